@@ -1,0 +1,56 @@
+# Kestrovan HD. `make run` builds and starts the demo; `make test` builds and runs every test.
+BUILD      ?= build
+DEMO       ?= $(BUILD)/demo
+JOBS       ?= $(shell nproc)
+FUZZ_TIME  ?= 60
+CMAKE_ARGS ?=
+
+# Debian packages the build needs (checked by dpkg, installed only when missing).
+PAQUETES = cmake ninja-build g++ clang pkg-config libsdl2-dev libgtest-dev libgmock-dev \
+           libbenchmark-dev libjpeg62-turbo-dev zlib1g-dev ccache xvfb xauth console-data
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps configure build run test asan bench fuzz demo clean format
+
+deps:
+	@faltan=""; for p in $(PAQUETES); do dpkg -s $$p >/dev/null 2>&1 || faltan="$$faltan $$p"; done; \
+	if [ -n "$$faltan" ]; then echo "Installing:$$faltan"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$faltan; fi
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+demo: build
+	@$(BUILD)/kstv2datos demo $(DEMO)
+
+run: demo
+	@cd $(DEMO) && KSTV2_DIRINS=$$(pwd) ../kstv2
+
+test: build
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+asan:
+	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_ARGS="-DKSTV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+bench:
+	@$(MAKE) --no-print-directory build BUILD=build-bench CMAKE_ARGS="-DKSTV_BENCH=ON -DKSTV_TESTS=OFF"
+	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+fuzz: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+	  -DKSTV_FUZZ=ON -DKSTV_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@for f in build-fuzz/fuzz_*; do echo "== $$f ($(FUZZ_TIME) s)"; \
+	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
+	  $$f -max_total_time=$(FUZZ_TIME) -print_final_stats=0 build-fuzz/corpus/$$(basename $$f) \
+	      tests/fuzz/semillas/$$(basename $$f | sed 's/^fuzz_//') 2>&1 | tail -n 3 || exit 1; done
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	@rm -rf build build-asan build-bench build-fuzz

@@ -1,0 +1,14 @@
+// Stand-in for the modeless developer dialogs until that subsystem is built.
+#pragma once
+
+struct MensajeVentana;
+
+class ListaDialogos {
+public:
+    int GetEstado() const { return 0; }
+    bool FiltraMensaje(const MensajeVentana&) { return false; }
+    void Update() {}
+    void DestroyAll() {}
+};
+
+extern ListaDialogos* g_ListaDialogos;

@@ -1,0 +1,4 @@
+// Stand-in for the debug overlay tables.
+#include "Desarrollo/TablaTrazas.h"
+
+void LiberaTablaTrazas() {}

@@ -1,0 +1,4 @@
+// Stand-in for the debug overlay tables until that subsystem is built.
+#pragma once
+
+void LiberaTablaTrazas();

@@ -1,0 +1,6 @@
+// Stand-in for the animation category table and id map.
+#include "Juego/Animacion/TablasAnimacion.h"
+
+void InitCategoriasAnimacion() {}
+
+void InitMapaIdsAnimacion() {}

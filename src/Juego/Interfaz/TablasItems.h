@@ -1,0 +1,5 @@
+// Stand-in for the item tables until that subsystem is built.
+#pragma once
+
+int InitTablaItemsS();
+int InitTablaItemsM();

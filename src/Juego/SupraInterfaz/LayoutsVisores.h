@@ -1,0 +1,4 @@
+// Stand-in for the viewer layout tables until that subsystem is built.
+#pragma once
+
+void InitLayoutsVisores();

@@ -1,0 +1,74 @@
+// The message queue over SDL's event queue.
+#include "Plataforma/Mensajes.h"
+
+#include <SDL.h>
+
+#include <deque>
+
+namespace {
+
+std::deque<MensajeVentana> g_cola;
+HVentana g_ventana = 0;
+ProcVentana g_proc = nullptr;
+TraductorEventos g_traductor = nullptr;
+bool g_iniciada = false;
+
+} // namespace
+
+int PlataformaInicia() {
+    if (g_iniciada) return 0;
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) return 1;
+    g_iniciada = true;
+    return 0;
+}
+
+void PlataformaTermina() {
+    if (!g_iniciada) return;
+    g_cola.clear();
+    SDL_Quit();
+    g_iniciada = false;
+}
+
+void PlataformaRegistraVentana(HVentana ventana, ProcVentana proc) {
+    g_ventana = ventana;
+    g_proc = proc;
+}
+
+void PlataformaOlvidaVentana(HVentana ventana) {
+    if (g_ventana != ventana) return;
+    g_ventana = 0;
+    g_proc = nullptr;
+}
+
+void PlataformaSetTraductorEventos(TraductorEventos traductor) { g_traductor = traductor; }
+
+void PlataformaPostMensaje(HVentana ventana, uint32_t mensaje, uint64_t wParam, int64_t lParam) {
+    g_cola.push_back({ventana, mensaje, wParam, lParam});
+}
+
+void PlataformaPostQuit(int codigo) { PlataformaPostMensaje(0, WM_QUIT, uint64_t(codigo), 0); }
+
+bool PlataformaSacaMensaje(MensajeVentana& m) {
+    for (;;) {
+        if (!g_cola.empty()) {
+            m = g_cola.front();
+            g_cola.pop_front();
+            return true;
+        }
+        if (!g_iniciada) return false;
+        SDL_Event e;
+        if (!SDL_PollEvent(&e)) return false;
+        if (e.type == SDL_QUIT) {
+            // Window close, SIGINT or SIGTERM: the window's close path, or a plain quit.
+            if (g_ventana) PlataformaPostMensaje(g_ventana, WM_CLOSE, 0, 0);
+            else PlataformaPostQuit(0);
+            continue;
+        }
+        if (g_traductor) g_traductor(&e, g_ventana);
+    }
+}
+
+int64_t PlataformaDespachaMensaje(const MensajeVentana& m) {
+    if (m.mensaje == WM_QUIT || m.ventana == 0 || m.ventana != g_ventana || !g_proc) return 0;
+    return g_proc(m.ventana, m.mensaje, m.wParam, m.lParam);
+}

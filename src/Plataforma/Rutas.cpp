@@ -1,0 +1,175 @@
+// Program paths to real paths, and the settings that replace the registry.
+#include "Plataforma/Rutas.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+std::string g_dirOutput;
+std::string g_dirInstalacion;
+
+std::string Entorno(const char* nombre) {
+    const char* v = std::getenv(nombre);
+    return v ? std::string(v) : std::string();
+}
+
+std::string QuitaBarraFinal(std::string s) {
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return s;
+}
+
+std::string DirHome() {
+    std::string h = Entorno("HOME");
+    return h.empty() ? std::string("/tmp") : h;
+}
+
+std::string FicheroAjustes() {
+    std::string f = Entorno("KSTV2_CONFIG");
+    if (!f.empty()) return f;
+    std::string xdg = Entorno("XDG_CONFIG_HOME");
+    if (xdg.empty()) xdg = DirHome() + "/.config";
+    return xdg + "/kstv2/rutas.cfg";
+}
+
+std::vector<std::string> Componentes(const std::string& ruta) {
+    std::vector<std::string> partes;
+    std::string actual;
+    for (char c : ruta) {
+        if (c == '/' || c == '\\') {
+            if (!actual.empty()) partes.push_back(actual);
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    if (!actual.empty()) partes.push_back(actual);
+    return partes;
+}
+
+bool EsAbsoluta(const std::string& ruta) { return !ruta.empty() && (ruta[0] == '/' || ruta[0] == '\\'); }
+
+// The entry of a folder whose name matches without regard to case; the exact name wins.
+std::string BuscaEntrada(const std::string& dir, const std::string& nombre) {
+    struct stat st {};
+    std::string exacta = (dir == "/" ? "/" : dir + "/") + nombre;
+    if (::lstat(exacta.c_str(), &st) == 0) return nombre;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return nombre;
+    std::string encontrada = nombre;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, nombre.c_str()) == 0) {
+            encontrada = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return encontrada;
+}
+
+} // namespace
+
+AjustesRutas PlataformaLeeAjustesRutas() {
+    AjustesRutas a;
+    std::ifstream f(FicheroAjustes());
+    std::string linea;
+    while (f && std::getline(f, linea)) {
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        size_t igual = linea.find('=');
+        if (linea.empty() || linea[0] == '#' || igual == std::string::npos) continue;
+        std::string clave = linea.substr(0, igual), valor = linea.substr(igual + 1);
+        if (::strcasecmp(clave.c_str(), "DirIns") == 0) a.hayDirIns = true, a.dirIns = valor;
+        else if (::strcasecmp(clave.c_str(), "DirCd") == 0) a.hayDirCd = true, a.dirCd = valor;
+        else if (::strcasecmp(clave.c_str(), "ExtraMision") == 0) a.hayExtraMision = true, a.extraMision = valor;
+        else if (::strcasecmp(clave.c_str(), "DirOutput") == 0) a.hayDirOutput = true, a.dirOutput = valor;
+    }
+    struct {
+        const char* variable;
+        bool* hay;
+        std::string* valor;
+    } entorno[] = {{"KSTV2_DIRINS", &a.hayDirIns, &a.dirIns},
+                   {"KSTV2_DIRCD", &a.hayDirCd, &a.dirCd},
+                   {"KSTV2_EXTRAMISION", &a.hayExtraMision, &a.extraMision},
+                   {"KSTV2_OUTPUT", &a.hayDirOutput, &a.dirOutput}};
+    for (auto& e : entorno) {
+        if (const char* v = std::getenv(e.variable)) *e.hay = true, *e.valor = v;
+    }
+    return a;
+}
+
+std::string PlataformaDirectorioActual() {
+    std::vector<char> buf(4096);
+    if (!::getcwd(buf.data(), buf.size())) return std::string();
+    return QuitaBarraFinal(buf.data());
+}
+
+const std::string& PlataformaDirOutput() {
+    if (!g_dirOutput.empty()) return g_dirOutput;
+    AjustesRutas a = PlataformaLeeAjustesRutas();
+    if (a.hayDirOutput && !a.dirOutput.empty()) {
+        g_dirOutput = QuitaBarraFinal(a.dirOutput);
+    } else {
+        std::string xdg = Entorno("XDG_DATA_HOME");
+        if (xdg.empty()) xdg = DirHome() + "/.local/share";
+        g_dirOutput = xdg + "/kstv2/OUTPUT";
+    }
+    PlataformaCreaDirectorios(g_dirOutput + "/CAPTURAS");
+    return g_dirOutput;
+}
+
+void PlataformaOlvidaDirOutput() { g_dirOutput.clear(); }
+
+void PlataformaSetDirInstalacion(const std::string& dir) { g_dirInstalacion = QuitaBarraFinal(dir); }
+
+std::string PlataformaRutaReal(const std::string& rutaPrograma) {
+    std::vector<std::string> partes = Componentes(rutaPrograma);
+    std::string base = EsAbsoluta(rutaPrograma) ? "/" : "";
+    size_t desde = 0;
+    // "<install>\OUTPUT\..." and "OUTPUT\..." both live in the output folder.
+    std::vector<std::string> inst = Componentes(g_dirInstalacion);
+    bool bajoInstalacion = EsAbsoluta(rutaPrograma) && !inst.empty() && partes.size() > inst.size();
+    for (size_t i = 0; bajoInstalacion && i < inst.size(); i++) bajoInstalacion = partes[i] == inst[i];
+    size_t posOutput = bajoInstalacion ? inst.size() : 0;
+    if ((bajoInstalacion || !EsAbsoluta(rutaPrograma)) && partes.size() > posOutput &&
+        ::strcasecmp(partes[posOutput].c_str(), "OUTPUT") == 0) {
+        base = PlataformaDirOutput();
+        desde = posOutput + 1;
+    }
+    std::string real = base;
+    for (size_t i = desde; i < partes.size(); i++) {
+        if (partes[i] == ".") continue;
+        std::string dir = real.empty() ? "." : real;
+        std::string nombre = partes[i] == ".." ? partes[i] : BuscaEntrada(dir, partes[i]);
+        if (!real.empty() && real.back() != '/') real += '/';
+        real += nombre;
+    }
+    return real.empty() ? std::string(".") : real;
+}
+
+bool PlataformaExiste(const std::string& rutaPrograma) {
+    struct stat st {};
+    return ::stat(PlataformaRutaReal(rutaPrograma).c_str(), &st) == 0;
+}
+
+bool PlataformaEsDirectorio(const std::string& rutaPrograma) {
+    struct stat st {};
+    return ::stat(PlataformaRutaReal(rutaPrograma).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PlataformaCreaDirectorios(const std::string& rutaReal) {
+    std::string parcial;
+    for (size_t i = 0; i <= rutaReal.size(); i++) {
+        if (i == rutaReal.size() || rutaReal[i] == '/') {
+            if (!parcial.empty()) ::mkdir(parcial.c_str(), 0755);
+        }
+        if (i < rutaReal.size()) parcial += rutaReal[i];
+    }
+    struct stat st {};
+    return ::stat(rutaReal.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}

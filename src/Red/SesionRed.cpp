@@ -1,0 +1,4 @@
+// Stand-in for the network session wrapper.
+#include "Red/SesionRed.h"
+
+SesionRed* g_SesionRed = nullptr;

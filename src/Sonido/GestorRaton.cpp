@@ -1,0 +1,4 @@
+// Stand-in for the mouse manager.
+#include "Sonido/GestorRaton.h"
+
+GestorRaton* g_GestorRaton = nullptr;

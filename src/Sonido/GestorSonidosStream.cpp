@@ -1,0 +1,6 @@
+// Stand-in for the stream sound manager.
+#include "Sonido/GestorSonidosStream.h"
+
+GestorSonidosStream* g_GestorSonidosStream = nullptr;
+
+void UpdateStreams() {}

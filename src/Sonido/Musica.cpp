@@ -1,0 +1,4 @@
+// Stand-in for the music facade.
+#include "Sonido/Musica.h"
+
+Musica* g_Musica = nullptr;

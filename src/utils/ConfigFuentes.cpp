@@ -1,0 +1,4 @@
+// Stand-in for the font configuration.
+#include "utils/ConfigFuentes.h"
+
+ConfigFuentes* g_ConfigFuentes = nullptr;

@@ -1,0 +1,20 @@
+// Stand-in for the file manager until that subsystem is built.
+#pragma once
+
+#include <string>
+
+class GestorFicheros {
+public:
+    // 1 when the folder does not exist.
+    int SetDirectorio(const char* dir);
+    int AddPck(const char*) { return 1; }
+    // True when the file exists on disk below the base folder.
+    bool OpenDisco(const char* nombre) const;
+    void Clear() {}
+    std::string GetRutaCompleta(const char* nombre) const { return directorio_ + nombre; }
+
+private:
+    std::string directorio_;
+};
+
+extern GestorFicheros* g_GestorFicheros;

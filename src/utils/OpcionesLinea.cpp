@@ -1,0 +1,118 @@
+// Command-line parsing and look-up.
+#include "utils/OpcionesLinea.h"
+
+#include "utils/Memoria.h"
+#include "utils/RutasInstalacion.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+OpcionesLinea* g_OpcionesLinea = nullptr;
+
+namespace {
+constexpr size_t kMaxBuffer = 255;
+}
+
+int OpcionesLinea::Parse(const char* linea) {
+    std::string nombre, valor;
+    bool modoNombre = false;
+    for (const char* p = linea ? linea : ""; *p; p++) {
+        char c = *p;
+        if (modoNombre) {
+            if (c == '-' || c == ' ') modoNombre = false;
+            else if (nombre.size() < kMaxBuffer) nombre += c;
+        } else if (c == '-') {
+            if (!nombre.empty()) AddOpcion(nombre.c_str(), valor.c_str());
+            nombre.clear();
+            valor.clear();
+            modoNombre = true;
+        } else if (valor.size() < kMaxBuffer) {
+            valor += c;
+        }
+    }
+    if (!nombre.empty()) AddOpcion(nombre.c_str(), valor.c_str());
+    return 0;
+}
+
+void OpcionesLinea::AddOpcion(const char* nombre, const char* valor) {
+    if (lista_.GetBloqueos() != 0) return;
+    auto* par = static_cast<OpcionLinea*>(AllocMemoria(sizeof(OpcionLinea)));
+    if (!par) return;
+    par->nombre = DuplicaCadena(nombre);
+    for (char* c = par->nombre; c && *c; c++) *c = char(std::toupper(static_cast<unsigned char>(*c)));
+    const char* ini = valor ? valor : "";
+    while (*ini == ' ') ini++;
+    size_t n = std::strlen(ini);
+    while (n > 0 && ini[n - 1] == ' ') n--;
+    par->valor = static_cast<char*>(AllocMemoria(n + 1));
+    if (par->valor) {
+        std::memcpy(par->valor, ini, n);
+        par->valor[n] = 0;
+    }
+    if (!par->nombre || !par->valor || !lista_.Add(par)) {
+        FreeMemoria(par->nombre);
+        FreeMemoria(par->valor);
+        FreeMemoria(par);
+    }
+}
+
+const OpcionLinea* OpcionesLinea::FindOpcion(const char* nombre) const {
+    for (NodoLista* n = lista_.GetPrimerNodo(); n; n = n == lista_.GetUltimoNodo() ? nullptr : n->siguiente) {
+        const OpcionLinea* par = ListaEnlazada<OpcionLinea*>::GetElemento(n);
+        if (::strcasecmp(par->nombre, nombre) == 0) return par;
+    }
+    return nullptr;
+}
+
+int OpcionesLinea::GetValores(const char* nombre, int& palabras, int n, char* const* buffers,
+                              const int* tamanos) const {
+    palabras = 0;
+    const OpcionLinea* par = FindOpcion(nombre);
+    if (!par) return 1;
+    const char* p = par->valor;
+    for (int i = 0; i < n; i++) {
+        while (*p == ' ') p++;
+        if (!*p) break;
+        const char* fin = p;
+        while (*fin && *fin != ' ') fin++;
+        if (buffers[i] && tamanos[i] > 0) {
+            size_t l = std::min<size_t>(size_t(fin - p), size_t(tamanos[i] - 1));
+            std::memcpy(buffers[i], p, l);
+            buffers[i][l] = 0;
+            palabras++;
+        }
+        p = fin;
+    }
+    return 0;
+}
+
+bool OpcionesLinea::GetValorUnico(const char* nombre, char* buffer, int tamano) const {
+    // Read two words: a second one means the switch is to be ignored.
+    char segunda[2];
+    char* buffers[2] = {buffer, segunda};
+    int tamanos[2] = {tamano, int(sizeof segunda)};
+    int palabras = 0;
+    return GetValores(nombre, palabras, 2, buffers, tamanos) == 0 && palabras == 1;
+}
+
+void OpcionesLinea::Free() {
+    OpcionLinea* par = nullptr;
+    while (lista_.PopPrimero(&par)) {
+        FreeMemoria(par->nombre);
+        FreeMemoria(par->valor);
+        FreeMemoria(par);
+    }
+    lista_.Vacia();
+}
+
+std::string UneArgumentos(int argc, char** argv) {
+    std::string linea;
+    for (int i = 1; i < argc; i++) {
+        if (i > 1) linea += ' ';
+        linea += argv[i];
+    }
+    return linea;
+}

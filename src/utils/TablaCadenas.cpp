@@ -1,0 +1,4 @@
+// Stand-in for the string table.
+#include "utils/TablaCadenas.h"
+
+TablaCadenas* g_TablaCadenas = nullptr;

@@ -1,0 +1,90 @@
+// System wrappers.
+#include "utils/Utilidades.h"
+
+#include "Plataforma/CajaMensaje.h"
+#include "Plataforma/Reloj.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+CallbackSalida g_callbackSalida = nullptr;
+
+// Sleeps while more than this remains, then spins.
+constexpr double kMsGiro = 1.5;
+
+void Espera(double ms) {
+    const int64_t inicio = PlataformaContador();
+    const double factor = 1000.0 / double(PlataformaFrecuencia());
+    for (;;) {
+        double pasado = double(PlataformaContador() - inicio) * factor;
+        if (pasado >= ms) return;
+        double queda = ms - pasado;
+        if (queda > kMsGiro) std::this_thread::sleep_for(std::chrono::microseconds(int64_t((queda - kMsGiro) * 1000.0)));
+    }
+}
+
+[[noreturn]] void Aborta() {
+    std::fflush(nullptr);
+    std::_Exit(3);
+}
+
+void MuestraAssert(const char* texto) {
+    if (g_callbackSalida) g_callbackSalida();
+    switch (PlataformaCajaMensaje("Assert Error", texto, BotonesCaja::AbortarReintentarIgnorar)) {
+        case RespuestaCaja::Reintentar:
+            std::raise(SIGTRAP);
+            return;
+        case RespuestaCaja::Ignorar:
+            return;
+        default:
+            Aborta();
+    }
+}
+
+} // namespace
+
+bool GetFrecuenciaContador(int64_t& frecuencia) {
+    frecuencia = PlataformaFrecuencia();
+    return true;
+}
+
+bool GetContador(int64_t& cuenta) {
+    cuenta = PlataformaContador();
+    return true;
+}
+
+void EsperaMilisegundos(int32_t ms) {
+    if (ms <= 0) return;
+    Espera(double(ms));
+}
+
+void EsperaMilisegundosFloat(float ms) {
+    if (!(ms > 0.0f)) return;
+    Espera(double(ms));
+}
+
+void SetCallbackSalida(CallbackSalida callback) { g_callbackSalida = callback; }
+CallbackSalida GetCallbackSalida() { return g_callbackSalida; }
+
+void CajaAssert(const char* texto) { MuestraAssert(texto); }
+
+void CajaAssertExpr(const char* expresion, const char* fichero, long linea) {
+    char texto[500];
+    std::snprintf(texto, sizeof texto, "Expr: %s\nFile: %s\nLine: %ld", expresion, fichero, linea);
+    MuestraAssert(texto);
+}
+
+void CajaAssertMsg(const char* expresion, const char* mensaje, const char* fichero, long linea) {
+    char texto[500];
+    std::snprintf(texto, sizeof texto, "Msg: %s\nExpr: %s\nFile: %s\nLine: %ld", mensaje, expresion, fichero, linea);
+    MuestraAssert(texto);
+}
+
+void CajaErrorFatal(const char* texto) {
+    PlataformaCajaMensaje("FATAL ERROR", texto, BotonesCaja::Aceptar);
+    Aborta();
+}

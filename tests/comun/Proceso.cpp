@@ -1,0 +1,93 @@
+// Test helpers.
+#include "comun/Proceso.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+DirTemporal::DirTemporal() {
+    std::string plantilla = (std::filesystem::temp_directory_path() / "kstvtestXXXXXX").string();
+    std::vector<char> buf(plantilla.begin(), plantilla.end());
+    buf.push_back(0);
+    ruta_ = ::mkdtemp(buf.data()) ? buf.data() : "/tmp";
+}
+
+DirTemporal::~DirTemporal() {
+    std::error_code ec;
+    std::filesystem::remove_all(ruta_, ec);
+}
+
+ResultadoProceso EjecutaProceso(const std::string& programa, const std::vector<std::string>& args,
+                                const std::string& dir, const std::map<std::string, std::string>& entorno,
+                                double segundosSenal, int senal, double segundosMax) {
+    ResultadoProceso r;
+    int tubo[2];
+    if (::pipe(tubo) != 0) return r;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(tubo[1], 1);
+        ::dup2(tubo[1], 2);
+        ::close(tubo[0]);
+        ::close(tubo[1]);
+        if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
+        for (const auto& [k, v] : entorno) ::setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(programa.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(programa.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(tubo[1]);
+    ::fcntl(tubo[0], F_SETFL, O_NONBLOCK);
+    auto inicio = std::chrono::steady_clock::now();
+    bool senalEnviada = false;
+    int estado = 0;
+    for (;;) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(tubo[0], buf, sizeof buf)) > 0) r.salida.append(buf, size_t(n));
+        pid_t w = ::waitpid(pid, &estado, WNOHANG);
+        if (w == pid) break;
+        double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        if (segundosSenal > 0 && !senalEnviada && t >= segundosSenal) {
+            ::kill(pid, senal);
+            senalEnviada = true;
+        }
+        if (t >= segundosMax) ::kill(pid, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(tubo[0], buf, sizeof buf)) > 0) r.salida.append(buf, size_t(n));
+    ::close(tubo[0]);
+    r.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
+    return r;
+}
+
+bool EjecutaDatos(const std::vector<std::string>& args) {
+    ResultadoProceso r = EjecutaProceso(KSTV_DATOS, args, "", {});
+    return r.codigo == 0;
+}
+
+std::string LeeFichero(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool EscribeFichero(const std::string& ruta, const std::string& contenido) {
+    std::filesystem::create_directories(std::filesystem::path(ruta).parent_path());
+    std::ofstream f(ruta, std::ios::binary);
+    f << contenido;
+    return bool(f);
+}

@@ -1,0 +1,55 @@
+// Command-line parsing and switch look-up.
+#include "utils/OpcionesLinea.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(OpcionesLinea, TablaDeLineas) {
+    struct Caso {
+        const char* linea;
+        const char* nombre;
+        bool existe;
+        const char* valor;
+    };
+    const Caso casos[] = {
+        {"kstv2 -Warp M01", "WARP", true, "M01"},
+        {"kstv2 -warp M01", "Warp", true, "M01"},
+        {"-FXFile    DATA\\FX\\OTRO.GRL   ", "fxfile", true, "DATA\\FX\\OTRO.GRL"},
+        {"-NoDraw -NoLimitedFps", "NOLIMITEDFPS", true, ""},
+        {"-NoDraw-Warp M02", "NODRAW", true, "Warp M02"},
+        {"programa sin guiones", "PROGRAMA", false, nullptr},
+        {"", "NOCONSOLE", false, nullptr},
+        {"-Warp A -Warp B", "WARP", true, "A"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linea);
+        OpcionesLinea o;
+        o.Parse(c.linea);
+        const OpcionLinea* par = o.FindOpcion(c.nombre);
+        ASSERT_EQ(par != nullptr, c.existe);
+        if (par) EXPECT_STREQ(par->valor, c.valor);
+    }
+}
+
+TEST(OpcionesLinea, ValoresPorPalabras) {
+    OpcionesLinea o;
+    o.Parse("-Em a b -Rolling -Warp mision_muy_larga");
+    char uno[8] = "x";
+    char* buffers[1] = {uno};
+    int tamanos[1] = {sizeof uno};
+    int palabras = -1;
+    EXPECT_EQ(o.GetValores("Em", palabras, 1, buffers, tamanos), 0);
+    EXPECT_EQ(palabras, 1);
+    EXPECT_STREQ(uno, "a");
+    EXPECT_EQ(o.GetValores("Rolling", palabras, 1, buffers, tamanos), 0);
+    EXPECT_EQ(palabras, 0);
+    EXPECT_EQ(o.GetValores("Ausente", palabras, 1, buffers, tamanos), 1);
+    EXPECT_EQ(palabras, 0);
+    // One-value switches: none or several words are ignored; a long word is cut.
+    char v[8];
+    EXPECT_FALSE(o.GetValorUnico("Em", v, sizeof v));
+    EXPECT_FALSE(o.GetValorUnico("Rolling", v, sizeof v));
+    EXPECT_TRUE(o.GetValorUnico("Warp", v, sizeof v));
+    EXPECT_STREQ(v, "mision_");
+}
