@@ -10,7 +10,6 @@ namespace {
 std::deque<MensajeVentana> g_cola;
 HVentana g_ventana = 0;
 ProcVentana g_proc = nullptr;
-TraductorEventos g_traductor = nullptr;
 bool g_iniciada = false;
 
 } // namespace
@@ -40,8 +39,6 @@ void PlataformaOlvidaVentana(HVentana ventana) {
     g_proc = nullptr;
 }
 
-void PlataformaSetTraductorEventos(TraductorEventos traductor) { g_traductor = traductor; }
-
 void PlataformaPostMensaje(HVentana ventana, uint32_t mensaje, uint64_t wParam, int64_t lParam) {
     g_cola.push_back({ventana, mensaje, wParam, lParam});
 }
@@ -64,7 +61,7 @@ bool PlataformaSacaMensaje(MensajeVentana& m) {
             else PlataformaPostQuit(0);
             continue;
         }
-        if (g_traductor) g_traductor(&e, g_ventana);
+        if (!PlataformaTraduceVentana(&e, g_ventana)) PlataformaTraduceEntrada(&e, g_ventana);
     }
 }
 

@@ -63,7 +63,8 @@ int64_t PlataformaDespachaMensaje(const MensajeVentana& m);
 void PlataformaPostMensaje(HVentana ventana, uint32_t mensaje, uint64_t wParam, int64_t lParam);
 void PlataformaPostQuit(int codigo);
 
-// Handlers the layer calls for system events that are not messages of the main window's procedure
-// (set by the subsystems that own them; null ignores the event).
-using TraductorEventos = bool (*)(const void* eventoSdl, HVentana ventana);
-void PlataformaSetTraductorEventos(TraductorEventos traductor);
+// Turn SDL events into messages for the main window (posted with PlataformaPostMensaje).
+// Keyboard, text and mouse events: TraduccionEntrada.cpp. Window events (size, focus, minimise,
+// display): TraduccionVentana.cpp. Each returns true when it took the event.
+bool PlataformaTraduceEntrada(const void* eventoSdl, HVentana ventana);
+bool PlataformaTraduceVentana(const void* eventoSdl, HVentana ventana);

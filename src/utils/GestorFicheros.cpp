@@ -2,6 +2,9 @@
 #include "utils/GestorFicheros.h"
 #include "Plataforma/Rutas.h"
 
+#include <fstream>
+#include <iterator>
+
 GestorFicheros* g_GestorFicheros = nullptr;
 
 int GestorFicheros::SetDirectorio(const char* dir) {
@@ -10,3 +13,10 @@ int GestorFicheros::SetDirectorio(const char* dir) {
 }
 
 bool GestorFicheros::OpenDisco(const char* nombre) const { return PlataformaExiste(GetRutaCompleta(nombre)); }
+
+int GestorFicheros::LeeFicheroEntero(const char* nombre, std::vector<uint8_t>& datos) const {
+    std::ifstream f(PlataformaRutaReal(GetRutaCompleta(nombre)), std::ios::binary);
+    if (!f) return 1;
+    datos.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return 0;
+}

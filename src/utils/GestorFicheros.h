@@ -1,7 +1,9 @@
 // Stand-in for the file manager until that subsystem is built.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class GestorFicheros {
 public:
@@ -12,6 +14,8 @@ public:
     bool OpenDisco(const char* nombre) const;
     void Clear() {}
     std::string GetRutaCompleta(const char* nombre) const { return directorio_ + nombre; }
+    // Reads a whole data file (disk below the base folder, then the archives). 0 on success.
+    int LeeFicheroEntero(const char* nombre, std::vector<uint8_t>& datos) const;
 
 private:
     std::string directorio_;

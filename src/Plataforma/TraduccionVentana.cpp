@@ -1,0 +1,4 @@
+// Window events into window messages (not built yet: ignored).
+#include "Plataforma/Mensajes.h"
+
+bool PlataformaTraduceVentana(const void*, HVentana) { return false; }
