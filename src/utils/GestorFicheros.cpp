@@ -20,3 +20,10 @@ int GestorFicheros::LeeFicheroEntero(const char* nombre, std::vector<uint8_t>& d
     datos.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     return 0;
 }
+
+Fichero* GestorFicheros::Open(const char* nombre, int modo) const {
+    auto* f = new FicheroDisco;
+    if (f->Open(GetRutaCompleta(nombre).c_str(), modo) == 0) return f;
+    delete f;
+    return nullptr;
+}

@@ -1,6 +1,8 @@
 // Stand-in for the file manager until that subsystem is built.
 #pragma once
 
+#include "utils/Fichero.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@ public:
     bool OpenDisco(const char* nombre) const;
     void Clear() {}
     std::string GetRutaCompleta(const char* nombre) const { return directorio_ + nombre; }
+    // Opens a data file: disk below the base folder first, then the archives (not yet). Modes:
+    // 0 read, 1 write, 2 append. Null when not found; give it back with CloseFichero.
+    Fichero* Open(const char* nombre, int modo) const;
     // Reads a whole data file (disk below the base folder, then the archives). 0 on success.
     int LeeFicheroEntero(const char* nombre, std::vector<uint8_t>& datos) const;
 
