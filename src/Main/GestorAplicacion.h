@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class GEAreaDibujo;
+struct EventoInput;
 
 class GestorAplicacion {
 public:
@@ -27,6 +28,19 @@ public:
     float GetFrameRate() const { return 25.0f; }
 
     bool SetPantallaCompleta(bool activa);
+
+    // Input of the frame, in arrival order (the states receive it once they exist).
+    void OnEventoInput(const EventoInput&) {}
+    void OnActivaVentana() {}
+    void OnDesactivaVentana() {}
+    // Start of the frame's dispatch: the key mapper's action lists of the frame end here.
+    void ResetMapeo() {}
+    // Input is off while a mission or saved game loads: events are then dropped.
+    bool IsEntradaActiva() const { return entradaActiva_; }
+    void SetEntrada(bool activa) { entradaActiva_ = activa; }
+    bool IsModoDesarrollo() const { return modoDesarrollo; }
+
+    bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
     void PideEstadoPruebas() {}
     void PideMenuInicial() {}
 
@@ -36,6 +50,7 @@ public:
 
 private:
     bool iniciado_ = false;
+    bool entradaActiva_ = true;
     int64_t cuentasUltimoFrame_ = 0;
     int64_t selloUltimoFrame_ = 0;
     int64_t marcaLimitador_ = 0;

@@ -331,7 +331,7 @@ void Programa::ApagaPrimeraMitad() {
     DestruyeObjeto(g_Musica);
     DestruyeObjeto(g_DispositivoSonido);
     DestruyeObjeto(g_DispositivoJoystick);
-    if (g_GestorRaton) g_GestorRaton->Libera();
+    if (g_GestorRaton) g_GestorRaton->Nada();
     DestruyeObjeto(g_GestorRaton);
     if (g_GestorDirectInput) g_GestorDirectInput->Libera();
     DestruyeObjeto(g_GestorDirectInput);

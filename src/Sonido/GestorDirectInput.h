@@ -1,10 +1,41 @@
-// Stand-in for the joystick device enumeration until that subsystem is built.
+// The input devices read directly: the system mouse's relative movement and the first joystick.
 #pragma once
+
+#include "Plataforma/Joystick.h"
+
+#include <cstdint>
+
+struct MovimientoRaton {
+    int32_t dx = 0;
+    int32_t dy = 0;
+    int32_t rueda = 0;
+};
 
 class GestorDirectInput {
 public:
-    int Init() { return 0; }
-    void Libera() {}
+    static constexpr int kNumTipos = 5;
+
+    // 0 on success; no joystick is not a failure.
+    int Init();
+    void Libera();
+    bool IsIniciado() const { return inicializado_; }
+
+    void AdquiereRaton();
+    void LiberaRaton();
+    // The mouse's movement since the last read; zeros when nothing was read.
+    MovimientoRaton LeeRaton();
+    // 0 when the joystick was read.
+    int LeeJoystick(EstadoJoystickCrudo& estado);
+
+    // -1 without a joystick, else a kind of the table of known pads (4: any other).
+    int GetTipoJoystick() const { return tipoJoystick_; }
+    static const char* GetNombreTipo(int tipo);
+    // The kind of a device from its vendor and product ids.
+    static int TipoDeIds(uint16_t vendedor, uint16_t producto);
+
+private:
+    bool inicializado_ = false;
+    int tipoJoystick_ = -1;
 };
 
 extern GestorDirectInput* g_GestorDirectInput;

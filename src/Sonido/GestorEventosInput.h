@@ -1,36 +1,86 @@
-// Stand-in for the input event manager until that subsystem is built: the window procedure's
-// entry points, of which only the close request does anything yet.
+// The input event manager: the main window's keyboard, character, button, wheel and capture
+// messages, the cursor poll and the joystick's key events become EventoInput records of the
+// frame; once a frame it polls the held keys and buttons and dispatches the frame's events.
 #pragma once
+
+#include "Sonido/ConjuntoFlags.h"
+#include "Sonido/EventoInput.h"
 
 #include <cstdint>
 
 class GestorEventosInput {
 public:
-    virtual ~GestorEventosInput() = default;
-    int Init() { return 0; }
+    enum { MODO_NORMAL = 0, MODO_REPRODUCIENDO = 1, MODO_GRABANDO = 2 };
+
+    GestorEventosInput() = default;
+    virtual ~GestorEventosInput();
+    GestorEventosInput(const GestorEventosInput&) = delete;
+    GestorEventosInput& operator=(const GestorEventosInput&) = delete;
+
+    int Init();
 
     // Called by the main window's procedure, in this order of the virtual table.
     virtual void OnClose();
-    virtual void OnCaptureChanged() {}
-    virtual void AddEventoRatonFuera() {}
-    virtual void OnKeyDown(uint32_t /*teclaVirtual*/, uint32_t /*repeticion*/, uint32_t /*datosAltos*/) {}
-    virtual void OnKeyUp(uint32_t /*teclaVirtual*/, uint32_t /*repeticion*/, uint32_t /*datosAltos*/) {}
-    virtual void OnChar(uint32_t /*codigo*/, uint32_t /*repeticion*/) {}
-    virtual void OnMouseMove(int32_t /*x*/, int32_t /*y*/) {}
-    virtual void OnWheel(int32_t /*x*/, int32_t /*y*/, uint16_t /*cantidad*/, int32_t /*divisor*/) {}
-    virtual void OnLButtonDown(int32_t, int32_t) {}
-    virtual void OnMButtonDown(int32_t, int32_t) {}
-    virtual void OnRButtonDown(int32_t, int32_t) {}
-    virtual void OnLButtonUp(int32_t, int32_t) {}
-    virtual void OnMButtonUp(int32_t, int32_t) {}
-    virtual void OnRButtonUp(int32_t, int32_t) {}
-    virtual void OnLButtonDblClk(int32_t, int32_t) {}
-    virtual void OnMButtonDblClk(int32_t, int32_t) {}
-    virtual void OnRButtonDblClk(int32_t, int32_t) {}
+    virtual void OnCaptureChanged();
+    virtual void AddEventoRatonFuera();
+    virtual void OnKeyDown(uint32_t teclaVirtual, uint32_t repeticion, uint32_t datosAltos);
+    virtual void OnKeyUp(uint32_t teclaVirtual, uint32_t repeticion, uint32_t datosAltos);
+    virtual void OnChar(uint32_t codigo, uint32_t repeticion);
+    virtual void OnMouseMove(int32_t x, int32_t y);
+    // The wheel word read as signed 16 bits, divided by the divisor (a notch each 120).
+    virtual void OnWheel(int32_t x, int32_t y, uint16_t cantidad, int32_t divisor);
+    virtual void OnLButtonDown(int32_t x, int32_t y);
+    virtual void OnMButtonDown(int32_t x, int32_t y);
+    virtual void OnRButtonDown(int32_t x, int32_t y);
+    virtual void OnLButtonUp(int32_t x, int32_t y);
+    virtual void OnMButtonUp(int32_t x, int32_t y);
+    virtual void OnRButtonUp(int32_t x, int32_t y);
+    virtual void OnLButtonDblClk(int32_t x, int32_t y);
+    virtual void OnMButtonDblClk(int32_t x, int32_t y);
+    virtual void OnRButtonDblClk(int32_t x, int32_t y);
+    // From the joystick device: a joystick key pressed (1025) or released (1026).
+    virtual void AddEventoUsuario1(int32_t clave);
+    virtual void AddEventoUsuario2(int32_t clave);
 
-    int UpdateTeclas() { return 0; }
-    // 0 normal, 1 playing back a recording, 2 recording.
-    int GetModoDemo() const { return 0; }
+    // The frame step: polls the held keys and buttons and dispatches the frame's events.
+    int UpdateTeclas();
+    // Forgets the last press of each button (no double click across a state change).
+    void ResetEntrada();
+
+    int GetModoDemo() const { return modo_; }
+    int GetFramesSinInput() const { return framesSinInput_; }
+    void SetFramesSinInput(int frames) { framesSinInput_ = frames; }
+    const ConjuntoFlags* GetTeclado() const { return teclado_; }
+    const ConjuntoFlags* GetBotonesRaton() const { return botonesRaton_; }
+    uint32_t GetTiempoDobleClick() const { return tiempoDobleClick_; }
+    void SetTiempoDobleClick(uint32_t ms) { tiempoDobleClick_ = ms; }
+
+private:
+    struct Pulsacion {
+        bool valida = false;
+        int64_t contador = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+
+    bool Reproduciendo() const { return modo_ == MODO_REPRODUCIENDO; }
+    void AddEvento(uint32_t tipo, int32_t a, int32_t b, int32_t c = 0);
+    void AddEventoRaton(uint32_t tipo, int32_t x, int32_t y, int32_t c = 0);
+    void AddClase(int32_t clase);
+    void OnBotonAbajo(int boton, int32_t x, int32_t y);
+    // The position of a button or wheel event: the captured mouse's while it holds the mouse.
+    void PosicionEvento(int32_t& x, int32_t& y);
+
+    int32_t modo_ = MODO_NORMAL;
+    ConjuntoFlags* teclado_ = nullptr;
+    ConjuntoFlags* botonesRaton_ = nullptr;
+    uint32_t tiempoDobleClick_ = 500;
+    bool avanceRapido_ = false;
+    int32_t contadorDibujo_ = 0;
+    double msPorTick_ = 0.0;
+    bool paradaUsuario_ = false;
+    Pulsacion ultimaPulsacion_[3];
+    int32_t framesSinInput_ = 0;
 };
 
 extern GestorEventosInput* g_GestorEventosInput;

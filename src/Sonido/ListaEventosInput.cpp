@@ -1,4 +1,37 @@
-// Stand-in for the per-frame input event list.
+// The per-frame input event list.
 #include "Sonido/ListaEventosInput.h"
 
+#include "Main/GestorAplicacion.h"
+
 ListaEventosInput* g_ListaEventosInput = nullptr;
+
+ListaEventosInput::ListaEventosInput() {
+    pendientes_.reserve(50);
+    despacho_.reserve(50);
+}
+
+int ListaEventosInput::Add(const EventoInput& evento) {
+    if (!g_GestorAplicacion || !g_GestorAplicacion->IsEntradaActiva()) return 0;
+    EventoInput e = evento;
+    e.clase = CLASE_EVENTO;
+    pendientes_.push_back(e);
+    return 0;
+}
+
+void ListaEventosInput::AddDirecto(const EventoInput& evento) { pendientes_.push_back(evento); }
+
+void ListaEventosInput::Dispatch() {
+    if (g_GestorAplicacion) g_GestorAplicacion->ResetMapeo();
+    despacho_.swap(pendientes_);
+    pendientes_.clear();
+    if (!g_GestorAplicacion) return;
+    for (size_t i = 0; i < despacho_.size(); ++i) {
+        const EventoInput e = despacho_[i];
+        switch (e.clase) {
+            case CLASE_EVENTO: g_GestorAplicacion->OnEventoInput(e); break;
+            case CLASE_CAPTURA: g_GestorAplicacion->OnActivaVentana(); break;
+            case CLASE_RATON_FUERA: g_GestorAplicacion->OnDesactivaVentana(); break;
+            default: break;
+        }
+    }
+}

@@ -1,4 +1,4 @@
-// Stand-in for the joystick device base.
+// The joystick device in use.
 #include "utils/DispositivoJoystick.h"
 
 DispositivoJoystick* g_DispositivoJoystick = nullptr;

@@ -1,0 +1,157 @@
+// The key mapping on bindings given in memory.
+#include "Main/GestorAplicacion.h"
+#include "Plataforma/Entrada.h"
+#include "Sonido/MapeadorInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+EventoInput Tecla(uint32_t vk, int repeticion = 0) {
+    EventoInput e;
+    e.tipo = EVT_TECLA_ABAJO;
+    e.a = int32_t(vk);
+    e.b = repeticion;
+    return e;
+}
+
+class Mapeador : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(m_.CargaEntradas({
+                      {"SCROLL_UP", {"KEY_SPACE"}},
+                      {"scroll_down", {"key_shift", "KEY_SPACE"}},
+                      {"ZOOM_IN", {"KEY_A", "KEY_B"}},
+                      {"ZOOM_OUT", {"KEY_SHIFT"}},
+                      {"PAUSA", {"MOU_BLEFT"}},
+                      {"TECLEAR_CHAT", {"MOU_RDOWN"}},
+                      {"AYUDA", {"JOY_BOTON_3"}},
+                      {"NO_EXISTE", {"KEY_C"}},
+                      {"IR_A_MENU", {"KEY_NOEXISTE"}},
+                  }),
+                  0);
+        ASSERT_TRUE(m_.IsCargado());
+    }
+    void TearDown() override { g_GestorAplicacion = nullptr; }
+
+    // The actions the event triggers, in order.
+    std::vector<int> Acciones(const EventoInput& e) {
+        EventoInput r;
+        if (!m_.TraduceMensaje(e, r)) return {};
+        EXPECT_EQ(r.tipo, 2049u);
+        EXPECT_NE(r.tipo & EVT_ACCION, 0u);
+        const ListaAcciones* l = m_.GetListaAcciones(r.a);
+        if (!l) return {};
+        return std::vector<int>(l->acciones, l->acciones + l->numAcciones);
+    }
+
+    MapeadorInput m_;
+};
+
+TEST_F(Mapeador, CombinacionMasLargaExcluyeALaCorta) {
+    EXPECT_EQ(Acciones(Tecla(VK_SPACE)), std::vector<int>{5});
+    m_.GetTeclado().Set(VK_SHIFT, true);
+    EXPECT_EQ(Acciones(Tecla(VK_SPACE)), std::vector<int>{6});
+}
+
+TEST_F(Mapeador, TeclaSinEstadoNoHaceFaltaPulsadaYNuncaEstaActiva) {
+    EXPECT_EQ(Acciones(Tecla('B')), std::vector<int>{2});
+    EXPECT_FALSE(m_.IsAccionActiva(2));
+}
+
+TEST_F(Mapeador, ShiftSoloNoDisparaPeroSuEstadoCuenta) {
+    EXPECT_TRUE(Acciones(Tecla(VK_SHIFT)).empty());
+    EXPECT_FALSE(m_.IsAccionActiva(3));
+    m_.GetTeclado().Set(VK_SHIFT, true);
+    EXPECT_TRUE(m_.IsAccionActiva(3));
+    // SPACE's binding is held only while Shift is not.
+    m_.GetTeclado().Set(VK_SPACE, true);
+    EXPECT_FALSE(m_.IsAccionActiva(5));
+    EXPECT_TRUE(m_.IsAccionActiva(6));
+}
+
+TEST_F(Mapeador, RepeticionNoDispara) { EXPECT_TRUE(Acciones(Tecla(VK_SPACE, 1)).empty()); }
+
+TEST_F(Mapeador, RatonRuedaYJoystick) {
+    EventoInput e;
+    e.tipo = EVT_IZQ_ABAJO;
+    EXPECT_EQ(Acciones(e), std::vector<int>{193});
+    e.tipo = EVT_RUEDA;
+    e.c = 0; // no movement counts as backwards
+    EXPECT_EQ(Acciones(e), std::vector<int>{206});
+    e.c = 120;
+    EXPECT_TRUE(Acciones(e).empty());
+    e = EventoInput();
+    e.tipo = EVT_USUARIO_PULSA;
+    e.a = 65539;
+    EXPECT_EQ(Acciones(e), std::vector<int>{205});
+    for (int32_t fuera : {0, 65535, 65596, -1}) {
+        e.a = fuera;
+        EXPECT_TRUE(Acciones(e).empty()) << fuera;
+    }
+}
+
+TEST_F(Mapeador, ModoDesarrolloReservaShiftAlt) {
+    GestorAplicacion aplicacion;
+    aplicacion.modoDesarrollo = true;
+    g_GestorAplicacion = &aplicacion;
+    m_.GetTeclado().Set(VK_SHIFT, true);
+    m_.GetTeclado().Set(VK_MENU, true);
+    EXPECT_TRUE(Acciones(Tecla(VK_SPACE)).empty());
+    aplicacion.modoDesarrollo = false;
+    EXPECT_EQ(Acciones(Tecla(VK_SPACE)), std::vector<int>{6});
+}
+
+TEST_F(Mapeador, ListasDelFrameYAccionEnEvento) {
+    EventoInput r1, r2;
+    ASSERT_TRUE(m_.TraduceMensaje(Tecla(VK_SPACE), r1));
+    ASSERT_TRUE(m_.TraduceMensaje(Tecla('B'), r2));
+    EXPECT_EQ(r1.a, 0);
+    EXPECT_EQ(r2.a, 1);
+    EXPECT_TRUE(m_.IsAccionEnEvento(5, r1));
+    EXPECT_FALSE(m_.IsAccionEnEvento(2, r1));
+    for (int i = 0; i < 25; ++i) ASSERT_TRUE(m_.TraduceMensaje(Tecla(VK_SPACE), r1));
+    EXPECT_EQ(r1.a, 26);
+    m_.ResetListas();
+    EXPECT_EQ(m_.GetListaAcciones(0), nullptr);
+    ASSERT_TRUE(m_.TraduceMensaje(Tecla('B'), r1));
+    EXPECT_EQ(r1.a, 0);
+}
+
+TEST_F(Mapeador, NombresSinCasoYEntradasDesconocidas) {
+    EXPECT_EQ(m_.BuscaTecla("key_space"), m_.BuscaTecla("KEY_SPACE"));
+    EXPECT_EQ(m_.BuscaTecla("KEY_SPACE"), 3);
+    EXPECT_EQ(m_.BuscaTecla("MOU_SPACE"), -1);
+    EXPECT_EQ(m_.BuscaTecla("JOY_SLIDER_1_DOWN"), 138);
+    EXPECT_EQ(m_.GetTecla(138).codigo, 65595u);
+    EXPECT_EQ(FindAccionInput("teclear_chat"), 206);
+    EXPECT_EQ(FindAccionInput("NO_EXISTE"), 255);
+    EXPECT_TRUE(m_.GetBindings(192).empty()); // its only key is unknown
+    EXPECT_TRUE(Acciones(Tecla('C')).empty());
+}
+
+TEST_F(Mapeador, TextoDeUnaAccion) {
+    char b[32];
+    m_.GetTextoAccion(6, b, sizeof b, true);
+    EXPECT_STREQ(b, "'SHIFT SPACE'");
+    m_.GetTextoAccion(6, b, sizeof b, false);
+    EXPECT_STREQ(b, "SHIFT SPACE");
+    m_.GetTextoAccion(6, b, 5, true);
+    EXPECT_STREQ(b, "'SHI");
+    m_.GetTextoAccion(100, b, sizeof b, true);
+    EXPECT_STREQ(b, "");
+    m_.GetTextoAccion(255, b, sizeof b, true);
+    EXPECT_STREQ(b, "");
+}
+
+TEST(MapeadorCarga, SinFicheroQuedaSinCargar) {
+    MapeadorInput m;
+    EXPECT_EQ(m.Carga(), MapeadorInput::kErrorSinFichero);
+    EXPECT_FALSE(m.IsCargado());
+    EventoInput r;
+    EXPECT_FALSE(m.TraduceMensaje(Tecla(VK_SPACE), r));
+}
+
+} // namespace
