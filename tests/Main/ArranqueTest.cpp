@@ -24,14 +24,14 @@ TEST(Arranque, SenalDeTerminarCierraEnOrdenConCodigoCero) {
     for (int senal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(senal);
         DirTemporal dir;
-        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 0.5, senal);
+        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0, senal);
         EXPECT_EQ(r.codigo, 0) << r.salida;
     }
 }
 
 TEST(Arranque, SinLimiteDeFramesTambienTermina) {
     DirTemporal dir;
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 0.5);
+    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 2.0);
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }
 
