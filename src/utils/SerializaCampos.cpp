@@ -30,14 +30,15 @@ int Fallo(StreamGrabacion* s, const char* mensaje) {
 
 int Resultado(StreamGrabacion* s, int r = 0) { return s->HayError() ? 1 : r; }
 
-// Saves a name cut to 31 characters, or loads one into "nombre" (32 bytes). A null text saves
-// as an empty name.
-int SerializaNombreRef(int grabar, char* nombre, StreamGrabacion* s) {
-    if (grabar) {
-        char b[kNombre] = {};
-        if (nombre) std::memcpy(b, nombre, strnlen(nombre, kNombre - 1));
-        return SerializaCadena(1, b, kNombre, s);
-    }
+// Saves a name cut to 31 characters; a null text saves as an empty name.
+int GrabaNombre(const char* nombre, StreamGrabacion* s) {
+    char b[kNombre] = {};
+    if (nombre) std::memcpy(b, nombre, strnlen(nombre, kNombre - 1));
+    return SerializaCadena(1, b, kNombre, s);
+}
+
+// Loads a name into a 32-byte buffer.
+int CargaNombre(char* nombre, StreamGrabacion* s) {
     nombre[0] = 0;
     return SerializaCadena(0, nombre, kNombre, s);
 }
@@ -50,9 +51,9 @@ void SerializaPunto(int grabar, float (&p)[3], StreamGrabacion* s) {
 template <class T, class Nombre, class Busca>
 int SerializaRefPorNombre(int grabar, T*& campo, StreamGrabacion* s, Nombre nombreDe, Busca busca) {
     if (!s) return 1;
+    if (grabar) return GrabaNombre(campo ? nombreDe(campo) : nullptr, s);
     char b[kNombre] = {};
-    if (grabar) return SerializaNombreRef(1, const_cast<char*>(campo ? nombreDe(campo) : ""), s);
-    if (SerializaNombreRef(0, b, s)) return 1;
+    if (CargaNombre(b, s)) return 1;
     campo = b[0] ? busca(b) : nullptr;
     return 0;
 }
@@ -92,9 +93,9 @@ int SerializaCadena(int grabar, char* texto, int32_t tamano, StreamGrabacion* s)
 
 int SerializaNombre(int grabar, char* nombre, StreamGrabacion* s) {
     if (!s || !nombre) return 1;
-    if (grabar) return SerializaNombreRef(1, nombre, s);
+    if (grabar) return GrabaNombre(nombre, s);
     char b[kNombre] = {};
-    if (SerializaNombreRef(0, b, s)) return 1;
+    if (CargaNombre(b, s)) return 1;
     std::memcpy(nombre, b, kNombre);
     nombre[kNombre - 1] = 0;
     return 0;
