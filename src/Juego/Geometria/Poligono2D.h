@@ -1,0 +1,26 @@
+// Stand-in for the 2D polygon until the map geometry is built: a vertex count and its vertices.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct Vertice2D {
+    float x = 0, y = 0;
+};
+
+class Poligono2D {
+public:
+    int32_t GetNumVertices() const { return int32_t(vertices_.size()); }
+    Vertice2D* GetVertices() { return vertices_.data(); }
+    // Sizes the polygon for n vertices; the same count keeps the old ones. Non-zero when it has
+    // no vertices afterwards.
+    int SetNumVertices(int32_t n) {
+        if (n == GetNumVertices()) return n > 0 ? 0 : 1;
+        vertices_.clear();
+        if (n > 0) vertices_.resize(size_t(n));
+        return vertices_.empty() ? 1 : 0;
+    }
+
+private:
+    std::vector<Vertice2D> vertices_;
+};

@@ -1,0 +1,69 @@
+// Stand-in for the world: linear look-ups over its lists.
+#include "Juego/Mundo/Mundo.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Ente.h"
+#include "Juego/Geometria/ElementosGeometria.h"
+#include "Juego/Mundo/ObjetoMundo.h"
+
+#include <cstring>
+
+Mundo* g_Mundo = nullptr;
+
+namespace {
+
+bool IgualSinCaso(const char* a, const char* b) {
+    for (;; a++, b++) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+        if (x != y) return false;
+        if (!x) return true;
+    }
+}
+
+template <class T, class F> T* Busca(const std::vector<T*>& lista, F cumple) {
+    for (T* e : lista)
+        if (e && cumple(e)) return e;
+    return nullptr;
+}
+
+}  // namespace
+
+Bicho* Mundo::FindBicho(const char* nombreToken, int) const {
+    if (!nombreToken) return nullptr;
+    return Busca(bichos, [&](Bicho* b) { return IgualSinCaso(b->GetNombreToken(), nombreToken); });
+}
+
+Ente* Mundo::FindEnte(const char* nombre) const {
+    if (!nombre) return nullptr;
+    return Busca(entes, [&](Ente* e) { return std::strcmp(e->GetNombre(), nombre) == 0; });
+}
+
+LuzDinamica* Mundo::FindLuz(const char* nombre) const {
+    if (!nombre) return nullptr;
+    return Busca(luces, [&](LuzDinamica* l) { return IgualSinCaso(l->GetNombre(), nombre); });
+}
+
+Cable* Mundo::FindCable(const char* nombre) const {
+    if (!nombre) return nullptr;
+    return Busca(cables, [&](Cable* c) { return std::strcmp(c->GetNombre(), nombre) == 0; });
+}
+
+DescFachada* Mundo::FindDescFachada(int32_t id) const {
+    return Busca(fachadas, [&](DescFachada* f) { return f->GetId() == id; });
+}
+
+ObjetoMundo* Mundo::FindObjetoClave(int32_t clave) const {
+    return Busca(objetos, [&](ObjetoMundo* o) { return o->GetClave() == clave; });
+}
+
+ObjetoMundo* Mundo::FindPorDueno(const Bicho* dueno) const {
+    if (!dueno) return nullptr;
+    return Busca(objetos, [&](ObjetoMundo* o) { return o->GetDueno() == dueno; });
+}
+
+ObjetoMundo* Mundo::FindElementoNombrado(const char* nombre) const {
+    if (!nombre) return nullptr;
+    return Busca(objetos, [&](ObjetoMundo* o) { return std::strcmp(o->GetNombre(), nombre) == 0; });
+}

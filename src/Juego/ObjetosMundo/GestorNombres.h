@@ -1,0 +1,34 @@
+// Stand-in for the world's name list until the world objects are built: named entries found by
+// name without regard to case.
+#pragma once
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+class EntradaNombre {
+public:
+    explicit EntradaNombre(const char* nombre = "") : nombre_(nombre ? nombre : "") {}
+    const char* GetNombre() const { return nombre_.c_str(); }
+
+private:
+    std::string nombre_;
+};
+
+class GestorNombres {
+public:
+    void Add(EntradaNombre* e) { entradas_.push_back(e); }
+    EntradaNombre* FindPorNombre(const char* nombre) const {
+        if (!nombre) return nullptr;
+        for (EntradaNombre* e : entradas_) {
+            const char* a = e->GetNombre();
+            const char* b = nombre;
+            while (*a && std::toupper(static_cast<unsigned char>(*a)) == std::toupper(static_cast<unsigned char>(*b))) a++, b++;
+            if (!*a && !*b) return e;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<EntradaNombre*> entradas_;
+};
