@@ -24,7 +24,8 @@ bool Error(std::string* error, const std::string& texto) {
 }
 
 bool NombreValido(const std::string& n) {
-    return !n.empty() && n.size() < kTamanoNombre && n.find_first_of(std::string("\\/\0", 3)) == std::string::npos;
+    return !n.empty() && n != "." && n != ".." && n.size() < kTamanoNombre &&
+           n.find_first_of(std::string("\\/\0", 3)) == std::string::npos;
 }
 
 struct Pendiente {
@@ -43,7 +44,7 @@ void EscribeRegistro(EscritorBytes& w, const std::string& nombre, int32_t tipo, 
 // follows the subdirectory's end record.
 bool EscribeTabla(EscritorBytes& w, const NodoPck& dir, std::vector<Pendiente>& pendientes, std::string* error) {
     for (const NodoPck& h : dir.hijos) {
-        if (!NombreValido(h.nombre)) return Error(error, "bad name '" + h.nombre + "' (1 to 35 characters, no separators)");
+        if (!NombreValido(h.nombre)) return Error(error, "bad name '" + h.nombre + "' (1 to 35 characters, no separators, not . or ..)");
         if (w.Tamano() > size_t(INT32_MAX) - 96) return Error(error, "archive too large");
         if (h.directorio) {
             EscribeRegistro(w, h.nombre, kTipoDirectorio, 0, int32_t(w.Tamano() + 48));
