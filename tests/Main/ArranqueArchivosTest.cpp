@@ -16,7 +16,8 @@ TEST(ArranqueArchivos, ArchivoRotoSeAvisaYElJuegoArranca) {
                                                   {"KSTV2_CONFIG", dir / "rutas.cfg"},
                                                   {"SDL_VIDEODRIVER", "dummy"},
                                                   {"SDL_AUDIODRIVER", "dummy"}};
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 0.5);
+    // Signalled late enough that start-up has passed the archives even on a loaded machine.
+    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 3);
     EXPECT_EQ(r.codigo, 0) << r.salida;
     EXPECT_NE(r.salida.find("DATA.PCK not mounted"), std::string::npos) << r.salida;
     EXPECT_EQ(r.salida.find("start-up failed"), std::string::npos) << r.salida;
