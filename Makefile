@@ -44,10 +44,11 @@ fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
 	  -DKSTV_FUZZ=ON -DKSTV_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@for f in build-fuzz/fuzz_*; do echo "== $$f ($(FUZZ_TIME) s)"; \
-	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  $$f -max_total_time=$(FUZZ_TIME) -print_final_stats=0 build-fuzz/corpus/$$(basename $$f) \
-	      tests/fuzz/semillas/$$(basename $$f | sed 's/^fuzz_//') 2>&1 | tail -n 3 || exit 1; done
+	@for f in build-fuzz/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f ($(FUZZ_TIME) s)"; \
+	  n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n tests/fuzz/semillas/$${n#fuzz_}; \
+	  if $$f -max_total_time=$(FUZZ_TIME) -print_final_stats=0 build-fuzz/corpus/$$n \
+	      tests/fuzz/semillas/$${n#fuzz_} >build-fuzz/$$n.log 2>&1; then tail -n 3 build-fuzz/$$n.log; \
+	  else tail -n 40 build-fuzz/$$n.log; exit 1; fi; done
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -131,8 +131,8 @@ void Programa::Arranca(const char* linea) {
             r_.Paso(g_TablaCadenas->Load("DATA\\STR\\", "GLOBAL.STR") != 0, "string table", "DATA\\STR\\GLOBAL.STR");
         if (r_.Ok()) {
             std::string pck2 = std::string(dirIns) + "DATA2.PCK";
-            if (!g_GestorFicheros->OpenDisco("DATA2.PCK"))
-                pck2 = std::string(g_RutasInstalacion->GetDirCd()) + "DATA2.PCK";
+            if (FicheroDisco* f = GestorFicheros::OpenDisco(pck2.c_str(), 0)) CloseFichero(f);
+            else pck2 = std::string(g_RutasInstalacion->GetDirCd()) + "DATA2.PCK";
             g_GestorFicheros->AddPck(pck2.c_str());
             r_.Paso(LoadVariables("DATA\\VAR.DAT"), "typed variables", "DATA\\VAR.DAT");
         }
