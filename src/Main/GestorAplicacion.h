@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class GEAreaDibujo;
+struct GEModoVideo;
 
 class GestorAplicacion {
 public:
@@ -27,6 +28,8 @@ public:
     float GetFrameRate() const { return 25.0f; }
 
     bool SetPantallaCompleta(bool activa);
+    // The screens re-lay themselves out for a new video mode (with the application states).
+    void NotificaModoVideo(const GEModoVideo&) {}
     void PideEstadoPruebas() {}
     void PideMenuInicial() {}
 
@@ -50,3 +53,5 @@ extern GestorAplicacion* g_GestorAplicacion;
 void PideSalir();
 bool IsSalirPedido();
 void PideCapturaPantalla();
+// True once per request: the frame that takes the screenshot clears it.
+bool TomaCapturaPedida();
