@@ -250,6 +250,9 @@ void GEAreaDibujo::DrawLinea(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uin
     int64_t ax = x0, ay = y0, bx = x1, by = y1;
     recorta(ax, ay);
     recorta(bx, by);
+    // A line that passes beside the area clips to one point, or to a point still outside it.
+    auto fuera = [&](int64_t px, int64_t py) { return px < 0 || px > ancho || py < 0 || py > alto; };
+    if ((ax == bx && ay == by) || fuera(ax, ay) || fuera(bx, by)) return;
     ax = std::clamp<int64_t>(ax, 0, ancho - 1);
     ay = std::clamp<int64_t>(ay, 0, alto - 1);
     bx = std::clamp<int64_t>(bx, 0, ancho);
