@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -145,18 +146,21 @@ public:
     ServidorXvfb() {
         if (access("/usr/bin/Xvfb", X_OK) != 0) return;
         for (int n = 90 + getpid() % 50; n < 400; ++n) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n), cerrojo = "/tmp/.X" + std::to_string(n) + "-lock";
+            char socket[64], cerrojo[64];
+            std::snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", n);
+            std::snprintf(cerrojo, sizeof cerrojo, "/tmp/.X%d-lock", n);
             struct stat st;
-            if (stat(socket.c_str(), &st) == 0 || stat(cerrojo.c_str(), &st) == 0) continue;
-            std::string pantalla = ":" + std::to_string(n);
+            if (stat(socket, &st) == 0 || stat(cerrojo, &st) == 0) continue;
+            char pantalla[16];
+            std::snprintf(pantalla, sizeof pantalla, ":%d", n);
             pid_ = fork();
             if (pid_ == 0) {
-                execl("/usr/bin/Xvfb", "Xvfb", pantalla.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                execl("/usr/bin/Xvfb", "Xvfb", pantalla, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                       static_cast<char*>(nullptr));
                 _exit(127);
             }
             for (int i = 0; i < 100 && pid_ > 0; ++i) {
-                if (stat(socket.c_str(), &st) == 0) {
+                if (stat(socket, &st) == 0) {
                     pantalla_ = pantalla;
                     return;
                 }
