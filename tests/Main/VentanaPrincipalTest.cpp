@@ -22,6 +22,10 @@
 #include <thread>
 #include <vector>
 
+// The X and D-Bus client libraries keep a few allocations for the life of the process.
+constexpr const char kSupresionesFugas[] = "leak:libX11.so\nleak:libdbus-1.so\nleak:libubsan.so\n";
+extern "C" const char* __lsan_default_suppressions() { return kSupresionesFugas; }
+
 namespace {
 
 uint16_t Rgb(int r, int g, int b) { return uint16_t((r << 11) | (g << 5) | b); }
@@ -217,7 +221,9 @@ TEST(VentanaProceso, ElProgramaAbreSuVentanaBajoXvfb) {
                                                   {"KSTV2_CONFIG", dir / "rutas.cfg"},
                                                   {"DISPLAY", x.Pantalla()},
                                                   {"SDL_VIDEODRIVER", "x11"},
-                                                  {"SDL_AUDIODRIVER", "dummy"}};
+                                                  {"SDL_AUDIODRIVER", "dummy"},
+                                                  {"LSAN_OPTIONS", "suppressions=" + (dir / "lsan.supp")}};
+    ASSERT_TRUE(EscribeFichero(dir / "lsan.supp", kSupresionesFugas));
     ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 1.0, SIGTERM);
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }
