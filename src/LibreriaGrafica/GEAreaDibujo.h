@@ -1,4 +1,83 @@
-// Stand-in for the drawing area until that subsystem is built.
+// The drawing area: a clipped rectangle of a 16-bit surface that every 2D primitive draws into,
+// in coordinates local to the rectangle.
 #pragma once
 
-class GEAreaDibujo {};
+#include "LibreriaGrafica/PixelesRGB565.h"
+
+#include <cstdint>
+
+class GEFuente;
+class GESuperficie;
+
+struct GERectangulo {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t ancho = 0;
+    int32_t alto = 0;
+};
+
+// Columns and rows cut from a rectangle's left and top by clipping.
+struct GEDesplazamiento {
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+
+class GEAreaDibujo {
+public:
+    GEAreaDibujo() = default;
+    ~GEAreaDibujo() { superficie = nullptr; }
+
+    int Init(GESuperficie* s);
+    int InitRect(GESuperficie* s, const GERectangulo& r);
+    int InitSubArea(const GEAreaDibujo& padre, const GERectangulo& r);
+
+    // Clips r (area coordinates) to the area: out in surface coordinates. False when empty.
+    bool Clip(GERectangulo& out, GEDesplazamiento& desp, const GERectangulo& r) const;
+    uint16_t GetColor(int32_t r, int32_t g, int32_t b) const;
+    // 0x00BBGGRR, red in the low byte.
+    uint16_t GetColorRGB(uint32_t rgb) const;
+    uint32_t GetOutcode(int32_t x, int32_t y) const;
+
+    void FillRect(const GERectangulo& r, uint16_t color, ModoDibujo modo);
+    void FillFuera(const GERectangulo& r, uint16_t color, ModoDibujo modo);
+    void PutPixel(int32_t x, int32_t y, uint16_t color, ModoDibujo modo);
+    void DrawLineaH(int32_t x, int32_t y, int32_t n, uint16_t color, ModoDibujo modo);
+    void DrawLineaV(int32_t x, int32_t y, int32_t n, uint16_t color, ModoDibujo modo);
+    // The end point is not drawn; always plain stores.
+    void DrawLinea(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color, ModoDibujo modo);
+    void DrawRect(const GERectangulo& r, uint16_t color, ModoDibujo modo);
+    void DrawMarco(const GERectangulo& r, uint16_t color, int32_t grosor, ModoDibujo modo);
+    // Outline of an upright elliptic cylinder of height h (h = 0: a plain ellipse).
+    void DrawElipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t h, uint16_t arriba, uint16_t lado,
+                    uint16_t abajo, ModoDibujo modo);
+    void DrawCirculo(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t h, uint16_t color, ModoDibujo modo);
+
+    // The built-in 8x16 character set. A TAB and three digits R, G, B set the colour of what
+    // follows (channel = digit * 255 / 9); a line feed goes back to the area's left edge.
+    void DrawCaracterSistema(int32_t x, int32_t y, uint32_t codigo, uint16_t color);
+    void DrawTextoSistema(int32_t x, int32_t y, uint16_t color, uint16_t sombra, const char* texto);
+    void PrintfSistema(int32_t x, int32_t y, uint16_t color, uint16_t sombra, const char* formato, ...)
+        __attribute__((format(printf, 6, 7)));
+    // Width in pixels of the widest line of a text in the built-in set, colour escapes skipped.
+    static int32_t MideTextoSistema(const char* texto);
+
+    void DrawCaracter(const GEFuente& fuente, int32_t x, int32_t y, uint32_t codigo, uint16_t color, ModoDibujo modo);
+    void DrawTexto(const GEFuente& fuente, int32_t x, int32_t y, uint16_t color, const char* texto, ModoDibujo modo);
+    void PrintfTexto(const GEFuente& fuente, int32_t x, int32_t y, uint16_t color, ModoDibujo modo,
+                     const char* formato, ...) __attribute__((format(printf, 7, 8)));
+
+    GESuperficie* superficie = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t ancho = 0;
+    int32_t alto = 0;
+
+private:
+    // Locks the surface for one primitive; null when it cannot be drawn into.
+    uint8_t* Bloquea(int32_t& pitch);
+    void Desbloquea();
+    void EscribeLinea(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color);
+};
+
+// True when the text at p starts with a colour escape (TAB and three digits); sets the colour.
+bool LeeEscapeColor(const char* p, int32_t& r, int32_t& g, int32_t& b);

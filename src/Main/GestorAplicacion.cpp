@@ -18,6 +18,11 @@ bool g_capturaPedida = false;
 void PideSalir() { g_salirPedido = true; }
 bool IsSalirPedido() { return g_salirPedido; }
 void PideCapturaPantalla() { g_capturaPedida = true; }
+bool TomaCapturaPedida() {
+    bool pedida = g_capturaPedida;
+    g_capturaPedida = false;
+    return pedida;
+}
 
 int GestorAplicacion::Init() {
     int n = g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24)

@@ -9,6 +9,7 @@
 
 class GEAreaDibujo;
 struct EventoInput;
+struct GEModoVideo;
 
 class GestorAplicacion {
 public:
@@ -41,6 +42,8 @@ public:
     bool IsModoDesarrollo() const { return modoDesarrollo; }
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
+    // The screens re-lay themselves out for a new video mode (with the application states).
+    void NotificaModoVideo(const GEModoVideo&) {}
     void PideEstadoPruebas() {}
     void PideMenuInicial() {}
 
@@ -65,3 +68,5 @@ extern GestorAplicacion* g_GestorAplicacion;
 void PideSalir();
 bool IsSalirPedido();
 void PideCapturaPantalla();
+// True once per request: the frame that takes the screenshot clears it.
+bool TomaCapturaPedida();

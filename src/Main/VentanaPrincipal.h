@@ -1,19 +1,15 @@
-// The main window. Until the video device exists it is a handle registered with the platform
-// layer whose procedure turns a close request into the input manager's close path.
+// The main window: owner of the video device, its window procedure forwarding the system's
+// messages to the input event manager, and the per-frame cursor poll.
 #pragma once
 
+#include "LibreriaGrafica/GEDispositivoVideo.h"
+#include "LibreriaGrafica/GEModoVideo.h"
 #include "Plataforma/Mensajes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class GestorEventosInput;
-
-struct GEModoVideo {
-    int32_t ancho = 0;
-    int32_t alto = 0;
-    int32_t bitsPorPixel = 0;
-    bool pantallaCompleta = false;
-};
 
 class VentanaPrincipal {
 public:
@@ -24,24 +20,55 @@ public:
     VentanaPrincipal(const VentanaPrincipal&) = delete;
     VentanaPrincipal& operator=(const VentanaPrincipal&) = delete;
 
-    // 3 when a main window already exists.
+    // 3 when a main window already exists, 1 when the system window cannot be made, else the
+    // video device's result.
     int Crea(const GEModoVideo& modo, GestorEventosInput* input);
     void Destruye();
     int64_t WndProc(uint32_t mensaje, uint64_t wParam, int64_t lParam);
-    void ActualizaCursor() {}
+
+    void GetModoVideo(GEModoVideo& modo) const { dispositivo_.GetModo(modo); }
+    // True on failure.
+    bool SetModoVideo(const GEModoVideo& modo) { return dispositivo_.SetModo(modo) != 0; }
+    bool SetPantallaCompleta(bool completa) { return dispositivo_.SetPantallaCompleta(completa) != 0; }
+    bool Suspende();
+    bool Restaura();
+    bool Reactiva() { return dispositivo_.Reactiva() != 0; }
+
+    void SetCaptura();
+    bool LiberaCaptura();
+    bool TieneFoco() const;
+    void ActivaIME() {}
+    void DesactivaIME() {}
+    void ActualizaCursor();
     // Raises the window at another instance's request.
-    void TraeAlFrente() {}
+    void TraeAlFrente();
+
     // True when the device has a current mode to draw into.
-    bool HayModoActual() const { return false; }
-    bool SetPantallaCompleta(bool) { return false; }
+    bool HayModoActual() const { return dispositivo_.HayModo(); }
+    GEDispositivoVideo& GetDispositivo() { return dispositivo_; }
+    bool IsCreada() const { return (flags_ & 1) != 0; }
 
     bool cierrePermitido = true;
 
 private:
     uint32_t flags_ = 0;
+    GEDispositivoVideo dispositivo_;
     HVentana ventana_ = 0;
     GestorEventosInput* input_ = nullptr;
-    GEModoVideo modo_;
+    bool liberandoCaptura_ = false;
+    bool ratonDentro_ = false;
+    int32_t ultimoX_ = 0;
+    int32_t ultimoY_ = 0;
+    bool cuentaActiva_ = false;
+    int32_t cuenta_ = 0;
 };
 
 extern VentanaPrincipal* g_VentanaPrincipal;
+
+// Switches to width × height at 16 bits keeping full screen, and tells the application manager.
+void CambiaModoVideo(int32_t ancho, int32_t alto);
+// 0 when the clipboard could not be had.
+int CopiaTextoPortapapeles(const char* texto);
+// Leaves the buffer alone when the clipboard holds no text.
+void PegaTextoPortapapeles(char* buffer, size_t tamano);
+void ReaplicaVolumenes();

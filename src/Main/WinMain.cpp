@@ -11,6 +11,7 @@
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEPaletasEfectos.h"
+#include "LibreriaGrafica/GrabaBMP.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
@@ -80,6 +81,17 @@ template <class T> bool Crea(T*& objeto, ResultadoArranque& r, const char* paso)
     objeto = CreaObjeto<T>();
     if (!objeto) r.Paso(1, paso);
     return objeto != nullptr;
+}
+
+// The screenshot goes to the first free "OUTPUT\CAPTURAS\CP%06d.BMP".
+void GuardaCaptura(const GEDatosSuperficie& datos) {
+    char nombre[64];
+    for (int n = 1; n < 1000000; ++n) {
+        std::snprintf(nombre, sizeof nombre, "%sCP%06d.BMP", "OUTPUT\\CAPTURAS\\", n);
+        if (g_GestorFicheros->OpenDisco(nombre)) continue;
+        GrabaBMP(g_GestorFicheros->GetRutaCompleta(nombre).c_str(), datos);
+        return;
+    }
 }
 
 class Programa {
@@ -159,7 +171,7 @@ void Programa::Arranca(const char* linea) {
         modo.ancho = g_Opciones->GetAnchoPantalla();
         modo.alto = g_Opciones->GetAltoPantalla();
     }
-    modo.bitsPorPixel = 16;
+    modo.bits = 16;
 
     // 21-22: input objects and the main window.
     Crea(g_GestorEventosInput, r_, "input events");
@@ -287,8 +299,18 @@ void Programa::BuclePrincipal() {
 
         // 3: draw and present when the device has a mode; otherwise the frame still keeps time.
         if (ventana_.HayModoActual()) {
+            GEDispositivoVideo& video = ventana_.GetDispositivo();
             GEAreaDibujo area;
+            if (area.Init(video.GetTrasera()) != 0) {
+                r_.Paso(1, "drawing area");
+                fin = true;
+            }
+            GEDatosSuperficie* bloqueo = nullptr;
+            video.LockBackBuffer(bloqueo);
             if (!g_GestorAplicacion->pruebasFlip) g_GestorAplicacion->Draw(area);
+            if (TomaCapturaPedida() && bloqueo) GuardaCaptura(*bloqueo);
+            video.UnlockBackBuffer(bloqueo);
+            video.Flip(0);
             UpdateStreams();
             g_GestorSonidosStatic->Update();
         } else {

@@ -38,6 +38,16 @@ enum : uint32_t {
     WM_CAPTURECHANGED = 0x0215,
 };
 
+// WM_SIZE kinds and WM_ACTIVATE states, as the window procedure reads them.
+enum : uint32_t {
+    SIZE_RESTORED = 0,
+    SIZE_MINIMIZED = 1,
+    SIZE_MAXIMIZED = 2,
+    WA_INACTIVE = 0,
+    WA_ACTIVE = 1,
+    WA_CLICKACTIVE = 2,
+};
+
 struct MensajeVentana {
     HVentana ventana = 0;
     uint32_t mensaje = 0;

@@ -4,6 +4,7 @@
 // and buttons that the game reads as the system's key state.
 #include "Plataforma/Entrada.h"
 #include "Plataforma/Mensajes.h"
+#include "Plataforma/Video.h"
 
 #include <SDL.h>
 
@@ -198,15 +199,8 @@ void TraduceTexto(const SDL_TextInputEvent& t, HVentana ventana) {
     });
 }
 
-// Screen position of a client point: the window's origin added (none without a window).
-void ACoordenadasPantalla(uint32_t idVentana, int32_t& x, int32_t& y) {
-    SDL_Window* w = idVentana ? SDL_GetWindowFromID(idVentana) : nullptr;
-    if (!w) return;
-    int ox = 0, oy = 0;
-    SDL_GetWindowPosition(w, &ox, &oy);
-    x += ox;
-    y += oy;
-}
+// Window positions become back-buffer positions: the picture is scaled to the window.
+void ALogico(int32_t& x, int32_t& y) { PlataformaVentanaALogico(x, y); }
 
 bool TraduceBoton(const SDL_MouseButtonEvent& b, HVentana ventana) {
     static constexpr uint32_t kMensajes[3][3] = {
@@ -219,8 +213,9 @@ bool TraduceBoton(const SDL_MouseButtonEvent& b, HVentana ventana) {
     bool abajo = b.type == SDL_MOUSEBUTTONDOWN;
     g_ratonX = b.x;
     g_ratonY = b.y;
+    ALogico(g_ratonX, g_ratonY);
     g_teclas[kMensajes[i][2]] = abajo;
-    Posta(ventana, kMensajes[i][abajo ? 0 : 1], FlagsRaton(), EmpaquetaPosicion(b.x, b.y));
+    Posta(ventana, kMensajes[i][abajo ? 0 : 1], FlagsRaton(), EmpaquetaPosicion(g_ratonX, g_ratonY));
     return true;
 }
 
@@ -259,8 +254,9 @@ bool PlataformaTraduceEntrada(const void* eventoSdl, HVentana ventana) {
             // keeps the capture); such positions go out as negative or beyond the client size.
             g_ratonX = e.motion.x;
             g_ratonY = e.motion.y;
+            ALogico(g_ratonX, g_ratonY);
             PlataformaRatonAcumula(e.motion.xrel, e.motion.yrel, 0);
-            Posta(ventana, WM_MOUSEMOVE, FlagsRaton(), EmpaquetaPosicion(e.motion.x, e.motion.y));
+            Posta(ventana, WM_MOUSEMOVE, FlagsRaton(), EmpaquetaPosicion(g_ratonX, g_ratonY));
             return true;
         case SDL_MOUSEWHEEL: {
             int32_t notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -270,7 +266,6 @@ bool PlataformaTraduceEntrada(const void* eventoSdl, HVentana ventana) {
             PlataformaRatonAcumula(0, 0, cantidad);
             if (cantidad == 0) return true;
             int32_t x = g_ratonX, y = g_ratonY;
-            ACoordenadasPantalla(e.wheel.windowID, x, y);
             uint64_t w = FlagsRaton() | (uint64_t(uint16_t(int16_t(cantidad))) << 16);
             Posta(ventana, WM_MOUSEWHEEL, w, EmpaquetaPosicion(x, y));
             return true;

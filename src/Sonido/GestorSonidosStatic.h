@@ -9,6 +9,7 @@ public:
     int Init(DispositivoSonido*, GestorDatosSonido*, int) { return 0; }
     void Update() {}
     void Libera() {}
+    void AplicaVolumen() {}
 };
 
 extern GestorSonidosStatic* g_GestorSonidosStatic;

@@ -8,6 +8,7 @@ class GestorSonidosStream {
 public:
     int Init(DispositivoSonido*, GestorDatosSonido*, int) { return 0; }
     void Libera() {}
+    void AplicaVolumen() {}
 };
 
 extern GestorSonidosStream* g_GestorSonidosStream;

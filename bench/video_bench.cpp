@@ -1,0 +1,78 @@
+// A full 1024x768 frame: cleared, filled with rectangles and text, and presented, beside a plain
+// memcpy of the same bytes.
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEDispositivoVideo.h"
+#include "Main/VentanaPrincipal.h"
+#include "Plataforma/Mensajes.h"
+#include "Plataforma/Video.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kAncho = 1024, kAlto = 768;
+
+void DibujaFrame(GEAreaDibujo& area) {
+    area.FillRect({0, 0, kAncho, kAlto}, 0, DIBUJO_NORMAL);
+    for (int i = 0; i < 64; ++i)
+        area.FillRect({(i * 37) % (kAncho - 120), (i * 53) % (kAlto - 90), 120, 90}, uint16_t(i * 1031),
+                      i % 2 ? DIBUJO_NORMAL : DIBUJO_MEDIO);
+    for (int fila = 0; fila < kAlto / 16; ++fila)
+        area.DrawTextoSistema(0, fila * 16, 0xFFFF, 0, "\t900Kestrovan HD \t090frame text line \t009 0123456789");
+}
+
+void BM_FrameCompleto(benchmark::State& estado) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    PlataformaInicia();
+    VentanaPrincipal v;
+    if (v.Crea({kAncho, kAlto, 16, false}, nullptr) != 0) {
+        estado.SkipWithError("no video device");
+        return;
+    }
+    GEDispositivoVideo& d = v.GetDispositivo();
+    for (auto _ : estado) {
+        GEDatosSuperficie* bloqueo = nullptr;
+        d.LockBackBuffer(bloqueo);
+        GEAreaDibujo area;
+        area.Init(d.GetTrasera());
+        DibujaFrame(area);
+        d.UnlockBackBuffer(bloqueo);
+        d.Flip(0);
+    }
+    estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kAlto * 2);
+    v.Destruye();
+    PlataformaVideoTermina();
+    PlataformaTermina();
+}
+BENCHMARK(BM_FrameCompleto)->Unit(benchmark::kMillisecond);
+
+void BM_DibujoSinPresentar(benchmark::State& estado) {
+    GESuperficieMemoria s;
+    s.CreaOffscreen(kAncho, kAlto, 16, 0xF800, 0x07E0, 0x001F);
+    GEAreaDibujo area;
+    area.Init(&s);
+    for (auto _ : estado) {
+        DibujaFrame(area);
+        benchmark::DoNotOptimize(s.GetMemoria());
+    }
+    estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kAlto * 2);
+}
+BENCHMARK(BM_DibujoSinPresentar)->Unit(benchmark::kMillisecond);
+
+// Baseline: copying the frame's bytes once.
+void BM_MemcpyFrame(benchmark::State& estado) {
+    std::vector<uint8_t> a(size_t(kAncho) * kAlto * 2, 1), b(a.size());
+    for (auto _ : estado) {
+        std::memcpy(b.data(), a.data(), a.size());
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    estado.SetBytesProcessed(int64_t(estado.iterations()) * int64_t(a.size()));
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,59 @@
+// Packed 5:6:5 pixel arithmetic shared by the drawing area, the blitters and the fonts, and the
+// process-wide blend weights of the alpha mode.
+#pragma once
+
+#include <cstdint>
+
+// Drawing modes: the low four bits of a mode word, and its flags.
+enum : uint32_t {
+    DIBUJO_NORMAL = 1,
+    DIBUJO_RESTA = 2,
+    DIBUJO_MEDIO = 3,
+    DIBUJO_MEDIO_EXACTO = 4,
+    DIBUJO_SUMA = 5,
+    DIBUJO_ALFA = 6,
+    DIBUJO_BRILLO = 0x10,
+    DIBUJO_ESPEJO = 0x100,
+};
+using ModoDibujo = uint32_t;
+
+// Alpha from 0 (destination unchanged) to 32 (source only), and 32 minus it.
+extern int32_t AlfaSpan;
+extern int32_t AlfaSpanInverso;
+void SetAlfaSpan(int32_t alfa);
+
+// Per channel floor(S/2) + floor(D/2).
+inline uint16_t MedioRGB565(uint16_t d, uint16_t s) { return uint16_t(((s & 0xF7DEu) + (d & 0xF7DEu)) >> 1); }
+
+// Per channel floor((S + D) / 2).
+inline uint16_t MedioExactoRGB565(uint16_t d, uint16_t s) {
+    uint32_t rb = (((s & 0xF81Fu) + (d & 0xF81Fu)) >> 1) & 0xF81Fu;
+    uint32_t g = (((s & 0x07E0u) + (d & 0x07E0u)) >> 1) & 0x07E0u;
+    return uint16_t(rb | g);
+}
+
+// Per channel min(D + S, maximum).
+inline uint16_t SumaRGB565(uint16_t d, uint16_t s) {
+    uint32_t rb = (d & 0xF81Fu) + (s & 0xF81Fu);
+    uint32_t g = (d & 0x07E0u) + (s & 0x07E0u);
+    uint32_t k1 = rb & 0x10020u;
+    uint32_t k2 = g & 0x0800u;
+    return uint16_t(((k1 - (k1 >> 5)) | (k2 - (k2 >> 6)) | (rb & 0xF81Fu) | (g & 0x07E0u)) & 0xFFFFu);
+}
+
+// Per channel max(D - S, 0).
+inline uint16_t RestaRGB565(uint16_t d, uint16_t s) {
+    uint32_t rb = ((d & 0xF81Fu) | 0x10020u) - (s & 0xF81Fu);
+    uint32_t g = ((d & 0x07E0u) | 0x0800u) - (s & 0x07E0u);
+    uint32_t k1 = rb & 0x10020u;
+    uint32_t k2 = g & 0x0800u;
+    return uint16_t((((k1 - (k1 >> 5)) & rb) | ((k2 - (k2 >> 6)) & g)) & 0xFFFFu);
+}
+
+// Per channel floor((S * AlfaSpan + D * AlfaSpanInverso) / 32).
+inline uint16_t MezclaRGB565(uint16_t d, uint16_t s) {
+    uint32_t a = uint32_t(AlfaSpan), ai = uint32_t(AlfaSpanInverso);
+    uint32_t rb = (((s & 0xF81Fu) * a + (d & 0xF81Fu) * ai) >> 5) & 0xF81Fu;
+    uint32_t g = (((s & 0x07E0u) * a + (d & 0x07E0u) * ai) >> 5) & 0x07E0u;
+    return uint16_t(rb | g);
+}

@@ -1,0 +1,272 @@
+// The display over SDL: window, software renderer and the 5:6:5 streaming texture.
+#include "Plataforma/Video.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace {
+
+SDL_Window* g_ventana = nullptr;
+SDL_Renderer* g_render = nullptr;
+SDL_Texture* g_textura = nullptr;
+int32_t g_ancho = 0;
+int32_t g_alto = 0;
+bool g_videoIniciado = false;
+
+bool g_guardar = false;
+std::vector<uint16_t> g_presentado;
+int32_t g_presAncho = 0, g_presAlto = 0;
+SDL_Rect g_presVista = {0, 0, 0, 0};
+
+// Where the back buffer lies in an output of ow × oh: as large as fits, aspect kept, centred.
+SDL_Rect Vista(int ow, int oh) {
+    SDL_Rect r = {0, 0, ow, oh};
+    if (g_ancho <= 0 || g_alto <= 0 || ow <= 0 || oh <= 0) return r;
+    if (int64_t(ow) * g_alto <= int64_t(oh) * g_ancho) {
+        r.w = ow;
+        r.h = int(int64_t(ow) * g_alto / g_ancho);
+    } else {
+        r.h = oh;
+        r.w = int(int64_t(oh) * g_ancho / g_alto);
+    }
+    r.x = (ow - r.w) / 2;
+    r.y = (oh - r.h) / 2;
+    return r;
+}
+
+int32_t DivSuelo(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return int32_t(q);
+}
+
+} // namespace
+
+int PlataformaVideoInicia() {
+    if (g_videoIniciado) return 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    g_videoIniciado = true;
+    return 0;
+}
+
+void PlataformaVideoTermina() {
+    if (!g_videoIniciado) return;
+    PlataformaVentanaDestruye();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_videoIniciado = false;
+}
+
+int PlataformaVentanaCrea(const char* titulo) {
+    if (g_ventana) return 0;
+    if (PlataformaVideoInicia() != 0) return 1;
+    g_ventana = SDL_CreateWindow(titulo, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN);
+    if (!g_ventana) return 1;
+    // The program draws its own cursor.
+    SDL_ShowCursor(SDL_DISABLE);
+    return 0;
+}
+
+void PlataformaVentanaDestruye() {
+    PlataformaPantallaLibera();
+    if (g_ventana) SDL_DestroyWindow(g_ventana);
+    g_ventana = nullptr;
+    g_presentado.clear();
+    g_presAncho = g_presAlto = 0;
+}
+
+bool PlataformaVentanaExiste() { return g_ventana != nullptr; }
+
+void PlataformaVentanaMuestra() {
+    if (!g_ventana) return;
+    if (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(g_ventana);
+    SDL_ShowWindow(g_ventana);
+}
+
+void PlataformaVentanaMinimiza() {
+    if (g_ventana) SDL_MinimizeWindow(g_ventana);
+}
+
+void PlataformaVentanaAlFrente() {
+    if (!g_ventana) return;
+    SDL_ShowWindow(g_ventana);
+    SDL_RaiseWindow(g_ventana);
+}
+
+bool PlataformaVentanaTieneFoco() {
+    return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void PlataformaVentanaPosicion(int32_t& x, int32_t& y) {
+    int px = 0, py = 0;
+    if (g_ventana) SDL_GetWindowPosition(g_ventana, &px, &py);
+    x = px;
+    y = py;
+}
+
+void PlataformaVentanaMueve(int32_t x, int32_t y) {
+    if (g_ventana) SDL_SetWindowPosition(g_ventana, x, y);
+}
+
+void PlataformaMideEscritorio(PlataformaEscritorio& e) {
+    e = PlataformaEscritorio{};
+    if (!g_videoIniciado) return;
+    int pantalla = g_ventana ? SDL_GetWindowDisplayIndex(g_ventana) : 0;
+    if (pantalla < 0) pantalla = 0;
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(pantalla, &m) == 0) {
+        e.ancho = m.w;
+        e.alto = m.h;
+        e.bits = int32_t(SDL_BITSPERPIXEL(m.format));
+        // Some drivers report no format; a desktop that shows windows has at least true colour.
+        if (e.bits == 0) e.bits = 32;
+    }
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(pantalla, &r) == 0) {
+        e.areaX = r.x;
+        e.areaY = r.y;
+        e.areaAncho = r.w;
+        e.areaAlto = r.h;
+    } else {
+        e.areaAncho = e.ancho;
+        e.areaAlto = e.alto;
+    }
+    int arriba = 0, izquierda = 0, abajo = 0, derecha = 0;
+    if (g_ventana && SDL_GetWindowBordersSize(g_ventana, &arriba, &izquierda, &abajo, &derecha) == 0) {
+        e.areaAncho -= izquierda + derecha;
+        e.areaAlto -= arriba + abajo;
+    }
+}
+
+int PlataformaPantallaConfigura(int32_t ancho, int32_t alto, bool pantallaCompleta) {
+    PlataformaPantallaLibera();
+    if (!g_ventana || ancho <= 0 || alto <= 0) return 1;
+    if (pantallaCompleta) {
+        if (SDL_SetWindowFullscreen(g_ventana, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return 1;
+    } else {
+        SDL_SetWindowFullscreen(g_ventana, 0);
+        SDL_SetWindowSize(g_ventana, ancho, alto);
+    }
+    g_render = SDL_CreateRenderer(g_ventana, -1, SDL_RENDERER_SOFTWARE);
+    if (!g_render) return 1;
+    g_textura = SDL_CreateTexture(g_render, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ancho, alto);
+    if (!g_textura) {
+        PlataformaPantallaLibera();
+        return 1;
+    }
+    g_ancho = ancho;
+    g_alto = alto;
+    return 0;
+}
+
+void PlataformaPantallaLibera() {
+    if (g_textura) SDL_DestroyTexture(g_textura);
+    if (g_render) SDL_DestroyRenderer(g_render);
+    g_textura = nullptr;
+    g_render = nullptr;
+    g_ancho = g_alto = 0;
+}
+
+bool PlataformaPantallaConfigurada() { return g_textura != nullptr; }
+
+int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
+    if (!g_render || !g_textura || !pixeles) return 1;
+    if (SDL_UpdateTexture(g_textura, nullptr, pixeles, pitch) != 0) return 1;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(g_render, &ow, &oh) != 0) return 1;
+    SDL_Rect vista = Vista(ow, oh);
+    SDL_SetRenderDrawColor(g_render, 0, 0, 0, 255);
+    SDL_RenderClear(g_render);
+    if (SDL_RenderCopy(g_render, g_textura, nullptr, &vista) != 0) return 1;
+    if (g_guardar && ow > 0 && oh > 0) {
+        g_presentado.assign(size_t(ow) * size_t(oh), 0);
+        if (SDL_RenderReadPixels(g_render, nullptr, SDL_PIXELFORMAT_RGB565, g_presentado.data(), ow * 2) == 0) {
+            g_presAncho = ow;
+            g_presAlto = oh;
+            g_presVista = vista;
+        } else {
+            g_presentado.clear();
+            g_presAncho = g_presAlto = 0;
+        }
+    }
+    SDL_RenderPresent(g_render);
+    return 0;
+}
+
+void PlataformaPantallaGuardaPresentado(bool guardar) {
+    g_guardar = guardar;
+    if (!guardar) {
+        g_presentado.clear();
+        g_presAncho = g_presAlto = 0;
+    }
+}
+
+bool PlataformaPantallaLeePresentado(std::vector<uint16_t>& pixeles, int32_t& ancho, int32_t& alto,
+                                     int32_t& vistaX, int32_t& vistaY, int32_t& vistaAncho,
+                                     int32_t& vistaAlto) {
+    if (g_presentado.empty()) return false;
+    pixeles = g_presentado;
+    ancho = g_presAncho;
+    alto = g_presAlto;
+    vistaX = g_presVista.x;
+    vistaY = g_presVista.y;
+    vistaAncho = g_presVista.w;
+    vistaAlto = g_presVista.h;
+    return true;
+}
+
+void PlataformaVentanaALogico(int32_t& x, int32_t& y) {
+    if (!g_ventana || !g_render || g_ancho <= 0 || g_alto <= 0) return;
+    int ow = 0, oh = 0, vw = 0, vh = 0;
+    SDL_GetRendererOutputSize(g_render, &ow, &oh);
+    SDL_GetWindowSize(g_ventana, &vw, &vh);
+    if (vw <= 0 || vh <= 0) return;
+    // Window points to output pixels (they differ on scaled desktops), then undo the view.
+    int64_t px = int64_t(x) * ow / vw, py = int64_t(y) * oh / vh;
+    SDL_Rect v = Vista(ow, oh);
+    if (v.w <= 0 || v.h <= 0) return;
+    x = DivSuelo((px - v.x) * g_ancho, v.w);
+    y = DivSuelo((py - v.y) * g_alto, v.h);
+}
+
+bool PlataformaRatonEnVentana(int32_t& x, int32_t& y) {
+    if (!g_ventana) return false;
+    bool captura = PlataformaRatonCapturado();
+    if (!captura && SDL_GetMouseFocus() != g_ventana) return false;
+    int mx = 0, my = 0;
+    if (captura) {
+        int wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&mx, &my);
+        SDL_GetWindowPosition(g_ventana, &wx, &wy);
+        mx -= wx;
+        my -= wy;
+    } else {
+        SDL_GetMouseState(&mx, &my);
+    }
+    x = mx;
+    y = my;
+    PlataformaVentanaALogico(x, y);
+    return true;
+}
+
+void PlataformaRatonCaptura(bool capturar) { SDL_CaptureMouse(capturar ? SDL_TRUE : SDL_FALSE); }
+
+bool PlataformaRatonCapturado() {
+    return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
+}
+
+int PlataformaPortapapelesCopia(const char* texto) {
+    if (!g_videoIniciado || !texto) return 0;
+    return SDL_SetClipboardText(texto) == 0 ? 1 : 0;
+}
+
+bool PlataformaPortapapelesPega(std::vector<char>& texto) {
+    if (!g_videoIniciado || !SDL_HasClipboardText()) return false;
+    char* t = SDL_GetClipboardText();
+    if (!t) return false;
+    size_t n = std::strlen(t);
+    texto.assign(t, t + n);
+    SDL_free(t);
+    return n > 0;
+}

@@ -1,0 +1,62 @@
+// The display: one window, its renderer and a streaming 5:6:5 texture that shows the back buffer,
+// scaled to the window with its aspect kept. Full screen uses the desktop mode and a logical size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// What the desktop offers: its size and depth and the work area a window can use.
+struct PlataformaEscritorio {
+    int32_t ancho = 0;
+    int32_t alto = 0;
+    int32_t bits = 0;
+    int32_t areaX = 0;
+    int32_t areaY = 0;
+    int32_t areaAncho = 0;
+    int32_t areaAlto = 0;
+};
+
+// Starts the video subsystem (the driver chosen by SDL_VIDEODRIVER). 0 on success.
+int PlataformaVideoInicia();
+void PlataformaVideoTermina();
+
+// The one window: created hidden, with the system cursor hidden over it. 0 on success.
+int PlataformaVentanaCrea(const char* titulo);
+void PlataformaVentanaDestruye();
+bool PlataformaVentanaExiste();
+void PlataformaVentanaMuestra();
+void PlataformaVentanaMinimiza();
+void PlataformaVentanaAlFrente();
+bool PlataformaVentanaTieneFoco();
+void PlataformaVentanaPosicion(int32_t& x, int32_t& y);
+void PlataformaVentanaMueve(int32_t x, int32_t y);
+void PlataformaMideEscritorio(PlataformaEscritorio& e);
+
+// Builds the renderer and the texture for a back buffer of ancho × alto, in a window of that
+// client size or full screen over the desktop. 0 on success, 1 on failure (nothing kept).
+int PlataformaPantallaConfigura(int32_t ancho, int32_t alto, bool pantallaCompleta);
+// Releases the texture and the renderer; the window stays.
+void PlataformaPantallaLibera();
+bool PlataformaPantallaConfigurada();
+// Shows a 5:6:5 picture of the configured size. 0 on success, 1 on failure.
+int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch);
+
+// Keeps a copy of every presented output from now on (tests); false stops it.
+void PlataformaPantallaGuardaPresentado(bool guardar);
+// The last presented output as 5:6:5 pixels of the whole window, with the rectangle where the
+// back buffer lies inside it. False when nothing was kept.
+bool PlataformaPantallaLeePresentado(std::vector<uint16_t>& pixeles, int32_t& ancho, int32_t& alto,
+                                     int32_t& vistaX, int32_t& vistaY, int32_t& vistaAncho,
+                                     int32_t& vistaAlto);
+
+// The mouse over the window, in back-buffer coordinates. False when the pointer is not over it.
+bool PlataformaRatonEnVentana(int32_t& x, int32_t& y);
+// Window pixels to back-buffer coordinates (the scaling of the picture undone).
+void PlataformaVentanaALogico(int32_t& x, int32_t& y);
+void PlataformaRatonCaptura(bool capturar);
+bool PlataformaRatonCapturado();
+
+// The clipboard as plain text. Copy: 1 on success, 0 when it cannot be had. Paste: false when
+// it holds no text.
+int PlataformaPortapapelesCopia(const char* texto);
+bool PlataformaPortapapelesPega(std::vector<char>& texto);
