@@ -1,4 +1,4 @@
-// Stand-in for the joystick device base.
+// The joystick device base.
 #include "utils/DispositivoJoystick.h"
 
 DispositivoJoystick* g_DispositivoJoystick = nullptr;

@@ -28,7 +28,9 @@ TEST(OpcionesLinea, TablaDeLineas) {
         o.Parse(c.linea);
         const OpcionLinea* par = o.FindOpcion(c.nombre);
         ASSERT_EQ(par != nullptr, c.existe);
-        if (par) EXPECT_STREQ(par->valor, c.valor);
+        if (par) {
+            EXPECT_STREQ(par->valor, c.valor);
+        }
     }
 }
 
