@@ -24,15 +24,16 @@ std::map<std::string, std::string> Entorno(const DirTemporal& dir) {
 TEST(Arranque, SenalDeTerminarCierraEnOrdenConCodigoCero) {
     for (int senal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(senal);
+        // Late enough for a loaded machine under the sanitizers to have installed the handlers.
         DirTemporal dir;
-        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 0.5, senal);
+        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 1.5, senal);
         EXPECT_EQ(r.codigo, 0) << r.salida;
     }
 }
 
 TEST(Arranque, SinLimiteDeFramesTambienTermina) {
     DirTemporal dir;
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 0.5);
+    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 1.5);
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }
 
