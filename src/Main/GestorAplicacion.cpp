@@ -27,7 +27,7 @@ bool TomaCapturaPedida() {
 int GestorAplicacion::Init() {
     int n = g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24)
                                  : 24;
-    kMin_ = CalculaKminSalto(n);
+    tiempos_.kMin = CalculaKminSalto(n);
     selloUltimoFrame_ = marcaLimitador_ = PlataformaContador();
     iniciado_ = true;
     return 0;
@@ -36,10 +36,19 @@ int GestorAplicacion::Init() {
 void GestorAplicacion::Destruye() { iniciado_ = false; }
 
 void GestorAplicacion::Update() {
+    // Adaptive framing needs a running single-player mission; none runs until the states exist.
+    tiempos_.SetAdaptativo(false, GetFrameRate());
     if (g_MensajePantalla) g_MensajePantalla->Update();
 }
 
 void GestorAplicacion::Draw(GEAreaDibujo&) {
+    const float F = GetFrameRate();
+    if (!tiempos_.EmpiezaDibujo(F)) {
+        int64_t antes = PlataformaContador();
+        // The current state draws here once the states exist.
+        tiempos_.MideDibujo(PlataformaContador() - antes, mediaPresent_, g_MilisegundosPorCuenta);
+    }
+    tiempos_.CierraDibujo(F);
     LimitaFps();
     MideFps();
 }
@@ -50,19 +59,17 @@ void GestorAplicacion::FinFrameSinDibujo() {
 }
 
 void GestorAplicacion::LimitaFps() {
-    int64_t ahora = PlataformaContador();
-    float msFrame = float(double(ahora - marcaLimitador_) * double(g_MilisegundosPorCuenta));
-    calibracion_.CuentaFrame(msFrame);
-    float espera = EsperaLimitador(msFrame, GetFrameRate(), limitarFps);
-    if (espera > 0.0f) EsperaMilisegundosFloat(espera);
-    marcaLimitador_ = PlataformaContador();
+    float ms = float(double(PlataformaContador() - marcaLimitador_) * double(g_MilisegundosPorCuenta));
+    DecisionLimitador d = tiempos_.Limitador(ms, GetFrameRate(), limitarFps, false, false);
+    if (d.espera > 0.0f) EsperaMilisegundosFloat(d.espera);
+    if (d.actualizaMarca) marcaLimitador_ = PlataformaContador();
 }
 
 void GestorAplicacion::MideFps() {
     int64_t ahora = PlataformaContador();
     cuentasUltimoFrame_ = ahora - selloUltimoFrame_;
     selloUltimoFrame_ = ahora;
-    if (cuentasUltimoFrame_ > 0) fps_ = float(double(PlataformaFrecuencia()) / double(cuentasUltimoFrame_));
+    tiempos_.MideFps(cuentasUltimoFrame_, PlataformaFrecuencia(), g_MilisegundosPorCuenta);
 }
 
 float GestorAplicacion::GetTiempoFrame() const {

@@ -24,7 +24,8 @@ public:
     void MideFps();
     // The last frame's duration in milliseconds.
     float GetTiempoFrame() const;
-    float GetFramesPorSegundo() const { return fps_; }
+    float GetFramesPorSegundo() const { return tiempos_.fps; }
+    const TemporizacionFrames& GetTemporizacion() const { return tiempos_; }
     // Frames per second of the running mission, 25 when none runs.
     float GetFrameRate() const { return 25.0f; }
 
@@ -57,9 +58,8 @@ private:
     int64_t cuentasUltimoFrame_ = 0;
     int64_t selloUltimoFrame_ = 0;
     int64_t marcaLimitador_ = 0;
-    float fps_ = 0.0f;
-    float kMin_ = 25.0f / 24.0f;
-    CalibracionVelocidad calibracion_;
+    int32_t mediaPresent_ = 0; // average present time, counts
+    TemporizacionFrames tiempos_;
 };
 
 extern GestorAplicacion* g_GestorAplicacion;

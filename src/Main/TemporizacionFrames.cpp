@@ -44,3 +44,87 @@ bool PatronSalto::Salta(float K, float F) {
     umbral += K;
     return true;
 }
+
+bool ContadorReproduccion::Paso(bool rapido) {
+    if (!rapido) {
+        contador = 0;
+        return true;
+    }
+    bool actua = contador == 25;
+    if (actua) contador = 0;
+    contador++;
+    return actua;
+}
+
+float MediaMovil(float media, float nuevo) { return media == 0.0f ? nuevo : (media + nuevo) * 0.5f; }
+
+int32_t MediaPresent(int32_t media, int32_t nuevo) {
+    return media == 0 ? nuevo : int32_t((int64_t(media) + int64_t(nuevo)) / 2);
+}
+
+void TemporizacionFrames::SetAdaptativo(bool activo, float F) {
+    if (activo && !adaptativo) {
+        patron.Reinicia(F);
+        N = K = F;
+    }
+    adaptativo = activo;
+}
+
+bool TemporizacionFrames::EmpiezaDibujo(float F) {
+    dibujado = true;
+    if (adaptativo && patron.Salta(K, F)) dibujado = false;
+    return !dibujado;
+}
+
+void TemporizacionFrames::MideDibujo(int64_t cuentasDibujo, int64_t cuentasPresent, float msPorCuenta) {
+    ultimoDibujo = float(cuentasDibujo + cuentasPresent) * msPorCuenta;
+    D = MediaMovil(D, ultimoDibujo);
+}
+
+void TemporizacionFrames::CierraDibujo(float F) {
+    contadorFrames++;
+    if (contadorFrames % 25 != 0) return;
+    if (adaptativo) {
+        RecalculaSalto(F, U, D, kMin, N, K);
+        patron.Reinicia(K);
+    }
+    marca25 = true;
+}
+
+DecisionLimitador TemporizacionFrames::Limitador(float msDesdeMarca, float F, bool limitador, bool reproduciendo,
+                                                  bool rapido) {
+    DecisionLimitador d;
+    if (adaptativo) {
+        // A skipped draw or a machine too slow for F: no waiting at all.
+        if (!dibujado || K < F) return d;
+    } else {
+        if (reproduciendo && !reproduccion.Paso(rapido)) return d;
+        d.calibracionTerminada = calibracion.CuentaFrame(msDesdeMarca);
+    }
+    d.espera = EsperaLimitador(msDesdeMarca, F, limitador);
+    d.actualizaMarca = true;
+    return d;
+}
+
+void TemporizacionFrames::MideFps(int64_t cuentasFrame, int64_t frecuencia, float msPorCuenta) {
+    if (!adaptativo) {
+        if (cuentasFrame > 0) fps = float(double(frecuencia) / double(cuentasFrame));
+        marca25 = false;
+        return;
+    }
+    if (dibujado) {
+        float actualizacion = float(cuentasFrame) * msPorCuenta - ultimoDibujo;
+        if (!(actualizacion > 0.0f)) actualizacion = 0.0f;
+        U = MediaMovil(U, actualizacion);
+    }
+    if (marca25) {
+        if (framesAcumulados > 0 && cuentasAcumuladas / framesAcumulados > 0)
+            fps = float(double(frecuencia) / double(cuentasAcumuladas / framesAcumulados));
+        cuentasAcumuladas = cuentasFrame;
+        framesAcumulados = 1;
+    } else {
+        cuentasAcumuladas += int64_t(uint32_t(cuentasFrame));
+        framesAcumulados++;
+    }
+    marca25 = false;
+}

@@ -31,8 +31,70 @@ struct CalibracionVelocidad {
 };
 
 // The skip pattern of adaptive framing: true when this frame's draw is to be skipped.
+// The threshold is kept in double: a float sum of K drifts and lets a run of n + 1 draws be
+// skipped where Kmin = 1 + 1/n promises at most n.
 struct PatronSalto {
     int cuenta = 0;
-    float umbral = 25.0f;
+    double umbral = 25.0;
     bool Salta(float K, float F);
+    void Reinicia(float nuevoUmbral) {
+        cuenta = 0;
+        umbral = nuevoUmbral;
+    }
+};
+
+// The playback counter of a recording being replayed, stepped by the draw and (while adaptive
+// framing is off) by the limiter. Fast playback: the call that finds it at 25 acts and restarts
+// it; otherwise every call acts.
+struct ContadorReproduccion {
+    int contador = 0;
+    bool Paso(bool rapido);
+};
+
+// Running average of the program: the first value, then the mean of the average and the new one.
+float MediaMovil(float media, float nuevo);
+// The average present time in whole counts.
+int32_t MediaPresent(int32_t media, int32_t nuevo);
+
+// What the limiter does in one frame.
+struct DecisionLimitador {
+    bool actualizaMarca = false; // the limiter mark moves to now
+    float espera = 0.0f;         // milliseconds to busy-wait first
+    bool calibracionTerminada = false;
+};
+
+// The adaptive framing and frame statistics of the application manager, as plain computation:
+// the caller reads the clock and hands in counts and milliseconds.
+class TemporizacionFrames {
+public:
+    // Start of every update: when adaptive framing turns on, nothing is skipped until the first
+    // recomputation.
+    void SetAdaptativo(bool activo, float F);
+    // Start of the draw: true when adaptive framing skips this frame's draw.
+    bool EmpiezaDibujo(float F);
+    // A timed state draw: counts between the two readings plus the average present counts.
+    void MideDibujo(int64_t cuentasDibujo, int64_t cuentasPresent, float msPorCuenta);
+    // End of the draw: every 25th call recomputes the skip interval (adaptive framing on) and sets
+    // the 25-frame mark.
+    void CierraDibujo(float F);
+    // The frame limiter for a frame that has taken msDesdeMarca since the limiter mark.
+    DecisionLimitador Limitador(float msDesdeMarca, float F, bool limitador, bool reproduciendo, bool rapido);
+    // Frame statistics for a frame of cuentasFrame counts.
+    void MideFps(int64_t cuentasFrame, int64_t frecuencia, float msPorCuenta);
+
+    bool adaptativo = false;
+    float kMin = 25.0f / 24.0f;
+    float K = 25.0f;
+    float N = 25.0f;
+    PatronSalto patron;
+    bool dibujado = true;
+    float U = 0.0f, D = 0.0f;
+    float ultimoDibujo = 0.0f;
+    int contadorFrames = 0;
+    bool marca25 = false;
+    float fps = 0.0f;
+    int64_t cuentasAcumuladas = 0;
+    int framesAcumulados = 0;
+    ContadorReproduccion reproduccion;
+    CalibracionVelocidad calibracion;
 };

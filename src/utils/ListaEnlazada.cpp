@@ -1,29 +1,37 @@
 // Lists and cursors.
 #include "utils/ListaEnlazada.h"
 
+#include "utils/Memoria.h"
+
 void ListaBase::Reset() {
     cabeza_.anterior = &cabeza_;
     cabeza_.siguiente = &cabeza_;
     cabeza_.elemento = 0;
     cuenta_ = 0;
     bloqueos_ = 0;
-}
-
-void ListaBase::Vacia() {
-    PoolBloques& pool = GetPoolGlobal(POOL_NODOS);
-    for (NodoLista* n = cabeza_.siguiente; n != &cabeza_;) {
-        NodoLista* s = n->siguiente;
-        pool.FreeUnchecked(n);
-        n = s;
-    }
-    Reset();
     generacion_++;
 }
 
-NodoLista* ListaBase::NuevoNodo(uintptr_t e) {
-    auto* n = static_cast<NodoLista*>(GetPoolGlobal(POOL_NODOS).Alloc());
-    if (n) n->elemento = e;
-    return n;
+void ListaBase::Vacia() {
+    for (NodoLista* n = cabeza_.siguiente; n != &cabeza_;) {
+        NodoLista* s = n->siguiente;
+        LiberaNodo(n);
+        n = s;
+    }
+    Reset();
+}
+
+NodoLista* ListaBase::NuevoNodo() {
+    if (numeroPool_ == POOL_HEAP) return static_cast<NodoLista*>(AllocMemoria(bytesNodo_));
+    PoolBloques& pool = GetPoolGlobal(numeroPool_);
+    if (size_t(pool.GetTamanoElemento()) < bytesNodo_) return nullptr;
+    return static_cast<NodoLista*>(pool.Alloc());
+}
+
+void ListaBase::LiberaNodo(NodoLista* n) {
+    if (destructor_) destructor_(Carga(n));
+    if (numeroPool_ == POOL_HEAP) FreeMemoria(n);
+    else GetPoolGlobal(numeroPool_).FreeUnchecked(n);
 }
 
 void ListaBase::Enlaza(NodoLista* nodo, NodoLista* antes) {
@@ -34,19 +42,17 @@ void ListaBase::Enlaza(NodoLista* nodo, NodoLista* antes) {
     cuenta_++;
 }
 
-bool ListaBase::AddPalabra(uintptr_t e) {
-    if (bloqueos_ != 0) return false;
-    NodoLista* n = NuevoNodo(e);
-    if (!n) return false;
-    Enlaza(n, &cabeza_);
-    return true;
+NodoLista* ListaBase::AddNodo() {
+    if (bloqueos_ != 0) return nullptr;
+    NodoLista* n = NuevoNodo();
+    if (n) Enlaza(n, &cabeza_);
+    return n;
 }
 
-bool ListaBase::AddCabezaPalabra(uintptr_t e) {
-    NodoLista* n = NuevoNodo(e);
-    if (!n) return false;
-    Enlaza(n, cabeza_.siguiente);
-    return true;
+NodoLista* ListaBase::AddCabezaNodo() {
+    NodoLista* n = NuevoNodo();
+    if (n) Enlaza(n, cabeza_.siguiente);
+    return n;
 }
 
 NodoLista* ListaBase::FindPalabra(uintptr_t e) const {
@@ -60,26 +66,27 @@ bool ListaBase::Remove(NodoLista* nodo) {
     if (!nodo || nodo == &cabeza_) return false;
     nodo->anterior->siguiente = nodo->siguiente;
     nodo->siguiente->anterior = nodo->anterior;
-    GetPoolGlobal(POOL_NODOS).FreeUnchecked(nodo);
+    LiberaNodo(nodo);
     cuenta_--;
     return true;
 }
 
-bool ListaBase::PopUltimoPalabra(uintptr_t* e) {
+bool ListaBase::PopUltimoCarga(void* salida, size_t bytes) {
     NodoLista* n = GetUltimoNodo();
     if (!n) return false;
-    if (e) *e = n->elemento;
+    if (salida) std::memcpy(salida, Carga(n), bytes);
     return Remove(n);
 }
 
-bool ListaBase::PopPrimeroPalabra(uintptr_t* e) {
+bool ListaBase::PopPrimeroCarga(void* salida, size_t bytes) {
     NodoLista* n = GetPrimerNodo();
     if (!n) return false;
-    if (e) *e = n->elemento;
+    if (salida) std::memcpy(salida, Carga(n), bytes);
     return Remove(n);
 }
 
 void IteradorBase::Reset() {
+    Release();
     activo_ = false;
     fin_ = true;
     atras_ = true;
@@ -121,12 +128,12 @@ bool IteradorBase::BorraActual() {
     return true;
 }
 
-bool IteradorBase::InsertaPalabra(uintptr_t e) {
-    if (!lista_ || generacion_ != lista_->generacion_) return false;
-    NodoLista* n = ListaBase::NuevoNodo(e);
-    if (!n) return false;
-    // Before the current node in the walking direction.
+NodoLista* IteradorBase::InsertaNodo() {
+    if (!lista_ || generacion_ != lista_->generacion_) return nullptr;
+    NodoLista* n = lista_->NuevoNodo();
+    if (!n) return nullptr;
+    // Before the current node in the walking direction (at the end: at the end of the walk).
     NodoLista* antes = atras_ ? actual_->siguiente : actual_;
     lista_->Enlaza(n, antes);
-    return true;
+    return n;
 }

@@ -4,35 +4,42 @@
 
 #include "utils/PoolBloques.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
+// A node: the two links, then the payload (one word for ListaEnlazada, a record for the others).
 struct NodoLista {
     NodoLista* anterior;
     NodoLista* siguiente;
     uintptr_t elemento;
 };
 
-// A node of a list that keeps small records by value.
+// The size of a node that keeps an N-byte record by value.
 template <size_t N> struct NodoValor {
     NodoValor* anterior;
     NodoValor* siguiente;
     uint8_t valor[N];
 };
 
-// The untyped list; ListaEnlazada<T> gives it its element type.
+// Pool number 0: the nodes are heap blocks of their own (ListaEnlazadaObj).
+constexpr int POOL_HEAP = 0;
+
+// The untyped list; the templates below give it its element type.
 class ListaBase {
 public:
     ListaBase() { Reset(); }
-    // Nodes still held go back to their pool, unless the pools are already gone (shut-down).
+    // Nodes still held are given back, unless their pool is already gone (shut-down).
     ~ListaBase() {
-        if (cuenta_ > 0 && PoolGlobalIniciado(POOL_NODOS)) Vacia();
+        if (cuenta_ > 0 && (numeroPool_ == POOL_HEAP || PoolGlobalIniciado(numeroPool_))) Vacia();
     }
     ListaBase(const ListaBase&) = delete;
     ListaBase& operator=(const ListaBase&) = delete;
 
+    // An empty ring, count and lock count 0; nodes are not freed.
     void Reset();
+    // Gives every node back and resets: the lock count is 0 afterwards even while cursors walk.
     void Vacia();
     int32_t GetNumElementos() const { return cuenta_; }
     bool IsVacia() const { return cuenta_ == 0; }
@@ -40,25 +47,47 @@ public:
 
     NodoLista* GetPrimerNodo() const { return cabeza_.siguiente == &cabeza_ ? nullptr : cabeza_.siguiente; }
     NodoLista* GetUltimoNodo() const { return cabeza_.anterior == &cabeza_ ? nullptr : cabeza_.anterior; }
+    // The node after (or before) n, null past the end.
+    NodoLista* GetSiguiente(const NodoLista* n) const { return n->siguiente == &cabeza_ ? nullptr : n->siguiente; }
+    NodoLista* GetAnterior(const NodoLista* n) const { return n->anterior == &cabeza_ ? nullptr : n->anterior; }
+    // Unlinks and gives back a node; false for null. Works while the list is walked.
     bool Remove(NodoLista* nodo);
 
 protected:
-    bool AddPalabra(uintptr_t e);
-    bool AddCabezaPalabra(uintptr_t e);
+    using DestructorCarga = void (*)(void*);
+    ListaBase(int numeroPool, size_t bytesNodo, DestructorCarga destructor) {
+        numeroPool_ = numeroPool;
+        bytesNodo_ = bytesNodo;
+        destructor_ = destructor;
+        Reset();
+    }
+
+    static void* Carga(NodoLista* n) { return reinterpret_cast<uint8_t*>(n) + offsetof(NodoLista, elemento); }
+    static const void* Carga(const NodoLista* n) {
+        return reinterpret_cast<const uint8_t*>(n) + offsetof(NodoLista, elemento);
+    }
+    // A new node linked at the end (null while walked or when no node can be had) or at the front.
+    NodoLista* AddNodo();
+    NodoLista* AddCabezaNodo();
     NodoLista* FindPalabra(uintptr_t e) const;
-    bool PopUltimoPalabra(uintptr_t* e);
-    bool PopPrimeroPalabra(uintptr_t* e);
+    // The payload of the last (first) node is copied out before the node goes back.
+    bool PopUltimoCarga(void* salida, size_t bytes);
+    bool PopPrimeroCarga(void* salida, size_t bytes);
 
 private:
     friend class IteradorBase;
-    static NodoLista* NuevoNodo(uintptr_t e);
+    NodoLista* NuevoNodo();
+    void LiberaNodo(NodoLista* n);
     void Enlaza(NodoLista* nodo, NodoLista* antes);
 
     NodoLista cabeza_;
     int32_t cuenta_ = 0;
     int32_t bloqueos_ = 0;
-    // Changes when the list is emptied: cursors of an earlier walk then neither step on freed
-    // nodes nor give back a lock they no longer hold.
+    int numeroPool_ = POOL_NODOS;
+    size_t bytesNodo_ = sizeof(NodoLista);
+    DestructorCarga destructor_ = nullptr;
+    // Changes when the list is emptied or reset: cursors of an earlier walk then neither step on
+    // freed nodes nor give back a lock they no longer hold.
     uint32_t generacion_ = 0;
 };
 
@@ -73,14 +102,16 @@ public:
     void Begin(ListaBase& lista, bool adelante = true);
     void Next();
     void Release();
+    // Removes the current node and moves to the one Next would have reached; false at the end.
     bool BorraActual();
     bool IsFin() const;
     bool IsActivo() const { return activo_; }
     NodoLista* GetNodo() const { return IsFin() ? nullptr : actual_; }
 
 protected:
-    bool InsertaPalabra(uintptr_t e);
-    uintptr_t GetPalabra() const { return IsFin() ? 0 : actual_->elemento; }
+    // A new node placed before the current one in the walking direction; null when none.
+    NodoLista* InsertaNodo();
+    const void* GetCarga() const { return IsFin() ? nullptr : ListaBase::Carga(actual_); }
 
 private:
     bool activo_ = false;
@@ -107,32 +138,42 @@ template <class T> inline T DePalabra(uintptr_t w) {
 template <class T> class ListaEnlazada : public ListaBase {
 public:
     // False when the list is being walked or no node can be had; the caller keeps the element.
-    bool Add(T e) { return AddPalabra(APalabra(e)); }
-    bool AddCabeza(T e) { return AddCabezaPalabra(APalabra(e)); }
+    bool Add(T e) { return Pon(AddNodo(), e); }
+    bool AddCabeza(T e) { return Pon(AddCabezaNodo(), e); }
     NodoLista* Find(T e) const { return FindPalabra(APalabra(e)); }
     bool Contiene(T e) const { return Find(e) != nullptr; }
     bool RemoveElemento(T e) { return Remove(Find(e)); }
     bool PopUltimo(T* e = nullptr) {
         uintptr_t w = 0;
-        if (!PopUltimoPalabra(&w)) return false;
-        if (e) *e = DePalabra<T>(w);
-        return true;
+        return PopUltimoCarga(&w, sizeof w) && Copia(w, e);
     }
     bool PopPrimero(T* e = nullptr) {
         uintptr_t w = 0;
-        if (!PopPrimeroPalabra(&w)) return false;
+        return PopPrimeroCarga(&w, sizeof w) && Copia(w, e);
+    }
+    T GetPrimero() const { return GetPrimerNodo() ? GetElemento(GetPrimerNodo()) : T{}; }
+    T GetUltimo() const { return GetUltimoNodo() ? GetElemento(GetUltimoNodo()) : T{}; }
+    static T GetElemento(const NodoLista* n) { return DePalabra<T>(n->elemento); }
+
+private:
+    static bool Pon(NodoLista* n, T e) {
+        if (n) n->elemento = APalabra(e);
+        return n != nullptr;
+    }
+    static bool Copia(uintptr_t w, T* e) {
         if (e) *e = DePalabra<T>(w);
         return true;
     }
-    T GetPrimero() const { return GetPrimerNodo() ? DePalabra<T>(GetPrimerNodo()->elemento) : T{}; }
-    T GetUltimo() const { return GetUltimoNodo() ? DePalabra<T>(GetUltimoNodo()->elemento) : T{}; }
-    static T GetElemento(const NodoLista* n) { return DePalabra<T>(n->elemento); }
 };
 
 template <class T> class IteradorLista : public IteradorBase {
 public:
     IteradorLista() = default;
     explicit IteradorLista(ListaEnlazada<T>& lista, bool adelante = true) { Begin(lista, adelante); }
-    T Get() const { return DePalabra<T>(GetPalabra()); }
-    bool InsertaActual(T e) { return InsertaPalabra(APalabra(e)); }
+    T Get() const { return IsFin() ? T{} : ListaEnlazada<T>::GetElemento(GetNodo()); }
+    bool InsertaActual(T e) {
+        NodoLista* n = InsertaNodo();
+        if (n) n->elemento = APalabra(e);
+        return n != nullptr;
+    }
 };

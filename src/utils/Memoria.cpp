@@ -16,6 +16,11 @@ void* AllocMemoria(size_t tamano) { return std::malloc(tamano ? tamano : 1); }
 
 void FreeMemoria(void* bloque) { std::free(bloque); }
 
+EstadisticasMemoria& GetEstadisticasMemoria(EstadisticasMemoria& e) {
+    e = EstadisticasMemoria{};
+    return e;
+}
+
 int InitBase() {
     g_MilisegundosPorCuenta = float(1000.0 / double(PlataformaFrecuencia()));
     g_baseIniciada = true;

@@ -9,6 +9,20 @@
 void* AllocMemoria(size_t tamano);
 void FreeMemoria(void* bloque);
 
+// The allocator's counters as the memory overlay reads them, in this order.
+struct EstadisticasMemoria {
+    uint32_t bloquesReservados;
+    uint32_t bloquesLiberados;
+    uint32_t bloquesVivos;
+    uint32_t maximoBloques;
+    uint32_t bytesVivos;
+    uint32_t maximoBytes;
+    uint32_t bloquesPoolLibres;
+    uint32_t bloquesPoolLiberados;
+};
+// The allocator keeps no statistics: every counter is 0.
+EstadisticasMemoria& GetEstadisticasMemoria(EstadisticasMemoria& e);
+
 // Application-wide objects are allocated through AllocMemoria and constructed in place.
 template <class T, class... Args> T* CreaObjeto(Args&&... args) {
     void* p = AllocMemoria(sizeof(T));

@@ -76,14 +76,14 @@ int OpcionesLinea::GetValores(const char* nombre, int& palabras, int n, char* co
     for (int i = 0; i < n; i++) {
         while (*p == ' ') p++;
         if (!*p) break;
+        // A null buffer takes no word: the word waits for the next buffer.
+        if (!buffers[i] || tamanos[i] <= 0) continue;
         const char* fin = p;
         while (*fin && *fin != ' ') fin++;
-        if (buffers[i] && tamanos[i] > 0) {
-            size_t l = std::min<size_t>(size_t(fin - p), size_t(tamanos[i] - 1));
-            std::memcpy(buffers[i], p, l);
-            buffers[i][l] = 0;
-            palabras++;
-        }
+        size_t l = std::min<size_t>(size_t(fin - p), size_t(tamanos[i] - 1));
+        std::memcpy(buffers[i], p, l);
+        buffers[i][l] = 0;
+        palabras++;
         p = fin;
     }
     return 0;

@@ -6,15 +6,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 PoolBloques g_pools[7];
 
 // Element sizes follow the records each pool serves; the pools that serve nothing keep their
-// sizes, raised to what a free-list link needs.
-int32_t TamanoMinimo(size_t t) { return int32_t(std::max(t, sizeof(void*))); }
+// sizes, rounded up so that every element is aligned for a pointer.
+constexpr int32_t TamanoMinimo(size_t t) {
+    return int32_t((std::max(t, sizeof(void*)) + alignof(void*) - 1) / alignof(void*) * alignof(void*));
+}
 
 struct DefinicionPool {
     int32_t tamano;
@@ -129,59 +130,71 @@ int32_t PoolBloques::CuentaChunks() const {
 
 void PoolBloques::Compact() {
     if (!iniciado_ || !libres_ || !chunks_) return;
+    // One row per chunk, newest first; each row gathers its chunk's free elements in a list of
+    // its own, linked through the elements as the pool's free list is.
     struct Fila {
         Chunk* chunk;
-        std::vector<void*> libres;
-        bool entero = false;
+        void* libres;
+        int32_t cuentaLibres;
+        bool entero;
     };
-    std::vector<Fila> filas;
-    for (Chunk* c = chunks_; c; c = c->siguiente) filas.push_back({c, {}, false});
-    // Sort the free elements into their chunks; an element outside every chunk is dropped.
+    int32_t numFilas = CuentaChunks();
+    auto* filas = static_cast<Fila*>(AllocMemoria(sizeof(Fila) * size_t(numFilas)));
+    if (!filas) return;
+    int32_t i = 0;
+    for (Chunk* c = chunks_; c; c = c->siguiente) filas[i++] = {c, nullptr, 0, false};
+    // An element that lies in no chunk is dropped.
     for (void* e = libres_; e;) {
         void* s = LeeEnlace(e);
         Chunk* c = FindChunk(e);
-        for (Fila& f : filas) {
-            if (f.chunk == c) {
-                f.libres.push_back(e);
+        for (int32_t f = 0; f < numFilas; f++) {
+            if (filas[f].chunk == c) {
+                EscribeEnlace(e, filas[f].libres);
+                filas[f].libres = e;
+                filas[f].cuentaLibres++;
                 break;
             }
         }
         e = s;
     }
     bool alguno = false;
-    for (Fila& f : filas) {
-        int32_t dados = (f.chunk == chunkActual_)
-                            ? int32_t((siguienteLibre_ - f.chunk->inicio) / tamanoElemento_)
-                            : elementosPorChunk_;
-        f.entero = int32_t(f.libres.size()) == dados;
-        alguno = alguno || f.entero;
+    for (int32_t f = 0; f < numFilas; f++) {
+        Fila& fila = filas[f];
+        int32_t dados = fila.chunk == chunkActual_ ? int32_t((siguienteLibre_ - fila.chunk->inicio) / tamanoElemento_)
+                                                   : elementosPorChunk_;
+        fila.entero = fila.cuentaLibres == dados;
+        alguno = alguno || fila.entero;
     }
-    std::vector<Fila*> guardadas;
+    // The oldest chunk (the last row) stays while the pool is initialised.
     if (alguno) {
         chunks_ = nullptr;
-        for (size_t i = filas.size(); i-- > 0;) {
-            Fila& f = filas[i];
-            if (f.entero && i + 1 != filas.size()) {
-                if (f.chunk == chunkActual_) {
+        for (int32_t f = numFilas - 1; f >= 0; f--) {
+            Fila& fila = filas[f];
+            if (fila.entero && f != numFilas - 1) {
+                if (fila.chunk == chunkActual_) {
                     chunkActual_ = nullptr;
                     siguienteLibre_ = nullptr;
                 }
-                FreeMemoria(f.chunk->inicio);
-                FreeMemoria(f.chunk);
+                FreeMemoria(fila.chunk->inicio);
+                FreeMemoria(fila.chunk);
+                fila.chunk = nullptr;
                 continue;
             }
-            f.chunk->siguiente = chunks_;
-            chunks_ = f.chunk;
-            guardadas.push_back(&f);
+            fila.chunk->siguiente = chunks_;
+            chunks_ = fila.chunk;
         }
-    } else {
-        for (size_t i = filas.size(); i-- > 0;) guardadas.push_back(&filas[i]);
     }
-    // Rebuild the free list from the kept rows, last row first; each row keeps its own order.
+    // The free list again, from the kept rows, last row first.
     libres_ = nullptr;
-    for (Fila* f : guardadas) {
-        for (size_t j = f->libres.size(); j-- > 0;) FreeUnchecked(f->libres[j]);
+    for (int32_t f = numFilas - 1; f >= 0; f--) {
+        if (!filas[f].chunk) continue;
+        for (void* e = filas[f].libres; e;) {
+            void* s = LeeEnlace(e);
+            FreeUnchecked(e);
+            e = s;
+        }
     }
+    FreeMemoria(filas);
 }
 
 PoolBloques& GetPoolGlobal(int numero) {

@@ -2,7 +2,10 @@
 #include "utils/Utilidades.h"
 
 #include "Plataforma/CajaMensaje.h"
+#include "Plataforma/Entrada.h"
 #include "Plataforma/Reloj.h"
+#include "Plataforma/Rutas.h"
+#include "Plataforma/Sistema.h"
 
 #include <csignal>
 #include <cstdio>
@@ -12,6 +15,7 @@
 namespace {
 
 CallbackSalida g_callbackSalida = nullptr;
+int32_t g_cursorX = 0, g_cursorY = 0;
 
 // Sleeps while more than this remains, then spins.
 constexpr double kMsGiro = 1.5;
@@ -65,6 +69,55 @@ void EsperaMilisegundos(int32_t ms) {
 void EsperaMilisegundosFloat(float ms) {
     if (!(ms > 0.0f)) return;
     Espera(double(ms));
+}
+
+int16_t GetEstadoTecla(int teclaVirtual) {
+    // High bit set while the key is held.
+    return teclaVirtual >= 0 && PlataformaTeclaPulsada(uint32_t(teclaVirtual)) ? int16_t(0x8000) : int16_t(0);
+}
+
+bool GetPosCursor(int32_t& x, int32_t& y) {
+    x = g_cursorX;
+    y = g_cursorY;
+    return true;
+}
+
+bool SetPosCursor(int32_t x, int32_t y) {
+    g_cursorX = x;
+    g_cursorY = y;
+    return true;
+}
+
+bool CopiaFichero(const char* origen, const char* destino, bool fallaSiExiste) {
+    if (!origen || !destino) return false;
+    return PlataformaCopiaFichero(PlataformaRutaReal(origen), PlataformaRutaReal(destino), fallaSiExiste);
+}
+
+namespace {
+// Two digits of a field: its value modulo 100.
+unsigned DosCifras(int v) { return unsigned((v % 100 + 100) % 100); }
+} // namespace
+
+void FormateaHora(char* buffer, int hora, int minuto, int segundo) {
+    std::snprintf(buffer, 9, "%02u:%02u:%02u", DosCifras(hora), DosCifras(minuto), DosCifras(segundo));
+}
+
+void FormateaFecha(char* buffer, int anio, int mes, int dia) {
+    std::snprintf(buffer, 9, "%02u/%02u/%02u", DosCifras(mes), DosCifras(dia), DosCifras(anio));
+}
+
+char* GetHoraTexto(char* buffer) {
+    FechaHoraLocal f;
+    PlataformaFechaHoraLocal(f);
+    FormateaHora(buffer, f.hora, f.minuto, f.segundo);
+    return buffer;
+}
+
+char* GetFechaTexto(char* buffer) {
+    FechaHoraLocal f;
+    PlataformaFechaHoraLocal(f);
+    FormateaFecha(buffer, f.anio, f.mes, f.dia);
+    return buffer;
 }
 
 void SetCallbackSalida(CallbackSalida callback) { g_callbackSalida = callback; }

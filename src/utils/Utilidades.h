@@ -10,6 +10,21 @@ bool GetContador(int64_t& cuenta);
 void EsperaMilisegundos(int32_t ms);
 void EsperaMilisegundosFloat(float ms);
 
+// The state of a virtual key (high bit: down). Returns 0 until the input devices are built.
+int16_t GetEstadoTecla(int teclaVirtual);
+// The cursor in screen coordinates. Until the main window tracks the system cursor these keep
+// the last position set.
+bool GetPosCursor(int32_t& x, int32_t& y);
+bool SetPosCursor(int32_t x, int32_t y);
+// Copies a file (program paths); with "fallaSiExiste" an existing target fails. True on success.
+bool CopiaFichero(const char* origen, const char* destino, bool fallaSiExiste);
+// "HH:MM:SS" and "MM/DD/YY" of the local clock into a buffer of at least 9 bytes.
+char* GetHoraTexto(char* buffer);
+char* GetFechaTexto(char* buffer);
+// The texts for a given time, as the two above write them.
+void FormateaHora(char* buffer, int hora, int minuto, int segundo);
+void FormateaFecha(char* buffer, int anio, int mes, int dia);
+
 using CallbackSalida = void (*)();
 void SetCallbackSalida(CallbackSalida callback);
 CallbackSalida GetCallbackSalida();

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -23,6 +24,7 @@ std::map<std::string, std::string> Entorno(const DirTemporal& dir) {
 TEST(Arranque, SenalDeTerminarCierraEnOrdenConCodigoCero) {
     for (int senal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(senal);
+        // Late enough for a loaded machine under the sanitizers to have installed the handlers.
         DirTemporal dir;
         ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0, senal);
         EXPECT_EQ(r.codigo, 0) << r.salida;
@@ -44,13 +46,20 @@ TEST(Arranque, FalloDeArranqueNombraElPasoYSaleConError) {
     EXPECT_NE(r.salida.find("start-up failed at file manager"), std::string::npos) << r.salida;
 }
 
-TEST(Arranque, SegundaInstanciaAvisaALaPrimeraYSale) {
+TEST(Arranque, SegundaInstanciaAvisaALaPrimeraYSaleSinCorrer) {
     DirTemporal dir;
     auto entorno = Entorno(dir);
-    ResultadoProceso segunda;
-    std::thread primera([&] { EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 1.5); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    segunda = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 5);
-    primera.join();
+    // The first runs until it is told to stop, well after the second is done.
+    ResultadoProceso primera, segunda;
+    std::thread t([&] { primera = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 6.0, SIGTERM, 30); });
+    // The first holds the lock once its request socket is there.
+    for (int i = 0; i < 1000 && !std::filesystem::exists(dir / "OUTPUT/CerrojoKestrovan_2.sock"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A second instance that ran the main loop would never stop by itself and be killed.
+    segunda = EjecutaProceso(KSTV_BINARIO, {"-NoLimitedFps"}, dir.Ruta(), entorno, 0, SIGTERM, 5.0);
+    t.join();
     EXPECT_EQ(segunda.codigo, 0) << segunda.salida;
+    EXPECT_EQ(segunda.salida, "");
+    // The first was still running when the signal came, and shut down cleanly.
+    EXPECT_EQ(primera.codigo, 0) << primera.salida;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 TEST(OpcionesLinea, TablaDeLineas) {
     struct Caso {
@@ -28,7 +29,9 @@ TEST(OpcionesLinea, TablaDeLineas) {
         o.Parse(c.linea);
         const OpcionLinea* par = o.FindOpcion(c.nombre);
         ASSERT_EQ(par != nullptr, c.existe);
-        if (par) EXPECT_STREQ(par->valor, c.valor);
+        if (par) {
+            EXPECT_STREQ(par->valor, c.valor);
+        }
     }
 }
 
@@ -52,4 +55,48 @@ TEST(OpcionesLinea, ValoresPorPalabras) {
     EXPECT_FALSE(o.GetValorUnico("Rolling", v, sizeof v));
     EXPECT_TRUE(o.GetValorUnico("Warp", v, sizeof v));
     EXPECT_STREQ(v, "mision_");
+}
+
+TEST(OpcionesLinea, BufferNuloNoTomaPalabra) {
+    OpcionesLinea o;
+    o.Parse("-Em a b c");
+    char uno[4] = "", dos[4] = "", tres[4] = "-";
+    char* buffers[3] = {nullptr, uno, dos};
+    int tamanos[3] = {0, 4, 4};
+    int palabras = 0;
+    EXPECT_EQ(o.GetValores("EM", palabras, 3, buffers, tamanos), 0);
+    EXPECT_EQ(palabras, 2);
+    EXPECT_STREQ(uno, "a");
+    EXPECT_STREQ(dos, "b");
+    // When the words run out the remaining buffers are left alone.
+    char* mas[3] = {uno, dos, tres};
+    int tamanosMas[3] = {4, 4, 4};
+    o.Parse("-Solo x");
+    EXPECT_EQ(o.GetValores("solo", palabras, 3, mas, tamanosMas), 0);
+    EXPECT_EQ(palabras, 1);
+    EXPECT_STREQ(dos, "b");
+    EXPECT_STREQ(tres, "-");
+}
+
+TEST(OpcionesLinea, NombresYValoresLargosSeCortanA255) {
+    OpcionesLinea o;
+    std::string linea = "-" + std::string(300, 'N') + " " + std::string(300, 'v');
+    o.Parse(linea.c_str());
+    const OpcionLinea* par = o.FindOpcion(std::string(255, 'n').c_str());
+    ASSERT_NE(par, nullptr);
+    EXPECT_EQ(std::strlen(par->valor), 255u);
+}
+
+TEST(OpcionesLinea, NoSeAnadeMientrasSeRecorre) {
+    OpcionesLinea o;
+    o.Parse("-A 1");
+    {
+        IteradorLista<OpcionLinea*> it(o.GetLista());
+        o.AddOpcion("B", "2");
+    }
+    EXPECT_EQ(o.FindOpcion("B"), nullptr);
+    o.AddOpcion("b", " 2 ");
+    ASSERT_NE(o.FindOpcion("B"), nullptr);
+    EXPECT_STREQ(o.FindOpcion("B")->valor, "2");
+    EXPECT_STREQ(o.FindOpcion("B")->nombre, "B");
 }
