@@ -25,6 +25,8 @@ public:
     float GetFramesPorSegundo() const { return fps_; }
     // Frames per second of the running mission, 25 when none runs.
     float GetFrameRate() const { return 25.0f; }
+    // 0 none, 1 running, 2 finished in this run, 3 finished in an earlier run.
+    int GetFaseCalibracion() const { return calibracion_.fase; }
 
     bool SetPantallaCompleta(bool activa);
     void PideEstadoPruebas() {}

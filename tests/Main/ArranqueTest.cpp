@@ -24,6 +24,7 @@ TEST(Arranque, SenalDeTerminarCierraEnOrdenConCodigoCero) {
     for (int senal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(senal);
         DirTemporal dir;
+        ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
         ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 0.5, senal);
         EXPECT_EQ(r.codigo, 0) << r.salida;
     }
@@ -31,6 +32,7 @@ TEST(Arranque, SenalDeTerminarCierraEnOrdenConCodigoCero) {
 
 TEST(Arranque, SinLimiteDeFramesTambienTermina) {
     DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
     ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 0.5);
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }
@@ -46,6 +48,7 @@ TEST(Arranque, FalloDeArranqueNombraElPasoYSaleConError) {
 
 TEST(Arranque, SegundaInstanciaAvisaALaPrimeraYSale) {
     DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
     auto entorno = Entorno(dir);
     ResultadoProceso segunda;
     std::thread primera([&] { EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 1.5); });
@@ -53,4 +56,24 @@ TEST(Arranque, SegundaInstanciaAvisaALaPrimeraYSale) {
     segunda = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 5);
     primera.join();
     EXPECT_EQ(segunda.codigo, 0) << segunda.salida;
+}
+
+TEST(Arranque, SinDispositivoDeSonidoArrancaEnSilencio) {
+    DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
+    for (const char* driver : {"dummy", "ninguno-que-exista"}) {
+        SCOPED_TRACE(driver);
+        auto entorno = Entorno(dir);
+        entorno["SDL_AUDIODRIVER"] = driver;
+        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 0.5);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+    }
+}
+
+TEST(Arranque, SinListaDeSonidosFallaEnLosGestoresDeSonido) {
+    DirTemporal dir;
+    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 5);
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_NE(r.salida.find("start-up failed at sound managers (DATA\\SONIDOS\\SONIDOS.LIS)"), std::string::npos)
+        << r.salida;
 }
