@@ -133,6 +133,7 @@ BufferSonido* DispositivoSonido::CreaBuffer(int32_t, const SonidoCargado* sonido
     b->tamano = int32_t(tamano);
     b->longitud = int32_t(n);
     b->inicioLoop = int32_t(l);
+    b->frecuencia = sonido->frecuencia;
     if (volumen != 1.0f) SetVolumenBuffer(b.get(), volumen);
     if (pan != 0.0f) SetPanBuffer(b.get(), pan);
     if (frecuencia != 1.0f) SetFrecuenciaBuffer(b.get(), frecuencia);
@@ -192,8 +193,8 @@ void DispositivoSonido::SetPanBuffer(BufferSonido* b, float pan) {
 }
 
 void DispositivoSonido::SetFrecuenciaBuffer(BufferSonido* b, float factor) {
-    if (!inicializado_ || !b || !b->sonido) return;
-    double hz = double(b->sonido->frecuencia) * double(factor);
+    if (!inicializado_ || !b || b->frecuencia <= 0) return;
+    double hz = double(b->frecuencia) * double(factor);
     if (hz > 100.0 && hz < 100000.0) mezclador_->SetFrecuencia(b->id, int32_t(hz));
 }
 

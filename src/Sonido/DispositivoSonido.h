@@ -29,6 +29,7 @@ struct BufferSonido {
     int32_t tamano = 0;
     int32_t longitud = 0;   // static: bytes of the sound's first copy
     int32_t inicioLoop = 0; // static: loop start, 0 when none
+    int32_t frecuencia = 0; // the sound's own rate
     std::vector<uint8_t> bloqueo; // stream: the copy handed out while locked
 };
 
