@@ -28,6 +28,8 @@ public:
     const TemporizacionFrames& GetTemporizacion() const { return tiempos_; }
     // Frames per second of the running mission, 25 when none runs.
     float GetFrameRate() const { return 25.0f; }
+    // 0 none, 1 running, 2 finished in this run, 3 finished in an earlier run.
+    int GetFaseCalibracion() const { return tiempos_.calibracion.fase; }
 
     bool SetPantallaCompleta(bool activa);
 

@@ -1,16 +1,79 @@
-// Stand-in for the stream sound manager until that subsystem is built.
+// The stream sound manager: long WAV files (music, speech) played from disk through a buffer of
+// about two seconds refilled half by half, looping from the file's loop point when asked.
 #pragma once
+
+#include "Sonido/FicheroWAV.h"
+
+#include <cstdint>
+#include <vector>
 
 class DispositivoSonido;
 class GestorDatosSonido;
+struct BufferSonido;
+
+struct CanalStream {
+    bool activo = false;
+    bool loop = false;
+    bool pausado = false;
+    BufferSonido* buffer = nullptr;
+    int32_t clave = 0;
+    int32_t leido = 0;    // offset in the sample data of the next byte to read
+    int32_t mitad = 0;    // bytes in one half of the buffer
+    int32_t longitud = 0; // playable bytes
+    uint8_t relleno = 0;  // silence
+    int32_t inicioLoop = 0;
+    char nombre[36] = {};
+    FicheroWAV fichero;
+};
 
 class GestorSonidosStream {
 public:
-    int Init(DispositivoSonido*, GestorDatosSonido*, int) { return 0; }
-    void Libera() {}
-    void AplicaVolumen() {}
+    enum { FLAG_LOOP = 1 };
+
+    GestorSonidosStream() = default;
+    ~GestorSonidosStream() { Libera(); }
+
+    int Init(DispositivoSonido* dispositivo, GestorDatosSonido* datos, int32_t numCanales);
+    void Libera();
+
+    // A play handle, or 0. The name is relative to the streams folder.
+    int32_t Play(const char* nombre, int32_t flags, float volumen, int32_t inicio);
+    void Stop(int32_t handle);
+    void Pausa(int32_t handle);
+    void Reanuda(int32_t handle);
+    void SetVolumen(int32_t handle, float volumen);
+    void SetVolumenPorNombre(const char* nombre, float volumen);
+    bool IsSonando(int32_t handle) const;
+    // The file's offset within its sample data; -1 when the handle is not playing.
+    int32_t GetPosicionLectura(int32_t handle);
+    void Update();
+    void PausaTodos();
+    void ReanudaTodos();
+    int32_t StopActivos();
+    void StopTodos();
+    void AplicaVolumen();
+
+    const CanalStream* GetCanal(int32_t handle) const;
+    int32_t GetLecturas() const { return lecturas_; }
+    int32_t GetNumPausas() const { return int32_t(pilaPausas_.size()); }
+    // Bytes in one half: about one second of the format, in whole kilobytes.
+    static int32_t TamanoMitad(const FormatoSonido& formato);
+    // Fills one half from the channel's file by the refill rule and advances its offset.
+    void RellenaMitad(CanalStream& c, uint8_t* destino);
+
+private:
+    CanalStream* Busca(int32_t handle);
+    void Cierra(CanalStream& c);
+    void Refresca(int32_t handle, int32_t mitadDestino);
+
+    bool inicializado_ = false;
+    std::vector<CanalStream> canales_;
+    int32_t lineaEstado_ = 0;
+    int32_t contador_ = 1;
+    int32_t lecturas_ = 0;
+    std::vector<std::vector<CanalStream>> pilaPausas_;
+    GestorDatosSonido* datos_ = nullptr;
+    DispositivoSonido* dispositivo_ = nullptr;
 };
 
 extern GestorSonidosStream* g_GestorSonidosStream;
-
-void UpdateStreams();

@@ -5,6 +5,7 @@
 
 TEST(ArranqueArchivos, ArchivoRotoSeAvisaYElJuegoArranca) {
     DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
     // A root record whose table lies past the end of the file.
     std::string roto(48, '\0');
     roto.replace(0, 4, "DATA");

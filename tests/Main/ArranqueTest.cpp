@@ -26,6 +26,7 @@ TEST(Arranque, SenalDeTerminarCierraEnOrdenConCodigoCero) {
         SCOPED_TRACE(senal);
         // Late enough for a loaded machine under the sanitizers to have installed the handlers.
         DirTemporal dir;
+        ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
         ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0, senal);
         EXPECT_EQ(r.codigo, 0) << r.salida;
     }
@@ -33,6 +34,7 @@ TEST(Arranque, SenalDeTerminarCierraEnOrdenConCodigoCero) {
 
 TEST(Arranque, SinLimiteDeFramesTambienTermina) {
     DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
     ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 2.0);
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }
@@ -48,6 +50,7 @@ TEST(Arranque, FalloDeArranqueNombraElPasoYSaleConError) {
 
 TEST(Arranque, SegundaInstanciaAvisaALaPrimeraYSaleSinCorrer) {
     DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
     auto entorno = Entorno(dir);
     // The first runs until it is told to stop, well after the second is done.
     ResultadoProceso primera, segunda;
@@ -62,4 +65,24 @@ TEST(Arranque, SegundaInstanciaAvisaALaPrimeraYSaleSinCorrer) {
     EXPECT_EQ(segunda.salida, "");
     // The first was still running when the signal came, and shut down cleanly.
     EXPECT_EQ(primera.codigo, 0) << primera.salida;
+}
+
+TEST(Arranque, SinDispositivoDeSonidoArrancaEnSilencio) {
+    DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
+    for (const char* driver : {"dummy", "ninguno-que-exista"}) {
+        SCOPED_TRACE(driver);
+        auto entorno = Entorno(dir);
+        entorno["SDL_AUDIODRIVER"] = driver;
+        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 0.5);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+    }
+}
+
+TEST(Arranque, SinListaDeSonidosFallaEnLosGestoresDeSonido) {
+    DirTemporal dir;
+    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 5);
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_NE(r.salida.find("start-up failed at sound managers (DATA\\SONIDOS\\SONIDOS.LIS)"), std::string::npos)
+        << r.salida;
 }

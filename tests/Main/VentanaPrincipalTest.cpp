@@ -216,6 +216,7 @@ TEST(VentanaProceso, ElProgramaAbreSuVentanaBajoXvfb) {
     ServidorXvfb x;
     if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
     DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
     std::map<std::string, std::string> entorno = {{"KSTV2_OUTPUT", dir / "OUTPUT"},
                                                   {"KSTV2_DIRINS", dir.Ruta()},
                                                   {"KSTV2_CONFIG", dir / "rutas.cfg"},

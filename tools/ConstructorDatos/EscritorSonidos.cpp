@@ -1,0 +1,139 @@
+// The WAV and SONIDOS.LIS writers and the demo's generated sounds.
+#include "ConstructorDatos/EscritorSonidos.h"
+
+#include "ConstructorDatos/Ordenes.h"
+#include "utils/LectorBytes.h"
+
+#include <cmath>
+#include <cstdio>
+
+std::vector<uint8_t> EscribeWAV(const DatosWAV& wav) {
+    EscritorBytes w;
+    w.EscribeBytes("RIFF", 4);
+    w.EscribeUint32(0); // patched below
+    w.EscribeBytes("WAVE", 4);
+    const int32_t bloque = wav.canales * (wav.bits / 8);
+    w.EscribeBytes("fmt ", 4);
+    w.EscribeUint32(uint32_t(wav.tamanoFmt));
+    w.EscribeUint16(1);
+    w.EscribeUint16(uint16_t(wav.canales));
+    w.EscribeUint32(uint32_t(wav.frecuencia));
+    w.EscribeUint32(uint32_t(wav.frecuencia * bloque));
+    w.EscribeUint16(uint16_t(bloque));
+    w.EscribeUint16(uint16_t(wav.bits));
+    if (wav.tamanoFmt > 16) w.EscribeCeros(size_t(wav.tamanoFmt - 16));
+    w.EscribeBytes("data", 4);
+    w.EscribeUint32(uint32_t(wav.muestras.size()));
+    w.EscribeBytes(wav.muestras.data(), wav.muestras.size());
+    if (wav.muestras.size() & 1) w.EscribeUint8(0);
+    if (wav.loopInicio >= 0) {
+        w.EscribeBytes("smpl", 4);
+        w.EscribeUint32(36 + 24);
+        const uint32_t cabecera[9] = {0, 0, uint32_t(1000000000 / wav.frecuencia), 60, 0, 0, 0, 1, 0};
+        for (uint32_t v : cabecera) w.EscribeUint32(v);
+        const uint32_t bucle[6] = {0, 0, uint32_t(wav.loopInicio), uint32_t(wav.loopFin), 0, 0};
+        for (uint32_t v : bucle) w.EscribeUint32(v);
+    }
+    w.ParcheaUint32(4, uint32_t(w.Tamano() - 8));
+    return w.Datos();
+}
+
+std::vector<uint8_t> GeneraTono(int32_t bits, int32_t canales, int32_t frecuencia, double hz, int32_t frames,
+                                double amplitud) {
+    std::vector<uint8_t> m;
+    const double kPi = 3.14159265358979323846;
+    for (int32_t i = 0; i < frames; i++) {
+        double s = amplitud * std::sin(2.0 * kPi * hz * i / frecuencia);
+        for (int32_t c = 0; c < canales; c++) {
+            if (bits == 8) {
+                m.push_back(uint8_t(128 + std::lround(s * 127.0)));
+            } else {
+                uint16_t v = uint16_t(int16_t(std::lround(s * 32767.0)));
+                m.push_back(uint8_t(v & 0xFF));
+                m.push_back(uint8_t(v >> 8));
+            }
+        }
+    }
+    return m;
+}
+
+std::string TextoSonidosLis(const std::vector<EntradaSonidosLis>& entradas) {
+    std::string t;
+    for (const EntradaSonidosLis& e : entradas) {
+        t += "* " + e.clave;
+        for (const std::string& n : e.nombres) t += " " + n;
+        t += "\r\n";
+    }
+    return t;
+}
+
+namespace {
+
+// A burst of noise falling away: the same bytes on every run.
+std::vector<uint8_t> GeneraDisparo(int32_t frames, uint32_t semilla) {
+    std::vector<uint8_t> m;
+    for (int32_t i = 0; i < frames; i++) {
+        semilla = semilla * 1664525u + 1013904223u;
+        double ruido = double(int32_t(semilla >> 16) - 32768) / 32768.0;
+        double envolvente = std::exp(-6.0 * i / frames);
+        uint16_t v = uint16_t(int16_t(std::lround(ruido * envolvente * 28000.0)));
+        m.push_back(uint8_t(v & 0xFF));
+        m.push_back(uint8_t(v >> 8));
+    }
+    return m;
+}
+
+bool Escribe(const std::string& carpeta, const char* nombre, const DatosWAV& wav) {
+    std::vector<uint8_t> d = EscribeWAV(wav);
+    return EscribeFicheroDatos(carpeta + nombre, d.data(), d.size());
+}
+
+int OrdenSonidos(int argc, char** argv) {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: kstv2datos sonidos DIR\n");
+        return 2;
+    }
+    return EscribeSonidosDemo(argv[0]);
+}
+
+const bool g_orden = RegistraOrdenDatos({"sonidos", "DIR: writes SONIDOS.LIS and the demo sounds below DIR", OrdenSonidos});
+const bool g_paso = RegistraPasoDemo({"sounds", 50, EscribeSonidosDemo});
+
+} // namespace
+
+int EscribeSonidosDemo(const std::string& dir) {
+    const std::string carpeta = dir + "/DATA/SONIDOS/";
+    const std::string lista = TextoSonidosLis({{"CLIC", {"CLIC"}},
+                                               {"PIST", {"PISTOLA1", "PISTOLA2.WAV"}},
+                                               {"ALRM", {"ALARMA"}},
+                                               {"MUS1", {"MUSICA1"}}});
+    if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", lista)) return 1;
+
+    DatosWAV clic;
+    clic.frecuencia = 11025;
+    clic.bits = 8;
+    clic.muestras = GeneraTono(8, 1, 11025, 1800.0, 550, 0.6);
+    DatosWAV pistola1;
+    pistola1.muestras = GeneraDisparo(4410, 12345u);
+    DatosWAV pistola2;
+    pistola2.muestras = GeneraDisparo(5512, 54321u);
+    // A siren: an attack, then a loop of whole periods of its tone.
+    DatosWAV alarma;
+    alarma.muestras = GeneraTono(16, 1, 22050, 882.0, 22050, 0.5);
+    alarma.loopInicio = 2205;
+    alarma.loopFin = 22049;
+    // The music stream: four seconds of a slow arpeggio in stereo, looping after the first.
+    DatosWAV musica;
+    musica.canales = 2;
+    const double notas[] = {220.0, 275.0, 330.0, 440.0};
+    for (double hz : notas) {
+        std::vector<uint8_t> n = GeneraTono(16, 2, 22050, hz, 22050, 0.3);
+        musica.muestras.insert(musica.muestras.end(), n.begin(), n.end());
+    }
+    musica.loopInicio = 22050;
+    musica.loopFin = 4 * 22050 - 1;
+    bool ok = Escribe(carpeta, "CLIC.WAV", clic) && Escribe(carpeta, "PISTOLA1.WAV", pistola1) &&
+              Escribe(carpeta, "PISTOLA2.WAV", pistola2) && Escribe(carpeta, "ALARMA.WAV", alarma) &&
+              Escribe(carpeta, "MUSICA1.WAV", musica);
+    return ok ? 0 : 1;
+}
