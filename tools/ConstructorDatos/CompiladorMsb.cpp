@@ -151,6 +151,7 @@ bool Difiere(std::string* diferencia, const std::string& donde, const std::strin
 }
 
 bool Compara(const NodoMsb* t, const NodoMsb* c, const std::string& donde, std::string* diferencia) {
+    if (auto* m = dynamic_cast<const NodoMsbCompiladoDificultad*>(c)) c = m->GetSeleccionado();
     if (!c) return Difiere(diferencia, donde, "missing in the compiled document");
     if (auto* r = dynamic_cast<const NodoMsbRegistro*>(t)) {
         auto* cr = dynamic_cast<const NodoMsbCompiladoRegistro*>(c);
