@@ -44,10 +44,13 @@ fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
 	  -DKSTV_FUZZ=ON -DKSTV_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@for f in build-fuzz/fuzz_*; do echo "== $$f ($(FUZZ_TIME) s)"; \
-	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  $$f -max_total_time=$(FUZZ_TIME) -print_final_stats=0 build-fuzz/corpus/$$(basename $$f) \
-	      tests/fuzz/semillas/$$(basename $$f | sed 's/^fuzz_//') 2>&1 | tail -n 3 || exit 1; done
+	@mkdir -p build-fuzz/logs
+	@for f in build-fuzz/fuzz_*; do [ -f "$$f" ] && [ -x "$$f" ] || continue; n=$$(basename $$f); \
+	  semillas=tests/fuzz/semillas/$${n#fuzz_}; [ -d $$semillas ] || semillas=; \
+	  echo "== $$f ($(FUZZ_TIME) s)"; mkdir -p build-fuzz/corpus/$$n; \
+	  $$f -max_total_time=$(FUZZ_TIME) -print_final_stats=0 build-fuzz/corpus/$$n $$semillas \
+	      >build-fuzz/logs/$$n.log 2>&1; r=$$?; tail -n 3 build-fuzz/logs/$$n.log; \
+	  [ $$r -eq 0 ] || { echo "$$n failed (build-fuzz/logs/$$n.log)"; exit 1; }; done
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
