@@ -263,7 +263,8 @@ int DocumentoMsbCompilado::Load(const uint8_t* datos, size_t tamano, uint32_t* p
     std::vector<std::pair<uint32_t, int32_t>> pendientes{{0, 1}};
     visto[0] = 1;
     while (!pendientes.empty()) {
-        auto [nodo, profundidad] = pendientes.back();
+        const uint32_t nodo = pendientes.back().first;
+        const int32_t profundidad = pendientes.back().second;
         pendientes.pop_back();
         uint32_t tipo = tipos[nodo];
         auto visita = [&](uint32_t hijo) {
