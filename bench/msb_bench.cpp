@@ -33,6 +33,8 @@ void BM_ParseMision(benchmark::State& state) {
     const std::string& texto = TextoMision();
     ParserMsb parser;
     parser.Init();
+    // One parse before timing, so the allocator's first growth is not counted.
+    parser.FreeDocumento(parser.ParseTexto(texto.c_str(), nullptr));
     for (auto _ : state) {
         DocumentoMsb* d = parser.ParseTexto(texto.c_str(), nullptr);
         if (!d) state.SkipWithError("parse failed");
