@@ -44,11 +44,13 @@ fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
 	  -DKSTV_FUZZ=ON -DKSTV_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@for f in build-fuzz/fuzz_*; do [ -x "$$f" ] || continue; echo "== $$f ($(FUZZ_TIME) s)"; \
-	  n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n tests/fuzz/semillas/$${n#fuzz_}; \
-	  if $$f -max_total_time=$(FUZZ_TIME) -print_final_stats=0 build-fuzz/corpus/$$n \
-	      tests/fuzz/semillas/$${n#fuzz_} >build-fuzz/$$n.log 2>&1; then tail -n 3 build-fuzz/$$n.log; \
-	  else tail -n 40 build-fuzz/$$n.log; exit 1; fi; done
+	@mkdir -p build-fuzz/logs
+	@for f in build-fuzz/fuzz_*; do [ -f "$$f" ] && [ -x "$$f" ] || continue; n=$$(basename $$f); \
+	  semillas=tests/fuzz/semillas/$${n#fuzz_}; [ -d $$semillas ] || semillas=; \
+	  echo "== $$f ($(FUZZ_TIME) s)"; mkdir -p build-fuzz/corpus/$$n; \
+	  $$f -max_total_time=$(FUZZ_TIME) -print_final_stats=0 build-fuzz/corpus/$$n $$semillas \
+	      >build-fuzz/logs/$$n.log 2>&1; r=$$?; tail -n 3 build-fuzz/logs/$$n.log; \
+	  [ $$r -eq 0 ] || { echo "$$n failed (build-fuzz/logs/$$n.log)"; exit 1; }; done
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

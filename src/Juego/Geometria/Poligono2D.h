@@ -1,6 +1,7 @@
-// Stand-in for the 2D polygon until the map geometry is built: a vertex count and its vertices.
+// A 2D polygon: its (x, y) vertices.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

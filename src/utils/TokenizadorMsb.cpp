@@ -1,0 +1,241 @@
+// The structured-text tokenizer and parse-error record.
+#include "utils/TokenizadorMsb.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char kErrorComillas[] = "Encontre \\n,\\r, o el final y no encontre las comillas finales\n";
+
+const char* const kMensajes[NUM_ERRORES_MSB] = {
+    "",
+    "Buscaba [ ,( o Valor y no lo encontre\n",
+    "No he encontrado un valor'\n",
+    "No he encontrado '['\n",
+    "Esperaba un tag o ']' y no le he encontrado\n",
+    "Tag duplicado\n",
+    "No he encontrado '('\n",
+    "No he encontrado ')'\n",
+    kErrorComillas,
+    "No he encontrado 'MACRO'\n",
+    "No he encontrado el nombre de fichero del la macro\n",
+    "Buscaba un nombre de parametro y no lo encontre\n",
+    "El parametro de la macro no tiene valor o se produjo un error al leerlo\n",
+    "No he encontrado 'ENDMACRO'\n",
+    "Error al cargar macro\n",
+    "Error expansion macro\n",
+    "Error al parsear la macro ya expandida\n",
+    "Anidamiento excesivo\n",
+    "Demasiadas macros anidadas\n",
+    "Fichero compilado: cabecera incorrecta\n",
+    "Fichero compilado: tabla mas larga que el fichero\n",
+    "Fichero compilado: tipo de nodo desconocido\n",
+    "Fichero compilado: indice o desplazamiento fuera de su tabla\n",
+    "Fichero compilado: texto sin terminar\n",
+    "Fichero compilado: nodos compartidos, ciclicos o demasiado anidados\n",
+    "Fichero compilado: sin memoria\n",
+};
+
+inline bool EsBlanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+inline bool TerminaPalabra(int c) {
+    return c == 0 || EsBlanco(c) || c == '"' || c == '#' || c == '(' || c == ')' || c == '[' || c == ']';
+}
+
+void CopiaCortado(char* destino, size_t tamano, const char* origen) {
+    size_t n = std::strlen(origen);
+    if (n > tamano - 1) n = tamano - 1;
+    std::memcpy(destino, origen, n);
+    destino[n] = 0;
+}
+
+} // namespace
+
+const char* GetMensajeErrorMsb(int codigo) {
+    return codigo >= 0 && codigo < NUM_ERRORES_MSB ? kMensajes[codigo] : "";
+}
+
+void TokenizadorMsb::SetTexto(const char* texto) {
+    texto_ = texto ? texto : "";
+    posicion_ = 0;
+    linea_ = 1;
+    inicioLinea_ = texto_;
+    pendiente_ = false;
+    token_[0] = 0;
+    longitudToken_ = 0;
+    tipo_ = TOKEN_MSB_ERROR;
+    profundidadComentario_ = 0;
+    error_[0] = 0;
+}
+
+int TokenizadorMsb::LeeCaracter() {
+    int c = static_cast<unsigned char>(texto_[posicion_]);
+    if (c == 0) return 0;
+    posicion_++;
+    if (c == '\n') {
+        linea_++;
+        inicioLinea_ = texto_ + posicion_;
+    }
+    return c;
+}
+
+int32_t TokenizadorMsb::GetColumna() const {
+    const char* pos = texto_ + posicion_;
+    return inicioLinea_ < pos ? int32_t(pos - inicioLinea_) : 0;
+}
+
+void TokenizadorMsb::CopiaToken(char* buffer, int32_t tamano) const {
+    if (!buffer || tamano <= 0) return;
+    int32_t n = longitudToken_ < tamano - 1 ? longitudToken_ : tamano - 1;
+    std::memcpy(buffer, token_, size_t(n));
+    buffer[n] = 0;
+}
+
+int TokenizadorMsb::PeekToken(char* buffer, int32_t tamano) {
+    if (!pendiente_) LeeToken();
+    CopiaToken(buffer, tamano);
+    return tipo_;
+}
+
+int TokenizadorMsb::GetToken(char* buffer, int32_t tamano) {
+    int tipo = PeekToken(buffer, tamano);
+    if (tipo != TOKEN_MSB_ERROR) {
+        token_[0] = 0;
+        longitudToken_ = 0;
+        pendiente_ = false;
+    }
+    return tipo;
+}
+
+void TokenizadorMsb::LeeToken() {
+    token_[0] = 0;
+    longitudToken_ = 0;
+    for (;;) {
+        while (EsBlanco(PeekCaracter())) LeeCaracter();
+        int c = PeekCaracter();
+        if (c == '#') {
+            while (PeekCaracter() != 0 && PeekCaracter() != '\r' && PeekCaracter() != '\n') LeeCaracter();
+            continue;
+        }
+        if (c == '/' && texto_[posicion_ + 1] == '*') {
+            SaltaComentario();
+            continue;
+        }
+        break;
+    }
+    int c = PeekCaracter();
+    switch (c) {
+    case 0: tipo_ = TOKEN_MSB_FIN; break;
+    case '"': LeeCadena(); break;
+    case '(': LeeCaracter(); tipo_ = TOKEN_MSB_ABRE_LISTA; break;
+    case ')': LeeCaracter(); tipo_ = TOKEN_MSB_CIERRA_LISTA; break;
+    case '[': LeeCaracter(); tipo_ = TOKEN_MSB_ABRE_REGISTRO; break;
+    case ']': LeeCaracter(); tipo_ = TOKEN_MSB_CIERRA_REGISTRO; break;
+    case '.':
+        LeeCaracter();
+        LeePalabra();
+        tipo_ = TOKEN_MSB_TAG;
+        break;
+    default:
+        LeePalabra();
+        tipo_ = TOKEN_MSB_VALOR;
+        if (std::strcmp(token_, "MACRO") == 0) tipo_ = TOKEN_MSB_MACRO;
+        else if (std::strcmp(token_, "ENDMACRO") == 0) tipo_ = TOKEN_MSB_ENDMACRO;
+        break;
+    }
+    pendiente_ = true;
+}
+
+void TokenizadorMsb::LeePalabra() {
+    int32_t n = 0;
+    while (!TerminaPalabra(PeekCaracter())) {
+        int c = LeeCaracter();
+        if (n < kLongitudTokenMsb) token_[n++] = char(c);
+    }
+    token_[n] = 0;
+    longitudToken_ = n;
+}
+
+void TokenizadorMsb::LeeCadena() {
+    LeeCaracter();
+    int32_t n = 0;
+    for (;;) {
+        int c = PeekCaracter();
+        if (c == 0 || c == '\r' || c == '\n') {
+            token_[n] = 0;
+            longitudToken_ = n;
+            CopiaCortado(error_, sizeof error_, kErrorComillas);
+            tipo_ = TOKEN_MSB_ERROR;
+            return;
+        }
+        LeeCaracter();
+        if (c == '"') break;
+        if (n < kLongitudTokenMsb) token_[n++] = char(c);
+    }
+    token_[n] = 0;
+    longitudToken_ = n;
+    tipo_ = TOKEN_MSB_VALOR;
+}
+
+void TokenizadorMsb::SaltaComentario() {
+    LeeCaracter();
+    LeeCaracter();
+    profundidadComentario_ = 1;
+    for (;;) {
+        int c = PeekCaracter();
+        if (c == 0) break;
+        char siguiente = texto_[posicion_ + 1];
+        if (c == '*' && siguiente == '/') {
+            LeeCaracter();
+            LeeCaracter();
+            if (--profundidadComentario_ == 0) break;
+        } else if (c == '/' && siguiente == '*') {
+            LeeCaracter();
+            LeeCaracter();
+            profundidadComentario_++;
+        } else {
+            LeeCaracter();
+        }
+    }
+}
+
+void ErrorMsb::Clear() {
+    error = false;
+    codigo = ERROR_MSB_NINGUNO;
+    mensaje[0] = 0;
+    linea = columna = 0;
+    posicion = 0;
+    textoLinea[0] = 0;
+}
+
+void ErrorMsb::SetMensaje(int codigoError, const char* texto, const TokenizadorMsb& t) {
+    error = true;
+    codigo = codigoError;
+    CopiaCortado(mensaje, sizeof mensaje, texto ? texto : "");
+    linea = t.GetLinea();
+    columna = t.GetColumna();
+    posicion = uint32_t(t.GetPosicion());
+    CopiaCortado(textoLinea, sizeof textoLinea, t.GetInicioLinea());
+}
+
+void ErrorMsb::Set(int codigoError, const TokenizadorMsb& t) { SetMensaje(codigoError, GetMensajeErrorMsb(codigoError), t); }
+
+void ErrorMsb::Copy(int codigoError, const ErrorMsb& otro) {
+    linea = otro.linea;
+    columna = otro.columna;
+    posicion = otro.posicion;
+    if (&otro != this) std::memcpy(textoLinea, otro.textoLinea, sizeof textoLinea);
+    error = true;
+    codigo = codigoError;
+    CopiaCortado(mensaje, sizeof mensaje, GetMensajeErrorMsb(codigoError));
+}
+
+void ErrorMsb::SetCompilado(int codigoError, uint32_t pos) {
+    Clear();
+    error = true;
+    codigo = codigoError;
+    CopiaCortado(mensaje, sizeof mensaje, GetMensajeErrorMsb(codigoError));
+    posicion = pos;
+    columna = int32_t(pos > INT32_MAX ? INT32_MAX : pos);
+}

@@ -1,0 +1,43 @@
+// Fuzz target: compiled structured text of any bytes loads or is refused cleanly, and a loaded
+// document is walked at every difficulty.
+#include "Menus/Perfiles.h"
+#include "utils/DocumentoMsbCompilado.h"
+#include "utils/NodoMsb.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void Recorre(const DocumentoMsbCompilado& d, const NodoMsb* n, int profundidad) {
+    if (!n || profundidad > 300) return;
+    char b[64];
+    n->CopyCadena(b, sizeof b);
+    n->GetNombre(b);
+    (void)n->GetFloat();
+    (void)n->GetInt();
+    (void)n->GetBool();
+    (void)n->GetCadena();
+    n->Vuelca(0, 0);
+    for (int32_t i = 0; i < n->GetNumElementos(); i++) Recorre(d, n->GetElemento(i), profundidad + 1);
+    if (auto* r = dynamic_cast<const NodoMsbCompiladoRegistro*>(n)) {
+        for (uint32_t i = 0; i < d.GetNumTags(r->GetDato()); i++) {
+            const EntradaTagMsb* e = d.GetEntradaTag(r->GetDato(), i);
+            const char* nombre = d.GetTextoTag(e->nombre);
+            Recorre(d, n->FindTag(nombre), profundidad + 1);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    DocumentoMsbCompilado d;
+    uint32_t posicion = 0;
+    if (d.Load(datos, tamano, &posicion) != 0) return 0;
+    for (int32_t dificultad = 0; dificultad < 3; dificultad++) {
+        Perfiles::SetDificultad(dificultad);
+        Recorre(d, d.raiz, 0);
+    }
+    return 0;
+}
