@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -481,6 +482,7 @@ bool GrabaBMPMemoria(std::vector<uint8_t>& salida, const void* pixels, const uin
         s.resize(s.size() + size_t(filaSalida - int64_t(ancho) * 3), 0);
     }
     while (s.size() % 4) s.push_back(0);
+    salida = std::move(s);
     return true;
 }
 
