@@ -108,8 +108,11 @@ TEST(ImagenesFichero, CadaVarianteDaSusPixels) {
         EXPECT_EQ(l.pixels, c.pixels);
         for (size_t i = 0; i < c.inicioPaleta.size(); i++) EXPECT_EQ(l.paleta[i], c.inicioPaleta[i]) << i;
         // Any other reader refuses it.
-        for (Lector otro : {LeePCXMemoria, LeeIFFMemoria, LeeTGAMemoria, LeeBMPMemoria})
-            if (otro != c.lector) EXPECT_EQ(Lee(otro, c.fichero).resultado, 0);
+        for (Lector otro : {LeePCXMemoria, LeeIFFMemoria, LeeTGAMemoria, LeeBMPMemoria}) {
+            if (otro != c.lector) {
+                EXPECT_EQ(Lee(otro, c.fichero).resultado, 0);
+            }
+        }
         // Every cut of the file is refused or read within bounds (ASan checks the latter).
         for (size_t n = 0; n < c.fichero.size(); n++) Lee(c.lector, Bytes(c.fichero.begin(), c.fichero.begin() + long(n)));
     }
