@@ -11,7 +11,7 @@
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEPaletasEfectos.h"
-#include "LibreriaGrafica/GrabaBMP.h"
+#include "LibreriaGrafica/ImagenesFichero.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
@@ -83,15 +83,16 @@ template <class T> bool Crea(T*& objeto, ResultadoArranque& r, const char* paso)
     return objeto != nullptr;
 }
 
+bool ExisteFicheroDatos(const char* nombre) {
+    return g_GestorFicheros->GetAtributos(nombre) != ATRIBUTOS_NO_EXISTE;
+}
+
 // The screenshot goes to the first free "OUTPUT\CAPTURAS\CP%06d.BMP".
 void GuardaCaptura(const GEDatosSuperficie& datos) {
     char nombre[64];
-    for (int n = 1; n < 1000000; ++n) {
-        std::snprintf(nombre, sizeof nombre, "%sCP%06d.BMP", "OUTPUT\\CAPTURAS\\", n);
-        if (g_GestorFicheros->OpenDisco(nombre)) continue;
-        GrabaBMP(g_GestorFicheros->GetRutaCompleta(nombre).c_str(), datos);
-        return;
-    }
+    if (BuscaNombreCaptura("OUTPUT\\CAPTURAS\\", ExisteFicheroDatos, nombre, sizeof nombre) == 0) return;
+    GrabaBMP(g_GestorFicheros->GetRutaCompleta(nombre).c_str(), datos.pixels, nullptr, datos.ancho, datos.alto,
+             datos.bytesPorPixel * 8, datos.pitch);
 }
 
 class Programa {

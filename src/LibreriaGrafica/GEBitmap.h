@@ -1,0 +1,59 @@
+// Images of the graphics library: the base GEBitmap, plain images (8, 16 or 32 bits per pixel)
+// and run-length images of 8-bit palette indices.
+#pragma once
+
+#include <cstdint>
+
+class GEPaleta;
+
+class GEBitmap {
+public:
+    enum { TIPO_PLANO8 = 0, TIPO_RLE = 2, TIPO_16 = 0x10, TIPO_32 = 0x20 };
+
+    GEBitmap() = default;
+    virtual ~GEBitmap() { GEBitmap::Libera(); }
+    GEBitmap(const GEBitmap&) = delete;
+    GEBitmap& operator=(const GEBitmap&) = delete;
+
+    virtual void Libera() { ancho = 0; }
+    virtual bool EsTransparente(int32_t x, int32_t y);
+    virtual const void* GetFilaDirecta(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
+    // Writes n pixels of row fila from column x into buffer.
+    virtual void LeeFila(uint8_t* buffer, int32_t fila, int32_t x, int32_t n);
+
+    int32_t GetBytesPixel() const { return (tipo & TIPO_32) ? 4 : (tipo & TIPO_16) ? 2 : 1; }
+
+    int32_t ancho = 0;
+    int32_t alto = 0;
+    int32_t tipo = 0;
+    int32_t puntoX = 0, puntoY = 0;
+    GEPaleta* paleta = nullptr;
+    int32_t tamano = 0;
+    uint8_t* bloque = nullptr; // the allocation, the row table first
+    uint8_t* datos = nullptr;  // plain: first pixel; run-length: first coded byte
+
+protected:
+    // Row offsets from datos, one int32 per row.
+    int32_t OffsetFila(int32_t fila) const;
+};
+
+class GEBitmapPlano : public GEBitmap {
+public:
+    ~GEBitmapPlano() override { GEBitmapPlano::Libera(); }
+    // A plain image of bits 8, 16 or 32; 0 on success.
+    int Crea(int32_t ancho, int32_t alto, int32_t bits);
+    void Libera() override;
+    uint8_t* GetFila(int32_t fila) { return fila >= 0 && fila < alto ? datos + OffsetFila(fila) : nullptr; }
+};
+
+class GEBitmapRLE : public GEBitmap {
+public:
+    ~GEBitmapRLE() override { GEBitmapRLE::Libera(); }
+    // An empty run-length image: rows × int32 offsets then tamano coded bytes; 0 on success.
+    int Crea(int32_t ancho, int32_t filas, int32_t tamano);
+    void Libera() override;
+    bool EsTransparente(int32_t x, int32_t y) override;
+    void LeeFila(uint8_t* buffer, int32_t fila, int32_t x, int32_t n) override;
+    // True when every row offset lies inside the coded bytes.
+    bool ValidaFilas() const;
+};

@@ -1,0 +1,85 @@
+// Palettes: RGB colours and rows of ready 16-bit pixels computed from them, and the colour filter
+// that recomputes rows on demand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class GETransformacionColor;
+
+// Maps colours for row nivel of a palette of niveles rows. The owner changes sello whenever the
+// mapping changes; rows remember the stamp they were computed with.
+class GEFiltroColor {
+public:
+    virtual ~GEFiltroColor() = default;
+    // Default mapping: darker below the middle row, the colour itself there, towards white above.
+    virtual void Aplica(int32_t nivel, int32_t niveles, const uint8_t entrada[3], uint8_t salida[3]);
+    // count 5:6:5 pixel values of the colours rgb (R, G, B triples) into destino.
+    void CalculaFila(int32_t nivel, int32_t niveles, uint16_t* destino, const uint8_t* rgb, int32_t cuenta);
+
+    int32_t sello = 1;
+};
+
+// The process-wide default filter every new palette is bound to (stamp 1).
+GEFiltroColor& GetFiltroColorDefecto();
+
+// Shifts of a pixel layout: right shifts R, G, B reduce a channel to its width, left shifts place it.
+struct GEDesplazamientos {
+    int32_t derR, derG, derB, izqR, izqG, izqB;
+    // Any record with the fields of a pixel format.
+    template <class F> static GEDesplazamientos De(const F& f) {
+        return {f.desplDerR, f.desplDerG, f.desplDerB, f.desplIzqR, f.desplIzqG, f.desplIzqB};
+    }
+};
+
+constexpr GEDesplazamientos DESPL_RGB565 = {3, 2, 3, 11, 5, 0};
+// Effects layout: 5:6:5 pixels whose lowest green bit is always 0.
+constexpr GEDesplazamientos DESPL_RGB565_EFECTOS = {3, 3, 3, 11, 6, 0};
+
+class GEPaleta {
+public:
+    GEPaleta() = default;
+    ~GEPaleta() { Libera(); }
+    GEPaleta(const GEPaleta&) = delete;
+    GEPaleta& operator=(const GEPaleta&) = delete;
+
+    // 0 on success; n = 0 or a failed allocation gives 1 and an empty palette.
+    int Crea(int32_t n, int32_t filas);
+    void Libera();
+    // 0 on success; r = 0 or a failed allocation leaves no rows and gives 1.
+    int SetNumFilas(int32_t r);
+
+    void CalculaFila(const GEDesplazamientos& formato, float fR, float fG, float fB, int32_t fila,
+                     int32_t primero = 0, int32_t cuenta = -1);
+    void CalculaFilaTransformada(const GEDesplazamientos& formato, float factor, const GETransformacionColor& t,
+                                 int32_t fila, int32_t primero = 0, int32_t cuenta = -1);
+    // Glue for pixel-format records (GEFormatoPixel).
+    template <class F>
+    void CalculaFila(const F& formato, float fR, float fG, float fB, int32_t fila, int32_t primero = 0,
+                     int32_t cuenta = -1) {
+        CalculaFila(GEDesplazamientos::De(formato), fR, fG, fB, fila, primero, cuenta);
+    }
+    template <class F>
+    void CalculaFilaTransformada(const F& formato, float factor, const GETransformacionColor& t, int32_t fila,
+                                 int32_t primero = 0, int32_t cuenta = -1) {
+        CalculaFilaTransformada(GEDesplazamientos::De(formato), factor, t, fila, primero, cuenta);
+    }
+
+    void SetColor16(int32_t fila, int32_t indice, uint16_t valor);
+    // Row fila, recomputed through the filter first when its stamp is out of date; null when absent.
+    const uint16_t* GetFila(int32_t fila);
+    uint8_t* GetRGB() { return rgb; }
+    const uint16_t* GetFilaDirecta(int32_t fila) const {
+        return fila >= 0 && fila < numFilas ? filas + size_t(fila) * size_t(numColores) : nullptr;
+    }
+
+    int32_t numColores = 0;
+    int32_t numFilas = 0;
+    uint8_t* rgb = nullptr;
+    uint16_t* filas = nullptr;
+    int32_t* sellos = nullptr;
+    GEFiltroColor* filtro = nullptr;
+
+private:
+    bool Rango(int32_t fila, int32_t& primero, int32_t& cuenta) const;
+};
