@@ -5,6 +5,7 @@
 #include "utils/LectorBytes.h"
 #include "utils/ParserMsb.h"
 #include "utils/TokenizadorMsb.h"
+#include "utils/UtilesMotor.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,17 +18,6 @@ static_assert(sizeof(NodoMsbCompiladoNumero) == sizeof(NodoMsbCompilado) &&
                   sizeof(NodoMsbCompiladoDificultad) == sizeof(NodoMsbCompilado),
               "compiled nodes share one block");
 
-namespace {
-
-void CopiaCortada(char* buffer, int32_t tamano, const char* texto) {
-    if (!buffer || tamano <= 0) return;
-    size_t n = texto ? std::strlen(texto) : 0;
-    if (n > size_t(tamano - 1)) n = size_t(tamano - 1);
-    if (n) std::memcpy(buffer, texto, n);
-    buffer[n] = 0;
-}
-
-} // namespace
 
 float NodoMsbCompiladoNumero::GetFloat() const {
     float f;
@@ -45,9 +35,9 @@ const char* NodoMsbCompiladoCadena::GetCadena() const {
     return t ? t : g_CadenaVaciaMsb;
 }
 
-void NodoMsbCompiladoCadena::CopyCadena(char* buffer, int32_t tamano) const { CopiaCortada(buffer, tamano, GetCadena()); }
+void NodoMsbCompiladoCadena::CopyCadena(char* buffer, int32_t tamano) const { CopiaCadenaCortada(buffer, tamano, GetCadena()); }
 
-void NodoMsbCompiladoCadena::CopyNombre(char* buffer) const { CopiaCortada(buffer, 32, GetCadena()); }
+void NodoMsbCompiladoCadena::CopyNombre(char* buffer) const { CopiaCadenaCortada(buffer, 32, GetCadena()); }
 
 void NodoMsbCompiladoCadena::DupCadena(char** campo) const {
     if (!campo) return;

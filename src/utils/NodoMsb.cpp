@@ -3,6 +3,7 @@
 
 #include "Juego/Geometria/Poligono2D.h"
 #include "utils/Memoria.h"
+#include "utils/UtilesMotor.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -66,13 +67,6 @@ void NodoMsb::CopyCadena(char* buffer, int32_t tamano) const {
 
 namespace {
 
-void CopiaCortada(char* buffer, int32_t tamano, const char* texto) {
-    if (!buffer || tamano <= 0) return;
-    size_t n = texto ? std::strlen(texto) : 0;
-    if (n > size_t(tamano - 1)) n = size_t(tamano - 1);
-    if (n) std::memcpy(buffer, texto, n);
-    buffer[n] = 0;
-}
 
 inline void MarcaDefecto(int32_t* defecto, bool usado) {
     if (defecto) *defecto = usado ? 1 : 0;
@@ -112,13 +106,13 @@ void NodoMsb::GetCadenaTagEx(const char* tag, char* buffer, int32_t tamano, int3
     const NodoMsb* hijo = FindTag(tag);
     MarcaDefecto(defecto, !hijo);
     if (hijo) hijo->CopyCadena(buffer, tamano);
-    else CopiaCortada(buffer, tamano, porDefecto);
+    else CopiaCadenaCortada(buffer, tamano, porDefecto);
 }
 
 void NodoMsb::GetNombreTag(const char* tag, char* buffer, const char* porDefecto) const {
     const NodoMsb* hijo = FindTag(tag);
     if (hijo) hijo->CopyNombre(buffer);
-    else CopiaCortada(buffer, 32, porDefecto);
+    else CopiaCadenaCortada(buffer, 32, porDefecto);
 }
 
 void NodoMsb::DupCadenaTag(const char* tag, char** campo, const char* porDefecto) const {

@@ -8,6 +8,8 @@ int IndiceBitMasBajo(uint32_t valor);
 int CuentaBits(uint32_t valor);
 // Stores a terminator in the first byte; returns the buffer.
 char* VaciaCadena(char* buffer);
+// Copies a text cut to tamano - 1 characters, always terminated (null text: empty).
+void CopiaCadenaCortada(char* buffer, int32_t tamano, const char* texto);
 
 // Whole degrees as a binary angle (2^32 per turn), truncated as the data conversion does.
 constexpr uint32_t AnguloDeGrados(uint32_t grados) { return uint32_t(uint64_t(grados) * 0x80000000u / 180u); }

@@ -1,22 +1,6 @@
 // Fuzz target: the TGA reader over arbitrary bytes.
-#include "LibreriaGrafica/ImagenesFichero.h"
-
-#include <cstdint>
-#include <vector>
+#include "LectorImagenFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
-    int32_t ancho = 0, alto = 0, bits = 0;
-    GEDestinoImagen d;
-    d.ancho = &ancho;
-    d.alto = &alto;
-    d.bits = &bits;
-    if (!LeeTGAMemoria(datos, tamano, d)) return 0;
-    size_t t = TamanoPixelsImagen(ancho, alto, bits);
-    if (t == 0 || t > (size_t(1) << 24)) return 0;
-    std::vector<uint8_t> pixels(t), paleta(768);
-    d.pixels = pixels.data();
-    d.capacidad = t;
-    d.paleta = paleta.data();
-    LeeTGAMemoria(datos, tamano, d);
-    return 0;
+    return FuzzLectorImagen(LeeTGAMemoria, datos, tamano);
 }
