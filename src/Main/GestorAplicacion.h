@@ -4,11 +4,26 @@
 #pragma once
 
 #include "Main/TemporizacionFrames.h"
+#include "Red/PartidaRed.h"
 
 #include <cstdint>
+#include <string>
 
 class GEAreaDibujo;
+class ListaMisiones;
 struct EventoInput;
+
+// The deferred request that runs at the start of the next frame. Until the game screen exists the
+// manager only keeps the last one asked for.
+struct PeticionAplicacion {
+    enum Tipo { kNinguna, kLanzaMision, kReiniciaMision, kGrabaDemo, kReproduceDemo, kCargaPartida, kGrabaPartida };
+    Tipo tipo = kNinguna;
+    std::string dir, nombre;     // the mission
+    std::string fichero;         // demo, saved game, or the mission's introductory demo
+    std::string dirCapturas;
+    bool previa = false;
+    int valores[5] = {};
+};
 
 class GestorAplicacion {
 public:
@@ -44,6 +59,20 @@ public:
     void PideEstadoPruebas() {}
     void PideMenuInicial() {}
 
+    // The campaign list, owned; Init creates and loads it.
+    ListaMisiones* GetListaMisiones() const { return listaMisiones_; }
+    void SetListaMisiones(ListaMisiones* lista);
+    PartidaRed partidaRed;
+
+    // Deferred requests: each replaces the pending one.
+    void LanzaMision(const char* dir, const char* nombre, bool previa);
+    void PideReiniciarMision(const char* dir, const char* nombre);
+    void PideGrabaDemo(const char* dir, const char* nombre, const char* fichero, int a, int b);
+    void PideReproduceDemo(const char* fichero, const char* dirCapturas, int a, int b, int c, int d, int e);
+    void PideCargaPartida(const char* nombre);
+    void PideGrabaPartida(const char* nombre);
+    const PeticionAplicacion& GetPeticionPendiente() const { return peticion_; }
+
     bool dibujar = true;      // cleared by "NoDraw"
     bool limitarFps = true;   // cleared by "NoLimitedFps"
     bool pruebasFlip = false; // "PruebasMarlix": no input, update or state drawing
@@ -57,6 +86,8 @@ private:
     float fps_ = 0.0f;
     float kMin_ = 25.0f / 24.0f;
     CalibracionVelocidad calibracion_;
+    ListaMisiones* listaMisiones_ = nullptr;
+    PeticionAplicacion peticion_;
 };
 
 extern GestorAplicacion* g_GestorAplicacion;
