@@ -20,8 +20,6 @@ const char* const kNombresMision[] = {"TU01", "TU02", "SB_NOCTURNA", "TU01A", "S
                                       "TU01J", "IS", "TU05", "PT", "SH", "RY", "CZ", "TK", "PA", "TU03"};
 const char* const kNombresDir[] = {"TU01", "TU02", "SB", "ECL", "TU04", "TK", "TU05", "SH", "PA",
                                    "HL", "BU", "KW", "IS", "PT", "RY", "CZ", "TU03"};
-constexpr uint32_t kNumNombresMision = sizeof kNombresMision / sizeof kNombresMision[0];
-constexpr uint32_t kNumNombresDir = sizeof kNombresDir / sizeof kNombresDir[0];
 
 template <size_t N> int32_t CodificaNombre(const std::string& s, const char* const (&tabla)[N]) {
     for (size_t i = 0; i < N; i++)
