@@ -4,12 +4,27 @@
 #pragma once
 
 #include "Main/TemporizacionFrames.h"
+#include "Red/PartidaRed.h"
 
 #include <cstdint>
+#include <string>
 
 class GEAreaDibujo;
+class ListaMisiones;
 struct EventoInput;
 struct GEModoVideo;
+
+// The deferred request that runs at the start of the next frame. Until the game screen exists the
+// manager only keeps the last one asked for.
+struct PeticionAplicacion {
+    enum Tipo { kNinguna, kLanzaMision, kReiniciaMision, kGrabaDemo, kReproduceDemo, kCargaPartida, kGrabaPartida };
+    Tipo tipo = kNinguna;
+    std::string dir, nombre;     // the mission
+    std::string fichero;         // demo, saved game, or the mission's introductory demo
+    std::string dirCapturas;
+    bool previa = false;
+    int valores[5] = {};
+};
 
 class GestorAplicacion {
 public:
@@ -50,6 +65,20 @@ public:
     void PideEstadoPruebas() {}
     void PideMenuInicial() {}
 
+    // The campaign list, owned; Init creates and loads it.
+    ListaMisiones* GetListaMisiones() const { return listaMisiones_; }
+    void SetListaMisiones(ListaMisiones* lista);
+    PartidaRed partidaRed;
+
+    // Deferred requests: each replaces the pending one.
+    void LanzaMision(const char* dir, const char* nombre, bool previa);
+    void PideReiniciarMision(const char* dir, const char* nombre);
+    void PideGrabaDemo(const char* dir, const char* nombre, const char* fichero, int a, int b);
+    void PideReproduceDemo(const char* fichero, const char* dirCapturas, int a, int b, int c, int d, int e);
+    void PideCargaPartida(const char* nombre);
+    void PideGrabaPartida(const char* nombre);
+    const PeticionAplicacion& GetPeticionPendiente() const { return peticion_; }
+
     bool dibujar = true;      // cleared by "NoDraw"
     bool limitarFps = true;   // cleared by "NoLimitedFps"
     bool pruebasFlip = false; // "PruebasMarlix": no input, update or state drawing
@@ -62,6 +91,8 @@ private:
     int64_t marcaLimitador_ = 0;
     int32_t mediaPresent_ = 0; // average present time, counts
     TemporizacionFrames tiempos_;
+    ListaMisiones* listaMisiones_ = nullptr;
+    PeticionAplicacion peticion_;
 };
 
 extern GestorAplicacion* g_GestorAplicacion;

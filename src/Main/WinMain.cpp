@@ -237,16 +237,14 @@ void Programa::Arranca(const char* linea) {
     if (Crea(g_Perfiles, r_, "profiles") && r_.Ok()) r_.Paso(g_Perfiles->Load() != 0, "profiles", "OUTPUT\\PERFILES.DAT");
     if (Crea(g_SesionJuego, r_, "game session") && r_.Ok()) {
         r_.Paso(g_SesionJuego->Init() != 0, "game session");
-        PartidaRed partida;
-        r_.Paso(partida.StartDesdeOpciones(), "network start");
+        r_.Paso(g_GestorAplicacion->partidaRed.StartDesdeOpciones(), "network start");
     }
 
     // 34: extra mission list, interface-action, group-order and item tables.
     if (r_.Ok()) {
         char em[256];
         if (g_OpcionesLinea->GetValorUnico("Em", em, sizeof em)) {
-            ListaMisiones lista;
-            lista.LoadFichero(em);
+            if (ListaMisiones* lista = g_GestorAplicacion->GetListaMisiones()) lista->LoadFichero(em);
         }
         r_.Paso(InitAccionesInterfaz() != 0, "interface actions");
         r_.Paso(InitOrdenesGrupo(), "group orders");
@@ -258,7 +256,7 @@ void Programa::Arranca(const char* linea) {
 void Programa::AplicaOpciones() {
     char valor[260];
     if (g_OpcionesLinea->GetValorUnico("Warp", valor, 256)) {
-        g_SesionJuego->perfilSeleccionado = 0;
+        g_SesionJuego->idPerfil = 0;
         g_SesionJuego->SetMision(valor, valor);
         g_SesionJuego->LanzaMision(false);
     }

@@ -1,12 +1,221 @@
-// Stand-in for the player profiles.
+// The player profiles and the profiles file.
 #include "Menus/Perfiles.h"
+
+#include "Menus/ListaMisiones.h"
+#include "Menus/SesionJuego.h"
+#include "Plataforma/FicherosDisco.h"
+#include "Plataforma/Rutas.h"
+#include "utils/Fichero.h"
+#include "utils/GestorFicheros.h"
+#include "utils/LectorBytes.h"
+#include "utils/TablaCadenas.h"
+#include "utils/TextoSinCaso.h"
+
+#include <cstdio>
+#include <string>
 
 Perfiles* g_Perfiles = nullptr;
 
 namespace {
-int32_t g_dificultad = 1;
+
+struct NombreDificultad {
+    const char* nombre;
+    const char* idTexto;
+};
+const NombreDificultad kDificultades[kNumDificultades] = {{"FACIL", "DIFF"}, {"NORMAL", "DIFN"}, {"DIFICIL", "DIFD"}};
+
+Fichero* AbrePorGestor(const char* nombre, int modo) {
+    return g_GestorFicheros ? g_GestorFicheros->Open(nombre, modo) : nullptr;
 }
 
-int32_t Perfiles::GetDificultadActual() { return g_dificultad; }
+std::string RutaReal(const std::string& nombre) {
+    return PlataformaRutaReal(g_GestorFicheros ? g_GestorFicheros->GetRutaCompleta(nombre.c_str()) : nombre);
+}
 
-void Perfiles::SetDificultad(int32_t dificultad) { g_dificultad = dificultad; }
+} // namespace
+
+int32_t Perfiles::GetDificultadActual() { return g_Perfiles ? g_Perfiles->dificultad : 0; }
+
+int Perfiles::Load() {
+    Free();
+    siguienteId = 0;
+    dificultad = 0;
+    LoadFichero();
+    // A damaged record only loses itself; the default profile is made when none could be read.
+    if (perfiles.empty()) {
+        const char* nombre = g_TablaCadenas ? g_TablaCadenas->GetCadenaNombre("DEFA") : "DEFA";
+        auto p = std::make_unique<Perfil>();
+        p->Init(nombre, siguienteId);
+        perfiles.push_back(std::move(p));
+        siguienteId++;
+        Save();
+    }
+    cargado = true;
+    return 0;
+}
+
+int Perfiles::LoadFichero() {
+    std::vector<uint8_t> datos;
+    if (!g_GestorFicheros || g_GestorFicheros->LeeFicheroEntero(kFichero, datos) != 0) return 2;
+    LectorBytes r(datos);
+    uint32_t magic = 0, n = 0;
+    if (!r.LeeUint32(magic)) return 1;
+    if (magic != kMagicPerfiles) return 2;
+    if (!r.LeeInt32(siguienteId) || !r.LeeInt32(dificultad) || !r.LeeUint32(n)) return 1;
+    if (n == 0) return 3;
+    int resultado = 0;
+    for (uint32_t i = 0; i < n; i++) {
+        auto p = std::make_unique<Perfil>();
+        ResultadoLecturaPerfil l = p->Load(r);
+        if (l == kPerfilCortado) return 1; // no later record can be found
+        if (l == kPerfilInvalido) resultado = 1;
+        if (l == kPerfilLeido) {
+            // An identifier at or above siguienteId would be handed out again.
+            if (p->id >= siguienteId && p->id < INT32_MAX) siguienteId = p->id + 1;
+            perfiles.push_back(std::move(p));
+        }
+    }
+    return resultado;
+}
+
+int Perfiles::Save() {
+    EscritorBytes w;
+    w.EscribeUint32(kMagicPerfiles);
+    w.EscribeInt32(siguienteId);
+    w.EscribeInt32(dificultad);
+    w.EscribeUint32(uint32_t(perfiles.size()));
+    for (const auto& p : perfiles) p->Save(w);
+
+    AbreFicheroPerfiles abre = abre_ ? abre_ : AbrePorGestor;
+    const std::string temporal = std::string(kFichero) + ".TMP";
+    Fichero* f = abre(temporal.c_str(), 1);
+    if (!f) return 1;
+    bool ok = f->Write(w.Datos().data(), int32_t(w.Tamano())) == int32_t(w.Tamano());
+    if (std::FILE* h = f->GetHandle()) ok = ok && std::fflush(h) == 0 && !std::ferror(h);
+    CloseFichero(f);
+    if (!ok || !PlataformaRenombra(RutaReal(temporal), RutaReal(kFichero))) {
+        PlataformaBorraFichero(RutaReal(temporal));
+        return 1;
+    }
+    return 0;
+}
+
+void Perfiles::Free() {
+    perfiles.clear();
+    cargado = false;
+}
+
+int32_t Perfiles::AddPerfil(const char* nombre) {
+    auto p = std::make_unique<Perfil>();
+    p->Init(nombre, siguienteId);
+    int32_t id = siguienteId++;
+    perfiles.push_back(std::move(p));
+    Save();
+    return id;
+}
+
+void Perfiles::BorraPerfil(int32_t id) {
+    for (auto it = perfiles.begin(); it != perfiles.end(); ++it) {
+        if ((*it)->id == id) {
+            perfiles.erase(it);
+            break;
+        }
+    }
+    int32_t mayor = -1;
+    for (const auto& p : perfiles) mayor = p->id > mayor ? p->id : mayor;
+    siguienteId = mayor + 1;
+    Save();
+}
+
+void Perfiles::RenombraPerfil(int32_t id, const char* nombre) {
+    if (Perfil* p = FindPorId(id)) p->nombre = nombre ? nombre : "";
+    Save();
+}
+
+void Perfiles::SetDificultadPerfil(int32_t id, unsigned d) {
+    Perfil* p = FindPorId(id);
+    if (!p || d > 2 || int32_t(d) == p->dificultad) return;
+    p->dificultad = int32_t(d);
+    Save();
+}
+
+void Perfiles::SetDificultad(unsigned d) {
+    if (d > 2 || int32_t(d) == dificultad) return;
+    dificultad = int32_t(d);
+    Save();
+}
+
+void Perfiles::SetHuecoPerfil(int32_t id, int numero, const char* descripcion, const char* fecha, const char* hora) {
+    Perfil* p = FindPorId(id);
+    if (HuecoPartida* h = p ? p->GetHueco(numero) : nullptr) {
+        h->descripcion = descripcion ? std::optional<std::string>(descripcion) : std::nullopt;
+        h->fecha = fecha ? std::optional<std::string>(fecha) : std::nullopt;
+        h->hora = hora ? std::optional<std::string>(hora) : std::nullopt;
+    }
+    Save();
+}
+
+int32_t Perfiles::FindPerfil(const char* nombre) const {
+    for (const auto& p : perfiles)
+        if (IgualTextoSinCaso(p->nombre.c_str(), nombre)) return p->id;
+    return -1;
+}
+
+Perfil* Perfiles::FindPorId(int32_t id) const {
+    for (const auto& p : perfiles)
+        if (p->id == id) return p.get();
+    return nullptr;
+}
+
+Perfil* Perfiles::GetPerfil(int indice) const {
+    if (indice < 0 || indice >= GetNumPerfiles()) return nullptr;
+    return perfiles[size_t(indice)].get();
+}
+
+void Perfiles::RegistraMisionJugada(int32_t id, const char* dir, const char* mis) {
+    Perfil* p = FindPorId(id);
+    int d = dificultad;
+    if (!p || d < 0 || d >= kNumDificultades) return;
+    if (RegistroMision* r = p->FindMision(mis, dir)) {
+        if (r->estado[d] == kMisionAlcanzada) return;
+        r->estado[d] = kMisionAlcanzada;
+        Save();
+        return;
+    }
+    ListaMisiones* lista = GetListaCampana();
+    if (!lista || lista->FindMision(mis, dir) < 0) return;
+    p->AddMision(dir, mis, ResultadosMision(), 0, 0, -1, -1, -1, kMisionAlcanzada);
+    Save();
+}
+
+void Perfiles::RegistraResultado(int32_t id, const char* dir, const char* mis, const ResultadosMision& resultados,
+                                 const char* dirSiguiente, const char* misSiguiente) {
+    if (Perfil* p = FindPorId(id)) p->RegistraResultado(dir, mis, resultados, dirSiguiente, misSiguiente);
+    Save();
+}
+
+void SetDificultad(int d) {
+    if (g_Perfiles && d >= 0) g_Perfiles->SetDificultad(unsigned(d));
+}
+
+void AplicaDificultadPerfil() {
+    Perfil* p = g_SesionJuego ? g_SesionJuego->GetPerfil() : nullptr;
+    if (p) SetDificultad(p->dificultad);
+}
+
+int GetDificultadNombre(const char* nombre) {
+    for (int d = 0; d < kNumDificultades; d++)
+        if (IgualTextoSinCaso(nombre, kDificultades[d].nombre)) return d;
+    return 0;
+}
+
+const char* GetNombreDificultad(unsigned d) { return d < kNumDificultades ? kDificultades[d].nombre : "DESCONOCIDO"; }
+
+const char* GetTextoDificultad(unsigned d) {
+    if (d >= kNumDificultades) return "DESCONOCIDO";
+    return g_TablaCadenas ? g_TablaCadenas->GetCadena(GetIdTextoDificultad(d)) : " ";
+}
+
+int32_t GetIdTextoDificultad(unsigned d) {
+    return d < kNumDificultades ? EmpaquetaIdTexto(kDificultades[d].idTexto) : 0;
+}

@@ -1,4 +1,63 @@
-// Stand-in for the network-mode record.
+// The network mode record.
 #include "Red/ModoJuegoRed.h"
 
+#include "Red/SesionRed.h"
+#include "utils/TextoSinCaso.h"
+
 ModoJuegoRed* g_ModoJuegoRed = nullptr;
+
+namespace {
+const char* const kNombresPersonajes[kNumPersonajesRed] = {
+    "ESPIA", "RAVEVUR", "COMANDO", "FRANCOTIRADOR", "CONDUCTOR", "ARTIFICIERO", "LANCHERO", "RATERO", "VAZIRI", "RARUVU"};
+}
+
+int32_t GetIndicePersonajeRed(const char* nombre) {
+    if (!nombre) return -1;
+    for (int32_t i = 0; i < kNumPersonajesRed; i++)
+        if (IgualTextoSinCaso(nombre, kNombresPersonajes[i])) return i;
+    return -1;
+}
+
+int ModoJuegoRed::Init() {
+    Inicializado = false;
+    RedActiva = false;
+    ControlPorPersonaje = false;
+    BandoLocal = -1;
+    ResaltaAliados = false;
+    for (int32_t& c : Controladores) c = -1;
+    Versus = false;
+    Inicializado = true;
+    return 0;
+}
+
+void ModoJuegoRed::Clear() {
+    RedActiva = false;
+    ControlPorPersonaje = false;
+    ResaltaAliados = false;
+    Versus = false;
+}
+
+bool ModoJuegoRed::PuedoControlar(const char* nombre) const {
+    if (!ControlPorPersonaje) return true;
+    int32_t i = GetIndicePersonajeRed(nombre);
+    if (i < 0) return true;
+    return Controladores[i] == (RedActiva ? GetJugadorLocal() : 0);
+}
+
+int32_t ModoJuegoRed::SetControlador(const char* nombre, int32_t idJugador) {
+    int32_t i = GetIndicePersonajeRed(nombre);
+    if (i >= 0) Controladores[i] = idJugador;
+    return i;
+}
+
+int32_t ModoJuegoRed::GetControlador(const char* nombre) const {
+    int32_t i = GetIndicePersonajeRed(nombre);
+    return i < 0 ? -1 : Controladores[i];
+}
+
+int32_t ModoJuegoRed::GetJugadorLocal() const {
+    if (!RedActiva) return 0;
+    return g_SesionRed ? g_SesionRed->GetIdJugadorLocal() : 0;
+}
+
+bool ModoJuegoRed::SoyServidor() const { return !RedActiva || (g_SesionRed && g_SesionRed->IsServidor()); }

@@ -1,11 +1,35 @@
-// Stand-in for the network-mode record until that subsystem is built.
+// The network mode record: whether a network mission runs and which player controls each of the
+// squad's characters.
 #pragma once
+
+#include <cstdint>
+
+constexpr int kNumPersonajesRed = 10;
 
 class ModoJuegoRed {
 public:
-    int Init() { return 0; }
-    void Clear() { redActiva = false; }
-    bool redActiva = false;
+    int Init();
+    // Leaves the network mode; the side and the controllers stay for the next game to overwrite.
+    void Clear();
+
+    // Whether the local player may give orders to the character of that name.
+    bool PuedoControlar(const char* nombre) const;
+    // The entry's index, or -1 for an unknown name (nothing is stored then).
+    int32_t SetControlador(const char* nombre, int32_t idJugador);
+    int32_t GetControlador(const char* nombre) const;
+    int32_t GetJugadorLocal() const;
+    bool SoyServidor() const;
+
+    bool Inicializado = false;
+    bool RedActiva = false;
+    bool ControlPorPersonaje = false;
+    int32_t BandoLocal = -1;
+    bool ResaltaAliados = false;
+    int32_t Controladores[kNumPersonajesRed] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    bool Versus = false;
 };
+
+// Index 0-9 of a squad character's name (any case); -1 when it is not one of them.
+int32_t GetIndicePersonajeRed(const char* nombre);
 
 extern ModoJuegoRed* g_ModoJuegoRed;

@@ -4,4 +4,8 @@
 class PartidaRed {
 public:
     int StartDesdeOpciones() { return 0; }
+    // The restart request that the runner honours at its next turn.
+    void PideReinicio() { reinicioPedido = true; }
+
+    bool reinicioPedido = false;
 };

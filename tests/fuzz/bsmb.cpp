@@ -1,5 +1,6 @@
 // Fuzz target: compiled structured text of any bytes loads or is refused cleanly, and a loaded
 // document is walked at every difficulty.
+#include "comun/Dificultad.h"
 #include "Menus/Perfiles.h"
 #include "utils/DocumentoMsbCompilado.h"
 #include "utils/NodoMsb.h"
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     uint32_t posicion = 0;
     if (d.Load(datos, tamano, &posicion) != 0) return 0;
     for (int32_t dificultad = 0; dificultad < 3; dificultad++) {
-        Perfiles::SetDificultad(dificultad);
+        FijaDificultadPrueba(dificultad);
         Recorre(d, d.raiz, 0);
     }
     return 0;

@@ -1,5 +1,6 @@
 // The compiled form: each node kind read as its text source, the per-difficulty values, the
 // compiler order, and malformed files refused with their code and offset.
+#include "comun/Dificultad.h"
 #include "MsbPrueba.h"
 
 #include "ConstructorDatos/CompiladorMsb.h"
@@ -16,7 +17,7 @@ namespace {
 class DocumentoMsbCompiladoTest : public PruebaMsb {
 protected:
     void TearDown() override {
-        Perfiles::SetDificultad(1);
+        FijaDificultadPrueba(1);
         PruebaMsb::TearDown();
     }
     // Compiles a text, writes it as a file and loads it through the parser.
@@ -133,14 +134,14 @@ TEST_F(DocumentoMsbCompiladoTest, ValoresPorDificultad) {
     const int32_t a[3] = {2, 1, 3};
     for (int32_t dificultad = 0; dificultad < 3; dificultad++) {
         SCOPED_TRACE(dificultad);
-        Perfiles::SetDificultad(dificultad);
+        FijaDificultadPrueba(dificultad);
         EXPECT_EQ(c->raiz->GetIntTag("VIDA", 0), vida[dificultad]);
         EXPECT_EQ(c->raiz->FindTag("REG")->GetIntTag("A", 0), a[dificultad]);
         std::string diferencia;
         EXPECT_TRUE(MismoArbolMsb(t->raiz, c->raiz, &diferencia)) << diferencia;
     }
     // Outside the three difficulties: the interface's defaults.
-    Perfiles::SetDificultad(3);
+    FijaDificultadPrueba(3);
     EXPECT_EQ(c->raiz->GetIntTag("VIDA", 7), 0);
     EXPECT_EQ(c->raiz->FindTag("REG")->FindTag("A"), nullptr);
 }
@@ -170,7 +171,7 @@ TEST_F(DocumentoMsbCompiladoTest, FicherosHechosAMano) {
     EXPECT_EQ(d.raiz->GetIntTag("C", 0), 1);
     const int32_t esperado[3] = {5, 10, 20};
     for (int32_t dificultad = 0; dificultad < 3; dificultad++) {
-        Perfiles::SetDificultad(dificultad);
+        FijaDificultadPrueba(dificultad);
         EXPECT_EQ(d.raiz->GetIntTag("M", 0), esperado[dificultad]);
     }
     EXPECT_EQ(d.GetNumTags(0), 2u);

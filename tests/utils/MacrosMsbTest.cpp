@@ -1,5 +1,6 @@
 // Macro calls: files in DATA\MACROS\, arguments and defaults, conditional parts, difficulty
 // arguments, the macro table, nesting limits and names that would leave the macro folder.
+#include "comun/Dificultad.h"
 #include "MsbPrueba.h"
 
 #include "Menus/Perfiles.h"
@@ -27,10 +28,10 @@ protected:
         Escribe("DATA/MACROS/ANIDADA.MAC", "PARAM N 3\n---\n[ .DENTRO MACRO BOTIQUIN Token $N ENDMACRO ]");
         Escribe("DATA/MACROS/SINSEPARADOR.MAC", "PARAM X 1\n[ .A 1 ]");
         Escribe("DATA/FUERA.MAC", "---\n[ .FUERA 1 ]");
-        Perfiles::SetDificultad(1);
+        FijaDificultadPrueba(1);
     }
     void TearDown() override {
-        Perfiles::SetDificultad(1);
+        FijaDificultadPrueba(1);
         PruebaMsb::TearDown();
     }
     // The text of a node written back, to compare whole values.
@@ -85,20 +86,20 @@ TEST_F(MacrosMsbTest, ArgumentosDeDificultad) {
     const Caso casos[] = {{1, "100 "}, {0, "150 "}, {2, "80 "}, {7, "( 100 150 80 ) "}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.dificultad);
-        Perfiles::SetDificultad(c.dificultad);
+        FijaDificultadPrueba(c.dificultad);
         DocumentoMsb* d = Parse("MACRO BOTIQUIN Token T Dosis< ( 100 150 80 ) ENDMACRO");
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(Texto(d->raiz->FindTag("DOSIS")), c.dosis);
     }
     // An element that is a record comes back as its one-line text; a value that is not a list of
     // the selected element stays as written.
-    Perfiles::SetDificultad(1);
+    FijaDificultadPrueba(1);
     DocumentoMsb* d = Parse("[ .A MACRO BOTIQUIN Token< ( [ .X 1 ] 2 3 ) Dosis< ( 5 ) ENDMACRO"
                             "    .B MACRO BOTIQUIN Token< palabra Dosis< [ .Y 2 ] ENDMACRO ]");
     ASSERT_NE(d, nullptr) << parser.GetUltimoError().mensaje;
     EXPECT_EQ(Texto(d->raiz->FindTag("A")), "[ .TOKEN [ .X 1 ] .DOSIS 5 .SINEXTRA 1 ] ");
     EXPECT_EQ(Texto(d->raiz->FindTag("B")), "[ .TOKEN palabra .DOSIS [ .Y 2 ] .SINEXTRA 1 ] ");
-    Perfiles::SetDificultad(0);
+    FijaDificultadPrueba(0);
     EXPECT_EQ(Parse("MACRO BOTIQUIN Token T Dosis< ( 5 ) ENDMACRO")->raiz->GetCadena(), nullptr);
     EXPECT_EQ(Texto(documentos.back()->raiz->FindTag("DOSIS")), "( 5 ) ");
 }

@@ -13,6 +13,7 @@ class GestorNombres;
 class GestorRuidos;
 class GrafoManiobras;
 class LuzDinamica;
+class Mision;
 class ObjetoMundo;
 class TablaSectores;
 
@@ -46,6 +47,7 @@ public:
     GrafoManiobras* grafoManiobras = nullptr;
     GestorRuidos* gestorRuidos = nullptr;
     GestorNombres* gestorNombres = nullptr;
+    Mision* mision = nullptr;
 };
 
 // The world of the running mission; null when none runs.

@@ -1,0 +1,22 @@
+// Stand-in for the mission object until missions are built: only its collectables manager, which
+// the game session asks when it chooses the mission after a win.
+#pragma once
+
+#include <cstdint>
+
+class GestorChichinabos {
+public:
+    bool HayChichinabos() const { return total > 0; }
+    bool TodosRecogidos() const { return recogidos >= total; }
+    void MarcaTodos() { recogidos = total; }
+
+    int32_t total = 0;
+    int32_t recogidos = 0;
+};
+
+class Mision {
+public:
+    GestorChichinabos* GetGestorChichinabos() const { return chichinabos; }
+
+    GestorChichinabos* chichinabos = nullptr;
+};

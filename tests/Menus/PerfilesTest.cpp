@@ -1,0 +1,337 @@
+// Player profiles and the profiles file: creation, changes, reading back, damaged files and safe
+// replacement.
+#include "Menus/EntornoMenus.h"
+
+#include "comun/FicheroMemoria.h"
+#include "utils/LectorBytes.h"
+
+namespace {
+
+class PerfilesTest : public EntornoMenus {
+protected:
+    void SetUp() override {
+        EntornoMenus::SetUp();
+        Campana(TextoCampana({"SB", "KW", "HL", "ZZ", "EE"}));
+    }
+
+    // Reads the file written so far into a fresh Perfiles, as a restart would.
+    void Reinicia() {
+        delete g_Perfiles;
+        g_Perfiles = new Perfiles;
+        g_Perfiles->Load();
+    }
+
+    std::vector<uint8_t> Bytes() const {
+        std::string s = LeeFichero(RutaPerfiles());
+        return std::vector<uint8_t>(s.begin(), s.end());
+    }
+};
+
+// A profiles file made by hand: header and records.
+struct FicheroPerfilesManual {
+    EscritorBytes w;
+    explicit FicheroPerfilesManual(int32_t siguiente, uint32_t n) {
+        w.EscribeUint32(kMagicPerfiles);
+        w.EscribeInt32(siguiente);
+        w.EscribeInt32(1);
+        w.EscribeUint32(n);
+    }
+    void Texto(const std::string& s) {
+        w.EscribeUint32(uint32_t(s.size()));
+        w.EscribeBytes(s.data(), s.size());
+    }
+    // A profile with one mission record whose name is given by its stored value.
+    void Perfil(int32_t id, const std::string& nombre, int32_t misCodificado) {
+        w.EscribeInt32(id);
+        Texto(nombre);
+        w.EscribeInt32(0);
+        for (int i = 0; i < 3; i++) w.EscribeInt32(0);
+        w.EscribeUint32(1);
+        w.EscribeInt32(misCodificado);
+        w.EscribeInt32(2); // folder "SB"
+        for (int i = 0; i < 45; i++) w.EscribeInt32(0);
+        w.EscribeUint32(0);   // flags
+        Texto("-");
+        Texto("-");
+        w.EscribeUint32(1);   // one slot
+        Texto("partida");
+        Texto("");
+        Texto("");
+    }
+};
+
+} // namespace
+
+TEST_F(PerfilesTest, PrimerArranqueCreaElPerfilPorDefecto) {
+    ASSERT_EQ(g_Perfiles->Load(), 0);
+    ASSERT_EQ(g_Perfiles->GetNumPerfiles(), 1);
+    Perfil& p = *g_Perfiles->GetPerfil(0);
+    EXPECT_EQ(p.nombre, "DEFA");
+    EXPECT_EQ(p.id, 0);
+    EXPECT_EQ(p.dificultad, 0);
+    EXPECT_EQ(p.GetNumHuecos(), 10);
+    EXPECT_FALSE(p.GetHueco(0)->descripcion);
+    RegistroMision* sb = p.FindMision("sb", "SB");
+    ASSERT_NE(sb, nullptr);
+    EXPECT_EQ(sb->estado[0], 1);
+    EXPECT_EQ(sb->estado[1], 1);
+    EXPECT_EQ(sb->estado[2], 1);
+
+    std::vector<uint8_t> b = Bytes();
+    LectorBytes r(b);
+    uint32_t magic = 0;
+    int32_t siguiente = -1;
+    ASSERT_TRUE(r.LeeUint32(magic) && r.LeeInt32(siguiente));
+    EXPECT_EQ(magic, 0x50455230u);
+    EXPECT_EQ(siguiente, 1);
+}
+
+TEST_F(PerfilesTest, CrearRenombrarBorrarYSobrevivirAUnReinicio) {
+    g_Perfiles->Load();
+    int32_t ana = g_Perfiles->AddPerfil("Ana");
+    int32_t luis = g_Perfiles->AddPerfil("Luis");
+    EXPECT_EQ(ana, 1);
+    EXPECT_EQ(luis, 2);
+    g_Perfiles->RenombraPerfil(ana, "Ana Maria");
+    g_Perfiles->SetDificultadPerfil(luis, 2);
+    g_Perfiles->SetDificultad(1);
+    g_Perfiles->SetHuecoPerfil(luis, 3, "antes del puente", "01/02/03", "10:11");
+    g_Perfiles->FindPorId(luis)->SetClavePartidaRed("clave");
+    g_Perfiles->FindPorId(luis)->flags = {1, 2, 3, 4, 0x80000000u};
+    g_Perfiles->RegistraMisionJugada(luis, "KW", "KW");
+    g_Perfiles->BorraPerfil(0);
+
+    Reinicia();
+    ASSERT_EQ(g_Perfiles->GetNumPerfiles(), 2);
+    EXPECT_EQ(g_Perfiles->dificultad, 1);
+    EXPECT_EQ(Perfiles::GetDificultadActual(), 1);
+    EXPECT_EQ(g_Perfiles->FindPerfil("ANA MARIA"), ana);
+    EXPECT_EQ(g_Perfiles->FindPerfil("Nadie"), -1);
+    Perfil& l = *g_Perfiles->FindPorId(luis);
+    EXPECT_EQ(l.nombre, "Luis");
+    EXPECT_EQ(l.dificultad, 2);
+    ASSERT_EQ(l.GetNumHuecos(), 10);
+    EXPECT_EQ(l.GetHueco(3)->descripcion.value_or(""), "antes del puente");
+    EXPECT_EQ(l.GetHueco(3)->fecha.value_or(""), "01/02/03");
+    EXPECT_EQ(l.GetHueco(3)->hora.value_or(""), "10:11");
+    EXPECT_FALSE(l.GetHueco(2)->descripcion);
+    EXPECT_EQ(l.claveRed.value_or(""), "clave");
+    EXPECT_EQ(l.misionRed.value_or(""), "-") << "a missing network text is stored as \"-\"";
+    EXPECT_EQ(l.flags, (std::vector<uint32_t>{1, 2, 3, 4, 0x80000000u}));
+    ASSERT_NE(l.FindMision("KW", "KW"), nullptr);
+    EXPECT_EQ(l.FindMision("KW", "KW")->estado[1], 1);
+    EXPECT_EQ(g_Perfiles->siguienteId, 3);
+}
+
+TEST_F(PerfilesTest, BorrarElMayorBajaElSiguienteIdentificador) {
+    g_Perfiles->Load();
+    g_Perfiles->AddPerfil("uno");
+    int32_t dos = g_Perfiles->AddPerfil("dos");
+    g_Perfiles->BorraPerfil(1);
+    EXPECT_EQ(g_Perfiles->siguienteId, 3) << "deleting a lower identifier keeps it";
+    g_Perfiles->BorraPerfil(dos);
+    EXPECT_EQ(g_Perfiles->siguienteId, 1);
+    g_Perfiles->BorraPerfil(0);
+    EXPECT_EQ(g_Perfiles->siguienteId, 0);
+    g_Perfiles->BorraPerfil(42);
+    EXPECT_EQ(g_Perfiles->GetNumPerfiles(), 0);
+}
+
+TEST_F(PerfilesTest, DificultadFueraDeRangoNoCambiaNada) {
+    g_Perfiles->Load();
+    g_Perfiles->SetDificultad(3);
+    g_Perfiles->SetDificultadPerfil(0, 3);
+    EXPECT_EQ(Perfiles::GetDificultadActual(), 0);
+    EXPECT_EQ(g_Perfiles->FindPorId(0)->dificultad, 0);
+    g_SesionJuego->idPerfil = 0;
+    g_Perfiles->SetDificultadPerfil(0, 2);
+    AplicaDificultadPerfil();
+    EXPECT_EQ(Perfiles::GetDificultadActual(), 2);
+}
+
+TEST_F(PerfilesTest, NombresDeDificultad) {
+    EXPECT_EQ(GetDificultadNombre("dificil"), 2);
+    EXPECT_EQ(GetDificultadNombre("Normal"), 1);
+    EXPECT_EQ(GetDificultadNombre("EXTREMO"), 0);
+    EXPECT_EQ(GetDificultadNombre(nullptr), 0);
+    EXPECT_STREQ(GetNombreDificultad(7), "DESCONOCIDO");
+    EXPECT_STREQ(GetNombreDificultad(2), "DIFICIL");
+    EXPECT_STREQ(GetTextoDificultad(1), "DIFN");
+    EXPECT_STREQ(GetTextoDificultad(3), "DESCONOCIDO");
+    EXPECT_EQ(GetIdTextoDificultad(0), int32_t(0x44494646));
+    EXPECT_EQ(GetIdTextoDificultad(3), 0);
+}
+
+TEST_F(PerfilesTest, NombresDeMisionEnElFichero) {
+    g_Perfiles->Load();
+    Perfil& p = *g_Perfiles->GetPerfil(0);
+    p.misiones.push_back(std::make_unique<RegistroMision>());
+    p.misiones.back()->mis = "QX";  // not in the name table
+    p.misiones.back()->dir = "pt";  // in the folder table, any case
+    g_Perfiles->Save();
+    std::vector<uint8_t> b = Bytes();
+    // Header 16, id 4, name 4+4, difficulty 4, ranks 12, count 4: the first record at offset 48.
+    LectorBytes r(b);
+    ASSERT_TRUE(r.VeA(44));
+    uint32_t m = 0;
+    ASSERT_TRUE(r.LeeUint32(m));
+    bool visto = false;
+    for (uint32_t i = 0; i < m; i++) {
+        int32_t mis = 0, dir = 0;
+        ASSERT_TRUE(r.LeeInt32(mis) && r.LeeInt32(dir));
+        if (mis == int32_t('Q' | ('X' << 8))) {
+            EXPECT_EQ(dir, 13) << "PT is folder 13";
+            visto = true;
+        }
+        if (i == 0) {
+            EXPECT_EQ(mis, 4) << "SB is name 4";
+        }
+        ASSERT_TRUE(r.Salta(180));
+    }
+    EXPECT_TRUE(visto);
+    Reinicia();
+    EXPECT_NE(g_Perfiles->GetPerfil(0)->FindMision("QX", "PT"), nullptr) << "a short name reads back unchanged";
+}
+
+TEST_F(PerfilesTest, LaPrimeraMisionSeEscribeSiempreAlcanzada) {
+    g_Perfiles->Load();
+    RegistroMision* sb = g_Perfiles->GetPerfil(0)->FindMision("SB", "SB");
+    sb->estado[0] = 0;
+    sb->estado[2] = 2;
+    g_Perfiles->Save();
+    Reinicia();
+    sb = g_Perfiles->GetPerfil(0)->FindMision("SB", "SB");
+    EXPECT_EQ(sb->estado[0], 1);
+    EXPECT_EQ(sb->estado[1], 1);
+    EXPECT_EQ(sb->estado[2], 1);
+}
+
+TEST_F(PerfilesTest, UnRegistroDanadoEnMedioNoPierdeLosDemas) {
+    FicheroPerfilesManual f(3, 3);
+    f.Perfil(0, "primero", 4);
+    f.Perfil(1, "danado", 0x7FFFFF00); // a name that reads back empty
+    f.Perfil(2, "tercero", 10);
+    ASSERT_TRUE(EscribeFichero(RutaPerfiles(), std::string(f.w.Datos().begin(), f.w.Datos().end())));
+    ASSERT_EQ(g_Perfiles->Load(), 0);
+    EXPECT_EQ(g_Perfiles->LoadFichero(), 1) << "the damage is still reported";
+    g_Perfiles->Load();
+    ASSERT_EQ(g_Perfiles->GetNumPerfiles(), 2);
+    EXPECT_EQ(g_Perfiles->GetPerfil(0)->nombre, "primero");
+    EXPECT_EQ(g_Perfiles->GetPerfil(1)->nombre, "tercero");
+    EXPECT_NE(g_Perfiles->GetPerfil(1)->FindMision("KW", "SB"), nullptr);
+    EXPECT_EQ(g_Perfiles->FindPerfil("DEFA"), -1) << "no default profile while others were read";
+}
+
+TEST_F(PerfilesTest, FicherosCortadosOMentirososSeLeenHastaDondeSePuede) {
+    FicheroPerfilesManual bueno(2, 2);
+    bueno.Perfil(0, "uno", 4);
+    bueno.Perfil(1, "dos", 4);
+    const std::vector<uint8_t> completo = bueno.w.Datos();
+    struct Caso {
+        const char* que;
+        size_t corte;          // bytes kept
+        uint32_t nPerfiles;    // the header's count
+        size_t perfilesLeidos; // besides the default profile when none
+    };
+    const size_t primero = (completo.size() - 16) / 2 + 16;
+    const Caso casos[] = {
+        {"whole", completo.size(), 2, 2},
+        {"cut inside the second", completo.size() - 5, 2, 1},
+        {"cut inside the first", 30, 2, 0},
+        {"count larger than the records", completo.size(), 1000000, 2},
+        {"only the header", 16, 2, 0},
+        {"cut header", 10, 2, 0},
+        {"first only", primero, 2, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::vector<uint8_t> b(completo.begin(), completo.begin() + long(c.corte));
+        if (b.size() >= 16) {
+            EscritorBytes n;
+            n.EscribeUint32(c.nPerfiles);
+            std::copy(n.Datos().begin(), n.Datos().end(), b.begin() + 12);
+        }
+        ASSERT_TRUE(EscribeFichero(RutaPerfiles(), std::string(b.begin(), b.end())));
+        g_Perfiles->Load();
+        size_t esperado = c.perfilesLeidos ? c.perfilesLeidos : 1;
+        EXPECT_EQ(size_t(g_Perfiles->GetNumPerfiles()), esperado);
+        if (!c.perfilesLeidos) {
+            EXPECT_EQ(g_Perfiles->GetPerfil(0)->nombre, "DEFA");
+        }
+    }
+}
+
+TEST_F(PerfilesTest, LongitudesFalsasNoLeenFueraDelFichero) {
+    FicheroPerfilesManual f(1, 1);
+    f.w.EscribeInt32(0);
+    f.w.EscribeUint32(0xFFFFFFF0u); // name length
+    f.w.EscribeBytes("abc", 3);
+    ASSERT_TRUE(EscribeFichero(RutaPerfiles(), std::string(f.w.Datos().begin(), f.w.Datos().end())));
+    EXPECT_EQ(g_Perfiles->LoadFichero(), 1);
+    EXPECT_EQ(g_Perfiles->GetNumPerfiles(), 0);
+}
+
+TEST_F(PerfilesTest, MagiaErroneaOSinPerfilesDaElPerfilPorDefecto) {
+    struct Caso {
+        std::vector<uint8_t> bytes;
+        int resultado;
+    };
+    FicheroPerfilesManual vacio(5, 0);
+    const Caso casos[] = {
+        {{'X', 'X', 'X', 'X', 0, 0, 0, 0}, 2},
+        {vacio.w.Datos(), 3},
+        {{0x30, 0x52}, 1},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(EscribeFichero(RutaPerfiles(), std::string(c.bytes.begin(), c.bytes.end())));
+        g_Perfiles->Free();
+        EXPECT_EQ(g_Perfiles->LoadFichero(), c.resultado);
+        g_Perfiles->Load();
+        ASSERT_EQ(g_Perfiles->GetNumPerfiles(), 1);
+        EXPECT_EQ(g_Perfiles->GetPerfil(0)->nombre, "DEFA");
+    }
+}
+
+TEST_F(PerfilesTest, UnPerfilVacioSeDescarta) {
+    FicheroPerfilesManual f(2, 2);
+    f.w.EscribeInt32(-1);
+    f.Perfil(1, "real", 4);
+    ASSERT_TRUE(EscribeFichero(RutaPerfiles(), std::string(f.w.Datos().begin(), f.w.Datos().end())));
+    g_Perfiles->Load();
+    ASSERT_EQ(g_Perfiles->GetNumPerfiles(), 1);
+    EXPECT_EQ(g_Perfiles->GetPerfil(0)->nombre, "real");
+}
+
+TEST_F(PerfilesTest, UnEscritorQueFallaDejaElFicheroAnterior) {
+    g_Perfiles->Load();
+    g_Perfiles->AddPerfil("guardado");
+    const std::string antes = LeeFichero(RutaPerfiles());
+    ASSERT_FALSE(antes.empty());
+
+    // The disk fills up after 20 bytes: the old file must stay whole.
+    static std::string rutaIntento;
+    g_Perfiles->SetAbreFichero([](const char* nombre, int modo) -> Fichero* {
+        rutaIntento = nombre;
+        auto* f = new FicheroDisco;
+        if (f->Open(g_GestorFicheros->GetRutaCompleta(nombre).c_str(), modo) != 0) {
+            delete f;
+            return nullptr;
+        }
+        delete f; // created, then handed over as a stream that fails
+        return new FicheroMemoria({}, 20);
+    });
+    g_Perfiles->AddPerfil("perdido");
+    EXPECT_EQ(LeeFichero(RutaPerfiles()), antes);
+    EXPECT_NE(rutaIntento, Perfiles::kFichero) << "the file is never opened for writing in place";
+    EXPECT_FALSE(PlataformaExiste(g_GestorFicheros->GetRutaCompleta((std::string(Perfiles::kFichero) + ".TMP").c_str())))
+        << "the temporary file is removed";
+
+    g_Perfiles->SetAbreFichero([](const char*, int) -> Fichero* { return nullptr; });
+    g_Perfiles->AddPerfil("tampoco");
+    EXPECT_EQ(LeeFichero(RutaPerfiles()), antes);
+
+    g_Perfiles->SetAbreFichero(nullptr);
+    Reinicia();
+    EXPECT_EQ(g_Perfiles->GetNumPerfiles(), 2);
+    EXPECT_EQ(g_Perfiles->FindPerfil("perdido"), -1);
+}
