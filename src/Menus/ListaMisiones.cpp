@@ -1,8 +1,11 @@
-// The campaign mission list and the reader of its structured-text files.
+// The campaign mission list, read from its structured-text files.
 #include "Menus/ListaMisiones.h"
 
 #include "Main/GestorAplicacion.h"
+#include "utils/DocumentoMsb.h"
 #include "utils/GestorFicheros.h"
+#include "utils/NodoMsb.h"
+#include "utils/ParserMsb.h"
 #include "utils/RutasInstalacion.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
@@ -12,150 +15,12 @@
 
 namespace {
 
-// The list files use the structured-text notation: lists "( ... )", records "[ .TAG value ... ]",
-// words, quoted words, '#' line comments and nesting "/* */" comments. Only the first value of the
-// text is read. Macro calls are not part of a mission list and make the file unreadable.
-struct NodoLista {
-    enum Tipo { kValor, kLista, kRegistro } tipo = kValor;
-    std::string texto;
-    std::vector<std::pair<std::string, std::unique_ptr<NodoLista>>> hijos; // tag names empty in lists
-
-    const NodoLista* Hijo(const char* tag) const {
-        if (tipo != kRegistro) return nullptr;
-        for (const auto& h : hijos)
-            if (h.first == tag) return h.second.get();
-        return nullptr;
-    }
-};
-
-constexpr size_t kMaxToken = 255;
-constexpr int kMaxProfundidad = 64;
-
-class LectorLista {
-public:
-    LectorLista(const char* texto, size_t tamano) : p_(texto), fin_(texto + tamano) {}
-
-    std::unique_ptr<NodoLista> Lee() { return LeeValor(0); }
-
-private:
-    enum Token { kAbreLista, kCierraLista, kAbreRegistro, kCierraRegistro, kTag, kPalabra, kFin, kError };
-
-    static bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    static bool CortaPalabra(char c) {
-        return EsBlanco(c) || c == 0 || c == '"' || c == '#' || c == '(' || c == ')' || c == '[' || c == ']';
-    }
-    char Car(size_t k = 0) const { return p_ + k < fin_ ? p_[k] : 0; }
-
-    void SaltaBlancos() {
-        for (;;) {
-            while (p_ < fin_ && EsBlanco(*p_)) p_++;
-            if (Car() == '#') {
-                while (p_ < fin_ && *p_ != '\r' && *p_ != '\n' && *p_ != 0) p_++;
-            } else if (Car() == '/' && Car(1) == '*') {
-                p_ += 2;
-                int profundidad = 1;
-                while (p_ < fin_ && *p_ != 0 && profundidad > 0) {
-                    if (Car() == '*' && Car(1) == '/') p_ += 2, profundidad--;
-                    else if (Car() == '/' && Car(1) == '*') p_ += 2, profundidad++;
-                    else p_++;
-                }
-            } else {
-                return;
-            }
-        }
-    }
-
-    void LeePalabra(std::string& s) {
-        while (!CortaPalabra(Car())) {
-            if (s.size() < kMaxToken) s += *p_;
-            p_++;
-        }
-    }
-
-    Token Siguiente(std::string& texto) {
-        texto.clear();
-        SaltaBlancos();
-        char c = Car();
-        switch (c) {
-        case 0: return kFin;
-        case '(': p_++; return kAbreLista;
-        case ')': p_++; return kCierraLista;
-        case '[': p_++; return kAbreRegistro;
-        case ']': p_++; return kCierraRegistro;
-        case '.': p_++; LeePalabra(texto); return kTag;
-        case '"':
-            p_++;
-            while (Car() != '"') {
-                if (Car() == 0 || Car() == '\r' || Car() == '\n') return kError;
-                if (texto.size() < kMaxToken) texto += *p_;
-                p_++;
-            }
-            p_++;
-            return kPalabra;
-        default:
-            LeePalabra(texto);
-            return (texto == "MACRO" || texto == "ENDMACRO") ? kError : kPalabra;
-        }
-    }
-
-    std::unique_ptr<NodoLista> LeeValor(int profundidad) {
-        if (profundidad > kMaxProfundidad) return nullptr;
-        std::string texto;
-        Token t = Siguiente(texto);
-        auto nodo = std::make_unique<NodoLista>();
-        if (t == kPalabra) {
-            nodo->texto = std::move(texto);
-            return nodo;
-        }
-        if (t == kAbreLista) {
-            nodo->tipo = NodoLista::kLista;
-            for (;;) {
-                const char* antes = p_;
-                if (Siguiente(texto) == kCierraLista) return nodo;
-                p_ = antes;
-                auto hijo = LeeValor(profundidad + 1);
-                if (!hijo) return nullptr;
-                nodo->hijos.emplace_back(std::string(), std::move(hijo));
-            }
-        }
-        if (t == kAbreRegistro) {
-            nodo->tipo = NodoLista::kRegistro;
-            for (;;) {
-                t = Siguiente(texto);
-                if (t == kCierraRegistro) return nodo;
-                if (t != kTag || nodo->Hijo(texto.c_str())) return nullptr; // a tag may appear once
-                auto hijo = LeeValor(profundidad + 1);
-                if (!hijo) return nullptr;
-                nodo->hijos.emplace_back(std::move(texto), std::move(hijo));
-            }
-        }
-        return nullptr;
-    }
-
-    const char* p_;
-    const char* fin_;
-};
-
 // The child's word cut to "max" characters; "presente" tells whether the child holds a word.
-std::string TextoTag(const NodoLista& nodo, const char* tag, size_t max, bool* presente = nullptr) {
-    const NodoLista* h = nodo.Hijo(tag);
-    bool hay = h && h->tipo == NodoLista::kValor;
-    if (presente) *presente = hay;
-    return hay ? h->texto.substr(0, max) : std::string();
-}
-
-// A decimal integer as the notation converts it: optional sign, digits up to the first other
-// character, kept to 32 bits.
-int32_t EnteroTag(const NodoLista& nodo, const char* tag, int32_t defecto) {
-    bool hay = false;
-    std::string s = TextoTag(nodo, tag, kMaxToken, &hay);
-    if (!hay) return defecto;
-    size_t i = 0;
-    bool negativo = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negativo = s[i++] == '-';
-    uint32_t v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; i++) v = v * 10u + uint32_t(s[i] - '0');
-    return int32_t(negativo ? 0u - v : v);
+std::string TextoTag(const NodoMsb& nodo, const char* tag, size_t max, bool* presente = nullptr) {
+    const NodoMsb* h = nodo.FindTag(tag);
+    const char* texto = h ? h->GetCadena() : nullptr;
+    if (presente) *presente = texto != nullptr;
+    return texto ? std::string(texto).substr(0, max) : std::string();
 }
 
 void CopiaClave(char (&destino)[6], const std::string& texto) {
@@ -187,43 +52,60 @@ int ListaMisiones::LoadFichero(const char* nombre) {
 }
 
 int ListaMisiones::LoadTexto(const char* texto, size_t tamano) {
-    LectorLista lector(texto, tamano);
-    std::unique_ptr<NodoLista> raiz = lector.Lee();
-    if (!raiz) return 0;
+    std::string terminado(texto, tamano);
+    ParserMsb local;
+    ParserMsb* parser = g_ParserMsb;
+    if (!parser) {
+        local.Init();
+        parser = &local;
+    }
+    DocumentoMsb* doc = parser->ParseTexto(terminado.c_str(), nullptr);
+    const NodoMsb* raiz = doc ? doc->GetRaiz() : nullptr;
+    if (!raiz) {
+        if (doc) parser->FreeDocumento(doc);
+        return 0;
+    }
     bool hayMis = false;
-    for (const auto& par : raiz->hijos) {
-        const NodoLista& n = *par.second;
-        std::string mis = TextoTag(n, "MIS", 259, &hayMis);
+    for (int32_t i = 0; i < raiz->GetNumElementos(); i++) {
+        const NodoMsb* n = raiz->GetElemento(i);
+        if (!n) continue;
+        std::string mis = TextoTag(*n, "MIS", 259, &hayMis);
         if (!hayMis) continue;
         auto e = std::make_unique<EntradaMision>();
         e->mis = mis;
-        e->dir = TextoTag(n, "DIR", 259);
+        e->dir = TextoTag(*n, "DIR", 259);
         if (e->dir.empty()) e->dir = e->mis;
-        e->ficheroProgreso = TextoTag(n, "FICHERO_PROGRESO", 259);
-        std::string htit = TextoTag(n, "HTIT", 9);
+        e->ficheroProgreso = TextoTag(*n, "FICHERO_PROGRESO", 259);
+        std::string htit = TextoTag(*n, "HTIT", 9);
         e->idTitulo = EmpaquetaIdTexto(htit.c_str());
         e->titulo = g_TablaCadenas ? g_TablaCadenas->GetCadena(e->idTitulo) : nullptr;
         bool hayRolling = false;
-        std::string rolling = TextoTag(n, "ROLLING", 255, &hayRolling);
+        std::string rolling = TextoTag(*n, "ROLLING", 255, &hayRolling);
         if (hayRolling) e->rolling = rolling;
-        if (const NodoLista* aliados = n.Hijo("ALIADOS")) {
-            for (const auto& a : aliados->hijos) e->aliados.push_back(a.second->texto.substr(0, 31));
+        if (const NodoMsb* aliados = n->FindTag("ALIADOS")) {
+            for (int32_t a = 0; a < aliados->GetNumElementos(); a++) {
+                const NodoMsb* aliado = aliados->GetElemento(a);
+                const char* nombre = aliado ? aliado->GetCadena() : nullptr;
+                e->aliados.push_back(std::string(nombre ? nombre : "").substr(0, 31));
+            }
         }
-        CopiaClave(e->claveFacil, TextoTag(n, "CLAVE_FACIL", 5));
-        CopiaClave(e->claveNormal, TextoTag(n, "CLAVE_NORMAL", 5));
-        CopiaClave(e->claveDificil, TextoTag(n, "CLAVE_DIFICIL", 5));
-        std::string depende = TextoTag(n, "DEPENDE_DE", 259);
+        CopiaClave(e->claveFacil, TextoTag(*n, "CLAVE_FACIL", 5));
+        CopiaClave(e->claveNormal, TextoTag(*n, "CLAVE_NORMAL", 5));
+        CopiaClave(e->claveDificil, TextoTag(*n, "CLAVE_DIFICIL", 5));
+        std::string depende = TextoTag(*n, "DEPENDE_DE", 259);
         if (!depende.empty()) e->dependeDe = depende;
-        e->conceptosPuntua = EnteroTag(n, "CONCEPTOS_PUNTUA", 0);
+        e->conceptosPuntua = n->GetIntTag("CONCEPTOS_PUNTUA", 0);
         bool hayTipo = false;
-        std::string tipo = TextoTag(n, "TIPO_MISION", kMaxToken, &hayTipo);
+        std::string tipo = TextoTag(*n, "TIPO_MISION", 255, &hayTipo);
         if (hayTipo) {
             if (tipo == "CHICHINABO") e->tipo = kMisionBonus;
             else if (tipo == "TUTORIAL") e->tipo = kMisionTutorial;
         }
         entradas.push_back(std::move(e));
     }
-    return (raiz->hijos.empty() || hayMis) ? 0 : 1;
+    bool vacia = raiz->GetNumElementos() == 0;
+    parser->FreeDocumento(doc);
+    return (vacia || hayMis) ? 0 : 1;
 }
 
 void ListaMisiones::Free() {
