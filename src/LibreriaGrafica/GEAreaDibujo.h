@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class GEElementoGrafico;
 class GEFuente;
 class GESuperficie;
 
@@ -65,6 +66,17 @@ public:
     void DrawTexto(const GEFuente& fuente, int32_t x, int32_t y, uint16_t color, const char* texto, ModoDibujo modo);
     void PrintfTexto(const GEFuente& fuente, int32_t x, int32_t y, uint16_t color, ModoDibujo modo,
                      const char* formato, ...) __attribute__((format(printf, 7, 8)));
+
+    // Fills the samples of an element that are not 0 with a colour. tamano is {width, height}.
+    void DrawPoligono(float px, float py, float escala, const int32_t* tamano, uint32_t color,
+                      GEElementoGrafico* elemento, ModoDibujo modo);
+    void DrawPoligonoEntero(int32_t px, int32_t py, const int32_t* tamano, uint32_t color,
+                            GEElementoGrafico* elemento, ModoDibujo modo);
+    void DrawPoligonoEscalado(float px, float py, float escala, const int32_t* tamano, uint32_t color,
+                              GEElementoGrafico* elemento, ModoDibujo modo);
+    // Blends every pixel of the area toward the colour by factor (0 to 1). The lock's error code,
+    // else the unlock's result.
+    int32_t Atenua(float factor, uint32_t color);
 
     GESuperficie* superficie = nullptr;
     int32_t x = 0;

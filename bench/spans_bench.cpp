@@ -1,0 +1,125 @@
+// Span renderers in pixels per second: flat and textured spans of each layout, paired and single,
+// beside a memcpy of the same bytes. Paired: Plano, PlanoZ16 and the one-texel (/texel) forms of
+// TexturaFila, TexturaBandas and their Z16 forms; the others draw one pixel at a time.
+#include "LibreriaGrafica/GEEstadoSpan.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kAncho = 1024, kFilas = 64;
+
+struct Escena {
+    std::vector<uint16_t> destino = std::vector<uint16_t>(size_t(kAncho) * kFilas + 2, 0x1234);
+    std::vector<uint16_t> z16 = std::vector<uint16_t>(size_t(kAncho) + 2, 0xFFFF);
+    std::vector<uint32_t> z32 = std::vector<uint32_t>(size_t(kAncho) + 2, 0xFFFF);
+    std::vector<uint8_t> mascara = std::vector<uint8_t>(size_t(kAncho) + 2, 1);
+    std::vector<uint8_t> texeles = std::vector<uint8_t>(256 * 256);
+    std::vector<uint16_t> paleta = std::vector<uint16_t>(256);
+    Escena() {
+        for (size_t i = 0; i < texeles.size(); ++i) texeles[i] = uint8_t(i * 37 + (i >> 8));
+        for (size_t i = 0; i < paleta.size(); ++i) paleta[i] = uint16_t(i * 0x0841);
+    }
+};
+
+enum Tipo { Plano, Fila, Bandas };
+
+// Renders kFilas spans of kAncho pixels (starting on an odd pixel when desalineado).
+void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, bool desalineado) {
+    Escena e;
+    GEEstadoSpan& s = EstadoSpan;
+    s = GEEstadoSpan{};
+    s.color = 0x7BEF7BEF;
+    s.dz = 0;
+    s.dzPar = 0;
+    if (tipo != Plano) {
+        s.pTexeles = e.texeles.data();
+        s.pPaleta = e.paleta.data();
+        s.texAncho = 256;
+        s.texAlto = 256;
+        s.du = 0x13579;
+        s.dv = 0x02468;
+        s.duFila = 0x100;
+        s.dvFila = 0x10000;
+        if (tipo == Bandas)
+            PreparaSpanTexturaBandas(filtro);
+        else
+            PreparaSpanTextura(filtro);
+    }
+    int off = desalineado ? 1 : 0;
+    for (auto _ : estado) {
+        // Every row nearer than the last, so that every depth test passes.
+        std::fill(e.z16.begin(), e.z16.end(), uint16_t(0xFFFF));
+        std::fill(e.z32.begin(), e.z32.end(), 0xFFFFu);
+        for (int f = 0; f < kFilas; ++f) {
+            s.pDestino = e.destino.data() + size_t(f) * kAncho + off;
+            s.nPixeles = kAncho;
+            s.pZ16 = e.z16.data();
+            s.pZ32 = e.z32.data();
+            s.pMascara = e.mascara.data();
+            s.z = 1000 - f;
+            s.u = f << 16;
+            s.v = f << 17;
+            r();
+        }
+        benchmark::DoNotOptimize(e.destino.data());
+        benchmark::ClobberMemory();
+    }
+    estado.SetItemsProcessed(int64_t(estado.iterations()) * kAncho * kFilas);
+    estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kFilas * 2);
+}
+
+void BM_Memcpy(benchmark::State& estado) {
+    std::vector<uint16_t> a(size_t(kAncho) * kFilas, 1), b(a.size());
+    for (auto _ : estado) {
+        std::memcpy(b.data(), a.data(), a.size() * 2);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    estado.SetItemsProcessed(int64_t(estado.iterations()) * kAncho * kFilas);
+    estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kFilas * 2);
+}
+BENCHMARK(BM_Memcpy);
+
+// Modes: 0 copy, 2 half blend, 4 add.
+const char* const kModos[] = {"copia", "resta", "medio", "medio", "suma"};
+
+void Registra() {
+    for (int m : {0, 2, 4}) {
+        std::string modo = kModos[m];
+        size_t i = size_t(m);
+        for (bool des : {false, true}) {
+            std::string al = des ? "/impar" : "/par";
+            benchmark::RegisterBenchmark(("Plano/" + modo + al).c_str(), Mide, TablaSpanPlano[i], Plano, 0, des);
+            benchmark::RegisterBenchmark(("PlanoZ16/" + modo + al).c_str(), Mide, TablaSpanPlano[i + 15], Plano, 0,
+                                         des);
+        }
+        benchmark::RegisterBenchmark(("PlanoMascara/" + modo).c_str(), Mide, TablaSpanMascara[i + 5], Plano, 0, false);
+        benchmark::RegisterBenchmark(("PlanoZ32/" + modo).c_str(), Mide, TablaSpanZ32Plano[i], Plano, 0, false);
+        for (int filtro : {0, 1}) {
+            std::string fl = filtro ? "/filtrada" : "/texel";
+            size_t f = size_t(filtro) * 10;
+            benchmark::RegisterBenchmark(("TexturaFila/" + modo + fl).c_str(), Mide, TablaSpanTextura[i + f], Fila,
+                                         filtro, false);
+            benchmark::RegisterBenchmark(("TexturaFilaZ16/" + modo + fl).c_str(), Mide,
+                                         TablaSpanTextura[i + 5 + f], Fila, filtro, false);
+            benchmark::RegisterBenchmark(("TexturaBandas/" + modo + fl).c_str(), Mide,
+                                         TablaSpanTexturaBandas[i + f], Bandas, filtro, false);
+            benchmark::RegisterBenchmark(("TexturaBandasZ16/" + modo + fl).c_str(), Mide,
+                                         TablaSpanTexturaBandas[i + 5 + f], Bandas, filtro, false);
+            benchmark::RegisterBenchmark(("TexturaMascara/" + modo + fl).c_str(), Mide,
+                                         TablaSpanMascaraTextura[i + f], Fila, filtro, false);
+            benchmark::RegisterBenchmark(("TexturaZ32/" + modo + fl).c_str(), Mide,
+                                         TablaSpanZ32Textura[i + 5 + f], Fila, filtro, false);
+        }
+    }
+}
+
+const bool kRegistrado = (Registra(), true);
+
+} // namespace
