@@ -4,6 +4,8 @@ DEMO       ?= $(BUILD)/demo
 JOBS       ?= $(shell nproc)
 FUZZ_TIME  ?= 60
 CMAKE_ARGS ?=
+# The developer test screen until the main menu exists.
+RUN_ARGS   ?= -PruebasTef
 
 # Debian packages the build needs (checked by dpkg, installed only when missing).
 PAQUETES = cmake ninja-build g++ clang pkg-config libsdl2-dev libgtest-dev libgmock-dev \
@@ -28,7 +30,7 @@ demo: build
 	@$(BUILD)/kstv2datos demo $(DEMO)
 
 run: demo
-	@cd $(DEMO) && KSTV2_DIRINS=$$(pwd) ../kstv2
+	@cd $(DEMO) && KSTV2_DIRINS=$$(pwd) ../kstv2 $(RUN_ARGS)
 
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300

@@ -1,8 +1,38 @@
 // The application manager.
 #include "Main/GestorAplicacion.h"
 
+#include "EngineGrafico/GEElementoVentana.h"
+#include "Juego/AccionesInterfaz/GestorCursores.h"
+#include "Juego/Interfaz/VentanaInventario.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Juego/SupraInterfaz/VentanaManual.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "Main/EstadoAyuda.h"
+#include "Main/EstadoBriefing.h"
+#include "Main/EstadoBriefingRed.h"
+#include "Main/EstadoColeccionario.h"
+#include "Main/EstadoFinMision.h"
+#include "Main/EstadoImagen.h"
+#include "Main/EstadoInterludio.h"
+#include "Main/EstadoInventario.h"
+#include "Main/EstadoInventarioRed.h"
+#include "Main/EstadoJuego.h"
+#include "Main/EstadoJuegoRed.h"
+#include "Main/EstadoManual.h"
+#include "Main/EstadoManualRed.h"
+#include "Main/EstadoMenuJuego.h"
+#include "Main/EstadoMenuJuegoRed.h"
+#include "Main/EstadoMenuPrincipal.h"
+#include "Main/EstadoPantallaPrueba.h"
+#include "Main/EstadoPausa.h"
+#include "Main/EstadoTutorial.h"
+#include "Main/PeticionAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
+#include "Red/ModoJuegoRed.h"
+#include "Sonido/GestorEventosInput.h"
+#include "Sonido/MapeadorInput.h"
+#include "utils/Opciones.h"
 #include "Plataforma/Reloj.h"
 #include "utils/Memoria.h"
 #include "utils/MensajePantalla.h"
@@ -34,12 +64,12 @@ int GestorAplicacion::Init() {
     lista->Load();
     SetListaMisiones(lista);
     selloUltimoFrame_ = marcaLimitador_ = PlataformaContador();
-    iniciado_ = true;
-    return 0;
+    return InitEstados();
 }
 
 void GestorAplicacion::Destruye() {
     SetListaMisiones(nullptr);
+    if (iniciado_) Libera();
     iniciado_ = false;
 }
 
@@ -49,77 +79,22 @@ void GestorAplicacion::SetListaMisiones(ListaMisiones* lista) {
     listaMisiones_ = lista;
 }
 
-namespace {
-std::string Texto(const char* s) { return s ? s : ""; }
-} // namespace
-
-void GestorAplicacion::LanzaMision(const char* dir, const char* nombre, bool previa) {
-    peticion_ = PeticionAplicacion();
-    peticion_.tipo = PeticionAplicacion::kLanzaMision;
-    peticion_.dir = Texto(dir);
-    peticion_.nombre = Texto(nombre);
-    peticion_.previa = previa;
-    // The mission's introductory demo plays first, unless the mission is only being previewed.
-    const char* rolling = (!previa && listaMisiones_) ? listaMisiones_->GetRolling(dir, nombre) : nullptr;
-    if (rolling) {
-        peticion_.fichero = rolling;
-        peticion_.dirCapturas = "OUTPUT\\CAPTURAS\\";
-    }
-}
-
-void GestorAplicacion::PideReiniciarMision(const char* dir, const char* nombre) {
-    peticion_ = PeticionAplicacion();
-    peticion_.tipo = PeticionAplicacion::kReiniciaMision;
-    peticion_.dir = Texto(dir);
-    peticion_.nombre = Texto(nombre);
-}
-
-void GestorAplicacion::PideGrabaDemo(const char* dir, const char* nombre, const char* fichero, int a, int b) {
-    peticion_ = PeticionAplicacion();
-    peticion_.tipo = PeticionAplicacion::kGrabaDemo;
-    peticion_.dir = Texto(dir);
-    peticion_.nombre = Texto(nombre);
-    peticion_.fichero = Texto(fichero);
-    peticion_.valores[0] = a;
-    peticion_.valores[1] = b;
-}
-
-void GestorAplicacion::PideReproduceDemo(const char* fichero, const char* dirCapturas, int a, int b, int c, int d,
-                                         int e) {
-    peticion_ = PeticionAplicacion();
-    peticion_.tipo = PeticionAplicacion::kReproduceDemo;
-    peticion_.fichero = Texto(fichero);
-    peticion_.dirCapturas = Texto(dirCapturas);
-    const int valores[5] = {a, b, c, d, e};
-    for (int i = 0; i < 5; i++) peticion_.valores[i] = valores[i];
-}
-
-void GestorAplicacion::PideCargaPartida(const char* nombre) {
-    peticion_ = PeticionAplicacion();
-    peticion_.tipo = PeticionAplicacion::kCargaPartida;
-    peticion_.fichero = Texto(nombre);
-}
-
-void GestorAplicacion::PideGrabaPartida(const char* nombre) {
-    peticion_ = PeticionAplicacion();
-    peticion_.tipo = PeticionAplicacion::kGrabaPartida;
-    peticion_.fichero = Texto(nombre);
-}
-
 void GestorAplicacion::Update() {
-    // Adaptive framing needs a running single-player mission; none runs until the states exist.
+    // Adaptive framing needs a running single-player mission; none runs until the game screen exists.
     tiempos_.SetAdaptativo(false, GetFrameRate());
+    UpdateEstados();
     if (g_MensajePantalla) g_MensajePantalla->Update();
 }
 
-void GestorAplicacion::Draw(GEAreaDibujo&) {
+void GestorAplicacion::Draw(GEAreaDibujo& area) {
     const float F = GetFrameRate();
     if (!tiempos_.EmpiezaDibujo(F)) {
         int64_t antes = PlataformaContador();
-        // The current state draws here once the states exist.
+        DibujaContenido(area);
         tiempos_.MideDibujo(PlataformaContador() - antes, mediaPresent_, g_MilisegundosPorCuenta);
     }
     tiempos_.CierraDibujo(F);
+    if (tiempos_.dibujado) DrawCursor(area);
     LimitaFps();
     MideFps();
 }
@@ -149,4 +124,528 @@ float GestorAplicacion::GetTiempoFrame() const {
 
 bool GestorAplicacion::SetPantallaCompleta(bool activa) {
     return g_VentanaPrincipal ? g_VentanaPrincipal->SetPantallaCompleta(activa) : false;
+}
+
+// ---- States, requests, missions and the cursor.
+
+namespace {
+
+template <class T> T* Estado(EstadoAplicacion* e) { return static_cast<T*>(e); }
+
+// Creates and initialises one state; false on failure.
+template <class T> bool CreaEstado(EstadoAplicacion*& hueco) {
+    T* e = new (std::nothrow) T;
+    if (!e) return false;
+    hueco = e;
+    return e->Init() == 0;
+}
+
+template <class T> void Borra(T*& p) {
+    delete p;
+    p = nullptr;
+}
+
+} // namespace
+
+int GestorAplicacion::InitEstados() {
+    if (iniciado_) Libera();
+    for (bool& b : interruptores_) b = false;
+    interruptores_[3] = g_ParametrosGlobales && g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "ACUBIERTO", 0) != 0;
+    invulnerable2_ = false;
+    entradaActiva_ = true;
+    ratonVisto_ = false;
+    cursorVisible_ = true;
+    estadoActual_ = estadoAnterior_ = ESTADO_NINGUNO;
+    if (g_Opciones && g_Opciones->GetEspecial()) interruptores_[2] = true;
+
+    // The cursor: none of these failures fails the manager.
+    gestorCursores_ = new (std::nothrow) GestorCursores;
+    if (gestorCursores_ && gestorCursores_->Load("CURSORES.GRL") == 0) {
+        elementoCursor_ = new (std::nothrow) GEElementoVentana;
+        if (elementoCursor_ && elementoCursor_->Init(g_VentanaPrincipal ? &g_VentanaPrincipal->GetDispositivo() : nullptr) == 0) {
+            elementoCursor_->SetVisible(true);
+            if (cursorActual_ != 0) gestorCursores_->ResetAnimacion(0);
+            cursorActual_ = 0;
+            elementoCursor_->SetBitmap(elementoCursor_->x, elementoCursor_->y, gestorCursores_->GetImagen(0));
+        }
+    }
+
+    // The key mapping: a mapping file that cannot be read leaves the built-in tables.
+    mapeador_ = new (std::nothrow) MapeadorInput;
+    int r = mapeador_ ? 0 : 1;
+    if (mapeador_ && mapeador_->Carga() != 0) mapeador_->CargaEntradas({});
+
+    // The nineteen states, in their fixed order of creation.
+    if (r == 0) {
+        bool ok = CreaEstado<EstadoJuego>(estados_[1]) && CreaEstado<EstadoJuegoRed>(estados_[2]) &&
+                  CreaEstado<EstadoMenuJuego>(estados_[4]) && CreaEstado<EstadoMenuJuegoRed>(estados_[5]) &&
+                  CreaEstado<EstadoMenuPrincipal>(estados_[3]) && CreaEstado<EstadoPantallaPrueba>(estados_[6]) &&
+                  CreaEstado<EstadoInventario>(estados_[7]) && CreaEstado<EstadoManual>(estados_[15]) &&
+                  CreaEstado<EstadoInventarioRed>(estados_[8]) && CreaEstado<EstadoManualRed>(estados_[16]) &&
+                  CreaEstado<EstadoFinMision>(estados_[9]) && CreaEstado<EstadoBriefing>(estados_[10]) &&
+                  CreaEstado<EstadoBriefingRed>(estados_[11]) && CreaEstado<EstadoPausa>(estados_[13]) &&
+                  CreaEstado<EstadoInterludio>(estados_[14]) && CreaEstado<EstadoTutorial>(estados_[12]) &&
+                  CreaEstado<EstadoAyuda>(estados_[17]) && CreaEstado<EstadoImagen>(estados_[18]) &&
+                  CreaEstado<EstadoColeccionario>(estados_[19]);
+        if (!ok) r = 1;
+    }
+    if (r != 0) {
+        Libera();
+        return r;
+    }
+    iniciado_ = true;
+    ActualizaPosicionCursor();
+
+    // First run: the calibration mission; otherwise the main menu at once.
+    calibracionGuardada_ = false;
+    Calibracion().resultado = g_Opciones ? g_Opciones->GetTipoCpu() : 0;
+    if (Calibracion().resultado != 0) Calibracion().fase = 3;
+    if (Calibracion().fase == 0) PideCalibracion();
+    else CambiaEstado(ESTADO_MENU_PRINCIPAL);
+    return 0;
+}
+
+void GestorAplicacion::Libera() {
+    for (int i = NUM_ESTADOS; i >= 1; --i) Borra(estados_[i]);
+    DestruyeObjeto(g_VentanaInventario);
+    DestruyeObjeto(g_VentanaManual);
+    DestruyeObjeto(g_SupraInterfaz);
+    Borra(mapeador_);
+    if (elementoCursor_) elementoCursor_->Libera();
+    Borra(elementoCursor_);
+    Borra(gestorCursores_);
+    Borra(peticion_);
+    estadoActual_ = estadoAnterior_ = ESTADO_NINGUNO;
+    iniciado_ = false;
+}
+
+bool GestorAplicacion::IsRed() { return g_ModoJuegoRed && g_ModoJuegoRed->RedActiva; }
+
+int32_t GestorAplicacion::EstadoSegunRed(int32_t n) {
+    if (!IsRed()) return n;
+    switch (n) {
+    case ESTADO_JUEGO: return ESTADO_JUEGO_RED;
+    case ESTADO_MENU_JUEGO: return ESTADO_MENU_JUEGO_RED;
+    case ESTADO_INVENTARIO: return ESTADO_INVENTARIO_RED;
+    case ESTADO_BRIEFING: return ESTADO_BRIEFING_RED;
+    case ESTADO_MANUAL: return ESTADO_MANUAL_RED;
+    default: return n;
+    }
+}
+
+bool GestorAplicacion::IsEstadoMensaje() const {
+    return estadoActual_ == ESTADO_BRIEFING || estadoActual_ == ESTADO_BRIEFING_RED;
+}
+
+void GestorAplicacion::CambiaEstado(int32_t n) {
+    if (g_GestorEventosInput) g_GestorEventosInput->ResetEntrada();
+    if (EstadoAplicacion* e = GetEstadoActual()) e->Desactiva();
+    estadoAnterior_ = estadoActual_;
+    estadoActual_ = GetEstado(n) ? n : ESTADO_NINGUNO;
+    if (EstadoAplicacion* e = GetEstadoActual()) e->Activa();
+}
+
+// ---- Deferred requests.
+
+void GestorAplicacion::GuardaPeticion(PeticionAplicacion* p, bool soloReemplazable) {
+    if (soloReemplazable && peticion_ && (peticion_->IsFinMision() || peticion_->IsMensaje())) {
+        delete p;
+        return;
+    }
+    // A request made while another one runs is discarded.
+    if (ejecutandoPeticion_) {
+        delete p;
+        return;
+    }
+    Borra(peticion_);
+    peticion_ = p;
+}
+
+void GestorAplicacion::PideEstado(int32_t n) { GuardaPeticion(new (std::nothrow) PeticionCambiaEstado(n), false); }
+void GestorAplicacion::PideMenuInicial() { PideEstado(ESTADO_MENU_PRINCIPAL); }
+void GestorAplicacion::PideEstadoPruebas() { PideEstado(ESTADO_PRUEBAS); }
+void GestorAplicacion::PideVolverJuego() { PideEstado(EstadoSegunRed(ESTADO_JUEGO)); }
+void GestorAplicacion::PideInventario() { PideEstado(EstadoSegunRed(ESTADO_INVENTARIO)); }
+void GestorAplicacion::PideManual() { PideEstado(EstadoSegunRed(ESTADO_MANUAL)); }
+void GestorAplicacion::PideAyuda() { PideEstado(ESTADO_AYUDA); }
+void GestorAplicacion::PideColeccion() { PideEstado(ESTADO_COLECCIONARIO); }
+
+void GestorAplicacion::PideMenuJuego() {
+    GuardaPeticion(new (std::nothrow) PeticionCambiaEstado(EstadoSegunRed(ESTADO_MENU_JUEGO)), true);
+}
+
+void GestorAplicacion::PideImagenEspecial(const char* fichero) {
+    if (auto* e = Estado<EstadoImagen>(estados_[ESTADO_IMAGEN])) e->SetImagen(fichero);
+    PideEstado(ESTADO_IMAGEN);
+}
+
+void GestorAplicacion::PideCalibracion() { GuardaPeticion(new (std::nothrow) PeticionCalibracion, false); }
+
+void GestorAplicacion::LanzaMision(const char* directorio, const char* nombre, bool previa) {
+    // A mission with an opening demo plays it first, unless the mission is only being opened.
+    const char* rolling = (!previa && listaMisiones_) ? listaMisiones_->GetRolling(directorio, nombre) : nullptr;
+    if (rolling) {
+        const uint8_t opciones[5] = {0, 1, 0, 0, 1};
+        PideReproduceDemo(rolling, "OUTPUT\\CAPTURAS\\", opciones);
+        return;
+    }
+    GuardaPeticion(new (std::nothrow) PeticionCargaMision(directorio, nombre, previa), false);
+}
+
+void GestorAplicacion::PideMisionRed(const char* directorio, const char* nombre) {
+    GuardaPeticion(new (std::nothrow) PeticionCargaMisionRed(directorio, nombre), false);
+}
+
+void GestorAplicacion::PideGrabaDemo(const char* d, const char* n, const char* f, bool a, bool b) {
+    GuardaPeticion(new (std::nothrow) PeticionGrabaDemo(d, n, f, a, b), false);
+}
+
+void GestorAplicacion::PideReproduceDemo(const char* f, const char* c, const uint8_t o[5]) {
+    GuardaPeticion(new (std::nothrow) PeticionReproduceDemo(f, c, o), false);
+}
+
+void GestorAplicacion::PideMensaje(const char* texto, int32_t vuelta) {
+    GuardaPeticion(new (std::nothrow) PeticionMensaje(texto, vuelta), false);
+}
+
+void GestorAplicacion::PideTutorial(const char* script) { GuardaPeticion(new (std::nothrow) PeticionTutorial(script), false); }
+
+void GestorAplicacion::PidePausa() {
+    if (IsRed()) {
+        // The network runner's pause request replaces the local pause.
+        if (peticion_ && (peticion_->IsFinMision() || peticion_->IsMensaje())) return;
+        if (!ejecutandoPeticion_) Borra(peticion_);
+        return;
+    }
+    GuardaPeticion(new (std::nothrow) PeticionPausa, true);
+}
+
+void GestorAplicacion::PideInterludio(const char* nombre, const int32_t* par) {
+    GuardaPeticion(new (std::nothrow) PeticionInterludio(nombre, par), false);
+}
+
+void GestorAplicacion::PideCargaPartida(const char* fichero) {
+    if (IsRed()) GuardaPeticion(new (std::nothrow) PeticionCargaPartidaRed(fichero), false);
+    else GuardaPeticion(new (std::nothrow) PeticionCargaPartida(fichero), false);
+}
+
+void GestorAplicacion::PideGrabaPartidaRapida(const char* fichero) {
+    if (IsRed()) GuardaPeticion(new (std::nothrow) PeticionGrabaPartidaRed(fichero), true);
+    else GuardaPeticion(new (std::nothrow) PeticionGrabaPartida(fichero), true);
+}
+
+void GestorAplicacion::PideEstado9(int32_t tipo, const char* texto) {
+    GuardaPeticion(new (std::nothrow) PeticionFinMision(tipo, texto), false);
+}
+
+void GestorAplicacion::PideEstadoParametros(int32_t tipo, const char* texto, const int32_t valores[9]) {
+    GuardaPeticion(new (std::nothrow) PeticionFinMisionDatos(tipo, texto, valores), false);
+}
+
+// ---- The frame.
+
+void GestorAplicacion::UpdateEstados() {
+    // The calibration finished in the last frame: the result is kept and the main menu follows.
+    if (Calibracion().fase == 2 && !calibracionGuardada_) TerminaCalibracion();
+    if (peticion_) {
+        if (Calibracion().fase == 2) Calibracion().fase = 3;
+        PeticionAplicacion* p = peticion_;
+        peticion_ = nullptr;
+        ejecutandoPeticion_ = true;
+        p->Run(*this);
+        ejecutandoPeticion_ = false;
+        delete p;
+    }
+    if (EstadoAplicacion* e = GetEstadoActual()) {
+        e->Update();
+        // The state's update may have switched nothing, but it may ask for another cursor.
+        if (EstadoAplicacion* actual = GetEstadoActual()) {
+            int32_t c = actual->GetCursor();
+            if (c != cursorActual_ && gestorCursores_) gestorCursores_->ResetAnimacion(c);
+            cursorActual_ = c;
+            if (elementoCursor_ && gestorCursores_)
+                elementoCursor_->SetBitmap(elementoCursor_->x, elementoCursor_->y, gestorCursores_->GetImagen(c));
+        }
+    }
+    if (grabaRollingPendiente_) {
+        grabaRollingPendiente_ = false;
+        SetEntrada(false);
+        if (g_SupraInterfaz) g_SupraInterfaz->SavePartida("QLOADROL.SAV");
+        SetEntrada(true);
+    }
+    if (cargaRollingPendiente_) {
+        // Continuing a recording from its checkpoint comes with the recorder.
+        cargaRollingPendiente_ = false;
+    }
+    if (cursorVisible_ && gestorCursores_ && gestorCursores_->UpdateAnimacion(cursorActual_) && elementoCursor_)
+        elementoCursor_->SetBitmap(elementoCursor_->x, elementoCursor_->y, gestorCursores_->GetImagen(cursorActual_));
+    ActualizaPosicionCursor();
+}
+
+void GestorAplicacion::TerminaCalibracion() {
+    calibracionGuardada_ = true;
+    if (g_Opciones) {
+        g_Opciones->SetCalidad(Calibracion().resultado - 1);
+        g_Opciones->SetTipoCpu(Calibracion().resultado);
+        g_Opciones->Save();
+    }
+    if (!ejecutandoPeticion_) Borra(peticion_);
+    PideMenuInicial();
+}
+
+void GestorAplicacion::DibujaContenido(GEAreaDibujo& area) {
+    if (EstadoAplicacion* e = GetEstadoActual()) {
+        if (dibujar) e->Draw(area);
+    } else {
+        area.FillRect({0, 0, area.ancho, area.alto}, 0, DIBUJO_NORMAL);
+    }
+    bool reproduciendo =
+        g_GestorEventosInput && g_GestorEventosInput->GetModoDemo() == GestorEventosInput::MODO_REPRODUCIENDO;
+    const char* aviso = g_MensajePantalla ? g_MensajePantalla->GetTexto() : nullptr;
+    if (!reproduciendo && aviso && (!g_Opciones || g_Opciones->GetMensajeMomentaneo()))
+        area.DrawTextoSistema(10, area.alto - 40, area.GetColor(255, 255, 255), 0, aviso);
+}
+
+// ---- Missions.
+
+void GestorAplicacion::CargaMision(const char* directorio, const char* nombre, bool red, bool previa) {
+    CargaMisionImpl(directorio, nombre, red, false, previa);
+}
+
+void GestorAplicacion::ReiniciaMision(const char* directorio, const char* nombre) {
+    CargaMisionImpl(directorio, nombre, true, true, false);
+}
+
+void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombre, bool red, bool reinicio,
+                                       bool previa) {
+    invulnerable2_ = false;
+    SetEntrada(false);
+    DestruyeObjeto(g_SupraInterfaz);
+    DestruyeObjeto(g_VentanaInventario);
+    DestruyeObjeto(g_VentanaManual);
+    g_SupraInterfaz = CreaObjeto<SupraInterfaz>();
+    if (!g_SupraInterfaz || g_SupraInterfaz->LoadMision(directorio ? directorio : "", nombre ? nombre : "") != 0) {
+        DestruyeObjeto(g_SupraInterfaz);
+        CambiaEstado(ESTADO_MENU_PRINCIPAL);
+        SetEntrada(true);
+        return;
+    }
+    g_VentanaInventario = CreaObjeto<VentanaInventario>();
+    if (g_VentanaInventario && g_VentanaInventario->Load() != 0) DestruyeObjeto(g_VentanaInventario);
+    g_VentanaManual = CreaObjeto<VentanaManual>();
+    if (g_VentanaManual && g_VentanaManual->Init() != 0) DestruyeObjeto(g_VentanaManual);
+    else if (g_VentanaManual) g_VentanaManual->LoadTextosObjetivos(directorio, nombre);
+
+    int32_t objetivo = red ? ESTADO_JUEGO_RED : ESTADO_JUEGO;
+    if (red && reinicio) estados_[objetivo]->OnMisionReiniciada();
+    else estados_[objetivo]->OnMisionCargada();
+
+    if (previa) {
+        const char* apertura = g_SupraInterfaz->GetTextoApertura();
+        if (!apertura || !*apertura) {
+            DestruyeObjeto(g_SupraInterfaz);
+            CambiaEstado(ESTADO_MENU_PRINCIPAL);
+        } else {
+            MuestraMensajeEn(red, apertura, ESTADO_MENU_PRINCIPAL, !red);
+            estados_[ESTADO_MENU_PRINCIPAL]->MarcaVueltaPartidas();
+        }
+    } else {
+        const char* briefing = g_SupraInterfaz->GetBriefing();
+        const char* tutorial = g_SupraInterfaz->GetTutorial();
+        if (briefing && *briefing) MuestraMensajeEn(red, nombre, objetivo, false);
+        if (tutorial && *tutorial) EntraTutorial(tutorial);
+        if (!(briefing && *briefing) && !(tutorial && *tutorial)) CambiaEstado(objetivo);
+    }
+    SetEntrada(true);
+}
+
+void GestorAplicacion::MuestraMensajeEn(bool red, const char* texto, int32_t vuelta, bool flag) {
+    if (red) {
+        Estado<EstadoBriefingRed>(estados_[ESTADO_BRIEFING_RED])->SetMensaje(texto, vuelta, false);
+        CambiaEstado(ESTADO_BRIEFING_RED);
+    } else {
+        Estado<EstadoBriefing>(estados_[ESTADO_BRIEFING])->SetMensaje(texto, vuelta, flag);
+        CambiaEstado(ESTADO_BRIEFING);
+    }
+}
+
+void GestorAplicacion::MuestraMensaje(const char* texto, int32_t vuelta, bool flag) {
+    MuestraMensajeEn(IsRed(), texto, vuelta, flag);
+}
+
+void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, const char*, bool a, bool) {
+    // Recording starts with the input recorder; the mission loads as usual.
+    CargaMisionImpl(directorio, nombre, false, false, false);
+    if (g_SupraInterfaz) g_SupraInterfaz->SetTerminalVisible(a);
+}
+
+void GestorAplicacion::ReproduceDemo(const char*, const char*, bool, bool, int32_t, int32_t, int32_t) {
+    // Playback starts with the input player; until then a demo cannot be started and the current
+    // state stays.
+}
+
+void GestorAplicacion::CargaPartida(const char* fichero) {
+    invulnerable2_ = false;
+    SetEntrada(false);
+    DestruyeObjeto(g_SupraInterfaz);
+    DestruyeObjeto(g_VentanaInventario);
+    DestruyeObjeto(g_VentanaManual);
+    g_SupraInterfaz = CreaObjeto<SupraInterfaz>();
+    if (!g_SupraInterfaz || g_SupraInterfaz->LoadPartida(fichero ? fichero : "") != 0) {
+        DestruyeObjeto(g_SupraInterfaz);
+        CambiaEstado(ESTADO_MENU_PRINCIPAL);
+        SetEntrada(true);
+        return;
+    }
+    int32_t objetivo = IsRed() ? ESTADO_JUEGO_RED : ESTADO_JUEGO;
+    estados_[objetivo]->OnPartidaCargada();
+    CambiaEstado(objetivo);
+    g_VentanaInventario = CreaObjeto<VentanaInventario>();
+    if (g_VentanaInventario && g_VentanaInventario->Load() != 0) DestruyeObjeto(g_VentanaInventario);
+    g_VentanaManual = CreaObjeto<VentanaManual>();
+    if (g_VentanaManual && g_VentanaManual->Init() != 0) DestruyeObjeto(g_VentanaManual);
+    SetEntrada(true);
+}
+
+bool GestorAplicacion::GrabaPartidaRapida(const char* fichero) {
+    SetEntrada(false);
+    if (g_SupraInterfaz) g_SupraInterfaz->SavePartida(fichero ? fichero : "");
+    SetEntrada(true);
+    return true;
+}
+
+void GestorAplicacion::EntraEstado9(int32_t tipo, const char* texto) {
+    CambiaEstado(ESTADO_FIN_MISION);
+    Estado<EstadoFinMision>(estados_[ESTADO_FIN_MISION])->MuestraPantalla(tipo, texto);
+}
+
+void GestorAplicacion::EntraEstado9Parametros(int32_t tipo, const char* texto, const int32_t valores[9]) {
+    CambiaEstado(ESTADO_FIN_MISION);
+    Estado<EstadoFinMision>(estados_[ESTADO_FIN_MISION])->MuestraPantallaDatos(tipo, texto, valores);
+}
+
+void GestorAplicacion::EntraEstado13() { CambiaEstado(ESTADO_PAUSA); }
+
+void GestorAplicacion::EntraTutorial(const char* script) {
+    Estado<EstadoTutorial>(estados_[ESTADO_TUTORIAL])->CargaScript(script);
+    CambiaEstado(ESTADO_TUTORIAL);
+}
+
+void GestorAplicacion::EntraInterludio(const char* nombre, int32_t a, int32_t b) {
+    Estado<EstadoInterludio>(estados_[ESTADO_INTERLUDIO])->CargaInterludio(nombre, a, b);
+    CambiaEstado(ESTADO_INTERLUDIO);
+}
+
+void GestorAplicacion::LiberaMision() {
+    DestruyeObjeto(g_SupraInterfaz);
+    DestruyeObjeto(g_VentanaInventario);
+    DestruyeObjeto(g_VentanaManual);
+    CambiaEstado(ESTADO_MENU_PRINCIPAL);
+}
+
+void GestorAplicacion::IniciaCalibracion() {
+    Calibracion().Empieza();
+    Calibracion().resultado = 0;
+    calibracionGuardada_ = false;
+    CargaMisionImpl("IS", "IS", false, false, false);
+    // Without the calibration mission nothing would run unseen for 500 frames with the input off:
+    // the calibration waits for a later start and the main menu (entered by the failed load) shows.
+    if (!g_SupraInterfaz) Calibracion().fase = 0;
+}
+
+// ---- Input, activation and the cursor.
+
+void GestorAplicacion::OnEventoInput(const EventoInput& evento) {
+    if (evento.tipo == EVT_RATON_MOVIDO) {
+        ratonVisto_ = true;
+        ratonX_ = evento.a;
+        ratonY_ = evento.b;
+        if (cursorVisible_ && elementoCursor_) elementoCursor_->SetVisible(true);
+    }
+    if (IsPresentSuprimido()) return;
+    if (EstadoAplicacion* e = GetEstadoActual(); e && entradaActiva_) e->OnInput(evento);
+}
+
+void GestorAplicacion::OnDesactivaVentana() {
+    ratonVisto_ = false;
+    if (elementoCursor_) elementoCursor_->SetVisible(false);
+    if (EstadoAplicacion* e = GetEstadoActual(); e && entradaActiva_) e->OnDesactivaVentana();
+}
+
+void GestorAplicacion::OnActivaVentana() {
+    if (EstadoAplicacion* e = GetEstadoActual(); e && entradaActiva_) e->OnActivaVentana();
+}
+
+void GestorAplicacion::ResetMapeo() {
+    if (mapeador_) mapeador_->ResetListas();
+}
+
+void GestorAplicacion::SetEntrada(bool activa) {
+    entradaActiva_ = activa;
+    if (g_VentanaPrincipal) g_VentanaPrincipal->cierrePermitido = activa;
+}
+
+void GestorAplicacion::NotificaModoVideo(const GEModoVideo& modo) {
+    if (elementoCursor_) elementoCursor_->ResetDibujo();
+    if (g_SupraInterfaz && g_SupraInterfaz->IsInicializado()) g_SupraInterfaz->NotificaModoVideo(modo);
+    if (g_VentanaInventario && g_VentanaInventario->IsInicializado()) g_VentanaInventario->NotificaModoVideo(modo);
+    if (g_VentanaManual && g_VentanaManual->IsInicializado()) g_VentanaManual->NotificaModoVideo(modo);
+}
+
+void GestorAplicacion::ShowCursor(bool mostrar) {
+    cursorVisible_ = mostrar;
+    if (!elementoCursor_) return;
+    elementoCursor_->SetVisible(ratonVisto_ && mostrar);
+    if (!mostrar) elementoCursor_->ResetDibujo();
+}
+
+void GestorAplicacion::SetPosicionCursor(int32_t x, int32_t y) {
+    if (IsPresentSuprimido() || !elementoCursor_) return;
+    elementoCursor_->SetBitmap(x, y, elementoCursor_->imagen);
+}
+
+void GestorAplicacion::ActualizaPosicionCursor() {
+    if (actualizandoCursor_ || !g_GestorEventosInput || !g_VentanaPrincipal) return;
+    if (g_GestorEventosInput->GetModoDemo() == GestorEventosInput::MODO_REPRODUCIENDO) return;
+    actualizandoCursor_ = true;
+    // The main window's cursor poll turns the system cursor into pointer-move events; the element
+    // follows the last one seen.
+    if (ratonVisto_) SetPosicionCursor(ratonX_, ratonY_);
+    actualizandoCursor_ = false;
+}
+
+void GestorAplicacion::DrawCursor(GEAreaDibujo& area) {
+    if (IsPresentSuprimido() || !cursorVisible_ || !elementoCursor_) return;
+    elementoCursor_->Draw(area);
+}
+
+void GestorAplicacion::AlternaPantallaCompleta() {
+    if (elementoCursor_) elementoCursor_->ResetDibujo();
+    if (!g_VentanaPrincipal) return;
+    GEModoVideo m;
+    g_VentanaPrincipal->GetModoVideo(m);
+    g_VentanaPrincipal->SetPantallaCompleta(!m.pantallaCompleta);
+}
+
+void GestorAplicacion::SetCapturaRaton() {
+    if (g_VentanaPrincipal) g_VentanaPrincipal->SetCaptura();
+}
+
+void GestorAplicacion::ReleaseCapturaRaton() {
+    if (g_VentanaPrincipal) g_VentanaPrincipal->LiberaCaptura();
+}
+
+void GestorAplicacion::NotificaEvento(const char* texto) {
+    if (EstadoAplicacion* e = GetEstadoActual()) e->NotificaEvento(texto);
+}
+
+void GestorAplicacion::EnviaEstado(int32_t valor) {
+    if (EstadoAplicacion* e = GetEstadoActual()) e->RecibeValor(valor);
+}
+
+bool GestorAplicacion::ConsumeTick() {
+    if (!presupuestoActivo_) return true;
+    if (presupuestoTicks_ == 0) return false;
+    presupuestoTicks_--;
+    return true;
 }

@@ -1,30 +1,22 @@
-// The application manager: runs the current application state each frame, with the frame
-// limiter, adaptive draw skipping and the frame statistics. The states arrive with their own
-// subsystem; until then the manager runs an empty state.
+// The application manager: owns the nineteen application states and runs the current one each
+// frame, after at most one deferred request, with the frame limiter, adaptive draw skipping and
+// the frame statistics; owns the game cursor and loads, saves and restarts missions.
 #pragma once
 
+#include "Main/EstadoAplicacion.h"
 #include "Main/TemporizacionFrames.h"
 #include "Red/PartidaRed.h"
 
 #include <cstdint>
-#include <string>
 
 class GEAreaDibujo;
 class ListaMisiones;
+class GEElementoVentana;
+class GestorCursores;
+class MapeadorInput;
+class PeticionAplicacion;
 struct EventoInput;
 struct GEModoVideo;
-
-// The deferred request that runs at the start of the next frame. Until the game screen exists the
-// manager only keeps the last one asked for.
-struct PeticionAplicacion {
-    enum Tipo { kNinguna, kLanzaMision, kReiniciaMision, kGrabaDemo, kReproduceDemo, kCargaPartida, kGrabaPartida };
-    Tipo tipo = kNinguna;
-    std::string dir, nombre;     // the mission
-    std::string fichero;         // demo, saved game, or the mission's introductory demo
-    std::string dirCapturas;
-    bool previa = false;
-    int valores[5] = {};
-};
 
 class GestorAplicacion {
 public:
@@ -45,54 +37,166 @@ public:
     float GetFrameRate() const { return 25.0f; }
     // 0 none, 1 running, 2 finished in this run, 3 finished in an earlier run.
     int GetFaseCalibracion() const { return tiempos_.calibracion.fase; }
+    CalibracionVelocidad& Calibracion() { return tiempos_.calibracion; }
 
     bool SetPantallaCompleta(bool activa);
 
-    // Input of the frame, in arrival order (the states receive it once they exist).
-    void OnEventoInput(const EventoInput&) {}
-    void OnActivaVentana() {}
-    void OnDesactivaVentana() {}
+    // Input of the frame, in arrival order, passed to the current state.
+    void OnEventoInput(const EventoInput& evento);
+    void OnActivaVentana();
+    void OnDesactivaVentana();
     // Start of the frame's dispatch: the key mapper's action lists of the frame end here.
-    void ResetMapeo() {}
+    void ResetMapeo();
     // Input is off while a mission or saved game loads: events are then dropped.
     bool IsEntradaActiva() const { return entradaActiva_; }
-    void SetEntrada(bool activa) { entradaActiva_ = activa; }
+    // Input and the main window's close button together.
+    void SetEntrada(bool activa);
     bool IsModoDesarrollo() const { return modoDesarrollo; }
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
-    // The screens re-lay themselves out for a new video mode (with the application states).
-    void NotificaModoVideo(const GEModoVideo&) {}
-    void PideEstadoPruebas() {}
-    void PideMenuInicial() {}
+    // The screens re-lay themselves out for a new video mode.
+    void NotificaModoVideo(const GEModoVideo& modo);
+    void PideEstadoPruebas();
+    void PideMenuInicial();
 
     // The campaign list, owned; Init creates and loads it.
     ListaMisiones* GetListaMisiones() const { return listaMisiones_; }
     void SetListaMisiones(ListaMisiones* lista);
     PartidaRed partidaRed;
 
-    // Deferred requests: each replaces the pending one.
-    void LanzaMision(const char* dir, const char* nombre, bool previa);
-    void PideReiniciarMision(const char* dir, const char* nombre);
-    void PideGrabaDemo(const char* dir, const char* nombre, const char* fichero, int a, int b);
-    void PideReproduceDemo(const char* fichero, const char* dirCapturas, int a, int b, int c, int d, int e);
-    void PideCargaPartida(const char* nombre);
-    void PideGrabaPartida(const char* nombre);
-    const PeticionAplicacion& GetPeticionPendiente() const { return peticion_; }
-
     bool dibujar = true;      // cleared by "NoDraw"
     bool limitarFps = true;   // cleared by "NoLimitedFps"
     bool pruebasFlip = false; // "PruebasMarlix": no input, update or state drawing
 
+    // States.
+    EstadoAplicacion* GetEstado(int32_t n) const { return n >= 1 && n <= NUM_ESTADOS ? estados_[n] : nullptr; }
+    EstadoAplicacion* GetEstadoActual() const { return GetEstado(estadoActual_); }
+    int32_t GetNumEstadoActual() const { return estadoActual_; }
+    int32_t GetNumEstadoAnterior() const { return estadoAnterior_; }
+    EstadoAplicacion* GetEstadoMensajeRed() const { return GetEstado(ESTADO_BRIEFING_RED); }
+    bool IsEstadoMensaje() const;
+    void CambiaEstado(int32_t n);
+    // True while the network mode says a network game is on.
+    static bool IsRed();
+    // The network twin of a state when a network game is on.
+    static int32_t EstadoSegunRed(int32_t n);
+
+    // Deferred requests: each replaces the pending one; the replaceable-only ones (marked) leave
+    // a pending end-of-mission or message request alone.
+    const PeticionAplicacion* GetPeticion() const { return peticion_; }
+    void PideEstado(int32_t n);
+    void PideVolverJuego();
+    void PideMenuJuego(); // replaceable only
+    void PideInventario();
+    void PideManual();
+    void PideAyuda();
+    void PideImagenEspecial(const char* fichero);
+    void PideColeccion();
+    void PideCalibracion();
+    void LanzaMision(const char* directorio, const char* nombre, bool previa);
+    void PideMisionRed(const char* directorio, const char* nombre);
+    void PideGrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b);
+    void PideReproduceDemo(const char* fichero, const char* carpeta, const uint8_t opciones[5]);
+    void PideMensaje(const char* texto, int32_t vuelta);
+    void PideTutorial(const char* script);
+    void PidePausa(); // replaceable only
+    void PideInterludio(const char* nombre, const int32_t* par);
+    void PideCargaPartida(const char* fichero);
+    void PideGrabaPartidaRapida(const char* fichero); // replaceable only
+    void PideEstado9(int32_t tipo, const char* texto);
+    void PideEstadoParametros(int32_t tipo, const char* texto, const int32_t valores[9]);
+
+    // What the requests' runs call.
+    void CargaMision(const char* directorio, const char* nombre, bool red, bool previa);
+    void ReiniciaMision(const char* directorio, const char* nombre);
+    void CargaMisionImpl(const char* directorio, const char* nombre, bool red, bool reinicio, bool previa);
+    void GrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b);
+    void ReproduceDemo(const char* fichero, const char* carpeta, bool terminal, bool cursor, int32_t op1,
+                       int32_t op2, int32_t sinUso);
+    void CargaPartida(const char* fichero);
+    bool GrabaPartidaRapida(const char* fichero);
+    void CargaPartidaRed() {}
+    void GrabaPartidaRed() {}
+    void PideCargaRolling() { cargaRollingPendiente_ = true; }
+    void PideGrabaRolling() { grabaRollingPendiente_ = true; }
+    void MuestraMensaje(const char* texto, int32_t vuelta, bool flag);
+    void EntraEstado9(int32_t tipo, const char* texto);
+    void EntraEstado9Parametros(int32_t tipo, const char* texto, const int32_t valores[9]);
+    void EntraEstado13();
+    void EntraTutorial(const char* script);
+    void EntraInterludio(const char* nombre, int32_t a, int32_t b);
+    void LiberaMision();
+    void IniciaCalibracion();
+
+    // Cursor and pointer.
+    void ShowCursor(bool mostrar);
+    bool IsCursorVisible() const { return cursorVisible_; }
+    void SetPosicionCursor(int32_t x, int32_t y);
+    void ActualizaPosicionCursor();
+    void DrawCursor(GEAreaDibujo& area);
+    void AlternaPantallaCompleta();
+    void SetCapturaRaton();
+    void ReleaseCapturaRaton();
+    // A pointer move has been seen since the window was last deactivated.
+    bool IsRatonVisto() const { return ratonVisto_; }
+    int32_t GetRatonX() const { return ratonX_; }
+    int32_t GetRatonY() const { return ratonY_; }
+    const GEElementoVentana* GetElementoCursor() const { return elementoCursor_; }
+
+    // Other.
+    void NotificaEvento(const char* texto);
+    void EnviaEstado(int32_t valor);
+    bool ConsumeTick();
+    void SetPresupuestoTicks(bool activo, int32_t ticks) {
+        presupuestoActivo_ = activo;
+        presupuestoTicks_ = ticks;
+    }
+    MapeadorInput* GetMapeador() const { return mapeador_; }
+    bool GetInterruptor(int i) const { return i >= 1 && i <= 5 && interruptores_[i - 1]; }
+    // Nothing is presented while the calibration mission runs unseen.
+    bool IsPresentSuprimido() const { return tiempos_.calibracion.fase == 1 || tiempos_.calibracion.fase == 2; }
+
 private:
     bool iniciado_ = false;
     bool entradaActiva_ = true;
+
+    int InitEstados();
+    // The frame's update after the timing decision: the pending request, the state, the cursor.
+    void UpdateEstados();
+    void GuardaPeticion(PeticionAplicacion* p, bool soloReemplazable);
+    void TerminaCalibracion();
+    void Libera();
+    // The part of the frame's drawing that is not timing: the state, the notice line.
+    void DibujaContenido(GEAreaDibujo& area);
+    // The message state of the game kind (10, or 11 in a network game) with its text and follow-up.
+    void MuestraMensajeEn(bool red, const char* texto, int32_t vuelta, bool flag);
+
+    EstadoAplicacion* estados_[NUM_ESTADOS + 1] = {};
+    int32_t estadoActual_ = ESTADO_NINGUNO;
+    int32_t estadoAnterior_ = ESTADO_NINGUNO;
+    PeticionAplicacion* peticion_ = nullptr;
+    bool ejecutandoPeticion_ = false;
+    bool calibracionGuardada_ = false;
+    bool interruptores_[5] = {};
+    bool invulnerable2_ = false;
+    bool presupuestoActivo_ = false;
+    int32_t presupuestoTicks_ = 0;
+    bool ratonVisto_ = false;
+    int32_t ratonX_ = 0, ratonY_ = 0;
+    bool cursorVisible_ = true;
+    int32_t cursorActual_ = 0;
+    bool actualizandoCursor_ = false;
+    GEElementoVentana* elementoCursor_ = nullptr;
+    GestorCursores* gestorCursores_ = nullptr;
+    MapeadorInput* mapeador_ = nullptr;
+    bool grabaRollingPendiente_ = false;
+    bool cargaRollingPendiente_ = false;
     int64_t cuentasUltimoFrame_ = 0;
     int64_t selloUltimoFrame_ = 0;
     int64_t marcaLimitador_ = 0;
     int32_t mediaPresent_ = 0; // average present time, counts
     TemporizacionFrames tiempos_;
     ListaMisiones* listaMisiones_ = nullptr;
-    PeticionAplicacion peticion_;
 };
 
 extern GestorAplicacion* g_GestorAplicacion;

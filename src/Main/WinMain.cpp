@@ -309,7 +309,8 @@ void Programa::BuclePrincipal() {
             if (!g_GestorAplicacion->pruebasFlip) g_GestorAplicacion->Draw(area);
             if (TomaCapturaPedida() && bloqueo) GuardaCaptura(*bloqueo);
             video.UnlockBackBuffer(bloqueo);
-            video.Flip(0);
+            // Nothing is shown while the calibration mission runs unseen.
+            if (!g_GestorAplicacion->IsPresentSuprimido()) video.Flip(0);
             UpdateStreams();
             g_GestorSonidosStatic->Update();
         } else {

@@ -61,18 +61,19 @@ void SesionJuego::LanzaMision(bool previa) {
 
 void SesionJuego::ReiniciaMision() {
     if (idPerfil != -1 && g_Perfiles) g_Perfiles->RegistraMisionJugada(idPerfil, GetDirMision(), GetNombreMision());
-    if (g_GestorAplicacion) g_GestorAplicacion->PideReiniciarMision(GetDirMision(), GetNombreMision());
+    if (g_GestorAplicacion) g_GestorAplicacion->PideMisionRed(GetDirMision(), GetNombreMision());
 }
 
 void SesionJuego::LanzaMisionDemo(const char* fichero, int a, int b) {
     if (idPerfil != -1 && g_Perfiles) g_Perfiles->RegistraMisionJugada(idPerfil, GetDirMision(), GetNombreMision());
     SetDificultad(1);
-    if (g_GestorAplicacion) g_GestorAplicacion->PideGrabaDemo(GetDirMision(), GetNombreMision(), fichero, a, b);
+    if (g_GestorAplicacion) g_GestorAplicacion->PideGrabaDemo(GetDirMision(), GetNombreMision(), fichero, a != 0, b != 0);
 }
 
 void SesionJuego::LanzaRolling(const char* fichero, const char* dirCapturas, int a, int b, int c, int d, int e) {
     SetDificultad(1);
-    if (g_GestorAplicacion) g_GestorAplicacion->PideReproduceDemo(fichero, dirCapturas, a, b, c, d, e);
+    const uint8_t opciones[5] = {uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d), uint8_t(e)};
+    if (g_GestorAplicacion) g_GestorAplicacion->PideReproduceDemo(fichero, dirCapturas, opciones);
 }
 
 bool SesionJuego::LanzaSiguiente() {
@@ -143,7 +144,7 @@ bool SesionJuego::CargaRapidaRolling() {
 void SesionJuego::GrabaRapida() {
     char nombre[kTamNombre];
     GetNombreCargaRapida(nombre, sizeof nombre);
-    if (g_GestorAplicacion) g_GestorAplicacion->PideGrabaPartida(nombre);
+    if (g_GestorAplicacion) g_GestorAplicacion->PideGrabaPartidaRapida(nombre);
 }
 
 bool SesionJuego::CargaPartidaSlot(int n) {
@@ -157,7 +158,7 @@ bool SesionJuego::CargaPartidaSlot(int n) {
 void SesionJuego::GrabaPartidaSlot(int n) {
     char nombre[kTamNombre];
     GetNombrePartidaSlot(n, nombre, sizeof nombre);
-    if (g_GestorAplicacion) g_GestorAplicacion->PideGrabaPartida(nombre);
+    if (g_GestorAplicacion) g_GestorAplicacion->PideGrabaPartidaRapida(nombre);
 }
 
 void SesionJuego::SetHuecoInfo(int n, const char* descripcion, const char* fecha, const char* hora) {

@@ -16,9 +16,17 @@ public:
     int GetAltoPantalla() const { return 600; }
     bool GetFrameadoAdaptativo() const { return true; }
     bool GetMensajeMomentaneo() const { return true; }
+    bool GetTooltips() const { return true; }
+    // The machine class the first-run calibration found, 0 before it ran.
+    int GetTipoCpu() const { return tipoCpu_; }
+    void SetTipoCpu(int tipo) { tipoCpu_ = tipo; }
+    void SetCalidad(int calidad) { calidad_ = calidad; }
+    int GetCalidad() const { return calidad_; }
 
 private:
     bool iniciado_ = false;
+    int tipoCpu_ = 0;
+    int calidad_ = 2;
 };
 
 extern Opciones* g_Opciones;

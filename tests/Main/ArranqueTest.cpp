@@ -11,13 +11,7 @@
 
 namespace {
 
-std::map<std::string, std::string> Entorno(const DirTemporal& dir) {
-    return {{"KSTV2_OUTPUT", dir / "OUTPUT"},
-            {"KSTV2_DIRINS", dir.Ruta()},
-            {"KSTV2_CONFIG", dir / "rutas.cfg"},
-            {"SDL_VIDEODRIVER", "dummy"},
-            {"SDL_AUDIODRIVER", "dummy"}};
-}
+std::map<std::string, std::string> Entorno(const DirTemporal& dir) { return EntornoJuego(dir); }
 
 } // namespace
 

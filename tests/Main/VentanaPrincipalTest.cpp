@@ -7,6 +7,7 @@
 #include "Plataforma/Video.h"
 #include "Sonido/GestorEventosInput.h"
 #include "comun/Proceso.h"
+#include "comun/ServidorXvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,7 @@
 #include <thread>
 #include <vector>
 
-// The X and D-Bus client libraries keep a few allocations for the life of the process.
-constexpr const char kSupresionesFugas[] = "leak:libX11.so\nleak:libdbus-1.so\nleak:libubsan.so\n";
-extern "C" const char* __lsan_default_suppressions() { return kSupresionesFugas; }
+extern "C" const char* __lsan_default_suppressions() { return kSupresionesFugasX; }
 
 namespace {
 
@@ -144,55 +143,6 @@ protected:
     VentanaPrincipal v;
 };
 
-// An X server of our own on a free display, stopped at the end.
-class ServidorXvfb {
-public:
-    ServidorXvfb() {
-        if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-        for (int n = 90 + getpid() % 50; n < 400; ++n) {
-            char socket[64], cerrojo[64];
-            std::snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", n);
-            std::snprintf(cerrojo, sizeof cerrojo, "/tmp/.X%d-lock", n);
-            struct stat st;
-            if (stat(socket, &st) == 0 || stat(cerrojo, &st) == 0) continue;
-            char pantalla[16];
-            std::snprintf(pantalla, sizeof pantalla, ":%d", n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                execl("/usr/bin/Xvfb", "Xvfb", pantalla, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                      static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100 && pid_ > 0; ++i) {
-                if (stat(socket, &st) == 0) {
-                    pantalla_ = pantalla;
-                    return;
-                }
-                int estado;
-                if (waitpid(pid_, &estado, WNOHANG) == pid_) {
-                    pid_ = -1; // lost the display to someone else: try the next
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            Para();
-        }
-    }
-    ~ServidorXvfb() { Para(); }
-    const std::string& Pantalla() const { return pantalla_; }
-
-private:
-    void Para() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        pid_ = -1;
-    }
-    pid_t pid_ = -1;
-    std::string pantalla_;
-};
-
 } // namespace
 
 TEST_F(Ventana, ModosVentanaYPantallaCompletaConDriverDummy) {
@@ -224,7 +174,7 @@ TEST(VentanaProceso, ElProgramaAbreSuVentanaBajoXvfb) {
                                                   {"SDL_VIDEODRIVER", "x11"},
                                                   {"SDL_AUDIODRIVER", "dummy"},
                                                   {"LSAN_OPTIONS", "suppressions=" + (dir / "lsan.supp")}};
-    ASSERT_TRUE(EscribeFichero(dir / "lsan.supp", kSupresionesFugas));
+    ASSERT_TRUE(EscribeFichero(dir / "lsan.supp", kSupresionesFugasX));
     ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 1.0, SIGTERM);
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }

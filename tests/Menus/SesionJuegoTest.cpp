@@ -3,12 +3,58 @@
 
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Main/PeticionAplicacion.h"
+
+#include <string>
 
 namespace {
 
+// What the pending request asks for, whatever its kind.
+struct VistaPeticion {
+    enum Tipo { kNinguna, kLanzaMision, kReiniciaMision, kGrabaDemo, kReproduceDemo, kCargaPartida, kGrabaPartida };
+    Tipo tipo = kNinguna;
+    std::string dir, nombre, fichero;
+    bool previa = false;
+    int valores[5] = {};
+};
+
+std::string Texto(const TextoPeticion& t) { return t.Get() ? t.Get() : ""; }
+
+VistaPeticion Vista(const PeticionAplicacion* p) {
+    VistaPeticion v;
+    if (auto* c = dynamic_cast<const PeticionCargaMision*>(p)) {
+        v.tipo = VistaPeticion::kLanzaMision;
+        v.dir = Texto(c->directorio);
+        v.nombre = Texto(c->nombre);
+        v.previa = c->previa;
+    } else if (auto* r = dynamic_cast<const PeticionCargaMisionRed*>(p)) {
+        v.tipo = VistaPeticion::kReiniciaMision;
+        v.dir = Texto(r->directorio);
+        v.nombre = Texto(r->nombre);
+    } else if (auto* g = dynamic_cast<const PeticionGrabaDemo*>(p)) {
+        v.tipo = VistaPeticion::kGrabaDemo;
+        v.dir = Texto(g->directorio);
+        v.nombre = Texto(g->nombre);
+        v.fichero = Texto(g->fichero);
+        v.valores[0] = g->a;
+        v.valores[1] = g->b;
+    } else if (auto* d = dynamic_cast<const PeticionReproduceDemo*>(p)) {
+        v.tipo = VistaPeticion::kReproduceDemo;
+        v.fichero = Texto(d->fichero);
+        for (int i = 0; i < 5; i++) v.valores[i] = d->opciones[i];
+    } else if (auto* cp = dynamic_cast<const PeticionCargaPartida*>(p)) {
+        v.tipo = VistaPeticion::kCargaPartida;
+        v.fichero = Texto(cp->fichero);
+    } else if (auto* gp = dynamic_cast<const PeticionGrabaPartida*>(p)) {
+        v.tipo = VistaPeticion::kGrabaPartida;
+        v.fichero = Texto(gp->fichero);
+    }
+    return v;
+}
+
 class SesionJuegoTest : public EntornoMenus {
 protected:
-    const PeticionAplicacion& Peticion() const { return g_GestorAplicacion->GetPeticionPendiente(); }
+    VistaPeticion Peticion() const { return Vista(g_GestorAplicacion->GetPeticion()); }
 };
 
 } // namespace
@@ -35,7 +81,7 @@ TEST_F(SesionJuegoTest, NombresDeLasPartidasGuardadas) {
         g_SesionJuego->GetNombrePartidaSlot(7, buf, sizeof buf);
         EXPECT_STREQ(buf, c.slot7);
         g_SesionJuego->GrabaRapida();
-        EXPECT_EQ(Peticion().tipo, PeticionAplicacion::kGrabaPartida);
+        EXPECT_EQ(Peticion().tipo, VistaPeticion::kGrabaPartida);
         EXPECT_EQ(Peticion().fichero, c.rapida);
         g_SesionJuego->GrabaPartidaSlot(7);
         EXPECT_EQ(Peticion().fichero, c.slot7);
@@ -52,13 +98,13 @@ TEST_F(SesionJuegoTest, CargarSoloPideLoQueExiste) {
     EXPECT_FALSE(g_SesionJuego->CargaRapida());
     EXPECT_FALSE(g_SesionJuego->CargaPartidaSlot(2));
     EXPECT_FALSE(g_SesionJuego->CargaRapidaRolling());
-    EXPECT_EQ(Peticion().tipo, PeticionAplicacion::kGrabaPartida) << "a failed load leaves the pending request";
+    EXPECT_EQ(Peticion().tipo, VistaPeticion::kGrabaPartida) << "a failed load leaves the pending request";
 
     ASSERT_TRUE(EscribeFichero(dir_ / "OUTPUT/QS0003.SAV", "x"));
     ASSERT_TRUE(EscribeFichero(dir_ / "OUTPUT/P0003002.SAV", "x"));
     EXPECT_TRUE(g_SesionJuego->ExisteCargaRapida());
     EXPECT_TRUE(g_SesionJuego->CargaRapida());
-    EXPECT_EQ(Peticion().tipo, PeticionAplicacion::kCargaPartida);
+    EXPECT_EQ(Peticion().tipo, VistaPeticion::kCargaPartida);
     EXPECT_EQ(Peticion().fichero, "OUTPUT\\QS0003.SAV");
     EXPECT_TRUE(g_SesionJuego->CargaPartidaSlot(2));
     EXPECT_EQ(Peticion().fichero, "OUTPUT\\P0003002.SAV");
@@ -71,7 +117,7 @@ TEST_F(SesionJuegoTest, LanzarRegistraLaMisionEnElPerfil) {
     g_SesionJuego->idPerfil = 0;
     g_SesionJuego->SetMision("D", "D");
     g_SesionJuego->LanzaMision(false);
-    EXPECT_EQ(Peticion().tipo, PeticionAplicacion::kLanzaMision);
+    EXPECT_EQ(Peticion().tipo, VistaPeticion::kLanzaMision);
     EXPECT_EQ(Peticion().dir, "D");
     EXPECT_EQ(Peticion().nombre, "D");
     ASSERT_NE(g_Perfiles->GetPerfil(0)->FindMision("D", "D"), nullptr);
@@ -96,18 +142,18 @@ TEST_F(SesionJuegoTest, ReiniciarYDemos) {
     g_SesionJuego->idPerfil = 0;
     g_SesionJuego->SetMision("D", "D");
     g_SesionJuego->ReiniciaMision();
-    EXPECT_EQ(Peticion().tipo, PeticionAplicacion::kReiniciaMision);
+    EXPECT_EQ(Peticion().tipo, VistaPeticion::kReiniciaMision);
     EXPECT_EQ(Peticion().nombre, "D");
     EXPECT_EQ(g_Perfiles->GetPerfil(0)->FindMision("D", "D")->estado[0], 1);
 
     g_SesionJuego->LanzaMisionDemo("demo.rol", 1, 2);
-    EXPECT_EQ(Peticion().tipo, PeticionAplicacion::kGrabaDemo);
+    EXPECT_EQ(Peticion().tipo, VistaPeticion::kGrabaDemo);
     EXPECT_EQ(Peticion().fichero, "demo.rol");
     EXPECT_EQ(Perfiles::GetDificultadActual(), 1);
 
     g_Perfiles->SetDificultad(2);
     g_SesionJuego->LanzaRolling("r.rol", "OUTPUT\\CAPTURAS\\", 0, 0, 0, 1, 1);
-    EXPECT_EQ(Peticion().tipo, PeticionAplicacion::kReproduceDemo);
+    EXPECT_EQ(Peticion().tipo, VistaPeticion::kReproduceDemo);
     EXPECT_EQ(Peticion().valores[4], 1);
     EXPECT_EQ(Perfiles::GetDificultadActual(), 1) << "replays run at normal";
 

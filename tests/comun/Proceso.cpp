@@ -78,6 +78,19 @@ bool EjecutaDatos(const std::vector<std::string>& args) {
     return r.codigo == 0;
 }
 
+std::map<std::string, std::string> EntornoJuego(const DirTemporal& dir) {
+    return {{"KSTV2_OUTPUT", dir / "OUTPUT"},
+            {"KSTV2_DIRINS", dir.Ruta()},
+            {"KSTV2_CONFIG", dir / "rutas.cfg"},
+            {"SDL_VIDEODRIVER", "dummy"},
+            {"SDL_AUDIODRIVER", "dummy"}};
+}
+
+bool PreparaJuego(const DirTemporal& dir, std::map<std::string, std::string>& entorno) {
+    entorno = EntornoJuego(dir);
+    return EjecutaDatos({"demo", dir.Ruta()});
+}
+
 std::string LeeFichero(const std::string& ruta) {
     std::ifstream f(ruta, std::ios::binary);
     std::stringstream s;

@@ -31,5 +31,11 @@ ResultadoProceso EjecutaProceso(const std::string& programa, const std::vector<s
 // Runs the data builder; true when it exits 0.
 bool EjecutaDatos(const std::vector<std::string>& args);
 
+// The environment of a game installed in "dir" with its output in dir/OUTPUT, headless
+// (SDL's dummy video and audio drivers) unless the caller changes them.
+std::map<std::string, std::string> EntornoJuego(const DirTemporal& dir);
+// Writes the demo data into "dir" and returns the environment of a game installed there.
+bool PreparaJuego(const DirTemporal& dir, std::map<std::string, std::string>& entorno);
+
 std::string LeeFichero(const std::string& ruta);
 bool EscribeFichero(const std::string& ruta, const std::string& contenido);

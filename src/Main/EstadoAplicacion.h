@@ -1,0 +1,78 @@
+// The base of the nineteen application states: the manager runs exactly one at a time.
+#pragma once
+
+#include "Sonido/EventoInput.h"
+
+#include <cstdint>
+
+class GEAreaDibujo;
+
+// State numbers; 0 is none.
+enum : int32_t {
+    ESTADO_NINGUNO = 0,
+    ESTADO_JUEGO = 1,
+    ESTADO_JUEGO_RED = 2,
+    ESTADO_MENU_PRINCIPAL = 3,
+    ESTADO_MENU_JUEGO = 4,
+    ESTADO_MENU_JUEGO_RED = 5,
+    ESTADO_PRUEBAS = 6,
+    ESTADO_INVENTARIO = 7,
+    ESTADO_INVENTARIO_RED = 8,
+    ESTADO_FIN_MISION = 9,
+    ESTADO_BRIEFING = 10,
+    ESTADO_BRIEFING_RED = 11,
+    ESTADO_TUTORIAL = 12,
+    ESTADO_PAUSA = 13,
+    ESTADO_INTERLUDIO = 14,
+    ESTADO_MANUAL = 15,
+    ESTADO_MANUAL_RED = 16,
+    ESTADO_AYUDA = 17,
+    ESTADO_IMAGEN = 18,
+    ESTADO_COLECCIONARIO = 19,
+    NUM_ESTADOS = 19,
+};
+
+// Context numbers a state passes to its window tree.
+enum : int32_t {
+    CONTEXTO_FIN_MISION = 2,
+    CONTEXTO_PRUEBAS = 3,
+    CONTEXTO_MENU_JUEGO_RED = 4,
+    CONTEXTO_MENU_PRINCIPAL = 5,
+    CONTEXTO_MENU_JUEGO = 6,
+};
+
+class EstadoAplicacion {
+public:
+    EstadoAplicacion() = default;
+    virtual ~EstadoAplicacion() = default;
+    EstadoAplicacion(const EstadoAplicacion&) = delete;
+    EstadoAplicacion& operator=(const EstadoAplicacion&) = delete;
+
+    virtual void Libera() { inicializado = false; }
+    virtual void Update() = 0;
+    virtual void Draw(GEAreaDibujo& area) = 0;
+    virtual void OnInput(const EventoInput& evento) = 0;
+    virtual void OnDesactivaVentana() {}
+    virtual void OnActivaVentana() {}
+    virtual void Activa() {}
+    virtual void Desactiva() {}
+    virtual void OnMisionCargada() {}
+    virtual void OnPartidaCargada() {}
+    virtual void OnMisionReiniciada() {}
+    virtual void MarcaVueltaTutorial() {}
+    virtual void MarcaVueltaOpciones() {}
+    virtual void MarcaVueltaPartidas() {}
+    virtual void ParaMusica() {}
+    virtual void NotificaEvento(const char*) {}
+    virtual void RecibeValor(int32_t) {}
+    virtual void SetMusica(bool) {}
+    virtual int32_t GetCursor() { return 0; }
+
+    bool inicializado = false;
+};
+
+// True for a key-down of Enter with Alt alone: the states that allow it switch full screen.
+bool IsAltEnter(const EventoInput& evento);
+// Keyboard events go to OnKey, mouse events to OnMouse, anything else to Notifica.
+inline bool IsEventoTeclado(const EventoInput& e) { return (e.tipo & 0x100) != 0 && !(e.tipo & 0x200); }
+inline bool IsEventoRaton(const EventoInput& e) { return (e.tipo & 0x200) != 0; }

@@ -1,0 +1,134 @@
+// The two states in which a mission runs.
+#include "Main/EstadoJuego.h"
+
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Main/EstadoJuegoRed.h"
+#include "Main/GestorAplicacion.h"
+#include "Main/VentanaPrincipal.h"
+#include "Sonido/GestorEventosInput.h"
+#include "Sonido/MapeadorInput.h"
+#include "utils/GestorVentanas.h"
+#include "utils/Opciones.h"
+
+int EstadoJuego::Init() {
+    Libera();
+    inicializado = true;
+    sonidosPausados = false;
+    restauraVisores = false;
+    return 0;
+}
+
+void EstadoJuego::RefrescaMapeador() {
+    MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr;
+    if (!m || !g_GestorEventosInput) return;
+    if (const ConjuntoFlags* t = g_GestorEventosInput->GetTeclado()) m->GetTeclado().Copia(*t);
+    if (const ConjuntoFlags* b = g_GestorEventosInput->GetBotonesRaton()) m->GetBotonesRaton().Copia(*b);
+}
+
+void EstadoJuego::Update() {
+    if (!g_SupraInterfaz) return;
+    RefrescaMapeador();
+    g_SupraInterfaz->Update(1);
+}
+
+void EstadoJuego::Draw(GEAreaDibujo& area) {
+    if (g_SupraInterfaz) g_SupraInterfaz->Draw(area);
+}
+
+void EstadoJuego::PasaEvento(const EventoInput& evento, bool pausadoRed) {
+    MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr;
+    EventoInput mapeado;
+    bool traducido = m && m->TraduceMensaje(evento, mapeado);
+    bool consumido = false;
+    // A left double click the mapper translated reaches the game once, as the mapped action.
+    if (!pausadoRed && !(traducido && evento.tipo == EVT_IZQ_DOBLE)) consumido = g_SupraInterfaz->OnEventoRaton(evento);
+    if (pausadoRed) {
+        if (traducido && m->IsAccionEnEvento(FindAccionInput("IR_A_MENU"), mapeado))
+            g_SupraInterfaz->OnEventoTecla(mapeado);
+        return;
+    }
+    g_SupraInterfaz->OnEventoTecla(traducido && !consumido ? mapeado : evento);
+}
+
+void EstadoJuego::OnInput(const EventoInput& evento) {
+    if (!g_SupraInterfaz) return;
+    PasaEvento(evento, false);
+}
+
+void EstadoJuego::OnDesactivaVentana() {
+    if (GestorVentanas* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr) g->OnDesactiva();
+}
+
+void EstadoJuego::OnActivaVentana() {
+    if (GestorVentanas* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr) g->OnPierdeCaptura();
+}
+
+void EstadoJuego::Activa() {
+    if (!g_SupraInterfaz) return;
+    if (g_Opciones) CambiaModoVideo(g_Opciones->GetAnchoPantalla(), g_Opciones->GetAltoPantalla());
+    if (restauraVisores) {
+        g_SupraInterfaz->RestauraVisores();
+        restauraVisores = false;
+    }
+    if (GestorVentanas* g = g_SupraInterfaz->GetGestorVentanas()) g->ActualizaHover();
+    // The world's sounds paused on leaving are resumed here once they exist.
+    sonidosPausados = false;
+}
+
+void EstadoJuego::Desactiva() {
+    if (!g_SupraInterfaz) return;
+    // No key stays held for the mapper across the switch.
+    if (MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr) {
+        m->GetTeclado().Limpia();
+        m->GetBotonesRaton().Limpia();
+    }
+    sonidosPausados = true;
+    if (GestorVentanas* g = g_SupraInterfaz->GetGestorVentanas()) g->ReleaseCaptura(g->capturada);
+}
+
+void EstadoJuego::OnMisionCargada() {
+    sonidosPausados = false;
+    restauraVisores = true;
+}
+
+void EstadoJuego::OnPartidaCargada() { sonidosPausados = false; }
+
+int32_t EstadoJuego::GetCursor() { return g_SupraInterfaz ? g_SupraInterfaz->GetCursor() : 0; }
+
+int EstadoJuegoRed::Init() {
+    partida = nullptr;
+    return EstadoJuego::Init();
+}
+
+void EstadoJuegoRed::Update() {
+    if (!g_SupraInterfaz) return;
+    RefrescaMapeador();
+    // The network runner runs the game screen's update for a turn whose orders are complete; until
+    // it exists the game advances every frame.
+    g_SupraInterfaz->Update(1);
+}
+
+void EstadoJuegoRed::Draw(GEAreaDibujo& area) { EstadoJuego::Draw(area); }
+
+void EstadoJuegoRed::OnInput(const EventoInput& evento) {
+    if (!g_SupraInterfaz) return;
+    PasaEvento(evento, false);
+}
+
+void EstadoJuegoRed::Desactiva() {
+    if (!g_SupraInterfaz) return;
+    if (MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr) {
+        m->GetTeclado().Limpia();
+        m->GetBotonesRaton().Limpia();
+    }
+    sonidosPausados = true;
+}
+
+void EstadoJuegoRed::OnMisionCargada() { EstadoJuego::OnMisionCargada(); }
+
+void EstadoJuegoRed::OnMisionReiniciada() {
+    sonidosPausados = false;
+    restauraVisores = true;
+}
+
+void EstadoJuegoRed::OnPartidaCargada() { sonidosPausados = false; }

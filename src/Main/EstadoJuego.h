@@ -1,0 +1,29 @@
+// State 1: a running single-player mission, shown and driven by the game screen.
+#pragma once
+
+#include "Main/EstadoAplicacion.h"
+
+class EstadoJuego : public EstadoAplicacion {
+public:
+    int Init();
+    void Libera() override { inicializado = false; }
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void OnDesactivaVentana() override;
+    void OnActivaVentana() override;
+    void Activa() override;
+    void Desactiva() override;
+    void OnMisionCargada() override;
+    void OnPartidaCargada() override;
+    int32_t GetCursor() override;
+
+    bool sonidosPausados = false;
+    bool restauraVisores = false;
+
+protected:
+    // The key and joystick state the mapper reads for held actions.
+    void RefrescaMapeador();
+    // Mapper translation, then the game screen's mouse and key passes.
+    void PasaEvento(const EventoInput& evento, bool pausadoRed);
+};

@@ -1,0 +1,20 @@
+// State 2: a running network mission; the network runner advances the game in lockstep turns.
+#pragma once
+
+#include "Main/EstadoJuego.h"
+
+class PartidaRed;
+
+class EstadoJuegoRed : public EstadoJuego {
+public:
+    int Init();
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void Desactiva() override;
+    void OnMisionCargada() override;
+    void OnMisionReiniciada() override;
+    void OnPartidaCargada() override;
+
+    PartidaRed* partida = nullptr;
+};

@@ -1,0 +1,81 @@
+// The developer test screen as a user sees it: the program started with "-PruebasTef" under an
+// X server shows a grey screen with the window's title at its top-left corner.
+#include "comun/Proceso.h"
+#include "comun/ServidorXvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+bool EsGris(uint32_t p) {
+    for (int desp : {16, 8, 0}) {
+        int c = int((p >> desp) & 0xFF);
+        if (c < 124 || c > 136) return false;
+    }
+    return true;
+}
+
+bool EsBlanco(uint32_t p) { return (p & 0xF0F0F0) == 0xF0F0F0; }
+
+// Under the leak checker, X client libraries that are unloaded at exit may leave allocations
+// whose stacks no longer name them; a report that names none of our sources is theirs.
+bool SoloFugasDeLibreriasX(const std::string& salida) {
+    if (salida.find("LeakSanitizer") == std::string::npos) return false;
+    for (const char* carpeta : {"src/Main/", "src/utils/", "src/Plataforma/", "src/LibreriaGrafica/", "src/Sonido/",
+                                "src/Juego/", "src/Menus/", "src/Red/", "src/Desarrollo/", "src/EngineGrafico/"})
+        if (salida.find(carpeta) != std::string::npos) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(EstadoPantallaPrueba, SeVeGrisConSuTituloBajoXvfb) {
+    DirTemporal dir;
+    ASSERT_TRUE(EscribeFichero(dir / "lsan.supp", kSupresionesFugasX));
+    ServidorXvfb x(dir.Ruta());
+    if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    entorno["DISPLAY"] = x.Pantalla();
+    entorno["SDL_VIDEODRIVER"] = "x11";
+    entorno["LSAN_OPTIONS"] = "suppressions=" + (dir / "lsan.supp");
+    ResultadoProceso r;
+    std::thread programa([&] { r = EjecutaProceso(KSTV_BINARIO, {"-PruebasTef"}, dir.Ruta(), entorno, 8.0, SIGTERM); });
+
+    // The grey area of the screen, as the X server shows it, once the program has presented.
+    int64_t grises = 0;
+    int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+    std::vector<uint32_t> p;
+    int32_t w = 0, h = 0;
+    for (int intento = 0; intento < 75 && grises < 700 * 500; ++intento) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!x.LeePantalla(p, w, h)) continue;
+        grises = 0;
+        minX = w, minY = h, maxX = -1, maxY = -1;
+        for (int32_t yy = 0; yy < h; ++yy)
+            for (int32_t xx = 0; xx < w; ++xx)
+                if (EsGris(p[size_t(yy) * w + xx])) {
+                    grises++;
+                    minX = std::min(minX, xx), maxX = std::max(maxX, xx);
+                    minY = std::min(minY, yy), maxY = std::max(maxY, yy);
+                }
+    }
+    // The window's title in white at the top-left corner of the grey screen.
+    int blancos = 0;
+    for (int32_t yy = minY; yy < minY + 16 && yy < h; ++yy)
+        for (int32_t xx = minX; xx < minX + 14 * 8 && xx < w; ++xx) blancos += EsBlanco(p[size_t(yy) * w + xx]);
+
+    // The program is asked to quit after a while, slow sanitizer start-ups included.
+    programa.join();
+    EXPECT_GE(grises, 700 * 500) << "the 800x600 test screen fills its window with grey";
+    EXPECT_EQ(maxX - minX + 1, 800);
+    EXPECT_EQ(maxY - minY + 1, 600);
+    EXPECT_GT(blancos, 100) << "the title text at the top-left corner";
+    EXPECT_TRUE(r.codigo == 0 || SoloFugasDeLibreriasX(r.salida)) << r.codigo << "\n" << r.salida;
+}

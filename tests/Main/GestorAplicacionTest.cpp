@@ -1,0 +1,217 @@
+// The application manager: its nineteen states, deferred requests and their precedence, the
+// network twins, the first-run calibration and a mission that cannot be loaded.
+#include "Main/EstadoBriefing.h"
+#include "Main/EstadoFinMision.h"
+#include "Main/GestorAplicacion.h"
+#include "Main/PeticionAplicacion.h"
+#include "Red/ModoJuegoRed.h"
+#include "utils/Memoria.h"
+#include "utils/Opciones.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The one place that sets the network mode record's flag.
+void PonRed(bool activa) { g_ModoJuegoRed->RedActiva = activa; }
+
+class Gestor : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(InitBase(), 0);
+        g_Opciones = &opciones;
+        g_ModoJuegoRed = &modoRed;
+        g_GestorAplicacion = &gestor;
+        // Calibrated in an earlier run: the main menu at once.
+        opciones.SetTipoCpu(2);
+        ASSERT_EQ(gestor.Init(), 0);
+    }
+    void TearDown() override {
+        gestor.Destruye();
+        g_GestorAplicacion = nullptr;
+        g_ModoJuegoRed = nullptr;
+        g_Opciones = nullptr;
+        FreeBase();
+    }
+    Opciones opciones;
+    ModoJuegoRed modoRed;
+    GestorAplicacion gestor;
+};
+
+} // namespace
+
+TEST_F(Gestor, CreaLosDiecinueveEstadosYEntraEnElMenu) {
+    for (int n = 1; n <= 19; ++n) EXPECT_NE(gestor.GetEstado(n), nullptr) << n;
+    EXPECT_EQ(gestor.GetEstado(0), nullptr);
+    EXPECT_EQ(gestor.GetEstado(20), nullptr);
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 3);
+    EXPECT_EQ(gestor.GetPeticion(), nullptr);
+    EXPECT_EQ(gestor.Calibracion().fase, 3);
+}
+
+TEST_F(Gestor, LaPeticionCorreAlEmpezarElSiguienteUpdate) {
+    gestor.PideEstado(6);
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 3) << "nothing switches in the middle of a frame";
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 6);
+    EXPECT_EQ(gestor.GetNumEstadoAnterior(), 3);
+    EXPECT_EQ(gestor.GetPeticion(), nullptr);
+
+    // The request runs before the state's update of the same frame: the interlude stand-in, just
+    // entered, asks at once to go back to the game.
+    const int32_t par[2] = {4, 5};
+    gestor.PideInterludio("ESCENA", par);
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 14);
+    ASSERT_NE(gestor.GetPeticion(), nullptr);
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 1);
+}
+
+TEST_F(Gestor, PrecedenciaDePeticiones) {
+    const int32_t valores[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    using Pide = std::function<void(GestorAplicacion&)>;
+    const Pide mensaje = [](GestorAplicacion& g) { g.PideMensaje("INTRO", 1); };
+    const Pide finDatos = [&](GestorAplicacion& g) { g.PideEstadoParametros(3, "OK", valores); };
+    const Pide fin = [](GestorAplicacion& g) { g.PideEstado9(2, "KO"); };
+    const Pide menuJuego = [](GestorAplicacion& g) { g.PideMenuJuego(); };
+    const Pide pausa = [](GestorAplicacion& g) { g.PidePausa(); };
+    const Pide graba = [](GestorAplicacion& g) { g.PideGrabaPartidaRapida("QUICK.SAV"); };
+    const Pide pruebas = [](GestorAplicacion& g) { g.PideEstadoPruebas(); };
+    const Pide ayuda = [](GestorAplicacion& g) { g.PideAyuda(); };
+    struct Caso {
+        const char* nombre;
+        Pide primera, segunda;
+        int32_t esperado;
+    };
+    const Caso casos[] = {
+        {"message, then in-game menu", mensaje, menuJuego, 10},
+        {"message, then pause", mensaje, pausa, 10},
+        {"message, then quick save", mensaje, graba, 10},
+        {"end of mission with data, then in-game menu", finDatos, menuJuego, 9},
+        {"end of mission with data, then pause", finDatos, pausa, 9},
+        {"message, then another state", mensaje, pruebas, 6},
+        {"end of mission with data, then another state", finDatos, ayuda, 17},
+        {"plain end of mission, then in-game menu", fin, menuJuego, 4},
+        {"two states: the second", pruebas, ayuda, 17},
+        {"in-game menu, then pause", menuJuego, pausa, 13},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        gestor.CambiaEstado(3);
+        c.primera(gestor);
+        c.segunda(gestor);
+        gestor.Update();
+        EXPECT_EQ(gestor.GetNumEstadoActual(), c.esperado);
+        // Whatever a state asked for in its own update is not part of the case.
+        gestor.PideEstado(3);
+        gestor.Update();
+    }
+}
+
+TEST_F(Gestor, PeticionesLlevanSusDatosAlEstado) {
+    const int32_t valores[9] = {};
+    gestor.PideEstadoParametros(3, "FIN", valores);
+    gestor.Update();
+    EXPECT_EQ(static_cast<EstadoFinMision*>(gestor.GetEstado(9))->tipo, 3);
+    // A message keeps its text and follow-up; null texts are accepted.
+    gestor.PideMensaje(nullptr, 6);
+    gestor.Update();
+    auto* b = static_cast<EstadoBriefing*>(gestor.GetEstado(10));
+    EXPECT_EQ(b->texto, "");
+    EXPECT_EQ(b->vuelta, 6);
+    EXPECT_TRUE(gestor.IsEstadoMensaje());
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 6);
+}
+
+TEST_F(Gestor, EstadoMensajeSoloEnDiezYOnce) {
+    for (int n = 1; n <= 19; ++n) {
+        gestor.CambiaEstado(n);
+        EXPECT_EQ(gestor.IsEstadoMensaje(), n == 10 || n == 11) << n;
+    }
+}
+
+TEST_F(Gestor, EnRedSeEligenLosGemelos) {
+    struct Caso {
+        const char* nombre;
+        void (GestorAplicacion::*pide)();
+        int32_t solo, red;
+    };
+    const Caso casos[] = {
+        {"game", &GestorAplicacion::PideVolverJuego, 1, 2},
+        {"in-game menu", &GestorAplicacion::PideMenuJuego, 4, 5},
+        {"inventory", &GestorAplicacion::PideInventario, 7, 8},
+        {"manual", &GestorAplicacion::PideManual, 15, 16},
+        {"help has no twin", &GestorAplicacion::PideAyuda, 17, 17},
+    };
+    for (bool red : {false, true}) {
+        PonRed(red);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            gestor.CambiaEstado(3);
+            (gestor.*c.pide)();
+            gestor.Update();
+            EXPECT_EQ(gestor.GetNumEstadoActual(), red ? c.red : c.solo);
+        }
+    }
+    gestor.CambiaEstado(3);
+    gestor.PideMensaje("M", 3);
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 11);
+    // The network game pauses through its runner: no local pause request.
+    gestor.CambiaEstado(2);
+    gestor.PidePausa();
+    EXPECT_EQ(gestor.GetPeticion(), nullptr);
+    PonRed(false);
+}
+
+TEST_F(Gestor, MisionQueNoCargaVuelveAlMenuConLaEntradaActiva) {
+    gestor.CambiaEstado(6);
+    gestor.LanzaMision("M01", "M01", false);
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 3);
+    EXPECT_TRUE(gestor.IsEntradaActiva());
+}
+
+TEST(GestorCalibracion, PrimerArranqueSinMisionDeCalibracionMuestraElMenu) {
+    ASSERT_EQ(InitBase(), 0);
+    Opciones opciones;
+    g_Opciones = &opciones;
+    GestorAplicacion gestor;
+    g_GestorAplicacion = &gestor;
+    ASSERT_EQ(gestor.Init(), 0);
+    // No stored result: the calibration is the first request.
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 0);
+    ASSERT_NE(dynamic_cast<const PeticionCalibracion*>(gestor.GetPeticion()), nullptr);
+    // A switch given on the command line replaces it.
+    gestor.PideEstadoPruebas();
+    EXPECT_EQ(dynamic_cast<const PeticionCalibracion*>(gestor.GetPeticion()), nullptr);
+    gestor.PideCalibracion();
+    gestor.Update();
+    // The calibration mission is missing: no unseen run with the input off; the menu shows and
+    // the next start calibrates again.
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 3);
+    EXPECT_EQ(gestor.Calibracion().fase, 0);
+    EXPECT_FALSE(gestor.IsPresentSuprimido());
+    EXPECT_TRUE(gestor.IsEntradaActiva());
+    EXPECT_EQ(opciones.GetTipoCpu(), 0);
+
+    // A calibration that finished keeps its result in the options and asks for the main menu.
+    gestor.CambiaEstado(6);
+    gestor.Calibracion().Empieza();
+    for (int i = 0; i < 500; ++i) gestor.Calibracion().CuentaFrame(30.0f);
+    EXPECT_TRUE(gestor.IsPresentSuprimido());
+    gestor.Update();
+    EXPECT_EQ(opciones.GetTipoCpu(), 3);
+    EXPECT_EQ(opciones.GetCalidad(), 2);
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 3);
+    EXPECT_EQ(gestor.Calibracion().fase, 3);
+
+    gestor.Destruye();
+    g_GestorAplicacion = nullptr;
+    g_Opciones = nullptr;
+    FreeBase();
+}
