@@ -408,18 +408,20 @@ int32_t GEAreaDibujo::MideTextoSistema(const char* texto) {
 void GEAreaDibujo::DrawCaracter(const GEFuente& fuente, int32_t px, int32_t py, uint32_t codigo, uint16_t color,
                                 ModoDibujo modo) {
     if (fuente.IsColor()) {
-        fuente.DibujaGlifoColor(*this, px, py, codigo, modo);
+        fuente.DrawGlifoColor(*this, codigo, px, py, modo);
         return;
     }
-    if (!fuente.TieneGlifo(codigo)) return;
+    if (!fuente.dobleByte && !fuente.GetGlifo(codigo)) return;
     GERectangulo c;
     GEDesplazamiento d;
-    if (!Clip(c, d, {px, py - fuente.GetSubida(), fuente.GetAnchoGlifo(codigo), fuente.GetAltoGlifo()})) return;
+    const GERectangulo celda{px, int32_t(int64_t(py) - fuente.GetDesplazamientoY(codigo)), fuente.GetAnchoCaracter(codigo),
+                             fuente.GetAltoCaracter(codigo)};
+    if (!Clip(c, d, celda)) return;
     int32_t pitch = 0;
     uint8_t* base = Bloquea(pitch);
     if (!base) return;
     for (int32_t fila = 0; fila < c.alto; ++fila)
-        fuente.EscribeFilaGlifo(codigo, d.dy + fila, Pixel(base, pitch, c.x, c.y + fila), c.ancho, d.dx, color, modo);
+        fuente.DrawFilaGlifo(codigo, d.dy + fila, Pixel(base, pitch, c.x, c.y + fila), c.ancho, d.dx, color, modo);
     Desbloquea();
 }
 
@@ -437,13 +439,13 @@ void GEAreaDibujo::DrawTexto(const GEFuente& fuente, int32_t px, int32_t py, uin
         uint32_t codigo = uint8_t(*p++);
         if (codigo == '\n') {
             px = x0;
-            py += fuente.GetAltoLinea();
+            py = int32_t(std::clamp<int64_t>(int64_t(py) + fuente.altoLinea, INT32_MIN, INT32_MAX));
             continue;
         }
-        if (fuente.IsDobleByte() && fuente.IsByteInicial(uint8_t(codigo)) && *p) codigo = (codigo << 8) | uint8_t(*p++);
+        if (fuente.EsPrimerByteDoble(uint8_t(codigo)) && *p) codigo = (codigo << 8) | uint8_t(*p++);
         codigo = fuente.Mayuscula(codigo);
         DrawCaracter(fuente, px, py, codigo, color, modo);
-        px += fuente.GetAvance(codigo);
+        px = int32_t(std::clamp<int64_t>(int64_t(px) + fuente.GetAvance(codigo), INT32_MIN, INT32_MAX));
     }
 }
 

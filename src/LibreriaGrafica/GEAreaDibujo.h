@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
+class GEBitmap;
+class GEBitmapPlano;
 class GEElementoGrafico;
 class GEFuente;
+class GEPaleta;
 class GESuperficie;
 
 struct GERectangulo {
@@ -77,6 +80,37 @@ public:
     // Blends every pixel of the area toward the colour by factor (0 to 1). The lock's error code,
     // else the unlock's result.
     int32_t Atenua(float factor, uint32_t color);
+    // Images. The common arguments: palette row, palette (null: the image's own), mode, alpha
+    // (0-32), an element used as a visibility mask (null: none), the element's level and its
+    // sampling factor (1.0: plain rows). Scales of zero or below draw nothing.
+    int DrawBitmap(int32_t x, int32_t y, GEBitmap* imagen, int32_t filaPaleta = 0, GEPaleta* paleta = nullptr,
+                   ModoDibujo modo = DIBUJO_NORMAL, int32_t alfa = 32, GEElementoGrafico* elemento = nullptr,
+                   int32_t nivelElemento = 0, float factorElemento = 1.0f);
+    void DrawBitmapEscalado(float x, float y, float escala, GEBitmap* imagen, int32_t filaPaleta = 0,
+                            GEPaleta* paleta = nullptr, ModoDibujo modo = DIBUJO_NORMAL, int32_t alfa = 32,
+                            GEElementoGrafico* elemento = nullptr, int32_t nivelElemento = 0,
+                            float factorElemento = 1.0f);
+    // Scale 1.0 draws unscaled at the point rounded down.
+    void DrawBitmapZoom(float x, float y, float escala, GEBitmap* imagen, int32_t filaPaleta = 0,
+                        GEPaleta* paleta = nullptr, ModoDibujo modo = DIBUJO_NORMAL, int32_t alfa = 32,
+                        GEElementoGrafico* elemento = nullptr, int32_t nivelElemento = 0, float factorElemento = 1.0f);
+    // The rectangle DrawBitmapZoom would cover, unclipped.
+    void DrawBitmap16(float x, float y, float escala, const GEBitmap* imagen, GERectangulo& out) const;
+    // Rows shifted sideways by a wave; the uncovered left part takes the fill colour.
+    void DrawBitmapZoomEx(float x, float y, float escala, float fase, uint16_t relleno, GEBitmap* imagen,
+                          int32_t filaPaleta = 0, GEPaleta* paleta = nullptr, ModoDibujo modo = DIBUJO_NORMAL,
+                          int32_t alfa = 32, GEElementoGrafico* elemento = nullptr, int32_t nivelElemento = 0,
+                          float factorElemento = 1.0f);
+    void DrawBitmapOnda(int32_t x, int32_t y, float fase, uint16_t relleno, GEBitmap* imagen, int32_t filaPaleta = 0,
+                        GEPaleta* paleta = nullptr, ModoDibujo modo = DIBUJO_NORMAL, int32_t alfa = 32,
+                        GEElementoGrafico* elemento = nullptr, int32_t nivelElemento = 0);
+    void DrawBitmapOndaEscalado(float x, float y, float escala, float fase, uint16_t relleno, GEBitmap* imagen,
+                                int32_t filaPaleta = 0, GEPaleta* paleta = nullptr, ModoDibujo modo = DIBUJO_NORMAL,
+                                int32_t alfa = 32, GEElementoGrafico* elemento = nullptr, int32_t nivelElemento = 0);
+    // The whole area into a 16-bit image of its size (made when needed; hot spot 0, 0).
+    void CapturaBitmap(GEBitmapPlano* imagen);
+    // The pixels under r (area coordinates; its size becomes the image's) into a 16-bit image.
+    void CapturaRect(GEBitmapPlano* imagen, GERectangulo& r);
 
     GESuperficie* superficie = nullptr;
     int32_t x = 0;

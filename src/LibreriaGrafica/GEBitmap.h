@@ -2,9 +2,19 @@
 // and run-length images of 8-bit palette indices.
 #pragma once
 
+#include "LibreriaGrafica/PixelesRGB565.h"
+
 #include <cstdint>
 
+class GEBitmap;
 class GEPaleta;
+
+// A span writer: writes cuenta pixels of image row fila from destino rightwards. Unscaled writers
+// take source columns inicio, inicio + 1, ... (paso unused); scaled ones sample column
+// (inicio + k * paso) >> 16 for destination pixel k (16.16). paleta is a 256-entry row of
+// 5:6:5 pixels (unused by 16-bit images); visibles the mask bytes of masked writers.
+using FuncionSpan = void (*)(const GEBitmap& imagen, int32_t fila, uint16_t* destino, int32_t cuenta, int32_t inicio,
+                             int32_t paso, const uint16_t* paleta, const uint8_t* visibles);
 
 class GEBitmap {
 public:
@@ -22,6 +32,12 @@ public:
     virtual void LeeFila(uint8_t* buffer, int32_t fila, int32_t x, int32_t n);
 
     int32_t GetBytesPixel() const { return (tipo & TIPO_32) ? 4 : (tipo & TIPO_16) ? 2 : 1; }
+    // The writer for a mode (low four bits 1..6), scaled or not, masked or not; sets the blend
+    // weights. Null when the image cannot be drawn that way.
+    virtual FuncionSpan GetSpan(ModoDibujo, int32_t, uint8_t, uint8_t) { return nullptr; }
+    // Plain: the row's first pixel; run-length: the row's first coded byte.
+    const uint8_t* GetDatosFila(int32_t fila) const { return datos + OffsetFila(fila); }
+    int32_t GetOffsetFila(int32_t fila) const { return OffsetFila(fila); }
 
     int32_t ancho = 0;
     int32_t alto = 0;
@@ -44,6 +60,7 @@ public:
     int Crea(int32_t ancho, int32_t alto, int32_t bits);
     void Libera() override;
     uint8_t* GetFila(int32_t fila) { return fila >= 0 && fila < alto ? datos + OffsetFila(fila) : nullptr; }
+    FuncionSpan GetSpan(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) override;
 };
 
 class GEBitmapRLE : public GEBitmap {
@@ -53,6 +70,8 @@ public:
     int Crea(int32_t ancho, int32_t filas, int32_t tamano);
     void Libera() override;
     bool EsTransparente(int32_t x, int32_t y) override;
+    // DIBUJO_ESPEJO gives the mirrored copy writer (mode 1 only, unscaled, unmasked).
+    FuncionSpan GetSpan(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) override;
     void LeeFila(uint8_t* buffer, int32_t fila, int32_t x, int32_t n) override;
     // True when every row offset lies inside the coded bytes.
     bool ValidaFilas() const;

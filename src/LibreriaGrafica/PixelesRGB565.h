@@ -57,3 +57,15 @@ inline uint16_t MezclaRGB565(uint16_t d, uint16_t s) {
     uint32_t g = (((s & 0x07E0u) * a + (d & 0x07E0u) * ai) >> 5) & 0x07E0u;
     return uint16_t(rb | g);
 }
+
+// Two pixels packed in one little-endian word, the left pixel in the low half; each half gets
+// exactly what the one-pixel form gives.
+inline uint32_t MedioRGB565Doble(uint32_t d, uint32_t s) { return ((s >> 1) & 0x7BEF7BEFu) + ((d >> 1) & 0x7BEF7BEFu); }
+
+template <uint16_t (*Op)(uint16_t, uint16_t)> inline uint32_t PorMitades(uint32_t d, uint32_t s) {
+    return uint32_t(Op(uint16_t(d), uint16_t(s))) | (uint32_t(Op(uint16_t(d >> 16), uint16_t(s >> 16))) << 16);
+}
+inline uint32_t MedioExactoRGB565Doble(uint32_t d, uint32_t s) { return PorMitades<MedioExactoRGB565>(d, s); }
+inline uint32_t SumaRGB565Doble(uint32_t d, uint32_t s) { return PorMitades<SumaRGB565>(d, s); }
+inline uint32_t RestaRGB565Doble(uint32_t d, uint32_t s) { return PorMitades<RestaRGB565>(d, s); }
+inline uint32_t MezclaRGB565Doble(uint32_t d, uint32_t s) { return PorMitades<MezclaRGB565>(d, s); }

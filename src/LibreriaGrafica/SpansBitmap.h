@@ -1,0 +1,21 @@
+// The span writers of the images: one table per image kind, indexed by
+// mode + 7 * scaled + 14 * masked, generated from one template over the pixel rule.
+#pragma once
+
+#include "LibreriaGrafica/GEBitmap.h"
+
+#include <array>
+
+using TablaSpans = std::array<FuncionSpan, 28>;
+
+// Run-length images; entry 0 holds the mirrored copy writer.
+extern const TablaSpans TablaSpansRLE;
+// Plain 16-bit images.
+extern const TablaSpans TablaSpans16;
+// Plain 8-bit images with a palette row.
+extern const TablaSpans TablaSpans8;
+
+// Index of a writer in the tables; modes above 6 have none.
+constexpr int32_t IndiceSpan(int32_t modo, bool escalado, bool mascara) {
+    return modo + (escalado ? 7 : 0) + (mascara ? 14 : 0);
+}

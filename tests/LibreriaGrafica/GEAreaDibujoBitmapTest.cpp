@@ -1,0 +1,258 @@
+// Image drawing on the drawing area: placement, clipping, scaling, masks, waves and captures.
+#include "FixturasSpans.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEElementoGrafico.h"
+#include "LibreriaGrafica/GEPaleta.h"
+#include "LibreriaGrafica/GESuperficie.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Lienzo {
+    Lienzo(int ancho, int alto, uint16_t fondo = 0) {
+        EXPECT_EQ(sup.CreaOffscreen(ancho, alto, 16, 0xF800, 0x07E0, 0x001F), 0);
+        for (int y = 0; y < alto; y++)
+            for (int x = 0; x < ancho; x++) Pon(x, y, fondo);
+        area.Init(&sup);
+    }
+    int Pitch() const { return (sup.GetAncho() * 16 + 31) / 32 * 4; }
+    uint16_t Px(int x, int y) const {
+        uint16_t v;
+        std::memcpy(&v, sup.GetMemoria() + y * Pitch() + x * 2, 2);
+        return v;
+    }
+    void Pon(int x, int y, uint16_t v) { std::memcpy(const_cast<uint8_t*>(sup.GetMemoria()) + y * Pitch() + x * 2, &v, 2); }
+    GESuperficieMemoria sup;
+    GEAreaDibujo area;
+};
+
+// A 16-bit image whose pixel (x, y) is 0x100 * (y + 1) + x + 1, never 0.
+void Imagen16(GEBitmapPlano& im, int w, int h) {
+    im.Crea(w, h, 16);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint16_t v = uint16_t(0x100 * (y + 1) + x + 1);
+            std::memcpy(im.GetFila(y) + 2 * x, &v, 2);
+        }
+}
+uint16_t Valor(int x, int y) { return uint16_t(0x100 * (y + 1) + x + 1); }
+
+// An element whose every row is the given byte; counts its row reads.
+class ElementoFijo : public GEElementoGrafico {
+public:
+    explicit ElementoFijo(uint8_t v) : valor(v) {}
+    int Situa(const GEOrigenElemento&) override { return 0; }
+    int LeeFila(int32_t, int32_t, int32_t n, uint8_t* b, int32_t) override {
+        std::memset(b, valor, size_t(n));
+        filas++;
+        return 0;
+    }
+    int LeeFilaEscalada(int32_t f, int32_t x, int32_t n, uint8_t* b, float) override { return LeeFila(f, x, n, b, 0); }
+    GEElementoGrafico* CreaRecorte(const GERectElemento&, int32_t) override { return nullptr; }
+    void LiberaRecorte(GEElementoGrafico*) override {}
+    uint8_t valor;
+    int filas = 0;
+};
+
+} // namespace
+
+TEST(GEAreaDibujoBitmap, PuntoCalienteYRecorte) {
+    GEBitmapPlano im;
+    Imagen16(im, 5, 4);
+    struct Caso {
+        int px, py, hx, hy;
+    };
+    const Caso casos[] = {{10, 10, 4, 2}, {-3, 1, 0, 0}, {17, 18, 0, 0}, {2, -2, 0, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.px << "," << c.py);
+        Lienzo l(20, 20);
+        im.puntoX = c.hx;
+        im.puntoY = c.hy;
+        EXPECT_EQ(l.area.DrawBitmap(c.px, c.py, &im), 0);
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 20; x++) {
+                int ix = x - (c.px - c.hx), iy = y - (c.py - c.hy);
+                uint16_t e = (ix >= 0 && ix < 5 && iy >= 0 && iy < 4) ? Valor(ix, iy) : 0;
+                ASSERT_EQ(l.Px(x, y), e) << x << "," << y;
+            }
+    }
+}
+
+TEST(GEAreaDibujoBitmap, ZoomYRectanguloCubierto) {
+    GEBitmapPlano im;
+    Imagen16(im, 10, 10);
+    im.puntoX = im.puntoY = 5;
+    GERectangulo r;
+    Lienzo l(8, 8);
+    l.area.DrawBitmap16(100.0f, 50.0f, 2.0f, &im, r);
+    EXPECT_EQ((std::vector<int>{r.x, r.y, r.ancho, r.alto}), (std::vector<int>{90, 40, 20, 20}));
+    l.area.DrawBitmap16(2.7f, -0.2f, 1.0f, &im, r);
+    EXPECT_EQ((std::vector<int>{r.x, r.y, r.ancho, r.alto}), (std::vector<int>{-3, -6, 10, 10}));
+    l.area.DrawBitmap16(0, 0, 1.0f, nullptr, r);
+    EXPECT_EQ(r.ancho, 0);
+    // Scale 1.0 at (2.7, -0.2) draws at (2, -1).
+    im.puntoX = im.puntoY = 0;
+    l.area.DrawBitmapZoom(2.7f, -0.2f, 1.0f, &im);
+    EXPECT_EQ(l.Px(2, 0), Valor(0, 1));
+    EXPECT_EQ(l.Px(1, 0), 0);
+}
+
+TEST(GEAreaDibujoBitmap, EscaladoDuplicaPixeles) {
+    GEBitmapPlano im;
+    Imagen16(im, 3, 2);
+    Lienzo l(10, 6);
+    l.area.DrawBitmapEscalado(1.0f, 1.0f, 2.0f, &im);
+    for (int y = 0; y < 6; y++)
+        for (int x = 0; x < 10; x++) {
+            int ix = (x - 1) / 2, iy = (y - 1) / 2;
+            uint16_t e = (x >= 1 && x < 7 && y >= 1 && y < 5) ? Valor(ix, iy) : 0;
+            ASSERT_EQ(l.Px(x, y), e) << x << "," << y;
+        }
+    // Half size: every other pixel, sampled from the pixel centres (columns 1 and 3).
+    Lienzo m(4, 4);
+    GEBitmapPlano g;
+    Imagen16(g, 4, 4);
+    m.area.DrawBitmapZoom(0.0f, 0.0f, 0.5f, &g);
+    EXPECT_EQ(m.Px(0, 0), Valor(1, 1));
+    EXPECT_EQ(m.Px(1, 1), Valor(3, 3));
+    EXPECT_EQ(m.Px(2, 2), 0);
+}
+
+TEST(GEAreaDibujoBitmap, EscalaNoPositivaNoDibuja) {
+    GEBitmapPlano im;
+    Imagen16(im, 3, 3);
+    for (float e : {0.0f, -1.0f, -0.0f}) {
+        Lienzo l(6, 6);
+        l.area.DrawBitmapZoom(0, 0, e, &im);
+        l.area.DrawBitmapEscalado(0, 0, e, &im);
+        l.area.DrawBitmapZoomEx(0, 0, e, 0.0f, 0xFFFF, &im);
+        for (int y = 0; y < 6; y++)
+            for (int x = 0; x < 6; x++) ASSERT_EQ(l.Px(x, y), 0);
+    }
+}
+
+TEST(GEAreaDibujoBitmap, MascaraDemasiadoAnchaNoDibuja) {
+    GEBitmapPlano im;
+    for (int ancho : {5000, 4000}) {
+        SCOPED_TRACE(ancho);
+        Imagen16(im, ancho, 1);
+        Lienzo l(ancho, 1);
+        ElementoFijo e(0);
+        e.nivelResolucion = 2;
+        l.area.DrawBitmap(0, 0, &im, 0, nullptr, DIBUJO_NORMAL, 32, &e, 2);
+        EXPECT_EQ(l.Px(0, 0), ancho < 4096 ? Valor(0, 0) : 0);
+    }
+}
+
+TEST(GEAreaDibujoBitmap, MascaraMediaYOculta) {
+    GEBitmapPlano im;
+    Imagen16(im, 4, 2);
+    for (uint8_t v : {0, 1, 2}) {
+        Lienzo l(4, 2, 0x0841);
+        ElementoFijo e(v);
+        l.area.DrawBitmap(0, 0, &im, 0, nullptr, DIBUJO_NORMAL, 32, &e, 0);
+        EXPECT_EQ(e.filas, 2);
+        uint16_t esperado = v == 0 ? Valor(1, 1) : v == 1 ? MedioRGB565(0x0841, Valor(1, 1)) : 0x0841;
+        EXPECT_EQ(l.Px(1, 1), esperado);
+    }
+}
+
+TEST(GEAreaDibujoBitmap, PaletaConFiltroSeRecalculaUnaVez) {
+    struct Filtro : GEFiltroColor {
+        int llamadas = 0;
+        void Aplica(int32_t, int32_t, const uint8_t e[3], uint8_t s[3]) override {
+            llamadas++;
+            std::memcpy(s, e, 3);
+        }
+    } filtro;
+    GEPaleta pal;
+    pal.Crea(4, 1);
+    pal.filtro = &filtro;
+    pal.GetRGB()[3] = 255; // colour 1 red
+    GEBitmapPlano im;
+    im.Crea(2, 1, 8);
+    im.GetFila(0)[0] = 1;
+    im.GetFila(0)[1] = 200; // past the 4 colours: drawn as 0
+    Lienzo l(2, 1, 0x1234);
+    l.area.DrawBitmap(0, 0, &im, 0, &pal);
+    EXPECT_EQ(filtro.llamadas, 4);
+    l.area.DrawBitmap(0, 0, &im, 0, &pal);
+    EXPECT_EQ(filtro.llamadas, 4);
+    filtro.sello++;
+    l.area.DrawBitmap(0, 0, &im, 0, &pal);
+    EXPECT_EQ(filtro.llamadas, 8);
+    EXPECT_EQ(l.Px(0, 0), 0xF800);
+    EXPECT_EQ(l.Px(1, 0), 0);
+    // An 8-bit image without any palette draws nothing.
+    Lienzo m(2, 1, 0x1234);
+    m.area.DrawBitmap(0, 0, &im);
+    EXPECT_EQ(m.Px(0, 0), 0x1234);
+}
+
+TEST(GEAreaDibujoBitmap, OndaDesplazaYRellena) {
+    GEBitmapPlano im;
+    Imagen16(im, 10, 1);
+    Lienzo l(20, 1);
+    l.area.DrawBitmapZoomEx(0.0f, 0.0f, 1.0f, 0.0f, 0xFFFF, &im);
+    // t = 0: offset 6; the 6 pixels on the left take the fill colour, the image follows.
+    for (int x = 0; x < 6; x++) EXPECT_EQ(l.Px(x, 0), 0xFFFF);
+    for (int x = 6; x < 10; x++) EXPECT_EQ(l.Px(x, 0), Valor(x - 6, 0));
+    EXPECT_EQ(l.Px(10, 0), 0);
+    // Cut on the left by more than the offset: shifted only, the last columns hidden.
+    Lienzo m(20, 1);
+    m.area.DrawBitmapOnda(-8, 0, 0.0f, 0xFFFF, &im);
+    EXPECT_EQ(m.Px(0, 0), Valor(2, 0));
+    EXPECT_EQ(m.Px(1, 0), Valor(3, 0));
+    // The scaled form fills the same way.
+    Lienzo n(30, 1);
+    n.area.DrawBitmapZoomEx(0.0f, 0.0f, 2.0f, 0.0f, 0xFFFF, &im);
+    EXPECT_EQ(n.Px(0, 0), 0xFFFF);
+    EXPECT_EQ(n.Px(6, 0), Valor(0, 0));
+}
+
+TEST(GEAreaDibujoBitmap, EspejoRLE) {
+    GEBitmapRLE im;
+    CreaRLE(im, 4, {{0x00, 0x00, 0x04, 1, 2, 3, 4}});
+    GEPaleta pal;
+    pal.Crea(256, 1);
+    for (int i = 0; i < 256; i++) pal.SetColor16(0, i, uint16_t(i));
+    pal.filtro = nullptr;
+    im.paleta = &pal;
+    Lienzo l(6, 1, 0x7777);
+    l.area.DrawBitmap(-1, 0, &im, 0, nullptr, DIBUJO_NORMAL | DIBUJO_ESPEJO);
+    // Mirrored, then its first column cut: columns 2, 1, 0 of the image.
+    EXPECT_EQ(l.Px(0, 0), 3);
+    EXPECT_EQ(l.Px(1, 0), 2);
+    EXPECT_EQ(l.Px(2, 0), 1);
+    EXPECT_EQ(l.Px(3, 0), 0x7777);
+}
+
+TEST(GEAreaDibujoBitmap, Capturas) {
+    Lienzo l(6, 4);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 6; x++) l.Pon(x, y, Valor(x, y));
+    GEBitmapPlano im;
+    im.Crea(2, 2, 8);
+    im.puntoX = 3;
+    l.area.CapturaBitmap(&im);
+    ASSERT_EQ(im.ancho, 6);
+    ASSERT_EQ(im.alto, 4);
+    EXPECT_TRUE(im.tipo & GEBitmap::TIPO_16);
+    EXPECT_EQ(im.puntoX, 0);
+    uint16_t v;
+    std::memcpy(&v, im.GetFila(3) + 2 * 5, 2);
+    EXPECT_EQ(v, Valor(5, 3));
+    // A rectangle hanging over the left and top edges: the cut part stays as it was.
+    GEBitmapPlano r;
+    r.Crea(3, 3, 16);
+    GERectangulo rect{-1, -1, 99, 99};
+    l.area.CapturaRect(&r, rect);
+    EXPECT_EQ(rect.ancho, 3);
+    std::memcpy(&v, r.GetFila(0), 2);
+    EXPECT_EQ(v, 0);
+    std::memcpy(&v, r.GetFila(1) + 2, 2);
+    EXPECT_EQ(v, Valor(0, 0));
+    std::memcpy(&v, r.GetFila(2) + 4, 2);
+    EXPECT_EQ(v, Valor(1, 1));
+}

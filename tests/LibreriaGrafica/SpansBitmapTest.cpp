@@ -1,0 +1,274 @@
+// Span writers: every table entry against a one-pixel-at-a-time reference, and the writer choice.
+#include "FixturasSpans.h"
+#include "LibreriaGrafica/SpansBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+enum Clase { RLE, P16, P8 };
+const char* NombreClase[] = {"RLE", "16", "8"};
+
+// The rule of a mode for one pixel, written out from the mode table. False: the pixel is left.
+bool Referencia(Clase k, int modo, bool escalado, bool mascara, uint16_t d, uint16_t s, bool trans, uint8_t v,
+                uint16_t& out) {
+    if (mascara && v == 2) return false;
+    switch (modo) {
+        case 1:
+            if (trans) {
+                if (mascara && escalado && v != 0) return false;
+                out = MedioRGB565(d, s);
+            } else {
+                out = (mascara && v == 1) ? MedioRGB565(d, s) : s;
+            }
+            return true;
+        case 2: out = RestaRGB565(d, s); return true;
+        case 3:
+        case 4:
+            if (mascara && escalado && k != P16 && v != 0) return false;
+            out = (modo == 4 && k == P16 && !mascara) ? MedioExactoRGB565(d, s) : MedioRGB565(d, s);
+            return true;
+        case 5: out = SumaRGB565(d, s); return true;
+        default: out = trans ? MezclaRGB565(d, MedioExactoRGB565(d, s)) : MezclaRGB565(d, s); return true;
+    }
+}
+
+struct Imagenes {
+    static constexpr int32_t kAncho = 37, kAlto = 3;
+    GEBitmapPlano p16, p8;
+    GEBitmapRLE rle;
+    std::vector<FilaRLE> filas;
+    uint16_t paleta[256];
+    Imagenes() {
+        Lcg a(7);
+        p16.Crea(kAncho, kAlto, 16);
+        p8.Crea(kAncho, kAlto, 8);
+        for (int y = 0; y < kAlto; y++)
+            for (int x = 0; x < kAncho; x++) {
+                uint16_t v = uint16_t(a());
+                std::memcpy(p16.GetFila(y) + 2 * x, &v, 2);
+                p8.GetFila(y)[x] = uint8_t(a());
+            }
+        for (uint16_t& c : paleta) c = uint16_t(a());
+        for (int y = 0; y < kAlto; y++) filas.push_back(FilaRLEAleatoria(a, kAncho));
+        CreaRLE(rle, kAncho, filas);
+    }
+    GEBitmap& De(Clase k) { return k == RLE ? static_cast<GEBitmap&>(rle) : k == P16 ? static_cast<GEBitmap&>(p16) : p8; }
+    // Source pixel of column c of row y; false when the row has no such pixel or it is transparent.
+    bool Pixel(Clase k, int y, int64_t c, uint16_t& s, bool& trans, bool& fin) {
+        trans = false;
+        fin = false;
+        if (k == RLE) {
+            std::vector<PixelRLE> f = DecodificaFila(filas[size_t(y)]);
+            if (c >= int64_t(f.size())) {
+                fin = true;
+                return false;
+            }
+            if (f[size_t(c)].estado == 0) return false;
+            trans = f[size_t(c)].estado != 2;
+            s = paleta[f[size_t(c)].indice];
+            return true;
+        }
+        if (c >= kAncho) {
+            fin = true;
+            return false;
+        }
+        if (k == P16) std::memcpy(&s, p16.GetFila(y) + 2 * c, 2);
+        else s = paleta[p8.GetFila(y)[c]];
+        return true;
+    }
+};
+
+// One call: unscaled uses inicio as the skip.
+struct Geometria {
+    int desplazamiento; // destination start pixel within the buffer (odd = unaligned)
+    int32_t cuenta, inicio, paso;
+};
+
+} // namespace
+
+TEST(SpansBitmap, CadaEscritorIgualQueLaReferenciaPixelAPixel) {
+    Imagenes im;
+    const Geometria sinEscala[] = {
+        {0, 37, 0, 0}, {1, 37, 0, 0}, {1, 34, 3, 0}, {0, 7, 5, 0}, {1, 1, 2, 0},
+        {0, 1, 36, 0}, {3, 10, 30, 0}, {2, 13, 11, 0}, {1, 20, 0, 0},
+    };
+    const Geometria escalados[] = {
+        {0, 74, 0, 0x8000},      {1, 80, 0x4000, 0x8000}, {1, 30, 0x2345, 0x18000}, {0, 37, 0, 0x10000},
+        {1, 25, 0x30000, 0x5555}, {0, 9, 0x1F000, 0x20000}, {2, 50, 0x7FFF, 0x13333}, {1, 3, 0x240000, 0x10000},
+    };
+    Lcg a(99);
+    std::vector<uint8_t> vis(4096);
+    for (size_t i = 0; i < vis.size(); i += 4) {
+        uint32_t r = a() % 8;
+        for (size_t j = 0; j < 4; j++) vis[i + j] = uint8_t(r < 3 ? r : a() % 3); // some uniform groups of 4
+    }
+    std::vector<uint16_t> fondo(200);
+    for (uint16_t& v : fondo) v = uint16_t(a());
+
+    for (Clase k : {RLE, P16, P8})
+        for (int modo = 1; modo <= 6; modo++)
+            for (int escalado = 0; escalado < 2; escalado++)
+                for (int mascara = 0; mascara < 2; mascara++) {
+                    FuncionSpan f = im.De(k).GetSpan(ModoDibujo(modo), 13, uint8_t(escalado), uint8_t(mascara));
+                    ASSERT_NE(f, nullptr);
+                    const auto& geos = escalado ? std::vector<Geometria>(std::begin(escalados), std::end(escalados))
+                                                : std::vector<Geometria>(std::begin(sinEscala), std::end(sinEscala));
+                    for (const Geometria& g : geos)
+                        for (int fila = 0; fila < Imagenes::kAlto; fila++) {
+                            SCOPED_TRACE(std::string(NombreClase[k]) + " mode " + std::to_string(modo) +
+                                         (escalado ? " scaled" : "") + (mascara ? " masked" : "") + " at " +
+                                         std::to_string(g.desplazamiento) + " count " + std::to_string(g.cuenta) +
+                                         " from " + std::to_string(g.inicio) + " step " + std::to_string(g.paso) +
+                                         " row " + std::to_string(fila));
+                            // 32-bit aligned buffer; the span starts at pixel desplazamiento.
+                            alignas(4) uint16_t dst[200];
+                            std::memcpy(dst, fondo.data(), sizeof dst);
+                            std::vector<uint16_t> esperado(fondo.begin(), fondo.end());
+                            f(im.De(k), fila, dst + g.desplazamiento, g.cuenta, g.inicio, g.paso, im.paleta,
+                              mascara ? vis.data() : nullptr);
+                            for (int32_t i = 0; i < g.cuenta; i++) {
+                                int64_t col = escalado ? (int64_t(g.inicio) + int64_t(i) * g.paso) >> 16 : g.inicio + i;
+                                uint16_t s = 0;
+                                bool trans, fin;
+                                bool hay = im.Pixel(k, fila, col, s, trans, fin);
+                                if (fin) break;
+                                if (!hay) continue;
+                                uint8_t v = mascara ? vis[size_t(escalado ? col - (g.inicio >> 16) : i)] : 0;
+                                uint16_t& p = esperado[size_t(g.desplazamiento + i)];
+                                uint16_t r;
+                                if (Referencia(k, modo, escalado, mascara, p, s, trans, v, r)) p = r;
+                            }
+                            int fallos = 0;
+                            for (size_t i = 0; i < esperado.size(); i++)
+                                if (dst[i] != esperado[i] && ++fallos <= 3)
+                                    ADD_FAILURE() << "pixel " << i << " = " << std::hex << dst[i] << ", expected "
+                                                  << esperado[i];
+                            if (fallos) return;
+                        }
+                }
+}
+
+TEST(SpansBitmap, FilaRLEDeEjemplo) {
+    // Transparent 2, translucent 1 (index 5), solid 3 (indices 6, 7, 8).
+    GEBitmapRLE im;
+    CreaRLE(im, 6, {{0x02, 0x01, 0x05, 0x03, 0x06, 0x07, 0x08}});
+    uint16_t paleta[256] = {};
+    paleta[5] = 0xFFFF;
+    paleta[6] = 0x1111;
+    paleta[7] = 0x2222;
+    paleta[8] = 0x3333;
+    FuncionSpan f = im.GetSpan(DIBUJO_NORMAL, 32, 0, 0);
+    ASSERT_NE(f, nullptr);
+    struct Caso {
+        int32_t cuenta, salto;
+        std::vector<uint16_t> esperado;
+    };
+    const Caso casos[] = {
+        {6, 0, {0x4000, 0x4000, MedioRGB565(0x4000, 0xFFFF), 0x1111, 0x2222, 0x3333}},
+        {3, 3, {0x1111, 0x2222, 0x3333, 0x4000, 0x4000, 0x4000}},
+        {2, 3, {0x1111, 0x2222, 0x4000, 0x4000, 0x4000, 0x4000}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.salto);
+        std::vector<uint16_t> dst(6, 0x4000);
+        f(im, 0, dst.data(), c.cuenta, c.salto, 0, paleta, nullptr);
+        EXPECT_EQ(dst, c.esperado);
+    }
+}
+
+TEST(SpansBitmap, EspejoPoneElPrimerPixelAlFinal) {
+    GEBitmapRLE im;
+    CreaRLE(im, 4, {{0x00, 0x00, 0x04, 1, 2, 3, 4}});
+    uint16_t paleta[256];
+    for (int i = 0; i < 256; i++) paleta[i] = uint16_t(i);
+    FuncionSpan f = im.GetSpan(DIBUJO_NORMAL | DIBUJO_ESPEJO, 32, 0, 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f, TablaSpansRLE[0]);
+    std::vector<uint16_t> dst(4, 0);
+    f(im, 0, dst.data(), 3, 1, 0, paleta, nullptr);
+    EXPECT_EQ(dst, (std::vector<uint16_t>{4, 3, 2, 0}));
+}
+
+TEST(SpansBitmap, OperacionesDePixel) {
+    EXPECT_EQ(SumaRGB565(0x001F, 0x0001), 0x001F);
+    EXPECT_EQ(SumaRGB565(0xF800, 0x0800), 0xF800);
+    EXPECT_EQ(RestaRGB565(0x0010, 0x0011), 0x0000);
+    EXPECT_EQ(MedioRGB565(0x0001, 0x0001), 0x0000);
+    EXPECT_EQ(MedioExactoRGB565(0x0001, 0x0001), 0x0001);
+    SetAlfaSpan(32);
+    EXPECT_EQ(MezclaRGB565(0x1234, 0xABCD), 0xABCD);
+    SetAlfaSpan(0);
+    EXPECT_EQ(MezclaRGB565(0x1234, 0xABCD), 0x1234);
+    // The pair forms give the one-pixel result on each half.
+    Lcg a(3);
+    for (int i = 0; i < 2000; i++) {
+        SetAlfaSpan(int32_t(a() % 33));
+        uint32_t d = a() | (a() << 16), s = a() | (a() << 16);
+        auto mitades = [&](uint16_t (*op)(uint16_t, uint16_t)) {
+            return uint32_t(op(uint16_t(d), uint16_t(s))) | uint32_t(op(uint16_t(d >> 16), uint16_t(s >> 16))) << 16;
+        };
+        ASSERT_EQ(SumaRGB565Doble(d, s), mitades(SumaRGB565));
+        ASSERT_EQ(RestaRGB565Doble(d, s), mitades(RestaRGB565));
+        ASSERT_EQ(MezclaRGB565Doble(d, s), mitades(MezclaRGB565));
+        ASSERT_EQ(MedioRGB565Doble(d, s), mitades(MedioRGB565));
+    }
+    SetAlfaSpan(32);
+}
+
+TEST(SpansBitmap, EleccionDelEscritor) {
+    GEBitmapPlano p16, p8, p32, vacio;
+    p16.Crea(4, 1, 16);
+    p8.Crea(4, 1, 8);
+    p32.Crea(4, 1, 32);
+    GEBitmapRLE rle;
+    CreaRLE(rle, 4, {{0x04}});
+    // Modes 3 and 4 share a writer except unmasked 16-bit rows.
+    EXPECT_NE(p16.GetSpan(3, 32, 0, 0), p16.GetSpan(4, 32, 0, 0));
+    EXPECT_NE(p16.GetSpan(3, 32, 1, 0), p16.GetSpan(4, 32, 1, 0));
+    EXPECT_EQ(p16.GetSpan(3, 32, 0, 1), p16.GetSpan(4, 32, 0, 1));
+    EXPECT_EQ(p8.GetSpan(3, 32, 0, 0), p8.GetSpan(4, 32, 0, 0));
+    EXPECT_EQ(rle.GetSpan(3, 32, 1, 1), rle.GetSpan(4, 32, 1, 1));
+    // No writer: mode 7, 32-bit images, empty images, mode 0 of a plain image, mirrored requests
+    // other than mode 1 unscaled unmasked.
+    EXPECT_EQ(p16.GetSpan(7, 32, 0, 0), nullptr);
+    EXPECT_EQ(p32.GetSpan(1, 32, 0, 0), nullptr);
+    EXPECT_EQ(vacio.GetSpan(1, 32, 0, 0), nullptr);
+    EXPECT_EQ(p8.GetSpan(0, 32, 0, 0), nullptr);
+    EXPECT_EQ(rle.GetSpan(DIBUJO_RESTA | DIBUJO_ESPEJO, 32, 0, 0), nullptr);
+    EXPECT_EQ(rle.GetSpan(DIBUJO_ESPEJO, 32, 0, 0), nullptr);
+    EXPECT_EQ(rle.GetSpan(DIBUJO_NORMAL | DIBUJO_ESPEJO, 32, 1, 0), nullptr);
+    EXPECT_EQ(rle.GetSpan(DIBUJO_NORMAL | DIBUJO_ESPEJO, 32, 0, 1), nullptr);
+    // The lookup sets the blend weights, also outside mode 6; the mirrored one leaves them.
+    p16.GetSpan(DIBUJO_SUMA, 10, 0, 0);
+    EXPECT_EQ(AlfaSpan, 10);
+    EXPECT_EQ(AlfaSpanInverso, 22);
+    rle.GetSpan(DIBUJO_NORMAL | DIBUJO_ESPEJO, 5, 0, 0);
+    EXPECT_EQ(AlfaSpan, 10);
+    SetAlfaSpan(32);
+}
+
+TEST(SpansBitmap, EscaladoPlanoParaEnElBordeDeLaImagen) {
+    GEBitmapPlano im;
+    im.Crea(3, 1, 16);
+    uint16_t px[3] = {1, 2, 3};
+    std::memcpy(im.GetFila(0), px, 6);
+    FuncionSpan f = im.GetSpan(DIBUJO_NORMAL, 32, 1, 0);
+    std::vector<uint16_t> dst(10, 0x7777);
+    f(im, 0, dst.data(), 10, 0, 0x8000, nullptr, nullptr);
+    EXPECT_EQ(dst, (std::vector<uint16_t>{1, 1, 2, 2, 3, 3, 0x7777, 0x7777, 0x7777, 0x7777}));
+}
+
+TEST(SpansBitmap, FilaRLECortadaNoLeeFueraDelBloque) {
+    // A count byte promising more indices than the block holds ends the row there.
+    GEBitmapRLE im;
+    CreaRLE(im, 20, {{0x00, 0x14, 1, 2}});
+    uint16_t paleta[256] = {};
+    std::vector<uint16_t> dst(20, 9);
+    for (int escalado = 0; escalado < 2; escalado++) {
+        im.GetSpan(DIBUJO_NORMAL, 32, uint8_t(escalado), 0)(im, 0, dst.data(), 20, 0, 0x10000, paleta, nullptr);
+        EXPECT_EQ(dst, std::vector<uint16_t>(20, 9));
+    }
+}
