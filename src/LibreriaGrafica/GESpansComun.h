@@ -20,16 +20,13 @@ inline uint32_t LeePar(const uint16_t* p) {
 inline void EscribePar(uint16_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 // Effects: one pixel, and two pixels in one word (left pixel low).
-template <class E> inline uint32_t ParDeUno(uint32_t d, uint32_t s) {
-    return uint32_t(E::Uno(uint16_t(d), uint16_t(s))) | uint32_t(E::Uno(uint16_t(d >> 16), uint16_t(s >> 16))) << 16;
-}
 struct EfectoCopia {
     static uint16_t Uno(uint16_t, uint16_t s) { return s; }
     static uint32_t Par(uint32_t, uint32_t s) { return s; }
 };
 struct EfectoResta {
     static uint16_t Uno(uint16_t d, uint16_t s) { return RestaRGB565(d, s); }
-    static uint32_t Par(uint32_t d, uint32_t s) { return ParDeUno<EfectoResta>(d, s); }
+    static uint32_t Par(uint32_t d, uint32_t s) { return RestaRGB565Doble(d, s); }
 };
 struct EfectoMedio {
     static uint16_t Uno(uint16_t d, uint16_t s) { return MedioRGB565(d, s); }
@@ -37,7 +34,7 @@ struct EfectoMedio {
 };
 struct EfectoSuma {
     static uint16_t Uno(uint16_t d, uint16_t s) { return SumaRGB565(d, s); }
-    static uint32_t Par(uint32_t d, uint32_t s) { return ParDeUno<EfectoSuma>(d, s); }
+    static uint32_t Par(uint32_t d, uint32_t s) { return SumaRGB565Doble(d, s); }
 };
 
 // Gates. Prueba(k) decides pixel k of the current pair (k = 0 when single) and updates its depth
