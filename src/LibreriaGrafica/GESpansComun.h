@@ -30,7 +30,7 @@ struct EfectoResta {
 };
 struct EfectoMedio {
     static uint16_t Uno(uint16_t d, uint16_t s) { return MedioRGB565(d, s); }
-    static uint32_t Par(uint32_t d, uint32_t s) { return ((s >> 1) & 0x7BEF7BEFu) + ((d >> 1) & 0x7BEF7BEFu); }
+    static uint32_t Par(uint32_t d, uint32_t s) { return MedioRGB565Doble(d, s); }
 };
 struct EfectoSuma {
     static uint16_t Uno(uint16_t d, uint16_t s) { return SumaRGB565(d, s); }
