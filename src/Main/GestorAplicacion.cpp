@@ -3,8 +3,10 @@
 
 #include "Main/VentanaPrincipal.h"
 #include "Plataforma/Reloj.h"
+#include "Sonido/MapeadorInput.h"
 #include "utils/Memoria.h"
 #include "utils/MensajePantalla.h"
+#include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/Utilidades.h"
 
@@ -25,6 +27,17 @@ bool TomaCapturaPedida() {
 }
 
 int GestorAplicacion::Init() {
+    if (iniciado_) Destruye();
+    mapeador_ = CreaObjeto<MapeadorInput>();
+    if (!mapeador_ || mapeador_->Carga() != 0) {
+        Destruye();
+        return 1;
+    }
+    // A stored calibration result: the calibration does not run again.
+    if (g_Opciones && g_Opciones->tipoCpu != 0) {
+        tiempos_.calibracion.resultado = g_Opciones->tipoCpu;
+        tiempos_.calibracion.fase = 3;
+    }
     int n = g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24)
                                  : 24;
     tiempos_.kMin = CalculaKminSalto(n);
@@ -33,7 +46,16 @@ int GestorAplicacion::Init() {
     return 0;
 }
 
-void GestorAplicacion::Destruye() { iniciado_ = false; }
+void GestorAplicacion::Destruye() {
+    DestruyeObjeto(mapeador_);
+    iniciado_ = false;
+}
+
+void GestorAplicacion::ResetMapeo() {
+    if (mapeador_) mapeador_->ResetListas();
+}
+
+int GestorAplicacion::RecargaMapeo() { return mapeador_ ? mapeador_->Carga() : 1; }
 
 void GestorAplicacion::Update() {
     // Adaptive framing needs a running single-player mission; none runs until the states exist.
@@ -61,6 +83,8 @@ void GestorAplicacion::FinFrameSinDibujo() {
 void GestorAplicacion::LimitaFps() {
     float ms = float(double(PlataformaContador() - marcaLimitador_) * double(g_MilisegundosPorCuenta));
     DecisionLimitador d = tiempos_.Limitador(ms, GetFrameRate(), limitarFps, false, false);
+    // The calibration's choice reaches the options file at once.
+    if (d.calibracionTerminada && g_Opciones) g_Opciones->SetResultadoCalibracion(tiempos_.calibracion.resultado);
     if (d.espera > 0.0f) EsperaMilisegundosFloat(d.espera);
     if (d.actualizaMarca) marcaLimitador_ = PlataformaContador();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class GEAreaDibujo;
+class MapeadorInput;
 struct EventoInput;
 struct GEModoVideo;
 
@@ -38,7 +39,11 @@ public:
     void OnActivaVentana() {}
     void OnDesactivaVentana() {}
     // Start of the frame's dispatch: the key mapper's action lists of the frame end here.
-    void ResetMapeo() {}
+    void ResetMapeo();
+    // The key mapper, loaded by Init (a mapping that cannot be read fails it).
+    MapeadorInput* GetMapeador() const { return mapeador_; }
+    // Reads the mapping again after the player's file was written.
+    int RecargaMapeo();
     // Input is off while a mission or saved game loads: events are then dropped.
     bool IsEntradaActiva() const { return entradaActiva_; }
     void SetEntrada(bool activa) { entradaActiva_ = activa; }
@@ -56,6 +61,7 @@ public:
 
 private:
     bool iniciado_ = false;
+    MapeadorInput* mapeador_ = nullptr;
     bool entradaActiva_ = true;
     int64_t cuentasUltimoFrame_ = 0;
     int64_t selloUltimoFrame_ = 0;

@@ -81,6 +81,8 @@ TEST(Arranque, SinDispositivoDeSonidoArrancaEnSilencio) {
 
 TEST(Arranque, SinListaDeSonidosFallaEnLosGestoresDeSonido) {
     DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
+    std::filesystem::remove(dir / "DATA/SONIDOS/SONIDOS.LIS");
     ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 5);
     EXPECT_NE(r.codigo, 0);
     EXPECT_NE(r.salida.find("start-up failed at sound managers (DATA\\SONIDOS\\SONIDOS.LIS)"), std::string::npos)
