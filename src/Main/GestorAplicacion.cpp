@@ -34,8 +34,10 @@
 #include "Sonido/MapeadorInput.h"
 #include "utils/Opciones.h"
 #include "Plataforma/Reloj.h"
+#include "Sonido/MapeadorInput.h"
 #include "utils/Memoria.h"
 #include "utils/MensajePantalla.h"
+#include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/Utilidades.h"
 
@@ -56,6 +58,7 @@ bool TomaCapturaPedida() {
 }
 
 int GestorAplicacion::Init() {
+    if (iniciado_) Destruye();
     int n = g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24)
                                  : 24;
     tiempos_.kMin = CalculaKminSalto(n);
@@ -78,6 +81,8 @@ void GestorAplicacion::SetListaMisiones(ListaMisiones* lista) {
     delete listaMisiones_;
     listaMisiones_ = lista;
 }
+
+int GestorAplicacion::RecargaMapeo() { return mapeador_ ? mapeador_->Carga() : 1; }
 
 void GestorAplicacion::Update() {
     // Adaptive framing needs a running single-player mission; none runs until the game screen exists.
@@ -107,6 +112,7 @@ void GestorAplicacion::FinFrameSinDibujo() {
 void GestorAplicacion::LimitaFps() {
     float ms = float(double(PlataformaContador() - marcaLimitador_) * double(g_MilisegundosPorCuenta));
     DecisionLimitador d = tiempos_.Limitador(ms, GetFrameRate(), limitarFps, false, false);
+    // The calibration's choice reaches the options file at once.
     if (d.espera > 0.0f) EsperaMilisegundosFloat(d.espera);
     if (d.actualizaMarca) marcaLimitador_ = PlataformaContador();
 }
@@ -170,10 +176,9 @@ int GestorAplicacion::InitEstados() {
         }
     }
 
-    // The key mapping: a mapping file that cannot be read leaves the built-in tables.
+    // The key mapping: without a readable mapping the manager does not start.
     mapeador_ = new (std::nothrow) MapeadorInput;
-    int r = mapeador_ ? 0 : 1;
-    if (mapeador_ && mapeador_->Carga() != 0) mapeador_->CargaEntradas({});
+    int r = (mapeador_ && mapeador_->Carga() == 0) ? 0 : 1;
 
     // The nineteen states, in their fixed order of creation.
     if (r == 0) {
@@ -198,7 +203,7 @@ int GestorAplicacion::InitEstados() {
 
     // First run: the calibration mission; otherwise the main menu at once.
     calibracionGuardada_ = false;
-    Calibracion().resultado = g_Opciones ? g_Opciones->GetTipoCpu() : 0;
+    Calibracion().resultado = g_Opciones ? g_Opciones->tipoCpu : 0;
     if (Calibracion().resultado != 0) Calibracion().fase = 3;
     if (Calibracion().fase == 0) PideCalibracion();
     else CambiaEstado(ESTADO_MENU_PRINCIPAL);
@@ -385,9 +390,8 @@ void GestorAplicacion::UpdateEstados() {
 void GestorAplicacion::TerminaCalibracion() {
     calibracionGuardada_ = true;
     if (g_Opciones) {
-        g_Opciones->SetCalidad(Calibracion().resultado - 1);
-        g_Opciones->SetTipoCpu(Calibracion().resultado);
-        g_Opciones->Save();
+        // The quality preset and the machine class, saved at once.
+        g_Opciones->SetResultadoCalibracion(Calibracion().resultado);
     }
     if (!ejecutandoPeticion_) Borra(peticion_);
     PideMenuInicial();

@@ -47,6 +47,8 @@ public:
     void OnDesactivaVentana();
     // Start of the frame's dispatch: the key mapper's action lists of the frame end here.
     void ResetMapeo();
+    // Reads the mapping again after the player's file was written.
+    int RecargaMapeo();
     // Input is off while a mission or saved game loads: events are then dropped.
     bool IsEntradaActiva() const { return entradaActiva_; }
     // Input and the main window's close button together.

@@ -3,6 +3,9 @@
 
 #include "Sonido/GestorDirectInput.h"
 #include "Sonido/GestorEventosInput.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/NodoMsb.h"
+#include "utils/ParserMsb.h"
 
 #include <algorithm>
 
@@ -53,14 +56,28 @@ bool EnSector(uint32_t hat, std::initializer_list<uint32_t> valores) {
 
 int CargaRangosJoystick(RangosJoystick& rangos) {
     rangos = RangosJoystick();
-    return 0;
+    // Always the default mapping of the data folder: the player's copy does not change them.
+    DocumentoMsb* doc = g_ParserMsb ? g_ParserMsb->LoadFichero("DATA\\INTERFAZ\\MapeadoInput.msb", nullptr) : nullptr;
+    if (!doc) return 1;
+    const NodoMsb* raiz = doc->GetRaiz();
+    const NodoMsb* r = raiz ? raiz->FindTag("RANGOS_JOYSTICK") : nullptr;
+    int resultado = 1;
+    if (r && r->GetNumElementos() == 3) {
+        rangos.minimo = r->GetElemento(0)->GetInt();
+        rangos.centro = r->GetElemento(1)->GetInt();
+        rangos.maximo = r->GetElemento(2)->GetInt();
+        resultado = 0;
+    }
+    g_ParserMsb->FreeDocumento(doc);
+    return resultado;
 }
 
 int DispositivoJoystickPC::Init() {
     hayAnterior_ = false;
+    // Without the ranges of the mapping file the device works on the default ones.
     listo_ = CargaRangosJoystick(rangos_) == 0;
     iniciado_ = true;
-    return listo_ ? 0 : 1;
+    return 0;
 }
 
 EstadoJoystickPC DispositivoJoystickPC::Convierte(const EstadoJoystickCrudo* crudo) const {

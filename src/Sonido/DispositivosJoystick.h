@@ -31,8 +31,8 @@ struct RangosJoystick {
     int32_t maximo = 65535;
 };
 
-// The range of the joystick's raw axes (RANGOS_JOYSTICK of the mapping file); the defaults until
-// the mapping file is read.
+// The range of the joystick's raw axes: RANGOS_JOYSTICK of the default mapping file, three
+// integers. 1, with the defaults, when the file or the section is missing or not three values.
 int CargaRangosJoystick(RangosJoystick& rangos);
 
 class DispositivoJoystickPC : public DispositivoJoystick {

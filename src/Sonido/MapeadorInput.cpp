@@ -4,9 +4,15 @@
 #include "Main/GestorAplicacion.h"
 #include "Plataforma/Entrada.h"
 #include "utils/DispositivoJoystick.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/GestorFicheros.h"
+#include "utils/MensajePantalla.h"
+#include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
+#include "utils/ParserMsb.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -61,9 +67,50 @@ int MapeadorInput::Carga() {
     return 0;
 }
 
-int MapeadorInput::LeeFichero(const char*) {
-    // The mapping file is structured text: its reader is not built yet, so the file is missing.
-    return kErrorSinFichero;
+int MapeadorInput::LeeFichero(const char* nombre) {
+    if (!g_ParserMsb || !g_GestorFicheros || !nombre) return kErrorSinFichero;
+    // The player's copy first. One that does not read as a mapping is reported and the default
+    // copy is used, so that a broken file cannot keep the game from starting.
+    std::string rutas[2] = {std::string("OUTPUT\\") + nombre, std::string("DATA\\INTERFAZ\\") + nombre};
+    int resultado = kErrorSinFichero;
+    for (const std::string& ruta : rutas) {
+        if (g_GestorFicheros->GetTamano(ruta.c_str()) < 0) continue;
+        std::vector<EntradaMapeo> entradas;
+        resultado = LeeEntradas(ruta.c_str(), entradas);
+        if (resultado == 0) return CargaEntradas(entradas);
+        std::fprintf(stderr, "kstv2: %s is not a key mapping\n", ruta.c_str());
+        MuestraAviso("%s is not a key mapping", ruta.c_str());
+    }
+    return resultado;
+}
+
+int MapeadorInput::LeeEntradas(const char* ruta, std::vector<EntradaMapeo>& entradas) {
+    entradas.clear();
+    DocumentoMsb* doc = g_ParserMsb->LoadFichero(ruta, nullptr);
+    if (!doc) return kErrorFormato;
+    const NodoMsb* raiz = doc->GetRaiz();
+    const NodoMsb* seccion = raiz ? raiz->FindTag("MAPEADO_JVKEYS") : nullptr;
+    if (!seccion) {
+        g_ParserMsb->FreeDocumento(doc);
+        return kErrorFormato;
+    }
+    for (int32_t i = 0; i < seccion->GetNumElementos(); ++i) {
+        // ( ACTION ( KEY KEY ... ) ); anything else is left out.
+        const NodoMsb* e = seccion->GetElemento(i);
+        if (!e || e->GetNumElementos() != 2) continue;
+        const char* accion = e->GetElemento(0)->GetCadena();
+        const NodoMsb* teclas = e->GetElemento(1);
+        if (!accion) continue;
+        EntradaMapeo m;
+        m.accion = accion;
+        for (int32_t k = 0; k < teclas->GetNumElementos(); ++k) {
+            const char* t = teclas->GetElemento(k)->GetCadena();
+            m.teclas.push_back(t ? t : "");
+        }
+        entradas.push_back(std::move(m));
+    }
+    g_ParserMsb->FreeDocumento(doc);
+    return 0;
 }
 
 int MapeadorInput::CargaEntradas(const std::vector<EntradaMapeo>& entradas) {

@@ -38,8 +38,10 @@ public:
     static constexpr int kMaxAccionesTecla = 20;
     static constexpr int kMaxTeclasBinding = 3;
     static constexpr int kMaxExcluidas = 10;
-    // Neither copy of the mapping file could be read.
+    // Neither copy of the mapping file exists.
     static constexpr int kErrorSinFichero = 1;
+    // The mapping file is not structured text or has no MAPEADO_JVKEYS section.
+    static constexpr int kErrorFormato = 2;
 
     struct Tecla {
         uint32_t codigo = 0;
@@ -64,8 +66,11 @@ public:
     int Carga();
     // Builds the tables from bindings already read; 0 on success.
     int CargaEntradas(const std::vector<EntradaMapeo>& entradas);
-    // Reads a mapping file into the bindings.
+    // Reads a mapping file into the bindings: "OUTPUT\" followed by the name when it is there
+    // and reads, else "DATA\INTERFAZ\" followed by the name.
     int LeeFichero(const char* nombre);
+    // The MAPEADO_JVKEYS entries of one mapping file.
+    static int LeeEntradas(const char* ruta, std::vector<EntradaMapeo>& entradas);
     bool IsCargado() const { return cargado_; }
 
     // True when the event triggered at least one action: the result is then {2049, index of the

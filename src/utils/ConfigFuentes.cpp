@@ -1,4 +1,26 @@
-// Stand-in for the font configuration.
+// Font configuration.
 #include "utils/ConfigFuentes.h"
 
+#include "utils/DocumentoMsb.h"
+#include "utils/NodoMsb.h"
+#include "utils/ParserMsb.h"
+
 ConfigFuentes* g_ConfigFuentes = nullptr;
+
+int ConfigFuentes::Load(const char* ruta) {
+    cargado = false;
+    idiomaOriental = false;
+    espacioIdeograficoAlto = 0;
+    espacioIdeograficoBajo = 0;
+    DocumentoMsb* doc = g_ParserMsb ? g_ParserMsb->LoadFichero(ruta, nullptr) : nullptr;
+    if (doc) {
+        if (const NodoMsb* raiz = doc->GetRaiz()) {
+            idiomaOriental = raiz->GetBoolTag("IDIOMAORIENTAL", false);
+            espacioIdeograficoAlto = uint8_t(uint32_t(raiz->GetIntTag("ESPACIOIDEOGRAFICOHIGHT", 0)) & 0xFF);
+            espacioIdeograficoBajo = uint8_t(uint32_t(raiz->GetIntTag("ESPACIOIDEOGRAFICOLOW", 0)) & 0xFF);
+        }
+        g_ParserMsb->FreeDocumento(doc);
+    }
+    cargado = true;
+    return 0;
+}

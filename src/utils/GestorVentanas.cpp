@@ -190,7 +190,7 @@ void GestorVentanas::Draw(GEAreaDibujo& area) {
 
 void GestorVentanas::DibujaTooltip(GEAreaDibujo& area) {
     if (!g_GestorAplicacion || !g_GestorAplicacion->IsRatonVisto() || !textoTooltip) return;
-    if (g_Opciones && !g_Opciones->GetTooltips()) return;
+    if (g_Opciones && !g_Opciones->tooltip) return;
     if (g_GestorAplicacion->IsEstadoMensaje()) return;
     int32_t px = g_GestorAplicacion->GetRatonX(), py = g_GestorAplicacion->GetRatonY();
     // The chat font is not loaded yet: the box is measured in the built-in set, which draws.

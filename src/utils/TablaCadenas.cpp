@@ -1,36 +1,100 @@
-// Stand-in for the string table.
+// The string table.
 #include "utils/TablaCadenas.h"
 
-#include <map>
-#include <string>
+#include "utils/Memoria.h"
+#include "utils/ParserMsb.h"
+
+#include <cstring>
 
 TablaCadenas* g_TablaCadenas = nullptr;
 
-int32_t EmpaquetaIdTexto(const char* texto) {
+namespace {
+// The text every failed lookup returns, refreshed to " " each time.
+char g_CadenaFalta[300] = " ";
+
+bool FinLinea(char c) { return c == '\r' || c == '\n'; }
+} // namespace
+
+uint32_t IdCadena(const char* texto) {
     uint32_t id = 0;
-    for (int i = 0; i < 4; i++) {
-        uint8_t c = (texto && *texto) ? uint8_t(*texto++) : 0;
+    bool fin = !texto;
+    for (int i = 0; i < 4; ++i) {
+        uint8_t c = 0;
+        if (!fin) {
+            c = uint8_t(texto[i]);
+            fin = c == 0;
+        }
         id = (id << 8) | c;
     }
-    return int32_t(id);
+    return id;
 }
 
-const char* TablaCadenas::GetCadena(int32_t id, int32_t* falta) {
-    static std::map<int32_t, std::string> textos;
-    if (falta) *falta = id == 0 ? 1 : 0;
-    if (id == 0) return " ";
-    auto it = textos.find(id);
-    if (it == textos.end()) {
-        std::string s;
-        for (int i = 3; i >= 0; i--) {
-            char c = char(uint32_t(id) >> (8 * i));
-            if (c) s += c;
+int TablaCadenas::Load(const char* carpeta, const char* nombre) {
+    std::string ruta = std::string(carpeta ? carpeta : "") + (nombre ? nombre : "");
+    return Load(ruta.c_str());
+}
+
+int TablaCadenas::Load(const char* ruta) {
+    Clear();
+    int32_t tamano = 0;
+    char* datos = CargaFicheroEnMemoria(ruta, &tamano);
+    if (!datos) return 1;
+    LoadTexto(datos, size_t(tamano));
+    FreeMemoria(datos);
+    return 0;
+}
+
+void TablaCadenas::LoadTexto(const char* d, size_t n) {
+    Clear();
+    size_t i = 0;
+    while (i < n) {
+        size_t inicio = i;
+        while (i < n && i - inicio < 4 && !FinLinea(d[i])) ++i;
+        if (i - inicio == 4) {
+            uint32_t id = 0;
+            for (size_t k = 0; k < 4; ++k) id = (id << 8) | uint8_t(d[inicio + k]);
+            // The separator is skipped whatever it is, even the CR of the line end.
+            if (i < n) ++i;
+            size_t t = i;
+            while (i < n && !FinLinea(d[i])) ++i;
+            size_t fin = i;
+            while (fin > t && d[fin - 1] == ' ') --fin;
+            const void* almohadilla = std::memchr(d + t, '#', fin - t);
+            if (almohadilla) fin = size_t(static_cast<const char*>(almohadilla) - d);
+            // Texts longer than the table holds are cut.
+            if (fin - t > kMaxTexto) fin = t + kMaxTexto;
+            entradas_.push_back({id, std::string(d + t, fin - t)});
+        } else {
+            // A short line: skip what is left of it.
+            while (i < n && !FinLinea(d[i])) ++i;
         }
-        it = textos.emplace(id, s).first;
+        if (i < n && d[i] == '\r') ++i;
+        if (i < n && d[i] == '\n') ++i;
     }
-    return it->second.c_str();
+    cargada_ = true;
 }
 
-const char* TablaCadenas::GetCadenaNombre(const char* nombre, int32_t* falta) {
-    return GetCadena(EmpaquetaIdTexto(nombre), falta);
+void TablaCadenas::Clear() {
+    entradas_.clear();
+    cargada_ = false;
 }
+
+const char* TablaCadenas::GetCadena(uint32_t id, uint32_t* falta) const {
+    if (cargada_ && id != 0) {
+        for (const Entrada& e : entradas_) {
+            if (e.id != id) continue;
+            if (falta) *falta = 0;
+            return e.texto.c_str();
+        }
+    }
+    if (falta) *falta = 1;
+    g_CadenaFalta[0] = ' ';
+    g_CadenaFalta[1] = '\0';
+    return g_CadenaFalta;
+}
+
+const char* TablaCadenas::GetCadenaNombre(const char* nombre, uint32_t* falta) const {
+    return GetCadena(IdCadena(nombre), falta);
+}
+
+int32_t EmpaquetaIdTexto(const char* texto) { return int32_t(IdCadena(texto)); }

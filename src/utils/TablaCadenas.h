@@ -1,16 +1,41 @@
-// Stand-in for the string table until that subsystem is built: every identifier reads as its own
-// four characters, so callers get a stable, recognisable text.
+// The string table: the texts shown to the player, looked up by four-character identifier.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+// Packs up to four characters, the first in the highest byte ("DIFF" is 0x44494646); an empty
+// text gives 0, which no entry has.
+uint32_t IdCadena(const char* texto);
 
 class TablaCadenas {
 public:
-    int Load(const char*, const char*) { return 0; }
-    void Clear() {}
-    // The text of a four-character identifier (first character in the high byte); " " for 0.
-    const char* GetCadena(int32_t id, int32_t* falta = nullptr);
-    const char* GetCadenaNombre(const char* nombre, int32_t* falta = nullptr);
+    static constexpr size_t kMaxTexto = 255;
+
+    // Empties the table and reads the file; 1 when it cannot be read (the table is then empty and
+    // not loaded).
+    int Load(const char* ruta);
+    // The same for "%s%s" of a folder and a name.
+    int Load(const char* carpeta, const char* nombre);
+    // Reads entries from text in memory (what Load does with the file's bytes).
+    void LoadTexto(const char* datos, size_t tamano);
+    void Clear();
+    bool IsCargada() const { return cargada_; }
+    size_t GetNumEntradas() const { return entradas_.size(); }
+
+    // The text of the first entry with the identifier, or the shared " " when the table is not
+    // loaded or has no such entry; "falta" (may be null) gets 1 then, else 0.
+    const char* GetCadena(uint32_t id, uint32_t* falta = nullptr) const;
+    const char* GetCadenaNombre(const char* nombre, uint32_t* falta = nullptr) const;
+
+private:
+    struct Entrada {
+        uint32_t id;
+        std::string texto;
+    };
+    std::vector<Entrada> entradas_;
+    bool cargada_ = false;
 };
 
 // Packs the first four characters of a text, first character in the high byte; 0 when empty.

@@ -75,8 +75,74 @@ TEST(Arranque, SinDispositivoDeSonidoArrancaEnSilencio) {
 
 TEST(Arranque, SinListaDeSonidosFallaEnLosGestoresDeSonido) {
     DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
+    std::filesystem::remove(dir / "DATA/SONIDOS/SONIDOS.LIS");
     ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 5);
     EXPECT_NE(r.codigo, 0);
     EXPECT_NE(r.salida.find("start-up failed at sound managers (DATA\\SONIDOS\\SONIDOS.LIS)"), std::string::npos)
         << r.salida;
+}
+
+TEST(Arranque, ConEspecialArrancanLasDosInstancias) {
+    DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
+    ASSERT_TRUE(EscribeFichero(dir / "OUTPUT/KSTV2.CFG", "[ .ESPECIAL 1 ]\r\n"));
+    auto entorno = Entorno(dir);
+    ResultadoProceso primera, segunda;
+    std::thread t([&] { primera = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 6.0, SIGTERM, 30); });
+    for (int i = 0; i < 1000 && !std::filesystem::exists(dir / "OUTPUT/CerrojoKestrovan_2.sock"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The second runs its main loop too: it is still running when the signal comes.
+    auto inicio = std::chrono::steady_clock::now();
+    segunda = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 2.0, SIGTERM, 30);
+    double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    t.join();
+    EXPECT_EQ(segunda.codigo, 0) << segunda.salida;
+    EXPECT_GE(segundos, 1.9);
+    EXPECT_EQ(primera.codigo, 0) << primera.salida;
+}
+
+TEST(Arranque, OpcionesSeCreanYSeConservan) {
+    DirTemporal dir;
+    ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
+    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    std::string primera = LeeFichero(dir / "OUTPUT/KSTV2.CFG");
+    EXPECT_EQ(primera.substr(0, 14), "[\r\n  .QUARN\r\n ");
+    // A changed option survives the next run untouched.
+    std::string cambiada = primera;
+    size_t p = cambiada.find(".MODOVIDEO 0");
+    ASSERT_NE(p, std::string::npos);
+    cambiada.replace(p, 12, ".MODOVIDEO 1");
+    ASSERT_TRUE(EscribeFichero(dir / "OUTPUT/KSTV2.CFG", cambiada));
+    r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_EQ(LeeFichero(dir / "OUTPUT/KSTV2.CFG"), cambiada);
+}
+
+TEST(Arranque, FicherosDeDatosQueFaltan) {
+    struct Caso {
+        const char* fichero;
+        const char* mensaje; // empty: start-up goes on
+    };
+    const Caso casos[] = {
+        {"DATA/STR/GLOBAL.STR", "start-up failed at string table (DATA\\STR\\GLOBAL.STR)"},
+        {"DATA/INTERFAZ/MAPEADOINPUT.MSB", "start-up failed at application manager"},
+        {"DATA/VAR.DAT", ""},
+        {"DATA/PARGLOBAL.DAT", ""},
+        {"DATA/FONTS/FONT.CFG", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        DirTemporal dir;
+        ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
+        std::filesystem::remove(dir / c.fichero);
+        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0);
+        if (*c.mensaje) {
+            EXPECT_NE(r.codigo, 0);
+            EXPECT_NE(r.salida.find(c.mensaje), std::string::npos) << r.salida;
+        } else {
+            EXPECT_EQ(r.codigo, 0) << r.salida;
+        }
+    }
 }

@@ -53,7 +53,7 @@ TEST(EstadoPantallaPrueba, SeVeGrisConSuTituloBajoXvfb) {
     int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
     std::vector<uint32_t> p;
     int32_t w = 0, h = 0;
-    for (int intento = 0; intento < 75 && grises < 700 * 500; ++intento) {
+    for (int intento = 0; intento < 75 && grises < 600 * 440; ++intento) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!x.LeePantalla(p, w, h)) continue;
         grises = 0;
@@ -73,9 +73,9 @@ TEST(EstadoPantallaPrueba, SeVeGrisConSuTituloBajoXvfb) {
 
     // The program is asked to quit after a while, slow sanitizer start-ups included.
     programa.join();
-    EXPECT_GE(grises, 700 * 500) << "the 800x600 test screen fills its window with grey";
-    EXPECT_EQ(maxX - minX + 1, 800);
-    EXPECT_EQ(maxY - minY + 1, 600);
+    EXPECT_GE(grises, 600 * 440) << "the 640x480 test screen (the default mode) fills its window with grey";
+    EXPECT_EQ(maxX - minX + 1, 640);
+    EXPECT_EQ(maxY - minY + 1, 480);
     EXPECT_GT(blancos, 100) << "the title text at the top-left corner";
     EXPECT_TRUE(r.codigo == 0 || SoloFugasDeLibreriasX(r.salida)) << r.codigo << "\n" << r.salida;
 }

@@ -1,5 +1,6 @@
 // The application manager: its nineteen states, deferred requests and their precedence, the
 // network twins, the first-run calibration and a mission that cannot be loaded.
+#include "comun/JuegoInstalado.h"
 #include "Main/EstadoBriefing.h"
 #include "Main/EstadoFinMision.h"
 #include "Main/GestorAplicacion.h"
@@ -20,12 +21,13 @@ void PonRed(bool activa) { g_ModoJuegoRed->RedActiva = activa; }
 class Gestor : public testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(juego.Ok());
         ASSERT_EQ(InitBase(), 0);
         g_Opciones = &opciones;
         g_ModoJuegoRed = &modoRed;
         g_GestorAplicacion = &gestor;
         // Calibrated in an earlier run: the main menu at once.
-        opciones.SetTipoCpu(2);
+        opciones.tipoCpu = 2;
         ASSERT_EQ(gestor.Init(), 0);
     }
     void TearDown() override {
@@ -35,6 +37,7 @@ protected:
         g_Opciones = nullptr;
         FreeBase();
     }
+    JuegoInstalado juego; // the key mapping the manager reads
     Opciones opciones;
     ModoJuegoRed modoRed;
     GestorAplicacion gestor;
@@ -177,6 +180,8 @@ TEST_F(Gestor, MisionQueNoCargaVuelveAlMenuConLaEntradaActiva) {
 }
 
 TEST(GestorCalibracion, PrimerArranqueSinMisionDeCalibracionMuestraElMenu) {
+    JuegoInstalado juego;
+    ASSERT_TRUE(juego.Ok());
     ASSERT_EQ(InitBase(), 0);
     Opciones opciones;
     g_Opciones = &opciones;
@@ -197,7 +202,7 @@ TEST(GestorCalibracion, PrimerArranqueSinMisionDeCalibracionMuestraElMenu) {
     EXPECT_EQ(gestor.Calibracion().fase, 0);
     EXPECT_FALSE(gestor.IsPresentSuprimido());
     EXPECT_TRUE(gestor.IsEntradaActiva());
-    EXPECT_EQ(opciones.GetTipoCpu(), 0);
+    EXPECT_EQ(opciones.tipoCpu, 0);
 
     // A calibration that finished keeps its result in the options and asks for the main menu.
     gestor.CambiaEstado(6);
@@ -205,8 +210,8 @@ TEST(GestorCalibracion, PrimerArranqueSinMisionDeCalibracionMuestraElMenu) {
     for (int i = 0; i < 500; ++i) gestor.Calibracion().CuentaFrame(30.0f);
     EXPECT_TRUE(gestor.IsPresentSuprimido());
     gestor.Update();
-    EXPECT_EQ(opciones.GetTipoCpu(), 3);
-    EXPECT_EQ(opciones.GetCalidad(), 2);
+    EXPECT_EQ(opciones.tipoCpu, 3);
+    EXPECT_EQ(opciones.nivel, 2);
     EXPECT_EQ(gestor.GetNumEstadoActual(), 3);
     EXPECT_EQ(gestor.Calibracion().fase, 3);
 

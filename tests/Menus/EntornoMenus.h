@@ -48,6 +48,9 @@ protected:
         g_GestorFicheros = new GestorFicheros;
         g_GestorFicheros->SetDirectorio((dir_.Ruta() + "/").c_str());
         g_TablaCadenas = new TablaCadenas;
+        // Texts the menus look up, each its own identifier, so tests can tell them apart.
+        const char kCadenas[] = "DEFA DEFA\r\nMT01 MT01\r\nDIFF DIFF\r\nDIFN DIFN\r\nDIFD DIFD\r\n";
+        g_TablaCadenas->LoadTexto(kCadenas, sizeof kCadenas - 1);
         g_GestorAplicacion = new GestorAplicacion;
         g_ModoJuegoRed = new ModoJuegoRed;
         g_ModoJuegoRed->Init();

@@ -1,11 +1,15 @@
-// The key mapping on bindings given in memory.
+// The key mapping on bindings given in memory and read from its files.
+#include "ConstructorDatos/EscritorMapeado.h"
 #include "Main/GestorAplicacion.h"
+#include "Sonido/DispositivosJoystick.h"
 #include "Plataforma/Entrada.h"
 #include "Sonido/MapeadorInput.h"
+#include "utils/MsbPrueba.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -155,3 +159,95 @@ TEST(MapeadorCarga, SinFicheroQuedaSinCargar) {
 }
 
 } // namespace
+
+// The mapping files: the player's copy first, the default one, and files that are not mappings.
+
+namespace {
+
+class MapeadorFichero : public PruebaMsb {
+protected:
+    void SetUp() override {
+        PruebaMsb::SetUp();
+        std::filesystem::create_directories(dir / "OUTPUT");
+    }
+    int TeclaDe(MapeadorInput& m, int accion) {
+        const auto& b = m.GetBindings(accion);
+        return b.empty() ? -1 : b.front().teclas[b.front().numTeclas - 1];
+    }
+};
+
+} // namespace
+
+TEST_F(MapeadorFichero, TeclaMapeadaDaSuAccionConElBit0x800) {
+    Escribe("DATA/INTERFAZ/MAPEADOINPUT.MSB", TextoMapeado(MapeadoDemo(), 0, 32767, 65535));
+    MapeadorInput m;
+    ASSERT_EQ(m.Carga(), 0);
+    EXPECT_TRUE(m.IsCargado());
+    EventoInput r;
+    ASSERT_TRUE(m.TraduceMensaje(Tecla(VK_ESCAPE), r));
+    EXPECT_NE(r.tipo & 0x800u, 0u);
+    EXPECT_TRUE(m.IsAccionEnEvento(FindAccionInput("IR_A_MENU"), r));
+    // Ctrl+1 makes group 1 and does not also select the first ally.
+    m.GetTeclado().Set(VK_CONTROL, true);
+    ASSERT_TRUE(m.TraduceMensaje(Tecla('1'), r));
+    EXPECT_TRUE(m.IsAccionEnEvento(FindAccionInput("CREAR_GRUPO_1"), r));
+    EXPECT_FALSE(m.IsAccionEnEvento(FindAccionInput("SELECCIONAR_ALIADO_1"), r));
+}
+
+TEST_F(MapeadorFichero, ElFicheroDelJugadorMandaSobreElDeDatos) {
+    Escribe("DATA/INTERFAZ/MAPEADOINPUT.MSB", TextoMapeado({{"PAUSA", {"KEY_P"}}}, 0, 32767, 65535));
+    Escribe("OUTPUT/MAPEADOINPUT.MSB", TextoMapeado({{"PAUSA", {"KEY_Q"}}}, 0, 32767, 65535));
+    MapeadorInput m;
+    ASSERT_EQ(m.Carga(), 0);
+    EXPECT_EQ(TeclaDe(m, 193), m.BuscaTecla("KEY_Q"));
+    EventoInput r;
+    EXPECT_FALSE(m.TraduceMensaje(Tecla('P'), r));
+    EXPECT_TRUE(m.TraduceMensaje(Tecla('Q'), r));
+}
+
+TEST_F(MapeadorFichero, FicherosQueFaltanOMalFormados) {
+    MapeadorInput m;
+    EXPECT_EQ(m.Carga(), MapeadorInput::kErrorSinFichero);
+    EXPECT_FALSE(m.IsCargado());
+    struct Caso {
+        const char* texto;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"[ .MAPEADO_JVKEYS ( ( PAUSA ( KEY_P ) ) ", MapeadorInput::kErrorFormato},
+        {"[ .RANGOS_JOYSTICK ( 0 1 2 ) ]", MapeadorInput::kErrorFormato},
+        // Entries that are not (action (keys)) are left out; the rest loads.
+        {"[ .MAPEADO_JVKEYS ( PAUSA ( PAUSA ) ( PAUSA KEY_P X ) ( AYUDA ( KEY_F1 ) ) ) ]", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Escribe("DATA/INTERFAZ/MAPEADOINPUT.MSB", c.texto);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(m.Carga(), c.esperado);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(m.IsCargado(), c.esperado == 0);
+    }
+    EXPECT_TRUE(m.GetBindings(193).empty());
+    EXPECT_EQ(TeclaDe(m, 205), m.BuscaTecla("KEY_F1"));
+    // A broken player's copy is reported and the default one is used.
+    Escribe("OUTPUT/MAPEADOINPUT.MSB", "[ .MAPEADO_JVKEYS ( ");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m.Carga(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a key mapping"), std::string::npos);
+    EXPECT_EQ(TeclaDe(m, 205), m.BuscaTecla("KEY_F1"));
+}
+
+TEST_F(MapeadorFichero, RangosDelJoystickDelFicheroDeDatos) {
+    RangosJoystick r;
+    EXPECT_EQ(CargaRangosJoystick(r), 1);
+    EXPECT_EQ(r.maximo, 65535);
+    Escribe("DATA/INTERFAZ/MAPEADOINPUT.MSB", TextoMapeado({}, -100, 0, 100));
+    Escribe("OUTPUT/MAPEADOINPUT.MSB", TextoMapeado({}, 5, 6, 7));
+    EXPECT_EQ(CargaRangosJoystick(r), 0);
+    EXPECT_EQ(r.minimo, -100);
+    EXPECT_EQ(r.centro, 0);
+    EXPECT_EQ(r.maximo, 100);
+    Escribe("DATA/INTERFAZ/MAPEADOINPUT.MSB", "[ .RANGOS_JOYSTICK ( 1 2 ) .MAPEADO_JVKEYS ( ) ]");
+    EXPECT_EQ(CargaRangosJoystick(r), 1);
+    EXPECT_EQ(r.minimo, 0);
+}

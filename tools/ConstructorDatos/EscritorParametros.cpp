@@ -1,0 +1,94 @@
+// The global-parameter writer and the demo's parameters.
+#include "ConstructorDatos/EscritorParametros.h"
+
+#include "ConstructorDatos/Ordenes.h"
+#include "utils/EscritorMsb.h"
+
+#include <cstdio>
+
+std::string TextoParametros(const ParametrosDemo& p) {
+    EscritorMsb w;
+    w.Init();
+    w.BeginRegistro();
+    std::string abierta;
+    for (const ParametrosDemo::Clave& c : p.claves) {
+        if (c.seccion != abierta) {
+            if (!abierta.empty()) w.EndRegistro();
+            abierta = c.seccion;
+            w.BeginTag(abierta.c_str(), 0);
+        }
+        w.WriteInt(c.valor, c.clave.c_str());
+    }
+    if (!abierta.empty()) w.EndRegistro();
+    if (!p.radiosRuido.empty()) {
+        w.BeginTag("SONIDOS_LOGICOS", 0);
+        w.BeginTag("INFO_RADIO", 1);
+        for (const auto& r : p.radiosRuido) {
+            std::string linea = "( " + r.first + " " + std::to_string(r.second) + " )";
+            w.WriteTexto(linea.c_str(), nullptr);
+        }
+        w.EndLista();
+        w.EndRegistro();
+    }
+    w.BeginTag("DATOS_POR_NOMBRE", 1);
+    for (const ParametroDemo& n : p.nombrados) {
+        std::string linea = "( " + n.nombre + " " + n.tipo + " " + n.valor + " )";
+        w.WriteTexto(linea.c_str(), nullptr);
+    }
+    w.EndLista();
+    w.EndRegistro();
+    return w.GetTexto();
+}
+
+const ParametrosDemo& ParametrosGlobalesDemo() {
+    static const ParametrosDemo p = {
+        {
+            {"RED", "TICKS_COLCHON_RED_LOCAL", 2},
+            {"RED", "TICKS_COLCHON_RED_REMOTA", 4},
+            {"MOTOR_PEATON", "ESQUIVAR_PEATONES", 1},
+            {"COMPOR", "TEATRILLO", 1},
+            {"COMPOR", "ALEMANES_ESCANEAN", 1},
+            {"COMPOR", "ARMA_VIRTUAL", 0},
+            {"COMPOR", "UNIFORME_VIRTUAL", 0},
+            {"COMPOR", "ACUBIERTO", 1},
+            {"GESTOR_APLICACION", "TIMERLANZARROLLINGDEMO", 1500},
+            {"GESTOR_APLICACION", "INTERFAZ_CONSOLAS", 0},
+            {"TICKS_ARMAMENTO", "PISTOLA_NUM_TICKS_RECARGANDO", 25},
+            {"TICKS_ARMAMENTO", "RIFLE_NUM_TICKS_RECARGANDO", 40},
+            {"TICKS_ARMAMENTO", "PISTOLA_NUM_TICKS_PREPARANDO_APUNTAR_T_CORTO", 5},
+            {"TICKS_ARMAMENTO", "PISTOLA_NUM_TICKS_PREPARANDO_APUNTAR_T_MEDIO", 10},
+            {"TICKS_ARMAMENTO", "PISTOLA_NUM_TICKS_PREPARANDO_APUNTAR_T_LARGO", 15},
+            {"TICKS_ARMAMENTO", "RIFLE_NUM_TICKS_PREPARANDO_APUNTAR_T_CORTO", 8},
+            {"TICKS_ARMAMENTO", "RIFLE_NUM_TICKS_PREPARANDO_APUNTAR_T_MEDIO", 16},
+            {"TICKS_ARMAMENTO", "RIFLE_NUM_TICKS_PREPARANDO_APUNTAR_T_LARGO", 24},
+            {"VISORES", "SCROLLENMARGENES", 1},
+        },
+        {{"PASO", 300}, {"DISP", 2000}, {"GRIT", 1200}, {"EXPL", 4000}},
+        {
+            {"NUMEROMAXIMODERUNSINPINTAR", "INT", "24"},
+            {"VERSION_DATOS", "INT", "2"},
+            {"TIEMPO_CADAVER", "INT", "750"},
+            {"MAXMUNICIONPISTOLA", "INT", "48"},
+            {"RADIO_DETECTOR_MINAS", "FLOAT", "150.0"},
+            {"NO_QUIERO_SANGRE", "BOOL", "0"},
+            {"PUERTA_FLI_ALARMA", "STR", "ALRM"},
+        },
+    };
+    return p;
+}
+
+int EscribeParametrosDemo(const std::string& dir) {
+    return EscribeFicheroDatos(dir + "/DATA/PARGLOBAL.DAT", TextoParametros(ParametrosGlobalesDemo())) ? 0 : 1;
+}
+
+namespace {
+int OrdenParametros(int argc, char** argv) {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: kstv2datos parglobal DIR\n");
+        return 2;
+    }
+    return EscribeParametrosDemo(argv[0]);
+}
+const bool g_orden = RegistraOrdenDatos({"parglobal", "DIR: writes the demo's DATA/PARGLOBAL.DAT below DIR", OrdenParametros});
+const bool g_paso = RegistraPasoDemo({"global parameters", 12, EscribeParametrosDemo});
+} // namespace

@@ -1,0 +1,65 @@
+// The string-table writer and the demo's texts.
+#include "ConstructorDatos/EscritorTablaCadenas.h"
+
+#include "ConstructorDatos/Ordenes.h"
+
+#include <cstdio>
+
+bool TextoTablaCadenas(const std::vector<EntradaCadena>& entradas, std::string& salida) {
+    salida.clear();
+    for (const EntradaCadena& e : entradas) {
+        if (e.id.size() != 4 || e.texto.size() > 255 || e.texto.find_first_of("\r\n#") != std::string::npos)
+            return false;
+        // Trailing blanks would be taken off when read.
+        if (!e.texto.empty() && e.texto.back() == ' ') return false;
+        salida += e.id + " " + e.texto + "\r\n";
+    }
+    return true;
+}
+
+const std::vector<EntradaCadena>& CadenasDemo() {
+    // Windows-1252: \xE1 a acute, \xE9 e acute, \xED i acute, \xF3 o acute, \xFA u acute,
+    // \xF1 n tilde, \xBF inverted question mark.
+    static const std::vector<EntradaCadena> cadenas = {
+        {"PBAJ", "Calidad baja"},
+        {"PMED", "Calidad media"},
+        {"PALT", "Calidad alta"},
+        {"DIFF", "F\xE1""cil"},
+        {"DIFN", "Normal"},
+        {"DIFD", "Dif\xED""cil"},
+        {"JUGA", "Jugar"},
+        {"OPCI", "Opciones"},
+        {"SALI", "Salir"},
+        {"CARG", "Cargar partida"},
+        {"GRAB", "Grabar partida"},
+        {"SEGU", "\xBFSeguro que quieres salir?"},
+        {"SIIS", "S\xED"},
+        {"NONO", "No"},
+        {"VOLU", "Volumen"},
+        {"MUSI", "M\xFAsica"},
+        {"EFEC", "Efectos"},
+        {"RESO", "Resoluci\xF3n"},
+        {"TECL", "Configuraci\xF3n de teclas"},
+        {"CAMP", "Campa\xF1""a"},
+    };
+    return cadenas;
+}
+
+int EscribeCadenasDemo(const std::string& dir) {
+    std::string texto;
+    if (!TextoTablaCadenas(CadenasDemo(), texto)) return 1;
+    texto = "# Textos de la demo\r\n" + texto;
+    return EscribeFicheroDatos(dir + "/DATA/STR/GLOBAL.STR", texto) ? 0 : 1;
+}
+
+namespace {
+int OrdenCadenas(int argc, char** argv) {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: kstv2datos cadenas DIR\n");
+        return 2;
+    }
+    return EscribeCadenasDemo(argv[0]);
+}
+const bool g_orden = RegistraOrdenDatos({"cadenas", "DIR: writes the demo's DATA/STR/GLOBAL.STR below DIR", OrdenCadenas});
+const bool g_paso = RegistraPasoDemo({"string table", 10, EscribeCadenasDemo});
+} // namespace
