@@ -73,6 +73,9 @@ int GestorAplicacion::Init() {
 void GestorAplicacion::Destruye() {
     SetListaMisiones(nullptr);
     if (iniciado_) Libera();
+    // A request may be pending on a manager that never started.
+    delete peticion_;
+    peticion_ = nullptr;
     iniciado_ = false;
 }
 

@@ -23,28 +23,17 @@ bool EsGris(uint32_t p) {
 
 bool EsBlanco(uint32_t p) { return (p & 0xF0F0F0) == 0xF0F0F0; }
 
-// Under the leak checker, X client libraries that are unloaded at exit may leave allocations
-// whose stacks no longer name them; a report that names none of our sources is theirs.
-bool SoloFugasDeLibreriasX(const std::string& salida) {
-    if (salida.find("LeakSanitizer") == std::string::npos) return false;
-    for (const char* carpeta : {"src/Main/", "src/utils/", "src/Plataforma/", "src/LibreriaGrafica/", "src/Sonido/",
-                                "src/Juego/", "src/Menus/", "src/Red/", "src/Desarrollo/", "src/EngineGrafico/"})
-        if (salida.find(carpeta) != std::string::npos) return false;
-    return true;
-}
-
 } // namespace
 
 TEST(EstadoPantallaPrueba, SeVeGrisConSuTituloBajoXvfb) {
     DirTemporal dir;
-    ASSERT_TRUE(EscribeFichero(dir / "lsan.supp", kSupresionesFugasX));
     ServidorXvfb x(dir.Ruta());
     if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     entorno["DISPLAY"] = x.Pantalla();
     entorno["SDL_VIDEODRIVER"] = "x11";
-    entorno["LSAN_OPTIONS"] = "suppressions=" + (dir / "lsan.supp");
+    entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
     ResultadoProceso r;
     std::thread programa([&] { r = EjecutaProceso(KSTV_BINARIO, {"-PruebasTef"}, dir.Ruta(), entorno, 8.0, SIGTERM); });
 
@@ -77,5 +66,5 @@ TEST(EstadoPantallaPrueba, SeVeGrisConSuTituloBajoXvfb) {
     EXPECT_EQ(maxX - minX + 1, 640);
     EXPECT_EQ(maxY - minY + 1, 480);
     EXPECT_GT(blancos, 100) << "the title text at the top-left corner";
-    EXPECT_TRUE(r.codigo == 0 || SoloFugasDeLibreriasX(r.salida)) << r.codigo << "\n" << r.salida;
+    EXPECT_EQ(r.codigo, 0) << r.salida;
 }

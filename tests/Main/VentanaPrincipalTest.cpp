@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-extern "C" const char* __lsan_default_suppressions() { return kSupresionesFugasX; }
 
 namespace {
 
@@ -154,6 +153,7 @@ TEST_F(Ventana, ModosVentanaYPantallaCompletaConDriverDummy) {
 TEST_F(Ventana, ModosVentanaYPantallaCompletaBajoXvfb) {
     ServidorXvfb x;
     if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
+    SinComprobarFugasX sinFugas;
     setenv("DISPLAY", x.Pantalla().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ASSERT_EQ(v.Crea({640, 480, 16, false}, &input), 0);
@@ -173,8 +173,7 @@ TEST(VentanaProceso, ElProgramaAbreSuVentanaBajoXvfb) {
                                                   {"DISPLAY", x.Pantalla()},
                                                   {"SDL_VIDEODRIVER", "x11"},
                                                   {"SDL_AUDIODRIVER", "dummy"},
-                                                  {"LSAN_OPTIONS", "suppressions=" + (dir / "lsan.supp")}};
-    ASSERT_TRUE(EscribeFichero(dir / "lsan.supp", kSupresionesFugasX));
+                                                  {"LSAN_OPTIONS", kEntornoSinFugasX}};
     ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 1.0, SIGTERM);
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }

@@ -12,7 +12,16 @@
 #include <cstdio>
 #include <thread>
 
-const char kSupresionesFugasX[] = "leak:libX11.so\nleak:libdbus-1.so\nleak:libubsan.so\n";
+const char kEntornoSinFugasX[] = "detect_leaks=0";
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+SinComprobarFugasX::SinComprobarFugasX() { __lsan_disable(); }
+SinComprobarFugasX::~SinComprobarFugasX() { __lsan_enable(); }
+#else
+SinComprobarFugasX::SinComprobarFugasX() {}
+SinComprobarFugasX::~SinComprobarFugasX() {}
+#endif
 
 ServidorXvfb::ServidorXvfb(const std::string& dirFramebuffer) : dirFramebuffer_(dirFramebuffer) {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;

@@ -27,6 +27,16 @@ private:
     std::string dirFramebuffer_;
 };
 
-// Leak suppressions for the X and D-Bus client libraries, which keep a few allocations for the
-// life of the process.
-extern const char kSupresionesFugasX[];
+// The X client libraries keep a few allocations for the life of the process and are unloaded
+// before the leak check runs, so no suppression can name them. Programs run on an X display are
+// therefore started without the leak check (kEntornoSinFugasX, for the child's environment), and
+// in-process X tests stop it while a SinComprobarFugasX lives. The runs on SDL's dummy driver
+// keep the leak check for the program's own memory.
+extern const char kEntornoSinFugasX[];
+class SinComprobarFugasX {
+public:
+    SinComprobarFugasX();
+    ~SinComprobarFugasX();
+    SinComprobarFugasX(const SinComprobarFugasX&) = delete;
+    SinComprobarFugasX& operator=(const SinComprobarFugasX&) = delete;
+};
