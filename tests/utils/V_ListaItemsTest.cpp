@@ -77,24 +77,24 @@ TEST_F(Lista, Paginas) {
     Llena(12);
     struct Paso {
         const char* nombre;
-        void (V_ListaItems::*op)();
+        void (*op)(V_ListaItems&);
         int32_t seleccionado, primera;
     };
     const Paso pasos[] = {
-        {"next page", &V_ListaItems::PaginaSiguiente, 5, 5},
-        {"next page, last full page", &V_ListaItems::PaginaSiguiente, 7, 7},
-        {"previous page", &V_ListaItems::PaginaAnterior, 2, 2},
-        {"last page", &V_ListaItems::UltimaPagina, 7, 7},
-        {"previous page again", &V_ListaItems::PaginaAnterior, 2, 2},
-        {"previous page at the top", &V_ListaItems::PaginaAnterior, 0, 0},
-        {"last visible", &V_ListaItems::SeleccionUltimaVisible, 4, 0},
-        {"next", &V_ListaItems::SeleccionSiguiente, 5, 1},
-        {"last", &V_ListaItems::SeleccionUltima, 11, 7},
-        {"previous", &V_ListaItems::SeleccionAnterior, 10, 7},
+        {"next page", [](V_ListaItems& l) { l.PaginaSiguiente(); }, 5, 5},
+        {"next page, last full page", [](V_ListaItems& l) { l.PaginaSiguiente(); }, 7, 7},
+        {"previous page", [](V_ListaItems& l) { l.PaginaAnterior(); }, 2, 2},
+        {"last page", [](V_ListaItems& l) { l.UltimaPagina(); }, 7, 7},
+        {"previous page again", [](V_ListaItems& l) { l.PaginaAnterior(); }, 2, 2},
+        {"previous page at the top", [](V_ListaItems& l) { l.PaginaAnterior(); }, 0, 0},
+        {"last visible", [](V_ListaItems& l) { l.SeleccionUltimaVisible(); }, 4, 0},
+        {"next", [](V_ListaItems& l) { l.SeleccionSiguiente(); }, 5, 1},
+        {"last", [](V_ListaItems& l) { l.SeleccionUltima(); }, 11, 7},
+        {"previous", [](V_ListaItems& l) { l.SeleccionAnterior(); }, 10, 7},
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.nombre);
-        (lista->*p.op)();
+        p.op(*lista);
         EXPECT_EQ(lista->seleccionado, p.seleccionado);
         EXPECT_EQ(lista->primeraVisible, p.primera);
     }
