@@ -1,5 +1,6 @@
 // The developer test screen as a user sees it: the program started with "-PruebasTef" under an
-// X server shows a grey screen with the window's title at its top-left corner.
+// X server shows a grey screen with the window's title at its top-left corner, its three buttons
+// and its draggable box.
 #include "comun/Proceso.h"
 #include "comun/ServidorXvfb.h"
 
@@ -60,11 +61,23 @@ TEST(EstadoPantallaPrueba, SeVeGrisConSuTituloBajoXvfb) {
     for (int32_t yy = minY; yy < minY + 16 && yy < h; ++yy)
         for (int32_t xx = minX; xx < minX + 14 * 8 && xx < w; ++xx) blancos += EsBlanco(p[size_t(yy) * w + xx]);
 
+    // The draggable box, white, at (200, 200); the three buttons' captions in black.
+    int caja = 0, tinta[3] = {0, 0, 0};
+    if (maxX >= minX + 240 && maxY >= minY + 240) {
+        for (int32_t yy = 200; yy < 240; ++yy)
+            for (int32_t xx = 200; xx < 240; ++xx) caja += EsBlanco(p[size_t(minY + yy) * w + minX + xx]);
+        for (int i = 0; i < 3; ++i)
+            for (int32_t yy = 100 + 30 * i; yy < 120 + 30 * i; ++yy)
+                for (int32_t xx = 100; xx < 200; ++xx) tinta[i] += (p[size_t(minY + yy) * w + minX + xx] & 0xC0C0C0) == 0;
+    }
+
     // The program is asked to quit after a while, slow sanitizer start-ups included.
     programa.join();
     EXPECT_GE(grises, 600 * 440) << "the 640x480 test screen (the default mode) fills its window with grey";
     EXPECT_EQ(maxX - minX + 1, 640);
     EXPECT_EQ(maxY - minY + 1, 480);
     EXPECT_GT(blancos, 100) << "the title text at the top-left corner";
+    EXPECT_EQ(caja, 40 * 40) << "the draggable box";
+    for (int i = 0; i < 3; ++i) EXPECT_GT(tinta[i], 40) << "caption of button " << i + 1;
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }

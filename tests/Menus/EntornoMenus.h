@@ -12,6 +12,7 @@
 #include "Plataforma/Rutas.h"
 #include "Red/ModoJuegoRed.h"
 #include "utils/GestorFicheros.h"
+#include "comun/CadenasPrueba.h"
 #include "utils/TablaCadenas.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +49,7 @@ protected:
         g_GestorFicheros = new GestorFicheros;
         g_GestorFicheros->SetDirectorio((dir_.Ruta() + "/").c_str());
         g_TablaCadenas = new TablaCadenas;
-        // Texts the menus look up, each its own identifier, so tests can tell them apart.
-        const char kCadenas[] = "DEFA DEFA\r\nMT01 MT01\r\nDIFF DIFF\r\nDIFN DIFN\r\nDIFD DIFD\r\n";
-        g_TablaCadenas->LoadTexto(kCadenas, sizeof kCadenas - 1);
+        CargaCadenasPrueba(*g_TablaCadenas, {"DEFA", "MT01", "DIFF", "DIFN", "DIFD"});
         g_GestorAplicacion = new GestorAplicacion;
         g_ModoJuegoRed = new ModoJuegoRed;
         g_ModoJuegoRed->Init();
