@@ -7,16 +7,6 @@
 
 #include <new>
 
-namespace {
-
-// The font configuration's oriental-language setting, read when the configuration has one.
-template <class C> bool IdiomaOriental(const C* c) {
-    if constexpr (requires { c->idiomaOriental; }) return c && c->idiomaOriental;
-    else return false;
-}
-
-} // namespace
-
 int V_ItemLista::Init() {
     SueltaEdicion();
     inicializado = true;
@@ -38,7 +28,7 @@ void V_ItemLista::FreeEdit() {
 
 void V_ItemLista::EditaTexto(bool empezar, bool ime) {
     SueltaEdicion();
-    const bool oriental = ime && IdiomaOriental(g_ConfigFuentes);
+    const bool oriental = ime && g_ConfigFuentes && g_ConfigFuentes->idiomaOriental;
     if (!empezar) {
         if (oriental && g_VentanaPrincipal) g_VentanaPrincipal->DesactivaIME();
         return;
