@@ -3,6 +3,7 @@
 #include "Menus/VentanaMensaje.h"
 #include "utils/GestorVentanas.h"
 #include "utils/Memoria.h"
+#include "utils/V_BotonTexto.h"
 #include "utils/V_Ventana.h"
 
 #include <gtest/gtest.h>
@@ -170,17 +171,11 @@ TEST_F(Ventanas, SoltarSobreUnHijoLoNotificaASuPadre) {
     g.OnMouse(0, Raton(EVT_IZQ_ARRIBA, 160, 160));
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "a hija b 1 7"), g_log.end());
 
-    // The test screen's window shows which of its first three children reported an activation.
+    // The test screen's window shows which of its three buttons reported an activation.
     GERectangulo r{0, 0, 640, 480};
     VentanaMensaje m;
     m.Init("PANTALLAPRUEBA", r);
-    V_Ventana* botones[3];
-    for (int i = 0; i < 3; ++i) {
-        botones[i] = new V_Ventana;
-        GERectangulo rb{100, 100 + 30 * i, 100, 20};
-        botones[i]->Init(0, nullptr, &rb);
-        m.AddHija(botones[i]);
-    }
+    V_Ventana* botones[3] = {m.botones[0], m.botones[1], m.botones[2]};
     EXPECT_EQ(m.mensaje, nullptr);
     m.OnNotificaHija(botones[1], NOTIF_BOTON_DCHO, 0);
     EXPECT_EQ(m.mensaje, nullptr);
