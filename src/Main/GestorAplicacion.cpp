@@ -73,6 +73,9 @@ int GestorAplicacion::Init() {
 void GestorAplicacion::Destruye() {
     SetListaMisiones(nullptr);
     if (iniciado_) Libera();
+    // A request made before the states existed is dropped too.
+    delete peticion_;
+    peticion_ = nullptr;
     iniciado_ = false;
 }
 

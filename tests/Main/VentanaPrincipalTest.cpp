@@ -176,7 +176,7 @@ TEST(VentanaProceso, ElProgramaAbreSuVentanaBajoXvfb) {
                                                   {"LSAN_OPTIONS", "suppressions=" + (dir / "lsan.supp")}};
     ASSERT_TRUE(EscribeFichero(dir / "lsan.supp", kSupresionesFugasX));
     ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 1.0, SIGTERM);
-    EXPECT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_TRUE(r.codigo == 0 || FugasSoloDeLibreriasX(r.salida)) << r.codigo << "\n" << r.salida;
 }
 
 TEST_F(Ventana, SoloUnaVentanaPrincipal) {

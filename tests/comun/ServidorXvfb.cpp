@@ -86,3 +86,11 @@ bool ServidorXvfb::LeePantalla(std::vector<uint32_t>& pixeles, int32_t& ancho, i
     alto = int32_t(h);
     return true;
 }
+
+bool FugasSoloDeLibreriasX(const std::string& salida) {
+    if (salida.find("LeakSanitizer") == std::string::npos) return false;
+    for (const char* carpeta : {"src/Main/", "src/utils/", "src/Plataforma/", "src/LibreriaGrafica/", "src/Sonido/",
+                                "src/Juego/", "src/Menus/", "src/Red/", "src/Desarrollo/", "src/EngineGrafico/"})
+        if (salida.find(carpeta) != std::string::npos) return false;
+    return true;
+}

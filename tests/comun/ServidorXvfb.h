@@ -30,3 +30,6 @@ private:
 // Leak suppressions for the X and D-Bus client libraries, which keep a few allocations for the
 // life of the process.
 extern const char kSupresionesFugasX[];
+// True when a program's output reports only leaks whose stacks name none of our sources: X client
+// libraries unloaded at exit leave such allocations behind.
+bool FugasSoloDeLibreriasX(const std::string& salida);
