@@ -4,12 +4,12 @@ DEMO       ?= $(BUILD)/demo
 JOBS       ?= $(shell nproc)
 FUZZ_TIME  ?= 60
 CMAKE_ARGS ?=
-# The developer test screen until the main menu exists.
-RUN_ARGS   ?= -PruebasTef
+# Switches for the game, e.g. RUN_ARGS=-PruebasTef for the developer test screen.
+RUN_ARGS   ?=
 
 # Debian packages the build needs (checked by dpkg, installed only when missing).
 PAQUETES = cmake ninja-build g++ clang pkg-config libsdl2-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev libjpeg62-turbo-dev zlib1g-dev ccache xvfb xauth console-data
+           libbenchmark-dev libjpeg62-turbo-dev zlib1g-dev ccache xvfb xauth console-data xdotool
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

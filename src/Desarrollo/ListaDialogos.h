@@ -9,6 +9,8 @@ public:
     bool FiltraMensaje(const MensajeVentana&) { return false; }
     void Update() {}
     void DestroyAll() {}
+    // Opens the named developer dialog, or gives it the focus when it is open already.
+    void MuestraDialogo(const char*) {}
 };
 
 extern ListaDialogos* g_ListaDialogos;

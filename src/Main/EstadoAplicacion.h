@@ -6,6 +6,8 @@
 #include <cstdint>
 
 class GEAreaDibujo;
+class GEBitmap;
+class V_Ventana;
 
 // State numbers; 0 is none.
 enum : int32_t {
@@ -67,6 +69,19 @@ public:
     virtual void RecibeValor(int32_t) {}
     virtual void SetMusica(bool) {}
     virtual int32_t GetCursor() { return 0; }
+
+    // What the menu screens ask of the state that owns them: show a screen (null: none), load
+    // the screen's graphic library with its background image, find an image in it. The main
+    // menu answers the first form, the in-game menu the C form, its network twin the B form.
+    virtual void SetVentana(V_Ventana*) {}
+    virtual void SetVentanaB(V_Ventana*) {}
+    virtual void SetVentanaC(V_Ventana*) {}
+    virtual void LoadGrl(const char*, const char*) {}
+    virtual void LoadGrlFondo(const char*, const char*) {}
+    virtual void LoadGrlFondoB(const char*, const char*) {}
+    virtual GEBitmap* GetGrafico(const char*) { return nullptr; }
+    virtual GEBitmap* GetGraficoFondo(const char*) { return nullptr; }
+    virtual GEBitmap* GetGraficoFondoB(const char*) { return nullptr; }
 
     bool inicializado = false;
 };

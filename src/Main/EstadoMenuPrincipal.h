@@ -1,9 +1,85 @@
-// Stand-in for the main menu state until its screens are built.
+// State 3: the main menu. It builds the menu screens once, shows one at a time as the root of its
+// window tree, holds the graphic library of the screen on show and draws its background.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoAplicacion.h"
 
-class EstadoMenuPrincipal : public EstadoProvisional {
+class GEBitmap;
+class GELibreriaGrafica;
+class GestorVentanas;
+class PantallaMenu;
+
+class EstadoMenuPrincipal : public EstadoAplicacion {
 public:
-    EstadoMenuPrincipal() : EstadoProvisional(false) {}
+    // Background modes: none (grey), a picture, nothing at all (the screen draws everything).
+    enum { FONDO_NINGUNO = 0, FONDO_IMAGEN = 1, FONDO_SIN_RELLENO = 2 };
+    static constexpr int kNumPantallas = 24;
+
+    ~EstadoMenuPrincipal() override { EstadoMenuPrincipal::Libera(); }
+    int Init();
+    void Libera() override;
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void OnDesactivaVentana() override;
+    void OnActivaVentana() override;
+    void Activa() override;
+    void Desactiva() override;
+    int32_t GetCursor() override;
+    void MarcaVueltaTutorial() override { vueltaTutorial = true; }
+    void MarcaVueltaOpciones() override { vueltaOpciones = true; }
+    void MarcaVueltaPartidas() override { vueltaPartidas = true; }
+    void ParaMusica() override {}
+    void SetMusica(bool permitida) override { musicaPermitida = permitida; }
+
+    void SetVentana(V_Ventana* pantalla) override;
+    void LoadGrl(const char* fichero, const char* nombre) override;
+    void FreeGrl();
+    GEBitmap* GetGrafico(const char* nombre) override;
+
+    PantallaMenu* GetPantallaActual() const { return actual; }
+    PantallaMenu* GetPantallaPrincipal() const { return pantallaPrincipal; }
+
+    GestorVentanas* gestor = nullptr;
+    PantallaMenu* actual = nullptr;
+    // The screens, in the order they are built.
+    PantallaMenu* pantallaTutorial = nullptr;
+    PantallaMenu* pantallaTutoriales = nullptr;
+    PantallaMenu* pantallaCreditos = nullptr;
+    PantallaMenu* pantallaPrincipal = nullptr;
+    PantallaMenu* pantallaJugadores = nullptr;
+    PantallaMenu* pantallaDificultad = nullptr;
+    PantallaMenu* pantallaCampana = nullptr;
+    PantallaMenu* pantallaB = nullptr;
+    PantallaMenu* pantallaFondo = nullptr;
+    PantallaMenu* pantallaMisiones = nullptr;
+    PantallaMenu* pantallaCargarPartida = nullptr;
+    PantallaMenu* pantallaOpciones = nullptr;
+    PantallaMenu* pantallaOpcionesVideo = nullptr;
+    PantallaMenu* pantallaOpcionesSonido = nullptr;
+    PantallaMenu* pantallaOpcionesJuego = nullptr;
+    PantallaMenu* configuracionTeclas = nullptr;
+    PantallaMenu* pantallaJugadoresRed = nullptr;
+    PantallaMenu* pantallaConexion = nullptr;
+    PantallaMenu* pantallaSesiones = nullptr;
+    PantallaMenu* pantallaMisionesRed = nullptr;
+    PantallaMenu* pantallaVersus = nullptr;
+    PantallaMenu* pantallaPartidaRed = nullptr;
+    PantallaMenu* pantallaEsperaServidor = nullptr;
+    PantallaMenu* pantallaVideo = nullptr;
+
+    GELibreriaGrafica* libreriaFondo = nullptr;
+    GEBitmap* imagenFondo = nullptr;
+    int32_t modoFondo = FONDO_NINGUNO;
+    // One-shot choices of the screen the next activation shows.
+    bool vueltaTutorial = false;
+    bool vueltaTutoriales = false;
+    bool vueltaOpciones = false;
+    bool vueltaPartidas = false;
+    bool vueltaIntro = false;
+    bool musicaPermitida = false;
+
+private:
+    void CierraActual();
+    void LiberaFondo();
 };

@@ -570,6 +570,11 @@ void GestorAplicacion::OnEventoInput(const EventoInput& evento) {
         if (cursorVisible_ && elementoCursor_) elementoCursor_->SetVisible(true);
     }
     if (IsPresentSuprimido()) return;
+    // Print Screen writes a screenshot of the next drawn frame, in every state.
+    if (evento.tipo == EVT_TECLA_ABAJO && evento.a == kTeclaCaptura) {
+        PideCapturaPantalla();
+        return;
+    }
     if (EstadoAplicacion* e = GetEstadoActual(); e && entradaActiva_) e->OnInput(evento);
 }
 

@@ -206,6 +206,8 @@ extern GestorAplicacion* g_GestorAplicacion;
 // Quit at the end of the frame; the main loop ends when WM_QUIT is taken from the queue.
 void PideSalir();
 bool IsSalirPedido();
+// The key that asks for a screenshot: Print Screen.
+constexpr int32_t kTeclaCaptura = 0x2C;
 void PideCapturaPantalla();
 // True once per request: the frame that takes the screenshot clears it.
 bool TomaCapturaPedida();

@@ -151,16 +151,18 @@ TEST_F(Gestor, EnRedSeEligenLosGemelos) {
         {"help has no twin", &GestorAplicacion::PideAyuda, 17, 17},
     };
     for (bool red : {false, true}) {
-        PonRed(red);
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.nombre);
+            // Opening the main menu ends any network game: the mode is set once it is shown.
             gestor.CambiaEstado(3);
+            PonRed(red);
             (gestor.*c.pide)();
             gestor.Update();
             EXPECT_EQ(gestor.GetNumEstadoActual(), red ? c.red : c.solo);
         }
     }
     gestor.CambiaEstado(3);
+    PonRed(true);
     gestor.PideMensaje("M", 3);
     gestor.Update();
     EXPECT_EQ(gestor.GetNumEstadoActual(), 11);

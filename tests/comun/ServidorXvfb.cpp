@@ -95,3 +95,4 @@ bool ServidorXvfb::LeePantalla(std::vector<uint32_t>& pixeles, int32_t& ancho, i
     alto = int32_t(h);
     return true;
 }
+

@@ -6,19 +6,20 @@
 
 #include <cstdio>
 
-std::string TextoConfigFuentes(bool idiomaOriental, int32_t espacioAlto, int32_t espacioBajo) {
+std::string TextoConfigFuentes(bool idiomaOriental, int32_t espacioAlto, int32_t espacioBajo, bool menuGrafico) {
     EscritorMsb w;
     w.Init();
     w.BeginRegistro();
     w.WriteBool(idiomaOriental, "IDIOMAORIENTAL");
     w.WriteInt(espacioAlto, "ESPACIOIDEOGRAFICOHIGHT");
     w.WriteInt(espacioBajo, "ESPACIOIDEOGRAFICOLOW");
+    w.WriteInt(menuGrafico ? 1 : 0, "MENUPRINCIPALGRAFICO");
     w.EndRegistro();
     return w.GetTexto();
 }
 
 int EscribeConfigFuentesDemo(const std::string& dir) {
-    return EscribeFicheroDatos(dir + "/DATA/FONTS/FONT.CFG", TextoConfigFuentes(false, 0, 0)) ? 0 : 1;
+    return EscribeFicheroDatos(dir + "/DATA/FONTS/FONT.CFG", TextoConfigFuentes(false, 0, 0, true)) ? 0 : 1;
 }
 
 namespace {

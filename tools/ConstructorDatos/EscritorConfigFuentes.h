@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
-std::string TextoConfigFuentes(bool idiomaOriental, int32_t espacioAlto, int32_t espacioBajo);
-// Writes DATA/FONTS/FONT.CFG (a single-byte language) below an install folder.
+// menuGrafico: the main menu shows graphic buttons instead of text buttons.
+std::string TextoConfigFuentes(bool idiomaOriental, int32_t espacioAlto, int32_t espacioBajo, bool menuGrafico = false);
+// Writes DATA/FONTS/FONT.CFG (a single-byte language, the graphic main menu) below an install folder.
 int EscribeConfigFuentesDemo(const std::string& dirInstalacion);

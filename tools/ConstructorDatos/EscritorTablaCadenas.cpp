@@ -41,6 +41,28 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"RESO", "Resoluci\xF3n"},
         {"TECL", "Configuraci\xF3n de teclas"},
         {"CAMP", "Campa\xF1""a"},
+        // The menus: the main menu's choices and the screens' titles.
+        {"SPLA", "Un jugador"},
+        {"MPLY", "Multijugador"},
+        {"OPTI", "Opciones"},
+        {"CRED", "Cr\xE9""ditos"},
+        {"EXIT", "Salir"},
+        {"MMAI", "Men\xFA principal"},
+        {"MPLA", "Jugadores"},
+        {"MMIS", "Misiones"},
+        {"MSGA", "Grabar partida"},
+        {"MSDA", "Cargar partida"},
+        {"MING", "Men\xFA de juego"},
+        {"MOPT", "Opciones"},
+        {"MOPV", "Opciones de v\xED""deo"},
+        {"MOPS", "Opciones de sonido"},
+        {"MOPJ", "Opciones de juego"},
+        {"MJRE", "Jugador en red"},
+        {"MCON", "Conexi\xF3n"},
+        {"MSES", "Sesiones"},
+        {"MCSE", "Misiones en red"},
+        {"MFPV", "Partida por equipos"},
+        {"MFPC", "Partida cooperativa"},
     };
     return cadenas;
 }

@@ -1,0 +1,229 @@
+// The main menu state.
+#include "Main/EstadoMenuPrincipal.h"
+
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "LibreriaGrafica/GEPaleta.h"
+#include "Main/GestorAplicacion.h"
+#include "Main/VentanaPrincipal.h"
+#include "Menus/ConfiguracionTeclas.h"
+#include "Menus/PantallaB.h"
+#include "Menus/PantallaCampana.h"
+#include "Menus/PantallaCargarPartida.h"
+#include "Menus/PantallaConexion.h"
+#include "Menus/PantallaCreditos.h"
+#include "Menus/PantallaDificultad.h"
+#include "Menus/PantallaEsperaServidor.h"
+#include "Menus/PantallaFondo.h"
+#include "Menus/PantallaJugadores.h"
+#include "Menus/PantallaJugadoresRed.h"
+#include "Menus/PantallaMisiones.h"
+#include "Menus/PantallaMisionesRed.h"
+#include "Menus/PantallaOpciones.h"
+#include "Menus/PantallaOpcionesJuego.h"
+#include "Menus/PantallaOpcionesSonido.h"
+#include "Menus/PantallaOpcionesVideo.h"
+#include "Menus/PantallaPartidaRed.h"
+#include "Menus/PantallaPrincipal.h"
+#include "Menus/PantallaSesiones.h"
+#include "Menus/PantallaTutorial.h"
+#include "Menus/PantallaTutoriales.h"
+#include "Menus/PantallaVersus.h"
+#include "Menus/PantallaVideo.h"
+#include "utils/GestorVentanas.h"
+#include "utils/Opciones.h"
+#include "utils/TablaCadenas.h"
+
+#include <new>
+
+namespace {
+
+using Campo = PantallaMenu* EstadoMenuPrincipal::*;
+
+struct DefPantalla {
+    Campo campo;
+    PantallaMenu* (*crea)();
+    const char* idTitulo; // null: no title
+};
+
+template <class T> PantallaMenu* Crea() { return new (std::nothrow) T; }
+
+// The screens in building order, with their title ids.
+const DefPantalla kPantallas[EstadoMenuPrincipal::kNumPantallas] = {
+    {&EstadoMenuPrincipal::pantallaTutorial, Crea<PantallaTutorial>, nullptr},
+    {&EstadoMenuPrincipal::pantallaTutoriales, Crea<PantallaTutoriales>, nullptr},
+    {&EstadoMenuPrincipal::pantallaCreditos, Crea<PantallaCreditos>, nullptr},
+    {&EstadoMenuPrincipal::pantallaPrincipal, Crea<PantallaPrincipal>, "MMAI"},
+    {&EstadoMenuPrincipal::pantallaJugadores, Crea<PantallaJugadores>, "MPLA"},
+    {&EstadoMenuPrincipal::pantallaDificultad, Crea<PantallaDificultad>, nullptr},
+    {&EstadoMenuPrincipal::pantallaCampana, Crea<PantallaCampana>, "MMIS"},
+    {&EstadoMenuPrincipal::pantallaB, Crea<PantallaB>, nullptr},
+    {&EstadoMenuPrincipal::pantallaFondo, Crea<PantallaFondo>, nullptr},
+    {&EstadoMenuPrincipal::pantallaMisiones, Crea<PantallaMisiones>, "MMIS"},
+    {&EstadoMenuPrincipal::pantallaCargarPartida, Crea<PantallaCargarPartida>, "MSGA"},
+    {&EstadoMenuPrincipal::pantallaOpciones, Crea<PantallaOpciones>, "MOPT"},
+    {&EstadoMenuPrincipal::pantallaOpcionesVideo, Crea<PantallaOpcionesVideo>, "MOPV"},
+    {&EstadoMenuPrincipal::pantallaOpcionesSonido, Crea<PantallaOpcionesSonido>, "MOPS"},
+    {&EstadoMenuPrincipal::pantallaOpcionesJuego, Crea<PantallaOpcionesJuego>, "MOPJ"},
+    {&EstadoMenuPrincipal::configuracionTeclas, Crea<ConfiguracionTeclas>, nullptr},
+    {&EstadoMenuPrincipal::pantallaJugadoresRed, Crea<PantallaJugadoresRed>, "MJRE"},
+    {&EstadoMenuPrincipal::pantallaConexion, Crea<PantallaConexion>, "MCON"},
+    {&EstadoMenuPrincipal::pantallaSesiones, Crea<PantallaSesiones>, "MSES"},
+    {&EstadoMenuPrincipal::pantallaMisionesRed, Crea<PantallaMisionesRed>, "MCSE"},
+    {&EstadoMenuPrincipal::pantallaVersus, Crea<PantallaVersus>, "MFPV"},
+    {&EstadoMenuPrincipal::pantallaPartidaRed, Crea<PantallaPartidaRed>, "MFPC"},
+    {&EstadoMenuPrincipal::pantallaEsperaServidor, Crea<PantallaEsperaServidor>, "MSES"},
+    {&EstadoMenuPrincipal::pantallaVideo, Crea<PantallaVideo>, "MFPC"},
+};
+
+} // namespace
+
+int EstadoMenuPrincipal::Init() {
+    Libera();
+    vueltaTutorial = vueltaTutoriales = vueltaOpciones = vueltaPartidas = false;
+    vueltaIntro = true;
+    musicaPermitida = true;
+    modoFondo = FONDO_NINGUNO;
+    inicializado = true;
+    gestor = new (std::nothrow) GestorVentanas;
+    if (!gestor) return 1;
+    gestor->Init();
+    if (g_Opciones && g_Opciones->iniciarEnFullScreen && g_GestorAplicacion) g_GestorAplicacion->SetPantallaCompleta(true);
+    GERectangulo r{0, 0, 0, 0};
+    GetModoMenu(r.ancho, r.alto);
+    for (const DefPantalla& d : kPantallas) {
+        PantallaMenu* p = d.crea();
+        if (!p) return 1;
+        this->*d.campo = p;
+        const char* titulo = d.idTitulo && g_TablaCadenas ? g_TablaCadenas->GetCadenaNombre(d.idTitulo) : "";
+        p->Init(this, DUENO_MENU_PRINCIPAL, titulo, &r);
+    }
+    return 0;
+}
+
+void EstadoMenuPrincipal::CierraActual() {
+    if (actual) CierraVentana(actual);
+}
+
+void EstadoMenuPrincipal::LiberaFondo() {
+    delete libreriaFondo;
+    libreriaFondo = nullptr;
+    imagenFondo = nullptr;
+}
+
+void EstadoMenuPrincipal::Libera() {
+    if (inicializado) {
+        CierraActual();
+        LiberaFondo();
+        if (gestor) gestor->SetRaiz(nullptr);
+        actual = nullptr;
+        for (const DefPantalla& d : kPantallas) {
+            delete (this->*d.campo);
+            this->*d.campo = nullptr;
+        }
+        delete gestor;
+        gestor = nullptr;
+    }
+    inicializado = false;
+}
+
+void EstadoMenuPrincipal::SetVentana(V_Ventana* ventana) {
+    CierraActual();
+    LiberaFondo();
+    modoFondo = FONDO_NINGUNO;
+    // Only this state's own screens are shown.
+    PantallaMenu* pantalla = nullptr;
+    for (const DefPantalla& d : kPantallas)
+        if (ventana && this->*d.campo == ventana) pantalla = this->*d.campo;
+    actual = pantalla;
+    if (!gestor) return;
+    if (!pantalla) {
+        gestor->SetRaiz(nullptr);
+        return;
+    }
+    CentraVentana(pantalla);
+    gestor->SetRaiz(pantalla);
+}
+
+void EstadoMenuPrincipal::LoadGrl(const char* fichero, const char* nombre) {
+    modoFondo = FONDO_IMAGEN;
+    LiberaFondo();
+    libreriaFondo = new (std::nothrow) GELibreriaGrafica;
+    if (!libreriaFondo) return;
+    if (libreriaFondo->Carga(fichero) != 0) return;
+    libreriaFondo->CalculaPaletas(DESPL_RGB565);
+    imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
+}
+
+void EstadoMenuPrincipal::FreeGrl() {
+    modoFondo = FONDO_SIN_RELLENO;
+    LiberaFondo();
+}
+
+GEBitmap* EstadoMenuPrincipal::GetGrafico(const char* nombre) {
+    if (!libreriaFondo || libreriaFondo->GetNumImagenes() == 0 || !nombre) return nullptr;
+    return libreriaFondo->GetBitmap(nombre);
+}
+
+void EstadoMenuPrincipal::Activa() {
+    // The menus' resolution is the design size.
+    CambiaModoVideo(kAnchoDisenoMenu, kAltoDisenoMenu);
+    PantallaMenu* siguiente = pantallaPrincipal;
+    if (vueltaIntro) siguiente = pantallaVideo;
+    else if (vueltaTutorial) siguiente = pantallaTutorial;
+    else if (vueltaOpciones) siguiente = pantallaOpcionesJuego;
+    else if (vueltaTutoriales) siguiente = pantallaTutoriales;
+    else if (vueltaPartidas) siguiente = pantallaCampana;
+    SetVentana(siguiente);
+    vueltaTutorial = vueltaTutoriales = vueltaOpciones = vueltaPartidas = vueltaIntro = false;
+}
+
+void EstadoMenuPrincipal::Desactiva() {
+    CierraActual();
+    LiberaFondo();
+    actual = nullptr;
+    if (gestor) gestor->SetRaiz(nullptr);
+}
+
+void EstadoMenuPrincipal::Update() {
+    if (gestor) gestor->Update();
+}
+
+void EstadoMenuPrincipal::Draw(GEAreaDibujo& area) {
+    area.FillRect({0, 0, area.ancho, area.alto}, 0, DIBUJO_NORMAL);
+    int32_t ancho = 0, alto = 0, x = 0, y = 0;
+    GetModoMenu(ancho, alto);
+    x = int32_t(uint32_t(ancho) / 2) - kAnchoDisenoMenu / 2;
+    y = int32_t(uint32_t(alto) / 2) - kAltoDisenoMenu / 2;
+    bool dibujado = false;
+    if (modoFondo == FONDO_IMAGEN && imagenFondo) {
+        area.DrawBitmap(x, y, imagenFondo, 0, nullptr, DIBUJO_NORMAL, 32);
+        dibujado = true;
+    }
+    if (!dibujado && modoFondo != FONDO_SIN_RELLENO)
+        area.FillRect({0, 0, area.ancho, area.alto}, area.GetColor(64, 64, 64), DIBUJO_NORMAL);
+    if (gestor) gestor->Draw(area);
+}
+
+void EstadoMenuPrincipal::OnInput(const EventoInput& e) {
+    if (IsAltEnter(e)) {
+        if (g_GestorAplicacion) g_GestorAplicacion->AlternaPantallaCompleta();
+        return;
+    }
+    if (!gestor) return;
+    if (IsEventoTeclado(e)) gestor->OnKey(CONTEXTO_MENU_PRINCIPAL, e);
+    else if (IsEventoRaton(e)) gestor->OnMouse(CONTEXTO_MENU_PRINCIPAL, e);
+    else gestor->Notifica(CONTEXTO_MENU_PRINCIPAL, e);
+}
+
+void EstadoMenuPrincipal::OnDesactivaVentana() {
+    if (gestor) gestor->OnDesactiva();
+}
+
+void EstadoMenuPrincipal::OnActivaVentana() {
+    if (gestor) gestor->OnPierdeCaptura();
+}
+
+int32_t EstadoMenuPrincipal::GetCursor() {
+    return gestor && gestor->GetRaiz() ? gestor->GetRaiz()->GetCursor() : 0;
+}

@@ -1,0 +1,6 @@
+// Stand-in for the network connection screen.
+#pragma once
+
+#include "Menus/PantallaProvisional.h"
+
+PANTALLA_PROVISIONAL(PantallaConexion);

@@ -1,0 +1,6 @@
+// Stand-in for the credits.
+#pragma once
+
+#include "Menus/PantallaProvisional.h"
+
+PANTALLA_PROVISIONAL(PantallaCreditos);

@@ -1,0 +1,6 @@
+// Stand-in for the save-game screen.
+#pragma once
+
+#include "Menus/PantallaProvisional.h"
+
+PANTALLA_PROVISIONAL(PantallaGrabarPartida);

@@ -1,0 +1,6 @@
+// Stand-in for the mission file list screen.
+#pragma once
+
+#include "Menus/PantallaProvisional.h"
+
+PANTALLA_PROVISIONAL(PantallaMisiones);

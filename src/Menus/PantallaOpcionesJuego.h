@@ -1,0 +1,6 @@
+// Stand-in for the game options screen.
+#pragma once
+
+#include "Menus/PantallaProvisional.h"
+
+PANTALLA_PROVISIONAL(PantallaOpcionesJuego);

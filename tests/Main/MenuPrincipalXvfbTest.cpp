@@ -1,0 +1,124 @@
+// The game as a player starts it: under an X server it boots into the main menu; Print Screen
+// writes OUTPUT/CAPTURAS/CP000001.BMP showing the five choices; Up then Enter on exit quits with 0.
+#include "comun/Proceso.h"
+#include "comun/ServidorXvfb.h"
+
+#include "ConstructorDatos/GrlPrincipal.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+// A 24-bit BMP as 0xRRGGBB pixels, top row first; false when it is not one.
+bool LeeBmp24(const std::string& ruta, std::vector<uint32_t>& pixeles, int32_t& ancho, int32_t& alto) {
+    const std::string d = LeeFichero(ruta);
+    auto u16 = [&](size_t o) { return uint32_t(uint8_t(d[o])) | uint32_t(uint8_t(d[o + 1])) << 8; };
+    auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
+    if (d.size() < 54 || d[0] != 'B' || d[1] != 'M' || u16(28) != 24) return false;
+    ancho = int32_t(u32(18));
+    alto = int32_t(u32(22));
+    const bool abajoArriba = alto > 0;
+    if (alto < 0) alto = -alto;
+    if (ancho <= 0 || ancho > 4096 || alto > 4096) return false;
+    const size_t fila = (size_t(ancho) * 3 + 3) & ~size_t(3), datos = u32(10);
+    if (datos > d.size() || (d.size() - datos) / fila < size_t(alto)) return false;
+    pixeles.assign(size_t(ancho) * size_t(alto), 0);
+    for (int32_t y = 0; y < alto; ++y) {
+        const size_t base = datos + fila * size_t(abajoArriba ? alto - 1 - y : y);
+        for (int32_t x = 0; x < ancho; ++x) {
+            const size_t o = base + size_t(x) * 3;
+            pixeles[size_t(y) * size_t(ancho) + size_t(x)] =
+                uint32_t(uint8_t(d[o + 2])) << 16 | uint32_t(uint8_t(d[o + 1])) << 8 | uint8_t(d[o]);
+        }
+    }
+    return true;
+}
+
+// Runs xdotool on the display; true when it exits 0.
+bool Xdotool(const std::string& pantalla, const std::string& ordenes) {
+    const std::string linea = "DISPLAY=" + pantalla + " xdotool " + ordenes + " >/dev/null 2>&1";
+    return std::system(linea.c_str()) == 0;
+}
+
+bool Cerca(uint32_t p, int r, int g, int b) {
+    auto d = [](int a, int c) { return std::abs(a - c) <= 12; };
+    return d(int(p >> 16 & 0xFF), r) && d(int(p >> 8 & 0xFF), g) && d(int(p & 0xFF), b);
+}
+
+} // namespace
+
+TEST(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    DirTemporal dir;
+    ServidorXvfb x;
+    if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    entorno["DISPLAY"] = x.Pantalla();
+    entorno["SDL_VIDEODRIVER"] = "x11";
+    entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
+    ResultadoProceso r;
+    // The program is stopped by a signal only when it does not quit by itself.
+    std::thread programa([&] { r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 40.0, SIGTERM); });
+
+    // Once the window shows, Print Screen until the screenshot is there.
+    const std::string captura = dir / "OUTPUT/CAPTURAS/CP000001.BMP";
+    bool hay = false;
+    for (int intento = 0; intento < 150 && !hay; ++intento) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (intento % 5 == 4 && Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Print"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        hay = std::filesystem::exists(captura) && std::filesystem::file_size(captura) > 54;
+    }
+    EXPECT_TRUE(hay) << "no screenshot";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<uint32_t> p;
+    int32_t w = 0, h = 0;
+    if (hay) {
+        ASSERT_TRUE(LeeBmp24(captura, p, w, h));
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+        // The five buttons at their places: the first lit (it has the focus), the other four at rest.
+        const int32_t ys[] = {184, 239, 294, 351, 408};
+        for (int i = 0; i < 5 && w == 640 && h == 480; ++i) {
+            SCOPED_TRACE(i);
+            const uint32_t borde = p[size_t(ys[i] + 10) * 640 + 206];
+            const uint32_t fondo = p[size_t(ys[i] + 4) * 640 + 210];
+            if (i == 0) {
+                EXPECT_TRUE(Cerca(borde, 255, 200, 80)) << std::hex << borde;
+                EXPECT_TRUE(Cerca(fondo, 70, 60, 20)) << std::hex << fondo;
+            } else {
+                EXPECT_TRUE(Cerca(borde, 90, 90, 110)) << std::hex << borde;
+                EXPECT_TRUE(Cerca(fondo, 24, 32, 56)) << std::hex << fondo;
+            }
+            // The caption's ink inside the box.
+            int tinta = 0;
+            for (int32_t yy = ys[i] + 6; yy < ys[i] + kAltoBotonPrincipal - 6; ++yy)
+                for (int32_t xx = 210; xx < 206 + kAnchoBotonPrincipal - 4; ++xx) {
+                    const uint32_t c = p[size_t(yy) * 640 + size_t(xx)];
+                    tinta += Cerca(c, 255, 255, 255) || Cerca(c, 170, 170, 180);
+                }
+            EXPECT_GT(tinta, 100);
+        }
+        // Outside the buttons, the grey of a menu without a background.
+        EXPECT_TRUE(Cerca(p[10 * 640 + 10], 64, 64, 64)) << std::hex << p[10 * 640 + 10];
+    }
+
+    // Up from the first choice wraps to exit; Enter on it quits.
+    EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Up"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Return"));
+    const auto inicio = std::chrono::steady_clock::now();
+    programa.join();
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    EXPECT_LT(segundos, 30.0) << "the program quit by itself";
+    EXPECT_EQ(r.codigo, 0) << r.salida;
+}
