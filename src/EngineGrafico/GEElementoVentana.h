@@ -20,8 +20,8 @@ public:
     // Always 0: bound to the device, no image, far off the screen, not visible.
     int Init(GEDispositivoVideo* dispositivo);
     void Libera();
-    void SetBitmap(int32_t x, int32_t y, const GEBitmap* imagen);
-    // Draws nothing until the bitmap blitters exist; the position and image are kept.
+    void SetBitmap(int32_t x, int32_t y, GEBitmap* imagen);
+    // Draws the image with its hot spot at the position into the frame's area, when visible.
     void Draw(GEAreaDibujo& area);
     bool IsVisible() const;
     void SetVisible(bool visible) { flags = visible ? (flags | FLAG_VISIBLE) : (flags & ~FLAG_VISIBLE); }
@@ -29,7 +29,7 @@ public:
 
     uint32_t flags = 0;
     GEDispositivoVideo* dispositivo = nullptr;
-    const GEBitmap* imagen = nullptr;
+    GEBitmap* imagen = nullptr;
     int32_t x = 0;
     int32_t y = 0;
 };

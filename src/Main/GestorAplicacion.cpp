@@ -2,7 +2,9 @@
 #include "Main/GestorAplicacion.h"
 
 #include "EngineGrafico/GEElementoVentana.h"
+#include "EngineGrafico/PoolChunk3k.h"
 #include "Juego/AccionesInterfaz/GestorCursores.h"
+#include "Juego/Interfaz/GestorIntendencia.h"
 #include "Juego/Interfaz/VentanaInventario.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/SupraInterfaz/VentanaManual.h"
@@ -26,15 +28,16 @@
 #include "Main/EstadoPantallaPrueba.h"
 #include "Main/EstadoPausa.h"
 #include "Main/EstadoTutorial.h"
+#include "Main/FuentesAplicacion.h"
 #include "Main/PeticionAplicacion.h"
+#include "Main/SelloVersion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
 #include "Red/ModoJuegoRed.h"
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/MapeadorInput.h"
-#include "utils/Opciones.h"
 #include "Plataforma/Reloj.h"
-#include "Sonido/MapeadorInput.h"
+#include "utils/ConfigFuentes.h"
 #include "utils/Memoria.h"
 #include "utils/MensajePantalla.h"
 #include "utils/Opciones.h"
@@ -165,11 +168,19 @@ int GestorAplicacion::InitEstados() {
     ratonVisto_ = false;
     cursorVisible_ = true;
     estadoActual_ = estadoAnterior_ = ESTADO_NINGUNO;
-    if (g_Opciones && g_Opciones->GetEspecial()) interruptores_[2] = true;
+    GetPoolChunk3k();
+    interfazConsolas_ = g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas;
+    modoEspecial_ = g_Opciones && g_Opciones->GetEspecial();
+    if (modoEspecial_) interruptores_[2] = true;
 
-    // The cursor: none of these failures fails the manager.
+    // Fonts, quartermaster graphics and cursors: none of these failures fails the manager.
+    CargaFuentesAplicacion(g_ConfigFuentes && g_ConfigFuentes->idiomaOriental);
+    intendencia_ = new (std::nothrow) GestorIntendencia;
+    bool intendenciaCargada = intendencia_ && intendencia_->LoadGraficos() == 0;
     gestorCursores_ = new (std::nothrow) GestorCursores;
-    if (gestorCursores_ && gestorCursores_->Load("CURSORES.GRL") == 0) {
+    bool cursoresCargados =
+        gestorCursores_ && gestorCursores_->Load(interfazConsolas_ ? "CURSORESCONSOLA.GRL" : "CURSORES.GRL") == 0;
+    if (intendenciaCargada && cursoresCargados) {
         elementoCursor_ = new (std::nothrow) GEElementoVentana;
         if (elementoCursor_ && elementoCursor_->Init(g_VentanaPrincipal ? &g_VentanaPrincipal->GetDispositivo() : nullptr) == 0) {
             elementoCursor_->SetVisible(true);
@@ -214,6 +225,7 @@ int GestorAplicacion::InitEstados() {
 }
 
 void GestorAplicacion::Libera() {
+    Borra(intendencia_);
     for (int i = NUM_ESTADOS; i >= 1; --i) Borra(estados_[i]);
     DestruyeObjeto(g_VentanaInventario);
     DestruyeObjeto(g_VentanaManual);
@@ -222,7 +234,9 @@ void GestorAplicacion::Libera() {
     if (elementoCursor_) elementoCursor_->Libera();
     Borra(elementoCursor_);
     Borra(gestorCursores_);
+    LiberaFuentesAplicacion();
     Borra(peticion_);
+    DestruyePoolChunk3k();
     estadoActual_ = estadoAnterior_ = ESTADO_NINGUNO;
     iniciado_ = false;
 }
@@ -661,3 +675,5 @@ bool GestorAplicacion::ConsumeTick() {
     presupuestoTicks_--;
     return true;
 }
+
+const char* GestorAplicacion::GetSello() const { return GetSelloEjecutable(); }

@@ -13,6 +13,7 @@ class GEAreaDibujo;
 class ListaMisiones;
 class GEElementoVentana;
 class GestorCursores;
+class GestorIntendencia;
 class MapeadorInput;
 class PeticionAplicacion;
 struct EventoInput;
@@ -155,6 +156,10 @@ public:
     }
     MapeadorInput* GetMapeador() const { return mapeador_; }
     bool GetInterruptor(int i) const { return i >= 1 && i <= 5 && interruptores_[i - 1]; }
+    bool IsInterfazConsolas() const { return interfazConsolas_; }
+    bool IsModoEspecial() const { return modoEspecial_; }
+    // The build stamp shown on the developer overlay.
+    const char* GetSello() const;
     // Nothing is presented while the calibration mission runs unseen.
     bool IsPresentSuprimido() const { return tiempos_.calibracion.fase == 1 || tiempos_.calibracion.fase == 2; }
 
@@ -190,6 +195,9 @@ private:
     bool actualizandoCursor_ = false;
     GEElementoVentana* elementoCursor_ = nullptr;
     GestorCursores* gestorCursores_ = nullptr;
+    GestorIntendencia* intendencia_ = nullptr;
+    bool interfazConsolas_ = false;
+    bool modoEspecial_ = false;
     MapeadorInput* mapeador_ = nullptr;
     bool grabaRollingPendiente_ = false;
     bool cargaRollingPendiente_ = false;

@@ -3,9 +3,9 @@
 
 #include "Desarrollo/ListaDialogos.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
-#include "LibreriaGrafica/GEFuente.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "Main/EstadoMenuPrincipal.h"
+#include "Main/FuentesAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/SesionJuego.h"
@@ -38,8 +38,6 @@ bool LeeMenuPrincipalGrafico(const char* ruta) {
 void PantallaPrincipal::LiberaPropio() {
     delete libreria;
     libreria = nullptr;
-    delete fuente;
-    fuente = nullptr;
     for (int i = 0; i < NUM_BOTONES; ++i) {
         imagenesOff[i] = nullptr;
         botonesTexto[i] = nullptr;
@@ -79,12 +77,11 @@ int PantallaPrincipal::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, con
             botonesGraficos[i] = b;
         }
     } else {
-        fuente = CargaFuente(kFuente);
         for (int i = 0; i < NUM_BOTONES; ++i) {
             auto* b = new (std::nothrow) V_BotonTexto;
             if (!b) return 1;
             const char* texto = g_TablaCadenas ? g_TablaCadenas->GetCadenaNombre(kBotones[i].idTexto) : " ";
-            b->Init(fuente, kColorMenuNormal, kColorMenuResaltado, texto, -1, nullptr);
+            b->Init(Fuente14, kColorMenuNormal, kColorMenuResaltado, texto, -1, nullptr);
             AddHija(b);
             AddNavegable(b);
             botonesTexto[i] = b;

@@ -6,7 +6,6 @@
 #include "Menus/PantallaMenu.h"
 
 class GEBitmap;
-class GEFuente;
 class GELibreriaGrafica;
 class V_BotonGrafico;
 class V_BotonTexto;
@@ -15,7 +14,6 @@ class PantallaPrincipal : public PantallaMenu {
 public:
     enum { BOTON_UN_JUGADOR, BOTON_MULTIJUGADOR, BOTON_OPCIONES, BOTON_CREDITOS, BOTON_SALIR, NUM_BOTONES };
     static constexpr const char* kLibreria = "DATA\\MENUS\\PRINCIPAL.GRL";
-    static constexpr const char* kFuente = "DATA\\FONTS\\Font_14.fnm";
     static constexpr const char* kConfigFuentes = "DATA\\FONTS\\FONT.CFG";
     // Per button: caption id, "on" and "off" images, position of the graphic look, y of the text look.
     struct Boton {
@@ -47,7 +45,6 @@ public:
     V_BotonGrafico* botonesGraficos[NUM_BOTONES] = {};
     GELibreriaGrafica* libreria = nullptr;
     // The captions' font, owned until the application keeps its fonts.
-    GEFuente* fuente = nullptr;
 
 private:
     void Accion(int32_t boton);

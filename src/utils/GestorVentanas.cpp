@@ -1,6 +1,8 @@
 // The window manager of one window tree.
 #include "utils/GestorVentanas.h"
 
+#include "LibreriaGrafica/GEFuente.h"
+#include "Main/FuentesAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Sonido/GestorEventosInput.h"
 #include "utils/Opciones.h"
@@ -193,9 +195,12 @@ void GestorVentanas::DibujaTooltip(GEAreaDibujo& area) {
     if (g_Opciones && !g_Opciones->tooltip) return;
     if (g_GestorAplicacion->IsEstadoMensaje()) return;
     int32_t px = g_GestorAplicacion->GetRatonX(), py = g_GestorAplicacion->GetRatonY();
-    // The chat font is not loaded yet: the box is measured in the built-in set, which draws.
+    // The chat font; without the manager's fonts the built-in set measures and draws.
+    const GEFuente* fuente = FuenteChat;
     auto caja = [&](int32_t x, int32_t y) {
-        GERectangulo r{x, y, GEAreaDibujo::MideTextoSistema(textoTooltip), 16};
+        GERectangulo r{x, y, 0, 16};
+        if (fuente) fuente->GetRectTexto(x, y, textoTooltip, r);
+        else r.ancho = GEAreaDibujo::MideTextoSistema(textoTooltip);
         return GERectangulo{r.x - 4, r.y - 4, r.ancho + 8, r.alto + 8};
     };
     auto dentro = [&](const GERectangulo& r) {
@@ -218,5 +223,6 @@ void GestorVentanas::DibujaTooltip(GEAreaDibujo& area) {
     }
     area.FillRect(box, 0, DIBUJO_MEDIO);
     area.DrawRect(box, area.GetColor(64, 64, 64), DIBUJO_NORMAL);
-    area.DrawTextoSistema(tx, ty, 0xFFFF, 0, textoTooltip);
+    if (fuente) area.DrawTexto(*fuente, tx, ty, 0xFFFF, textoTooltip, DIBUJO_NORMAL);
+    else area.DrawTextoSistema(tx, ty, 0xFFFF, 0, textoTooltip);
 }

@@ -1,7 +1,9 @@
 // The confirmation pop-up.
 #include "utils/V_VentanaPopUp.h"
 
+#include "LibreriaGrafica/GEFuente.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "Main/FuentesAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "utils/GestorVentanas.h"
 #include "utils/Opciones.h"
@@ -19,9 +21,16 @@ int32_t Ancho(const GEBitmap* b) { return b ? b->ancho : 0; }
 int32_t Alto(const GEBitmap* b) { return b ? b->alto : 0; }
 int32_t NoNegativo(int32_t v) { return v < 0 ? 0 : v; }
 
-// The question is drawn in the built-in character set until the manager holds the menu fonts.
-int32_t MideLinea(const std::string& s) { return GEAreaDibujo::MideTextoSistema(s.c_str()); }
-constexpr int32_t kAltoLinea = 16;
+// The question's font: the colour font, or the notebook font when the colour one is double-byte.
+// Without the manager's fonts the built-in character set stands in.
+const GEFuente* FuentePregunta() {
+    if (Fuente12Color && Fuente12Color->dobleByte) return Fuente8Libreta;
+    return Fuente12Color;
+}
+
+int32_t MideLinea(const GEFuente* f, const std::string& s) {
+    return f ? f->GetAnchoTexto(s.c_str()) : GEAreaDibujo::MideTextoSistema(s.c_str());
+}
 
 } // namespace
 
@@ -138,6 +147,9 @@ void V_VentanaPopUp::DibujaPregunta(GEAreaDibujo& area, const char* texto) {
     const int32_t maximo = fondo->ancho - 40;
     const std::string t = texto;
     const uint16_t blanco = area.GetColor(255, 255, 255);
+    const GEFuente* fuente = FuentePregunta();
+    // Lines are spaced by the tallest glyph of the whole question.
+    const int32_t altoLinea = fuente ? fuente->GetAltoTexto(texto) : 16;
     int32_t y = yFondo + 32;
     size_t inicio = 0;
     while (inicio < t.size()) {
@@ -148,7 +160,7 @@ void V_VentanaPopUp::DibujaPregunta(GEAreaDibujo& area, const char* texto) {
             size_t fin = t.find(' ', desde);
             bool finTexto = fin == std::string::npos;
             if (finTexto) fin = t.size();
-            if (MideLinea(t.substr(inicio, fin - inicio)) >= maximo) {
+            if (MideLinea(fuente, t.substr(inicio, fin - inicio)) >= maximo) {
                 if (corte == std::string::npos) corte = fin;
                 break;
             }
@@ -157,9 +169,10 @@ void V_VentanaPopUp::DibujaPregunta(GEAreaDibujo& area, const char* texto) {
             desde = fin + 1;
         }
         std::string linea = t.substr(inicio, corte - inicio);
-        int32_t x = xFondo + 20 + NoNegativo((maximo - MideLinea(linea)) / 2);
-        area.DrawTextoSistema(x, y, blanco, 0, linea.c_str());
-        y += kAltoLinea + 1;
+        int32_t x = xFondo + 20 + NoNegativo((maximo - MideLinea(fuente, linea)) / 2);
+        if (fuente) area.DrawTexto(*fuente, x, y, blanco, linea.c_str(), DIBUJO_NORMAL);
+        else area.DrawTextoSistema(x, y, blanco, 0, linea.c_str());
+        y += altoLinea + 1;
         // A line that ends at a blank goes on after it.
         inicio = corte < t.size() && t[corte] == ' ' ? corte + 1 : corte;
     }

@@ -7,6 +7,7 @@
 #include "ConstructorDatos/GrlPrincipal.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "Main/EstadoMenuPrincipal.h"
+#include "Main/FuentesAplicacion.h"
 #include "Menus/PantallaPrincipal.h"
 #include "utils/GestorVentanas.h"
 #include "utils/ParserMsb.h"
@@ -33,6 +34,7 @@ protected:
     void TearDown() override {
         delete estado_;
         estado_ = nullptr;
+        LiberaFuentesAplicacion();
         g_ParserMsb = nullptr;
         parser_.Free();
         EntornoMenus::TearDown();
@@ -42,6 +44,7 @@ protected:
     void Instala(bool grafico, bool libreria) {
         ASSERT_TRUE(EscribeFicheroDatos(dir_ / "DATA/FONTS/FONT.CFG", TextoConfigFuentes(false, 0, 0, grafico)));
         ASSERT_EQ(EscribeFuentesDemo(dir_.Ruta()), 0);
+        CargaFuentesAplicacion(false);
         if (libreria) {
             std::vector<uint8_t> grl = GrlPrincipalDemo();
             ASSERT_TRUE(EscribeFicheroDatos(dir_ / "DATA/MENUS/PRINCIPAL.GRL", grl.data(), grl.size()));

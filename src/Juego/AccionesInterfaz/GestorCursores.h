@@ -8,7 +8,7 @@ class GEBitmap;
 class GestorCursores {
 public:
     int Load(const char*) { return 0; }
-    const GEBitmap* GetImagen(int32_t) const { return nullptr; }
+    GEBitmap* GetImagen(int32_t) const { return nullptr; }
     void ResetAnimacion(int32_t) {}
     // True when the cursor's frame changed.
     bool UpdateAnimacion(int32_t) { return false; }
