@@ -39,6 +39,26 @@ inline uint16_t* Pixel(uint8_t* base, int32_t pitch, int32_t x, int32_t y) {
 
 constexpr size_t kTamPrintf = 2000;
 
+// Walks a text: color(r, g, b) for each colour escape, linea() for each line feed, and
+// caracter(c, p) for any other byte c, p past it (a two-byte code may take one more).
+template <class Color, class Linea, class Caracter>
+void RecorreTexto(const char* texto, Color color, Linea linea, Caracter caracter) {
+    for (const char* p = texto; *p;) {
+        int32_t r, g, b;
+        if (LeeEscapeColor(p, r, g, b)) {
+            color(r, g, b);
+            p += 4;
+            continue;
+        }
+        uint8_t c = uint8_t(*p++);
+        if (c == '\n') {
+            linea();
+            continue;
+        }
+        caracter(c, p);
+    }
+}
+
 } // namespace
 
 bool LeeEscapeColor(const char* p, int32_t& r, int32_t& g, int32_t& b) {
@@ -358,23 +378,17 @@ void GEAreaDibujo::DrawCaracterSistema(int32_t px, int32_t py, uint32_t codigo, 
 
 void GEAreaDibujo::DrawTextoSistema(int32_t px, int32_t py, uint16_t color, uint16_t sombra, const char* texto) {
     if (!texto) return;
-    for (const char* p = texto; *p;) {
-        int32_t r, g, b;
-        if (LeeEscapeColor(p, r, g, b)) {
-            color = GetColor(r, g, b);
-            p += 4;
-            continue;
-        }
-        uint8_t c = uint8_t(*p++);
-        if (c == '\n') {
+    RecorreTexto(
+        texto, [&](int32_t r, int32_t g, int32_t b) { color = GetColor(r, g, b); },
+        [&] {
             px = 0;
             py += 16;
-            continue;
-        }
-        DrawCaracterSistema(px + 1, py + 1, c, sombra);
-        DrawCaracterSistema(px, py, c, color);
-        px += 8;
-    }
+        },
+        [&](uint8_t c, const char*&) {
+            DrawCaracterSistema(px + 1, py + 1, c, sombra);
+            DrawCaracterSistema(px, py, c, color);
+            px += 8;
+        });
 }
 
 void GEAreaDibujo::PrintfSistema(int32_t px, int32_t py, uint16_t color, uint16_t sombra, const char* formato, ...) {
@@ -389,19 +403,12 @@ void GEAreaDibujo::PrintfSistema(int32_t px, int32_t py, uint16_t color, uint16_
 int32_t GEAreaDibujo::MideTextoSistema(const char* texto) {
     if (!texto) return 0;
     int32_t maximo = 0, linea = 0;
-    for (const char* p = texto; *p;) {
-        int32_t r, g, b;
-        if (LeeEscapeColor(p, r, g, b)) {
-            p += 4;
-            continue;
-        }
-        if (*p++ == '\n') {
-            linea = 0;
-            continue;
-        }
-        linea += 8;
-        maximo = std::max(maximo, linea);
-    }
+    RecorreTexto(
+        texto, [](int32_t, int32_t, int32_t) {}, [&] { linea = 0; },
+        [&](uint8_t, const char*&) {
+            linea += 8;
+            maximo = std::max(maximo, linea);
+        });
     return maximo;
 }
 
@@ -429,24 +436,19 @@ void GEAreaDibujo::DrawTexto(const GEFuente& fuente, int32_t px, int32_t py, uin
                              ModoDibujo modo) {
     if (!texto || !fuente.IsCargada()) return;
     const int32_t x0 = px;
-    for (const char* p = texto; *p;) {
-        int32_t r, g, b;
-        if (LeeEscapeColor(p, r, g, b)) {
-            color = GetColor(r, g, b);
-            p += 4;
-            continue;
-        }
-        uint32_t codigo = uint8_t(*p++);
-        if (codigo == '\n') {
+    RecorreTexto(
+        texto, [&](int32_t r, int32_t g, int32_t b) { color = GetColor(r, g, b); },
+        [&] {
             px = x0;
             py = int32_t(std::clamp<int64_t>(int64_t(py) + fuente.altoLinea, INT32_MIN, INT32_MAX));
-            continue;
-        }
-        if (fuente.EsPrimerByteDoble(uint8_t(codigo)) && *p) codigo = (codigo << 8) | uint8_t(*p++);
-        codigo = fuente.Mayuscula(codigo);
-        DrawCaracter(fuente, px, py, codigo, color, modo);
-        px = int32_t(std::clamp<int64_t>(int64_t(px) + fuente.GetAvance(codigo), INT32_MIN, INT32_MAX));
-    }
+        },
+        [&](uint8_t c, const char*& p) {
+            uint32_t codigo = c;
+            if (fuente.EsPrimerByteDoble(c) && *p) codigo = (codigo << 8) | uint8_t(*p++);
+            codigo = fuente.Mayuscula(codigo);
+            DrawCaracter(fuente, px, py, codigo, color, modo);
+            px = int32_t(std::clamp<int64_t>(int64_t(px) + fuente.GetAvance(codigo), INT32_MIN, INT32_MAX));
+        });
 }
 
 void GEAreaDibujo::PrintfTexto(const GEFuente& fuente, int32_t px, int32_t py, uint16_t color, ModoDibujo modo,

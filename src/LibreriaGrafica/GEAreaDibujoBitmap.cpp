@@ -81,34 +81,92 @@ int64_t InicioFuente(int32_t corte, float pasoF, int32_t paso, int64_t origen) {
     return base + (((65535 - (origen & 0xFFFF)) * int64_t(paso)) >> 16);
 }
 
+// A draw position to whole pixels (floored); false when out of range or not a number.
+bool PixelEntero(float px, float py, int32_t& ix, int32_t& iy) {
+    int64_t x, y;
+    if (!Entero(std::floor(double(px)), x) || !Entero(std::floor(double(py)), y) || x < INT32_MIN || x > INT32_MAX ||
+        y < INT32_MIN || y > INT32_MAX)
+        return false;
+    ix = int32_t(x);
+    iy = int32_t(y);
+    return true;
+}
+
+// Source samples a masked scaled row of "ancho" pixels reads.
+int64_t MuestrasEscaladas(int32_t ancho, float escala) {
+    const float inv = 1.0f / escala;
+    return int64_t(std::ceil(double(float(ancho) * inv + inv))) + 1;
+}
+
+bool Dibujable(const GEAreaDibujo& area, const GEBitmap* im) {
+    return !Vacia(im) && area.superficie && area.superficie->GetBytesPorPixel() == 2;
+}
+
+// An image draw once clipped: the clip, the palette row (which may point into "copia") and the mask.
+struct Dibujo {
+    GERectangulo c;
+    GEDesplazamiento d;
+    uint16_t copia[256];
+    const uint16_t* fila = nullptr;
+    bool mascara = false;
+};
+
+// Clips rectangle r and picks the palette row; false when nothing can be drawn.
+bool PreparaDibujo(const GEAreaDibujo& area, const GERectangulo& r, const GEBitmap& im, GEPaleta* paleta,
+                   int32_t filaPaleta, GEElementoGrafico* elemento, Dibujo& p) {
+    if (!area.Clip(p.c, p.d, r)) return false;
+    p.fila = FilaPaleta(im, paleta, filaPaleta, p.copia);
+    if (!p.fila && !(im.tipo & GEBitmap::TIPO_16)) return false;
+    p.mascara = elemento && elemento->EsDibujable();
+    return true;
+}
+
+GERectangulo RectImagen(int32_t px, int32_t py, const GEBitmap& im) {
+    return {int32_t(int64_t(px) - im.puntoX), int32_t(int64_t(py) - im.puntoY), im.ancho, im.alto};
+}
+
+// The surface locked for a draw: the first pixel of clip rectangle c and the even row pitch.
+struct Destino {
+    GEDatosSuperficie* dat = nullptr;
+    uint8_t* pixel = nullptr;
+    int64_t pitch = 0;
+};
+
+// The lock's error; 0 with no pixel (and the surface unlocked again) when it has no pixels.
+int BloqueaDestino(GESuperficie* s, const GERectangulo& c, Destino& d) {
+    int e = s->Lock(d.dat);
+    if (e != 0) return e;
+    if (!d.dat || !d.dat->pixels) {
+        s->Unlock(d.dat);
+        return 0;
+    }
+    d.pitch = d.dat->pitch & ~1;
+    d.pixel = d.dat->pixels + int64_t(c.y) * d.pitch + int64_t(c.x) * 2;
+    return 0;
+}
+
 } // namespace
 
 int GEAreaDibujo::DrawBitmap(int32_t px, int32_t py, GEBitmap* im, int32_t filaPaleta, GEPaleta* paleta,
                              ModoDibujo modo, int32_t alfa, GEElementoGrafico* elemento, int32_t nivel, float factor) {
-    if (Vacia(im) || !superficie || superficie->GetBytesPorPixel() != 2) return 0;
-    GERectangulo c;
-    GEDesplazamiento d;
-    if (!Clip(c, d, {int32_t(int64_t(px) - im->puntoX), int32_t(int64_t(py) - im->puntoY), im->ancho, im->alto}))
+    Dibujo p;
+    if (!Dibujable(*this, im) || !PreparaDibujo(*this, RectImagen(px, py, *im), *im, paleta, filaPaleta, elemento, p))
         return 0;
-    uint16_t copia[256];
-    const uint16_t* fila = FilaPaleta(*im, paleta, filaPaleta, copia);
-    if (!fila && !(im->tipo & GEBitmap::TIPO_16)) return 0;
-    const bool mascara = elemento && elemento->EsDibujable();
+    const GERectangulo& c = p.c;
+    const GEDesplazamiento& d = p.d;
+    const uint16_t* fila = p.fila;
+    const bool mascara = p.mascara;
     // A mirrored draw starts where the mirrored writer expects; only run-length images in mode 1
     // have one, other images draw unmirrored.
     int32_t salto = d.dx;
     if (modo & DIBUJO_ESPEJO) salto = std::max(im->ancho - c.ancho - d.dx, 0);
     FuncionSpan f = im->GetSpan(modo & (0xFu | DIBUJO_ESPEJO), alfa, 0, mascara ? 1 : 0);
     if (!f) return 0;
-    GEDatosSuperficie* dat = nullptr;
-    int e = superficie->Lock(dat);
-    if (e != 0) return e;
-    if (!dat || !dat->pixels) {
-        superficie->Unlock(dat);
-        return 0;
-    }
-    const int64_t pitch = dat->pitch & ~1;
-    uint8_t* destino = dat->pixels + int64_t(c.y) * pitch + int64_t(c.x) * 2;
+    Destino b;
+    int e = BloqueaDestino(superficie, c, b);
+    if (e != 0 || !b.pixel) return e;
+    const int64_t pitch = b.pitch;
+    uint8_t* destino = b.pixel;
     if (!mascara) {
         for (int32_t r = 0; r < c.alto; r++, destino += pitch)
             f(*im, d.dy + r, reinterpret_cast<uint16_t*>(destino), c.ancho, salto, 0, fila, nullptr);
@@ -120,42 +178,36 @@ int GEAreaDibujo::DrawBitmap(int32_t px, int32_t py, GEBitmap* im, int32_t filaP
                 f(*im, d.dy + r, reinterpret_cast<uint16_t*>(destino), c.ancho, salto, 0, fila, BufferFilaElemento);
         }
     }
-    superficie->Unlock(dat);
+    superficie->Unlock(b.dat);
     return 0;
 }
 
 void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap* im, int32_t filaPaleta,
                                       GEPaleta* paleta, ModoDibujo modo, int32_t alfa, GEElementoGrafico* elemento,
                                       int32_t nivel, float factor) {
-    if (Vacia(im) || !superficie || superficie->GetBytesPorPixel() != 2) return;
     Escalado g;
-    if (!CalculaEscalado(px, py, escala, *im, g)) return;
-    GERectangulo c;
-    GEDesplazamiento d;
-    if (!Clip(c, d, g.rect)) return;
-    uint16_t copia[256];
-    const uint16_t* fila = FilaPaleta(*im, paleta, filaPaleta, copia);
-    if (!fila && !(im->tipo & GEBitmap::TIPO_16)) return;
+    Dibujo p;
+    if (!Dibujable(*this, im) || !CalculaEscalado(px, py, escala, *im, g) ||
+        !PreparaDibujo(*this, g.rect, *im, paleta, filaPaleta, elemento, p))
+        return;
+    const GERectangulo& c = p.c;
+    const GEDesplazamiento& d = p.d;
+    const uint16_t* fila = p.fila;
     const int64_t S = InicioFuente(d.dx, g.pasoF, g.paso, g.x0);
     int64_t R = InicioFuente(d.dy, g.pasoF, g.paso, g.y0);
     if (S > INT32_MAX) return;
-    const bool mascara = elemento && elemento->EsDibujable();
+    const bool mascara = p.mascara;
     FuncionSpan f = im->GetSpan(modo & 0xF, alfa, 1, mascara ? 1 : 0);
     if (!f) return;
-    GEDatosSuperficie* dat = nullptr;
-    if (superficie->Lock(dat) != 0) return;
-    if (!dat || !dat->pixels) {
-        superficie->Unlock(dat);
-        return;
-    }
-    const int64_t pitch = dat->pitch & ~1;
-    uint8_t* destino = dat->pixels + int64_t(c.y) * pitch + int64_t(c.x) * 2;
+    Destino b;
+    if (BloqueaDestino(superficie, c, b) != 0 || !b.pixel) return;
+    const int64_t pitch = b.pitch;
+    uint8_t* destino = b.pixel;
     if (!mascara) {
         for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, destino += pitch, R += g.paso)
             f(*im, int32_t(R >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho, int32_t(S), g.paso, fila, nullptr);
     } else {
-        const float inv = 1.0f / escala;
-        const int64_t n = int64_t(std::ceil(double(float(c.ancho) * inv + inv))) + 1;
+        const int64_t n = MuestrasEscaladas(c.ancho, escala);
         if (CabeFila(n, nivel, *elemento)) {
             // The element's own sampling of the same rows (factor 1.0: the image's rows).
             int64_t eS = S, eR = R, ePaso = g.paso;
@@ -180,18 +232,16 @@ void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap
             }
         }
     }
-    superficie->Unlock(dat);
+    superficie->Unlock(b.dat);
 }
 
 void GEAreaDibujo::DrawBitmapZoom(float px, float py, float escala, GEBitmap* im, int32_t filaPaleta,
                                   GEPaleta* paleta, ModoDibujo modo, int32_t alfa, GEElementoGrafico* elemento,
                                   int32_t nivel, float factor) {
     if (escala == 1.0f) {
-        int64_t ix, iy;
-        if (!Entero(std::floor(double(px)), ix) || !Entero(std::floor(double(py)), iy) || ix < INT32_MIN ||
-            ix > INT32_MAX || iy < INT32_MIN || iy > INT32_MAX)
-            return;
-        DrawBitmap(int32_t(ix), int32_t(iy), im, filaPaleta, paleta, modo, alfa, elemento, nivel, factor);
+        int32_t ix, iy;
+        if (!PixelEntero(px, py, ix, iy)) return;
+        DrawBitmap(ix, iy, im, filaPaleta, paleta, modo, alfa, elemento, nivel, factor);
     } else {
         DrawBitmapEscalado(px, py, escala, im, filaPaleta, paleta, modo, alfa, elemento, nivel, factor);
     }
@@ -215,11 +265,9 @@ void GEAreaDibujo::DrawBitmapZoomEx(float px, float py, float escala, float fase
                                     int32_t filaPaleta, GEPaleta* paleta, ModoDibujo modo, int32_t alfa,
                                     GEElementoGrafico* elemento, int32_t nivel, float) {
     if (escala == 1.0f) {
-        int64_t ix, iy;
-        if (!Entero(std::floor(double(px)), ix) || !Entero(std::floor(double(py)), iy) || ix < INT32_MIN ||
-            ix > INT32_MAX || iy < INT32_MIN || iy > INT32_MAX)
-            return;
-        DrawBitmapOnda(int32_t(ix), int32_t(iy), fase, relleno, im, filaPaleta, paleta, modo, alfa, elemento, nivel);
+        int32_t ix, iy;
+        if (!PixelEntero(px, py, ix, iy)) return;
+        DrawBitmapOnda(ix, iy, fase, relleno, im, filaPaleta, paleta, modo, alfa, elemento, nivel);
     } else {
         DrawBitmapOndaEscalado(px, py, escala, fase, relleno, im, filaPaleta, paleta, modo, alfa, elemento, nivel);
     }
@@ -228,26 +276,20 @@ void GEAreaDibujo::DrawBitmapZoomEx(float px, float py, float escala, float fase
 void GEAreaDibujo::DrawBitmapOnda(int32_t px, int32_t py, float fase, uint16_t relleno, GEBitmap* im,
                                   int32_t filaPaleta, GEPaleta* paleta, ModoDibujo modo, int32_t alfa,
                                   GEElementoGrafico* elemento, int32_t nivel) {
-    if (Vacia(im) || !superficie || superficie->GetBytesPorPixel() != 2) return;
-    GERectangulo c;
-    GEDesplazamiento d;
-    if (!Clip(c, d, {int32_t(int64_t(px) - im->puntoX), int32_t(int64_t(py) - im->puntoY), im->ancho, im->alto}))
+    Dibujo p;
+    if (!Dibujable(*this, im) || !PreparaDibujo(*this, RectImagen(px, py, *im), *im, paleta, filaPaleta, elemento, p))
         return;
-    uint16_t copia[256];
-    const uint16_t* fila = FilaPaleta(*im, paleta, filaPaleta, copia);
-    if (!fila && !(im->tipo & GEBitmap::TIPO_16)) return;
-    const bool mascara = elemento && elemento->EsDibujable();
+    const GERectangulo& c = p.c;
+    const GEDesplazamiento& d = p.d;
+    const uint16_t* fila = p.fila;
+    const bool mascara = p.mascara;
     FuncionSpan f = im->GetSpan(modo, alfa, 0, mascara ? 1 : 0);
     if (!f) return;
     if (mascara && !CabeFila(c.ancho, nivel, *elemento)) return;
-    GEDatosSuperficie* dat = nullptr;
-    if (superficie->Lock(dat) != 0) return;
-    if (!dat || !dat->pixels) {
-        superficie->Unlock(dat);
-        return;
-    }
-    const int64_t pitch = dat->pitch & ~1;
-    uint8_t* base = dat->pixels + int64_t(c.y) * pitch + int64_t(c.x) * 2;
+    Destino b;
+    if (BloqueaDestino(superficie, c, b) != 0 || !b.pixel) return;
+    const int64_t pitch = b.pitch;
+    uint8_t* base = b.pixel;
     double t = double(fase) + 2.0 * d.dy;
     for (int32_t r = 0; r < c.alto; r++, base += pitch, t += 2.0) {
         auto* destino = reinterpret_cast<uint16_t*>(base);
@@ -268,38 +310,32 @@ void GEAreaDibujo::DrawBitmapOnda(int32_t px, int32_t py, float fase, uint16_t r
             f(*im, imFila, destino, n, col, 0, fila, BufferFilaElemento);
         }
     }
-    superficie->Unlock(dat);
+    superficie->Unlock(b.dat);
 }
 
 void GEAreaDibujo::DrawBitmapOndaEscalado(float px, float py, float escala, float fase, uint16_t relleno,
                                           GEBitmap* im, int32_t filaPaleta, GEPaleta* paleta, ModoDibujo modo,
                                           int32_t alfa, GEElementoGrafico* elemento, int32_t nivel) {
-    if (Vacia(im) || !superficie || superficie->GetBytesPorPixel() != 2) return;
     Escalado g;
-    if (!CalculaEscalado(px, py, escala, *im, g)) return;
-    GERectangulo c;
-    GEDesplazamiento d;
-    if (!Clip(c, d, g.rect)) return;
-    uint16_t copia[256];
-    const uint16_t* fila = FilaPaleta(*im, paleta, filaPaleta, copia);
-    if (!fila && !(im->tipo & GEBitmap::TIPO_16)) return;
+    Dibujo p;
+    if (!Dibujable(*this, im) || !CalculaEscalado(px, py, escala, *im, g) ||
+        !PreparaDibujo(*this, g.rect, *im, paleta, filaPaleta, elemento, p))
+        return;
+    const GERectangulo& c = p.c;
+    const GEDesplazamiento& d = p.d;
+    const uint16_t* fila = p.fila;
     const int64_t S = InicioFuente(d.dx, g.pasoF, g.paso, g.x0);
     int64_t R = InicioFuente(d.dy, g.pasoF, g.paso, g.y0);
     if (S > INT32_MAX) return;
-    const bool mascara = elemento && elemento->EsDibujable();
+    const bool mascara = p.mascara;
     FuncionSpan f = im->GetSpan(modo, alfa, 1, mascara ? 1 : 0);
     if (!f) return;
-    const float inv = 1.0f / escala;
-    const int64_t n = int64_t(std::ceil(double(float(c.ancho) * inv + inv))) + 1;
+    const int64_t n = MuestrasEscaladas(c.ancho, escala);
     if (mascara && !CabeFila(n, nivel, *elemento)) return;
-    GEDatosSuperficie* dat = nullptr;
-    if (superficie->Lock(dat) != 0) return;
-    if (!dat || !dat->pixels) {
-        superficie->Unlock(dat);
-        return;
-    }
-    const int64_t pitch = dat->pitch & ~1;
-    uint8_t* base = dat->pixels + int64_t(c.y) * pitch + int64_t(c.x) * 2;
+    Destino b;
+    if (BloqueaDestino(superficie, c, b) != 0 || !b.pixel) return;
+    const int64_t pitch = b.pitch;
+    uint8_t* base = b.pixel;
     const double dt = double(g.paso) / 32768.0;
     double t = double(fase) + double(R >> 16) * dt;
     for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, base += pitch, R += g.paso, t += dt) {
@@ -321,7 +357,7 @@ void GEAreaDibujo::DrawBitmapOndaEscalado(float px, float py, float escala, floa
             f(*im, imFila, destino, cuenta, int32_t(inicio), g.paso, fila, BufferFilaElemento);
         }
     }
-    superficie->Unlock(dat);
+    superficie->Unlock(b.dat);
 }
 
 void GEAreaDibujo::CapturaBitmap(GEBitmapPlano* im) {

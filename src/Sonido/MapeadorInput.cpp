@@ -10,6 +10,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
+#include "utils/TextoSinCaso.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,17 +33,9 @@ enum {
     FILA_PRIMER_JOY = 79,
 };
 
-char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 bool Contiene(const int32_t* v, int n, int32_t x) { return std::find(v, v + n, x) != v + n; }
 
 } // namespace
-
-bool IgualesSinCaso(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (Minuscula(*a) != Minuscula(*b)) return false;
-    return *a == *b;
-}
 
 MapeadorInput::MapeadorInput() { acciones_.resize(kNumAccionesInput); }
 
@@ -148,10 +141,10 @@ int MapeadorInput::BuscaTecla(const char* nombre) const {
     for (int d = 0; d < 3; ++d) {
         bool prefijo = true;
         for (int i = 0; i < 4; ++i)
-            if (Minuscula(nombre[i]) != Minuscula(kPrefijos[d][i])) prefijo = false;
+            if (MinusculaAscii(nombre[i]) != MinusculaAscii(kPrefijos[d][i])) prefijo = false;
         if (!prefijo) continue;
         for (const Tecla& t : teclas_)
-            if (t.dispositivo == d && IgualesSinCaso(t.nombre.c_str(), nombre + 4)) return t.indice;
+            if (t.dispositivo == d && IgualTextoSinCaso(t.nombre.c_str(), nombre + 4)) return t.indice;
         return -1;
     }
     return -1;

@@ -113,7 +113,5 @@ private:
     int numListas_ = 0;
 };
 
-// Compares two texts without regard to ASCII case.
-bool IgualesSinCaso(const char* a, const char* b);
 // The 139 rows of the key table.
 std::vector<MapeadorInput::Tecla> TablaTeclasMapeo();

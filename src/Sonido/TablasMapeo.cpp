@@ -2,6 +2,7 @@
 #include "Sonido/MapeadorInput.h"
 
 #include "Sonido/DispositivosJoystick.h"
+#include "utils/TextoSinCaso.h"
 
 
 namespace {
@@ -59,7 +60,7 @@ constexpr const char* kNombresAcciones[kNumAccionesInput] = {
 int FindAccionInput(const char* nombre) {
     if (!nombre) return kAccionInputNinguna;
     for (int i = 0; i < kNumAccionesInput; ++i)
-        if (IgualesSinCaso(kNombresAcciones[i], nombre)) return i;
+        if (IgualTextoSinCaso(kNombresAcciones[i], nombre)) return i;
     return kAccionInputNinguna;
 }
 

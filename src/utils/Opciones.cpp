@@ -9,6 +9,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/TablaCadenas.h"
+#include "utils/TextoSinCaso.h"
 
 #include <algorithm>
 #include <cstring>
@@ -115,14 +116,6 @@ const Preset kPresets[3] = {
 
 constexpr size_t kMaxNombre = 31;
 constexpr size_t kMaxFichero = 259;
-
-char Mayuscula(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool IgualSinCaso(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (Mayuscula(*a) != Mayuscula(*b)) return false;
-    return *a == *b;
-}
 
 std::string Cortado(const char* t, size_t max) { return t ? std::string(t, strnlen(t, max)) : std::string(); }
 
@@ -427,10 +420,10 @@ int32_t Opciones::GetRollingInicial() const {
 
 float Opciones::GetValorNombrado(const char* nombre) const {
     if (!nombre) return volAllied;
-    if (IgualSinCaso(nombre, "VOL_BRIEFING")) return volBriefing;
-    if (IgualSinCaso(nombre, "VOL_GENERAL")) return volGeneral;
-    if (IgualSinCaso(nombre, "VOL_EFECTOS")) return volEfectosJuego;
-    if (IgualSinCaso(nombre, "VOL_MUSICA")) return volMusicaJuego;
+    if (IgualTextoSinCaso(nombre, "VOL_BRIEFING")) return volBriefing;
+    if (IgualTextoSinCaso(nombre, "VOL_GENERAL")) return volGeneral;
+    if (IgualTextoSinCaso(nombre, "VOL_EFECTOS")) return volEfectosJuego;
+    if (IgualTextoSinCaso(nombre, "VOL_MUSICA")) return volMusicaJuego;
     return volAllied;
 }
 
@@ -447,7 +440,7 @@ int Opciones::GetAltoPantalla() const {
 PosicionMision* Opciones::BuscaMision(const char* mision) {
     if (!mision) return nullptr;
     for (PosicionMision& p : posiciones)
-        if (IgualSinCaso(p.mision.c_str(), mision)) return &p;
+        if (IgualTextoSinCaso(p.mision.c_str(), mision)) return &p;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/TablaCadenas.h"
+#include "utils/TextoSinCaso.h"
 
 #include <cstring>
 
@@ -42,14 +43,6 @@ const CampoFijo kCampos[] = {
     {"TICKS_ARMAMENTO", "RIFLE_NUM_TICKS_PREPARANDO_APUNTAR_T_LARGO", &PG::rifleTicksApuntarLargo, nullptr},
     {"VISORES", "SCROLLENMARGENES", nullptr, &PG::scrollEnMargenes},
 };
-
-char Mayuscula(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool IgualSinCaso(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (Mayuscula(*a) != Mayuscula(*b)) return false;
-    return *a == *b;
-}
 
 // A node's text cut to "max" characters; empty for a record or a list.
 std::string Texto(const NodoMsb* n, size_t max) {
@@ -113,16 +106,16 @@ int ParametrosGlobales::Load(const char* ruta) {
                 const NodoMsb* valor = t->GetElemento(2);
                 p.nombre = Texto(t->GetElemento(0), kMaxTexto);
                 std::string tipo = Texto(t->GetElemento(1), 15);
-                if (IgualSinCaso(tipo.c_str(), "INT")) {
+                if (IgualTextoSinCaso(tipo.c_str(), "INT")) {
                     p.tipo = PARAM_INT;
                     p.valorInt = valor->GetInt();
-                } else if (IgualSinCaso(tipo.c_str(), "FLOAT")) {
+                } else if (IgualTextoSinCaso(tipo.c_str(), "FLOAT")) {
                     p.tipo = PARAM_FLOAT;
                     p.valorFloat = valor->GetFloat();
-                } else if (IgualSinCaso(tipo.c_str(), "STR")) {
+                } else if (IgualTextoSinCaso(tipo.c_str(), "STR")) {
                     p.tipo = PARAM_STR;
                     p.texto = Texto(valor, kMaxTexto);
-                } else if (IgualSinCaso(tipo.c_str(), "BOOL")) {
+                } else if (IgualTextoSinCaso(tipo.c_str(), "BOOL")) {
                     p.tipo = PARAM_BOOL;
                     p.valorBool = valor->GetBool();
                 }
@@ -141,7 +134,7 @@ void ParametrosGlobales::Free() {
 int32_t ParametrosGlobales::FindParametro(const char* nombre) const {
     if (!nombre) return -1;
     for (size_t i = 0; i < parametros_.size(); ++i)
-        if (!parametros_[i].nombre.empty() && IgualSinCaso(parametros_[i].nombre.c_str(), nombre)) return int32_t(i);
+        if (!parametros_[i].nombre.empty() && IgualTextoSinCaso(parametros_[i].nombre.c_str(), nombre)) return int32_t(i);
     return -1;
 }
 

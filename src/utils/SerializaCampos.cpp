@@ -58,6 +58,43 @@ int SerializaRefPorNombre(int grabar, T*& campo, StreamGrabacion* s, Nombre nomb
     return 0;
 }
 
+// A uint32 presence mark before the reference "resto" saves or loads; a clear mark loads as null.
+template <class T, class Resto> int SerializaConPresencia(int grabar, T*& campo, StreamGrabacion* s, Resto resto) {
+    if (!s) return 1;
+    uint32_t presente = grabar && campo ? 1 : 0;
+    s->SerializaUint32(grabar, presente);
+    if (s->HayError()) return 1;
+    if (!presente) {
+        if (!grabar) campo = nullptr;
+        return 0;
+    }
+    return resto();
+}
+
+// A reference by number, -1 for none (which leaves the loading field as it was); "busca" resolves a
+// loaded number into the field and gives the result.
+template <class T, class Numero, class Busca>
+int SerializaRefPorNumero(int grabar, T*& campo, StreamGrabacion* s, Numero numeroDe, Busca busca) {
+    if (!s) return 1;
+    int32_t numero = grabar && campo ? numeroDe(campo) : -1;
+    s->SerializaInt32(grabar, numero);
+    if (grabar || s->HayError() || numero == -1) return Resultado(s);
+    return busca(numero);
+}
+
+// A safe reference through the plain reference "serializa" of its target's type.
+template <class T> int SerializaRefSegura(int grabar, RefSegura& ref, StreamGrabacion* s,
+                                          int (*serializa)(int, T*&, StreamGrabacion*)) {
+    if (!s) return 1;
+    T* objetivo = grabar ? static_cast<T*>(ref.objetivo) : nullptr;
+    if (serializa(grabar, objetivo, s)) return 1;
+    if (!grabar) {
+        RefSegura::Unlink(&ref);
+        if (objetivo) RefSegura::Link(&ref, objetivo, objetivo->GetAncla());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int SerializaCadena(int grabar, char* texto, int32_t tamano, StreamGrabacion* s) {
@@ -143,32 +180,20 @@ int SerializaRefListaNombrada(int grabar, EntradaListaNombrada*& campo, const Li
 }
 
 int SerializaRefCable(int grabar, Cable*& campo, StreamGrabacion* s) {
-    if (!s) return 1;
-    uint32_t presente = grabar && campo ? 1 : 0;
-    s->SerializaUint32(grabar, presente);
-    if (s->HayError()) return 1;
-    if (!presente) {
-        if (!grabar) campo = nullptr;
-        return 0;
-    }
-    return SerializaRefPorNombre(
-        grabar, campo, s, [](Cable* c) { return c->GetNombre(); },
-        [](const char* n) { return g_Mundo ? g_Mundo->FindCable(n) : nullptr; });
+    return SerializaConPresencia(grabar, campo, s, [&] {
+        return SerializaRefPorNombre(
+            grabar, campo, s, [](Cable* c) { return c->GetNombre(); },
+            [](const char* n) { return g_Mundo ? g_Mundo->FindCable(n) : nullptr; });
+    });
 }
 
 int SerializaRefBichoDueno(int grabar, ObjetoMundo*& campo, StreamGrabacion* s) {
-    if (!s) return 1;
-    uint32_t presente = grabar && campo ? 1 : 0;
-    s->SerializaUint32(grabar, presente);
-    if (s->HayError()) return 1;
-    if (!presente) {
-        if (!grabar) campo = nullptr;
+    return SerializaConPresencia(grabar, campo, s, [&] {
+        Bicho* dueno = grabar ? campo->GetDueno() : nullptr;
+        if (SerializaRefBichoImpl(grabar, dueno, s)) return 1;
+        if (!grabar) campo = dueno && g_Mundo ? g_Mundo->FindPorDueno(dueno) : nullptr;
         return 0;
-    }
-    Bicho* dueno = grabar ? campo->GetDueno() : nullptr;
-    if (SerializaRefBichoImpl(grabar, dueno, s)) return 1;
-    if (!grabar) campo = dueno && g_Mundo ? g_Mundo->FindPorDueno(dueno) : nullptr;
-    return 0;
+    });
 }
 
 int SerializaRefNombreOpcional(int grabar, ObjetoMundo*& campo, StreamGrabacion* s) {
@@ -183,12 +208,12 @@ int SerializaRefNombreOpcional(int grabar, ObjetoMundo*& campo, StreamGrabacion*
 }
 
 int SerializaRefFachada(int grabar, DescFachada*& campo, StreamGrabacion* s) {
-    if (!s) return 1;
-    int32_t id = grabar && campo ? campo->GetId() : -1;
-    s->SerializaInt32(grabar, id);
-    if (grabar || s->HayError() || id == -1) return Resultado(s);
-    campo = g_Mundo ? g_Mundo->FindDescFachada(id) : nullptr;
-    return campo ? 0 : 1;
+    return SerializaRefPorNumero(
+        grabar, campo, s, [](DescFachada* f) { return f->GetId(); },
+        [&](int32_t id) {
+            campo = g_Mundo ? g_Mundo->FindDescFachada(id) : nullptr;
+            return campo ? 0 : 1;
+        });
 }
 
 int SerializaRefFachadaB(int grabar, DescFachada*& campo, StreamGrabacion* s) {
@@ -196,22 +221,23 @@ int SerializaRefFachadaB(int grabar, DescFachada*& campo, StreamGrabacion* s) {
 }
 
 int SerializaRefClave(int grabar, ObjetoMundo*& campo, StreamGrabacion* s) {
-    if (!s) return 1;
-    int32_t clave = grabar && campo ? campo->GetClave() : -1;
-    s->SerializaInt32(grabar, clave);
-    if (grabar || s->HayError() || clave == -1) return Resultado(s);
-    campo = g_Mundo ? g_Mundo->FindObjetoClave(clave) : nullptr;
-    return 0;
+    return SerializaRefPorNumero(
+        grabar, campo, s, [](ObjetoMundo* o) { return o->GetClave(); },
+        [&](int32_t clave) {
+            campo = g_Mundo ? g_Mundo->FindObjetoClave(clave) : nullptr;
+            return 0;
+        });
 }
 
 int SerializaRefPathTool(int grabar, PathTool*& campo, StreamGrabacion* s) {
-    if (!s) return 1;
-    int32_t indice = grabar && campo ? campo->GetIndice() : -1;
-    s->SerializaInt32(grabar, indice);
-    if (grabar || s->HayError() || indice == -1) return Resultado(s);
-    if (indice < 0 || indice >= PathTool::GetNumVivos()) return Fallo(s, "saved path tool index outside the table");
-    campo = PathTool::GetVivo(indice);
-    return campo ? 0 : 1;
+    return SerializaRefPorNumero(
+        grabar, campo, s, [](PathTool* p) { return p->GetIndice(); },
+        [&](int32_t indice) {
+            if (indice < 0 || indice >= PathTool::GetNumVivos())
+                return Fallo(s, "saved path tool index outside the table");
+            campo = PathTool::GetVivo(indice);
+            return campo ? 0 : 1;
+        });
 }
 
 int SerializaIndiceMundo(int grabar, Ruido*& campo, StreamGrabacion* s) {
@@ -310,25 +336,11 @@ int SerializaRefCaminoPunto(int grabar, AristaManiobras*& campo, StreamGrabacion
 }
 
 int SerializaRefSeguraBicho(int grabar, RefSegura& ref, StreamGrabacion* s) {
-    if (!s) return 1;
-    Bicho* objetivo = grabar ? static_cast<Bicho*>(ref.objetivo) : nullptr;
-    if (SerializaRefBichoImpl(grabar, objetivo, s)) return 1;
-    if (!grabar) {
-        RefSegura::Unlink(&ref);
-        if (objetivo) RefSegura::Link(&ref, objetivo, objetivo->GetAncla());
-    }
-    return 0;
+    return SerializaRefSegura(grabar, ref, s, SerializaRefBichoImpl);
 }
 
 int SerializaRefSeguraDueno(int grabar, RefSegura& ref, StreamGrabacion* s) {
-    if (!s) return 1;
-    ObjetoMundo* objetivo = grabar ? static_cast<ObjetoMundo*>(ref.objetivo) : nullptr;
-    if (SerializaRefBichoDueno(grabar, objetivo, s)) return 1;
-    if (!grabar) {
-        RefSegura::Unlink(&ref);
-        if (objetivo) RefSegura::Link(&ref, objetivo, objetivo->GetAncla());
-    }
-    return 0;
+    return SerializaRefSegura(grabar, ref, s, SerializaRefBichoDueno);
 }
 
 int SerializaPosMundo(int grabar, PosMundo& pos, StreamGrabacion* s) {

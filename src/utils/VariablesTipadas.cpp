@@ -5,6 +5,7 @@
 #include "utils/EscrituraSegura.h"
 #include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
+#include "utils/TextoSinCaso.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,12 +21,6 @@ VariablesTipadas* g_Variables = nullptr;
 const char kLineaGuiones[] = "#---------------------------------------------------------------------------------------------";
 
 char Mayuscula(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool IgualSinCaso(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (Mayuscula(*a) != Mayuscula(*b)) return false;
-    return *a == *b;
-}
 
 bool EmpiezaSinCaso(const char* linea, const char* prefijo) {
     for (; *prefijo; ++linea, ++prefijo)
@@ -108,7 +103,7 @@ bool LeeLinea(const char* linea, VariableTipada& v) {
             return true;
         case VAR_BOOL:
             if (!p.Siguiente(a)) return false;
-            v.valorBool = IgualSinCaso(a.c_str(), "TRUE");
+            v.valorBool = IgualTextoSinCaso(a.c_str(), "TRUE");
             return true;
         default:
             v.cadena = p.Resto();
@@ -241,7 +236,7 @@ void VariablesTipadas::Free() {
 VariableTipada* VariablesTipadas::FindVariable(const char* nombre) {
     if (!nombre) return nullptr;
     for (VariableTipada& v : variables_)
-        if (IgualSinCaso(v.nombre.c_str(), nombre)) return &v;
+        if (IgualTextoSinCaso(v.nombre.c_str(), nombre)) return &v;
     return nullptr;
 }
 

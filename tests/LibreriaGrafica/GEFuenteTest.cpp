@@ -5,6 +5,7 @@
 #include "LibreriaGrafica/GEFuente.h"
 #include "LibreriaGrafica/GEPaleta.h"
 #include "LibreriaGrafica/GESuperficie.h"
+#include "comun/FicherosTemporales.h"
 #include "comun/Proceso.h"
 #include "utils/GestorFicheros.h"
 
@@ -64,15 +65,8 @@ template <class F> std::unique_ptr<F> Carga(const std::vector<uint8_t>& b, bool 
 
 class ConFicheros : public testing::Test {
 protected:
-    void SetUp() override {
-        gestor_.SetDirectorio((dir_.Ruta() + "/").c_str());
-        anterior_ = g_GestorFicheros;
-        g_GestorFicheros = &gestor_;
-    }
-    void TearDown() override { g_GestorFicheros = anterior_; }
-    DirTemporal dir_;
-    GestorFicheros gestor_;
-    GestorFicheros* anterior_ = nullptr;
+    FicherosTemporales ficheros_;
+    const DirTemporal& dir_ = ficheros_.Dir();
 };
 
 } // namespace

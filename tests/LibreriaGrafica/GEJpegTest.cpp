@@ -2,6 +2,7 @@
 #include "LibreriaGrafica/GEJpeg.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "LibreriaGrafica/GEPaleta.h"
+#include "comun/FicherosTemporales.h"
 #include "comun/Proceso.h"
 #include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
@@ -59,15 +60,8 @@ void Gris(int, int, uint8_t* c) { c[0] = c[1] = c[2] = 128; }
 
 class Jpeg : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gestor_.SetDirectorio((dir_.Ruta() + "/").c_str());
-        anterior_ = g_GestorFicheros;
-        g_GestorFicheros = &gestor_;
-    }
-    void TearDown() override { g_GestorFicheros = anterior_; }
-    DirTemporal dir_;
-    GestorFicheros gestor_;
-    GestorFicheros* anterior_ = nullptr;
+    FicherosTemporales ficheros_;
+    const DirTemporal& dir_ = ficheros_.Dir();
 };
 
 int Canal(uint16_t v, int k) { return k == 0 ? (v >> 11) << 3 : k == 1 ? ((v >> 5) & 63) << 2 : (v & 31) << 3; }

@@ -6,8 +6,7 @@
 #include "ConstructorDatos/Ordenes.h"
 #include "Plataforma/MezcladorAudio.h"
 #include "Sonido/DispositivoSonido.h"
-#include "comun/Proceso.h"
-#include "utils/GestorFicheros.h"
+#include "comun/FicherosTemporales.h"
 
 #include <cstdint>
 #include <string>
@@ -15,29 +14,20 @@
 
 class EntornoSonido {
 public:
-    EntornoSonido() {
-        ficheros_.SetDirectorio((dir_.Ruta() + "/").c_str());
-        anterior_ = g_GestorFicheros;
-        g_GestorFicheros = &ficheros_;
-    }
-    ~EntornoSonido() { g_GestorFicheros = anterior_; }
-
     // Writes a file below the install folder ("DATA/SONIDOS/X.WAV").
     bool Escribe(const std::string& nombre, const std::vector<uint8_t>& datos) const {
-        return EscribeFicheroDatos(dir_ / nombre, datos.data(), datos.size());
+        return EscribeFicheroDatos(Dir() / nombre, datos.data(), datos.size());
     }
     bool EscribeTexto(const std::string& nombre, const std::string& texto) const {
-        return EscribeFicheroDatos(dir_ / nombre, texto);
+        return EscribeFicheroDatos(Dir() / nombre, texto);
     }
     bool EscribeWAVSonidos(const std::string& nombre, const DatosWAV& wav) const {
         return Escribe("DATA/SONIDOS/" + nombre, EscribeWAV(wav));
     }
-    const DirTemporal& Dir() const { return dir_; }
+    const DirTemporal& Dir() const { return ficheros_.Dir(); }
 
 private:
-    DirTemporal dir_;
-    GestorFicheros ficheros_;
-    GestorFicheros* anterior_ = nullptr;
+    FicherosTemporales ficheros_;
 };
 
 // Bytes that tell their position apart (never the 8-bit silence).

@@ -1,16 +1,10 @@
 // The confirmation pop-up: a screen's action asked and then replayed with the answer, by mouse,
 // keys and user events; its layout from the demo's library; a missing library.
-#include "comun/CadenasPrueba.h"
 #include "utils/V_VentanaPopUp.h"
 
-#include "ConstructorDatos/GrlConfirmacion.h"
-#include "ConstructorDatos/Ordenes.h"
+#include "EntornoPopUp.h"
 #include "EntornoWidgets.h"
 #include "LibreriaGrafica/GESuperficie.h"
-#include "comun/Proceso.h"
-#include "utils/GestorFicheros.h"
-#include "utils/Opciones.h"
-#include "utils/TablaCadenas.h"
 #include "utils/V_BotonTexto.h"
 #include "Main/EstadoAplicacion.h"
 
@@ -35,16 +29,7 @@ public:
 class PopUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (conLibreria) {
-            std::vector<uint8_t> grl = GrlConfirmacionDemo();
-            ASSERT_TRUE(EscribeFicheroDatos(dir / "DATA/MENUS/CONFIRMACION.GRL", grl.data(), grl.size()));
-        }
-        g_GestorFicheros = new GestorFicheros;
-        g_GestorFicheros->SetDirectorio((dir.Ruta() + "/").c_str());
-        g_Opciones = new Opciones;
-        g_Opciones->modoVideo = 1; // 800 x 600
-        g_TablaCadenas = new TablaCadenas;
-        CargaCadenasPrueba(*g_TablaCadenas, {"DELE"});
+        ASSERT_NO_FATAL_FAILURE(entorno.Prepara({"DELE"}, conLibreria));
         ASSERT_EQ(sup.CreaOffscreen(800, 600, 16, 0xF800, 0x07E0, 0x001F), 0);
         area.Init(&sup);
         g.Init();
@@ -63,12 +48,6 @@ protected:
     }
     void TearDown() override {
         g.Destroy();
-        delete g_TablaCadenas;
-        g_TablaCadenas = nullptr;
-        delete g_Opciones;
-        g_Opciones = nullptr;
-        delete g_GestorFicheros;
-        g_GestorFicheros = nullptr;
     }
     // The button is clicked and the next frame draws the pop-up open.
     void Pregunta(int32_t tipo) {
@@ -81,7 +60,7 @@ protected:
     void Centro(const GERectangulo& r, uint32_t tipo) { Raton(tipo, r.x + r.ancho / 2, r.y + r.alto / 2); }
 
     bool conLibreria = true;
-    DirTemporal dir;
+    EntornoPopUp entorno;
     GESuperficieMemoria sup;
     GEAreaDibujo area;
     GestorVentanas g;

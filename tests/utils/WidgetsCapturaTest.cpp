@@ -1,18 +1,13 @@
 // One of each widget drawn onto an 800 x 600 screen, compared pixel for pixel with the stored
 // picture tests/utils/referencias/widgets.rle (runs of 16-bit pixels: count, pixel, both
 // little-endian 16-bit). KSTV_REGENERA_REFERENCIAS=1 writes the picture anew.
-#include "comun/CadenasPrueba.h"
-#include "ConstructorDatos/GrlConfirmacion.h"
-#include "ConstructorDatos/Ordenes.h"
+#include "EntornoPopUp.h"
 #include "EntornoWidgets.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "LibreriaGrafica/GESuperficie.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/Proceso.h"
 #include "utils/EditTexto.h"
-#include "utils/GestorFicheros.h"
-#include "utils/Opciones.h"
-#include "utils/TablaCadenas.h"
 #include "utils/V_BotonGrafico.h"
 #include "utils/V_BotonTexto.h"
 #include "utils/V_Deslizador.h"
@@ -77,15 +72,9 @@ std::vector<uint16_t> Descomprime(const std::string& s) {
 }
 
 TEST(WidgetsCaptura, UnoDeCadaWidgetComoLaReferencia) {
-    DirTemporal dir;
-    std::vector<uint8_t> grl = GrlConfirmacionDemo();
-    ASSERT_TRUE(EscribeFicheroDatos(dir / "DATA/MENUS/CONFIRMACION.GRL", grl.data(), grl.size()));
-    g_GestorFicheros = new GestorFicheros;
-    g_GestorFicheros->SetDirectorio((dir.Ruta() + "/").c_str());
-    g_Opciones = new Opciones;
-    g_Opciones->modoVideo = 1; // 800 x 600
-    g_TablaCadenas = new TablaCadenas;
-    CargaCadenasPrueba(*g_TablaCadenas, {"SURE", "BAJO", "MEDI", "ALTO"});
+    EntornoPopUp entorno;
+    ASSERT_NO_FATAL_FAILURE(entorno.Prepara({"SURE", "BAJO", "MEDI", "ALTO"}));
+    const std::vector<uint8_t>& grl = entorno.grl;
     std::unique_ptr<GEFuente> fuente = FuentePrueba();
     FicheroMemoria f(grl);
     GELibreriaGrafica lib;
@@ -162,12 +151,6 @@ TEST(WidgetsCaptura, UnoDeCadaWidgetComoLaReferencia) {
         for (int32_t x = 0; x < 800; ++x)
             pixeles[size_t(y) * 800 + size_t(x)] = reinterpret_cast<const uint16_t*>(d->pixels + y * d->pitch)[x];
     sup.Unlock(d);
-    delete g_TablaCadenas;
-    g_TablaCadenas = nullptr;
-    delete g_Opciones;
-    g_Opciones = nullptr;
-    delete g_GestorFicheros;
-    g_GestorFicheros = nullptr;
 
     if (std::getenv("KSTV_REGENERA_REFERENCIAS")) {
         std::vector<uint8_t> s = Comprime(pixeles);
