@@ -140,35 +140,17 @@ void GestorEventosInput::OnLButtonDown(int32_t x, int32_t y) { OnBotonAbajo(0, x
 void GestorEventosInput::OnMButtonDown(int32_t x, int32_t y) { OnBotonAbajo(1, x, y); }
 void GestorEventosInput::OnRButtonDown(int32_t x, int32_t y) { OnBotonAbajo(2, x, y); }
 
-void GestorEventosInput::OnLButtonUp(int32_t x, int32_t y) {
+void GestorEventosInput::AddEventoBoton(uint32_t tipo, int32_t x, int32_t y) {
     PosicionEvento(x, y);
-    AddEventoRaton(EVT_IZQ_ARRIBA, x, y);
+    AddEventoRaton(tipo, x, y);
 }
 
-void GestorEventosInput::OnMButtonUp(int32_t x, int32_t y) {
-    PosicionEvento(x, y);
-    AddEventoRaton(EVT_MEDIO_ARRIBA, x, y);
-}
-
-void GestorEventosInput::OnRButtonUp(int32_t x, int32_t y) {
-    PosicionEvento(x, y);
-    AddEventoRaton(EVT_DCHO_ARRIBA, x, y);
-}
-
-void GestorEventosInput::OnLButtonDblClk(int32_t x, int32_t y) {
-    PosicionEvento(x, y);
-    AddEventoRaton(EVT_IZQ_DOBLE, x, y);
-}
-
-void GestorEventosInput::OnMButtonDblClk(int32_t x, int32_t y) {
-    PosicionEvento(x, y);
-    AddEventoRaton(EVT_MEDIO_DOBLE, x, y);
-}
-
-void GestorEventosInput::OnRButtonDblClk(int32_t x, int32_t y) {
-    PosicionEvento(x, y);
-    AddEventoRaton(EVT_DCHO_DOBLE, x, y);
-}
+void GestorEventosInput::OnLButtonUp(int32_t x, int32_t y) { AddEventoBoton(EVT_IZQ_ARRIBA, x, y); }
+void GestorEventosInput::OnMButtonUp(int32_t x, int32_t y) { AddEventoBoton(EVT_MEDIO_ARRIBA, x, y); }
+void GestorEventosInput::OnRButtonUp(int32_t x, int32_t y) { AddEventoBoton(EVT_DCHO_ARRIBA, x, y); }
+void GestorEventosInput::OnLButtonDblClk(int32_t x, int32_t y) { AddEventoBoton(EVT_IZQ_DOBLE, x, y); }
+void GestorEventosInput::OnMButtonDblClk(int32_t x, int32_t y) { AddEventoBoton(EVT_MEDIO_DOBLE, x, y); }
+void GestorEventosInput::OnRButtonDblClk(int32_t x, int32_t y) { AddEventoBoton(EVT_DCHO_DOBLE, x, y); }
 
 void GestorEventosInput::AddEventoUsuario1(int32_t clave) {
     EventoInput e;

@@ -68,6 +68,8 @@ private:
     void AddEventoRaton(uint32_t tipo, int32_t x, int32_t y, int32_t c = 0);
     void AddClase(int32_t clase);
     void OnBotonAbajo(int boton, int32_t x, int32_t y);
+    // A button release or double click at a window position.
+    void AddEventoBoton(uint32_t tipo, int32_t x, int32_t y);
     // The position of a button or wheel event: the captured mouse's while it holds the mouse.
     void PosicionEvento(int32_t& x, int32_t& y);
 
