@@ -316,8 +316,8 @@ int GEFuenteFNC::LeeGlifos(LectorBytes& r, int32_t tamano) {
         bloque.LeeBytes(paleta->GetRGB(), size_t(colores) * 3);
         if (paleta->SetNumFilas(2) != 0) return 1;
         paleta->filtro = nullptr;
-        paleta->CalculaFila(DESPL_RGB565, 1.0f, 1.0f, 1.0f, 0);
-        paleta->CalculaFila(DESPL_RGB565, 1.4f, 1.4f, 1.4f, 1);
+        paleta->CalculaFila(FormatoRGB565, 1.0f, 1.0f, 1.0f, 0);
+        paleta->CalculaFila(FormatoRGB565, 1.4f, 1.4f, 1.4f, 1);
     }
     imagenes.assign(n, nullptr);
     for (size_t i = 0; i < n; i++) {

@@ -290,7 +290,7 @@ void GELibreriaGrafica::Libera() {
     numPaletas = numImagenes = numPlanos = numRLE = 0;
 }
 
-void GELibreriaGrafica::CalculaPaletas(const GEDesplazamientos& formato) {
+void GELibreriaGrafica::CalculaPaletas(const GEFormatoPixel& formato) {
     for (int32_t i = 0; i < numPaletas; i++) paletas[i].CalculaFila(formato, 1.0f, 1.0f, 1.0f, 0);
 }
 

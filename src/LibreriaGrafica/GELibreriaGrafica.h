@@ -83,8 +83,7 @@ public:
     int CreaDeImagen(const char* rutaJpeg, const char* nombre, const char* rutaPaleta);
     void Libera();
     // Row 0 of every palette with factors 1.0.
-    void CalculaPaletas(const GEDesplazamientos& formato);
-    template <class F> void CalculaPaletas(const F& formato) { CalculaPaletas(GEDesplazamientos::De(formato)); }
+    void CalculaPaletas(const GEFormatoPixel& formato);
 
     GEPaleta* GetPaleta(const char* nombre);
     GEBitmap* GetBitmap(const char* nombre);

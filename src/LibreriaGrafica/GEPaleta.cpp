@@ -111,13 +111,13 @@ uint8_t Escala(uint8_t c, float f) {
     return uint8_t(v);
 }
 
-uint16_t Compone(const GEDesplazamientos& d, uint32_t r, uint32_t g, uint32_t b) {
-    return uint16_t(((r >> d.derR) << d.izqR) + ((g >> d.derG) << d.izqG) + ((b >> d.derB) << d.izqB));
+uint16_t Compone(const GEFormatoPixel& d, uint32_t r, uint32_t g, uint32_t b) {
+    return uint16_t(ComponeColor(d, int32_t(r), int32_t(g), int32_t(b)));
 }
 
 } // namespace
 
-void GEPaleta::CalculaFila(const GEDesplazamientos& d, float fR, float fG, float fB, int32_t fila, int32_t primero,
+void GEPaleta::CalculaFila(const GEFormatoPixel& d, float fR, float fG, float fB, int32_t fila, int32_t primero,
                            int32_t cuenta) {
     if (!Rango(fila, primero, cuenta)) return;
     bool uno = fR == 1.0f && fG == 1.0f && fB == 1.0f;
@@ -134,7 +134,7 @@ void GEPaleta::CalculaFila(const GEDesplazamientos& d, float fR, float fG, float
     }
 }
 
-void GEPaleta::CalculaFilaTransformada(const GEDesplazamientos& d, float factor, const GETransformacionColor& t,
+void GEPaleta::CalculaFilaTransformada(const GEFormatoPixel& d, float factor, const GETransformacionColor& t,
                                        int32_t fila, int32_t primero, int32_t cuenta) {
     if (!Rango(fila, primero, cuenta)) return;
     uint16_t* destino = filas + size_t(fila) * size_t(numColores);

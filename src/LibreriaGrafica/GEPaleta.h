@@ -2,6 +2,8 @@
 // that recomputes rows on demand.
 #pragma once
 
+#include "LibreriaGrafica/GEFormatoPixel.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -23,19 +25,6 @@ public:
 // The process-wide default filter every new palette is bound to (stamp 1).
 GEFiltroColor& GetFiltroColorDefecto();
 
-// Shifts of a pixel layout: right shifts R, G, B reduce a channel to its width, left shifts place it.
-struct GEDesplazamientos {
-    int32_t derR, derG, derB, izqR, izqG, izqB;
-    // Any record with the fields of a pixel format.
-    template <class F> static GEDesplazamientos De(const F& f) {
-        return {f.desplDerR, f.desplDerG, f.desplDerB, f.desplIzqR, f.desplIzqG, f.desplIzqB};
-    }
-};
-
-constexpr GEDesplazamientos DESPL_RGB565 = {3, 2, 3, 11, 5, 0};
-// Effects layout: 5:6:5 pixels whose lowest green bit is always 0.
-constexpr GEDesplazamientos DESPL_RGB565_EFECTOS = {3, 3, 3, 11, 6, 0};
-
 class GEPaleta {
 public:
     GEPaleta() = default;
@@ -49,21 +38,10 @@ public:
     // 0 on success; r = 0 or a failed allocation leaves no rows and gives 1.
     int SetNumFilas(int32_t r);
 
-    void CalculaFila(const GEDesplazamientos& formato, float fR, float fG, float fB, int32_t fila,
+    void CalculaFila(const GEFormatoPixel& formato, float fR, float fG, float fB, int32_t fila,
                      int32_t primero = 0, int32_t cuenta = -1);
-    void CalculaFilaTransformada(const GEDesplazamientos& formato, float factor, const GETransformacionColor& t,
+    void CalculaFilaTransformada(const GEFormatoPixel& formato, float factor, const GETransformacionColor& t,
                                  int32_t fila, int32_t primero = 0, int32_t cuenta = -1);
-    // Glue for pixel-format records (GEFormatoPixel).
-    template <class F>
-    void CalculaFila(const F& formato, float fR, float fG, float fB, int32_t fila, int32_t primero = 0,
-                     int32_t cuenta = -1) {
-        CalculaFila(GEDesplazamientos::De(formato), fR, fG, fB, fila, primero, cuenta);
-    }
-    template <class F>
-    void CalculaFilaTransformada(const F& formato, float factor, const GETransformacionColor& t, int32_t fila,
-                                 int32_t primero = 0, int32_t cuenta = -1) {
-        CalculaFilaTransformada(GEDesplazamientos::De(formato), factor, t, fila, primero, cuenta);
-    }
 
     void SetColor16(int32_t fila, int32_t indice, uint16_t valor);
     // Row fila, recomputed through the filter first when its stamp is out of date; null when absent.

@@ -19,7 +19,7 @@ template <class Factores> void Rampa(GEPaleta* p, int32_t filas, Factores factor
     for (int32_t i = 0; i < filas; i++) {
         float f[3];
         factores(i, f);
-        p->CalculaFila(DESPL_RGB565_EFECTOS, f[0], f[1], f[2], i);
+        p->CalculaFila(FormatoRGB565Efectos, f[0], f[1], f[2], i);
     }
 }
 
@@ -28,7 +28,7 @@ void Onda(GEPaleta* p) {
     p->filtro = nullptr;
     int32_t n = p->numColores;
     for (int32_t i = 0; i < 16; i++) {
-        p->CalculaFila(DESPL_RGB565_EFECTOS, 0.0f, 0.0f, 0.0f, i);
+        p->CalculaFila(FormatoRGB565Efectos, 0.0f, 0.0f, 0.0f, i);
         float c = 1.0f - float(i) / 16.0f;
         float c2 = 1.0f - float(i + 1) / 16.0f;
         int32_t inicio = int32_t(float(n) * (1.0f - c * c));
@@ -50,7 +50,7 @@ int CargaPaletasEfectos(const char* ruta) {
     GELibreriaGrafica& lib = g_PaletasEfectos.biblioteca;
     int r = lib.Carga(ruta);
     if (r != 0) return r;
-    lib.CalculaPaletas(DESPL_RGB565);
+    lib.CalculaPaletas(FormatoRGB565);
     Rampa(lib.GetPaleta("Gray32"), 32, [](int32_t i, float f[3]) { f[0] = f[1] = f[2] = float(i + 1) / 64.0f; });
     Rampa(lib.GetPaleta("GrndDark72"), 16, [](int32_t i, float f[3]) { f[0] = f[1] = f[2] = float(i + 1) / 32.0f; });
     Rampa(lib.GetPaleta("Reddish32"), 32, [](int32_t i, float f[3]) {

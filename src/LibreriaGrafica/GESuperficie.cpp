@@ -5,8 +5,6 @@
 #include <bit>
 #include <cstring>
 
-const GEFormatoPixel FormatoRGB565 = {3, 2, 3, 11, 5, 0, 0xF800, 0x07E0, 0x001F};
-const GEFormatoPixel FormatoRGB565Efectos = {3, 3, 3, 11, 6, 0, 0xF800, 0x07C0, 0x001F};
 
 GEFormatoPixel FormatoDeMascaras(uint32_t mascaraR, uint32_t mascaraG, uint32_t mascaraB) {
     GEFormatoPixel f;

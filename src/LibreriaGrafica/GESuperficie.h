@@ -2,23 +2,10 @@
 // surfaces the video device and the engine draw into.
 #pragma once
 
+#include "LibreriaGrafica/GEFormatoPixel.h"
+
 #include <cstdint>
 #include <vector>
-
-// Channel layout of a pixel: (r, g, b) becomes ((r >> desplDer) << desplIzq) per channel.
-struct GEFormatoPixel {
-    int32_t desplDerR = 0, desplDerG = 0, desplDerB = 0;
-    int32_t desplIzqR = 0, desplIzqG = 0, desplIzqB = 0;
-    int32_t mascaraR = 0, mascaraG = 0, mascaraB = 0;
-};
-
-extern const GEFormatoPixel FormatoRGB565;
-// 5:6:5 with the lowest green bit always 0; the effect palettes are made with it.
-extern const GEFormatoPixel FormatoRGB565Efectos;
-
-// The format of three channel masks (all zero for palettised surfaces).
-GEFormatoPixel FormatoDeMascaras(uint32_t mascaraR, uint32_t mascaraG, uint32_t mascaraB);
-uint32_t ComponeColor(const GEFormatoPixel& f, int32_t r, int32_t g, int32_t b);
 
 // What a lock hands out. The pixel pointer is valid only while the surface is locked.
 struct GEDatosSuperficie {

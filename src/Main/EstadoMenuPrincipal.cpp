@@ -151,7 +151,7 @@ void EstadoMenuPrincipal::LoadGrl(const char* fichero, const char* nombre) {
     libreriaFondo = new (std::nothrow) GELibreriaGrafica;
     if (!libreriaFondo) return;
     if (libreriaFondo->Carga(fichero) != 0) return;
-    libreriaFondo->CalculaPaletas(DESPL_RGB565);
+    libreriaFondo->CalculaPaletas(FormatoRGB565);
     imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
 }
 

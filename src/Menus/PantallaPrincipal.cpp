@@ -66,7 +66,7 @@ int PantallaPrincipal::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, con
             libreria = nullptr;
             return 0;
         }
-        libreria->CalculaPaletas(DESPL_RGB565);
+        libreria->CalculaPaletas(FormatoRGB565);
         for (int i = 0; i < NUM_BOTONES; ++i) imagenesOff[i] = libreria->GetBitmap(kBotones[i].imagenOff);
         for (int i = 0; i < NUM_BOTONES; ++i) {
             auto* b = new (std::nothrow) V_BotonGrafico;

@@ -59,17 +59,17 @@ TEST(GEPaleta, CalculaFilaConFormato) {
     ASSERT_EQ(p.Crea(3, 2), 0);
     const uint8_t rgb[9] = {255, 255, 255, 8, 4, 8, 255, 255, 255};
     std::copy(rgb, rgb + 9, p.rgb);
-    p.CalculaFila(DESPL_RGB565, 1.0f, 1.0f, 1.0f, 0);
+    p.CalculaFila(FormatoRGB565, 1.0f, 1.0f, 1.0f, 0);
     EXPECT_EQ(p.GetFilaDirecta(0)[0], 0xFFFF);
     EXPECT_EQ(p.GetFilaDirecta(0)[1], 0x0821);
     // Half: 127 in each channel, from the second colour on only.
-    p.CalculaFila(DESPL_RGB565, 0.5f, 0.5f, 0.5f, 1, 2, -1);
+    p.CalculaFila(FormatoRGB565, 0.5f, 0.5f, 0.5f, 1, 2, -1);
     EXPECT_EQ(p.GetFilaDirecta(1)[2], uint16_t(((127 >> 3) << 11) | ((127 >> 2) << 5) | (127 >> 3)));
     EXPECT_EQ(p.GetFilaDirecta(1)[0], 0);
     // Through a transformation (tint of kind 3, white in: the tint itself).
     GETransformacionColor t;
     t.InitColor(255, 0, 0, 3);
-    p.CalculaFilaTransformada(DESPL_RGB565, 1.0f, t, 1);
+    p.CalculaFilaTransformada(FormatoRGB565, 1.0f, t, 1);
     EXPECT_EQ(p.GetFilaDirecta(1)[0], 0xF800);
     EXPECT_EQ(p.Crea(0, 1), 1);
     EXPECT_EQ(p.numColores, 0);

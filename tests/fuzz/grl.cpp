@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             b->EsTransparente(y, y);
         }
     }
-    lib.CalculaPaletas(DESPL_RGB565);
+    lib.CalculaPaletas(FormatoRGB565);
     return 0;
 }
