@@ -99,7 +99,8 @@ const bool g_registrados = [] {
     for (int c = 0; c < 3; c++)
         for (int m = 1; m <= 6; m++)
             for (int e = 0; e < 2; e++) {
-                std::string n = std::string("Span") + clases[c] + "/modo" + std::to_string(m) + (e ? "/escalado" : "/1:1");
+                std::string n =
+                    std::string("Span") + clases[c] + "/modo" + std::to_string(m) + (e ? "/escalado" : "/1:1");
                 benchmark::RegisterBenchmark(n.c_str(), BM_Span, c, m, e != 0);
             }
     return true;

@@ -16,11 +16,12 @@ const std::string& TextoMision() {
         std::string t = "[ .MISION [ .NOMBRE \"Mision de prueba\" .ESCENARIOS ( EXTERIOR SOTANO ) ]\n  .BICHOS (\n";
         char linea[512];
         for (int i = 0; t.size() < 4u * 1024 * 1024; i++) {
-            std::snprintf(linea, sizeof linea,
-                          "    [ .TOKEN SOLDADO_%05d .CLASE ALEMAN .POS [ .XYZ ( %d.5 %d.25 0 ) .ESC EXTERIOR ] "
-                          ".ANGULO %d  # guardia\n      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .AMPL_NORMAL 45.5 ] "
-                          ".RUTA ( ( 1 2 ) ( 3 4 ) ( 5 6 ) ) .ACTIVO 1 ]\n",
-                          i, i % 997, i % 991, (i * 37) % 360);
+            std::snprintf(
+                linea, sizeof linea,
+                "    [ .TOKEN SOLDADO_%05d .CLASE ALEMAN .POS [ .XYZ ( %d.5 %d.25 0 ) .ESC EXTERIOR ] "
+                ".ANGULO %d  # guardia\n      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .AMPL_NORMAL 45.5 ] "
+                ".RUTA ( ( 1 2 ) ( 3 4 ) ( 5 6 ) ) .ACTIVO 1 ]\n",
+                i, i % 997, i % 991, (i * 37) % 360);
             t += linea;
         }
         t += "  ) ]\n";

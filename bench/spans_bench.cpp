@@ -106,16 +106,16 @@ void Registra() {
             size_t f = size_t(filtro) * 10;
             benchmark::RegisterBenchmark(("TexturaFila/" + modo + fl).c_str(), Mide, TablaSpanTextura[i + f], Fila,
                                          filtro, false);
-            benchmark::RegisterBenchmark(("TexturaFilaZ16/" + modo + fl).c_str(), Mide,
-                                         TablaSpanTextura[i + 5 + f], Fila, filtro, false);
-            benchmark::RegisterBenchmark(("TexturaBandas/" + modo + fl).c_str(), Mide,
-                                         TablaSpanTexturaBandas[i + f], Bandas, filtro, false);
+            benchmark::RegisterBenchmark(("TexturaFilaZ16/" + modo + fl).c_str(), Mide, TablaSpanTextura[i + 5 + f],
+                                         Fila, filtro, false);
+            benchmark::RegisterBenchmark(("TexturaBandas/" + modo + fl).c_str(), Mide, TablaSpanTexturaBandas[i + f],
+                                         Bandas, filtro, false);
             benchmark::RegisterBenchmark(("TexturaBandasZ16/" + modo + fl).c_str(), Mide,
                                          TablaSpanTexturaBandas[i + 5 + f], Bandas, filtro, false);
-            benchmark::RegisterBenchmark(("TexturaMascara/" + modo + fl).c_str(), Mide,
-                                         TablaSpanMascaraTextura[i + f], Fila, filtro, false);
-            benchmark::RegisterBenchmark(("TexturaZ32/" + modo + fl).c_str(), Mide,
-                                         TablaSpanZ32Textura[i + 5 + f], Fila, filtro, false);
+            benchmark::RegisterBenchmark(("TexturaMascara/" + modo + fl).c_str(), Mide, TablaSpanMascaraTextura[i + f],
+                                         Fila, filtro, false);
+            benchmark::RegisterBenchmark(("TexturaZ32/" + modo + fl).c_str(), Mide, TablaSpanZ32Textura[i + 5 + f],
+                                         Fila, filtro, false);
         }
     }
 }

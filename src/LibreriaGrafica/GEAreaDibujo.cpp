@@ -288,7 +288,8 @@ void GEAreaDibujo::EscribeLinea(int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
     if (!base) return;
     const int64_t ddx = int64_t(x1) - x0, ddy = int64_t(y1) - y0;
     auto pon = [&](int64_t px, int64_t py) {
-        if (px >= 0 && px < ancho && py >= 0 && py < alto) *Pixel(base, pitch, x + int32_t(px), y + int32_t(py)) = color;
+        if (px >= 0 && px < ancho && py >= 0 && py < alto)
+            *Pixel(base, pitch, x + int32_t(px), y + int32_t(py)) = color;
     };
     if (std::llabs(ddy) > std::llabs(ddx)) {
         int64_t paso = ddx * 65536 / ddy;
@@ -324,8 +325,8 @@ void GEAreaDibujo::DrawMarco(const GERectangulo& r, uint16_t color, int32_t gros
     }
 }
 
-void GEAreaDibujo::DrawElipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t h, uint16_t arriba,
-                              uint16_t lado, uint16_t abajo, ModoDibujo modo) {
+void GEAreaDibujo::DrawElipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry, int32_t h, uint16_t arriba, uint16_t lado,
+                              uint16_t abajo, ModoDibujo modo) {
     if (h < 0) {
         cy += h;
         h = -h;
@@ -421,8 +422,8 @@ void GEAreaDibujo::DrawCaracter(const GEFuente& fuente, int32_t px, int32_t py, 
     if (!fuente.dobleByte && !fuente.GetGlifo(codigo)) return;
     GERectangulo c;
     GEDesplazamiento d;
-    const GERectangulo celda{px, int32_t(int64_t(py) - fuente.GetDesplazamientoY(codigo)), fuente.GetAnchoCaracter(codigo),
-                             fuente.GetAltoCaracter(codigo)};
+    const GERectangulo celda{px, int32_t(int64_t(py) - fuente.GetDesplazamientoY(codigo)),
+                             fuente.GetAnchoCaracter(codigo), fuente.GetAltoCaracter(codigo)};
     if (!Clip(c, d, celda)) return;
     int32_t pitch = 0;
     uint8_t* base = Bloquea(pitch);

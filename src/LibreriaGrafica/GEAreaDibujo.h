@@ -67,14 +67,14 @@ public:
 
     void DrawCaracter(const GEFuente& fuente, int32_t x, int32_t y, uint32_t codigo, uint16_t color, ModoDibujo modo);
     void DrawTexto(const GEFuente& fuente, int32_t x, int32_t y, uint16_t color, const char* texto, ModoDibujo modo);
-    void PrintfTexto(const GEFuente& fuente, int32_t x, int32_t y, uint16_t color, ModoDibujo modo,
-                     const char* formato, ...) __attribute__((format(printf, 7, 8)));
+    void PrintfTexto(const GEFuente& fuente, int32_t x, int32_t y, uint16_t color, ModoDibujo modo, const char* formato,
+                     ...) __attribute__((format(printf, 7, 8)));
 
     // Fills the samples of an element that are not 0 with a colour. tamano is {width, height}.
     void DrawPoligono(float px, float py, float escala, const int32_t* tamano, uint32_t color,
                       GEElementoGrafico* elemento, ModoDibujo modo);
-    void DrawPoligonoEntero(int32_t px, int32_t py, const int32_t* tamano, uint32_t color,
-                            GEElementoGrafico* elemento, ModoDibujo modo);
+    void DrawPoligonoEntero(int32_t px, int32_t py, const int32_t* tamano, uint32_t color, GEElementoGrafico* elemento,
+                            ModoDibujo modo);
     void DrawPoligonoEscalado(float px, float py, float escala, const int32_t* tamano, uint32_t color,
                               GEElementoGrafico* elemento, ModoDibujo modo);
     // Blends every pixel of the area toward the colour by factor (0 to 1). The lock's error code,

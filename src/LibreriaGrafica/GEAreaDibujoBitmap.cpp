@@ -221,10 +221,10 @@ void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap
                 eR = InicioFuente(d.dy, ePasoF, int32_t(std::clamp<int64_t>(ePaso, 0, INT32_MAX)), ey0);
             }
             for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, destino += pitch, R += g.paso) {
-                int res = factor == 1.0f
-                              ? elemento->LeeFila(int32_t(R >> 16), int32_t(S >> 16), int32_t(n), BufferFilaElemento, nivel)
-                              : elemento->LeeFilaEscalada(int32_t(eR >> 16), int32_t(eS >> 16), int32_t(n),
-                                                          BufferFilaElemento, factor);
+                int res = factor == 1.0f ? elemento->LeeFila(int32_t(R >> 16), int32_t(S >> 16), int32_t(n),
+                                                             BufferFilaElemento, nivel)
+                                         : elemento->LeeFilaEscalada(int32_t(eR >> 16), int32_t(eS >> 16), int32_t(n),
+                                                                     BufferFilaElemento, factor);
                 eR += ePaso;
                 if (res == 0)
                     f(*im, int32_t(R >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho, int32_t(S), g.paso, fila,
@@ -235,9 +235,9 @@ void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap
     superficie->Unlock(b.dat);
 }
 
-void GEAreaDibujo::DrawBitmapZoom(float px, float py, float escala, GEBitmap* im, int32_t filaPaleta,
-                                  GEPaleta* paleta, ModoDibujo modo, int32_t alfa, GEElementoGrafico* elemento,
-                                  int32_t nivel, float factor) {
+void GEAreaDibujo::DrawBitmapZoom(float px, float py, float escala, GEBitmap* im, int32_t filaPaleta, GEPaleta* paleta,
+                                  ModoDibujo modo, int32_t alfa, GEElementoGrafico* elemento, int32_t nivel,
+                                  float factor) {
     if (escala == 1.0f) {
         int32_t ix, iy;
         if (!PixelEntero(px, py, ix, iy)) return;
@@ -313,9 +313,9 @@ void GEAreaDibujo::DrawBitmapOnda(int32_t px, int32_t py, float fase, uint16_t r
     superficie->Unlock(b.dat);
 }
 
-void GEAreaDibujo::DrawBitmapOndaEscalado(float px, float py, float escala, float fase, uint16_t relleno,
-                                          GEBitmap* im, int32_t filaPaleta, GEPaleta* paleta, ModoDibujo modo,
-                                          int32_t alfa, GEElementoGrafico* elemento, int32_t nivel) {
+void GEAreaDibujo::DrawBitmapOndaEscalado(float px, float py, float escala, float fase, uint16_t relleno, GEBitmap* im,
+                                          int32_t filaPaleta, GEPaleta* paleta, ModoDibujo modo, int32_t alfa,
+                                          GEElementoGrafico* elemento, int32_t nivel) {
     Escalado g;
     Dibujo p;
     if (!Dibujable(*this, im) || !CalculaEscalado(px, py, escala, *im, g) ||

@@ -86,9 +86,8 @@ void GEAreaDibujo::DrawPoligonoEscalado(float px, float py, float escala, const 
     float inv = 1.0f / escala;
     float inv16 = inv * 65536.0f;
     int64_t X = 0, Y = 0, AW = 0, AH = 0, paso = 0;
-    if (!Trunca(px * 65536.0f, X) || !Trunca(py * 65536.0f, Y) ||
-        !Trunca(float(tamano[0]) * escala * 65536.0f, AW) || !Trunca(float(tamano[1]) * escala * 65536.0f, AH) ||
-        !Trunca(inv16, paso))
+    if (!Trunca(px * 65536.0f, X) || !Trunca(py * 65536.0f, Y) || !Trunca(float(tamano[0]) * escala * 65536.0f, AW) ||
+        !Trunca(float(tamano[1]) * escala * 65536.0f, AH) || !Trunca(inv16, paso))
         return;
     int64_t izq = X >> 16, arr = Y >> 16;
     int64_t an = ((X + AW) >> 16) - izq, al = ((Y + AH) >> 16) - arr;

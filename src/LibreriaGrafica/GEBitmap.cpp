@@ -11,7 +11,9 @@ int32_t GEBitmap::OffsetFila(int32_t fila) const {
     return o;
 }
 
-bool GEBitmap::EsTransparente(int32_t x, int32_t y) { return uint32_t(x) >= uint32_t(ancho) || uint32_t(y) >= uint32_t(alto); }
+bool GEBitmap::EsTransparente(int32_t x, int32_t y) {
+    return uint32_t(x) >= uint32_t(ancho) || uint32_t(y) >= uint32_t(alto);
+}
 
 void GEBitmap::LeeFila(uint8_t* buffer, int32_t, int32_t, int32_t n) {
     if (n > 0) std::memset(buffer, 0, size_t(n) * size_t(GetBytesPixel()));
@@ -21,9 +23,9 @@ int GEBitmapPlano::Crea(int32_t w, int32_t h, int32_t bits) {
     Libera();
     puntoX = puntoY = 0;
     if (w <= 0 || h <= 0 || (bits != 8 && bits != 16 && bits != 32)) return 1;
-    int64_t bytes = bits == 32 ? int64_t(h) * (int64_t(w) + 1) * 4 + 8
-                  : bits == 16 ? int64_t(h) * (int64_t(w) + 2) * 2 + 8
-                               : int64_t(h) * (int64_t(w) + 4) + 8;
+    int64_t bytes = bits == 32   ? int64_t(h) * (int64_t(w) + 1) * 4 + 8
+                    : bits == 16 ? int64_t(h) * (int64_t(w) + 2) * 2 + 8
+                                 : int64_t(h) * (int64_t(w) + 4) + 8;
     int64_t bytesFila = int64_t(w) * (bits / 8);
     if (bytesFila * h > INT32_MAX) return 1;
     auto* b = static_cast<uint8_t*>(AllocMemoria(size_t(bytes)));

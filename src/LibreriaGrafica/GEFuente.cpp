@@ -130,7 +130,8 @@ int GEFuente::LeeCabeceraSimple(LectorBytes& r, int32_t& tamDatos) {
         !r.LeeInt32(alto))
         return 1;
     const void* fin = std::memchr(lista, 0, sizeof lista);
-    if (!fin || !EnRango(esp, -kMaxDesplazamiento, kMaxDesplazamiento) || !EnRango(alto, -kMaxDesplazamiento, kMaxDesplazamiento))
+    if (!fin || !EnRango(esp, -kMaxDesplazamiento, kMaxDesplazamiento) ||
+        !EnRango(alto, -kMaxDesplazamiento, kMaxDesplazamiento))
         return 1;
     const int32_t n = int32_t(static_cast<const uint8_t*>(fin) - lista);
     if (size_t(n) > r.Restante() / 16) return 1;
@@ -286,9 +287,7 @@ void GEFuenteFNM::DrawFilaGlifo(uint32_t codigo, int32_t fila, uint16_t* destino
         if (b == 0) continue;
         uint16_t& d = destino[i];
         switch (modo & 0xF) {
-            case DIBUJO_NORMAL:
-                d = b == 2 ? color : uint16_t(medio + ((d >> 1) & 0x7BEF));
-                break;
+            case DIBUJO_NORMAL: d = b == 2 ? color : uint16_t(medio + ((d >> 1) & 0x7BEF)); break;
             case DIBUJO_MEDIO:
                 if (b == 2) d = uint16_t(medio + ((d >> 1) & 0x7BEF));
                 break;
@@ -397,12 +396,15 @@ GEFuente* CargaFuente(const char* ruta) {
     for (char& c : ext) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     GEFuente* f = nullptr;
     bool doble = false;
-    if (ext == ".FNM") f = new GEFuenteFNM;
-    else if (ext == ".FNC") f = new GEFuenteFNC;
+    if (ext == ".FNM")
+        f = new GEFuenteFNM;
+    else if (ext == ".FNC")
+        f = new GEFuenteFNC;
     else if (ext == ".BFT") {
         f = new GEFuenteBFT;
         doble = true;
-    } else return nullptr;
+    } else
+        return nullptr;
     f->Carga(ruta, doble);
     return f;
 }

@@ -113,8 +113,8 @@ int DecodificaJPEG(GEPeticionJPEG& p) {
             cinfo.quantize_colors = TRUE;
             cinfo.two_pass_quantize = FALSE;
             cinfo.dither_mode = (p.opciones & GEPeticionJPEG::OPCION_SIN_DITHER) ? JDITHER_NONE : JDITHER_FS;
-            JSAMPARRAY mapa = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                         JDIMENSION(colores), 3);
+            JSAMPARRAY mapa =
+                (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, JDIMENSION(colores), 3);
             for (int32_t i = 0; i < colores; i++)
                 for (int k = 0; k < 3; k++) mapa[k][i] = p.paleta->rgb[3 * i + k];
             cinfo.colormap = mapa;
@@ -154,8 +154,10 @@ int DecodificaJPEG(GEPeticionJPEG& p) {
         p.ancho = w;
         p.alto = int32_t(cinfo.output_height);
         // Rows left undecoded are skipped rather than finished.
-        if (cinfo.output_scanline < cinfo.output_height) jpeg_abort_decompress(&cinfo);
-        else jpeg_finish_decompress(&cinfo);
+        if (cinfo.output_scanline < cinfo.output_height)
+            jpeg_abort_decompress(&cinfo);
+        else
+            jpeg_finish_decompress(&cinfo);
     } else {
         p.ancho = int32_t(cinfo.image_width);
         p.alto = int32_t(cinfo.image_height);

@@ -38,8 +38,8 @@ public:
     // 0 on success; r = 0 or a failed allocation leaves no rows and gives 1.
     int SetNumFilas(int32_t r);
 
-    void CalculaFila(const GEFormatoPixel& formato, float fR, float fG, float fB, int32_t fila,
-                     int32_t primero = 0, int32_t cuenta = -1);
+    void CalculaFila(const GEFormatoPixel& formato, float fR, float fG, float fB, int32_t fila, int32_t primero = 0,
+                     int32_t cuenta = -1);
     void CalculaFilaTransformada(const GEFormatoPixel& formato, float factor, const GETransformacionColor& t,
                                  int32_t fila, int32_t primero = 0, int32_t cuenta = -1);
 

@@ -62,8 +62,8 @@ template <bool Filtrada> struct FuenteFila {
 // the texel offset. They are converted at the start of the span and left packed after it.
 template <bool Filtrada> struct FuenteBandas {
     explicit FuenteBandas(const GEEstadoSpan& e)
-        : tex(e.pTexeles), pal(e.pPaleta), mU(e.mascaraU), mV(e.mascaraV), pU(e.pasoU), pV(e.pasoV),
-          pUPar(e.pasoUPar), pVPar(e.pasoVPar) {
+        : tex(e.pTexeles), pal(e.pPaleta), mU(e.mascaraU), mV(e.mascaraV), pU(e.pasoU), pV(e.pasoV), pUPar(e.pasoUPar),
+          pVPar(e.pasoVPar) {
         uint32_t u = uint32_t(e.u), v = uint32_t(e.v);
         U = ((((u & 0xFF0000u) << 3) | (uint32_t(e.u >> 1) & 0x7FFFu)) >> 1) & mU;
         V = (((uint32_t(e.v >> 1) & 0x7FFFu) | (uint32_t(e.v >> 19) << 27) | (v & 0x70000u)) >> 1) & mV;
@@ -129,4 +129,5 @@ constinit const std::array<FuncionRenderSpan, 20> TablaSpanMascaraTextura =
     Junta(Fila<FuenteFila<false>, MascaraNo2, false>(), Fila<FuenteFila<false>, MascaraEs2, false>(),
           Fila<FuenteFila<true>, MascaraNo2, false>(), Fila<FuenteFila<true>, MascaraEs2, false>());
 
-constinit const std::array<FuncionRenderSpan, 60> TablaSpanZ32Textura = Junta(FilasZ32<0>(), FilasZ32<2>(), FilasZ32<3>());
+constinit const std::array<FuncionRenderSpan, 60> TablaSpanZ32Textura =
+    Junta(FilasZ32<0>(), FilasZ32<2>(), FilasZ32<3>());

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstring>
 
-
 GEFormatoPixel FormatoDeMascaras(uint32_t mascaraR, uint32_t mascaraG, uint32_t mascaraB) {
     GEFormatoPixel f;
     auto canal = [](uint32_t m, int32_t& der, int32_t& izq, int32_t& mascara) {
@@ -72,9 +71,7 @@ void GESuperficie::Clear(int32_t r, int32_t g, int32_t b) {
     for (int32_t y = 0; y < d->alto; ++y) {
         uint8_t* fila = d->pixels + size_t(y) * size_t(d->pitch);
         switch (d->bytesPorPixel) {
-            case 1:
-                std::memset(fila, int(v & 0xFF), size_t(d->ancho));
-                break;
+            case 1: std::memset(fila, int(v & 0xFF), size_t(d->ancho)); break;
             case 2:
                 for (int32_t x = 0; x < d->ancho; ++x) {
                     uint16_t p = uint16_t(v);
@@ -91,8 +88,7 @@ void GESuperficie::Clear(int32_t r, int32_t g, int32_t b) {
             case 4:
                 for (int32_t x = 0; x < d->ancho; ++x) std::memcpy(fila + x * 4, &v, 4);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     Unlock(d);
@@ -134,8 +130,8 @@ int GESuperficieMemoria::Prepara(int32_t ancho, int32_t alto, int32_t bits, uint
     return 0;
 }
 
-int GESuperficieMemoria::CreaOffscreen(int32_t ancho, int32_t alto, int32_t bits, uint32_t mascaraR,
-                                       uint32_t mascaraG, uint32_t mascaraB) {
+int GESuperficieMemoria::CreaOffscreen(int32_t ancho, int32_t alto, int32_t bits, uint32_t mascaraR, uint32_t mascaraG,
+                                       uint32_t mascaraB) {
     Libera();
     int r = Prepara(ancho, alto, bits, mascaraR, mascaraG, mascaraB);
     if (r != 0) return r;
@@ -224,14 +220,30 @@ void GESuperficieMemoria::Blit(int32_t dx, int32_t dy, const GESuperficieMemoria
     if (!inicializada_ || !origen.inicializada_ || !memoria_ || !origen.memoria_) return;
     if (datos_.bytesPorPixel < 1 || origen.datos_.bytesPorPixel < 1) return;
     // Clip against this surface, then against the source.
-    if (dx < 0) { sx -= dx; ancho += dx; dx = 0; }
+    if (dx < 0) {
+        sx -= dx;
+        ancho += dx;
+        dx = 0;
+    }
     if (dx + ancho > datos_.ancho) ancho = datos_.ancho - dx;
-    if (dy < 0) { sy -= dy; alto += dy; dy = 0; }
+    if (dy < 0) {
+        sy -= dy;
+        alto += dy;
+        dy = 0;
+    }
     if (dy + alto > datos_.alto) alto = datos_.alto - dy;
     if (ancho < 1 || alto < 1) return;
-    if (sx < 0) { dx -= sx; ancho += sx; sx = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        ancho += sx;
+        sx = 0;
+    }
     if (sx + ancho > origen.datos_.ancho) ancho = origen.datos_.ancho - sx;
-    if (sy < 0) { dy -= sy; alto += sy; sy = 0; }
+    if (sy < 0) {
+        dy -= sy;
+        alto += sy;
+        sy = 0;
+    }
     if (sy + alto > origen.datos_.alto) alto = origen.datos_.alto - sy;
     if (ancho < 1 || alto < 1) return;
     if (MismoFormato(origen)) {
@@ -246,8 +258,9 @@ void GESuperficieMemoria::Blit(int32_t dx, int32_t dy, const GESuperficieMemoria
     for (int32_t y = 0; y < alto; ++y)
         for (int32_t x = 0; x < ancho; ++x) {
             uint32_t p = origen.LeePixel(sx + x, sy + y);
-            EscribePixel(dx + x, dy + y,
-                         ComponeColor(datos_.formato, Canal8(p, fo.mascaraR), Canal8(p, fo.mascaraG), Canal8(p, fo.mascaraB)));
+            EscribePixel(
+                dx + x, dy + y,
+                ComponeColor(datos_.formato, Canal8(p, fo.mascaraR), Canal8(p, fo.mascaraG), Canal8(p, fo.mascaraB)));
         }
 }
 
@@ -269,7 +282,8 @@ int GESuperficieMemoria::StretchBlt(int32_t dx, int32_t dy, int32_t dAncho, int3
             if (tx < 0 || tx >= datos_.ancho || ox < 0 || ox >= origen.datos_.ancho) continue;
             uint32_t p = origen.LeePixel(ox, oy);
             if (!mismo)
-                p = ComponeColor(datos_.formato, Canal8(p, fo.mascaraR), Canal8(p, fo.mascaraG), Canal8(p, fo.mascaraB));
+                p = ComponeColor(datos_.formato, Canal8(p, fo.mascaraR), Canal8(p, fo.mascaraG),
+                                 Canal8(p, fo.mascaraB));
             EscribePixel(tx, ty, p);
         }
     }

@@ -67,8 +67,8 @@ public:
     void Blit(int32_t dx, int32_t dy, const GESuperficieMemoria& origen, int32_t sx, int32_t sy, int32_t ancho,
               int32_t alto);
     // Stretches a rectangle of the source onto one of this surface (nearest pixel). 0 or 1.
-    int StretchBlt(int32_t dx, int32_t dy, int32_t dAncho, int32_t dAlto, const GESuperficieMemoria& origen,
-                   int32_t sx, int32_t sy, int32_t sAncho, int32_t sAlto);
+    int StretchBlt(int32_t dx, int32_t dy, int32_t dAncho, int32_t dAlto, const GESuperficieMemoria& origen, int32_t sx,
+                   int32_t sy, int32_t sAncho, int32_t sAlto);
 
     // The pixels without a lock, for copies between surfaces of the library.
     const uint8_t* GetMemoria() const { return memoria_; }

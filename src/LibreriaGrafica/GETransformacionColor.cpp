@@ -74,34 +74,31 @@ void GETransformacionColor::Aplica(int32_t& r, int32_t& g, int32_t& b, float fac
     float c[3] = {float(r), float(g), float(b)};
     const float tinte[3] = {float(rojo), float(verde), float(azul)};
     switch (tipo) {
-    case TIPO_CURVAS:
-        AplicaCurvas(*this, c, factor, true);
-        break;
-    case TIPO_GRIS_CURVAS: {
-        float gris = (c[0] + c[1] + c[2]) * factor * 0.33333334f;
-        c[0] = c[1] = c[2] = gris;
-        AplicaCurvas(*this, c, factor, false);
-        break;
-    }
-    case TIPO_TINTE_BLANCO: {
-        float f = (c[0] + c[1] + c[2]) * 0.0026143792f;
-        for (int k = 0; k < 3; k++) {
-            if (f <= 1.0f) {
-                c[k] = factor * f * tinte[k];
-            } else {
-                float w = 2.0f - f;
-                c[k] = factor * ((1.0f - w) * 255.0f + w * tinte[k]);
-            }
+        case TIPO_CURVAS: AplicaCurvas(*this, c, factor, true); break;
+        case TIPO_GRIS_CURVAS: {
+            float gris = (c[0] + c[1] + c[2]) * factor * 0.33333334f;
+            c[0] = c[1] = c[2] = gris;
+            AplicaCurvas(*this, c, factor, false);
+            break;
         }
-        break;
-    }
-    case TIPO_TINTE: {
-        float f = (c[0] + c[1] + c[2]) * 0.0013071896f;
-        for (int k = 0; k < 3; k++) c[k] = factor * f * tinte[k];
-        break;
-    }
-    default:
-        break;
+        case TIPO_TINTE_BLANCO: {
+            float f = (c[0] + c[1] + c[2]) * 0.0026143792f;
+            for (int k = 0; k < 3; k++) {
+                if (f <= 1.0f) {
+                    c[k] = factor * f * tinte[k];
+                } else {
+                    float w = 2.0f - f;
+                    c[k] = factor * ((1.0f - w) * 255.0f + w * tinte[k]);
+                }
+            }
+            break;
+        }
+        case TIPO_TINTE: {
+            float f = (c[0] + c[1] + c[2]) * 0.0013071896f;
+            for (int k = 0; k < 3; k++) c[k] = factor * f * tinte[k];
+            break;
+        }
+        default: break;
     }
     r = AEntero(c[0]);
     g = AEntero(c[1]);

@@ -17,7 +17,8 @@ namespace {
 bool MismoFichero(const std::string& a, const char* b) {
     size_t i = 0;
     for (; i < a.size() && b[i]; i++)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
     return i == a.size() && b[i] == 0;
 }
 

@@ -24,8 +24,8 @@ bool LeeDisco(const char* ruta, std::vector<uint8_t>& datos) {
 
 using LectorMemoria = int (*)(const uint8_t*, size_t, const GEDestinoImagen&);
 
-int LeeDeDisco(LectorMemoria lector, const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho,
-               int32_t* alto, int32_t* bits) {
+int LeeDeDisco(LectorMemoria lector, const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+               int32_t* bits) {
     std::vector<uint8_t> datos;
     if (!LeeDisco(ruta, datos)) return 0;
     GEDestinoImagen d;
@@ -55,7 +55,9 @@ int64_t BytesImagen(int32_t ancho, int32_t alto, int32_t bytesPixel) {
 bool CabeDestino(const GEDestinoImagen& d, int64_t bytes) { return bytes >= 0 && uint64_t(bytes) <= d.capacidad; }
 
 uint16_t Be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
-uint32_t Be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t Be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 
 } // namespace
 
@@ -389,7 +391,8 @@ int LeeBMPMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
                 if (tamano - p < bytesFichero) return 0;
                 const uint8_t* f = datos + p;
                 if (bitsPixel == 4) {
-                    for (int32_t x = 0; x < ancho; x++) fila[x] = uint8_t((x & 1) ? (f[x / 2] & 0x0F) : (f[x / 2] >> 4));
+                    for (int32_t x = 0; x < ancho; x++)
+                        fila[x] = uint8_t((x & 1) ? (f[x / 2] & 0x0F) : (f[x / 2] >> 4));
                 } else {
                     std::memcpy(fila, f, bytesFichero);
                 }

@@ -48,12 +48,18 @@ template <Clase C, int M, bool E, bool K> struct Regla {
 
     // Two solid pixels at once (unmasked only), same result as Pon on each half.
     static inline uint32_t Doble(uint32_t d, uint32_t s) {
-        if constexpr (M == DIBUJO_NORMAL) return s;
-        else if constexpr (M == DIBUJO_RESTA) return RestaRGB565Doble(d, s);
-        else if constexpr (M == DIBUJO_MEDIO_EXACTO && C == Clase::P16) return MedioExactoRGB565Doble(d, s);
-        else if constexpr (M == DIBUJO_MEDIO || M == DIBUJO_MEDIO_EXACTO) return MedioRGB565Doble(d, s);
-        else if constexpr (M == DIBUJO_SUMA) return SumaRGB565Doble(d, s);
-        else return MezclaRGB565Doble(d, s);
+        if constexpr (M == DIBUJO_NORMAL)
+            return s;
+        else if constexpr (M == DIBUJO_RESTA)
+            return RestaRGB565Doble(d, s);
+        else if constexpr (M == DIBUJO_MEDIO_EXACTO && C == Clase::P16)
+            return MedioExactoRGB565Doble(d, s);
+        else if constexpr (M == DIBUJO_MEDIO || M == DIBUJO_MEDIO_EXACTO)
+            return MedioRGB565Doble(d, s);
+        else if constexpr (M == DIBUJO_SUMA)
+            return SumaRGB565Doble(d, s);
+        else
+            return MezclaRGB565Doble(d, s);
     }
 };
 
@@ -105,7 +111,8 @@ void SpanPlano(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, 
             i = 1;
         }
         for (; i + 2 <= cuenta; i += 2) {
-            uint32_t s = uint32_t(Fuente<C>(src, col + i, paleta)) | (uint32_t(Fuente<C>(src, col + i + 1, paleta)) << 16);
+            uint32_t s =
+                uint32_t(Fuente<C>(src, col + i, paleta)) | (uint32_t(Fuente<C>(src, col + i + 1, paleta)) << 16);
             Escribe32(dst + i, R::Doble(Lee32(dst + i), s));
         }
         if (i < cuenta) R::Pon(dst + i, Fuente<C>(src, col + i, paleta), false, 0);
@@ -249,11 +256,15 @@ void SpanRLEEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cu
 
 template <Clase C, int M, bool E, bool K> constexpr FuncionSpan Escritor() {
     if constexpr (C == Clase::RLE) {
-        if constexpr (E) return &SpanRLEEscalado<M, K>;
-        else return &SpanRLE<M, K, false>;
+        if constexpr (E)
+            return &SpanRLEEscalado<M, K>;
+        else
+            return &SpanRLE<M, K, false>;
     } else {
-        if constexpr (E) return &SpanPlanoEscalado<C, M, K>;
-        else return &SpanPlano<C, M, K>;
+        if constexpr (E)
+            return &SpanPlanoEscalado<C, M, K>;
+        else
+            return &SpanPlano<C, M, K>;
     }
 }
 
@@ -262,8 +273,10 @@ template <Clase C, size_t I> constexpr FuncionSpan Entrada() {
     constexpr bool E = (I / 7) % 2 != 0;
     constexpr bool K = I >= 14;
     if constexpr (M == 0) {
-        if constexpr (C == Clase::RLE && I == 0) return &SpanRLE<DIBUJO_NORMAL, false, true>;
-        else return nullptr;
+        if constexpr (C == Clase::RLE && I == 0)
+            return &SpanRLE<DIBUJO_NORMAL, false, true>;
+        else
+            return nullptr;
     } else {
         // Modes 3 and 4 share one writer except for unmasked 16-bit images.
         constexpr int M2 = (M == DIBUJO_MEDIO_EXACTO && !(C == Clase::P16 && !K)) ? int(DIBUJO_MEDIO) : M;
@@ -271,9 +284,7 @@ template <Clase C, size_t I> constexpr FuncionSpan Entrada() {
     }
 }
 
-template <Clase C, size_t... I> constexpr TablaSpans Genera(std::index_sequence<I...>) {
-    return {Entrada<C, I>()...};
-}
+template <Clase C, size_t... I> constexpr TablaSpans Genera(std::index_sequence<I...>) { return {Entrada<C, I>()...}; }
 
 } // namespace
 

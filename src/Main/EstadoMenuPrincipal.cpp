@@ -88,7 +88,8 @@ int EstadoMenuPrincipal::Init() {
     gestor = new (std::nothrow) GestorVentanas;
     if (!gestor) return 1;
     gestor->Init();
-    if (g_Opciones && g_Opciones->iniciarEnFullScreen && g_GestorAplicacion) g_GestorAplicacion->SetPantallaCompleta(true);
+    if (g_Opciones && g_Opciones->iniciarEnFullScreen && g_GestorAplicacion)
+        g_GestorAplicacion->SetPantallaCompleta(true);
     GERectangulo r{0, 0, 0, 0};
     GetModoMenu(r.ancho, r.alto);
     for (const DefPantalla& d : kPantallas) {
@@ -169,11 +170,16 @@ void EstadoMenuPrincipal::Activa() {
     // The menus' resolution is the design size.
     CambiaModoVideo(kAnchoDisenoMenu, kAltoDisenoMenu);
     PantallaMenu* siguiente = pantallaPrincipal;
-    if (vueltaIntro) siguiente = pantallaVideo;
-    else if (vueltaTutorial) siguiente = pantallaTutorial;
-    else if (vueltaOpciones) siguiente = pantallaOpcionesJuego;
-    else if (vueltaTutoriales) siguiente = pantallaTutoriales;
-    else if (vueltaPartidas) siguiente = pantallaCampana;
+    if (vueltaIntro)
+        siguiente = pantallaVideo;
+    else if (vueltaTutorial)
+        siguiente = pantallaTutorial;
+    else if (vueltaOpciones)
+        siguiente = pantallaOpcionesJuego;
+    else if (vueltaTutoriales)
+        siguiente = pantallaTutoriales;
+    else if (vueltaPartidas)
+        siguiente = pantallaCampana;
     SetVentana(siguiente);
     vueltaTutorial = vueltaTutoriales = vueltaOpciones = vueltaPartidas = vueltaIntro = false;
 }
@@ -211,9 +217,12 @@ void EstadoMenuPrincipal::OnInput(const EventoInput& e) {
         return;
     }
     if (!gestor) return;
-    if (IsEventoTeclado(e)) gestor->OnKey(CONTEXTO_MENU_PRINCIPAL, e);
-    else if (IsEventoRaton(e)) gestor->OnMouse(CONTEXTO_MENU_PRINCIPAL, e);
-    else gestor->Notifica(CONTEXTO_MENU_PRINCIPAL, e);
+    if (IsEventoTeclado(e))
+        gestor->OnKey(CONTEXTO_MENU_PRINCIPAL, e);
+    else if (IsEventoRaton(e))
+        gestor->OnMouse(CONTEXTO_MENU_PRINCIPAL, e);
+    else
+        gestor->Notifica(CONTEXTO_MENU_PRINCIPAL, e);
 }
 
 void EstadoMenuPrincipal::OnDesactivaVentana() {
@@ -224,6 +233,4 @@ void EstadoMenuPrincipal::OnActivaVentana() {
     if (gestor) gestor->OnPierdeCaptura();
 }
 
-int32_t EstadoMenuPrincipal::GetCursor() {
-    return gestor && gestor->GetRaiz() ? gestor->GetRaiz()->GetCursor() : 0;
-}
+int32_t EstadoMenuPrincipal::GetCursor() { return gestor && gestor->GetRaiz() ? gestor->GetRaiz()->GetCursor() : 0; }

@@ -40,9 +40,12 @@ void EstadoPantallaPrueba::Draw(GEAreaDibujo& area) {
 
 void EstadoPantallaPrueba::OnInput(const EventoInput& e) {
     if (!gestor) return;
-    if (IsEventoTeclado(e)) gestor->OnKey(CONTEXTO_PRUEBAS, e);
-    else if (IsEventoRaton(e)) gestor->OnMouse(CONTEXTO_PRUEBAS, e);
-    else gestor->Notifica(CONTEXTO_PRUEBAS, e);
+    if (IsEventoTeclado(e))
+        gestor->OnKey(CONTEXTO_PRUEBAS, e);
+    else if (IsEventoRaton(e))
+        gestor->OnMouse(CONTEXTO_PRUEBAS, e);
+    else
+        gestor->Notifica(CONTEXTO_PRUEBAS, e);
 }
 
 void EstadoPantallaPrueba::OnDesactivaVentana() {
@@ -53,6 +56,4 @@ void EstadoPantallaPrueba::OnActivaVentana() {
     if (gestor) gestor->OnPierdeCaptura();
 }
 
-int32_t EstadoPantallaPrueba::GetCursor() {
-    return gestor && gestor->GetRaiz() ? gestor->GetRaiz()->GetCursor() : 0;
-}
+int32_t EstadoPantallaPrueba::GetCursor() { return gestor && gestor->GetRaiz() ? gestor->GetRaiz()->GetCursor() : 0; }

@@ -4,9 +4,7 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
 
-bool IsAltEnter(const EventoInput& e) {
-    return e.tipo == EVT_TECLA_ABAJO && e.a == 13 && e.modificadores == MOD_ALT;
-}
+bool IsAltEnter(const EventoInput& e) { return e.tipo == EVT_TECLA_ABAJO && e.a == 13 && e.modificadores == MOD_ALT; }
 
 void EstadoProvisional::Draw(GEAreaDibujo& area) { area.FillRect({0, 0, area.ancho, area.alto}, 0, DIBUJO_NORMAL); }
 

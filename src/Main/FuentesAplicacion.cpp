@@ -17,8 +17,8 @@ GEFuente* FuenteChat = nullptr;
 
 namespace {
 
-GEFuente** const kNombres[] = {&Fuente14,       &Fuente26, &Fuente26B,     &Fuente8,      &Fuente8Libreta,
-                               &Fuente6,        &Fuente12Color, &Fuente19Color, &FuenteChat};
+GEFuente** const kNombres[] = {&Fuente14, &Fuente26,      &Fuente26B,     &Fuente8,   &Fuente8Libreta,
+                               &Fuente6,  &Fuente12Color, &Fuente19Color, &FuenteChat};
 
 } // namespace
 

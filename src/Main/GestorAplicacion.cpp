@@ -62,8 +62,8 @@ bool TomaCapturaPedida() {
 
 int GestorAplicacion::Init() {
     if (iniciado_) Destruye();
-    int n = g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24)
-                                 : 24;
+    int n =
+        g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24) : 24;
     tiempos_.kMin = CalculaKminSalto(n);
     // A list that does not load leaves an empty campaign.
     auto* lista = new ListaMisiones;
@@ -182,7 +182,8 @@ int GestorAplicacion::InitEstados() {
         gestorCursores_ && gestorCursores_->Load(interfazConsolas_ ? "CURSORESCONSOLA.GRL" : "CURSORES.GRL") == 0;
     if (intendenciaCargada && cursoresCargados) {
         elementoCursor_ = new (std::nothrow) GEElementoVentana;
-        if (elementoCursor_ && elementoCursor_->Init(g_VentanaPrincipal ? &g_VentanaPrincipal->GetDispositivo() : nullptr) == 0) {
+        if (elementoCursor_ &&
+            elementoCursor_->Init(g_VentanaPrincipal ? &g_VentanaPrincipal->GetDispositivo() : nullptr) == 0) {
             elementoCursor_->SetVisible(true);
             if (cursorActual_ != 0) gestorCursores_->ResetAnimacion(0);
             cursorActual_ = 0;
@@ -219,8 +220,10 @@ int GestorAplicacion::InitEstados() {
     calibracionGuardada_ = false;
     Calibracion().resultado = g_Opciones ? g_Opciones->tipoCpu : 0;
     if (Calibracion().resultado != 0) Calibracion().fase = 3;
-    if (Calibracion().fase == 0) PideCalibracion();
-    else CambiaEstado(ESTADO_MENU_PRINCIPAL);
+    if (Calibracion().fase == 0)
+        PideCalibracion();
+    else
+        CambiaEstado(ESTADO_MENU_PRINCIPAL);
     return 0;
 }
 
@@ -246,12 +249,12 @@ bool GestorAplicacion::IsRed() { return g_ModoJuegoRed && g_ModoJuegoRed->RedAct
 int32_t GestorAplicacion::EstadoSegunRed(int32_t n) {
     if (!IsRed()) return n;
     switch (n) {
-    case ESTADO_JUEGO: return ESTADO_JUEGO_RED;
-    case ESTADO_MENU_JUEGO: return ESTADO_MENU_JUEGO_RED;
-    case ESTADO_INVENTARIO: return ESTADO_INVENTARIO_RED;
-    case ESTADO_BRIEFING: return ESTADO_BRIEFING_RED;
-    case ESTADO_MANUAL: return ESTADO_MANUAL_RED;
-    default: return n;
+        case ESTADO_JUEGO: return ESTADO_JUEGO_RED;
+        case ESTADO_MENU_JUEGO: return ESTADO_MENU_JUEGO_RED;
+        case ESTADO_INVENTARIO: return ESTADO_INVENTARIO_RED;
+        case ESTADO_BRIEFING: return ESTADO_BRIEFING_RED;
+        case ESTADO_MANUAL: return ESTADO_MANUAL_RED;
+        default: return n;
     }
 }
 
@@ -330,7 +333,9 @@ void GestorAplicacion::PideMensaje(const char* texto, int32_t vuelta) {
     GuardaPeticion(new (std::nothrow) PeticionMensaje(texto, vuelta), false);
 }
 
-void GestorAplicacion::PideTutorial(const char* script) { GuardaPeticion(new (std::nothrow) PeticionTutorial(script), false); }
+void GestorAplicacion::PideTutorial(const char* script) {
+    GuardaPeticion(new (std::nothrow) PeticionTutorial(script), false);
+}
 
 void GestorAplicacion::PidePausa() {
     if (IsRed()) {
@@ -347,13 +352,17 @@ void GestorAplicacion::PideInterludio(const char* nombre, const int32_t* par) {
 }
 
 void GestorAplicacion::PideCargaPartida(const char* fichero) {
-    if (IsRed()) GuardaPeticion(new (std::nothrow) PeticionCargaPartidaRed(fichero), false);
-    else GuardaPeticion(new (std::nothrow) PeticionCargaPartida(fichero), false);
+    if (IsRed())
+        GuardaPeticion(new (std::nothrow) PeticionCargaPartidaRed(fichero), false);
+    else
+        GuardaPeticion(new (std::nothrow) PeticionCargaPartida(fichero), false);
 }
 
 void GestorAplicacion::PideGrabaPartidaRapida(const char* fichero) {
-    if (IsRed()) GuardaPeticion(new (std::nothrow) PeticionGrabaPartidaRed(fichero), true);
-    else GuardaPeticion(new (std::nothrow) PeticionGrabaPartida(fichero), true);
+    if (IsRed())
+        GuardaPeticion(new (std::nothrow) PeticionGrabaPartidaRed(fichero), true);
+    else
+        GuardaPeticion(new (std::nothrow) PeticionGrabaPartida(fichero), true);
 }
 
 void GestorAplicacion::PideEstado9(int32_t tipo, const char* texto) {
@@ -454,12 +463,16 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
     g_VentanaInventario = CreaObjeto<VentanaInventario>();
     if (g_VentanaInventario && g_VentanaInventario->Load() != 0) DestruyeObjeto(g_VentanaInventario);
     g_VentanaManual = CreaObjeto<VentanaManual>();
-    if (g_VentanaManual && g_VentanaManual->Init() != 0) DestruyeObjeto(g_VentanaManual);
-    else if (g_VentanaManual) g_VentanaManual->LoadTextosObjetivos(directorio, nombre);
+    if (g_VentanaManual && g_VentanaManual->Init() != 0)
+        DestruyeObjeto(g_VentanaManual);
+    else if (g_VentanaManual)
+        g_VentanaManual->LoadTextosObjetivos(directorio, nombre);
 
     int32_t objetivo = red ? ESTADO_JUEGO_RED : ESTADO_JUEGO;
-    if (red && reinicio) estados_[objetivo]->OnMisionReiniciada();
-    else estados_[objetivo]->OnMisionCargada();
+    if (red && reinicio)
+        estados_[objetivo]->OnMisionReiniciada();
+    else
+        estados_[objetivo]->OnMisionCargada();
 
     if (previa) {
         const char* apertura = g_SupraInterfaz->GetTextoApertura();

@@ -114,8 +114,8 @@ public:
     void ReiniciaMision(const char* directorio, const char* nombre);
     void CargaMisionImpl(const char* directorio, const char* nombre, bool red, bool reinicio, bool previa);
     void GrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b);
-    void ReproduceDemo(const char* fichero, const char* carpeta, bool terminal, bool cursor, int32_t op1,
-                       int32_t op2, int32_t sinUso);
+    void ReproduceDemo(const char* fichero, const char* carpeta, bool terminal, bool cursor, int32_t op1, int32_t op2,
+                       int32_t sinUso);
     void CargaPartida(const char* fichero);
     bool GrabaPartidaRapida(const char* fichero);
     void CargaPartidaRed() {}

@@ -11,8 +11,10 @@ TextoPeticion::TextoPeticion(const char* texto) {
     if (!texto) return;
     size_t n = std::strlen(texto) + 1;
     texto_ = static_cast<char*>(std::malloc(n));
-    if (texto_) std::memcpy(texto_, texto, n);
-    else ok_ = false;
+    if (texto_)
+        std::memcpy(texto_, texto, n);
+    else
+        ok_ = false;
 }
 
 TextoPeticion::~TextoPeticion() { std::free(texto_); }
@@ -47,9 +49,9 @@ void PeticionFinMisionDatos::Run(GestorAplicacion& g) { g.EntraEstado9Parametros
 void PeticionCargaPartida::Run(GestorAplicacion& g) {
     if (!g_GestorEventosInput) return;
     switch (g_GestorEventosInput->GetModoDemo()) {
-    case GestorEventosInput::MODO_REPRODUCIENDO: return; // the recording holds the load
-    case GestorEventosInput::MODO_GRABANDO: g.PideCargaRolling(); return;
-    default: g.CargaPartida(fichero.Get());
+        case GestorEventosInput::MODO_REPRODUCIENDO: return; // the recording holds the load
+        case GestorEventosInput::MODO_GRABANDO: g.PideCargaRolling(); return;
+        default: g.CargaPartida(fichero.Get());
     }
 }
 
@@ -58,9 +60,9 @@ void PeticionCargaPartidaRed::Run(GestorAplicacion& g) { g.CargaPartidaRed(); }
 void PeticionGrabaPartida::Run(GestorAplicacion& g) {
     if (!g_GestorEventosInput) return;
     switch (g_GestorEventosInput->GetModoDemo()) {
-    case GestorEventosInput::MODO_REPRODUCIENDO: return;
-    case GestorEventosInput::MODO_GRABANDO: g.PideGrabaRolling(); return;
-    default: g.GrabaPartidaRapida(fichero.Get());
+        case GestorEventosInput::MODO_REPRODUCIENDO: return;
+        case GestorEventosInput::MODO_GRABANDO: g.PideGrabaRolling(); return;
+        default: g.GrabaPartidaRapida(fichero.Get());
     }
 }
 

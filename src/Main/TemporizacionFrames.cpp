@@ -92,7 +92,7 @@ void TemporizacionFrames::CierraDibujo(float F) {
 }
 
 DecisionLimitador TemporizacionFrames::Limitador(float msDesdeMarca, float F, bool limitador, bool reproduciendo,
-                                                  bool rapido) {
+                                                 bool rapido) {
     DecisionLimitador d;
     if (adaptativo) {
         // A skipped draw or a machine too slow for F: no waiting at all.

@@ -16,7 +16,7 @@ float EsperaLimitador(float msFrame, float F, bool limitadorActivo);
 
 // The first-run speed calibration: frames 52 to 500 are summed and divided by 450.
 struct CalibracionVelocidad {
-    int fase = 0; // 0 none, 1 running, 2 finished in this run, 3 finished in an earlier run
+    int fase = 0;      // 0 none, 1 running, 2 finished in this run, 3 finished in an earlier run
     int resultado = 0; // 3 fast, 2 middle, 1 slow
     float suma = 0.0f;
     int indice = 0;

@@ -111,8 +111,7 @@ int64_t VentanaPrincipal::WndProc(uint32_t mensaje, uint64_t wParam, int64_t lPa
         case WM_WININICHANGE:
             if (!(hayModo && completa)) dispositivo_.AjustaVentana();
             return 0;
-        case WM_SETCURSOR:
-            return 0; // the program draws its own cursor
+        case WM_SETCURSOR: return 0; // the program draws its own cursor
         case WM_DISPLAYCHANGE:
             if (Reactiva()) Suspende();
             return 0;
@@ -131,17 +130,34 @@ int64_t VentanaPrincipal::WndProc(uint32_t mensaje, uint64_t wParam, int64_t lPa
         case WM_IME_CHAR:
             if (input_) input_->OnChar(uint32_t(wParam), 0);
             return 0;
-        case WM_SYSCOMMAND:
-            return 0; // the screen saver is refused in full screen; nothing else reaches here
-        case WM_LBUTTONDOWN: if (input_) input_->OnLButtonDown(px, py); return 0;
-        case WM_MBUTTONDOWN: if (input_) input_->OnMButtonDown(px, py); return 0;
-        case WM_RBUTTONDOWN: if (input_) input_->OnRButtonDown(px, py); return 0;
-        case WM_LBUTTONUP: if (input_) input_->OnLButtonUp(px, py); return 0;
-        case WM_MBUTTONUP: if (input_) input_->OnMButtonUp(px, py); return 0;
-        case WM_RBUTTONUP: if (input_) input_->OnRButtonUp(px, py); return 0;
-        case WM_LBUTTONDBLCLK: if (input_) input_->OnLButtonDblClk(px, py); return 0;
-        case WM_MBUTTONDBLCLK: if (input_) input_->OnMButtonDblClk(px, py); return 0;
-        case WM_RBUTTONDBLCLK: if (input_) input_->OnRButtonDblClk(px, py); return 0;
+        case WM_SYSCOMMAND: return 0; // the screen saver is refused in full screen; nothing else reaches here
+        case WM_LBUTTONDOWN:
+            if (input_) input_->OnLButtonDown(px, py);
+            return 0;
+        case WM_MBUTTONDOWN:
+            if (input_) input_->OnMButtonDown(px, py);
+            return 0;
+        case WM_RBUTTONDOWN:
+            if (input_) input_->OnRButtonDown(px, py);
+            return 0;
+        case WM_LBUTTONUP:
+            if (input_) input_->OnLButtonUp(px, py);
+            return 0;
+        case WM_MBUTTONUP:
+            if (input_) input_->OnMButtonUp(px, py);
+            return 0;
+        case WM_RBUTTONUP:
+            if (input_) input_->OnRButtonUp(px, py);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            if (input_) input_->OnLButtonDblClk(px, py);
+            return 0;
+        case WM_MBUTTONDBLCLK:
+            if (input_) input_->OnMButtonDblClk(px, py);
+            return 0;
+        case WM_RBUTTONDBLCLK:
+            if (input_) input_->OnRButtonDblClk(px, py);
+            return 0;
         case WM_MOUSEWHEEL:
             // The position arrives in back-buffer coordinates already.
             if (input_) input_->OnWheel(px, py, uint16_t((wParam >> 16) & 0xFFFF), 120);
@@ -149,8 +165,7 @@ int64_t VentanaPrincipal::WndProc(uint32_t mensaje, uint64_t wParam, int64_t lPa
         case WM_CAPTURECHANGED:
             if (!liberandoCaptura_ && input_) input_->OnCaptureChanged();
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

@@ -83,9 +83,7 @@ template <class T> bool Crea(T*& objeto, ResultadoArranque& r, const char* paso)
     return objeto != nullptr;
 }
 
-bool ExisteFicheroDatos(const char* nombre) {
-    return g_GestorFicheros->GetAtributos(nombre) != ATRIBUTOS_NO_EXISTE;
-}
+bool ExisteFicheroDatos(const char* nombre) { return g_GestorFicheros->GetAtributos(nombre) != ATRIBUTOS_NO_EXISTE; }
 
 // The screenshot goes to the first free "OUTPUT\CAPTURAS\CP%06d.BMP".
 void GuardaCaptura(const GEDatosSuperficie& datos) {
@@ -125,7 +123,8 @@ void Programa::Arranca(const char* linea) {
     r_.Paso(InitBase(), "memory pools");
 
     // 7-13: structured-text reader, class registries, notice line, install paths, command line.
-    if (Crea(g_ParserMsb, r_, "structured-text reader") && r_.Ok()) r_.Paso(g_ParserMsb->Init(), "structured-text reader");
+    if (Crea(g_ParserMsb, r_, "structured-text reader") && r_.Ok())
+        r_.Paso(g_ParserMsb->Init(), "structured-text reader");
     InitRegistrosClases();
     if (Crea(g_MensajePantalla, r_, "notice line") && r_.Ok()) r_.Paso(g_MensajePantalla->Init(), "notice line");
     if (Crea(g_RutasInstalacion, r_, "install paths") && r_.Ok()) r_.Paso(g_RutasInstalacion->Load(), "install paths");
@@ -144,8 +143,10 @@ void Programa::Arranca(const char* linea) {
             r_.Paso(g_TablaCadenas->Load("DATA\\STR\\", "GLOBAL.STR") != 0, "string table", "DATA\\STR\\GLOBAL.STR");
         if (r_.Ok()) {
             std::string pck2 = std::string(dirIns) + "DATA2.PCK";
-            if (FicheroDisco* f = GestorFicheros::OpenDisco(pck2.c_str(), 0)) CloseFichero(f);
-            else pck2 = std::string(g_RutasInstalacion->GetDirCd()) + "DATA2.PCK";
+            if (FicheroDisco* f = GestorFicheros::OpenDisco(pck2.c_str(), 0))
+                CloseFichero(f);
+            else
+                pck2 = std::string(g_RutasInstalacion->GetDirCd()) + "DATA2.PCK";
             g_GestorFicheros->AddPck(pck2.c_str());
             r_.Paso(LoadVariables("DATA\\VAR.DAT"), "typed variables", "DATA\\VAR.DAT");
         }
@@ -166,7 +167,8 @@ void Programa::Arranca(const char* linea) {
     // 19-20: global parameters, progress screen, the main window's mode.
     if (Crea(g_ParametrosGlobales, r_, "global parameters") && r_.Ok())
         r_.Paso(g_ParametrosGlobales->Reload("PARGLOBAL.DAT"), "global parameters", "DATA\\PARGLOBAL.DAT");
-    if (r_.Ok() && Crea(g_PantallaProgreso, r_, "progress screen")) r_.Paso(g_PantallaProgreso->Init(), "progress screen");
+    if (r_.Ok() && Crea(g_PantallaProgreso, r_, "progress screen"))
+        r_.Paso(g_PantallaProgreso->Init(), "progress screen");
     GEModoVideo modo;
     if (g_Opciones) {
         modo.ancho = g_Opciones->GetAnchoPantalla();
@@ -185,14 +187,17 @@ void Programa::Arranca(const char* linea) {
 
     // 23-27: network session, input devices, sound device.
     Crea(g_SesionRed, r_, "network session");
-    if (r_.Ok() && Crea(g_GestorDirectInput, r_, "joystick input")) r_.Paso(g_GestorDirectInput->Init(), "joystick input");
+    if (r_.Ok() && Crea(g_GestorDirectInput, r_, "joystick input"))
+        r_.Paso(g_GestorDirectInput->Init(), "joystick input");
     if (r_.Ok() && Crea(g_GestorRaton, r_, "mouse")) r_.Paso(g_GestorRaton->Init(), "mouse");
     if (r_.Ok()) {
         bool consola = g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "INTERFAZ_CONSOLAS", 0) != 0;
         g_DispositivoJoystick = consola ? static_cast<DispositivoJoystick*>(CreaObjeto<DispositivoJoystickGamepad>())
                                         : static_cast<DispositivoJoystick*>(CreaObjeto<DispositivoJoystickPC>());
-        if (!g_DispositivoJoystick) r_.Paso(1, "joystick");
-        else g_DispositivoJoystick->Init();
+        if (!g_DispositivoJoystick)
+            r_.Paso(1, "joystick");
+        else
+            g_DispositivoJoystick->Init();
     }
     if (r_.Ok() && Crea(g_DispositivoSonido, r_, "sound device")) {
         // No sound is not a failure: the game runs silent.
@@ -216,7 +221,8 @@ void Programa::Arranca(const char* linea) {
         bool ok = g_GestorDatosSonido && g_GestorSonidosStatic && g_GestorSonidosStream && g_Musica &&
                   g_GestorDatosSonido->Init("DATA\\SONIDOS\\", "DATA\\SONIDOS\\") == 0 &&
                   g_GestorSonidosStatic->Init(g_DispositivoSonido, g_GestorDatosSonido, 16) == 0 &&
-                  g_GestorSonidosStream->Init(g_DispositivoSonido, g_GestorDatosSonido, 8) == 0 && g_Musica->Init() == 0;
+                  g_GestorSonidosStream->Init(g_DispositivoSonido, g_GestorDatosSonido, 8) == 0 &&
+                  g_Musica->Init() == 0;
         if (!ok) {
             if (g_GestorSonidosStream) g_GestorSonidosStream->Libera();
             if (g_GestorSonidosStatic) g_GestorSonidosStatic->Libera();
@@ -234,7 +240,8 @@ void Programa::Arranca(const char* linea) {
     if (Crea(g_GestorAplicacion, r_, "application manager") && r_.Ok())
         r_.Paso(g_GestorAplicacion->Init() != 0, "application manager");
     if (Crea(g_ModoJuegoRed, r_, "network mode") && r_.Ok()) r_.Paso(g_ModoJuegoRed->Init(), "network mode");
-    if (Crea(g_Perfiles, r_, "profiles") && r_.Ok()) r_.Paso(g_Perfiles->Load() != 0, "profiles", "OUTPUT\\PERFILES.DAT");
+    if (Crea(g_Perfiles, r_, "profiles") && r_.Ok())
+        r_.Paso(g_Perfiles->Load() != 0, "profiles", "OUTPUT\\PERFILES.DAT");
     if (Crea(g_SesionJuego, r_, "game session") && r_.Ok()) {
         r_.Paso(g_SesionJuego->Init() != 0, "game session");
         r_.Paso(g_GestorAplicacion->partidaRed.StartDesdeOpciones(), "network start");

@@ -98,8 +98,10 @@ int ListaMisiones::LoadTexto(const char* texto, size_t tamano) {
         bool hayTipo = false;
         std::string tipo = TextoTag(*n, "TIPO_MISION", 255, &hayTipo);
         if (hayTipo) {
-            if (tipo == "CHICHINABO") e->tipo = kMisionBonus;
-            else if (tipo == "TUTORIAL") e->tipo = kMisionTutorial;
+            if (tipo == "CHICHINABO")
+                e->tipo = kMisionBonus;
+            else if (tipo == "TUTORIAL")
+                e->tipo = kMisionTutorial;
         }
         entradas.push_back(std::move(e));
     }
@@ -147,10 +149,10 @@ const char* ListaMisiones::GetClave(int indice, int dificultad) const {
     EntradaMision* e = GetMision(indice);
     if (!e) return nullptr;
     switch (dificultad) {
-    case 0: return e->claveFacil;
-    case 1: return e->claveNormal;
-    case 2: return e->claveDificil;
-    default: return nullptr;
+        case 0: return e->claveFacil;
+        case 1: return e->claveNormal;
+        case 2: return e->claveDificil;
+        default: return nullptr;
     }
 }
 

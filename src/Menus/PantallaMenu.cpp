@@ -62,8 +62,8 @@ void PantallaMenu::Navega(int32_t codigo) {
 
 void PantallaMenu::EnfocaActual() {
     if (navegables.IsVacia()) return;
-    V_Ventana* w = cursorNavegacion && navegables.Contiene(cursorNavegacion) ? cursorNavegacion
-                                                                              : navegables.GetPrimero();
+    V_Ventana* w =
+        cursorNavegacion && navegables.Contiene(cursorNavegacion) ? cursorNavegacion : navegables.GetPrimero();
     SetEnfocada(w);
 }
 

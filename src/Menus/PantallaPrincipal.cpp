@@ -102,7 +102,8 @@ void PantallaPrincipal::Abre() {
     SetRect(r);
     if (grafico) {
         for (int i = 0; i < NUM_BOTONES; ++i)
-            if (botonesGraficos[i]) botonesGraficos[i]->SetGrafico(libreria ? libreria->GetBitmap(kBotones[i].imagenOn) : nullptr);
+            if (botonesGraficos[i])
+                botonesGraficos[i]->SetGrafico(libreria ? libreria->GetBitmap(kBotones[i].imagenOn) : nullptr);
         // The buttons take the size of their images.
         SetRect(r);
     }
@@ -160,9 +161,12 @@ void PantallaPrincipal::Accion(int32_t boton) {
 
 void PantallaPrincipal::Notifica(int32_t contexto, const EventoInput& e) {
     if (e.tipo == EVT_USUARIO_PULSA) {
-        if (e.a == 1) ActivaFoco();
-        else if (e.a == 4) Navega(38);
-        else if (e.a == 5) Navega(40);
+        if (e.a == 1)
+            ActivaFoco();
+        else if (e.a == 4)
+            Navega(38);
+        else if (e.a == 5)
+            Navega(40);
         return;
     }
     V_Ventana::Notifica(contexto, e);

@@ -16,10 +16,11 @@
 namespace {
 
 // Mission names and folders that the file stores as an index.
-const char* const kNombresMision[] = {"TU01", "TU02", "SB_NOCTURNA", "TU01A", "SB", "ECL", "HL", "TU04", "BU", "ITK", "KW",
-                                      "TU01J", "IS", "TU05", "PT", "SH", "RY", "CZ", "TK", "PA", "TU03"};
-const char* const kNombresDir[] = {"TU01", "TU02", "SB", "ECL", "TU04", "TK", "TU05", "SH", "PA",
-                                   "HL", "BU", "KW", "IS", "PT", "RY", "CZ", "TU03"};
+const char* const kNombresMision[] = {"TU01", "TU02", "SB_NOCTURNA", "TU01A", "SB",    "ECL", "HL",
+                                      "TU04", "BU",   "ITK",         "KW",    "TU01J", "IS",  "TU05",
+                                      "PT",   "SH",   "RY",          "CZ",    "TK",    "PA",  "TU03"};
+const char* const kNombresDir[] = {"TU01", "TU02", "SB", "ECL", "TU04", "TK", "TU05", "SH",  "PA",
+                                   "HL",   "BU",   "KW", "IS",  "PT",   "RY", "CZ",   "TU03"};
 
 template <size_t N> int32_t CodificaNombre(const std::string& s, const char* const (&tabla)[N]) {
     for (size_t i = 0; i < N; i++)
@@ -56,8 +57,10 @@ bool LeeTexto(LectorBytes& r, std::string& s) {
 bool LeeTextoOpcional(LectorBytes& r, std::optional<std::string>& s) {
     std::string t;
     if (!LeeTexto(r, t)) return false;
-    if (t.empty()) s.reset();
-    else s = std::move(t);
+    if (t.empty())
+        s.reset();
+    else
+        s = std::move(t);
     return true;
 }
 
@@ -79,8 +82,8 @@ std::optional<std::string> CopiaOpcional(const char* texto) {
 } // namespace
 
 int32_t* RegistroMision::Resultado(int k) {
-    int32_t* campos[kNumResultados] = {puntuacion, tiempo, secundarios, dano, bajas, bajasSinDisparar, amordazados,
-                                       vecesVisto, escenarios};
+    int32_t* campos[kNumResultados] = {puntuacion,       tiempo,      secundarios, dano,      bajas,
+                                       bajasSinDisparar, amordazados, vecesVisto,  escenarios};
     return campos[k];
 }
 
@@ -151,8 +154,10 @@ ResultadoLecturaPerfil Perfil::Load(LectorBytes& r) {
         for (auto& t : reg->mejorTiempo)
             for (int32_t& v : t) r.LeeInt32(v);
         for (int32_t& v : reg->estado) r.LeeInt32(v);
-        if (reg->mis.empty() || reg->dir.empty()) valido = false;
-        else misiones.push_back(std::move(reg));
+        if (reg->mis.empty() || reg->dir.empty())
+            valido = false;
+        else
+            misiones.push_back(std::move(reg));
     }
     uint32_t w = 0;
     if (!r.LeeUint32(w) || w > r.Restante() / 4) return kPerfilCortado;
@@ -168,8 +173,10 @@ ResultadoLecturaPerfil Perfil::Load(LectorBytes& r) {
         huecos.push_back(std::move(h));
     }
     if (!valido) return kPerfilInvalido;
-    if (misiones.empty()) AddPrimeraMision();
-    else HaceDisponiblesTodas();
+    if (misiones.empty())
+        AddPrimeraMision();
+    else
+        HaceDisponiblesTodas();
     cargado = true;
     return kPerfilLeido;
 }
@@ -282,8 +289,10 @@ void Perfil::HaceDisponibles(int d) {
     int cuenta = 0;
     for (const auto& r : misiones) {
         if (cuenta >= 2) break;
-        if (r->estado[d] == kMisionNoDisponible) r->estado[d] = kMisionAbierta;
-        else if (r->estado[d] != kMisionAbierta) continue;
+        if (r->estado[d] == kMisionNoDisponible)
+            r->estado[d] = kMisionAbierta;
+        else if (r->estado[d] != kMisionAbierta)
+            continue;
         cuenta++;
     }
     if (cuenta >= 2) return;
@@ -319,8 +328,10 @@ void Perfil::RegistraResultado(const char* dir, const char* mis, const Resultado
     if (RegistroMision* r = FindMision(mis, dir)) {
         // The mission time and the statistics counter come from the running mission's statistics,
         // which do not exist yet: no time and a zero counter until then.
-        if (PuedeRegistrarMision(mis, dir)) ActualizaMision(r, resultados, bonus, 0, -1, -1, -1, kMisionAlcanzada);
-        else ActualizaMision(r, ceros, bonus, 0, -1, -1, -1, kMisionAlcanzada);
+        if (PuedeRegistrarMision(mis, dir))
+            ActualizaMision(r, resultados, bonus, 0, -1, -1, -1, kMisionAlcanzada);
+        else
+            ActualizaMision(r, ceros, bonus, 0, -1, -1, -1, kMisionAlcanzada);
     } else {
         AddMision(dir, mis, ceros, bonus, 0, -1, -1, -1, kMisionAlcanzada);
         HaceDisponiblesTodas();
@@ -348,8 +359,10 @@ void Perfil::AbreTrasDependiente(const char* mis, const char* dir) {
     EntradaMision* e = lista->GetMision(j);
     const ResultadosMision ceros;
     RegistroMision* r = FindMision(e->mis.c_str(), e->dir.c_str());
-    if (r) ActualizaMision(r, ceros, 0, 0, -1, -1, -1, kMisionAlcanzada);
-    else r = AddMision(e->dir.c_str(), e->mis.c_str(), ceros, 0, 0, -1, -1, -1, kMisionAlcanzada);
+    if (r)
+        ActualizaMision(r, ceros, 0, 0, -1, -1, -1, kMisionAlcanzada);
+    else
+        r = AddMision(e->dir.c_str(), e->mis.c_str(), ceros, 0, 0, -1, -1, -1, kMisionAlcanzada);
     NormalizaEstados(r);
 }
 

@@ -55,7 +55,8 @@ Perfil* SesionJuego::GetPerfil() const {
 }
 
 void SesionJuego::LanzaMision(bool previa) {
-    if (idPerfil != -1 && !previa && g_Perfiles) g_Perfiles->RegistraMisionJugada(idPerfil, GetDirMision(), GetNombreMision());
+    if (idPerfil != -1 && !previa && g_Perfiles)
+        g_Perfiles->RegistraMisionJugada(idPerfil, GetDirMision(), GetNombreMision());
     if (g_GestorAplicacion) g_GestorAplicacion->LanzaMision(GetDirMision(), GetNombreMision(), previa);
 }
 
@@ -67,7 +68,8 @@ void SesionJuego::ReiniciaMision() {
 void SesionJuego::LanzaMisionDemo(const char* fichero, int a, int b) {
     if (idPerfil != -1 && g_Perfiles) g_Perfiles->RegistraMisionJugada(idPerfil, GetDirMision(), GetNombreMision());
     SetDificultad(1);
-    if (g_GestorAplicacion) g_GestorAplicacion->PideGrabaDemo(GetDirMision(), GetNombreMision(), fichero, a != 0, b != 0);
+    if (g_GestorAplicacion)
+        g_GestorAplicacion->PideGrabaDemo(GetDirMision(), GetNombreMision(), fichero, a != 0, b != 0);
 }
 
 void SesionJuego::LanzaRolling(const char* fichero, const char* dirCapturas, int a, int b, int c, int d, int e) {
@@ -90,8 +92,10 @@ void SesionJuego::MarcaRed() {
 
 void SesionJuego::GetNombreCargaRapida(char* buf, int len) const {
     char nombre[kTamNombre];
-    if (idPerfil != -1) std::snprintf(nombre, sizeof nombre, "%sQS%04d.SAV", kDirSalida, idPerfil);
-    else std::snprintf(nombre, sizeof nombre, "%sQS.SAV", kDirSalida);
+    if (idPerfil != -1)
+        std::snprintf(nombre, sizeof nombre, "%sQS%04d.SAV", kDirSalida, idPerfil);
+    else
+        std::snprintf(nombre, sizeof nombre, "%sQS.SAV", kDirSalida);
     CopiaCortada(buf, len, nombre);
 }
 
@@ -173,8 +177,10 @@ bool SesionJuego::SiguienteMision(char* dir, int lenDir, char* nombre, int lenNo
     const GestorChichinabos* chichinabos =
         (g_Mundo && g_Mundo->mision) ? g_Mundo->mision->GetGestorChichinabos() : nullptr;
     int siguiente = -1;
-    if (b != -1 && chichinabos && (!chichinabos->HayChichinabos() || chichinabos->TodosRecogidos())) siguiente = b;
-    else siguiente = lista->SiguientePrincipal(i);
+    if (b != -1 && chichinabos && (!chichinabos->HayChichinabos() || chichinabos->TodosRecogidos()))
+        siguiente = b;
+    else
+        siguiente = lista->SiguientePrincipal(i);
     EntradaMision* e = lista->GetMision(siguiente);
     if (!e) return false;
     CopiaCortada(dir, lenDir, e->dir.c_str());
@@ -191,8 +197,8 @@ void SesionJuego::RegistraResultado(int puntuacion, int tiempo, int secundarios,
                                     int bajasSinDisparar, int amordazados, int vecesVisto, int escenarios) {
     if (idPerfil == -1 || !g_Perfiles) return;
     ResultadosMision r;
-    const int valores[kNumResultados] = {puntuacion, tiempo, secundarios, dano, bajas, bajasSinDisparar,
-                                         amordazados, vecesVisto, escenarios};
+    const int valores[kNumResultados] = {puntuacion,       tiempo,      secundarios, dano,      bajas,
+                                         bajasSinDisparar, amordazados, vecesVisto,  escenarios};
     for (int k = 0; k < kNumResultados; k++) r.v[k] = valores[k];
     char dir[kTamNombre], nombre[kTamNombre];
     bool hay = SiguienteMision(dir, sizeof dir, nombre, sizeof nombre);

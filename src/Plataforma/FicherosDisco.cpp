@@ -22,7 +22,7 @@ void Sincroniza(const std::string& ruta, int flags) {
     ::close(fd);
 }
 
-}  // namespace
+} // namespace
 
 bool PlataformaRenombra(const std::string& origenReal, const std::string& destinoReal) {
     int fd = ::open(origenReal.c_str(), O_RDONLY | O_CLOEXEC);
@@ -35,6 +35,4 @@ bool PlataformaRenombra(const std::string& origenReal, const std::string& destin
     return true;
 }
 
-bool PlataformaBorraFichero(const std::string& rutaReal) {
-    return ::unlink(rutaReal.c_str()) == 0 || errno == ENOENT;
-}
+bool PlataformaBorraFichero(const std::string& rutaReal) { return ::unlink(rutaReal.c_str()) == 0 || errno == ENOENT; }

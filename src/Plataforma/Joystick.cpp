@@ -17,9 +17,11 @@ struct MapaDispositivo {
     int8_t botones[32];
 };
 
-#define KSTV_BOTONES_EN_ORDEN                                                                                  \
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, \
-     29, 30, 31}
+#define KSTV_BOTONES_EN_ORDEN                                                                                          \
+    {                                                                                                                  \
+        0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,  \
+            30, 31                                                                                                     \
+    }
 
 constexpr MapaDispositivo kMapas[] = {
     // Digital pad: stick on X and Y, ten buttons.

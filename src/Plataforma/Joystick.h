@@ -11,7 +11,7 @@ struct EstadoJoystickCrudo {
     // X, Y, Z, RX, RY, RZ, slider 0, slider 1 in 0..65535; a device without an axis reads centred.
     int32_t ejes[8] = {32768, 32768, 32768, 32768, 32768, 32768, 32768, 32768};
     uint32_t hats[4] = {kHatCentrado, kHatCentrado, kHatCentrado, kHatCentrado}; // 0 up, 9000 right, ...
-    uint8_t botones[32] = {}; // 0x80 pressed
+    uint8_t botones[32] = {};                                                    // 0x80 pressed
 };
 
 struct InfoJoystick {

@@ -57,8 +57,10 @@ bool PlataformaSacaMensaje(MensajeVentana& m) {
         if (!SDL_PollEvent(&e)) return false;
         if (e.type == SDL_QUIT) {
             // Window close, SIGINT or SIGTERM: the window's close path, or a plain quit.
-            if (g_ventana) PlataformaPostMensaje(g_ventana, WM_CLOSE, 0, 0);
-            else PlataformaPostQuit(0);
+            if (g_ventana)
+                PlataformaPostMensaje(g_ventana, WM_CLOSE, 0, 0);
+            else
+                PlataformaPostQuit(0);
             continue;
         }
         if (!PlataformaTraduceVentana(&e, g_ventana)) PlataformaTraduceEntrada(&e, g_ventana);

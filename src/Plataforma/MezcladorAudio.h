@@ -89,8 +89,8 @@ private:
         int32_t frames = 0;
         bool sonando = false;
         bool loop = false;
-        uint64_t posicion = 0;     // frames, 32.32 fixed point
-        int64_t ultimoFrame = -1;  // last frame played since the position was set
+        uint64_t posicion = 0;    // frames, 32.32 fixed point
+        int64_t ultimoFrame = -1; // last frame played since the position was set
         int32_t volumen = 0;
         int32_t pan = 0;
         int32_t frecuencia = 0;

@@ -84,10 +84,14 @@ AjustesRutas PlataformaLeeAjustesRutas() {
         size_t igual = linea.find('=');
         if (linea.empty() || linea[0] == '#' || igual == std::string::npos) continue;
         std::string clave = linea.substr(0, igual), valor = linea.substr(igual + 1);
-        if (::strcasecmp(clave.c_str(), "DirIns") == 0) a.hayDirIns = true, a.dirIns = valor;
-        else if (::strcasecmp(clave.c_str(), "DirCd") == 0) a.hayDirCd = true, a.dirCd = valor;
-        else if (::strcasecmp(clave.c_str(), "ExtraMision") == 0) a.hayExtraMision = true, a.extraMision = valor;
-        else if (::strcasecmp(clave.c_str(), "DirOutput") == 0) a.hayDirOutput = true, a.dirOutput = valor;
+        if (::strcasecmp(clave.c_str(), "DirIns") == 0)
+            a.hayDirIns = true, a.dirIns = valor;
+        else if (::strcasecmp(clave.c_str(), "DirCd") == 0)
+            a.hayDirCd = true, a.dirCd = valor;
+        else if (::strcasecmp(clave.c_str(), "ExtraMision") == 0)
+            a.hayExtraMision = true, a.extraMision = valor;
+        else if (::strcasecmp(clave.c_str(), "DirOutput") == 0)
+            a.hayDirOutput = true, a.dirOutput = valor;
     }
     struct {
         const char* variable;

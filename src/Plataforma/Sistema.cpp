@@ -26,7 +26,8 @@ bool EscribeTodo(int fd, const char* p, ssize_t n) {
 bool PlataformaCopiaFichero(const std::string& origen, const std::string& destino, bool fallaSiExiste) {
     int in = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    struct stat so {}, sd {};
+    struct stat so {
+    }, sd{};
     if (::fstat(in, &so) != 0 || !S_ISREG(so.st_mode) ||
         (::stat(destino.c_str(), &sd) == 0 && sd.st_dev == so.st_dev && sd.st_ino == so.st_ino)) {
         ::close(in);

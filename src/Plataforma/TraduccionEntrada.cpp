@@ -21,25 +21,25 @@ struct ParTecla {
 };
 
 constexpr ParTecla kTeclas[] = {
-    {SDL_SCANCODE_BACKSPACE, 0x08},   {SDL_SCANCODE_TAB, 0x09},        {SDL_SCANCODE_RETURN, 0x0D},
-    {SDL_SCANCODE_KP_ENTER, 0x0D},    {SDL_SCANCODE_LSHIFT, 0x10},     {SDL_SCANCODE_RSHIFT, 0x10},
-    {SDL_SCANCODE_LCTRL, 0x11},       {SDL_SCANCODE_RCTRL, 0x11},      {SDL_SCANCODE_LALT, 0x12},
-    {SDL_SCANCODE_RALT, 0x12},        {SDL_SCANCODE_PAUSE, 0x13},      {SDL_SCANCODE_CAPSLOCK, 0x14},
-    {SDL_SCANCODE_ESCAPE, 0x1B},      {SDL_SCANCODE_SPACE, 0x20},      {SDL_SCANCODE_PAGEUP, 0x21},
-    {SDL_SCANCODE_PAGEDOWN, 0x22},    {SDL_SCANCODE_END, 0x23},        {SDL_SCANCODE_HOME, 0x24},
-    {SDL_SCANCODE_LEFT, 0x25},        {SDL_SCANCODE_UP, 0x26},         {SDL_SCANCODE_RIGHT, 0x27},
-    {SDL_SCANCODE_DOWN, 0x28},        {SDL_SCANCODE_PRINTSCREEN, 0x2C}, {SDL_SCANCODE_INSERT, 0x2D},
-    {SDL_SCANCODE_DELETE, 0x2E},      {SDL_SCANCODE_LGUI, 0x5B},       {SDL_SCANCODE_RGUI, 0x5C},
-    {SDL_SCANCODE_APPLICATION, 0x5D}, {SDL_SCANCODE_KP_0, 0x60},       {SDL_SCANCODE_KP_1, 0x61},
-    {SDL_SCANCODE_KP_2, 0x62},        {SDL_SCANCODE_KP_3, 0x63},       {SDL_SCANCODE_KP_4, 0x64},
-    {SDL_SCANCODE_KP_5, 0x65},        {SDL_SCANCODE_KP_6, 0x66},       {SDL_SCANCODE_KP_7, 0x67},
-    {SDL_SCANCODE_KP_8, 0x68},        {SDL_SCANCODE_KP_9, 0x69},       {SDL_SCANCODE_KP_MULTIPLY, 0x6A},
-    {SDL_SCANCODE_KP_PLUS, 0x6B},     {SDL_SCANCODE_KP_MINUS, 0x6D},   {SDL_SCANCODE_KP_PERIOD, 0x6E},
-    {SDL_SCANCODE_KP_DIVIDE, 0x6F},   {SDL_SCANCODE_NUMLOCKCLEAR, 0x90}, {SDL_SCANCODE_SCROLLLOCK, 0x91},
-    {SDL_SCANCODE_LEFTBRACKET, 0xBA}, {SDL_SCANCODE_RIGHTBRACKET, 0xBB}, {SDL_SCANCODE_COMMA, 0xBC},
-    {SDL_SCANCODE_SLASH, 0xBD},       {SDL_SCANCODE_PERIOD, 0xBE},     {SDL_SCANCODE_BACKSLASH, 0xBF},
-    {SDL_SCANCODE_NONUSHASH, 0xBF},   {SDL_SCANCODE_SEMICOLON, 0xC0},  {SDL_SCANCODE_MINUS, 0xDB},
-    {SDL_SCANCODE_GRAVE, 0xDC},       {SDL_SCANCODE_EQUALS, 0xDD},     {SDL_SCANCODE_APOSTROPHE, 0xDE},
+    {SDL_SCANCODE_BACKSPACE, 0x08},      {SDL_SCANCODE_TAB, 0x09},          {SDL_SCANCODE_RETURN, 0x0D},
+    {SDL_SCANCODE_KP_ENTER, 0x0D},       {SDL_SCANCODE_LSHIFT, 0x10},       {SDL_SCANCODE_RSHIFT, 0x10},
+    {SDL_SCANCODE_LCTRL, 0x11},          {SDL_SCANCODE_RCTRL, 0x11},        {SDL_SCANCODE_LALT, 0x12},
+    {SDL_SCANCODE_RALT, 0x12},           {SDL_SCANCODE_PAUSE, 0x13},        {SDL_SCANCODE_CAPSLOCK, 0x14},
+    {SDL_SCANCODE_ESCAPE, 0x1B},         {SDL_SCANCODE_SPACE, 0x20},        {SDL_SCANCODE_PAGEUP, 0x21},
+    {SDL_SCANCODE_PAGEDOWN, 0x22},       {SDL_SCANCODE_END, 0x23},          {SDL_SCANCODE_HOME, 0x24},
+    {SDL_SCANCODE_LEFT, 0x25},           {SDL_SCANCODE_UP, 0x26},           {SDL_SCANCODE_RIGHT, 0x27},
+    {SDL_SCANCODE_DOWN, 0x28},           {SDL_SCANCODE_PRINTSCREEN, 0x2C},  {SDL_SCANCODE_INSERT, 0x2D},
+    {SDL_SCANCODE_DELETE, 0x2E},         {SDL_SCANCODE_LGUI, 0x5B},         {SDL_SCANCODE_RGUI, 0x5C},
+    {SDL_SCANCODE_APPLICATION, 0x5D},    {SDL_SCANCODE_KP_0, 0x60},         {SDL_SCANCODE_KP_1, 0x61},
+    {SDL_SCANCODE_KP_2, 0x62},           {SDL_SCANCODE_KP_3, 0x63},         {SDL_SCANCODE_KP_4, 0x64},
+    {SDL_SCANCODE_KP_5, 0x65},           {SDL_SCANCODE_KP_6, 0x66},         {SDL_SCANCODE_KP_7, 0x67},
+    {SDL_SCANCODE_KP_8, 0x68},           {SDL_SCANCODE_KP_9, 0x69},         {SDL_SCANCODE_KP_MULTIPLY, 0x6A},
+    {SDL_SCANCODE_KP_PLUS, 0x6B},        {SDL_SCANCODE_KP_MINUS, 0x6D},     {SDL_SCANCODE_KP_PERIOD, 0x6E},
+    {SDL_SCANCODE_KP_DIVIDE, 0x6F},      {SDL_SCANCODE_NUMLOCKCLEAR, 0x90}, {SDL_SCANCODE_SCROLLLOCK, 0x91},
+    {SDL_SCANCODE_LEFTBRACKET, 0xBA},    {SDL_SCANCODE_RIGHTBRACKET, 0xBB}, {SDL_SCANCODE_COMMA, 0xBC},
+    {SDL_SCANCODE_SLASH, 0xBD},          {SDL_SCANCODE_PERIOD, 0xBE},       {SDL_SCANCODE_BACKSLASH, 0xBF},
+    {SDL_SCANCODE_NONUSHASH, 0xBF},      {SDL_SCANCODE_SEMICOLON, 0xC0},    {SDL_SCANCODE_MINUS, 0xDB},
+    {SDL_SCANCODE_GRAVE, 0xDC},          {SDL_SCANCODE_EQUALS, 0xDD},       {SDL_SCANCODE_APOSTROPHE, 0xDE},
     {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
 };
 
@@ -176,8 +176,10 @@ void TraduceTecla(const SDL_KeyboardEvent& k, HVentana ventana) {
     bool abajo = k.type == SDL_KEYDOWN;
     bool previa = g_teclas[vk] || (abajo && k.repeat != 0);
     if (abajo) {
-        if (IndiceModificador(vk) >= 0) FijaLado(s, true);
-        else g_teclas[vk] = true;
+        if (IndiceModificador(vk) >= 0)
+            FijaLado(s, true);
+        else
+            g_teclas[vk] = true;
         bool sistema = g_teclas[VK_MENU];
         Posta(ventana, sistema ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, DatosTecla(s, previa, false));
         g_ultimaRepeticion = previa;
@@ -185,8 +187,10 @@ void TraduceTecla(const SDL_KeyboardEvent& k, HVentana ventana) {
         if (c) Posta(ventana, WM_CHAR, c, DatosTecla(s, previa, false));
     } else {
         bool sistema = g_teclas[VK_MENU];
-        if (IndiceModificador(vk) >= 0) FijaLado(s, false);
-        else g_teclas[vk] = false;
+        if (IndiceModificador(vk) >= 0)
+            FijaLado(s, false);
+        else
+            g_teclas[vk] = false;
         Posta(ventana, sistema ? WM_SYSKEYUP : WM_KEYUP, vk, DatosTecla(s, true, true));
     }
 }

@@ -12,29 +12,14 @@ bool PlataformaTraduceVentana(const void* eventoSdl, HVentana ventana) {
     if (e.type != SDL_WINDOWEVENT) return false;
     if (!ventana) return true;
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-            PlataformaPostMensaje(ventana, WM_SIZE, SIZE_MINIMIZED, 0);
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-            PlataformaPostMensaje(ventana, WM_SIZE, SIZE_RESTORED, 0);
-            break;
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            PlataformaPostMensaje(ventana, WM_SIZE, SIZE_MAXIMIZED, 0);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            PlataformaPostMensaje(ventana, WM_ACTIVATE, WA_ACTIVE, 0);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            PlataformaPostMensaje(ventana, WM_ACTIVATE, WA_INACTIVE, 0);
-            break;
-        case SDL_WINDOWEVENT_CLOSE:
-            PlataformaPostMensaje(ventana, WM_CLOSE, 0, 0);
-            break;
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            PlataformaPostMensaje(ventana, WM_DISPLAYCHANGE, 0, 0);
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_MINIMIZED: PlataformaPostMensaje(ventana, WM_SIZE, SIZE_MINIMIZED, 0); break;
+        case SDL_WINDOWEVENT_RESTORED: PlataformaPostMensaje(ventana, WM_SIZE, SIZE_RESTORED, 0); break;
+        case SDL_WINDOWEVENT_MAXIMIZED: PlataformaPostMensaje(ventana, WM_SIZE, SIZE_MAXIMIZED, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: PlataformaPostMensaje(ventana, WM_ACTIVATE, WA_ACTIVE, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: PlataformaPostMensaje(ventana, WM_ACTIVATE, WA_INACTIVE, 0); break;
+        case SDL_WINDOWEVENT_CLOSE: PlataformaPostMensaje(ventana, WM_CLOSE, 0, 0); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: PlataformaPostMensaje(ventana, WM_DISPLAYCHANGE, 0, 0); break;
+        default: break;
     }
     return true;
 }

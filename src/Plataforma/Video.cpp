@@ -94,9 +94,7 @@ void PlataformaVentanaAlFrente() {
     SDL_RaiseWindow(g_ventana);
 }
 
-bool PlataformaVentanaTieneFoco() {
-    return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_INPUT_FOCUS) != 0;
-}
+bool PlataformaVentanaTieneFoco() { return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 void PlataformaVentanaPosicion(int32_t& x, int32_t& y) {
     int px = 0, py = 0;
@@ -202,9 +200,8 @@ void PlataformaPantallaGuardaPresentado(bool guardar) {
     }
 }
 
-bool PlataformaPantallaLeePresentado(std::vector<uint16_t>& pixeles, int32_t& ancho, int32_t& alto,
-                                     int32_t& vistaX, int32_t& vistaY, int32_t& vistaAncho,
-                                     int32_t& vistaAlto) {
+bool PlataformaPantallaLeePresentado(std::vector<uint16_t>& pixeles, int32_t& ancho, int32_t& alto, int32_t& vistaX,
+                                     int32_t& vistaY, int32_t& vistaAncho, int32_t& vistaAlto) {
     if (g_presentado.empty()) return false;
     pixeles = g_presentado;
     ancho = g_presAncho;
@@ -252,9 +249,7 @@ bool PlataformaRatonEnVentana(int32_t& x, int32_t& y) {
 
 void PlataformaRatonCaptura(bool capturar) { SDL_CaptureMouse(capturar ? SDL_TRUE : SDL_FALSE); }
 
-bool PlataformaRatonCapturado() {
-    return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
-}
+bool PlataformaRatonCapturado() { return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_CAPTURE) != 0; }
 
 int PlataformaPortapapelesCopia(const char* texto) {
     if (!g_videoIniciado || !texto) return 0;

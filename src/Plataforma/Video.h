@@ -45,9 +45,8 @@ int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch);
 void PlataformaPantallaGuardaPresentado(bool guardar);
 // The last presented output as 5:6:5 pixels of the whole window, with the rectangle where the
 // back buffer lies inside it. False when nothing was kept.
-bool PlataformaPantallaLeePresentado(std::vector<uint16_t>& pixeles, int32_t& ancho, int32_t& alto,
-                                     int32_t& vistaX, int32_t& vistaY, int32_t& vistaAncho,
-                                     int32_t& vistaAlto);
+bool PlataformaPantallaLeePresentado(std::vector<uint16_t>& pixeles, int32_t& ancho, int32_t& alto, int32_t& vistaX,
+                                     int32_t& vistaY, int32_t& vistaAncho, int32_t& vistaAlto);
 
 // The mouse over the window, in back-buffer coordinates. False when the pointer is not over it.
 bool PlataformaRatonEnVentana(int32_t& x, int32_t& y);

@@ -7,8 +7,9 @@
 ModoJuegoRed* g_ModoJuegoRed = nullptr;
 
 namespace {
-const char* const kNombresPersonajes[kNumPersonajesRed] = {
-    "ESPIA", "RAVEVUR", "COMANDO", "FRANCOTIRADOR", "CONDUCTOR", "ARTIFICIERO", "LANCHERO", "RATERO", "VAZIRI", "RARUVU"};
+const char* const kNombresPersonajes[kNumPersonajesRed] = {"ESPIA",     "RAVEVUR",     "COMANDO",  "FRANCOTIRADOR",
+                                                           "CONDUCTOR", "ARTIFICIERO", "LANCHERO", "RATERO",
+                                                           "VAZIRI",    "RARUVU"};
 }
 
 int32_t GetIndicePersonajeRed(const char* nombre) {

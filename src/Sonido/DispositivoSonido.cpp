@@ -102,7 +102,7 @@ bool DispositivoSonido::Quita(std::vector<std::unique_ptr<BufferSonido>>& lista,
 }
 
 BufferSonido* DispositivoSonido::CreaBuffer(int32_t, const SonidoCargado* sonido, int32_t clave, float volumen,
-                                           float pan, float frecuencia, bool loop, int32_t inicio) {
+                                            float pan, float frecuencia, bool loop, int32_t inicio) {
     if (!inicializado_ || !sonido) return nullptr;
     const FormatoPcm fmt = FormatoDe(sonido->frecuencia, sonido->bits, sonido->canales);
     const int64_t n = sonido->longitud;
@@ -144,7 +144,7 @@ BufferSonido* DispositivoSonido::CreaBuffer(int32_t, const SonidoCargado* sonido
 }
 
 BufferSonido* DispositivoSonido::CreaBufferStream(const FormatoSonido& formato, const void* datos, int32_t tamano,
-                                                 int32_t clave, float volumen) {
+                                                  int32_t clave, float volumen) {
     if (!inicializado_ || !datos) return nullptr;
     const FormatoPcm fmt = FormatoDe(formato.frecuencia, formato.bits, formato.canales);
     if (!fmt.Valido() || tamano < 2 * fmt.BloqueAlineado()) return nullptr;
@@ -222,8 +222,7 @@ void DispositivoSonido::GetTerminados(std::vector<int32_t>& claves) {
         claves.push_back(b->clave);
         if (b->loop && b->inicioLoop > 0) {
             int32_t p = 0;
-            if (mezclador_->GetPosicion(b->id, p))
-                mezclador_->SetPosicion(b->id, b->inicioLoop + (p - b->longitud));
+            if (mezclador_->GetPosicion(b->id, p)) mezclador_->SetPosicion(b->id, b->inicioLoop + (p - b->longitud));
         }
     }
 }
@@ -268,8 +267,9 @@ void DispositivoSonido::GetEstadoBuffer(char* texto, int32_t tamano, const Buffe
     static const struct {
         uint32_t bit;
         const char* palabra;
-    } kPalabras[] = {{ESTADO_PERDIDO, "BUFFERLOST "}, {ESTADO_LOOP, "LOOPING "},          {ESTADO_SONANDO, "PLAYING "},
-                     {ESTADO_SOFTWARE, "LOCSOFTWARE "}, {ESTADO_HARDWARE, "LOCHARDWARE "}, {ESTADO_TERMINADO, "TERMINATED "}};
+    } kPalabras[] = {{ESTADO_PERDIDO, "BUFFERLOST "},   {ESTADO_LOOP, "LOOPING "},
+                     {ESTADO_SONANDO, "PLAYING "},      {ESTADO_SOFTWARE, "LOCSOFTWARE "},
+                     {ESTADO_HARDWARE, "LOCHARDWARE "}, {ESTADO_TERMINADO, "TERMINATED "}};
     for (const auto& p : kPalabras) {
         if (!(estado & p.bit)) continue;
         size_t usado = std::strlen(texto);

@@ -24,12 +24,12 @@ int32_t ConviertePan(float pan);
 struct BufferSonido {
     bool loop = false;
     const SonidoCargado* sonido = nullptr; // static buffers only
-    int32_t clave = 0;                      // the manager's play handle
-    int32_t id = 0;                         // the mixer's buffer
+    int32_t clave = 0;                     // the manager's play handle
+    int32_t id = 0;                        // the mixer's buffer
     int32_t tamano = 0;
-    int32_t longitud = 0;   // static: bytes of the sound's first copy
-    int32_t inicioLoop = 0; // static: loop start, 0 when none
-    int32_t frecuencia = 0; // the sound's own rate
+    int32_t longitud = 0;         // static: bytes of the sound's first copy
+    int32_t inicioLoop = 0;       // static: loop start, 0 when none
+    int32_t frecuencia = 0;       // the sound's own rate
     std::vector<uint8_t> bloqueo; // stream: the copy handed out while locked
 };
 

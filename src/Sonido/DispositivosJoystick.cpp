@@ -32,8 +32,10 @@ uint32_t CodigoEje(int j) { return j < 6 ? JOY_EJE_0 + 2u * uint32_t(j) : JOY_SL
 
 void Posta(bool antes, bool ahora, uint32_t codigo) {
     if (antes == ahora || !g_GestorEventosInput) return;
-    if (ahora) g_GestorEventosInput->AddEventoUsuario1(int32_t(codigo));
-    else g_GestorEventosInput->AddEventoUsuario2(int32_t(codigo));
+    if (ahora)
+        g_GestorEventosInput->AddEventoUsuario1(int32_t(codigo));
+    else
+        g_GestorEventosInput->AddEventoUsuario2(int32_t(codigo));
 }
 
 bool Boton(const EstadoJoystickCrudo& c, int n) { return c.botones[n] != 0; }
@@ -104,7 +106,8 @@ void DispositivoJoystickPC::PostCambios(const EstadoJoystickPC& antes, const Est
     } kDirecciones[4] = {{DIR_ARRIBA, 0}, {DIR_DERECHA, 2}, {DIR_ABAJO, 1}, {DIR_IZQUIERDA, 3}};
     for (int n = 0; n < 4; ++n)
         for (const auto& d : kDirecciones)
-            Posta((antes.hats[n] & d.bit) != 0, (ahora.hats[n] & d.bit) != 0, JOY_HAT_0 + 4u * uint32_t(n) + d.desplazamiento);
+            Posta((antes.hats[n] & d.bit) != 0, (ahora.hats[n] & d.bit) != 0,
+                  JOY_HAT_0 + 4u * uint32_t(n) + d.desplazamiento);
     for (int j = 0; j < 8; ++j) {
         Posta((antes.direcciones[j] & 1) != 0, (ahora.direcciones[j] & 1) != 0, CodigoEje(j));
         Posta((antes.direcciones[j] & 4) != 0, (ahora.direcciones[j] & 4) != 0, CodigoEje(j) + 1);

@@ -19,9 +19,9 @@ enum : uint32_t {
 
 // The joystick state of the PC device.
 struct EstadoJoystickPC {
-    uint32_t hats[4] = {};       // bits 1 up, 2 right, 4 down, 8 left
-    uint8_t botones[32] = {};    // 1 pressed
-    int32_t ejes[8] = {};        // 0..65535: X, Y, Z, RX, RY, RZ, slider 0, slider 1
+    uint32_t hats[4] = {};        // bits 1 up, 2 right, 4 down, 8 left
+    uint8_t botones[32] = {};     // 1 pressed
+    int32_t ejes[8] = {};         // 0..65535: X, Y, Z, RX, RY, RZ, slider 0, slider 1
     uint32_t direcciones[8] = {}; // bit 1 below 0x3FFF, 4 above 0xBFFF
 };
 

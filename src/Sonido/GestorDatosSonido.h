@@ -11,8 +11,8 @@
 
 // A four-character key, first character in the most significant byte.
 constexpr int32_t ClaveSonido(const char (&c)[5]) {
-    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) |
-                   (uint32_t(uint8_t(c[2])) << 8) | uint32_t(uint8_t(c[3])));
+    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
+                   uint32_t(uint8_t(c[3])));
 }
 
 // Sound records in existence (zeroed by the sound device's Init).

@@ -82,8 +82,10 @@ void GestorEventosInput::AddClase(int32_t clase) {
 
 void GestorEventosInput::PosicionEvento(int32_t& x, int32_t& y) {
     if (!g_GestorRaton || !g_GestorRaton->IsCapturado()) return;
-    if (g_GestorRaton->IsConClip()) g_GestorRaton->Acumula(x, y);
-    else g_GestorRaton->GetPosicionFija(x, y);
+    if (g_GestorRaton->IsConClip())
+        g_GestorRaton->Acumula(x, y);
+    else
+        g_GestorRaton->GetPosicionFija(x, y);
 }
 
 void GestorEventosInput::OnClose() { PideSalir(); }

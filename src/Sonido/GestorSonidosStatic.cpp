@@ -136,8 +136,10 @@ int32_t GestorSonidosStatic::Play(int32_t clave, int32_t categoria, int32_t flag
     r.pan = pan;
     r.frecuencia = frecuencia;
     r.categoria = categoria;
-    if (elegido) ArrancaEnCanal(*elegido, r, inicio);
-    else esperando_.push_back(r);
+    if (elegido)
+        ArrancaEnCanal(*elegido, r, inicio);
+    else
+        esperando_.push_back(r);
     return r.clave;
 }
 

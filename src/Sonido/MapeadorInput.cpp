@@ -119,8 +119,10 @@ int MapeadorInput::CargaEntradas(const std::vector<EntradaMapeo>& entradas) {
         bool valido = !e.teclas.empty() && e.teclas.size() <= size_t(kMaxTeclasBinding);
         for (size_t i = 0; valido && i < e.teclas.size(); ++i) {
             int fila = BuscaTecla(e.teclas[i].c_str());
-            if (fila < 0) valido = false;
-            else b.teclas[b.numTeclas++] = fila;
+            if (fila < 0)
+                valido = false;
+            else
+                b.teclas[b.numTeclas++] = fila;
         }
         if (!valido) continue;
         acciones_[size_t(accion)].push_back(b);

@@ -31,8 +31,7 @@ int BufferMemoria::Set(int32_t n, void* fuente, int modo) {
             propio_ = false;
             usado_ = n;
             break;
-        default:
-            return 1;
+        default: return 1;
     }
     if (!datos_) {
         propio_ = false;

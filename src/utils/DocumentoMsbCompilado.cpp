@@ -18,7 +18,6 @@ static_assert(sizeof(NodoMsbCompiladoNumero) == sizeof(NodoMsbCompilado) &&
                   sizeof(NodoMsbCompiladoDificultad) == sizeof(NodoMsbCompilado),
               "compiled nodes share one block");
 
-
 float NodoMsbCompiladoNumero::GetFloat() const {
     float f;
     std::memcpy(&f, &dato_, 4);
@@ -35,7 +34,9 @@ const char* NodoMsbCompiladoCadena::GetCadena() const {
     return t ? t : g_CadenaVaciaMsb;
 }
 
-void NodoMsbCompiladoCadena::CopyCadena(char* buffer, int32_t tamano) const { CopiaCadenaCortada(buffer, tamano, GetCadena()); }
+void NodoMsbCompiladoCadena::CopyCadena(char* buffer, int32_t tamano) const {
+    CopiaCadenaCortada(buffer, tamano, GetCadena());
+}
 
 void NodoMsbCompiladoCadena::CopyNombre(char* buffer) const { CopiaCadenaCortada(buffer, 32, GetCadena()); }
 
@@ -110,8 +111,10 @@ const char* NodoMsbCompiladoDificultad::GetCadena() const {
 
 void NodoMsbCompiladoDificultad::CopyCadena(char* buffer, int32_t tamano) const {
     NodoMsb* s = GetSeleccionado();
-    if (s) s->CopyCadena(buffer, tamano);
-    else NodoMsb::CopyCadena(buffer, tamano);
+    if (s)
+        s->CopyCadena(buffer, tamano);
+    else
+        NodoMsb::CopyCadena(buffer, tamano);
 }
 
 void NodoMsbCompiladoDificultad::CopyNombre(char* buffer) const {
@@ -227,17 +230,18 @@ int DocumentoMsbCompilado::Load(const uint8_t* datos, size_t tamano, uint32_t* p
     for (uint32_t i = 0; i < n; i++) {
         uint32_t limite = 0;
         switch (tipos[i]) {
-        case NODO_BSMB_CADENA: limite = s2; break;
-        case NODO_BSMB_LISTA:
-        case NODO_BSMB_DIFICULTAD: limite = uint32_t(listas_.size()); break;
-        case NODO_BSMB_REGISTRO: limite = uint32_t(registros_.size()); break;
-        case NODO_BSMB_NUMERO: continue;
-        default: return falla(ERROR_BSMB_TIPO, pos.nodos + size_t(i) * 8);
+            case NODO_BSMB_CADENA: limite = s2; break;
+            case NODO_BSMB_LISTA:
+            case NODO_BSMB_DIFICULTAD: limite = uint32_t(listas_.size()); break;
+            case NODO_BSMB_REGISTRO: limite = uint32_t(registros_.size()); break;
+            case NODO_BSMB_NUMERO: continue;
+            default: return falla(ERROR_BSMB_TIPO, pos.nodos + size_t(i) * 8);
         }
         if (valores[i] >= limite) return falla(ERROR_BSMB_INDICE, pos.nodos + size_t(i) * 8 + 4);
     }
     for (size_t i = 0; i < registros_.size(); i++)
-        if (uint64_t(registros_[i].primero) + registros_[i].cuenta > e) return falla(ERROR_BSMB_INDICE, pos.registros + i * 8);
+        if (uint64_t(registros_[i].primero) + registros_[i].cuenta > e)
+            return falla(ERROR_BSMB_INDICE, pos.registros + i * 8);
     for (size_t i = 0; i < listas_.size(); i++)
         if (uint64_t(listas_[i].primero) + listas_[i].cuenta > m) return falla(ERROR_BSMB_INDICE, pos.listas + i * 8);
     for (size_t i = 0; i < tags_.size(); i++) {
@@ -283,11 +287,11 @@ int DocumentoMsbCompilado::Load(const uint8_t* datos, size_t tamano, uint32_t* p
     for (uint32_t i = 0; i < n; i++) {
         void* sitio = nodos_ + i;
         switch (tipos[i]) {
-        case NODO_BSMB_CADENA: new (sitio) NodoMsbCompiladoCadena(this, valores[i]); break;
-        case NODO_BSMB_LISTA: new (sitio) NodoMsbCompiladoLista(this, valores[i]); break;
-        case NODO_BSMB_DIFICULTAD: new (sitio) NodoMsbCompiladoDificultad(this, valores[i]); break;
-        case NODO_BSMB_NUMERO: new (sitio) NodoMsbCompiladoNumero(this, valores[i]); break;
-        default: new (sitio) NodoMsbCompiladoRegistro(this, valores[i]); break;
+            case NODO_BSMB_CADENA: new (sitio) NodoMsbCompiladoCadena(this, valores[i]); break;
+            case NODO_BSMB_LISTA: new (sitio) NodoMsbCompiladoLista(this, valores[i]); break;
+            case NODO_BSMB_DIFICULTAD: new (sitio) NodoMsbCompiladoDificultad(this, valores[i]); break;
+            case NODO_BSMB_NUMERO: new (sitio) NodoMsbCompiladoNumero(this, valores[i]); break;
+            default: new (sitio) NodoMsbCompiladoRegistro(this, valores[i]); break;
         }
     }
     numNodos_ = n;
@@ -305,14 +309,18 @@ bool DocumentoMsbCompilado::Contains(const NodoMsb* nodo) const {
     return p >= inicio && p < inicio + sizeof(NodoMsbCompilado) * numNodos_;
 }
 
-uint32_t DocumentoMsbCompilado::GetNumElementosLista(uint32_t l) const { return l < listas_.size() ? listas_[l].cuenta : 0; }
+uint32_t DocumentoMsbCompilado::GetNumElementosLista(uint32_t l) const {
+    return l < listas_.size() ? listas_[l].cuenta : 0;
+}
 
 NodoMsb* DocumentoMsbCompilado::GetElementoLista(uint32_t l, uint32_t i) const {
     if (l >= listas_.size() || i >= listas_[l].cuenta) return nullptr;
     return GetNodo(elementos_[size_t(listas_[l].primero) + i]);
 }
 
-uint32_t DocumentoMsbCompilado::GetNumTags(uint32_t r) const { return r < registros_.size() ? registros_[r].cuenta : 0; }
+uint32_t DocumentoMsbCompilado::GetNumTags(uint32_t r) const {
+    return r < registros_.size() ? registros_[r].cuenta : 0;
+}
 
 const EntradaTagMsb* DocumentoMsbCompilado::GetEntradaTag(uint32_t r, uint32_t i) const {
     if (r >= registros_.size() || i >= registros_[r].cuenta) return nullptr;
@@ -329,6 +337,10 @@ NodoMsb* DocumentoMsbCompilado::FindTagRegistro(uint32_t r, const char* tag) con
     return nullptr;
 }
 
-const char* DocumentoMsbCompilado::GetTextoTag(uint32_t d) const { return d < nombres_.size() ? nombres_.data() + d : nullptr; }
+const char* DocumentoMsbCompilado::GetTextoTag(uint32_t d) const {
+    return d < nombres_.size() ? nombres_.data() + d : nullptr;
+}
 
-const char* DocumentoMsbCompilado::GetTextoValor(uint32_t d) const { return d < valores_.size() ? valores_.data() + d : nullptr; }
+const char* DocumentoMsbCompilado::GetTextoValor(uint32_t d) const {
+    return d < valores_.size() ? valores_.data() + d : nullptr;
+}

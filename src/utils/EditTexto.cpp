@@ -27,8 +27,8 @@ constexpr size_t kMaxPegado = 1024;
 
 } // namespace
 
-int EditTexto::Init(GEFuente* f, int32_t px, int32_t py, int32_t maxLong, uint32_t maxAnch, const char* t,
-                    int32_t col, bool doble) {
+int EditTexto::Init(GEFuente* f, int32_t px, int32_t py, int32_t maxLong, uint32_t maxAnch, const char* t, int32_t col,
+                    bool doble) {
     Free();
     fuente = f;
     x = px;
@@ -89,8 +89,10 @@ int32_t EditTexto::OnKey(const EventoInput& e, bool* manejado) {
     bool usado = false;
     int32_t resultado = RESULTADO_NADA;
     if (texto && e.tipo == EVT_TECLA_ABAJO) {
-        if (e.a == TECLA_ENTER) resultado = RESULTADO_ENTER;
-        else if (e.a == TECLA_ESCAPE) resultado = RESULTADO_ESCAPE;
+        if (e.a == TECLA_ENTER)
+            resultado = RESULTADO_ENTER;
+        else if (e.a == TECLA_ESCAPE)
+            resultado = RESULTADO_ESCAPE;
         OnTeclaAbajo(e.a, e.modificadores, usado);
     } else if (texto && e.tipo == EVT_CARACTER) {
         usado = true;
@@ -104,8 +106,10 @@ void EditTexto::OnTeclaAbajo(int32_t codigo, uint32_t modificadores, bool& manej
     // Control+C copies the whole text, Control+V types the clipboard's text.
     if (modificadores == MOD_CONTROL && (codigo == 'C' || codigo == 'V')) {
         manejado = true;
-        if (codigo == 'C') CopiaTextoPortapapeles(texto);
-        else Pega();
+        if (codigo == 'C')
+            CopiaTextoPortapapeles(texto);
+        else
+            Pega();
         return;
     }
     const bool doble = ModoDoble();

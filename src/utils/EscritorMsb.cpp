@@ -52,7 +52,8 @@ void EscritorMsb::BeginRegistro() {
 
 void EscritorMsb::BeginTag(const char* nombre, int tipo) {
     Linea(nombre ? nombre : "", nullptr);
-    if (tipo == 0) BeginRegistro();
+    if (tipo == 0)
+        BeginRegistro();
     else if (tipo == 1) {
         Linea(nullptr, "(");
         Abre();
@@ -80,8 +81,10 @@ void EscritorMsb::WriteFloat(float valor, const char* nombre) {
     // "%f" of the C locale, whatever the process locale is.
     char b[64];
     auto r = std::to_chars(b, b + sizeof b - 1, double(valor), std::chars_format::fixed, 6);
-    if (r.ec != std::errc()) std::strcpy(b, "0.000000");
-    else *r.ptr = '\0';
+    if (r.ec != std::errc())
+        std::strcpy(b, "0.000000");
+    else
+        *r.ptr = '\0';
     Linea(nombre, b);
 }
 

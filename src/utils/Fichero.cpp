@@ -114,9 +114,12 @@ void FicheroPck::ReadLine(char* buffer, int32_t tamano) { LeeLinea(buffer, taman
 
 int32_t FicheroPck::Seek(int32_t desplazamiento, int origen) {
     int64_t p = posicion_;
-    if (origen == SEEK_ACTUAL) p += desplazamiento;
-    else if (origen == SEEK_INICIO) p = desplazamiento;
-    else if (origen == SEEK_FINAL) p = int64_t(tamano_) + desplazamiento;
+    if (origen == SEEK_ACTUAL)
+        p += desplazamiento;
+    else if (origen == SEEK_INICIO)
+        p = desplazamiento;
+    else if (origen == SEEK_FINAL)
+        p = int64_t(tamano_) + desplazamiento;
     posicion_ = int32_t(p < 0 ? 0 : (p > tamano_ ? tamano_ : p));
     return 0;
 }

@@ -27,7 +27,7 @@ bool VaciaBuffer(Fichero* f) {
     return !h || (std::fflush(h) == 0 && !std::ferror(h));
 }
 
-}  // namespace
+} // namespace
 
 int GuardaFicheroSavt(const char* nombre, StreamGrabacionEscritura& stream, AbreFicheroSavt abre) {
     if (stream.HayError()) return 1;

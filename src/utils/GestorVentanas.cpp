@@ -68,8 +68,10 @@ void GestorVentanas::OnMouse(int32_t contexto, const EventoInput& evento) {
     if (minimoTooltip == 0 && evento.tipo == EVT_RATON_MOVIDO) BorraTextoTooltip();
     if (modoModal == 0) {
         if (!raiz) return;
-        if (capturada) capturada->OnMouse(contexto, evento);
-        else if (raiz->IsInside(evento.a, evento.b)) raiz->OnMouse(contexto, evento);
+        if (capturada)
+            capturada->OnMouse(contexto, evento);
+        else if (raiz->IsInside(evento.a, evento.b))
+            raiz->OnMouse(contexto, evento);
     } else if (manejadorModal && raiz) {
         manejadorModal->OnRaton(contexto, raiz, evento);
     }
@@ -199,8 +201,10 @@ void GestorVentanas::DibujaTooltip(GEAreaDibujo& area) {
     const GEFuente* fuente = FuenteChat;
     auto caja = [&](int32_t x, int32_t y) {
         GERectangulo r{x, y, 0, 16};
-        if (fuente) fuente->GetRectTexto(x, y, textoTooltip, r);
-        else r.ancho = GEAreaDibujo::MideTextoSistema(textoTooltip);
+        if (fuente)
+            fuente->GetRectTexto(x, y, textoTooltip, r);
+        else
+            r.ancho = GEAreaDibujo::MideTextoSistema(textoTooltip);
         return GERectangulo{r.x - 4, r.y - 4, r.ancho + 8, r.alto + 8};
     };
     auto dentro = [&](const GERectangulo& r) {
@@ -223,6 +227,8 @@ void GestorVentanas::DibujaTooltip(GEAreaDibujo& area) {
     }
     area.FillRect(box, 0, DIBUJO_MEDIO);
     area.DrawRect(box, area.GetColor(64, 64, 64), DIBUJO_NORMAL);
-    if (fuente) area.DrawTexto(*fuente, tx, ty, 0xFFFF, textoTooltip, DIBUJO_NORMAL);
-    else area.DrawTextoSistema(tx, ty, 0xFFFF, 0, textoTooltip);
+    if (fuente)
+        area.DrawTexto(*fuente, tx, ty, 0xFFFF, textoTooltip, DIBUJO_NORMAL);
+    else
+        area.DrawTextoSistema(tx, ty, 0xFFFF, 0, textoTooltip);
 }

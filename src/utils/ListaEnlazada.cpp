@@ -30,8 +30,10 @@ NodoLista* ListaBase::NuevoNodo() {
 
 void ListaBase::LiberaNodo(NodoLista* n) {
     if (destructor_) destructor_(Carga(n));
-    if (numeroPool_ == POOL_HEAP) FreeMemoria(n);
-    else GetPoolGlobal(numeroPool_).FreeUnchecked(n);
+    if (numeroPool_ == POOL_HEAP)
+        FreeMemoria(n);
+    else
+        GetPoolGlobal(numeroPool_).FreeUnchecked(n);
 }
 
 void ListaBase::Enlaza(NodoLista* nodo, NodoLista* antes) {

@@ -7,9 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-template <class T> constexpr int PoolParaValor() {
-    return sizeof(T) <= 8 ? POOL_VALORES8 : POOL_VALORES12;
-}
+template <class T> constexpr int PoolParaValor() { return sizeof(T) <= 8 ? POOL_VALORES8 : POOL_VALORES12; }
 
 template <class T> class ListaValores : public ListaBase {
     static_assert(std::is_trivially_copyable_v<T>, "value lists copy their records");

@@ -114,8 +114,10 @@ int LlamadaMacro::LeeValor(TokenizadorMsb& t, BufferTexto& valor) {
             int x = t.LeeCaracter();
             if (x == 0) return 1;
             if (valor.AddCaracter(char(x)) != 0) return 1;
-            if (x == abre) profundidad++;
-            else if (x == cierra && --profundidad == 0) return 0;
+            if (x == abre)
+                profundidad++;
+            else if (x == cierra && --profundidad == 0)
+                return 0;
         }
     }
     while ((c = t.PeekCaracter()) != 0 && !EsBlanco(c))
@@ -218,8 +220,10 @@ int MacroMsb::Expande(BufferTexto& salida, const LlamadaMacro& llamada) const {
             std::string nombre = LeeNombre(p);
             const ArgumentoMacro* argumento = llamada.FindArgumento(nombre.c_str());
             const ParametroMacro* parametro = FindParametro(nombre.c_str());
-            if (argumento) error = salida.AddTexto(argumento->valor.GetTexto()) != 0;
-            else if (parametro && parametro->tieneDefecto) error = salida.AddTexto(parametro->porDefecto.c_str()) != 0;
+            if (argumento)
+                error = salida.AddTexto(argumento->valor.GetTexto()) != 0;
+            else if (parametro && parametro->tieneDefecto)
+                error = salida.AddTexto(parametro->porDefecto.c_str()) != 0;
             if (!parametro || (!argumento && !parametro->tieneDefecto)) error = true;
         } else {
             error = salida.AddCaracter(*p++) != 0;

@@ -67,7 +67,6 @@ void NodoMsb::CopyCadena(char* buffer, int32_t tamano) const {
 
 namespace {
 
-
 inline void MarcaDefecto(int32_t* defecto, bool usado) {
     if (defecto) *defecto = usado ? 1 : 0;
 }
@@ -102,17 +101,22 @@ bool NodoMsb::GetBoolTagEx(const char* tag, int32_t* defecto, bool porDefecto) c
     return hijo ? hijo->GetBool() : porDefecto;
 }
 
-void NodoMsb::GetCadenaTagEx(const char* tag, char* buffer, int32_t tamano, int32_t* defecto, const char* porDefecto) const {
+void NodoMsb::GetCadenaTagEx(const char* tag, char* buffer, int32_t tamano, int32_t* defecto,
+                             const char* porDefecto) const {
     const NodoMsb* hijo = FindTag(tag);
     MarcaDefecto(defecto, !hijo);
-    if (hijo) hijo->CopyCadena(buffer, tamano);
-    else CopiaCadenaCortada(buffer, tamano, porDefecto);
+    if (hijo)
+        hijo->CopyCadena(buffer, tamano);
+    else
+        CopiaCadenaCortada(buffer, tamano, porDefecto);
 }
 
 void NodoMsb::GetNombreTag(const char* tag, char* buffer, const char* porDefecto) const {
     const NodoMsb* hijo = FindTag(tag);
-    if (hijo) hijo->CopyNombre(buffer);
-    else CopiaCadenaCortada(buffer, 32, porDefecto);
+    if (hijo)
+        hijo->CopyNombre(buffer);
+    else
+        CopiaCadenaCortada(buffer, 32, porDefecto);
 }
 
 void NodoMsb::DupCadenaTag(const char* tag, char** campo, const char* porDefecto) const {

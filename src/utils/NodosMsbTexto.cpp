@@ -115,7 +115,8 @@ NodoMsb* NodoMsbRegistro::FindTag(const char* tag) const {
 int NodoMsbRegistro::WriteTexto(BufferTexto& salida) const {
     if (salida.AddTexto("[ ") != 0) return 1;
     for (const ParMsb& p : pares_) {
-        if (salida.AddCaracter('.') || salida.AddTexto(p.nombre) || salida.AddCaracter(' ') || p.hijo->WriteTexto(salida))
+        if (salida.AddCaracter('.') || salida.AddTexto(p.nombre) || salida.AddCaracter(' ') ||
+            p.hijo->WriteTexto(salida))
             return 1;
     }
     return salida.AddTexto("] ");

@@ -21,7 +21,7 @@ namespace {
 enum Seccion { S_QUARN, S_VOLCADO, S_DEBUG, S_SONIDOS, S_RAIZ };
 
 enum : uint32_t {
-    F_SOLO_ACTIVA = 1,  // written only when on
+    F_SOLO_ACTIVA = 1,   // written only when on
     F_NO_SE_ESCRIBE = 2, // read but never written back
     F_FALTA_ES_CERO = 4, // a key missing from the file reads as 0, not as the default
     F_TIPOCPU = 8,       // coded in the file
@@ -38,9 +38,12 @@ struct CampoOpcion {
 };
 
 using O = Opciones;
-#define OPC_B(s, k, m, d, fl) {s, k, &O::m, nullptr, nullptr, d, fl}
-#define OPC_I(s, k, m, d, fl) {s, k, nullptr, &O::m, nullptr, d, fl}
-#define OPC_F(s, k, m, d) {s, k, nullptr, nullptr, &O::m, d, 0}
+#define OPC_B(s, k, m, d, fl)                                                                                          \
+    { s, k, &O::m, nullptr, nullptr, d, fl }
+#define OPC_I(s, k, m, d, fl)                                                                                          \
+    { s, k, nullptr, &O::m, nullptr, d, fl }
+#define OPC_F(s, k, m, d)                                                                                              \
+    { s, k, nullptr, nullptr, &O::m, d, 0 }
 
 // The simple keys, in the order the file holds them.
 const CampoOpcion kCampos[] = {
@@ -172,9 +175,7 @@ int32_t CodificaTipoCpu(int32_t tipoCpu) {
     }
 }
 
-uint32_t GetIdTextoDificultad(int32_t indice) {
-    return indice >= 0 && indice <= 2 ? IdCadena(kPresets[indice].id) : 0;
-}
+uint32_t GetIdTextoDificultad(int32_t indice) { return indice >= 0 && indice <= 2 ? IdCadena(kPresets[indice].id) : 0; }
 
 int Opciones::Init() {
     if (iniciado_) Free();
@@ -198,9 +199,12 @@ void Opciones::Free() {
 
 void Opciones::SetDefaults() {
     for (const CampoOpcion& c : kCampos) {
-        if (c.b) this->*c.b = c.defecto != 0.0f;
-        else if (c.i) this->*c.i = int32_t(c.defecto);
-        else this->*c.f = c.defecto;
+        if (c.b)
+            this->*c.b = c.defecto != 0.0f;
+        else if (c.i)
+            this->*c.i = int32_t(c.defecto);
+        else
+            this->*c.f = c.defecto;
     }
     limitarAItem.assign(1, '-');
     bichosAdicionales.clear();
@@ -325,10 +329,14 @@ std::string Opciones::Texto() const {
         }
         if (c.flags & F_NO_SE_ESCRIBE) continue;
         if ((c.flags & F_SOLO_ACTIVA) && !(this->*c.b)) continue;
-        if (c.flags & F_TIPOCPU) w.WriteInt(CodificaTipoCpu(this->*c.i), c.clave);
-        else if (c.b) w.WriteBool(this->*c.b, c.clave);
-        else if (c.i) w.WriteInt(this->*c.i, c.clave);
-        else w.WriteFloat(this->*c.f, c.clave);
+        if (c.flags & F_TIPOCPU)
+            w.WriteInt(CodificaTipoCpu(this->*c.i), c.clave);
+        else if (c.b)
+            w.WriteBool(this->*c.b, c.clave);
+        else if (c.i)
+            w.WriteInt(this->*c.i, c.clave);
+        else
+            w.WriteFloat(this->*c.f, c.clave);
     }
     if (hayEscritorioFormatoLibre) {
         w.BeginTag("ESCRITORIO_FORMATO_LIBRE", 1);
@@ -414,8 +422,9 @@ void Opciones::GetRectVisor(int32_t rect[4]) const {
 
 int32_t Opciones::GetRollingInicial() const {
     if (rollingDemos.empty()) return -1;
-    return numRollingInicialEnDemo >= 0 && size_t(numRollingInicialEnDemo) < rollingDemos.size() ? numRollingInicialEnDemo
-                                                                                                    : 0;
+    return numRollingInicialEnDemo >= 0 && size_t(numRollingInicialEnDemo) < rollingDemos.size()
+               ? numRollingInicialEnDemo
+               : 0;
 }
 
 float Opciones::GetValorNombrado(const char* nombre) const {

@@ -101,7 +101,7 @@ public:
     bool resumenBichos = false;
     bool todoEnCargaPartida = false;
     bool limitarItemDebug = false;
-    std::string limitarAItem = "-"; // at most 31 characters
+    std::string limitarAItem = "-";             // at most 31 characters
     std::vector<std::string> bichosAdicionales; // each at most 31 characters
     bool probandoRedEnUnSoloOrdenata = false;
     bool usarComprobacionCrc = false;

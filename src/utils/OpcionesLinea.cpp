@@ -22,8 +22,10 @@ int OpcionesLinea::Parse(const char* linea) {
     for (const char* p = linea ? linea : ""; *p; p++) {
         char c = *p;
         if (modoNombre) {
-            if (c == '-' || c == ' ') modoNombre = false;
-            else if (nombre.size() < kMaxBuffer) nombre += c;
+            if (c == '-' || c == ' ')
+                modoNombre = false;
+            else if (nombre.size() < kMaxBuffer)
+                nombre += c;
         } else if (c == '-') {
             if (!nombre.empty()) AddOpcion(nombre.c_str(), valor.c_str());
             nombre.clear();

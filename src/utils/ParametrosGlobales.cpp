@@ -55,8 +55,10 @@ std::string Texto(const NodoMsb* n, size_t max) {
 
 void ParametrosGlobales::Limpia() {
     for (const CampoFijo& c : kCampos) {
-        if (c.entero) this->*c.entero = 0;
-        else this->*c.booleano = false;
+        if (c.entero)
+            this->*c.entero = 0;
+        else
+            this->*c.booleano = false;
     }
     radios_.clear();
     parametros_.clear();
@@ -81,8 +83,10 @@ int ParametrosGlobales::Load(const char* ruta) {
         for (const CampoFijo& c : kCampos) {
             const NodoMsb* s = raiz->FindTag(c.seccion);
             if (!s) continue;
-            if (c.entero) this->*c.entero = s->GetIntTagEx(c.clave, nullptr, 0);
-            else this->*c.booleano = s->GetBoolTagEx(c.clave, nullptr, false);
+            if (c.entero)
+                this->*c.entero = s->GetIntTagEx(c.clave, nullptr, 0);
+            else
+                this->*c.booleano = s->GetBoolTagEx(c.clave, nullptr, false);
         }
         const NodoMsb* sonidos = raiz->FindTag("SONIDOS_LOGICOS");
         const NodoMsb* info = sonidos ? sonidos->FindTag("INFO_RADIO") : nullptr;
@@ -134,7 +138,8 @@ void ParametrosGlobales::Free() {
 int32_t ParametrosGlobales::FindParametro(const char* nombre) const {
     if (!nombre) return -1;
     for (size_t i = 0; i < parametros_.size(); ++i)
-        if (!parametros_[i].nombre.empty() && IgualTextoSinCaso(parametros_[i].nombre.c_str(), nombre)) return int32_t(i);
+        if (!parametros_[i].nombre.empty() && IgualTextoSinCaso(parametros_[i].nombre.c_str(), nombre))
+            return int32_t(i);
     return -1;
 }
 

@@ -53,12 +53,12 @@ NodoMsb* ParserMsb::ParseValor(TokenizadorMsb& t, ErrorMsb& error, TablaMacros* 
     }
     NodoMsb* nodo = nullptr;
     switch (t.PeekToken()) {
-    case TOKEN_MSB_ABRE_LISTA: nodo = new (std::nothrow) NodoMsbLista; break;
-    case TOKEN_MSB_ABRE_REGISTRO: nodo = new (std::nothrow) NodoMsbRegistro; break;
-    case TOKEN_MSB_VALOR: nodo = new (std::nothrow) NodoMsbValor; break;
-    case TOKEN_MSB_MACRO: return ExpandeMacro(t, error, macros);
-    case TOKEN_MSB_ERROR: error.SetMensaje(ERROR_MSB_COMILLAS, t.GetTextoError(), t); return nullptr;
-    default: error.Set(ERROR_MSB_BUSCABA_VALOR, t); return nullptr;
+        case TOKEN_MSB_ABRE_LISTA: nodo = new (std::nothrow) NodoMsbLista; break;
+        case TOKEN_MSB_ABRE_REGISTRO: nodo = new (std::nothrow) NodoMsbRegistro; break;
+        case TOKEN_MSB_VALOR: nodo = new (std::nothrow) NodoMsbValor; break;
+        case TOKEN_MSB_MACRO: return ExpandeMacro(t, error, macros);
+        case TOKEN_MSB_ERROR: error.SetMensaje(ERROR_MSB_COMILLAS, t.GetTextoError(), t); return nullptr;
+        default: error.Set(ERROR_MSB_BUSCABA_VALOR, t); return nullptr;
     }
     if (!nodo) return nullptr;
     profundidad_++;
@@ -105,9 +105,10 @@ NodoMsb* ParserMsb::ExpandeMacro(TokenizadorMsb& t, ErrorMsb& error, TablaMacros
     if (!nodo || errorExpansion->error) {
         delete nodo;
         // Running out of nesting inside the expansion is reported as such.
-        int codigo = errorExpansion->codigo == ERROR_MSB_MACROS_ANIDADAS || errorExpansion->codigo == ERROR_MSB_ANIDAMIENTO
-                         ? errorExpansion->codigo
-                         : ERROR_MSB_MACRO_EXPANDIDA;
+        int codigo =
+            errorExpansion->codigo == ERROR_MSB_MACROS_ANIDADAS || errorExpansion->codigo == ERROR_MSB_ANIDAMIENTO
+                ? errorExpansion->codigo
+                : ERROR_MSB_MACRO_EXPANDIDA;
         error.Copy(codigo, *inicio);
         return nullptr;
     }
@@ -147,7 +148,8 @@ DocumentoMsb* ParserMsb::LoadFichero(const char* ruta, TablaMacros* macros) {
     if (tamano >= 4 && std::memcmp(imagen, "BSMB", 4) == 0) {
         auto* compilado = new (std::nothrow) DocumentoMsbCompilado;
         uint32_t posicion = 0;
-        int codigo = compilado ? compilado->Load(reinterpret_cast<const uint8_t*>(imagen), size_t(tamano), &posicion) : 0;
+        int codigo =
+            compilado ? compilado->Load(reinterpret_cast<const uint8_t*>(imagen), size_t(tamano), &posicion) : 0;
         if (codigo != 0) error.SetCompilado(codigo, posicion);
         doc = compilado;
     } else {

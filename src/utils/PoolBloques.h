@@ -48,7 +48,15 @@ private:
 };
 
 // The seven global pools, by number 1..7.
-enum PoolGlobal { POOL_NODOS = 1, POOL_VALORES8 = 2, POOL_3 = 3, POOL_VALORES12 = 4, POOL_RUIDOS = 5, POOL_6 = 6, POOL_7 = 7 };
+enum PoolGlobal {
+    POOL_NODOS = 1,
+    POOL_VALORES8 = 2,
+    POOL_3 = 3,
+    POOL_VALORES12 = 4,
+    POOL_RUIDOS = 5,
+    POOL_6 = 6,
+    POOL_7 = 7
+};
 PoolBloques& GetPoolGlobal(int numero);
 bool PoolGlobalIniciado(int numero);
 

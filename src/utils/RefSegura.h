@@ -15,8 +15,10 @@ struct RefSegura {
     RefSegura& operator=(const RefSegura&) = delete;
     // A reference leaves its ring; an anchor clears the references still pointing at its object.
     ~RefSegura() {
-        if (objetivo) Unlink();
-        else if (siguiente) ClearAll(*this);
+        if (objetivo)
+            Unlink();
+        else if (siguiente)
+            ClearAll(*this);
     }
 
     // An empty ring: target 0, both links to the anchor itself.

@@ -56,9 +56,12 @@ void RutasInstalacion::LeeRegistro() {
 }
 
 void RutasInstalacion::SetValor(const char* nombre, const char* texto) {
-    if (::strcasecmp(nombre, "ExtraMision") == 0) Reemplaza(extraMision_, DuplicaCadena(texto));
-    else if (::strcasecmp(nombre, "DirCd") == 0) Reemplaza(dirCd_, AddBarraFinal(texto));
-    else if (::strcasecmp(nombre, "DirIns") == 0) Reemplaza(dirInstalacion_, AddBarraFinal(texto));
+    if (::strcasecmp(nombre, "ExtraMision") == 0)
+        Reemplaza(extraMision_, DuplicaCadena(texto));
+    else if (::strcasecmp(nombre, "DirCd") == 0)
+        Reemplaza(dirCd_, AddBarraFinal(texto));
+    else if (::strcasecmp(nombre, "DirIns") == 0)
+        Reemplaza(dirInstalacion_, AddBarraFinal(texto));
 }
 
 void RutasInstalacion::Free() {

@@ -83,8 +83,8 @@ int SerializaRefPorNumero(int grabar, T*& campo, StreamGrabacion* s, Numero nume
 }
 
 // A safe reference through the plain reference "serializa" of its target's type.
-template <class T> int SerializaRefSegura(int grabar, RefSegura& ref, StreamGrabacion* s,
-                                          int (*serializa)(int, T*&, StreamGrabacion*)) {
+template <class T>
+int SerializaRefSegura(int grabar, RefSegura& ref, StreamGrabacion* s, int (*serializa)(int, T*&, StreamGrabacion*)) {
     if (!s) return 1;
     T* objetivo = grabar ? static_cast<T*>(ref.objetivo) : nullptr;
     if (serializa(grabar, objetivo, s)) return 1;
@@ -95,7 +95,7 @@ template <class T> int SerializaRefSegura(int grabar, RefSegura& ref, StreamGrab
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int SerializaCadena(int grabar, char* texto, int32_t tamano, StreamGrabacion* s) {
     if (!s) return 1;
@@ -367,7 +367,8 @@ int SerializaPoligono(int grabar, Poligono2D& poligono, StreamGrabacion* s) {
     int32_t n = 0;
     s->SerializaInt32(0, n);
     if (s->HayError()) return 1;
-    if (n < 0 || int64_t(n) > s->GetRestante() / 8) return Fallo(s, "saved polygon has more vertices than the save holds");
+    if (n < 0 || int64_t(n) > s->GetRestante() / 8)
+        return Fallo(s, "saved polygon has more vertices than the save holds");
     if (n == 0) return 0;
     if (poligono.SetNumVertices(n)) return Fallo(s, "out of memory for a saved polygon");
     for (int32_t i = 0; i < n; i++) {

@@ -43,8 +43,7 @@ int SerializaRefNombreLista(int grabar, EntradaNombre*& campo, StreamGrabacion* 
 int SerializaRefNombreListaW(int grabar, EntradaNombre*& campo, StreamGrabacion* s);
 int SerializaRefLuz(int grabar, LuzDinamica*& campo, StreamGrabacion* s);
 int SerializaRefLuzW(int grabar, LuzDinamica*& campo, StreamGrabacion* s);
-int SerializaRefListaNombrada(int grabar, EntradaListaNombrada*& campo, const ListaNombrada* lista,
-                              StreamGrabacion* s);
+int SerializaRefListaNombrada(int grabar, EntradaListaNombrada*& campo, const ListaNombrada* lista, StreamGrabacion* s);
 
 // An object a character holds as its member of that kind: saved as the owner's token name,
 // loaded as that member of the character found (null when none). T has GetDueno().

@@ -39,7 +39,7 @@ template <class T> void SerializaEntero(StreamGrabacion& s, int grabar, T& v) {
     v = T(u);
 }
 
-}  // namespace
+} // namespace
 
 void StreamGrabacion::SerializaUint8(int grabar, uint8_t& v) { SerializaEntero(*this, grabar, v); }
 void StreamGrabacion::SerializaInt8(int grabar, int8_t& v) { SerializaEntero(*this, grabar, v); }

@@ -52,9 +52,7 @@ void CopiaCortado(char* destino, size_t tamano, const char* origen) {
 
 } // namespace
 
-const char* GetMensajeErrorMsb(int codigo) {
-    return codigo >= 0 && codigo < NUM_ERRORES_MSB ? kMensajes[codigo] : "";
-}
+const char* GetMensajeErrorMsb(int codigo) { return codigo >= 0 && codigo < NUM_ERRORES_MSB ? kMensajes[codigo] : ""; }
 
 void TokenizadorMsb::SetTexto(const char* texto) {
     texto_ = texto ? texto : "";
@@ -126,23 +124,37 @@ void TokenizadorMsb::LeeToken() {
     }
     int c = PeekCaracter();
     switch (c) {
-    case 0: tipo_ = TOKEN_MSB_FIN; break;
-    case '"': LeeCadena(); break;
-    case '(': LeeCaracter(); tipo_ = TOKEN_MSB_ABRE_LISTA; break;
-    case ')': LeeCaracter(); tipo_ = TOKEN_MSB_CIERRA_LISTA; break;
-    case '[': LeeCaracter(); tipo_ = TOKEN_MSB_ABRE_REGISTRO; break;
-    case ']': LeeCaracter(); tipo_ = TOKEN_MSB_CIERRA_REGISTRO; break;
-    case '.':
-        LeeCaracter();
-        LeePalabra();
-        tipo_ = TOKEN_MSB_TAG;
-        break;
-    default:
-        LeePalabra();
-        tipo_ = TOKEN_MSB_VALOR;
-        if (std::strcmp(token_, "MACRO") == 0) tipo_ = TOKEN_MSB_MACRO;
-        else if (std::strcmp(token_, "ENDMACRO") == 0) tipo_ = TOKEN_MSB_ENDMACRO;
-        break;
+        case 0: tipo_ = TOKEN_MSB_FIN; break;
+        case '"': LeeCadena(); break;
+        case '(':
+            LeeCaracter();
+            tipo_ = TOKEN_MSB_ABRE_LISTA;
+            break;
+        case ')':
+            LeeCaracter();
+            tipo_ = TOKEN_MSB_CIERRA_LISTA;
+            break;
+        case '[':
+            LeeCaracter();
+            tipo_ = TOKEN_MSB_ABRE_REGISTRO;
+            break;
+        case ']':
+            LeeCaracter();
+            tipo_ = TOKEN_MSB_CIERRA_REGISTRO;
+            break;
+        case '.':
+            LeeCaracter();
+            LeePalabra();
+            tipo_ = TOKEN_MSB_TAG;
+            break;
+        default:
+            LeePalabra();
+            tipo_ = TOKEN_MSB_VALOR;
+            if (std::strcmp(token_, "MACRO") == 0)
+                tipo_ = TOKEN_MSB_MACRO;
+            else if (std::strcmp(token_, "ENDMACRO") == 0)
+                tipo_ = TOKEN_MSB_ENDMACRO;
+            break;
     }
     pendiente_ = true;
 }
@@ -219,7 +231,9 @@ void ErrorMsb::SetMensaje(int codigoError, const char* texto, const TokenizadorM
     CopiaCortado(textoLinea, sizeof textoLinea, t.GetInicioLinea());
 }
 
-void ErrorMsb::Set(int codigoError, const TokenizadorMsb& t) { SetMensaje(codigoError, GetMensajeErrorMsb(codigoError), t); }
+void ErrorMsb::Set(int codigoError, const TokenizadorMsb& t) {
+    SetMensaje(codigoError, GetMensajeErrorMsb(codigoError), t);
+}
 
 void ErrorMsb::Copy(int codigoError, const ErrorMsb& otro) {
     linea = otro.linea;

@@ -27,7 +27,8 @@ void Espera(double ms) {
         double pasado = double(PlataformaContador() - inicio) * factor;
         if (pasado >= ms) return;
         double queda = ms - pasado;
-        if (queda > kMsGiro) std::this_thread::sleep_for(std::chrono::microseconds(int64_t((queda - kMsGiro) * 1000.0)));
+        if (queda > kMsGiro)
+            std::this_thread::sleep_for(std::chrono::microseconds(int64_t((queda - kMsGiro) * 1000.0)));
     }
 }
 
@@ -39,13 +40,9 @@ void Espera(double ms) {
 void MuestraAssert(const char* texto) {
     if (g_callbackSalida) g_callbackSalida();
     switch (PlataformaCajaMensaje("Assert Error", texto, BotonesCaja::AbortarReintentarIgnorar)) {
-        case RespuestaCaja::Reintentar:
-            std::raise(SIGTRAP);
-            return;
-        case RespuestaCaja::Ignorar:
-            return;
-        default:
-            Aborta();
+        case RespuestaCaja::Reintentar: std::raise(SIGTRAP); return;
+        case RespuestaCaja::Ignorar: return;
+        default: Aborta();
     }
 }
 

@@ -51,8 +51,10 @@ void V_BotonGrafico::OnMouseLeave() {
 
 void V_BotonGrafico::OnMouse(int32_t contexto, const EventoInput& e) {
     if (padre) {
-        if (e.tipo == EVT_IZQ_ABAJO || e.tipo == EVT_IZQ_DOBLE) padre->OnNotificaHija(this, NOTIF_BOTON_ACTIVADO, 0);
-        else if (e.tipo == EVT_DCHO_ABAJO || e.tipo == EVT_DCHO_DOBLE) padre->OnNotificaHija(this, NOTIF_BOTON_DCHO, 0);
+        if (e.tipo == EVT_IZQ_ABAJO || e.tipo == EVT_IZQ_DOBLE)
+            padre->OnNotificaHija(this, NOTIF_BOTON_ACTIVADO, 0);
+        else if (e.tipo == EVT_DCHO_ABAJO || e.tipo == EVT_DCHO_DOBLE)
+            padre->OnNotificaHija(this, NOTIF_BOTON_DCHO, 0);
     }
     V_Ventana::OnMouse(contexto, e);
 }

@@ -39,8 +39,10 @@ void V_BotonTexto::OnMouseLeave() {
 
 void V_BotonTexto::OnMouse(int32_t contexto, const EventoInput& e) {
     if (activo && padre) {
-        if (e.tipo == EVT_IZQ_ABAJO) padre->OnNotificaHija(this, NOTIF_BOTON_ACTIVADO, 0);
-        else if (e.tipo == EVT_DCHO_ABAJO) padre->OnNotificaHija(this, NOTIF_BOTON_DCHO, 0);
+        if (e.tipo == EVT_IZQ_ABAJO)
+            padre->OnNotificaHija(this, NOTIF_BOTON_ACTIVADO, 0);
+        else if (e.tipo == EVT_DCHO_ABAJO)
+            padre->OnNotificaHija(this, NOTIF_BOTON_DCHO, 0);
     }
     V_Ventana::OnMouse(contexto, e);
 }
@@ -72,7 +74,8 @@ void V_BotonTexto::DibujaTitulo(GEAreaDibujo& sub, const PuntoVentana& p, GERect
     int32_t dy = rect.alto / 2 - r.alto / 2 - r.y;
     if (resaltado && activo)
         sub.DrawTexto(*fuente, dx + p.x, dy + p.y, uint16_t(colorResaltado), titulo, DIBUJO_NORMAL | DIBUJO_BRILLO);
-    else sub.DrawTexto(*fuente, dx + p.x, dy + p.y, uint16_t(color), titulo, DIBUJO_NORMAL);
+    else
+        sub.DrawTexto(*fuente, dx + p.x, dy + p.y, uint16_t(color), titulo, DIBUJO_NORMAL);
     // A disabled button: a half-dark veil over its caption.
     if (!activo) sub.FillRect({dx, dy - r.alto, r.ancho, r.alto + 1}, sub.GetColor(64, 64, 64), DIBUJO_MEDIO);
 }

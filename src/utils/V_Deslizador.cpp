@@ -173,8 +173,10 @@ void V_Deslizador::Draw(GEAreaDibujo& area) {
     PuntoVentana p;
     GetPosEnSuperficie(sub, area, p);
     ModoDibujo modo = activo ? (DIBUJO_NORMAL | DIBUJO_BRILLO) : (DIBUJO_MEDIO | DIBUJO_BRILLO);
-    if (imagenPulgar) sub.DrawBitmap(rectPulgar.x, rectPulgar.y, imagenPulgar, 0, nullptr, modo, 32);
-    else sub.DrawRect(rectPulgar, sub.GetColor(0, 0, 255), DIBUJO_NORMAL);
+    if (imagenPulgar)
+        sub.DrawBitmap(rectPulgar.x, rectPulgar.y, imagenPulgar, 0, nullptr, modo, 32);
+    else
+        sub.DrawRect(rectPulgar, sub.GetColor(0, 0, 255), DIBUJO_NORMAL);
     if (vertical_) return;
     // Labels are indexed by the value itself: a negative value has none.
     if (valor < 0 || valor >= numEtiquetas || !etiquetas || !etiquetas[valor] || !fuenteEtiqueta) return;

@@ -34,7 +34,7 @@ void V_ItemLista::EditaTexto(bool empezar, bool ime) {
         return;
     }
     // Without memory for a field the entry simply is not edited.
-    edicion = new (std::nothrow) ::EditTexto;
+    edicion = new (std::nothrow)::EditTexto;
     if (!edicion) return;
     if (edicion->Init(GetFuente(), 0, 0, GetMaxLongitud(), GetMaxAncho(), GetTexto(), 0xFFFF, ime) != 0) {
         delete edicion;

@@ -248,8 +248,10 @@ void V_Ventana::SetEnfocada(V_Ventana* w) {
 }
 
 void V_Ventana::ActivaFoco() {
-    if (bajoRaton) bajoRaton->Activa();
-    else if (enfocada) enfocada->Activa();
+    if (bajoRaton)
+        bajoRaton->Activa();
+    else if (enfocada)
+        enfocada->Activa();
 }
 
 void V_Ventana::GetPosEnSuperficie(GEAreaDibujo& out, const GEAreaDibujo& area, PuntoVentana& p) const {

@@ -58,9 +58,7 @@ void V_VentanaPopUp::Free() {
     V_Ventana::Free();
 }
 
-void V_VentanaPopUp::LimpiaBotones() {
-    siPulsado = siArmado = noPulsado = noArmado = okPulsado = okArmado = false;
-}
+void V_VentanaPopUp::LimpiaBotones() { siPulsado = siArmado = noPulsado = noArmado = okPulsado = okArmado = false; }
 
 void V_VentanaPopUp::CargaGraficos() {
     // Once: a library that is missing is not looked for at every opening.
@@ -170,8 +168,10 @@ void V_VentanaPopUp::DibujaPregunta(GEAreaDibujo& area, const char* texto) {
         }
         std::string linea = t.substr(inicio, corte - inicio);
         int32_t x = xFondo + 20 + NoNegativo((maximo - MideLinea(fuente, linea)) / 2);
-        if (fuente) area.DrawTexto(*fuente, x, y, blanco, linea.c_str(), DIBUJO_NORMAL);
-        else area.DrawTextoSistema(x, y, blanco, 0, linea.c_str());
+        if (fuente)
+            area.DrawTexto(*fuente, x, y, blanco, linea.c_str(), DIBUJO_NORMAL);
+        else
+            area.DrawTextoSistema(x, y, blanco, 0, linea.c_str());
         y += altoLinea + 1;
         // A line that ends at a blank goes on after it.
         inicio = corte < t.size() && t[corte] == ' ' ? corte + 1 : corte;
@@ -211,8 +211,10 @@ void V_VentanaPopUp::OnMouse(int32_t contexto, const EventoInput& e) {
             break;
         case EVT_IZQ_ABAJO:
             if (siNo) {
-                if (Dentro(rectSi, e.a, e.b)) siPulsado = siArmado = true;
-                else if (Dentro(rectNo, e.a, e.b)) noPulsado = noArmado = true;
+                if (Dentro(rectSi, e.a, e.b))
+                    siPulsado = siArmado = true;
+                else if (Dentro(rectNo, e.a, e.b))
+                    noPulsado = noArmado = true;
             } else if (ok && Dentro(rectOk, e.a, e.b)) {
                 okPulsado = okArmado = true;
             }
@@ -220,12 +222,17 @@ void V_VentanaPopUp::OnMouse(int32_t contexto, const EventoInput& e) {
         case EVT_DCHO_ABAJO: Responde(PeticionConfirmacion::RESPUESTA_NO); break;
         case EVT_IZQ_ARRIBA:
             if (siNo) {
-                if (siPulsado) Responde(PeticionConfirmacion::RESPUESTA_SI);
-                else if (noPulsado) Responde(PeticionConfirmacion::RESPUESTA_NO);
-                else siArmado = noArmado = false;
+                if (siPulsado)
+                    Responde(PeticionConfirmacion::RESPUESTA_SI);
+                else if (noPulsado)
+                    Responde(PeticionConfirmacion::RESPUESTA_NO);
+                else
+                    siArmado = noArmado = false;
             } else if (ok) {
-                if (okPulsado) Responde(PeticionConfirmacion::RESPUESTA_ACEPTAR);
-                else okArmado = false;
+                if (okPulsado)
+                    Responde(PeticionConfirmacion::RESPUESTA_ACEPTAR);
+                else
+                    okArmado = false;
             }
             break;
         default: V_Ventana::OnMouse(contexto, e); break;

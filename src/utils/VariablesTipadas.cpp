@@ -18,7 +18,8 @@ namespace {
 
 VariablesTipadas* g_Variables = nullptr;
 
-const char kLineaGuiones[] = "#---------------------------------------------------------------------------------------------";
+const char kLineaGuiones[] =
+    "#---------------------------------------------------------------------------------------------";
 
 char Mayuscula(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
@@ -82,11 +83,16 @@ bool LeeFloat(const std::string& w, float& v) {
 
 // One line of the file; false when it is no variable or lacks a field.
 bool LeeLinea(const char* linea, VariableTipada& v) {
-    if (EmpiezaSinCaso(linea, "INT")) v.tipo = VAR_INT;
-    else if (EmpiezaSinCaso(linea, "FLOAT")) v.tipo = VAR_FLOAT;
-    else if (EmpiezaSinCaso(linea, "BOOL")) v.tipo = VAR_BOOL;
-    else if (EmpiezaSinCaso(linea, "CADENA")) v.tipo = VAR_CADENA;
-    else return false;
+    if (EmpiezaSinCaso(linea, "INT"))
+        v.tipo = VAR_INT;
+    else if (EmpiezaSinCaso(linea, "FLOAT"))
+        v.tipo = VAR_FLOAT;
+    else if (EmpiezaSinCaso(linea, "BOOL"))
+        v.tipo = VAR_BOOL;
+    else if (EmpiezaSinCaso(linea, "CADENA"))
+        v.tipo = VAR_CADENA;
+    else
+        return false;
     Palabras p(linea);
     std::string clave, a, b, c;
     if (!p.Siguiente(clave) || !p.Siguiente(v.nombre)) return false;
@@ -105,9 +111,7 @@ bool LeeLinea(const char* linea, VariableTipada& v) {
             if (!p.Siguiente(a)) return false;
             v.valorBool = IgualTextoSinCaso(a.c_str(), "TRUE");
             return true;
-        default:
-            v.cadena = p.Resto();
-            return true;
+        default: v.cadena = p.Resto(); return true;
     }
 }
 
@@ -173,9 +177,10 @@ void VariablesTipadas::LoadTexto(const char* d, size_t n) {
 
 std::string VariablesTipadas::Texto(const std::vector<VariableTipada>& variables) {
     std::string s;
-    for (const char* l : {kLineaGuiones, "# Tipos: int float bool cadena ", kLineaGuiones,
-                          "# TIPO     NOMBRE                                               VALOR         MIN         MAX",
-                          kLineaGuiones}) {
+    for (const char* l :
+         {kLineaGuiones, "# Tipos: int float bool cadena ", kLineaGuiones,
+          "# TIPO     NOMBRE                                               VALOR         MIN         MAX",
+          kLineaGuiones}) {
         s += l;
         s += "\r\n";
     }

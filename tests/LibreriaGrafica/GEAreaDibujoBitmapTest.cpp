@@ -22,7 +22,9 @@ struct Lienzo {
         std::memcpy(&v, sup.GetMemoria() + y * Pitch() + x * 2, 2);
         return v;
     }
-    void Pon(int x, int y, uint16_t v) { std::memcpy(const_cast<uint8_t*>(sup.GetMemoria()) + y * Pitch() + x * 2, &v, 2); }
+    void Pon(int x, int y, uint16_t v) {
+        std::memcpy(const_cast<uint8_t*>(sup.GetMemoria()) + y * Pitch() + x * 2, &v, 2);
+    }
     GESuperficieMemoria sup;
     GEAreaDibujo area;
 };

@@ -102,8 +102,8 @@ TEST(GEAreaDibujo, RellenoRecortadoEnCadaBorde) {
         int x, y, w, h;
     };
     const Caso casos[] = {
-        {-3, 2, 6, 4}, {7, 2, 10, 4}, {2, -5, 3, 7}, {2, 6, 3, 9}, {-20, -20, 50, 50}, {10, 0, 4, 4}, {0, 10, 4, 4},
-        {-4, 0, 4, 4}, {2, 2, 0, 3}, {2, 2, 3, -1},
+        {-3, 2, 6, 4}, {7, 2, 10, 4}, {2, -5, 3, 7}, {2, 6, 3, 9}, {-20, -20, 50, 50},
+        {10, 0, 4, 4}, {0, 10, 4, 4}, {-4, 0, 4, 4}, {2, 2, 0, 3}, {2, 2, 3, -1},
     };
     // An area at (3, 2) of size 10 × 8 inside a 16 × 12 surface.
     for (const Caso& c : casos) {
@@ -114,8 +114,8 @@ TEST(GEAreaDibujo, RellenoRecortadoEnCadaBorde) {
         sub.FillRect({c.x, c.y, c.w, c.h}, 0xFFFF, DIBUJO_NORMAL);
         l.Comprueba([&](int sx, int sy) {
             int ax = sx - 3, ay = sy - 2;
-            bool dentro = ax >= 0 && ax < 10 && ay >= 0 && ay < 8 && ax >= c.x && ax < c.x + c.w && ay >= c.y &&
-                          ay < c.y + c.h;
+            bool dentro =
+                ax >= 0 && ax < 10 && ay >= 0 && ay < 8 && ax >= c.x && ax < c.x + c.w && ay >= c.y && ay < c.y + c.h;
             return dentro ? uint16_t(0xFFFF) : uint16_t(0);
         });
     }
@@ -265,8 +265,8 @@ TEST(GEAreaDibujo, MedidaDeTextoSaltaElEscapeDeColor) {
         int ancho;
     };
     const Caso casos[] = {
-        {"AB", 16},        {"\t900AB", 16},    {"A\t555B\t000", 16}, {"AB\nCDE", 24},
-        {"\t12", 24},      {"\t9x9A", 40},     {"", 0},              {"\t999", 0},
+        {"AB", 16},     {"\t900AB", 16}, {"A\t555B\t000", 16}, {"AB\nCDE", 24}, {"\t12", 24},
+        {"\t9x9A", 40}, {"", 0},         {"\t999", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);

@@ -17,9 +17,9 @@ namespace {
 
 std::string Describe(const Caso& c, const Textura& t) {
     std::ostringstream s;
-    s << "fuente " << int(c.fuente) << " puerta " << int(c.puerta) << " op " << c.op << " modo " << c.modo
-      << " filtro " << c.filtro << " inicio " << c.inicio << " n " << c.n << " tex " << t.ancho << "x" << t.alto
-      << " u " << c.u << " du " << c.du << " v " << c.v << " dv " << c.dv << " z " << c.z << " dz " << c.dz;
+    s << "fuente " << int(c.fuente) << " puerta " << int(c.puerta) << " op " << c.op << " modo " << c.modo << " filtro "
+      << c.filtro << " inicio " << c.inicio << " n " << c.n << " tex " << t.ancho << "x" << t.alto << " u " << c.u
+      << " du " << c.du << " v " << c.v << " dv " << c.dv << " z " << c.z << " dz " << c.dz;
     return s.str();
 }
 
@@ -184,7 +184,8 @@ int Compara(const Caso& c, const Textura& t, Generador& gen) {
         if (c.fuente == Fuente::Fila) igual = igual && uint32_t(e.u) == uFin && uint32_t(e.v) == vFin;
         if (c.fuente == Fuente::Bandas && c.n > 0) {
             uint32_t U = (uFin & 0x3FFF) | (((uFin >> 14) & uint32_t(t.ancho - 1)) << 18);
-            uint32_t V = (vFin & 0x3FFF) | (((vFin >> 14) & 7) << 15) | (((vFin >> 17) & uint32_t((t.alto - 1) >> 3)) << 26);
+            uint32_t V =
+                (vFin & 0x3FFF) | (((vFin >> 14) & 7) << 15) | (((vFin >> 17) & uint32_t((t.alto - 1) >> 3)) << 26);
             igual = igual && uint32_t(e.u) == U && uint32_t(e.v) == V;
         }
         if (!igual) {
@@ -209,9 +210,15 @@ TEST(GEEstadoSpan, RendersPlanosIgualAlModelo) {
         Puerta puerta;
         int op;
     };
-    const Pipe pipes[] = {{Puerta::Ninguna, 0},      {Puerta::Z16Prueba, 0}, {Puerta::Z16Escribe, 0},
-                          {Puerta::MascaraCero, 0},  {Puerta::MascaraMarcada, 0}, {Puerta::Z32, 0},
-                          {Puerta::Z32, 1},          {Puerta::Z32, 2},            {Puerta::Z32, 3}};
+    const Pipe pipes[] = {{Puerta::Ninguna, 0},
+                          {Puerta::Z16Prueba, 0},
+                          {Puerta::Z16Escribe, 0},
+                          {Puerta::MascaraCero, 0},
+                          {Puerta::MascaraMarcada, 0},
+                          {Puerta::Z32, 0},
+                          {Puerta::Z32, 1},
+                          {Puerta::Z32, 2},
+                          {Puerta::Z32, 3}};
     int fallos = 0;
     for (const Pipe& p : pipes)
         for (int modo = 1; modo <= 5; ++modo)
@@ -241,10 +248,10 @@ TEST(GEEstadoSpan, RendersTexturadosIgualAlModelo) {
         Puerta puerta;
         int op;
     };
-    const Pipe pipes[] = {{Fuente::Fila, Puerta::Ninguna, 0},   {Fuente::Fila, Puerta::Z16Escribe, 0},
-                          {Fuente::Bandas, Puerta::Ninguna, 0}, {Fuente::Bandas, Puerta::Z16Escribe, 0},
+    const Pipe pipes[] = {{Fuente::Fila, Puerta::Ninguna, 0},    {Fuente::Fila, Puerta::Z16Escribe, 0},
+                          {Fuente::Bandas, Puerta::Ninguna, 0},  {Fuente::Bandas, Puerta::Z16Escribe, 0},
                           {Fuente::Fila, Puerta::MascaraNo2, 0}, {Fuente::Fila, Puerta::MascaraEs2, 0},
-                          {Fuente::Fila, Puerta::Z32, 0},       {Fuente::Fila, Puerta::Z32, 2},
+                          {Fuente::Fila, Puerta::Z32, 0},        {Fuente::Fila, Puerta::Z32, 2},
                           {Fuente::Fila, Puerta::Z32, 3}};
     int fallos = 0;
     for (const Tam& tam : tamanos)

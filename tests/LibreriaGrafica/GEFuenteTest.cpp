@@ -204,7 +204,11 @@ TEST(GEFuente, FicherosMalFormadosQuedanSinCaracteres) {
     FuenteEscrita e = Abc();
     std::vector<uint8_t> fnc = EscribeFnc(e, {1, 2, 3});
     fnc.resize(fnc.size() - 3);
-    std::memcpy(&fnc[0], std::vector<uint8_t>{uint8_t((fnc.size() - 272 - 60) & 0xFF), uint8_t((fnc.size() - 272 - 60) >> 8), 0, 0}.data(), 4);
+    std::memcpy(
+        &fnc[0],
+        std::vector<uint8_t>{uint8_t((fnc.size() - 272 - 60) & 0xFF), uint8_t((fnc.size() - 272 - 60) >> 8), 0, 0}
+            .data(),
+        4);
     Carga<GEFuenteFNC>(fnc, false, 2);
     std::vector<uint8_t> bft = EscribeBft(13, FuenteDobleDemo());
     bft[8 + 2] = 0xFF;
@@ -223,8 +227,9 @@ TEST_F(ConFicheros, CargaFuentePorExtension) {
     EXPECT_EQ(f->numCaracteres, 0);
     // The data builder's demo fonts load in the reader, whatever the case of the extension.
     ASSERT_EQ(EscribeFuentesDemo(dir_.Ruta()), 0);
-    const char* nombres[] = {"Font_14.fnm", "Font_chat.fnm", "Font_8.FNM", "Font_26.fnm", "Font_8_Libreta.fnm",
-                             "Font_6.fnm", "Font_12_Color.fnc", "Font_19_Color.fnc", "FONT.BFT"};
+    const char* nombres[] = {"Font_14.fnm",       "Font_chat.fnm",      "Font_8.FNM",
+                             "Font_26.fnm",       "Font_8_Libreta.fnm", "Font_6.fnm",
+                             "Font_12_Color.fnc", "Font_19_Color.fnc",  "FONT.BFT"};
     for (const char* n : nombres) {
         SCOPED_TRACE(n);
         std::unique_ptr<GEFuente> g(CargaFuente((std::string("DATA\\FONTS\\") + n).c_str()));

@@ -41,8 +41,10 @@ std::string CodificaJPEG(int w, int h, int componentes, void (*color)(int, int, 
         for (int x = 0; x < w; x++) {
             uint8_t rgb[3];
             color(x, y, rgb);
-            if (componentes == 3) std::copy(rgb, rgb + 3, fila.data() + 3 * x);
-            else fila[size_t(x)] = rgb[0];
+            if (componentes == 3)
+                std::copy(rgb, rgb + 3, fila.data() + 3 * x);
+            else
+                fila[size_t(x)] = rgb[0];
         }
         JSAMPROW p = fila.data();
         jpeg_write_scanlines(&c, &p, 1);
@@ -55,7 +57,9 @@ std::string CodificaJPEG(int w, int h, int componentes, void (*color)(int, int, 
 }
 
 void Rojo(int, int y, uint8_t* c) { c[0] = y < 8 ? 255 : 0, c[1] = 0, c[2] = y < 8 ? 0 : 255; }
-void Ruido(int x, int y, uint8_t* c) { c[0] = uint8_t(x * 37 ^ y * 11), c[1] = uint8_t(x * y), c[2] = uint8_t(x + y * 7); }
+void Ruido(int x, int y, uint8_t* c) {
+    c[0] = uint8_t(x * 37 ^ y * 11), c[1] = uint8_t(x * y), c[2] = uint8_t(x + y * 7);
+}
 void Gris(int, int, uint8_t* c) { c[0] = c[1] = c[2] = 128; }
 
 class Jpeg : public ::testing::Test {

@@ -33,8 +33,10 @@ TEST(GETransformacionColor, TiposDeTransformacion) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         GETransformacionColor t;
-        if (c.tipo == 1) t.Crea(0, 1);
-        else t.InitColor(c.tinte[0], c.tinte[1], c.tinte[2], c.tipo);
+        if (c.tipo == 1)
+            t.Crea(0, 1);
+        else
+            t.InitColor(c.tinte[0], c.tinte[1], c.tinte[2], c.tipo);
         int32_t r = c.entrada[0], g = c.entrada[1], b = c.entrada[2];
         t.Aplica(r, g, b, 1.0f);
         EXPECT_EQ(r, c.salida[0]);

@@ -30,8 +30,7 @@ Leida Lee(Lector lector, const Bytes& f, size_t capacidad = 4096) {
     d.alto = &l.alto;
     d.bits = &l.bits;
     l.resultado = lector(f.data(), f.size(), d);
-    if (l.resultado && l.ancho > 0 && l.alto > 0)
-        l.pixels.resize(TamanoPixelsImagen(l.ancho, l.alto, l.bits));
+    if (l.resultado && l.ancho > 0 && l.alto > 0) l.pixels.resize(TamanoPixelsImagen(l.ancho, l.alto, l.bits));
     return l;
 }
 
@@ -46,7 +45,7 @@ struct Caso {
 
 Bytes Pcx8() {
     Bytes f = CabeceraPcx(8, 1, 3, 2);
-    Anade(f, {0xC3, 9, 1, 0xC1, 0xC5, 2});      // row 0: 9 9 9; row 1: 1 0xC5 2
+    Anade(f, {0xC3, 9, 1, 0xC1, 0xC5, 2}); // row 0: 9 9 9; row 1: 1 0xC5 2
     f.push_back(0x0C);
     Bytes pal(768, 0);
     pal[3 * 9] = 10, pal[3 * 9 + 1] = 20, pal[3 * 9 + 2] = 30;
@@ -82,21 +81,71 @@ TEST(ImagenesFichero, CadaVarianteDaSusPixels) {
         {"PCX 8 bits", LeePCXMemoria, Pcx8(), 3, 2, 8, {9, 9, 9, 1, 0xC5, 2}, {1, 2, 3}},
         {"PCX 4 planos", LeePCXMemoria, Pcx4Planos(), 8, 1, 1, {7, 6, 5, 4, 3, 2, 1, 0}, {0, 0, 0, 255, 0, 0}},
         {"IFF ancho impar", LeeIFFMemoria, IffImpar(), 3, 2, 8, {1, 2, 3, 7, 7, 7}, {7, 8, 9}},
-        {"TGA tipo 1", LeeTGAMemoria, Tga(1, 1, 2, 24, 2, 2, 8, mapa24, {1, 0, 0, 1}), 2, 2, 8, {0, 1, 1, 0},
+        {"TGA tipo 1",
+         LeeTGAMemoria,
+         Tga(1, 1, 2, 24, 2, 2, 8, mapa24, {1, 0, 0, 1}),
+         2,
+         2,
+         8,
+         {0, 1, 1, 0},
          {0, 0, 0, 10, 20, 30}},
-        {"TGA tipo 2", LeeTGAMemoria, Tga(2, 0, 0, 0, 2, 1, 24, {}, {1, 2, 3, 4, 5, 6}), 2, 1, 24, {1, 2, 3, 4, 5, 6}, {}},
-        {"TGA tipo 9", LeeTGAMemoria, Tga(9, 1, 2, 24, 4, 2, 8, mapa24, {0x83, 5, 0x01, 1, 2, 0x81, 3}), 4, 2, 8,
-         {1, 2, 3, 3, 5, 5, 5, 5}, {0, 0, 0, 10, 20}},
-        {"BMP 24 bits", LeeBMPMemoria, Bmp(1, 2, 24, 0, {}, {1, 2, 3, 0, 4, 5, 6, 0}), 1, 2, 24, {4, 5, 6, 1, 2, 3}, {}},
-        {"BMP 8 bits", LeeBMPMemoria, Bmp(3, 2, 8, 0, {30, 20, 10, 0, 3, 2, 1, 0}, {1, 0, 1, 0, 0, 1, 0, 0}), 3, 2, 8,
-         {0, 1, 0, 1, 0, 1}, {10, 20, 30, 1, 2, 3}},
-        {"BMP arriba abajo", LeeBMPMemoria, Bmp(3, -2, 8, 0, {0, 0, 0, 0}, {1, 2, 3, 0, 4, 5, 6, 0}), 3, 2, 8, {1, 2, 3, 4, 5, 6},
+        {"TGA tipo 2",
+         LeeTGAMemoria,
+         Tga(2, 0, 0, 0, 2, 1, 24, {}, {1, 2, 3, 4, 5, 6}),
+         2,
+         1,
+         24,
+         {1, 2, 3, 4, 5, 6},
          {}},
-        {"BMP RLE8", LeeBMPMemoria, Bmp(4, 2, 8, 1, {0, 0, 0, 0}, {4, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1}), 4, 2, 8,
-         {1, 2, 3, 0, 7, 7, 7, 7}, {}},
+        {"TGA tipo 9",
+         LeeTGAMemoria,
+         Tga(9, 1, 2, 24, 4, 2, 8, mapa24, {0x83, 5, 0x01, 1, 2, 0x81, 3}),
+         4,
+         2,
+         8,
+         {1, 2, 3, 3, 5, 5, 5, 5},
+         {0, 0, 0, 10, 20}},
+        {"BMP 24 bits",
+         LeeBMPMemoria,
+         Bmp(1, 2, 24, 0, {}, {1, 2, 3, 0, 4, 5, 6, 0}),
+         1,
+         2,
+         24,
+         {4, 5, 6, 1, 2, 3},
+         {}},
+        {"BMP 8 bits",
+         LeeBMPMemoria,
+         Bmp(3, 2, 8, 0, {30, 20, 10, 0, 3, 2, 1, 0}, {1, 0, 1, 0, 0, 1, 0, 0}),
+         3,
+         2,
+         8,
+         {0, 1, 0, 1, 0, 1},
+         {10, 20, 30, 1, 2, 3}},
+        {"BMP arriba abajo",
+         LeeBMPMemoria,
+         Bmp(3, -2, 8, 0, {0, 0, 0, 0}, {1, 2, 3, 0, 4, 5, 6, 0}),
+         3,
+         2,
+         8,
+         {1, 2, 3, 4, 5, 6},
+         {}},
+        {"BMP RLE8",
+         LeeBMPMemoria,
+         Bmp(4, 2, 8, 1, {0, 0, 0, 0}, {4, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1}),
+         4,
+         2,
+         8,
+         {1, 2, 3, 0, 7, 7, 7, 7},
+         {}},
         {"BMP RLE4", LeeBMPMemoria, BmpRle4(), 4, 2, 8, {3, 4, 5, 0, 1, 2, 1, 0}, {}},
-        {"BMP RLE8 delta", LeeBMPMemoria, Bmp(4, 2, 8, 1, {0, 0, 0, 0}, {0, 2, 2, 1, 1, 9, 0, 1}), 4, 2, 8,
-         {0, 0, 9, 0, 0, 0, 0, 0}, {}},
+        {"BMP RLE8 delta",
+         LeeBMPMemoria,
+         Bmp(4, 2, 8, 1, {0, 0, 0, 0}, {0, 2, 2, 1, 1, 9, 0, 1}),
+         4,
+         2,
+         8,
+         {0, 0, 9, 0, 0, 0, 0, 0},
+         {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -114,7 +163,8 @@ TEST(ImagenesFichero, CadaVarianteDaSusPixels) {
             }
         }
         // Every cut of the file is refused or read within bounds (ASan checks the latter).
-        for (size_t n = 0; n < c.fichero.size(); n++) Lee(c.lector, Bytes(c.fichero.begin(), c.fichero.begin() + long(n)));
+        for (size_t n = 0; n < c.fichero.size(); n++)
+            Lee(c.lector, Bytes(c.fichero.begin(), c.fichero.begin() + long(n)));
     }
 }
 
@@ -137,12 +187,9 @@ TEST(ImagenesFichero, ErroresDeFormatoDanCero) {
     Bytes iffCorto = IffImpar();
     iffCorto.resize(iffCorto.size() - 3);
     const Mal casos[] = {
-        {"PCX ancho negativo", LeePCXMemoria, pcxAncho},
-        {"BMP demasiado grande", LeeBMPMemoria, bmpEnorme},
-        {"BMP alto minimo", LeeBMPMemoria, bmpMinimo},
-        {"TGA tipo 10", LeeTGAMemoria, tgaTipo10},
-        {"IFF cortado", LeeIFFMemoria, iffCorto},
-        {"texto", LeeImagenMemoria, Bytes{'h', 'o', 'l', 'a'}},
+        {"PCX ancho negativo", LeePCXMemoria, pcxAncho}, {"BMP demasiado grande", LeeBMPMemoria, bmpEnorme},
+        {"BMP alto minimo", LeeBMPMemoria, bmpMinimo},   {"TGA tipo 10", LeeTGAMemoria, tgaTipo10},
+        {"IFF cortado", LeeIFFMemoria, iffCorto},        {"texto", LeeImagenMemoria, Bytes{'h', 'o', 'l', 'a'}},
     };
     for (const Mal& m : casos) {
         SCOPED_TRACE(m.nombre);

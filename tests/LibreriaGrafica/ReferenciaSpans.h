@@ -126,7 +126,9 @@ inline void Dibuja(const Caso& c, const Textura& t, Buffers& b, uint32_t& uFin, 
         int32_t fu = Desplaza(c.du, c.filtro), fv = Desplaza(c.dv, c.filtro);
         int32_t gu = Desplaza(c.duFila, c.filtro), gv = Desplaza(c.dvFila, c.filtro);
         // The band layout adds size minus the tap for the taps backwards.
-        auto menos = [&](int32_t x, int tam) { return bandas ? paso(int32_t(uint32_t(tam) * 65536u - uint32_t(x))) : 0u - paso(x); };
+        auto menos = [&](int32_t x, int tam) {
+            return bandas ? paso(int32_t(uint32_t(tam) * 65536u - uint32_t(x))) : 0u - paso(x);
+        };
         return Filtra(T(pu, pv), T(pu + menos(fu, t.ancho), pv + menos(fv, t.alto)), T(pu + paso(fu), pv + paso(fv)),
                       T(pu + paso(gu), pv + paso(gv)), T(pu + menos(gu, t.ancho), pv + menos(gv, t.alto)));
     };

@@ -55,7 +55,9 @@ struct Imagenes {
         for (int y = 0; y < kAlto; y++) filas.push_back(FilaRLEAleatoria(a, kAncho));
         CreaRLE(rle, kAncho, filas);
     }
-    GEBitmap& De(Clase k) { return k == RLE ? static_cast<GEBitmap&>(rle) : k == P16 ? static_cast<GEBitmap&>(p16) : p8; }
+    GEBitmap& De(Clase k) {
+        return k == RLE ? static_cast<GEBitmap&>(rle) : k == P16 ? static_cast<GEBitmap&>(p16) : p8;
+    }
     // Source pixel of column c of row y; false when the row has no such pixel or it is transparent.
     bool Pixel(Clase k, int y, int64_t c, uint16_t& s, bool& trans, bool& fin) {
         trans = false;
@@ -75,8 +77,10 @@ struct Imagenes {
             fin = true;
             return false;
         }
-        if (k == P16) std::memcpy(&s, p16.GetFila(y) + 2 * c, 2);
-        else s = paleta[p8.GetFila(y)[c]];
+        if (k == P16)
+            std::memcpy(&s, p16.GetFila(y) + 2 * c, 2);
+        else
+            s = paleta[p8.GetFila(y)[c]];
         return true;
     }
 };
@@ -92,11 +96,11 @@ struct Geometria {
 TEST(SpansBitmap, CadaEscritorIgualQueLaReferenciaPixelAPixel) {
     Imagenes im;
     const Geometria sinEscala[] = {
-        {0, 37, 0, 0}, {1, 37, 0, 0}, {1, 34, 3, 0}, {0, 7, 5, 0}, {1, 1, 2, 0},
+        {0, 37, 0, 0}, {1, 37, 0, 0},  {1, 34, 3, 0},  {0, 7, 5, 0},  {1, 1, 2, 0},
         {0, 1, 36, 0}, {3, 10, 30, 0}, {2, 13, 11, 0}, {1, 20, 0, 0},
     };
     const Geometria escalados[] = {
-        {0, 74, 0, 0x8000},      {1, 80, 0x4000, 0x8000}, {1, 30, 0x2345, 0x18000}, {0, 37, 0, 0x10000},
+        {0, 74, 0, 0x8000},       {1, 80, 0x4000, 0x8000},  {1, 30, 0x2345, 0x18000}, {0, 37, 0, 0x10000},
         {1, 25, 0x30000, 0x5555}, {0, 9, 0x1F000, 0x20000}, {2, 50, 0x7FFF, 0x13333}, {1, 3, 0x240000, 0x10000},
     };
     Lcg a(99);
@@ -144,8 +148,8 @@ TEST(SpansBitmap, CadaEscritorIgualQueLaReferenciaPixelAPixel) {
                             int fallos = 0;
                             for (size_t i = 0; i < esperado.size(); i++)
                                 if (dst[i] != esperado[i] && ++fallos <= 3)
-                                    ADD_FAILURE() << "pixel " << i << " = " << std::hex << dst[i] << ", expected "
-                                                  << esperado[i];
+                                    ADD_FAILURE()
+                                        << "pixel " << i << " = " << std::hex << dst[i] << ", expected " << esperado[i];
                             if (fallos) return;
                         }
                 }

@@ -68,7 +68,8 @@ TEST(EstadoPantallaPrueba, SeVeGrisConSuTituloBajoXvfb) {
             for (int32_t xx = 200; xx < 240; ++xx) caja += EsBlanco(p[size_t(minY + yy) * w + minX + xx]);
         for (int i = 0; i < 3; ++i)
             for (int32_t yy = 100 + 30 * i; yy < 120 + 30 * i; ++yy)
-                for (int32_t xx = 100; xx < 200; ++xx) tinta[i] += (p[size_t(minY + yy) * w + minX + xx] & 0xC0C0C0) == 0;
+                for (int32_t xx = 100; xx < 200; ++xx)
+                    tinta[i] += (p[size_t(minY + yy) * w + minX + xx] & 0xC0C0C0) == 0;
     }
 
     // The program is asked to quit after a while, slow sanitizer start-ups included.

@@ -52,7 +52,9 @@ protected:
         g_Opciones = nullptr;
         FreeBase();
     }
-    void Borra(const char* fichero) { ASSERT_TRUE(std::filesystem::remove(juego.Dir() / (std::string("DATA/FONTS/") + fichero))); }
+    void Borra(const char* fichero) {
+        ASSERT_TRUE(std::filesystem::remove(juego.Dir() / (std::string("DATA/FONTS/") + fichero)));
+    }
 
     JuegoInstalado juego;
     Opciones opciones;

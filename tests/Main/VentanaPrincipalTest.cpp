@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace {
 
 uint16_t Rgb(int r, int g, int b) { return uint16_t((r << 11) | (g << 5) | b); }
@@ -167,12 +166,9 @@ TEST(VentanaProceso, ElProgramaAbreSuVentanaBajoXvfb) {
     if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
     DirTemporal dir;
     ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
-    std::map<std::string, std::string> entorno = {{"KSTV2_OUTPUT", dir / "OUTPUT"},
-                                                  {"KSTV2_DIRINS", dir.Ruta()},
-                                                  {"KSTV2_CONFIG", dir / "rutas.cfg"},
-                                                  {"DISPLAY", x.Pantalla()},
-                                                  {"SDL_VIDEODRIVER", "x11"},
-                                                  {"SDL_AUDIODRIVER", "dummy"},
+    std::map<std::string, std::string> entorno = {{"KSTV2_OUTPUT", dir / "OUTPUT"},    {"KSTV2_DIRINS", dir.Ruta()},
+                                                  {"KSTV2_CONFIG", dir / "rutas.cfg"}, {"DISPLAY", x.Pantalla()},
+                                                  {"SDL_VIDEODRIVER", "x11"},          {"SDL_AUDIODRIVER", "dummy"},
                                                   {"LSAN_OPTIONS", kEntornoSinFugasX}};
     ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 1.0, SIGTERM);
     EXPECT_EQ(r.codigo, 0) << r.salida;
@@ -251,8 +247,8 @@ TEST_F(Ventana, ProcedimientoReenviaTeclasRatonYRueda) {
     v.WndProc(WM_CAPTURECHANGED, 0, 0);
     v.LiberaCaptura();
     const std::vector<std::string> esperado = {
-        "keydown 65 1 16414", "char 97 1", "char 33088 0", "ldown 5 7", "rdbl -3 12", "wheel 100 200 65416 120 -1",
-        "capture",
+        "keydown 65 1 16414",         "char 97 1", "char 33088 0", "ldown 5 7", "rdbl -3 12",
+        "wheel 100 200 65416 120 -1", "capture",
     };
     EXPECT_EQ(input.eventos, esperado);
 }

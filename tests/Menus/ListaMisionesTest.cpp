@@ -49,7 +49,8 @@ TEST_F(ListaMisionesTest, LeeCadaCampoDeUnaEntrada) {
 
 TEST_F(ListaMisionesTest, ValoresPorDefecto) {
     ListaMisiones l;
-    ASSERT_EQ(CargaTexto(l, "( [ .MIS KW ] [ .MIS HL .TIPO_MISION chichinabo ] [ .MIS BU .TIPO_MISION CHICHINABO ] )"), 0);
+    ASSERT_EQ(CargaTexto(l, "( [ .MIS KW ] [ .MIS HL .TIPO_MISION chichinabo ] [ .MIS BU .TIPO_MISION CHICHINABO ] )"),
+              0);
     ASSERT_EQ(l.GetNumMisiones(), 3);
     const EntradaMision& e = *l.GetMision(0);
     EXPECT_EQ(e.dir, "KW") << "DIR defaults to MIS";
@@ -82,7 +83,8 @@ TEST_F(ListaMisionesTest, ConsultasFueraDeRango) {
 
 TEST_F(ListaMisionesTest, BusquedasSinDistinguirMayusculas) {
     ListaMisiones l;
-    ASSERT_EQ(CargaTexto(l, "( [ .MIS Sb .DIR sB .CLAVE_NORMAL ROJO .ROLLING r.rol ] [ .MIS KW .CLAVE_FACIL ROJO ] )"), 0);
+    ASSERT_EQ(CargaTexto(l, "( [ .MIS Sb .DIR sB .CLAVE_NORMAL ROJO .ROLLING r.rol ] [ .MIS KW .CLAVE_FACIL ROJO ] )"),
+              0);
     EXPECT_EQ(l.FindMision("SB", "SB"), 0);
     EXPECT_EQ(l.FindMision("SB", "KW"), -1);
     EXPECT_EQ(l.FindMisionPorClave("rojo"), 0) << "the first entry with the code wins";
@@ -111,13 +113,13 @@ TEST_F(ListaMisionesTest, EntradasSinMisYTextosMalFormados) {
         int entradas;
     };
     const Caso casos[] = {
-        {"( [ .MIS A ] [ .DIR B ] [ .MIS C ] )", 0, 2},   // an entry without MIS in the middle is skipped
-        {"( [ .MIS A ] [ .MIS C ] [ .DIR B ] )", 1, 2},   // ...at the end the file reports failure
+        {"( [ .MIS A ] [ .DIR B ] [ .MIS C ] )", 0, 2},     // an entry without MIS in the middle is skipped
+        {"( [ .MIS A ] [ .MIS C ] [ .DIR B ] )", 1, 2},     // ...at the end the file reports failure
         {"( [ .MIS A ] [ .MIS C ] [ .MIS ( X ) ] )", 1, 2}, // MIS that is not a word
-        {"( [ .MIS A ] [ .MIS C .MIS D ] )", 0, 0},       // a tag twice: unreadable, nothing added
-        {"( [ .MIS A ] [ .MIS \"C ] )", 0, 0},            // unterminated quoted word
-        {"( [ .MIS A ] [ .MIS C ]", 0, 0},                // list not closed
-        {"( [ .MIS A ] MACRO M ENDMACRO )", 0, 0},        // macro calls are not part of a list
+        {"( [ .MIS A ] [ .MIS C .MIS D ] )", 0, 0},         // a tag twice: unreadable, nothing added
+        {"( [ .MIS A ] [ .MIS \"C ] )", 0, 0},              // unterminated quoted word
+        {"( [ .MIS A ] [ .MIS C ]", 0, 0},                  // list not closed
+        {"( [ .MIS A ] MACRO M ENDMACRO )", 0, 0},          // macro calls are not part of a list
         {"", 0, 0},
         {"# only a comment", 0, 0},
         {"( )", 0, 0},

@@ -50,10 +50,10 @@ struct FicheroPerfilesManual {
         w.EscribeInt32(misCodificado);
         w.EscribeInt32(2); // folder "SB"
         for (int i = 0; i < 45; i++) w.EscribeInt32(0);
-        w.EscribeUint32(0);   // flags
+        w.EscribeUint32(0); // flags
         Texto("-");
         Texto("-");
-        w.EscribeUint32(1);   // one slot
+        w.EscribeUint32(1); // one slot
         Texto("partida");
         Texto("");
         Texto("");
@@ -166,8 +166,8 @@ TEST_F(PerfilesTest, NombresDeMisionEnElFichero) {
     g_Perfiles->Load();
     Perfil& p = *g_Perfiles->GetPerfil(0);
     p.misiones.push_back(std::make_unique<RegistroMision>());
-    p.misiones.back()->mis = "QX";  // not in the name table
-    p.misiones.back()->dir = "pt";  // in the folder table, any case
+    p.misiones.back()->mis = "QX"; // not in the name table
+    p.misiones.back()->dir = "pt"; // in the folder table, any case
     g_Perfiles->Save();
     std::vector<uint8_t> b = Bytes();
     // Header 16, id 4, name 4+4, difficulty 4, ranks 12, count 4: the first record at offset 48.
@@ -235,12 +235,9 @@ TEST_F(PerfilesTest, FicherosCortadosOMentirososSeLeenHastaDondeSePuede) {
     };
     const size_t primero = (completo.size() - 16) / 2 + 16;
     const Caso casos[] = {
-        {"whole", completo.size(), 2, 2},
-        {"cut inside the second", completo.size() - 5, 2, 1},
-        {"cut inside the first", 30, 2, 0},
-        {"count larger than the records", completo.size(), 1000000, 2},
-        {"only the header", 16, 2, 0},
-        {"cut header", 10, 2, 0},
+        {"whole", completo.size(), 2, 2},   {"cut inside the second", completo.size() - 5, 2, 1},
+        {"cut inside the first", 30, 2, 0}, {"count larger than the records", completo.size(), 1000000, 2},
+        {"only the header", 16, 2, 0},      {"cut header", 10, 2, 0},
         {"first only", primero, 2, 1},
     };
     for (const Caso& c : casos) {
@@ -323,7 +320,8 @@ TEST_F(PerfilesTest, UnEscritorQueFallaDejaElFicheroAnterior) {
     g_Perfiles->AddPerfil("perdido");
     EXPECT_EQ(LeeFichero(RutaPerfiles()), antes);
     EXPECT_NE(rutaIntento, Perfiles::kFichero) << "the file is never opened for writing in place";
-    EXPECT_FALSE(PlataformaExiste(g_GestorFicheros->GetRutaCompleta((std::string(Perfiles::kFichero) + ".TMP").c_str())))
+    EXPECT_FALSE(
+        PlataformaExiste(g_GestorFicheros->GetRutaCompleta((std::string(Perfiles::kFichero) + ".TMP").c_str())))
         << "the temporary file is removed";
 
     g_Perfiles->SetAbreFichero([](const char*, int) -> Fichero* { return nullptr; });

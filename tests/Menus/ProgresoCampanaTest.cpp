@@ -132,7 +132,8 @@ TEST_F(ProgresoCampanaTest, NormalizaYCuentaBonus) {
         int salida[3];
     };
     const Caso casos[] = {
-        {{0, 0, 1}, {1, 1, 1}}, {{0, 0, 2}, {2, 2, 2}}, {{0, 1, 2}, {1, 1, 2}}, {{2, 0, 0}, {2, 0, 0}}, {{1, 2, 0}, {1, 2, 0}},
+        {{0, 0, 1}, {1, 1, 1}}, {{0, 0, 2}, {2, 2, 2}}, {{0, 1, 2}, {1, 1, 2}},
+        {{2, 0, 0}, {2, 0, 0}}, {{1, 2, 0}, {1, 2, 0}},
     };
     RegistroMision* a = p.FindMision("A", "A");
     for (const Caso& c : casos) {

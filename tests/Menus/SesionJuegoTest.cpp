@@ -176,13 +176,9 @@ TEST_F(SesionJuegoTest, SiguienteMisionConYSinColeccionables) {
         const char* siguiente;
     };
     const Caso casos[] = {
-        {"A", true, 3, 3, "X"},
-        {"A", true, 0, 0, "X"},
-        {"A", true, 3, 2, "B"},
-        {"A", false, 0, 0, "B"},
-        {"X", true, 3, 3, "B"}, // after the bonus, the main mission after its parent
-        {"B", true, 0, 0, nullptr},
-        {"NADA", true, 0, 0, nullptr},
+        {"A", true, 3, 3, "X"},     {"A", true, 0, 0, "X"},        {"A", true, 3, 2, "B"},
+        {"A", false, 0, 0, "B"},    {"X", true, 3, 3, "B"}, // after the bonus, the main mission after its parent
+        {"B", true, 0, 0, nullptr}, {"NADA", true, 0, 0, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.actual);

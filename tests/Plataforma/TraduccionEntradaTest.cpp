@@ -19,7 +19,8 @@ protected:
         PlataformaRegistraVentana(kVentana, [](HVentana, uint32_t, uint64_t, int64_t) -> int64_t { return 0; });
         PlataformaLimpiaTeclas();
         MensajeVentana m;
-        while (PlataformaSacaMensaje(m)) {}
+        while (PlataformaSacaMensaje(m)) {
+        }
     }
     void TearDown() override {
         PlataformaOlvidaVentana(kVentana);
@@ -108,7 +109,7 @@ TEST_F(TraduccionEntrada, TablaDeTeclasVirtuales) {
         uint32_t vk;
     };
     const Caso casos[] = {
-        {SDL_SCANCODE_SEMICOLON, 192}, {SDL_SCANCODE_GRAVE, 220}, {SDL_SCANCODE_SPACE, 32},
+        {SDL_SCANCODE_SEMICOLON, 192}, {SDL_SCANCODE_GRAVE, 220},   {SDL_SCANCODE_SPACE, 32},
         {SDL_SCANCODE_F10, 121},       {SDL_SCANCODE_KP_PLUS, 107}, {SDL_SCANCODE_RSHIFT, 16},
         {SDL_SCANCODE_UP, 38},         {SDL_SCANCODE_7, '7'},       {SDL_SCANCODE_ESCAPE, 27},
     };
@@ -148,7 +149,8 @@ TEST_F(TraduccionEntrada, AltDaMensajesDeSistemaYModificadoresSiguenLasTeclas) {
 }
 
 TEST_F(TraduccionEntrada, TextoUtf8EnBytesDeLaPaginaDeCodigos) {
-    Texto("\xC3\xB1\xE2\x82\xAC\xE4\xB8\xAD" "b"); // ñ, €, a character without a byte, b
+    Texto("\xC3\xB1\xE2\x82\xAC\xE4\xB8\xAD"
+          "b"); // ñ, €, a character without a byte, b
     auto m = Mensajes();
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].wParam, 0xF1u);

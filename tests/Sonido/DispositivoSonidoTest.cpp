@@ -29,8 +29,8 @@ TEST(DispositivoSonido, LeyDeVolumen) {
         float factor;
         int32_t atenuacion;
     };
-    const Caso casos[] = {{1.0f, 0},     {2.0f, 0},     {0.5f, -999},       {0.25f, -1999},
-                          {0.3f, -1736}, {0.01f, -6643}, {0.0099f, -10000}, {0.0f, -10000}, {-1.0f, -10000}};
+    const Caso casos[] = {{1.0f, 0},      {2.0f, 0},         {0.5f, -999},   {0.25f, -1999}, {0.3f, -1736},
+                          {0.01f, -6643}, {0.0099f, -10000}, {0.0f, -10000}, {-1.0f, -10000}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.factor);
         EXPECT_EQ(ConvierteVolumen(c.factor), c.atenuacion);
@@ -45,8 +45,8 @@ TEST(DispositivoSonido, LeyDePan) {
         float pan;
         int32_t esperado;
     };
-    const Caso casos[] = {{0.0f, 0},       {0.995f, 10000}, {-0.995f, -10000}, {1.5f, 10000},
-                          {-0.5f, -999},   {0.5f, 999},     {0.98f, 5643}};
+    const Caso casos[] = {{0.0f, 0},     {0.995f, 10000}, {-0.995f, -10000}, {1.5f, 10000},
+                          {-0.5f, -999}, {0.5f, 999},     {0.98f, 5643}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.pan);
         EXPECT_EQ(ConviertePan(c.pan), c.esperado);

@@ -18,8 +18,8 @@ private:
 };
 
 struct ResultadoProceso {
-    int codigo = -1;      // exit code, or 128 + signal
-    std::string salida;   // standard output and error together
+    int codigo = -1;    // exit code, or 128 + signal
+    std::string salida; // standard output and error together
 };
 
 // Runs a program with arguments in a folder with extra environment variables. A program still

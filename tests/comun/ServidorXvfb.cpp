@@ -39,8 +39,8 @@ ServidorXvfb::ServidorXvfb(const std::string& dirFramebuffer) : dirFramebuffer_(
                 execl("/usr/bin/Xvfb", "Xvfb", pantalla, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                       static_cast<char*>(nullptr));
             else
-                execl("/usr/bin/Xvfb", "Xvfb", pantalla, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                      "-fbdir", dirFramebuffer_.c_str(), static_cast<char*>(nullptr));
+                execl("/usr/bin/Xvfb", "Xvfb", pantalla, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-fbdir",
+                      dirFramebuffer_.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int i = 0; i < 100 && pid_ > 0; ++i) {
@@ -95,4 +95,3 @@ bool ServidorXvfb::LeePantalla(std::vector<uint32_t>& pixeles, int32_t& ancho, i
     alto = int32_t(h);
     return true;
 }
-

@@ -7,7 +7,9 @@
 
 class FicheroMemoriaFuzz : public Fichero {
 public:
-    FicheroMemoriaFuzz(const uint8_t* d, size_t n) : d_(d), n_(int32_t(n > 0x7FFFFFFF ? 0x7FFFFFFF : n)) { abierto_ = true; }
+    FicheroMemoriaFuzz(const uint8_t* d, size_t n) : d_(d), n_(int32_t(n > 0x7FFFFFFF ? 0x7FFFFFFF : n)) {
+        abierto_ = true;
+    }
     int32_t Read(void* b, int32_t bytes) override {
         if (bytes <= 0 || pos_ >= n_) return 0;
         int32_t k = bytes < n_ - pos_ ? bytes : n_ - pos_;

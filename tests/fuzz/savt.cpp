@@ -68,7 +68,7 @@ struct MundoFuzz {
 
 ObjetoMundo* Miembro(Bicho* b) { return g_Mundo->FindPorDueno(b); }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;

@@ -64,12 +64,12 @@ TEST(ArchivoPck, CarpetaEmpaquetadaSeEncuentraPorRuta) {
     const Caso casos[] = {
         {"DATA\\VAR.DAT", "variables"},
         {"DATA\\FONTS\\FONT.CFG", "configuracion"},
-        {"DATA\\FONTS\\A.TXT", "en FONTS"},   // "FONT" is a prefix of "FONTS" but not the directory
+        {"DATA\\FONTS\\A.TXT", "en FONTS"}, // "FONT" is a prefix of "FONTS" but not the directory
         {"DATA\\FONT\\A.TXT", "en FONT"},
         {"DATA\\SUB\\MINUSCULAS.TXT", "minusculas"}, // the builder stores names upper-cased
         {"DATA/FONTS/FONT.CFG", "configuracion"},
         {"DATA\\FONT.CFG", nullptr},
-        {"FONTS\\FONT.CFG", nullptr},          // paths start at the root's name
+        {"FONTS\\FONT.CFG", nullptr},           // paths start at the root's name
         {"DATA\\sub\\minusculas.txt", nullptr}, // names are compared exactly
         {"DATA\\FONTX\\A.TXT", nullptr},        // a component must match a whole name
         {"DATAX\\VAR.DAT", nullptr},
@@ -94,7 +94,8 @@ TEST(ArchivoPck, IdaYVueltaDevuelveLosMismosBytes) {
     for (int i = 0; i < 12; i++) {
         std::string contenido(size_t(i * i * 997), '\0');
         for (char& c : contenido) c = char((semilla = semilla * 1103515245u + 12345u) >> 24);
-        std::string ruta = "DATA/D" + std::to_string(i % 3) + "/E" + std::to_string(i % 2) + "/F" + std::to_string(i) + ".BIN";
+        std::string ruta =
+            "DATA/D" + std::to_string(i % 3) + "/E" + std::to_string(i % 2) + "/F" + std::to_string(i) + ".BIN";
         ficheros.push_back({ruta, contenido});
         Crea(dir, ruta, contenido);
     }

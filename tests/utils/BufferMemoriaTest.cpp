@@ -16,7 +16,7 @@ TEST(BufferMemoria, ModosDeSet) {
         int32_t usado;
     };
     const Caso casos[] = {
-        {0, true, 0, true, 6},  {2, false, 0, true, 0},  {3, true, 0, false, 6},
+        {0, true, 0, true, 6},   {2, false, 0, true, 0},  {3, true, 0, false, 6},
         {1, false, 1, false, 0}, {3, false, 1, false, 0}, {0, false, 1, false, 0},
     };
     for (const Caso& c : casos) {

@@ -80,9 +80,9 @@ uint32_t Bits(float f) {
 } // namespace
 
 TEST_F(DocumentoMsbCompiladoTest, CadaTipoDeNodoSeLeeComoSuTexto) {
-    ExpectMismo("12");                                  // N
-    ExpectMismo("hola");                                // C
-    ExpectMismo("( 1 dos ( 3 ) ( ) -2.7 0.5 1e3 )");    // I
+    ExpectMismo("12");                                   // N
+    ExpectMismo("hola");                                 // C
+    ExpectMismo("( 1 dos ( 3 ) ( ) -2.7 0.5 1e3 )");     // I
     ExpectMismo("[ .A hola .B 2 .b 3 .R [ ] .V \"\" ]"); // T
     ExpectMismo("[ .MISION [ .NOMBRE \"La presa\" .ESC ( [ .NOMBRE EXTERIOR .POS ( 1.5 -2 0 ) .ACTIVO 1 ] "
                 "[ .NOMBRE SOTANO .POS ( 0 0 0 ) .ACTIVO 0 ] ) .TIEMPO 99999999999 ] ]");
@@ -118,8 +118,8 @@ TEST_F(DocumentoMsbCompiladoTest, NumerosYTextosCompilados) {
 
     EXPECT_TRUE(IsNumeroCompilable("12"));
     EXPECT_TRUE(IsNumeroCompilable("-2.7"));
-    EXPECT_FALSE(IsNumeroCompilable("0.5"));   // would read true as a number, false as text
-    EXPECT_FALSE(IsNumeroCompilable("1e3"));   // 1000 as a float, 1 as an integer
+    EXPECT_FALSE(IsNumeroCompilable("0.5")); // would read true as a number, false as text
+    EXPECT_FALSE(IsNumeroCompilable("1e3")); // 1000 as a float, 1 as an integer
     EXPECT_FALSE(IsNumeroCompilable("16777217"));
     EXPECT_FALSE(IsNumeroCompilable("1."));
 }
@@ -221,7 +221,11 @@ TEST_F(DocumentoMsbCompiladoTest, FicherosMalformadosDanCodigoYPosicion) {
         {"lista inexistente", [](Bsmb& b) { b.nodos[1].second = 1; }, ERROR_BSMB_INDICE, 8 + 12},
         {"registro inexistente", [](Bsmb& b) { b.nodos[0].second = 1; }, ERROR_BSMB_INDICE, 8 + 4},
         {"tramo de tags largo", [](Bsmb& b) { b.registros[0].first = 2; }, ERROR_BSMB_INDICE, 44},
-        {"tramo desbordado", [](Bsmb& b) { b.listas[0] = {2, 0xFFFFFFFFu}; }, ERROR_BSMB_INDICE, 68},
+        {"tramo desbordado",
+         [](Bsmb& b) {
+             b.listas[0] = {2, 0xFFFFFFFFu};
+         },
+         ERROR_BSMB_INDICE, 68},
         {"nombre fuera del pool", [](Bsmb& b) { b.tags[0].first = 2; }, ERROR_BSMB_INDICE, 56},
         {"nodo de tag inexistente", [](Bsmb& b) { b.tags[0].second = 4; }, ERROR_BSMB_INDICE, 60},
         {"elemento inexistente", [](Bsmb& b) { b.elementos[1] = 4; }, ERROR_BSMB_INDICE, 84},

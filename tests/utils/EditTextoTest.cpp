@@ -136,12 +136,14 @@ TEST_F(Campo, EntradaDobleByte) {
     ASSERT_EQ(e.Init(&doble, 0, 0, 5, EditTexto::kSinLimiteAncho, "", 0xFFFF, true), 0);
     e.OnKey(Caracter(0x889F), nullptr);
     e.OnKey(Caracter('a'), nullptr);
-    EXPECT_EQ(std::string(e.texto), std::string("\x88\x9F" "a"));
+    EXPECT_EQ(std::string(e.texto), std::string("\x88\x9F"
+                                                "a"));
     EXPECT_EQ(e.cursor, 3);
     // A double-byte character with one byte left before the limit does not fit.
     e.OnKey(Caracter('b'), nullptr);
     e.OnKey(Caracter(0x88A0), nullptr);
-    EXPECT_EQ(std::string(e.texto), std::string("\x88\x9F" "ab"));
+    EXPECT_EQ(std::string(e.texto), std::string("\x88\x9F"
+                                                "ab"));
     // Cursor keys do nothing but are handled; Backspace takes whole characters.
     bool manejado = false;
     EXPECT_EQ(Pulsa(37, &manejado), 0);

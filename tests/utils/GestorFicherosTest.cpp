@@ -19,7 +19,9 @@ void Crea(const std::string& ruta, const std::string& contenido) {
     ASSERT_TRUE(EscribeFichero(ruta, contenido));
 }
 
-NodoPck Dir(const std::string& nombre, std::vector<NodoPck> hijos) { return NodoPck{nombre, true, {}, std::move(hijos)}; }
+NodoPck Dir(const std::string& nombre, std::vector<NodoPck> hijos) {
+    return NodoPck{nombre, true, {}, std::move(hijos)};
+}
 NodoPck Fich(const std::string& nombre, const std::string& datos) {
     return NodoPck{nombre, false, std::vector<uint8_t>(datos.begin(), datos.end()), {}};
 }

@@ -36,9 +36,7 @@ EventoInput Tecla(int32_t codigo, uint32_t mods = 0, bool repeticion = false) {
 // a left release over itself to its parent as an activation (code 1).
 class VentanaLog : public V_Ventana {
 public:
-    VentanaLog(const char* nombre, GERectangulo r, int32_t capaNueva = 0) {
-        Init(capaNueva, nombre, &r);
-    }
+    VentanaLog(const char* nombre, GERectangulo r, int32_t capaNueva = 0) { Init(capaNueva, nombre, &r); }
     void OnMouse(int32_t contexto, const EventoInput& e) override {
         g_log.push_back(std::string(titulo) + " mouse " + std::to_string(e.tipo));
         if (arrastra && gestor && e.tipo == EVT_IZQ_ABAJO) gestor->SetCaptura(this);
@@ -267,9 +265,11 @@ TEST_F(Ventanas, BorrarVentanaReferenciadaNoDejaPunterosColgando) {
              g.OnMouse(0, Raton(EVT_IZQ_ABAJO, 160, 160));
          },
          false, false},
-        {"hover", [](GestorVentanas& g, VentanaLog*, VentanaLog*, VentanaLog*) {
+        {"hover",
+         [](GestorVentanas& g, VentanaLog*, VentanaLog*, VentanaLog*) {
              g.OnMouse(0, Raton(EVT_RATON_MOVIDO, 160, 160));
-         }, false, false},
+         },
+         false, false},
         {"focused child", [](GestorVentanas&, VentanaLog*, VentanaLog* a, VentanaLog* b) { a->SetEnfocada(b); }, false,
          false},
         {"tooltip owner", [](GestorVentanas& g, VentanaLog*, VentanaLog*, VentanaLog* b) { g.SetTooltip("t", b); },

@@ -14,13 +14,14 @@ class MacrosMsbTest : public PruebaMsb {
 protected:
     void SetUp() override {
         PruebaMsb::SetUp();
-        Escribe("DATA/MACROS/BOTIQUIN.MAC", "* PARAM Token\n"
-                                            "* PARAM Dosis 1\n"
-                                            "# un comentario\n"
-                                            "\n"
-                                            "* PARAM Extra\r\n"
-                                            "---\n"
-                                            "[ .TOKEN $Token .DOSIS $Dosis $$Extra .EXTRA $Extra $$ $$!Extra .SINEXTRA 1 $$ ]");
+        Escribe("DATA/MACROS/BOTIQUIN.MAC",
+                "* PARAM Token\n"
+                "* PARAM Dosis 1\n"
+                "# un comentario\n"
+                "\n"
+                "* PARAM Extra\r\n"
+                "---\n"
+                "[ .TOKEN $Token .DOSIS $Dosis $$Extra .EXTRA $Extra $$ $$!Extra .SINEXTRA 1 $$ ]");
         Escribe("DATA/MACROS/CINCO.MAC", "-----\n");
         Escribe("DATA/MACROS/RECURSIVA.MAC", "---\n( MACRO RECURSIVA ENDMACRO )");
         Escribe("DATA/MACROS/ROTA.MAC", "PARAM X\n---\n[ .A $X");

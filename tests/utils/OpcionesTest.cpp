@@ -6,7 +6,6 @@
 #include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
 
-
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -51,20 +50,67 @@ TEST_F(OpcionesTest, PrimeraVezEscribeLosDefectosEnSuOrden) {
     EXPECT_NE(f.find("\r\n    .VOLGENERAL 1.000000\r\n"), std::string::npos);
     EXPECT_EQ(f.find("ESPECIAL"), std::string::npos);
     EXPECT_EQ(f.find("AVISA_LIMITE_MASCARAS_SOBREPASADO"), std::string::npos);
-    const std::vector<std::string> esperadas = {
-        "QUARN", "CARAS3D", "EFECTOS_ATMOSFERICOS", "ZOOM_GUAI", "FRAMEADO_ADAPTATIVO", "NIVEL",
-        "QUITA_PINTADO_BICHOS_ADAPTATIVO", "INFORED", "VOLCADO", "VOLCADO", "BICHOS_DESPIERTOS",
-        "ALIADOS_CONTROLADOS", "RESUMEN_BICHOS", "TODO_EN_CARGA_PARTIDA", "LIMITAR_ITEM_DEBUG", "LIMITAR_A_ITEM",
-        "BICHOS_ADICIONALES", "DEBUG", "PROBANDO_RED_EN_UN_SOLO_ORDENATA", "USAR_COMPROBACION_CRC",
-        "COMPROBAR_VERSION_DATOS", "DEVERDAD", "SONIDOS", "MUSICAJUEGO", "QUALITYSOUND", "SONIDODESACTIVADO",
-        "VOLMUSICAJUEGO", "VOLEFECTOSJUEGO", "VOLGENERAL", "VOLALLIED", "VOLBRIEFING", "VERSION_DEMO",
-        "ROLLING_EN_VENTANA", "INFOVUELTAPROGRAMAENROLLING", "ELIMINA_MATERIALES_REDUNDANTES",
-        "COMPRESION_ANIMACIONES", "MEGACACHE", "NUMENTRADASCACHE", "CACHE", "INICIAR_EN_FULL_SCREEN",
-        "YUVDESCOMPRIMIDO", "TOOLTIP", "MENSAJE_MOMENTANEO", "PINTARSONIDOS", "MODOVIDEO", "CIRCULOSSELECCION",
-        "INVULNERABLEINVISIBLE", "TIPOCPU", "CARGADINAMICA", "CARGADINAMICA_ESCENARIOS3D",
-        "BICHOS_FIJA_ESCENARIOS3D_ENMEM", "GESTION_DINAMICA_VOLSCOMP", "GENERAR_TODOS_VOLSCOMP_CAMARA",
-        "CARGADINAMICA_MASKSVOL", "CAMARAVISOR", "NOVIOLETAS", "PERMITEVISTASALEMANES",
-        "NUM_ROLLING_INICIAL_EN_DEMO", "MARGENES_UNLOCK", "ZOOMOUT_ATAJOESCENARIOS", "ULTIMAS_POS_POR_MISION"};
+    const std::vector<std::string> esperadas = {"QUARN",
+                                                "CARAS3D",
+                                                "EFECTOS_ATMOSFERICOS",
+                                                "ZOOM_GUAI",
+                                                "FRAMEADO_ADAPTATIVO",
+                                                "NIVEL",
+                                                "QUITA_PINTADO_BICHOS_ADAPTATIVO",
+                                                "INFORED",
+                                                "VOLCADO",
+                                                "VOLCADO",
+                                                "BICHOS_DESPIERTOS",
+                                                "ALIADOS_CONTROLADOS",
+                                                "RESUMEN_BICHOS",
+                                                "TODO_EN_CARGA_PARTIDA",
+                                                "LIMITAR_ITEM_DEBUG",
+                                                "LIMITAR_A_ITEM",
+                                                "BICHOS_ADICIONALES",
+                                                "DEBUG",
+                                                "PROBANDO_RED_EN_UN_SOLO_ORDENATA",
+                                                "USAR_COMPROBACION_CRC",
+                                                "COMPROBAR_VERSION_DATOS",
+                                                "DEVERDAD",
+                                                "SONIDOS",
+                                                "MUSICAJUEGO",
+                                                "QUALITYSOUND",
+                                                "SONIDODESACTIVADO",
+                                                "VOLMUSICAJUEGO",
+                                                "VOLEFECTOSJUEGO",
+                                                "VOLGENERAL",
+                                                "VOLALLIED",
+                                                "VOLBRIEFING",
+                                                "VERSION_DEMO",
+                                                "ROLLING_EN_VENTANA",
+                                                "INFOVUELTAPROGRAMAENROLLING",
+                                                "ELIMINA_MATERIALES_REDUNDANTES",
+                                                "COMPRESION_ANIMACIONES",
+                                                "MEGACACHE",
+                                                "NUMENTRADASCACHE",
+                                                "CACHE",
+                                                "INICIAR_EN_FULL_SCREEN",
+                                                "YUVDESCOMPRIMIDO",
+                                                "TOOLTIP",
+                                                "MENSAJE_MOMENTANEO",
+                                                "PINTARSONIDOS",
+                                                "MODOVIDEO",
+                                                "CIRCULOSSELECCION",
+                                                "INVULNERABLEINVISIBLE",
+                                                "TIPOCPU",
+                                                "CARGADINAMICA",
+                                                "CARGADINAMICA_ESCENARIOS3D",
+                                                "BICHOS_FIJA_ESCENARIOS3D_ENMEM",
+                                                "GESTION_DINAMICA_VOLSCOMP",
+                                                "GENERAR_TODOS_VOLSCOMP_CAMARA",
+                                                "CARGADINAMICA_MASKSVOL",
+                                                "CAMARAVISOR",
+                                                "NOVIOLETAS",
+                                                "PERMITEVISTASALEMANES",
+                                                "NUM_ROLLING_INICIAL_EN_DEMO",
+                                                "MARGENES_UNLOCK",
+                                                "ZOOMOUT_ATAJOESCENARIOS",
+                                                "ULTIMAS_POS_POR_MISION"};
     EXPECT_EQ(Claves(f), esperadas);
     // A second start reads the same values and, with nothing changed, writes nothing new.
     Opciones otra;

@@ -50,7 +50,8 @@ TEST_F(ParserMsbTest, TextosValidosEInvalidos) {
             EXPECT_STREQ(parser.GetUltimoError().mensaje, GetMensajeErrorMsb(c.codigo));
         }
     }
-    EXPECT_STREQ(GetMensajeErrorMsb(ERROR_MSB_COMILLAS), "Encontre \\n,\\r, o el final y no encontre las comillas finales\n");
+    EXPECT_STREQ(GetMensajeErrorMsb(ERROR_MSB_COMILLAS),
+                 "Encontre \\n,\\r, o el final y no encontre las comillas finales\n");
     EXPECT_STREQ(GetMensajeErrorMsb(ERROR_MSB_TAG_DUPLICADO), "Tag duplicado\n");
 }
 
@@ -122,9 +123,10 @@ TEST_F(ParserMsbTest, PosicionDelError) {
 TEST_F(ParserMsbTest, TokenizadorDevuelveLosTiposYMantieneElError) {
     TokenizadorMsb t;
     t.SetTexto("( ) [ ] .T palabra MACRO ENDMACRO \"MACRO\" \"sin fin");
-    const int esperados[] = {TOKEN_MSB_ABRE_LISTA, TOKEN_MSB_CIERRA_LISTA, TOKEN_MSB_ABRE_REGISTRO, TOKEN_MSB_CIERRA_REGISTRO,
-                             TOKEN_MSB_TAG,        TOKEN_MSB_VALOR,        TOKEN_MSB_MACRO,         TOKEN_MSB_ENDMACRO,
-                             TOKEN_MSB_VALOR,      TOKEN_MSB_ERROR,        TOKEN_MSB_ERROR};
+    const int esperados[] = {TOKEN_MSB_ABRE_LISTA,      TOKEN_MSB_CIERRA_LISTA, TOKEN_MSB_ABRE_REGISTRO,
+                             TOKEN_MSB_CIERRA_REGISTRO, TOKEN_MSB_TAG,          TOKEN_MSB_VALOR,
+                             TOKEN_MSB_MACRO,           TOKEN_MSB_ENDMACRO,     TOKEN_MSB_VALOR,
+                             TOKEN_MSB_ERROR,           TOKEN_MSB_ERROR};
     char b[8];
     for (int e : esperados) EXPECT_EQ(t.GetToken(b, sizeof b), e);
     TokenizadorMsb fin;

@@ -123,8 +123,13 @@ TEST(PoolBloques, LosSietePoolsGlobales) {
         int32_t porChunk;
     };
     const Caso casos[] = {
-        {1, sizeof(NodoLista), 4000}, {2, sizeof(NodoValor<8>), 4000}, {3, 24, 200}, {4, sizeof(NodoValor<12>), 200},
-        {5, 72, 100},                 {6, 56, 100},                    {7, 28, 100},
+        {1, sizeof(NodoLista), 4000},
+        {2, sizeof(NodoValor<8>), 4000},
+        {3, 24, 200},
+        {4, sizeof(NodoValor<12>), 200},
+        {5, 72, 100},
+        {6, 56, 100},
+        {7, 28, 100},
     };
     EXPECT_EQ(InitPoolsBloques(), 0);
     for (const Caso& c : casos) {

@@ -50,7 +50,8 @@ TEST(RutasInstalacion, SinAjustesAmbasSonElDirectorioActual) {
 
 TEST(RutasInstalacion, AjustesDelEntornoYDelFichero) {
     EntornoRutas e;
-    ASSERT_TRUE(EscribeFichero(e.Dir() / "rutas.cfg", "DirCd=/cd/juego\r\n# nota\nextramision=EXTRA.LIS\nDirIns=/no/usado\n"));
+    ASSERT_TRUE(
+        EscribeFichero(e.Dir() / "rutas.cfg", "DirCd=/cd/juego\r\n# nota\nextramision=EXTRA.LIS\nDirIns=/no/usado\n"));
     ::setenv("KSTV2_DIRINS", "/opt/kstv2", 1);
     ::setenv("KSTV2_EXTRAMISION", "", 1);
     RutasInstalacion r;

@@ -162,7 +162,7 @@ struct Registro {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(SerializaCampos, TextosYNombresEnBytes) {
     struct Caso {
@@ -329,9 +329,9 @@ TEST_F(SerializaCamposMundo, ReferenciasNulasIdaYVuelta) {
     EXPECT_FALSE(w.HayError());
     auto r = Lector(Datos(w));
     Registro b;
-    b.opcional = &objeto;  // a clear presence byte leaves it
-    b.conClave = &objeto;  // -1 leaves it
-    b.fachada = &fachada;  // -1 leaves it
+    b.opcional = &objeto; // a clear presence byte leaves it
+    b.conClave = &objeto; // -1 leaves it
+    b.fachada = &fachada; // -1 leaves it
     b.bicho = &bichoA;
     b.ruido = &ruido0;
     // The polygon load is skipped by loading into a polygon with vertices, as the save skipped it.

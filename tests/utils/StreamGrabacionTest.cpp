@@ -47,7 +47,7 @@ std::string GrabaTexto(const char* nombre, const std::string& texto) {
     return GuardaFicheroSavt(nombre, w) == 0 ? "" : w.GetError();
 }
 
-}  // namespace
+} // namespace
 
 TEST(StreamGrabacion, CamposEnLittleEndianDeAnchoFijo) {
     StreamGrabacionEscritura w(4, 4);
@@ -69,10 +69,10 @@ TEST(StreamGrabacion, EscrituraCreceEnPasosEnteros) {
         int32_t inicial, paso, primero, segundo, capacidad;
     };
     const Caso casos[] = {
-        {4, 2, 3, 4, 10},   // step below n: 2 * (4 / 2 + 1)
+        {4, 2, 3, 4, 10}, // step below n: 2 * (4 / 2 + 1)
         {4, 100, 3, 4, 104},
-        {0, 3, 7, 0, 9},    // 3 * (7 / 3 + 1)
-        {8, 0, 8, 5, 13},   // no step: just what is needed
+        {0, 3, 7, 0, 9},  // 3 * (7 / 3 + 1)
+        {8, 0, 8, 5, 13}, // no step: just what is needed
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.inicial * 1000 + k.paso);
@@ -191,7 +191,7 @@ Fichero* AbreQueFalla(const char* nombre, int modo) {
     };
     return new Corta(real);
 }
-}  // namespace
+} // namespace
 
 TEST(StreamGrabacion, GuardadoInterrumpidoDejaElAnterior) {
     GestorTemporal g;

@@ -82,9 +82,11 @@ TEST_F(TablaCadenasFichero, FicheroQueFaltaNoCarga) {
     uint32_t falta = 0;
     EXPECT_STREQ(t.GetCadenaNombre("DIFF", &falta), " ");
     EXPECT_EQ(falta, 1u);
-    Escribe("DATA/STR/GLOBAL.STR", "DIFF F\xE1" "cil\r\n");
+    Escribe("DATA/STR/GLOBAL.STR", "DIFF F\xE1"
+                                   "cil\r\n");
     ASSERT_EQ(t.Load("DATA\\STR\\", "GLOBAL.STR"), 0);
-    EXPECT_STREQ(t.GetCadenaNombre("DIFF", &falta), "F\xE1" "cil");
+    EXPECT_STREQ(t.GetCadenaNombre("DIFF", &falta), "F\xE1"
+                                                    "cil");
     t.Clear();
     EXPECT_STREQ(t.GetCadenaNombre("DIFF", &falta), " ");
 }

@@ -26,7 +26,8 @@ TEST(Utilidades, TextosDeHoraYFecha) {
         const char* fecha;
     };
     // Hours, minutes, seconds; and year, month, day as month/day/year.
-    const Caso casos[] = {{2024, 3, 7, "24:03:07", "03/07/24"}, {0, 0, 0, "00:00:00", "00/00/00"},
+    const Caso casos[] = {{2024, 3, 7, "24:03:07", "03/07/24"},
+                          {0, 0, 0, "00:00:00", "00/00/00"},
                           {1999, 12, 31, "99:12:31", "12/31/99"}};
     for (const Caso& c : casos) {
         char buf[9];

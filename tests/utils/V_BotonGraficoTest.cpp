@@ -19,8 +19,7 @@ TEST_F(BotonGrafico, ClicksYDoblesClicks) {
     b->SetPos(50, 60);
     EXPECT_EQ(b->rect.ancho, 10) << "without a picture";
     EXPECT_EQ(b->rect.alto, 10);
-    for (uint32_t t : {EVT_IZQ_ABAJO, EVT_IZQ_DOBLE, EVT_DCHO_ABAJO, EVT_DCHO_DOBLE, EVT_IZQ_ARRIBA})
-        Raton(t, 55, 65);
+    for (uint32_t t : {EVT_IZQ_ABAJO, EVT_IZQ_DOBLE, EVT_DCHO_ABAJO, EVT_DCHO_DOBLE, EVT_IZQ_ARRIBA}) Raton(t, 55, 65);
     EXPECT_EQ(Codigos(), (std::vector<int32_t>{1, 1, 2, 2}));
     b->Pulsa(3);
     EXPECT_EQ(Codigos().back(), 1);
@@ -29,9 +28,7 @@ TEST_F(BotonGrafico, ClicksYDoblesClicks) {
 // A 4 x 4 plain image whose left half is transparent (index 0).
 class ImagenMitad : public GEBitmap {
 public:
-    ImagenMitad() {
-        ancho = alto = 4;
-    }
+    ImagenMitad() { ancho = alto = 4; }
     bool EsTransparente(int32_t x, int32_t) override { return x < 2; }
 };
 

@@ -46,9 +46,7 @@ protected:
         popup->Init("POPUP", r);
         pantalla->AddHija(popup);
     }
-    void TearDown() override {
-        g.Destroy();
-    }
+    void TearDown() override { g.Destroy(); }
     // The button is clicked and the next frame draws the pop-up open.
     void Pregunta(int32_t tipo) {
         pantalla->tipo = tipo;
@@ -142,9 +140,12 @@ TEST_F(PopUp, TeclasYEventosDeUsuario) {
         pantalla->respuestas.clear();
         Pregunta(c.tipo);
         for (const EventoInput& e : c.eventos) {
-            if (IsEventoTeclado(e)) g.OnKey(3, e);
-            else if (e.tipo == EVT_DCHO_ABAJO) g.OnMouse(3, e);
-            else g.Notifica(3, e);
+            if (IsEventoTeclado(e))
+                g.OnKey(3, e);
+            else if (e.tipo == EVT_DCHO_ABAJO)
+                g.OnMouse(3, e);
+            else
+                g.Notifica(3, e);
         }
         EXPECT_EQ(pantalla->respuestas, c.respuestas);
         // Close whatever is still open for the next case.

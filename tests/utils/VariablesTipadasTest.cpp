@@ -11,19 +11,20 @@
 
 namespace {
 
-const char kFichero[] = "# comentario\r\n"
-                        "int        VELOCIDAD                                                5           0          10\r\n"
-                        "INTEGER    ENTERO 7 0 100\r\n"
-                        "float      FACTOR 0.333 0 1\r\n"
-                        "bool       ACTIVO TrUe\r\n"
-                        "bool       UNO 1\r\n"
-                        "cadena     TEXTO    varias  palabras y blancos \r\n"
-                        "int        VELOCIDAD 9 0 10\r\n"
-                        "int        LIMITADO 50 0 10\r\n"
-                        "float      BAJO -3.5 -1 1\r\n"
-                        "int        INCOMPLETO 5 0\r\n"
-                        "float      NOESNUMERO abc 0 1\r\n"
-                        "otra cosa\r\n";
+const char kFichero[] =
+    "# comentario\r\n"
+    "int        VELOCIDAD                                                5           0          10\r\n"
+    "INTEGER    ENTERO 7 0 100\r\n"
+    "float      FACTOR 0.333 0 1\r\n"
+    "bool       ACTIVO TrUe\r\n"
+    "bool       UNO 1\r\n"
+    "cadena     TEXTO    varias  palabras y blancos \r\n"
+    "int        VELOCIDAD 9 0 10\r\n"
+    "int        LIMITADO 50 0 10\r\n"
+    "float      BAJO -3.5 -1 1\r\n"
+    "int        INCOMPLETO 5 0\r\n"
+    "float      NOESNUMERO abc 0 1\r\n"
+    "otra cosa\r\n";
 
 class VariablesTipadasTest : public PruebaMsb {
 protected:
@@ -40,7 +41,7 @@ TEST_F(VariablesTipadasTest, CadaTipoSeLeeConSusLimites) {
     ASSERT_EQ(LoadVariables("DATA\\VAR.DAT"), 0);
     VariablesTipadas* t = GetVariablesTipadas();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->GetVariables().size(), 9u); // the two incomplete lines are left out
+    EXPECT_EQ(t->GetVariables().size(), 9u);   // the two incomplete lines are left out
     EXPECT_EQ(GetVariableInt("velocidad"), 5); // the first of two wins
     EXPECT_EQ(GetVariableInt("ENTERO"), 7);
     EXPECT_FLOAT_EQ(GetVariableFloat("FACTOR"), 0.333f);

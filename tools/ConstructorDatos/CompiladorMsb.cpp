@@ -25,7 +25,8 @@ const int32_t kElementoDificultad[3] = {1, 0, 2};
 
 bool IsTagDificultad(const ParMsb& par) {
     size_t n = std::strlen(par.nombre);
-    return n > 0 && par.nombre[n - 1] == '<' && dynamic_cast<const NodoMsbLista*>(par.hijo) && par.hijo->GetNumElementos() == 3;
+    return n > 0 && par.nombre[n - 1] == '<' && dynamic_cast<const NodoMsbLista*>(par.hijo) &&
+           par.hijo->GetNumElementos() == 3;
 }
 
 class Compilador {
@@ -114,7 +115,8 @@ private:
                     error_ = "tag '" + nombre + "' given twice";
                     return kFallo;
                 }
-                static const int32_t kOrden[3] = {kElementoDificultad[0], kElementoDificultad[1], kElementoDificultad[2]};
+                static const int32_t kOrden[3] = {kElementoDificultad[0], kElementoDificultad[1],
+                                                  kElementoDificultad[2]};
                 uint32_t hijo = dificultad ? Lista(par.hijo, NODO_BSMB_DIFICULTAD, kOrden) : Emite(par.hijo);
                 if (hijo == kFallo) return kFallo;
                 tags_[base + k] = {Texto(nombres_, nombresVistos_, nombre), hijo};
@@ -174,7 +176,8 @@ bool Compara(const NodoMsb* t, const NodoMsb* c, const std::string& donde, std::
     if (dynamic_cast<const NodoMsbLista*>(t)) {
         if (t->GetNumElementos() != c->GetNumElementos()) return Difiere(diferencia, donde, "element count");
         for (int32_t k = 0; k < t->GetNumElementos(); k++)
-            if (!Compara(t->GetElemento(k), c->GetElemento(k), donde + "(" + std::to_string(k) + ")", diferencia)) return false;
+            if (!Compara(t->GetElemento(k), c->GetElemento(k), donde + "(" + std::to_string(k) + ")", diferencia))
+                return false;
         return true;
     }
     float ft = t->GetFloat(), fc = c->GetFloat();
@@ -223,7 +226,8 @@ int OrdenMsb(int argc, char** argv) {
     return 0;
 }
 
-const bool g_registrada = RegistraOrdenDatos({"msb", "TEXT OUT [DATADIR]: compiles structured text into BSMB", OrdenMsb});
+const bool g_registrada =
+    RegistraOrdenDatos({"msb", "TEXT OUT [DATADIR]: compiles structured text into BSMB", OrdenMsb});
 
 } // namespace
 
@@ -256,7 +260,8 @@ int CompilaTextoMsb(const char* texto, std::vector<uint8_t>& salida, std::string
     DocumentoMsb* doc = parser->ParseTexto(texto, nullptr);
     if (!doc) {
         const ErrorMsb& e = parser->GetUltimoError();
-        if (error) *error = "line " + std::to_string(e.linea) + ", column " + std::to_string(e.columna) + ": " + e.mensaje;
+        if (error)
+            *error = "line " + std::to_string(e.linea) + ", column " + std::to_string(e.columna) + ": " + e.mensaje;
         if (error && !error->empty() && error->back() == '\n') error->pop_back();
         return 1;
     }

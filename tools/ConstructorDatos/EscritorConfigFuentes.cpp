@@ -30,6 +30,7 @@ int OrdenConfigFuentes(int argc, char** argv) {
     }
     return EscribeConfigFuentesDemo(argv[0]);
 }
-const bool g_orden = RegistraOrdenDatos({"configfuentes", "DIR: writes the demo's DATA/FONTS/FONT.CFG below DIR", OrdenConfigFuentes});
+const bool g_orden =
+    RegistraOrdenDatos({"configfuentes", "DIR: writes the demo's DATA/FONTS/FONT.CFG below DIR", OrdenConfigFuentes});
 const bool g_paso = RegistraPasoDemo({"font configuration", 13, EscribeConfigFuentesDemo});
 } // namespace

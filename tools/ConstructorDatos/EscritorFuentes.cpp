@@ -84,13 +84,15 @@ std::vector<uint8_t> EscribeFnc(const FuenteEscrita& f, const std::vector<uint8_
         std::vector<uint8_t> indices = g.indices;
         if (indices.empty())
             for (int32_t y = 0; y < g.alto; y++)
-                indices.insert(indices.end(), size_t(g.ancho),
-                               uint8_t(colores > 1 ? uint32_t(y) * (colores - 1) / uint32_t(std::max(g.alto - 1, 1)) : 0));
+                indices.insert(
+                    indices.end(), size_t(g.ancho),
+                    uint8_t(colores > 1 ? uint32_t(y) * (colores - 1) / uint32_t(std::max(g.alto - 1, 1)) : 0));
         std::vector<uint8_t> filas;
         std::vector<uint32_t> offFilas;
         for (int32_t y = 0; y < g.alto; y++) {
             offFilas.push_back(uint32_t(filas.size()));
-            std::vector<uint8_t> fila = CodificaFilaNiveles(&g.niveles[size_t(y * g.ancho)], &indices[size_t(y * g.ancho)], g.ancho);
+            std::vector<uint8_t> fila =
+                CodificaFilaNiveles(&g.niveles[size_t(y * g.ancho)], &indices[size_t(y * g.ancho)], g.ancho);
             filas.insert(filas.end(), fila.begin(), fila.end());
         }
         b.EscribeUint32(uint32_t(filas.size()));
@@ -203,7 +205,7 @@ int EscribeFuentesDemo(const std::string& dir) {
         const char* nombre;
         int32_t alto;
     };
-    const Simple simples[] = {{"Font_14.fnm", 14}, {"Font_chat.fnm", 12}, {"Font_8.fnm", 8},
+    const Simple simples[] = {{"Font_14.fnm", 14}, {"Font_chat.fnm", 12},     {"Font_8.fnm", 8},
                               {"Font_26.fnm", 26}, {"Font_8_Libreta.fnm", 8}, {"Font_6.fnm", 6}};
     for (const Simple& s : simples) {
         std::vector<uint8_t> b = EscribeFnm(FuenteDeSistema(s.alto));

@@ -130,15 +130,17 @@ ImagenGrl Disco(const std::string& nombre, int32_t radio, int32_t paleta) {
         for (int32_t x = 0; x < im.ancho; x++) {
             int32_t dx = x - radio, dy = y - radio;
             int32_t d2 = dx * dx + dy * dy;
-            if (d2 < radio * radio) im.indices[size_t(y) * size_t(im.ancho) + size_t(x)] = uint8_t(255 - 254 * d2 / (radio * radio));
+            if (d2 < radio * radio)
+                im.indices[size_t(y) * size_t(im.ancho) + size_t(x)] = uint8_t(255 - 254 * d2 / (radio * radio));
         }
     return im;
 }
 
 int OrdenGrl(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: kstv2datos grl OUT.GRL [NAME=]IMAGE...\n"
-                             "  each IMAGE is an 8-bit BMP, PCX, IFF or TGA file; its palette is stored under the same name\n");
+        std::fprintf(stderr,
+                     "usage: kstv2datos grl OUT.GRL [NAME=]IMAGE...\n"
+                     "  each IMAGE is an 8-bit BMP, PCX, IFF or TGA file; its palette is stored under the same name\n");
         return 2;
     }
     std::vector<PaletaGrl> paletas;
@@ -186,8 +188,8 @@ const bool g_pasoEfectos = RegistraPasoDemo({"effects library", 20, PasoEfectos}
 
 std::vector<uint8_t> GrlEfectosDemo() {
     std::vector<PaletaGrl> paletas = {
-        {"Gray32", RampaGris()},   {"GrndDark72", RampaGris()}, {"Reddish32", RampaFuego()},
-        {"Shock16", RampaGris()},  {"Flare16", RampaFuego()},   {"LanzallamasPal", RampaFuego()},
+        {"Gray32", RampaGris()},  {"GrndDark72", RampaGris()}, {"Reddish32", RampaFuego()},
+        {"Shock16", RampaGris()}, {"Flare16", RampaFuego()},   {"LanzallamasPal", RampaFuego()},
     };
     std::vector<ImagenGrl> imagenes = {Disco("Explosion", 24, 2), Disco("Flare", 8, 4), Disco("Llama", 12, 5),
                                        Disco("Humo", 16, 0)};

@@ -12,7 +12,7 @@ struct PaletaGrl {
 
 struct ImagenGrl {
     std::string nombre;
-    int32_t paleta = 0;      // index into the palettes; -1 binds none
+    int32_t paleta = 0; // index into the palettes; -1 binds none
     int32_t ancho = 0, alto = 0;
     int32_t puntoX = 0, puntoY = 0;
     std::vector<uint8_t> indices; // ancho × alto, index 0 transparent

@@ -7,12 +7,12 @@
 
 struct MisionEscrita {
     std::string mis;
-    std::string dir;              // empty: the game takes MIS
-    std::string htit;             // four-character title id
-    std::string rolling;          // empty: no introductory demo
+    std::string dir;     // empty: the game takes MIS
+    std::string htit;    // four-character title id
+    std::string rolling; // empty: no introductory demo
     std::vector<std::string> aliados;
-    std::string claves[3];        // easy, normal, hard codes (at most 5 characters)
-    std::string dependeDe;        // empty: a main mission
+    std::string claves[3]; // easy, normal, hard codes (at most 5 characters)
+    std::string dependeDe; // empty: a main mission
     std::string ficheroProgreso;
     int conceptosPuntua = 0;
     std::string tipo = "PRINCIPAL"; // "PRINCIPAL", "CHICHINABO" or "TUTORIAL"

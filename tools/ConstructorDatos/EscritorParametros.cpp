@@ -89,6 +89,7 @@ int OrdenParametros(int argc, char** argv) {
     }
     return EscribeParametrosDemo(argv[0]);
 }
-const bool g_orden = RegistraOrdenDatos({"parglobal", "DIR: writes the demo's DATA/PARGLOBAL.DAT below DIR", OrdenParametros});
+const bool g_orden =
+    RegistraOrdenDatos({"parglobal", "DIR: writes the demo's DATA/PARGLOBAL.DAT below DIR", OrdenParametros});
 const bool g_paso = RegistraPasoDemo({"global parameters", 12, EscribeParametrosDemo});
 } // namespace

@@ -44,7 +44,8 @@ void EscribeRegistro(EscritorBytes& w, const std::string& nombre, int32_t tipo, 
 // follows the subdirectory's end record.
 bool EscribeTabla(EscritorBytes& w, const NodoPck& dir, std::vector<Pendiente>& pendientes, std::string* error) {
     for (const NodoPck& h : dir.hijos) {
-        if (!NombreValido(h.nombre)) return Error(error, "bad name '" + h.nombre + "' (1 to 35 characters, no separators, not . or ..)");
+        if (!NombreValido(h.nombre))
+            return Error(error, "bad name '" + h.nombre + "' (1 to 35 characters, no separators, not . or ..)");
         if (w.Tamano() > size_t(INT32_MAX) - 96) return Error(error, "archive too large");
         if (h.directorio) {
             EscribeRegistro(w, h.nombre, kTipoDirectorio, 0, int32_t(w.Tamano() + 48));
@@ -103,8 +104,8 @@ int OrdenPck(int argc, char** argv) {
     return EscribePck(argv[0], argv[1]);
 }
 
-const bool g_registrada =
-    RegistraOrdenDatos({"pck", "FOLDER ARCHIVE: packs FOLDER (root named after it, e.g. DATA) into a PCK archive", OrdenPck});
+const bool g_registrada = RegistraOrdenDatos(
+    {"pck", "FOLDER ARCHIVE: packs FOLDER (root named after it, e.g. DATA) into a PCK archive", OrdenPck});
 
 } // namespace
 

@@ -96,17 +96,16 @@ int OrdenSonidos(int argc, char** argv) {
     return EscribeSonidosDemo(argv[0]);
 }
 
-const bool g_orden = RegistraOrdenDatos({"sonidos", "DIR: writes SONIDOS.LIS and the demo sounds below DIR", OrdenSonidos});
+const bool g_orden =
+    RegistraOrdenDatos({"sonidos", "DIR: writes SONIDOS.LIS and the demo sounds below DIR", OrdenSonidos});
 const bool g_paso = RegistraPasoDemo({"sounds", 50, EscribeSonidosDemo});
 
 } // namespace
 
 int EscribeSonidosDemo(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/SONIDOS/";
-    const std::string lista = TextoSonidosLis({{"CLIC", {"CLIC"}},
-                                               {"PIST", {"PISTOLA1", "PISTOLA2.WAV"}},
-                                               {"ALRM", {"ALARMA"}},
-                                               {"MUS1", {"MUSICA1"}}});
+    const std::string lista = TextoSonidosLis(
+        {{"CLIC", {"CLIC"}}, {"PIST", {"PISTOLA1", "PISTOLA2.WAV"}}, {"ALRM", {"ALARMA"}}, {"MUS1", {"MUSICA1"}}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", lista)) return 1;
 
     DatosWAV clic;

@@ -24,9 +24,11 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"PBAJ", "Calidad baja"},
         {"PMED", "Calidad media"},
         {"PALT", "Calidad alta"},
-        {"DIFF", "F\xE1""cil"},
+        {"DIFF", "F\xE1"
+                 "cil"},
         {"DIFN", "Normal"},
-        {"DIFD", "Dif\xED""cil"},
+        {"DIFD", "Dif\xED"
+                 "cil"},
         {"JUGA", "Jugar"},
         {"OPCI", "Opciones"},
         {"SALI", "Salir"},
@@ -40,12 +42,14 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"EFEC", "Efectos"},
         {"RESO", "Resoluci\xF3n"},
         {"TECL", "Configuraci\xF3n de teclas"},
-        {"CAMP", "Campa\xF1""a"},
+        {"CAMP", "Campa\xF1"
+                 "a"},
         // The menus: the main menu's choices and the screens' titles.
         {"SPLA", "Un jugador"},
         {"MPLY", "Multijugador"},
         {"OPTI", "Opciones"},
-        {"CRED", "Cr\xE9""ditos"},
+        {"CRED", "Cr\xE9"
+                 "ditos"},
         {"EXIT", "Salir"},
         {"MMAI", "Men\xFA principal"},
         {"MPLA", "Jugadores"},
@@ -54,7 +58,8 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"MSDA", "Cargar partida"},
         {"MING", "Men\xFA de juego"},
         {"MOPT", "Opciones"},
-        {"MOPV", "Opciones de v\xED""deo"},
+        {"MOPV", "Opciones de v\xED"
+                 "deo"},
         {"MOPS", "Opciones de sonido"},
         {"MOPJ", "Opciones de juego"},
         {"MJRE", "Jugador en red"},
@@ -82,6 +87,7 @@ int OrdenCadenas(int argc, char** argv) {
     }
     return EscribeCadenasDemo(argv[0]);
 }
-const bool g_orden = RegistraOrdenDatos({"cadenas", "DIR: writes the demo's DATA/STR/GLOBAL.STR below DIR", OrdenCadenas});
+const bool g_orden =
+    RegistraOrdenDatos({"cadenas", "DIR: writes the demo's DATA/STR/GLOBAL.STR below DIR", OrdenCadenas});
 const bool g_paso = RegistraPasoDemo({"string table", 10, EscribeCadenasDemo});
 } // namespace

@@ -12,8 +12,8 @@ namespace {
 enum : uint8_t { TRANSPARENTE = 0, BORDE = 1, PANEL = 2, BOTON = 3, BOTON_PULSADO = 4, TEXTO = 5, SOMBRA = 6 };
 
 PaletaGrl Paleta() {
-    const uint8_t colores[][3] = {{0, 0, 0},       {200, 180, 120}, {40, 48, 64}, {90, 100, 130},
-                                  {150, 130, 60},  {255, 255, 255}, {16, 16, 24}};
+    const uint8_t colores[][3] = {{0, 0, 0},      {200, 180, 120}, {40, 48, 64}, {90, 100, 130},
+                                  {150, 130, 60}, {255, 255, 255}, {16, 16, 24}};
     return PaletaGrlDeColores("Confirmacion", colores, sizeof colores / sizeof colores[0]);
 }
 

@@ -9,11 +9,19 @@
 namespace {
 
 // Palette indices: the "off" look is dim, the "on" look bright.
-enum : uint8_t { TRANSPARENTE = 0, BORDE_OFF = 1, FONDO_OFF = 2, TEXTO_OFF = 3, BORDE_ON = 4, FONDO_ON = 5, TEXTO_ON = 6 };
+enum : uint8_t {
+    TRANSPARENTE = 0,
+    BORDE_OFF = 1,
+    FONDO_OFF = 2,
+    TEXTO_OFF = 3,
+    BORDE_ON = 4,
+    FONDO_ON = 5,
+    TEXTO_ON = 6
+};
 
 PaletaGrl Paleta() {
-    const uint8_t colores[][3] = {{0, 0, 0},     {90, 90, 110},  {24, 32, 56},   {170, 170, 180},
-                                  {255, 200, 80}, {70, 60, 20}, {255, 255, 255}};
+    const uint8_t colores[][3] = {{0, 0, 0},      {90, 90, 110}, {24, 32, 56},   {170, 170, 180},
+                                  {255, 200, 80}, {70, 60, 20},  {255, 255, 255}};
     return PaletaGrlDeColores("Principal", colores, sizeof colores / sizeof colores[0]);
 }
 
@@ -35,7 +43,8 @@ int OrdenPrincipal(int argc, char** argv) {
     return PasoPrincipal(argv[0]);
 }
 
-const bool g_orden = RegistraOrdenDatos({"principal", "DIR: writes the demo's DATA/MENUS/PRINCIPAL.GRL below DIR", OrdenPrincipal});
+const bool g_orden =
+    RegistraOrdenDatos({"principal", "DIR: writes the demo's DATA/MENUS/PRINCIPAL.GRL below DIR", OrdenPrincipal});
 const bool g_paso = RegistraPasoDemo({"main menu library", 31, PasoPrincipal});
 
 } // namespace
@@ -44,7 +53,8 @@ std::vector<uint8_t> GrlPrincipalDemo() {
     const struct {
         const char* nombre;
         const char* texto;
-    } botones[] = {{"sp", "UN JUGADOR"}, {"mp", "MULTIJUGADOR"}, {"op", "OPCIONES"}, {"cr", "CREDITOS"}, {"ex", "SALIR"}};
+    } botones[] = {
+        {"sp", "UN JUGADOR"}, {"mp", "MULTIJUGADOR"}, {"op", "OPCIONES"}, {"cr", "CREDITOS"}, {"ex", "SALIR"}};
     std::vector<ImagenGrl> imagenes;
     for (const auto& b : botones) {
         imagenes.push_back(Boton(std::string(b.nombre) + "off", b.texto, false));

@@ -29,7 +29,8 @@ int OrdenDemo(int argc, char** argv) {
         return 1;
     }
     std::vector<PasoDemo> pasos = PasosDemo();
-    std::stable_sort(pasos.begin(), pasos.end(), [](const PasoDemo& a, const PasoDemo& b) { return a.orden < b.orden; });
+    std::stable_sort(pasos.begin(), pasos.end(),
+                     [](const PasoDemo& a, const PasoDemo& b) { return a.orden < b.orden; });
     for (const PasoDemo& p : pasos) {
         if (p.ejecuta(dir) != 0) {
             std::fprintf(stderr, "kstv2datos: demo step '%s' failed\n", p.nombre);

@@ -50,7 +50,8 @@ public:
     // A sector at that index of the world's table with n1 and n2 polygons, each with the given
     // number of edges.
     Sector(int32_t indice, int32_t n1, int32_t n2, int32_t aristasPorPoligono) : indice_(indice) {
-        for (int32_t i = 0; i < n1; i++) primeros_.push_back(std::make_unique<PoligonoSuelo>(this, i, aristasPorPoligono));
+        for (int32_t i = 0; i < n1; i++)
+            primeros_.push_back(std::make_unique<PoligonoSuelo>(this, i, aristasPorPoligono));
         for (int32_t i = 0; i < n2; i++)
             segundos_.push_back(std::make_unique<PoligonoSuelo>(this, n1 + i, aristasPorPoligono));
     }

@@ -28,7 +28,7 @@ template <class T, class F> T* Busca(const std::vector<T*>& lista, F cumple) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 Bicho* Mundo::FindBicho(const char* nombreToken, int) const {
     if (!nombreToken) return nullptr;

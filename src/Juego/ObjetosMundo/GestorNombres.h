@@ -23,7 +23,8 @@ public:
         for (EntradaNombre* e : entradas_) {
             const char* a = e->GetNombre();
             const char* b = nombre;
-            while (*a && std::toupper(static_cast<unsigned char>(*a)) == std::toupper(static_cast<unsigned char>(*b))) a++, b++;
+            while (*a && std::toupper(static_cast<unsigned char>(*a)) == std::toupper(static_cast<unsigned char>(*b)))
+                a++, b++;
             if (!*a && !*b) return e;
         }
         return nullptr;
