@@ -9,7 +9,6 @@
 
 namespace {
 constexpr uint32_t kTamanoItem = 32;
-constexpr uint32_t kMaxPuntosVista = 8;
 } // namespace
 
 bool GEMascaraPlana::Crea(float px, float py, int32_t v, float a, float b, GEBitmap* img) {
@@ -79,7 +78,7 @@ int GECapaSuperposicion::Lee() {
         valida = false;
         return 9;
     }
-    if (numPuntosVista > kMaxPuntosVista || numPuntosVista > resto / 4) {
+    if (numPuntosVista > resto / 4) {
         valida = false;
         return 10;
     }

@@ -1,6 +1,7 @@
 // Scene files through GEEscena::Carga: every version round-trips through the builder, record
 // order, mask groups and their map, lazy viewpoints, progress, bad files and the demo scenario.
 #include "ConstructorDatos/EscritorEscena.h"
+#include "ConstructorDatos/EscritorGrl.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEImagenFondo.h"
@@ -8,6 +9,8 @@
 #include "EngineGrafico/GEPuntoVista.h"
 #include "EngineGrafico/GEVolumenObjeto.h"
 #include "EntornoEscena.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "comun/FicheroMemoria.h"
 #include "comun/FicherosTemporales.h"
 #include "comun/JuegoInstalado.h"
 #include "utils/OpcionesLinea.h"
@@ -197,6 +200,30 @@ TEST_F(Escena, PuntosDeVistaSeCarganYSeSueltanAlVueloSinReleer) {
 
     e.CargaAgua(true);
     EXPECT_EQ(e.agua.nombre, "MAPA_SUST.H2O");
+}
+
+TEST_F(Escena, LaPaletaNocturnaDelAguaSeCopiaDeSuLibreria) {
+    std::vector<PaletaGrl> paletas(2);
+    paletas[0].nombre = "DIA";
+    paletas[0].rgb.assign(768, 0);
+    paletas[1].nombre = "NOCHE1";
+    paletas[1].rgb.assign(768, 0);
+    paletas[1].rgb[15] = 255; // colour 5: pure red
+    FicheroMemoria grl(EscribeGrl(paletas, {}));
+    GELibreriaGrafica libreria;
+    ASSERT_EQ(libreria.CargaDeStream(&grl), 0);
+    servicios.libreria = &libreria;
+    Escribe("N.ESC", EscribeEscena(Pequena(2, {0}, {})));
+    GEEscena e;
+    ASSERT_EQ(e.Carga("N.ESC", 1, "", "noche1", "", nullptr, 1), 0);
+    EXPECT_EQ(servicios.pedidas, std::vector<std::string>{"PALETASNOCHEAGUA.GRL"});
+    ASSERT_NE(e.paletaAguaNoche, nullptr);
+    EXPECT_EQ(e.paletaAguaNoche[5], 0xF800);
+    EXPECT_EQ(e.paletaAguaNoche[4], 0);
+
+    GEEscena sinPaleta;
+    ASSERT_EQ(sinPaleta.Carga("N.ESC", 2, "", "OTRA", "", nullptr, 1), 0);
+    EXPECT_EQ(sinPaleta.paletaAguaNoche, nullptr) << "a palette the library does not have";
 }
 
 TEST_F(Escena, CargaInformaDelProgresoHastaCien) {
