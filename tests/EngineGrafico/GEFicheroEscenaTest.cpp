@@ -98,7 +98,9 @@ TEST_F(Escena, TodasLasVersionesVuelvenComoSeEscribieron) {
                 const auto& fila = w.filas[size_t(y)];
                 ASSERT_EQ(std::memcmp(img->GetDatosFila(y), fila.data(), fila.size()), 0) << y;
             }
-            if (v == 0) EXPECT_EQ(p->imagenPaleta->paletaPropia.rgb[3 * 200 + 2], 55);
+            if (v == 0) {
+                EXPECT_EQ(p->imagenPaleta->paletaPropia.rgb[3 * 200 + 2], 55);
+            }
             if (v >= 2) {
                 ASSERT_TRUE(p->flags & GEPuntoVista::FLAG_MASCARAS);
                 ASSERT_EQ(p->numGrupos, 2u);
