@@ -3,9 +3,12 @@
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEParteObjeto.h"
 
+#include "LibreriaGrafica/GESuperficie.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -229,4 +232,39 @@ TEST(GEVolumenObjeto, PlanosAlturasYSentidos) {
     v.SetCilindro(3, 9);
     EXPECT_EQ(v.GetTipo(), GEVolumenObjeto::TIPO_CILINDRO);
     EXPECT_EQ(v.vertices, nullptr);
+}
+
+TEST(GEObjeto3D, LaTrazaDibujaLaCruzYElColorDelEstado) {
+    GESuperficieMemoria sup;
+    ASSERT_EQ(sup.CreaOffscreen(128, 128, 16, 0xF800, 0x07E0, 0x001F), 0);
+    GEAreaDibujo area;
+    area.Init(&sup);
+    area.FillRect(GERectangulo{0, 0, 128, 128}, 0, DIBUJO_NORMAL);
+    GEObjeto3D o;
+    o.posicion = Vec3{20, 20, 0};
+    o.posicionVolumen = Vec3{60, 40, 0};
+    o.volumen.SetCilindro(10, 30);
+    o.colorTraza = 0x1234;
+    o.estado[1] = GEObjeto3D::ESTADO_AVANZADO;
+    GEProyeccion p;
+    p.Init(0, ANGULO_90, Vec3{0, 100, 0});
+    VistaDibujo v{0, ANGULO_90, &p};
+    o.DibujaTraza(area, 1, v, Vec3{0, 0, 1.0f});
+    auto Px = [&sup](int x, int y) {
+        uint16_t c;
+        std::memcpy(&c, sup.GetMemoria() + y * ((128 * 16 + 31) / 32 * 4) + x * 2, 2);
+        return c;
+    };
+    EXPECT_EQ(Px(17, 80), 0x1234) << "the cross at the projected position";
+    EXPECT_EQ(Px(20, 77), 0x1234);
+    int verdes = 0;
+    for (int y = 0; y < 128; y++)
+        for (int x = 0; x < 128; x++) verdes += Px(x, y) == 0x07E0;
+    EXPECT_GT(verdes, 10) << "an advanced object is outlined in green";
+    EXPECT_EQ(o.GetColorEstado(1), 0x07E0);
+    o.estado[1] = GEObjeto3D::ESTADO_PEDIDO;
+    EXPECT_EQ(o.GetColorEstado(1), 0xF800);
+    o.estado[1] = GEObjeto3D::ESTADO_REPOSO;
+    o.activo = 1;
+    EXPECT_EQ(o.GetColorEstado(1), 0x001F);
 }
