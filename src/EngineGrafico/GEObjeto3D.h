@@ -1,0 +1,86 @@
+// A scene object: position, angle and volume of something drawn over the background, its drawable
+// engine objects and, per view slot, its footprint and drawing state.
+#pragma once
+
+#include "EngineGrafico/GEObjetoEngine.h"
+#include "EngineGrafico/GEVolumenObjeto.h"
+
+#include <cstdint>
+
+class GEElementoGraficoBuffer;
+class GEParteObjeto;
+
+class GEObjeto3D {
+public:
+    enum : uint32_t {
+        FLAG_INICIADO = 1,
+        FLAG_OCULTO = 2,
+        FLAG_DIBUJADO = 8,
+        FLAG_MARCA_E = 0x10,
+        FLAG_PROFUNDIDAD_VOLUMEN = 0x20
+    };
+    // Per-slot drawing states.
+    enum { ESTADO_REPOSO = 0, ESTADO_PEDIDO = 1, ESTADO_PREPARADO = 2, ESTADO_AVANZADO = 3 };
+    static constexpr int32_t TIPO_NINGUNO = 5;
+
+    GEObjeto3D() { Reset(); }
+    ~GEObjeto3D();
+    GEObjeto3D(const GEObjeto3D&) = delete;
+    GEObjeto3D& operator=(const GEObjeto3D&) = delete;
+
+    int Reset();
+    // Deletes the engine objects; n null entries. 0 when the array has n entries.
+    int SetNumObjetos(uint32_t n);
+    void SetObjeto(GEObjetoEngine* o, int i);
+    GEObjetoEngine* QuitaObjetoIndice(int i);
+    GEObjetoEngine* GetObjeto(int i) const { return i >= 0 && uint32_t(i) < numObjetos ? objetos[i] : nullptr; }
+
+    // 0 when the slot's footprint is not empty and overlaps rect (the slot's visible bit is then set).
+    int ProyectaEnVista(int slot, const VistaDibujo& vista, const GERectangulo& rect);
+    bool GetRect(GERectangulo& out, int slot);
+    void Prepara(int slot, const VistaDibujo& vista, const ZoomPar& zoom, int32_t sello);
+    void Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen, int32_t a,
+                int32_t otraEscena);
+    void DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen,
+                       GEElementoGraficoBuffer* mascara);
+    void Avanza();
+    void Retrocede();
+    void Reinicia();
+    void Inicia(int32_t a, int32_t b);
+    void Inicia2(int32_t a, int32_t b);
+    void ActualizaObjetos();
+    void DibujaTraza(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec3& origenZoom);
+    // The outline colour for the slot's state.
+    uint16_t GetColorEstado(int slot) const;
+    GEParteObjeto* GetParte(int slot) const { return slot >= 0 && slot < NUM_HUECOS_VISTA ? partes[slot] : nullptr; }
+
+    uint32_t flags = 0;
+    int32_t sello = 0;
+    Vec3 posicionVolumen;
+    Vec3 posicion;
+    int32_t luz[3] = {};
+    int32_t datosDibujo[4] = {};
+    int32_t id = 0;
+    uint8_t reservado = 0;
+    int32_t etiqueta = 0;
+    uint8_t modoA = 0, modoB = 0;
+    int32_t excluido = -1;
+    uint8_t profundidadFija = 0;
+    int32_t sesgo = 0;
+    int32_t tipo = TIPO_NINGUNO;
+    uint32_t angulo = 0;
+    GEVolumenObjeto volumen;
+    GEObjetoEngine** objetos = nullptr;
+    uint32_t numObjetos = 0;
+    GEParteObjeto* partes[NUM_HUECOS_VISTA] = {};
+    uint32_t visible = 0;
+    uint32_t preparado = 0;
+    uint16_t colorTraza = 0xFFFF;
+    int32_t estado[NUM_HUECOS_VISTA] = {};
+    uint8_t activo = 0;
+    int32_t reserva = 0;
+    uint8_t reservaByte = 0;
+
+private:
+    void LiberaContenido();
+};

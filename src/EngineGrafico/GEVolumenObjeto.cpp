@@ -1,0 +1,223 @@
+// Volumes of scene objects and background volumes.
+#include "EngineGrafico/GEVolumenObjeto.h"
+
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "utils/Memoria.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+constexpr uint16_t kGris = 0x8410;
+constexpr uint16_t kBlanco = 0xFFFF;
+
+double Rad(uint32_t a) { return double(int32_t(a)) * (3.14159265358979323846 / 2147483648.0); }
+
+// Running screen bounds of projected points.
+struct Limites {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool alguno = false;
+    void Suma(const Vec2& p) {
+        if (!alguno) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+            alguno = true;
+            return;
+        }
+        x0 = std::fmin(x0, p.x);
+        x1 = std::fmax(x1, p.x);
+        y0 = std::fmin(y0, p.y);
+        y1 = std::fmax(y1, p.y);
+    }
+};
+
+// A polygon vertex turned by the object's angle and placed at its position.
+Vec3 VerticeMundo(const Vec2& v, const Vec3& pos, double c, double s, float z) {
+    return Vec3{float(v.x * c - v.y * s) + pos.x, float(v.x * s + v.y * c) + pos.y, z};
+}
+} // namespace
+
+GEVolumenObjeto::~GEVolumenObjeto() { Libera(); }
+
+void GEVolumenObjeto::Libera() {
+    FreeMemoria(vertices);
+    vertices = nullptr;
+    numVertices = 0;
+    flags = 0;
+}
+
+void GEVolumenObjeto::SetCilindro(float r, float h) {
+    FreeMemoria(vertices);
+    vertices = nullptr;
+    numVertices = 0;
+    flags = (flags & ~0xFu) | TIPO_CILINDRO;
+    radio = r;
+    altura = h;
+}
+
+int GEVolumenObjeto::SetPoligono(int32_t n, const Plano* p) {
+    if (n < 0) n = 0;
+    if (GetTipo() != TIPO_POLIGONO || n != numVertices) {
+        FreeMemoria(vertices);
+        vertices = nullptr;
+        numVertices = 0;
+        if (n > 0) {
+            vertices = static_cast<Vec2*>(AllocMemoria(size_t(n) * sizeof(Vec2)));
+            if (!vertices) {
+                flags &= ~0xFu;
+                return 1;
+            }
+        }
+        numVertices = n;
+    }
+    for (int32_t i = 0; i < n; i++) vertices[i] = Vec2{};
+    flags = (flags & ~0xFu) | TIPO_POLIGONO;
+    if (p) SetPlano(*p);
+    return 0;
+}
+
+void GEVolumenObjeto::SetPlano(const Plano& p) {
+    plano = p;
+    if (p.a != 0.0f || p.b != 0.0f) {
+        flags |= FLAG_INCLINADO;
+    } else {
+        // A flat top: normalised to c = 1 (a zero c would leave no height at all).
+        if (p.c != 0.0f) plano.d = p.d / p.c;
+        plano.c = 1.0f;
+        flags &= ~uint32_t(FLAG_INCLINADO);
+    }
+}
+
+void GEVolumenObjeto::SetAltura(float h) {
+    flags &= ~uint32_t(FLAG_INCLINADO);
+    if (GetTipo() == TIPO_POLIGONO) {
+        plano = Plano{0.0f, 0.0f, 1.0f, -h};
+    } else if (GetTipo() == TIPO_CILINDRO) {
+        altura = h;
+    }
+}
+
+void GEVolumenObjeto::SetSentido(int32_t s) {
+    flags &= ~uint32_t(FLAG_SENTIDO_MAS | FLAG_SENTIDO_MENOS);
+    if (s == 1) flags |= FLAG_SENTIDO_MAS;
+    if (s == -1) flags |= FLAG_SENTIDO_MENOS;
+}
+
+float GEVolumenObjeto::GetAlturaEn(float x, float y) const {
+    if (GetTipo() == TIPO_CILINDRO) return altura;
+    if (plano.c == 0.0f) return 0.0f;
+    return -(plano.a * x + plano.b * y + plano.d) / plano.c;
+}
+
+int GEVolumenObjeto::Proyecta(GEParteObjeto& parte, const VistaDibujo& vista, const Vec3& pos, uint32_t angulo) const {
+    parte.flags = 0;
+    parte.rect = GERectangulo{};
+    if (!vista.proyeccion) return 1;
+    Limites l;
+    Vec2 s;
+    if (GetTipo() == TIPO_CILINDRO) {
+        for (int i = 0; i < 16; i++) {
+            double a = i * (3.14159265358979323846 / 8.0);
+            float x = pos.x + radio * float(std::cos(a)), y = pos.y + radio * float(std::sin(a));
+            vista.proyeccion->Proyecta(s, Vec3{x, y, pos.z});
+            l.Suma(s);
+            vista.proyeccion->Proyecta(s, Vec3{x, y, pos.z + altura});
+            l.Suma(s);
+        }
+        parte.flags = GEParteObjeto::TIPO_PUNTO;
+    } else if (GetTipo() == TIPO_POLIGONO && numVertices > 0) {
+        double c = std::cos(Rad(angulo)), sn = std::sin(Rad(angulo));
+        for (int32_t i = 0; i < numVertices; i++) {
+            const Vec2& v = vertices[i];
+            vista.proyeccion->Proyecta(s, VerticeMundo(v, pos, c, sn, pos.z));
+            l.Suma(s);
+            vista.proyeccion->Proyecta(s, VerticeMundo(v, pos, c, sn, pos.z + GetAlturaEn(v.x, v.y)));
+            l.Suma(s);
+        }
+        parte.flags = GEParteObjeto::TIPO_POLIGONO | (flags & FLAG_INCLINADO);
+    } else {
+        return 1;
+    }
+    int32_t x0 = RedondeaAbajo(l.x0), y0 = RedondeaAbajo(l.y0);
+    int32_t x1 = RedondeaArriba(l.x1), y1 = RedondeaArriba(l.y1);
+    int64_t ancho = int64_t(x1) - x0, alto = int64_t(y1) - y0;
+    parte.rect = GERectangulo{x0, y0,
+                              int32_t(ancho < 1           ? 1
+                                      : ancho > INT32_MAX ? INT32_MAX
+                                                          : ancho),
+                              int32_t(alto < 1           ? 1
+                                      : alto > INT32_MAX ? INT32_MAX
+                                                         : alto)};
+    return 0;
+}
+
+void GEVolumenObjeto::DibujaTraza(GEAreaDibujo& area, const VistaDibujo& vista, const Vec3& pos, uint32_t angulo,
+                                  const Vec3& origenZoom, uint16_t color) const {
+    if (!vista.proyeccion) return;
+    float zoom = origenZoom.z;
+    auto Pantalla = [&](const Vec3& p) {
+        Vec2 s;
+        vista.proyeccion->Proyecta(s, p);
+        return Point{RedondeaAbajo((s.x - origenZoom.x) * zoom), RedondeaAbajo((s.y - origenZoom.y) * zoom)};
+    };
+    double inclinacion = Rad(vista.inclinacion);
+    if (GetTipo() == TIPO_CILINDRO) {
+        Point c = Pantalla(pos);
+        int32_t rx = RedondeaAbajo(radio * zoom);
+        int32_t ry = RedondeaAbajo(radio * zoom * float(std::sin(inclinacion)));
+        int32_t h = RedondeaAbajo(altura * zoom * float(std::cos(inclinacion)));
+        area.DrawElipse(c.x, c.y, rx, ry, h, color & kBlanco, color & kGris, color & kGris, DIBUJO_NORMAL);
+        return;
+    }
+    if (GetTipo() != TIPO_POLIGONO || numVertices <= 0) return;
+    double c = std::cos(Rad(angulo)), sn = std::sin(Rad(angulo));
+    double ca = std::cos(Rad(vista.giro)), sa = std::sin(Rad(vista.giro));
+    for (int32_t i = 0; i < numVertices; i++) {
+        const Vec2& v0 = vertices[i];
+        const Vec2& v1 = vertices[(i + 1) % numVertices];
+        Vec3 a0 = VerticeMundo(v0, pos, c, sn, pos.z), b0 = VerticeMundo(v1, pos, c, sn, pos.z);
+        Vec3 a1 = VerticeMundo(v0, pos, c, sn, pos.z + GetAlturaEn(v0.x, v0.y));
+        Vec3 b1 = VerticeMundo(v1, pos, c, sn, pos.z + GetAlturaEn(v1.x, v1.y));
+        // The edge normal's depth in the view-rotated frame: facing away draws dimmed.
+        double nx = double(b0.y) - a0.y, ny = -(double(b0.x) - a0.x);
+        bool detras = ny * ca - nx * sa > 0.0;
+        uint16_t col = detras ? uint16_t(color & kGris) : uint16_t(color & kBlanco);
+        Point p0 = Pantalla(a0), p1 = Pantalla(b0), q0 = Pantalla(a1), q1 = Pantalla(b1);
+        area.DrawLinea(p0.x, p0.y, p1.x, p1.y, col, DIBUJO_NORMAL);
+        area.DrawLinea(q0.x, q0.y, q1.x, q1.y, col, DIBUJO_NORMAL);
+        area.DrawLinea(p0.x, p0.y, q0.x, q0.y, col, DIBUJO_NORMAL);
+    }
+}
+
+int GEVolumenFondo::CreaParte(const VistaDibujo& vista, int pv) {
+    if (pv < 0 || pv >= NUM_HUECOS_VISTA) return 1;
+    QuitaParte(pv);
+    partes[pv] = new (std::nothrow) GEParteObjeto();
+    if (!partes[pv]) return 1;
+    return volumen.Proyecta(*partes[pv], vista, posicion, 0);
+}
+
+void GEVolumenFondo::AseguraParte(int pv, const VistaDibujo& vista) {
+    if (pv >= 0 && pv < NUM_HUECOS_VISTA && !partes[pv]) CreaParte(vista, pv);
+}
+
+GEParteObjeto* GEVolumenFondo::GetParte(int pv) const {
+    return pv >= 0 && pv < NUM_HUECOS_VISTA ? partes[pv] : nullptr;
+}
+
+void GEVolumenFondo::QuitaParte(int pv) {
+    if (pv < 0 || pv >= NUM_HUECOS_VISTA) return;
+    delete partes[pv];
+    partes[pv] = nullptr;
+}
+
+void GEVolumenFondo::LiberaPartes() {
+    for (int i = 0; i < NUM_HUECOS_VISTA; i++) QuitaParte(i);
+}
+
+void GEVolumenFondo::LimpiaPartes() { std::memset(partes, 0, sizeof partes); }
+
+void GEVolumenFondo::DibujaTraza(GEAreaDibujo& area, const VistaDibujo& vista, const Vec3& origenZoom) const {
+    volumen.DibujaTraza(area, vista, posicion, 0, origenZoom, kBlanco);
+}

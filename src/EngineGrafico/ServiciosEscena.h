@@ -1,0 +1,23 @@
+// What the scenes need from the game above them (the world's tick, the graphic library manager,
+// the start-up progress), set by the game at start-up.
+#pragma once
+
+#include <cstdint>
+
+class GELibreriaGrafica;
+
+struct ServiciosEscena {
+    // The world's tick counter; 0 outside a mission.
+    virtual uint32_t GetTickMundo() const = 0;
+    // A graphic library by file name, loaded on demand; null when it cannot be had.
+    virtual GELibreriaGrafica* GetLibreria(const char* nombre) = 0;
+    virtual void NotificaProgreso(int porcentaje) = 0;
+    virtual ~ServiciosEscena() = default;
+};
+
+// Null until the game sets them: tick 0, no libraries, progress to the progress screen.
+void SetServiciosEscena(ServiciosEscena* s);
+ServiciosEscena* GetServiciosEscena();
+uint32_t GetTickMundoEscena();
+GELibreriaGrafica* GetLibreriaEscena(const char* nombre);
+void NotificaProgresoEscena(int porcentaje);

@@ -1,0 +1,27 @@
+// The game services a scene reaches, recorded for tests, set for the life of one object.
+#pragma once
+
+#include "EngineGrafico/ServiciosEscena.h"
+
+#include <string>
+#include <vector>
+
+class ServiciosPrueba : public ServiciosEscena {
+public:
+    ServiciosPrueba() { SetServiciosEscena(this); }
+    ~ServiciosPrueba() override { SetServiciosEscena(nullptr); }
+    ServiciosPrueba(const ServiciosPrueba&) = delete;
+    ServiciosPrueba& operator=(const ServiciosPrueba&) = delete;
+
+    uint32_t GetTickMundo() const override { return tick; }
+    GELibreriaGrafica* GetLibreria(const char* nombre) override {
+        pedidas.push_back(nombre);
+        return libreria;
+    }
+    void NotificaProgreso(int p) override { progresos.push_back(p); }
+
+    uint32_t tick = 0;
+    GELibreriaGrafica* libreria = nullptr;
+    std::vector<std::string> pedidas;
+    std::vector<int> progresos;
+};
