@@ -225,11 +225,13 @@ int Opciones::Load() {
     if (g_GestorFicheros->GetTamano(kFicheroOpciones) > kTamanoMaximoFicheroJugador) return 1;
     DocumentoMsb* doc = g_ParserMsb->LoadFichero(kFicheroOpciones, nullptr);
     if (!doc) return 1;
-    const NodoMsb* raiz = doc->GetRaiz();
-    if (!raiz) {
-        g_ParserMsb->FreeDocumento(doc);
-        return 1;
-    }
+    int r = LoadDocumento(doc->GetRaiz());
+    g_ParserMsb->FreeDocumento(doc);
+    return r;
+}
+
+int Opciones::LoadDocumento(const NodoMsb* raiz) {
+    if (!raiz) return 1;
     const NodoMsb* infored = raiz->FindTag("INFORED");
     const NodoMsb* secciones[5] = {raiz->FindTag("QUARN"), infored ? infored->FindTag("VOLCADO") : nullptr,
                                    infored ? infored->FindTag("DEBUG") : nullptr, raiz->FindTag("SONIDOS"), raiz};
@@ -302,7 +304,6 @@ int Opciones::Load() {
             posiciones.push_back(p);
         }
     }
-    g_ParserMsb->FreeDocumento(doc);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class NodoMsb;
 class Visor;
 
 constexpr const char* kFicheroOpciones = "OUTPUT\\KSTV2.CFG";
@@ -51,6 +52,8 @@ public:
     void SetDefaults();
     // 1 when the file cannot be read as a document or is too large to be one.
     int Load();
+    // Reads the settings from the root of a parsed options document; 1 without one.
+    int LoadDocumento(const NodoMsb* raiz);
     // Writes the whole file through a temporary file; 0 when it was written. A failure is told to
     // the player once per run.
     int Save();
