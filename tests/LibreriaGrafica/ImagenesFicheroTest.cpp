@@ -332,7 +332,9 @@ TEST(ImagenesFichero, CabecerasQuePidenDemasiadosPixelesSeRechazan) {
         d.alto = &h;
         d.bits = &b;
         EXPECT_EQ(LeePCXMemoria(pcx.data(), pcx.size(), d), c.esperado);
-        if (c.esperado) EXPECT_EQ(int64_t(w) * h, int64_t(c.ancho) * c.alto);
+        if (c.esperado) {
+            EXPECT_EQ(int64_t(w) * h, int64_t(c.ancho) * c.alto);
+        }
         // A BMP header of the same size, 24 bits.
         Bytes bmp(54, 0);
         auto pon32 = [&](size_t o, uint32_t v) {

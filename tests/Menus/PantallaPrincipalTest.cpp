@@ -261,8 +261,9 @@ TEST_F(PantallaPrincipalTest, SinLibreriaTomaElAspectoTextoYSeSaleConArribaEnter
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         Instala(true, false);
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             ASSERT_TRUE(EscribeFicheroDatos(dir_ / "DATA/MENUS/PRINCIPAL.GRL", c.bytes.data(), c.bytes.size()));
+        }
         testing::internal::CaptureStderr();
         PantallaPrincipal& p = AbreMenu();
         const std::string err = testing::internal::GetCapturedStderr();
