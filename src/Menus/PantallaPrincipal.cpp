@@ -11,11 +11,11 @@
 #include "Menus/SesionJuego.h"
 #include "Red/ModoJuegoRed.h"
 #include "utils/DocumentoMsb.h"
+#include "utils/MensajePantalla.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/TablaCadenas.h"
 #include "utils/V_BotonGrafico.h"
-#include "utils/MensajePantalla.h"
 #include "utils/V_BotonTexto.h"
 
 #include <cstdio>
