@@ -2,6 +2,7 @@
 #include "LibreriaGrafica/GEJpeg.h"
 
 #include "LibreriaGrafica/GEPaleta.h"
+#include "LibreriaGrafica/LimitesImagen.h"
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int32_t TAMANO_BLOQUE_JPEG = 16384;
 // A header may claim up to 65500 × 65500 pixels; pictures here are screen-sized.
-constexpr int64_t MAX_PIXELS_JPEG = int64_t(1) << 26;
+constexpr int64_t MAX_PIXELS_JPEG = kMaxPixelsImagen;
 
 struct FuenteJPEG {
     jpeg_source_mgr mgr;

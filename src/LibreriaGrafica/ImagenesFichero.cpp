@@ -1,6 +1,8 @@
 // Image files: the readers work over the whole file in memory; the disk forms read the file first.
 #include "LibreriaGrafica/ImagenesFichero.h"
 
+#include "LibreriaGrafica/LimitesImagen.h"
+#include "utils/EscrituraSegura.h"
 #include "utils/Fichero.h"
 #include "utils/LectorBytes.h"
 
@@ -86,6 +88,7 @@ int LeePCXMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
     int32_t ancho = int32_t(xmax) - int32_t(xmin) + 1;
     int32_t alto = int32_t(ymax) - int32_t(ymin) + 1;
     if (ancho <= 0 || alto <= 0) return 0;
+    if (ImagenDemasiadoGrande(ancho, alto)) return 0;
     PonTamano(d, ancho, alto, bpp);
 
     if (d.paleta) {
@@ -158,6 +161,7 @@ int LeeIFFMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
             alto = Be16(b + 2);
             comprimido = b[10] != 0;
             cabecera = true;
+            if (ImagenDemasiadoGrande(ancho, alto)) return 0;
             PonTamano(d, ancho, alto, 8);
         } else if (std::memcmp(c, "CMAP", 4) == 0) {
             uint32_t n = Be32(c + 4);
@@ -224,6 +228,7 @@ int LeeTGAMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
     int32_t ancho = h[12] | (h[13] << 8);
     int32_t alto = h[14] | (h[15] << 8);
     int32_t bits = h[16];
+    if (ImagenDemasiadoGrande(ancho, alto)) return 0;
     PonTamano(d, ancho, alto, bits);
     if (!d.pixels && !d.paleta) return 1;
     size_t finDatos = tamano - 26;
@@ -357,6 +362,7 @@ int LeeBMPMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
     if (ancho <= 0 || altoFichero == 0 || altoFichero == INT32_MIN || bitsPixel == 0 || bitsPixel > 32) return 0;
     bool abajoArriba = altoFichero > 0;
     int32_t alto = abajoArriba ? altoFichero : -altoFichero;
+    if (ImagenDemasiadoGrande(ancho, alto)) return 0;
     int32_t bpp = (bitsPixel + 7) / 8;
     int64_t total = BytesImagen(ancho, alto, bpp);
     if (total < 0) return 0;
@@ -493,10 +499,8 @@ int GrabaBMP(const char* ruta, const void* pixels, const uint8_t* paleta, int32_
              int32_t pitch) {
     std::vector<uint8_t> datos;
     if (!GrabaBMPMemoria(datos, pixels, paleta, ancho, alto, bits, pitch)) return 0;
-    FicheroDisco f;
-    if (!ruta || f.Open(ruta, 1) != 0) return 0;
-    bool ok = f.Write(datos.data(), int32_t(datos.size())) == int32_t(datos.size());
-    return f.Close() && ok ? 1 : 0;
+    // Through a temporary file: a full disk leaves no cut picture under the final name.
+    return ruta && GrabaFicheroRuta(ruta, datos.data(), datos.size()) == 0 ? 1 : 0;
 }
 
 int32_t BuscaNombreCaptura(const char* carpeta, bool (*existe)(const char* nombre), char* nombre, size_t tamano) {

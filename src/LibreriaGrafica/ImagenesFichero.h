@@ -38,7 +38,8 @@ size_t TamanoPixelsImagen(int32_t ancho, int32_t alto, int32_t bits);
 
 // Writes a 24-bit bottom-up BMP. Pixels are 32-bit (low three bytes), 24-bit, 16-bit 5:6:5 or
 // 8-bit indices into paleta (three bytes per entry, in the order they are written: B, G, R).
-// pitch <= 0 means ancho × bytes per pixel. 1 on success, 0 on failure.
+// pitch <= 0 means ancho × bytes per pixel. Written to a temporary file that takes the name only
+// when complete. 1 on success, 0 on failure.
 int GrabaBMP(const char* ruta, const void* pixels, const uint8_t* paleta, int32_t ancho, int32_t alto, int32_t bits,
              int32_t pitch);
 // The same into memory; false on invalid sizes.

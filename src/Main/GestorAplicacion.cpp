@@ -194,6 +194,7 @@ int GestorAplicacion::InitEstados() {
     // The key mapping: without a readable mapping the manager does not start.
     mapeador_ = new (std::nothrow) MapeadorInput;
     int r = (mapeador_ && mapeador_->Carga() == 0) ? 0 : 1;
+    ficheroFallido_ = r == 0 ? "" : MapeadorInput::kFicheroDatos;
 
     // The nineteen states, in their fixed order of creation.
     if (r == 0) {

@@ -22,6 +22,8 @@ struct GEModoVideo;
 class GestorAplicacion {
 public:
     int Init();
+    // The file whose failure stopped Init, empty when none did.
+    const char* GetFicheroFallido() const { return ficheroFallido_; }
     void Destruye();
 
     void Update();
@@ -165,6 +167,7 @@ public:
 
 private:
     bool iniciado_ = false;
+    const char* ficheroFallido_ = "";
     bool entradaActiva_ = true;
 
     int InitEstados();

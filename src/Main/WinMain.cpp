@@ -237,8 +237,10 @@ void Programa::Arranca(const char* linea) {
     }
 
     // 30-33: application manager, network mode, profiles, game session.
-    if (Crea(g_GestorAplicacion, r_, "application manager") && r_.Ok())
-        r_.Paso(g_GestorAplicacion->Init() != 0, "application manager");
+    if (Crea(g_GestorAplicacion, r_, "application manager") && r_.Ok()) {
+        int e = g_GestorAplicacion->Init();
+        r_.Paso(e != 0, "application manager", g_GestorAplicacion->GetFicheroFallido());
+    }
     if (Crea(g_ModoJuegoRed, r_, "network mode") && r_.Ok()) r_.Paso(g_ModoJuegoRed->Init(), "network mode");
     if (Crea(g_Perfiles, r_, "profiles") && r_.Ok())
         r_.Paso(g_Perfiles->Load() != 0, "profiles", "OUTPUT\\PERFILES.DAT");

@@ -11,12 +11,14 @@
 #include "Menus/SesionJuego.h"
 #include "Red/ModoJuegoRed.h"
 #include "utils/DocumentoMsb.h"
+#include "utils/MensajePantalla.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/TablaCadenas.h"
 #include "utils/V_BotonGrafico.h"
 #include "utils/V_BotonTexto.h"
 
+#include <cstdio>
 #include <new>
 
 const PantallaPrincipal::Boton PantallaPrincipal::kBotones[NUM_BOTONES] = {
@@ -45,6 +47,19 @@ void PantallaPrincipal::LiberaPropio() {
     }
 }
 
+bool PantallaPrincipal::CargaLibreria() {
+    libreria = new (std::nothrow) GELibreriaGrafica;
+    bool ok = libreria && libreria->Carga(kLibreria) == 0;
+    if (ok) libreria->CalculaPaletas(FormatoRGB565);
+    for (int i = 0; ok && i < NUM_BOTONES; ++i)
+        ok = libreria->GetBitmap(kBotones[i].imagenOn) && libreria->GetBitmap(kBotones[i].imagenOff);
+    if (!ok) {
+        delete libreria;
+        libreria = nullptr;
+    }
+    return ok;
+}
+
 void PantallaPrincipal::Free() {
     if (!inicializada) return;
     // The children (the buttons) go with the window base.
@@ -58,15 +73,13 @@ int PantallaPrincipal::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, con
     if (error != 0) return error;
     LiberaPropio();
     grafico = LeeMenuPrincipalGrafico(kConfigFuentes);
+    if (grafico && !CargaLibreria()) {
+        // Without its pictures the menu takes its text look rather than show no choice at all.
+        std::fprintf(stderr, "kstv2: %s could not be loaded; the main menu uses its text look\n", kLibreria);
+        MuestraAviso("%s could not be loaded", kLibreria);
+        grafico = false;
+    }
     if (grafico) {
-        libreria = new (std::nothrow) GELibreriaGrafica;
-        if (!libreria || libreria->Carga(kLibreria) != 0) {
-            // Without its library the screen has no buttons; it is still shown.
-            delete libreria;
-            libreria = nullptr;
-            return 0;
-        }
-        libreria->CalculaPaletas(FormatoRGB565);
         for (int i = 0; i < NUM_BOTONES; ++i) imagenesOff[i] = libreria->GetBitmap(kBotones[i].imagenOff);
         for (int i = 0; i < NUM_BOTONES; ++i) {
             auto* b = new (std::nothrow) V_BotonGrafico;

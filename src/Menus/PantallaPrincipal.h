@@ -1,6 +1,6 @@
 // The main menu screen: single player, multiplayer, options, credits and exit, as text buttons or
 // as graphic buttons of its own library. Opening it ends any network game and forgets the
-// selected profile and the mission.
+// selected profile and the mission. When its library does not load, it takes the text look.
 #pragma once
 
 #include "Menus/PantallaMenu.h"
@@ -49,6 +49,8 @@ public:
 private:
     void Accion(int32_t boton);
     void LiberaPropio();
+    // Loads the library with every button's pictures; false (and no library) when it cannot.
+    bool CargaLibreria();
 };
 
 // True when DATA\FONTS\FONT.CFG asks for the graphic main menu (MENUPRINCIPALGRAFICO).

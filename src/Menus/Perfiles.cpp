@@ -5,12 +5,14 @@
 #include "Menus/SesionJuego.h"
 #include "Plataforma/FicherosDisco.h"
 #include "Plataforma/Rutas.h"
+#include "utils/EscrituraSegura.h"
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -40,14 +42,20 @@ int Perfiles::Load() {
     Free();
     siguienteId = 0;
     dificultad = 0;
-    LoadFichero();
+    const int r = LoadFichero();
+    // A file that is there but does not read is the player's: it is kept aside before the profiles
+    // that could be read (or the default one) are written in its place.
+    bool ilegible = r == 1 || (r == 2 && g_GestorFicheros && g_GestorFicheros->OpenDisco(kFichero));
+    if (ilegible) ConservaFicheroIlegible(kFichero);
+    NormalizaCabecera();
     // A damaged record only loses itself; the default profile is made when none could be read.
     if (perfiles.empty()) {
         const char* nombre = g_TablaCadenas ? g_TablaCadenas->GetCadenaNombre("DEFA") : "DEFA";
         auto p = std::make_unique<Perfil>();
-        p->Init(nombre, siguienteId);
+        p->Init(nombre, TomaSiguienteId());
         perfiles.push_back(std::move(p));
-        siguienteId++;
+        Save();
+    } else if (ilegible) {
         Save();
     }
     cargado = true;
@@ -56,26 +64,65 @@ int Perfiles::Load() {
 
 int Perfiles::LoadFichero() {
     std::vector<uint8_t> datos;
-    if (!g_GestorFicheros || g_GestorFicheros->LeeFicheroEntero(kFichero, datos) != 0) return 2;
+    if (!g_GestorFicheros) return 2;
+    // Far beyond any real profiles file: damaged, and not read whole into memory.
+    if (g_GestorFicheros->GetTamano(kFichero) > kTamanoMaximoFicheroJugador) return 1;
+    if (g_GestorFicheros->LeeFicheroEntero(kFichero, datos) != 0) return 2;
     LectorBytes r(datos);
     uint32_t magic = 0, n = 0;
     if (!r.LeeUint32(magic)) return 1;
     if (magic != kMagicPerfiles) return 2;
-    if (!r.LeeInt32(siguienteId) || !r.LeeInt32(dificultad) || !r.LeeUint32(n)) return 1;
-    if (n == 0) return 3;
+    int32_t siguiente = 0, dif = 0;
+    if (!r.LeeInt32(siguiente) || !r.LeeInt32(dif) || !r.LeeUint32(n)) return 1;
+    siguienteId = siguiente;
+    dificultad = dif;
+    if (n == 0) {
+        NormalizaCabecera();
+        return 3;
+    }
     int resultado = 0;
     for (uint32_t i = 0; i < n; i++) {
         auto p = std::make_unique<Perfil>();
         ResultadoLecturaPerfil l = p->Load(r);
-        if (l == kPerfilCortado) return 1; // no later record can be found
-        if (l == kPerfilInvalido) resultado = 1;
-        if (l == kPerfilLeido) {
-            // An identifier at or above siguienteId would be handed out again.
-            if (p->id >= siguienteId && p->id < INT32_MAX) siguienteId = p->id + 1;
-            perfiles.push_back(std::move(p));
+        if (l == kPerfilCortado) {
+            resultado = 1; // no later record can be found
+            break;
         }
+        if (l == kPerfilInvalido) resultado = 1;
+        if (l == kPerfilLeido) perfiles.push_back(std::move(p));
     }
+    NormalizaCabecera();
     return resultado;
+}
+
+void Perfiles::NormalizaCabecera() {
+    dificultad = std::clamp(dificultad, 0, kNumDificultades - 1);
+    // The next identifier lies past every profile's and can still be increased.
+    int32_t mayor = -1;
+    for (const auto& p : perfiles) mayor = std::max(mayor, p->id);
+    if (siguienteId > mayor && siguienteId >= 0 && siguienteId < INT32_MAX) return;
+    siguienteId = mayor < INT32_MAX - 1 ? mayor + 1 : MenorIdLibre();
+}
+
+int32_t Perfiles::MenorIdLibre() const {
+    std::vector<int32_t> ids;
+    for (const auto& p : perfiles)
+        if (p->id >= 0) ids.push_back(p->id);
+    std::sort(ids.begin(), ids.end());
+    int32_t libre = 0;
+    for (int32_t id : ids) {
+        if (id > libre) break;
+        if (id == libre) libre++;
+    }
+    return libre;
+}
+
+int32_t Perfiles::TomaSiguienteId() {
+    NormalizaCabecera();
+    // Below INT32_MAX after the check; at the top of the range the next check finds a free one.
+    int32_t id = siguienteId;
+    siguienteId = id + 1;
+    return id;
 }
 
 int Perfiles::Save() {
@@ -89,12 +136,16 @@ int Perfiles::Save() {
     AbreFicheroPerfiles abre = abre_ ? abre_ : AbrePorGestor;
     const std::string temporal = std::string(kFichero) + ".TMP";
     Fichero* f = abre(temporal.c_str(), 1);
-    if (!f) return 1;
+    if (!f) {
+        AvisaSinGrabar(kFichero);
+        return 1;
+    }
     bool ok = f->Write(w.Datos().data(), int32_t(w.Tamano())) == int32_t(w.Tamano());
     if (std::FILE* h = f->GetHandle()) ok = ok && std::fflush(h) == 0 && !std::ferror(h);
     CloseFichero(f);
     if (!ok || !PlataformaRenombra(RutaReal(temporal), RutaReal(kFichero))) {
         PlataformaBorraFichero(RutaReal(temporal));
+        AvisaSinGrabar(kFichero);
         return 1;
     }
     return 0;
@@ -107,9 +158,10 @@ void Perfiles::Free() {
 
 int32_t Perfiles::AddPerfil(const char* nombre) {
     auto p = std::make_unique<Perfil>();
-    p->Init(nombre, siguienteId);
-    int32_t id = siguienteId++;
+    int32_t id = TomaSiguienteId();
+    p->Init(nombre, id);
     perfiles.push_back(std::move(p));
+    NormalizaCabecera();
     Save();
     return id;
 }
@@ -121,9 +173,9 @@ void Perfiles::BorraPerfil(int32_t id) {
             break;
         }
     }
-    int32_t mayor = -1;
-    for (const auto& p : perfiles) mayor = p->id > mayor ? p->id : mayor;
-    siguienteId = mayor + 1;
+    // One more than the highest remaining identifier.
+    siguienteId = -1;
+    NormalizaCabecera();
     Save();
 }
 

@@ -20,7 +20,8 @@ class Perfiles {
 public:
     static constexpr const char* kFichero = "OUTPUT\\PERFILES.DAT";
 
-    // Reads the file; when it gives no profile, creates the default one and writes the file.
+    // Reads the file; when it gives no profile, creates the default one and writes the file. A file
+    // that is there but cannot be read whole is first kept aside as PERFILES.DAT.bad.
     int Load();
     // 0 read, 1 read error (the profiles read stay), 2 file missing or wrong magic, 3 no profiles.
     int LoadFichero();
@@ -56,6 +57,12 @@ public:
     int32_t dificultad = 0;
 
 private:
+    // Keeps the difficulty in its range and the next identifier past every profile's, below INT32_MAX.
+    void NormalizaCabecera();
+    int32_t MenorIdLibre() const;
+    // The identifier of a new profile; the next one moves on.
+    int32_t TomaSiguienteId();
+
     AbreFicheroPerfiles abre_ = nullptr;
 };
 

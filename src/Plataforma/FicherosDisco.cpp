@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,3 +37,19 @@ bool PlataformaRenombra(const std::string& origenReal, const std::string& destin
 }
 
 bool PlataformaBorraFichero(const std::string& rutaReal) { return ::unlink(rutaReal.c_str()) == 0 || errno == ENOENT; }
+
+bool PlataformaRenombraSinPisar(const std::string& origenReal, const std::string& destinoReal) {
+    // A hard link fails when the target exists, so no earlier file is ever replaced.
+    if (::link(origenReal.c_str(), destinoReal.c_str()) == 0) {
+        ::unlink(origenReal.c_str());
+        Sincroniza(Directorio(destinoReal), O_RDONLY | O_DIRECTORY);
+        return true;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // Folders without hard links: a plain rename after a look.
+    struct stat st {};
+    if (::lstat(destinoReal.c_str(), &st) == 0 || errno != ENOENT) return false;
+    if (std::rename(origenReal.c_str(), destinoReal.c_str()) != 0) return false;
+    Sincroniza(Directorio(destinoReal), O_RDONLY | O_DIRECTORY);
+    return true;
+}

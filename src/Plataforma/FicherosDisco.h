@@ -1,5 +1,5 @@
-// Whole-file operations on real paths (see PlataformaRutaReal): replacing a file in one step and
-// removing one.
+// Whole-file operations on real paths (see PlataformaRutaReal): replacing a file in one step, moving
+// one aside without replacing another, and removing one.
 #pragma once
 
 #include <string>
@@ -9,3 +9,5 @@
 bool PlataformaRenombra(const std::string& origenReal, const std::string& destinoReal);
 // Removes a file; true when it is gone afterwards.
 bool PlataformaBorraFichero(const std::string& rutaReal);
+// Renames a file only when the target does not exist yet; false when it does or on failure.
+bool PlataformaRenombraSinPisar(const std::string& origenReal, const std::string& destinoReal);

@@ -2,10 +2,12 @@
 #include "Plataforma/Rutas.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -27,7 +29,16 @@ std::string QuitaBarraFinal(std::string s) {
 
 std::string DirHome() {
     std::string h = Entorno("HOME");
-    return h.empty() ? std::string("/tmp") : h;
+    if (!h.empty()) return h;
+    // No HOME: the account's home folder, else a folder of this user's own, never a shared one.
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    return PlataformaDirPrivado("/tmp");
+}
+
+// A folder only this user can enter: created with mode 0700, or found so and owned by the user.
+bool EsDirPrivado(const std::string& ruta) {
+    struct stat st {};
+    return ::lstat(ruta.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
 std::string FicheroAjustes() {
@@ -113,6 +124,18 @@ std::string PlataformaDirectorioActual() {
     return QuitaBarraFinal(buf.data());
 }
 
+std::string PlataformaDirPrivado(const std::string& base) {
+    std::string ruta = base + "/kstv2-" + std::to_string(::getuid());
+    ::mkdir(ruta.c_str(), 0700);
+    if (EsDirPrivado(ruta)) return ruta;
+    // The name is taken by someone else's folder or file: a new one of a name nobody can guess.
+    std::string plantilla = base + "/kstv2-XXXXXX";
+    std::vector<char> buf(plantilla.begin(), plantilla.end());
+    buf.push_back(0);
+    if (::mkdtemp(buf.data()) && EsDirPrivado(buf.data())) return buf.data();
+    return std::string();
+}
+
 const std::string& PlataformaDirOutput() {
     if (!g_dirOutput.empty()) return g_dirOutput;
     AjustesRutas a = PlataformaLeeAjustesRutas();
@@ -120,7 +143,16 @@ const std::string& PlataformaDirOutput() {
         g_dirOutput = QuitaBarraFinal(a.dirOutput);
     } else {
         std::string xdg = Entorno("XDG_DATA_HOME");
-        if (xdg.empty()) xdg = DirHome() + "/.local/share";
+        if (xdg.empty()) {
+            std::string home = DirHome();
+            if (home.empty()) {
+                // Nowhere private to write: a folder that can never be made, so nothing is saved
+                // and the player is told so when the options are written.
+                std::fprintf(stderr, "kstv2: no HOME and no private folder: nothing will be saved\n");
+                home = "/dev/null";
+            }
+            xdg = home + "/.local/share";
+        }
         g_dirOutput = xdg + "/kstv2/OUTPUT";
     }
     PlataformaCreaDirectorios(g_dirOutput + "/CAPTURAS");

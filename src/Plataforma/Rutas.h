@@ -19,8 +19,14 @@ AjustesRutas PlataformaLeeAjustesRutas();
 std::string PlataformaDirectorioActual();
 
 // The folder that "OUTPUT\" stands for: the settings' DirOutput, else $XDG_DATA_HOME/kstv2/OUTPUT,
-// else ~/.local/share/kstv2/OUTPUT. Created, with its CAPTURAS subfolder, when missing.
+// else ~/.local/share/kstv2/OUTPUT. Created, with its CAPTURAS subfolder, when missing. Without
+// HOME, ~ is the account's home folder, else a private folder (PlataformaDirPrivado of /tmp).
+// When none can be made, a path below /dev/null, where nothing can be written.
 const std::string& PlataformaDirOutput();
+// A folder below base that only this user can enter (mode 0700, owned by the user):
+// base/kstv2-<uid>, or a new one of a random name when that name is taken by anything else. Empty
+// when none can be made.
+std::string PlataformaDirPrivado(const std::string& base);
 // Forgets the cached output folder (tests change the environment between cases).
 void PlataformaOlvidaDirOutput();
 

@@ -38,6 +38,8 @@ public:
     static constexpr int kMaxAccionesTecla = 20;
     static constexpr int kMaxTeclasBinding = 3;
     static constexpr int kMaxExcluidas = 10;
+    // The mapping the game ships, read when the player has no readable copy.
+    static constexpr const char* kFicheroDatos = "DATA\\INTERFAZ\\MAPEADOINPUT.MSB";
     // Neither copy of the mapping file exists.
     static constexpr int kErrorSinFichero = 1;
     // The mapping file is not structured text or has no MAPEADO_JVKEYS section.

@@ -14,13 +14,16 @@ int ConfigFuentes::Load(const char* ruta) {
     espacioIdeograficoBajo = 0;
     DocumentoMsb* doc = g_ParserMsb ? g_ParserMsb->LoadFichero(ruta, nullptr) : nullptr;
     if (doc) {
-        if (const NodoMsb* raiz = doc->GetRaiz()) {
-            idiomaOriental = raiz->GetBoolTag("IDIOMAORIENTAL", false);
-            espacioIdeograficoAlto = uint8_t(uint32_t(raiz->GetIntTag("ESPACIOIDEOGRAFICOHIGHT", 0)) & 0xFF);
-            espacioIdeograficoBajo = uint8_t(uint32_t(raiz->GetIntTag("ESPACIOIDEOGRAFICOLOW", 0)) & 0xFF);
-        }
+        LoadDocumento(doc->GetRaiz());
         g_ParserMsb->FreeDocumento(doc);
     }
     cargado = true;
     return 0;
+}
+
+void ConfigFuentes::LoadDocumento(const NodoMsb* raiz) {
+    if (!raiz) return;
+    idiomaOriental = raiz->GetBoolTag("IDIOMAORIENTAL", false);
+    espacioIdeograficoAlto = uint8_t(uint32_t(raiz->GetIntTag("ESPACIOIDEOGRAFICOHIGHT", 0)) & 0xFF);
+    espacioIdeograficoBajo = uint8_t(uint32_t(raiz->GetIntTag("ESPACIOIDEOGRAFICOLOW", 0)) & 0xFF);
 }

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 
+class NodoMsb;
+
 class ConfigFuentes {
 public:
     // Reads the file; 0 always (a missing file leaves every setting 0).
     int Load(const char* ruta = "DATA\\FONTS\\FONT.CFG");
+    // Takes the settings from the root of a parsed configuration document.
+    void LoadDocumento(const NodoMsb* raiz);
 
     bool cargado = false;
     bool idiomaOriental = false;

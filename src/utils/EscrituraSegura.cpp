@@ -4,13 +4,19 @@
 #include "Plataforma/FicherosDisco.h"
 #include "Plataforma/Rutas.h"
 #include "utils/GestorFicheros.h"
+#include "utils/MensajePantalla.h"
 
-#include <cstdint>
-#include <string>
+#include <cstdio>
 
-int GrabaFicheroDatos(const char* nombre, const void* datos, size_t tamano) {
-    if (!g_GestorFicheros || !nombre || tamano > size_t(INT32_MAX)) return 1;
-    std::string destino = g_GestorFicheros->GetRutaCompleta(nombre);
+namespace {
+
+bool g_avisadoSinGrabar = false;
+
+} // namespace
+
+int GrabaFicheroRuta(const char* ruta, const void* datos, size_t tamano) {
+    if (!ruta || tamano > size_t(INT32_MAX)) return 1;
+    std::string destino = ruta;
     std::string temporal = destino + ".TMP";
     FicheroDisco* f = GestorFicheros::OpenDisco(temporal.c_str(), 1);
     if (!f) return 1;
@@ -23,3 +29,39 @@ int GrabaFicheroDatos(const char* nombre, const void* datos, size_t tamano) {
     if (!ok) PlataformaBorraFichero(temporalReal);
     return ok ? 0 : 1;
 }
+
+int GrabaFicheroDatos(const char* nombre, const void* datos, size_t tamano) {
+    if (!g_GestorFicheros || !nombre) return 1;
+    return GrabaFicheroRuta(g_GestorFicheros->GetRutaCompleta(nombre).c_str(), datos, tamano);
+}
+
+std::string ConservaFicheroIlegible(const char* nombre) {
+    if (!g_GestorFicheros || !nombre) return std::string();
+    const std::string origen = PlataformaRutaReal(g_GestorFicheros->GetRutaCompleta(nombre));
+    for (int n = 1; n <= 999; n++) {
+        std::string copia = std::string(nombre) + ".bad";
+        if (n > 1) copia += std::to_string(n);
+        if (g_GestorFicheros->OpenDisco(copia.c_str())) continue;
+        // A folder that takes no new name takes none of the others either.
+        if (!PlataformaRenombraSinPisar(origen, PlataformaRutaReal(g_GestorFicheros->GetRutaCompleta(copia.c_str()))))
+            break;
+        std::fprintf(stderr, "kstv2: %s could not be read; it is kept as %s\n", nombre, copia.c_str());
+        MuestraAviso("%s could not be read; it is kept as %s", nombre, copia.c_str());
+        return copia;
+    }
+    std::fprintf(stderr, "kstv2: %s could not be read, nor kept aside\n", nombre);
+    MuestraAviso("%s could not be read, nor kept aside", nombre);
+    return std::string();
+}
+
+void AvisaSinGrabar(const char* nombre) {
+    if (g_avisadoSinGrabar) return;
+    g_avisadoSinGrabar = true;
+    const char* n = nombre ? nombre : "OUTPUT";
+    std::fprintf(stderr, "kstv2: cannot write %s: options and profiles will not be kept\n", n);
+    MuestraAviso("Cannot write %s: options and profiles will not be kept", n);
+}
+
+bool IsAvisadoSinGrabar() { return g_avisadoSinGrabar; }
+
+void OlvidaAvisoSinGrabar() { g_avisadoSinGrabar = false; }

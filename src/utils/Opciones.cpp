@@ -181,6 +181,9 @@ int Opciones::Init() {
     if (iniciado_) Free();
     SetDefaults();
     if (Load() == 1) {
+        // A file that is there but does not read is the player's: it is kept beside the new one.
+        if (g_GestorFicheros && g_GestorFicheros->OpenDisco(kFicheroOpciones))
+            ConservaFicheroIlegible(kFicheroOpciones);
         Save();
         Load();
     }
@@ -217,14 +220,18 @@ void Opciones::SetDefaults() {
 }
 
 int Opciones::Load() {
-    if (!g_ParserMsb) return 1;
+    if (!g_ParserMsb || !g_GestorFicheros) return 1;
+    // Far beyond any real options file: damaged, and not read whole into memory.
+    if (g_GestorFicheros->GetTamano(kFicheroOpciones) > kTamanoMaximoFicheroJugador) return 1;
     DocumentoMsb* doc = g_ParserMsb->LoadFichero(kFicheroOpciones, nullptr);
     if (!doc) return 1;
-    const NodoMsb* raiz = doc->GetRaiz();
-    if (!raiz) {
-        g_ParserMsb->FreeDocumento(doc);
-        return 1;
-    }
+    int r = LoadDocumento(doc->GetRaiz());
+    g_ParserMsb->FreeDocumento(doc);
+    return r;
+}
+
+int Opciones::LoadDocumento(const NodoMsb* raiz) {
+    if (!raiz) return 1;
     const NodoMsb* infored = raiz->FindTag("INFORED");
     const NodoMsb* secciones[5] = {raiz->FindTag("QUARN"), infored ? infored->FindTag("VOLCADO") : nullptr,
                                    infored ? infored->FindTag("DEBUG") : nullptr, raiz->FindTag("SONIDOS"), raiz};
@@ -297,7 +304,6 @@ int Opciones::Load() {
             posiciones.push_back(p);
         }
     }
-    g_ParserMsb->FreeDocumento(doc);
     return 0;
 }
 
@@ -380,7 +386,9 @@ int Opciones::Save() {
     if (!g_GestorFicheros) return 1;
     std::string texto = Texto();
     g_GestorFicheros->SetAtributos(kFicheroOpciones);
-    return GrabaFicheroDatos(kFicheroOpciones, texto.data(), texto.size());
+    if (GrabaFicheroDatos(kFicheroOpciones, texto.data(), texto.size()) == 0) return 0;
+    AvisaSinGrabar(kFicheroOpciones);
+    return 1;
 }
 
 void Opciones::SetModoVideo(int32_t indice) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class NodoMsb;
 class Visor;
 
 constexpr const char* kFicheroOpciones = "OUTPUT\\KSTV2.CFG";
@@ -43,14 +44,18 @@ public:
     Opciones(const Opciones&) = delete;
     Opciones& operator=(const Opciones&) = delete;
 
-    // Defaults, then the file; a missing or unreadable file is written with the defaults. 0.
+    // Defaults, then the file; a missing or unreadable file is written with the defaults (an
+    // unreadable one is first kept aside as KSTV2.CFG.bad). 0.
     int Init();
     // Saves when changed and forgets the lists.
     void Free();
     void SetDefaults();
-    // 1 when the file cannot be read as a document.
+    // 1 when the file cannot be read as a document or is too large to be one.
     int Load();
-    // Writes the whole file through a temporary file; 0 when it was written.
+    // Reads the settings from the root of a parsed options document; 1 without one.
+    int LoadDocumento(const NodoMsb* raiz);
+    // Writes the whole file through a temporary file; 0 when it was written. A failure is told to
+    // the player once per run.
     int Save();
     // The file's text as Save writes it.
     std::string Texto() const;

@@ -1,12 +1,19 @@
 // Image readers over fixtures of every variant, the BMP writer and the screenshot name search.
 #include "LibreriaGrafica/FixturasImagen.h"
 #include "LibreriaGrafica/ImagenesFichero.h"
+#include "LibreriaGrafica/LimitesImagen.h"
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -277,4 +284,67 @@ TEST(ImagenesFichero, NombreDeCapturaEsElPrimeroLibre) {
     }
     EXPECT_EQ(BuscaNombreCaptura("", ExisteCaptura, nombre, sizeof nombre), 5);
     EXPECT_STREQ(nombre, "CP000005.BMP");
+}
+
+TEST(ImagenesFichero, GrabaBMPConElDiscoLlenoNoDejaNadaBajoElNombre) {
+    DirTemporal dir;
+    const std::string ruta = dir / "CP000001.BMP";
+    std::vector<uint16_t> px(640 * 480, 0x1234);
+    // A child whose files may not grow past 4 KB stands for a full disk.
+    pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limite{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limite);
+        _exit(GrabaBMP(ruta.c_str(), px.data(), nullptr, 640, 480, 16, 0) == 0 ? 0 : 1);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "the write is reported as failed";
+    EXPECT_FALSE(std::filesystem::exists(ruta));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Ruta())) << "no temporary file is left";
+    // With room, the same picture is written whole.
+    ASSERT_EQ(GrabaBMP(ruta.c_str(), px.data(), nullptr, 640, 480, 16, 0), 1);
+    EXPECT_EQ(std::filesystem::file_size(ruta), 56u + 640u * 3u * 480u);
+}
+
+TEST(ImagenesFichero, CabecerasQuePidenDemasiadosPixelesSeRechazan) {
+    // Headers of 2^26 pixels pass; one more row or column is refused before anything is allocated.
+    struct Caso {
+        const char* que;
+        int32_t ancho, alto;
+        int esperado;
+    };
+    const Caso casos[] = {{"at the limit", 8192, 8192, 1}, {"one row more", 8192, 8193, 0}, {"huge", 65535, 65535, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(ImagenDemasiadoGrande(c.ancho, c.alto), c.esperado == 0);
+        // A PCX header alone: the size is answered only when accepted.
+        Bytes pcx(128 + 16, 0);
+        pcx[0] = 10, pcx[1] = 5, pcx[2] = 1, pcx[3] = 8, pcx[65] = 1;
+        pcx[8] = uint8_t((c.ancho - 1) & 0xFF), pcx[9] = uint8_t((c.ancho - 1) >> 8);
+        pcx[10] = uint8_t((c.alto - 1) & 0xFF), pcx[11] = uint8_t((c.alto - 1) >> 8);
+        int32_t w = 0, h = 0, b = 0;
+        GEDestinoImagen d;
+        d.ancho = &w;
+        d.alto = &h;
+        d.bits = &b;
+        EXPECT_EQ(LeePCXMemoria(pcx.data(), pcx.size(), d), c.esperado);
+        if (c.esperado) {
+            EXPECT_EQ(int64_t(w) * h, int64_t(c.ancho) * c.alto);
+        }
+        // A BMP header of the same size, 24 bits.
+        Bytes bmp(54, 0);
+        auto pon32 = [&](size_t o, uint32_t v) {
+            for (int i = 0; i < 4; i++) bmp[o + size_t(i)] = uint8_t(v >> (8 * i));
+        };
+        bmp[0] = 'B', bmp[1] = 'M';
+        pon32(10, 54), pon32(14, 40), pon32(18, uint32_t(c.ancho)), pon32(22, uint32_t(c.alto));
+        bmp[26] = 1, bmp[28] = 24;
+        w = h = 0;
+        EXPECT_EQ(LeeBMPMemoria(bmp.data(), bmp.size(), d), c.esperado);
+        EXPECT_EQ(w, c.esperado ? c.ancho : 0);
+    }
 }

@@ -123,20 +123,27 @@ TEST(Arranque, OpcionesSeCreanYSeConservan) {
 TEST(Arranque, FicherosDeDatosQueFaltan) {
     struct Caso {
         const char* fichero;
-        const char* mensaje; // empty: start-up goes on
+        const char* mensaje;   // empty: start-up goes on
+        const char* contenido; // null: the file is removed
     };
     const Caso casos[] = {
-        {"DATA/STR/GLOBAL.STR", "start-up failed at string table (DATA\\STR\\GLOBAL.STR)"},
-        {"DATA/INTERFAZ/MAPEADOINPUT.MSB", "start-up failed at application manager"},
-        {"DATA/VAR.DAT", ""},
-        {"DATA/PARGLOBAL.DAT", ""},
-        {"DATA/FONTS/FONT.CFG", ""},
+        {"DATA/STR/GLOBAL.STR", "start-up failed at string table (DATA\\STR\\GLOBAL.STR)", nullptr},
+        {"DATA/INTERFAZ/MAPEADOINPUT.MSB", "start-up failed at application manager (DATA\\INTERFAZ\\MAPEADOINPUT.MSB)",
+         nullptr},
+        {"DATA/INTERFAZ/MAPEADOINPUT.MSB", "start-up failed at application manager (DATA\\INTERFAZ\\MAPEADOINPUT.MSB)",
+         "] roto ["},
+        {"DATA/VAR.DAT", "", nullptr},
+        {"DATA/PARGLOBAL.DAT", "", nullptr},
+        {"DATA/FONTS/FONT.CFG", "", nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.fichero);
         DirTemporal dir;
         ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
-        std::filesystem::remove(dir / c.fichero);
+        if (c.contenido)
+            ASSERT_TRUE(EscribeFichero(dir / c.fichero, c.contenido));
+        else
+            std::filesystem::remove(dir / c.fichero);
         ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0);
         if (*c.mensaje) {
             EXPECT_NE(r.codigo, 0);

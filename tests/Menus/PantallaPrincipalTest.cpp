@@ -101,18 +101,6 @@ TEST_F(PantallaPrincipalTest, AspectoGraficoColocaCincoBotonesConSusImagenes) {
     EXPECT_EQ(Enfocada(), p.botonesGraficos[0]);
 }
 
-TEST_F(PantallaPrincipalTest, SinLibreriaElAspectoGraficoNoTieneBotones) {
-    Instala(true, false);
-    PantallaPrincipal& p = AbreMenu();
-    EXPECT_TRUE(p.grafico);
-    EXPECT_TRUE(p.hijas.IsVacia());
-    EXPECT_EQ(Enfocada(), nullptr);
-    // The keys find nothing to move to, and nothing breaks.
-    EXPECT_TRUE(p.OnKey(CONTEXTO_MENU_PRINCIPAL, Tecla(40)));
-    EXPECT_TRUE(p.OnKey(CONTEXTO_MENU_PRINCIPAL, Tecla(13)));
-    EXPECT_EQ(estado_->GetPantallaActual(), &p);
-}
-
 TEST_F(PantallaPrincipalTest, AspectoTextoCentraLosBotonesEnElDiseno) {
     Instala(false, false);
     PantallaPrincipal& p = AbreMenu();
@@ -261,4 +249,35 @@ TEST_F(PantallaPrincipalTest, ActivacionesEligenPantallaUnaVez) {
     estado_->SetVentana(nullptr);
     EXPECT_EQ(estado_->gestor->GetRaiz(), nullptr);
     EXPECT_EQ(estado_->GetPantallaActual(), nullptr);
+}
+
+// Enter on exit leaves the quit request set for the rest of the run: kept last in the file.
+TEST_F(PantallaPrincipalTest, SinLibreriaTomaElAspectoTextoYSeSaleConArribaEnter) {
+    struct Caso {
+        const char* que;
+        std::string bytes; // empty: no file
+    };
+    const Caso casos[] = {{"missing", ""}, {"garbled", std::string(300, '\x7f')}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Instala(true, false);
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(EscribeFicheroDatos(dir_ / "DATA/MENUS/PRINCIPAL.GRL", c.bytes.data(), c.bytes.size()));
+        }
+        testing::internal::CaptureStderr();
+        PantallaPrincipal& p = AbreMenu();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("DATA\\MENUS\\PRINCIPAL.GRL"), std::string::npos) << err;
+        EXPECT_FALSE(p.grafico);
+        for (int i = 0; i < PantallaPrincipal::NUM_BOTONES; ++i) EXPECT_NE(p.botonesTexto[i], nullptr) << i;
+        EXPECT_EQ(Enfocada(), p.botonesTexto[PantallaPrincipal::BOTON_UN_JUGADOR]);
+        EXPECT_TRUE(p.OnKey(CONTEXTO_MENU_PRINCIPAL, Tecla(38)));
+        EXPECT_EQ(Enfocada(), p.botonesTexto[PantallaPrincipal::BOTON_SALIR]);
+        delete estado_;
+        estado_ = nullptr;
+    }
+    PantallaPrincipal& p = AbreMenu();
+    p.OnKey(CONTEXTO_MENU_PRINCIPAL, Tecla(38));
+    EXPECT_TRUE(p.OnKey(CONTEXTO_MENU_PRINCIPAL, Tecla(13)));
+    EXPECT_TRUE(IsSalirPedido());
 }

@@ -5,6 +5,8 @@
 #include "comun/FicheroMemoria.h"
 #include "utils/LectorBytes.h"
 
+#include <filesystem>
+
 namespace {
 
 class PerfilesTest : public EntornoMenus {
@@ -30,10 +32,10 @@ protected:
 // A profiles file made by hand: header and records.
 struct FicheroPerfilesManual {
     EscritorBytes w;
-    explicit FicheroPerfilesManual(int32_t siguiente, uint32_t n) {
+    explicit FicheroPerfilesManual(int32_t siguiente, uint32_t n, int32_t dificultad = 1) {
         w.EscribeUint32(kMagicPerfiles);
         w.EscribeInt32(siguiente);
-        w.EscribeInt32(1);
+        w.EscribeInt32(dificultad);
         w.EscribeUint32(n);
     }
     void Texto(const std::string& s) {
@@ -212,8 +214,11 @@ TEST_F(PerfilesTest, UnRegistroDanadoEnMedioNoPierdeLosDemas) {
     f.Perfil(1, "danado", 0x7FFFFF00); // a name that reads back empty
     f.Perfil(2, "tercero", 10);
     ASSERT_TRUE(EscribeFichero(RutaPerfiles(), std::string(f.w.Datos().begin(), f.w.Datos().end())));
+    const std::string original = LeeFichero(RutaPerfiles());
     ASSERT_EQ(g_Perfiles->Load(), 0);
-    EXPECT_EQ(g_Perfiles->LoadFichero(), 1) << "the damage is still reported";
+    // The damaged file is kept aside; the one in its place holds what could be read.
+    EXPECT_EQ(LeeFichero(RutaPerfiles() + ".bad"), original);
+    EXPECT_EQ(g_Perfiles->LoadFichero(), 0);
     g_Perfiles->Load();
     ASSERT_EQ(g_Perfiles->GetNumPerfiles(), 2);
     EXPECT_EQ(g_Perfiles->GetPerfil(0)->nombre, "primero");
@@ -332,4 +337,79 @@ TEST_F(PerfilesTest, UnEscritorQueFallaDejaElFicheroAnterior) {
     Reinicia();
     EXPECT_EQ(g_Perfiles->GetNumPerfiles(), 2);
     EXPECT_EQ(g_Perfiles->FindPerfil("perdido"), -1);
+}
+
+TEST_F(PerfilesTest, FicheroIlegibleSeConservaSinPisarCopiasAnteriores) {
+    // Another program's file, then one cut inside its header: each is kept under a new name and the
+    // default profile takes their place.
+    const std::string ajeno = "XXXX ficheros de otro programa";
+    const std::string cortado = std::string("\x30\x52\x45\x50\x01", 5);
+    ASSERT_TRUE(EscribeFichero(RutaPerfiles(), ajeno));
+    testing::internal::CaptureStderr();
+    g_Perfiles->Load();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("OUTPUT\\PERFILES.DAT.bad"), std::string::npos) << err;
+    ASSERT_TRUE(EscribeFichero(RutaPerfiles(), cortado));
+    Reinicia();
+    EXPECT_EQ(LeeFichero(RutaPerfiles() + ".bad"), ajeno);
+    EXPECT_EQ(LeeFichero(RutaPerfiles() + ".bad2"), cortado);
+    ASSERT_EQ(g_Perfiles->GetNumPerfiles(), 1);
+    EXPECT_EQ(g_Perfiles->GetPerfil(0)->nombre, "DEFA");
+    // A good file is not moved.
+    Reinicia();
+    EXPECT_FALSE(std::filesystem::exists(RutaPerfiles() + ".bad3"));
+    // A missing file is simply created.
+    std::filesystem::remove(RutaPerfiles());
+    Reinicia();
+    EXPECT_FALSE(std::filesystem::exists(RutaPerfiles() + ".bad3"));
+    EXPECT_TRUE(std::filesystem::exists(RutaPerfiles()));
+}
+
+TEST_F(PerfilesTest, CabeceraFueraDeRangoSeCorrige) {
+    struct Caso {
+        int32_t siguiente, dificultad;
+        int32_t dificultadLeida;
+    };
+    // Records with identifiers 3 and 7: the next identifier goes past 7 unless already beyond.
+    const Caso casos[] = {
+        {INT32_MAX, 1, 1}, {-1, 2, 2}, {INT32_MIN, -5, 0}, {0, 9, 2}, {5, 0, 0}, {20, 1, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.siguiente);
+        FicheroPerfilesManual f(c.siguiente, 2, c.dificultad);
+        f.Perfil(3, "tres", 4);
+        f.Perfil(7, "siete", 4);
+        ASSERT_TRUE(EscribeFichero(RutaPerfiles(), std::string(f.w.Datos().begin(), f.w.Datos().end())));
+        // Two starts, a new profile in each: every profile stays, each with its own identifier.
+        Reinicia();
+        EXPECT_EQ(g_Perfiles->dificultad, c.dificultadLeida);
+        int32_t a = g_Perfiles->AddPerfil("nuevo1");
+        Reinicia();
+        int32_t b = g_Perfiles->AddPerfil("nuevo2");
+        Reinicia();
+        ASSERT_EQ(g_Perfiles->GetNumPerfiles(), 4);
+        const int32_t esperado = c.siguiente > 7 && c.siguiente < INT32_MAX ? c.siguiente : 8;
+        EXPECT_EQ(a, esperado);
+        EXPECT_EQ(b, esperado + 1);
+        EXPECT_EQ(g_Perfiles->FindPerfil("nuevo1"), a);
+        EXPECT_EQ(g_Perfiles->FindPerfil("nuevo2"), b);
+        EXPECT_EQ(g_Perfiles->FindPerfil("tres"), 3);
+        EXPECT_GT(g_Perfiles->siguienteId, b);
+    }
+}
+
+TEST_F(PerfilesTest, IdentificadoresEnElTopeDelRangoNoSeDesbordan) {
+    // A record that already holds INT32_MAX: new profiles take free identifiers, never -1 or a used one.
+    FicheroPerfilesManual f(INT32_MAX, 2);
+    f.Perfil(0, "cero", 4);
+    f.Perfil(INT32_MAX, "tope", 4);
+    ASSERT_TRUE(EscribeFichero(RutaPerfiles(), std::string(f.w.Datos().begin(), f.w.Datos().end())));
+    Reinicia();
+    EXPECT_EQ(g_Perfiles->AddPerfil("a"), 1);
+    EXPECT_EQ(g_Perfiles->AddPerfil("b"), 2);
+    g_Perfiles->BorraPerfil(0);
+    EXPECT_EQ(g_Perfiles->AddPerfil("c"), 0);
+    Reinicia();
+    EXPECT_EQ(g_Perfiles->GetNumPerfiles(), 4);
+    EXPECT_EQ(g_Perfiles->FindPerfil("tope"), INT32_MAX);
 }

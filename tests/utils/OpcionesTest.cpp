@@ -3,6 +3,7 @@
 #include "MsbPrueba.h"
 
 #include "Juego/SupraInterfaz/Visor.h"
+#include "utils/EscrituraSegura.h"
 #include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
 
@@ -271,6 +272,49 @@ TEST_F(OpcionesTest, FicheroIlegibleSeReescribeConDefectos) {
     EXPECT_NE(Fichero().find(".NIVEL 2\r\n"), std::string::npos);
 }
 
+TEST_F(OpcionesTest, FicheroIlegibleSeConservaAntesDeReescribirse) {
+    Opciones buenas;
+    ASSERT_EQ(buenas.Init(), 0);
+    const std::string completo = buenas.Texto();
+    buenas.Free();
+    struct Caso {
+        const char* que;
+        std::string bytes;
+        const char* copia;
+    };
+    // Each damaged file goes to its own copy; earlier copies are never replaced.
+    const Caso casos[] = {
+        {"cut short", completo.substr(0, completo.size() / 2), "OUTPUT/KSTV2.CFG.bad"},
+        {"garbage", std::string("] \x01\xff basura [", 13), "OUTPUT/KSTV2.CFG.bad2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        EscribeOpciones(c.bytes);
+        testing::internal::CaptureStderr();
+        Opciones o;
+        ASSERT_EQ(o.Init(), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("KSTV2.CFG.bad"), std::string::npos) << err;
+        EXPECT_EQ(LeeFichero(dir / c.copia), c.bytes);
+        EXPECT_EQ(Fichero(), completo) << "the defaults take its place";
+    }
+    // A readable file stays where it is.
+    Opciones o;
+    ASSERT_EQ(o.Init(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "OUTPUT/KSTV2.CFG.bad3"));
+}
+
+TEST_F(OpcionesTest, FicheroEnormeSeTrataComoDanado) {
+    // A sparse file past the limit: taken as damaged without being read into memory.
+    EscribeOpciones("[ .NIVEL 0 ]\r\n");
+    std::filesystem::resize_file(dir / "OUTPUT/KSTV2.CFG", uintmax_t(kTamanoMaximoFicheroJugador) + 1);
+    Opciones o;
+    ASSERT_EQ(o.Init(), 0);
+    EXPECT_EQ(o.nivel, 2);
+    EXPECT_EQ(std::filesystem::file_size(dir / "OUTPUT/KSTV2.CFG.bad"), uintmax_t(kTamanoMaximoFicheroJugador) + 1);
+    EXPECT_LT(Fichero().size(), 100000u);
+}
+
 TEST_F(OpcionesTest, EscrituraFallidaNoPierdeElFichero) {
     Opciones o;
     ASSERT_EQ(o.Init(), 0);
@@ -279,9 +323,19 @@ TEST_F(OpcionesTest, EscrituraFallidaNoPierdeElFichero) {
     std::string antes = Fichero();
     // A folder where the temporary file goes: the write cannot happen.
     std::filesystem::create_directories(dir / "OUTPUT/KSTV2.CFG.TMP");
+    OlvidaAvisoSinGrabar();
+    testing::internal::CaptureStderr();
     o.SetCalidad(2);
     EXPECT_NE(o.Save(), 0);
+    EXPECT_NE(o.Save(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Fichero(), antes);
+    // The player hears of it once, not at every save.
+    const size_t primero = err.find("will not be kept");
+    EXPECT_NE(primero, std::string::npos) << err;
+    EXPECT_EQ(err.find("will not be kept", primero + 1), std::string::npos) << err;
+    EXPECT_TRUE(IsAvisadoSinGrabar());
+    OlvidaAvisoSinGrabar();
     std::filesystem::remove(dir / "OUTPUT/KSTV2.CFG.TMP");
     EXPECT_EQ(o.Save(), 0);
     EXPECT_NE(Fichero(), antes);
