@@ -25,6 +25,7 @@
 #include <cstring>
 #include <iterator>
 #include <span>
+#include <type_traits>
 
 namespace {
 
@@ -112,7 +113,10 @@ template <class Base> void RegistroClases<Base>::Destruye(Base* objeto) {
     if (!objeto) return;
     // The block starts at the most derived object, which the destructor is about to end.
     void* bloque = dynamic_cast<void*>(objeto);
-    objeto->~Base();
+    if constexpr (std::has_virtual_destructor_v<Base>)
+        objeto->~Base();
+    else
+        objeto->Base::~Base();
     FreeMemoria(bloque);
 }
 
