@@ -190,3 +190,23 @@ TEST(RefSeguraConValor, AsignaCambiaDeAnilloYCopiaElValor) {
     EXPECT_TRUE(Vacia(copia.ref));
     EXPECT_EQ(copia.valor, 9u);
 }
+
+TEST(Referenciable, TokenDeComoMucho31Caracteres) {
+    struct Caso {
+        const char* token;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"SOLDADO_1", "SOLDADO_1"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.esperado);
+        Objetivo o;
+        o.SetNombreToken("UN_NOMBRE_ANTERIOR_MAS_LARGO");
+        o.SetNombreToken(c.token);
+        EXPECT_STREQ(o.GetNombreToken(), c.esperado);
+    }
+}
