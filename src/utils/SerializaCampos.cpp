@@ -89,7 +89,7 @@ int SerializaRefSegura(int grabar, RefSegura& ref, StreamGrabacion* s, int (*ser
     T* objetivo = grabar ? static_cast<T*>(ref.objetivo) : nullptr;
     if (serializa(grabar, objetivo, s)) return 1;
     if (!grabar) {
-        RefSegura::Unlink(&ref);
+        RefSegura::Reset(&ref);
         if (objetivo) RefSegura::Link(&ref, objetivo, objetivo->GetAncla());
     }
     return 0;

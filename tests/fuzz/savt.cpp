@@ -112,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         RefSegura rb, rd;
         SerializaRefSeguraBicho(0, rb, s);
         SerializaRefSeguraDueno(0, rd, s);
-        RefSegura::Unlink(&rb);
-        RefSegura::Unlink(&rd);
+        RefSegura::Reset(&rb);
+        RefSegura::Reset(&rd);
         PosMundo pos;
         SerializaPosMundo(0, pos, s);
         Poligono2D poligono;

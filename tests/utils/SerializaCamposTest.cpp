@@ -317,8 +317,8 @@ TEST_F(SerializaCamposMundo, RegistroCompletoIdaVueltaYBytesIguales) {
     RefSegura::ClearAll(bichoA.GetAncla());
     EXPECT_EQ(b.refBicho.objetivo, nullptr);
     EXPECT_EQ(a.refBicho.objetivo, nullptr);
-    RefSegura::Unlink(&a.refDueno);
-    RefSegura::Unlink(&b.refDueno);
+    RefSegura::Reset(&a.refDueno);
+    RefSegura::Reset(&b.refDueno);
 }
 
 TEST_F(SerializaCamposMundo, ReferenciasNulasIdaYVuelta) {

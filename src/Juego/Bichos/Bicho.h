@@ -1,25 +1,12 @@
-// Stand-in for the character until the entities are built: its token name and the anchor of the
-// safe references to it.
+// Stand-in for the character until the entities are built: a named object that safe references
+// may point at.
 #pragma once
 
-#include "Juego/Bichos/RefSegura.h"
+#include "Juego/Bichos/Referenciable.h"
 
-#include <cstring>
-
-class Bicho {
+class Bicho : public Referenciable {
 public:
-    explicit Bicho(const char* nombreToken = "") {
-        if (nombreToken) std::memcpy(nombreToken_, nombreToken, strnlen(nombreToken, sizeof nombreToken_ - 1));
-        RefSegura::InitAncla(&ancla_);
-    }
-    ~Bicho() { RefSegura::ClearAll(&ancla_); }
-    Bicho(const Bicho&) = delete;
-    Bicho& operator=(const Bicho&) = delete;
+    explicit Bicho(const char* nombreToken = "") { SetNombreToken(nombreToken); }
 
-    const char* GetNombreToken() const { return nombreToken_; }
-    RefSegura* GetAncla() { return &ancla_; }
-
-private:
-    char nombreToken_[32] = {};
-    RefSegura ancla_;
+    void NotifyEvento(int32_t, intptr_t) override {}
 };

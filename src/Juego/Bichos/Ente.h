@@ -1,13 +1,16 @@
-// Stand-in for the creature support's entity (ente) until the entities are built: its name.
+// Stand-in for the creature support's entity (ente) until the entities are built: a named object
+// that safe references may point at, its name being its token.
 #pragma once
 
-#include <string>
+#include "Juego/Bichos/Referenciable.h"
 
-class Ente {
+class Ente : public Referenciable {
 public:
-    explicit Ente(const char* nombre = "") : nombre_(nombre ? nombre : "") {}
-    const char* GetNombre() const { return nombre_.c_str(); }
+    explicit Ente(const char* nombre = "") { SetNombreToken(nombre); }
 
-private:
-    std::string nombre_;
+    void NotifyEvento(int32_t, intptr_t) override {}
+    const char* GetNombre() const { return GetNombreToken(); }
 };
+
+// Stand-in for the patrol ente.
+class EntePatrulla : public Ente {};

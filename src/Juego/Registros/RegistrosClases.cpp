@@ -1,4 +1,175 @@
-// Stand-in for the class registries.
+// The seventeen class registries: their tables, generated from the name lists, and the one
+// template that walks them.
 #include "Juego/Registros/RegistrosClases.h"
 
-void InitRegistrosClases() {}
+#include "Juego/Acciones/Accion.h"
+#include "Juego/AccionesScript/AccionScript.h"
+#include "Juego/AccionesUsuario/AccionUsuario.h"
+#include "Juego/Animacion/Animadores.h"
+#include "Juego/Animacion/FiltroModelo3d.h"
+#include "Juego/Bichos/Ente.h"
+#include "Juego/Comportamientos/ComporesProvisionales.h"
+#include "Juego/Mision/Condicion.h"
+#include "Juego/Mision/Operacion.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/ObjetosMundo/AnimadorEscenario.h"
+#include "Juego/Registros/ListasClases.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Volumenes/Area.h"
+#include "Juego/Volumenes/Esfera.h"
+#include "Juego/Volumenes/VolColision.h"
+#include "utils/Memoria.h"
+#include "utils/SerializaCampos.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cstring>
+#include <iterator>
+#include <span>
+#include <type_traits>
+
+namespace {
+
+// Every factory makes one cleared object of exactly its class through the program's allocator.
+template <class Base, class Clase> Base* Fabrica() { return CreaObjeto<Clase>(); }
+
+// The table of each family, reached by its base.
+template <class Base> std::span<EntradaRegistro<Base>> Tabla();
+
+#define KSTV_ENTRADA(Clase, M) {#Clase, &Fabrica<BaseTabla, Clase>, nullptr},
+#define KSTV_ENTRADA_N(Clase, Nombre, M) {#Nombre, &Fabrica<BaseTabla, Clase>, nullptr},
+#define KSTV_TABLA(Base, LISTA)                                                                                        \
+    namespace tabla_##Base {                                                                                           \
+        using BaseTabla = Base;                                                                                        \
+        EntradaRegistro<Base> entradas[] = {LISTA(KSTV_ENTRADA, KSTV_ENTRADA_N)};                                      \
+    }                                                                                                                  \
+    template <> std::span<EntradaRegistro<Base>> Tabla<Base>() { return tabla_##Base::entradas; }
+
+KSTV_TABLA(Operacion, KSTV_CLASES_OPER)
+KSTV_TABLA(Condicion, KSTV_CLASES_COND)
+KSTV_TABLA(Esfera, KSTV_CLASES_VOLUMENES)
+KSTV_TABLA(VolColision, KSTV_CLASES_FORMAS)
+KSTV_TABLA(Vista, KSTV_CLASES_VISTA_TRIANGULAR)
+KSTV_TABLA(Olfato, KSTV_CLASES_OLFATO)
+KSTV_TABLA(Oido, KSTV_CLASES_OIDO)
+KSTV_TABLA(Motor, KSTV_CLASES_MOTORES)
+KSTV_TABLA(FiltroModelo3d, KSTV_CLASES_MODELOS3D)
+KSTV_TABLA(Ente, KSTV_CLASES_ENTES)
+KSTV_TABLA(Compor, KSTV_CLASES_COMPOR)
+KSTV_TABLA(Area, KSTV_CLASES_AREAS)
+KSTV_TABLA(Animador, KSTV_CLASES_ANIMADORES)
+KSTV_TABLA(Accion, KSTV_CLASES_ACCIONES)
+KSTV_TABLA(AccionScript, KSTV_CLASES_AS)
+KSTV_TABLA(AccionUsuario, KSTV_CLASES_AU)
+KSTV_TABLA(AnimadorEscenario, KSTV_CLASES_CHUMINADAS)
+
+#undef KSTV_TABLA
+#undef KSTV_ENTRADA
+#undef KSTV_ENTRADA_N
+
+// The longest saved class name, with its terminator.
+constexpr int32_t kTamanoNombreClase = 256;
+
+} // namespace
+
+template <class Base> EntradaRegistro<Base>* RegistroClases<Base>::FindEntrada(const char* nombre) {
+    if (!nombre) return nullptr;
+    for (EntradaRegistro<Base>& e : Tabla<Base>())
+        if (std::strcmp(e.nombre, nombre) == 0) return &e;
+    return nullptr;
+}
+
+template <class Base> Base* RegistroClases<Base>::Create(const char* nombre) {
+    EntradaRegistro<Base>* e = FindEntrada(nombre);
+    if (!e) return nullptr;
+    Base* objeto = e->fabrica();
+    if (objeto) e->identidad = &typeid(*objeto);
+    return objeto;
+}
+
+template <class Base> const char* RegistroClases<Base>::GetNombre(uint32_t indice) {
+    return indice < GetNumClases() ? Tabla<Base>()[indice].nombre : nullptr;
+}
+
+template <class Base> const char* RegistroClases<Base>::GetNombreDe(const Base* objeto) {
+    if (!objeto) return nullptr;
+    const std::type_info& tipo = typeid(*objeto);
+    for (const EntradaRegistro<Base>& e : Tabla<Base>())
+        if (e.identidad && *e.identidad == tipo) return e.nombre;
+    return nullptr;
+}
+
+template <class Base> uint32_t RegistroClases<Base>::GetNumClases() { return uint32_t(Tabla<Base>().size()); }
+
+template <class Base> void RegistroClases<Base>::InitIdentidades() {
+    for (EntradaRegistro<Base>& e : Tabla<Base>()) {
+        Base* muestra = e.fabrica();
+        if (!muestra) continue;
+        e.identidad = &typeid(*muestra);
+        Destruye(muestra);
+    }
+}
+
+template <class Base> void RegistroClases<Base>::Destruye(Base* objeto) {
+    if (!objeto) return;
+    // The block starts at the most derived object, which the destructor is about to end.
+    void* bloque = dynamic_cast<void*>(objeto);
+    if constexpr (std::has_virtual_destructor_v<Base>)
+        objeto->~Base();
+    else
+        objeto->Base::~Base();
+    FreeMemoria(bloque);
+}
+
+template <class Base> int RegistroClases<Base>::SerializaClase(int grabar, Base*& objeto, StreamGrabacion* s) {
+    if (!s) return 1;
+    char nombre[kTamanoNombreClase] = {};
+    if (grabar) {
+        const char* n = GetNombreDe(objeto);
+        if (n) std::strncpy(nombre, n, sizeof nombre - 1);
+        return SerializaCadena(1, nombre, sizeof nombre, s);
+    }
+    objeto = nullptr;
+    if (SerializaCadena(0, nombre, sizeof nombre, s)) return 1;
+    if (!nombre[0]) return 0;
+    objeto = Create(nombre);
+    if (objeto) return 0;
+    s->MarcaError("saved class name not registered");
+    return 1;
+}
+
+template class RegistroClases<Operacion>;
+template class RegistroClases<Condicion>;
+template class RegistroClases<Esfera>;
+template class RegistroClases<VolColision>;
+template class RegistroClases<Vista>;
+template class RegistroClases<Olfato>;
+template class RegistroClases<Oido>;
+template class RegistroClases<Motor>;
+template class RegistroClases<FiltroModelo3d>;
+template class RegistroClases<Ente>;
+template class RegistroClases<Compor>;
+template class RegistroClases<Area>;
+template class RegistroClases<Animador>;
+template class RegistroClases<Accion>;
+template class RegistroClases<AccionScript>;
+template class RegistroClases<AccionUsuario>;
+template class RegistroClases<AnimadorEscenario>;
+
+void InitRegistrosClases() {
+    RegistroAU::InitIdentidades();
+    RegistroAS::InitIdentidades();
+    RegistroAcciones::InitIdentidades();
+    RegistroAnimadores::InitIdentidades();
+    RegistroAreas::InitIdentidades();
+    RegistroCompor::InitIdentidades();
+    RegistroEntes::InitIdentidades();
+    RegistroModelos3d::InitIdentidades();
+    RegistroMotores::InitIdentidades();
+    RegistroOido::InitIdentidades();
+    RegistroOlfato::InitIdentidades();
+    RegistroVistaTriangular::InitIdentidades();
+    RegistroFormas::InitIdentidades();
+    RegistroVolumenes::InitIdentidades();
+    RegistroCond::InitIdentidades();
+    RegistroOper::InitIdentidades();
+}

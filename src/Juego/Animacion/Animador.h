@@ -1,0 +1,126 @@
+// The animator base: an entity's 3D representation behind one interface of twenty-three
+// operations, with the base's defaults, its release and its saved form. The 3D work (scene
+// objects, representations, model instances) comes with the animation code; until then an
+// animator holds no model.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class Bicho;
+class NodoMsb;
+class PoligonoSuelo;
+class StreamGrabacion;
+
+class Animador {
+public:
+    // Unloaded; every other member is set by Reset when an initialisation runs.
+    Animador() = default;
+    // Runs the base's release only; derived destructors run their own release first.
+    virtual ~Animador() { Animador::Libera(); }
+    Animador(const Animador&) = delete;
+    Animador& operator=(const Animador&) = delete;
+
+    // Initialisation from the entity's description (owner token, ANIMADOR node, scenario, casts
+    // shadow); 0 on success, 1 with the animator left unloaded.
+    virtual int Init(const char* tokenDueno, NodoMsb* nodo, int32_t escenario, uint8_t proyectaSombra);
+    // Initialisation from code with a cylinder volume.
+    virtual int InitAnim(int32_t escenario, const char* representacion, float radio, float altura,
+                         uint8_t proyectaSombra);
+    // Initialisation from code with a polygon volume of "numVertices" (x, y) pairs.
+    virtual int InitConPuntos(int32_t escenario, const char* representacion, int32_t numVertices, const float* vertices,
+                              float altura, uint8_t proyectaSombra);
+    // When loaded: releases everything and clears the loaded byte; otherwise nothing.
+    virtual void Libera();
+    // Requests of the motor and the behaviour; the base ignores them.
+    virtual void SetAnimHerido(int32_t) {}
+    virtual void QuitaAnimHerido() {}
+    virtual void SetAnimacion(int32_t, float, float) {}
+    virtual void SetVelocidad(float) {}
+    virtual void QuitaAnimacion() {}
+    virtual void SetAnimGiro(int32_t, int32_t) {}
+    virtual void SetAnimAvance(int32_t) {}
+    virtual void SetAnimQuieto(int32_t) {}
+    virtual void SetParametro(int32_t) {}
+    virtual void SetAnimNivel1(int32_t, int32_t) {}
+    virtual void SetAnimNivel2(int32_t) {}
+    virtual void SetAnimNivel3(int32_t) {}
+    virtual int32_t GetAnimAvance() { return 0; }
+    virtual void Update() {}
+    // Places the model without force.
+    virtual void SetPosicion(uint32_t angulo, float x, float y, float z, PoligonoSuelo* poligono, int32_t escenario);
+    virtual int32_t GetClaseMovimiento() { return 0; }
+    virtual bool PuedeMostrarHerido(int32_t) { return false; }
+    // The base's saved form: one byte 0 when unloaded, else the base record and the model part.
+    // A failing reference or model part releases the animator and gives 1.
+    virtual int Serializa(int grabar, StreamGrabacion* s);
+
+    // Every member of the base to its default.
+    void Reset();
+    void SetBicho(Bicho* dueno) { bicho = dueno; }
+    bool IsCargado() const { return cargado != 0; }
+
+protected:
+    // Places the model; without a model there is nothing to place.
+    int AplicaPosicion(uint32_t angulo, float x, float y, float z, PoligonoSuelo* poligono, int32_t escenario,
+                       int forzar);
+    // Frees what a loaded animator holds.
+    void LiberaRecursos();
+    // The model's own part of the saved form.
+    int SerializaModelo(int grabar, StreamGrabacion* s);
+
+    uint8_t habilitado = 1;
+    uint8_t mantenerSangre = 0;
+    uint8_t sangrePermitida = 1;
+    uint8_t lucesEncendidas = 0;
+    float numFrames = 1.0f;
+    uint32_t anguloAnterior = 0;
+    float posAnterior[3] = {};
+    uint8_t pintado = 1;
+    PoligonoSuelo* poligonoAnterior = nullptr;
+    PoligonoSuelo* poligono = nullptr;
+    uint32_t angulo = 0;
+    float pos[3] = {};
+    const char* tokenDueno = nullptr;
+    uint8_t cargado = 0;
+    int32_t tipoCirculo = 0;
+    int32_t codigoIconoCabeza = 0;
+    uint8_t flagsCacheAplicados = 0;
+    int32_t flagsCache = 0;
+    int32_t estadoActual = -1;
+    Bicho* enganche = nullptr;
+    Bicho* seguidor = nullptr;
+    Bicho* lider = nullptr;
+    uint8_t visible = 1;
+    uint8_t proyectaSombra = 0;
+    uint8_t reservado2 = 1;
+    float puntoReferencia[3] = {};
+    float puntoOrdenacion[3] = {};
+    float puntoOrdenacionFijo[3] = {};
+    uint8_t ordenacionFija = 0;
+    int32_t escenario = 0;
+    Bicho* bicho = nullptr;
+    uint8_t posGraficoFijada = 0;
+    float posGrafico[3] = {};
+    uint8_t anguloGraficoFijado = 0;
+    uint32_t anguloVisual = 0;
+    std::optional<std::string> nombreRepresentacion;
+    float fraccion = 0.0f;
+    uint8_t empezada = 0;
+    uint8_t animacionNueva = 0;
+    uint8_t geometriaForzada = 0;
+    int32_t geometria = 0;
+    uint8_t enZona = 0;
+    uint32_t reservados[3] = {};
+    uint8_t motionBlur = 0;
+    uint8_t lista1 = 0, lista1Fija = 0;
+    uint8_t lista3 = 0, lista3Fija = 0;
+    uint8_t lista4 = 0, lista4Fija = 0;
+    uint8_t lista2 = 0, lista2Fija = 0;
+    int32_t aspecto = 0;
+    uint8_t aspectoFijo = 0;
+    float derivaBurbuja[3] = {};
+    int32_t cuentaBurbuja = 50;
+    uint8_t reservado3 = 1;
+};

@@ -1,0 +1,61 @@
+// The behaviour base: what an entity carries to decide what it does. Twenty operations through
+// which the entity, the world and the interface reach any behaviour, their defaults, and the
+// opening of every behaviour's saved block.
+#pragma once
+
+#include <cstdint>
+
+class Bicho;
+class NodoMsb;
+class StreamGrabacion;
+
+class Compor {
+public:
+    // Inactive, without owner.
+    Compor() = default;
+    virtual ~Compor() { DestroyBase(); }
+    Compor(const Compor&) = delete;
+    Compor& operator=(const Compor&) = delete;
+
+    // Derived classes release what they own, then clear "activo".
+    virtual void Libera() { activo = 0; }
+    virtual void Update() {}
+    virtual void Mensaje(int32_t evento, intptr_t parametro);
+    // Releases through the table, then active without owner; 0. Derived readers call it first.
+    virtual int Init(NodoMsb* parametros);
+    // As Init without a description.
+    virtual int Reset();
+    // 1 and nothing changed when an owner is already set; else stores it, 0.
+    virtual int SetBicho(Bicho* dueno);
+    virtual void QuitaBicho() { bicho = nullptr; }
+    virtual void PostCargaPartida() {}
+    virtual void PostInit() {}
+    virtual void OnTeleporta() {}
+    virtual void AddPeso(int32_t gramos);
+    virtual void RemovePeso(int32_t gramos);
+    virtual void Desactiva() {}
+    // The model part that shows the behaviour's weapon, in a 32-byte buffer; the base has none.
+    virtual bool GetParteArma(char* parte);
+    virtual const char* GetTextoAyuda() { return nullptr; }
+    virtual char* GetNombreIcono(char* nombre);
+    // An information text for the interface; the base has none and writes nothing.
+    virtual bool GetTextoInfo(char* texto, int32_t tamano);
+    // -1: not applicable.
+    virtual int32_t GetMunicion() { return -1; }
+    // The active byte and, when active, the owner as an entity reference. A failing owner
+    // transfer leaves the behaviour inactive and gives 1.
+    virtual int Serializa(int grabar, StreamGrabacion* s);
+
+    // The destructor body that derived destructors end with.
+    void DestroyBase() { activo = 0; }
+    void ClearBicho() { bicho = nullptr; }
+    // Called by derived Serializa operations when the owner transfer fails.
+    void OnSerializado() {}
+
+    Bicho* GetBicho() const { return bicho; }
+    bool IsActivo() const { return activo != 0; }
+
+protected:
+    Bicho* bicho = nullptr;
+    uint8_t activo = 0;
+};

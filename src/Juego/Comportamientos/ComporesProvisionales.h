@@ -1,0 +1,10 @@
+// Stand-ins for the registered behaviours until each is built: every one derives from the
+// behaviour base and keeps its defaults.
+#pragma once
+
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Registros/ListasClases.h"
+
+#define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Compor, Clase)
+KSTV_CLASES_COMPOR(KSTV_X, KSTV_X)
+#undef KSTV_X

@@ -1,0 +1,432 @@
+// The class names of the seventeen registries, one list per registry in table order. Each entry
+// is X(Class, Mark), or N(Class, Name, Mark) where the registered name differs from the class name.
+// Mark P: a stand-in that the family's header declares from this list, deriving from the family
+// base; mark R: a class declared in a header of its own. Replacing a stand-in turns its P into R.
+#pragma once
+
+// Declares the stand-in of an entry marked P.
+#define KSTV_PROVISIONAL_P(Base, Clase)                                                                                \
+    class Clase : public Base {};
+#define KSTV_PROVISIONAL_R(Base, Clase)
+
+// RegistroOper (12)
+#define KSTV_CLASES_OPER(X, N)                                                                                         \
+    X(OperCambiaFlagIntendencia, P)                                                                                    \
+    X(OperMataBicho, P)                                                                                                \
+    X(OperLanzaEvento, P)                                                                                              \
+    X(OperActivaAlarma, P)                                                                                             \
+    X(OperInfoJug, P)                                                                                                  \
+    X(OperScriptDestrucciones, P)                                                                                      \
+    X(OperNotificaBriefing, P)                                                                                         \
+    X(OperInsEnInventario, P)                                                                                          \
+    X(OperSustituyeBicho, P)                                                                                           \
+    X(OperLanzaSonido, P)                                                                                              \
+    X(OperHazNoPintablesBichosEnZona, P)                                                                               \
+    X(OperTeletransporta, P)
+
+// RegistroCond (15)
+#define KSTV_CLASES_COND(X, N)                                                                                         \
+    X(CondBichoMuerto, P)                                                                                              \
+    X(CondBichosMuertos, P)                                                                                            \
+    X(CondFlagIntendencia, P)                                                                                          \
+    X(CondZonaConSoldados, P)                                                                                          \
+    X(CondBichoEnZona, P)                                                                                              \
+    X(CondBichosEnZona, P)                                                                                             \
+    X(CondEvento, P)                                                                                                   \
+    X(CondListaEventos, P)                                                                                             \
+    X(CondInfoJug, P)                                                                                                  \
+    X(CondBichosEnBichos, P)                                                                                           \
+    X(CondTipoBichoEnBichos, P)                                                                                        \
+    X(CondMisionNoAbortada, P)                                                                                         \
+    X(CondBichosVivosGS, P)                                                                                            \
+    X(CondBichoVacio, P)                                                                                               \
+    X(CondLineaVisibilidad, P)
+
+// RegistroVolumenes (16)
+#define KSTV_CLASES_VOLUMENES(X, N)                                                                                    \
+    X(Esfera, R)                                                                                                       \
+    X(Poly3d, P)                                                                                                       \
+    X(PolySapelo, P)                                                                                                   \
+    X(Bitmap, P)                                                                                                       \
+    X(Poliedro, P)                                                                                                     \
+    X(Cilindro, P)                                                                                                     \
+    X(Escala, P)                                                                                                       \
+    X(Gancho, P)                                                                                                       \
+    X(Valla, P)                                                                                                        \
+    X(Pared, P)                                                                                                        \
+    X(LinExtru, P)                                                                                                     \
+    X(Mampara, P)                                                                                                      \
+    X(Charco, P)                                                                                                       \
+    X(Fachada, P)                                                                                                      \
+    X(Puertas, P)                                                                                                      \
+    X(Linea, P)
+
+// RegistroFormas (3)
+#define KSTV_CLASES_FORMAS(X, N)                                                                                       \
+    N(ColisionCilindro, Cilindro, P)                                                                                   \
+    X(Punto, P)                                                                                                        \
+    X(Poligono, P)
+
+// RegistroVistaTriangular (1)
+#define KSTV_CLASES_VISTA_TRIANGULAR(X, N) X(VistaTriangular, P)
+
+// RegistroOlfato (1)
+#define KSTV_CLASES_OLFATO(X, N) X(Olfato, R)
+
+// RegistroOido (1)
+#define KSTV_CLASES_OIDO(X, N) X(Oido, R)
+
+// RegistroMotores (14)
+#define KSTV_CLASES_MOTORES(X, N)                                                                                      \
+    X(MotorPeaton, P)                                                                                                  \
+    X(MotorOrugas, P)                                                                                                  \
+    X(MotorRuedas, P)                                                                                                  \
+    X(MotorZodiac, P)                                                                                                  \
+    X(MotorObjeto, P)                                                                                                  \
+    X(MotorRailes, P)                                                                                                  \
+    X(MotorPuntos, P)                                                                                                  \
+    X(MotorMina, P)                                                                                                    \
+    X(MotorTiburon, P)                                                                                                 \
+    X(MotorRebote, P)                                                                                                  \
+    X(MotorAnimal, P)                                                                                                  \
+    X(MotorLanchaMotora, P)                                                                                            \
+    X(MotorMaquinaTren, P)                                                                                             \
+    X(MotorGlobo, P)
+
+// RegistroModelos3d (22)
+#define KSTV_CLASES_MODELOS3D(X, N)                                                                                    \
+    X(SOLDADO, P)                                                                                                      \
+    X(WILLIS, P)                                                                                                       \
+    X(L3000, P)                                                                                                        \
+    X(CAMION_JAPO, P)                                                                                                  \
+    X(PANZER3, P)                                                                                                      \
+    X(TIGER, P)                                                                                                        \
+    X(TANKE97, P)                                                                                                      \
+    X(PATRULLERA, P)                                                                                                   \
+    X(BARCAZA, P)                                                                                                      \
+    X(T18, P)                                                                                                          \
+    X(TIBURON, P)                                                                                                      \
+    X(MORSA, P)                                                                                                        \
+    X(COCODRILO, P)                                                                                                    \
+    X(ELEFANTE, P)                                                                                                     \
+    X(CABALLO, P)                                                                                                      \
+    X(SDK, P)                                                                                                          \
+    X(FOCO, P)                                                                                                         \
+    X(LANCHA_MOTORA, P)                                                                                                \
+    X(ZODIAK, P)                                                                                                       \
+    X(ANFIBIO, P)                                                                                                      \
+    X(ASCENSOR, P)                                                                                                     \
+    X(AVION_CAZA, P)
+
+// RegistroEntes (2)
+#define KSTV_CLASES_ENTES(X, N)                                                                                        \
+    X(Ente, R)                                                                                                         \
+    X(EntePatrulla, R)
+
+// RegistroCompor (147)
+#define KSTV_CLASES_COMPOR(X, N)                                                                                       \
+    X(ComporConductorRailes, P)                                                                                        \
+    X(ComporUsuario, P)                                                                                                \
+    X(ComporCamion, P)                                                                                                 \
+    X(ComporWillis, P)                                                                                                 \
+    X(ComporTanque, P)                                                                                                 \
+    X(ComporCanionEstatico, P)                                                                                         \
+    X(ComporPatrullero, P)                                                                                             \
+    X(ComporVentana, P)                                                                                                \
+    X(ComporPuerta, P)                                                                                                 \
+    X(ComporEscala, P)                                                                                                 \
+    X(ComporValla, P)                                                                                                  \
+    X(ComporVallaElectrificable, P)                                                                                    \
+    X(ComporBomba, P)                                                                                                  \
+    X(ComporSenuelo, P)                                                                                                \
+    X(ComporCasa, P)                                                                                                   \
+    X(ComporZodiac, P)                                                                                                 \
+    X(ComporPisada, P)                                                                                                 \
+    X(ComporPistola, P)                                                                                                \
+    X(ComporCuchillo, P)                                                                                               \
+    X(ComporRifle, P)                                                                                                  \
+    X(ComporCargador, P)                                                                                               \
+    X(ComporBotella, P)                                                                                                \
+    X(ComporTabaco, P)                                                                                                 \
+    X(ComporAlemanScript, P)                                                                                           \
+    X(ComporAliadoScript, P)                                                                                           \
+    X(ComporCajaFuerte, P)                                                                                             \
+    X(ComporTrampolin, P)                                                                                              \
+    X(ComporTarvok, P)                                                                                                 \
+    X(ComporInteriorVehiculo, P)                                                                                       \
+    X(ComporAsientoConductor, P)                                                                                       \
+    X(ComporAsientoArtillero, P)                                                                                       \
+    X(ComporEscotilla, P)                                                                                              \
+    X(ComporBotiquin, P)                                                                                               \
+    X(ComporConductorAleman, P)                                                                                        \
+    X(ComporTenazas, P)                                                                                                \
+    X(ComporAscensor, P)                                                                                               \
+    X(ComporAlambrada, P)                                                                                              \
+    X(ComporSoplete, P)                                                                                                \
+    X(ComporLanzallamas, P)                                                                                            \
+    X(ComporNino, P)                                                                                                   \
+    X(ComporLlama, P)                                                                                                  \
+    X(ComporMina, P)                                                                                                   \
+    X(ComporGranada, P)                                                                                                \
+    X(ComporBazooka, P)                                                                                                \
+    X(ComporPrismaticos, P)                                                                                            \
+    X(ComporCaja, P)                                                                                                   \
+    X(ComporCajaGranadas, P)                                                                                           \
+    X(ComporDetector, P)                                                                                               \
+    X(ComporSilbato, P)                                                                                                \
+    X(ComporMinaSubmarina, P)                                                                                          \
+    X(ComporGanzua, P)                                                                                                 \
+    X(ComporJeringuilla, P)                                                                                            \
+    X(ComporTiburon, P)                                                                                                \
+    X(ComporPista, P)                                                                                                  \
+    X(ComporEscondite, P)                                                                                              \
+    X(ComporPuertaSector, P)                                                                                           \
+    X(ComporPuertaCorrediza, P)                                                                                        \
+    X(ComporPoste, P)                                                                                                  \
+    X(ComporAccesoEscala, P)                                                                                           \
+    X(ComporMolotov, P)                                                                                                \
+    X(ComporRifleFranco, P)                                                                                            \
+    X(ComporMetralleta, P)                                                                                             \
+    X(ComporRadio, P)                                                                                                  \
+    X(ComporBombilla, P)                                                                                               \
+    X(ComporBombillaMovil, P)                                                                                          \
+    X(ComporCache, P)                                                                                                  \
+    X(ComporCopilotoAleman, P)                                                                                         \
+    X(ComporRebote, P)                                                                                                 \
+    X(ComporDoberman, P)                                                                                               \
+    X(ComporComidaPerro, P)                                                                                            \
+    X(ComporBancoPeces, P)                                                                                             \
+    X(ComporComidaPeces, P)                                                                                            \
+    X(ComporArpon, P)                                                                                                  \
+    X(ComporMinaContraCarro, P)                                                                                        \
+    X(ComporExplotable, P)                                                                                             \
+    X(ComporEsconditeFosa, P)                                                                                          \
+    X(ComporBarril, P)                                                                                                 \
+    X(ComporPatrullera, P)                                                                                             \
+    X(ComporBarcaza, P)                                                                                                \
+    X(ComporInterruptor, P)                                                                                            \
+    X(ComporVapor, P)                                                                                                  \
+    X(ComporConductorPatrullera, P)                                                                                    \
+    X(ComporMorsa, P)                                                                                                  \
+    X(ComporCepo, P)                                                                                                   \
+    X(ComporPala, P)                                                                                                   \
+    X(ComporTrampaFoso, P)                                                                                             \
+    X(ComporPinguino, P)                                                                                               \
+    X(ComporTrampaCable, P)                                                                                            \
+    X(ComporRampa, P)                                                                                                  \
+    X(ComporCajaDelOro, P)                                                                                             \
+    X(ComporTraje, P)                                                                                                  \
+    X(ComporMochila, P)                                                                                                \
+    X(ComporAmpolla, P)                                                                                                \
+    X(ComporElefante, P)                                                                                               \
+    X(ComporLlave, P)                                                                                                  \
+    X(ComporTirachinas, P)                                                                                             \
+    X(ComporCaballo, P)                                                                                                \
+    X(ComporCocodrilo, P)                                                                                              \
+    X(ComporEnigma, P)                                                                                                 \
+    X(ComporMuneco, P)                                                                                                 \
+    X(ComporPuertaGaraje, P)                                                                                           \
+    X(ComporDocsEnigma, P)                                                                                             \
+    X(ComporSantoYSena, P)                                                                                             \
+    X(ComporGranadaGranadero, P)                                                                                       \
+    X(ComporActivador, P)                                                                                              \
+    X(ComporLataComida, P)                                                                                             \
+    X(ComporArmario, P)                                                                                                \
+    X(ComporAsiento, P)                                                                                                \
+    X(ComporCodigosRadio, P)                                                                                           \
+    X(ComporMapaInv, P)                                                                                                \
+    X(ComporLanchaMotora, P)                                                                                           \
+    X(ComporLanzaEvento, P)                                                                                            \
+    X(ComporTelefono, P)                                                                                               \
+    X(ComporNarcoticos, P)                                                                                             \
+    X(ComporCajaDeBotellas, P)                                                                                         \
+    X(ComporLuzAlarma, P)                                                                                              \
+    X(ComporMaquinaTren, P)                                                                                            \
+    X(ComporVagonTren, P)                                                                                              \
+    X(ComporRadioSimple, P)                                                                                            \
+    X(ComporGancho, P)                                                                                                 \
+    X(ComporEspejo, P)                                                                                                 \
+    X(ComporAsientoEscondite, P)                                                                                       \
+    X(ComporCarcelBambu, P)                                                                                            \
+    X(ComporBombaHumo, P)                                                                                              \
+    X(ComporColumnaHumo, P)                                                                                            \
+    X(ComporTrapo, P)                                                                                                  \
+    X(ComporSpriteConRuta, P)                                                                                          \
+    X(ComporBombaGas, P)                                                                                               \
+    X(ComporExplosionGas, P)                                                                                           \
+    X(ComporBoteHumo, P)                                                                                               \
+    X(ComporMoribundo, P)                                                                                              \
+    X(ComporGloboAerostatico, P)                                                                                       \
+    X(ComporRodillosEnigma, P)                                                                                         \
+    X(ComporPajaro, P)                                                                                                 \
+    X(ComporBombaRetardo, P)                                                                                           \
+    X(ComporJaulaBambuAcuatica, P)                                                                                     \
+    X(ComporMonoOro, P)                                                                                                \
+    X(ComporExplosionMolotov, P)                                                                                       \
+    X(ComporFogata, P)                                                                                                 \
+    X(ComporNotificadorImpacto, P)                                                                                     \
+    X(ComporChichinabo, P)                                                                                             \
+    X(ComporGenerico, P)                                                                                               \
+    X(ComporDocsZezidiv, P)                                                                                            \
+    X(ComporBoya, P)                                                                                                   \
+    X(ComporDetonadorAlicates, P)                                                                                      \
+    X(ComporZeroMovil, P)                                                                                              \
+    X(ComporTimonZeroSaboteable, P)
+
+// RegistroAreas (8)
+#define KSTV_CLASES_AREAS(X, N)                                                                                        \
+    X(Area, R)                                                                                                         \
+    X(Muro, P)                                                                                                         \
+    X(MuroEncaramable, P)                                                                                              \
+    X(MuroEscalable, P)                                                                                                \
+    N(AreaValla, Valla, P)                                                                                             \
+    N(AreaFachada, Fachada, P)                                                                                         \
+    N(AreaLinea, Linea, P)                                                                                             \
+    X(ParedGolpeable, P)
+
+// RegistroAnimadores (12)
+#define KSTV_CLASES_ANIMADORES(X, N)                                                                                   \
+    X(AnimadorSimple, R)                                                                                               \
+    X(AnimadorHumano, R)                                                                                               \
+    X(AnimadorVehiculo, R)                                                                                             \
+    X(AnimadorVehiculoWillis, R)                                                                                       \
+    X(AnimadorVehiculoCamion, R)                                                                                       \
+    X(AnimadorVehiculoTanque, R)                                                                                       \
+    X(AnimadorVehiculoAscensor, R)                                                                                     \
+    X(AnimadorArmaEstatica, R)                                                                                         \
+    X(AnimadorArmaEstaticaCanion, R)                                                                                   \
+    X(AnimadorAnimal, R)                                                                                               \
+    X(AnimadorAnimalElefante, R)                                                                                       \
+    X(AnimadorAnimalCaballo, R)
+
+// RegistroAcciones (3)
+#define KSTV_CLASES_ACCIONES(X, N)                                                                                     \
+    X(Accion, R)                                                                                                       \
+    X(Ac_DejarPisadasLogicas, P)                                                                                       \
+    X(Ac_DejarPisadasGraficas, P)
+
+// RegistroAS (9)
+#define KSTV_CLASES_AS(X, N)                                                                                           \
+    X(ASGoTo, P)                                                                                                       \
+    X(ASUsarEscala, P)                                                                                                 \
+    X(ASUsarTransfer, P)                                                                                               \
+    X(ASCambiarPostura, P)                                                                                             \
+    X(ASGuia, P)                                                                                                       \
+    X(ASUsarRadio, P)                                                                                                  \
+    X(ASAbrirPuertaInterior, P)                                                                                        \
+    X(ASEntrarEnVehiculo, P)                                                                                           \
+    X(ASActuarSobre, P)
+
+// RegistroAU (96)
+#define KSTV_CLASES_AU(X, N)                                                                                           \
+    X(AUAcuchillar, P)                                                                                                 \
+    X(AUGoTo, P)                                                                                                       \
+    X(AUDispararArma, P)                                                                                               \
+    X(AUUsarVehiculo, P)                                                                                               \
+    X(AUUsarTransfer, P)                                                                                               \
+    X(AUCoger, P)                                                                                                      \
+    X(AUManejarSenuelo, P)                                                                                             \
+    X(AUPonerSenuelo, P)                                                                                               \
+    X(AUEscalar, P)                                                                                                    \
+    X(AUSoltarBicho, P)                                                                                                \
+    X(AUDetenido, P)                                                                                                   \
+    X(AUUsarEscala, P)                                                                                                 \
+    X(AULlevarMuerto, P)                                                                                               \
+    X(AUNadar, P)                                                                                                      \
+    X(AUDistraerAleman, P)                                                                                             \
+    X(AUSaltarValla, P)                                                                                                \
+    X(AUBucear, P)                                                                                                     \
+    X(AUEncaramarse, P)                                                                                                \
+    X(AUUsarArmaEstatica, P)                                                                                           \
+    X(AUExaminar, P)                                                                                                   \
+    X(AUIrPegaoAPared, P)                                                                                              \
+    X(AUReparar, P)                                                                                                    \
+    X(AULanzarGranada, P)                                                                                              \
+    X(AUDetectarExplosivos, P)                                                                                         \
+    X(AUMirarPorTransfer, P)                                                                                           \
+    X(AUApuntarPorTransfer, P)                                                                                         \
+    X(AUSaltarPorTransfer, P)                                                                                          \
+    X(AUAbrirCajaFuerte, P)                                                                                            \
+    X(AUTirarseDeCabeza, P)                                                                                            \
+    X(AUCambiarPostura, P)                                                                                             \
+    X(AUUsarInteriorVehiculo, P)                                                                                       \
+    X(AUUsarAsientoConductor, P)                                                                                       \
+    X(AUUsarAsientoArtillero, P)                                                                                       \
+    X(AUUsarEscotilla, P)                                                                                              \
+    X(AUUsarBotiquin, P)                                                                                               \
+    X(AUUsarTenazas, P)                                                                                                \
+    X(AUUsarSoplete, P)                                                                                                \
+    X(AULanzallamas, P)                                                                                                \
+    X(AUDispararRifle, P)                                                                                              \
+    X(AUBazooka, P)                                                                                                    \
+    X(AUColarsePorTransfer, P)                                                                                         \
+    X(AUPrismaticos, P)                                                                                                \
+    X(AUSilbato, P)                                                                                                    \
+    X(AUUsarAscensor, P)                                                                                               \
+    X(AUManejarExplosivos, P)                                                                                          \
+    X(AUForzarCerradura, P)                                                                                            \
+    X(AURomperCuello, P)                                                                                               \
+    X(AUUsarJeringuilla, P)                                                                                            \
+    X(AUDesactivarMinaMarina, P)                                                                                       \
+    X(AUEsconderse, P)                                                                                                 \
+    X(AUEnterrarse, P)                                                                                                 \
+    X(AUTreparPared, P)                                                                                                \
+    X(AUAtontar, P)                                                                                                    \
+    X(AUGolpearPared, P)                                                                                               \
+    X(AUAbrirPuertaInterior, P)                                                                                        \
+    X(AULanzarMolotov, P)                                                                                              \
+    X(AUUsarRadio, P)                                                                                                  \
+    X(AUTreparCable, P)                                                                                                \
+    X(AUPegarseABicho, P)                                                                                              \
+    X(AUEmpujar, P)                                                                                                    \
+    X(AUComidaPerro, P)                                                                                                \
+    X(AUUsarComidaPeces, P)                                                                                            \
+    X(AUDispararArpon, P)                                                                                              \
+    X(AULanzarTabaco, P)                                                                                               \
+    X(AUTransportaObjeto, P)                                                                                           \
+    X(AUUsarInterruptor, P)                                                                                            \
+    X(AUDispararMetralleta, P)                                                                                         \
+    X(AUSoltarEscalaEnrollable, P)                                                                                     \
+    X(AUAmordazar, P)                                                                                                  \
+    X(AUDispararRifleCorto, P)                                                                                         \
+    X(AUPonerCepo, P)                                                                                                  \
+    X(AUExcavarTrampaFoso, P)                                                                                          \
+    X(AUTenderTrampaCable, P)                                                                                          \
+    X(AUAsociarBombaATrampa, P)                                                                                        \
+    X(AUPonerseTraje, P)                                                                                               \
+    X(AULiberarChusma, P)                                                                                              \
+    X(AUInterrogar, P)                                                                                                 \
+    X(AUDispararTirachinas, P)                                                                                         \
+    X(AUUsarMuneco, P)                                                                                                 \
+    X(AUApostarse, P)                                                                                                  \
+    X(AUDerribarPuerta, P)                                                                                             \
+    X(AULadrarDistraer, P)                                                                                             \
+    X(AUInteractuar, P)                                                                                                \
+    X(AUNarcotizar, P)                                                                                                 \
+    X(AUUsarBotella, P)                                                                                                \
+    X(AUUsarTelefono, P)                                                                                               \
+    X(AUSaltarParacaidas, P)                                                                                           \
+    X(AULanzarCuchillo, P)                                                                                             \
+    X(AUDeslumbrar, P)                                                                                                 \
+    X(AUUsarGarfio, P)                                                                                                 \
+    X(AUVolverDueno, P)                                                                                                \
+    X(AULlevarTarvok, P)                                                                                               \
+    X(AUTocarFlauta, P)                                                                                                \
+    X(AUActuarSobre, P)                                                                                                \
+    X(AUAbrirPuertaConLlave, P)                                                                                        \
+    X(AUDesactivarDetonador, P)
+
+// RegistroChuminadas (12)
+#define KSTV_CLASES_CHUMINADAS(X, N)                                                                                   \
+    X(CHUMINADA, P)                                                                                                    \
+    X(ANIM_2D, P)                                                                                                      \
+    X(ANIM_SIMPLE, P)                                                                                                  \
+    X(HUMO, P)                                                                                                         \
+    X(HUMO_BOTE, P)                                                                                                    \
+    X(HUMO_GAS, P)                                                                                                     \
+    X(ARPON, P)                                                                                                        \
+    X(PEGABLE_Y_DESAPARECIBLE, P)                                                                                      \
+    X(HUIDA_HIDROAVION, P)                                                                                             \
+    X(FUEGO, P)                                                                                                        \
+    X(DUCHA, P)                                                                                                        \
+    X(AVIONETA_HIELO, P)

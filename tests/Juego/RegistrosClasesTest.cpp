@@ -1,0 +1,252 @@
+// Class registries: table sizes and orders, names made and named back, exact names, shared names,
+// unregistered classes, the start-up identity pass and saved class names.
+#include "Juego/Registros/RegistrosClases.h"
+
+#include "Juego/Acciones/Accion.h"
+#include "Juego/AccionesScript/AccionScript.h"
+#include "Juego/AccionesUsuario/AccionUsuario.h"
+#include "Juego/Animacion/Animadores.h"
+#include "Juego/Animacion/FiltroModelo3d.h"
+#include "Juego/Bichos/Ente.h"
+#include "Juego/Comportamientos/ComporesProvisionales.h"
+#include "Juego/Mision/Condicion.h"
+#include "Juego/Mision/Operacion.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/ObjetosMundo/AnimadorEscenario.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Volumenes/Area.h"
+#include "Juego/Volumenes/Esfera.h"
+#include "Juego/Volumenes/VolColision.h"
+#include "utils/StreamGrabacionEscritura.h"
+#include "utils/StreamGrabacionLectura.h"
+
+#include "comun/FicheroMemoria.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<StreamGrabacionLectura> Lector(const StreamGrabacionEscritura& w) {
+    FicheroMemoria f;
+    const_cast<StreamGrabacionEscritura&>(w).SaveBloque(&f);
+    f.Seek(0, Fichero::SEEK_INICIO);
+    auto r = std::make_unique<StreamGrabacionLectura>();
+    r->LoadBloque(&f);
+    return r;
+}
+
+// Calls "f" with each registry in the order start-up fills them, then the decorative effects.
+template <class F> void ParaCadaRegistro(F&& f) {
+    f(RegistroAU(), "RegistroAU", 96u);
+    f(RegistroAS(), "RegistroAS", 9u);
+    f(RegistroAcciones(), "RegistroAcciones", 3u);
+    f(RegistroAnimadores(), "RegistroAnimadores", 12u);
+    f(RegistroAreas(), "RegistroAreas", 8u);
+    f(RegistroCompor(), "RegistroCompor", 147u);
+    f(RegistroEntes(), "RegistroEntes", 2u);
+    f(RegistroModelos3d(), "RegistroModelos3d", 22u);
+    f(RegistroMotores(), "RegistroMotores", 14u);
+    f(RegistroOido(), "RegistroOido", 1u);
+    f(RegistroOlfato(), "RegistroOlfato", 1u);
+    f(RegistroVistaTriangular(), "RegistroVistaTriangular", 1u);
+    f(RegistroFormas(), "RegistroFormas", 3u);
+    f(RegistroVolumenes(), "RegistroVolumenes", 16u);
+    f(RegistroCond(), "RegistroCond", 15u);
+    f(RegistroOper(), "RegistroOper", 12u);
+    f(RegistroChuminadas(), "RegistroChuminadas", 12u);
+}
+
+// A class derived from a registered one but not registered itself.
+class ComporDerivado : public ComporPuerta {};
+
+} // namespace
+
+// Runs first: nothing has created a decorative effect yet.
+TEST(RegistrosClases, ArranqueIdentificaDieciseisRegistrosYNoLosEfectos) {
+    InitRegistrosClases();
+    ParaCadaRegistro([](auto registro, const char* nombreRegistro, uint32_t) {
+        using R = decltype(registro);
+        bool efectos = std::string(nombreRegistro) == "RegistroChuminadas";
+        for (uint32_t i = 0; i < R::GetNumClases(); i++) {
+            const char* nombre = R::GetNombre(i);
+            SCOPED_TRACE(std::string(nombreRegistro) + " " + nombre);
+            // An object made by the factory itself, not by Create, which would fill the identity.
+            auto* objeto = R::FindEntrada(nombre)->fabrica();
+            ASSERT_NE(objeto, nullptr);
+            if (efectos) {
+                EXPECT_EQ(R::GetNombreDe(objeto), nullptr);
+                R::Destruye(R::Create(nombre));
+            }
+            EXPECT_STREQ(R::GetNombreDe(objeto), nombre);
+            R::Destruye(objeto);
+        }
+    });
+}
+
+TEST(RegistrosClases, TamanosYExtremosDeCadaTabla) {
+    ParaCadaRegistro([](auto registro, const char* nombreRegistro, uint32_t esperado) {
+        using R = decltype(registro);
+        SCOPED_TRACE(nombreRegistro);
+        EXPECT_EQ(R::GetNumClases(), esperado);
+        EXPECT_EQ(R::GetNombre(R::GetNumClases()), nullptr);
+        EXPECT_EQ(R::GetNombre(UINT32_MAX), nullptr);
+        EXPECT_NE(R::GetNombre(R::GetNumClases() - 1), nullptr);
+        std::set<std::string> nombres;
+        for (uint32_t i = 0; i < R::GetNumClases(); i++) nombres.insert(R::GetNombre(i));
+        EXPECT_EQ(nombres.size(), esperado);
+    });
+    EXPECT_STREQ(RegistroCompor::GetNombre(0), "ComporConductorRailes");
+    EXPECT_STREQ(RegistroCompor::GetNombre(146), "ComporTimonZeroSaboteable");
+    EXPECT_STREQ(RegistroAU::GetNombre(0), "AUAcuchillar");
+    EXPECT_STREQ(RegistroAU::GetNombre(95), "AUDesactivarDetonador");
+    EXPECT_STREQ(RegistroVolumenes::GetNombre(15), "Linea");
+    EXPECT_STREQ(RegistroModelos3d::GetNombre(21), "AVION_CAZA");
+    EXPECT_STREQ(RegistroChuminadas::GetNombre(7), "PEGABLE_Y_DESAPARECIBLE");
+}
+
+TEST(RegistrosClases, CadaNombreCreaSuClaseYLaNombraIgual) {
+    ParaCadaRegistro([](auto registro, const char* nombreRegistro, uint32_t) {
+        using R = decltype(registro);
+        for (uint32_t i = 0; i < R::GetNumClases(); i++) {
+            const char* nombre = R::GetNombre(i);
+            SCOPED_TRACE(std::string(nombreRegistro) + " " + nombre);
+            auto* a = R::Create(nombre);
+            auto* b = R::Create(nombre);
+            ASSERT_NE(a, nullptr);
+            EXPECT_NE(a, b);
+            EXPECT_EQ(R::FindEntrada(nombre), R::FindEntrada(nombre));
+            EXPECT_STREQ(R::GetNombreDe(a), nombre);
+            EXPECT_STREQ(R::GetNombreDe(b), nombre);
+            R::Destruye(a);
+            R::Destruye(b);
+        }
+        EXPECT_EQ(R::GetNombreDe(nullptr), nullptr);
+    });
+}
+
+TEST(RegistrosClases, NombresExactos) {
+    const char* casos[] = {
+        "comporusuario", "COMPORUSUARIO", "ComporUsuario ", " ComporUsuario", "Compor", "ComporUsuarioX", "",
+        "Animador2d"};
+    for (const char* c : casos) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(RegistroCompor::Create(c), nullptr);
+        EXPECT_EQ(RegistroCompor::FindEntrada(c), nullptr);
+    }
+    EXPECT_EQ(RegistroCompor::Create(nullptr), nullptr);
+    EXPECT_EQ(RegistroModelos3d::Create("soldado"), nullptr);
+    Compor* c = RegistroCompor::Create("ComporUsuario");
+    EXPECT_NE(c, nullptr);
+    RegistroCompor::Destruye(c);
+}
+
+TEST(RegistrosClases, NombresCompartidosSoloEnSuRegistro) {
+    Area* valla = RegistroAreas::Create("Valla");
+    Esfera* vallaVolumen = RegistroVolumenes::Create("Valla");
+    ASSERT_NE(valla, nullptr);
+    ASSERT_NE(vallaVolumen, nullptr);
+    EXPECT_NE(typeid(*valla), typeid(*vallaVolumen));
+    EXPECT_STREQ(RegistroAreas::GetNombreDe(valla), "Valla");
+    EXPECT_STREQ(RegistroVolumenes::GetNombreDe(vallaVolumen), "Valla");
+    RegistroAreas::Destruye(valla);
+    RegistroVolumenes::Destruye(vallaVolumen);
+
+    VolColision* forma = RegistroFormas::Create("Cilindro");
+    Esfera* volumen = RegistroVolumenes::Create("Cilindro");
+    EXPECT_NE(dynamic_cast<ColisionCilindro*>(forma), nullptr);
+    EXPECT_NE(dynamic_cast<Cilindro*>(volumen), nullptr);
+    EXPECT_STREQ(RegistroFormas::GetNombreDe(forma), "Cilindro");
+    RegistroFormas::Destruye(forma);
+    RegistroVolumenes::Destruye(volumen);
+}
+
+TEST(RegistrosClases, ClaseDerivadaNoRegistradaNoTieneNombre) {
+    ComporDerivado derivado;
+    ComporPuerta puerta;
+    RegistroCompor::InitIdentidades();
+    EXPECT_EQ(RegistroCompor::GetNombreDe(&derivado), nullptr);
+    EXPECT_STREQ(RegistroCompor::GetNombreDe(&puerta), "ComporPuerta");
+    EXPECT_STREQ(RegistroAnimadores::GetNombreDe(static_cast<Animador*>(nullptr)), nullptr);
+}
+
+TEST(RegistrosClases, UnAreaConVolumenPropioLoLiberaAlDestruirse) {
+    Area* area = RegistroAreas::Create("MuroEscalable");
+    ASSERT_NE(area, nullptr);
+    area->volumen = RegistroVolumenes::Create("Pared");
+    area->propio = 1;
+    // Under the address sanitizer a volume left behind shows as a leak.
+    RegistroAreas::Destruye(area);
+    Accion* accion = RegistroAcciones::Create("Ac_DejarPisadasLogicas");
+    ASSERT_NE(accion, nullptr);
+    EXPECT_EQ(accion->activo, 0);
+    RegistroAcciones::Destruye(accion);
+}
+
+TEST(RegistrosClases, NombreDeClaseGuardadoIdaYVuelta) {
+    StreamGrabacionEscritura w(64, 64);
+    Compor* puerta = RegistroCompor::Create("ComporPuerta");
+    Compor* ninguno = nullptr;
+    ComporDerivado derivado;
+    Compor* sinNombre = &derivado;
+    ASSERT_EQ(RegistroCompor::SerializaClase(1, puerta, &w), 0);
+    ASSERT_EQ(RegistroCompor::SerializaClase(1, ninguno, &w), 0);
+    ASSERT_EQ(RegistroCompor::SerializaClase(1, sinNombre, &w), 0);
+    // A counted text: the length with its terminator, then the name and a zero.
+    EXPECT_EQ(w.GetTamano(), 4 + 13 + 5 + 5);
+    auto r = Lector(w);
+    Compor* a = nullptr;
+    Compor* b = puerta;
+    Compor* c = puerta;
+    ASSERT_EQ(RegistroCompor::SerializaClase(0, a, r.get()), 0);
+    ASSERT_EQ(RegistroCompor::SerializaClase(0, b, r.get()), 0);
+    ASSERT_EQ(RegistroCompor::SerializaClase(0, c, r.get()), 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, puerta);
+    EXPECT_STREQ(RegistroCompor::GetNombreDe(a), "ComporPuerta");
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(c, nullptr);
+    RegistroCompor::Destruye(a);
+    RegistroCompor::Destruye(puerta);
+}
+
+TEST(RegistrosClases, NombreDeClaseGuardadoMaloNoCreaNada) {
+    struct Caso {
+        std::string nombre;
+        const char* porque;
+    };
+    const Caso casos[] = {
+        {"ComporPuertaInexistente", "not held"},
+        {"comporpuerta", "case differs"},
+        {std::string(256, 'A'), "256 characters"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.porque);
+        StreamGrabacionEscritura w(64, 64);
+        int32_t largo = int32_t(c.nombre.size()) + 1;
+        w.Write(&largo, 4);
+        w.Write(c.nombre.c_str(), largo);
+        auto r = Lector(w);
+        Compor* objeto = nullptr;
+        EXPECT_EQ(RegistroCompor::SerializaClase(0, objeto, r.get()), 1);
+        EXPECT_EQ(objeto, nullptr);
+        EXPECT_TRUE(r->HayError());
+    }
+    // 255 characters is the longest name; this one is not held either, but it is read whole.
+    StreamGrabacionEscritura w(64, 64);
+    std::string largo255(255, 'B');
+    char* texto = largo255.data();
+    Compor* nadie = nullptr;
+    EXPECT_EQ(RegistroCompor::SerializaClase(1, nadie, &w), 0);
+    int32_t largo = 256;
+    w.Write(&largo, 4);
+    w.Write(texto, 256);
+    auto r = Lector(w);
+    EXPECT_EQ(RegistroCompor::SerializaClase(0, nadie, r.get()), 0);
+    EXPECT_EQ(RegistroCompor::SerializaClase(0, nadie, r.get()), 1);
+    EXPECT_EQ(std::string(r->GetError()), "saved class name not registered");
+}
