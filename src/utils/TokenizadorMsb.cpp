@@ -33,8 +33,9 @@ const char* const kMensajes[NUM_ERRORES_MSB] = {
     "Fichero compilado: tipo de nodo desconocido\n",
     "Fichero compilado: indice o desplazamiento fuera de su tabla\n",
     "Fichero compilado: texto sin terminar\n",
-    "Fichero compilado: nodos compartidos, ciclicos o demasiado anidados\n",
+    "Fichero compilado: nodos ciclicos o demasiado anidados\n",
     "Fichero compilado: sin memoria\n",
+    "Fichero compilado: no queda hueco para otro documento\n",
 };
 
 inline bool EsBlanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
