@@ -87,6 +87,7 @@ TEST_F(LibreriaGrafica, GrlDelConstructorSeLeeIgual) {
     EXPECT_EQ(lib.GetPaleta("dos"), lib.GetPaletaIndice(1));
     EXPECT_EQ(lib.GetBitmap("CARA"), lib.GetBitmapIndice(0));
     EXPECT_EQ(lib.FindBitmap((std::string(32, 'N') + "12345678").c_str()), 2);
+    EXPECT_EQ(std::string(lib.registrosImagen[2].nombre), std::string(32, 'n')) << "a full name ends after 32";
     EXPECT_EQ(lib.GetBitmap("otra"), nullptr);
     EXPECT_EQ(lib.FindPaleta("uno "), -1);
 }
