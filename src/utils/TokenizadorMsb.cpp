@@ -1,6 +1,8 @@
 // The structured-text tokenizer and parse-error record.
 #include "utils/TokenizadorMsb.h"
 
+#include "utils/MarcaUtf8.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -57,9 +59,10 @@ const char* GetMensajeErrorMsb(int codigo) { return codigo >= 0 && codigo < NUM_
 
 void TokenizadorMsb::SetTexto(const char* texto) {
     texto_ = texto ? texto : "";
-    posicion_ = 0;
+    // A byte-order mark is skipped; positions still count from the text's first byte.
+    posicion_ = int32_t(LargoMarcaUtf8(texto_));
     linea_ = 1;
-    inicioLinea_ = texto_;
+    inicioLinea_ = texto_ + posicion_;
     pendiente_ = false;
     token_[0] = 0;
     longitudToken_ = 0;
