@@ -290,21 +290,21 @@ int DocumentoMsbCompilado::Load(const uint8_t* datos, size_t tamano, uint32_t* p
     estado[0] = ABIERTO;
     altura[0] = 1;
     while (!pila.empty()) {
-        Marco& m = pila.back();
+        Marco& marco = pila.back();
         const int32_t profundidad = int32_t(pila.size());
-        if (m.siguiente == numHijos(m.nodo)) {
-            estado[m.nodo] = HECHO;
-            const int32_t h = altura[m.nodo];
+        if (marco.siguiente == numHijos(marco.nodo)) {
+            estado[marco.nodo] = HECHO;
+            const int32_t h = altura[marco.nodo];
             pila.pop_back();
             if (!pila.empty()) altura[pila.back().nodo] = std::max(altura[pila.back().nodo], h + 1);
             continue;
         }
         size_t donde = 0;
-        const uint32_t h = hijo(m.nodo, m.siguiente++, donde);
+        const uint32_t h = hijo(marco.nodo, marco.siguiente++, donde);
         if (estado[h] == ABIERTO) return falla(ERROR_BSMB_ESTRUCTURA, donde);
         if (estado[h] == HECHO) {
             if (profundidad + altura[h] > kProfundidadMaxMsb) return falla(ERROR_BSMB_ESTRUCTURA, donde);
-            altura[m.nodo] = std::max(altura[m.nodo], altura[h] + 1);
+            altura[marco.nodo] = std::max(altura[marco.nodo], altura[h] + 1);
             continue;
         }
         if (profundidad + 1 > kProfundidadMaxMsb) return falla(ERROR_BSMB_ESTRUCTURA, donde);
