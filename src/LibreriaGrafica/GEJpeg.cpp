@@ -5,6 +5,7 @@
 #include "LibreriaGrafica/LimitesImagen.h"
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
+#include "utils/MensajePantalla.h"
 #include "utils/Memoria.h"
 
 #include <csetjmp>
@@ -13,6 +14,8 @@
 
 extern "C" {
 #include <jpeglib.h>
+// After jpeglib.h: the message codes and the warning macro.
+#include <jerror.h>
 }
 
 int32_t GEPeticionJPEG::Lee(void* buffer, int32_t tamano) { return fichero ? fichero->Read(buffer, tamano) : 0; }
@@ -32,7 +35,12 @@ struct FuenteJPEG {
 struct ErrorJPEG {
     jpeg_error_mgr mgr;
     std::jmp_buf salto;
+    GEPeticionJPEG* peticion;
+    // The data ran out: that, not what libjpeg then makes of the marker put in, is the reason.
+    bool cortado;
 };
+
+static_assert(sizeof(GEPeticionJPEG::motivo) >= JMSG_LENGTH_MAX, "room for one libjpeg message");
 
 void InitFuente(j_decompress_ptr) {}
 void TerminaFuente(j_decompress_ptr) {}
@@ -40,12 +48,14 @@ void TerminaFuente(j_decompress_ptr) {}
 boolean LlenaBuffer(j_decompress_ptr cinfo) {
     auto* f = reinterpret_cast<FuenteJPEG*>(cinfo->src);
     int32_t n = f->peticion->Lee(f->bloque, TAMANO_BLOQUE_JPEG);
-    if (n < 0) n = 0;
-    if (n < TAMANO_BLOQUE_JPEG) {
-        // End of the data: an end-of-image marker lets libjpeg finish the picture.
-        f->bloque[n] = 0xFF;
-        f->bloque[n + 1] = JPEG_EOI;
-        n += 2;
+    if (n <= 0) {
+        // Asked for more past the end: the file is cut short. As libjpeg's own readers do, the
+        // warning is noted and an end-of-image marker lets the picture finish.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        reinterpret_cast<ErrorJPEG*>(cinfo->err)->cortado = true;
+        f->bloque[0] = 0xFF;
+        f->bloque[1] = JPEG_EOI;
+        n = 2;
     }
     f->mgr.next_input_byte = f->bloque;
     f->mgr.bytes_in_buffer = size_t(n);
@@ -63,8 +73,15 @@ void SaltaDatos(j_decompress_ptr cinfo, long n) {
     f->mgr.bytes_in_buffer -= size_t(n);
 }
 
+// Keeps the first message of the pass in the request instead of printing it.
+void GuardaMensaje(j_common_ptr cinfo) {
+    auto* e = reinterpret_cast<ErrorJPEG*>(cinfo->err);
+    if (e->peticion->motivo[0] == 0) (*cinfo->err->format_message)(cinfo, e->peticion->motivo);
+}
+
 void SalidaError(j_common_ptr cinfo) {
     auto* e = reinterpret_cast<ErrorJPEG*>(cinfo->err);
+    if (!e->cortado) (*cinfo->err->format_message)(cinfo, e->peticion->motivo);
     std::longjmp(e->salto, 1);
 }
 
@@ -78,8 +95,12 @@ int DecodificaJPEG(GEPeticionJPEG& p) {
     // Objects touched after a longjmp are kept in memory that setjmp does not roll back.
     JSAMPLE* volatile filaRGB = nullptr;
     std::memset(&cinfo, 0, sizeof cinfo);
+    p.motivo[0] = 0;
     cinfo.err = jpeg_std_error(&error.mgr);
     error.mgr.error_exit = SalidaError;
+    error.mgr.output_message = GuardaMensaje;
+    error.peticion = &p;
+    error.cortado = false;
     if (setjmp(error.salto)) {
         jpeg_destroy_decompress(&cinfo);
         FreeMemoria(filaRGB);
@@ -168,13 +189,19 @@ int DecodificaJPEG(GEPeticionJPEG& p) {
     return 1;
 }
 
-void* CargaJPEGStream(Fichero* fichero, int32_t* ancho, int32_t* alto, GEPaleta* paleta, int64_t maxPixels) {
+void* CargaJPEGStream(Fichero* fichero, int32_t* ancho, int32_t* alto, GEPaleta* paleta, int64_t maxPixels,
+                      std::string* motivo) {
+    if (motivo) motivo->clear();
     if (!fichero) return nullptr;
     GEPeticionJPEG p;
     p.paleta = paleta;
     p.numColores = paleta ? paleta->numColores : 0;
     p.fichero = fichero;
-    if (!DecodificaJPEG(p)) return nullptr;
+    auto conMotivo = [&](void* resultado) {
+        if (motivo) *motivo = p.motivo;
+        return resultado;
+    };
+    if (!DecodificaJPEG(p)) return conMotivo(nullptr);
     int32_t w = p.ancho, h = p.alto;
     if (w <= 0 || h <= 0) return nullptr;
     int64_t total = int64_t(w) * h;
@@ -188,19 +215,24 @@ void* CargaJPEGStream(Fichero* fichero, int32_t* ancho, int32_t* alto, GEPaleta*
     p.alto = h;
     if (!DecodificaJPEG(p) || p.ancho != w || p.alto != h) {
         FreeMemoria(bloque);
-        return nullptr;
+        return conMotivo(nullptr);
     }
     if (ancho) *ancho = w;
     if (alto) *alto = h;
-    return bloque;
+    return conMotivo(bloque);
 }
 
 void* CargaJPEG(const char* nombre, int32_t* ancho, int32_t* alto, GEPaleta* paleta) {
     if (!g_GestorFicheros || !nombre) return nullptr;
     Fichero* f = g_GestorFicheros->Open(nombre, 0);
     if (!f) return nullptr;
-    void* bloque = CargaJPEGStream(f, ancho, alto, paleta, MAX_PIXELS_JPEG);
+    std::string motivo;
+    void* bloque = CargaJPEGStream(f, ancho, alto, paleta, MAX_PIXELS_JPEG, &motivo);
     CloseFichero(f);
+    if (!motivo.empty()) {
+        std::fprintf(stderr, "kstv2: %s: %s\n", nombre, motivo.c_str());
+        MuestraAviso("%s: %s", nombre, motivo.c_str());
+    }
     return bloque;
 }
 

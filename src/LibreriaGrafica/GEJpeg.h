@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class Fichero;
 class GEPaleta;
@@ -22,16 +23,21 @@ public:
     void* pixels = nullptr; // null asks only for the header
     int32_t opciones = 0;
     Fichero* fichero = nullptr;
+    // libjpeg's own words for the first fault or warning of the pass; empty when there was none.
+    char motivo[200] = {};
 };
 
 // One pass of libjpeg over the stream: 1 on success, 0 when the data cannot be decoded.
 int DecodificaJPEG(GEPeticionJPEG& peticion);
 
 // Decodes a file opened through the file manager; the block (AllocMemoria) belongs to the
-// caller. Null when the file cannot be opened or decoded.
+// caller. Null when the file cannot be opened or decoded; a file that does not decode, or
+// decodes with a warning (cut short), is reported with its name and libjpeg's reason.
 void* CargaJPEG(const char* nombre, int32_t* ancho, int32_t* alto, GEPaleta* paleta);
 // The same over an open stream, from its start. maxPixels limits ancho × alto (0: no limit).
-void* CargaJPEGStream(Fichero* fichero, int32_t* ancho, int32_t* alto, GEPaleta* paleta, int64_t maxPixels = 0);
+// motivo, when given, receives libjpeg's reason for a failure or a warning (else it is emptied).
+void* CargaJPEGStream(Fichero* fichero, int32_t* ancho, int32_t* alto, GEPaleta* paleta, int64_t maxPixels = 0,
+                      std::string* motivo = nullptr);
 
 class GEImagenJPEG {
 public:

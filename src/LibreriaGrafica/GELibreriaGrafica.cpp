@@ -33,7 +33,10 @@ bool MismoNombre(const char* registro, const char* nombre) {
     return true;
 }
 
-void CopiaNombre(char destino[32], const uint8_t* origen) { std::memcpy(destino, origen, 32); }
+void CopiaNombre(char (&destino)[33], const uint8_t* origen) {
+    std::memcpy(destino, origen, 32);
+    destino[32] = 0;
+}
 
 } // namespace
 

@@ -16,14 +16,16 @@ constexpr int32_t TAMANO_ENTRADA_PALETA_GRL = 44;
 constexpr int32_t GRL_CODIFICACION_RLE = 2;
 constexpr int32_t GRL_SIN_PALETA = 0x10;
 
+// Names are stored in 32 characters, zero-terminated only when shorter; the records keep a
+// 33rd so that every name handed out ends.
 struct GERegistroPaleta {
-    char nombre[32];
+    char nombre[33];
     int32_t numColores;
     uint8_t reservado[3];
 };
 
 struct GERegistroImagen {
-    char nombre[32];
+    char nombre[33];
     int32_t paleta;
     int32_t tipo;
     int32_t ancho;

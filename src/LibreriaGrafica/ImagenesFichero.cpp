@@ -26,14 +26,13 @@ bool LeeDisco(const char* ruta, std::vector<uint8_t>& datos) {
 
 using LectorMemoria = int (*)(const uint8_t*, size_t, const GEDestinoImagen&);
 
-int LeeDeDisco(LectorMemoria lector, const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto,
-               int32_t* bits) {
+int LeeDeDisco(LectorMemoria lector, const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta,
+               int32_t* ancho, int32_t* alto, int32_t* bits) {
     std::vector<uint8_t> datos;
     if (!LeeDisco(ruta, datos)) return 0;
     GEDestinoImagen d;
     d.pixels = pixels;
-    // The caller sized the destination from this header.
-    d.capacidad = pixels ? SIZE_MAX : 0;
+    d.capacidad = pixels ? capacidad : 0;
     d.paleta = paleta;
     d.ancho = ancho;
     d.alto = alto;
@@ -107,29 +106,36 @@ int LeePCXMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
         if (!(bpp == 8 || (bpp == 1 && planos >= 1 && planos <= 8))) return 0;
         int64_t total = BytesImagen(ancho, alto, 1);
         if (!CabeDestino(d, total)) return 0;
+        // Each plane row holds bytesPorLinea bytes; writers pad it (most to an even length), and
+        // only the first ancho pixels are kept. A run may go on into the next plane, not past
+        // the scan line.
+        uint16_t bytesPorLinea = uint16_t(h[66] | (h[67] << 8));
+        const size_t usados = bpp == 8 ? size_t(ancho) : (size_t(ancho) + 7) / 8;
+        if (bytesPorLinea < usados) return 0;
+        std::vector<uint8_t> linea(size_t(planos) * bytesPorLinea);
         size_t pos = 128;
         for (int32_t y = 0; y < alto; y++) {
+            size_t x = 0;
+            while (x < linea.size()) {
+                if (pos >= tamano) return 0;
+                uint8_t b = datos[pos++];
+                size_t cuenta = 1;
+                if (b >= 0xC0) {
+                    cuenta = b & 0x3F;
+                    if (pos >= tamano) return 0;
+                    b = datos[pos++];
+                }
+                for (size_t k = 0; k < cuenta && x < linea.size(); k++) linea[x++] = b;
+            }
             uint8_t* fila = d.pixels + size_t(y) * size_t(ancho);
             std::memset(fila, 0, size_t(ancho));
             for (int32_t p = 0; p < planos; p++) {
-                int32_t x = 0;
-                while (x < ancho) {
-                    if (pos >= tamano) return 0;
-                    uint8_t b = datos[pos++];
-                    int32_t cuenta = 1;
-                    if (b >= 0xC0) {
-                        cuenta = b & 0x3F;
-                        if (pos >= tamano) return 0;
-                        b = datos[pos++];
-                    }
-                    for (int32_t k = 0; k < cuenta && x < ancho; k++) {
-                        if (bpp == 8) {
-                            fila[x++] = b;
-                        } else {
-                            for (int bit = 7; bit >= 0 && x < ancho; bit--, x++)
-                                if (b & (1 << bit)) fila[x] = uint8_t(fila[x] | (1 << p));
-                        }
-                    }
+                const uint8_t* plano = linea.data() + size_t(p) * bytesPorLinea;
+                for (int32_t px = 0; px < ancho; px++) {
+                    if (bpp == 8)
+                        fila[px] = plano[px];
+                    else if (plano[px / 8] & (0x80 >> (px % 8)))
+                        fila[px] = uint8_t(fila[px] | (1 << p));
                 }
             }
         }
@@ -219,8 +225,8 @@ int LeeIFFMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
 
 int LeeTGAMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d) {
     static const char kFirma[18] = "TRUEVISION-XFILE.";
-    if (tamano < 18 + 26) return 0;
-    if (std::memcmp(datos + tamano - 26 + 8, kFirma, 18) != 0) return 0;
+    if (tamano < 18) return 0;
+    const bool pie = tamano >= 18 + 26 && std::memcmp(datos + tamano - 26 + 8, kFirma, 18) == 0;
     const uint8_t* h = datos;
     int32_t largoId = h[0], tipoMapa = h[1], tipo = h[2];
     int32_t largoMapa = h[5] | (h[6] << 8);
@@ -228,10 +234,27 @@ int LeeTGAMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
     int32_t ancho = h[12] | (h[13] << 8);
     int32_t alto = h[14] | (h[15] << 8);
     int32_t bits = h[16];
+    // Bit 5 of the descriptor: the first row in the file is the top one.
+    const bool arribaAbajo = (h[17] & 0x20) != 0;
+    size_t finDatos = pie ? tamano - 26 : tamano;
+    if (!pie) {
+        // Without the footer nothing marks the file as a TGA: the header must be one, and an
+        // uncompressed image must fit the file.
+        const bool conMapa = tipo == 1 || tipo == 9;
+        bool valido = (tipoMapa == 0 || tipoMapa == 1) && (tipoMapa == 1 || largoMapa == 0) &&
+                      (!conMapa || tipoMapa == 1) &&
+                      (tipo == 1 || tipo == 2 || tipo == 3 || tipo == 9 || tipo == 10 || tipo == 11) &&
+                      (bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32) && ancho > 0 && alto > 0 &&
+                      (h[17] & 0xC0) == 0 &&
+                      (tipoMapa == 0 || tamEntrada == 15 || tamEntrada == 16 || tamEntrada == 24 || tamEntrada == 32);
+        if (!valido) return 0;
+        const uint64_t cabeza = 18 + uint64_t(largoId) + (tipoMapa ? uint64_t((tamEntrada + 1) / 8) * largoMapa : 0);
+        if (cabeza > tamano) return 0;
+        if (tipo < 9 && uint64_t(ancho) * uint64_t(alto) * uint64_t((bits + 7) / 8) > tamano - cabeza) return 0;
+    }
     if (ImagenDemasiadoGrande(ancho, alto)) return 0;
     PonTamano(d, ancho, alto, bits);
     if (!d.pixels && !d.paleta) return 1;
-    size_t finDatos = tamano - 26;
 
     if (d.paleta && bits <= 8) {
         if (tipoMapa != 1) return 0;
@@ -267,7 +290,7 @@ int LeeTGAMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
         if (p > finDatos) return 0;
         size_t bytesFila = size_t(ancho) * size_t(bpp);
         for (int32_t y = 0; y < alto; y++) {
-            uint8_t* fila = d.pixels + size_t(alto - 1 - y) * bytesFila;
+            uint8_t* fila = d.pixels + size_t(arribaAbajo ? y : alto - 1 - y) * bytesFila;
             if (tipo != 9) {
                 if (finDatos - p < bytesFila) return 0;
                 std::memcpy(fila, datos + p, bytesFila);
@@ -344,6 +367,40 @@ bool DecodificaRLEBmp(const uint8_t* datos, size_t tamano, size_t p, bool nibble
 
 } // namespace
 
+namespace {
+
+// One colour channel of a bit-field pixel: its mask, the mask's lowest bit and its width.
+struct CanalBmp {
+    uint32_t mascara = 0;
+    int32_t desplazamiento = 0;
+    int32_t ancho = 0;
+};
+
+// False for a mask whose bits are not contiguous.
+bool PreparaCanal(uint32_t mascara, CanalBmp& c) {
+    c = CanalBmp{};
+    c.mascara = mascara;
+    if (!mascara) return true;
+    while (!((mascara >> c.desplazamiento) & 1u)) c.desplazamiento++;
+    uint64_t resto = uint64_t(mascara) >> c.desplazamiento;
+    while (resto & 1u) {
+        resto >>= 1;
+        c.ancho++;
+    }
+    return resto == 0;
+}
+
+// The channel's value scaled to 8 bits; 0 for an absent channel.
+uint8_t Canal8(uint32_t v, const CanalBmp& c) {
+    if (!c.mascara) return 0;
+    uint32_t x = (v & c.mascara) >> c.desplazamiento;
+    if (c.ancho >= 8) return uint8_t(x >> (c.ancho - 8));
+    uint32_t maximo = (1u << c.ancho) - 1;
+    return uint8_t((x * 255 + maximo / 2) / maximo);
+}
+
+} // namespace
+
 int LeeBMPMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d) {
     LectorBytes r(datos, tamano);
     uint8_t b = 0, m = 0;
@@ -359,7 +416,16 @@ int LeeBMPMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
         !r.LeeUint32(compresion) || !r.LeeUint32(tamImagen) || !r.LeeInt32(ppmX) || !r.LeeInt32(ppmY) ||
         !r.LeeUint32(usados))
         return 0;
-    if (ancho <= 0 || altoFichero == 0 || altoFichero == INT32_MIN || bitsPixel == 0 || bitsPixel > 32) return 0;
+    if (ancho <= 0 || altoFichero == 0 || altoFichero == INT32_MIN) return 0;
+    if (bitsPixel != 1 && bitsPixel != 2 && bitsPixel != 4 && bitsPixel != 8 && bitsPixel != 16 && bitsPixel != 24 &&
+        bitsPixel != 32)
+        return 0;
+    // Plain rows, RLE8, RLE4 and bit fields; any other coding would give rows that are not the picture.
+    const bool campos = compresion == 3;
+    if (compresion > 3 || (compresion == 1 && bitsPixel != 8) || (compresion == 2 && bitsPixel != 4) ||
+        (campos && bitsPixel != 16 && bitsPixel != 32))
+        return 0;
+    // Rows below 8 bits are unpacked to one index per byte; 16-bit pixels come out as 5:6:5.
     bool abajoArriba = altoFichero > 0;
     int32_t alto = abajoArriba ? altoFichero : -altoFichero;
     if (ImagenDemasiadoGrande(ancho, alto)) return 0;
@@ -370,7 +436,7 @@ int LeeBMPMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
     PonTamano(d, ancho, alto, bpp * 8);
     if (!d.pixels && !d.paleta) return 1;
 
-    if (d.paleta && compresion != 3 && bitsPixel <= 8) {
+    if (d.paleta && !campos && bitsPixel <= 8) {
         std::memset(d.paleta, 0, 768);
         uint32_t n = usados ? usados : (1u << bitsPixel);
         if (n > 256) n = 256;
@@ -388,26 +454,66 @@ int LeeBMPMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen& d)
         std::memset(d.pixels, 0, size_t(total));
         if (offsetDatos > tamano) return 0;
         size_t p = offsetDatos;
-        if (compresion == 0) {
-            // File stride: the bits the row really takes, rounded up to 4 bytes.
-            size_t bytesFichero = bitsPixel < 8 ? (size_t(ancho) * bitsPixel + 7) / 8 : bytesFila;
-            size_t stride = (bytesFichero + 3) & ~size_t(3);
-            for (int32_t y = 0; y < alto; y++) {
-                uint8_t* fila = d.pixels + size_t(abajoArriba ? alto - 1 - y : y) * bytesFila;
-                if (tamano - p < bytesFichero) return 0;
-                const uint8_t* f = datos + p;
-                if (bitsPixel == 4) {
-                    for (int32_t x = 0; x < ancho; x++)
-                        fila[x] = uint8_t((x & 1) ? (f[x / 2] & 0x0F) : (f[x / 2] >> 4));
-                } else {
-                    std::memcpy(fila, f, bytesFichero);
+        if (compresion == 1 || compresion == 2) {
+            if (!DecodificaRLEBmp(datos, tamano, p, compresion == 2, d.pixels, ancho, alto, abajoArriba)) return 0;
+            return 1;
+        }
+        // The channels of 16- and 32-bit pixels: the masks after the 40-byte header (also where
+        // the longer headers keep them), alpha from the headers that have it; plain 16-bit rows
+        // are 5:5:5.
+        CanalBmp rojo, verde, azul, alfa;
+        if (campos) {
+            LectorBytes mascaras(datos, tamano);
+            uint32_t mr = 0, mv = 0, ma = 0, mal = 0;
+            mascaras.VeA(14 + 40);
+            if (!mascaras.LeeUint32(mr) || !mascaras.LeeUint32(mv) || !mascaras.LeeUint32(ma)) return 0;
+            if (tamInfo >= 56 && !mascaras.LeeUint32(mal)) return 0;
+            if (!PreparaCanal(mr, rojo) || !PreparaCanal(mv, verde) || !PreparaCanal(ma, azul) ||
+                !PreparaCanal(mal, alfa))
+                return 0;
+        } else if (bitsPixel == 16) {
+            PreparaCanal(0x7C00, rojo);
+            PreparaCanal(0x03E0, verde);
+            PreparaCanal(0x001F, azul);
+        }
+        // File stride: the bits the row really takes, rounded up to 4 bytes.
+        size_t bytesFichero = (size_t(ancho) * bitsPixel + 7) / 8;
+        size_t stride = (bytesFichero + 3) & ~size_t(3);
+        for (int32_t y = 0; y < alto; y++) {
+            uint8_t* fila = d.pixels + size_t(abajoArriba ? alto - 1 - y : y) * bytesFila;
+            if (tamano - p < bytesFichero) return 0;
+            const uint8_t* f = datos + p;
+            if (bitsPixel < 8) {
+                // Most significant bits first.
+                const int32_t porByte = 8 / bitsPixel;
+                const uint32_t mascara = (1u << bitsPixel) - 1;
+                for (int32_t x = 0; x < ancho; x++) {
+                    int32_t desp = 8 - bitsPixel * (x % porByte + 1);
+                    fila[x] = uint8_t((f[x / porByte] >> desp) & mascara);
                 }
-                p += tamano - p < stride ? tamano - p : stride;
+            } else if (bitsPixel == 16) {
+                for (int32_t x = 0; x < ancho; x++) {
+                    uint32_t v = uint32_t(f[2 * x] | (f[2 * x + 1] << 8));
+                    uint32_t w =
+                        uint32_t((Canal8(v, rojo) >> 3) << 11 | (Canal8(v, verde) >> 2) << 5 | Canal8(v, azul) >> 3);
+                    fila[2 * x] = uint8_t(w);
+                    fila[2 * x + 1] = uint8_t(w >> 8);
+                }
+            } else if (campos) {
+                // 32-bit bit fields: B, G, R and alpha bytes, as plain 32-bit rows lie.
+                for (int32_t x = 0; x < ancho; x++) {
+                    const uint8_t* px = f + 4 * size_t(x);
+                    uint32_t v = uint32_t(px[0]) | uint32_t(px[1]) << 8 | uint32_t(px[2]) << 16 | uint32_t(px[3]) << 24;
+                    uint8_t* s = fila + 4 * size_t(x);
+                    s[0] = Canal8(v, azul);
+                    s[1] = Canal8(v, verde);
+                    s[2] = Canal8(v, rojo);
+                    s[3] = Canal8(v, alfa);
+                }
+            } else {
+                std::memcpy(fila, f, bytesFichero);
             }
-        } else if (compresion == 1 || compresion == 2) {
-            bool rle4 = compresion == 2;
-            if (bitsPixel != (rle4 ? 4 : 8)) return 0;
-            if (!DecodificaRLEBmp(datos, tamano, p, rle4, d.pixels, ancho, alto, abajoArriba)) return 0;
+            p += tamano - p < stride ? tamano - p : stride;
         }
     }
     return 1;
@@ -420,20 +526,25 @@ int LeeImagenMemoria(const uint8_t* datos, size_t tamano, const GEDestinoImagen&
                : 0;
 }
 
-int LeePCX(const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto, int32_t* bits) {
-    return LeeDeDisco(LeePCXMemoria, ruta, pixels, paleta, ancho, alto, bits);
+int LeePCX(const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+           int32_t* bits) {
+    return LeeDeDisco(LeePCXMemoria, ruta, pixels, capacidad, paleta, ancho, alto, bits);
 }
-int LeeIFF(const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto, int32_t* bits) {
-    return LeeDeDisco(LeeIFFMemoria, ruta, pixels, paleta, ancho, alto, bits);
+int LeeIFF(const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+           int32_t* bits) {
+    return LeeDeDisco(LeeIFFMemoria, ruta, pixels, capacidad, paleta, ancho, alto, bits);
 }
-int LeeTGA(const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto, int32_t* bits) {
-    return LeeDeDisco(LeeTGAMemoria, ruta, pixels, paleta, ancho, alto, bits);
+int LeeTGA(const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+           int32_t* bits) {
+    return LeeDeDisco(LeeTGAMemoria, ruta, pixels, capacidad, paleta, ancho, alto, bits);
 }
-int LeeBMP(const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto, int32_t* bits) {
-    return LeeDeDisco(LeeBMPMemoria, ruta, pixels, paleta, ancho, alto, bits);
+int LeeBMP(const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+           int32_t* bits) {
+    return LeeDeDisco(LeeBMPMemoria, ruta, pixels, capacidad, paleta, ancho, alto, bits);
 }
-int LeeImagen(const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto, int32_t* bits) {
-    return LeeDeDisco(LeeImagenMemoria, ruta, pixels, paleta, ancho, alto, bits);
+int LeeImagen(const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+              int32_t* bits) {
+    return LeeDeDisco(LeeImagenMemoria, ruta, pixels, capacidad, paleta, ancho, alto, bits);
 }
 
 // ---- BMP writer ----

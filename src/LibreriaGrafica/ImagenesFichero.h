@@ -1,20 +1,27 @@
 // Image files on disk: PCX, IFF "PBM ", TGA and BMP readers, and the 24-bit BMP writer.
 // Readers return 1 when the file was recognised and read, 0 otherwise. Pixel rows come top row
-// first with no filler; 8-bit images give palette indices. The palette is 768 bytes of R, G, B.
-// The sizes are written as soon as the header is accepted.
+// first with no filler; images of 8 bits or fewer give one palette index per byte, 16-bit images
+// 5:6:5 words, 24- and 32-bit images B, G, R (and a fourth byte). The palette is 768 bytes of
+// R, G, B. The sizes are written as soon as the header is accepted.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Readers of a file on disk (a program path).
-int LeePCX(const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto, int32_t* bits);
-int LeeIFF(const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto, int32_t* bits);
-int LeeTGA(const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto, int32_t* bits);
-int LeeBMP(const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto, int32_t* bits);
+// Readers of a file on disk (a program path). capacidad is the size of the pixel destination;
+// a file whose pixels would not fit it is refused.
+int LeePCX(const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+           int32_t* bits);
+int LeeIFF(const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+           int32_t* bits);
+int LeeTGA(const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+           int32_t* bits);
+int LeeBMP(const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+           int32_t* bits);
 // BMP, then PCX, then IFF, then TGA.
-int LeeImagen(const char* ruta, uint8_t* pixels, uint8_t* paleta, int32_t* ancho, int32_t* alto, int32_t* bits);
+int LeeImagen(const char* ruta, uint8_t* pixels, size_t capacidad, uint8_t* paleta, int32_t* ancho, int32_t* alto,
+              int32_t* bits);
 
 // The same readers over bytes in memory. capacidad is the size of the pixel destination; a file
 // whose pixels would not fit it is refused.

@@ -4,12 +4,14 @@
 #include "Main/GestorAplicacion.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/GestorFicheros.h"
+#include "utils/MensajePantalla.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/RutasInstalacion.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -26,6 +28,38 @@ std::string TextoTag(const NodoMsb& nodo, const char* tag, size_t max, bool* pre
 void CopiaClave(char (&destino)[6], const std::string& texto) {
     std::memset(destino, 0, sizeof destino);
     std::memcpy(destino, texto.data(), texto.size() < 5 ? texto.size() : 5);
+}
+
+// The program's reader, or one of the read's own while none is set up; compiled nodes find their
+// document through the global one.
+class ParserDeLectura {
+public:
+    ParserDeLectura() : anterior_(g_ParserMsb) {
+        if (!g_ParserMsb) {
+            local_.Init();
+            g_ParserMsb = &local_;
+        }
+    }
+    ~ParserDeLectura() { g_ParserMsb = anterior_; }
+    ParserMsb& operator*() const { return *g_ParserMsb; }
+
+private:
+    ParserMsb* anterior_;
+    ParserMsb local_;
+};
+
+// One line naming the list and why it does not read: a line and column of a text, a byte offset
+// of a compiled file.
+void AvisaListaRota(const char* ruta, const ErrorMsb& e) {
+    std::string motivo = e.mensaje;
+    while (!motivo.empty() && (motivo.back() == '\n' || motivo.back() == '\r')) motivo.pop_back();
+    char donde[64];
+    if (e.codigo >= ERROR_BSMB_CABECERA)
+        std::snprintf(donde, sizeof donde, "offset %u", e.posicion);
+    else
+        std::snprintf(donde, sizeof donde, "line %d, column %d", e.linea, e.columna + 1);
+    std::fprintf(stderr, "kstv2: %s: %s (%s)\n", ruta, motivo.c_str(), donde);
+    MuestraAviso("%s: %s (%s)", ruta, motivo.c_str(), donde);
 }
 
 } // namespace
@@ -46,23 +80,27 @@ int ListaMisiones::Load() {
 int ListaMisiones::LoadFichero(const char* nombre) {
     if (!nombre || !g_GestorFicheros) return 0;
     std::string ruta = std::string("DATA\\MISIONES\\") + nombre;
-    std::vector<uint8_t> datos;
-    if (g_GestorFicheros->LeeFicheroEntero(ruta.c_str(), datos) != 0) return 0;
-    return LoadTexto(reinterpret_cast<const char*>(datos.data()), datos.size());
+    ParserDeLectura parser;
+    DocumentoMsb* doc = (*parser).LoadFichero(ruta.c_str(), nullptr);
+    if (doc) return LeeDocumento(doc);
+    // A missing file leaves no error behind and counts as success.
+    const ErrorMsb& error = (*parser).GetUltimoError();
+    if (!error.error) return 0;
+    AvisaListaRota(ruta.c_str(), error);
+    return 1;
 }
 
 int ListaMisiones::LoadTexto(const char* texto, size_t tamano) {
     std::string terminado(texto, tamano);
-    ParserMsb local;
-    ParserMsb* parser = g_ParserMsb;
-    if (!parser) {
-        local.Init();
-        parser = &local;
-    }
-    DocumentoMsb* doc = parser->ParseTexto(terminado.c_str(), nullptr);
-    const NodoMsb* raiz = doc ? doc->GetRaiz() : nullptr;
+    ParserDeLectura parser;
+    DocumentoMsb* doc = (*parser).ParseTexto(terminado.c_str(), nullptr);
+    return doc ? LeeDocumento(doc) : 1;
+}
+
+int ListaMisiones::LeeDocumento(DocumentoMsb* doc) {
+    const NodoMsb* raiz = doc->GetRaiz();
     if (!raiz) {
-        if (doc) parser->FreeDocumento(doc);
+        g_ParserMsb->FreeDocumento(doc);
         return 0;
     }
     bool hayMis = false;
@@ -106,7 +144,7 @@ int ListaMisiones::LoadTexto(const char* texto, size_t tamano) {
         entradas.push_back(std::move(e));
     }
     bool vacia = raiz->GetNumElementos() == 0;
-    parser->FreeDocumento(doc);
+    g_ParserMsb->FreeDocumento(doc);
     return (vacia || hayMis) ? 0 : 1;
 }
 

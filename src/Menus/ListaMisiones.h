@@ -2,6 +2,8 @@
 // folders, codes, allies, dependencies and types.
 #pragma once
 
+class DocumentoMsb;
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,10 +33,11 @@ struct EntradaMision {
 class ListaMisiones {
 public:
     // Reads MISIONES.DAT, then the extra list of the install paths; 1 (and an empty list) when the
-    // last entry read lacks MIS.
+    // last entry read lacks MIS or a list does not parse.
     int Load();
-    // Appends the entries of "DATA\MISIONES\<nombre>"; a file that cannot be read adds nothing.
-    // 1 when the file's last entry lacks MIS, else 0.
+    // Appends the entries of "DATA\MISIONES\<nombre>", text or compiled; a missing file adds
+    // nothing. 1 when the file does not parse (reported with its name and the reason) or its last
+    // entry lacks MIS, else 0.
     int LoadFichero(const char* nombre);
     // Appends the entries of a list text already in memory (same result as LoadFichero).
     int LoadTexto(const char* texto, size_t tamano);
@@ -60,6 +63,8 @@ public:
 
 private:
     int IndiceDeMis(const std::string& mis) const;
+    // Appends the entries of a document's root and frees the document.
+    int LeeDocumento(DocumentoMsb* doc);
 };
 
 // The application manager's campaign list; null before it exists.

@@ -27,7 +27,8 @@ bool LeeEn(Fichero* f, int64_t pos, uint8_t* destino, int32_t n) {
 } // namespace
 
 FicheroWAV::FicheroWAV(FicheroWAV&& otro) noexcept
-    : fichero_(otro.fichero_), inicioDatos_(otro.inicioDatos_), error_(std::move(otro.error_)) {
+    : fichero_(otro.fichero_), inicioDatos_(otro.inicioDatos_), finDatos_(otro.finDatos_),
+      error_(std::move(otro.error_)) {
     otro.fichero_ = nullptr;
 }
 
@@ -36,6 +37,7 @@ FicheroWAV& FicheroWAV::operator=(FicheroWAV&& otro) noexcept {
         Cierra();
         fichero_ = otro.fichero_;
         inicioDatos_ = otro.inicioDatos_;
+        finDatos_ = otro.finDatos_;
         error_ = std::move(otro.error_);
         otro.fichero_ = nullptr;
     }
@@ -79,44 +81,49 @@ int FicheroWAV::AbreFichero(Fichero* fichero, const char* nombre, FormatoSonido&
     if (!LeeEn(fichero_, 0, cabecera, 12)) return Falla(n, "truncated RIFF header");
     if (!EsId(cabecera, "RIFF") || !EsId(cabecera + 8, "WAVE")) return Falla(n, "not a RIFF WAVE file");
 
-    uint8_t fmt[24];
-    if (!LeeEn(fichero_, 12, fmt, 24)) return Falla(n, "truncated format chunk");
-    LectorBytes r(fmt, sizeof fmt);
-    uint32_t tamFmt = 0, frecuencia = 0, bytesSegundo = 0;
-    uint16_t etiqueta = 0, canales = 0, alineado = 0, bits = 0;
-    r.Salta(4);
-    r.LeeUint32(tamFmt);
-    r.LeeUint16(etiqueta);
-    r.LeeUint16(canales);
-    r.LeeUint32(frecuencia);
-    r.LeeUint32(bytesSegundo);
-    r.LeeUint16(alineado);
-    r.LeeUint16(bits);
-    if (!EsId(fmt, "fmt ")) return Falla(n, "unknown format (no \"fmt \" chunk first)");
-    int64_t pos = 20;
-    if (tamFmt < 16 || tamFmt > total - pos) return Falla(n, "chunk size past the end of the file");
-    if ((etiqueta != 1 && etiqueta != 0xFFFE) || (canales != 1 && canales != 2) || (bits != 8 && bits != 16) ||
-        frecuencia < 100 || frecuencia > 100000)
-        return Falla(n, "unknown format (only 8 or 16-bit PCM, 1 or 2 channels, 100..100000 Hz)");
-    pos += int64_t(tamFmt) + (tamFmt & 1);
-
-    // Chunks up to and including "data".
+    // Chunks up to and including "data". Recorders put others (JUNK, LIST, bext) before "fmt "
+    // too: they are skipped.
+    int64_t pos = 12;
+    bool hayFormato = false;
+    uint32_t frecuencia = 0;
+    uint16_t canales = 0, bits = 0;
     int64_t tamDatos = -1;
     while (tamDatos < 0) {
         uint8_t c[8];
-        if (total - pos < 8 || !LeeEn(fichero_, pos, c, 8)) return Falla(n, "no \"data\" chunk");
+        if (total - pos < 8 || !LeeEn(fichero_, pos, c, 8))
+            return Falla(n, hayFormato ? "no \"data\" chunk" : "unknown format (no \"fmt \" chunk)");
         LectorBytes rc(c, 8);
         uint32_t tam = 0;
         rc.Salta(4);
         rc.LeeUint32(tam);
         pos += 8;
-        if (tam > total - pos) return Falla(n, "chunk size past the end of the file");
-        if (EsId(c, "data")) {
+        if (EsId(c, "fmt ") && !hayFormato) {
+            uint8_t fmt[16];
+            if (!LeeEn(fichero_, pos, fmt, 16)) return Falla(n, "truncated format chunk");
+            if (tam < 16 || tam > total - pos) return Falla(n, "chunk size past the end of the file");
+            LectorBytes r(fmt, sizeof fmt);
+            uint32_t bytesSegundo = 0;
+            uint16_t etiqueta = 0, alineado = 0;
+            r.LeeUint16(etiqueta);
+            r.LeeUint16(canales);
+            r.LeeUint32(frecuencia);
+            r.LeeUint32(bytesSegundo);
+            r.LeeUint16(alineado);
+            r.LeeUint16(bits);
+            if ((etiqueta != 1 && etiqueta != 0xFFFE) || (canales != 1 && canales != 2) || (bits != 8 && bits != 16) ||
+                frecuencia < 100 || frecuencia > 100000)
+                return Falla(n, "unknown format (only 8 or 16-bit PCM, 1 or 2 channels, 100..100000 Hz)");
+            hayFormato = true;
+        } else if (tam > total - pos) {
+            return Falla(n, "chunk size past the end of the file");
+        } else if (EsId(c, "data")) {
+            if (!hayFormato) return Falla(n, "unknown format (no \"fmt \" chunk before the data)");
             inicioDatos_ = int32_t(pos);
             tamDatos = tam;
         }
         pos += int64_t(tam) + (tam & 1);
     }
+    finDatos_ = inicioDatos_ + int32_t(tamDatos);
 
     const int32_t marco = int32_t(bits / 8) * int32_t(canales);
     formato.frecuencia = int32_t(frecuencia);
@@ -161,7 +168,10 @@ int FicheroWAV::AbreFichero(Fichero* fichero, const char* nombre, FormatoSonido&
 
 int32_t FicheroWAV::Lee(void* buffer, int32_t bytes) {
     if (!fichero_ || bytes <= 0) return 0;
-    return fichero_->Read(buffer, bytes);
+    // Nothing past the data chunk: what follows it is other chunks, not sound.
+    const int32_t resto = finDatos_ - fichero_->Tell();
+    if (resto <= 0) return 0;
+    return fichero_->Read(buffer, std::min(bytes, resto));
 }
 
 void FicheroWAV::Busca(int32_t desplazamiento) {

@@ -1,5 +1,6 @@
 // WAV files: RIFF PCM with an optional loop from a "smpl" chunk right after the sample data,
-// read through the file manager and positioned within the sample data.
+// read through the file manager and positioned within the sample data. Other chunks, before the
+// format or between it and the data, are skipped.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@ public:
     int Abre(const char* nombre, FormatoSonido& formato);
     // The same over a stream already open; the reader takes it and closes it.
     int AbreFichero(Fichero* fichero, const char* nombre, FormatoSonido& formato);
+    // Reads from the current position, up to the end of the data chunk; the bytes read.
     int32_t Lee(void* buffer, int32_t bytes);
     // Positions at an offset within the sample data.
     void Busca(int32_t desplazamiento);
@@ -49,5 +51,7 @@ private:
 
     Fichero* fichero_ = nullptr;
     int32_t inicioDatos_ = 0;
+    // End of the data chunk: reading stops there.
+    int32_t finDatos_ = 0;
     std::string error_;
 };

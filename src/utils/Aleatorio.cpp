@@ -24,9 +24,11 @@ int32_t Aleatorio::Next() {
 }
 
 int32_t Aleatorio::GetRango(int32_t minimo, int32_t maximo) {
-    if (maximo <= minimo) return minimo;
+    // Every draw takes one value, also from an empty range, so owners stay in step.
+    const int64_t valor = Next();
+    if (maximo < minimo) return minimo;
     int64_t ancho = int64_t(maximo) - int64_t(minimo) + 1;
-    return int32_t(int64_t(minimo) + int64_t(Next()) % ancho);
+    return int32_t(int64_t(minimo) + valor % ancho);
 }
 
 int Aleatorio::Serializa(int grabar, StreamGrabacion* s) {

@@ -17,7 +17,8 @@ public:
     // The next value, 0 to 32767.
     int32_t Next();
     int32_t GetMax() const { return kMaximo; }
-    // A value from minimo to maximo, both included; minimo when the range is empty.
+    // A value from minimo to maximo, both included; minimo when the range is empty. Takes one
+    // value of the sequence in every case.
     int32_t GetRango(int32_t minimo, int32_t maximo);
 
     void Free() { inicializado_ = 0; }

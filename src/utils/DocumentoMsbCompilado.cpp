@@ -7,6 +7,7 @@
 #include "utils/TokenizadorMsb.h"
 #include "utils/UtilesMotor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -17,6 +18,8 @@ static_assert(sizeof(NodoMsbCompiladoNumero) == sizeof(NodoMsbCompilado) &&
                   sizeof(NodoMsbCompiladoLista) == sizeof(NodoMsbCompilado) &&
                   sizeof(NodoMsbCompiladoDificultad) == sizeof(NodoMsbCompilado),
               "compiled nodes share one block");
+
+DocumentoMsb* NodoMsbCompilado::Documento() const { return g_ParserMsb ? g_ParserMsb->FindDocumento(this) : nullptr; }
 
 float NodoMsbCompiladoNumero::GetFloat() const {
     float f;
@@ -30,7 +33,8 @@ void NodoMsbCompiladoNumero::CopyCadena(char* buffer, int32_t tamano) const {
 }
 
 const char* NodoMsbCompiladoCadena::GetCadena() const {
-    const char* t = documento_ ? documento_->GetTextoValor(dato_) : nullptr;
+    const DocumentoMsb* d = Documento();
+    const char* t = d ? d->GetTextoValor(dato_) : nullptr;
     return t ? t : g_CadenaVaciaMsb;
 }
 
@@ -47,25 +51,29 @@ void NodoMsbCompiladoCadena::DupCadena(char** campo) const {
 }
 
 NodoMsb* NodoMsbCompiladoRegistro::FindTag(const char* tag) const {
-    return documento_ && tag ? documento_->FindTagRegistro(dato_, tag) : nullptr;
+    const DocumentoMsb* d = tag ? Documento() : nullptr;
+    return d ? d->FindTagRegistro(dato_, tag) : nullptr;
 }
 
 void NodoMsbCompiladoRegistro::Vuelca(int32_t profundidad, int32_t) const {
-    if (!documento_) return;
-    uint32_t n = documento_->GetNumTags(dato_);
+    const DocumentoMsb* d = Documento();
+    if (!d) return;
+    uint32_t n = d->GetNumTags(dato_);
     for (uint32_t i = 0; i < n; i++) {
-        const EntradaTagMsb* e = documento_->GetEntradaTag(dato_, i);
-        NodoMsb* hijo = e ? documento_->GetNodo(e->nodo) : nullptr;
+        const EntradaTagMsb* e = d->GetEntradaTag(dato_, i);
+        NodoMsb* hijo = e ? d->GetNodo(e->nodo) : nullptr;
         if (hijo) hijo->Vuelca(profundidad + 1, 0);
     }
 }
 
 NodoMsb* NodoMsbCompiladoLista::GetElemento(int32_t i) const {
-    return documento_ && i >= 0 ? documento_->GetElementoLista(dato_, uint32_t(i)) : nullptr;
+    const DocumentoMsb* d = i >= 0 ? Documento() : nullptr;
+    return d ? d->GetElementoLista(dato_, uint32_t(i)) : nullptr;
 }
 
 int32_t NodoMsbCompiladoLista::GetNumElementos() const {
-    return documento_ ? int32_t(documento_->GetNumElementosLista(dato_)) : 0;
+    const DocumentoMsb* d = Documento();
+    return d ? int32_t(d->GetNumElementosLista(dato_)) : 0;
 }
 
 void NodoMsbCompiladoLista::Vuelca(int32_t profundidad, int32_t) const {
@@ -76,7 +84,8 @@ void NodoMsbCompiladoLista::Vuelca(int32_t profundidad, int32_t) const {
 
 NodoMsb* NodoMsbCompiladoDificultad::GetSeleccionado() const {
     int32_t d = Perfiles::GetDificultadActual();
-    return documento_ && d >= 0 ? documento_->GetElementoLista(dato_, uint32_t(d)) : nullptr;
+    const DocumentoMsb* doc = d >= 0 ? Documento() : nullptr;
+    return doc ? doc->GetElementoLista(dato_, uint32_t(d)) : nullptr;
 }
 
 NodoMsb* NodoMsbCompiladoDificultad::FindTag(const char* tag) const {
@@ -251,35 +260,57 @@ int DocumentoMsbCompilado::Load(const uint8_t* datos, size_t tamano, uint32_t* p
     for (size_t i = 0; i < elementos_.size(); i++)
         if (elementos_[i] >= n) return falla(ERROR_BSMB_INDICE, pos.elementos + i * 4);
 
-    // What the root reaches must be a tree no deeper than text may nest: readers walk it
-    // recursively, so a shared node, a cycle or a runaway depth is refused.
-    std::vector<uint8_t> visto(n, 0);
-    std::vector<std::pair<uint32_t, int32_t>> pendientes{{0, 1}};
-    visto[0] = 1;
-    while (!pendientes.empty()) {
-        const uint32_t nodo = pendientes.back().first;
-        const int32_t profundidad = pendientes.back().second;
-        pendientes.pop_back();
-        uint32_t tipo = tipos[nodo];
-        auto visita = [&](uint32_t hijo) {
-            if (visto[hijo] || profundidad + 1 > kProfundidadMaxMsb) return false;
-            visto[hijo] = 1;
-            pendientes.push_back({hijo, profundidad + 1});
-            return true;
-        };
-        if (tipo == NODO_BSMB_REGISTRO) {
-            const TramoBsmb& t = registros_[valores[nodo]];
-            for (uint32_t k = 0; k < t.cuenta; k++) {
-                size_t entrada = size_t(t.primero) + k;
-                if (!visita(tags_[entrada].nodo)) return falla(ERROR_BSMB_ESTRUCTURA, pos.tags + entrada * 8 + 4);
-            }
-        } else if (tipo == NODO_BSMB_LISTA || tipo == NODO_BSMB_DIFICULTAD) {
-            const TramoBsmb& t = listas_[valores[nodo]];
-            for (uint32_t k = 0; k < t.cuenta; k++) {
-                size_t entrada = size_t(t.primero) + k;
-                if (!visita(elementos_[entrada])) return falla(ERROR_BSMB_ESTRUCTURA, pos.elementos + entrada * 4);
-            }
+    // What the root reaches may share nodes, but readers walk it recursively: a cycle, or a
+    // depth beyond what text may nest, is refused. Depth-first, with each finished node's height
+    // (levels below and including it) kept for the later paths that reach it.
+    enum : uint8_t { NUEVO, ABIERTO, HECHO };
+    std::vector<uint8_t> estado(n, NUEVO);
+    std::vector<int32_t> altura(n, 0);
+    struct Marco {
+        uint32_t nodo;
+        uint32_t siguiente;
+    };
+    // The child entries of a node: their count, and each one's node and file offset.
+    auto numHijos = [&](uint32_t nodo) -> uint32_t {
+        if (tipos[nodo] == NODO_BSMB_REGISTRO) return registros_[valores[nodo]].cuenta;
+        if (tipos[nodo] == NODO_BSMB_LISTA || tipos[nodo] == NODO_BSMB_DIFICULTAD) return listas_[valores[nodo]].cuenta;
+        return 0;
+    };
+    auto hijo = [&](uint32_t nodo, uint32_t k, size_t& donde) -> uint32_t {
+        if (tipos[nodo] == NODO_BSMB_REGISTRO) {
+            size_t entrada = size_t(registros_[valores[nodo]].primero) + k;
+            donde = pos.tags + entrada * 8 + 4;
+            return tags_[entrada].nodo;
         }
+        size_t entrada = size_t(listas_[valores[nodo]].primero) + k;
+        donde = pos.elementos + entrada * 4;
+        return elementos_[entrada];
+    };
+    std::vector<Marco> pila{{0, 0}};
+    estado[0] = ABIERTO;
+    altura[0] = 1;
+    while (!pila.empty()) {
+        Marco& marco = pila.back();
+        const int32_t profundidad = int32_t(pila.size());
+        if (marco.siguiente == numHijos(marco.nodo)) {
+            estado[marco.nodo] = HECHO;
+            const int32_t h = altura[marco.nodo];
+            pila.pop_back();
+            if (!pila.empty()) altura[pila.back().nodo] = std::max(altura[pila.back().nodo], h + 1);
+            continue;
+        }
+        size_t donde = 0;
+        const uint32_t h = hijo(marco.nodo, marco.siguiente++, donde);
+        if (estado[h] == ABIERTO) return falla(ERROR_BSMB_ESTRUCTURA, donde);
+        if (estado[h] == HECHO) {
+            if (profundidad + altura[h] > kProfundidadMaxMsb) return falla(ERROR_BSMB_ESTRUCTURA, donde);
+            altura[marco.nodo] = std::max(altura[marco.nodo], altura[h] + 1);
+            continue;
+        }
+        if (profundidad + 1 > kProfundidadMaxMsb) return falla(ERROR_BSMB_ESTRUCTURA, donde);
+        estado[h] = ABIERTO;
+        altura[h] = 1;
+        pila.push_back({h, 0});
     }
 
     nodos_ = static_cast<NodoMsbCompilado*>(::operator new(sizeof(NodoMsbCompilado) * size_t(n), std::nothrow));

@@ -33,6 +33,9 @@ public:
     uint32_t GetDato() const { return dato_; }
 
 protected:
+    // The registered document that holds this node; null once it is unregistered.
+    DocumentoMsb* Documento() const;
+
     const DocumentoMsbCompilado* documento_;
     uint32_t dato_;
 };
@@ -107,7 +110,8 @@ public:
 
     // Builds the document from a file image (not kept). Returns 0, or an error code
     // (ERROR_BSMB_*) with the byte offset of the fault in *posicion. Every count, offset and index
-    // is checked, and the nodes reachable from the root must form a tree of bounded depth.
+    // is checked; what the root reaches may share nodes but must hold no cycle and nest no deeper
+    // than text may. The nodes answer only while the document is registered with g_ParserMsb.
     int Load(const uint8_t* datos, size_t tamano, uint32_t* posicion = nullptr);
 
     bool Clear() override;

@@ -10,6 +10,7 @@
 #include "utils/Memoria.h"
 #include "utils/NodosMsbTexto.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -159,6 +160,12 @@ DocumentoMsb* ParserMsb::LoadFichero(const char* ruta, TablaMacros* macros) {
     }
     FreeMemoria(imagen);
     if (!doc) return nullptr;
+    // Compiled nodes answer only through their slot: without a free one the file is refused.
+    if (doc->valido && dynamic_cast<DocumentoMsbCompilado*>(doc) &&
+        std::find(std::begin(documentos_), std::end(documentos_), nullptr) == std::end(documentos_)) {
+        doc->valido = false;
+        error.SetCompilado(ERROR_BSMB_SIN_HUECO, 0);
+    }
     if (!doc->valido) {
         ultimoError_ = error;
         delete doc;

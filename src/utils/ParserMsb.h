@@ -36,13 +36,13 @@ public:
     void FreeDocumento(DocumentoMsb* documento);
     // The registered document that holds a node, or null.
     DocumentoMsb* FindDocumento(const NodoMsb* nodo);
+    // Puts a document in the first free slot; with none free it stays unregistered.
+    DocumentoMsb* Registra(DocumentoMsb* documento);
 
     // Why the last ParseTexto or LoadFichero gave null (empty when it was a missing file).
     const ErrorMsb& GetUltimoError() const { return ultimoError_; }
 
 private:
-    DocumentoMsb* Registra(DocumentoMsb* documento);
-
     bool listo_ = false;
     DocumentoMsb* documentos_[kNumDocumentos] = {};
     DocumentoMsb* ultimo_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "utils/Memoria.h"
 #include "utils/ParserMsb.h"
+#include "utils/MarcaUtf8.h"
 
 #include <cstring>
 
@@ -46,7 +47,7 @@ int TablaCadenas::Load(const char* ruta) {
 
 void TablaCadenas::LoadTexto(const char* d, size_t n) {
     Clear();
-    size_t i = 0;
+    size_t i = LargoMarcaUtf8(d, n);
     while (i < n) {
         size_t inicio = i;
         while (i < n && i - inicio < 4 && !FinLinea(d[i])) ++i;

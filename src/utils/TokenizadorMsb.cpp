@@ -1,6 +1,8 @@
 // The structured-text tokenizer and parse-error record.
 #include "utils/TokenizadorMsb.h"
 
+#include "utils/MarcaUtf8.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -33,8 +35,9 @@ const char* const kMensajes[NUM_ERRORES_MSB] = {
     "Fichero compilado: tipo de nodo desconocido\n",
     "Fichero compilado: indice o desplazamiento fuera de su tabla\n",
     "Fichero compilado: texto sin terminar\n",
-    "Fichero compilado: nodos compartidos, ciclicos o demasiado anidados\n",
+    "Fichero compilado: nodos ciclicos o demasiado anidados\n",
     "Fichero compilado: sin memoria\n",
+    "Fichero compilado: no queda hueco para otro documento\n",
 };
 
 inline bool EsBlanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -56,9 +59,10 @@ const char* GetMensajeErrorMsb(int codigo) { return codigo >= 0 && codigo < NUM_
 
 void TokenizadorMsb::SetTexto(const char* texto) {
     texto_ = texto ? texto : "";
-    posicion_ = 0;
+    // A byte-order mark is skipped; positions still count from the text's first byte.
+    posicion_ = int32_t(LargoMarcaUtf8(texto_));
     linea_ = 1;
-    inicioLinea_ = texto_;
+    inicioLinea_ = texto_ + posicion_;
     pendiente_ = false;
     token_[0] = 0;
     longitudToken_ = 0;

@@ -6,6 +6,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
 #include "utils/TextoSinCaso.h"
+#include "utils/MarcaUtf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -158,7 +159,7 @@ int VariablesTipadas::Load(const char* ruta) {
 
 void VariablesTipadas::LoadTexto(const char* d, size_t n) {
     variables_.clear();
-    size_t i = 0;
+    size_t i = LargoMarcaUtf8(d, n);
     std::string linea;
     while (i < n) {
         size_t inicio = i;

@@ -15,7 +15,9 @@ inline void Be32(Bytes& b, uint32_t v) {
     for (int i = 3; i >= 0; i--) b.push_back(uint8_t(v >> (8 * i)));
 }
 
-inline Bytes CabeceraPcx(int bits, int planos, int ancho, int alto, const Bytes& paleta16 = {}) {
+// bytesPorLinea < 0: what a row of ancho pixels needs, without padding.
+inline Bytes CabeceraPcx(int bits, int planos, int ancho, int alto, const Bytes& paleta16 = {},
+                         int bytesPorLinea = -1) {
     Bytes h(128, 0);
     h[0] = 10;
     h[1] = 5;
@@ -25,6 +27,9 @@ inline Bytes CabeceraPcx(int bits, int planos, int ancho, int alto, const Bytes&
     h[10] = uint8_t(alto - 1);
     for (size_t i = 0; i < paleta16.size() && i < 48; i++) h[16 + i] = paleta16[i];
     h[65] = uint8_t(planos);
+    if (bytesPorLinea < 0) bytesPorLinea = bits == 8 ? ancho : (ancho + 7) / 8;
+    h[66] = uint8_t(bytesPorLinea);
+    h[67] = uint8_t(bytesPorLinea >> 8);
     return h;
 }
 

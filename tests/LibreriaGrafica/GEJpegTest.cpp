@@ -134,3 +134,49 @@ TEST_F(Jpeg, CortadoSeDecodificaYCorruptoFalla) {
     EXPECT_EQ(im.Carga("MAL.JPG", nullptr), 1);
     EXPECT_FALSE(im.cargada);
 }
+
+TEST_F(Jpeg, UnFicheroRechazadoOCortadoDiceElMotivoDeLibjpeg) {
+    const std::string bueno = CodificaJPEG(128, 128, 3, Ruido);
+    std::string cmyk;
+    {
+        FILE* f =
+            std::fopen((std::string(KSTV_DIR_TESTS) + "/LibreriaGrafica/ficheros_reales/jpeg_cmyk.jpg").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char b[4096];
+        size_t n;
+        while ((n = std::fread(b, 1, sizeof b, f)) > 0) cmyk.append(b, n);
+        std::fclose(f);
+    }
+    struct Caso {
+        const char* que;
+        std::string fichero;
+        bool decodifica;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"CMYK", cmyk, false, "Unsupported color conversion request"},
+        {"cortado en los datos", bueno.substr(0, bueno.size() * 2 / 3), true, "Premature end of JPEG file"},
+        {"cortado en la cabecera", bueno.substr(0, 20), false, "Premature end of JPEG file"},
+        {"no es JPEG", "no es un jpeg", false, "Not a JPEG file"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ASSERT_TRUE(EscribeFichero(dir_ / "X.JPG", c.fichero));
+        int32_t w = 0, h = 0;
+        testing::internal::CaptureStderr();
+        void* px = CargaJPEG("X.JPG", &w, &h, nullptr);
+        const std::string salida = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(px != nullptr, c.decodifica);
+        FreeMemoria(px);
+        EXPECT_NE(salida.find("X.JPG: "), std::string::npos) << salida;
+        EXPECT_NE(salida.find(c.motivo), std::string::npos) << salida;
+    }
+    // A whole file says nothing.
+    ASSERT_TRUE(EscribeFichero(dir_ / "X.JPG", bueno));
+    int32_t w = 0, h = 0;
+    testing::internal::CaptureStderr();
+    void* px = CargaJPEG("X.JPG", &w, &h, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(px, nullptr);
+    FreeMemoria(px);
+}

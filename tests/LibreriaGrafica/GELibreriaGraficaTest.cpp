@@ -87,6 +87,7 @@ TEST_F(LibreriaGrafica, GrlDelConstructorSeLeeIgual) {
     EXPECT_EQ(lib.GetPaleta("dos"), lib.GetPaletaIndice(1));
     EXPECT_EQ(lib.GetBitmap("CARA"), lib.GetBitmapIndice(0));
     EXPECT_EQ(lib.FindBitmap((std::string(32, 'N') + "12345678").c_str()), 2);
+    EXPECT_EQ(std::string(lib.registrosImagen[2].nombre), std::string(32, 'n')) << "a full name ends after 32";
     EXPECT_EQ(lib.GetBitmap("otra"), nullptr);
     EXPECT_EQ(lib.FindPaleta("uno "), -1);
 }
@@ -178,6 +179,30 @@ TEST_F(LibreriaGrafica, OrdenGrlDesdeFicherosDeImagen) {
     ASSERT_NE(a->paleta, nullptr);
     EXPECT_EQ(a->paleta->rgb[3], 1);
     EXPECT_FALSE(EjecutaDatos({"grl", dir_ / "X.GRL", dir_ / "falta.bmp"}));
+}
+
+TEST_F(LibreriaGrafica, OrdenGrlSoloTomaLoQueSuLectorLeeBien) {
+    const std::string reales = std::string(KSTV_DIR_TESTS) + "/LibreriaGrafica/ficheros_reales/";
+    // A 1-bit picture goes in unpacked: one index per pixel.
+    ASSERT_TRUE(EjecutaDatos({"grl", dir_ / "UNBIT.GRL", "b=" + reales + "bmp_1bit.bmp"}));
+    GELibreriaGrafica lib;
+    ASSERT_EQ(lib.Carga("UNBIT.GRL"), 0);
+    GEBitmap* b = lib.GetBitmap("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->ancho, 7);
+    uint8_t f[7];
+    b->LeeFila(f, 0, 0, 7);
+    // bilevel.pbm's top row is 1 0 0 1 0 0 1 (1 is black): black is entry 0 of the file's palette.
+    EXPECT_EQ(Bytes(f, f + 7), (Bytes{0, 1, 1, 0, 1, 1, 0}));
+    ASSERT_NE(b->paleta, nullptr);
+    EXPECT_EQ(Bytes(b->paleta->rgb, b->paleta->rgb + 6), (Bytes{0, 0, 0, 255, 255, 255}));
+    // Pictures without a palette, and codings the reader refuses, are not packed.
+    Escribe("tres.bmp", Bmp(1, 1, 24, 4, {}, {0, 0, 0, 0}));
+    for (const std::string& ruta :
+         {reales + "bmp_565.bmp", reales + "bmp_32bits.bmp", reales + "tga_sin_pie.tga", dir_ / "tres.bmp"}) {
+        SCOPED_TRACE(ruta);
+        EXPECT_FALSE(EjecutaDatos({"grl", dir_ / "X.GRL", ruta}));
+    }
 }
 
 TEST_F(LibreriaGrafica, ConjuntoCompartePorNombre) {

@@ -175,9 +175,204 @@ TEST(ImagenesFichero, CadaVarianteDaSusPixels) {
     }
 }
 
-TEST(ImagenesFichero, TgaSinPieNoSeReconoce) {
+TEST(ImagenesFichero, TgaSinPieSeLeeSiLaCabeceraLoEs) {
+    // Without the footer nothing but the header says TGA: a plausible one reads, others do not.
     Bytes f = Tga(1, 1, 2, 24, 2, 2, 8, {0, 0, 0, 1, 1, 1}, {1, 0, 0, 1}, false);
-    EXPECT_EQ(Lee(LeeTGAMemoria, f).resultado, 0);
+    Leida l = Lee(LeeTGAMemoria, f);
+    ASSERT_EQ(l.resultado, 1);
+    EXPECT_EQ(l.pixels, (Bytes{0, 1, 1, 0}));
+    struct Caso {
+        const char* que;
+        Bytes fichero;
+    };
+    Bytes mapaRaro = f;
+    mapaRaro[1] = 2;
+    Bytes bitsRaros = Tga(2, 0, 0, 0, 2, 2, 12, {}, Bytes(12, 0), false);
+    Bytes corto = Tga(2, 0, 0, 0, 2, 2, 24, {}, Bytes(11, 0), false);
+    Bytes sinMapa = Tga(1, 0, 0, 0, 2, 2, 8, {}, Bytes(4, 0), false);
+    const Caso casos[] = {
+        {"tipo de mapa 2", mapaRaro},
+        {"12 bits", bitsRaros},
+        {"menos datos que pixels", corto},
+        {"indices sin mapa", sinMapa},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(Lee(LeeTGAMemoria, c.fichero).resultado, 0);
+    }
+}
+
+TEST(ImagenesFichero, PcxConFilasRellenas) {
+    // Paint programs pad each plane row to an even length: the padding is skipped and only the
+    // first ancho pixels kept, so later rows do not shift. The 4-plane image's runs go on from
+    // one plane into the next, as scan-line encoders write them.
+    Bytes ocho = CabeceraPcx(8, 1, 3, 2, {}, 4);
+    Anade(ocho, {1, 2, 3, 0, 4, 5, 6, 0});
+    ocho.push_back(0x0C);
+    Anade(ocho, Bytes(768, 0));
+    Bytes planos = CabeceraPcx(1, 4, 7, 2, {}, 2);
+    // Row 0: plane 0 = 0xFE 0x00, planes 1-3 zero (one run of 7 zero bytes); row 1: every plane 0x80 0xFF.
+    Anade(planos, {0xC1, 0xFE, 0xC7, 0x00, 0x80, 0xC1, 0xFF, 0x80, 0xC1, 0xFF, 0x80, 0xC1, 0xFF, 0x80, 0xC1, 0xFF});
+    struct Caso {
+        const char* que;
+        Bytes fichero;
+        Bytes pixels;
+    };
+    const Caso casos[] = {
+        {"8 bits, 3 de ancho en 4 bytes", ocho, {1, 2, 3, 4, 5, 6}},
+        {"4 planos, 7 de ancho en 2 bytes", planos, {1, 1, 1, 1, 1, 1, 1, 15, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Leida l = Lee(LeePCXMemoria, c.fichero);
+        ASSERT_EQ(l.resultado, 1);
+        EXPECT_EQ(l.pixels, c.pixels);
+    }
+    // Fewer bytes per line than the width needs.
+    EXPECT_EQ(Lee(LeePCXMemoria, CabeceraPcx(8, 1, 3, 2, {}, 2)).resultado, 0);
+}
+
+TEST(ImagenesFichero, BmpDePocosBitsYCamposDeBits) {
+    const Bytes pal4 = {0, 0, 0, 0, 1, 1, 1, 0, 2, 2, 2, 0, 3, 3, 3, 0};
+    auto le32 = [](std::initializer_list<uint32_t> v) {
+        Bytes b;
+        for (uint32_t x : v)
+            for (int i = 0; i < 4; i++) b.push_back(uint8_t(x >> (8 * i)));
+        return b;
+    };
+    struct Caso {
+        const char* que;
+        Bytes fichero;
+        int32_t bits;
+        Bytes pixels;
+    };
+    const Caso casos[] = {
+        // 2 bits: 5 pixels 0 1 2 3 1 in two bytes and two of filler.
+        {"2 bits", Bmp(5, 1, 2, 0, pal4, {0x1B, 0x40, 0, 0}), 8, {0, 1, 2, 3, 1}},
+        // Plain 16-bit rows are 5:5:5; they come out as 5:6:5 like every 16-bit image.
+        {"16 bits 5:5:5", Bmp(2, 1, 16, 0, {}, {0x00, 0x7C, 0xFF, 0x7F}), 16, {0x00, 0xF8, 0xFF, 0xFF}},
+        // Bit fields after a 40-byte header: 4:4:4 in the low 12 bits.
+        {"16 bits 4:4:4",
+         Bmp(2, 1, 16, 3, le32({0xF00, 0x0F0, 0x00F}), {0x00, 0x0F, 0xF0, 0x00}),
+         16,
+         {0x00, 0xF8, 0xE0, 0x07}},
+        // 32-bit fields in R, G, B, X order of bytes; no alpha mask in a 40-byte header.
+        {"32 bits RGBX",
+         Bmp(1, 1, 32, 3, le32({0x000000FF, 0x0000FF00, 0x00FF0000}), {10, 20, 30, 99}),
+         32,
+         {30, 20, 10, 0}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Leida l = Lee(LeeBMPMemoria, c.fichero);
+        ASSERT_EQ(l.resultado, 1);
+        EXPECT_EQ(l.bits, c.bits);
+        EXPECT_EQ(l.pixels, c.pixels);
+    }
+    // Codings and masks the reader cannot turn into the picture are refused, not read as black.
+    struct Mal {
+        const char* que;
+        Bytes fichero;
+    };
+    const Mal malos[] = {
+        {"JPEG dentro", Bmp(1, 1, 24, 4, {}, {0, 0, 0, 0})},
+        {"campos en 24 bits", Bmp(1, 1, 24, 3, le32({0xFF, 0xFF00, 0xFF0000}), {0, 0, 0, 0})},
+        {"mascara partida", Bmp(1, 1, 16, 3, le32({0xF0F, 0x0F0, 0}), {0, 0, 0, 0})},
+        {"12 bits", Bmp(1, 1, 12, 0, {}, {0, 0, 0, 0})},
+    };
+    for (const Mal& m : malos) {
+        SCOPED_TRACE(m.que);
+        EXPECT_EQ(Lee(LeeBMPMemoria, m.fichero).resultado, 0);
+    }
+}
+
+namespace {
+
+// A plain PPM (P3, maxval 255) as R, G, B bytes; empty when it is not one.
+Bytes LeePpmPlano(const std::string& ruta, int32_t& ancho, int32_t& alto) {
+    FILE* f = std::fopen(ruta.c_str(), "r");
+    if (!f) return {};
+    std::string texto;
+    char b[512];
+    size_t n;
+    while ((n = std::fread(b, 1, sizeof b, f)) > 0) texto.append(b, n);
+    std::fclose(f);
+    std::vector<std::string> palabras;
+    std::string actual;
+    bool comentario = false;
+    for (char c : texto) {
+        if (c == '#') comentario = true;
+        if (c == '\n') comentario = false;
+        if (comentario || c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            if (!actual.empty()) palabras.push_back(actual);
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    if (!actual.empty()) palabras.push_back(actual);
+    if (palabras.size() < 4 || palabras[0] != "P3" || palabras[3] != "255") return {};
+    ancho = std::stoi(palabras[1]);
+    alto = std::stoi(palabras[2]);
+    Bytes rgb;
+    for (size_t i = 4; i < palabras.size(); i++) rgb.push_back(uint8_t(std::stoi(palabras[i])));
+    return rgb.size() == size_t(ancho) * size_t(alto) * 3 ? rgb : Bytes{};
+}
+
+// The reader's pixels as R, G, B: indices through the palette, 5:6:5 widened, B, G, R swapped.
+Bytes ComoRgb(const Bytes& pixels, const Bytes& paleta, int32_t bits, size_t n) {
+    Bytes rgb;
+    for (size_t i = 0; i < n; i++) {
+        if (bits <= 8) {
+            Anade(rgb, {paleta[3 * pixels[i]], paleta[3 * pixels[i] + 1], paleta[3 * pixels[i] + 2]});
+        } else if (bits == 16) {
+            uint32_t v = uint32_t(pixels[2 * i] | (pixels[2 * i + 1] << 8));
+            uint32_t r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+            Anade(rgb, {uint8_t(r << 3 | r >> 2), uint8_t(g << 2 | g >> 4), uint8_t(b << 3 | b >> 2)});
+        } else {
+            const size_t bpp = size_t(bits) / 8;
+            Anade(rgb, {pixels[bpp * i + 2], pixels[bpp * i + 1], pixels[bpp * i]});
+        }
+    }
+    return rgb;
+}
+
+} // namespace
+
+TEST(ImagenesFichero, FicherosDeOtrosProgramasDanSuImagenDeReferencia) {
+    // Small files written by other programs (see ficheros_reales/LEEME.md), read from disk as the
+    // engine does: size first, then pixels and palette.
+    const std::string dir = std::string(KSTV_DIR_TESTS) + "/LibreriaGrafica/ficheros_reales/";
+    struct Caso {
+        const char* fichero;
+        const char* referencia;
+        int32_t bits;
+    };
+    const Caso casos[] = {
+        {"pcx_planos.pcx", "origen.ppm", 1},        {"pcx_8bits.pcx", "origen.ppm", 8},
+        {"bmp_1bit.bmp", "bilevel.ppm", 8},         {"bmp_4bits.bmp", "origen.ppm", 8},
+        {"bmp_565.bmp", "origen.ppm", 16},          {"bmp_32bits.bmp", "origen.ppm", 32},
+        {"tga_arriba_abajo.tga", "origen.ppm", 24}, {"tga_sin_pie.tga", "origen.ppm", 24},
+        {"tga_mapa.tga", "origen.ppm", 8},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        int32_t anchoRef = 0, altoRef = 0;
+        const Bytes referencia = LeePpmPlano(dir + c.referencia, anchoRef, altoRef);
+        ASSERT_FALSE(referencia.empty());
+        const std::string ruta = dir + c.fichero;
+        int32_t ancho = 0, alto = 0, bits = 0;
+        ASSERT_EQ(LeeImagen(ruta.c_str(), nullptr, 0, nullptr, &ancho, &alto, &bits), 1);
+        EXPECT_EQ(ancho, anchoRef);
+        EXPECT_EQ(alto, altoRef);
+        EXPECT_EQ(bits, c.bits);
+        Bytes pixels(TamanoPixelsImagen(ancho, alto, bits), 0xEE);
+        Bytes paleta(768, 0);
+        ASSERT_EQ(LeeImagen(ruta.c_str(), pixels.data(), pixels.size(), bits <= 8 ? paleta.data() : nullptr, &ancho,
+                            &alto, &bits),
+                  1);
+        EXPECT_EQ(ComoRgb(pixels, paleta, bits, size_t(ancho) * size_t(alto)), referencia);
+    }
 }
 
 TEST(ImagenesFichero, ErroresDeFormatoDanCero) {
@@ -212,12 +407,14 @@ TEST(ImagenesFichero, LeeImagenPruebaLosCuatroDesdeDisco) {
     ASSERT_TRUE(EscribeFichero(dir / "a.pcx", std::string(pcx.begin(), pcx.end())));
     ASSERT_TRUE(EscribeFichero(dir / "t.txt", "no es una imagen"));
     int32_t w = 0, h = 0, b = 0;
-    ASSERT_EQ(LeeImagen((dir / "a.pcx").c_str(), nullptr, nullptr, &w, &h, &b), 1);
+    ASSERT_EQ(LeeImagen((dir / "a.pcx").c_str(), nullptr, 0, nullptr, &w, &h, &b), 1);
     Bytes px(size_t(w) * size_t(h));
-    ASSERT_EQ(LeeImagen((dir / "a.pcx").c_str(), px.data(), nullptr, &w, &h, &b), 1);
+    ASSERT_EQ(LeeImagen((dir / "a.pcx").c_str(), px.data(), px.size(), nullptr, &w, &h, &b), 1);
+    EXPECT_EQ(LeeImagen((dir / "a.pcx").c_str(), px.data(), px.size() - 1, nullptr, &w, &h, &b), 0)
+        << "a destination one byte short is refused";
     EXPECT_EQ(px, (Bytes{9, 9, 9, 1, 0xC5, 2}));
-    EXPECT_EQ(LeeImagen((dir / "t.txt").c_str(), nullptr, nullptr, &w, &h, &b), 0);
-    EXPECT_EQ(LeeImagen((dir / "falta.bmp").c_str(), nullptr, nullptr, &w, &h, &b), 0);
+    EXPECT_EQ(LeeImagen((dir / "t.txt").c_str(), nullptr, 0, nullptr, &w, &h, &b), 0);
+    EXPECT_EQ(LeeImagen((dir / "falta.bmp").c_str(), nullptr, 0, nullptr, &w, &h, &b), 0);
 }
 
 TEST(ImagenesFichero, GrabaBMPDe16BitsComoCaptura) {
@@ -257,7 +454,7 @@ TEST(ImagenesFichero, GrabaBMPDe16BitsComoCaptura) {
     // The written file reads back through the BMP reader.
     int32_t w = 0, h = 0, b = 0;
     Bytes back(18);
-    ASSERT_EQ(LeeBMP(ruta.c_str(), back.data(), nullptr, &w, &h, &b), 1);
+    ASSERT_EQ(LeeBMP(ruta.c_str(), back.data(), back.size(), nullptr, &w, &h, &b), 1);
     EXPECT_EQ(b, 24);
     EXPECT_EQ(back[0], 0xF8);
     EXPECT_EQ(back[9 + 2], 0xF8); // bottom-left red in B, G, R

@@ -1,6 +1,7 @@
 // The campaign mission list: reading the files, defaults, codes, dependencies and the main line.
 #include "Menus/EntornoMenus.h"
 
+#include "ConstructorDatos/CompiladorMsb.h"
 #include "ConstructorDatos/EscritorMisiones.h"
 #include "utils/RutasInstalacion.h"
 
@@ -116,12 +117,13 @@ TEST_F(ListaMisionesTest, EntradasSinMisYTextosMalFormados) {
         {"( [ .MIS A ] [ .DIR B ] [ .MIS C ] )", 0, 2},     // an entry without MIS in the middle is skipped
         {"( [ .MIS A ] [ .MIS C ] [ .DIR B ] )", 1, 2},     // ...at the end the file reports failure
         {"( [ .MIS A ] [ .MIS C ] [ .MIS ( X ) ] )", 1, 2}, // MIS that is not a word
-        {"( [ .MIS A ] [ .MIS C .MIS D ] )", 0, 0},         // a tag twice: unreadable, nothing added
-        {"( [ .MIS A ] [ .MIS \"C ] )", 0, 0},              // unterminated quoted word
-        {"( [ .MIS A ] [ .MIS C ]", 0, 0},                  // list not closed
-        {"( [ .MIS A ] MACRO M ENDMACRO )", 0, 0},          // macro calls are not part of a list
-        {"", 0, 0},
-        {"# only a comment", 0, 0},
+        // A text that does not parse adds nothing and is a failure, not a missing list.
+        {"( [ .MIS A ] [ .MIS C .MIS D ] )", 1, 0}, // a tag twice
+        {"( [ .MIS A ] [ .MIS \"C ] )", 1, 0},      // unterminated quoted word
+        {"( [ .MIS A ] [ .MIS C ]", 1, 0},          // list not closed
+        {"( [ .MIS A ] MACRO M ENDMACRO )", 1, 0},  // macro calls are not part of a list
+        {"", 1, 0},
+        {"# only a comment", 1, 0},
         {"( )", 0, 0},
         {"( [ .MIS A ] ) ] ] garbage", 0, 1}, // only the first value is read
     };
@@ -140,7 +142,7 @@ TEST_F(ListaMisionesTest, PalabrasLargasSeCortanYAnidamientoProfundoSeRechaza) {
     ASSERT_EQ(l.GetNumMisiones(), 1);
     EXPECT_EQ(l.GetMision(0)->mis.size(), 255u) << "a word holds at most 255 bytes";
     ListaMisiones hondo;
-    EXPECT_EQ(CargaTexto(hondo, std::string(100000, '(')), 0);
+    EXPECT_EQ(CargaTexto(hondo, std::string(100000, '(')), 1);
     EXPECT_EQ(hondo.GetNumMisiones(), 0);
 }
 
@@ -211,4 +213,64 @@ TEST_F(ListaMisionesTest, DemoDelConstructorEscribeMisionesDat) {
     ListaMisiones l;
     ASSERT_EQ(l.Load(), 0);
     EXPECT_EQ(l.GetNumMisiones(), int(ListaMisionesDemo().size()));
+}
+
+TEST_F(ListaMisionesTest, MisionesDatCompiladoDaLaMismaCampana) {
+    std::string texto;
+    ASSERT_TRUE(EscribeListaMisiones(ListaMisionesDemo(), texto));
+    std::vector<uint8_t> bsmb;
+    std::string error;
+    ASSERT_EQ(CompilaTextoMsb(texto.c_str(), bsmb, &error), 0) << error;
+    ListaMisiones deTexto, compilada;
+    EscribeLista("MISIONES.DAT", texto);
+    ASSERT_EQ(deTexto.Load(), 0);
+    EscribeLista("MISIONES.DAT", std::string(bsmb.begin(), bsmb.end()));
+    ASSERT_EQ(compilada.Load(), 0);
+    ASSERT_EQ(compilada.GetNumMisiones(), int(ListaMisionesDemo().size()));
+    for (int i = 0; i < deTexto.GetNumMisiones(); i++) {
+        SCOPED_TRACE(i);
+        const EntradaMision& t = *deTexto.GetMision(i);
+        const EntradaMision& c = *compilada.GetMision(i);
+        EXPECT_EQ(c.mis, t.mis);
+        EXPECT_EQ(c.dir, t.dir);
+        EXPECT_EQ(c.idTitulo, t.idTitulo);
+        EXPECT_EQ(c.aliados, t.aliados);
+        EXPECT_EQ(c.rolling, t.rolling);
+        EXPECT_STREQ(c.claveFacil, t.claveFacil);
+        EXPECT_STREQ(c.claveDificil, t.claveDificil);
+        EXPECT_EQ(c.dependeDe, t.dependeDe);
+        EXPECT_EQ(c.ficheroProgreso, t.ficheroProgreso);
+        EXPECT_EQ(c.conceptosPuntua, t.conceptosPuntua);
+        EXPECT_EQ(c.tipo, t.tipo);
+    }
+}
+
+TEST_F(ListaMisionesTest, UnaListaRotaDiceSuNombreYElMotivo) {
+    std::vector<uint8_t> bsmb;
+    ASSERT_EQ(CompilaTextoMsb(TextoCampana({"A", "B"}).c_str(), bsmb, nullptr), 0);
+    struct Caso {
+        const char* que;
+        std::string contenido;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"texto", "( [ .MIS A ] [ .MIS B .MIS C ] )", "Tag duplicado (line 1"},
+        {"compilado cortado", std::string(bsmb.begin(), bsmb.begin() + 20), "tabla mas larga que el fichero (offset"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        EscribeLista("MISIONES.DAT", TextoCampana({"X"}));
+        EscribeLista("ROTA.DAT", c.contenido);
+        g_RutasInstalacion = new RutasInstalacion;
+        g_RutasInstalacion->SetValor("ExtraMision", "ROTA.DAT");
+        ListaMisiones l;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(l.Load(), 1);
+        std::string salida = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(l.GetNumMisiones(), 0);
+        EXPECT_NE(salida.find("DATA\\MISIONES\\ROTA.DAT: "), std::string::npos) << salida;
+        EXPECT_NE(salida.find(c.motivo), std::string::npos) << salida;
+        delete g_RutasInstalacion;
+        g_RutasInstalacion = nullptr;
+    }
 }

@@ -145,3 +145,48 @@ TEST(FicheroWAV, SmplConVariosLoopsNoDaLoop) {
     EXPECT_EQ(fmt.longitud, 1000);
     EXPECT_EQ(fmt.inicioLoop, 0);
 }
+
+namespace {
+
+// One RIFF chunk: id, size, the bytes and the pad byte of an odd size.
+std::vector<uint8_t> Trozo(const char* id, const std::vector<uint8_t>& datos) {
+    std::vector<uint8_t> t(id, id + 4);
+    for (size_t i = 0; i < 4; i++) t.push_back(uint8_t(datos.size() >> (8 * i)));
+    t.insert(t.end(), datos.begin(), datos.end());
+    if (datos.size() & 1) t.push_back(0);
+    return t;
+}
+
+} // namespace
+
+// Recorders and editors put JUNK, LIST and bext chunks before the format and after the data.
+TEST(FicheroWAV, TrozosAjenosSeSaltanYLaLecturaAcabaConLosDatos) {
+    DatosWAV w = Wav8Mono(11025, Patron(301), -1, -1);
+    const std::vector<uint8_t> simple = EscribeWAV(w);
+    // RIFF header (12), "fmt " (8 + 16), "data" (8 + 301 + pad).
+    const std::vector<uint8_t> fmt(simple.begin() + 12, simple.begin() + 36);
+    const std::vector<uint8_t> data(simple.begin() + 36, simple.begin() + 36 + 8 + 302);
+    std::vector<uint8_t> f(simple.begin(), simple.begin() + 12);
+    for (const auto& t :
+         {Trozo("JUNK", std::vector<uint8_t>(27, 0)), Trozo("bext", std::vector<uint8_t>(10, 'b')), fmt,
+          Trozo("LIST", std::vector<uint8_t>(5, 'l')), data, Trozo("LIST", std::vector<uint8_t>(64, 0x7F))})
+        f.insert(f.end(), t.begin(), t.end());
+    EntornoSonido e;
+    ASSERT_TRUE(e.Escribe("DATA/SONIDOS/GRABADO.WAV", f));
+    FicheroWAV wav;
+    FormatoSonido formato;
+    ASSERT_EQ(wav.Abre("DATA\\SONIDOS\\GRABADO", formato), FicheroWAV::OK) << wav.GetError();
+    EXPECT_EQ(formato.frecuencia, 11025);
+    EXPECT_EQ(formato.bits, 8);
+    EXPECT_EQ(formato.longitud, 301);
+    // Asking for more than there is gives the data chunk and nothing of what follows it.
+    std::vector<uint8_t> leido(1000, 0xEE);
+    EXPECT_EQ(wav.Lee(leido.data(), 1000), 301);
+    leido.resize(301);
+    EXPECT_EQ(leido, w.muestras);
+    uint8_t b = 0;
+    EXPECT_EQ(wav.Lee(&b, 1), 0);
+    wav.Busca(300);
+    EXPECT_EQ(wav.Lee(&b, 4), 1);
+    EXPECT_EQ(b, w.muestras[300]);
+}

@@ -89,3 +89,22 @@ TEST(Aleatorio, GrabarYCargarEnMitadDeSecuencia) {
     c.Serializa(1, &w2);
     EXPECT_EQ(w2.GetTamano(), 1);
 }
+
+TEST(Aleatorio, CadaRangoConsumeUnValor) {
+    // One-value and empty ranges take their value from the sequence like any other, so a later
+    // draw is the same whatever the ranges before it were.
+    struct Caso {
+        int32_t minimo, maximo, esperado;
+    };
+    const Caso casos[] = {{7, 7, 7}, {9, 2, 9}, {5, 4, 5}, {INT32_MAX, INT32_MIN, INT32_MAX}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.minimo << ".." << c.maximo);
+        Aleatorio a, b;
+        a.SetSemillaNombre("PATRULLA");
+        b.SetSemillaNombre("PATRULLA");
+        EXPECT_EQ(a.GetRango(c.minimo, c.maximo), c.esperado);
+        b.Next();
+        EXPECT_EQ(a.GetSemilla(), b.GetSemilla());
+        EXPECT_EQ(a.Next(), b.Next());
+    }
+}

@@ -8,6 +8,7 @@
 #include "utils/DocumentoMsbCompilado.h"
 #include "utils/LectorBytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ protected:
         EXPECT_NE(dynamic_cast<DocumentoMsbCompilado*>(c), nullptr);
         std::string diferencia;
         EXPECT_TRUE(MismoArbolMsb(t->raiz, c->raiz, &diferencia)) << diferencia;
+        // Both leave their slots for the next case.
+        for (DocumentoMsb* d : {t, c}) {
+            parser.FreeDocumento(d);
+            documentos.erase(std::find(documentos.begin(), documentos.end(), d));
+        }
     }
 };
 
@@ -152,7 +158,9 @@ TEST_F(DocumentoMsbCompiladoTest, FicherosHechosAMano) {
     uno.nodos = {{'N', Bits(2.5f)}};
     std::vector<uint8_t> bytes = uno.Bytes();
     EXPECT_EQ(bytes.size(), 40u);
-    DocumentoMsbCompilado d;
+    auto* registrado = new DocumentoMsbCompilado;
+    documentos.push_back(parser.Registra(registrado));
+    DocumentoMsbCompilado& d = *registrado;
     ASSERT_EQ(d.Load(bytes.data(), bytes.size()), 0);
     EXPECT_FLOAT_EQ(d.raiz->GetFloat(), 2.5f);
 
@@ -231,7 +239,6 @@ TEST_F(DocumentoMsbCompiladoTest, FicherosMalformadosDanCodigoYPosicion) {
         {"elemento inexistente", [](Bsmb& b) { b.elementos[1] = 4; }, ERROR_BSMB_INDICE, 84},
         {"pool sin terminar", [](Bsmb& b) { b.valores = "texto!"; }, ERROR_BSMB_POOL, 103},
         {"ciclo", [](Bsmb& b) { b.elementos[1] = 0; }, ERROR_BSMB_ESTRUCTURA, 84},
-        {"nodo compartido", [](Bsmb& b) { b.elementos[1] = 2; }, ERROR_BSMB_ESTRUCTURA, 84},
         {"sin nodos", [](Bsmb& b) { b.nodos.clear(); }, ERROR_BSMB_ESTRUCTURA, 4},
     };
     for (const Caso& c : casos) {
@@ -267,23 +274,109 @@ TEST_F(DocumentoMsbCompiladoTest, FicherosMalformadosDanCodigoYPosicion) {
     EXPECT_EQ(parser.GetUltimoError().codigo, ERROR_BSMB_CORTO);
 }
 
-TEST_F(DocumentoMsbCompiladoTest, SeisDocumentosYElQueNoCabeSigueLeyendose) {
+namespace {
+
+// Appends a chain of "largo" one-element lists whose last element is node "fin"; gives its head.
+uint32_t Cadena(Bsmb& b, uint32_t largo, uint32_t fin) {
+    const uint32_t cabeza = uint32_t(b.nodos.size());
+    for (uint32_t i = 0; i < largo; i++) {
+        b.nodos.push_back({'I', uint32_t(b.listas.size())});
+        b.listas.push_back({1, uint32_t(b.elementos.size())});
+        b.elementos.push_back(i + 1 < largo ? cabeza + i + 1 : fin);
+    }
+    return cabeza;
+}
+
+} // namespace
+
+TEST_F(DocumentoMsbCompiladoTest, NodosCompartidosSeLeenDesdeCadaLista) {
+    // Root [ .A ( x ) .B ( x 7 ) ]: the text node x is one node in both lists.
+    Bsmb b;
+    b.nodos = {{'T', 0}, {'I', 0}, {'I', 1}, {'C', 0}, {'N', Bits(7)}};
+    b.registros = {{2, 0}};
+    b.tags = {{0, 1}, {2, 2}};
+    b.listas = {{1, 0}, {2, 1}};
+    b.elementos = {3, 3, 4};
+    b.nombres = std::string("A\0B\0", 4);
+    b.valores = std::string("compartido\0", 11);
+    std::vector<uint8_t> bytes = b.Bytes();
+    Escribe("DATA/COMPARTE.MSB", std::string(bytes.begin(), bytes.end()));
+    DocumentoMsb* d = parser.LoadFichero("DATA\\COMPARTE.MSB", nullptr);
+    ASSERT_NE(d, nullptr) << parser.GetUltimoError().mensaje;
+    documentos.push_back(d);
+    EXPECT_STREQ(d->raiz->FindTag("A")->GetElemento(0)->GetCadena(), "compartido");
+    EXPECT_STREQ(d->raiz->FindTag("B")->GetElemento(0)->GetCadena(), "compartido");
+    EXPECT_EQ(d->raiz->FindTag("B")->GetElemento(1)->GetInt(), 7);
+
+    // Depth counts along every path to a shared node: a short chain into the head of a long
+    // one nests as deep as both together. A cycle through a shared node is still refused.
+    struct Caso {
+        uint32_t largo, corto;
+        bool ciclo;
+        int codigo;
+    };
+    const Caso casos[] = {
+        {200, 10, false, 0},
+        {200, 60, false, ERROR_BSMB_ESTRUCTURA},
+        {10, 10, true, ERROR_BSMB_ESTRUCTURA},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.largo << " " << c.corto << " " << c.ciclo);
+        Bsmb g;
+        g.nodos = {{'I', 0}, {'N', 0}};
+        g.listas = {{2, 0}};
+        g.elementos = {0, 0};
+        const uint32_t largo = Cadena(g, c.largo, 1);
+        const uint32_t corto = Cadena(g, c.corto, largo);
+        g.elementos[0] = largo;
+        g.elementos[1] = corto;
+        // The long chain's last element points back into the short one.
+        if (c.ciclo) g.elementos[g.listas[c.largo].second] = corto;
+        std::vector<uint8_t> grafo = g.Bytes();
+        DocumentoMsbCompilado doc;
+        EXPECT_EQ(doc.Load(grafo.data(), grafo.size()), c.codigo);
+    }
+}
+
+TEST_F(DocumentoMsbCompiladoTest, SoloUnDocumentoRegistradoResponde) {
+    DocumentoMsb* d = CompilaYCarga("[ .T uno .R [ .N 3 ] .L ( 1 2 ) ]");
+    ASSERT_NE(d, nullptr);
+    const NodoMsb* t = d->raiz->FindTag("T");
+    const NodoMsb* r = d->raiz->FindTag("R");
+    const NodoMsb* l = d->raiz->FindTag("L");
+    ASSERT_TRUE(t && r && l);
+    // The same nodes with the document out of its slot: empty answers, no tags, no elements.
+    ParserMsb otro;
+    otro.Init();
+    g_ParserMsb = &otro;
+    EXPECT_STREQ(t->GetCadena(), "");
+    EXPECT_EQ(r->FindTag("N"), nullptr);
+    EXPECT_EQ(l->GetNumElementos(), 0);
+    EXPECT_EQ(d->raiz->GetIntTag("R", 9), 9);
+    g_ParserMsb = &parser;
+    EXPECT_STREQ(t->GetCadena(), "uno");
+    EXPECT_EQ(r->GetIntTag("N", 0), 3);
+}
+
+TEST_F(DocumentoMsbCompiladoTest, UnSextoDocumentoCompiladoSeRechaza) {
     std::vector<DocumentoMsb*> docs;
-    for (int i = 0; i < 6; i++) {
+    for (int i = 0; i < 5; i++) {
         std::string texto = "[ .NUM " + std::to_string(i + 1) + " .T uno ]";
         DocumentoMsb* d = CompilaYCarga(texto.c_str(), "DATA/D" + std::to_string(i) + ".MSB");
         ASSERT_NE(d, nullptr);
         docs.push_back(d);
     }
     for (int i = 0; i < 5; i++) EXPECT_EQ(parser.FindDocumento(docs[size_t(i)]->raiz->FindTag("T")), docs[size_t(i)]);
-    EXPECT_EQ(parser.FindDocumento(docs[5]->raiz), nullptr);
-    // The sixth is unregistered but its nodes still answer.
-    EXPECT_EQ(docs[5]->raiz->GetIntTag("NUM", 0), 6);
-    EXPECT_STREQ(docs[5]->raiz->FindTag("T")->GetCadena(), "uno");
+    // No slot left: its nodes could not answer, so the file is refused and says why.
+    EXPECT_EQ(CompilaYCarga("[ .NUM 6 ]", "DATA/D5.MSB"), nullptr);
+    EXPECT_EQ(parser.GetUltimoError().codigo, ERROR_BSMB_SIN_HUECO);
     // Freeing one frees its slot and the last-found answer.
     parser.FreeDocumento(docs[0]);
     documentos.erase(documentos.begin());
     EXPECT_EQ(parser.FindDocumento(docs[1]->raiz), docs[1]);
+    DocumentoMsb* sexto = CompilaYCarga("[ .NUM 6 ]", "DATA/D5.MSB");
+    ASSERT_NE(sexto, nullptr);
+    EXPECT_EQ(sexto->raiz->GetIntTag("NUM", 0), 6);
 }
 
 TEST_F(DocumentoMsbCompiladoTest, OrdenDelConstructorDeDatos) {

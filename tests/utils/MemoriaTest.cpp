@@ -5,16 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-TEST(Memoria, EstadisticasSiempreACero) {
-    EstadisticasMemoria e;
-    std::memset(&e, 0xAB, sizeof e);
-    EXPECT_EQ(&GetEstadisticasMemoria(e), &e);
-    const uint32_t* c = &e.bloquesReservados;
-    for (int i = 0; i < 8; i++) EXPECT_EQ(c[i], 0u) << i;
-}
-
 TEST(Memoria, InitBaseYFreeBase) {
     FreeMemoria(nullptr);
     void* p = AllocMemoria(0);

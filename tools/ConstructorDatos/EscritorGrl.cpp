@@ -88,12 +88,16 @@ std::vector<uint8_t> EscribeGrl(const std::vector<PaletaGrl>& paletas, const std
 
 bool LeeImagenParaGrl(const std::string& ruta, ImagenGrl& imagen, PaletaGrl& paleta) {
     int32_t ancho = 0, alto = 0, bits = 0;
-    if (!LeeImagen(ruta.c_str(), nullptr, nullptr, &ancho, &alto, &bits)) return false;
+    if (!LeeImagen(ruta.c_str(), nullptr, 0, nullptr, &ancho, &alto, &bits)) return false;
+    // Libraries hold palette indices: only images of 8 bits or fewer with a palette go in.
     size_t tam = TamanoPixelsImagen(ancho, alto, bits);
-    if (tam == 0 || tam != size_t(ancho) * size_t(alto)) return false;
+    if (bits > 8 || tam == 0 || tam != size_t(ancho) * size_t(alto)) return false;
     imagen.indices.assign(tam, 0);
     paleta.rgb.assign(768, 0);
-    if (!LeeImagen(ruta.c_str(), imagen.indices.data(), paleta.rgb.data(), &ancho, &alto, &bits)) return false;
+    int32_t bitsPixels = 0;
+    if (!LeeImagen(ruta.c_str(), imagen.indices.data(), tam, paleta.rgb.data(), &ancho, &alto, &bitsPixels) ||
+        bitsPixels != bits || TamanoPixelsImagen(ancho, alto, bitsPixels) != tam)
+        return false;
     imagen.ancho = ancho;
     imagen.alto = alto;
     return true;
