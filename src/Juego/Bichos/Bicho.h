@@ -1,8 +1,9 @@
-// Stand-in for the character until the entities are built: its token name and the anchor of the
-// safe references to it.
+// Stand-in for the character until the entities are built: its token name, its behaviour and the
+// anchor of the safe references to it.
 #pragma once
 
 #include "Juego/Bichos/RefSegura.h"
+#include "Juego/Comportamientos/Compor.h"
 
 #include <cstring>
 
@@ -18,8 +19,12 @@ public:
 
     const char* GetNombreToken() const { return nombreToken_; }
     RefSegura* GetAncla() { return &ancla_; }
+    Compor* GetComportamiento() const { return comportamiento_; }
+    // The behaviour is not owned by the stand-in.
+    void SetComportamiento(Compor* c) { comportamiento_ = c; }
 
 private:
     char nombreToken_[32] = {};
     RefSegura ancla_;
+    Compor* comportamiento_ = nullptr;
 };
