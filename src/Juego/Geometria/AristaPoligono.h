@@ -36,7 +36,7 @@ public:
     float CorteEntrada(float ox, float oy, float dx, float dy) const;
     // Parameter of the crossing of the ray's line with the edge, without a side test.
     float CorteRecta(float ox, float oy, float dx, float dy) const;
-    float CorteRecta2(float ox, float oy, float dx, float dy) const { return CorteRecta(ox, oy, dx, dy); }
+    float CorteRecta2(float ox, float oy, float ddx, float ddy) const { return CorteRecta(ox, oy, ddx, ddy); }
 
     // Door links: both door edges of the door's behaviour get the door and the closed flag.
     bool CierraPuerta(Bicho* puerta);

@@ -283,8 +283,9 @@ int CargadorSectores::LoadHash(LectorBytes& r, Sector& s, std::string& motivo) {
             celda->capacidad = uint16_t(n);
             if (has2) {
                 if (n > tamPool - usado) return falla("grid cells hold more than the pool");
+                // The count grows as entries arrive, so a cut block leaves no unread entry listed.
                 celda->lista = base + usado;
-                celda->num = uint16_t(n);
+                celda->num = 0;
                 usado += n;
             } else {
                 if (celda->Init(uint16_t(n)) != 0) return falla("out of memory");
@@ -294,7 +295,7 @@ int CargadorSectores::LoadHash(LectorBytes& r, Sector& s, std::string& motivo) {
                 if (!r.LeeInt32(g)) return falla("ends in its grid block");
                 if (g < 0 || g >= np) return falla("grid polygon index out of range");
                 if (has2)
-                    celda->lista[k] = s.GetPoligonoGlobal(uint32_t(g));
+                    celda->lista[celda->num++] = s.GetPoligonoGlobal(uint32_t(g));
                 else
                     celda->Add(s.GetPoligonoGlobal(uint32_t(g)), 4);
             }

@@ -304,16 +304,16 @@ bool PoligonoSuelo::CortesRecta(float ox, float oy, float dx, float dy, float& t
     bool hay1 = false, hay2 = false;
     if (numAristas == 0) return false;
     auto lado = [&](const Vertice2D& v) { return dx * (v.y - oy) - dy * (v.x - ox); };
-    float c = lado(GetVertice(0));
-    bool ladoActual = c >= 0;
+    float lc = lado(GetVertice(0));
+    bool ladoActual = lc >= 0;
     for (int32_t i = 0; i < numAristas; i++) {
         AristaPoligono& e = aristas[i];
         bool nuevo;
-        if (c == 0) {
+        if (lc == 0) {
             nuevo = !ladoActual;
         } else {
-            c = lado(*e.v1);
-            nuevo = c >= 0;
+            lc = lado(*e.v1);
+            nuevo = lc >= 0;
         }
         if (nuevo != ladoActual) {
             cambio = true;

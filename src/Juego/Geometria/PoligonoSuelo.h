@@ -59,9 +59,9 @@ public:
     AristaPoligono* GetArista(int32_t i) const { return aristas + i; }
     const Vertice2D& GetVertice(int32_t i) const { return *aristas[i].v0; }
     // The edge's place in this polygon's run, -1 when it is not one of them.
-    int32_t GetIndiceArista(const AristaPoligono* a) const {
-        if (!aristas || a < aristas || a >= aristas + numAristas) return -1;
-        return int32_t(a - aristas);
+    int32_t GetIndiceArista(const AristaPoligono* e) const {
+        if (!aristas || e < aristas || e >= aristas + numAristas) return -1;
+        return int32_t(e - aristas);
     }
     bool IsTransitable() const { return flags & kTransitable; }
     bool IsEncima() const { return flags & kEncima; }

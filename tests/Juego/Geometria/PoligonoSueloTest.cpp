@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -100,7 +101,11 @@ TEST(Sector, ZonasPorNombreExactoYSoloHasta127) {
 
     // Zones past 127 have no bit: neither set nor tested.
     ASSERT_EQ(s.ReservaZonas(200), 0);
-    for (int i = 0; i < 200; i++) ASSERT_EQ(s.AddZona(("Z" + std::to_string(i)).c_str()), 0);
+    for (int i = 0; i < 200; i++) {
+        char nombre[16];
+        std::snprintf(nombre, sizeof nombre, "Z%d", i);
+        ASSERT_EQ(s.AddZona(nombre), 0);
+    }
     EXPECT_EQ(s.AddZona("Sobra"), 1);
     EXPECT_EQ(s.FindZona("Z130"), 133);
     s.AsignaZona("Z130");

@@ -39,7 +39,8 @@ inline std::unique_ptr<TablaSectores> CargaFuenteSector(const std::string& texto
 inline std::string FuentePuerto(const std::string& version = "VERSION 1 HAS2") {
     std::string t = FuentesSectoresDemo()[0].second;
     size_t i = t.find("VERSION 1 HAS2");
-    return t.replace(i, 14, version);
+    if (i == std::string::npos) return t;
+    return t.substr(0, i) + version + t.substr(i + 14);
 }
 
 // Polygons of the harbour by their place in its source.
