@@ -3,6 +3,7 @@
 #include "Juego/Geometria/SectoresFuente.h"
 
 #include "comun/FicherosTemporales.h"
+#include "comun/Proceso.h"
 #include "Desarrollo/UtilesGeometria.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "utils/LectorBytes.h"
@@ -398,4 +399,23 @@ TEST(CargadorSectores, LeeLosSectoresDeLaDemoPorElGestorDeFicheros) {
     EXPECT_EQ(falta.LoadSEC("DATA\\MISIONES\\PUERTO\\NADA.SEC", 0), 1);
     EXPECT_NE(falta.GetError().find("NADA.SEC"), std::string::npos);
     EXPECT_EQ(falta.GetTabla(), nullptr);
+}
+
+TEST(CargadorSectores, OrdenSecDelConstructor) {
+    DirTemporal dir;
+    ASSERT_TRUE(EscribeFichero(dir / "muelle.txt", FuentePuerto("VERSION 1 HASH")));
+    ASSERT_TRUE(EjecutaDatos({"sec", dir / "muelle.txt", dir / "MUELLE.SEC"}));
+    std::string leido = LeeFichero(dir / "MUELLE.SEC");
+    std::vector<uint8_t> datos(leido.begin(), leido.end());
+    auto t = CargaBytesSector(datos);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->GetSector(0)->rejilla.IsLeidaDeFichero());
+    EXPECT_EQ(datos, BytesSector(FuentePuerto("VERSION 1 HASH")));
+
+    // A source that does not make a sector: the line is named and nothing is written.
+    ASSERT_TRUE(EscribeFichero(dir / "malo.txt", "V 0 0\nV 10 0\nPOLIGONO 0 1 7\n"));
+    ResultadoProceso r = EjecutaProceso(KSTV_DATOS, {"sec", dir / "malo.txt", dir / "MALO.SEC"}, dir.Ruta(), {});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.salida.find("line 3"), std::string::npos) << r.salida;
+    EXPECT_TRUE(LeeFichero(dir / "MALO.SEC").empty());
 }

@@ -40,7 +40,7 @@ TEST(Poligono2D, DentroConUnVerticeALaAlturaDelPunto) {
         float x, y;
         bool dentro;
     } casos[] = {{&cuadrado, 5, 5, true},  {&cuadrado, 5, 10.5f, false}, {&cuadrado, 12, 5, false},
-                 {&rombo, 0, 5, false},    {&rombo, 20, 3, true},         {&rombo, 0, 3, false},
+                 {&rombo, 0, 5, false},    {&rombo, 20, 3, true},        {&rombo, 0, 3, false},
                  {&kCuadrado, 0, 5, true}, {&kCuadrado, 10, 5, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(::testing::Message() << c.x << " " << c.y);
