@@ -277,7 +277,7 @@ int SerializaRefSectorImpl(int grabar, PoligonoSuelo*& campo, StreamGrabacion* s
     int32_t n1 = sec->GetNumPoligonos1();
     if (poligono < 0 || int64_t(poligono) >= int64_t(n1) + sec->GetNumPoligonos2())
         return Fallo(s, "saved floor polygon outside its sector");
-    campo = poligono < n1 ? sec->GetPoligono1(poligono) : sec->GetPoligono2(poligono - n1);
+    campo = sec->GetPoligonoGlobal(uint32_t(poligono));
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "utils/StreamGrabacionLectura.h"
 
 #include "../comun/FicheroMemoria.h"
+#include "../comun/SectoresPrueba.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +51,7 @@ struct MundoFuzz {
         mundo.cables = {&cable};
         mundo.fachadas = {&fachada};
         mundo.objetos = {&objeto};
-        sectores.AddSector(1, 0, 3);
-        sectores.AddSector(2, 3, 4);
+        InstalaSectoresPrueba(sectores, {{1, 0, 3}, {2, 3, 4}});
         mundo.tablaSectores = &sectores;
         grafo.AddNodo(10)->AddArista(100, 20);
         grafo.AddNodo(20)->AddArista(200, 10);

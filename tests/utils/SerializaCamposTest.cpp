@@ -19,6 +19,7 @@
 #include "utils/StreamGrabacionLectura.h"
 
 #include "comun/FicheroMemoria.h"
+#include "comun/SectoresPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,8 @@ protected:
         mundo.cables = {&cable};
         mundo.fachadas = {&fachada};
         mundo.objetos = {&objeto};
-        for (int i = 0; i < 3; i++) sectores.AddSector(1, 0, 3);
-        sector3 = sectores.AddSector(2, 3, 4);
+        ASSERT_EQ(InstalaSectoresPrueba(sectores, {{1, 0, 3}, {1, 0, 3}, {1, 0, 3}, {2, 3, 4}}), 0);
+        sector3 = sectores.GetSector(3);
         mundo.tablaSectores = &sectores;
         NodoManiobras* n10 = grafo.AddNodo(10);
         NodoManiobras* n20 = grafo.AddNodo(20);
@@ -255,7 +256,7 @@ TEST_F(SerializaCamposMundo, RegistroCompletoIdaVueltaYBytesIguales) {
     a.caminoPunto = arista10;
     RefSegura::Link(&a.refBicho, &bichoA, bichoA.GetAncla());
     RefSegura::Link(&a.refDueno, &objeto, objeto.GetAncla());
-    a.pos = {1.5f, -2.25f, 1e6f, sector3->GetPoligono1(1)};
+    a.pos = {1.5f, -2.25f, 1e6f, sector3->GetPoligono(1)};
     a.poligono.SetNumVertices(3);
     for (int i = 0; i < 3; i++) a.poligono.GetVertices()[i] = {float(i), float(-i)};
     a.zona.id = 5;
@@ -265,7 +266,7 @@ TEST_F(SerializaCamposMundo, RegistroCompletoIdaVueltaYBytesIguales) {
     a.zona.marca = 0xAB;
     a.zona.valorC = 3;
     a.zona.punto[2] = 0.5f;
-    a.zona.arista = sector3->GetPoligono1(0)->GetArista(0);
+    a.zona.arista = sector3->GetPoligono(0)->GetArista(0);
     a.zona.valorD = 9;
     a.zona.puntoB[0] = -7.f;
 

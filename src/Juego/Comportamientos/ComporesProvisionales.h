@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Registros/ListasClases.h"
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Compor, Clase)

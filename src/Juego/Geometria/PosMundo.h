@@ -1,4 +1,4 @@
-// Stand-in for a world position until the map geometry is built: a point and its floor polygon.
+// A world position: a point and the floor polygon it stands on (its sector is the polygon's).
 #pragma once
 
 class PoligonoSuelo;

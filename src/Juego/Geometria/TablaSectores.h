@@ -1,23 +1,32 @@
-// Stand-in for the world's sector table until the map geometry is built.
+// The world's array of sectors: the sector of scenario i is element i.
 #pragma once
 
 #include "Juego/Geometria/Sector.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class TablaSectores {
 public:
-    // Appends a sector with n1 and n2 polygons; its index is its place in the table.
-    Sector* AddSector(int32_t n1, int32_t n2, int32_t aristasPorPoligono) {
-        sectores_.push_back(std::make_unique<Sector>(int32_t(sectores_.size()), n1, n2, aristasPorPoligono));
-        return sectores_.back().get();
-    }
-    int32_t GetNumSectores() const { return int32_t(sectores_.size()); }
+    TablaSectores() { Crea(); }
+    ~TablaSectores() { Destruye(); }
+    TablaSectores(const TablaSectores&) = delete;
+    TablaSectores& operator=(const TablaSectores&) = delete;
+
+    // Empty: no array, count 0, not valid.
+    void Crea();
+    // Takes over a built sector array, or allocates n cleared sectors when given none. 1 when
+    // there is no array.
+    int Instala(int32_t n, std::unique_ptr<Sector[]> sectores);
+    void Destruye();
+
+    int32_t GetNumSectores() const { return num_; }
+    bool IsValida() const { return valida_; }
     // No bounds check: callers check the index against GetNumSectores.
-    Sector* GetSector(int32_t i) { return sectores_[size_t(i)].get(); }
+    Sector* GetSector(int32_t i) const { return sectores_.get() + i; }
 
 private:
-    std::vector<std::unique_ptr<Sector>> sectores_;
+    std::unique_ptr<Sector[]> sectores_;
+    int32_t num_ = 0;
+    bool valida_ = false;
 };

@@ -133,7 +133,7 @@
     X(ComporCanionEstatico, P)                                                                                         \
     X(ComporPatrullero, P)                                                                                             \
     X(ComporVentana, P)                                                                                                \
-    X(ComporPuerta, P)                                                                                                 \
+    X(ComporPuerta, R)                                                                                                 \
     X(ComporEscala, P)                                                                                                 \
     X(ComporValla, P)                                                                                                  \
     X(ComporVallaElectrificable, P)                                                                                    \

@@ -1,0 +1,99 @@
+// Flat outlines: the even-odd inside test, placing and orienting.
+#include "Juego/Geometria/Poligono2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool PuntoEnContorno(const Vertice2D* v, int32_t n, float x, float y) {
+    if (!v || n <= 0) return false;
+    bool dentro = false;
+    bool saltaSiguiente = false;
+    bool saltaCierre = false;
+    for (int32_t i = 0; i < n; i++) {
+        const Vertice2D& a = v[i == 0 ? n - 1 : i - 1];
+        const Vertice2D& b = v[i];
+        bool salta = saltaSiguiente;
+        saltaSiguiente = false;
+        if (a.y == b.y) continue; // horizontal edges never count and end a pending skip
+        float ymin = std::min(a.y, b.y), ymax = std::max(a.y, b.y);
+        if (!salta && y >= ymin && y <= ymax) {
+            float xc = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+            if (xc > x) dentro = !dentro;
+        }
+        // The edge ends at the ray's height: the next edge going on the same way must not count it
+        // again.
+        if (b.y == y) {
+            const Vertice2D& c = v[i + 1 < n ? i + 1 : 0];
+            bool sube = b.y >= a.y;
+            bool subeSiguiente = c.y >= b.y;
+            if (sube == subeSiguiente) {
+                if (i + 1 < n)
+                    saltaSiguiente = true;
+                else
+                    saltaCierre = true;
+            }
+        }
+    }
+    // The closing edge was taken first: when the last edge asks to skip it, undo its count.
+    if (saltaCierre) {
+        const Vertice2D& ultimo = v[n - 1];
+        if (ultimo.y != v[0].y && ultimo.y == y && x < ultimo.x) dentro = !dentro;
+    }
+    return dentro;
+}
+
+void Poligono2D::Transforma(Poligono2D& destino, float ox, float oy, uint32_t angulo) const {
+    float r = float(double(angulo) * (2.0 * 3.14159265358979323846 / 4294967296.0));
+    float c = std::cos(r), s = std::sin(r);
+    int32_t n = std::min(GetNumVertices(), destino.GetNumVertices());
+    for (int32_t i = 0; i < n; i++) {
+        const Vertice2D& v = vertices_[size_t(i)];
+        destino.vertices_[size_t(i)] = {ox + c * v.x + s * v.y, oy + s * v.x - c * v.y};
+    }
+}
+
+int32_t Poligono2D::GetOrientacion() const {
+    int32_t n = GetNumVertices();
+    if (n < 3) return 0;
+    const std::vector<Vertice2D>& v = vertices_;
+    auto giro = [&](int32_t i) {
+        const Vertice2D& a = v[size_t((i + n - 1) % n)];
+        const Vertice2D& b = v[size_t(i)];
+        const Vertice2D& c = v[size_t((i + 1) % n)];
+        return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    };
+    int32_t signo = 0;
+    for (int32_t k = 0; k < n; k++) {
+        float g = giro((n - 1 + k) % n);
+        int32_t s = g > 0 ? 1 : g < 0 ? -1 : 0;
+        if (s == 0) continue;
+        if (signo == 0)
+            signo = s;
+        else if (s != signo)
+            return 0;
+    }
+    if (signo == 0) return 0;
+    for (int32_t i = 0; i < n; i++) {
+        const Vertice2D& a = v[size_t(i)];
+        const Vertice2D& b = v[size_t((i + 1) % n)];
+        for (int32_t j = 0; j < n; j++) {
+            float lado = (b.x - a.x) * (v[size_t(j)].y - a.y) - (b.y - a.y) * (v[size_t(j)].x - a.x);
+            if ((signo > 0 && lado < 0) || (signo < 0 && lado > 0)) return 0;
+        }
+    }
+    return signo;
+}
+
+bool Poligono2D::Orienta() {
+    int32_t o = GetOrientacion();
+    if (o == 0) return false;
+    if (o < 0) std::reverse(vertices_.begin(), vertices_.end());
+    return true;
+}
+
+bool Poligono2D::OrientaInversa() {
+    int32_t o = GetOrientacion();
+    if (o == 0) return false;
+    if (o > 0) std::reverse(vertices_.begin(), vertices_.end());
+    return true;
+}

@@ -1,0 +1,130 @@
+// A floor polygon of a sector: its surface, outline (a run of the sector's edges), flags, ground
+// kind, zones, current, occupants and the stamps floods mark it with.
+#pragma once
+
+#include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/Ocupante.h"
+#include "Juego/Geometria/Poligono2D.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Bicho;
+class Escenario;
+class Sector;
+
+// A convex part of a polygon used by path finding: its boundary segments (x0, y0, x1, y1 each).
+struct GrupoConvexo {
+    int32_t clave = 0;
+    int32_t numSegmentos = 0;
+    std::unique_ptr<float[]> segmentos;
+    int32_t marca = 0;
+};
+
+// A record bound to a polygon that floods stamp.
+struct RegistroMarcado {
+    int32_t marca = 0;
+};
+
+class PoligonoSuelo {
+public:
+    static constexpr uint32_t kTransitable = 0x1;
+    static constexpr uint32_t kOclusor = 0x2;
+    static constexpr uint32_t kPlano = 0x4;
+    static constexpr uint32_t kEncima = 0x8;
+    static constexpr uint32_t kNoVistas = 0x10;
+    static constexpr uint32_t kSoloAgachado = 0x20;
+    static constexpr uint32_t kOclusorExplos = 0x40;
+    static constexpr uint32_t kTransitableCaidas = 0x2000;
+    static constexpr uint32_t kBloqueado = 0x20000;
+    static constexpr uint32_t kCubierto = 0x100000;
+    static constexpr uint32_t kConOcupantes = 0x400000;
+    static constexpr int32_t kMaxVertices = 20;
+
+    PoligonoSuelo() = default;
+    PoligonoSuelo(const PoligonoSuelo&) = delete;
+    PoligonoSuelo& operator=(const PoligonoSuelo&) = delete;
+
+    // Clears the polygon for the reader, which fills surface, centre, bounds, flags and ground.
+    void Init(Sector* s, int32_t indiceGlobal, int32_t numAristas);
+    // Frees the occupants, groups and stamped records.
+    void Libera();
+    void Destruye() { Libera(); }
+
+    Sector* GetSector() const { return sector; }
+    // Over both sets of the sector: ground polygons first.
+    int32_t GetIndice() const { return indice; }
+    int32_t GetNumAristas() const { return numAristas; }
+    AristaPoligono* GetArista(int32_t i) const { return aristas + i; }
+    const Vertice2D& GetVertice(int32_t i) const { return *aristas[i].v0; }
+    // The edge's place in this polygon's run, -1 when it is not one of them.
+    int32_t GetIndiceArista(const AristaPoligono* e) const {
+        if (!aristas || e < aristas || e >= aristas + numAristas) return -1;
+        return int32_t(e - aristas);
+    }
+    bool IsTransitable() const { return flags & kTransitable; }
+    bool IsEncima() const { return flags & kEncima; }
+    bool IsAguaProfunda() const { return tipoSuelo == 2 || tipoSuelo == 4; }
+
+    bool ContienePunto(float x, float y) const;
+    bool EsVecino(const PoligonoSuelo* otro) const { return FindAristaHacia(otro) != nullptr; }
+    AristaPoligono* FindAristaHacia(const PoligonoSuelo* otro) const;
+    // The next edge when the vertex is the edge's end, else the previous one (cyclic).
+    AristaPoligono* GetAristaContigua(const AristaPoligono* a, const Vertice2D* v) const;
+    void AcercaPuntoAlCentro(float& x, float& y) const;
+
+    // Convex groups of path finding: the key of the first group holding the point, -1 if none.
+    int32_t FindGrupo(float x, float y) const;
+    void MarcaGrupo(int32_t clave);
+    bool IsGrupoMarcado(int32_t clave) const;
+
+    bool IsEnZona(int32_t zona) const;
+    bool IsEnZonasEscenario(const Escenario* e) const;
+    void SetZona(int32_t zona);
+    // Sets the zone bit when this polygon's outline overlaps the given outline.
+    void AsignaZona(int32_t zona, const Poligono2D& contorno);
+
+    void GetCorriente(float& x, float& y) const;
+    // Strength 0..3 (clamped) and a binary direction.
+    void SetCorriente(int32_t fuerza, uint32_t angulo);
+    // Makes the polygon level at height h and recomputes the steps across its edges.
+    void SetPlano(float h);
+
+    bool Bloquea(Bicho* puerta);
+    bool Desbloquea();
+
+    // The outlines overlap: a vertex inside the other or crossing edges.
+    bool Solapa(const PoligonoSuelo& otro) const;
+    // The polygons this overlay polygon lies over.
+    void RecogeCubiertos(std::vector<PoligonoSuelo*>& lista);
+
+    // Outline crossings of the ray O + t D (x, y only); kSinCorte and no edge when none.
+    float FindAristaSalida(float ox, float oy, float dx, float dy, AristaPoligono** arista) const;
+    float FindAristaEntrada(float ox, float oy, float dx, float dy, AristaPoligono** arista) const;
+    // Both crossings of the ray's line with the outline; false when only one was found.
+    bool CortesRecta(float ox, float oy, float dx, float dy, float& t1, float& t2, AristaPoligono** a1,
+                     AristaPoligono** a2) const;
+
+    float a = 0, b = 0, c = 0; // z = a x + b y + c
+    std::vector<Ocupante> ocupantes;
+    std::vector<GrupoConvexo> grupos;
+    std::vector<RegistroMarcado> marcados;
+    float cx = 0, cy = 0, cz = 0;
+    AristaPoligono* aristas = nullptr;
+    uint32_t zonas[4] = {};
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    int32_t marca = 0, marca2 = 0;
+    uint32_t flags = 0;
+    int32_t indice = 0;
+    Sector* sector = nullptr;
+    uint16_t numAristas = 0;
+    uint16_t barreraEnemigo = 0;
+    uint8_t corriente = 0;
+    uint8_t tipoSuelo = 0;
+    uint8_t terreno = 0;
+    uint8_t extra = 0;
+};
+
+// The flag of a polygon flag name of the data (any case); 0 and noEncontrado = 1 when unknown.
+uint32_t GetFlagPoligonoPorNombre(const char* nombre, int32_t* noEncontrado);

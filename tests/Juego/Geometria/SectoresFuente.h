@@ -1,0 +1,47 @@
+// Sectors for the geometry tests, made by the data builder from source texts and loaded by the
+// sector reader.
+#pragma once
+
+#include "ConstructorDatos/EscritorSectores.h"
+#include "Juego/Geometria/CargadorSectores.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The file's bytes of a source text; empty when it does not compile.
+inline std::vector<uint8_t> BytesSector(const std::string& texto) {
+    std::vector<uint8_t> datos;
+    std::string error;
+    if (!CompilaSector(texto, datos, error)) return {};
+    return datos;
+}
+
+// One sector file loaded and finished into a table; null when it fails (the reason in error).
+inline std::unique_ptr<TablaSectores> CargaBytesSector(const std::vector<uint8_t>& datos,
+                                                       const char* nombre = "DATA\\PRUEBA.SEC",
+                                                       std::string* error = nullptr) {
+    CargadorSectores cargador;
+    if (cargador.Init(1) != 0) return nullptr;
+    if (cargador.LoadSECDatos(nombre, datos.data(), datos.size(), 0) != 0) {
+        if (error) *error = cargador.GetError();
+        return nullptr;
+    }
+    cargador.Finaliza(cargador.GetTabla());
+    return cargador.SacaTabla();
+}
+
+inline std::unique_ptr<TablaSectores> CargaFuenteSector(const std::string& texto) {
+    return CargaBytesSector(BytesSector(texto));
+}
+
+// The demo harbour's outdoor sector with its version line replaced.
+inline std::string FuentePuerto(const std::string& version = "VERSION 1 HAS2") {
+    std::string t = FuentesSectoresDemo()[0].second;
+    size_t i = t.find("VERSION 1 HAS2");
+    if (i == std::string::npos) return t;
+    return t.substr(0, i) + version + t.substr(i + 14);
+}
+
+// Polygons of the harbour by their place in its source.
+enum PoligonoPuerto { kMuelle = 0, kEscalon = 1, kPlataforma = 2, kAgua = 3, kOrilla = 4, kPuente = 5 };

@@ -1,0 +1,415 @@
+// Sector files from source texts.
+#include "ConstructorDatos/EscritorSectores.h"
+
+#include "ConstructorDatos/Ordenes.h"
+#include "Juego/Geometria/CargadorSectores.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "utils/LectorBytes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> Separa(const std::string& s, char sep) {
+    std::vector<std::string> r;
+    std::string t;
+    std::istringstream in(s);
+    while (std::getline(in, t, sep))
+        if (!t.empty()) r.push_back(t);
+    return r;
+}
+
+bool Numero(const std::string& s, float& v) {
+    char* fin = nullptr;
+    errno = 0;
+    v = std::strtof(s.c_str(), &fin);
+    return !s.empty() && fin && *fin == 0 && errno == 0 && std::isfinite(v);
+}
+
+bool Entero(const std::string& s, int64_t& v) {
+    char* fin = nullptr;
+    errno = 0;
+    v = std::strtoll(s.c_str(), &fin, 0);
+    return !s.empty() && fin && *fin == 0 && errno == 0;
+}
+
+bool FlagsPoligono(const std::string& s, uint32_t& flags) {
+    for (const std::string& f : Separa(s, ',')) {
+        int64_t n = 0;
+        int32_t noEncontrado = 0;
+        uint32_t v = GetFlagPoligonoPorNombre(f.c_str(), &noEncontrado);
+        if (!noEncontrado)
+            flags |= v;
+        else if (Entero(f, n) && n >= 0 && n <= int64_t(UINT32_MAX))
+            flags |= uint32_t(n);
+        else
+            return false;
+    }
+    return true;
+}
+
+float Area2(const FuenteSector& f, const std::vector<int32_t>& v) {
+    float a = 0;
+    for (size_t i = 0; i < v.size(); i++) {
+        const Vertice2D& p = f.vertices[size_t(v[i])];
+        const Vertice2D& q = f.vertices[size_t(v[(i + 1) % v.size()])];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a;
+}
+
+float Altura(const PoligonoFuente& p, const Vertice2D& v) {
+    return (p.flags & PoligonoSuelo::kPlano) ? p.c : p.a * v.x + p.b * v.y + p.c;
+}
+
+int OrdenSec(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kstv2datos sec SOURCE FILE.SEC\n");
+        return 2;
+    }
+    std::ifstream in(argv[0], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "kstv2datos: cannot read %s\n", argv[0]);
+        return 1;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<uint8_t> datos;
+    std::string error;
+    if (!CompilaSector(ss.str(), datos, error)) {
+        std::fprintf(stderr, "kstv2datos: %s: %s\n", argv[0], error.c_str());
+        return 1;
+    }
+    if (!EscribeFicheroDatos(argv[1], datos.data(), datos.size())) {
+        std::fprintf(stderr, "kstv2datos: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
+
+int EscribeSectoresDemo(const std::string& dirDemo) {
+    for (const auto& [nombre, texto] : FuentesSectoresDemo()) {
+        std::vector<uint8_t> datos;
+        std::string error;
+        std::string ruta = nombre;
+        std::replace(ruta.begin(), ruta.end(), '\\', '/');
+        if (!CompilaSector(texto, datos, error)) {
+            std::fprintf(stderr, "kstv2datos: %s: %s\n", nombre.c_str(), error.c_str());
+            return 1;
+        }
+        if (!EscribeFicheroDatos(dirDemo + "/" + ruta, datos.data(), datos.size())) return 1;
+    }
+    return 0;
+}
+
+const bool g_orden = RegistraOrdenDatos(
+    {"sec", "SOURCE FILE.SEC: writes a sector file from its source text (see EscritorSectores.h)", OrdenSec});
+const bool g_paso = RegistraPasoDemo({"sectors", 55, EscribeSectoresDemo});
+
+} // namespace
+
+bool LeeFuenteSector(const std::string& texto, FuenteSector& f, std::string& error) {
+    f = FuenteSector();
+    std::istringstream in(texto);
+    std::string linea;
+    int numLinea = 0;
+    auto falla = [&](const std::string& m) {
+        error = "line " + std::to_string(numLinea) + ": " + m;
+        return false;
+    };
+    while (std::getline(in, linea)) {
+        numLinea++;
+        size_t almohadilla = linea.find('#');
+        if (almohadilla != std::string::npos) linea.resize(almohadilla);
+        std::istringstream ls(linea);
+        std::vector<std::string> t;
+        for (std::string w; ls >> w;) t.push_back(w);
+        if (t.empty()) continue;
+        const std::string& orden = t[0];
+        if (orden == "VERSION") {
+            if (t.size() == 2 && t[1] == "0") {
+                f.version = 0;
+            } else if (t.size() == 3 && t[1] == "1" && (t[2] == "HASH" || t[2] == "HAS2")) {
+                f.version = 1;
+                f.has2 = t[2] == "HAS2";
+            } else {
+                return falla("VERSION is 0, 1 HASH or 1 HAS2");
+            }
+        } else if (orden == "NOMBRE" && t.size() == 2) {
+            f.nombre = t[1];
+        } else if (orden == "ZONA" && t.size() == 2) {
+            f.zonas.push_back(t[1]);
+        } else if (orden == "V" && t.size() == 3) {
+            Vertice2D v;
+            if (!Numero(t[1], v.x) || !Numero(t[2], v.y)) return falla("bad vertex");
+            f.vertices.push_back(v);
+        } else if (orden == "POLIGONO") {
+            PoligonoFuente p;
+            size_t i = 1;
+            for (int64_t n = 0; i < t.size() && Entero(t[i], n); i++) {
+                if (n < 0 || n >= int64_t(f.vertices.size())) return falla("unknown vertex " + t[i]);
+                p.vertices.push_back(int32_t(n));
+            }
+            while (i < t.size()) {
+                const std::string& op = t[i++];
+                auto arg = [&](size_t k) { return i + k < t.size() ? t[i + k] : std::string(); };
+                int64_t n = 0;
+                if (op == "ALTURA") {
+                    if (!Numero(arg(0), p.c)) return falla("bad ALTURA");
+                    p.a = p.b = 0;
+                    p.flags |= PoligonoSuelo::kPlano;
+                    i += 1;
+                } else if (op == "PLANO") {
+                    if (!Numero(arg(0), p.a) || !Numero(arg(1), p.b) || !Numero(arg(2), p.c)) return falla("bad PLANO");
+                    i += 3;
+                } else if (op == "SUELO" || op == "TERRENO") {
+                    if (!Entero(arg(0), n) || n < 0 || n > 255) return falla("bad " + op);
+                    (op == "SUELO" ? p.suelo : p.terreno) = uint8_t(n);
+                    i += 1;
+                } else if (op == "FLAGS") {
+                    if (!FlagsPoligono(arg(0), p.flags)) return falla("bad FLAGS");
+                    i += 1;
+                } else if (op == "ZONAS") {
+                    p.zonas = Separa(arg(0), ',');
+                    i += 1;
+                } else if (op == "ENCIMA") {
+                    p.encima = true;
+                } else if (op == "ARISTA") {
+                    int64_t a = 0, b = 0;
+                    if (!Entero(arg(0), a) || !Entero(arg(1), b) || !Entero(arg(2), n) || n < 0 ||
+                        n > int64_t(UINT32_MAX))
+                        return falla("bad ARISTA");
+                    p.flagsAristas[{int32_t(std::min(a, b)), int32_t(std::max(a, b))}] |= uint32_t(n);
+                    i += 3;
+                } else {
+                    return falla("unknown polygon option " + op);
+                }
+            }
+            f.poligonos.push_back(std::move(p));
+        } else {
+            return falla("unknown statement " + orden);
+        }
+    }
+    return true;
+}
+
+bool EscribeSector(const FuenteSector& fuente, std::vector<uint8_t>& datos, std::string& error) {
+    FuenteSector f = fuente;
+    if (f.nombre.size() > 31) return error = "sector name longer than 31 characters", false;
+    if (f.zonas.size() > 128) return error = "more than 128 zones", false;
+    for (const std::string& z : f.zonas)
+        if (z.size() > 31) return error = "zone name longer than 31 characters: " + z, false;
+    // Ground polygons first, then overlay polygons; each outline counter-clockwise.
+    std::stable_partition(f.poligonos.begin(), f.poligonos.end(), [](const PoligonoFuente& p) { return !p.encima; });
+    int32_t np = int32_t(f.poligonos.size()), np2 = 0;
+    for (size_t i = 0; i < f.poligonos.size(); i++) {
+        PoligonoFuente& p = f.poligonos[i];
+        if (p.vertices.size() < 3 || p.vertices.size() > 20)
+            return error = "polygon " + std::to_string(i) + " needs 3 to 20 vertices", false;
+        float a = Area2(f, p.vertices);
+        if (a == 0) return error = "polygon " + std::to_string(i) + " has no area", false;
+        if (a < 0) std::reverse(p.vertices.begin(), p.vertices.end());
+        if (p.encima) {
+            np2++;
+            p.flags |= PoligonoSuelo::kEncima;
+        }
+    }
+    if (np - np2 <= 0) return error = "no ground polygon", false;
+    // Directed edge -> polygons that have it.
+    std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> aristas;
+    for (int32_t g = 0; g < np; g++) {
+        const std::vector<int32_t>& v = f.poligonos[size_t(g)].vertices;
+        for (size_t k = 0; k < v.size(); k++) aristas[{v[k], v[(k + 1) % v.size()]}].push_back(g);
+    }
+    auto vecino = [&](int32_t g, int32_t a, int32_t b) {
+        auto it = aristas.find({b, a});
+        if (it == aristas.end()) return -1;
+        int32_t otro = -1;
+        for (int32_t h : it->second) {
+            if (h == g) continue;
+            if (f.poligonos[size_t(h)].encima == f.poligonos[size_t(g)].encima) return h;
+            if (otro < 0) otro = h;
+        }
+        return otro;
+    };
+
+    EscritorBytes w;
+    w.EscribeInt32(0); // version, set below
+    w.EscribeInt32(1);
+    w.EscribeInt32(int32_t(f.zonas.size()));
+    for (const std::string& z : f.zonas) w.EscribeCadenaFija(z, 32);
+    w.EscribeCadenaFija(f.nombre, 32);
+    int32_t na = 0;
+    for (const PoligonoFuente& p : f.poligonos) na += int32_t(p.vertices.size());
+    w.EscribeInt32(int32_t(f.vertices.size()));
+    w.EscribeInt32(na);
+    w.EscribeInt32(np);
+    w.EscribeInt32(np2);
+    for (const Vertice2D& v : f.vertices) {
+        w.EscribeFloat(v.x);
+        w.EscribeFloat(v.y);
+    }
+    for (int32_t g = 0; g < np; g++) {
+        const PoligonoFuente& p = f.poligonos[size_t(g)];
+        for (size_t k = 0; k < p.vertices.size(); k++) {
+            int32_t a = p.vertices[k], b = p.vertices[(k + 1) % p.vertices.size()];
+            auto it = p.flagsAristas.find({std::min(a, b), std::max(a, b)});
+            w.EscribeInt32(a);
+            w.EscribeInt32(0);
+            w.EscribeInt32(0);
+            w.EscribeInt32(vecino(g, a, b));
+            w.EscribeUint32(it == p.flagsAristas.end() ? 0 : it->second);
+        }
+    }
+    int32_t primera = 0;
+    for (const PoligonoFuente& p : f.poligonos) {
+        uint32_t zonas[4] = {};
+        for (const std::string& z : p.zonas) {
+            auto it = std::find(f.zonas.begin(), f.zonas.end(), z);
+            if (it == f.zonas.end()) return error = "unknown zone " + z, false;
+            size_t i = size_t(it - f.zonas.begin());
+            zonas[i / 32] |= 1u << (i % 32);
+        }
+        float mnx = 1e30f, mny = 1e30f, mnz = 1e30f, mxx = -1e30f, mxy = -1e30f, mxz = -1e30f;
+        for (int32_t iv : p.vertices) {
+            const Vertice2D& v = f.vertices[size_t(iv)];
+            float h = Altura(p, v);
+            mnx = std::min(mnx, v.x), mny = std::min(mny, v.y), mnz = std::min(mnz, h);
+            mxx = std::max(mxx, v.x), mxy = std::max(mxy, v.y), mxz = std::max(mxz, h);
+        }
+        w.EscribeInt32(int32_t(p.vertices.size()));
+        w.EscribeUint8(p.suelo);
+        w.EscribeUint8(p.terreno);
+        w.EscribeCeros(2);
+        w.EscribeUint32(p.flags);
+        w.EscribeFloat(p.a);
+        w.EscribeFloat(p.b);
+        w.EscribeFloat(p.c);
+        w.EscribeCeros(8);
+        for (uint32_t z : zonas) w.EscribeUint32(z);
+        for (float v : {mnx, mny, mnz, mxx, mxy, mxz}) w.EscribeFloat(v);
+        for (size_t k = 0; k < p.vertices.size(); k++) w.EscribeInt32(primera + int32_t(k));
+        primera += int32_t(p.vertices.size());
+    }
+    datos = std::move(w.Datos());
+    if (f.version != 1) return true;
+
+    // The grid block lists what the reader would build from the polygons.
+    CargadorSectores cargador;
+    if (cargador.Init(1) != 0 || cargador.LoadSECDatos(f.nombre.c_str(), datos.data(), datos.size(), 0) != 0)
+        return error = "the sector does not load: " + cargador.GetError(), false;
+    const RejillaPoligonos& rejilla = cargador.GetTabla()->GetSector(0)->rejilla;
+    EscritorBytes b;
+    int32_t columnas = rejilla.GetColumnas(), filas = rejilla.GetFilas(), total = 0;
+    for (int32_t fi = 0; fi < filas; fi++)
+        for (int32_t c = 0; c < columnas; c++) {
+            int32_t n = 0;
+            rejilla.GetPoligonosCelda(c, fi, n);
+            total += n;
+        }
+    b.EscribeUint32(f.has2 ? CargadorSectores::kEtiquetaHas2 : CargadorSectores::kEtiquetaHash);
+    if (f.has2) b.EscribeInt32(total);
+    b.EscribeInt32(0);
+    b.EscribeInt32(columnas);
+    b.EscribeInt32(filas);
+    for (int32_t fi = 0; fi < filas; fi++)
+        for (int32_t c = 0; c < columnas; c++) {
+            int32_t n = 0;
+            PoligonoSuelo** l = rejilla.GetPoligonosCelda(c, fi, n);
+            b.EscribeInt32(n);
+            for (int32_t k = 0; k < n; k++) b.EscribeInt32(l[k]->GetIndice());
+        }
+    datos[0] = 1;
+    datos.insert(datos.end(), b.Datos().begin(), b.Datos().end());
+    return true;
+}
+
+bool CompilaSector(const std::string& texto, std::vector<uint8_t>& datos, std::string& error) {
+    FuenteSector f;
+    return LeeFuenteSector(texto, f, error) && EscribeSector(f, datos, error);
+}
+
+FuenteSector FuenteSectorRejilla(int32_t columnas, int32_t filas, float lado) {
+    FuenteSector f;
+    f.nombre = "REJILLA";
+    for (int32_t j = 0; j <= filas; j++)
+        for (int32_t i = 0; i <= columnas; i++) f.vertices.push_back({float(i) * lado, float(j) * lado});
+    for (int32_t j = 0; j < filas; j++)
+        for (int32_t i = 0; i < columnas; i++) {
+            PoligonoFuente p;
+            int32_t v = j * (columnas + 1) + i;
+            p.vertices = {v, v + 1, v + columnas + 2, v + columnas + 1};
+            p.c = float((i * 7 + j * 3) % 5) * 10;
+            p.flags = PoligonoSuelo::kTransitable | PoligonoSuelo::kPlano;
+            f.poligonos.push_back(std::move(p));
+        }
+    return f;
+}
+
+std::vector<std::pair<std::string, std::string>> FuentesSectoresDemo() {
+    return {
+        {"DATA\\MISIONES\\PUERTO\\PUERTO00.SEC",
+         R"(# The harbour: a quay, a climbable step up to a platform, deep water crossed by a bridge
+# and the far bank.
+VERSION 1 HAS2
+NOMBRE PUERTO00
+ZONA MUELLE
+ZONA AGUA
+ZONA PUENTE
+ZONA ORILLA_NORTE
+ZONA PLATAFORMA
+V 0 0
+V 200 0
+V 200 200
+V 120 200
+V 80 200
+V 0 200
+V 260 0
+V 260 200
+V 400 0
+V 400 200
+V 200 400
+V 120 400
+V 80 400
+V 0 400
+V 200 460
+V 0 460
+# 0: the quay, its north side the shore
+POLIGONO 0 1 2 3 4 5 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# 1: a step of 40, climbable from the quay
+POLIGONO 1 6 7 2 ALTURA 40 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# 2: the platform, a wall of 100 above the step and a drop down to it
+POLIGONO 6 8 9 7 ALTURA 140 FLAGS TRANSITABLE ZONAS PLATAFORMA TERRENO 2
+# 3: deep water 45 below the shores
+POLIGONO 5 4 3 2 10 11 12 13 ALTURA -45 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
+# 4: the far bank
+POLIGONO 13 12 11 10 14 15 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
+# 5: the bridge over the water, from shore to shore
+POLIGONO 4 3 11 12 ALTURA 0 ENCIMA FLAGS TRANSITABLE ZONAS PUENTE,AGUA TERRENO 3
+)"},
+        {"DATA\\MISIONES\\PUERTO\\PUERTO01.SEC",
+         R"(# The harbour's warehouse: the store, a low office and a ramp to the loading door.
+VERSION 0
+NOMBRE PUERTO01
+ZONA ALMACEN
+ZONA OFICINA
+V 0 0
+V 150 0
+V 150 120
+V 0 120
+V 250 0
+V 250 120
+V 350 0
+V 350 120
+POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE ZONAS ALMACEN
+POLIGONO 1 4 5 2 ALTURA 0 FLAGS TRANSITABLE,SOLOAGACHADO ZONAS OFICINA
+POLIGONO 4 6 7 5 PLANO 0.3 0 -75 FLAGS TRANSITABLE ZONAS ALMACEN
+)"},
+    };
+}
