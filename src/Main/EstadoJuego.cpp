@@ -55,12 +55,8 @@ void EstadoJuego::OnInput(const EventoInput& evento) {
     PasaEvento(evento, false);
 }
 
-void EstadoJuego::OnDesactivaVentana() {
-    if (GestorVentanas* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr) g->OnDesactiva();
-}
-
-void EstadoJuego::OnActivaVentana() {
-    if (GestorVentanas* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr) g->OnPierdeCaptura();
+GestorVentanas* EstadoJuego::GetArbol() const {
+    return g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr;
 }
 
 void EstadoJuego::Activa() {
