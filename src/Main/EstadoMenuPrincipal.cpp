@@ -33,6 +33,7 @@
 #include "utils/GestorVentanas.h"
 #include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
+#include "utils/Servicio.h"
 
 #include <new>
 
@@ -210,7 +211,7 @@ void EstadoMenuPrincipal::Draw(GEAreaDibujo& area) {
 
 void EstadoMenuPrincipal::OnInput(const EventoInput& e) {
     if (IsAltEnter(e)) {
-        if (g_GestorAplicacion) g_GestorAplicacion->AlternaPantallaCompleta();
+        Servicio(g_GestorAplicacion).AlternaPantallaCompleta();
         return;
     }
     PasaAlArbol(e);
