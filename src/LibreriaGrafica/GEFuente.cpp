@@ -7,6 +7,7 @@
 #include "LibreriaGrafica/GEPaleta.h"
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
+#include "utils/TextoSinCaso.h"
 
 #include <algorithm>
 #include <cstring>
@@ -392,8 +393,7 @@ GEFuente* CargaFuente(const char* ruta) {
     if (!ruta) return nullptr;
     const char* punto = std::strrchr(ruta, '.');
     if (!punto) return nullptr;
-    std::string ext(punto);
-    for (char& c : ext) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    std::string ext = MayusculasAscii(punto);
     GEFuente* f = nullptr;
     bool doble = false;
     if (ext == ".FNM")

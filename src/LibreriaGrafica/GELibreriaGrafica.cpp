@@ -6,8 +6,8 @@
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
+#include "utils/TextoSinCaso.h"
 
-#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -23,15 +23,7 @@ bool Lee(Fichero* f, void* destino, int64_t n) {
 }
 
 // Names compare in their first 32 characters, ignoring case.
-bool MismoNombre(const char* registro, const char* nombre) {
-    for (int i = 0; i < 32; i++) {
-        int a = std::toupper(static_cast<unsigned char>(registro[i]));
-        int b = std::toupper(static_cast<unsigned char>(nombre[i]));
-        if (a != b) return false;
-        if (a == 0) return true;
-    }
-    return true;
-}
+bool MismoNombre(const char* registro, const char* nombre) { return IgualTextoSinCaso(registro, nombre, 32); }
 
 void CopiaNombre(char (&destino)[33], const uint8_t* origen) {
     std::memcpy(destino, origen, 32);

@@ -2,8 +2,8 @@
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 
 #include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "utils/TextoSinCaso.h"
 
-#include <cctype>
 #include <new>
 #include <string>
 
@@ -14,13 +14,7 @@ struct GestorLibreriasGraficas::Entrada {
 
 namespace {
 
-bool MismoFichero(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; i++)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && b[i] == 0;
-}
+bool MismoFichero(const std::string& a, const char* b) { return IgualTextoSinCaso(a.c_str(), b); }
 
 } // namespace
 

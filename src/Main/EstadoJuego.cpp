@@ -9,6 +9,7 @@
 #include "Sonido/MapeadorInput.h"
 #include "utils/GestorVentanas.h"
 #include "utils/Opciones.h"
+#include "utils/Servicio.h"
 
 int EstadoJuego::Init() {
     Libera();
@@ -19,7 +20,7 @@ int EstadoJuego::Init() {
 }
 
 void EstadoJuego::RefrescaMapeador() {
-    MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr;
+    MapeadorInput* m = Servicio(g_GestorAplicacion).GetMapeador();
     if (!m || !g_GestorEventosInput) return;
     if (const ConjuntoFlags* t = g_GestorEventosInput->GetTeclado()) m->GetTeclado().Copia(*t);
     if (const ConjuntoFlags* b = g_GestorEventosInput->GetBotonesRaton()) m->GetBotonesRaton().Copia(*b);
@@ -36,7 +37,7 @@ void EstadoJuego::Draw(GEAreaDibujo& area) {
 }
 
 void EstadoJuego::PasaEvento(const EventoInput& evento, bool pausadoRed) {
-    MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr;
+    MapeadorInput* m = Servicio(g_GestorAplicacion).GetMapeador();
     EventoInput mapeado;
     bool traducido = m && m->TraduceMensaje(evento, mapeado);
     bool consumido = false;
@@ -55,17 +56,13 @@ void EstadoJuego::OnInput(const EventoInput& evento) {
     PasaEvento(evento, false);
 }
 
-void EstadoJuego::OnDesactivaVentana() {
-    if (GestorVentanas* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr) g->OnDesactiva();
-}
-
-void EstadoJuego::OnActivaVentana() {
-    if (GestorVentanas* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr) g->OnPierdeCaptura();
+GestorVentanas* EstadoJuego::GetArbol() const {
+    return g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr;
 }
 
 void EstadoJuego::Activa() {
     if (!g_SupraInterfaz) return;
-    if (g_Opciones) CambiaModoVideo(g_Opciones->GetAnchoPantalla(), g_Opciones->GetAltoPantalla());
+    CambiaModoVideo(Servicio(g_Opciones).GetAnchoPantalla(), g_Opciones->GetAltoPantalla());
     if (restauraVisores) {
         g_SupraInterfaz->RestauraVisores();
         restauraVisores = false;
@@ -78,7 +75,7 @@ void EstadoJuego::Activa() {
 void EstadoJuego::Desactiva() {
     if (!g_SupraInterfaz) return;
     // No key stays held for the mapper across the switch.
-    if (MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr) {
+    if (MapeadorInput* m = Servicio(g_GestorAplicacion).GetMapeador()) {
         m->GetTeclado().Limpia();
         m->GetBotonesRaton().Limpia();
     }
@@ -117,7 +114,7 @@ void EstadoJuegoRed::OnInput(const EventoInput& evento) {
 
 void EstadoJuegoRed::Desactiva() {
     if (!g_SupraInterfaz) return;
-    if (MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr) {
+    if (MapeadorInput* m = Servicio(g_GestorAplicacion).GetMapeador()) {
         m->GetTeclado().Limpia();
         m->GetBotonesRaton().Limpia();
     }

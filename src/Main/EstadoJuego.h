@@ -1,17 +1,15 @@
 // State 1: a running single-player mission, shown and driven by the game screen.
 #pragma once
 
-#include "Main/EstadoAplicacion.h"
+#include "Main/EstadoConVentanas.h"
 
-class EstadoJuego : public EstadoAplicacion {
+class EstadoJuego : public EstadoConVentanas {
 public:
     int Init();
     void Libera() override { inicializado = false; }
     void Update() override;
     void Draw(GEAreaDibujo& area) override;
     void OnInput(const EventoInput& evento) override;
-    void OnDesactivaVentana() override;
-    void OnActivaVentana() override;
     void Activa() override;
     void Desactiva() override;
     void OnMisionCargada() override;
@@ -22,6 +20,8 @@ public:
     bool restauraVisores = false;
 
 protected:
+    // The game screen's window tree.
+    GestorVentanas* GetArbol() const override;
     // The key and joystick state the mapper reads for held actions.
     void RefrescaMapeador();
     // Mapper translation, then the game screen's mouse and key passes.

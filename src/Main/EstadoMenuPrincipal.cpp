@@ -33,6 +33,7 @@
 #include "utils/GestorVentanas.h"
 #include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
+#include "utils/Servicio.h"
 
 #include <new>
 
@@ -85,9 +86,7 @@ int EstadoMenuPrincipal::Init() {
     musicaPermitida = true;
     modoFondo = FONDO_NINGUNO;
     inicializado = true;
-    gestor = new (std::nothrow) GestorVentanas;
-    if (!gestor) return 1;
-    gestor->Init();
+    if (CreaArbol() != 0) return 1;
     if (g_Opciones && g_Opciones->iniciarEnFullScreen && g_GestorAplicacion)
         g_GestorAplicacion->SetPantallaCompleta(true);
     GERectangulo r{0, 0, 0, 0};
@@ -122,8 +121,7 @@ void EstadoMenuPrincipal::Libera() {
             delete (this->*d.campo);
             this->*d.campo = nullptr;
         }
-        delete gestor;
-        gestor = nullptr;
+        LiberaArbol();
     }
     inicializado = false;
 }
@@ -213,24 +211,8 @@ void EstadoMenuPrincipal::Draw(GEAreaDibujo& area) {
 
 void EstadoMenuPrincipal::OnInput(const EventoInput& e) {
     if (IsAltEnter(e)) {
-        if (g_GestorAplicacion) g_GestorAplicacion->AlternaPantallaCompleta();
+        Servicio(g_GestorAplicacion).AlternaPantallaCompleta();
         return;
     }
-    if (!gestor) return;
-    if (IsEventoTeclado(e))
-        gestor->OnKey(CONTEXTO_MENU_PRINCIPAL, e);
-    else if (IsEventoRaton(e))
-        gestor->OnMouse(CONTEXTO_MENU_PRINCIPAL, e);
-    else
-        gestor->Notifica(CONTEXTO_MENU_PRINCIPAL, e);
+    PasaAlArbol(e);
 }
-
-void EstadoMenuPrincipal::OnDesactivaVentana() {
-    if (gestor) gestor->OnDesactiva();
-}
-
-void EstadoMenuPrincipal::OnActivaVentana() {
-    if (gestor) gestor->OnPierdeCaptura();
-}
-
-int32_t EstadoMenuPrincipal::GetCursor() { return gestor && gestor->GetRaiz() ? gestor->GetRaiz()->GetCursor() : 0; }

@@ -2,30 +2,27 @@
 // window tree, holds the graphic library of the screen on show and draws its background.
 #pragma once
 
-#include "Main/EstadoAplicacion.h"
+#include "Main/EstadoConVentanas.h"
 
 class GEBitmap;
 class GELibreriaGrafica;
-class GestorVentanas;
 class PantallaMenu;
 
-class EstadoMenuPrincipal : public EstadoAplicacion {
+class EstadoMenuPrincipal : public EstadoConVentanas {
 public:
     // Background modes: none (grey), a picture, nothing at all (the screen draws everything).
     enum { FONDO_NINGUNO = 0, FONDO_IMAGEN = 1, FONDO_SIN_RELLENO = 2 };
     static constexpr int kNumPantallas = 24;
 
+    EstadoMenuPrincipal() : EstadoConVentanas(CONTEXTO_MENU_PRINCIPAL) {}
     ~EstadoMenuPrincipal() override { EstadoMenuPrincipal::Libera(); }
     int Init();
     void Libera() override;
     void Update() override;
     void Draw(GEAreaDibujo& area) override;
     void OnInput(const EventoInput& evento) override;
-    void OnDesactivaVentana() override;
-    void OnActivaVentana() override;
     void Activa() override;
     void Desactiva() override;
-    int32_t GetCursor() override;
     void MarcaVueltaTutorial() override { vueltaTutorial = true; }
     void MarcaVueltaOpciones() override { vueltaOpciones = true; }
     void MarcaVueltaPartidas() override { vueltaPartidas = true; }
@@ -40,7 +37,6 @@ public:
     PantallaMenu* GetPantallaActual() const { return actual; }
     PantallaMenu* GetPantallaPrincipal() const { return pantallaPrincipal; }
 
-    GestorVentanas* gestor = nullptr;
     PantallaMenu* actual = nullptr;
     // The screens, in the order they are built.
     PantallaMenu* pantallaTutorial = nullptr;

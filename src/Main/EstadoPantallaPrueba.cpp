@@ -11,9 +11,7 @@
 int EstadoPantallaPrueba::Init() {
     Libera();
     inicializado = true;
-    gestor = new (std::nothrow) GestorVentanas;
-    if (!gestor) return 1;
-    gestor->Init();
+    if (CreaArbol() != 0) return 1;
     GEModoVideo modo;
     if (g_VentanaPrincipal) g_VentanaPrincipal->GetModoVideo(modo);
     auto* v = new (std::nothrow) VentanaMensaje;
@@ -24,8 +22,7 @@ int EstadoPantallaPrueba::Init() {
 }
 
 void EstadoPantallaPrueba::Libera() {
-    delete gestor;
-    gestor = nullptr;
+    LiberaArbol();
     inicializado = false;
 }
 
@@ -37,23 +34,3 @@ void EstadoPantallaPrueba::Draw(GEAreaDibujo& area) {
     area.FillRect({0, 0, area.ancho, area.alto}, area.GetColor(128, 128, 128), DIBUJO_NORMAL);
     if (gestor) gestor->Draw(area);
 }
-
-void EstadoPantallaPrueba::OnInput(const EventoInput& e) {
-    if (!gestor) return;
-    if (IsEventoTeclado(e))
-        gestor->OnKey(CONTEXTO_PRUEBAS, e);
-    else if (IsEventoRaton(e))
-        gestor->OnMouse(CONTEXTO_PRUEBAS, e);
-    else
-        gestor->Notifica(CONTEXTO_PRUEBAS, e);
-}
-
-void EstadoPantallaPrueba::OnDesactivaVentana() {
-    if (gestor) gestor->OnDesactiva();
-}
-
-void EstadoPantallaPrueba::OnActivaVentana() {
-    if (gestor) gestor->OnPierdeCaptura();
-}
-
-int32_t EstadoPantallaPrueba::GetCursor() { return gestor && gestor->GetRaiz() ? gestor->GetRaiz()->GetCursor() : 0; }

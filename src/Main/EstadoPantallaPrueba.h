@@ -1,21 +1,14 @@
 // State 6: the developer test screen, a grey screen with one window tree.
 #pragma once
 
-#include "Main/EstadoAplicacion.h"
+#include "Main/EstadoConVentanas.h"
 
-class GestorVentanas;
-
-class EstadoPantallaPrueba : public EstadoAplicacion {
+class EstadoPantallaPrueba : public EstadoConVentanas {
 public:
+    EstadoPantallaPrueba() : EstadoConVentanas(CONTEXTO_PRUEBAS) {}
     ~EstadoPantallaPrueba() override { EstadoPantallaPrueba::Libera(); }
     int Init();
     void Libera() override;
     void Update() override;
     void Draw(GEAreaDibujo& area) override;
-    void OnInput(const EventoInput& evento) override;
-    void OnDesactivaVentana() override;
-    void OnActivaVentana() override;
-    int32_t GetCursor() override;
-
-    GestorVentanas* gestor = nullptr;
 };

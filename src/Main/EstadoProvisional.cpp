@@ -3,13 +3,14 @@
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
+#include "utils/Servicio.h"
 
 bool IsAltEnter(const EventoInput& e) { return e.tipo == EVT_TECLA_ABAJO && e.a == 13 && e.modificadores == MOD_ALT; }
 
 void EstadoProvisional::Draw(GEAreaDibujo& area) { area.FillRect({0, 0, area.ancho, area.alto}, 0, DIBUJO_NORMAL); }
 
 void EstadoProvisional::OnInput(const EventoInput& e) {
-    if (!g_GestorAplicacion) return;
-    if (IsAltEnter(e)) g_GestorAplicacion->AlternaPantallaCompleta();
-    if (vuelveConEscape_ && e.tipo == EVT_TECLA_ABAJO && e.a == 27) g_GestorAplicacion->PideVolverJuego();
+    GestorAplicacion& aplicacion = Servicio(g_GestorAplicacion);
+    if (IsAltEnter(e)) aplicacion.AlternaPantallaCompleta();
+    if (vuelveConEscape_ && e.tipo == EVT_TECLA_ABAJO && e.a == 27) aplicacion.PideVolverJuego();
 }

@@ -2,9 +2,9 @@
 // in the switching and show a black screen.
 #pragma once
 
-#include "Main/EstadoAplicacion.h"
+#include "Main/EstadoConVentanas.h"
 
-class EstadoProvisional : public EstadoAplicacion {
+class EstadoProvisional : public EstadoConVentanas {
 public:
     // Escape leaves an overlay state back to the mission.
     explicit EstadoProvisional(bool vuelveConEscape = false) : vuelveConEscape_(vuelveConEscape) {}

@@ -43,6 +43,7 @@
 #include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/Utilidades.h"
+#include "utils/Servicio.h"
 
 GestorAplicacion* g_GestorAplicacion = nullptr;
 
@@ -219,7 +220,7 @@ int GestorAplicacion::InitEstados() {
 
     // First run: the calibration mission; otherwise the main menu at once.
     calibracionGuardada_ = false;
-    Calibracion().resultado = g_Opciones ? g_Opciones->tipoCpu : 0;
+    Calibracion().resultado = Servicio(g_Opciones).tipoCpu;
     if (Calibracion().resultado != 0) Calibracion().fase = 3;
     if (Calibracion().fase == 0)
         PideCalibracion();
@@ -416,10 +417,8 @@ void GestorAplicacion::UpdateEstados() {
 
 void GestorAplicacion::TerminaCalibracion() {
     calibracionGuardada_ = true;
-    if (g_Opciones) {
-        // The quality preset and the machine class, saved at once.
-        g_Opciones->SetResultadoCalibracion(Calibracion().resultado);
-    }
+    // The quality preset and the machine class, saved at once.
+    Servicio(g_Opciones).SetResultadoCalibracion(Calibracion().resultado);
     if (!ejecutandoPeticion_) Borra(peticion_);
     PideMenuInicial();
 }
@@ -433,7 +432,7 @@ void GestorAplicacion::DibujaContenido(GEAreaDibujo& area) {
     bool reproduciendo =
         g_GestorEventosInput && g_GestorEventosInput->GetModoDemo() == GestorEventosInput::MODO_REPRODUCIENDO;
     const char* aviso = g_MensajePantalla ? g_MensajePantalla->GetTexto() : nullptr;
-    if (!reproduciendo && aviso && (!g_Opciones || g_Opciones->GetMensajeMomentaneo()))
+    if (!reproduciendo && aviso && Servicio(g_Opciones).GetMensajeMomentaneo())
         area.DrawTextoSistema(10, area.alto - 40, area.GetColor(255, 255, 255), 0, aviso);
 }
 

@@ -46,6 +46,7 @@ public:
     // True when the device has a current mode to draw into.
     bool HayModoActual() const { return dispositivo_.HayModo(); }
     GEDispositivoVideo& GetDispositivo() { return dispositivo_; }
+    HVentana GetHandle() const { return ventana_; }
     bool IsCreada() const { return (flags_ & 1) != 0; }
 
     bool cierrePermitido = true;

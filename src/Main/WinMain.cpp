@@ -43,11 +43,13 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
 #include "utils/RutasInstalacion.h"
+#include "utils/Servicio.h"
 #include "utils/TablaCadenas.h"
 #include "utils/Utilidades.h"
 #include "utils/VariablesTipadas.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 bool ResultadoArranque::Paso(int resultado, const char* paso, const char* fichero) {
@@ -71,16 +73,12 @@ namespace {
 
 const char kNombreCerrojo[] = "CerrojoKestrovan 2";
 
+// A step's result that ends start-up without a failure: another instance takes over.
+constexpr int kOtraInstancia = -1;
+
 // Leaves full screen before an error box is shown.
 void AlSalirPorError() {
     if (g_GestorAplicacion) g_GestorAplicacion->SetPantallaCompleta(false);
-}
-
-// Allocates an application-wide object; a failed allocation fails the step.
-template <class T> bool Crea(T*& objeto, ResultadoArranque& r, const char* paso) {
-    objeto = CreaObjeto<T>();
-    if (!objeto) r.Paso(1, paso);
-    return objeto != nullptr;
 }
 
 bool ExisteFicheroDatos(const char* nombre) { return g_GestorFicheros->GetAtributos(nombre) != ATRIBUTOS_NO_EXISTE; }
@@ -93,173 +91,332 @@ void GuardaCaptura(const GEDatosSuperficie& datos) {
              datos.bytesPorPixel * 8, datos.pitch);
 }
 
+// Allocates an application-wide object; 1 when the allocation fails.
+template <class T> int Crea(T*& objeto) {
+    objeto = CreaObjeto<T>();
+    return objeto ? 0 : 1;
+}
+
+void LiberaGestoresSonido() {
+    if (g_GestorSonidosStream) g_GestorSonidosStream->Libera();
+    DestruyeObjeto(g_GestorSonidosStream);
+    if (g_GestorSonidosStatic) g_GestorSonidosStatic->Libera();
+    DestruyeObjeto(g_GestorSonidosStatic);
+    if (g_GestorDatosSonido) g_GestorDatosSonido->Libera();
+    DestruyeObjeto(g_GestorDatosSonido);
+    if (g_Musica) g_Musica->Free();
+    DestruyeObjeto(g_Musica);
+}
+
+// The frame after which the program writes its ready line ("KSTV2_LISTO"; 0: never).
+int64_t FramesAvisoListo() {
+    const char* v = std::getenv("KSTV2_LISTO");
+    if (!v) return 0;
+    long long n = std::atoll(v);
+    return n > 0 ? n : 1;
+}
+
+} // namespace
+
 class Programa {
 public:
-    int Ejecuta(const char* linea);
+    // One step of start-up: its name, the file it reads, the step and what undoes it. "crea"
+    // returns 0 to go on; "libera" copes with whatever "crea" left, failed half-way or not.
+    struct Paso {
+        const char* nombre;
+        const char* fichero;
+        int (*crea)(Programa&);
+        void (*libera)(Programa&);
+    };
+    static const Paso kPasos[];
+    static const size_t kNumPasos;
 
-private:
-    void Arranca(const char* linea);
+    bool Arranca(const char* linea);
+    bool EjecutaFrames(int64_t frames);
+    int Apaga();
+
     void AplicaOpciones();
-    void BuclePrincipal();
-    void ApagaPrimeraMitad();
-    void ApagaSegundaMitad();
+    bool Frame();
 
     ResultadoArranque r_;
+    std::vector<std::string> traza_;
+    size_t pasosDados_ = 0;
+    bool arrancado_ = false, apagado_ = false, bucleTerminado_ = false;
+    int64_t frames_ = 0;
+    int64_t framesListo_ = 0;
+
+    std::string linea_;
+    std::string ficheroFallo_; // a step may name the file it failed on
     CerrojoInstancia cerrojo_;
     bool mutexExistia_ = false;
-    bool salidaInstancia_ = false;
     bool consolaAbierta_ = false;
+    GEModoVideo modo_;
     VentanaPrincipal ventana_;
 };
 
-void Programa::Arranca(const char* linea) {
-    // 1-6: the instance lock, the exit hook, the static tables and the timing base with its pools.
-    PlataformaInicia();
-    mutexExistia_ = cerrojo_.Crea(kNombreCerrojo);
-    SetCallbackSalida(AlSalirPorError);
-    InitLayoutsVisores();
-    InitCategoriasAnimacion();
-    InitMapaIdsAnimacion();
-    r_.Paso(InitBase(), "memory pools");
+// The application-wide objects in the fixed order of start-up.
+const Programa::Paso Programa::kPasos[] = {
+    {"platform", "", [](Programa&) { PlataformaInicia(); return 0; }, [](Programa&) { PlataformaTermina(); }},
+    {"instance lock", "",
+     [](Programa& p) {
+         p.mutexExistia_ = p.cerrojo_.Crea(kNombreCerrojo);
+         return 0;
+     },
+     [](Programa& p) { p.cerrojo_.Suelta(); }},
+    {"exit hook", "",
+     [](Programa&) {
+         SetCallbackSalida(AlSalirPorError);
+         return 0;
+     },
+     [](Programa&) { SetCallbackSalida(nullptr); }},
+    {"static tables", "",
+     [](Programa&) {
+         InitLayoutsVisores();
+         InitCategoriasAnimacion();
+         InitMapaIdsAnimacion();
+         return 0;
+     },
+     nullptr},
+    {"memory pools", "", [](Programa&) { return InitBase(); }, [](Programa&) { FreeBase(); }},
+    {"structured-text reader", "", [](Programa&) { return Crea(g_ParserMsb) ? 1 : g_ParserMsb->Init(); },
+     [](Programa&) {
+         if (g_ParserMsb) g_ParserMsb->Free();
+         DestruyeObjeto(g_ParserMsb);
+     }},
+    {"class registries", "",
+     [](Programa&) {
+         InitRegistrosClases();
+         return 0;
+     },
+     nullptr},
+    {"notice line", "", [](Programa&) { return Crea(g_MensajePantalla) ? 1 : g_MensajePantalla->Init(); },
+     [](Programa&) { DestruyeObjeto(g_MensajePantalla); }},
+    {"install paths", "", [](Programa&) { return Crea(g_RutasInstalacion) ? 1 : g_RutasInstalacion->Load(); },
+     [](Programa&) { DestruyeObjeto(g_RutasInstalacion); }},
+    {"command line", "", [](Programa& p) { return Crea(g_OpcionesLinea) ? 1 : g_OpcionesLinea->Parse(p.linea_.c_str()); },
+     [](Programa&) {
+         if (g_OpcionesLinea) g_OpcionesLinea->Free();
+         DestruyeObjeto(g_OpcionesLinea);
+     }},
+    {"console", "",
+     [](Programa& p) {
+         if (!g_OpcionesLinea->Existe("NOCONSOLE")) p.consolaAbierta_ = AbreConsola() == 0;
+         return 0;
+     },
+     [](Programa& p) {
+         if (p.consolaAbierta_) CierraConsola();
+         p.consolaAbierta_ = false;
+     }},
+    {"developer dialogs", "", [](Programa&) { return Crea(g_ListaDialogos) ? 1 : g_ListaDialogos->GetEstado(); },
+     [](Programa&) {
+         if (g_ListaDialogos) g_ListaDialogos->DestroyAll();
+         DestruyeObjeto(g_ListaDialogos);
+     }},
+    {"file manager", "",
+     [](Programa& p) {
+         const char* dirIns = g_RutasInstalacion->GetDirInstalacion();
+         p.ficheroFallo_ = dirIns;
+         if (Crea(g_GestorFicheros) || g_GestorFicheros->SetDirectorio(dirIns) != 0) return 1;
+         g_GestorFicheros->AddPck((std::string(dirIns) + "DATA.PCK").c_str());
+         return 0;
+     },
+     [](Programa&) {
+         if (g_GestorFicheros) g_GestorFicheros->Clear();
+         DestruyeObjeto(g_GestorFicheros);
+     }},
+    {"string table", "DATA\\STR\\GLOBAL.STR",
+     [](Programa&) { return Crea(g_TablaCadenas) ? 1 : int(g_TablaCadenas->Load("DATA\\STR\\", "GLOBAL.STR") != 0); },
+     [](Programa&) {
+         if (g_TablaCadenas) g_TablaCadenas->Clear();
+         DestruyeObjeto(g_TablaCadenas);
+     }},
+    {"second archive", "",
+     [](Programa&) {
+         // From the install folder when it is there, else from the CD folder.
+         std::string pck2 = std::string(g_RutasInstalacion->GetDirInstalacion()) + "DATA2.PCK";
+         if (FicheroDisco* f = GestorFicheros::OpenDisco(pck2.c_str(), 0))
+             CloseFichero(f);
+         else
+             pck2 = std::string(g_RutasInstalacion->GetDirCd()) + "DATA2.PCK";
+         g_GestorFicheros->AddPck(pck2.c_str());
+         return 0;
+     },
+     nullptr},
+    {"typed variables", "DATA\\VAR.DAT", [](Programa&) { return LoadVariables("DATA\\VAR.DAT"); },
+     [](Programa&) { FreeVariables(); }},
+    {"options", "OUTPUT\\KSTV2.CFG", [](Programa&) { return Crea(g_Opciones) ? 1 : int(g_Opciones->Init() != 0); },
+     [](Programa&) {
+         // The only file written on the way out, and only when something changed it.
+         if (g_Opciones && g_Opciones->IsIniciado() && g_Opciones->IsModificado()) g_Opciones->Save();
+         DestruyeObjeto(g_Opciones);
+     }},
+    {"font configuration", "DATA\\FONTS\\FONT.CFG",
+     [](Programa&) { return Crea(g_ConfigFuentes) ? 1 : int(g_ConfigFuentes->Load() != 0); },
+     [](Programa&) { DestruyeObjeto(g_ConfigFuentes); }},
+    {"single instance", "",
+     [](Programa& p) {
+         if (!p.mutexExistia_ || g_Opciones->GetEspecial()) return 0;
+         p.cerrojo_.AvisaPrimera();
+         return kOtraInstancia;
+     },
+     nullptr},
+    {"global parameters", "DATA\\PARGLOBAL.DAT",
+     [](Programa&) { return Crea(g_ParametrosGlobales) ? 1 : g_ParametrosGlobales->Reload("PARGLOBAL.DAT"); },
+     [](Programa&) {
+         if (g_ParametrosGlobales) g_ParametrosGlobales->Free();
+         DestruyeObjeto(g_ParametrosGlobales);
+     }},
+    {"trace tables", "", [](Programa&) { return 0; }, [](Programa&) { LiberaTablaTrazas(); }},
+    {"progress screen", "", [](Programa&) { return Crea(g_PantallaProgreso) ? 1 : g_PantallaProgreso->Init(); },
+     [](Programa&) {
+         if (g_PantallaProgreso) g_PantallaProgreso->Free();
+         DestruyeObjeto(g_PantallaProgreso);
+     }},
+    {"input events", "",
+     [](Programa&) {
+         if (Crea(g_GestorEventosInput)) return 1;
+         g_GestorEventosInput->Init();
+         return 0;
+     },
+     [](Programa&) { DestruyeObjeto(g_GestorEventosInput); }},
+    {"input event list", "", [](Programa&) { return Crea(g_ListaEventosInput); },
+     [](Programa&) { DestruyeObjeto(g_ListaEventosInput); }},
+    {"input recorder", "", [](Programa&) { return Crea(g_GrabadorInput); },
+     [](Programa&) {
+         // Writes the closing line of an active recording.
+         if (g_GrabadorInput) g_GrabadorInput->FinFrame();
+         DestruyeObjeto(g_GrabadorInput);
+     }},
+    {"input player", "", [](Programa&) { return Crea(g_ReproductorInput); },
+     [](Programa&) {
+         if (g_ReproductorInput) g_ReproductorInput->Cierra();
+         DestruyeObjeto(g_ReproductorInput);
+     }},
+    {"main window", "",
+     [](Programa& p) {
+         p.modo_.ancho = g_Opciones->GetAnchoPantalla();
+         p.modo_.alto = g_Opciones->GetAltoPantalla();
+         p.modo_.bits = 16;
+         return int(p.ventana_.Crea(p.modo_, g_GestorEventosInput) != 0);
+     },
+     [](Programa& p) { p.ventana_.Destruye(); }},
+    {"network session", "", [](Programa&) { return Crea(g_SesionRed); },
+     [](Programa&) {
+         if (g_SesionRed) g_SesionRed->Free();
+         DestruyeObjeto(g_SesionRed);
+     }},
+    {"joystick input", "", [](Programa&) { return Crea(g_GestorDirectInput) ? 1 : g_GestorDirectInput->Init(); },
+     [](Programa&) {
+         if (g_GestorDirectInput) g_GestorDirectInput->Libera();
+         DestruyeObjeto(g_GestorDirectInput);
+     }},
+    {"mouse", "", [](Programa&) { return Crea(g_GestorRaton) ? 1 : g_GestorRaton->Init(); },
+     [](Programa&) {
+         if (g_GestorRaton) g_GestorRaton->Nada();
+         DestruyeObjeto(g_GestorRaton);
+     }},
+    {"joystick", "",
+     [](Programa&) {
+         bool consola = g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "INTERFAZ_CONSOLAS", 0) != 0;
+         g_DispositivoJoystick = consola ? static_cast<DispositivoJoystick*>(CreaObjeto<DispositivoJoystickGamepad>())
+                                         : static_cast<DispositivoJoystick*>(CreaObjeto<DispositivoJoystickPC>());
+         if (!g_DispositivoJoystick) return 1;
+         g_DispositivoJoystick->Init();
+         return 0;
+     },
+     [](Programa&) { DestruyeObjeto(g_DispositivoJoystick); }},
+    {"sound device", "",
+     [](Programa&) {
+         if (Crea(g_DispositivoSonido)) return 1;
+         // No sound is not a failure: the game runs silent.
+         if (g_DispositivoSonido->Init(22050, 16, 2) == 0 && !g_Opciones->GetEspecial())
+             g_DispositivoSonido->SetVolumen(g_Opciones->GetVolGeneral());
+         return 0;
+     },
+     [](Programa&) { DestruyeObjeto(g_DispositivoSonido); }},
+    {"effect palettes", "",
+     [](Programa&) {
+         char fx[50];
+         if (!(g_OpcionesLinea->GetValorUnico("FXFile", fx, sizeof fx) && CargaPaletasEfectos(fx) == 0))
+             CargaPaletasEfectos("DATA\\FX\\FX.GRL");
+         return 0;
+     },
+     [](Programa&) { g_PaletasEfectos.Libera(); }},
+    {"sound managers", "DATA\\SONIDOS\\SONIDOS.LIS",
+     [](Programa&) {
+         // All four or none.
+         g_GestorDatosSonido = CreaObjeto<GestorDatosSonido>();
+         g_GestorSonidosStatic = CreaObjeto<GestorSonidosStatic>();
+         g_GestorSonidosStream = CreaObjeto<GestorSonidosStream>();
+         g_Musica = CreaObjeto<Musica>();
+         bool ok = g_GestorDatosSonido && g_GestorSonidosStatic && g_GestorSonidosStream && g_Musica &&
+                   g_GestorDatosSonido->Init("DATA\\SONIDOS\\", "DATA\\SONIDOS\\") == 0 &&
+                   g_GestorSonidosStatic->Init(g_DispositivoSonido, g_GestorDatosSonido, 16) == 0 &&
+                   g_GestorSonidosStream->Init(g_DispositivoSonido, g_GestorDatosSonido, 8) == 0 &&
+                   g_Musica->Init() == 0;
+         if (ok) return 0;
+         LiberaGestoresSonido();
+         return 1;
+     },
+     [](Programa&) { LiberaGestoresSonido(); }},
+    {"application manager", "",
+     [](Programa& p) {
+         if (Crea(g_GestorAplicacion)) return 1;
+         int e = int(g_GestorAplicacion->Init() != 0);
+         // A failing manager names the file it could not load (the key mapping, say).
+         if (e) p.ficheroFallo_ = g_GestorAplicacion->GetFicheroFallido();
+         return e;
+     },
+     [](Programa&) {
+         if (g_GestorAplicacion) g_GestorAplicacion->Destruye();
+         DestruyeObjeto(g_GestorAplicacion);
+     }},
+    {"network mode", "", [](Programa&) { return Crea(g_ModoJuegoRed) ? 1 : g_ModoJuegoRed->Init(); },
+     [](Programa&) {
+         if (g_ModoJuegoRed) g_ModoJuegoRed->Clear();
+         DestruyeObjeto(g_ModoJuegoRed);
+     }},
+    {"profiles", "OUTPUT\\PERFILES.DAT", [](Programa&) { return Crea(g_Perfiles) ? 1 : int(g_Perfiles->Load() != 0); },
+     [](Programa&) {
+         if (g_Perfiles) g_Perfiles->Free();
+         DestruyeObjeto(g_Perfiles);
+     }},
+    {"game session", "", [](Programa&) { return Crea(g_SesionJuego) ? 1 : int(g_SesionJuego->Init() != 0); },
+     [](Programa&) {
+         if (g_SesionJuego) g_SesionJuego->Free();
+         DestruyeObjeto(g_SesionJuego);
+     }},
+    {"network start", "", [](Programa&) { return g_GestorAplicacion->partidaRed.StartDesdeOpciones(); }, nullptr},
+    {"extra mission list", "",
+     [](Programa&) {
+         char em[256];
+         if (g_OpcionesLinea->GetValorUnico("Em", em, sizeof em)) {
+             if (ListaMisiones* lista = g_GestorAplicacion->GetListaMisiones()) lista->LoadFichero(em);
+         }
+         return 0;
+     },
+     nullptr},
+    {"interface actions", "", [](Programa&) { return int(InitAccionesInterfaz() != 0); },
+     [](Programa&) { FreeAccionesInterfaz(); }},
+    {"group orders", "", [](Programa&) { return InitOrdenesGrupo(); }, [](Programa&) { FreeOrdenesGrupo(); }},
+    {"item tables", "", [](Programa&) { return InitTablaItemsS() != 0 ? 1 : InitTablaItemsM(); }, nullptr},
+};
+const size_t Programa::kNumPasos = sizeof(Programa::kPasos) / sizeof(Programa::kPasos[0]);
 
-    // 7-13: structured-text reader, class registries, notice line, install paths, command line.
-    if (Crea(g_ParserMsb, r_, "structured-text reader") && r_.Ok())
-        r_.Paso(g_ParserMsb->Init(), "structured-text reader");
-    InitRegistrosClases();
-    if (Crea(g_MensajePantalla, r_, "notice line") && r_.Ok()) r_.Paso(g_MensajePantalla->Init(), "notice line");
-    if (Crea(g_RutasInstalacion, r_, "install paths") && r_.Ok()) r_.Paso(g_RutasInstalacion->Load(), "install paths");
-    if (Crea(g_OpcionesLinea, r_, "command line") && r_.Ok()) r_.Paso(g_OpcionesLinea->Parse(linea), "command line");
-    if (r_.Ok() && !g_OpcionesLinea->Existe("NOCONSOLE")) consolaAbierta_ = AbreConsola() == 0;
-    if (Crea(g_ListaDialogos, r_, "developer dialogs")) r_.Paso(g_ListaDialogos->GetEstado(), "developer dialogs");
-
-    // 14-15: files, archives, string table and typed variables.
-    const char* dirIns = g_RutasInstalacion ? g_RutasInstalacion->GetDirInstalacion() : "";
-    if (Crea(g_GestorFicheros, r_, "file manager") && r_.Ok())
-        r_.Paso(g_GestorFicheros->SetDirectorio(dirIns), "file manager", dirIns);
-    if (r_.Ok()) {
-        std::string pck = std::string(dirIns) + "DATA.PCK";
-        g_GestorFicheros->AddPck(pck.c_str());
-        if (Crea(g_TablaCadenas, r_, "string table") && r_.Ok())
-            r_.Paso(g_TablaCadenas->Load("DATA\\STR\\", "GLOBAL.STR") != 0, "string table", "DATA\\STR\\GLOBAL.STR");
-        if (r_.Ok()) {
-            std::string pck2 = std::string(dirIns) + "DATA2.PCK";
-            if (FicheroDisco* f = GestorFicheros::OpenDisco(pck2.c_str(), 0))
-                CloseFichero(f);
-            else
-                pck2 = std::string(g_RutasInstalacion->GetDirCd()) + "DATA2.PCK";
-            g_GestorFicheros->AddPck(pck2.c_str());
-            r_.Paso(LoadVariables("DATA\\VAR.DAT"), "typed variables", "DATA\\VAR.DAT");
-        }
+bool Programa::Arranca(const char* linea) {
+    arrancado_ = true;
+    linea_ = linea ? linea : "";
+    framesListo_ = FramesAvisoListo();
+    for (const Paso& paso : kPasos) {
+        traza_.push_back(std::string("+") + paso.nombre);
+        pasosDados_++;
+        ficheroFallo_ = paso.fichero;
+        int resultado = paso.crea(*this);
+        if (resultado == kOtraInstancia) return false;
+        if (!r_.Paso(resultado, paso.nombre, ficheroFallo_.c_str())) return false;
     }
-
-    // 16-17: options and font configuration.
-    if (Crea(g_Opciones, r_, "options") && r_.Ok()) r_.Paso(g_Opciones->Init() != 0, "options", "OUTPUT\\KSTV2.CFG");
-    if (Crea(g_ConfigFuentes, r_, "font configuration") && r_.Ok())
-        r_.Paso(g_ConfigFuentes->Load() != 0, "font configuration", "DATA\\FONTS\\FONT.CFG");
-
-    // 18: single instance.
-    if (r_.Ok() && mutexExistia_ && !g_Opciones->GetEspecial()) {
-        cerrojo_.AvisaPrimera();
-        salidaInstancia_ = true;
-        return;
-    }
-
-    // 19-20: global parameters, progress screen, the main window's mode.
-    if (Crea(g_ParametrosGlobales, r_, "global parameters") && r_.Ok())
-        r_.Paso(g_ParametrosGlobales->Reload("PARGLOBAL.DAT"), "global parameters", "DATA\\PARGLOBAL.DAT");
-    if (r_.Ok() && Crea(g_PantallaProgreso, r_, "progress screen"))
-        r_.Paso(g_PantallaProgreso->Init(), "progress screen");
-    GEModoVideo modo;
-    if (g_Opciones) {
-        modo.ancho = g_Opciones->GetAnchoPantalla();
-        modo.alto = g_Opciones->GetAltoPantalla();
-    }
-    modo.bits = 16;
-
-    // 21-22: input objects and the main window.
-    Crea(g_GestorEventosInput, r_, "input events");
-    Crea(g_ListaEventosInput, r_, "input events");
-    Crea(g_GrabadorInput, r_, "input recorder");
-    Crea(g_ReproductorInput, r_, "input player");
-    if (g_GestorEventosInput) g_GestorEventosInput->Init();
-    if (!r_.Ok()) return;
-    if (!r_.Paso(ventana_.Crea(modo, g_GestorEventosInput) != 0, "main window")) return;
-
-    // 23-27: network session, input devices, sound device.
-    Crea(g_SesionRed, r_, "network session");
-    if (r_.Ok() && Crea(g_GestorDirectInput, r_, "joystick input"))
-        r_.Paso(g_GestorDirectInput->Init(), "joystick input");
-    if (r_.Ok() && Crea(g_GestorRaton, r_, "mouse")) r_.Paso(g_GestorRaton->Init(), "mouse");
-    if (r_.Ok()) {
-        bool consola = g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "INTERFAZ_CONSOLAS", 0) != 0;
-        g_DispositivoJoystick = consola ? static_cast<DispositivoJoystick*>(CreaObjeto<DispositivoJoystickGamepad>())
-                                        : static_cast<DispositivoJoystick*>(CreaObjeto<DispositivoJoystickPC>());
-        if (!g_DispositivoJoystick)
-            r_.Paso(1, "joystick");
-        else
-            g_DispositivoJoystick->Init();
-    }
-    if (r_.Ok() && Crea(g_DispositivoSonido, r_, "sound device")) {
-        // No sound is not a failure: the game runs silent.
-        if (g_DispositivoSonido->Init(22050, 16, 2) == 0 && !g_Opciones->GetEspecial())
-            g_DispositivoSonido->SetVolumen(g_Opciones->GetVolGeneral());
-    }
-
-    // 28: effect palettes.
-    if (r_.Ok()) {
-        char fx[50];
-        if (!(g_OpcionesLinea->GetValorUnico("FXFile", fx, sizeof fx) && CargaPaletasEfectos(fx) == 0))
-            CargaPaletasEfectos("DATA\\FX\\FX.GRL");
-    }
-
-    // 29: sound data, static and stream sounds, music: all four or none.
-    if (r_.Ok()) {
-        g_GestorDatosSonido = CreaObjeto<GestorDatosSonido>();
-        g_GestorSonidosStatic = CreaObjeto<GestorSonidosStatic>();
-        g_GestorSonidosStream = CreaObjeto<GestorSonidosStream>();
-        g_Musica = CreaObjeto<Musica>();
-        bool ok = g_GestorDatosSonido && g_GestorSonidosStatic && g_GestorSonidosStream && g_Musica &&
-                  g_GestorDatosSonido->Init("DATA\\SONIDOS\\", "DATA\\SONIDOS\\") == 0 &&
-                  g_GestorSonidosStatic->Init(g_DispositivoSonido, g_GestorDatosSonido, 16) == 0 &&
-                  g_GestorSonidosStream->Init(g_DispositivoSonido, g_GestorDatosSonido, 8) == 0 &&
-                  g_Musica->Init() == 0;
-        if (!ok) {
-            if (g_GestorSonidosStream) g_GestorSonidosStream->Libera();
-            if (g_GestorSonidosStatic) g_GestorSonidosStatic->Libera();
-            if (g_GestorDatosSonido) g_GestorDatosSonido->Libera();
-            if (g_Musica) g_Musica->Free();
-            DestruyeObjeto(g_GestorSonidosStream);
-            DestruyeObjeto(g_GestorSonidosStatic);
-            DestruyeObjeto(g_GestorDatosSonido);
-            DestruyeObjeto(g_Musica);
-            r_.Paso(1, "sound managers", "DATA\\SONIDOS\\SONIDOS.LIS");
-        }
-    }
-
-    // 30-33: application manager, network mode, profiles, game session.
-    if (Crea(g_GestorAplicacion, r_, "application manager") && r_.Ok()) {
-        int e = g_GestorAplicacion->Init();
-        r_.Paso(e != 0, "application manager", g_GestorAplicacion->GetFicheroFallido());
-    }
-    if (Crea(g_ModoJuegoRed, r_, "network mode") && r_.Ok()) r_.Paso(g_ModoJuegoRed->Init(), "network mode");
-    if (Crea(g_Perfiles, r_, "profiles") && r_.Ok())
-        r_.Paso(g_Perfiles->Load() != 0, "profiles", "OUTPUT\\PERFILES.DAT");
-    if (Crea(g_SesionJuego, r_, "game session") && r_.Ok()) {
-        r_.Paso(g_SesionJuego->Init() != 0, "game session");
-        r_.Paso(g_GestorAplicacion->partidaRed.StartDesdeOpciones(), "network start");
-    }
-
-    // 34: extra mission list, interface-action, group-order and item tables.
-    if (r_.Ok()) {
-        char em[256];
-        if (g_OpcionesLinea->GetValorUnico("Em", em, sizeof em)) {
-            if (ListaMisiones* lista = g_GestorAplicacion->GetListaMisiones()) lista->LoadFichero(em);
-        }
-        r_.Paso(InitAccionesInterfaz() != 0, "interface actions");
-        r_.Paso(InitOrdenesGrupo(), "group orders");
-        r_.Paso(InitTablaItemsS() != 0, "item tables");
-        r_.Paso(InitTablaItemsM(), "item tables");
-    }
+    AplicaOpciones();
+    return true;
 }
 
 void Programa::AplicaOpciones() {
@@ -280,143 +437,109 @@ void Programa::AplicaOpciones() {
     if (g_OpcionesLinea->Existe("PruebasMarlix")) g_GestorAplicacion->pruebasFlip = true;
 }
 
-void Programa::BuclePrincipal() {
+// One frame of the main loop; false when the loop ends.
+bool Programa::Frame() {
     bool fin = false;
-    while (!fin) {
-        // 1: messages, developer dialogs first; WM_QUIT ends the loop after this frame.
-        MensajeVentana m;
-        while (PlataformaSacaMensaje(m)) {
-            if (g_ListaDialogos->FiltraMensaje(m)) continue;
-            if (m.mensaje == WM_QUIT) {
-                fin = true;
-                break;
-            }
-            PlataformaDespachaMensaje(m);
+    // 1: messages, developer dialogs first; WM_QUIT ends the loop after this frame.
+    MensajeVentana m;
+    while (PlataformaSacaMensaje(m)) {
+        if (Servicio(g_ListaDialogos).FiltraMensaje(m)) continue;
+        if (m.mensaje == WM_QUIT) {
+            fin = true;
+            break;
         }
-        if (cerrojo_.AtiendeAvisos()) ventana_.TraeAlFrente();
-
-        // 2: input and the update.
-        if (!g_GestorAplicacion->pruebasFlip) {
-            ventana_.ActualizaCursor();
-            g_DispositivoJoystick->Update();
-            g_GestorRaton->Update();
-            g_GestorEventosInput->UpdateTeclas();
-            g_GestorAplicacion->Update();
-            g_ListaDialogos->Update();
-        }
-
-        // 3: draw and present when the device has a mode; otherwise the frame still keeps time.
-        if (ventana_.HayModoActual()) {
-            GEDispositivoVideo& video = ventana_.GetDispositivo();
-            GEAreaDibujo area;
-            if (area.Init(video.GetTrasera()) != 0) {
-                r_.Paso(1, "drawing area");
-                fin = true;
-            }
-            GEDatosSuperficie* bloqueo = nullptr;
-            video.LockBackBuffer(bloqueo);
-            if (!g_GestorAplicacion->pruebasFlip) g_GestorAplicacion->Draw(area);
-            if (TomaCapturaPedida() && bloqueo) GuardaCaptura(*bloqueo);
-            video.UnlockBackBuffer(bloqueo);
-            // Nothing is shown while the calibration mission runs unseen.
-            if (!g_GestorAplicacion->IsPresentSuprimido()) video.Flip(0);
-            UpdateStreams();
-            g_GestorSonidosStatic->Update();
-        } else {
-            g_GestorAplicacion->FinFrameSinDibujo();
-        }
-
-        // 4: a quit request becomes WM_QUIT.
-        if (IsSalirPedido()) PlataformaPostQuit(0);
+        PlataformaDespachaMensaje(m);
     }
-}
+    if (cerrojo_.AtiendeAvisos()) ventana_.TraeAlFrente();
 
-void Programa::ApagaPrimeraMitad() {
-    if (g_ModoJuegoRed) g_ModoJuegoRed->Clear();
-    DestruyeObjeto(g_ModoJuegoRed);
-    if (g_Perfiles) g_Perfiles->Free();
-    DestruyeObjeto(g_Perfiles);
-    if (g_SesionJuego) g_SesionJuego->Free();
-    DestruyeObjeto(g_SesionJuego);
-    if (g_GestorAplicacion) g_GestorAplicacion->Destruye();
-    DestruyeObjeto(g_GestorAplicacion);
-    DestruyeObjeto(g_GestorEventosInput);
-    if (g_Opciones && g_Opciones->IsIniciado() && g_Opciones->IsModificado()) g_Opciones->Save();
-    DestruyeObjeto(g_ListaEventosInput);
-    if (g_GrabadorInput) g_GrabadorInput->FinFrame();
-    DestruyeObjeto(g_GrabadorInput);
-    if (g_ReproductorInput) g_ReproductorInput->Cierra();
-    DestruyeObjeto(g_ReproductorInput);
-    if (g_PantallaProgreso) g_PantallaProgreso->Free();
-    DestruyeObjeto(g_PantallaProgreso);
-    FreeAccionesInterfaz();
-    FreeOrdenesGrupo();
-    if (g_TablaCadenas) g_TablaCadenas->Clear();
-    if (g_GestorSonidosStream) g_GestorSonidosStream->Libera();
-    DestruyeObjeto(g_GestorSonidosStream);
-    if (g_GestorSonidosStatic) g_GestorSonidosStatic->Libera();
-    DestruyeObjeto(g_GestorSonidosStatic);
-    if (g_GestorDatosSonido) g_GestorDatosSonido->Libera();
-    DestruyeObjeto(g_GestorDatosSonido);
-    if (g_Musica) g_Musica->Free();
-    DestruyeObjeto(g_Musica);
-    DestruyeObjeto(g_DispositivoSonido);
-    DestruyeObjeto(g_DispositivoJoystick);
-    if (g_GestorRaton) g_GestorRaton->Nada();
-    DestruyeObjeto(g_GestorRaton);
-    if (g_GestorDirectInput) g_GestorDirectInput->Libera();
-    DestruyeObjeto(g_GestorDirectInput);
-    if (g_SesionRed) g_SesionRed->Free();
-    DestruyeObjeto(g_SesionRed);
-    g_PaletasEfectos.Libera();
-    if (g_ParametrosGlobales) g_ParametrosGlobales->Free();
-    DestruyeObjeto(g_ParametrosGlobales);
-    LiberaTablaTrazas();
-    ventana_.Destruye();
-    cerrojo_.Suelta();
-}
+    // 2: input and the update.
+    GestorAplicacion& aplicacion = Servicio(g_GestorAplicacion);
+    if (!aplicacion.pruebasFlip) {
+        ventana_.ActualizaCursor();
+        Servicio(g_DispositivoJoystick).Update();
+        Servicio(g_GestorRaton).Update();
+        Servicio(g_GestorEventosInput).UpdateTeclas();
+        aplicacion.Update();
+        g_ListaDialogos->Update();
+    }
 
-void Programa::ApagaSegundaMitad() {
-    DestruyeObjeto(g_Opciones);
-    DestruyeObjeto(g_ConfigFuentes);
-    FreeVariables();
-    DestruyeObjeto(g_TablaCadenas);
-    if (g_GestorFicheros) g_GestorFicheros->Clear();
-    DestruyeObjeto(g_GestorFicheros);
-    if (g_ListaDialogos) g_ListaDialogos->DestroyAll();
-    DestruyeObjeto(g_ListaDialogos);
-    if (g_OpcionesLinea) g_OpcionesLinea->Free();
-    DestruyeObjeto(g_OpcionesLinea);
-    DestruyeObjeto(g_RutasInstalacion);
-    DestruyeObjeto(g_MensajePantalla);
-    if (consolaAbierta_) CierraConsola();
-    if (g_ParserMsb) g_ParserMsb->Free();
-    DestruyeObjeto(g_ParserMsb);
-    FreeBase();
-    SetCallbackSalida(nullptr);
-    PlataformaTermina();
-}
-
-int Programa::Ejecuta(const char* linea) {
-    Arranca(linea ? linea : "");
-    if (!salidaInstancia_) {
-        if (r_.Ok()) {
-            AplicaOpciones();
-            BuclePrincipal();
+    // 3: draw and present when the device has a mode; otherwise the frame still keeps time.
+    if (ventana_.HayModoActual()) {
+        GEDispositivoVideo& video = ventana_.GetDispositivo();
+        GEAreaDibujo area;
+        if (area.Init(video.GetTrasera()) != 0) {
+            r_.Paso(1, "drawing area");
+            fin = true;
         }
-        ApagaPrimeraMitad();
+        GEDatosSuperficie* bloqueo = nullptr;
+        video.LockBackBuffer(bloqueo);
+        if (!aplicacion.pruebasFlip) aplicacion.Draw(area);
+        if (TomaCapturaPedida() && bloqueo) GuardaCaptura(*bloqueo);
+        video.UnlockBackBuffer(bloqueo);
+        // Nothing is shown while the calibration mission runs unseen.
+        if (!aplicacion.IsPresentSuprimido()) video.Flip(0);
+        UpdateStreams();
+        Servicio(g_GestorSonidosStatic).Update();
+    } else {
+        aplicacion.FinFrameSinDibujo();
     }
-    ApagaSegundaMitad();
-    if (!r_.Ok()) {
-        std::fprintf(stderr, "%s\n", r_.Mensaje().c_str());
-        return 1;
+
+    // 4: a quit request becomes WM_QUIT.
+    if (IsSalirPedido()) PlataformaPostQuit(0);
+
+    frames_++;
+    if (frames_ == framesListo_) {
+        // For whoever waits for the program to be up: the main loop has run this many frames.
+        std::printf("kstv2: ready after %lld frames\n", static_cast<long long>(frames_));
+        std::fflush(stdout);
     }
-    return 0;
+    return !fin;
 }
 
-} // namespace
+bool Programa::EjecutaFrames(int64_t frames) {
+    if (!arrancado_ || apagado_ || bucleTerminado_ || !r_.Ok()) return false;
+    for (int64_t i = 0; frames < 0 || i < frames; i++) {
+        if (!Frame()) {
+            bucleTerminado_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+int Programa::Apaga() {
+    if (!apagado_) {
+        apagado_ = true;
+        while (pasosDados_ > 0) {
+            const Paso& paso = kPasos[--pasosDados_];
+            traza_.push_back(std::string("-") + paso.nombre);
+            if (paso.libera) paso.libera(*this);
+        }
+        if (!r_.Ok()) std::fprintf(stderr, "%s\n", r_.Mensaje().c_str());
+    }
+    return r_.Ok() ? 0 : 1;
+}
+
+std::vector<std::string> GetPasosArranque() {
+    std::vector<std::string> nombres;
+    for (const Programa::Paso& paso : Programa::kPasos) nombres.push_back(paso.nombre);
+    return nombres;
+}
+
+Aplicacion::Aplicacion() : p_(std::make_unique<Programa>()) {}
+Aplicacion::~Aplicacion() {
+    if (p_->arrancado_) p_->Apaga();
+}
+bool Aplicacion::Arranca(const char* lineaComandos) { return !p_->arrancado_ && p_->Arranca(lineaComandos); }
+bool Aplicacion::EjecutaFrames(int64_t frames) { return p_->EjecutaFrames(frames); }
+int64_t Aplicacion::GetFrames() const { return p_->frames_; }
+int Aplicacion::Apaga() { return p_->Apaga(); }
+const ResultadoArranque& Aplicacion::GetResultado() const { return p_->r_; }
+const std::vector<std::string>& Aplicacion::GetTraza() const { return p_->traza_; }
+HVentana Aplicacion::GetVentana() const { return p_->ventana_.GetHandle(); }
 
 int WinMain(const char* lineaComandos) {
-    Programa programa;
-    return programa.Ejecuta(lineaComandos);
+    Aplicacion aplicacion;
+    if (aplicacion.Arranca(lineaComandos)) aplicacion.EjecutaFrames(-1);
+    return aplicacion.Apaga();
 }

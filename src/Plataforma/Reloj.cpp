@@ -4,10 +4,38 @@
 #include <sched.h>
 #include <time.h>
 
-int64_t PlataformaContador() {
+namespace {
+
+bool g_manual = false;
+int64_t g_cuentaManual = 0;
+int64_t g_desfase = 0; // what a manual clock ran ahead of the system's
+
+int64_t ContadorSistema() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec + g_desfase;
+}
+
+} // namespace
+
+int64_t PlataformaContador() { return g_manual ? g_cuentaManual : ContadorSistema(); }
+
+void PlataformaSetRelojManual(bool manual) {
+    if (manual == g_manual) return;
+    // Either way the counter goes on from where it stands: it never goes back.
+    if (manual) {
+        g_cuentaManual = ContadorSistema();
+    } else {
+        int64_t sistema = ContadorSistema();
+        if (g_cuentaManual > sistema) g_desfase += g_cuentaManual - sistema;
+    }
+    g_manual = manual;
+}
+
+bool PlataformaIsRelojManual() { return g_manual; }
+
+void PlataformaAvanzaReloj(int64_t cuentas) {
+    if (g_manual && cuentas > 0) g_cuentaManual += cuentas;
 }
 
 int64_t PlataformaFrecuencia() { return 1000000000; }

@@ -7,5 +7,10 @@
 int64_t PlataformaContador();
 // Counts per second of PlataformaContador.
 int64_t PlataformaFrecuencia();
+// Tests step time themselves: while the clock is manual the counter stands still unless moved,
+// and a wait moves it by the time waited at once (see EsperaMilisegundos).
+void PlataformaSetRelojManual(bool manual);
+bool PlataformaIsRelojManual();
+void PlataformaAvanzaReloj(int64_t cuentas);
 // Gives the processor back for a moment (used only outside the frame limiter).
 void PlataformaCedeCpu();

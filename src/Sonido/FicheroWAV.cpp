@@ -6,6 +6,7 @@
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/MensajePantalla.h"
+#include "utils/TextoSinCaso.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,10 +46,8 @@ FicheroWAV& FicheroWAV::operator=(FicheroWAV&& otro) noexcept {
 }
 
 std::string FicheroWAV::NombreWAV(const char* nombre) {
-    std::string n = nombre ? nombre : "";
+    std::string n = NombreArchivo(nombre);
     if (n.size() > kLongitudRuta) n.resize(kLongitudRuta);
-    for (char& c : n)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     if (n.find(".WAV") == std::string::npos) n += ".WAV";
     return n;
 }

@@ -4,22 +4,11 @@
 #include "Plataforma/AtributosFichero.h"
 #include "Plataforma/Rutas.h"
 #include "utils/MensajePantalla.h"
+#include "utils/TextoSinCaso.h"
 
 #include <cstdio>
 
 GestorFicheros* g_GestorFicheros = nullptr;
-
-namespace {
-
-std::string Mayusculas(const char* texto) {
-    std::string s = texto ? texto : "";
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
-    return s;
-}
-
-} // namespace
 
 int GestorFicheros::SetDirectorio(const char* dir) {
     if (iniciado_) archivos_.clear();
@@ -53,7 +42,7 @@ int GestorFicheros::AddPck(const char* ruta) {
 Fichero* GestorFicheros::Open(const char* nombre, int modo) const {
     if (!nombre) return nullptr;
     MuestraAviso("%s", nombre);
-    std::string mayusculas = Mayusculas(nombre);
+    std::string mayusculas = NombreArchivo(nombre);
     if (FicheroDisco* f = OpenDisco((directorio_ + mayusculas).c_str(), modo)) return f;
     for (const auto& archivo : archivos_) {
         const EntradaPck* e = archivo->Find(mayusculas.c_str());

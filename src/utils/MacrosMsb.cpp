@@ -7,14 +7,13 @@
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/TokenizadorMsb.h"
+#include "utils/TextoSinCaso.h"
 
 #include <cstring>
 
 namespace {
 
 inline bool EsBlanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-inline char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // A name in a header line or a substitution mark: up to a space, TAB, CR, LF, star or the end;
 // the first 255 bytes are kept.
@@ -29,12 +28,7 @@ std::string LeeNombre(const char*& p) {
 
 } // namespace
 
-bool IgualesSinMayusculas(const char* a, const char* b) {
-    if (!a || !b) return false;
-    for (; *a && *b; a++, b++)
-        if (Minuscula(*a) != Minuscula(*b)) return false;
-    return *a == *b;
-}
+bool IgualesSinMayusculas(const char* a, const char* b) { return a && b && IgualTextoSinCaso(a, b); }
 
 bool IsNombreMacroValido(const char* nombre) {
     if (!nombre || !nombre[0]) return false;

@@ -3,11 +3,9 @@
 
 #include "utils/Memoria.h"
 #include "utils/RutasInstalacion.h"
-
-#include <strings.h>
+#include "utils/TextoSinCaso.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 OpcionesLinea* g_OpcionesLinea = nullptr;
@@ -44,7 +42,7 @@ void OpcionesLinea::AddOpcion(const char* nombre, const char* valor) {
     auto* par = static_cast<OpcionLinea*>(AllocMemoria(sizeof(OpcionLinea)));
     if (!par) return;
     par->nombre = DuplicaCadena(nombre);
-    for (char* c = par->nombre; c && *c; c++) *c = char(std::toupper(static_cast<unsigned char>(*c)));
+    for (char* c = par->nombre; c && *c; c++) *c = MayusculaAscii(*c);
     const char* ini = valor ? valor : "";
     while (*ini == ' ') ini++;
     size_t n = std::strlen(ini);
@@ -64,7 +62,7 @@ void OpcionesLinea::AddOpcion(const char* nombre, const char* valor) {
 const OpcionLinea* OpcionesLinea::FindOpcion(const char* nombre) const {
     for (NodoLista* n = lista_.GetPrimerNodo(); n; n = n == lista_.GetUltimoNodo() ? nullptr : n->siguiente) {
         const OpcionLinea* par = ListaEnlazada<OpcionLinea*>::GetElemento(n);
-        if (::strcasecmp(par->nombre, nombre) == 0) return par;
+        if (IgualTextoSinCaso(par->nombre, nombre)) return par;
     }
     return nullptr;
 }

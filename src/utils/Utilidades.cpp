@@ -21,6 +21,10 @@ int32_t g_cursorX = 0, g_cursorY = 0;
 constexpr double kMsGiro = 1.5;
 
 void Espera(double ms) {
+    if (PlataformaIsRelojManual()) {
+        PlataformaAvanzaReloj(int64_t(ms * double(PlataformaFrecuencia()) / 1000.0 + 0.5));
+        return;
+    }
     const int64_t inicio = PlataformaContador();
     const double factor = 1000.0 / double(PlataformaFrecuencia());
     for (;;) {

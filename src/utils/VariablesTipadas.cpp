@@ -22,14 +22,6 @@ VariablesTipadas* g_Variables = nullptr;
 const char kLineaGuiones[] =
     "#---------------------------------------------------------------------------------------------";
 
-char Mayuscula(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool EmpiezaSinCaso(const char* linea, const char* prefijo) {
-    for (; *prefijo; ++linea, ++prefijo)
-        if (Mayuscula(*linea) != *prefijo) return false;
-    return true;
-}
-
 bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 // The next blank-separated word of a line.
@@ -84,13 +76,13 @@ bool LeeFloat(const std::string& w, float& v) {
 
 // One line of the file; false when it is no variable or lacks a field.
 bool LeeLinea(const char* linea, VariableTipada& v) {
-    if (EmpiezaSinCaso(linea, "INT"))
+    if (EmpiezaTextoSinCaso(linea, "INT"))
         v.tipo = VAR_INT;
-    else if (EmpiezaSinCaso(linea, "FLOAT"))
+    else if (EmpiezaTextoSinCaso(linea, "FLOAT"))
         v.tipo = VAR_FLOAT;
-    else if (EmpiezaSinCaso(linea, "BOOL"))
+    else if (EmpiezaTextoSinCaso(linea, "BOOL"))
         v.tipo = VAR_BOOL;
-    else if (EmpiezaSinCaso(linea, "CADENA"))
+    else if (EmpiezaTextoSinCaso(linea, "CADENA"))
         v.tipo = VAR_CADENA;
     else
         return false;

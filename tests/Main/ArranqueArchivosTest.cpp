@@ -17,8 +17,8 @@ TEST(ArranqueArchivos, ArchivoRotoSeAvisaYElJuegoArranca) {
                                                   {"KSTV2_CONFIG", dir / "rutas.cfg"},
                                                   {"SDL_VIDEODRIVER", "dummy"},
                                                   {"SDL_AUDIODRIVER", "dummy"}};
-    // Signalled late enough that start-up has passed the archives even on a loaded machine.
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 3);
+    // Signalled once the main loop runs: start-up has passed the archives.
+    ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), entorno);
     EXPECT_EQ(r.codigo, 0) << r.salida;
     EXPECT_NE(r.salida.find("DATA.PCK not mounted"), std::string::npos) << r.salida;
     EXPECT_EQ(r.salida.find("start-up failed"), std::string::npos) << r.salida;

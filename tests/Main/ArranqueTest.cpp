@@ -5,9 +5,7 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -18,27 +16,30 @@ std::map<std::string, std::string> Entorno(const DirTemporal& dir) { return Ento
 TEST(Arranque, SenalDeTerminarCierraEnOrdenConCodigoCero) {
     for (int senal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(senal);
-        // Late enough for a loaded machine under the sanitizers to have installed the handlers.
+        // Sent once the main loop runs, so the handlers are in place.
         DirTemporal dir;
         ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
-        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0, senal);
+        ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), Entorno(dir), 1, senal);
         EXPECT_EQ(r.codigo, 0) << r.salida;
+        EXPECT_NE(r.salida.find(kLineaListo), std::string::npos) << r.salida;
     }
 }
 
 TEST(Arranque, SinLimiteDeFramesTambienTermina) {
     DirTemporal dir;
     ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 2.0);
+    ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 200);
     EXPECT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_NE(r.salida.find("kstv2: ready after 200 frames"), std::string::npos) << r.salida;
 }
 
 TEST(Arranque, FalloDeArranqueNombraElPasoYSaleConError) {
     DirTemporal dir;
     auto entorno = Entorno(dir);
     entorno["KSTV2_DIRINS"] = dir / "no-existe";
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 5);
+    ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), entorno);
     EXPECT_NE(r.codigo, 0);
+    EXPECT_EQ(r.salida.find(kLineaListo), std::string::npos) << r.salida;
     EXPECT_NE(r.salida.find("start-up failed at file manager"), std::string::npos) << r.salida;
 }
 
@@ -46,19 +47,20 @@ TEST(Arranque, SegundaInstanciaAvisaALaPrimeraYSaleSinCorrer) {
     DirTemporal dir;
     ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
     auto entorno = Entorno(dir);
-    // The first runs until it is told to stop, well after the second is done.
-    ResultadoProceso primera, segunda;
-    std::thread t([&] { primera = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 6.0, SIGTERM, 30); });
-    // The first holds the lock once its request socket is there.
-    for (int i = 0; i < 1000 && !std::filesystem::exists(dir / "OUTPUT/CerrojoKestrovan_2.sock"); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // A second instance that ran the main loop would never stop by itself and be killed.
-    segunda = EjecutaProceso(KSTV_BINARIO, {"-NoLimitedFps"}, dir.Ruta(), entorno, 0, SIGTERM, 5.0);
-    t.join();
+    // The first runs until it is told to stop, after the second is done; it holds the lock once
+    // its main loop runs.
+    ProcesoHijo primera(KSTV_BINARIO, {}, dir.Ruta(), ConAvisoListo(entorno));
+    ASSERT_TRUE(primera.EsperaTexto(kLineaListo));
+    // A second instance that ran the main loop would write its ready line and never stop by itself.
+    ResultadoProceso segunda =
+        EjecutaProceso(KSTV_BINARIO, {"-NoLimitedFps"}, dir.Ruta(), ConAvisoListo(entorno), 0, SIGTERM, 120);
     EXPECT_EQ(segunda.codigo, 0) << segunda.salida;
     EXPECT_EQ(segunda.salida, "");
     // The first was still running when the signal came, and shut down cleanly.
-    EXPECT_EQ(primera.codigo, 0) << primera.salida;
+    EXPECT_TRUE(primera.Vivo());
+    primera.Senal(SIGTERM);
+    ResultadoProceso r = primera.Termina();
+    EXPECT_EQ(r.codigo, 0) << r.salida;
 }
 
 TEST(Arranque, SinDispositivoDeSonidoArrancaEnSilencio) {
@@ -68,8 +70,9 @@ TEST(Arranque, SinDispositivoDeSonidoArrancaEnSilencio) {
         SCOPED_TRACE(driver);
         auto entorno = Entorno(dir);
         entorno["SDL_AUDIODRIVER"] = driver;
-        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 0.5);
+        ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), entorno);
         EXPECT_EQ(r.codigo, 0) << r.salida;
+        EXPECT_NE(r.salida.find(kLineaListo), std::string::npos) << r.salida;
     }
 }
 
@@ -77,7 +80,7 @@ TEST(Arranque, SinListaDeSonidosFallaEnLosGestoresDeSonido) {
     DirTemporal dir;
     ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
     std::filesystem::remove(dir / "DATA/SONIDOS/SONIDOS.LIS");
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 5);
+    ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), Entorno(dir));
     EXPECT_NE(r.codigo, 0);
     EXPECT_NE(r.salida.find("start-up failed at sound managers (DATA\\SONIDOS\\SONIDOS.LIS)"), std::string::npos)
         << r.salida;
@@ -88,24 +91,22 @@ TEST(Arranque, ConEspecialArrancanLasDosInstancias) {
     ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
     ASSERT_TRUE(EscribeFichero(dir / "OUTPUT/KSTV2.CFG", "[ .ESPECIAL 1 ]\r\n"));
     auto entorno = Entorno(dir);
-    ResultadoProceso primera, segunda;
-    std::thread t([&] { primera = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 6.0, SIGTERM, 30); });
-    for (int i = 0; i < 1000 && !std::filesystem::exists(dir / "OUTPUT/CerrojoKestrovan_2.sock"); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // The second runs its main loop too: it is still running when the signal comes.
-    auto inicio = std::chrono::steady_clock::now();
-    segunda = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 2.0, SIGTERM, 30);
-    double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    t.join();
+    ProcesoHijo primera(KSTV_BINARIO, {}, dir.Ruta(), ConAvisoListo(entorno));
+    ASSERT_TRUE(primera.EsperaTexto(kLineaListo));
+    // The second runs its main loop too: it gets as far as its ready line and stops on the signal.
+    ResultadoProceso segunda = EjecutaHastaListo({}, dir.Ruta(), entorno, 5);
     EXPECT_EQ(segunda.codigo, 0) << segunda.salida;
-    EXPECT_GE(segundos, 1.9);
-    EXPECT_EQ(primera.codigo, 0) << primera.salida;
+    EXPECT_NE(segunda.salida.find("kstv2: ready after 5 frames"), std::string::npos) << segunda.salida;
+    EXPECT_TRUE(primera.Vivo());
+    primera.Senal(SIGTERM);
+    ResultadoProceso r = primera.Termina();
+    EXPECT_EQ(r.codigo, 0) << r.salida;
 }
 
 TEST(Arranque, OpcionesSeCreanYSeConservan) {
     DirTemporal dir;
     ASSERT_TRUE(EjecutaDatos({"demo", dir.Ruta()}));
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0);
+    ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), Entorno(dir));
     ASSERT_EQ(r.codigo, 0) << r.salida;
     std::string primera = LeeFichero(dir / "OUTPUT/KSTV2.CFG");
     EXPECT_EQ(primera.substr(0, 14), "[\r\n  .QUARN\r\n ");
@@ -115,7 +116,7 @@ TEST(Arranque, OpcionesSeCreanYSeConservan) {
     ASSERT_NE(p, std::string::npos);
     cambiada.replace(p, 12, ".MODOVIDEO 1");
     ASSERT_TRUE(EscribeFichero(dir / "OUTPUT/KSTV2.CFG", cambiada));
-    r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0);
+    r = EjecutaHastaListo({}, dir.Ruta(), Entorno(dir));
     ASSERT_EQ(r.codigo, 0) << r.salida;
     EXPECT_EQ(LeeFichero(dir / "OUTPUT/KSTV2.CFG"), cambiada);
 }
@@ -144,7 +145,7 @@ TEST(Arranque, FicherosDeDatosQueFaltan) {
             ASSERT_TRUE(EscribeFichero(dir / c.fichero, c.contenido));
         else
             std::filesystem::remove(dir / c.fichero);
-        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), Entorno(dir), 2.0);
+        ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), Entorno(dir));
         if (*c.mensaje) {
             EXPECT_NE(r.codigo, 0);
             EXPECT_NE(r.salida.find(c.mensaje), std::string::npos) << r.salida;

@@ -35,15 +35,16 @@ TEST(EstadoPantallaPrueba, SeVeGrisConSuTituloBajoXvfb) {
     entorno["DISPLAY"] = x.Pantalla();
     entorno["SDL_VIDEODRIVER"] = "x11";
     entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
-    ResultadoProceso r;
-    std::thread programa([&] { r = EjecutaProceso(KSTV_BINARIO, {"-PruebasTef"}, dir.Ruta(), entorno, 8.0, SIGTERM); });
+    // The screen is read once the program has drawn a few frames.
+    ProcesoHijo programa(KSTV_BINARIO, {"-PruebasTef"}, dir.Ruta(), ConAvisoListo(entorno, 3));
+    ASSERT_TRUE(programa.EsperaTexto(kLineaListo));
 
     // The grey area of the screen, as the X server shows it, once the program has presented.
     int64_t grises = 0;
     int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
     std::vector<uint32_t> p;
     int32_t w = 0, h = 0;
-    for (int intento = 0; intento < 75 && grises < 600 * 440; ++intento) {
+    for (int intento = 0; intento < 300 && grises < 600 * 440; ++intento) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!x.LeePantalla(p, w, h)) continue;
         grises = 0;
@@ -72,8 +73,8 @@ TEST(EstadoPantallaPrueba, SeVeGrisConSuTituloBajoXvfb) {
                     tinta[i] += (p[size_t(minY + yy) * w + minX + xx] & 0xC0C0C0) == 0;
     }
 
-    // The program is asked to quit after a while, slow sanitizer start-ups included.
-    programa.join();
+    programa.Senal(SIGTERM);
+    ResultadoProceso r = programa.Termina();
     EXPECT_GE(grises, 600 * 440) << "the 640x480 test screen (the default mode) fills its window with grey";
     EXPECT_EQ(maxX - minX + 1, 640);
     EXPECT_EQ(maxY - minY + 1, 480);

@@ -65,9 +65,8 @@ TEST(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
     entorno["DISPLAY"] = x.Pantalla();
     entorno["SDL_VIDEODRIVER"] = "x11";
     entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
-    ResultadoProceso r;
-    // The program is stopped by a signal only when it does not quit by itself.
-    std::thread programa([&] { r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 40.0, SIGTERM); });
+    ProcesoHijo programa(KSTV_BINARIO, {}, dir.Ruta(), ConAvisoListo(entorno));
+    ASSERT_TRUE(programa.EsperaTexto(kLineaListo));
 
     // Once the window shows, Print Screen until the screenshot is there.
     const std::string captura = dir / "OUTPUT/CAPTURAS/CP000001.BMP";
@@ -116,9 +115,7 @@ TEST(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
     EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Up"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Return"));
-    const auto inicio = std::chrono::steady_clock::now();
-    programa.join();
-    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    EXPECT_LT(segundos, 30.0) << "the program quit by itself";
+    // A program that did not quit by itself is killed and does not end with 0.
+    ResultadoProceso r = programa.Termina(60);
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }

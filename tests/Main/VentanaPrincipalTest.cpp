@@ -153,12 +153,20 @@ TEST_F(Ventana, ModosVentanaYPantallaCompletaBajoXvfb) {
     ServidorXvfb x;
     if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
     SinComprobarFugasX sinFugas;
+    // The later tests of this process run on the dummy driver again.
+    const char* antes = getenv("SDL_VIDEODRIVER");
+    const std::string driverAnterior = antes ? antes : "";
     setenv("DISPLAY", x.Pantalla().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_EQ(v.Crea({640, 480, 16, false}, &input), 0);
-    RecorreModos(v);
+    EXPECT_EQ(v.Crea({640, 480, 16, false}, &input), 0);
+    if (v.IsCreada()) RecorreModos(v);
     v.Destruye();
     PlataformaVideoTermina();
+    unsetenv("DISPLAY");
+    if (antes)
+        setenv("SDL_VIDEODRIVER", driverAnterior.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(VentanaProceso, ElProgramaAbreSuVentanaBajoXvfb) {
@@ -170,7 +178,8 @@ TEST(VentanaProceso, ElProgramaAbreSuVentanaBajoXvfb) {
                                                   {"KSTV2_CONFIG", dir / "rutas.cfg"}, {"DISPLAY", x.Pantalla()},
                                                   {"SDL_VIDEODRIVER", "x11"},          {"SDL_AUDIODRIVER", "dummy"},
                                                   {"LSAN_OPTIONS", kEntornoSinFugasX}};
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 1.0, SIGTERM);
+    ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), entorno, 5, SIGTERM);
+    EXPECT_NE(r.salida.find(kLineaListo), std::string::npos) << r.salida;
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }
 

@@ -73,6 +73,102 @@ ResultadoProceso EjecutaProceso(const std::string& programa, const std::vector<s
     return r;
 }
 
+ProcesoHijo::ProcesoHijo(const std::string& programa, const std::vector<std::string>& args, const std::string& dir,
+                         const std::map<std::string, std::string>& entorno) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) {
+        terminado_ = true;
+        return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(tubo[1], 1);
+        ::dup2(tubo[1], 2);
+        ::close(tubo[0]);
+        ::close(tubo[1]);
+        if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
+        for (const auto& [k, v] : entorno) ::setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(programa.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(programa.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(tubo[1]);
+    tubo_ = tubo[0];
+    ::fcntl(tubo_, F_SETFL, O_NONBLOCK);
+    if (pid_ < 0) terminado_ = true;
+}
+
+ProcesoHijo::~ProcesoHijo() {
+    if (!terminado_) {
+        ::kill(pid_, SIGKILL);
+        Termina();
+    }
+    if (tubo_ >= 0) ::close(tubo_);
+}
+
+void ProcesoHijo::Lee() {
+    char buf[4096];
+    ssize_t n;
+    while (tubo_ >= 0 && (n = ::read(tubo_, buf, sizeof buf)) > 0) r_.salida.append(buf, size_t(n));
+}
+
+bool ProcesoHijo::Vivo() {
+    if (terminado_) return false;
+    int estado = 0;
+    if (::waitpid(pid_, &estado, WNOHANG) != pid_) return true;
+    terminado_ = true;
+    r_.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
+    Lee();
+    return false;
+}
+
+bool ProcesoHijo::EsperaTexto(const std::string& texto, double segundosMax) {
+    auto inicio = std::chrono::steady_clock::now();
+    for (;;) {
+        Lee();
+        if (r_.salida.find(texto) != std::string::npos) return true;
+        if (!Vivo()) return r_.salida.find(texto) != std::string::npos;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() >= segundosMax)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void ProcesoHijo::Senal(int senal) {
+    if (!terminado_) ::kill(pid_, senal);
+}
+
+ResultadoProceso ProcesoHijo::Termina(double segundosMax) {
+    auto inicio = std::chrono::steady_clock::now();
+    bool matado = false;
+    while (Vivo()) {
+        Lee();
+        if (!matado &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() >= segundosMax) {
+            ::kill(pid_, SIGKILL);
+            matado = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return r_;
+}
+
+std::map<std::string, std::string> ConAvisoListo(std::map<std::string, std::string> entorno, int frames) {
+    entorno["KSTV2_LISTO"] = std::to_string(frames);
+    return entorno;
+}
+
+ResultadoProceso EjecutaHastaListo(const std::vector<std::string>& args, const std::string& dir,
+                                   const std::map<std::string, std::string>& entorno, int frames, int senal) {
+    ProcesoHijo p(KSTV_BINARIO, args, dir, ConAvisoListo(entorno, frames));
+    p.EsperaTexto(kLineaListo);
+    p.Senal(senal);
+    return p.Termina();
+}
+
 bool EjecutaDatos(const std::vector<std::string>& args) {
     ResultadoProceso r = EjecutaProceso(KSTV_DATOS, args, "", {});
     return r.codigo == 0;

@@ -28,6 +28,40 @@ ResultadoProceso EjecutaProceso(const std::string& programa, const std::vector<s
                                 const std::string& dir, const std::map<std::string, std::string>& entorno,
                                 double segundosSenal = 0, int senal = 15, double segundosMax = 60);
 
+// A child process the test talks to while it runs: it waits for what the program writes instead of
+// guessing how long start-up takes on a loaded machine.
+class ProcesoHijo {
+public:
+    ProcesoHijo(const std::string& programa, const std::vector<std::string>& args, const std::string& dir,
+                const std::map<std::string, std::string>& entorno);
+    ~ProcesoHijo(); // a process still running is killed
+    ProcesoHijo(const ProcesoHijo&) = delete;
+    ProcesoHijo& operator=(const ProcesoHijo&) = delete;
+
+    // Waits until the output holds "texto"; false when the process ended or "segundosMax" passed first.
+    bool EsperaTexto(const std::string& texto, double segundosMax = 120);
+    void Senal(int senal);
+    // Waits for the end, killing the process after "segundosMax".
+    ResultadoProceso Termina(double segundosMax = 120);
+    bool Vivo();
+
+private:
+    void Lee();
+    int pid_ = -1;
+    int tubo_ = -1;
+    bool terminado_ = false;
+    ResultadoProceso r_;
+};
+
+// The line the game writes after "frames" frames of its main loop when KSTV2_LISTO asks for it.
+constexpr const char* kLineaListo = "kstv2: ready after";
+// The game's environment plus KSTV2_LISTO=frames.
+std::map<std::string, std::string> ConAvisoListo(std::map<std::string, std::string> entorno, int frames = 1);
+// Runs the game until it has run "frames" frames of its main loop, then sends "senal" and waits for
+// the end. A game that stops before (a failed start-up, another instance) is just waited for.
+ResultadoProceso EjecutaHastaListo(const std::vector<std::string>& args, const std::string& dir,
+                                   const std::map<std::string, std::string>& entorno, int frames = 1, int senal = 15);
+
 // Runs the data builder; true when it exits 0.
 bool EjecutaDatos(const std::vector<std::string>& args);
 

@@ -3,6 +3,7 @@
 
 #include "ConstructorDatos/Ordenes.h"
 #include "utils/LectorBytes.h"
+#include "utils/TextoSinCaso.h"
 
 #include <algorithm>
 #include <climits>
@@ -60,19 +61,12 @@ bool EscribeTabla(EscritorBytes& w, const NodoPck& dir, std::vector<Pendiente>& 
     return true;
 }
 
-std::string Mayusculas(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
-    return s;
-}
-
 bool LeeDirectorio(const std::filesystem::path& ruta, NodoPck& nodo, std::string* error) {
     std::error_code ec;
     std::vector<NodoPck> hijos;
     for (const auto& e : std::filesystem::directory_iterator(ruta, ec)) {
         NodoPck h;
-        h.nombre = Mayusculas(e.path().filename().string());
+        h.nombre = NombreArchivo(e.path().filename().string().c_str());
         if (!NombreValido(h.nombre)) return Error(error, "bad name: " + e.path().string());
         if (e.is_directory()) {
             h.directorio = true;
@@ -130,7 +124,7 @@ bool LeeCarpetaPck(const std::string& carpeta, NodoPck& raiz, std::string* error
     if (ec || !std::filesystem::is_directory(ruta, ec)) return Error(error, "not a folder: " + carpeta);
     if (!ruta.has_filename()) ruta = ruta.parent_path();
     raiz = NodoPck();
-    raiz.nombre = Mayusculas(ruta.filename().string());
+    raiz.nombre = NombreArchivo(ruta.filename().string().c_str());
     raiz.directorio = true;
     if (!NombreValido(raiz.nombre)) return Error(error, "bad root name: " + carpeta);
     return LeeDirectorio(ruta, raiz, error);

@@ -5,6 +5,7 @@
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Geometria/ElementosGeometria.h"
 #include "Juego/Mundo/ObjetoMundo.h"
+#include "utils/TextoSinCaso.h"
 
 #include <cstring>
 
@@ -12,15 +13,7 @@ Mundo* g_Mundo = nullptr;
 
 namespace {
 
-bool IgualSinCaso(const char* a, const char* b) {
-    for (;; a++, b++) {
-        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-        if (x != y) return false;
-        if (!x) return true;
-    }
-}
+bool IgualSinCaso(const char* a, const char* b) { return a && b && IgualTextoSinCaso(a, b); }
 
 template <class T, class F> T* Busca(const std::vector<T*>& lista, F cumple) {
     for (T* e : lista)

@@ -2,7 +2,8 @@
 // name without regard to case.
 #pragma once
 
-#include <cctype>
+#include "utils/TextoSinCaso.h"
+
 #include <string>
 #include <vector>
 
@@ -21,11 +22,7 @@ public:
     EntradaNombre* FindPorNombre(const char* nombre) const {
         if (!nombre) return nullptr;
         for (EntradaNombre* e : entradas_) {
-            const char* a = e->GetNombre();
-            const char* b = nombre;
-            while (*a && std::toupper(static_cast<unsigned char>(*a)) == std::toupper(static_cast<unsigned char>(*b)))
-                a++, b++;
-            if (!*a && !*b) return e;
+            if (IgualTextoSinCaso(e->GetNombre(), nombre)) return e;
         }
         return nullptr;
     }

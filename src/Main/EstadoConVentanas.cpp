@@ -1,0 +1,44 @@
+// The states that forward to a window tree.
+#include "Main/EstadoConVentanas.h"
+
+#include "utils/GestorVentanas.h"
+#include "utils/V_Ventana.h"
+
+#include <new>
+
+void EstadoConVentanas::PasaAlArbol(const EventoInput& e) {
+    GestorVentanas* g = GetArbol();
+    if (!g) return;
+    if (IsEventoTeclado(e))
+        g->OnKey(contexto_, e);
+    else if (IsEventoRaton(e))
+        g->OnMouse(contexto_, e);
+    else
+        g->Notifica(contexto_, e);
+}
+
+void EstadoConVentanas::OnDesactivaVentana() {
+    if (GestorVentanas* g = GetArbol()) g->OnDesactiva();
+}
+
+void EstadoConVentanas::OnActivaVentana() {
+    if (GestorVentanas* g = GetArbol()) g->OnPierdeCaptura();
+}
+
+int32_t EstadoConVentanas::GetCursor() {
+    GestorVentanas* g = GetArbol();
+    return g && g->GetRaiz() ? g->GetRaiz()->GetCursor() : 0;
+}
+
+int EstadoConVentanas::CreaArbol() {
+    LiberaArbol();
+    gestor = new (std::nothrow) GestorVentanas;
+    if (!gestor) return 1;
+    gestor->Init();
+    return 0;
+}
+
+void EstadoConVentanas::LiberaArbol() {
+    delete gestor;
+    gestor = nullptr;
+}

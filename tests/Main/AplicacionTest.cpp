@@ -1,0 +1,138 @@
+// The program in-process: start-up and shut-down from one table, and the main loop stepped by
+// frames on a manual clock with queued input.
+#include "Main/GestorAplicacion.h"
+#include "Main/WinMain.h"
+#include "Plataforma/Reloj.h"
+#include "Plataforma/Rutas.h"
+#include "comun/Proceso.h"
+#include "utils/GestorFicheros.h"
+#include "utils/Opciones.h"
+#include "utils/ParserMsb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Win32 virtual keys the main menu reads.
+constexpr uint64_t kVkReturn = 0x0D, kVkUp = 0x26;
+
+class AplicacionEnProceso : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
+        for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
+        PlataformaOlvidaDirOutput();
+        PlataformaSetRelojManual(true);
+    }
+    void TearDown() override {
+        PlataformaSetRelojManual(false);
+        for (const auto& [k, v] : EntornoJuego(dir_)) ::unsetenv(k.c_str());
+        PlataformaOlvidaDirOutput();
+        PlataformaSetDirInstalacion("");
+    }
+
+    // The start-up and shut-down halves of the trace, names only.
+    static void Divide(const std::vector<std::string>& traza, std::vector<std::string>& arranque,
+                       std::vector<std::string>& apagado) {
+        for (const std::string& t : traza) (t[0] == '+' ? arranque : apagado).push_back(t.substr(1));
+    }
+
+    void Tecla(const Aplicacion& app, uint64_t vk) {
+        PlataformaPostMensaje(app.GetVentana(), WM_KEYDOWN, vk, 1);
+        PlataformaPostMensaje(app.GetVentana(), WM_KEYUP, vk, int64_t(0xC0000001));
+    }
+
+    DirTemporal dir_;
+};
+
+TEST_F(AplicacionEnProceso, ApagadoRecorreElArranqueAlReves) {
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca(""));
+    EXPECT_NE(g_GestorAplicacion, nullptr);
+    EXPECT_NE(g_Opciones, nullptr);
+    EXPECT_TRUE(app.EjecutaFrames(3));
+    EXPECT_EQ(app.GetFrames(), 3);
+    EXPECT_EQ(app.Apaga(), 0);
+
+    std::vector<std::string> arranque, apagado;
+    Divide(app.GetTraza(), arranque, apagado);
+    // Every step ran, in the table's order, and each was undone in reverse.
+    EXPECT_EQ(arranque, GetPasosArranque());
+    std::vector<std::string> alReves(arranque.rbegin(), arranque.rend());
+    EXPECT_EQ(apagado, alReves);
+    // Nothing application-wide is left behind.
+    EXPECT_EQ(g_GestorAplicacion, nullptr);
+    EXPECT_EQ(g_Opciones, nullptr);
+    EXPECT_EQ(g_GestorFicheros, nullptr);
+    EXPECT_EQ(g_ParserMsb, nullptr);
+    // A second shut-down changes nothing.
+    EXPECT_EQ(app.Apaga(), 0);
+    EXPECT_EQ(app.GetTraza().size(), arranque.size() * 2);
+}
+
+TEST_F(AplicacionEnProceso, FalloDeArranqueDeshaceSoloLosPasosDados) {
+    struct Caso {
+        const char* fichero;
+        const char* paso;
+    };
+    const Caso casos[] = {
+        {"DATA/STR/GLOBAL.STR", "string table"},
+        {"DATA/SONIDOS/SONIDOS.LIS", "sound managers"},
+        {"DATA/INTERFAZ/MAPEADOINPUT.MSB", "application manager"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        const std::string ruta = dir_ / c.fichero;
+        const std::string contenido = LeeFichero(ruta);
+        std::filesystem::remove(ruta);
+        {
+            Aplicacion app;
+            EXPECT_FALSE(app.Arranca(""));
+            EXPECT_FALSE(app.EjecutaFrames(1));
+            EXPECT_EQ(app.GetResultado().GetFallo().paso, c.paso);
+            EXPECT_EQ(app.Apaga(), 1);
+            std::vector<std::string> arranque, apagado;
+            Divide(app.GetTraza(), arranque, apagado);
+            ASSERT_FALSE(arranque.empty());
+            EXPECT_EQ(arranque.back(), c.paso);
+            std::vector<std::string> alReves(arranque.rbegin(), arranque.rend());
+            EXPECT_EQ(apagado, alReves);
+            EXPECT_EQ(g_GestorAplicacion, nullptr);
+            EXPECT_EQ(g_GestorFicheros, nullptr);
+        }
+        ASSERT_TRUE(EscribeFichero(ruta, contenido));
+    }
+}
+
+TEST_F(AplicacionEnProceso, FramesConRelojManualYTeclasEnCola) {
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca(""));
+    // The limiter waits on the manual clock: 25 frames at 25 per second are one second of it.
+    app.EjecutaFrames(5);
+    const int64_t antes = PlataformaContador();
+    ASSERT_TRUE(app.EjecutaFrames(25));
+    const double segundos = double(PlataformaContador() - antes) / double(PlataformaFrecuencia());
+    EXPECT_NEAR(segundos, 1.0, 0.05);
+
+    // Print Screen writes the frame into the first free screenshot name.
+    Tecla(app, uint64_t(kTeclaCaptura));
+    ASSERT_TRUE(app.EjecutaFrames(3));
+    const std::string captura = dir_ / "OUTPUT/CAPTURAS/CP000001.BMP";
+    EXPECT_TRUE(std::filesystem::exists(captura));
+
+    // Up from the first choice of the main menu wraps to exit; Enter on it quits by itself.
+    Tecla(app, kVkUp);
+    ASSERT_TRUE(app.EjecutaFrames(2));
+    Tecla(app, kVkReturn);
+    bool sigue = app.EjecutaFrames(50);
+    EXPECT_FALSE(sigue);
+    EXPECT_LT(app.GetFrames(), 5 + 25 + 3 + 2 + 50);
+    EXPECT_EQ(app.Apaga(), 0);
+}
+
+} // namespace
