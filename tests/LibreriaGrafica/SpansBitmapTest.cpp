@@ -276,3 +276,28 @@ TEST(SpansBitmap, FilaRLECortadaNoLeeFueraDelBloque) {
         EXPECT_EQ(dst, std::vector<uint16_t>(20, 9));
     }
 }
+
+TEST(SpansBitmap, OperacionesEnCarrilesIgualQueLasDeUnPixel) {
+    // Every channel extreme against every other, then random pairs, at every blend weight.
+    std::vector<uint16_t> valores;
+    for (int r : {0, 1, 15, 16, 30, 31})
+        for (int g : {0, 1, 31, 32, 62, 63})
+            for (int b : {0, 1, 15, 16, 30, 31}) valores.push_back(uint16_t(r << 11 | g << 5 | b));
+    Lcg a(17);
+    for (int i = 0; i < 4000; i++) valores.push_back(uint16_t(a()));
+    for (int32_t alfa = 0; alfa <= 32; alfa++) {
+        SetAlfaSpan(alfa);
+        const uint16_t pa = uint16_t(AlfaSpan), pi = uint16_t(AlfaSpanInverso);
+        for (size_t i = 0; i < valores.size(); i++) {
+            const uint16_t d = valores[i], s = valores[(i * 7919 + size_t(alfa)) % valores.size()];
+            SCOPED_TRACE(testing::Message() << std::hex << d << " " << s << std::dec << " alpha " << alfa);
+            ASSERT_EQ(carril::Mezcla(d, s, pa, pi), MezclaRGB565(d, s));
+            if (alfa) continue;
+            ASSERT_EQ(carril::Medio(d, s), MedioRGB565(d, s));
+            ASSERT_EQ(carril::MedioExacto(d, s), MedioExactoRGB565(d, s));
+            ASSERT_EQ(carril::Suma(d, s), SumaRGB565(d, s));
+            ASSERT_EQ(carril::Resta(d, s), RestaRGB565(d, s));
+        }
+    }
+    SetAlfaSpan(32);
+}
