@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class ArenaMsb;
 class DocumentoMsb;
 class NodoMsb;
 class TablaMacros;
@@ -37,6 +38,10 @@ public:
     // The registered document that holds a node, or null.
     DocumentoMsb* FindDocumento(const NodoMsb* nodo);
 
+    // The arena of the document being parsed: every node of the parse is made in it.
+    ArenaMsb* GetArena() const { return arena_; }
+    void SetArena(ArenaMsb* arena) { arena_ = arena; }
+
     // Why the last ParseTexto or LoadFichero gave null (empty when it was a missing file).
     const ErrorMsb& GetUltimoError() const { return ultimoError_; }
 
@@ -49,6 +54,7 @@ private:
     int32_t profundidad_ = 0;
     int32_t profundidadMacros_ = 0;
     ErrorMsb ultimoError_;
+    ArenaMsb* arena_ = nullptr;
 };
 
 extern ParserMsb* g_ParserMsb;
