@@ -76,7 +76,11 @@ bool RenderEsSoftware(SDL_Renderer* r) {
     return false;
 }
 
-// 5:6:5 to 8:8:8 with the high bits repeated below, as every converter does; the loop vectorises.
+// 5:6:5 to 8:8:8 with the high bits repeated below, as every converter does; the loop vectorises,
+// on AVX2 where the processor has it.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void FilaA8888(const uint16_t* src, uint32_t* dst, int n) {
     for (int i = 0; i < n; i++) {
         const uint32_t p = src[i];
