@@ -237,8 +237,8 @@ int PlataformaPantallaConfigura(int32_t ancho, int32_t alto, bool pantallaComple
     g_alto = alto;
     // Dummy and offscreen drivers have no accelerated renderer to try.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool probar =
-        driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 && HayDispositivoGrafico();
+    const bool probar = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
+                        (HayDispositivoGrafico() || SDL_GetHint(SDL_HINT_RENDER_DRIVER));
     g_render = probar ? SDL_CreateRenderer(g_ventana, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (g_render && RenderEsSoftware(g_render)) {
         SDL_DestroyRenderer(g_render);
