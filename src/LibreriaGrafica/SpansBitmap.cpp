@@ -44,6 +44,22 @@ const Tablas& Elegidas() {
 
 } // namespace
 
+const TablaSpans* TablaSpansConjunto(int32_t conjunto, int32_t clase) {
+    Tablas t{&base::kTablaRLE, &base::kTabla16, &base::kTabla8};
+#ifdef KSTV_SPANS_AVX2
+    if (conjunto == 1) {
+        __builtin_cpu_init();
+        if (!__builtin_cpu_supports("avx2")) return nullptr;
+        t = {&avx2::kTablaRLE, &avx2::kTabla16, &avx2::kTabla8};
+    } else if (conjunto != 0) {
+        return nullptr;
+    }
+#else
+    if (conjunto != 0) return nullptr;
+#endif
+    return clase == 0 ? t.rle : clase == 1 ? t.p16 : clase == 2 ? t.p8 : nullptr;
+}
+
 const TablaSpans& TablaSpansRLE = *Elegidas().rle;
 const TablaSpans& TablaSpans16 = *Elegidas().p16;
 const TablaSpans& TablaSpans8 = *Elegidas().p8;
