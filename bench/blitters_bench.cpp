@@ -1,57 +1,102 @@
-// Span writers: Mpixel/s for each image kind and mode, unscaled and scaled, beside a memcpy of
-// the same bytes (the figure for the unscaled copy of a 16-bit image should be near it).
+// Image draws through GEAreaDibujo::DrawBitmap, one per blitter kind, over a whole 1024x768
+// frame and as a 64x64 sprite, each with its memcpy of the same bytes beside it (xMemcpy).
 #include "ConstructorDatos/EscritorFuentes.h"
-#include "LibreriaGrafica/SpansBitmap.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEBitmap.h"
+#include "LibreriaGrafica/GEElementoGrafico.h"
+#include "LibreriaGrafica/GEPaleta.h"
+#include "LibreriaGrafica/GESuperficie.h"
+#include "RazonMemcpy.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-constexpr int32_t kAncho = 640, kAlto = 240;
+constexpr int32_t kAncho = 1024, kAlto = 768;
+
+uint32_t Azar(uint32_t& s) { return (s = s * 1664525u + 1013904223u) >> 8; }
+
+// Runs of 4 to 40 pixels of one level each; niveles gives the odds of transparent, translucent
+// and solid runs out of 8.
+void CreaRLE(GEBitmapRLE& im, int32_t ancho, int32_t alto, int transparentes, int translucidos, uint32_t& s) {
+    std::vector<std::vector<uint8_t>> filas;
+    std::vector<uint8_t> niveles(static_cast<size_t>(ancho)), indices(static_cast<size_t>(ancho));
+    size_t total = 0;
+    for (int32_t y = 0; y < alto; y++) {
+        for (int32_t x = 0; x < ancho;) {
+            int n = 4 + int(Azar(s) % 37), r = int(Azar(s) % 8);
+            uint8_t nivel = r < transparentes ? 0 : r < transparentes + translucidos ? 1 : 2;
+            for (int i = 0; i < n && x < ancho; i++, x++) {
+                niveles[size_t(x)] = nivel;
+                indices[size_t(x)] = uint8_t(Azar(s));
+            }
+        }
+        filas.push_back(CodificaFilaNiveles(niveles.data(), indices.data(), ancho));
+        total += filas.back().size();
+    }
+    im.Crea(ancho, alto, int32_t(total));
+    int32_t o = 0;
+    for (int32_t y = 0; y < alto; y++) {
+        std::memcpy(im.bloque + 4 * y, &o, 4);
+        std::memcpy(im.datos + o, filas[size_t(y)].data(), filas[size_t(y)].size());
+        o += int32_t(filas[size_t(y)].size());
+    }
+}
+
+// A pre-drawn mask: runs of visible, half-visible and hidden samples.
+class ElementoMascara : public GEElementoGrafico {
+public:
+    ElementoMascara() {
+        uint32_t s = 99;
+        for (size_t i = 0; i < patron.size();) {
+            size_t n = 8 + Azar(s) % 120;
+            uint8_t v = uint8_t(Azar(s) % 3);
+            for (size_t k = 0; k < n && i < patron.size(); k++, i++) patron[i] = v;
+        }
+    }
+    int Situa(const GEOrigenElemento&) override { return 0; }
+    int LeeFila(int32_t fila, int32_t, int32_t n, uint8_t* b, int32_t) override {
+        std::memcpy(b, patron.data() + size_t(fila % 512) * 7, size_t(n));
+        return 0;
+    }
+    int LeeFilaEscalada(int32_t f, int32_t x, int32_t n, uint8_t* b, float) override { return LeeFila(f, x, n, b, 0); }
+    GEElementoGrafico* CreaRecorte(const GERectElemento&, int32_t) override { return nullptr; }
+    void LiberaRecorte(GEElementoGrafico*) override {}
+    std::vector<uint8_t> patron = std::vector<uint8_t>(512 * 7 + 4096);
+};
 
 struct Imagenes {
-    GEBitmapPlano p16, p8;
-    GEBitmapRLE rle;
-    uint16_t paleta[256];
+    GEBitmapPlano p16, p8, p16s, p8s;
+    GEBitmapRLE rle, rleSolido, rles, rleSolidoS;
+    GEPaleta paleta;
+    ElementoMascara mascara;
     Imagenes() {
         uint32_t s = 1;
-        auto azar = [&] { return (s = s * 1664525u + 1013904223u) >> 8; };
-        p16.Crea(kAncho, kAlto, 16);
-        p8.Crea(kAncho, kAlto, 8);
-        for (int y = 0; y < kAlto; y++)
-            for (int x = 0; x < kAncho; x++) {
-                uint16_t v = uint16_t(azar());
-                std::memcpy(p16.GetFila(y) + 2 * x, &v, 2);
-                p8.GetFila(y)[x] = uint8_t(azar());
-            }
-        for (uint16_t& c : paleta) c = uint16_t(azar());
-        // A sprite-like image: runs of 4 to 40 pixels, mostly solid, some transparent and translucent.
-        std::vector<std::vector<uint8_t>> filas;
-        std::vector<uint8_t> niveles(kAncho), indices(kAncho);
-        size_t total = 0;
-        for (int y = 0; y < kAlto; y++) {
-            for (int x = 0; x < kAncho;) {
-                int n = 4 + int(azar() % 37), r = int(azar() % 8);
-                uint8_t nivel = r < 2 ? 0 : r < 3 ? 1 : 2;
-                for (int i = 0; i < n && x < kAncho; i++, x++) {
-                    niveles[size_t(x)] = nivel;
-                    indices[size_t(x)] = uint8_t(azar());
+        for (auto [im, w, h] : {std::tuple{&p16, kAncho, kAlto}, std::tuple{&p16s, 64, 64}}) {
+            im->Crea(w, h, 16);
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++) {
+                    uint16_t v = uint16_t(Azar(s));
+                    std::memcpy(im->GetFila(y) + 2 * x, &v, 2);
                 }
-            }
-            filas.push_back(CodificaFilaNiveles(niveles.data(), indices.data(), kAncho));
-            total += filas.back().size();
         }
-        rle.Crea(kAncho, kAlto, int32_t(total));
-        int32_t o = 0;
-        for (int y = 0; y < kAlto; y++) {
-            std::memcpy(rle.bloque + 4 * y, &o, 4);
-            std::memcpy(rle.datos + o, filas[size_t(y)].data(), filas[size_t(y)].size());
-            o += int32_t(filas[size_t(y)].size());
+        for (auto [im, w, h] : {std::tuple{&p8, kAncho, kAlto}, std::tuple{&p8s, 64, 64}}) {
+            im->Crea(w, h, 8);
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++) im->GetFila(y)[x] = uint8_t(Azar(s));
         }
+        // A sprite: a quarter of its runs transparent, an eighth translucent.
+        CreaRLE(rle, kAncho, kAlto, 2, 1, s);
+        CreaRLE(rles, 64, 64, 2, 1, s);
+        CreaRLE(rleSolido, kAncho, kAlto, 0, 0, s);
+        CreaRLE(rleSolidoS, 64, 64, 0, 0, s);
+        paleta.Crea(256, 1);
+        for (int i = 0; i < 256 * 3; i++) paleta.rgb[i] = uint8_t(Azar(s));
     }
 };
 
@@ -60,49 +105,86 @@ Imagenes& Datos() {
     return im;
 }
 
-// One full image per iteration (scaled: the same number of destination pixels at 1.5x).
-void BM_Span(benchmark::State& estado, int clase, int modo, bool escalado) {
+struct Destino {
+    GESuperficieMemoria sup;
+    GEAreaDibujo area;
+    Destino() {
+        sup.CreaOffscreen(kAncho, kAlto, 16, 0xF800, 0x07E0, 0x001F);
+        std::memset(const_cast<uint8_t*>(sup.GetMemoria()), 0x5A, size_t(kAncho) * kAlto * 2);
+        area.Init(&sup);
+    }
+};
+
+enum Clase { Plano16, Plano8, RLE, RLESolido };
+
+struct Caso {
+    const char* nombre;
+    Clase clase;
+    ModoDibujo modo;
+    bool mascara;
+    float escala;
+};
+
+void BM_Dibujo(benchmark::State& estado, Caso c, bool sprite) {
     Imagenes& im = Datos();
-    GEBitmap& b = clase == 0 ? static_cast<GEBitmap&>(im.rle) : clase == 1 ? static_cast<GEBitmap&>(im.p16) : im.p8;
-    std::vector<uint16_t> destino(size_t(kAncho) * kAlto + 2);
-    FuncionSpan f = b.GetSpan(ModoDibujo(modo), 20, escalado ? 1 : 0, 0);
-    const int32_t paso = escalado ? int32_t(65536 / 1.5) : 0;
+    Destino d;
+    GEBitmap* b = nullptr;
+    switch (c.clase) {
+        case Plano16: b = sprite ? &im.p16s : &im.p16; break;
+        case Plano8: b = sprite ? &im.p8s : &im.p8; break;
+        case RLE: b = sprite ? &im.rles : &im.rle; break;
+        case RLESolido: b = sprite ? &im.rleSolidoS : &im.rleSolido; break;
+    }
+    const int32_t x = sprite ? 100 : 0, y = sprite ? 100 : 0;
+    GEElementoGrafico* e = c.mascara ? &im.mascara : nullptr;
+    // The baseline: the drawn rectangle's rows copied from a 16-bit image into the same surface.
+    const int64_t pitch = kAncho * 2;
+    uint8_t* base = const_cast<uint8_t*>(d.sup.GetMemoria()) + y * pitch + x * 2;
+    const int32_t w = int32_t(float(b->ancho) * c.escala), h = int32_t(float(b->alto) * c.escala);
+    const GEBitmapPlano& fuente = sprite ? im.p16s : im.p16;
+    const double segundosBase = SegundosMemcpy(base, pitch, fuente.datos, int64_t(w) * 2, h, size_t(w) * 2);
+    const auto inicio = RazonInicio();
     for (auto _ : estado) {
-        for (int32_t y = 0; y < kAlto; y++) {
-            int32_t fila = escalado ? int32_t((int64_t(y) * paso) >> 16) : y;
-            f(b, fila, destino.data() + size_t(y) * kAncho, kAncho, 0, paso, im.paleta, nullptr);
-        }
-        benchmark::DoNotOptimize(destino.data());
+        if (c.escala == 1.0f)
+            d.area.DrawBitmap(x, y, b, 0, &im.paleta, c.modo, 20, e);
+        else
+            d.area.DrawBitmapEscalado(float(x), float(y), c.escala, b, 0, &im.paleta, c.modo, 20, e);
         benchmark::ClobberMemory();
     }
-    estado.SetItemsProcessed(int64_t(estado.iterations()) * kAncho * kAlto);
-    estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kAlto * 2);
+    estado.SetBytesProcessed(int64_t(estado.iterations()) * w * h * 2);
+    PonRazon(estado, segundosBase, inicio);
 }
 
-// The baseline: the same destination bytes copied row by row.
-void BM_Memcpy(benchmark::State& estado) {
+void BM_Memcpy(benchmark::State& estado, bool sprite) {
     Imagenes& im = Datos();
-    std::vector<uint16_t> destino(size_t(kAncho) * kAlto + 2);
+    Destino d;
+    const GEBitmapPlano& f = sprite ? im.p16s : im.p16;
+    const int64_t pitch = kAncho * 2;
+    uint8_t* base = const_cast<uint8_t*>(d.sup.GetMemoria()) + (sprite ? 100 * pitch + 200 : 0);
     for (auto _ : estado) {
-        for (int32_t y = 0; y < kAlto; y++)
-            std::memcpy(destino.data() + size_t(y) * kAncho, im.p16.GetFila(y), size_t(kAncho) * 2);
-        benchmark::DoNotOptimize(destino.data());
+        for (int32_t r = 0; r < f.alto; r++)
+            std::memcpy(base + r * pitch, f.datos + r * f.ancho * 2, size_t(f.ancho) * 2);
         benchmark::ClobberMemory();
     }
-    estado.SetItemsProcessed(int64_t(estado.iterations()) * kAncho * kAlto);
-    estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kAlto * 2);
+    estado.SetBytesProcessed(int64_t(estado.iterations()) * f.ancho * f.alto * 2);
 }
 
 const bool g_registrados = [] {
-    benchmark::RegisterBenchmark("Memcpy", BM_Memcpy);
-    const char* clases[] = {"RLE", "16", "8"};
-    for (int c = 0; c < 3; c++)
-        for (int m = 1; m <= 6; m++)
-            for (int e = 0; e < 2; e++) {
-                std::string n =
-                    std::string("Span") + clases[c] + "/modo" + std::to_string(m) + (e ? "/escalado" : "/1:1");
-                benchmark::RegisterBenchmark(n.c_str(), BM_Span, c, m, e != 0);
-            }
+    const Caso casos[] = {
+        {"Opaco16", Plano16, DIBUJO_NORMAL, false, 1.0f},  {"RLESolido", RLESolido, DIBUJO_NORMAL, false, 1.0f},
+        {"RLE", RLE, DIBUJO_NORMAL, false, 1.0f},          {"Paleta8", Plano8, DIBUJO_NORMAL, false, 1.0f},
+        {"Mascara16", Plano16, DIBUJO_NORMAL, true, 1.0f}, {"MascaraRLE", RLE, DIBUJO_NORMAL, true, 1.0f},
+        {"Medio16", Plano16, DIBUJO_MEDIO, false, 1.0f},   {"MedioRLE", RLE, DIBUJO_MEDIO, false, 1.0f},
+        {"Alfa16", Plano16, DIBUJO_ALFA, false, 1.0f},     {"AlfaRLE", RLE, DIBUJO_ALFA, false, 1.0f},
+        {"Resta16", Plano16, DIBUJO_RESTA, false, 1.0f},   {"RestaRLE", RLE, DIBUJO_RESTA, false, 1.0f},
+        {"Suma16", Plano16, DIBUJO_SUMA, false, 1.0f},     {"Escalado16", Plano16, DIBUJO_NORMAL, false, 0.75f},
+        {"EscaladoRLE", RLE, DIBUJO_NORMAL, false, 0.75f},
+    };
+    for (bool sprite : {false, true}) {
+        const std::string tam = sprite ? "/64x64" : "/1024x768";
+        benchmark::RegisterBenchmark(("Memcpy" + tam).c_str(), BM_Memcpy, sprite);
+        for (const Caso& c : casos) benchmark::RegisterBenchmark((c.nombre + tam).c_str(), BM_Dibujo, c, sprite);
+    }
     return true;
 }();
 

@@ -2,6 +2,7 @@
 // beside a memcpy of the same bytes. Paired: Plano, PlanoZ16 and the one-texel (/texel) forms of
 // TexturaFila, TexturaBandas and their Z16 forms; the others draw one pixel at a time.
 #include "LibreriaGrafica/GEEstadoSpan.h"
+#include "RazonMemcpy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +53,10 @@ void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, 
             PreparaSpanTextura(filtro);
     }
     int off = desalineado ? 1 : 0;
+    std::vector<uint16_t> origen(e.destino.size());
+    const double base = SegundosMemcpy(reinterpret_cast<uint8_t*>(e.destino.data() + off), kAncho * 2,
+                                       reinterpret_cast<const uint8_t*>(origen.data()), kAncho * 2, kFilas, kAncho * 2);
+    const auto inicio = RazonInicio();
     for (auto _ : estado) {
         // Every row nearer than the last, so that every depth test passes.
         std::fill(e.z16.begin(), e.z16.end(), uint16_t(0xFFFF));
@@ -72,6 +77,7 @@ void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, 
     }
     estado.SetItemsProcessed(int64_t(estado.iterations()) * kAncho * kFilas);
     estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kFilas * 2);
+    PonRazon(estado, base, inicio);
 }
 
 void BM_Memcpy(benchmark::State& estado) {

@@ -1,10 +1,12 @@
 // A full 1024x768 frame: cleared, filled with rectangles and text, and presented, beside a plain
-// memcpy of the same bytes.
+// memcpy of the same bytes; and presenting alone, with its ratio to that memcpy (run it under an
+// X server, SDL_VIDEODRIVER=x11, for the figure that counts).
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEDispositivoVideo.h"
 #include "Main/VentanaPrincipal.h"
 #include "Plataforma/Mensajes.h"
 #include "Plataforma/Video.h"
+#include "RazonMemcpy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +51,37 @@ void BM_FrameCompleto(benchmark::State& estado) {
     PlataformaTermina();
 }
 BENCHMARK(BM_FrameCompleto)->Unit(benchmark::kMillisecond);
+
+void BM_Presenta(benchmark::State& estado) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    PlataformaInicia();
+    VentanaPrincipal v;
+    if (v.Crea({kAncho, kAlto, 16, false}, nullptr) != 0) {
+        estado.SkipWithError("no video device");
+        return;
+    }
+    PlataformaVentanaMuestra();
+    GEDispositivoVideo& d = v.GetDispositivo();
+    GEDatosSuperficie* bloqueo = nullptr;
+    d.LockBackBuffer(bloqueo);
+    GEAreaDibujo area;
+    area.Init(d.GetTrasera());
+    DibujaFrame(area);
+    d.UnlockBackBuffer(bloqueo);
+    // The first presents wait for the window to be mapped.
+    for (int i = 0; i < 10; i++) d.Flip(0);
+    std::vector<uint8_t> a(size_t(kAncho) * kAlto * 2, 1), b(a.size());
+    const double base = SegundosMemcpy(b.data(), 0, a.data(), 0, 1, a.size());
+    const auto inicio = RazonInicio();
+    for (auto _ : estado) d.Flip(0);
+    estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kAlto * 2);
+    PonRazon(estado, base, inicio);
+    estado.SetLabel(PlataformaPantallaConfigurada() ? "" : "not configured");
+    v.Destruye();
+    PlataformaVideoTermina();
+    PlataformaTermina();
+}
+BENCHMARK(BM_Presenta)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DibujoSinPresentar(benchmark::State& estado) {
     GESuperficieMemoria s;

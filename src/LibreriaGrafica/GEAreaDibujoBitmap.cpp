@@ -145,6 +145,23 @@ int BloqueaDestino(GESuperficie* s, const GERectangulo& c, Destino& d) {
     return 0;
 }
 
+// The image's cached expansion through the draw's palette row, for the rows of one draw.
+class ExpansionDibujo {
+public:
+    ExpansionDibujo(GEBitmap* im, const uint16_t* fila) : im_(im) {
+        im_->ExpansionPaleta(fila, im_->expansion, im_->expansionClases);
+    }
+    ~ExpansionDibujo() {
+        im_->expansion = nullptr;
+        im_->expansionClases = nullptr;
+    }
+    ExpansionDibujo(const ExpansionDibujo&) = delete;
+    ExpansionDibujo& operator=(const ExpansionDibujo&) = delete;
+
+private:
+    GEBitmap* im_;
+};
+
 } // namespace
 
 int GEAreaDibujo::DrawBitmap(int32_t px, int32_t py, GEBitmap* im, int32_t filaPaleta, GEPaleta* paleta,
@@ -167,6 +184,7 @@ int GEAreaDibujo::DrawBitmap(int32_t px, int32_t py, GEBitmap* im, int32_t filaP
     if (e != 0 || !b.pixel) return e;
     const int64_t pitch = b.pitch;
     uint8_t* destino = b.pixel;
+    ExpansionDibujo expansion(im, fila);
     if (!mascara) {
         for (int32_t r = 0; r < c.alto; r++, destino += pitch)
             f(*im, d.dy + r, reinterpret_cast<uint16_t*>(destino), c.ancho, salto, 0, fila, nullptr);
@@ -203,6 +221,7 @@ void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap
     if (BloqueaDestino(superficie, c, b) != 0 || !b.pixel) return;
     const int64_t pitch = b.pitch;
     uint8_t* destino = b.pixel;
+    ExpansionDibujo expansion(im, fila);
     if (!mascara) {
         for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, destino += pitch, R += g.paso)
             f(*im, int32_t(R >> 16), reinterpret_cast<uint16_t*>(destino), c.ancho, int32_t(S), g.paso, fila, nullptr);
@@ -290,6 +309,7 @@ void GEAreaDibujo::DrawBitmapOnda(int32_t px, int32_t py, float fase, uint16_t r
     if (BloqueaDestino(superficie, c, b) != 0 || !b.pixel) return;
     const int64_t pitch = b.pitch;
     uint8_t* base = b.pixel;
+    ExpansionDibujo expansion(im, fila);
     double t = double(fase) + 2.0 * d.dy;
     for (int32_t r = 0; r < c.alto; r++, base += pitch, t += 2.0) {
         auto* destino = reinterpret_cast<uint16_t*>(base);
@@ -336,6 +356,7 @@ void GEAreaDibujo::DrawBitmapOndaEscalado(float px, float py, float escala, floa
     if (BloqueaDestino(superficie, c, b) != 0 || !b.pixel) return;
     const int64_t pitch = b.pitch;
     uint8_t* base = b.pixel;
+    ExpansionDibujo expansion(im, fila);
     const double dt = double(g.paso) / 32768.0;
     double t = double(fase) + double(R >> 16) * dt;
     for (int32_t r = 0; r < c.alto && (R >> 16) < im->alto; r++, base += pitch, R += g.paso, t += dt) {

@@ -4,6 +4,98 @@
 #include "utils/Memoria.h"
 
 #include <cstring>
+#include <new>
+#include <vector>
+
+// The cached expansion of an image through one palette row.
+struct GEExpansionPaleta {
+    uint16_t fila[256] = {};
+    int32_t vistas = 0;
+    std::vector<uint16_t> pixeles;
+    std::vector<uint8_t> clases;
+};
+
+void GEBitmap::Libera() {
+    delete cacheExpansion_;
+    cacheExpansion_ = nullptr;
+    expansion = nullptr;
+    expansionClases = nullptr;
+    ancho = 0;
+}
+
+namespace {
+
+// Decodes the run-length rows as the writers walk them: a row whose offset or runs leave the
+// block ends there, runs past the width are cut.
+void DecodificaRLE(const GEBitmap& im, const uint16_t* fila, uint16_t* pixeles, uint8_t* clases) {
+    const uint8_t* d = im.datos;
+    const int32_t fin = im.tamano;
+    for (int32_t y = 0; y < im.alto; y++) {
+        uint16_t* px = pixeles + size_t(y) * size_t(im.ancho);
+        uint8_t* cl = clases + size_t(y) * size_t(im.ancho);
+        int32_t pos = im.GetOffsetFila(y);
+        if (pos < 0 || pos > fin) continue;
+        int32_t estado = 0, col = 0;
+        while (col < im.ancho && pos < fin) {
+            const int32_t n = d[pos++];
+            const int32_t k = n < im.ancho - col ? n : im.ancho - col;
+            if (estado != 0) {
+                if (n > fin - pos) break;
+                for (int32_t j = 0; j < k; j++) px[col + j] = fila[d[pos + j]];
+                std::memset(cl + col, estado == 2 ? 2 : 1, size_t(k));
+                pos += n;
+            }
+            col += k;
+            estado = (estado + 1) & 3;
+        }
+    }
+}
+
+} // namespace
+
+bool GEBitmap::ExpansionPaleta(const uint16_t* fila, const uint16_t*& pixeles, const uint8_t*& clases) {
+    // Small images draw as fast through the palette as the comparison of the row would cost.
+    constexpr int64_t kMinimo = 1024;
+    pixeles = nullptr;
+    clases = nullptr;
+    if (!fila || !datos || ancho <= 0 || alto <= 0 || (tipo != TIPO_RLE && tipo != TIPO_PLANO8)) return false;
+    const int64_t n = int64_t(ancho) * alto;
+    if (n < kMinimo || n > (int64_t(1) << 26)) return false;
+    if (!cacheExpansion_) {
+        cacheExpansion_ = new (std::nothrow) GEExpansionPaleta;
+        if (!cacheExpansion_) return false;
+    }
+    GEExpansionPaleta& c = *cacheExpansion_;
+    if (std::memcmp(c.fila, fila, sizeof c.fila) != 0) {
+        std::memcpy(c.fila, fila, sizeof c.fila);
+        c.vistas = 1;
+        c.pixeles.clear();
+        return false;
+    }
+    if (c.pixeles.empty()) {
+        if (++c.vistas < 2) return false;
+        try {
+            c.pixeles.assign(size_t(n), 0);
+            if (tipo == TIPO_RLE) c.clases.assign(size_t(n), 0);
+        } catch (const std::bad_alloc&) {
+            c.pixeles.clear();
+            c.clases.clear();
+            return false;
+        }
+        if (tipo == TIPO_RLE) {
+            DecodificaRLE(*this, c.fila, c.pixeles.data(), c.clases.data());
+        } else {
+            for (int32_t y = 0; y < alto; y++) {
+                const uint8_t* src = GetDatosFila(y);
+                uint16_t* px = c.pixeles.data() + size_t(y) * size_t(ancho);
+                for (int32_t x = 0; x < ancho; x++) px[x] = c.fila[src[x]];
+            }
+        }
+    }
+    pixeles = c.pixeles.data();
+    clases = tipo == TIPO_RLE ? c.clases.data() : nullptr;
+    return true;
+}
 
 int32_t GEBitmap::OffsetFila(int32_t fila) const {
     int32_t o = 0;

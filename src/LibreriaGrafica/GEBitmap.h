@@ -8,6 +8,7 @@
 
 class GEBitmap;
 class GEPaleta;
+struct GEExpansionPaleta;
 
 // A span writer: writes cuenta pixels of image row fila from destino rightwards. Unscaled writers
 // take source columns inicio, inicio + 1, ... (paso unused); scaled ones sample column
@@ -25,7 +26,7 @@ public:
     GEBitmap(const GEBitmap&) = delete;
     GEBitmap& operator=(const GEBitmap&) = delete;
 
-    virtual void Libera() { ancho = 0; }
+    virtual void Libera();
     virtual bool EsTransparente(int32_t x, int32_t y);
     virtual const void* GetFilaDirecta(int32_t, int32_t, int32_t, int32_t) { return nullptr; }
     // Writes n pixels of row fila from column x into buffer.
@@ -38,6 +39,12 @@ public:
     // Plain: the row's first pixel; run-length: the row's first coded byte.
     const uint8_t* GetDatosFila(int32_t fila) const { return datos + OffsetFila(fila); }
     int32_t GetOffsetFila(int32_t fila) const { return OffsetFila(fila); }
+    // Palette images (8-bit plain or run-length): the image decoded through palette row fila (256
+    // entries) into ancho × alto pixels, row after row, and for run-length images each pixel's
+    // class (0 transparent, 1 translucent, 2 solid); kept for the next draws while the row's
+    // colours stay the same. Built on the second draw in a row with the same colours, so that
+    // images drawn with changing rows pay nothing. False until then or when not worth it.
+    bool ExpansionPaleta(const uint16_t* fila, const uint16_t*& pixeles, const uint8_t*& clases);
 
     int32_t ancho = 0;
     int32_t alto = 0;
@@ -47,10 +54,17 @@ public:
     int32_t tamano = 0;
     uint8_t* bloque = nullptr; // the allocation, the row table first
     uint8_t* datos = nullptr;  // plain: first pixel; run-length: first coded byte
+    // Set by the drawing area around one draw's rows: the writers then read the decoded image
+    // (ExpansionPaleta) instead of the data bytes and the palette.
+    const uint16_t* expansion = nullptr;
+    const uint8_t* expansionClases = nullptr;
 
 protected:
     // Row offsets from datos, one int32 per row.
     int32_t OffsetFila(int32_t fila) const;
+
+private:
+    GEExpansionPaleta* cacheExpansion_ = nullptr;
 };
 
 class GEBitmapPlano : public GEBitmap {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace spans {
 
@@ -25,15 +26,15 @@ struct EfectoCopia {
     static uint32_t Par(uint32_t, uint32_t s) { return s; }
 };
 struct EfectoResta {
-    static uint16_t Uno(uint16_t d, uint16_t s) { return RestaRGB565(d, s); }
+    static uint16_t Uno(uint16_t d, uint16_t s) { return carril::Resta(d, s); }
     static uint32_t Par(uint32_t d, uint32_t s) { return RestaRGB565Doble(d, s); }
 };
 struct EfectoMedio {
-    static uint16_t Uno(uint16_t d, uint16_t s) { return MedioRGB565(d, s); }
+    static uint16_t Uno(uint16_t d, uint16_t s) { return carril::Medio(d, s); }
     static uint32_t Par(uint32_t d, uint32_t s) { return MedioRGB565Doble(d, s); }
 };
 struct EfectoSuma {
-    static uint16_t Uno(uint16_t d, uint16_t s) { return SumaRGB565(d, s); }
+    static uint16_t Uno(uint16_t d, uint16_t s) { return carril::Suma(d, s); }
     static uint32_t Par(uint32_t d, uint32_t s) { return SumaRGB565Doble(d, s); }
 };
 
@@ -103,7 +104,8 @@ template <int Op> struct PuertaZ32 {
 // (Igual) or where it does not.
 template <uint8_t Valor, bool Igual> struct PuertaMascara {
     explicit PuertaMascara(const GEEstadoSpan& e) : m(e.pMascara), z(e.z), dz(e.dz) {}
-    bool Prueba(int) const { return (m[z >> 16] == Valor) == Igual; }
+    bool Prueba(int) const { return Pasa(m[z >> 16]); }
+    static bool Pasa(uint8_t muestra) { return (muestra == Valor) == Igual; }
     void Avanza() { z = Suma32(z, dz); }
     void Guarda(GEEstadoSpan& e) const { e.z = z; }
     const uint8_t* m;
@@ -180,7 +182,55 @@ template <class Fuente, class Puerta, class Efecto> void SpanPar() {
     g.Guarda(e);
 }
 
+// A flat colour through a gate whose depth or mask position moves by dz every pixel: each
+// pixel's test and effect in one branch-free loop that the compiler vectorises. Gives what the
+// pixel and pair loops give (the pair loop consumes nPixeles, the pixel loop leaves it); false
+// (nothing done) when the pair step is not twice dz.
+template <class Puerta, bool Par, class Efecto> bool SpanPlanoDirecto() {
+    GEEstadoSpan& e = EstadoSpan;
+    const int32_t n = e.nPixeles;
+    if (n <= 0) return true;
+    uint16_t* __restrict d = e.pDestino;
+    const uint16_t c = uint16_t(e.color);
+    if constexpr (std::is_same_v<Puerta, PuertaNinguna>) {
+        for (int32_t i = 0; i < n; i++) d[i] = Efecto::Uno(d[i], c);
+    } else if constexpr (std::is_same_v<Puerta, PuertaZ16<false>> || std::is_same_v<Puerta, PuertaZ16<true>>) {
+        if (uint32_t(e.dzPar) != uint32_t(e.dz) * 2u) return false;
+        uint16_t* __restrict z16 = e.pZ16;
+        const uint32_t z = uint32_t(e.z), dz = uint32_t(e.dz);
+        for (int32_t i = 0; i < n; i++) {
+            const int32_t zi = int32_t(z + uint32_t(i) * dz);
+            const uint16_t m = uint16_t(0u - uint16_t(zi < int32_t(z16[i])));
+            if constexpr (std::is_same_v<Puerta, PuertaZ16<true>>)
+                z16[i] = uint16_t((uint16_t(zi) & m) | (z16[i] & ~m));
+            d[i] = uint16_t((Efecto::Uno(d[i], c) & m) | (d[i] & ~m));
+        }
+        e.pZ16 = z16 + n;
+        e.z = int32_t(z + uint32_t(n) * dz);
+    } else {
+        const uint8_t* __restrict mascara = e.pMascara;
+        const uint32_t z = uint32_t(e.z), dz = uint32_t(e.dz);
+        for (int32_t i = 0; i < n; i++) {
+            const uint16_t m = uint16_t(0u - uint16_t(Puerta::Pasa(mascara[int32_t(z + uint32_t(i) * dz) >> 16])));
+            d[i] = uint16_t((Efecto::Uno(d[i], c) & m) | (d[i] & ~m));
+        }
+        e.z = int32_t(z + uint32_t(n) * dz);
+    }
+    e.pDestino = d + n;
+    if constexpr (Par) e.nPixeles = 0;
+    return true;
+}
+
+template <class T> struct EsMascara : std::false_type {};
+template <uint8_t V, bool I> struct EsMascara<PuertaMascara<V, I>> : std::true_type {};
+
 template <class Fuente, class Puerta, bool Par, class Efecto> void Span() {
+    constexpr bool directo = std::is_same_v<Fuente, FuentePlana> &&
+                             (std::is_same_v<Puerta, PuertaNinguna> || std::is_same_v<Puerta, PuertaZ16<false>> ||
+                              std::is_same_v<Puerta, PuertaZ16<true>> || EsMascara<Puerta>::value);
+    if constexpr (directo) {
+        if (SpanPlanoDirecto<Puerta, Par, Efecto>()) return;
+    }
     if constexpr (Par)
         SpanPar<Fuente, Puerta, Efecto>();
     else

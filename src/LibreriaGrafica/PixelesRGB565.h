@@ -69,3 +69,47 @@ inline uint32_t MedioExactoRGB565Doble(uint32_t d, uint32_t s) { return PorMitad
 inline uint32_t SumaRGB565Doble(uint32_t d, uint32_t s) { return PorMitades<SumaRGB565>(d, s); }
 inline uint32_t RestaRGB565Doble(uint32_t d, uint32_t s) { return PorMitades<RestaRGB565>(d, s); }
 inline uint32_t MezclaRGB565Doble(uint32_t d, uint32_t s) { return PorMitades<MezclaRGB565>(d, s); }
+
+// The same rules written on 16-bit lanes only (shifts, masks, adds and one multiply), so that
+// loops over them vectorise; each gives exactly what the one-pixel form above gives.
+namespace carril {
+
+inline uint16_t Medio(uint16_t d, uint16_t s) { return uint16_t(((s >> 1) & 0x7BEF) + ((d >> 1) & 0x7BEF)); }
+
+inline uint16_t MedioExacto(uint16_t d, uint16_t s) { return uint16_t((s & d) + (((s ^ d) >> 1) & 0x7BEF)); }
+
+// A channel sum with bit `tope` set on overflow, pinned to the channel's maximum.
+inline uint16_t Satura(uint16_t suma, int tope, uint16_t maximo) {
+    return uint16_t((suma | uint16_t(0 - (suma >> tope))) & maximo);
+}
+
+inline uint16_t Suma(uint16_t d, uint16_t s) {
+    const uint16_t r = Satura(uint16_t((d >> 11) + (s >> 11)), 5, 31);
+    const uint16_t g = Satura(uint16_t(((d >> 5) & 63) + ((s >> 5) & 63)), 6, 63);
+    const uint16_t b = Satura(uint16_t((d & 31) + (s & 31)), 5, 31);
+    return uint16_t((r << 11) | (g << 5) | b);
+}
+
+// A channel difference, 0 when negative (bit 15 set).
+inline uint16_t NoNegativo(uint16_t dif) { return uint16_t(dif & uint16_t((dif >> 15) - 1)); }
+
+inline uint16_t Resta(uint16_t d, uint16_t s) {
+    const uint16_t r = NoNegativo(uint16_t((d >> 11) - (s >> 11)));
+    const uint16_t g = NoNegativo(uint16_t(((d >> 5) & 63) - ((s >> 5) & 63)));
+    const uint16_t b = NoNegativo(uint16_t((d & 31) - (s & 31)));
+    return uint16_t((r << 11) | (g << 5) | b);
+}
+
+// a + ai = 32: every weighted sum stays below 2^11, so it is taken on 16 bits.
+inline uint16_t CanalMezcla(uint16_t s, uint16_t d, uint16_t a, uint16_t ai) {
+    return uint16_t(uint16_t(uint16_t(s * a) + uint16_t(d * ai)) >> 5);
+}
+
+inline uint16_t Mezcla(uint16_t d, uint16_t s, uint16_t a, uint16_t ai) {
+    const uint16_t r = CanalMezcla(uint16_t(s >> 11), uint16_t(d >> 11), a, ai);
+    const uint16_t g = CanalMezcla(uint16_t((s >> 5) & 63), uint16_t((d >> 5) & 63), a, ai);
+    const uint16_t b = CanalMezcla(uint16_t(s & 31), uint16_t(d & 31), a, ai);
+    return uint16_t((r << 11) | (g << 5) | b);
+}
+
+} // namespace carril

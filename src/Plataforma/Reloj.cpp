@@ -1,6 +1,7 @@
 // The monotonic clock over POSIX clock_gettime.
 #include "Plataforma/Reloj.h"
 
+#include <errno.h>
 #include <sched.h>
 #include <time.h>
 
@@ -41,3 +42,17 @@ void PlataformaAvanzaReloj(int64_t cuentas) {
 int64_t PlataformaFrecuencia() { return 1000000000; }
 
 void PlataformaCedeCpu() { sched_yield(); }
+
+void PlataformaDuermeHasta(int64_t cuenta) {
+    if (g_manual) {
+        if (cuenta > g_cuentaManual) g_cuentaManual = cuenta;
+        return;
+    }
+    cuenta -= g_desfase;
+    if (cuenta < 0) return;
+    timespec t{};
+    t.tv_sec = time_t(cuenta / 1000000000);
+    t.tv_nsec = long(cuenta % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    }
+}

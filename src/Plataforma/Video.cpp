@@ -1,7 +1,10 @@
-// The display over SDL: window, software renderer and the 5:6:5 streaming texture.
+// The display over SDL: window, and either an accelerated renderer with a 5:6:5 streaming texture
+// or, without one, the window's own surface written directly.
 #include "Plataforma/Video.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -10,6 +13,10 @@ namespace {
 SDL_Window* g_ventana = nullptr;
 SDL_Renderer* g_render = nullptr;
 SDL_Texture* g_textura = nullptr;
+// Without a renderer: the window surface, and whether its borders around the picture are cleared.
+bool g_porSuperficie = false;
+SDL_Surface* g_superficieLimpia = nullptr;
+int g_limpiaAncho = 0, g_limpiaAlto = 0;
 int32_t g_ancho = 0;
 int32_t g_alto = 0;
 bool g_videoIniciado = false;
@@ -41,12 +48,92 @@ int32_t DivSuelo(int64_t a, int64_t b) {
     return int32_t(q);
 }
 
+// A graphics device the kernel offers: a DRM render node or the proprietary driver's control node.
+// Without one every OpenGL is a software rasteriser, and merely trying it loads one.
+bool HayDispositivoGrafico() {
+    if (access("/dev/nvidiactl", F_OK) == 0) return true;
+    DIR* d = opendir("/dev/dri");
+    if (!d) return false;
+    bool hay = false;
+    while (dirent* e = readdir(d))
+        if (std::strncmp(e->d_name, "renderD", 7) == 0) hay = true;
+    closedir(d);
+    return hay;
+}
+
+// An OpenGL renderer drawn by a software rasteriser is no faster than our own copy and costs a
+// dozen threads and tens of megabytes.
+bool RenderEsSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return true;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using FuncionCadena = const unsigned char* (*)(unsigned);
+    auto f = reinterpret_cast<FuncionCadena>(SDL_GL_GetProcAddress("glGetString"));
+    const char* nombre = f ? reinterpret_cast<const char*>(f(0x1F01 /* GL_RENDERER */)) : nullptr;
+    if (!nombre) return true;
+    for (const char* s : {"llvmpipe", "softpipe", "swrast", "Software", "software"})
+        if (std::strstr(nombre, s)) return true;
+    return false;
+}
+
+// 5:6:5 to 8:8:8 with the high bits repeated below, as every converter does; the loop vectorises,
+// on AVX2 where the processor has it.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FilaA8888(const uint16_t* src, uint32_t* dst, int n) {
+    for (int i = 0; i < n; i++) {
+        const uint32_t p = src[i];
+        const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        dst[i] = 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    }
+}
+
+// Writes the picture into the window surface; the borders are cleared only when the surface is new.
+int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SDL_Surface*& s) {
+    s = SDL_GetWindowSurface(g_ventana);
+    if (!s) return 1;
+    vista = Vista(s->w, s->h);
+    const bool bordes = vista.w != s->w || vista.h != s->h;
+    const bool nueva = s != g_superficieLimpia || s->w != g_limpiaAncho || s->h != g_limpiaAlto;
+    if (bordes && nueva) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    g_superficieLimpia = s;
+    g_limpiaAncho = s->w;
+    g_limpiaAlto = s->h;
+    const Uint32 f = s->format->format;
+    const bool directo = vista.w == g_ancho && vista.h == g_alto;
+    if (directo && (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB565)) {
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return 1;
+        auto* base = static_cast<uint8_t*>(s->pixels) + int64_t(vista.y) * s->pitch;
+        for (int32_t y = 0; y < g_alto; y++) {
+            const auto* fila =
+                reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(pixeles) + int64_t(y) * pitch);
+            uint8_t* d = base + int64_t(y) * s->pitch;
+            if (f == SDL_PIXELFORMAT_RGB565)
+                std::memcpy(d + vista.x * 2, fila, size_t(g_ancho) * 2);
+            else
+                FilaA8888(fila, reinterpret_cast<uint32_t*>(d) + vista.x, g_ancho);
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    } else {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixeles), g_ancho, g_alto, 16, pitch,
+                                                              SDL_PIXELFORMAT_RGB565);
+        if (!src) return 1;
+        int e = directo ? SDL_BlitSurface(src, nullptr, s, &vista) : SDL_BlitScaled(src, nullptr, s, &vista);
+        SDL_FreeSurface(src);
+        if (e != 0) return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int PlataformaVideoInicia() {
     if (g_videoIniciado) return 0;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // A window surface is the system's own framebuffer, never a texture of a renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     g_videoIniciado = true;
     return 0;
 }
@@ -146,15 +233,29 @@ int PlataformaPantallaConfigura(int32_t ancho, int32_t alto, bool pantallaComple
         SDL_SetWindowFullscreen(g_ventana, 0);
         SDL_SetWindowSize(g_ventana, ancho, alto);
     }
-    g_render = SDL_CreateRenderer(g_ventana, -1, SDL_RENDERER_SOFTWARE);
-    if (!g_render) return 1;
-    g_textura = SDL_CreateTexture(g_render, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ancho, alto);
-    if (!g_textura) {
-        PlataformaPantallaLibera();
-        return 1;
-    }
     g_ancho = ancho;
     g_alto = alto;
+    // Dummy and offscreen drivers have no accelerated renderer to try.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool probar = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
+                        (HayDispositivoGrafico() || SDL_GetHint(SDL_HINT_RENDER_DRIVER));
+    g_render = probar ? SDL_CreateRenderer(g_ventana, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (g_render && RenderEsSoftware(g_render)) {
+        SDL_DestroyRenderer(g_render);
+        g_render = nullptr;
+    }
+    if (g_render) {
+        g_textura = SDL_CreateTexture(g_render, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, ancho, alto);
+        if (g_textura) return 0;
+        SDL_DestroyRenderer(g_render);
+        g_render = nullptr;
+    }
+    g_superficieLimpia = nullptr;
+    if (!SDL_GetWindowSurface(g_ventana)) {
+        g_ancho = g_alto = 0;
+        return 1;
+    }
+    g_porSuperficie = true;
     return 0;
 }
 
@@ -163,19 +264,49 @@ void PlataformaPantallaLibera() {
     if (g_render) SDL_DestroyRenderer(g_render);
     g_textura = nullptr;
     g_render = nullptr;
+    g_porSuperficie = false;
+    g_superficieLimpia = nullptr;
     g_ancho = g_alto = 0;
 }
 
-bool PlataformaPantallaConfigurada() { return g_textura != nullptr; }
+bool PlataformaPantallaConfigurada() { return g_textura != nullptr || g_porSuperficie; }
 
 int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
-    if (!g_render || !g_textura || !pixeles) return 1;
-    if (SDL_UpdateTexture(g_textura, nullptr, pixeles, pitch) != 0) return 1;
+    if (!pixeles) return 1;
+    if (g_porSuperficie) {
+        SDL_Rect vista;
+        SDL_Surface* s = nullptr;
+        if (PresentaEnSuperficie(pixeles, pitch, vista, s) != 0) return 1;
+        if (g_guardar) {
+            g_presentado.assign(size_t(s->w) * size_t(s->h), 0);
+            if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB565,
+                                  g_presentado.data(), s->w * 2) == 0) {
+                g_presAncho = s->w;
+                g_presAlto = s->h;
+                g_presVista = vista;
+            } else {
+                g_presentado.clear();
+                g_presAncho = g_presAlto = 0;
+            }
+        }
+        return SDL_UpdateWindowSurface(g_ventana) == 0 ? 0 : 1;
+    }
+    if (!g_render || !g_textura) return 1;
+    void* destino = nullptr;
+    int pitchTextura = 0;
+    if (SDL_LockTexture(g_textura, nullptr, &destino, &pitchTextura) != 0) return 1;
+    for (int32_t y = 0; y < g_alto; y++)
+        std::memcpy(static_cast<uint8_t*>(destino) + int64_t(y) * pitchTextura,
+                    static_cast<const uint8_t*>(pixeles) + int64_t(y) * pitch, size_t(g_ancho) * 2);
+    SDL_UnlockTexture(g_textura);
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(g_render, &ow, &oh) != 0) return 1;
     SDL_Rect vista = Vista(ow, oh);
-    SDL_SetRenderDrawColor(g_render, 0, 0, 0, 255);
-    SDL_RenderClear(g_render);
+    // A picture that covers the output needs no clear.
+    if (vista.w != ow || vista.h != oh) {
+        SDL_SetRenderDrawColor(g_render, 0, 0, 0, 255);
+        SDL_RenderClear(g_render);
+    }
     if (SDL_RenderCopy(g_render, g_textura, nullptr, &vista) != 0) return 1;
     if (g_guardar && ow > 0 && oh > 0) {
         g_presentado.assign(size_t(ow) * size_t(oh), 0);
@@ -214,9 +345,12 @@ bool PlataformaPantallaLeePresentado(std::vector<uint16_t>& pixeles, int32_t& an
 }
 
 void PlataformaVentanaALogico(int32_t& x, int32_t& y) {
-    if (!g_ventana || !g_render || g_ancho <= 0 || g_alto <= 0) return;
+    if (!g_ventana || !PlataformaPantallaConfigurada() || g_ancho <= 0 || g_alto <= 0) return;
     int ow = 0, oh = 0, vw = 0, vh = 0;
-    SDL_GetRendererOutputSize(g_render, &ow, &oh);
+    if (g_render)
+        SDL_GetRendererOutputSize(g_render, &ow, &oh);
+    else
+        SDL_GetWindowSizeInPixels(g_ventana, &ow, &oh);
     SDL_GetWindowSize(g_ventana, &vw, &vh);
     if (vw <= 0 || vh <= 0) return;
     // Window points to output pixels (they differ on scaled desktops), then undo the view.

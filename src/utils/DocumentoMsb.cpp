@@ -7,8 +7,8 @@
 #include "utils/TokenizadorMsb.h"
 
 bool DocumentoMsbTexto::Clear() {
-    delete raiz;
     raiz = nullptr;
+    arena_.Free();
     return DocumentoMsb::Clear();
 }
 
@@ -23,10 +23,14 @@ int DocumentoMsbTexto::Parse(ParserMsb& parser, const char* texto, TablaMacros* 
         local.Clear();
         macros = &local;
     }
+    // Documents parsed while this one is (a macro's own) keep their own arenas.
+    ArenaMsb* anterior = parser.GetArena();
+    parser.SetArena(&arena_);
     raiz = parser.ParseValor(t, error, macros);
+    parser.SetArena(anterior);
     if (!raiz || error.error) {
-        delete raiz;
         raiz = nullptr;
+        arena_.Free();
         valido = false;
     }
     local.Free();

@@ -1,6 +1,8 @@
 // Structured text: the documents that own a parsed or compiled tree.
 #pragma once
 
+#include "utils/ArenaMsb.h"
+
 #include <cstdint>
 
 class ErrorMsb;
@@ -49,4 +51,8 @@ public:
     // Parses a zero-terminated text (kept by the caller); 0 when the document is valid. Macros are
     // looked up in the given table, or in one of the parse's own when null.
     int Parse(ParserMsb& parser, const char* texto, TablaMacros* macros, ErrorMsb& error);
+
+private:
+    // Every node, array and text of the tree.
+    ArenaMsb arena_;
 };

@@ -1,20 +1,19 @@
-// Structured text: the nodes that parsing a text builds (word, record, list).
+// Structured text: the nodes that parsing a text builds (word, record, list). They live in their
+// document's arena (ArenaMsb), with their arrays and texts; nothing is freed node by node.
 #pragma once
 
 #include "utils/NodoMsb.h"
 
 #include <cstddef>
-#include <vector>
 
 class NodoMsbTexto : public NodoMsb {
 public:
     void Vuelca(int32_t, int32_t) const override {}
 };
 
-// A word; keeps its own copy of the text.
+// A word; its text lies in the arena.
 class NodoMsbValor : public NodoMsbTexto {
 public:
-    ~NodoMsbValor() override { Clear(); }
     int Parse(ParserMsb& parser, TokenizadorMsb& tokenizador, ErrorMsb& error, TablaMacros* macros) override;
     void Clear() override;
     float GetFloat() const override { return ConvierteFloatMsb(texto_); }
@@ -27,10 +26,10 @@ public:
     int WriteTexto(BufferTexto& salida) const override;
 
 private:
-    char* texto_ = nullptr;
+    const char* texto_ = nullptr;
 };
 
-// A pair of a record: the tag name (owned copy) and its child (owned).
+// A pair of a record: the tag name and its child, both in the arena.
 struct ParMsb {
     char* nombre;
     NodoMsb* hijo;
@@ -39,31 +38,31 @@ struct ParMsb {
 // A record: tagged children in the order of the text; each name appears once.
 class NodoMsbRegistro : public NodoMsbTexto {
 public:
-    ~NodoMsbRegistro() override { Clear(); }
     int Parse(ParserMsb& parser, TokenizadorMsb& tokenizador, ErrorMsb& error, TablaMacros* macros) override;
     void Clear() override;
     NodoMsb* FindTag(const char* tag) const override;
     int WriteTexto(BufferTexto& salida) const override;
     void Vuelca(int32_t profundidad, int32_t enLista) const override;
 
-    int32_t GetNumPares() const { return int32_t(pares_.size()); }
+    int32_t GetNumPares() const { return numPares_; }
     const ParMsb& GetPar(int32_t i) const { return pares_[size_t(i)]; }
 
 private:
-    std::vector<ParMsb> pares_;
+    ParMsb* pares_ = nullptr;
+    int32_t numPares_ = 0;
 };
 
 // A list: elements found by index.
 class NodoMsbLista : public NodoMsbTexto {
 public:
-    ~NodoMsbLista() override { Clear(); }
     int Parse(ParserMsb& parser, TokenizadorMsb& tokenizador, ErrorMsb& error, TablaMacros* macros) override;
     void Clear() override;
     NodoMsb* GetElemento(int32_t i) const override;
-    int32_t GetNumElementos() const override { return int32_t(elementos_.size()); }
+    int32_t GetNumElementos() const override { return numElementos_; }
     int WriteTexto(BufferTexto& salida) const override;
     void Vuelca(int32_t profundidad, int32_t enLista) const override;
 
 private:
-    std::vector<NodoMsb*> elementos_;
+    NodoMsb** elementos_ = nullptr;
+    int32_t numElementos_ = 0;
 };

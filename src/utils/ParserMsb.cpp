@@ -1,6 +1,7 @@
 // The structured-text reader.
 #include "utils/ParserMsb.h"
 
+#include "utils/ArenaMsb.h"
 #include "utils/BufferTexto.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/DocumentoMsbCompilado.h"
@@ -52,11 +53,12 @@ NodoMsb* ParserMsb::ParseValor(TokenizadorMsb& t, ErrorMsb& error, TablaMacros* 
         error.Set(ERROR_MSB_ANIDAMIENTO, t);
         return nullptr;
     }
+    if (!arena_) return nullptr;
     NodoMsb* nodo = nullptr;
     switch (t.PeekToken()) {
-        case TOKEN_MSB_ABRE_LISTA: nodo = new (std::nothrow) NodoMsbLista; break;
-        case TOKEN_MSB_ABRE_REGISTRO: nodo = new (std::nothrow) NodoMsbRegistro; break;
-        case TOKEN_MSB_VALOR: nodo = new (std::nothrow) NodoMsbValor; break;
+        case TOKEN_MSB_ABRE_LISTA: nodo = arena_->Crea<NodoMsbLista>(); break;
+        case TOKEN_MSB_ABRE_REGISTRO: nodo = arena_->Crea<NodoMsbRegistro>(); break;
+        case TOKEN_MSB_VALOR: nodo = arena_->Crea<NodoMsbValor>(); break;
         case TOKEN_MSB_MACRO: return ExpandeMacro(t, error, macros);
         case TOKEN_MSB_ERROR: error.SetMensaje(ERROR_MSB_COMILLAS, t.GetTextoError(), t); return nullptr;
         default: error.Set(ERROR_MSB_BUSCABA_VALOR, t); return nullptr;
@@ -65,11 +67,8 @@ NodoMsb* ParserMsb::ParseValor(TokenizadorMsb& t, ErrorMsb& error, TablaMacros* 
     profundidad_++;
     int r = nodo->Parse(*this, t, error, macros);
     profundidad_--;
-    if (r != 0) {
-        delete nodo;
-        return nullptr;
-    }
-    return nodo;
+    // A failed node stays in the arena until the document goes.
+    return r == 0 ? nodo : nullptr;
 }
 
 NodoMsb* ParserMsb::ExpandeMacro(TokenizadorMsb& t, ErrorMsb& error, TablaMacros* macros) {
@@ -104,7 +103,6 @@ NodoMsb* ParserMsb::ExpandeMacro(TokenizadorMsb& t, ErrorMsb& error, TablaMacros
     NodoMsb* nodo = ParseValor(*tokenizador, *errorExpansion, macros);
     profundidadMacros_--;
     if (!nodo || errorExpansion->error) {
-        delete nodo;
         // Running out of nesting inside the expansion is reported as such.
         int codigo =
             errorExpansion->codigo == ERROR_MSB_MACROS_ANIDADAS || errorExpansion->codigo == ERROR_MSB_ANIDAMIENTO

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class ArenaMsb;
 class DocumentoMsb;
 class NodoMsb;
 class TablaMacros;
@@ -39,6 +40,10 @@ public:
     // Puts a document in the first free slot; with none free it stays unregistered.
     DocumentoMsb* Registra(DocumentoMsb* documento);
 
+    // The arena of the document being parsed: every node of the parse is made in it.
+    ArenaMsb* GetArena() const { return arena_; }
+    void SetArena(ArenaMsb* arena) { arena_ = arena; }
+
     // Why the last ParseTexto or LoadFichero gave null (empty when it was a missing file).
     const ErrorMsb& GetUltimoError() const { return ultimoError_; }
 
@@ -49,6 +54,7 @@ private:
     int32_t profundidad_ = 0;
     int32_t profundidadMacros_ = 0;
     ErrorMsb ultimoError_;
+    ArenaMsb* arena_ = nullptr;
 };
 
 extern ParserMsb* g_ParserMsb;

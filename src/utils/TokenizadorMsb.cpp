@@ -40,11 +40,20 @@ const char* const kMensajes[NUM_ERRORES_MSB] = {
     "Fichero compilado: no queda hueco para otro documento\n",
 };
 
-inline bool EsBlanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr bool EsBlanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-inline bool TerminaPalabra(int c) {
+constexpr bool TerminaPalabra(int c) {
     return c == 0 || EsBlanco(c) || c == '"' || c == '#' || c == '(' || c == ')' || c == '[' || c == ']';
 }
+
+// TerminaPalabra for every byte, looked up in one step.
+struct TablaTermina {
+    bool termina[256] = {};
+    constexpr TablaTermina() {
+        for (int c = 0; c < 256; c++) termina[c] = TerminaPalabra(c);
+    }
+};
+constexpr TablaTermina kTermina;
 
 void CopiaCortado(char* destino, size_t tamano, const char* origen) {
     size_t n = std::strlen(origen);
@@ -66,6 +75,7 @@ void TokenizadorMsb::SetTexto(const char* texto) {
     pendiente_ = false;
     token_[0] = 0;
     longitudToken_ = 0;
+    vista_ = token_;
     tipo_ = TOKEN_MSB_ERROR;
     profundidadComentario_ = 0;
     error_[0] = 0;
@@ -90,7 +100,7 @@ int32_t TokenizadorMsb::GetColumna() const {
 void TokenizadorMsb::CopiaToken(char* buffer, int32_t tamano) const {
     if (!buffer || tamano <= 0) return;
     int32_t n = longitudToken_ < tamano - 1 ? longitudToken_ : tamano - 1;
-    std::memcpy(buffer, token_, size_t(n));
+    std::memcpy(buffer, vista_, size_t(n));
     buffer[n] = 0;
 }
 
@@ -105,16 +115,33 @@ int TokenizadorMsb::GetToken(char* buffer, int32_t tamano) {
     if (tipo != TOKEN_MSB_ERROR) {
         token_[0] = 0;
         longitudToken_ = 0;
+        vista_ = token_;
         pendiente_ = false;
     }
     return tipo;
 }
 
+int TokenizadorMsb::GetTokenTexto(const char*& texto, int32_t& longitud) {
+    if (!pendiente_) LeeToken();
+    texto = vista_;
+    longitud = longitudToken_;
+    if (tipo_ != TOKEN_MSB_ERROR) pendiente_ = false;
+    return tipo_;
+}
+
 void TokenizadorMsb::LeeToken() {
     token_[0] = 0;
     longitudToken_ = 0;
+    vista_ = token_;
     for (;;) {
-        while (EsBlanco(PeekCaracter())) LeeCaracter();
+        // Blanks, counting lines.
+        for (int b = PeekCaracter(); EsBlanco(b); b = PeekCaracter()) {
+            posicion_++;
+            if (b == '\n') {
+                linea_++;
+                inicioLinea_ = texto_ + posicion_;
+            }
+        }
         int c = PeekCaracter();
         if (c == '#') {
             while (PeekCaracter() != 0 && PeekCaracter() != '\r' && PeekCaracter() != '\n') LeeCaracter();
@@ -154,9 +181,9 @@ void TokenizadorMsb::LeeToken() {
         default:
             LeePalabra();
             tipo_ = TOKEN_MSB_VALOR;
-            if (std::strcmp(token_, "MACRO") == 0)
+            if (longitudToken_ == 5 && std::memcmp(vista_, "MACRO", 5) == 0)
                 tipo_ = TOKEN_MSB_MACRO;
-            else if (std::strcmp(token_, "ENDMACRO") == 0)
+            else if (longitudToken_ == 8 && std::memcmp(vista_, "ENDMACRO", 8) == 0)
                 tipo_ = TOKEN_MSB_ENDMACRO;
             break;
     }
@@ -164,13 +191,15 @@ void TokenizadorMsb::LeeToken() {
 }
 
 void TokenizadorMsb::LeePalabra() {
-    int32_t n = 0;
-    while (!TerminaPalabra(PeekCaracter())) {
-        int c = LeeCaracter();
-        if (n < kLongitudTokenMsb) token_[n++] = char(c);
-    }
-    token_[n] = 0;
-    longitudToken_ = n;
+    // A word holds no line feed: the position moves without counting lines.
+    const char* inicio = texto_ + posicion_;
+    const char* p = inicio;
+    while (!kTermina.termina[static_cast<unsigned char>(*p)]) p++;
+    const int32_t largo = int32_t(p - inicio);
+    // Kept in place: the text is copied only where a caller asks for it.
+    vista_ = inicio;
+    longitudToken_ = largo < kLongitudTokenMsb ? largo : kLongitudTokenMsb;
+    posicion_ += largo;
 }
 
 void TokenizadorMsb::LeeCadena() {

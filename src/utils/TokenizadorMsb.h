@@ -30,6 +30,8 @@ public:
     int PeekToken(char* buffer = nullptr, int32_t tamano = 0);
     // Same, then consumes it; an error token stays pending.
     int GetToken(char* buffer = nullptr, int32_t tamano = 0);
+    // Same as GetToken, giving the token's text in place: valid until the next token is read.
+    int GetTokenTexto(const char*& texto, int32_t& longitud);
     // The byte at the position, advancing past it (never past the end).
     int LeeCaracter();
     int PeekCaracter() const { return static_cast<unsigned char>(texto_[posicion_]); }
@@ -53,6 +55,8 @@ private:
     bool pendiente_ = false;
     char token_[kLongitudTokenMsb + 1] = {};
     int32_t longitudToken_ = 0;
+    // The token's text: a plain word in place in the text (not terminated), else token_.
+    const char* vista_ = token_;
     int tipo_ = TOKEN_MSB_ERROR;
     char error_[256] = {};
     int32_t linea_ = 1;

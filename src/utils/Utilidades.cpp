@@ -10,30 +10,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
 CallbackSalida g_callbackSalida = nullptr;
 int32_t g_cursorX = 0, g_cursorY = 0;
 
-// Sleeps while more than this remains, then spins.
-constexpr double kMsGiro = 1.5;
-
+// One absolute high-resolution sleep to the deadline: no spinning.
 void Espera(double ms) {
-    if (PlataformaIsRelojManual()) {
-        PlataformaAvanzaReloj(int64_t(ms * double(PlataformaFrecuencia()) / 1000.0 + 0.5));
-        return;
-    }
-    const int64_t inicio = PlataformaContador();
-    const double factor = 1000.0 / double(PlataformaFrecuencia());
-    for (;;) {
-        double pasado = double(PlataformaContador() - inicio) * factor;
-        if (pasado >= ms) return;
-        double queda = ms - pasado;
-        if (queda > kMsGiro)
-            std::this_thread::sleep_for(std::chrono::microseconds(int64_t((queda - kMsGiro) * 1000.0)));
-    }
+    if (ms > 1.0e9) ms = 1.0e9;
+    const int64_t cuentas = int64_t(ms * double(PlataformaFrecuencia()) / 1000.0 + 0.5);
+    PlataformaDuermeHasta(PlataformaContador() + cuentas);
 }
 
 [[noreturn]] void Aborta() {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 struct Lienzo {
@@ -257,4 +260,99 @@ TEST(GEAreaDibujoBitmap, Capturas) {
     EXPECT_EQ(v, Valor(0, 0));
     std::memcpy(&v, r.GetFila(2) + 4, 2);
     EXPECT_EQ(v, Valor(1, 1));
+}
+
+namespace {
+
+// A mask of every visibility in short runs that differ from row to row.
+class ElementoMixto : public GEElementoGrafico {
+public:
+    int Situa(const GEOrigenElemento&) override { return 0; }
+    int LeeFila(int32_t fila, int32_t x, int32_t n, uint8_t* b, int32_t) override {
+        for (int32_t i = 0; i < n; i++) b[i] = uint8_t(((x + i) / 3 + fila) % 3);
+        return 0;
+    }
+    int LeeFilaEscalada(int32_t f, int32_t x, int32_t n, uint8_t* b, float) override { return LeeFila(f, x, n, b, 0); }
+    GEElementoGrafico* CreaRecorte(const GERectElemento&, int32_t) override { return nullptr; }
+    void LiberaRecorte(GEElementoGrafico*) override {}
+};
+
+// Draws im on a fresh canvas with a random background; returns the canvas pixels.
+std::vector<uint16_t> Dibuja(GEBitmap& im, GEPaleta& pal, ModoDibujo modo, GEElementoGrafico* e, float escala) {
+    constexpr int kW = 70, kH = 50;
+    Lienzo l(kW, kH);
+    Lcg a(5);
+    for (int y = 0; y < kH; y++)
+        for (int x = 0; x < kW; x++) l.Pon(x, y, uint16_t(a()));
+    if (escala == 1.0f)
+        l.area.DrawBitmap(3, 2, &im, 0, &pal, modo, 11, e);
+    else
+        l.area.DrawBitmapEscalado(3.0f, 2.0f, escala, &im, 0, &pal, modo, 11, e);
+    std::vector<uint16_t> r;
+    for (int y = 0; y < kH; y++)
+        for (int x = 0; x < kW; x++) r.push_back(l.Px(x, y));
+    return r;
+}
+
+} // namespace
+
+// Palette images drawn again with the same colours come from a decoded copy; it must give what
+// the first draw through the palette gave, and a palette change must be seen at once.
+TEST(GEAreaDibujoBitmap, ImagenDecodificadaIgualQueLaPaleta) {
+    constexpr int kW = 40, kH = 30;
+    Lcg a(21);
+    std::vector<FilaRLE> filas;
+    for (int y = 0; y < kH; y++) filas.push_back(FilaRLEAleatoria(a, kW));
+    filas[3] = {0x02, 0x01, 5};    // ends early
+    filas[5] = {0x00, 0x00, 0x30}; // a solid run past the width
+    for (int i = 0; i < 0x30; i++) filas[5].push_back(uint8_t(a()));
+    filas[kH - 1] = {0x00, 0x14, 1, 2}; // indices past the block's end
+    GEPaleta pal;
+    pal.Crea(256, 1);
+    pal.filtro = nullptr;
+    for (int i = 0; i < 256; i++) pal.SetColor16(0, i, uint16_t(a()));
+    ElementoMixto mascara;
+    struct Caso {
+        ModoDibujo modo;
+        bool mascara;
+        float escala;
+    };
+    std::vector<Caso> casos;
+    for (ModoDibujo m = 1; m <= 6; m++)
+        for (bool k : {false, true})
+            for (float e : {1.0f, 0.75f, 1.6f}) casos.push_back({m, k, e});
+    casos.push_back({DIBUJO_NORMAL | DIBUJO_ESPEJO, false, 1.0f});
+    for (int clase = 0; clase < 2; clase++)
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << (clase ? "8-bit" : "run-length") << " mode " << c.modo << " mask "
+                                            << c.mascara << " scale " << c.escala);
+            auto crea = [&](std::unique_ptr<GEBitmap>& im) {
+                if (clase == 0) {
+                    auto r = std::make_unique<GEBitmapRLE>();
+                    CreaRLE(*r, kW, filas);
+                    im = std::move(r);
+                } else {
+                    auto p = std::make_unique<GEBitmapPlano>();
+                    p->Crea(kW, kH, 8);
+                    for (int y = 0; y < kH; y++)
+                        for (int x = 0; x < kW; x++) p->GetFila(y)[x] = uint8_t(x * 7 + y * 13);
+                    im = std::move(p);
+                }
+            };
+            GEElementoGrafico* e = c.mascara ? &mascara : nullptr;
+            std::unique_ptr<GEBitmap> nueva, usada;
+            crea(nueva);
+            crea(usada);
+            // Two draws with the same colours build the decoded copy.
+            Dibuja(*usada, pal, c.modo, e, c.escala);
+            Dibuja(*usada, pal, c.modo, e, c.escala);
+            ASSERT_EQ(Dibuja(*usada, pal, c.modo, e, c.escala), Dibuja(*nueva, pal, c.modo, e, c.escala));
+            // One colour changes: the next draw shows it.
+            const uint16_t antes = pal.GetFilaDirecta(0)[1];
+            pal.SetColor16(0, 1, uint16_t(antes ^ 0xA5A5));
+            std::unique_ptr<GEBitmap> otra;
+            crea(otra);
+            ASSERT_EQ(Dibuja(*usada, pal, c.modo, e, c.escala), Dibuja(*otra, pal, c.modo, e, c.escala));
+            pal.SetColor16(0, 1, antes);
+        }
 }

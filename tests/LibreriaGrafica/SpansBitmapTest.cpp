@@ -112,47 +112,53 @@ TEST(SpansBitmap, CadaEscritorIgualQueLaReferenciaPixelAPixel) {
     std::vector<uint16_t> fondo(200);
     for (uint16_t& v : fondo) v = uint16_t(a());
 
-    for (Clase k : {RLE, P16, P8})
-        for (int modo = 1; modo <= 6; modo++)
-            for (int escalado = 0; escalado < 2; escalado++)
-                for (int mascara = 0; mascara < 2; mascara++) {
-                    FuncionSpan f = im.De(k).GetSpan(ModoDibujo(modo), 13, uint8_t(escalado), uint8_t(mascara));
-                    ASSERT_NE(f, nullptr);
-                    const auto& geos = escalado ? std::vector<Geometria>(std::begin(escalados), std::end(escalados))
-                                                : std::vector<Geometria>(std::begin(sinEscala), std::end(sinEscala));
-                    for (const Geometria& g : geos)
-                        for (int fila = 0; fila < Imagenes::kAlto; fila++) {
-                            SCOPED_TRACE(std::string(NombreClase[k]) + " mode " + std::to_string(modo) +
-                                         (escalado ? " scaled" : "") + (mascara ? " masked" : "") + " at " +
-                                         std::to_string(g.desplazamiento) + " count " + std::to_string(g.cuenta) +
-                                         " from " + std::to_string(g.inicio) + " step " + std::to_string(g.paso) +
-                                         " row " + std::to_string(fila));
-                            // 32-bit aligned buffer; the span starts at pixel desplazamiento.
-                            alignas(4) uint16_t dst[200];
-                            std::memcpy(dst, fondo.data(), sizeof dst);
-                            std::vector<uint16_t> esperado(fondo.begin(), fondo.end());
-                            f(im.De(k), fila, dst + g.desplazamiento, g.cuenta, g.inicio, g.paso, im.paleta,
-                              mascara ? vis.data() : nullptr);
-                            for (int32_t i = 0; i < g.cuenta; i++) {
-                                int64_t col = escalado ? (int64_t(g.inicio) + int64_t(i) * g.paso) >> 16 : g.inicio + i;
-                                uint16_t s = 0;
-                                bool trans, fin;
-                                bool hay = im.Pixel(k, fila, col, s, trans, fin);
-                                if (fin) break;
-                                if (!hay) continue;
-                                uint8_t v = mascara ? vis[size_t(escalado ? col - (g.inicio >> 16) : i)] : 0;
-                                uint16_t& p = esperado[size_t(g.desplazamiento + i)];
-                                uint16_t r;
-                                if (Referencia(k, modo, escalado, mascara, p, s, trans, v, r)) p = r;
+    // Every instruction set the processor can run, not only the one in use.
+    for (int32_t conjunto = 0; TablaSpansConjunto(conjunto, 0); conjunto++)
+        for (Clase k : {RLE, P16, P8})
+            for (int modo = 1; modo <= 6; modo++)
+                for (int escalado = 0; escalado < 2; escalado++)
+                    for (int mascara = 0; mascara < 2; mascara++) {
+                        ASSERT_NE(im.De(k).GetSpan(ModoDibujo(modo), 13, uint8_t(escalado), uint8_t(mascara)), nullptr);
+                        FuncionSpan f = (*TablaSpansConjunto(conjunto, k))[size_t(IndiceSpan(modo, escalado, mascara))];
+                        ASSERT_NE(f, nullptr);
+                        const auto& geos = escalado
+                                               ? std::vector<Geometria>(std::begin(escalados), std::end(escalados))
+                                               : std::vector<Geometria>(std::begin(sinEscala), std::end(sinEscala));
+                        for (const Geometria& g : geos)
+                            for (int fila = 0; fila < Imagenes::kAlto; fila++) {
+                                SCOPED_TRACE("set " + std::to_string(conjunto) + " " + std::string(NombreClase[k]) +
+                                             " mode " + std::to_string(modo) + (escalado ? " scaled" : "") +
+                                             (mascara ? " masked" : "") + " at " + std::to_string(g.desplazamiento) +
+                                             " count " + std::to_string(g.cuenta) + " from " +
+                                             std::to_string(g.inicio) + " step " + std::to_string(g.paso) + " row " +
+                                             std::to_string(fila));
+                                // 32-bit aligned buffer; the span starts at pixel desplazamiento.
+                                alignas(4) uint16_t dst[200];
+                                std::memcpy(dst, fondo.data(), sizeof dst);
+                                std::vector<uint16_t> esperado(fondo.begin(), fondo.end());
+                                f(im.De(k), fila, dst + g.desplazamiento, g.cuenta, g.inicio, g.paso, im.paleta,
+                                  mascara ? vis.data() : nullptr);
+                                for (int32_t i = 0; i < g.cuenta; i++) {
+                                    int64_t col =
+                                        escalado ? (int64_t(g.inicio) + int64_t(i) * g.paso) >> 16 : g.inicio + i;
+                                    uint16_t s = 0;
+                                    bool trans, fin;
+                                    bool hay = im.Pixel(k, fila, col, s, trans, fin);
+                                    if (fin) break;
+                                    if (!hay) continue;
+                                    uint8_t v = mascara ? vis[size_t(escalado ? col - (g.inicio >> 16) : i)] : 0;
+                                    uint16_t& p = esperado[size_t(g.desplazamiento + i)];
+                                    uint16_t r;
+                                    if (Referencia(k, modo, escalado, mascara, p, s, trans, v, r)) p = r;
+                                }
+                                int fallos = 0;
+                                for (size_t i = 0; i < esperado.size(); i++)
+                                    if (dst[i] != esperado[i] && ++fallos <= 3)
+                                        ADD_FAILURE() << "pixel " << i << " = " << std::hex << dst[i] << ", expected "
+                                                      << esperado[i];
+                                if (fallos) return;
                             }
-                            int fallos = 0;
-                            for (size_t i = 0; i < esperado.size(); i++)
-                                if (dst[i] != esperado[i] && ++fallos <= 3)
-                                    ADD_FAILURE()
-                                        << "pixel " << i << " = " << std::hex << dst[i] << ", expected " << esperado[i];
-                            if (fallos) return;
-                        }
-                }
+                    }
 }
 
 TEST(SpansBitmap, FilaRLEDeEjemplo) {
@@ -275,4 +281,29 @@ TEST(SpansBitmap, FilaRLECortadaNoLeeFueraDelBloque) {
         im.GetSpan(DIBUJO_NORMAL, 32, uint8_t(escalado), 0)(im, 0, dst.data(), 20, 0, 0x10000, paleta, nullptr);
         EXPECT_EQ(dst, std::vector<uint16_t>(20, 9));
     }
+}
+
+TEST(SpansBitmap, OperacionesEnCarrilesIgualQueLasDeUnPixel) {
+    // Every channel extreme against every other, then random pairs, at every blend weight.
+    std::vector<uint16_t> valores;
+    for (int r : {0, 1, 15, 16, 30, 31})
+        for (int g : {0, 1, 31, 32, 62, 63})
+            for (int b : {0, 1, 15, 16, 30, 31}) valores.push_back(uint16_t(r << 11 | g << 5 | b));
+    Lcg a(17);
+    for (int i = 0; i < 4000; i++) valores.push_back(uint16_t(a()));
+    for (int32_t alfa = 0; alfa <= 32; alfa++) {
+        SetAlfaSpan(alfa);
+        const uint16_t pa = uint16_t(AlfaSpan), pi = uint16_t(AlfaSpanInverso);
+        for (size_t i = 0; i < valores.size(); i++) {
+            const uint16_t d = valores[i], s = valores[(i * 7919 + size_t(alfa)) % valores.size()];
+            SCOPED_TRACE(testing::Message() << std::hex << d << " " << s << std::dec << " alpha " << alfa);
+            ASSERT_EQ(carril::Mezcla(d, s, pa, pi), MezclaRGB565(d, s));
+            if (alfa) continue;
+            ASSERT_EQ(carril::Medio(d, s), MedioRGB565(d, s));
+            ASSERT_EQ(carril::MedioExacto(d, s), MedioExactoRGB565(d, s));
+            ASSERT_EQ(carril::Suma(d, s), SumaRGB565(d, s));
+            ASSERT_EQ(carril::Resta(d, s), RestaRGB565(d, s));
+        }
+    }
+    SetAlfaSpan(32);
 }

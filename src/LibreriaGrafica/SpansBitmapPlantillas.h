@@ -1,0 +1,354 @@
+// The span writers' templates, included once per instruction set by SpansBitmap.cpp inside its
+// own namespace with KSTV_ISA naming the target. The pixel rule of every (kind, mode, scaled,
+// masked) lives in Pixel; walks over plain and run-length rows gather source pixels into short
+// runs, and one branch-free loop per run applies the rule, so that the compiler vectorises it.
+// No include guard: this file is meant to be included more than once.
+
+enum class Clase { RLE, P16, P8 };
+
+// Source pixels are gathered this many at a time.
+constexpr int32_t kTrozo = 256;
+
+// What mode M gives for destination d and source s; Trans marks translucent run-length pixels,
+// v is the visibility byte of masked writers (0 visible, 1 half, 2 hidden).
+template <Clase C, int M, bool E, bool K, bool Trans>
+KSTV_ISA inline uint16_t Pixel(uint16_t d, uint16_t s, uint8_t v, uint16_t a, uint16_t ai) {
+    uint16_t r;
+    if constexpr (M == DIBUJO_NORMAL) {
+        if constexpr (Trans)
+            r = carril::Medio(d, s);
+        else if constexpr (K)
+            r = v == 0 ? s : carril::Medio(d, s);
+        else
+            r = s;
+    } else if constexpr (M == DIBUJO_RESTA) {
+        r = carril::Resta(d, s);
+    } else if constexpr (M == DIBUJO_MEDIO || M == DIBUJO_MEDIO_EXACTO) {
+        if constexpr (M == DIBUJO_MEDIO_EXACTO && C == Clase::P16 && !K)
+            r = carril::MedioExacto(d, s);
+        else
+            r = carril::Medio(d, s);
+    } else if constexpr (M == DIBUJO_SUMA) {
+        r = carril::Suma(d, s);
+    } else if constexpr (Trans) {
+        r = carril::Mezcla(d, carril::MedioExacto(d, s), a, ai);
+    } else {
+        r = carril::Mezcla(d, s, a, ai);
+    }
+    if constexpr (K) {
+        // Hidden samples are left; scaled translucent and half-blend draws keep to visible ones.
+        constexpr bool soloVisibles = E && ((M == DIBUJO_NORMAL && Trans) ||
+                                            ((M == DIBUJO_MEDIO || M == DIBUJO_MEDIO_EXACTO) && C != Clase::P16));
+        const bool deja = soloVisibles ? v != 0 : v >= 2;
+        r = deja ? d : r;
+    }
+    return r;
+}
+
+// Applies the rule to n pixels; v is read only by masked writers.
+template <Clase C, int M, bool E, bool K, bool Trans>
+KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict v, int32_t n) {
+    if constexpr (M == DIBUJO_NORMAL && !K && !Trans) {
+        std::memcpy(d, s, size_t(n) * 2);
+    } else {
+        const uint16_t a = uint16_t(AlfaSpan), ai = uint16_t(AlfaSpanInverso);
+        for (int32_t i = 0; i < n; i++) d[i] = Pixel<C, M, E, K, Trans>(d[i], s[i], K ? v[i] : uint8_t(0), a, ai);
+    }
+}
+
+// Pixel col of a plain row: 16-bit, or through the palette.
+template <Clase C> KSTV_ISA inline uint16_t Fuente(const uint8_t* fila, int32_t col, const uint16_t* paleta) {
+    if constexpr (C == Clase::P16) {
+        uint16_t v;
+        std::memcpy(&v, fila + 2 * size_t(col), 2);
+        return v;
+    } else {
+        return paleta[fila[col]];
+    }
+}
+
+// Plain rows, unscaled.
+template <Clase C, int M, bool K>
+KSTV_ISA void SpanPlano(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t salto, int32_t,
+                        const uint16_t* paleta, const uint8_t* vis) {
+    if (salto < 0 || salto >= im.ancho) return;
+    if (cuenta > im.ancho - salto) cuenta = im.ancho - salto;
+    if (cuenta <= 0) return;
+    const uint8_t* src = im.GetDatosFila(fila);
+    if constexpr (C == Clase::P16) {
+        Aplica<C, M, false, K, false>(dst, reinterpret_cast<const uint16_t*>(src) + salto, vis, cuenta);
+    } else if (im.expansion) {
+        Aplica<C, M, false, K, false>(dst, im.expansion + size_t(fila) * size_t(im.ancho) + size_t(salto), vis, cuenta);
+    } else {
+        uint16_t tmp[kTrozo];
+        for (int32_t i = 0; i < cuenta; i += kTrozo) {
+            const int32_t m = cuenta - i < kTrozo ? cuenta - i : kTrozo;
+            for (int32_t j = 0; j < m; j++) tmp[j] = paleta[src[salto + i + j]];
+            Aplica<C, M, false, K, false>(dst + i, tmp, K ? vis + i : nullptr, m);
+        }
+    }
+}
+
+// Plain rows, scaled: stops at the first sample past the image's right edge.
+template <Clase C, int M, bool K>
+KSTV_ISA void SpanPlanoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
+                                int32_t paso, const uint16_t* paleta, const uint8_t* vis) {
+    if (inicio < 0 || paso <= 0 || cuenta <= 0) return;
+    const int64_t limite = int64_t(im.ancho) << 16;
+    if (inicio >= limite) return;
+    // Samples before the first one at or past the edge.
+    const int64_t validas = (limite - inicio + paso - 1) / paso;
+    if (validas < cuenta) cuenta = int32_t(validas);
+    const uint8_t* src = im.GetDatosFila(fila);
+    const uint16_t* ex = C == Clase::P8 && im.expansion ? im.expansion + size_t(fila) * size_t(im.ancho) : nullptr;
+    const int32_t primera = inicio >> 16;
+    uint16_t tmp[kTrozo];
+    uint8_t vtmp[kTrozo];
+    for (int32_t k = 0; k < cuenta; k += kTrozo) {
+        const int32_t m = cuenta - k < kTrozo ? cuenta - k : kTrozo;
+        int64_t pos = int64_t(inicio) + int64_t(k) * paso;
+        for (int32_t j = 0; j < m; j++, pos += paso) {
+            const int32_t c = int32_t(pos >> 16);
+            tmp[j] = ex ? ex[c] : Fuente<C>(src, c, paleta);
+            if constexpr (K) vtmp[j] = vis[c - primera];
+        }
+        Aplica<C, M, true, K, false>(dst + k, tmp, vtmp, m);
+    }
+}
+
+// A cursor over the coded bytes of one run-length row; every read stays inside the image's block.
+struct CursorRLE {
+    const uint8_t* datos;
+    int32_t pos, fin;
+    int32_t estado = 0, cuenta = 0;
+
+    KSTV_ISA bool Empieza(const GEBitmap& im, int32_t fila) {
+        datos = im.datos;
+        fin = im.tamano;
+        if (!datos || fila < 0 || fila >= im.alto) return false;
+        pos = im.GetOffsetFila(fila);
+        if (pos < 0 || pos > fin) return false;
+        return Lee();
+    }
+    // Reads the count byte of the current state's run; false at the end of the block or when the
+    // run's indices would pass it.
+    KSTV_ISA bool Lee() {
+        if (pos >= fin) return false;
+        cuenta = datos[pos++];
+        return estado == 0 || cuenta <= fin - pos;
+    }
+    // Moves past the current run to the next one.
+    KSTV_ISA bool Siguiente() {
+        if (estado != 0) pos += cuenta;
+        estado = (estado + 1) & 3;
+        return Lee();
+    }
+};
+
+// A decoded run-length image: each pixel drawn by its class (2 solid, 1 translucent, 0 not at all).
+template <int M, bool E, bool K>
+KSTV_ISA void AplicaClases(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict cl,
+                           const uint8_t* __restrict v, int32_t n) {
+    const uint16_t a = uint16_t(AlfaSpan), ai = uint16_t(AlfaSpanInverso);
+    for (int32_t i = 0; i < n; i++) {
+        const uint16_t x = d[i];
+        const uint8_t vi = K ? v[i] : uint8_t(0);
+        if constexpr (M == DIBUJO_ALFA) {
+            // Translucent pixels blend their half-way colour: one blend for both classes.
+            const uint16_t fuente = cl[i] == 1 ? carril::MedioExacto(x, s[i]) : s[i];
+            const uint16_t r = Pixel<Clase::RLE, M, E, K, false>(x, fuente, vi, a, ai);
+            d[i] = cl[i] != 0 ? r : x;
+        } else {
+            const uint16_t solido = Pixel<Clase::RLE, M, E, K, false>(x, s[i], vi, a, ai);
+            const uint16_t translucido = Pixel<Clase::RLE, M, E, K, true>(x, s[i], vi, a, ai);
+            d[i] = cl[i] == 2 ? solido : cl[i] == 1 ? translucido : x;
+        }
+    }
+}
+
+// Unscaled rows of a decoded run-length image.
+template <int M, bool K, bool Espejo>
+KSTV_ISA void SpanRLEExpandido(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t salto,
+                               const uint8_t* vis) {
+    const size_t base = size_t(fila) * size_t(im.ancho) + size_t(salto);
+    const uint16_t* s = im.expansion + base;
+    const uint8_t* cl = im.expansionClases + base;
+    if constexpr (Espejo) {
+        uint16_t* p = dst + (cuenta - 1);
+        for (int32_t j = 0; j < cuenta; j++) {
+            const uint16_t x = p[-j];
+            p[-j] = cl[j] == 2 ? s[j] : cl[j] == 1 ? carril::Medio(x, s[j]) : x;
+        }
+    } else {
+        AplicaClases<M, false, K>(dst, s, cl, vis, cuenta);
+    }
+}
+
+// Scaled rows of a decoded run-length image: stops at the first sample past the right edge.
+template <int M, bool K>
+KSTV_ISA void SpanRLEExpandidoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
+                                       int32_t paso, const uint8_t* vis) {
+    const int64_t limite = int64_t(im.ancho) << 16;
+    if (inicio >= limite) return;
+    const int64_t validas = (limite - inicio + paso - 1) / paso;
+    if (validas < cuenta) cuenta = int32_t(validas);
+    const size_t base = size_t(fila) * size_t(im.ancho);
+    const uint16_t* s = im.expansion + base;
+    const uint8_t* cl = im.expansionClases + base;
+    const int32_t primera = inicio >> 16;
+    uint16_t tmp[kTrozo];
+    uint8_t ctmp[kTrozo], vtmp[kTrozo];
+    for (int32_t k = 0; k < cuenta; k += kTrozo) {
+        const int32_t m = cuenta - k < kTrozo ? cuenta - k : kTrozo;
+        int64_t pos = int64_t(inicio) + int64_t(k) * paso;
+        for (int32_t j = 0; j < m; j++, pos += paso) {
+            const int32_t c = int32_t(pos >> 16);
+            tmp[j] = s[c];
+            ctmp[j] = cl[c];
+            if constexpr (K) vtmp[j] = vis[c - primera];
+        }
+        AplicaClases<M, true, K>(dst + k, tmp, ctmp, vtmp, m);
+    }
+}
+
+// n pixels of the coded bytes from offset o, gathered into tmp through the palette.
+KSTV_ISA inline const uint16_t* PixelesRun(const GEBitmap& im, int32_t o, int32_t n, const uint16_t* paleta,
+                                           uint16_t* tmp) {
+    const uint8_t* idx = im.datos + o;
+    for (int32_t j = 0; j < n; j++) tmp[j] = paleta[idx[j]];
+    return tmp;
+}
+
+// Run-length rows, unscaled; Espejo writes from the span's last pixel leftwards.
+template <int M, bool K, bool Espejo>
+KSTV_ISA void SpanRLE(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t salto, int32_t,
+                      const uint16_t* paleta, const uint8_t* vis) {
+    // Never past the image's right edge: the next row's bytes follow this one's.
+    if (salto < 0 || cuenta > im.ancho - salto) cuenta = im.ancho - salto;
+    if (cuenta <= 0) return;
+    if (im.expansionClases) {
+        if (fila >= 0 && fila < im.alto && salto >= 0)
+            SpanRLEExpandido<M, K, Espejo>(im, fila, dst, cuenta, salto, vis);
+        return;
+    }
+    CursorRLE c;
+    if (!c.Empieza(im, fila)) return;
+    while (c.cuenta <= salto) {
+        salto -= c.cuenta;
+        if (!c.Siguiente()) return;
+    }
+    // Enter the run holding the first wanted pixel.
+    int32_t resto = c.cuenta - salto;
+    int32_t o = c.pos + salto;
+    int32_t i = 0;
+    uint16_t tmp[kTrozo];
+    for (;;) {
+        const int32_t k = resto < cuenta - i ? resto : cuenta - i;
+        if (c.estado != 0) {
+            const uint16_t* s = PixelesRun(im, o, k, paleta, tmp);
+            if constexpr (Espejo) {
+                uint16_t* p = dst + (cuenta - 1 - i);
+                if (c.estado != 2)
+                    for (int32_t j = 0; j < k; j++) p[-j] = carril::Medio(p[-j], s[j]);
+                else
+                    for (int32_t j = 0; j < k; j++) p[-j] = s[j];
+            } else if (c.estado != 2) {
+                Aplica<Clase::RLE, M, false, K, true>(dst + i, s, K ? vis + i : nullptr, k);
+            } else {
+                Aplica<Clase::RLE, M, false, K, false>(dst + i, s, K ? vis + i : nullptr, k);
+            }
+        }
+        i += k;
+        if (i >= cuenta) return;
+        if (!c.Siguiente()) return;
+        resto = c.cuenta;
+        o = c.pos;
+    }
+}
+
+// Run-length rows, scaled: the samples falling in each run are gathered and drawn together;
+// transparent runs are crossed in one step.
+template <int M, bool K>
+KSTV_ISA void SpanRLEEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
+                              int32_t paso, const uint16_t* paleta, const uint8_t* vis) {
+    if (cuenta <= 0 || inicio < 0 || paso <= 0) return;
+    if (im.expansionClases) {
+        if (fila >= 0 && fila < im.alto) SpanRLEExpandidoEscalado<M, K>(im, fila, dst, cuenta, inicio, paso, vis);
+        return;
+    }
+    CursorRLE c;
+    if (!c.Empieza(im, fila)) return;
+    const int64_t primera = inicio >> 16;
+    const int64_t limite = int64_t(im.ancho) << 16;
+    int64_t inicioRun = 0; // first column of the current run
+    int32_t k = 0;
+    uint16_t tmp[kTrozo];
+    uint8_t vtmp[kTrozo];
+    while (k < cuenta) {
+        const int64_t finRun = inicioRun + c.cuenta;
+        const int64_t pos = int64_t(inicio) + int64_t(k) * paso;
+        if (pos >= limite) return;
+        if ((pos >> 16) >= finRun) {
+            inicioRun = finRun;
+            if (!c.Siguiente()) return;
+            continue;
+        }
+        // Samples up to the run's end, the image's edge or the span's end.
+        const int64_t finMuestras = std::min(finRun << 16, limite);
+        int64_t m = (finMuestras - pos + paso - 1) / paso;
+        if (m > cuenta - k) m = cuenta - k;
+        if (c.estado == 0) {
+            k += int32_t(m);
+            continue;
+        }
+        const int32_t n = m < kTrozo ? int32_t(m) : kTrozo;
+        const int32_t base = c.pos - int32_t(inicioRun);
+        int64_t p = pos;
+        for (int32_t j = 0; j < n; j++, p += paso) {
+            const int64_t col = p >> 16;
+            tmp[j] = paleta[c.datos[base + int32_t(col)]];
+            if constexpr (K) vtmp[j] = vis[col - primera];
+        }
+        if (c.estado != 2)
+            Aplica<Clase::RLE, M, true, K, true>(dst + k, tmp, vtmp, n);
+        else
+            Aplica<Clase::RLE, M, true, K, false>(dst + k, tmp, vtmp, n);
+        k += n;
+    }
+}
+
+template <Clase C, int M, bool E, bool K> constexpr FuncionSpan Escritor() {
+    if constexpr (C == Clase::RLE) {
+        if constexpr (E)
+            return &SpanRLEEscalado<M, K>;
+        else
+            return &SpanRLE<M, K, false>;
+    } else {
+        if constexpr (E)
+            return &SpanPlanoEscalado<C, M, K>;
+        else
+            return &SpanPlano<C, M, K>;
+    }
+}
+
+template <Clase C, size_t I> constexpr FuncionSpan Entrada() {
+    constexpr int M = int(I % 7);
+    constexpr bool E = (I / 7) % 2 != 0;
+    constexpr bool K = I >= 14;
+    if constexpr (M == 0) {
+        if constexpr (C == Clase::RLE && I == 0)
+            return &SpanRLE<DIBUJO_NORMAL, false, true>;
+        else
+            return nullptr;
+    } else {
+        // Modes 3 and 4 share one writer except for unmasked 16-bit images.
+        constexpr int M2 = (M == DIBUJO_MEDIO_EXACTO && !(C == Clase::P16 && !K)) ? int(DIBUJO_MEDIO) : M;
+        return Escritor<C, M2, E, K>();
+    }
+}
+
+template <Clase C, size_t... I> constexpr TablaSpans Genera(std::index_sequence<I...>) { return {Entrada<C, I>()...}; }
+
+constexpr TablaSpans kTablaRLE = Genera<Clase::RLE>(std::make_index_sequence<28>{});
+constexpr TablaSpans kTabla16 = Genera<Clase::P16>(std::make_index_sequence<28>{});
+constexpr TablaSpans kTabla8 = Genera<Clase::P8>(std::make_index_sequence<28>{});
