@@ -185,7 +185,8 @@ bool GECacheTiles::Update(float x, float y, bool rapido) {
     m1 = std::min(m1, columnas - 1);
     n1 = std::min(n1, filas - 1);
     if (rapido) {
-        int64_t adx = std::min<int64_t>(std::abs(int64_t(dx)), 1 << 16), ady = std::min<int64_t>(std::abs(int64_t(dy)), 1 << 16);
+        int64_t adx = std::min<int64_t>(std::abs(int64_t(dx)), 1 << 16),
+                ady = std::min<int64_t>(std::abs(int64_t(dy)), 1 << 16);
         if (maxColumnas > cols) cols += int32_t((adx * (maxColumnas - cols)) >> 6);
         if (maxFilas > rows) rows += int32_t((ady * (maxFilas - rows)) >> 6);
     }
@@ -298,7 +299,8 @@ bool GECacheTiles::PidePreparacion(int32_t) { return valido != 0; }
 bool GECacheTiles::GetTamano(int32_t out[2], int32_t idEscena, int32_t puntoVista, float escala) {
     if (!valido || !out) return false;
     GETablaTiles* t = cargador->GetTablaTiles(idEscena);
-    EntradaTablaTiles* e = t ? t->GetEntrada(puntoVista, cargador->GetMejorNivel(idEscena, puntoVista, escala)) : nullptr;
+    EntradaTablaTiles* e =
+        t ? t->GetEntrada(puntoVista, cargador->GetMejorNivel(idEscena, puntoVista, escala)) : nullptr;
     if (!e) return false;
     out[0] = int32_t(e->mapa.ancho);
     out[1] = int32_t(e->mapa.alto);

@@ -127,8 +127,7 @@ private:
     const uint16_t* Tabla(int conjunto);
     // The drawing cores, in level pixels (1:1) or level 16.16 units (magnified).
     enum Modo { COPIA, MEZCLA };
-    bool Normal(uint16_t* buffer, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h, int conjunto,
-                Modo modo);
+    bool Normal(uint16_t* buffer, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h, int conjunto, Modo modo);
     bool NormalComprimido(uint16_t* buffer, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h, int conjunto,
                           Modo modo, bool negroNulos);
     bool Zoom(uint16_t* buffer, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h, int conjunto, Modo modo);

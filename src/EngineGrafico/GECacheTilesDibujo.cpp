@@ -323,8 +323,7 @@ bool GECacheTiles::PintaNormal(uint16_t* b, int32_t pitch, float x, float y, int
     return Normal(b, pitch, Suelo(x * escalaNivel), Suelo(y * escalaNivel), w, h, conjunto, COPIA);
 }
 
-bool GECacheTiles::PintaNormalMezcla(uint16_t* b, int32_t pitch, float x, float y, int32_t w, int32_t h,
-                                     int conjunto) {
+bool GECacheTiles::PintaNormalMezcla(uint16_t* b, int32_t pitch, float x, float y, int32_t w, int32_t h, int conjunto) {
     return Normal(b, pitch, Suelo(x * escalaNivel), Suelo(y * escalaNivel), w, h, conjunto, MEZCLA);
 }
 
@@ -338,8 +337,7 @@ bool GECacheTiles::PintaZoom(uint16_t* b, int32_t pitch, float x, float y, int32
 }
 
 bool GECacheTiles::PintaZoomMezcla(uint16_t* b, int32_t pitch, float x, float y, int32_t w, int32_t h, int conjunto) {
-    return Zoom(b, pitch, Suelo(x * escalaNivel * 65536.0f), Suelo(y * escalaNivel * 65536.0f), w, h, conjunto,
-                MEZCLA);
+    return Zoom(b, pitch, Suelo(x * escalaNivel * 65536.0f), Suelo(y * escalaNivel * 65536.0f), w, h, conjunto, MEZCLA);
 }
 
 bool GECacheTiles::PintaZoomComprimido(uint16_t* b, int32_t pitch, float x, float y, int32_t w, int32_t h,

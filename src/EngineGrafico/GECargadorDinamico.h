@@ -96,7 +96,9 @@ protected:
     virtual bool PidePeticion(GECacheTiles* cache, int lista) = 0;
     void LiberaFicheros();
     // The file of a key under the file lock (the worker's lookup).
-    GEFicheroTiles* GetFicheroBloqueado(int clave) { return clave >= 0 && clave < kMaxClaves ? porClave[clave] : nullptr; }
+    GEFicheroTiles* GetFicheroBloqueado(int clave) {
+        return clave >= 0 && clave < kMaxClaves ? porClave[clave] : nullptr;
+    }
     // The file offset of a cell's tile for a cache's current level; false when the cell has none.
     static bool OffsetTile(GECacheTiles* cache, int bloque, uint32_t& offset);
 

@@ -5,9 +5,7 @@
 #include <cstdint>
 
 // (a & b) + ((a ^ b) >> 1) per channel; the mask keeps each channel's low bit from its neighbour.
-inline uint16_t PromedioRGB565(uint16_t d, uint16_t s) {
-    return uint16_t((d & s) + (((d ^ s) & 0xF7DEu) >> 1));
-}
+inline uint16_t PromedioRGB565(uint16_t d, uint16_t s) { return uint16_t((d & s) + (((d ^ s) & 0xF7DEu) >> 1)); }
 
 inline uint32_t PromedioRGB565Doble(uint32_t d, uint32_t s) { return (d & s) + (((d ^ s) & 0xF7DEF7DEu) >> 1); }
 

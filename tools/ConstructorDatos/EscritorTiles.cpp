@@ -79,13 +79,23 @@ std::vector<uint8_t> CodificaTile(const CodigosTiles& codigos, const std::vector
                                   uint32_t alto, uint32_t x0, uint32_t y0) {
     std::vector<uint8_t> t(kTamanoTile, 0);
     const uint8_t* lum = codigos.data();
+    uint32_t anterior[64] = {};
+    const uint8_t* codificado = nullptr; // the last block encoded, reused for equal pixels
     for (uint32_t br = 0; br < 8; br++)
         for (uint32_t bc = 0; bc < 8; bc++) {
             uint32_t bx = x0 + bc * 8, by = y0 + br * 8;
             if (bx < ancho && by < alto) t[br] |= uint8_t(0x80 >> bc);
+            uint32_t crudo[64];
+            for (uint32_t k = 0; k < 64; k++) crudo[k] = Pixel(rgb, ancho, alto, bx + k % 8, by + k / 8);
+            uint8_t* b = t.data() + 8 + (br * 8 + bc) * 56;
+            if (codificado && std::memcmp(crudo, anterior, sizeof crudo) == 0) {
+                std::memcpy(b, codificado, 56);
+                continue;
+            }
+            std::memcpy(anterior, crudo, sizeof crudo);
+            codificado = b;
             Ycc p[8][8];
-            for (uint32_t y = 0; y < 8; y++)
-                for (uint32_t x = 0; x < 8; x++) p[y][x] = AYcc(Pixel(rgb, ancho, alto, bx + x, by + y));
+            for (uint32_t k = 0; k < 64; k++) p[k / 8][k % 8] = AYcc(crudo[k]);
             uint32_t palabras[14] = {};
             // Luminance high per quarter: the window that fits its 16 pixels best.
             uint32_t altas[4];
@@ -113,7 +123,8 @@ std::vector<uint8_t> CodificaTile(const CodigosTiles& codigos, const std::vector
                     cb += p[sy + (k >> 1)][sx + (k & 1)].cb;
                     cr += p[sy + (k >> 1)][sx + (k & 1)].cr;
                 }
-                uint32_t indice = uint32_t(Cercano(lum + 256, 32, (cb + 2) / 4) * 32 + Cercano(lum + 288, 32, (cr + 2) / 4));
+                uint32_t indice =
+                    uint32_t(Cercano(lum + 256, 32, (cb + 2) / 4) * 32 + Cercano(lum + 288, 32, (cr + 2) / 4));
                 for (uint32_t b = 0; b < 10; b++) {
                     uint32_t bit = 10 * s + b;
                     if (indice & (0x200u >> b)) palabras[1 + bit / 32] |= 0x80000000u >> (bit % 32);
@@ -125,7 +136,6 @@ std::vector<uint8_t> CodificaTile(const CodigosTiles& codigos, const std::vector
                     uint32_t l = uint32_t(Cercano(lum + altas[q] * 16, 16, p[y][x].y));
                     palabras[6 + y] |= l << (28 - 4 * x);
                 }
-            uint8_t* b = t.data() + 8 + (br * 8 + bc) * 56;
             for (int k = 0; k < 14; k++) Pon32(b + 4 * k, palabras[k]);
         }
     return t;
