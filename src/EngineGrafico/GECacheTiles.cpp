@@ -219,7 +219,7 @@ bool GECacheTiles::Update(float x, float y, bool rapido) {
     };
     // A block whose request is still queued is reused only after the loader dropped it.
     for (int32_t i = 0; i < numBloques; i++)
-        if (enCola[size_t(i)] && Libre(i)) {
+        if (EnCola(i) && Libre(i)) {
             CancelaPeticiones();
             break;
         }
@@ -333,7 +333,7 @@ void GECacheTiles::InvalidaTile(int32_t puntoVista, int32_t nivelPedido, int32_t
             t.fila.load(std::memory_order_relaxed) != fila)
             continue;
         // Cancel first: a late read must not mark the block once it holds another tile.
-        if (enCola[size_t(i)]) CancelaPeticiones();
+        if (EnCola(i)) CancelaPeticiones();
         t.SetEstado(ESTADO_LIBRE);
     }
     SetCelda(columna, fila, kSinTile);

@@ -120,6 +120,11 @@ public:
 
 private:
     void CancelaPeticiones();
+    // A request of the block may still be in the loader's ring: queued and not yet served.
+    bool EnCola(int32_t b) const {
+        uint8_t e = estados[size_t(b)].GetEstado();
+        return enCola[size_t(b)] && e >= ESTADO_PREVIO && e <= ESTADO_MARGEN;
+    }
     void SetCelda(int32_t columna, int32_t fila, uint16_t v) {
         if (rejilla && columna >= 0 && fila >= 0 && columna < columnas && fila < filas)
             rejilla[size_t(fila) * size_t(columnas) + size_t(columna)] = v;

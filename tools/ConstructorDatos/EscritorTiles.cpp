@@ -125,9 +125,9 @@ std::vector<uint8_t> CodificaTile(const CodigosTiles& codigos, const std::vector
                 }
                 uint32_t indice =
                     uint32_t(Cercano(lum + 256, 32, (cb + 2) / 4) * 32 + Cercano(lum + 288, 32, (cr + 2) / 4));
-                for (uint32_t b = 0; b < 10; b++) {
-                    uint32_t bit = 10 * s + b;
-                    if (indice & (0x200u >> b)) palabras[1 + bit / 32] |= 0x80000000u >> (bit % 32);
+                for (uint32_t k = 0; k < 10; k++) {
+                    uint32_t bit = 10 * s + k;
+                    if (indice & (0x200u >> k)) palabras[1 + bit / 32] |= 0x80000000u >> (bit % 32);
                 }
             }
             for (uint32_t y = 0; y < 8; y++)
