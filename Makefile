@@ -42,7 +42,7 @@ asan:
 tsan:
 	@$(MAKE) --no-print-directory build BUILD=build-tsan CMAKE_ARGS="-DKSTV_TSAN=ON -DCMAKE_BUILD_TYPE=Debug"
 	@cd build-tsan && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 \
-	  ./test_EngineGrafico --gtest_filter='GECargadorDinamico*:GECacheTiles*'
+	  ./test_EngineGrafico --gtest_filter='GECargadorDinamico*:CargadorHilo*:GECacheTiles*:Cache.*'
 
 bench:
 	@$(MAKE) --no-print-directory build BUILD=build-bench CMAKE_ARGS="-DKSTV_BENCH=ON -DKSTV_TESTS=OFF"

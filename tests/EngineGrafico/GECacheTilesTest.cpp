@@ -105,7 +105,7 @@ TEST(GECacheTiles, TamanosDeLaVentana) {
 }
 
 TEST_F(Cache, MoverAIzquierdaEnsanchaLaVentanaYNoPideLoQueTiene) {
-    Carga(EscribeFicheroTiles(Una(Patron(2048, 1024))));
+    Carga(EscribeFicheroTiles(Una(Patron(1280, 640))));
     Frame(672.0f, 320.0f);
     Frame(672.0f, 320.0f);
     ASSERT_TRUE(cache.IsPreparada());

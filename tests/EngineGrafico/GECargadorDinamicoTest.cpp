@@ -18,10 +18,13 @@ std::vector<uint8_t> Niveles(std::vector<uint32_t> ids) {
 }
 
 // A 2048 x 2048 picture of one repeated tile: a grid of 32 x 32 cells.
-std::vector<uint8_t> Grande() {
-    FicheroTilesEscrito f;
-    f.puntosVista.push_back({Plano(2048, 2048, Rgb(40, 90, 160))});
-    return EscribeFicheroTiles(f);
+const std::vector<uint8_t>& Grande() {
+    static const std::vector<uint8_t> d = [] {
+        FicheroTilesEscrito f;
+        f.puntosVista.push_back({Plano(2048, 2048, Rgb(40, 90, 160))});
+        return EscribeFicheroTiles(f);
+    }();
+    return d;
 }
 
 int Cuenta(GECacheTiles& c, uint8_t estado) {

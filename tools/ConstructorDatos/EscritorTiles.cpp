@@ -79,6 +79,16 @@ std::vector<uint8_t> CodificaTile(const CodigosTiles& codigos, const std::vector
                                   uint32_t alto, uint32_t x0, uint32_t y0) {
     std::vector<uint8_t> t(kTamanoTile, 0);
     const uint8_t* lum = codigos.data();
+    // The nearest luminance low of each window for every Y, made once per codebook.
+    thread_local CodigosTiles clave{};
+    thread_local uint8_t cercano[16][256];
+    thread_local bool hecho = false;
+    if (!hecho || clave != codigos) {
+        for (int h = 0; h < 16; h++)
+            for (int y = 0; y < 256; y++) cercano[h][y] = uint8_t(Cercano(lum + h * 16, 16, y));
+        clave = codigos;
+        hecho = true;
+    }
     uint32_t anterior[64] = {};
     const uint8_t* codificado = nullptr; // the last block encoded, reused for equal pixels
     for (uint32_t br = 0; br < 8; br++)
@@ -106,8 +116,8 @@ std::vector<uint8_t> CodificaTile(const CodigosTiles& codigos, const std::vector
                     int32_t error = 0;
                     for (uint32_t y = 0; y < 4; y++)
                         for (uint32_t x = 0; x < 4; x++)
-                            error += std::abs(int32_t(lum[h * 16 + Cercano(lum + h * 16, 16, p[qy + y][qx + x].y)]) -
-                                              p[qy + y][qx + x].y);
+                            error +=
+                                std::abs(int32_t(lum[h * 16 + cercano[h][p[qy + y][qx + x].y]]) - p[qy + y][qx + x].y);
                     if (mejorError < 0 || error < mejorError) {
                         mejorError = error;
                         altas[q] = h;
@@ -133,7 +143,7 @@ std::vector<uint8_t> CodificaTile(const CodigosTiles& codigos, const std::vector
             for (uint32_t y = 0; y < 8; y++)
                 for (uint32_t x = 0; x < 8; x++) {
                     uint32_t q = (y >> 2) * 2 + (x >> 2);
-                    uint32_t l = uint32_t(Cercano(lum + altas[q] * 16, 16, p[y][x].y));
+                    uint32_t l = cercano[altas[q]][p[y][x].y];
                     palabras[6 + y] |= l << (28 - 4 * x);
                 }
             for (int k = 0; k < 14; k++) Pon32(b + 4 * k, palabras[k]);
