@@ -52,7 +52,7 @@ struct Escena {
     }
     void Prepara(GECacheTiles& c, int clave) {
         c.Init(&cargador, kAncho, kAlto, 1);
-        for (int i = 0; i < 4 && !c.IsPreparada(); i++) {
+        for (int i = 0; i < 2; i++) {
             c.SetFuente(clave, 0, 1.0f, false);
             c.peticiones = 1;
             c.Update(0.0f, 0.0f, false);
@@ -69,11 +69,7 @@ Escena& Datos() {
 
 using Pinta = bool (GECacheTiles::*)(uint16_t*, int32_t, float, float, int32_t, int32_t, int);
 
-void Cuenta(benchmark::State& st) {
-    st.SetBytesProcessed(int64_t(st.iterations()) * kAncho * kAlto * 2);
-    st.counters["Mpx/s"] =
-        benchmark::Counter(double(st.iterations()) * kAncho * kAlto / 1e6, benchmark::Counter::kIsRate);
-}
+void Cuenta(benchmark::State& st) { st.SetBytesProcessed(int64_t(st.iterations()) * kAncho * kAlto * 2); }
 
 void BM_MemcpyMarco(benchmark::State& st) {
     Escena& e = Datos();
@@ -88,7 +84,8 @@ void BM_MemcpyMarco(benchmark::State& st) {
 void Dibuja(benchmark::State& st, bool zoom, Pinta p) {
     Escena& e = Datos();
     GECacheTiles& c = zoom ? e.zoom : e.normal;
-    if (!c.IsPreparada()) st.SkipWithError("the cache did not load");
+    if (!c.IsPreparada() || !(c.*p)(e.marco.data(), kAncho, 0.0f, 0.0f, kAncho, kAlto, 0))
+        st.SkipWithError("the cache did not load");
     for (auto _ : st) {
         (c.*p)(e.marco.data(), kAncho, 0.0f, 0.0f, kAncho, kAlto, 0);
         benchmark::ClobberMemory();
