@@ -13,7 +13,7 @@ PAQUETES = cmake ninja-build g++ clang pkg-config libsdl2-dev libgtest-dev libgm
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test asan bench fuzz demo clean format
+.PHONY: deps configure build run test asan tsan bench fuzz demo clean format
 
 deps:
 	@faltan=""; for p in $(PAQUETES); do dpkg -s $$p >/dev/null 2>&1 || faltan="$$faltan $$p"; done; \
@@ -38,6 +38,12 @@ test: build
 asan:
 	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_ARGS="-DKSTV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
+# The tile loader's tests (its worker thread) under ThreadSanitizer.
+tsan:
+	@$(MAKE) --no-print-directory build BUILD=build-tsan CMAKE_ARGS="-DKSTV_TSAN=ON -DCMAKE_BUILD_TYPE=Debug"
+	@cd build-tsan && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 \
+	  ./test_EngineGrafico --gtest_filter='GECargadorDinamico*:CargadorHilo*:GECacheTiles*:Cache.*'
+
 bench:
 	@$(MAKE) --no-print-directory build BUILD=build-bench CMAKE_ARGS="-DKSTV_BENCH=ON -DKSTV_TESTS=OFF"
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
@@ -58,4 +64,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	@rm -rf build build-asan build-bench build-fuzz
+	@rm -rf build build-asan build-tsan build-bench build-fuzz

@@ -102,7 +102,7 @@ void GEEscena::LiberaTodo() {
 }
 
 int GEEscena::Carga(const char* datos, int32_t idEscena, const char* fich, const char* paleta, const char* datos2,
-                    GECargadorFondo* c, int nivel) {
+                    GECargadorDinamico* c, int nivel) {
     Libera();
     LimpiaCampos();
     id = idEscena;

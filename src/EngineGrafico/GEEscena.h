@@ -17,7 +17,7 @@
 
 class AmbienteTormenta;
 class EnlaceEscenarios;
-class GECargadorFondo;
+class GECargadorDinamico;
 class GELuzEscena;
 class GEObjeto3D;
 class GEPuntoVista;
@@ -63,7 +63,7 @@ public:
     GEEscena& operator=(const GEEscena&) = delete;
 
     int Carga(const char* datos, int32_t id, const char* fichero, const char* paleta, const char* datos2,
-              GECargadorFondo* cargador, int nivel);
+              GECargadorDinamico* cargador, int nivel);
     int CreaVacia(int32_t id, uint32_t numCamaras);
     void Libera();
     GETransformacionColor* SetTransformacionColor(GETransformacionColor* t, bool recalcula);
@@ -139,7 +139,7 @@ public:
     GEPuntoVista* puntosVista = nullptr;
     GECamara* camaras = nullptr;
     GEAgua agua;
-    GECargadorFondo* cargador = nullptr;
+    GECargadorDinamico* cargador = nullptr;
     ListaEnlazada<GEVista*> vistas;
     ListaEnlazada<GELuzEscena*> luces;
     ListaEnlazada<GEObjeto3D*> listas[NUM_LISTAS];

@@ -1,9 +1,12 @@
 // A view of a scene. For now only what the scene drives: its hidden flag, its viewpoint or
-// camera, the view slot of the tick and the requests to reload tiles or the background.
+// camera, the view slot of the tick, the requests to reload tiles or the background, and the
+// tile cache of its viewpoint's picture.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+class GECacheTiles;
 class GECamara;
 class GEEscena;
 class GEPuntoVista;
@@ -12,25 +15,25 @@ class GEVista {
 public:
     enum : uint32_t { FLAG_OCULTA = 0x10000, FLAG_FONDO_INVALIDO = 0x20 };
 
-    int Init(GEEscena* e) {
-        escena = e;
-        flags = 0;
-        hueco = -1;
-        return 0;
-    }
-    void Libera() {
-        escena = nullptr;
-        puntoVista = nullptr;
-        camara = nullptr;
-    }
+    GEVista();
+    ~GEVista();
+    GEVista(const GEVista&) = delete;
+    GEVista& operator=(const GEVista&) = delete;
+
+    // Keeps a tile cache when the scene's loader exists and serves blocks.
+    int Init(GEEscena* e);
+    void Libera();
     bool IsOculta() const { return (flags & FLAG_OCULTA) != 0; }
-    void Update(int slot) { hueco = slot; }
+    // Stores the viewpoint; a view that keeps a tile cache gets one (1 x 1 pixels, factor 1).
+    void SetPuntoVista(GEPuntoVista* pv);
+    // The slot of the tick; the tile cache follows the view's size, viewpoint, scale and origin.
+    void Update(int slot);
     void UpdateClima() { ticksClima++; }
-    void SetRegionCamara(int pv, int entrada, int columna, int fila) {
-        regionesPedidas++;
-        (void)pv, (void)entrada, (void)columna, (void)fila;
-    }
+    // A picture tile changed: the cache loads it again.
+    void SetRegionCamara(int pv, int entrada, int columna, int fila);
     void InvalidaFondo() { flags |= FLAG_FONDO_INVALIDO; }
+    // False when unbound; true without a tile cache; else whether every visible tile is there.
+    bool IsPreparada() const;
 
     GEEscena* escena = nullptr;
     uint32_t flags = 0;
@@ -39,4 +42,10 @@ public:
     int hueco = -1;
     uint32_t ticksClima = 0;
     uint32_t regionesPedidas = 0;
+    // Top-left corner in the projected plane, pixels per projected unit and size in pixels.
+    float origen[2] = {0.0f, 0.0f};
+    float escala = 1.0f;
+    int32_t ancho = 0, alto = 0;
+    uint8_t conCache = 0;
+    std::unique_ptr<GECacheTiles> cache;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class GEEscena;
 class GELibreriaGrafica;
 
 struct ServiciosEscena {
@@ -12,6 +13,8 @@ struct ServiciosEscena {
     // A graphic library by file name, loaded on demand; null when it cannot be had.
     virtual GELibreriaGrafica* GetLibreria(const char* nombre) = 0;
     virtual void NotificaProgreso(int porcentaje) = 0;
+    // The scene of a scenario of the world by its index; null when the world has none.
+    virtual GEEscena* GetEscenaMundo(int) { return nullptr; }
     virtual ~ServiciosEscena() = default;
 };
 

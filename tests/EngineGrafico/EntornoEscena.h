@@ -19,9 +19,12 @@ public:
         return libreria;
     }
     void NotificaProgreso(int p) override { progresos.push_back(p); }
+    GEEscena* GetEscenaMundo(int i) override { return i == indiceEscena ? escena : nullptr; }
 
     uint32_t tick = 0;
     GELibreriaGrafica* libreria = nullptr;
     std::vector<std::string> pedidas;
     std::vector<int> progresos;
+    int indiceEscena = -1;
+    GEEscena* escena = nullptr;
 };
