@@ -3,7 +3,7 @@
 #pragma once
 
 #include "utils/ListaEnlazada.h"
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_Ventana.h"
 
 #include <cstdint>
 

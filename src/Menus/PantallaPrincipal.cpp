@@ -14,8 +14,8 @@
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/TablaCadenas.h"
-#include "utils/V_BotonGrafico.h"
-#include "utils/V_BotonTexto.h"
+#include "Ventanas/V_BotonGrafico.h"
+#include "Ventanas/V_BotonTexto.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 // The disk stream and the archive-entry stream.
 #include "utils/Fichero.h"
 
-#include "Juego/Geometria/XorBloque.h"
+#include "utils/XorBloque.h"
 #include "Plataforma/AtributosFichero.h"
 #include "Plataforma/Rutas.h"
 #include "utils/ArchivoPck.h"

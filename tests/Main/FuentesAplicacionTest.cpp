@@ -12,12 +12,12 @@
 #include "Main/GestorAplicacion.h"
 #include "Red/ModoJuegoRed.h"
 #include "utils/ConfigFuentes.h"
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
 #include "utils/Memoria.h"
 #include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
-#include "utils/V_BotonTexto.h"
-#include "utils/V_VentanaPopUp.h"
+#include "Ventanas/V_BotonTexto.h"
+#include "Ventanas/V_VentanaPopUp.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Sonido/GestorRuidos.h"
 #include "utils/Aleatorio.h"
-#include "utils/SerializaCampos.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacionLectura.h"
 
 #include "../comun/FicheroMemoria.h"

@@ -5,8 +5,8 @@
 #include "ConstructorDatos/EscritorFuentes.h"
 #include "LibreriaGrafica/GEFuente.h"
 #include "Sonido/EventoInput.h"
-#include "utils/GestorVentanas.h"
-#include "utils/V_Ventana.h"
+#include "Ventanas/GestorVentanas.h"
+#include "Ventanas/V_Ventana.h"
 
 #include <gtest/gtest.h>
 

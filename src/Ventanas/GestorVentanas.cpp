@@ -1,12 +1,12 @@
 // The window manager of one window tree.
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
 
 #include "LibreriaGrafica/GEFuente.h"
 #include "Main/FuentesAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Sonido/GestorEventosInput.h"
 #include "utils/Opciones.h"
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_Ventana.h"
 
 #include <cstdlib>
 #include <cstring>

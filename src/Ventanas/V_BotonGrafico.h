@@ -2,7 +2,7 @@
 // and reports clicks to its parent (code 1 left, 2 right; double clicks too).
 #pragma once
 
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_Ventana.h"
 
 class GEBitmap;
 

@@ -1,6 +1,6 @@
 // Sliders: thumb placement, page steps, drags with the capture, notifications 5-8, labels, and
 // the ranges and tracks that used to divide by zero or index out of range.
-#include "utils/V_Deslizador.h"
+#include "Ventanas/V_Deslizador.h"
 
 #include "EntornoWidgets.h"
 #include "LibreriaGrafica/GESuperficie.h"

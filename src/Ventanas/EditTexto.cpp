@@ -1,5 +1,5 @@
 // The one-line text field.
-#include "utils/EditTexto.h"
+#include "Ventanas/EditTexto.h"
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEFuente.h"

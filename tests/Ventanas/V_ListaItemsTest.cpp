@@ -1,10 +1,10 @@
 // The list box: selection by click, double click (3) and right press (4), paging, the visibility
 // rule, in-place editing, and rows of height 0.
-#include "utils/V_ListaItems.h"
+#include "Ventanas/V_ListaItems.h"
 
 #include "EntornoWidgets.h"
 #include "LibreriaGrafica/GESuperficie.h"
-#include "utils/EditTexto.h"
+#include "Ventanas/EditTexto.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Text buttons.
-#include "utils/V_BotonTexto.h"
+#include "Ventanas/V_BotonTexto.h"
 
 #include "LibreriaGrafica/GEFuente.h"
 

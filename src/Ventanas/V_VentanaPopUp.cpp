@@ -1,11 +1,11 @@
 // The confirmation pop-up.
-#include "utils/V_VentanaPopUp.h"
+#include "Ventanas/V_VentanaPopUp.h"
 
 #include "LibreriaGrafica/GEFuente.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "Main/FuentesAplicacion.h"
 #include "Main/GestorAplicacion.h"
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
 #include "utils/Opciones.h"
 
 #include <new>

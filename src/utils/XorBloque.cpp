@@ -1,5 +1,5 @@
 // The running XOR checksum.
-#include "Juego/Geometria/XorBloque.h"
+#include "utils/XorBloque.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Sliders.
-#include "utils/V_Deslizador.h"
+#include "Ventanas/V_Deslizador.h"
 
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEFuente.h"
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
 #include "utils/TablaCadenas.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // The list box and its entries.
-#include "utils/V_ListaItems.h"
+#include "Ventanas/V_ListaItems.h"
 
 #include "Main/VentanaPrincipal.h"
 #include "utils/ConfigFuentes.h"
-#include "utils/EditTexto.h"
+#include "Ventanas/EditTexto.h"
 
 #include <new>
 

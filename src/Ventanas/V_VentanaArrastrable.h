@@ -2,7 +2,7 @@
 // the middle of a drag puts it back where the drag started.
 #pragma once
 
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_Ventana.h"
 
 class V_VentanaArrastrable : public V_Ventana {
 public:

@@ -1,5 +1,5 @@
 // The graphic button.
-#include "utils/V_BotonGrafico.h"
+#include "Ventanas/V_BotonGrafico.h"
 
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEPaleta.h"

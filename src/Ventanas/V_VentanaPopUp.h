@@ -3,7 +3,7 @@
 // request and replays the action's notification to the screen that asked.
 #pragma once
 
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_Ventana.h"
 
 class GEBitmap;
 class GELibreriaGrafica;

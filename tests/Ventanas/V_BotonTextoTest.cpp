@@ -1,6 +1,6 @@
 // Text buttons and the tick box: clicks, hotkeys and keyboard activation reported to the parent,
 // the disabled state, the highlight and the tick.
-#include "utils/V_BotonTexto.h"
+#include "Ventanas/V_BotonTexto.h"
 
 #include "EntornoWidgets.h"
 

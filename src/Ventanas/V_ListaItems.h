@@ -4,7 +4,7 @@
 #pragma once
 
 #include "utils/ListaEnlazada.h"
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_Ventana.h"
 
 class EditTexto;
 class GEFuente;

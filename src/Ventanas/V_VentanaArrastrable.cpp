@@ -1,7 +1,7 @@
 // The draggable box.
-#include "utils/V_VentanaArrastrable.h"
+#include "Ventanas/V_VentanaArrastrable.h"
 
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
 
 int V_VentanaArrastrable::Init(const char* t, const GERectangulo& r) {
     int error = V_Ventana::Init(0, t, &r);

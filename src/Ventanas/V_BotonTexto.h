@@ -2,7 +2,7 @@
 // clicks to its parent (code 1 left, 2 right); the variant with a tick box beside the caption.
 #pragma once
 
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_Ventana.h"
 
 class GEFuente;
 

@@ -1,11 +1,11 @@
 // The confirmation pop-up: a screen's action asked and then replayed with the answer, by mouse,
 // keys and user events; its layout from the demo's library; a missing library.
-#include "utils/V_VentanaPopUp.h"
+#include "Ventanas/V_VentanaPopUp.h"
 
 #include "EntornoPopUp.h"
 #include "EntornoWidgets.h"
 #include "LibreriaGrafica/GESuperficie.h"
-#include "utils/V_BotonTexto.h"
+#include "Ventanas/V_BotonTexto.h"
 #include "Main/EstadoAplicacion.h"
 
 namespace {

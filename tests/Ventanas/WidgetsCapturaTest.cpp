@@ -7,13 +7,13 @@
 #include "LibreriaGrafica/GESuperficie.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/Proceso.h"
-#include "utils/EditTexto.h"
-#include "utils/V_BotonGrafico.h"
-#include "utils/V_BotonTexto.h"
-#include "utils/V_Deslizador.h"
-#include "utils/V_ListaItems.h"
-#include "utils/V_VentanaArrastrable.h"
-#include "utils/V_VentanaPopUp.h"
+#include "Ventanas/EditTexto.h"
+#include "Ventanas/V_BotonGrafico.h"
+#include "Ventanas/V_BotonTexto.h"
+#include "Ventanas/V_Deslizador.h"
+#include "Ventanas/V_ListaItems.h"
+#include "Ventanas/V_VentanaArrastrable.h"
+#include "Ventanas/V_VentanaPopUp.h"
 
 #include <cstdlib>
 #include <string>

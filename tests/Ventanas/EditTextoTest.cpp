@@ -1,6 +1,6 @@
 // The text field: editing keys, accepted characters, both modes, the limits in bytes and pixels
 // (a full buffer keeps its terminator), double-byte input and the caret's blink.
-#include "utils/EditTexto.h"
+#include "Ventanas/EditTexto.h"
 
 #include "EntornoWidgets.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"

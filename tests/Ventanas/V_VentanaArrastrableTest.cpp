@@ -1,5 +1,5 @@
 // The draggable box: a drag with the capture, its end, and a lost capture putting it back.
-#include "utils/V_VentanaArrastrable.h"
+#include "Ventanas/V_VentanaArrastrable.h"
 
 #include "EntornoWidgets.h"
 

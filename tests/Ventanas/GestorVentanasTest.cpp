@@ -1,10 +1,10 @@
 // The window base and the window tree manager: routing of clicks, keys and drags, focus, capture,
 // hover and tooltips, and deleting windows that the tree still points at.
 #include "Menus/VentanaMensaje.h"
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
 #include "utils/Memoria.h"
-#include "utils/V_BotonTexto.h"
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_BotonTexto.h"
+#include "Ventanas/V_Ventana.h"
 
 #include <gtest/gtest.h>
 

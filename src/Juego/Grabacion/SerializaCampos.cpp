@@ -1,5 +1,5 @@
 // Field helpers of the two-way save.
-#include "utils/SerializaCampos.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Bichos/RefSegura.h"

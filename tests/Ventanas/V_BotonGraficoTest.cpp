@@ -1,6 +1,6 @@
 // The graphic button: clicks and double clicks, hit test by opaque pixels or by rectangle, size
 // from its picture, and the brightened highlight row.
-#include "utils/V_BotonGrafico.h"
+#include "Ventanas/V_BotonGrafico.h"
 
 #include "ConstructorDatos/GrlConfirmacion.h"
 #include "EntornoWidgets.h"

@@ -1,8 +1,8 @@
 // The window base.
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_Ventana.h"
 
 #include "Main/GestorAplicacion.h"
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
 #include "utils/TablaCadenas.h"
 
 #include <cstdlib>

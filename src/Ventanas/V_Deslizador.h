@@ -3,7 +3,7 @@
 // parent and may show a label per value under it; the vertical one reports 7 and 8.
 #pragma once
 
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_Ventana.h"
 
 class GEBitmap;
 class GEFuente;

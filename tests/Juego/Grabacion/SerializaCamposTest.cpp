@@ -1,6 +1,6 @@
 // Field helpers of the two-way save over a small world: byte layouts, round trips and damaged
 // saves.
-#include "utils/SerializaCampos.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Caminos/PathTool.h"
