@@ -10,12 +10,12 @@
 #include "Main/VentanaPrincipal.h"
 #include "Menus/SesionJuego.h"
 #include "Red/ModoJuegoRed.h"
+#include "Ventanas/V_BotonGrafico.h"
+#include "Ventanas/V_BotonTexto.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/TablaCadenas.h"
-#include "Ventanas/V_BotonGrafico.h"
-#include "Ventanas/V_BotonTexto.h"
 
 #include <new>
 

@@ -8,6 +8,7 @@
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
+#include "utils/ParserMsb.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
 
@@ -36,6 +37,14 @@ std::string RutaReal(const std::string& nombre) {
 
 int32_t Perfiles::GetDificultadActual() { return g_Perfiles ? g_Perfiles->dificultad : 0; }
 
+Perfiles::~Perfiles() {
+    if (g_Perfiles == this) ParserMsb::SetDificultad(0);
+}
+
+void Perfiles::PublicaDificultad() const {
+    if (g_Perfiles == this) ParserMsb::SetDificultad(dificultad);
+}
+
 int Perfiles::Load() {
     Free();
     siguienteId = 0;
@@ -51,6 +60,7 @@ int Perfiles::Load() {
         Save();
     }
     cargado = true;
+    PublicaDificultad();
     return 0;
 }
 
@@ -142,6 +152,7 @@ void Perfiles::SetDificultadPerfil(int32_t id, unsigned d) {
 void Perfiles::SetDificultad(unsigned d) {
     if (d > 2 || int32_t(d) == dificultad) return;
     dificultad = int32_t(d);
+    PublicaDificultad();
     Save();
 }
 

@@ -20,6 +20,12 @@ class Perfiles {
 public:
     static constexpr const char* kFichero = "OUTPUT\\PERFILES.DAT";
 
+    Perfiles() = default;
+    Perfiles(const Perfiles&) = delete;
+    Perfiles& operator=(const Perfiles&) = delete;
+    // The global profiles leaving take the structured-text reader back to the first difficulty.
+    ~Perfiles();
+
     // Reads the file; when it gives no profile, creates the default one and writes the file.
     int Load();
     // 0 read, 1 read error (the profiles read stay), 2 file missing or wrong magic, 3 no profiles.
@@ -56,6 +62,9 @@ public:
     int32_t dificultad = 0;
 
 private:
+    // The global profiles tell the structured-text reader each new current difficulty.
+    void PublicaDificultad() const;
+
     AbreFicheroPerfiles abre_ = nullptr;
 };
 

@@ -3,7 +3,7 @@
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEFuente.h"
-#include "Main/VentanaPrincipal.h"
+#include "Ventanas/Portapapeles.h"
 
 #include <cstdlib>
 #include <cstring>

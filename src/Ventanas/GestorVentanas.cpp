@@ -2,11 +2,10 @@
 #include "Ventanas/GestorVentanas.h"
 
 #include "LibreriaGrafica/GEFuente.h"
-#include "Main/FuentesAplicacion.h"
-#include "Main/GestorAplicacion.h"
 #include "Sonido/GestorEventosInput.h"
-#include "utils/Opciones.h"
+#include "Ventanas/ServiciosVentanas.h"
 #include "Ventanas/V_Ventana.h"
+#include "utils/Opciones.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +13,7 @@
 namespace {
 
 void SueltaCapturaSistema() {
-    if (g_GestorAplicacion) g_GestorAplicacion->ReleaseCapturaRaton();
+    if (ServiciosVentanas* s = GetServiciosVentanas()) s->ReleaseCapturaRaton();
 }
 
 } // namespace
@@ -97,7 +96,7 @@ void GestorVentanas::SetCaptura(V_Ventana* w) {
         viejo->OnPierdeCaptura();
         return;
     }
-    if (g_GestorAplicacion) g_GestorAplicacion->SetCapturaRaton();
+    if (ServiciosVentanas* s = GetServiciosVentanas()) s->SetCapturaRaton();
     capturada = w;
 }
 
@@ -174,8 +173,9 @@ void GestorVentanas::Update() {
     if (minimoTooltip > 0) minimoTooltip--;
     if (!raiz) return;
     if (esperaTooltip < INT32_MAX) esperaTooltip++;
-    if (esperaTooltip == kEsperaTooltip && g_GestorAplicacion && g_GestorAplicacion->IsRatonVisto()) {
-        int32_t x = g_GestorAplicacion->GetRatonX(), y = g_GestorAplicacion->GetRatonY();
+    const ServiciosVentanas* s = GetServiciosVentanas();
+    if (esperaTooltip == kEsperaTooltip && s && s->IsRatonVisto()) {
+        int32_t x = s->GetRatonX(), y = s->GetRatonY();
         if (V_Ventana* w = raiz->GetHijaEn(x, y)) {
             if (const char* t = w->GetTooltip(x, y)) PonTextoTooltip(t, w);
         }
@@ -193,12 +193,13 @@ void GestorVentanas::Draw(GEAreaDibujo& area) {
 }
 
 void GestorVentanas::DibujaTooltip(GEAreaDibujo& area) {
-    if (!g_GestorAplicacion || !g_GestorAplicacion->IsRatonVisto() || !textoTooltip) return;
+    const ServiciosVentanas* s = GetServiciosVentanas();
+    if (!s || !s->IsRatonVisto() || !textoTooltip) return;
     if (g_Opciones && !g_Opciones->tooltip) return;
-    if (g_GestorAplicacion->IsEstadoMensaje()) return;
-    int32_t px = g_GestorAplicacion->GetRatonX(), py = g_GestorAplicacion->GetRatonY();
+    if (s->IsEstadoMensaje()) return;
+    int32_t px = s->GetRatonX(), py = s->GetRatonY();
     // The chat font; without the manager's fonts the built-in set measures and draws.
-    const GEFuente* fuente = FuenteChat;
+    const GEFuente* fuente = s->GetFuenteVentanas(FUENTE_VENTANAS_CHAT);
     auto caja = [&](int32_t x, int32_t y) {
         GERectangulo r{x, y, 0, 16};
         if (fuente)

@@ -1,9 +1,9 @@
 // The list box and its entries.
 #include "Ventanas/V_ListaItems.h"
 
-#include "Main/VentanaPrincipal.h"
-#include "utils/ConfigFuentes.h"
 #include "Ventanas/EditTexto.h"
+#include "Ventanas/ServiciosVentanas.h"
+#include "utils/ConfigFuentes.h"
 
 #include <new>
 
@@ -30,7 +30,7 @@ void V_ItemLista::EditaTexto(bool empezar, bool ime) {
     SueltaEdicion();
     const bool oriental = ime && g_ConfigFuentes && g_ConfigFuentes->idiomaOriental;
     if (!empezar) {
-        if (oriental && g_VentanaPrincipal) g_VentanaPrincipal->DesactivaIME();
+        if (oriental && GetServiciosVentanas()) GetServiciosVentanas()->DesactivaIME();
         return;
     }
     // Without memory for a field the entry simply is not edited.
@@ -41,7 +41,7 @@ void V_ItemLista::EditaTexto(bool empezar, bool ime) {
         edicion = nullptr;
         return;
     }
-    if (oriental && g_VentanaPrincipal) g_VentanaPrincipal->ActivaIME();
+    if (oriental && GetServiciosVentanas()) GetServiciosVentanas()->ActivaIME();
 }
 
 int32_t V_ItemLista::OnKeyEdicion(const EventoInput& e) {

@@ -3,8 +3,8 @@
 // (code 3) and a right press (code 4) to its parent. Entries derive from V_ItemLista.
 #pragma once
 
-#include "utils/ListaEnlazada.h"
 #include "Ventanas/V_Ventana.h"
+#include "utils/ListaEnlazada.h"
 
 class EditTexto;
 class GEFuente;

@@ -1,8 +1,8 @@
 // The window base.
 #include "Ventanas/V_Ventana.h"
 
-#include "Main/GestorAplicacion.h"
 #include "Ventanas/GestorVentanas.h"
+#include "Ventanas/ServiciosVentanas.h"
 #include "utils/TablaCadenas.h"
 
 #include <cstdlib>
@@ -205,8 +205,9 @@ void V_Ventana::SetGestor(GestorVentanas* g) {
 }
 
 void V_Ventana::ActualizaHoverRaton() {
-    if (enfocada || !g_GestorAplicacion || !g_GestorAplicacion->IsRatonVisto()) return;
-    V_Ventana* c = GetHijaEn(g_GestorAplicacion->GetRatonX(), g_GestorAplicacion->GetRatonY());
+    const ServiciosVentanas* s = GetServiciosVentanas();
+    if (enfocada || !s || !s->IsRatonVisto()) return;
+    V_Ventana* c = GetHijaEn(s->GetRatonX(), s->GetRatonY());
     if (c != bajoRaton) {
         V_Ventana* viejo = bajoRaton;
         bajoRaton = c;
@@ -230,7 +231,7 @@ bool V_Ventana::OnTeclaHotkey(int32_t contexto, int32_t codigo) {
 }
 
 void V_Ventana::SetEnfocada(V_Ventana* w) {
-    if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(w == nullptr);
+    if (ServiciosVentanas* s = GetServiciosVentanas()) s->ShowCursor(w == nullptr);
     if (enfocada) {
         V_Ventana* e = enfocada;
         enfocada = nullptr;

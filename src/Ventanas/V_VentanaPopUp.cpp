@@ -3,9 +3,8 @@
 
 #include "LibreriaGrafica/GEFuente.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
-#include "Main/FuentesAplicacion.h"
-#include "Main/GestorAplicacion.h"
 #include "Ventanas/GestorVentanas.h"
+#include "Ventanas/ServiciosVentanas.h"
 #include "utils/Opciones.h"
 
 #include <new>
@@ -24,8 +23,11 @@ int32_t NoNegativo(int32_t v) { return v < 0 ? 0 : v; }
 // The question's font: the colour font, or the notebook font when the colour one is double-byte.
 // Without the manager's fonts the built-in character set stands in.
 const GEFuente* FuentePregunta() {
-    if (Fuente12Color && Fuente12Color->dobleByte) return Fuente8Libreta;
-    return Fuente12Color;
+    const ServiciosVentanas* s = GetServiciosVentanas();
+    if (!s) return nullptr;
+    const GEFuente* f = s->GetFuenteVentanas(FUENTE_VENTANAS_12_COLOR);
+    if (f && f->dobleByte) return s->GetFuenteVentanas(FUENTE_VENTANAS_8_LIBRETA);
+    return f;
 }
 
 int32_t MideLinea(const GEFuente* f, const std::string& s) {
@@ -96,7 +98,7 @@ void V_VentanaPopUp::Abre() {
         gestor->SetCaptura(this);
         gestor->SetFoco(this);
     }
-    if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(true);
+    if (ServiciosVentanas* s = GetServiciosVentanas()) s->ShowCursor(true);
 }
 
 void V_VentanaPopUp::Colapsa() {
@@ -107,7 +109,7 @@ void V_VentanaPopUp::Colapsa() {
         gestor->ReleaseCaptura(gestor->capturada);
         gestor->SueltaFoco();
     }
-    if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(true);
+    if (ServiciosVentanas* s = GetServiciosVentanas()) s->ShowCursor(true);
 }
 
 void V_VentanaPopUp::Draw(GEAreaDibujo& area) {

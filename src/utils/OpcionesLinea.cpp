@@ -3,8 +3,7 @@
 
 #include "utils/Memoria.h"
 #include "utils/RutasInstalacion.h"
-
-#include <strings.h>
+#include "utils/TextoSinCaso.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +63,7 @@ void OpcionesLinea::AddOpcion(const char* nombre, const char* valor) {
 const OpcionLinea* OpcionesLinea::FindOpcion(const char* nombre) const {
     for (NodoLista* n = lista_.GetPrimerNodo(); n; n = n == lista_.GetUltimoNodo() ? nullptr : n->siguiente) {
         const OpcionLinea* par = ListaEnlazada<OpcionLinea*>::GetElemento(n);
-        if (::strcasecmp(par->nombre, nombre) == 0) return par;
+        if (IgualTextoSinCaso(par->nombre, nombre)) return par;
     }
     return nullptr;
 }

@@ -40,6 +40,12 @@ public:
     // Why the last ParseTexto or LoadFichero gave null (empty when it was a missing file).
     const ErrorMsb& GetUltimoError() const { return ultimoError_; }
 
+    // The game's current difficulty (0 easy, 1 normal, 2 hard), which picks the value of
+    // difficulty-dependent entries as macros expand and as compiled documents are read. Whoever
+    // changes the difficulty sets it here; it starts at 0.
+    static void SetDificultad(int32_t dificultad) { dificultad_ = dificultad; }
+    static int32_t GetDificultad() { return dificultad_; }
+
 private:
     DocumentoMsb* Registra(DocumentoMsb* documento);
 
@@ -49,6 +55,7 @@ private:
     int32_t profundidad_ = 0;
     int32_t profundidadMacros_ = 0;
     ErrorMsb ultimoError_;
+    static inline int32_t dificultad_ = 0;
 };
 
 extern ParserMsb* g_ParserMsb;

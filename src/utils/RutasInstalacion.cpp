@@ -3,8 +3,7 @@
 
 #include "Plataforma/Rutas.h"
 #include "utils/Memoria.h"
-
-#include <strings.h>
+#include "utils/TextoSinCaso.h"
 
 #include <cstring>
 
@@ -56,11 +55,11 @@ void RutasInstalacion::LeeRegistro() {
 }
 
 void RutasInstalacion::SetValor(const char* nombre, const char* texto) {
-    if (::strcasecmp(nombre, "ExtraMision") == 0)
+    if (IgualTextoSinCaso(nombre, "ExtraMision"))
         Reemplaza(extraMision_, DuplicaCadena(texto));
-    else if (::strcasecmp(nombre, "DirCd") == 0)
+    else if (IgualTextoSinCaso(nombre, "DirCd"))
         Reemplaza(dirCd_, AddBarraFinal(texto));
-    else if (::strcasecmp(nombre, "DirIns") == 0)
+    else if (IgualTextoSinCaso(nombre, "DirIns"))
         Reemplaza(dirInstalacion_, AddBarraFinal(texto));
 }
 

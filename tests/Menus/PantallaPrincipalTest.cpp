@@ -10,9 +10,9 @@
 #include "Main/FuentesAplicacion.h"
 #include "Menus/PantallaPrincipal.h"
 #include "Ventanas/GestorVentanas.h"
-#include "utils/ParserMsb.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_BotonTexto.h"
+#include "utils/ParserMsb.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // hover and tooltips, and deleting windows that the tree still points at.
 #include "Menus/VentanaMensaje.h"
 #include "Ventanas/GestorVentanas.h"
-#include "utils/Memoria.h"
 #include "Ventanas/V_BotonTexto.h"
 #include "Ventanas/V_Ventana.h"
+#include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
 
@@ -253,44 +253,44 @@ TEST_F(Ventanas, HijaAnadidaDuranteUnRecorrido) {
 TEST_F(Ventanas, BorrarVentanaReferenciadaNoDejaPunterosColgando) {
     struct Caso {
         const char* nombre;
-        void (*prepara)(GestorVentanas&, VentanaLog* raiz, VentanaLog* a, VentanaLog* b);
+        void (*prepara)(GestorVentanas&, VentanaLog* raiz, VentanaLog* va, VentanaLog* vb);
         bool borraA; // delete a (b's parent) instead of b
         bool separa; // RemoveHija instead of delete
     };
     const Caso casos[] = {
-        {"focus", [](GestorVentanas& g, VentanaLog*, VentanaLog*, VentanaLog* b) { g.SetFoco(b); }, false, false},
+        {"focus", [](GestorVentanas& gv, VentanaLog*, VentanaLog*, VentanaLog* vb) { gv.SetFoco(vb); }, false, false},
         {"capture",
-         [](GestorVentanas& g, VentanaLog*, VentanaLog*, VentanaLog* b) {
-             b->arrastra = true;
-             g.OnMouse(0, Raton(EVT_IZQ_ABAJO, 160, 160));
+         [](GestorVentanas& gv, VentanaLog*, VentanaLog*, VentanaLog* vb) {
+             vb->arrastra = true;
+             gv.OnMouse(0, Raton(EVT_IZQ_ABAJO, 160, 160));
          },
          false, false},
         {"hover",
-         [](GestorVentanas& g, VentanaLog*, VentanaLog*, VentanaLog*) {
-             g.OnMouse(0, Raton(EVT_RATON_MOVIDO, 160, 160));
+         [](GestorVentanas& gv, VentanaLog*, VentanaLog*, VentanaLog*) {
+             gv.OnMouse(0, Raton(EVT_RATON_MOVIDO, 160, 160));
          },
          false, false},
-        {"focused child", [](GestorVentanas&, VentanaLog*, VentanaLog* a, VentanaLog* b) { a->SetEnfocada(b); }, false,
-         false},
-        {"tooltip owner", [](GestorVentanas& g, VentanaLog*, VentanaLog*, VentanaLog* b) { g.SetTooltip("t", b); },
+        {"focused child", [](GestorVentanas&, VentanaLog*, VentanaLog* va, VentanaLog* vb) { va->SetEnfocada(vb); },
+         false, false},
+        {"tooltip owner", [](GestorVentanas& gv, VentanaLog*, VentanaLog*, VentanaLog* vb) { gv.SetTooltip("t", vb); },
          false, false},
         {"ancestor of the captured and focus window",
-         [](GestorVentanas& g, VentanaLog*, VentanaLog*, VentanaLog* b) {
-             b->arrastra = true;
-             g.OnMouse(0, Raton(EVT_IZQ_ABAJO, 160, 160));
-             g.SetFoco(b);
+         [](GestorVentanas& gv, VentanaLog*, VentanaLog*, VentanaLog* vb) {
+             vb->arrastra = true;
+             gv.OnMouse(0, Raton(EVT_IZQ_ABAJO, 160, 160));
+             gv.SetFoco(vb);
          },
          true, false},
         {"detached ancestor of the captured window",
-         [](GestorVentanas& g, VentanaLog*, VentanaLog*, VentanaLog* b) {
-             b->arrastra = true;
-             g.OnMouse(0, Raton(EVT_IZQ_ABAJO, 160, 160));
-             g.SetFoco(b);
+         [](GestorVentanas& gv, VentanaLog*, VentanaLog*, VentanaLog* vb) {
+             vb->arrastra = true;
+             gv.OnMouse(0, Raton(EVT_IZQ_ABAJO, 160, 160));
+             gv.SetFoco(vb);
          },
          true, true},
         {"root's hovered child",
-         [](GestorVentanas& g, VentanaLog*, VentanaLog*, VentanaLog*) {
-             g.OnMouse(0, Raton(EVT_RATON_MOVIDO, 120, 120));
+         [](GestorVentanas& gv, VentanaLog*, VentanaLog*, VentanaLog*) {
+             gv.OnMouse(0, Raton(EVT_RATON_MOVIDO, 120, 120));
          },
          true, false},
     };

@@ -5,8 +5,8 @@
 #include "EntornoPopUp.h"
 #include "EntornoWidgets.h"
 #include "LibreriaGrafica/GESuperficie.h"
-#include "Ventanas/V_BotonTexto.h"
 #include "Main/EstadoAplicacion.h"
+#include "Ventanas/V_BotonTexto.h"
 
 namespace {
 

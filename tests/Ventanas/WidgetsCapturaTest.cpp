@@ -5,8 +5,6 @@
 #include "EntornoWidgets.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "LibreriaGrafica/GESuperficie.h"
-#include "comun/FicheroMemoria.h"
-#include "comun/Proceso.h"
 #include "Ventanas/EditTexto.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_BotonTexto.h"
@@ -14,6 +12,8 @@
 #include "Ventanas/V_ListaItems.h"
 #include "Ventanas/V_VentanaArrastrable.h"
 #include "Ventanas/V_VentanaPopUp.h"
+#include "comun/FicheroMemoria.h"
+#include "comun/Proceso.h"
 
 #include <cstdlib>
 #include <string>
