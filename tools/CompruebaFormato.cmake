@@ -6,11 +6,11 @@ if(NOT KSTV_CLANG_FORMAT)
 endif()
 execute_process(COMMAND git ls-files -- "*.cpp" "*.h" WORKING_DIRECTORY ${RAIZ}
   OUTPUT_VARIABLE ficheros RESULT_VARIABLE r ERROR_QUIET)
-if(r EQUAL 0)
-  string(STRIP "${ficheros}" ficheros)
+string(STRIP "${ficheros}" ficheros)
+if(r EQUAL 0 AND ficheros)
   string(REPLACE "\n" ";" ficheros "${ficheros}")
 else()
-  # Not a git checkout: every source of the repository's own folders.
+  # Not a git checkout of these sources: every source of the repository's own folders.
   file(GLOB_RECURSE ficheros RELATIVE ${RAIZ} ${RAIZ}/src/*.cpp ${RAIZ}/src/*.h ${RAIZ}/tests/*.cpp
     ${RAIZ}/tests/*.h ${RAIZ}/tools/*.cpp ${RAIZ}/tools/*.h ${RAIZ}/bench/*.cpp ${RAIZ}/bench/*.h)
 endif()
