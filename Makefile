@@ -8,7 +8,7 @@ CMAKE_ARGS ?=
 RUN_ARGS   ?=
 
 # Debian packages the build needs (checked by dpkg, installed only when missing).
-PAQUETES = cmake ninja-build g++ clang pkg-config libsdl2-dev libgtest-dev libgmock-dev \
+PAQUETES = cmake ninja-build g++ clang clang-format pkg-config libsdl2-dev libgtest-dev libgmock-dev \
            libbenchmark-dev libjpeg62-turbo-dev zlib1g-dev ccache xvfb xauth console-data xdotool
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -1,8 +1,8 @@
 // The states that forward to a window tree.
 #include "Main/EstadoConVentanas.h"
 
-#include "utils/GestorVentanas.h"
-#include "utils/V_Ventana.h"
+#include "Ventanas/GestorVentanas.h"
+#include "Ventanas/V_Ventana.h"
 
 #include <new>
 

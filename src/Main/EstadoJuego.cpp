@@ -7,7 +7,7 @@
 #include "Main/VentanaPrincipal.h"
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/MapeadorInput.h"
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
 #include "utils/Opciones.h"
 #include "utils/Servicio.h"
 

@@ -30,7 +30,7 @@
 #include "Menus/PantallaTutoriales.h"
 #include "Menus/PantallaVersus.h"
 #include "Menus/PantallaVideo.h"
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
 #include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
 #include "utils/Servicio.h"

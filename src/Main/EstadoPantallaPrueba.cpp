@@ -4,7 +4,7 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/VentanaMensaje.h"
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
 
 #include <new>
 

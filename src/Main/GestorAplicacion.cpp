@@ -61,8 +61,19 @@ bool TomaCapturaPedida() {
     return pedida;
 }
 
+GestorAplicacion::~GestorAplicacion() { SueltaServicios(); }
+
+void GestorAplicacion::PideSalir() { ::PideSalir(); }
+
+void GestorAplicacion::SueltaServicios() {
+    if (GetServiciosInput() == this) SetServiciosInput(nullptr);
+    if (GetServiciosVentanas() == this) SetServiciosVentanas(nullptr);
+}
+
 int GestorAplicacion::Init() {
     if (iniciado_) Destruye();
+    SetServiciosInput(this);
+    SetServiciosVentanas(this);
     int n =
         g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24) : 24;
     tiempos_.kMin = CalculaKminSalto(n);
@@ -81,6 +92,7 @@ void GestorAplicacion::Destruye() {
     delete peticion_;
     peticion_ = nullptr;
     iniciado_ = false;
+    SueltaServicios();
 }
 
 void GestorAplicacion::SetListaMisiones(ListaMisiones* lista) {
@@ -672,6 +684,23 @@ void GestorAplicacion::SetCapturaRaton() {
 
 void GestorAplicacion::ReleaseCapturaRaton() {
     if (g_VentanaPrincipal) g_VentanaPrincipal->LiberaCaptura();
+}
+
+void GestorAplicacion::ActivaIME() {
+    if (g_VentanaPrincipal) g_VentanaPrincipal->ActivaIME();
+}
+
+void GestorAplicacion::DesactivaIME() {
+    if (g_VentanaPrincipal) g_VentanaPrincipal->DesactivaIME();
+}
+
+const GEFuente* GestorAplicacion::GetFuenteVentanas(FuenteVentanas fuente) const {
+    switch (fuente) {
+        case FUENTE_VENTANAS_CHAT: return FuenteChat;
+        case FUENTE_VENTANAS_12_COLOR: return Fuente12Color;
+        case FUENTE_VENTANAS_8_LIBRETA: return Fuente8Libreta;
+    }
+    return nullptr;
 }
 
 void GestorAplicacion::NotificaEvento(const char* texto) {

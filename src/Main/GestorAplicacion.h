@@ -6,10 +6,13 @@
 #include "Main/EstadoAplicacion.h"
 #include "Main/TemporizacionFrames.h"
 #include "Red/PartidaRed.h"
+#include "Sonido/ServiciosInput.h"
+#include "Ventanas/ServiciosVentanas.h"
 
 #include <cstdint>
 
 class GEAreaDibujo;
+class GEFuente;
 class ListaMisiones;
 class GEElementoVentana;
 class GestorCursores;
@@ -19,8 +22,14 @@ class PeticionAplicacion;
 struct EventoInput;
 struct GEModoVideo;
 
-class GestorAplicacion {
+// From Init to Destruye it is the services of the input layer and of the window system.
+class GestorAplicacion : public ServiciosInput, public ServiciosVentanas {
 public:
+    GestorAplicacion() = default;
+    GestorAplicacion(const GestorAplicacion&) = delete;
+    GestorAplicacion& operator=(const GestorAplicacion&) = delete;
+    ~GestorAplicacion() override;
+
     int Init();
     // The file whose failure stopped Init, empty when none did.
     const char* GetFicheroFallido() const { return ficheroFallido_; }
@@ -39,24 +48,26 @@ public:
     // Frames per second of the running mission, 25 when none runs.
     float GetFrameRate() const { return 25.0f; }
     // 0 none, 1 running, 2 finished in this run, 3 finished in an earlier run.
-    int GetFaseCalibracion() const { return tiempos_.calibracion.fase; }
+    int GetFaseCalibracion() const override { return tiempos_.calibracion.fase; }
     CalibracionVelocidad& Calibracion() { return tiempos_.calibracion; }
 
     bool SetPantallaCompleta(bool activa);
 
     // Input of the frame, in arrival order, passed to the current state.
-    void OnEventoInput(const EventoInput& evento);
-    void OnActivaVentana();
-    void OnDesactivaVentana();
+    void OnEventoInput(const EventoInput& evento) override;
+    void OnActivaVentana() override;
+    void OnDesactivaVentana() override;
     // Start of the frame's dispatch: the key mapper's action lists of the frame end here.
-    void ResetMapeo();
+    void ResetMapeo() override;
     // Reads the mapping again after the player's file was written.
     int RecargaMapeo();
     // Input is off while a mission or saved game loads: events are then dropped.
-    bool IsEntradaActiva() const { return entradaActiva_; }
+    bool IsEntradaActiva() const override { return entradaActiva_; }
     // Input and the main window's close button together.
     void SetEntrada(bool activa);
-    bool IsModoDesarrollo() const { return modoDesarrollo; }
+    bool IsModoDesarrollo() const override { return modoDesarrollo; }
+    // Asks the program to quit, as PideSalir below.
+    void PideSalir() override;
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
     // The screens re-lay themselves out for a new video mode.
@@ -79,7 +90,7 @@ public:
     int32_t GetNumEstadoActual() const { return estadoActual_; }
     int32_t GetNumEstadoAnterior() const { return estadoAnterior_; }
     EstadoAplicacion* GetEstadoMensajeRed() const { return GetEstado(ESTADO_BRIEFING_RED); }
-    bool IsEstadoMensaje() const;
+    bool IsEstadoMensaje() const override;
     void CambiaEstado(int32_t n);
     // True while the network mode says a network game is on.
     static bool IsRed();
@@ -134,19 +145,22 @@ public:
     void IniciaCalibracion();
 
     // Cursor and pointer.
-    void ShowCursor(bool mostrar);
+    void ShowCursor(bool mostrar) override;
     bool IsCursorVisible() const { return cursorVisible_; }
     void SetPosicionCursor(int32_t x, int32_t y);
     void ActualizaPosicionCursor();
     void DrawCursor(GEAreaDibujo& area);
     void AlternaPantallaCompleta();
-    void SetCapturaRaton();
-    void ReleaseCapturaRaton();
+    void SetCapturaRaton() override;
+    void ReleaseCapturaRaton() override;
     // A pointer move has been seen since the window was last deactivated.
-    bool IsRatonVisto() const { return ratonVisto_; }
-    int32_t GetRatonX() const { return ratonX_; }
-    int32_t GetRatonY() const { return ratonY_; }
+    bool IsRatonVisto() const override { return ratonVisto_; }
+    int32_t GetRatonX() const override { return ratonX_; }
+    int32_t GetRatonY() const override { return ratonY_; }
     const GEElementoVentana* GetElementoCursor() const { return elementoCursor_; }
+    void ActivaIME() override;
+    void DesactivaIME() override;
+    const GEFuente* GetFuenteVentanas(FuenteVentanas fuente) const override;
 
     // Other.
     void NotificaEvento(const char* texto);
@@ -166,6 +180,9 @@ public:
     bool IsPresentSuprimido() const { return tiempos_.calibracion.fase == 1 || tiempos_.calibracion.fase == 2; }
 
 private:
+    // Stops being the services, unless another manager took over.
+    void SueltaServicios();
+
     bool iniciado_ = false;
     const char* ficheroFallido_ = "";
     bool entradaActiva_ = true;

@@ -37,8 +37,8 @@ private:
 
 class PeticionCargaMision : public PeticionAplicacion {
 public:
-    PeticionCargaMision(const char* directorio, const char* nombre, bool previa)
-        : nombre(nombre), directorio(directorio), previa(previa) {}
+    PeticionCargaMision(const char* nuevoDirectorio, const char* nuevoNombre, bool nuevoPrevia)
+        : nombre(nuevoNombre), directorio(nuevoDirectorio), previa(nuevoPrevia) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion nombre, directorio;
     bool previa;
@@ -46,15 +46,17 @@ public:
 
 class PeticionCargaMisionRed : public PeticionAplicacion {
 public:
-    PeticionCargaMisionRed(const char* directorio, const char* nombre) : nombre(nombre), directorio(directorio) {}
+    PeticionCargaMisionRed(const char* nuevoDirectorio, const char* nuevoNombre)
+        : nombre(nuevoNombre), directorio(nuevoDirectorio) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion nombre, directorio;
 };
 
 class PeticionGrabaDemo : public PeticionAplicacion {
 public:
-    PeticionGrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b)
-        : nombre(nombre), directorio(directorio), fichero(fichero), a(a), b(b) {}
+    PeticionGrabaDemo(const char* nuevoDirectorio, const char* nuevoNombre, const char* nuevoFichero, bool nuevoA,
+                      bool nuevoB)
+        : nombre(nuevoNombre), directorio(nuevoDirectorio), fichero(nuevoFichero), a(nuevoA), b(nuevoB) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion nombre, directorio, fichero;
     bool a, b;
@@ -70,7 +72,7 @@ public:
 
 class PeticionMensaje : public PeticionAplicacion {
 public:
-    PeticionMensaje(const char* script, int32_t vuelta) : script(script), vuelta(vuelta) {}
+    PeticionMensaje(const char* nuevoScript, int32_t nuevoVuelta) : script(nuevoScript), vuelta(nuevoVuelta) {}
     void Run(GestorAplicacion& g) override;
     bool IsMensaje() const override { return true; }
     TextoPeticion script;
@@ -79,14 +81,14 @@ public:
 
 class PeticionTutorial : public PeticionAplicacion {
 public:
-    explicit PeticionTutorial(const char* script) : script(script) {}
+    explicit PeticionTutorial(const char* nuevoScript) : script(nuevoScript) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion script;
 };
 
 class PeticionFinMision : public PeticionAplicacion {
 public:
-    PeticionFinMision(int32_t tipo, const char* texto) : tipo(tipo), texto(texto) {}
+    PeticionFinMision(int32_t nuevoTipo, const char* nuevoTexto) : tipo(nuevoTipo), texto(nuevoTexto) {}
     void Run(GestorAplicacion& g) override;
     int32_t tipo;
     TextoPeticion texto;
@@ -104,35 +106,35 @@ public:
 
 class PeticionCargaPartida : public PeticionAplicacion {
 public:
-    explicit PeticionCargaPartida(const char* fichero) : fichero(fichero) {}
+    explicit PeticionCargaPartida(const char* nuevoFichero) : fichero(nuevoFichero) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion fichero;
 };
 
 class PeticionCargaPartidaRed : public PeticionAplicacion {
 public:
-    explicit PeticionCargaPartidaRed(const char* fichero) : fichero(fichero) {}
+    explicit PeticionCargaPartidaRed(const char* nuevoFichero) : fichero(nuevoFichero) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion fichero; // the network runner decides what is loaded
 };
 
 class PeticionGrabaPartida : public PeticionAplicacion {
 public:
-    explicit PeticionGrabaPartida(const char* fichero) : fichero(fichero) {}
+    explicit PeticionGrabaPartida(const char* nuevoFichero) : fichero(nuevoFichero) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion fichero;
 };
 
 class PeticionGrabaPartidaRed : public PeticionAplicacion {
 public:
-    explicit PeticionGrabaPartidaRed(const char* fichero) : fichero(fichero) {}
+    explicit PeticionGrabaPartidaRed(const char* nuevoFichero) : fichero(nuevoFichero) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion fichero; // the network runner decides what is saved
 };
 
 class PeticionCambiaEstado : public PeticionAplicacion {
 public:
-    explicit PeticionCambiaEstado(int32_t estado) : estado(estado) {}
+    explicit PeticionCambiaEstado(int32_t nuevoEstado) : estado(nuevoEstado) {}
     void Run(GestorAplicacion& g) override;
     int32_t estado;
 };
@@ -144,8 +146,8 @@ public:
 
 class PeticionInterludio : public PeticionAplicacion {
 public:
-    PeticionInterludio(const char* nombre, const int32_t* par)
-        : nombre(nombre), a(par ? par[0] : 0), b(par ? par[1] : 0) {}
+    PeticionInterludio(const char* nuevoNombre, const int32_t* par)
+        : nombre(nuevoNombre), a(par ? par[0] : 0), b(par ? par[1] : 0) {}
     void Run(GestorAplicacion& g) override;
     TextoPeticion nombre;
     int32_t a, b;

@@ -7,9 +7,6 @@
 #include "Sonido/GestorSonidosStatic.h"
 #include "Sonido/GestorSonidosStream.h"
 
-#include <cstring>
-#include <vector>
-
 VentanaPrincipal* g_VentanaPrincipal = nullptr;
 
 namespace {
@@ -215,17 +212,6 @@ void CambiaModoVideo(int32_t ancho, int32_t alto) {
     bool ok = true;
     if (actual.ancho != ancho || actual.alto != alto) ok = !g_VentanaPrincipal->SetModoVideo(nuevo);
     if (ok && g_GestorAplicacion) g_GestorAplicacion->NotificaModoVideo(nuevo);
-}
-
-int CopiaTextoPortapapeles(const char* texto) { return PlataformaPortapapelesCopia(texto); }
-
-void PegaTextoPortapapeles(char* buffer, size_t tamano) {
-    if (!buffer || tamano == 0) return;
-    std::vector<char> t;
-    if (!PlataformaPortapapelesPega(t)) return;
-    size_t n = t.size() < tamano - 1 ? t.size() : tamano - 1;
-    std::memcpy(buffer, t.data(), n);
-    buffer[n] = '\0';
 }
 
 void ReaplicaVolumenes() {

@@ -68,8 +68,4 @@ extern VentanaPrincipal* g_VentanaPrincipal;
 
 // Switches to width × height at 16 bits keeping full screen, and tells the application manager.
 void CambiaModoVideo(int32_t ancho, int32_t alto);
-// 0 when the clipboard could not be had.
-int CopiaTextoPortapapeles(const char* texto);
-// Leaves the buffer alone when the clipboard holds no text.
-void PegaTextoPortapapeles(char* buffer, size_t tamano);
 void ReaplicaVolumenes();

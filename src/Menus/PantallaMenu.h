@@ -2,8 +2,8 @@
 // buttons, centring on the display, opening and closing; the base of the mission-end screens.
 #pragma once
 
+#include "Ventanas/V_Ventana.h"
 #include "utils/ListaEnlazada.h"
-#include "utils/V_Ventana.h"
 
 #include <cstdint>
 

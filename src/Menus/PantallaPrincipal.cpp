@@ -10,13 +10,13 @@
 #include "Main/VentanaPrincipal.h"
 #include "Menus/SesionJuego.h"
 #include "Red/ModoJuegoRed.h"
+#include "Ventanas/V_BotonGrafico.h"
+#include "Ventanas/V_BotonTexto.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/MensajePantalla.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/TablaCadenas.h"
-#include "utils/V_BotonGrafico.h"
-#include "utils/V_BotonTexto.h"
 
 #include <cstdio>
 #include <new>

@@ -2,10 +2,10 @@
 #include "Menus/Perfil.h"
 
 #include "Juego/Mundo/Mundo.h"
-#include "Main/GestorAplicacion.h"
 #include "Menus/ListaMisiones.h"
 #include "Menus/Perfiles.h"
 #include "Red/ModoJuegoRed.h"
+#include "Sonido/ServiciosInput.h"
 #include "utils/LectorBytes.h"
 #include "utils/TextoSinCaso.h"
 
@@ -88,7 +88,7 @@ int32_t* RegistroMision::Resultado(int k) {
 }
 
 bool PuedeRegistrarMision(const char* mis, const char* dir) {
-    if (g_GestorAplicacion && g_GestorAplicacion->modoDesarrollo) return false;
+    if (GetServiciosInput() && GetServiciosInput()->IsModoDesarrollo()) return false;
     if (g_ModoJuegoRed && !g_ModoJuegoRed->SoyServidor()) return false;
     ListaMisiones* lista = GetListaCampana();
     return lista && lista->EsPrincipal(lista->FindMision(mis, dir));

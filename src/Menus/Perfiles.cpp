@@ -9,6 +9,7 @@
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
+#include "utils/ParserMsb.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
 
@@ -38,6 +39,14 @@ std::string RutaReal(const std::string& nombre) {
 
 int32_t Perfiles::GetDificultadActual() { return g_Perfiles ? g_Perfiles->dificultad : 0; }
 
+Perfiles::~Perfiles() {
+    if (g_Perfiles == this) ParserMsb::SetDificultad(0);
+}
+
+void Perfiles::PublicaDificultad() const {
+    if (g_Perfiles == this) ParserMsb::SetDificultad(dificultad);
+}
+
 int Perfiles::Load() {
     Free();
     siguienteId = 0;
@@ -59,6 +68,7 @@ int Perfiles::Load() {
         Save();
     }
     cargado = true;
+    PublicaDificultad();
     return 0;
 }
 
@@ -194,6 +204,7 @@ void Perfiles::SetDificultadPerfil(int32_t id, unsigned d) {
 void Perfiles::SetDificultad(unsigned d) {
     if (d > 2 || int32_t(d) == dificultad) return;
     dificultad = int32_t(d);
+    PublicaDificultad();
     Save();
 }
 

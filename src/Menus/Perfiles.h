@@ -20,6 +20,12 @@ class Perfiles {
 public:
     static constexpr const char* kFichero = "OUTPUT\\PERFILES.DAT";
 
+    Perfiles() = default;
+    Perfiles(const Perfiles&) = delete;
+    Perfiles& operator=(const Perfiles&) = delete;
+    // The global profiles leaving take the structured-text reader back to the first difficulty.
+    ~Perfiles();
+
     // Reads the file; when it gives no profile, creates the default one and writes the file. A file
     // that is there but cannot be read whole is first kept aside as PERFILES.DAT.bad.
     int Load();
@@ -62,6 +68,9 @@ private:
     int32_t MenorIdLibre() const;
     // The identifier of a new profile; the next one moves on.
     int32_t TomaSiguienteId();
+
+    // The global profiles tell the structured-text reader each new current difficulty.
+    void PublicaDificultad() const;
 
     AbreFicheroPerfiles abre_ = nullptr;
 };

@@ -2,8 +2,8 @@
 #include "Menus/VentanaMensaje.h"
 
 #include "LibreriaGrafica/GEFuente.h"
-#include "utils/V_BotonTexto.h"
-#include "utils/V_VentanaArrastrable.h"
+#include "Ventanas/V_BotonTexto.h"
+#include "Ventanas/V_VentanaArrastrable.h"
 
 #include <new>
 

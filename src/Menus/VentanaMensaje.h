@@ -2,7 +2,7 @@
 // a box that can be dragged, and the message (or the title while there is none) at its corner.
 #pragma once
 
-#include "utils/V_Ventana.h"
+#include "Ventanas/V_Ventana.h"
 
 class GEFuente;
 class V_BotonTexto;

@@ -1,11 +1,11 @@
 // The input event manager.
 #include "Sonido/GestorEventosInput.h"
 
-#include "Main/GestorAplicacion.h"
 #include "Plataforma/Entrada.h"
 #include "Plataforma/Reloj.h"
 #include "Sonido/GestorRaton.h"
 #include "Sonido/ListaEventosInput.h"
+#include "Sonido/ServiciosInput.h"
 #include "utils/Memoria.h"
 
 #include <cstdlib>
@@ -88,7 +88,9 @@ void GestorEventosInput::PosicionEvento(int32_t& x, int32_t& y) {
         g_GestorRaton->GetPosicionFija(x, y);
 }
 
-void GestorEventosInput::OnClose() { PideSalir(); }
+void GestorEventosInput::OnClose() {
+    if (ServiciosInput* s = GetServiciosInput()) s->PideSalir();
+}
 
 void GestorEventosInput::OnCaptureChanged() { AddClase(CLASE_CAPTURA); }
 

@@ -1,9 +1,9 @@
 // The static sound manager.
 #include "Sonido/GestorSonidosStatic.h"
 
-#include "Main/GestorAplicacion.h"
 #include "Sonido/DispositivoSonido.h"
 #include "Sonido/GestorDatosSonido.h"
+#include "Sonido/ServiciosInput.h"
 
 #include <algorithm>
 
@@ -19,8 +19,9 @@ constexpr float kVolumenDesplazable = 0.1f;
 } // namespace
 
 bool IsCalibracionSonido() {
-    if (!g_GestorAplicacion) return false;
-    int fase = g_GestorAplicacion->GetFaseCalibracion();
+    const ServiciosInput* s = GetServiciosInput();
+    if (!s) return false;
+    int fase = s->GetFaseCalibracion();
     return fase == 1 || fase == 2;
 }
 

@@ -1,7 +1,7 @@
 // The per-frame input event list.
 #include "Sonido/ListaEventosInput.h"
 
-#include "Main/GestorAplicacion.h"
+#include "Sonido/ServiciosInput.h"
 
 ListaEventosInput* g_ListaEventosInput = nullptr;
 
@@ -11,7 +11,8 @@ ListaEventosInput::ListaEventosInput() {
 }
 
 int ListaEventosInput::Add(const EventoInput& evento) {
-    if (!g_GestorAplicacion || !g_GestorAplicacion->IsEntradaActiva()) return 0;
+    ServiciosInput* s = GetServiciosInput();
+    if (!s || !s->IsEntradaActiva()) return 0;
     EventoInput e = evento;
     e.clase = CLASE_EVENTO;
     pendientes_.push_back(e);
@@ -21,16 +22,17 @@ int ListaEventosInput::Add(const EventoInput& evento) {
 void ListaEventosInput::AddDirecto(const EventoInput& evento) { pendientes_.push_back(evento); }
 
 void ListaEventosInput::Dispatch() {
-    if (g_GestorAplicacion) g_GestorAplicacion->ResetMapeo();
+    ServiciosInput* s = GetServiciosInput();
+    if (s) s->ResetMapeo();
     despacho_.swap(pendientes_);
     pendientes_.clear();
-    if (!g_GestorAplicacion) return;
+    if (!s) return;
     for (size_t i = 0; i < despacho_.size(); ++i) {
         const EventoInput e = despacho_[i];
         switch (e.clase) {
-            case CLASE_EVENTO: g_GestorAplicacion->OnEventoInput(e); break;
-            case CLASE_CAPTURA: g_GestorAplicacion->OnActivaVentana(); break;
-            case CLASE_RATON_FUERA: g_GestorAplicacion->OnDesactivaVentana(); break;
+            case CLASE_EVENTO: s->OnEventoInput(e); break;
+            case CLASE_CAPTURA: s->OnActivaVentana(); break;
+            case CLASE_RATON_FUERA: s->OnDesactivaVentana(); break;
             default: break;
         }
     }

@@ -1,8 +1,8 @@
 // The key mapping.
 #include "Sonido/MapeadorInput.h"
 
-#include "Main/GestorAplicacion.h"
 #include "Plataforma/Entrada.h"
+#include "Sonido/ServiciosInput.h"
 #include "utils/DispositivoJoystick.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/GestorFicheros.h"
@@ -192,7 +192,7 @@ bool MapeadorInput::Combinacion(const Binding& b, int disparo) const {
     for (int32_t k : b.excluidas)
         if (TeclaPulsada(k)) return false;
     // Shift+Alt combinations belong to the developer hotkeys.
-    if (g_GestorAplicacion && g_GestorAplicacion->IsModoDesarrollo() && teclado_.Test(VK_SHIFT) &&
+    if (GetServiciosInput() && GetServiciosInput()->IsModoDesarrollo() && teclado_.Test(VK_SHIFT) &&
         teclado_.Test(VK_MENU))
         return false;
     return true;

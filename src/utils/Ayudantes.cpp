@@ -1,8 +1,6 @@
 // Small shared helpers.
 #include "utils/Ayudantes.h"
 
-#include "Juego/SupraInterfaz/PantallaProgreso.h"
-
 namespace {
 const float kFactoresZoom[] = {4.0f, 2.8f, 2.0f, 1.4f, 1.0f, 0.7f, 0.5f, 0.35f, 0.25f, 0.17f};
 constexpr int kNumNivelesZoom = 10;
@@ -51,8 +49,14 @@ void MultiplicaSuma(Vector3Float& salida, const Vector3Float& base, const Vector
     salida.z = base.z + t * direccion.z;
 }
 
+namespace {
+AvisoProgreso g_AvisoProgreso = nullptr;
+} // namespace
+
+void SetAvisoProgreso(AvisoProgreso aviso) { g_AvisoProgreso = aviso; }
+
 int AvanzaProgreso(int porcentaje) {
-    if (g_PantallaProgreso) g_PantallaProgreso->SetPorcentaje(porcentaje);
+    if (g_AvisoProgreso) g_AvisoProgreso(porcentaje);
     return 0;
 }
 

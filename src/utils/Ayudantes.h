@@ -24,6 +24,9 @@ struct Vector3Float {
 // out = base + t × direccion.
 void MultiplicaSuma(Vector3Float& salida, const Vector3Float& base, const Vector3Float& direccion, float t);
 
+// Where a step's percentage goes: the progress screen sets it when it starts, null when it ends.
+using AvisoProgreso = void (*)(int porcentaje);
+void SetAvisoProgreso(AvisoProgreso aviso);
 // Sets the percentage of the progress screen's current step, when the screen exists. Returns 0.
 int AvanzaProgreso(int porcentaje);
 

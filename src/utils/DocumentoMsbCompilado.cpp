@@ -1,7 +1,6 @@
 // Loading and reading compiled structured text.
 #include "utils/DocumentoMsbCompilado.h"
 
-#include "Menus/Perfiles.h"
 #include "utils/LectorBytes.h"
 #include "utils/ParserMsb.h"
 #include "utils/TokenizadorMsb.h"
@@ -83,7 +82,7 @@ void NodoMsbCompiladoLista::Vuelca(int32_t profundidad, int32_t) const {
 }
 
 NodoMsb* NodoMsbCompiladoDificultad::GetSeleccionado() const {
-    int32_t d = Perfiles::GetDificultadActual();
+    int32_t d = ParserMsb::GetDificultad();
     const DocumentoMsb* doc = d >= 0 ? Documento() : nullptr;
     return doc ? doc->GetElementoLista(dato_, uint32_t(d)) : nullptr;
 }

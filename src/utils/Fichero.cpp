@@ -1,11 +1,11 @@
 // The disk stream and the archive-entry stream.
 #include "utils/Fichero.h"
 
-#include "Juego/Geometria/XorBloque.h"
 #include "Plataforma/AtributosFichero.h"
 #include "Plataforma/Rutas.h"
 #include "utils/ArchivoPck.h"
 #include "utils/GestorFicheros.h"
+#include "utils/XorBloque.h"
 
 #include <climits>
 #include <cstring>

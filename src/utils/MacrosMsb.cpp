@@ -1,7 +1,6 @@
 // Macro calls, macro files and the macro table.
 #include "utils/MacrosMsb.h"
 
-#include "Menus/Perfiles.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/Memoria.h"
 #include "utils/NodoMsb.h"
@@ -83,7 +82,7 @@ int LlamadaMacro::ParseArgumento(ParserMsb& parser, TokenizadorMsb& t, ErrorMsb&
     if (dificultad) {
         // Written normal, easy, hard; the difficulty counts easy 0, normal 1, hard 2.
         static const int32_t kElemento[3] = {1, 0, 2};
-        int32_t d = Perfiles::GetDificultadActual();
+        int32_t d = ParserMsb::GetDificultad();
         if (d >= 0 && d <= 2) {
             DocumentoMsb* doc = parser.ParseTexto(a.valor.GetTexto(), nullptr);
             NodoMsb* elemento = doc && doc->raiz ? doc->raiz->GetElemento(kElemento[d]) : nullptr;

@@ -1,7 +1,6 @@
 // The node interface's defaults and the named getters.
 #include "utils/NodoMsb.h"
 
-#include "Juego/Geometria/Poligono2D.h"
 #include "utils/Memoria.h"
 #include "utils/UtilesMotor.h"
 
@@ -212,17 +211,4 @@ void NodoMsb::GetAngulo(uint32_t& angulo) const {
     // Truncation toward zero, then the low 32 bits; fmod keeps huge values exact and in range.
     a = std::fmod(std::trunc(a), 4294967296.0);
     angulo = uint32_t(int64_t(a));
-}
-
-void NodoMsb::GetVertices(Poligono2D& poligono) const {
-    const NodoMsb* vertices = FindTag("VERTICES");
-    int32_t n = vertices ? vertices->GetNumElementos() : 0;
-    if (poligono.SetNumVertices(n) != 0 || n <= 0) return;
-    for (int32_t i = 0; i < n; i++) {
-        const NodoMsb* e = vertices->GetElemento(i);
-        float x = 0.0f, y = 0.0f;
-        if (e) e->GetPunto(x, y);
-        poligono.GetVertices()[i].x = x;
-        poligono.GetVertices()[i].y = y;
-    }
 }

@@ -7,7 +7,6 @@
 class BufferTexto;
 class ErrorMsb;
 class ParserMsb;
-class Poligono2D;
 class TablaMacros;
 class TokenizadorMsb;
 
@@ -72,8 +71,6 @@ public:
     void DupNombre(char** campo) const;
     // Degrees to a binary angle: x 2^31/180, truncated toward zero, wrapping modulo 2^32.
     void GetAngulo(uint32_t& angulo) const;
-    // The child "VERTICES" as a list of points.
-    void GetVertices(Poligono2D& poligono) const;
 };
 
 // Conversions of a word as the run-time library does them (decimal, stopping at the first other

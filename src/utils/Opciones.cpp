@@ -1,7 +1,6 @@
 // The options file.
 #include "utils/Opciones.h"
 
-#include "Juego/SupraInterfaz/Visor.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/EscritorMsb.h"
 #include "utils/EscrituraSegura.h"
@@ -470,7 +469,7 @@ const PosicionMision* Opciones::ConPosicion(const char* mision) const {
     return p && p->hayPosicion ? p : nullptr;
 }
 
-void Opciones::SetValores(const char* mision, const Visor& visor) {
+void Opciones::SetValores(const char* mision, const VisorOpciones& visor) {
     if (!mision || !*mision) return;
     PosicionMision* p = BuscaMision(mision);
     if (!p) {

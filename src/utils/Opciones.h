@@ -7,7 +7,19 @@
 #include <vector>
 
 class NodoMsb;
-class Visor;
+
+// The viewer as the options see it: what they keep of a mission's main viewer. The game's
+// viewer gives it.
+class VisorOpciones {
+public:
+    virtual const char* GetNombreEscenario() const = 0;
+    virtual void GetPuntoCentro(float& x, float& y, float& z) const = 0;
+    virtual int32_t GetCamara() const = 0;
+    // The camera's turn as a 32-bit binary angle.
+    virtual void GetAngulo(uint32_t& a) const = 0;
+    virtual float GetZoom() const = 0;
+    virtual ~VisorOpciones() = default;
+};
 
 constexpr const char* kFicheroOpciones = "OUTPUT\\KSTV2.CFG";
 
@@ -75,7 +87,7 @@ public:
     int32_t GetRollingInicial() const;
     float GetValorNombrado(const char* nombre) const;
 
-    void SetValores(const char* mision, const Visor& visor);
+    void SetValores(const char* mision, const VisorOpciones& visor);
     void SetValorNombrado(const char* mision, int32_t linea);
     int32_t FindIntNombrado(const char* mision) const;
     bool FindValorNombrado(const char* mision) const;

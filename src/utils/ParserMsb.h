@@ -47,6 +47,12 @@ public:
     // Why the last ParseTexto or LoadFichero gave null (empty when it was a missing file).
     const ErrorMsb& GetUltimoError() const { return ultimoError_; }
 
+    // The game's current difficulty (0 easy, 1 normal, 2 hard), which picks the value of
+    // difficulty-dependent entries as macros expand and as compiled documents are read. Whoever
+    // changes the difficulty sets it here; it starts at 0.
+    static void SetDificultad(int32_t dificultad) { dificultad_ = dificultad; }
+    static int32_t GetDificultad() { return dificultad_; }
+
 private:
     bool listo_ = false;
     DocumentoMsb* documentos_[kNumDocumentos] = {};
@@ -55,6 +61,8 @@ private:
     int32_t profundidadMacros_ = 0;
     ErrorMsb ultimoError_;
     ArenaMsb* arena_ = nullptr;
+
+    static inline int32_t dificultad_ = 0;
 };
 
 extern ParserMsb* g_ParserMsb;

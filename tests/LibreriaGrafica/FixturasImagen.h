@@ -10,7 +10,9 @@
 using Bytes = std::vector<uint8_t>;
 
 inline void Anade(Bytes& b, const Bytes& m) { b.insert(b.end(), m.begin(), m.end()); }
-inline void AnadeTexto(Bytes& b, const char* t, size_t n) { b.insert(b.end(), t, t + n); }
+inline void AnadeTexto(Bytes& b, const char* t, size_t n) {
+    for (size_t i = 0; i < n; i++) b.push_back(uint8_t(t[i]));
+}
 inline void Be32(Bytes& b, uint32_t v) {
     for (int i = 3; i >= 0; i--) b.push_back(uint8_t(v >> (8 * i)));
 }

@@ -2,8 +2,8 @@
 #include "Main/EstadoConVentanas.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/EstadoPantallaPrueba.h"
-#include "utils/GestorVentanas.h"
-#include "utils/V_Ventana.h"
+#include "Ventanas/GestorVentanas.h"
+#include "Ventanas/V_Ventana.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,6 @@
 // The application manager's fonts: the nine loaded by Init and released by Destruye, the oriental
 // set sharing one double-byte font, a missing font file, and the confirmation pop-up's question
 // written in its font.
-#include "comun/CadenasPrueba.h"
-#include "comun/JuegoInstalado.h"
 #include "EngineGrafico/PoolChunk3k.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEBitmap.h"
@@ -11,13 +9,15 @@
 #include "Main/FuentesAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Red/ModoJuegoRed.h"
+#include "Ventanas/GestorVentanas.h"
+#include "Ventanas/V_BotonTexto.h"
+#include "Ventanas/V_VentanaPopUp.h"
+#include "comun/CadenasPrueba.h"
+#include "comun/JuegoInstalado.h"
 #include "utils/ConfigFuentes.h"
-#include "utils/GestorVentanas.h"
 #include "utils/Memoria.h"
 #include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
-#include "utils/V_BotonTexto.h"
-#include "utils/V_VentanaPopUp.h"
 
 #include <gtest/gtest.h>
 

@@ -54,6 +54,20 @@ TEST_F(Gestor, CreaLosDiecinueveEstadosYEntraEnElMenu) {
     EXPECT_EQ(gestor.Calibracion().fase, 3);
 }
 
+// From Init to Destruye the manager serves the input layer and the window system.
+TEST_F(Gestor, SirveALasCapasDeAbajoHastaDestruye) {
+    EXPECT_EQ(GetServiciosInput(), &gestor);
+    EXPECT_EQ(GetServiciosVentanas(), &gestor);
+    {
+        GestorAplicacion otro;
+        SetServiciosInput(&otro);
+        gestor.Destruye();
+        EXPECT_EQ(GetServiciosInput(), &otro) << "a manager that took over keeps serving";
+        EXPECT_EQ(GetServiciosVentanas(), nullptr);
+    }
+    EXPECT_EQ(GetServiciosInput(), nullptr) << "a manager that goes leaves no services behind";
+}
+
 TEST_F(Gestor, LaPeticionCorreAlEmpezarElSiguienteUpdate) {
     gestor.PideEstado(6);
     EXPECT_EQ(gestor.GetNumEstadoActual(), 3) << "nothing switches in the middle of a frame";

@@ -11,8 +11,8 @@
 #include "Menus/SesionJuego.h"
 #include "Plataforma/Rutas.h"
 #include "Red/ModoJuegoRed.h"
-#include "utils/GestorFicheros.h"
 #include "comun/CadenasPrueba.h"
+#include "utils/GestorFicheros.h"
 #include "utils/TablaCadenas.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +51,9 @@ protected:
         g_TablaCadenas = new TablaCadenas;
         CargaCadenasPrueba(*g_TablaCadenas, {"DEFA", "MT01", "DIFF", "DIFN", "DIFD"});
         g_GestorAplicacion = new GestorAplicacion;
+        // The manager is not started: it serves the lower layers as a started one would.
+        SetServiciosInput(g_GestorAplicacion);
+        SetServiciosVentanas(g_GestorAplicacion);
         g_ModoJuegoRed = new ModoJuegoRed;
         g_ModoJuegoRed->Init();
         g_Perfiles = new Perfiles;

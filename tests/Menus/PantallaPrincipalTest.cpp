@@ -9,10 +9,10 @@
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
 #include "Menus/PantallaPrincipal.h"
-#include "utils/GestorVentanas.h"
+#include "Ventanas/GestorVentanas.h"
+#include "Ventanas/V_BotonGrafico.h"
+#include "Ventanas/V_BotonTexto.h"
 #include "utils/ParserMsb.h"
-#include "utils/V_BotonGrafico.h"
-#include "utils/V_BotonTexto.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "comun/FicheroMemoria.h"
 #include "utils/LectorBytes.h"
+#include "utils/ParserMsb.h"
 
 #include <filesystem>
 
@@ -149,6 +150,23 @@ TEST_F(PerfilesTest, DificultadFueraDeRangoNoCambiaNada) {
     g_Perfiles->SetDificultadPerfil(0, 2);
     AplicaDificultadPerfil();
     EXPECT_EQ(Perfiles::GetDificultadActual(), 2);
+}
+
+// The structured-text reader picks difficulty-dependent values by the game's current difficulty:
+// the global profiles tell it each change, and the first difficulty once they are gone.
+TEST_F(PerfilesTest, LaDificultadActualLlegaAlLectorDeTextoEstructurado) {
+    g_Perfiles->Load();
+    EXPECT_EQ(ParserMsb::GetDificultad(), 0);
+    g_Perfiles->SetDificultad(2);
+    EXPECT_EQ(ParserMsb::GetDificultad(), 2);
+    g_Perfiles->SetDificultad(7);
+    EXPECT_EQ(ParserMsb::GetDificultad(), 2);
+    Reinicia();
+    EXPECT_EQ(ParserMsb::GetDificultad(), 2) << "read back from the file";
+    delete g_Perfiles;
+    g_Perfiles = nullptr;
+    EXPECT_EQ(ParserMsb::GetDificultad(), 0);
+    g_Perfiles = new Perfiles;
 }
 
 TEST_F(PerfilesTest, NombresDeDificultad) {

@@ -16,6 +16,7 @@ class JoystickPC : public ::testing::Test {
 protected:
     void SetUp() override {
         g_GestorAplicacion = &aplicacion_;
+        SetServiciosInput(&aplicacion_);
         g_ListaEventosInput = &lista_;
         g_GestorEventosInput = &gestor_;
         ASSERT_EQ(gestor_.Init(), 0);
@@ -23,6 +24,7 @@ protected:
     }
     void TearDown() override {
         g_GestorAplicacion = nullptr;
+        SetServiciosInput(nullptr);
         g_ListaEventosInput = nullptr;
         g_GestorEventosInput = nullptr;
     }

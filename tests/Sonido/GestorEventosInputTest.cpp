@@ -17,6 +17,7 @@ protected:
     void SetUp() override {
         PlataformaLimpiaTeclas();
         g_GestorAplicacion = &aplicacion_;
+        SetServiciosInput(&aplicacion_);
         g_ListaEventosInput = &lista_;
         g_GestorEventosInput = &gestor_;
         g_GestorDirectInput = &directInput_;
@@ -28,6 +29,7 @@ protected:
         PlataformaRatonSuelta();
         PlataformaLimpiaTeclas();
         g_GestorAplicacion = nullptr;
+        SetServiciosInput(nullptr);
         g_ListaEventosInput = nullptr;
         g_GestorEventosInput = nullptr;
         g_GestorDirectInput = nullptr;

@@ -1,8 +1,8 @@
 // The key mapping on bindings given in memory and read from its files.
 #include "ConstructorDatos/EscritorMapeado.h"
 #include "Main/GestorAplicacion.h"
-#include "Sonido/DispositivosJoystick.h"
 #include "Plataforma/Entrada.h"
+#include "Sonido/DispositivosJoystick.h"
 #include "Sonido/MapeadorInput.h"
 #include "utils/MsbPrueba.h"
 
@@ -38,7 +38,10 @@ protected:
                   0);
         ASSERT_TRUE(m_.IsCargado());
     }
-    void TearDown() override { g_GestorAplicacion = nullptr; }
+    void TearDown() override {
+        g_GestorAplicacion = nullptr;
+        SetServiciosInput(nullptr);
+    }
 
     // The actions the event triggers, in order.
     std::vector<int> Acciones(const EventoInput& e) {
@@ -101,6 +104,7 @@ TEST_F(Mapeador, ModoDesarrolloReservaShiftAlt) {
     GestorAplicacion aplicacion;
     aplicacion.modoDesarrollo = true;
     g_GestorAplicacion = &aplicacion;
+    SetServiciosInput(&aplicacion);
     m_.GetTeclado().Set(VK_SHIFT, true);
     m_.GetTeclado().Set(VK_MENU, true);
     EXPECT_TRUE(Acciones(Tecla(VK_SPACE)).empty());

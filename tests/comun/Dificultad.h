@@ -1,11 +1,7 @@
-// Tests that read difficulty-dependent data set the current difficulty here: a profiles object
-// that is never loaded stands for the player's profiles.
+// Tests that read difficulty-dependent data set the current difficulty here, as the profiles do
+// when the player's difficulty changes.
 #pragma once
 
-#include "Menus/Perfiles.h"
+#include "utils/ParserMsb.h"
 
-inline void FijaDificultadPrueba(int32_t dificultad) {
-    static Perfiles perfiles;
-    g_Perfiles = &perfiles;
-    perfiles.dificultad = dificultad;
-}
+inline void FijaDificultadPrueba(int32_t dificultad) { ParserMsb::SetDificultad(dificultad); }

@@ -8,6 +8,7 @@
 #include "Juego/Geometria/Poligono2D.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/ListaNombrada.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
@@ -15,7 +16,6 @@
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Sonido/GestorRuidos.h"
 #include "utils/Aleatorio.h"
-#include "utils/SerializaCampos.h"
 #include "utils/StreamGrabacionLectura.h"
 
 #include "../comun/FicheroMemoria.h"

@@ -1,7 +1,6 @@
 // Small helpers: bit arrays, zoom levels, multiply-add, progress and the overlay timing values.
 #include "utils/Ayudantes.h"
 
-#include "Juego/SupraInterfaz/PantallaProgreso.h"
 #include "utils/ArrayDin.h"
 
 #include <gtest/gtest.h>
@@ -52,16 +51,16 @@ TEST(Ayudantes, MultiplicaSuma) {
     EXPECT_FLOAT_EQ(r.z, 7.0f);
 }
 
-TEST(Ayudantes, AvanzaProgresoSoloConPasoActual) {
+TEST(Ayudantes, AvanzaProgresoLlegaAlAvisoPuesto) {
+    static int recibido;
+    recibido = -1;
     EXPECT_EQ(AvanzaProgreso(10), 0);
-    PantallaProgreso pantalla;
-    g_PantallaProgreso = &pantalla;
+    SetAvisoProgreso([](int porcentaje) { recibido = porcentaje; });
     EXPECT_EQ(AvanzaProgreso(30), 0);
-    EXPECT_EQ(pantalla.GetPorcentaje(), 0);
-    pantalla.SetProgreso(1, 2, 0);
-    EXPECT_EQ(AvanzaProgreso(30), 0);
-    EXPECT_EQ(pantalla.GetPorcentaje(), 30);
-    g_PantallaProgreso = nullptr;
+    EXPECT_EQ(recibido, 30);
+    SetAvisoProgreso(nullptr);
+    EXPECT_EQ(AvanzaProgreso(40), 0);
+    EXPECT_EQ(recibido, 30);
     EXPECT_EQ(GetTiempoFrame(), 0.0f);
     EXPECT_EQ(GetTiempoFlip(), 0.0f);
 }

@@ -1,10 +1,10 @@
 // The file manager: disk before archives, archives in mounting order, broken archives reported,
 // attributes, sizes and the checksum of disk reads.
 #include "ConstructorDatos/EscritorPck.h"
-#include "Juego/Geometria/XorBloque.h"
 #include "comun/Proceso.h"
 #include "utils/GestorFicheros.h"
 #include "utils/MensajePantalla.h"
+#include "utils/XorBloque.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,6 @@
 // The named getters of structured-text nodes, with present and absent tags and their defaults.
 #include "MsbPrueba.h"
 
-#include "Juego/Geometria/Poligono2D.h"
-
 #include <cstring>
 
 namespace {
@@ -168,24 +166,4 @@ TEST_F(NodoMsbTest, AngulosBinarios) {
         d->raiz->FindTag("A")->GetAngulo(angulo);
         EXPECT_EQ(angulo, c.angulo);
     }
-}
-
-TEST_F(NodoMsbTest, Vertices) {
-    Poligono2D p;
-    r->GetVertices(p);
-    ASSERT_EQ(p.GetNumVertices(), 4);
-    const float esperados[4][2] = {{1, 2}, {3, 4}, {0, 0}, {0, 0}};
-    for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(p.GetVertices()[i].x, esperados[i][0]) << i;
-        EXPECT_EQ(p.GetVertices()[i].y, esperados[i][1]) << i;
-    }
-    // Without "VERTICES" the polygon is emptied.
-    r->FindTag("REG")->GetVertices(p);
-    EXPECT_EQ(p.GetNumVertices(), 0);
-    // The same count keeps the old vertices.
-    EXPECT_EQ(p.SetNumVertices(2), 0);
-    p.GetVertices()[0].x = 5;
-    EXPECT_EQ(p.SetNumVertices(2), 0);
-    EXPECT_EQ(p.GetVertices()[0].x, 5.0f);
-    EXPECT_NE(p.SetNumVertices(0), 0);
 }

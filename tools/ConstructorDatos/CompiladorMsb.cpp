@@ -2,7 +2,6 @@
 #include "ConstructorDatos/CompiladorMsb.h"
 
 #include "ConstructorDatos/Ordenes.h"
-#include "Menus/Perfiles.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/DocumentoMsbCompilado.h"
 #include "utils/GestorFicheros.h"
@@ -164,7 +163,7 @@ bool Compara(const NodoMsb* t, const NodoMsb* c, const std::string& donde, std::
             const NodoMsb* esperado = par.hijo;
             if (IsTagDificultad(par)) {
                 nombre.pop_back();
-                int32_t d = Perfiles::GetDificultadActual();
+                int32_t d = ParserMsb::GetDificultad();
                 esperado = d >= 0 && d <= 2 ? par.hijo->GetElemento(kElementoDificultad[d]) : nullptr;
                 // Outside the three difficulties the value answers the defaults.
                 if (!esperado) continue;

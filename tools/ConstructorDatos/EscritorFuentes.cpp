@@ -52,9 +52,7 @@ std::vector<uint8_t> CodificaFilaNiveles(const uint8_t* niveles, const uint8_t* 
     std::vector<uint8_t> out;
     int estado = 0;
     int32_t x = 0;
-    auto sirve = [](int estado, uint8_t nivel) {
-        return nivel == 0 ? estado == 0 : nivel == 2 ? estado == 2 : (estado == 1 || estado == 3);
-    };
+    auto sirve = [](int e, uint8_t nivel) { return nivel == 0 ? e == 0 : nivel == 2 ? e == 2 : (e == 1 || e == 3); };
     while (x < ancho) {
         // The run of pixels sharing this level, at most 255.
         int32_t n = 1;

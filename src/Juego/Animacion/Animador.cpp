@@ -3,7 +3,7 @@
 
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
-#include "utils/SerializaCampos.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cfloat>

@@ -1,7 +1,7 @@
 // The behaviour base.
 #include "Juego/Comportamientos/Compor.h"
 
-#include "utils/SerializaCampos.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
 void Compor::Mensaje(int32_t, intptr_t) {}

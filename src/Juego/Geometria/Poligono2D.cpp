@@ -1,6 +1,8 @@
 // Flat outlines: the even-odd inside test, placing and orienting.
 #include "Juego/Geometria/Poligono2D.h"
 
+#include "utils/NodoMsb.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,4 +98,18 @@ bool Poligono2D::OrientaInversa() {
     if (o == 0) return false;
     if (o > 0) std::reverse(vertices_.begin(), vertices_.end());
     return true;
+}
+
+// The outline of a structured-text node (its VERTICES list).
+void GetVertices(const NodoMsb& nodo, Poligono2D& poligono) {
+    const NodoMsb* vertices = nodo.FindTag("VERTICES");
+    int32_t n = vertices ? vertices->GetNumElementos() : 0;
+    if (poligono.SetNumVertices(n) != 0 || n <= 0) return;
+    for (int32_t i = 0; i < n; i++) {
+        const NodoMsb* e = vertices->GetElemento(i);
+        float x = 0.0f, y = 0.0f;
+        if (e) e->GetPunto(x, y);
+        poligono.GetVertices()[i].x = x;
+        poligono.GetVertices()[i].y = y;
+    }
 }

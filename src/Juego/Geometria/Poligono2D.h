@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class NodoMsb;
+
 struct Vertice2D {
     float x = 0, y = 0;
 };
@@ -41,3 +43,6 @@ public:
 private:
     std::vector<Vertice2D> vertices_;
 };
+
+// Reads the node's child "VERTICES" as a list of points; without it the polygon is emptied.
+void GetVertices(const NodoMsb& nodo, Poligono2D& poligono);

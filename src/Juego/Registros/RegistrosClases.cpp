@@ -19,7 +19,7 @@
 #include "Juego/Volumenes/Esfera.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/Memoria.h"
-#include "utils/SerializaCampos.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstring>

@@ -4,8 +4,9 @@
 
 class PantallaProgreso {
 public:
-    int Init() { return 0; }
-    void Free() {}
+    // Makes the global screen the target of the helpers' progress reports, until Free.
+    int Init();
+    void Free();
     void SetProgreso(int fase, int paso, int porcentaje) {
         fase_ = fase;
         paso_ = paso;

@@ -2,20 +2,22 @@
 // viewer of a mission (the scenario it shows, the point at the centre of its view, its camera).
 #pragma once
 
+#include "utils/Opciones.h"
+
 #include <cstdint>
 
-class Visor {
+class Visor : public VisorOpciones {
 public:
-    const char* GetNombreEscenario() const { return nombreEscenario; }
-    void GetPuntoCentro(float& x, float& y, float& z) const {
+    const char* GetNombreEscenario() const override { return nombreEscenario; }
+    void GetPuntoCentro(float& x, float& y, float& z) const override {
         x = centro[0];
         y = centro[1];
         z = centro[2];
     }
-    int32_t GetCamara() const { return camara; }
+    int32_t GetCamara() const override { return camara; }
     // The camera's turn as a 32-bit binary angle.
-    void GetAngulo(uint32_t& a) const { a = angulo; }
-    float GetZoom() const { return zoom; }
+    void GetAngulo(uint32_t& a) const override { a = angulo; }
+    float GetZoom() const override { return zoom; }
 
     char nombreEscenario[32] = {};
     float centro[3] = {};
