@@ -75,11 +75,11 @@ void GEAreaDibujo::RellenaPoligono(const ParamRellenoPoligono& p) {
     auto entero = [&](float c) { return p.cajaZoom ? (Piso(c * 65536.0f) >> 16) : Piso(c); };
     int32_t minX = entero(p.v[0].x), maxX = minX, minY = entero(p.v[0].y), maxY = minY;
     for (int32_t i = 1; i < p.n; ++i) {
-        int32_t x = entero(p.v[i].x), y = entero(p.v[i].y);
-        minX = x < minX ? x : minX;
-        maxX = x > maxX ? x : maxX;
-        minY = y < minY ? y : minY;
-        maxY = y > maxY ? y : maxY;
+        int32_t px = entero(p.v[i].x), py = entero(p.v[i].y);
+        minX = px < minX ? px : minX;
+        maxX = px > maxX ? px : maxX;
+        minY = py < minY ? py : minY;
+        maxY = py > maxY ? py : maxY;
     }
     if (int64_t(maxX) - minX > INT32_MAX || int64_t(maxY) - minY > INT32_MAX) return;
 
@@ -208,14 +208,14 @@ void GEAreaDibujo::RellenaPoligono(const ParamRellenoPoligono& p) {
             v.Paso(g);
         }
         // Reads the mask row for the span; false when the row is not drawn at all.
-        bool LeeMascara(int32_t y, int32_t ini, int32_t n, FilaMascara& fm) {
+        bool LeeMascara(int32_t fila, int32_t ini, int32_t n, FilaMascara& fm) {
             fm = FilaMascara{};
             if (p.mascara == TipoMascara::Ninguna) return true;
             int32_t r;
             if (p.mascara == TipoMascara::Directa) {
                 int32_t fy = p.tipo == TipoRelleno::Fondo ? y0Caja : Piso(p.oy);
                 int32_t fx = p.tipo == TipoRelleno::Fondo ? x0Caja : Piso(p.ox);
-                r = p.elem->LeeFila(Resta32(y, fy), Resta32(ini, fx), n, BufferFilaElemento, 0);
+                r = p.elem->LeeFila(Resta32(fila, fy), Resta32(ini, fx), n, BufferFilaElemento, 0);
                 fm.pos = 0;
                 fm.paso = 0x10000;
                 n = n > 0 ? n : 0;
@@ -236,17 +236,17 @@ void GEAreaDibujo::RellenaPoligono(const ParamRellenoPoligono& p) {
             fm.buffer = BufferFilaElemento;
             return true;
         }
-        void Fila(int32_t y, int32_t xl, int32_t xr) {
-            if (y < filaIni) return; // above the area (or the box)
+        void Fila(int32_t fila, int32_t xl, int32_t xr) {
+            if (fila < filaIni) return; // above the area (or the box)
             int32_t ini = xl > colIni ? xl : colIni;
             int32_t fin = xr < colFin ? xr : colFin;
             int32_t n = fin - ini;
-            if (n > 0) Tramo(y, ini, n, xl, Pixel(base, pitch, area.x + ini, area.y + y));
+            if (n > 0) Tramo(fila, ini, n, xl, Pixel(base, pitch, area.x + ini, area.y + fila));
             if (p.mascara == TipoMascara::Zoom) rm = Suma32(rm, pasoMascara);
         }
-        void Tramo(int32_t y, int32_t ini, int32_t n, int32_t xl, uint16_t* dst) {
+        void Tramo(int32_t fila, int32_t ini, int32_t n, int32_t xl, uint16_t* dst) {
             FilaMascara fm;
-            if (!LeeMascara(y, ini, n, fm)) return;
+            if (!LeeMascara(fila, ini, n, fm)) return;
             GEEstadoSpan& e = EstadoSpan;
             int32_t uu = u.valor, vv = v.valor;
             if (ini > xl && p.tipo != TipoRelleno::Color) {
@@ -271,10 +271,10 @@ void GEAreaDibujo::RellenaPoligono(const ParamRellenoPoligono& p) {
             // Background blend, two pixels per alpha look-up after aligning to 4 bytes.
             const uint8_t* alfa = p.tex->texeles;
             auto lee = [&](int32_t a, int32_t b) {
-                uint32_t x = alfa[((uint32_t(b) >> 8) & 0xFF00u) + ((uint32_t(a) >> 16) & 0xFFu)];
-                return x > 32u ? 32u : x;
+                uint32_t t = alfa[((uint32_t(b) >> 8) & 0xFF00u) + ((uint32_t(a) >> 16) & 0xFFu)];
+                return t > 32u ? 32u : t;
             };
-            const uint16_t* f = reinterpret_cast<const uint16_t*>(fondo.GetFila(y - filaIni)) + (ini - colIni);
+            const uint16_t* f = reinterpret_cast<const uint16_t*>(fondo.GetFila(fila - filaIni)) + (ini - colIni);
             auto uno = [&](int32_t i, uint32_t a) {
                 if (fm.Visible(i)) dst[i] = MezclaAlfa(dst[i], f[i], a);
             };

@@ -363,7 +363,7 @@ TEST(GERasterizador, TexelFiltradoPorLosCuatroVecinos) {
     ASSERT_TRUE(RasterizaTrianguloTexturaZFiltrado(t.data(), tc.data(), b.pix.data(), kAncho, b.tex.data(), 16, 8,
                                                    b.paleta, 2, b.z.data()));
     auto canal = [](uint16_t p, int k) { return k == 0 ? p >> 11 : k == 1 ? (p >> 5) & 63 : p & 31; };
-    auto texel = [&](int32_t u, int32_t v) { return a.paleta[((u >> 16) & 15) + 16 * ((v >> 16) & 7)]; };
+    auto texel = [&](int32_t tu, int32_t tv) { return a.paleta[((tu >> 16) & 15) + 16 * ((tv >> 16) & 7)]; };
     for (int r = 1; r < 17; ++r)
         for (int col = 0; col < 32; ++col) {
             int32_t u = (col + 1) * 98304, vv = (r + 1) * 49152, du = 98304 >> 1, ev = 49152 >> 1;
