@@ -10,8 +10,24 @@ class GEBitmap;
 class GEBitmapPlano;
 class GEElementoGrafico;
 class GEFuente;
+class GELectorFondo;
 class GEPaleta;
 class GESuperficie;
+struct GEInfoMaterial;
+struct ParamRellenoPoligono;
+
+// A polygon vertex in pixels of the area.
+struct GEVerticeArea {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Texture coordinates of a polygon vertex: texels times 65536; w is not read.
+struct GECoordTexturaArea {
+    float u = 0.0f;
+    float v = 0.0f;
+    float w = 1.0f;
+};
 
 struct GERectangulo {
     int32_t x = 0;
@@ -107,6 +123,49 @@ public:
     void DrawBitmapOndaEscalado(float x, float y, float escala, float fase, uint16_t relleno, GEBitmap* imagen,
                                 int32_t filaPaleta = 0, GEPaleta* paleta = nullptr, ModoDibujo modo = DIBUJO_NORMAL,
                                 int32_t alfa = 32, GEElementoGrafico* elemento = nullptr, int32_t nivelElemento = 0);
+    // Convex polygons of 3 to 32 vertices, counter-clockwise on the screen (the other order draws
+    // nothing): pixel (c, r) is filled when the point (c + 1, r + 1) lies inside, within the
+    // polygon's integer bounding box. Masks are read at origin (ox, oy) of the area, scaled by
+    // escala in the zoomed forms; inverso draws where the mask hides instead. A masked row wider
+    // than the mask row buffer draws nothing. alfa and the spare words are not used.
+    void FillPoligono(int32_t n, const GEVerticeArea* v, uint16_t color, ModoDibujo modo, int32_t alfa = 32);
+    void FillPoligonoMascaraDirecta(int32_t n, const GEVerticeArea* v, float ox, float oy, uint16_t color,
+                                    GEElementoGrafico* mascara, uint8_t inverso, ModoDibujo modo, int32_t alfa = 32,
+                                    int32_t reserva = 0);
+    void FillPoligonoMascaraZoom(int32_t n, const GEVerticeArea* v, float ox, float oy, float escala, uint16_t color,
+                                 GEElementoGrafico* mascara, uint8_t inverso, ModoDibujo modo, int32_t alfa = 32,
+                                 int32_t reserva = 0);
+    void FillPoligonoMascara(int32_t n, const GEVerticeArea* v, float ox, float oy, float escala, uint16_t color,
+                             GEElementoGrafico* mascara, uint8_t inverso, ModoDibujo modo, int32_t alfa = 32,
+                             int32_t reserva = 0);
+    // Textured: the material's texels through its palette's first row; filtro non-zero takes
+    // filtered texels.
+    void FillPoligonoTextura(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c, GEInfoMaterial* textura,
+                             uint8_t filtro, ModoDibujo modo, int32_t alfa = 32);
+    void FillPoligonoTexturaMascaraDirecta(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c,
+                                           GEInfoMaterial* textura, float ox, float oy, GEElementoGrafico* mascara,
+                                           uint8_t filtro, uint8_t inverso, ModoDibujo modo, int32_t alfa = 32);
+    void FillPoligonoTexturaMascaraZoom(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c,
+                                        GEInfoMaterial* textura, float ox, float oy, float escala,
+                                        GEElementoGrafico* mascara, uint8_t filtro, uint8_t inverso, ModoDibujo modo,
+                                        int32_t alfa = 32);
+    void FillPoligonoTexturado(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c, GEInfoMaterial* textura,
+                               float ox, float oy, float escala, GEElementoGrafico* mascara, uint8_t filtro,
+                               uint8_t inverso, ModoDibujo modo, int32_t alfa = 32);
+    // Repaint the view's background through an alpha texture (texels 0 to 32): offset is the
+    // background position of the polygon box's corner; the zoomed forms read the background
+    // magnified by escala about origin (ox, oy).
+    void FillPoligonoFondo(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c, GEInfoMaterial* alfa,
+                           GELectorFondo* vista, float offX, float offY, int32_t reserva = 0);
+    void FillPoligonoFondoMascara(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c, GEInfoMaterial* alfa,
+                                  GELectorFondo* vista, float offX, float offY, int32_t reserva,
+                                  GEElementoGrafico* mascara, int32_t reserva2 = 0);
+    void FillPoligonoFondoZoom(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c, GEInfoMaterial* alfa,
+                               GELectorFondo* vista, float offX, float offY, float ox, float oy, float escala);
+    void FillPoligonoFondoZoomMascara(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c,
+                                      GEInfoMaterial* alfa, GELectorFondo* vista, float offX, float offY, float ox,
+                                      float oy, float escala, GEElementoGrafico* mascara, int32_t reserva = 0);
+
     // The whole area into a 16-bit image of its size (made when needed; hot spot 0, 0).
     void CapturaBitmap(GEBitmapPlano* imagen);
     // The pixels under r (area coordinates; its size becomes the image's) into a 16-bit image.
@@ -123,6 +182,7 @@ private:
     uint8_t* Bloquea(int32_t& pitch);
     void Desbloquea();
     void EscribeLinea(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t color);
+    void RellenaPoligono(const ParamRellenoPoligono& p);
 };
 
 // True when the text at p starts with a colour escape (TAB and three digits); sets the colour.

@@ -1,0 +1,25 @@
+// A material's texture record: 8-bit texels in rows of 256 bytes inside a texture page, their
+// palette and size, as the rasterisers and the polygon fillers read them.
+#pragma once
+
+#include <cstdint>
+
+class GEPaleta;
+
+struct GEInfoMaterial {
+    enum : uint32_t { FLAG_BANDAS = 1 }; // texels stored in bands of 8 rows
+
+    uint32_t flags = 0;
+    uint32_t suma = 0;
+    char nombre[32] = {};
+    uint8_t* texeles = nullptr; // texel (0, 0); rows 256 bytes apart in the row layout
+    GEPaleta* paleta = nullptr;
+    uint32_t ancho = 0, alto = 0;
+    // Turn 4.12 texture coordinates into texels times 65536.
+    float factorU = 0.0f, factorV = 0.0f;
+
+    // Stores the size, texels and palette; flags and checksum 0. Always 0.
+    int Init(uint32_t w, uint32_t h, uint8_t* t, GEPaleta* p);
+    // Sum of the w x h texel bytes and of the palette's 768 colour bytes.
+    void CalculaSuma();
+};
