@@ -37,19 +37,16 @@ const TipoMovimiento* GetTipoMovimiento(int32_t tipo) {
 
 int32_t CapacidadesMovimiento::Set(uint32_t mascara, int32_t modo) {
     switch (modo) {
-    case 0:
-        requeridos |= mascara;
-        decididos |= mascara;
-        break;
-    case 1:
-        requeridos &= ~mascara;
-        decididos |= mascara;
-        break;
-    case 2:
-        decididos &= ~mascara;
-        break;
-    default:
-        return modo - 2;
+        case 0:
+            requeridos |= mascara;
+            decididos |= mascara;
+            break;
+        case 1:
+            requeridos &= ~mascara;
+            decididos |= mascara;
+            break;
+        case 2: decididos &= ~mascara; break;
+        default: return modo - 2;
     }
     mencionados |= mascara;
     return int32_t(++cambios);
@@ -65,22 +62,30 @@ CapacidadesMovimiento& CapacidadesMovimiento::AjustaATipoMovimiento(int32_t tipo
         if (!(c.mencionados & bit)) c.Set(bit, modo);
     };
     switch (tipo) {
-    case 0: case 1: case 2: case 4: case 7: case 8: case 9: case 10: case 11:
-        regla(kSoloAgachado, 1);
-        regla(kAlambrada, 1);
-        regla(kRestringido, 1);
-        break;
-    case 3: case 5:
-        regla(kAlambrada, 1);
-        regla(kRestringido, 1);
-        break;
-    case 12:
-        regla(kSoloAgachado, 1);
-        regla(kAlambrada, 2);
-        regla(kRestringido, 1);
-        break;
-    default:
-        break;
+        case 0:
+        case 1:
+        case 2:
+        case 4:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            regla(kSoloAgachado, 1);
+            regla(kAlambrada, 1);
+            regla(kRestringido, 1);
+            break;
+        case 3:
+        case 5:
+            regla(kAlambrada, 1);
+            regla(kRestringido, 1);
+            break;
+        case 12:
+            regla(kSoloAgachado, 1);
+            regla(kAlambrada, 2);
+            regla(kRestringido, 1);
+            break;
+        default: break;
     }
     return c;
 }
@@ -109,13 +114,14 @@ bool PoligonoSuelo::AdmiteTipoMovimiento(int32_t tipo, const PoligonoSuelo* p, c
     if (tipo < 0 || tipo >= kNumTiposMovimiento) return false;
     if (!AdmiteCapacidades(p, &copia, ignoraTransitable, permiteBloqueado)) return false;
     switch (tipo) {
-    case 0: case 3:
-        return !EsAguaProfunda(p->tipoSuelo);
-    case 7:
-        return !EsAguaProfunda(p->tipoSuelo) && p->barreraEnemigo == 0;
-    case 1: case 2: case 8: case 9: case 11:
-        return EsAgua(p->tipoSuelo);
-    default:
-        return true;
+        case 0:
+        case 3: return !EsAguaProfunda(p->tipoSuelo);
+        case 7: return !EsAguaProfunda(p->tipoSuelo) && p->barreraEnemigo == 0;
+        case 1:
+        case 2:
+        case 8:
+        case 9:
+        case 11: return EsAgua(p->tipoSuelo);
+        default: return true;
     }
 }

@@ -7,10 +7,10 @@
 class PoligonoSuelo;
 
 struct TipoMovimiento {
-    float escalon;      // highest rise
-    float escalonBajo;  // deepest drop (cliff edges)
+    float escalon;     // highest rise
+    float escalonBajo; // deepest drop (cliff edges)
     float radio;
-    int32_t modo;       // 1 amphibious, 4 filter not fitted to the character
+    int32_t modo; // 1 amphibious, 4 filter not fitted to the character
     const char* nombre;
 };
 

@@ -25,7 +25,7 @@ int32_t CorteCirculoSegmento(const float c[2], float radio, const float o[2], co
     float t0 = -b / l - raiz, t1 = -b / l + raiz;
     if (!(t1 >= 0 && t0 < 1)) return 0;
     t[0] = t0, t[1] = t1;
-    bool antes = t0 < 0, despues = t1 > 1;
+    bool antes = t0<0, despues = t1> 1;
     if (!antes && !despues) return 2;
     return antes && despues ? 3 : 1;
 }

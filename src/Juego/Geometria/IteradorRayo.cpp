@@ -86,9 +86,7 @@ float IteradorRayo::GetLongitud2D() const { return std::sqrt(dx * dx + dy * dy);
 
 void IteradorRayo::GetPunto2D(float out[2]) const { out[0] = ox + t * dx, out[1] = oy + t * dy; }
 
-void IteradorRayo::GetPunto(float out[3]) const {
-    out[0] = ox + t * dx, out[1] = oy + t * dy, out[2] = oz + t * dz;
-}
+void IteradorRayo::GetPunto(float out[3]) const { out[0] = ox + t * dx, out[1] = oy + t * dy, out[2] = oz + t * dz; }
 
 void IteradorRayo::GetPuntoSalida(float out[2]) const {
     float s = actual ? actual->FindAristaSalida(ox, oy, dx, dy, nullptr) : t;

@@ -51,4 +51,3 @@ public:
     uint8_t terminado = 0;
     Sector* sector = nullptr;
 };
-

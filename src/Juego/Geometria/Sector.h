@@ -28,8 +28,8 @@ struct ResultadoSegmento {
     PoligonoSuelo* poligono = nullptr; // last polygon
     float punto[3] = {0, 0, 0};
     AristaPoligono* arista = nullptr;
-    Ocupante ocupante;                   // the blocking occupant
-    float puntoBloqueo[3] = {0, 0, 0};   // at the block itself (path search)
+    Ocupante ocupante;                 // the blocking occupant
+    float puntoBloqueo[3] = {0, 0, 0}; // at the block itself (path search)
 };
 
 // The query record of the per-cell test of trajectories and picks.

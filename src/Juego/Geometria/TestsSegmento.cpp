@@ -186,9 +186,8 @@ bool Sector::TestSegmentoFiltro(const float desde[3], const float hasta[3], Poli
     return RecorreMovimiento(*this, g, desde, hasta, inicio, r);
 }
 
-bool Sector::TestSegmentoFiltroRef(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, float u,
-                                   float l, FiltroPoligono filtro, const Ocupante& excluido,
-                                   ResultadoSegmento* r) const {
+bool Sector::TestSegmentoFiltroRef(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, float u, float l,
+                                   FiltroPoligono filtro, const Ocupante& excluido, ResultadoSegmento* r) const {
     Reglas g;
     g.u = u, g.l = l, g.filtro = filtro, g.ocupantes = true, g.alturaFinal = true, g.excluido = excluido;
     ResultadoSegmento propio;

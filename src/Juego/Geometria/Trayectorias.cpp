@@ -298,8 +298,8 @@ bool Sector::CorteCaja(const float desde[3], const float hasta[3], float punto[3
     return true;
 }
 
-bool Sector::TestAlcance(const float desde[3], const float hasta[3], PoligonoSuelo* inicio,
-                         PoligonoSuelo** poligono, float punto[3], bool* bloqueado) const {
+bool Sector::TestAlcance(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, PoligonoSuelo** poligono,
+                         float punto[3], bool* bloqueado) const {
     IteradorRayo it;
     if (it.Inicia(desde, hasta, inicio) != 0) return false;
     float pendiente = -3.4028235e38f, px = 0, py = 0, suelo = 0;
@@ -316,7 +316,8 @@ bool Sector::TestAlcance(const float desde[3], const float hasta[3], PoligonoSue
             continue;
         }
         float s = (std::max(hp, hc) - desde[2]) / it.t;
-        if (!hay || s > pendiente) pendiente = s, px = x, py = y, antes = it.anterior, suelo = std::max(hp, hc), hay = true;
+        if (!hay || s > pendiente)
+            pendiente = s, px = x, py = y, antes = it.anterior, suelo = std::max(hp, hc), hay = true;
     }
     if (!hay || hasta[2] - desde[2] > pendiente) {
         bool libre = !it.terminado;

@@ -146,8 +146,8 @@ void VolColision::VectorSeparacion(float out[2], const float p[2], float a, VolC
     }
 }
 
-void Poligono::VectorSeparacion(float out[2], const float p[2], float a, Poligono* v, const float pos[3],
-                                uint32_t ang, float b) {
+void Poligono::VectorSeparacion(float out[2], const float p[2], float a, Poligono* v, const float pos[3], uint32_t ang,
+                                float b) {
     out[0] = out[1] = 0;
     const PoligonoAristas& c = v->GetContornoMundo(pos, ang);
     if (!c.IsInside(p[0], p[1])) return;

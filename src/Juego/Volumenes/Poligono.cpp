@@ -124,8 +124,8 @@ void Poligono::Coloca(PoligonoAristas& destino, const float pos[3], uint32_t ang
 }
 
 const PoligonoAristas& Poligono::GetContornoMundo(const float pos[3], uint32_t ang) {
-    if (contornoSucio == 0 && pos[0] == posicionCache[0] && pos[1] == posicionCache[1] &&
-        pos[2] == posicionCache[2] && ang == anguloCache)
+    if (contornoSucio == 0 && pos[0] == posicionCache[0] && pos[1] == posicionCache[1] && pos[2] == posicionCache[2] &&
+        ang == anguloCache)
         return contornoMundo;
     contornoSucio = 0;
     Coloca(contornoMundo, pos, ang);

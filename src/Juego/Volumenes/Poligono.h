@@ -55,8 +55,8 @@ public:
     // chosen side of the vertex range; false when neither side lies in q.
     static bool RodeaContorno(PoligonoSuelo* q, Poligono* v, const float pos[3], uint32_t ang, const float o[2],
                               const float m[2], float t[2], RangoContorno& rango);
-    static bool EsquinaContorno(PoligonoSuelo* q, Poligono* v, const float pos[3], uint32_t ang, float t[2],
-                                int32_t i, bool siguiente);
+    static bool EsquinaContorno(PoligonoSuelo* q, Poligono* v, const float pos[3], uint32_t ang, float t[2], int32_t i,
+                                bool siguiente);
 
     Poligono2D contorno;
     std::vector<int32_t> marcasArrastre; // empty: no marks

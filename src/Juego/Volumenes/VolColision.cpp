@@ -137,25 +137,25 @@ bool VolColision::Intersecta(VolColision* a, const float posA[3], uint32_t angA,
         return ComoPoligono(v)->GetContornoMundo(posV, angV).IsInside(p[0], p[1]);
     };
     switch (a->tipo) {
-    case kCilindro: {
-        float ra = RadioCilindro(a);
-        if (b->tipo == kCilindro) return (ra + RadioCilindro(b)) * (ra + RadioCilindro(b)) >= d2;
-        if (b->tipo == kPoligono) return circuloPoligono(ra, posA, b, posB, angB);
-        return d2 <= ra * ra;
-    }
-    case kPoligono:
-        if (b->tipo == kCilindro) return circuloPoligono(RadioCilindro(b), posB, a, posA, angA);
-        if (b->tipo == kPoligono) {
-            float suma = a->GetRadio() + b->GetRadio();
-            if (suma * suma < d2) return false;
-            const PoligonoAristas& ca = ComoPoligono(a)->GetContornoMundo(posA, angA);
-            return ca.Intersecta(ComoPoligono(b)->GetContornoMundo(posB, angB));
+        case kCilindro: {
+            float ra = RadioCilindro(a);
+            if (b->tipo == kCilindro) return (ra + RadioCilindro(b)) * (ra + RadioCilindro(b)) >= d2;
+            if (b->tipo == kPoligono) return circuloPoligono(ra, posA, b, posB, angB);
+            return d2 <= ra * ra;
         }
-        return puntoPoligono(posB, a, posA, angA);
-    default: // point
-        if (b->tipo == kCilindro) return d2 <= RadioCilindro(b) * RadioCilindro(b);
-        if (b->tipo == kPoligono) return puntoPoligono(posA, b, posB, angB);
-        return d2 <= Punto::kRadioContacto2;
+        case kPoligono:
+            if (b->tipo == kCilindro) return circuloPoligono(RadioCilindro(b), posB, a, posA, angA);
+            if (b->tipo == kPoligono) {
+                float suma = a->GetRadio() + b->GetRadio();
+                if (suma * suma < d2) return false;
+                const PoligonoAristas& ca = ComoPoligono(a)->GetContornoMundo(posA, angA);
+                return ca.Intersecta(ComoPoligono(b)->GetContornoMundo(posB, angB));
+            }
+            return puntoPoligono(posB, a, posA, angA);
+        default: // point
+            if (b->tipo == kCilindro) return d2 <= RadioCilindro(b) * RadioCilindro(b);
+            if (b->tipo == kPoligono) return puntoPoligono(posA, b, posB, angB);
+            return d2 <= Punto::kRadioContacto2;
     }
 }
 
@@ -163,12 +163,9 @@ bool VolColision::ContienePunto(const float p[2], VolColision* v, const float po
     if (!Usable(v)) return false;
     float d2 = Distancia2(p, pos);
     switch (v->tipo) {
-    case kCilindro:
-        return d2 <= RadioCilindro(v) * RadioCilindro(v);
-    case kPoligono:
-        return v->GetRadio2() >= d2 && ComoPoligono(v)->GetContornoMundo(pos, ang).IsInside(p[0], p[1]);
-    default:
-        return d2 <= Punto::kRadioContacto2;
+        case kCilindro: return d2 <= RadioCilindro(v) * RadioCilindro(v);
+        case kPoligono: return v->GetRadio2() >= d2 && ComoPoligono(v)->GetContornoMundo(pos, ang).IsInside(p[0], p[1]);
+        default: return d2 <= Punto::kRadioContacto2;
     }
 }
 
@@ -176,15 +173,13 @@ bool VolColision::IntersectaCirculo(const float c[2], float r, VolColision* v, c
     if (!Usable(v)) return false;
     float d2 = Distancia2(c, pos);
     switch (v->tipo) {
-    case kCilindro:
-        return (r + RadioCilindro(v)) * (r + RadioCilindro(v)) >= d2;
-    case kPoligono: {
-        float suma = r + v->GetRadio();
-        if (suma * suma < d2) return false;
-        return ContornoIntersectaCirculo(c[0], c[1], r, ComoPoligono(v)->GetContornoMundo(pos, ang)) != 0;
-    }
-    default:
-        return d2 <= r * r;
+        case kCilindro: return (r + RadioCilindro(v)) * (r + RadioCilindro(v)) >= d2;
+        case kPoligono: {
+            float suma = r + v->GetRadio();
+            if (suma * suma < d2) return false;
+            return ContornoIntersectaCirculo(c[0], c[1], r, ComoPoligono(v)->GetContornoMundo(pos, ang)) != 0;
+        }
+        default: return d2 <= r * r;
     }
 }
 
