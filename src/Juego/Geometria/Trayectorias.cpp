@@ -32,14 +32,21 @@ void Sector::TestCelda(ConsultaCelda& q) const {
         float t1, t2;
         AristaPoligono *a1, *a2;
         p->CortesRecta(q.ox, q.oy, q.dx, q.dy, t1, t2, &a1, &a2);
-        if (!a1 || !a2) continue;
+        // A vertical segment crosses no edge: inside the outline it may still pass the surface.
+        bool vertical = q.dx == 0 && q.dy == 0;
+        if (vertical && p->ContienePunto(q.ox, q.oy)) {
+            t1 = 0, t2 = 1;
+        } else if (!a1 || !a2) {
+            continue;
+        }
         if ((q.modo & ConsultaCelda::kSoloEncima) && !p->IsEncima()) {
             float tc = std::max(t1, 0.0f);
             if (tc <= 1 && tc < q.t) q.t = tc, q.poligono = p, q.arista = nullptr;
             if (!(q.modo & ConsultaCelda::kMasCercano)) return;
             continue;
         }
-        if (picking && ((a1->vecino && (a1->vecino->flags & kNoPick)) || (a2->vecino && (a2->vecino->flags & kNoPick))))
+        if (picking && a1 && a2 &&
+            ((a1->vecino && (a1->vecino->flags & kNoPick)) || (a2->vecino && (a2->vecino->flags & kNoPick))))
             continue;
         float u1 = 1.000001f * t1, u2 = 0.9999999f * t2;
         if (u1 > t2) u1 = (t1 + t2) / 2;
@@ -50,7 +57,7 @@ void Sector::TestCelda(ConsultaCelda& q) const {
         auto impacto = [&](float t, PoligonoSuelo* poligono, AristaPoligono* arista) {
             if (t < q.t) q.t = t, q.poligono = poligono, q.arista = arista;
         };
-        for (int k = 0; k < 2; k++) {
+        for (int k = 0; k < 2 && !vertical; k++) {
             float t = k == 0 ? u1 : u2;
             AristaPoligono* a = k == 0 ? a1 : a2;
             if (t < 0 || t > 1) continue;
