@@ -1,5 +1,5 @@
-// Rectangle tests of path finding against outlines and segments, used to enter polygons and lines
-// in grid cells.
+// Ground tests of path finding: rectangles against outlines and segments (to enter polygons and
+// lines in grid cells), circles against placed outlines and rays against a cell's sides.
 #pragma once
 
 #include "Juego/Geometria/Poligono2D.h"
