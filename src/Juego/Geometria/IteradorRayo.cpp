@@ -13,6 +13,7 @@ int IteradorRayo::Inicia(const float desde[3], const float hasta[3], PoligonoSue
     caida[0] = caida[1] = caida[2] = 0;
     poligonoCaida = nullptr;
     tAnterior = 0;
+    pasos = 0;
     if (!inicio) return 1;
     dx = hasta[0] - desde[0], dy = hasta[1] - desde[1], dz = hasta[2] - desde[2];
     ox = desde[0], oy = desde[1], oz = desde[2];
@@ -42,8 +43,19 @@ int IteradorRayo::Inicia2D(const float desde[2], const float hasta[2], PoligonoS
     return r;
 }
 
-bool IteradorRayo::Avanza() {
+bool IteradorRayo::Paso() {
     if (t >= 1 || terminado) return false;
+    // Degenerate outlines could hand the walk back and forth at one crossing.
+    // A line enters an outline of at most 20 vertices at most 10 times.
+    if (sector && ++pasos > (sector->numPoligonos1 + sector->numPoligonos2) * 10u + 2u) {
+        terminado = 1;
+        return false;
+    }
+    return true;
+}
+
+bool IteradorRayo::Avanza() {
+    if (!Paso()) return false;
     tAnterior = t;
     t = actual->FindAristaSalida(ox, oy, dx, dy, &arista);
     if (t > 1) return false;
@@ -57,7 +69,7 @@ bool IteradorRayo::Avanza() {
 }
 
 bool IteradorRayo::AvanzaConCaida() {
-    if (t >= 1 || terminado) return false;
+    if (!Paso()) return false;
     tAnterior = t;
     t = actual->FindAristaSalida(ox, oy, dx, dy, &arista);
     if (t > 1) return false;

@@ -50,4 +50,9 @@ public:
     PoligonoSuelo* poligonoCaida = nullptr;
     uint8_t terminado = 0;
     Sector* sector = nullptr;
+    // Steps taken; a walk ends after entering each polygon of its sector as often as a line can.
+    uint32_t pasos = 0;
+
+private:
+    bool Paso();
 };
