@@ -47,8 +47,10 @@ bool PoligonoSuelo::PuntoLateral(const float p[3], float x, const float s[2], co
     float cand[2][3];
     for (int k = 0; k < 2; k++) {
         float paso[2] = {lados[k][0] - p[0], lados[k][1] - p[1]};
-        float q = DistanciaSalida(p, paso, nullptr) - 0.08f;
-        float f = q > 1 ? 1 : (q > 0 ? q : 0);
+        // A point outside the polygon has no exit: it stays where it is.
+        float salida = DistanciaSalida(p, paso, nullptr);
+        float q = salida == kSinCorte ? 0 : salida - 0.08f;
+        float f = q > 1 ? 1 : q;
         cand[k][0] = p[0] + f * paso[0], cand[k][1] = p[1] + f * paso[1], cand[k][2] = p[2];
     }
     auto d2 = [](const float u[3], const float v[3]) {

@@ -8,9 +8,11 @@
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/ObjetosMundo/TramoPared.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/Poligono.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -222,6 +224,51 @@ TEST_F(Segmentos, LineaDeVision) {
     EXPECT_TRUE(s->TestLineaVision(e, f, p[1]));
     EXPECT_FALSE(s->TestLineaVisionTransitable(e, f, p[1]));
     EXPECT_FALSE(s->TestLineaVision(a, b, nullptr));
+}
+
+TEST_F(Segmentos, PuntoLateralNoSaleDelPoligono) {
+    // The border lies 0.05 below the point: the step that way stops short of it.
+    struct Caso {
+        float px, py, sx, sy, dx, x, ry;
+    } casos[] = {
+        {50, 0.05f, 49.5f, 1, 2, 4, -10}, // near the segment's start: nearest to the old choice
+        {50, 0.05f, 0, 10, 100, 2, 50},   // away from it: the farther candidate
+        {50, 99.95f, 0, 90, 100, 2, 200},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.px << "," << c.py);
+        const float pt[3] = {c.px, c.py, 0}, sg[2] = {c.sx, c.sy}, d[2] = {c.dx, 0};
+        float r[3] = {c.px, c.ry, 0};
+        ASSERT_TRUE(p[0]->PuntoLateral(pt, c.x, sg, d, r));
+        EXPECT_TRUE(p[0]->ContienePunto(r[0], r[1]));
+        EXPECT_GT(r[1], 0);
+        EXPECT_LT(r[1], 100);
+    }
+    const float pt[3] = {50, 50, 0}, sg[2] = {60, 40}, d[2] = {2, 0};
+    float r[3];
+    EXPECT_FALSE(p[0]->PuntoLateral(pt, 2, sg, d, r)); // the foot falls before the segment
+}
+
+TEST_F(Segmentos, RodeoDeUnObstaculo) {
+    Poligono caja;
+    const Vertice2D v[4] = {{-5, -5}, {-5, 5}, {5, 5}, {5, -5}};
+    ASSERT_EQ(caja.SetContorno(10, 4, v), 0);
+    const float pos[3] = {50, 50, 0}, o[2] = {20, 50}, m[2] = {1, 0};
+    float t[2];
+    RangoContorno rango{0, 2, -1};
+    ASSERT_TRUE(Poligono::RodeaContorno(p[0], &caja, pos, 0, o, m, t, rango));
+    EXPECT_TRUE(rango.sentido == 0 || rango.sentido == 1);
+    EXPECT_TRUE(p[0]->ContienePunto(t[0], t[1]));
+    const float tt[2] = {t[0], t[1]};
+    EXPECT_FALSE(VolColision::ContienePunto(tt, &caja, pos, 0)); // beyond the corner
+    EXPECT_GT(std::fabs(t[0] - 50), 5);
+    ASSERT_TRUE(Poligono::EsquinaContorno(p[0], &caja, pos, 0, t, 1, true));
+    EXPECT_NEAR(t[0], 55 + std::sqrt(0.5f), 1e-4); // vertex 2 moved one unit away from the centre
+    EXPECT_NEAR(t[1], 55 + std::sqrt(0.5f), 1e-4);
+    // Standing half outside the floor polygon: no side keeps to it.
+    const float borde[3] = {50, 2, 0};
+    RangoContorno fuera{3, 1, -1};
+    EXPECT_FALSE(Poligono::RodeaContorno(p[0], &caja, borde, 0, o, m, t, fuera));
 }
 
 TEST_F(Segmentos, OtrasVariantes) {
