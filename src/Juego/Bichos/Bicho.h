@@ -5,6 +5,11 @@
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Comportamientos/Compor.h"
 
+#include <cstdint>
+
+class PoligonoSuelo;
+class VolColision;
+
 class Bicho : public Referenciable {
 public:
     explicit Bicho(const char* nombreToken = "") { SetNombreToken(nombreToken); }
@@ -14,6 +19,13 @@ public:
     Compor* GetComportamiento() const { return comportamiento_; }
     // The behaviour is not owned by the stand-in.
     void SetComportamiento(Compor* c) { comportamiento_ = c; }
+
+    // What a floor polygon's occupant reads of the character.
+    float posicion[3] = {0, 0, 0};
+    uint32_t angulo = 0;
+    int32_t indiceEscenario = -1;
+    PoligonoSuelo* poligono = nullptr;
+    VolColision* volColision = nullptr;
 
 private:
     Compor* comportamiento_ = nullptr;

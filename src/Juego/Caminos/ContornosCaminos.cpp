@@ -2,6 +2,9 @@
 #include "Juego/Caminos/ContornosCaminos.h"
 
 #include "Juego/Geometria/CruceSegmentos.h"
+#include "Juego/Geometria/PoligonoAristas.h"
+
+#include <cmath>
 
 namespace {
 
@@ -33,4 +36,51 @@ bool RectanguloTocaContorno(const Vertice2D& min, const Vertice2D& max, const Ve
 
 bool RectanguloTocaSegmento(const Vertice2D& min, const Vertice2D& max, const Vertice2D& p0, const Vertice2D& p1) {
     return Dentro(min, max, p0) || Dentro(min, max, p1) || CruzaLados(min, max, p0, p1);
+}
+
+int32_t ContornoIntersectaCirculo(float cx, float cy, float radio, const PoligonoAristas& contorno) {
+    int32_t n = contorno.GetNumVertices();
+    const VerticeArista* v = contorno.GetVertices();
+    for (int32_t i = 0; i < n; i++) {
+        const VerticeArista& s = v[i];
+        const VerticeArista& t = v[i == 0 ? n - 1 : i - 1];
+        float ex = t.x - s.x, ey = t.y - s.y;
+        float sx = s.x - cx, sy = s.y - cy;
+        float l = ex * ex + ey * ey;
+        float d2 = sx * sx + sy * sy;
+        int32_t r = 0;
+        if (l > 0) {
+            float k = ex * sx + ey * sy;
+            float g = k * k / l + radio * radio - d2;
+            if (g > 0) {
+                float raiz = std::sqrt(g / l);
+                float t1 = -k / l - raiz, t2 = -k / l + raiz;
+                if (t2 >= 0 && t1 < 1) r = (t1 >= 0 ? 4 : 5) + (t2 > 1 ? 2 : 0);
+            }
+        } else if (d2 < radio * radio) {
+            r = 7;
+        }
+        if (r == 0 && d2 <= radio * radio) r = 1;
+        if (r != 0) return r;
+    }
+    return contorno.IsInside(cx + radio, cy) ? 1 : 0;
+}
+
+int32_t ClasificaDireccionEsquina(const Vertice2D& a, const Vertice2D& b, const Vertice2D& v, const Vertice2D& d) {
+    auto lado = [&](float x, float y) { return d.x * (y - v.y) - d.y * (x - v.x) > 0; };
+    bool l1 = lado(a.x, a.y), l2 = lado(a.x, b.y), l3 = lado(b.x, b.y), l4 = lado(b.x, a.y);
+    bool s = l1;
+    if (l2 != s) {
+        if (d.x < 0) return 3;
+        s = l2;
+    }
+    if (l3 != s) {
+        if (d.y > 0) return 1;
+        s = l3;
+    }
+    if (l4 != s) {
+        if (d.x > 0) return 2;
+        s = l4;
+    }
+    return (l1 == s || d.y >= 0) ? 4 : 0;
 }

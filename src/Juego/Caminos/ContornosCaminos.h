@@ -1,5 +1,5 @@
-// Rectangle tests of path finding against outlines and segments, used to enter polygons and lines
-// in grid cells.
+// Ground tests of path finding: rectangles against outlines and segments (to enter polygons and
+// lines in grid cells), circles against placed outlines and rays against a cell's sides.
 #pragma once
 
 #include "Juego/Geometria/Poligono2D.h"
@@ -11,3 +11,12 @@
 bool RectanguloTocaContorno(const Vertice2D& min, const Vertice2D& max, const Vertice2D* puntos, int32_t n);
 // The rectangle touches the segment: an end inside it or a crossing of a side.
 bool RectanguloTocaSegmento(const Vertice2D& min, const Vertice2D& max, const Vertice2D& p0, const Vertice2D& p1);
+
+class PoligonoAristas;
+
+// Non-zero when the circle touches the placed outline: 4 or 5 (plus 2) for an edge that meets it,
+// 7 for a point edge strictly inside, 1 for a vertex inside or on it, or the final inside test.
+int32_t ContornoIntersectaCirculo(float cx, float cy, float radio, const PoligonoAristas& contorno);
+// The side through which a ray from v along d leaves the box from a to b: 0 bottom, 1 top, 2 right,
+// 3 left, 4 it does not leave.
+int32_t ClasificaDireccionEsquina(const Vertice2D& a, const Vertice2D& b, const Vertice2D& v, const Vertice2D& d);

@@ -1,8 +1,12 @@
 // A reference to one occupant of a floor polygon: a character or a fixed wall segment.
 #pragma once
 
+#include <cstdint>
+
 class Bicho;
+class PoligonoSuelo;
 class TramoPared;
+class VolColision;
 
 class Ocupante {
 public:
@@ -20,6 +24,17 @@ public:
     bool IsObjeto() const { return objeto != nullptr; }
     Bicho* GetBicho() const { return bicho; }
     TramoPared* GetObjeto() const { return objeto; }
+    bool operator==(const Ocupante& o) const { return bicho == o.bicho && objeto == o.objeto; }
+
+    // The character's scenario index; for a wall segment the table index of its polygon's sector
+    // (its alternative polygon when it has none); -1 when none.
+    int32_t GetIndiceSector() const;
+    // (x, y, z); zeros for an empty reference.
+    void GetPosicion(float out[3]) const;
+    uint32_t GetAngulo() const;
+    VolColision* GetVolumen() const;
+    PoligonoSuelo* GetPoligonoBase() const;
+    PoligonoSuelo* GetPoligono() const;
 
     Bicho* bicho = nullptr;
     TramoPared* objeto = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Bicho;
+struct CapacidadesMovimiento;
 class Escenario;
 class Sector;
 
@@ -105,6 +106,24 @@ public:
     // Both crossings of the ray's line with the outline; false when only one was found.
     bool CortesRecta(float ox, float oy, float dx, float dy, float& t1, float& t2, AristaPoligono** a1,
                      AristaPoligono** a2) const;
+
+    // The first occupant of this sector whose collision volume holds the point; empty when none.
+    Ocupante FindOcupanteEnPunto(float x, float y) const;
+
+    // Where the 3D line P + t D meets the surface inside the outline: t, or kSinCorte.
+    float CorteRecta(const float p[3], const float d[3], float out[2]) const;
+    float CorteRecta3D(const float p[3], const float d[3], float out[3]) const;
+    // Exit parameter from the point's x and y along the direction (FindAristaSalida).
+    float DistanciaSalida(const float p[3], const float d[2], AristaPoligono** arista) const;
+    // A point x beside p across the segment s -> s + d, kept inside this polygon; r holds the
+    // previous choice and receives the new one. False when p's foot falls outside the segment.
+    bool PuntoLateral(const float p[3], float x, const float s[2], const float d[2], float r[3]) const;
+
+    // Path finding's admission tests (null filter: no rules).
+    static bool AdmiteCapacidades(const PoligonoSuelo* p, const CapacidadesMovimiento* c, bool ignoraTransitable,
+                                  bool permiteBloqueado);
+    static bool AdmiteTipoMovimiento(int32_t tipo, const PoligonoSuelo* p, const CapacidadesMovimiento* c,
+                                     bool ignoraTransitable = false, bool permiteBloqueado = false);
 
     float a = 0, b = 0, c = 0; // z = a x + b y + c
     std::vector<Ocupante> ocupantes;

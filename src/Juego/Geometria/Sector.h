@@ -2,6 +2,7 @@
 // array), the shared vertices and edges, named zones, the polygon grid and the flood stamps.
 #pragma once
 
+#include "Juego/Geometria/Ocupante.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/RejillaPoligonos.h"
@@ -11,8 +12,64 @@
 #include <functional>
 #include <memory>
 
+class Bicho;
+struct CapacidadesMovimiento;
+class GEProyeccion;
+class IteradorRayo;
+class ListaZonasMapa;
 class Poligono2D;
 class TablaSectores;
+
+// A polygon test of the segment walks: false rejects the polygon.
+using FiltroPoligono = bool (*)(const PoligonoSuelo*);
+
+// What a segment test reports; every field is optional to the caller.
+struct ResultadoSegmento {
+    PoligonoSuelo* poligono = nullptr; // last polygon
+    float punto[3] = {0, 0, 0};
+    AristaPoligono* arista = nullptr;
+    Ocupante ocupante;                 // the blocking occupant
+    float puntoBloqueo[3] = {0, 0, 0}; // at the block itself (path search)
+};
+
+// The query record of the per-cell test of trajectories and picks.
+struct ConsultaCelda {
+    static constexpr uint32_t kMasCercano = 0x1;
+    static constexpr uint32_t kOclusores = 0x2;
+    static constexpr uint32_t kOclusoresExplos = 0x4;
+    static constexpr uint32_t kMarcas = 0x8;
+    static constexpr uint32_t kPicking = 0x10;
+    static constexpr uint32_t kSoloEncima = 0x20;
+    static constexpr uint32_t kBordesCaida = 0x40;
+
+    uint32_t modo = 0;
+    float ox = 0, oy = 0, oz = 0;
+    float dx = 0, dy = 0, dz = 0;
+    float t = 1e8f;
+    AristaPoligono* arista = nullptr;
+    PoligonoSuelo* poligono = nullptr;
+    PoligonoSuelo** lista = nullptr;
+    int32_t num = 0;
+    // Picking: the border crossings nearest the click on each side, on screen.
+    float tSalida = 0;
+    AristaPoligono* aristaSalida = nullptr;
+    float tEntrada = 0;
+    AristaPoligono* aristaEntrada = nullptr;
+    float ySalida = 1e8f;
+    float yEntrada = -10000.0f;
+    float xPantalla = 0, yPantalla = 0;
+    const GEProyeccion* proyeccion = nullptr;
+};
+
+// What a floor pick finds.
+struct ResultadoPick {
+    PoligonoSuelo* poligono = nullptr;
+    float punto[3] = {0, 0, 0};
+    AristaPoligono* arista = nullptr;
+    float profundidad = 0;
+    float altura = 0;
+    bool hayAltura = false;
+};
 
 class Sector {
 public:
@@ -79,6 +136,75 @@ public:
     PoligonoSuelo* BuscaTransitable(const float punto[3], const float dir[2], PoligonoSuelo* inicio,
                                     float out[3]) const;
 
+    // Segment tests from a start polygon: true when the segment is clear. Limits u and l bound
+    // the step across an edge (l for edges whose other side is lower).
+    bool TestLineaVision(const float desde[3], const float hasta[3], PoligonoSuelo* inicio,
+                         ResultadoSegmento* r = nullptr) const;
+    bool TestSegmentoAltura(const float desde[3], const float hasta[3], PoligonoSuelo* inicio,
+                            ResultadoSegmento* r = nullptr) const;
+    bool TestSegmento(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, float u, float l,
+                      ResultadoSegmento* r = nullptr) const;
+    bool TestSegmentoTransitable(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, float u, float l,
+                                 ResultadoSegmento* r = nullptr) const;
+    bool TestSegmentoFiltroAltura(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, float u, float l,
+                                  FiltroPoligono filtro, ResultadoSegmento* r = nullptr) const;
+    bool TestSegmentoFiltro(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, float u, float l,
+                            FiltroPoligono filtro, Bicho* excluido, ResultadoSegmento* r = nullptr) const;
+    bool TestSegmentoFiltroRef(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, float u, float l,
+                               FiltroPoligono filtro, const Ocupante& excluido, ResultadoSegmento* r = nullptr) const;
+    bool TestSegmentoMovimiento(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, int32_t tipo,
+                                const CapacidadesMovimiento* capacidades, Bicho* excluido,
+                                ResultadoSegmento* r = nullptr) const;
+    // punto receives the point 0.2 before the block, puntoBloqueo the point at it.
+    bool TestSegmentoBusqueda(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, int32_t tipo,
+                              FiltroPoligono filtro, const CapacidadesMovimiento* capacidades, Bicho* excluido,
+                              bool ignoraTransitable, bool ignoraLadoBajo, ResultadoSegmento* r = nullptr) const;
+    bool TestSegmentoMovimientoZonaMapa(const ListaZonasMapa* zona, const float desde[3], const float hasta[3],
+                                        PoligonoSuelo* inicio, int32_t tipo, const CapacidadesMovimiento* capacidades,
+                                        Bicho* excluido, ResultadoSegmento* r = nullptr) const;
+    // Blocked where the segment passes under a rise of more than x over the start height.
+    bool TestSegmentoLibre(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, float x) const;
+    // Walks the whole segment: true when it ends inside the polygons. arista receives the first edge
+    // that fails, ultimo the last polygon (null after leaving through a border).
+    bool TestSegmento2D(const float desde[2], const float hasta[2], PoligonoSuelo* inicio, float u, float l,
+                        AristaPoligono** arista, PoligonoSuelo** ultimo) const;
+    // The first edge through which the segment enters a walkable polygon, with its parameter (1
+    // when none); false when there is none.
+    bool FindBordeTransitable(const float desde[2], const float hasta[2], PoligonoSuelo* inicio,
+                              AristaPoligono** arista, float* t) const;
+    bool TestSegmentoHastaArista(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, float u, float l,
+                                 const AristaPoligono* objetivo, bool* alcanzado, ResultadoSegmento* r = nullptr) const;
+    // Clear only when the walk (dropping off overlay borders) ends in the target polygon.
+    bool TestSegmentoCaida(const float desde[3], const float hasta[3], PoligonoSuelo* inicio,
+                           const PoligonoSuelo* objetivo, float caida[3], PoligonoSuelo** poligonoCaida) const;
+    bool TestLineaCielo(const float punto[3], float cosGiro, float senGiro, float cosInclinacion, float senInclinacion,
+                        PoligonoSuelo* inicio, ResultadoSegmento* r = nullptr) const;
+    bool TestLineaVisionAngulo(const float punto[3], uint32_t giro, uint32_t inclinacion, PoligonoSuelo* inicio,
+                               ResultadoSegmento* r = nullptr) const;
+    // The smallest ray parameter at which an occupant of the walk's current polygon is hit; 1e8
+    // when none.
+    float TestOcupantesRayo(const IteradorRayo& it, Ocupante* ocupante, const Ocupante* excluido) const;
+    // Overlay polygons across the segment (mode 1 explosion occluders, 0 sight occluders): true
+    // when one blocks; t and poligono receive the nearest recorded one. A non-zero t on entry stops
+    // at the first one recorded.
+    bool TestSuperpuestos(const float desde[3], const float hasta[3], const PoligonoSuelo* inicio, float* t,
+                          PoligonoSuelo** poligono, int32_t modo) const;
+    static bool FiltroSuelo(const PoligonoSuelo* p);
+
+    // Trajectories over the polygon grid, without a start polygon.
+    bool TestTrayectoria(const float desde[3], const float hasta[3]);
+    bool TestTrayectoriaDetalle(const float desde[3], const float hasta[3], float punto[3], PoligonoSuelo** poligono,
+                                AristaPoligono** arista);
+    void TestCelda(ConsultaCelda& q) const;
+    bool PickSuelo(float xPantalla, float yPantalla, const GEProyeccion& vista, ResultadoPick& r);
+    bool PickRayo(float xPantalla, float yPantalla, const GEProyeccion& vista, ResultadoPick& r, int32_t pasada);
+    // Where the line from desde toward hasta meets the sector's box; false when it misses it.
+    bool CorteCaja(const float desde[3], const float hasta[3], float punto[3]) const;
+    bool TestAlcance(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, PoligonoSuelo** poligono,
+                     float punto[3], bool* bloqueado) const;
+    bool TestLineaVisionTransitable(const float desde[3], const float hasta[3], PoligonoSuelo* inicio,
+                                    ResultadoSegmento* r = nullptr) const;
+
     bool construido = false;
     uint32_t numPoligonos1 = 0;
     uint32_t numPoligonos2 = 0;
@@ -104,6 +230,8 @@ public:
     int32_t indice = -1;
 
 private:
+    // The cell walk of trajectories and picks; false when the segment misses the grid.
+    bool RecorreCeldas(ConsultaCelda& q, const float desde[3], const float hasta[3], bool primerImpacto);
     enum class Marca { Visita, Visita2, Aristas };
     void NuevaMarca(Marca m);
     void LimpiaMarcas(Marca m);

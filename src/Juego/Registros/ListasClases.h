@@ -63,9 +63,9 @@
 
 // RegistroFormas (3)
 #define KSTV_CLASES_FORMAS(X, N)                                                                                       \
-    N(ColisionCilindro, Cilindro, P)                                                                                   \
-    X(Punto, P)                                                                                                        \
-    X(Poligono, P)
+    N(ColisionCilindro, Cilindro, R)                                                                                   \
+    X(Punto, R)                                                                                                        \
+    X(Poligono, R)
 
 // RegistroVistaTriangular (1)
 #define KSTV_CLASES_VISTA_TRIANGULAR(X, N) X(VistaTriangular, P)
