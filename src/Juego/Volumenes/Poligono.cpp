@@ -4,7 +4,7 @@
 
 #include "EngineGrafico/GEProyeccion.h"
 #include "utils/NodoMsb.h"
-#include "utils/SerializaCampos.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
