@@ -57,6 +57,9 @@ public:
     // Input and the main window's close button together.
     void SetEntrada(bool activa);
     bool IsModoDesarrollo() const { return modoDesarrollo; }
+    // Every squad character may be selected, wherever it stands.
+    bool IsControlables() const { return controlables; }
+    bool controlables = false;
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
     // The screens re-lay themselves out for a new video mode.
