@@ -38,8 +38,8 @@ Bicho::~Bicho() {
     if (cargado) Release();
     acciones.Vacia();
     listaAuxiliar.Vacia();
-    // Other entities' plain links to this one would dangle once it is gone.
-    if (g_Mundo)
+    // Other entities' plain links to a registered entity would dangle once it is gone.
+    if (g_Mundo && (marcasMundo & 1))
         for (Bicho* b : g_Mundo->bichos)
             if (b && b != this) b->OlvidaEnlaces(this);
     OlvidaBichoRegistroAliados(this);

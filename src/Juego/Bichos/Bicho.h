@@ -58,7 +58,9 @@ public:
     // An unloaded entity with a token, for code and tests that only need a named entity.
     explicit Bicho(const char* token) : Bicho() { SetNombreToken(token); }
     // Releases when loaded, gives back the list nodes, and leaves no other entity of the world (nor
-    // the squad registry) holding a plain link to this one.
+    // the squad registry) holding a plain link to this one, when it is registered with the world.
+    // The world takes an entity out of its list before destroying it, so the list holds only live
+    // entities.
     ~Bicho() override;
 
     // Passes the event to the behaviour's Mensaje; nothing without a behaviour.

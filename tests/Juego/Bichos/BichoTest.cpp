@@ -259,6 +259,7 @@ TEST(Bicho, ContadoresTextoInfoVidaYPoligonoBloqueado) {
 TEST_F(BichoMundo, UnBichoDestruidoNoDejaEnlacesColgandoEnOtros) {
     Bicho jinete("JINETE"), caballo("CABALLO"), otro("OTRO");
     auto* puerta = new Bicho("PUERTA");
+    puerta->marcasMundo = 1; // registered with the world
     mundo.bichos = {&jinete, &caballo, puerta, &otro};
     jinete.dentroDe = puerta, jinete.contenedor = puerta, jinete.objetoEnUso = puerta, jinete.puerta = puerta;
     jinete.bichoAuxiliar7 = puerta, otro.ventana = puerta, otro.remolcador = puerta, caballo.dentroDe = &otro;
@@ -279,4 +280,5 @@ TEST_F(BichoMundo, UnBichoDestruidoNoDejaEnlacesColgandoEnOtros) {
     EXPECT_EQ(RegistroAliados[3].bicho, nullptr);
     EXPECT_EQ(caballo.dentroDe, &otro); // links to others stay
     otro.referencia = nullptr;
+    mundo.bichos.clear(); // the world lists no entity it has destroyed
 }
