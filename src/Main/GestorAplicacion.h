@@ -68,6 +68,9 @@ public:
     bool IsModoDesarrollo() const override { return modoDesarrollo; }
     // Asks the program to quit, as PideSalir below.
     void PideSalir() override;
+    // Every squad character may be selected, wherever it stands.
+    bool IsControlables() const { return controlables; }
+    bool controlables = false;
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
     // The screens re-lay themselves out for a new video mode.

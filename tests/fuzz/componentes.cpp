@@ -1,10 +1,15 @@
-// Fuzz target: behaviours and animators loaded from a saved block: each one's class name through
-// its registry, then its own saved form, against a world with one character.
+// Fuzz target: behaviours and animators loaded from a saved block (each one's class name through
+// its registry, then its own saved form), an entity's attention counters and a route follower,
+// against a world with one character and a two-node route network.
 #include "Juego/Animacion/Animadores.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContadoresBicho.h"
+#include "Juego/Bichos/SeguidorRuta.h"
+#include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Comportamientos/ComporesProvisionales.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "utils/Memoria.h"
 #include "utils/StreamGrabacionLectura.h"
 
 #include "FicheroMemoriaFuzz.h"
@@ -17,8 +22,11 @@ namespace {
 struct MundoFuzz {
     Mundo mundo;
     Bicho bicho{"B1"};
+    MapaInvasion mapa;
     MundoFuzz() {
         mundo.bichos = {&bicho};
+        mapa.AddArista(1, mapa.AddNodo("N0", PosMundo{}), mapa.AddNodo("N1", PosMundo{}));
+        mundo.mapaInvasion = &mapa;
         g_Mundo = &mundo;
     }
 };
@@ -37,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         Animador* a = nullptr;
         if (RegistroAnimadores::SerializaClase(0, a, &r) == 0 && a) a->Serializa(0, &r);
         RegistroAnimadores::Destruye(a);
+        ContadoresBicho* contadores = nullptr;
+        SerializaContadoresBicho(0, contadores, &r);
+        DestruyeObjeto(contadores);
+        SeguidorRuta seguidor;
+        seguidor.Serializa(0, &r);
     }
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 class Bicho;
+class FiltroModelo3d;
+class Modelo3d;
 class NodoMsb;
 class PoligonoSuelo;
 class StreamGrabacion;
@@ -55,6 +57,65 @@ public:
     // The base's saved form: one byte 0 when unloaded, else the base record and the model part.
     // A failing reference or model part releases the animator and gives 1.
     virtual int Serializa(int grabar, StreamGrabacion* s);
+
+    // Requests on the 3D model that the entity forwards. The model is not built yet: each answers
+    // as for an animator without a model, except the drawing position and angle it keeps itself.
+    bool HasAnimacion(int32_t) const { return false; }
+    bool HasPuntoAnimacion(int32_t) const { return false; }
+    int32_t GetNumFrames(int32_t) const { return 1; }
+    bool HasAnimacionParam(int32_t) const { return false; }
+    void SetAnimacionBase(int32_t) {}
+    int32_t FindPuntoAnimacion(int32_t, const char*) const { return 0; }
+    bool TestAnimacionActual(int32_t) const { return false; }
+    bool TestAnimacionUnica(int32_t, int32_t) const { return false; }
+    // Adds the numbered point's offset to "punto", which the caller has cleared.
+    void GetPuntoAnimacion(int32_t, float (&)[3]) const {}
+    uint32_t GetDuracionAnimacion(int32_t) const { return 0; }
+    void SetFraccion(float f) { fraccion = f; }
+    void SetAnimacionForzada(int32_t) {}
+    int32_t FindAnimacionNombre(const char*) const { return -1; }
+    bool PlayAnimacionIndice(int32_t) { return false; }
+    bool PlayAnimacionNombre(const char*) { return false; }
+    bool IsOcupado() const { return ocupado != 0; }
+    void ClearOcupado() { ocupado = 0; }
+    float GetValor() const { return 0.0f; }
+    float GetEscalaModelo() const { return 0.0f; }
+    // 0 when the named representation was given; none can be without the animation code.
+    int LoadRepresentacion(const char*) { return 1; }
+    int AddGraficoEscena() { return 0; }
+    int RemoveGraficoEscena() { return 0; }
+    void AddEmisorModelo(int32_t) {}
+    Modelo3d* SetModoModelo(int32_t) { return nullptr; }
+    void SetPosGrafico(const float (&p)[3]) {
+        posGraficoFijada = 1;
+        for (int i = 0; i < 3; i++) posGrafico[i] = p[i];
+    }
+    void ClearPosGrafico() { posGraficoFijada = 0; }
+    void SetAnguloGrafico(uint32_t a) { anguloGraficoFijado = 1, anguloVisual = a; }
+    void ClearAnguloGrafico() { anguloGraficoFijado = 0; }
+    void SetPuntoMirada(const float (&)[3]) {}
+    void ClearPuntoMirada() {}
+    int SetIndicador(int32_t) { return 0; }
+    int SetAlturaCorte(float) { return 0; }
+    bool GetAlturaCorte(float&) const { return false; }
+    bool SetAlturaCorteValor(float) { return false; }
+    void ShowModelo(bool) {}
+    void SetPartesVisibles(bool) {}
+    void HideParte(const char*) {}
+    void ShowParte(const char*) {}
+    void SetCajaModelo(const float (&)[3], const float (&)[3], float) {}
+    void ClearCajaModelo() {}
+    void SetResaltado(float, uint32_t) {}
+    void ClearSeleccionModelo() {}
+    // The entity whose animator follows this one's.
+    void SetSeguidor(Bicho* b) { seguidor = b; }
+    void SetPosModeloAux(float, float, float) {}
+    void SetValorModeloAux(float) {}
+    void ApplyOpcionModelo() {}
+    void ResetOpcionModelo() {}
+    void SetEfectoModelo(bool) {}
+    // The model's binder, which takes the joint setters; none without a model.
+    FiltroModelo3d* GetFiltroModelo() const { return nullptr; }
 
     // Every member of the base to its default.
     void Reset();
@@ -123,4 +184,6 @@ protected:
     float derivaBurbuja[3] = {};
     int32_t cuentaBurbuja = 50;
     uint8_t reservado3 = 1;
+    // Busy while a one-shot animation plays; not saved.
+    uint8_t ocupado = 0;
 };

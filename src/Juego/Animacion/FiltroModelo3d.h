@@ -1,14 +1,48 @@
-// Stand-in for the 3D-model binders until they are built: the binder base, built unloaded, and its
-// registered classes.
+// Stand-in for the 3D-model binders until they are built: the binder base, built unloaded, with its
+// joint setters (empty in the base), and its registered classes.
 #pragma once
 
 #include "Juego/Registros/ListasClases.h"
 
 #include <cstdint>
 
+// The joint setters of the binder and of the entity that forwards to it, X(N, number of values),
+// in the order of the binder's interface. The number is part of the name: SetArticulacionN.
+#define KSTV_ARTICULACIONES(X)                                                                                         \
+    X(4, 2)                                                                                                            \
+    X(5, 1)                                                                                                            \
+    X(6, 1) X(7, 2) X(8, 2) X(9, 1) X(10, 2) X(11, 1) X(12, 1) X(13, 4) X(14, 6) X(15, 6) X(16, 4) X(17, 6) X(18, 6)   \
+        X(19, 2) X(20, 2) X(24, 1) X(25, 0) X(29, 1) X(30, 1) X(31, 4) X(32, 1) X(33, 8) X(34, 1) X(35, 1) X(36, 1)    \
+            X(37, 1) X(38, 1) X(39, 1) X(40, 1) X(41, 1) X(42, 2) X(43, 2) X(44, 2) X(45, 3) X(48, 1)
+
+// Parameter lists and argument lists of n joint values.
+#define KSTV_PARAMS_0()
+#define KSTV_PARAMS_1() [[maybe_unused]] float v0
+#define KSTV_PARAMS_2() KSTV_PARAMS_1(), [[maybe_unused]] float v1
+#define KSTV_PARAMS_3() KSTV_PARAMS_2(), [[maybe_unused]] float v2
+#define KSTV_PARAMS_4() KSTV_PARAMS_3(), [[maybe_unused]] float v3
+#define KSTV_PARAMS_5() KSTV_PARAMS_4(), [[maybe_unused]] float v4
+#define KSTV_PARAMS_6() KSTV_PARAMS_5(), [[maybe_unused]] float v5
+#define KSTV_PARAMS_7() KSTV_PARAMS_6(), [[maybe_unused]] float v6
+#define KSTV_PARAMS_8() KSTV_PARAMS_7(), [[maybe_unused]] float v7
+#define KSTV_ARGS_0()
+#define KSTV_ARGS_1() v0
+#define KSTV_ARGS_2() KSTV_ARGS_1(), v1
+#define KSTV_ARGS_3() KSTV_ARGS_2(), v2
+#define KSTV_ARGS_4() KSTV_ARGS_3(), v3
+#define KSTV_ARGS_5() KSTV_ARGS_4(), v4
+#define KSTV_ARGS_6() KSTV_ARGS_5(), v5
+#define KSTV_ARGS_7() KSTV_ARGS_6(), v6
+#define KSTV_ARGS_8() KSTV_ARGS_7(), v7
+
 class FiltroModelo3d {
 public:
     virtual ~FiltroModelo3d() = default;
+
+#define KSTV_X(N, V)                                                                                                   \
+    virtual void SetArticulacion##N(KSTV_PARAMS_##V()) {}
+    KSTV_ARTICULACIONES(KSTV_X)
+#undef KSTV_X
 
     uint8_t cargado = 0;
 };

@@ -1,32 +1,329 @@
-// Stand-in for the character until the entities are built: a named object that safe references
-// may point at, with its behaviour.
+// The entity: every thing of a mission that the game logic can touch. It holds its position, side,
+// type, life, flags and links to other entities as plain fields that the game's code reads every
+// tick, and owns the parts that drive it (behaviour, motor, senses, animators, volumes...).
 #pragma once
 
+#include "Juego/Animacion/FiltroModelo3d.h"
 #include "Juego/Bichos/Referenciable.h"
-#include "Juego/Comportamientos/Compor.h"
+#include "utils/ListaEnlazada.h"
 
 #include <cstdint>
 
+class Accion;
+class Animador;
+class ApuntadoVertical;
+class Cable;
+class Compor;
+class ContadoresBicho;
+class ContenidoBicho;
+class CuadriculaMochila;
+class DatosEspecificos;
+class DescFachada;
+class Dummy;
+class Esfera;
+class EstadoLogico;
+class Habitaculo;
+class InteraccionBicho;
+class MiembroVistaCompartida;
+class Modelo3d;
+class Motor;
+class NodoMsb;
+class Oido;
+class Olfato;
+class Personaje;
 class PoligonoSuelo;
+class RemolqueBicho;
+class RepresentacionObjeto;
+class Vigilancia;
+class Vista;
 class VolColision;
+struct DimCuad;
+struct PuntoCamino;
+struct ReferenciaBicho;
+struct TipoAproximacion;
+
+// Sides.
+enum : int32_t { BANDO_ALIADO = 0, BANDO_ALEMAN = 1, BANDO_NEUTRAL = 2 };
+
+// A position with its floor polygon, as the entity remembers it.
+struct PosGuardada {
+    float pos[3] = {};
+    PoligonoSuelo* poligono = nullptr;
+};
 
 class Bicho : public Referenciable {
 public:
-    explicit Bicho(const char* nombreToken = "") { SetNombreToken(nombreToken); }
+    // Lists empty, flag words 0, not loaded; every other field at its Reset value.
+    Bicho();
+    // An unloaded entity with a token, for code and tests that only need a named entity.
+    explicit Bicho(const char* token) : Bicho() { SetNombreToken(token); }
+    // Releases when loaded, gives back the list nodes, and leaves no other entity of the world (nor
+    // the squad registry) holding a plain link to this one, when it is registered with the world.
+    // The world takes an entity out of its list before destroying it, so the list holds only live
+    // entities.
+    ~Bicho() override;
 
-    void NotifyEvento(int32_t, intptr_t) override {}
+    // Passes the event to the behaviour's Mensaje; nothing without a behaviour.
+    void NotifyEvento(int32_t evento, intptr_t parametro) override;
 
-    Compor* GetComportamiento() const { return comportamiento_; }
-    // The behaviour is not owned by the stand-in.
-    void SetComportamiento(Compor* c) { comportamiento_ = c; }
+    // Every field to its Reset value; the words the constructor sets are left alone.
+    void Reset();
+    // Frees every owned part, nulling each; the dummy stays with the world.
+    void Release();
+    void ReleaseSiCargado();
+    // An entity without a description: token (at most 31 characters, null for none), side name,
+    // help text id (its first four characters) and approach record, taken over when its first word
+    // is non-zero. 0 on success; 1 for a refused side name or a failed allocation.
+    int Init(const char* token, const char* nombreBando, const char* textoAyuda, TipoAproximacion* aproximacion);
 
-    // What a floor polygon's occupant reads of the character.
-    float posicion[3] = {0, 0, 0};
-    uint32_t angulo = 0;
-    int32_t indiceEscenario = -1;
+    // "ALEMAN" 1, "ALIADO" 0, "NEUTRAL" 2, exactly; then queues on the world's list of the current
+    // side. 1 and the sides unchanged for any other name.
+    int SetBandoNombre(const char* nombre);
+    // Leaves the world's list of the old side and joins that of the new; bandoOriginal stays.
+    void SetBando(int32_t nuevo);
+    bool IsAliadoOrControlado() const { return bandoOriginal == BANDO_ALIADO || (flagsControl & 0x300); }
+    void SetFantasma(uint8_t f) { fantasma = f; }
+
+    // Store the part only: the previous one is not freed.
+    void SetVista(Vista* v) { vista = v; }
+    void SetMotor(Motor* m) { motor = m; }
+    void SetOido(Oido* o) { oido = o; }
+    void SetOlfato(Olfato* o) { olfato = o; }
+    void SetUsaHab(InteraccionBicho* i) { interaccion = i; }
+    // Stores the behaviour and gives it this entity: SetBicho's result, or 1 for none.
+    int SetComportamiento(Compor* c);
+    Compor* GetComportamiento() const { return compor; }
+    // Destroy the previous animator first.
+    void SetAnimador3d(Animador* a);
+    void SetAnimador2d(RepresentacionObjeto* a);
+
+    // The use counter of the entity's floor polygon; the lock returns the polygon.
+    PoligonoSuelo* LockPoligono();
+    void UnlockPoligono();
+
+    // The attention counters; the entity must have them (every loaded entity has). The argument,
+    // the creature that counts itself, is not kept.
+    void IncContadorA(void* quien = nullptr);
+    void IncContadorB(void* quien = nullptr);
+    void IncContadorC(void* quien = nullptr);
+    void DecContadorA(void* quien = nullptr);
+    void DecContadorB(void* quien = nullptr);
+    void DecContadorC(void* quien = nullptr);
+
+    // Only for an entity that has a behaviour.
+    void DesactivaCompor();
+    void SetTextoInfo(uint8_t tiene, uint32_t id) { tieneTextoInfo = tiene, textoInfo = id; }
+    // False and 0 when no text is set.
+    bool GetTextoInfo(uint32_t& id) const;
+    void SetMarcaMovimientoA(uint8_t m) { marcaMovimientoA = m; }
+    void SetMarcaMovimientoB(uint8_t m) { marcaMovimientoB = m; }
+    float GetPorcentajeVida() const;
+    // The behaviour's text, else the string table's text of codigoAyuda; null when neither.
+    const char* GetTextoAyuda() const;
+
+    // The icon code of the grid size record; the entity must have one.
+    void SetIconoCuad(int32_t icono);
+
+    // Animator forwarding: each acts on the 3D animator and answers as noted without one.
+    bool HasAnimacion(int32_t estado) const;          // false
+    bool HasPuntoAnimacion(int32_t numero) const;     // false
+    int32_t GetFramesAnimacion(int32_t estado) const; // 1
+    bool HasAnimacionParam(int32_t estado) const;     // false
+    void SetAnimacionBase(int32_t estado);
+    int32_t FindPuntoAnimacion(int32_t estado, const char* nombre) const; // 0
+    bool TestAnimacionActual(int32_t estado) const;                       // false
+    bool TestAnimacionUnica(int32_t estado, int32_t frame) const;         // false
+    // (0, 0, 0) plus the numbered point's offset.
+    void GetPuntoAnimacion(int32_t numero, float (&punto)[3]) const;
+    uint32_t GetDuracionAnimacion(int32_t estado) const; // 0
+    // SetAnimHerido (valor) when the flag is set, else QuitaAnimHerido; 0.
+    int SetAnimHerido(uint8_t herido, int32_t valor);
+    int SetAnimacion(int32_t estado, float a, float b); // 0
+    void SetVelocidadAnimacion(float factor);
+    int ResetAnimacion(); // 0
+    void SetAnimGiro(int32_t a, int32_t b);
+    void SetAnimAvance(int32_t a);
+    void SetAnimQuieto(int32_t a);
+    void SetParametroAnimador(int32_t p);
+    void SetFraccionAnimacion(float f);
+    // 0 releases the forced animation.
+    void SetAnimacionForzada(int32_t estado);
+    int32_t FindAnimacionNombre(const char* nombre) const; // -1
+    bool PlayAnimacionIndice(int32_t indice);              // false
+    bool PlayAnimacionNombre(const char* nombre);          // false
+    bool IsAnimadorOcupado() const;                        // false
+    void ClearAnimadorOcupado();
+    float GetValorAnimador() const; // 0
+    float GetEscalaModelo() const;  // 0
+    void SetConjuntoAnimaciones(const char* nombre);
+    // With a 2D animator instead: its scene frame 1 / 0. 0 without either.
+    int AddGraficoEscena();
+    int RemoveGraficoEscena();
+    void AddEmisorModelo(int32_t tipo);
+    Modelo3d* SetModoModelo(int32_t modo); // none
+    void SetPosGrafico(const float (&pos)[3]);
+    void ClearPosGrafico();
+    void SetAnguloGrafico(uint32_t angulo);
+    void ClearAnguloGrafico();
+    void SetPuntoMirada(const float (&punto)[3]);
+    void ClearPuntoMirada();
+    // With a 2D animator instead, on it. 0 without either.
+    int SetIndicador(int32_t numero);
+    void SetIndicadorOpcion(int32_t numero);
+    int SetAlturaCorte(float altura);         // 0
+    bool GetAlturaCorte(float& altura) const; // false
+    bool SetAlturaCorteValor(float altura);   // false
+    void ShowModelo(bool mostrar);
+    void SetPartesVisibles(bool mostrar);
+    // On the animator and on the dummy's animator.
+    void HideParteModelo(const char* parte);
+    void ShowParteModelo(const char* parte);
+    // The part named by the behaviour's GetParteArma, when it names one.
+    void HideParteCompor();
+    void ShowParteCompor();
+    void SetCajaModelo(const float (&minimo)[3], const float (&maximo)[3], float margen);
+    void ClearCajaModelo();
+    void SetResaltado(float valor, uint32_t color);
+    void ClearSeleccionModelo();
+    // The other entity's animator follows this one's.
+    void SetAnimadorEnlace(Bicho* otro);
+    void UnlinkAnimador();
+    void SetPosModeloAux(float x, float y, float z);
+    void SetValorModeloAux(float valor);
+    void ApplyOpcionModelo();
+    void ResetOpcionModelo();
+    void SetEfectoModelo(bool activo);
+    // The 2D animator's sequence by name from frame 0; 1 without a 2D animator.
+    int SetAnimacion2d(const char* nombre);
+
+    // The joint setters, forwarded to the animator's 3D-model binder.
+#define KSTV_X(N, V) void SetArticulacion##N(KSTV_PARAMS_##V());
+    KSTV_ARTICULACIONES(KSTV_X)
+#undef KSTV_X
+
+    // Clears every plain link of this entity that points at "otro".
+    void OlvidaEnlaces(const Bicho* otro);
+
+    uint8_t cargado = 0;
+    uint8_t visibleDeseado = 1;
+    uint8_t sigueContenedor = 1;
+    uint8_t visiblePermitido = 1;
+    uint8_t visible = 1;
+    uint8_t puedeSalir = 1;
+    uint32_t codigoAyuda = 0;
+    uint8_t teleportPendiente = 0;
+    float posPendiente[3] = {};
+    uint32_t anguloPendiente = 0;
+    PoligonoSuelo* poligonoPendiente = nullptr;
+    ListaEnlazada<Accion*> acciones;
+    uint16_t listasMundo = 0;
+    uint16_t marcasMundo = 0;
+    Esfera* zonaSeleccion = nullptr;
+    ApuntadoVertical* apuntadoVertical = nullptr;
+    uint32_t flagsA = 0;
+    uint32_t flagsB = 0;
+    uint32_t flagsSeleccion = 0;
+    uint32_t permisosConduccion = 0;
+    uint32_t flagsC = 0;
+    uint32_t flagsControl = 0;
+    uint32_t flagsControl2 = 0;
+    uint32_t flagsD = 0;
+    uint32_t valorE = 0;
+    uint32_t flagsFlash = 0;
+    uint32_t flagsEstado = 0;
+    uint32_t flagsZona = 0;
+    uint32_t tipoMotor = 1;
+    Habitaculo* habitaculo = nullptr;
+    TipoAproximacion* aproximacion = nullptr;
+    Bicho* dentroDe = nullptr;
+    Bicho* bichoAuxiliar = nullptr;
+    ReferenciaBicho* referencia = nullptr;
+    uint8_t marcaMovimientoA = 0;
+    uint8_t marcaMovimientoB = 0;
+    uint32_t tipoColision = 6;
+    int32_t bandoOriginal = BANDO_NEUTRAL;
+    int32_t bando = BANDO_NEUTRAL;
+    uint32_t marcaBusqueda = 0;
+    float radioManejo = 5.0f;
+    uint32_t tipo = 0;
+    DatosEspecificos* datosTipo = nullptr;
+    ContadoresBicho* contadores = nullptr;
+    int32_t escenario = 0;
+    float pos[3] = {};
     PoligonoSuelo* poligono = nullptr;
-    VolColision* volColision = nullptr;
-
-private:
-    Compor* comportamiento_ = nullptr;
+    PuntoCamino* puntoCamino = nullptr;
+    float avanceCamino = 0;
+    DescFachada* fachada = nullptr;
+    uint8_t marcaCamino = 0;
+    uint32_t angulo = 0;
+    float posDibujada[3] = {1e8f, 1e8f, 1e8f};
+    uint32_t anguloDibujado = 0;
+    uint32_t valorDibujado = 0;
+    ListaEnlazada<void*> listaAuxiliar;
+    VolColision* volumen = nullptr;
+    Compor* compor = nullptr;
+    Vista* vista = nullptr;
+    Motor* motor = nullptr;
+    Oido* oido = nullptr;
+    Olfato* olfato = nullptr;
+    InteraccionBicho* interaccion = nullptr;
+    Animador* animador = nullptr;
+    RepresentacionObjeto* animador2d = nullptr;
+    RepresentacionObjeto* silueta = nullptr;
+    Personaje* personaje = nullptr;
+    ContenidoBicho* contenido = nullptr;
+    Bicho* contenedor = nullptr;
+    Bicho* portador = nullptr;
+    Bicho* remolcador = nullptr;
+    int32_t tipoTraza = 0;
+    int32_t valorTraza = 0;
+    CuadriculaMochila* cuadricula = nullptr;
+    DimCuad* dimCuad = nullptr;
+    int32_t vidaMaxima = 0;
+    int32_t vida = 0;
+    uint32_t colorPunto = 0;
+    uint8_t marcaA = 0, marcaB = 0;
+    int32_t valorA = 0;
+    uint8_t iconoPorCompor = 0;
+    PosGuardada posGuardada1, posGuardada2;
+    int32_t valorB = 0;
+    Bicho* bichoAuxiliar2 = nullptr;
+    Bicho* bichoAuxiliar3 = nullptr;
+    Bicho* ventana = nullptr;
+    Bicho* puerta = nullptr;
+    Bicho* escala = nullptr;
+    Bicho* accesoEscala = nullptr;
+    Bicho* acceso = nullptr;
+    EstadoLogico* estadoLogico = nullptr;
+    Dummy* dummy = nullptr;
+    Cable* cable = nullptr;
+    int32_t valorC = 0;
+    uint8_t cambioEstadoPendiente = 0;
+    Bicho* objetoEnUso = nullptr;
+    uint32_t valorObjetoEnUso = 0;
+    Bicho* bichoAuxiliar4 = nullptr;
+    Bicho* bichoAuxiliar5 = nullptr;
+    Bicho* bichoAuxiliar6 = nullptr;
+    uint8_t transferibleAAleman = 0;
+    uint8_t transferibleAChusma = 0;
+    uint8_t bloqueadoEnContenedor = 0;
+    int32_t pesoGramos = 0;
+    Vigilancia* vigilancia = nullptr;
+    MiembroVistaCompartida* valorD = nullptr;
+    Bicho* bichoAuxiliar7 = nullptr;
+    int32_t ticksFlash = 0;
+    int32_t ticksFlashSeleccion = 0;
+    uint8_t flashMostrado = 0;
+    uint8_t colorFlash[3] = {};
+    uint8_t colorFlashDefinido = 0;
+    uint32_t modoSilueta = 0;
+    char* imagenEspecial = nullptr;
+    uint8_t hablaAL = 0, hablaJP = 0;
+    uint8_t tieneTextoInfo = 0;
+    uint32_t textoInfo = 0;
+    uint8_t marcaF = 0;
+    RemolqueBicho* remolque = nullptr;
+    uint8_t noSeleccionable = 0;
+    int32_t indiceVoz = -1;
+    uint8_t fantasma = 0;
 };

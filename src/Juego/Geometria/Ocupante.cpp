@@ -7,21 +7,19 @@
 #include "Juego/ObjetosMundo/TramoPared.h"
 
 int32_t Ocupante::GetIndiceSector() const {
-    if (bicho) return bicho->indiceEscenario;
+    if (bicho) return bicho->escenario;
     PoligonoSuelo* p = GetPoligono();
     return p && p->GetSector() ? p->GetSector()->GetIndice() : -1;
 }
 
 void Ocupante::GetPosicion(float out[3]) const {
-    const float* p = bicho ? bicho->posicion : objeto ? objeto->posicion : nullptr;
+    const float* p = bicho ? bicho->pos : objeto ? objeto->posicion : nullptr;
     for (int i = 0; i < 3; i++) out[i] = p ? p[i] : 0;
 }
 
 uint32_t Ocupante::GetAngulo() const { return bicho ? bicho->angulo : objeto ? objeto->angulo : 0; }
 
-VolColision* Ocupante::GetVolumen() const {
-    return bicho ? bicho->volColision : objeto ? objeto->volColision : nullptr;
-}
+VolColision* Ocupante::GetVolumen() const { return bicho ? bicho->volumen : objeto ? objeto->volColision : nullptr; }
 
 PoligonoSuelo* Ocupante::GetPoligonoBase() const {
     return bicho ? bicho->poligono : objeto ? objeto->poligono : nullptr;

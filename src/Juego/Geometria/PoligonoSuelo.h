@@ -139,6 +139,8 @@ public:
     Sector* sector = nullptr;
     uint16_t numAristas = 0;
     uint16_t barreraEnemigo = 0;
+    // Entities that hold the polygon locked (Bicho::LockPoligono).
+    uint16_t contadorUso = 0;
     uint8_t corriente = 0;
     uint8_t tipoSuelo = 0;
     uint8_t terreno = 0;

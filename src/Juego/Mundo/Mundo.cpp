@@ -7,6 +7,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "utils/TextoSinCaso.h"
 
+#include <algorithm>
 #include <cstring>
 
 Mundo* g_Mundo = nullptr;
@@ -59,4 +60,12 @@ ObjetoMundo* Mundo::FindPorDueno(const Bicho* dueno) const {
 ObjetoMundo* Mundo::FindElementoNombrado(const char* nombre) const {
     if (!nombre) return nullptr;
     return Busca(objetos, [&](ObjetoMundo* o) { return std::strcmp(o->GetNombre(), nombre) == 0; });
+}
+
+void Mundo::Pon(std::vector<Bicho*>& lista, Bicho* b) {
+    if (b && std::find(lista.begin(), lista.end(), b) == lista.end()) lista.push_back(b);
+}
+
+void Mundo::Quita(std::vector<Bicho*>& lista, Bicho* b) {
+    lista.erase(std::remove(lista.begin(), lista.end(), b), lista.end());
 }

@@ -13,6 +13,7 @@ class GestorNombres;
 class GestorRuidos;
 class GrafoManiobras;
 class LuzDinamica;
+class MapaInvasion;
 class Mision;
 class ObjetoMundo;
 class TablaSectores;
@@ -32,12 +33,24 @@ public:
     // The element of a named list whose name is exactly that text.
     ObjetoMundo* FindElementoNombrado(const char* nombre) const;
 
+    // The side lists and the list of drawn entities change through queued requests; the stand-in
+    // applies them at once. Adding an entity already listed, or removing one that is not, does nothing.
+    void AddAliado(Bicho* b) { Pon(aliados, b); }
+    void QuitaAliado(Bicho* b) { Quita(aliados, b); }
+    void AddAleman(Bicho* b) { Pon(alemanes, b); }
+    void QuitaAleman(Bicho* b) { Quita(alemanes, b); }
+    void QuitaBichoDibujado(Bicho* b) { Quita(dibujados, b); }
+
     TablaSectores* GetTablaSectores() const { return tablaSectores; }
+    MapaInvasion* GetMapaInvasion() const { return mapaInvasion; }
     GrafoManiobras* GetGrafoManiobras() const { return grafoManiobras; }
     GestorRuidos* GetGestorRuidos() const { return gestorRuidos; }
     GestorNombres* GetGestorNombres() const { return gestorNombres; }
 
     std::vector<Bicho*> bichos;
+    std::vector<Bicho*> aliados;
+    std::vector<Bicho*> alemanes;
+    std::vector<Bicho*> dibujados;
     std::vector<Ente*> entes;
     std::vector<LuzDinamica*> luces;
     std::vector<Cable*> cables;
@@ -48,6 +61,11 @@ public:
     GestorRuidos* gestorRuidos = nullptr;
     GestorNombres* gestorNombres = nullptr;
     Mision* mision = nullptr;
+    MapaInvasion* mapaInvasion = nullptr;
+
+private:
+    static void Pon(std::vector<Bicho*>& lista, Bicho* b);
+    static void Quita(std::vector<Bicho*>& lista, Bicho* b);
 };
 
 // The world of the running mission; null when none runs.

@@ -149,9 +149,9 @@ TEST_F(Segmentos, OcupantesBloqueanSalvoElExcluido) {
     Bicho guardia("GUARDIA");
     ColisionCilindro cuerpo;
     cuerpo.Set(20, 10);
-    guardia.posicion[0] = 150, guardia.posicion[1] = 50, guardia.posicion[2] = 10;
-    guardia.volColision = &cuerpo;
-    guardia.indiceEscenario = s->GetIndice();
+    guardia.pos[0] = 150, guardia.pos[1] = 50, guardia.pos[2] = 10;
+    guardia.volumen = &cuerpo;
+    guardia.escenario = s->GetIndice();
     Ocupante o;
     o.SetBicho(&guardia);
     p[1]->ocupantes.push_back(o);
@@ -179,10 +179,10 @@ TEST_F(Segmentos, OcupantesBloqueanSalvoElExcluido) {
     EXPECT_EQ(p[1]->FindOcupanteEnPunto(155, 50).GetBicho(), &guardia);
     EXPECT_FALSE(p[1]->FindOcupanteEnPunto(175, 50).IsValido());
     // An occupant without a volume, or of another scenario, is not found.
-    guardia.indiceEscenario = 7;
+    guardia.escenario = 7;
     EXPECT_FALSE(p[1]->FindOcupanteEnPunto(155, 50).IsValido());
-    guardia.indiceEscenario = s->GetIndice();
-    guardia.volColision = nullptr;
+    guardia.escenario = s->GetIndice();
+    guardia.volumen = nullptr;
     EXPECT_FALSE(p[1]->FindOcupanteEnPunto(155, 50).IsValido());
     EXPECT_TRUE(s->TestSegmentoFiltro(a, b, p[0], 10, 10, Todos, nullptr));
 

@@ -1,0 +1,42 @@
+// The smaller records an entity holds, and stand-ins for the parts that later entity code builds:
+// vertical aim, compartment, approach description, interaction, contents, tow list, logical state,
+// dummy and the kind-specific data. Each stand-in only exists, so that the entity can own it.
+#pragma once
+
+#include <cstdint>
+
+class Bicho;
+class PoligonoSuelo;
+
+// A reference either to an entity or to a floor polygon, used by the view code.
+struct ReferenciaBicho {
+    Bicho* bicho = nullptr;
+    PoligonoSuelo* poligono = nullptr;
+};
+
+// The space an entity takes in a backpack grid, and its icon code.
+struct DimCuad {
+    int32_t dimX = 0;
+    int32_t dimY = 0;
+    int32_t icono = 0;
+};
+
+// Stand-in: the approach and handling description (PUNTOMANEJO); its first word is its kind.
+struct TipoAproximacion {
+    uint32_t tipo = 0;
+};
+
+// Stand-ins.
+class ApuntadoVertical {};
+class Habitaculo {};
+class InteraccionBicho {};
+class ContenidoBicho {};
+class RemolqueBicho {};
+class EstadoLogico {};
+// Owned by the world's dummy list, never by the entity.
+class Dummy {};
+// The kind-specific data; the behaviour that sets it keeps it.
+class DatosEspecificos {
+public:
+    virtual ~DatosEspecificos() = default;
+};
