@@ -8,12 +8,13 @@
 
 // The joint setters of the binder and of the entity that forwards to it, X(N, number of values),
 // in the order of the binder's interface. The number is part of the name: SetArticulacionN.
-#define KSTV_ARTICULACIONES(X)                                                                                         \
-    X(4, 2)                                                                                                            \
-    X(5, 1)                                                                                                            \
-    X(6, 1) X(7, 2) X(8, 2) X(9, 1) X(10, 2) X(11, 1) X(12, 1) X(13, 4) X(14, 6) X(15, 6) X(16, 4) X(17, 6) X(18, 6)   \
-        X(19, 2) X(20, 2) X(24, 1) X(25, 0) X(29, 1) X(30, 1) X(31, 4) X(32, 1) X(33, 8) X(34, 1) X(35, 1) X(36, 1)    \
-            X(37, 1) X(38, 1) X(39, 1) X(40, 1) X(41, 1) X(42, 2) X(43, 2) X(44, 2) X(45, 3) X(48, 1)
+// clang-format off
+#define KSTV_ARTICULACIONES(X) \
+    X(4, 2) X(5, 1) X(6, 1) X(7, 2) X(8, 2) X(9, 1) X(10, 2) X(11, 1) X(12, 1) X(13, 4) X(14, 6) X(15, 6) \
+    X(16, 4) X(17, 6) X(18, 6) X(19, 2) X(20, 2) X(24, 1) X(25, 0) X(29, 1) X(30, 1) X(31, 4) X(32, 1) \
+    X(33, 8) X(34, 1) X(35, 1) X(36, 1) X(37, 1) X(38, 1) X(39, 1) X(40, 1) X(41, 1) X(42, 2) X(43, 2) \
+    X(44, 2) X(45, 3) X(48, 1)
+// clang-format on
 
 // Parameter lists and argument lists of n joint values.
 #define KSTV_PARAMS_0()
