@@ -10,3 +10,13 @@ inline bool IgualTextoSinCaso(const char* a, const char* b) {
         if (MinusculaAscii(*a) != MinusculaAscii(*b)) return false;
     return *a == *b;
 }
+
+// As IgualTextoSinCaso over at most n characters; a text ends at its terminator or at n.
+inline bool IgualTextoSinCasoN(const char* a, const char* b, unsigned n) {
+    if (!a || !b) return a == b;
+    for (unsigned i = 0; i < n; i++, a++, b++) {
+        if (MinusculaAscii(*a) != MinusculaAscii(*b)) return false;
+        if (!*a) return true;
+    }
+    return true;
+}
