@@ -107,8 +107,7 @@ int GESuperficieAgua::Lee(GEAgua* a, Fichero* f) {
         p.v1 = o[0] / kVertice;
         p.v2 = o[1] / kVertice;
         p.v3 = o[2] / kVertice;
-        b.Salta(32);
-        b.Salta(8); // u and v at the row last computed
+        b.Salta(32); // gradients and the position at the row last computed: computed here
         b.LeeFloat(p.dx31);
         b.LeeFloat(p.dy31);
         b.LeeFloat(p.dx21);

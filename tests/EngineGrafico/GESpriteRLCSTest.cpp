@@ -19,9 +19,9 @@ std::vector<uint8_t> Frame(int32_t w, int32_t h, int32_t x, int32_t y, uint16_t 
     return EscribeRLC(im, kClave);
 }
 
-SpriteRLCSEscrito Conjunto(int frames, const char* nombre = "S") {
+SpriteRLCSEscrito Conjunto(int frames, std::string nombre = "S") {
     SpriteRLCSEscrito s;
-    s.nombre = nombre;
+    s.nombre = std::move(nombre);
     s.offsetX = 10.5f;
     s.offsetY = 2.0f;
     for (int k = 0; k < frames; k++) s.frames.push_back(Frame(4, 3, k % 4, 1, uint16_t(0x1000 + k)));
@@ -152,7 +152,7 @@ TEST(GESpriteRLCA, SinEntradasYNombresLargos) {
     std::string uno = largo, dos = largo;
     uno.push_back('1');
     dos.push_back('2');
-    FicheroMemoria g(Animacion({Conjunto(1, uno.c_str())}));
+    FicheroMemoria g(Animacion({Conjunto(1, uno)}));
     ASSERT_EQ(a.Lee(&g), 0);
     EXPECT_EQ(a.BuscaEntrada(dos.c_str()), 0) << "names differing after 32 characters are equal";
     a.Libera();
