@@ -172,13 +172,13 @@ TEST(MenuPrincipal, ElFondoAnimadoSeMueve) {
             ASSERT_TRUE(LeeBmp24(Ruta(k), b, w, h));
             ASSERT_EQ(b.size(), a.size());
             EXPECT_EQ(a[10 * 640 + 10], b[10 * 640 + 10]) << "the sky stays";
-            // The gull's strip (160 x 24 from (40, 60)) and the beam's (240 x 60 from (200, 250)).
+            // The gull's strip (160 x 24 from (40, 60)) and the beam's (200 x 60 from (440, 300)).
             cambios = 0;
             for (int32_t yy = 60; yy < 84; ++yy)
                 for (int32_t xx = 40; xx < 200; ++xx)
                     cambios += a[size_t(yy) * 640 + size_t(xx)] != b[size_t(yy) * 640 + size_t(xx)];
-            for (int32_t yy = 250; yy < 310; ++yy)
-                for (int32_t xx = 200; xx < 440; ++xx)
+            for (int32_t yy = 300; yy < 360; ++yy)
+                for (int32_t xx = 440; xx < 640; ++xx)
                     cambios += a[size_t(yy) * 640 + size_t(xx)] != b[size_t(yy) * 640 + size_t(xx)];
         }
         EXPECT_GT(cambios, 10) << "the sprites moved";

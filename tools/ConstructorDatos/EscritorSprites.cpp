@@ -150,14 +150,14 @@ std::vector<SpriteRLCSEscrito> EntradasAnimacionDemo() {
     }
     // The lighthouse beam sweeping over the sea: 8 frames of a wedge of light.
     e[1].nombre = "FARO";
-    e[1].offsetX = 200.0f;
-    e[1].offsetY = 250.0f;
+    e[1].offsetX = 440.0f;
+    e[1].offsetY = 300.0f;
     for (int k = 0; k < 8; k++) {
-        ImagenSprite f{240, 60, std::vector<uint16_t>(240 * 60, kClave)};
-        const int32_t x0 = 20 + 25 * k;
+        ImagenSprite f{200, 60, std::vector<uint16_t>(200 * 60, kClave)};
+        const int32_t x0 = 20 + 20 * k;
         for (int32_t y = 0; y < 60; y++)
             for (int32_t x = x0 - y / 3; x < x0 + 8 + y / 3; x++)
-                if (x >= 0 && x < 240) f.pixeles[size_t(y) * 240 + size_t(x)] = Rgb(255, 236, 150);
+                if (x >= 0 && x < 200) f.pixeles[size_t(y) * 200 + size_t(x)] = Rgb(255, 236, 150);
         e[1].frames.push_back(EscribeRLC(f, kClave));
     }
     return e;
