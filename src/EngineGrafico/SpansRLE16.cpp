@@ -20,6 +20,28 @@ inline uint16_t Lee16(const void* p) {
     return v;
 }
 inline void Escribe32(uint16_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline uint64_t Lee64(const void* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The alpha blend with the three channels apart in one word (green high, red and blue low) and
+// room for the products: per channel floor((S * a + D * (32 - a)) / 32), as MezclaRGB565.
+struct Pesos {
+    uint32_t a, ai;
+};
+inline uint16_t Mezcla(uint16_t d, uint16_t s, Pesos w) {
+    const uint32_t a = w.a, ai = w.ai;
+    const uint32_t cs = (s | uint32_t(s) << 16) & 0x07E0F81Fu, cd = (d | uint32_t(d) << 16) & 0x07E0F81Fu;
+    const uint32_t r = ((cs * a + cd * ai) >> 5) & 0x07E0F81Fu;
+    return uint16_t(r | r >> 16);
+}
+inline uint32_t MezclaPar(uint32_t d, uint32_t s, Pesos w) {
+    return uint32_t(Mezcla(uint16_t(d), uint16_t(s), w)) | uint32_t(Mezcla(uint16_t(d >> 16), uint16_t(s >> 16), w))
+                                                               << 16;
+}
+inline Pesos PesosActuales() { return {uint32_t(AlfaSpan), uint32_t(AlfaSpanInverso)}; }
 
 // The pixel rule of a mode; medio marks half-transparent source pixels (edge runs, or mask byte 1
 // on an opaque pixel in mode 1).
@@ -29,7 +51,7 @@ template <int M> struct Op {
     // Whether scaled writers without a mask go two pixels per step.
     static constexpr bool kParEscalado = (M == 1 || M == 3 || M == 4);
 
-    static inline uint16_t Uno(uint16_t d, uint16_t s, bool medio) {
+    static inline uint16_t Uno(uint16_t d, uint16_t s, bool medio, Pesos w) {
         if constexpr (M == 1)
             return medio ? MedioRGB565(d, s) : s;
         else if constexpr (M == 2)
@@ -39,9 +61,9 @@ template <int M> struct Op {
         else if constexpr (M == 5)
             return SumaRGB565(d, s);
         else
-            return medio ? MezclaRGB565(d, PromedioRGB565(d, s)) : MezclaRGB565(d, s);
+            return medio ? Mezcla(d, PromedioRGB565(d, s), w) : Mezcla(d, s, w);
     }
-    static inline uint32_t Par(uint32_t d, uint32_t s, bool medio) {
+    static inline uint32_t Par(uint32_t d, uint32_t s, bool medio, Pesos w) {
         if constexpr (M == 1)
             return medio ? MedioRGB565Doble(d, s) : s;
         else if constexpr (M == 2)
@@ -51,7 +73,7 @@ template <int M> struct Op {
         else if constexpr (M == 5)
             return SumaRGB565Doble(d, s);
         else
-            return medio ? MezclaRGB565Doble(d, PromedioRGB565Doble(d, s)) : MezclaRGB565Doble(d, s);
+            return medio ? MezclaPar(d, PromedioRGB565Doble(d, s), w) : MezclaPar(d, s, w);
     }
 };
 
@@ -62,13 +84,17 @@ template <int Ciclo> struct Tipos {
 };
 
 // One mask byte: 2 keeps the destination; 1 turns an opaque pixel of mode 1 half-transparent.
-template <int M> inline void PonMascara(uint16_t* d, uint16_t s, bool medio, uint8_t v) {
+template <int M> inline void PonMascara(uint16_t* d, uint16_t s, bool medio, uint8_t v, Pesos w) {
     if (v == 2) return;
-    *d = Op<M>::Uno(*d, s, medio || (M == 1 && v == 1));
+    *d = Op<M>::Uno(*d, s, medio || (M == 1 && v == 1), w);
 }
 
 // k source pixels from p onto d, unmasked.
-template <int M> inline void Tramo(uint16_t* d, const uint8_t* p, uint32_t k, bool medio) {
+template <int M> inline void Tramo(uint16_t* d, const uint8_t* p, uint32_t k, bool medio, Pesos w) {
+    if (k == 1) {
+        *d = Op<M>::Uno(*d, Lee16(p), medio, w);
+        return;
+    }
     if constexpr (M == 1) {
         if (!medio) {
             std::memcpy(d, p, size_t(k) * 2);
@@ -76,32 +102,52 @@ template <int M> inline void Tramo(uint16_t* d, const uint8_t* p, uint32_t k, bo
         }
     }
     if (k && (reinterpret_cast<uintptr_t>(d) & 2)) {
-        *d = Op<M>::Uno(*d, Lee16(p), medio);
+        *d = Op<M>::Uno(*d, Lee16(p), medio, w);
         ++d;
         p += 2;
         --k;
     }
     constexpr uint32_t G = uint32_t(Op<M>::kGrupo);
     for (; k >= G; k -= G, d += G, p += 2 * G) {
-        Escribe32(d, Op<M>::Par(Lee32(d), Lee32(p), medio));
-        if constexpr (G == 4) Escribe32(d + 2, Op<M>::Par(Lee32(d + 2), Lee32(p + 4), medio));
+        Escribe32(d, Op<M>::Par(Lee32(d), Lee32(p), medio, w));
+        if constexpr (G == 4) Escribe32(d + 2, Op<M>::Par(Lee32(d + 2), Lee32(p + 4), medio, w));
     }
-    for (; k >= 2; k -= 2, d += 2, p += 4) Escribe32(d, Op<M>::Par(Lee32(d), Lee32(p), medio));
-    if (k) *d = Op<M>::Uno(*d, Lee16(p), medio);
+    for (; k >= 2; k -= 2, d += 2, p += 4) Escribe32(d, Op<M>::Par(Lee32(d), Lee32(p), medio, w));
+    if (k) *d = Op<M>::Uno(*d, Lee16(p), medio, w);
 }
 
 // k source pixels from p onto d under mask bytes m: tested two (modes 1, 3, 4) or four at a time,
 // a group of equal bytes drawn with the wide rule or skipped whole.
-template <int M> inline void TramoMascara(uint16_t* d, const uint8_t* p, uint32_t k, bool medio, const uint8_t* m) {
+template <int M>
+inline void TramoMascara(uint16_t* d, const uint8_t* p, uint32_t k, bool medio, const uint8_t* m, Pesos w) {
     constexpr uint32_t G = (M == 1 || M == 3 || M == 4) ? 2 : 4;
     if (k && (reinterpret_cast<uintptr_t>(d) & 2)) {
-        PonMascara<M>(d, Lee16(p), medio, *m);
+        PonMascara<M>(d, Lee16(p), medio, *m, w);
         ++d;
         p += 2;
         ++m;
         --k;
     }
     for (; k >= G; k -= G, d += G, p += 2 * G, m += G) {
+        // Long stretches of one value, eight bytes at a time: drawn whole or skipped whole.
+        while (k >= 8) {
+            const uint64_t v8 = Lee64(m);
+            if (v8 == 0x0202020202020202ull) {
+            } else if (v8 == 0) {
+                if (M == 1 && !medio)
+                    std::memcpy(d, p, 16);
+                else
+                    for (uint32_t j = 0; j < 8; j += 2)
+                        Escribe32(d + j, Op<M>::Par(Lee32(d + j), Lee32(p + 2 * j), medio, w));
+            } else {
+                break;
+            }
+            k -= 8;
+            d += 8;
+            p += 16;
+            m += 8;
+        }
+        if (k < G) break;
         uint32_t v;
         if constexpr (G == 2) {
             v = Lee16(m);
@@ -112,12 +158,12 @@ template <int M> inline void TramoMascara(uint16_t* d, const uint8_t* p, uint32_
         if (v == 0x02020202u) continue;
         if (v == 0 || v == 0x01010101u) {
             const bool h = medio || (M == 1 && v != 0);
-            for (uint32_t j = 0; j < G; j += 2) Escribe32(d + j, Op<M>::Par(Lee32(d + j), Lee32(p + 2 * j), h));
+            for (uint32_t j = 0; j < G; j += 2) Escribe32(d + j, Op<M>::Par(Lee32(d + j), Lee32(p + 2 * j), h, w));
             continue;
         }
-        for (uint32_t j = 0; j < G; j++) PonMascara<M>(d + j, Lee16(p + 2 * j), medio, m[j]);
+        for (uint32_t j = 0; j < G; j++) PonMascara<M>(d + j, Lee16(p + 2 * j), medio, m[j], w);
     }
-    for (; k; --k, ++d, p += 2, ++m) PonMascara<M>(d, Lee16(p), medio, *m);
+    for (; k; --k, ++d, p += 2, ++m) PonMascara<M>(d, Lee16(p), medio, *m, w);
 }
 
 // Unscaled: n destination pixels from source column x0.
@@ -125,6 +171,7 @@ template <int Ciclo, int M, bool K>
 void SpanRLE16(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuenta, int32_t x0, int32_t, const uint16_t*,
                const uint8_t* m) {
     using T = Tipos<Ciclo>;
+    const Pesos w = PesosActuales();
     if (x0 < 0 || x0 >= im.ancho || cuenta <= 0 || uint32_t(fila) >= uint32_t(im.alto)) return;
     uint32_t n = uint32_t(cuenta < im.ancho - x0 ? cuenta : im.ancho - x0);
     const uint8_t* p = im.GetDatosFila(fila);
@@ -147,9 +194,9 @@ void SpanRLE16(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuenta, in
         n -= k;
         if (tipo) {
             if constexpr (K)
-                TramoMascara<M>(d, p, k, T::Medio(tipo), m);
+                TramoMascara<M>(d, p, k, T::Medio(tipo), m, w);
             else
-                Tramo<M>(d, p, k, T::Medio(tipo));
+                Tramo<M>(d, p, k, T::Medio(tipo), w);
             p += 2 * k;
         }
         d += k;
@@ -166,6 +213,7 @@ template <int Ciclo, int M, bool K>
 void SpanRLE16Escalado(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuenta, int32_t inicio, int32_t paso,
                        const uint16_t*, const uint8_t* m) {
     using T = Tipos<Ciclo>;
+    const Pesos w = PesosActuales();
     if (inicio < 0 || paso <= 0 || cuenta <= 0 || uint32_t(fila) >= uint32_t(im.alto)) return;
     const uint32_t du = uint32_t(paso), ancho = uint32_t(im.ancho);
     uint32_t u = uint32_t(inicio);
@@ -203,7 +251,7 @@ void SpanRLE16Escalado(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cu
             const bool medio = T::Medio(tipo);
             if constexpr (!K && Op<M>::kParEscalado) {
                 if (n && (reinterpret_cast<uintptr_t>(d) & 2) && (u >> 16) < resto) {
-                    *d = Op<M>::Uno(*d, Lee16(p + 2 * (u >> 16)), medio);
+                    *d = Op<M>::Uno(*d, Lee16(p + 2 * (u >> 16)), medio, w);
                     ++d;
                     u += du;
                     --n;
@@ -211,7 +259,7 @@ void SpanRLE16Escalado(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cu
                 while (n >= 2 && ((u + du) >> 16) < resto) {
                     const uint32_t s = uint32_t(Lee16(p + 2 * (u >> 16))) | uint32_t(Lee16(p + 2 * ((u + du) >> 16)))
                                                                                 << 16;
-                    Escribe32(d, Op<M>::Par(Lee32(d), s, medio));
+                    Escribe32(d, Op<M>::Par(Lee32(d), s, medio, w));
                     d += 2;
                     u += 2 * du;
                     n -= 2;
@@ -220,9 +268,9 @@ void SpanRLE16Escalado(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cu
             while (n && (u >> 16) < resto) {
                 const uint32_t c = u >> 16;
                 if constexpr (K)
-                    PonMascara<M>(d, Lee16(p + 2 * c), medio, m[c]);
+                    PonMascara<M>(d, Lee16(p + 2 * c), medio, m[c], w);
                 else
-                    *d = Op<M>::Uno(*d, Lee16(p + 2 * c), medio);
+                    *d = Op<M>::Uno(*d, Lee16(p + 2 * c), medio, w);
                 ++d;
                 u += du;
                 --n;
