@@ -103,14 +103,14 @@ bool GEBitmapRLE16::ValidaFilas() const {
 bool GEBitmapRLE16::EsTransparente(int32_t x, int32_t y) {
     if (uint32_t(x) >= uint32_t(ancho) || uint32_t(y) >= uint32_t(alto) || !bloque) return true;
     const uint8_t* p = GetDatosFila(y);
-    unsigned tipo = 0;
+    unsigned clase = 0;
     uint32_t resto = uint32_t(x);
     for (;;) {
         const uint32_t c = *p++;
-        if (resto < c) return tipo == 0;
+        if (resto < c) return clase == 0;
         resto -= c;
-        if (tipo) p += 2 * size_t(c);
-        tipo = (tipo + 1) & 3u;
+        if (clase) p += 2 * size_t(c);
+        clase = (clase + 1) & 3u;
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kVertice = 40, kPoligono = 76, kFila = 8, kTramo = 6;
+constexpr uint32_t kVertice = 40;
 
 uint16_t Rgb(int r, int g, int b) { return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
 
