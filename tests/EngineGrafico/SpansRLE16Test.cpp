@@ -1,6 +1,7 @@
 // The span writers of both 16-bit run-length images against a one-pixel model written channel by
 // channel: every mode, scaled and not, masked and not, odd starts and widths; and the cases a
 // reader of the rows gets wrong first (empty runs, edge pixels, doubled pixels, hidden mask).
+#include "EngineGrafico/PoolChunk3k.h"
 #include "EngineGrafico/SpansRLE16.h"
 #include "FixturasRLE16.h"
 
@@ -224,4 +225,29 @@ TEST(SpansRLE16, PromediosExactos) {
         const uint32_t par = PromedioRGB565Doble(uint32_t(a) | uint32_t(c) << 16, uint32_t(b) | uint32_t(d) << 16);
         ASSERT_EQ(par, uint32_t(e) | uint32_t(PromedioRGB565(c, d)) << 16);
     }
+}
+
+TEST(GEBitmapRLE16, BloquesDelMonticuloYDelPool) {
+    PoolChunk3k* pool = GetPoolChunk3k();
+    ASSERT_NE(pool, nullptr);
+    const int32_t libres = pool->GetLibres();
+    const uint32_t creadas = GEBitmapRLE16::numCreadas;
+    GEBitmapRLE16 a;
+    EXPECT_EQ(a.Recrea(4, 4, 10), 1) << "an empty image has no block to keep";
+    EXPECT_EQ(a.CreaPool(10, 10, 3500 - 40 + 1), 1) << "one byte more than a pool block";
+    ASSERT_EQ(a.CreaPool(10, 10, 3500 - 40), 0);
+    EXPECT_EQ(a.tamanoBloque, -3500);
+    EXPECT_EQ(a.tipo, 0x12);
+    EXPECT_EQ(pool->GetLibres(), libres - 1);
+    EXPECT_EQ(a.Recrea(8, 20, 3000), 0) << "smaller than the block: kept";
+    EXPECT_EQ(a.alto, 20);
+    EXPECT_EQ(a.datos, a.bloque + 80);
+    EXPECT_EQ(pool->GetLibres(), libres - 1);
+    EXPECT_EQ(a.Recrea(8, 20, 3500 - 80), 1) << "as large as the block: released";
+    EXPECT_EQ(a.ancho, 0);
+    EXPECT_EQ(pool->GetLibres(), libres) << "the block went back to the pool";
+    ASSERT_EQ(a.Crea(100, 50, 20000), 0);
+    EXPECT_GT(a.tamanoBloque, 0);
+    EXPECT_EQ(a.Crea(100, 0x7FFFFFFF, 20000), 1) << "sizes past 2^31 are refused";
+    EXPECT_EQ(GEBitmapRLE16::numCreadas, creadas + 2);
 }
