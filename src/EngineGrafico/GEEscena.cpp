@@ -1,6 +1,7 @@
 // Scenes.
 #include "EngineGrafico/GEEscena.h"
 
+#include "EngineGrafico/GEImagenFondo.h"
 #include "EngineGrafico/GELuzEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEPuntoVista.h"
@@ -192,9 +193,9 @@ void GEEscena::CargaAgua(bool sustituta) {
     if (punto) {
         std::string nombre(fichero, size_t(punto - fichero));
         nombre += kSufijoAguaSustituta;
-        uint32_t cuenta = agua.ticksPuntosVista;
+        uint32_t cuenta = agua.ticks;
         agua.Abre(nombre.c_str());
-        agua.ticksPuntosVista = cuenta;
+        agua.ticks = cuenta;
     }
     lector.RefrescaPuntosVista();
 }
@@ -287,9 +288,10 @@ void GEEscena::InvalidaCamaras() {
     for (IteradorLista<GEVista*> it(vistas); !it.IsFin(); it.Next()) it.Get()->InvalidaFondo();
 }
 
-int GEEscena::SetPosElementoFondo(unsigned, const char*, const Vec2&) {
-    // No water elements are read yet.
-    return IsLista() ? 0 : int(estado >> 4);
+int GEEscena::SetPosElementoFondo(unsigned puntoVista, const char* nombre, const Vec2& pos) {
+    if (!IsLista()) return int(estado >> 4);
+    agua.SetFlujo(puntoVista, nombre, pos);
+    return 0;
 }
 
 int GEEscena::RenderFondo(const GEProyeccion&, const GERectangulo&, bool, GEBufferFondo*, float, float) {
@@ -467,7 +469,9 @@ void GEEscena::Update() {
         for (int k = 0; k < n; k++) visto = visto || vistos[k] == pv;
         if (visto || n >= kMaxHuecos) continue;
         vistos[n++] = pv;
-        agua.ticksPuntosVista++;
+        agua.ticks++;
+        if (pv->imagenRLE) pv->imagenRLE->AvanzaAgua();
+        if (pv->imagenPaleta) pv->imagenPaleta->AvanzaAgua();
     }
     for (IteradorLista<GEVista*> it(vistas); !it.IsFin(); it.Next())
         if (!it.Get()->IsOculta()) it.Get()->UpdateClima();

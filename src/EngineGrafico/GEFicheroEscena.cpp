@@ -258,17 +258,20 @@ int GEFicheroEscena::LeeEmbebida(int i, LectorStream& r) {
     GEPaleta& pal = pv.imagenPaleta->paletaPropia;
     if (!r.Lee(pal.rgb, 768)) return Falla();
     pal.CalculaFila(FormatoRGB565, 1.0f, 1.0f, 1.0f, 0);
-    if (!r.Lee(pv.imagenPaleta->bloque, filas)) return Falla();
-    for (int32_t y = 0; y < int32_t(alto); y++) {
-        int32_t o = pv.imagenPaleta->GetOffsetFila(y);
-        if (o < 0 || uint32_t(o) > tamanoDatos) return Falla();
-    }
+    if (!r.Lee(pv.imagenPaleta->bloque, filas) || !pv.imagenPaleta->ValidaFilas()) return Falla();
     return 0;
+}
+
+int GEFicheroEscena::LeeAgua(int i, bool nueva) {
+    GEPuntoVista& pv = escena->puntosVista[i];
+    GEImagenFondoRLE* img = kVersiones[fila].offsetImagen ? pv.imagenRLE : pv.imagenPaleta;
+    if (!escena->agua.IsAbierta() || !img || (!nueva && img->GetNumAgua() > 0)) return 0;
+    return escena->agua.LeePuntoVista(uint32_t(i), img);
 }
 
 int GEFicheroEscena::LeeImagen(int i, LectorStream& r) {
     const VersionEscena& v = kVersiones[fila];
-    if (!v.offsetImagen) return 0;
+    if (!v.offsetImagen) return LeeAgua(i, false);
     RegistroPuntoVista& g = registros[i];
     GEPuntoVista& pv = escena->puntosVista[i];
     uint32_t off = g.offsetImagen;
@@ -278,7 +281,7 @@ int GEFicheroEscena::LeeImagen(int i, LectorStream& r) {
         pv.imagenRLE = nullptr;
         return 0;
     }
-    if (pv.imagenRLE && !alternativa) return 0;
+    if (pv.imagenRLE && !alternativa) return LeeAgua(i, false);
     uint32_t ancho = 0, alto = 0;
     if (!r.VeA(off) || !r.LeeUint32(ancho) || !r.LeeUint32(alto)) return 1;
     if (ancho > uint32_t(INT32_MAX) || alto > r.Restante() / 4) return 1;
@@ -297,10 +300,10 @@ int GEFicheroEscena::LeeImagen(int i, LectorStream& r) {
         PonOffsetFila(img->GetTablaFilas(), int32_t(y), o);
         o += int32_t(tamanos[y]);
     }
-    if (!r.Lee(img->datos, uint32_t(suma))) return 1;
+    if (!r.Lee(img->datos, uint32_t(suma)) || !img->ValidaFilas()) return 1;
     delete pv.imagenRLE;
     pv.imagenRLE = img.release();
-    return 0;
+    return LeeAgua(i, true);
 }
 
 int GEFicheroEscena::LeeMascaras(int i, LectorStream& r) {
@@ -401,8 +404,9 @@ void GEFicheroEscena::LiberaMascaras(int i) {
 void GEFicheroEscena::LiberaAgua(int i) {
     if (!escena || !escena->puntosVista || i < 0 || uint32_t(i) >= numPuntosVista) return;
     GEPuntoVista& pv = escena->puntosVista[i];
-    if (pv.imagenRLE) pv.imagenRLE->SetAgua(0, nullptr);
-    if (pv.imagenPaleta) pv.imagenPaleta->SetAgua(0, nullptr);
+    escena->agua.LiberaPuntoVista(uint32_t(i));
+    if (pv.imagenRLE) pv.imagenRLE->SetAgua(nullptr);
+    if (pv.imagenPaleta) pv.imagenPaleta->SetAgua(nullptr);
 }
 
 void GEFicheroEscena::RefrescaPuntosVista() {

@@ -92,6 +92,9 @@ protected:
 private:
     int LeeImagen(int i, LectorStream& r);
     int LeeEmbebida(int i, LectorStream& r);
+    // The viewpoint's water into its picture, when the scene's water file is open; a picture
+    // that has surfaces keeps them unless it was just read.
+    int LeeAgua(int i, bool nueva);
     int LeeMascaras(int i, LectorStream& r);
     bool ValidaRegistro(const RegistroPuntoVista& g, uint32_t tamanoFichero) const;
     void TraduceDescripcion(int i, const std::vector<uint32_t>& mapa);

@@ -3,7 +3,9 @@
 
 #include "utils/Memoria.h"
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 int GEImagenFondoRLE::Crea(int32_t w, int32_t h, int32_t t) {
     Libera();
@@ -25,19 +27,80 @@ void GEImagenFondoRLE::Libera() {
     FreeMemoria(bloque);
     bloque = datos = nullptr;
     alto = tamano = 0;
-    SetAgua(0, nullptr);
+    agua.reset();
     GEBitmap::Libera();
 }
 
-int GEImagenFondoRLE::SetAgua(int32_t n, GERegistroAgua* registros) {
-    if (n <= 0 || !registros) {
-        numAgua = 0;
-        agua = nullptr;
+int GEImagenFondoRLE::SetAgua(ListaAguaCompartida lista) {
+    if (!lista || lista->empty()) {
+        agua.reset();
         return 1;
     }
-    numAgua = n;
-    agua = registros;
+    agua = std::move(lista);
     return 0;
+}
+
+void GEImagenFondoRLE::AvanzaAgua() {
+    if (!agua || (!IsPaleta() && !Cargada())) return;
+    for (GESuperficieAgua& s : *agua)
+        if (s.TieneDatos()) s.Avanza();
+}
+
+void GEImagenFondoRLE::SetPaletaAgua(bool noche, const uint16_t* fila) {
+    if (!agua || !Cargada()) return;
+    for (GESuperficieAgua& s : *agua) s.SetPaleta(noche, fila);
+}
+
+bool GEImagenFondoRLE::MarcaRect(float x, float y, float w, float h) {
+    if (!agua || (!IsPaleta() && !Cargada())) return false;
+    const double x1 = std::floor(double(x)), y1 = std::floor(double(y));
+    const double x2 = std::ceil(double(x) + double(w)), y2 = std::ceil(double(y) + double(h));
+    auto Entero = [](double v) {
+        return int32_t(v < -2147483648.0 ? -2147483648.0 : v > 2147483647.0 ? 2147483647.0 : v);
+    };
+    if (!(x1 == x1) || !(y1 == y1) || !(x2 == x2) || !(y2 == y2)) return false;
+    const int32_t ix = Entero(x1), iy = Entero(y1);
+    const int32_t iw = Entero(x2 - x1), ih = Entero(y2 - y1);
+    bool marcado = false;
+    for (GESuperficieAgua& s : *agua)
+        if (s.TieneDatos() && s.MarcaRect(ix, iy, iw, ih)) marcado = true;
+    return marcado;
+}
+
+bool GEImagenFondoRLE::ValidaFilas() const {
+    for (int32_t y = 0; y < alto; y++) {
+        const int32_t o = GetOffsetFila(y);
+        if (o < 0 || o > tamano) return false;
+        int64_t pos = o, cubierto = 0;
+        while (cubierto < ancho) {
+            if (pos + 2 > tamano) return false;
+            cubierto += datos[pos + 1];
+            pos += 2;
+        }
+        if (cubierto != ancho) return false;
+    }
+    return true;
+}
+
+bool GEImagenFondoPaleta::ValidaFilas() const {
+    for (int32_t y = 0; y < alto; y++) {
+        const int32_t o = GetOffsetFila(y);
+        if (o < 0 || o > tamano) return false;
+        int64_t pos = o, cubierto = 0;
+        while (cubierto < ancho) {
+            if (pos + 3 > tamano) return false;
+            const uint8_t codigo = datos[pos];
+            const int64_t n = int64_t(datos[pos + 1]) | int64_t(datos[pos + 2]) << 8;
+            pos += 3;
+            if (!(codigo & 0x80)) {
+                if (n > tamano - pos) return false;
+                pos += n;
+            }
+            cubierto += n;
+        }
+        if (cubierto != ancho) return false;
+    }
+    return true;
 }
 
 int GEImagenFondoPaleta::Crea(int32_t w, int32_t h, int32_t t) {

@@ -1,14 +1,14 @@
 // Viewpoint pictures: run-length rows behind a row offset table, with the viewpoint's water
-// records. The palettised form of the oldest scene files owns a 256-colour palette. Their span
-// routines and water come later: for now they hold the rows.
+// surfaces. The run-length picture's rows are (code, count) pairs marking two kinds of water;
+// the palettised form of the oldest scene files holds 8-bit colour runs and water runs and owns
+// a 256-colour palette.
 #pragma once
 
+#include "EngineGrafico/GESuperficieAgua.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEPaleta.h"
 
 #include <cstdint>
-
-struct GERegistroAgua;
 
 class GEImagenFondoRLE : public GEBitmap {
 public:
@@ -16,13 +16,27 @@ public:
     // Row table of alto u32 then tamano coded bytes, all zero; 1 on failure.
     int Crea(int32_t ancho, int32_t alto, int32_t tamano);
     void Libera() override;
-    virtual void MarcaRectAgua() {}
-    // With a zero count or no records the list is cleared and the result is 1.
-    int SetAgua(int32_t n, GERegistroAgua* registros);
+    virtual bool IsPaleta() const { return false; }
+    // True when every row lies inside the coded data and covers the width exactly.
+    virtual bool ValidaFilas() const;
+    // Attaches a viewpoint's surfaces; an empty or null list clears it and the result is 1.
+    int SetAgua(ListaAguaCompartida lista);
+    int32_t GetNumAgua() const { return agua ? int32_t(agua->size()) : 0; }
+    // The surfaces take their flow offset for the tick.
+    void AvanzaAgua();
+    // Binds every surface's texture and palette row (day, or night with the given row).
+    void SetPaletaAgua(bool noche, const uint16_t* fila);
+    // Refreshes the water under the rectangle (left and top rounded down, right and bottom up);
+    // true when a surface met it.
+    virtual bool MarcaRect(float x, float y, float ancho, float alto);
+    // Modes 1 to 5 (table of the water codes per mode); none without water surfaces.
+    FuncionSpan GetSpan(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) override;
     uint8_t* GetTablaFilas() { return bloque; }
 
-    int32_t numAgua = 0;
-    GERegistroAgua* agua = nullptr;
+    ListaAguaCompartida agua;
+
+protected:
+    bool Cargada() const { return ancho != 0 && bloque != nullptr; }
 };
 
 class GEImagenFondoPaleta : public GEImagenFondoRLE {
@@ -31,6 +45,10 @@ public:
     // As the run-length picture, with a palette of 256 colours and one row.
     int Crea(int32_t ancho, int32_t alto, int32_t tamano);
     void Libera() override;
+    bool IsPaleta() const override { return true; }
+    bool ValidaFilas() const override;
+    // Modes 1, 3 and 4.
+    FuncionSpan GetSpan(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) override;
 
     GEPaleta paletaPropia;
 };

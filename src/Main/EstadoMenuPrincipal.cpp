@@ -1,6 +1,8 @@
 // The main menu state.
 #include "Main/EstadoMenuPrincipal.h"
 
+#include "EngineGrafico/GESpriteRLCA.h"
+
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "LibreriaGrafica/GEPaleta.h"
@@ -35,6 +37,7 @@
 #include "utils/TablaCadenas.h"
 #include "utils/Servicio.h"
 
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -111,10 +114,16 @@ void EstadoMenuPrincipal::LiberaFondo() {
     imagenFondo = nullptr;
 }
 
+void EstadoMenuPrincipal::LiberaFondoAnimado() {
+    delete fondoAnimado;
+    fondoAnimado = nullptr;
+}
+
 void EstadoMenuPrincipal::Libera() {
     if (inicializado) {
         CierraActual();
         LiberaFondo();
+        LiberaFondoAnimado();
         if (gestor) gestor->SetRaiz(nullptr);
         actual = nullptr;
         for (const DefPantalla& d : kPantallas) {
@@ -180,6 +189,11 @@ void EstadoMenuPrincipal::Activa() {
         siguiente = pantallaCampana;
     SetVentana(siguiente);
     vueltaTutorial = vueltaTutoriales = vueltaOpciones = vueltaPartidas = vueltaIntro = false;
+    LiberaFondoAnimado();
+    char nombre[260];
+    std::snprintf(nombre, sizeof nombre, "%s%s", "DATA\\WOFIP\\", "tst.arlc");
+    fondoAnimado = new (std::nothrow) GESpriteRLCA;
+    if (fondoAnimado && fondoAnimado->Carga(nombre) != 0) LiberaFondoAnimado();
 }
 
 void EstadoMenuPrincipal::Desactiva() {
@@ -187,10 +201,20 @@ void EstadoMenuPrincipal::Desactiva() {
     LiberaFondo();
     actual = nullptr;
     if (gestor) gestor->SetRaiz(nullptr);
+    LiberaFondoAnimado();
 }
 
 void EstadoMenuPrincipal::Update() {
     if (gestor) gestor->Update();
+    if (modoFondo != FONDO_NINGUNO || !fondoAnimado) return;
+    // Each layer at its own pace, back and forth.
+    for (int32_t i = 0; i < fondoAnimado->GetNumEntradas(); i++) {
+        GESpriteRLCS* e = fondoAnimado->GetEntrada(i);
+        float posicion = 0.0f;
+        int32_t modo = 0;
+        e->GetFrame(posicion, modo);
+        e->SetFrame(posicion + (i % 2 == 0 ? 0.6f : 0.5f), GESpriteRLCS::BUCLE_IDA_VUELTA);
+    }
 }
 
 void EstadoMenuPrincipal::Draw(GEAreaDibujo& area) {
@@ -200,6 +224,12 @@ void EstadoMenuPrincipal::Draw(GEAreaDibujo& area) {
     x = int32_t(uint32_t(ancho) / 2) - kAnchoDisenoMenu / 2;
     y = int32_t(uint32_t(alto) / 2) - kAltoDisenoMenu / 2;
     bool dibujado = false;
+    if (modoFondo == FONDO_NINGUNO && fondoAnimado) {
+        GEAreaDibujo menu;
+        menu.InitSubArea(area, {x, y, kAnchoDisenoMenu, kAltoDisenoMenu});
+        fondoAnimado->Draw(menu, 0.0f, 0.0f);
+        dibujado = true;
+    }
     if (modoFondo == FONDO_IMAGEN && imagenFondo) {
         area.DrawBitmap(x, y, imagenFondo, 0, nullptr, DIBUJO_NORMAL, 32);
         dibujado = true;

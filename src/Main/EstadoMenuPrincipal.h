@@ -5,6 +5,7 @@
 #include "Main/EstadoConVentanas.h"
 
 class GEBitmap;
+class GESpriteRLCA;
 class GELibreriaGrafica;
 class PantallaMenu;
 
@@ -64,6 +65,8 @@ public:
     PantallaMenu* pantallaEsperaServidor = nullptr;
     PantallaMenu* pantallaVideo = nullptr;
 
+    // The animated background, drawn while no picture is set; null when it did not load.
+    GESpriteRLCA* fondoAnimado = nullptr;
     GELibreriaGrafica* libreriaFondo = nullptr;
     GEBitmap* imagenFondo = nullptr;
     int32_t modoFondo = FONDO_NINGUNO;
@@ -78,4 +81,5 @@ public:
 private:
     void CierraActual();
     void LiberaFondo();
+    void LiberaFondoAnimado();
 };

@@ -3,6 +3,7 @@
 #include "comun/Proceso.h"
 #include "comun/ServidorXvfb.h"
 
+#include "ConstructorDatos/EscritorSprites.h"
 #include "ConstructorDatos/GrlPrincipal.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -107,8 +109,10 @@ TEST(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
                 }
             EXPECT_GT(tinta, 100);
         }
-        // Outside the buttons, the grey of a menu without a background.
-        EXPECT_TRUE(Cerca(p[10 * 640 + 10], 64, 64, 64)) << std::hex << p[10 * 640 + 10];
+        // Outside the buttons, the sky of the demo's animated background.
+        const uint16_t cielo = FondoAnimacionDemo().pixeles[10 * 640 + 10];
+        EXPECT_TRUE(Cerca(p[10 * 640 + 10], (cielo >> 11) << 3, ((cielo >> 5) & 63) << 2, (cielo & 31) << 3))
+            << std::hex << p[10 * 640 + 10];
     }
 
     // Up from the first choice wraps to exit; Enter on it quits.
@@ -117,5 +121,69 @@ TEST(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
     EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Return"));
     // A program that did not quit by itself is killed and does not end with 0.
     ResultadoProceso r = programa.Termina(60);
+    EXPECT_EQ(r.codigo, 0) << r.salida;
+}
+
+// The demo's animated background moves: two screenshots some frames apart differ where the gull
+// flies, and the sky away from the sprites stays as it is.
+TEST(MenuPrincipal, ElFondoAnimadoSeMueve) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    DirTemporal dir;
+    ServidorXvfb x;
+    if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    entorno["DISPLAY"] = x.Pantalla();
+    entorno["SDL_VIDEODRIVER"] = "x11";
+    entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
+    ResultadoProceso r;
+    std::thread programa([&] { r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 40.0, SIGTERM); });
+    auto Captura = [&](const std::string& ruta) {
+        for (int intento = 0; intento < 150; ++intento) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (intento % 5 == 4 && Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Print"))
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (std::filesystem::exists(ruta) && std::filesystem::file_size(ruta) > 54) return true;
+        }
+        return false;
+    };
+    // Later screenshots until one shows the sprites elsewhere (a few, in case one lands on the
+    // same frame of the back-and-forth).
+    auto Ruta = [&](int k) {
+        char n[64];
+        std::snprintf(n, sizeof n, "OUTPUT/CAPTURAS/CP%06d.BMP", k);
+        return dir / n;
+    };
+    // Checked in a function of its own, so that a failed assertion still lets the program quit.
+    auto Comprueba = [&] {
+        std::vector<uint32_t> a, b;
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(Captura(Ruta(1))) << "no screenshot";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(LeeBmp24(Ruta(1), a, w, h));
+        ASSERT_EQ(a.size(), size_t(640 * 480));
+        int cambios = 0;
+        for (int k = 2; k <= 6 && cambios <= 10; ++k) {
+            ASSERT_TRUE(Captura(Ruta(k))) << "no screenshot " << k;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ASSERT_TRUE(LeeBmp24(Ruta(k), b, w, h));
+            ASSERT_EQ(b.size(), a.size());
+            EXPECT_EQ(a[10 * 640 + 10], b[10 * 640 + 10]) << "the sky stays";
+            // The gull's strip (160 x 24 from (40, 60)) and the beam's (200 x 60 from (440, 300)).
+            cambios = 0;
+            for (int32_t yy = 60; yy < 84; ++yy)
+                for (int32_t xx = 40; xx < 200; ++xx)
+                    cambios += a[size_t(yy) * 640 + size_t(xx)] != b[size_t(yy) * 640 + size_t(xx)];
+            for (int32_t yy = 300; yy < 360; ++yy)
+                for (int32_t xx = 440; xx < 640; ++xx)
+                    cambios += a[size_t(yy) * 640 + size_t(xx)] != b[size_t(yy) * 640 + size_t(xx)];
+        }
+        EXPECT_GT(cambios, 10) << "the sprites moved";
+    };
+    Comprueba();
+    EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Up"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Return"));
+    programa.join();
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }
