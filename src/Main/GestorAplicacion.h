@@ -16,6 +16,7 @@ class GestorCursores;
 class GestorIntendencia;
 class MapeadorInput;
 class PeticionAplicacion;
+struct CabeceraGrabacion;
 struct EventoInput;
 struct GEModoVideo;
 
@@ -132,11 +133,21 @@ public:
     void EntraInterludio(const char* nombre, int32_t a, int32_t b);
     void LiberaMision();
     void IniciaCalibracion();
+    // The video mode's width and height and the five developer switches, into a recording header.
+    void GetConfigVideo(CabeceraGrabacion& c) const;
+    // Applies a header's switches and, when it is one the game offers, its video mode.
+    void SetConfigVideo(const CabeceraGrabacion& c);
+    // Whether the running mission's HUD terminal is drawn.
+    bool IsInterfazActiva() const;
+    // The end of a playback: the cursor and the terminal come back and the mission goes.
+    void OnFinReproduccion();
 
     // Cursor and pointer.
     void ShowCursor(bool mostrar);
     bool IsCursorVisible() const { return cursorVisible_; }
     void SetPosicionCursor(int32_t x, int32_t y);
+    // A replayed pointer event moves the game cursor as the live pointer would.
+    void MueveCursorJuego(int32_t x, int32_t y);
     void ActualizaPosicionCursor();
     void DrawCursor(GEAreaDibujo& area);
     void AlternaPantallaCompleta();
@@ -158,6 +169,11 @@ public:
     }
     MapeadorInput* GetMapeador() const { return mapeador_; }
     bool GetInterruptor(int i) const { return i >= 1 && i <= 5 && interruptores_[i - 1]; }
+    void SetInterruptor(int i, bool activo) {
+        if (i >= 1 && i <= 5) interruptores_[i - 1] = activo;
+    }
+    // The interface switch of the running playback request.
+    bool IsInterfazReproduccion() const { return interfazReproduccion_; }
     bool IsInterfazConsolas() const { return interfazConsolas_; }
     bool IsModoEspecial() const { return modoEspecial_; }
     // The build stamp shown on the developer overlay.
@@ -200,6 +216,7 @@ private:
     GestorCursores* gestorCursores_ = nullptr;
     GestorIntendencia* intendencia_ = nullptr;
     bool interfazConsolas_ = false;
+    bool interfazReproduccion_ = false;
     bool modoEspecial_ = false;
     MapeadorInput* mapeador_ = nullptr;
     bool grabaRollingPendiente_ = false;
@@ -214,6 +231,8 @@ private:
 
 extern GestorAplicacion* g_GestorAplicacion;
 
+// Recordings and playbacks started from the command line keep their log when KSTV2_LOGROLLING is 1.
+bool LogRollingPedido();
 // Quit at the end of the frame; the main loop ends when WM_QUIT is taken from the queue.
 void PideSalir();
 bool IsSalirPedido();

@@ -2,6 +2,8 @@
 #include "Sonido/ListaEventosInput.h"
 
 #include "Main/GestorAplicacion.h"
+#include "Sonido/GestorRaton.h"
+#include "Sonido/GrabadorInput.h"
 
 ListaEventosInput* g_ListaEventosInput = nullptr;
 
@@ -20,7 +22,11 @@ int ListaEventosInput::Add(const EventoInput& evento) {
 
 void ListaEventosInput::AddDirecto(const EventoInput& evento) { pendientes_.push_back(evento); }
 
-void ListaEventosInput::Dispatch() {
+void ListaEventosInput::Dispatch(GrabadorInput* grabador) {
+    if (grabador && g_GestorRaton && g_GestorRaton->IsCapturado()) {
+        MovimientoRaton m = g_GestorRaton->GetMovimiento();
+        grabador->GrabaMovimiento(m.dx, m.dy, m.rueda);
+    }
     if (g_GestorAplicacion) g_GestorAplicacion->ResetMapeo();
     despacho_.swap(pendientes_);
     pendientes_.clear();
@@ -28,9 +34,18 @@ void ListaEventosInput::Dispatch() {
     for (size_t i = 0; i < despacho_.size(); ++i) {
         const EventoInput e = despacho_[i];
         switch (e.clase) {
-            case CLASE_EVENTO: g_GestorAplicacion->OnEventoInput(e); break;
-            case CLASE_CAPTURA: g_GestorAplicacion->OnActivaVentana(); break;
-            case CLASE_RATON_FUERA: g_GestorAplicacion->OnDesactivaVentana(); break;
+            case CLASE_EVENTO:
+                g_GestorAplicacion->OnEventoInput(e);
+                if (grabador) grabador->GrabaEvento(e);
+                break;
+            case CLASE_CAPTURA:
+                g_GestorAplicacion->OnActivaVentana();
+                if (grabador) grabador->GrabaCaptura();
+                break;
+            case CLASE_RATON_FUERA:
+                g_GestorAplicacion->OnDesactivaVentana();
+                if (grabador) grabador->GrabaRatonFuera();
+                break;
             default: break;
         }
     }
