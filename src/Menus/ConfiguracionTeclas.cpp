@@ -112,6 +112,13 @@ int ConfiguracionTeclas::Carga(bool defecto) {
         std::fprintf(stderr, "kstv2: the key configuration lacks a file or section; no entries\n");
         return 1;
     }
+    return CargaDeNodos(jvkeys, botones, duenos, grupos);
+}
+
+int ConfiguracionTeclas::CargaDeNodos(const NodoMsb* jvkeys, const NodoMsb* botones, const NodoMsb* duenos,
+                                      const NodoMsb* grupos) {
+    entradas.clear();
+    if (!jvkeys || !botones || !duenos || !grupos) return 1;
     for (int32_t k = 1; k <= 3; ++k) {
         const NodoMsb* lista = Elemento(duenos, k);
         for (int32_t i = 0; lista && i < lista->GetNumElementos(); ++i) {
@@ -168,7 +175,10 @@ int ConfiguracionTeclas::Carga(bool defecto) {
 std::string ConfiguracionTeclas::TextoMapeado() {
     Documentos d;
     d.mapeo = Abre(kFicheroDefecto);
-    const NodoMsb* raiz = d.mapeo ? d.mapeo->GetRaiz() : nullptr;
+    return TextoMapeadoDe(d.mapeo ? d.mapeo->GetRaiz() : nullptr);
+}
+
+std::string ConfiguracionTeclas::TextoMapeadoDe(const NodoMsb* raiz) {
     if (!raiz) return std::string();
     std::string t = "[\n";
     char linea[600];

@@ -10,6 +10,7 @@
 
 class GEBitmap;
 class GELibreriaGrafica;
+class NodoMsb;
 
 // One configurable interface button.
 struct EntradaConfTecla {
@@ -43,12 +44,17 @@ public:
     // Builds the entries; the player's mapping first unless "defecto". 0 when built; 1 when a file
     // or one of its sections is missing (no entries then).
     int Carga(bool defecto);
+    // The same from the four sections already read (MAPEADO_JVKEYS, BOTONES, DUENOS,
+    // GRUPOS_TECLAS_ACCIONES); 1 when one is missing.
+    int CargaDeNodos(const NodoMsb* jvkeys, const NodoMsb* botones, const NodoMsb* duenos, const NodoMsb* grupos);
     // Writes OUTPUT\MAPEADOINPUT.MSB through a temporary file. 0 when written; 1 when the default
     // mapping cannot be read or the file cannot be written (the old file stays).
     int Graba();
     // The text Graba writes, marking the entries written; empty when the default mapping cannot be
     // read.
     std::string TextoMapeado();
+    // The same from the default mapping's root.
+    std::string TextoMapeadoDe(const NodoMsb* raizDefecto);
     void Libera() { entradas.clear(); }
 
     // True for the second member of a pair, whose bindings stay the defaults.

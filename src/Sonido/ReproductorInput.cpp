@@ -105,34 +105,56 @@ int ReproductorInput::Empieza(const char* fichero, const char* prefijoCapturas, 
                                       (programa = std::string(kDirSalidaGrabacion) + fichero, true);
     if (!nombreValido) return 1;
     if (programa.size() > 259) programa.resize(259);
-    fichero_ = GestorFicheros::OpenDisco(RutaCompletaGrabacion(programa).c_str(), 0);
+    Fichero* f = GestorFicheros::OpenDisco(RutaCompletaGrabacion(programa).c_str(), 0);
     CargaRolling(programa.c_str());
-    bool ok = fichero_ != nullptr;
-    if (ok) {
-        CabeceraGrabacion anterior;
-        if (g_GestorAplicacion) g_GestorAplicacion->GetConfigVideo(anterior);
-        configAnterior_ = anterior;
-        cabecera_ = CabeceraGrabacion();
-        ok = LeeCabeceraGrabacion(*fichero_, cabecera_);
-        if (!ok) std::fprintf(stderr, "kstv2: the recording %s has no readable header\n", programa.c_str());
+    if (!f) {
+        Libera();
+        return 1;
     }
+    return Arranca(f, prefijoCapturas, true);
+}
+
+int ReproductorInput::EmpiezaDeStream(Fichero* fichero, const char* prefijoCapturas, bool conLog, bool conLibreria) {
+    Termina();
+    terminado_ = true;
+    esperaFrames_ = 0;
+    tecladoBits_ = 0;
+    botonesBits_ = 0;
+    numFrame_ = 0;
+    framesTerminado_ = 0;
+    conLog_ = conLog;
+    Libera();
+    if (!fichero) return 1;
+    return Arranca(fichero, prefijoCapturas, conLibreria);
+}
+
+int ReproductorInput::Arranca(Fichero* f, const char* prefijoCapturas, bool conLibreria) {
+    fichero_ = f;
+    CabeceraGrabacion anterior;
+    if (g_GestorAplicacion) g_GestorAplicacion->GetConfigVideo(anterior);
+    configAnterior_ = anterior;
+    cabecera_ = CabeceraGrabacion();
+    bool ok = LeeCabeceraGrabacion(*fichero_, cabecera_);
+    if (!ok) std::fprintf(stderr, "kstv2: the recording has no readable header\n");
     if (ok) {
         terminado_ = false;
         prefijoCapturas_ = prefijoCapturas ? prefijoCapturas : "";
         LeeEstadoInicial();
         if (g_GestorAplicacion) g_GestorAplicacion->SetConfigVideo(cabecera_);
         if (conLog_) log_ = GestorFicheros::OpenDisco(RutaCompletaGrabacion("OUTPUT\\DebugInfo.Ply").c_str(), 1);
-        libreria_ = std::make_unique<GELibreriaGrafica>();
-        ok = libreria_->Carga(kLibreriaRolling) == 0;
-        if (ok)
-            libreria_->CalculaPaletas(FormatoRGB565);
-        else
-            std::fprintf(stderr, "kstv2: %s cannot be loaded: no playback\n", kLibreriaRolling);
+        if (conLibreria) {
+            libreria_ = std::make_unique<GELibreriaGrafica>();
+            ok = libreria_->Carga(kLibreriaRolling) == 0;
+            if (ok)
+                libreria_->CalculaPaletas(FormatoRGB565);
+            else
+                std::fprintf(stderr, "kstv2: %s cannot be loaded: no playback\n", kLibreriaRolling);
+        }
         if (ok) {
             abierto_ = true;
             return 0;
         }
-        // The video mode and switches of the recording go back.
+        // The video mode and switches in force before come back.
         if (g_GestorAplicacion) g_GestorAplicacion->SetConfigVideo(configAnterior_);
     }
     if (fichero_) CloseFichero(fichero_);

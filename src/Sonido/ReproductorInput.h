@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class Fichero;
 class FicheroDisco;
 class GEAreaDibujo;
 class GEBitmap;
@@ -43,6 +44,9 @@ public:
     // stands for the output folder). 0 when the playback starts; 1 when the file cannot be opened,
     // its header cannot be read or the rolling library cannot be loaded.
     int Empieza(const char* fichero, const char* prefijoCapturas, bool conLog, bool talCual);
+    // Plays a recording from an open stream, which the player takes over and closes; without the
+    // rolling library when "conLibreria" is off. 0 when the playback starts.
+    int EmpiezaDeStream(Fichero* fichero, const char* prefijoCapturas, bool conLog, bool conLibreria);
     // Reads the rolling script that goes with a recording name; a missing script is not an error.
     void CargaRolling(const char* nombre);
     void Termina();
@@ -86,6 +90,8 @@ protected:
     virtual bool VueltaMision(int32_t& vuelta) const;
 
 private:
+    // Reads the header and the first state; the stream is taken over.
+    int Arranca(Fichero* f, const char* prefijoCapturas, bool conLibreria);
     // Acts on one body line; true when it ends the frame.
     bool EjecutaLinea(const char* linea);
     // The first lines after the header, up to the first frame group's state line.
@@ -101,7 +107,7 @@ private:
     uint32_t botonesBits_ = 0;
     CabeceraGrabacion cabecera_;
     CabeceraGrabacion configAnterior_;
-    FicheroDisco* fichero_ = nullptr;
+    Fichero* fichero_ = nullptr;
     FicheroDisco* log_ = nullptr;
     std::string prefijoCapturas_;
     int32_t framesTerminado_ = 0;
