@@ -83,8 +83,8 @@ int32_t GrupoAccion(const NodoMsb* grupos, const char* accion) {
 } // namespace
 
 int32_t BitDueno(const char* nombre) {
-    static const char* const kDuenos[] = {"GRUPO",  "RAVEVUR", "FRANCOTIRADOR", "LANCHERO", "CONDUCTOR",
-                                          "ESPIA",  "RATERO",  "ARTIFICIERO",   "COMANDO",  "ALIADOS"};
+    static const char* const kDuenos[] = {"GRUPO", "RAVEVUR", "FRANCOTIRADOR", "LANCHERO", "CONDUCTOR",
+                                          "ESPIA", "RATERO",  "ARTIFICIERO",   "COMANDO",  "ALIADOS"};
     for (int i = 0; i < 10; ++i)
         if (Igual(nombre, kDuenos[i])) return int32_t(1) << i;
     return 0;

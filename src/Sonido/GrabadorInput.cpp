@@ -84,8 +84,8 @@ void GrabadorInput::CierraFicheros() {
     log_ = nullptr;
 }
 
-int GrabadorInput::Empieza(const char* directorio, const char* mision, const char* fichero, bool margen,
-                           bool terminal, bool conLog) {
+int GrabadorInput::Empieza(const char* directorio, const char* mision, const char* fichero, bool margen, bool terminal,
+                           bool conLog) {
     Termina();
     conLog_ = conLog;
     numFrame_ = 0;

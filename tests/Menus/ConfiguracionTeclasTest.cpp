@@ -90,9 +90,9 @@ TEST_F(ConfTeclas, TeclaDelMapeoDelJugadorSalvoConDefecto) {
     ASSERT_TRUE(Escribe("OUTPUT/MAPEADOINPUT.MSB", jugador));
     ASSERT_EQ(conf_.Carga(false), 0);
     EXPECT_EQ(Busca("BOTON_CUCHILLO")->tecla, 'X');
-    EXPECT_EQ(Busca("BOTON_PISTOLA")->tecla, 0);  // "KEY_*"
+    EXPECT_EQ(Busca("BOTON_PISTOLA")->tecla, 0); // "KEY_*"
     EXPECT_EQ(Busca("OJO")->tecla, '0');
-    EXPECT_EQ(Busca("MAPA")->tecla, 0);           // only the first entry of an action counts
+    EXPECT_EQ(Busca("MAPA")->tecla, 0);                   // only the first entry of an action counts
     EXPECT_EQ(Busca("BOTON_PONER_TRAJE_BUZO")->tecla, 0); // no entry
     ASSERT_EQ(conf_.Carga(true), 0);
     EXPECT_EQ(Busca("BOTON_CUCHILLO")->tecla, 'K');

@@ -105,7 +105,8 @@ TEST_F(Grabacion, PrimerFrameConBotonNoEscribeEstadoPrevio) {
 }
 
 TEST_F(Grabacion, FicheroQueNoSePuedeCrearONombreFuera) {
-    const char* nombres[] = {"OUTPUT\\NOHAY\\P.ROL", "..\\P.ROL", "OUTPUT\\..\\..\\P.ROL", "/tmp/P.ROL", "C:\\P.ROL", ""};
+    const char* nombres[] = {"OUTPUT\\NOHAY\\P.ROL", "..\\P.ROL", "OUTPUT\\..\\..\\P.ROL",
+                             "/tmp/P.ROL",           "C:\\P.ROL", ""};
     for (const char* n : nombres) {
         SCOPED_TRACE(n);
         GrabadorInput g;
@@ -194,7 +195,8 @@ TEST_F(Grabacion, ElConstructorDeDatosAgrupaComoElGrabador) {
     size_t k = 0;
     uint32_t teclas = 0, botones = 0;
     for (int32_t n = 1; n <= frames.ultimo; ++n) {
-        const FrameGrabado* f = k < frames.frames.size() && frames.frames[k].numero == n ? &frames.frames[k++] : nullptr;
+        const FrameGrabado* f =
+            k < frames.frames.size() && frames.frames[k].numero == n ? &frames.frames[k++] : nullptr;
         if (f) teclas = f->teclas, botones = f->botones;
         if (f && f->marca) g_.MarcaUsuario();
         g_.GrabaFrame(teclas, botones);

@@ -194,10 +194,10 @@ TEST_F(Reproduccion, NombresDeSonidosEImagenesQuedanDentro) {
 TEST_F(Reproduccion, GuionRollingPorVueltasDeLaMision) {
     GrabaCuerpo("STKB 0\r\nMMOV 1 1 0\r\nMMOV 2 2 0\r\nSTKB 0\r\nMMOV 3 3 0\r\nMMOV 4 4 0\r\nMMOV 5 5 0\r\n");
     ASSERT_TRUE(entorno_.EscribeSalida("P.CSA", EscribeGuionRolling({{0, "wave", "A.WAV"},
-                                                                      {0, "WAVE", "B.WAV"},
-                                                                      {1, "ACT_TECLAS", ""},
-                                                                      {1, "WAVE", "../C.WAV"},
-                                                                      {1, "WAVE", "D.WAV"}})));
+                                                                     {0, "WAVE", "B.WAV"},
+                                                                     {1, "ACT_TECLAS", ""},
+                                                                     {1, "WAVE", "../C.WAV"},
+                                                                     {1, "WAVE", "D.WAV"}})));
     ASSERT_EQ(r_.Empieza("\\KSTV2\\OUTPUT\\P.ROL", "", false, true), 0);
     EXPECT_EQ(r_.GetNumGuion(), 5);
     r_.vuelta = 0;

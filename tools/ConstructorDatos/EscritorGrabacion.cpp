@@ -118,7 +118,14 @@ int PasoRolling(const std::string& dir) {
         return 1;
     }
     if (!EscribeFicheroDatos(dir + "/DATA/ROLLING/DEMO.ROL", EscribeGrabacion(lista))) return 1;
-    std::vector<EntradaGuionEscrita> guion = {{0, "BITMAP", "DEMO", 16, 16, 75, }};
+    std::vector<EntradaGuionEscrita> guion = {{
+        0,
+        "BITMAP",
+        "DEMO",
+        16,
+        16,
+        75,
+    }};
     return EscribeFicheroDatos(dir + "/DATA/ROLLING/DEMO.CSA", EscribeGuionRolling(guion)) ? 0 : 1;
 }
 
@@ -207,8 +214,8 @@ bool LeeListaFrames(const std::string& texto, ListaFrames& lista, std::string& e
 }
 
 std::string EscribeGrabacion(const ListaFrames& lista) {
-    std::string t = lista.directorio + "\r\n" + lista.mision + "\r\n" + Numero(lista.ancho) + " " +
-                    Numero(lista.alto) + "\r\n";
+    std::string t =
+        lista.directorio + "\r\n" + lista.mision + "\r\n" + Numero(lista.ancho) + " " + Numero(lista.alto) + "\r\n";
     for (int i = 0; i < 5; ++i) t += Numero(lista.interruptores[i]) + (i < 4 ? " " : "\r\n");
     t += Numero(lista.margen) + " " + Numero(lista.terminal) + "\r\n";
     Agrupador a;

@@ -35,10 +35,11 @@ const bool g_paso = RegistraPasoDemo({"interface buttons", 15, PasoInterfaz});
 } // namespace
 
 std::string TextoInterfaz(const InterfazEscrita& interfaz) {
-    std::string t = "# Interface buttons: pictures and the configurable buttons of each owner list.\n[\n  .BOTONES\n  (\n";
+    std::string t =
+        "# Interface buttons: pictures and the configurable buttons of each owner list.\n[\n  .BOTONES\n  (\n";
     for (const BotonInterfaz& b : interfaz.botones)
-        t += "    [ .INFOBOTON ( " + Cita(b.nombre) + " ( ( " + Cita(b.imagen) + " ) ) ) .LIBRERIA " + Cita(b.libreria) +
-             " ]\n";
+        t += "    [ .INFOBOTON ( " + Cita(b.nombre) + " ( ( " + Cita(b.imagen) + " ) ) ) .LIBRERIA " +
+             Cita(b.libreria) + " ]\n";
     t += "  )\n  .DUENOS\n  (\n    ( )\n";
     for (const auto& lista : interfaz.duenos) {
         t += "    (\n";
