@@ -414,12 +414,17 @@ void GestorAplicacion::UpdateEstados() {
     if (grabaRollingPendiente_) {
         grabaRollingPendiente_ = false;
         SetEntrada(false);
-        if (g_SupraInterfaz) g_SupraInterfaz->SavePartida("QLOADROL.SAV");
+        bool grabada = g_SupraInterfaz && g_SupraInterfaz->SavePartida("QLOADROL.SAV") == 0;
         SetEntrada(true);
+        // The recording's checkpoint goes with the saved game; the viewers keep no margin switch yet.
+        if (grabada && g_GestorEventosInput) g_GestorEventosInput->GrabaPartida("QLOAD.ROL", "ROLSTAT.DAT", false);
     }
     if (cargaRollingPendiente_) {
-        // Continuing a recording from its checkpoint comes with the recorder.
         cargaRollingPendiente_ = false;
+        if (g_GestorEventosInput && g_GestorEventosInput->ContinuaGrabacion("QLOAD.ROL", "ROLSTAT.DAT") != 1) {
+            CargaPartida("QLOADROL.SAV");
+            if (g_SupraInterfaz) g_SupraInterfaz->SetTerminalVisible(g_GestorEventosInput->GetEstadoGrabador2());
+        }
     }
     if (cursorVisible_ && gestorCursores_ && gestorCursores_->UpdateAnimacion(cursorActual_) && elementoCursor_)
         elementoCursor_->SetBitmap(elementoCursor_->x, elementoCursor_->y, gestorCursores_->GetImagen(cursorActual_));

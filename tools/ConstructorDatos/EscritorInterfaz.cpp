@@ -9,7 +9,20 @@
 
 namespace {
 
-std::string Cita(const std::string& v) { return "\"" + v + "\""; }
+std::string Cita(const std::string& v) {
+    std::string c = "\"";
+    c += v;
+    c += '"';
+    return c;
+}
+
+// A blank, the key and its quoted value.
+void Clave(std::string& t, const char* clave, const std::string& v) {
+    t += ' ';
+    t += clave;
+    t += ' ';
+    t += Cita(v);
+}
 
 int PasoInterfaz(const std::string& dir) {
     std::vector<uint8_t> grl = GrlBotonesDemo();
@@ -45,12 +58,15 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
         t += "    (\n";
         for (const DescripcionBoton& d : lista) {
             t += "      ( " + Cita(d.nombre) + " [";
-            if (!d.jvkey.empty()) t += " .JVKEY " + Cita(d.jvkey);
-            if (!d.bmps.empty()) t += " .BMPS " + Cita(d.bmps);
-            if (!d.elem.empty()) t += " .ELEM " + Cita(d.elem);
-            if (!d.htip.empty()) t += " .HTIP " + Cita(d.htip);
+            if (!d.jvkey.empty()) Clave(t, ".JVKEY", d.jvkey);
+            if (!d.bmps.empty()) Clave(t, ".BMPS", d.bmps);
+            if (!d.elem.empty()) Clave(t, ".ELEM", d.elem);
+            if (!d.htip.empty()) Clave(t, ".HTIP", d.htip);
             t += " .KESTROVAN (";
-            for (const std::string& k : d.kestrovan) t += " " + Cita(k);
+            for (const std::string& k : d.kestrovan) {
+                t += ' ';
+                t += Cita(k);
+            }
             t += " ) ] )\n";
         }
         t += "    )\n";
