@@ -6,6 +6,7 @@
 #include "utils/MensajePantalla.h"
 #include "utils/TextoSinCaso.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -77,8 +78,12 @@ bool CopiaFicheroGrabacion(const std::string& origen, const std::string& destino
     if (!a) return false;
     std::vector<char> datos;
     char bloque[4096];
-    for (int32_t n; (n = a->Read(bloque, int32_t(sizeof bloque))) > 0;) datos.insert(datos.end(), bloque, bloque + n);
+    for (int32_t n; (n = a->Read(bloque, int32_t(sizeof bloque))) > 0;) {
+        datos.insert(datos.end(), bloque, bloque + n);
+        if (datos.size() > size_t(INT32_MAX / 2)) break;
+    }
     CloseFichero(a);
+    if (datos.size() > size_t(INT32_MAX / 2)) return false;
     FicheroDisco* b = GestorFicheros::OpenDisco(destino.c_str(), 1);
     if (!b) return false;
     bool ok = datos.empty() || b->Write(datos.data(), int32_t(datos.size())) == int32_t(datos.size());
