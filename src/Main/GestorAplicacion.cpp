@@ -578,6 +578,12 @@ void GestorAplicacion::SetConfigVideo(const CabeceraGrabacion& c) {
     if (actual.ancho != c.anchoVideo || actual.alto != c.altoVideo) CambiaModoVideo(c.anchoVideo, c.altoVideo);
 }
 
+bool GestorAplicacion::GetVueltaMision(int32_t& vuelta) const {
+    if (!g_SupraInterfaz || !g_SupraInterfaz->IsInicializado()) return false;
+    vuelta = g_SupraInterfaz->GetVueltaPrograma();
+    return true;
+}
+
 bool GestorAplicacion::IsInterfazActiva() const { return g_SupraInterfaz && g_SupraInterfaz->IsTerminalVisible(); }
 
 void GestorAplicacion::OnFinReproduccion() {

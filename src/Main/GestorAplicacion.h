@@ -137,6 +137,8 @@ public:
     void GetConfigVideo(CabeceraGrabacion& c) const;
     // Applies a header's switches and, when it is one the game offers, its video mode.
     void SetConfigVideo(const CabeceraGrabacion& c);
+    // The running mission's tick counter; false when no mission runs.
+    bool GetVueltaMision(int32_t& vuelta) const;
     // Whether the running mission's HUD terminal is drawn.
     bool IsInterfazActiva() const;
     // The end of a playback: the cursor and the terminal come back and the mission goes.

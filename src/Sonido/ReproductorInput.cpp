@@ -1,7 +1,6 @@
 // The input player.
 #include "Sonido/ReproductorInput.h"
 
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEFormatoPixel.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
@@ -426,7 +425,5 @@ void ReproductorInput::PlaySonido(const char* nombre) {
 }
 
 bool ReproductorInput::VueltaMision(int32_t& vuelta) const {
-    if (!g_SupraInterfaz || !g_SupraInterfaz->IsInicializado()) return false;
-    vuelta = g_SupraInterfaz->GetVueltaPrograma();
-    return true;
+    return g_GestorAplicacion && g_GestorAplicacion->GetVueltaMision(vuelta);
 }
