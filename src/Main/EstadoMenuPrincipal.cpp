@@ -8,7 +8,7 @@
 #include "LibreriaGrafica/GEPaleta.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
-#include "Menus/ConfiguracionTeclas.h"
+#include "Menus/MenuConfTeclado.h"
 #include "Menus/PantallaB.h"
 #include "Menus/PantallaCampana.h"
 #include "Menus/PantallaCargarPartida.h"
@@ -69,7 +69,7 @@ const DefPantalla kPantallas[EstadoMenuPrincipal::kNumPantallas] = {
     {&EstadoMenuPrincipal::pantallaOpcionesVideo, Crea<PantallaOpcionesVideo>, "MOPV"},
     {&EstadoMenuPrincipal::pantallaOpcionesSonido, Crea<PantallaOpcionesSonido>, "MOPS"},
     {&EstadoMenuPrincipal::pantallaOpcionesJuego, Crea<PantallaOpcionesJuego>, "MOPJ"},
-    {&EstadoMenuPrincipal::configuracionTeclas, Crea<ConfiguracionTeclas>, nullptr},
+    {&EstadoMenuPrincipal::configuracionTeclas, Crea<MenuConfTeclado>, nullptr},
     {&EstadoMenuPrincipal::pantallaJugadoresRed, Crea<PantallaJugadoresRed>, "MJRE"},
     {&EstadoMenuPrincipal::pantallaConexion, Crea<PantallaConexion>, "MCON"},
     {&EstadoMenuPrincipal::pantallaSesiones, Crea<PantallaSesiones>, "MSES"},

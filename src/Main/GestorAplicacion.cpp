@@ -34,8 +34,11 @@
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
 #include "Red/ModoJuegoRed.h"
+#include "Menus/SesionJuego.h"
 #include "Sonido/GestorEventosInput.h"
+#include "Sonido/GrabadorInput.h"
 #include "Sonido/MapeadorInput.h"
+#include "Sonido/ReproductorInput.h"
 #include "Plataforma/Reloj.h"
 #include "utils/ConfigFuentes.h"
 #include "utils/Memoria.h"
@@ -45,12 +48,20 @@
 #include "utils/Utilidades.h"
 #include "utils/Servicio.h"
 
+#include <cstdlib>
+#include <cstring>
+
 GestorAplicacion* g_GestorAplicacion = nullptr;
 
 namespace {
 bool g_salirPedido = false;
 bool g_capturaPedida = false;
 } // namespace
+
+bool LogRollingPedido() {
+    const char* v = std::getenv("KSTV2_LOGROLLING");
+    return v && std::strcmp(v, "1") == 0;
+}
 
 void PideSalir() { g_salirPedido = true; }
 bool IsSalirPedido() { return g_salirPedido; }
@@ -415,12 +426,17 @@ void GestorAplicacion::UpdateEstados() {
     if (grabaRollingPendiente_) {
         grabaRollingPendiente_ = false;
         SetEntrada(false);
-        if (g_SupraInterfaz) g_SupraInterfaz->SavePartida("QLOADROL.SAV");
+        bool grabada = g_SupraInterfaz && g_SupraInterfaz->SavePartida("QLOADROL.SAV") == 0;
         SetEntrada(true);
+        // The recording's checkpoint goes with the saved game; the viewers keep no margin switch yet.
+        if (grabada && g_GestorEventosInput) g_GestorEventosInput->GrabaPartida("QLOAD.ROL", "ROLSTAT.DAT", false);
     }
     if (cargaRollingPendiente_) {
-        // Continuing a recording from its checkpoint comes with the recorder.
         cargaRollingPendiente_ = false;
+        if (g_GestorEventosInput && g_GestorEventosInput->ContinuaGrabacion("QLOAD.ROL", "ROLSTAT.DAT") != 1) {
+            CargaPartida("QLOADROL.SAV");
+            if (g_SupraInterfaz) g_SupraInterfaz->SetTerminalVisible(g_GestorEventosInput->GetEstadoGrabador2());
+        }
     }
     if (cursorVisible_ && gestorCursores_ && gestorCursores_->UpdateAnimacion(cursorActual_) && elementoCursor_)
         elementoCursor_->SetBitmap(elementoCursor_->x, elementoCursor_->y, gestorCursores_->GetImagen(cursorActual_));
@@ -443,6 +459,7 @@ void GestorAplicacion::DibujaContenido(GEAreaDibujo& area) {
     }
     bool reproduciendo =
         g_GestorEventosInput && g_GestorEventosInput->GetModoDemo() == GestorEventosInput::MODO_REPRODUCIENDO;
+    if (reproduciendo && g_ReproductorInput) g_ReproductorInput->DrawRolling(area);
     const char* aviso = g_MensajePantalla ? g_MensajePantalla->GetTexto() : nullptr;
     if (!reproduciendo && aviso && Servicio(g_Opciones).GetMensajeMomentaneo())
         area.DrawTextoSistema(10, area.alto - 40, area.GetColor(255, 255, 255), 0, aviso);
@@ -519,15 +536,73 @@ void GestorAplicacion::MuestraMensaje(const char* texto, int32_t vuelta, bool fl
     MuestraMensajeEn(IsRed(), texto, vuelta, flag);
 }
 
-void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, const char*, bool a, bool) {
-    // Recording starts with the input recorder; the mission loads as usual.
+void GestorAplicacion::GrabaDemo(const char* directorio, const char* nombre, const char* fichero, bool a, bool b) {
+    if (!g_Opciones || !g_Opciones->rollingEnVentana) SetPantallaCompleta(true);
     CargaMisionImpl(directorio, nombre, false, false, false);
-    if (g_SupraInterfaz) g_SupraInterfaz->SetTerminalVisible(a);
+    if (!g_SupraInterfaz || !g_GestorEventosInput) return;
+    if (g_GestorEventosInput->EmpiezaGrabacion(directorio, nombre, fichero, b, a, LogRollingPedido()) != 0)
+        MuestraAviso("The recording %s cannot be created", fichero ? fichero : "");
+    g_SupraInterfaz->SetTerminalVisible(a);
 }
 
-void GestorAplicacion::ReproduceDemo(const char*, const char*, bool, bool, int32_t, int32_t, int32_t) {
-    // Playback starts with the input player; until then a demo cannot be started and the current
-    // state stays.
+void GestorAplicacion::ReproduceDemo(const char* fichero, const char* carpeta, bool terminal, bool cursor,
+                                     int32_t conLog, int32_t talCual, int32_t) {
+    if (!g_GestorEventosInput) return;
+    if (g_GestorEventosInput->EmpiezaReproduccion(fichero, carpeta, conLog != 0, talCual != 0) != 0) return;
+    if (!g_Opciones || !g_Opciones->rollingEnVentana) SetPantallaCompleta(true);
+    if (EstadoAplicacion* e = GetEstadoActual()) e->ParaMusica();
+    CargaMisionImpl(g_GestorEventosInput->GetTextoReproductor2(), g_GestorEventosInput->GetTextoReproductor1(), false,
+                    false, false);
+    if (!g_SupraInterfaz) {
+        g_GestorEventosInput->TerminaReproduccion();
+        return;
+    }
+    if (g_SesionJuego)
+        g_SesionJuego->SetMision(g_GestorEventosInput->GetTextoReproductor2(),
+                                 g_GestorEventosInput->GetTextoReproductor1());
+    g_SupraInterfaz->SetTerminalVisible(g_GestorEventosInput->GetEstadoReproductor2());
+    interfazReproduccion_ = terminal;
+    ShowCursor(cursor);
+}
+
+void GestorAplicacion::GetConfigVideo(CabeceraGrabacion& c) const {
+    GEModoVideo m;
+    if (g_VentanaPrincipal && g_VentanaPrincipal->HayModoActual()) {
+        g_VentanaPrincipal->GetModoVideo(m);
+    } else if (g_Opciones) {
+        m.ancho = g_Opciones->GetAnchoPantalla();
+        m.alto = g_Opciones->GetAltoPantalla();
+    }
+    c.anchoVideo = m.ancho;
+    c.altoVideo = m.alto;
+    for (int i = 0; i < 5; ++i) c.interruptores[i] = interruptores_[i] ? 1 : 0;
+}
+
+void GestorAplicacion::SetConfigVideo(const CabeceraGrabacion& c) {
+    for (int i = 0; i < 5; ++i) interruptores_[i] = c.interruptores[i] != 0;
+    // A recording names a mode; only the modes the game offers are switched to.
+    static const int32_t kModos[][2] = {{640, 480}, {800, 600}, {1024, 768}};
+    bool conocido = false;
+    for (const auto& m : kModos) conocido = conocido || (m[0] == c.anchoVideo && m[1] == c.altoVideo);
+    if (!conocido || !g_VentanaPrincipal || !g_VentanaPrincipal->HayModoActual()) return;
+    GEModoVideo actual;
+    g_VentanaPrincipal->GetModoVideo(actual);
+    if (actual.ancho != c.anchoVideo || actual.alto != c.altoVideo) CambiaModoVideo(c.anchoVideo, c.altoVideo);
+}
+
+bool GestorAplicacion::GetVueltaMision(int32_t& vuelta) const {
+    if (!g_SupraInterfaz || !g_SupraInterfaz->IsInicializado()) return false;
+    vuelta = g_SupraInterfaz->GetVueltaPrograma();
+    return true;
+}
+
+bool GestorAplicacion::IsInterfazActiva() const { return g_SupraInterfaz && g_SupraInterfaz->IsTerminalVisible(); }
+
+void GestorAplicacion::OnFinReproduccion() {
+    ShowCursor(true);
+    if (g_SupraInterfaz) g_SupraInterfaz->SetTerminalVisible(true);
+    interfazReproduccion_ = false;
+    LiberaMision();
 }
 
 void GestorAplicacion::CargaPartida(const char* fichero) {
@@ -653,6 +728,13 @@ void GestorAplicacion::ShowCursor(bool mostrar) {
 void GestorAplicacion::SetPosicionCursor(int32_t x, int32_t y) {
     if (IsPresentSuprimido() || !elementoCursor_) return;
     elementoCursor_->SetBitmap(x, y, elementoCursor_->imagen);
+}
+
+void GestorAplicacion::MueveCursorJuego(int32_t x, int32_t y) {
+    ratonVisto_ = true;
+    ratonX_ = x;
+    ratonY_ = y;
+    SetPosicionCursor(x, y);
 }
 
 void GestorAplicacion::ActualizaPosicionCursor() {

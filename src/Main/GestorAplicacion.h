@@ -19,6 +19,7 @@ class GestorCursores;
 class GestorIntendencia;
 class MapeadorInput;
 class PeticionAplicacion;
+struct CabeceraGrabacion;
 struct EventoInput;
 struct GEModoVideo;
 
@@ -146,11 +147,23 @@ public:
     void EntraInterludio(const char* nombre, int32_t a, int32_t b);
     void LiberaMision();
     void IniciaCalibracion();
+    // The video mode's width and height and the five developer switches, into a recording header.
+    void GetConfigVideo(CabeceraGrabacion& c) const override;
+    // Applies a header's switches and, when it is one the game offers, its video mode.
+    void SetConfigVideo(const CabeceraGrabacion& c) override;
+    // The running mission's tick counter; false when no mission runs.
+    bool GetVueltaMision(int32_t& vuelta) const override;
+    // Whether the running mission's HUD terminal is drawn.
+    bool IsInterfazActiva() const override;
+    // The end of a playback: the cursor and the terminal come back and the mission goes.
+    void OnFinReproduccion() override;
 
     // Cursor and pointer.
     void ShowCursor(bool mostrar) override;
     bool IsCursorVisible() const { return cursorVisible_; }
     void SetPosicionCursor(int32_t x, int32_t y);
+    // A replayed pointer event moves the game cursor as the live pointer would.
+    void MueveCursorJuego(int32_t x, int32_t y) override;
     void ActualizaPosicionCursor();
     void DrawCursor(GEAreaDibujo& area);
     void AlternaPantallaCompleta();
@@ -175,6 +188,11 @@ public:
     }
     MapeadorInput* GetMapeador() const { return mapeador_; }
     bool GetInterruptor(int i) const { return i >= 1 && i <= 5 && interruptores_[i - 1]; }
+    void SetInterruptor(int i, bool activo) {
+        if (i >= 1 && i <= 5) interruptores_[i - 1] = activo;
+    }
+    // The interface switch of the running playback request.
+    bool IsInterfazReproduccion() const { return interfazReproduccion_; }
     bool IsInterfazConsolas() const { return interfazConsolas_; }
     bool IsModoEspecial() const { return modoEspecial_; }
     // The build stamp shown on the developer overlay.
@@ -220,6 +238,7 @@ private:
     GestorCursores* gestorCursores_ = nullptr;
     GestorIntendencia* intendencia_ = nullptr;
     bool interfazConsolas_ = false;
+    bool interfazReproduccion_ = false;
     bool modoEspecial_ = false;
     MapeadorInput* mapeador_ = nullptr;
     bool grabaRollingPendiente_ = false;
@@ -234,6 +253,8 @@ private:
 
 extern GestorAplicacion* g_GestorAplicacion;
 
+// Recordings and playbacks started from the command line keep their log when KSTV2_LOGROLLING is 1.
+bool LogRollingPedido();
 // Quit at the end of the frame; the main loop ends when WM_QUIT is taken from the queue.
 void PideSalir();
 bool IsSalirPedido();

@@ -428,7 +428,9 @@ void Programa::AplicaOpciones() {
     }
     if (g_OpcionesLinea->GetValorUnico("Rolling", valor, sizeof valor)) {
         std::string fichero = std::string("\\KSTV2\\OUTPUT\\") + valor;
-        g_SesionJuego->LanzaRolling(fichero.c_str(), "\\KSTV2\\OUTPUT\\CAPTURAS\\", 0, 0, 0, 1, 1);
+        // The log of a command-line playback is asked for through the environment.
+        g_SesionJuego->LanzaRolling(fichero.c_str(), "\\KSTV2\\OUTPUT\\CAPTURAS\\", 0, 0, LogRollingPedido() ? 1 : 0, 1,
+                                    1);
     }
     if (g_OpcionesLinea->Existe("NoDraw")) g_GestorAplicacion->dibujar = false;
     if (g_OpcionesLinea->Existe("NoLimitedFps")) g_GestorAplicacion->limitarFps = false;

@@ -4,8 +4,12 @@
 #include "Plataforma/Entrada.h"
 #include "Plataforma/Reloj.h"
 #include "Sonido/GestorRaton.h"
+#include "Sonido/GrabadorInput.h"
 #include "Sonido/ListaEventosInput.h"
 #include "Sonido/ServiciosInput.h"
+
+#include "Sonido/ReproductorInput.h"
+#include "utils/ParametrosGlobales.h"
 #include "utils/Memoria.h"
 
 #include <cstdlib>
@@ -100,10 +104,52 @@ void GestorEventosInput::AddEventoRatonFuera() {
 }
 
 void GestorEventosInput::OnKeyDown(uint32_t teclaVirtual, uint32_t repeticion, uint32_t) {
+    if (Reproduciendo()) {
+        TeclaReproduccion(teclaVirtual);
+        return;
+    }
     AddEvento(EVT_TECLA_ABAJO, int32_t(teclaVirtual), repeticion ? 1 : 0);
+    EscapeGrabando(teclaVirtual);
+}
+
+void GestorEventosInput::TeclaReproduccion(uint32_t tecla) {
+    ServiciosInput* sv = GetServiciosInput();
+    if (!sv || !sv->IsEntradaActiva()) return;
+    if (tecla == VK_ESCAPE) {
+        paradaUsuario_ = true;
+        if (g_ReproductorInput) g_ReproductorInput->MarcaTerminado();
+        return;
+    }
+    if (!sv->IsModoDesarrollo()) return;
+    switch (tecla) {
+        case VK_END:
+            if (g_ReproductorInput) g_ReproductorInput->ActivaCapturas(false);
+            break;
+        case VK_HOME:
+            if (g_ReproductorInput) g_ReproductorInput->ActivaCapturas(true);
+            break;
+        case VK_LEFT:
+            avanceRapido_ = false;
+            contadorDibujo_ = 0;
+            break;
+        case VK_RIGHT:
+            avanceRapido_ = true;
+            contadorDibujo_ = 0;
+            break;
+        default: break;
+    }
+}
+
+void GestorEventosInput::EscapeGrabando(uint32_t tecla) {
+    if (modo_ != MODO_GRABANDO || tecla != VK_ESCAPE) return;
+    ServiciosInput* sv = GetServiciosInput();
+    if (!sv || !sv->IsEntradaActiva()) return;
+    modo_ = MODO_NORMAL;
+    if (g_GrabadorInput) g_GrabadorInput->Termina();
 }
 
 void GestorEventosInput::OnKeyUp(uint32_t teclaVirtual, uint32_t repeticion, uint32_t) {
+    if (Reproduciendo()) return;
     AddEvento(EVT_TECLA_ARRIBA, int32_t(teclaVirtual), repeticion ? 1 : 0);
 }
 
@@ -171,9 +217,16 @@ void GestorEventosInput::AddEventoUsuario2(int32_t clave) {
 }
 
 int GestorEventosInput::UpdateTeclas() {
-    // A recording's playback feeds the game itself; until the player exists the pending events
-    // simply wait.
-    if (Reproduciendo()) return 0;
+    if (Reproduciendo()) {
+        ReproductorInput* r = g_ReproductorInput;
+        // The state read from the recording up to the last frame.
+        if (teclado_ && r) teclado_->SetTodos(r->GetTecladoBits());
+        if (botonesRaton_ && r) botonesRaton_->SetTodos(r->GetBotonesBits());
+        if (ServiciosInput* sv = GetServiciosInput()) sv->ResetMapeo();
+        if (r) r->Update();
+        if (!r || (r->IsTerminado() && r->GetFramesTerminado() > 10)) ParaReproduccion();
+        return 0;
+    }
     if (teclado_)
         for (int i = 0; i < teclado_->GetNumClaves(); ++i) {
             uint32_t clave = teclado_->GetClave(i);
@@ -184,7 +237,92 @@ int GestorEventosInput::UpdateTeclas() {
         botonesRaton_->SetBits(4, PlataformaTeclaPulsada(VK_RBUTTON));
         botonesRaton_->SetBits(2, PlataformaTeclaPulsada(VK_MBUTTON));
     }
-    if (g_ListaEventosInput) g_ListaEventosInput->Dispatch();
+    GrabadorInput* grabador = modo_ == MODO_GRABANDO ? g_GrabadorInput : nullptr;
+    if (grabador)
+        grabador->GrabaFrame(teclado_ ? teclado_->GetBits() : 0, botonesRaton_ ? botonesRaton_->GetBits() : 0);
+    if (g_ListaEventosInput) g_ListaEventosInput->Dispatch(grabador);
     if (modo_ == MODO_NORMAL && framesSinInput_ < INT32_MAX) ++framesSinInput_;
     return 0;
+}
+
+void GestorEventosInput::ParaReproduccion() {
+    int32_t espera = g_ParametrosGlobales ? g_ParametrosGlobales->timerLanzarRollingDemo : 0;
+    framesSinInput_ = paradaUsuario_ ? 0 : espera;
+    paradaUsuario_ = false;
+    modo_ = MODO_NORMAL;
+    if (g_ReproductorInput) {
+        g_ReproductorInput->ActivaCapturas(false);
+        g_ReproductorInput->Termina();
+    }
+    if (ServiciosInput* sv = GetServiciosInput()) sv->OnFinReproduccion();
+}
+
+int GestorEventosInput::EmpiezaGrabacion(const char* directorio, const char* mision, const char* fichero, bool margen,
+                                         bool terminal, bool conLog) {
+    if (!g_GrabadorInput) return 1;
+    modo_ = MODO_GRABANDO;
+    // A file that cannot be created records nothing, and says so.
+    if (g_GrabadorInput->Empieza(directorio, mision, fichero, margen, terminal, conLog) != 0) {
+        modo_ = MODO_NORMAL;
+        return 1;
+    }
+    return 0;
+}
+
+void GestorEventosInput::TerminaGrabacion() {
+    modo_ = MODO_NORMAL;
+    if (g_GrabadorInput) g_GrabadorInput->Termina();
+}
+
+void GestorEventosInput::GrabaPartida(const char* copia, const char* estado, bool margen) {
+    ServiciosInput* sv = GetServiciosInput();
+    bool terminal = sv && sv->IsInterfazActiva();
+    if (g_GrabadorInput) g_GrabadorInput->GrabaSav(copia, estado, terminal, margen);
+}
+
+int GestorEventosInput::ContinuaGrabacion(const char* copia, const char* estado) {
+    int r = g_GrabadorInput ? g_GrabadorInput->Continua(copia, estado) : 1;
+    if (r != 1) modo_ = MODO_GRABANDO;
+    return r;
+}
+
+int GestorEventosInput::EmpiezaReproduccion(const char* fichero, const char* prefijo, bool conLog, bool talCual) {
+    paradaUsuario_ = false;
+    if (!g_ReproductorInput || g_ReproductorInput->Empieza(fichero, prefijo, conLog, talCual) != 0) return 1;
+    modo_ = MODO_REPRODUCIENDO;
+    avanceRapido_ = false;
+    contadorDibujo_ = 0;
+    return 0;
+}
+
+void GestorEventosInput::TerminaReproduccion() { ParaReproduccion(); }
+
+uint8_t GestorEventosInput::GetEstadoGrabador1() const {
+    return g_GrabadorInput ? g_GrabadorInput->GetCabeceraContinua().margen : 0;
+}
+uint8_t GestorEventosInput::GetEstadoGrabador2() const {
+    return g_GrabadorInput ? g_GrabadorInput->GetCabeceraContinua().terminal : 0;
+}
+const char* GestorEventosInput::GetTextoReproductor1() const {
+    return g_ReproductorInput ? g_ReproductorInput->GetCabecera().mision : "";
+}
+const char* GestorEventosInput::GetTextoReproductor2() const {
+    return g_ReproductorInput ? g_ReproductorInput->GetCabecera().directorio : "";
+}
+uint8_t GestorEventosInput::GetEstadoReproductor1() const {
+    return g_ReproductorInput ? g_ReproductorInput->GetCabecera().margen : 0;
+}
+uint8_t GestorEventosInput::GetEstadoReproductor2() const {
+    return g_ReproductorInput ? g_ReproductorInput->GetCabecera().terminal : 0;
+}
+
+void GestorEventosInput::EscribeLog(const char* texto) {
+    if (modo_ == MODO_REPRODUCIENDO && g_ReproductorInput) g_ReproductorInput->EscribeLinea(texto);
+    if (modo_ == MODO_GRABANDO && g_GrabadorInput) g_GrabadorInput->EscribeLinea(texto);
+}
+
+bool GestorEventosInput::IsLogActivo() const {
+    if (modo_ == MODO_REPRODUCIENDO) return g_ReproductorInput && g_ReproductorInput->IsConLog();
+    if (modo_ == MODO_GRABANDO) return g_GrabadorInput && g_GrabadorInput->IsConLog();
+    return false;
 }

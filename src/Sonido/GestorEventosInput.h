@@ -47,6 +47,26 @@ public:
     // Forgets the last press of each button (no double click across a state change).
     void ResetEntrada();
 
+    // Recording and playback.
+    int EmpiezaGrabacion(const char* directorio, const char* mision, const char* fichero, bool margen, bool terminal,
+                         bool conLog);
+    void TerminaGrabacion();
+    void GrabaPartida(const char* copia, const char* estado, bool margen);
+    int ContinuaGrabacion(const char* copia, const char* estado);
+    // 0 when the playback starts.
+    int EmpiezaReproduccion(const char* fichero, const char* prefijoCapturas, bool conLog, bool talCual);
+    void TerminaReproduccion();
+    uint8_t GetEstadoGrabador1() const;
+    uint8_t GetEstadoGrabador2() const;
+    const char* GetTextoReproductor1() const;
+    const char* GetTextoReproductor2() const;
+    uint8_t GetEstadoReproductor1() const;
+    uint8_t GetEstadoReproductor2() const;
+    void EscribeLog(const char* texto);
+    bool IsLogActivo() const;
+    bool IsAvanceRapido() const { return avanceRapido_; }
+    bool IsParadaUsuario() const { return paradaUsuario_; }
+
     int GetModoDemo() const { return modo_; }
     int GetFramesSinInput() const { return framesSinInput_; }
     void SetFramesSinInput(int frames) { framesSinInput_ = frames; }
@@ -64,6 +84,11 @@ private:
     };
 
     bool Reproduciendo() const { return modo_ == MODO_REPRODUCIENDO; }
+    // The keys that steer a running playback; nothing else is taken from the keyboard meanwhile.
+    void TeclaReproduccion(uint32_t teclaVirtual);
+    // Escape while recording ends the recording after the key has been appended.
+    void EscapeGrabando(uint32_t teclaVirtual);
+    void ParaReproduccion();
     void AddEvento(uint32_t tipo, int32_t a, int32_t b, int32_t c = 0);
     void AddEventoRaton(uint32_t tipo, int32_t x, int32_t y, int32_t c = 0);
     void AddClase(int32_t clase);

@@ -4,6 +4,8 @@
 
 #include "Sonido/EventoInput.h"
 
+class GrabadorInput;
+
 #include <cstddef>
 #include <vector>
 
@@ -16,8 +18,8 @@ public:
     // Appends a record as it stands, whatever the input flag (capture changes, mouse left).
     void AddDirecto(const EventoInput& evento);
     // Moves the pending events to the dispatch array and hands them, in order, to the
-    // application manager.
-    void Dispatch();
+    // application manager; a recorder given writes them and the captured mouse's movement.
+    void Dispatch(GrabadorInput* grabador = nullptr);
 
     int GetNumPendientes() const { return int(pendientes_.size()); }
     const EventoInput& GetPendiente(int i) const { return pendientes_[size_t(i)]; }

@@ -2,6 +2,9 @@
 // go, the calibration run and the developer mode. The application sets it when it starts.
 #pragma once
 
+#include <cstdint>
+
+struct CabeceraGrabacion;
 struct EventoInput;
 
 struct ServiciosInput {
@@ -19,6 +22,18 @@ struct ServiciosInput {
     virtual bool IsModoDesarrollo() const = 0;
     // The main window's close button: quit at the end of the frame.
     virtual void PideSalir() = 0;
+
+    // Recording and playback. The video set-up a recording's header keeps.
+    virtual void GetConfigVideo(CabeceraGrabacion&) const {}
+    virtual void SetConfigVideo(const CabeceraGrabacion&) {}
+    // The restart count of the running mission; false when no mission runs.
+    virtual bool GetVueltaMision(int32_t&) const { return false; }
+    // Whether the in-game interface (terminal) is showing.
+    virtual bool IsInterfazActiva() const { return false; }
+    // A playback ended.
+    virtual void OnFinReproduccion() {}
+    // A played mouse event moves the game's cursor there.
+    virtual void MueveCursorJuego(int32_t, int32_t) {}
     virtual ~ServiciosInput() = default;
 };
 

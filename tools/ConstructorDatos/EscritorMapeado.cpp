@@ -41,6 +41,8 @@ const std::vector<EntradaMapeo>& MapeadoDemo() {
             {"MAPA", {"KEY_M"}},
             {"BOTON_CUCHILLO", {"KEY_K"}},
             {"BOTON_PISTOLA", {"KEY_G"}},
+            {"BOTON_PONER_TRAJE_BUZO", {"KEY_B"}},
+            {"BOTON_QUITAR_TRAJE_BUZO", {"KEY_SHIFT", "KEY_B"}},
             {"AGACHARSE_LEVANTARSE", {"KEY_C"}},
             {"QUICK_SAVE", {"KEY_F5"}},
             {"QUICK_LOAD", {"KEY_F9"}},

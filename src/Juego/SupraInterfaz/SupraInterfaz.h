@@ -21,7 +21,10 @@ public:
     bool OnEventoRaton(const EventoInput&) { return false; }
     bool OnEventoTecla(const EventoInput&) { return false; }
     int32_t GetCursor() const { return 0; }
-    void SetTerminalVisible(bool) {}
+    void SetTerminalVisible(bool visible) { terminalVisible_ = visible; }
+    bool IsTerminalVisible() const { return terminalVisible_; }
+    // The mission's tick counter.
+    int32_t GetVueltaPrograma() const { return 0; }
     void RestauraVisores() {}
     void NotificaModoVideo(const GEModoVideo&) {}
     // The mission's opening text, briefing script and tutorial; null when it has none.
@@ -30,6 +33,9 @@ public:
     const char* GetTutorial() const { return nullptr; }
     int32_t GetFrameRate() const { return 25; }
     GestorVentanas* GetGestorVentanas() { return nullptr; }
+
+private:
+    bool terminalVisible_ = true;
 };
 
 extern SupraInterfaz* g_SupraInterfaz;

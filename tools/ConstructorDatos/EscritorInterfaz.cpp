@@ -1,0 +1,121 @@
+// The interface buttons and action groups files.
+#include "ConstructorDatos/EscritorInterfaz.h"
+
+#include "ConstructorDatos/DibujoGrl.h"
+#include "ConstructorDatos/EscritorGrl.h"
+#include "ConstructorDatos/Ordenes.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Cita(const std::string& v) {
+    std::string c = "\"";
+    c += v;
+    c += '"';
+    return c;
+}
+
+// A blank, the key and its quoted value.
+void Clave(std::string& t, const char* clave, const std::string& v) {
+    t += ' ';
+    t += clave;
+    t += ' ';
+    t += Cita(v);
+}
+
+int PasoInterfaz(const std::string& dir) {
+    std::vector<uint8_t> grl = GrlBotonesDemo();
+    bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/BOTONES.GRL", grl.data(), grl.size()) &&
+              EscribeFicheroDatos(dir + "/DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(InterfazDemo())) &&
+              EscribeFicheroDatos(dir + "/DATA/INTERFAZ/GRUPOSACCIONES.MSB", TextoGruposAcciones(GruposAccionesDemo()));
+    return ok ? 0 : 1;
+}
+
+int OrdenInterfaz(int argc, char** argv) {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: kstv2datos interfaz DIR\n");
+        return 2;
+    }
+    return PasoInterfaz(argv[0]);
+}
+
+const bool g_orden = RegistraOrdenDatos(
+    {"interfaz", "DIR: writes the demo's DATA/INTERFAZ/INTERFAZ.MSB, GRUPOSACCIONES.MSB and BOTONES.GRL below DIR",
+     OrdenInterfaz});
+const bool g_paso = RegistraPasoDemo({"interface buttons", 15, PasoInterfaz});
+
+} // namespace
+
+std::string TextoInterfaz(const InterfazEscrita& interfaz) {
+    std::string t =
+        "# Interface buttons: pictures and the configurable buttons of each owner list.\n[\n  .BOTONES\n  (\n";
+    for (const BotonInterfaz& b : interfaz.botones)
+        t += "    [ .INFOBOTON ( " + Cita(b.nombre) + " ( ( " + Cita(b.imagen) + " ) ) ) .LIBRERIA " +
+             Cita(b.libreria) + " ]\n";
+    t += "  )\n  .DUENOS\n  (\n    ( )\n";
+    for (const auto& lista : interfaz.duenos) {
+        t += "    (\n";
+        for (const DescripcionBoton& d : lista) {
+            t += "      ( " + Cita(d.nombre) + " [";
+            if (!d.jvkey.empty()) Clave(t, ".JVKEY", d.jvkey);
+            if (!d.bmps.empty()) Clave(t, ".BMPS", d.bmps);
+            if (!d.elem.empty()) Clave(t, ".ELEM", d.elem);
+            if (!d.htip.empty()) Clave(t, ".HTIP", d.htip);
+            t += " .KESTROVAN (";
+            for (const std::string& k : d.kestrovan) {
+                t += ' ';
+                t += Cita(k);
+            }
+            t += " ) ] )\n";
+        }
+        t += "    )\n";
+    }
+    return t + "  )\n]\n";
+}
+
+std::string TextoGruposAcciones(const std::vector<std::pair<std::string, int32_t>>& grupos) {
+    std::string t = "# Action groups of the key configuration screen.\n[\n  .GRUPOS_TECLAS_ACCIONES\n  (\n";
+    for (const auto& g : grupos) t += "    ( " + Cita(g.first) + " " + std::to_string(g.second) + " )\n";
+    return t + "  )\n]\n";
+}
+
+const InterfazEscrita& InterfazDemo() {
+    static const InterfazEscrita i = [] {
+        InterfazEscrita r;
+        const char* const nombres[] = {"BCUCHILLO", "BPISTOLA", "BPONERBUZO", "BQUITARBUZO", "BOJO", "BMAPA"};
+        for (const char* n : nombres) r.botones.push_back({n, n, "BOTONES.GRL"});
+        r.duenos[0] = {
+            {"CUCHILLO", "BOTON_CUCHILLO", "BCUCHILLO", "CUCHILLO", "HCUC", {"COMANDO"}},
+            {"PISTOLA", "BOTON_PISTOLA", "BPISTOLA", "PISTOLA", "HPIS", {"TODOS"}},
+        };
+        r.duenos[1] = {
+            {"PONER_BUZO", "BOTON_PONER_TRAJE_BUZO", "BPONERBUZO", "PONER_TRAJE_BUZO", "HBUZ", {"LANCHERO"}},
+            {"QUITAR_BUZO", "BOTON_QUITAR_TRAJE_BUZO", "BQUITARBUZO", "QUITAR_TRAJE_BUZO", "HBUZ", {"LANCHERO"}},
+        };
+        r.duenos[2] = {
+            {"OJO", "OJO", "BOJO", "OJO", "HOJO", {"GRUPO", "ALIADOS"}},
+            {"MAPA", "MAPA", "BMAPA", "MAPA", "HMAP", {"GRUPO"}},
+        };
+        return r;
+    }();
+    return i;
+}
+
+const std::vector<std::pair<std::string, int32_t>>& GruposAccionesDemo() {
+    static const std::vector<std::pair<std::string, int32_t>> g = {
+        {"BOTON_CUCHILLO", 1}, {"BOTON_PISTOLA", 1}, {"OJO", 2}, {"MAPA", 2}};
+    return g;
+}
+
+std::vector<uint8_t> GrlBotonesDemo() {
+    const uint8_t colores[][3] = {{0, 0, 0}, {220, 220, 200}, {60, 70, 90}};
+    PaletaGrl paleta = PaletaGrlDeColores("Botones", colores, sizeof colores / sizeof colores[0]);
+    std::vector<ImagenGrl> imagenes;
+    for (const BotonInterfaz& b : InterfazDemo().botones) {
+        ImagenGrl im = MarcoGrl(b.imagen.c_str(), 32, 32, 2, 1, 1);
+        EscribeTextoGrl(im, b.imagen.substr(1, 1).c_str(), 1, 1, 0, 0);
+        imagenes.push_back(im);
+    }
+    return EscribeGrl({paleta}, imagenes);
+}

@@ -1,0 +1,33 @@
+// The interface buttons file (DATA\INTERFAZ\INTERFAZ.MSB: sections BOTONES and DUENOS), the action
+// groups file (GRUPOSACCIONES.MSB) and the button pictures' library, as the key configuration
+// screen reads them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A button picture: the INFOBOTON name, its picture in the library, the library's name.
+struct BotonInterfaz {
+    std::string nombre, imagen, libreria;
+};
+
+// A configurable button description of a DUENOS list.
+struct DescripcionBoton {
+    std::string nombre; // the list item's first word
+    std::string jvkey, bmps, elem, htip;
+    std::vector<std::string> kestrovan;
+};
+
+struct InterfazEscrita {
+    std::vector<BotonInterfaz> botones;
+    std::vector<DescripcionBoton> duenos[3]; // DUENOS items 1 to 3
+};
+
+std::string TextoInterfaz(const InterfazEscrita& interfaz);
+std::string TextoGruposAcciones(const std::vector<std::pair<std::string, int32_t>>& grupos);
+
+const InterfazEscrita& InterfazDemo();
+const std::vector<std::pair<std::string, int32_t>>& GruposAccionesDemo();
+// The demo's button pictures (DATA\INTERFAZ\BOTONES.GRL).
+std::vector<uint8_t> GrlBotonesDemo();
