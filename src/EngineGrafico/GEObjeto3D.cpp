@@ -1,10 +1,11 @@
 // Scene objects.
 #include "EngineGrafico/GEObjeto3D.h"
 
-#include "EngineGrafico/GEElementoGraficoBuffer.h"
+#include "LibreriaGrafica/GEElementoGrafico.h"
 #include "EngineGrafico/GEParteObjeto.h"
 #include "utils/Memoria.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
@@ -164,18 +165,20 @@ void GEObjeto3D::Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo& vista, 
 }
 
 void GEObjeto3D::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen,
-                               GEElementoGraficoBuffer* mascara) {
+                               GEElementoGrafico* mascara) {
     if (!SlotValido(slot)) return;
     for (uint32_t i = 0; i < numObjetos; i++) {
         GEObjetoEngine* o = objetos[i];
         GERectangulo r;
         if (!o || int32_t(i) == excluido || !o->GetRectPantalla(r, slot)) continue;
         if (mascara) {
-            int32_t h = mascara->AbreRegion(r);
+            GERectElemento e{r.x, r.y, int32_t(std::min<int64_t>(int64_t(r.x) + r.ancho, INT32_MAX)),
+                             int32_t(std::min<int64_t>(int64_t(r.y) + r.alto, INT32_MAX))};
+            GEElementoGrafico* h = mascara->CreaRecorte(e, 0);
             o->DibujaMascara(area, slot, vista, &origen, h);
-            mascara->CierraRegion(h);
+            mascara->LiberaRecorte(h);
         } else {
-            o->DibujaMascara(area, slot, vista, &origen, 0);
+            o->DibujaMascara(area, slot, vista, &origen, nullptr);
         }
     }
 }
