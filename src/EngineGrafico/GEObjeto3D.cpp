@@ -92,10 +92,7 @@ int GEObjeto3D::ProyectaEnVista(int slot, const VistaDibujo& vista, const GERect
         if (!partes[slot]) return 1;
     }
     GEParteObjeto& p = *partes[slot];
-    if (volumen.Proyecta(p, vista, posicionVolumen, angulo) != 0 || p.IsVacia()) return 1;
-    int64_t ax1 = int64_t(p.rect.x) + p.rect.ancho, ay1 = int64_t(p.rect.y) + p.rect.alto;
-    int64_t bx1 = int64_t(rect.x) + rect.ancho, by1 = int64_t(rect.y) + rect.alto;
-    if (p.rect.x >= bx1 || rect.x >= ax1 || p.rect.y >= by1 || rect.y >= ay1) return 1;
+    if (volumen.Proyecta(p, vista, posicionVolumen, angulo, &rect) != 0 || p.IsVacia()) return 1;
     visible |= 1u << slot;
     return 0;
 }

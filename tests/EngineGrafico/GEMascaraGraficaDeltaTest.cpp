@@ -58,9 +58,9 @@ uint32_t Larga(int inicio, int fin, bool bi, bool bf, int di = 0, int df = 0) {
 }
 // Band offsets (all bands at offset 0) and one band's bytes.
 Fila UnaBanda(int32_t alto, const Fila& banda) {
-    Fila d;
-    for (int32_t b = 0; b < alto / 8 + 1; b++) PonU32(d, 0);
-    d.insert(d.end(), banda.begin(), banda.end());
+    size_t tabla = 4 * size_t(alto / 8 + 1);
+    Fila d(tabla + banda.size(), 0);
+    if (!banda.empty()) std::memcpy(d.data() + tabla, banda.data(), banda.size());
     return d;
 }
 
