@@ -24,7 +24,9 @@ GERectangulo RectDe(const GERectElemento& r) {
 // ---- mask list ----
 
 int GEElementoGraficoBuffer::InitLista(int32_t capacidad) {
-    Init();
+    // Not Init(): a derived Libera would release more than the list.
+    inicializado = true;
+    nivelResolucion = 0;
     mascaras.clear();
     mascaras.reserve(size_t(std::max(capacidad, 0)));
     return 0;
