@@ -126,7 +126,7 @@ TEST_F(Escena, TodasLasVersionesVuelvenComoSeEscribieron) {
         EXPECT_EQ(e.volumenes[0].posicion.y, 20.0f);
         EXPECT_EQ(e.volumenes[1].volumen.GetTipo(), GEVolumenObjeto::TIPO_POLIGONO);
         ASSERT_EQ(e.volumenes[1].volumen.numVertices, 4);
-        EXPECT_EQ(e.volumenes[1].volumen.vertices[2].y, 30.0f);
+        EXPECT_EQ(e.volumenes[1].volumen.vertices[2].y, 33.0f);
         EXPECT_FLOAT_EQ(e.volumenes[1].volumen.GetAlturaEn(0, 0), 90.0f);
         EXPECT_EQ(e.volumenes[1].etiqueta, 0xFA1Fu);
         EXPECT_NE(e.volumenes[1].GetParte(1), nullptr) << "parts prepared at viewpoint load";

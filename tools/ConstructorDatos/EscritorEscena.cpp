@@ -292,11 +292,13 @@ EscenaEscrita EscenaDemo(uint32_t version) {
     bolardo.y = 20.0f;
     bolardo.radio = 12.0f;
     bolardo.altura = 40.0f;
+    // The warehouse wall stands where the first viewpoint's picture shows it (x 100-280, y 120-210
+    // at 40 degrees from (320, 240)): a path behind it runs under its masks.
     ObjetoEscenaEscrito muro;
-    muro.x = -120.0f;
-    muro.y = 80.0f;
+    muro.x = -220.0f;
+    muro.y = 47.0f;
     muro.plano = {0.0f, 0.0f, 1.0f, -90.0f};
-    muro.puntos = {{0, 0}, {200, 0}, {200, 30}, {0, 30}};
+    muro.puntos = {{0, 0}, {180, 0}, {180, 33}, {0, 33}};
     e.objetos = {bolardo, muro};
     return e;
 }
