@@ -7,11 +7,17 @@
 #include <algorithm>
 
 bool GEOrdenObjetos::Solapan(int32_t a, int32_t b, int slot) const {
-    GEObjeto3D* p = registros_[size_t(a)].objeto;
-    GEObjeto3D* q = registros_[size_t(b)].objeto;
-    if ((p->flags & GEObjeto3D::FLAG_MARCA_E) && (q->flags & GEObjeto3D::FLAG_MARCA_E)) return false;
-    GEParteObjeto *pp = p->GetParte(slot), *pq = q->GetParte(slot);
-    if (!pp || !pq || !pp->Solapa(*pq)) return false;
+    const Registro &p = registros_[size_t(a)], &q = registros_[size_t(b)];
+    (void)slot;
+    if (p.marcaE && q.marcaE) return false;
+    GEParteObjeto *pp = p.parte, *pq = q.parte;
+    if (!pp || !pq) return false;
+    // Rectangles apart: the common case, decided before the outlines.
+    const GERectangulo &a1 = pp->rect, &b1 = pq->rect;
+    if (int64_t(a1.x) >= int64_t(b1.x) + b1.ancho || int64_t(b1.x) >= int64_t(a1.x) + a1.ancho ||
+        int64_t(a1.y) >= int64_t(b1.y) + b1.alto || int64_t(b1.y) >= int64_t(a1.y) + a1.alto)
+        return false;
+    if (!pp->Solapa(*pq)) return false;
     pp->solapa = pq->solapa = 1;
     return true;
 }
@@ -24,7 +30,9 @@ void GEOrdenObjetos::Ordena(GEObjeto3D* const* objetos, int32_t n, int slot, std
     for (int32_t i = 0; i < n; i++) {
         Registro& r = registros_[size_t(i)];
         r.objeto = objetos[i];
-        if (GEParteObjeto* p = r.objeto->GetParte(slot)) p->solapa = 0;
+        r.parte = r.objeto->GetParte(slot);
+        r.marcaE = (r.objeto->flags & GEObjeto3D::FLAG_MARCA_E) ? 1 : 0;
+        if (r.parte) r.parte->solapa = 0;
         // The first group with an overlapping member takes the record; later ones merge into it.
         int32_t destino = -1, anterior = -1;
         for (int32_t g = grupos; g >= 0;) {
@@ -68,7 +76,7 @@ void GEOrdenObjetos::OrdenaGrupo(int32_t primero, int slot, std::vector<GEObjeto
         r.predecesores = 0;
         r.numPredecesores = 0;
     }
-    auto Parte = [&](size_t k) { return registros_[size_t(miembros_[k])].objeto->GetParte(slot); };
+    auto Parte = [&](size_t k) { return registros_[size_t(miembros_[k])].parte; };
     if (n > size_t(kMaxPredecesores)) {
         for (size_t q = 0; q < n; q++)
             for (size_t r = q + 1; r < n; r++) {

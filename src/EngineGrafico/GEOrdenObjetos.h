@@ -7,6 +7,7 @@
 #include <vector>
 
 class GEObjeto3D;
+class GEParteObjeto;
 
 class GEOrdenObjetos {
 public:
@@ -20,6 +21,8 @@ public:
 private:
     struct Registro {
         GEObjeto3D* objeto = nullptr;
+        GEParteObjeto* parte = nullptr;
+        uint8_t marcaE = 0;
         int32_t puntos = 0;
         int32_t indice = 0;
         uint32_t predecesores = 0;

@@ -34,6 +34,11 @@ struct Limites {
     }
 };
 
+bool SolapaRecorte(const GERectangulo& r, const GERectangulo& c) {
+    return int64_t(r.x) < int64_t(c.x) + c.ancho && int64_t(c.x) < int64_t(r.x) + r.ancho &&
+           int64_t(r.y) < int64_t(c.y) + c.alto && int64_t(c.y) < int64_t(r.y) + r.alto;
+}
+
 // A polygon vertex turned by the object's angle and placed at its position.
 Vec3 VerticeMundo(const Vec2& v, const Vec3& pos, double c, double s, float z) {
     return Vec3{float(v.x * c - v.y * s) + pos.x, float(v.x * s + v.y * c) + pos.y, z};
@@ -135,7 +140,6 @@ int GEVolumenObjeto::Proyecta(GEParteObjeto& parte, const VistaDibujo& vista, co
         l.Suma(Vec2{s.x - radio, s.y - rs - altura * float(std::cos(inc))});
         l.Suma(Vec2{s.x + radio, s.y + rs});
         parte.SetAltura(Rota(pos.x, pos.y, pos.z), radio, altura);
-        puntos = {{l.x0, l.y0}, {l.x1, l.y0}, {l.x1, l.y1}, {l.x0, l.y1}};
     } else if (GetTipo() == TIPO_POLIGONO && numVertices > 0) {
         double c = std::cos(Rad(angulo)), sn = std::sin(Rad(angulo));
         std::vector<Vec3> rotados(static_cast<size_t>(numVertices));
@@ -203,6 +207,19 @@ int GEVolumenObjeto::Proyecta(GEParteObjeto& parte, const VistaDibujo& vista, co
     }
     parte.rect = GERectangulo{x0, y0, int32_t(std::min<int64_t>(ancho, INT32_MAX)),
                               int32_t(std::clamp<int64_t>(alto, 1, INT32_MAX))};
+    if (GetTipo() == TIPO_CILINDRO) {
+        // The outline of a point is its rectangle's corners.
+        if (parte.contorno.SetNumVertices(4) == 0) {
+            VerticeArista* v = parte.contorno.GetVertices();
+            const float xs[4] = {l.x0, l.x1, l.x1, l.x0}, ys[4] = {l.y0, l.y0, l.y1, l.y1};
+            for (int i = 0; i < 4; i++) {
+                v[i].x = xs[i];
+                v[i].y = ys[i];
+            }
+            parte.contorno.CalculaAristas();
+        }
+        return recorte && !SolapaRecorte(parte.rect, *recorte) ? 1 : 0;
+    }
     // The outline: the hull of the base and top points on the screen.
     std::sort(puntos.begin(), puntos.end(),
               [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
@@ -228,13 +245,7 @@ int GEVolumenObjeto::Proyecta(GEParteObjeto& parte, const VistaDibujo& vista, co
         }
         parte.contorno.CalculaAristas();
     }
-    if (recorte) {
-        const GERectangulo& r = parte.rect;
-        if (!(int64_t(r.x) < int64_t(recorte->x) + recorte->ancho && int64_t(recorte->x) < int64_t(r.x) + r.ancho &&
-              int64_t(r.y) < int64_t(recorte->y) + recorte->alto && int64_t(recorte->y) < int64_t(r.y) + r.alto))
-            return 1;
-    }
-    return 0;
+    return recorte && !SolapaRecorte(parte.rect, *recorte) ? 1 : 0;
 }
 
 void GEVolumenObjeto::DibujaTraza(GEAreaDibujo& area, const VistaDibujo& vista, const Vec3& pos, uint32_t angulo,
