@@ -22,6 +22,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -420,21 +421,21 @@ TEST_F(VistaDemo, CapasDeDepuracion) {
     PonSprite(escena, 1, Vec3{100.0f, 0.0f, 0.0f}, kVerde);
     struct Capa {
         const char* que;
-        void (GEVista::*dibuja)(GEAreaDibujo&);
+        std::function<void(GEAreaDibujo&)> dibuja;
         int32_t x, y; // a pixel the layer draws over
     };
     // The wall's mask frame at (100, 120); the order label 16 pixels above the red sprite's
     // position; the wall's outline near its projected base corner.
     const Capa capas[] = {
-        {"masks", &GEVista::DibujaTrazasMascaras, 100, 150},
-        {"order", &GEVista::DibujaTrazasOrden, 191, 133},
-        {"volumes", &GEVista::DibujaTrazasVolumenes, 100, 209},
+        {"masks", [this](GEAreaDibujo& a) { v->DibujaTrazasMascaras(a); }, 100, 150},
+        {"order", [this](GEAreaDibujo& a) { v->DibujaTrazasOrden(a); }, 191, 133},
+        {"volumes", [this](GEAreaDibujo& a) { v->DibujaTrazasVolumenes(a); }, 100, 209},
     };
     for (const Capa& c : capas) {
         SCOPED_TRACE(c.que);
         Lienzo l;
         l.Llena(0);
-        (v->*c.dibuja)(l.area);
+        c.dibuja(l.area);
         int cambiados = 0;
         for (int32_t dy = -3; dy <= 3; dy++)
             for (int32_t dx = -3; dx <= 3; dx++) cambiados += l.Pixel(c.x + dx, c.y + dy) != 0;
