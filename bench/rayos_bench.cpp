@@ -3,7 +3,7 @@
 // every edge of the sector.
 #include "ConstructorDatos/EscritorSectores.h"
 #include "Juego/Geometria/CargadorSectores.h"
-#include "Juego/Geometria/CruceSegmentos.h"
+#include "utils/CruceSegmentos.h"
 #include "utils/Aleatorio.h"
 
 #include <benchmark/benchmark.h>

@@ -323,6 +323,7 @@ int GEFicheroEscena::LeeMascaras(int i, LectorStream& r) {
                 const EntradaMascara& e = g.entradas[int32_t(m)];
                 GERectangulo rect{e.x, e.y, e.ancho, e.alto};
                 const uint8_t* datos = pv.datosMascaras + e.offset + 16;
+                // A mask whose data does not hold stays not created: absent, never read.
                 if (v.bandas) {
                     c.mascaras[m - inicio].SetDatos(rect, datos, e.tamano - 16);
                 } else {
@@ -330,7 +331,7 @@ int GEFicheroEscena::LeeMascaras(int i, LectorStream& r) {
                     uint32_t runs = e.tamano - 16 - 4 * uint32_t(e.alto);
                     if (plana.Crea(rect, runs) != 0) return 1;
                     std::memcpy(plana.datos, datos, e.tamano - 16);
-                    if (c.mascaras[m - inicio].Construye(plana) != 0) return 1;
+                    c.mascaras[m - inicio].Construye(plana);
                 }
             }
             c.CalculaRect();

@@ -1,46 +1,104 @@
-// Delta masks of the scenery in front of a viewpoint: the plain form of the older scene files,
-// the band form used in place from the viewpoint's mask data, and the group of masks of one scene
-// object. For now they hold their rectangle and data; decoding comes later.
+// Delta masks of the scenery in front of a viewpoint: which picture pixels one scenery piece
+// covers (0 open, 1 edge, 2 covered), asked one row at a time. The plain run-length form of the
+// older scene files, the band form (8-row bands of spans or 8 x 8 cells) used in place from the
+// viewpoint's mask data, and the group of masks of one scene object.
 #pragma once
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
 
+#include <cstddef>
 #include <cstdint>
 
-class GEMascaraDelta {
+class GEMascaraGraficaDelta {
 public:
-    GEMascaraDelta() = default;
-    ~GEMascaraDelta() { Libera(); }
-    GEMascaraDelta(const GEMascaraDelta&) = delete;
-    GEMascaraDelta& operator=(const GEMascaraDelta&) = delete;
+    GEMascaraGraficaDelta() = default;
+    virtual ~GEMascaraGraficaDelta() = default;
+    GEMascaraGraficaDelta(const GEMascaraGraficaDelta&) = delete;
+    GEMascaraGraficaDelta& operator=(const GEMascaraGraficaDelta&) = delete;
 
-    // Room for the row table (4 x height) and tamanoRuns bytes of runs; 1 on failure.
-    int Crea(const GERectangulo& rect, uint32_t tamanoRuns);
-    void Libera();
+    virtual void Libera() = 0;
+    // The visible part inside the clip rectangle, kept relative to its origin. 0.
+    virtual int Prepara(int slot, const GERectangulo& recorte);
+    // n bytes for pixels x .. x + n - 1 of a row (clip coordinates): the mask's values, 0 elsewhere.
+    virtual void LlenaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) = 0;
+    // The larger of the mask's value and the buffer's, pixel by pixel, inside the visible part.
+    virtual int MezclaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) = 0;
+
+    bool IsCreada() const { return creada != 0; }
 
     GERectangulo rect;
-    uint8_t* datos = nullptr;
-    uint32_t tamano = 0;
+    // Visible part: position relative to the clip origin, size, columns and rows cut at left/top.
+    int32_t visX = 0, visY = 0, visAncho = 0, visAlto = 0, saltoX = 0, saltoY = 0;
+    uint8_t creada = 0;
+    uint8_t activa = 0;
+
+protected:
+    // Clips a row request to the visible part: false when they do not meet. Sets the mask row,
+    // the first buffer index inside, the mask column there and how many pixels lie inside.
+    bool ClipFila(int32_t fila, int32_t x, int32_t n, int32_t& filaMascara, int32_t& i0, int32_t& columna,
+                  int32_t& cuenta) const;
 };
 
-class GEMascaraDeltaRLE {
+class GEMascaraDelta : public GEMascaraGraficaDelta {
 public:
-    GEMascaraDeltaRLE() = default;
-    ~GEMascaraDeltaRLE() { Libera(); }
-    GEMascaraDeltaRLE(const GEMascaraDeltaRLE&) = delete;
-    GEMascaraDeltaRLE& operator=(const GEMascaraDeltaRLE&) = delete;
+    ~GEMascaraDelta() override { GEMascaraDelta::Libera(); }
 
-    // Binds the mask to band data it does not own.
-    void SetDatos(const GERectangulo& rect, const uint8_t* datos, uint32_t tamano);
-    // Converts a plain mask to the band form. Not done yet: 1.
-    int Construye(const GEMascaraDelta& plana);
-    void Libera();
+    // Room for the row table (4 x height) and tamanoRuns bytes of runs; created and active. 1 on failure.
+    int Crea(const GERectangulo& rect, uint32_t tamanoRuns);
+    // Every row holds the runs {w, 0, w, 0, w, w}, w = width / 4.
+    int CreaPrueba(const GERectangulo& rect);
+    void Libera() override;
+    void LlenaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override;
+    int MezclaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override;
 
-    GERectangulo rect;
-    const uint8_t* datos = nullptr;
+    uint8_t* datos = nullptr; // row offsets (u32, from the run data), then the runs
     uint32_t tamano = 0;
-    bool propios = false;
-    bool encendida = true;
+
+private:
+    // The runs of a mask row: [inicio, fin) within the run data; false when the row has none.
+    bool Runs(int32_t filaMascara, const uint8_t*& inicio, const uint8_t*& fin) const;
+};
+
+class GEMascaraDeltaRLE : public GEMascaraGraficaDelta {
+public:
+    static constexpr int32_t kMaxSpans = 7;       // spans a row of the row cache holds
+    static constexpr int32_t kMaxPosicion = 1023; // positions of the long update
+    static constexpr int32_t kMaxAnchoSpans = 2047;
+
+    GEMascaraDeltaRLE();
+    ~GEMascaraDeltaRLE() override;
+
+    // Band offsets and tamano bytes of band data owned by the mask. 1 on failure.
+    int Crea(const GERectangulo& rect, uint32_t tamano);
+    // Binds band offsets and data that live elsewhere (datos points at the offsets; tamano covers
+    // both). Every band is checked first; a mask whose data does not hold is left not created.
+    // 0, or 1 when the data was refused.
+    int SetDatos(const GERectangulo& rect, const uint8_t* datos, uint32_t tamano);
+    // The band form of any mask; true on success.
+    bool Construye(GEMascaraGraficaDelta& fuente);
+    void Libera() override;
+    int Prepara(int slot, const GERectangulo& recorte) override;
+    void LlenaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override;
+    int MezclaFila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) override;
+
+    int32_t NumBandas() const { return rect.alto / 8 + 1; }
+    // The band's first byte (its form), or -1 when the mask holds no such band.
+    int FormaBanda(int32_t banda) const;
+
+    const uint8_t* datos = nullptr; // band offsets, then band data
+    uint32_t tamano = 0;
+    uint8_t propios = 0;
+
+    // Live band masks and the shared row cache's size in records (for tests).
+    static int32_t NumVivas();
+    static size_t RegistrosCache();
+
+private:
+    const uint8_t* Banda(int32_t banda, uint32_t& restante) const;
+    bool ValidaDatos() const;
+    void Fila(int slot, int32_t fila, int32_t x, int32_t n, uint8_t* buffer, bool mezcla);
+    void Registra();
+    bool registrada_ = false;
 };
 
 class GEConjuntoMascaras {
@@ -50,14 +108,18 @@ public:
     GEConjuntoMascaras(const GEConjuntoMascaras&) = delete;
     GEConjuntoMascaras& operator=(const GEConjuntoMascaras&) = delete;
 
-    // n band masks for a scene object; 1 on failure.
+    // n plain or n band masks for a scene object; 1 on failure.
+    int Crea(uint32_t n, uint32_t objeto);
     int CreaRLE(uint32_t n, uint32_t objeto);
     void Libera();
     // The union of the masks' rectangles.
     void CalculaRect();
+    GEMascaraGraficaDelta* GetMascara(uint32_t i) const;
 
     uint32_t objeto = 0;
     uint32_t numMascaras = 0;
+    GEMascaraDelta* planas = nullptr;
     GEMascaraDeltaRLE* mascaras = nullptr;
     GERectangulo rect;
+    uint8_t bandas = 0;
 };

@@ -1,10 +1,11 @@
 // Scene objects.
 #include "EngineGrafico/GEObjeto3D.h"
 
-#include "EngineGrafico/GEElementoGraficoBuffer.h"
+#include "LibreriaGrafica/GEElementoGrafico.h"
 #include "EngineGrafico/GEParteObjeto.h"
 #include "utils/Memoria.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
@@ -91,10 +92,7 @@ int GEObjeto3D::ProyectaEnVista(int slot, const VistaDibujo& vista, const GERect
         if (!partes[slot]) return 1;
     }
     GEParteObjeto& p = *partes[slot];
-    if (volumen.Proyecta(p, vista, posicionVolumen, angulo) != 0 || p.IsVacia()) return 1;
-    int64_t ax1 = int64_t(p.rect.x) + p.rect.ancho, ay1 = int64_t(p.rect.y) + p.rect.alto;
-    int64_t bx1 = int64_t(rect.x) + rect.ancho, by1 = int64_t(rect.y) + rect.alto;
-    if (p.rect.x >= bx1 || rect.x >= ax1 || p.rect.y >= by1 || rect.y >= ay1) return 1;
+    if (volumen.Proyecta(p, vista, posicionVolumen, angulo, &rect) != 0 || p.IsVacia()) return 1;
     visible |= 1u << slot;
     return 0;
 }
@@ -164,18 +162,20 @@ void GEObjeto3D::Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo& vista, 
 }
 
 void GEObjeto3D::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen,
-                               GEElementoGraficoBuffer* mascara) {
+                               GEElementoGrafico* mascara) {
     if (!SlotValido(slot)) return;
     for (uint32_t i = 0; i < numObjetos; i++) {
         GEObjetoEngine* o = objetos[i];
         GERectangulo r;
         if (!o || int32_t(i) == excluido || !o->GetRectPantalla(r, slot)) continue;
         if (mascara) {
-            int32_t h = mascara->AbreRegion(r);
+            GERectElemento e{r.x, r.y, int32_t(std::min<int64_t>(int64_t(r.x) + r.ancho, INT32_MAX)),
+                             int32_t(std::min<int64_t>(int64_t(r.y) + r.alto, INT32_MAX))};
+            GEElementoGrafico* h = mascara->CreaRecorte(e, 0);
             o->DibujaMascara(area, slot, vista, &origen, h);
-            mascara->CierraRegion(h);
+            mascara->LiberaRecorte(h);
         } else {
-            o->DibujaMascara(area, slot, vista, &origen, 0);
+            o->DibujaMascara(area, slot, vista, &origen, nullptr);
         }
     }
 }

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class GEElementoGraficoBuffer;
+class GEElementoGrafico;
 class GEParteObjeto;
 
 class GEObjeto3D {
@@ -42,7 +42,7 @@ public:
     void Dibuja(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen, int32_t a,
                 int32_t otraEscena);
     void DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2& origen,
-                       GEElementoGraficoBuffer* mascara);
+                       GEElementoGrafico* mascara);
     void Avanza();
     void Retrocede();
     void Reinicia();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class GEDescriptorSilueta;
+class GEElementoGrafico;
 
 constexpr int NUM_HUECOS_VISTA = 8;
 
@@ -53,9 +54,10 @@ public:
     virtual bool GetRectPantalla(GERectangulo& out, int slot);
     // Draw pass 1; true when something was drawn.
     virtual bool Dibuja(GEAreaDibujo&, int, const VistaDibujo&, const Vec2*, int32_t, int32_t) { return false; }
-    // Draw pass 2, clipped by a mask handle (0 = none).
+    // Draw pass 2, clipped by a mask element (null = none): its rows are relative to the
+    // object's screen rectangle, 0 draw, 1 edge, 2 hidden.
     virtual void DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo& vista, const Vec2* origen,
-                               int32_t mascara) = 0;
+                               GEElementoGrafico* mascara) = 0;
     virtual void SetFlagsDibujo(int32_t) {}
     virtual int32_t GetResultado() { return 0; }
 

@@ -1,31 +1,141 @@
-// The view stand-in: its slot, flags and the calls into its tile cache.
+// Views: aiming, coordinates, the tile cache and weather they own, and the view renderer.
 #include "EngineGrafico/GEVista.h"
 
+#include "EngineGrafico/AjustesDibujo.h"
 #include "EngineGrafico/GECacheTiles.h"
+#include "EngineGrafico/GEClima.h"
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEImagenFondo.h"
+#include "EngineGrafico/GEMascaraGraficaDelta.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEParteObjeto.h"
+#include "EngineGrafico/GEPuntoVista.h"
+#include "EngineGrafico/GEVolumenObjeto.h"
+#include "EngineGrafico/PoolChunk3k.h"
+#include "EngineGrafico/ServiciosEscena.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <new>
 
+namespace {
+
+GEVista* g_vistaActual = nullptr;
+
+bool Solapan(const GERectangulo& a, const GERectangulo& b) {
+    return int64_t(a.x) < int64_t(b.x) + b.ancho && int64_t(b.x) < int64_t(a.x) + a.ancho &&
+           int64_t(a.y) < int64_t(b.y) + b.alto && int64_t(b.y) < int64_t(a.y) + a.alto;
+}
+
+// The pipeline's filter level from view flag bits 2-3.
+int32_t NivelFiltro(uint32_t flags) {
+    switch ((flags >> 2) & 3) {
+        case 3: return 2;
+        case 2: return 3;
+        case 1: return 4;
+        default: return 0;
+    }
+}
+int32_t FiltroFondo(uint32_t flags) {
+    static const int32_t t[4] = {0, 3, 2, 1};
+    return t[flags & 3];
+}
+
+// Sets the current view for the length of a render.
+struct VistaActual {
+    explicit VistaActual(GEVista* v) { g_vistaActual = v; }
+    ~VistaActual() { g_vistaActual = nullptr; }
+    VistaActual(const VistaActual&) = delete;
+    VistaActual& operator=(const VistaActual&) = delete;
+};
+
+} // namespace
+
+GEVista* GEVista::GetVistaActual() { return g_vistaActual; }
+
+int GEVista::GetNivelDetalle(float e) {
+    if (e < 0.33f) return 2;
+    if (e < 0.66f) return 1;
+    return 0;
+}
+
 GEVista::GEVista() = default;
-GEVista::~GEVista() { Libera(); }
+GEVista::~GEVista() { GEVista::Libera(); }
+
+void GEVista::ConstruyeProyeccion() { proyeccion.InitPunto(giro, inclinacion, desplazamiento); }
 
 int GEVista::Init(GEEscena* e) {
     Libera();
     escena = e;
-    flags = 0;
-    hueco = -1;
     conCache = e && e->cargador && e->cargador->IsListo() ? 1 : 0;
+    cache.reset();
+    puntoVista = nullptr;
+    camara = nullptr;
+    valorFrame = 0;
+    giro = 0;
+    inclinacion = uint32_t(2147483648.0 * 90.0 / 180.0);
+    desplazamiento = Vec2{};
+    ConstruyeProyeccion();
+    origen = Vec2{};
+    ancho = alto = 0;
+    escala = escalaInversa = zoom = zoomInverso = 1.0f;
+    anchoMundo = altoMundo = 0.0f;
+    flags = kFlagsIniciales;
+    fondoSucio = 1;
+    hueco = -1;
+    InitLista(kCapacidadMascaras);
+    if (e && e->lluvia) {
+        lluvia.reset(new (std::nothrow) GELluvia());
+        if (lluvia) lluvia->Init(e->ambiente, this, e->id, 256, ancho, alto);
+    }
+    if (e && e->nieve) {
+        nieve.reset(new (std::nothrow) GENieve());
+        if (nieve) nieve->Init(e->ambiente, 192, ancho, alto);
+    }
     return 0;
 }
 
 void GEVista::Libera() {
-    cache.reset();
+    if (escena || cache || lluvia || nieve) {
+        cache.reset();
+        fondo.Libera();
+        lluvia.reset();
+        nieve.reset();
+    }
+    LiberaTemporales();
     escena = nullptr;
     puntoVista = nullptr;
     camara = nullptr;
+    items.clear();
+    GEElementoGraficoBuffer::Libera();
+}
+
+int GEVista::SetAngulos(uint32_t g, uint32_t i, const Vec2& d) {
+    giro = g;
+    inclinacion = i;
+    desplazamiento = d;
+    ConstruyeProyeccion();
+    puntoVista = nullptr;
+    camara = nullptr;
+    return 0;
 }
 
 void GEVista::SetPuntoVista(GEPuntoVista* pv) {
+    if (pv) {
+        if (escena) {
+            int i = escena->GetIndicePuntoVista(pv);
+            if (i >= 0) escena->ActivaPuntoVista(i, 1);
+        }
+        giro = pv->giro;
+        inclinacion = pv->inclinacion;
+        desplazamiento = Vec2{pv->offsetX, pv->offsetY};
+    } else {
+        giro = 0;
+        inclinacion = ANGULO_90;
+        desplazamiento = Vec2{};
+    }
+    ConstruyeProyeccion();
     puntoVista = pv;
     camara = nullptr;
     if (!conCache || cache || !escena) return;
@@ -36,23 +146,516 @@ void GEVista::SetPuntoVista(GEPuntoVista* pv) {
     }
 }
 
+void GEVista::SetCamara(GECamara* c) {
+    if (c) {
+        giro = c->giro;
+        inclinacion = c->inclinacion;
+        desplazamiento = Vec2{c->offsetX, c->offsetY};
+    } else {
+        giro = 0;
+        inclinacion = ANGULO_90;
+        desplazamiento = Vec2{};
+    }
+    ConstruyeProyeccion();
+    camara = c;
+    puntoVista = nullptr;
+    if (conCache) {
+        cache.reset();
+        conCache = 0;
+    }
+}
+
+void GEVista::SetZoom(float z) {
+    zoom = z;
+    zoomInverso = 1.0f / z;
+}
+
 void GEVista::Update(int slot) {
     hueco = slot;
+    listaA = escena && escena->etiqueta == 1 ? 1 : 0;
     if (!cache || !cache->valido || !escena) return;
-    cache->Redimensiona(ancho > 0 ? ancho : 1, alto > 0 ? alto : 1, 0);
+    cache->Redimensiona(ancho > 0 ? ancho : 1, alto > 0 ? alto : 1, cache->factor);
     if (!puntoVista) return;
     escena->cargador->AddClave(cache.get());
     cache->SetFuente(escena->id, escena->GetIndicePuntoVista(puntoVista), escala, false);
-    cache->Update(origen[0], origen[1], true);
+    cache->Update(origen.x, origen.y, true);
+}
+
+void GEVista::UpdateClima() {
+    if (!puntoVista || !escena) return;
+    int32_t v = int32_t(escena->agua.ticks);
+    if (escena->lluvia && lluvia) lluvia->Avanza(v);
+    if (escena->nieve && nieve) nieve->Avanza(v);
 }
 
 void GEVista::SetRegionCamara(int pv, int entrada, int columna, int fila) {
     regionesPedidas++;
-    if (cache) cache->InvalidaTile(pv, entrada, columna, fila);
+    if (conCache && cache) cache->InvalidaTile(pv, entrada, columna, fila);
 }
 
 bool GEVista::IsPreparada() const {
     if (!escena) return false;
     if (!conCache) return true;
     return cache && cache->IsPreparada();
+}
+
+bool GEVista::IsPreparadaPara(int nivel) const {
+    if (!escena) return false;
+    if (!conCache) return true;
+    return cache && cache->PidePreparacion(nivel);
+}
+
+void GEVista::PantallaAMundo(Vec3& out, const Vec2& s, float z) const {
+    proyeccion.Desproyecta(out, Vec2{s.x * escalaInversa + origen.x, s.y * escalaInversa + origen.y}, z);
+}
+
+void GEVista::PantallaAMundo(Vec3& out, const Point& s, float z) const {
+    PantallaAMundo(out, Vec2{float(s.x), float(s.y)}, z);
+}
+
+void GEVista::MundoAPantalla(Vec2& out, const Vec3& p) const {
+    Vec2 s;
+    proyeccion.Proyecta(s, p);
+    out = Vec2{(s.x - origen.x) * escala, (s.y - origen.y) * escala};
+}
+
+void GEVista::MundoAPantalla(Point& out, const Vec3& p) const {
+    Vec2 s;
+    MundoAPantalla(s, p);
+    auto Trunca = [](float v) { return int32_t(std::clamp(std::trunc(double(v)), -2147483648.0, 2147483647.0)); };
+    out = Point{Trunca(s.x), Trunca(s.y)};
+}
+
+void GEVista::GetCentroMundo(Vec3& out) const {
+    proyeccion.Desproyecta(
+        out, Vec2{origen.x + float(ancho) * 0.5f * escalaInversa, origen.y + float(alto) * 0.5f * escalaInversa}, 0.0f);
+}
+
+void GEVista::CentraEn(const Vec3& p) {
+    Vec2 s;
+    proyeccion.Proyecta(s, p);
+    origen = Vec2{s.x - anchoMundo * 0.5f, s.y - altoMundo * 0.5f};
+}
+
+void GEVista::GetRect(GERectangulo& out) const {
+    int32_t x = RedondeaAbajo(origen.x), y = RedondeaAbajo(origen.y);
+    int64_t w = int64_t(RedondeaArriba(origen.x + anchoMundo)) - x;
+    int64_t h = int64_t(RedondeaArriba(origen.y + altoMundo)) - y;
+    out = GERectangulo{x, y, int32_t(std::clamp<int64_t>(w, INT32_MIN, INT32_MAX)),
+                       int32_t(std::clamp<int64_t>(h, INT32_MIN, INT32_MAX))};
+}
+
+GEBitmap* GEVista::GetImagenPuntoVista() const {
+    if (!puntoVista) return nullptr;
+    if (puntoVista->imagenPaleta) return puntoVista->imagenPaleta;
+    return puntoVista->imagenRLE;
+}
+
+void GEVista::GetRectEscena(GERectangulo& out) const {
+    out = GERectangulo{};
+    if (!escena) return;
+    if (escena->GetTipo() == GEEscena::TIPO_CAMARAS) {
+        const GEBufferFondo& b = camara ? camara->buffer : fondo;
+        if (b.HayImagen()) out = b.rect;
+        return;
+    }
+    if (cache && cache->valido) {
+        out = GERectangulo{0, 0, int32_t(cache->anchoNivel * cache->escalaNivelInversa),
+                           int32_t(cache->altoNivel * cache->escalaNivelInversa)};
+        return;
+    }
+    if (GEBitmap* im = GetImagenPuntoVista(); im && im->ancho > 0 && im->alto > 0)
+        out = GERectangulo{0, 0, im->ancho, im->alto};
+}
+
+bool GEVista::HayFondo() const {
+    if (!escena) return false;
+    if (escena->GetTipo() == GEEscena::TIPO_CAMARAS) return (camara ? camara->buffer : fondo).HayImagen();
+    return cache && cache->valido;
+}
+
+void GEVista::PreparaFondo(const OpcionesRender* o) {
+    g_AjustesDibujo.nivelFiltro = NivelFiltro(flags);
+    g_AjustesDibujo.interruptores[0] = (flags & FLAG_INTERRUPTOR_A) ? 1 : 0;
+    g_AjustesDibujo.interruptores[1] = (flags & FLAG_INTERRUPTOR_B) ? 1 : 0;
+    if (!escena) return;
+    if (!camara) {
+        if (escena->GetTipo() == GEEscena::TIPO_CAMARAS && !fondo.listo)
+            escena->RenderFondo(proyeccion, GERectangulo{}, false, &fondo, zoom, zoomInverso);
+        return;
+    }
+    if (camara->cambiada || (o && o->forzar)) camara->cambiada = 0;
+}
+
+// ---- the renderer ----
+
+void GEVista::Render(GEAreaDibujo& destino, int32_t valor, const OpcionesRender* opciones) {
+    valorFrame = valor;
+    if (!escena) return;
+    VistaActual actual(this);
+    OpcionesRender porDefecto;
+    const OpcionesRender& o = opciones ? *opciones : porDefecto;
+    int detalle = GetNivelDetalle(escala);
+    GEAreaDibujo area;
+    area.InitSubArea(destino, GERectangulo{0, 0, ancho, alto});
+    uint32_t tipo = escena->GetTipo();
+    if (tipo <= GEEscena::TIPO_PUNTOS_VISTA) {
+        Ruta1(area, o, detalle);
+    } else if (tipo == GEEscena::TIPO_CAMARAS) {
+        Ruta2(area, o, detalle);
+    }
+}
+
+void GEVista::Ruta1(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
+    g_AjustesDibujo.nivelFiltro = NivelFiltro(flags);
+    g_AjustesDibujo.interruptores[0] = (flags & FLAG_INTERRUPTOR_A) ? 1 : 0;
+    g_AjustesDibujo.interruptores[1] = (flags & FLAG_INTERRUPTOR_B) ? 1 : 0;
+    GERectangulo rect;
+    GetRect(rect);
+    VistaDibujo vista = GetVistaDibujo();
+    bool conImagen = puntoVista && ((cache && cache->valido) || GetImagenPuntoVista());
+    if (conImagen && !(o.flags & OpcionesRender::SIN_FONDO)) {
+        DibujaFondo(area, GetImagenPuntoVista(), Vec2{});
+    } else {
+        area.FillRect(GERectangulo{0, 0, area.ancho, area.alto}, 0, DIBUJO_NORMAL);
+    }
+    bool conMascaras = !(o.flags & OpcionesRender::SIN_MASCARAS);
+    if (conMascaras) ReuneItems(rect);
+    if (!(o.flags & OpcionesRender::SIN_OBJETOS)) {
+        ListaEnlazada<GEObjeto3D*>* l = TomaListas();
+        bool ordena = !(o.flags & OpcionesRender::SIN_ORDEN);
+        DibujaSpritesPuntoVista(area);
+        if (listaA) DibujaLista(area, nullptr, vista, rect, l[L_A], false, conMascaras, detalle);
+        DibujaLista(area, nullptr, vista, rect, l[L_TIPO2], false, conMascaras, detalle);
+        DibujaObjetosFondo(area);
+        DibujaLista(area, nullptr, vista, rect, l[L_B], false, conMascaras, detalle);
+        DibujaLista(area, nullptr, vista, rect, l[L_TIPO1], ordena, conMascaras, detalle);
+        auto inicio = std::chrono::steady_clock::now();
+        DibujaLista(area, nullptr, vista, rect, l[L_TIPO0], ordena, conMascaras, detalle);
+        DibujaLista(area, nullptr, vista, rect, l[L_TIPO4], true, true, detalle);
+        DibujaLista(area, nullptr, vista, rect, l[L_TIPO3], true, false, detalle);
+        std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - inicio;
+        AjustaNivelRapido(float(ms.count()));
+        DibujaClima(area);
+        LiberaTemporales();
+    }
+}
+
+void GEVista::Ruta2(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
+    g_AjustesDibujo.nivelFiltro = NivelFiltro(flags);
+    g_AjustesDibujo.interruptores[0] = (flags & FLAG_INTERRUPTOR_A) ? 1 : 0;
+    g_AjustesDibujo.interruptores[1] = (flags & FLAG_INTERRUPTOR_B) ? 1 : 0;
+    g_AjustesDibujo.filtroFondo = FiltroFondo(flags);
+    GERectangulo rect;
+    GetRect(rect);
+    VistaDibujo vista = GetVistaDibujo();
+    GEBufferFondo* b = &fondo;
+    if (camara) {
+        if (camara->cambiada || o.forzar) camara->cambiada = 0;
+        b = &camara->buffer;
+    } else if ((flags & FLAG_FONDO_CADA_FRAME) || fondoSucio || !fondo.HayImagen()) {
+        bool recorta = (flags & FLAG_RECORTA_FONDO) != 0;
+        escena->RenderFondo(proyeccion, recorta ? rect : GERectangulo{}, recorta, &fondo, zoom, zoomInverso);
+        fondoSucio = 0;
+    }
+    if (b->HayImagen() && !(o.flags & OpcionesRender::SIN_FONDO)) {
+        DibujaFondo(area, b->color.get(), Vec2{float(b->rect.x), float(b->rect.y)});
+    } else {
+        area.FillRect(GERectangulo{0, 0, area.ancho, area.alto}, uint16_t(escena->colorFondo), DIBUJO_NORMAL);
+    }
+    if (o.flags & OpcionesRender::SIN_OBJETOS) return;
+    bool conMascaras = !(o.flags & OpcionesRender::SIN_MASCARAS);
+    bool ordena = !(o.flags & OpcionesRender::SIN_ORDEN);
+    GEBufferFondo* conImagen = b->HayImagen() ? b : nullptr;
+    ListaEnlazada<GEObjeto3D*>* l = TomaListas();
+    DibujaSpritesPuntoVista(area);
+    if (listaA) DibujaLista(area, conImagen, vista, rect, l[L_A], false, conMascaras, detalle);
+    DibujaLista(area, nullptr, vista, rect, l[L_TIPO2], false, conMascaras, detalle);
+    DibujaLista(area, conImagen, vista, rect, l[L_B], false, conMascaras, detalle);
+    DibujaLista(area, conImagen, vista, rect, l[L_TIPO1], ordena, conMascaras, detalle);
+    DibujaLista(area, conImagen, vista, rect, l[L_TIPO0], ordena, conMascaras, detalle);
+    // The mask flags of kinds 4 and 3 are the other way round from the pre-drawn path.
+    DibujaLista(area, conImagen, vista, rect, l[L_TIPO4], true, false, detalle);
+    DibujaLista(area, conImagen, vista, rect, l[L_TIPO3], true, true, detalle);
+    LiberaTemporales();
+}
+
+void GEVista::ReuneItems(const GERectangulo& rect) {
+    items.clear();
+    if (!puntoVista || !puntoVista->grupos) return;
+    for (uint32_t i = 0; i < puntoVista->numGrupos; i++) {
+        GEConjuntoMascaras& g = puntoVista->grupos[i];
+        if (g.numMascaras > 0 && Solapan(g.rect, rect)) items.push_back(&g);
+    }
+}
+
+ListaEnlazada<GEObjeto3D*>* GEVista::TomaListas() {
+    LiberaTemporales();
+    GEEscena& e = *escena;
+    ListaEnlazada<GEObjeto3D*>* l = temporales_;
+    auto Copia = [](ListaEnlazada<GEObjeto3D*>& origenLista, ListaEnlazada<GEObjeto3D*>& destino) {
+        for (IteradorLista<GEObjeto3D*> it(origenLista); !it.IsFin(); it.Next()) destino.Add(it.Get());
+    };
+    Copia(e.GetLista(GEEscena::LISTA_TIPO3), l[L_TIPO3]);
+    Copia(e.GetLista(GEEscena::LISTA_TIPO4), l[L_TIPO4]);
+    Copia(e.GetLista(GEEscena::LISTA_TIPO0), l[L_TIPO0]);
+    Copia(e.GetLista(GEEscena::LISTA_TIPO1), l[L_TIPO1]);
+    Copia(e.GetLista(GEEscena::LISTA_TIPO2), l[L_TIPO2]);
+    Copia(e.GetLista(GEEscena::LISTA_B), l[L_B]);
+    if (listaA) Copia(e.GetLista(GEEscena::LISTA_A), l[L_A]);
+    conTemporales_ = true;
+    ServiciosEscena* s = GetServiciosEscena();
+    for (IteradorLista<EscenaEnlazada*> it(e.enlazadas); !it.IsFin(); it.Next()) {
+        EscenaEnlazada* en = it.Get();
+        if (!en || !en->escena || (s && s->IsEnlaceOculto(en->enlace, giro))) continue;
+        GEEscena& otra = *en->escena;
+        const int listas[] = {GEEscena::LISTA_TIPO3, GEEscena::LISTA_TIPO4, GEEscena::LISTA_TIPO0,
+                              GEEscena::LISTA_TIPO1, GEEscena::LISTA_TIPO2};
+        const int destinos[] = {L_TIPO3, L_TIPO4, L_TIPO0, L_TIPO1, L_TIPO2};
+        for (int k = 0; k < 5; k++)
+            for (IteradorLista<GEObjeto3D*> io(otra.GetLista(listas[k])); !io.IsFin(); io.Next()) {
+                GEObjeto3D* ob = io.Get();
+                if (!s) continue;
+                // Seen at its position, or else at the top of its volume.
+                Vec3 cima = ob->posicion;
+                cima.z += ob->volumen.GetTipo() == GEVolumenObjeto::TIPO_CILINDRO ? ob->volumen.altura
+                                                                                  : ob->volumen.GetAlturaEn(0.0f, 0.0f);
+                if (s->IsVisibleEnlace(en->enlace, ob->posicion) || s->IsVisibleEnlace(en->enlace, cima))
+                    l[destinos[k]].Add(ob);
+            }
+        Copia(otra.GetLista(GEEscena::LISTA_B), l[L_B]);
+        if (listaA) Copia(otra.GetLista(GEEscena::LISTA_A), l[L_A]);
+    }
+    return l;
+}
+
+void GEVista::LiberaTemporales() {
+    if (!conTemporales_) return;
+    for (ListaEnlazada<GEObjeto3D*>& l : temporales_) l.Vacia();
+    conTemporales_ = false;
+}
+
+void GEVista::DibujaLista(GEAreaDibujo& area, GEBufferFondo* b, const VistaDibujo& vista, const GERectangulo& rect,
+                          ListaEnlazada<GEObjeto3D*>& lista, bool ordenada, bool conMascaras, int detalle) {
+    visibles_.clear();
+    for (IteradorLista<GEObjeto3D*> it(lista); !it.IsFin(); it.Next()) {
+        GEObjeto3D* o = it.Get();
+        if (!o || (o->flags & GEObjeto3D::FLAG_OCULTO) || o->ProyectaEnVista(hueco, vista, rect) != 0) continue;
+        visibles_.push_back(o);
+    }
+    const std::vector<GEObjeto3D*>* dibujo = &visibles_;
+    if (ordenada && visibles_.size() > 1) {
+        orden_.Ordena(visibles_.data(), int32_t(visibles_.size()), hueco, ordenados_);
+        dibujo = &ordenados_;
+    }
+    for (GEObjeto3D* o : *dibujo) {
+        if (b)
+            DibujaObjetoProfundidad(area, b, vista, conMascaras, o, detalle);
+        else
+            RenderObjeto(area, rect, vista, conMascaras, o, detalle);
+    }
+}
+
+void GEVista::AddMascarasDelante(GEObjeto3D* objeto, const GERectangulo& r, const VistaDibujo& vista) {
+    GEParteObjeto* parte = objeto->GetParte(hueco);
+    int pv = escena->GetIndicePuntoVista(puntoVista);
+    if (!parte || pv < 0) return;
+    GEProyeccion p;
+    p.InitPunto(puntoVista->giro, puntoVista->inclinacion, Vec2{puntoVista->offsetX, puntoVista->offsetY});
+    VistaDibujo vistaPunto{puntoVista->giro, puntoVista->inclinacion, &p};
+    (void)vista;
+    for (GEConjuntoMascaras* g : items) {
+        if (!Solapan(g->rect, r) || g->objeto >= escena->numVolumenes || !escena->volumenes) continue;
+        GEVolumenFondo& v = escena->volumenes[g->objeto];
+        v.AseguraParte(pv, vistaPunto);
+        GEParteObjeto* pf = v.GetParte(pv);
+        if (!pf || !parte->Solapa(*pf) || parte->Compara(*pf) != -1) continue;
+        for (uint32_t k = 0; k < g->numMascaras; k++) {
+            GEMascaraGraficaDelta* m = g->GetMascara(k);
+            if (m && Solapan(m->rect, r)) AddMascara(m);
+        }
+    }
+}
+
+void GEVista::RenderObjeto(GEAreaDibujo& area, const GERectangulo&, const VistaDibujo& vista, bool conMascaras,
+                           GEObjeto3D* objeto, int detalle) {
+    bool kind2 = escena->GetTipo() == GEEscena::TIPO_CAMARAS;
+    ZoomPar z{0, kind2 ? zoom : 1.0f, kind2 ? zoomInverso : 1.0f};
+    objeto->Prepara(hueco, vista, z, valorFrame);
+    objeto->Dibuja(area, hueco, vista, origen, detalle, objeto->id != escena->id);
+    if (!conMascaras) {
+        objeto->DibujaMascara(area, hueco, vista, origen, nullptr);
+        return;
+    }
+    Vacia();
+    GERectangulo r;
+    if (puntoVista && objeto->GetRect(r, hueco)) {
+        AddMascarasDelante(objeto, r, vista);
+        if (!mascaras.empty()) Prepara(r);
+    }
+    objeto->DibujaMascara(area, hueco, vista, origen, this);
+    Vacia();
+}
+
+void GEVista::DibujaObjetoProfundidad(GEAreaDibujo& area, GEBufferFondo* b, const VistaDibujo& vista, bool conMascaras,
+                                      GEObjeto3D* objeto, int detalle) {
+    bool kind2 = escena->GetTipo() == GEEscena::TIPO_CAMARAS;
+    float zm = kind2 ? zoom : 1.0f;
+    ZoomPar z{0, zm, kind2 ? zoomInverso : 1.0f};
+    objeto->Prepara(hueco, vista, z, valorFrame);
+    objeto->Dibuja(area, hueco, vista, origen, detalle, objeto->id != escena->id);
+    GEElementoGrafico* m = nullptr;
+    GERectangulo r;
+    if (conMascaras && b && objeto->GetRect(r, hueco)) {
+        const Vec3& p =
+            (objeto->flags & GEObjeto3D::FLAG_PROFUNDIDAD_VOLUMEN) ? objeto->posicionVolumen : objeto->posicion;
+        const float* k = proyeccion.m;
+        float y = zm * (k[7] * p.y + k[6] * p.x + k[8] * (p.z + 4.0f) + proyeccion.oy);
+        float d = zm * (k[5] * (p.z + 4.0f) - k[4] * p.y - k[3] * p.x + proyeccion.oz);
+        int32_t sesgo = objeto->sesgo != 0 ? objeto->sesgo : objeto->profundidadFija ? -11 : 0;
+        d += float(sesgo);
+        int32_t palabra = b->PalabraProfundidad(d);
+        m = b->GetMascara(r, int32_t(std::clamp<double>(std::floor(y) - r.y, INT32_MIN, INT32_MAX)), palabra);
+    }
+    objeto->DibujaMascara(area, hueco, vista, origen, m);
+}
+
+void GEVista::DibujaFondo(GEAreaDibujo& area, GEBitmap* imagen, const Vec2& rec) {
+    float e = escala * (escena && escena->GetTipo() == GEEscena::TIPO_CAMARAS ? zoom : 1.0f);
+    float x = -(origen.x + rec.x) * e, y = -(origen.y + rec.y) * e;
+    uint16_t color = escena ? uint16_t(escena->colorFondo) : 0;
+    ModoDibujo modo = (flags & FLAG_MEZCLA) ? ModoDibujo(4) : DIBUJO_NORMAL;
+    if (cache && cache->valido && puntoVista) {
+        float s = cache->escalaNivel;
+        if (s < 1.0f && e > 0.0f) {
+            x += 0.5f * s / e;
+            y += 0.5f * s / e;
+            float mas = cache->razon == 1.0f ? 0.5f : -0.5f;
+            x += mas;
+            y += mas;
+        }
+        int conjunto = escena->transformacion ? 1 : 0;
+        GEImagenFondoRLE* segunda = puntoVista->imagenRLE;
+        if (flags & FLAG_MEZCLA) {
+            if (segunda) area.DrawBitmapZoom(x, y, e, segunda, 0, nullptr, ModoDibujo(2), 32);
+            cache->DrawMezcla(&area, x, y, conjunto);
+            if (segunda) area.DrawBitmapZoom(x, y, e, segunda, 0, nullptr, ModoDibujo(5), 32);
+        } else {
+            cache->Draw(&area, x, y, conjunto);
+            if (segunda) area.DrawBitmapZoom(x, y, e, segunda, 0, nullptr, DIBUJO_NORMAL, 32);
+        }
+        float w = float(cache->anchoNivel) * cache->escalaNivelInversa * e;
+        float h = float(cache->altoNivel) * cache->escalaNivelInversa * e;
+        GERectangulo dibujado{RedondeaAbajo(x), RedondeaAbajo(y), RedondeaArriba(w), RedondeaArriba(h)};
+        area.FillFuera(dibujado, color, DIBUJO_NORMAL);
+        return;
+    }
+    if (!imagen) {
+        area.FillRect(GERectangulo{0, 0, area.ancho, area.alto}, color, DIBUJO_NORMAL);
+        return;
+    }
+    if (escena && escena->tormenta)
+        area.DrawBitmapZoomEx(x, y, e, escena->tiempoTormenta, color, imagen, 0, nullptr, modo, 32);
+    else
+        area.DrawBitmapZoom(x, y, e, imagen, 0, nullptr, modo, 32);
+    GERectangulo r;
+    area.DrawBitmap16(x, y, e, imagen, r);
+    area.FillFuera(r, color, DIBUJO_NORMAL);
+}
+
+void GEVista::DibujaSpritesPuntoVista(GEAreaDibujo& area) {
+    if (!puntoVista || !escena) return;
+    GECapaSuperposicion& c = escena->superbitmaps;
+    if (!c.valida || c.GetNumItems() <= 0) return;
+    int i = escena->GetIndicePuntoVista(puntoVista);
+    if (i < 0 || i >= c.listas.GetNumElementos()) return;
+    CArrayDin<EntradaCapa>& lista = c.listas[i];
+    for (int32_t k = 0; k < lista.GetNumElementos(); k++) {
+        GEMascaraPlana* item = lista[k].item;
+        GEBitmap* im = item ? item->GetBitmap() : nullptr;
+        if (!im || !item->creado) continue;
+        Vec2 p;
+        proyeccion.Proyecta(p, Vec3{item->x, item->y, 0.0f});
+        area.DrawBitmapZoom((p.x - origen.x) * escala, (p.y - origen.y) * escala, escala, im, 0, nullptr, DIBUJO_NORMAL,
+                            32);
+    }
+}
+
+void GEVista::DibujaObjetosFondo(GEAreaDibujo&) {
+    // The scene decals: none can be placed yet (their holder is a stand-in).
+}
+
+void GEVista::DibujaClima(GEAreaDibujo& area) {
+    if (!puntoVista || !escena) return;
+    int32_t v = int32_t(escena->agua.ticks);
+    if (escena->lluvia && lluvia) {
+        lluvia->SetVista(origen, escala, ancho);
+        lluvia->Dibuja(area, v);
+    }
+    if (escena->nieve && nieve) {
+        nieve->SetVista(origen, escala, ancho);
+        nieve->Dibuja(area, v);
+    }
+}
+
+// ---- developer layers ----
+
+void GEVista::DibujaTrazasVolumenes(GEAreaDibujo& area) {
+    if (!escena || !escena->volumenes) return;
+    Vec3 oz{origen.x, origen.y, escala};
+    VistaDibujo vista = GetVistaDibujo();
+    int pv = puntoVista ? escena->GetIndicePuntoVista(puntoVista) : -1;
+    for (uint32_t i = 0; i < escena->numVolumenes; i++) {
+        GEVolumenFondo& v = escena->volumenes[i];
+        if (pv >= 0) v.AseguraParte(pv, vista);
+        v.DibujaTraza(area, vista, oz);
+    }
+}
+
+void GEVista::DibujaTrazasOrden(GEAreaDibujo& area) {
+    if (!escena) return;
+    if (PoolChunk3k* p = GetPoolChunk3kExistente())
+        area.PrintfSistema(5, 5, 0xFE00, 0, "Bloques Chunk3k Libres: %d\n", int(p->GetLibres()));
+    GERectangulo rect;
+    GetRect(rect);
+    VistaDibujo vista = GetVistaDibujo();
+    const int listas[] = {GEEscena::LISTA_TIPO0, GEEscena::LISTA_TIPO1, GEEscena::LISTA_TIPO2, GEEscena::LISTA_TIPO4,
+                          GEEscena::LISTA_TIPO3};
+    const char* formatos[] = {"%d%s", "%d P%s", "%d F%s", "%d UM%s", "%d U%s"};
+    Vec3 oz{origen.x, origen.y, escala};
+    for (int k = 0; k < 5; k++) {
+        visibles_.clear();
+        for (IteradorLista<GEObjeto3D*> it(escena->GetLista(listas[k])); !it.IsFin(); it.Next()) {
+            GEObjeto3D* o = it.Get();
+            if (o && !(o->flags & GEObjeto3D::FLAG_OCULTO) && o->ProyectaEnVista(hueco, vista, rect) == 0)
+                visibles_.push_back(o);
+        }
+        orden_.Ordena(visibles_.data(), int32_t(visibles_.size()), hueco, ordenados_);
+        for (size_t n = 0; n < ordenados_.size(); n++) {
+            GEObjeto3D* o = ordenados_[n];
+            o->DibujaTraza(area, hueco, vista, oz);
+            Point p;
+            MundoAPantalla(p, o->posicion);
+            area.PrintfSistema(p.x, p.y - 16, 0xFFFF, 0, formatos[k], int(n),
+                               (o->flags & GEObjeto3D::FLAG_MARCA_E) ? " E" : "");
+        }
+    }
+}
+
+void GEVista::DibujaTrazasMascaras(GEAreaDibujo& area) {
+    if (!puntoVista || !puntoVista->grupos) return;
+    GERectangulo rect;
+    GetRect(rect);
+    for (uint32_t i = 0; i < puntoVista->numGrupos; i++) {
+        GEConjuntoMascaras& g = puntoVista->grupos[i];
+        if (!Solapan(g.rect, rect)) continue;
+        for (uint32_t k = 0; k < g.numMascaras; k++) {
+            GEMascaraGraficaDelta* m = g.GetMascara(k);
+            if (!m || !m->activa || !m->IsCreada()) continue;
+            GERectangulo r{RedondeaAbajo((float(m->rect.x) - origen.x) * escala),
+                           RedondeaAbajo((float(m->rect.y) - origen.y) * escala),
+                           RedondeaArriba(float(m->rect.ancho) * escala), RedondeaArriba(float(m->rect.alto) * escala)};
+            area.DrawRect(r, 0xFFFF, ModoDibujo(3));
+        }
+    }
 }

@@ -1,46 +1,83 @@
-// A view of a scene. For now only what the scene drives: its hidden flag, its viewpoint or
-// camera, the view slot of the tick, the requests to reload tiles or the background, the tile
-// cache of its viewpoint's picture, and the background reads of the polygon fillers from a plain
-// background image set by its owner.
+// A view: one window onto a scene. It fixes the projection (turn, tilt, offset), the shown part of
+// the projected plane (origin and scale), its size in pixels and the viewpoint or camera in use;
+// it owns the tile cache of its viewpoint's picture, the buffer of a rendered 3D background and its
+// weather, and is itself the list of scenery masks in front of the object being drawn. It serves the
+// polygon fillers' background reads from a plain background image its owner sets.
 #pragma once
 
+#include "EngineGrafico/GEBufferFondo.h"
+#include "EngineGrafico/GEElementoGraficoBuffer.h"
+#include "EngineGrafico/GEObjetoEngine.h"
+#include "EngineGrafico/GEOrdenObjetos.h"
+#include "EngineGrafico/GEProyeccion.h"
 #include "LibreriaGrafica/GELectorFondo.h"
+#include "utils/ListaEnlazada.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class GEBitmap;
 class GECacheTiles;
 class GECamara;
+class GEConjuntoMascaras;
 class GEEscena;
+class GELluvia;
+class GENieve;
+class GEObjeto3D;
 class GEPuntoVista;
 
-class GEVista : public GELectorFondo {
+// What a caller asks of one render; none given: forzar 1, flags 0.
+struct OpcionesRender {
+    enum : uint32_t { SIN_ORDEN = 1, SIN_FONDO = 2, SIN_OBJETOS = 4, SIN_MASCARAS = 8 };
+    uint8_t forzar = 1; // acknowledge a camera even when unchanged
+    uint32_t flags = 0;
+};
+
+class GEVista : public GEElementoGraficoBuffer, public GELectorFondo {
 public:
-    enum : uint32_t { FLAG_OCULTA = 0x10000, FLAG_FONDO_INVALIDO = 0x20 };
+    enum : uint32_t {
+        FLAG_FILTRO_FONDO = 0x3,
+        FLAG_FILTRO = 0xC,
+        FLAG_INTERRUPTOR_A = 0x20,
+        FLAG_INTERRUPTOR_B = 0x40,
+        FLAG_FONDO_CADA_FRAME = 0x100,
+        FLAG_MEZCLA = 0x1000,
+        FLAG_RECORTA_FONDO = 0x2000,
+        FLAG_OCULTA = 0x10000,
+    };
+    static constexpr uint32_t kFlagsIniciales = 0x108;
+    static constexpr int32_t kCapacidadMascaras = 20;
 
     GEVista();
-    ~GEVista();
+    ~GEVista() override;
     GEVista(const GEVista&) = delete;
     GEVista& operator=(const GEVista&) = delete;
 
-    // Keeps a tile cache when the scene's loader exists and serves blocks.
     int Init(GEEscena* e);
-    void Libera();
+    // Releases the tile cache, the background buffer and the weather; unbinds the scene.
+    void Libera() override;
     bool IsOculta() const { return (flags & FLAG_OCULTA) != 0; }
-    // Stores the viewpoint; a view that keeps a tile cache gets one (1 x 1 pixels, factor 1).
+    int SetAngulos(uint32_t giro, uint32_t inclinacion, const Vec2& desplazamiento);
+    // Activates the viewpoint and takes its angles; a view that keeps a tile cache gets one.
     void SetPuntoVista(GEPuntoVista* pv);
+    // Takes the camera's angles; the view stops keeping a tile cache.
+    void SetCamara(GECamara* c);
+    void SetZoom(float z);
     // The slot of the tick; the tile cache follows the view's size, viewpoint, scale and origin.
     void Update(int slot);
-    void UpdateClima() { ticksClima++; }
+    void UpdateClima();
     // A picture tile changed: the cache loads it again.
     void SetRegionCamara(int pv, int entrada, int columna, int fila);
-    void InvalidaFondo() { flags |= FLAG_FONDO_INVALIDO; }
+    // The 3D background must be rendered again.
+    void InvalidaFondo() { fondoSucio = 1; }
     // False when unbound; true without a tile cache; else whether every visible tile is there.
     bool IsPreparada() const;
+    bool IsPreparadaPara(int nivel) const;
 
     // The background as drawn on screen: rows of ancho pixels, pitch in pixels.
     void SetFondo(const uint16_t* pixeles, int32_t anchoImagen, int32_t altoImagen, int32_t pitch) {
-        fondo = pixeles;
+        imagenFondo = pixeles;
         anchoFondo = anchoImagen;
         altoFondo = altoImagen;
         pitchFondo = pitch;
@@ -58,24 +95,85 @@ public:
                            (int64_t(y) + int64_t(j) * paso) >> 16);
     }
 
+    void PantallaAMundo(Vec3& out, const Vec2& pantalla, float z) const;
+    void PantallaAMundo(Vec3& out, const Point& pantalla, float z) const;
+    void MundoAPantalla(Vec2& out, const Vec3& p) const;
+    void MundoAPantalla(Point& out, const Vec3& p) const;
+    void GetCentroMundo(Vec3& out) const;
+    void CentraEn(const Vec3& p);
+    // The projected-plane rectangle the view shows.
+    void GetRect(GERectangulo& out) const;
+    void GetRectEscena(GERectangulo& out) const;
+    bool HayFondo() const;
+    void PreparaFondo(const OpcionesRender* opciones);
+
+    // One frame of the view: background, object lists, weather.
+    void Render(GEAreaDibujo& destino, int32_t valorFrame, const OpcionesRender* opciones);
+    void DibujaLista(GEAreaDibujo& area, GEBufferFondo* fondo, const VistaDibujo& vista, const GERectangulo& rect,
+                     ListaEnlazada<GEObjeto3D*>& lista, bool ordenada, bool conMascaras, int detalle);
+    void RenderObjeto(GEAreaDibujo& area, const GERectangulo& rect, const VistaDibujo& vista, bool mascaras,
+                      GEObjeto3D* objeto, int detalle);
+    void DibujaObjetoProfundidad(GEAreaDibujo& area, GEBufferFondo* fondo, const VistaDibujo& vista, bool mascaras,
+                                 GEObjeto3D* objeto, int detalle);
+    void DibujaFondo(GEAreaDibujo& area, GEBitmap* imagen, const Vec2& rec);
+    // Developer layers.
+    void DibujaTrazasVolumenes(GEAreaDibujo& area);
+    void DibujaTrazasOrden(GEAreaDibujo& area);
+    void DibujaTrazasMascaras(GEAreaDibujo& area);
+
+    // 2 below 0.33, 1 below 0.66, else 0.
+    static int GetNivelDetalle(float escala);
+    // The view being rendered (the polygon fillers read its background); null between renders.
+    static GEVista* GetVistaActual();
+    VistaDibujo GetVistaDibujo() const { return VistaDibujo{giro, inclinacion, &proyeccion}; }
+
+    std::vector<GEConjuntoMascaras*> items;
     GEEscena* escena = nullptr;
-    uint32_t flags = 0;
+    uint32_t giro = 0, inclinacion = ANGULO_90;
+    Vec2 desplazamiento;
+    GEProyeccion proyeccion;
+    Vec2 origen;
+    float escala = 1.0f, escalaInversa = 1.0f;
+    float zoom = 1.0f, zoomInverso = 1.0f;
+    int32_t ancho = 0, alto = 0;
     GEPuntoVista* puntoVista = nullptr;
     GECamara* camara = nullptr;
+    uint32_t flags = 0;
+    float anchoMundo = 0.0f, altoMundo = 0.0f;
     int hueco = -1;
-    uint32_t ticksClima = 0;
-    uint32_t regionesPedidas = 0;
-    // Top-left corner in the projected plane, pixels per projected unit and size in pixels.
-    float origen[2] = {0.0f, 0.0f};
-    float escala = 1.0f;
-    int32_t ancho = 0, alto = 0;
+    GEBufferFondo fondo;
+    std::unique_ptr<GENieve> nieve;
     uint8_t conCache = 0;
     std::unique_ptr<GECacheTiles> cache;
-    const uint16_t* fondo = nullptr;
+    uint8_t listaA = 0;
+    int32_t valorFrame = 0;
+    std::unique_ptr<GELluvia> lluvia;
+    uint8_t fondoSucio = 1;
+    uint32_t regionesPedidas = 0;
+    const uint16_t* imagenFondo = nullptr;
     int32_t anchoFondo = 0, altoFondo = 0, pitchFondo = 0;
 
 private:
     void CopiaFondo(uint16_t& destino, int64_t x, int64_t y) const {
-        if (fondo && x >= 0 && y >= 0 && x < anchoFondo && y < altoFondo) destino = fondo[y * pitchFondo + x];
+        if (imagenFondo && x >= 0 && y >= 0 && x < anchoFondo && y < altoFondo)
+            destino = imagenFondo[y * pitchFondo + x];
     }
+    enum { L_TIPO3, L_TIPO4, L_TIPO0, L_TIPO1, L_TIPO2, L_B, L_A, NUM_TEMPORALES };
+    void Ruta1(GEAreaDibujo& area, const OpcionesRender& o, int detalle);
+    void Ruta2(GEAreaDibujo& area, const OpcionesRender& o, int detalle);
+    void ReuneItems(const GERectangulo& rect);
+    // The object lists to draw: the scene's own, or temporaries with the linked scenes' objects.
+    ListaEnlazada<GEObjeto3D*>* TomaListas();
+    void LiberaTemporales();
+    void DibujaSpritesPuntoVista(GEAreaDibujo& area);
+    void DibujaObjetosFondo(GEAreaDibujo& area);
+    void DibujaClima(GEAreaDibujo& area);
+    GEBitmap* GetImagenPuntoVista() const;
+    void AddMascarasDelante(GEObjeto3D* objeto, const GERectangulo& r, const VistaDibujo& vista);
+    void ConstruyeProyeccion();
+
+    ListaEnlazada<GEObjeto3D*> temporales_[NUM_TEMPORALES];
+    bool conTemporales_ = false;
+    GEOrdenObjetos orden_;
+    std::vector<GEObjeto3D*> visibles_, ordenados_;
 };

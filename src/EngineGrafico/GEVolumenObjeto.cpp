@@ -4,9 +4,11 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "utils/Memoria.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 constexpr uint16_t kGris = 0x8410;
@@ -31,6 +33,11 @@ struct Limites {
         y1 = std::fmax(y1, p.y);
     }
 };
+
+bool SolapaRecorte(const GERectangulo& r, const GERectangulo& c) {
+    return int64_t(r.x) < int64_t(c.x) + c.ancho && int64_t(c.x) < int64_t(r.x) + r.ancho &&
+           int64_t(r.y) < int64_t(c.y) + c.alto && int64_t(c.y) < int64_t(r.y) + r.alto;
+}
 
 // A polygon vertex turned by the object's angle and placed at its position.
 Vec3 VerticeMundo(const Vec2& v, const Vec3& pos, double c, double s, float z) {
@@ -110,46 +117,135 @@ float GEVolumenObjeto::GetAlturaEn(float x, float y) const {
     return -(plano.a * x + plano.b * y + plano.d) / plano.c;
 }
 
-int GEVolumenObjeto::Proyecta(GEParteObjeto& parte, const VistaDibujo& vista, const Vec3& pos, uint32_t angulo) const {
-    parte.flags = 0;
+int GEVolumenObjeto::Proyecta(GEParteObjeto& parte, const VistaDibujo& vista, const Vec3& pos, uint32_t angulo,
+                              const GERectangulo* recorte, const GERectangulo* desplazamiento) const {
+    parte.flags &= ~0xFu;
     parte.rect = GERectangulo{};
     if (!vista.proyeccion) return 1;
+    const GEProyeccion& pr = *vista.proyeccion;
+    double cg = std::cos(Rad(vista.giro)), sg = std::sin(Rad(vista.giro));
+    auto Rota = [&](float x, float y, float z) { return Vec3{float(x * cg + y * sg), float(y * cg - x * sg), z}; };
     Limites l;
     Vec2 s;
+    std::vector<Vec2> puntos;
     if (GetTipo() == TIPO_CILINDRO) {
-        for (int i = 0; i < 16; i++) {
-            double a = i * (3.14159265358979323846 / 8.0);
-            float x = pos.x + radio * float(std::cos(a)), y = pos.y + radio * float(std::sin(a));
-            vista.proyeccion->Proyecta(s, Vec3{x, y, pos.z});
-            l.Suma(s);
-            vista.proyeccion->Proyecta(s, Vec3{x, y, pos.z + altura});
-            l.Suma(s);
+        pr.Proyecta(s, pos);
+        if (desplazamiento) {
+            Point e;
+            pr.ProyectaEntero(e, pos);
+            s = Vec2{float(int64_t(e.x) + desplazamiento->x), float(int64_t(e.y) + desplazamiento->y)};
         }
-        parte.flags = GEParteObjeto::TIPO_PUNTO;
+        double inc = Rad(vista.inclinacion);
+        float rs = radio * float(std::sin(inc));
+        l.Suma(Vec2{s.x - radio, s.y - rs - altura * float(std::cos(inc))});
+        l.Suma(Vec2{s.x + radio, s.y + rs});
+        parte.SetAltura(Rota(pos.x, pos.y, pos.z), radio, altura);
     } else if (GetTipo() == TIPO_POLIGONO && numVertices > 0) {
         double c = std::cos(Rad(angulo)), sn = std::sin(Rad(angulo));
-        for (int32_t i = 0; i < numVertices; i++) {
-            const Vec2& v = vertices[i];
-            vista.proyeccion->Proyecta(s, VerticeMundo(v, pos, c, sn, pos.z));
+        std::vector<Vec3> rotados(static_cast<size_t>(numVertices));
+        float cima = -3.4e38f;
+        double area = 0.0;
+        Vec2 previo;
+        for (int32_t i = 0; i <= numVertices; i++) {
+            const Vec2& v = vertices[i % numVertices];
+            Vec3 w = VerticeMundo(v, pos, c, sn, pos.z);
+            pr.Proyecta(s, w);
+            if (i > 0) area += double(previo.x) * s.y - double(s.x) * previo.y;
+            previo = s;
+            if (i == numVertices) break;
             l.Suma(s);
-            vista.proyeccion->Proyecta(s, VerticeMundo(v, pos, c, sn, pos.z + GetAlturaEn(v.x, v.y)));
-            l.Suma(s);
+            puntos.push_back(s);
+            float z = pos.z + GetAlturaEn(v.x, v.y);
+            cima = std::fmax(cima, z);
+            Vec2 t;
+            pr.Proyecta(t, Vec3{w.x, w.y, z});
+            l.Suma(t);
+            puntos.push_back(t);
+            rotados[size_t(i)] = Rota(w.x, w.y, pos.z);
         }
-        parte.flags = GEParteObjeto::TIPO_POLIGONO | (flags & FLAG_INCLINADO);
+        // The top plane in the rotated frame: the local plane's a u + b v at three rotated points.
+        auto Local = [&](float xr, float yr) {
+            float x = float(xr * cg - yr * sg) - pos.x, y = float(xr * sg + yr * cg) - pos.y;
+            float u = float(x * c + y * sn), v = float(-x * sn + y * c);
+            return plano.a * u + plano.b * v;
+        };
+        float f0 = Local(0.0f, 0.0f);
+        Plano p{Local(1.0f, 0.0f) - f0, Local(0.0f, 1.0f) - f0, plano.c, f0 + plano.d - plano.c * pos.z};
+        if (!(flags & FLAG_INCLINADO)) p = Plano{0.0f, 0.0f, 1.0f, -(pos.z + GetAlturaEn(0.0f, 0.0f))};
+        if (parte.SetAlturaVertices(Rota(pos.x, pos.y, pos.z), numVertices, p) != 0) return 1;
+        parte.cima = cima;
+        // Edge lines positive outside, whatever the vertices' winding.
+        double giroBase = 0.0;
+        for (int32_t i = 0; i < numVertices; i++) {
+            const Vec3 &a = rotados[size_t(i)], &b = rotados[size_t((i + 1) % numVertices)];
+            giroBase += double(a.x) * b.y - double(b.x) * a.y;
+        }
+        float signo = giroBase >= 0.0 ? 1.0f : -1.0f;
+        int32_t iz = 0, de = 0;
+        for (int32_t i = 0; i < numVertices; i++) {
+            const Vec3 &a = rotados[size_t(i)], &b = rotados[size_t((i + 1) % numVertices)];
+            float A = signo * (b.y - a.y), B = -signo * (b.x - a.x);
+            parte.vertices[size_t(i)] = Vec3{A, B, -(A * a.x + B * a.y)};
+            if (a.x < rotados[size_t(iz)].x) iz = i;
+            if (a.x > rotados[size_t(de)].x) de = i;
+        }
+        parte.izquierdo[0] = rotados[size_t(iz)].x;
+        parte.izquierdo[1] = rotados[size_t(iz)].y;
+        parte.derecho[0] = rotados[size_t(de)].x;
+        parte.derecho[1] = rotados[size_t(de)].y;
+        if (area >= 0.0) parte.flags |= GEParteObjeto::FLAG_R;
     } else {
+        parte.flags &= ~0xFu;
         return 1;
     }
+    parte.SetSentido((flags & FLAG_SENTIDO_MAS) ? 1 : (flags & FLAG_SENTIDO_MENOS) ? -1 : 0);
     int32_t x0 = RedondeaAbajo(l.x0), y0 = RedondeaAbajo(l.y0);
-    int32_t x1 = RedondeaArriba(l.x1), y1 = RedondeaArriba(l.y1);
-    int64_t ancho = int64_t(x1) - x0, alto = int64_t(y1) - y0;
-    parte.rect = GERectangulo{x0, y0,
-                              int32_t(ancho < 1           ? 1
-                                      : ancho > INT32_MAX ? INT32_MAX
-                                                          : ancho),
-                              int32_t(alto < 1           ? 1
-                                      : alto > INT32_MAX ? INT32_MAX
-                                                         : alto)};
-    return 0;
+    int64_t ancho = int64_t(RedondeaArriba(l.x1)) - x0, alto = int64_t(RedondeaArriba(l.y1)) - y0;
+    if (ancho <= 0) {
+        parte.flags &= ~0xFu;
+        return 1;
+    }
+    parte.rect = GERectangulo{x0, y0, int32_t(std::min<int64_t>(ancho, INT32_MAX)),
+                              int32_t(std::clamp<int64_t>(alto, 1, INT32_MAX))};
+    if (GetTipo() == TIPO_CILINDRO) {
+        // The outline of a point is its rectangle's corners.
+        if (parte.contorno.SetNumVertices(4) == 0) {
+            VerticeArista* v = parte.contorno.GetVertices();
+            const float xs[4] = {l.x0, l.x1, l.x1, l.x0}, ys[4] = {l.y0, l.y0, l.y1, l.y1};
+            for (int i = 0; i < 4; i++) {
+                v[i].x = xs[i];
+                v[i].y = ys[i];
+            }
+            parte.contorno.CalculaAristas();
+        }
+        return recorte && !SolapaRecorte(parte.rect, *recorte) ? 1 : 0;
+    }
+    // The outline: the hull of the base and top points on the screen.
+    std::sort(puntos.begin(), puntos.end(),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Vec2> casco(2 * puntos.size());
+    size_t k = 0;
+    auto Giro = [](const Vec2& o, const Vec2& a, const Vec2& b) {
+        return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
+    };
+    for (size_t i = 0; i < puntos.size(); i++) {
+        while (k >= 2 && Giro(casco[k - 2], casco[k - 1], puntos[i]) <= 0) k--;
+        casco[k++] = puntos[i];
+    }
+    for (size_t i = puntos.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && Giro(casco[k - 2], casco[k - 1], puntos[i]) <= 0) k--;
+        casco[k++] = puntos[i];
+    }
+    if (k > 1) k--;
+    if (parte.contorno.SetNumVertices(int32_t(k)) == 0) {
+        for (size_t i = 0; i < k; i++) {
+            VerticeArista& v = parte.contorno.GetVertices()[i];
+            v.x = casco[i].x;
+            v.y = casco[i].y;
+        }
+        parte.contorno.CalculaAristas();
+    }
+    return recorte && !SolapaRecorte(parte.rect, *recorte) ? 1 : 0;
 }
 
 void GEVolumenObjeto::DibujaTraza(GEAreaDibujo& area, const VistaDibujo& vista, const Vec3& pos, uint32_t angulo,

@@ -9,10 +9,6 @@
 
 class GEAreaDibujo;
 
-struct Plano {
-    float a = 0.0f, b = 0.0f, c = 1.0f, d = 0.0f;
-};
-
 class GEVolumenObjeto {
 public:
     enum { TIPO_NINGUNO = 0, TIPO_CILINDRO = 1, TIPO_POLIGONO = 2 };
@@ -35,8 +31,11 @@ public:
     int GetTipo() const { return int(flags & 0xF); }
     // Height of the top at (x, y) relative to the position.
     float GetAlturaEn(float x, float y) const;
-    // The footprint of the volume at a position and angle in a view: 0 when it is not empty.
-    int Proyecta(GEParteObjeto& parte, const VistaDibujo& vista, const Vec3& pos, uint32_t angulo) const;
+    // The footprint of the volume at a position and angle in a view: 0, or 1 when it is empty or
+    // lies outside recorte. With desplazamiento the screen centre is the integer projection
+    // moved by its corner.
+    int Proyecta(GEParteObjeto& parte, const VistaDibujo& vista, const Vec3& pos, uint32_t angulo,
+                 const GERectangulo* recorte = nullptr, const GERectangulo* desplazamiento = nullptr) const;
     // Developer outline: ellipse or prism at a position, screen = (projected - origin) x zoom.
     void DibujaTraza(GEAreaDibujo& area, const VistaDibujo& vista, const Vec3& pos, uint32_t angulo,
                      const Vec3& origenZoom, uint16_t color) const;

@@ -47,6 +47,8 @@ void PoolChunk3k::Libera() {
     iniciado_ = false;
 }
 
+PoolChunk3k* GetPoolChunk3kExistente() { return g_pool; }
+
 PoolChunk3k* GetPoolChunk3k() {
     if (!g_pool) {
         g_pool = new (std::nothrow) PoolChunk3k;

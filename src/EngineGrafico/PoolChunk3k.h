@@ -37,5 +37,7 @@ private:
 
 // The global pool, initialised on first use with the options' "MEGACACHE" block count.
 PoolChunk3k* GetPoolChunk3k();
+// The global pool when it has been made; never makes one.
+PoolChunk3k* GetPoolChunk3kExistente();
 // Destroys the global pool; the next GetPoolChunk3k makes a new one.
 void DestruyePoolChunk3k();

@@ -2,8 +2,11 @@
 // the start-up progress), set by the game at start-up.
 #pragma once
 
+#include "EngineGrafico/GEProyeccion.h"
+
 #include <cstdint>
 
+class EnlaceEscenarios;
 class GEEscena;
 class GELibreriaGrafica;
 
@@ -15,6 +18,10 @@ struct ServiciosEscena {
     virtual void NotificaProgreso(int porcentaje) = 0;
     // The scene of a scenario of the world by its index; null when the world has none.
     virtual GEEscena* GetEscenaMundo(int) { return nullptr; }
+    // A link hides its linked scene from views turned inside its arc; links without an arc never do.
+    virtual bool IsEnlaceOculto(const EnlaceEscenarios*, uint32_t) { return false; }
+    // Whether the link shows a point of the linked scene; nothing is shown until the world says so.
+    virtual bool IsVisibleEnlace(const EnlaceEscenarios*, const Vec3&) { return false; }
     virtual ~ServiciosEscena() = default;
 };
 

@@ -101,23 +101,24 @@ TEST_F(Escena, TodasLasVersionesVuelvenComoSeEscribieron) {
             if (v == 0) {
                 EXPECT_EQ(p->imagenPaleta->paletaPropia.rgb[3 * 200 + 2], 55);
             }
+            ASSERT_TRUE(p->flags & GEPuntoVista::FLAG_MASCARAS);
+            ASSERT_EQ(p->numGrupos, 2u);
+            EXPECT_EQ(p->grupos[0].numMascaras, 1u);
+            EXPECT_EQ(p->grupos[1].numMascaras, 2u);
+            EXPECT_EQ(p->grupos[1].objeto, 1u);
+            GEMascaraDeltaRLE& m = p->grupos[1].mascaras[1];
+            EXPECT_EQ(m.rect.x, 280);
+            EXPECT_EQ(p->grupos[1].rect.ancho, 240) << "the union of the group's masks";
             if (v >= 2) {
-                ASSERT_TRUE(p->flags & GEPuntoVista::FLAG_MASCARAS);
-                ASSERT_EQ(p->numGrupos, 2u);
-                EXPECT_EQ(p->grupos[0].numMascaras, 1u);
-                EXPECT_EQ(p->grupos[1].numMascaras, 2u);
-                EXPECT_EQ(p->grupos[1].objeto, 1u);
-                const GEMascaraDeltaRLE& m = p->grupos[1].mascaras[1];
-                EXPECT_EQ(m.rect.x, 280);
                 ASSERT_EQ(m.tamano, w.mascaras[2].datos.size());
                 EXPECT_EQ(std::memcmp(m.datos, w.mascaras[2].datos.data(), m.tamano), 0);
-                EXPECT_EQ(p->grupos[1].rect.ancho, 240) << "the union of the group's masks";
-            } else {
-                // Plain masks need the band conversion, which is not there yet: the viewpoint keeps
-                // its picture without masks.
-                EXPECT_FALSE(p->flags & GEPuntoVista::FLAG_MASCARAS);
-                EXPECT_EQ(p->numGrupos, 0u);
             }
+            // Plain masks of versions 0 and 1 are converted on load: every form covers the same.
+            ASSERT_TRUE(m.IsCreada());
+            m.Prepara(0, m.rect);
+            std::vector<uint8_t> fila(60);
+            m.LlenaFila(0, 30, 0, 60, fila.data());
+            EXPECT_EQ(fila, std::vector<uint8_t>(60, 2));
         }
         ASSERT_EQ(e.numVolumenes, 2u);
         EXPECT_EQ(e.volumenes[0].volumen.GetTipo(), GEVolumenObjeto::TIPO_CILINDRO);
@@ -125,7 +126,7 @@ TEST_F(Escena, TodasLasVersionesVuelvenComoSeEscribieron) {
         EXPECT_EQ(e.volumenes[0].posicion.y, 20.0f);
         EXPECT_EQ(e.volumenes[1].volumen.GetTipo(), GEVolumenObjeto::TIPO_POLIGONO);
         ASSERT_EQ(e.volumenes[1].volumen.numVertices, 4);
-        EXPECT_EQ(e.volumenes[1].volumen.vertices[2].y, 30.0f);
+        EXPECT_EQ(e.volumenes[1].volumen.vertices[2].y, 33.0f);
         EXPECT_FLOAT_EQ(e.volumenes[1].volumen.GetAlturaEn(0, 0), 90.0f);
         EXPECT_EQ(e.volumenes[1].etiqueta, 0xFA1Fu);
         EXPECT_NE(e.volumenes[1].GetParte(1), nullptr) << "parts prepared at viewpoint load";

@@ -32,7 +32,7 @@ public:
         Anota("dibuja");
         return true;
     }
-    void DibujaMascara(GEAreaDibujo&, int, const VistaDibujo&, const Vec2*, int32_t m) override {
+    void DibujaMascara(GEAreaDibujo&, int, const VistaDibujo&, const Vec2*, GEElementoGrafico* m) override {
         mascaraRecibida = m;
         Anota("mascara");
     }
@@ -40,7 +40,7 @@ public:
 
     const ZoomPar* zoomRecibido = nullptr;
     int32_t flagsDibujo = -1;
-    int32_t mascaraRecibida = -1;
+    GEElementoGrafico* mascaraRecibida = reinterpret_cast<GEElementoGrafico*>(-1);
 
 private:
     void Anota(const char* s) {
@@ -52,9 +52,15 @@ private:
 
 class MascaraPrueba : public GEElementoGraficoBuffer {
 public:
-    int32_t AbreRegion(const GERectangulo&) override { return ++abiertas + 100; }
-    void CierraRegion(int32_t) override { cerradas++; }
+    GEElementoGrafico* CreaRecorte(const GERectElemento& r, int32_t) override {
+        abiertas++;
+        ultimo = r;
+        return &region;
+    }
+    void LiberaRecorte(GEElementoGrafico*) override { cerradas++; }
     int abiertas = 0, cerradas = 0;
+    GERectElemento ultimo;
+    GEElementoGraficoBuffer region;
 };
 
 } // namespace
@@ -146,10 +152,13 @@ TEST(GEObjeto3D, DibujaMascaraAbreUnaRegionPorRectanguloDePantalla) {
     o.DibujaMascara(area, 0, v, Vec2{}, &m);
     EXPECT_EQ(m.abiertas, 1);
     EXPECT_EQ(m.cerradas, 1);
-    EXPECT_EQ(a->mascaraRecibida, 101);
-    EXPECT_EQ(sinRect->mascaraRecibida, -1) << "no screen rectangle, no mask pass";
+    EXPECT_EQ(a->mascaraRecibida, &m.region);
+    EXPECT_EQ(m.ultimo.x0, 10);
+    EXPECT_EQ(m.ultimo.y1, 60) << "the region is the engine object's screen rectangle";
+    EXPECT_EQ(sinRect->mascaraRecibida, reinterpret_cast<GEElementoGrafico*>(-1))
+        << "no screen rectangle, no mask pass";
     o.DibujaMascara(area, 0, v, Vec2{}, nullptr);
-    EXPECT_EQ(a->mascaraRecibida, 0);
+    EXPECT_EQ(a->mascaraRecibida, nullptr);
 }
 
 TEST(GEObjeto3D, GetRectUneLasExtensiones) {

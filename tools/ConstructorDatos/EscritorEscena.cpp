@@ -3,10 +3,12 @@
 
 #include "ConstructorDatos/EscritorGrl.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "EngineGrafico/GEMascaraGraficaDelta.h"
 #include "utils/LectorBytes.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -41,20 +43,6 @@ std::vector<uint8_t> FilaFondoPaleta(int32_t ancho, uint8_t color) {
     return f;
 }
 
-std::vector<uint8_t> MascaraBandasLlena(int32_t ancho, int32_t alto) {
-    int32_t bandas = alto / 8 + 1;
-    // One band: the code area with every cell covered (code 2); slot 0 stays 0 (cell form).
-    std::vector<uint8_t> banda(size_t((ancho / 8 + 1) / 4 + 1), 0);
-    for (int32_t k = 0; k <= ancho / 8; k++) {
-        size_t slot = size_t(k) + 1;
-        if (slot / 4 < banda.size()) banda[slot / 4] = uint8_t(banda[slot / 4] | (2 << (2 * (slot % 4))));
-    }
-    EscritorBytes w;
-    for (int32_t b = 0; b < bandas; b++) w.EscribeUint32(uint32_t(b) * Tam(banda.size()));
-    for (int32_t b = 0; b < bandas; b++) w.EscribeBytes(banda.data(), banda.size());
-    return w.Datos();
-}
-
 std::vector<uint8_t> MascaraPlanaLlena(int32_t ancho, int32_t alto) {
     // Each row: outside 0, edge 0, then inside for the whole width.
     std::vector<uint8_t> fila = {0, 0};
@@ -66,6 +54,20 @@ std::vector<uint8_t> MascaraPlanaLlena(int32_t ancho, int32_t alto) {
     for (int32_t y = 0; y < alto; y++) w.EscribeUint32(uint32_t(y) * Tam(fila.size()));
     for (int32_t y = 0; y < alto; y++) w.EscribeBytes(fila.data(), fila.size());
     return w.Datos();
+}
+
+std::vector<uint8_t> MascaraBandas(int32_t ancho, int32_t alto, const std::vector<uint8_t>& plana) {
+    GEMascaraDelta p;
+    size_t tabla = 4 * size_t(alto > 0 ? alto : 0);
+    if (plana.size() < tabla || p.Crea(GERectangulo{0, 0, ancho, alto}, Tam(plana.size() - tabla)) != 0) return {};
+    std::memcpy(p.datos, plana.data(), plana.size());
+    GEMascaraDeltaRLE b;
+    if (!b.Construye(p)) return {};
+    return std::vector<uint8_t>(b.datos, b.datos + b.tamano);
+}
+
+std::vector<uint8_t> MascaraBandasLlena(int32_t ancho, int32_t alto) {
+    return MascaraBandas(ancho, alto, MascaraPlanaLlena(ancho, alto));
 }
 
 std::vector<uint8_t> EscribeEscena(const EscenaEscrita& e) {
@@ -290,11 +292,13 @@ EscenaEscrita EscenaDemo(uint32_t version) {
     bolardo.y = 20.0f;
     bolardo.radio = 12.0f;
     bolardo.altura = 40.0f;
+    // The warehouse wall stands where the first viewpoint's picture shows it (x 100-280, y 120-210
+    // at 40 degrees from (320, 240)): a path behind it runs under its masks.
     ObjetoEscenaEscrito muro;
-    muro.x = -120.0f;
-    muro.y = 80.0f;
+    muro.x = -220.0f;
+    muro.y = 47.0f;
     muro.plano = {0.0f, 0.0f, 1.0f, -90.0f};
-    muro.puntos = {{0, 0}, {200, 0}, {200, 30}, {0, 30}};
+    muro.puntos = {{0, 0}, {180, 0}, {180, 33}, {0, 33}};
     e.objetos = {bolardo, muro};
     return e;
 }

@@ -69,6 +69,8 @@ std::vector<uint8_t> FilaFondoRLE(const std::vector<std::pair<uint8_t, int32_t>>
 std::vector<uint8_t> FilaFondoPaleta(int32_t ancho, uint8_t color);
 // A mask covering its whole rectangle, in band form or as plain rows.
 std::vector<uint8_t> MascaraBandasLlena(int32_t ancho, int32_t alto);
+// The band form (offsets and bands) of a plain mask's row table and runs; empty when it fails.
+std::vector<uint8_t> MascaraBandas(int32_t ancho, int32_t alto, const std::vector<uint8_t>& plana);
 std::vector<uint8_t> MascaraPlanaLlena(int32_t ancho, int32_t alto);
 
 // The demo scenario: its scene file in a version and its description.

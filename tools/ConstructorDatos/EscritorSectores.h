@@ -15,7 +15,7 @@
 //   ARISTA a b f      file flags f of the edge between vertices a and b
 #pragma once
 
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 
 #include <cstdint>
 #include <map>

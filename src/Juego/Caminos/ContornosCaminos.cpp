@@ -1,8 +1,8 @@
 // Rectangle tests against outlines and segments.
 #include "Juego/Caminos/ContornosCaminos.h"
 
-#include "Juego/Geometria/CruceSegmentos.h"
-#include "Juego/Geometria/PoligonoAristas.h"
+#include "utils/CruceSegmentos.h"
+#include "utils/PoligonoAristas.h"
 
 #include <cmath>
 

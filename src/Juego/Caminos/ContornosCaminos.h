@@ -2,7 +2,7 @@
 // lines in grid cells), circles against placed outlines and rays against a cell's sides.
 #pragma once
 
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 
 #include <cstdint>
 

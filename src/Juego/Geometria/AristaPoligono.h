@@ -2,7 +2,7 @@
 // lies across it: neighbour, twin edge, step height and door.
 #pragma once
 
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 
 #include <cstdint>
 

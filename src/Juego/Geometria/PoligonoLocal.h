@@ -1,7 +1,7 @@
 // An outline with room for 20 vertices inside the record; longer ones go to the heap.
 #pragma once
 
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/Ocupante.h"
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 
 #include <cstdint>
 #include <memory>

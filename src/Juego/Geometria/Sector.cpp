@@ -2,7 +2,7 @@
 #include "Juego/Geometria/Sector.h"
 
 #include "Desarrollo/UtilesGeometria.h"
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 #include "Juego/Geometria/TablaSectores.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Caminos/ZonaCamino.h"
 #include "Juego/Geometria/ElementosGeometria.h"
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"

@@ -1,6 +1,6 @@
 // Distances between placed volumes, segments blocked by volumes, separation vectors and the
 // corner targets of walking around a polygon obstacle.
-#include "Juego/Geometria/CruceSegmentos.h"
+#include "utils/CruceSegmentos.h"
 #include "Juego/Geometria/GeometriaSegmentos.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"

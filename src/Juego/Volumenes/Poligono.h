@@ -2,8 +2,8 @@
 // world cached for the last position and angle asked for, and movement's no-slide marks.
 #pragma once
 
-#include "Juego/Geometria/Poligono2D.h"
-#include "Juego/Geometria/PoligonoAristas.h"
+#include "utils/Poligono2D.h"
+#include "utils/PoligonoAristas.h"
 #include "Juego/Volumenes/VolColision.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "Juego/Volumenes/VolColision.h"
 
 #include "Juego/Caminos/ContornosCaminos.h"
-#include "Juego/Geometria/CruceSegmentos.h"
+#include "utils/CruceSegmentos.h"
 #include "Juego/Geometria/GeometriaSegmentos.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Poligono.h"

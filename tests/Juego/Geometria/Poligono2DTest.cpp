@@ -1,5 +1,5 @@
 // A polygon read from a structured-text list of points.
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 
 #include "utils/MsbPrueba.h"
 

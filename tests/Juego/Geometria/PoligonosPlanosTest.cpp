@@ -1,8 +1,8 @@
 // Flat outline records, the segment crossing test and the rectangle tests of the grid.
 #include "Juego/Caminos/ContornosCaminos.h"
-#include "Juego/Geometria/CruceSegmentos.h"
-#include "Juego/Geometria/Poligono2D.h"
-#include "Juego/Geometria/PoligonoAristas.h"
+#include "utils/CruceSegmentos.h"
+#include "utils/Poligono2D.h"
+#include "utils/PoligonoAristas.h"
 #include "Juego/Geometria/PoligonoLocal.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Outlines with edge lines.
-#include "Juego/Geometria/PoligonoAristas.h"
+#include "utils/PoligonoAristas.h"
 
-#include "Juego/Geometria/CruceSegmentos.h"
+#include "utils/CruceSegmentos.h"
 
 #include <algorithm>
 #include <new>

@@ -1,7 +1,7 @@
 // The crossing test of two segments that every edge-against-edge test of the map geometry uses.
 #pragma once
 
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 
 // True when P0-P1 and Q0-Q1 cross at parameters s (along P) and t (along Q), both in [0, 1);
 // parallel segments never cross. The parameters are written only on a crossing.

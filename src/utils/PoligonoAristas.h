@@ -2,7 +2,7 @@
 // and overlap tests.
 #pragma once
 
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 
 #include <cstdint>
 #include <memory>

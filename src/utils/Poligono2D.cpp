@@ -1,5 +1,5 @@
 // Flat outlines: the even-odd inside test, placing and orienting.
-#include "Juego/Geometria/Poligono2D.h"
+#include "utils/Poligono2D.h"
 
 #include "utils/NodoMsb.h"
 

@@ -1,0 +1,126 @@
+// The depth sort of visible objects.
+#include "EngineGrafico/GEOrdenObjetos.h"
+
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEParteObjeto.h"
+
+#include <algorithm>
+
+bool GEOrdenObjetos::Solapan(int32_t a, int32_t b, int slot) const {
+    const Registro &p = registros_[size_t(a)], &q = registros_[size_t(b)];
+    (void)slot;
+    if (p.marcaE && q.marcaE) return false;
+    GEParteObjeto *pp = p.parte, *pq = q.parte;
+    if (!pp || !pq) return false;
+    // Rectangles apart: the common case, decided before the outlines.
+    const GERectangulo &a1 = pp->rect, &b1 = pq->rect;
+    if (int64_t(a1.x) >= int64_t(b1.x) + b1.ancho || int64_t(b1.x) >= int64_t(a1.x) + a1.ancho ||
+        int64_t(a1.y) >= int64_t(b1.y) + b1.alto || int64_t(b1.y) >= int64_t(a1.y) + a1.alto)
+        return false;
+    if (!pp->Solapa(*pq)) return false;
+    pp->solapa = pq->solapa = 1;
+    return true;
+}
+
+void GEOrdenObjetos::Ordena(GEObjeto3D* const* objetos, int32_t n, int slot, std::vector<GEObjeto3D*>& salida) {
+    salida.clear();
+    if (n <= 0) return;
+    registros_.assign(size_t(n), Registro{});
+    int32_t grupos = -1;
+    for (int32_t i = 0; i < n; i++) {
+        Registro& r = registros_[size_t(i)];
+        r.objeto = objetos[i];
+        r.parte = r.objeto->GetParte(slot);
+        r.marcaE = (r.objeto->flags & GEObjeto3D::FLAG_MARCA_E) ? 1 : 0;
+        if (r.parte) r.parte->solapa = 0;
+        // The first group with an overlapping member takes the record; later ones merge into it.
+        int32_t destino = -1, anterior = -1;
+        for (int32_t g = grupos; g >= 0;) {
+            int32_t siguiente = registros_[size_t(g)].siguienteGrupo;
+            bool toca = false;
+            for (int32_t m = g; m >= 0 && !toca; m = registros_[size_t(m)].siguiente) toca = Solapan(i, m, slot);
+            if (toca && destino < 0) {
+                destino = g;
+                Registro& d = registros_[size_t(g)];
+                registros_[size_t(d.ultimo)].siguiente = i;
+                d.ultimo = i;
+                anterior = g;
+            } else if (toca) {
+                Registro& d = registros_[size_t(destino)];
+                registros_[size_t(d.ultimo)].siguiente = g;
+                d.ultimo = registros_[size_t(g)].ultimo;
+                registros_[size_t(anterior)].siguienteGrupo = siguiente;
+            } else {
+                anterior = g;
+            }
+            g = siguiente;
+        }
+        if (destino < 0) {
+            r.ultimo = i;
+            r.siguienteGrupo = grupos;
+            grupos = i;
+        }
+    }
+    salida.reserve(size_t(n));
+    for (int32_t g = grupos; g >= 0; g = registros_[size_t(g)].siguienteGrupo) OrdenaGrupo(g, slot, salida);
+}
+
+void GEOrdenObjetos::OrdenaGrupo(int32_t primero, int slot, std::vector<GEObjeto3D*>& salida) {
+    miembros_.clear();
+    for (int32_t m = primero; m >= 0; m = registros_[size_t(m)].siguiente) miembros_.push_back(m);
+    const size_t n = miembros_.size();
+    for (size_t k = 0; k < n; k++) {
+        Registro& r = registros_[size_t(miembros_[k])];
+        r.indice = int32_t(k);
+        r.puntos = 0;
+        r.predecesores = 0;
+        r.numPredecesores = 0;
+    }
+    auto Parte = [&](size_t k) { return registros_[size_t(miembros_[k])].parte; };
+    if (n > size_t(kMaxPredecesores)) {
+        for (size_t q = 0; q < n; q++)
+            for (size_t r = q + 1; r < n; r++) {
+                GEParteObjeto *a = Parte(q), *b = Parte(r);
+                int c = a && b ? a->Compara(*b) : 0;
+                // -1: the earlier goes down and is drawn sooner.
+                registros_[size_t(miembros_[q])].puntos += c;
+                registros_[size_t(miembros_[r])].puntos -= c;
+            }
+        std::stable_sort(miembros_.begin(), miembros_.end(), [this](int32_t a, int32_t b) {
+            return registros_[size_t(a)].puntos < registros_[size_t(b)].puntos;
+        });
+        for (int32_t m : miembros_) salida.push_back(registros_[size_t(m)].objeto);
+        return;
+    }
+    for (size_t q = 0; q < n; q++)
+        for (size_t r = q + 1; r < n; r++) {
+            if (!Solapan(miembros_[q], miembros_[r], slot)) continue;
+            int c = Parte(q)->Compara(*Parte(r));
+            Registro& a = registros_[size_t(miembros_[q])];
+            Registro& b = registros_[size_t(miembros_[r])];
+            if (c < 0) {
+                b.predecesores |= 1u << q;
+                b.numPredecesores++;
+            } else if (c > 0) {
+                a.predecesores |= 1u << r;
+                a.numPredecesores++;
+            }
+        }
+    // The member with the fewest open predecessors goes next; cycles break there.
+    uint32_t hechos = 0;
+    for (size_t paso = 0; paso < n; paso++) {
+        size_t mejor = n;
+        for (size_t k = 0; k < n; k++) {
+            if (hechos & (1u << k)) continue;
+            if (mejor == n ||
+                registros_[size_t(miembros_[k])].numPredecesores < registros_[size_t(miembros_[mejor])].numPredecesores)
+                mejor = k;
+        }
+        hechos |= 1u << mejor;
+        salida.push_back(registros_[size_t(miembros_[mejor])].objeto);
+        for (size_t k = 0; k < n; k++) {
+            Registro& r = registros_[size_t(miembros_[k])];
+            if (!(hechos & (1u << k)) && (r.predecesores & (1u << mejor))) r.numPredecesores--;
+        }
+    }
+}

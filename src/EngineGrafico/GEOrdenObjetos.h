@@ -1,0 +1,39 @@
+// Back-to-front order of the visible objects of a list: overlapping footprints form groups, each
+// group is ordered by predecessors (up to 24 members) or by scores, and the groups are joined.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class GEObjeto3D;
+class GEParteObjeto;
+
+class GEOrdenObjetos {
+public:
+    static constexpr int32_t kMaxPredecesores = 24;
+
+    // The objects (their slot footprints already projected) farthest first into salida. The record
+    // pool grows with the list and is kept for the next call.
+    void Ordena(GEObjeto3D* const* objetos, int32_t n, int slot, std::vector<GEObjeto3D*>& salida);
+    size_t Capacidad() const { return registros_.capacity(); }
+
+private:
+    struct Registro {
+        GEObjeto3D* objeto = nullptr;
+        GEParteObjeto* parte = nullptr;
+        uint8_t marcaE = 0;
+        int32_t puntos = 0;
+        int32_t indice = 0;
+        uint32_t predecesores = 0;
+        int32_t numPredecesores = 0;
+        int32_t siguiente = -1;      // next record of the group
+        int32_t ultimo = -1;         // the group's last record (on its first)
+        int32_t siguienteGrupo = -1; // next group (on its first record)
+    };
+    bool Solapan(int32_t a, int32_t b, int slot) const;
+    void OrdenaGrupo(int32_t primero, int slot, std::vector<GEObjeto3D*>& salida);
+
+    std::vector<Registro> registros_;
+    std::vector<int32_t> miembros_;
+};

@@ -1,0 +1,444 @@
+// Views and the view renderer: a fresh view, rectangles and coordinates, detail levels, the fast
+// level, both render paths and their options, sorted drawing, scenery masks, weather hooks, and
+// the demo scenario streamed and rendered against a stored reference picture.
+#include "ConstructorDatos/EscritorEscena.h"
+#include "ConstructorDatos/EscritorTiles.h"
+#include "EngineGrafico/AjustesDibujo.h"
+#include "EngineGrafico/GECacheTiles.h"
+#include "EngineGrafico/GEClima.h"
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEImagenFondo.h"
+#include "EngineGrafico/GEMascaraGraficaDelta.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEPuntoVista.h"
+#include "EngineGrafico/GEVista.h"
+#include "EntornoEscena.h"
+#include "EntornoTiles.h"
+#include "EntornoVista.h"
+#include "LibreriaGrafica/ImagenesFichero.h"
+#include "comun/FicherosTemporales.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <functional>
+#include <fstream>
+#include <iterator>
+
+using vista_prueba::Lienzo;
+using vista_prueba::SpritePrueba;
+
+namespace {
+
+constexpr uint16_t kRojo = 0xF800, kVerde = 0x07E0, kAzul = 0x001F;
+
+// A scene object of a kind with a test sprite standing at a world point.
+SpritePrueba* PonSprite(GEEscena& e, int tipo, const Vec3& p, uint16_t color, int32_t w = 32, int32_t h = 48) {
+    GEObjeto3D* o = e.CreaObjeto(tipo);
+    EXPECT_NE(o, nullptr);
+    auto* s = new SpritePrueba(w, h, color);
+    o->SetNumObjetos(1);
+    o->SetObjeto(s, 0);
+    o->posicion = o->posicionVolumen = p;
+    o->volumen.SetCilindro(float(w) / 2, 60.0f);
+    return s;
+}
+
+void Dimensiona(GEVista& v, int32_t w, int32_t h) {
+    v.ancho = w;
+    v.alto = h;
+    v.anchoMundo = float(w) * v.escalaInversa;
+    v.altoMundo = float(h) * v.escalaInversa;
+}
+
+// The demo scenario (scene file version 2) loaded without tiles, its first viewpoint in a view.
+class VistaDemo : public testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
+        ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "P.ESC", b.data(), b.size()));
+        ASSERT_EQ(escena.Carga("P.ESC", 1, "", "", "", nullptr, 1), 0);
+        v = escena.CreaVista();
+        ASSERT_NE(v, nullptr);
+        v->SetPuntoVista(escena.GetPuntoVista(0));
+        Dimensiona(*v, 640, 480);
+        v->Update(0);
+    }
+    FicherosTemporales tmp;
+    ServiciosPrueba servicios;
+    GEEscena escena;
+    GEVista* v = nullptr;
+};
+
+} // namespace
+
+TEST(GEVista, VistaNueva) {
+    GEVista suelta;
+    EXPECT_FALSE(suelta.IsPreparada()) << "unbound";
+    GEEscena e;
+    ASSERT_EQ(e.CreaVacia(1, 1), 0);
+    GEVista* v = e.CreaVista();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->flags, 0x108u);
+    EXPECT_EQ(v->giro, 0u);
+    EXPECT_EQ(v->inclinacion, 0x40000000u);
+    EXPECT_EQ(v->escala, 1.0f);
+    EXPECT_EQ(v->zoom, 1.0f);
+    EXPECT_EQ(v->fondoSucio, 1);
+    GERectangulo r{1, 1, 1, 1};
+    v->GetRect(r);
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.y, 0);
+    EXPECT_EQ(r.ancho, 0);
+    EXPECT_EQ(r.alto, 0);
+    EXPECT_TRUE(v->IsPreparada()) << "no tile cache to wait for";
+    EXPECT_EQ(v->lluvia, nullptr);
+}
+
+TEST(GEVista, RectanguloYCoordenadas) {
+    struct Caso {
+        Vec2 origen;
+        float w, h;
+        GERectangulo esperado;
+    };
+    const Caso casos[] = {
+        // Up to ceil(9.5) = 10 from -1: eleven columns, so that the right edge is covered.
+        {{-0.5f, 2.25f}, 10.0f, 10.0f, {-1, 2, 11, 11}},
+        {{0.0f, 0.0f}, 0.0f, 0.0f, {0, 0, 0, 0}},
+        {{1.5f, -1.5f}, 3.0f, 3.0f, {1, -2, 4, 4}},
+    };
+    GEVista v;
+    for (const Caso& c : casos) {
+        v.origen = c.origen;
+        v.anchoMundo = c.w;
+        v.altoMundo = c.h;
+        GERectangulo r;
+        v.GetRect(r);
+        EXPECT_EQ(r.x, c.esperado.x);
+        EXPECT_EQ(r.y, c.esperado.y);
+        EXPECT_EQ(r.ancho, c.esperado.ancho);
+        EXPECT_EQ(r.alto, c.esperado.alto);
+    }
+    // World to screen and back at scale 2, tilted 40 degrees.
+    GEEscena e;
+    ASSERT_EQ(e.CreaVacia(1, 1), 0);
+    GEVista* w = e.CreaVista();
+    w->SetAngulos(0x10000000, ANGULO_40, Vec2{5.0f, 7.0f});
+    w->escala = 2.0f;
+    w->escalaInversa = 0.5f;
+    w->origen = Vec2{10.0f, 20.0f};
+    Dimensiona(*w, 100, 80);
+    Vec3 p{30.0f, -12.0f, 4.0f}, q;
+    Vec2 s;
+    w->MundoAPantalla(s, p);
+    w->PantallaAMundo(q, s, 4.0f);
+    EXPECT_NEAR(q.x, p.x, 1e-3);
+    EXPECT_NEAR(q.y, p.y, 1e-3);
+    w->CentraEn(p);
+    Vec3 c;
+    w->GetCentroMundo(c);
+    Vec2 sc;
+    w->MundoAPantalla(sc, p);
+    EXPECT_NEAR(sc.x, 50.0f, 1e-3) << "centred";
+    EXPECT_NEAR(sc.y, 40.0f, 1e-3);
+}
+
+TEST(GEVista, NivelDeDetalleSegunLaEscala) {
+    const std::pair<float, int> casos[] = {{0.2f, 2}, {0.33f, 1}, {0.5f, 1}, {0.65f, 1}, {0.66f, 0}, {1.0f, 0}};
+    for (auto [e, n] : casos) EXPECT_EQ(GEVista::GetNivelDetalle(e), n) << e;
+}
+
+TEST(AjustesDibujo, NivelRapidoSubeTrasOnceMedidasLentas) {
+    FijaNivelRapido(0);
+    FijaNivelRapido(-1);
+    std::vector<int> niveles;
+    for (int i = 0; i < 15; i++) {
+        AjustaNivelRapido(30.0f);
+        niveles.push_back(GetNivelRapido());
+    }
+    EXPECT_EQ(niveles, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1}));
+    for (int i = 0; i < 10; i++) AjustaNivelRapido(18.0f); // within the band: no change
+    EXPECT_EQ(GetNivelRapido(), 1);
+    for (int i = 0; i < 15; i++) AjustaNivelRapido(5.0f);
+    EXPECT_EQ(GetNivelRapido(), 0) << "eleven fast ones after a reset lower it";
+    FijaNivelRapido(2);
+    for (int i = 0; i < 30; i++) AjustaNivelRapido(100.0f);
+    EXPECT_EQ(GetNivelRapido(), 2) << "pinned";
+    FijaNivelRapido(0);
+    FijaNivelRapido(-1);
+}
+
+TEST(GEVista, RutasYOpciones) {
+    // Path 2 (cameras): no background image fills with the scene's colour, with or without option 2.
+    GEEscena e;
+    ASSERT_EQ(e.CreaVacia(1, 1), 0);
+    e.colorFondo = kAzul;
+    GEVista* v = e.CreaVista();
+    Dimensiona(*v, 64, 48);
+    Lienzo l(64, 48);
+    OpcionesRender o;
+    o.flags = OpcionesRender::SIN_FONDO;
+    v->Render(l.area, 7, &o);
+    EXPECT_EQ(v->valorFrame, 7);
+    EXPECT_EQ(l.Pixel(10, 10), kAzul);
+    EXPECT_EQ(GEVista::GetVistaActual(), nullptr) << "only while rendering";
+    // A view draws inside its own size.
+    Dimensiona(*v, 32, 24);
+    l.Llena(0);
+    v->Render(l.area, 8, nullptr);
+    EXPECT_EQ(l.Pixel(31, 23), kAzul);
+    EXPECT_EQ(l.Pixel(32, 24), 0);
+    // Kind 3 draws nothing.
+    e.estado = (e.estado & ~0xFu) | 3;
+    l.Llena(0x4321);
+    v->Render(l.area, 9, nullptr);
+    EXPECT_EQ(l.Pixel(5, 5), 0x4321);
+}
+
+TEST_F(VistaDemo, Opciones) {
+    escena.colorFondo = kAzul;
+    SpritePrueba* s = PonSprite(escena, 0, Vec3{100.0f, 0.0f, 0.0f}, kVerde);
+    Lienzo l;
+    OpcionesRender o;
+    o.flags = OpcionesRender::SIN_FONDO;
+    v->Render(l.area, 1, &o);
+    EXPECT_EQ(l.Pixel(600, 10), 0) << "option 2 with a viewpoint: black in the pre-drawn path";
+    EXPECT_EQ(s->dibujos, 1);
+    l.Llena(0x1234);
+    o.flags = OpcionesRender::SIN_OBJETOS;
+    v->Render(l.area, 2, &o);
+    EXPECT_EQ(s->dibujos, 1) << "option 4: background only";
+    EXPECT_NE(l.Pixel(600, 10), 0) << "the picture, not black";
+    // Without a picture the pre-drawn path fills black.
+    delete escena.puntosVista[0].imagenRLE;
+    escena.puntosVista[0].imagenRLE = nullptr;
+    l.Llena(0x1234);
+    v->Render(l.area, 3, &o);
+    EXPECT_EQ(l.Pixel(600, 10), 0);
+}
+
+TEST_F(VistaDemo, OrdenadosDeAtrasAdelante) {
+    // Listed nearest first, drawn farthest first: the nearer covers the overlap.
+    SpritePrueba* cerca = PonSprite(escena, 0, Vec3{150.0f, -150.0f, 0.0f}, kRojo);
+    SpritePrueba* lejos = PonSprite(escena, 0, Vec3{160.0f, -120.0f, 0.0f}, kVerde);
+    Lienzo l;
+    v->Render(l.area, 1, nullptr);
+    ASSERT_EQ(cerca->dibujos, 1);
+    ASSERT_EQ(lejos->dibujos, 1);
+    const GERectangulo& rc = cerca->rectPantalla[0];
+    const GERectangulo& rl = lejos->rectPantalla[0];
+    int32_t x = std::max(rc.x, rl.x) + 4, y = std::max(rc.y, rl.y) + 4;
+    ASSERT_LT(x, std::min(rc.x + rc.ancho, rl.x + rl.ancho));
+    EXPECT_EQ(l.Pixel(x, y), kRojo);
+    // Unsorted (option 1) the list order stands.
+    OpcionesRender o;
+    o.flags = OpcionesRender::SIN_ORDEN;
+    v->Render(l.area, 2, &o);
+    EXPECT_EQ(l.Pixel(x, y), kVerde);
+}
+
+TEST_F(VistaDemo, LasMascarasTapanLoQueQuedaDetrasDelMuro) {
+    // Behind the warehouse wall its upper part shows above the roof line (picture y 120); in
+    // front of it a sprite is whole.
+    SpritePrueba* detras = PonSprite(escena, 0, Vec3{-130.0f, 150.0f, 0.0f}, kRojo);
+    SpritePrueba* delante = PonSprite(escena, 0, Vec3{-130.0f, 20.0f, 0.0f}, kVerde);
+    Lienzo l;
+    l.Llena(0x0841);
+    v->Render(l.area, 1, nullptr);
+    const GERectangulo& r = detras->rectPantalla[0];
+    ASSERT_LT(r.y, 120);
+    ASSERT_GT(r.y + r.alto, 121);
+    EXPECT_EQ(detras->conMascara, 1);
+    EXPECT_EQ(delante->conMascara, 0) << "nothing in front of it";
+    EXPECT_EQ(l.Pixel(r.x + 5, r.y + 2), kRojo) << "above the wall";
+    EXPECT_NE(l.Pixel(r.x + 5, r.y + r.alto - 3), kRojo) << "behind the wall";
+    const GERectangulo& d = delante->rectPantalla[0];
+    EXPECT_EQ(l.Pixel(d.x + 5, d.y + d.alto - 3), kVerde);
+    // Option 8: no masks at all.
+    OpcionesRender o;
+    o.flags = OpcionesRender::SIN_MASCARAS;
+    v->Render(l.area, 2, &o);
+    EXPECT_EQ(l.Pixel(r.x + 5, r.y + r.alto - 3), kRojo);
+    EXPECT_EQ(detras->conMascara, 1);
+    // A switched-off mask (the block manager's) hides nothing.
+    for (uint32_t g = 0; g < escena.puntosVista[0].numGrupos; g++)
+        for (uint32_t k = 0; k < escena.puntosVista[0].grupos[g].numMascaras; k++)
+            escena.puntosVista[0].grupos[g].GetMascara(k)->activa = 0;
+    v->Render(l.area, 3, nullptr);
+    EXPECT_EQ(l.Pixel(r.x + 5, r.y + r.alto - 3), kRojo);
+}
+
+TEST_F(VistaDemo, TiposCuatroYTresConMascarasCruzadasEntreRutas) {
+    SpritePrueba* cuatro = PonSprite(escena, 4, Vec3{-130.0f, 150.0f, 0.0f}, kRojo);
+    SpritePrueba* tres = PonSprite(escena, 3, Vec3{-120.0f, 150.0f, 0.0f}, kVerde);
+    Lienzo l;
+    v->Render(l.area, 1, nullptr);
+    EXPECT_EQ(cuatro->conMascara, 1) << "pre-drawn path: kind 4 masked";
+    EXPECT_EQ(tres->conMascara, 0) << "pre-drawn path: kind 3 not";
+
+    // The 3D path with a camera buffer holding a picture: the other way round.
+    GEEscena e3;
+    ASSERT_EQ(e3.CreaVacia(2, 1), 0);
+    GEVista* w = e3.CreaVista();
+    w->SetCamara(e3.GetCamara(0));
+    Dimensiona(*w, 64, 64);
+    w->Update(0);
+    ASSERT_EQ(e3.GetCamara(0)->buffer.Init(nullptr, {-32, -32, 64, 64}, false, 0.0f, 1000.0f, 0.0f, 0.0f, 1.0f), 0);
+    SpritePrueba* c4 = PonSprite(e3, 4, Vec3{0.0f, 0.0f, 0.0f}, kRojo, 8, 8);
+    SpritePrueba* c3 = PonSprite(e3, 3, Vec3{4.0f, 0.0f, 0.0f}, kVerde, 8, 8);
+    w->origen = Vec2{-32.0f, -32.0f};
+    Lienzo l3(64, 64);
+    w->Render(l3.area, 1, nullptr);
+    EXPECT_EQ(c4->conMascara, 0);
+    EXPECT_EQ(c3->conMascara, 1);
+}
+
+TEST_F(VistaDemo, MasDeMilVisiblesSeDibujan) {
+    std::vector<SpritePrueba*> s;
+    for (int i = 0; i < 1100; i++)
+        s.push_back(
+            PonSprite(escena, 0, Vec3{float(i % 50) * 12.0f - 300.0f, float(i / 50) * 9.0f - 200.0f, 0}, kRojo, 8, 8));
+    Lienzo l;
+    v->Render(l.area, 1, nullptr);
+    int dibujados = 0;
+    for (SpritePrueba* p : s) dibujados += p->dibujos;
+    EXPECT_EQ(dibujados, 1100);
+}
+
+TEST(GEVista, ClimaDeLaVista) {
+    FicherosTemporales tmp;
+    ServiciosPrueba servicios;
+    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "P.ESC", b.data(), b.size()));
+    GEEscena e;
+    ASSERT_EQ(e.Carga("P.ESC", 1, "", "", "", nullptr, 1), 0);
+    e.lluvia = 1;
+    e.nieve = 1;
+    GEVista* v = e.CreaVista();
+    ASSERT_NE(v->lluvia, nullptr);
+    ASSERT_NE(v->nieve, nullptr);
+    EXPECT_EQ(v->lluvia->numGotas, 256);
+    EXPECT_EQ(v->nieve->numCopos, 192);
+    v->UpdateClima();
+    EXPECT_EQ(v->lluvia->pasos, 0u) << "no viewpoint, no weather";
+    v->SetPuntoVista(e.GetPuntoVista(0));
+    Dimensiona(*v, 64, 48);
+    v->UpdateClima();
+    EXPECT_EQ(v->lluvia->pasos, 1u);
+    EXPECT_EQ(v->nieve->pasos, 1u);
+    Lienzo l(64, 48);
+    v->Render(l.area, 1, nullptr);
+    EXPECT_EQ(v->lluvia->dibujos, 1u);
+    EXPECT_EQ(v->nieve->dibujos, 1u);
+    EXPECT_EQ(v->lluvia->ancho, 64);
+}
+
+namespace {
+
+const char* const kReferencia = KSTV_DIR_TESTS "/EngineGrafico/referencias/puerto_vista0.565z";
+
+bool LeeReferencia(std::vector<uint16_t>& px) {
+    std::ifstream f(kReferencia, std::ios::binary);
+    std::vector<uint8_t> z((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (z.empty()) return false;
+    px.assign(640 * 480, 0);
+    uLongf n = uLongf(px.size() * 2);
+    return uncompress(reinterpret_cast<Bytef*>(px.data()), &n, z.data(), uLong(z.size())) == Z_OK && n == px.size() * 2;
+}
+
+void GrabaReferencia(const std::vector<uint16_t>& px) {
+    std::vector<uint8_t> z(compressBound(uLong(px.size() * 2)));
+    uLongf n = uLongf(z.size());
+    ASSERT_EQ(compress2(z.data(), &n, reinterpret_cast<const Bytef*>(px.data()), uLong(px.size() * 2), 9), Z_OK);
+    std::ofstream f(kReferencia, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(z.data()), std::streamsize(n));
+}
+
+} // namespace
+
+// KSTV_REFERENCIAS=1 writes the reference instead of comparing (and /tmp/puerto_vista0.bmp to look at).
+TEST(GEVista, LaDemoPorElCargadorIgualALaReferencia) {
+    FicherosTemporales tmp;
+    ServiciosPrueba servicios;
+    std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.ESC", b.data(), b.size()));
+    std::vector<uint8_t> t = EscribeFicheroTiles(FicheroTilesDemo(2));
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.FCD", t.data(), t.size()));
+    tiles_prueba::CargadorPrueba cargador;
+    ASSERT_TRUE(cargador.CreaCola(GECargadorDinamico::kTamanoColaPartida));
+    ASSERT_TRUE(cargador.AddFichero(1, (tmp.Dir() / "PUERTO1.FCD").c_str(), nullptr));
+    GEEscena e;
+    ASSERT_EQ(e.Carga("PUERTO1.ESC", 1, "", "", "", &cargador, 1), 0);
+    GEVista* v = e.CreaVista();
+    ASSERT_EQ(v->conCache, 1);
+    v->SetPuntoVista(e.GetPuntoVista(0));
+    ASSERT_NE(v->cache, nullptr);
+    delete e.puntosVista[0].imagenRLE; // the water picture belongs to its span functions
+    e.puntosVista[0].imagenRLE = nullptr;
+    Dimensiona(*v, 640, 480);
+    PonSprite(e, 0, Vec3{-130.0f, 150.0f, 0.0f}, kRojo); // behind the warehouse wall
+    PonSprite(e, 0, Vec3{-60.0f, 10.0f, 0.0f}, kVerde);  // on the quay in front of it
+    PonSprite(e, 0, Vec3{0.0f, 40.0f, 0.0f}, kAzul);     // partly behind the bollard
+    PonSprite(e, 1, Vec3{150.0f, -60.0f, 0.0f}, 0xFFE0); // by the basin
+    Lienzo l;
+    int frames = 0;
+    ASSERT_TRUE(tiles_prueba::EsperaHasta([&] {
+        frames++;
+        v->Update(0);
+        cargador.Update(0);
+        v->Render(l.area, frames, nullptr);
+        return v->IsPreparada();
+    }));
+    l.Llena(0);
+    v->Render(l.area, frames + 1, nullptr);
+    std::vector<uint16_t> px = l.Pixeles();
+    if (std::getenv("KSTV_REFERENCIAS")) {
+        GrabaReferencia(px);
+        GrabaBMP("/tmp/puerto_vista0.bmp", px.data(), nullptr, 640, 480, 16, 0);
+        GTEST_SKIP() << "reference written";
+    }
+    std::vector<uint16_t> ref;
+    ASSERT_TRUE(LeeReferencia(ref)) << kReferencia;
+    size_t distintos = 0, primero = px.size();
+    for (size_t i = 0; i < px.size(); i++)
+        if (px[i] != ref[i]) {
+            distintos++;
+            primero = std::min(primero, i);
+        }
+    EXPECT_EQ(distintos, 0u) << "first at " << primero % 640 << "," << primero / 640;
+
+    // A camera takes the tile cache away for good.
+    v->SetCamara(e.GetCamara(0));
+    EXPECT_EQ(v->cache, nullptr);
+    v->SetPuntoVista(e.GetPuntoVista(0));
+    EXPECT_EQ(v->cache, nullptr);
+    EXPECT_TRUE(v->IsPreparada());
+}
+
+TEST_F(VistaDemo, CapasDeDepuracion) {
+    PonSprite(escena, 0, Vec3{-130.0f, 150.0f, 0.0f}, kRojo);
+    PonSprite(escena, 1, Vec3{100.0f, 0.0f, 0.0f}, kVerde);
+    struct Capa {
+        const char* que;
+        std::function<void(GEAreaDibujo&)> dibuja;
+        int32_t x, y; // a pixel the layer draws over
+    };
+    // The wall's mask frame at (100, 120); the order label 16 pixels above the red sprite's
+    // position; the wall's outline near its projected base corner.
+    const Capa capas[] = {
+        {"masks", [this](GEAreaDibujo& a) { v->DibujaTrazasMascaras(a); }, 100, 150},
+        {"order", [this](GEAreaDibujo& a) { v->DibujaTrazasOrden(a); }, 191, 133},
+        {"volumes", [this](GEAreaDibujo& a) { v->DibujaTrazasVolumenes(a); }, 100, 209},
+    };
+    for (const Capa& c : capas) {
+        SCOPED_TRACE(c.que);
+        Lienzo l;
+        l.Llena(0);
+        c.dibuja(l.area);
+        int cambiados = 0;
+        for (int32_t dy = -3; dy <= 3; dy++)
+            for (int32_t dx = -3; dx <= 3; dx++) cambiados += l.Pixel(c.x + dx, c.y + dy) != 0;
+        EXPECT_GT(cambiados, 0);
+    }
+}
