@@ -1,0 +1,153 @@
+// The span renderers' inner loops over a stretch of pixels: the gate's verdicts, the texture's
+// samples and the effect, each one branch-free loop that the compiler vectorises. Included once
+// per instruction set by GESpansComun.h inside its own namespace with KSTV_ISA naming the target.
+// No include guard: this file is meant to be included more than once.
+
+struct Nucleos {
+    // Pixels handled per stretch.
+    static constexpr int32_t kTramo = 256;
+
+#ifdef KSTV_VECTOR
+    // The saturating effects on whole vectors (each channel moved to the top of a lane, where the
+    // processor's saturating add and subtract pin it); returns the pixels done.
+    template <class V> static KSTV_ISA V Carga(const uint16_t* p) {
+        V x;
+        std::memcpy(&x, p, sizeof(V));
+        return x;
+    }
+    template <bool Suma, class V> static KSTV_ISA V Sat(V a, V b) {
+        if constexpr (Suma)
+            return V(KSTV_OP(adds_epu16)(KSTV_VECTOR(a), KSTV_VECTOR(b)));
+        else
+            return V(KSTV_OP(subs_epu16)(KSTV_VECTOR(a), KSTV_VECTOR(b)));
+    }
+    template <bool Suma, bool ConVeredicto, bool Plana>
+    static KSTV_ISA int32_t Satura(uint16_t* d, const uint16_t* s, uint16_t c, const uint16_t* m, int32_t n) {
+        using V = uint16_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
+        constexpr int32_t L = int32_t(sizeof(V) / 2);
+        const V rojo = V{} + uint16_t(0xF800), verde = V{} + uint16_t(0xFC00);
+        const V color = V{} + c;
+        int32_t i = 0;
+        for (; i + L <= n; i += L) {
+            const V x = Carga<V>(d + i);
+            const V y = Plana ? color : Carga<V>(s + i);
+            V r = Sat<Suma>(x & rojo, y & rojo);
+            V g = Sat<Suma>((x << 5) & verde, (y << 5) & verde);
+            if constexpr (Suma) {
+                r &= rojo;
+                g &= verde;
+            }
+            V res = r | (g >> 5) | (Sat<Suma>(x << 11, y << 11) >> 11);
+            if constexpr (ConVeredicto) {
+                const V k = Carga<V>(m + i);
+                res = (res & k) | (x & ~k);
+            }
+            std::memcpy(d + i, &res, sizeof(V));
+        }
+        return i;
+    }
+#endif
+
+    // d = effect(d, source) where the verdict m is all ones; Plana takes the colour c as the source.
+    template <class Efecto, bool ConVeredicto, bool Plana>
+    static KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, uint16_t c,
+                                const uint16_t* __restrict m, int32_t n) {
+        if constexpr (Efecto::kCopia && !ConVeredicto && !Plana) {
+            std::memcpy(d, s, size_t(n) * 2);
+        } else {
+            int32_t i = 0;
+#ifdef KSTV_VECTOR
+            if constexpr (Efecto::kSatura != 0) i = Satura<Efecto::kSatura == 1, ConVeredicto, Plana>(d, s, c, m, n);
+#endif
+            for (; i < n; i++) {
+                const uint16_t x = d[i];
+                const uint16_t r = Efecto::Uno(x, Plana ? c : s[i]);
+                d[i] = ConVeredicto ? uint16_t((r & m[i]) | (x & ~m[i])) : r;
+            }
+        }
+    }
+
+    // 16-bit depth: passes where z (signed) is below the entry; Escribe stores it there. When
+    // every z of the stretch lies in 0..65535 the test runs on 16-bit lanes.
+    template <bool Escribe>
+    static KSTV_ISA void VeredictoZ16(uint16_t* __restrict z16, uint32_t z, uint32_t dz, uint16_t* __restrict m,
+                                      int32_t n) {
+        const int64_t ultimo = int64_t(int32_t(z)) + int64_t(int32_t(dz)) * (n - 1);
+        if (int32_t(z) >= 0 && int32_t(z) <= 0xFFFF && ultimo >= 0 && ultimo <= 0xFFFF) {
+            uint16_t zi = uint16_t(z);
+            const uint16_t d0 = uint16_t(dz);
+            for (int32_t i = 0; i < n; i++, zi = uint16_t(zi + d0)) {
+                const uint16_t v = uint16_t(0u - uint16_t(zi < z16[i]));
+                if constexpr (Escribe) z16[i] = uint16_t((zi & v) | (z16[i] & ~v));
+                m[i] = v;
+            }
+            return;
+        }
+        for (int32_t i = 0; i < n; i++, z += dz) {
+            const int32_t zi = int32_t(z);
+            const uint16_t v = uint16_t(0u - uint16_t(zi < int32_t(z16[i])));
+            if constexpr (Escribe) z16[i] = uint16_t((uint16_t(zi) & v) | (z16[i] & ~v));
+            m[i] = v;
+        }
+    }
+
+    // 32-bit depth: passes where the entry's low half is above z's; the operation says what is stored
+    // (0 z, 1 the farthest depth and nothing drawn, 2 nothing, 3 z's high half).
+    template <int Op>
+    static KSTV_ISA void VeredictoZ32(uint32_t* __restrict p, uint32_t z, uint32_t dz, uint16_t* __restrict m,
+                                      int32_t n) {
+        for (int32_t i = 0; i < n; i++, z += dz) {
+            const uint32_t e = p[i], zi = z;
+            const uint32_t v = 0u - uint32_t((e & 0xFFFFu) > (zi & 0xFFFFu));
+            if constexpr (Op != 2) {
+                const uint32_t nuevo = Op == 0 ? zi : Op == 1 ? 0x0000FFFFu : (zi & 0xFFFF0000u) | (e & 0xFFFFu);
+                p[i] = (nuevo & v) | (e & ~v);
+            }
+            m[i] = Op == 1 ? uint16_t(0) : uint16_t(v);
+        }
+    }
+
+    // The mask sample at z >> 16 equal to Valor (Igual) or not.
+    template <uint8_t Valor, bool Igual>
+    static KSTV_ISA void VeredictoMascara(const uint8_t* __restrict mascara, uint32_t z, uint32_t dz,
+                                          uint16_t* __restrict m, int32_t n) {
+        // One sample for the whole stretch, or one byte a pixel: no gather.
+        if (dz == 0) {
+            const uint16_t v = uint16_t(0u - uint16_t((mascara[int32_t(z) >> 16] == Valor) == Igual));
+            for (int32_t i = 0; i < n; i++) m[i] = v;
+            return;
+        }
+        if (dz == 0x10000u && int64_t(int32_t(z)) + int64_t(n - 1) * 0x10000 <= INT32_MAX) {
+            const uint8_t* __restrict p = mascara + (int32_t(z) >> 16);
+            for (int32_t i = 0; i < n; i++) m[i] = uint16_t(0u - uint16_t((p[i] == Valor) == Igual));
+            return;
+        }
+        for (int32_t i = 0; i < n; i++, z += dz) {
+            const uint8_t x = mascara[int32_t(z) >> 16];
+            m[i] = uint16_t(0u - uint16_t((x == Valor) == Igual));
+        }
+    }
+
+    // n samples of a texture along a straight line (positions in the sampler's units): the texel
+    // offsets in one vector loop, then the look-ups.
+    template <class Muestreo>
+    static KSTV_ISA void Muestrea(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                  uint16_t* __restrict s, int32_t n) {
+        uint32_t o[kTramo];
+        for (int32_t i = 0; i < n; i++, u += du, v += dv) o[i] = mu.Offset(u, v);
+        const uint8_t* __restrict tex = mu.tex;
+        const uint16_t* __restrict pal = mu.pal;
+        for (int32_t i = 0; i < n; i++) s[i] = pal[tex[o[i]]];
+    }
+
+    // n filtered samples: the centre and four taps at fixed offsets, then the filter on 16-bit lanes.
+    template <class Muestreo>
+    static KSTV_ISA void MuestreaFiltrada(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                          const uint32_t (&tu)[4], const uint32_t (&tv)[4], uint16_t* __restrict s,
+                                          int32_t n) {
+        uint16_t a[4][kTramo];
+        Muestrea(mu, u, v, du, dv, s, n);
+        for (int k = 0; k < 4; k++) Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);
+        for (int32_t i = 0; i < n; i++) s[i] = carril::Filtro(s[i], a[0][i], a[1][i], a[2][i], a[3][i]);
+    }
+};
