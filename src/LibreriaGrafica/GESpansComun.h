@@ -220,6 +220,12 @@ template <class N, class Fuente, class Puerta, bool Par, class Efecto> void Span
     const int32_t primero = Par && (reinterpret_cast<uintptr_t>(d) & 2) ? 1 : 0;
     for (int32_t k = 0; k < n;) {
         const int32_t t = k == 0 && primero ? 1 : std::min(kTramo, n - k);
+        if constexpr (plana && EsZ16<Puerta>) {
+            N::template PlanoZ16<std::is_same_v<Puerta, PuertaZ16<true>>, Efecto>(
+                d + k, e.pZ16 + k, uint32_t(e.z) + uint32_t(k) * uint32_t(e.dz), uint32_t(e.dz), c, t);
+            k += t;
+            continue;
+        }
         if constexpr (!sinPuerta) Veredictos<N, Puerta>(e, k, m, t);
         if constexpr (!plana) f.template Llena<N>(s, sinPuerta ? nullptr : m, t, Par);
         if constexpr (dibuja) N::template Aplica<Efecto, !sinPuerta, plana>(d + k, s, c, m, t);

@@ -8,41 +8,74 @@ struct Nucleos {
     static constexpr int32_t kTramo = 256;
 
 #ifdef KSTV_VECTOR
-    // The saturating effects on whole vectors (each channel moved to the top of a lane, where the
-    // processor's saturating add and subtract pin it); returns the pixels done.
-    template <class V> static KSTV_ISA V Carga(const uint16_t* p) {
+    // Whole vectors of 16-bit lanes.
+    using V = uint16_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
+    static constexpr int32_t kLanes = int32_t(sizeof(V) / 2);
+
+    static KSTV_ISA V Carga(const uint16_t* p) {
         V x;
         std::memcpy(&x, p, sizeof(V));
         return x;
     }
-    template <bool Suma, class V> static KSTV_ISA V Sat(V a, V b) {
+    template <bool Suma> static KSTV_ISA V Sat(V a, V b) {
         if constexpr (Suma)
             return V(KSTV_OP(adds_epu16)(KSTV_VECTOR(a), KSTV_VECTOR(b)));
         else
             return V(KSTV_OP(subs_epu16)(KSTV_VECTOR(a), KSTV_VECTOR(b)));
     }
-    template <bool Suma, bool ConVeredicto, bool Plana>
-    static KSTV_ISA int32_t Satura(uint16_t* d, const uint16_t* s, uint16_t c, const uint16_t* m, int32_t n) {
-        using V = uint16_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
-        constexpr int32_t L = int32_t(sizeof(V) / 2);
-        const V rojo = V{} + uint16_t(0xF800), verde = V{} + uint16_t(0xFC00);
-        const V color = V{} + c;
-        int32_t i = 0;
-        for (; i + L <= n; i += L) {
-            const V x = Carga<V>(d + i);
-            const V y = Plana ? color : Carga<V>(s + i);
-            V r = Sat<Suma>(x & rojo, y & rojo);
-            V g = Sat<Suma>((x << 5) & verde, (y << 5) & verde);
-            if constexpr (Suma) {
+    // The effect on a vector of pixels. The saturating ones move each channel to the top of a
+    // lane, where the processor's saturating add and subtract pin it.
+    template <class Efecto> static KSTV_ISA V EfectoV(V x, V y) {
+        if constexpr (Efecto::kCopia) {
+            return y;
+        } else if constexpr (Efecto::kSatura == 0) {
+            return ((y >> 1) & uint16_t(0x7BEF)) + ((x >> 1) & uint16_t(0x7BEF));
+        } else {
+            constexpr bool suma = Efecto::kSatura == 1;
+            const V rojo = V{} + uint16_t(0xF800), verde = V{} + uint16_t(0xFC00);
+            V r = Sat<suma>(x & rojo, y & rojo);
+            V g = Sat<suma>((x << 5) & verde, (y << 5) & verde);
+            if constexpr (suma) {
                 r &= rojo;
                 g &= verde;
             }
-            V res = r | (g >> 5) | (Sat<Suma>(x << 11, y << 11) >> 11);
+            return r | (g >> 5) | (Sat<suma>(x << 11, y << 11) >> 11);
+        }
+    }
+    // Applies the effect over whole vectors; returns the pixels done.
+    template <class Efecto, bool ConVeredicto, bool Plana>
+    static KSTV_ISA int32_t AplicaV(uint16_t* d, const uint16_t* s, uint16_t c, const uint16_t* m, int32_t n) {
+        const V color = V{} + c;
+        int32_t i = 0;
+        for (; i + kLanes <= n; i += kLanes) {
+            const V x = Carga(d + i);
+            V r = EfectoV<Efecto>(x, Plana ? color : Carga(s + i));
             if constexpr (ConVeredicto) {
-                const V k = Carga<V>(m + i);
-                res = (res & k) | (x & ~k);
+                const V k = Carga(m + i);
+                r = (r & k) | (x & ~k);
             }
-            std::memcpy(d + i, &res, sizeof(V));
+            std::memcpy(d + i, &r, sizeof(V));
+        }
+        return i;
+    }
+    // A flat colour over the 16-bit depth buffer where every z lies in 0..65535: the test, the
+    // depth store and the effect in one loop; returns the pixels done.
+    template <bool Escribe, class Efecto>
+    static KSTV_ISA int32_t PlanoZ16V(uint16_t* d, uint16_t* z16, uint16_t z, uint16_t dz, uint16_t c, int32_t n) {
+        V zi, paso = V{} + uint16_t(dz * kLanes);
+        for (int32_t k = 0; k < kLanes; k++) zi[k] = uint16_t(z + k * dz);
+        const V color = V{} + c;
+        int32_t i = 0;
+        for (; i + kLanes <= n; i += kLanes, zi += paso) {
+            const V e = Carga(z16 + i);
+            const V k = V(zi < e);
+            if constexpr (Escribe) {
+                const V nuevo = (zi & k) | (e & ~k);
+                std::memcpy(z16 + i, &nuevo, sizeof(V));
+            }
+            const V x = Carga(d + i);
+            const V r = (EfectoV<Efecto>(x, color) & k) | (x & ~k);
+            std::memcpy(d + i, &r, sizeof(V));
         }
         return i;
     }
@@ -57,7 +90,7 @@ struct Nucleos {
         } else {
             int32_t i = 0;
 #ifdef KSTV_VECTOR
-            if constexpr (Efecto::kSatura != 0) i = Satura<Efecto::kSatura == 1, ConVeredicto, Plana>(d, s, c, m, n);
+            i = AplicaV<Efecto, ConVeredicto, Plana>(d, s, c, m, n);
 #endif
             for (; i < n; i++) {
                 const uint16_t x = d[i];
@@ -91,12 +124,51 @@ struct Nucleos {
         }
     }
 
+    // A flat colour over the 16-bit depth buffer: the verdicts and the effect together.
+    template <bool Escribe, class Efecto>
+    static KSTV_ISA void PlanoZ16(uint16_t* __restrict d, uint16_t* __restrict z16, uint32_t z, uint32_t dz, uint16_t c,
+                                  int32_t n) {
+        int32_t i = 0;
+#ifdef KSTV_VECTOR
+        const int64_t ultimo = int64_t(int32_t(z)) + int64_t(int32_t(dz)) * (n - 1);
+        if (int32_t(z) >= 0 && int32_t(z) <= 0xFFFF && ultimo >= 0 && ultimo <= 0xFFFF)
+            i = PlanoZ16V<Escribe, Efecto>(d, z16, uint16_t(z), uint16_t(dz), c, n);
+#endif
+        if (i == n) return;
+        uint16_t m[kTramo];
+        VeredictoZ16<Escribe>(z16 + i, z + uint32_t(i) * dz, dz, m, n - i);
+        Aplica<Efecto, true, true>(d + i, nullptr, c, m, n - i);
+    }
+
     // 32-bit depth: passes where the entry's low half is above z's; the operation says what is stored
     // (0 z, 1 the farthest depth and nothing drawn, 2 nothing, 3 z's high half).
     template <int Op>
     static KSTV_ISA void VeredictoZ32(uint32_t* __restrict p, uint32_t z, uint32_t dz, uint16_t* __restrict m,
                                       int32_t n) {
-        for (int32_t i = 0; i < n; i++, z += dz) {
+        int32_t i = 0;
+#ifdef KSTV_VECTOR
+        // Whole vectors of 32-bit lanes; the verdicts narrowed to 16 bits.
+        using W = int32_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
+        using H = uint16_t __attribute__((vector_size(sizeof(KSTV_VECTOR) / 2)));
+        constexpr int32_t L = int32_t(sizeof(W) / 4);
+        W zi;
+        for (int32_t k = 0; k < L; k++) zi[k] = int32_t(z + uint32_t(k) * dz);
+        const W paso = W{} + int32_t(dz * uint32_t(L));
+        for (; i + L <= n; i += L, zi += paso) {
+            W e;
+            std::memcpy(&e, p + i, sizeof(W));
+            const W k = (e & 0xFFFF) > (zi & 0xFFFF);
+            if constexpr (Op != 2) {
+                const W nuevo = Op == 0 ? zi : Op == 1 ? W{} + 0xFFFF : (zi & int32_t(0xFFFF0000u)) | (e & 0xFFFF);
+                const W r = (nuevo & k) | (e & ~k);
+                std::memcpy(p + i, &r, sizeof(W));
+            }
+            const H v = Op == 1 ? H{} : __builtin_convertvector(k, H);
+            std::memcpy(m + i, &v, sizeof(H));
+        }
+        z += uint32_t(i) * dz;
+#endif
+        for (; i < n; i++, z += dz) {
             const uint32_t e = p[i], zi = z;
             const uint32_t v = 0u - uint32_t((e & 0xFFFFu) > (zi & 0xFFFFu));
             if constexpr (Op != 2) {
