@@ -104,15 +104,17 @@ inline uint16_t Resta(uint16_t d, uint16_t s) {
     return uint16_t(r | (g >> 5) | (b >> 11));
 }
 
-// a + ai = 32: every weighted sum stays below 2^11, so it is taken on 16 bits.
-inline uint16_t CanalMezcla(uint16_t s, uint16_t d, uint16_t a, uint16_t ai) {
-    return uint16_t(uint16_t(uint16_t(s * a) + uint16_t(d * ai)) >> 5);
+// floor((s * a + d * (32 - a)) / 32) taken as d + floor((s - d) * a / 32): one multiply per
+// channel, every product within a signed 16-bit lane.
+inline uint16_t CanalMezcla(uint16_t s, uint16_t d, uint16_t a) {
+    return uint16_t(d + uint16_t(int16_t(int16_t(int16_t(s - d) * int16_t(a)) >> 5)));
 }
 
-inline uint16_t Mezcla(uint16_t d, uint16_t s, uint16_t a, uint16_t ai) {
-    const uint16_t r = CanalMezcla(uint16_t(s >> 11), uint16_t(d >> 11), a, ai);
-    const uint16_t g = CanalMezcla(uint16_t((s >> 5) & 63), uint16_t((d >> 5) & 63), a, ai);
-    const uint16_t b = CanalMezcla(uint16_t(s & 31), uint16_t(d & 31), a, ai);
+// a from 0 to 32, the weight of s.
+inline uint16_t Mezcla(uint16_t d, uint16_t s, uint16_t a) {
+    const uint16_t r = CanalMezcla(uint16_t(s >> 11), uint16_t(d >> 11), a);
+    const uint16_t g = CanalMezcla(uint16_t((s >> 5) & 63), uint16_t((d >> 5) & 63), a);
+    const uint16_t b = CanalMezcla(uint16_t(s & 31), uint16_t(d & 31), a);
     return uint16_t((r << 11) | (g << 5) | b);
 }
 
