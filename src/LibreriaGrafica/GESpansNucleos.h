@@ -209,6 +209,8 @@ struct Nucleos {
         for (int32_t i = 0; i < n; i++, u += du, v += dv) o[i] = mu.Offset(u, v);
         const uint8_t* __restrict tex = mu.tex;
         const uint16_t* __restrict pal = mu.pal;
+        // Unrolled: the loop is only loads.
+#pragma GCC unroll 4
         for (int32_t i = 0; i < n; i++) s[i] = pal[tex[o[i]]];
     }
 

@@ -138,8 +138,10 @@ public:
             c.z = int32_t((Palabra() & 0xFFFF0000u) | uint32_t(Entre(15000, 50000)));
             c.dz = int32_t((Palabra() & 0x00070000u) | uint32_t(Entre(0, 600))) - 300;
         } else if (c.puerta != Puerta::Ninguna) {
+            // Masks are mostly sampled one byte a pixel; a still position takes one sample.
+            const int32_t pasos[] = {0x10000, 0, Entre(0x2000, 0x30000), Entre(0x2000, 0x30000)};
             c.z = Entre(0, 0xFFFF);
-            c.dz = Entre(0x2000, 0x30000);
+            c.dz = pasos[Entre(0, 3)];
         }
         c.u = int32_t(Palabra());
         c.v = int32_t(Palabra());
