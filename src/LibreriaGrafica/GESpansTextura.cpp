@@ -153,8 +153,11 @@ template <bool Filtrada> struct FuenteBandas {
         const Muestreo mu{tex, pal, (mU >> 18) & 0xFFu, (mV >> 26) & 0x1Fu};
         uint32_t a = PlanoU(U), b = PlanoV(V);
         const uint32_t su = PlanoU(pU), sv = PlanoV(pV), su2 = PlanoU(pUPar), sv2 = PlanoV(pVPar);
+        // Positions matter to 22 bits (14 of fraction, 8 of texel): where the pair step is twice
+        // the step there, every position is on one line.
+        const bool lineal = ((su2 - 2u * su) & 0x3FFFFFu) == 0 && ((sv2 - 2u * sv) & 0x3FFFFFu) == 0;
         if constexpr (!Filtrada) {
-            if (m && pares) {
+            if (m && pares && !lineal) {
                 int32_t i = 0;
                 for (; i + 1 < n; i += 2) {
                     s[i] = mu.Texel(a, b);
