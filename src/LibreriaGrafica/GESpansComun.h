@@ -19,11 +19,13 @@ namespace base {
 #define KSTV_ISA
 #if defined(__x86_64__)
 #define KSTV_VECTOR __m128i
+#define KSTV_ANCHO 16
 #define KSTV_OP(f) _mm_##f
 #endif
 #include "LibreriaGrafica/GESpansNucleos.h"
 #undef KSTV_ISA
 #undef KSTV_VECTOR
+#undef KSTV_ANCHO
 #undef KSTV_OP
 } // namespace base
 
@@ -32,10 +34,12 @@ namespace base {
 namespace avx2 {
 #define KSTV_ISA __attribute__((target("avx2")))
 #define KSTV_VECTOR __m256i
+#define KSTV_ANCHO 32
 #define KSTV_OP(f) _mm256_##f
 #include "LibreriaGrafica/GESpansNucleos.h"
 #undef KSTV_ISA
 #undef KSTV_VECTOR
+#undef KSTV_ANCHO
 #undef KSTV_OP
 } // namespace avx2
 #endif
@@ -116,7 +120,7 @@ template <bool Escribe> struct PuertaZ16 {
 
 // 32-bit depth: passes when the stored low half is above the low half of z. Operation 0 stores
 // z, 1 stores the farthest depth and draws nothing, 2 keeps the entry, 3 takes z's high half.
-template <int Op> struct PuertaZ32 {};
+template <int Op> struct PuertaZ32 { static constexpr int kOp = Op; };
 
 // The mask sample at z >> 16 (16.16 position) against a value: drawn where it equals it
 // (Igual) or where it does not.
@@ -223,6 +227,12 @@ template <class N, class Fuente, class Puerta, bool Par, class Efecto> void Span
         if constexpr (plana && EsZ16<Puerta>) {
             N::template PlanoZ16<std::is_same_v<Puerta, PuertaZ16<true>>, Efecto>(
                 d + k, e.pZ16 + k, uint32_t(e.z) + uint32_t(k) * uint32_t(e.dz), uint32_t(e.dz), c, t);
+            k += t;
+            continue;
+        }
+        if constexpr (plana && EsZ32<Puerta>::value) {
+            N::template PlanoZ32<Puerta::kOp, Efecto>(d + k, e.pZ32 + k, uint32_t(e.z) + uint32_t(k) * uint32_t(e.dz),
+                                                      uint32_t(e.dz), c, t);
             k += t;
             continue;
         }

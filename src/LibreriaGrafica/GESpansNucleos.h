@@ -79,6 +79,51 @@ struct Nucleos {
         }
         return i;
     }
+    // One vector of 32-bit entries: the test and the store, the verdicts narrowed to 16 bits; z
+    // moves on by a vector.
+    using W = int32_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
+    using H = uint16_t __attribute__((vector_size(sizeof(KSTV_VECTOR) / 2)));
+    template <int Op> static KSTV_ISA H Mitad(uint32_t* p, W& zi, W paso) {
+        W e;
+        std::memcpy(&e, p, sizeof(W));
+        const W k = (e & 0xFFFF) > (zi & 0xFFFF);
+        if constexpr (Op != 2) {
+            const W nuevo = Op == 0 ? zi : Op == 1 ? W{} + 0xFFFF : (zi & int32_t(0xFFFF0000u)) | (e & 0xFFFF);
+            const W r = (nuevo & k) | (e & ~k);
+            std::memcpy(p, &r, sizeof(W));
+        }
+        zi += paso;
+        return __builtin_convertvector(k, H);
+    }
+    static KSTV_ISA V Junta(H a, H b) {
+#if KSTV_ANCHO == 32
+        return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+#else
+        return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+#endif
+    }
+
+    // A flat colour over the 32-bit depth buffer: two vectors of entries per vector of pixels, the
+    // verdicts narrowed to 16 bits; returns the pixels done.
+    template <int Op, class Efecto>
+    static KSTV_ISA int32_t PlanoZ32V(uint16_t* d, uint32_t* p, uint32_t z, uint32_t dz, uint16_t c, int32_t n) {
+        constexpr int32_t L = int32_t(sizeof(W) / 4);
+        W zi;
+        for (int32_t k = 0; k < L; k++) zi[k] = int32_t(z + uint32_t(k) * dz);
+        const W paso = W{} + int32_t(dz * uint32_t(L));
+        const V color = V{} + c;
+        int32_t i = 0;
+        for (; i + kLanes <= n; i += kLanes) {
+            const H bajos = Mitad<Op>(p + i, zi, paso), altos = Mitad<Op>(p + i + L, zi, paso);
+            if constexpr (Op != 1) {
+                const V k = Junta(bajos, altos);
+                const V x = Carga(d + i);
+                const V r = (EfectoV<Efecto>(x, color) & k) | (x & ~k);
+                std::memcpy(d + i, &r, sizeof(V));
+            }
+        }
+        return i;
+    }
 #endif
 
     // d = effect(d, source) where the verdict m is all ones; Plana takes the colour c as the source.
@@ -140,6 +185,20 @@ struct Nucleos {
         Aplica<Efecto, true, true>(d + i, nullptr, c, m, n - i);
     }
 
+    // A flat colour over the 32-bit depth buffer: the verdicts and the effect together.
+    template <int Op, class Efecto>
+    static KSTV_ISA void PlanoZ32(uint16_t* __restrict d, uint32_t* __restrict p, uint32_t z, uint32_t dz, uint16_t c,
+                                  int32_t n) {
+        int32_t i = 0;
+#ifdef KSTV_VECTOR
+        i = PlanoZ32V<Op, Efecto>(d, p, z, dz, c, n);
+#endif
+        if (i == n) return;
+        uint16_t m[kTramo];
+        VeredictoZ32<Op>(p + i, z + uint32_t(i) * dz, dz, m, n - i);
+        if constexpr (Op != 1) Aplica<Efecto, true, true>(d + i, nullptr, c, m, n - i);
+    }
+
     // 32-bit depth: passes where the entry's low half is above z's; the operation says what is stored
     // (0 z, 1 the farthest depth and nothing drawn, 2 nothing, 3 z's high half).
     template <int Op>
@@ -148,8 +207,6 @@ struct Nucleos {
         int32_t i = 0;
 #ifdef KSTV_VECTOR
         // Whole vectors of 32-bit lanes; the verdicts narrowed to 16 bits.
-        using W = int32_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
-        using H = uint16_t __attribute__((vector_size(sizeof(KSTV_VECTOR) / 2)));
         constexpr int32_t L = int32_t(sizeof(W) / 4);
         W zi;
         for (int32_t k = 0; k < L; k++) zi[k] = int32_t(z + uint32_t(k) * dz);
