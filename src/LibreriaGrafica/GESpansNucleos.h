@@ -208,20 +208,13 @@ struct Nucleos {
 #ifdef KSTV_VECTOR
         // Whole vectors of 32-bit lanes; the verdicts narrowed to 16 bits.
         constexpr int32_t L = int32_t(sizeof(W) / 4);
-        W zi;
-        for (int32_t k = 0; k < L; k++) zi[k] = int32_t(z + uint32_t(k) * dz);
+        W zv;
+        for (int32_t k = 0; k < L; k++) zv[k] = int32_t(z + uint32_t(k) * dz);
         const W paso = W{} + int32_t(dz * uint32_t(L));
-        for (; i + L <= n; i += L, zi += paso) {
-            W e;
-            std::memcpy(&e, p + i, sizeof(W));
-            const W k = (e & 0xFFFF) > (zi & 0xFFFF);
-            if constexpr (Op != 2) {
-                const W nuevo = Op == 0 ? zi : Op == 1 ? W{} + 0xFFFF : (zi & int32_t(0xFFFF0000u)) | (e & 0xFFFF);
-                const W r = (nuevo & k) | (e & ~k);
-                std::memcpy(p + i, &r, sizeof(W));
-            }
-            const H v = Op == 1 ? H{} : __builtin_convertvector(k, H);
-            std::memcpy(m + i, &v, sizeof(H));
+        for (; i + L <= n; i += L) {
+            const H v = Mitad<Op>(p + i, zv, paso);
+            const H sin = Op == 1 ? H{} : v;
+            std::memcpy(m + i, &sin, sizeof(H));
         }
         z += uint32_t(i) * dz;
 #endif
