@@ -81,14 +81,16 @@ struct Nucleos {
     }
     // One vector of 32-bit entries: the test and the store, the verdicts narrowed to 16 bits; z
     // moves on by a vector.
-    using W = int32_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
+    using W = uint32_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
     using H = uint16_t __attribute__((vector_size(sizeof(KSTV_VECTOR) / 2)));
     template <int Op> static KSTV_ISA H Mitad(uint32_t* p, W& zi, W paso) {
         W e;
         std::memcpy(&e, p, sizeof(W));
-        const W k = (e & 0xFFFF) > (zi & 0xFFFF);
+        // Both sides fit 16 bits: the signed compare is exact.
+        using S = int32_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
+        const W k = W(S(e & 0xFFFFu) > S(zi & 0xFFFFu));
         if constexpr (Op != 2) {
-            const W nuevo = Op == 0 ? zi : Op == 1 ? W{} + 0xFFFF : (zi & int32_t(0xFFFF0000u)) | (e & 0xFFFF);
+            const W nuevo = Op == 0 ? zi : Op == 1 ? W{} + 0xFFFFu : (zi & 0xFFFF0000u) | (e & 0xFFFFu);
             const W r = (nuevo & k) | (e & ~k);
             std::memcpy(p, &r, sizeof(W));
         }
@@ -109,8 +111,8 @@ struct Nucleos {
     static KSTV_ISA int32_t PlanoZ32V(uint16_t* d, uint32_t* p, uint32_t z, uint32_t dz, uint16_t c, int32_t n) {
         constexpr int32_t L = int32_t(sizeof(W) / 4);
         W zi;
-        for (int32_t k = 0; k < L; k++) zi[k] = int32_t(z + uint32_t(k) * dz);
-        const W paso = W{} + int32_t(dz * uint32_t(L));
+        for (int32_t k = 0; k < L; k++) zi[k] = z + uint32_t(k) * dz;
+        const W paso = W{} + dz * uint32_t(L);
         const V color = V{} + c;
         int32_t i = 0;
         for (; i + kLanes <= n; i += kLanes) {
@@ -209,8 +211,8 @@ struct Nucleos {
         // Whole vectors of 32-bit lanes; the verdicts narrowed to 16 bits.
         constexpr int32_t L = int32_t(sizeof(W) / 4);
         W zv;
-        for (int32_t k = 0; k < L; k++) zv[k] = int32_t(z + uint32_t(k) * dz);
-        const W paso = W{} + int32_t(dz * uint32_t(L));
+        for (int32_t k = 0; k < L; k++) zv[k] = z + uint32_t(k) * dz;
+        const W paso = W{} + dz * uint32_t(L);
         for (; i + L <= n; i += L) {
             const H v = Mitad<Op>(p + i, zv, paso);
             const H sin = Op == 1 ? H{} : v;
