@@ -30,14 +30,15 @@ struct Escena {
 
 enum Tipo { Plano, Fila, Bandas };
 
-// Renders kFilas spans of kAncho pixels (starting on an odd pixel when desalineado).
-void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, bool desalineado) {
+// Renders kFilas spans of kAncho pixels (starting on an odd pixel when desalineado); dz moves the
+// depth or the mask position every pixel.
+void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, bool desalineado, int32_t dz) {
     Escena e;
     GEEstadoSpan& s = EstadoSpan;
     s = GEEstadoSpan{};
     s.color = 0x7BEF7BEF;
-    s.dz = 0;
-    s.dzPar = 0;
+    s.dz = dz;
+    s.dzPar = int32_t(uint32_t(dz) * 2u);
     if (tipo != Plano) {
         s.pTexeles = e.texeles.data();
         s.pPaleta = e.paleta.data();
@@ -67,7 +68,7 @@ void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, 
             s.pZ16 = e.z16.data();
             s.pZ32 = e.z32.data();
             s.pMascara = e.mascara.data();
-            s.z = 1000 - f;
+            s.z = dz ? 0 : 1000 - f;
             s.u = f << 16;
             s.v = f << 17;
             r();
@@ -92,7 +93,9 @@ void BM_Memcpy(benchmark::State& estado) {
 }
 BENCHMARK(BM_Memcpy);
 
-// Modes: 0 copy, 2 half blend, 4 add.
+// Modes: 0 copy, 2 half blend, 4 add. Depth stays level along a span; the mask is sampled one
+// byte a pixel, as the masked drawing areas do.
+constexpr int32_t kPasoMascara = 0x10000;
 const char* const kModos[] = {"copia", "resta", "medio", "medio", "suma"};
 
 void Registra() {
@@ -101,27 +104,28 @@ void Registra() {
         size_t i = size_t(m);
         for (bool des : {false, true}) {
             std::string al = des ? "/impar" : "/par";
-            benchmark::RegisterBenchmark(("Plano/" + modo + al).c_str(), Mide, TablaSpanPlano[i], Plano, 0, des);
-            benchmark::RegisterBenchmark(("PlanoZ16/" + modo + al).c_str(), Mide, TablaSpanPlano[i + 15], Plano, 0,
-                                         des);
+            benchmark::RegisterBenchmark(("Plano/" + modo + al).c_str(), Mide, TablaSpanPlano[i], Plano, 0, des, 0);
+            benchmark::RegisterBenchmark(("PlanoZ16/" + modo + al).c_str(), Mide, TablaSpanPlano[i + 15], Plano, 0, des,
+                                         0);
         }
-        benchmark::RegisterBenchmark(("PlanoMascara/" + modo).c_str(), Mide, TablaSpanMascara[i + 5], Plano, 0, false);
-        benchmark::RegisterBenchmark(("PlanoZ32/" + modo).c_str(), Mide, TablaSpanZ32Plano[i], Plano, 0, false);
+        benchmark::RegisterBenchmark(("PlanoMascara/" + modo).c_str(), Mide, TablaSpanMascara[i + 5], Plano, 0, false,
+                                     kPasoMascara);
+        benchmark::RegisterBenchmark(("PlanoZ32/" + modo).c_str(), Mide, TablaSpanZ32Plano[i], Plano, 0, false, 0);
         for (int filtro : {0, 1}) {
             std::string fl = filtro ? "/filtrada" : "/texel";
             size_t f = size_t(filtro) * 10;
             benchmark::RegisterBenchmark(("TexturaFila/" + modo + fl).c_str(), Mide, TablaSpanTextura[i + f], Fila,
-                                         filtro, false);
+                                         filtro, false, 0);
             benchmark::RegisterBenchmark(("TexturaFilaZ16/" + modo + fl).c_str(), Mide, TablaSpanTextura[i + 5 + f],
-                                         Fila, filtro, false);
+                                         Fila, filtro, false, 0);
             benchmark::RegisterBenchmark(("TexturaBandas/" + modo + fl).c_str(), Mide, TablaSpanTexturaBandas[i + f],
-                                         Bandas, filtro, false);
+                                         Bandas, filtro, false, 0);
             benchmark::RegisterBenchmark(("TexturaBandasZ16/" + modo + fl).c_str(), Mide,
-                                         TablaSpanTexturaBandas[i + 5 + f], Bandas, filtro, false);
+                                         TablaSpanTexturaBandas[i + 5 + f], Bandas, filtro, false, 0);
             benchmark::RegisterBenchmark(("TexturaMascara/" + modo + fl).c_str(), Mide, TablaSpanMascaraTextura[i + f],
-                                         Fila, filtro, false);
+                                         Fila, filtro, false, kPasoMascara);
             benchmark::RegisterBenchmark(("TexturaZ32/" + modo + fl).c_str(), Mide, TablaSpanZ32Textura[i + 5 + f],
-                                         Fila, filtro, false);
+                                         Fila, filtro, false, 0);
         }
     }
 }

@@ -3,6 +3,22 @@
 
 GEEstadoSpan EstadoSpan;
 
+int32_t ConjuntoSpansMaximo() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return 1;
+#endif
+    return 0;
+}
+
+int32_t ConjuntoSpans = ConjuntoSpansMaximo();
+
+bool UsaConjuntoSpans(int32_t conjunto) {
+    if (conjunto < 0 || conjunto > ConjuntoSpansMaximo()) return false;
+    ConjuntoSpans = conjunto;
+    return true;
+}
+
 namespace {
 
 // Tap distance: the step shifted right by (level - 1), arithmetic.

@@ -44,6 +44,15 @@ struct GEEstadoSpan {
 
 extern GEEstadoSpan EstadoSpan;
 
+// The instruction set the renderers' loops run on: 0 the baseline, 1 AVX2. Set at start-up to
+// the widest one the processor offers.
+extern int32_t ConjuntoSpans;
+// Makes the renderers use instruction set `conjunto`; false (nothing changed) when the processor
+// or the build lacks it.
+bool UsaConjuntoSpans(int32_t conjunto);
+// The widest instruction set the processor offers.
+int32_t ConjuntoSpansMaximo();
+
 // A span renderer: no arguments, everything in EstadoSpan.
 using FuncionRenderSpan = void (*)();
 

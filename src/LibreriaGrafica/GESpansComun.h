@@ -4,11 +4,47 @@
 
 #include "LibreriaGrafica/GEEstadoSpan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace spans {
+
+namespace base {
+#define KSTV_ISA
+#if defined(__x86_64__)
+#define KSTV_VECTOR __m128i
+#define KSTV_ANCHO 16
+#define KSTV_OP(f) _mm_##f
+#endif
+#include "LibreriaGrafica/GESpansNucleos.h"
+#undef KSTV_ISA
+#undef KSTV_VECTOR
+#undef KSTV_ANCHO
+#undef KSTV_OP
+} // namespace base
+
+#if defined(__x86_64__)
+#define KSTV_SPANS_AVX2 1
+namespace avx2 {
+#define KSTV_ISA __attribute__((target("avx2")))
+#define KSTV_VECTOR __m256i
+#define KSTV_ANCHO 32
+#define KSTV_OP(f) _mm256_##f
+#include "LibreriaGrafica/GESpansNucleos.h"
+#undef KSTV_ISA
+#undef KSTV_VECTOR
+#undef KSTV_ANCHO
+#undef KSTV_OP
+} // namespace avx2
+#endif
+
+constexpr int32_t kTramo = base::Nucleos::kTramo;
 
 // Additions that wrap like the 32-bit registers the positions live in.
 inline int32_t Suma32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
@@ -21,19 +57,28 @@ inline uint32_t LeePar(const uint16_t* p) {
 inline void EscribePar(uint16_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 // Effects: one pixel, and two pixels in one word (left pixel low).
+// kSatura: 1 a saturating sum, 2 a saturating difference, per channel.
 struct EfectoCopia {
+    static constexpr bool kCopia = true;
+    static constexpr int kSatura = 0;
     static uint16_t Uno(uint16_t, uint16_t s) { return s; }
     static uint32_t Par(uint32_t, uint32_t s) { return s; }
 };
 struct EfectoResta {
+    static constexpr bool kCopia = false;
+    static constexpr int kSatura = 2;
     static uint16_t Uno(uint16_t d, uint16_t s) { return carril::Resta(d, s); }
     static uint32_t Par(uint32_t d, uint32_t s) { return RestaRGB565Doble(d, s); }
 };
 struct EfectoMedio {
+    static constexpr bool kCopia = false;
+    static constexpr int kSatura = 0;
     static uint16_t Uno(uint16_t d, uint16_t s) { return carril::Medio(d, s); }
     static uint32_t Par(uint32_t d, uint32_t s) { return MedioRGB565Doble(d, s); }
 };
 struct EfectoSuma {
+    static constexpr bool kCopia = false;
+    static constexpr int kSatura = 1;
     static uint16_t Uno(uint16_t d, uint16_t s) { return carril::Suma(d, s); }
     static uint32_t Par(uint32_t d, uint32_t s) { return SumaRGB565Doble(d, s); }
 };
@@ -75,41 +120,13 @@ template <bool Escribe> struct PuertaZ16 {
 
 // 32-bit depth: passes when the stored low half is above the low half of z. Operation 0 stores
 // z, 1 stores the farthest depth and draws nothing, 2 keeps the entry, 3 takes z's high half.
-template <int Op> struct PuertaZ32 {
-    explicit PuertaZ32(const GEEstadoSpan& e) : p(e.pZ32), z(e.z), dz(e.dz) {}
-    bool Prueba(int) {
-        uint32_t ent = *p;
-        if ((ent & 0xFFFFu) <= (uint32_t(z) & 0xFFFFu)) return false;
-        if constexpr (Op == 0) *p = uint32_t(z);
-        if constexpr (Op == 1) {
-            *p = 0x0000FFFFu;
-            return false;
-        }
-        if constexpr (Op == 3) *p = (uint32_t(z) & 0xFFFF0000u) | (ent & 0xFFFFu);
-        return true;
-    }
-    void Avanza() {
-        ++p;
-        z = Suma32(z, dz);
-    }
-    void Guarda(GEEstadoSpan& e) const {
-        e.pZ32 = p;
-        e.z = z;
-    }
-    uint32_t* p;
-    int32_t z, dz;
-};
+template <int Op> struct PuertaZ32 { static constexpr int kOp = Op; };
 
 // The mask sample at z >> 16 (16.16 position) against a value: drawn where it equals it
 // (Igual) or where it does not.
 template <uint8_t Valor, bool Igual> struct PuertaMascara {
-    explicit PuertaMascara(const GEEstadoSpan& e) : m(e.pMascara), z(e.z), dz(e.dz) {}
-    bool Prueba(int) const { return Pasa(m[z >> 16]); }
-    static bool Pasa(uint8_t muestra) { return (muestra == Valor) == Igual; }
-    void Avanza() { z = Suma32(z, dz); }
-    void Guarda(GEEstadoSpan& e) const { e.z = z; }
-    const uint8_t* m;
-    int32_t z, dz;
+    static constexpr uint8_t kValor = Valor;
+    static constexpr bool kIgual = Igual;
 };
 
 // Flat colour source.
@@ -122,24 +139,6 @@ struct FuentePlana {
     void Guarda(GEEstadoSpan&) const {}
     uint32_t color;
 };
-
-// One pixel at a time; the gate is asked for every pixel, the source is stepped for every pixel.
-template <class Fuente, class Puerta, class Efecto> void SpanSimple() {
-    GEEstadoSpan& e = EstadoSpan;
-    int32_t n = e.nPixeles;
-    if (n <= 0) return;
-    uint16_t* d = e.pDestino;
-    Fuente f(e);
-    Puerta g(e);
-    for (int32_t i = 0; i < n; ++i, ++d) {
-        if (g.Prueba(0)) *d = Efecto::Uno(*d, f.Muestra());
-        g.Avanza();
-        f.Avanza();
-    }
-    e.pDestino = d;
-    f.Guarda(e);
-    g.Guarda(e);
-}
 
 // Two pixels per step after aligning the destination to 4 bytes; one 32-bit store per pair
 // where both pass. Consumes nPixeles.
@@ -182,59 +181,92 @@ template <class Fuente, class Puerta, class Efecto> void SpanPar() {
     g.Guarda(e);
 }
 
-// A flat colour through a gate whose depth or mask position moves by dz every pixel: each
-// pixel's test and effect in one branch-free loop that the compiler vectorises. Gives what the
-// pixel and pair loops give (the pair loop consumes nPixeles, the pixel loop leaves it); false
-// (nothing done) when the pair step is not twice dz.
-template <class Puerta, bool Par, class Efecto> bool SpanPlanoDirecto() {
+template <class T> struct EsMascara : std::false_type {};
+template <uint8_t V, bool I> struct EsMascara<PuertaMascara<V, I>> : std::true_type {};
+template <class T> struct EsZ32 : std::false_type {};
+template <int Op> struct EsZ32<PuertaZ32<Op>> : std::true_type {};
+template <class T> constexpr bool EsZ16 = std::is_same_v<T, PuertaZ16<false>> || std::is_same_v<T, PuertaZ16<true>>;
+
+// The verdicts of n pixels from pixel k of the span (all ones where the pixel is drawn), with
+// the depth entries the gate writes.
+template <class N, class Puerta> void Veredictos(const GEEstadoSpan& e, int32_t k, uint16_t* m, int32_t n) {
+    const uint32_t z = uint32_t(e.z) + uint32_t(k) * uint32_t(e.dz), dz = uint32_t(e.dz);
+    if constexpr (std::is_same_v<Puerta, PuertaZ16<false>>)
+        N::template VeredictoZ16<false>(e.pZ16 + k, z, dz, m, n);
+    else if constexpr (std::is_same_v<Puerta, PuertaZ16<true>>)
+        N::template VeredictoZ16<true>(e.pZ16 + k, z, dz, m, n);
+    else if constexpr (std::is_same_v<Puerta, PuertaZ32<0>>)
+        N::template VeredictoZ32<0>(e.pZ32 + k, z, dz, m, n);
+    else if constexpr (std::is_same_v<Puerta, PuertaZ32<1>>)
+        N::template VeredictoZ32<1>(e.pZ32 + k, z, dz, m, n);
+    else if constexpr (std::is_same_v<Puerta, PuertaZ32<2>>)
+        N::template VeredictoZ32<2>(e.pZ32 + k, z, dz, m, n);
+    else if constexpr (std::is_same_v<Puerta, PuertaZ32<3>>)
+        N::template VeredictoZ32<3>(e.pZ32 + k, z, dz, m, n);
+    else
+        N::template VeredictoMascara<Puerta::kValor, Puerta::kIgual>(e.pMascara, z, dz, m, n);
+}
+
+// The span in stretches: the gate's verdicts, the source's samples, then the effect, each one
+// branch-free loop of the instruction set N. Gives what the pixel and pair loops give (the pair
+// loop consumes nPixeles, the pixel loop leaves it); a paired renderer's pixels pair from the
+// first 4-byte boundary, and a pair that fails whole takes the source's pair step.
+template <class N, class Fuente, class Puerta, bool Par, class Efecto> void SpanTramos() {
     GEEstadoSpan& e = EstadoSpan;
     const int32_t n = e.nPixeles;
-    if (n <= 0) return true;
-    uint16_t* __restrict d = e.pDestino;
+    uint16_t* d = e.pDestino;
+    constexpr bool plana = std::is_same_v<Fuente, FuentePlana>;
+    constexpr bool sinPuerta = std::is_same_v<Puerta, PuertaNinguna>;
+    constexpr bool dibuja = !std::is_same_v<Puerta, PuertaZ32<1>>;
+    Fuente f(e);
     const uint16_t c = uint16_t(e.color);
-    if constexpr (std::is_same_v<Puerta, PuertaNinguna>) {
-        for (int32_t i = 0; i < n; i++) d[i] = Efecto::Uno(d[i], c);
-    } else if constexpr (std::is_same_v<Puerta, PuertaZ16<false>> || std::is_same_v<Puerta, PuertaZ16<true>>) {
-        if (uint32_t(e.dzPar) != uint32_t(e.dz) * 2u) return false;
-        uint16_t* __restrict z16 = e.pZ16;
-        const uint32_t z = uint32_t(e.z), dz = uint32_t(e.dz);
-        for (int32_t i = 0; i < n; i++) {
-            const int32_t zi = int32_t(z + uint32_t(i) * dz);
-            const uint16_t m = uint16_t(0u - uint16_t(zi < int32_t(z16[i])));
-            if constexpr (std::is_same_v<Puerta, PuertaZ16<true>>)
-                z16[i] = uint16_t((uint16_t(zi) & m) | (z16[i] & ~m));
-            d[i] = uint16_t((Efecto::Uno(d[i], c) & m) | (d[i] & ~m));
+    uint16_t m[kTramo], s[kTramo];
+    const int32_t primero = Par && (reinterpret_cast<uintptr_t>(d) & 2) ? 1 : 0;
+    for (int32_t k = 0; k < n;) {
+        const int32_t t = k == 0 && primero ? 1 : std::min(kTramo, n - k);
+        if constexpr (plana && EsZ16<Puerta>) {
+            N::template PlanoZ16<std::is_same_v<Puerta, PuertaZ16<true>>, Efecto>(
+                d + k, e.pZ16 + k, uint32_t(e.z) + uint32_t(k) * uint32_t(e.dz), uint32_t(e.dz), c, t);
+            k += t;
+            continue;
         }
-        e.pZ16 = z16 + n;
-        e.z = int32_t(z + uint32_t(n) * dz);
-    } else {
-        const uint8_t* __restrict mascara = e.pMascara;
-        const uint32_t z = uint32_t(e.z), dz = uint32_t(e.dz);
-        for (int32_t i = 0; i < n; i++) {
-            const uint16_t m = uint16_t(0u - uint16_t(Puerta::Pasa(mascara[int32_t(z + uint32_t(i) * dz) >> 16])));
-            d[i] = uint16_t((Efecto::Uno(d[i], c) & m) | (d[i] & ~m));
+        if constexpr (plana && EsZ32<Puerta>::value) {
+            N::template PlanoZ32<Puerta::kOp, Efecto>(d + k, e.pZ32 + k, uint32_t(e.z) + uint32_t(k) * uint32_t(e.dz),
+                                                      uint32_t(e.dz), c, t);
+            k += t;
+            continue;
         }
-        e.z = int32_t(z + uint32_t(n) * dz);
+        if constexpr (!sinPuerta) Veredictos<N, Puerta>(e, k, m, t);
+        if constexpr (!plana) f.template Llena<N>(s, sinPuerta ? nullptr : m, t, Par);
+        if constexpr (dibuja) N::template Aplica<Efecto, !sinPuerta, plana>(d + k, s, c, m, t);
+        k += t;
     }
     e.pDestino = d + n;
     if constexpr (Par) e.nPixeles = 0;
-    return true;
+    const int32_t zFin = Suma32(e.z, int32_t(uint32_t(n) * uint32_t(e.dz)));
+    if constexpr (EsZ16<Puerta>) e.pZ16 += n;
+    if constexpr (EsZ32<Puerta>::value) e.pZ32 += n;
+    if constexpr (!sinPuerta) e.z = zFin;
+    f.Guarda(e);
 }
 
-template <class T> struct EsMascara : std::false_type {};
-template <uint8_t V, bool I> struct EsMascara<PuertaMascara<V, I>> : std::true_type {};
-
 template <class Fuente, class Puerta, bool Par, class Efecto> void Span() {
-    constexpr bool directo = std::is_same_v<Fuente, FuentePlana> &&
-                             (std::is_same_v<Puerta, PuertaNinguna> || std::is_same_v<Puerta, PuertaZ16<false>> ||
-                              std::is_same_v<Puerta, PuertaZ16<true>> || EsMascara<Puerta>::value);
-    if constexpr (directo) {
-        if (SpanPlanoDirecto<Puerta, Par, Efecto>()) return;
+    GEEstadoSpan& e = EstadoSpan;
+    if (e.nPixeles <= 0) return;
+    // The pair loop steps depth by dzPar: only when that is twice dz is every pixel's depth linear.
+    if constexpr (Par && EsZ16<Puerta>) {
+        if (uint32_t(e.dzPar) != uint32_t(e.dz) * 2u) {
+            SpanPar<Fuente, Puerta, Efecto>();
+            return;
+        }
     }
-    if constexpr (Par)
-        SpanPar<Fuente, Puerta, Efecto>();
-    else
-        SpanSimple<Fuente, Puerta, Efecto>();
+#ifdef KSTV_SPANS_AVX2
+    if (ConjuntoSpans == 1) {
+        SpanTramos<avx2::Nucleos, Fuente, Puerta, Par, Efecto>();
+        return;
+    }
+#endif
+    SpanTramos<base::Nucleos, Fuente, Puerta, Par, Efecto>();
 }
 
 using FilaSpan = std::array<FuncionRenderSpan, 5>;

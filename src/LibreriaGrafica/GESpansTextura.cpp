@@ -6,15 +6,6 @@ using namespace spans;
 
 namespace {
 
-// Per channel (E + ((A + B + C + D) >> 2)) >> 1, with green spread into the high half so that
-// every channel has room for its carries.
-inline uint32_t Extiende(uint16_t p) { return (p & 0xF81Fu) | (uint32_t(p & 0x07E0u) << 16); }
-inline uint16_t Filtro(uint16_t e, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-    uint32_t vecinos = ((Extiende(a) + Extiende(b) + Extiende(c) + Extiende(d)) >> 2) & 0x07E0F81Fu;
-    uint32_t s = ((Extiende(e) + vecinos) >> 1) & 0x07E0F81Fu;
-    return uint16_t(s | (s >> 16));
-}
-
 // Row layout: rows of 256 bytes; texAncho and texAlto hold W - 1 and (H - 1) << 16.
 template <bool Filtrada> struct FuenteFila {
     explicit FuenteFila(const GEEstadoSpan& e)
@@ -29,8 +20,9 @@ template <bool Filtrada> struct FuenteFila {
         if constexpr (!Filtrada) {
             return Texel(u, v);
         } else {
-            return Filtro(Texel(u, v), Texel(Suma32(u, -fu), Suma32(v, -fv)), Texel(Suma32(u, fu), Suma32(v, fv)),
-                          Texel(Suma32(u, fuFila), Suma32(v, fvFila)), Texel(Suma32(u, -fuFila), Suma32(v, -fvFila)));
+            return carril::Filtro(Texel(u, v), Texel(Suma32(u, -fu), Suma32(v, -fv)),
+                                  Texel(Suma32(u, fu), Suma32(v, fv)), Texel(Suma32(u, fuFila), Suma32(v, fvFila)),
+                                  Texel(Suma32(u, -fuFila), Suma32(v, -fvFila)));
         }
     }
     uint32_t MuestraPar() {
@@ -47,6 +39,54 @@ template <bool Filtrada> struct FuenteFila {
     void AvanzaPar() {
         u = Suma32(u, duPar);
         v = Suma32(v, dvPar);
+    }
+    // The sampler of the stretch loops: texel at 16.16 positions.
+    struct Muestreo {
+        const uint8_t* tex;
+        const uint16_t* pal;
+        uint32_t mAncho, mAlto;
+        uint32_t Offset(uint32_t uu, uint32_t vv) const {
+            return ((vv >> 8) & mAlto) + (uint32_t(int32_t(uu) >> 16) & mAncho);
+        }
+        uint16_t Texel(uint32_t uu, uint32_t vv) const { return pal[tex[Offset(uu, vv)]]; }
+    };
+    // The next n samples; with verdicts m of paired pixels, a pair that fails whole takes the pair step.
+    template <class N> void Llena(uint16_t* s, const uint16_t* m, int32_t n, bool pares) {
+        const Muestreo mu{tex, pal, mAncho, mAlto};
+        const uint32_t du2 = uint32_t(du) * 2u, dv2 = uint32_t(dv) * 2u;
+        if constexpr (!Filtrada) {
+            if (m && pares && (uint32_t(duPar) != du2 || uint32_t(dvPar) != dv2)) {
+                LlenaPares(mu, s, m, n, uint32_t(du), uint32_t(dv), uint32_t(duPar), uint32_t(dvPar));
+                return;
+            }
+            N::Muestrea(mu, uint32_t(u), uint32_t(v), uint32_t(du), uint32_t(dv), s, n);
+        } else {
+            const uint32_t tu[4] = {0u - uint32_t(fu), uint32_t(fu), uint32_t(fuFila), 0u - uint32_t(fuFila)};
+            const uint32_t tv[4] = {0u - uint32_t(fv), uint32_t(fv), uint32_t(fvFila), 0u - uint32_t(fvFila)};
+            N::MuestreaFiltrada(mu, uint32_t(u), uint32_t(v), uint32_t(du), uint32_t(dv), tu, tv, s, n);
+        }
+        u = int32_t(uint32_t(u) + uint32_t(n) * uint32_t(du));
+        v = int32_t(uint32_t(v) + uint32_t(n) * uint32_t(dv));
+    }
+    template <class Mu>
+    void LlenaPares(const Mu& mu, uint16_t* s, const uint16_t* m, int32_t n, uint32_t pu, uint32_t pv, uint32_t pu2,
+                    uint32_t pv2) {
+        uint32_t a = uint32_t(u), b = uint32_t(v);
+        int32_t i = 0;
+        for (; i + 1 < n; i += 2) {
+            s[i] = mu.Texel(a, b);
+            s[i + 1] = mu.Texel(a + pu, b + pv);
+            const bool ambas = (m[i] | m[i + 1]) == 0;
+            a += ambas ? pu2 : 2u * pu;
+            b += ambas ? pv2 : 2u * pv;
+        }
+        if (i < n) {
+            s[i] = mu.Texel(a, b);
+            a += pu;
+            b += pv;
+        }
+        u = int32_t(a);
+        v = int32_t(b);
     }
     void Guarda(GEEstadoSpan& e) const {
         e.u = u;
@@ -78,7 +118,7 @@ template <bool Filtrada> struct FuenteBandas {
         if constexpr (!Filtrada)
             return Texel(U, V);
         else
-            return Filtro(Texel(U, V), Tap(1), Tap(0), Tap(2), Tap(3));
+            return carril::Filtro(Texel(U, V), Tap(1), Tap(0), Tap(2), Tap(3));
     }
     uint32_t MuestraPar() {
         uint32_t a = Muestra();
@@ -94,6 +134,60 @@ template <bool Filtrada> struct FuenteBandas {
     void AvanzaPar() {
         U = (U + pUPar) & mU;
         V = (V + pVPar) & mV;
+    }
+    // The stretch loops work on plain positions: 14 fraction bits, then the column or the row.
+    static uint32_t PlanoU(uint32_t x) { return (x & 0x3FFFu) | (((x >> 18) & 0xFFu) << 14); }
+    static uint32_t PlanoV(uint32_t x) {
+        return (x & 0x3FFFu) | ((((x >> 15) & 7u) | (((x >> 26) & 0x1Fu) << 3)) << 14);
+    }
+    struct Muestreo {
+        const uint8_t* tex;
+        const uint16_t* pal;
+        uint32_t mx, my;
+        uint32_t Offset(uint32_t uu, uint32_t vv) const {
+            return ((vv >> 14) & 7u) | (((uu >> 14) & mx) << 3) | (((vv >> 17) & my) << 11);
+        }
+        uint16_t Texel(uint32_t uu, uint32_t vv) const { return pal[tex[Offset(uu, vv)]]; }
+    };
+    template <class N> void Llena(uint16_t* s, const uint16_t* m, int32_t n, bool pares) {
+        const Muestreo mu{tex, pal, (mU >> 18) & 0xFFu, (mV >> 26) & 0x1Fu};
+        uint32_t a = PlanoU(U), b = PlanoV(V);
+        const uint32_t su = PlanoU(pU), sv = PlanoV(pV), su2 = PlanoU(pUPar), sv2 = PlanoV(pVPar);
+        // Positions matter to 22 bits (14 of fraction, 8 of texel): where the pair step is twice
+        // the step there, every position is on one line.
+        const bool lineal = ((su2 - 2u * su) & 0x3FFFFFu) == 0 && ((sv2 - 2u * sv) & 0x3FFFFFu) == 0;
+        if constexpr (!Filtrada) {
+            if (m && pares && !lineal) {
+                int32_t i = 0;
+                for (; i + 1 < n; i += 2) {
+                    s[i] = mu.Texel(a, b);
+                    s[i + 1] = mu.Texel(a + su, b + sv);
+                    const bool ambas = (m[i] | m[i + 1]) == 0;
+                    a += ambas ? su2 : 2u * su;
+                    b += ambas ? sv2 : 2u * sv;
+                }
+                if (i < n) {
+                    s[i] = mu.Texel(a, b);
+                    a += su;
+                    b += sv;
+                }
+                Empaqueta(a, b);
+                return;
+            }
+            N::Muestrea(mu, a, b, su, sv, s, n);
+        } else {
+            uint32_t tu[4], tv[4];
+            for (int k = 0; k < 4; k++) {
+                tu[k] = PlanoU(fU[k]);
+                tv[k] = PlanoV(fV[k]);
+            }
+            N::MuestreaFiltrada(mu, a, b, su, sv, tu, tv, s, n);
+        }
+        Empaqueta(a + uint32_t(n) * su, b + uint32_t(n) * sv);
+    }
+    void Empaqueta(uint32_t a, uint32_t b) {
+        U = ((a & 0x3FFFu) | (((a >> 14) & 0xFFu) << 18)) & mU;
+        V = ((b & 0x3FFFu) | (((b >> 14) & 7u) << 15) | (((b >> 17) & 0x1Fu) << 26)) & mV;
     }
     void Guarda(GEEstadoSpan& e) const {
         e.u = int32_t(U);

@@ -78,38 +78,53 @@ inline uint16_t Medio(uint16_t d, uint16_t s) { return uint16_t(((s >> 1) & 0x7B
 
 inline uint16_t MedioExacto(uint16_t d, uint16_t s) { return uint16_t((s & d) + (((s ^ d) >> 1) & 0x7BEF)); }
 
-// A channel sum with bit `tope` set on overflow, pinned to the channel's maximum.
-inline uint16_t Satura(uint16_t suma, int tope, uint16_t maximo) {
-    return uint16_t((suma | uint16_t(0 - (suma >> tope))) & maximo);
+// Unsigned 16-bit sums and differences pinned to 0xFFFF and 0: each channel is moved to the top
+// of a lane so that these give the channel's maximum and 0; compilers turn them into the
+// saturating vector instructions.
+inline uint16_t SumaSatura(uint16_t a, uint16_t b) {
+    const uint16_t s = uint16_t(a + b);
+    return uint16_t(s | uint16_t(0 - uint16_t(s < a)));
+}
+inline uint16_t RestaSatura(uint16_t a, uint16_t b) {
+    const uint16_t s = uint16_t(a - b);
+    return uint16_t(s & uint16_t(0 - uint16_t(s <= a)));
 }
 
 inline uint16_t Suma(uint16_t d, uint16_t s) {
-    const uint16_t r = Satura(uint16_t((d >> 11) + (s >> 11)), 5, 31);
-    const uint16_t g = Satura(uint16_t(((d >> 5) & 63) + ((s >> 5) & 63)), 6, 63);
-    const uint16_t b = Satura(uint16_t((d & 31) + (s & 31)), 5, 31);
-    return uint16_t((r << 11) | (g << 5) | b);
+    const uint16_t r = uint16_t(SumaSatura(d & 0xF800, s & 0xF800) & 0xF800);
+    const uint16_t g = uint16_t(SumaSatura(uint16_t(d << 5) & 0xFC00, uint16_t(s << 5) & 0xFC00) & 0xFC00);
+    const uint16_t b = SumaSatura(uint16_t(d << 11), uint16_t(s << 11));
+    return uint16_t(r | (g >> 5) | (b >> 11));
 }
-
-// A channel difference, 0 when negative (bit 15 set).
-inline uint16_t NoNegativo(uint16_t dif) { return uint16_t(dif & uint16_t((dif >> 15) - 1)); }
 
 inline uint16_t Resta(uint16_t d, uint16_t s) {
-    const uint16_t r = NoNegativo(uint16_t((d >> 11) - (s >> 11)));
-    const uint16_t g = NoNegativo(uint16_t(((d >> 5) & 63) - ((s >> 5) & 63)));
-    const uint16_t b = NoNegativo(uint16_t((d & 31) - (s & 31)));
+    const uint16_t r = RestaSatura(d & 0xF800, s & 0xF800);
+    const uint16_t g = RestaSatura(uint16_t(d << 5) & 0xFC00, uint16_t(s << 5) & 0xFC00);
+    const uint16_t b = RestaSatura(uint16_t(d << 11), uint16_t(s << 11));
+    return uint16_t(r | (g >> 5) | (b >> 11));
+}
+
+// floor((s * a + d * (32 - a)) / 32) taken as d + floor((s - d) * a / 32): one multiply per
+// channel, every product within a signed 16-bit lane.
+inline uint16_t CanalMezcla(uint16_t s, uint16_t d, uint16_t a) {
+    return uint16_t(d + uint16_t(int16_t(int16_t(int16_t(s - d) * int16_t(a)) >> 5)));
+}
+
+// a from 0 to 32, the weight of s.
+inline uint16_t Mezcla(uint16_t d, uint16_t s, uint16_t a) {
+    const uint16_t r = CanalMezcla(uint16_t(s >> 11), uint16_t(d >> 11), a);
+    const uint16_t g = CanalMezcla(uint16_t((s >> 5) & 63), uint16_t((d >> 5) & 63), a);
+    const uint16_t b = CanalMezcla(uint16_t(s & 31), uint16_t(d & 31), a);
     return uint16_t((r << 11) | (g << 5) | b);
 }
 
-// a + ai = 32: every weighted sum stays below 2^11, so it is taken on 16 bits.
-inline uint16_t CanalMezcla(uint16_t s, uint16_t d, uint16_t a, uint16_t ai) {
-    return uint16_t(uint16_t(uint16_t(s * a) + uint16_t(d * ai)) >> 5);
-}
-
-inline uint16_t Mezcla(uint16_t d, uint16_t s, uint16_t a, uint16_t ai) {
-    const uint16_t r = CanalMezcla(uint16_t(s >> 11), uint16_t(d >> 11), a, ai);
-    const uint16_t g = CanalMezcla(uint16_t((s >> 5) & 63), uint16_t((d >> 5) & 63), a, ai);
-    const uint16_t b = CanalMezcla(uint16_t(s & 31), uint16_t(d & 31), a, ai);
-    return uint16_t((r << 11) | (g << 5) | b);
+// The texture filter, per channel (E + (A + B + C + D) / 4) / 2; every sum fits a lane.
+inline uint16_t Filtro(uint16_t e, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+    const uint16_t r = uint16_t(((e >> 11) + (((a >> 11) + (b >> 11) + (c >> 11) + (d >> 11)) >> 2)) >> 1);
+    const uint16_t g = uint16_t(
+        (((e >> 5) & 63) + ((((a >> 5) & 63) + ((b >> 5) & 63) + ((c >> 5) & 63) + ((d >> 5) & 63)) >> 2)) >> 1);
+    const uint16_t bl = uint16_t(((e & 31) + (((a & 31) + (b & 31) + (c & 31) + (d & 31)) >> 2)) >> 1);
+    return uint16_t((r << 11) | (g << 5) | bl);
 }
 
 } // namespace carril

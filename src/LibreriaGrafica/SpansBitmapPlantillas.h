@@ -12,7 +12,7 @@ constexpr int32_t kTrozo = 256;
 // What mode M gives for destination d and source s; Trans marks translucent run-length pixels,
 // v is the visibility byte of masked writers (0 visible, 1 half, 2 hidden).
 template <Clase C, int M, bool E, bool K, bool Trans>
-KSTV_ISA inline uint16_t Pixel(uint16_t d, uint16_t s, uint8_t v, uint16_t a, uint16_t ai) {
+KSTV_ISA inline uint16_t Pixel(uint16_t d, uint16_t s, uint8_t v, uint16_t a) {
     uint16_t r;
     if constexpr (M == DIBUJO_NORMAL) {
         if constexpr (Trans)
@@ -31,9 +31,9 @@ KSTV_ISA inline uint16_t Pixel(uint16_t d, uint16_t s, uint8_t v, uint16_t a, ui
     } else if constexpr (M == DIBUJO_SUMA) {
         r = carril::Suma(d, s);
     } else if constexpr (Trans) {
-        r = carril::Mezcla(d, carril::MedioExacto(d, s), a, ai);
+        r = carril::Mezcla(d, carril::MedioExacto(d, s), a);
     } else {
-        r = carril::Mezcla(d, s, a, ai);
+        r = carril::Mezcla(d, s, a);
     }
     if constexpr (K) {
         // Hidden samples are left; scaled translucent and half-blend draws keep to visible ones.
@@ -51,8 +51,8 @@ KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, const
     if constexpr (M == DIBUJO_NORMAL && !K && !Trans) {
         std::memcpy(d, s, size_t(n) * 2);
     } else {
-        const uint16_t a = uint16_t(AlfaSpan), ai = uint16_t(AlfaSpanInverso);
-        for (int32_t i = 0; i < n; i++) d[i] = Pixel<C, M, E, K, Trans>(d[i], s[i], K ? v[i] : uint8_t(0), a, ai);
+        const uint16_t a = uint16_t(AlfaSpan);
+        for (int32_t i = 0; i < n; i++) d[i] = Pixel<C, M, E, K, Trans>(d[i], s[i], K ? v[i] : uint8_t(0), a);
     }
 }
 
@@ -149,18 +149,18 @@ struct CursorRLE {
 template <int M, bool E, bool K>
 KSTV_ISA void AplicaClases(uint16_t* __restrict d, const uint16_t* __restrict s, const uint8_t* __restrict cl,
                            const uint8_t* __restrict v, int32_t n) {
-    const uint16_t a = uint16_t(AlfaSpan), ai = uint16_t(AlfaSpanInverso);
+    const uint16_t a = uint16_t(AlfaSpan);
     for (int32_t i = 0; i < n; i++) {
         const uint16_t x = d[i];
         const uint8_t vi = K ? v[i] : uint8_t(0);
         if constexpr (M == DIBUJO_ALFA) {
             // Translucent pixels blend their half-way colour: one blend for both classes.
             const uint16_t fuente = cl[i] == 1 ? carril::MedioExacto(x, s[i]) : s[i];
-            const uint16_t r = Pixel<Clase::RLE, M, E, K, false>(x, fuente, vi, a, ai);
+            const uint16_t r = Pixel<Clase::RLE, M, E, K, false>(x, fuente, vi, a);
             d[i] = cl[i] != 0 ? r : x;
         } else {
-            const uint16_t solido = Pixel<Clase::RLE, M, E, K, false>(x, s[i], vi, a, ai);
-            const uint16_t translucido = Pixel<Clase::RLE, M, E, K, true>(x, s[i], vi, a, ai);
+            const uint16_t solido = Pixel<Clase::RLE, M, E, K, false>(x, s[i], vi, a);
+            const uint16_t translucido = Pixel<Clase::RLE, M, E, K, true>(x, s[i], vi, a);
             d[i] = cl[i] == 2 ? solido : cl[i] == 1 ? translucido : x;
         }
     }

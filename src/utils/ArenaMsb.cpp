@@ -93,8 +93,7 @@ void* ArenaMsb::Bytes(size_t n) {
     return p;
 }
 
-char* ArenaMsb::CopiaTexto(const char* texto, size_t n) {
-    if (n == 0) return g_CadenaVaciaMsb;
+char* ArenaMsb::CopiaTextoBloqueNuevo(const char* texto, size_t n) {
     auto* copia = static_cast<char*>(Bytes(n + 1));
     if (!copia) return nullptr;
     std::memcpy(copia, texto, n);

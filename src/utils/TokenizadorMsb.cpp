@@ -104,12 +104,6 @@ void TokenizadorMsb::CopiaToken(char* buffer, int32_t tamano) const {
     buffer[n] = 0;
 }
 
-int TokenizadorMsb::PeekToken(char* buffer, int32_t tamano) {
-    if (!pendiente_) LeeToken();
-    CopiaToken(buffer, tamano);
-    return tipo_;
-}
-
 int TokenizadorMsb::GetToken(char* buffer, int32_t tamano) {
     int tipo = PeekToken(buffer, tamano);
     if (tipo != TOKEN_MSB_ERROR) {
@@ -119,14 +113,6 @@ int TokenizadorMsb::GetToken(char* buffer, int32_t tamano) {
         pendiente_ = false;
     }
     return tipo;
-}
-
-int TokenizadorMsb::GetTokenTexto(const char*& texto, int32_t& longitud) {
-    if (!pendiente_) LeeToken();
-    texto = vista_;
-    longitud = longitudToken_;
-    if (tipo_ != TOKEN_MSB_ERROR) pendiente_ = false;
-    return tipo_;
 }
 
 void TokenizadorMsb::LeeToken() {

@@ -27,11 +27,21 @@ public:
     void SetTexto(const char* texto);
     // Kind of the next token, not consumed. The buffer, when given, receives its text cut to
     // tamano - 1 bytes and terminated.
-    int PeekToken(char* buffer = nullptr, int32_t tamano = 0);
+    int PeekToken(char* buffer = nullptr, int32_t tamano = 0) {
+        if (!pendiente_) LeeToken();
+        if (buffer) CopiaToken(buffer, tamano);
+        return tipo_;
+    }
     // Same, then consumes it; an error token stays pending.
     int GetToken(char* buffer = nullptr, int32_t tamano = 0);
     // Same as GetToken, giving the token's text in place: valid until the next token is read.
-    int GetTokenTexto(const char*& texto, int32_t& longitud);
+    int GetTokenTexto(const char*& texto, int32_t& longitud) {
+        if (!pendiente_) LeeToken();
+        texto = vista_;
+        longitud = longitudToken_;
+        if (tipo_ != TOKEN_MSB_ERROR) pendiente_ = false;
+        return tipo_;
+    }
     // The byte at the position, advancing past it (never past the end).
     int LeeCaracter();
     int PeekCaracter() const { return static_cast<unsigned char>(texto_[posicion_]); }

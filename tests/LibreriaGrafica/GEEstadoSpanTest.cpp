@@ -124,7 +124,8 @@ public:
             b.z16[k] = uint16_t(bajo);
             b.z32[k] = (Palabra() & 0xFFFF0000u) | uint32_t(bajo);
         }
-        b.mascara.resize(512);
+        // Mask positions move by up to 3 bytes a pixel.
+        b.mascara.resize(size_t(512 + 3 * std::max(c.n, 0)));
         for (uint8_t& m : b.mascara) m = uint8_t(Entre(0, 2));
         return b;
     }
@@ -137,8 +138,10 @@ public:
             c.z = int32_t((Palabra() & 0xFFFF0000u) | uint32_t(Entre(15000, 50000)));
             c.dz = int32_t((Palabra() & 0x00070000u) | uint32_t(Entre(0, 600))) - 300;
         } else if (c.puerta != Puerta::Ninguna) {
+            // Masks are mostly sampled one byte a pixel; a still position takes one sample.
+            const int32_t pasos[] = {0x10000, 0, Entre(0x2000, 0x30000), Entre(0x2000, 0x30000)};
             c.z = Entre(0, 0xFFFF);
-            c.dz = Entre(0x2000, 0x30000);
+            c.dz = pasos[Entre(0, 3)];
         }
         c.u = int32_t(Palabra());
         c.v = int32_t(Palabra());
@@ -199,82 +202,97 @@ int Compara(const Caso& c, const Textura& t, Generador& gen) {
     return fallos;
 }
 
-const int kLongitudes[] = {-1, 0, 1, 2, 3, 4, 5, 8, 9, 33};
+// Spans are drawn in stretches of 256 pixels: the longest lengths cross one and two boundaries.
+const int kLongitudes[] = {-1, 0, 1, 2, 3, 4, 5, 8, 9, 33, 257, 600};
+
+// Runs the check once on each instruction set the processor offers; leaves the widest in use.
+template <class F> void EnCadaConjunto(F comprueba) {
+    for (int32_t conjunto = 0; conjunto <= ConjuntoSpansMaximo(); conjunto++) {
+        SCOPED_TRACE(testing::Message() << "instruction set " << conjunto);
+        ASSERT_TRUE(UsaConjuntoSpans(conjunto));
+        comprueba();
+    }
+    UsaConjuntoSpans(ConjuntoSpansMaximo());
+}
 
 } // namespace
 
 TEST(GEEstadoSpan, RendersPlanosIgualAlModelo) {
-    Generador gen(1234);
-    Textura nada;
-    struct Pipe {
-        Puerta puerta;
-        int op;
-    };
-    const Pipe pipes[] = {{Puerta::Ninguna, 0},
-                          {Puerta::Z16Prueba, 0},
-                          {Puerta::Z16Escribe, 0},
-                          {Puerta::MascaraCero, 0},
-                          {Puerta::MascaraMarcada, 0},
-                          {Puerta::Z32, 0},
-                          {Puerta::Z32, 1},
-                          {Puerta::Z32, 2},
-                          {Puerta::Z32, 3}};
-    int fallos = 0;
-    for (const Pipe& p : pipes)
-        for (int modo = 1; modo <= 5; ++modo)
-            for (int inicio = 0; inicio < 4; ++inicio)
-                for (int n : kLongitudes)
-                    for (int rep = 0; rep < 3 && fallos < 10; ++rep) {
-                        Caso c;
-                        c.puerta = p.puerta;
-                        c.op = p.op;
-                        c.modo = modo;
-                        c.inicio = inicio;
-                        c.n = n;
-                        gen.Posiciones(c);
-                        fallos += Compara(c, nada, gen);
-                    }
-    EXPECT_EQ(fallos, 0);
-}
-
-TEST(GEEstadoSpan, RendersTexturadosIgualAlModelo) {
-    Generador gen(99);
-    struct Tam {
-        int ancho, alto;
-    };
-    const Tam tamanos[] = {{64, 64}, {256, 256}, {32, 8}, {1, 16}, {128, 32}};
-    struct Pipe {
-        Fuente fuente;
-        Puerta puerta;
-        int op;
-    };
-    const Pipe pipes[] = {{Fuente::Fila, Puerta::Ninguna, 0},    {Fuente::Fila, Puerta::Z16Escribe, 0},
-                          {Fuente::Bandas, Puerta::Ninguna, 0},  {Fuente::Bandas, Puerta::Z16Escribe, 0},
-                          {Fuente::Fila, Puerta::MascaraNo2, 0}, {Fuente::Fila, Puerta::MascaraEs2, 0},
-                          {Fuente::Fila, Puerta::Z32, 0},        {Fuente::Fila, Puerta::Z32, 2},
-                          {Fuente::Fila, Puerta::Z32, 3}};
-    int fallos = 0;
-    for (const Tam& tam : tamanos)
-        for (const Pipe& p : pipes) {
-            Textura t = gen.NuevaTextura(tam.ancho, tam.alto, p.fuente == Fuente::Bandas);
-            for (int filtro = 0; filtro <= 3; ++filtro)
-                for (int modo = 1; modo <= 5; ++modo)
-                    for (int inicio = 0; inicio < 4; ++inicio)
-                        for (int n : kLongitudes) {
-                            if (fallos >= 10) break;
+    EnCadaConjunto([] {
+        Generador gen(1234);
+        Textura nada;
+        struct Pipe {
+            Puerta puerta;
+            int op;
+        };
+        const Pipe pipes[] = {{Puerta::Ninguna, 0},
+                              {Puerta::Z16Prueba, 0},
+                              {Puerta::Z16Escribe, 0},
+                              {Puerta::MascaraCero, 0},
+                              {Puerta::MascaraMarcada, 0},
+                              {Puerta::Z32, 0},
+                              {Puerta::Z32, 1},
+                              {Puerta::Z32, 2},
+                              {Puerta::Z32, 3}};
+        int fallos = 0;
+        for (const Pipe& p : pipes)
+            for (int modo = 1; modo <= 5; ++modo)
+                for (int inicio = 0; inicio < 4; ++inicio)
+                    for (int n : kLongitudes)
+                        for (int rep = 0; rep < 3 && fallos < 10; ++rep) {
                             Caso c;
-                            c.fuente = p.fuente;
                             c.puerta = p.puerta;
                             c.op = p.op;
                             c.modo = modo;
-                            c.filtro = filtro;
                             c.inicio = inicio;
                             c.n = n;
                             gen.Posiciones(c);
-                            fallos += Compara(c, t, gen);
+                            fallos += Compara(c, nada, gen);
                         }
-        }
-    EXPECT_EQ(fallos, 0);
+        EXPECT_EQ(fallos, 0);
+    });
+}
+
+TEST(GEEstadoSpan, RendersTexturadosIgualAlModelo) {
+    EnCadaConjunto([] {
+        Generador gen(99);
+        struct Tam {
+            int ancho, alto;
+        };
+        const Tam tamanos[] = {{64, 64}, {256, 256}, {32, 8}, {1, 16}, {128, 32}};
+        struct Pipe {
+            Fuente fuente;
+            Puerta puerta;
+            int op;
+        };
+        const Pipe pipes[] = {{Fuente::Fila, Puerta::Ninguna, 0},    {Fuente::Fila, Puerta::Z16Escribe, 0},
+                              {Fuente::Bandas, Puerta::Ninguna, 0},  {Fuente::Bandas, Puerta::Z16Escribe, 0},
+                              {Fuente::Fila, Puerta::MascaraNo2, 0}, {Fuente::Fila, Puerta::MascaraEs2, 0},
+                              {Fuente::Fila, Puerta::Z32, 0},        {Fuente::Fila, Puerta::Z32, 2},
+                              {Fuente::Fila, Puerta::Z32, 3}};
+        int fallos = 0;
+        for (const Tam& tam : tamanos)
+            for (const Pipe& p : pipes) {
+                Textura t = gen.NuevaTextura(tam.ancho, tam.alto, p.fuente == Fuente::Bandas);
+                for (int filtro = 0; filtro <= 3; ++filtro)
+                    for (int modo = 1; modo <= 5; ++modo)
+                        for (int inicio = 0; inicio < 4; ++inicio)
+                            for (int n : kLongitudes) {
+                                if (fallos >= 10) break;
+                                Caso c;
+                                c.fuente = p.fuente;
+                                c.puerta = p.puerta;
+                                c.op = p.op;
+                                c.modo = modo;
+                                c.filtro = filtro;
+                                c.inicio = inicio;
+                                c.n = n;
+                                gen.Posiciones(c);
+                                fallos += Compara(c, t, gen);
+                            }
+            }
+        EXPECT_EQ(fallos, 0);
+    });
 }
 
 namespace {

@@ -293,11 +293,11 @@ TEST(SpansBitmap, OperacionesEnCarrilesIgualQueLasDeUnPixel) {
     for (int i = 0; i < 4000; i++) valores.push_back(uint16_t(a()));
     for (int32_t alfa = 0; alfa <= 32; alfa++) {
         SetAlfaSpan(alfa);
-        const uint16_t pa = uint16_t(AlfaSpan), pi = uint16_t(AlfaSpanInverso);
+        const uint16_t pa = uint16_t(AlfaSpan);
         for (size_t i = 0; i < valores.size(); i++) {
             const uint16_t d = valores[i], s = valores[(i * 7919 + size_t(alfa)) % valores.size()];
             SCOPED_TRACE(testing::Message() << std::hex << d << " " << s << std::dec << " alpha " << alfa);
-            ASSERT_EQ(carril::Mezcla(d, s, pa, pi), MezclaRGB565(d, s));
+            ASSERT_EQ(carril::Mezcla(d, s, pa), MezclaRGB565(d, s));
             if (alfa) continue;
             ASSERT_EQ(carril::Medio(d, s), MedioRGB565(d, s));
             ASSERT_EQ(carril::MedioExacto(d, s), MedioExactoRGB565(d, s));

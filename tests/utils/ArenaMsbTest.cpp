@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(ArenaMsb, NodosAlineadosTrasTextosYPeticionesGrandes) {
     ArenaMsb a;
@@ -26,6 +27,25 @@ TEST(ArenaMsb, NodosAlineadosTrasTextosYPeticionesGrandes) {
     EXPECT_EQ(grande[3 * 1024 * 1024 - 1], 0xAB);
     a.Free();
     EXPECT_NE(a.Alloc(8), nullptr);
+}
+
+TEST(ArenaMsb, TextosCortosCopiadosByteAByte) {
+    // Every length through the short copies and past them, each byte different, taken from the
+    // end of a buffer of exactly n bytes so that a read past them would show under the sanitizer.
+    ArenaMsb a;
+    for (size_t n = 1; n <= 40; n++) {
+        std::string t;
+        for (size_t i = 0; i < n; i++) t += char('A' + i);
+        std::vector<char> exacto(t.begin(), t.end());
+        char* c = a.CopiaTexto(exacto.data(), n);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(std::string(c), t) << n;
+    }
+    // Enough copies to cross into new blocks.
+    std::vector<char*> copias;
+    for (int i = 0; i < 5000; i++) copias.push_back(a.CopiaTexto("palabra_de_prueba", size_t(7 + i % 11)));
+    for (int i = 0; i < 5000; i++)
+        ASSERT_EQ(std::string(copias[size_t(i)]), std::string("palabra_de_prueba", size_t(7 + i % 11)));
 }
 
 using ArenaMsbDocumentos = PruebaMsb;

@@ -1,0 +1,279 @@
+// The span renderers' inner loops over a stretch of pixels: the gate's verdicts, the texture's
+// samples and the effect, each one branch-free loop that the compiler vectorises. Included once
+// per instruction set by GESpansComun.h inside its own namespace with KSTV_ISA naming the target.
+// No include guard: this file is meant to be included more than once.
+
+struct Nucleos {
+    // Pixels handled per stretch.
+    static constexpr int32_t kTramo = 256;
+
+#ifdef KSTV_VECTOR
+    // Whole vectors of 16-bit lanes.
+    using V = uint16_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
+    static constexpr int32_t kLanes = int32_t(sizeof(V) / 2);
+
+    static KSTV_ISA V Carga(const uint16_t* p) {
+        V x;
+        std::memcpy(&x, p, sizeof(V));
+        return x;
+    }
+    template <bool Suma> static KSTV_ISA V Sat(V a, V b) {
+        if constexpr (Suma)
+            return V(KSTV_OP(adds_epu16)(KSTV_VECTOR(a), KSTV_VECTOR(b)));
+        else
+            return V(KSTV_OP(subs_epu16)(KSTV_VECTOR(a), KSTV_VECTOR(b)));
+    }
+    // The effect on a vector of pixels. The saturating ones move each channel to the top of a
+    // lane, where the processor's saturating add and subtract pin it.
+    template <class Efecto> static KSTV_ISA V EfectoV(V x, V y) {
+        if constexpr (Efecto::kCopia) {
+            return y;
+        } else if constexpr (Efecto::kSatura == 0) {
+            return ((y >> 1) & uint16_t(0x7BEF)) + ((x >> 1) & uint16_t(0x7BEF));
+        } else {
+            constexpr bool suma = Efecto::kSatura == 1;
+            const V rojo = V{} + uint16_t(0xF800), verde = V{} + uint16_t(0xFC00);
+            V r = Sat<suma>(x & rojo, y & rojo);
+            V g = Sat<suma>((x << 5) & verde, (y << 5) & verde);
+            if constexpr (suma) {
+                r &= rojo;
+                g &= verde;
+            }
+            return r | (g >> 5) | (Sat<suma>(x << 11, y << 11) >> 11);
+        }
+    }
+    // Applies the effect over whole vectors; returns the pixels done.
+    template <class Efecto, bool ConVeredicto, bool Plana>
+    static KSTV_ISA int32_t AplicaV(uint16_t* d, const uint16_t* s, uint16_t c, const uint16_t* m, int32_t n) {
+        const V color = V{} + c;
+        int32_t i = 0;
+        for (; i + kLanes <= n; i += kLanes) {
+            const V x = Carga(d + i);
+            V r = EfectoV<Efecto>(x, Plana ? color : Carga(s + i));
+            if constexpr (ConVeredicto) {
+                const V k = Carga(m + i);
+                r = (r & k) | (x & ~k);
+            }
+            std::memcpy(d + i, &r, sizeof(V));
+        }
+        return i;
+    }
+    // A flat colour over the 16-bit depth buffer where every z lies in 0..65535: the test, the
+    // depth store and the effect in one loop; returns the pixels done.
+    template <bool Escribe, class Efecto>
+    static KSTV_ISA int32_t PlanoZ16V(uint16_t* d, uint16_t* z16, uint16_t z, uint16_t dz, uint16_t c, int32_t n) {
+        V zi, paso = V{} + uint16_t(dz * kLanes);
+        for (int32_t k = 0; k < kLanes; k++) zi[k] = uint16_t(z + k * dz);
+        const V color = V{} + c;
+        int32_t i = 0;
+        for (; i + kLanes <= n; i += kLanes, zi += paso) {
+            const V e = Carga(z16 + i);
+            const V k = V(zi < e);
+            if constexpr (Escribe) {
+                const V nuevo = (zi & k) | (e & ~k);
+                std::memcpy(z16 + i, &nuevo, sizeof(V));
+            }
+            const V x = Carga(d + i);
+            const V r = (EfectoV<Efecto>(x, color) & k) | (x & ~k);
+            std::memcpy(d + i, &r, sizeof(V));
+        }
+        return i;
+    }
+    // One vector of 32-bit entries: the test and the store, the verdicts narrowed to 16 bits; z
+    // moves on by a vector.
+    using W = uint32_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
+    using H = uint16_t __attribute__((vector_size(sizeof(KSTV_VECTOR) / 2)));
+    template <int Op> static KSTV_ISA H Mitad(uint32_t* p, W& zi, W paso) {
+        W e;
+        std::memcpy(&e, p, sizeof(W));
+        // Both sides fit 16 bits: the signed compare is exact.
+        using S = int32_t __attribute__((vector_size(sizeof(KSTV_VECTOR))));
+        const W k = W(S(e & 0xFFFFu) > S(zi & 0xFFFFu));
+        if constexpr (Op != 2) {
+            const W nuevo = Op == 0 ? zi : Op == 1 ? W{} + 0xFFFFu : (zi & 0xFFFF0000u) | (e & 0xFFFFu);
+            const W r = (nuevo & k) | (e & ~k);
+            std::memcpy(p, &r, sizeof(W));
+        }
+        zi += paso;
+        return __builtin_convertvector(k, H);
+    }
+    static KSTV_ISA V Junta(H a, H b) {
+#if KSTV_ANCHO == 32
+        return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+#else
+        return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+#endif
+    }
+
+    // A flat colour over the 32-bit depth buffer: two vectors of entries per vector of pixels, the
+    // verdicts narrowed to 16 bits; returns the pixels done.
+    template <int Op, class Efecto>
+    static KSTV_ISA int32_t PlanoZ32V(uint16_t* d, uint32_t* p, uint32_t z, uint32_t dz, uint16_t c, int32_t n) {
+        constexpr int32_t L = int32_t(sizeof(W) / 4);
+        W zi;
+        for (int32_t k = 0; k < L; k++) zi[k] = z + uint32_t(k) * dz;
+        const W paso = W{} + dz * uint32_t(L);
+        const V color = V{} + c;
+        int32_t i = 0;
+        for (; i + kLanes <= n; i += kLanes) {
+            const H bajos = Mitad<Op>(p + i, zi, paso), altos = Mitad<Op>(p + i + L, zi, paso);
+            if constexpr (Op != 1) {
+                const V k = Junta(bajos, altos);
+                const V x = Carga(d + i);
+                const V r = (EfectoV<Efecto>(x, color) & k) | (x & ~k);
+                std::memcpy(d + i, &r, sizeof(V));
+            }
+        }
+        return i;
+    }
+#endif
+
+    // d = effect(d, source) where the verdict m is all ones; Plana takes the colour c as the source.
+    template <class Efecto, bool ConVeredicto, bool Plana>
+    static KSTV_ISA void Aplica(uint16_t* __restrict d, const uint16_t* __restrict s, uint16_t c,
+                                const uint16_t* __restrict m, int32_t n) {
+        if constexpr (Efecto::kCopia && !ConVeredicto && !Plana) {
+            std::memcpy(d, s, size_t(n) * 2);
+        } else {
+            int32_t i = 0;
+#ifdef KSTV_VECTOR
+            i = AplicaV<Efecto, ConVeredicto, Plana>(d, s, c, m, n);
+#endif
+            for (; i < n; i++) {
+                const uint16_t x = d[i];
+                const uint16_t r = Efecto::Uno(x, Plana ? c : s[i]);
+                d[i] = ConVeredicto ? uint16_t((r & m[i]) | (x & ~m[i])) : r;
+            }
+        }
+    }
+
+    // 16-bit depth: passes where z (signed) is below the entry; Escribe stores it there. When
+    // every z of the stretch lies in 0..65535 the test runs on 16-bit lanes.
+    template <bool Escribe>
+    static KSTV_ISA void VeredictoZ16(uint16_t* __restrict z16, uint32_t z, uint32_t dz, uint16_t* __restrict m,
+                                      int32_t n) {
+        const int64_t ultimo = int64_t(int32_t(z)) + int64_t(int32_t(dz)) * (n - 1);
+        if (int32_t(z) >= 0 && int32_t(z) <= 0xFFFF && ultimo >= 0 && ultimo <= 0xFFFF) {
+            uint16_t zi = uint16_t(z);
+            const uint16_t d0 = uint16_t(dz);
+            for (int32_t i = 0; i < n; i++, zi = uint16_t(zi + d0)) {
+                const uint16_t v = uint16_t(0u - uint16_t(zi < z16[i]));
+                if constexpr (Escribe) z16[i] = uint16_t((zi & v) | (z16[i] & ~v));
+                m[i] = v;
+            }
+            return;
+        }
+        for (int32_t i = 0; i < n; i++, z += dz) {
+            const int32_t zi = int32_t(z);
+            const uint16_t v = uint16_t(0u - uint16_t(zi < int32_t(z16[i])));
+            if constexpr (Escribe) z16[i] = uint16_t((uint16_t(zi) & v) | (z16[i] & ~v));
+            m[i] = v;
+        }
+    }
+
+    // A flat colour over the 16-bit depth buffer: the verdicts and the effect together.
+    template <bool Escribe, class Efecto>
+    static KSTV_ISA void PlanoZ16(uint16_t* __restrict d, uint16_t* __restrict z16, uint32_t z, uint32_t dz, uint16_t c,
+                                  int32_t n) {
+        int32_t i = 0;
+#ifdef KSTV_VECTOR
+        const int64_t ultimo = int64_t(int32_t(z)) + int64_t(int32_t(dz)) * (n - 1);
+        if (int32_t(z) >= 0 && int32_t(z) <= 0xFFFF && ultimo >= 0 && ultimo <= 0xFFFF)
+            i = PlanoZ16V<Escribe, Efecto>(d, z16, uint16_t(z), uint16_t(dz), c, n);
+#endif
+        if (i == n) return;
+        uint16_t m[kTramo];
+        VeredictoZ16<Escribe>(z16 + i, z + uint32_t(i) * dz, dz, m, n - i);
+        Aplica<Efecto, true, true>(d + i, nullptr, c, m, n - i);
+    }
+
+    // A flat colour over the 32-bit depth buffer: the verdicts and the effect together.
+    template <int Op, class Efecto>
+    static KSTV_ISA void PlanoZ32(uint16_t* __restrict d, uint32_t* __restrict p, uint32_t z, uint32_t dz, uint16_t c,
+                                  int32_t n) {
+        int32_t i = 0;
+#ifdef KSTV_VECTOR
+        i = PlanoZ32V<Op, Efecto>(d, p, z, dz, c, n);
+#endif
+        if (i == n) return;
+        uint16_t m[kTramo];
+        VeredictoZ32<Op>(p + i, z + uint32_t(i) * dz, dz, m, n - i);
+        if constexpr (Op != 1) Aplica<Efecto, true, true>(d + i, nullptr, c, m, n - i);
+    }
+
+    // 32-bit depth: passes where the entry's low half is above z's; the operation says what is stored
+    // (0 z, 1 the farthest depth and nothing drawn, 2 nothing, 3 z's high half).
+    template <int Op>
+    static KSTV_ISA void VeredictoZ32(uint32_t* __restrict p, uint32_t z, uint32_t dz, uint16_t* __restrict m,
+                                      int32_t n) {
+        int32_t i = 0;
+#ifdef KSTV_VECTOR
+        // Whole vectors of 32-bit lanes; the verdicts narrowed to 16 bits.
+        constexpr int32_t L = int32_t(sizeof(W) / 4);
+        W zv;
+        for (int32_t k = 0; k < L; k++) zv[k] = z + uint32_t(k) * dz;
+        const W paso = W{} + dz * uint32_t(L);
+        for (; i + L <= n; i += L) {
+            const H v = Mitad<Op>(p + i, zv, paso);
+            const H sin = Op == 1 ? H{} : v;
+            std::memcpy(m + i, &sin, sizeof(H));
+        }
+        z += uint32_t(i) * dz;
+#endif
+        for (; i < n; i++, z += dz) {
+            const uint32_t e = p[i], zi = z;
+            const uint32_t v = 0u - uint32_t((e & 0xFFFFu) > (zi & 0xFFFFu));
+            if constexpr (Op != 2) {
+                const uint32_t nuevo = Op == 0 ? zi : Op == 1 ? 0x0000FFFFu : (zi & 0xFFFF0000u) | (e & 0xFFFFu);
+                p[i] = (nuevo & v) | (e & ~v);
+            }
+            m[i] = Op == 1 ? uint16_t(0) : uint16_t(v);
+        }
+    }
+
+    // The mask sample at z >> 16 equal to Valor (Igual) or not.
+    template <uint8_t Valor, bool Igual>
+    static KSTV_ISA void VeredictoMascara(const uint8_t* __restrict mascara, uint32_t z, uint32_t dz,
+                                          uint16_t* __restrict m, int32_t n) {
+        // One sample for the whole stretch, or one byte a pixel: no gather.
+        if (dz == 0) {
+            const uint16_t v = uint16_t(0u - uint16_t((mascara[int32_t(z) >> 16] == Valor) == Igual));
+            for (int32_t i = 0; i < n; i++) m[i] = v;
+            return;
+        }
+        if (dz == 0x10000u && int64_t(int32_t(z)) + int64_t(n - 1) * 0x10000 <= INT32_MAX) {
+            const uint8_t* __restrict p = mascara + (int32_t(z) >> 16);
+            for (int32_t i = 0; i < n; i++) m[i] = uint16_t(0u - uint16_t((p[i] == Valor) == Igual));
+            return;
+        }
+        for (int32_t i = 0; i < n; i++, z += dz) {
+            const uint8_t x = mascara[int32_t(z) >> 16];
+            m[i] = uint16_t(0u - uint16_t((x == Valor) == Igual));
+        }
+    }
+
+    // n samples of a texture along a straight line (positions in the sampler's units): the texel
+    // offsets in one vector loop, then the look-ups.
+    template <class Muestreo>
+    static KSTV_ISA void Muestrea(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                  uint16_t* __restrict s, int32_t n) {
+        uint32_t o[kTramo];
+        for (int32_t i = 0; i < n; i++, u += du, v += dv) o[i] = mu.Offset(u, v);
+        const uint8_t* __restrict tex = mu.tex;
+        const uint16_t* __restrict pal = mu.pal;
+        // Unrolled: the loop is only loads.
+#pragma GCC unroll 4
+        for (int32_t i = 0; i < n; i++) s[i] = pal[tex[o[i]]];
+    }
+
+    // n filtered samples: the centre and four taps at fixed offsets, then the filter on 16-bit lanes.
+    template <class Muestreo>
+    static KSTV_ISA void MuestreaFiltrada(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                          const uint32_t (&tu)[4], const uint32_t (&tv)[4], uint16_t* __restrict s,
+                                          int32_t n) {
+        uint16_t a[4][kTramo];
+        Muestrea(mu, u, v, du, dv, s, n);
+        for (int k = 0; k < 4; k++) Muestrea(mu, u + tu[k], v + tv[k], du, dv, a[k], n);
+        for (int32_t i = 0; i < n; i++) s[i] = carril::Filtro(s[i], a[0][i], a[1][i], a[2][i], a[3][i]);
+    }
+};
