@@ -8,10 +8,8 @@
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
-#include "utils/StreamGrabacionEscritura.h"
-#include "utils/StreamGrabacionLectura.h"
 
-#include "comun/FicheroMemoria.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +20,10 @@
 
 namespace {
 
-std::unique_ptr<StreamGrabacionLectura> Lector(const std::vector<uint8_t>& datos) {
-    StreamGrabacionEscritura w(16, 16);
-    w.Write(datos.data(), int32_t(datos.size()));
-    FicheroMemoria f;
-    w.SaveBloque(&f);
-    f.Seek(0, Fichero::SEEK_INICIO);
-    auto r = std::make_unique<StreamGrabacionLectura>();
-    r->LoadBloque(&f);
-    return r;
-}
-
 std::vector<uint8_t> Graba(Animador& a) {
     StreamGrabacionEscritura w(64, 64);
     EXPECT_EQ(a.Serializa(1, &w), 0);
-    return std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano());
+    return BytesEscritos(w);
 }
 
 template <class T> T Lee(const std::vector<uint8_t>& d, size_t offset) {
