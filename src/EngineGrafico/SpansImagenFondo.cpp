@@ -184,6 +184,25 @@ inline CabeceraPaleta LeeCabecera(const uint8_t*& p) {
     p += 3;
     return c;
 }
+// The next run: q at its indices, p past them when the run carries any.
+inline CabeceraPaleta SiguienteRun(const uint8_t*& p, const uint8_t*& q) {
+    CabeceraPaleta c = LeeCabecera(p);
+    q = p;
+    if (!(c.codigo & 0x80)) p += c.cuenta;
+    return c;
+}
+// From the row's first header, the run holding column x: q at x's index and "resto" the run's
+// pixels from x on.
+inline CabeceraPaleta RunDeColumna(const uint8_t*& p, const uint8_t*& q, uint32_t x, uint32_t& resto) {
+    CabeceraPaleta c = SiguienteRun(p, q);
+    while (x >= c.cuenta) {
+        x -= c.cuenta;
+        c = SiguienteRun(p, q);
+    }
+    q += x;
+    resto = c.cuenta - x;
+    return c;
+}
 
 // Palettised picture, unscaled. p always points at the next header, q at the current run's
 // indices.
@@ -194,20 +213,10 @@ void SpanFondoPaleta(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuen
     ListaAgua* l = Lista(im);
     uint32_t n = uint32_t(cuenta < im.ancho - x0 ? cuenta : im.ancho - x0);
     const uint8_t* p = im.GetDatosFila(fila);
-    CabeceraPaleta c = LeeCabecera(p);
-    const uint8_t* q = p;
-    if (!(c.codigo & 0x80)) p += c.cuenta;
-    uint32_t salto = uint32_t(x0), col = 0;
-    while (salto >= c.cuenta) {
-        salto -= c.cuenta;
-        col += c.cuenta;
-        c = LeeCabecera(p);
-        q = p;
-        if (!(c.codigo & 0x80)) p += c.cuenta;
-    }
-    q += salto;
-    uint32_t resto = c.cuenta - salto;
-    col += salto;
+    const uint8_t* q = nullptr;
+    uint32_t resto = 0;
+    CabeceraPaleta c = RunDeColumna(p, q, uint32_t(x0), resto);
+    uint32_t col = uint32_t(x0);
     for (;;) {
         const uint32_t m = resto < n ? resto : n;
         n -= m;
@@ -236,9 +245,7 @@ void SpanFondoPaleta(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuen
         }
         col += m;
         if (n == 0) return;
-        c = LeeCabecera(p);
-        q = p;
-        if (!(c.codigo & 0x80)) p += c.cuenta;
+        c = SiguienteRun(p, q);
         resto = c.cuenta;
     }
 }
@@ -253,20 +260,10 @@ void SpanFondoPaletaEscalado(const GEBitmap& im, int32_t fila, uint16_t* d, int3
     if (x >= ancho) return;
     ListaAgua* l = Lista(im);
     const uint8_t* p = im.GetDatosFila(fila);
-    CabeceraPaleta c = LeeCabecera(p);
-    const uint8_t* q = p;
-    if (!(c.codigo & 0x80)) p += c.cuenta;
-    int64_t col = 0;
-    while (x >= c.cuenta) {
-        x -= c.cuenta;
-        col += c.cuenta;
-        c = LeeCabecera(p);
-        q = p;
-        if (!(c.codigo & 0x80)) p += c.cuenta;
-    }
-    q += x;
-    uint32_t resto = c.cuenta - x;
-    col += x;
+    const uint8_t* q = nullptr;
+    uint32_t resto = 0;
+    CabeceraPaleta c = RunDeColumna(p, q, x, resto);
+    int64_t col = x;
     u &= 0xFFFFu;
     for (;;) {
         if (c.codigo == 1 || c.codigo == 2) {
@@ -307,9 +304,7 @@ void SpanFondoPaletaEscalado(const GEBitmap& im, int32_t fila, uint16_t* d, int3
             u -= resto << 16;
             col += resto;
             if (col >= int64_t(ancho)) return;
-            c = LeeCabecera(p);
-            q = p;
-            if (!(c.codigo & 0x80)) p += c.cuenta;
+            c = SiguienteRun(p, q);
             resto = c.cuenta;
         }
     }
