@@ -9,6 +9,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 
+#include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
@@ -69,28 +70,19 @@ public:
     bool TieneNombre() const { return nombreRepresentacion.has_value(); }
 };
 
-class AnimadorMundo : public ::testing::Test {
+class AnimadorMundo : public PruebaNodosMsb {
 protected:
     void SetUp() override {
-        ASSERT_EQ(parser.Init(), 0);
+        ASSERT_NO_FATAL_FAILURE(PruebaNodosMsb::SetUp());
         mundo.bichos = {&dueno};
         anterior = g_Mundo;
         g_Mundo = &mundo;
     }
     void TearDown() override {
         g_Mundo = anterior;
-        for (DocumentoMsb* d : documentos) parser.FreeDocumento(d);
-        parser.Free();
-    }
-    NodoMsb* Nodo(const char* texto) {
-        DocumentoMsb* d = parser.ParseTexto(texto, nullptr);
-        if (!d) return nullptr;
-        documentos.push_back(d);
-        return d->GetRaiz();
+        PruebaNodosMsb::TearDown();
     }
 
-    ParserMsb parser;
-    std::vector<DocumentoMsb*> documentos;
     Bicho dueno{"B1"};
     Mundo mundo;
     Mundo* anterior = nullptr;

@@ -8,6 +8,7 @@
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
 
+#include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
@@ -19,23 +20,7 @@
 
 namespace {
 
-class Volumenes : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(parser.Init(), 0); }
-    void TearDown() override {
-        for (DocumentoMsb* d : documentos) parser.FreeDocumento(d);
-        parser.Free();
-    }
-    NodoMsb* Nodo(const char* texto) {
-        DocumentoMsb* d = parser.ParseTexto(texto, nullptr);
-        if (!d) return nullptr;
-        documentos.push_back(d);
-        return d->GetRaiz();
-    }
-
-    ParserMsb parser;
-    std::vector<DocumentoMsb*> documentos;
-};
+class Volumenes : public PruebaNodosMsb {};
 
 // A square of side 2a centred on the owner, clockwise.
 void Cuadrado(Poligono& p, float a, float altura = 10) {
