@@ -356,17 +356,27 @@ TEST(GEImagenFondoPaleta, ColoresYAgua) {
     EXPECT_EQ(seca[4], 0xF005) << "code 2 keeps its colours";
 }
 
-TEST(GEImagenFondoPaleta, EmpezarEnCualquierColumnaDaLaColaDeLaFila) {
-    // Runs of 3 colours, 2 water, 4 colours with water, 1 of code 129 and 2 colours.
-    std::vector<uint8_t> fila = {1, 3, 0, 1, 2, 3, 130, 2, 0, 2, 4, 0, 4, 5, 6, 7, 129, 1, 0, 1, 2, 0, 8, 9};
-    ImagenConAgua i(fila, 12, true);
-    ASSERT_TRUE(i.im->ValidaFilas());
-    for (bool escalado : {false, true}) {
-        const std::vector<uint16_t> completa = i.DibujaDesde(1, escalado, 0x0001, 0);
-        for (int32_t x = 1; x < 12; x++)
-            EXPECT_EQ(i.DibujaDesde(1, escalado, 0x0001, x),
-                      std::vector<uint16_t>(completa.begin() + x, completa.end()))
-                << "column " << x << (escalado ? " scaled" : "");
+TEST(GEImagenFondo, EmpezarEnCualquierColumnaDaLaColaDeLaFila) {
+    struct Caso {
+        const char* nombre;
+        std::vector<uint8_t> fila; // 12 columns
+        bool paleta;
+    } casos[] = {
+        // Runs of 3 colours, 2 water, 4 colours with water, 1 of code 129 and 2 colours.
+        {"palettised", {1, 3, 0, 1, 2, 3, 130, 2, 0, 2, 4, 0, 4, 5, 6, 7, 129, 1, 0, 1, 2, 0, 8, 9}, true},
+        // Runs of 2 clear, 3 water code 1, 4 code 2, 1 clear and 2 code 1.
+        {"run-length", {0, 2, 1, 3, 2, 4, 0, 1, 1, 2}, false},
+    };
+    for (const Caso& c : casos) {
+        ImagenConAgua i(c.fila, 12, c.paleta);
+        ASSERT_TRUE(i.im->ValidaFilas()) << c.nombre;
+        for (bool escalado : {false, true}) {
+            const std::vector<uint16_t> completa = i.DibujaDesde(1, escalado, 0x0001, 0);
+            for (int32_t x = 1; x < 12; x++)
+                EXPECT_EQ(i.DibujaDesde(1, escalado, 0x0001, x),
+                          std::vector<uint16_t>(completa.begin() + x, completa.end()))
+                    << c.nombre << " column " << x << (escalado ? " scaled" : "");
+        }
     }
 }
 
