@@ -71,6 +71,23 @@ void SaltaEscalado(uint32_t du, uint32_t resto, uint32_t& n, uint32_t& u, uint16
     n = uint32_t(c);
 }
 
+// The next run of a run-length row: its code, p at the header after it; returns its pixel count.
+inline uint32_t SiguienteRunRLE(const uint8_t*& p, uint8_t& codigo) {
+    codigo = p[0];
+    uint32_t cuenta = p[1];
+    p += 2;
+    return cuenta;
+}
+// From the row's first header, the run holding column x: its code; returns its pixels from x on.
+inline uint32_t RunRLEDeColumna(const uint8_t*& p, uint32_t x, uint8_t& codigo) {
+    uint32_t resto = SiguienteRunRLE(p, codigo);
+    while (x >= resto) {
+        x -= resto;
+        resto = SiguienteRunRLE(p, codigo);
+    }
+    return resto - x;
+}
+
 // Run-length picture, unscaled.
 template <int M>
 void SpanFondoRLE(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuenta, int32_t x0, int32_t, const uint16_t*,
@@ -79,18 +96,8 @@ void SpanFondoRLE(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuenta,
     ListaAgua* l = Lista(im);
     int32_t n = cuenta < im.ancho - x0 ? cuenta : im.ancho - x0;
     const uint8_t* p = im.GetDatosFila(fila);
-    uint8_t codigo = p[0];
-    int32_t resto = p[1], col = 0;
-    p += 2;
-    while (x0 >= resto) {
-        x0 -= resto;
-        col += resto;
-        codigo = p[0];
-        resto = p[1];
-        p += 2;
-    }
-    resto -= x0;
-    col += x0;
+    uint8_t codigo = 0;
+    int32_t resto = int32_t(RunRLEDeColumna(p, uint32_t(x0), codigo)), col = x0;
     for (;;) {
         const int32_t m = resto < n ? resto : n;
         n -= m;
@@ -101,9 +108,7 @@ void SpanFondoRLE(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuenta,
             d += m;
         col += m;
         if (n == 0) return;
-        codigo = p[0];
-        resto = p[1];
-        p += 2;
+        resto = int32_t(SiguienteRunRLE(p, codigo));
     }
 }
 
@@ -117,19 +122,9 @@ void SpanFondoRLEEscalado(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t
     if (x >= ancho) return;
     ListaAgua* l = Lista(im);
     const uint8_t* p = im.GetDatosFila(fila);
-    uint8_t codigo = p[0];
-    uint32_t resto = p[1];
-    p += 2;
-    int64_t col = 0;
-    while (x >= resto) {
-        x -= resto;
-        col += resto;
-        codigo = p[0];
-        resto = p[1];
-        p += 2;
-    }
-    resto -= x;
-    col += x;
+    uint8_t codigo = 0;
+    uint32_t resto = RunRLEDeColumna(p, x, codigo);
+    int64_t col = x;
     u &= 0xFFFFu;
     for (;;) {
         const Agua a = AguaRLE(M, codigo);
@@ -142,9 +137,7 @@ void SpanFondoRLEEscalado(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t
             u -= resto << 16;
             col += resto;
             if (col >= int64_t(ancho)) return;
-            codigo = p[0];
-            resto = p[1];
-            p += 2;
+            resto = SiguienteRunRLE(p, codigo);
         }
     }
 }
