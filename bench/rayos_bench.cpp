@@ -1,10 +1,10 @@
 // Line of sight between random pairs of points on a generated sector of 2,000 polygons, walked
 // polygon by polygon from the start polygon, beside a brute-force test of each segment against
 // every edge of the sector.
-#include "ConstructorDatos/EscritorSectores.h"
-#include "Juego/Geometria/CargadorSectores.h"
 #include "utils/CruceSegmentos.h"
 #include "utils/Aleatorio.h"
+
+#include "SectorRejilla.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,12 +25,8 @@ struct Banco {
     std::vector<Par> pares;
 
     Banco() {
-        std::vector<uint8_t> datos;
-        std::string error;
-        if (!EscribeSector(FuenteSectorRejilla(50, 40, 30), datos, error)) return;
-        CargadorSectores c;
-        if (c.Init(1) != 0 || c.LoadSECDatos("REJILLA.SEC", datos.data(), datos.size(), 0) != 0) return;
-        tabla = c.SacaTabla();
+        tabla = CargaSectorRejilla();
+        if (!tabla) return;
         Sector* s = tabla->GetSector(0);
         Aleatorio r;
         r.SetSemillaNombre("RAYOS");

@@ -1,8 +1,8 @@
 // Floor polygon look-up by height on a generated sector of 2,000 polygons: through the polygon
 // grid, beside a linear scan of the same polygons with the same test.
-#include "ConstructorDatos/EscritorSectores.h"
 #include "Desarrollo/UtilesGeometria.h"
-#include "Juego/Geometria/CargadorSectores.h"
+
+#include "SectorRejilla.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +21,8 @@ struct Banco {
     std::vector<Punto> puntos;
 
     Banco() {
-        std::vector<uint8_t> datos;
-        std::string error;
-        if (!EscribeSector(FuenteSectorRejilla(50, 40, 30), datos, error)) return;
-        CargadorSectores c;
-        if (c.Init(1) != 0 || c.LoadSECDatos("REJILLA.SEC", datos.data(), datos.size(), 0) != 0) return;
-        tabla = c.SacaTabla();
+        tabla = CargaSectorRejilla();
+        if (!tabla) return;
         uint32_t r = 12345;
         for (int i = 0; i < 4096; i++) {
             r = r * 1103515245u + 12345u;

@@ -60,6 +60,17 @@ private:
 
 bool AreaUsable(GEAreaDibujo* a) { return a && a->superficie && a->superficie->IsInicializada(); }
 
+// Clips "r" to the area and draws with pinta(locked surface, clipped rectangle, offset). True when
+// nothing is left to draw, false when the surface cannot be locked.
+template <class F> bool DibujaRecortado(GEAreaDibujo* area, const GERectangulo& r, F&& pinta) {
+    GERectangulo c;
+    GEDesplazamiento d;
+    if (r.ancho <= 0 || r.alto <= 0 || !area->Clip(c, d, r)) return true;
+    BloqueoArea b(area);
+    if (!b.Bloqueada()) return false;
+    return pinta(b, c, d);
+}
+
 } // namespace
 
 const uint16_t* GECacheTiles::Tabla(int conjunto) {
@@ -378,16 +389,13 @@ bool GECacheTiles::DrawNormal(GEAreaDibujo* area, float x, float y, int conjunto
     if (!AreaUsable(area)) return false;
     GERectangulo r{int32_t(Trunca(x)), int32_t(Trunca(y)), int32_t(Trunca(float(anchoNivel) * escalaNivelInversa)),
                    int32_t(Trunca(float(altoNivel) * escalaNivelInversa))};
-    GERectangulo c;
-    GEDesplazamiento d;
-    if (r.ancho <= 0 || r.alto <= 0 || !area->Clip(c, d, r)) return true;
-    BloqueoArea b(area);
-    if (!b.Bloqueada()) return false;
-    float px = float(d.dx) * escalaNivelInversa, py = float(d.dy) * escalaNivelInversa;
-    uint16_t* buf = b.Pixel(c.x, c.y);
-    if (!OpcionDescomprimido()) return PintaNormalComprimido(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto);
-    return mezcla ? PintaNormalMezcla(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto)
-                  : PintaNormal(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto);
+    return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {
+        float px = float(d.dx) * escalaNivelInversa, py = float(d.dy) * escalaNivelInversa;
+        uint16_t* buf = b.Pixel(c.x, c.y);
+        if (!OpcionDescomprimido()) return PintaNormalComprimido(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto);
+        return mezcla ? PintaNormalMezcla(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto)
+                      : PintaNormal(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto);
+    });
 }
 
 namespace {
@@ -415,17 +423,14 @@ bool GECacheTiles::DrawZoom(GEAreaDibujo* area, float x, float y, int conjunto, 
     if (!AreaUsable(area)) return false;
     int64_t fx = 0, fy = 0;
     GERectangulo r = RectZoom(x, y, anchoNivel, altoNivel, razon, fx, fy);
-    GERectangulo c;
-    GEDesplazamiento d;
-    if (r.ancho <= 0 || r.alto <= 0 || !area->Clip(c, d, r)) return true;
-    BloqueoArea b(area);
-    if (!b.Bloqueada()) return false;
-    float paso = escalaPedida > 0.0f ? (1.0f / escalaPedida) * 65536.0f : 0.0f;
-    float px = float(Inicio(fx, d.dx, paso)) / 65536.0f, py = float(Inicio(fy, d.dy, paso)) / 65536.0f;
-    uint16_t* buf = b.Pixel(c.x, c.y);
-    if (!OpcionDescomprimido()) return PintaZoomComprimido(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto);
-    return mezcla ? PintaZoomMezcla(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto)
-                  : PintaZoom(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto);
+    return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {
+        float paso = escalaPedida > 0.0f ? (1.0f / escalaPedida) * 65536.0f : 0.0f;
+        float px = float(Inicio(fx, d.dx, paso)) / 65536.0f, py = float(Inicio(fy, d.dy, paso)) / 65536.0f;
+        uint16_t* buf = b.Pixel(c.x, c.y);
+        if (!OpcionDescomprimido()) return PintaZoomComprimido(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto);
+        return mezcla ? PintaZoomMezcla(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto)
+                      : PintaZoom(buf, b.Pitch(), px, py, c.ancho, c.alto, conjunto);
+    });
 }
 
 bool GECacheTiles::DrawNormalMezclaComprimido(GEAreaDibujo* area, float x, float y, int conjunto) {
@@ -433,13 +438,10 @@ bool GECacheTiles::DrawNormalMezclaComprimido(GEAreaDibujo* area, float x, float
     peticiones = 1;
     if (!AreaUsable(area)) return false;
     GERectangulo r{int32_t(Trunca(x)), int32_t(Trunca(y)), anchoNivel, altoNivel};
-    GERectangulo c;
-    GEDesplazamiento d;
-    if (r.ancho <= 0 || r.alto <= 0 || !area->Clip(c, d, r)) return true;
-    BloqueoArea b(area);
-    if (!b.Bloqueada()) return false;
-    NormalComprimido(b.Pixel(c.x, c.y), b.Pitch(), d.dx, d.dy, c.ancho, c.alto, conjunto, MEZCLA, false);
-    return true;
+    return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {
+        NormalComprimido(b.Pixel(c.x, c.y), b.Pitch(), d.dx, d.dy, c.ancho, c.alto, conjunto, MEZCLA, false);
+        return true;
+    });
 }
 
 bool GECacheTiles::DrawZoomMezclaComprimido(GEAreaDibujo* area, float x, float y, int conjunto) {
@@ -448,13 +450,10 @@ bool GECacheTiles::DrawZoomMezclaComprimido(GEAreaDibujo* area, float x, float y
     if (!AreaUsable(area)) return false;
     int64_t fx = 0, fy = 0;
     GERectangulo r = RectZoom(x, y, anchoNivel, altoNivel, razon, fx, fy);
-    GERectangulo c;
-    GEDesplazamiento d;
-    if (r.ancho <= 0 || r.alto <= 0 || !area->Clip(c, d, r)) return true;
-    BloqueoArea b(area);
-    if (!b.Bloqueada()) return false;
-    float paso = razon > 0.0f ? 65536.0f * (1.0f / razon) : 0.0f;
-    ZoomComprimido(b.Pixel(c.x, c.y), b.Pitch(), Inicio(fx, d.dx, paso), Inicio(fy, d.dy, paso), c.ancho, c.alto,
-                   conjunto, MEZCLA);
-    return true;
+    return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {
+        float paso = razon > 0.0f ? 65536.0f * (1.0f / razon) : 0.0f;
+        ZoomComprimido(b.Pixel(c.x, c.y), b.Pitch(), Inicio(fx, d.dx, paso), Inicio(fy, d.dy, paso), c.ancho, c.alto,
+                       conjunto, MEZCLA);
+        return true;
+    });
 }

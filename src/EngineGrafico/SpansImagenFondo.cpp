@@ -71,6 +71,23 @@ void SaltaEscalado(uint32_t du, uint32_t resto, uint32_t& n, uint32_t& u, uint16
     n = uint32_t(c);
 }
 
+// The next run of a run-length row: its code, p at the header after it; returns its pixel count.
+inline uint32_t SiguienteRunRLE(const uint8_t*& p, uint8_t& codigo) {
+    codigo = p[0];
+    uint32_t cuenta = p[1];
+    p += 2;
+    return cuenta;
+}
+// From the row's first header, the run holding column x: its code; returns its pixels from x on.
+inline uint32_t RunRLEDeColumna(const uint8_t*& p, uint32_t x, uint8_t& codigo) {
+    uint32_t resto = SiguienteRunRLE(p, codigo);
+    while (x >= resto) {
+        x -= resto;
+        resto = SiguienteRunRLE(p, codigo);
+    }
+    return resto - x;
+}
+
 // Run-length picture, unscaled.
 template <int M>
 void SpanFondoRLE(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuenta, int32_t x0, int32_t, const uint16_t*,
@@ -79,18 +96,8 @@ void SpanFondoRLE(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuenta,
     ListaAgua* l = Lista(im);
     int32_t n = cuenta < im.ancho - x0 ? cuenta : im.ancho - x0;
     const uint8_t* p = im.GetDatosFila(fila);
-    uint8_t codigo = p[0];
-    int32_t resto = p[1], col = 0;
-    p += 2;
-    while (x0 >= resto) {
-        x0 -= resto;
-        col += resto;
-        codigo = p[0];
-        resto = p[1];
-        p += 2;
-    }
-    resto -= x0;
-    col += x0;
+    uint8_t codigo = 0;
+    int32_t resto = int32_t(RunRLEDeColumna(p, uint32_t(x0), codigo)), col = x0;
     for (;;) {
         const int32_t m = resto < n ? resto : n;
         n -= m;
@@ -101,9 +108,7 @@ void SpanFondoRLE(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuenta,
             d += m;
         col += m;
         if (n == 0) return;
-        codigo = p[0];
-        resto = p[1];
-        p += 2;
+        resto = int32_t(SiguienteRunRLE(p, codigo));
     }
 }
 
@@ -117,19 +122,9 @@ void SpanFondoRLEEscalado(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t
     if (x >= ancho) return;
     ListaAgua* l = Lista(im);
     const uint8_t* p = im.GetDatosFila(fila);
-    uint8_t codigo = p[0];
-    uint32_t resto = p[1];
-    p += 2;
-    int64_t col = 0;
-    while (x >= resto) {
-        x -= resto;
-        col += resto;
-        codigo = p[0];
-        resto = p[1];
-        p += 2;
-    }
-    resto -= x;
-    col += x;
+    uint8_t codigo = 0;
+    uint32_t resto = RunRLEDeColumna(p, x, codigo);
+    int64_t col = x;
     u &= 0xFFFFu;
     for (;;) {
         const Agua a = AguaRLE(M, codigo);
@@ -142,9 +137,7 @@ void SpanFondoRLEEscalado(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t
             u -= resto << 16;
             col += resto;
             if (col >= int64_t(ancho)) return;
-            codigo = p[0];
-            resto = p[1];
-            p += 2;
+            resto = SiguienteRunRLE(p, codigo);
         }
     }
 }
@@ -184,6 +177,25 @@ inline CabeceraPaleta LeeCabecera(const uint8_t*& p) {
     p += 3;
     return c;
 }
+// The next run: q at its indices, p past them when the run carries any.
+inline CabeceraPaleta SiguienteRun(const uint8_t*& p, const uint8_t*& q) {
+    CabeceraPaleta c = LeeCabecera(p);
+    q = p;
+    if (!(c.codigo & 0x80)) p += c.cuenta;
+    return c;
+}
+// From the row's first header, the run holding column x: q at x's index and "resto" the run's
+// pixels from x on.
+inline CabeceraPaleta RunDeColumna(const uint8_t*& p, const uint8_t*& q, uint32_t x, uint32_t& resto) {
+    CabeceraPaleta c = SiguienteRun(p, q);
+    while (x >= c.cuenta) {
+        x -= c.cuenta;
+        c = SiguienteRun(p, q);
+    }
+    q += x;
+    resto = c.cuenta - x;
+    return c;
+}
 
 // Palettised picture, unscaled. p always points at the next header, q at the current run's
 // indices.
@@ -194,20 +206,10 @@ void SpanFondoPaleta(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuen
     ListaAgua* l = Lista(im);
     uint32_t n = uint32_t(cuenta < im.ancho - x0 ? cuenta : im.ancho - x0);
     const uint8_t* p = im.GetDatosFila(fila);
-    CabeceraPaleta c = LeeCabecera(p);
-    const uint8_t* q = p;
-    if (!(c.codigo & 0x80)) p += c.cuenta;
-    uint32_t salto = uint32_t(x0), col = 0;
-    while (salto >= c.cuenta) {
-        salto -= c.cuenta;
-        col += c.cuenta;
-        c = LeeCabecera(p);
-        q = p;
-        if (!(c.codigo & 0x80)) p += c.cuenta;
-    }
-    q += salto;
-    uint32_t resto = c.cuenta - salto;
-    col += salto;
+    const uint8_t* q = nullptr;
+    uint32_t resto = 0;
+    CabeceraPaleta c = RunDeColumna(p, q, uint32_t(x0), resto);
+    uint32_t col = uint32_t(x0);
     for (;;) {
         const uint32_t m = resto < n ? resto : n;
         n -= m;
@@ -236,9 +238,7 @@ void SpanFondoPaleta(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t cuen
         }
         col += m;
         if (n == 0) return;
-        c = LeeCabecera(p);
-        q = p;
-        if (!(c.codigo & 0x80)) p += c.cuenta;
+        c = SiguienteRun(p, q);
         resto = c.cuenta;
     }
 }
@@ -253,20 +253,10 @@ void SpanFondoPaletaEscalado(const GEBitmap& im, int32_t fila, uint16_t* d, int3
     if (x >= ancho) return;
     ListaAgua* l = Lista(im);
     const uint8_t* p = im.GetDatosFila(fila);
-    CabeceraPaleta c = LeeCabecera(p);
-    const uint8_t* q = p;
-    if (!(c.codigo & 0x80)) p += c.cuenta;
-    int64_t col = 0;
-    while (x >= c.cuenta) {
-        x -= c.cuenta;
-        col += c.cuenta;
-        c = LeeCabecera(p);
-        q = p;
-        if (!(c.codigo & 0x80)) p += c.cuenta;
-    }
-    q += x;
-    uint32_t resto = c.cuenta - x;
-    col += x;
+    const uint8_t* q = nullptr;
+    uint32_t resto = 0;
+    CabeceraPaleta c = RunDeColumna(p, q, x, resto);
+    int64_t col = x;
     u &= 0xFFFFu;
     for (;;) {
         if (c.codigo == 1 || c.codigo == 2) {
@@ -307,9 +297,7 @@ void SpanFondoPaletaEscalado(const GEBitmap& im, int32_t fila, uint16_t* d, int3
             u -= resto << 16;
             col += resto;
             if (col >= int64_t(ancho)) return;
-            c = LeeCabecera(p);
-            q = p;
-            if (!(c.codigo & 0x80)) p += c.cuenta;
+            c = SiguienteRun(p, q);
             resto = c.cuenta;
         }
     }

@@ -37,6 +37,39 @@ struct ParamRellenoPoligono {
     float offX = 0.0f, offY = 0.0f;
     // Background read magnified (the zoomed background forms).
     bool fondoZoom = false;
+
+    ParamRellenoPoligono(TipoRelleno t, int32_t nv, const GEVerticeArea* vs, const GECoordTexturaArea* cs = nullptr)
+        : tipo(t), n(nv), v(vs), c(cs) {}
+    // The mask and its sense; the zoomed mask takes the box's corners in 16.16.
+    ParamRellenoPoligono& Mascara(TipoMascara m, GEElementoGrafico* e, uint8_t inv) {
+        mascara = m;
+        cajaZoom = cajaZoom || m == TipoMascara::Zoom;
+        elem = e;
+        inverso = inv != 0;
+        return *this;
+    }
+    ParamRellenoPoligono& Origen(float x, float y, float s = 1.0f) {
+        ox = x;
+        oy = y;
+        escala = s;
+        return *this;
+    }
+    ParamRellenoPoligono& Textura(GEInfoMaterial* t, uint8_t f, ModoDibujo m) {
+        tex = t;
+        filtro = f;
+        modo = m;
+        return *this;
+    }
+    // The alpha material and the view whose background is repainted; zoomed reads it magnified.
+    ParamRellenoPoligono& Fondo(GEInfoMaterial* alfa, GELectorFondo* l, float x, float y, bool zoom) {
+        tex = alfa;
+        vista = l;
+        offX = x;
+        offY = y;
+        fondoZoom = zoom;
+        cajaZoom = cajaZoom || zoom;
+        return *this;
+    }
 };
 
 namespace {
@@ -307,9 +340,7 @@ void GEAreaDibujo::RellenaPoligono(const ParamRellenoPoligono& p) {
 }
 
 void GEAreaDibujo::FillPoligono(int32_t n, const GEVerticeArea* v, uint16_t color, ModoDibujo modo, int32_t) {
-    ParamRellenoPoligono p;
-    p.n = n;
-    p.v = v;
+    ParamRellenoPoligono p(TipoRelleno::Color, n, v);
     p.color = color;
     p.modo = modo;
     RellenaPoligono(p);
@@ -318,15 +349,9 @@ void GEAreaDibujo::FillPoligono(int32_t n, const GEVerticeArea* v, uint16_t colo
 void GEAreaDibujo::FillPoligonoMascaraDirecta(int32_t n, const GEVerticeArea* v, float ox, float oy, uint16_t color,
                                               GEElementoGrafico* mascara, uint8_t inverso, ModoDibujo modo, int32_t,
                                               int32_t) {
-    ParamRellenoPoligono p;
-    p.mascara = TipoMascara::Directa;
-    p.n = n;
-    p.v = v;
-    p.ox = ox;
-    p.oy = oy;
+    ParamRellenoPoligono p(TipoRelleno::Color, n, v);
+    p.Mascara(TipoMascara::Directa, mascara, inverso).Origen(ox, oy);
     p.color = color;
-    p.elem = mascara;
-    p.inverso = inverso != 0;
     p.modo = modo;
     RellenaPoligono(p);
 }
@@ -334,17 +359,9 @@ void GEAreaDibujo::FillPoligonoMascaraDirecta(int32_t n, const GEVerticeArea* v,
 void GEAreaDibujo::FillPoligonoMascaraZoom(int32_t n, const GEVerticeArea* v, float ox, float oy, float escala,
                                            uint16_t color, GEElementoGrafico* mascara, uint8_t inverso, ModoDibujo modo,
                                            int32_t, int32_t) {
-    ParamRellenoPoligono p;
-    p.mascara = TipoMascara::Zoom;
-    p.cajaZoom = true;
-    p.n = n;
-    p.v = v;
-    p.ox = ox;
-    p.oy = oy;
-    p.escala = escala;
+    ParamRellenoPoligono p(TipoRelleno::Color, n, v);
+    p.Mascara(TipoMascara::Zoom, mascara, inverso).Origen(ox, oy, escala);
     p.color = color;
-    p.elem = mascara;
-    p.inverso = inverso != 0;
     p.modo = modo;
     RellenaPoligono(p);
 }
@@ -364,15 +381,9 @@ void GEAreaDibujo::FillPoligonoMascara(int32_t n, const GEVerticeArea* v, float 
 
 void GEAreaDibujo::FillPoligonoTextura(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c,
                                        GEInfoMaterial* textura, uint8_t filtro, ModoDibujo modo, int32_t) {
-    ParamRellenoPoligono p;
-    p.tipo = TipoRelleno::Textura;
-    p.n = n;
-    p.v = v;
-    p.c = c;
-    p.tex = textura;
-    p.filtro = filtro;
+    ParamRellenoPoligono p(TipoRelleno::Textura, n, v, c);
+    p.Textura(textura, filtro, modo);
     p.bandas = textura && (textura->flags & GEInfoMaterial::FLAG_BANDAS);
-    p.modo = modo;
     RellenaPoligono(p);
 }
 
@@ -380,19 +391,8 @@ void GEAreaDibujo::FillPoligonoTexturaMascaraDirecta(int32_t n, const GEVerticeA
                                                      GEInfoMaterial* textura, float ox, float oy,
                                                      GEElementoGrafico* mascara, uint8_t filtro, uint8_t inverso,
                                                      ModoDibujo modo, int32_t) {
-    ParamRellenoPoligono p;
-    p.tipo = TipoRelleno::Textura;
-    p.mascara = TipoMascara::Directa;
-    p.n = n;
-    p.v = v;
-    p.c = c;
-    p.tex = textura;
-    p.ox = ox;
-    p.oy = oy;
-    p.elem = mascara;
-    p.filtro = filtro;
-    p.inverso = inverso != 0;
-    p.modo = modo;
+    ParamRellenoPoligono p(TipoRelleno::Textura, n, v, c);
+    p.Mascara(TipoMascara::Directa, mascara, inverso).Origen(ox, oy).Textura(textura, filtro, modo);
     RellenaPoligono(p);
 }
 
@@ -400,21 +400,8 @@ void GEAreaDibujo::FillPoligonoTexturaMascaraZoom(int32_t n, const GEVerticeArea
                                                   GEInfoMaterial* textura, float ox, float oy, float escala,
                                                   GEElementoGrafico* mascara, uint8_t filtro, uint8_t inverso,
                                                   ModoDibujo modo, int32_t) {
-    ParamRellenoPoligono p;
-    p.tipo = TipoRelleno::Textura;
-    p.mascara = TipoMascara::Zoom;
-    p.cajaZoom = true;
-    p.n = n;
-    p.v = v;
-    p.c = c;
-    p.tex = textura;
-    p.ox = ox;
-    p.oy = oy;
-    p.escala = escala;
-    p.elem = mascara;
-    p.filtro = filtro;
-    p.inverso = inverso != 0;
-    p.modo = modo;
+    ParamRellenoPoligono p(TipoRelleno::Textura, n, v, c);
+    p.Mascara(TipoMascara::Zoom, mascara, inverso).Origen(ox, oy, escala).Textura(textura, filtro, modo);
     RellenaPoligono(p);
 }
 
@@ -434,73 +421,29 @@ void GEAreaDibujo::FillPoligonoTexturado(int32_t n, const GEVerticeArea* v, cons
 
 void GEAreaDibujo::FillPoligonoFondo(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c,
                                      GEInfoMaterial* alfa, GELectorFondo* vista, float offX, float offY, int32_t) {
-    ParamRellenoPoligono p;
-    p.tipo = TipoRelleno::Fondo;
-    p.n = n;
-    p.v = v;
-    p.c = c;
-    p.tex = alfa;
-    p.vista = vista;
-    p.offX = offX;
-    p.offY = offY;
-    RellenaPoligono(p);
+    RellenaPoligono(ParamRellenoPoligono(TipoRelleno::Fondo, n, v, c).Fondo(alfa, vista, offX, offY, false));
 }
 
 void GEAreaDibujo::FillPoligonoFondoMascara(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c,
                                             GEInfoMaterial* alfa, GELectorFondo* vista, float offX, float offY, int32_t,
                                             GEElementoGrafico* mascara, int32_t) {
-    ParamRellenoPoligono p;
-    p.tipo = TipoRelleno::Fondo;
-    p.mascara = TipoMascara::Directa;
-    p.n = n;
-    p.v = v;
-    p.c = c;
-    p.tex = alfa;
-    p.vista = vista;
-    p.offX = offX;
-    p.offY = offY;
-    p.elem = mascara;
+    ParamRellenoPoligono p(TipoRelleno::Fondo, n, v, c);
+    p.Fondo(alfa, vista, offX, offY, false).Mascara(TipoMascara::Directa, mascara, 0);
     RellenaPoligono(p);
 }
 
 void GEAreaDibujo::FillPoligonoFondoZoom(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c,
                                          GEInfoMaterial* alfa, GELectorFondo* vista, float offX, float offY, float ox,
                                          float oy, float escala) {
-    ParamRellenoPoligono p;
-    p.tipo = TipoRelleno::Fondo;
-    p.cajaZoom = true;
-    p.fondoZoom = true;
-    p.n = n;
-    p.v = v;
-    p.c = c;
-    p.tex = alfa;
-    p.vista = vista;
-    p.offX = offX;
-    p.offY = offY;
-    p.ox = ox;
-    p.oy = oy;
-    p.escala = escala;
+    ParamRellenoPoligono p(TipoRelleno::Fondo, n, v, c);
+    p.Fondo(alfa, vista, offX, offY, true).Origen(ox, oy, escala);
     RellenaPoligono(p);
 }
 
 void GEAreaDibujo::FillPoligonoFondoZoomMascara(int32_t n, const GEVerticeArea* v, const GECoordTexturaArea* c,
                                                 GEInfoMaterial* alfa, GELectorFondo* vista, float offX, float offY,
                                                 float ox, float oy, float escala, GEElementoGrafico* mascara, int32_t) {
-    ParamRellenoPoligono p;
-    p.tipo = TipoRelleno::Fondo;
-    p.mascara = TipoMascara::Zoom;
-    p.cajaZoom = true;
-    p.fondoZoom = true;
-    p.n = n;
-    p.v = v;
-    p.c = c;
-    p.tex = alfa;
-    p.vista = vista;
-    p.offX = offX;
-    p.offY = offY;
-    p.ox = ox;
-    p.oy = oy;
-    p.escala = escala;
-    p.elem = mascara;
+    ParamRellenoPoligono p(TipoRelleno::Fondo, n, v, c);
+    p.Fondo(alfa, vista, offX, offY, true).Origen(ox, oy, escala).Mascara(TipoMascara::Zoom, mascara, 0);
     RellenaPoligono(p);
 }

@@ -278,6 +278,15 @@ struct ImagenConAgua {
         d.erase(d.begin());
         return d;
     }
+    // The row from column x to its end (the scaled writer at one source pixel per pixel).
+    std::vector<uint16_t> DibujaDesde(int modo, bool escalado, uint16_t fondo, int32_t x) {
+        std::vector<uint16_t> d(size_t(im->ancho - x), fondo);
+        FuncionSpan f = im->GetSpan(ModoDibujo(modo), 32, escalado, 0);
+        if (f)
+            f(*im, 1, d.data(), im->ancho - x, escalado ? x << 16 : x, 0x10000,
+              im->paleta ? im->paleta->GetFila(0) : nullptr, nullptr);
+        return d;
+    }
 };
 
 } // namespace
@@ -345,6 +354,30 @@ TEST(GEImagenFondoPaleta, ColoresYAgua) {
     const std::vector<uint16_t> seca = i.Dibuja(1, false, fondo);
     for (int32_t x = 8; x < 12; x++) EXPECT_EQ(seca[size_t(x)], fondo);
     EXPECT_EQ(seca[4], 0xF005) << "code 2 keeps its colours";
+}
+
+TEST(GEImagenFondo, EmpezarEnCualquierColumnaDaLaColaDeLaFila) {
+    struct Caso {
+        const char* nombre;
+        std::vector<uint8_t> fila; // 12 columns
+        bool paleta;
+    } casos[] = {
+        // Runs of 3 colours, 2 water, 4 colours with water, 1 of code 129 and 2 colours.
+        {"palettised", {1, 3, 0, 1, 2, 3, 130, 2, 0, 2, 4, 0, 4, 5, 6, 7, 129, 1, 0, 1, 2, 0, 8, 9}, true},
+        // Runs of 2 clear, 3 water code 1, 4 code 2, 1 clear and 2 code 1.
+        {"run-length", {0, 2, 1, 3, 2, 4, 0, 1, 1, 2}, false},
+    };
+    for (const Caso& c : casos) {
+        ImagenConAgua i(c.fila, 12, c.paleta);
+        ASSERT_TRUE(i.im->ValidaFilas()) << c.nombre;
+        for (bool escalado : {false, true}) {
+            const std::vector<uint16_t> completa = i.DibujaDesde(1, escalado, 0x0001, 0);
+            for (int32_t x = 1; x < 12; x++)
+                EXPECT_EQ(i.DibujaDesde(1, escalado, 0x0001, x),
+                          std::vector<uint16_t>(completa.begin() + x, completa.end()))
+                    << c.nombre << " column " << x << (escalado ? " scaled" : "");
+        }
+    }
 }
 
 TEST(KernelsAgua, TexturaPeriodicaYCacheDeFila) {

@@ -8,10 +8,9 @@
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
-#include "utils/StreamGrabacionEscritura.h"
-#include "utils/StreamGrabacionLectura.h"
 
-#include "comun/FicheroMemoria.h"
+#include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +21,10 @@
 
 namespace {
 
-std::unique_ptr<StreamGrabacionLectura> Lector(const std::vector<uint8_t>& datos) {
-    StreamGrabacionEscritura w(16, 16);
-    w.Write(datos.data(), int32_t(datos.size()));
-    FicheroMemoria f;
-    w.SaveBloque(&f);
-    f.Seek(0, Fichero::SEEK_INICIO);
-    auto r = std::make_unique<StreamGrabacionLectura>();
-    r->LoadBloque(&f);
-    return r;
-}
-
 std::vector<uint8_t> Graba(Animador& a) {
     StreamGrabacionEscritura w(64, 64);
     EXPECT_EQ(a.Serializa(1, &w), 0);
-    return std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano());
+    return BytesEscritos(w);
 }
 
 template <class T> T Lee(const std::vector<uint8_t>& d, size_t offset) {
@@ -82,28 +70,19 @@ public:
     bool TieneNombre() const { return nombreRepresentacion.has_value(); }
 };
 
-class AnimadorMundo : public ::testing::Test {
+class AnimadorMundo : public PruebaNodosMsb {
 protected:
     void SetUp() override {
-        ASSERT_EQ(parser.Init(), 0);
+        ASSERT_NO_FATAL_FAILURE(PruebaNodosMsb::SetUp());
         mundo.bichos = {&dueno};
         anterior = g_Mundo;
         g_Mundo = &mundo;
     }
     void TearDown() override {
         g_Mundo = anterior;
-        for (DocumentoMsb* d : documentos) parser.FreeDocumento(d);
-        parser.Free();
-    }
-    NodoMsb* Nodo(const char* texto) {
-        DocumentoMsb* d = parser.ParseTexto(texto, nullptr);
-        if (!d) return nullptr;
-        documentos.push_back(d);
-        return d->GetRaiz();
+        PruebaNodosMsb::TearDown();
     }
 
-    ParserMsb parser;
-    std::vector<DocumentoMsb*> documentos;
     Bicho dueno{"B1"};
     Mundo mundo;
     Mundo* anterior = nullptr;

@@ -4,10 +4,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
-#include "utils/StreamGrabacionEscritura.h"
-#include "utils/StreamGrabacionLectura.h"
 
-#include "comun/FicheroMemoria.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +14,10 @@
 
 namespace {
 
-std::unique_ptr<StreamGrabacionLectura> Lector(const std::vector<uint8_t>& datos) {
-    StreamGrabacionEscritura w(16, 16);
-    w.Write(datos.data(), int32_t(datos.size()));
-    FicheroMemoria f;
-    w.SaveBloque(&f);
-    f.Seek(0, Fichero::SEEK_INICIO);
-    auto r = std::make_unique<StreamGrabacionLectura>();
-    r->LoadBloque(&f);
-    return r;
-}
-
 std::vector<uint8_t> Graba(Compor& c, int esperado = 0) {
     StreamGrabacionEscritura w(16, 16);
     EXPECT_EQ(c.Serializa(1, &w), esperado);
-    return std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano());
+    return BytesEscritos(w);
 }
 
 // Counts the releases that Init and Reset make through the table.

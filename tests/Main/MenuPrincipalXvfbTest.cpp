@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -55,18 +58,28 @@ bool Cerca(uint32_t p, int r, int g, int b) {
     return d(int(p >> 16 & 0xFF), r) && d(int(p >> 8 & 0xFF), g) && d(int(p & 0xFF), b);
 }
 
+// The game's data in a temporary folder and an X server to show it; skipped without xdotool or Xvfb.
+class MenuPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+        servidor = std::make_unique<ServidorXvfb>();
+        if (servidor->Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
+        ASSERT_TRUE(PreparaJuego(dir, entorno));
+        entorno["DISPLAY"] = servidor->Pantalla();
+        entorno["SDL_VIDEODRIVER"] = "x11";
+        entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
+    }
+    const std::string& Pantalla() const { return servidor->Pantalla(); }
+
+    DirTemporal dir;
+    std::unique_ptr<ServidorXvfb> servidor;
+    std::map<std::string, std::string> entorno;
+};
+
 } // namespace
 
-TEST(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
-    DirTemporal dir;
-    ServidorXvfb x;
-    if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
-    std::map<std::string, std::string> entorno;
-    ASSERT_TRUE(PreparaJuego(dir, entorno));
-    entorno["DISPLAY"] = x.Pantalla();
-    entorno["SDL_VIDEODRIVER"] = "x11";
-    entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
+TEST_F(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
     ProcesoHijo programa(KSTV_BINARIO, {}, dir.Ruta(), ConAvisoListo(entorno));
     ASSERT_TRUE(programa.EsperaTexto(kLineaListo));
 
@@ -75,7 +88,7 @@ TEST(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
     bool hay = false;
     for (int intento = 0; intento < 150 && !hay; ++intento) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (intento % 5 == 4 && Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Print"))
+        if (intento % 5 == 4 && Xdotool(Pantalla(), "search --onlyvisible --name . windowfocus --sync key Print"))
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         hay = std::filesystem::exists(captura) && std::filesystem::file_size(captura) > 54;
     }
@@ -116,9 +129,9 @@ TEST(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
     }
 
     // Up from the first choice wraps to exit; Enter on it quits.
-    EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Up"));
+    EXPECT_TRUE(Xdotool(Pantalla(), "search --onlyvisible --name . windowfocus --sync key Up"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Return"));
+    EXPECT_TRUE(Xdotool(Pantalla(), "search --onlyvisible --name . windowfocus --sync key Return"));
     // A program that did not quit by itself is killed and does not end with 0.
     ResultadoProceso r = programa.Termina(60);
     EXPECT_EQ(r.codigo, 0) << r.salida;
@@ -126,22 +139,13 @@ TEST(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
 
 // The demo's animated background moves: two screenshots some frames apart differ where the gull
 // flies, and the sky away from the sprites stays as it is.
-TEST(MenuPrincipal, ElFondoAnimadoSeMueve) {
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
-    DirTemporal dir;
-    ServidorXvfb x;
-    if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
-    std::map<std::string, std::string> entorno;
-    ASSERT_TRUE(PreparaJuego(dir, entorno));
-    entorno["DISPLAY"] = x.Pantalla();
-    entorno["SDL_VIDEODRIVER"] = "x11";
-    entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
+TEST_F(MenuPrincipal, ElFondoAnimadoSeMueve) {
     ResultadoProceso r;
     std::thread programa([&] { r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 40.0, SIGTERM); });
     auto Captura = [&](const std::string& ruta) {
         for (int intento = 0; intento < 150; ++intento) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            if (intento % 5 == 4 && Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Print"))
+            if (intento % 5 == 4 && Xdotool(Pantalla(), "search --onlyvisible --name . windowfocus --sync key Print"))
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             if (std::filesystem::exists(ruta) && std::filesystem::file_size(ruta) > 54) return true;
         }
@@ -181,9 +185,9 @@ TEST(MenuPrincipal, ElFondoAnimadoSeMueve) {
         EXPECT_GT(cambios, 10) << "the sprites moved";
     };
     Comprueba();
-    EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Up"));
+    EXPECT_TRUE(Xdotool(Pantalla(), "search --onlyvisible --name . windowfocus --sync key Up"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(Xdotool(x.Pantalla(), "search --onlyvisible --name . windowfocus --sync key Return"));
+    EXPECT_TRUE(Xdotool(Pantalla(), "search --onlyvisible --name . windowfocus --sync key Return"));
     programa.join();
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }

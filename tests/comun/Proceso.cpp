@@ -25,12 +25,11 @@ DirTemporal::~DirTemporal() {
     std::filesystem::remove_all(ruta_, ec);
 }
 
-ResultadoProceso EjecutaProceso(const std::string& programa, const std::vector<std::string>& args,
-                                const std::string& dir, const std::map<std::string, std::string>& entorno,
-                                double segundosSenal, int senal, double segundosMax) {
-    ResultadoProceso r;
-    int tubo[2];
-    if (::pipe(tubo) != 0) return r;
+namespace {
+
+// Forks the program with its output and errors on the pipe; the parent keeps the read end, non-blocking.
+pid_t Lanza(const std::string& programa, const std::vector<std::string>& args, const std::string& dir,
+            const std::map<std::string, std::string>& entorno, const int tubo[2]) {
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(tubo[1], 1);
@@ -48,6 +47,18 @@ ResultadoProceso EjecutaProceso(const std::string& programa, const std::vector<s
     }
     ::close(tubo[1]);
     ::fcntl(tubo[0], F_SETFL, O_NONBLOCK);
+    return pid;
+}
+
+} // namespace
+
+ResultadoProceso EjecutaProceso(const std::string& programa, const std::vector<std::string>& args,
+                                const std::string& dir, const std::map<std::string, std::string>& entorno,
+                                double segundosSenal, int senal, double segundosMax) {
+    ResultadoProceso r;
+    int tubo[2];
+    if (::pipe(tubo) != 0) return r;
+    pid_t pid = Lanza(programa, args, dir, entorno, tubo);
     auto inicio = std::chrono::steady_clock::now();
     bool senalEnviada = false;
     int estado = 0;
@@ -80,24 +91,8 @@ ProcesoHijo::ProcesoHijo(const std::string& programa, const std::vector<std::str
         terminado_ = true;
         return;
     }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::dup2(tubo[1], 1);
-        ::dup2(tubo[1], 2);
-        ::close(tubo[0]);
-        ::close(tubo[1]);
-        if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
-        for (const auto& [k, v] : entorno) ::setenv(k.c_str(), v.c_str(), 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(programa.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(programa.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(tubo[1]);
+    pid_ = Lanza(programa, args, dir, entorno, tubo);
     tubo_ = tubo[0];
-    ::fcntl(tubo_, F_SETFL, O_NONBLOCK);
     if (pid_ < 0) terminado_ = true;
 }
 

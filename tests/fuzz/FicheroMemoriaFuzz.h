@@ -1,8 +1,10 @@
-// A read-only stream over the fuzzer's bytes.
+// A read-only stream over the fuzzer's bytes, and engine readers whose files open as those bytes.
 #pragma once
 
 #include "utils/Fichero.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 class FicheroMemoriaFuzz : public Fichero {
@@ -34,4 +36,17 @@ private:
     const uint8_t* d_;
     int32_t n_;
     int32_t pos_ = 0;
+};
+
+// A reader of the engine whose files all open as the fuzzer's bytes.
+template <class Base> class SobreBytesFuzz : public Base {
+public:
+    SobreBytesFuzz(const uint8_t* d, size_t n) : d_(d), n_(n) {}
+
+protected:
+    Fichero* AbreFichero(const char*) override { return new FicheroMemoriaFuzz(d_, n_); }
+
+private:
+    const uint8_t* d_;
+    size_t n_;
 };

@@ -9,17 +9,7 @@
 
 namespace {
 
-class AguaFuzz : public GEAgua {
-public:
-    AguaFuzz(const uint8_t* d, size_t n) : d_(d), n_(n) {}
-
-protected:
-    Fichero* AbreFichero(const char*) override { return new FicheroMemoriaFuzz(d_, n_); }
-
-private:
-    const uint8_t* d_;
-    size_t n_;
-};
+using AguaFuzz = SobreBytesFuzz<GEAgua>;
 
 } // namespace
 

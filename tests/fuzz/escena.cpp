@@ -6,17 +6,7 @@
 
 namespace {
 
-class LectorFuzz : public GEFicheroEscena {
-public:
-    LectorFuzz(const uint8_t* d, size_t n) : d_(d), n_(n) {}
-
-protected:
-    Fichero* AbreFichero(const char*) override { return new FicheroMemoriaFuzz(d_, n_); }
-
-private:
-    const uint8_t* d_;
-    size_t n_;
-};
+using LectorFuzz = SobreBytesFuzz<GEFicheroEscena>;
 
 } // namespace
 

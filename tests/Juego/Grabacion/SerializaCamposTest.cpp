@@ -15,10 +15,8 @@
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Sonido/GestorRuidos.h"
-#include "utils/StreamGrabacionEscritura.h"
-#include "utils/StreamGrabacionLectura.h"
 
-#include "comun/FicheroMemoria.h"
+#include "comun/StreamsGrabacion.h"
 #include "comun/SectoresPrueba.h"
 
 #include <gtest/gtest.h>
@@ -29,22 +27,6 @@
 #include <vector>
 
 namespace {
-
-// A reading stream over what a writing stream holds, through a SAVT block.
-std::unique_ptr<StreamGrabacionLectura> Lector(const std::vector<uint8_t>& datos) {
-    StreamGrabacionEscritura w(16, 16);
-    w.Write(datos.data(), int32_t(datos.size()));
-    FicheroMemoria f;
-    w.SaveBloque(&f);
-    f.Seek(0, Fichero::SEEK_INICIO);
-    auto r = std::make_unique<StreamGrabacionLectura>();
-    r->LoadBloque(&f);
-    return r;
-}
-
-std::vector<uint8_t> Datos(const StreamGrabacionEscritura& w) {
-    return std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano());
-}
 
 std::vector<uint8_t> Int32s(std::initializer_list<int32_t> v) {
     std::vector<uint8_t> b;
@@ -191,7 +173,7 @@ TEST(SerializaCampos, TextosYNombresEnBytes) {
         } else {
             ASSERT_EQ(SerializaCadena(1, nullptr, 0, &w), 0);
         }
-        EXPECT_EQ(Datos(w), c.bytes);
+        EXPECT_EQ(BytesEscritos(w), c.bytes);
         auto r = Lector(c.bytes);
         char leido[32];
         std::memset(leido, 'x', sizeof leido);
@@ -272,7 +254,7 @@ TEST_F(SerializaCamposMundo, RegistroCompletoIdaVueltaYBytesIguales) {
 
     StreamGrabacionEscritura w1(64, 64);
     ASSERT_EQ(a.Serializa(1, &w1, &lista), 0);
-    auto r = Lector(Datos(w1));
+    auto r = Lector(BytesEscritos(w1));
     Registro b;
     ASSERT_EQ(b.Serializa(0, r.get(), &lista), 0) << r->GetError();
     EXPECT_EQ(r->GetRestante(), 0);
@@ -312,7 +294,7 @@ TEST_F(SerializaCamposMundo, RegistroCompletoIdaVueltaYBytesIguales) {
     // Saving what was loaded gives the same bytes.
     StreamGrabacionEscritura w2(64, 64);
     ASSERT_EQ(b.Serializa(1, &w2, &lista), 0);
-    EXPECT_EQ(Datos(w2), Datos(w1));
+    EXPECT_EQ(BytesEscritos(w2), BytesEscritos(w1));
 
     // The loaded safe references sit in their targets' rings: clearing the target clears them.
     RefSegura::ClearAll(bichoA.GetAncla());
@@ -328,7 +310,7 @@ TEST_F(SerializaCamposMundo, ReferenciasNulasIdaYVuelta) {
     // An empty polygon is not saved: the helper says so and writes nothing.
     EXPECT_EQ(a.Serializa(1, &w, &lista), 1);
     EXPECT_FALSE(w.HayError());
-    auto r = Lector(Datos(w));
+    auto r = Lector(BytesEscritos(w));
     Registro b;
     b.opcional = &objeto; // a clear presence byte leaves it
     b.conClave = &objeto; // -1 leaves it
@@ -359,7 +341,7 @@ TEST_F(SerializaCamposMundo, PersonajeQuitadoVuelveNuloYElStreamSigue) {
     w.SerializaInt32(1, despues);
     mundo.bichos.pop_back();
 
-    auto r = Lector(Datos(w));
+    auto r = Lector(BytesEscritos(w));
     Bicho* cargado = &bichoA;
     int32_t leido = 0;
     EXPECT_EQ(SerializaRefBicho(0, cargado, r.get()), 0);
@@ -367,7 +349,7 @@ TEST_F(SerializaCamposMundo, PersonajeQuitadoVuelveNuloYElStreamSigue) {
     EXPECT_EQ(cargado, nullptr);
     EXPECT_EQ(leido, 0x5EED);
     // Found without regard to case.
-    auto r2 = Lector(Datos(w));
+    auto r2 = Lector(BytesEscritos(w));
     mundo.bichos.push_back(&temporal);
     Bicho minusculas("temporal");
     mundo.bichos.front() = &minusculas;
@@ -380,8 +362,8 @@ TEST_F(SerializaCamposMundo, PosicionEnSegundoArrayDelSector3) {
     StreamGrabacionEscritura w(8, 8);
     ASSERT_EQ(SerializaPosMundo(1, p, &w), 0);
     std::vector<uint8_t> esperado = Int32s({0x3F800000, 0x40000000, 0x40400000, 2 + 2, 3});
-    EXPECT_EQ(Datos(w), esperado);
-    auto r = Lector(Datos(w));
+    EXPECT_EQ(BytesEscritos(w), esperado);
+    auto r = Lector(BytesEscritos(w));
     PosMundo q;
     ASSERT_EQ(SerializaPosMundo(0, q, r.get()), 0);
     EXPECT_EQ(q.poligono, p.poligono);
@@ -454,8 +436,8 @@ TEST_F(SerializaCamposMundo, ClaveMenosUnoDejaElCampo) {
     ObjetoMundo* nada = nullptr;
     StreamGrabacionEscritura w(8, 8);
     SerializaRefClave(1, nada, &w);
-    EXPECT_EQ(Datos(w), Int32s({-1}));
-    auto r = Lector(Datos(w));
+    EXPECT_EQ(BytesEscritos(w), Int32s({-1}));
+    auto r = Lector(BytesEscritos(w));
     ObjetoMundo* campo = &objeto;
     EXPECT_EQ(SerializaRefClave(0, campo, r.get()), 0);
     EXPECT_EQ(campo, &objeto);
@@ -469,7 +451,7 @@ TEST(SerializaCampos, SinMundoLasReferenciasCarganNulas) {
     StreamGrabacionEscritura w(8, 8);
     SerializaRefBicho(1, ref, &w);
     w.Write(Int32s({1, 1}).data(), 8);
-    auto r = Lector(Datos(w));
+    auto r = Lector(BytesEscritos(w));
     EXPECT_EQ(SerializaRefBicho(0, ref, r.get()), 0);
     EXPECT_EQ(SerializaRefSector(0, p, r.get()), 0);
     EXPECT_EQ(ref, nullptr);

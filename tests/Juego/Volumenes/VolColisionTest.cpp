@@ -7,10 +7,9 @@
 #include "Juego/Volumenes/Punto.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
-#include "utils/StreamGrabacionEscritura.h"
-#include "utils/StreamGrabacionLectura.h"
 
-#include "comun/FicheroMemoria.h"
+#include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +20,7 @@
 
 namespace {
 
-class Volumenes : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(parser.Init(), 0); }
-    void TearDown() override {
-        for (DocumentoMsb* d : documentos) parser.FreeDocumento(d);
-        parser.Free();
-    }
-    NodoMsb* Nodo(const char* texto) {
-        DocumentoMsb* d = parser.ParseTexto(texto, nullptr);
-        if (!d) return nullptr;
-        documentos.push_back(d);
-        return d->GetRaiz();
-    }
-
-    ParserMsb parser;
-    std::vector<DocumentoMsb*> documentos;
-};
+class Volumenes : public PruebaNodosMsb {};
 
 // A square of side 2a centred on the owner, clockwise.
 void Cuadrado(Poligono& p, float a, float altura = 10) {
@@ -48,18 +31,7 @@ void Cuadrado(Poligono& p, float a, float altura = 10) {
 std::vector<uint8_t> Guarda(VolColision& v, int* r) {
     StreamGrabacionEscritura w(64, 64);
     *r = v.Serializa(1, &w);
-    return std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano());
-}
-
-std::unique_ptr<StreamGrabacionLectura> Lector(const std::vector<uint8_t>& bytes) {
-    StreamGrabacionEscritura w(64, 64);
-    if (!bytes.empty()) w.Write(bytes.data(), int32_t(bytes.size()));
-    FicheroMemoria f;
-    w.SaveBloque(&f);
-    f.Seek(0, Fichero::SEEK_INICIO);
-    auto r = std::make_unique<StreamGrabacionLectura>();
-    r->LoadBloque(&f);
-    return r;
+    return BytesEscritos(w);
 }
 
 } // namespace

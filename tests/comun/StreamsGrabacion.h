@@ -1,0 +1,28 @@
+// Test helpers: the bytes of a save writing stream, and a reading stream over bytes.
+#pragma once
+
+#include "utils/StreamGrabacionEscritura.h"
+#include "utils/StreamGrabacionLectura.h"
+
+#include "comun/FicheroMemoria.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// What a writing stream holds so far.
+inline std::vector<uint8_t> BytesEscritos(const StreamGrabacionEscritura& w) {
+    return std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano());
+}
+
+// A reading stream over the bytes, passed through a SAVT block as a save file holds them.
+inline std::unique_ptr<StreamGrabacionLectura> Lector(const std::vector<uint8_t>& datos) {
+    StreamGrabacionEscritura w(64, 64);
+    w.Write(datos.data(), int32_t(datos.size()));
+    FicheroMemoria f;
+    w.SaveBloque(&f);
+    f.Seek(0, Fichero::SEEK_INICIO);
+    auto r = std::make_unique<StreamGrabacionLectura>();
+    r->LoadBloque(&f);
+    return r;
+}
