@@ -731,7 +731,7 @@ void GestorAplicacion::ShowCursor(bool mostrar) {
 
 void GestorAplicacion::SetPosicionCursor(int32_t x, int32_t y) {
     if (IsPresentSuprimido() || !elementoCursor_) return;
-    elementoCursor_->SetBitmap(x, y, elementoCursor_->imagen);
+    elementoCursor_->SetPosicion(x, y, elementoCursor_->imagen);
 }
 
 void GestorAplicacion::MueveCursorJuego(int32_t x, int32_t y) {
