@@ -92,6 +92,16 @@ TEST(GEEfectoCuadrado, LasLentesDeArranqueTienenSusTamanosYEsquinasVacias) {
         EXPECT_NEAR(centro / d, h, 1);
         EXPECT_NEAR(centro % d, h, 1);
     }
+    // The eyepiece reaches further to the right of its centre than to the left.
+    GEEfectoCuadrado& p = lentes.prismatico;
+    const int32_t d = p.GetLado(), h = d >> 1;
+    int32_t izquierda = 0, derecha = 0;
+    for (int32_t f = 0; f < d; ++f)
+        for (int32_t c = 1; c <= h; ++c) {
+            izquierda += p.GetFilaIndices(f)[h - c] != 0;
+            derecha += p.GetFilaIndices(f)[h + c] != 0;
+        }
+    EXPECT_GT(derecha, izquierda + d);
 }
 
 TEST(GEEfectoCuadrado, EnRojoSobreNegroMuestraRojoOscuroYDejaLasEsquinas) {
