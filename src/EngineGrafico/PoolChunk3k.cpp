@@ -14,12 +14,16 @@ bool PoolChunk3k::Init(int32_t bloques) {
     if (bloques <= 0) return false;
     memoria_ = new (std::nothrow) uint8_t[size_t(bloques) * kTamanoBloque];
     pila_ = new (std::nothrow) uint8_t*[size_t(bloques)];
-    if (!memoria_ || !pila_) {
+    libre_ = new (std::nothrow) bool[size_t(bloques)];
+    if (!memoria_ || !pila_ || !libre_) {
         Libera();
         return false;
     }
     // The top of the stack is the first block.
-    for (int32_t i = 0; i < bloques; ++i) pila_[i] = memoria_ + size_t(bloques - 1 - i) * kTamanoBloque;
+    for (int32_t i = 0; i < bloques; ++i) {
+        pila_[i] = memoria_ + size_t(bloques - 1 - i) * kTamanoBloque;
+        libre_[i] = true;
+    }
     capacidad_ = libres_ = bloques;
     iniciado_ = true;
     return true;
@@ -27,22 +31,30 @@ bool PoolChunk3k::Init(int32_t bloques) {
 
 uint8_t* PoolChunk3k::Pide() {
     if (!iniciado_ || libres_ == 0) return nullptr;
-    return pila_[--libres_];
+    uint8_t* bloque = pila_[--libres_];
+    libre_[size_t(bloque - memoria_) / kTamanoBloque] = false;
+    return bloque;
 }
 
 void PoolChunk3k::Libera(uint8_t* bloque) {
     if (!iniciado_ || libres_ >= capacidad_ || !bloque) return;
     // Only a block start of this pool's memory goes back on the stack.
     if (bloque < memoria_ || bloque >= memoria_ + size_t(capacidad_) * kTamanoBloque) return;
-    if (size_t(bloque - memoria_) % kTamanoBloque != 0) return;
+    const size_t desplazamiento = size_t(bloque - memoria_);
+    if (desplazamiento % kTamanoBloque != 0) return;
+    bool& libre = libre_[desplazamiento / kTamanoBloque];
+    if (libre) return;
+    libre = true;
     pila_[libres_++] = bloque;
 }
 
 void PoolChunk3k::Libera() {
     delete[] memoria_;
     delete[] pila_;
+    delete[] libre_;
     memoria_ = nullptr;
     pila_ = nullptr;
+    libre_ = nullptr;
     capacidad_ = libres_ = 0;
     iniciado_ = false;
 }

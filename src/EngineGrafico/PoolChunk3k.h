@@ -18,7 +18,8 @@ public:
     // A free block, or null when none is free or the pool is not initialised. The first block
     // of the memory is the first one handed out.
     uint8_t* Pide();
-    // Gives a block back; ignored when the pool is not initialised, is full or does not own it.
+    // Gives a block back; ignored when the pool is not initialised, is full, does not own it or
+    // the block is already free (it would be handed out twice).
     void Libera(uint8_t* bloque);
     // Frees the blocks and the stack; the pool is uninitialised after it.
     void Libera();
@@ -32,6 +33,7 @@ private:
     int32_t capacidad_ = 0;
     uint8_t* memoria_ = nullptr;
     uint8_t** pila_ = nullptr;
+    bool* libre_ = nullptr; // per block: on the stack
     int32_t libres_ = 0;
 };
 

@@ -9,6 +9,7 @@ void GEDispositivoVideo::LiberaSuperficies() {
     ocupado_ = true;
     modoActual_ = GEModoVideo{};
     trasera_.Libera();
+    frente_.Libera();
     PlataformaPantallaLibera();
     mismoFormato_ = false;
     ocupado_ = false;
@@ -161,6 +162,20 @@ int GEDispositivoVideo::Presenta() {
     if (trasera_.Lock(d) != 0) return kErrorPresentar;
     int r = PlataformaPantallaPresenta(d->pixels, d->pitch) == 0 ? kOk : kErrorPresentar;
     trasera_.Unlock(d);
+    if (!frente_.IsInicializada() || frente_.GetAncho() != trasera_.GetAncho() ||
+        frente_.GetAlto() != trasera_.GetAlto()) {
+        if (frente_.Crea(trasera_.GetAncho(), trasera_.GetAlto(), trasera_) != 0) frente_.Libera();
+    }
+    if (frente_.IsInicializada()) frente_.Blit(0, 0, trasera_, 0, 0, trasera_.GetAncho(), trasera_.GetAlto());
+    return r;
+}
+
+int GEDispositivoVideo::PresentaRect(int32_t x, int32_t y, int32_t ancho, int32_t alto) {
+    if (!frente_.IsInicializada() || !PlataformaPantallaConfigurada()) return kErrorPresentar;
+    GEDatosSuperficie* d = nullptr;
+    if (frente_.Lock(d) != 0) return kErrorPresentar;
+    int r = PlataformaPantallaPresentaRect(d->pixels, d->pitch, x, y, ancho, alto) == 0 ? kOk : kErrorPresentar;
+    frente_.Unlock(d);
     return r;
 }
 

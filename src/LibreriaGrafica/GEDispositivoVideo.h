@@ -41,7 +41,10 @@ public:
     void AjustaVentana();
     int LockBackBuffer(GEDatosSuperficie*& out);
     void UnlockBackBuffer(GEDatosSuperficie*& out);
+    // Shows the back buffer and keeps a copy of it as the presented picture.
     int Presenta();
+    // Shows the presented picture again after a change inside the rectangle (its coordinates).
+    int PresentaRect(int32_t x, int32_t y, int32_t ancho, int32_t alto);
     int Flip(int32_t esperas);
 
     bool IsInicializado() const { return inicializado_; }
@@ -49,6 +52,8 @@ public:
     const GEModoVideo& GetModoPedido() const { return modoPedido_; }
     // The back buffer for a drawing area; null while suspended.
     GESuperficie* GetTrasera() { return trasera_.IsInicializada() ? &trasera_ : nullptr; }
+    // The last presented picture; null before the first present or while suspended.
+    GESuperficieMemoria* GetFrente() { return frente_.IsInicializada() ? &frente_ : nullptr; }
 
 private:
     void MideEscritorio();
@@ -66,4 +71,5 @@ private:
     bool mismoFormato_ = false;
     HVentana ventana_ = 0;
     GESuperficieMemoria trasera_;
+    GESuperficieMemoria frente_;
 };

@@ -1,6 +1,7 @@
 // The application manager.
 #include "Main/GestorAplicacion.h"
 
+#include "EngineGrafico/GEEfectoCuadrado.h"
 #include "EngineGrafico/GEElementoVentana.h"
 #include "EngineGrafico/PoolChunk3k.h"
 #include "Juego/AccionesInterfaz/GestorCursores.h"
@@ -193,6 +194,8 @@ int GestorAplicacion::InitEstados() {
     cursorVisible_ = true;
     estadoActual_ = estadoAnterior_ = ESTADO_NINGUNO;
     GetPoolChunk3k();
+    lentes_ = new (std::nothrow) GEEfectosLente;
+    if (lentes_ && lentes_->Init() != 0) Borra(lentes_);
     interfazConsolas_ = g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas;
     modoEspecial_ = g_Opciones && g_Opciones->GetEspecial();
     if (modoEspecial_) interruptores_[2] = true;
@@ -262,6 +265,7 @@ void GestorAplicacion::Libera() {
     if (elementoCursor_) elementoCursor_->Libera();
     Borra(elementoCursor_);
     Borra(gestorCursores_);
+    Borra(lentes_);
     LiberaFuentesAplicacion();
     Borra(peticion_);
     DestruyePoolChunk3k();
@@ -727,7 +731,7 @@ void GestorAplicacion::ShowCursor(bool mostrar) {
 
 void GestorAplicacion::SetPosicionCursor(int32_t x, int32_t y) {
     if (IsPresentSuprimido() || !elementoCursor_) return;
-    elementoCursor_->SetBitmap(x, y, elementoCursor_->imagen);
+    elementoCursor_->SetPosicion(x, y, elementoCursor_->imagen);
 }
 
 void GestorAplicacion::MueveCursorJuego(int32_t x, int32_t y) {

@@ -15,6 +15,7 @@ class GEAreaDibujo;
 class GEFuente;
 class ListaMisiones;
 class GEElementoVentana;
+struct GEEfectosLente;
 class GestorCursores;
 class GestorIntendencia;
 class MapeadorInput;
@@ -174,6 +175,8 @@ public:
     int32_t GetRatonX() const override { return ratonX_; }
     int32_t GetRatonY() const override { return ratonY_; }
     const GEElementoVentana* GetElementoCursor() const { return elementoCursor_; }
+    // The cursor lens and the binocular eyepiece, made at start-up; null when that failed.
+    GEEfectosLente* GetEfectosLente() { return lentes_; }
     void ActivaIME() override;
     void DesactivaIME() override;
     const GEFuente* GetFuenteVentanas(FuenteVentanas fuente) const override;
@@ -235,6 +238,7 @@ private:
     int32_t cursorActual_ = 0;
     bool actualizandoCursor_ = false;
     GEElementoVentana* elementoCursor_ = nullptr;
+    GEEfectosLente* lentes_ = nullptr;
     GestorCursores* gestorCursores_ = nullptr;
     GestorIntendencia* intendencia_ = nullptr;
     bool interfazConsolas_ = false;

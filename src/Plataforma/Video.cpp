@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -271,6 +272,11 @@ void PlataformaPantallaLibera() {
 
 bool PlataformaPantallaConfigurada() { return g_textura != nullptr || g_porSuperficie; }
 
+namespace {
+int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho, int32_t alto);
+int MuestraTextura();
+} // namespace
+
 int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
     if (!pixeles) return 1;
     if (g_porSuperficie) {
@@ -292,13 +298,39 @@ int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
         return SDL_UpdateWindowSurface(g_ventana) == 0 ? 0 : 1;
     }
     if (!g_render || !g_textura) return 1;
+    if (SubeTextura(pixeles, pitch, 0, 0, g_ancho, g_alto) != 0) return 1;
+    return MuestraTextura();
+}
+
+int PlataformaPantallaPresentaRect(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho,
+                                   int32_t alto) {
+    if (!pixeles) return 1;
+    // The window surface path scales the whole picture anyway.
+    if (g_porSuperficie) return PlataformaPantallaPresenta(pixeles, pitch);
+    if (!g_render || !g_textura) return 1;
+    const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int32_t x1 = std::min(x + ancho, g_ancho), y1 = std::min(y + alto, g_alto);
+    if (x1 <= x0 || y1 <= y0) return 0;
+    const uint8_t* origen = static_cast<const uint8_t*>(pixeles) + int64_t(y0) * pitch + int64_t(x0) * 2;
+    if (SubeTextura(origen, pitch, x0, y0, x1 - x0, y1 - y0) != 0) return 1;
+    return MuestraTextura();
+}
+
+namespace {
+
+int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho, int32_t alto) {
+    SDL_Rect r{x, y, ancho, alto};
     void* destino = nullptr;
     int pitchTextura = 0;
-    if (SDL_LockTexture(g_textura, nullptr, &destino, &pitchTextura) != 0) return 1;
-    for (int32_t y = 0; y < g_alto; y++)
-        std::memcpy(static_cast<uint8_t*>(destino) + int64_t(y) * pitchTextura,
-                    static_cast<const uint8_t*>(pixeles) + int64_t(y) * pitch, size_t(g_ancho) * 2);
+    if (SDL_LockTexture(g_textura, &r, &destino, &pitchTextura) != 0) return 1;
+    for (int32_t f = 0; f < alto; f++)
+        std::memcpy(static_cast<uint8_t*>(destino) + int64_t(f) * pitchTextura,
+                    static_cast<const uint8_t*>(pixeles) + int64_t(f) * pitch, size_t(ancho) * 2);
     SDL_UnlockTexture(g_textura);
+    return 0;
+}
+
+int MuestraTextura() {
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(g_render, &ow, &oh) != 0) return 1;
     SDL_Rect vista = Vista(ow, oh);
@@ -322,6 +354,8 @@ int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
     SDL_RenderPresent(g_render);
     return 0;
 }
+
+} // namespace
 
 void PlataformaPantallaGuardaPresentado(bool guardar) {
     g_guardar = guardar;

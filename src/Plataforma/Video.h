@@ -40,6 +40,10 @@ void PlataformaPantallaLibera();
 bool PlataformaPantallaConfigurada();
 // Shows a 5:6:5 picture of the configured size. 0 on success, 1 on failure.
 int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch);
+// Shows the same picture again after a change inside the rectangle: only that part of the texture
+// is uploaded. 0 on success, 1 on failure.
+int PlataformaPantallaPresentaRect(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho,
+                                   int32_t alto);
 
 // Keeps a copy of every presented output from now on (tests); false stops it.
 void PlataformaPantallaGuardaPresentado(bool guardar);

@@ -39,6 +39,21 @@ TEST(PoolChunk3k, DevolverAUnPoolLlenoOAjenoNoCambiaNada) {
     EXPECT_EQ(pool.GetLibres(), 1) << "only this pool's block starts go back";
 }
 
+TEST(PoolChunk3k, DevolverDosVecesElMismoBloqueNoLoEntregaDosVeces) {
+    PoolChunk3k pool;
+    ASSERT_TRUE(pool.Init(3));
+    uint8_t* a = pool.Pide();
+    uint8_t* b = pool.Pide();
+    pool.Libera(a);
+    pool.Libera(a); // the pool is not full: only the free mark refuses it
+    EXPECT_EQ(pool.GetLibres(), 2);
+    std::set<uint8_t*> entregados{b};
+    for (uint8_t* p = pool.Pide(); p; p = pool.Pide()) EXPECT_TRUE(entregados.insert(p).second);
+    EXPECT_EQ(entregados.size(), 3u) << "every block handed out once";
+    pool.Libera(b);
+    EXPECT_EQ(pool.Pide(), b) << "a block handed out again can be given back again";
+}
+
 TEST(PoolChunk3k, CeroBloquesNoInicia) {
     PoolChunk3k pool;
     EXPECT_FALSE(pool.Init(0));

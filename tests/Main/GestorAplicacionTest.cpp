@@ -1,6 +1,7 @@
 // The application manager: its nineteen states, deferred requests and their precedence, the
 // network twins, the first-run calibration and a mission that cannot be loaded.
 #include "comun/JuegoInstalado.h"
+#include "EngineGrafico/GEEfectoCuadrado.h"
 #include "Main/EstadoBriefing.h"
 #include "Main/EstadoFinMision.h"
 #include "Main/GestorAplicacion.h"
@@ -52,6 +53,14 @@ TEST_F(Gestor, CreaLosDiecinueveEstadosYEntraEnElMenu) {
     EXPECT_EQ(gestor.GetNumEstadoActual(), 3);
     EXPECT_EQ(gestor.GetPeticion(), nullptr);
     EXPECT_EQ(gestor.Calibracion().fase, 3);
+}
+
+TEST_F(Gestor, ArrancaConLaLenteDelCursorYLaDelPrismatico) {
+    ASSERT_NE(gestor.GetEfectosLente(), nullptr);
+    EXPECT_EQ(gestor.GetEfectosLente()->cursor.GetLado(), 99);
+    EXPECT_EQ(gestor.GetEfectosLente()->prismatico.GetLado(), 75);
+    gestor.Destruye();
+    EXPECT_EQ(gestor.GetEfectosLente(), nullptr);
 }
 
 // From Init to Destruye the manager serves the input layer and the window system.

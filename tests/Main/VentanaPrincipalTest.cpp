@@ -1,6 +1,8 @@
 // The main window and the video device: the three modes windowed and full screen, presented and
 // read back, under SDL's dummy driver and under a real X server (Xvfb); the window procedure.
+#include "EngineGrafico/GEElementoVentana.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEDispositivoVideo.h"
 #include "Main/VentanaPrincipal.h"
 #include "Plataforma/Mensajes.h"
@@ -181,6 +183,47 @@ TEST(VentanaProceso, ElProgramaAbreSuVentanaBajoXvfb) {
     ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), entorno, 5, SIGTERM);
     EXPECT_NE(r.salida.find(kLineaListo), std::string::npos) << r.salida;
     EXPECT_EQ(r.codigo, 0) << r.salida;
+}
+
+TEST_F(Ventana, ElCursorSeMueveSobreLaImagenPresentadaEntreFotogramas) {
+    ASSERT_EQ(v.Crea({640, 480, 16, false}, &input), 0);
+    GEDispositivoVideo& d = v.GetDispositivo();
+    GEAreaDibujo area;
+    area.Init(d.GetTrasera());
+    const uint16_t fondo = Rgb(0, 0, 31), cursor = Rgb(31, 63, 0);
+    area.FillRect({0, 0, 640, 480}, fondo, DIBUJO_NORMAL);
+    GEBitmapPlano im;
+    ASSERT_EQ(im.Crea(4, 4, 16), 0);
+    for (int32_t f = 0; f < 4; ++f)
+        for (int32_t c = 0; c < 4; ++c) reinterpret_cast<uint16_t*>(im.GetFila(f))[c] = cursor;
+    GEElementoVentana e;
+    e.Init(&d);
+    e.SetVisible(true);
+    e.SetPosicion(100, 100, &im); // before the first frame there is no presented picture
+    e.Draw(area);
+    PlataformaPantallaGuardaPresentado(true);
+    ASSERT_EQ(d.Flip(0), 0);
+
+    std::vector<uint16_t> salida;
+    int32_t sw = 0, sh = 0, vx = 0, vy = 0, vw = 0, vh = 0;
+    auto En = [&](int32_t x, int32_t y) { return salida[size_t(vy + y) * size_t(sw) + size_t(vx + x)]; };
+    for (auto [x, y] : {std::pair{101, 100}, std::pair{300, 200}, std::pair{302, 201}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const int32_t px = e.x, py = e.y;
+        e.SetPosicion(x, y, &im);
+        ASSERT_TRUE(PlataformaPantallaLeePresentado(salida, sw, sh, vx, vy, vw, vh));
+        ASSERT_EQ(vw, 640);
+        EXPECT_EQ(En(x, y), cursor);
+        EXPECT_EQ(En(x + 3, y + 3), cursor);
+        EXPECT_EQ(En(x + 4, y), fondo);
+        EXPECT_EQ(En(px, py) == cursor, px >= x && px < x + 4 && py >= y && py < y + 4) << "old place restored";
+    }
+    // The back buffer is untouched by the moves: the next frame draws it afresh.
+    GEDatosSuperficie* b = nullptr;
+    ASSERT_EQ(d.LockBackBuffer(b), 0);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(b->pixels + 200 * b->pitch)[300], fondo);
+    d.UnlockBackBuffer(b);
+    PlataformaPantallaGuardaPresentado(false);
 }
 
 TEST_F(Ventana, SoloUnaVentanaPrincipal) {
