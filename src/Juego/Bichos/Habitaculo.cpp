@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Motores/Motor.h"
@@ -169,8 +170,17 @@ void Habitaculo::Defectos() {
     ofertaRetenida = 0;
 }
 
+namespace {
+// The entity's compartment-user record must not keep a freed occupant record.
+void OlvidaOcupante(const OcupanteHabitaculo& o) {
+    if (o.bicho && o.bicho->interaccion && o.bicho->interaccion->ocupanteHab == &o)
+        o.bicho->interaccion->ocupanteHab = nullptr;
+}
+} // namespace
+
 void Habitaculo::Release() {
     if (!cargado) return;
+    for (const auto& o : ocupantes) OlvidaOcupante(*o);
     plazas.clear();
     ocupantes.clear();
     reservas.clear();
@@ -612,6 +622,7 @@ bool Habitaculo::QuitaOcupante(const Bicho* b, bool limpiaPlaza) {
             p->ocupante = nullptr;
             if (limpiaPlaza) p->marca = p->ocupada = p->conduciendo = 0, p->numReservas = 0;
         }
+        OlvidaOcupante(**it);
         size_t i = static_cast<size_t>(it - ocupantes.begin());
         ocupantes.erase(it);
         if (i < cursor) cursor--;
@@ -804,4 +815,13 @@ std::unique_ptr<OcupanteHabitaculo> Habitaculo::LiberaPlazaActual() {
 
 void Habitaculo::EndOcupantes() {
     if (bloqueos > 0) bloqueos--;
+}
+
+bool HasOcupanteAliado(const Habitaculo* h) {
+    if (!h || !h->cargado) return false;
+    for (const auto& o : h->ocupantes) {
+        const Bicho* b = o->bicho;
+        if (b->IsAliadoOrControlado() && b->personaje && (b->personaje->opcionesPaso & 0x1000000u)) return true;
+    }
+    return false;
 }

@@ -102,6 +102,10 @@ int32_t FindTipoHabitaculo(const char* nombre);
 uint32_t GetCapacidadesTipoHab(int32_t tipo);
 uint32_t GetPermisoTipoHab(int32_t tipo);
 
+class Habitaculo;
+// An allied or controlled occupant whose character record has step option 0x1000000.
+bool HasOcupanteAliado(const Habitaculo* h);
+
 class Habitaculo {
 public:
     Habitaculo() = default;

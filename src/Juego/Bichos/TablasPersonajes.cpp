@@ -226,8 +226,9 @@ float GetDatoComandoCaida(const Bicho* b) { return GetFilaComando(b)->alturaCaid
         const ParamsPersonaje* p = DistanciasToken(t);                                                                 \
         return p ? p->distancias[N - 1] : -1.0f;                                                                       \
     }
-KSTV_X(1)
-KSTV_X(2) KSTV_X(3) KSTV_X(4) KSTV_X(5) KSTV_X(6) KSTV_X(7) KSTV_X(8)
+// clang-format off
+KSTV_X(1) KSTV_X(2) KSTV_X(3) KSTV_X(4) KSTV_X(5) KSTV_X(6) KSTV_X(7) KSTV_X(8)
+// clang-format on
 #undef KSTV_X
 
 #define KSTV_X(Nombre, campo)                                                                                          \

@@ -69,8 +69,9 @@ float GetDatoComandoCaida(const Bicho* b);
 #define KSTV_X(N)                                                                                                      \
     float GetParamDistancia##N(const Bicho* b);                                                                        \
     float GetParamTokenDistancia##N(const char* token);
-KSTV_X(1)
-KSTV_X(2) KSTV_X(3) KSTV_X(4) KSTV_X(5) KSTV_X(6) KSTV_X(7) KSTV_X(8)
+// clang-format off
+KSTV_X(1) KSTV_X(2) KSTV_X(3) KSTV_X(4) KSTV_X(5) KSTV_X(6) KSTV_X(7) KSTV_X(8)
+// clang-format on
 #undef KSTV_X
 
     int32_t GetRuidoAndarRapido(const Bicho* b);

@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Comportamientos/Personaje.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
 
@@ -258,7 +259,12 @@ TEST_F(HabitaculoPrueba, SalidaNoPermitidaUsaElPuntoPorDefecto) {
     hab.GetPosAnimPlaza(o, 44, pos, nullptr, &ang, &anim, &exito);
     EXPECT_FALSE(exito);
 
+    InteraccionBicho uso;
+    a.interaccion = &uso;
+    uso.ocupanteHab = o;
     EXPECT_TRUE(hab.AnimaOcupante(&a, 1, false));
+    EXPECT_EQ(uso.ocupanteHab, nullptr); // the freed record is not kept
+    a.interaccion = nullptr;
     EXPECT_EQ(dueno.eventos.back(), kEventoSaleHabitaculo);
     EXPECT_EQ(dueno.salida.bicho, &a);
     EXPECT_EQ(dueno.salida.numPlaza, 1);
@@ -280,6 +286,12 @@ TEST_F(HabitaculoPrueba, BandoYMarcaDeJugador) {
     ASSERT_NE(hab.Entra(&j, 0), nullptr);
     EXPECT_EQ(hab.GetBando(), BANDO_ALIADO);
     EXPECT_EQ(dueno.flagsControl & 0x800u, 0x800u);
+    EXPECT_FALSE(HasOcupanteAliado(&hab));
+    Personaje p;
+    p.opcionesPaso = 0x1000000;
+    j.personaje = &p;
+    EXPECT_TRUE(HasOcupanteAliado(&hab));
+    j.personaje = nullptr;
     hab.LiberaPlaza(&j, 1);
     EXPECT_EQ(dueno.flagsControl & 0x800u, 0u);
     EXPECT_EQ(hab.GetBando(), BANDO_NEUTRAL);
