@@ -4,3 +4,5 @@
 void InitCategoriasAnimacion() {}
 
 void InitMapaIdsAnimacion() {}
+
+int32_t FindIdAnimacion(const char*) { return -1; }

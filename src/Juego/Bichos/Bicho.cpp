@@ -5,6 +5,7 @@
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/ContadoresBicho.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comportamientos/Compor.h"

@@ -28,8 +28,12 @@ struct TipoAproximacion {
 
 // Stand-ins.
 class ApuntadoVertical {};
-class Habitaculo {};
-class InteraccionBicho {};
+// The compartment-user record; keeps the occupant record while inside a compartment.
+struct OcupanteHabitaculo;
+class InteraccionBicho {
+public:
+    OcupanteHabitaculo* ocupanteHab = nullptr;
+};
 class ContenidoBicho {};
 class RemolqueBicho {};
 class EstadoLogico {};
@@ -39,4 +43,6 @@ class Dummy {};
 class DatosEspecificos {
 public:
     virtual ~DatosEspecificos() = default;
+    // The state word the kind's behaviour keeps (the balloon's flight state).
+    int32_t estado = 0;
 };

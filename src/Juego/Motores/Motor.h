@@ -6,6 +6,8 @@
 class Motor {
 public:
     virtual ~Motor() = default;
+    // True while the motor moves its entity.
+    virtual bool IsMovil() const { return false; }
 };
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Motor, Clase)

@@ -1,0 +1,370 @@
+// Compartments: the reader, place choice and drivers, the offer word, reservations, exits, the
+// side it reports, random picks and the warning of occupants.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Comportamientos/Personaje.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/ParserMsb.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// An entity that records the events it receives.
+class BichoEco : public Bicho {
+public:
+    using Bicho::Bicho;
+    void NotifyEvento(int32_t evento, intptr_t parametro) override {
+        eventos.push_back(evento);
+        if (evento == kEventoEntraHabitaculo) entrada = *reinterpret_cast<EventoEntraHabitaculo*>(parametro);
+        if (evento == kEventoSaleHabitaculo) salida = *reinterpret_cast<EventoSaleHabitaculo*>(parametro);
+    }
+    std::vector<int32_t> eventos;
+    EventoEntraHabitaculo entrada{};
+    EventoSaleHabitaculo salida{};
+};
+
+const char* const kCamionTres = "[ .TIPO CAMION .POS_DEFECTO_SALIDA ( 2 0 0 ) .ANG_DEFECTO_SALIDA 90"
+                                " .DATOS ( [ .FLAGS ( COND ) .SALIDA ( [ .ESTADO_FISICO FST_ANDANDO ] ) ]"
+                                " [ .FLAGS ( PINT ) ] [ .EXTERIOR [ .XYZ_FUERA ( 1 2 3 ) .ANGULOFUERA 180 ] ] ) ]";
+
+class HabitaculoPrueba : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(parser.Init(), 0); }
+    void TearDown() override {
+        hab.Release();
+        for (DocumentoMsb* d : documentos) parser.FreeDocumento(d);
+        parser.Free();
+    }
+    NodoMsb* Nodo(const char* texto) {
+        DocumentoMsb* d = parser.ParseTexto(texto, nullptr);
+        if (!d) return nullptr;
+        documentos.push_back(d);
+        return d->GetRaiz();
+    }
+    int Carga(const char* texto) {
+        NodoMsb* n = Nodo(texto);
+        if (!n) return -1;
+        return hab.Load(&dueno, n);
+    }
+    // A soldier of the given side that may ride both ways.
+    static void Pasajero(Bicho& b, int32_t bando) {
+        b.bandoOriginal = b.bando = bando;
+        b.permisosConduccion = kHabMonta | kHabMontaAleman;
+    }
+
+    ParserMsb parser;
+    std::vector<DocumentoMsb*> documentos;
+    BichoEco dueno{"CAMION1"};
+    Habitaculo hab;
+};
+
+TEST(TiposHabitaculo, NombresExactosYDesconocido) {
+    EXPECT_EQ(FindTipoHabitaculo("PATRULLERA"), 2);
+    EXPECT_EQ(GetCapacidadesTipoHab(2), 0x1A7u);
+    EXPECT_EQ(GetPermisoTipoHab(2), 0x40u);
+    EXPECT_EQ(FindTipoHabitaculo("CABALLO"), 19);
+    EXPECT_EQ(FindTipoHabitaculo("patrullera"), HAB_DESCONOCIDO);
+    EXPECT_EQ(GetCapacidadesTipoHab(HAB_DESCONOCIDO), 0u);
+    EXPECT_EQ(FindEstadoFisico("FST_SUJETANDO_GANCHO"), 43);
+    EXPECT_EQ(FindEstadoFisico("FST_EN_PARACAIDAS"), 42);
+    EXPECT_EQ(FindEstadoFisico(""), -1);
+}
+
+TEST_F(HabitaculoPrueba, LeeLugaresFlagsYTablas) {
+    ASSERT_EQ(Carga("[ .TIPO PATRULLERA .FLAGS ( OBVIA_BANDOS NO_SIEMPRE_CONTIENE \"\" RARO ) .PERMITE_ALEMANES 0"
+                    " .DATOS ( [ .FLAGS ( COND PINT ) .ENTRADA ( [ .ESTADO_FISICO FST_NADANDO ] [ .ESTADO_FISICO X ] )"
+                    " .ANGULODENTRO 180 .XYZ_DENTRO ( 1 2 3 ) ] [ .EXTERIOR [ .XYZ_FUERA ( 4 5 6 ) ] ] ) ]"),
+              0);
+    EXPECT_EQ(hab.tipo, 2);
+    EXPECT_EQ(hab.capacidades, 0x1A7u);
+    EXPECT_EQ(hab.obviaBandos, 1);
+    EXPECT_EQ(hab.siempreContiene, 0);
+    EXPECT_EQ(hab.permiteAliados, 1);
+    EXPECT_EQ(hab.permiteAlemanes, 0);
+    ASSERT_EQ(hab.numPlazas, 2u);
+    EXPECT_EQ(hab.plazas[0].conductor, 1);
+    EXPECT_EQ(hab.plazas[0].pintada, 1);
+    EXPECT_EQ(hab.plazas[0].entradas[5].permitido, 1);
+    EXPECT_EQ(hab.plazas[0].entradas[5].animacion, -1);
+    EXPECT_EQ(hab.plazas[0].anguloDentro, 0x80000000u);
+    EXPECT_EQ(hab.plazas[0].posDentro[2], 3.0f);
+    EXPECT_EQ(hab.plazas[1].tieneExterior, 1);
+    EXPECT_EQ(hab.plazas[1].posFuera[1], 5.0f);
+    EXPECT_EQ(hab.plazas[1].numero, 1);
+    EXPECT_EQ(hab.plazas[0].animDentro, -1);
+    EXPECT_EQ(hab.cargado, 1);
+    EXPECT_EQ(hab.valido, 1);
+}
+
+TEST_F(HabitaculoPrueba, TipoMalEscritoDejaCapacidadesCero) {
+    ASSERT_EQ(Carga("[ .TIPO Camion .DATOS ( [ ] ) ]"), 0);
+    EXPECT_EQ(hab.tipo, HAB_DESCONOCIDO);
+    EXPECT_EQ(hab.capacidades, 0u);
+    EXPECT_EQ(hab.numPlazas, 1u);
+}
+
+TEST_F(HabitaculoPrueba, SinDatosFallaYNoHaceNada) {
+    for (const char* t : {"[ .TIPO CAMION ]", "[ .TIPO CAMION .DATOS ( ) ]"}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(Carga(t), 1);
+        EXPECT_EQ(hab.cargado, 0);
+        Bicho b("S");
+        EXPECT_EQ(hab.Entra(&b, 0), nullptr);
+        EXPECT_EQ(hab.GetNumOcupantes(), 0);
+    }
+}
+
+TEST_F(HabitaculoPrueba, CamionSinCondNoAdmiteANadie) {
+    dueno.flagsC = 0xFFFFFFFFu;
+    ASSERT_EQ(Carga("[ .TIPO CAMION .DATOS ( [ ] [ ] [ ] ) ]"), 0);
+    EXPECT_EQ(hab.numPlazas, 0u);
+    EXPECT_EQ(dueno.flagsC & (kHabMonta | kHabMontaAleman | 0x8u), 0u);
+    Bicho b("S");
+    Pasajero(b, BANDO_ALEMAN);
+    b.permisosConduccion |= 0x8;
+    EXPECT_EQ(hab.Entra(&b, 0), nullptr);
+}
+
+TEST_F(HabitaculoPrueba, PasajerosYConductorSeReparten) {
+    ASSERT_EQ(Carga(kCamionTres), 0);
+    Bicho a("A"), b("B"), c("C"), d("D");
+    for (Bicho* x : {&a, &b, &c}) Pasajero(*x, BANDO_ALEMAN);
+    Pasajero(d, BANDO_ALEMAN);
+    d.permisosConduccion |= 0x8;
+
+    OcupanteHabitaculo* oa = hab.Entra(&a, 0);
+    ASSERT_NE(oa, nullptr);
+    EXPECT_EQ(oa->numPlaza, 1);
+    EXPECT_EQ(a.dentroDe, &dueno);
+    EXPECT_EQ(a.visible, 1); // a lorry carries its occupants
+    OcupanteHabitaculo* ob = hab.Entra(&b, 0);
+    ASSERT_NE(ob, nullptr);
+    EXPECT_EQ(ob->numPlaza, 2);
+    // Passenger places full, driver's free: the offer keeps only the permission bit.
+    EXPECT_EQ(dueno.flagsC & 0x8u, 0x8u);
+    EXPECT_EQ(dueno.flagsC & (kHabMonta | kHabMontaAleman), 0u);
+
+    // A rider is no longer let in; the place choice itself gives the driver's place undriven.
+    EXPECT_EQ(hab.Entra(&c, 0), nullptr);
+    OcupanteHabitaculo* oc = hab.ElegirPlaza(&c, nullptr);
+    ASSERT_NE(oc, nullptr);
+    EXPECT_EQ(oc->numPlaza, 0);
+    EXPECT_EQ(hab.plazas[0].conduciendo, 0);
+    EXPECT_EQ(hab.GetConductor(), nullptr);
+    EXPECT_EQ(hab.Entra(&d, 0), nullptr); // full
+    EXPECT_EQ(hab.contadorCambios, 2);
+
+    hab.LiberaPlaza(&c, 0);
+    EXPECT_EQ(c.dentroDe, nullptr);
+    OcupanteHabitaculo* od = hab.Entra(&d, 7);
+    ASSERT_NE(od, nullptr);
+    EXPECT_EQ(od->numPlaza, 0);
+    EXPECT_EQ(hab.plazas[0].conduciendo, 1);
+    EXPECT_EQ(hab.GetConductor(), od);
+    EXPECT_EQ(dueno.flagsC & (kHabMonta | kHabMontaAleman | 0x8u), 0u);
+    EXPECT_EQ(dueno.entrada.ocupante, od);
+    EXPECT_EQ(dueno.entrada.valor, 7);
+}
+
+TEST_F(HabitaculoPrueba, EntradaSegunBandoYPermisos) {
+    ASSERT_EQ(Carga(kCamionTres), 0);
+    struct Caso {
+        int32_t bando;
+        uint32_t permisos;
+        bool entra;
+    };
+    const Caso casos[] = {
+        {BANDO_ALIADO, kHabMonta, true},
+        {BANDO_ALIADO, kHabMontaAleman, false},
+        {BANDO_ALEMAN, kHabMontaAleman, true},
+        {BANDO_ALEMAN, kHabMonta, false},
+        {BANDO_NEUTRAL, 0, true},
+        {BANDO_ALIADO, 0x8, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.bando << " " << c.permisos);
+        Bicho b("S");
+        b.bandoOriginal = b.bando = c.bando;
+        b.permisosConduccion = c.permisos;
+        EXPECT_EQ(hab.PuedeEntrar(&b), c.entra);
+    }
+}
+
+TEST_F(HabitaculoPrueba, ReservaSobrePlazaOcupadaNoBloquea) {
+    ASSERT_EQ(Carga(kCamionTres), 0);
+    Bicho a("A"), b("B");
+    Pasajero(a, BANDO_ALEMAN);
+    Pasajero(b, BANDO_ALEMAN);
+    EXPECT_EQ(hab.AddReserva(&b, 3, 0), 1);
+    ASSERT_EQ(hab.AddReserva(&b, 1, 5), 0);
+    EXPECT_TRUE(hab.IsPlazaReservada(1));
+    ASSERT_NE(hab.OcupaPlaza(&a, 1), nullptr);
+    OcupanteHabitaculo* o = hab.Entra(&b, 0);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->numPlaza, 2);
+    EXPECT_EQ(o->obtuvoReservada, 0);
+    EXPECT_EQ(hab.FindReserva(&b), nullptr);
+    EXPECT_FALSE(hab.IsPlazaReservada(1));
+    EXPECT_EQ(dueno.entrada.valorReserva, 5);
+}
+
+TEST_F(HabitaculoPrueba, OfertaRetenidaMientrasGiraYDevueltaAlParar) {
+    ASSERT_EQ(Carga("[ .TIPO CAMION .FLAGS ( PUEDE_ESTAR_SEPARADO_DEL_SUELO ) .DATOS ( [ .FLAGS ( COND ) ] [ ] ) ]"),
+              0);
+    hab.SavePosDueno();
+    uint32_t antes = dueno.flagsC;
+    ASSERT_NE(antes, 0u);
+    dueno.angulo += 0x1000;
+    hab.UpdatePosicion();
+    EXPECT_EQ(dueno.flagsC, 0u);
+    Bicho a("A");
+    Pasajero(a, BANDO_ALEMAN);
+    ASSERT_NE(hab.OcupaPlaza(&a, 1), nullptr); // a change while withheld stays withheld
+    hab.UpdateEstado();
+    EXPECT_EQ(dueno.flagsC, 0u);
+    hab.UpdatePosicion();
+    EXPECT_EQ(dueno.flagsC, 0x8u);
+}
+
+TEST_F(HabitaculoPrueba, SinSueloLaOfertaSeRetiene) {
+    ASSERT_EQ(Carga(kCamionTres), 0);
+    hab.SavePosDueno();
+    ASSERT_NE(dueno.flagsC, 0u);
+    hab.UpdatePosicion(); // no floor polygon: off the ground
+    EXPECT_EQ(dueno.flagsC, 0u);
+    EXPECT_EQ(hab.ofertaRetenida, 1);
+}
+
+TEST_F(HabitaculoPrueba, SalidaNoPermitidaUsaElPuntoPorDefecto) {
+    ASSERT_EQ(Carga(kCamionTres), 0);
+    dueno.pos[0] = 10;
+    dueno.pos[1] = 20;
+    Bicho a("A");
+    Pasajero(a, BANDO_ALEMAN);
+    OcupanteHabitaculo* o = hab.Entra(&a, 0);
+    ASSERT_NE(o, nullptr);
+    float pos[3] = {};
+    uint32_t ang = 0;
+    int32_t anim = 0;
+    bool exito = true;
+    hab.GetPosAnimPlaza(o, 5, pos, nullptr, &ang, &anim, &exito);
+    EXPECT_FALSE(exito);
+    EXPECT_FLOAT_EQ(pos[0], 12.0f);
+    EXPECT_FLOAT_EQ(pos[1], 20.0f);
+    EXPECT_EQ(ang, 0x40000000u);
+    hab.GetPosAnimPlaza(o, 44, pos, nullptr, &ang, &anim, &exito);
+    EXPECT_FALSE(exito);
+
+    InteraccionBicho uso;
+    a.interaccion = &uso;
+    uso.ocupanteHab = o;
+    EXPECT_TRUE(hab.AnimaOcupante(&a, 1, false));
+    EXPECT_EQ(uso.ocupanteHab, nullptr); // the freed record is not kept
+    a.interaccion = nullptr;
+    EXPECT_EQ(dueno.eventos.back(), kEventoSaleHabitaculo);
+    EXPECT_EQ(dueno.salida.bicho, &a);
+    EXPECT_EQ(dueno.salida.numPlaza, 1);
+    EXPECT_EQ(hab.GetNumOcupantes(), 0);
+    EXPECT_EQ(hab.GetNumPlazasUsadas(), 1); // still taken until freed
+    hab.LiberaPlaza(&a, 1);
+    EXPECT_EQ(hab.GetNumPlazasUsadas(), 0);
+    EXPECT_FALSE(hab.AnimaOcupante(&a, 1, false));
+    hab.LiberaPlaza(&a, 99); // out of range does nothing
+}
+
+TEST_F(HabitaculoPrueba, BandoYMarcaDeJugador) {
+    ASSERT_EQ(Carga(kCamionTres), 0); // lorry: capabilities 0x117 change sides
+    dueno.bandoOriginal = dueno.bando = BANDO_NEUTRAL;
+    EXPECT_EQ(hab.GetBando(), BANDO_NEUTRAL);
+    Bicho j("J");
+    Pasajero(j, BANDO_ALIADO);
+    j.flagsControl = 0x2;
+    ASSERT_NE(hab.Entra(&j, 0), nullptr);
+    EXPECT_EQ(hab.GetBando(), BANDO_ALIADO);
+    EXPECT_EQ(dueno.flagsControl & 0x800u, 0x800u);
+    EXPECT_FALSE(HasOcupanteAliado(&hab));
+    Personaje p;
+    p.opcionesPaso = 0x1000000;
+    j.personaje = &p;
+    EXPECT_TRUE(HasOcupanteAliado(&hab));
+    j.personaje = nullptr;
+    hab.LiberaPlaza(&j, 1);
+    EXPECT_EQ(dueno.flagsControl & 0x800u, 0u);
+    EXPECT_EQ(hab.GetBando(), BANDO_NEUTRAL);
+}
+
+TEST_F(HabitaculoPrueba, AzarYPasajeros) {
+    ASSERT_EQ(Carga(kCamionTres), 0);
+    EXPECT_EQ(hab.GetOcupanteAzar(), nullptr);
+    Bicho d("D"), a("A"), b("B");
+    Pasajero(d, BANDO_ALEMAN);
+    d.permisosConduccion |= 0x8;
+    Pasajero(a, BANDO_ALEMAN);
+    Pasajero(b, BANDO_ALEMAN);
+    OcupanteHabitaculo* od = hab.Entra(&d, 0);
+    ASSERT_NE(od, nullptr);
+    uint32_t semilla = hab.aleatorio.GetSemilla();
+    EXPECT_EQ(hab.GetOcupanteAzar(), od);
+    EXPECT_EQ(hab.aleatorio.GetSemilla(), semilla); // one occupant: no draw
+    EXPECT_EQ(hab.GetPasajeroAzar(), nullptr);
+    EXPECT_EQ(hab.GetPasajeroMasVida(), nullptr);
+    a.vida = 5;
+    b.vida = 9;
+    ASSERT_NE(hab.Entra(&a, 0), nullptr);
+    ASSERT_NE(hab.Entra(&b, 0), nullptr);
+    EXPECT_EQ(hab.GetPasajeroMasVida()->bicho, &b);
+    OcupanteHabitaculo* p = hab.GetPasajeroAzar();
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p, od);
+    EXPECT_NE(hab.aleatorio.GetSemilla(), semilla);
+}
+
+TEST_F(HabitaculoPrueba, AvisoSoloAlBandoAleman) {
+    ASSERT_EQ(Carga(kCamionTres), 0);
+    BichoEco j("J"), s("S"), k("K");
+    Pasajero(j, BANDO_ALIADO);
+    j.flagsControl = 0x2;
+    Pasajero(s, BANDO_ALEMAN);
+    Pasajero(k, BANDO_ALIADO);
+    k.flagsControl = 0x2;
+    k.flagsEstado = 0x400000;
+    for (Bicho* x : {static_cast<Bicho*>(&j), static_cast<Bicho*>(&s), static_cast<Bicho*>(&k)})
+        ASSERT_NE(hab.OcupaPlaza(x, 0), nullptr);
+    s.eventos.clear();
+    k.eventos.clear();
+    Bicho aliado("X"), aleman("Y");
+    aliado.bando = BANDO_ALIADO;
+    aleman.bando = BANDO_ALEMAN;
+    hab.AvisaOcupantes(&aliado);
+    EXPECT_EQ(hab.alertado, 0);
+    EXPECT_TRUE(s.eventos.empty());
+    hab.AvisaOcupantes(&aleman);
+    EXPECT_EQ(hab.alertado, 1);
+    EXPECT_TRUE(j.eventos.empty());
+    EXPECT_EQ(s.eventos, std::vector<int32_t>{kEventoAvisoHabitaculo});
+    EXPECT_EQ(k.eventos, std::vector<int32_t>{kEventoAvisoHabitaculo});
+}
+
+TEST_F(HabitaculoPrueba, RecorridoBloqueaNuevosOcupantes) {
+    ASSERT_EQ(Carga(kCamionTres), 0);
+    Bicho a("A"), b("B");
+    Pasajero(a, BANDO_ALEMAN);
+    Pasajero(b, BANDO_ALEMAN);
+    ASSERT_NE(hab.OcupaPlaza(&a, 1), nullptr);
+    hab.BeginOcupantes();
+    EXPECT_EQ(hab.OcupaPlaza(&b, 0), nullptr);
+    EXPECT_EQ(hab.AddReserva(&b, 0, 0), 1);
+    EXPECT_EQ(hab.GetOcupanteActual()->bicho, &a);
+    auto o = hab.LiberaPlazaActual();
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(hab.IsFinOcupantes());
+    hab.EndOcupantes();
+    EXPECT_EQ(hab.GetNumPlazasUsadas(), 0);
+    EXPECT_NE(hab.OcupaPlaza(&b, 0), nullptr);
+}
+
+} // namespace
