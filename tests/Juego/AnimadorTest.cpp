@@ -1,5 +1,6 @@
 // The animator base: construction and release, the defaults of its requests and the saved form at
 // its fixed offsets and sizes.
+#include "comun/MundoPrueba.h"
 #include "Juego/Animacion/Animadores.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -86,7 +87,7 @@ class AnimadorMundo : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(parser.Init(), 0);
-        mundo.bichos = {&dueno};
+        RegistraBichos(mundo, {&dueno});
         anterior = g_Mundo;
         g_Mundo = &mundo;
     }

@@ -1,5 +1,6 @@
 // Fuzz target: a saved game's SAVT block read from a file, then loaded field by field through
 // every save helper against a small world.
+#include "comun/MundoPrueba.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Caminos/PathTool.h"
@@ -45,7 +46,7 @@ struct MundoFuzz {
     PathTool* pathTool = nullptr;
 
     MundoFuzz() {
-        mundo.bichos = {&bicho};
+        RegistraBichos(mundo, {&bicho});
         mundo.entes = {&ente};
         mundo.luces = {&luz};
         mundo.cables = {&cable};

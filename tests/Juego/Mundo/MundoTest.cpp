@@ -1,0 +1,220 @@
+// The world's queued lists: registration, categories, flashing, deletion and look-ups.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/Mundo.h"
+#include "comun/SectoresPrueba.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MundoListas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+    }
+    void TearDown() override {
+        g_Mundo = anterior;
+        mundo.bichos.Libera();
+    }
+    // Registered and applied.
+    void Registra(Bicho& b) {
+        ASSERT_EQ(mundo.AddBicho(&b), 0);
+        mundo.AplicaColas();
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+};
+
+TEST_F(MundoListas, RegistrarConLaBajaEnColaLoHacePresenteYMiembroUnaVez) {
+    Bicho b("ALFA");
+    Registra(b);
+    EXPECT_EQ(mundo.AddBicho(&b), 1); // already registered
+    // A removal queued as the deletion pass does, then registered again before the queue runs.
+    ASSERT_EQ(Mundo::EncolaBaja(&b, mundo.bichos), 0);
+    b.marcasMundo &= static_cast<uint16_t>(~FL_BICHO_REGISTRADO);
+    EXPECT_FALSE(mundo.bichos.EstaPresente(&b));
+    EXPECT_EQ(mundo.FindBicho("alfa"), nullptr);
+
+    EXPECT_EQ(mundo.AddBicho(&b), 0);
+    EXPECT_TRUE(mundo.bichos.EstaPresente(&b));
+    EXPECT_EQ(mundo.FindBicho("alfa"), &b);
+    mundo.AplicaColas();
+    EXPECT_EQ(mundo.bichos.CuentaMiembro(&b), 1);
+    EXPECT_EQ(mundo.bichos.cola.GetNumElementos(), 0);
+}
+
+TEST_F(MundoListas, FindBichoHonraLaColaYNoDistingueMayusculas) {
+    Bicho a("Guardia"), b("GUARDIA");
+    Registra(a);
+    EXPECT_EQ(mundo.FindBicho("gUARDIA"), &a);
+    mundo.AddBicho(&b); // queued: the later command decides
+    EXPECT_EQ(mundo.FindBicho("guardia"), &b);
+    Mundo::EncolaBaja(&b, mundo.bichos);
+    EXPECT_EQ(mundo.FindBicho("guardia"), nullptr);
+    mundo.bichos.Encola(CMD_LISTA_VACIA, nullptr);
+    mundo.AddBicho(&a); // still registered: refused, nothing queued
+    EXPECT_EQ(mundo.FindBicho("guardia"), nullptr);
+    EXPECT_EQ(mundo.FindBicho(nullptr), nullptr);
+}
+
+TEST_F(MundoListas, UnirseYDejarCategorias) {
+    Bicho b("B"), suelto("S");
+    EXPECT_EQ(mundo.AddBichoAListas(&suelto, LISTA_CHOC), 1); // not registered
+    EXPECT_EQ(mundo.AddBichoAListas(nullptr, LISTA_CHOC), 1);
+    Registra(b);
+
+    // Leaving with a list-flags word of 0 answers 0 and queues nothing.
+    EXPECT_EQ(mundo.QuitaBichoDeListas(&b, LISTA_VISI), 0);
+    EXPECT_EQ(mundo.GetListaCategoria(LISTA_VISI)->cola.GetNumElementos(), 0);
+
+    ListaDiferida<Bicho*>& choc = *mundo.GetListaCategoria(LISTA_CHOC);
+    EXPECT_EQ(mundo.AddBichoAListas(&b, LISTA_CHOC | LISTA_VISI), 0);
+    EXPECT_EQ(mundo.AddBichoAListas(&b, LISTA_CHOC), 1);
+    EXPECT_EQ(choc.cola.GetNumElementos(), 1);
+    EXPECT_EQ(b.listasMundo, LISTA_CHOC | LISTA_VISI);
+
+    // A mask never joined answers 1 and queues nothing.
+    EXPECT_EQ(mundo.QuitaBichoDeListas(&b, LISTA_OCLU | LISTA_EJEC), 1);
+    EXPECT_EQ(mundo.GetListaCategoria(LISTA_OCLU)->cola.GetNumElementos(), 0);
+
+    mundo.AplicaColas();
+    EXPECT_EQ(choc.CuentaMiembro(&b), 1);
+    EXPECT_EQ(mundo.QuitaBichoDeListas(&b, LISTA_CHOC), 0);
+    EXPECT_EQ(b.listasMundo, LISTA_VISI);
+    EXPECT_FALSE(choc.EstaPresente(&b));
+    mundo.AplicaColas();
+    EXPECT_EQ(choc.CuentaMiembro(&b), 0);
+    EXPECT_EQ(mundo.GetListaCategoria(LISTA_VISI)->CuentaMiembro(&b), 1);
+    EXPECT_EQ(mundo.GetListaCategoria(0x200), nullptr);
+    mundo.QuitaBichoDeListas(&b, b.listasMundo);
+    mundo.AplicaColas();
+}
+
+TEST_F(MundoListas, LasDosListasDeDestelloSeExcluyen) {
+    struct Caso {
+        uint16_t antes;
+        uint32_t pide;
+        uint16_t despues;
+        int resultado;
+    };
+    const Caso casos[] = {
+        {LISTA_FLAE, LISTA_FLAS, LISTA_FLAE, 1},
+        {LISTA_FLAS, LISTA_FLAE, LISTA_FLAS, 1},
+        {0, LISTA_FLAS | LISTA_FLAE, LISTA_FLAS | LISTA_FLAE, 0}, // both tests see the flags before the call
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pide);
+        Bicho b("F");
+        Registra(b);
+        if (c.antes) {
+            ASSERT_EQ(mundo.AddBichoAListas(&b, c.antes), 0);
+        }
+        EXPECT_EQ(mundo.AddBichoAListas(&b, c.pide), c.resultado);
+        EXPECT_EQ(b.listasMundo, c.despues);
+        mundo.QuitaBichoDeListas(&b, b.listasMundo);
+        Mundo::EncolaBaja(&b, mundo.bichos);
+        mundo.AplicaColas();
+    }
+}
+
+TEST_F(MundoListas, UnaColaBloqueadaNoCambiaLaBandera) {
+    Bicho b("B");
+    Registra(b);
+    ListaDiferida<Bicho*>& ejec = *mundo.GetListaCategoria(LISTA_EJEC);
+    {
+        IteradorValores<ComandoCola> bloqueo(ejec.cola);
+        EXPECT_EQ(mundo.AddBichoAListas(&b, LISTA_EJEC), 1);
+        EXPECT_EQ(b.listasMundo, 0);
+    }
+    ASSERT_EQ(mundo.AddBichoAListas(&b, LISTA_EJEC), 0);
+    mundo.AplicaColas();
+    {
+        IteradorValores<ComandoCola> bloqueo(ejec.cola);
+        EXPECT_EQ(mundo.QuitaBichoDeListas(&b, LISTA_EJEC), 1);
+        EXPECT_EQ(b.listasMundo, LISTA_EJEC);
+        EXPECT_TRUE(ejec.EstaPresente(&b));
+    }
+    Bicho otro("O");
+    {
+        IteradorValores<ComandoCola> bloqueo(mundo.bichos.cola);
+        EXPECT_EQ(mundo.AddBicho(&otro), 1);
+        EXPECT_EQ(otro.marcasMundo & FL_BICHO_REGISTRADO, 0);
+    }
+    mundo.QuitaBichoDeListas(&b, LISTA_EJEC);
+    mundo.AplicaColas();
+}
+
+TEST_F(MundoListas, DestelloTriplicadoSaleTresVeces) {
+    Bicho b("B");
+    EXPECT_EQ(mundo.AddBichoFlash(&b), 0);
+    EXPECT_EQ(mundo.flash.cola.GetNumElementos(), 1);
+    mundo.AddBichoFlash(&b); // already present: nothing more queued
+    EXPECT_EQ(mundo.flash.cola.GetNumElementos(), 1);
+    mundo.flash.Encola(CMD_LISTA_ALTA, &b);
+    mundo.flash.Encola(CMD_LISTA_ALTA, &b);
+    mundo.AplicaColas();
+    ASSERT_EQ(mundo.flash.CuentaMiembro(&b), 3);
+    EXPECT_EQ(mundo.QuitaBichoFlash(&b), 0);
+    EXPECT_EQ(mundo.flash.cola.GetNumElementos(), 3);
+    mundo.AplicaColas();
+    EXPECT_EQ(mundo.flash.CuentaMiembro(&b), 0);
+}
+
+TEST_F(MundoListas, BorrarPendientesSacaDeTodasLasListas) {
+    Bicho vivo("VIVO");
+    Registra(vivo);
+    auto* b = new Bicho("MUERTO");
+    Registra(*b);
+    ASSERT_EQ(mundo.AddBichoAListas(b, LISTA_CHOC | LISTA_FLAS), 0);
+    mundo.AddAliado(b);
+    mundo.flash.Encola(CMD_LISTA_ALTA, b);
+    mundo.flash.Encola(CMD_LISTA_ALTA, b);
+    mundo.AplicaColas();
+    vivo.bichoAuxiliar = b;
+
+    EXPECT_EQ(mundo.AddBichoABorrar(nullptr), 1);
+    EXPECT_EQ(mundo.AddBichoABorrar(&vivo), 0);
+    mundo.bichosABorrar.RemoveElemento(&vivo);
+    vivo.marcasMundo &= static_cast<uint16_t>(~FL_BICHO_A_BORRAR);
+    EXPECT_EQ(mundo.AddBichoABorrar(b), 0);
+    EXPECT_EQ(mundo.AddBichoABorrar(b), 1);
+    EXPECT_EQ(b->marcasMundo & FL_BICHO_A_BORRAR, FL_BICHO_A_BORRAR);
+
+    mundo.BorraBichosPendientes();
+    mundo.AplicaColas();
+    EXPECT_TRUE(mundo.bichosABorrar.IsVacia());
+    EXPECT_EQ(mundo.FindBicho("MUERTO"), nullptr);
+    EXPECT_EQ(mundo.FindBicho("VIVO"), &vivo);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 1);
+    for (uint32_t bit = LISTA_SELE; bit <= LISTA_FLAE; bit <<= 1)
+        EXPECT_EQ(mundo.GetListaCategoria(bit)->miembros.GetNumElementos(), 0);
+    EXPECT_TRUE(mundo.flash.miembros.IsVacia());
+    EXPECT_TRUE(mundo.aliados.miembros.IsVacia());
+    EXPECT_EQ(vivo.bichoAuxiliar, nullptr); // the deleted character's links are cleared
+}
+
+TEST_F(MundoListas, ResetMarcasBichos) {
+    Bicho b("B");
+    Registra(b);
+    b.marcaBusqueda = 77;
+    mundo.marcaBusquedaBichos = -1;
+    mundo.ResetMarcasBichos();
+    EXPECT_EQ(mundo.marcaBusquedaBichos, 1);
+    EXPECT_EQ(b.marcaBusqueda, 0u);
+}
+
+TEST(Mundo, GetSectorSoloBajoLaCuenta) {
+    Mundo mundo;
+    EXPECT_EQ(mundo.GetSector(0), nullptr); // no table
+    TablaSectores sectores;
+    ASSERT_EQ(InstalaSectoresPrueba(sectores, {{1, 0, 3}, {1, 0, 3}}), 0);
+    mundo.tablaSectores = &sectores;
+    EXPECT_EQ(mundo.GetSector(1), sectores.GetSector(1));
+    EXPECT_EQ(mundo.GetSector(2), nullptr);
+    EXPECT_EQ(mundo.GetSector(static_cast<uint32_t>(-1)), nullptr);
+}
+
+} // namespace
