@@ -4,6 +4,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Geometria/ElementosGeometria.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "utils/TextoSinCaso.h"
@@ -161,6 +163,35 @@ void Mundo::ResetMarcasBichos() {
         ListaEnlazada<Bicho*>::GetElemento(n)->marcaBusqueda = 0;
 }
 
+void Mundo::ActualizaZonasOcupadas() {
+    if (!tablaSectores) return;
+    const int32_t n = tablaSectores->GetNumSectores();
+    for (int32_t i = 0; i < n; i++)
+        std::memset(tablaSectores->GetSector(i)->zonasOcupadas, 0, sizeof(Sector::zonasOcupadas));
+    // Side 0 ALIADO, 1 ALEMAN; an ally counts only while its current side is still ALIADO.
+    auto marca = [](ListaDiferida<Bicho*>& lista, int lado) {
+        for (NodoLista* m = lista.miembros.GetPrimerNodo(); m; m = lista.miembros.GetSiguiente(m)) {
+            Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
+            if ((b->flagsEstado & 0x1) || !b->poligono || !b->poligono->GetSector()) continue;
+            if (lado == 0 && b->bando != BANDO_ALIADO) continue;
+            uint32_t* ocupadas = b->poligono->GetSector()->zonasOcupadas[lado];
+            for (int k = 0; k < 4; k++) ocupadas[k] |= b->poligono->zonas[k];
+        }
+    };
+    marca(alemanes, 1);
+    marca(aliados, 0);
+    for (int32_t i = 0; i < n; i++) {
+        Sector* s = tablaSectores->GetSector(i);
+        // Zones past bit 127 have no place in the sets and are marked free.
+        for (int32_t z = 0; z < s->capacidadZonas; z++) {
+            uint32_t& flags = s->zonas[size_t(z)].contador2;
+            auto ocupada = [&](int lado) { return z < 128 && (s->zonasOcupadas[lado][z / 32] >> (z % 32) & 1u); };
+            flags = ocupada(1) ? flags | 0x2u : flags & ~0x2u;
+            flags = ocupada(0) ? flags | 0x1u : flags & ~0x1u;
+        }
+    }
+}
+
 Bicho* Mundo::FindBicho(const char* nombreToken, int) const {
     if (!nombreToken) return nullptr;
     auto cumple = [&](const Bicho* b) { return b && IgualSinCaso(b->GetNombreToken(), nombreToken); };
@@ -181,6 +212,18 @@ Bicho* Mundo::FindBicho(const char* nombreToken, int) const {
 Ente* Mundo::FindEnte(const char* nombre) const {
     if (!nombre) return nullptr;
     return Busca(entes, [&](Ente* e) { return std::strcmp(e->GetNombre(), nombre) == 0; });
+}
+
+Referenciable* Mundo::FindEnteOBicho(const char* nombre) const {
+    if (Ente* e = FindEnte(nombre)) return e;
+    return FindBicho(nombre);
+}
+
+void Mundo::FindBichoOEnte(const char* nombre, Bicho** bicho, Ente** ente) const {
+    Bicho* b = FindBicho(nombre);
+    Ente* e = b ? nullptr : FindEnte(nombre);
+    if (bicho) *bicho = b;
+    if (ente) *ente = e;
 }
 
 LuzDinamica* Mundo::FindLuz(const char* nombre) const {

@@ -20,6 +20,7 @@ class LuzDinamica;
 class MapaInvasion;
 class Mision;
 class ObjetoMundo;
+class Referenciable;
 class Sector;
 class TablaSectores;
 
@@ -67,6 +68,8 @@ public:
     void BorraBichosPendientes();
     void AplicaColas();
     void ResetMarcasBichos();
+    // Marks each sector's zones that hold characters of each side (tick step).
+    void ActualizaZonasOcupadas();
 
     // The category list of one list-flags bit; null for anything else.
     ListaDiferida<Bicho*>* GetListaCategoria(uint32_t bit);
@@ -74,6 +77,10 @@ public:
     // The character with that token name (any case), honouring queued commands; null if none.
     Bicho* FindBicho(const char* nombreToken, int flag = 0) const;
     Ente* FindEnte(const char* nombre) const;
+    // The ente of that name, else the character, else null.
+    Referenciable* FindEnteOBicho(const char* nombre) const;
+    // The character of that name, and only when there is none the ente; the other out is null.
+    void FindBichoOEnte(const char* nombre, Bicho** bicho, Ente** ente) const;
     // The dynamic light with that name (any case).
     LuzDinamica* FindLuz(const char* nombre) const;
     Cable* FindCable(const char* nombre) const;

@@ -1,5 +1,8 @@
 // The world's queued lists: registration, categories, flashing, deletion and look-ups.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Ente.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Mundo.h"
 #include "comun/SectoresPrueba.h"
@@ -204,6 +207,58 @@ TEST_F(MundoListas, ResetMarcasBichos) {
     mundo.ResetMarcasBichos();
     EXPECT_EQ(mundo.marcaBusquedaBichos, 1);
     EXPECT_EQ(b.marcaBusqueda, 0u);
+}
+
+TEST_F(MundoListas, ZonasOcupadasPorBando) {
+    TablaSectores sectores;
+    ASSERT_EQ(InstalaSectoresPrueba(sectores, {{3, 0, 3}}), 0);
+    mundo.tablaSectores = &sectores;
+    Sector* s = sectores.GetSector(0);
+    ASSERT_EQ(s->ReservaZonas(4), 0);
+    for (const char* z : {"MUELLE", "ALMACEN", "GRUA", "VACIA"}) ASSERT_EQ(s->AddZona(z), 0);
+    s->GetPoligono(0)->SetZona(0);
+    s->GetPoligono(1)->SetZona(1);
+    s->GetPoligono(2)->SetZona(2);
+    s->zonas[3].contador2 = 0x3 | 0x10; // stale flags of a zone nobody stands in
+
+    Bicho aliado("A"), aleman("E"), aturdido("X"), cambiado("C");
+    aliado.bando = BANDO_ALIADO, aliado.poligono = s->GetPoligono(0);
+    aleman.bando = BANDO_ALEMAN, aleman.poligono = s->GetPoligono(1);
+    aturdido.bando = BANDO_ALEMAN, aturdido.poligono = s->GetPoligono(2), aturdido.flagsEstado = 0x1;
+    cambiado.bando = BANDO_NEUTRAL, cambiado.poligono = s->GetPoligono(2); // listed, side since changed
+    mundo.aliados.Encola(CMD_LISTA_ALTA, &aliado);
+    mundo.aliados.Encola(CMD_LISTA_ALTA, &cambiado);
+    mundo.alemanes.Encola(CMD_LISTA_ALTA, &aleman);
+    mundo.alemanes.Encola(CMD_LISTA_ALTA, &aturdido);
+    mundo.AplicaColas();
+
+    mundo.ActualizaZonasOcupadas();
+    EXPECT_EQ(s->zonas[0].contador2, 0x1u);
+    EXPECT_EQ(s->zonas[1].contador2, 0x2u);
+    EXPECT_EQ(s->zonas[2].contador2, 0x0u);
+    EXPECT_EQ(s->zonas[3].contador2, 0x10u); // other bits stay
+    EXPECT_EQ(s->zonasOcupadas[0][0], 0x1u);
+    EXPECT_EQ(s->zonasOcupadas[1][0], 0x2u);
+    mundo.aliados.Libera();
+    mundo.alemanes.Libera();
+}
+
+TEST_F(MundoListas, EnteOBicho) {
+    Bicho b("NOMBRE");
+    Ente e("NOMBRE"), solo("Ente");
+    Registra(b);
+    mundo.entes = {&e, &solo};
+    EXPECT_EQ(mundo.FindEnteOBicho("NOMBRE"), &e);
+    EXPECT_EQ(mundo.FindEnteOBicho("nombre"), &b); // entes by exact case only
+    Bicho* fb = nullptr;
+    Ente* fe = &solo;
+    mundo.FindBichoOEnte("NOMBRE", &fb, &fe);
+    EXPECT_EQ(fb, &b);
+    EXPECT_EQ(fe, nullptr);
+    mundo.FindBichoOEnte("Ente", &fb, &fe);
+    EXPECT_EQ(fb, nullptr);
+    EXPECT_EQ(fe, &solo);
+    EXPECT_EQ(mundo.FindEnteOBicho("ente"), nullptr);
 }
 
 TEST(Mundo, GetSectorSoloBajoLaCuenta) {
