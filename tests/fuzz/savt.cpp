@@ -47,7 +47,7 @@ struct MundoFuzz {
 
     MundoFuzz() {
         RegistraBichos(mundo, {&bicho});
-        mundo.entes = {&ente};
+        mundo.AddEnte(&ente);
         mundo.luces = {&luz};
         mundo.cables = {&cable};
         mundo.fachadas = {&fachada};

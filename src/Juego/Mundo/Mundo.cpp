@@ -38,6 +38,9 @@ int IndiceBit(uint32_t bit) {
 
 Mundo::~Mundo() {
     // Lists give their nodes back in the reverse order of construction.
+    proximidad.Vacia();
+    entesABorrar.Vacia();
+    entes.Vacia();
     bichosABorrar.Vacia();
     aliados.Libera();
     alemanes.Libera();
@@ -148,6 +151,46 @@ void Mundo::BorraBichosPendientes() {
     }
 }
 
+void Mundo::BorraBichos() {
+    bichos.Aplica();
+    // Links between characters are plain pointers: each goes from the list before it is deleted.
+    while (Bicho* b = bichos.miembros.GetPrimero()) {
+        bichos.miembros.PopPrimero();
+        b->marcasMundo &= static_cast<uint16_t>(~FL_BICHO_REGISTRADO);
+        for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n; n = bichos.miembros.GetSiguiente(n))
+            ListaEnlazada<Bicho*>::GetElemento(n)->OlvidaEnlaces(b);
+        delete b;
+    }
+    bichos.VaciaYAplica();
+}
+
+int Mundo::AddEnte(Ente* e) {
+    if (!e || (e->marcasMundo & 0x1)) return 1;
+    if (entes.Contiene(e)) {
+        e->marcasMundo |= 0x1;
+        return 1;
+    }
+    bool puesto = entes.Add(e);
+    e->marcasMundo |= 0x1;
+    return puesto ? 0 : 1;
+}
+
+void Mundo::BorraEntesPendientes() {
+    while (Ente* e = entesABorrar.GetPrimero()) {
+        if (e->marcasMundo & 0x1) {
+            entes.RemoveElemento(e);
+            e->marcasMundo &= static_cast<uint16_t>(~0x1);
+        }
+        entesABorrar.PopPrimero();
+        delete e;
+    }
+}
+
+int Mundo::AddBichoProximidad(Bicho* b) {
+    if (!b || proximidad.Contiene(b)) return 1;
+    return proximidad.Add(b) ? 0 : 1;
+}
+
 void Mundo::AplicaColas() {
     bichos.Aplica();
     for (uint32_t bit = LISTA_SELE; bit <= LISTA_FLAE; bit <<= 1) GetListaCategoria(bit)->Aplica();
@@ -211,7 +254,10 @@ Bicho* Mundo::FindBicho(const char* nombreToken, int) const {
 
 Ente* Mundo::FindEnte(const char* nombre) const {
     if (!nombre) return nullptr;
-    return Busca(entes, [&](Ente* e) { return std::strcmp(e->GetNombre(), nombre) == 0; });
+    for (NodoLista* n = entes.GetPrimerNodo(); n; n = entes.GetSiguiente(n))
+        if (std::strcmp(ListaEnlazada<Ente*>::GetElemento(n)->GetNombre(), nombre) == 0)
+            return ListaEnlazada<Ente*>::GetElemento(n);
+    return nullptr;
 }
 
 Referenciable* Mundo::FindEnteOBicho(const char* nombre) const {

@@ -68,6 +68,12 @@ public:
     void BorraBichosPendientes();
     void AplicaColas();
     void ResetMarcasBichos();
+    // Deletes every registered character (apply, delete each member, clear).
+    void BorraBichos();
+    // Registers an ente in the entity list; BorraEntesPendientes deletes the scheduled ones.
+    int AddEnte(Ente* e);
+    void BorraEntesPendientes();
+    int AddBichoProximidad(Bicho* b);
     // Marks each sector's zones that hold characters of each side (tick step).
     void ActualizaZonasOcupadas();
 
@@ -116,7 +122,9 @@ public:
     ListaEnlazada<Bicho*> bichosABorrar;
     int32_t marcaBusquedaBichos = 1;
 
-    std::vector<Ente*> entes;
+    ListaEnlazada<Ente*> entes;
+    ListaEnlazada<Ente*> entesABorrar;
+    ListaEnlazada<Bicho*> proximidad;
     std::vector<LuzDinamica*> luces;
     std::vector<Cable*> cables;
     std::vector<DescFachada*> fachadas;

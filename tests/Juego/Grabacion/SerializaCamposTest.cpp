@@ -61,7 +61,7 @@ class SerializaCamposMundo : public ::testing::Test {
 protected:
     void SetUp() override {
         RegistraBichos(mundo, {&bichoA, &bichoB});
-        mundo.entes = {&ente};
+        mundo.AddEnte(&ente);
         mundo.luces = {&luz};
         mundo.cables = {&cable};
         mundo.fachadas = {&fachada};

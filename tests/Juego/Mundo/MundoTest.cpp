@@ -247,7 +247,8 @@ TEST_F(MundoListas, EnteOBicho) {
     Bicho b("NOMBRE");
     Ente e("NOMBRE"), solo("Ente");
     Registra(b);
-    mundo.entes = {&e, &solo};
+    mundo.AddEnte(&e);
+    mundo.AddEnte(&solo);
     EXPECT_EQ(mundo.FindEnteOBicho("NOMBRE"), &e);
     EXPECT_EQ(mundo.FindEnteOBicho("nombre"), &b); // entes by exact case only
     Bicho* fb = nullptr;
@@ -259,6 +260,40 @@ TEST_F(MundoListas, EnteOBicho) {
     EXPECT_EQ(fb, nullptr);
     EXPECT_EQ(fe, &solo);
     EXPECT_EQ(mundo.FindEnteOBicho("ente"), nullptr);
+    mundo.entes.Vacia();
+}
+
+TEST_F(MundoListas, EntesRegistradosYBorrados) {
+    auto* e = new Ente("PATRULLA");
+    Ente fuera("FUERA");
+    EXPECT_EQ(mundo.AddEnte(nullptr), 1);
+    EXPECT_EQ(mundo.AddEnte(e), 0);
+    EXPECT_EQ(mundo.AddEnte(e), 1);
+    EXPECT_EQ(mundo.entes.GetNumElementos(), 1);
+    EXPECT_EQ(mundo.FindEnte("PATRULLA"), e);
+    EXPECT_EQ(mundo.FindEnte("patrulla"), nullptr);
+    ASSERT_TRUE(mundo.entesABorrar.Add(e));
+    mundo.BorraEntesPendientes();
+    EXPECT_EQ(mundo.FindEnte("PATRULLA"), nullptr);
+    EXPECT_TRUE(mundo.entesABorrar.IsVacia());
+    EXPECT_EQ(mundo.AddEnte(&fuera), 0);
+    mundo.entes.Vacia();
+}
+
+TEST_F(MundoListas, BorraBichosYProximidad) {
+    auto* a = new Bicho("A");
+    auto* b = new Bicho("B");
+    Registra(*a);
+    ASSERT_EQ(mundo.AddBicho(b), 0); // still queued: deleted too
+    b->dentroDe = a;
+    EXPECT_EQ(mundo.AddBichoProximidad(a), 0);
+    EXPECT_EQ(mundo.AddBichoProximidad(a), 1);
+    EXPECT_EQ(mundo.AddBichoProximidad(nullptr), 1);
+    mundo.proximidad.Vacia();
+    mundo.BorraBichos();
+    EXPECT_TRUE(mundo.bichos.miembros.IsVacia());
+    EXPECT_TRUE(mundo.bichos.cola.IsVacia());
+    EXPECT_EQ(mundo.FindBicho("A"), nullptr);
 }
 
 TEST(Mundo, GetSectorSoloBajoLaCuenta) {
