@@ -374,6 +374,7 @@ TEST_F(SerializaCamposMundo, PersonajeQuitadoVuelveNuloYElStreamSigue) {
     RegistraBichos(mundo, {&minusculas});
     EXPECT_EQ(SerializaRefBicho(0, cargado, r2.get()), 0);
     EXPECT_EQ(cargado, &minusculas);
+    VaciaBichos(mundo); // the world lists no character that is gone
 }
 
 TEST_F(SerializaCamposMundo, PosicionEnSegundoArrayDelSector3) {
