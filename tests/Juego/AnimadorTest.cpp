@@ -1,5 +1,6 @@
 // The animator base: construction and release, the defaults of its requests and the saved form at
 // its fixed offsets and sizes.
+#include "comun/MundoPrueba.h"
 #include "Juego/Animacion/Animadores.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -74,7 +75,7 @@ class AnimadorMundo : public PruebaNodosMsb {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(PruebaNodosMsb::SetUp());
-        mundo.bichos = {&dueno};
+        RegistraBichos(mundo, {&dueno});
         anterior = g_Mundo;
         g_Mundo = &mundo;
     }

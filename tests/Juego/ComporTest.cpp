@@ -1,4 +1,5 @@
 // The behaviour base: owner and activity, the defaults of its operations and its saved block.
+#include "comun/MundoPrueba.h"
 #include "Juego/Comportamientos/ComporesProvisionales.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -34,7 +35,7 @@ public:
 class ComporMundo : public ::testing::Test {
 protected:
     void SetUp() override {
-        mundo.bichos = {&dueno};
+        RegistraBichos(mundo, {&dueno});
         anterior = g_Mundo;
         g_Mundo = &mundo;
     }
@@ -140,7 +141,7 @@ TEST_F(ComporMundo, ActivoConYSinDueno) {
     EXPECT_EQ(e.GetBicho(), &dueno);
 
     // An owner the world no longer holds loads as none.
-    mundo.bichos.clear();
+    VaciaBichos(mundo);
     ComporPuerta f;
     r = Lector(datos);
     EXPECT_EQ(f.Serializa(0, r.get()), 0);

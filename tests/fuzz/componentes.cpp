@@ -1,6 +1,7 @@
 // Fuzz target: behaviours and animators loaded from a saved block (each one's class name through
 // its registry, then its own saved form), an entity's attention counters and a route follower,
 // against a world with one character and a two-node route network.
+#include "comun/MundoPrueba.h"
 #include "Juego/Animacion/Animadores.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
@@ -24,7 +25,7 @@ struct MundoFuzz {
     Bicho bicho{"B1"};
     MapaInvasion mapa;
     MundoFuzz() {
-        mundo.bichos = {&bicho};
+        RegistraBichos(mundo, {&bicho});
         mapa.AddArista(1, mapa.AddNodo("N0", PosMundo{}), mapa.AddNodo("N1", PosMundo{}));
         mundo.mapaInvasion = &mapa;
         g_Mundo = &mundo;

@@ -1,5 +1,6 @@
 // Fuzz target: a saved game's SAVT block read from a file, then loaded field by field through
 // every save helper against a small world.
+#include "comun/MundoPrueba.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Caminos/PathTool.h"
@@ -45,8 +46,8 @@ struct MundoFuzz {
     PathTool* pathTool = nullptr;
 
     MundoFuzz() {
-        mundo.bichos = {&bicho};
-        mundo.entes = {&ente};
+        RegistraBichos(mundo, {&bicho});
+        mundo.AddEnte(&ente);
         mundo.luces = {&luz};
         mundo.cables = {&cable};
         mundo.fachadas = {&fachada};

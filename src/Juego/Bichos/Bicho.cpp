@@ -41,8 +41,10 @@ Bicho::~Bicho() {
     listaAuxiliar.Vacia();
     // Other entities' plain links to a registered entity would dangle once it is gone.
     if (g_Mundo && (marcasMundo & 1))
-        for (Bicho* b : g_Mundo->bichos)
+        for (NodoLista* n = g_Mundo->bichos.miembros.GetPrimerNodo(); n; n = g_Mundo->bichos.miembros.GetSiguiente(n)) {
+            Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
             if (b && b != this) b->OlvidaEnlaces(this);
+        }
     OlvidaBichoRegistroAliados(this);
 }
 

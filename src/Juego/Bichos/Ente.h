@@ -4,12 +4,17 @@
 
 #include "Juego/Bichos/Referenciable.h"
 
+#include <cstdint>
+
 class Ente : public Referenciable {
 public:
     explicit Ente(const char* nombre = "") { SetNombreToken(nombre); }
 
     void NotifyEvento(int32_t, intptr_t) override {}
     const char* GetNombre() const { return GetNombreToken(); }
+
+    // Bit 0x1: registered in the world's entity list.
+    uint16_t marcasMundo = 0;
 };
 
 // Stand-in for the patrol ente.

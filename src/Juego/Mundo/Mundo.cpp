@@ -1,13 +1,15 @@
-// Stand-in for the world: linear look-ups over its lists.
+// The world: queued lists, categories, deletion of scheduled characters and look-ups.
 #include "Juego/Mundo/Mundo.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Geometria/ElementosGeometria.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "utils/TextoSinCaso.h"
 
-#include <algorithm>
 #include <cstring>
 
 Mundo* g_Mundo = nullptr;
@@ -22,16 +24,252 @@ template <class T, class F> T* Busca(const std::vector<T*>& lista, F cumple) {
     return nullptr;
 }
 
+// The order in which a mask's bits are visited.
+constexpr uint16_t kOrdenBits[] = {LISTA_CHOC, LISTA_OCLU, LISTA_VISI, LISTA_SELE, LISTA_SELP,
+                                   LISTA_ESQU, LISTA_EJEC, LISTA_FLAS, LISTA_FLAE};
+
+int IndiceBit(uint32_t bit) {
+    for (int i = 0; i < Mundo::kNumCategorias; i++)
+        if (bit == (1u << i)) return i;
+    return -1;
+}
+
 } // namespace
+
+Mundo::~Mundo() {
+    // Lists give their nodes back in the reverse order of construction.
+    proximidad.Vacia();
+    entesABorrar.Vacia();
+    entes.Vacia();
+    bichosABorrar.Vacia();
+    aliados.Libera();
+    alemanes.Libera();
+    animados.Libera();
+    flash.Libera();
+    for (int i = kNumCategorias - 1; i >= 0; i--) categorias[i].Libera();
+    bichos.Libera();
+}
+
+int Mundo::EncolaAlta(Bicho* b, ListaDiferida<Bicho*>& lista) {
+    if (!b || lista.EstaPresente(b)) return 1;
+    lista.Encola(CMD_LISTA_ALTA, b);
+    return 0;
+}
+
+int Mundo::EncolaBaja(Bicho* b, ListaDiferida<Bicho*>& lista) {
+    if (!b) return 1;
+    return lista.Encola(CMD_LISTA_BAJA, b) ? 0 : 1;
+}
+
+int Mundo::AddBicho(Bicho* b) {
+    if (!b || (b->marcasMundo & FL_BICHO_REGISTRADO)) return 1;
+    if (bichos.EstaPresente(b)) {
+        b->marcasMundo |= FL_BICHO_REGISTRADO;
+        return 1;
+    }
+    // A refused command leaves the flag as it was, so flag and list agree.
+    if (!bichos.Encola(CMD_LISTA_ALTA, b)) return 1;
+    b->marcasMundo |= FL_BICHO_REGISTRADO;
+    return 0;
+}
+
+ListaDiferida<Bicho*>* Mundo::GetListaCategoria(uint32_t bit) {
+    int i = IndiceBit(bit);
+    return i < 0 ? nullptr : &categorias[i];
+}
+
+int Mundo::AddBichoAListas(Bicho* b, uint32_t mascara, int) {
+    if (!b || !(b->marcasMundo & FL_BICHO_REGISTRADO)) return 1;
+    const uint16_t f = b->listasMundo;
+    bool tomado = false;
+    for (uint16_t bit : kOrdenBits) {
+        if (!(mascara & bit) || (f & bit)) continue;
+        if (bit == LISTA_FLAS && (f & LISTA_FLAE)) continue;
+        if (bit == LISTA_FLAE && (f & (LISTA_FLAE | LISTA_FLAS))) continue;
+        ListaDiferida<Bicho*>& lista = *GetListaCategoria(bit);
+        if (!lista.EstaPresente(b) && !lista.Encola(CMD_LISTA_ALTA, b)) continue;
+        b->listasMundo |= bit;
+        tomado = true;
+    }
+    return tomado ? 0 : 1;
+}
+
+int Mundo::QuitaBichoDeListas(Bicho* b, uint32_t mascara, int) {
+    if (!b || !(b->marcasMundo & FL_BICHO_REGISTRADO)) return 1;
+    const uint16_t f = b->listasMundo;
+    if (f == 0) return 0;
+    bool quitado = false;
+    for (uint16_t bit : kOrdenBits) {
+        if (!(mascara & bit) || !(f & bit)) continue;
+        if (!GetListaCategoria(bit)->Encola(CMD_LISTA_BAJA, b)) continue;
+        b->listasMundo &= static_cast<uint16_t>(~bit);
+        quitado = true;
+    }
+    return quitado ? 0 : 1;
+}
+
+int Mundo::AddBichoFlash(Bicho* b) {
+    EncolaAlta(b, flash);
+    return 0;
+}
+
+int Mundo::QuitaBichoFlash(Bicho* b) {
+    if (!b) return 0;
+    for (int32_t n = flash.CuentaMiembro(b); n > 0; n--) EncolaBaja(b, flash);
+    return 0;
+}
+
+int Mundo::AddBichoABorrar(Bicho* b) {
+    if (!b || !(b->marcasMundo & FL_BICHO_REGISTRADO)) return 1;
+    if (bichosABorrar.Contiene(b)) {
+        b->marcasMundo |= FL_BICHO_A_BORRAR;
+        return 1;
+    }
+    bool puesto = bichosABorrar.Add(b);
+    b->marcasMundo |= FL_BICHO_A_BORRAR;
+    return puesto ? 0 : 1;
+}
+
+void Mundo::BorraBichosPendientes() {
+    IteradorLista<Bicho*> it(bichosABorrar);
+    while (!it.IsFin()) {
+        Bicho* c = it.Get();
+        if (c->listasMundo != 0) QuitaBichoDeListas(c, c->listasMundo);
+        if ((c->marcasMundo & FL_BICHO_REGISTRADO) && EncolaBaja(c, bichos) == 0)
+            c->marcasMundo &= static_cast<uint16_t>(~FL_BICHO_REGISTRADO);
+        QuitaBichoFlash(c);
+        EncolaBaja(c, animados);
+        EncolaBaja(c, alemanes);
+        EncolaBaja(c, aliados);
+        // Applied now rather than at the next tick step, so that no list and no other
+        // character holds the deleted character.
+        it.BorraActual();
+        AplicaColas();
+        for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n; n = bichos.miembros.GetSiguiente(n))
+            ListaEnlazada<Bicho*>::GetElemento(n)->OlvidaEnlaces(c);
+        delete c;
+    }
+}
+
+void Mundo::BorraBichos() {
+    bichos.Aplica();
+    // Links between characters are plain pointers: each goes from the list before it is deleted.
+    while (Bicho* b = bichos.miembros.GetPrimero()) {
+        bichos.miembros.PopPrimero();
+        b->marcasMundo &= static_cast<uint16_t>(~FL_BICHO_REGISTRADO);
+        for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n; n = bichos.miembros.GetSiguiente(n))
+            ListaEnlazada<Bicho*>::GetElemento(n)->OlvidaEnlaces(b);
+        delete b;
+    }
+    bichos.VaciaYAplica();
+}
+
+int Mundo::AddEnte(Ente* e) {
+    if (!e || (e->marcasMundo & 0x1)) return 1;
+    if (entes.Contiene(e)) {
+        e->marcasMundo |= 0x1;
+        return 1;
+    }
+    bool puesto = entes.Add(e);
+    e->marcasMundo |= 0x1;
+    return puesto ? 0 : 1;
+}
+
+void Mundo::BorraEntesPendientes() {
+    while (Ente* e = entesABorrar.GetPrimero()) {
+        if (e->marcasMundo & 0x1) {
+            entes.RemoveElemento(e);
+            e->marcasMundo &= static_cast<uint16_t>(~0x1);
+        }
+        entesABorrar.PopPrimero();
+        delete e;
+    }
+}
+
+int Mundo::AddBichoProximidad(Bicho* b) {
+    if (!b || proximidad.Contiene(b)) return 1;
+    return proximidad.Add(b) ? 0 : 1;
+}
+
+void Mundo::AplicaColas() {
+    bichos.Aplica();
+    for (uint32_t bit = LISTA_SELE; bit <= LISTA_FLAE; bit <<= 1) GetListaCategoria(bit)->Aplica();
+    flash.Aplica();
+    aliados.Aplica();
+    alemanes.Aplica();
+    animados.Aplica();
+}
+
+void Mundo::ResetMarcasBichos() {
+    marcaBusquedaBichos = 1;
+    for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n; n = bichos.miembros.GetSiguiente(n))
+        ListaEnlazada<Bicho*>::GetElemento(n)->marcaBusqueda = 0;
+}
+
+void Mundo::ActualizaZonasOcupadas() {
+    if (!tablaSectores) return;
+    const int32_t n = tablaSectores->GetNumSectores();
+    for (int32_t i = 0; i < n; i++)
+        std::memset(tablaSectores->GetSector(i)->zonasOcupadas, 0, sizeof(Sector::zonasOcupadas));
+    // Side 0 ALIADO, 1 ALEMAN; an ally counts only while its current side is still ALIADO.
+    auto marca = [](ListaDiferida<Bicho*>& lista, int lado) {
+        for (NodoLista* m = lista.miembros.GetPrimerNodo(); m; m = lista.miembros.GetSiguiente(m)) {
+            Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
+            if ((b->flagsEstado & 0x1) || !b->poligono || !b->poligono->GetSector()) continue;
+            if (lado == 0 && b->bando != BANDO_ALIADO) continue;
+            uint32_t* ocupadas = b->poligono->GetSector()->zonasOcupadas[lado];
+            for (int k = 0; k < 4; k++) ocupadas[k] |= b->poligono->zonas[k];
+        }
+    };
+    marca(alemanes, 1);
+    marca(aliados, 0);
+    for (int32_t i = 0; i < n; i++) {
+        Sector* s = tablaSectores->GetSector(i);
+        // Zones past bit 127 have no place in the sets and are marked free.
+        for (int32_t z = 0; z < s->capacidadZonas; z++) {
+            uint32_t& flags = s->zonas[size_t(z)].contador2;
+            auto ocupada = [&](int lado) { return z < 128 && (s->zonasOcupadas[lado][z / 32] >> (z % 32) & 1u); };
+            flags = ocupada(1) ? flags | 0x2u : flags & ~0x2u;
+            flags = ocupada(0) ? flags | 0x1u : flags & ~0x1u;
+        }
+    }
+}
 
 Bicho* Mundo::FindBicho(const char* nombreToken, int) const {
     if (!nombreToken) return nullptr;
-    return Busca(bichos, [&](Bicho* b) { return IgualSinCaso(b->GetNombreToken(), nombreToken); });
+    auto cumple = [&](const Bicho* b) { return b && IgualSinCaso(b->GetNombreToken(), nombreToken); };
+    Bicho* r = nullptr;
+    for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n && !r; n = bichos.miembros.GetSiguiente(n))
+        if (cumple(ListaEnlazada<Bicho*>::GetElemento(n))) r = ListaEnlazada<Bicho*>::GetElemento(n);
+    for (NodoLista* n = bichos.cola.GetPrimerNodo(); n; n = bichos.cola.GetSiguiente(n)) {
+        ComandoCola c = ListaValores<ComandoCola>::GetValor(n);
+        Bicho* e = ListaDiferida<Bicho*>::Elemento(c);
+        if (c.comando == CMD_LISTA_ALTA && cumple(e))
+            r = e;
+        else if ((c.comando == CMD_LISTA_BAJA && e == r) || c.comando == CMD_LISTA_VACIA)
+            r = nullptr;
+    }
+    return r;
 }
 
 Ente* Mundo::FindEnte(const char* nombre) const {
     if (!nombre) return nullptr;
-    return Busca(entes, [&](Ente* e) { return std::strcmp(e->GetNombre(), nombre) == 0; });
+    for (NodoLista* n = entes.GetPrimerNodo(); n; n = entes.GetSiguiente(n))
+        if (std::strcmp(ListaEnlazada<Ente*>::GetElemento(n)->GetNombre(), nombre) == 0)
+            return ListaEnlazada<Ente*>::GetElemento(n);
+    return nullptr;
+}
+
+Referenciable* Mundo::FindEnteOBicho(const char* nombre) const {
+    if (Ente* e = FindEnte(nombre)) return e;
+    return FindBicho(nombre);
+}
+
+void Mundo::FindBichoOEnte(const char* nombre, Bicho** bicho, Ente** ente) const {
+    Bicho* b = FindBicho(nombre);
+    Ente* e = b ? nullptr : FindEnte(nombre);
+    if (bicho) *bicho = b;
+    if (ente) *ente = e;
 }
 
 LuzDinamica* Mundo::FindLuz(const char* nombre) const {
@@ -62,10 +300,8 @@ ObjetoMundo* Mundo::FindElementoNombrado(const char* nombre) const {
     return Busca(objetos, [&](ObjetoMundo* o) { return std::strcmp(o->GetNombre(), nombre) == 0; });
 }
 
-void Mundo::Pon(std::vector<Bicho*>& lista, Bicho* b) {
-    if (b && std::find(lista.begin(), lista.end(), b) == lista.end()) lista.push_back(b);
-}
-
-void Mundo::Quita(std::vector<Bicho*>& lista, Bicho* b) {
-    lista.erase(std::remove(lista.begin(), lista.end(), b), lista.end());
+Sector* Mundo::GetSector(uint32_t indice) const {
+    if (!tablaSectores || tablaSectores->GetNumSectores() <= 0) return nullptr;
+    if (indice >= static_cast<uint32_t>(tablaSectores->GetNumSectores())) return nullptr;
+    return tablaSectores->GetSector(static_cast<int32_t>(indice));
 }

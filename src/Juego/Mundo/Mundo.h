@@ -1,6 +1,10 @@
-// Stand-in for the world of a mission until it is built: the lists its look-ups search and the
-// managers the save references reach through it. The lists do not own what they hold.
+// The world of the running mission: the queued lists through which characters are registered and
+// grouped, the look-ups that honour queued commands, and the managers reached through it. The lists
+// do not own what they hold; the entes, lights, cables, facades and objects are still plain lists.
 #pragma once
+
+#include "Juego/Mundo/ListaDiferida.h"
+#include "utils/ListaEnlazada.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,13 +20,73 @@ class LuzDinamica;
 class MapaInvasion;
 class Mision;
 class ObjetoMundo;
+class Referenciable;
+class Sector;
 class TablaSectores;
+
+// The character's list-flags bits, one per category list.
+enum ListaCategoria : uint16_t {
+    LISTA_SELE = 0x1,
+    LISTA_SELP = 0x2,
+    LISTA_VISI = 0x4,
+    LISTA_CHOC = 0x8,
+    LISTA_OCLU = 0x10,
+    LISTA_ESQU = 0x20,
+    LISTA_EJEC = 0x40,
+    LISTA_FLAS = 0x80,
+    LISTA_FLAE = 0x100
+};
+
+// The character's world flags.
+constexpr uint16_t FL_BICHO_REGISTRADO = 0x1;
+constexpr uint16_t FL_BICHO_A_BORRAR = 0x4;
 
 class Mundo {
 public:
-    // The character with that token name (any case), null if none.
+    static constexpr int kNumCategorias = 9;
+
+    Mundo() = default;
+    ~Mundo();
+    Mundo(const Mundo&) = delete;
+    Mundo& operator=(const Mundo&) = delete;
+
+    // Results: 0 when the operation did its work, 1 when refused or nothing to do.
+    // Registers a character: a queued addition to the character list.
+    int AddBicho(Bicho* b);
+    // Joins (leaves) the category lists of the mask's bits; the third argument is ignored.
+    int AddBichoAListas(Bicho* b, uint32_t mascara, int = 0);
+    int QuitaBichoDeListas(Bicho* b, uint32_t mascara, int = 0);
+    // Queues an addition unless the character is effectively in the list: 1 when it is.
+    static int EncolaAlta(Bicho* b, ListaDiferida<Bicho*>& lista);
+    // Queues a removal: 1 when the queue refused it.
+    static int EncolaBaja(Bicho* b, ListaDiferida<Bicho*>& lista);
+    int AddBichoFlash(Bicho* b);
+    // One queued removal per occurrence among the flashing list's members.
+    int QuitaBichoFlash(Bicho* b);
+    // Schedules a registered character for deletion by BorraBichosPendientes.
+    int AddBichoABorrar(Bicho* b);
+    void BorraBichosPendientes();
+    void AplicaColas();
+    void ResetMarcasBichos();
+    // Deletes every registered character (apply, delete each member, clear).
+    void BorraBichos();
+    // Registers an ente in the entity list; BorraEntesPendientes deletes the scheduled ones.
+    int AddEnte(Ente* e);
+    void BorraEntesPendientes();
+    int AddBichoProximidad(Bicho* b);
+    // Marks each sector's zones that hold characters of each side (tick step).
+    void ActualizaZonasOcupadas();
+
+    // The category list of one list-flags bit; null for anything else.
+    ListaDiferida<Bicho*>* GetListaCategoria(uint32_t bit);
+
+    // The character with that token name (any case), honouring queued commands; null if none.
     Bicho* FindBicho(const char* nombreToken, int flag = 0) const;
     Ente* FindEnte(const char* nombre) const;
+    // The ente of that name, else the character, else null.
+    Referenciable* FindEnteOBicho(const char* nombre) const;
+    // The character of that name, and only when there is none the ente; the other out is null.
+    void FindBichoOEnte(const char* nombre, Bicho** bicho, Ente** ente) const;
     // The dynamic light with that name (any case).
     LuzDinamica* FindLuz(const char* nombre) const;
     Cable* FindCable(const char* nombre) const;
@@ -32,14 +96,15 @@ public:
     ObjetoMundo* FindPorDueno(const Bicho* dueno) const;
     // The element of a named list whose name is exactly that text.
     ObjetoMundo* FindElementoNombrado(const char* nombre) const;
+    // The sector of that index; null without a table or when the index is not below the count.
+    Sector* GetSector(uint32_t indice) const;
 
-    // The side lists and the list of drawn entities change through queued requests; the stand-in
-    // applies them at once. Adding an entity already listed, or removing one that is not, does nothing.
-    void AddAliado(Bicho* b) { Pon(aliados, b); }
-    void QuitaAliado(Bicho* b) { Quita(aliados, b); }
-    void AddAleman(Bicho* b) { Pon(alemanes, b); }
-    void QuitaAleman(Bicho* b) { Quita(alemanes, b); }
-    void QuitaBichoDibujado(Bicho* b) { Quita(dibujados, b); }
+    // The side lists and the animated list change through queued commands.
+    void AddAliado(Bicho* b) { EncolaAlta(b, aliados); }
+    void QuitaAliado(Bicho* b) { EncolaBaja(b, aliados); }
+    void AddAleman(Bicho* b) { EncolaAlta(b, alemanes); }
+    void QuitaAleman(Bicho* b) { EncolaBaja(b, alemanes); }
+    void QuitaBichoDibujado(Bicho* b) { EncolaBaja(b, animados); }
 
     TablaSectores* GetTablaSectores() const { return tablaSectores; }
     MapaInvasion* GetMapaInvasion() const { return mapaInvasion; }
@@ -47,11 +112,19 @@ public:
     GestorRuidos* GetGestorRuidos() const { return gestorRuidos; }
     GestorNombres* GetGestorNombres() const { return gestorNombres; }
 
-    std::vector<Bicho*> bichos;
-    std::vector<Bicho*> aliados;
-    std::vector<Bicho*> alemanes;
-    std::vector<Bicho*> dibujados;
-    std::vector<Ente*> entes;
+    ListaDiferida<Bicho*> bichos;
+    // SELE, SELP, VISI, CHOC, OCLU, ESQU, EJEC, FLAS, FLAE, by bit order.
+    ListaDiferida<Bicho*> categorias[kNumCategorias];
+    ListaDiferida<Bicho*> flash;
+    ListaDiferida<Bicho*> animados;
+    ListaDiferida<Bicho*> alemanes;
+    ListaDiferida<Bicho*> aliados;
+    ListaEnlazada<Bicho*> bichosABorrar;
+    int32_t marcaBusquedaBichos = 1;
+
+    ListaEnlazada<Ente*> entes;
+    ListaEnlazada<Ente*> entesABorrar;
+    ListaEnlazada<Bicho*> proximidad;
     std::vector<LuzDinamica*> luces;
     std::vector<Cable*> cables;
     std::vector<DescFachada*> fachadas;
@@ -62,10 +135,6 @@ public:
     GestorNombres* gestorNombres = nullptr;
     Mision* mision = nullptr;
     MapaInvasion* mapaInvasion = nullptr;
-
-private:
-    static void Pon(std::vector<Bicho*>& lista, Bicho* b);
-    static void Quita(std::vector<Bicho*>& lista, Bicho* b);
 };
 
 // The world of the running mission; null when none runs.

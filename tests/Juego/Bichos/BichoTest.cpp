@@ -1,5 +1,6 @@
 // The entity: reset values, sides and the world's side lists, initialisation from code, release,
 // events to the behaviour, the help text, counters and the links other entities hold.
+#include "comun/MundoPrueba.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
@@ -21,9 +22,8 @@
 
 namespace {
 
-bool Contiene(const std::vector<Bicho*>& lista, const Bicho* b) {
-    return std::find(lista.begin(), lista.end(), b) != lista.end();
-}
+// Effectively in the list: queued commands count.
+bool Contiene(const ListaDiferida<Bicho*>& lista, Bicho* b) { return lista.EstaPresente(b); }
 
 // A behaviour that records the events it receives and may give a help text.
 class ComporEco : public Compor {
@@ -99,7 +99,7 @@ TEST_F(BichoMundo, SetBandoNombreComparaExactoYEncolaEnLaListaDelBando) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre ? c.nombre : "(null)");
-        mundo.aliados.clear(), mundo.alemanes.clear();
+        mundo.aliados.Libera(), mundo.alemanes.Libera();
         Bicho b;
         EXPECT_EQ(b.SetBandoNombre(c.nombre), c.resultado);
         EXPECT_EQ(b.bando, c.bando);
@@ -110,7 +110,7 @@ TEST_F(BichoMundo, SetBandoNombreComparaExactoYEncolaEnLaListaDelBando) {
     // A refused name keeps the side and still queues for it.
     Bicho aleman;
     aleman.SetBandoNombre("ALEMAN");
-    mundo.alemanes.clear();
+    mundo.alemanes.Libera();
     EXPECT_EQ(aleman.SetBandoNombre("ENEMIGO"), 1);
     EXPECT_EQ(aleman.bando, BANDO_ALEMAN);
     EXPECT_TRUE(Contiene(mundo.alemanes, &aleman));
@@ -172,7 +172,8 @@ TEST_F(BichoMundo, ReleaseLiberaLasPartesYDejaElDummyYSaleDeLasListas) {
     EXPECT_EQ(b.SetComportamiento(c), 0);
     EXPECT_EQ(c->GetBicho(), &b);
     b.contadores = CreaObjeto<ContadoresBicho>();
-    mundo.dibujados.push_back(&b);
+    mundo.animados.Encola(CMD_LISTA_ALTA, &b);
+    mundo.AplicaColas();
 
     b.ReleaseSiCargado();
     EXPECT_EQ(b.cargado, 0);
@@ -183,7 +184,7 @@ TEST_F(BichoMundo, ReleaseLiberaLasPartesYDejaElDummyYSaleDeLasListas) {
     EXPECT_EQ(b.referencia, nullptr);
     EXPECT_EQ(b.dummy, &dummy);
     EXPECT_FALSE(Contiene(mundo.alemanes, &b));
-    EXPECT_FALSE(Contiene(mundo.dibujados, &b));
+    EXPECT_FALSE(Contiene(mundo.animados, &b));
     EXPECT_EQ(b.SetComportamiento(nullptr), 1);
 }
 
@@ -259,15 +260,14 @@ TEST(Bicho, ContadoresTextoInfoVidaYPoligonoBloqueado) {
 TEST_F(BichoMundo, UnBichoDestruidoNoDejaEnlacesColgandoEnOtros) {
     Bicho jinete("JINETE"), caballo("CABALLO"), otro("OTRO");
     auto* puerta = new Bicho("PUERTA");
-    puerta->marcasMundo = 1; // registered with the world
-    mundo.bichos = {&jinete, &caballo, puerta, &otro};
+    RegistraBichos(mundo, {&jinete, &caballo, puerta, &otro});
     jinete.dentroDe = puerta, jinete.contenedor = puerta, jinete.objetoEnUso = puerta, jinete.puerta = puerta;
     jinete.bichoAuxiliar7 = puerta, otro.ventana = puerta, otro.remolcador = puerta, caballo.dentroDe = &otro;
     ReferenciaBicho ref{puerta, nullptr};
     otro.referencia = &ref;
     RegistroAliados[3].bicho = puerta;
 
-    mundo.bichos.erase(std::find(mundo.bichos.begin(), mundo.bichos.end(), puerta));
+    QuitaBicho(mundo, puerta);
     delete puerta;
     EXPECT_EQ(jinete.dentroDe, nullptr);
     EXPECT_EQ(jinete.contenedor, nullptr);
@@ -280,5 +280,5 @@ TEST_F(BichoMundo, UnBichoDestruidoNoDejaEnlacesColgandoEnOtros) {
     EXPECT_EQ(RegistroAliados[3].bicho, nullptr);
     EXPECT_EQ(caballo.dentroDe, &otro); // links to others stay
     otro.referencia = nullptr;
-    mundo.bichos.clear(); // the world lists no entity it has destroyed
+    VaciaBichos(mundo); // the world lists no entity it has destroyed
 }

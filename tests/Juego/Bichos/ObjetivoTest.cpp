@@ -1,4 +1,5 @@
 // Targets, notices and the attention counters' saved form.
+#include "comun/MundoPrueba.h"
 #include "Juego/Bichos/Aviso.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
@@ -193,7 +194,7 @@ TEST(Aviso, FormasPartenDeLosValoresPorDefecto) {
 TEST(ContadoresBicho, FormaGuardadaDevuelveLosContadoresExactos) {
     Bicho dueno("DUENO");
     Mundo mundo;
-    mundo.bichos = {&dueno};
+    RegistraBichos(mundo, {&dueno});
     Mundo* anterior = g_Mundo;
     g_Mundo = &mundo;
 

@@ -1,4 +1,5 @@
 // The squad registry and the impact templates.
+#include "comun/MundoPrueba.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
@@ -15,7 +16,7 @@ class Escuadra : public ::testing::Test {
 protected:
     void SetUp() override {
         anterior = g_Mundo;
-        mundo.bichos = {&comando, &ratero, &ravevur, &vaziri, &espia, &chusma, &ajeno};
+        RegistraBichos(mundo, {&comando, &ratero, &ravevur, &vaziri, &espia, &chusma, &ajeno});
         g_Mundo = &mundo;
         chusma.tipo = 28;
         InitRegistroAliados();

@@ -1,5 +1,7 @@
 // The squad members' figure tables: token and entity forms, air by difficulty, suit-dependent
 // approach distances and footstep noises.
+#include "comun/MundoPrueba.h"
+
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasPersonajes.h"
@@ -17,7 +19,7 @@ class EscuadraConTrajes : public ::testing::Test {
 protected:
     void SetUp() override {
         anterior = g_Mundo;
-        mundo.bichos = {&lanchero, &espia, &chusma};
+        RegistraBichos(mundo, {&lanchero, &espia, &chusma});
         g_Mundo = &mundo;
         chusma.tipo = 28;
         for (Bicho* b : {&lanchero, &espia, &chusma}) b->personaje = &personajes[b == &espia];
@@ -30,6 +32,7 @@ protected:
         g_Perfiles = perfilesAnteriores;
         ClearRegistroAliados();
         for (Bicho* b : {&lanchero, &espia, &chusma}) b->personaje = nullptr;
+        VaciaBichos(mundo);
         g_Mundo = anterior;
     }
 

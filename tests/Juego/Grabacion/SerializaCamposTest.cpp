@@ -1,5 +1,6 @@
 // Field helpers of the two-way save over a small world: byte layouts, round trips and damaged
 // saves.
+#include "comun/MundoPrueba.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 
 #include "Juego/Bichos/Ente.h"
@@ -41,8 +42,8 @@ ObjetoMundo* MiembroVision(Bicho* b) { return g_Mundo ? g_Mundo->FindPorDueno(b)
 class SerializaCamposMundo : public ::testing::Test {
 protected:
     void SetUp() override {
-        mundo.bichos = {&bichoA, &bichoB};
-        mundo.entes = {&ente};
+        RegistraBichos(mundo, {&bichoA, &bichoB});
+        mundo.AddEnte(&ente);
         mundo.luces = {&luz};
         mundo.cables = {&cable};
         mundo.fachadas = {&fachada};
@@ -333,13 +334,13 @@ TEST_F(SerializaCamposMundo, ReferenciasNulasIdaYVuelta) {
 
 TEST_F(SerializaCamposMundo, PersonajeQuitadoVuelveNuloYElStreamSigue) {
     Bicho temporal("TEMPORAL");
-    mundo.bichos.push_back(&temporal);
+    RegistraBichos(mundo, {&temporal});
     Bicho* ref = &temporal;
     int32_t despues = 0x5EED;
     StreamGrabacionEscritura w(8, 8);
     SerializaRefBicho(1, ref, &w);
     w.SerializaInt32(1, despues);
-    mundo.bichos.pop_back();
+    QuitaBicho(mundo, &temporal);
 
     auto r = Lector(BytesEscritos(w));
     Bicho* cargado = &bichoA;
@@ -350,11 +351,12 @@ TEST_F(SerializaCamposMundo, PersonajeQuitadoVuelveNuloYElStreamSigue) {
     EXPECT_EQ(leido, 0x5EED);
     // Found without regard to case.
     auto r2 = Lector(BytesEscritos(w));
-    mundo.bichos.push_back(&temporal);
     Bicho minusculas("temporal");
-    mundo.bichos.front() = &minusculas;
+    VaciaBichos(mundo);
+    RegistraBichos(mundo, {&minusculas});
     EXPECT_EQ(SerializaRefBicho(0, cargado, r2.get()), 0);
     EXPECT_EQ(cargado, &minusculas);
+    VaciaBichos(mundo); // the world lists no character that is gone
 }
 
 TEST_F(SerializaCamposMundo, PosicionEnSegundoArrayDelSector3) {
