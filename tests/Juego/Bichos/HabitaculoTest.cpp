@@ -168,6 +168,7 @@ TEST_F(HabitaculoPrueba, PasajerosYConductorSeReparten) {
     EXPECT_EQ(dueno.flagsC & (kHabMonta | kHabMontaAleman | 0x8u), 0u);
     EXPECT_EQ(dueno.entrada.ocupante, od);
     EXPECT_EQ(dueno.entrada.valor, 7);
+    hab.Release(); // the occupants are this test's own and go before the fixture
 }
 
 TEST_F(HabitaculoPrueba, EntradaSegunBandoYPermisos) {
@@ -210,6 +211,7 @@ TEST_F(HabitaculoPrueba, ReservaSobrePlazaOcupadaNoBloquea) {
     EXPECT_EQ(hab.FindReserva(&b), nullptr);
     EXPECT_FALSE(hab.IsPlazaReservada(1));
     EXPECT_EQ(dueno.entrada.valorReserva, 5);
+    hab.Release(); // the occupants are this test's own and go before the fixture
 }
 
 TEST_F(HabitaculoPrueba, OfertaRetenidaMientrasGiraYDevueltaAlParar) {
@@ -228,6 +230,7 @@ TEST_F(HabitaculoPrueba, OfertaRetenidaMientrasGiraYDevueltaAlParar) {
     EXPECT_EQ(dueno.flagsC, 0u);
     hab.UpdatePosicion();
     EXPECT_EQ(dueno.flagsC, 0x8u);
+    hab.Release(); // the occupants are this test's own and go before the fixture
 }
 
 TEST_F(HabitaculoPrueba, SinSueloLaOfertaSeRetiene) {
@@ -321,6 +324,7 @@ TEST_F(HabitaculoPrueba, AzarYPasajeros) {
     ASSERT_NE(p, nullptr);
     EXPECT_NE(p, od);
     EXPECT_NE(hab.aleatorio.GetSemilla(), semilla);
+    hab.Release(); // the occupants are this test's own and go before the fixture
 }
 
 TEST_F(HabitaculoPrueba, AvisoSoloAlBandoAleman) {
@@ -347,6 +351,7 @@ TEST_F(HabitaculoPrueba, AvisoSoloAlBandoAleman) {
     EXPECT_TRUE(j.eventos.empty());
     EXPECT_EQ(s.eventos, std::vector<int32_t>{kEventoAvisoHabitaculo});
     EXPECT_EQ(k.eventos, std::vector<int32_t>{kEventoAvisoHabitaculo});
+    hab.Release(); // the occupants are this test's own and go before the fixture
 }
 
 TEST_F(HabitaculoPrueba, RecorridoBloqueaNuevosOcupantes) {
@@ -365,6 +370,7 @@ TEST_F(HabitaculoPrueba, RecorridoBloqueaNuevosOcupantes) {
     hab.EndOcupantes();
     EXPECT_EQ(hab.GetNumPlazasUsadas(), 0);
     EXPECT_NE(hab.OcupaPlaza(&b, 0), nullptr);
+    hab.Release(); // the occupants are this test's own and go before the fixture
 }
 
 } // namespace
