@@ -218,49 +218,47 @@ bool GEMascaraDelta::Runs(int32_t f, const uint8_t*& inicio, const uint8_t*& fin
     return true;
 }
 
+namespace {
+// Walks the runs of one row from the clipped start: each run's value and the span of the buffer
+// it covers, in order.
+template <class F>
+void RecorreRuns(const uint8_t* p, const uint8_t* fin, int32_t salto, int32_t falta, uint8_t* d, F&& escribe) {
+    for (int32_t i = 0; p < fin && falta > 0; ++p, ++i) {
+        int32_t l = *p;
+        if (salto >= l) {
+            salto -= l;
+            continue;
+        }
+        l = std::min(l - salto, falta);
+        salto = 0;
+        escribe(d, kValorRun[i & 3], l);
+        d += l;
+        falta -= l;
+    }
+}
+} // namespace
+
 void GEMascaraDelta::LlenaFila(int, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) {
     if (n <= 0) return;
     std::memset(buffer, 0, size_t(n));
     int32_t f, i0, salto, falta;
     const uint8_t *p, *fin;
     if (!ClipFila(fila, x, n, f, i0, salto, falta) || !Runs(f, p, fin)) return;
-    uint8_t* d = buffer + i0;
-    for (int32_t i = 0; p < fin && falta > 0; ++p, ++i) {
-        int32_t l = *p;
-        if (salto >= l) {
-            salto -= l;
-            continue;
-        }
-        l = std::min(l - salto, falta);
-        salto = 0;
-        std::memset(d, kValorRun[i & 3], size_t(l));
-        d += l;
-        falta -= l;
-    }
+    RecorreRuns(p, fin, salto, falta, buffer + i0,
+                [](uint8_t* d, uint8_t v, int32_t l) { std::memset(d, v, size_t(l)); });
 }
 
 int GEMascaraDelta::MezclaFila(int, int32_t fila, int32_t x, int32_t n, uint8_t* buffer) {
     int32_t f, i0, salto, falta;
     const uint8_t *p, *fin;
     if (!ClipFila(fila, x, n, f, i0, salto, falta) || !Runs(f, p, fin)) return 0;
-    uint8_t* d = buffer + i0;
-    for (int32_t i = 0; p < fin && falta > 0; ++p, ++i) {
-        int32_t l = *p;
-        if (salto >= l) {
-            salto -= l;
-            continue;
-        }
-        l = std::min(l - salto, falta);
-        salto = 0;
-        uint8_t v = kValorRun[i & 3];
+    RecorreRuns(p, fin, salto, falta, buffer + i0, [](uint8_t* d, uint8_t v, int32_t l) {
         if (v == 2) {
             std::memset(d, 2, size_t(l));
         } else if (v == 1) {
             for (int32_t k = 0; k < l; k++) d[k] = std::max<uint8_t>(d[k], 1);
         }
-        d += l;
-        falta -= l;
-    }
+    });
     return 0;
 }
 

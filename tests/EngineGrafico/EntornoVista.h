@@ -8,6 +8,8 @@
 #include "LibreriaGrafica/GEElementoGrafico.h"
 #include "LibreriaGrafica/GESuperficie.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -16,7 +18,7 @@ namespace vista_prueba {
 
 struct Lienzo {
     explicit Lienzo(int32_t w = 640, int32_t h = 480) : ancho(w), alto(h) {
-        sup.CreaOffscreen(w, h, 16, 0xF800, 0x07E0, 0x001F);
+        EXPECT_EQ(sup.CreaOffscreen(w, h, 16, 0xF800, 0x07E0, 0x001F), 0);
         area.Init(&sup);
         Llena(0x1234);
     }

@@ -4,6 +4,7 @@
 #include "EngineGrafico/GEVista.h"
 #include "EntornoEscena.h"
 #include "EntornoTiles.h"
+#include "EntornoVista.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GESuperficie.h"
 #include "LibreriaGrafica/PromedioRGB565.h"
@@ -17,28 +18,8 @@ namespace {
 
 constexpr uint16_t kFondo = 0x1234;
 
-// A 16-bit surface filled with kFondo, and its area.
-struct Lienzo {
-    explicit Lienzo(int32_t w = 640, int32_t h = 480) : ancho(w), alto(h) {
-        EXPECT_EQ(sup.CreaOffscreen(w, h, 16, 0xF800, 0x07E0, 0x001F), 0);
-        area.Init(&sup);
-        Llena(kFondo);
-    }
-    void Llena(uint16_t v) {
-        for (int32_t y = 0; y < alto; y++)
-            for (int32_t x = 0; x < ancho; x++) Pixel(x, y) = v;
-    }
-    uint16_t& Pixel(int32_t x, int32_t y) {
-        GEDatosSuperficie* d = nullptr;
-        sup.Lock(d);
-        uint16_t* p = reinterpret_cast<uint16_t*>(d->pixels + y * d->pitch) + x;
-        sup.Unlock(d);
-        return *p;
-    }
-    int32_t ancho, alto;
-    GESuperficieMemoria sup;
-    GEAreaDibujo area;
-};
+// A 16-bit surface filled with kFondo (0x1234), and its area.
+using vista_prueba::Lienzo;
 
 // One file, a loader without a thread and a cache over it; Frame moves the view and serves it.
 class Cache : public testing::Test {
