@@ -13,9 +13,9 @@
 #include "EngineGrafico/GEVolumenObjeto.h"
 #include "EngineGrafico/PoolChunk3k.h"
 #include "EngineGrafico/ServiciosEscena.h"
+#include "Plataforma/Reloj.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <new>
 
@@ -330,12 +330,13 @@ void GEVista::Ruta1(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
         DibujaObjetosFondo(area);
         DibujaLista(area, nullptr, vista, rect, l[L_B], false, conMascaras, detalle);
         DibujaLista(area, nullptr, vista, rect, l[L_TIPO1], ordena, conMascaras, detalle);
-        auto inicio = std::chrono::steady_clock::now();
+        const int64_t inicio = PlataformaContador();
         DibujaLista(area, nullptr, vista, rect, l[L_TIPO0], ordena, conMascaras, detalle);
         DibujaLista(area, nullptr, vista, rect, l[L_TIPO4], true, true, detalle);
         DibujaLista(area, nullptr, vista, rect, l[L_TIPO3], true, false, detalle);
-        std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - inicio;
-        AjustaNivelRapido(float(ms.count()));
+        // The program's own clock, so a test's manual clock drives the level too.
+        const double ms = double(PlataformaContador() - inicio) * 1000.0 / double(PlataformaFrecuencia());
+        AjustaNivelRapido(float(ms));
         DibujaClima(area);
         LiberaTemporales();
     }
