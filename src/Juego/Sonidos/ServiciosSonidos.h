@@ -32,8 +32,6 @@ struct ServiciosSonidos {
     virtual int32_t FindEscenario(const char* /*nombre*/) const { return -1; }
     // The piece of music the scenario names; "" when none.
     virtual const char* GetMusicaEscenario(int32_t /*escenario*/) const { return ""; }
-    // The player profiles' current difficulty.
-    virtual int32_t GetDificultadActual() const { return 1; }
     // The first-run calibration measures.
     virtual bool IsCalibrando() const { return false; }
     virtual ~ServiciosSonidos() = default;
