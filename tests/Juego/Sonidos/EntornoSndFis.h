@@ -9,6 +9,9 @@
 #include "Sonido/EntornoSonido.h"
 #include "Sonido/GestorDatosSonido.h"
 #include "Sonido/GestorSonidosStatic.h"
+#include "Sonido/GestorSonidosStream.h"
+#include "Sonido/Musica.h"
+#include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +47,11 @@ protected:
         ASSERT_EQ(d.InitSinSalida(22050, 16, 2), 0);
         ASSERT_EQ(datos.Init("DATA\\SONIDOS\\", "DATA\\SONIDOS\\"), 0);
         ASSERT_EQ(estatico.Init(&d, &datos, 16), 0);
+        ASSERT_EQ(streams.Init(&d, &datos, 8), 0);
+        ASSERT_EQ(parser.Init(), 0);
         g_GestorSonidosStatic = &estatico;
+        g_GestorSonidosStream = &streams;
+        g_ParserMsb = &parser;
         g_GestorDatosSonido = &datos;
         PlataformaSetRelojManual(true);
         SetServiciosSonidos(&servicios);
@@ -56,7 +63,10 @@ protected:
         SetServiciosSonidos(nullptr);
         PlataformaSetRelojManual(false);
         g_GestorSonidosStatic = nullptr;
+        g_GestorSonidosStream = nullptr;
         g_GestorDatosSonido = nullptr;
+        g_ParserMsb = nullptr;
+        parser.Free();
     }
     // Listener i: an 800 x 600 view centred on the screen origin; world x is screen x.
     void Oyente(int32_t i, float zoom, int32_t escenario) {
@@ -78,6 +88,8 @@ protected:
     DispositivoSonido d;
     GestorDatosSonido datos;
     GestorSonidosStatic estatico;
+    GestorSonidosStream streams;
+    ParserMsb parser;
     ServiciosPrueba servicios;
     GestorSndFis snd;
 };
