@@ -6,6 +6,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/ServiciosSonidos.h"
+#include "utils/ParametrosGlobales.h"
 #include "utils/PoolBloques.h"
 #include "utils/StreamGrabacion.h"
 
@@ -76,6 +77,10 @@ int GestorRuidos::SetRadioRuidoTipo(int32_t clave, float radio) {
     if (!t) return 1;
     t->radio = radio;
     return 0;
+}
+
+void GestorRuidos::AplicaRadios(const std::vector<RadioRuido>& radios) {
+    for (const RadioRuido& r : radios) SetRadioRuidoTipo(r.codigo, float(r.valor));
 }
 
 int32_t EscenarioDePoligono(const PoligonoSuelo* p) {

@@ -10,6 +10,7 @@ class Bicho;
 class ObjetoMundo;
 class PoligonoSuelo;
 class StreamGrabacion;
+struct RadioRuido;
 
 struct TipoRuido {
     int32_t clave;
@@ -73,6 +74,9 @@ public:
     static float GetRadioRuidoTipo(int32_t clave);
     static int SetRadioRuidoTipo(int32_t clave, float radio);
     static const TipoRuido* FindTipoRuido(int32_t clave);
+    // The radii of the global parameters' INFO_RADIO pairs (at every mission load); unknown codes
+    // are passed over.
+    static void AplicaRadios(const std::vector<RadioRuido>& radios);
     // Back to the table's initial radii.
     static void ReiniciaRadios();
 

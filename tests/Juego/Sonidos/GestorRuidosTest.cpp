@@ -8,6 +8,7 @@
 #include "Juego/Sonidos/ServiciosSonidos.h"
 #include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
+#include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,17 @@ TEST_F(Ruidos, NuevoRadioSoloParaRuidosPosteriores) {
     EXPECT_EQ(g.GetNuevos()[1]->radio2, 90000.0f);
     EXPECT_EQ(g.GetNuevos()[1]->radio, 300.0f);
     EXPECT_EQ(GestorRuidos::GetRadioRuidoTipo(K("PIST")), 300.0f);
+}
+
+TEST_F(Ruidos, RadiosDeLosParametrosGlobales) {
+    std::vector<RadioRuido> radios(3);
+    radios[0].codigo = K("PIST");
+    radios[0].valor = 450;
+    radios[1].codigo = K("____");
+    radios[1].valor = 9;
+    GestorRuidos::AplicaRadios(radios);
+    EXPECT_EQ(GestorRuidos::GetRadioRuidoTipo(K("PIST")), 450.0f);
+    EXPECT_EQ(GestorRuidos::GetRadioRuidoTipo(K("DISP")), 600.0f);
 }
 
 TEST_F(Ruidos, ContinuoDuraHastaQuitarloYSeLiberaTrasDiezActualizaciones) {
