@@ -2,6 +2,7 @@
 #include "Juego/Sonidos/GestorSndFis.h"
 
 #include "Juego/Sonidos/ServiciosSonidos.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Plataforma/Reloj.h"
 #include "Sonido/GestorDatosSonido.h"
 #include "Sonido/GestorSonidosStatic.h"
@@ -551,6 +552,26 @@ void GestorSndFis::RestauraLoops() {
     for (StreamMundo& st : streams) {
         st.canal = PlayMusica(st.nombre.c_str(), st.pausado ? 0.0f : st.volumen, st.posicionLectura);
         if (st.pausado) PausaMusica(st.canal);
+    }
+}
+
+void GestorSndFis::DrawLoops(GEAreaDibujo& area, const GEProyeccion& proyeccion, float zoom, float inclinacion) const {
+    const uint16_t color = area.GetColor(192, 192, 255);
+    const int32_t rx = std::max(1, int32_t(std::lround(8.0f * zoom)));
+    const int32_t ry = std::max(1, int32_t(std::lround(8.0f * zoom * std::clamp(inclinacion, 0.0f, 1.0f))));
+    for (const LoopSonido& l : loops) {
+        if (!l.posicionado) continue;
+        Point anterior;
+        for (size_t i = 0; i < l.posiciones.size(); i++) {
+            Point p;
+            proyeccion.ProyectaEntero(p, l.posiciones[i]);
+            area.DrawElipse(p.x, p.y, rx, ry, 0, color, color, color, DIBUJO_NORMAL);
+            const uint32_t k = uint32_t(l.clave);
+            area.PrintfSistema(p.x, p.y, color, 0, "  (SON. FISICO) FLI = %c%c%c%c\n", char(k >> 24), char(k >> 16),
+                               char(k >> 8), char(k));
+            if (i > 0) area.DrawLinea(anterior.x, anterior.y, p.x, p.y, color, DIBUJO_NORMAL);
+            anterior = p;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class GEAreaDibujo;
 class StreamGrabacion;
 
 struct OyenteSonido {
@@ -90,6 +91,9 @@ public:
     // 0 on success; a failed load leaves the manager empty and not initialised.
     int Serializa(int grabar, StreamGrabacion* s);
     void RestauraLoops();
+    // Developer overlay over a viewer: each positioned loop's points marked and joined, with its key.
+    // `inclinacion` is the viewer's vertical squash of a ground circle (0 to 1).
+    void DrawLoops(GEAreaDibujo& area, const GEProyeccion& proyeccion, float zoom, float inclinacion) const;
 
     const LoopSonido* FindLoop(int32_t id) const;
     const std::vector<LoopSonido>& GetLoops() const { return loops; }

@@ -3,9 +3,12 @@
 #include "Juego/Sonidos/GestorSndFis.h"
 
 #include "Juego/Sonidos/EntornoSndFis.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "comun/StreamsGrabacion.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -243,4 +246,30 @@ TEST_F(SndFis, FormaGuardadaRotaFallaYDejaElGestorVacio) {
         EXPECT_EQ(g.inicializado, 0);
         EXPECT_TRUE(g.GetLoops().empty());
     }
+}
+
+TEST_F(SndFis, SuperposicionMarcaLosPuntosDeLosLoops) {
+    GESuperficieMemoria sup;
+    ASSERT_EQ(sup.CreaOffscreen(200, 100, 16, 0xF800, 0x07E0, 0x001F), 0);
+    GEAreaDibujo area;
+    area.Init(&sup);
+    auto pintados = [&]() {
+        int32_t n = 0;
+        const int32_t pitch = (200 * 16 + 31) / 32 * 4;
+        for (int y = 0; y < 100; y++)
+            for (int x = 0; x < 200; x++) {
+                uint16_t v;
+                std::memcpy(&v, sup.GetMemoria() + y * pitch + x * 2, 2);
+                n += v != 0;
+            }
+        return n;
+    };
+    // An unpositioned loop draws nothing; a line of two points draws its marks and the segment.
+    snd.PlaySonidoLoop(ClaveSonido("LLV1"), -1, 1.0f, 0.0f, 3);
+    snd.DrawLoops(area, GEProyeccion{}, 1.0f, 0.5f);
+    EXPECT_EQ(pintados(), 0);
+    const Vec3 linea[2] = {{20, 0, -50}, {180, 0, -50}};
+    snd.PlaySonidoLoopEnPosiciones(ClaveSonido("RIOS"), linea, 2, 0, 1.0f, 3);
+    snd.DrawLoops(area, GEProyeccion{}, 1.0f, 0.5f);
+    EXPECT_GT(pintados(), 160);
 }
