@@ -33,6 +33,7 @@ protected:
     void Carga(const char* texto) {
         DocumentoMsb* doc = parser.ParseTexto(texto, nullptr);
         ASSERT_NE(doc, nullptr);
+        documentos.push_back(doc);
         a.Carga(doc->GetRaiz());
     }
     // Ticks at which a one-shot sound of the key started, over n updates.

@@ -11,11 +11,13 @@
 #include "Sonido/GestorSonidosStatic.h"
 #include "Sonido/GestorSonidosStream.h"
 #include "Sonido/Musica.h"
+#include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // A world with one viewer manager; the main viewer shows `visible`.
 struct ServiciosPrueba : ServiciosSonidos {
@@ -66,6 +68,7 @@ protected:
         g_GestorSonidosStream = nullptr;
         g_GestorDatosSonido = nullptr;
         g_ParserMsb = nullptr;
+        for (DocumentoMsb* doc : documentos) parser.FreeDocumento(doc);
         parser.Free();
     }
     // Listener i: an 800 x 600 view centred on the screen origin; world x is screen x.
@@ -90,6 +93,8 @@ protected:
     GestorSonidosStatic estatico;
     GestorSonidosStream streams;
     ParserMsb parser;
+    // Documents the test parsed, freed at tear-down.
+    std::vector<DocumentoMsb*> documentos;
     ServiciosPrueba servicios;
     GestorSndFis snd;
 };

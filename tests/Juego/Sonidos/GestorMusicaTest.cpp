@@ -36,6 +36,7 @@ protected:
     }
     const NodoMsb* Nodo(const char* texto) {
         DocumentoMsb* doc = parser.ParseTexto(texto, nullptr);
+        if (doc) documentos.push_back(doc);
         return doc ? doc->GetRaiz() : nullptr;
     }
     const char* Sonando() const {
