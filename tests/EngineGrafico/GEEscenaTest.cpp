@@ -126,7 +126,7 @@ TEST(GEEscena, LaListaBSeVaciaEnElSiguienteUpdate) {
     EXPECT_TRUE(e.GetLista(GEEscena::LISTA_TIPO3).Contiene(queda));
     EXPECT_EQ(e.ticks, 1u);
     EXPECT_FLOAT_EQ(e.tiempoTormenta, 3.7f);
-    EXPECT_EQ(tormenta.ticks, 1u);
+    EXPECT_EQ(tormenta.tick, 1);
 }
 
 TEST(GEEscena, EstadosPorHuecoAvanzanConElTickDelMundo) {

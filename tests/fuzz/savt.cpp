@@ -15,7 +15,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
-#include "Sonido/GestorRuidos.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "utils/Aleatorio.h"
 #include "utils/StreamGrabacionLectura.h"
 
@@ -38,7 +38,6 @@ struct MundoFuzz {
     TablaSectores sectores;
     GrafoManiobras grafo;
     GestorRuidos ruidos;
-    Ruido ruido;
     GestorNombres nombres;
     EntradaNombre entrada{"NOMBRE1"};
     ListaNombrada lista;
@@ -57,7 +56,10 @@ struct MundoFuzz {
         grafo.AddNodo(10)->AddArista(100, 20);
         grafo.AddNodo(20)->AddArista(200, 10);
         mundo.grafoManiobras = &grafo;
-        ruidos.AddRuido(&ruido);
+        ruidos.Init();
+        const float pos[3] = {0, 0, 0};
+        ruidos.AddRuidoRadio(4, 100.0f, pos, nullptr, nullptr);
+        ruidos.Update();
         mundo.gestorRuidos = &ruidos;
         nombres.Add(&entrada);
         mundo.gestorNombres = &nombres;

@@ -104,8 +104,20 @@ const bool g_paso = RegistraPasoDemo({"sounds", 50, EscribeSonidosDemo});
 
 int EscribeSonidosDemo(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/SONIDOS/";
-    const std::string lista = TextoSonidosLis(
-        {{"CLIC", {"CLIC"}}, {"PIST", {"PISTOLA1", "PISTOLA2.WAV"}}, {"ALRM", {"ALARMA"}}, {"MUS1", {"MUSICA1"}}});
+    // Besides the menu's sounds: the storm, doors, and the keys every mission preloads (shots and
+    // impacts share the demo's few recordings).
+    const std::string lista = TextoSonidosLis({{"CLIC", {"CLIC"}},     {"PIST", {"PISTOLA1", "PISTOLA2.WAV"}},
+                                               {"ALRM", {"ALARMA"}},   {"MUS1", {"MUSICA1"}},
+                                               {"LLV1", {"LLUVIA"}},   {"TRN1", {"TRUENO1"}},
+                                               {"TRN2", {"TRUENO2"}},  {"TRN3", {"TRUENO1", "TRUENO2"}},
+                                               {"PUCA", {"PUERTA"}},   {"PUCL", {"PUERTA"}},
+                                               {"PING", {"CLIC"}},     {"DMEL", {"PISTOLA1"}},
+                                               {"DMET", {"PISTOLA2"}}, {"DTNK", {"TRUENO1"}},
+                                               {"EXB2", {"TRUENO2"}},  {"DRFL", {"PISTOLA2"}},
+                                               {"DRFS", {"PISTOLA1"}}, {"EXGR", {"TRUENO1"}},
+                                               {"ARPN", {"CLIC"}},     {"DMEP", {"PISTOLA1"}},
+                                               {"RS2E", {"PISTOLA2"}}, {"PIS2", {"PISTOLA1"}},
+                                               {"ROSA", {"CLIC"}}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", lista)) return 1;
 
     DatosWAV clic;
@@ -133,6 +145,50 @@ int EscribeSonidosDemo(const std::string& dir) {
     musica.loopFin = 4 * 22050 - 1;
     bool ok = Escribe(carpeta, "CLIC.WAV", clic) && Escribe(carpeta, "PISTOLA1.WAV", pistola1) &&
               Escribe(carpeta, "PISTOLA2.WAV", pistola2) && Escribe(carpeta, "ALARMA.WAV", alarma) &&
-              Escribe(carpeta, "MUSICA1.WAV", musica);
-    return ok ? 0 : 1;
+              Escribe(carpeta, "MUSICA1.WAV", musica) && Escribe(carpeta, "M_DEFECT.WAV", musica);
+    // Thunder: long bursts; rain: a loop of noise; a door: a short low knock.
+    DatosWAV trueno1;
+    trueno1.muestras = GeneraDisparo(33075, 777u);
+    DatosWAV trueno2;
+    trueno2.muestras = GeneraDisparo(44100, 999u);
+    DatosWAV lluvia;
+    lluvia.muestras = GeneraDisparo(22050, 4242u);
+    for (size_t i = 0; i < lluvia.muestras.size(); i += 2) {
+        int16_t v = int16_t(uint16_t(lluvia.muestras[i] | (lluvia.muestras[i + 1] << 8)));
+        v = int16_t(v / 8 + int16_t(int32_t(i * 2654435761u >> 20) % 2000 - 1000));
+        lluvia.muestras[i] = uint8_t(uint16_t(v) & 0xFF);
+        lluvia.muestras[i + 1] = uint8_t(uint16_t(v) >> 8);
+    }
+    lluvia.loopInicio = 0;
+    lluvia.loopFin = 22049;
+    DatosWAV puerta;
+    puerta.frecuencia = 11025;
+    puerta.bits = 8;
+    puerta.muestras = GeneraTono(8, 1, 11025, 120.0, 2205, 0.7);
+    ok = ok && Escribe(carpeta, "TRUENO1.WAV", trueno1) && Escribe(carpeta, "TRUENO2.WAV", trueno2) &&
+         Escribe(carpeta, "LLUVIA.WAV", lluvia) && Escribe(carpeta, "PUERTA.WAV", puerta);
+    return ok && EscribeRespuestasDemo(carpeta + "ESA/") == 0 ? 0 : 1;
+}
+
+int EscribeRespuestasDemo(const std::string& carpeta) {
+    // Two squad members answer: short rising or falling tones stand for their voices.
+    const std::string texto = "[ .COMANDO [ .SELECCION [ .NORMAL [ .SIMPLE ( ( COM_SEL1.WAV COM_SEL2.WAV ) "
+                              "( COM_SEL3.WAV ) ) .MULTIPLE ( ( COM_GRP1.WAV ) ) ] ]\n"
+                              "  .MOVIMIENTO [ .NORMAL [ .SIMPLE ( ( COM_MOV1.WAV ) ) ] "
+                              ".PRECAVIDO [ .SIMPLE ( ( COM_MOV2.WAV ) ) ] ] ]\n"
+                              ".FRANCOTIRADOR [ .SELECCION [ .NORMAL [ .SIMPLE ( ( FRA_SEL1.WAV ) ) ] ] ] ]\n";
+    if (!EscribeFicheroDatos(carpeta + "ESA.MSB", texto)) return 1;
+    const struct {
+        const char* nombre;
+        double hz;
+    } voces[] = {{"COM_SEL1.WAV", 330.0}, {"COM_SEL2.WAV", 370.0}, {"COM_SEL3.WAV", 415.0}, {"COM_GRP1.WAV", 294.0},
+                 {"COM_MOV1.WAV", 440.0}, {"COM_MOV2.WAV", 494.0}, {"FRA_SEL1.WAV", 196.0}};
+    for (const auto& v : voces) {
+        DatosWAV w;
+        w.frecuencia = 11025;
+        w.bits = 8;
+        w.muestras = GeneraTono(8, 1, 11025, v.hz, 5512, 0.4);
+        if (!Escribe(carpeta, v.nombre, w)) return 1;
+    }
+    return 0;
 }

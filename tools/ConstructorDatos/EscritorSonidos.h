@@ -33,3 +33,5 @@ std::string TextoSonidosLis(const std::vector<EntradaSonidosLis>& entradas);
 
 // Writes DATA/SONIDOS/SONIDOS.LIS and the demo's WAV files below an install folder.
 int EscribeSonidosDemo(const std::string& dirInstalacion);
+// Writes the squad's spoken replies: ESA.MSB and its WAV files in a folder (".../SONIDOS/ESA/").
+int EscribeRespuestasDemo(const std::string& carpeta);

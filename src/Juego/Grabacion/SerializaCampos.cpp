@@ -15,7 +15,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
-#include "Sonido/GestorRuidos.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 
 #include <cstring>
 

@@ -15,6 +15,7 @@ class DescFachada;
 class Ente;
 class GestorNombres;
 class GestorRuidos;
+class GestorSndFis;
 class GrafoManiobras;
 class LuzDinamica;
 class MapaInvasion;
@@ -110,6 +111,7 @@ public:
     MapaInvasion* GetMapaInvasion() const { return mapaInvasion; }
     GrafoManiobras* GetGrafoManiobras() const { return grafoManiobras; }
     GestorRuidos* GetGestorRuidos() const { return gestorRuidos; }
+    GestorSndFis* GetGestorSndFis() const { return gestorSndFis; }
     GestorNombres* GetGestorNombres() const { return gestorNombres; }
 
     ListaDiferida<Bicho*> bichos;
@@ -132,6 +134,7 @@ public:
     TablaSectores* tablaSectores = nullptr;
     GrafoManiobras* grafoManiobras = nullptr;
     GestorRuidos* gestorRuidos = nullptr;
+    GestorSndFis* gestorSndFis = nullptr;
     GestorNombres* gestorNombres = nullptr;
     Mision* mision = nullptr;
     MapaInvasion* mapaInvasion = nullptr;

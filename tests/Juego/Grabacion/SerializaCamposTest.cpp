@@ -15,7 +15,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
-#include "Sonido/GestorRuidos.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 
 #include "comun/StreamsGrabacion.h"
 #include "comun/SectoresPrueba.h"
@@ -56,8 +56,11 @@ protected:
         arista10 = n10->AddArista(100, 20);
         arista20 = n20->AddArista(200, 10);
         mundo.grafoManiobras = &grafo;
-        ruidos.AddRuido(&ruido0);
-        ruidos.AddRuido(&ruido1);
+        ruidos.Init();
+        const float pos[3] = {0, 0, 0};
+        ruido0 = ruidos.AddRuidoRadio(4, 100.0f, pos, nullptr, nullptr);
+        ruido1 = ruidos.AddRuidoRadio(4, 100.0f, pos, nullptr, nullptr);
+        ruidos.Update();
         mundo.gestorRuidos = &ruidos;
         nombres.Add(&entradaNombre);
         mundo.gestorNombres = &nombres;
@@ -84,7 +87,7 @@ protected:
     GrafoManiobras grafo;
     AristaManiobras *arista10 = nullptr, *arista20 = nullptr;
     GestorRuidos ruidos;
-    Ruido ruido0, ruido1;
+    Ruido *ruido0 = nullptr, *ruido1 = nullptr;
     GestorNombres nombres;
     EntradaNombre entradaNombre{"NOMBRE1"};
     ListaNombrada lista;
@@ -233,7 +236,7 @@ TEST_F(SerializaCamposMundo, RegistroCompletoIdaVueltaYBytesIguales) {
     a.fachada = &fachada;
     a.conClave = &objeto;
     a.pathTool = pathTool;
-    a.ruido = &ruido1;
+    a.ruido = ruido1;
     a.arista = sector3->GetPoligono2(1)->GetArista(3);
     a.caminoB = arista20;
     a.caminoPunto = arista10;
@@ -274,7 +277,7 @@ TEST_F(SerializaCamposMundo, RegistroCompletoIdaVueltaYBytesIguales) {
     EXPECT_EQ(b.fachada, &fachada);
     EXPECT_EQ(b.conClave, &objeto);
     EXPECT_EQ(b.pathTool, pathTool);
-    EXPECT_EQ(b.ruido, &ruido1);
+    EXPECT_EQ(b.ruido, ruido1);
     EXPECT_EQ(b.arista, a.arista);
     EXPECT_EQ(b.caminoB, arista20);
     EXPECT_EQ(b.caminoPunto, arista10);
@@ -317,7 +320,7 @@ TEST_F(SerializaCamposMundo, ReferenciasNulasIdaYVuelta) {
     b.conClave = &objeto; // -1 leaves it
     b.fachada = &fachada; // -1 leaves it
     b.bicho = &bichoA;
-    b.ruido = &ruido0;
+    b.ruido = ruido0;
     // The polygon load is skipped by loading into a polygon with vertices, as the save skipped it.
     b.poligono.SetNumVertices(1);
     EXPECT_EQ(b.Serializa(0, r.get(), &lista), 1);

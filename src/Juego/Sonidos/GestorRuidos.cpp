@@ -1,0 +1,327 @@
+// The world's noise events.
+#include "Juego/Sonidos/GestorRuidos.h"
+
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/ServiciosSonidos.h"
+#include "utils/ParametrosGlobales.h"
+#include "utils/PoolBloques.h"
+#include "utils/StreamGrabacion.h"
+
+#include <new>
+
+namespace {
+
+constexpr int32_t C(const char (&c)[5]) {
+    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
+                   uint32_t(uint8_t(c[3])));
+}
+
+constexpr TipoRuido kTiposIniciales[kNumTiposRuido] = {
+    {C("REAC"), 0, 100000000.0f, -1, 0}, {C("DECO"), 6, 250, -1, 1}, {C("VMUE"), 7, 250, 1, 0},
+    {C("VVEH"), 0, 600, -1, 0},          {C("PING"), 9, 80, 1, 0},   {C("MATA"), 0, 80, 1, 0},
+    {C("ALTO"), 11, 80, 1, 0},           {C("ALAR"), 5, 800, 1, 0},  {C("DISP"), 1, 600, 1, 0},
+    {C("PIST"), 1, 600, 1, 0},           {C("TANK"), 2, 1600, 1, 0}, {C("CANI"), 2, 800, 1, 0},
+    {C("METE"), 2, 800, 1, 0},           {C("METP"), 2, 800, 1, 0},  {C("FOGU"), 3, 600, 1, 0},
+    {C("CACU"), 12, 100, 1, 1},          {C("EXPL"), 8, 600, 1, 0},  {C("SAHI"), 4, 150, 1, 1},
+    {C("AN10"), 4, 100, -1, 1},          {C("AN20"), 4, 125, -1, 1}, {C("AN30"), 4, 150, -1, 1},
+    {C("NA10"), 4, 100, -1, 1},          {C("NA20"), 4, 125, -1, 1}, {C("NA30"), 4, 150, -1, 1},
+    {C("AR10"), 4, 75, -1, 1},           {C("CHP1"), 4, 180, 1, 1},  {C("CHP2"), 4, 270, 1, 1},
+    {C("PUNE"), 14, 100, 1, 1},          {C("PER2"), 13, 800, 1, 0}, {C("ARPN"), 4, 100, 1, 0},
+    {C("CAAL"), 4, 100, 1, 1},           {C("CAAG"), 4, 100, 1, 1},  {C("ATNT"), 4, 60, 1, 1},
+    {C("PNGN"), 4, 250, 1, 0},           {C("MORS"), 4, 250, 1, 0},  {C("PCHU"), 15, 600, -1, 0},
+    {C("RATA"), 4, 250, -1, 1},          {C("WHIS"), 4, 250, -1, 1}, {C("PUFU"), 14, 200, 1, 1},
+    {C("SQPL"), 4, 150, -1, 0},          {C("DPIN"), 4, 150, 1, 1},  {C("DPDE"), 4, 200, 1, 1},
+    {C("WILS"), 4, 250, -1, 1},          {C("PUAL"), 5, 800, -1, 0}, {C("PAPE"), 16, 125, -1, 1},
+};
+
+TipoRuido g_tipos[kNumTiposRuido] = {};
+bool g_tiposListos = false;
+
+TipoRuido* Tipos() {
+    if (!g_tiposListos) GestorRuidos::ReiniciaRadios();
+    return g_tipos;
+}
+
+PoolBloques& Pool() {
+    static PoolBloques pool;
+    if (!pool.IsIniciado()) pool.Init(int32_t(sizeof(Ruido)), 64);
+    return pool;
+}
+
+constexpr int32_t kMaxRuidosGuardados = 1 << 20;
+
+} // namespace
+
+void GestorRuidos::ReiniciaRadios() {
+    for (int32_t i = 0; i < kNumTiposRuido; i++) g_tipos[i] = kTiposIniciales[i];
+    g_tiposListos = true;
+}
+
+const TipoRuido* GestorRuidos::FindTipoRuido(int32_t clave) {
+    TipoRuido* t = Tipos();
+    for (int32_t i = 0; i < kNumTiposRuido; i++)
+        if (t[i].clave == clave) return &t[i];
+    return nullptr;
+}
+
+float GestorRuidos::GetRadioRuidoTipo(int32_t clave) {
+    const TipoRuido* t = FindTipoRuido(clave);
+    return t ? t->radio : -1.0f;
+}
+
+int GestorRuidos::SetRadioRuidoTipo(int32_t clave, float radio) {
+    TipoRuido* t = const_cast<TipoRuido*>(FindTipoRuido(clave));
+    if (!t) return 1;
+    t->radio = radio;
+    return 0;
+}
+
+void GestorRuidos::AplicaRadios(const std::vector<RadioRuido>& radios) {
+    for (const RadioRuido& r : radios) SetRadioRuidoTipo(r.codigo, float(r.valor));
+}
+
+int32_t EscenarioDePoligono(const PoligonoSuelo* p) {
+    if (!p || !p->GetSector() || !g_Mundo || !g_Mundo->GetTablaSectores()) return -1;
+    const TablaSectores* t = g_Mundo->GetTablaSectores();
+    for (int32_t i = 0; i < t->GetNumSectores(); i++)
+        if (t->GetSector(i) == p->GetSector()) return i;
+    return -1;
+}
+
+Ruido* GestorRuidos::Nuevo() {
+    void* b = Pool().Alloc();
+    if (!b) return nullptr;
+    Ruido* r = new (b) Ruido();
+    r->id = siguienteId++;
+    return r;
+}
+
+void GestorRuidos::QuitaTodos() {
+    for (std::vector<Ruido*>* l : {&activos, &nuevos, &terminados}) {
+        for (Ruido* r : *l) Pool().Free(r);
+        l->clear();
+    }
+}
+
+void GestorRuidos::Libera() {
+    if (inicializado) QuitaTodos();
+}
+
+Ruido* GestorRuidos::AddRuidoContinuo(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente) {
+    const TipoRuido* t = FindTipoRuido(clave);
+    if (!t || t->duracion != -1) return nullptr;
+    Ruido* r = Nuevo();
+    if (!r) return nullptr;
+    r->clave = clave;
+    r->clase = t->clase;
+    r->radio = t->radio;
+    r->radio2 = t->radio * t->radio;
+    r->x = pos[0];
+    r->y = pos[1];
+    r->z = pos[2];
+    r->poligono = poligono;
+    r->duracion = -1;
+    r->dibujar = t->dibujar;
+    r->fuente = fuente;
+    nuevos.push_back(r);
+    return r;
+}
+
+bool GestorRuidos::AddRuido(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente) {
+    const TipoRuido* t = FindTipoRuido(clave);
+    if (!t) return false;
+    Ruido* r = Nuevo();
+    if (!r) return false;
+    r->clave = clave;
+    r->clase = t->clase;
+    r->radio = t->radio;
+    r->radio2 = t->radio * t->radio;
+    r->x = pos[0];
+    r->y = pos[1];
+    r->z = pos[2];
+    r->poligono = poligono;
+    r->duracion = t->duracion;
+    r->dibujar = t->dibujar;
+    r->fuente = fuente;
+    nuevos.push_back(r);
+    GetServiciosSonidos().OnRuido(r);
+    Resuena(r);
+    return true;
+}
+
+bool GestorRuidos::AddRuidoCompleto(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono,
+                                    Bicho* fuente, int32_t duracion) {
+    Ruido* r = Nuevo();
+    if (!r) return false;
+    r->clase = clase;
+    r->radio = radio;
+    r->radio2 = radio * radio;
+    r->x = pos[0];
+    r->y = pos[1];
+    r->z = pos[2];
+    r->poligono = poligono;
+    r->duracion = duracion;
+    r->fuente = fuente;
+    nuevos.push_back(r);
+    GetServiciosSonidos().OnRuido(r);
+    Resuena(r);
+    return true;
+}
+
+Ruido* GestorRuidos::AddRuidoRadio(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono,
+                                   Bicho* fuente) {
+    Ruido* r = Nuevo();
+    if (!r) return nullptr;
+    r->clase = clase;
+    r->radio = radio;
+    r->radio2 = radio * radio;
+    r->x = pos[0];
+    r->y = pos[1];
+    r->z = pos[2];
+    r->poligono = poligono;
+    r->duracion = -1;
+    r->fuente = fuente;
+    nuevos.push_back(r);
+    return r;
+}
+
+Ruido* GestorRuidos::AddRuidoCopia(const Ruido* o, const float pos[3], PoligonoSuelo* poligono) {
+    Ruido* r = Nuevo();
+    if (!r) return nullptr;
+    int32_t id = r->id;
+    *r = *o;
+    r->id = id;
+    r->x = pos[0];
+    r->y = pos[1];
+    r->z = pos[2];
+    r->poligono = poligono;
+    r->radio2 = 100000000.0f;
+    r->copia = 1;
+    nuevos.push_back(r);
+    GetServiciosSonidos().OnRuido(r);
+    return r;
+}
+
+void GestorRuidos::Resuena(const Ruido* r) {
+    if (r->clase != 1 && r->clase != 2 && r->clase != 3 && r->clase != 5) return;
+    int32_t esc = EscenarioDePoligono(r->poligono);
+    if (esc < 0) return;
+    const ServiciosSonidos& sv = GetServiciosSonidos();
+    int32_t n = 0;
+    const int32_t* resonantes = sv.GetEscenariosResonantes(esc, n);
+    for (int32_t i = 0; i < n && resonantes; i++) {
+        float centro[3] = {0, 0, 0};
+        if (PoligonoSuelo* p = sv.GetPoligonoCentro(resonantes[i], centro)) AddRuidoCopia(r, centro, p);
+    }
+}
+
+bool GestorRuidos::QuitaRuido(Ruido* r) {
+    for (std::vector<Ruido*>* l : {&activos, &nuevos})
+        for (Ruido* x : *l)
+            if (x == r) {
+                r->terminado = 1;
+                return true;
+            }
+    return false;
+}
+
+void GestorRuidos::ActualizaRuido(Ruido* r) {
+    // Drawing the noises is the developer overlay's, which keeps no scene object yet.
+    r->edad++;
+}
+
+void GestorRuidos::Update() {
+    std::vector<Ruido*> quedan;
+    for (Ruido* r : terminados) {
+        if (r->edad <= 10) {
+            ActualizaRuido(r);
+            quedan.push_back(r);
+        } else {
+            Pool().Free(r);
+        }
+    }
+    terminados.swap(quedan);
+    for (Ruido* r : nuevos) (r->terminado ? terminados : activos).push_back(r);
+    nuevos.clear();
+    quedan.clear();
+    for (Ruido* r : activos) {
+        if (r->duracion != 0 && !r->terminado) {
+            ActualizaRuido(r);
+            if (r->duracion != -1) r->duracion--;
+            quedan.push_back(r);
+        } else {
+            terminados.push_back(r);
+        }
+    }
+    activos.swap(quedan);
+}
+
+int32_t GestorRuidos::GetRuidoPorId(const Ruido* r) const {
+    for (size_t i = 0; i < activos.size(); i++)
+        if (activos[i] == r) return int32_t(i);
+    return -1;
+}
+
+Ruido* GestorRuidos::GetRuido(int32_t i) const {
+    return i >= 0 && size_t(i) < activos.size() ? activos[size_t(i)] : nullptr;
+}
+
+int GestorRuidos::Serializa(int grabar, StreamGrabacion* s) {
+    if (!grabar) {
+        ResetIds();
+        QuitaTodos();
+    }
+    s->SerializaUint8(grabar, inicializado);
+    if (!inicializado) return s->HayError() ? 1 : 0;
+    auto falla = [&](const char* m) {
+        s->MarcaError(m);
+        QuitaTodos();
+        inicializado = 0;
+        return 1;
+    };
+    for (std::vector<Ruido*>* l : {&activos, &nuevos, &terminados}) {
+        int32_t n = int32_t(l->size());
+        s->SerializaInt32(grabar, n);
+        // 33 bytes of values, three references of at least 4 bytes and 13 bytes more.
+        if (!grabar && (n < 0 || n > kMaxRuidosGuardados || n > s->GetRestante() / 58))
+            return falla("bad count of noises");
+        for (int32_t i = 0; i < n; i++) {
+            Ruido* r = nullptr;
+            if (grabar) {
+                r = (*l)[size_t(i)];
+            } else {
+                r = new (Pool().Alloc()) Ruido();
+                l->push_back(r);
+            }
+            s->SerializaInt32(grabar, r->id);
+            s->SerializaInt32(grabar, r->clave);
+            s->SerializaInt32(grabar, r->clase);
+            s->SerializaFloat(grabar, r->radio2);
+            s->SerializaFloat(grabar, r->x);
+            s->SerializaFloat(grabar, r->y);
+            s->SerializaFloat(grabar, r->z);
+            s->SerializaInt32(grabar, r->duracion);
+            // Bit 1 of the ended byte marks a resonance copy.
+            uint8_t estado = uint8_t(r->terminado | (r->copia << 1));
+            s->SerializaUint8(grabar, estado);
+            if (SerializaRefBicho(grabar, r->fuente, s) || SerializaRefBichoDueno(grabar, r->objetoFuente, s) ||
+                SerializaRefSector(grabar, r->poligono, s))
+                return falla("bad reference of a noise");
+            s->SerializaFloat(grabar, r->radio);
+            s->SerializaUint8(grabar, r->dibujar);
+            s->SerializaInt32(grabar, r->edad);
+            s->SerializaInt32(grabar, r->escenarioDibujo);
+            if (!grabar) {
+                r->terminado = estado & 1;
+                // Older saves mark a copy only by its squared radius.
+                r->copia = (estado & 2) || (r->radio2 == 100000000.0f && r->radio * r->radio != r->radio2) ? 1 : 0;
+            }
+            if (s->HayError()) return falla("noise list cut short");
+        }
+    }
+    s->SerializaInt32(grabar, siguienteId);
+    return s->HayError() ? 1 : 0;
+}

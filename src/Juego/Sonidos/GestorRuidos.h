@@ -1,0 +1,99 @@
+// The world's noise events: what soldiers and animals hear. Kinds with their class, radius and
+// duration; noises from a pool in three lists (new, active, ended); resonance copies in the
+// scenarios a scenario names; the saved form.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Bicho;
+class ObjetoMundo;
+class PoligonoSuelo;
+class StreamGrabacion;
+struct RadioRuido;
+
+struct TipoRuido {
+    int32_t clave;
+    int32_t clase;
+    float radio;
+    int32_t duracion; // ticks; -1 until removed
+    uint8_t dibujar;
+};
+
+constexpr int32_t kNumTiposRuido = 45;
+
+struct Ruido {
+    int32_t id = 0;
+    int32_t clave = 0;
+    int32_t clase = 0;
+    float radio2 = 0.0f;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    int32_t duracion = 0;
+    uint8_t terminado = 0;
+    PoligonoSuelo* poligono = nullptr;
+    Bicho* fuente = nullptr;
+    ObjetoMundo* objetoFuente = nullptr;
+    float radio = 0.0f;
+    uint8_t dibujar = 0;
+    int32_t edad = 0;
+    int32_t escenarioDibujo = 0;
+    // A resonance copy: heard anywhere in its scenario.
+    uint8_t copia = 0;
+
+    bool IsContinuo() const { return copia != 0; }
+};
+
+class GestorRuidos {
+public:
+    GestorRuidos() = default;
+    ~GestorRuidos() { QuitaTodos(); }
+    GestorRuidos(const GestorRuidos&) = delete;
+    GestorRuidos& operator=(const GestorRuidos&) = delete;
+
+    void Init() {
+        inicializado = 1;
+        siguienteId = 0;
+    }
+    void Libera();
+    void Update();
+    bool AddRuido(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente);
+    bool AddRuidoCompleto(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente,
+                          int32_t duracion);
+    Ruido* AddRuidoRadio(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente);
+    Ruido* AddRuidoContinuo(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente);
+    Ruido* AddRuidoCopia(const Ruido* r, const float pos[3], PoligonoSuelo* poligono);
+    bool QuitaRuido(Ruido* r);
+    void QuitaTodos();
+    void ResetIds() { siguienteId = 0; }
+    // The noise's place in the active list, -1 when it is not there.
+    int32_t GetRuidoPorId(const Ruido* r) const;
+    Ruido* GetRuido(int32_t i) const;
+    int32_t GetNumRuidos() const { return int32_t(activos.size()); }
+    int Serializa(int grabar, StreamGrabacion* s);
+
+    static float GetRadioRuidoTipo(int32_t clave);
+    static int SetRadioRuidoTipo(int32_t clave, float radio);
+    static const TipoRuido* FindTipoRuido(int32_t clave);
+    // The radii of the global parameters' INFO_RADIO pairs (at every mission load); unknown codes
+    // are passed over.
+    static void AplicaRadios(const std::vector<RadioRuido>& radios);
+    // Back to the table's initial radii.
+    static void ReiniciaRadios();
+
+    const std::vector<Ruido*>& GetActivos() const { return activos; }
+    const std::vector<Ruido*>& GetNuevos() const { return nuevos; }
+    const std::vector<Ruido*>& GetTerminados() const { return terminados; }
+
+    uint8_t inicializado = 0;
+    int32_t siguienteId = 0;
+
+private:
+    Ruido* Nuevo();
+    void Resuena(const Ruido* r);
+    void ActualizaRuido(Ruido* r);
+
+    std::vector<Ruido*> activos, nuevos, terminados;
+};
+
+// The scenario of a floor polygon: its sector's index in the world, -1 when none.
+int32_t EscenarioDePoligono(const PoligonoSuelo* p);

@@ -1,0 +1,592 @@
+// The world's sound manager.
+#include "Juego/Sonidos/GestorSndFis.h"
+
+#include "Juego/Sonidos/ServiciosSonidos.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "Plataforma/Reloj.h"
+#include "Sonido/GestorDatosSonido.h"
+#include "Sonido/GestorSonidosStatic.h"
+#include "Sonido/Musica.h"
+#include "utils/StreamGrabacion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr float kDistanciaMaxima = 800.0f;
+constexpr float kVolumenMinimo = 0.1f;
+constexpr int32_t kTamLoop = 48;
+constexpr int32_t kTamStream = 20;
+constexpr int32_t kLongitudNombreMaxima = 4096;
+
+void SerializaVec(int grabar, Vec3& v, StreamGrabacion* s) {
+    s->SerializaFloat(grabar, v.x);
+    s->SerializaFloat(grabar, v.y);
+    s->SerializaFloat(grabar, v.z);
+}
+
+void SerializaRelleno(int grabar, uint8_t& b, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, b);
+    uint8_t relleno[3] = {0, 0, 0};
+    s->Serializa(grabar, relleno, 3);
+}
+
+} // namespace
+
+uint32_t MilisegundosSonido() {
+    int64_t f = PlataformaFrecuencia();
+    if (f <= 0) return 0;
+    int64_t c = PlataformaContador();
+    return uint32_t(uint64_t(c / f) * 1000u + uint64_t((c % f) * 1000 / f));
+}
+
+int GestorSndFis::Carga() {
+    if (inicializado) Vacia();
+    Reset();
+    LiberaListas();
+    inicializado = 1;
+    return 0;
+}
+
+void GestorSndFis::LiberaListas() {
+    loops.clear();
+    precargas.clear();
+    streams.clear();
+}
+
+void GestorSndFis::Vacia() {
+    if (inicializado) {
+        for (const LoopSonido& l : loops)
+            if (g_GestorSonidosStatic) g_GestorSonidosStatic->Stop(l.canal);
+        for (const StreamMundo& st : streams)
+            if (IsMusicaSonando(st.canal)) StopMusica(st.canal);
+        precargas.clear();
+        if (g_GestorSonidosStatic) g_GestorSonidosStatic->LiberaTodo();
+        if (g_GestorDatosSonido) g_GestorDatosSonido->DescargaSonidos();
+    }
+    inicializado = 0;
+    LiberaListas();
+}
+
+void GestorSndFis::Reset() {
+    pausado = 0;
+    siguienteIdLoop = 1;
+    siguienteIdStream = 1;
+    volumenGeneral = 1.0f;
+    for (OyenteSonido& o : oyentes) o.activo = 0;
+}
+
+void GestorSndFis::SetOyente(int32_t i, bool activo, const GEProyeccion& proyeccion, const int32_t rect[4], float zoom,
+                             int32_t escenario) {
+    if (i < 0 || i >= kNumOyentes) return;
+    OyenteSonido& o = oyentes[i];
+    if (!activo) {
+        o.activo = 0;
+        return;
+    }
+    o.activo = 1;
+    o.proyeccion = proyeccion;
+    std::memcpy(o.rect, rect, sizeof(o.rect));
+    o.zoom = zoom;
+    o.volumen = std::min(zoom, 1.0f);
+    o.escenario = escenario;
+}
+
+const OyenteSonido* GestorSndFis::GetOyente(int32_t escenario) const {
+    const ServiciosSonidos& sv = GetServiciosSonidos();
+    for (const OyenteSonido& o : oyentes) {
+        if (!o.activo) continue;
+        if (o.escenario == escenario || sv.IsEscenaDentroDe(escenario, o.escenario)) return &o;
+    }
+    return nullptr;
+}
+
+void GestorSndFis::CalculaVolumenPos(const OyenteSonido& o, const Vec2& p, float v, float& volumen, float& pan) {
+    float cx = float(o.rect[0]) + float(o.rect[2]) * 0.5f;
+    float cy = float(o.rect[1]) + float(o.rect[3]) * 0.5f;
+    float dx = p.x - cx, dy = p.y - cy;
+    float d = std::sqrt(dx * dx + dy * dy);
+    if (d > kDistanciaMaxima) {
+        volumen = 0.0f;
+        pan = 0.0f;
+        return;
+    }
+    if (o.zoom > 1.0f)
+        v = (1.0f - std::min(d * o.zoom * 0.0008125f, 1.0f)) * v;
+    else
+        v = (1.0f - d * 0.00125f) * v;
+    pan = dx * o.zoom * 0.00125f;
+    volumen = o.volumen * v;
+}
+
+void GestorSndFis::CalculaLinea(const Vec3* p, int32_t n, int32_t escenario, float v, float& volumen, float& pan,
+                                Vec2& punto) const {
+    volumen = 0.0f;
+    pan = 0.0f;
+    const OyenteSonido* o = GetOyente(escenario);
+    if (!o || n <= 0) return;
+    o->proyeccion.Proyecta(punto, p[0]);
+    if (n > 1) {
+        float cx = float(o->rect[0]) + float(o->rect[2]) * 0.5f;
+        float cy = float(o->rect[1]) + float(o->rect[3]) * 0.5f;
+        float mejor = 0.0f;
+        Vec2 a = punto;
+        for (int32_t i = 1; i < n; i++) {
+            Vec2 b;
+            o->proyeccion.Proyecta(b, p[i]);
+            float ux = b.x - a.x, uy = b.y - a.y;
+            float l2 = ux * ux + uy * uy;
+            float t = l2 > 0.0f ? ((cx - a.x) * ux + (cy - a.y) * uy) / l2 : 0.0f;
+            t = std::clamp(t, 0.0f, 1.0f);
+            Vec2 q{a.x + t * ux, a.y + t * uy};
+            float d = (q.x - cx) * (q.x - cx) + (q.y - cy) * (q.y - cy);
+            if (i == 1 || d < mejor) {
+                mejor = d;
+                punto = q;
+            }
+            a = b;
+        }
+    }
+    CalculaVolumenPos(*o, punto, v, volumen, pan);
+}
+
+bool GestorSndFis::AdmiteInicio(TipoSonidoFisico& t) {
+    uint32_t ahora = MilisegundosSonido();
+    if (!t.repetible) {
+        if (t.sonado) return false;
+        t.sonado = 1;
+        return true;
+    }
+    if (t.sonado && ahora - t.ultimaVez < t.intervalo) return false;
+    t.ultimaVez = ahora;
+    t.sonado = 1;
+    return true;
+}
+
+float GestorSndFis::FactorEscenario(int32_t escenario) const {
+    if (escenario == -1) return 1.0f;
+    const OyenteSonido* o = GetOyente(escenario);
+    return o ? o->volumen : 0.0f;
+}
+
+int32_t GestorSndFis::SiguienteId(int32_t& id) {
+    id = int32_t(uint32_t(id) + 1u);
+    if (id == 0) id = 1;
+    return id;
+}
+
+int32_t GestorSndFis::PlaySonido(int32_t clave, int32_t escenario, float volumen, float pan, int32_t categoria) {
+    float f = FactorEscenario(escenario);
+    TipoSonidoFisico* t = FindTipoSonido(clave);
+    if (!t) return 0;
+    float v = f * volumenGeneral * volumen;
+    if (v < kVolumenMinimo) return 0;
+    if (!AdmiteInicio(*t)) return 0;
+    if (!g_GestorSonidosStatic) return 0;
+    return g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v, "", 1.0f, 0);
+}
+
+int32_t GestorSndFis::PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t escenario, float volumen, int32_t categoria,
+                                      const char* nombre) {
+    if (!GetServiciosSonidos().IsVisoresIniciados()) return 0;
+    float v = 0.0f, pan = 0.0f;
+    Vec2 punto;
+    CalculaLinea(&p, 1, escenario, volumen, v, pan, punto);
+    if (v * volumenGeneral < kVolumenMinimo) return 0;
+    TipoSonidoFisico* t = FindTipoSonido(clave);
+    if (!t || !AdmiteInicio(*t) || !g_GestorSonidosStatic) return 0;
+    return g_GestorSonidosStatic->Play(clave, categoria, 0, pan, v * volumenGeneral, nombre ? nombre : "", 1.0f, 0);
+}
+
+int32_t GestorSndFis::PlaySonidoLoop(int32_t clave, int32_t escenario, float volumen, float pan, int32_t categoria) {
+    TipoSonidoFisico* t = FindTipoSonido(clave);
+    if (!t || !AdmiteInicio(*t)) return 0;
+    float v = FactorEscenario(escenario) * volumenGeneral * volumen;
+    LoopSonido l;
+    if (g_GestorSonidosStatic) {
+        l.canal = g_GestorSonidosStatic->Play(clave, categoria, GestorSonidosStatic::FLAG_LOOP, pan, v, "", 1.0f, 0);
+        l.posicionCanal = g_GestorSonidosStatic->GetPosicion(l.canal);
+    }
+    l.clave = clave;
+    l.id = SiguienteId(siguienteIdLoop);
+    l.volumen = volumen;
+    l.escenario = escenario;
+    l.categoria = categoria;
+    loops.push_back(std::move(l));
+    return loops.back().id;
+}
+
+int32_t GestorSndFis::PlaySonidoLoopEnPosiciones(int32_t clave, const Vec3* p, int32_t n, int32_t escenario,
+                                                 float volumen, int32_t categoria) {
+    TipoSonidoFisico* t = FindTipoSonido(clave);
+    if (!t || !p || n <= 0 || !AdmiteInicio(*t)) return 0;
+    float v = 0.0f, pan = 0.0f;
+    Vec2 punto;
+    CalculaLinea(p, n, escenario, volumen, v, pan, punto);
+    LoopSonido l;
+    if (g_GestorSonidosStatic) {
+        l.canal = g_GestorSonidosStatic->Play(clave, categoria, GestorSonidosStatic::FLAG_LOOP, pan, v * volumenGeneral,
+                                              "", 1.0f, 0);
+        l.posicionCanal = g_GestorSonidosStatic->GetPosicion(l.canal);
+    }
+    l.clave = clave;
+    l.id = SiguienteId(siguienteIdLoop);
+    l.volumen = volumen;
+    l.posicionado = 1;
+    l.escenario = escenario;
+    l.categoria = categoria;
+    l.numPosiciones = n;
+    l.posiciones.assign(p, p + n);
+    l.puntoPantalla[0] = punto.x;
+    l.puntoPantalla[1] = punto.y;
+    loops.push_back(std::move(l));
+    return loops.back().id;
+}
+
+LoopSonido* GestorSndFis::BuscaLoop(int32_t id) {
+    for (LoopSonido& l : loops)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
+const LoopSonido* GestorSndFis::FindLoop(int32_t id) const {
+    for (const LoopSonido& l : loops)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
+void GestorSndFis::StopSonidoLoop(int32_t id) {
+    if (id == 0) return;
+    for (size_t i = 0; i < loops.size(); i++) {
+        if (loops[i].id != id) continue;
+        if (g_GestorSonidosStatic) g_GestorSonidosStatic->Stop(loops[i].canal);
+        if (TipoSonidoFisico* t = FindTipoSonido(loops[i].clave)) {
+            t->sonado = 0;
+            t->ultimaVez = 0;
+        }
+        loops.erase(loops.begin() + std::ptrdiff_t(i));
+        return;
+    }
+}
+
+void GestorSndFis::SetVolumenLoop(int32_t id, float volumen) {
+    if (LoopSonido* l = BuscaLoop(id)) l->volumen = volumen;
+}
+
+void GestorSndFis::SetFrecuenciaLoop(int32_t id, float factor) {
+    LoopSonido* l = BuscaLoop(id);
+    if (l && g_GestorSonidosStatic) g_GestorSonidosStatic->SetFrecuencia(l->canal, factor);
+}
+
+void GestorSndFis::SetPanLoop(int32_t id, int32_t escenario, float volumen, float pan) {
+    LoopSonido* l = BuscaLoop(id);
+    if (!l) return;
+    l->escenario = escenario;
+    l->volumen = volumen;
+    if (g_GestorSonidosStatic) g_GestorSonidosStatic->SetPan(l->canal, pan);
+}
+
+void GestorSndFis::SetPosLoop(int32_t id, const Vec3& p, int32_t escenario, float volumen) {
+    LoopSonido* l = BuscaLoop(id);
+    if (!l) return;
+    l->volumen = volumen;
+    l->escenario = escenario;
+    if (l->numPosiciones == 1) l->posiciones[0] = p;
+}
+
+bool GestorSndFis::IsSonandoLoop(int32_t id) const {
+    const LoopSonido* l = FindLoop(id);
+    return l && g_GestorSonidosStatic && g_GestorSonidosStatic->IsSonando(l->canal);
+}
+
+int GestorSndFis::PrecargaSonido(int32_t clave) {
+    TipoSonidoFisico* t = FindTipoSonido(clave);
+    if (!t || t->precargado) return 0;
+    precargas.push_back(clave);
+    t->precargado = 1;
+    if (g_GestorDatosSonido) g_GestorDatosSonido->Precarga(clave);
+    return 0;
+}
+
+int32_t GestorSndFis::PlayStream(const char* nombre, float volumen) {
+    int32_t canal = PlayMusica(nombre, volumen, 0);
+    if (canal <= 0) return 0;
+    StreamMundo st;
+    st.canal = canal;
+    st.id = SiguienteId(siguienteIdStream);
+    st.volumen = volumen;
+    st.nombre = nombre ? nombre : "";
+    streams.push_back(std::move(st));
+    return streams.back().id;
+}
+
+StreamMundo* GestorSndFis::BuscaStream(int32_t id) {
+    for (StreamMundo& st : streams)
+        if (st.id == id) return &st;
+    return nullptr;
+}
+
+const StreamMundo* GestorSndFis::BuscaStream(int32_t id) const {
+    for (const StreamMundo& st : streams)
+        if (st.id == id) return &st;
+    return nullptr;
+}
+
+void GestorSndFis::StopStream(int32_t id) {
+    for (size_t i = 0; i < streams.size(); i++) {
+        if (streams[i].id != id) continue;
+        StopMusica(streams[i].canal);
+        streams.erase(streams.begin() + std::ptrdiff_t(i));
+        return;
+    }
+}
+
+void GestorSndFis::PausaStream(int32_t id) {
+    if (StreamMundo* st = BuscaStream(id)) {
+        PausaMusica(st->canal);
+        st->pausado = 1;
+    }
+}
+
+void GestorSndFis::ReanudaStream(int32_t id) {
+    if (StreamMundo* st = BuscaStream(id)) {
+        ReanudaMusica(st->canal);
+        st->pausado = 0;
+    }
+}
+
+void GestorSndFis::SetVolumenStream(int32_t id, float volumen) {
+    if (StreamMundo* st = BuscaStream(id)) st->volumen = volumen;
+}
+
+bool GestorSndFis::IsSonandoStream(int32_t id) const {
+    const StreamMundo* st = BuscaStream(id);
+    return st && IsMusicaSonando(st->canal);
+}
+
+void GestorSndFis::PausaTodo() {
+    for (const LoopSonido& l : loops)
+        if (g_GestorSonidosStatic) g_GestorSonidosStatic->PausaCanal(l.canal);
+    for (const StreamMundo& st : streams) PausaMusica(st.canal);
+    pausado = 1;
+}
+
+void GestorSndFis::ReanudaTodo() {
+    for (const LoopSonido& l : loops)
+        if (g_GestorSonidosStatic) g_GestorSonidosStatic->ReanudaCanal(l.canal);
+    for (const StreamMundo& st : streams)
+        if (!st.pausado) ReanudaMusica(st.canal);
+    pausado = 0;
+}
+
+void GestorSndFis::Update() {
+    GestorSonidosStatic* g = g_GestorSonidosStatic;
+    TipoSonidoFisico* tabla = GetTablaTiposSonido();
+    for (int32_t i = 0; i < kNumTiposSonidoFisico; i++) {
+        TipoSonidoFisico& t = tabla[i];
+        if (t.sonado && !(g && g->IsClaveSonando(t.clave))) {
+            t.sonado = 0;
+            t.ultimaVez = 0;
+        }
+    }
+    for (LoopSonido& l : loops) {
+        if (g) l.posicionCanal = g->GetPosicion(l.canal);
+        if (l.posicionado) {
+            float v = 0.0f, pan = 0.0f;
+            Vec2 punto;
+            CalculaLinea(l.posiciones.data(), l.numPosiciones, l.escenario, l.volumen, v, pan, punto);
+            l.puntoPantalla[0] = punto.x;
+            l.puntoPantalla[1] = punto.y;
+            if (g) {
+                g->SetVolumen(l.canal, v * volumenGeneral);
+                g->SetPan(l.canal, pan);
+            }
+        } else if (g) {
+            g->SetVolumen(l.canal, FactorEscenario(l.escenario) * volumenGeneral * l.volumen);
+        }
+    }
+    for (StreamMundo& st : streams) {
+        st.posicionLectura = GetPosicionStream(st.canal);
+        SetVolumenMusica(st.canal, st.volumen);
+    }
+}
+
+int GestorSndFis::Serializa(int grabar, StreamGrabacion* s) {
+    if (!grabar) Reset();
+    s->SerializaUint8(grabar, inicializado);
+    if (!inicializado) return s->HayError() ? 1 : 0;
+    auto falla = [&](const char* m) {
+        s->MarcaError(m);
+        LiberaListas();
+        inicializado = 0;
+        return 1;
+    };
+    if (!grabar) LiberaListas();
+    s->SerializaFloat(grabar, volumenGeneral);
+    for (OyenteSonido& o : oyentes) {
+        s->SerializaUint8(grabar, o.activo);
+        for (int32_t& r : o.rect) s->SerializaInt32(grabar, r);
+        for (float& m : o.proyeccion.m) s->SerializaFloat(grabar, m);
+        s->SerializaFloat(grabar, o.proyeccion.ox);
+        s->SerializaFloat(grabar, o.proyeccion.oy);
+        s->SerializaFloat(grabar, o.proyeccion.oz);
+        s->SerializaFloat(grabar, o.volumen);
+        s->SerializaFloat(grabar, o.zoom);
+        s->SerializaInt32(grabar, o.escenario);
+    }
+    s->SerializaInt32(grabar, siguienteIdLoop);
+    s->SerializaInt32(grabar, siguienteIdStream);
+    char marca[4] = {'G', 'E', 'S', 'T'};
+    s->Serializa(grabar, marca, 4);
+
+    int32_t n = int32_t(precargas.size());
+    s->SerializaInt32(grabar, n);
+    if (!grabar && (n < 0 || n > s->GetRestante() / 4)) return falla("bad count of preloaded sounds");
+    for (int32_t i = 0; i < n; i++) {
+        int32_t clave = grabar ? precargas[size_t(i)] : 0;
+        s->SerializaInt32(grabar, clave);
+        if (!grabar && !s->HayError()) {
+            // A flag already set keeps the key out of the list; record it anyway so it saves again.
+            TipoSonidoFisico* t = FindTipoSonido(clave);
+            if (t && t->precargado)
+                precargas.push_back(clave);
+            else
+                PrecargaSonido(clave);
+        }
+    }
+
+    n = int32_t(loops.size());
+    s->SerializaInt32(grabar, n);
+    if (!grabar && (n < 0 || n > s->GetRestante() / (kTamLoop + 4))) return falla("bad count of sound loops");
+    for (int32_t i = 0; i < n && !s->HayError(); i++) {
+        if (!grabar) loops.emplace_back();
+        LoopSonido& l = loops[size_t(i)];
+        s->SerializaInt32(grabar, l.clave);
+        s->SerializaInt32(grabar, l.canal);
+        s->SerializaInt32(grabar, l.id);
+        s->SerializaFloat(grabar, l.volumen);
+        SerializaRelleno(grabar, l.posicionado, s);
+        s->SerializaInt32(grabar, l.escenario);
+        s->SerializaInt32(grabar, l.numPosiciones);
+        s->SerializaInt32(grabar, l.posicionCanal);
+        s->SerializaInt32(grabar, l.categoria);
+        SerializaRelleno(grabar, l.marcaLoop, s);
+        s->SerializaFloat(grabar, l.puntoPantalla[0]);
+        s->SerializaFloat(grabar, l.puntoPantalla[1]);
+        int32_t hay = l.posiciones.empty() ? 0 : 1;
+        s->SerializaInt32(grabar, hay);
+        if (!grabar) {
+            if (l.numPosiciones < 0 || (hay == 0) != (l.numPosiciones == 0) || l.numPosiciones > s->GetRestante() / 12)
+                return falla("bad count of loop positions");
+            l.posiciones.resize(size_t(l.numPosiciones));
+        }
+        for (Vec3& p : l.posiciones) SerializaVec(grabar, p, s);
+    }
+
+    n = kNumTiposSonidoFisico;
+    s->SerializaInt32(grabar, n);
+    if (!grabar && n != kNumTiposSonidoFisico) return falla("bad count of sound kinds");
+    TipoSonidoFisico* tabla = GetTablaTiposSonido();
+    for (int32_t i = 0; i < kNumTiposSonidoFisico && !s->HayError(); i++) {
+        TipoSonidoFisico t = tabla[i];
+        s->SerializaInt32(grabar, t.clave);
+        SerializaRelleno(grabar, t.repetible, s);
+        s->SerializaUint32(grabar, t.intervalo);
+        SerializaRelleno(grabar, t.sonado, s);
+        s->SerializaUint32(grabar, t.ultimaVez);
+        SerializaRelleno(grabar, t.precargado, s);
+        if (!grabar && !s->HayError()) {
+            if (t.clave != tabla[i].clave) return falla("sound kind out of order");
+            tabla[i] = t;
+        }
+    }
+
+    n = int32_t(streams.size());
+    s->SerializaInt32(grabar, n);
+    if (!grabar && (n < 0 || n > s->GetRestante() / (kTamStream + 4))) return falla("bad count of world streams");
+    for (int32_t i = 0; i < n && !s->HayError(); i++) {
+        if (!grabar) streams.emplace_back();
+        StreamMundo& st = streams[size_t(i)];
+        s->SerializaInt32(grabar, st.canal);
+        s->SerializaInt32(grabar, st.id);
+        s->SerializaFloat(grabar, st.volumen);
+        SerializaRelleno(grabar, st.pausado, s);
+        s->SerializaInt32(grabar, st.posicionLectura);
+        int32_t hay = st.nombre.empty() ? 0 : 1;
+        s->SerializaInt32(grabar, hay);
+        if (hay) {
+            int32_t longitud = int32_t(st.nombre.size()) + 1;
+            s->SerializaInt32(grabar, longitud);
+            if (grabar) {
+                s->Write(st.nombre.c_str(), longitud);
+            } else {
+                if (longitud <= 0 || longitud > kLongitudNombreMaxima || longitud > s->GetRestante())
+                    return falla("bad length of a stream name");
+                std::string texto(size_t(longitud), '\0');
+                s->Read(texto.data(), longitud);
+                st.nombre.assign(texto.c_str());
+            }
+        }
+        if (!grabar && st.canal == 0) return falla("world stream without a handle");
+    }
+    s->Serializa(grabar, marca, 4);
+    if (s->HayError()) {
+        if (!grabar) {
+            LiberaListas();
+            inicializado = 0;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void GestorSndFis::RestauraLoops() {
+    for (LoopSonido& l : loops) {
+        if (!g_GestorSonidosStatic) break;
+        l.canal =
+            g_GestorSonidosStatic->Play(l.clave, l.categoria, GestorSonidosStatic::FLAG_LOOP, 0.0f, 0.0f, "", 1.0f, 0);
+        g_GestorSonidosStatic->SetPosicion(l.canal, l.posicionCanal);
+    }
+    for (StreamMundo& st : streams) {
+        st.canal = PlayMusica(st.nombre.c_str(), st.pausado ? 0.0f : st.volumen, st.posicionLectura);
+        if (st.pausado) PausaMusica(st.canal);
+    }
+}
+
+void GestorSndFis::DrawLoops(GEAreaDibujo& area, const GEProyeccion& proyeccion, float zoom, float inclinacion) const {
+    const uint16_t color = area.GetColor(192, 192, 255);
+    const int32_t rx = std::max(1, int32_t(std::lround(8.0f * zoom)));
+    const int32_t ry = std::max(1, int32_t(std::lround(8.0f * zoom * std::clamp(inclinacion, 0.0f, 1.0f))));
+    for (const LoopSonido& l : loops) {
+        if (!l.posicionado) continue;
+        Point anterior;
+        for (size_t i = 0; i < l.posiciones.size(); i++) {
+            Point p;
+            proyeccion.ProyectaEntero(p, l.posiciones[i]);
+            area.DrawElipse(p.x, p.y, rx, ry, 0, color, color, color, DIBUJO_NORMAL);
+            const uint32_t k = uint32_t(l.clave);
+            area.PrintfSistema(p.x, p.y, color, 0, "  (SON. FISICO) FLI = %c%c%c%c\n", char(k >> 24), char(k >> 16),
+                               char(k >> 8), char(k));
+            if (i > 0) area.DrawLinea(anterior.x, anterior.y, p.x, p.y, color, DIBUJO_NORMAL);
+            anterior = p;
+        }
+    }
+}
+
+void StopCanal(int32_t handle) {
+    if (g_GestorSonidosStatic) g_GestorSonidosStatic->Stop(handle);
+}
+
+bool IsSonandoCanal(int32_t handle) { return g_GestorSonidosStatic && g_GestorSonidosStatic->IsSonando(handle); }
+
+int32_t PlayStream(const char* nombre, float volumen) { return PlayEfectoStream(nombre, volumen, 0); }
+
+void StopStream(int32_t handle) {
+    if (handle != 0) StopMusica(handle);
+}
+
+bool IsSonandoStream(int32_t handle) { return IsMusicaSonando(handle); }
+
+void SetVolumenStreamSimple(int32_t handle, float volumen) { SetVolumenMusica(handle, volumen); }

@@ -1,0 +1,137 @@
+// The world's sound manager: the sound kinds and their repeat rules, two listener views that turn
+// world points into volume and pan, the world's loops and streams by id, pause and the saved form.
+#pragma once
+
+#include "EngineGrafico/GEProyeccion.h"
+#include "Juego/Sonidos/TiposSonidoFisico.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GEAreaDibujo;
+class StreamGrabacion;
+
+struct OyenteSonido {
+    uint8_t activo = 0;
+    int32_t rect[4] = {0, 0, 0, 0}; // x, y, width, height
+    GEProyeccion proyeccion;
+    float volumen = 0.0f; // zoom clamped to 1
+    float zoom = 1.0f;
+    int32_t escenario = 0;
+};
+
+struct LoopSonido {
+    int32_t clave = 0;
+    int32_t canal = 0;
+    int32_t id = 0;
+    float volumen = 0.0f;
+    uint8_t posicionado = 0;
+    int32_t escenario = -1;
+    int32_t numPosiciones = 0;
+    int32_t posicionCanal = 0;
+    int32_t categoria = 0;
+    uint8_t marcaLoop = 1;
+    float puntoPantalla[2] = {0.0f, 0.0f};
+    std::vector<Vec3> posiciones;
+};
+
+struct StreamMundo {
+    int32_t canal = 0;
+    int32_t id = 0;
+    float volumen = 0.0f;
+    uint8_t pausado = 0;
+    int32_t posicionLectura = 0;
+    std::string nombre;
+};
+
+class GestorSndFis {
+public:
+    static constexpr int32_t kNumOyentes = 2;
+
+    int Carga();
+    void Vacia();
+    void Reset();
+    void SetVolumenGeneral(float v) { volumenGeneral = v; }
+    void SetOyente(int32_t i, bool activo, const GEProyeccion& proyeccion, const int32_t rect[4], float zoom,
+                   int32_t escenario);
+    // The first listener that answers for the scenario; null when none.
+    const OyenteSonido* GetOyente(int32_t escenario) const;
+    // Volume and pan of a screen point for a listener; v is the caller's volume.
+    static void CalculaVolumenPos(const OyenteSonido& o, const Vec2& p, float v, float& volumen, float& pan);
+
+    int32_t PlaySonido(int32_t clave, int32_t escenario, float volumen, float pan, int32_t categoria);
+    int32_t PlaySonidoEnPos(int32_t clave, const Vec3& p, int32_t escenario, float volumen, int32_t categoria,
+                            const char* nombre);
+    int32_t PlaySonidoLoop(int32_t clave, int32_t escenario, float volumen, float pan, int32_t categoria);
+    int32_t PlaySonidoLoopEnPos(int32_t clave, const Vec3& p, int32_t escenario, float volumen, int32_t categoria) {
+        return PlaySonidoLoopEnPosiciones(clave, &p, 1, escenario, volumen, categoria);
+    }
+    int32_t PlaySonidoLoopEnPosiciones(int32_t clave, const Vec3* p, int32_t n, int32_t escenario, float volumen,
+                                       int32_t categoria);
+    void StopSonidoLoop(int32_t id);
+    void SetVolumenLoop(int32_t id, float volumen);
+    void SetFrecuenciaLoop(int32_t id, float factor);
+    void SetPanLoop(int32_t id, int32_t escenario, float volumen, float pan);
+    void SetPosLoop(int32_t id, const Vec3& p, int32_t escenario, float volumen);
+    bool IsSonandoLoop(int32_t id) const;
+    int PrecargaSonido(int32_t clave);
+    static bool ExisteTipoSonido(int32_t clave) { return FindTipoSonido(clave) != nullptr; }
+
+    int32_t PlayStream(const char* nombre, float volumen);
+    void StopStream(int32_t id);
+    void PausaStream(int32_t id);
+    void ReanudaStream(int32_t id);
+    void SetVolumenStream(int32_t id, float volumen);
+    bool IsSonandoStream(int32_t id) const;
+
+    void PausaTodo();
+    void ReanudaTodo();
+    void Update();
+    // 0 on success; a failed load leaves the manager empty and not initialised.
+    int Serializa(int grabar, StreamGrabacion* s);
+    void RestauraLoops();
+    // Developer overlay over a viewer: each positioned loop's points marked and joined, with its key.
+    // `inclinacion` is the viewer's vertical squash of a ground circle (0 to 1).
+    void DrawLoops(GEAreaDibujo& area, const GEProyeccion& proyeccion, float zoom, float inclinacion) const;
+
+    const LoopSonido* FindLoop(int32_t id) const;
+    const std::vector<LoopSonido>& GetLoops() const { return loops; }
+    const std::vector<StreamMundo>& GetStreams() const { return streams; }
+    const std::vector<int32_t>& GetPrecargas() const { return precargas; }
+
+    uint8_t inicializado = 0;
+    OyenteSonido oyentes[kNumOyentes];
+    float volumenGeneral = 1.0f;
+    uint8_t pausado = 0;
+    int32_t siguienteIdLoop = 1;
+    int32_t siguienteIdStream = 1;
+
+private:
+    // The repeat rule; true when the kind may start now.
+    static bool AdmiteInicio(TipoSonidoFisico& t);
+    float FactorEscenario(int32_t escenario) const;
+    // Volume and pan of a line of points for the scenario's listener; the screen point used.
+    void CalculaLinea(const Vec3* p, int32_t n, int32_t escenario, float v, float& volumen, float& pan,
+                      Vec2& punto) const;
+    static int32_t SiguienteId(int32_t& id);
+    LoopSonido* BuscaLoop(int32_t id);
+    StreamMundo* BuscaStream(int32_t id);
+    const StreamMundo* BuscaStream(int32_t id) const;
+    void LiberaListas();
+
+    std::vector<LoopSonido> loops;
+    std::vector<int32_t> precargas;
+    std::vector<StreamMundo> streams;
+};
+
+// Sounds the world does not track: play handles of the static manager, and stream handles.
+void StopCanal(int32_t handle);
+bool IsSonandoCanal(int32_t handle);
+int32_t PlayStream(const char* nombre, float volumen);
+void StopStream(int32_t handle);
+bool IsSonandoStream(int32_t handle);
+void SetVolumenStreamSimple(int32_t handle, float volumen);
+
+// The milliseconds of the repeat rule (the platform clock).
+uint32_t MilisegundosSonido();

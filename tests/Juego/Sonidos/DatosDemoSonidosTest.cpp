@@ -1,0 +1,26 @@
+// The demo's sound data: the replies' list and recordings, and the keys the world's sounds use.
+#include "ConstructorDatos/EscritorSonidos.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Sonidos/GestorRespuestasESA.h"
+#include "Juego/Sonidos/EntornoSndFis.h"
+
+TEST_F(EntornoSndFis, DemoTraeRespuestasYClavesDelMundo) {
+    ASSERT_EQ(EscribeSonidosDemo(e.Dir().Ruta()), 0);
+    GestorDatosSonido demo;
+    ASSERT_EQ(demo.Init("DATA\\SONIDOS\\", "DATA\\SONIDOS\\"), 0);
+    for (const char* k : {"LLV1", "TRN1", "TRN2", "TRN3", "PUCA", "PIST", "PING", "DMEL", "DMET", "DTNK", "EXB2",
+                          "DRFL", "DRFS", "EXGR", "ARPN", "DMEP", "RS2E", "PIS2", "ROSA"}) {
+        SCOPED_TRACE(k);
+        EXPECT_NE(demo.GetSonido(ClaveSonido(*reinterpret_cast<const char(*)[5]>(k))), nullptr);
+    }
+    GestorRespuestasESA r;
+    r.Carga();
+    EXPECT_TRUE(r.tieneVoz[0]);
+    EXPECT_TRUE(r.tieneVoz[1]);
+    EXPECT_EQ(r.GetLista(0, GestorRespuestasESA::SELECCION, 0, 0).numFicheros[1], 1);
+    Bicho comando{"COMANDO"};
+    comando.indiceVoz = 0;
+    r.PlayRespuesta(&comando, GestorRespuestasESA::SELECCION, true, false, false);
+    EXPECT_TRUE(IsSonandoStream(r.streamActual));
+    EXPECT_NE(PlayMusica("M_DEFECT.WAV", 1.0f, 0), 0);
+}
