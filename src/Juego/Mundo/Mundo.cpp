@@ -7,6 +7,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "utils/TextoSinCaso.h"
 
@@ -304,4 +305,15 @@ Sector* Mundo::GetSector(uint32_t indice) const {
     if (!tablaSectores || tablaSectores->GetNumSectores() <= 0) return nullptr;
     if (indice >= static_cast<uint32_t>(tablaSectores->GetNumSectores())) return nullptr;
     return tablaSectores->GetSector(static_cast<int32_t>(indice));
+}
+
+Sector* Mundo::FindSector(const char* nombre) const {
+    if (!tablaSectores || !nombre) return nullptr;
+    for (int32_t i = 0; i < tablaSectores->GetNumSectores(); i++)
+        if (IgualTextoSinCaso(tablaSectores->GetSector(i)->nombre, nombre)) return tablaSectores->GetSector(i);
+    return nullptr;
+}
+
+int32_t Mundo::FindIndiceEscenario(const char* nombre) const {
+    return gestorEscenarios ? gestorEscenarios->FindEscenario(nombre) : -1;
 }

@@ -13,6 +13,7 @@ class Bicho;
 class Cable;
 class DescFachada;
 class Ente;
+class GestorEscenarios;
 class GestorNombres;
 class GestorRuidos;
 class GrafoManiobras;
@@ -98,6 +99,10 @@ public:
     ObjetoMundo* FindElementoNombrado(const char* nombre) const;
     // The sector of that index; null without a table or when the index is not below the count.
     Sector* GetSector(uint32_t indice) const;
+    // The sector of that name (any case); null if none.
+    Sector* FindSector(const char* nombre) const;
+    // The index of the scenario of that name (any case); -1 if none.
+    int32_t FindIndiceEscenario(const char* nombre) const;
 
     // The side lists and the animated list change through queued commands.
     void AddAliado(Bicho* b) { EncolaAlta(b, aliados); }
@@ -135,6 +140,9 @@ public:
     GestorNombres* gestorNombres = nullptr;
     Mision* mision = nullptr;
     MapaInvasion* mapaInvasion = nullptr;
+    GestorEscenarios* gestorEscenarios = nullptr;
+    // The tint of the colorize visual mode (R, G, B).
+    uint8_t colorColorize[3] = {};
 };
 
 // The world of the running mission; null when none runs.
