@@ -96,6 +96,8 @@ void CreaTransformacionesEscenarios(int32_t modo) {
     }
 }
 
+GestorEscenarios::GestorEscenarios() = default;
+
 GestorEscenarios::~GestorEscenarios() { Vacia(); }
 
 int32_t GestorEscenarios::FramesRetencionOpcion() {

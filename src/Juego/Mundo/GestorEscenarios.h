@@ -47,7 +47,7 @@ public:
     static constexpr int32_t kRetencionCorta = 50;
     static constexpr int32_t kTamanoNombreDinamico = 16;
 
-    GestorEscenarios() = default;
+    GestorEscenarios();
     ~GestorEscenarios();
     GestorEscenarios(const GestorEscenarios&) = delete;
     GestorEscenarios& operator=(const GestorEscenarios&) = delete;
