@@ -286,9 +286,14 @@ void Escenario::SetCorrientesLineas(const NodoMsb* nodo) {
         const NodoMsb* e = nodo->GetElemento(i);
         if (!e) continue;
         Linea l{};
-        float z = 0;
-        if (const NodoMsb* q = e->FindTag("P0")) q->GetVector3(l.p0[0], l.p0[1], z);
-        if (const NodoMsb* q = e->FindTag("P1")) q->GetVector3(l.p1[0], l.p1[1], z);
+        // Points of two or three numbers; only x and y are used.
+        auto Punto = [](const NodoMsb* q, float* p) {
+            float z = 0;
+            if (q && q->GetNumElementos() == 2) q->GetPunto(p[0], p[1]);
+            else if (q) q->GetVector3(p[0], p[1], z);
+        };
+        Punto(e->FindTag("P0"), l.p0);
+        Punto(e->FindTag("P1"), l.p1);
         l.vel = e->GetFloatTag("VEL", 0);
         lineas.push_back(l);
     }

@@ -303,3 +303,50 @@ TEST_F(LecturaEscenario, ZonasDeCamaraYBuceo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RestriccionVista, AdmitePorRangoYRectaSoloJuntos) {
+    RestriccionVista r;
+    r.rangoFijado = 1, r.zMin = 0, r.zMax = 10;
+    const float alto[3] = {5, 5, 50}, bajo[3] = {5, 5, 5}, detras[3] = {-5, 5, 5};
+    // A height range alone admits every point.
+    EXPECT_TRUE(r.Admite(alto, nullptr, 0));
+    r.rectaFijada = 1;
+    r.recta[0][0] = 0, r.recta[0][1] = 0, r.recta[1][0] = 0, r.recta[1][1] = 10; // x >= 0 side
+    struct Caso {
+        const float* p;
+        bool admite;
+    };
+    const Caso casos[] = {{alto, false}, {bajo, true}, {detras, false}};
+    for (const Caso& c : casos) EXPECT_EQ(r.Admite(c.p, nullptr, 0), c.admite) << c.p[0] << "," << c.p[2];
+}
+
+TEST_F(LecturaEscenario, RiosContornosYCorrientesPorLineas) {
+    Escenario e;
+    Lee(e, "[ .TIPO \"3D\" .RIVER_LINES ( [ .POINTS ( ( 0 0 0 ) ( 100 0 0 ) ( 100 100 7 ) ) ] ) "
+           ".CONTORNOS ( [ .VISTA 1 .POLY ( ( 0 0 ) ( 1 0 ) ( 0 1 ) ) ] [ .VISTA 1 .POLY ( ( 0 0 ) ( 2 0 ) ( 0 2 ) ) ] ) ]");
+    float c[3] = {0, 0, 0};
+    const float q[3] = {50, 10, 0};
+    EXPECT_FLOAT_EQ(e.DistanciaRio(q, c), 10);
+    EXPECT_FLOAT_EQ(c[0], 50);
+    const float mas[3] = {130, 140, 7};
+    EXPECT_FLOAT_EQ(e.DistanciaRio(mas, c), 50); // past the last end: 3D distance to it
+    EXPECT_FLOAT_EQ(c[2], 7);
+    ASSERT_NE(e.FindContorno(1), nullptr);
+    EXPECT_FLOAT_EQ(e.FindContorno(1)->GetVertices()[1].x, 2); // the last of that view
+    EXPECT_EQ(e.FindContorno(0), nullptr);
+
+    // Currents from lines reach only water polygons whose current is still zero.
+    Sector& s = *tabla.GetSector(0);
+    std::snprintf(s.nombre, sizeof s.nombre, "PUERTO");
+    for (int32_t i = 0; i < 3; i++) s.GetPoligono(i)->tipoSuelo = 2;
+    s.GetPoligono(1)->SetCorriente(3, 0);
+    Escenario l;
+    Lee(l, "[ .TIPO \"3D\" .CORRIENTES [ .LINEAS ( [ .P0 ( 0 50 ) .P1 ( 0 -50 ) .VEL 2 ] ) ] ]");
+    EXPECT_EQ(s.GetPoligono(0)->corriente, uint8_t(2 << 6 | 48)); // 2, pointing at -90 degrees
+    EXPECT_EQ(s.GetPoligono(1)->corriente, uint8_t(3 << 6));
+    EXPECT_EQ(s.GetPoligono(3)->corriente, 0);
+}
+
+} // namespace
