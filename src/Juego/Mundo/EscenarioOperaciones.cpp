@@ -289,8 +289,10 @@ void Escenario::SetCorrientesLineas(const NodoMsb* nodo) {
         // Points of two or three numbers; only x and y are used.
         auto Punto = [](const NodoMsb* q, float* p) {
             float z = 0;
-            if (q && q->GetNumElementos() == 2) q->GetPunto(p[0], p[1]);
-            else if (q) q->GetVector3(p[0], p[1], z);
+            if (q && q->GetNumElementos() == 2)
+                q->GetPunto(p[0], p[1]);
+            else if (q)
+                q->GetVector3(p[0], p[1], z);
         };
         Punto(e->FindTag("P0"), l.p0);
         Punto(e->FindTag("P1"), l.p1);
@@ -308,7 +310,7 @@ void Escenario::SetCorrientesLineas(const NodoMsb* nodo) {
             float dx = l.p1[0] - l.p0[0], dy = l.p1[1] - l.p0[1];
             float cx = p.cx - l.p0[0], cy = p.cy - l.p0[1];
             float f = cx * dx + cy * dy, d2 = dx * dx + dy * dy, d;
-            if (f < 0)
+            if (f < 0 || d2 == 0)
                 d = std::hypot(cx, cy);
             else if (f > d2)
                 d = std::hypot(p.cx - l.p1[0], p.cy - l.p1[1]);
