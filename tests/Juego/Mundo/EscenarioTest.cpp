@@ -325,7 +325,8 @@ TEST(RestriccionVista, AdmitePorRangoYRectaSoloJuntos) {
 TEST_F(LecturaEscenario, RiosContornosYCorrientesPorLineas) {
     Escenario e;
     Lee(e, "[ .TIPO \"3D\" .RIVER_LINES ( [ .POINTS ( ( 0 0 0 ) ( 100 0 0 ) ( 100 100 7 ) ) ] ) "
-           ".CONTORNOS ( [ .VISTA 1 .POLY ( ( 0 0 ) ( 1 0 ) ( 0 1 ) ) ] [ .VISTA 1 .POLY ( ( 0 0 ) ( 2 0 ) ( 0 2 ) ) ] ) ]");
+           ".CONTORNOS ( [ .VISTA 1 .POLY ( ( 0 0 ) ( 1 0 ) ( 0 1 ) ) ] [ .VISTA 1 .POLY ( ( 0 0 ) ( 2 0 ) ( 0 2 ) ) ] "
+           ") ]");
     float c[3] = {0, 0, 0};
     const float q[3] = {50, 10, 0};
     EXPECT_FLOAT_EQ(e.DistanciaRio(q, c), 10);
