@@ -37,8 +37,18 @@ public:
 class ContenidoBicho {};
 class RemolqueBicho {};
 class EstadoLogico {};
-// Owned by the world's dummy list, never by the entity.
-class Dummy {};
+// Owned by the world's dummy list, never by the entity. For now only what the world keeps of it.
+class Dummy {
+public:
+    static constexpr uint32_t FL_DUMMY_ACTIVO = 0x1;
+    static constexpr uint32_t FL_DUMMY_INSERTANDO_MUNDO = 0x2;
+    static constexpr uint32_t FL_DUMMY_SELECCIONABLE = 0x20;
+
+    uint8_t cargado = 0;
+    uint32_t flags = 0;
+    Bicho* bicho = nullptr;
+    PoligonoSuelo* poligono = nullptr;
+};
 // The kind-specific data; the behaviour that sets it keeps it.
 class DatosEspecificos {
 public:

@@ -113,8 +113,8 @@ bool PoligonoSuelo::IsEnZona(int32_t zona) const {
 
 bool PoligonoSuelo::IsEnZonasEscenario(const Escenario* e) const {
     if (!e) return false;
-    for (int32_t z : e->zonas)
-        if (IsEnZona(z)) return true;
+    for (int32_t i = 0; i < e->numZonasSombra && i < Escenario::kMaxZonasSombra; i++)
+        if (IsEnZona(e->zonasSombra[i])) return true;
     return false;
 }
 

@@ -141,7 +141,7 @@ int RejillaPoligonos::AddPoligono(PoligonoSuelo* p) {
 
 int RejillaPoligonos::AddLinea(LineaRoce* l) {
     if (!lineas_ || !l) return 0;
-    Vertice2D p0{l->x0, l->y0}, p1{l->x1, l->y1};
+    Vertice2D p0{l->p0[0], l->p0[1]}, p1{l->p1[0], l->p1[1]};
     int32_t c0 = Trunca(std::min(p0.x, p1.x) - minX_) >> 6, c1 = Trunca(std::max(p0.x, p1.x) + 1 - minX_) >> 6;
     int32_t f0 = Trunca(std::min(p0.y, p1.y) - minY_) >> 6, f1 = Trunca(std::max(p0.y, p1.y) + 1 - minY_) >> 6;
     if (c1 < 0 || f1 < 0 || c0 >= columnasLineas_ || f0 >= filasLineas_) return 0;

@@ -9,7 +9,7 @@
 #include <memory>
 
 class PoligonoSuelo;
-struct LineaRoce;
+class LineaRoce;
 
 // A cell's list. A count of 0xFFFF (or a capacity without a list) marks a cell that holds nothing.
 template <class T> struct CeldaRejillaT {

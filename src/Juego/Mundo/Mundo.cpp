@@ -3,10 +3,12 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Geometria/ElementosGeometria.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "utils/TextoSinCaso.h"
 
@@ -41,6 +43,11 @@ Mundo::~Mundo() {
     proximidad.Vacia();
     entesABorrar.Vacia();
     entes.Vacia();
+    obstaculosGrid.Vacia();
+    obstaculos.Vacia();
+    dummiesSeleccionables.Vacia();
+    dummiesActivos.Libera();
+    dummies.Libera();
     bichosABorrar.Vacia();
     aliados.Libera();
     alemanes.Libera();
@@ -141,6 +148,22 @@ void Mundo::BorraBichosPendientes() {
         EncolaBaja(c, animados);
         EncolaBaja(c, alemanes);
         EncolaBaja(c, aliados);
+        if (Dummy* d = c->dummy) {
+            dummiesSeleccionables.RemoveElemento(d);
+            if (d->flags & Dummy::FL_DUMMY_INSERTANDO_MUNDO) {
+                dummies.Encola(CMD_LISTA_BAJA, d);
+                d->flags &= ~Dummy::FL_DUMMY_INSERTANDO_MUNDO;
+                if (d->flags & Dummy::FL_DUMMY_ACTIVO) {
+                    dummiesActivos.Encola(CMD_LISTA_BAJA, d);
+                    dummiesActivos.Aplica();
+                    d->flags &= ~Dummy::FL_DUMMY_ACTIVO;
+                }
+            }
+            // Applied before the dummy goes, so that no list keeps it.
+            dummies.Aplica();
+            c->dummy = nullptr;
+            delete d;
+        }
         // Applied now rather than at the next tick step, so that no list and no other
         // character holds the deleted character.
         it.BorraActual();
@@ -198,6 +221,8 @@ void Mundo::AplicaColas() {
     aliados.Aplica();
     alemanes.Aplica();
     animados.Aplica();
+    dummies.Aplica();
+    dummiesActivos.Aplica();
 }
 
 void Mundo::ResetMarcasBichos() {
@@ -223,6 +248,14 @@ void Mundo::ActualizaZonasOcupadas() {
     };
     marca(alemanes, 1);
     marca(aliados, 0);
+    for (NodoLista* m = dummiesActivos.miembros.GetPrimerNodo(); m; m = dummiesActivos.miembros.GetSiguiente(m)) {
+        Dummy* d = ListaEnlazada<Dummy*>::GetElemento(m);
+        if (!d || !d->poligono || !d->poligono->GetSector() || !d->bicho) continue;
+        int lado = d->bicho->bando == BANDO_ALIADO ? 0 : d->bicho->bando == BANDO_ALEMAN ? 1 : -1;
+        if (lado < 0) continue;
+        uint32_t* ocupadas = d->poligono->GetSector()->zonasOcupadas[lado];
+        for (int k = 0; k < 4; k++) ocupadas[k] |= d->poligono->zonas[k];
+    }
     for (int32_t i = 0; i < n; i++) {
         Sector* s = tablaSectores->GetSector(i);
         // Zones past bit 127 have no place in the sets and are marked free.
@@ -304,4 +337,123 @@ Sector* Mundo::GetSector(uint32_t indice) const {
     if (!tablaSectores || tablaSectores->GetNumSectores() <= 0) return nullptr;
     if (indice >= static_cast<uint32_t>(tablaSectores->GetNumSectores())) return nullptr;
     return tablaSectores->GetSector(static_cast<int32_t>(indice));
+}
+
+Sector* Mundo::FindSector(const char* nombre) const {
+    if (!tablaSectores || !nombre) return nullptr;
+    for (int32_t i = 0; i < tablaSectores->GetNumSectores(); i++)
+        if (IgualTextoSinCaso(tablaSectores->GetSector(i)->nombre, nombre)) return tablaSectores->GetSector(i);
+    return nullptr;
+}
+
+int32_t Mundo::FindIndiceEscenario(const char* nombre) const {
+    return gestorEscenarios ? gestorEscenarios->FindEscenario(nombre) : -1;
+}
+
+int32_t Mundo::NuevaMarcaBusquedaBichos() {
+    if (marcaBusquedaBichos == -1)
+        ResetMarcasBichos();
+    else
+        marcaBusquedaBichos = int32_t(uint32_t(marcaBusquedaBichos) + 1u); // wraps as the mark always did
+    return marcaBusquedaBichos;
+}
+
+void Mundo::SetDummyEnLista(Dummy* d, int en) {
+    if (!d) return;
+    if (!en)
+        dummiesSeleccionables.RemoveElemento(d);
+    else if (!dummiesSeleccionables.Contiene(d))
+        dummiesSeleccionables.Add(d);
+}
+
+int Mundo::AddDummy(Dummy* d) {
+    if (!d || !d->cargado || (d->flags & Dummy::FL_DUMMY_INSERTANDO_MUNDO)) return 1;
+    dummies.Encola(CMD_LISTA_ALTA, d);
+    d->flags |= Dummy::FL_DUMMY_INSERTANDO_MUNDO;
+    return 0;
+}
+
+int Mundo::ActivaDummy(Dummy* d) {
+    if (!d || !d->cargado || !(d->flags & Dummy::FL_DUMMY_INSERTANDO_MUNDO) || (d->flags & Dummy::FL_DUMMY_ACTIVO))
+        return 1;
+    SetDummyEnLista(d, 1);
+    dummiesActivos.Encola(CMD_LISTA_ALTA, d);
+    dummiesActivos.Aplica();
+    d->flags |= Dummy::FL_DUMMY_ACTIVO;
+    return 0;
+}
+
+int Mundo::DesactivaDummy(Dummy* d) {
+    if (!d || !d->cargado || !(d->flags & Dummy::FL_DUMMY_INSERTANDO_MUNDO) || !(d->flags & Dummy::FL_DUMMY_ACTIVO))
+        return 1;
+    if (d->flags & Dummy::FL_DUMMY_SELECCIONABLE) SetDummyEnLista(d, 0);
+    if (!dummiesActivos.Encola(CMD_LISTA_BAJA, d)) return 1;
+    d->flags &= ~Dummy::FL_DUMMY_ACTIVO;
+    dummiesActivos.Aplica();
+    return 0;
+}
+
+void Mundo::BorraDummies() {
+    dummies.Aplica();
+    dummiesActivos.Aplica();
+    while (Dummy* d = dummies.miembros.GetPrimero()) {
+        dummies.miembros.PopPrimero();
+        dummiesActivos.miembros.RemoveElemento(d);
+        dummiesSeleccionables.RemoveElemento(d);
+        if (d->bicho && d->bicho->dummy == d) d->bicho->dummy = nullptr;
+        delete d;
+    }
+    dummies.VaciaYAplica();
+    dummiesActivos.VaciaYAplica();
+}
+
+namespace {
+// The member found, then the queue's later commands decide.
+template <class F> Dummy* BuscaDummy(const ListaDiferida<Dummy*>& lista, F cumple) {
+    Dummy* r = nullptr;
+    for (NodoLista* n = lista.miembros.GetPrimerNodo(); n && !r; n = lista.miembros.GetSiguiente(n)) {
+        Dummy* d = ListaEnlazada<Dummy*>::GetElemento(n);
+        if (d && cumple(d)) r = d;
+    }
+    for (NodoLista* n = lista.cola.GetPrimerNodo(); n; n = lista.cola.GetSiguiente(n)) {
+        ComandoCola c = ListaValores<ComandoCola>::GetValor(n);
+        Dummy* d = ListaDiferida<Dummy*>::Elemento(c);
+        if (c.comando == CMD_LISTA_ALTA && d && cumple(d))
+            r = d;
+        else if ((c.comando == CMD_LISTA_BAJA && d == r) || c.comando == CMD_LISTA_VACIA)
+            r = nullptr;
+    }
+    return r;
+}
+} // namespace
+
+Dummy* Mundo::FindDummy(const char* nombre) const {
+    if (!nombre) return nullptr;
+    return BuscaDummy(dummies,
+                      [nombre](Dummy* d) { return d->bicho && IgualSinCaso(d->bicho->GetNombreToken(), nombre); });
+}
+
+Dummy* Mundo::FindDummyDeBicho(const Bicho* b) const {
+    if (!b) return nullptr;
+    return BuscaDummy(dummies, [b](Dummy* d) { return d->bicho == b; });
+}
+
+// The sectors' obstacle grids are not built yet: the lists alone keep the obstacles.
+int Mundo::AddObstaculoDinamico(Bicho* b) {
+    if (!b || obstaculos.Contiene(b)) return 1;
+    int r = obstaculos.Add(b) ? 0 : 1;
+    if (!obstaculosGrid.Contiene(b)) obstaculosGrid.Add(b);
+    return r;
+}
+
+int Mundo::QuitaObstaculoDinamico(Bicho* b) {
+    if (!b || !obstaculos.Contiene(b)) return 1;
+    obstaculos.RemoveElemento(b);
+    obstaculosGrid.RemoveElemento(b);
+    return 0;
+}
+
+int Mundo::AddObstaculoDinamicoGrid(Bicho* b) {
+    if (!b || obstaculosGrid.Contiene(b)) return 1;
+    return obstaculosGrid.Add(b) ? 0 : 1;
 }

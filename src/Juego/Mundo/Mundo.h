@@ -12,7 +12,9 @@
 class Bicho;
 class Cable;
 class DescFachada;
+class Dummy;
 class Ente;
+class GestorEscenarios;
 class GestorNombres;
 class GestorRuidos;
 class GestorSndFis;
@@ -77,6 +79,23 @@ public:
     int AddBichoProximidad(Bicho* b);
     // Marks each sector's zones that hold characters of each side (tick step).
     void ActualizaZonasOcupadas();
+    // Advances the character search mark (restarting it after -1); the mark to stamp visits with.
+    int32_t NuevaMarcaBusquedaBichos();
+
+    // Dummies: 0 when done, 1 when refused.
+    int AddDummy(Dummy* d);
+    int ActivaDummy(Dummy* d);
+    int DesactivaDummy(Dummy* d);
+    // Applies the dummy queue, frees every member, then empties both dummy lists.
+    void BorraDummies();
+    // Honouring the dummy list's queue; null if none.
+    Dummy* FindDummy(const char* nombre) const;
+    Dummy* FindDummyDeBicho(const Bicho* b) const;
+
+    // Characters that block movement while they stand (doors, vehicles...).
+    int AddObstaculoDinamico(Bicho* b);
+    int QuitaObstaculoDinamico(Bicho* b);
+    int AddObstaculoDinamicoGrid(Bicho* b);
 
     // The category list of one list-flags bit; null for anything else.
     ListaDiferida<Bicho*>* GetListaCategoria(uint32_t bit);
@@ -99,6 +118,10 @@ public:
     ObjetoMundo* FindElementoNombrado(const char* nombre) const;
     // The sector of that index; null without a table or when the index is not below the count.
     Sector* GetSector(uint32_t indice) const;
+    // The sector of that name (any case); null if none.
+    Sector* FindSector(const char* nombre) const;
+    // The index of the scenario of that name (any case); -1 if none.
+    int32_t FindIndiceEscenario(const char* nombre) const;
 
     // The side lists and the animated list change through queued commands.
     void AddAliado(Bicho* b) { EncolaAlta(b, aliados); }
@@ -124,6 +147,12 @@ public:
     ListaEnlazada<Bicho*> bichosABorrar;
     int32_t marcaBusquedaBichos = 1;
 
+    ListaDiferida<Dummy*> dummies;
+    ListaDiferida<Dummy*> dummiesActivos;
+    ListaEnlazada<Dummy*> dummiesSeleccionables;
+    ListaEnlazada<Bicho*> obstaculos;
+    ListaEnlazada<Bicho*> obstaculosGrid;
+
     ListaEnlazada<Ente*> entes;
     ListaEnlazada<Ente*> entesABorrar;
     ListaEnlazada<Bicho*> proximidad;
@@ -138,6 +167,16 @@ public:
     GestorNombres* gestorNombres = nullptr;
     Mision* mision = nullptr;
     MapaInvasion* mapaInvasion = nullptr;
+    GestorEscenarios* gestorEscenarios = nullptr;
+
+private:
+    // What the character does when its dummy is activated (1) or deactivated (0): the dummy joins
+    // or leaves the selectable dummies.
+    void SetDummyEnLista(Dummy* d, int en);
+
+public:
+    // The tint of the colorize visual mode (R, G, B).
+    uint8_t colorColorize[3] = {};
 };
 
 // The world of the running mission; null when none runs.

@@ -117,9 +117,10 @@ TEST(Sector, ZonasPorNombreExactoYSoloHasta127) {
     a->zonas[133 % 128 / 32] |= 1u << (133 % 32); // a bit that aliases 133 must not answer for it
     EXPECT_FALSE(a->IsEnZona(133));
     Escenario e;
-    e.zonas = {133, 200};
+    e.numZonasSombra = 2;
+    e.zonasSombra[0] = 133, e.zonasSombra[1] = 200;
     EXPECT_FALSE(b->IsEnZonasEscenario(&e));
-    e.zonas.push_back(2);
+    e.zonasSombra[1] = 2;
     EXPECT_TRUE(b->IsEnZonasEscenario(&e));
 }
 

@@ -117,7 +117,9 @@ TEST(RejillaPoligonos, PoligonosYLineasDeUnaZona) {
         EXPECT_EQ(std::count(vistos.begin(), vistos.end(), s.GetPoligonoGlobal(uint32_t(g))), 1) << g;
     EXPECT_EQ(vistos.size(), 4u);
 
-    LineaRoce linea{10, 10, 150, 20};
+    LineaRoce linea;
+    const float a[3] = {10, 10, 0}, b[3] = {150, 20, 0};
+    linea.Init(a, b, LineaRoce::GIRO_AMBOS, 0);
     EXPECT_EQ(s.rejilla.AddLinea(&linea), 0);
     CArrayDin<LineaRoce*> lineas;
     s.rejilla.GetLineasZona(20, 20, 5, lineas);

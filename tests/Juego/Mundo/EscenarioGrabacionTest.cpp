@@ -1,0 +1,223 @@
+// Scenario records and the scenario manager in saved games: currents, pending blocks, byte-exact
+// round trips and damaged saves.
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "comun/NodosMsb.h"
+#include "comun/SectoresPrueba.h"
+#include "comun/StreamsGrabacion.h"
+#include "utils/Opciones.h"
+#include "utils/UtilesMotor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const char* const kRico =
+    "[ .NOMBRE PUERTO .TIPO \"3D\" .ZOOM_BASE 2 .FRIO 1 .LLOVIENDO 1 .PRIMER_TICK_LLUVIA 40 .MUSICA MAR "
+    ".COLOR_FONDO ( 10 20 30 ) .COLORVISTAALEMANCERCA ( 1 2 3 ) .POSGIRO ( 1 2 3 ) .CAMARAS ( 1 2 ) "
+    ".ZONASBUCEO ( [ .ZONA PLAYA .DESTINO FARO ] ) .ZONAS_SOMBRA_ALTERNATIVA ( MUELLE ) "
+    ".ZONAS_CAMARA_AUTOMATICA ( [ .ZONA PLAYA .POS ( 4 5 6 ) ] ) "
+    ".SPEEDAGUA ( [ .MALLA OLA .VISTA 1 .SPEED ( 2 3 ) ] ) "
+    ".CONTORNOS ( [ .VISTA 2 .POLY ( ( 0 0 ) ( 9 0 ) ( 0 9 ) ) ] ) "
+    ".ADICIONALES ( [ .ESCENARIO FARO .ANGULOS_VISIBLE ( -90 45 ) .RANGO_ZETAS ( 1 2 ) "
+    "  .ZONASELECCION ( [ .VISTA 1 .POLY ( ( 0 0 ) ( 1 0 ) ( 0 1 ) ) ] ) .ZONA_SELECCION_DETERMINA_VISIBILIDAD 1 ] ) "
+    ".IDS_CAMBIOS_YUV_NO_AFECTAN_AGUA ( 5 6 ) .ESCENARIOS_RESONANTES ( FARO ) "
+    ".RIVER_LINES ( [ .POINTS ( ( 0 0 0 ) ( 10 0 0 ) ) ] [ ] ) "
+    ".CONTROLADOR_LIMITES_3D [ .PIVOTADO3D [ .TIPO POLILINEA .PUNTOS ( ( 0 0 0 ) ( 5 5 5 ) ) ] "
+    "  .CAJA_ZOOM_MAXIMO_3D ( ( 0 0 0 ) ( 1 1 1 ) ) ] "
+    ".DESACTIVA_BLOQUES ( PUERTA ) .BLOQUES_SIN_ZBUFFER ( CRISTAL ) "
+    ".LINEAS_DE_ROCE ( [ .POS0 ( 0 0 0 ) .POS1 ( 30 0 0 ) .GIRO_PERMITIDO CLOCK ] ) "
+    ".CORRESPONDENCIA [ .TIPO PUNTUAL .PUNTO ( 7 8 9 ) ] ]";
+
+class GrabacionEscenario : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        anterior = g_Mundo;
+        anteriores = g_Opciones;
+        g_Mundo = &mundo;
+        g_Opciones = &opciones;
+        opciones.cargaDinamica = false;
+        ASSERT_EQ(InstalaSectoresPrueba(tabla, {{3, 0, 4}, {1, 0, 4}}), 0);
+        mundo.tablaSectores = &tabla;
+        mundo.gestorEscenarios = &gestor;
+        Sector& s = *tabla.GetSector(0);
+        ASSERT_EQ(s.ReservaZonas(2), 0);
+        s.AddZona("PLAYA");
+        s.AddZona("MUELLE");
+        ASSERT_EQ(s.ConstruyeRejilla(), 0);
+        std::snprintf(s.nombre, sizeof s.nombre, "PUERTO");
+    }
+    void TearDown() override {
+        gestor.Vacia();
+        g_Mundo = anterior;
+        g_Opciones = anteriores;
+        PruebaNodosMsb::TearDown();
+    }
+    void Carga(const char* primero) {
+        std::string t = std::string("( ") + primero + " [ .NOMBRE FARO .TIPO \"3D\" ] )";
+        NodoMsb* l = Nodo(t.c_str());
+        ASSERT_NE(l, nullptr);
+        ASSERT_EQ(gestor.Load(l, nullptr, "DATA\\MISIONES\\PUERTO\\", 0, nullptr), 0);
+        ASSERT_FALSE(gestor.GetEscenario(0)->HuboFallo());
+    }
+    static std::vector<uint8_t> Graba(Escenario& e) {
+        StreamGrabacionEscritura w(256, 256);
+        EXPECT_EQ(e.Serializa(1, w), 0);
+        return BytesEscritos(w);
+    }
+    static std::vector<uint8_t> Graba(GestorEscenarios& g) {
+        StreamGrabacionEscritura w(256, 256);
+        EXPECT_EQ(g.Serializa(1, w), 0);
+        return BytesEscritos(w);
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Opciones opciones;
+    Opciones* anteriores = nullptr;
+    TablaSectores tabla;
+    GestorEscenarios gestor;
+};
+
+TEST_F(GrabacionEscenario, CorrientesComoDireccionYFuerzaEnUnByteCadaUna) {
+    Carga("[ .NOMBRE PUERTO .TIPO \"3D\" ]");
+    Sector& s = *tabla.GetSector(0);
+    PoligonoSuelo &a = *s.GetPoligono(0), &b = *s.GetPoligono(2);
+    a.tipoSuelo = 2;
+    b.tipoSuelo = 4;
+    a.SetCorriente(2, AnguloDeGrados(45) / 2);        // 22.5 degrees
+    b.SetCorriente(1, uint32_t(-int64_t(ANGULO_90))); // -90 degrees
+    Escenario& e = *gestor.GetEscenario(0);
+    std::vector<uint8_t> bytes = Graba(e);
+    // The tail ends with the currents of the two water polygons and the ambience's presence word.
+    ASSERT_GE(bytes.size(), 8u);
+    const uint8_t* c = bytes.data() + bytes.size() - 8;
+    EXPECT_EQ(c[0], 16);
+    EXPECT_EQ(c[1], 32);
+    EXPECT_EQ(c[2], 192);
+    EXPECT_EQ(c[3], 16);
+
+    a.corriente = b.corriente = 0;
+    auto r = Lector(bytes);
+    Escenario leido;
+    ASSERT_EQ(leido.Serializa(0, *r), 0);
+    float x, y;
+    a.GetCorriente(x, y);
+    EXPECT_NEAR(std::hypot(x, y), 2, 1e-5);
+    EXPECT_NEAR(std::atan2(y, x) * 180 / 3.14159265358979, 22.5, 1e-4);
+    EXPECT_EQ(b.corriente & 63, 48); // 270 degrees
+    EXPECT_EQ(b.corriente >> 6, 1);
+}
+
+TEST_F(GrabacionEscenario, GrabarCargarYGrabarDaLosMismosBytes) {
+    Carga(kRico);
+    Escenario& e = *gestor.GetEscenario(0);
+    e.ResuelveResonantes();
+    e.MuestraBloque("TEJADO");
+    ASSERT_EQ(e.pendientesMostrar.size(), 1u);
+    ASSERT_EQ(e.pendientesOcultar.size(), 1u);
+    ASSERT_EQ(e.pendientesSinZ.size(), 1u);
+    ASSERT_NE(e.ambiente, nullptr);
+    std::vector<uint8_t> bytes = Graba(e);
+
+    auto r = Lector(bytes);
+    Escenario leido;
+    ASSERT_EQ(leido.Serializa(0, *r), 0) << r->GetError();
+    EXPECT_EQ(Graba(leido), bytes);
+    EXPECT_EQ(leido.nombre, "PUERTO");
+    EXPECT_EQ(leido.musica, std::string("MAR"));
+    EXPECT_EQ(leido.resonantes.at(0).escenario, 1);
+    EXPECT_EQ(leido.adicionales.at(0).restriccion->angulo0, uint32_t(-int64_t(ANGULO_90)));
+    EXPECT_EQ(leido.lineasRoce.at(0).giroPermitido, LineaRoce::GIRO_HORARIO);
+    EXPECT_EQ(leido.limites->pivote->puntos.size(), 2u);
+    // Pending shows and hides survive; the no-z-buffer names do not.
+    ASSERT_EQ(leido.pendientesMostrar.size(), 1u);
+    EXPECT_STREQ(leido.pendientesMostrar[0].data(), "TEJADO");
+    EXPECT_STREQ(leido.pendientesOcultar.at(0).data(), "PUERTA");
+    EXPECT_TRUE(leido.pendientesSinZ.empty());
+    ASSERT_NE(leido.escena, nullptr);
+    EXPECT_EQ(leido.estadoGraficos[Escenario::GR_CARGADO], 0);
+
+    // The manager's block round-trips byte for byte too.
+    std::vector<uint8_t> todo = Graba(gestor);
+    GestorEscenarios otro;
+    mundo.gestorEscenarios = &otro;
+    auto r2 = Lector(todo);
+    ASSERT_EQ(otro.Serializa(0, *r2), 0) << r2->GetError();
+    EXPECT_EQ(otro.GetNumEscenarios(), 2);
+    EXPECT_EQ(Graba(otro), todo);
+    mundo.gestorEscenarios = &gestor;
+}
+
+TEST_F(GrabacionEscenario, SinIniciarUnByte) {
+    Escenario vacio;
+    std::vector<uint8_t> bytes = Graba(vacio);
+    ASSERT_EQ(bytes, std::vector<uint8_t>{0});
+    Carga(kRico);
+    Escenario& e = *gestor.GetEscenario(0);
+    auto r = Lector(bytes);
+    ASSERT_EQ(e.Serializa(0, *r), 0);
+    EXPECT_EQ(e.iniciado, 0);
+    EXPECT_TRUE(e.nombre.empty());
+    EXPECT_TRUE(e.lineasRoce.empty());
+}
+
+TEST_F(GrabacionEscenario, GrabacionDanadaFallaYDejaElRegistroVacio) {
+    Carga(kRico);
+    Escenario& e = *gestor.GetEscenario(0);
+    e.numCambiosAplicados = 1;
+    e.cambiosAplicados[0] = 0x12345678;
+    std::vector<uint8_t> bytes = Graba(e);
+    // Cut short anywhere.
+    for (size_t n = 1; n < bytes.size(); n += 7) {
+        SCOPED_TRACE(n);
+        auto r = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
+        Escenario leido;
+        EXPECT_EQ(leido.Serializa(0, *r), 1);
+        EXPECT_EQ(leido.iniciado, 0);
+        EXPECT_TRUE(leido.nombre.empty());
+    }
+    // Nine applied colour changes, a presence word of 2 and a huge count fail too.
+    size_t cambios = 0;
+    for (size_t i = 4; i + 4 <= bytes.size(); i++)
+        if (bytes[i] == 0x78 && bytes[i + 1] == 0x56 && bytes[i + 2] == 0x34 && bytes[i + 3] == 0x12) cambios = i - 4;
+    ASSERT_GT(cambios, 0u);
+    struct Caso {
+        const char* que;
+        size_t donde;
+        uint8_t valor;
+    };
+    const Caso casos[] = {
+        {"nine colour changes", cambios, 9},
+        {"presence word 2", 1 + 4 * 4 + 5 + 5 + 15 + 5 + 15 + 20 + 1 + 56 + 4 + 4, 2},
+        {"additional count", 1 + 4 * 4 + 5 + 5 + 15 + 5 + 15 + 20 + 1 + 56 + 4 + 3, 0x7F},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::vector<uint8_t> malo = bytes;
+        malo[c.donde] = c.valor;
+        auto r = Lector(malo);
+        Escenario leido;
+        EXPECT_EQ(leido.Serializa(0, *r), 1);
+        EXPECT_EQ(leido.iniciado, 0);
+    }
+}
+
+TEST_F(GrabacionEscenario, GestorConIndiceFueraDeRangoFalla) {
+    Carga("[ .NOMBRE PUERTO .TIPO \"3D\" ]");
+    gestor.GetEscenario(1)->indice = 7;
+    std::vector<uint8_t> bytes = Graba(gestor);
+    GestorEscenarios otro;
+    auto r = Lector(bytes);
+    EXPECT_EQ(otro.Serializa(0, *r), 1);
+    EXPECT_FALSE(otro.IsIniciado());
+    EXPECT_EQ(otro.GetNumEscenarios(), 0);
+}
+
+} // namespace

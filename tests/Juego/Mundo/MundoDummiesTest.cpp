@@ -1,0 +1,146 @@
+// The world's dummies, dynamic obstacles and character search mark.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/Mundo.h"
+#include "comun/SectoresPrueba.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MundoDummies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+    }
+    void TearDown() override {
+        mundo.BorraDummies();
+        g_Mundo = anterior;
+        mundo.bichos.Libera();
+    }
+    // A loaded dummy of the character, owned by the world once added.
+    Dummy* NuevoDummy(Bicho& b, uint32_t flags = 0) {
+        auto* d = new Dummy;
+        d->cargado = 1;
+        d->flags = flags;
+        d->bicho = &b;
+        b.dummy = d;
+        return d;
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+};
+
+TEST_F(MundoDummies, AltaActivacionYBusquedaQueHonraLaCola) {
+    Bicho b("Espia");
+    Dummy* d = NuevoDummy(b);
+    Dummy sinCargar;
+    EXPECT_EQ(mundo.AddDummy(&sinCargar), 1);
+    EXPECT_EQ(mundo.AddDummy(nullptr), 1);
+    EXPECT_EQ(mundo.ActivaDummy(d), 1); // not in the world yet
+    EXPECT_EQ(mundo.AddDummy(d), 0);
+    EXPECT_EQ(mundo.AddDummy(d), 1);
+    EXPECT_EQ(mundo.dummies.miembros.GetNumElementos(), 0); // queued
+    EXPECT_EQ(mundo.FindDummy("ESPIA"), d);
+    EXPECT_EQ(mundo.FindDummyDeBicho(&b), d);
+    mundo.AplicaColas();
+    EXPECT_EQ(mundo.dummies.CuentaMiembro(d), 1);
+    EXPECT_EQ(mundo.FindDummy("espia"), d);
+    mundo.dummies.Encola(CMD_LISTA_BAJA, d);
+    EXPECT_EQ(mundo.FindDummy("espia"), nullptr);
+    mundo.dummies.cola.Vacia();
+
+    EXPECT_EQ(mundo.ActivaDummy(d), 0);
+    EXPECT_EQ(mundo.ActivaDummy(d), 1);
+    EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 1); // applied at once
+    EXPECT_TRUE(mundo.dummiesSeleccionables.Contiene(d));
+    // Without the selectable flag the dummy stays selectable.
+    EXPECT_EQ(mundo.DesactivaDummy(d), 0);
+    EXPECT_EQ(mundo.DesactivaDummy(d), 1);
+    EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 0);
+    EXPECT_TRUE(mundo.dummiesSeleccionables.Contiene(d));
+    d->flags |= Dummy::FL_DUMMY_SELECCIONABLE;
+    ASSERT_EQ(mundo.ActivaDummy(d), 0);
+    EXPECT_EQ(mundo.DesactivaDummy(d), 0);
+    EXPECT_FALSE(mundo.dummiesSeleccionables.Contiene(d));
+    mundo.BorraDummies();
+    EXPECT_EQ(b.dummy, nullptr);
+}
+
+TEST_F(MundoDummies, BorrarUnBichoLiberaSuDummyDeTodasLasListas) {
+    auto* b = new Bicho("Espia");
+    Dummy* d = NuevoDummy(*b);
+    ASSERT_EQ(mundo.AddBicho(b), 0);
+    ASSERT_EQ(mundo.AddDummy(d), 0);
+    mundo.AplicaColas();
+    ASSERT_EQ(mundo.ActivaDummy(d), 0);
+    ASSERT_EQ(mundo.AddBichoABorrar(b), 0);
+    mundo.BorraBichosPendientes(); // frees both: ASan reports a dummy left behind or freed twice
+    EXPECT_TRUE(mundo.dummies.miembros.IsVacia());
+    EXPECT_TRUE(mundo.dummiesActivos.miembros.IsVacia());
+    EXPECT_TRUE(mundo.dummiesSeleccionables.IsVacia());
+    EXPECT_EQ(mundo.FindDummy("espia"), nullptr);
+}
+
+TEST_F(MundoDummies, DummyActivoOcupaLaZonaDeSuBando) {
+    TablaSectores sectores;
+    ASSERT_EQ(InstalaSectoresPrueba(sectores, {{2, 0, 3}}), 0);
+    mundo.tablaSectores = &sectores;
+    Sector* s = sectores.GetSector(0);
+    ASSERT_EQ(s->ReservaZonas(2), 0);
+    s->AddZona("A");
+    s->AddZona("B");
+    s->GetPoligono(0)->SetZona(0);
+    s->GetPoligono(1)->SetZona(1);
+    Bicho aleman("E"), neutral("N");
+    aleman.bando = BANDO_ALEMAN;
+    neutral.bando = BANDO_NEUTRAL;
+    Dummy* d = NuevoDummy(aleman);
+    Dummy* n = NuevoDummy(neutral);
+    d->poligono = s->GetPoligono(0);
+    n->poligono = s->GetPoligono(1);
+    for (Dummy* x : {d, n}) {
+        ASSERT_EQ(mundo.AddDummy(x), 0);
+        mundo.AplicaColas();
+        ASSERT_EQ(mundo.ActivaDummy(x), 0);
+    }
+    mundo.ActualizaZonasOcupadas();
+    EXPECT_EQ(s->zonas[0].contador2, 0x2u);
+    EXPECT_EQ(s->zonas[1].contador2, 0x0u);
+    mundo.BorraDummies();
+}
+
+TEST_F(MundoDummies, ObstaculosDinamicos) {
+    Bicho puerta("Puerta");
+    EXPECT_EQ(mundo.QuitaObstaculoDinamico(&puerta), 1);
+    EXPECT_EQ(mundo.AddObstaculoDinamico(&puerta), 0);
+    EXPECT_EQ(mundo.AddObstaculoDinamico(&puerta), 1);
+    EXPECT_EQ(mundo.AddObstaculoDinamicoGrid(&puerta), 1); // already in the grid list
+    EXPECT_EQ(mundo.obstaculosGrid.GetNumElementos(), 1);
+    EXPECT_EQ(mundo.QuitaObstaculoDinamico(&puerta), 0);
+    EXPECT_TRUE(mundo.obstaculos.IsVacia());
+    EXPECT_TRUE(mundo.obstaculosGrid.IsVacia());
+    EXPECT_EQ(mundo.AddObstaculoDinamicoGrid(&puerta), 0);
+    EXPECT_EQ(mundo.AddObstaculoDinamico(nullptr), 1);
+    mundo.obstaculosGrid.Vacia();
+}
+
+TEST_F(MundoDummies, MarcaDeBusquedaReiniciaTrasMenosUno) {
+    Bicho b("B");
+    mundo.AddBicho(&b);
+    mundo.AplicaColas();
+    b.marcaBusqueda = 77;
+    mundo.marcaBusquedaBichos = -2;
+    EXPECT_EQ(mundo.NuevaMarcaBusquedaBichos(), -1);
+    EXPECT_EQ(mundo.NuevaMarcaBusquedaBichos(), 1); // restarted
+    EXPECT_EQ(b.marcaBusqueda, 0u);
+    mundo.marcaBusquedaBichos = INT32_MAX;
+    EXPECT_EQ(mundo.NuevaMarcaBusquedaBichos(), INT32_MIN);
+}
+
+} // namespace
