@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Geometria/ElementosGeometria.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -37,6 +38,7 @@ int IndiceBit(uint32_t bit) {
 } // namespace
 
 Mundo::~Mundo() {
+    for (Dummy* d : dummies) delete d;
     // Lists give their nodes back in the reverse order of construction.
     proximidad.Vacia();
     entesABorrar.Vacia();
@@ -305,3 +307,11 @@ Sector* Mundo::GetSector(uint32_t indice) const {
     if (indice >= static_cast<uint32_t>(tablaSectores->GetNumSectores())) return nullptr;
     return tablaSectores->GetSector(static_cast<int32_t>(indice));
 }
+
+int32_t Mundo::FindEscenario(const char* nombre) const {
+    for (size_t i = 0; nombre && i < nombresEscenarios.size(); i++)
+        if (IgualTextoSinCaso(nombresEscenarios[i].c_str(), nombre)) return int32_t(i);
+    return -1;
+}
+
+void Mundo::AddDummy(Dummy* d) { dummies.push_back(d); }

@@ -7,11 +7,13 @@
 #include "utils/ListaEnlazada.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Bicho;
 class Cable;
 class DescFachada;
+class Dummy;
 class Ente;
 class GestorNombres;
 class GestorRuidos;
@@ -135,6 +137,14 @@ public:
     GestorNombres* gestorNombres = nullptr;
     Mision* mision = nullptr;
     MapaInvasion* mapaInvasion = nullptr;
+
+    // Entity descriptions: the scenarios by name (index, any case; -1 when none), the queue of drawn
+    // entities, and the dummies they bring, which the world owns.
+    int32_t FindEscenario(const char* nombre) const;
+    void AddBichoDibujado(Bicho* b) { EncolaAlta(b, animados); }
+    void AddDummy(Dummy* d);
+    std::vector<std::string> nombresEscenarios;
+    std::vector<Dummy*> dummies;
 };
 
 // The world of the running mission; null when none runs.
