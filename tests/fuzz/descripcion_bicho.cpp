@@ -2,6 +2,7 @@
 // own, in a world that knows the demo's scenario; a loaded entity also ticks and activates.
 #include "comun/MundoPrueba.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
@@ -34,6 +35,8 @@ void Prueba(Mundo& mundo, NodoMsb* n) {
     mundo.AplicaColas();
     mundo.BorraBichos();
     mundo.AplicaColas();
+    for (Dummy* d : mundo.dummies) delete d;
+    mundo.dummies.clear();
 }
 
 } // namespace

@@ -294,3 +294,14 @@ TEST_F(CargaBicho, BichosAnidadosCarganPorSeparado) {
     EXPECT_NE(mundo.FindBicho("HIJO2"), nullptr);
     mundo.BorraBichos();
 }
+
+TEST_F(CargaBicho, PuertaFijaTomaSusParametrosDelTextoFijo) {
+    // Without a parameters element any other entity fails; this one takes the fixed outline.
+    NodoMsb* n = Nodo("[ .TOKEN pus_hld14_8 .POS [ .ESC PUERTO .XYZ ( 0 0 0 ) ] .ZONASELECCION ( Puertas ) ]");
+    ASSERT_EQ(b.Load(n), 0);
+    ASSERT_NE(b.zonaSeleccion, nullptr);
+    EXPECT_STREQ(RegistroVolumenes::GetNombreDe(b.zonaSeleccion), "Puertas");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Carga(".ZONASELECCION ( Puertas )"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ZONASELECCION"), std::string::npos);
+}
