@@ -131,6 +131,8 @@ int SerializaEstadoLogico(int g, EstadoLogico& e, StreamGrabacion* s) {
 } // namespace
 
 int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
+    // The point count goes before the points: it must say how many follow.
+    if (g && !puntos.empty()) numPuntos = int32_t(puntos.size() / 2);
     s->SerializaInt32(g, marcoEscena);
     s->SerializaInt32(g, escenario);
     s->SerializaInt32(g, numPuntos);
