@@ -21,6 +21,8 @@ struct MundoFuzz {
         RegistraBichos(mundo, {&camion, &soldado});
         g_Mundo = &mundo;
     }
+    // Out of the list first, so neither walks it for the other while they go.
+    ~MundoFuzz() { VaciaBichos(mundo); }
 };
 
 } // namespace
