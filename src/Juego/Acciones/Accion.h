@@ -3,10 +3,12 @@
 #pragma once
 
 #include "Juego/Registros/ListasClases.h"
+#include "utils/StreamGrabacion.h"
 
 #include <cstdint>
 
 class Bicho;
+class NodoMsb;
 
 class Accion {
 public:
@@ -16,6 +18,19 @@ public:
     Accion& operator=(const Accion&) = delete;
 
     virtual void Libera() { activo = 0; }
+    // The description's parameters; 0 on success.
+    virtual int Init(NodoMsb*) {
+        activo = 1;
+        return 0;
+    }
+    virtual void SetBicho(Bicho* b) { bicho = b; }
+    virtual void Tick() {}
+    virtual void Activa() {}
+    // The active byte.
+    virtual int Serializa(int grabar, StreamGrabacion* s) {
+        s->SerializaUint8(grabar, activo);
+        return s->HayError() ? 1 : 0;
+    }
 
     void DestroyBase() { activo = 0; }
     void ClearBicho() { bicho = nullptr; }

@@ -114,6 +114,13 @@ public:
     void ApplyOpcionModelo() {}
     void ResetOpcionModelo() {}
     void SetEfectoModelo(bool) {}
+    // The entity's tick, activation and restore steps; the model is not built yet.
+    void SetModeloEnAgua(bool) {}
+    void UpdateModelo(uint32_t, const float (&)[3], PoligonoSuelo*) {}
+    void Activa() {}
+    void UpdateSector(PoligonoSuelo*) {}
+    void PostCargaPartida() {}
+    void ReanudaAnimacion() {}
     // The model's binder, which takes the joint setters; none without a model.
     FiltroModelo3d* GetFiltroModelo() const { return nullptr; }
 

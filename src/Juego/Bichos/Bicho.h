@@ -35,12 +35,17 @@ class PoligonoSuelo;
 class RemolqueBicho;
 class RepresentacionObjeto;
 class Vigilancia;
+class StreamGrabacion;
 class Vista;
 class VolColision;
 struct DimCuad;
 struct PuntoCamino;
 struct ReferenciaBicho;
 struct TipoAproximacion;
+
+// The weapon grid table's alternative animation of an animation name, and back; null when none.
+const char* FindAnimacionAlternativa(const char* animacion);
+const char* FindAnimacionDeAlternativa(const char* alternativa);
 
 // Sides.
 enum : int32_t { BANDO_ALIADO = 0, BANDO_ALEMAN = 1, BANDO_NEUTRAL = 2 };
@@ -75,6 +80,54 @@ public:
     // help text id (its first four characters) and approach record, taken over when its first word
     // is non-zero. 0 on success; 1 for a refused side name or a failed allocation.
     int Init(const char* token, const char* nombreBando, const char* textoAyuda, TipoAproximacion* aproximacion);
+
+    // From a description node, key by key; with a model entity its scenario and position are
+    // taken instead of POS. 0 on success; 1 with the entity released and unloaded, after a message
+    // on stderr naming the entity and the key.
+    int Load(NodoMsb* nodo, Bicho* modelo = nullptr);
+    // The floor polygon under the position: 1 when the position lay on one (or there is no sector
+    // to look in), 0 when the nearest or the sector's first polygon had to be taken.
+    int FindPoligonoSuelo();
+    // The per-key readers; each takes the key's value node (null when the key is absent) and
+    // gives 0 on success.
+    int LoadVista(const NodoMsb* v);
+    int LoadMotor(const NodoMsb* v);
+    int LoadVolColision(const NodoMsb* v);
+    int LoadComportamiento(const NodoMsb* v);
+    int LoadAnimador(const NodoMsb* v);
+    int LoadZonaSeleccion(const NodoMsb* v);
+    int LoadAcciones(const NodoMsb* v);
+    int LoadMiCuadricula(const NodoMsb* v);
+    int LoadPuntoManejo(const NodoMsb* v);
+    int LoadUsaHab(const NodoMsb* v);
+    int LoadDummy(const NodoMsb* v);
+    int LoadEstadoLogico(const NodoMsb* v);
+    int LoadHabitaculo(const NodoMsb* v);
+    int LoadRemolque(const NodoMsb* v);
+    int LoadOido(const NodoMsb* v);
+    int LoadOlfato(const NodoMsb* v);
+    void LoadColorPunto(const NodoMsb* v);
+    void LoadBichoEnCuad(const NodoMsb* v);
+    void LoadPuedeConducir(const NodoMsb* v);
+    int LoadSiluetaBitmap(const NodoMsb* v);
+    // True when ANIM_CREAR_CUADRICULA named a weapon row and its contents and grid were made.
+    bool LoadCuadriculaArma(const NodoMsb* nodo);
+    // BICHOS: each element an entity of its own, with this one as its model, given to the world.
+    void CargaBichosAnidados(const NodoMsb* lista);
+
+    // Once per logic tick; allocates nothing.
+    void Actualiza();
+    // Once after the mission's entities exist, or after creation during play.
+    void Activa();
+    // After a saved game was restored.
+    void PostCargaPartida();
+    void UpdateIluminacion() {}
+    void UpdateZonaSeleccion() {}
+    void CreaSiluetaZona() {}
+    // The saved block of the entity (one byte 0 when unloaded) and of its parts. 0 on success; a
+    // failed load leaves the entity released and unloaded.
+    int Serializa(int grabar, StreamGrabacion* s);
+    int SerializaPartes(int grabar, StreamGrabacion* s);
 
     // "ALEMAN" 1, "ALIADO" 0, "NEUTRAL" 2, exactly; then queues on the world's list of the current
     // side. 1 and the sides unchanged for any other name.

@@ -11,6 +11,7 @@
 class Bicho;
 class NodoMsb;
 class PoligonoSuelo;
+class StreamGrabacion;
 
 // Kinds of compartment; the last value is given to an unknown TIPO and no rule treats it specially.
 enum : int32_t {
@@ -116,6 +117,9 @@ public:
     // 0 on success; 1 without places or when the places cannot be had.
     int Load(Bicho* dueno, const NodoMsb* nodo);
     void Destroy() { Release(); }
+    // The saved block: the loaded byte and, when set, the owner, generator, places, occupants and
+    // reservations. Counts are checked against the stream; a failed load leaves it released.
+    int Serializa(int grabar, StreamGrabacion* s);
     void Release();
 
     void SavePosDueno() { GuardaEstadoDueno(); }

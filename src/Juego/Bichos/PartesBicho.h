@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Bicho;
+class NodoMsb;
 class PoligonoSuelo;
 
 // A reference either to an entity or to a floor polygon, used by the view code.
@@ -22,24 +24,82 @@ struct DimCuad {
 };
 
 // Stand-in: the approach and handling description (PUNTOMANEJO); its first word is its kind.
+struct PuntoAproximacion {
+    float pos[3] = {};
+    int32_t valor = 0;
+};
 struct TipoAproximacion {
     uint32_t tipo = 0;
+    uint8_t cargado = 0;
+    std::vector<PuntoAproximacion> puntos;
+    int32_t ajustes[10] = {};
+    // "TIPO" and the points of "PUNTOS" ((x y z) each); 0.
+    int Load(const NodoMsb* nodo);
 };
 
-// Stand-ins.
-class ApuntadoVertical {};
+class ApuntadoVertical {
+public:
+    // False when the aim has finished.
+    bool Update() { return activo != 0; }
+    uint8_t activo = 1;
+};
 // The compartment-user record; keeps the occupant record while inside a compartment.
 struct OcupanteHabitaculo;
 class InteraccionBicho {
 public:
+    int Load(const NodoMsb*) { return 0; }
+    void Tick() {}
+    void Activa() {}
+    void Aproxima() {}
     OcupanteHabitaculo* ocupanteHab = nullptr;
 };
-class ContenidoBicho {};
-class RemolqueBicho {};
-class EstadoLogico {};
+
+// An entity held or towed, with its flags word.
+struct EntradaBicho {
+    Bicho* bicho = nullptr;
+    uint16_t flags = 0;
+};
+// Held items that follow their holder; flag 0x1 follows, the high byte is transient.
+class ContenidoBicho {
+public:
+    int Init(Bicho* d) {
+        dueno = d, cargado = 1;
+        return 0;
+    }
+    void UpdatePosiciones();
+    uint8_t cargado = 0;
+    Bicho* dueno = nullptr;
+    std::vector<EntradaBicho> entradas;
+};
+// Towed entities, moved to the tower.
+class RemolqueBicho {
+public:
+    int Init(Bicho* d) {
+        dueno = d, cargado = 1;
+        return 0;
+    }
+    void UpdatePosiciones();
+    uint8_t cargado = 0;
+    Bicho* dueno = nullptr;
+    std::vector<EntradaBicho> entradas;
+};
+class EstadoLogico {
+public:
+    // "ESTADO" is the starting state; 0.
+    int Load(const NodoMsb* nodo, Bicho* d);
+    uint8_t valido = 0;
+    Bicho* dueno = nullptr;
+    int32_t pendiente = 0, actual = 0, valor = 0;
+    Bicho* bichoA = nullptr;
+    Bicho* bichoB = nullptr;
+};
 // Owned by the world's dummy list, never by the entity. For now only what the world keeps of it.
 class Dummy {
 public:
+    int Load(const NodoMsb*) {
+        cargado = 1;
+        return 0;
+    }
     static constexpr uint32_t FL_DUMMY_ACTIVO = 0x1;
     static constexpr uint32_t FL_DUMMY_INSERTANDO_MUNDO = 0x2;
     static constexpr uint32_t FL_DUMMY_SELECCIONABLE = 0x20;

@@ -2,12 +2,33 @@
 #pragma once
 
 #include "Juego/Registros/ListasClases.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cstdint>
+
+class NodoMsb;
 
 class Motor {
 public:
     virtual ~Motor() = default;
     // True while the motor moves its entity.
     virtual bool IsMovil() const { return false; }
+    // The description's parameters; 0 on success.
+    virtual int Load(NodoMsb*) {
+        cargado = 1;
+        return 0;
+    }
+    virtual void Tick() {}
+    virtual void Activa() {}
+    virtual void PostCargaPartida() {}
+    virtual bool IsEnAgua() const { return false; }
+    // The loaded byte.
+    virtual int Serializa(int grabar, StreamGrabacion* s) {
+        s->SerializaUint8(grabar, cargado);
+        return s->HayError() ? 1 : 0;
+    }
+
+    uint8_t cargado = 0;
 };
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Motor, Clase)

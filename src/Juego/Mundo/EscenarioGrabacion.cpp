@@ -120,28 +120,6 @@ bool ListaBichos(int grabar, StreamGrabacion& s, ListaEnlazada<Bicho*>& l) {
     return true;
 }
 
-// The storm ambience's block: a flag byte and, when set, its words as they lie.
-bool Ambiente(int grabar, StreamGrabacion& s, AmbienteTormenta& a) {
-    uint8_t iniciado = 1;
-    s.SerializaUint8(grabar, iniciado);
-    if (!iniciado) return !s.HayError();
-    uint32_t intensidad = 0, viento = 0, nada = 0;
-    std::memcpy(&intensidad, &a.intensidad, 4);
-    std::memcpy(&viento, &a.viento, 4);
-    s.SerializaInt32(grabar, a.tipo);
-    s.SerializaUint32(grabar, intensidad);
-    s.SerializaUint32(grabar, viento);
-    s.SerializaUint32(grabar, a.ticks);
-    s.SerializaUint32(grabar, nada);
-    uint8_t resto[34] = {};
-    s.Serializa(grabar, resto, sizeof resto);
-    if (!grabar) {
-        std::memcpy(&a.intensidad, &intensidad, 4);
-        std::memcpy(&a.viento, &viento, 4);
-    }
-    return !s.HayError();
-}
-
 bool EsAgua(const PoligonoSuelo& p) { return p.tipoSuelo >= 2 && p.tipoSuelo <= 4; }
 
 } // namespace
@@ -434,9 +412,9 @@ int Escenario::SerializaCola(int grabar, StreamGrabacion& s) {
         if (!Presencia(grabar, s, hay)) return 1;
         if (hay) {
             if (!grabar) ambiente = std::make_unique<AmbienteTormenta>();
-            if (!Ambiente(grabar, s, *ambiente)) return 1;
+            if (ambiente->Serializa(grabar, &s) || s.HayError()) return 1;
             if (!grabar) {
-                if (g_Opciones && !g_Opciones->efectosAtmosfericos) ambiente->intensidad = 0;
+                if (g_Opciones && !g_Opciones->efectosAtmosfericos) ambiente->Desactiva();
                 if (escena) escena->SetAmbienteTormenta(ambiente.get());
             }
         }

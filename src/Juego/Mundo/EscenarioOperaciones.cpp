@@ -256,8 +256,9 @@ void Escenario::ResuelveResonantes() {
     }
     if (lloviendo || nevando) {
         ambiente = std::make_unique<AmbienteTormenta>();
-        ambiente->tipo = lloviendo ? AmbienteTormenta::TIPO_LLUVIA : AmbienteTormenta::TIPO_NIEVE;
-        if (g_Opciones && !g_Opciones->efectosAtmosfericos) ambiente->intensidad = 0;
+        ambiente->Init(indice, false);
+        ambiente->SetTipo(lloviendo ? AmbienteTormenta::TIPO_LLUVIA : AmbienteTormenta::TIPO_NIEVE);
+        if (g_Opciones && !g_Opciones->efectosAtmosfericos) ambiente->Desactiva();
         if (escena) escena->SetAmbienteTormenta(ambiente.get());
     }
 }

@@ -39,6 +39,12 @@ int IndiceBit(uint32_t bit) {
 } // namespace
 
 Mundo::~Mundo() {
+    // The world owns its dummies; their characters may be gone already.
+    dummies.Aplica();
+    while (Dummy* d = dummies.miembros.GetPrimero()) {
+        dummies.miembros.PopPrimero();
+        delete d;
+    }
     // Lists give their nodes back in the reverse order of construction.
     proximidad.Vacia();
     entesABorrar.Vacia();
@@ -347,7 +353,10 @@ Sector* Mundo::FindSector(const char* nombre) const {
 }
 
 int32_t Mundo::FindIndiceEscenario(const char* nombre) const {
-    return gestorEscenarios ? gestorEscenarios->FindEscenario(nombre) : -1;
+    if (gestorEscenarios) return gestorEscenarios->FindEscenario(nombre);
+    for (size_t i = 0; nombre && i < nombresEscenarios.size(); i++)
+        if (IgualTextoSinCaso(nombresEscenarios[i].c_str(), nombre)) return int32_t(i);
+    return -1;
 }
 
 int32_t Mundo::NuevaMarcaBusquedaBichos() {

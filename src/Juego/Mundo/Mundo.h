@@ -7,6 +7,7 @@
 #include "utils/ListaEnlazada.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Bicho;
@@ -177,6 +178,10 @@ private:
 public:
     // The tint of the colorize visual mode (R, G, B).
     uint8_t colorColorize[3] = {};
+
+    // Scenario names for the look-up while no scenario manager is loaded (entity tools and tests).
+    std::vector<std::string> nombresEscenarios;
+    void AddBichoDibujado(Bicho* b) { EncolaAlta(b, animados); }
 };
 
 // The world of the running mission; null when none runs.

@@ -3,21 +3,43 @@
 #pragma once
 
 #include "Juego/Registros/ListasClases.h"
+#include "utils/StreamGrabacion.h"
 
-class Vista {
+#include <cstdint>
+
+class NodoMsb;
+
+// What every sense keeps and saves until the senses are built: the switched-on byte.
+class Sentido {
 public:
-    virtual ~Vista() = default;
+    virtual ~Sentido() = default;
+    virtual void Tick() {}
+    void Enciende() { activo = 1; }
+    void Apaga() { activo = 0; }
+    virtual int Serializa(int grabar, StreamGrabacion* s) {
+        s->SerializaUint8(grabar, activo);
+        return s->HayError() ? 1 : 0;
+    }
+
+    uint8_t activo = 0;
 };
 
-class Olfato {
+class Vista : public Sentido {
 public:
-    virtual ~Olfato() = default;
+    // The description's parameters; 0 on success.
+    virtual int Load(NodoMsb*) {
+        activo = 1;
+        return 0;
+    }
+    virtual void Activa() {}
 };
 
-class Oido {
+class Olfato : public Sentido {
 public:
-    virtual ~Oido() = default;
+    float alcance = 0;
 };
+
+class Oido : public Sentido {};
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Vista, Clase)
 KSTV_CLASES_VISTA_TRIANGULAR(KSTV_X, KSTV_X)

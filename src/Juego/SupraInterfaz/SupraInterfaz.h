@@ -33,6 +33,8 @@ public:
     const char* GetTutorial() const { return nullptr; }
     int32_t GetFrameRate() const { return 25; }
     GestorVentanas* GetGestorVentanas() { return nullptr; }
+    // True while the screen holds the entities' sight and smell still.
+    bool IsPercepcionCongelada() const { return false; }
 
 private:
     bool terminalVisible_ = true;

@@ -1,0 +1,99 @@
+// The entity's per-tick update, its activation and the step after a saved game was restored.
+#include "Juego/Acciones/Accion.h"
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "utils/Memoria.h"
+
+namespace {
+
+bool PercepcionCongelada() { return g_SupraInterfaz && g_SupraInterfaz->IsPercepcionCongelada(); }
+
+template <class F> void ParaCadaAccion(ListaEnlazada<Accion*>& acciones, F f) {
+    for (NodoLista* n = acciones.GetPrimerNodo(); n; n = acciones.GetSiguiente(n))
+        if (Accion* a = ListaEnlazada<Accion*>::GetElemento(n)) f(a);
+}
+
+} // namespace
+
+void Bicho::Actualiza() {
+    // A held entity only thinks: body, senses and graphics stand still.
+    if (flagsEstado & 0x4000000) {
+        if (compor) compor->Update();
+        return;
+    }
+    if (teleportPendiente) {
+        pos[0] = posPendiente[0], pos[1] = posPendiente[1], pos[2] = posPendiente[2];
+        angulo = anguloPendiente;
+        poligono = poligonoPendiente;
+        flagsEstado |= 0x4000;
+        teleportPendiente = 0;
+    }
+    // The body moves first, the senses see the result, the behaviour decides, the graphics follow.
+    if (motor) motor->Tick();
+    const bool congelada = PercepcionCongelada();
+    if (vista && !congelada) vista->Tick();
+    if (oido) oido->Tick();
+    if (olfato && !congelada) olfato->Tick();
+    if (interaccion) interaccion->Tick();
+    if (habitaculo) habitaculo->UpdatePosicion();
+    if (compor) compor->Update();
+    UpdateIluminacion();
+    if (apuntadoVertical && !apuntadoVertical->Update()) {
+        DestruyeObjeto(apuntadoVertical);
+        if (animador) animador->ReanudaAnimacion();
+    }
+    if (animador) {
+        animador->SetModeloEnAgua(motor ? motor->IsEnAgua() : (poligono && poligono->IsAguaProfunda()));
+        animador->UpdateModelo(angulo, pos, poligono);
+    } else if (animador2d) {
+        animador2d->Update();
+    }
+    ParaCadaAccion(acciones, [](Accion* a) { a->Tick(); });
+    UpdateZonaSeleccion();
+    if (contenido) contenido->UpdatePosiciones();
+    if (remolque) remolque->UpdatePosiciones();
+    // Bit 0x2 lasts one tick, seen as bit 0x4 during the next.
+    flagsEstado = (flagsEstado & ~0x6u) | ((flagsEstado & 0x2u) << 1);
+}
+
+void Bicho::Activa() {
+    if (motor) motor->Activa();
+    if (vista) vista->Activa();
+    if (interaccion) interaccion->Activa();
+    if (habitaculo) habitaculo->SavePosDueno();
+    if (animador) {
+        animador->Activa();
+        animador->UpdateSector(poligono);
+    }
+    if ((animador || animador2d) && g_Mundo) g_Mundo->AddBichoDibujado(this);
+    if (compor) compor->PostInit();
+    ParaCadaAccion(acciones, [](Accion* a) { a->Activa(); });
+    UpdateZonaSeleccion();
+    if (modoSilueta == 2) CreaSiluetaZona();
+}
+
+void Bicho::PostCargaPartida() {
+    if (motor) motor->PostCargaPartida();
+    if (interaccion) interaccion->Aproxima();
+    if (animador) animador->PostCargaPartida();
+    if (animador2d && animador2d->construido) animador2d->Refresca();
+    if (silueta && silueta->construido) {
+        if (modoSilueta == 2) CreaSiluetaZona();
+        silueta->Refresca();
+    }
+    if (compor) compor->PostCargaPartida();
+    // Facades keep no list of their entities yet.
+    posDibujada[0] = posDibujada[1] = posDibujada[2] = 1e8f;
+    valorDibujado = 0;
+    if (apuntadoVertical) apuntadoVertical->Update();
+}

@@ -1,0 +1,409 @@
+// The entity's saved block ("BICH") and the block of its parts, with the smaller parts' own blocks.
+// Optional parts go as a 0/1 presence word; loading a 1 creates the part before its block.
+#include "Juego/Acciones/Accion.h"
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContadoresBicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Geometria/ElementosGeometria.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Interfaz/CuadriculaMochila.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Volumenes/Esfera.h"
+#include "Juego/Volumenes/VolColision.h"
+#include "utils/Memoria.h"
+
+#include <cstring>
+
+namespace {
+
+// Longest lists a saved entity may hold.
+constexpr int64_t kMaxAcciones = 256;
+constexpr int64_t kMaxEntradas = 1024;
+constexpr int64_t kMaxPuntos = 4096;
+
+bool Falla(StreamGrabacion* s, const char* mensaje) {
+    s->MarcaError(mensaje);
+    return true;
+}
+
+// A count from the stream within its limit and within what the stream still holds.
+bool CuentaMala(StreamGrabacion* s, int64_t n, int64_t maximo, int64_t bytesCada) {
+    if (s->HayError()) return true;
+    if (n < 0 || n > maximo || n > s->GetRestante() / bytesCada) return Falla(s, "saved count beyond its limit");
+    return false;
+}
+
+void Etiqueta(int g, const char* etiqueta, StreamGrabacion* s) {
+    char t[4];
+    std::memcpy(t, etiqueta, 4);
+    s->Serializa(g, t, 4);
+}
+
+// The presence word of an optional part; loading a 1 makes a cleared part, a 0 frees it.
+template <class T> bool Presencia(int g, T*& parte, StreamGrabacion* s) {
+    uint32_t presente = g && parte ? 1 : 0;
+    s->SerializaUint32(g, presente);
+    if (s->HayError()) return false;
+    if (!g) {
+        DestruyeObjeto(parte);
+        if (presente) parte = CreaObjeto<T>();
+        if (presente && !parte) Falla(s, "no memory for a saved part");
+    }
+    return parte != nullptr;
+}
+
+// A registered part: its class name, then its own block when there is one.
+template <class Registro, class T> int ParteRegistrada(int g, T*& parte, StreamGrabacion* s) {
+    if (!g) {
+        Registro::Destruye(parte);
+        parte = nullptr;
+    }
+    if (Registro::SerializaClase(g, parte, s)) return 1;
+    return parte ? parte->Serializa(g, s) : 0;
+}
+
+int Pos(int g, float (&v)[3], PoligonoSuelo*& poligono, StreamGrabacion* s) {
+    PosMundo p;
+    p.x = v[0], p.y = v[1], p.z = v[2], p.poligono = poligono;
+    if (SerializaPosMundo(g, p, s)) return 1;
+    v[0] = p.x, v[1] = p.y, v[2] = p.z, poligono = p.poligono;
+    return 0;
+}
+
+int Entradas(int g, uint8_t& cargado, Bicho*& dueno, std::vector<EntradaBicho>& entradas, StreamGrabacion* s,
+             uint16_t mascaraCarga) {
+    s->SerializaUint8(g, cargado);
+    if (SerializaRefBicho(g, dueno, s)) return 1;
+    int32_t n = int32_t(entradas.size());
+    s->SerializaInt32(g, n);
+    if (!g) {
+        if (CuentaMala(s, n, kMaxEntradas, 6)) return 1;
+        entradas.assign(size_t(n), EntradaBicho{});
+    }
+    for (EntradaBicho& e : entradas) {
+        if (SerializaRefBicho(g, e.bicho, s)) return 1;
+        s->SerializaUint16(g, e.flags);
+        if (!g) e.flags &= mascaraCarga;
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+int SerializaAproximacion(int g, TipoAproximacion& a, StreamGrabacion* s) {
+    s->SerializaUint8(g, a.cargado);
+    if (!a.cargado) return s->HayError() ? 1 : 0;
+    s->SerializaUint32(g, a.tipo);
+    int32_t n = int32_t(a.puntos.size());
+    s->SerializaInt32(g, n);
+    uint32_t hay = a.puntos.empty() ? 0 : 1;
+    s->SerializaUint32(g, hay);
+    if (!g) {
+        if (!hay) n = 0;
+        if (CuentaMala(s, n, kMaxPuntos, 16)) return 1;
+        a.puntos.assign(size_t(n), PuntoAproximacion{});
+    }
+    for (PuntoAproximacion& p : a.puntos) {
+        for (float& f : p.pos) s->SerializaFloat(g, f);
+        s->SerializaInt32(g, p.valor);
+    }
+    for (int32_t& v : a.ajustes) s->SerializaInt32(g, v);
+    return s->HayError() ? 1 : 0;
+}
+
+int SerializaEstadoLogico(int g, EstadoLogico& e, StreamGrabacion* s) {
+    s->SerializaUint8(g, e.valido);
+    if (!e.valido) return s->HayError() ? 1 : 0;
+    if (SerializaRefBicho(g, e.dueno, s)) return 1;
+    s->SerializaInt32(g, e.pendiente);
+    s->SerializaInt32(g, e.actual);
+    s->SerializaInt32(g, e.valor);
+    if (SerializaRefBicho(g, e.bichoA, s) || SerializaRefBicho(g, e.bichoB, s)) return 1;
+    return s->HayError() ? 1 : 0;
+}
+
+} // namespace
+
+int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
+    // The point count goes before the points: it must say how many follow.
+    if (g && !puntos.empty()) numPuntos = int32_t(puntos.size() / 2);
+    s->SerializaInt32(g, marcoEscena);
+    s->SerializaInt32(g, escenario);
+    s->SerializaInt32(g, numPuntos);
+    for (float& f : pos) s->SerializaFloat(g, f);
+    s->SerializaUint32(g, angulo);
+    for (int32_t& v : valores) s->SerializaInt32(g, v);
+    s->SerializaUint8(g, visible);
+    s->SerializaUint8(g, construido);
+    uint32_t hay = puntos.empty() ? 0 : 1;
+    s->SerializaUint32(g, hay);
+    if (!g) {
+        if (CuentaMala(s, hay ? numPuntos : 0, kMaxPuntos, 8)) return 1;
+        puntos.assign(hay ? size_t(numPuntos) * 2 : 0, 0.0f);
+    }
+    for (float& f : puntos) s->SerializaFloat(g, f);
+    nombre[sizeof(nombre) - 1] = 0;
+    s->Serializa(g, nombre, sizeof(nombre));
+    nombre[sizeof(nombre) - 1] = 0;
+    // The attached sub-object is re-created after a restore; its block is its presence byte.
+    uint8_t sub = construido;
+    s->SerializaUint8(g, sub);
+    return s->HayError() ? 1 : 0;
+}
+
+int CuadriculaMochila::Serializa(int g, StreamGrabacion* s) {
+    s->SerializaUint8(g, cargado);
+    s->SerializaInt32(g, ancho);
+    s->SerializaInt32(g, alto);
+    s->SerializaInt32(g, grafico);
+    if (SerializaRefBicho(g, dueno, s)) return 1;
+    int32_t n = int32_t(colocaciones.size());
+    s->SerializaInt32(g, n);
+    if (!g) {
+        if (CuentaMala(s, n, int64_t(64) * 64, 13)) return 1;
+        colocaciones.assign(size_t(n), ColocacionMochila{});
+    }
+    for (ColocacionMochila& c : colocaciones) {
+        s->SerializaInt32(g, c.x);
+        s->SerializaInt32(g, c.y);
+        s->SerializaUint8(g, c.marca);
+        if (!g) c.marca = 0;
+        if (SerializaRefBicho(g, c.objeto, s)) return 1;
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+int Bicho::SerializaPartes(int g, StreamGrabacion* s) {
+    bool fallo = false;
+    auto paso = [&](auto&& f) {
+        if (!fallo && (f() || s->HayError())) fallo = true;
+    };
+    paso([&] {
+        return Presencia(g, dimCuad, s) && (s->SerializaInt32(g, dimCuad->dimX), s->SerializaInt32(g, dimCuad->dimY),
+                                            s->SerializaInt32(g, dimCuad->icono), false);
+    });
+    paso([&] { return Presencia(g, habitaculo, s) ? habitaculo->Serializa(g, s) : 0; });
+    paso([&] { return Presencia(g, apuntadoVertical, s) ? (s->SerializaUint8(g, apuntadoVertical->activo), 0) : 0; });
+    paso([&] {
+        return Presencia(g, remolque, s)
+                   ? Entradas(g, remolque->cargado, remolque->dueno, remolque->entradas, s, 0xFFFF)
+                   : 0;
+    });
+    paso([&] { return ParteRegistrada<RegistroAnimadores>(g, animador, s); });
+    paso([&] { return Presencia(g, animador2d, s) ? animador2d->Serializa(g, s) : 0; });
+    paso([&] { return Presencia(g, silueta, s) ? silueta->Serializa(g, s) : 0; });
+    Etiqueta(g, "COMP", s);
+    paso([&] {
+        if (ParteRegistrada<RegistroCompor>(g, compor, s)) return 1;
+        if (!g && compor && !compor->GetBicho()) compor->SetBicho(this);
+        return 0;
+    });
+    Etiqueta(g, "COMP", s);
+    paso([&] { return ParteRegistrada<RegistroVistaTriangular>(g, vista, s); });
+    paso([&] { return ParteRegistrada<RegistroMotores>(g, motor, s); });
+    paso([&] { return ParteRegistrada<RegistroVolumenes>(g, zonaSeleccion, s); });
+    paso([&] { return ParteRegistrada<RegistroFormas>(g, volumen, s); });
+    paso([&] {
+        int32_t n = acciones.GetNumElementos();
+        s->SerializaInt32(g, n);
+        if (g) {
+            for (NodoLista* nd = acciones.GetPrimerNodo(); nd; nd = acciones.GetSiguiente(nd)) {
+                Accion* a = ListaEnlazada<Accion*>::GetElemento(nd);
+                if (RegistroAcciones::SerializaClase(1, a, s) || (a && a->Serializa(1, s))) return 1;
+            }
+            return 0;
+        }
+        Accion* a = nullptr;
+        while (acciones.PopPrimero(&a)) RegistroAcciones::Destruye(a);
+        if (CuentaMala(s, n, kMaxAcciones, 4)) return 1;
+        for (int32_t i = 0; i < n; i++) {
+            a = nullptr;
+            if (RegistroAcciones::SerializaClase(0, a, s)) return 1;
+            if (!a) continue;
+            a->SetBicho(this);
+            if (!acciones.Add(a)) return RegistroAcciones::Destruye(a), 1;
+            if (a->Serializa(0, s)) return 1;
+        }
+        return 0;
+    });
+    paso([&] {
+        if (!g) RegistroOido::Destruye(oido), oido = nullptr;
+        uint32_t p = oido ? 1 : 0;
+        s->SerializaUint32(g, p);
+        if (!g && p) oido = RegistroOido::Create("Oido");
+        return p && oido ? oido->Serializa(g, s) : (p ? 1 : 0);
+    });
+    paso([&] {
+        if (!g) RegistroOlfato::Destruye(olfato), olfato = nullptr;
+        uint32_t p = olfato ? 1 : 0;
+        s->SerializaUint32(g, p);
+        if (!g && p) olfato = RegistroOlfato::Create("Olfato");
+        return p && olfato ? olfato->Serializa(g, s) : (p ? 1 : 0);
+    });
+    paso([&] { return Presencia(g, aproximacion, s) ? SerializaAproximacion(g, *aproximacion, s) : 0; });
+    paso([&] {
+        // The interaction record's own block: its loaded byte until the record is built.
+        uint8_t cargadoInteraccion = 1;
+        return Presencia(g, interaccion, s) ? (s->SerializaUint8(g, cargadoInteraccion), 0) : 0;
+    });
+    paso([&] { return SerializaContadoresBicho(g, contadores, s); });
+    paso([&] { return Presencia(g, estadoLogico, s) ? SerializaEstadoLogico(g, *estadoLogico, s) : 0; });
+    paso([&] {
+        return Presencia(g, contenido, s)
+                   ? Entradas(g, contenido->cargado, contenido->dueno, contenido->entradas, s, 0x00FF)
+                   : 0;
+    });
+    paso([&] { return Presencia(g, cuadricula, s) ? cuadricula->Serializa(g, s) : 0; });
+    paso([&] {
+        if (!Presencia(g, referencia, s)) return 0;
+        return SerializaRefBicho(g, referencia->bicho, s) || SerializaRefSector(g, referencia->poligono, s) ? 1 : 0;
+    });
+    if (!g) flagsEstado &= ~0x2000000u;
+    return fallo || s->HayError() ? 1 : 0;
+}
+
+int Bicho::Serializa(int g, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!g) {
+        ReleaseSiCargado();
+        Reset();
+    }
+    s->SerializaUint8(g, cargado);
+    if (!cargado || s->HayError()) return s->HayError() ? 1 : 0;
+
+    auto cuerpo = [&]() -> int {
+        Etiqueta(g, "BICH", s);
+        char token[32] = {};
+        std::memcpy(token, GetNombreToken(), std::strlen(GetNombreToken()) < 31 ? std::strlen(GetNombreToken()) : 31);
+        if (SerializaNombre(g, token, s)) return 1;
+        if (!g) SetNombreToken(token);
+        if (Pos(g, pos, poligono, s)) return 1;
+        s->SerializaUint8(g, puedeSalir);
+        s->SerializaUint32(g, codigoAyuda);
+        s->SerializaUint8(g, visibleDeseado);
+        s->SerializaUint8(g, visiblePermitido);
+        s->SerializaUint8(g, visible);
+        s->SerializaUint32(g, tipoMotor);
+        s->SerializaUint32(g, tipoColision);
+        s->SerializaUint32(g, tipo);
+        s->SerializaInt32(g, bandoOriginal);
+        s->SerializaInt32(g, bando);
+        s->SerializaFloat(g, radioManejo);
+        s->SerializaInt32(g, escenario);
+        s->SerializaUint32(g, angulo);
+        // Route points are not built: a saved point is none.
+        int32_t punto = -1, ruta = -1;
+        s->SerializaInt32(g, punto);
+        s->SerializaInt32(g, ruta);
+        puntoCamino = nullptr;
+        s->SerializaFloat(g, avanceCamino);
+        if (SerializaRefFachada(g, fachada, s)) return 1;
+        s->SerializaUint8(g, marcaCamino);
+        s->SerializaUint16(g, listasMundo);
+        s->SerializaUint16(g, marcasMundo);
+        for (uint32_t* f : {&flagsA, &flagsB, &valorE, &flagsFlash, &flagsEstado, &flagsZona, &flagsSeleccion,
+                            &permisosConduccion, &flagsC, &flagsControl, &flagsControl2, &flagsD})
+            s->SerializaUint32(g, *f);
+        s->SerializaInt32(g, tipoTraza);
+        s->SerializaInt32(g, valorTraza);
+        s->SerializaUint8(g, marcaA);
+        s->SerializaUint8(g, marcaB);
+        s->SerializaUint32(g, colorPunto);
+        if (SerializaRefSector(g, poligonoPendiente, s)) return 1;
+        s->SerializaUint8(g, teleportPendiente);
+        for (float& f : posPendiente) s->SerializaFloat(g, f);
+        s->SerializaUint32(g, anguloPendiente);
+        s->SerializaUint8(g, marcaMovimientoA);
+        s->SerializaUint8(g, marcaMovimientoB);
+        s->SerializaUint8(g, fantasma);
+        s->SerializaInt32(g, valorA);
+        for (Bicho** r : {&dentroDe, &bichoAuxiliar, &contenedor, &portador, &remolcador, &objetoEnUso})
+            if (SerializaRefBicho(g, *r, s)) return 1;
+        s->SerializaUint32(g, valorObjetoEnUso);
+        s->SerializaInt32(g, vidaMaxima);
+        s->SerializaInt32(g, vida);
+        if (SerializaPartes(g, s)) return 1;
+        s->SerializaUint8(g, iconoPorCompor);
+        s->SerializaUint8(g, sigueContenedor);
+        if (Pos(g, posGuardada1.pos, posGuardada1.poligono, s) || Pos(g, posGuardada2.pos, posGuardada2.poligono, s))
+            return 1;
+        if (SerializaRefBicho(g, bichoAuxiliar3, s)) return 1;
+        s->SerializaInt32(g, valorB);
+        s->SerializaUint32(g, marcaBusqueda);
+        if (SerializaRefBicho(g, bichoAuxiliar2, s)) return 1;
+        // The dummy by its owner: the world's dummy that this entity owns.
+        uint32_t hayDummy = dummy ? 1 : 0;
+        s->SerializaUint32(g, hayDummy);
+        if (hayDummy) {
+            Bicho* dueno = g ? dummy->bicho : nullptr;
+            if (SerializaRefBicho(g, dueno, s)) return 1;
+            if (!g && g_Mundo && dueno) dummy = g_Mundo->FindDummyDeBicho(dueno);
+        }
+        for (Bicho** r : {&ventana, &puerta, &escala, &acceso, &accesoEscala})
+            if (SerializaRefBicho(g, *r, s)) return 1;
+        char nombreCable[32] = {};
+        if (g && cable) std::strncpy(nombreCable, cable->GetNombre(), 31);
+        if (SerializaNombre(g, nombreCable, s)) return 1;
+        if (!g) cable = nombreCable[0] && g_Mundo ? g_Mundo->FindCable(nombreCable) : nullptr;
+        s->SerializaInt32(g, valorC);
+        s->SerializaUint8(g, cambioEstadoPendiente);
+        for (Bicho** r : {&bichoAuxiliar4, &bichoAuxiliar6, &bichoAuxiliar5})
+            if (SerializaRefBicho(g, *r, s)) return 1;
+        s->SerializaUint8(g, transferibleAAleman);
+        s->SerializaUint8(g, transferibleAChusma);
+        s->SerializaUint8(g, bloqueadoEnContenedor);
+        s->SerializaInt32(g, pesoGramos);
+        // Watch records are not built: saved by an empty name.
+        char nombreVigilancia[32] = {};
+        if (SerializaNombre(g, nombreVigilancia, s)) return 1;
+        vigilancia = nullptr;
+        if (SerializaRefBicho(g, bichoAuxiliar7, s)) return 1;
+        uint32_t hayImagen = imagenEspecial ? 1 : 0;
+        s->SerializaUint32(g, hayImagen);
+        if (hayImagen) {
+            char imagen[32] = {};
+            if (g) std::strncpy(imagen, imagenEspecial, 31);
+            if (SerializaCadena(g, imagen, sizeof(imagen), s)) return 1;
+            if (!g) {
+                imagenEspecial = static_cast<char*>(AllocMemoria(std::strlen(imagen) + 1));
+                if (!imagenEspecial) return 1;
+                std::memcpy(imagenEspecial, imagen, std::strlen(imagen) + 1);
+            }
+        }
+        s->SerializaUint8(g, hablaAL);
+        s->SerializaUint8(g, hablaJP);
+        s->SerializaUint8(g, tieneTextoInfo);
+        s->SerializaUint32(g, textoInfo);
+        s->SerializaUint8(g, marcaF);
+        s->SerializaInt32(g, ticksFlash);
+        s->SerializaInt32(g, ticksFlashSeleccion);
+        s->SerializaUint8(g, flashMostrado);
+        s->Serializa(g, colorFlash, 3);
+        s->SerializaUint8(g, colorFlashDefinido);
+        s->SerializaUint32(g, modoSilueta);
+        s->SerializaInt32(g, indiceVoz);
+        return s->HayError() ? 1 : 0;
+    };
+    int r = cuerpo();
+    Etiqueta(g, "BICH", s);
+    if (r || s->HayError()) {
+        if (!g) {
+            Release();
+            cargado = 0;
+        }
+        return 1;
+    }
+    if (!g && g_Mundo) {
+        // The restored side and graphics join the world's lists again.
+        if (bando == BANDO_ALIADO) g_Mundo->AddAliado(this);
+        if (bando == BANDO_ALEMAN) g_Mundo->AddAleman(this);
+        if (animador || animador2d || silueta) g_Mundo->AddBichoDibujado(this);
+    }
+    return 0;
+}

@@ -1,0 +1,96 @@
+// The demo mission's entity descriptions: each loads, the lorry seats the soldier, and every one
+// saves, loads and saves again to the same bytes.
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
+#include "ConstructorDatos/EscritorBichos.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Mundo/Mundo.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class BichosDemo : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        mundo.nombresEscenarios = {"PUERTO1"};
+        std::string texto = TextoMisionDemo();
+        NodoMsb* raiz = Nodo(texto.c_str());
+        ASSERT_NE(raiz, nullptr);
+        NodoMsb* mision = raiz->FindTag("MUNDO");
+        ASSERT_NE(mision, nullptr);
+        lista = mision->FindTag("BICHOS");
+        ASSERT_NE(lista, nullptr);
+        for (int32_t i = 0; i < lista->GetNumElementos(); i++) {
+            bichos.push_back(std::make_unique<Bicho>());
+            ASSERT_EQ(bichos.back()->Load(lista->GetElemento(i)), 0) << i;
+            mundo.AddBicho(bichos.back().get());
+        }
+        mundo.AplicaColas();
+    }
+    void TearDown() override {
+        for (auto& b : bichos) b->ReleaseSiCargado();
+        VaciaBichos(mundo);
+        mundo.AplicaColas();
+        g_Mundo = anterior;
+        PruebaNodosMsb::TearDown();
+    }
+    Bicho* Busca(const char* token) { return mundo.FindBicho(token); }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    NodoMsb* lista = nullptr;
+    std::vector<std::unique_ptr<Bicho>> bichos;
+};
+
+} // namespace
+
+TEST_F(BichosDemo, CarganComoSeDescriben) {
+    ASSERT_EQ(bichos.size(), 4u);
+    Bicho* comando = Busca("COMANDO");
+    ASSERT_NE(comando, nullptr);
+    EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
+    EXPECT_EQ(comando->bando, BANDO_ALIADO);
+    EXPECT_NE(comando->cuadricula, nullptr); // from the squad table
+    Bicho* camion = Busca("CAMION1");
+    ASSERT_NE(camion, nullptr);
+    ASSERT_NE(camion->habitaculo, nullptr);
+    EXPECT_EQ(camion->habitaculo->numPlazas, 3u);
+    EXPECT_EQ(camion->habitaculo->plazas[0].conductor, 1);
+    EXPECT_EQ(camion->habitaculo->plazas[1].conductor, 0);
+    Bicho* botiquin = Busca("BOTIQUIN1");
+    ASSERT_NE(botiquin, nullptr);
+    EXPECT_NE(botiquin->animador2d, nullptr);
+    EXPECT_EQ(botiquin->colorFlashDefinido, 1);
+    EXPECT_EQ(Busca("SOLDADO1")->bando, BANDO_ALEMAN);
+}
+
+TEST_F(BichosDemo, CadaUnoGrabaCargaYGrabaIgual) {
+    Bicho* camion = Busca("CAMION1");
+    Bicho* soldado = Busca("SOLDADO1");
+    ASSERT_NE(camion->habitaculo->Entra(soldado, 0), nullptr);
+    ASSERT_EQ(camion->habitaculo->GetNumOcupantes(), 1);
+    for (auto& b : bichos) {
+        SCOPED_TRACE(b->GetNombreToken());
+        StreamGrabacionEscritura w(256, 256);
+        ASSERT_EQ(b->Serializa(1, &w), 0);
+        std::vector<uint8_t> a = BytesEscritos(w);
+        Bicho copia;
+        auto r = Lector(a);
+        ASSERT_EQ(copia.Serializa(0, r.get()), 0) << r->GetError();
+        EXPECT_EQ(r->GetRestante(), 0);
+        StreamGrabacionEscritura w2(256, 256);
+        ASSERT_EQ(copia.Serializa(1, &w2), 0);
+        EXPECT_EQ(BytesEscritos(w2), a);
+        copia.ReleaseSiCargado();
+    }
+}

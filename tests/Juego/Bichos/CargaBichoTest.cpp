@@ -1,0 +1,307 @@
+// The entity's description reader: the smallest description, key defaults and tables, part
+// readers, the backpack rules, the floor polygon and failures that release the entity.
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "comun/SectoresPrueba.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContadoresBicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Interfaz/CuadriculaMochila.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Volumenes/Esfera.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class CargaBicho : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        mundo.nombresEscenarios = {"PUERTO", "FARO"};
+    }
+    void TearDown() override {
+        b.ReleaseSiCargado();
+        mundo.AplicaColas();
+        mundo.tablaSectores = nullptr;
+        g_Mundo = anterior;
+        PruebaNodosMsb::TearDown();
+    }
+    // An entity named S1 in PUERTO at (1, 2, 3), plus the given keys.
+    int Carga(const std::string& claves) {
+        std::string t = "[ .TOKEN S1 .POS [ .ESC Puerto .XYZ ( 1 2 3 ) ] " + claves + " ]";
+        NodoMsb* n = Nodo(t.c_str());
+        if (!n) return -1;
+        return b.Load(n);
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Bicho b;
+};
+
+} // namespace
+
+TEST_F(CargaBicho, TokenYPosBastan) {
+    ASSERT_EQ(Carga(""), 0);
+    EXPECT_EQ(b.cargado, 1);
+    EXPECT_STREQ(b.GetNombreToken(), "S1");
+    EXPECT_EQ(b.escenario, 0);
+    EXPECT_EQ(b.pos[1], 2.0f);
+    EXPECT_EQ(b.pos[2], 3.0f); // no sectors: nothing to stand on
+    EXPECT_EQ(b.bando, BANDO_NEUTRAL);
+    EXPECT_EQ(b.bandoOriginal, BANDO_NEUTRAL);
+    ASSERT_NE(b.contadores, nullptr);
+    EXPECT_EQ(b.contadores->dueno, &b);
+    EXPECT_NE(b.referencia, nullptr);
+    EXPECT_EQ(b.zonaSeleccion, nullptr);
+    EXPECT_EQ(b.animador, nullptr);
+    EXPECT_EQ(b.radioManejo, 5.0f);
+    EXPECT_EQ(b.tipoColision, 6u);
+    EXPECT_EQ(b.contenido, nullptr);
+    EXPECT_EQ(b.cuadricula, nullptr);
+}
+
+TEST_F(CargaBicho, SinTokenOSinPosFallaNombrandoLaClave) {
+    struct Caso {
+        const char* texto;
+        const char* clave;
+    };
+    const Caso casos[] = {
+        {"[ .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] ]", "TOKEN"},
+        {"[ .TOKEN S2 ]", "POS"},
+        {"[ .TOKEN S2 .POS [ .XYZ ( 1 2 3 ) ] ]", "POS"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO ] ]", "POS"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ANIMADOR ( NoExiste [ ] ) ]", "ANIMADOR"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .VOLCOLISION ( ) ]", "VOLCOLISION"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ACCIONES ( ( ) ) ]", "ACCIONES"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .HABITACULO [ .TIPO CAMION ] ]", "HABITACULO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        NodoMsb* n = Nodo(c.texto);
+        ASSERT_NE(n, nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(b.Load(n), 1);
+        std::string mensaje = testing::internal::GetCapturedStderr();
+        EXPECT_NE(mensaje.find(c.clave), std::string::npos) << mensaje;
+        EXPECT_NE(mensaje.find(b.GetNombreToken()), std::string::npos) << mensaje;
+        EXPECT_EQ(b.cargado, 0);
+        EXPECT_EQ(b.contadores, nullptr);
+        EXPECT_EQ(b.referencia, nullptr);
+        EXPECT_EQ(b.habitaculo, nullptr);
+    }
+}
+
+TEST_F(CargaBicho, EscenarioDesconocidoEsMenosUno) {
+    ASSERT_EQ(Carga(""), 0);
+    EXPECT_EQ(b.escenario, 0);
+    NodoMsb* n = Nodo("[ .TOKEN S1 .POS [ .ESC OTRO .XYZ ( 1 2 3 ) ] ]");
+    ASSERT_EQ(b.Load(n), 0);
+    EXPECT_EQ(b.escenario, -1);
+}
+
+TEST_F(CargaBicho, ZonaSeleccionVaciaEsCilindroDiezPorCincuenta) {
+    ASSERT_EQ(Carga(".ZONASELECCION ( )"), 0);
+    ASSERT_NE(b.zonaSeleccion, nullptr);
+    EXPECT_STREQ(RegistroVolumenes::GetNombreDe(b.zonaSeleccion), "Cilindro");
+    EXPECT_EQ(b.zonaSeleccion->radio, 10.0f);
+    EXPECT_EQ(b.zonaSeleccion->altura, 50.0f);
+    // An unknown class is no error and leaves no zone.
+    ASSERT_EQ(Carga(".ZONASELECCION ( Nada [ ] )"), 0);
+    EXPECT_EQ(b.zonaSeleccion, nullptr);
+}
+
+TEST_F(CargaBicho, TiposDeColisionExactos) {
+    struct Caso {
+        const char* clave;
+        uint32_t tipo;
+    };
+    const Caso casos[] = {
+        {".TIPOCOLISION ATRAVESABLE", 7}, {".TIPOCOLISION atravesable", 5}, {".TIPOCOLISION CONSTRUCCION", 0},
+        {".TIPOCOLISION VEHICULO", 3},    {".TIPOCOLISION PEATON", 4},      {"", 6},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clave);
+        ASSERT_EQ(Carga(c.clave), 0);
+        EXPECT_EQ(b.tipoColision, c.tipo);
+    }
+}
+
+TEST_F(CargaBicho, TablasDeNombres) {
+    ASSERT_EQ(Carga(".PUEDE_CONDUCIR ( willis CAMION Monta NAVE ) .COLORPUNTOLIBRETA dependebando"
+                    " .TIPOTRAZA aliadochusma .BANDO ALEMAN"),
+              0);
+    EXPECT_EQ(b.permisosConduccion, 0x80000009u);
+    EXPECT_EQ(b.colorPunto, 8u);
+    EXPECT_EQ(b.tipoTraza, 5);
+    EXPECT_EQ(b.bando, BANDO_ALEMAN);
+    ASSERT_EQ(Carga(".COLORPUNTOLIBRETA ROSA .TIPOTRAZA X .BANDO aleman"), 0);
+    EXPECT_EQ(b.colorPunto, 0u);
+    EXPECT_EQ(b.tipoTraza, 0);
+    EXPECT_EQ(b.bando, BANDO_NEUTRAL);
+}
+
+TEST_F(CargaBicho, ColorFlasheableSoloConTresValores) {
+    ASSERT_EQ(Carga(".COLOR_FLASHEABLE ( 10 20 )"), 0);
+    EXPECT_EQ(b.colorFlashDefinido, 0);
+    EXPECT_EQ(b.colorFlash[0], 0);
+    ASSERT_EQ(Carga(".COLOR_FLASHEABLE ( 10 20 30 ) .NUNCA_FLASHEABLE 1"), 0);
+    EXPECT_EQ(b.colorFlashDefinido, 1);
+    EXPECT_EQ(b.colorFlash[2], 30);
+    EXPECT_EQ(b.flagsFlash, 0x100u);
+}
+
+TEST_F(CargaBicho, ValoresSimples) {
+    ASSERT_EQ(Carga(".ANGULO 90 .RADIOEXTRAMANEJO 7 .BICHO_ES_FANTASMA 1 .VIDA 40 .HTIP ABCDE .PESOENGRAMOS 250"
+                    " .TRANSFERIBLEACHUSMA 1 .VELOCIDADES_PREFIJADAS 1 .NO_RECIBE_IMPACTOS_DE_BALA 1 .JPG foto.jpg"),
+              0);
+    EXPECT_EQ(b.angulo, 0x40000000u);
+    EXPECT_EQ(b.radioManejo, 7.0f);
+    EXPECT_EQ(b.fantasma, 1);
+    EXPECT_EQ(b.vida, 40);
+    EXPECT_EQ(b.vidaMaxima, 40);
+    EXPECT_EQ(b.codigoAyuda, 0x41424344u);
+    EXPECT_EQ(b.pesoGramos, 250);
+    EXPECT_EQ(b.transferibleAChusma, 1);
+    EXPECT_EQ(b.transferibleAAleman, 0);
+    EXPECT_EQ(b.flagsEstado & 0x50000000u, 0x50000000u);
+    ASSERT_NE(b.imagenEspecial, nullptr);
+    EXPECT_STREQ(b.imagenEspecial, "foto.jpg");
+}
+
+TEST_F(CargaBicho, MochilaSegunClaves) {
+    ASSERT_EQ(Carga(".CONTENEDOR 1 .SINMOCHILA 1"), 0);
+    EXPECT_EQ(b.contenido, nullptr);
+    ASSERT_EQ(Carga(".CONTENEDOR 1"), 0);
+    EXPECT_NE(b.contenido, nullptr);
+    EXPECT_EQ(b.cuadricula, nullptr);
+    ASSERT_EQ(Carga(".MICUADRICULA [ .DIMCUADX 3 .DIMCUADY 2 ]"), 0);
+    ASSERT_NE(b.cuadricula, nullptr);
+    EXPECT_NE(b.contenido, nullptr);
+    EXPECT_EQ(b.cuadricula->ancho, 3);
+    EXPECT_EQ(b.cuadricula->grafico, 5);
+    ASSERT_EQ(Carga(".CREA_CUADRICULA_A_PARTIR_DEL_ARMA 1 .ANIM_CREAR_CUADRICULA alibazokero.ANI"), 0);
+    ASSERT_NE(b.cuadricula, nullptr);
+    EXPECT_EQ(b.cuadricula->grafico, 4);
+    EXPECT_EQ(b.cuadricula->alto, 6);
+    // A grid of no size fails the load.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Carga(".MICUADRICULA [ .DIMCUADX 0 ]"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("MICUADRICULA"), std::string::npos);
+}
+
+TEST_F(CargaBicho, ComandoAliadoTomaSuCuadriculaYSuAyuda) {
+    NodoMsb* n = Nodo("[ .TOKEN COMANDO .POS [ .ESC PUERTO .XYZ ( 0 0 0 ) ] .BANDO ALIADO .HTIP ZZZZ ]");
+    ASSERT_EQ(b.Load(n), 0);
+    EXPECT_NE(b.cuadricula, nullptr);
+    EXPECT_NE(b.contenido, nullptr);
+    EXPECT_NE(b.codigoAyuda, 0x5A5A5A5Au);
+    EXPECT_NE(b.codigoAyuda, 0u);
+}
+
+TEST_F(CargaBicho, BichoEnCuadYAlternativas) {
+    ASSERT_EQ(Carga(".BICHOENCUAD [ .DIMBICHOX 2 .DIMBICHOY 1 .GFX NoEsIcono ]"), 0);
+    ASSERT_NE(b.dimCuad, nullptr);
+    EXPECT_EQ(b.dimCuad->dimX, 2);
+    EXPECT_EQ(b.dimCuad->icono, 112);
+    EXPECT_EQ(b.iconoPorCompor, 0);
+    ASSERT_EQ(Carga(".BICHOENCUAD [ ]"), 0);
+    EXPECT_EQ(b.iconoPorCompor, 1);
+    EXPECT_STREQ(FindAnimacionAlternativa("gurkaherido.ani"), "GurkaHeridoF.ani");
+    EXPECT_EQ(FindAnimacionAlternativa("Ali1.ani"), nullptr);
+    EXPECT_STREQ(FindAnimacionDeAlternativa("GurkaF.ani"), "Gurka.ani");
+    EXPECT_EQ(FindAnimacionDeAlternativa("Gurka.ani"), nullptr);
+}
+
+TEST_F(CargaBicho, PartesYCamionConHabitaculo) {
+    ASSERT_EQ(Carga(".OIDO Oido .OLFATO ( Olfato ) .REMOLQUE 1 .GEL [ .ESTADO 3 ] .DUMMY [ ]"
+                    " .HABITACULO [ .TIPO CAMION .DATOS ( [ .FLAGS ( COND ) ] [ ] [ ] ) ]"
+                    " .ANIMADOR ( Animador2d [ ] ) .PUNTOMANEJO [ .TIPO 2 .PUNTOS ( ( 1 2 3 ) ) ]"),
+              0);
+    ASSERT_NE(b.oido, nullptr);
+    EXPECT_EQ(b.oido->activo, 1);
+    ASSERT_NE(b.olfato, nullptr);
+    EXPECT_EQ(b.olfato->alcance, 50.0f);
+    EXPECT_NE(b.remolque, nullptr);
+    ASSERT_NE(b.estadoLogico, nullptr);
+    EXPECT_EQ(b.estadoLogico->actual, 3);
+    ASSERT_NE(b.dummy, nullptr);
+    EXPECT_EQ(mundo.FindDummyDeBicho(&b), b.dummy);
+    ASSERT_NE(b.habitaculo, nullptr);
+    EXPECT_EQ(b.habitaculo->numPlazas, 3u);
+    EXPECT_NE(b.animador2d, nullptr);
+    ASSERT_NE(b.aproximacion, nullptr);
+    EXPECT_EQ(b.aproximacion->puntos.size(), 1u);
+}
+
+TEST_F(CargaBicho, SueloPlanoYPoligonoCercano) {
+    TablaSectores tabla;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{2, 0, 4}}), 0);
+    mundo.tablaSectores = &tabla;
+    PoligonoSuelo* p0 = tabla.GetSector(0)->GetPoligonoGlobal(0);
+    for (int i = 0; i < 2; i++)
+        tabla.GetSector(0)->GetPoligonoGlobal(uint32_t(i))->flags |= PoligonoSuelo::kTransitable;
+    p0->flags |= PoligonoSuelo::kPlano;
+    p0->a = 5, p0->c = 12;
+    // Flat polygon: its height, whatever the slope says.
+    ASSERT_EQ(Carga(""), 0);
+    EXPECT_EQ(b.poligono, p0);
+    EXPECT_EQ(b.pos[2], 12.0f);
+    EXPECT_TRUE(b.flagsEstado & 0x4000);
+    // Floating keeps z; outside every polygon the nearest is taken and x, y stay.
+    NodoMsb* n = Nodo("[ .TOKEN S1 .POS [ .ESC PUERTO .XYZ ( 60 2 3 ) ] .FLOTANDO 1 ]");
+    ASSERT_EQ(b.Load(n), 0);
+    EXPECT_EQ(b.poligono, tabla.GetSector(0)->GetPoligonoGlobal(1));
+    EXPECT_EQ(b.pos[0], 60.0f);
+    EXPECT_EQ(b.pos[2], 3.0f);
+    b.ReleaseSiCargado();
+}
+
+TEST_F(CargaBicho, ModeloDaPosicionAunqueFalteToken) {
+    Bicho modelo("M");
+    modelo.pos[0] = 7, modelo.escenario = 1;
+    NodoMsb* n = Nodo("[ .VIDA 3 ]");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(b.Load(n, &modelo), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(b.pos[0], 7.0f);
+    EXPECT_EQ(b.escenario, 1);
+    n = Nodo("[ .TOKEN HIJO ]");
+    ASSERT_EQ(b.Load(n, &modelo), 0);
+    EXPECT_EQ(b.pos[0], 7.0f);
+    EXPECT_TRUE(b.flagsEstado & 0x4000);
+}
+
+TEST_F(CargaBicho, BichosAnidadosCarganPorSeparado) {
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Carga(".BICHOS ( [ .TOKEN HIJO1 ] [ .VIDA 1 ] [ .TOKEN HIJO2 ] )"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("TOKEN"), std::string::npos);
+    mundo.AplicaColas();
+    Bicho* h1 = mundo.FindBicho("HIJO1");
+    ASSERT_NE(h1, nullptr);
+    EXPECT_EQ(h1->pos[0], 1.0f);
+    EXPECT_NE(mundo.FindBicho("HIJO2"), nullptr);
+    mundo.BorraBichos();
+}
+
+TEST_F(CargaBicho, PuertaFijaTomaSusParametrosDelTextoFijo) {
+    // Without a parameters element any other entity fails; this one takes the fixed outline.
+    NodoMsb* n = Nodo("[ .TOKEN pus_hld14_8 .POS [ .ESC PUERTO .XYZ ( 0 0 0 ) ] .ZONASELECCION ( Puertas ) ]");
+    ASSERT_EQ(b.Load(n), 0);
+    ASSERT_NE(b.zonaSeleccion, nullptr);
+    EXPECT_STREQ(RegistroVolumenes::GetNombreDe(b.zonaSeleccion), "Puertas");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Carga(".ZONASELECCION ( Puertas )"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ZONASELECCION"), std::string::npos);
+}

@@ -1,0 +1,139 @@
+// The entity's saved block: the unloaded entity, save-load-save identity with a compartment and an
+// occupant, damaged blocks (cut short, lying counts, unknown class names) that leave it unloaded.
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Mundo/Mundo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const kCamion =
+    "[ .TOKEN CAMION1 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ANGULO 45 .BANDO ALEMAN .VIDA 300"
+    " .VOLCOLISION ( Cilindro [ .RADIO 20 .ALTURA 30 ] ) .ZONASELECCION ( ) .MOTOR ( MotorRuedas [ ] )"
+    " .HABITACULO [ .TIPO CAMION .DATOS ( [ .FLAGS ( COND ) ] [ ] [ ] ) ] .REMOLQUE 1 .CONTENEDOR 1"
+    " .OIDO Oido .GEL [ .ESTADO 2 ] .PUNTOMANEJO [ .TIPO 1 .PUNTOS ( ( 1 2 3 ) ( 4 5 6 ) ) ] .USAHAB [ ]"
+    " .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ) .ANIMADOR ( Animador2d [ ] ) .JPG camion.jpg .COLOR_FLASHEABLE ( 1 "
+    "2 3 ) .BICHOENCUAD [ .GFX X ] ]";
+
+class GrabacionBicho : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        mundo.nombresEscenarios = {"PUERTO"};
+    }
+    void TearDown() override {
+        for (Bicho* b : {&copia, &camion, &soldado}) b->ReleaseSiCargado();
+        VaciaBichos(mundo);
+        mundo.AplicaColas();
+        g_Mundo = anterior;
+        PruebaNodosMsb::TearDown();
+    }
+    std::vector<uint8_t> Graba(Bicho& b) {
+        StreamGrabacionEscritura w(256, 256);
+        EXPECT_EQ(b.Serializa(1, &w), 0);
+        return BytesEscritos(w);
+    }
+    // The lorry, with the soldier in it, both registered.
+    void PreparaCamion() {
+        ASSERT_EQ(camion.Load(Nodo(kCamion)), 0);
+        ASSERT_EQ(soldado.Load(Nodo("[ .TOKEN SOLDADO1 .POS [ .ESC PUERTO .XYZ ( 0 0 0 ) ] .BANDO ALEMAN"
+                                    " .PUEDE_CONDUCIR ( MONTA_ALEMAN ) .USAHAB [ ] ]")),
+                  0);
+        RegistraBichos(mundo, {&camion, &soldado});
+        ASSERT_NE(camion.habitaculo->Entra(&soldado, 0), nullptr);
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Bicho camion, soldado, copia;
+};
+
+} // namespace
+
+TEST_F(GrabacionBicho, SinCargarEsUnByteCero) {
+    Bicho b("X");
+    EXPECT_EQ(Graba(b), std::vector<uint8_t>{0});
+    auto r = Lector({0});
+    copia.cargado = 1;
+    EXPECT_EQ(copia.Serializa(0, r.get()), 0);
+    EXPECT_EQ(copia.cargado, 0);
+}
+
+TEST_F(GrabacionBicho, GrabaCargaYGrabaIgual) {
+    PreparaCamion();
+    std::vector<uint8_t> a = Graba(camion);
+    ASSERT_GT(a.size(), 1000u);
+    EXPECT_EQ(std::string(a.begin() + 1, a.begin() + 5), "BICH");
+    EXPECT_EQ(std::string(a.end() - 4, a.end()), "BICH");
+    auto r = Lector(a);
+    ASSERT_EQ(copia.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(copia.cargado, 1);
+    ASSERT_NE(copia.habitaculo, nullptr);
+    ASSERT_EQ(copia.habitaculo->GetNumOcupantes(), 1);
+    EXPECT_EQ(copia.habitaculo->FindOcupante(&soldado)->numPlaza, camion.habitaculo->FindOcupante(&soldado)->numPlaza);
+    EXPECT_EQ(copia.angulo, camion.angulo);
+    EXPECT_NE(copia.motor, nullptr);
+    EXPECT_NE(copia.volumen, nullptr);
+    EXPECT_EQ(copia.acciones.GetNumElementos(), 1);
+    EXPECT_EQ(copia.aproximacion->puntos.size(), 2u);
+    EXPECT_STREQ(copia.imagenEspecial, "camion.jpg");
+    EXPECT_EQ(Graba(copia), a);
+    // And the soldier inside it.
+    std::vector<uint8_t> s = Graba(soldado);
+    Bicho otro;
+    auto r2 = Lector(s);
+    ASSERT_EQ(otro.Serializa(0, r2.get()), 0);
+    EXPECT_EQ(Graba(otro), s);
+    otro.ReleaseSiCargado();
+}
+
+TEST_F(GrabacionBicho, BloqueCortadoDejaSinCargar) {
+    PreparaCamion();
+    std::vector<uint8_t> a = Graba(camion);
+    // Every cut through the block fails cleanly (the trailing tag alone may go unnoticed).
+    for (size_t n = 1; n + 4 < a.size(); n += 7) {
+        SCOPED_TRACE(n);
+        auto r = Lector(std::vector<uint8_t>(a.begin(), a.begin() + long(n)));
+        EXPECT_EQ(copia.Serializa(0, r.get()), 1);
+        EXPECT_EQ(copia.cargado, 0);
+        EXPECT_EQ(copia.habitaculo, nullptr);
+    }
+}
+
+TEST_F(GrabacionBicho, NombreDeClaseDesconocidoOCuentaFalsaFallan) {
+    PreparaCamion();
+    std::vector<uint8_t> a = Graba(camion);
+    auto busca = [&](const char* texto) {
+        auto it = std::search(a.begin(), a.end(), texto, texto + std::strlen(texto));
+        return it == a.end() ? -1 : long(it - a.begin());
+    };
+    long clase = busca("MotorRuedas");
+    ASSERT_GT(clase, 0);
+    std::vector<uint8_t> b = a;
+    b[size_t(clase)] = 'X';
+    auto r = Lector(b);
+    EXPECT_EQ(copia.Serializa(0, r.get()), 1);
+    EXPECT_EQ(copia.cargado, 0);
+    // The action count stands before the first action's counted class name: a lie fails.
+    long accion = busca("Ac_DejarPisadasLogicas");
+    ASSERT_GT(accion, 8);
+    for (uint32_t cuenta : {0x7FFFFFFFu, 0x80000000u, 100000u}) {
+        SCOPED_TRACE(cuenta);
+        std::vector<uint8_t> c = a;
+        std::memcpy(&c[size_t(accion - 8)], &cuenta, 4);
+        auto rc = Lector(c);
+        EXPECT_EQ(copia.Serializa(0, rc.get()), 1);
+        EXPECT_EQ(copia.cargado, 0);
+    }
+}

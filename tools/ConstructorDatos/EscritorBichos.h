@@ -1,0 +1,10 @@
+// Writer of entity descriptions: the demo mission's entity list (a squad member who may drive, a
+// soldier, a lorry with a three-place compartment and an item) inside its mission file.
+#pragma once
+
+#include <string>
+
+// The entity list as structured text, "( [ ... ] ... )".
+std::string TextoBichosDemo();
+// The demo's mission file: its "MUNDO" node with the entity list.
+std::string TextoMisionDemo();
