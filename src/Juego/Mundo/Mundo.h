@@ -10,6 +10,8 @@
 #include <vector>
 
 class Bicho;
+class Escenario;
+class NodoMsb;
 class Cable;
 class DescFachada;
 class Ente;
@@ -112,6 +114,18 @@ public:
     GestorRuidos* GetGestorRuidos() const { return gestorRuidos; }
     GestorNombres* GetGestorNombres() const { return gestorNombres; }
 
+    // The mission's reading and running (MundoMision.cpp).
+    int LoadMision(const NodoMsb* mision, const NodoMsb* base, const char* rutaBase);
+    void PostCarga();
+    void Actualiza();
+    void SetModoGestorEscenarios(int32_t modo) { modoGestorEscenarios = modo; }
+    int32_t GetNumEscenarios() const { return int32_t(escenarios.size()); }
+    Escenario* GetEscenario(int32_t i) const {
+        return i >= 0 && i < GetNumEscenarios() ? escenarios[size_t(i)] : nullptr;
+    }
+    // The index of the scenario of that name (without regard to case), -1 when none.
+    int32_t FindEscenario(const char* nombre) const;
+
     ListaDiferida<Bicho*> bichos;
     // SELE, SELP, VISI, CHOC, OCLU, ESQU, EJEC, FLAS, FLAE, by bit order.
     ListaDiferida<Bicho*> categorias[kNumCategorias];
@@ -135,6 +149,8 @@ public:
     GestorNombres* gestorNombres = nullptr;
     Mision* mision = nullptr;
     MapaInvasion* mapaInvasion = nullptr;
+    std::vector<Escenario*> escenarios;
+    int32_t modoGestorEscenarios = 0;
 };
 
 // The world of the running mission; null when none runs.

@@ -33,6 +33,10 @@ public:
     const char* GetTutorial() const { return nullptr; }
     int32_t GetFrameRate() const { return 25; }
     GestorVentanas* GetGestorVentanas() { return nullptr; }
+    const char* GetNombreMisionFichero() const { return ""; }
+    int32_t GetContadorDibujo() const { return 0; }
+    bool GetPausaSentidos() const { return false; }
+    bool GetControlCamara() const { return true; }
 
 private:
     bool terminalVisible_ = true;
