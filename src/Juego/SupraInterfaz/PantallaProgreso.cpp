@@ -12,6 +12,7 @@
 #include "LibreriaGrafica/PixelesRGB565.h"
 #include "Main/FuentesAplicacion.h"
 #include "Main/GestorAplicacion.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
 #include "Plataforma/Mensajes.h"
@@ -149,7 +150,8 @@ void PantallaProgreso::EmpiezaMision(int32_t tipo, const char* directorio, const
     ListaMisiones* lista = g_GestorAplicacion ? g_GestorAplicacion->GetListaMisiones() : nullptr;
     const int indice = lista ? lista->FindMision(nombre_.c_str(), directorio_.c_str()) : -1;
     const EntradaMision* entrada = indice >= 0 ? lista->GetMision(indice) : nullptr;
-    if (entrada && !entrada->ficheroProgreso.empty() && CargaPantallaMision(entrada->ficheroProgreso.c_str()) == 0) {
+    if (entrada && !entrada->ficheroProgreso.empty() &&
+        CargaPantallaMision(directorio_.c_str(), entrada->ficheroProgreso.c_str()) == 0) {
         Empieza(tipo);
         pantallaMision_ = true;
         sencillo_ = false;
@@ -159,17 +161,21 @@ void PantallaProgreso::EmpiezaMision(int32_t tipo, const char* directorio, const
     Empieza(tipo);
 }
 
-int PantallaProgreso::CargaPantallaMision(const char* fichero) {
+int PantallaProgreso::CargaPantallaMision(const char* directorio, const char* fichero) {
+    directorio_ = directorio ? directorio : "";
     libreriaMision_.reset();
     imagenes_.clear();
     fondo_ = fondoBarra_ = rellenoBarra_ = nullptr;
     std::string ruta = "DATA\\MISIONES\\" + directorio_ + "\\" + fichero;
-    if (!g_ParserMsb || ruta.size() > kMaxRuta) return 1;
+    // Names from the data that would leave the mission's folder are refused.
+    if (!g_ParserMsb || !IsNombreMisionValido(fichero) || !IsNombreMisionValido(directorio_.c_str()) ||
+        ruta.size() > kMaxRuta)
+        return 1;
     DocumentoMsb* doc = g_ParserMsb->LoadFichero(ruta.c_str(), nullptr);
     const NodoMsb* raiz = doc ? doc->GetRaiz() : nullptr;
     char graficos[260] = {};
     if (raiz) raiz->GetCadenaTag("FICHERO_GRAFICOS", graficos, sizeof graficos, "");
-    if (raiz && graficos[0]) {
+    if (raiz && IsNombreMisionValido(graficos)) {
         std::string rutaGraficos = "DATA\\MISIONES\\" + directorio_ + "\\" + graficos;
         libreriaMision_ = std::make_unique<GELibreriaGrafica>();
         const bool cargada = rutaGraficos.size() <= kMaxRuta && libreriaMision_->Carga(rutaGraficos.c_str()) == 0;

@@ -65,6 +65,9 @@ public:
     int32_t GetNumImagenes() const { return int32_t(imagenes_.size()); }
     // Draws into this surface instead of the display (tests).
     void SetDestino(GESuperficie* s) { destino_ = s; }
+    // Loads a mission's loading screen, "DATA\MISIONES\<directory>\<file>": 0 when its
+    // background was found.
+    int CargaPantallaMision(const char* directorio, const char* fichero);
     // How many times a picture was shown.
     int32_t GetNumPresentados() const { return presentados_; }
 
@@ -74,7 +77,6 @@ private:
         int32_t x = 0, y = 0;
     };
 
-    int CargaPantallaMision(const char* fichero);
     void CargaGenerica();
     void Dibuja();
     void DibujaGenerica();

@@ -2,7 +2,11 @@
 // its pictures, bar and spark.
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
 
+#include "LibreriaGrafica/GESuperficie.h"
+#include "comun/JuegoInstalado.h"
 #include "utils/Ayudantes.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/NodoMsb.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +97,47 @@ TEST(PantallaProgreso, BarraYChispa) {
     EXPECT_EQ(GetXChispa(176, 19, 10), 176 + 20 - 5);
     EXPECT_EQ(GetXChispa(176, 21, 10), 176 + 21 - 5);
     EXPECT_EQ(GetXChispa(176, 200, 12), 176 + 200 - 6);
+}
+
+TEST(PantallaProgreso, DatosDeLaDemo) {
+    JuegoInstalado juego;
+    ASSERT_TRUE(juego.Ok());
+    GESuperficieMemoria superficie;
+    ASSERT_EQ(superficie.CreaOffscreen(640, 480, 16, 0xF800, 0x07E0, 0x001F), 0);
+
+    // The harbour's loading screen: a background and four pictures.
+    PantallaProgreso p;
+    ASSERT_EQ(p.Init(), 0);
+    p.SetDestino(&superficie);
+    EXPECT_EQ(p.CargaPantallaMision("PUERTO", "CARGA.DAT"), 0);
+    EXPECT_EQ(p.GetNumImagenes(), 4);
+    EXPECT_NE(p.CargaPantallaMision("PUERTO", "..\\PUERTO\\CARGA.DAT"), 0);
+    EXPECT_NE(p.CargaPantallaMision("PUERTO", "NOHAY.DAT"), 0);
+
+    // The generic screen draws while the bar grows, and only then.
+    p.Empieza(PROGRESO_GRABA_PARTIDA);
+    const int32_t inicial = p.GetNumPresentados();
+    EXPECT_EQ(inicial, 1);
+    p.SetProgreso(PROGRESO_GRABA_PARTIDA, 0, 100);
+    EXPECT_EQ(p.GetNumPresentados(), 2);
+    p.SetProgreso(PROGRESO_GRABA_PARTIDA, 0, 100);
+    EXPECT_EQ(p.GetNumPresentados(), 2);
+    // The save weights run to 105: the bar stays within itself.
+    for (int32_t paso = 1; paso < 9; ++paso) p.SetProgreso(PROGRESO_GRABA_PARTIDA, paso, 100);
+    EXPECT_EQ(p.GetProgreso(), 105);
+    p.Termina();
+    p.FundidoFinal();
+    p.Free();
+
+    // The harbour's mission file holds the sections the game screen reads.
+    DocumentoMsb* doc = g_ParserMsb->LoadFichero("DATA\\MISIONES\\PUERTO\\PUERTO.MIS", nullptr);
+    ASSERT_NE(doc, nullptr);
+    const NodoMsb* raiz = doc->GetRaiz();
+    ASSERT_NE(raiz, nullptr);
+    for (const char* tag : {"MUNDO", "VISORES", "VISOR_POR_DEFECTO", "FICHEROS", "MUSICA", "INTERFAZ"})
+        EXPECT_NE(raiz->FindTag(tag), nullptr) << tag;
+    char esc[32] = {};
+    raiz->FindTag("VISORES")->GetCadenaTag("ESC", esc, sizeof esc, "");
+    EXPECT_STREQ(esc, "PUERTO1");
+    g_ParserMsb->FreeDocumento(doc);
 }
