@@ -105,7 +105,7 @@ bool GestorVisores::HayRectFijo(GERectangulo& r) const {
 int GestorVisores::Load(const RegistroCamara* inicio) {
     Libera();
     Reset();
-    scrollBordes = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroBool("SCROLL_BORDES", true) : 1;
+    scrollBordes = g_ParametrosGlobales && g_ParametrosGlobales->scrollEnMargenes ? 1 : 0;
     cursorMundo = std::make_unique<GestorCursoresMundo>();
     if (cursorMundo->Load() != 0) {
         Vacia();

@@ -24,8 +24,6 @@
 namespace {
 
 int32_t g_SiguienteIdVisor = 0;
-// The longest title a saved viewer may carry.
-constexpr int32_t kMaxTitulo = 256;
 
 bool EstadoDesciega(int32_t estado) { return estado == 10 || estado == 15 || estado == 16; }
 
