@@ -3,10 +3,15 @@
 
 #include "EngineGrafico/GEVista.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "LibreriaGrafica/GESuperficie.h"
+#include "utils/Opciones.h"
 #include "VisoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 TEST(Visor, AngulosPorDefectoDeUnEscenario3D) {
     MundoVisores m;
@@ -142,4 +147,38 @@ TEST(Visor, SinVistaGrabaElEstadoDeVistaEnCeros) {
     auto lector = Lector(bytes);
     ASSERT_EQ(cargado.Serializa(0, lector.get(), nullptr), 0) << lector->GetError();
     EXPECT_EQ(lector->GetRestante(), 0);
+}
+
+TEST(Visor, PrincipalGuardaLaCamaraDeLaMisionAlDibujar) {
+    MundoVisores m;
+    Opciones opciones;
+    Opciones* anteriores = g_Opciones;
+    g_Opciones = &opciones;
+    SupraInterfaz s;
+    std::strcpy(s.nombreMision, "PUERTO");
+    g_SupraInterfaz = &s;
+
+    GestorVisores g;
+    g.SetRaiz(&m.raiz);
+    RegistroCamara r;
+    r.escenario = 1;
+    r.angulo = 30.0f;
+    ASSERT_EQ(g.Load(&r), 0);
+    GESuperficieMemoria superficie;
+    ASSERT_EQ(superficie.CreaOffscreen(640, 480, 16, 0xF800, 0x07E0, 0x001F), 0);
+    GEAreaDibujo area;
+    ASSERT_EQ(area.Init(&superficie), 0);
+
+    // Before its first tick the preset is pending: nothing is written.
+    m.raiz.Draw(area);
+    EXPECT_EQ(opciones.FindCadenaNombrada("PUERTO"), nullptr);
+    g.Update();
+    m.raiz.Draw(area);
+    ASSERT_NE(opciones.FindCadenaNombrada("PUERTO"), nullptr);
+    EXPECT_STREQ(opciones.FindCadenaNombrada("PUERTO"), "ALMACEN");
+    EXPECT_NEAR(opciones.GetFloatNombrado("PUERTO"), 30.0f, 1e-3);
+
+    g.Libera();
+    g_SupraInterfaz = nullptr;
+    g_Opciones = anteriores;
 }
