@@ -19,6 +19,7 @@
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -59,6 +60,9 @@ Visor::~Visor() {
     Cierra();
     overlays.Vacia();
     memoriaVistas.clear();
+    // A load that failed before the initialised byte leaves a title the base would not free.
+    std::free(titulo);
+    titulo = nullptr;
 }
 
 void Visor::Free() {
