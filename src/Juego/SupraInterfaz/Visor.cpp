@@ -18,6 +18,8 @@
 #include "utils/Opciones.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,11 @@
 namespace {
 
 int32_t g_SiguienteIdVisor = 0;
+
+// Screen coordinates added without overflow: a loaded rectangle may hold any values.
+int32_t Suma(int64_t a, int64_t b, int64_t c = 0) {
+    return int32_t(std::clamp<int64_t>(a + b + c, INT32_MIN, INT32_MAX));
+}
 
 bool EstadoDesciega(int32_t estado) { return estado == 10 || estado == 15 || estado == 16; }
 
@@ -363,7 +370,8 @@ void Visor::SetPadre(V_Ventana* p) {
 void Visor::SetRectVisor(const GERectangulo& r) {
     float centro[3];
     GetPuntoCentro(centro[0], centro[1], centro[2]);
-    rectVista = GERectangulo{r.x + borde, r.y + borde, r.ancho - 2 * borde, r.alto - 2 * borde};
+    rectVista = GERectangulo{Suma(r.x, borde), Suma(r.y, borde), Suma(r.ancho, -2 * int64_t(borde)),
+                             Suma(r.alto, -2 * int64_t(borde))};
     if (rectVista.ancho < 0) rectVista.ancho = 0;
     if (rectVista.alto < 0) rectVista.alto = 0;
     if (vista) {
@@ -389,14 +397,14 @@ void Visor::ColocaBotones() {
     if (botonCamara) {
         const int32_t ancho = botonCamara->rect.ancho, alto = botonCamara->rect.alto;
         const bool derecha = gestorVisores && gestorVisores->botonesDerecha;
-        botonCamara->rect.x = derecha ? rect.x + rect.ancho - ancho : rect.x;
-        botonCamara->rect.y = rect.y + rect.alto - alto;
+        botonCamara->rect.x = derecha ? Suma(rect.x, rect.ancho, -int64_t(ancho)) : rect.x;
+        botonCamara->rect.y = Suma(rect.y, rect.alto, -int64_t(alto));
     }
     if (botonCerrar) {
         botonCerrar->rect.x = rect.x;
-        botonCerrar->rect.y = rect.y + rect.alto - botonCerrar->rect.alto;
+        botonCerrar->rect.y = Suma(rect.y, rect.alto, -int64_t(botonCerrar->rect.alto));
         if (botonIr) {
-            botonIr->rect.x = rect.x + botonCerrar->rect.ancho;
+            botonIr->rect.x = Suma(rect.x, botonCerrar->rect.ancho);
             botonIr->rect.y = botonCerrar->rect.y;
         }
     }
