@@ -45,6 +45,23 @@ void PlataformaPostMensaje(HVentana ventana, uint32_t mensaje, uint64_t wParam, 
 
 void PlataformaPostQuit(int codigo) { PlataformaPostMensaje(0, WM_QUIT, uint64_t(codigo), 0); }
 
+namespace {
+
+// Turns one system event into posted messages.
+void TraduceEvento(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        // Window close, SIGINT or SIGTERM: the window's close path, or a plain quit.
+        if (g_ventana)
+            PlataformaPostMensaje(g_ventana, WM_CLOSE, 0, 0);
+        else
+            PlataformaPostQuit(0);
+        return;
+    }
+    if (!PlataformaTraduceVentana(&e, g_ventana)) PlataformaTraduceEntrada(&e, g_ventana);
+}
+
+} // namespace
+
 bool PlataformaSacaMensaje(MensajeVentana& m) {
     for (;;) {
         if (!g_cola.empty()) {
@@ -55,16 +72,14 @@ bool PlataformaSacaMensaje(MensajeVentana& m) {
         if (!g_iniciada) return false;
         SDL_Event e;
         if (!SDL_PollEvent(&e)) return false;
-        if (e.type == SDL_QUIT) {
-            // Window close, SIGINT or SIGTERM: the window's close path, or a plain quit.
-            if (g_ventana)
-                PlataformaPostMensaje(g_ventana, WM_CLOSE, 0, 0);
-            else
-                PlataformaPostQuit(0);
-            continue;
-        }
-        if (!PlataformaTraduceVentana(&e, g_ventana)) PlataformaTraduceEntrada(&e, g_ventana);
+        TraduceEvento(e);
     }
+}
+
+void PlataformaBombeaEventos() {
+    if (!g_iniciada) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) TraduceEvento(e);
 }
 
 int64_t PlataformaDespachaMensaje(const MensajeVentana& m) {

@@ -68,6 +68,9 @@ void PlataformaOlvidaVentana(HVentana ventana);
 
 // Removes the next message, if any: posted messages first, then the system's events.
 bool PlataformaSacaMensaje(MensajeVentana& m);
+// Takes the system's pending events into the message queue without handing any out, so that a
+// long load keeps the window alive and its input and quit requests wait until it ends.
+void PlataformaBombeaEventos();
 // Calls the window procedure of the message's window; WM_QUIT goes nowhere.
 int64_t PlataformaDespachaMensaje(const MensajeVentana& m);
 void PlataformaPostMensaje(HVentana ventana, uint32_t mensaje, uint64_t wParam, int64_t lParam);

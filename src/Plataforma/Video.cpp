@@ -184,6 +184,8 @@ void PlataformaVentanaAlFrente() {
 
 bool PlataformaVentanaTieneFoco() { return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
+bool PlataformaRatonEnVentana() { return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_FOCUS) != 0; }
+
 void PlataformaVentanaPosicion(int32_t& x, int32_t& y) {
     int px = 0, py = 0;
     if (g_ventana) SDL_GetWindowPosition(g_ventana, &px, &py);

@@ -28,6 +28,8 @@ void PlataformaVentanaMuestra();
 void PlataformaVentanaMinimiza();
 void PlataformaVentanaAlFrente();
 bool PlataformaVentanaTieneFoco();
+// The mouse is over the window.
+bool PlataformaRatonEnVentana();
 void PlataformaVentanaPosicion(int32_t& x, int32_t& y);
 void PlataformaVentanaMueve(int32_t x, int32_t y);
 void PlataformaMideEscritorio(PlataformaEscritorio& e);

@@ -240,4 +240,20 @@ TEST_F(TraduccionEntrada, RatonRelativoSumaMientrasEstaAdquirido) {
     EXPECT_FALSE(PlataformaRatonLee(dx, dy, rueda));
 }
 
+// During a long load the events are taken into the queue and wait there, in order, for the main
+// loop: the close request too.
+TEST_F(TraduccionEntrada, BombeoDuranteUnaCargaEncolaEntradaYCierre) {
+    Boton(SDL_BUTTON_LEFT, true, 5, 6);
+    SDL_Event cierre{};
+    cierre.type = SDL_QUIT;
+    SDL_PushEvent(&cierre);
+    PlataformaBombeaEventos();
+    EXPECT_FALSE(SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT));
+    const std::vector<MensajeVentana> v = Mensajes();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].mensaje, uint32_t(WM_LBUTTONDOWN));
+    EXPECT_EQ(X(v[0]), 5);
+    EXPECT_EQ(v[1].mensaje, uint32_t(WM_CLOSE));
+}
+
 } // namespace

@@ -2,7 +2,6 @@
 // presets, mission positions and writes that never lose the old file.
 #include "MsbPrueba.h"
 
-#include "Juego/SupraInterfaz/Visor.h"
 #include "utils/EscrituraSegura.h"
 #include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
@@ -240,10 +239,30 @@ TEST_F(OpcionesTest, PresetsVolumenesYModoVideo) {
     }
 }
 
+// A viewer as the options see it.
+class VisorPrueba : public VisorOpciones {
+public:
+    const char* GetNombreEscenario() const override { return nombreEscenario; }
+    void GetPuntoCentro(float& x, float& y, float& z) const override {
+        x = centro[0];
+        y = centro[1];
+        z = centro[2];
+    }
+    int32_t GetCamara() const override { return camara; }
+    void GetAngulo(uint32_t& a) const override { a = angulo; }
+    float GetZoom() const override { return zoom; }
+
+    char nombreEscenario[32] = {};
+    float centro[3] = {};
+    int32_t camara = 0;
+    uint32_t angulo = 0;
+    float zoom = 1.0f;
+};
+
 TEST_F(OpcionesTest, PosicionDelVisorSeGuardaEnEnteros) {
     Opciones o;
     ASSERT_EQ(o.Init(), 0);
-    Visor v;
+    VisorPrueba v;
     std::strcpy(v.nombreEscenario, "PATIO");
     v.centro[0] = 10.9f;
     v.centro[1] = -3.5f;

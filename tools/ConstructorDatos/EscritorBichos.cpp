@@ -60,6 +60,14 @@ std::string TextoBichosDemo() {
 }
 
 std::string TextoMisionDemo() {
-    return "# The demo mission: its world and the entities in it.\n[\n  .MUNDO [\n    .BICHOS " + TextoBichosDemo() +
-           "  ]\n]\n";
+    return "# The demo mission: its world with the entities in it, the viewers and the game screen's files.\n"
+           "[\n  .MUNDO [\n    .BICHOS " +
+           TextoBichosDemo() +
+           "  ]\n"
+           "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) .CAMARA 0 ]\n"
+           "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) ]\n"
+           "  .FICHEROS [ .STR \"PUERTO.STR\" ]\n"
+           "  .MUSICA [ ]\n"
+           "  .INTERFAZ [ ]\n"
+           "]\n";
 }

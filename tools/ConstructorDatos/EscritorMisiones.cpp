@@ -89,6 +89,7 @@ std::vector<MisionEscrita> ListaMisionesDemo() {
     l[0].claves[1] = "BOYA";
     l[0].claves[2] = "FARO";
     l[0].conceptosPuntua = 0xFD;
+    l[0].ficheroProgreso = "CARGA.DAT";
     l[1].mis = "PUERTO_B";
     l[1].dir = "PUERTOB";
     l[1].htit = "MT02";

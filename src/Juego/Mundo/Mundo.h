@@ -11,6 +11,8 @@
 #include <vector>
 
 class Bicho;
+class Escenario;
+class NodoMsb;
 class Cable;
 class DescFachada;
 class Dummy;
@@ -138,6 +140,14 @@ public:
     GestorSndFis* GetGestorSndFis() const { return gestorSndFis; }
     GestorNombres* GetGestorNombres() const { return gestorNombres; }
 
+    // The mission's reading and running (MundoMision.cpp).
+    int LoadMision(const NodoMsb* mision, const NodoMsb* base, const char* rutaBase);
+    void PostCarga();
+    void Actualiza();
+    void SetModoGestorEscenarios(int32_t modo) { modoGestorEscenarios = modo; }
+    int32_t GetNumEscenarios() const;
+    Escenario* GetEscenario(int32_t i) const;
+
     ListaDiferida<Bicho*> bichos;
     // SELE, SELP, VISI, CHOC, OCLU, ESQU, EJEC, FLAS, FLAE, by bit order.
     ListaDiferida<Bicho*> categorias[kNumCategorias];
@@ -182,6 +192,7 @@ public:
     // Scenario names for the look-up while no scenario manager is loaded (entity tools and tests).
     std::vector<std::string> nombresEscenarios;
     void AddBichoDibujado(Bicho* b) { EncolaAlta(b, animados); }
+    int32_t modoGestorEscenarios = 0;
 };
 
 // The world of the running mission; null when none runs.

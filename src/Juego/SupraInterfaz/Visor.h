@@ -1,27 +1,209 @@
-// Stand-in for the viewer until the game screen is built: what the options keep of the main
-// viewer of a mission (the scenario it shows, the point at the centre of its view, its camera).
+// A viewer: a window of the in-game tree that shows one scenario of the world through its own
+// scene view and camera, draws its border, cables and overlays, runs its per-tick hooks and saves
+// its whole camera state with the game.
 #pragma once
 
+#include "Juego/Bichos/RefSegura.h"
+#include "Juego/SupraInterfaz/CamaraAutomatica.h"
+#include "Juego/SupraInterfaz/ControlCamara.h"
+#include "Ventanas/V_Ventana.h"
+#include "utils/ListaEnlazada.h"
 #include "utils/Opciones.h"
 
+#include <cfloat>
 #include <cstdint>
+#include <memory>
 
-class Visor : public VisorOpciones {
-public:
-    const char* GetNombreEscenario() const override { return nombreEscenario; }
-    void GetPuntoCentro(float& x, float& y, float& z) const override {
-        x = centro[0];
-        y = centro[1];
-        z = centro[2];
-    }
-    int32_t GetCamara() const override { return camara; }
-    // The camera's turn as a 32-bit binary angle.
-    void GetAngulo(uint32_t& a) const override { a = angulo; }
-    float GetZoom() const override { return zoom; }
+class Bicho;
+class BotonVisor;
+class Escenario;
+class GEVista;
+class GestorVisores;
+class OverlayVisorOptico;
+class StreamGrabacion;
 
-    char nombreEscenario[32] = {};
+// The start camera of a mission ("VISORES", "VISOR_POR_DEFECTO"); FLT_MAX means not given.
+struct RegistroCamara {
+    int32_t escenario = -1;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    int32_t camara = -1;
+    float inclinacion = FLT_MAX;
+    float angulo = FLT_MAX;
+};
+
+// The last view seen in a scenario.
+struct MemoriaVistaEscenario {
+    int32_t escenario = 0;
     float centro[3] = {};
-    int32_t camara = 0;
-    uint32_t angulo = 0;
+    int32_t puntoVista = 0;
+    float inclinacion = 0.0f, giro = 0.0f; // degrees
     float zoom = 1.0f;
 };
+
+// The camera restrictions a mission script sets.
+struct RestriccionesCamara {
+    int32_t flags = 0;
+    int32_t caja[4] = {};
+    float zoomMinimo = 0.0f, zoomMaximo = 0.0f;
+    float centroReferencia[2] = {};
+    float centroFijo[3] = {};
+    float zoomFijado = 0.0f;
+    uint8_t mascaraPuntosVista = 0;
+};
+
+// What the viewer hands to the view's renderer, kept and saved as it lies.
+struct EstadoRender {
+    int32_t a = 0;
+    uint8_t forzar = 1;
+    int32_t b = 0, c = 0, d = 0;
+    uint8_t e = 0;
+    int32_t f = 0;
+};
+
+// The mission's camera preset from the options.
+struct PresetCamaraMision {
+    int32_t escenario = 0;
+    float punto[3] = {};
+    int32_t puntoVista = 0;
+    float giro = 0.0f; // degrees
+    float zoom = 0.0f;
+};
+
+// Render flags the viewer writes into its view.
+enum : uint32_t {
+    FLAG_VISOR_CAMBIO_DETALLE = 0x100,
+    FLAG_VISOR_RAPIDO = 0x1000,
+    FLAG_VISOR_ANGULOS = 0x2000,
+    FLAG_VISOR_SIN_PADRE = 0x10000,
+};
+
+class Visor : public V_Ventana, public VisorOpciones {
+public:
+    Visor();
+    ~Visor() override;
+
+    void Free() override;
+    void Draw(GEAreaDibujo& area) override;
+    bool GetRectPantalla(GERectangulo& r) override;
+    void SetPadre(V_Ventana* p) override;
+    // Places the viewer on a screen rectangle: the view is the rectangle less the border.
+    virtual void SetRectVisor(const GERectangulo& r);
+
+    // 0 when the window is initialised (the scenario shown has a scene), else 1.
+    int Init(GestorVisores* gestor, int32_t capa, const char* titulo, const RegistroCamara* inicio, uint8_t conBotones);
+    // Shows a scenario; FLT_MAX angles and viewpoint -1 take the scenario's defaults, zoom -1 its
+    // base zoom.
+    void Open(int32_t escenario, const float punto[3], int32_t puntoVista = -1, float inclinacion = FLT_MAX,
+              float giro = FLT_MAX, float zoom = -1.0f, const PuntoVentana* pantalla = nullptr, uint8_t dejaSeguir = 1);
+    void Reabre();
+    void Cierra();
+    void Reset();
+    void InicioTick();
+    void Update() override;
+    void FinTick();
+    // 0, or 1 when the stream failed or a part could not be read.
+    int Serializa(int grabar, StreamGrabacion* s, GestorVisores* gestor);
+
+    void SetCiego(uint8_t ciego);
+    void SetSucio(uint8_t sucio);
+    void ActualizaVisibilidad();
+    void ActualizaFlagsVista();
+    void ColocaBotones();
+    void GetRectVista(GERectangulo& r) const;
+    void OlvidaCentro();
+    void GuardaVistaEscenario();
+    void VaciaMemoriaVistas() { memoriaVistas.clear(); }
+    // Moves the view by a view-space offset at the given speed; applied by the tick.
+    void Scroll(float dx, float dy, float velocidad);
+    // Zooms about the centre of the view.
+    void SetZoom(float z);
+    bool IsCiego() const { return ciego != 0; }
+    bool IsPrincipal() const { return principal != 0; }
+    bool HayVista() const { return vista != nullptr; }
+    // The turn and tilt of the view in degrees.
+    float GetGiroGrados() const;
+    float GetInclinacionGrados() const;
+
+    // What the options keep of the main viewer.
+    const char* GetNombreEscenario() const override;
+    void GetPuntoCentro(float& x, float& y, float& z) const override;
+    int32_t GetCamara() const override { return puntoVista; }
+    void GetAngulo(uint32_t& a) const override;
+    float GetZoom() const override;
+
+    ListaEnlazada<std::pair<int32_t, int32_t>> overlays;
+    std::vector<MemoriaVistaEscenario> memoriaVistas;
+    std::unique_ptr<ControlCamara> control;
+    std::unique_ptr<OverlayVisorOptico> overlayOptico;
+    GEVista* vista = nullptr;
+    GestorVisores* gestorVisores = nullptr;
+    uint8_t principal = 0;
+    int32_t puntoVista = 1;
+    GERectangulo rectVista;
+    float velocidadMaxScroll = 16.0f;
+    float velocidadScroll[2] = {};
+    float impulsoScroll[2] = {};
+    float centroCache[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    int32_t escenario = 0;
+    Escenario* registroEscenario = nullptr;
+    uint8_t limites = 1;
+    uint8_t dibujaMundo = 1;
+    uint8_t interruptores[3] = {}; // render flags 0x20, 0x40, 0x10
+    uint8_t camaraLibre = 0;
+    uint8_t punteroDentro = 0;
+    int32_t posPuntero[2] = {};
+    uint8_t seleccionBanda = 0, seleccionBandaObjetos = 0;
+    float inicioBanda[2] = {}, finBanda[2] = {};
+    int32_t orden = 0;
+    uint8_t sucio = 0;
+    uint8_t camaraTomada = 0;
+    uint8_t bloqueoCamara = 0;
+    std::unique_ptr<BotonVisor> botonCamara, botonCerrar, botonIr;
+    uint8_t secundario = 0;
+    uint8_t muestraCerrarIr = 1;
+    int32_t detalleEnviado[2] = {-1, -1};
+    uint8_t redibuja = 1;
+    uint8_t vistaCambiadaFueraTick = 0;
+    uint8_t enTick = 0, angulosCambiados = 0, angulosCambiadosTarde = 0;
+    int32_t ticksRapidos = 0;
+    uint8_t amortiguaScroll = 1;
+    uint8_t vistaCambiada = 0;
+    std::unique_ptr<CamaraAutomatica> camaraAutomatica;
+    uint8_t siguiendo = 0;
+    RefSegura bichoSeguir;
+    uint8_t bloqueoRestaurar = 0;
+    EstadoRender estadoRender;
+    int32_t borde = 0;
+    int32_t pickCache[2] = {-1, -1};
+    uint8_t presetPendiente = 1;
+    int32_t escenarioAnterior = 0;
+    PresetCamaraMision preset;
+    bool hayPreset = false;
+    RestriccionesCamara restricciones;
+    int32_t cajaPendiente[4] = {};
+    uint8_t restriccionesPendientes = 0;
+    float zoomPendiente[2] = {};
+    int32_t mascaraPendiente = 0;
+    uint8_t esperaTransicion = 0;
+    uint8_t giroPendiente = 0;
+    uint32_t anguloPendiente = 0;
+    int32_t id = 0;
+    uint8_t ciego = 0;
+    int32_t ultimaVistaExterior = -1;
+    uint32_t ultimoGiroExterior = 0;
+    // The render flags of the view while it has none (kept in step with it).
+    uint32_t flagsSinVista = 0;
+
+private:
+    void DibujaBorde(GEAreaDibujo& area, const GERectangulo& r);
+    void DibujaCables(GEAreaDibujo& area);
+    void SetFlagSinPadre(bool oculto);
+    void TomaEscenaEscenario();
+    int SerializaVista(int grabar, StreamGrabacion* s);
+};
+
+// The turn and tilt a 3D scenario's view takes for angles not given.
+void AngulosPorDefecto3D(const Escenario* e, float& giro, float& inclinacion);
+// Degrees to a binary angle (2^31 per half turn) and back.
+uint32_t GradosABinario(float grados);
+float BinarioAGrados(uint32_t a);

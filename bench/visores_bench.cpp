@@ -1,0 +1,77 @@
+// A game frame of 1, 4 and 6 viewers at 640 x 480 (layouts 0, 6 and 9) over empty 3D scenes,
+// beside a memset of the same frame.
+#include "EngineGrafico/GEEscena.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/SupraInterfaz/GestorVisores.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GESuperficie.h"
+#include "Ventanas/V_Ventana.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Seconds one memset of the frame takes, the best of a few batches.
+double SegundosMemset(std::vector<uint16_t>& marco) {
+    using Reloj = std::chrono::steady_clock;
+    double mejor = 1e30;
+    for (int lote = 0; lote < 7; ++lote) {
+        const Reloj::time_point t0 = Reloj::now();
+        for (int v = 0; v < 20; ++v) {
+            std::memset(marco.data(), v, marco.size() * sizeof(uint16_t));
+            benchmark::ClobberMemory();
+        }
+        mejor = std::min(mejor, std::chrono::duration<double>(Reloj::now() - t0).count() / 20);
+    }
+    return mejor;
+}
+
+void BM_FrameVisores(benchmark::State& estado) {
+    const int32_t layout = int32_t(estado.range(0));
+    Mundo mundo;
+    GEEscena escena;
+    escena.CreaVacia(1, 4);
+    Escenario escenario;
+    escenario.escena = &escena;
+    escenario.es3D = true;
+    mundo.escenarios.push_back(&escenario);
+    g_Mundo = &mundo;
+    V_Ventana raiz;
+    GERectangulo r{0, 0, 640, 480};
+    raiz.Init(0, "RAIZ JUEGO", &r);
+    GestorVisores gestor;
+    gestor.SetRaiz(&raiz);
+    RegistroCamara inicio;
+    inicio.escenario = 0;
+    if (gestor.Load(&inicio) != 0) {
+        estado.SkipWithError("viewers did not load");
+        return;
+    }
+    gestor.SetLayout(layout, true, nullptr);
+    GESuperficieMemoria superficie;
+    superficie.CreaOffscreen(640, 480, 16, 0xF800, 0x07E0, 0x001F);
+    GEAreaDibujo area;
+    area.Init(&superficie);
+    std::vector<uint16_t> marco(size_t(640 * 480));
+    const double base = SegundosMemset(marco);
+    const auto inicioReloj = std::chrono::steady_clock::now();
+    for (auto _ : estado) {
+        raiz.Draw(area);
+        benchmark::ClobberMemory();
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicioReloj).count();
+    if (estado.iterations() > 0 && s > 0) estado.counters["xMemset"] = base * double(estado.iterations()) / s;
+    estado.counters["visores"] = double(gestor.numMostrados);
+    gestor.Libera();
+    g_Mundo = nullptr;
+}
+
+} // namespace
+
+BENCHMARK(BM_FrameVisores)->Arg(0)->Arg(6)->Arg(9)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,44 @@
+// A viewer's automatic camera: the smoothers that glide the camera through the scenario's
+// automatic camera zones, kept and saved with the viewer.
+#pragma once
+
+#include <cstdint>
+
+class StreamGrabacion;
+
+struct SuavizadorValor {
+    uint8_t vuelta = 0; // an angle in degrees kept within (-180, 180]
+    float objetivo = 0.0f, salida = 0.0f, velocidad = 0.0f;
+    uint8_t hecho = 1;
+    int32_t cuenta = 0, pasos = 0;
+    float velocidadMaxima = 0.0f, aceleracionMaxima = 0.0f, distanciaFrenado = 0.0f, distanciaParada = 0.0f;
+    float velocidadMinima = 0.0f;
+
+    void Serializa(int grabar, StreamGrabacion* s);
+};
+
+struct SuavizadorPunto {
+    float objetivo[3] = {};
+    float centro[2] = {};
+    float velocidad[2] = {};
+    uint8_t hecho = 1;
+    int32_t cuenta = 0, pasos = 0;
+    float velocidadMaxima = 0.0f, aceleracionMaxima = 0.0f, distanciaFrenado = 0.0f, distanciaParada = 0.0f;
+
+    void Serializa(int grabar, StreamGrabacion* s);
+};
+
+class CamaraAutomatica {
+public:
+    CamaraAutomatica() = default;
+    void Init();
+    // 0, or 1 when the stream failed.
+    int Serializa(int grabar, StreamGrabacion* s);
+
+    uint8_t activada = 0;
+    uint8_t activa = 0;
+    int32_t escenario = 0;
+    int32_t zona = -1;
+    SuavizadorValor giro, inclinacion, zoom;
+    SuavizadorPunto centro;
+};

@@ -1,0 +1,108 @@
+// The demo's game screen data: the progress screen's library, the terminal and portrait
+// libraries, the harbour mission's loading screen and its mission file.
+#include "ConstructorDatos/GrlPartida.h"
+
+#include "ConstructorDatos/DibujoGrl.h"
+#include "ConstructorDatos/Ordenes.h"
+
+#include <cstdio>
+
+namespace {
+
+enum : uint8_t { TRANSPARENTE = 0, FONDO = 1, MARCO = 2, TEXTO = 3, BARRA = 4, CHISPA = 5, AGUA = 6, MUELLE = 7 };
+
+PaletaGrl Paleta(const char* nombre) {
+    const uint8_t colores[][3] = {{0, 0, 0},      {20, 28, 48},    {120, 130, 160}, {240, 240, 240},
+                                  {230, 160, 40}, {255, 240, 160}, {30, 70, 120},   {110, 90, 60}};
+    return PaletaGrlDeColores(nombre, colores, sizeof colores / sizeof colores[0]);
+}
+
+ImagenGrl Caja(const char* nombre, int32_t ancho, int32_t alto, uint8_t relleno, const char* texto = nullptr,
+               int32_t escala = 1) {
+    ImagenGrl im = MarcoGrl(nombre, ancho, alto, relleno, MARCO, 1);
+    if (texto) EscribeTextoGrl(im, texto, TEXTO, escala, 0, 0);
+    return im;
+}
+
+// A round spark whose size grows with its number.
+ImagenGrl Chispa(int n) {
+    char nombre[16];
+    std::snprintf(nombre, sizeof nombre, "Chispa%02d", n);
+    ImagenGrl im;
+    im.nombre = nombre;
+    im.ancho = im.alto = 16;
+    im.indices.assign(256, TRANSPARENTE);
+    const int r = 3 + n / 2;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if ((x - 8) * (x - 8) + (y - 8) * (y - 8) <= r * r) im.indices[size_t(y * 16 + x)] = CHISPA;
+    return im;
+}
+
+std::vector<uint8_t> GrlCarga() {
+    // The harbour's loading screen: water below a quay, and four crates that appear as it loads.
+    ImagenGrl fondo;
+    fondo.nombre = "FONDO";
+    fondo.ancho = 640;
+    fondo.alto = 480;
+    fondo.indices.assign(size_t(640 * 480), AGUA);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 640; ++x) fondo.indices[size_t(y * 640 + x)] = MUELLE;
+    EscribeTextoGrl(fondo, "PUERTO", TEXTO, 4, 0, -140);
+    std::vector<ImagenGrl> imagenes = {fondo};
+    const char* cajas[] = {"CAJA1", "CAJA2", "CAJA3", "CAJA4"};
+    for (const char* c : cajas) imagenes.push_back(Caja(c, 96, 64, FONDO, c));
+    return EscribeGrl({Paleta("Carga")}, imagenes);
+}
+
+const char* const kCargaPuerto = "[ .FICHERO_GRAFICOS \"CARGA.GRL\"\r\n"
+                                 "  .FONDO 1\r\n"
+                                 "  .GRAFICOS (\r\n"
+                                 "    ( \"CAJA1\" ( 40 300 ) )\r\n"
+                                 "    ( \"CAJA2\" ( 190 300 ) )\r\n"
+                                 "    ( \"CAJA3\" ( 340 300 ) )\r\n"
+                                 "    ( \"CAJA4\" ( 490 300 ) )\r\n"
+                                 "  )\r\n"
+                                 "]\r\n";
+
+int PasoPartida(const std::string& dir) { return EscribePartidaDemo(dir); }
+
+int OrdenPartida(int argc, char** argv) {
+    if (argc != 1) return 2;
+    return EscribePartidaDemo(argv[0]);
+}
+
+const bool g_orden = RegistraOrdenDatos(
+    {"partida", "DIR: writes the demo's game screen libraries and the harbour mission texts below DIR", OrdenPartida});
+const bool g_paso = RegistraPasoDemo({"game screen", 51, PasoPartida});
+
+} // namespace
+
+std::vector<uint8_t> GrlProgresoDemo() {
+    std::vector<ImagenGrl> imagenes = {
+        Caja("DIBUJO", 640, 480, FONDO, "KESTROVAN", 3),
+        Caja("BARRA", 288, 12, BARRA),
+        Caja("LOAD", 80, 24, FONDO, "LOAD"),
+        Caja("SAVE", 80, 24, FONDO, "SAVE"),
+        Caja("FondoBarra", 640, 20, FONDO),
+        Caja("RellenoBarra", 640, 5, BARRA),
+    };
+    for (int n = 1; n <= 9; ++n) imagenes.push_back(Chispa(n));
+    return EscribeGrl({Paleta("Progreso")}, imagenes);
+}
+
+int EscribePartidaDemo(const std::string& dir) {
+    const std::vector<uint8_t> progreso = GrlProgresoDemo();
+    const std::vector<uint8_t> terminal = EscribeGrl(
+        {Paleta("Terminal")}, {Caja("CONTORNOLUPA", 64, 64, TRANSPARENTE), Caja("PARAPETO", 32, 16, MUELLE)});
+    const std::vector<uint8_t> caras =
+        EscribeGrl({Paleta("Caras")}, {Caja("COMANDO", 48, 56, FONDO, "C"), Caja("ESPIA", 48, 56, FONDO, "E")});
+    const std::vector<uint8_t> carga = GrlCarga();
+    bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/SAVELOAD.GRL", progreso.data(), progreso.size());
+    ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/TERMINAL.GRL", terminal.data(), terminal.size()) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/CARASSELECC.GRL", caras.data(), caras.size()) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/CARGA.GRL", carga.data(), carga.size()) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/CARGA.DAT", kCargaPuerto) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/PUERTO.STR", "MPUE El puerto\r\n") && ok;
+    return ok ? 0 : 1;
+}
