@@ -178,7 +178,7 @@ GETransformacionColor* GEEscena::SetTransformacionColor(GETransformacionColor* t
 
 int GEEscena::CargaFondo(const char* f) {
     if (fondo3D.IsCargado()) return 0;
-    return fondo3D.Carga(f, transformacion != nullptr, 1.0f);
+    return fondo3D.Carga(f, transformacion, 1.0f);
 }
 
 void GEEscena::LiberaFondo() {
@@ -294,9 +294,12 @@ int GEEscena::SetPosElementoFondo(unsigned puntoVista, const char* nombre, const
     return 0;
 }
 
-int GEEscena::RenderFondo(const GEProyeccion&, const GERectangulo&, bool, GEBufferFondo*, float, float) {
+int GEEscena::RenderFondo(const GEProyeccion& p, const GERectangulo& rect, bool recorta, GEBufferFondo* buffer, float,
+                          float) {
     if (GetTipo() != TIPO_CAMARAS) return int(GetTipo());
-    return 0;
+    // The transformed palette row is the one in force while the scene has a transformation.
+    return fondo3D.Render(p, buffer, recorta ? rect : GERectangulo{}, transformacion != nullptr, false, 1.0f,
+                          uint16_t(colorFondo));
 }
 
 GEVista* GEEscena::CreaVista() {

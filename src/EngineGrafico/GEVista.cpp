@@ -360,7 +360,8 @@ void GEVista::Ruta2(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
         fondoSucio = 0;
     }
     if (b->HayImagen() && !(o.flags & OpcionesRender::SIN_FONDO)) {
-        DibujaFondo(area, b->color.get(), Vec2{float(b->rect.x), float(b->rect.y)});
+        // The buffer's pixel (0, 0) lies at rect's corner in projected units.
+        DibujaFondo(area, b->color.get(), Vec2{-float(b->rect.x), -float(b->rect.y)});
     } else {
         area.FillRect(GERectangulo{0, 0, area.ancho, area.alto}, uint16_t(escena->colorFondo), DIBUJO_NORMAL);
     }
