@@ -33,7 +33,7 @@ int16_t Fijo(float f) {
 std::vector<uint8_t> EscribeFondo3D(const FondoEscrito& f) {
     std::vector<uint8_t> b;
     const char* etiqueta = f.compacto ? "1IBM" : "NIBM";
-    b.insert(b.end(), etiqueta, etiqueta + 4);
+    for (int i = 0; i < 4; i++) U8(b, uint8_t(etiqueta[i]));
     U32(b, uint32_t(f.vertices.size() / 3));
     U32(b, uint32_t(f.poligonos.size()));
     for (float c : f.vertices) F32(b, c);
@@ -63,7 +63,7 @@ std::vector<uint8_t> EscribeFondo3D(const FondoEscrito& f) {
         for (const BloqueFondoEscrito& bl : f.bloques) {
             char n[32] = {};
             std::strncpy(n, bl.nombre.c_str(), 31);
-            b.insert(b.end(), n, n + 32);
+            for (char ch : n) U8(b, uint8_t(ch));
             F32(b, bl.x);
             F32(b, bl.y);
             F32(b, bl.z);
@@ -77,12 +77,8 @@ std::vector<uint8_t> EscribeFondo3D(const FondoEscrito& f) {
         for (uint32_t i = 0; i < t.saltados; i++) U32(b, 0);
         U32(b, t.ancho);
         U32(b, t.alto);
-        std::vector<uint8_t> pal = t.paleta;
-        pal.resize(768, 0);
-        b.insert(b.end(), pal.begin(), pal.end());
-        std::vector<uint8_t> tex = t.texeles;
-        tex.resize(size_t(t.ancho) * t.alto, 0);
-        b.insert(b.end(), tex.begin(), tex.end());
+        for (size_t i = 0; i < 768; i++) U8(b, i < t.paleta.size() ? t.paleta[i] : 0);
+        for (size_t i = 0; i < size_t(t.ancho) * t.alto; i++) U8(b, i < t.texeles.size() ? t.texeles[i] : 0);
     }
     return b;
 }
