@@ -583,8 +583,23 @@ void GEVista::DibujaSpritesPuntoVista(GEAreaDibujo& area) {
     }
 }
 
-void GEVista::DibujaObjetosFondo(GEAreaDibujo&) {
-    // The scene decals: none can be placed yet (their holder is a stand-in).
+void GEVista::DibujaObjetosFondo(GEAreaDibujo& area) {
+    if (!escena || !escena->objetosFondo.iniciado) return;
+    // A view without its own slot shares the first one.
+    const int slot = hueco >= 0 && hueco < GEObjetoFondo::kHuecos ? hueco : 0;
+    GEFondoObjetos& f = escena->objetosFondo;
+    auto Dibuja = [&](GEObjetoFondo* o) {
+        if (!o->partes[slot].existe || !o->partes[slot].imagen) {
+            o->Coloca(slot, proyeccion, giro);
+            if (!o->Construye(slot, nullptr)) {
+                o->LiberaParte(slot);
+                return;
+            }
+        }
+        o->Dibuja(slot, area, origen, escala);
+    };
+    for (int32_t i = 0; i < f.GetNumHuellas(); i++) Dibuja(f.GetHuella(i));
+    for (int32_t i = 0; i < f.GetNumSprites(); i++) Dibuja(f.GetSprite(i));
 }
 
 void GEVista::DibujaClima(GEAreaDibujo& area) {
