@@ -88,6 +88,10 @@ int GEFondo3D::Lee(Fichero* f, const GETransformacionColor* t, float esc) {
             return ERR;
         }
         c *= esc;
+        if (!std::isfinite(c)) {
+            Libera();
+            return ERR;
+        }
     }
     if (pools.Crea(GEPoolPoligonos::kCapacidadFondo, GEPoolPoligonos::kPasoFondo) != 0) {
         Libera();
@@ -273,6 +277,7 @@ int GEFondo3D::Render(const GEProyeccion& p, GEBufferFondo* buffer, const GERect
             if (n[0] * dir[0] + n[1] * dir[1] + n[2] * dir[2] < 0.0f) continue;
             const uint16_t* ind = pools.GetIndices(pm);
             float x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, z1 = 0;
+            bool finito = true;
             for (uint32_t k = 0; k < pm.numVertices; k++) {
                 float* t = &transformados[size_t(ind[k]) * 3];
                 if (sellos[ind[k]] != marca) {
@@ -290,6 +295,7 @@ int GEFondo3D::Render(const GEProyeccion& p, GEBufferFondo* buffer, const GERect
                     t[2] = d;
                     sellos[ind[k]] = marca;
                 }
+                finito = finito && std::isfinite(t[0]) && std::isfinite(t[1]) && std::isfinite(t[2]);
                 if (k == 0) {
                     x0 = x1 = t[0];
                     y0 = y1 = t[1];
@@ -303,6 +309,7 @@ int GEFondo3D::Render(const GEProyeccion& p, GEBufferFondo* buffer, const GERect
                     z1 = std::max(z1, t[2]);
                 }
             }
+            if (!finito) continue;
             if (!sinRecorte &&
                 (std::ceil(x1) <= rx0 || std::floor(x0) >= rx1 || std::ceil(y1) <= ry0 || std::floor(y0) >= ry1))
                 continue;
@@ -321,14 +328,18 @@ int GEFondo3D::Render(const GEProyeccion& p, GEBufferFondo* buffer, const GERect
         buffer->Libera();
         return 0;
     }
-    const int32_t ix0 = RedondeaAbajo(bx0), iy0 = RedondeaAbajo(by0);
-    const int32_t ix1 = std::max(RedondeaArriba(bx1), ix0 + 1), iy1 = std::max(RedondeaArriba(by1), iy0 + 1);
+    const int64_t ix0 = RedondeaAbajo(bx0), iy0 = RedondeaAbajo(by0);
+    const int64_t ix1 = std::max<int64_t>(RedondeaArriba(bx1), ix0 + 1);
+    const int64_t iy1 = std::max<int64_t>(RedondeaArriba(by1), iy0 + 1);
     const bool dos = segunda && transformado;
     // Screen rows per unit of height and of ground depth.
     const float arriba = p.m[8] != 0.0f ? p.m[5] / p.m[8] : 0.0f;
     const float abajo = p.m[7] != 0.0f ? p.m[4] / p.m[7] : 0.0f;
-    if (int64_t(ix1) - ix0 > 65536 || int64_t(iy1) - iy0 > 65536 ||
-        buffer->Init(&p, GERectangulo{ix0, iy0, ix1 - ix0, iy1 - iy0}, dos, bz0, bz1, arriba, abajo, 1.0f) != 0) {
+    // Far beyond any screen: the buffer would be too large to make.
+    if (ix1 - ix0 > 65536 || iy1 - iy0 > 65536 || ix0 < -(int64_t(1) << 30) || iy0 < -(int64_t(1) << 30) ||
+        ix1 > (int64_t(1) << 30) || iy1 > (int64_t(1) << 30) ||
+        buffer->Init(&p, GERectangulo{int32_t(ix0), int32_t(iy0), int32_t(ix1 - ix0), int32_t(iy1 - iy0)}, dos, bz0,
+                     bz1, arriba, abajo, 1.0f) != 0) {
         buffer->Libera();
         return 0;
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The mask group (upper 16 bits) and sub-mask (lower 16 bits) of a value; null when missing.
+// The mask group (upper 16 bits) of a value; null when missing.
 GEConjuntoMascaras* Grupo(GEPuntoVista* v, int32_t valor) {
     uint32_t g = uint32_t(valor) >> 16;
     if (!v->grupos || g >= v->numGrupos) return nullptr;
@@ -18,8 +18,9 @@ GEConjuntoMascaras* Grupo(GEPuntoVista* v, int32_t valor) {
 bool Conmuta(GEPuntoVista* v, int32_t valor, bool activa) {
     GEConjuntoMascaras* g = Grupo(v, valor);
     if (!g) return false;
-    // A sub-mask the group does not have changes nothing.
-    if (GEMascaraGraficaDelta* m = g->GetMascara(uint32_t(valor) & 0xFFFF)) m->activa = activa ? 1 : 0;
+    GEMascaraGraficaDelta* m = g->GetMascara(uint32_t(valor) & 0xFFFF);
+    if (!m) return false;
+    m->activa = activa ? 1 : 0;
     g->CalculaRect();
     return true;
 }

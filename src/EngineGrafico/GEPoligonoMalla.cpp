@@ -138,6 +138,8 @@ int GELectorPoligono::Lee(bool compacto, const uint32_t* mapa, uint32_t numMapa,
         if (mat >= numMapa) return ERR_CABECERA;
         mat = mapa[mat];
     }
+    // The record keeps 16 bits: a larger number would name another material.
+    if (mat > 0xFFFF) return ERR_CABECERA;
     const GEInfoMaterial* info = nullptr;
     if (materiales) {
         info = materiales->GetMaterial(int32_t(mat > INT32_MAX ? -1 : int32_t(mat)));

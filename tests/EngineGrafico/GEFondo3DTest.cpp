@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 using namespace vista_prueba;
 
@@ -110,6 +111,9 @@ TEST(GEFondo3D, FicherosRechazados) {
     e = FondoDemo();
     e.bloques[1].fin = 7;
     casos.push_back({"block past P", e, 1});
+    e = FondoDemo();
+    e.vertices[4] = std::numeric_limits<float>::infinity();
+    casos.push_back({"a vertex that is not finite", e, 1});
     e = FondoDemo();
     e.texturas[0].saltados = 3;
     casos.push_back({"skipped words", e, 0});

@@ -19,7 +19,8 @@ constexpr int32_t Sub(uint32_t grupo, uint32_t sub) { return int32_t((grupo << 1
 
 // Items: "Muro" switches (0, 1) off and adds overlay 2 in viewpoint 0; "Puerta" switches (1, 2)
 // off and (0, 0) on; "Torre" removes overlay 0 in viewpoint 0 and switches (1, 0) off in
-// viewpoint 1; "Roto" names a group that does not exist. The base list of viewpoint 0 keeps (0, 0) off.
+// viewpoint 1; "Roto" names a group that does not exist, "Sub" a sub-mask. The base list of viewpoint 0 keeps (0, 0)
+// off.
 DescripcionEscrita Descripcion() {
     DescripcionEscrita d;
     d.numPuntosVista = 2;
@@ -37,7 +38,11 @@ DescripcionEscrita Descripcion() {
     roto.nombre = "Roto";
     roto.puntosVista.resize(2);
     roto.puntosVista[0] = {{{}, {}, {Sub(7, 0)}, {}}};
-    d.items = {muro, puerta, torre, roto};
+    ItemBloquesEscrito sub;
+    sub.nombre = "Sub";
+    sub.puntosVista.resize(2);
+    sub.puntosVista[0] = {{{}, {}, {}, {Sub(1, 9)}}};
+    d.items = {muro, puerta, torre, roto, sub};
     d.listasPuntoVista = {{Sub(0, 0)}, {}};
     std::vector<PaletaGrl> paletas(1);
     paletas[0].nombre = "P";
@@ -134,7 +139,8 @@ TEST_F(Bloques, QuitarUnUsuarioRemarcaLosPuntosDeVistaCargados) {
 TEST_F(Bloques, ValoresMalosFallanSinLeerFuera) {
     e.bloques.SetCargado(0, true);
     EXPECT_FALSE(e.bloques.AddUsuario(3)) << "a group the viewpoint does not have";
-    EXPECT_FALSE(e.bloques.AddUsuario(4));
+    EXPECT_FALSE(e.bloques.AddUsuario(4)) << "a sub-mask the group does not have";
+    EXPECT_FALSE(e.bloques.AddUsuario(5));
     EXPECT_FALSE(e.bloques.AddUsuario(-1));
     EXPECT_EQ(e.bloques.Find("Nada"), -1);
     GEGestorBloques sin;

@@ -87,6 +87,7 @@ TEST(GEPoligonoMalla, ErroresDejanElRegistroVacio) {
         {"short index", Bytes().U8(2).U8(0).U16(1).U16(0).U16(0).U8(1), true, 7},
         {"short coordinates", Bytes().U32(1).U32(0).U32(4).F(1.0f), false, 8},
         {"material outside the map", Bytes().U8(1).U8(2).U16(0).U16(0).U16(0), true, 5},
+        {"full material above 16 bits", Bytes().U32(1).U32(0x10000).U32(0).F(0).F(0), false, 5},
     };
     const uint32_t mapa[] = {0, 1};
     for (Caso& c : casos) {
