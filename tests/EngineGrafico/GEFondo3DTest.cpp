@@ -200,6 +200,20 @@ TEST(GEFondo3D, PrimeraPasadaSinProfundidadQuedaDetras) {
     f.SetBloquePrimeraPasada(1, true);
     f.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
     EXPECT_TRUE(Centro() == sinTapa) << "the ground drawn after the lid covers it";
+
+    // The same with the lid as block 40, in the high word of the masks.
+    FondoEscrito e = FondoDemo();
+    e.bloques.assign(41, BloqueFondoEscrito{"Vacio", 0, 0, 0, 0, 0});
+    e.bloques[0] = {"Suelo", 0, 0, 0, 0, 1};
+    e.bloques[40] = {"Tapa", 0, 0, 0, 1, 2};
+    GEFondo3D g;
+    ASSERT_EQ(Lee(g, e), 0);
+    g.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
+    EXPECT_TRUE(Centro() == conTapa);
+    g.SetBloquePrimeraPasada(40, true);
+    EXPECT_EQ(g.primeraPasada[1], 1u << 8);
+    g.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
+    EXPECT_TRUE(Centro() == sinTapa);
 }
 
 namespace {

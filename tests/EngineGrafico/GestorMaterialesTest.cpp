@@ -2,6 +2,7 @@
 // full table and the model's material block.
 #include "EngineGrafico/GestorMateriales.h"
 
+#include "LibreriaGrafica/GETransformacionColor.h"
 #include "comun/FicheroMemoria.h"
 
 #include <gtest/gtest.h>
@@ -125,10 +126,11 @@ void Entrada(std::vector<uint8_t>& b, const char* nombre, uint32_t w, uint32_t h
     b.insert(b.end(), size_t(w) * h, texel);
 }
 
-int LeeModelo(const std::vector<uint8_t>& b, std::vector<int32_t>& mapa) {
+int LeeModelo(const std::vector<uint8_t>& b, std::vector<int32_t>& mapa, const GETransformacionColor* t1 = nullptr,
+              const GETransformacionColor* t2 = nullptr, const GETransformacionColor* t3 = nullptr) {
     FicheroMemoria f(b);
     GELectorMalla l;
-    if (l.Init(&f, nullptr, nullptr, nullptr) != 0) return -1;
+    if (l.Init(&f, t1, t2, t3) != 0) return -1;
     return l.LeeMateriales(true, mapa);
 }
 
@@ -188,4 +190,34 @@ TEST(GestorMateriales, BloqueDeMaterialesMalo) {
         BajaUsoMateriales();
     }
     EXPECT_EQ(GetUsoMateriales(), 0);
+}
+
+TEST(GestorMateriales, FilasDeLasTransformacionesDelEscenario) {
+    GETransformacionColor rojo, verde, azul;
+    ASSERT_TRUE(rojo.InitColor(255, 0, 0, GETransformacionColor::TIPO_TINTE));
+    ASSERT_TRUE(verde.InitColor(0, 255, 0, GETransformacionColor::TIPO_TINTE));
+    ASSERT_TRUE(azul.InitColor(0, 0, 255, GETransformacionColor::TIPO_TINTE));
+    struct Caso {
+        const char* que;
+        const GETransformacionColor *t1, *t2, *t3;
+        int32_t filas;
+    };
+    const Caso casos[] = {{"three", &rojo, &verde, &azul, 4}, {"first only", &rojo, nullptr, nullptr, 2}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::vector<uint8_t> b;
+        U32(b, 1);
+        Entrada(b, "Gris", 4, 4, 200);
+        std::vector<int32_t> mapa;
+        ASSERT_EQ(LeeModelo(b, mapa, c.t1, c.t2, c.t3), 0);
+        GEPaleta* p = GetGestorMaterialesGlobal().GetMaterial(0)->paleta;
+        ASSERT_EQ(p->numFilas, c.filas);
+        const uint16_t gris = p->GetFilaDirecta(0)[200];
+        EXPECT_EQ(gris, uint16_t(((200 >> 3) << 11) | ((200 >> 2) << 5) | (200 >> 3)));
+        EXPECT_NE(p->GetFilaDirecta(1)[200], gris) << "tinted";
+        if (c.filas == 4) {
+            EXPECT_NE(p->GetFilaDirecta(2)[200], p->GetFilaDirecta(3)[200]);
+        }
+        BajaUsoMateriales();
+    }
 }
