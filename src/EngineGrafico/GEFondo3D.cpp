@@ -274,7 +274,8 @@ int GEFondo3D::Render(const GEProyeccion& p, GEBufferFondo* buffer, const GERect
             const GEPoligonoMalla& pm = poligonos[i];
             if (pm.numVertices < 3) continue;
             const float* n = &normales[size_t(i) * 3];
-            if (n[0] * dir[0] + n[1] * dir[1] + n[2] * dir[2] < 0.0f) continue;
+            // Facing away, or seen edge-on (nothing to draw).
+            if (!(n[0] * dir[0] + n[1] * dir[1] + n[2] * dir[2] > 0.0f)) continue;
             const uint16_t* ind = pools.GetIndices(pm);
             float x0 = 0, y0 = 0, x1 = 0, y1 = 0, z0 = 0, z1 = 0;
             bool finito = true;
@@ -328,9 +329,9 @@ int GEFondo3D::Render(const GEProyeccion& p, GEBufferFondo* buffer, const GERect
         buffer->Libera();
         return 0;
     }
-    const int64_t ix0 = RedondeaAbajo(bx0), iy0 = RedondeaAbajo(by0);
-    const int64_t ix1 = std::max<int64_t>(RedondeaArriba(bx1), ix0 + 1);
-    const int64_t iy1 = std::max<int64_t>(RedondeaArriba(by1), iy0 + 1);
+    // A pixel of margin: the rasteriser's edge walk may reach one pixel past a vertex.
+    const int64_t ix0 = int64_t(RedondeaAbajo(bx0)) - 1, iy0 = int64_t(RedondeaAbajo(by0)) - 1;
+    const int64_t ix1 = int64_t(RedondeaArriba(bx1)) + 1, iy1 = int64_t(RedondeaArriba(by1)) + 1;
     const bool dos = segunda && transformado;
     // Screen rows per unit of height and of ground depth.
     const float arriba = p.m[8] != 0.0f ? p.m[5] / p.m[8] : 0.0f;
