@@ -6,6 +6,7 @@
 #include "utils/LectorBytes.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr uint32_t kTamanoItem = 32;
@@ -35,6 +36,55 @@ GEMascaraPlana* GECapaSuperposicion::GetItem(int32_t n) {
     if (n < items.GetNumElementos()) return &items[n];
     n -= items.GetNumElementos();
     return n < items2.GetNumElementos() ? &items2[n] : nullptr;
+}
+
+namespace {
+
+// Keeps the entries for which guarda answers true, in order.
+template <class F> bool Filtra(CArrayDin<EntradaCapa>& l, F guarda) {
+    std::vector<EntradaCapa> quedan;
+    for (int32_t i = 0; i < l.GetNumElementos(); i++)
+        if (guarda(l[i])) quedan.push_back(l[i]);
+    if (int32_t(quedan.size()) == l.GetNumElementos()) return true;
+    int32_t paso = l.GetPaso();
+    if (!l.Init(l.GetCapacidad(), paso)) return false;
+    if (!quedan.empty() && l.AddElementos(int32_t(quedan.size())) < 0) return false;
+    for (size_t i = 0; i < quedan.size(); i++) l[int32_t(i)] = quedan[i];
+    return true;
+}
+
+} // namespace
+
+bool GECapaSuperposicion::AddItem(GEMascaraPlana* item, int32_t pv, bool marcado) {
+    if (!valida || !item || pv < 0 || pv >= listas.GetNumElementos()) return false;
+    CArrayDin<EntradaCapa>& l = listas[pv];
+    for (int32_t i = 0; i < l.GetNumElementos(); i++)
+        if (l[i].item == item) return true;
+    int32_t e = l.AddElementos(1);
+    if (e < 0) return false;
+    l[e].item = item;
+    l[e].marcado = marcado ? 1 : 0;
+    return true;
+}
+
+bool GECapaSuperposicion::AddItemIndice(int32_t item, int32_t pv, bool marcado) {
+    return AddItem(GetItem(item), pv, marcado);
+}
+
+bool GECapaSuperposicion::QuitaItem(const GEMascaraPlana* item, int32_t pv) {
+    if (!valida || pv < 0 || pv >= listas.GetNumElementos()) return false;
+    return Filtra(listas[pv], [item](const EntradaCapa& e) { return e.item != item; });
+}
+
+bool GECapaSuperposicion::QuitaItemIndice(int32_t item, int32_t pv) {
+    GEMascaraPlana* m = GetItem(item);
+    if (!m) return valida && pv >= 0 && pv < listas.GetNumElementos();
+    return QuitaItem(m, pv);
+}
+
+bool GECapaSuperposicion::QuitaMarcados(int32_t pv) {
+    if (!valida || pv < 0 || pv >= listas.GetNumElementos()) return false;
+    return Filtra(listas[pv], [](const EntradaCapa& e) { return e.marcado == 0; });
 }
 
 void GECapaSuperposicion::Libera() {

@@ -54,6 +54,17 @@ public:
     GEMascaraPlana* GetItem(int32_t n);
     int32_t GetNumItems() const { return items.GetNumElementos() + items2.GetNumElementos(); }
 
+    // Lists the item in the viewpoint's list unless it is there already. False when the layer is
+    // not valid, the viewpoint or item does not exist, or memory runs out.
+    bool AddItem(GEMascaraPlana* item, int32_t puntoVista, bool marcado);
+    bool AddItemIndice(int32_t item, int32_t puntoVista, bool marcado);
+    // Removes the item from the viewpoint's list, keeping the order of the rest; true also when it
+    // was not listed. False when the layer is not valid or the viewpoint does not exist.
+    bool QuitaItem(const GEMascaraPlana* item, int32_t puntoVista);
+    bool QuitaItemIndice(int32_t item, int32_t puntoVista);
+    // Removes the entries the block manager added.
+    bool QuitaMarcados(int32_t puntoVista);
+
     bool valida = false;
     Fichero* fichero = nullptr;
     GELibreriaGrafica libreria;

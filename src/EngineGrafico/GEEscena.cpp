@@ -135,8 +135,7 @@ int GEEscena::Carga(const char* datos, int32_t idEscena, const char* fich, const
     if (!(g_OpcionesLinea && g_OpcionesLinea->Existe("NoPreloadCam"))) {
         bool conMascaras = nivel != 0 && !(g_Opciones && g_Opciones->cargaDinamicaMasksVol);
         for (uint32_t i = 0; i < n; i++) {
-            lector.CargaPuntoVista(int(i), conMascaras);
-            bloques.MarcaBloques(int(i));
+            if (lector.CargaPuntoVista(int(i), conMascaras) == 0) MarcaCargado(int(i));
             NotificaProgresoEscena(int((100 * i + 200) / (n + 1)));
         }
     }
@@ -178,7 +177,7 @@ GETransformacionColor* GEEscena::SetTransformacionColor(GETransformacionColor* t
 
 int GEEscena::CargaFondo(const char* f) {
     if (fondo3D.IsCargado()) return 0;
-    return fondo3D.Carga(f, transformacion != nullptr, 1.0f);
+    return fondo3D.Carga(f, transformacion, 1.0f);
 }
 
 void GEEscena::LiberaFondo() {
@@ -256,11 +255,14 @@ int GEEscena::SetPuntosVistaActivos(uint32_t mascara, bool cargar, bool quitarPa
         if (mascara & (1u << i)) {
             if (cargar) {
                 bool tenia = lector.TieneAmbasPartes(int(i));
-                if (lector.CargaPuntoVista(int(i), true) == 0 && !tenia) bloques.MarcaBloques(int(i));
+                if (lector.CargaPuntoVista(int(i), true) == 0 && !tenia) MarcaCargado(int(i));
             }
             if (prepararPartes && !g->partesPreparadas) PreparaPartesPuntoVista(int(i));
         } else {
-            if (cargar && (g->listo || g->mascarasCargadas)) lector.DescargaPuntoVista(int(i));
+            if (cargar && (g->listo || g->mascarasCargadas)) {
+                lector.DescargaPuntoVista(int(i));
+                bloques.SetCargado(int(i), false);
+            }
             if (quitarPartes && g->partesPreparadas) QuitaPartesPuntoVista(int(i));
         }
     }
@@ -271,7 +273,7 @@ int GEEscena::ActivaPuntoVista(int i, int nivel) {
     bool tenia = lector.TieneAmbasPartes(i);
     int r = lector.CargaPuntoVista(i, nivel != 0);
     if (r != 0) return r;
-    if (!tenia && !bloques.MarcaBloques(i)) return 1;
+    if (!tenia && !MarcaCargado(i)) return 1;
     return 0;
 }
 
@@ -280,6 +282,13 @@ void GEEscena::DesactivaPuntoVista(int i) {
     if (!g) return;
     if (g->partesPreparadas) QuitaPartesPuntoVista(i);
     if (g->listo || g->mascarasCargadas) lector.DescargaPuntoVista(i);
+    bloques.SetCargado(i, false);
+}
+
+bool GEEscena::MarcaCargado(int i) {
+    bloques.SetCargado(i, true);
+    // Without a block description there is nothing to switch.
+    return !bloques.escena || bloques.MarcaPuntoVista(i);
 }
 
 void GEEscena::InvalidaCamaras() {
@@ -294,9 +303,12 @@ int GEEscena::SetPosElementoFondo(unsigned puntoVista, const char* nombre, const
     return 0;
 }
 
-int GEEscena::RenderFondo(const GEProyeccion&, const GERectangulo&, bool, GEBufferFondo*, float, float) {
+int GEEscena::RenderFondo(const GEProyeccion& p, const GERectangulo& rect, bool recorta, GEBufferFondo* buffer, float,
+                          float) {
     if (GetTipo() != TIPO_CAMARAS) return int(GetTipo());
-    return 0;
+    // The transformed palette row is the one in force while the scene has a transformation.
+    return fondo3D.Render(p, buffer, recorta ? rect : GERectangulo{}, transformacion != nullptr, false, 1.0f,
+                          uint16_t(colorFondo));
 }
 
 GEVista* GEEscena::CreaVista() {

@@ -160,5 +160,7 @@ public:
 private:
     void LimpiaCampos();
     void LiberaTodo();
+    // A viewpoint just loaded: the block manager applies its blocks. False when that failed.
+    bool MarcaCargado(int i);
     void BorraLista(ListaEnlazada<GEObjeto3D*>& l);
 };

@@ -8,9 +8,11 @@
 
 class Fichero;
 class GEEscena;
+class GECapaSuperposicion;
+class GEPuntoVista;
 
 struct GEItemBloquesPuntoVista {
-    // 0-1: overlay entries to load; 2-3: sub-masks switched off and on while the item is a user.
+    // 0-1: overlay entries removed and added; 2-3: sub-masks switched off and on while registered.
     CArrayDin<int32_t> listas[4];
 };
 
@@ -30,10 +32,22 @@ public:
     void Libera();
     // The item of that name (32 characters, any case), or -1.
     int32_t FindItem(const char* nombre) const;
+    // The same, -1 without a description.
+    int32_t Find(const char* nombre) const { return escena ? FindItem(nombre) : -1; }
+    // Registers an item and applies it to every loaded viewpoint; true when all went well.
+    bool AddUsuario(int32_t item);
+    // Unregisters an item (the last registered one takes its place) and marks every viewpoint again.
+    void QuitaUsuario(int32_t item);
+    // Sets a viewpoint's state from the scratch: all sub-masks on, its base list off, the overlay
+    // entries of items dropped, then every registered item in order. True when done.
+    bool MarcaPuntoVista(int32_t i);
+    // One item's removals and additions for viewpoint i. True when done.
+    bool AplicaUsuario(int32_t item, int32_t i, GEPuntoVista* v, GECapaSuperposicion* capa);
+    // The scene tells which viewpoints are loaded.
+    void SetCargado(int32_t i, bool cargado);
+    bool IsCargado(int32_t i) const;
     int32_t GetNumItems() const { return items.GetNumElementos(); }
     int32_t GetNumPuntosVista() const { return listasPuntoVista.GetNumElementos(); }
-    // Marks the blocks of a viewpoint. Always true for now: no block is switched yet.
-    bool MarcaBloques(int) { return true; }
 
     GEEscena* escena = nullptr;
     CArrayDin<GEItemBloques> items;

@@ -360,7 +360,8 @@ void GEVista::Ruta2(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
         fondoSucio = 0;
     }
     if (b->HayImagen() && !(o.flags & OpcionesRender::SIN_FONDO)) {
-        DibujaFondo(area, b->color.get(), Vec2{float(b->rect.x), float(b->rect.y)});
+        // The buffer's pixel (0, 0) lies at rect's corner in projected units.
+        DibujaFondo(area, b->color.get(), Vec2{-float(b->rect.x), -float(b->rect.y)});
     } else {
         area.FillRect(GERectangulo{0, 0, area.ancho, area.alto}, uint16_t(escena->colorFondo), DIBUJO_NORMAL);
     }
@@ -582,8 +583,23 @@ void GEVista::DibujaSpritesPuntoVista(GEAreaDibujo& area) {
     }
 }
 
-void GEVista::DibujaObjetosFondo(GEAreaDibujo&) {
-    // The scene decals: none can be placed yet (their holder is a stand-in).
+void GEVista::DibujaObjetosFondo(GEAreaDibujo& area) {
+    if (!escena || !escena->objetosFondo.iniciado) return;
+    // A view without its own slot shares the first one.
+    const int slot = hueco >= 0 && hueco < GEObjetoFondo::kHuecos ? hueco : 0;
+    GEFondoObjetos& f = escena->objetosFondo;
+    auto Dibuja = [&](GEObjetoFondo* o) {
+        if (!o->partes[slot].existe || !o->partes[slot].imagen) {
+            o->Coloca(slot, proyeccion, giro);
+            if (!o->Construye(slot, nullptr)) {
+                o->LiberaParte(slot);
+                return;
+            }
+        }
+        o->Dibuja(slot, area, origen, escala);
+    };
+    for (int32_t i = 0; i < f.GetNumHuellas(); i++) Dibuja(f.GetHuella(i));
+    for (int32_t i = 0; i < f.GetNumSprites(); i++) Dibuja(f.GetSprite(i));
 }
 
 void GEVista::DibujaClima(GEAreaDibujo& area) {

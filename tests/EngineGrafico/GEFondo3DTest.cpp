@@ -1,0 +1,277 @@
+// The 3D background: both file forms, refused files, blocks and their masks, and the demo
+// background drawn by a view of a scene with cameras against a reference picture.
+#include "EngineGrafico/GEFondo3D.h"
+
+#include "ConstructorDatos/EscritorFondo3D.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "EngineGrafico/GEBufferFondo.h"
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEVista.h"
+#include "EntornoEscena.h"
+#include "EntornoVista.h"
+#include "LibreriaGrafica/ImagenesFichero.h"
+#include "comun/FicheroMemoria.h"
+#include "comun/FicherosTemporales.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+using namespace vista_prueba;
+
+namespace {
+
+int Lee(GEFondo3D& f, const FondoEscrito& e) {
+    FicheroMemoria m(EscribeFondo3D(e));
+    return f.Lee(&m, nullptr, 1.0f);
+}
+
+// The demo's box cut into blocks of one polygon each after the ground: Suelo, Tapa, Lado0-3.
+FondoEscrito FondoPorCaras() {
+    FondoEscrito f = FondoDemo();
+    f.bloques.clear();
+    const char* nombres[] = {"Suelo", "Tapa", "Lado0", "Lado1", "Lado2", "Lado3"};
+    for (uint16_t i = 0; i < 6; i++)
+        f.bloques.push_back({nombres[i], float(i) * 10.0f, 0.0f, 0.0f, i, uint16_t(i + 1)});
+    return f;
+}
+
+// Looking straight down, the world origin at (64, 64) of a 128 x 128 buffer.
+GEProyeccion DesdeArriba() {
+    GEProyeccion p;
+    p.InitPunto(0, ANGULO_90, Vec2{64.0f, 64.0f});
+    return p;
+}
+
+// Turned 30 degrees and tilted 40: the +x and -y sides face the viewer, the others turn away.
+GEProyeccion Inclinada() {
+    GEProyeccion p;
+    p.InitPunto(GradosAAngulo(30.0), ANGULO_40, Vec2{64.0f, 64.0f});
+    return p;
+}
+
+} // namespace
+
+TEST(GEFondo3D, NibmTieneUnSoloBloqueBase) {
+    FondoEscrito e = FondoDemo();
+    e.compacto = false;
+    e.bloques.clear();
+    GEFondo3D f;
+    ASSERT_EQ(Lee(f, e), 0);
+    ASSERT_EQ(f.GetNumBloques(), 1u);
+    EXPECT_STREQ(f.GetBloque(0).nombre, "Base");
+    EXPECT_EQ(f.GetBloque(0).primero, 0);
+    EXPECT_EQ(f.GetBloque(0).fin, 6);
+    EXPECT_EQ(f.FindBloque("base"), 0);
+    EXPECT_EQ(f.FindBloque("Caja"), -1);
+    EXPECT_EQ(f.GetNumVertices(), 12u);
+    EXPECT_EQ(f.GetMateriales().GetNumMateriales(), 1);
+    EXPECT_TRUE(f.GetMateriales().IsBandas()) << "the background draws from the band layout";
+    EXPECT_EQ(f.GetPools().indices.capacidad, 24) << "trimmed after reading";
+}
+
+TEST(GEFondo3D, BloquesDelFicheroYBloqueMasCercano) {
+    GEFondo3D f;
+    EXPECT_EQ(f.FindBloque("Suelo"), -1) << "nothing loaded";
+    EXPECT_EQ(f.BloqueMasCercano(0, 0, 0), -1);
+    ASSERT_EQ(Lee(f, FondoPorCaras()), 0);
+    EXPECT_EQ(f.FindBloque("LADO2"), 4);
+    EXPECT_EQ(f.BloqueMasCercano(26.0f, 0.0f, 0.0f), 3);
+    EXPECT_EQ(f.BloqueMasCercano(25.0f, 0.0f, 0.0f), 2) << "a tie goes to the lower index";
+    EXPECT_EQ(f.visibles[0], ~0u);
+    EXPECT_EQ(f.primeraPasada[1], 0u);
+}
+
+TEST(GEFondo3D, FicherosRechazados) {
+    struct Caso {
+        const char* que;
+        FondoEscrito f;
+        int esperado;
+    };
+    std::vector<Caso> casos;
+    FondoEscrito e = FondoDemo();
+    e.bloques.assign(64, BloqueFondoEscrito{"B", 0, 0, 0, 0, 1});
+    casos.push_back({"64 blocks", e, 1});
+    e = FondoDemo();
+    e.bloques.assign(63, BloqueFondoEscrito{"B", 0, 0, 0, 0, 1});
+    casos.push_back({"63 blocks", e, 0});
+    e = FondoDemo();
+    e.texturas[0].ancho = 100;
+    casos.push_back({"100 x 64 texture", e, 1});
+    e = FondoDemo();
+    e.poligonos[1].vertices[2].indice = 12;
+    casos.push_back({"vertex index past V", e, 1});
+    e = FondoDemo();
+    e.poligonos[3].material = 1;
+    casos.push_back({"material past T", e, 1});
+    e = FondoDemo();
+    e.bloques[1].fin = 7;
+    casos.push_back({"block past P", e, 1});
+    e = FondoDemo();
+    e.vertices[4] = std::numeric_limits<float>::infinity();
+    casos.push_back({"a vertex that is not finite", e, 1});
+    e = FondoDemo();
+    e.texturas[0].saltados = 3;
+    casos.push_back({"skipped words", e, 0});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        GEFondo3D f;
+        EXPECT_EQ(Lee(f, c.f), c.esperado);
+        EXPECT_EQ(f.IsCargado(), c.esperado == 0);
+    }
+    GEFondo3D f;
+    FicheroMemoria tag(std::vector<uint8_t>{'2', 'I', 'B', 'M', 0, 0, 0, 0});
+    EXPECT_EQ(f.Lee(&tag, nullptr, 1.0f), 1);
+    FicheroMemoria corto(std::vector<uint8_t>{'1', 'I'});
+    EXPECT_EQ(f.Lee(&corto, nullptr, 1.0f), 5);
+}
+
+TEST(GEFondo3D, CadaFicheroCortadoFalla) {
+    std::vector<uint8_t> b = EscribeFondo3D(FondoDemo());
+    for (size_t n = 0; n < b.size(); n += (n < 400 ? 1 : 97)) {
+        SCOPED_TRACE(n);
+        FicheroMemoria m(std::vector<uint8_t>(b.begin(), b.begin() + std::ptrdiff_t(n)));
+        GEFondo3D f;
+        EXPECT_NE(f.Lee(&m, nullptr, 1.0f), 0);
+        EXPECT_FALSE(f.IsCargado());
+    }
+}
+
+TEST(GEFondo3D, MascarasDeBloquesYCarasTraseras) {
+    GEFondo3D f;
+    ASSERT_EQ(Lee(f, FondoPorCaras()), 0);
+    GEBufferFondo b;
+    const GEProyeccion p = Inclinada();
+    ASSERT_EQ(f.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0), 0);
+    EXPECT_EQ(f.GetPoligonosDibujados(), 4u) << "ground, lid and the two sides that face the viewer";
+    ASSERT_TRUE(b.HayImagen());
+    f.SetBloqueVisible(3, false);
+    f.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
+    EXPECT_EQ(f.GetPoligonosDibujados(), 3u) << "block 3 is one side";
+    f.SetBloqueVisible(2, false);
+    f.SetBloqueVisible(1, false);
+    f.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
+    EXPECT_EQ(f.GetPoligonosDibujados(), 1u);
+    f.SetBloqueVisible(0, false);
+    f.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
+    EXPECT_EQ(f.GetPoligonosDibujados(), 0u);
+    EXPECT_FALSE(b.HayImagen()) << "nothing visible releases the image";
+}
+
+TEST(GEFondo3D, RecorteDejaFueraLoQueNoToca) {
+    GEFondo3D f;
+    ASSERT_EQ(Lee(f, FondoPorCaras()), 0);
+    GEBufferFondo b;
+    const GEProyeccion p = Inclinada();
+    Vec2 esquina;
+    p.Proyecta(esquina, Vec3{-190.0f, -190.0f, 0.0f});
+    const GERectangulo cerca{int32_t(esquina.x), int32_t(esquina.y), 2, 2};
+    f.Render(p, &b, cerca, false, false, 1.0f, 0);
+    EXPECT_EQ(f.GetPoligonosDibujados(), 1u) << "only the ground reaches the corner";
+    f.Render(p, &b, GERectangulo{cerca.x, cerca.y, 2, 0}, false, false, 1.0f, 0);
+    EXPECT_EQ(f.GetPoligonosDibujados(), 4u) << "an empty clip rectangle keeps every polygon";
+}
+
+TEST(GEFondo3D, PrimeraPasadaSinProfundidadQuedaDetras) {
+    // The lid in the first pass is drawn first, without depth, and the ground over it hides it.
+    GEFondo3D f;
+    ASSERT_EQ(Lee(f, FondoPorCaras()), 0);
+    GEBufferFondo b;
+    const GEProyeccion p = DesdeArriba();
+    f.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
+    auto Centro = [&] {
+        std::vector<uint16_t> v;
+        for (int32_t y = 0; y < b.color->alto; y++) {
+            const auto* fila = reinterpret_cast<const uint16_t*>(b.color->GetFila(y));
+            v.insert(v.end(), fila, fila + b.color->ancho);
+        }
+        return v;
+    };
+    const std::vector<uint16_t> conTapa = Centro();
+    f.SetBloqueVisible(1, false);
+    f.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
+    const std::vector<uint16_t> sinTapa = Centro();
+    ASSERT_FALSE(conTapa == sinTapa);
+    f.SetBloqueVisible(1, true);
+    f.SetBloquePrimeraPasada(1, true);
+    f.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
+    EXPECT_TRUE(Centro() == sinTapa) << "the ground drawn after the lid covers it";
+
+    // The same with the lid as block 40, in the high word of the masks.
+    FondoEscrito e = FondoDemo();
+    e.bloques.assign(41, BloqueFondoEscrito{"Vacio", 0, 0, 0, 0, 0});
+    e.bloques[0] = {"Suelo", 0, 0, 0, 0, 1};
+    e.bloques[40] = {"Tapa", 0, 0, 0, 1, 2};
+    GEFondo3D g;
+    ASSERT_EQ(Lee(g, e), 0);
+    g.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
+    EXPECT_TRUE(Centro() == conTapa);
+    g.SetBloquePrimeraPasada(40, true);
+    EXPECT_EQ(g.primeraPasada[1], 1u << 8);
+    g.Render(p, &b, GERectangulo{}, false, false, 1.0f, 0);
+    EXPECT_TRUE(Centro() == sinTapa);
+}
+
+namespace {
+
+const char* const kReferencia = KSTV_DIR_TESTS "/EngineGrafico/referencias/fondo3d_vista.565z";
+
+bool LeeReferencia(std::vector<uint16_t>& px) {
+    std::ifstream f(kReferencia, std::ios::binary);
+    std::vector<uint8_t> z((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (z.empty()) return false;
+    px.assign(640 * 480, 0);
+    uLongf n = uLongf(px.size() * 2);
+    return uncompress(reinterpret_cast<Bytef*>(px.data()), &n, z.data(), uLong(z.size())) == Z_OK && n == px.size() * 2;
+}
+
+void GrabaReferencia(const std::vector<uint16_t>& px) {
+    std::vector<uint8_t> z(compressBound(uLong(px.size() * 2)));
+    uLongf n = uLongf(z.size());
+    ASSERT_EQ(compress2(z.data(), &n, reinterpret_cast<const Bytef*>(px.data()), uLong(px.size() * 2), 9), Z_OK);
+    std::ofstream f(kReferencia, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(z.data()), std::streamsize(n));
+}
+
+} // namespace
+
+// KSTV_REFERENCIAS=1 writes the reference instead of comparing (and /tmp/fondo3d_vista.bmp).
+TEST(GEFondo3D, LaDemoEnUnaVistaIgualALaReferencia) {
+    FicherosTemporales tmp;
+    ServiciosPrueba servicios;
+    std::vector<uint8_t> b = EscribeFondo3D(FondoDemo());
+    ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "FONDO3D.FND", b.data(), b.size()));
+    GEEscena e;
+    ASSERT_EQ(e.CreaVacia(1, 1), 0);
+    e.colorFondo = 0x0010;
+    ASSERT_EQ(e.CargaFondo("FONDO3D.FND"), 0);
+    GEVista* v = e.CreaVista();
+    ASSERT_NE(v, nullptr);
+    v->ancho = 640;
+    v->alto = 480;
+    v->anchoMundo = 640.0f * v->escalaInversa;
+    v->altoMundo = 480.0f * v->escalaInversa;
+    v->SetAngulos(GradosAAngulo(30.0), ANGULO_40, Vec2{320.0f, 240.0f});
+    Lienzo l;
+    v->Render(l.area, 1, nullptr);
+    EXPECT_EQ(e.fondo3D.GetPoligonosDibujados(), 4u) << "ground, lid and two sides";
+    std::vector<uint16_t> px = l.Pixeles();
+    if (std::getenv("KSTV_REFERENCIAS")) {
+        GrabaReferencia(px);
+        GrabaBMP("/tmp/fondo3d_vista.bmp", px.data(), nullptr, 640, 480, 16, 0);
+        GTEST_SKIP() << "reference written";
+    }
+    std::vector<uint16_t> ref;
+    ASSERT_TRUE(LeeReferencia(ref)) << kReferencia;
+    size_t distintos = 0, primero = px.size();
+    for (size_t i = 0; i < px.size(); i++)
+        if (px[i] != ref[i]) {
+            distintos++;
+            primero = std::min(primero, i);
+        }
+    EXPECT_EQ(distintos, 0u) << "first at " << primero % 640 << "," << primero / 640;
+}
