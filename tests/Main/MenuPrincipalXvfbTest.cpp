@@ -66,6 +66,10 @@ protected:
         servidor = std::make_unique<ServidorXvfb>();
         if (servidor->Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
         ASSERT_TRUE(PreparaJuego(dir, entorno));
+        // Without the intro videos the main menu comes up at once.
+        std::filesystem::remove_all(dir / "DATA/WOFIP/Data01.pop");
+        std::filesystem::remove_all(dir / "DATA/WOFIP/Data02.pop");
+        std::filesystem::remove_all(dir / "DATA/WOFIP/Datalogo.pop");
         entorno["DISPLAY"] = servidor->Pantalla();
         entorno["SDL_VIDEODRIVER"] = "x11";
         entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;

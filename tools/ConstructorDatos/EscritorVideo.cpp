@@ -55,15 +55,17 @@ struct Salida {
     }
 };
 
-void PintaBarrido(const DescripcionVideo& d, int32_t n, uint8_t* rgb) {
+// A colour ramp (across on channel "giro", down on the next, time on the third) under a white bar
+// sweeping from left to right.
+void PintaBarrido(const DescripcionVideo& d, int32_t n, uint8_t* rgb, int32_t giro = 0) {
     const int32_t barra = d.frames > 1 ? n * (d.ancho - d.ancho / 8) / (d.frames - 1) : 0;
     for (int32_t y = 0; y < d.alto; ++y)
         for (int32_t x = 0; x < d.ancho; ++x) {
             uint8_t* p = rgb + (size_t(y) * size_t(d.ancho) + size_t(x)) * 3;
             const bool enBarra = x >= barra && x < barra + d.ancho / 8;
-            p[0] = enBarra ? 255 : uint8_t(x * 255 / std::max(d.ancho - 1, 1));
-            p[1] = enBarra ? 255 : uint8_t(y * 255 / std::max(d.alto - 1, 1));
-            p[2] = enBarra ? 255 : uint8_t(n * 255 / std::max(d.frames - 1, 1));
+            p[giro % 3] = enBarra ? 255 : uint8_t(x * 255 / std::max(d.ancho - 1, 1));
+            p[(giro + 1) % 3] = enBarra ? 255 : uint8_t(y * 255 / std::max(d.alto - 1, 1));
+            p[(giro + 2) % 3] = enBarra ? 255 : uint8_t(n * 255 / std::max(d.frames - 1, 1));
         }
 }
 
@@ -177,10 +179,12 @@ int EscribeVideosDemo(const std::string& dir) {
         double tono;
     };
     const Clip clips[] = {{"Data01.pop", 330.0}, {"Data02.pop", 440.0}, {"Datalogo.pop", 550.0}};
-    for (const Clip& c : clips) {
+    for (int32_t i = 0; i < 3; ++i) {
         DescripcionVideo d;
-        d.tonoHz = c.tono;
-        if (EscribeVideo(carpeta + c.nombre, d) != 0) return 1;
+        d.tonoHz = clips[i].tono;
+        if (EscribeVideo(carpeta + clips[i].nombre, d, [&](int32_t n, uint8_t* rgb) { PintaBarrido(d, n, rgb, i); }) !=
+            0)
+            return 1;
     }
     return 0;
 }

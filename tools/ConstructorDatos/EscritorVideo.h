@@ -21,5 +21,6 @@ using PintorVideo = std::function<void(int32_t n, uint8_t* rgb)>;
 // Writes the video; without a painter a bar sweeps across a colour ramp. 0 on success.
 int EscribeVideo(const std::string& ruta, const DescripcionVideo& d, const PintorVideo& pintor = nullptr);
 
-// Writes DATA/WOFIP/Data01.pop, Data02.pop and Datalogo.pop below an install folder.
+// Writes DATA/WOFIP/Data01.pop, Data02.pop and Datalogo.pop below an install folder: one second
+// each of the ramp and bar, red across in the first, green in the second, blue in the logo.
 int EscribeVideosDemo(const std::string& dirInstalacion);
