@@ -4,7 +4,9 @@
 
 #include "ConstructorDatos/EscritorVideo.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "Plataforma/MezcladorAudio.h"
 #include "Plataforma/Reloj.h"
+#include "Sonido/DispositivoSonido.h"
 #include "comun/FicherosTemporales.h"
 #include "utils/RutasInstalacion.h"
 
@@ -12,7 +14,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -189,6 +193,36 @@ TEST_F(VideoStream, RectanguloDestinoYLimiteAlTamanoDelVideo) {
     const GERectangulo r = video.GetRectDestino();
     EXPECT_EQ(r.ancho, 64);
     EXPECT_EQ(r.alto, 48);
+}
+
+TEST_F(VideoStream, ElSonidoSuenaEnElMezcladorYCallaEnPausaYAlCerrar) {
+    DispositivoSonido sonido;
+    ASSERT_EQ(sonido.InitSinSalida(22050, 16, 2), 0);
+    DispositivoSonido* anterior = g_DispositivoSonido;
+    g_DispositivoSonido = &sonido;
+    MezcladorAudio& m = *sonido.GetMezclador();
+    auto Pico = [&] {
+        std::vector<int16_t> salida(2205 * 2);
+        m.Mezcla(salida.data(), 2205);
+        int pico = 0;
+        for (int16_t v : salida) pico = std::max(pico, std::abs(int(v)));
+        return pico;
+    };
+    DescripcionVideo d;
+    d.ancho = 16;
+    d.alto = 16;
+    d.frames = 5;
+    ASSERT_EQ(EscribeVideo(ficheros.Dir() / "DATA/TONO.POP", d), 0);
+    ASSERT_EQ(video.Abre(nullptr, "DATA\\TONO.POP", &destino, nullptr, 0), 0);
+    for (int i = 0; i < 3; ++i, AvanzaFrame()) video.Update();
+    EXPECT_GT(Pico(), 4000) << "the tone plays";
+    video.Pausa();
+    EXPECT_EQ(Pico(), 0) << "silent while paused";
+    video.Update();
+    EXPECT_GT(Pico(), 4000) << "playing again";
+    video.Cierra();
+    EXPECT_EQ(m.GetNumBuffers(), 0);
+    g_DispositivoSonido = anterior;
 }
 
 } // namespace
