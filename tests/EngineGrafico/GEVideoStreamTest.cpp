@@ -83,6 +83,22 @@ TEST_F(VideoStream, NombresMalosYFicherosQueNoSonVideoFallanSinQuedarAbierto) {
     }
 }
 
+// A file cut short plays what it holds and then ends, at whatever length it was cut.
+TEST_F(VideoStream, FicheroCortadoTerminaSinFallo) {
+    const std::string ruta = EscribeGris(ficheros.Dir().Ruta() + "/DATA", "GRIS.POP", 20);
+    const std::string entero = LeeFichero(ruta);
+    for (size_t corte : {entero.size() / 4, entero.size() / 2, entero.size() - 7}) {
+        SCOPED_TRACE(corte);
+        ASSERT_TRUE(EscribeFichero(ficheros.Dir() / "DATA/CORTO.POP", entero.substr(0, corte)));
+        if (video.Abre(nullptr, "DATA\\CORTO.POP", &destino, nullptr, 0) != 0) {
+            EXPECT_FALSE(video.IsAbierto());
+            continue;
+        }
+        for (int i = 0; i < 40 && !video.IsTerminado(); ++i, AvanzaFrame()) video.Update();
+        EXPECT_TRUE(video.IsTerminado());
+    }
+}
+
 TEST_F(VideoStream, CadaFrameASuTiempoYSinLoopElFinNoDibujaNada) {
     EscribeGris(ficheros.Dir().Ruta() + "/DATA", "GRIS.POP");
     ASSERT_EQ(video.Abre(nullptr, "data\\gris.pop", &destino, nullptr, 0), 0);

@@ -4,6 +4,7 @@
 #include "comun/ServidorXvfb.h"
 
 #include "ConstructorDatos/EscritorSprites.h"
+#include "ConstructorDatos/EscritorVideo.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,40 @@ int VideoEnPantalla(const std::vector<uint32_t>& p, int32_t w, int32_t h) {
     return -1;
 }
 
+// Print Screen until the screenshot is there; true when it shows the main menu over the demo's
+// animated background (the sky at its top-left corner).
+bool MenuEnCaptura(const ServidorXvfb& x, const DirTemporal& dir) {
+    const std::string captura = dir / "OUTPUT/CAPTURAS/CP000001.BMP";
+    bool hay = false;
+    for (int intento = 0; intento < 100 && !hay; ++intento) {
+        if (intento % 5 == 0)
+            std::system(("DISPLAY=" + x.Pantalla() +
+                         " xdotool search --onlyvisible --name . windowfocus --sync key Print >/dev/null 2>&1")
+                            .c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        hay = std::filesystem::exists(captura) && std::filesystem::file_size(captura) >= 54 + 640 * 480 * 3;
+    }
+    if (!hay) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string bmp = LeeFichero(captura);
+    if (bmp.size() < 54 + 640 * 480 * 3) return false;
+    const uint16_t cielo = FondoAnimacionDemo().pixeles[10 * 640 + 10];
+    // Bottom-up rows of 640 x 3 bytes: row 10 from the top.
+    const size_t o = 54 + size_t(479 - 10) * 640 * 3 + 10 * 3;
+    auto cerca = [](int a, int b) { return std::abs(a - b) <= 12; };
+    return cerca(uint8_t(bmp[o + 2]), (cielo >> 11) << 3) && cerca(uint8_t(bmp[o + 1]), ((cielo >> 5) & 63) << 2) &&
+           cerca(uint8_t(bmp[o]), (cielo & 31) << 3);
+}
+
+// The game's data and an X server; empty when there is no Xvfb.
+bool Prepara(const DirTemporal& dir, const ServidorXvfb& x, std::map<std::string, std::string>& entorno) {
+    if (!PreparaJuego(dir, entorno)) return false;
+    entorno["DISPLAY"] = x.Pantalla();
+    entorno["SDL_VIDEODRIVER"] = "x11";
+    entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
+    return true;
+}
+
 } // namespace
 
 TEST(IntroVideo, LosVideosSeVenEnOrdenYLuegoElMenu) {
@@ -57,10 +92,7 @@ TEST(IntroVideo, LosVideosSeVenEnOrdenYLuegoElMenu) {
     ServidorXvfb x(dir.Ruta());
     if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
     std::map<std::string, std::string> entorno;
-    ASSERT_TRUE(PreparaJuego(dir, entorno));
-    entorno["DISPLAY"] = x.Pantalla();
-    entorno["SDL_VIDEODRIVER"] = "x11";
-    entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
+    ASSERT_TRUE(Prepara(dir, x, entorno));
     ProcesoHijo programa(KSTV_BINARIO, {}, dir.Ruta(), ConAvisoListo(entorno));
     ASSERT_TRUE(programa.EsperaTexto(kLineaListo));
 
@@ -84,25 +116,57 @@ TEST(IntroVideo, LosVideosSeVenEnOrdenYLuegoElMenu) {
     for (size_t i = 1; i < vistos.size(); ++i) EXPECT_GT(vistos[i], vistos[i - 1]) << "the videos in order";
     EXPECT_EQ(vistos.back(), 2) << "the logo last";
 
-    // Then the main menu over the demo's animated background: the sky at its top-left corner.
-    const std::string captura = dir / "OUTPUT/CAPTURAS/CP000001.BMP";
-    bool hay = false;
-    for (int intento = 0; intento < 100 && !hay; ++intento) {
-        if (intento % 5 == 0)
-            std::system(("DISPLAY=" + x.Pantalla() +
-                         " xdotool search --onlyvisible --name . windowfocus --sync key Print >/dev/null 2>&1")
-                            .c_str());
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        hay = std::filesystem::exists(captura) && std::filesystem::file_size(captura) >= 54 + 640 * 480 * 3;
+    // Then the main menu.
+    const bool menu = MenuEnCaptura(x, dir);
+    programa.Senal(SIGTERM);
+    programa.Termina();
+    EXPECT_TRUE(menu);
+}
+
+// A key while the logo plays goes straight to the menu: the logo here lasts a minute.
+TEST(IntroVideo, UnaTeclaEnElLogoLlevaAlMenu) {
+    DirTemporal dir;
+    ServidorXvfb x(dir.Ruta());
+    if (x.Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(Prepara(dir, x, entorno));
+    DescripcionVideo d;
+    d.ancho = 32;
+    d.alto = 24;
+    d.fps = 2;
+    d.frames = 120;
+    d.frecuenciaSonido = 0;
+    // Blue across, red down, as the demo's logo.
+    ASSERT_EQ(EscribeVideo(dir / "DATA/WOFIP/Datalogo.pop", d,
+                           [&](int32_t, uint8_t* rgb) {
+                               for (int32_t yy = 0; yy < d.alto; ++yy)
+                                   for (int32_t xx = 0; xx < d.ancho; ++xx) {
+                                       uint8_t* p = rgb + (size_t(yy) * size_t(d.ancho) + size_t(xx)) * 3;
+                                       p[0] = uint8_t(yy * 255 / (d.alto - 1));
+                                       p[1] = 0;
+                                       p[2] = uint8_t(xx * 255 / (d.ancho - 1));
+                                   }
+                           }),
+              0);
+    ProcesoHijo programa(KSTV_BINARIO, {}, dir.Ruta(), ConAvisoListo(entorno));
+    ASSERT_TRUE(programa.EsperaTexto(kLineaListo));
+    std::vector<uint32_t> p;
+    int32_t w = 0, h = 0;
+    bool logo = false;
+    for (int intento = 0; intento < 600 && !logo; ++intento) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        logo = x.LeePantalla(p, w, h) && VideoEnPantalla(p, w, h) == 2;
+    }
+    bool menu = false;
+    if (logo) {
+        std::system(("DISPLAY=" + x.Pantalla() +
+                     " xdotool search --onlyvisible --name . windowfocus --sync key space >/dev/null 2>&1")
+                        .c_str());
+        menu = MenuEnCaptura(x, dir);
     }
     programa.Senal(SIGTERM);
-    ResultadoProceso r = programa.Termina();
-    ASSERT_TRUE(hay) << "no screenshot of the menu";
-    const std::string bmp = LeeFichero(captura);
-    const uint16_t cielo = FondoAnimacionDemo().pixeles[10 * 640 + 10];
-    // Bottom-up rows of 640 x 3 bytes: row 10 from the top.
-    const size_t o = 54 + size_t(479 - 10) * 640 * 3 + 10 * 3;
-    EXPECT_NEAR(uint8_t(bmp[o + 2]), (cielo >> 11) << 3, 12);
-    EXPECT_NEAR(uint8_t(bmp[o + 1]), ((cielo >> 5) & 63) << 2, 12);
-    EXPECT_NEAR(uint8_t(bmp[o]), (cielo & 31) << 3, 12);
+    programa.Termina();
+    EXPECT_TRUE(logo) << "the logo on screen";
+    EXPECT_TRUE(menu) << "the menu after the key";
 }
