@@ -1,14 +1,36 @@
-// Stand-in for the intro video screen: with no videos to play it hands over to the main menu
-// on its first update.
+// The intro video screen: plays the three opening videos one after another, any key or button
+// skipping the current one, then shows the main menu.
 #pragma once
 
-#include "Menus/PantallaProvisional.h"
+#include "Menus/PantallaMenu.h"
 
-class PantallaVideo : public PantallaProvisional {
+#include <cstdint>
+
+class GEVideoStream;
+
+class PantallaVideo : public PantallaMenu {
 public:
-    PantallaVideo() : PantallaProvisional("PantallaVideo") {}
-    void Update() override {
-        PantallaProvisional::Update();
-        Vuelve();
-    }
+    static constexpr int32_t kPasoMenu = 3;
+
+    PantallaVideo() = default;
+    ~PantallaVideo() override { PantallaVideo::Free(); }
+    void Free() override;
+
+    int Init(EstadoAplicacion* dueno, int32_t tipoDueno, const char* titulo, const GERectangulo* r) override;
+    void Abre() override;
+    void Cierra() override;
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    bool OnKey(int32_t contexto, const EventoInput& evento) override;
+    void OnMouse(int32_t contexto, const EventoInput& evento) override;
+
+    // Closes the current video and takes the next step.
+    void Siguiente();
+
+    int32_t GetIndice() const { return indice; }
+    const GEVideoStream* GetVideo() const { return video; }
+
+    int32_t indice = 0;
+    bool saltar = false;
+    GEVideoStream* video = nullptr;
 };

@@ -1,5 +1,6 @@
 // The program in-process: start-up and shut-down from one table, and the main loop stepped by
 // frames on a manual clock with queued input.
+#include "Main/EstadoMenuPrincipal.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"
 #include "Plataforma/Reloj.h"
@@ -109,7 +110,24 @@ TEST_F(AplicacionEnProceso, FalloDeArranqueDeshaceSoloLosPasosDados) {
     }
 }
 
+// The three one-second intro videos play on the manual clock, then the main menu takes the keys.
+TEST_F(AplicacionEnProceso, IntroHastaElMenuConRelojManual) {
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca(""));
+    // 25 frames a second: the intro is over well within 150 frames.
+    ASSERT_TRUE(app.EjecutaFrames(5));
+    auto* menu = dynamic_cast<EstadoMenuPrincipal*>(g_GestorAplicacion->GetEstadoActual());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetPantallaActual(), menu->pantallaVideo);
+    ASSERT_TRUE(app.EjecutaFrames(145));
+    EXPECT_EQ(menu->GetPantallaActual(), menu->pantallaPrincipal);
+    EXPECT_EQ(app.Apaga(), 0);
+}
+
 TEST_F(AplicacionEnProceso, FramesConRelojManualYTeclasEnCola) {
+    // Without the intro videos the main menu comes up at once.
+    for (const char* v : {"Data01.pop", "Data02.pop", "Datalogo.pop"})
+        std::filesystem::remove(dir_ / (std::string("DATA/WOFIP/") + v));
     Aplicacion app;
     ASSERT_TRUE(app.Arranca(""));
     // The limiter waits on the manual clock: 25 frames at 25 per second are one second of it.

@@ -27,7 +27,7 @@ TEST(FicherosJugador, IlegiblesSeConservanYSeReescriben) {
     const std::string perfiles = std::string("PRF1\x05\0\0\0 records of another program", 36);
     ASSERT_TRUE(EscribeFichero(dir / "OUTPUT/KSTV2.CFG", opciones));
     ASSERT_TRUE(EscribeFichero(dir / "OUTPUT/PERFILES.DAT", perfiles));
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 2.0);
+    ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), entorno);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     EXPECT_EQ(LeeFichero(dir / "OUTPUT/KSTV2.CFG.bad"), opciones);
     EXPECT_EQ(LeeFichero(dir / "OUTPUT/PERFILES.DAT.bad"), perfiles);
@@ -49,7 +49,7 @@ TEST(FicherosJugador, SalidaQueNoSeEscribeSeAvisaUnaVez) {
     // The output folder's path names a file: nothing can be written there, even by root.
     ASSERT_TRUE(EscribeFichero(dir / "salida", "not a folder"));
     entorno["KSTV2_OUTPUT"] = dir / "salida";
-    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 2.0);
+    ResultadoProceso r = EjecutaHastaListo({}, dir.Ruta(), entorno);
     EXPECT_EQ(r.codigo, 0) << r.salida;
     EXPECT_EQ(Cuenta(r.salida, "will not be kept"), 1u) << r.salida;
     EXPECT_EQ(LeeFichero(dir / "salida"), "not a folder");

@@ -66,6 +66,10 @@ protected:
         servidor = std::make_unique<ServidorXvfb>();
         if (servidor->Pantalla().empty()) GTEST_SKIP() << "no Xvfb";
         ASSERT_TRUE(PreparaJuego(dir, entorno));
+        // Without the intro videos the main menu comes up at once.
+        std::filesystem::remove_all(dir / "DATA/WOFIP/Data01.pop");
+        std::filesystem::remove_all(dir / "DATA/WOFIP/Data02.pop");
+        std::filesystem::remove_all(dir / "DATA/WOFIP/Datalogo.pop");
         entorno["DISPLAY"] = servidor->Pantalla();
         entorno["SDL_VIDEODRIVER"] = "x11";
         entorno["LSAN_OPTIONS"] = kEntornoSinFugasX;
@@ -80,7 +84,8 @@ protected:
 } // namespace
 
 TEST_F(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
-    ProcesoHijo programa(KSTV_BINARIO, {}, dir.Ruta(), ConAvisoListo(entorno));
+    // Past the intro's steps (one frame each without videos) before the first screenshot.
+    ProcesoHijo programa(KSTV_BINARIO, {}, dir.Ruta(), ConAvisoListo(entorno, 10));
     ASSERT_TRUE(programa.EsperaTexto(kLineaListo));
 
     // Once the window shows, Print Screen until the screenshot is there.
@@ -140,8 +145,8 @@ TEST_F(MenuPrincipal, ArrancaEnElMenuCapturaYSaleConEnter) {
 // The demo's animated background moves: two screenshots some frames apart differ where the gull
 // flies, and the sky away from the sprites stays as it is.
 TEST_F(MenuPrincipal, ElFondoAnimadoSeMueve) {
-    ResultadoProceso r;
-    std::thread programa([&] { r = EjecutaProceso(KSTV_BINARIO, {}, dir.Ruta(), entorno, 40.0, SIGTERM); });
+    ProcesoHijo programa(KSTV_BINARIO, {}, dir.Ruta(), ConAvisoListo(entorno, 10));
+    ASSERT_TRUE(programa.EsperaTexto(kLineaListo));
     auto Captura = [&](const std::string& ruta) {
         for (int intento = 0; intento < 150; ++intento) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -188,6 +193,6 @@ TEST_F(MenuPrincipal, ElFondoAnimadoSeMueve) {
     EXPECT_TRUE(Xdotool(Pantalla(), "search --onlyvisible --name . windowfocus --sync key Up"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(Xdotool(Pantalla(), "search --onlyvisible --name . windowfocus --sync key Return"));
-    programa.join();
+    ResultadoProceso r = programa.Termina(60);
     EXPECT_EQ(r.codigo, 0) << r.salida;
 }

@@ -56,7 +56,8 @@ protected:
         estado_ = new EstadoMenuPrincipal;
         EXPECT_EQ(estado_->Init(), 0);
         estado_->Activa();
-        estado_->Update();
+        // Without intro videos each step of the intro takes one update.
+        for (int i = 0; i < 8 && estado_->GetPantallaActual() != estado_->pantallaPrincipal; ++i) estado_->Update();
         EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaPrincipal);
         return *static_cast<PantallaPrincipal*>(estado_->pantallaPrincipal);
     }
@@ -221,7 +222,7 @@ TEST_F(PantallaPrincipalTest, ActivacionesEligenPantallaUnaVez) {
     // The first activation shows the intro, which hands over to the main menu.
     estado_->Activa();
     EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaVideo);
-    estado_->Update();
+    for (int i = 0; i < 8 && estado_->GetPantallaActual() == estado_->pantallaVideo; ++i) estado_->Update();
     EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaPrincipal);
     estado_->Desactiva();
     EXPECT_EQ(estado_->gestor->GetRaiz(), nullptr);
