@@ -184,8 +184,8 @@ void GEVista::Update(int slot) {
 void GEVista::UpdateClima() {
     if (!puntoVista || !escena) return;
     int32_t v = int32_t(escena->agua.ticks);
-    if (escena->lluvia && lluvia) lluvia->Avanza(v);
-    if (escena->nieve && nieve) nieve->Avanza(v);
+    if (escena->lluvia && lluvia) lluvia->Update(v);
+    if (escena->nieve && nieve) nieve->Update(v);
 }
 
 void GEVista::SetRegionCamara(int pv, int entrada, int columna, int fila) {
@@ -590,12 +590,14 @@ void GEVista::DibujaClima(GEAreaDibujo& area) {
     if (!puntoVista || !escena) return;
     int32_t v = int32_t(escena->agua.ticks);
     if (escena->lluvia && lluvia) {
-        lluvia->SetVista(origen, escala, ancho);
-        lluvia->Dibuja(area, v);
+        lluvia->SetCamara(origen.x, origen.y, escala);
+        lluvia->SetRegion(ancho, alto);
+        lluvia->Draw(area, v);
     }
     if (escena->nieve && nieve) {
-        nieve->SetVista(origen, escala, ancho);
-        nieve->Dibuja(area, v);
+        nieve->SetCamara(origen.x, origen.y, escala);
+        nieve->SetRegion(ancho, alto);
+        nieve->Draw(area, v);
     }
 }
 
