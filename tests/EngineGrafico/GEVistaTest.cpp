@@ -13,7 +13,6 @@
 #include "EngineGrafico/GEPuntoVista.h"
 #include "Sonido/AmbienteTormenta.h"
 #include "EngineGrafico/GEVista.h"
-#include "Sonido/AmbienteTormenta.h"
 #include "EntornoEscena.h"
 #include "EntornoTiles.h"
 #include "EntornoVista.h"
