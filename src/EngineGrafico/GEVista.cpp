@@ -313,6 +313,7 @@ void GEVista::Ruta1(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
     GERectangulo rect;
     GetRect(rect);
     VistaDibujo vista = GetVistaDibujo();
+    vista.fondo = HayFondo() ? this : nullptr;
     bool conImagen = puntoVista && ((cache && cache->valido) || GetImagenPuntoVista());
     if (conImagen && !(o.flags & OpcionesRender::SIN_FONDO)) {
         DibujaFondo(area, GetImagenPuntoVista(), Vec2{});
@@ -350,6 +351,7 @@ void GEVista::Ruta2(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
     GERectangulo rect;
     GetRect(rect);
     VistaDibujo vista = GetVistaDibujo();
+    vista.fondo = HayFondo() ? this : nullptr;
     GEBufferFondo* b = &fondo;
     if (camara) {
         if (camara->cambiada || o.forzar) camara->cambiada = 0;
@@ -622,6 +624,7 @@ void GEVista::DibujaTrazasOrden(GEAreaDibujo& area) {
     GERectangulo rect;
     GetRect(rect);
     VistaDibujo vista = GetVistaDibujo();
+    vista.fondo = HayFondo() ? this : nullptr;
     const int listas[] = {GEEscena::LISTA_TIPO0, GEEscena::LISTA_TIPO1, GEEscena::LISTA_TIPO2, GEEscena::LISTA_TIPO4,
                           GEEscena::LISTA_TIPO3};
     const char* formatos[] = {"%d%s", "%d P%s", "%d F%s", "%d UM%s", "%d U%s"};
