@@ -1,5 +1,6 @@
 // Water ripple frames and the noise ring.
 #include "ConstructorDatos/EscritorGrl.h"
+#include "ConstructorDatos/ImagenesEfectos.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "EngineGrafico/GEBitmapRLE16.h"
 #include "EngineGrafico/GEOndasAgua.h"
@@ -21,6 +22,8 @@ constexpr int32_t kLado = 8;
 // "ONDAS.GRL" of 8 x 8 frames: frame 0 all holes, the others pull pixels by their number.
 class ServiciosOndas : public ServiciosEscena {
 public:
+    // The demo's frames.
+    explicit ServiciosOndas(const std::vector<uint8_t>& grl) { Prepara(grl); }
     explicit ServiciosOndas(int32_t lado = kLado) {
         std::vector<ImagenGrl> imgs;
         for (int f = 0; f < 11; f++) {
@@ -32,7 +35,9 @@ public:
             im.indices.assign(size_t(lado) * size_t(lado), uint8_t(f * 10));
             imgs.push_back(im);
         }
-        std::vector<uint8_t> b = EscribeGrl({{"p", std::vector<uint8_t>(768, 50)}}, imgs);
+        Prepara(EscribeGrl({{"p", std::vector<uint8_t>(768, 50)}}, imgs));
+    }
+    void Prepara(const std::vector<uint8_t>& b) {
         EXPECT_TRUE(EscribeFicheroDatos(tmp_.Dir() / "ONDAS.GRL", b.data(), b.size()));
         EXPECT_EQ(lib_.Carga("ONDAS.GRL"), 0);
         SetServiciosEscena(this);
@@ -144,4 +149,24 @@ TEST(GEOndasAgua, CambioDeZoomSaltaLaOnda) {
     ZoomPar z;
     sin.PreparaVista(0, v, &pos, 0, &z, 0);
     EXPECT_EQ(sin.extension[0].ancho, 0);
+}
+
+TEST(GEOndasAgua, LasOndasDelDemo) {
+    ServiciosOndas s(GrlOndasDemo());
+    GEOndasAgua o;
+    ASSERT_EQ(o.Init(), 0);
+    EXPECT_EQ(o.ancho, 32);
+    o.Carga();
+    vista_prueba::Lienzo l(128, 128);
+    l.Llena(0x7BEF);
+    GEBitmapRLE16 anillo;
+    ASSERT_EQ(anillo.Crea(64, 64, GEOndasAgua::TamanoAnillo(64, 64)), 0);
+    for (int f = 0; f < GEOndasAgua::kNumCuadros; f++) {
+        SCOPED_TRACE(f);
+        o.RenderOnda(anillo, l.area, 64, 64, f, 1.0f, 1.0f);
+        EXPECT_TRUE(anillo.ValidaFilas());
+        // A round ring: the corners are holes, the middle is shown.
+        EXPECT_TRUE(anillo.EsTransparente(0, 0));
+        EXPECT_FALSE(anillo.EsTransparente(32, 32));
+    }
 }
