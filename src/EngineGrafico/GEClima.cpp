@@ -61,7 +61,7 @@ void GEClimaBase::Prepara(AmbienteTormenta* a, int32_t div, int32_t w, int32_t h
     ancho = std::max(w, 0);
     alto = std::max(h, 0);
     camaraX = camaraY = desplX = desplY = 0.0f;
-    intensidad = ambiente ? ambiente->intensidad : 0.0f;
+    intensidad = ambiente && ambiente->intensidad > 0.0f ? std::min(ambiente->intensidad, 1.0f) : 0.0f;
 }
 
 void GEClimaBase::LiberaBase() {
@@ -97,8 +97,10 @@ void GEClimaBase::SetCamara(float x, float y, float zoom) {
 bool GEClimaBase::LeeTormenta() {
     float viento = 0.0f;
     if (ambiente) {
-        intensidad = ambiente->intensidad;
-        viento = ambiente->viento;
+        // Kept within their ranges (NaN as 0) before they become counts and levels.
+        intensidad = ambiente->intensidad > 0.0f ? std::min(ambiente->intensidad, 1.0f) : 0.0f;
+        viento = ambiente->viento > -1.0f ? std::min(ambiente->viento, 1.0f) : -1.0f;
+        if (!(ambiente->viento == ambiente->viento)) viento = 0.0f;
     }
     objetivo = int32_t((viento + 1.0f) * 48.0f);
     visibles = std::clamp(int32_t(float(cuenta) * intensidad), 0, cuenta);

@@ -361,7 +361,8 @@ int32_t GEEfectoConSprites::Prepara(int slot, const VistaDibujo& vista, GERectan
         }
     }
     if (primero) return 0;
-    r = GERectangulo{int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+    int32_t ix = CoordenadaAcotada(x0), iy = CoordenadaAcotada(y0);
+    r = GERectangulo{ix, iy, CoordenadaAcotada(x1) - ix, CoordenadaAcotada(y1) - iy};
     return r.alto;
 }
 
@@ -509,7 +510,8 @@ int32_t GEHumo::Prepara(int slot, const VistaDibujo& vista, GERectangulo& r) {
         }
     }
     if (primero) return 0;
-    r = GERectangulo{int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+    int32_t ix = CoordenadaAcotada(x0), iy = CoordenadaAcotada(y0);
+    r = GERectangulo{ix, iy, CoordenadaAcotada(x1) - ix, CoordenadaAcotada(y1) - iy};
     return r.alto;
 }
 

@@ -83,8 +83,12 @@ bool GEObjetoBanda::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, co
     extension[slot] = GERectangulo{fx, fy, RedondeaArriba(x1) - fx, RedondeaArriba(y1) - fy};
     float k = zoomInverso != 0.0f ? 1.0f / zoomInverso : 1.0f;
     const GERectangulo& e = extension[slot];
-    rectPantalla[slot] = GERectangulo{int32_t(float(e.x) * k), int32_t(float(e.y) * k), int32_t(float(e.ancho) * k),
-                                      int32_t(float(e.alto) * k)};
+    // Truncated toward zero, saturating.
+    auto trunca = [k](int32_t v) {
+        float f = float(v) * k;
+        return f < 0.0f ? RedondeaArriba(f) : RedondeaAbajo(f);
+    };
+    rectPantalla[slot] = GERectangulo{trunca(e.x), trunca(e.y), trunca(e.ancho), trunca(e.alto)};
     return false;
 }
 

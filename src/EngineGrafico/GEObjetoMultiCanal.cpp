@@ -9,6 +9,8 @@
 #include <cmath>
 #include <new>
 
+int32_t CoordenadaAcotada(float v) { return std::clamp(RedondeaAbajo(v), -(1 << 28), 1 << 28); }
+
 // ---- particle ----
 
 void GEParticulaMovil::Init(const GEParametrosParticula* p) {
@@ -158,9 +160,9 @@ void GECanal::Draw(GEAreaDibujo& area, int slot, const Vec3& origen, const GERec
         float h = origen.z * q.tam < 1.0f ? 0.5f : 0.5f * origen.z * q.tam;
         float cx = (q.pantalla[slot].x - origen.x) * origen.z;
         float cy = (q.pantalla[slot].y - origen.y) * origen.z;
-        int32_t x0 = std::max(int32_t(cx - h), clip.x), y0 = std::max(int32_t(cy - h), clip.y);
-        int32_t x1 = std::min(int32_t(cx + h), clip.x + clip.ancho);
-        int32_t y1 = std::min(int32_t(cy + h), clip.y + clip.alto);
+        int32_t x0 = std::max(CoordenadaAcotada(cx - h), clip.x), y0 = std::max(CoordenadaAcotada(cy - h), clip.y);
+        int32_t x1 = std::min(CoordenadaAcotada(cx + h), clip.x + clip.ancho);
+        int32_t y1 = std::min(CoordenadaAcotada(cy + h), clip.y + clip.alto);
         if (x1 <= x0) x1 = x0 + 1; // at least one pixel
         if (y1 <= y0) y1 = y0 + 1;
         if (x0 >= clip.x + clip.ancho || y0 >= clip.y + clip.alto) continue;
@@ -262,15 +264,17 @@ int32_t GEObjetoMultiCanal::Prepara(int slot, const VistaDibujo& vista, GERectan
         r = GERectangulo{0, 0, 0, 0};
         return 0;
     }
-    r = GERectangulo{int32_t(g.x0), int32_t(g.y0), int32_t(g.x1 - g.x0), int32_t(g.y1 - g.y0)};
+    int32_t x0 = CoordenadaAcotada(g.x0), y0 = CoordenadaAcotada(g.y0);
+    r = GERectangulo{x0, y0, CoordenadaAcotada(g.x1) - x0, CoordenadaAcotada(g.y1) - y0};
     return r.alto;
 }
 
 bool GEObjetoMultiCanal::RectPantalla(const GEAreaDibujo& area, const Vec3& origen, const GERectangulo& r,
                                       GERectangulo& out) {
     // Squares reach half a particle beyond their centres: one pixel of margin keeps them whole.
-    GERectangulo s{int32_t((float(r.x) - origen.x) * origen.z) - 1, int32_t((float(r.y) - origen.y) * origen.z) - 1,
-                   int32_t(float(r.ancho) * origen.z) + 2, int32_t(float(r.alto) * origen.z) + 2};
+    GERectangulo s{CoordenadaAcotada((float(r.x) - origen.x) * origen.z) - 1,
+                   CoordenadaAcotada((float(r.y) - origen.y) * origen.z) - 1,
+                   CoordenadaAcotada(float(r.ancho) * origen.z) + 2, CoordenadaAcotada(float(r.alto) * origen.z) + 2};
     GERectangulo c;
     GEDesplazamiento d;
     if (!area.Clip(c, d, s)) return false;

@@ -74,6 +74,10 @@ public:
     int16_t sprite = 0;
 };
 
+// A screen coordinate as an integer, rounded down and kept far inside int32 so that particles
+// flown far away cannot overflow a rectangle.
+int32_t CoordenadaAcotada(float v);
+
 // Grows a float rectangle (min x, min y, max x, max y).
 struct GERectParticulas {
     float x0 = 65536.0f, y0 = 65536.0f, x1 = -65536.0f, y1 = -65536.0f;

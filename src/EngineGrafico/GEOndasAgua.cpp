@@ -142,6 +142,7 @@ void GEOndasAgua::RenderOnda(GEBitmapRLE16& anillo, GEAreaDibujo& area, int32_t 
                              float d) {
     if (!preparado || cuadro < 0 || cuadro >= kNumCuadros || !(d > 0.0f) || !anillo.bloque) return;
     float o = c * d;
+    if (!(o > 0.0f) || o > 64.0f) return;
     int32_t w = int32_t(float(2 * ancho) * o), h = int32_t(float(2 * alto) * o);
     if (w <= 0 || h <= 0) return;
     GERectangulo r{x - int32_t(uint32_t(w) / 2), y - int32_t(uint32_t(h) / 2), w, h};
@@ -165,6 +166,9 @@ void GEOndasAgua::RenderOnda(GEBitmapRLE16& anillo, GEAreaDibujo& area, int32_t 
     dst[0] = 0;
     // Write the ring, row by row, through the frame and the four quadrant tables.
     const int32_t N = anillo.ancho, M = anillo.alto;
+    // A ring image without room for its worst rows is left as it is.
+    int32_t necesario = TamanoAnillo(N, M);
+    if (N <= 0 || M <= 0 || necesario < 0 || anillo.tamano < necesario) return;
     const int64_t s = int64_t(65536.0f / d);
     if (s <= 0) return;
     const uint16_t* tabla = cuadros[cuadro].get();
@@ -211,7 +215,8 @@ int Ruido::InitOnda(float radio) {
     flags = 0;
     for (int i = 0; i < NUM_HUECOS_VISTA; i++) extension[i] = rectPantalla[i] = GERectangulo{0, 0, 0, 0};
     GEOndasAgua* ondas = GetOndasAgua();
-    if (ondas && ondas->IsPreparado() && radio > 0.0f) {
+    // Rings larger than any view are not made.
+    if (ondas && ondas->IsPreparado() && radio > 0.0f && radio < 8192.0f) {
         escalaAnillo = radio / float(ondas->ancho);
         anchoAnillo = 2 * (int32_t(float(2 * ondas->ancho) * escalaAnillo) >> 1);
         altoAnillo = 2 * (int32_t(float(2 * ondas->alto) * escalaAnillo) >> 1);
