@@ -1,58 +1,91 @@
-// The weather effects a view owns: rain and snow. Placeholders for now: they keep what the view
-// gives them and count their steps and draws, and draw nothing.
+// The weather a view owns: snow flakes and rain drops at pixel positions of the view, falling and
+// drifting with the storm's wind and shifting with the camera. Positions come from generators of
+// their own seeded by name, so the pattern is the same on every run.
 #pragma once
 
-#include "EngineGrafico/GEProyeccion.h"
+#include "utils/Aleatorio.h"
 
 #include <cstdint>
+#include <memory>
 
 class AmbienteTormenta;
 class GEAreaDibujo;
 class GEVista;
 
-// What rain and snow share: the storm they follow, the view's window and the step and draw counts.
+// What snow and rain share: the region, the camera shift, the counts and the storm they follow.
 class GEClimaBase {
 public:
-    void Avanza(int32_t) { pasos++; }
-    void SetVista(const Vec2& o, float e, int32_t w) {
-        origen = o;
-        escala = e;
-        ancho = w;
-    }
-    void Dibuja(GEAreaDibujo&, int32_t) { dibujos++; }
+    void SetRegion(int32_t w, int32_t h);
+    // zoom: pixels per world unit of the camera position.
+    void SetCamara(float x, float y, float zoom);
+    bool IsPreparado() const { return preparado != 0; }
 
+    uint8_t preparado = 0;
+    float camaraX = 0.0f, camaraY = 0.0f, desplX = 0.0f, desplY = 0.0f;
+    int32_t ancho = 0, alto = 0, divisor = 0;
+    int32_t cuenta = 0, visibles = 0;
+    float intensidad = 0.0f;
+    int32_t objetivo = 0;
+    std::unique_ptr<Aleatorio> azar;
     AmbienteTormenta* ambiente = nullptr;
-    int32_t ancho = 0, alto = 0;
-    Vec2 origen;
-    float escala = 1.0f;
-    uint32_t pasos = 0, dibujos = 0;
+
+protected:
+    virtual ~GEClimaBase() = default;
+    virtual void Regenera() = 0;
+    // Reads the storm: intensity, target drift level and visible share. False when nothing shows.
+    bool LeeTormenta();
+    // Binds the storm and region and seeds the generator.
+    void Prepara(AmbienteTormenta* a, int32_t div, int32_t w, int32_t h, const char* semilla);
+    void LiberaBase();
+    int32_t CuentaRegion() const;
+    // A point shifted by the camera and wrapped into the region.
+    void Envuelve(int32_t& x, int32_t& y) const;
 };
 
-class GELluvia : public GEClimaBase {
-public:
-    int Init(AmbienteTormenta* a, GEVista* v, int32_t idEscena, int32_t gotas, int32_t w, int32_t h) {
-        ambiente = a;
-        vista = v;
-        escena = idEscena;
-        numGotas = gotas;
-        ancho = w;
-        alto = h;
-        return 0;
-    }
-
-    GEVista* vista = nullptr;
-    int32_t escena = 0, numGotas = 0;
+struct CopoNieve {
+    int16_t x = 0, y = 0, fase = 0, deriva = 48;
+    uint8_t pequeno = 0;
 };
 
 class GENieve : public GEClimaBase {
 public:
-    int Init(AmbienteTormenta* a, int32_t copos, int32_t w, int32_t h) {
-        ambiente = a;
-        numCopos = copos;
-        ancho = w;
-        alto = h;
-        return 0;
-    }
+    GENieve() = default;
+    ~GENieve() override { Libera(); }
+    int Init(AmbienteTormenta* a, int32_t divisor, int32_t w, int32_t h);
+    void Libera();
+    void Update(int32_t flags);
+    void Draw(GEAreaDibujo& area, int32_t flags);
 
-    int32_t numCopos = 0;
+    std::unique_ptr<CopoNieve[]> copos;
+    int32_t vaivenX[256] = {};
+    int32_t vaiven2[256] = {};
+
+protected:
+    void Regenera() override;
+};
+
+struct GotaLluvia {
+    uint8_t fila = 0, tamano = 0;
+    int8_t pasoX = 0;
+    uint8_t velocidad = 0;
+    int16_t deriva = 48, x = 0, y = 0;
+};
+
+class GELluvia : public GEClimaBase {
+public:
+    GELluvia() = default;
+    ~GELluvia() override { Libera(); }
+    int Init(AmbienteTormenta* a, GEVista* v, int32_t sector, int32_t divisor, int32_t w, int32_t h);
+    void Libera();
+    void Update(int32_t flags);
+    void Draw(GEAreaDibujo& area, int32_t flags);
+
+    int32_t sector = 0;
+    std::unique_ptr<GotaLluvia[]> gotas;
+    float temporizador = 0.2f;
+    GEVista* vista = nullptr;
+    uint32_t salpicaduras = 0;
+
+protected:
+    void Regenera() override;
 };

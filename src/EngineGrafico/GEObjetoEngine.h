@@ -9,6 +9,7 @@
 
 class GEDescriptorSilueta;
 class GEElementoGrafico;
+class GELectorFondo;
 
 constexpr int NUM_HUECOS_VISTA = 8;
 
@@ -17,6 +18,8 @@ struct VistaDibujo {
     uint32_t giro = 0;
     uint32_t inclinacion = ANGULO_90;
     const GEProyeccion* proyeccion = nullptr;
+    // The view's background when it shows one (lights repaint it); null otherwise.
+    GELectorFondo* fondo = nullptr;
 };
 
 struct ZoomPar {

@@ -184,8 +184,8 @@ void GEVista::Update(int slot) {
 void GEVista::UpdateClima() {
     if (!puntoVista || !escena) return;
     int32_t v = int32_t(escena->agua.ticks);
-    if (escena->lluvia && lluvia) lluvia->Avanza(v);
-    if (escena->nieve && nieve) nieve->Avanza(v);
+    if (escena->lluvia && lluvia) lluvia->Update(v);
+    if (escena->nieve && nieve) nieve->Update(v);
 }
 
 void GEVista::SetRegionCamara(int pv, int entrada, int columna, int fila) {
@@ -313,6 +313,7 @@ void GEVista::Ruta1(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
     GERectangulo rect;
     GetRect(rect);
     VistaDibujo vista = GetVistaDibujo();
+    vista.fondo = HayFondo() ? this : nullptr;
     bool conImagen = puntoVista && ((cache && cache->valido) || GetImagenPuntoVista());
     if (conImagen && !(o.flags & OpcionesRender::SIN_FONDO)) {
         DibujaFondo(area, GetImagenPuntoVista(), Vec2{});
@@ -350,6 +351,7 @@ void GEVista::Ruta2(GEAreaDibujo& area, const OpcionesRender& o, int detalle) {
     GERectangulo rect;
     GetRect(rect);
     VistaDibujo vista = GetVistaDibujo();
+    vista.fondo = HayFondo() ? this : nullptr;
     GEBufferFondo* b = &fondo;
     if (camara) {
         if (camara->cambiada || o.forzar) camara->cambiada = 0;
@@ -606,12 +608,14 @@ void GEVista::DibujaClima(GEAreaDibujo& area) {
     if (!puntoVista || !escena) return;
     int32_t v = int32_t(escena->agua.ticks);
     if (escena->lluvia && lluvia) {
-        lluvia->SetVista(origen, escala, ancho);
-        lluvia->Dibuja(area, v);
+        lluvia->SetCamara(origen.x, origen.y, escala);
+        lluvia->SetRegion(ancho, alto);
+        lluvia->Draw(area, v);
     }
     if (escena->nieve && nieve) {
-        nieve->SetVista(origen, escala, ancho);
-        nieve->Dibuja(area, v);
+        nieve->SetCamara(origen.x, origen.y, escala);
+        nieve->SetRegion(ancho, alto);
+        nieve->Draw(area, v);
     }
 }
 
@@ -636,6 +640,7 @@ void GEVista::DibujaTrazasOrden(GEAreaDibujo& area) {
     GERectangulo rect;
     GetRect(rect);
     VistaDibujo vista = GetVistaDibujo();
+    vista.fondo = HayFondo() ? this : nullptr;
     const int listas[] = {GEEscena::LISTA_TIPO0, GEEscena::LISTA_TIPO1, GEEscena::LISTA_TIPO2, GEEscena::LISTA_TIPO4,
                           GEEscena::LISTA_TIPO3};
     const char* formatos[] = {"%d%s", "%d P%s", "%d F%s", "%d UM%s", "%d U%s"};

@@ -22,6 +22,9 @@ struct ServiciosEscena {
     virtual bool IsEnlaceOculto(const EnlaceEscenarios*, uint32_t) { return false; }
     // Whether the link shows a point of the linked scene; nothing is shown until the world says so.
     virtual bool IsVisibleEnlace(const EnlaceEscenarios*, const Vec3&) { return false; }
+    // A rain splash on the floor of a scenario under a world point seen through a projection;
+    // false when no floor is there (the world and its decorative effects are the game's).
+    virtual bool SalpicaLluvia(int32_t, const GEProyeccion&, const Vec2&) { return false; }
     virtual ~ServiciosEscena() = default;
 };
 

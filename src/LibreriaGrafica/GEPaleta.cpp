@@ -162,3 +162,15 @@ const uint16_t* GEPaleta::GetFila(int32_t fila) {
     }
     return f;
 }
+
+void GEPaleta::AddFilaGris(GEPaleta* p, int32_t fila) {
+    if (!p || fila < 0 || fila == INT32_MAX) return;
+    GETransformacionColor gris;
+    gris.InitColor(128, 128, 128, GETransformacionColor::TIPO_TINTE);
+    p->filtro = nullptr;
+    if (p->numFilas < fila + 1) {
+        if (p->SetNumFilas(fila + 1) != 0) return;
+        p->CalculaFila(FormatoRGB565, 1.0f, 1.0f, 1.0f, 0);
+    }
+    p->CalculaFilaTransformada(FormatoRGB565, 1.0f, gris, fila);
+}

@@ -43,6 +43,10 @@ public:
     void CalculaFilaTransformada(const GEFormatoPixel& formato, float factor, const GETransformacionColor& t,
                                  int32_t fila, int32_t primero = 0, int32_t cuenta = -1);
 
+    // Row fila becomes the colours through a grey tint (128, 128, 128); the filter is cleared and
+    // missing rows are added (row 0 then recomputed at factor 1).
+    static void AddFilaGris(GEPaleta* p, int32_t fila);
+
     void SetColor16(int32_t fila, int32_t indice, uint16_t valor);
     // Row fila, recomputed through the filter first when its stamp is out of date; null when absent.
     const uint16_t* GetFila(int32_t fila);

@@ -11,6 +11,7 @@
 #include "EngineGrafico/GEMascaraGraficaDelta.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEPuntoVista.h"
+#include "Sonido/AmbienteTormenta.h"
 #include "EngineGrafico/GEVista.h"
 #include "EntornoEscena.h"
 #include "EntornoTiles.h"
@@ -313,25 +314,38 @@ TEST(GEVista, ClimaDeLaVista) {
     ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "P.ESC", b.data(), b.size()));
     GEEscena e;
     ASSERT_EQ(e.Carga("P.ESC", 1, "", "", "", nullptr, 1), 0);
+    AmbienteTormenta tormenta;
+    tormenta.intensidad.valor = 1.0f;
+    e.ambiente = &tormenta;
     e.lluvia = 1;
     e.nieve = 1;
     GEVista* v = e.CreaVista();
     ASSERT_NE(v->lluvia, nullptr);
     ASSERT_NE(v->nieve, nullptr);
-    EXPECT_EQ(v->lluvia->numGotas, 256);
-    EXPECT_EQ(v->nieve->numCopos, 192);
-    v->UpdateClima();
-    EXPECT_EQ(v->lluvia->pasos, 0u) << "no viewpoint, no weather";
+    EXPECT_EQ(v->lluvia->divisor, 256);
+    EXPECT_EQ(v->nieve->divisor, 192);
     v->SetPuntoVista(e.GetPuntoVista(0));
     Dimensiona(*v, 64, 48);
-    v->UpdateClima();
-    EXPECT_EQ(v->lluvia->pasos, 1u);
-    EXPECT_EQ(v->nieve->pasos, 1u);
     Lienzo l(64, 48);
     v->Render(l.area, 1, nullptr);
-    EXPECT_EQ(v->lluvia->dibujos, 1u);
-    EXPECT_EQ(v->nieve->dibujos, 1u);
+    // The first draw sizes both to the view: one drop per 256 pixels, one flake per 192.
     EXPECT_EQ(v->lluvia->ancho, 64);
+    EXPECT_EQ(v->lluvia->cuenta, 12);
+    EXPECT_EQ(v->nieve->cuenta, 16);
+    std::vector<int16_t> antes;
+    for (int32_t i = 0; i < v->nieve->cuenta; i++) antes.push_back(v->nieve->copos[i].y);
+    v->UpdateClima();
+    EXPECT_EQ(v->nieve->visibles, 16);
+    int movidos = 0;
+    for (int32_t i = 0; i < v->nieve->cuenta; i++) movidos += v->nieve->copos[i].y != antes[size_t(i)] ? 1 : 0;
+    EXPECT_GT(movidos, 0);
+    e.lluvia = e.nieve = 0;
+    Lienzo l2(64, 48);
+    v->Render(l2.area, 1, nullptr);
+    e.lluvia = e.nieve = 1;
+    v->Render(l.area, 1, nullptr);
+    EXPECT_NE(l.Pixeles(), l2.Pixeles()) << "rain and snow show over the scene";
+    e.ambiente = nullptr;
 }
 
 namespace {

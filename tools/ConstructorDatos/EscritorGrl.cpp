@@ -1,6 +1,7 @@
 // The GRL writer, its order and the demo's effects library.
 #include "ConstructorDatos/EscritorGrl.h"
 
+#include "ConstructorDatos/ImagenesEfectos.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "LibreriaGrafica/ImagenesFichero.h"
 #include "utils/LectorBytes.h"
@@ -197,5 +198,7 @@ std::vector<uint8_t> GrlEfectosDemo() {
     };
     std::vector<ImagenGrl> imagenes = {Disco("Explosion", 24, 2), Disco("Flare", 8, 4), Disco("Llama", 12, 5),
                                        Disco("Humo", 16, 0)};
+    std::vector<ImagenGrl> efectos = ImagenesEfectosDemo(0, 2);
+    imagenes.insert(imagenes.end(), efectos.begin(), efectos.end());
     return EscribeGrl(paletas, imagenes);
 }

@@ -1,0 +1,10 @@
+// The engine's cosmetic random numbers (particle emission, image choice, debris, bursts). One
+// generator of its own, never one the simulation draws from, so replays stay exact.
+#pragma once
+
+#include <cstdint>
+
+// The next value, 0 to 32767.
+int32_t AzarEfectos();
+// Restarts the sequence (tests and reference pictures).
+void SiembraAzarEfectos(const char* nombre = "EFECTOS");

@@ -1,0 +1,213 @@
+// Particle channels, the multi-channel effect and its presets.
+#include "EngineGrafico/AzarEfectos.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "EngineGrafico/GEObjetoMultiCanal.h"
+#include "EntornoVista.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+uint32_t Vivas(const GEObjetoMultiCanal& e) {
+    uint32_t n = 0;
+    for (uint32_t c = 0; c < e.numCanales; c++)
+        for (uint32_t i = 0; i < e.canales[c].numParticulas; i++) n += e.canales[c].particulas[i].IsViva() ? 1 : 0;
+    return n;
+}
+
+GEDescriptorParticulas DescriptorSimple(uint32_t n, int32_t porTick, int32_t pausa, uint16_t vida) {
+    GEDescriptorParticulas d;
+    d.numParticulas = n;
+    d.porTick = porTick;
+    d.pausa = pausa;
+    d.p.vida = vida;
+    d.p.amortiguacion = Vec3{1.0f, 1.0f, 1.0f};
+    d.p.flags = GEParametrosParticula::FLAG_DEGRADADO;
+    return d;
+}
+
+} // namespace
+
+TEST(GEObjetoMultiCanal, RayosEmitenHastaLlenarYNoVuelvenAEmitir) {
+    SiembraAzarEfectos();
+    GEEfectoRayos r;
+    ASSERT_EQ(r.Init(9, Vec3{}, Vec3{}, 0), 0);
+    r.Arranca();
+    // n / 3 + 1 = 4 per tick until all nine live.
+    const uint32_t esperadas[] = {4, 8, 9};
+    for (uint32_t e : esperadas) {
+        r.Avanza();
+        EXPECT_EQ(Vivas(r), e);
+    }
+    // A full tick: the pause of -1 stops emission for good.
+    r.Avanza();
+    EXPECT_EQ(r.canales[0].cuenta, -1);
+    for (int t = 0; t < 30; t++) r.Avanza();
+    EXPECT_EQ(Vivas(r), 0u);
+    EXPECT_TRUE(r.IsAcabado());
+    EXPECT_FALSE(r.flags & GEObjetoMultiCanal::FLAG_CORRIENDO);
+    // Still finished: a dead one-shot effect does not restart by itself.
+    r.Avanza();
+    EXPECT_EQ(Vivas(r), 0u);
+}
+
+TEST(GEObjetoMultiCanal, SoloElEfectoDeUnaVezTerminaSolo) {
+    GEDescriptorParticulas d = DescriptorSimple(4, 4, 0, 3);
+    for (bool unaVez : {false, true}) {
+        SCOPED_TRACE(unaVez);
+        GEObjetoMultiCanal e;
+        ASSERT_EQ(e.Init(1), 0);
+        e.SetCanal(0, &d);
+        if (unaVez) e.flags |= GEObjetoMultiCanal::FLAG_UNA_VEZ;
+        e.Arranca();
+        e.Avanza();
+        EXPECT_FALSE(e.IsAcabado());
+        e.Para();
+        // Stopped: living particles go on, then the effect is finished.
+        for (int t = 0; t < 5; t++) e.Avanza();
+        EXPECT_TRUE(e.IsAcabado());
+    }
+    // Running without the one-shot flag never finishes, even when nothing lives.
+    GEDescriptorParticulas vacio = DescriptorSimple(0, 1, 0, 3);
+    GEObjetoMultiCanal e;
+    ASSERT_EQ(e.Init(1), 0);
+    e.SetCanal(0, &vacio);
+    e.Arranca();
+    for (int t = 0; t < 10; t++) e.Avanza();
+    EXPECT_FALSE(e.IsAcabado());
+    // One-shot and running: finishes when its particles died.
+    e.flags |= GEObjetoMultiCanal::FLAG_UNA_VEZ;
+    e.Avanza();
+    EXPECT_TRUE(e.IsAcabado());
+}
+
+TEST(GEObjetoMultiCanal, ParticulaRebotaUnaSolaVez) {
+    GEPlanoParticula suelo{0, 0, 1.0f, 0, GEPlanoParticula::FLAG_REBOTA, 0.0f};
+    GEParametrosParticula p;
+    p.vida = 100;
+    p.amortiguacion = Vec3{1.0f, 1.0f, 1.0f};
+    GEParticulaMovil q;
+    q.Init(&p);
+    q.plano.reset(new GEPlanoParticula(suelo));
+    q.flags |= GEParticulaMovil::FLAG_VIVA;
+    q.posicion = Vec3{0, 0, 1.0f};
+    q.velocidad = Vec3{0, 0, -3.0f};
+    q.Avanza(Vec3{});
+    // Crossed to -2: put back 4 above and the downward speed removed (restitution 0).
+    EXPECT_FLOAT_EQ(q.posicion.z, 2.0f);
+    EXPECT_FLOAT_EQ(q.velocidad.z, 0.0f);
+    EXPECT_EQ(q.plano, nullptr);
+    q.velocidad.z = -5.0f;
+    q.Avanza(Vec3{});
+    EXPECT_FLOAT_EQ(q.posicion.z, -3.0f);
+    EXPECT_TRUE(q.IsViva());
+
+    // A killing surface kills at contact.
+    GEParticulaMovil k;
+    k.Init(&p);
+    k.plano.reset(new GEPlanoParticula{0, 0, 1.0f, 0, GEPlanoParticula::FLAG_MATA, 0.0f});
+    k.flags |= GEParticulaMovil::FLAG_VIVA;
+    k.posicion = Vec3{0, 0, 0.5f};
+    k.velocidad = Vec3{0, 0, -1.0f};
+    k.Avanza(Vec3{});
+    EXPECT_FALSE(k.IsViva());
+}
+
+TEST(GEObjetoMultiCanal, PresetsDeTipo) {
+    struct Caso {
+        int32_t tipo;
+        uint32_t n;
+        uint32_t canales, cuenta;
+        uint16_t vida;
+        bool unaVez;
+    };
+    const Caso casos[] = {
+        {0, 9, 1, 9, 15, true}, {1, 9, 1, 9, 15, true},   {2, 10, 1, 60, 15, false}, {3, 1, 1, 4, 0, false},
+        {5, 1, 1, 4, 0, false}, {4, 10, 1, 30, 6, false}, {6, 9, 0, 0, 0, false},    {-1, 9, 0, 0, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        GEEfectoTipo e;
+        ASSERT_EQ(e.Init(c.n, Vec3{1, 2, 3}, Vec3{1, 0, 0}, c.tipo), 0);
+        EXPECT_EQ(e.numCanales, c.canales);
+        if (!c.canales) continue;
+        EXPECT_EQ(e.canales[0].numParticulas, c.cuenta);
+        EXPECT_EQ(e.descriptor.p.vida, c.vida);
+        EXPECT_EQ((e.flags & GEObjetoMultiCanal::FLAG_UNA_VEZ) != 0, c.unaVez);
+    }
+    // Life 0: the particles die at their first advance.
+    GEEfectoTipo e;
+    ASSERT_EQ(e.Init(1, Vec3{}, Vec3{}, 3), 0);
+    e.Arranca();
+    e.Avanza();
+    EXPECT_EQ(Vivas(e), 0u);
+}
+
+TEST(GEObjetoMultiCanal, TrazoSigueASuPrimerEmisor) {
+    GEEfectoTrazo t;
+    ASSERT_EQ(t.Init(20, Vec3{0, 0, 0}, Vec3{3, 0, 0}), 0);
+    ASSERT_EQ(t.numCanales, 3u);
+    t.SetPosicion(100, 50, 0);
+    t.Avanza();
+    EXPECT_FLOAT_EQ(t.descriptores[1].posicion.x, 101.0f);
+    EXPECT_FLOAT_EQ(t.descriptores[2].posicion.x, 102.0f);
+    EXPECT_FLOAT_EQ(t.descriptores[2].posicion.y, 50.0f);
+}
+
+TEST(GEObjetoMultiCanal, ParticulaPequenaOcupaUnPixel) {
+    vista_prueba::Lienzo l(32, 32);
+    l.Llena(0);
+    GEDescriptorParticulas d = DescriptorSimple(1, 1, 0, 10);
+    d.posicion = Vec3{10.0f, -10.0f, 0};
+    d.p.tamNace = d.p.tamMuere = 0.2f;
+    d.p.colorNace[0] = d.p.colorMuere[0] = 255;
+    GEObjetoMultiCanal e;
+    ASSERT_EQ(e.Init(1), 0);
+    e.SetCanal(0, &d);
+    e.Arranca();
+    e.Avanza();
+    GEProyeccion p;
+    VistaDibujo v{0, ANGULO_90, &p};
+    GERectangulo r;
+    e.Prepara(0, v, r);
+    e.Draw(l.area, 0, Vec3{0, 0, 1.0f}, r, nullptr);
+    int pintados = 0;
+    for (uint16_t px : l.Pixeles()) pintados += px ? 1 : 0;
+    EXPECT_EQ(pintados, 1);
+}
+
+TEST(GEObjetoMultiCanal, LuzSinCanalesNoCambiaColores) {
+    GEEfectoLuz luz;
+    EXPECT_FALSE(luz.SetColores(1, 2, 3, 4, 5, 6));
+    ASSERT_EQ(luz.Init(5, Vec3{}, Vec3{}, 0, true), 0);
+    EXPECT_TRUE(luz.SetColores(1, 2, 3, 4, 5, 6));
+    EXPECT_EQ(luz.descriptor.p.colorMuere[2], 6);
+}
+
+TEST(GEObjetoMultiCanal, SpriteGuardaSuImagenHastaMorir) {
+    SiembraAzarEfectos();
+    GEBitmapPlano a, b, c;
+    for (GEBitmapPlano* x : {&a, &b, &c}) x->Crea(2, 2, 16);
+    GEBitmap* lista[] = {&a, &b, &c};
+    GEEfectoSprites s;
+    ASSERT_EQ(s.Init(lista, 3, Vec3{}, Vec3{}, 0, 10), 0);
+    s.Arranca();
+    s.Avanza();
+    GEProyeccion p;
+    VistaDibujo v{0, ANGULO_90, &p};
+    GERectangulo r;
+    s.Prepara(0, v, r);
+    std::vector<int16_t> elegidas;
+    for (uint32_t i = 0; i < s.canales[0].numParticulas; i++)
+        if (s.canales[0].particulas[i].IsViva()) elegidas.push_back(s.canales[0].particulas[i].sprite);
+    ASSERT_FALSE(elegidas.empty());
+    for (int16_t e : elegidas) EXPECT_TRUE(e >= 0 && e < 3);
+    s.Avanza();
+    s.Prepara(0, v, r);
+    size_t k = 0;
+    for (uint32_t i = 0; i < s.canales[0].numParticulas && k < elegidas.size(); i++) {
+        if (s.canales[0].particulas[i].IsViva()) {
+            EXPECT_EQ(s.canales[0].particulas[i].sprite, elegidas[k++]);
+        }
+    }
+}
