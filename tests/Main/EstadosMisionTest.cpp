@@ -6,6 +6,7 @@
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEBitmap.h"
+#include "Main/EstadoAyuda.h"
 #include "Main/EstadoBriefing.h"
 #include "Main/EstadoImagen.h"
 #include "Main/EstadoManual.h"
@@ -217,4 +218,20 @@ TEST_F(EstadosMision, ManualSinVentanaNoHaceNada) {
     m->OnActivaVentana();
     gestor.CambiaEstado(ESTADO_JUEGO);
     EXPECT_EQ(gestor.GetPeticion(), nullptr);
+}
+
+TEST_F(EstadosMision, AyudaMuestraLaImagenDeLaDemo) {
+    auto* ayuda = Estado<EstadoAyuda>(ESTADO_AYUDA);
+    ayuda->Activa();
+    ASSERT_NE(ayuda->GetImagen(), nullptr);
+    EXPECT_EQ(ayuda->GetImagen()->ancho, 640);
+    EXPECT_EQ(ayuda->GetImagen()->alto, 480);
+    // Escape only without modifiers.
+    gestor.CambiaEstado(ESTADO_AYUDA);
+    ayuda->OnInput(Evento(EVT_TECLA_ABAJO, 27, MOD_CONTROL));
+    EXPECT_EQ(gestor.GetPeticion(), nullptr);
+    ayuda->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_JUEGO);
+    EXPECT_EQ(ayuda->GetImagen(), nullptr);
 }

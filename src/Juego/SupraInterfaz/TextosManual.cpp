@@ -18,6 +18,8 @@ namespace {
 constexpr size_t kMaxLinea = 2048;
 constexpr int32_t kMaxFichero = 16 << 20;
 constexpr size_t kMaxCampo = 63;
+// A page's text is far shorter; the bound keeps splitting a hostile text linear enough.
+constexpr size_t kMaxTexto = 16384;
 
 // Lines of the file, empty ones left out, each cut at kMaxLinea characters.
 std::vector<std::string> PartirLineas(const char* datos, size_t tamano) {
@@ -49,7 +51,10 @@ bool NombreSimple(const std::string& n) {
     return !n.empty() && n.find_first_of("\\/:") == std::string::npos && n.find("..") == std::string::npos;
 }
 
-int32_t Entero(const std::string& s) { return int32_t(std::strtol(s.c_str(), nullptr, 10)); }
+// An integer field kept within [-limite, limite].
+int32_t Entero(const std::string& s, long limite) {
+    return int32_t(std::clamp(std::strtol(s.c_str(), nullptr, 10), -limite, limite));
+}
 
 } // namespace
 
@@ -77,8 +82,8 @@ void VentanaManual::LeeTextos(const char* datos, size_t tamano) {
                 if (c.size() > 1 && c[1] != "----") g->link = c[1];
                 if (c.size() > 2) g->nombre = c[2];
                 if (c.size() > 3 && NombreSimple(c[3])) g->fichero = c[3];
-                if (c.size() > 4) g->x = Entero(c[4]);
-                if (c.size() > 5) g->y = Entero(c[5]);
+                if (c.size() > 4) g->x = Entero(c[4], 4096);
+                if (c.size() > 5) g->y = Entero(c[5], 4096);
                 pagina->elementos.push_back(std::move(g));
                 pagina->tieneGraficos = true;
             } else if (Empieza(l, "TEXTFMT")) {
@@ -102,8 +107,8 @@ void VentanaManual::LeeTextoPagina(PaginaManual& pagina, const std::vector<std::
     std::vector<std::string> c = Campos(lineas[i++]);
     auto t = std::make_unique<ElementoTexto>();
     if (c.size() > 1 && c[1] != "----") t->link = c[1];
-    if (c.size() > 2) t->lineaInicio = Entero(c[2]);
-    if (c.size() > 3) t->centrado = Entero(c[3]) != 0;
+    if (c.size() > 2) t->lineaInicio = Entero(c[2], 64);
+    if (c.size() > 3) t->centrado = Entero(c[3], 1) != 0;
     std::string texto, directiva;
     bool dentro = false;
     auto aplicaDirectiva = [&]() {
@@ -120,7 +125,7 @@ void VentanaManual::LeeTextoPagina(PaginaManual& pagina, const std::vector<std::
         texto += buffer[0] ? buffer : "-";
     };
     for (; i < lineas.size() && !Empieza(lineas[i], "ENDTEXTFMT"); ++i) {
-        if (dentro && !texto.empty()) texto += ' ';
+        if (dentro && !texto.empty() && texto.size() < kMaxTexto) texto += ' ';
         for (char ch : lineas[i]) {
             if (ch == '"') {
                 if (dentro) {
@@ -130,7 +135,7 @@ void VentanaManual::LeeTextoPagina(PaginaManual& pagina, const std::vector<std::
                 }
                 dentro = !dentro;
             } else if (dentro) {
-                texto += ch;
+                if (texto.size() < kMaxTexto) texto += ch;
             } else if (directiva.size() < kMaxLinea) {
                 directiva += ch;
             }
@@ -138,6 +143,7 @@ void VentanaManual::LeeTextoPagina(PaginaManual& pagina, const std::vector<std::
         if (!dentro) directiva += ' ';
     }
     if (i < lineas.size()) ++i; // ENDTEXTFMT
+    if (texto.size() > kMaxTexto) texto.resize(kMaxTexto);
     if (!texto.empty() && texto.back() == ' ') texto.pop_back();
     t->texto = std::move(texto);
     pagina.elementos.push_back(std::move(t));

@@ -2,6 +2,8 @@
 // show.
 #include "Juego/SupraInterfaz/Coleccionario.h"
 
+#include "ConstructorDatos/EscritorManual.h"
+
 #include "EngineGrafico/EntornoVista.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "Ventanas/V_BotonGrafico.h"
@@ -106,4 +108,18 @@ TEST_F(ColeccionarioTest, TrozoSoloVisibleSiConseguido) {
     c.Draw(l.area);
     EXPECT_EQ(l.Pixel(31, 41), 0x07E0);
     c.paginas[0].trozos[0].grafico = nullptr;
+}
+
+TEST(Coleccionario, SeccionDeLaDemo) {
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    std::string texto = "[ " + SeccionColeccionarioDemo() + " ]";
+    DocumentoMsb* doc = parser.ParseTexto(texto.c_str(), nullptr);
+    ASSERT_NE(doc, nullptr);
+    Coleccionario c;
+    ASSERT_EQ(c.Init(), 0);
+    ASSERT_EQ(c.LoadPaginas(doc->GetRaiz()->FindTag("COLECCIONARIO")), 0);
+    EXPECT_EQ(c.numPaginas, 2);
+    EXPECT_EQ(c.GetNumTrozos(), 3);
+    parser.Free();
 }

@@ -2,6 +2,8 @@
 // pages.
 #include "Juego/SupraInterfaz/VentanaManual.h"
 
+#include "ConstructorDatos/EscritorManual.h"
+
 #include "LibreriaGrafica/GEFuente.h"
 #include "Sonido/MapeadorInput.h"
 
@@ -243,6 +245,27 @@ TEST_F(VentanaManualTest, EntradaHostilQuedaAcotada) {
     EXPECT_EQ(static_cast<const ElementoTexto&>(*p.elementos[3]).texto.size(), 2047u);
 }
 
+TEST_F(VentanaManualTest, NumerosYTextosDesmesuradosQuedanAcotados) {
+    std::string f = "P\nTEXTFMT L 2147483647 1\n\"x\"\nENDTEXTFMT\nGFX ---- I A.GRL 99999999999 -99999999999\n"
+                    "ENDTOKEN\nQ\nTEXTFMT ---- 0 0\n\"";
+    for (int i = 0; i < 40; ++i) f += Palabras(300) + "\n";
+    f += "\"\nENDTEXTFMT\nENDTOKEN\n";
+    Lee(f);
+    ASSERT_GE(v.GetNumPaginas(), 4);
+    const PaginaManual& p = *v.GetPagina(1);
+    EXPECT_EQ(Texto(1, 0).lineaInicio, 64);
+    EXPECT_EQ(static_cast<const ElementoGrafico&>(*p.elementos[1]).x, 4096);
+    EXPECT_EQ(static_cast<const ElementoGrafico&>(*p.elementos[1]).y, -4096);
+    // The long text is bounded and split over continuation pages with nothing lost.
+    std::string todo;
+    for (int32_t i = 2; i < v.GetNumPaginas(); ++i) {
+        EXPECT_EQ(v.GetPagina(i)->nombre, i == 2 ? "Q" : "EXTENSION");
+        todo += Texto(i).texto;
+    }
+    EXPECT_LE(todo.size(), 16384u);
+    EXPECT_GT(todo.size(), 16000u);
+}
+
 TEST_F(VentanaManualTest, LineaBajoElPuntero) {
     PaginaManual p;
     v.SeleccionaLineas(p);
@@ -267,4 +290,24 @@ TEST_F(VentanaManualTest, LineaBajoElPuntero) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         EXPECT_EQ(v.GetLineaEn(c.x, c.y), c.linea);
     }
+}
+
+TEST_F(VentanaManualTest, ManualDeLaDemo) {
+    Lee(TextoManualDemo());
+    ASSERT_EQ(Nombres(), "LIBRETAMANUAL,MENUPRIN,CONTROLES,PATRULLAS,EXTENSION,SECRETO");
+    EXPECT_TRUE(v.GetPagina(1)->tieneGraficos);
+    EXPECT_TRUE(v.GetPagina(5)->bloqueada);
+    // The index links to its pages; the blocked page is not reached by turning pages.
+    v.SetPagina(1);
+    const LineaManual& l = v.GetLinea(3);
+    EventoInput e;
+    e.tipo = EVT_IZQ_ABAJO;
+    e.a = l.x + 10;
+    e.b = l.y - 5;
+    v.OnInput(e);
+    EXPECT_EQ(v.GetPaginaActual()->nombre, "CONTROLES");
+    EXPECT_NE(Texto(2).texto.find("manual with - and pause"), std::string::npos);
+    v.SetPagina(4);
+    v.PaginaSiguiente();
+    EXPECT_EQ(v.GetIndiceActual(), 4);
 }
