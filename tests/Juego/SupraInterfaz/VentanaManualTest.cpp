@@ -5,6 +5,8 @@
 #include "ConstructorDatos/EscritorManual.h"
 
 #include "LibreriaGrafica/GEFuente.h"
+#include "LibreriaGrafica/GEModoVideo.h"
+#include "Ventanas/V_BotonGrafico.h"
 #include "Sonido/MapeadorInput.h"
 
 #include <gtest/gtest.h>
@@ -310,4 +312,23 @@ TEST_F(VentanaManualTest, ManualDeLaDemo) {
     v.SetPagina(4);
     v.PaginaSiguiente();
     EXPECT_EQ(v.GetIndiceActual(), 4);
+}
+
+TEST_F(VentanaManualTest, CambioDeModoDejaLosBotonesEnSuSitio) {
+    int32_t antes[VentanaManual::NUM_BOTONES][2];
+    for (int i = 0; i < VentanaManual::NUM_BOTONES; ++i) {
+        antes[i][0] = v.GetBoton(i)->rect.x;
+        antes[i][1] = v.GetBoton(i)->rect.y;
+    }
+    GEModoVideo modo;
+    modo.ancho = 800;
+    modo.alto = 600;
+    v.NotificaModoVideo(modo);
+    for (int i = 0; i < VentanaManual::NUM_BOTONES; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v.GetBoton(i)->rect.x, antes[i][0]);
+        EXPECT_EQ(v.GetBoton(i)->rect.y, antes[i][1]);
+    }
+    EXPECT_EQ(v.GetBoton(0)->rect.x, 48);
+    EXPECT_EQ(v.GetBoton(3)->rect.y, 57);
 }
