@@ -1,9 +1,27 @@
-// Stand-in for the help picture state until its screens are built.
+// State 17: the help picture, DATA\\MENUS\\AYUDA.JPG, over a black screen.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoAplicacion.h"
 
-class EstadoAyuda : public EstadoProvisional {
+#include <memory>
+
+class GEBitmap;
+class GELibreriaGrafica;
+
+class EstadoAyuda : public EstadoAplicacion {
 public:
-    EstadoAyuda() : EstadoProvisional(true) {}
+    EstadoAyuda();
+    ~EstadoAyuda() override;
+    int Init();
+    void Libera() override;
+    void Update() override {}
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void Activa() override;
+    void Desactiva() override;
+    GEBitmap* GetImagen() const { return imagen; }
+
+protected:
+    std::unique_ptr<GELibreriaGrafica> libreria;
+    GEBitmap* imagen = nullptr;
 };

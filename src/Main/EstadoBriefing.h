@@ -1,28 +1,45 @@
-// Stand-in for the message and briefing state: it goes straight on to its follow-up state until its screens are built.
+// State 10: a briefing script played over the game view or between letterbox bars.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoAplicacion.h"
 
-#include "Main/GestorAplicacion.h"
-
+#include <cstdint>
+#include <memory>
 #include <string>
 
-class EstadoBriefing : public EstadoProvisional {
+class ReproductorBriefing;
+
+class EstadoBriefing : public EstadoAplicacion {
 public:
-    EstadoBriefing() : EstadoProvisional(false) {}
-    // The text (a briefing script or an opening message), the state that follows and the flag.
-    void SetMensaje(const char* t, int32_t v, bool f) {
-        texto = t ? t : "";
-        vuelta = v;
-        flag = f;
-    }
-    void Activa() override { pendiente = true; }
-    void Update() override {
-        if (pendiente && g_GestorAplicacion && vuelta != ESTADO_NINGUNO) g_GestorAplicacion->PideEstado(vuelta);
-        pendiente = false;
-    }
+    EstadoBriefing();
+    ~EstadoBriefing() override;
+    int Init();
+    void Libera() override;
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void Activa() override;
+    void Desactiva() override;
+    void NotificaEvento(const char* texto) override;
+    void RecibeValor(int32_t valor) override;
+
+    int CargaScript(const char* nombre);
+    // The script (or opening message) to play, the state that follows and the loaders' byte.
+    void SetMensaje(const char* t, int32_t v, bool f);
+    ReproductorBriefing* GetReproductor() const { return reproductor.get(); }
+
     std::string texto;
-    int32_t vuelta = ESTADO_NINGUNO;
+    int32_t vuelta = ESTADO_MENU_PRINCIPAL; // return state
     bool flag = false;
-    bool pendiente = false;
+    bool pausado = false;
+
+private:
+    void Termina(bool conEvento);
+
+    std::unique_ptr<ReproductorBriefing> reproductor;
 };
+
+// The two letterbox bars over a drawing area: its width and a quarter of its height, at the top
+// and at the bottom.
+struct GERectangulo;
+void GetBarrasBriefing(int32_t ancho, int32_t alto, GERectangulo& arriba, GERectangulo& abajo);

@@ -1,9 +1,22 @@
-// Stand-in for the collection viewer state until its screens are built.
+// State 19: the collection screen over the game.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoConVentanas.h"
 
-class EstadoColeccionario : public EstadoProvisional {
+class EstadoColeccionario : public EstadoConVentanas {
 public:
-    EstadoColeccionario() : EstadoProvisional(true) {}
+    int Init() {
+        Libera();
+        inicializado = true;
+        return 0;
+    }
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void Activa() override;
+    void Desactiva() override;
+    int32_t GetCursor() override { return 0; }
+
+protected:
+    GestorVentanas* GetArbol() const override;
 };

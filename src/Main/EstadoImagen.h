@@ -1,13 +1,20 @@
-// Stand-in for the special-object picture state until its screens are built.
+// State 18: a special picture an entity shows, over a black screen.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoAyuda.h"
 
 #include <string>
 
-class EstadoImagen : public EstadoProvisional {
+class EstadoImagen : public EstadoAyuda {
 public:
-    EstadoImagen() : EstadoProvisional(true) {}
-    void SetImagen(const char* fichero) { imagen = fichero ? fichero : ""; }
-    std::string imagen;
+    void Libera() override;
+    void OnInput(const EventoInput& evento) override;
+    void Activa() override;
+
+    // The picture file; null clears it.
+    void SetNombre(const char* fichero);
+    const std::string& GetNombre() const { return nombre; }
+
+private:
+    std::string nombre;
 };

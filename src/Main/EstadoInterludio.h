@@ -1,27 +1,30 @@
-// Stand-in for the interlude state: it goes straight back to the mission until its screens are built.
+// State 14: an interlude scene played over the game view.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoAplicacion.h"
 
-#include "Main/GestorAplicacion.h"
-
+#include <memory>
 #include <string>
 
-class EstadoInterludio : public EstadoProvisional {
+class EscenaInterludio;
+
+class EstadoInterludio : public EstadoAplicacion {
 public:
-    EstadoInterludio() : EstadoProvisional(false) {}
-    int CargaInterludio(const char* n, int32_t va, int32_t vb) {
-        nombre = n ? n : "";
-        a = va;
-        b = vb;
-        return 0;
-    }
-    void Activa() override { pendiente = true; }
-    void Update() override {
-        if (pendiente && g_GestorAplicacion) g_GestorAplicacion->PideVolverJuego();
-        pendiente = false;
-    }
+    EstadoInterludio();
+    ~EstadoInterludio() override;
+    int Init();
+    void Libera() override;
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void Desactiva() override;
+
+    int CargaInterludio(const char* nombre, int32_t a, int32_t b);
+    EscenaInterludio* GetEscena() const { return escena.get(); }
+
     std::string nombre;
-    int32_t a = 0, b = 0;
-    bool pendiente = false;
+    int32_t vuelta = ESTADO_JUEGO; // return state
+
+private:
+    std::unique_ptr<EscenaInterludio> escena;
 };

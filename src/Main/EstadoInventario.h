@@ -1,9 +1,22 @@
-// Stand-in for the inventory state until its screens are built.
+// State 7: the inventory and exchange window over the game.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoConVentanas.h"
 
-class EstadoInventario : public EstadoProvisional {
+class EstadoInventario : public EstadoConVentanas {
 public:
-    EstadoInventario() : EstadoProvisional(true) {}
+    int Init() {
+        Libera();
+        inicializado = true;
+        return 0;
+    }
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void Activa() override;
+    int32_t GetCursor() override;
+
+protected:
+    // The game screen's window tree.
+    GestorVentanas* GetArbol() const override;
 };

@@ -1,9 +1,12 @@
-// Stand-in for the network inventory state until its screens are built.
+// State 8: the inventory window in a network game: the game is drawn behind it and the lockstep
+// turns go on.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoInventario.h"
 
-class EstadoInventarioRed : public EstadoProvisional {
+class EstadoInventarioRed : public EstadoInventario {
 public:
-    EstadoInventarioRed() : EstadoProvisional(true) {}
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
 };

@@ -1,9 +1,20 @@
-// Stand-in for the manual window state until its screens are built.
+// State 15: the manual and objectives window over the game.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoAplicacion.h"
 
-class EstadoManual : public EstadoProvisional {
+class EstadoManual : public EstadoAplicacion {
 public:
-    EstadoManual() : EstadoProvisional(true) {}
+    int Init() {
+        Libera();
+        inicializado = true;
+        return 0;
+    }
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void OnDesactivaVentana() override;
+    void OnActivaVentana() override;
+    void Activa() override;
+    void Desactiva() override;
 };

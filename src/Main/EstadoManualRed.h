@@ -1,9 +1,9 @@
-// Stand-in for the network manual window state until its screens are built.
+// State 16: the manual window in a network game; the lockstep turns go on behind it.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoManual.h"
 
-class EstadoManualRed : public EstadoProvisional {
+class EstadoManualRed : public EstadoManual {
 public:
-    EstadoManualRed() : EstadoProvisional(true) {}
+    void Update() override;
 };

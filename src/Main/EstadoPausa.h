@@ -1,9 +1,29 @@
-// Stand-in for the pause state (frozen screen) until its screens are built.
+// State 13: the game stands still behind a frozen picture of itself.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoAplicacion.h"
 
-class EstadoPausa : public EstadoProvisional {
+#include <memory>
+
+class GEBitmapPlano;
+
+class EstadoPausa : public EstadoAplicacion {
 public:
-    EstadoPausa() : EstadoProvisional(true) {}
+    EstadoPausa();
+    ~EstadoPausa() override;
+    int Init();
+    void Libera() override;
+    void Update() override {}
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void Activa() override;
+    void Desactiva() override;
+    const GEBitmapPlano* GetImagen() const { return imagen.get(); }
+
+    int32_t vuelta = ESTADO_JUEGO; // return state
+
+private:
+    void LimpiaMapeador();
+
+    std::unique_ptr<GEBitmapPlano> imagen;
 };

@@ -1,24 +1,37 @@
-// Stand-in for the tutorial state: it goes straight back to the mission until its screens are built.
+// State 12: a tutorial script that alternates scripted sequences and phases where the player plays.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoAplicacion.h"
 
-#include "Main/GestorAplicacion.h"
-
+#include <memory>
 #include <string>
 
-class EstadoTutorial : public EstadoProvisional {
+class BriefingMision;
+class ReproductorBriefing;
+
+class EstadoTutorial : public EstadoAplicacion {
 public:
-    EstadoTutorial() : EstadoProvisional(false) {}
-    int CargaScript(const char* s) {
-        script = s ? s : "";
-        return 0;
-    }
-    void Activa() override { pendiente = true; }
-    void Update() override {
-        if (pendiente && g_GestorAplicacion) g_GestorAplicacion->PideVolverJuego();
-        pendiente = false;
-    }
-    std::string script;
-    bool pendiente = false;
+    EstadoTutorial();
+    ~EstadoTutorial() override;
+    int Init();
+    void Libera() override;
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnInput(const EventoInput& evento) override;
+    void Activa() override;
+    void Desactiva() override;
+    void NotificaEvento(const char* texto) override;
+    void RecibeValor(int32_t valor) override;
+    int32_t GetCursor() override;
+
+    int CargaScript(const char* nombre);
+    BriefingMision* GetScript() const { return script.get(); }
+    ReproductorBriefing* GetReproductor() const { return reproductor.get(); }
+
+    bool juegoActivo = false; // game phase
+    std::string nombreScript;
+
+private:
+    std::unique_ptr<BriefingMision> script;
+    std::unique_ptr<ReproductorBriefing> reproductor;
 };

@@ -329,7 +329,7 @@ void GestorAplicacion::PideMenuJuego() {
 }
 
 void GestorAplicacion::PideImagenEspecial(const char* fichero) {
-    if (auto* e = Estado<EstadoImagen>(estados_[ESTADO_IMAGEN])) e->SetImagen(fichero);
+    if (auto* e = Estado<EstadoImagen>(estados_[ESTADO_IMAGEN])) e->SetNombre(fichero);
     PideEstado(ESTADO_IMAGEN);
 }
 

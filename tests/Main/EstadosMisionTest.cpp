@@ -1,0 +1,240 @@
+// The states that play scripts over a mission and the overlay states of a running mission.
+#include "comun/JuegoInstalado.h"
+#include "EngineGrafico/EntornoVista.h"
+#include "Juego/Interfaz/GestorInterfaz.h"
+#include "Juego/Mision/BriefingMision.h"
+#include "Juego/Mision/ReproductorBriefing.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Juego/SupraInterfaz/VentanaManual.h"
+#include "LibreriaGrafica/GEBitmap.h"
+#include "Main/EstadoAyuda.h"
+#include "Main/EstadoBriefing.h"
+#include "Main/EstadoImagen.h"
+#include "Main/EstadoManual.h"
+#include "Main/EstadoPausa.h"
+#include "Main/EstadoTutorial.h"
+#include "Main/GestorAplicacion.h"
+#include "Main/PeticionAplicacion.h"
+#include "Red/ModoJuegoRed.h"
+#include "utils/Memoria.h"
+#include "utils/Opciones.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+EventoInput Evento(uint32_t tipo, int32_t a = 0, uint32_t mods = 0) {
+    EventoInput e;
+    e.tipo = tipo;
+    e.a = a;
+    e.modificadores = mods;
+    return e;
+}
+
+class EstadosMision : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(juego.Ok());
+        ASSERT_EQ(InitBase(), 0);
+        g_Opciones = &opciones;
+        g_ModoJuegoRed = &modoRed;
+        g_GestorAplicacion = &gestor;
+        opciones.tipoCpu = 2;
+        ASSERT_EQ(gestor.Init(), 0);
+    }
+    void TearDown() override {
+        g_SupraInterfaz = nullptr;
+        gestor.Destruye();
+        g_GestorAplicacion = nullptr;
+        g_ModoJuegoRed = nullptr;
+        g_Opciones = nullptr;
+        FreeBase();
+    }
+    template <class T> T* Estado(int32_t n) { return static_cast<T*>(gestor.GetEstado(n)); }
+
+    JuegoInstalado juego;
+    Opciones opciones;
+    ModoJuegoRed modoRed;
+    GestorAplicacion gestor;
+};
+
+} // namespace
+
+TEST_F(EstadosMision, CadaPausaCapturaLaImagenDeEseMomento) {
+    auto* pausa = Estado<EstadoPausa>(ESTADO_PAUSA);
+    vista_prueba::Lienzo l(64, 48);
+    for (uint16_t color : {uint16_t(0x1111), uint16_t(0x2222)}) {
+        SCOPED_TRACE(color);
+        l.Llena(color);
+        pausa->Activa();
+        pausa->Draw(l.area);
+        ASSERT_NE(pausa->GetImagen(), nullptr);
+        // Later frames show the frozen picture whatever is under it.
+        l.Llena(0x7777);
+        pausa->Draw(l.area);
+        EXPECT_EQ(l.Pixel(10, 10), color);
+        EXPECT_EQ(l.Pixel(63, 47), color);
+        pausa->Desactiva();
+        EXPECT_EQ(pausa->GetImagen(), nullptr);
+    }
+    // Any key goes back to the game.
+    pausa->OnInput(Evento(EVT_TECLA_ABAJO, 'A'));
+    EXPECT_NE(gestor.GetPeticion(), nullptr);
+}
+
+TEST_F(EstadosMision, ImagenVuelveAlInventarioOAlJuego) {
+    struct Caso {
+        int32_t desde;
+        EventoInput evento;
+        int32_t esperado; // 0: the picture stays
+    };
+    const Caso casos[] = {
+        {ESTADO_INVENTARIO, Evento(EVT_DCHO_ABAJO, 0, MOD_SHIFT), ESTADO_INVENTARIO},
+        {ESTADO_JUEGO, Evento(EVT_DCHO_ABAJO), ESTADO_JUEGO},
+        {ESTADO_JUEGO, Evento(EVT_TECLA_ABAJO, 27), ESTADO_JUEGO},
+        {ESTADO_INVENTARIO, Evento(EVT_TECLA_ABAJO, 27), ESTADO_INVENTARIO},
+        {ESTADO_JUEGO, Evento(EVT_TECLA_ABAJO, 27, MOD_SHIFT), 0},
+        {ESTADO_JUEGO, Evento(EVT_IZQ_ABAJO), 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.desde) + " " + std::to_string(c.evento.tipo));
+        gestor.CambiaEstado(c.desde);
+        gestor.CambiaEstado(ESTADO_IMAGEN);
+        gestor.GetEstadoActual()->OnInput(c.evento);
+        gestor.Update();
+        EXPECT_EQ(gestor.GetNumEstadoActual(), c.esperado ? c.esperado : ESTADO_IMAGEN);
+    }
+}
+
+TEST_F(EstadosMision, ImagenGuardaSuNombreHastaLiberarse) {
+    auto* imagen = Estado<EstadoImagen>(ESTADO_IMAGEN);
+    gestor.PideImagenEspecial("DATA\\MENUS\\NOEXISTE.JPG");
+    EXPECT_EQ(imagen->GetNombre(), "DATA\\MENUS\\NOEXISTE.JPG");
+    gestor.Update();
+    ASSERT_EQ(gestor.GetNumEstadoActual(), ESTADO_IMAGEN);
+    // A picture that does not load leaves a black screen that can still be left.
+    EXPECT_EQ(imagen->GetImagen(), nullptr);
+    gestor.CambiaEstado(ESTADO_JUEGO);
+    EXPECT_EQ(imagen->GetNombre(), "DATA\\MENUS\\NOEXISTE.JPG");
+    imagen->SetNombre(nullptr);
+    EXPECT_EQ(imagen->GetNombre(), "");
+}
+
+TEST_F(EstadosMision, PausaDetieneElBriefingYEscapeSaltaALaEtiqueta) {
+    auto* b = Estado<EstadoBriefing>(ESTADO_BRIEFING);
+    ReproductorBriefing& r = *b->GetReproductor();
+    gestor.CambiaEstado(ESTADO_BRIEFING);
+    b->vuelta = ESTADO_MENU_PRINCIPAL;
+    r.corriendo = true;
+    b->Update();
+    EXPECT_EQ(r.frames, 1);
+    b->OnInput(Evento(EVT_TECLA_ABAJO, 19));
+    EXPECT_TRUE(r.elementosPausados);
+    b->Update();
+    b->Update();
+    EXPECT_EQ(r.frames, 1);
+    b->OnInput(Evento(EVT_TECLA_ABAJO, 19));
+    EXPECT_FALSE(r.elementosPausados);
+    b->Update();
+    EXPECT_EQ(r.frames, 2);
+
+    // With a skip label Escape jumps there and the briefing goes on.
+    r.etiquetaSalto = 3;
+    b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    EXPECT_EQ(r.saltos, 1);
+    EXPECT_EQ(gestor.GetPeticion(), nullptr);
+    // Without one, and before the game's fourth tick, Escape is refused.
+    b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    EXPECT_EQ(gestor.GetPeticion(), nullptr);
+    EXPECT_TRUE(r.corriendo);
+    // When the script ends the return state follows.
+    r.corriendo = false;
+    b->Update();
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
+}
+
+TEST_F(EstadosMision, BarrasDelBriefingSeAjustanAlModo) {
+    struct Caso {
+        int32_t ancho, alto;
+    };
+    for (const Caso& c : {Caso{640, 480}, Caso{800, 600}, Caso{1024, 768}}) {
+        SCOPED_TRACE(c.ancho);
+        GERectangulo arriba, abajo;
+        GetBarrasBriefing(c.ancho, c.alto, arriba, abajo);
+        EXPECT_EQ(arriba.x, 0);
+        EXPECT_EQ(arriba.y, 0);
+        EXPECT_EQ(arriba.ancho, c.ancho);
+        EXPECT_EQ(arriba.alto, c.alto / 4);
+        EXPECT_EQ(abajo.y + abajo.alto, c.alto);
+        EXPECT_EQ(abajo.ancho, c.ancho);
+    }
+    auto* b = Estado<EstadoBriefing>(ESTADO_BRIEFING);
+    b->GetReproductor()->corriendo = true;
+    vista_prueba::Lienzo l(800, 600);
+    b->Draw(l.area);
+    EXPECT_EQ(l.Pixel(799, 149), 0);
+    EXPECT_EQ(l.Pixel(799, 150), 0x1234);
+    EXPECT_EQ(l.Pixel(0, 449), 0x1234);
+    EXPECT_EQ(l.Pixel(0, 450), 0);
+    EXPECT_EQ(l.Pixel(799, 599), 0);
+}
+
+TEST_F(EstadosMision, TutorialCambiaElTerminalUnaVezPorFase) {
+    SupraInterfaz supra;
+    supra.gestorInterfaz = std::make_unique<GestorInterfaz>();
+    supra.SetTerminalVisible(false);
+    g_SupraInterfaz = &supra;
+    auto* t = Estado<EstadoTutorial>(ESTADO_TUTORIAL);
+    BriefingMision& s = *t->GetScript();
+    t->Activa();
+    EXPECT_FALSE(supra.IsTerminalVisible());
+    s.juegoCorre = true;
+    t->Update();
+    EXPECT_TRUE(supra.IsTerminalVisible());
+    // Within a phase the state leaves the terminal as it is.
+    supra.SetTerminalVisible(false);
+    t->Update();
+    EXPECT_FALSE(supra.IsTerminalVisible());
+    supra.SetTerminalVisible(true);
+    s.juegoCorre = false;
+    t->Update();
+    EXPECT_FALSE(supra.IsTerminalVisible());
+    supra.SetTerminalVisible(true);
+    t->Update();
+    EXPECT_TRUE(supra.IsTerminalVisible());
+    s.terminado = true;
+    t->Update();
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_JUEGO);
+}
+
+TEST_F(EstadosMision, ManualSinVentanaNoHaceNada) {
+    ASSERT_EQ(g_VentanaManual, nullptr);
+    gestor.CambiaEstado(ESTADO_MANUAL);
+    auto* m = Estado<EstadoManual>(ESTADO_MANUAL);
+    vista_prueba::Lienzo l(64, 48);
+    m->Update();
+    m->Draw(l.area);
+    m->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    m->OnDesactivaVentana();
+    m->OnActivaVentana();
+    gestor.CambiaEstado(ESTADO_JUEGO);
+    EXPECT_EQ(gestor.GetPeticion(), nullptr);
+}
+
+TEST_F(EstadosMision, AyudaMuestraLaImagenDeLaDemo) {
+    auto* ayuda = Estado<EstadoAyuda>(ESTADO_AYUDA);
+    ayuda->Activa();
+    ASSERT_NE(ayuda->GetImagen(), nullptr);
+    EXPECT_EQ(ayuda->GetImagen()->ancho, 640);
+    EXPECT_EQ(ayuda->GetImagen()->alto, 480);
+    // Escape only without modifiers.
+    gestor.CambiaEstado(ESTADO_AYUDA);
+    ayuda->OnInput(Evento(EVT_TECLA_ABAJO, 27, MOD_CONTROL));
+    EXPECT_EQ(gestor.GetPeticion(), nullptr);
+    ayuda->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_JUEGO);
+    EXPECT_EQ(ayuda->GetImagen(), nullptr);
+}
