@@ -160,7 +160,11 @@ float GECanalAnimacion3d::FinAtras(float f) {
 
 void GECanalAnimacion3d::Resuelve() {
     flags &= ~uint32_t(FLAG_CAMBIO);
-    if (!entrada) return;
+    // A channel without an entry has only frame 0.
+    if (!entrada) {
+        frame = 0.0f;
+        return;
+    }
     // Not a number never comes inside: it stands for frame 0.
     if (frame != frame) frame = 0.0f;
     // Each round either lands inside or moves on by a whole animation; a chain of empty or
