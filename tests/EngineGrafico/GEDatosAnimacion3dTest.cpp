@@ -1,5 +1,6 @@
 #include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
 #include "EngineGrafico/GEEsqueleto_Objetos3d.h"
@@ -7,6 +8,7 @@
 #include "EngineGrafico/LectorStream.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/FicherosTemporales.h"
+#include "utils/Opciones.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,36 @@ TEST(GEDatosAnimacion3d, ReduccionDeClavesCompletas) {
     giro[2].q = {0.0f, 0.70710678f, 0.0f, 0.70710678f};
     ReduceClavesRotacion(giro.data(), 6, 0.99999f, true, a, p);
     EXPECT_GT(p.numRot, 2);
+}
+
+TEST(GEDatosAnimacion3d, LaOpcionDeCompresionDecideAlCargar) {
+    // Five keys on a line at constant speed, rotation constant.
+    ModeloEscrito m = ModeloDemo("1030");
+    m.pistas[0].claves.clear();
+    for (int i = 0; i < 5; i++) {
+        ClaveModeloEscrita c = Clave(float(i * 3), float(i) * 0.5f, 2.0f, -float(i));
+        c.q[1] = 0.6f;
+        c.q[3] = 0.8f;
+        m.pistas[0].claves.push_back(c);
+    }
+    Opciones opciones;
+    Opciones* antes = g_Opciones;
+    g_Opciones = &opciones;
+    for (bool reduce : {true, false}) {
+        SCOPED_TRACE(reduce);
+        opciones.compresionAnimaciones = reduce;
+        GEDatosAnimacion3d d;
+        ASSERT_EQ(Lee(d, m), 0);
+        const PistaNodo& p = d.GetNodos()[0];
+        EXPECT_EQ(p.numPos, reduce ? 2 : 5);
+        EXPECT_EQ(p.numRot, reduce ? 2 : 5);
+        // Sampling either store gives the same positions.
+        float out[3];
+        MuestreaPosicion(d.GetPistas(0), 0, 4.5f, 10.0f, false, out);
+        EXPECT_NEAR(out[0], 0.75f, 1.0f / 256);
+        EXPECT_NEAR(out[2], -1.5f, 1.0f / 256);
+    }
+    g_Opciones = antes;
 }
 
 TEST(GEDatosAnimacion3d, PistasCompletasCortasYTiempos) {
