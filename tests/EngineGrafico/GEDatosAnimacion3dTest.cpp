@@ -130,6 +130,14 @@ TEST(GEDatosAnimacion3d, EntradaSaltadaConsumeSusPalabrasYNoDefineMaterial) {
     m.objetos[1].poligonos[0].material = 0;
     EXPECT_EQ(Lee(d, m), GEDatosAnimacion3d::ERR_GEOMETRIA);
     EXPECT_FALSE(d.IsCargado());
+    EXPECT_EQ(d.GetMalla()->GetGeometria(), nullptr) << "a failed block leaves the mesh object empty";
+    EXPECT_TRUE(d.GetMalla()->mapaMateriales.empty());
+
+    GELectorMalla lector;
+    GEObjetoMalla malla;
+    FicheroMemoria f;
+    EXPECT_EQ(lector.Init(nullptr, &malla, nullptr, nullptr, nullptr, 1.0f, 0), GELectorMalla::ERR_STREAM);
+    EXPECT_EQ(lector.Init(&f, nullptr, nullptr, nullptr, nullptr, 1.0f, 0), GELectorMalla::ERR_MALLA);
 }
 
 TEST(GEDatosAnimacion3d, EntradasMalasFallanSinCargar) {

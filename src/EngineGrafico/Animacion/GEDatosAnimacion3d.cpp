@@ -202,23 +202,14 @@ int GEDatosAnimacion3d::LeeCuerpo(Fichero* f, uint8_t entorno) {
         return ERR_CABECERA;
 
     GELectorMalla lm;
-    if (lm.Init(f, g_transformaciones[0], g_transformaciones[1], g_transformaciones[2]) != 0) return ERR_CABECERA;
-    malla->usaMateriales = true; // the reader takes a use of the shared manager whatever happens
-    malla->materiales = &GetGestorMaterialesGlobal();
-    bool nombres = v != CodigoVersion("1010") && v != CodigoVersion("1020");
-    int rm = lm.LeeMateriales(nombres, malla->mapaMateriales);
+    if (lm.Init(f, malla.get(), g_transformaciones[0], g_transformaciones[1], g_transformaciones[2], 1.0f, entorno) !=
+        0)
+        return ERR_CABECERA;
+    int rm = lm.Lee(v);
     if (rm == GELectorMalla::ERR_CUENTA) return ERR_CUENTA_MATERIALES;
+    if (rm == GELectorMalla::ERR_GEOMETRIA) return ERR_GEOMETRIA;
     if (rm != 0) return ERR_MATERIAL;
-
-    auto geo = std::make_unique<GEDatosEsqueleto>();
-    if (geo->Lee(f, 1.0f, v, malla->mapaMateriales, malla->materiales, entorno != 0) != 0) return ERR_GEOMETRIA;
-    if (geo->numHuesos > 0) {
-        malla->reposo[0] = geo->huesos[0].x;
-        malla->reposo[1] = geo->huesos[0].y;
-        malla->reposo[2] = geo->huesos[0].z;
-    }
-    const uint32_t numHuesos = geo->numHuesos;
-    malla->geometria = std::move(geo);
+    const uint32_t numHuesos = malla->geometria->numHuesos;
     r.Sincroniza();
 
     // A track takes 4 (full) or 8 (packed) bytes at least, an animation 64.

@@ -71,6 +71,43 @@ void GEObjetoMalla::SetGeometria(std::unique_ptr<GEDatosEsqueleto> g) {
     mapaMateriales.clear();
 }
 
+int GELectorMalla::Init(Fichero* f, GEObjetoMalla* m, const GETransformacionColor* t1, const GETransformacionColor* t2,
+                        const GETransformacionColor* t3, float escalaLectura, uint8_t conEntorno) {
+    if (!f) return ERR_STREAM;
+    if (!m) return ERR_MALLA;
+    Init(f, t1, t2, t3);
+    malla = m;
+    escala = escalaLectura;
+    entorno = conEntorno;
+    return OK;
+}
+
+int GELectorMalla::Lee(uint32_t version) {
+    if (!fichero) return ERR_STREAM;
+    if (!malla) return ERR_MALLA;
+    malla->Libera();
+    // The material reader takes a use of the shared manager whatever happens.
+    malla->usaMateriales = true;
+    malla->materiales = &GetGestorMaterialesGlobal();
+    const bool nombres = version != CodigoVersion("1010") && version != CodigoVersion("1020");
+    int r = LeeMateriales(nombres, malla->mapaMateriales);
+    if (r == OK) {
+        auto geo = std::make_unique<GEDatosEsqueleto>();
+        if (geo->Lee(fichero, escala, version, malla->mapaMateriales, malla->materiales, entorno != 0) != 0) {
+            r = ERR_GEOMETRIA;
+        } else {
+            if (geo->numHuesos > 0) {
+                malla->reposo[0] = geo->huesos[0].x;
+                malla->reposo[1] = geo->huesos[0].y;
+                malla->reposo[2] = geo->huesos[0].z;
+            }
+            malla->geometria = std::move(geo);
+        }
+    }
+    if (r != OK) malla->Libera();
+    return r;
+}
+
 void GEObjetoMalla::SetFlagsHueso(uint32_t i, uint32_t flags) {
     if (geometria && i < geometria->numHuesos) geometria->huesos[i].flags = flags;
 }
