@@ -10,6 +10,7 @@
 #include <vector>
 
 class Fichero;
+class GEObjetoMalla;
 class GETransformacionColor;
 
 // A rectangle of a texture page; a split node has its exact, right and lower parts.
@@ -101,7 +102,7 @@ int32_t GetUsoMateriales();
 // Reads the material block of a model into the shared manager.
 class GELectorMalla {
 public:
-    enum : int { OK = 0, ERR_STREAM = 2, ERR_CUENTA = 4, ERR_MATERIAL = 7 };
+    enum : int { OK = 0, ERR_STREAM = 2, ERR_MALLA = 3, ERR_CUENTA = 4, ERR_GEOMETRIA = 6, ERR_MATERIAL = 7 };
 
     // transformaciones: the scenario's three colour transformations, each optional.
     int Init(Fichero* f, const GETransformacionColor* t1, const GETransformacionColor* t2,
@@ -111,6 +112,16 @@ public:
     // gives back when it releases what it read. 0, or 4 (short count) or 7 (bad entry).
     int LeeMateriales(bool conNombres, std::vector<int32_t>& mapa);
 
+    // Binds a mesh object to fill with Lee: 0, 2 without a stream or 3 without a mesh object.
+    int Init(Fichero* f, GEObjetoMalla* m, const GETransformacionColor* t1, const GETransformacionColor* t2,
+             const GETransformacionColor* t3, float escalaLectura, uint8_t conEntorno);
+    // The material block and then the geometry block of a model of that version into the mesh
+    // object: 0, 4 or 7 (materials), 6 (geometry). On failure the mesh object holds nothing.
+    int Lee(uint32_t version);
+
     Fichero* fichero = nullptr;
     const GETransformacionColor* transformaciones[3] = {};
+    GEObjetoMalla* malla = nullptr;
+    float escala = 1.0f;
+    uint8_t entorno = 0;
 };
