@@ -39,6 +39,7 @@ int IndiceBit(uint32_t bit) {
 } // namespace
 
 Mundo::~Mundo() {
+    LiberaSiCargado();
     // The world owns its dummies; their characters may be gone already.
     dummies.Aplica();
     while (Dummy* d = dummies.miembros.GetPrimero()) {

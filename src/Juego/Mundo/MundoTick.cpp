@@ -1,0 +1,104 @@
+// The world's logic tick in its fixed order, the visibility re-check and the per-frame draw hooks.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/AmbientesEscenarios.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/GestorSndFis.h"
+#include "Sonido/GestorEventosInput.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Re-test requests of the FLAS and FLAE groups; they outlive a mission.
+uint8_t recomprobarFlas = 0;
+uint8_t recomprobarFlae = 0;
+
+// Walks the members of a queued list under its locks: additions and removals asked meanwhile wait
+// in its queue.
+template <class F> void Recorre(ListaDiferida<Bicho*>& lista, F f) {
+    lista.recorridos++;
+    for (IteradorLista<Bicho*> it(lista.miembros); !it.IsFin(); it.Next()) f(it.Get());
+    lista.recorridos--;
+}
+
+// The graphic visibility test of a character: nothing is drawn by the world yet, so nothing shows.
+bool VisibleGrafico(const Bicho*) { return false; }
+
+constexpr const char* kNombresAliados[9] = {
+    nullptr,
+    "IdAliado::ID_COMANDO",
+    "IdAliado::ID_FRANCOTIRADOR",
+    "IdAliado::ID_CONDUCTOR",
+    "IdAliado::ID_ARTIFICIERO",
+    "IdAliado::ID_ESPIA",
+    "IdAliado::ID_LANCHERO",
+    "IdAliado::ID_RAVEVUR",
+    "IdAliado::ID_RATERO",
+};
+
+} // namespace
+
+void Mundo::Actualiza() {
+    std::fill(mascarasEscenarios.begin(), mascarasEscenarios.end(), 0u);
+    std::fill(escenariosMostrados.begin(), escenariosMostrados.end(), uint8_t(0));
+    if (gestorEscenarios) gestorEscenarios->Actualiza();
+    if (gestorRuidos) gestorRuidos->Update();
+    std::fill(ruidosEscenarios.begin(), ruidosEscenarios.end(), uint8_t(0));
+    if (gestorSndFis) gestorSndFis->Update();
+    ActualizaZonasOcupadas();
+    Recorre(categorias[6], [](Bicho* b) { b->Actualiza(); }); // EJEC
+    if (ambientes) ambientes->Update();
+    ActualizaProyectiles();
+    BorraBichosPendientes();
+    BorraEntesPendientes();
+    AplicaColas();
+    ActualizaVisibilidad(false);
+
+    if (g_GestorEventosInput && g_GestorEventosInput->IsLogActivo()) {
+        for (int32_t i = 1; i <= 8; i++) {
+            const Bicho* b = GetBichoComando(i);
+            if (!b) continue;
+            char linea[128];
+            std::snprintf(linea, sizeof linea, "%25s %5.2f %5.2f %5.2f\r\n", kNombresAliados[i], double(b->pos[0]),
+                          double(b->pos[1]), double(b->pos[2]));
+            g_GestorEventosInput->EscribeLog(linea);
+        }
+    }
+}
+
+// No projectile exists in the world yet.
+void Mundo::ActualizaProyectiles() {}
+
+void Mundo::ActualizaVisibilidad(bool forzar) {
+    auto Grupo = [&](uint8_t& bandera, ListaDiferida<Bicho*>& lista) {
+        if (!bandera && !forzar) return;
+        bandera = 0;
+        Recorre(lista, [&](Bicho* b) {
+            if (b->ticksFlash == 0 && VisibleGrafico(b)) bandera = 1;
+        });
+    };
+    Grupo(recomprobarFlas, categorias[7]);
+    Grupo(recomprobarFlae, categorias[8]);
+    Recorre(flash, [&](Bicho* b) {
+        if (!VisibleGrafico(b) && b->ticksFlash == 0) QuitaBichoFlash(b);
+    });
+}
+
+void Mundo::PreparaDibujo() {
+    if (!gestorEscenarios) return;
+    gestorEscenarios->InicioDibujo();
+    gestorEscenarios->PreparaDibujo();
+}
+
+void Mundo::TerminaDibujo() {
+    if (gestorEscenarios) gestorEscenarios->TerminaDibujo();
+}
+
+void Mundo::SetModoGestorEscenarios(uint8_t modo) {
+    modoGestorEscenarios = modo;
+    if (gestorEscenarios) gestorEscenarios->SetRefrescoObjetos(modo);
+}
