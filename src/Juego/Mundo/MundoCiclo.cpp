@@ -11,6 +11,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
@@ -77,9 +78,10 @@ void Mundo::Vacia() {
     obstaculosGrid.Vacia();
     bichosABorrar.Vacia();
     BorraBichos();
+    // The entes of a mission come from their registry.
     while (Ente* e = entes.GetPrimero()) {
         entes.PopPrimero();
-        delete e;
+        RegistroEntes::Destruye(e);
     }
     BorraEntesPendientes();
     VaciaCables();
