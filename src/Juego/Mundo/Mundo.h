@@ -18,6 +18,7 @@ class DescFachada;
 class Dummy;
 class Ente;
 class GestorEscenarios;
+struct GestoresMapa;
 class GestorNombres;
 class GestorRuidos;
 class GestorSndFis;
@@ -159,6 +160,8 @@ public:
     int LoadFachadas(const NodoMsb* nodo);
     int LoadParedesGolpeables(const NodoMsb* nodo);
     int LoadRailes(const NodoMsb* nodo);
+    int LoadGruposScript(const NodoMsb* mision);
+    void LoadFueraDeJuego(const NodoMsb* fuera);
     // The section that failed the last read; empty after a good one.
     const char* GetSeccionFallida() const { return seccionFallida; }
     void PostCarga();
@@ -166,6 +169,7 @@ public:
     // The tick and the draw hooks (MundoTick.cpp).
     void Actualiza();
     void ActualizaProyectiles();
+    void ActualizaRuidosEscenarios();
     void ActualizaVisibilidad(bool forzar);
     void PreparaDibujo();
     void TerminaDibujo();
@@ -277,6 +281,7 @@ public:
     char rutaMision[260] = {};
     char seccionFallida[40] = {};
     AmbientesEscenarios* ambientes = nullptr;
+    GestoresMapa* gestoresMapa = nullptr;
     std::vector<uint8_t> escenariosMostrados;
     std::vector<uint32_t> mascarasEscenarios; // two words per scenario
     std::vector<uint8_t> ruidosEscenarios;

@@ -10,7 +10,9 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
+#include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -67,6 +69,7 @@ void Mundo::VaciaFachadas() { BorraTodos(fachadas); }
 void Mundo::VaciaParedesGolpeables() {}
 
 void Mundo::Vacia() {
+    if (gestoresMapa) gestoresMapa->tramosPared.reset();
     // Every list that points at characters goes before the characters do.
     for (auto& l : categorias) l.VaciaYAplica();
     flash.VaciaYAplica();
@@ -97,7 +100,9 @@ void Mundo::Vacia() {
     Borra(gestorRuidos);
     for (auto* l : listasSector) delete l;
     listasSector.clear();
+    Borra(mapaInvasion);
     Borra(gestorSndFis);
+    Borra(gestoresMapa);
     zonasAviso.clear();
     BorraTodos(objetos);
     objetosAliados.clear();

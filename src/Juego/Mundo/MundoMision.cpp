@@ -13,6 +13,9 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
@@ -20,6 +23,7 @@
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
 #include "Menus/Perfiles.h"
+#include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
@@ -80,33 +84,56 @@ constexpr CodigoLista kCodigosListas[] = {
 int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) {
     Reset();
     margenRadio = -10000.0f;
-    gestorSndFis = new GestorSndFis;
     bool fallo = false;
     auto Falla = [&](const char* seccion) {
         if (!fallo) std::snprintf(seccionFallida, sizeof seccionFallida, "%s", seccion);
         fallo = true;
     };
+    auto Vaciado = [&](const char* seccion) {
+        Falla(seccion);
+        Vacia();
+        return 1;
+    };
+    if (!m) {
+        std::snprintf(rutaMision, sizeof rutaMision, "%s", rutaBase ? rutaBase : "");
+        return Vaciado("MUNDO");
+    }
+    gestorSndFis = new GestorSndFis;
+    delete gestoresMapa;
+    gestoresMapa = new GestoresMapa;
+    GestoresMapa& g = *gestoresMapa;
+    g.listaC = std::make_unique<ListaMundoC>();
+    g.listaB = std::make_unique<ListaMundoB>();
+    g.listaA = std::make_unique<ListaMundoA>();
+    g.activaciones = std::make_unique<GestorActivaciones>();
+    g.puertas = std::make_unique<GestorPuertas>();
     ClearRegistroAliados();
 
     // Crowd tables: only the name is checked until the tables are built; a missing file is fine.
     char chusma[32] = {};
-    if (m) m->GetCadenaTag("PARAMETRICA_CHUSMA", chusma, sizeof chusma, "CHUSMA.DAT");
+    m->GetCadenaTag("PARAMETRICA_CHUSMA", chusma, sizeof chusma, "CHUSMA.DAT");
     char ruta[600];
     if (!FormaRuta(ruta, sizeof ruta, "DATA\\PARAMETRICA\\", chusma)) Falla("PARAMETRICA_CHUSMA");
 
-    if (!fallo && g_ParametrosGlobales) {
-        static int32_t indiceAngulo = -2;
-        if (indiceAngulo == -2)
-            indiceAngulo = g_ParametrosGlobales->FindParametro("ANGULO_BICHOS_INTERESANTES_CERCANOS");
-        if (const ParametroNombrado* p = g_ParametrosGlobales->GetParametro(indiceAngulo)) {
-            const double grados = p->tipo == PARAM_FLOAT ? p->valorFloat : p->valorInt;
-            anguloInteresantes = uint32_t(int64_t(grados * 0.5 * 2147483648.0 / 180.0));
+    if (!fallo && g.puertas->Load(Hijo(m, "MODIF_DAT_POST_INIT")) != 0) Falla("MODIF_DAT_POST_INIT");
+    if (!fallo) {
+        if (g_ParametrosGlobales) {
+            static int32_t indiceAngulo = -2;
+            if (indiceAngulo == -2)
+                indiceAngulo = g_ParametrosGlobales->FindParametro("ANGULO_BICHOS_INTERESANTES_CERCANOS");
+            if (const ParametroNombrado* p = g_ParametrosGlobales->GetParametro(indiceAngulo)) {
+                const double grados = p->tipo == PARAM_FLOAT ? p->valorFloat : p->valorInt;
+                anguloInteresantes = uint32_t(int64_t(grados * 0.5 * 2147483648.0 / 180.0));
+            }
         }
+        g.tramosPared = std::make_unique<CreadorTramosPared>();
+        if (g.tramosPared->Reset() != 0) Falla("TRAMOS_PARED");
     }
     std::snprintf(rutaMision, sizeof rutaMision, "%s", rutaBase ? rutaBase : "");
-    if (!m) Falla("MUNDO");
-
+    if (!fallo && (g.listaC->Init() || g.listaB->Init() || g.listaA->Init() || g.activaciones->Init()))
+        Falla("LISTAS_MUNDO");
     if (!fallo) enCombate = uint8_t(m->GetBoolTag("ENCOMBATE", false) ? 1 : 0);
+
     const NodoMsb* especiales = Hijo(m, "ESPECIAL_ESCENARIOS");
     if (!fallo) {
         const int r = LoadSectores(Hijo(m, "ESCENARIOS"), Hijo(b, "ESCENARIOS"), rutaBase, especiales);
@@ -134,14 +161,35 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
                 coloresVista[i] = 63519;
         }
     }
+    if (!fallo && Hijo(m, "GESTOR_CARCELES")) {
+        g.carceles = std::make_unique<ListaCarceles>();
+        if (g.carceles->Load(Hijo(m, "GESTOR_CARCELES"))) Falla("GESTOR_CARCELES");
+    }
+    if (!fallo && Hijo(m, "GESTOR_PUNTOS_HUIDA_DENTRO_DEL_MAPA")) {
+        g.puntosHuida = std::make_unique<GestorPuntosHuida>();
+        if (g.puntosHuida->Load(Hijo(m, "GESTOR_PUNTOS_HUIDA_DENTRO_DEL_MAPA"))) Falla("GESTOR_PUNTOS_HUIDA");
+    }
     if (!fallo) {
         gestorRuidos = new GestorRuidos;
         gestorRuidos->Init();
         if (gestorSndFis->Carga() != 0) Falla("SONIDOS");
     }
+    if (!fallo) {
+        g.atropellos = std::make_unique<GestorAtropellos>();
+        if (g.atropellos->Reset()) Falla("ATROPELLOS");
+    }
     if (!fallo && Hijo(m, "BICHOS") && LoadBichos(Hijo(m, "BICHOS"), nullptr)) Falla("BICHOS");
     if (!fallo && Hijo(b, "BICHOS") && LoadBichos(Hijo(b, "BICHOS"), nullptr)) Falla("BICHOS");
+    if (!fallo && Entera(m, b, "TRANSFERS_HERMANOS")) {
+        TransfersHermanos transfers;
+        if (transfers.Load(Entera(m, b, "TRANSFERS_HERMANOS"))) Falla("TRANSFERS_HERMANOS");
+    }
     if (!fallo && Hijo(m, "ENTES") && LoadEntes(Hijo(m, "ENTES"))) Falla("ENTES");
+    if (!fallo && Hijo(m, "INTENDENCIA")) {
+        delete mision;
+        mision = new Mision;
+        mision->Load(Hijo(m, "INTENDENCIA"));
+    }
     if (!fallo && Hijo(m, "SONIDOSAMBIENTE")) {
         delete ambientes;
         ambientes = new AmbientesEscenarios;
@@ -152,6 +200,13 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         if (LoadFachadas(Entera(m, b, "FACHADAS"))) Falla("FACHADAS");
     }
     marcaFachadas = marcaBichos = 1;
+    // The route network's reader is not built: a named network is there, empty.
+    if (!fallo && Hijo(m, "MAPA_INVASION")) {
+        delete mapaInvasion;
+        mapaInvasion = new MapaInvasion;
+    }
+    g.bancoPosiciones = std::make_unique<BancoPosiciones>();
+    if (!fallo && g.bancoPosiciones->Load(Hijo(m, "BANCOPOSICIONES"))) Falla("BANCOPOSICIONES");
     InitRegistroAliados();
     Progreso(6, 100);
     if (fallo) {
@@ -159,34 +214,42 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         return 1;
     }
 
+    g.indicadorVista = std::make_unique<IndicadorVista>();
+    g.lineasVision = std::make_unique<ListaLineasVision>();
+    g.testigos = std::make_unique<GestorTestigos>();
+    g.pase = std::make_unique<PaseBichos>();
+    g.listasEscenario = std::make_unique<ListasEscenario>();
+    if (g.listasEscenario->Init()) return Vaciado("LISTAS_ESCENARIO");
+    if (LoadGruposScript(m)) return Vaciado("GRUPOS_SCRIPT");
+    g.particulas = std::make_unique<GestorParticulas>();
+    if (Hijo(m, "PARTICULAS")) g.particulas->Load(Hijo(m, "PARTICULAS"));
     alias = uint8_t(m->GetBoolTag("PINTAR_ALIAS_PIES_BICHOS_EN_ORILLA", true) ? 1 : 0);
     infiltracion = uint8_t(m->GetBoolTag("INFILTRACION", true) ? 1 : 0);
-    if (g_ParametrosGlobales)
-        for (const RadioRuido& r : g_ParametrosGlobales->GetRadiosRuido())
-            GestorRuidos::SetRadioRuidoTipo(int32_t(r.codigo), float(r.valor));
-
-    if (const NodoMsb* fuera = Hijo(m, "FUERA_DE_JUEGO")) {
-        for (int32_t i = 0; i < fuera->GetNumElementos(); i++) {
-            const NodoMsb* e = fuera->GetElemento(i);
-            if (!e) continue;
-            char esc[40] = {};
-            e->GetCadenaTag("ESC", esc, sizeof esc, "");
-            Sector* s = FindSector(esc);
-            if (const NodoMsb* z = e->FindTag("ZONA_SECTORES"); z && s && z->GetCadena()) {
-                // Blocked polygons stay blocked in saved games through their flags.
-                const int32_t zona = s->FindZona(z->GetCadena());
-                const int32_t n = s->GetNumPoligonos1() + s->GetNumPoligonos2();
-                for (int32_t k = 0; zona >= 0 && zona < 128 && k < n; k++) {
-                    PoligonoSuelo* p = s->GetPoligonoGlobal(uint32_t(k));
-                    if (p->zonas[zona / 32] >> (zona % 32) & 1u) p->flags |= 0x20000u;
-                }
-            }
-            if (const NodoMsb* f = e->FindTag("FACHADAS"))
-                for (int32_t k = 0; k < f->GetNumElementos(); k++)
-                    if (const NodoMsb* id = f->GetElemento(k))
-                        if (DescFachada* d = FindDescFachada(id->GetInt())) d->flags &= ~0x10000u;
-        }
+    if (g_ParametrosGlobales) GestorRuidos::AplicaRadios(g_ParametrosGlobales->GetRadiosRuido());
+    g.autoTransfers = std::make_unique<GestorAutoTransfers>();
+    if (g.autoTransfers->Load(Preferente(m, b, "AUTOTRANSFERS"))) return Vaciado("AUTOTRANSFERS");
+    g.tablaEscenarios = std::make_unique<TablaEscenarios>();
+    if (g.tablaEscenarios->Init()) return Vaciado("EFECTOS");
+    g.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
+    g.granadas = std::make_unique<ListaGranadas>();
+    if (g.zonasAlarma->Init() || g.granadas->Reset()) return Vaciado("GRANADAS");
+    if (const NodoMsb* n = Hijo(m, "DESTROZOS_LOGICOS")) {
+        g.destrozosLogicos = std::make_unique<GestorDestrozosLogicos>();
+        if (g.destrozosLogicos->Load(n)) return Vaciado("DESTROZOS_LOGICOS");
     }
+    if (const NodoMsb* n = Hijo(m, "DESTROZOS_GRAFICOS")) {
+        g.destrozosGraficos = std::make_unique<GestorDestrozosGraficos>();
+        if (g.destrozosGraficos->Load(n)) return Vaciado("DESTROZOS_GRAFICOS");
+    }
+    if (const NodoMsb* n = Hijo(m, "LINEAS_PAREDES_ROMPIBLES")) {
+        g.paredesRompibles = std::make_unique<GestorParedesRompibles>();
+        if (g.paredesRompibles->Load(n)) return Vaciado("LINEAS_PAREDES_ROMPIBLES");
+    }
+    if (const NodoMsb* n = Hijo(m, "SCRIPTS_EVENTOS_DESTRUCCION")) {
+        g.eventosDestruccion = std::make_unique<GestorEventosDestruccion>();
+        if (g.eventosDestruccion->Load(n)) return Vaciado("SCRIPTS_EVENTOS_DESTRUCCION");
+    }
+    LoadFueraDeJuego(Hijo(m, "FUERA_DE_JUEGO"));
 
     const size_t n = size_t(GetNumEscenarios());
     listasSector.assign(n, nullptr);
@@ -198,6 +261,47 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     cargado = 1;
     PreparaMapa();
     return 0;
+}
+
+int Mundo::LoadGruposScript(const NodoMsb* m) {
+    gestoresMapa->gruposScript = std::make_unique<GestorGruposScript>();
+    // A named file replaces the section; a file that cannot be read leaves the section.
+    const NodoMsb* seccion = m->FindTag("GRUPOS_SCRIPT");
+    DocumentoMsb* doc = nullptr;
+    if (const NodoMsb* f = m->FindTag("FILE_GRUPOS_SCRIPT")) {
+        char nombre[kMaxNombreFichero + 1] = {};
+        f->CopyCadena(nombre, sizeof nombre);
+        char ruta[600];
+        if (!FormaRuta(ruta, sizeof ruta, rutaMision, nombre)) return 1;
+        doc = g_ParserMsb ? g_ParserMsb->LoadFichero(ruta, nullptr) : nullptr;
+        if (doc) seccion = doc->GetRaiz();
+    }
+    const int r = gestoresMapa->gruposScript->Load(seccion);
+    if (doc) g_ParserMsb->FreeDocumento(doc);
+    return r;
+}
+
+void Mundo::LoadFueraDeJuego(const NodoMsb* fuera) {
+    for (int32_t i = 0; fuera && i < fuera->GetNumElementos(); i++) {
+        const NodoMsb* e = fuera->GetElemento(i);
+        if (!e) continue;
+        char esc[40] = {};
+        e->GetCadenaTag("ESC", esc, sizeof esc, "");
+        Sector* s = FindSector(esc);
+        if (const NodoMsb* z = e->FindTag("ZONA_SECTORES"); z && s && z->GetCadena()) {
+            // Blocked polygons stay blocked in saved games through their flags.
+            const int32_t zona = s->FindZona(z->GetCadena());
+            const int32_t n = s->GetNumPoligonos1() + s->GetNumPoligonos2();
+            for (int32_t k = 0; zona >= 0 && zona < 128 && k < n; k++) {
+                PoligonoSuelo* p = s->GetPoligonoGlobal(uint32_t(k));
+                if (p->zonas[zona / 32] >> (zona % 32) & 1u) p->flags |= 0x20000u;
+            }
+        }
+        if (const NodoMsb* f = e->FindTag("FACHADAS"))
+            for (int32_t k = 0; k < f->GetNumElementos(); k++)
+                if (const NodoMsb* id = f->GetElemento(k))
+                    if (DescFachada* d = FindDescFachada(id->GetInt())) d->flags &= ~0x10000u;
+    }
 }
 
 void Mundo::PostCarga() {}

@@ -1,14 +1,20 @@
 // The world's logic tick in its fixed order, the visibility re-check and the per-frame draw hooks.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Sonido/GestorEventosInput.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -43,16 +49,31 @@ constexpr const char* kNombresAliados[9] = {
 } // namespace
 
 void Mundo::Actualiza() {
+    GestoresMapa* g = gestoresMapa;
     std::fill(mascarasEscenarios.begin(), mascarasEscenarios.end(), 0u);
     std::fill(escenariosMostrados.begin(), escenariosMostrados.end(), uint8_t(0));
+    if (g && g->zonasAlarma) g->zonasAlarma->Actualiza();
+    if (g && g->granadas) g->granadas->Actualiza();
     if (gestorEscenarios) gestorEscenarios->Actualiza();
     if (gestorRuidos) gestorRuidos->Update();
-    std::fill(ruidosEscenarios.begin(), ruidosEscenarios.end(), uint8_t(0));
+    ActualizaRuidosEscenarios();
     if (gestorSndFis) gestorSndFis->Update();
+    if (g && g->tablaEscenarios) g->tablaEscenarios->Actualiza();
     ActualizaZonasOcupadas();
     Recorre(categorias[6], [](Bicho* b) { b->Actualiza(); }); // EJEC
-    if (ambientes) ambientes->Update();
+    if (g && g->listasEscenario) g->listasEscenario->Actualiza();
     ActualizaProyectiles();
+    if (g && g->gruposScript) g->gruposScript->Actualiza();
+    if (g && g->particulas) g->particulas->Actualiza();
+    if (mision) mision->Update();
+    if (ambientes) ambientes->Update();
+    if (g && g->paredesRompibles) g->paredesRompibles->Actualiza();
+    if (g && g->eventosDestruccion) g->eventosDestruccion->Actualiza();
+    if (g && g->atropellos) g->atropellos->Actualiza();
+    if (g && g->indicadorVista && g->testigos) g->testigos->Actualiza();
+    if (mapaInvasion) mapaInvasion->Actualiza();
+    if (g && g->tramosPared) g->tramosPared->Actualiza();
+    if (g && g->lineasVision) g->lineasVision->Actualiza();
     BorraBichosPendientes();
     BorraEntesPendientes();
     AplicaColas();
@@ -67,6 +88,21 @@ void Mundo::Actualiza() {
                           double(b->pos[1]), double(b->pos[2]));
             g_GestorEventosInput->EscribeLog(linea);
         }
+    }
+}
+
+// Per scenario: 2 everywhere while a continuous noise runs, else 1 where a noise lies.
+void Mundo::ActualizaRuidosEscenarios() {
+    std::fill(ruidosEscenarios.begin(), ruidosEscenarios.end(), uint8_t(0));
+    if (!gestorRuidos) return;
+    for (const Ruido* r : gestorRuidos->GetActivos()) {
+        if (r->IsContinuo()) {
+            std::fill(ruidosEscenarios.begin(), ruidosEscenarios.end(), uint8_t(2));
+            return;
+        }
+        const Sector* s = r->poligono ? r->poligono->GetSector() : nullptr;
+        const int32_t i = s ? s->GetIndice() : -1;
+        if (i >= 0 && size_t(i) < ruidosEscenarios.size()) ruidosEscenarios[size_t(i)] = 1;
     }
 }
 
