@@ -6,6 +6,7 @@
 #include "Juego/Geometria/ElementosGeometria.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
@@ -49,16 +50,17 @@ void Mundo::Reset() {
 void Mundo::PreparaMapa() {
     AplicaColas();
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->Activa();
-    AplicaColas();
-    // Facade groups: a new stamp, then every description not yet stamped starts a group.
-    if (marcaFachadas == -1) {
-        marcaFachadas = 1;
-    } else {
-        marcaFachadas++;
-    }
+    // Facade groups: a new stamp (restarting after -1).
+    marcaFachadas = marcaFachadas == -1 ? 1 : marcaFachadas + 1;
+    if (gestoresMapa && gestoresMapa->puntosHuida) gestoresMapa->puntosHuida->Actualiza();
+    for (int32_t i = 0; i < GetNumEscenarios(); i++)
+        if (Escenario* e = GetEscenario(i)) e->ResuelveResonantes();
+    // The door changes are applied once, when the map is ready.
+    if (gestoresMapa) gestoresMapa->puertas.reset();
 }
 
 void Mundo::PreparaRestauracion() {
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->PostCargaPartida();
     for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
 }
 

@@ -240,3 +240,30 @@ TEST_F(MundoMision, EntesDesconocidosYRepetidos) {
     EXPECT_EQ(Carga(Mundo_({"A PUERTO01.SEC"}, ".ENTES ( ( ) )")), 1);
     EXPECT_STREQ(mundo.GetSeccionFallida(), "ENTES");
 }
+
+TEST_F(MundoMision, GruposScriptYMapaInvasion) {
+    struct Caso {
+        const char* que;
+        const char* claves;
+        int esperado;
+        bool conMapa;
+    };
+    const Caso casos[] = {
+        {"no route network", "", 0, false},
+        {"a route network", ".MAPA_INVASION ( )", 0, true},
+        {"a missing script-group file is no failure", ".FILE_GRUPOS_SCRIPT NOHAY.MSB", 0, false},
+        {"a script-group file that climbs out", ".FILE_GRUPOS_SCRIPT \"..\\OTRA\\G.MSB\"", 1, false},
+        {"a script-group file from the root", ".FILE_GRUPOS_SCRIPT \"/etc/passwd\"", 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(Carga(Mundo_({"A PUERTO01.SEC"}, c.claves)), c.esperado);
+        EXPECT_EQ(mundo.GetMapaInvasion() != nullptr, c.conMapa);
+        if (c.esperado) {
+            EXPECT_STREQ(mundo.GetSeccionFallida(), "GRUPOS_SCRIPT");
+            EXPECT_EQ(mundo.gestoresMapa, nullptr);
+            EXPECT_EQ(mundo.tablaSectores, nullptr);
+        }
+        mundo.LiberaSiCargado();
+    }
+}
