@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParametrosGlobales.h"
 
@@ -49,4 +50,16 @@ TEST(MundoDemo, PuertoCargaCorreMilTicksYSeVacia) {
     g_ParserMsb->FreeDocumento(base);
     g_ParserMsb->FreeDocumento(mision);
     g_ParametrosGlobales = parametrosAnteriores;
+}
+
+TEST(MundoDemo, LaPantallaDeJuegoCargaPuerto) {
+    JuegoInstalado juego;
+    ASSERT_TRUE(juego.Ok());
+    SupraInterfaz s;
+    ASSERT_EQ(s.LoadMision("PUERTO", "PUERTO"), 0);
+    ASSERT_NE(g_Mundo, nullptr);
+    EXPECT_TRUE(g_Mundo->IsCargado());
+    EXPECT_EQ(g_Mundo->GetNumEscenarios(), 2);
+    for (int i = 0; i < 10; i++) s.Update(1);
+    EXPECT_NE(g_Mundo->FindBicho("SOLDADO1"), nullptr);
 }
