@@ -17,6 +17,7 @@ class Cable;
 class DescFachada;
 class Dummy;
 class Ente;
+class GECargadorDinamico;
 class GestorEscenarios;
 struct GestoresMapa;
 class GestorNombres;
@@ -190,6 +191,7 @@ public:
     int32_t GetNumEscenarios() const;
     Escenario* GetEscenario(int32_t i) const;
     Escenario* FindEscenario(const char* nombre) const;
+    GECargadorDinamico* GetCargadorEscenarios() const;
     const char* GetNombreEscenario(int32_t i) const;
     int32_t GetDestinoSalidaBuceo(int32_t i) const;
     uint32_t GetColorVistaAlemanCerca(int32_t escenario) const;

@@ -21,6 +21,10 @@ Escenario* Mundo::FindEscenario(const char* nombre) const {
     return gestorEscenarios && nombre ? gestorEscenarios->FindEscenarioRegistro(nombre) : nullptr;
 }
 
+GECargadorDinamico* Mundo::GetCargadorEscenarios() const {
+    return gestorEscenarios ? gestorEscenarios->GetCargador() : nullptr;
+}
+
 const char* Mundo::GetNombreEscenario(int32_t i) const {
     const Escenario* e = i >= 0 && i < GetNumEscenarios() ? GetEscenario(i) : nullptr;
     return e ? e->nombre.c_str() : nullptr;

@@ -210,3 +210,20 @@ TEST(TablasNombres, BusquedasYLimites) {
     EXPECT_EQ(e.FindPorNombre("Y"), ente);
     RegistroEntes::Destruye(ente);
 }
+
+TEST(TablasNombres, LasBusquedasDelMundoLasUsanMientrasExisten) {
+    Mundo m;
+    Bicho registrado("S1");
+    RegistraBichos(m, {&registrado});
+    m.tablaBichos = new TablaBichos;
+    ASSERT_EQ(m.tablaBichos->Init(1), 0);
+    Bicho* restaurado = m.tablaBichos->CreaBicho("S1");
+    EXPECT_EQ(m.FindBicho("S1"), restaurado);
+    EXPECT_EQ(m.FindBicho("s1"), nullptr); // the table keeps letter case
+    m.tablaBichos->Free();
+    EXPECT_EQ(m.FindBicho("s1"), &registrado);
+    delete restaurado;
+    delete m.tablaBichos;
+    m.tablaBichos = nullptr;
+    VaciaBichos(m);
+}
