@@ -77,7 +77,7 @@ std::string TextoMisionDemo() {
            "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) .CAMARA 0 ]\n"
            "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) ]\n"
            "  .FICHEROS [ .STR \"PUERTO.STR\" ]\n"
-           "  .MUSICA [ ]\n"
+           "  .MUSICA [ .MUSICA_POR_DEFECTO DEFECTO ]\n"
            "  .INTERFAZ [ ]\n"
            "]\n";
 }
