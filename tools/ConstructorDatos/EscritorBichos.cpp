@@ -8,9 +8,13 @@
 namespace {
 
 const char* const kMisionDemo = "/DATA/MISIONES/PUERTO/PUERTO.MIS";
+const char* const kBaseDemo = "/DATA/MISIONES/PUERTO/PUERTO.BAS";
 
 int EscribeDemo(const std::string& dirDemo) {
-    return EscribeFicheroDatos(dirDemo + kMisionDemo, TextoMisionDemo()) ? 0 : 1;
+    return EscribeFicheroDatos(dirDemo + kMisionDemo, TextoMisionDemo()) &&
+                   EscribeFicheroDatos(dirDemo + kBaseDemo, TextoBaseDemo())
+               ? 0
+               : 1;
 }
 
 int OrdenBichos(int argc, char** argv) {
@@ -34,25 +38,28 @@ const bool g_paso = RegistraPasoDemo({"mission entities", 57, EscribeDemo});
 std::string TextoBichosDemo() {
     return "(\n"
            "  # A squad member who may drive lorries and jeeps and ride.\n"
-           "  [ .TOKEN COMANDO .POS [ .ESC PUERTO1 .XYZ ( 120 240 0 ) ] .ANGULO 90 .BANDO ALIADO\n"
+           "  [ .TOKEN COMANDO .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 120 240 0 ) ] .ANGULO 90 "
+           ".BANDO ALIADO\n"
            "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
            "    .COLORPUNTOLIBRETA ALIADO ]\n"
            "  # A soldier on foot.\n"
-           "  [ .TOKEN SOLDADO1 .POS [ .ESC PUERTO1 .XYZ ( 400 260 0 ) ] .ANGULO 180 .BANDO ALEMAN .VIDA 100\n"
+           "  [ .TOKEN SOLDADO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 400 260 0 ) ] .ANGULO 180 .BANDO "
+           "ALEMAN .VIDA 100\n"
            "    .VISTA ( VistaTriangular [ ] ) .MOTOR ( MotorPeaton [ ] ) .PUEDE_CONDUCIR ( MONTA_ALEMAN )\n"
            "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
            "    .OIDO Oido .OLFATO Olfato .USAHAB [ ] .TIPOTRAZA ALEMAN .COLORPUNTOLIBRETA ALEMAN\n"
            "    .HTIP SOLD ]\n"
            "  # A lorry: a driver's cab and two seats behind.\n"
-           "  [ .TOKEN CAMION1 .POS [ .ESC PUERTO1 .XYZ ( 300 400 0 ) ] .BANDO NEUTRAL .VIDA 500\n"
+           "  [ .TOKEN CAMION1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 300 400 0 ) ] .BANDO NEUTRAL "
+           ".VIDA 500\n"
            "    .MOTOR ( MotorRuedas [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 40 .ALTURA 50 ] )\n"
            "    .TIPOCOLISION VEHICULO .ZONASELECCION ( ) .TIPOTRAZA VEHICULO .REMOLQUE 1 .CONTENEDOR 1\n"
            "    .PUNTOMANEJO [ .TIPO 1 .PUNTOS ( ( -30 0 0 ) ( 30 0 0 ) ) ]\n"
            "    .HABITACULO [ .TIPO CAMION .POS_DEFECTO_SALIDA ( 0 -40 0 ) .ANG_DEFECTO_SALIDA 270\n"
            "      .DATOS ( [ .FLAGS ( COND PINT ) ] [ .FLAGS ( PINT ) ] [ .FLAGS ( PINT ) ] ) ] ]\n"
            "  # An item that may be picked up.\n"
-           "  [ .TOKEN BOTIQUIN1 .POS [ .ESC PUERTO1 .XYZ ( 150 300 0 ) ] .BANDO NEUTRAL\n"
+           "  [ .TOKEN BOTIQUIN1 .LISTAS ( VISI ) .POS [ .ESC PUERTO1 .XYZ ( 150 300 0 ) ] .BANDO NEUTRAL\n"
            "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .PESOENGRAMOS 500 .TRANSFERIBLEAALEMAN 1\n"
            "    .ANIMADOR ( Animador2d [ ] ) .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO\n"
            "    .COLOR_FLASHEABLE ( 255 255 0 ) ]\n"
@@ -61,13 +68,24 @@ std::string TextoBichosDemo() {
 
 std::string TextoMisionDemo() {
     return "# The demo mission: its world with the entities in it, the viewers and the game screen's files.\n"
-           "[\n  .MUNDO [\n    .BICHOS " +
+           "[\n  .BAS \"PUERTO.BAS\"\n"
+           "  .MUNDO [\n"
+           "    .ESCENARIOS ( [ .NOMBRE PUERTO1 .TIPO \"3D\" .SECTORES \"PUERTO00.SEC\" ] )\n"
+           "    .BICHOS " +
            TextoBichosDemo() +
            "  ]\n"
            "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) .CAMARA 0 ]\n"
            "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) ]\n"
            "  .FICHEROS [ .STR \"PUERTO.STR\" ]\n"
-           "  .MUSICA [ ]\n"
+           "  .MUSICA [ .MUSICA_POR_DEFECTO DEFECTO ]\n"
            "  .INTERFAZ [ ]\n"
+           "]\n";
+}
+
+std::string TextoBaseDemo() {
+    return "# The demo mission's base file: the quay beside the harbour.\n"
+           "[\n  .MUNDO [\n"
+           "    .ESCENARIOS ( [ .NOMBRE PUERTO2 .TIPO \"3D\" .SECTORES \"PUERTO01.SEC\" ] )\n"
+           "  ]\n"
            "]\n";
 }

@@ -8,3 +8,5 @@
 std::string TextoBichosDemo();
 // The demo's mission file: its "MUNDO" node with the entity list.
 std::string TextoMisionDemo();
+// The demo mission's base file (PUERTO.BAS): one more scenario.
+std::string TextoBaseDemo();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Juego/Bichos/Referenciable.h"
+#include "utils/NodoMsb.h"
 
 #include <cstdint>
 
@@ -12,6 +13,13 @@ public:
 
     void NotifyEvento(int32_t, intptr_t) override {}
     const char* GetNombre() const { return GetNombreToken(); }
+    // Reads the body of its ENTES entry: only the name ("NOMBRE") meanwhile. 0 on success.
+    virtual int Load(const NodoMsb* cuerpo) {
+        char nombre[32] = {};
+        cuerpo->GetNombreTag("NOMBRE", nombre, "");
+        SetNombreToken(nombre);
+        return 0;
+    }
 
     // Bit 0x1: registered in the world's entity list.
     uint16_t marcasMundo = 0;

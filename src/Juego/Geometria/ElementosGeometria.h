@@ -27,6 +27,8 @@ class DescFachada {
 public:
     explicit DescFachada(int32_t id = 0) : id_(id) {}
     int32_t GetId() const { return id_; }
+    // Bit 0x10000: in play.
+    uint32_t flags = 0x10000;
 
 private:
     int32_t id_;

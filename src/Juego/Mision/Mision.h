@@ -14,8 +14,13 @@ public:
     int32_t recogidos = 0;
 };
 
+class NodoMsb;
+
 class Mision {
 public:
+    // Reads nothing yet; the world's read goes on whatever it answers.
+    int Load(const NodoMsb*) { return 0; }
+    void Update() {}
     GestorChichinabos* GetGestorChichinabos() const { return chichinabos; }
 
     GestorChichinabos* chichinabos = nullptr;

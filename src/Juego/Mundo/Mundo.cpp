@@ -10,6 +10,7 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/ObjetoMundo.h"
+#include "Juego/Mundo/TablasNombres.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cstring>
@@ -39,6 +40,7 @@ int IndiceBit(uint32_t bit) {
 } // namespace
 
 Mundo::~Mundo() {
+    LiberaSiCargado();
     // The world owns its dummies; their characters may be gone already.
     dummies.Aplica();
     while (Dummy* d = dummies.miembros.GetPrimero()) {
@@ -276,6 +278,8 @@ void Mundo::ActualizaZonasOcupadas() {
 
 Bicho* Mundo::FindBicho(const char* nombreToken, int) const {
     if (!nombreToken) return nullptr;
+    // During a restore the named table answers.
+    if (tablaBichos && tablaBichos->IsAlocada()) return tablaBichos->FindPorNombre(nombreToken);
     auto cumple = [&](const Bicho* b) { return b && IgualSinCaso(b->GetNombreToken(), nombreToken); };
     Bicho* r = nullptr;
     for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n && !r; n = bichos.miembros.GetSiguiente(n))
@@ -293,6 +297,7 @@ Bicho* Mundo::FindBicho(const char* nombreToken, int) const {
 
 Ente* Mundo::FindEnte(const char* nombre) const {
     if (!nombre) return nullptr;
+    if (tablaEntes && tablaEntes->IsAlocada()) return tablaEntes->FindPorNombre(nombre);
     for (NodoLista* n = entes.GetPrimerNodo(); n; n = entes.GetSiguiente(n))
         if (std::strcmp(ListaEnlazada<Ente*>::GetElemento(n)->GetNombre(), nombre) == 0)
             return ListaEnlazada<Ente*>::GetElemento(n);

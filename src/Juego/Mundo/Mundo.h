@@ -17,7 +17,9 @@ class Cable;
 class DescFachada;
 class Dummy;
 class Ente;
+class GECargadorDinamico;
 class GestorEscenarios;
+struct GestoresMapa;
 class GestorNombres;
 class GestorRuidos;
 class GestorSndFis;
@@ -26,7 +28,12 @@ class LuzDinamica;
 class MapaInvasion;
 class Mision;
 class ObjetoMundo;
+class PoligonoSuelo;
+class AmbientesEscenarios;
+class CargadorSectores;
 class Referenciable;
+class TablaBichos;
+class TablaEntes;
 class Sector;
 class TablaSectores;
 
@@ -140,13 +147,71 @@ public:
     GestorSndFis* GetGestorSndFis() const { return gestorSndFis; }
     GestorNombres* GetGestorNombres() const { return gestorNombres; }
 
-    // The mission's reading and running (MundoMision.cpp).
+    // The mission's reading (MundoMision.cpp): 0 on success, 1 on failure with the world empty.
     int LoadMision(const NodoMsb* mision, const NodoMsb* base, const char* rutaBase);
+    int LoadSectores(const NodoMsb* lista, const NodoMsb* lista2, const char* dir, const NodoMsb* especiales);
+    static int LoadCabecera(CargadorSectores& cargador, const NodoMsb* lista, int32_t& indice, const char* dir,
+                            const NodoMsb* especiales);
+    int LoadEscenarios(const NodoMsb* lista, const NodoMsb* lista2, const char* dir, const NodoMsb* especiales);
+    int LoadBichos(const NodoMsb* nodo, Bicho* contenedor);
+    static bool FiltraDificultad(const NodoMsb* entrada);
+    int LoadListasBicho(const NodoMsb* entrada, Bicho* b);
+    int LoadEntes(const NodoMsb* nodo);
+    int LoadCables(const NodoMsb* nodo);
+    int LoadFachadas(const NodoMsb* nodo);
+    int LoadParedesGolpeables(const NodoMsb* nodo);
+    int LoadRailes(const NodoMsb* nodo);
+    int LoadGruposScript(const NodoMsb* mision);
+    void LoadFueraDeJuego(const NodoMsb* fuera);
+    // The section that failed the last read; empty after a good one.
+    const char* GetSeccionFallida() const { return seccionFallida; }
     void PostCarga();
+
+    // The tick and the draw hooks (MundoTick.cpp).
     void Actualiza();
-    void SetModoGestorEscenarios(int32_t modo) { modoGestorEscenarios = modo; }
+    void ActualizaProyectiles();
+    void ActualizaRuidosEscenarios();
+    void ActualizaVisibilidad(bool forzar);
+    void PreparaDibujo();
+    void TerminaDibujo();
+    void LiberaSiCargado();
+    void SetModoGestorEscenarios(uint8_t modo);
+
+    // Life of the mission's world (MundoCiclo.cpp).
+    void Reset();
+    void PreparaMapa();
+    void PreparaRestauracion();
+    void Vacia();
+    void VaciaCables();
+    void VaciaFachadas();
+    void VaciaParedesGolpeables();
+    bool IsCargado() const { return cargado != 0; }
+
+    // Look-ups and registers (MundoRegistros.cpp).
     int32_t GetNumEscenarios() const;
     Escenario* GetEscenario(int32_t i) const;
+    Escenario* FindEscenario(const char* nombre) const;
+    GECargadorDinamico* GetCargadorEscenarios() const;
+    const char* GetNombreEscenario(int32_t i) const;
+    int32_t GetDestinoSalidaBuceo(int32_t i) const;
+    uint32_t GetColorVistaAlemanCerca(int32_t escenario) const;
+    uint32_t GetColorVistaAlemanLejos(int32_t escenario) const;
+    uint32_t GetColorVistaAlemanRangoFoco(int32_t escenario) const;
+    uint32_t GetColorVistaAliadoCerca(int32_t escenario) const;
+    uint32_t GetColorVistaAliadoLejos(int32_t escenario) const;
+    uint32_t GetColorVistaAliadoRangoFoco(int32_t escenario) const;
+    // Ropes are the keyed objects: the new one takes the largest key + 1 (0 for none).
+    ObjetoMundo* CreaObjetoClave();
+    int QuitaObjetosClave(int32_t clave);
+    int SetTipoVisto(int32_t tipo);
+    bool IsTipoVisto(int32_t tipo) const;
+    int MarcaTipoVisto(int32_t tipo);
+    void IniciaTiposVistos();
+    int32_t AddZonaAviso(int32_t sector, PoligonoSuelo* poligono, const float punto[3], float radio, int32_t valor);
+    void QuitaZonaAviso(int32_t id);
+    void VaciaZonasAviso();
+    int AddObjetoAliado(void* objeto);
+    int QuitaObjetoAliado(void* objeto);
 
     ListaDiferida<Bicho*> bichos;
     // SELE, SELP, VISI, CHOC, OCLU, ESQU, EJEC, FLAS, FLAE, by bit order.
@@ -193,6 +258,42 @@ public:
     std::vector<std::string> nombresEscenarios;
     void AddBichoDibujado(Bicho* b) { EncolaAlta(b, animados); }
     int32_t modoGestorEscenarios = 0;
+
+    // What the mission reader sets up; owned by the world and released by Vacia.
+    static constexpr int kNumTiposVistos = 132;
+    struct ZonaAviso {
+        int32_t id = 0;
+        int32_t sector = 0;
+        float punto[3] = {};
+        PoligonoSuelo* poligono = nullptr;
+        float radio = 0;
+        int32_t valor = 0;
+    };
+    uint8_t cargado = 0;
+    uint8_t enCombate = 0;
+    int32_t modoLuz = 0;
+    uint8_t alias = 1;
+    uint8_t infiltracion = 1;
+    float margenRadio = 0;
+    uint32_t anguloInteresantes = 0;
+    // Enemy near, far, focus range; ally near, far, focus range (5:6:5 in the low half).
+    uint32_t coloresVista[6] = {};
+    int32_t marcaFachadas = 1;
+    int32_t marcaBichos = 1;
+    char rutaMision[260] = {};
+    char seccionFallida[40] = {};
+    AmbientesEscenarios* ambientes = nullptr;
+    GestoresMapa* gestoresMapa = nullptr;
+    std::vector<uint8_t> escenariosMostrados;
+    std::vector<uint32_t> mascarasEscenarios; // two words per scenario
+    std::vector<uint8_t> ruidosEscenarios;
+    std::vector<ListaEnlazada<Bicho*>*> listasSector;
+    std::vector<ZonaAviso> zonasAviso;
+    int32_t siguienteZonaAviso = 0;
+    std::vector<void*> objetosAliados;
+    uint8_t tiposVistos[kNumTiposVistos] = {};
+    TablaBichos* tablaBichos = nullptr;
+    TablaEntes* tablaEntes = nullptr;
 };
 
 // The world of the running mission; null when none runs.

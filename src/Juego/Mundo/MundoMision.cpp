@@ -1,17 +1,482 @@
-// Stand-in for the world's mission reading and tick until the mission reader is built: it reads
-// nothing, so the world has no scenarios.
+// The world's reading of a mission: the MUNDO sections of the mission and base files in their fixed
+// order, the map header (sector files, cables, facades, hittable walls, rails), the characters and
+// the entes.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Ente.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Geometria/CargadorSectores.h"
+#include "Juego/Geometria/ElementosGeometria.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/GrafoManiobras.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sonidos/AmbientesEscenarios.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/GestorSndFis.h"
+#include "Juego/SupraInterfaz/PantallaProgreso.h"
+#include "Menus/Perfiles.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/NodoMsb.h"
+#include "utils/ParametrosGlobales.h"
+#include "utils/ParserMsb.h"
 
-int Mundo::LoadMision(const NodoMsb*, const NodoMsb*, const char*) { return 0; }
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int32_t kMaxNombreFichero = 255;
+
+// A data-named file below a folder: refused when the name is empty, too long, climbs with "..",
+// names a drive or starts at the root; false also when the path would not fit.
+bool FormaRuta(char* ruta, size_t tamano, const char* dir, const char* nombre) {
+    if (!nombre || !*nombre || std::strlen(nombre) > size_t(kMaxNombreFichero)) return false;
+    if (std::strstr(nombre, "..") || std::strchr(nombre, ':') || nombre[0] == '\\' || nombre[0] == '/') return false;
+    const int n = std::snprintf(ruta, tamano, "%s%s", dir ? dir : "", nombre);
+    return n > 0 && size_t(n) < tamano;
+}
+
+void Progreso(int32_t paso, int32_t porcentaje) {
+    if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(0, paso, porcentaje);
+}
+
+const NodoMsb* Hijo(const NodoMsb* n, const char* clave) { return n ? n->FindTag(clave) : nullptr; }
+
+// B first: the base's section when it has one, else the mission's.
+const NodoMsb* Preferente(const NodoMsb* m, const NodoMsb* b, const char* clave) {
+    if (const NodoMsb* h = Hijo(b, clave)) return h;
+    return Hijo(m, clave);
+}
+
+// B whole: the base's section whenever there is a base.
+const NodoMsb* Entera(const NodoMsb* m, const NodoMsb* b, const char* clave) {
+    return b ? Hijo(b, clave) : Hijo(m, clave);
+}
+
+uint32_t Color565(const NodoMsb* c) {
+    auto comp = [c](int i) {
+        const NodoMsb* e = c->GetElemento(i);
+        return e ? uint32_t(uint8_t(e->GetInt())) : 0u;
+    };
+    return ((comp(0) & 0xF8u) << 8) | ((comp(1) & 0xFCu) << 3) | (comp(2) >> 3);
+}
+
+struct CodigoLista {
+    const char* codigo;
+    uint32_t bit;
+};
+constexpr CodigoLista kCodigosListas[] = {
+    {"SELE", LISTA_SELE}, {"SELP", LISTA_SELP}, {"VISI", LISTA_VISI}, {"CHOC", LISTA_CHOC}, {"OCLU", LISTA_OCLU},
+    {"ESQU", LISTA_ESQU}, {"EJEC", LISTA_EJEC}, {"FLAS", LISTA_FLAS}, {"FLAE", LISTA_FLAE},
+};
+
+} // namespace
+
+int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) {
+    Reset();
+    margenRadio = -10000.0f;
+    bool fallo = false;
+    auto Falla = [&](const char* seccion) {
+        if (!fallo) std::snprintf(seccionFallida, sizeof seccionFallida, "%s", seccion);
+        fallo = true;
+    };
+    auto Vaciado = [&](const char* seccion) {
+        Falla(seccion);
+        Vacia();
+        return 1;
+    };
+    if (!m) {
+        std::snprintf(rutaMision, sizeof rutaMision, "%s", rutaBase ? rutaBase : "");
+        return Vaciado("MUNDO");
+    }
+    gestorSndFis = new GestorSndFis;
+    delete gestoresMapa;
+    gestoresMapa = new GestoresMapa;
+    GestoresMapa& g = *gestoresMapa;
+    g.listaC = std::make_unique<ListaMundoC>();
+    g.listaB = std::make_unique<ListaMundoB>();
+    g.listaA = std::make_unique<ListaMundoA>();
+    g.activaciones = std::make_unique<GestorActivaciones>();
+    g.puertas = std::make_unique<GestorPuertas>();
+    ClearRegistroAliados();
+
+    // Crowd tables: only the name is checked until the tables are built; a missing file is fine.
+    char chusma[32] = {};
+    m->GetCadenaTag("PARAMETRICA_CHUSMA", chusma, sizeof chusma, "CHUSMA.DAT");
+    char ruta[600];
+    if (!FormaRuta(ruta, sizeof ruta, "DATA\\PARAMETRICA\\", chusma)) Falla("PARAMETRICA_CHUSMA");
+
+    if (!fallo && g.puertas->Load(Hijo(m, "MODIF_DAT_POST_INIT")) != 0) Falla("MODIF_DAT_POST_INIT");
+    if (!fallo) {
+        if (g_ParametrosGlobales) {
+            static int32_t indiceAngulo = -2;
+            if (indiceAngulo == -2)
+                indiceAngulo = g_ParametrosGlobales->FindParametro("ANGULO_BICHOS_INTERESANTES_CERCANOS");
+            if (const ParametroNombrado* p = g_ParametrosGlobales->GetParametro(indiceAngulo)) {
+                const double grados = p->tipo == PARAM_FLOAT ? p->valorFloat : p->valorInt;
+                anguloInteresantes = uint32_t(int64_t(grados * 0.5 * 2147483648.0 / 180.0));
+            }
+        }
+        g.tramosPared = std::make_unique<CreadorTramosPared>();
+        if (g.tramosPared->Reset() != 0) Falla("TRAMOS_PARED");
+    }
+    std::snprintf(rutaMision, sizeof rutaMision, "%s", rutaBase ? rutaBase : "");
+    if (!fallo && (g.listaC->Init() || g.listaB->Init() || g.listaA->Init() || g.activaciones->Init()))
+        Falla("LISTAS_MUNDO");
+    if (!fallo) enCombate = uint8_t(m->GetBoolTag("ENCOMBATE", false) ? 1 : 0);
+
+    const NodoMsb* especiales = Hijo(m, "ESPECIAL_ESCENARIOS");
+    if (!fallo) {
+        const int r = LoadSectores(Hijo(m, "ESCENARIOS"), Hijo(b, "ESCENARIOS"), rutaBase, especiales);
+        Progreso(2, 100);
+        if (r) Falla("ESCENARIOS");
+    }
+    if (!fallo) {
+        const int r = LoadEscenarios(Hijo(m, "ESCENARIOS"), Hijo(b, "ESCENARIOS"), rutaBase, especiales);
+        Progreso(3, 100);
+        if (r) Falla("ESCENARIOS");
+    }
+    if (!fallo && Hijo(m, "RAILES_NUEVOS") && LoadRailes(Hijo(m, "RAILES_NUEVOS"))) Falla("RAILES_NUEVOS");
+    if (!fallo && Preferente(m, b, "CABLES") && LoadCables(Preferente(m, b, "CABLES"))) Falla("CABLES");
+    if (!fallo && Hijo(m, "PAREDES_GOLPEABLES")) {
+        VaciaParedesGolpeables();
+        if (LoadParedesGolpeables(Hijo(m, "PAREDES_GOLPEABLES"))) Falla("PAREDES_GOLPEABLES");
+    }
+    if (!fallo) {
+        const char* claves[6] = {"COLORVISTAALEMANCERCA", "COLORVISTAALEMANLEJOS", "COLORVISTAALEMANRANGOFOCO",
+                                 "COLORVISTAALIADOCERCA", "COLORVISTAALIADOLEJOS", "COLORVISTAALIADORANGOFOCO"};
+        for (int i = 0; i < 6; i++) {
+            if (const NodoMsb* c = m->FindTag(claves[i]))
+                coloresVista[i] = Color565(c);
+            else if (i == 2 || i == 5)
+                coloresVista[i] = 63519;
+        }
+    }
+    if (!fallo && Hijo(m, "GESTOR_CARCELES")) {
+        g.carceles = std::make_unique<ListaCarceles>();
+        if (g.carceles->Load(Hijo(m, "GESTOR_CARCELES"))) Falla("GESTOR_CARCELES");
+    }
+    if (!fallo && Hijo(m, "GESTOR_PUNTOS_HUIDA_DENTRO_DEL_MAPA")) {
+        g.puntosHuida = std::make_unique<GestorPuntosHuida>();
+        if (g.puntosHuida->Load(Hijo(m, "GESTOR_PUNTOS_HUIDA_DENTRO_DEL_MAPA"))) Falla("GESTOR_PUNTOS_HUIDA");
+    }
+    if (!fallo) {
+        gestorRuidos = new GestorRuidos;
+        gestorRuidos->Init();
+        if (gestorSndFis->Carga() != 0) Falla("SONIDOS");
+    }
+    if (!fallo) {
+        g.atropellos = std::make_unique<GestorAtropellos>();
+        if (g.atropellos->Reset()) Falla("ATROPELLOS");
+    }
+    if (!fallo && Hijo(m, "BICHOS") && LoadBichos(Hijo(m, "BICHOS"), nullptr)) Falla("BICHOS");
+    if (!fallo && Hijo(b, "BICHOS") && LoadBichos(Hijo(b, "BICHOS"), nullptr)) Falla("BICHOS");
+    if (!fallo && Entera(m, b, "TRANSFERS_HERMANOS")) {
+        TransfersHermanos transfers;
+        if (transfers.Load(Entera(m, b, "TRANSFERS_HERMANOS"))) Falla("TRANSFERS_HERMANOS");
+    }
+    if (!fallo && Hijo(m, "ENTES") && LoadEntes(Hijo(m, "ENTES"))) Falla("ENTES");
+    if (!fallo && Hijo(m, "INTENDENCIA")) {
+        delete mision;
+        mision = new Mision;
+        mision->Load(Hijo(m, "INTENDENCIA"));
+    }
+    if (!fallo && Hijo(m, "SONIDOSAMBIENTE")) {
+        delete ambientes;
+        ambientes = new AmbientesEscenarios;
+        ambientes->Carga(Hijo(m, "SONIDOSAMBIENTE"));
+    }
+    if (!fallo && Entera(m, b, "FACHADAS")) {
+        VaciaFachadas();
+        if (LoadFachadas(Entera(m, b, "FACHADAS"))) Falla("FACHADAS");
+    }
+    marcaFachadas = marcaBichos = 1;
+    // The route network's reader is not built: a named network is there, empty.
+    if (!fallo && Hijo(m, "MAPA_INVASION")) {
+        delete mapaInvasion;
+        mapaInvasion = new MapaInvasion;
+    }
+    g.bancoPosiciones = std::make_unique<BancoPosiciones>();
+    if (!fallo && g.bancoPosiciones->Load(Hijo(m, "BANCOPOSICIONES"))) Falla("BANCOPOSICIONES");
+    InitRegistroAliados();
+    Progreso(6, 100);
+    if (fallo) {
+        Vacia();
+        return 1;
+    }
+
+    g.indicadorVista = std::make_unique<IndicadorVista>();
+    g.lineasVision = std::make_unique<ListaLineasVision>();
+    g.testigos = std::make_unique<GestorTestigos>();
+    g.pase = std::make_unique<PaseBichos>();
+    g.listasEscenario = std::make_unique<ListasEscenario>();
+    if (g.listasEscenario->Init()) return Vaciado("LISTAS_ESCENARIO");
+    if (LoadGruposScript(m)) return Vaciado("GRUPOS_SCRIPT");
+    g.particulas = std::make_unique<GestorParticulas>();
+    if (Hijo(m, "PARTICULAS")) g.particulas->Load(Hijo(m, "PARTICULAS"));
+    alias = uint8_t(m->GetBoolTag("PINTAR_ALIAS_PIES_BICHOS_EN_ORILLA", true) ? 1 : 0);
+    infiltracion = uint8_t(m->GetBoolTag("INFILTRACION", true) ? 1 : 0);
+    if (g_ParametrosGlobales) GestorRuidos::AplicaRadios(g_ParametrosGlobales->GetRadiosRuido());
+    g.autoTransfers = std::make_unique<GestorAutoTransfers>();
+    if (g.autoTransfers->Load(Preferente(m, b, "AUTOTRANSFERS"))) return Vaciado("AUTOTRANSFERS");
+    g.tablaEscenarios = std::make_unique<TablaEscenarios>();
+    if (g.tablaEscenarios->Init()) return Vaciado("EFECTOS");
+    g.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
+    g.granadas = std::make_unique<ListaGranadas>();
+    if (g.zonasAlarma->Init() || g.granadas->Reset()) return Vaciado("GRANADAS");
+    if (const NodoMsb* n = Hijo(m, "DESTROZOS_LOGICOS")) {
+        g.destrozosLogicos = std::make_unique<GestorDestrozosLogicos>();
+        if (g.destrozosLogicos->Load(n)) return Vaciado("DESTROZOS_LOGICOS");
+    }
+    if (const NodoMsb* n = Hijo(m, "DESTROZOS_GRAFICOS")) {
+        g.destrozosGraficos = std::make_unique<GestorDestrozosGraficos>();
+        if (g.destrozosGraficos->Load(n)) return Vaciado("DESTROZOS_GRAFICOS");
+    }
+    if (const NodoMsb* n = Hijo(m, "LINEAS_PAREDES_ROMPIBLES")) {
+        g.paredesRompibles = std::make_unique<GestorParedesRompibles>();
+        if (g.paredesRompibles->Load(n)) return Vaciado("LINEAS_PAREDES_ROMPIBLES");
+    }
+    if (const NodoMsb* n = Hijo(m, "SCRIPTS_EVENTOS_DESTRUCCION")) {
+        g.eventosDestruccion = std::make_unique<GestorEventosDestruccion>();
+        if (g.eventosDestruccion->Load(n)) return Vaciado("SCRIPTS_EVENTOS_DESTRUCCION");
+    }
+    LoadFueraDeJuego(Hijo(m, "FUERA_DE_JUEGO"));
+
+    const size_t n = size_t(GetNumEscenarios());
+    listasSector.assign(n, nullptr);
+    for (auto& l : listasSector) l = new ListaEnlazada<Bicho*>;
+    mascarasEscenarios.assign(n * 2, 0);
+    ruidosEscenarios.assign(n, 0);
+    escenariosMostrados.assign(n, 0);
+    seccionFallida[0] = '\0';
+    cargado = 1;
+    PreparaMapa();
+    return 0;
+}
+
+int Mundo::LoadGruposScript(const NodoMsb* m) {
+    gestoresMapa->gruposScript = std::make_unique<GestorGruposScript>();
+    // A named file replaces the section; a file that cannot be read leaves the section.
+    const NodoMsb* seccion = m->FindTag("GRUPOS_SCRIPT");
+    DocumentoMsb* doc = nullptr;
+    if (const NodoMsb* f = m->FindTag("FILE_GRUPOS_SCRIPT")) {
+        char nombre[kMaxNombreFichero + 1] = {};
+        f->CopyCadena(nombre, sizeof nombre);
+        char ruta[600];
+        if (!FormaRuta(ruta, sizeof ruta, rutaMision, nombre)) return 1;
+        doc = g_ParserMsb ? g_ParserMsb->LoadFichero(ruta, nullptr) : nullptr;
+        if (doc) seccion = doc->GetRaiz();
+    }
+    const int r = gestoresMapa->gruposScript->Load(seccion);
+    if (doc) g_ParserMsb->FreeDocumento(doc);
+    return r;
+}
+
+void Mundo::LoadFueraDeJuego(const NodoMsb* fuera) {
+    for (int32_t i = 0; fuera && i < fuera->GetNumElementos(); i++) {
+        const NodoMsb* e = fuera->GetElemento(i);
+        if (!e) continue;
+        char esc[40] = {};
+        e->GetCadenaTag("ESC", esc, sizeof esc, "");
+        Sector* s = FindSector(esc);
+        if (const NodoMsb* z = e->FindTag("ZONA_SECTORES"); z && s && z->GetCadena()) {
+            // Blocked polygons stay blocked in saved games through their flags.
+            const int32_t zona = s->FindZona(z->GetCadena());
+            const int32_t n = s->GetNumPoligonos1() + s->GetNumPoligonos2();
+            for (int32_t k = 0; zona >= 0 && zona < 128 && k < n; k++) {
+                PoligonoSuelo* p = s->GetPoligonoGlobal(uint32_t(k));
+                if (p->zonas[zona / 32] >> (zona % 32) & 1u) p->flags |= 0x20000u;
+            }
+        }
+        if (const NodoMsb* f = e->FindTag("FACHADAS"))
+            for (int32_t k = 0; k < f->GetNumElementos(); k++)
+                if (const NodoMsb* id = f->GetElemento(k))
+                    if (DescFachada* d = FindDescFachada(id->GetInt())) d->flags &= ~0x10000u;
+    }
+}
 
 void Mundo::PostCarga() {}
 
-void Mundo::Actualiza() {}
+int Mundo::LoadSectores(const NodoMsb* lista, const NodoMsb* lista2, const char* dir, const NodoMsb* especiales) {
+    const int32_t n = (lista ? lista->GetNumElementos() : 0) + (lista2 ? lista2->GetNumElementos() : 0);
+    if (n <= 0) return 1;
+    CargadorSectores cargador;
+    if (const int r = cargador.Init(n)) {
+        cargador.Libera();
+        return r;
+    }
+    int32_t indice = 0;
+    if (lista) LoadCabecera(cargador, lista, indice, dir, especiales);
+    if (lista2) LoadCabecera(cargador, lista2, indice, dir, especiales);
+    int r = 0;
+    if (!cargador.GetTabla()) {
+        r = 1;
+    } else {
+        cargador.Finaliza(cargador.GetTabla());
+        delete tablaSectores;
+        tablaSectores = cargador.SacaTabla().release();
+    }
+    cargador.Libera();
+    return r;
+}
 
-int32_t Mundo::GetNumEscenarios() const { return gestorEscenarios ? gestorEscenarios->GetNumEscenarios() : 0; }
+int Mundo::LoadCabecera(CargadorSectores& cargador, const NodoMsb* lista, int32_t& indice, const char* dir,
+                        const NodoMsb* especiales) {
+    for (int32_t i = 0; i < lista->GetNumElementos(); i++) {
+        const NodoMsb* e = lista->GetElemento(i);
+        if (!e) continue;
+        char nombre[256] = {};
+        e->GetCadenaTag("NOMBRE", nombre, sizeof nombre, "");
+        bool noche = false;
+        for (int32_t k = 0; especiales && k < especiales->GetNumElementos(); k++) {
+            const NodoMsb* s = especiales->GetElemento(k);
+            char nm[256] = {};
+            if (s) s->GetCadenaTag("NOMBRE", nm, sizeof nm, "");
+            if (s && std::strcmp(nm, nombre) == 0) {
+                noche = s->GetBoolTag("NOCTURNO", false);
+                break;
+            }
+        }
+        char fichero[kMaxNombreFichero + 1] = {};
+        if (noche) e->GetCadenaTag("SECTORES_NOCHE", fichero, sizeof fichero, "");
+        if (!fichero[0]) e->GetCadenaTag("SECTORES", fichero, sizeof fichero, "");
+        if (!fichero[0]) continue;
+        // A refused name takes its index without a file, so the table stays incomplete.
+        char ruta[600];
+        if (FormaRuta(ruta, sizeof ruta, dir, fichero)) cargador.LoadSEC(ruta, indice);
+        indice++;
+    }
+    return 0;
+}
 
-Escenario* Mundo::GetEscenario(int32_t i) const {
-    return gestorEscenarios ? gestorEscenarios->GetEscenario(i) : nullptr;
+int Mundo::LoadEscenarios(const NodoMsb* lista, const NodoMsb* lista2, const char* dir, const NodoMsb* especiales) {
+    delete gestorEscenarios;
+    gestorEscenarios = new (std::nothrow) GestorEscenarios;
+    if (!gestorEscenarios) return 1;
+    if (gestorEscenarios->Load(lista, lista2, dir, modoLuz, especiales) != 0) return 1;
+    return 0;
+}
+
+bool Mundo::FiltraDificultad(const NodoMsb* entrada) {
+    const NodoMsb* l = entrada ? entrada->FindTag("SOLOENDIFICULTAD") : nullptr;
+    if (!l || l->GetNumElementos() <= 0) return false;
+    const int32_t actual = ParserMsb::GetDificultad();
+    for (int32_t i = 0; i < l->GetNumElementos(); i++) {
+        const NodoMsb* e = l->GetElemento(i);
+        const char* t = e ? e->GetCadena() : nullptr;
+        if ((t ? GetDificultadNombre(t) : 0) == actual) return false;
+    }
+    return true;
+}
+
+int Mundo::LoadListasBicho(const NodoMsb* entrada, Bicho* b) {
+    const NodoMsb* l = entrada ? entrada->FindTag("LISTAS") : nullptr;
+    if (!l) return 0;
+    for (int32_t i = 0; i < l->GetNumElementos(); i++) {
+        const NodoMsb* e = l->GetElemento(i);
+        const char* t = e ? e->GetCadena() : nullptr;
+        if (!t) return 1;
+        for (const CodigoLista& c : kCodigosListas)
+            if (std::strcmp(t, c.codigo) == 0) AddBichoAListas(b, c.bit);
+    }
+    return 0;
+}
+
+int Mundo::LoadBichos(const NodoMsb* nodo, Bicho* contenedor) {
+    const int32_t n = nodo->GetNumElementos();
+    for (int32_t i = 0; i < n; i++) {
+        NodoMsb* e = nodo->GetElemento(i);
+        if (!FiltraDificultad(e)) {
+            auto* b = new (std::nothrow) Bicho;
+            if (!b || !e || b->Load(e, contenedor) != 0) {
+                delete b;
+                return 1;
+            }
+            if (FindBicho(b->GetNombreToken())) {
+                delete b;
+            } else {
+                AddBicho(b);
+                if (LoadListasBicho(e, b) != 0) {
+                    // Not left registered: the queued addition goes with it.
+                    QuitaBichoDeListas(b, 0x1FF);
+                    bichos.Encola(CMD_LISTA_BAJA, b);
+                    AplicaColas();
+                    delete b;
+                    return 1;
+                }
+            }
+        }
+        Progreso(4, n > 0 ? 50 * i / n : 0);
+    }
+    return 0;
+}
+
+int Mundo::LoadEntes(const NodoMsb* nodo) {
+    const int32_t n = nodo->GetNumElementos();
+    for (int32_t i = 0; i < n; i++) {
+        const NodoMsb* e = nodo->GetElemento(i);
+        const NodoMsb* clase = e ? e->GetElemento(0) : nullptr;
+        if (!clase) return 1;
+        char nombreClase[256] = {};
+        clase->CopyCadena(nombreClase, sizeof nombreClase);
+        Ente* ente = RegistroEntes::Create(nombreClase);
+        if (ente) {
+            const NodoMsb* cuerpo = e->GetElemento(1);
+            if (!cuerpo || ente->Load(cuerpo) != 0) {
+                RegistroEntes::Destruye(ente);
+                return 1;
+            }
+            if (FindEnte(ente->GetNombre()) || AddEnte(ente) != 0) RegistroEntes::Destruye(ente);
+        }
+        Progreso(5, n > 0 ? 100 * i / n : 0);
+    }
+    return 0;
+}
+
+int Mundo::LoadCables(const NodoMsb* nodo) {
+    for (int32_t i = 0; i < nodo->GetNumElementos(); i++) {
+        const NodoMsb* e = nodo->GetElemento(i);
+        if (!e) return 1;
+        char nombre[32] = {};
+        e->GetNombreTag("NOMBRE", nombre, "");
+        auto* c = new (std::nothrow) Cable(nombre);
+        if (!c) return 1;
+        cables.push_back(c);
+    }
+    return 0;
+}
+
+int Mundo::LoadFachadas(const NodoMsb* nodo) {
+    if (!nodo) return 1;
+    for (int32_t i = 0; i < nodo->GetNumElementos(); i++) {
+        const NodoMsb* e = nodo->GetElemento(i);
+        if (!e) return 1;
+        auto* d = new (std::nothrow) DescFachada(e->GetIntTag("ID", 0));
+        if (!d) return 1;
+        fachadas.push_back(d);
+    }
+    return 0;
+}
+
+int Mundo::LoadParedesGolpeables(const NodoMsb* nodo) {
+    if (!nodo) return 1;
+    for (int32_t i = 0; i < nodo->GetNumElementos(); i++)
+        if (!nodo->GetElemento(i)) return 1;
+    return 0;
+}
+
+int Mundo::LoadRailes(const NodoMsb* nodo) {
+    if (!nodo || nodo->GetNumElementos() <= 0) return 0;
+    delete grafoManiobras;
+    grafoManiobras = new (std::nothrow) GrafoManiobras;
+    return grafoManiobras ? 0 : 1;
 }

@@ -15,7 +15,7 @@
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
-#include "Sonido/GestorMusica.h"
+#include "Juego/Sonidos/GestorMusica.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_Ventana.h"
 #include "utils/DocumentoMsb.h"

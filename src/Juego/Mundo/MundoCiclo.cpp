@@ -1,0 +1,123 @@
+// The life of a mission's world: its fields before a read, the map's preparation after it, the
+// preparation after a restore and the release of everything it owns.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Ente.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Geometria/ElementosGeometria.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/ObjetoMundo.h"
+#include "Juego/Mundo/TablasNombres.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/GrafoManiobras.h"
+#include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sonidos/AmbientesEscenarios.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/GestorSndFis.h"
+
+namespace {
+
+template <class T> void Borra(T*& p) {
+    delete p;
+    p = nullptr;
+}
+
+template <class T> void BorraTodos(std::vector<T*>& v) {
+    for (T* e : v) delete e;
+    v.clear();
+}
+
+constexpr uint32_t kColoresDefecto[6] = {4547, 4353, 0, 20865, 14659, 0};
+
+} // namespace
+
+void Mundo::Reset() {
+    cargado = 0;
+    rutaMision[0] = '\0';
+    seccionFallida[0] = '\0';
+    modoLuz = 0;
+    colorColorize[0] = colorColorize[1] = colorColorize[2] = 0;
+    enCombate = 0;
+    anguloInteresantes = 0;
+    for (int i = 0; i < 6; i++) coloresVista[i] = kColoresDefecto[i];
+    marcaFachadas = marcaBichos = 1;
+}
+
+void Mundo::PreparaMapa() {
+    AplicaColas();
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->Activa();
+    // Facade groups: a new stamp (restarting after -1).
+    marcaFachadas = marcaFachadas == -1 ? 1 : marcaFachadas + 1;
+    if (gestoresMapa && gestoresMapa->puntosHuida) gestoresMapa->puntosHuida->Actualiza();
+    for (int32_t i = 0; i < GetNumEscenarios(); i++)
+        if (Escenario* e = GetEscenario(i)) e->ResuelveResonantes();
+    // The door changes are applied once, when the map is ready.
+    if (gestoresMapa) gestoresMapa->puertas.reset();
+}
+
+void Mundo::PreparaRestauracion() {
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->PostCargaPartida();
+    for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
+}
+
+void Mundo::VaciaCables() { BorraTodos(cables); }
+
+void Mundo::VaciaFachadas() { BorraTodos(fachadas); }
+
+void Mundo::VaciaParedesGolpeables() {}
+
+void Mundo::Vacia() {
+    if (gestoresMapa) gestoresMapa->tramosPared.reset();
+    // Every list that points at characters goes before the characters do.
+    for (auto& l : categorias) l.VaciaYAplica();
+    flash.VaciaYAplica();
+    animados.VaciaYAplica();
+    alemanes.VaciaYAplica();
+    aliados.VaciaYAplica();
+    proximidad.Vacia();
+    obstaculos.Vacia();
+    obstaculosGrid.Vacia();
+    bichosABorrar.Vacia();
+    BorraBichos();
+    // The entes of a mission come from their registry.
+    while (Ente* e = entes.GetPrimero()) {
+        entes.PopPrimero();
+        RegistroEntes::Destruye(e);
+    }
+    BorraEntesPendientes();
+    VaciaCables();
+    VaciaFachadas();
+    VaciaParedesGolpeables();
+    BorraDummies();
+    BorraTodos(luces);
+    Borra(tablaSectores);
+    Borra(grafoManiobras);
+    Borra(gestorEscenarios);
+    Borra(mision);
+    Borra(ambientes);
+    Borra(gestorRuidos);
+    for (auto* l : listasSector) delete l;
+    listasSector.clear();
+    Borra(mapaInvasion);
+    Borra(gestorSndFis);
+    Borra(gestoresMapa);
+    zonasAviso.clear();
+    BorraTodos(objetos);
+    objetosAliados.clear();
+    escenariosMostrados.clear();
+    mascarasEscenarios.clear();
+    ruidosEscenarios.clear();
+    Borra(tablaBichos);
+    Borra(tablaEntes);
+    cargado = 0;
+}
+
+void Mundo::LiberaSiCargado() {
+    if (!cargado) return;
+    Vacia();
+    cargado = 0;
+}

@@ -1,0 +1,131 @@
+// The world's scenario look-ups, vision colours and small registers: ropes by key, seen entity
+// types, warning areas and the scripted allies' objects.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/ObjetoMundo.h"
+#include "Menus/Perfiles.h"
+
+#include <algorithm>
+#include <new>
+
+int32_t Mundo::GetNumEscenarios() const { return gestorEscenarios ? gestorEscenarios->GetNumEscenarios() : 0; }
+
+Escenario* Mundo::GetEscenario(int32_t i) const {
+    return gestorEscenarios ? gestorEscenarios->GetEscenario(i) : nullptr;
+}
+
+Escenario* Mundo::FindEscenario(const char* nombre) const {
+    return gestorEscenarios && nombre ? gestorEscenarios->FindEscenarioRegistro(nombre) : nullptr;
+}
+
+GECargadorDinamico* Mundo::GetCargadorEscenarios() const {
+    return gestorEscenarios ? gestorEscenarios->GetCargador() : nullptr;
+}
+
+const char* Mundo::GetNombreEscenario(int32_t i) const {
+    const Escenario* e = i >= 0 && i < GetNumEscenarios() ? GetEscenario(i) : nullptr;
+    return e ? e->nombre.c_str() : nullptr;
+}
+
+int32_t Mundo::GetDestinoSalidaBuceo(int32_t i) const {
+    if (!gestorEscenarios || i < 0 || i >= GetNumEscenarios()) return -1;
+    return gestorEscenarios->GetDestinoSalidaBuceo(i);
+}
+
+namespace {
+
+// The scenario's own colour when it set one, else the world's.
+uint32_t ColorVista(const Mundo& m, int32_t escenario, bool aleman, int i) {
+    const Escenario* e = escenario >= 0 && escenario < m.GetNumEscenarios() ? m.GetEscenario(escenario) : nullptr;
+    if (e && aleman && e->colorVistaAlemanFijado[i]) return e->colorVistaAleman[i];
+    if (e && !aleman && e->colorVistaAliadoFijado[i]) return e->colorVistaAliado[i];
+    return m.coloresVista[(aleman ? 0 : 3) + i];
+}
+
+} // namespace
+
+uint32_t Mundo::GetColorVistaAlemanCerca(int32_t e) const { return ColorVista(*this, e, true, 0); }
+uint32_t Mundo::GetColorVistaAlemanLejos(int32_t e) const { return ColorVista(*this, e, true, 1); }
+uint32_t Mundo::GetColorVistaAlemanRangoFoco(int32_t e) const { return ColorVista(*this, e, true, 2); }
+uint32_t Mundo::GetColorVistaAliadoCerca(int32_t e) const { return ColorVista(*this, e, false, 0); }
+uint32_t Mundo::GetColorVistaAliadoLejos(int32_t e) const { return ColorVista(*this, e, false, 1); }
+uint32_t Mundo::GetColorVistaAliadoRangoFoco(int32_t e) const { return ColorVista(*this, e, false, 2); }
+
+ObjetoMundo* Mundo::CreaObjetoClave() {
+    int32_t clave = -1;
+    for (const ObjetoMundo* o : objetos) clave = std::max(clave, o->GetClave());
+    auto* o = new (std::nothrow) ObjetoMundo("", clave + 1);
+    if (o) objetos.push_back(o);
+    return o;
+}
+
+int Mundo::QuitaObjetosClave(int32_t clave) {
+    auto fin = std::stable_partition(objetos.begin(), objetos.end(),
+                                     [clave](const ObjetoMundo* o) { return o->GetClave() != clave; });
+    for (auto it = fin; it != objetos.end(); ++it) delete *it;
+    objetos.erase(fin, objetos.end());
+    return 0;
+}
+
+// Type codes outside the array are ignored.
+int Mundo::SetTipoVisto(int32_t tipo) {
+    if (tipo >= 0 && tipo < kNumTiposVistos) tiposVistos[tipo] = 1;
+    return 0;
+}
+
+bool Mundo::IsTipoVisto(int32_t tipo) const { return tipo >= 0 && tipo < kNumTiposVistos && tiposVistos[tipo]; }
+
+int Mundo::MarcaTipoVisto(int32_t tipo) {
+    if (tipo < 0 || tipo >= kNumTiposVistos || tiposVistos[tipo]) return 0;
+    tiposVistos[tipo] = 1;
+    if (g_Perfiles) g_Perfiles->SaveB();
+    return 0;
+}
+
+void Mundo::IniciaTiposVistos() {
+    std::fill(std::begin(tiposVistos), std::end(tiposVistos), uint8_t(0));
+    constexpr uint32_t kExcluidos = 0x1 | 0x10000 | 0x80000 | 0x100000 | 0x200000;
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) {
+        const Bicho* b = it.Get();
+        const uint32_t flags = b->listasMundo;
+        const Bicho* dueno = b->portador ? b->portador : b->contenedor;
+        if (!flags || (flags & kExcluidos) || !dueno) continue;
+        const int32_t indice = GetIndiceComando(dueno);
+        if (indice >= 1 && indice <= 10) SetTipoVisto(int32_t(b->tipo));
+    }
+}
+
+int32_t Mundo::AddZonaAviso(int32_t sector, PoligonoSuelo* poligono, const float punto[3], float radio, int32_t valor) {
+    if (!poligono) return -1;
+    ZonaAviso z;
+    z.id = siguienteZonaAviso++;
+    z.sector = sector;
+    if (punto) std::copy(punto, punto + 3, z.punto);
+    z.poligono = poligono;
+    z.radio = radio;
+    z.valor = valor;
+    zonasAviso.push_back(z);
+    return z.id;
+}
+
+void Mundo::QuitaZonaAviso(int32_t id) {
+    auto it = std::find_if(zonasAviso.begin(), zonasAviso.end(), [id](const ZonaAviso& z) { return z.id == id; });
+    if (it != zonasAviso.end()) zonasAviso.erase(it);
+}
+
+void Mundo::VaciaZonasAviso() { zonasAviso.clear(); }
+
+int Mundo::AddObjetoAliado(void* objeto) {
+    if (objeto && std::find(objetosAliados.begin(), objetosAliados.end(), objeto) == objetosAliados.end())
+        objetosAliados.push_back(objeto);
+    return 0;
+}
+
+int Mundo::QuitaObjetoAliado(void* objeto) {
+    auto it = std::find(objetosAliados.begin(), objetosAliados.end(), objeto);
+    if (it != objetosAliados.end()) objetosAliados.erase(it);
+    return 0;
+}

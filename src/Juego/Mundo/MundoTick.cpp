@@ -1,0 +1,140 @@
+// The world's logic tick in its fixed order, the visibility re-check and the per-frame draw hooks.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Sonidos/AmbientesEscenarios.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/GestorSndFis.h"
+#include "Sonido/GestorEventosInput.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Re-test requests of the FLAS and FLAE groups; they outlive a mission.
+uint8_t recomprobarFlas = 0;
+uint8_t recomprobarFlae = 0;
+
+// Walks the members of a queued list under its locks: additions and removals asked meanwhile wait
+// in its queue.
+template <class F> void Recorre(ListaDiferida<Bicho*>& lista, F f) {
+    lista.recorridos++;
+    for (IteradorLista<Bicho*> it(lista.miembros); !it.IsFin(); it.Next()) f(it.Get());
+    lista.recorridos--;
+}
+
+// The graphic visibility test of a character: nothing is drawn by the world yet, so nothing shows.
+bool VisibleGrafico(const Bicho*) { return false; }
+
+constexpr const char* kNombresAliados[9] = {
+    nullptr,
+    "IdAliado::ID_COMANDO",
+    "IdAliado::ID_FRANCOTIRADOR",
+    "IdAliado::ID_CONDUCTOR",
+    "IdAliado::ID_ARTIFICIERO",
+    "IdAliado::ID_ESPIA",
+    "IdAliado::ID_LANCHERO",
+    "IdAliado::ID_RAVEVUR",
+    "IdAliado::ID_RATERO",
+};
+
+} // namespace
+
+void Mundo::Actualiza() {
+    GestoresMapa* g = gestoresMapa;
+    std::fill(mascarasEscenarios.begin(), mascarasEscenarios.end(), 0u);
+    std::fill(escenariosMostrados.begin(), escenariosMostrados.end(), uint8_t(0));
+    if (g && g->zonasAlarma) g->zonasAlarma->Actualiza();
+    if (g && g->granadas) g->granadas->Actualiza();
+    if (gestorEscenarios) gestorEscenarios->Actualiza();
+    if (gestorRuidos) gestorRuidos->Update();
+    ActualizaRuidosEscenarios();
+    if (gestorSndFis) gestorSndFis->Update();
+    if (g && g->tablaEscenarios) g->tablaEscenarios->Actualiza();
+    ActualizaZonasOcupadas();
+    Recorre(categorias[6], [](Bicho* b) { b->Actualiza(); }); // EJEC
+    if (g && g->listasEscenario) g->listasEscenario->Actualiza();
+    ActualizaProyectiles();
+    if (g && g->gruposScript) g->gruposScript->Actualiza();
+    if (g && g->particulas) g->particulas->Actualiza();
+    if (mision) mision->Update();
+    if (ambientes) ambientes->Update();
+    if (g && g->paredesRompibles) g->paredesRompibles->Actualiza();
+    if (g && g->eventosDestruccion) g->eventosDestruccion->Actualiza();
+    if (g && g->atropellos) g->atropellos->Actualiza();
+    if (g && g->indicadorVista && g->testigos) g->testigos->Actualiza();
+    if (mapaInvasion) mapaInvasion->Actualiza();
+    if (g && g->tramosPared) g->tramosPared->Actualiza();
+    if (g && g->lineasVision) g->lineasVision->Actualiza();
+    BorraBichosPendientes();
+    BorraEntesPendientes();
+    AplicaColas();
+    ActualizaVisibilidad(false);
+
+    if (g_GestorEventosInput && g_GestorEventosInput->IsLogActivo()) {
+        for (int32_t i = 1; i <= 8; i++) {
+            const Bicho* b = GetBichoComando(i);
+            if (!b) continue;
+            char linea[128];
+            std::snprintf(linea, sizeof linea, "%25s %5.2f %5.2f %5.2f\r\n", kNombresAliados[i], double(b->pos[0]),
+                          double(b->pos[1]), double(b->pos[2]));
+            g_GestorEventosInput->EscribeLog(linea);
+        }
+    }
+}
+
+// Per scenario: 2 everywhere while a continuous noise runs, else 1 where a noise lies.
+void Mundo::ActualizaRuidosEscenarios() {
+    std::fill(ruidosEscenarios.begin(), ruidosEscenarios.end(), uint8_t(0));
+    if (!gestorRuidos) return;
+    for (const Ruido* r : gestorRuidos->GetActivos()) {
+        if (r->IsContinuo()) {
+            std::fill(ruidosEscenarios.begin(), ruidosEscenarios.end(), uint8_t(2));
+            return;
+        }
+        const Sector* s = r->poligono ? r->poligono->GetSector() : nullptr;
+        const int32_t i = s ? s->GetIndice() : -1;
+        if (i >= 0 && size_t(i) < ruidosEscenarios.size()) ruidosEscenarios[size_t(i)] = 1;
+    }
+}
+
+// No projectile exists in the world yet.
+void Mundo::ActualizaProyectiles() {}
+
+void Mundo::ActualizaVisibilidad(bool forzar) {
+    auto Grupo = [&](uint8_t& bandera, ListaDiferida<Bicho*>& lista) {
+        if (!bandera && !forzar) return;
+        bandera = 0;
+        Recorre(lista, [&](Bicho* b) {
+            if (b->ticksFlash == 0 && VisibleGrafico(b)) bandera = 1;
+        });
+    };
+    Grupo(recomprobarFlas, categorias[7]);
+    Grupo(recomprobarFlae, categorias[8]);
+    Recorre(flash, [&](Bicho* b) {
+        if (!VisibleGrafico(b) && b->ticksFlash == 0) QuitaBichoFlash(b);
+    });
+}
+
+void Mundo::PreparaDibujo() {
+    if (!gestorEscenarios) return;
+    gestorEscenarios->InicioDibujo();
+    gestorEscenarios->PreparaDibujo();
+}
+
+void Mundo::TerminaDibujo() {
+    if (gestorEscenarios) gestorEscenarios->TerminaDibujo();
+}
+
+void Mundo::SetModoGestorEscenarios(uint8_t modo) {
+    modoGestorEscenarios = modo;
+    if (gestorEscenarios) gestorEscenarios->SetRefrescoObjetos(modo);
+}

@@ -1,0 +1,74 @@
+// Stand-in for the map's managers that the world creates, reads and ticks until they are built:
+// each reads nothing, answers success and does nothing on its tick.
+#pragma once
+
+#include <cstdint>
+
+class NodoMsb;
+
+class GestorMapaProvisional {
+public:
+    virtual ~GestorMapaProvisional() = default;
+    int Load(const NodoMsb*) { return 0; }
+    int Init() { return 0; }
+    int Reset() { return 0; }
+    void Actualiza() {}
+};
+
+class GestorPuertas : public GestorMapaProvisional {};            // door and electrified-fence changes
+class GestorActivaciones : public GestorMapaProvisional {};       // record of flag changes
+class ListaMundoA : public GestorMapaProvisional {};              // polygon occupants
+class ListaMundoB : public GestorMapaProvisional {};              // per-polygon register
+class ListaMundoC : public GestorMapaProvisional {};              // doors closed through the world
+class CreadorTramosPared : public GestorMapaProvisional {};       // wall-segment builder
+class GestorAtropellos : public GestorMapaProvisional {};         // run-over warnings
+class ListaCarceles : public GestorMapaProvisional {};            // prisons
+class GestorPuntosHuida : public GestorMapaProvisional {};        // escape points inside the map
+class TransfersHermanos : public GestorMapaProvisional {};        // sibling transfers
+class BancoPosiciones : public GestorMapaProvisional {};          // position bank
+class GestorGruposScript : public GestorMapaProvisional {};       // script groups
+class GestorParticulas : public GestorMapaProvisional {};         // map particle emitters
+class ZonasAlarmaDinamicas : public GestorMapaProvisional {};     // temporary alarm zones
+class ListaGranadas : public GestorMapaProvisional {};            // pending grenades
+class GestorDestrozosLogicos : public GestorMapaProvisional {};   // logical destruction
+class GestorDestrozosGraficos : public GestorMapaProvisional {};  // graphic destruction
+class GestorParedesRompibles : public GestorMapaProvisional {};   // breakable wall lines
+class GestorEventosDestruccion : public GestorMapaProvisional {}; // destruction event scripts
+class GestorAutoTransfers : public GestorMapaProvisional {};      // automatic transfers
+class GestorTestigos : public GestorMapaProvisional {};           // witness marks
+class PaseBichos : public GestorMapaProvisional {};               // followed-creature record
+class ListasEscenario : public GestorMapaProvisional {};          // per-scenario interesting characters
+class TablaEscenarios : public GestorMapaProvisional {};          // per-scenario masks, noises, effects
+class IndicadorVista : public GestorMapaProvisional {};           // view indicator
+class ListaLineasVision : public GestorMapaProvisional {};        // vision lines
+
+#include <memory>
+
+// The managers the world's mission reader creates, each null until its step runs.
+struct GestoresMapa {
+    std::unique_ptr<GestorPuertas> puertas;
+    std::unique_ptr<GestorActivaciones> activaciones;
+    std::unique_ptr<ListaMundoA> listaA;
+    std::unique_ptr<ListaMundoB> listaB;
+    std::unique_ptr<ListaMundoC> listaC;
+    std::unique_ptr<CreadorTramosPared> tramosPared;
+    std::unique_ptr<GestorAtropellos> atropellos;
+    std::unique_ptr<ListaCarceles> carceles;
+    std::unique_ptr<GestorPuntosHuida> puntosHuida;
+    std::unique_ptr<BancoPosiciones> bancoPosiciones;
+    std::unique_ptr<GestorGruposScript> gruposScript;
+    std::unique_ptr<GestorParticulas> particulas;
+    std::unique_ptr<ZonasAlarmaDinamicas> zonasAlarma;
+    std::unique_ptr<ListaGranadas> granadas;
+    std::unique_ptr<GestorDestrozosLogicos> destrozosLogicos;
+    std::unique_ptr<GestorDestrozosGraficos> destrozosGraficos;
+    std::unique_ptr<GestorParedesRompibles> paredesRompibles;
+    std::unique_ptr<GestorEventosDestruccion> eventosDestruccion;
+    std::unique_ptr<GestorAutoTransfers> autoTransfers;
+    std::unique_ptr<GestorTestigos> testigos;
+    std::unique_ptr<PaseBichos> pase;
+    std::unique_ptr<ListasEscenario> listasEscenario;
+    std::unique_ptr<TablaEscenarios> tablaEscenarios;
+    std::unique_ptr<IndicadorVista> indicadorVista;
+    std::unique_ptr<ListaLineasVision> lineasVision;
+};
