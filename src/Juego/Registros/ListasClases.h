@@ -50,15 +50,15 @@
     X(Bitmap, P)                                                                                                       \
     X(Poliedro, P)                                                                                                     \
     X(Cilindro, P)                                                                                                     \
-    X(Escala, P)                                                                                                       \
-    X(Gancho, P)                                                                                                       \
+    X(Escala, R)                                                                                                       \
+    X(Gancho, R)                                                                                                       \
     X(Valla, P)                                                                                                        \
     X(Pared, P)                                                                                                        \
-    X(LinExtru, P)                                                                                                     \
-    X(Mampara, P)                                                                                                      \
+    X(LinExtru, R)                                                                                                     \
+    X(Mampara, R)                                                                                                      \
     X(Charco, P)                                                                                                       \
     X(Fachada, P)                                                                                                      \
-    X(Puertas, P)                                                                                                      \
+    X(Puertas, R)                                                                                                      \
     X(Linea, P)
 
 // RegistroFormas (3)
@@ -276,12 +276,12 @@
 // RegistroAreas (8)
 #define KSTV_CLASES_AREAS(X, N)                                                                                        \
     X(Area, R)                                                                                                         \
-    X(Muro, P)                                                                                                         \
-    X(MuroEncaramable, P)                                                                                              \
+    X(Muro, R)                                                                                                         \
+    X(MuroEncaramable, R)                                                                                              \
     X(MuroEscalable, P)                                                                                                \
     N(AreaValla, Valla, P)                                                                                             \
     N(AreaFachada, Fachada, P)                                                                                         \
-    N(AreaLinea, Linea, P)                                                                                             \
+    N(AreaLinea, Linea, R)                                                                                             \
     X(ParedGolpeable, P)
 
 // RegistroAnimadores (12)
