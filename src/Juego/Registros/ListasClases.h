@@ -11,36 +11,36 @@
 
 // RegistroOper (12)
 #define KSTV_CLASES_OPER(X, N)                                                                                         \
-    X(OperCambiaFlagIntendencia, P)                                                                                    \
-    X(OperMataBicho, P)                                                                                                \
-    X(OperLanzaEvento, P)                                                                                              \
-    X(OperActivaAlarma, P)                                                                                             \
-    X(OperInfoJug, P)                                                                                                  \
-    X(OperScriptDestrucciones, P)                                                                                      \
-    X(OperNotificaBriefing, P)                                                                                         \
-    X(OperInsEnInventario, P)                                                                                          \
-    X(OperSustituyeBicho, P)                                                                                           \
-    X(OperLanzaSonido, P)                                                                                              \
-    X(OperHazNoPintablesBichosEnZona, P)                                                                               \
-    X(OperTeletransporta, P)
+    X(OperCambiaFlagIntendencia, R)                                                                                    \
+    X(OperMataBicho, R)                                                                                                \
+    X(OperLanzaEvento, R)                                                                                              \
+    X(OperActivaAlarma, R)                                                                                             \
+    X(OperInfoJug, R)                                                                                                  \
+    X(OperScriptDestrucciones, R)                                                                                      \
+    X(OperNotificaBriefing, R)                                                                                         \
+    X(OperInsEnInventario, R)                                                                                          \
+    X(OperSustituyeBicho, R)                                                                                           \
+    X(OperLanzaSonido, R)                                                                                              \
+    X(OperHazNoPintablesBichosEnZona, R)                                                                               \
+    X(OperTeletransporta, R)
 
 // RegistroCond (15)
 #define KSTV_CLASES_COND(X, N)                                                                                         \
-    X(CondBichoMuerto, P)                                                                                              \
-    X(CondBichosMuertos, P)                                                                                            \
-    X(CondFlagIntendencia, P)                                                                                          \
-    X(CondZonaConSoldados, P)                                                                                          \
-    X(CondBichoEnZona, P)                                                                                              \
-    X(CondBichosEnZona, P)                                                                                             \
-    X(CondEvento, P)                                                                                                   \
-    X(CondListaEventos, P)                                                                                             \
-    X(CondInfoJug, P)                                                                                                  \
-    X(CondBichosEnBichos, P)                                                                                           \
-    X(CondTipoBichoEnBichos, P)                                                                                        \
-    X(CondMisionNoAbortada, P)                                                                                         \
-    X(CondBichosVivosGS, P)                                                                                            \
-    X(CondBichoVacio, P)                                                                                               \
-    X(CondLineaVisibilidad, P)
+    X(CondBichoMuerto, R)                                                                                              \
+    X(CondBichosMuertos, R)                                                                                            \
+    X(CondFlagIntendencia, R)                                                                                          \
+    X(CondZonaConSoldados, R)                                                                                          \
+    X(CondBichoEnZona, R)                                                                                              \
+    X(CondBichosEnZona, R)                                                                                             \
+    X(CondEvento, R)                                                                                                   \
+    X(CondListaEventos, R)                                                                                             \
+    X(CondInfoJug, R)                                                                                                  \
+    X(CondBichosEnBichos, R)                                                                                           \
+    X(CondTipoBichoEnBichos, R)                                                                                        \
+    X(CondMisionNoAbortada, R)                                                                                         \
+    X(CondBichosVivosGS, R)                                                                                            \
+    X(CondBichoVacio, R)                                                                                               \
+    X(CondLineaVisibilidad, R)
 
 // RegistroVolumenes (16)
 #define KSTV_CLASES_VOLUMENES(X, N)                                                                                    \

@@ -51,7 +51,7 @@ bool Area::SerializaVolumen(int grabar, StreamGrabacion* s) {
     s->SerializaUint32(grabar, flags);
     for (int32_t& p : palabras) s->SerializaInt32(grabar, p);
     s->SerializaInt32(grabar, tipo);
-    if (SerializaNombre(grabar, nombre, s) || s->HayError()) return falla();
+    if (SerializaNombreFijo(grabar, nombre, s) || s->HayError()) return falla();
     return true;
 }
 
