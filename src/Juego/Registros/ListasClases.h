@@ -134,14 +134,14 @@
     X(ComporPatrullero, P)                                                                                             \
     X(ComporVentana, P)                                                                                                \
     X(ComporPuerta, R)                                                                                                 \
-    X(ComporEscala, P)                                                                                                 \
-    X(ComporValla, P)                                                                                                  \
+    X(ComporEscala, R)                                                                                                 \
+    X(ComporValla, R)                                                                                                  \
     X(ComporVallaElectrificable, P)                                                                                    \
     X(ComporBomba, P)                                                                                                  \
-    X(ComporSenuelo, P)                                                                                                \
+    X(ComporSenuelo, R)                                                                                                \
     X(ComporCasa, P)                                                                                                   \
     X(ComporZodiac, P)                                                                                                 \
-    X(ComporPisada, P)                                                                                                 \
+    X(ComporPisada, R)                                                                                                 \
     X(ComporPistola, P)                                                                                                \
     X(ComporCuchillo, P)                                                                                               \
     X(ComporRifle, P)                                                                                                  \
@@ -157,18 +157,18 @@
     X(ComporAsientoConductor, P)                                                                                       \
     X(ComporAsientoArtillero, P)                                                                                       \
     X(ComporEscotilla, P)                                                                                              \
-    X(ComporBotiquin, P)                                                                                               \
+    X(ComporBotiquin, R)                                                                                               \
     X(ComporConductorAleman, P)                                                                                        \
     X(ComporTenazas, P)                                                                                                \
     X(ComporAscensor, P)                                                                                               \
     X(ComporAlambrada, P)                                                                                              \
     X(ComporSoplete, P)                                                                                                \
-    X(ComporLanzallamas, P)                                                                                            \
+    X(ComporLanzallamas, R)                                                                                            \
     X(ComporNino, P)                                                                                                   \
-    X(ComporLlama, P)                                                                                                  \
+    X(ComporLlama, R)                                                                                                  \
     X(ComporMina, P)                                                                                                   \
     X(ComporGranada, P)                                                                                                \
-    X(ComporBazooka, P)                                                                                                \
+    X(ComporBazooka, R)                                                                                                \
     X(ComporPrismaticos, P)                                                                                            \
     X(ComporCaja, P)                                                                                                   \
     X(ComporCajaGranadas, P)                                                                                           \
@@ -182,13 +182,13 @@
     X(ComporEscondite, P)                                                                                              \
     X(ComporPuertaSector, P)                                                                                           \
     X(ComporPuertaCorrediza, P)                                                                                        \
-    X(ComporPoste, P)                                                                                                  \
-    X(ComporAccesoEscala, P)                                                                                           \
+    X(ComporPoste, R)                                                                                                  \
+    X(ComporAccesoEscala, R)                                                                                           \
     X(ComporMolotov, P)                                                                                                \
     X(ComporRifleFranco, P)                                                                                            \
     X(ComporMetralleta, P)                                                                                             \
     X(ComporRadio, P)                                                                                                  \
-    X(ComporBombilla, P)                                                                                               \
+    X(ComporBombilla, R)                                                                                               \
     X(ComporBombillaMovil, P)                                                                                          \
     X(ComporCache, P)                                                                                                  \
     X(ComporCopilotoAleman, P)                                                                                         \
@@ -225,7 +225,7 @@
     X(ComporCocodrilo, P)                                                                                              \
     X(ComporEnigma, P)                                                                                                 \
     X(ComporMuneco, P)                                                                                                 \
-    X(ComporPuertaGaraje, P)                                                                                           \
+    X(ComporPuertaGaraje, R)                                                                                           \
     X(ComporDocsEnigma, P)                                                                                             \
     X(ComporSantoYSena, P)                                                                                             \
     X(ComporGranadaGranadero, P)                                                                                       \
@@ -240,16 +240,16 @@
     X(ComporTelefono, P)                                                                                               \
     X(ComporNarcoticos, P)                                                                                             \
     X(ComporCajaDeBotellas, P)                                                                                         \
-    X(ComporLuzAlarma, P)                                                                                              \
+    X(ComporLuzAlarma, R)                                                                                              \
     X(ComporMaquinaTren, P)                                                                                            \
     X(ComporVagonTren, P)                                                                                              \
     X(ComporRadioSimple, P)                                                                                            \
-    X(ComporGancho, P)                                                                                                 \
+    X(ComporGancho, R)                                                                                                 \
     X(ComporEspejo, P)                                                                                                 \
     X(ComporAsientoEscondite, P)                                                                                       \
     X(ComporCarcelBambu, P)                                                                                            \
     X(ComporBombaHumo, P)                                                                                              \
-    X(ComporColumnaHumo, P)                                                                                            \
+    X(ComporColumnaHumo, R)                                                                                            \
     X(ComporTrapo, P)                                                                                                  \
     X(ComporSpriteConRuta, P)                                                                                          \
     X(ComporBombaGas, P)                                                                                               \
@@ -263,7 +263,7 @@
     X(ComporJaulaBambuAcuatica, P)                                                                                     \
     X(ComporMonoOro, P)                                                                                                \
     X(ComporExplosionMolotov, P)                                                                                       \
-    X(ComporFogata, P)                                                                                                 \
+    X(ComporFogata, R)                                                                                                 \
     X(ComporNotificadorImpacto, P)                                                                                     \
     X(ComporChichinabo, P)                                                                                             \
     X(ComporGenerico, P)                                                                                               \
