@@ -302,8 +302,8 @@
 // RegistroAcciones (3)
 #define KSTV_CLASES_ACCIONES(X, N)                                                                                     \
     X(Accion, R)                                                                                                       \
-    X(Ac_DejarPisadasLogicas, P)                                                                                       \
-    X(Ac_DejarPisadasGraficas, P)
+    X(Ac_DejarPisadasLogicas, R)                                                                                       \
+    X(Ac_DejarPisadasGraficas, R)
 
 // RegistroAS (9)
 #define KSTV_CLASES_AS(X, N)                                                                                           \

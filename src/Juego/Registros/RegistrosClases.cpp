@@ -3,6 +3,7 @@
 #include "Juego/Registros/RegistrosClases.h"
 
 #include "Juego/Acciones/Accion.h"
+#include "Juego/Acciones/AccionesPisadas.h"
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Animacion/Animadores.h"
