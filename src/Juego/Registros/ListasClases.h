@@ -348,7 +348,7 @@
     X(AUSaltarPorTransfer, P)                                                                                          \
     X(AUAbrirCajaFuerte, P)                                                                                            \
     X(AUTirarseDeCabeza, P)                                                                                            \
-    X(AUCambiarPostura, P)                                                                                             \
+    X(AUCambiarPostura, R)                                                                                             \
     X(AUUsarInteriorVehiculo, P)                                                                                       \
     X(AUUsarAsientoConductor, P)                                                                                       \
     X(AUUsarAsientoArtillero, P)                                                                                       \
@@ -397,7 +397,7 @@
     X(AULiberarChusma, P)                                                                                              \
     X(AUInterrogar, P)                                                                                                 \
     X(AUDispararTirachinas, P)                                                                                         \
-    X(AUUsarMuneco, P)                                                                                                 \
+    X(AUUsarMuneco, R)                                                                                                 \
     X(AUApostarse, P)                                                                                                  \
     X(AUDerribarPuerta, P)                                                                                             \
     X(AULadrarDistraer, P)                                                                                             \
