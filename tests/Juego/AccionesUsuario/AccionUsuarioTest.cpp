@@ -52,6 +52,7 @@ TEST(AccionUsuario, Defectos) {
 }
 
 TEST(AccionUsuario, FormasGuardadas) {
+    RegistroAU::InitIdentidades();
     Bicho dueno("COMANDO"), muneco("MUNECO_1");
     Mundo mundo;
     RegistraBichos(mundo, {&dueno, &muneco});

@@ -48,6 +48,7 @@ TEST(Operaciones, SinCargarUnByteYCargadaRepiteElByte) {
 }
 
 TEST(Operaciones, BloquesDeIdaYVuelta) {
+    RegistroOper::InitIdentidades();
     OperTeletransporta tele;
     tele.Load(nullptr);
     std::strcpy(tele.bicho, "COMANDO");
@@ -134,6 +135,7 @@ TEST(Condiciones, CadaClaseGuardaCargaYGuardaIgual) {
 }
 
 TEST(Condiciones, TamanosDeBloques) {
+    RegistroCond::InitIdentidades();
     CondMisionNoAbortada mision;
     CondListaEventos vacia;
     CondListaEventos dos;
