@@ -138,6 +138,19 @@ int SerializaNombre(int grabar, char* nombre, StreamGrabacion* s) {
     return 0;
 }
 
+int SerializaNombreFijo(int grabar, char* nombre, StreamGrabacion* s) {
+    if (!s || !nombre) return 1;
+    char b[kNombre] = {};
+    if (grabar) std::memcpy(b, nombre, strnlen(nombre, kNombre - 1));
+    s->Serializa(grabar, b, kNombre);
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        b[kNombre - 1] = 0;
+        std::memcpy(nombre, b, kNombre);
+    }
+    return 0;
+}
+
 int SerializaRefBicho(int grabar, Bicho*& campo, StreamGrabacion* s) { return SerializaRefBichoImpl(grabar, campo, s); }
 
 int SerializaRefBichoImpl(int grabar, Bicho*& campo, StreamGrabacion* s) {

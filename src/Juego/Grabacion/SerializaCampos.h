@@ -34,6 +34,9 @@ struct ZonaCaminoB;
 int SerializaCadena(int grabar, char* texto, int32_t tamano, StreamGrabacion* s);
 // A 32-character name: saved cut to 31 characters; loaded always terminated.
 int SerializaNombre(int grabar, char* nombre, StreamGrabacion* s);
+// A 32-byte name field as it lies: saved cut to 31 characters and zero-padded; loaded always
+// terminated.
+int SerializaNombreFijo(int grabar, char* nombre, StreamGrabacion* s);
 
 // References by name (an empty name for none; a name not found loads as null).
 int SerializaRefBicho(int grabar, Bicho*& campo, StreamGrabacion* s);

@@ -22,6 +22,8 @@ public:
     virtual void Activa() {}
     virtual void PostCargaPartida() {}
     virtual bool IsEnAgua() const { return false; }
+    // Current speed; negative backwards.
+    virtual float GetVelocidad() const { return velocidad; }
     // The loaded byte.
     virtual int Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaUint8(grabar, cargado);
@@ -29,6 +31,7 @@ public:
     }
 
     uint8_t cargado = 0;
+    float velocidad = 0;
 };
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Motor, Clase)

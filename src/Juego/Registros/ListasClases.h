@@ -11,36 +11,36 @@
 
 // RegistroOper (12)
 #define KSTV_CLASES_OPER(X, N)                                                                                         \
-    X(OperCambiaFlagIntendencia, P)                                                                                    \
-    X(OperMataBicho, P)                                                                                                \
-    X(OperLanzaEvento, P)                                                                                              \
-    X(OperActivaAlarma, P)                                                                                             \
-    X(OperInfoJug, P)                                                                                                  \
-    X(OperScriptDestrucciones, P)                                                                                      \
-    X(OperNotificaBriefing, P)                                                                                         \
-    X(OperInsEnInventario, P)                                                                                          \
-    X(OperSustituyeBicho, P)                                                                                           \
-    X(OperLanzaSonido, P)                                                                                              \
-    X(OperHazNoPintablesBichosEnZona, P)                                                                               \
-    X(OperTeletransporta, P)
+    X(OperCambiaFlagIntendencia, R)                                                                                    \
+    X(OperMataBicho, R)                                                                                                \
+    X(OperLanzaEvento, R)                                                                                              \
+    X(OperActivaAlarma, R)                                                                                             \
+    X(OperInfoJug, R)                                                                                                  \
+    X(OperScriptDestrucciones, R)                                                                                      \
+    X(OperNotificaBriefing, R)                                                                                         \
+    X(OperInsEnInventario, R)                                                                                          \
+    X(OperSustituyeBicho, R)                                                                                           \
+    X(OperLanzaSonido, R)                                                                                              \
+    X(OperHazNoPintablesBichosEnZona, R)                                                                               \
+    X(OperTeletransporta, R)
 
 // RegistroCond (15)
 #define KSTV_CLASES_COND(X, N)                                                                                         \
-    X(CondBichoMuerto, P)                                                                                              \
-    X(CondBichosMuertos, P)                                                                                            \
-    X(CondFlagIntendencia, P)                                                                                          \
-    X(CondZonaConSoldados, P)                                                                                          \
-    X(CondBichoEnZona, P)                                                                                              \
-    X(CondBichosEnZona, P)                                                                                             \
-    X(CondEvento, P)                                                                                                   \
-    X(CondListaEventos, P)                                                                                             \
-    X(CondInfoJug, P)                                                                                                  \
-    X(CondBichosEnBichos, P)                                                                                           \
-    X(CondTipoBichoEnBichos, P)                                                                                        \
-    X(CondMisionNoAbortada, P)                                                                                         \
-    X(CondBichosVivosGS, P)                                                                                            \
-    X(CondBichoVacio, P)                                                                                               \
-    X(CondLineaVisibilidad, P)
+    X(CondBichoMuerto, R)                                                                                              \
+    X(CondBichosMuertos, R)                                                                                            \
+    X(CondFlagIntendencia, R)                                                                                          \
+    X(CondZonaConSoldados, R)                                                                                          \
+    X(CondBichoEnZona, R)                                                                                              \
+    X(CondBichosEnZona, R)                                                                                             \
+    X(CondEvento, R)                                                                                                   \
+    X(CondListaEventos, R)                                                                                             \
+    X(CondInfoJug, R)                                                                                                  \
+    X(CondBichosEnBichos, R)                                                                                           \
+    X(CondTipoBichoEnBichos, R)                                                                                        \
+    X(CondMisionNoAbortada, R)                                                                                         \
+    X(CondBichosVivosGS, R)                                                                                            \
+    X(CondBichoVacio, R)                                                                                               \
+    X(CondLineaVisibilidad, R)
 
 // RegistroVolumenes (16)
 #define KSTV_CLASES_VOLUMENES(X, N)                                                                                    \
@@ -50,15 +50,15 @@
     X(Bitmap, P)                                                                                                       \
     X(Poliedro, P)                                                                                                     \
     X(Cilindro, P)                                                                                                     \
-    X(Escala, P)                                                                                                       \
-    X(Gancho, P)                                                                                                       \
+    X(Escala, R)                                                                                                       \
+    X(Gancho, R)                                                                                                       \
     X(Valla, P)                                                                                                        \
     X(Pared, P)                                                                                                        \
-    X(LinExtru, P)                                                                                                     \
-    X(Mampara, P)                                                                                                      \
+    X(LinExtru, R)                                                                                                     \
+    X(Mampara, R)                                                                                                      \
     X(Charco, P)                                                                                                       \
     X(Fachada, P)                                                                                                      \
-    X(Puertas, P)                                                                                                      \
+    X(Puertas, R)                                                                                                      \
     X(Linea, P)
 
 // RegistroFormas (3)
@@ -134,14 +134,14 @@
     X(ComporPatrullero, P)                                                                                             \
     X(ComporVentana, P)                                                                                                \
     X(ComporPuerta, R)                                                                                                 \
-    X(ComporEscala, P)                                                                                                 \
-    X(ComporValla, P)                                                                                                  \
+    X(ComporEscala, R)                                                                                                 \
+    X(ComporValla, R)                                                                                                  \
     X(ComporVallaElectrificable, P)                                                                                    \
     X(ComporBomba, P)                                                                                                  \
-    X(ComporSenuelo, P)                                                                                                \
+    X(ComporSenuelo, R)                                                                                                \
     X(ComporCasa, P)                                                                                                   \
     X(ComporZodiac, P)                                                                                                 \
-    X(ComporPisada, P)                                                                                                 \
+    X(ComporPisada, R)                                                                                                 \
     X(ComporPistola, P)                                                                                                \
     X(ComporCuchillo, P)                                                                                               \
     X(ComporRifle, P)                                                                                                  \
@@ -157,18 +157,18 @@
     X(ComporAsientoConductor, P)                                                                                       \
     X(ComporAsientoArtillero, P)                                                                                       \
     X(ComporEscotilla, P)                                                                                              \
-    X(ComporBotiquin, P)                                                                                               \
+    X(ComporBotiquin, R)                                                                                               \
     X(ComporConductorAleman, P)                                                                                        \
     X(ComporTenazas, P)                                                                                                \
     X(ComporAscensor, P)                                                                                               \
     X(ComporAlambrada, P)                                                                                              \
     X(ComporSoplete, P)                                                                                                \
-    X(ComporLanzallamas, P)                                                                                            \
+    X(ComporLanzallamas, R)                                                                                            \
     X(ComporNino, P)                                                                                                   \
-    X(ComporLlama, P)                                                                                                  \
+    X(ComporLlama, R)                                                                                                  \
     X(ComporMina, P)                                                                                                   \
     X(ComporGranada, P)                                                                                                \
-    X(ComporBazooka, P)                                                                                                \
+    X(ComporBazooka, R)                                                                                                \
     X(ComporPrismaticos, P)                                                                                            \
     X(ComporCaja, P)                                                                                                   \
     X(ComporCajaGranadas, P)                                                                                           \
@@ -182,13 +182,13 @@
     X(ComporEscondite, P)                                                                                              \
     X(ComporPuertaSector, P)                                                                                           \
     X(ComporPuertaCorrediza, P)                                                                                        \
-    X(ComporPoste, P)                                                                                                  \
-    X(ComporAccesoEscala, P)                                                                                           \
+    X(ComporPoste, R)                                                                                                  \
+    X(ComporAccesoEscala, R)                                                                                           \
     X(ComporMolotov, P)                                                                                                \
     X(ComporRifleFranco, P)                                                                                            \
     X(ComporMetralleta, P)                                                                                             \
     X(ComporRadio, P)                                                                                                  \
-    X(ComporBombilla, P)                                                                                               \
+    X(ComporBombilla, R)                                                                                               \
     X(ComporBombillaMovil, P)                                                                                          \
     X(ComporCache, P)                                                                                                  \
     X(ComporCopilotoAleman, P)                                                                                         \
@@ -225,7 +225,7 @@
     X(ComporCocodrilo, P)                                                                                              \
     X(ComporEnigma, P)                                                                                                 \
     X(ComporMuneco, P)                                                                                                 \
-    X(ComporPuertaGaraje, P)                                                                                           \
+    X(ComporPuertaGaraje, R)                                                                                           \
     X(ComporDocsEnigma, P)                                                                                             \
     X(ComporSantoYSena, P)                                                                                             \
     X(ComporGranadaGranadero, P)                                                                                       \
@@ -240,16 +240,16 @@
     X(ComporTelefono, P)                                                                                               \
     X(ComporNarcoticos, P)                                                                                             \
     X(ComporCajaDeBotellas, P)                                                                                         \
-    X(ComporLuzAlarma, P)                                                                                              \
+    X(ComporLuzAlarma, R)                                                                                              \
     X(ComporMaquinaTren, P)                                                                                            \
     X(ComporVagonTren, P)                                                                                              \
     X(ComporRadioSimple, P)                                                                                            \
-    X(ComporGancho, P)                                                                                                 \
+    X(ComporGancho, R)                                                                                                 \
     X(ComporEspejo, P)                                                                                                 \
     X(ComporAsientoEscondite, P)                                                                                       \
     X(ComporCarcelBambu, P)                                                                                            \
     X(ComporBombaHumo, P)                                                                                              \
-    X(ComporColumnaHumo, P)                                                                                            \
+    X(ComporColumnaHumo, R)                                                                                            \
     X(ComporTrapo, P)                                                                                                  \
     X(ComporSpriteConRuta, P)                                                                                          \
     X(ComporBombaGas, P)                                                                                               \
@@ -263,7 +263,7 @@
     X(ComporJaulaBambuAcuatica, P)                                                                                     \
     X(ComporMonoOro, P)                                                                                                \
     X(ComporExplosionMolotov, P)                                                                                       \
-    X(ComporFogata, P)                                                                                                 \
+    X(ComporFogata, R)                                                                                                 \
     X(ComporNotificadorImpacto, P)                                                                                     \
     X(ComporChichinabo, P)                                                                                             \
     X(ComporGenerico, P)                                                                                               \
@@ -276,12 +276,12 @@
 // RegistroAreas (8)
 #define KSTV_CLASES_AREAS(X, N)                                                                                        \
     X(Area, R)                                                                                                         \
-    X(Muro, P)                                                                                                         \
-    X(MuroEncaramable, P)                                                                                              \
+    X(Muro, R)                                                                                                         \
+    X(MuroEncaramable, R)                                                                                              \
     X(MuroEscalable, P)                                                                                                \
     N(AreaValla, Valla, P)                                                                                             \
     N(AreaFachada, Fachada, P)                                                                                         \
-    N(AreaLinea, Linea, P)                                                                                             \
+    N(AreaLinea, Linea, R)                                                                                             \
     X(ParedGolpeable, P)
 
 // RegistroAnimadores (12)
@@ -302,8 +302,8 @@
 // RegistroAcciones (3)
 #define KSTV_CLASES_ACCIONES(X, N)                                                                                     \
     X(Accion, R)                                                                                                       \
-    X(Ac_DejarPisadasLogicas, P)                                                                                       \
-    X(Ac_DejarPisadasGraficas, P)
+    X(Ac_DejarPisadasLogicas, R)                                                                                       \
+    X(Ac_DejarPisadasGraficas, R)
 
 // RegistroAS (9)
 #define KSTV_CLASES_AS(X, N)                                                                                           \
@@ -348,7 +348,7 @@
     X(AUSaltarPorTransfer, P)                                                                                          \
     X(AUAbrirCajaFuerte, P)                                                                                            \
     X(AUTirarseDeCabeza, P)                                                                                            \
-    X(AUCambiarPostura, P)                                                                                             \
+    X(AUCambiarPostura, R)                                                                                             \
     X(AUUsarInteriorVehiculo, P)                                                                                       \
     X(AUUsarAsientoConductor, P)                                                                                       \
     X(AUUsarAsientoArtillero, P)                                                                                       \
@@ -397,7 +397,7 @@
     X(AULiberarChusma, P)                                                                                              \
     X(AUInterrogar, P)                                                                                                 \
     X(AUDispararTirachinas, P)                                                                                         \
-    X(AUUsarMuneco, P)                                                                                                 \
+    X(AUUsarMuneco, R)                                                                                                 \
     X(AUApostarse, P)                                                                                                  \
     X(AUDerribarPuerta, P)                                                                                             \
     X(AULadrarDistraer, P)                                                                                             \

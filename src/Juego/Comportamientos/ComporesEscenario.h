@@ -1,0 +1,259 @@
+// Scenery and item behaviours whose saved state is built while their reading and per-tick code
+// is not: each keeps the members its saved block holds, in the block's order and sizes. Members
+// with no known meaning yet are kept as raw blocks.
+#pragma once
+
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Vehiculos/ListaOcupantes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class AristaPoligono;
+class Cable;
+class DescFachada;
+class EntradaNombre;
+class PoligonoSuelo;
+struct Ruido;
+
+template <std::size_t N> using Bloque = std::array<uint8_t, N>;
+
+// The common frame of the saved block: the active byte, the owner, the class's items, then the
+// owner's type code for the classes that give one.
+class ComporGrabado : public Compor {
+public:
+    ~ComporGrabado() override { Compor::Libera(); }
+    int Serializa(int grabar, StreamGrabacion* s) override;
+
+protected:
+    // The class's own release of its state; the base has none.
+    virtual void LiberaPropia() {}
+    // The items after the owner; false when one cannot be transferred.
+    virtual bool SerializaItems(int grabar, StreamGrabacion* s) = 0;
+    // The type code given to the owner (0: none) and whether saving gives it too.
+    virtual uint32_t GetTipoDueno() const { return 0; }
+    virtual bool TipoAlGrabar() const { return false; }
+    virtual DatosEspecificos* GetDatosTipo() { return nullptr; }
+};
+
+// The record a ladder behaviour keeps of its two ends.
+struct RegistroEscala {
+    Bloque<68> datos{};
+    PoligonoSuelo* sectores[2] = {};
+    AristaPoligono* poligonos[2] = {};
+    struct Extremo {
+        PoligonoSuelo* sector = nullptr;
+        Bloque<16> datos{};
+    } extremos[3];
+    PosMundo pos;
+    Bloque<24> datos2{};
+    uint8_t estado = 0;
+    Bicho* bichos[2] = {};
+    Bloque<12> datos3{};
+};
+
+// The record a hook behaviour keeps of its end.
+struct RegistroGancho {
+    Bloque<28> datos{};
+    PoligonoSuelo* sectores[2] = {};
+    AristaPoligono* poligonos[2] = {};
+    PosMundo pos;
+    Bloque<9> datos2{};
+    Bicho* bicho = nullptr;
+    Bloque<12> datos3{};
+};
+
+class ComporEscala : public ComporGrabado {
+public:
+    ~ComporEscala() override { ComporEscala::LiberaPropia(); }
+    Bloque<28> datos{};
+    RegistroEscala registro;
+    uint32_t palabra = 0;
+    Bicho* usuario = nullptr;
+    Bloque<12> datos2{};
+
+protected:
+    void LiberaPropia() override;
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+};
+
+class ComporValla : public ComporGrabado {
+public:
+    DatosValla datosValla;
+    Bloque<47> datos{};
+    PoligonoSuelo* sector = nullptr;
+    DescFachada* fachada = nullptr;
+    Bloque<84> datos2{};
+
+protected:
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+    uint32_t GetTipoDueno() const override { return 4; }
+    DatosEspecificos* GetDatosTipo() override { return &datosValla; }
+};
+
+class ComporSenuelo : public ComporGrabado {
+public:
+    DatosEspecificos datosSenuelo;
+    Bloque<2> datos{};
+    Bloque<8> datos2{};
+    Ruido* ruido = nullptr;
+
+protected:
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+    uint32_t GetTipoDueno() const override { return 5; }
+    DatosEspecificos* GetDatosTipo() override { return &datosSenuelo; }
+};
+
+class ComporPisada : public ComporGrabado {
+public:
+    DatosEspecificos datosPisada;
+    Bicho* autor = nullptr;
+    Bloque<12> datos{};
+    uint8_t lado = 0;
+
+protected:
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+    uint32_t GetTipoDueno() const override { return 9; }
+    DatosEspecificos* GetDatosTipo() override { return &datosPisada; }
+};
+
+class ComporBotiquin : public ComporGrabado {
+public:
+    DatosEspecificos datosBotiquin;
+    Bloque<4> datos{};
+
+protected:
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+    uint32_t GetTipoDueno() const override { return 29; }
+    bool TipoAlGrabar() const override { return true; }
+    DatosEspecificos* GetDatosTipo() override { return &datosBotiquin; }
+};
+
+class ComporLanzallamas : public ComporGrabado {
+public:
+    Bloque<4> datos{};
+    int32_t valores[3] = {};
+    Bloque<4> datos2{};
+
+protected:
+    void LiberaPropia() override;
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+};
+
+class ComporLlama : public ComporGrabado {
+public:
+    Bicho* origen = nullptr;
+
+protected:
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+};
+
+class ComporBazooka : public ComporGrabado {
+public:
+    DatosEspecificos datosBazooka;
+    Bloque<9> datos{};
+
+protected:
+    void LiberaPropia() override { datos = {}; }
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+    uint32_t GetTipoDueno() const override { return 36; }
+    DatosEspecificos* GetDatosTipo() override { return &datosBazooka; }
+};
+
+class ComporPoste : public ComporGrabado {
+public:
+    DatosEspecificos datosPoste;
+    Bloque<40> datos{};
+    Cable* cable = nullptr;
+    Bloque<12> datos2{};
+
+protected:
+    void LiberaPropia() override { cable = nullptr; }
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+    uint32_t GetTipoDueno() const override { return 53; }
+    DatosEspecificos* GetDatosTipo() override { return &datosPoste; }
+};
+
+class ComporAccesoEscala : public ComporGrabado {
+public:
+    DatosEspecificos datosAcceso;
+    Bloque<20> datos{};
+    PoligonoSuelo* sector = nullptr;
+    Bicho* escala = nullptr;
+
+protected:
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+    uint32_t GetTipoDueno() const override { return 54; }
+    DatosEspecificos* GetDatosTipo() override { return &datosAcceso; }
+};
+
+class ComporBombilla : public ComporGrabado {
+public:
+    Bloque<100> datos{};
+    EntradaNombre* luz = nullptr;
+
+protected:
+    void LiberaPropia() override { luz = nullptr; }
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+};
+
+class ComporPuertaGaraje : public ComporGrabado {
+public:
+    // A saved sector count above this is a damaged save.
+    static constexpr int32_t kMaxSectores = 4096;
+
+    ~ComporPuertaGaraje() override { sectores.clear(); }
+    Bloque<4> datos{};
+    Bloque<64> registros[2] = {};
+    Bloque<89> datos2{};
+    std::vector<PoligonoSuelo*> sectores;
+
+protected:
+    void LiberaPropia() override { sectores.clear(); }
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+};
+
+class ComporLuzAlarma : public ComporGrabado {
+public:
+    Bloque<4> datos{};
+    Bloque<4> datos2{};
+
+protected:
+    void LiberaPropia() override { datos = datos2 = {}; }
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+};
+
+class ComporGancho : public ComporGrabado {
+public:
+    Bloque<24> datos{};
+    RegistroGancho registro;
+    uint32_t palabra = 0;
+    Bicho* usuario = nullptr;
+    Bloque<32> datos2{};
+
+protected:
+    void LiberaPropia() override;
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+};
+
+class ComporColumnaHumo : public ComporGrabado {
+public:
+    Bloque<40> datos{};
+
+protected:
+    void LiberaPropia() override { datos = {}; }
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+};
+
+class ComporFogata : public ComporGrabado {
+public:
+    Bloque<20> datos{};
+
+protected:
+    void LiberaPropia() override { datos = {}; }
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+};

@@ -1,0 +1,93 @@
+// User actions: the shared defaults, the posture change and the dummy use, and their saved forms.
+#include "comun/MundoPrueba.h"
+#include "comun/StreamsGrabacion.h"
+
+#include "Juego/AccionesUsuario/AccionUsuario.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Destruye {
+    void operator()(AccionUsuario* a) const { RegistroAU::Destruye(a); }
+};
+
+std::vector<uint8_t> Graba(AccionUsuario& a) {
+    StreamGrabacionEscritura w(16, 16);
+    EXPECT_EQ(a.SerializaDatos(1, &w), 0);
+    return BytesEscritos(w);
+}
+
+} // namespace
+
+TEST(AccionUsuario, Defectos) {
+    struct Caso {
+        const char* clase;
+        bool testA, testB, interrumpible;
+        int32_t codigo;
+    };
+    const Caso casos[] = {{"AUGoTo", false, false, false, -1},
+                          {"AUDispararArma", false, true, false, -1},
+                          {"AUUsarVehiculo", false, false, false, -1},
+                          {"AUCambiarPostura", true, true, true, 33},
+                          {"AUUsarMuneco", false, false, false, 82}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clase);
+        std::unique_ptr<AccionUsuario, Destruye> a(RegistroAU::Create(c.clase));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->TestA(), c.testA);
+        EXPECT_EQ(a->TestB(), c.testB);
+        EXPECT_EQ(a->IsInterrumpible(), c.interrumpible);
+        EXPECT_EQ(a->GetCodigo(), c.codigo);
+        a->HookUsuarioA();
+        a->HookUsuarioB();
+        a->HookUsuarioC();
+    }
+}
+
+TEST(AccionUsuario, FormasGuardadas) {
+    RegistroAU::InitIdentidades();
+    Bicho dueno("COMANDO"), muneco("MUNECO_1");
+    Mundo mundo;
+    RegistraBichos(mundo, {&dueno, &muneco});
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+
+    AUCambiarPostura postura;
+    EXPECT_EQ(Graba(postura), std::vector<uint8_t>{0});
+    postura.cargado = 1;
+    postura.bicho = &dueno;
+    postura.paso = 2;
+    postura.destino = 3;
+    AUUsarMuneco usa;
+    usa.cargado = 1;
+    usa.bicho = &dueno;
+    usa.muneco = &muneco;
+    usa.posiciones[1].x = 5;
+    for (AccionUsuario* a : {static_cast<AccionUsuario*>(&postura), static_cast<AccionUsuario*>(&usa)}) {
+        SCOPED_TRACE(a->GetCodigo());
+        auto bytes = Graba(*a);
+        std::unique_ptr<AccionUsuario, Destruye> b(RegistroAU::Create(RegistroAU::GetNombreDe(a)));
+        auto r = Lector(bytes);
+        ASSERT_EQ(b->SerializaDatos(0, r.get()), 0);
+        EXPECT_EQ(b->bicho, &dueno);
+        EXPECT_EQ(Graba(*b), bytes);
+    }
+    // A dummy that no longer exists loads as none.
+    auto bytes = Graba(usa);
+    VaciaBichos(mundo);
+    RegistraBichos(mundo, {&dueno});
+    AUUsarMuneco otra;
+    auto r = Lector(bytes);
+    ASSERT_EQ(otra.SerializaDatos(0, r.get()), 0);
+    EXPECT_EQ(otra.muneco, nullptr);
+    EXPECT_FLOAT_EQ(otra.posiciones[1].x, 5);
+    VaciaBichos(mundo);
+    g_Mundo = anterior;
+}

@@ -1,0 +1,74 @@
+// Entities carrying the scenery behaviours, footprint actions and selection volumes: their whole
+// saved block loads back and saves again identically.
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Mundo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class BichosEscenarioGrabacion : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        mundo.nombresEscenarios = {"PUERTO"};
+    }
+    void TearDown() override {
+        VaciaBichos(mundo);
+        mundo.AplicaColas();
+        g_Mundo = anterior;
+        PruebaNodosMsb::TearDown();
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+};
+
+} // namespace
+
+TEST_F(BichosEscenarioGrabacion, CadaFormaGrabaCargaYGrabaIgual) {
+    struct Caso {
+        const char* compor;
+        const char* volumen;
+    };
+    const Caso casos[] = {
+        {"ComporEscala", "Escala"},        {"ComporGancho", "Gancho"},      {"ComporValla", "Mampara"},
+        {"ComporPuertaGaraje", "Puertas"}, {"ComporPisada", "LinExtru"},    {"ComporBotiquin", "Escala"},
+        {"ComporSenuelo", "Escala"},       {"ComporLanzallamas", "Escala"}, {"ComporLlama", "Escala"},
+        {"ComporBazooka", "Escala"},       {"ComporPoste", "Escala"},       {"ComporAccesoEscala", "Escala"},
+        {"ComporBombilla", "Escala"},      {"ComporLuzAlarma", "Escala"},   {"ComporColumnaHumo", "Escala"},
+        {"ComporFogata", "Escala"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.compor);
+        std::string texto = std::string("[ .TOKEN OBJ1 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ZONASELECCION ( ") +
+                            c.volumen +
+                            " [ ] ) .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )" +
+                            " .COMPORTAMIENTO ( " + c.compor + " [ ] ) ]";
+        Bicho b;
+        ASSERT_EQ(b.Load(Nodo(texto.c_str())), 0);
+        RegistraBichos(mundo, {&b});
+        StreamGrabacionEscritura w(256, 256);
+        ASSERT_EQ(b.Serializa(1, &w), 0);
+        auto bytes = BytesEscritos(w);
+        Bicho copia;
+        auto r = Lector(bytes);
+        ASSERT_EQ(copia.Serializa(0, r.get()), 0) << r->GetError();
+        EXPECT_EQ(copia.acciones.GetNumElementos(), 2);
+        ASSERT_NE(copia.GetComportamiento(), nullptr);
+        StreamGrabacionEscritura w2(256, 256);
+        ASSERT_EQ(copia.Serializa(1, &w2), 0);
+        EXPECT_EQ(BytesEscritos(w2), bytes);
+        copia.ReleaseSiCargado();
+        VaciaBichos(mundo);
+        b.ReleaseSiCargado();
+        mundo.AplicaColas();
+    }
+}
