@@ -2,14 +2,17 @@
 #include "Juego/Animacion/Representacion.h"
 
 #include "Juego/Animacion/CacheDefinicionesAnimacion.h"
+#include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/TablaAspectos.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
+#include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -293,4 +296,76 @@ void Representacion::AplicaFlagsAnimacion() {
         if (d->encadenaCon != -1 && d->animacion >= 0 && d->animacion < n && d->encadenaCon < n)
             modelo->SetSiguiente(d->animacion, d->encadenaCon);
     }
+}
+
+InstanciaModelo* Representacion::CreaInstancia(uint8_t proyectaSombra) {
+    std::unique_ptr<InstanciaModelo> i(new (std::nothrow) InstanciaModelo);
+    if (!i || i->Init(this, filtro.c_str(), proyectaSombra)) return nullptr;
+    AplicaFlagsAnimacion();
+    return i.release();
+}
+
+InstanciaModelo* Representacion::SerializaInstancia(int grabar, StreamGrabacion* s, InstanciaModelo* instancia) {
+    if (!grabar) {
+        instancia = new (std::nothrow) InstanciaModelo;
+        if (!instancia) return nullptr;
+        instancia->rep = this;
+    }
+    if (!instancia) return nullptr;
+    InstanciaModelo& i = *instancia;
+    s->SerializaUint8(grabar, i.creada);
+    if (!i.creada || s->HayError()) {
+        i.creada = 0;
+        return instancia;
+    }
+    s->SerializaUint8(grabar, i.sombraActiva);
+    s->SerializaUint8(grabar, i.proyectaSombra);
+    s->SerializaUint32(grabar, i.bits);
+    s->SerializaUint8(grabar, i.reservado);
+    uint8_t bloque[InstanciaModelo::kTamanoBloque];
+    if (grabar) i.EscribeBloque(bloque);
+    s->Serializa(grabar, bloque, sizeof bloque);
+    if (!grabar) i.LeeBloque(bloque);
+
+    // Lengths from a save are checked before anything is allocated.
+    int32_t n = int32_t(i.remap.size());
+    uint32_t presente = i.hayRemap ? 1 : 0;
+    s->SerializaInt32(grabar, n);
+    s->SerializaUint32(grabar, presente);
+    bool mal = false;
+    if (!grabar) {
+        mal = presente && (n < 0 || n > GetNumMateriales() || int64_t(n) * 4 > s->GetRestante());
+        i.hayRemap = presente && !mal;
+        i.remap.assign(i.hayRemap ? size_t(n) : 0, 0);
+    }
+    for (size_t k = 0; k < i.remap.size() && !mal; k++) s->SerializaInt32(grabar, i.remap[k]);
+    uint32_t conNombre = i.nombreModelo.empty() ? 0 : 1;
+    if (!mal) s->SerializaUint32(grabar, conNombre);
+    if (conNombre && !mal) {
+        int32_t l = int32_t(i.nombreModelo.size()) + 1;
+        s->SerializaInt32(grabar, l);
+        if (!grabar && (l < 1 || l > InstanciaModelo::kMaxNombre + 1 || l > s->GetRestante())) mal = true;
+        if (!mal) {
+            std::vector<char> texto(i.nombreModelo.begin(), i.nombreModelo.end());
+            texto.resize(size_t(l), 0);
+            s->Serializa(grabar, texto.data(), l);
+            if (!grabar) i.nombreModelo.assign(texto.data(), strnlen(texto.data(), size_t(l)));
+        }
+    } else if (!grabar) {
+        i.nombreModelo.clear();
+    }
+    uint8_t overlay[InstanciaModelo::kTamanoOverlay];
+    if (grabar) i.EscribeOverlay(overlay);
+    if (!mal) s->Serializa(grabar, overlay, sizeof overlay);
+    if (!grabar && !mal) i.LeeOverlay(overlay);
+    if (mal) s->MarcaError("bad model instance record");
+    if (mal || s->HayError() || i.SerializaEstado(grabar, s) || s->HayError()) {
+        if (!grabar) {
+            i.Libera();
+            i.creada = 0;
+        }
+        return instancia;
+    }
+    if (!grabar) AplicaFlagsAnimacion();
+    return instancia;
 }

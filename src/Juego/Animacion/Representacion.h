@@ -12,6 +12,8 @@
 #include <vector>
 
 class GestorRepresentaciones;
+class InstanciaModelo;
+class StreamGrabacion;
 class ModeloAnimacion;
 class NodoMsb;
 class TablaAspectos;
@@ -48,6 +50,11 @@ public:
     void CalculaPasosAnclajes(int32_t estado);
     // Writes the definitions' looping and chaining into the model's animation table.
     void AplicaFlagsAnimacion();
+    // A new model instance of this representation, or null.
+    InstanciaModelo* CreaInstancia(uint8_t proyectaSombra);
+    // Saves the instance, or loads a new one (the argument is then ignored) and returns it; a
+    // damaged record leaves it released and the stream failed.
+    InstanciaModelo* SerializaInstancia(int grabar, StreamGrabacion* s, InstanciaModelo* instancia);
 
     ModeloAnimacion* GetModelo() const { return modelo; }
     const char* GetNombre() const { return nombre.c_str(); }
