@@ -58,23 +58,26 @@ void Representacion::Libera() {
 int Representacion::Load(GestorRepresentaciones* g, const char* fichero) {
     Libera();
     Reinicia();
-    gestor = g;
     if (!NombreSeguro(fichero) || !g_ParserMsb) return 1;
     const std::string ruta = std::string(kCarpeta) + fichero;
-    nombre = fichero;
     DocumentoMsb* doc = g_ParserMsb->LoadFichero(ruta.c_str(), nullptr);
-    if (!doc) {
-        Reinicia();
-        return 1;
-    }
-    const NodoMsb* raiz = doc->GetRaiz();
+    if (!doc) return 1;
+    const int r = LeeDocumento(g, fichero, doc->GetRaiz());
+    g_ParserMsb->FreeDocumento(doc);
+    return r;
+}
+
+int Representacion::LeeDocumento(GestorRepresentaciones* g, const char* fichero, const NodoMsb* raiz) {
+    Libera();
+    Reinicia();
+    gestor = g;
+    nombre = fichero ? fichero : "";
     int r = 1;
     if (raiz) {
         raiz->GetBoolTag("SPRITE2D", false);
         if (const NodoMsb* l = raiz->FindTag("REPRESENTACIONES")) r = LeeRepresentaciones(l);
         factorCorpulencia = raiz->GetFloatTag("FACTOR_CORPULENCIA", -1.0f);
     }
-    g_ParserMsb->FreeDocumento(doc);
     if (r) {
         Reinicia();
         return 1;

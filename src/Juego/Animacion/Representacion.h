@@ -30,6 +30,8 @@ public:
 
     // Loads DATA\ANIMS\<fichero>; 0 on success, 1 on failure (nothing kept).
     int Load(GestorRepresentaciones* gestor, const char* fichero);
+    // The same from a parsed document's root, the file's name given.
+    int LeeDocumento(GestorRepresentaciones* gestor, const char* fichero, const NodoMsb* raiz);
     void Libera();
     bool IsCargada() const { return cargada; }
 
