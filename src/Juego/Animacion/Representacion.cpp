@@ -11,6 +11,7 @@
 #include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -209,7 +210,10 @@ void Representacion::LeeAspectos(const NodoMsb* lista) {
         const int32_t id = GetIdAspecto(texto);
         if (id == 0 || !e->FindTag("GEOMETRIA")) continue;
         e->GetCadenaTag("GEOMETRIA", texto, sizeof texto, "");
-        if (texto[0]) t->geometria[id] = int16_t(FindGeometria(texto));
+        if (texto[0]) {
+            const int32_t g = FindGeometria(texto);
+            t->geometria[id] = int16_t(g <= INT16_MAX ? g : -1);
+        }
         for (int32_t m = 0; m < t->numMateriales; m++) t->traducciones[size_t(c + m)] = m;
         if (const NodoMsb* tr = e->FindTag("TRADUCCIONES")) {
             for (int32_t k = 0; k < tr->GetNumElementos(); k++) {
@@ -221,11 +225,15 @@ void Representacion::LeeAspectos(const NodoMsb* lista) {
                 const int32_t ma = FindMaterial(a), mb = FindMaterial(b);
                 if (ma >= 0 && mb >= 0) t->traducciones[size_t(c + ma)] = mb;
             }
-            t->inicioBloque[id] = int16_t(c);
+            // Block starts are 16-bit: a column beyond that reach is not used.
+            if (c <= INT16_MAX) t->inicioBloque[id] = int16_t(c);
         }
         c += t->numMateriales;
     }
-    if (preso) t->geometria[GetIdAspecto("OficinistaAle")] = int16_t(FindGeometria("OFICINISTA"));
+    if (preso) {
+        const int32_t g = FindGeometria("OFICINISTA");
+        t->geometria[GetIdAspecto("OficinistaAle")] = int16_t(g <= INT16_MAX ? g : -1);
+    }
     aspectos = std::move(t);
 }
 

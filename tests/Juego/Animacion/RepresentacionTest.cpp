@@ -121,6 +121,42 @@ TEST_F(Representaciones, Aspectos) {
     EXPECT_FALSE(r->HasAspecto(51));
 }
 
+TEST_F(Representaciones, FicheroDePresoUsaLaGeometriaDeOficinista) {
+    EscribeSecs("PRESOAME.ANI", {}, ".ASPECTOS ( [ .NOMBRE Oficinistaale .GEOMETRIA Cuerpo ] )");
+    const Representacion* preso = gestor.GetRepresentacion("PRESOAME.ANI");
+    ASSERT_TRUE(preso && preso->aspectos);
+    EXPECT_EQ(preso->aspectos->numColumnas, 2);
+    EXPECT_EQ(preso->aspectos->geometria[11], 3);
+    gestor.Libera();
+    const Representacion* otro = gestor.GetRepresentacion("presoame.ani"); // case counts
+    ASSERT_TRUE(otro && otro->aspectos);
+    EXPECT_EQ(otro->aspectos->numColumnas, 1);
+    EXPECT_EQ(otro->aspectos->geometria[11], 0);
+}
+
+TEST_F(Representaciones, JuntasYParadaDelGrafico) {
+    EscribeSecs("J.ANI", {},
+                ".JOINTFLAGS ( [ .JOINT \"Bip01 Head\" .FLAGS ( autoorientable OTRA ) ] [ .JOINT Nada ] ) "
+                ".MAT_CADENA_IZ Ropa .SIEMPRE_USA_Z_BUFFER 1");
+    EscribeSecs("K.ANI", {},
+                ".JOINTFLAGS ( [ .FLAGS ( AUTOORIENTABLE ) ] [ .JOINT Bip01 ] ) .MAT_CADENA_IZ Ropa "
+                ".SIEMPRE_USA_Z_BUFFER 1");
+    const Representacion* j = gestor.GetRepresentacion("J.ANI");
+    const Representacion* k = gestor.GetRepresentacion("K.ANI");
+    ASSERT_TRUE(j && k);
+    ASSERT_EQ(j->juntas.size(), 2u);
+    EXPECT_EQ(j->juntas[0].nodo, 2);
+    EXPECT_EQ(j->juntas[0].flags, 1u);
+    EXPECT_EQ(j->juntas[1].nodo, -1);
+    EXPECT_EQ(j->matCadenaIzq, 1);
+    EXPECT_EQ(j->siempreZBuffer, 1);
+    // An element without "JOINT": every later element stays empty and the graphic part stops.
+    ASSERT_EQ(k->juntas.size(), 2u);
+    EXPECT_EQ(k->juntas[1].nodo, -1);
+    EXPECT_EQ(k->matCadenaIzq, -1);
+    EXPECT_EQ(k->siempreZBuffer, 0);
+}
+
 TEST(TablaAspectos, Nombres) {
     EXPECT_EQ(GetIdAspecto("OficinistaAle"), 11);
     EXPECT_EQ(GetIdAspecto("PAREDROTA_BM"), 50);
