@@ -172,8 +172,8 @@ const Programa::Paso Programa::kPasos[] = {
     {"static tables", "",
      [](Programa&) {
          InitLayoutsVisores();
-         InitCategoriasAnimacion();
-         InitMapaIdsAnimacion();
+         InitCategoriasOrden();
+         InitMapaAnimacionDependiente();
          return 0;
      },
      nullptr},

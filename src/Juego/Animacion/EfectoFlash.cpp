@@ -1,0 +1,126 @@
+// The flash effect's steps.
+#include "Juego/Animacion/EfectoFlash.h"
+
+#include "EngineGrafico/GEObjeto3D.h"
+
+void EfectoFlash::Init() {
+    Libera();
+    tipo = NINGUNO;
+    parando = 0;
+    color[0] = color[1] = color[2] = 0;
+    contador = nivel = 0;
+    enlace = nullptr;
+    dueno = nullptr;
+    modo = 0;
+    creado = 1;
+}
+
+void EfectoFlash::InitEnlazado(void* e) {
+    Init();
+    modo = 1;
+    enlace = e;
+}
+
+void EfectoFlash::SetObjeto(GEObjeto3D* d, int32_t enganche, int32_t silueta) {
+    dueno = d;
+    indiceEnganche = enganche;
+    indiceSilueta = silueta;
+}
+
+void EfectoFlash::Libera() {
+    if (creado) portador.reset();
+}
+
+SiluetaFlash* EfectoFlash::GetSilueta() const {
+    if (!dueno || !portador) return nullptr;
+    return dueno->GetObjeto(indiceSilueta) == portador->silueta ? portador->silueta : nullptr;
+}
+
+void EfectoFlash::Lanza(int32_t t, uint8_t v) {
+    if (t == NINGUNO) {
+        parando = 1;
+        return;
+    }
+    if (t == tipo) return;
+    tipo = t;
+    valor = v;
+    contador = nivel = 0;
+    Crea();
+}
+
+void EfectoFlash::SetColor(uint8_t r, uint8_t g, uint8_t b) {
+    color[0] = r;
+    color[1] = g;
+    color[2] = b;
+    if (SiluetaFlash* s = GetSilueta()) s->color = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+void EfectoFlash::EscribePaso() {
+    if (SiluetaFlash* s = GetSilueta()) s->paso = tipo == DESTELLO ? contador : (nivel < 0 ? -nivel : nivel);
+}
+
+void EfectoFlash::Crea() {
+    if (!dueno || tipo <= 0) return;
+    parando = 0;
+    SiluetaFlash* s = new SiluetaFlash;
+    s->SetValor(valor);
+    portador = std::make_unique<Portador>();
+    portador->modo = modo;
+    portador->silueta = s;
+    portador->enlace = modo == 1 ? enlace : nullptr;
+    dueno->SetObjeto(s, indiceSilueta);
+    SetColor(color[0], color[1], color[2]);
+    EscribePaso();
+}
+
+void EfectoFlash::Termina() {
+    portador.reset();
+    if (dueno) dueno->SetObjeto(nullptr, indiceSilueta);
+    tipo = NINGUNO;
+}
+
+bool EfectoFlash::Update() {
+    if (tipo == NINGUNO) return false;
+    if (!dueno || !dueno->GetObjeto(indiceSilueta)) {
+        tipo = NINGUNO;
+        return false;
+    }
+    if (tipo > ENCENDIDO) return true;
+    bool fin = false;
+    switch (tipo) {
+        case REPOSO: fin = true; break;
+        case DESTELLO: {
+            contador += 4;
+            const SiluetaFlash* s = GetSilueta();
+            fin = contador > (s ? s->GetLimite() : 128);
+            break;
+        }
+        case PULSO:
+            if (!parando) {
+                nivel += 4;
+                if (nivel > 30) nivel = -31;
+            } else {
+                nivel += nivel < 0 ? 4 : -4;
+                fin = nivel >= -4 && nivel <= 4;
+            }
+            break;
+        case BRILLO:
+            if (!parando) {
+                nivel = nivel + 4 > 31 ? 31 : nivel + 4;
+            } else {
+                nivel -= 4;
+                fin = nivel < 0;
+            }
+            break;
+        case ENCENDIDO:
+            if (!parando) nivel = 31;
+            fin = parando;
+            break;
+    }
+    if (fin) {
+        Termina();
+        return false;
+    }
+    EscribePaso();
+    return true;
+}

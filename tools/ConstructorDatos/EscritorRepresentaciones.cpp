@@ -1,0 +1,96 @@
+// Representation files and the demo's representations.
+#include "ConstructorDatos/EscritorRepresentaciones.h"
+
+#include "ConstructorDatos/Ordenes.h"
+
+#include <cstdio>
+
+std::string TextoRepresentacion(const DescripcionRepresentacion& d) {
+    std::string t = "[\n  .REPRESENTACIONES (\n    [\n";
+    t += "      .FIGRAF \"" + d.figraf + "\"\n      .FILTRO " + d.filtro + "\n";
+    t += std::string("      .BAJO_DETALLE ") + (d.bajoDetalle ? "1" : "0") + "\n";
+    if (!d.geometria.empty()) t += "      .GEOMETRIA \"" + d.geometria + "\"\n";
+    if (!d.extraGrafico.empty()) t += "      " + d.extraGrafico + "\n";
+    if (!d.listas.empty()) {
+        t += "      .LISTADELISTASDESECUENCIAS (\n";
+        for (const ListaSecuencias& l : d.listas) {
+            t += "        [\n";
+            if (!l.macro.empty()) t += "          .NOMBRE_MACRO " + l.macro + "\n";
+            t += l.macro.empty() ? "          .SECUENCIAS (\n" : "          .SECUENCIAS_MACRO (\n";
+            for (const std::string& s : l.secuencias) t += "            [ " + s + " ]\n";
+            t += "          )\n        ]\n";
+        }
+        t += "      )\n";
+    }
+    t += "    ]\n  )\n";
+    if (d.factorCorpulencia >= 0.0f) {
+        char f[64];
+        std::snprintf(f, sizeof f, "  .FACTOR_CORPULENCIA %g\n", double(d.factorCorpulencia));
+        t += f;
+    }
+    return t + "]\n";
+}
+
+namespace {
+
+// The animal's walk is shared with another four-legged kind through one macro list.
+ListaSecuencias MacroCuadrupedo() {
+    return {"CUADRUPEDO", {".SEC ANDAR .CICLICA 1", ".SEC CORRER .CICLICA 1", ".SEC NADAR .CICLICA 1 .CHAPOTEO 1"}};
+}
+
+int EscribeRepresentaciones(const std::string& dir) {
+    const std::string carpeta = dir + "/DATA/ANIMS/";
+    DescripcionRepresentacion humano;
+    humano.figraf = "HUMANO.ABI";
+    humano.filtro = "SOLDADO";
+    humano.extraGrafico = ".NODOSPORDEFECTO ( \"Bip01 Pelvis\" \"Bip01 Spine1\" \"Bip01 Head\" ) "
+                          ".JOINTFLAGS ( [ .JOINT \"Bip01 Head\" .FLAGS ( AUTOORIENTABLE ) ] )";
+    humano.factorCorpulencia = 1.0f;
+    humano.listas.push_back(
+        {"",
+         {".SEC QUIETO_DE_PIE .CICLICA 1 .FRAMES_REPRESENTATIVOS [ .FRAME_INICIAL 0 .FRAME_FINAL 4 ]",
+          ".SEC ANDAR .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 3 ] [ .POS 11 ] ) "
+          ".TRANSICIONES [ .TICKSATODAS 4 .TICKSDETODAS 4 .APARTICULARES ( [ .SEC CORRER .TICKS 3 "
+          ".SINCRONIZADA 1 ] ) ]",
+          ".SEC CORRER .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 2 ] [ .POS 8 ] ) "
+          ".MARCAS_TIEMPO_PASOS_MODO_CORRIENDO 1",
+          ".SEC CORRER_FRENADA .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+          ".SEC QUIETO_GIRO_90_DRH .PONERYOLVIDAR 1 .POSRELGEN ( -90 0 0 )",
+          ".SEC QUIETO_GIRO_90_IZQ .PONERYOLVIDAR 1 .POSRELGEN ( 90 0 0 )",
+          ".SEC DISPARAR_PISTOLA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE DISPARO .POS 7 ] ) "
+          ".SONIDOS ( [ .FLI PIST .MARCA DISPARO .LOGICO 1 ] ) .EMPIEZA 0 "
+          ".ANCLAJES [ .LISTAANCLAJES ( ( 0 0 0 ) ( 0.5 0 0 ) ( 1 0 0 ) ( 1.5 0 0 ) ( 2 0 0 ) ( 2.5 0 0 ) "
+          "( 3 0 0 ) ( 3.5 0 0 ) ( 4 0 0 ) ( 4.5 0 0 ) ( 5 0 0 ) ( 5.5 0 1 ) ) ] "
+          ".PORTICK ( [ .TICK 2 .APAGA ( \"Bip01 Head\" ) ] [ .TICK 9 .ENCIENDE ( \"Bip01 Head\" ) ] )"}});
+    DescripcionRepresentacion camion;
+    camion.figraf = "CAMION.ABI";
+    camion.listas.push_back({"", {".SEC QUIETO"}});
+    DescripcionRepresentacion perro;
+    perro.figraf = "PERRO.ABI";
+    perro.listas.push_back({"", {".SEC QUIETO_DE_PIE .CICLICA 1"}});
+    perro.listas.push_back(MacroCuadrupedo());
+    DescripcionRepresentacion lobo = perro;
+    lobo.figraf = "LOBO.ABI";
+    const std::pair<const char*, const DescripcionRepresentacion*> ficheros[] = {
+        {"HUMANO.ANI", &humano}, {"CAMION.ANI", &camion}, {"PERRO.ANI", &perro}, {"LOBO.ANI", &lobo}};
+    for (const auto& f : ficheros)
+        if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
+    return 0;
+}
+
+int OrdenRepresentaciones(int argc, char** argv) {
+    if (argc < 1) {
+        std::fprintf(stderr, "use: kstv2datos anis DIR\n");
+        return 2;
+    }
+    return EscribeRepresentaciones(argv[0]);
+}
+
+const bool g_orden = RegistraOrdenDatos(
+    {"anis", "DIR: writes the demo's representation files (HUMANO.ANI and others) below DIR/DATA/ANIMS",
+     OrdenRepresentaciones});
+const bool g_paso = RegistraPasoDemo({"representations", 60, EscribeRepresentaciones});
+
+} // namespace
+
+int EscribeRepresentacionesDemo(const std::string& dir) { return EscribeRepresentaciones(dir); }

@@ -1,0 +1,30 @@
+// Representation files (DATA\ANIMS\*.ANI): structured text naming a model, its special nodes and
+// aspects, and lists of animation definitions; with the demo's representations.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ListaSecuencias {
+    // Empty: a plain "SECUENCIAS" list; else "SECUENCIAS_MACRO" shared under this name.
+    std::string macro;
+    // Each one "SEC" record's keys, as structured text (".SEC ANDAR .CICLICA 1").
+    std::vector<std::string> secuencias;
+};
+
+struct DescripcionRepresentacion {
+    std::string figraf;
+    std::string filtro = "NINGUNO";
+    bool bajoDetalle = false;
+    std::string geometria;
+    // Further keys of the graphic part, as structured text.
+    std::string extraGrafico;
+    std::vector<ListaSecuencias> listas;
+    // Written when not negative.
+    float factorCorpulencia = -1.0f;
+};
+
+std::string TextoRepresentacion(const DescripcionRepresentacion& d);
+
+// The demo's representations below DIR/DATA/ANIMS; 0 on success.
+int EscribeRepresentacionesDemo(const std::string& dir);
