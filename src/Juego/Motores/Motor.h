@@ -29,6 +29,7 @@ public:
     }
 
     uint8_t cargado = 0;
+    uint32_t flags = 0;
 };
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Motor, Clase)
