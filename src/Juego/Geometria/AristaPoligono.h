@@ -25,6 +25,9 @@ public:
     static constexpr uint32_t kEscalonTrepable = 0x80000;
     static constexpr uint32_t kCaida = 0x400000;
     static constexpr uint32_t kCaidaAlta = 0x800000;
+    static constexpr uint32_t kMuro = 0x100000;
+    static constexpr uint32_t kMuroGolpeable = 0x200000;
+    static constexpr uint32_t kMuroTramo = 0x1000000;
     // Step of an edge without twin.
     static constexpr float kSinEscalon = 1e8f;
 
@@ -44,6 +47,24 @@ public:
     bool IsPuertaCerrada() const;
     // The point of the edge nearest to p.
     void PuntoMasCercano(const Vertice2D& p, Vertice2D& out) const;
+
+    // The point d units from base along the inward normal, or halfway to the polygon's border
+    // when that falls outside it.
+    static void PuntoInterior(const AristaPoligono* e, const float base[2], float d, float out[2]);
+    // Access across a drop edge: whether it can be used from p, and the polygon landed on.
+    bool GetPuntoAcceso(const float p[3], bool calcula, PoligonoSuelo** poligonoOut = nullptr) const;
+    // The standing point beyond the edge for a character at p; no polygon when there is none.
+    void PuntoAcceso(const float p[3], float a[3], PoligonoSuelo** poligonoOut) const;
+    static void PuntoAccesoLejano(const AristaPoligono* e, const float p[3], float d, float a[3],
+                                  PoligonoSuelo** poligonoOut);
+    // The edge's access point lies within 40 units of p (Desde also refuses a height gap over 314).
+    bool TestAccesoDesde(const float p[3]) const;
+    bool TestAccesoCerca(const float p[3]) const;
+    // Standing points on both sides of the point q on the edge for the path search: near in this
+    // edge's polygon, far in the neighbour; aux is scratch.
+    void PuntosCruce(const float q[3], float cerca[3], float aux[3], float lejos[3]) const;
+    void PuntosCruceAltura(const float q[3], float cerca[3], float aux[3], float lejos[3]) const;
+    void PuntosCruceAgua(const float q[3], float cerca[3], float aux[3], float lejos[3]) const;
 
     const Vertice2D* v0 = nullptr;
     const Vertice2D* v1 = nullptr;

@@ -38,6 +38,7 @@ public:
     static constexpr uint32_t kSoloAgachado = 0x20;
     static constexpr uint32_t kOclusorExplos = 0x40;
     static constexpr uint32_t kTransitableCaidas = 0x2000;
+    static constexpr uint32_t kSoloMotorEspecial = 0x800;
     static constexpr uint32_t kBloqueado = 0x20000;
     static constexpr uint32_t kCubierto = 0x100000;
     static constexpr uint32_t kConOcupantes = 0x400000;
@@ -124,6 +125,22 @@ public:
                                   bool permiteBloqueado);
     static bool AdmiteTipoMovimiento(int32_t tipo, const PoligonoSuelo* p, const CapacidadesMovimiento* c,
                                      bool ignoraTransitable = false, bool permiteBloqueado = false);
+
+    // The surface's height at (x, y).
+    float GetAlturaEn(float x, float y) const { return (flags & kPlano) ? c : a * x + b * y + c; }
+
+    // Placing characters: whether the polygon can hold the character, and a position on one that
+    // can (the position itself, or just across the nearest admissible edge). False when none.
+    static bool AdmiteBicho(const PoligonoSuelo* p, const Bicho* b, int32_t modo, uint32_t opciones);
+    static bool AjustaPosicionBicho(const float x[3], PoligonoSuelo* inicio, Bicho* b, PoligonoSuelo** poligono,
+                                    float out[3], int32_t modo, uint32_t opciones);
+    static bool AjustaPosicionTransitable(const float x[3], PoligonoSuelo* inicio, PoligonoSuelo** poligono,
+                                          float out[3]);
+    // A swimmer's landing on the nearest shore, and a walker's way into water.
+    static bool SalidaAgua(const float x[3], PoligonoSuelo* agua, PoligonoSuelo** poligono, float out[3],
+                           uint32_t* angulo);
+    static bool EntradaAgua(Bicho* b, const float objetivo[3], PoligonoSuelo* agua, PoligonoSuelo** poligono,
+                            float out[3], uint32_t* angulo);
 
     float a = 0, b = 0, c = 0; // z = a x + b y + c
     std::vector<Ocupante> ocupantes;

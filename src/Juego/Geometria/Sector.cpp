@@ -71,7 +71,7 @@ void Sector::Destruye() {
     zonas.reset();
     capacidadZonas = zonasUsadas = zonasLibres = 0;
     rejilla.Libera();
-    for (RejillaBichos& r : rejillasBichos) r.Libera();
+    for (RejillaBichos& r : rejillasBichos) r.Destruye();
     construido = false;
 }
 

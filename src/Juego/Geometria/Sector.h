@@ -191,6 +191,14 @@ public:
                           PoligonoSuelo** poligono, int32_t modo) const;
     static bool FiltroSuelo(const PoligonoSuelo* p);
 
+    // Wall edges: marks both polygon sets, then numbers the chains of usable walls.
+    void MarcaMuros(bool bordesMuro, bool golpeables);
+    void MarcaMurosPoligonos(PoligonoSuelo* lista, uint32_t n, bool bordesMuro, bool golpeables);
+    void MarcaTramos();
+    void MarcaTramo(AristaPoligono* e, int32_t numero);
+    // The next edge to look at from e around a vertex; null when the walk stops there.
+    AristaPoligono* SiguienteAristaMuro(AristaPoligono* e, const AristaPoligono* evitar) const;
+
     // Trajectories over the polygon grid, without a start polygon.
     bool TestTrayectoria(const float desde[3], const float hasta[3]);
     bool TestTrayectoriaDetalle(const float desde[3], const float hasta[3], float punto[3], PoligonoSuelo** poligono,

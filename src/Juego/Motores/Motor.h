@@ -32,6 +32,8 @@ public:
 
     uint8_t cargado = 0;
     float velocidad = 0;
+
+    uint32_t flags = 0;
 };
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Motor, Clase)

@@ -163,6 +163,8 @@ public:
     void SetCorrientesLineas(const NodoMsb* nodo);
     // The sector of this scenario (by index), null without one.
     Sector* GetSector() const;
+    // Marks the sector's wall edges with this scenario's two wall switches and chains them.
+    void MarcaMuros();
 
     // Two-way save. 0, or 1 on failure (the record is then released).
     int Serializa(int grabar, StreamGrabacion& s);

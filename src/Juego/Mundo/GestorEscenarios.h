@@ -63,6 +63,11 @@ public:
     Escenario* FindEscenarioRegistro(const char* nombre) const;
     Escenario* GetEscenario(int32_t i) const;
     int32_t GetNumEscenarios() const { return numEscenarios; }
+    // Marks the wall edges of every scenario's sector; the world calls it once the sectors load.
+    void MarcaMuros();
+    // Marks the scenario a viewer shows and those of its view list that show at the camera's tilt
+    // (binary angle); marks holds one entry per scenario.
+    void MarcaEscenariosVisor(int32_t escenario, uint32_t inclinacion, std::vector<uint8_t>& marcas) const;
     bool IsIniciado() const { return iniciado != 0; }
 
     void Actualiza();

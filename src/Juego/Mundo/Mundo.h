@@ -34,6 +34,9 @@ class CargadorSectores;
 class Referenciable;
 class TablaBichos;
 class TablaEntes;
+
+class AristaPoligono;
+class PoligonoSuelo;
 class Sector;
 class TablaSectores;
 
@@ -106,6 +109,17 @@ public:
     int AddObstaculoDinamico(Bicho* b);
     int QuitaObstaculoDinamico(Bicho* b);
     int AddObstaculoDinamicoGrid(Bicho* b);
+
+    // Geometry queries (MundoAproximacion.cpp). Approach points of an edge for a character at p:
+    // 0 with the point, its polygon and the facing angle (when asked), 1 on failure.
+    int GetPuntoArista(AristaPoligono* e, const float p[3], float out[3], PoligonoSuelo** poligono, uint32_t* angulo);
+    int GetPuntoAristaLejano(AristaPoligono* e, const float p[3], float out[3], PoligonoSuelo** poligono,
+                             uint32_t* angulo);
+    // Characters (and their active dummies) of the camera's scenario in front of it.
+    void FindBichosEnVista(std::vector<Bicho*>& bichos, std::vector<Dummy*>& dummies, const float camara[3],
+                           const PoligonoSuelo* poligonoCamara, uint32_t direccion, uint32_t mascara);
+    // The characters of the sector's obstacle grid in the cells the segment crosses, each once.
+    void FindBichosEnSegmento(const float p0[3], const float p1[3], int32_t sector, std::vector<Bicho*>& lista);
 
     // The category list of one list-flags bit; null for anything else.
     ListaDiferida<Bicho*>* GetListaCategoria(uint32_t bit);

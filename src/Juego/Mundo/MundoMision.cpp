@@ -363,6 +363,8 @@ int Mundo::LoadEscenarios(const NodoMsb* lista, const NodoMsb* lista2, const cha
     gestorEscenarios = new (std::nothrow) GestorEscenarios;
     if (!gestorEscenarios) return 1;
     if (gestorEscenarios->Load(lista, lista2, dir, modoLuz, especiales) != 0) return 1;
+    // The sectors are read by now: mark their walls by each scenario's switches.
+    gestorEscenarios->MarcaMuros();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+struct CapacidadesMovimiento;
 class GEProyeccion;
 class PoligonoSuelo;
 struct Vec2;
@@ -57,6 +58,18 @@ public:
                               const float m[2], float t[2], RangoContorno& rango);
     static bool EsquinaContorno(PoligonoSuelo* q, Poligono* v, const float pos[3], uint32_t ang, float t[2], int32_t i,
                                 bool siguiente);
+
+    // The floor polygons a placed outline covers (defined with the map geometry).
+    static void RecogePoligonos(const PoligonoAristas& contorno, PoligonoSuelo* inicio,
+                                std::vector<PoligonoSuelo*>& lista, uint8_t* borde = nullptr);
+    // Pushes the point of pos (on its polygon) out of the placed volume by margins a and b onto a
+    // polygon the movement kind admits: the displacement and that polygon, false when none.
+    static bool Empuja(float desplazamiento[2], const float p[3], PoligonoSuelo* poligonoP, float a, Poligono* v,
+                       const float pos[3], uint32_t ang, float b, int32_t tipo,
+                       const CapacidadesMovimiento* capacidades, PoligonoSuelo** salida);
+    static bool EmpujaSiPoligono(float desplazamiento[2], const float p[3], PoligonoSuelo* poligonoP, float a,
+                                 VolColision* v, const float pos[3], uint32_t ang, float b, int32_t tipo,
+                                 const CapacidadesMovimiento* capacidades, PoligonoSuelo** salida);
 
     Poligono2D contorno;
     std::vector<int32_t> marcasArrastre; // empty: no marks

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+class AristaPoligono;
 class NodoMsb;
+class PoligonoSuelo;
 class StreamGrabacion;
 
 // What a ray crossing reports of each outline edge it meets.
@@ -70,6 +74,21 @@ public:
     // The displacement that puts p a + b outside the placed volume; (0, 0) when p is outside.
     static void VectorSeparacion(float out[2], const float p[2], float a, VolColision* v, const float pos[3],
                                  uint32_t ang, float b);
+
+    // Against the floor graph, from the polygon under the owner (defined with the map geometry).
+    using FiltroSuelo = std::function<bool(PoligonoSuelo*)>;
+    // The volume fits: every polygon it covers passes the filter and no touched edge blocks.
+    static bool TestMapa(VolColision* v, const float pos[3], PoligonoSuelo* inicio, uint32_t ang,
+                         const FiltroSuelo& filtro, float maxEscalon, int32_t borde);
+    // The polygons the ground shape covers; borde (optional) is set when it reaches a border.
+    static void RecogePoligonos(VolColision* v, const float pos[3], PoligonoSuelo* inicio, uint32_t ang,
+                                std::vector<PoligonoSuelo*>& lista, uint8_t* borde = nullptr);
+    // As RecogePoligonos, failing (with an empty list) on a step above 0.2 or a border.
+    static bool RecogePoligonosLibres(VolColision* v, const float pos[3], PoligonoSuelo* inicio, uint32_t ang,
+                                      std::vector<PoligonoSuelo*>& lista);
+    // The nearest edge a cylinder touches that it may not cross; the caller starts the edge stamp.
+    static bool FindAristaCercana(VolColision* v, const float pos[3], PoligonoSuelo* inicio, const FiltroSuelo& filtro,
+                                  AristaPoligono** arista, float umbralEscalon);
 
     uint8_t valido = 0;
     int32_t tipo = kBase;

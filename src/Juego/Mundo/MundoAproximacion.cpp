@@ -1,0 +1,151 @@
+// The world's geometry queries: approach points of edges, characters in view of a camera and
+// characters along a segment.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/ContornosCaminos.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/VolColision.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The point of the edge nearest to p, kept off its ends: within margen of one end it moves paso
+// along the edge from that end, within margen of both it is the middle.
+bool PuntoAproximacion(const AristaPoligono* e, const float p[3], float margen, float paso, float q[2]) {
+    float ax = e->v0->x, ay = e->v0->y, bx = e->v1->x, by = e->v1->y;
+    float dx = bx - ax, dy = by - ay;
+    float l2 = dx * dx + dy * dy;
+    if (!(l2 > 0)) return false;
+    float t = ((p[0] - ax) * dx + (p[1] - ay) * dy) / l2;
+    t = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, 1.0f);
+    q[0] = ax + t * dx, q[1] = ay + t * dy;
+    float m2 = margen * margen;
+    bool cercaA = (q[0] - ax) * (q[0] - ax) + (q[1] - ay) * (q[1] - ay) < m2;
+    bool cercaB = (q[0] - bx) * (q[0] - bx) + (q[1] - by) * (q[1] - by) < m2;
+    float l = std::sqrt(l2);
+    if (cercaA && cercaB) {
+        q[0] = (ax + bx) / 2, q[1] = (ay + by) / 2;
+    } else if (cercaA) {
+        q[0] = ax + paso * dx / l, q[1] = ay + paso * dy / l;
+    } else if (cercaB) {
+        q[0] = bx - paso * dx / l, q[1] = by - paso * dy / l;
+    }
+    return true;
+}
+
+uint32_t AnguloArista(const AristaPoligono* e, bool opuesto) {
+    return opuesto ? AnguloDeVector(-e->dy, e->dx) : AnguloDeVector(e->dy, -e->dx);
+}
+
+} // namespace
+
+int Mundo::GetPuntoArista(AristaPoligono* e, const float p[3], float out[3], PoligonoSuelo** poligono,
+                          uint32_t* angulo) {
+    if (!e || !p || !out || !poligono || !e->poligono) return 1;
+    float q[2];
+    if (!PuntoAproximacion(e, p, 6.0f, 6.0f, q)) return 1;
+    AristaPoligono::PuntoInterior(e, q, 12.0f, out);
+    *poligono = e->poligono;
+    out[2] = e->poligono->GetAlturaEn(out[0], out[1]);
+    if (angulo) *angulo = AnguloArista(e, false);
+    return 0;
+}
+
+int Mundo::GetPuntoAristaLejano(AristaPoligono* e, const float p[3], float out[3], PoligonoSuelo** poligono,
+                                uint32_t* angulo) {
+    if (!e || !p || !out || !poligono || !e->gemela) return 1;
+    float q[2];
+    if (!PuntoAproximacion(e, p, 6.0f, 0.1f, q)) return 1;
+    const float base[3] = {q[0], q[1], p[2]};
+    e->PuntoAcceso(base, out, poligono);
+    if (!*poligono) return 1;
+    out[2] = (*poligono)->GetAlturaEn(out[0], out[1]);
+    if (angulo) *angulo = AnguloArista(e, true);
+    return 0;
+}
+
+void Mundo::FindBichosEnVista(std::vector<Bicho*>& vistos, std::vector<Dummy*>&, const float camara[3],
+                              const PoligonoSuelo* poligonoCamara, uint32_t direccion, uint32_t mascara) {
+    if (!camara || !poligonoCamara || !poligonoCamara->sector) return;
+    int32_t escenario = poligonoCamara->sector->GetIndice();
+    for (uint32_t bit : {0x2u, 0x1u}) {
+        ListaDiferida<Bicho*>* lista = GetListaCategoria(bit);
+        if (!lista) continue;
+        for (NodoLista* m = lista->miembros.GetPrimerNodo(); m; m = lista->miembros.GetSiguiente(m)) {
+            Bicho* x = ListaEnlazada<Bicho*>::GetElemento(m);
+            if (!x || x->escenario != escenario || !(mascara & x->flagsA)) continue;
+            float dx = x->pos[0] - camara[0], dy = x->pos[1] - camara[1];
+            // The difference as a signed angle; a half turn is the widest.
+            int32_t d = int32_t(AnguloDeVector(dx, dy) - direccion);
+            uint32_t diff = d == INT32_MIN ? 0x80000000u : uint32_t(d < 0 ? -d : d);
+            uint32_t limite = dx * dx + dy * dy > 4900.0f ? 0x20000000u : 0x40000000u;
+            if (diff < limite) vistos.push_back(x);
+        }
+    }
+}
+
+void Mundo::FindBichosEnSegmento(const float p0[3], const float p1[3], int32_t indice, std::vector<Bicho*>& lista) {
+    Sector* s = indice >= 0 ? GetSector(uint32_t(indice)) : nullptr;
+    if (!s || !p0 || !p1) return;
+    const RejillaBichos& r = s->rejillasBichos[0];
+    if (!r.IsConstruida()) return;
+    int32_t col = 0, fila = 0, colFin = 0, filaFin = 0;
+    r.GetCeldaAcotada(p1[0], p1[1], colFin, filaFin);
+    r.GetCelda(p0[0], p0[1], col, fila);
+    float dx = p1[0] - p0[0], dy = p1[1] - p0[1];
+    if (!r.GetCeldaEn(col, fila)) {
+        // Where the segment enters the grid's box: a side crossing wins over top or bottom.
+        bool hayLado = false, hayTapa = false;
+        int32_t cl = 0, fl = 0, ct = 0, ft = 0;
+        if (dy != 0) {
+            float y = p0[1] > r.GetMaxY() ? r.GetMaxY() : r.GetMinY();
+            float t = (y - p0[1]) / dy;
+            if (t >= 0 && t <= 1) {
+                float x = p0[0] + t * dx;
+                r.GetCelda(x, y + (y == r.GetMaxY() ? -1.0f : 1.0f), ct, ft);
+                hayTapa = r.GetCeldaEn(ct, ft) != nullptr;
+            }
+        }
+        if (dx != 0) {
+            float x = p0[0] > r.GetMaxX() ? r.GetMaxX() : r.GetMinX();
+            float t = (x - p0[0]) / dx;
+            if (t >= 0 && t <= 1) {
+                float y = p0[1] + t * dy;
+                r.GetCelda(x + (x == r.GetMaxX() ? -1.0f : 1.0f), y, cl, fl);
+                hayLado = r.GetCeldaEn(cl, fl) != nullptr;
+            }
+        }
+        if (hayLado)
+            col = cl, fila = fl;
+        else if (hayTapa)
+            col = ct, fila = ft;
+        else
+            return;
+    }
+    const float tam = float(1 << r.GetDesplazamiento());
+    const Vertice2D origen{p0[0], p0[1]}, dir{dx, dy};
+    const int32_t maxPasos = r.GetColumnas() + r.GetFilas() + 2;
+    for (int32_t paso = 0; paso < maxPasos; paso++) {
+        const CeldaBichos* c = r.GetCeldaEn(col, fila);
+        if (!c) break;
+        if (c->obstaculos)
+            for (int32_t i = 0; i < c->obstaculos->num; i++) {
+                Bicho* b = c->obstaculos->entradas[size_t(i)];
+                if (std::find(lista.begin(), lista.end(), b) == lista.end()) lista.push_back(b);
+            }
+        const Vertice2D a{r.GetMinX() + float(col) * tam, r.GetMinY() + float(fila) * tam};
+        const Vertice2D b{a.x + tam, a.y + tam};
+        switch (ClasificaDireccionEsquina(a, b, origen, dir)) {
+            case 0: fila--; break;
+            case 1: fila++; break;
+            case 2: col++; break;
+            case 3: col--; break;
+            default: return;
+        }
+        if ((dx > 0 && col > colFin) || (dx < 0 && col < colFin) || (dy > 0 && fila > filaFin) ||
+            (dy < 0 && fila < filaFin))
+            return;
+    }
+}
