@@ -10,12 +10,19 @@
 #include "utils/ListaEnlazada.h"
 #include "utils/Opciones.h"
 
+#include <array>
 #include <cfloat>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Bicho;
 class BotonVisor;
+class GEProyeccion;
+class GiroCamara;
+class TransicionZoomDentro;
+class TransicionZoomFuera;
+class ViajeCamara;
 class Escenario;
 class GEVista;
 class GestorVisores;
@@ -69,6 +76,22 @@ struct PresetCamaraMision {
     float zoom = 0.0f;
 };
 
+// A viewer's camera as the simple save file keeps it (28 bytes).
+struct EstadoCamaraVisor {
+    int32_t escenario = 0;
+    int32_t puntoVista = 0;
+    int32_t inclinacion = 0, giro = 0; // binary angles
+    float zoom = 1.0f;
+    float origenX = 0.0f, origenY = 0.0f;
+};
+
+// Zoom step kinds: factor per tick and steps before the last.
+struct PasoZoom {
+    float factor;
+    int32_t pasos;
+};
+PasoZoom GetPasoZoom(int32_t tipo);
+
 // Render flags the viewer writes into its view.
 enum : uint32_t {
     FLAG_VISOR_CAMBIO_DETALLE = 0x100,
@@ -113,10 +136,79 @@ public:
     void OlvidaCentro();
     void GuardaVistaEscenario();
     void VaciaMemoriaVistas() { memoriaVistas.clear(); }
-    // Moves the view by a view-space offset at the given speed; applied by the tick.
-    void Scroll(float dx, float dy, float velocidad);
-    // Zooms about the centre of the view.
+    // Scroll impulses along +x, -x, -y, +y of view space at a speed; applied by the tick with
+    // inertia. Ignored while a turn runs.
+    void ScrollDerecha(float velocidad);
+    void ScrollIzquierda(float velocidad);
+    void ScrollArriba(float velocidad);
+    void ScrollAbajo(float velocidad);
+    bool AplicaScroll();
+    bool IsScrollRapido() const;
+    // Moves the view within the restrictions and the limits; the offset may be shortened.
+    void Desplaza(float& dx, float& dy, uint8_t aplicaLimites);
+    void LimitaDesplazamiento(float& dx, float& dy) const;
+    // Zooms about the centre of the view, when the restrictions allow.
     void SetZoom(float z);
+    void SetZoomEnPunto(const float punto[3], float z);
+    void SetZoomEnPuntoVista(float x, float y, float z);
+    void AcercaZoom(int32_t tipo);
+    void AlejaZoom(int32_t tipo);
+    float ZoomAlejadoPermitido(int32_t nivel);
+    void SetTransicionZoom(float inicio, float final);
+    void SetTransicionZoomRestringida(float inicio, float final, const int32_t* caja, int32_t mascara, float zoomMinimo,
+                                      float zoomMaximo);
+    void CentraEn(const float punto[3]);
+    void CentraEnVista(float x, float y);
+    void MoveCamaraA(const float punto[3], float aceleracion, float velocidadMaxima);
+    void MoveCamaraAVista(float x, float y, float aceleracion, float velocidadMaxima);
+    void SetCamaraSigueBicho(Bicho* b, uint8_t bloqueo, float aceleracion, float velocidadMaxima);
+    void StopCamara();
+    void ParaCamara();
+    void GiraCamara(uint32_t a);
+    void GiraCamaraMenos(uint32_t a);
+    void SetAngulo(uint32_t giro);
+    void SetAngulos(uint32_t giro, uint32_t inclinacion);
+    void InclinaMas();
+    void InclinaMenos();
+    void SetVista(uint32_t giro, uint32_t inclinacion, const float punto[3], float z);
+    void SetAngulosCentro(uint32_t giro, uint32_t inclinacion);
+    void RestauraZoomBase();
+    void AnguloPresetSiguiente();
+    void AnguloPresetAnterior();
+    void GiraAPresetCercano(float aceleracion, float velocidadMaxima);
+    void SetPuntoVista(int32_t v);
+    void PuntoVistaSiguiente();
+    void PuntoVistaAnterior();
+    void SetPuntoVistaExtra();
+    void SetEscenario(int32_t s);
+    void GetVistaEscenario(int32_t s, MemoriaVistaEscenario& m) const;
+    int32_t GetEstadoCamara(EstadoCamaraVisor& e) const;
+    void SetEstadoCamara(const EstadoCamaraVisor& e);
+    void SetRestriccionCaja(const int32_t caja[4]);
+    void SetRestriccionZoom(float minimo, float maximo);
+    void SetRestriccionPuntosVista(int32_t mascara);
+    void QuitaRestriccionCaja() { restricciones.flags &= ~0x0f; }
+    void QuitaRestriccionZoom() { restricciones.flags &= ~0x30; }
+    void QuitaRestriccionPuntosVista() { restricciones.flags &= ~0xc0; }
+    void AplicaRestriccionesPendientes();
+    bool IsPuntoVistaPermitido(int32_t n) const;
+    bool IsPuntoVisible(const float punto[3]) const;
+    void GetCentro(float out[3], int32_t flags);
+    void GetCentroVista(float out[2]) const;
+    int32_t GetEscenarioEnPunto(float x, float y) const;
+    void CompruebaCentro();
+    // The scenario's angle presets (turn, tilt in degrees); none without a scenario.
+    std::vector<std::array<float, 2>> GetAngulosPreset() const;
+    bool IsEscenario2d() const;
+    bool IsEscenario3d() const;
+    // The view can be drawn: 3D, or 2D with its graphics ready or no view change pending.
+    bool PuedeDibujar() const;
+    void MarcaCambiado() { SetSucio(1); }
+    // Takes a turn and tilt (binary): a 2D scenario switches to the pre-drawn viewpoint whose angles
+    // match in whole degrees (true), else the view takes the angles.
+    bool TomaAngulos(uint32_t giro, uint32_t inclinacion);
+    // Forgets the cached pick (the camera or the world changed).
+    void InvalidaPick() { pickCache[0] = pickCache[1] = -1; }
     bool IsCiego() const { return ciego != 0; }
     bool IsPrincipal() const { return principal != 0; }
     bool HayVista() const { return vista != nullptr; }
@@ -193,11 +285,22 @@ public:
     uint32_t ultimoGiroExterior = 0;
     // The render flags of the view while it has none (kept in step with it).
     uint32_t flagsSinVista = 0;
+    std::unique_ptr<ViajeCamara> viaje;
+    std::unique_ptr<GiroCamara> giroCamara;
+    std::unique_ptr<TransicionZoomFuera> transicionFuera;
+    std::unique_ptr<TransicionZoomDentro> transicionDentro;
 
 private:
     void DibujaBorde(GEAreaDibujo& area, const GERectangulo& r);
     void DibujaCables(GEAreaDibujo& area);
     void SetFlagSinPadre(bool oculto);
+    void BorraViaje();
+    void BorraMovimientos();
+    void AnguloPreset(bool siguiente);
+    void CambiaAngulos(uint32_t giro, uint32_t inclinacion, bool borraGiro);
+    void AplicaCamaraAutomatica();
+    void TerminaTransicion();
+    void AjustaZoomANivel();
     void TomaEscenaEscenario();
     int SerializaVista(int grabar, StreamGrabacion* s);
 };
