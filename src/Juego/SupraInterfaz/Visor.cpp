@@ -494,6 +494,7 @@ bool Visor::TomaAngulos(uint32_t giro, uint32_t inclinacion) {
 
 void Visor::FinTick() {
     enTick = 0;
+    if (punteroDentro && gestorVisores) PickEnPantalla(gestorVisores->pickRaton, posPuntero[0], posPuntero[1]);
     if (presetPendiente) {
         escenarioAnterior = preset.escenario;
         if (hayPreset) {

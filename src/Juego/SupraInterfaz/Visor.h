@@ -6,6 +6,7 @@
 #include "Juego/Bichos/RefSegura.h"
 #include "Juego/SupraInterfaz/CamaraAutomatica.h"
 #include "Juego/SupraInterfaz/ControlCamara.h"
+#include "Juego/SupraInterfaz/PickVisor.h"
 #include "Ventanas/V_Ventana.h"
 #include "utils/ListaEnlazada.h"
 #include "utils/Opciones.h"
@@ -208,7 +209,25 @@ public:
     // match in whole degrees (true), else the view takes the angles.
     bool TomaAngulos(uint32_t giro, uint32_t inclinacion);
     // Forgets the cached pick (the camera or the world changed).
-    void InvalidaPick() { pickCache[0] = pickCache[1] = -1; }
+    void InvalidaPick();
+    // Pointing: the mouse events go to the in-game interface with the manager's pick; the right
+    // button draws the band selections.
+    void OnMouse(int32_t manejado, const EventoInput& e) override;
+    void OnMouseLeave() override;
+    void OnPierdeCaptura() override;
+    int32_t GetCursor() override;
+    const char* GetTooltip(int32_t x, int32_t y) override;
+    // The first entity and scene object under a screen point.
+    void GetObjetosEn(int32_t x, int32_t y, Bicho*& bicho, void*& objeto);
+    bool PickEnPantalla(PickVisor& r, int32_t x, int32_t y);
+    bool PantallaAVista(float out[2], int32_t x, int32_t y) const;
+    // What lies under the view pixel (x, y); the floor part is cached per pixel.
+    void Pick(PickVisor& r, int32_t x, int32_t y);
+    void CompruebaArrastre(uint32_t modificadores);
+    Bicho* GetBichoEnPuntero();
+    bool IsVisibleEnBanda(const Bicho* b, const float banda[4]) const;
+    void SeleccionaEnBanda(const float banda[4]);
+    void SeleccionaObjetosEnBanda(const float banda[4]);
     bool IsCiego() const { return ciego != 0; }
     bool IsPrincipal() const { return principal != 0; }
     bool HayVista() const { return vista != nullptr; }
@@ -267,6 +286,7 @@ public:
     EstadoRender estadoRender;
     int32_t borde = 0;
     int32_t pickCache[2] = {-1, -1};
+    PickVisor pickCacheado;
     uint8_t presetPendiente = 1;
     int32_t escenarioAnterior = 0;
     PresetCamaraMision preset;
@@ -301,6 +321,10 @@ private:
     void AplicaCamaraAutomatica();
     void TerminaTransicion();
     void AjustaZoomANivel();
+    // The entity whose picking volume holds a view-space point in scenario l: nearest by depth, or
+    // the first found.
+    Bicho* BuscaBicho(const GEProyeccion& p, float x, float y, int32_t l, bool cercano, bool conInterfaz) const;
+    void TerminaBandas();
     void TomaEscenaEscenario();
     int SerializaVista(int grabar, StreamGrabacion* s);
 };
