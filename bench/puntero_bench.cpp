@@ -75,6 +75,7 @@ void BM_PickVisor(benchmark::State& estado) {
         b.zonaSeleccion = &esfera;
         b.pos[0] = float(i % 40) * 25.0f;
         b.pos[1] = float(i / 40) * 25.0f;
+        b.marcasMundo |= FL_BICHO_REGISTRADO;
         mundo.AddBichoAListas(&b, 2);
     }
     mundo.AplicaColas();

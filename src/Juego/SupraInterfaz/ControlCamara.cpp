@@ -393,7 +393,7 @@ int ControlCamara::Serializa(int grabar, StreamGrabacion* s, Visor* v) {
     }
     // The maximum-zoom box's offsets are not saved: they are computed again from the loaded
     // corners and the scenario's pivot.
-    if (!grabar && cajaZoomMaximo && cajaZoomMaximo->valida && v && v->registroEscenario)
-        cajaZoomMaximo->CalculaRectZoomMaximo(ANGULO_40, v->registroEscenario->posGiro);
+    const Escenario* e = !grabar && v && g_Mundo ? g_Mundo->GetEscenario(v->escenario) : nullptr;
+    if (e && cajaZoomMaximo && cajaZoomMaximo->valida) cajaZoomMaximo->CalculaRectZoomMaximo(ANGULO_40, e->posGiro);
     return s->HayError() ? 1 : 0;
 }

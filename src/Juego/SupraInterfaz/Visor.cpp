@@ -257,6 +257,7 @@ void Visor::Open(int32_t s, const float p[3], int32_t v, float b, float c, float
             }
             if (control) {
                 vistaCambiada = 1;
+                control->InitCajas(s);
                 control->CalculaLimites();
                 control->limitesPendientes = 2;
                 Vec2 proyectado;

@@ -4,6 +4,7 @@
 #include "Juego/SupraInterfaz/ControlCamara.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "VisoresPrueba.h"
+#include "comun/StreamsGrabacion.h"
 #include "utils/Poligono2D.h"
 
 #include <gtest/gtest.h>
@@ -225,4 +226,25 @@ TEST(ControlCamara, ContornoRehusaSalir) {
     EXPECT_GT(p.c->zoom, 0.1f);
     EXPECT_FALSE(p.c->IsZoomPermitido(1000.0f, 750.0f, 0.1f));
     EXPECT_TRUE(p.c->IsZoomPermitido(1000.0f, 750.0f, 1.0f));
+}
+
+TEST(ControlCamara, CajaZoomMaximoCargadaTieneSusOffsets) {
+    VisorPrueba p(Escenario::TIPO_3D);
+    Escenario& e = p.m.escenarios[0];
+    e.posGiro[0] = e.posGiro[1] = e.posGiro[2] = 0.0f;
+    const float a[3] = {-30, -40, 10}, b[3] = {30, 40, 0};
+    float esquinas[8][3];
+    EsquinasDesdeDosPuntos(a, b, esquinas);
+    p.c->cajaZoomMaximo->Set(esquinas, CajaLimite3D::FUENTE_DATOS);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(p.c->Serializa(1, &w, &p.v), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    ControlCamara leido;
+    auto r = Lector(bytes);
+    ASSERT_EQ(leido.Serializa(0, r.get(), &p.v), 0);
+    ASSERT_NE(leido.cajaZoomMaximo, nullptr);
+    // The offsets are not saved: they come back from the corners and the pivot.
+    EXPECT_FLOAT_EQ(leido.cajaZoomMaximo->offsetX, -50.0f);
+    EXPECT_LT(leido.cajaZoomMaximo->offsetY, 0.0f);
+    EXPECT_EQ(leido.cajaZoomMaximo->rect[2], 100);
 }

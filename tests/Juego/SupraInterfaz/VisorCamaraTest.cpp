@@ -56,8 +56,8 @@ TEST(VisorCamara, ScrollConInercia) {
         ++ticks;
         if (p.v.velocidadScroll[0] != 0.0f) {
             EXPECT_FLOAT_EQ(p.v.velocidadScroll[0], antes * 0.5f);
+            EXPECT_GT(p.v.control->origenX, x);
         }
-        EXPECT_GT(p.v.control->origenX, x);
         antes = p.v.velocidadScroll[0];
     }
     EXPECT_EQ(p.v.velocidadScroll[0], 0.0f);

@@ -95,6 +95,8 @@ TEST_F(PunteroTest, PickGuardaElMasCercano) {
     const GEProyeccion& p = v->vista->proyeccion;
     const float d[3] = {p.m[3], p.m[4], p.m[5]};
     for (int i = 0; i < 3; i++) lejano.pos[i] = 0.0f, cercano.pos[i] = -5.0f * d[i];
+    lejano.marcasMundo |= FL_BICHO_REGISTRADO;
+    cercano.marcasMundo |= FL_BICHO_REGISTRADO;
     ASSERT_EQ(m.mundo.AddBichoAListas(&lejano, 2), 0);
     ASSERT_EQ(m.mundo.AddBichoAListas(&cercano, 2), 0);
     m.mundo.AplicaColas();
