@@ -53,6 +53,7 @@ void GEEscena::LimpiaCampos() {
     colorFondo = 0;
     ambiente = nullptr;
     nieve = lluvia = 0;
+    puntoVistaExtra = 0;
     tormenta = 0;
     tiempoTormenta = 0.0f;
     aguaSustituta = 0;

@@ -130,6 +130,8 @@ public:
     GETransformacionColor* transformacion = nullptr;
     int32_t colorFondo = 0;
     uint32_t numPuntosVista = 0;
+    // The last viewpoint is an extra one, outside the ordinary cycle.
+    uint8_t puntoVistaExtra = 0;
     int32_t valorFichero = 1;
     int32_t etiqueta = 0;
     uint8_t tormenta = 0;

@@ -113,3 +113,33 @@ void GetVertices(const NodoMsb& nodo, Poligono2D& poligono) {
         poligono.GetVertices()[i].y = y;
     }
 }
+
+bool Poligono2D::ContienePunto(float x, float y) const {
+    const int32_t n = GetNumVertices();
+    if (n <= 0) return false;
+    // Winding change from the previous quadrant (row) to the current one (column); 2 is decided
+    // by the cross terms.
+    static const int8_t kCambio[4][4] = {{0, 1, -1, 2}, {-1, 0, 2, 1}, {1, 2, 0, -1}, {2, -1, 1, 0}};
+    auto cuadrante = [](float dx, float dy) { return (dx < 0.0f ? 1 : 0) + (dy < 0.0f ? 2 : 0); };
+    float pdx = vertices_[size_t(n - 1)].x - x, pdy = vertices_[size_t(n - 1)].y - y;
+    if (pdx == 0.0f && pdy == 0.0f) return true;
+    int pq = cuadrante(pdx, pdy);
+    int32_t vueltas = 0;
+    for (int32_t i = 0; i < n; i++) {
+        const float dx = vertices_[size_t(i)].x - x, dy = vertices_[size_t(i)].y - y;
+        if (dx == 0.0f && dy == 0.0f) return true;
+        const int q = cuadrante(dx, dy);
+        if (q != pq) {
+            if ((dy == 0.0f && pdy == 0.0f) || (dx == 0.0f && pdx == 0.0f)) return true;
+            int c = kCambio[pq][q];
+            if (c == 2) {
+                const float a = dy * pdx, b = dx * pdy;
+                if (a == b) return true;
+                c = a > b ? 2 : -2;
+            }
+            vueltas += c;
+        }
+        pdx = dx, pdy = dy, pq = q;
+    }
+    return vueltas != 0 && vueltas % 4 == 0;
+}

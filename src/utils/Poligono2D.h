@@ -30,6 +30,8 @@ public:
         return vertices_.empty() ? 1 : 0;
     }
     bool IsInside(float x, float y) const { return PuntoEnContorno(vertices_.data(), GetNumVertices(), x, y); }
+    // Quadrant winding: a point on a vertex or an edge counts as inside; either orientation.
+    bool ContienePunto(float x, float y) const;
     // Places this outline at (ox, oy) turned by a binary angle into a destination of the same count:
     // (ox + c x + s y, oy + s x - c y).
     void Transforma(Poligono2D& destino, float ox, float oy, uint32_t angulo) const;

@@ -3,9 +3,21 @@
 // what the game screen asks of it (it loads nothing from its "INTERFAZ" section).
 #pragma once
 
-#include <cstdint>
+#include "Juego/SupraInterfaz/PickVisor.h"
+#include "Sonido/EventoInput.h"
 
+#include <cstdint>
+#include <vector>
+
+class Bicho;
 class NodoMsb;
+
+// A mouse event as a viewer hands it to the interface: the event, its modifiers and the pick.
+struct PaqueteRaton {
+    EventoInput evento;
+    uint32_t modificadores = 0;
+    PickVisor pick;
+};
 
 class GestorInterfaz {
 public:
@@ -14,6 +26,25 @@ public:
     void SetTerminalVisible(bool v) { terminalVisible = v; }
     bool IsTerminalVisible() const { return terminalVisible; }
     bool terminalVisible = true;
+
+    // What the viewers hand over; kept as given until the interface actions are built.
+    void OnMove(const PaqueteRaton& p) { movimientos.push_back(p); }
+    void OnClick(const PaqueteRaton& p) { clics.push_back(p); }
+    void SetSeleccionBanda(const std::vector<Bicho*>& l) { seleccionBanda = l; }
+    void SetObjetosBanda(const std::vector<Bicho*>& l) { objetosBanda = l; }
+    bool AceptaObjetivo(const Bicho*) const { return true; }
+    bool AceptaEnte(const void*) const { return true; }
+    int32_t GetCursor() const { return cursor; }
+    bool IsActivo() const { return activo; }
+    int32_t GetModo() const { return modo; }
+    // The viewers' hover is forgotten when the pointer leaves them.
+    void OlvidaHover() { ++hoversOlvidados; }
+    std::vector<PaqueteRaton> movimientos, clics;
+    std::vector<Bicho*> seleccionBanda, objetosBanda;
+    int32_t cursor = 0;
+    bool activo = true;
+    int32_t modo = 0;
+    int32_t hoversOlvidados = 0;
 
     // The position of an element name in the table (from 1); 0 when it is not in it.
     static int32_t GetNumeroElemento(const char* nombre);

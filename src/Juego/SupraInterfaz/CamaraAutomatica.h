@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class GEProyeccion;
+class PoligonoSuelo;
 class StreamGrabacion;
 
 struct SuavizadorValor {
@@ -14,6 +16,8 @@ struct SuavizadorValor {
     float velocidadMaxima = 0.0f, aceleracionMaxima = 0.0f, distanciaFrenado = 0.0f, distanciaParada = 0.0f;
     float velocidadMinima = 0.0f;
 
+    // One step from the current value a; the result is in salida.
+    void Update(float a);
     void Serializa(int grabar, StreamGrabacion* s);
 };
 
@@ -25,13 +29,23 @@ struct SuavizadorPunto {
     int32_t cuenta = 0, pasos = 0;
     float velocidadMaxima = 0.0f, aceleracionMaxima = 0.0f, distanciaFrenado = 0.0f, distanciaParada = 0.0f;
 
+    // One step from the current view-space centre; the result is in centro.
+    void Update(const float actual[2], const GEProyeccion& p);
     void Serializa(int grabar, StreamGrabacion* s);
 };
+
+// Steps planned for a turn from actual to objetivo degrees: a fifth of the difference, 10 to 30.
+int32_t PasosCamaraAutomatica(float actual, float objetivo);
 
 class CamaraAutomatica {
 public:
     CamaraAutomatica() = default;
     void Init();
+    // Looks up the zone of the entity's floor polygon and (re)starts the glide toward it.
+    void Apunta(const float posicion[3], const PoligonoSuelo* poligono, float giroActual, float inclinacionActual,
+                float zoomActual, const float centroActual[2], const GEProyeccion& p);
+    void Update(float giroActual, float inclinacionActual, float zoomActual, const float centroActual[2],
+                const GEProyeccion& p);
     // 0, or 1 when the stream failed.
     int Serializa(int grabar, StreamGrabacion* s);
 

@@ -381,12 +381,10 @@ void GestorVisores::ScrollBordes(Visor* v, float velocidad) {
     if (g_VentanaPrincipal) g_VentanaPrincipal->GetModoVideo(modo);
     if (modo.ancho <= 0) return;
     const uint32_t b = GetBordesScroll(x, y, modo.ancho, modo.alto);
-    float dx = 0.0f, dy = 0.0f;
-    if (b & BORDE_IZQUIERDA) dx -= velocidad;
-    if (b & BORDE_DERECHA) dx += velocidad;
-    if (b & BORDE_ARRIBA) dy -= velocidad;
-    if (b & BORDE_ABAJO) dy += velocidad;
-    if (dx != 0.0f || dy != 0.0f) v->Scroll(dx, dy, velocidad);
+    if (b & BORDE_IZQUIERDA) v->ScrollIzquierda(velocidad);
+    if (b & BORDE_DERECHA) v->ScrollDerecha(velocidad);
+    if (b & BORDE_ARRIBA) v->ScrollArriba(velocidad);
+    if (b & BORDE_ABAJO) v->ScrollAbajo(velocidad);
 }
 
 void GestorVisores::Update() {
@@ -408,12 +406,10 @@ void GestorVisores::Update() {
             GetVelocidadesVisor(IsAccion(ACC_SCROLLYZOOM_RAPIDO), IsAccion(ACC_SCROLLYZOOM_LENTO));
         bool tecla = false;
         if (!g_SupraInterfaz || g_SupraInterfaz->GetControlCamara()) {
-            float dx = 0.0f, dy = 0.0f;
-            if (IsAccion(ACC_SCROLL_LEFT)) dx -= vel.scroll, tecla = true;
-            if (IsAccion(ACC_SCROLL_RIGHT)) dx += vel.scroll, tecla = true;
-            if (IsAccion(ACC_SCROLL_UP)) dy -= vel.scroll, tecla = true;
-            if (IsAccion(ACC_SCROLL_DOWN)) dy += vel.scroll, tecla = true;
-            if (tecla) p->Scroll(dx, dy, vel.scroll);
+            if (IsAccion(ACC_SCROLL_LEFT)) p->ScrollIzquierda(vel.scroll), tecla = true;
+            if (IsAccion(ACC_SCROLL_RIGHT)) p->ScrollDerecha(vel.scroll), tecla = true;
+            if (IsAccion(ACC_SCROLL_UP)) p->ScrollArriba(vel.scroll), tecla = true;
+            if (IsAccion(ACC_SCROLL_DOWN)) p->ScrollAbajo(vel.scroll), tecla = true;
         }
         if (tecla) {
             p->camaraTomada = 1;
@@ -421,11 +417,10 @@ void GestorVisores::Update() {
             p->camaraTomada = 0;
             ScrollBordes(p, vel.scroll);
         }
-        // Turning, tilting and stepped zoom come with the camera movement; the plain zoom stands.
         if (IsAccion(ACC_ZOOM_IN)) {
-            ZoomIn(vel.factorZoom);
+            p->AcercaZoom(vel.tipo);
         } else if (IsAccion(ACC_ZOOM_OUT)) {
-            ZoomOut(vel.factorZoom);
+            p->AlejaZoom(vel.tipo);
         }
     }
     for (std::unique_ptr<Visor>& v : visores)

@@ -130,6 +130,9 @@ public:
     uint8_t scrollBordes = 1;
     uint8_t bordesBloqueados = 0;
     uint8_t peticionRefresco = 0;
+    // The pick under the pointer, made each tick by the viewer under it.
+    PickVisor pickRaton;
+    const PickVisor& GetPickRaton() const { return pickRaton; }
     std::unique_ptr<GestorDrama> drama;
     // The lock button sits at the right edge instead of the left.
     bool botonesDerecha = false;

@@ -4,10 +4,12 @@
 #include "Juego/SupraInterfaz/Visor.h"
 
 #include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEPuntoVista.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Interfaz/BotonVisor.h"
+#include "Juego/Interfaz/MovimientosCamara.h"
 #include "Juego/Interfaz/OverlayVisorOptico.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -215,6 +217,7 @@ void Visor::Open(int32_t s, const float p[3], int32_t v, float b, float c, float
     if (ciego && valido && g_GestorAplicacion && EstadoDesciega(g_GestorAplicacion->GetNumEstadoActual())) SetCiego(0);
     if (siguiendo && !dejaSeguir) bloqueoRestaurar = bloqueoCamara;
     if (valido) {
+        BorraMovimientos();
         if (escenario == 0 && vista) {
             ultimaVistaExterior = puntoVista;
             ultimoGiroExterior = vista->giro;
@@ -254,6 +257,7 @@ void Visor::Open(int32_t s, const float p[3], int32_t v, float b, float c, float
             }
             if (control) {
                 vistaCambiada = 1;
+                control->InitCajas(s);
                 control->CalculaLimites();
                 control->limitesPendientes = 2;
                 Vec2 proyectado;
@@ -469,37 +473,29 @@ void Visor::InicioTick() {
     angulosCambiadosTarde = 0;
 }
 
-void Visor::Scroll(float dx, float dy, float velocidad) {
-    velocidadMaxScroll = velocidad;
-    impulsoScroll[0] += dx;
-    impulsoScroll[1] += dy;
-}
-
-void Visor::SetZoom(float z) {
-    if (!control || !vista || !(z > 0.0f)) return;
-    const float inv = control->zoom != 0.0f ? 1.0f / control->zoom : 1.0f;
-    const float cx = control->origenX + float(control->ancho) * 0.5f * inv;
-    const float cy = control->origenY + float(control->alto) * 0.5f * inv;
-    control->SetZoomEnPunto(cx, cy, z);
-    SetSucio(1);
-}
-
-void Visor::Update() {
-    // The camera behaviours (inertia, travel, turn, zoom transitions) come with the camera
-    // movement; a scroll moves the view by its impulse at once.
-    if (control && vista && (impulsoScroll[0] != 0.0f || impulsoScroll[1] != 0.0f)) {
-        const float inv = control->zoom != 0.0f ? 1.0f / control->zoom : 1.0f;
-        control->Aplica(control->origenX + impulsoScroll[0] * inv, control->origenY + impulsoScroll[1] * inv,
-                        control->zoom);
-        SetSucio(1);
-        OlvidaCentro();
+bool Visor::TomaAngulos(uint32_t giro, uint32_t inclinacion) {
+    if (!vista) return false;
+    GEEscena* e = registroEscenario ? registroEscenario->escena.get() : nullptr;
+    if (e && registroEscenario->tipo != Escenario::TIPO_3D) {
+        auto grados = [](uint32_t a) { return int32_t(std::trunc(BinarioAGrados(a))); };
+        for (uint32_t i = 0; i < e->numPuntosVista; i++) {
+            GEPuntoVista* pv = e->GetPuntoVista(int(i));
+            if (!pv || grados(pv->giro) != grados(giro) || grados(pv->inclinacion) != grados(inclinacion)) continue;
+            if (vista->puntoVista == pv) return false;
+            vista->SetPuntoVista(pv);
+            puntoVista = int32_t(i);
+            vistaCambiada = 1;
+            if (control) control->limitesPendientes = 2;
+            return true;
+        }
     }
-    impulsoScroll[0] = impulsoScroll[1] = 0.0f;
-    if (control) control->AlineaOrigenPar();
+    vista->SetAngulos(giro, inclinacion, vista->desplazamiento);
+    return false;
 }
 
 void Visor::FinTick() {
     enTick = 0;
+    if (punteroDentro && gestorVisores) PickEnPantalla(gestorVisores->pickRaton, posPuntero[0], posPuntero[1]);
     if (presetPendiente) {
         escenarioAnterior = preset.escenario;
         if (hayPreset) {

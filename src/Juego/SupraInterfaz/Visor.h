@@ -6,16 +6,24 @@
 #include "Juego/Bichos/RefSegura.h"
 #include "Juego/SupraInterfaz/CamaraAutomatica.h"
 #include "Juego/SupraInterfaz/ControlCamara.h"
+#include "Juego/SupraInterfaz/PickVisor.h"
 #include "Ventanas/V_Ventana.h"
 #include "utils/ListaEnlazada.h"
 #include "utils/Opciones.h"
 
+#include <array>
 #include <cfloat>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Bicho;
 class BotonVisor;
+class GEProyeccion;
+class GiroCamara;
+class TransicionZoomDentro;
+class TransicionZoomFuera;
+class ViajeCamara;
 class Escenario;
 class GEVista;
 class GestorVisores;
@@ -69,6 +77,22 @@ struct PresetCamaraMision {
     float zoom = 0.0f;
 };
 
+// A viewer's camera as the simple save file keeps it (28 bytes).
+struct EstadoCamaraVisor {
+    int32_t escenario = 0;
+    int32_t puntoVista = 0;
+    int32_t inclinacion = 0, giro = 0; // binary angles
+    float zoom = 1.0f;
+    float origenX = 0.0f, origenY = 0.0f;
+};
+
+// Zoom step kinds: factor per tick and steps before the last.
+struct PasoZoom {
+    float factor;
+    int32_t pasos;
+};
+PasoZoom GetPasoZoom(int32_t tipo);
+
 // Render flags the viewer writes into its view.
 enum : uint32_t {
     FLAG_VISOR_CAMBIO_DETALLE = 0x100,
@@ -113,10 +137,97 @@ public:
     void OlvidaCentro();
     void GuardaVistaEscenario();
     void VaciaMemoriaVistas() { memoriaVistas.clear(); }
-    // Moves the view by a view-space offset at the given speed; applied by the tick.
-    void Scroll(float dx, float dy, float velocidad);
-    // Zooms about the centre of the view.
+    // Scroll impulses along +x, -x, -y, +y of view space at a speed; applied by the tick with
+    // inertia. Ignored while a turn runs.
+    void ScrollDerecha(float velocidad);
+    void ScrollIzquierda(float velocidad);
+    void ScrollArriba(float velocidad);
+    void ScrollAbajo(float velocidad);
+    bool AplicaScroll();
+    bool IsScrollRapido() const;
+    // Moves the view within the restrictions and the limits; the offset may be shortened.
+    void Desplaza(float& dx, float& dy, uint8_t aplicaLimites);
+    void LimitaDesplazamiento(float& dx, float& dy) const;
+    // Zooms about the centre of the view, when the restrictions allow.
     void SetZoom(float z);
+    void SetZoomEnPunto(const float punto[3], float z);
+    void SetZoomEnPuntoVista(float x, float y, float z);
+    void AcercaZoom(int32_t tipo);
+    void AlejaZoom(int32_t tipo);
+    float ZoomAlejadoPermitido(int32_t nivel);
+    void SetTransicionZoom(float inicio, float final);
+    void SetTransicionZoomRestringida(float inicio, float final, const int32_t* caja, int32_t mascara, float zoomMinimo,
+                                      float zoomMaximo);
+    void CentraEn(const float punto[3]);
+    void CentraEnVista(float x, float y);
+    void MoveCamaraA(const float punto[3], float aceleracion, float velocidadMaxima);
+    void MoveCamaraAVista(float x, float y, float aceleracion, float velocidadMaxima);
+    void SetCamaraSigueBicho(Bicho* b, uint8_t bloqueo, float aceleracion, float velocidadMaxima);
+    void StopCamara();
+    void ParaCamara();
+    void GiraCamara(uint32_t a);
+    void GiraCamaraMenos(uint32_t a);
+    void SetAngulo(uint32_t giro);
+    void SetAngulos(uint32_t giro, uint32_t inclinacion);
+    void InclinaMas();
+    void InclinaMenos();
+    void SetVista(uint32_t giro, uint32_t inclinacion, const float punto[3], float z);
+    void SetAngulosCentro(uint32_t giro, uint32_t inclinacion);
+    void RestauraZoomBase();
+    void AnguloPresetSiguiente();
+    void AnguloPresetAnterior();
+    void GiraAPresetCercano(float aceleracion, float velocidadMaxima);
+    void SetPuntoVista(int32_t v);
+    void PuntoVistaSiguiente();
+    void PuntoVistaAnterior();
+    void SetPuntoVistaExtra();
+    void SetEscenario(int32_t s);
+    void GetVistaEscenario(int32_t s, MemoriaVistaEscenario& m) const;
+    int32_t GetEstadoCamara(EstadoCamaraVisor& e) const;
+    void SetEstadoCamara(const EstadoCamaraVisor& e);
+    void SetRestriccionCaja(const int32_t caja[4]);
+    void SetRestriccionZoom(float minimo, float maximo);
+    void SetRestriccionPuntosVista(int32_t mascara);
+    void QuitaRestriccionCaja() { restricciones.flags &= ~0x0f; }
+    void QuitaRestriccionZoom() { restricciones.flags &= ~0x30; }
+    void QuitaRestriccionPuntosVista() { restricciones.flags &= ~0xc0; }
+    void AplicaRestriccionesPendientes();
+    bool IsPuntoVistaPermitido(int32_t n) const;
+    bool IsPuntoVisible(const float punto[3]) const;
+    void GetCentro(float out[3], int32_t flags);
+    void GetCentroVista(float out[2]) const;
+    int32_t GetEscenarioEnPunto(float x, float y) const;
+    void CompruebaCentro();
+    // The scenario's angle presets (turn, tilt in degrees); none without a scenario.
+    std::vector<std::array<float, 2>> GetAngulosPreset() const;
+    bool IsEscenario2d() const;
+    bool IsEscenario3d() const;
+    // The view can be drawn: 3D, or 2D with its graphics ready or no view change pending.
+    bool PuedeDibujar() const;
+    void MarcaCambiado() { SetSucio(1); }
+    // Takes a turn and tilt (binary): a 2D scenario switches to the pre-drawn viewpoint whose angles
+    // match in whole degrees (true), else the view takes the angles.
+    bool TomaAngulos(uint32_t giro, uint32_t inclinacion);
+    // Forgets the cached pick (the camera or the world changed).
+    void InvalidaPick();
+    // Pointing: the mouse events go to the in-game interface with the manager's pick; the right
+    // button draws the band selections.
+    void OnMouse(int32_t manejado, const EventoInput& e) override;
+    void OnMouseLeave() override;
+    void OnPierdeCaptura() override;
+    int32_t GetCursor() override;
+    const char* GetTooltip(int32_t x, int32_t y) override;
+    // The first entity and scene object under a screen point.
+    void GetObjetosEn(int32_t x, int32_t y, Bicho*& bicho, void*& objeto);
+    bool PickEnPantalla(PickVisor& r, int32_t x, int32_t y);
+    bool PantallaAVista(float out[2], int32_t x, int32_t y) const;
+    // What lies under the view pixel (x, y); the floor part is cached per pixel.
+    void Pick(PickVisor& r, int32_t x, int32_t y);
+    void CompruebaArrastre(uint32_t modificadores);
+    Bicho* GetBichoEnPuntero();
+    bool IsVisibleEnBanda(const Bicho* b, const float banda[4]) const;
+    void SeleccionaEnBanda(const float banda[4]);
+    void SeleccionaObjetosEnBanda(const float banda[4]);
     bool IsCiego() const { return ciego != 0; }
     bool IsPrincipal() const { return principal != 0; }
     bool HayVista() const { return vista != nullptr; }
@@ -175,6 +286,7 @@ public:
     EstadoRender estadoRender;
     int32_t borde = 0;
     int32_t pickCache[2] = {-1, -1};
+    PickVisor pickCacheado;
     uint8_t presetPendiente = 1;
     int32_t escenarioAnterior = 0;
     PresetCamaraMision preset;
@@ -193,11 +305,26 @@ public:
     uint32_t ultimoGiroExterior = 0;
     // The render flags of the view while it has none (kept in step with it).
     uint32_t flagsSinVista = 0;
+    std::unique_ptr<ViajeCamara> viaje;
+    std::unique_ptr<GiroCamara> giroCamara;
+    std::unique_ptr<TransicionZoomFuera> transicionFuera;
+    std::unique_ptr<TransicionZoomDentro> transicionDentro;
 
 private:
     void DibujaBorde(GEAreaDibujo& area, const GERectangulo& r);
     void DibujaCables(GEAreaDibujo& area);
     void SetFlagSinPadre(bool oculto);
+    void BorraViaje();
+    void BorraMovimientos();
+    void AnguloPreset(bool siguiente);
+    void CambiaAngulos(uint32_t giro, uint32_t inclinacion, bool borraGiro);
+    void AplicaCamaraAutomatica();
+    void TerminaTransicion();
+    void AjustaZoomANivel();
+    // The entity whose picking volume holds a view-space point in scenario l: nearest by depth, or
+    // the first found.
+    Bicho* BuscaBicho(const GEProyeccion& p, float x, float y, int32_t l, bool cercano, bool conInterfaz) const;
+    void TerminaBandas();
     void TomaEscenaEscenario();
     int SerializaVista(int grabar, StreamGrabacion* s);
 };

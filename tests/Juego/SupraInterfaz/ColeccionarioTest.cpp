@@ -47,7 +47,10 @@ protected:
         ASSERT_EQ(c.Init(), 0);
         ASSERT_EQ(c.LoadPaginas(doc->GetRaiz()->FindTag("COLECCIONARIO")), 0);
     }
-    void TearDown() override { parser.Free(); }
+    void TearDown() override {
+        if (doc) parser.FreeDocumento(doc);
+        parser.Free();
+    }
 
     ParserMsb parser;
     DocumentoMsb* doc = nullptr;
@@ -121,5 +124,6 @@ TEST(Coleccionario, SeccionDeLaDemo) {
     ASSERT_EQ(c.LoadPaginas(doc->GetRaiz()->FindTag("COLECCIONARIO")), 0);
     EXPECT_EQ(c.numPaginas, 2);
     EXPECT_EQ(c.GetNumTrozos(), 3);
+    parser.FreeDocumento(doc);
     parser.Free();
 }

@@ -244,3 +244,45 @@ TEST_F(GestorVisoresTest, ParteCortadaOFalsaFallaSinDejarVisores) {
         EXPECT_EQ(otro.cargado, 0);
     }
 }
+
+namespace {
+
+int32_t g_AccionPulsada = -1;
+bool AccionPulsada(int32_t accion) { return accion == g_AccionPulsada; }
+
+} // namespace
+
+TEST_F(GestorVisoresTest, TeclasDesplazanDentroDelMapaYPasanNivelesDeZoom) {
+    m.escenarios[0].tipo = Escenario::TIPO_2D;
+    g.accionActiva = AccionPulsada;
+    Visor* p = g.GetVisorPrincipal();
+    ASSERT_NE(p, nullptr);
+    g_AccionPulsada = -1;
+    for (int i = 0; i < 3; i++) g.Update(); // the limits settle
+    ControlCamara& c = *p->control;
+    c.tipoLimite = ControlCamara::LIMITE_MAPA;
+    c.anchoMapa = 1000;
+    c.altoMapa = 800;
+    c.Aplica(0.0f, 0.0f, 1.0f);
+    // Holding the right arrow scrolls right and stops at the map's edge.
+    g_AccionPulsada = ACC_SCROLL_RIGHT;
+    float antes = c.origenX;
+    g.Update();
+    g.Update();
+    EXPECT_GT(c.origenX, antes);
+    for (int i = 0; i < 200; i++) g.Update();
+    EXPECT_FLOAT_EQ(c.origenX + float(c.ancho) + 0.5f, 1000.0f);
+    // Page Down steps one zoom level out, Page Up one level back in.
+    g_AccionPulsada = ACC_ZOOM_OUT;
+    g.Update();
+    g_AccionPulsada = -1;
+    for (int i = 0; i < 10; i++) g.Update();
+    const bool cabe = float(c.ancho) / 1000.0f <= 0.7f && float(c.alto) / 800.0f <= 0.7f;
+    EXPECT_FLOAT_EQ(c.zoom, cabe ? 0.7f : 1.0f);
+    g_AccionPulsada = ACC_ZOOM_IN;
+    g.Update();
+    g_AccionPulsada = -1;
+    for (int i = 0; i < 10; i++) g.Update();
+    EXPECT_FLOAT_EQ(c.zoom, 1.0f);
+    g.accionActiva = nullptr;
+}
