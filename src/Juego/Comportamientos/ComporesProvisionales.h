@@ -4,6 +4,7 @@
 
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporesObjeto.h"
 #include "Juego/Registros/ListasClases.h"
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Compor, Clase)

@@ -14,9 +14,13 @@ public:
     int32_t recogidos = 0;
 };
 
+class TablaMacros;
+
 class Mision {
 public:
     GestorChichinabos* GetGestorChichinabos() const { return chichinabos; }
 
     GestorChichinabos* chichinabos = nullptr;
+    // The running mission's item macros; null reads texts without a macro table.
+    TablaMacros* macros = nullptr;
 };

@@ -142,12 +142,12 @@
     X(ComporCasa, P)                                                                                                   \
     X(ComporZodiac, P)                                                                                                 \
     X(ComporPisada, P)                                                                                                 \
-    X(ComporPistola, P)                                                                                                \
+    X(ComporPistola, R)                                                                                                \
     X(ComporCuchillo, P)                                                                                               \
-    X(ComporRifle, P)                                                                                                  \
-    X(ComporCargador, P)                                                                                               \
+    X(ComporRifle, R)                                                                                                  \
+    X(ComporCargador, R)                                                                                               \
     X(ComporBotella, P)                                                                                                \
-    X(ComporTabaco, P)                                                                                                 \
+    X(ComporTabaco, R)                                                                                                 \
     X(ComporAlemanScript, P)                                                                                           \
     X(ComporAliadoScript, P)                                                                                           \
     X(ComporCajaFuerte, P)                                                                                             \
@@ -157,7 +157,7 @@
     X(ComporAsientoConductor, P)                                                                                       \
     X(ComporAsientoArtillero, P)                                                                                       \
     X(ComporEscotilla, P)                                                                                              \
-    X(ComporBotiquin, P)                                                                                               \
+    X(ComporBotiquin, R)                                                                                               \
     X(ComporConductorAleman, P)                                                                                        \
     X(ComporTenazas, P)                                                                                                \
     X(ComporAscensor, P)                                                                                               \
@@ -166,9 +166,9 @@
     X(ComporLanzallamas, P)                                                                                            \
     X(ComporNino, P)                                                                                                   \
     X(ComporLlama, P)                                                                                                  \
-    X(ComporMina, P)                                                                                                   \
-    X(ComporGranada, P)                                                                                                \
-    X(ComporBazooka, P)                                                                                                \
+    X(ComporMina, R)                                                                                                   \
+    X(ComporGranada, R)                                                                                                \
+    X(ComporBazooka, R)                                                                                                \
     X(ComporPrismaticos, P)                                                                                            \
     X(ComporCaja, P)                                                                                                   \
     X(ComporCajaGranadas, P)                                                                                           \
@@ -176,7 +176,7 @@
     X(ComporSilbato, P)                                                                                                \
     X(ComporMinaSubmarina, P)                                                                                          \
     X(ComporGanzua, P)                                                                                                 \
-    X(ComporJeringuilla, P)                                                                                            \
+    X(ComporJeringuilla, R)                                                                                            \
     X(ComporTiburon, P)                                                                                                \
     X(ComporPista, P)                                                                                                  \
     X(ComporEscondite, P)                                                                                              \
@@ -184,9 +184,9 @@
     X(ComporPuertaCorrediza, P)                                                                                        \
     X(ComporPoste, P)                                                                                                  \
     X(ComporAccesoEscala, P)                                                                                           \
-    X(ComporMolotov, P)                                                                                                \
-    X(ComporRifleFranco, P)                                                                                            \
-    X(ComporMetralleta, P)                                                                                             \
+    X(ComporMolotov, R)                                                                                                \
+    X(ComporRifleFranco, R)                                                                                            \
+    X(ComporMetralleta, R)                                                                                             \
     X(ComporRadio, P)                                                                                                  \
     X(ComporBombilla, P)                                                                                               \
     X(ComporBombillaMovil, P)                                                                                          \
@@ -197,8 +197,8 @@
     X(ComporComidaPerro, P)                                                                                            \
     X(ComporBancoPeces, P)                                                                                             \
     X(ComporComidaPeces, P)                                                                                            \
-    X(ComporArpon, P)                                                                                                  \
-    X(ComporMinaContraCarro, P)                                                                                        \
+    X(ComporArpon, R)                                                                                                  \
+    X(ComporMinaContraCarro, R)                                                                                        \
     X(ComporExplotable, P)                                                                                             \
     X(ComporEsconditeFosa, P)                                                                                          \
     X(ComporBarril, P)                                                                                                 \
@@ -215,12 +215,12 @@
     X(ComporTrampaCable, P)                                                                                            \
     X(ComporRampa, P)                                                                                                  \
     X(ComporCajaDelOro, P)                                                                                             \
-    X(ComporTraje, P)                                                                                                  \
+    X(ComporTraje, R)                                                                                                  \
     X(ComporMochila, P)                                                                                                \
-    X(ComporAmpolla, P)                                                                                                \
+    X(ComporAmpolla, R)                                                                                                \
     X(ComporElefante, P)                                                                                               \
     X(ComporLlave, P)                                                                                                  \
-    X(ComporTirachinas, P)                                                                                             \
+    X(ComporTirachinas, R)                                                                                             \
     X(ComporCaballo, P)                                                                                                \
     X(ComporCocodrilo, P)                                                                                              \
     X(ComporEnigma, P)                                                                                                 \
