@@ -121,6 +121,38 @@ public:
     void Activa();
     // After a saved game was restored.
     void PostCargaPartida();
+    // Placement: position, polygon and scenario; the animator follows.
+    void SetPosicion(int32_t escenarioNuevo, const float (&p)[3], PoligonoSuelo* pol);
+    // Moves without walking; drops a door, window or ladder in use. False when a motor has no
+    // polygon to go to.
+    bool Teleporta(const float (&p)[3], uint32_t anguloNuevo, int32_t escenarioNuevo, PoligonoSuelo* pol, int flag);
+    // The passage in use: acceso, else ventana, puerta, escala, accesoEscala.
+    Bicho* GetAccesoEnUso() const;
+    // Each stops the flash and stores the link.
+    void SetContenedor(Bicho* b);
+    void SetRemolcador(Bicho* b);
+    void SetDentroDe(Bicho* b);
+    // Contents operations: the list, the behaviour's weight and the item's events in step.
+    // Each needs the holder's contents (and the receiver's); 1 when missing or refused.
+    int AddContenido(Bicho* objeto);
+    int RemoveContenido(Bicho* objeto);
+    int DropContenidoEn(Bicho* objeto, const float (&p)[3], PoligonoSuelo* pol, int32_t esc);
+    int TransfiereContenido(Bicho* objeto, Bicho* receptor);
+    Bicho* FindContenidoTipo(uint32_t t) const;
+    bool HasContenidoTipo(uint32_t t) const;
+    int32_t CountContenidoTipo(uint32_t t) const;
+    int32_t GetNumContenidos() const;
+    // The held item the given one merges with; none when none.
+    Bicho* FindContenidoIgual(const Bicho* objeto) const;
+    // Merges the item with its equal; the entity merged away, or none.
+    Bicho* JuntaContenido(Bicho* objeto);
+    // Whether "quien" may take this item out of its container.
+    bool PuedeCogerse(const Bicho* quien) const;
+    // The squad's snipers show "fusil" exactly while they hold a sniper rifle.
+    void ReglaFusil();
+    // visibleDeseado, and visible when allowed; applied to the animator.
+    void SetVisible(bool v);
+    void ClearFlashGrafico();
     void UpdateIluminacion() {}
     void UpdateZonaSeleccion() {}
     void CreaSiluetaZona() {}

@@ -78,20 +78,38 @@ int Pos(int g, float (&v)[3], PoligonoSuelo*& poligono, StreamGrabacion* s) {
     return 0;
 }
 
-int Entradas(int g, uint8_t& cargado, Bicho*& dueno, std::vector<EntradaBicho>& entradas, StreamGrabacion* s,
-             uint16_t mascaraCarga) {
-    s->SerializaUint8(g, cargado);
-    if (SerializaRefBicho(g, dueno, s)) return 1;
-    int32_t n = int32_t(entradas.size());
+// A contents or tow list: loaded byte, owner, count, then per entry the entity and its saved
+// world lists; a hidden contents entry carries bit 0x8000 (the lists take nine bits).
+constexpr uint16_t kBitOculto = 0x8000;
+
+template <class Entrada, class Lista> int Entradas(int g, Lista& lista, StreamGrabacion* s, bool conOculto) {
+    s->SerializaUint8(g, lista.cargado);
+    if (SerializaRefBicho(g, lista.dueno, s)) return 1;
+    ListaEnlazada<Entrada*>& l = lista.GetLista();
+    int32_t n = l.GetNumElementos();
     s->SerializaInt32(g, n);
-    if (!g) {
-        if (CuentaMala(s, n, kMaxEntradas, 6)) return 1;
-        entradas.assign(size_t(n), EntradaBicho{});
+    if (g) {
+        for (NodoLista* nd = l.GetPrimerNodo(); nd; nd = l.GetSiguiente(nd)) {
+            Entrada* e = ListaEnlazada<Entrada*>::GetElemento(nd);
+            uint16_t w = e->listas;
+            if constexpr (requires { e->flags; })
+                if (conOculto && (e->flags & EntradaContenido::FL_OCULTO)) w |= kBitOculto;
+            if (SerializaRefBicho(1, e->bicho, s)) return 1;
+            s->SerializaUint16(1, w);
+        }
+        return s->HayError() ? 1 : 0;
     }
-    for (EntradaBicho& e : entradas) {
-        if (SerializaRefBicho(g, e.bicho, s)) return 1;
-        s->SerializaUint16(g, e.flags);
-        if (!g) e.flags &= mascaraCarga;
+    lista.FreeEntradas();
+    if (CuentaMala(s, n, kMaxEntradas, 6)) return 1;
+    for (int32_t i = 0; i < n; i++) {
+        auto* e = new (std::nothrow) Entrada{};
+        if (!e || !l.Add(e)) return delete e, Falla(s, "no memory for a saved entry"), 1;
+        if (SerializaRefBicho(0, e->bicho, s)) return 1;
+        uint16_t w = 0;
+        s->SerializaUint16(0, w);
+        e->listas = uint16_t(w & 0x1FF);
+        if constexpr (requires { e->flags; })
+            if (conOculto && (w & kBitOculto)) e->flags |= EntradaContenido::FL_OCULTO;
     }
     return s->HayError() ? 1 : 0;
 }
@@ -190,11 +208,7 @@ int Bicho::SerializaPartes(int g, StreamGrabacion* s) {
     });
     paso([&] { return Presencia(g, habitaculo, s) ? habitaculo->Serializa(g, s) : 0; });
     paso([&] { return Presencia(g, apuntadoVertical, s) ? (s->SerializaUint8(g, apuntadoVertical->activo), 0) : 0; });
-    paso([&] {
-        return Presencia(g, remolque, s)
-                   ? Entradas(g, remolque->cargado, remolque->dueno, remolque->entradas, s, 0xFFFF)
-                   : 0;
-    });
+    paso([&] { return Presencia(g, remolque, s) ? Entradas<EntradaRemolque>(g, *remolque, s, false) : 0; });
     paso([&] { return ParteRegistrada<RegistroAnimadores>(g, animador, s); });
     paso([&] { return Presencia(g, animador2d, s) ? animador2d->Serializa(g, s) : 0; });
     paso([&] { return Presencia(g, silueta, s) ? silueta->Serializa(g, s) : 0; });
@@ -254,11 +268,7 @@ int Bicho::SerializaPartes(int g, StreamGrabacion* s) {
     });
     paso([&] { return SerializaContadoresBicho(g, contadores, s); });
     paso([&] { return Presencia(g, estadoLogico, s) ? SerializaEstadoLogico(g, *estadoLogico, s) : 0; });
-    paso([&] {
-        return Presencia(g, contenido, s)
-                   ? Entradas(g, contenido->cargado, contenido->dueno, contenido->entradas, s, 0x00FF)
-                   : 0;
-    });
+    paso([&] { return Presencia(g, contenido, s) ? Entradas<EntradaContenido>(g, *contenido, s, true) : 0; });
     paso([&] { return Presencia(g, cuadricula, s) ? cuadricula->Serializa(g, s) : 0; });
     paso([&] {
         if (!Presencia(g, referencia, s)) return 0;

@@ -27,22 +27,3 @@ int EstadoLogico::Load(const NodoMsb* nodo, Bicho* d) {
     valido = 1;
     return 0;
 }
-
-namespace {
-
-void Mueve(Bicho* b, const Bicho* a) {
-    std::memcpy(b->pos, a->pos, sizeof(b->pos));
-    b->poligono = a->poligono;
-}
-
-} // namespace
-
-void ContenidoBicho::UpdatePosiciones() {
-    for (EntradaBicho& e : entradas)
-        if (e.bicho && (e.flags & 0x1) && dueno) Mueve(e.bicho, dueno);
-}
-
-void RemolqueBicho::UpdatePosiciones() {
-    for (EntradaBicho& e : entradas)
-        if (e.bicho && dueno) Mueve(e.bicho, dueno);
-}

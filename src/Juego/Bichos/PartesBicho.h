@@ -1,7 +1,11 @@
 // The smaller records an entity holds, and stand-ins for the parts that later entity code builds:
-// vertical aim, compartment, approach description, interaction, contents, tow list, logical state,
-// dummy and the kind-specific data. Each stand-in only exists, so that the entity can own it.
+// vertical aim, approach description, interaction, logical state and dummy. Each stand-in only
+// exists, so that the entity can own it. Contents, tow list and kind-specific data have their own
+// headers, included here for the code that reaches them through this one.
 #pragma once
+
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 
 #include <cstdint>
 #include <vector>
@@ -54,35 +58,6 @@ public:
     OcupanteHabitaculo* ocupanteHab = nullptr;
 };
 
-// An entity held or towed, with its flags word.
-struct EntradaBicho {
-    Bicho* bicho = nullptr;
-    uint16_t flags = 0;
-};
-// Held items that follow their holder; flag 0x1 follows, the high byte is transient.
-class ContenidoBicho {
-public:
-    int Init(Bicho* d) {
-        dueno = d, cargado = 1;
-        return 0;
-    }
-    void UpdatePosiciones();
-    uint8_t cargado = 0;
-    Bicho* dueno = nullptr;
-    std::vector<EntradaBicho> entradas;
-};
-// Towed entities, moved to the tower.
-class RemolqueBicho {
-public:
-    int Init(Bicho* d) {
-        dueno = d, cargado = 1;
-        return 0;
-    }
-    void UpdatePosiciones();
-    uint8_t cargado = 0;
-    Bicho* dueno = nullptr;
-    std::vector<EntradaBicho> entradas;
-};
 class EstadoLogico {
 public:
     // "ESTADO" is the starting state; 0.
@@ -108,11 +83,4 @@ public:
     uint32_t flags = 0;
     Bicho* bicho = nullptr;
     PoligonoSuelo* poligono = nullptr;
-};
-// The kind-specific data; the behaviour that sets it keeps it.
-class DatosEspecificos {
-public:
-    virtual ~DatosEspecificos() = default;
-    // The state word the kind's behaviour keeps (the balloon's flight state).
-    int32_t estado = 0;
 };

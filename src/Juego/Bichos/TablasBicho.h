@@ -12,10 +12,38 @@ constexpr uint32_t kNumGraficosCuad = 5;    // 5 means none
 // Type codes the entity code itself tests.
 enum : uint32_t {
     TPB_NULO = 0,
+    TPB_VENTANA = 1,
+    TPB_PUERTA = 2,
+    TPB_ESCALA = 3,
+    TPB_ACCESOESCALA = 54,
     TPB_ALAMBRADA = 31,
     TPB_CHUSMA = 28,
     TPB_SOLDADO = 30,
     TPB_NINO = 46,
+    // Items.
+    TPB_PISTOLA = 11,
+    TPB_RIFLE = 12,
+    TPB_RIFLE_FRANCO = 13,
+    TPB_CARGADOR = 16,
+    TPB_TABACO = 19,
+    TPB_BOTIQUIN = 29,
+    TPB_BAZOOKA = 36,
+    TPB_GRANADA = 37,
+    TPB_MINA = 39,
+    TPB_MINACONTRACARRO = 40,
+    TPB_JERINGUILLA = 49,
+    TPB_MOLOTOV = 55,
+    TPB_METRALLETA = 56,
+    TPB_ARPON = 61,
+    TPB_TRAJEGENERICO = 80,
+    TPB_AMPOLLA = 82,
+    TPB_TIRACHINAS = 84,
+    TPB_LATA_COMIDA = 94,
+    TPB_BOMBA_HUMO = 103,
+    TPB_TRAPOS = 107,
+    TPB_BOMBA_GAS = 109,
+    TPB_ESCALA_SABANA = 122,
+    TPB_DOCS_ZEZIDIV = 125,
 };
 
 // Null outside 0..127.

@@ -1,5 +1,6 @@
 // Saved blocks of the scenery and item behaviours.
 #include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporesObjeto.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -52,6 +53,23 @@ int ComporGrabado::Serializa(int grabar, StreamGrabacion* s) {
         bicho->datosTipo = GetDatosTipo();
     }
     return 0;
+}
+
+int ComporGrabado::Init(NodoMsb* parametros) {
+    if (int r = Compor::Init(parametros)) return r;
+    if (DatosEspecificos* d = EsObjeto() ? GetDatosTipo() : nullptr) LeeDatosObjeto(parametros, *d);
+    return 0;
+}
+
+int ComporGrabado::SetBicho(Bicho* dueno) {
+    if (int r = Compor::SetBicho(dueno)) return r;
+    if (dueno && EsObjeto()) dueno->tipo = GetTipoDueno(), dueno->datosTipo = GetDatosTipo();
+    return 0;
+}
+
+void ComporGrabado::QuitaBicho() {
+    if (bicho && EsObjeto() && bicho->datosTipo == GetDatosTipo()) bicho->datosTipo = nullptr;
+    Compor::QuitaBicho();
 }
 
 void ComporEscala::LiberaPropia() {

@@ -28,6 +28,10 @@ class ComporGrabado : public Compor {
 public:
     ~ComporGrabado() override { Compor::Libera(); }
     int Serializa(int grabar, StreamGrabacion* s) override;
+    // Items give their owner their type code, with their data words, on joining it.
+    int Init(NodoMsb* parametros) override;
+    int SetBicho(Bicho* dueno) override;
+    void QuitaBicho() override;
 
 protected:
     // The class's own release of its state; the base has none.
@@ -38,6 +42,7 @@ protected:
     virtual uint32_t GetTipoDueno() const { return 0; }
     virtual bool TipoAlGrabar() const { return false; }
     virtual DatosEspecificos* GetDatosTipo() { return nullptr; }
+    virtual bool EsObjeto() const { return false; }
 };
 
 // The record a ladder behaviour keeps of its two ends.
@@ -131,6 +136,7 @@ protected:
     uint32_t GetTipoDueno() const override { return 29; }
     bool TipoAlGrabar() const override { return true; }
     DatosEspecificos* GetDatosTipo() override { return &datosBotiquin; }
+    bool EsObjeto() const override { return true; }
 };
 
 class ComporLanzallamas : public ComporGrabado {
@@ -162,6 +168,7 @@ protected:
     bool SerializaItems(int grabar, StreamGrabacion* s) override;
     uint32_t GetTipoDueno() const override { return 36; }
     DatosEspecificos* GetDatosTipo() override { return &datosBazooka; }
+    bool EsObjeto() const override { return true; }
 };
 
 class ComporPoste : public ComporGrabado {

@@ -5,6 +5,8 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"
+
+#include "Juego/Comportamientos/ComporesObjeto.h"
 #include "Juego/Registros/ListasClases.h"
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Compor, Clase)

@@ -16,6 +16,8 @@ public:
 
 class NodoMsb;
 
+class TablaMacros;
+
 class Mision {
 public:
     // Reads nothing yet; the world's read goes on whatever it answers.
@@ -24,4 +26,6 @@ public:
     GestorChichinabos* GetGestorChichinabos() const { return chichinabos; }
 
     GestorChichinabos* chichinabos = nullptr;
+    // The running mission's item macros; null reads texts without a macro table.
+    TablaMacros* macros = nullptr;
 };

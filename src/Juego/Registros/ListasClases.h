@@ -142,12 +142,12 @@
     X(ComporCasa, P)                                                                                                   \
     X(ComporZodiac, P)                                                                                                 \
     X(ComporPisada, R)                                                                                                 \
-    X(ComporPistola, P)                                                                                                \
+    X(ComporPistola, R)                                                                                                \
     X(ComporCuchillo, P)                                                                                               \
-    X(ComporRifle, P)                                                                                                  \
-    X(ComporCargador, P)                                                                                               \
+    X(ComporRifle, R)                                                                                                  \
+    X(ComporCargador, R)                                                                                               \
     X(ComporBotella, P)                                                                                                \
-    X(ComporTabaco, P)                                                                                                 \
+    X(ComporTabaco, R)                                                                                                 \
     X(ComporAlemanScript, P)                                                                                           \
     X(ComporAliadoScript, P)                                                                                           \
     X(ComporCajaFuerte, P)                                                                                             \
@@ -166,8 +166,8 @@
     X(ComporLanzallamas, R)                                                                                            \
     X(ComporNino, P)                                                                                                   \
     X(ComporLlama, R)                                                                                                  \
-    X(ComporMina, P)                                                                                                   \
-    X(ComporGranada, P)                                                                                                \
+    X(ComporMina, R)                                                                                                   \
+    X(ComporGranada, R)                                                                                                \
     X(ComporBazooka, R)                                                                                                \
     X(ComporPrismaticos, P)                                                                                            \
     X(ComporCaja, P)                                                                                                   \
@@ -176,7 +176,7 @@
     X(ComporSilbato, P)                                                                                                \
     X(ComporMinaSubmarina, P)                                                                                          \
     X(ComporGanzua, P)                                                                                                 \
-    X(ComporJeringuilla, P)                                                                                            \
+    X(ComporJeringuilla, R)                                                                                            \
     X(ComporTiburon, P)                                                                                                \
     X(ComporPista, P)                                                                                                  \
     X(ComporEscondite, P)                                                                                              \
@@ -184,9 +184,9 @@
     X(ComporPuertaCorrediza, P)                                                                                        \
     X(ComporPoste, R)                                                                                                  \
     X(ComporAccesoEscala, R)                                                                                           \
-    X(ComporMolotov, P)                                                                                                \
-    X(ComporRifleFranco, P)                                                                                            \
-    X(ComporMetralleta, P)                                                                                             \
+    X(ComporMolotov, R)                                                                                                \
+    X(ComporRifleFranco, R)                                                                                            \
+    X(ComporMetralleta, R)                                                                                             \
     X(ComporRadio, P)                                                                                                  \
     X(ComporBombilla, R)                                                                                               \
     X(ComporBombillaMovil, P)                                                                                          \
@@ -197,8 +197,8 @@
     X(ComporComidaPerro, P)                                                                                            \
     X(ComporBancoPeces, P)                                                                                             \
     X(ComporComidaPeces, P)                                                                                            \
-    X(ComporArpon, P)                                                                                                  \
-    X(ComporMinaContraCarro, P)                                                                                        \
+    X(ComporArpon, R)                                                                                                  \
+    X(ComporMinaContraCarro, R)                                                                                        \
     X(ComporExplotable, P)                                                                                             \
     X(ComporEsconditeFosa, P)                                                                                          \
     X(ComporBarril, P)                                                                                                 \
@@ -215,12 +215,12 @@
     X(ComporTrampaCable, P)                                                                                            \
     X(ComporRampa, P)                                                                                                  \
     X(ComporCajaDelOro, P)                                                                                             \
-    X(ComporTraje, P)                                                                                                  \
+    X(ComporTraje, R)                                                                                                  \
     X(ComporMochila, P)                                                                                                \
-    X(ComporAmpolla, P)                                                                                                \
+    X(ComporAmpolla, R)                                                                                                \
     X(ComporElefante, P)                                                                                               \
     X(ComporLlave, P)                                                                                                  \
-    X(ComporTirachinas, P)                                                                                             \
+    X(ComporTirachinas, R)                                                                                             \
     X(ComporCaballo, P)                                                                                                \
     X(ComporCocodrilo, P)                                                                                              \
     X(ComporEnigma, P)                                                                                                 \

@@ -56,10 +56,10 @@ TEST_F(ComporesEscenario, InactivoUnByteSinTocarAlDueno) {
         std::unique_ptr<Compor, Destruye> c(RegistroCompor::Create(clase));
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(Graba(*c), std::vector<uint8_t>{0});
-        dueno.tipo = 77;
         std::unique_ptr<Compor, Destruye> d(RegistroCompor::Create(clase));
         d->Init(nullptr);
         d->SetBicho(&dueno);
+        dueno.tipo = 77; // items type their owner on joining; the load must leave it
         auto r = Lector({0});
         EXPECT_EQ(d->Serializa(0, r.get()), 0);
         EXPECT_FALSE(d->IsActivo());

@@ -1,0 +1,98 @@
+// Item macros: each is an entity description with its token and position as parameters, an
+// item behaviour and the item's data words (the list "DATOS").
+#include "ConstructorDatos/EscritorMacros.h"
+
+#include "ConstructorDatos/Ordenes.h"
+
+#include <cstdio>
+
+namespace {
+
+struct Objeto {
+    const char* nombre;
+    const char* compor;
+    const char* parametros; // extra "* PARAM" lines
+    const char* datos;      // the data words, may use the parameters
+    int peso;               // grams
+    int dimX, dimY;
+};
+
+// Word 0..: as the stacking rules read them (counts, ammunition, weapon type numbers).
+const Objeto kObjetos[] = {
+    {"BOTIQUIN", "ComporBotiquin", "* PARAM CantDeDosis 1\n", "$CantDeDosis", 500, 1, 1},
+    {"TABACO", "ComporTabaco", "* PARAM NumCigarros 20\n* PARAM Paquetes 1\n", "$NumCigarros $Paquetes", 50, 1, 1},
+    {"GRANADA", "ComporGranada", "* PARAM Cantidad 1\n", "$Cantidad", 600, 1, 1},
+    {"MINA", "ComporMina", "* PARAM Minas 1\n", "0 0 $Minas", 2000, 2, 1},
+    {"MINACONTRACARRO", "ComporMinaContraCarro", "* PARAM Minas 1\n", "0 0 $Minas", 5000, 2, 2},
+    {"MOLOTOV", "ComporMolotov", "* PARAM Cantidad 1\n", "$Cantidad", 700, 1, 2},
+    {"AMPOLLAVENENO", "ComporAmpolla", "* PARAM Cantidad 1\n", "$Cantidad 3", 50, 1, 1},
+    {"PISTOLAALEMANA", "ComporPistola", "* PARAM Municion 8\n", "1 $Municion 0", 900, 2, 1},
+    {"PISTOLAJAPO", "ComporPistola", "* PARAM Municion 8\n", "1 $Municion 1", 900, 2, 1},
+    {"RIFLEALEMAN", "ComporRifle", "* PARAM Municion 5\n", "1 $Municion 0", 4000, 4, 1},
+    {"RIFLEJAPO", "ComporRifle", "* PARAM Municion 5\n", "1 $Municion 1", 4000, 4, 1},
+    {"RIFLEFRANCOAL", "ComporRifleFranco", "* PARAM Municion 5\n", "1 $Municion 0", 4500, 4, 1},
+    {"RIFLEFRANCOJA", "ComporRifleFranco", "* PARAM Municion 5\n", "1 $Municion 1", 4500, 4, 1},
+    {"METRALLETAALEMANA", "ComporMetralleta", "* PARAM Municion 32\n", "1 $Municion 0", 4200, 3, 1},
+    {"ARPONALEMAN", "ComporArpon", "* PARAM Municion 3\n", "1 $Municion 0", 2500, 3, 1},
+    {"BAZOOKA", "ComporBazooka", "* PARAM Municion 2\n", "1 $Municion 0", 7000, 4, 1},
+    {"CARGADORPISTOLA", "ComporCargador", "* PARAM Balas 8\n", "$Balas 1 1", 200, 1, 1},
+    {"CARGADORRIFLE", "ComporCargador", "* PARAM Balas 5\n", "$Balas 1 2", 200, 1, 1},
+    {"CARGADORRIFLECORTO", "ComporCargador", "* PARAM Balas 10\n", "$Balas 1 3", 200, 1, 1},
+    {"CARGADORZETA", "ComporCargador", "* PARAM Balas 32\n", "$Balas 1 4", 300, 1, 1},
+    {"CARGADORARPON", "ComporCargador", "* PARAM Balas 3\n", "$Balas 1 5", 300, 1, 1},
+    {"CARGADORBAZOOKA", "ComporCargador", "* PARAM Balas 2\n", "$Balas 1 7", 1500, 2, 1},
+    // No item behaviour of their own yet: plain objects.
+    {"BOMBAGAS", nullptr, "", "", 600, 1, 1},
+    {"BOMBAHUMO", nullptr, "", "", 600, 1, 1},
+    {"LATACOMIDA", nullptr, "", "", 400, 1, 1},
+    {"ESCALASABANA", nullptr, "", "", 1200, 2, 2},
+    {"UNIFORME_SOLDADO_SS", "ComporTraje", "* PARAM Rango 1\n", "4 $Rango 22 0 4 0 1", 1500, 2, 2},
+};
+
+std::string TextoMacro(const Objeto& o) {
+    std::string t = "* PARAM Token\n* PARAM PosMundo\n";
+    t += o.parametros;
+    t += "---\n[ .TOKEN $Token .POS $PosMundo .BANDO NEUTRAL .PESOENGRAMOS " + std::to_string(o.peso) +
+         " .BICHOENCUAD [ .DIMBICHOX " + std::to_string(o.dimX) + " .DIMBICHOY " + std::to_string(o.dimY) +
+         " ]\n  .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO";
+    if (o.compor) t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ .DATOS ( " + o.datos + " ) ] )";
+    t += " ]\n";
+    return t;
+}
+
+int EscribeDemo(const std::string& dirDemo) { return EscribeMacrosObjetos(dirDemo) ? 0 : 1; }
+
+int OrdenMacros(int argc, char** argv) {
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: kstv2datos macros DIR\n");
+        return 2;
+    }
+    if (!EscribeMacrosObjetos(argv[0])) {
+        std::fprintf(stderr, "kstv2datos: cannot write the macros below %s\n", argv[0]);
+        return 1;
+    }
+    return 0;
+}
+
+const bool g_orden = RegistraOrdenDatos(
+    {"macros", "DIR: writes the item macros to DIR/DATA/MACROS (first-aid kit, tobacco, weapons...)", OrdenMacros});
+const bool g_paso = RegistraPasoDemo({"item macros", 56, EscribeDemo});
+
+} // namespace
+
+std::vector<MacroObjeto> MacrosObjetosDemo() {
+    std::vector<MacroObjeto> v;
+    for (const Objeto& o : kObjetos) v.push_back({o.nombre, TextoMacro(o)});
+    // Rags: no item behaviour reads them yet, so the rank name is taken and left unused.
+    v.push_back({"TRAPO",
+                 "* PARAM Token\n* PARAM PosMundo\n* PARAM Rango RANGO_NINGUNO\n---\n"
+                 "[ .TOKEN $Token .POS $PosMundo .BANDO NEUTRAL .PESOENGRAMOS 100\n"
+                 "  .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO ]\n"});
+    return v;
+}
+
+bool EscribeMacrosObjetos(const std::string& dir) {
+    for (const MacroObjeto& m : MacrosObjetosDemo())
+        if (!EscribeFicheroDatos(dir + "/DATA/MACROS/" + m.nombre + ".MAC", m.texto)) return false;
+    return true;
+}
