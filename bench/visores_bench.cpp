@@ -2,6 +2,7 @@
 // beside a memset of the same frame.
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -34,13 +36,15 @@ double SegundosMemset(std::vector<uint16_t>& marco) {
 
 void BM_FrameVisores(benchmark::State& estado) {
     const int32_t layout = int32_t(estado.range(0));
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    Escenario& escenario = escenarios.escenarios[0];
+    escenario.escena = std::make_unique<GEEscena>();
+    escenario.escena->CreaVacia(1, 4);
+    escenario.tipo = Escenario::TIPO_3D;
     Mundo mundo;
-    GEEscena escena;
-    escena.CreaVacia(1, 4);
-    Escenario escenario;
-    escenario.escena = &escena;
-    escenario.es3D = true;
-    mundo.escenarios.push_back(&escenario);
+    mundo.gestorEscenarios = &escenarios;
     g_Mundo = &mundo;
     V_Ventana raiz;
     GERectangulo r{0, 0, 640, 480};
