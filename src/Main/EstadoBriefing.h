@@ -33,10 +33,11 @@ public:
     bool flag = false;
     bool pausado = false;
 
+protected:
+    std::unique_ptr<ReproductorBriefing> reproductor;
+
 private:
     void Termina(bool conEvento);
-
-    std::unique_ptr<ReproductorBriefing> reproductor;
 };
 
 // The two letterbox bars over a drawing area: its width and a quarter of its height, at the top
