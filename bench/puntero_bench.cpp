@@ -10,6 +10,8 @@
 #include "Juego/Volumenes/Esfera.h"
 #include "Ventanas/V_Ventana.h"
 
+#include "../tests/Juego/SupraInterfaz/VisoresPrueba.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,27 +44,16 @@ double SegundosBucle(const GEProyeccion& p, const std::vector<std::unique_ptr<Bi
 
 void BM_PickVisor(benchmark::State& estado) {
     const int32_t numBichos = int32_t(estado.range(0));
-    GestorEscenarios gestorEscenarios;
-    gestorEscenarios.escenarios = std::make_unique<Escenario[]>(1);
-    gestorEscenarios.numEscenarios = 1;
-    Escenario& escenario = gestorEscenarios.escenarios[0];
-    escenario.escena = std::make_unique<GEEscena>();
-    escenario.escena->CreaVacia(1, 4);
-    escenario.tipo = Escenario::TIPO_3D;
-    Mundo mundo;
-    mundo.gestorEscenarios = &gestorEscenarios;
-    g_Mundo = &mundo;
-    V_Ventana raiz;
-    GERectangulo r{0, 0, 640, 480};
-    raiz.Init(0, "RAIZ JUEGO", &r);
+    // Two empty 3D scenarios; the viewers open the first.
+    MundoVisores m;
+    Mundo& mundo = m.mundo;
+    V_Ventana& raiz = m.raiz;
     GestorVisores gestor;
     gestor.SetRaiz(&raiz);
     RegistroCamara inicio;
     inicio.escenario = 0;
     if (gestor.Load(&inicio) != 0) {
         estado.SkipWithError("viewers did not load");
-        g_Mundo = nullptr;
-        mundo.gestorEscenarios = nullptr;
         return;
     }
     Visor* v = gestor.GetVisorPrincipal();
@@ -96,8 +87,6 @@ void BM_PickVisor(benchmark::State& estado) {
     }
     mundo.AplicaColas();
     gestor.Libera();
-    g_Mundo = nullptr;
-    mundo.gestorEscenarios = nullptr;
 }
 
 } // namespace

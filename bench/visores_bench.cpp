@@ -2,19 +2,19 @@
 // beside a memset of the same frame.
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Mundo/Escenario.h"
-#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GESuperficie.h"
 #include "Ventanas/V_Ventana.h"
 
+#include "../tests/Juego/SupraInterfaz/VisoresPrueba.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -36,19 +36,9 @@ double SegundosMemset(std::vector<uint16_t>& marco) {
 
 void BM_FrameVisores(benchmark::State& estado) {
     const int32_t layout = int32_t(estado.range(0));
-    GestorEscenarios escenarios;
-    escenarios.escenarios = std::make_unique<Escenario[]>(1);
-    escenarios.numEscenarios = 1;
-    Escenario& escenario = escenarios.escenarios[0];
-    escenario.escena = std::make_unique<GEEscena>();
-    escenario.escena->CreaVacia(1, 4);
-    escenario.tipo = Escenario::TIPO_3D;
-    Mundo mundo;
-    mundo.gestorEscenarios = &escenarios;
-    g_Mundo = &mundo;
-    V_Ventana raiz;
-    GERectangulo r{0, 0, 640, 480};
-    raiz.Init(0, "RAIZ JUEGO", &r);
+    // Two empty 3D scenarios; the viewers open the first.
+    MundoVisores m;
+    V_Ventana& raiz = m.raiz;
     GestorVisores gestor;
     gestor.SetRaiz(&raiz);
     RegistroCamara inicio;
@@ -73,7 +63,6 @@ void BM_FrameVisores(benchmark::State& estado) {
     if (estado.iterations() > 0 && s > 0) estado.counters["xMemset"] = base * double(estado.iterations()) / s;
     estado.counters["visores"] = double(gestor.numMostrados);
     gestor.Libera();
-    g_Mundo = nullptr;
 }
 
 } // namespace

@@ -17,22 +17,7 @@ int Accion::SetBicho(Bicho* b) {
     return 0;
 }
 
-int Accion::Serializa(int grabar, StreamGrabacion* s) {
-    if (!s) return 1;
-    if (!grabar) bicho = nullptr;
-    s->SerializaUint8(grabar, activo);
-    if (s->HayError()) {
-        activo = 0;
-        return 1;
-    }
-    if (!grabar) activo = activo ? 1 : 0;
-    if (!activo) return 0;
-    if (SerializaRefBicho(grabar, bicho, s)) {
-        activo = 0;
-        return 1;
-    }
-    return 0;
-}
+int Accion::Serializa(int grabar, StreamGrabacion* s) { return SerializaActivoYDueno(grabar, activo, bicho, s); }
 
 bool Accion::IsTipoPisadas(uint32_t tipoMotor, uint32_t flagsEstado) {
     if (flagsEstado & 0x20) return false;

@@ -42,19 +42,4 @@ char* Compor::GetNombreIcono(char* nombre) {
 
 bool Compor::GetTextoInfo(char*, int32_t) { return false; }
 
-int Compor::Serializa(int grabar, StreamGrabacion* s) {
-    if (!s) return 1;
-    if (!grabar) bicho = nullptr;
-    s->SerializaUint8(grabar, activo);
-    if (s->HayError()) {
-        activo = 0;
-        return 1;
-    }
-    if (!grabar) activo = activo ? 1 : 0;
-    if (!activo) return 0;
-    if (SerializaRefBicho(grabar, bicho, s)) {
-        activo = 0;
-        return 1;
-    }
-    return 0;
-}
+int Compor::Serializa(int grabar, StreamGrabacion* s) { return SerializaActivoYDueno(grabar, activo, bicho, s); }

@@ -410,3 +410,20 @@ int SerializaRefZonaB(int grabar, ZonaCaminoB& zona, StreamGrabacion* s) {
     SerializaPunto(grabar, zona.puntoB, s);
     return Resultado(s);
 }
+
+int SerializaActivoYDueno(int grabar, uint8_t& activo, Bicho*& dueno, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) dueno = nullptr;
+    s->SerializaUint8(grabar, activo);
+    if (s->HayError()) {
+        activo = 0;
+        return 1;
+    }
+    if (!grabar) activo = activo ? 1 : 0;
+    if (!activo) return 0;
+    if (SerializaRefBicho(grabar, dueno, s)) {
+        activo = 0;
+        return 1;
+    }
+    return 0;
+}

@@ -311,6 +311,7 @@ public:
     std::unique_ptr<TransicionZoomDentro> transicionDentro;
 
 private:
+    void ImpulsaScroll(int eje, float signo, float velocidad);
     void DibujaBorde(GEAreaDibujo& area, const GERectangulo& r);
     void DibujaCables(GEAreaDibujo& area);
     void SetFlagSinPadre(bool oculto);

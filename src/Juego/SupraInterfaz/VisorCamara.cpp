@@ -35,45 +35,21 @@ PasoZoom GetPasoZoom(int32_t tipo) {
 
 // ---- scrolling
 
-void Visor::ScrollDerecha(float s) {
+// A scroll step along one axis (eje 0: x, 1: y) in direction signo: the pace follows the zoom.
+void Visor::ImpulsaScroll(int eje, float signo, float s) {
     if (giroCamara) return;
     float c = GetZoom() >= 1.0f ? s : s / GetZoom();
     c *= 1.5f;
     velocidadMaxScroll = c;
-    impulsoScroll[0] += c * 0.06666667f;
+    impulsoScroll[eje] += signo * c * 0.06666667f;
     MarcaCambiado();
     OlvidaCentro();
 }
 
-void Visor::ScrollIzquierda(float s) {
-    if (giroCamara) return;
-    float c = GetZoom() >= 1.0f ? s : s / GetZoom();
-    c *= 1.5f;
-    velocidadMaxScroll = c;
-    impulsoScroll[0] -= c * 0.06666667f;
-    MarcaCambiado();
-    OlvidaCentro();
-}
-
-void Visor::ScrollArriba(float s) {
-    if (giroCamara) return;
-    float c = GetZoom() >= 1.0f ? s : s / GetZoom();
-    c *= 1.5f;
-    velocidadMaxScroll = c;
-    impulsoScroll[1] -= c * 0.06666667f;
-    MarcaCambiado();
-    OlvidaCentro();
-}
-
-void Visor::ScrollAbajo(float s) {
-    if (giroCamara) return;
-    float c = GetZoom() >= 1.0f ? s : s / GetZoom();
-    c *= 1.5f;
-    velocidadMaxScroll = c;
-    impulsoScroll[1] += c * 0.06666667f;
-    MarcaCambiado();
-    OlvidaCentro();
-}
+void Visor::ScrollDerecha(float s) { ImpulsaScroll(0, 1.0f, s); }
+void Visor::ScrollIzquierda(float s) { ImpulsaScroll(0, -1.0f, s); }
+void Visor::ScrollArriba(float s) { ImpulsaScroll(1, -1.0f, s); }
+void Visor::ScrollAbajo(float s) { ImpulsaScroll(1, 1.0f, s); }
 
 bool Visor::AplicaScroll() {
     for (int k = 0; k < 2; k++) {
