@@ -1,7 +1,14 @@
 // State 10: a briefing script.
 #include "Main/EstadoBriefing.h"
 
+#include "Juego/Interfaz/GestorInterfaz.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mision/ReproductorBriefing.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/AmbientesEscenarios.h"
+#include "Juego/Sonidos/GestorMusica.h"
+#include "Juego/Sonidos/GestorSndFis.h"
+#include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
@@ -45,34 +52,68 @@ void EstadoBriefing::SetMensaje(const char* t, int32_t v, bool f) {
     if (!texto.empty()) CargaScript(texto.c_str());
 }
 
-void EstadoBriefing::Activa() {
+namespace {
+
+void LimpiaMapeador() {
+    if (MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr) {
+        m->GetTeclado().Limpia();
+        m->GetBotonesRaton().Limpia();
+    }
+}
+
+Visor* VisorPrincipal() {
+    GestorVisores* g = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    return g ? g->GetVisorPrincipal() : nullptr;
+}
+
+} // namespace
+
+void EstadoBriefing::Activa() { ActivaBriefing(true); }
+
+void EstadoBriefing::ActivaBriefing(bool reanudaSonidos) {
     CambiaModoVideo(kAnchoDisenoMenu, kAltoDisenoMenu);
     if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(false);
     pausado = false;
-    if (g_SupraInterfaz) {
-        if (MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr) {
-            m->GetTeclado().Limpia();
-            m->GetBotonesRaton().Limpia();
-        }
-        g_SupraInterfaz->SetTerminalVisible(false);
+    camaraGuardada = CamaraVisor{};
+    if (SupraInterfaz* s = g_SupraInterfaz) {
+        if (s->gestorInterfaz) s->gestorInterfaz->PausaVoz();
+        LimpiaMapeador();
+        s->SetInterfazVisores(false);
+        s->SetTerminalVisible(false);
+        s->bloqueoCamara = 1;
+        s->ratonVisores = 0;
+        if (s->musica) s->musica->Para();
+        if (const Visor* v = VisorPrincipal()) v->GuardaCamara(camaraGuardada);
     }
+    GestorSndFis* sonidos = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr;
+    if (reanudaSonidos && sonidos && sonidos->inicializado) sonidos->ReanudaTodo();
 }
 
 void EstadoBriefing::Desactiva() {
     if (reproductor) reproductor->Stop();
-    if (g_SupraInterfaz) {
-        if (MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr) {
-            m->GetTeclado().Limpia();
-            m->GetBotonesRaton().Limpia();
+    if (SupraInterfaz* s = g_SupraInterfaz) {
+        LimpiaMapeador();
+        s->SetInterfazVisores(true);
+        s->SetTerminalVisible(true);
+        s->bloqueoCamara = 0;
+        s->ratonVisores = 1;
+        if (g_Mundo && g_Mundo->ambientes) g_Mundo->ambientes->ParaTodas();
+        if (GestorVisores* g = s->GetGestorVisores()) {
+            const GERectangulo vacio{};
+            g->SetLayout(0, true, &vacio);
         }
-        g_SupraInterfaz->SetTerminalVisible(true);
+        if (Visor* v = VisorPrincipal()) v->RestauraCamara(camaraGuardada);
     }
     if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(true);
 }
 
+void EstadoBriefing::LanzaEventoFin() {
+    Mision* m = g_Mundo ? g_Mundo->mision : nullptr;
+    if (m && reproductor && reproductor->tieneEventoFin) m->LanzaEvento(reproductor->eventoFin);
+}
+
 void EstadoBriefing::Termina(bool conEvento) {
-    // The end event goes to the world's mission once it exists.
-    (void)conEvento;
+    if (conEvento) LanzaEventoFin();
     if (g_GestorAplicacion) g_GestorAplicacion->PideEstado(vuelta);
 }
 
@@ -119,6 +160,7 @@ void EstadoBriefing::OnInput(const EventoInput& e) {
         } else {
             reproductor->SaltaEtiqueta();
             if (a && a->IsModoDesarrollo() && e.modificadores == MOD_SHIFT) {
+                if (g_SupraInterfaz) g_SupraInterfaz->dibujoActivo = 1;
                 Termina(false);
             }
         }

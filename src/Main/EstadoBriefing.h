@@ -1,6 +1,7 @@
 // State 10: a briefing script played over the game view or between letterbox bars.
 #pragma once
 
+#include "Juego/SupraInterfaz/Visor.h"
 #include "Main/EstadoAplicacion.h"
 
 #include <cstdint>
@@ -32,8 +33,15 @@ public:
     int32_t vuelta = ESTADO_MENU_PRINCIPAL; // return state
     bool flag = false;
     bool pausado = false;
+    // The main viewer's camera when the state was entered; put back when it is left.
+    CamaraVisor camaraGuardada;
 
 protected:
+    // Entering: the game screen's voices, music, overlays and camera moves stop, and the main
+    // viewer's camera is kept; the world's sounds play on when asked.
+    void ActivaBriefing(bool reanudaSonidos);
+    // The script's end event goes to the world's mission, when both exist.
+    void LanzaEventoFin();
     std::unique_ptr<ReproductorBriefing> reproductor;
 
 private:

@@ -9,7 +9,7 @@
 #include "Sonido/MapeadorInput.h"
 
 void EstadoBriefingRed::Activa() {
-    EstadoBriefing::Activa();
+    ActivaBriefing(false);
     votoSalto = false;
     if (g_SupraInterfaz) vueltaActivacion = g_SupraInterfaz->GetVueltaPrograma();
 }
@@ -22,6 +22,7 @@ void EstadoBriefingRed::Desactiva() {
 bool EstadoBriefingRed::UpdateBriefing() {
     if (!reproductor || !reproductor->corriendo) return true;
     if (!reproductor->Update()) return false;
+    LanzaEventoFin();
     if (g_GestorAplicacion) g_GestorAplicacion->PideEstado(vuelta);
     return true;
 }
@@ -31,6 +32,7 @@ bool EstadoBriefingRed::IsVentanaLista() const {
 }
 
 void EstadoBriefingRed::FinBriefing() {
+    LanzaEventoFin();
     if (g_GestorAplicacion) g_GestorAplicacion->PideEstado(vuelta);
 }
 

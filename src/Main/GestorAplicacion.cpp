@@ -7,6 +7,7 @@
 #include "Juego/AccionesInterfaz/GestorCursores.h"
 #include "Juego/Interfaz/GestorIntendencia.h"
 #include "Juego/Interfaz/VentanaInventario.h"
+#include "Juego/SupraInterfaz/ServiciosManualJuego.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
@@ -471,6 +472,22 @@ void GestorAplicacion::DibujaContenido(GEAreaDibujo& area) {
 
 // ---- Missions.
 
+namespace {
+
+// The manual window of the mission just loaded, served by the game screen; the objectives texts
+// are read when the mission's names are given.
+void CreaVentanaManual(const char* directorio, const char* nombre) {
+    g_VentanaManual = CreaObjeto<VentanaManual>();
+    if (!g_VentanaManual) return;
+    if (g_SupraInterfaz) g_VentanaManual->servicios = g_SupraInterfaz->GetServiciosManual();
+    if (g_VentanaManual->Init() != 0)
+        DestruyeObjeto(g_VentanaManual);
+    else if (directorio && nombre)
+        g_VentanaManual->LoadTextosObjetivos(directorio, nombre);
+}
+
+} // namespace
+
 void GestorAplicacion::CargaMision(const char* directorio, const char* nombre, bool red, bool previa) {
     CargaMisionImpl(directorio, nombre, red, false, previa);
 }
@@ -495,11 +512,7 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
     }
     g_VentanaInventario = CreaObjeto<VentanaInventario>();
     if (g_VentanaInventario && g_VentanaInventario->Load() != 0) DestruyeObjeto(g_VentanaInventario);
-    g_VentanaManual = CreaObjeto<VentanaManual>();
-    if (g_VentanaManual && g_VentanaManual->Init() != 0)
-        DestruyeObjeto(g_VentanaManual);
-    else if (g_VentanaManual)
-        g_VentanaManual->LoadTextosObjetivos(directorio, nombre);
+    CreaVentanaManual(directorio, nombre);
 
     int32_t objetivo = red ? ESTADO_JUEGO_RED : ESTADO_JUEGO;
     if (red && reinicio)
@@ -627,8 +640,7 @@ void GestorAplicacion::CargaPartida(const char* fichero) {
     CambiaEstado(objetivo);
     g_VentanaInventario = CreaObjeto<VentanaInventario>();
     if (g_VentanaInventario && g_VentanaInventario->Load() != 0) DestruyeObjeto(g_VentanaInventario);
-    g_VentanaManual = CreaObjeto<VentanaManual>();
-    if (g_VentanaManual && g_VentanaManual->Init() != 0) DestruyeObjeto(g_VentanaManual);
+    CreaVentanaManual(nullptr, nullptr);
     SetEntrada(true);
 }
 

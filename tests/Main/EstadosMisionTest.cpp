@@ -3,6 +3,9 @@
 #include "EngineGrafico/EntornoVista.h"
 #include "Juego/Interfaz/GestorInterfaz.h"
 #include "Juego/Mision/BriefingMision.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/Mision/ReproductorBriefing.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/SupraInterfaz/VentanaManual.h"
@@ -152,6 +155,58 @@ TEST_F(EstadosMision, PausaDetieneElBriefingYEscapeSaltaALaEtiqueta) {
     b->Update();
     gestor.Update();
     EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
+}
+
+TEST_F(EstadosMision, BriefingDevuelveLaCamaraYLanzaSuEventoFinal) {
+    SupraInterfaz supra;
+    ASSERT_EQ(supra.LoadMision("PUERTO", "PUERTO"), 0);
+    g_SupraInterfaz = &supra;
+    Mision mision;
+    g_Mundo->mision = &mision;
+    Visor* v = supra.GetGestorVisores()->GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    const float punto[3] = {200.0f, 150.0f, 0.0f};
+    v->Open(0, punto, -1, 45.0f, 60.0f, 1.25f);
+    CamaraVisor antes;
+    v->GuardaCamara(antes);
+
+    auto* b = Estado<EstadoBriefing>(ESTADO_BRIEFING);
+    ReproductorBriefing& r = *b->GetReproductor();
+    b->vuelta = ESTADO_JUEGO;
+    gestor.CambiaEstado(ESTADO_BRIEFING);
+    EXPECT_EQ(supra.bloqueoCamara, 1);
+    EXPECT_EQ(supra.ratonVisores, 0);
+    EXPECT_EQ(supra.GetGestorVisores()->interfazVisible, 0);
+    EXPECT_FALSE(supra.IsTerminalVisible());
+
+    // The script moves the camera elsewhere.
+    const float otro[3] = {10.0f, 10.0f, 0.0f};
+    v->Open(1, otro, -1, 30.0f, 0.0f, 2.0f);
+    r.corriendo = true;
+    r.tieneEventoFin = true;
+    r.eventoFin = 0x46494E31; // "FIN1"
+    for (int i = 0; i < 4; i++) supra.Update(1);
+    b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    ASSERT_EQ(mision.eventos.size(), 1u);
+    EXPECT_EQ(mision.eventos[0], 0x46494E31u);
+    gestor.Update();
+    EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_JUEGO);
+
+    CamaraVisor despues;
+    v->GuardaCamara(despues);
+    EXPECT_EQ(despues.escenario, antes.escenario);
+    EXPECT_NEAR(despues.centro[0], antes.centro[0], 0.01f);
+    EXPECT_NEAR(despues.centro[1], antes.centro[1], 0.01f);
+    EXPECT_NEAR(despues.giro, antes.giro, 0.01f);
+    EXPECT_NEAR(despues.inclinacion, antes.inclinacion, 0.01f);
+    EXPECT_FLOAT_EQ(despues.zoom, antes.zoom);
+    EXPECT_EQ(supra.bloqueoCamara, 0);
+    EXPECT_EQ(supra.ratonVisores, 1);
+    EXPECT_EQ(supra.GetGestorVisores()->interfazVisible, 1);
+    EXPECT_TRUE(supra.IsTerminalVisible());
+    g_Mundo->mision = nullptr;
+    gestor.CambiaEstado(ESTADO_MENU_PRINCIPAL);
+    gestor.Update();
 }
 
 TEST_F(EstadosMision, BarrasDelBriefingSeAjustanAlModo) {

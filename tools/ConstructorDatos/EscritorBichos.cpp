@@ -1,5 +1,6 @@
 // Entity descriptions for the demo mission.
 #include "ConstructorDatos/EscritorBichos.h"
+#include "ConstructorDatos/EscritorManual.h"
 
 #include "ConstructorDatos/Ordenes.h"
 
@@ -77,7 +78,11 @@ std::string TextoMisionDemo() {
            "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) .CAMARA 0 ]\n"
            "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) ]\n"
            "  .FICHEROS [ .STR \"PUERTO.STR\" ]\n"
+           "  .MANUAL_LIBRETA \"LIBRETA.TXT\"\n"
            "  .MUSICA [ .MUSICA_POR_DEFECTO DEFECTO ]\n"
+           "  " +
+           SeccionColeccionarioDemo() +
+           "\n"
            "  .INTERFAZ [ ]\n"
            "]\n";
 }

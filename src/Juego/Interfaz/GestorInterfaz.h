@@ -26,6 +26,8 @@ public:
     void SetTerminalVisible(bool v) { terminalVisible = v; }
     bool IsTerminalVisible() const { return terminalVisible; }
     bool terminalVisible = true;
+    // The interface plays no voice messages yet.
+    void PausaVoz() {}
 
     // What the viewers hand over; kept as given until the interface actions are built.
     void OnMove(const PaqueteRaton& p) { movimientos.push_back(p); }

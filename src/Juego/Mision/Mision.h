@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class GestorChichinabos {
 public:
@@ -24,6 +25,9 @@ public:
     int Load(const NodoMsb*) { return 0; }
     void Update() {}
     GestorChichinabos* GetGestorChichinabos() const { return chichinabos; }
+    // Mission events (four-character codes) are kept in order until the mission scripts run them.
+    void LanzaEvento(uint32_t codigo) { eventos.push_back(codigo); }
+    std::vector<uint32_t> eventos;
 
     GestorChichinabos* chichinabos = nullptr;
     // The running mission's item macros; null reads texts without a macro table.

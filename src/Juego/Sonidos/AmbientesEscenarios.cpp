@@ -156,6 +156,12 @@ void AmbientesEscenarios::ParaEscenario(int32_t escenario) {
     for (FuenteAmbiente& f : grupos[size_t(escenario)]) f.Para();
 }
 
+void AmbientesEscenarios::ParaTodas() {
+    for (std::vector<FuenteAmbiente>& g : grupos)
+        for (FuenteAmbiente& f : g) f.Para();
+    activo = -1;
+}
+
 void AmbientesEscenarios::SilenciaFuentes(bool silencio) {
     for (std::vector<FuenteAmbiente>& g : grupos)
         for (FuenteAmbiente& f : g) f.Silencia(silencio);

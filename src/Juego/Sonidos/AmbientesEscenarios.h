@@ -41,6 +41,8 @@ public:
     void Carga(const NodoMsb* seccion);
     void Update();
     void ParaEscenario(int32_t escenario);
+    // Stops every source; the main viewer's scenario starts again on the next update.
+    void ParaTodas();
     void SilenciaTodas();
     void RestauraTodas();
     void SetSilencio(bool silencio);

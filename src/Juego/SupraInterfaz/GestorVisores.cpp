@@ -269,6 +269,25 @@ void GestorVisores::VaciaMemoriasVistas() {
         if (v) v->VaciaMemoriaVistas();
 }
 
+void GestorVisores::GetEstado(EstadoVisores& e) const {
+    e.layout = layout;
+    for (int32_t i = 0; i < kNumVisores; ++i) {
+        if (visores[i])
+            visores[i]->GuardaCamara(e.camaras[i]);
+        else
+            e.camaras[i] = CamaraVisor{};
+    }
+}
+
+void GestorVisores::SetEstado(const EstadoVisores& e) {
+    SetLayout(e.layout, false, nullptr);
+    for (int32_t i = 0; i < kNumVisores; ++i)
+        if (visores[i] && e.camaras[i].escenario >= 0) {
+            visores[i]->RestauraCamara(e.camaras[i]);
+            visores[i]->SetSucio(e.camaras[i].sucio);
+        }
+}
+
 void GestorVisores::SetVisorPrincipal(Visor* v) {
     if (!v || v == principal) return;
     if (principal) principal->principal = 0;
@@ -372,7 +391,9 @@ bool GestorVisores::IsAccion(int32_t accion) const {
 }
 
 void GestorVisores::ScrollBordes(Visor* v, float velocidad) {
-    if (!g_SupraInterfaz || !scrollBordes || bordesBloqueados || g_SupraInterfaz->GetPausaSentidos()) return;
+    if (!g_SupraInterfaz || !scrollBordes || bordesBloqueados || g_SupraInterfaz->GetPausaSentidos() ||
+        g_SupraInterfaz->bloqueoCamara)
+        return;
     const bool reproduce = g_GestorEventosInput && g_GestorEventosInput->GetEstadoReproductor2();
     if (!reproduce && !PlataformaRatonEnVentana()) return;
     int32_t x = 0, y = 0;
@@ -401,7 +422,7 @@ void GestorVisores::Update() {
         peticionRefresco = 0;
     }
     Visor* p = principal;
-    if (p && dirigible && !p->IsCiego()) {
+    if (p && dirigible && !p->IsCiego() && !(g_SupraInterfaz && g_SupraInterfaz->bloqueoCamara)) {
         const VelocidadesVisor vel =
             GetVelocidadesVisor(IsAccion(ACC_SCROLLYZOOM_RAPIDO), IsAccion(ACC_SCROLLYZOOM_LENTO));
         bool tecla = false;

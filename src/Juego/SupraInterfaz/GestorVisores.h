@@ -61,6 +61,12 @@ struct PeticionVistaDramatica {
 // The dramatic viewer's rectangle: a quarter of the available size per size step, at (2, 45).
 GERectangulo GetRectVistaDramatica(int32_t pasoTamano, int32_t ancho, int32_t alto);
 
+// The viewers as the manual window keeps them while it is open: the layout and each viewer's camera.
+struct EstadoVisores {
+    int32_t layout = 0;
+    CamaraVisor camaras[6];
+};
+
 class GestorVisores {
 public:
     static constexpr int32_t kNumVisores = 6;
@@ -84,6 +90,8 @@ public:
     void Refresca();
     void Arranca();
     void VaciaMemoriasVistas();
+    void GetEstado(EstadoVisores& e) const;
+    void SetEstado(const EstadoVisores& e);
     // The "GVVI" part of the saved game; 0, or 1 on failure (the viewers are then discarded).
     int Serializa(int grabar, StreamGrabacion* s);
     int SerializaDrama(int grabar, StreamGrabacion* s);
@@ -128,6 +136,8 @@ public:
     uint8_t fuerzaRedibujo = 0;
     uint8_t ajustePixel = 1;
     uint8_t scrollBordes = 1;
+    // The viewers' overlay (buttons and frames) is shown.
+    uint8_t interfazVisible = 1;
     uint8_t bordesBloqueados = 0;
     uint8_t peticionRefresco = 0;
     // The pick under the pointer, made each tick by the viewer under it.

@@ -9,7 +9,9 @@
 #include "Juego/Mision/TablaIconos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
+#include "Juego/SupraInterfaz/Coleccionario.h"
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
+#include "Juego/SupraInterfaz/ServiciosManualJuego.h"
 #include "Juego/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
@@ -62,7 +64,7 @@ bool IsNombreMisionValido(const char* texto) {
     return true;
 }
 
-SupraInterfaz::SupraInterfaz() = default;
+SupraInterfaz::SupraInterfaz() : serviciosManual(std::make_unique<ServiciosManualJuego>(*this)) {}
 
 SupraInterfaz::~SupraInterfaz() { Libera(); }
 
@@ -96,7 +98,7 @@ void SupraInterfaz::ResetMision() {
     ratonVisores = controlCamara = dibujoActivo = 1;
     nombreMision[0] = directorioMision[0] = ficheroCadenas[0] = manualLibreta[0] = '\0';
     libreta = RegistroLibreta{};
-    pausaSentidos = focoDrama = rectFoco = 0;
+    pausaSentidos = focoDrama = rectFoco = bloqueoCamara = 0;
     posRaton[0] = posRaton[1] = 0;
     cuentaActiva = 0;
     cuentaMinutos = cuentaSegundos = cuentaDecimas = cuentaSubTick = cuentaEvento = 0;
@@ -114,6 +116,9 @@ void SupraInterfaz::ResetMision() {
 void SupraInterfaz::CierraMision() {
     if (musica) musica->Libera();
     musica.reset();
+    if (g_Coleccionario == coleccionario.get()) g_Coleccionario = nullptr;
+    coleccionario.reset();
+    serviciosManual->LiberaVisoresGuardados();
     gestorInterfaz.reset();
     // The viewers leave the window tree before the tree goes.
     gestorVisores.reset();
@@ -277,6 +282,14 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     }
     if (!fallo) fallo = musica->Carga(raiz->FindTag("MUSICA")) != 0;
     if (!fallo) {
+        coleccionario = std::make_unique<Coleccionario>();
+        fallo = coleccionario->Init() != 0;
+        if (!fallo) {
+            coleccionario->LoadPaginas(raiz->FindTag("COLECCIONARIO"));
+            g_Coleccionario = coleccionario.get();
+        }
+    }
+    if (!fallo) {
         const NodoMsb* interfaz = raiz->FindTag("INTERFAZ");
         fallo = !interfaz || gestorInterfaz->Load(interfaz) != 0;
     }
@@ -439,6 +452,10 @@ int32_t SupraInterfaz::GetCursor() const {
 
 void SupraInterfaz::SetTerminalVisible(bool visible) {
     if (gestorInterfaz) gestorInterfaz->SetTerminalVisible(visible);
+}
+
+void SupraInterfaz::SetInterfazVisores(bool visible) {
+    if (gestorVisores) gestorVisores->interfazVisible = visible ? 1 : 0;
 }
 
 bool SupraInterfaz::IsTerminalVisible() const { return gestorInterfaz ? gestorInterfaz->IsTerminalVisible() : true; }

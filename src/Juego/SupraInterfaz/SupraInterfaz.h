@@ -12,6 +12,7 @@
 #include <string>
 
 class AjustesMision;
+class Coleccionario;
 class GEAreaDibujo;
 class GEBitmap;
 class GestorInterfaz;
@@ -20,6 +21,7 @@ class GestorMusica;
 class GestorVentanas;
 class GestorVisores;
 class NodoMsb;
+class ServiciosManualJuego;
 class TablaCadenas;
 class TablaIconos;
 class TablaMacros;
@@ -89,6 +91,7 @@ public:
     bool IsInicializado() const { return misionCargada != 0; }
     int32_t GetCursor() const;
     void SetTerminalVisible(bool visible);
+    void SetInterfazVisores(bool visible);
     bool IsTerminalVisible() const;
     void SetCursorMundoVisible(uint8_t v);
     bool GetFlagVisores() const;
@@ -110,6 +113,8 @@ public:
     bool GetControlCamara() const { return controlCamara != 0; }
     const RegistroCamara& GetCamaraInicio() const { return camaraInicio; }
     const RegistroLibreta& GetLibreta() const { return libreta; }
+    // What the manual window asks of the mission and the viewers.
+    ServiciosManualJuego* GetServiciosManual() { return serviciosManual.get(); }
 
     // Mission objects, null when absent.
     std::unique_ptr<GestorInterfaz> gestorInterfaz;
@@ -121,6 +126,9 @@ public:
     std::unique_ptr<GestorVentanas> gestorVentanas;
     std::unique_ptr<GestorMusica> musica;
     std::unique_ptr<TablaMacros> macros;
+    // The mission's collection screen (also reachable as g_Coleccionario while the mission runs).
+    std::unique_ptr<Coleccionario> coleccionario;
+    std::unique_ptr<ServiciosManualJuego> serviciosManual;
     ListaEnlazada<ItemOverlay> overlays;
 
     char ficheroCadenas[260] = {};
@@ -141,7 +149,8 @@ public:
     uint8_t focoDrama = 0;
     uint8_t rectFoco = 0;
     int32_t posRaton[2] = {};
-    uint8_t ratonVisores = 1;
+    uint8_t ratonVisores = 1;  // the viewers follow the pointer
+    uint8_t bloqueoCamara = 0; // the viewers make no camera moves of their own
     uint32_t estado = 0;
     int32_t contadorDibujo = 0;
     uint8_t dibujoActivo = 1;

@@ -86,6 +86,17 @@ struct EstadoCamaraVisor {
     float origenX = 0.0f, origenY = 0.0f;
 };
 
+// A viewer's camera as the overlay states and the manual keep it while they change it: scenario,
+// centre on the floor, viewpoint, turn and tilt in degrees, zoom and the changed byte.
+struct CamaraVisor {
+    int32_t escenario = -1;
+    float centro[3] = {};
+    int32_t puntoVista = -1;
+    float giro = FLT_MAX, inclinacion = FLT_MAX;
+    float zoom = -1.0f;
+    uint8_t sucio = 0;
+};
+
 // Zoom step kinds: factor per tick and steps before the last.
 struct PasoZoom {
     float factor;
@@ -185,6 +196,9 @@ public:
     void GetVistaEscenario(int32_t s, MemoriaVistaEscenario& m) const;
     int32_t GetEstadoCamara(EstadoCamaraVisor& e) const;
     void SetEstadoCamara(const EstadoCamaraVisor& e);
+    void GuardaCamara(CamaraVisor& c) const;
+    // Opens the viewer on a kept camera; nothing when it kept no scenario.
+    void RestauraCamara(const CamaraVisor& c);
     void SetRestriccionCaja(const int32_t caja[4]);
     void SetRestriccionZoom(float minimo, float maximo);
     void SetRestriccionPuntosVista(int32_t mascara);

@@ -560,6 +560,25 @@ void Visor::SetEstadoCamara(const EstadoCamaraVisor& e) {
     if (control) control->Aplica(e.origenX, e.origenY, e.zoom);
 }
 
+void Visor::GuardaCamara(CamaraVisor& c) const {
+    c = CamaraVisor{};
+    if (!vista) return;
+    Vec3 centro;
+    vista->GetCentroMundo(centro);
+    c.escenario = escenario;
+    c.centro[0] = centro.x, c.centro[1] = centro.y, c.centro[2] = centro.z;
+    c.puntoVista = puntoVista;
+    c.giro = GetGiroGrados();
+    c.inclinacion = GetInclinacionGrados();
+    c.zoom = GetZoom();
+    c.sucio = sucio;
+}
+
+void Visor::RestauraCamara(const CamaraVisor& c) {
+    if (c.escenario < 0) return;
+    Open(c.escenario, c.centro, c.puntoVista, c.inclinacion, c.giro, c.zoom, nullptr, 1);
+}
+
 // ---- restrictions
 
 void Visor::SetRestriccionCaja(const int32_t caja[4]) {
