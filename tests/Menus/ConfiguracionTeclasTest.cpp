@@ -24,6 +24,10 @@ protected:
     void SetUp() override {
         anterior_ = g_ParserMsb;
         g_ParserMsb = &parser_;
+        EscribeDatos();
+    }
+    // The demo's key data, written afresh.
+    void EscribeDatos() {
         ASSERT_TRUE(EscribeMapeadoDemo(Dir().Ruta()) == 0);
         ASSERT_TRUE(Escribe("DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(InterfazDemo())));
         ASSERT_TRUE(Escribe("DATA/INTERFAZ/GRUPOSACCIONES.MSB", TextoGruposAcciones(GruposAccionesDemo())));
@@ -138,7 +142,7 @@ TEST_F(ConfTeclas, SinUnaSeccionNoHayEntradas) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
-        ConfTeclas::SetUp();
+        EscribeDatos();
         ASSERT_TRUE(Escribe(c.fichero, c.texto));
         EXPECT_EQ(conf_.Carga(true), 1);
         EXPECT_TRUE(conf_.entradas.empty());
