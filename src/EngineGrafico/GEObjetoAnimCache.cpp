@@ -1,0 +1,268 @@
+// Animated models drawn through the per-object image cache.
+#include "EngineGrafico/GEObjetoAnimCache.h"
+
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "EngineGrafico/GEDescriptorSilueta.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/ServiciosEscena.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+int32_t g_vivos = 0;
+RenderAnimCache* g_render = nullptr;
+
+std::unique_ptr<GEAnimCacheBase> NuevaCache(int32_t modo, int32_t capacidad, int32_t paso) {
+    switch (modo) {
+        case 0:
+            return std::unique_ptr<GEAnimCacheBase>(new (std::nothrow)
+                                                        GEAnimCache<GEEntradaCacheFrame>(modo, capacidad, paso));
+        case 1:
+            return std::unique_ptr<GEAnimCacheBase>(new (std::nothrow)
+                                                        GEAnimCache<GEEntradaCacheMezcla>(modo, capacidad, paso));
+        default:
+            return std::unique_ptr<GEAnimCacheBase>(new (std::nothrow)
+                                                        GEAnimCache<GEEntradaCacheVista>(2, capacidad, paso));
+    }
+}
+
+int32_t Trunca(float v) { return std::fabs(v) < 2.0e9f ? int32_t(v) : 0; }
+
+} // namespace
+
+void GEObjetoAnimCache::SetRender(RenderAnimCache* r) { g_render = r; }
+int32_t GEObjetoAnimCache::GetNumVivos() { return g_vivos; }
+
+int GEObjetoAnimCache::Init() {
+    Libera();
+    flags = 0;
+    modo = valor = 0;
+    sinRender = perspectiva = 0;
+    for (GERectangulo& r : extension) r = GERectangulo{};
+    for (GERectangulo& r : rectPantalla) r = GERectangulo{};
+    CambiaModo(2, 8, 0);
+    LimpiaHuecos();
+    padre = nullptr;
+    numHijos = 0;
+    totalArbol = 1;
+    modelo = nullptr;
+    control = nullptr;
+    dibujoCompleto = deAnimador = reRender = 0;
+    escalaDibujo = 1.0f;
+    g_vivos++;
+    tipo = kTipo;
+    enUso = true;
+    return 0;
+}
+
+void GEObjetoAnimCache::Libera() {
+    if (!enUso) return;
+    padre = nullptr;
+    numHijos = 0;
+    cache.reset();
+    LimpiaHuecos();
+    enUso = false;
+    if (--g_vivos == 0 && g_render) g_render->LiberaCompartidos();
+    GEObjetoEngine::Libera();
+}
+
+void GEObjetoAnimCache::LimpiaHuecos() {
+    for (auto& p : porHueco) p = nullptr;
+}
+
+void GEObjetoAnimCache::CambiaModo(int32_t m, int32_t c, int32_t p) {
+    if (!(cache && modoCache == m && capacidad == c && paso == p)) cache.reset();
+    modoCache = m;
+    capacidad = c;
+    paso = p;
+}
+
+void GEObjetoAnimCache::SumaTotal(int32_t d) {
+    for (GEObjetoAnimCache* o = this; o; o = o->padre) o->totalArbol += d;
+}
+
+bool GEObjetoAnimCache::AddHijo(GEObjeto3D* datos, GEObjetoAnimCache* hijo) {
+    if (!enUso || !hijo || hijo == this || numHijos >= kMaxHijos || hijo->padre) return false;
+    // The shared render buffers hold eight objects: a bigger tree is refused.
+    const GEObjetoAnimCache* raiz = this;
+    while (raiz->padre) raiz = raiz->padre;
+    if (raiz == hijo || raiz->totalArbol + hijo->totalArbol > kMaxArbol) return false;
+    hijo->padre = this;
+    hijos[numHijos++] = Hijo{hijo, datos};
+    SumaTotal(hijo->totalArbol);
+    return true;
+}
+
+bool GEObjetoAnimCache::QuitaHijo(GEObjetoAnimCache* hijo) {
+    if (!enUso || !hijo) return false;
+    for (uint32_t i = 0; i < numHijos; i++) {
+        if (hijos[i].objeto != hijo) continue;
+        hijo->padre = nullptr;
+        hijos[i] = hijos[--numHijos];
+        hijos[numHijos] = Hijo{};
+        SumaTotal(-hijo->totalArbol);
+        return true;
+    }
+    return false;
+}
+
+void GEObjetoAnimCache::CreaCache() {
+    if (!cache) {
+        cache = NuevaCache(modoCache, capacidad, paso);
+        if (cache) {
+            // Mode 2 has every slot's fixed entry from the start (two unused, then one per slot).
+            if (modoCache == 2)
+                for (int32_t i = 0; i < capacidad; i++) cache->entradas.push_back(cache->Nueva());
+            cache->entradas.reserve(size_t(std::max<int32_t>(capacidad, 2 + NUM_HUECOS_VISTA)));
+            cache->lista = 1;
+        }
+    }
+    creacion = 2;
+}
+
+void GEObjetoAnimCache::Reinicia() {
+    LimpiaHuecos();
+    cache.reset();
+}
+
+bool GEObjetoAnimCache::Actualiza() {
+    LimpiaHuecos();
+    CambiaModo(2, 8, 0);
+    return enUso;
+}
+
+bool GEObjetoAnimCache::Inicia(int32_t c, int32_t p) {
+    LimpiaHuecos();
+    CambiaModo(0, c, p);
+    return enUso;
+}
+
+bool GEObjetoAnimCache::Inicia2(int32_t c, int32_t p) {
+    LimpiaHuecos();
+    CambiaModo(1, c, p);
+    return enUso;
+}
+
+void GEObjetoAnimCache::PreparaVista(int slot, const VistaDibujo& vista, const Vec3* p, uint32_t a, const ZoomPar* z,
+                                     int32_t sello) {
+    if (!enUso) return;
+    for (uint32_t i = 0; i < numHijos; i++) {
+        GEObjeto3D* d = hijos[i].datos;
+        if (d && z && !(d->flags & GEObjeto3D::FLAG_OCULTO)) d->Prepara(slot, vista, *z, sello);
+    }
+    if (z) {
+        zoom = z->zoom;
+        zoomInverso = z->inverso;
+    }
+    if (p) posicion = *p;
+    angulo = a;
+    if (z && z->flag && slot >= 0 && slot < NUM_HUECOS_VISTA && porHueco[slot]) {
+        if (modoCache == 2) porHueco[slot]->valida = 0;
+        porHueco[slot] = nullptr;
+    }
+}
+
+bool GEObjetoAnimCache::GetExtension(GERectangulo& out, int slot) {
+    if (!enUso || slot < 0 || slot >= NUM_HUECOS_VISTA || !porHueco[slot] || porHueco[slot]->IsLibre()) return false;
+    return GEObjetoEngine::GetExtension(out, slot);
+}
+
+bool GEObjetoAnimCache::GetRectPantalla(GERectangulo& out, int slot) {
+    if (!enUso || slot < 0 || slot >= NUM_HUECOS_VISTA || !porHueco[slot] || porHueco[slot]->IsLibre()) return false;
+    return GEObjetoEngine::GetRectPantalla(out, slot);
+}
+
+bool GEObjetoAnimCache::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, const Vec2*, int32_t a, int32_t b) {
+    if (!enUso || padre || !modelo || slot < 0 || slot >= NUM_HUECOS_VISTA || !vista.proyeccion) return false;
+    const GEParametrosDibujo3D& params = modelo->params;
+    if (params.filaObjeto < 0 && params.filaSombra < 0) {
+        extension[slot].ancho = 0;
+        return false;
+    }
+    // The position in view coordinates, and what flooring drops.
+    const float* m = vista.proyeccion->m;
+    const GEProyeccion& pr = *vista.proyeccion;
+    const float vx = m[0] * posicion.x + m[1] * posicion.y + pr.ox;
+    const float vy = m[6] * posicion.x + m[7] * posicion.y + m[8] * posicion.z + pr.oy;
+    const float vz = m[5] * posicion.z - (m[3] * posicion.x + m[4] * posicion.y) + pr.oz;
+
+    CreaCache();
+    if (!cache) return false;
+    const uint32_t ahora = GetTickMundoEscena();
+    GEEntradaAnimCache*& e = porHueco[slot];
+    if (e) {
+        e->sello = ahora;
+    } else {
+        ClaveAnimCache c;
+        c.conModo = modo != 0;
+        c.otraEscena = b != 0;
+        c.angulo = angulo;
+        c.giro = vista.giro;
+        c.inclinacion = vista.inclinacion;
+        c.params = &params;
+        c.malla = modelo->malla;
+        e = cache->Busca(c, a, ahora, reRender != 0, modoCache == 2 ? ~slot : slot);
+    }
+    reRender = 0;
+    if (!e) return false;
+    if (e->detalle != a) e->SetDetalle(a);
+    const int32_t d = std::clamp<int32_t>(e->detalle, 0, 8);
+    const int32_t rejilla = 1 << d;
+    const int32_t xi = RedondeaAbajo(vx), yi = RedondeaAbajo(vy);
+    const int32_t sx = xi & ~(rejilla - 1), sy = yi & ~(rejilla - 1);
+
+    bool cortado = false;
+    if (!e->valida && !sinRender && g_render) {
+        PeticionRender p;
+        p.slot = slot;
+        p.detalle = d;
+        p.x = float(sx);
+        p.y = float(sy);
+        p.profundidad = vz;
+        p.fx = vx - float(sx);
+        p.fy = vy - float(sy);
+        p.fz = vz - std::floor(vz);
+        p.control = e->UsaControl() ? control : nullptr;
+        cortado = !g_render->Renderiza(*this, vista, p, e->imagen);
+        if (!cortado && e->imagen.ancho > 0) {
+            // Small heap images of mode 0 are not kept: the slot renders again next time.
+            if (e->imagen.tamanoBloque >= 0 && e->imagen.tamano < kTamanoPool && modoCache == 0)
+                reRender = 1;
+            else
+                e->valida = 1;
+        }
+    }
+    const GEBitmapRLE16& im = e->imagen;
+    if (im.ancho > 0 && !cortado) {
+        const float Z = zoom, I = zoomInverso;
+        rectPantalla[slot] = GERectangulo{Trunca(float(sx) * Z) - (im.puntoX << d),
+                                          Trunca(float(sy) * Z) - (im.puntoY << d), im.ancho << d, im.alto << d};
+        extension[slot] =
+            GERectangulo{sx - (Trunca(float(im.puntoX) * I) << d), sy - (Trunca(float(im.puntoY) * I) << d),
+                         Trunca(float(im.ancho) * I) << d, Trunca(float(im.alto) * I) << d};
+        flags |= FLAG_VISIBLE;
+    } else {
+        extension[slot].ancho = 0;
+    }
+    if (silueta) silueta->Actualiza(vista.proyeccion, slot, &e->imagen, false);
+    return e->valida != 0;
+}
+
+void GEObjetoAnimCache::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+                                      GEElementoGrafico* mascara) {
+    if (!enUso || padre || slot < 0 || slot >= NUM_HUECOS_VISTA || !origen || extension[slot].ancho < 1 || sinRender ||
+        !porHueco[slot])
+        return;
+    GEEntradaAnimCache& e = *porHueco[slot];
+    const int32_t d = std::clamp<int32_t>(e.detalle, 0, 8);
+    const float I = zoomInverso;
+    const float x = (float(extension[slot].x + (Trunca(float(e.imagen.puntoX) * I) << d)) - origen->x) * zoom;
+    const float y = (float(extension[slot].y + (Trunca(float(e.imagen.puntoY) * I) << d)) - origen->y) * zoom;
+    const float factor = zoom * escalaDibujo * I * float(1 << d);
+    const bool alfa = (flags & FLAG_VALOR) != 0;
+    area.DrawBitmapZoom(x, y, factor, &e.imagen, 0, nullptr, alfa ? DIBUJO_ALFA : DIBUJO_NORMAL, alfa ? valor : 32,
+                        mascara, d, 1.0f);
+}
