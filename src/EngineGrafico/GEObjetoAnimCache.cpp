@@ -63,6 +63,7 @@ void GEObjetoAnimCache::Libera() {
     padre = nullptr;
     numHijos = 0;
     cache.reset();
+    rastro.reset();
     LimpiaHuecos();
     enUso = false;
     if (--g_vivos == 0 && g_render) g_render->LiberaCompartidos();
@@ -145,6 +146,12 @@ bool GEObjetoAnimCache::Inicia2(int32_t c, int32_t p) {
     CambiaModo(1, c, p);
     return enUso;
 }
+
+void GEObjetoAnimCache::Avanza() {
+    if (enUso && !rastro) rastro.reset(new (std::nothrow) Rastro);
+}
+
+void GEObjetoAnimCache::Retrocede() { rastro.reset(); }
 
 void GEObjetoAnimCache::PreparaVista(int slot, const VistaDibujo& vista, const Vec3* p, uint32_t a, const ZoomPar* z,
                                      int32_t sello) {
@@ -262,7 +269,37 @@ void GEObjetoAnimCache::DibujaMascara(GEAreaDibujo& area, int slot, const VistaD
     const float x = (float(extension[slot].x + (Trunca(float(e.imagen.puntoX) * I) << d)) - origen->x) * zoom;
     const float y = (float(extension[slot].y + (Trunca(float(e.imagen.puntoY) * I) << d)) - origen->y) * zoom;
     const float factor = zoom * escalaDibujo * I * float(1 << d);
+    if (!rastro) {
+        Blit(area, e, x, y, factor, mascara);
+        return;
+    }
+    // A still view shows a fading trail: last frame's capture blended under this frame's image.
+    Rastro& r = *rastro;
+    GEBitmapPlano& captura = r.imagen[slot];
+    const bool movida = !r.conOrigen[slot] || r.origen[slot].x != origen->x || r.origen[slot].y != origen->y;
+    if (movida || e.imagen.ancho == 0) {
+        Blit(area, e, x, y, factor, mascara);
+        r.origen[slot] = *origen;
+        r.conOrigen[slot] = true;
+        captura.Libera();
+        return;
+    }
+    if (captura.ancho > 0) {
+        area.DrawBitmap(r.rect[slot].x, r.rect[slot].y, &captura, 0, nullptr, DIBUJO_MEDIO_EXACTO);
+        captura.Libera();
+    }
+    Blit(area, e, x, y, factor, mascara);
+    GERectangulo cubierto;
+    area.DrawBitmap16(x, y, factor, &e.imagen, cubierto);
+    if (cubierto.ancho > 0 && cubierto.alto > 0 && captura.Crea(cubierto.ancho, cubierto.alto, 16) == 0) {
+        area.CapturaRect(&captura, cubierto);
+        r.rect[slot] = cubierto;
+    }
+}
+
+void GEObjetoAnimCache::Blit(GEAreaDibujo& area, GEEntradaAnimCache& e, float x, float y, float factor,
+                             GEElementoGrafico* mascara) {
     const bool alfa = (flags & FLAG_VALOR) != 0;
     area.DrawBitmapZoom(x, y, factor, &e.imagen, 0, nullptr, alfa ? DIBUJO_ALFA : DIBUJO_NORMAL, alfa ? valor : 32,
-                        mascara, d, 1.0f);
+                        mascara, std::clamp<int32_t>(e.detalle, 0, 8), 1.0f);
 }

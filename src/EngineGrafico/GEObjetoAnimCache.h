@@ -58,6 +58,9 @@ public:
     bool Actualiza() override;
     bool Inicia(int32_t capacidad, int32_t paso) override;
     bool Inicia2(int32_t capacidad, int32_t paso) override;
+    // The motion trail: on with Avanza, off with Retrocede.
+    void Avanza() override;
+    void Retrocede() override;
     void PreparaVista(int slot, const VistaDibujo& vista, const Vec3* posicion, uint32_t angulo, const ZoomPar* zoom,
                       int32_t sello) override;
     bool GetExtension(GERectangulo& out, int slot) override;
@@ -97,7 +100,16 @@ public:
     // Set by CreaCache.
     int32_t creacion = 0;
 
+    bool TieneRastro() const { return rastro != nullptr; }
+
 private:
+    // Per slot: what the area showed under the last image, and where, with the view origin then.
+    struct Rastro {
+        GEBitmapPlano imagen[NUM_HUECOS_VISTA];
+        GERectangulo rect[NUM_HUECOS_VISTA];
+        Vec2 origen[NUM_HUECOS_VISTA];
+        bool conOrigen[NUM_HUECOS_VISTA] = {};
+    };
     struct Hijo {
         GEObjetoAnimCache* objeto = nullptr;
         GEObjeto3D* datos = nullptr;
@@ -107,7 +119,10 @@ private:
     void LimpiaHuecos();
     void SumaTotal(int32_t d);
 
+    void Blit(GEAreaDibujo& area, GEEntradaAnimCache& e, float x, float y, float factor, GEElementoGrafico* mascara);
+
     std::unique_ptr<GEAnimCacheBase> cache;
+    std::unique_ptr<Rastro> rastro;
     GEEntradaAnimCache* porHueco[NUM_HUECOS_VISTA] = {};
     GEObjetoAnimCache* padre = nullptr;
     uint32_t numHijos = 0;

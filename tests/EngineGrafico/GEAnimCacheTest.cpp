@@ -1,4 +1,5 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "FixturasRLE16.h"
 #include "EngineGrafico/GEAnimCache.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoAnimCache.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -454,4 +456,52 @@ TEST_F(ObjetoAnimCache, UnZoomMarcadoInvalidaSoloEnElModoDos) {
         EXPECT_TRUE(obj.Dibuja(area, 0, vista, nullptr, 0, 0));
         EXPECT_EQ(render.raices.size(), c.renders);
     }
+}
+
+namespace {
+
+// A 2 x 1 image of one colour, hot spot (0, 0).
+class RenderColor : public RenderAnimCache {
+public:
+    bool Renderiza(GEObjetoAnimCache&, const VistaDibujo&, const PeticionRender&, GEBitmapRLE16& imagen) override {
+        const uint8_t fila[] = {0, 0, 2, 0x34, 0x12, 0x34, 0x12, 0};
+        if (imagen.Crea(2, 1, int32_t(sizeof fila)) != 0) return false;
+        std::memcpy(imagen.datos, fila, sizeof fila);
+        imagen.SetOffsetFila(0, 0);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(ObjetoAnimCache, ElRastroSiguePorDetrasConLaVistaQuieta) {
+    RenderColor color;
+    GEObjetoAnimCache::SetRender(&color);
+    LienzoPrueba lienzo(32, 8);
+    obj.Avanza();
+    ASSERT_TRUE(obj.TieneRastro());
+    const Vec2 origen{0.0f, -4.0f}, otro{1.0f, -4.0f};
+    // The view's projection puts (x, y, 0) at (x, 0).
+    auto cuadro = [&](float x, const Vec2& o) {
+        for (int32_t i = 0; i < 32; i++) lienzo.Pon(i, 4, 0); // the view repaints its background
+        ZoomPar z{0, 1.0f, 1.0f};
+        const Vec3 pos{x, 0.0f, 0.0f};
+        obj.PreparaVista(0, vista, &pos, 0, &z, 0);
+        ASSERT_TRUE(obj.Dibuja(lienzo.area, 0, vista, &o, 0, 0));
+        obj.DibujaMascara(lienzo.area, 0, vista, &o, nullptr);
+    };
+    cuadro(4.0f, origen);
+    EXPECT_EQ(lienzo.Pixel(4, 4), 0x1234);
+    cuadro(4.0f, origen); // captures what lies under the image
+    cuadro(10.0f, origen);
+    EXPECT_EQ(lienzo.Pixel(10, 4), 0x1234);
+    const uint16_t rastro = lienzo.Pixel(4, 4);
+    EXPECT_NE(rastro, 0);
+    EXPECT_NE(rastro, 0x1234);
+    // Any scroll drops the trail.
+    cuadro(12.0f, otro);
+    EXPECT_EQ(lienzo.Pixel(3, 4), 0);
+    EXPECT_EQ(lienzo.Pixel(11, 4), 0x1234);
+    obj.Retrocede();
+    EXPECT_FALSE(obj.TieneRastro());
 }
