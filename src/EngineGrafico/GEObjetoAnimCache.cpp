@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -29,12 +30,140 @@ std::unique_ptr<GEAnimCacheBase> NuevaCache(int32_t modo, int32_t capacidad, int
     }
 }
 
+std::unique_ptr<BuffersAnimCache> g_buffers;
+
+// Buffers for 100 bones and 500 vertices at the root, 60 and 300 elsewhere.
+void PreparaBuffers() {
+    g_buffers.reset(new (std::nothrow) BuffersAnimCache);
+    if (!g_buffers) return;
+    const uint32_t sinHuesos[2] = {0, 0};
+    for (int i = 0; i < 8; i++) {
+        const uint32_t huesos = i == 0 ? 100 : 60, vertices = i == 0 ? 500 : 300;
+        g_buffers->nodos[i].Prepara(huesos, sinHuesos);
+        g_buffers->vertices[i].Prepara(vertices, huesos, false);
+        g_buffers->sombras[i].Prepara(vertices, huesos, false);
+    }
+}
+
+// A point in view coordinates: screen x and y, and depth.
+void EnVista(const GEProyeccion& pr, const Vec3& v, float out[3]) {
+    const float* m = pr.m;
+    out[0] = m[0] * v.x + m[1] * v.y + pr.ox;
+    out[1] = m[6] * v.x + m[7] * v.y + m[8] * v.z + pr.oy;
+    out[2] = m[5] * v.z - (m[3] * v.x + m[4] * v.y) + pr.oz;
+}
+
+// Words of the engine object that hold floats.
+float Real(int32_t w) {
+    float f;
+    std::memcpy(&f, &w, sizeof f);
+    return f;
+}
+
 int32_t Trunca(float v) { return std::fabs(v) < 2.0e9f ? int32_t(v) : 0; }
 
 } // namespace
 
 void GEObjetoAnimCache::SetRender(RenderAnimCache* r) { g_render = r; }
 int32_t GEObjetoAnimCache::GetNumVivos() { return g_vivos; }
+BuffersAnimCache* GEObjetoAnimCache::GetBuffers() { return g_buffers.get(); }
+
+void CajaRender::Suma(const float mn[3], const float mx[3]) {
+    for (int k = 0; k < 3; k++) {
+        minimo[k] = vacia ? mn[k] : std::fmin(minimo[k], mn[k]);
+        maximo[k] = vacia ? mx[k] : std::fmax(maximo[k], mx[k]);
+    }
+    vacia = false;
+}
+
+bool GEObjetoAnimCache::CalculaCaja(const VistaDibujo& vista, const PeticionRender& p, CajaRender& caja,
+                                    bool& cortado) const {
+    cortado = false;
+    if (!modelo || !vista.proyeccion) return false;
+    const GEParametrosDibujo3D& prm = modelo->params;
+    const GEProyeccion& v = *vista.proyeccion;
+    GEProyeccion P;
+    P.Init(vista.giro, vista.inclinacion, Vec3{v.ox, v.oy, v.oz});
+    const float s = zoom / float(1 << std::clamp<int32_t>(p.detalle, 0, 8));
+    float o[3];
+    EnVista(P, posicion, o);
+    if (prm.conEsfera) {
+        float c[3];
+        EnVista(P, Vec3{prm.centroEsfera[0], prm.centroEsfera[1], prm.centroEsfera[2]}, c);
+        const float r = (float(prm.radioEsfera) + 1.0f) * s;
+        for (int k = 0; k < 3; k++) {
+            caja.minimo[k] = c[k] - o[k] - r;
+            caja.maximo[k] = c[k] - o[k] + r;
+        }
+        caja.vacia = false;
+        return true;
+    }
+    if (!prm.conCuadro) return false;
+    float q[4][3];
+    for (int i = 0; i < 4; i++) {
+        EnVista(P, Vec3{prm.cuadro[i][0], prm.cuadro[i][1], prm.cuadro[i][2]}, q[i]);
+        for (int k = 0; k < 3; k++) q[i][k] = s * (q[i][k] - o[k]);
+    }
+    caja.vacia = true;
+    for (int i = 0; i < 4; i++) caja.Suma(q[i], q[i]);
+    const float giro = (q[3][0] - q[0][0]) * (q[1][1] - q[0][1]) - (q[1][0] - q[0][0]) * (q[3][1] - q[0][1]);
+    const bool deFrente = !std::signbit(giro);
+    cortado = !deFrente;
+    return deFrente;
+}
+
+void GEObjetoAnimCache::TransformaArbol(const VistaDibujo& vista, const PeticionRender& p, CajaRender& caja,
+                                        bool conCaja) {
+    int32_t lugar = 0;
+    Transforma(*this, lugar, vista, p, caja, conCaja);
+}
+
+void GEObjetoAnimCache::Transforma(GEObjetoAnimCache& raiz, int32_t& lugar, const VistaDibujo& vista,
+                                   const PeticionRender& p, CajaRender& caja, bool conCaja) {
+    const int32_t aqui = lugar++;
+    BuffersAnimCache* b = g_buffers.get();
+    GEObjetoMalla* malla = modelo ? modelo->malla : nullptr;
+    if (enUso && b && aqui < kMaxArbol && malla && malla->GetGeometria() && vista.proyeccion) {
+        GEParametrosDibujo3D& prm = modelo->params;
+        const float s = raiz.zoom / float(1 << std::clamp<int32_t>(p.detalle, 0, 8));
+        const float escala = prm.escala;
+        prm.escala *= s;
+        float v[3];
+        EnVista(*vista.proyeccion, posicion, v);
+        GEProyeccion& P = b->proyecciones[aqui];
+        P.Init(vista.giro - angulo, vista.inclinacion,
+               Vec3{s * (v[0] - p.x), s * (v[1] - p.y), s * (v[2] - p.profundidad)});
+        GEPerspectiva3D cam;
+        cam.giro = angulo;
+        cam.offX = Real(datosDibujo[0]);
+        cam.offY = Real(datosDibujo[1]);
+        cam.offZ = Real(datosDibujo[2]);
+        cam.perspectiva = perspectiva;
+        cam.focal = 170.0f;
+        cam.cx = centroPerspectiva[0];
+        cam.cy = centroPerspectiva[1];
+        cam.cz = centroPerspectiva[2];
+        const float raizPose[3] = {Real(luz[0]), Real(luz[1]), Real(luz[2])};
+        malla->CalculaPose(&prm, b->nodos[aqui], p.control, prm.filaObjeto, raizPose);
+        const bool conObjeto = prm.filaObjeto >= 0 && malla->TransformaVertices(&prm, b->nodos[aqui], b->vertices[aqui],
+                                                                                prm.filaObjeto, P, cam) == 0;
+        const bool conSombra = prm.filaSombra >= 0 && malla->TransformaSombra(&prm, b->nodos[aqui], b->sombras[aqui],
+                                                                              prm.filaSombra, P, cam) == 0;
+        if (aqui == 0 && !conCaja) caja.vacia = true;
+        if (conObjeto) caja.Suma(b->vertices[aqui].minimo, b->vertices[aqui].maximo);
+        if (conSombra) caja.Suma(b->sombras[aqui].minimo, b->sombras[aqui].maximo);
+        prm.escala = escala;
+    }
+    for (uint32_t i = 0; i < numHijos; i++) {
+        GEObjetoAnimCache* h = hijos[i].objeto;
+        if (!h || (hijos[i].datos && (hijos[i].datos->flags & GEObjeto3D::FLAG_OCULTO))) {
+            lugar++;
+            continue;
+        }
+        h->SetModo(modo);
+        h->Transforma(raiz, lugar, vista, p, caja, conCaja);
+    }
+}
 
 int GEObjetoAnimCache::Init() {
     Libera();
@@ -52,7 +181,7 @@ int GEObjetoAnimCache::Init() {
     control = nullptr;
     dibujoCompleto = deAnimador = reRender = 0;
     escalaDibujo = 1.0f;
-    g_vivos++;
+    if (g_vivos++ == 0) PreparaBuffers();
     tipo = kTipo;
     enUso = true;
     return 0;
@@ -66,7 +195,10 @@ void GEObjetoAnimCache::Libera() {
     rastro.reset();
     LimpiaHuecos();
     enUso = false;
-    if (--g_vivos == 0 && g_render) g_render->LiberaCompartidos();
+    if (--g_vivos == 0) {
+        g_buffers.reset();
+        if (g_render) g_render->LiberaCompartidos();
+    }
     GEObjetoEngine::Libera();
 }
 

@@ -3,6 +3,7 @@
 // picture, and blits the cached image on later frames.
 #pragma once
 
+#include "EngineGrafico/Animacion/GEObjetoMalla.h"
 #include "EngineGrafico/GEAnimCache.h"
 #include "EngineGrafico/GEObjetoEngine.h"
 
@@ -34,6 +35,20 @@ public:
                            GEBitmapRLE16& imagen) = 0;
     // The last live object went: the shared work buffers can go.
     virtual void LiberaCompartidos() {}
+};
+
+// The tree's box in view units around the root's projected point.
+struct CajaRender {
+    float minimo[3] = {}, maximo[3] = {};
+    bool vacia = true;
+    void Suma(const float mn[3], const float mx[3]);
+};
+
+// The work buffers every render shares, one place per object of the rendered tree (root 0).
+struct BuffersAnimCache {
+    GEBufferNodos nodos[8];
+    GEMallaBuffer vertices[8], sombras[8];
+    GEProyeccion proyecciones[8];
 };
 
 class GEObjetoAnimCache : public GEObjetoEngine {
@@ -102,6 +117,16 @@ public:
 
     bool TieneRastro() const { return rastro != nullptr; }
 
+    // For the renderer. The box from the bounding sphere or quad of the root's draw parameters;
+    // true when one was there. A quad facing away sets cortado.
+    bool CalculaCaja(const VistaDibujo& vista, const PeticionRender& p, CajaRender& caja, bool& cortado) const;
+    // Poses and transforms the tree into the shared buffers, each object at its place (the root
+    // at 0, then each child's subtree; a hidden child only takes its place), and grows the box by
+    // every object's bounds (the root's replace it unless the box came from CalculaCaja).
+    void TransformaArbol(const VistaDibujo& vista, const PeticionRender& p, CajaRender& caja, bool conCaja);
+    // Null while no object is live.
+    static BuffersAnimCache* GetBuffers();
+
 private:
     // Per slot: what the area showed under the last image, and where, with the view origin then.
     struct Rastro {
@@ -118,6 +143,8 @@ private:
     void CambiaModo(int32_t m, int32_t c, int32_t p);
     void LimpiaHuecos();
     void SumaTotal(int32_t d);
+    void Transforma(GEObjetoAnimCache& raiz, int32_t& lugar, const VistaDibujo& vista, const PeticionRender& p,
+                    CajaRender& caja, bool conCaja);
 
     void Blit(GEAreaDibujo& area, GEEntradaAnimCache& e, float x, float y, float factor, GEElementoGrafico* mascara);
 

@@ -1,12 +1,16 @@
+#include "ConstructorDatos/EscritorModelos.h"
+#include "ConstructorDatos/Ordenes.h"
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "FixturasRLE16.h"
 #include "EngineGrafico/GEAnimCache.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoAnimCache.h"
 #include "EngineGrafico/ServiciosEscena.h"
+#include "comun/FicherosTemporales.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -504,4 +508,111 @@ TEST_F(ObjetoAnimCache, ElRastroSiguePorDetrasConLaVistaQuieta) {
     EXPECT_EQ(lienzo.Pixel(11, 4), 0x1234);
     obj.Retrocede();
     EXPECT_FALSE(obj.TieneRastro());
+}
+
+namespace {
+
+// The demo figure loaded three times over, for a root and two children.
+class ArbolAnimCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<uint8_t> b = EscribeModelo(ModeloDemo("1060"));
+        ASSERT_TRUE(EscribeFicheroDatos(ft.Dir().Ruta() + "/DATA/ANIMS/ABI/MUNECO.ABI", b.data(), b.size()));
+        ASSERT_EQ(datos.Carga("DATA\\ANIMS\\ABI\\MUNECO.ABI", 0), 0);
+        for (int i = 0; i < 3; i++) {
+            anims[i].Init(&datos);
+            anims[i].params.filaObjeto = 0;
+            anims[i].params.filaSombra = 1;
+            ASSERT_EQ(objs[i].Init(), 0);
+            objs[i].SetModelo(&anims[i]);
+            objs[i].posicion = Vec3{40.0f, 30.0f, 0.0f};
+        }
+        vista.proyeccion = &proy;
+    }
+
+    PeticionRender Peticion(int32_t detalle = 0) const {
+        Vec2 s;
+        proy.Proyecta(s, objs[0].posicion);
+        PeticionRender p;
+        p.detalle = detalle;
+        p.x = std::floor(s.x);
+        p.y = std::floor(s.y);
+        return p;
+    }
+
+    FicherosTemporales ft;
+    GEDatosAnimacion3d datos;
+    GEAnimacion3d anims[3];
+    GEObjetoAnimCache objs[3];
+    GEProyeccion proy;
+    VistaDibujo vista;
+};
+
+} // namespace
+
+TEST_F(ArbolAnimCache, CadaObjetoEnSuLugarYLaCajaLosCubreATodos) {
+    GEObjetoAnimCache &raiz = objs[0], &oculto = objs[1], &hijo = objs[2];
+    GEObjeto3D datosOculto, datosHijo;
+    datosOculto.flags |= GEObjeto3D::FLAG_OCULTO;
+    ASSERT_TRUE(raiz.AddHijo(&datosOculto, &oculto));
+    ASSERT_TRUE(raiz.AddHijo(&datosHijo, &hijo));
+    raiz.SetModo(3);
+    hijo.posicion.x += 20.0f;
+    BuffersAnimCache* b = GEObjetoAnimCache::GetBuffers();
+    ASSERT_NE(b, nullptr);
+    b->vertices[1].minimo[0] = 12345.0f;
+
+    CajaRender caja;
+    raiz.TransformaArbol(vista, Peticion(), caja, false);
+    ASSERT_FALSE(caja.vacia);
+    // The hidden child only took place 1; the other child went to place 2, 20 units right.
+    EXPECT_EQ(b->vertices[1].minimo[0], 12345.0f);
+    EXPECT_NEAR(b->vertices[2].minimo[0] - b->vertices[0].minimo[0], 20.0f, 1e-3f);
+    EXPECT_EQ(hijo.modo, 3);
+    EXPECT_EQ(oculto.modo, 0);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_LE(caja.minimo[k], b->vertices[0].minimo[k]);
+        EXPECT_LE(caja.minimo[k], b->sombras[0].minimo[k]);
+        EXPECT_GE(caja.maximo[k], b->vertices[2].maximo[k]);
+    }
+    EXPECT_EQ(caja.maximo[0], std::fmax(b->vertices[2].maximo[0], b->sombras[2].maximo[0]));
+    EXPECT_EQ(anims[0].params.escala, 1.0f);
+}
+
+TEST_F(ArbolAnimCache, CajaDeEsferaYDeCuadro) {
+    GEObjetoAnimCache& raiz = objs[0];
+    GEParametrosDibujo3D& prm = anims[0].params;
+    raiz.zoom = 2.0f;
+    prm.conEsfera = 1;
+    prm.centroEsfera[0] = raiz.posicion.x + 5.0f;
+    prm.centroEsfera[1] = raiz.posicion.y;
+    prm.centroEsfera[2] = raiz.posicion.z;
+    prm.radioEsfera = 10;
+    CajaRender caja;
+    bool cortado = true;
+    // Half detail at zoom 2: scale 1, the box 11 each side of the centre's offset.
+    ASSERT_TRUE(raiz.CalculaCaja(vista, Peticion(1), caja, cortado));
+    EXPECT_FALSE(cortado);
+    EXPECT_FLOAT_EQ(caja.minimo[0], 5.0f - 11.0f);
+    EXPECT_FLOAT_EQ(caja.maximo[0], 5.0f + 11.0f);
+    EXPECT_FLOAT_EQ(caja.maximo[2] - caja.minimo[2], 22.0f);
+    // The root's bounds merge into a box that came from the volume.
+    raiz.TransformaArbol(vista, Peticion(1), caja, true);
+    EXPECT_LE(caja.minimo[0], 5.0f - 11.0f);
+
+    // A quad culls exactly when it faces away: the same corners in the other order.
+    prm.conEsfera = 0;
+    prm.conCuadro = 1;
+    const float esquinas[4][3] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    int cortados = 0;
+    for (bool alReves : {false, true}) {
+        for (int i = 0; i < 4; i++)
+            for (int k = 0; k < 3; k++) prm.cuadro[alReves ? 3 - i : i][k] = esquinas[i][k] + (k == 0 ? 40.0f : 0.0f);
+        CajaRender c;
+        const bool deFrente = raiz.CalculaCaja(vista, Peticion(), c, cortado);
+        EXPECT_EQ(deFrente, !cortado);
+        EXPECT_FALSE(c.vacia);
+        cortados += cortado;
+    }
+    EXPECT_EQ(cortados, 1);
 }
