@@ -13,9 +13,12 @@ uint32_t Pliega(uintptr_t p) {
     return uint32_t(v) ^ uint32_t(v >> 32);
 }
 
+// Steps past 31 would shift the whole value out.
+int32_t Paso(int32_t paso) { return paso < 0 ? 0 : paso > 31 ? 31 : paso; }
+
 int32_t FrameClave(float f, int32_t paso) {
     if (!(std::fabs(f) < 2.0e9f)) return 0;
-    return int32_t(f) >> paso;
+    return int32_t(f) >> Paso(paso);
 }
 
 uint32_t U(int32_t v) { return uint32_t(v); }
@@ -24,7 +27,7 @@ uint32_t U(int32_t v) { return uint32_t(v); }
 
 int32_t GradosClave(uint32_t angulo, int32_t paso) {
     const int32_t grados = int32_t((uint64_t(angulo) * 180u) >> 31);
-    return grados >> paso;
+    return grados >> Paso(paso);
 }
 
 bool GEEntradaAnimCache::Set(const ClaveAnimCache& c, int32_t d, int32_t paso, bool, uint32_t s, int32_t h) {

@@ -189,8 +189,12 @@ int GEObjetoAnimCache::Init() {
 
 void GEObjetoAnimCache::Libera() {
     if (!enUso) return;
+    // Neither side of a link may keep pointing at a released object.
+    if (padre) padre->QuitaHijo(this);
+    for (uint32_t i = 0; i < numHijos; i++) hijos[i].objeto->padre = nullptr;
     padre = nullptr;
     numHijos = 0;
+    totalArbol = 1;
     cache.reset();
     rastro.reset();
     LimpiaHuecos();

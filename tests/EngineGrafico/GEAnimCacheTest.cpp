@@ -616,3 +616,19 @@ TEST_F(ArbolAnimCache, CajaDeEsferaYDeCuadro) {
     }
     EXPECT_EQ(cortados, 1);
 }
+
+TEST_F(ObjetoAnimCache, LiberarDesenganchaPadreEHijos) {
+    auto hijo = std::make_unique<GEObjetoAnimCache>();
+    auto nieto = std::make_unique<GEObjetoAnimCache>();
+    ASSERT_EQ(hijo->Init(), 0);
+    ASSERT_EQ(nieto->Init(), 0);
+    ASSERT_TRUE(obj.AddHijo(nullptr, hijo.get()));
+    ASSERT_TRUE(hijo->AddHijo(nullptr, nieto.get()));
+    EXPECT_EQ(obj.GetTotalArbol(), 3);
+    hijo.reset();
+    EXPECT_EQ(obj.GetNumHijos(), 0);
+    EXPECT_EQ(obj.GetTotalArbol(), 1);
+    EXPECT_EQ(nieto->GetPadre(), nullptr);
+    // The orphan attaches elsewhere without walking a released chain.
+    EXPECT_TRUE(obj.AddHijo(nullptr, nieto.get()));
+}
