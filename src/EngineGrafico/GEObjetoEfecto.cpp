@@ -173,8 +173,8 @@ void GEObjetoEfecto::PreparaVista(int slot, const VistaDibujo& vista, const Vec3
     flags |= FLAG_VISIBLE;
 }
 
-bool GEObjetoEfecto::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo&, const Vec2*, int32_t, int32_t) {
-    if (silueta) silueta->Actualiza(GetImagen(slot));
+bool GEObjetoEfecto::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, const Vec2*, int32_t, int32_t) {
+    if (silueta) silueta->Actualiza(vista.proyeccion, slot, GetImagen(slot), false);
     return true;
 }
 
