@@ -353,8 +353,7 @@ int Bicho::LoadUsaHab(const NodoMsb* v) {
 
 int Bicho::LoadDummy(const NodoMsb* v) {
     auto* d = new (std::nothrow) Dummy;
-    if (!d || d->Load(v)) return delete d, 1;
-    d->bicho = this;
+    if (!d || d->Load(this, v)) return delete d, 1;
     // The world keeps the dummies; without one there is nowhere to keep it.
     if (!g_Mundo) return delete d, 0;
     if (g_Mundo->AddDummy(d)) return delete d, 1;

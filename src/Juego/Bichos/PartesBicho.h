@@ -1,11 +1,12 @@
 // The smaller records an entity holds, and stand-ins for the parts that later entity code builds:
-// vertical aim, approach description, interaction, logical state and dummy. Each stand-in only
+// vertical aim, approach description, interaction and logical state. Each stand-in only
 // exists, so that the entity can own it. Contents, tow list and kind-specific data have their own
 // headers, included here for the code that reaches them through this one.
 #pragma once
 
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/Dummy.h"
 
 #include <cstdint>
 #include <vector>
@@ -67,20 +68,4 @@ public:
     int32_t pendiente = 0, actual = 0, valor = 0;
     Bicho* bichoA = nullptr;
     Bicho* bichoB = nullptr;
-};
-// Owned by the world's dummy list, never by the entity. For now only what the world keeps of it.
-class Dummy {
-public:
-    int Load(const NodoMsb*) {
-        cargado = 1;
-        return 0;
-    }
-    static constexpr uint32_t FL_DUMMY_ACTIVO = 0x1;
-    static constexpr uint32_t FL_DUMMY_INSERTANDO_MUNDO = 0x2;
-    static constexpr uint32_t FL_DUMMY_SELECCIONABLE = 0x20;
-
-    uint8_t cargado = 0;
-    uint32_t flags = 0;
-    Bicho* bicho = nullptr;
-    PoligonoSuelo* poligono = nullptr;
 };

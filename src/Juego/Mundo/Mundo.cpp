@@ -453,9 +453,19 @@ Dummy* Mundo::FindDummyDeBicho(const Bicho* b) const {
 }
 
 // The sectors' obstacle grids are not built yet: the lists alone keep the obstacles.
+namespace {
+// The obstacle grid (the first character grid) of the sector the character stands in; null when
+// it stands on no polygon or the grid is not built.
+RejillaBichos* RejillaObstaculosDe(const Bicho* b) {
+    Sector* s = b->poligono ? b->poligono->GetSector() : nullptr;
+    return s && s->rejillasBichos[0].IsConstruida() ? &s->rejillasBichos[0] : nullptr;
+}
+} // namespace
+
 int Mundo::AddObstaculoDinamico(Bicho* b) {
     if (!b || obstaculos.Contiene(b)) return 1;
     int r = obstaculos.Add(b) ? 0 : 1;
+    if (RejillaBichos* g = RejillaObstaculosDe(b)) RejillaObstaculos::AddBicho(*g, b);
     if (!obstaculosGrid.Contiene(b)) obstaculosGrid.Add(b);
     return r;
 }
@@ -463,11 +473,14 @@ int Mundo::AddObstaculoDinamico(Bicho* b) {
 int Mundo::QuitaObstaculoDinamico(Bicho* b) {
     if (!b || !obstaculos.Contiene(b)) return 1;
     obstaculos.RemoveElemento(b);
+    if (RejillaBichos* g = RejillaObstaculosDe(b)) RejillaObstaculos::QuitaBicho(*g, b);
     obstaculosGrid.RemoveElemento(b);
     return 0;
 }
 
 int Mundo::AddObstaculoDinamicoGrid(Bicho* b) {
+    // Entered once: a second entry would list it twice in every cell it covers.
     if (!b || obstaculosGrid.Contiene(b)) return 1;
+    if (RejillaBichos* g = RejillaObstaculosDe(b)) RejillaObstaculos::AddBicho(*g, b);
     return obstaculosGrid.Add(b) ? 0 : 1;
 }

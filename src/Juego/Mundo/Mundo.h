@@ -115,9 +115,31 @@ public:
     int GetPuntoArista(AristaPoligono* e, const float p[3], float out[3], PoligonoSuelo** poligono, uint32_t* angulo);
     int GetPuntoAristaLejano(AristaPoligono* e, const float p[3], float out[3], PoligonoSuelo** poligono,
                              uint32_t* angulo);
+    // The point beyond a passage edge whose twin is a door edge, on the door's side.
+    int GetPuntoPasoPuerta(AristaPoligono* e, const float p[3], float out[3], PoligonoSuelo** poligono,
+                           uint32_t* angulo);
     // Characters (and their active dummies) of the camera's scenario in front of it.
     void FindBichosEnVista(std::vector<Bicho*>& bichos, std::vector<Dummy*>& dummies, const float camara[3],
                            const PoligonoSuelo* poligonoCamara, uint32_t direccion, uint32_t mascara);
+    // Ladders and hooks placed at an edge: 0 when the events went to the ladder or hook, 1 when a
+    // check failed. The records live for the call only.
+    struct ColocacionEscala {
+        AristaPoligono* arista = nullptr; // the far side's edge
+        float punto[2] = {};
+        float altura = 0;
+    };
+    struct ColocacionGancho {
+        AristaPoligono* arista = nullptr;
+        float punto[3] = {};
+    };
+    static constexpr int32_t kEventoEscalaEnArista = 62;
+    static constexpr int32_t kEventoEscalaColocada = 65;
+    static constexpr int32_t kEventoGanchoEnArista = 68;
+    static constexpr int32_t kEventoGanchoColocado = 71;
+    static constexpr int32_t kEventoGanchoColocado2 = 72;
+    int ColocaEscalaArista(AristaPoligono* e, bool calculaPaso, Bicho* bicho, Bicho* escala, const float p[3]);
+    int ColocaGanchoArista(AristaPoligono* e, Bicho* bicho, Bicho* gancho, const float p[3]);
+    int ColocaGanchoArista2(AristaPoligono* e, Bicho* bicho, Bicho* gancho, const float p[3]);
     // The characters of the sector's obstacle grid in the cells the segment crosses, each once.
     void FindBichosEnSegmento(const float p0[3], const float p1[3], int32_t sector, std::vector<Bicho*>& lista);
 
@@ -186,6 +208,8 @@ public:
     void ActualizaProyectiles();
     void ActualizaRuidosEscenarios();
     void ActualizaVisibilidad(bool forzar);
+    // Empties every sector's second character grid and enters the VISI characters on a polygon.
+    void RellenaRejillasBichos();
     void PreparaDibujo();
     void TerminaDibujo();
     void LiberaSiCargado();
@@ -263,6 +287,7 @@ private:
     // What the character does when its dummy is activated (1) or deactivated (0): the dummy joins
     // or leaves the selectable dummies.
     void SetDummyEnLista(Dummy* d, int en);
+    int ColocaGanchoEnArista(AristaPoligono* e, Bicho* bicho, Bicho* gancho, const float p[3], int32_t evento);
 
 public:
     // The tint of the colorize visual mode (R, G, B).

@@ -1,6 +1,8 @@
 // The world's geometry queries: approach points of edges, characters in view of a camera and
 // characters along a segment.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/ContornosCaminos.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
@@ -66,7 +68,46 @@ int Mundo::GetPuntoAristaLejano(AristaPoligono* e, const float p[3], float out[3
     return 0;
 }
 
-void Mundo::FindBichosEnVista(std::vector<Bicho*>& vistos, std::vector<Dummy*>&, const float camara[3],
+int Mundo::GetPuntoPasoPuerta(AristaPoligono* e, const float p[3], float out[3], PoligonoSuelo** poligono,
+                              uint32_t* angulo) {
+    if (!e || !p || !out || !poligono || !e->gemela || !e->GetPuntoAcceso(p, false)) return 1;
+    AristaPoligono* puerta = e->gemela;
+    if (!puerta->poligono) return 1;
+    float q[2];
+    if (!PuntoAproximacion(puerta, p, 10.0f, 10.0f, q)) return 1;
+    const AristaPoligono* base = puerta;
+    PoligonoSuelo* destino = puerta->poligono;
+    if (destino->flags & PoligonoSuelo::kTransitableCaidas) {
+        // Through the polygon: the point crosses it along the door's normal to the far side.
+        AristaPoligono* salida = nullptr;
+        float t = destino->FindAristaSalida(q[0], q[1], -puerta->dy, puerta->dx, &salida);
+        if (!salida || t == kSinCorte || !salida->gemela || !salida->gemela->poligono) return 1;
+        q[0] += t * -puerta->dy, q[1] += t * puerta->dx;
+        base = salida->gemela;
+        destino = salida->gemela->poligono;
+    }
+    AristaPoligono::PuntoInterior(base, q, 10.0f, out);
+    *poligono = destino;
+    out[2] = destino->GetAlturaEn(out[0], out[1]);
+    if (angulo) *angulo = AnguloArista(puerta, false);
+    return 0;
+}
+
+namespace {
+
+// Whether a point at (dx, dy) from a camera facing "direccion" is in its view: within 45 degrees
+// beyond 70 units, within 90 nearer.
+bool EnVistaCamara(float dx, float dy, uint32_t direccion) {
+    // The difference as a signed angle; a half turn is the widest.
+    int32_t d = int32_t(AnguloDeVector(dx, dy) - direccion);
+    uint32_t diff = d == INT32_MIN ? 0x80000000u : uint32_t(d < 0 ? -d : d);
+    uint32_t limite = dx * dx + dy * dy > 4900.0f ? 0x20000000u : 0x40000000u;
+    return diff < limite;
+}
+
+} // namespace
+
+void Mundo::FindBichosEnVista(std::vector<Bicho*>& vistos, std::vector<Dummy*>& dummiesVistos, const float camara[3],
                               const PoligonoSuelo* poligonoCamara, uint32_t direccion, uint32_t mascara) {
     if (!camara || !poligonoCamara || !poligonoCamara->sector) return;
     int32_t escenario = poligonoCamara->sector->GetIndice();
@@ -75,13 +116,13 @@ void Mundo::FindBichosEnVista(std::vector<Bicho*>& vistos, std::vector<Dummy*>&,
         if (!lista) continue;
         for (NodoLista* m = lista->miembros.GetPrimerNodo(); m; m = lista->miembros.GetSiguiente(m)) {
             Bicho* x = ListaEnlazada<Bicho*>::GetElemento(m);
-            if (!x || x->escenario != escenario || !(mascara & x->flagsA)) continue;
-            float dx = x->pos[0] - camara[0], dy = x->pos[1] - camara[1];
-            // The difference as a signed angle; a half turn is the widest.
-            int32_t d = int32_t(AnguloDeVector(dx, dy) - direccion);
-            uint32_t diff = d == INT32_MIN ? 0x80000000u : uint32_t(d < 0 ? -d : d);
-            uint32_t limite = dx * dx + dy * dy > 4900.0f ? 0x20000000u : 0x40000000u;
-            if (diff < limite) vistos.push_back(x);
+            if (!x || !(mascara & x->flagsA)) continue;
+            if (x->escenario == escenario && EnVistaCamara(x->pos[0] - camara[0], x->pos[1] - camara[1], direccion))
+                vistos.push_back(x);
+            const Dummy* d = x->dummy;
+            if (d && (d->flags & Dummy::FL_DUMMY_ACTIVO) && d->GetEscenario() == escenario &&
+                EnVistaCamara(d->pos[0] - camara[0], d->pos[1] - camara[1], direccion))
+                dummiesVistos.push_back(x->dummy);
         }
     }
 }
@@ -148,4 +189,48 @@ void Mundo::FindBichosEnSegmento(const float p0[3], const float p1[3], int32_t i
             (dy < 0 && fila < filaFin))
             return;
     }
+}
+
+namespace {
+
+bool IsEscala(const Bicho* b) {
+    return b && (b->tipo == TPB_ESCALA || b->tipo == TPB_ESCALA_ENROLLABLE || b->tipo == TPB_ESCALA_SABANA);
+}
+
+} // namespace
+
+int Mundo::ColocaEscalaArista(AristaPoligono* e, bool calculaPaso, Bicho* bicho, Bicho* escala, const float p[3]) {
+    if (!e || !e->gemela || !bicho || !p || !IsEscala(escala) || !e->GetPuntoAcceso(p, calculaPaso)) return 1;
+    // Where the character meets the edge, and the far side's height there.
+    const float ax = e->v0->x, ay = e->v0->y;
+    const float l2 = e->dx * e->dx + e->dy * e->dy;
+    float t = l2 > 0 ? ((bicho->pos[0] - ax) * e->dx + (bicho->pos[1] - ay) * e->dy) / l2 : 0.0f;
+    t = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, 1.0f);
+    const AristaPoligono* g = e->gemela;
+    ColocacionEscala c;
+    c.arista = e->gemela;
+    c.punto[0] = ax + t * e->dx, c.punto[1] = ay + t * e->dy;
+    // The twin runs the other way: its end lies at this edge's start.
+    c.altura = g->h1 + (g->h0 - g->h1) * t;
+    escala->NotifyEvento(kEventoEscalaEnArista, reinterpret_cast<intptr_t>(&c));
+    escala->NotifyEvento(kEventoEscalaColocada, reinterpret_cast<intptr_t>(bicho));
+    return 0;
+}
+
+int Mundo::ColocaGanchoArista(AristaPoligono* e, Bicho* bicho, Bicho* gancho, const float p[3]) {
+    return ColocaGanchoEnArista(e, bicho, gancho, p, kEventoGanchoColocado);
+}
+
+int Mundo::ColocaGanchoArista2(AristaPoligono* e, Bicho* bicho, Bicho* gancho, const float p[3]) {
+    return ColocaGanchoEnArista(e, bicho, gancho, p, kEventoGanchoColocado2);
+}
+
+int Mundo::ColocaGanchoEnArista(AristaPoligono* e, Bicho* bicho, Bicho* gancho, const float p[3], int32_t evento) {
+    if (!e || !e->gemela || !bicho || !p || !gancho || gancho->tipo != TPB_GANCHO || !e->TestAccesoDesde(p)) return 1;
+    ColocacionGancho c;
+    c.arista = e->gemela;
+    c.punto[0] = p[0], c.punto[1] = p[1], c.punto[2] = p[2];
+    gancho->NotifyEvento(kEventoGanchoEnArista, reinterpret_cast<intptr_t>(&c));
+    gancho->NotifyEvento(evento, reinterpret_cast<intptr_t>(bicho));
+    return 0;
 }

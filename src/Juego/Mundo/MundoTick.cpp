@@ -3,6 +3,7 @@
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Caminos/MapaInvasion.h"
@@ -60,6 +61,7 @@ void Mundo::Actualiza() {
     if (gestorSndFis) gestorSndFis->Update();
     if (g && g->tablaEscenarios) g->tablaEscenarios->Actualiza();
     ActualizaZonasOcupadas();
+    RellenaRejillasBichos();
     Recorre(categorias[6], [](Bicho* b) { b->Actualiza(); }); // EJEC
     if (g && g->listasEscenario) g->listasEscenario->Actualiza();
     ActualizaProyectiles();
@@ -89,6 +91,17 @@ void Mundo::Actualiza() {
             g_GestorEventosInput->EscribeLog(linea);
         }
     }
+}
+
+// Every sector's second character grid holds this tick's characters standing on a polygon.
+void Mundo::RellenaRejillasBichos() {
+    const int32_t n = tablaSectores ? tablaSectores->GetNumSectores() : 0;
+    for (int32_t i = 0; i < n; i++)
+        if (Sector* s = GetSector(uint32_t(i))) s->rejillasBichos[1].Vacia();
+    Recorre(categorias[2], [](Bicho* b) { // VISI
+        Sector* s = b->poligono ? b->poligono->GetSector() : nullptr;
+        if (s) s->rejillasBichos[1].AddBicho(b);
+    });
 }
 
 // Per scenario: 2 everywhere while a continuous noise runs, else 1 where a noise lies.

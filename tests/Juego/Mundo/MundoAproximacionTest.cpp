@@ -3,6 +3,9 @@
 #include "Juego/Geometria/SectoresFuente.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/Compor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
@@ -126,4 +129,253 @@ TEST_F(MundoGeometria, BichosEnSegmento) {
         EXPECT_EQ(lista, k.esperado);
     }
     for (Bicho* x : {&a, &b, &c}) x->volumen = nullptr;
+}
+
+TEST_F(MundoGeometria, DummiesActivosEnVista) {
+    auto t = CargaFuenteSector("VERSION 0\nV -500 -500\nV 500 -500\nV 500 500\nV -500 500\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    PoligonoSuelo* p = t->GetSector(0)->GetPoligono(0);
+    struct Caso {
+        float x, y;
+        uint32_t flags;
+        bool conPoligono, visto;
+    } casos[] = {
+        {60, 0, Dummy::FL_DUMMY_ACTIVO, true, true},   {60, 0, 0, true, false}, // not active
+        {60, 0, Dummy::FL_DUMMY_ACTIVO, false, false},                          // no polygon: no scenario
+        {-60, 0, Dummy::FL_DUMMY_ACTIVO, true, false},                          // behind the camera
+        {60, 80, Dummy::FL_DUMMY_ACTIVO, true, false},                          // 53 degrees at 100
+        {80, 60, Dummy::FL_DUMMY_ACTIVO, true, true},                           // 37 degrees at 100
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.flags);
+        // The character itself stands behind the camera, in another scenario.
+        Bicho b("ASOMADO");
+        b.pos[0] = -100;
+        b.escenario = 7;
+        b.flagsA = 0x4;
+        Dummy d;
+        d.flags = c.flags;
+        d.pos[0] = c.x, d.pos[1] = c.y;
+        d.poligono = c.conPoligono ? p : nullptr;
+        b.dummy = &d;
+        ASSERT_EQ(mundo.AddBicho(&b), 0);
+        mundo.AplicaColas();
+        ASSERT_EQ(mundo.AddBichoAListas(&b, 0x1), 0);
+        mundo.AplicaColas();
+        std::vector<Bicho*> bichos;
+        std::vector<Dummy*> dummies;
+        const float camara[3] = {0, 0, 0};
+        mundo.FindBichosEnVista(bichos, dummies, camara, p, 0, 0x4);
+        EXPECT_TRUE(bichos.empty());
+        EXPECT_EQ(dummies, c.visto ? std::vector<Dummy*>{&d} : std::vector<Dummy*>{});
+        dummies.clear();
+        mundo.FindBichosEnVista(bichos, dummies, camara, p, 0, 0x2); // the character's mask decides
+        EXPECT_TRUE(dummies.empty());
+        b.dummy = nullptr;
+        mundo.QuitaBichoDeListas(&b, 0x1);
+        Mundo::EncolaBaja(&b, mundo.bichos);
+        mundo.AplicaColas();
+    }
+}
+
+TEST_F(MundoGeometria, PuntoPasoPuertaAlOtroLado) {
+    // Three floors side by side: 0..100, 100..200 and 200..300.
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
+                               "V 300 0\nV 300 100\n"
+                               "POLIGONO 0 1 2 3 ALTURA 20 FLAGS TRANSITABLE\n"
+                               "POLIGONO 1 4 5 2 ALTURA 4 FLAGS TRANSITABLE\n"
+                               "POLIGONO 4 6 7 5 ALTURA 2 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    Sector* s = t->GetSector(0);
+    PoligonoSuelo* aqui = s->GetPoligono(0);
+    PoligonoSuelo* medio = s->GetPoligono(1);
+    PoligonoSuelo* lejos = s->GetPoligono(2);
+    AristaPoligono* e = aqui->FindAristaHacia(medio);
+    ASSERT_TRUE(e && e->gemela);
+    const float desde[3] = {70, 50, 20};
+    float out[3];
+    PoligonoSuelo* q = nullptr;
+    uint32_t ang = 0;
+    // Without a drop on the far side the edge gives no passage.
+    EXPECT_EQ(mundo.GetPuntoPasoPuerta(e, desde, out, &q, &ang), 1);
+    e->gemela->flags |= AristaPoligono::kCaida;
+    ASSERT_EQ(mundo.GetPuntoPasoPuerta(e, desde, out, &q, &ang), 0);
+    EXPECT_EQ(q, medio);
+    EXPECT_NEAR(out[0], 110, 1e-4);
+    EXPECT_NEAR(out[1], 50, 1e-4);
+    EXPECT_EQ(out[2], 4);
+    EXPECT_EQ(ang, 0x80000000u); // the far side's edge runs down the y axis
+    // Near the door's end the point keeps 10 units off it.
+    const float esquina[3] = {70, 97, 20};
+    ASSERT_EQ(mundo.GetPuntoPasoPuerta(e, esquina, out, &q, nullptr), 0);
+    EXPECT_NEAR(out[1], 90, 1e-4);
+    // A floor passed through: the point lands beyond it.
+    medio->flags |= PoligonoSuelo::kTransitableCaidas;
+    ASSERT_EQ(mundo.GetPuntoPasoPuerta(e, desde, out, &q, &ang), 0);
+    EXPECT_EQ(q, lejos);
+    EXPECT_NEAR(out[0], 210, 1e-4);
+    EXPECT_EQ(out[2], 2);
+    // Passing through with nothing beyond fails.
+    AristaPoligono* e2 = medio->FindAristaHacia(lejos);
+    ASSERT_TRUE(e2 && e2->gemela);
+    e2->gemela->flags |= AristaPoligono::kCaida;
+    lejos->flags |= PoligonoSuelo::kTransitableCaidas;
+    const float medioP[3] = {150, 50, 4};
+    EXPECT_EQ(mundo.GetPuntoPasoPuerta(e2, medioP, out, &q, &ang), 1);
+    e->gemela->flags |= AristaPoligono::kPuertaCerrada;
+    EXPECT_EQ(mundo.GetPuntoPasoPuerta(e, desde, out, &q, &ang), 1);
+}
+
+TEST_F(MundoGeometria, ObstaculosDinamicosEnLaRejillaDeSuSector) {
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 640 0\nV 640 640\nV 0 640\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    mundo.tablaSectores = t.get();
+    PoligonoSuelo* p = t->GetSector(0)->GetPoligono(0);
+    const RejillaBichos& r = t->GetSector(0)->rejillasBichos[0];
+    ColisionCilindro cuerpo;
+    cuerpo.Set(10, 20);
+    Bicho a("A"), b("B"), sinSuelo("C");
+    for (Bicho* x : {&a, &b, &sinSuelo}) x->volumen = &cuerpo, x->pos[0] = 70, x->pos[1] = 70;
+    a.poligono = b.poligono = p;
+    auto Celda = [&](int32_t c, int32_t f) {
+        const CeldaBichos* k = r.GetCeldaEn(c, f);
+        std::vector<Bicho*> v;
+        if (k && k->obstaculos)
+            for (int32_t i = 0; i < k->obstaculos->num; i++) v.push_back(k->obstaculos->entradas[size_t(i)]);
+        return v;
+    };
+    EXPECT_EQ(mundo.AddObstaculoDinamico(&a), 0);
+    EXPECT_EQ(mundo.AddObstaculoDinamico(&a), 1); // already listed: the grid keeps one entry
+    EXPECT_EQ(mundo.AddObstaculoDinamico(&b), 0);
+    EXPECT_EQ(mundo.AddObstaculoDinamico(&sinSuelo), 0); // listed, but in no grid
+    EXPECT_EQ(Celda(1, 1), (std::vector<Bicho*>{&a, &b}));
+    const float p0[3] = {10, 70, 0}, p1[3] = {200, 70, 0};
+    std::vector<Bicho*> cruzados;
+    mundo.FindBichosEnSegmento(p0, p1, 0, cruzados);
+    EXPECT_EQ(cruzados, (std::vector<Bicho*>{&a, &b}));
+    EXPECT_EQ(mundo.QuitaObstaculoDinamico(&a), 0);
+    EXPECT_EQ(mundo.QuitaObstaculoDinamico(&a), 1);
+    EXPECT_EQ(Celda(1, 1), (std::vector<Bicho*>{&b}));
+    EXPECT_EQ(Celda(0, 0), (std::vector<Bicho*>{&b}));
+    // The grid-only entry: entered again, listed once.
+    EXPECT_EQ(mundo.AddObstaculoDinamicoGrid(&a), 0);
+    EXPECT_EQ(mundo.AddObstaculoDinamicoGrid(&a), 1);
+    EXPECT_EQ(Celda(1, 1), (std::vector<Bicho*>{&b, &a}));
+    for (Bicho* x : {&a, &b, &sinSuelo}) x->volumen = nullptr;
+}
+
+TEST_F(MundoGeometria, ElTickRellenaLaSegundaRejilla) {
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 640 0\nV 640 640\nV 0 640\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    mundo.tablaSectores = t.get();
+    PoligonoSuelo* p = t->GetSector(0)->GetPoligono(0);
+    const RejillaBichos& r = t->GetSector(0)->rejillasBichos[1];
+    Bicho a("A"), b("B"), oculto("C"), sinSuelo("D");
+    a.pos[0] = 10, a.pos[1] = 10, b.pos[0] = 300, b.pos[1] = 300;
+    oculto.pos[0] = sinSuelo.pos[0] = 10;
+    a.poligono = b.poligono = oculto.poligono = p;
+    for (Bicho* x : {&a, &b, &oculto, &sinSuelo}) {
+        ASSERT_EQ(mundo.AddBicho(x), 0);
+        mundo.AplicaColas();
+        if (x != &oculto) {
+            ASSERT_EQ(mundo.AddBichoAListas(x, LISTA_VISI), 0);
+        }
+    }
+    mundo.AplicaColas();
+    auto Celda = [&](int32_t c, int32_t f) {
+        std::vector<Bicho*> v;
+        if (const CeldaBichos* k = r.GetCeldaEn(c, f)) r.RecorreBichos(*k, [&](Bicho* x) { v.push_back(x); });
+        return v;
+    };
+    mundo.RellenaRejillasBichos();
+    EXPECT_EQ(Celda(0, 0), (std::vector<Bicho*>{&a}));
+    EXPECT_EQ(Celda(4, 4), (std::vector<Bicho*>{&b}));
+    // The next tick starts from scratch.
+    a.pos[0] = 300, a.pos[1] = 300;
+    mundo.RellenaRejillasBichos();
+    EXPECT_TRUE(Celda(0, 0).empty());
+    EXPECT_EQ(Celda(4, 4), (std::vector<Bicho*>{&b, &a}));
+    for (Bicho* x : {&a, &b, &sinSuelo}) mundo.QuitaBichoDeListas(x, LISTA_VISI);
+    mundo.AplicaColas();
+}
+
+namespace {
+
+// Records the events its entity receives, with the records they carry.
+class ComporEventos : public Compor {
+public:
+    void Mensaje(int32_t evento, intptr_t parametro) override {
+        eventos.push_back(evento);
+        if (evento == Mundo::kEventoEscalaEnArista) escala = *reinterpret_cast<Mundo::ColocacionEscala*>(parametro);
+        if (evento == Mundo::kEventoGanchoEnArista) gancho = *reinterpret_cast<Mundo::ColocacionGancho*>(parametro);
+        if (evento == Mundo::kEventoEscalaColocada || evento >= Mundo::kEventoGanchoColocado)
+            usuario = reinterpret_cast<Bicho*>(parametro);
+    }
+    std::vector<int32_t> eventos;
+    Mundo::ColocacionEscala escala;
+    Mundo::ColocacionGancho gancho;
+    Bicho* usuario = nullptr;
+};
+
+} // namespace
+
+TEST_F(MundoGeometria, EscalasYGanchosEnUnaArista) {
+    // A high floor (0..100, at 100) above a low one (100..200) that slopes from 0 to 40 along y.
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
+                               "POLIGONO 0 1 2 3 ALTURA 100 FLAGS TRANSITABLE\n"
+                               "POLIGONO 1 4 5 2 PLANO 0 0.4 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    PoligonoSuelo* alto = t->GetSector(0)->GetPoligono(0);
+    PoligonoSuelo* bajo = t->GetSector(0)->GetPoligono(1);
+    AristaPoligono* e = alto->FindAristaHacia(bajo);
+    ASSERT_TRUE(e && e->gemela);
+    e->gemela->flags |= AristaPoligono::kCaida | AristaPoligono::kCaidaAlta;
+    Bicho quien("COMANDO");
+    quien.pos[0] = 80, quien.pos[1] = 25, quien.pos[2] = 100;
+    const float p[3] = {80, 50, 100};
+    struct Caso {
+        uint32_t tipo;
+        int escala, gancho;
+    } casos[] = {
+        {TPB_ESCALA, 0, 1}, {TPB_ESCALA_ENROLLABLE, 0, 1}, {TPB_ESCALA_SABANA, 0, 1}, {TPB_GANCHO, 1, 0},
+        {TPB_PUERTA, 1, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        Bicho objeto("OBJETO");
+        objeto.tipo = c.tipo;
+        ComporEventos ev;
+        objeto.compor = &ev;
+        EXPECT_EQ(mundo.ColocaEscalaArista(e, false, &quien, &objeto, p), c.escala);
+        if (c.escala == 0) {
+            EXPECT_EQ(ev.eventos, (std::vector<int32_t>{62, 65}));
+            EXPECT_EQ(ev.escala.arista, e->gemela);
+            EXPECT_NEAR(ev.escala.punto[0], 100, 1e-4);
+            EXPECT_NEAR(ev.escala.punto[1], 25, 1e-4);
+            EXPECT_NEAR(ev.escala.altura, bajo->GetAlturaEn(100, 25), 1e-3); // the far side's height there
+            EXPECT_EQ(ev.usuario, &quien);
+        }
+        ev.eventos.clear();
+        EXPECT_EQ(mundo.ColocaGanchoArista(e, &quien, &objeto, p), c.gancho);
+        EXPECT_EQ(mundo.ColocaGanchoArista2(e, &quien, &objeto, p), c.gancho);
+        if (c.gancho == 0) {
+            EXPECT_EQ(ev.eventos, (std::vector<int32_t>{68, 71, 68, 72}));
+            EXPECT_EQ(ev.gancho.arista, e->gemela);
+            EXPECT_EQ(ev.gancho.punto[1], 50);
+        }
+        objeto.compor = nullptr;
+    }
+    // An edge without a twin, or out of reach, takes nothing.
+    Bicho gancho("GANCHO");
+    gancho.tipo = TPB_GANCHO;
+    const float lejos[3] = {20, 50, 100};
+    EXPECT_EQ(mundo.ColocaGanchoArista(e, &quien, &gancho, lejos), 1);
+    EXPECT_EQ(mundo.ColocaGanchoArista(alto->GetArista(0), &quien, &gancho, p), 1);
+    e->gemela->flags &= ~AristaPoligono::kCaida;
+    Bicho escala("ESCALA");
+    escala.tipo = TPB_ESCALA;
+    EXPECT_EQ(mundo.ColocaEscalaArista(e, false, &quien, &escala, p), 1);
 }

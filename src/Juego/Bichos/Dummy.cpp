@@ -1,0 +1,256 @@
+// The entity's dummy: its record, placements, graphics forwarding and saved form.
+#include "Juego/Bichos/Dummy.h"
+
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/Esfera.h"
+#include "Juego/Volumenes/VolColision.h"
+#include "utils/Memoria.h"
+#include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cstring>
+
+namespace {
+
+int32_t EscenarioDe(const PoligonoSuelo* p) { return p && p->GetSector() ? p->GetSector()->GetIndice() : -1; }
+
+// The body of a (class body) record.
+NodoMsb* CuerpoDe(const NodoMsb* v) { return v ? v->GetElemento(1) : nullptr; }
+
+} // namespace
+
+Dummy::Dummy() { RefSegura::InitAncla(&ancla); }
+
+Dummy::~Dummy() { FreeGraficos(); }
+
+int32_t Dummy::GetEscenario() const { return EscenarioDe(poligono); }
+
+void Dummy::FreeGraficos() {
+    RegistroVolumenes::Destruye(volumen);
+    RegistroAnimadores::Destruye(animador);
+    DestruyeObjeto(animador2d);
+    RegistroFormas::Destruye(volcolision);
+    volumen = nullptr;
+    animador = nullptr;
+    animador2d = nullptr;
+    volcolision = nullptr;
+    tipoVolumen = 0;
+}
+
+void Dummy::Release() {
+    if (!cargado) return;
+    FreeGraficos();
+    cargado = 0;
+}
+
+void Dummy::Reset() {
+    bicho = nullptr;
+    volumen = nullptr;
+    animador = nullptr;
+    animador2d = nullptr;
+    volcolision = nullptr;
+    std::memset(pos, 0, sizeof pos);
+    poligono = nullptr;
+    sesgo = angulo = 0;
+    tipoVolumen = 0;
+    flags = 0;
+    cargado = 0;
+}
+
+int Dummy::LoadAnimador(const NodoMsb* v) {
+    char clase[50] = {};
+    if (const NodoMsb* e = v ? v->GetElemento(0) : nullptr) e->CopyCadena(clase, sizeof clase);
+    NodoMsb* cuerpo = CuerpoDe(v);
+    if (std::strcmp(clase, "Animador2d") == 0) {
+        auto* r = CreaObjeto<RepresentacionObjeto>();
+        if (r && cuerpo && r->Load(cuerpo, bicho->escenario) == 0)
+            animador2d = r;
+        else
+            DestruyeObjeto(r);
+    } else if (Animador* a = clase[0] ? RegistroAnimadores::Create(clase) : nullptr) {
+        if (cuerpo && a->Init(bicho->GetNombreToken(), cuerpo, bicho->escenario, 1) == 0) {
+            a->SetBicho(bicho);
+            animador = a;
+        } else {
+            RegistroAnimadores::Destruye(a);
+        }
+    }
+    return animador || animador2d ? 0 : 1;
+}
+
+int Dummy::Load(Bicho* e, const NodoMsb* nodo) {
+    if (cargado) FreeGraficos();
+    const uint32_t conservados = flags & FL_DUMMY_INSERTANDO_MUNDO;
+    Reset();
+    flags = conservados;
+    bicho = e;
+    int r = 1;
+    if (e) {
+        std::memcpy(pos, e->pos, sizeof pos);
+        poligono = e->poligono;
+        angulo = e->angulo;
+        const NodoMsb* anim = nodo ? nodo->FindTag("ANIMADOR") : nullptr;
+        r = anim ? LoadAnimador(anim) : 0;
+    }
+    Hide();
+    const NodoMsb* vol = nodo ? nodo->FindTag("VOLCOLISION") : nullptr;
+    if (r == 0 && vol) {
+        char clase[256] = {};
+        if (const NodoMsb* c = vol->GetElemento(0)) c->CopyCadena(clase, sizeof clase);
+        volcolision = clase[0] ? RegistroFormas::Create(clase) : nullptr;
+        NodoMsb* cuerpo = CuerpoDe(vol);
+        if (!volcolision || !cuerpo || volcolision->Load(cuerpo)) r = 1;
+    }
+    if (r) {
+        FreeGraficos();
+        return 1;
+    }
+    cargado = 1;
+    return 0;
+}
+
+void Dummy::Hide() {
+    if (animador) animador->ShowModelo(false);
+    if (animador2d) animador2d->visible = 0;
+    flags &= ~FL_DUMMY_PINTABLE;
+}
+
+void Dummy::Show() {
+    if (animador) animador->ShowModelo(true);
+    if (animador2d) animador2d->visible = 1;
+    flags |= FL_DUMMY_PINTABLE;
+}
+
+void Dummy::CopiaPosicion(const Colocacion& c) {
+    poligono = c.poligono;
+    std::memcpy(pos, c.pos, sizeof pos);
+    angulo = c.angulo;
+    sesgo = 0;
+    flags &= ~FL_DUMMY_ASOMADO_CON_BIAS;
+}
+
+Esfera* Dummy::VolumenDeTipo(int32_t tipo) {
+    if (volumen && tipoVolumen == tipo) return volumen;
+    RegistroVolumenes::Destruye(volumen);
+    volumen = RegistroVolumenes::Create(tipo == kVolumenMampara ? "Mampara" : "Cilindro");
+    tipoVolumen = volumen ? tipo : 0;
+    return volumen;
+}
+
+void Dummy::SetPosicion(const float (&p)[3], PoligonoSuelo* pol, uint32_t ang) {
+    const int32_t antes = EscenarioDe(poligono), despues = EscenarioDe(pol);
+    std::memcpy(pos, p, sizeof pos);
+    poligono = pol;
+    angulo = ang;
+    sesgo = 0;
+    // The graphics change scene only when the scenario does.
+    if (antes >= 0 && despues >= 0 && antes != despues) {
+        if (animador) animador->SetPosicion(ang, p[0], p[1], p[2], pol, despues);
+        if (animador2d) animador2d->escenario = despues;
+    }
+    Show();
+    flags |= FL_DUMMY_VISIBLE;
+    if (animador) animador->SetPosGrafico(p);
+    if (Esfera* v = VolumenDeTipo(kVolumenCilindro)) {
+        const float radio = volcolision ? volcolision->GetRadio() : 0.0f;
+        const float altura = volcolision ? volcolision->GetAltura() : 0.0f;
+        v->SetCilindro(radio, altura);
+        std::memcpy(v->pos, p, sizeof v->pos);
+        v->sector = despues;
+    }
+    flags &= ~FL_DUMMY_ASOMADO_CON_BIAS;
+}
+
+void Dummy::UpdateGrafico() {
+    if (animador) animador->SetPosicion(angulo + sesgo, pos[0], pos[1], pos[2], poligono, GetEscenario());
+    if (animador2d) {
+        std::memcpy(animador2d->pos, pos, sizeof pos);
+        animador2d->angulo = angulo;
+    }
+}
+
+void Dummy::InsertaEnMundo() {
+    // No light of the world reaches the dummies yet: it stands unlit.
+    flags &= ~FL_DUMMY_ILUMINADO;
+    if (animador)
+        animador->UpdateModelo(angulo + sesgo, pos, poligono);
+    else if (animador2d)
+        animador2d->Update();
+}
+
+bool Dummy::TestVisible() const {
+    if (animador) return (flags & FL_DUMMY_PINTABLE) != 0;
+    return animador2d && animador2d->visible;
+}
+
+int Dummy::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) FreeGraficos();
+    if (RegistroAnimadores::SerializaClase(grabar, animador, s)) return 1;
+    if (animador && animador->Serializa(grabar, s)) return 1;
+    if (!grabar && animador) animador->SetBicho(bicho);
+    uint32_t hay2d = animador2d ? 1 : 0;
+    s->SerializaUint32(grabar, hay2d);
+    if (s->HayError()) return 1;
+    if (!grabar && hay2d && !(animador2d = CreaObjeto<RepresentacionObjeto>())) return 1;
+    if (hay2d && animador2d->Serializa(grabar, s)) return 1;
+    if (RegistroFormas::SerializaClase(grabar, volcolision, s)) return 1;
+    if (volcolision && volcolision->Serializa(grabar, s)) return 1;
+    return s->HayError() ? 1 : 0;
+}
+
+void Dummy::SetAnimHerido(bool activo, int32_t valor) {
+    if (!animador) return;
+    if (activo)
+        animador->SetAnimHerido(valor);
+    else
+        animador->QuitaAnimHerido();
+}
+
+void Dummy::SetAnimacion(int32_t estado, float parametro) {
+    if (animador) animador->SetAnimacion(estado, parametro, 1.0f);
+}
+
+void Dummy::ResetAnimacion() {
+    if (animador) animador->QuitaAnimacion();
+}
+
+void Dummy::SetAnimacionForzada(int32_t animacion) {
+    if (animador) animador->SetAnimacionForzada(animacion);
+}
+
+void Dummy::HideParteModelo(const char* parte) {
+    if (animador) animador->HideParte(parte);
+}
+
+void Dummy::ShowParteModelo(const char* parte) {
+    if (animador) animador->ShowParte(parte);
+}
+
+void Dummy::SetModoModelo(int32_t modo) {
+    if (animador) animador->SetModoModelo(modo);
+}
+
+int32_t Dummy::GetFramesAnimacion(int32_t estado) const { return animador ? animador->GetNumFrames(estado) : -1; }
+
+void Dummy::ApplyOpcionModelo() {
+    if (animador) animador->ApplyOpcionModelo();
+}
+
+void Dummy::ResetOpcionModelo() {
+    if (animador) animador->ResetOpcionModelo();
+}
+
+void Dummy::SetEfectoModelo(bool activo) {
+    if (animador) animador->SetEfectoModelo(activo);
+}
+
+int Dummy::SetConjuntoAnimaciones(const char* nombre) {
+    return animador && nombre ? animador->LoadRepresentacion(nombre) : 1;
+}

@@ -1,0 +1,98 @@
+// An entity's dummy: a second representation of the entity standing elsewhere, with its own place,
+// angle, graphics and collision volume. The world owns the dummies (Mundo::AddDummy).
+#pragma once
+
+#include "Juego/Bichos/RefSegura.h"
+
+#include <cstdint>
+
+class Animador;
+class Bicho;
+class Esfera;
+class NodoMsb;
+class PoligonoSuelo;
+class RepresentacionObjeto;
+class StreamGrabacion;
+class VolColision;
+
+class Dummy {
+public:
+    static constexpr uint32_t FL_DUMMY_ACTIVO = 0x1;
+    static constexpr uint32_t FL_DUMMY_INSERTANDO_MUNDO = 0x2;
+    static constexpr uint32_t FL_DUMMY_PINTABLE = 0x4;
+    static constexpr uint32_t FL_DUMMY_VISIBLE = 0x8;
+    static constexpr uint32_t FL_DUMMY_ILUMINADO = 0x10;
+    static constexpr uint32_t FL_DUMMY_SELECCIONABLE = 0x20;
+    static constexpr uint32_t FL_DUMMY_ASOMADO_CON_BIAS = 0x40;
+
+    // The kind of the dummy's own volume.
+    static constexpr int32_t kVolumenMampara = 1;
+    static constexpr int32_t kVolumenCilindro = 2;
+
+    // Where a placement puts the dummy.
+    struct Colocacion {
+        PoligonoSuelo* poligono = nullptr;
+        float pos[3] = {};
+        uint32_t angulo = 0;
+    };
+
+    Dummy();
+    ~Dummy();
+    Dummy(const Dummy&) = delete;
+    Dummy& operator=(const Dummy&) = delete;
+
+    // The DUMMY record of entity e: [ ANIMADOR ( class body ) VOLCOLISION ( class body ) ]; 0 on
+    // success. Without an entity it fails.
+    int Load(Bicho* e, const NodoMsb* nodo);
+    void Release();
+    // Every field cleared, nothing freed.
+    void Reset();
+    void FreeGraficos();
+
+    void CopiaPosicion(const Colocacion& c);
+    void SetPosicion(const float (&p)[3], PoligonoSuelo* pol, uint32_t angulo);
+    void Hide();
+    void Show();
+    // The world's per-tick placement of the graphics and its model update.
+    void UpdateGrafico();
+    void InsertaEnMundo();
+    bool TestVisible() const;
+    // The graphics' classes and own blocks, and the shape's; 0 on success.
+    int Serializa(int grabar, StreamGrabacion* s);
+
+    // Forwarded to the 3D animator; nothing without one.
+    void SetAnimHerido(bool activo, int32_t valor);
+    void SetAnimacion(int32_t estado, float parametro);
+    void ResetAnimacion();
+    void SetAnimacionForzada(int32_t animacion);
+    void HideParteModelo(const char* parte);
+    void ShowParteModelo(const char* parte);
+    void SetModoModelo(int32_t modo);
+    int32_t GetFramesAnimacion(int32_t estado) const;
+    void ApplyOpcionModelo();
+    void ResetOpcionModelo();
+    void SetEfectoModelo(bool activo);
+    int SetConjuntoAnimaciones(const char* nombre);
+
+    // The scenario of the dummy's floor polygon; -1 without one.
+    int32_t GetEscenario() const;
+
+    RefSegura ancla;
+    Bicho* bicho = nullptr;
+    Esfera* volumen = nullptr;
+    Animador* animador = nullptr;
+    RepresentacionObjeto* animador2d = nullptr;
+    VolColision* volcolision = nullptr;
+    float pos[3] = {};
+    PoligonoSuelo* poligono = nullptr;
+    uint32_t sesgo = 0;
+    uint32_t angulo = 0;
+    int32_t tipoVolumen = 0;
+    uint32_t flags = 0;
+    uint8_t cargado = 0;
+
+private:
+    int LoadAnimador(const NodoMsb* v);
+    // The own volume as that kind, made anew when it was another; null without memory.
+    Esfera* VolumenDeTipo(int32_t tipo);
+};

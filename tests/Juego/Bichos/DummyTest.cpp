@@ -1,0 +1,170 @@
+// The entity's dummy: its record, placements and saved form.
+#include "comun/NodosMsb.h"
+
+#include "Juego/Animacion/RepresentacionObjeto.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/Esfera.h"
+#include "Juego/Volumenes/VolColision.h"
+#include "comun/FicheroMemoria.h"
+#include "utils/StreamGrabacionEscritura.h"
+#include "utils/StreamGrabacionLectura.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class DummyBicho : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        // Two scenarios of one square each.
+        CargadorSectores c;
+        ASSERT_EQ(c.Init(2), 0);
+        for (int32_t i = 0; i < 2; i++) {
+            auto datos = BytesSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\n"
+                                     "POLIGONO 0 1 2 3 ALTURA 5 FLAGS TRANSITABLE\n");
+            ASSERT_EQ(c.LoadSECDatos(i ? "DATA\\B.SEC" : "DATA\\A.SEC", datos.data(), datos.size(), i), 0);
+        }
+        c.Finaliza(c.GetTabla());
+        t = c.SacaTabla();
+        ASSERT_TRUE(t);
+        a = t->GetSector(0)->GetPoligono(0);
+        b = t->GetSector(1)->GetPoligono(0);
+        dueno.pos[0] = 10, dueno.pos[1] = 20, dueno.pos[2] = 5;
+        dueno.poligono = a;
+        dueno.angulo = 0x40000000;
+    }
+    std::unique_ptr<TablaSectores> t;
+    PoligonoSuelo* a = nullptr;
+    PoligonoSuelo* b = nullptr;
+    Bicho dueno{"ESPIA"};
+};
+
+} // namespace
+
+TEST_F(DummyBicho, CargaDeLaDescripcion) {
+    struct Caso {
+        const char* texto;
+        bool conDueno;
+        int resultado;
+        bool grafico2d, forma;
+    } casos[] = {
+        {"[ ]", true, 0, false, false},
+        {"[ ]", false, 1, false, false},
+        {"[ .ANIMADOR ( Animador2d [ ] ) ]", true, 0, true, false},
+        {"[ .ANIMADOR ( Animador2d [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 7 .ALTURA 40 ] ) ]", true, 0, true, true},
+        {"[ .VOLCOLISION ( Nada [ ] ) ]", true, 1, false, false},
+        {"[ .VOLCOLISION ( ) ]", true, 1, false, false},
+        {"[ .ANIMADOR ( Nada [ ] ) ]", true, 1, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        NodoMsb* n = Nodo(c.texto);
+        ASSERT_NE(n, nullptr);
+        Dummy d;
+        EXPECT_EQ(d.Load(c.conDueno ? &dueno : nullptr, n), c.resultado);
+        EXPECT_EQ(d.cargado, c.resultado == 0 ? 1 : 0);
+        EXPECT_EQ(d.animador2d != nullptr, c.grafico2d);
+        EXPECT_EQ(d.volcolision != nullptr, c.forma);
+        EXPECT_EQ(d.flags & Dummy::FL_DUMMY_PINTABLE, 0u); // loaded hidden
+        if (c.grafico2d) {
+            EXPECT_EQ(d.animador2d->visible, 0);
+        }
+        if (c.conDueno) {
+            EXPECT_EQ(d.poligono, a);
+            EXPECT_EQ(d.pos[1], 20);
+            EXPECT_EQ(d.angulo, 0x40000000u);
+        }
+    }
+}
+
+TEST_F(DummyBicho, SetPosicionLevantaUnCilindroYCambiaDeEscenaSoloAlCambiarDeEscenario) {
+    Dummy d;
+    ASSERT_EQ(
+        d.Load(&dueno, Nodo("[ .ANIMADOR ( Animador2d [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 7 .ALTURA 40 ] ) ]")), 0);
+    d.animador2d->escenario = 33;
+    d.sesgo = 5;
+    const float p[3] = {50, 60, 5};
+    d.SetPosicion(p, a, 0x1000);
+    EXPECT_EQ(d.flags & (Dummy::FL_DUMMY_PINTABLE | Dummy::FL_DUMMY_VISIBLE),
+              Dummy::FL_DUMMY_PINTABLE | Dummy::FL_DUMMY_VISIBLE);
+    EXPECT_EQ(d.sesgo, 0u);
+    EXPECT_EQ(d.animador2d->visible, 1);
+    EXPECT_EQ(d.animador2d->escenario, 33); // same scenario: the graphics stay
+    ASSERT_NE(d.volumen, nullptr);
+    EXPECT_EQ(d.tipoVolumen, Dummy::kVolumenCilindro);
+    EXPECT_STREQ(RegistroVolumenes::GetNombreDe(d.volumen), "Cilindro");
+    EXPECT_EQ(d.volumen->radio, 7);
+    EXPECT_EQ(d.volumen->altura, 40);
+    EXPECT_EQ(d.volumen->pos[0], 50);
+    Esfera* primero = d.volumen;
+    const float q[3] = {20, 30, 9};
+    d.SetPosicion(q, b, 0x2000);
+    EXPECT_EQ(d.volumen, primero); // kept while of the same kind
+    EXPECT_EQ(d.volumen->sector, b->GetSector()->GetIndice());
+    EXPECT_EQ(d.animador2d->escenario, b->GetSector()->GetIndice());
+    EXPECT_EQ(d.GetEscenario(), b->GetSector()->GetIndice());
+    d.Hide();
+    EXPECT_EQ(d.flags & Dummy::FL_DUMMY_PINTABLE, 0u);
+    EXPECT_FALSE(d.TestVisible());
+    d.UpdateGrafico();
+    EXPECT_EQ(d.animador2d->pos[1], 30);
+    EXPECT_EQ(d.animador2d->angulo, 0x2000u);
+}
+
+TEST_F(DummyBicho, CopiaPosicionQuitaElAsomado) {
+    Dummy d;
+    ASSERT_EQ(d.Load(&dueno, Nodo("[ ]")), 0);
+    d.flags |= Dummy::FL_DUMMY_ASOMADO_CON_BIAS | Dummy::FL_DUMMY_ACTIVO;
+    d.sesgo = 9;
+    Dummy::Colocacion c;
+    c.poligono = b, c.pos[0] = 1, c.pos[1] = 2, c.pos[2] = 3, c.angulo = 77;
+    d.CopiaPosicion(c);
+    EXPECT_EQ(d.flags, Dummy::FL_DUMMY_ACTIVO);
+    EXPECT_EQ(d.poligono, b);
+    EXPECT_EQ(d.pos[2], 3);
+    EXPECT_EQ(d.angulo, 77u);
+    EXPECT_EQ(d.sesgo, 0u);
+}
+
+TEST_F(DummyBicho, GrabacionDeGraficosYForma) {
+    Dummy d;
+    ASSERT_EQ(
+        d.Load(&dueno, Nodo("[ .ANIMADOR ( Animador2d [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 7 .ALTURA 40 ] ) ]")), 0);
+    std::snprintf(d.animador2d->nombre, sizeof d.animador2d->nombre, "%s", "SENTADO");
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(d.Serializa(1, &w), 0);
+
+    StreamGrabacionEscritura copia(16, 16);
+    copia.Write(w.GetDatos(), w.GetTamano());
+    FicheroMemoria f;
+    ASSERT_EQ(copia.SaveBloque(&f), 0);
+    f.Seek(0, Fichero::SEEK_INICIO);
+    StreamGrabacionLectura r;
+    ASSERT_EQ(r.LoadBloque(&f), 0);
+    Dummy e;
+    e.bicho = &dueno;
+    ASSERT_EQ(e.Serializa(0, &r), 0);
+    ASSERT_NE(e.animador2d, nullptr);
+    EXPECT_STREQ(e.animador2d->nombre, "SENTADO");
+    ASSERT_NE(e.volcolision, nullptr);
+    EXPECT_EQ(e.volcolision->GetRadio(), 7);
+    EXPECT_EQ(e.volcolision->GetAltura(), 40);
+    EXPECT_EQ(e.animador, nullptr);
+
+    // A stream cut short fails the load.
+    StreamGrabacionEscritura corto(16, 16);
+    corto.Write(w.GetDatos(), w.GetTamano() - 3);
+    FicheroMemoria f2;
+    ASSERT_EQ(corto.SaveBloque(&f2), 0);
+    f2.Seek(0, Fichero::SEEK_INICIO);
+    StreamGrabacionLectura r2;
+    ASSERT_EQ(r2.LoadBloque(&f2), 0);
+    Dummy g;
+    EXPECT_EQ(g.Serializa(0, &r2), 1);
+}
