@@ -76,7 +76,7 @@ void ComporEscondite::PostInit() {
     if (bicho) bicho->UpdateZonaSeleccion();
 }
 
-void ComporEscondite::Desactiva() {
+void ComporEscondite::SaleDeListas() {
     if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, kListasActiva);
     activa = 0;
 }
@@ -98,7 +98,7 @@ bool ComporEscondite::Saca(Bicho* b, const PosMundo& sitio, uint32_t angulo) {
     if (gestor.SacaPasajero(b, sitio, angulo) == 1) return false;
     if (datos.ocupantes > 0) datos.ocupantes--;
     std::erase_if(datos.pendientes, [b](const DatosEscondite::Pendiente& p) { return p.bicho == b; });
-    if (bicho && (bicho->listasMundo & LISTA_VISI) && datos.pendientes.empty()) Desactiva();
+    if (bicho && (bicho->listasMundo & LISTA_VISI) && datos.pendientes.empty()) SaleDeListas();
     return true;
 }
 
@@ -134,7 +134,7 @@ void ComporEscondite::Update() {
     bool soldados = c && (c->HasA() || c->HasB() || c->HasC());
     for (const ListaPasajeros::Pasajero& p : gestor.lista.pasajeros)
         if (p.bicho && !(p.bicho->flagsEstado & 0x1) && (!datos.pendientes.empty() || soldados)) ocupado = true;
-    if (!ocupado) Desactiva();
+    if (!ocupado) SaleDeListas();
 }
 
 void ComporEscondite::Mensaje(int32_t evento, intptr_t parametro) {

@@ -67,7 +67,7 @@ public:
     bool IsActiva() const { return activa != 0; }
 
 private:
-    void Desactiva();
+    void SaleDeListas();
     void ResetCampos();
 
     DatosEscondite datos;
