@@ -106,9 +106,9 @@ TEST(Compor, RespuestasPorDefecto) {
 }
 
 TEST_F(ComporMundo, InactivoGuardaUnByteYVuelveInactivoSinDueno) {
-    ComporPuerta c;
+    Compor c;
     EXPECT_EQ(Graba(c), std::vector<uint8_t>{0});
-    ComporPuerta d;
+    Compor d;
     d.Init(nullptr);
     d.SetBicho(&dueno);
     auto r = Lector({0});
@@ -118,11 +118,11 @@ TEST_F(ComporMundo, InactivoGuardaUnByteYVuelveInactivoSinDueno) {
 }
 
 TEST_F(ComporMundo, ActivoConYSinDueno) {
-    ComporPuerta c;
+    Compor c;
     c.Init(nullptr);
     // No owner: the length 1 and one zero byte.
     EXPECT_EQ(Graba(c), (std::vector<uint8_t>{1, 1, 0, 0, 0, 0}));
-    ComporPuerta d;
+    Compor d;
     auto r = Lector(Graba(c));
     EXPECT_EQ(d.Serializa(0, r.get()), 0);
     EXPECT_TRUE(d.IsActivo());
@@ -134,7 +134,7 @@ TEST_F(ComporMundo, ActivoConYSinDueno) {
     ASSERT_EQ(datos.size(), 1 + 4 + sizeof token);
     EXPECT_EQ(datos[1], sizeof token);
     EXPECT_STREQ(reinterpret_cast<const char*>(datos.data() + 5), token);
-    ComporPuerta e;
+    Compor e;
     r = Lector(datos);
     EXPECT_EQ(e.Serializa(0, r.get()), 0);
     EXPECT_TRUE(e.IsActivo());
@@ -142,7 +142,7 @@ TEST_F(ComporMundo, ActivoConYSinDueno) {
 
     // An owner the world no longer holds loads as none.
     VaciaBichos(mundo);
-    ComporPuerta f;
+    Compor f;
     r = Lector(datos);
     EXPECT_EQ(f.Serializa(0, r.get()), 0);
     EXPECT_TRUE(f.IsActivo());
@@ -150,7 +150,7 @@ TEST_F(ComporMundo, ActivoConYSinDueno) {
 }
 
 TEST_F(ComporMundo, TransferenciaDelDuenoFallidaDejaInactivo) {
-    ComporPuerta c;
+    Compor c;
     c.Init(nullptr);
     c.SetBicho(&dueno);
     std::vector<uint8_t> datos = Graba(c);
@@ -158,13 +158,13 @@ TEST_F(ComporMundo, TransferenciaDelDuenoFallidaDejaInactivo) {
     std::vector<uint8_t> cortado(datos.begin(), datos.end() - 3);
     std::vector<uint8_t> largo = {1, 0xFF, 0, 0, 0};
     for (const auto& d : {cortado, largo}) {
-        ComporPuerta e;
+        Compor e;
         auto r = Lector(d);
         EXPECT_EQ(e.Serializa(0, r.get()), 1);
         EXPECT_FALSE(e.IsActivo());
         EXPECT_EQ(e.GetBicho(), nullptr);
     }
-    ComporPuerta vacio;
+    Compor vacio;
     auto r = Lector({});
     EXPECT_EQ(vacio.Serializa(0, r.get()), 1);
     EXPECT_FALSE(vacio.IsActivo());

@@ -72,6 +72,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"RADIO_DETECTOR_MINAS", "FLOAT", "150.0"},
             {"NO_QUIERO_SANGRE", "BOOL", "0"},
             {"PUERTA_FLI_ALARMA", "STR", "ALRM"},
+            {"PUERTA_TICKS_SONANDO_ALARMA", "INT", "150"},
             {"ANGULO_BICHOS_INTERESANTES_CERCANOS", "FLOAT", "60.0"},
         },
     };

@@ -1,5 +1,5 @@
-// Stand-in for the character record the player-unit behaviour keeps: only the suit kind and the
-// step options that other code reads.
+// Stand-in for the character record the player-unit behaviour keeps: only the suit kind, the
+// step options, the state word, the scenario and the capability bits that other code reads.
 #pragma once
 
 #include <cstdint>
@@ -9,4 +9,8 @@ public:
     // The TIPOTRAJE code of the worn suit; 6 is no suit.
     int32_t tipoTraje = 6;
     uint32_t opcionesPaso = 0;
+    int32_t estadoPersonaje = 0x500000;
+    int32_t idEscenario = -1;
+    // Capability n is bit n % 32 of word n / 32.
+    uint32_t capacidades[2] = {};
 };

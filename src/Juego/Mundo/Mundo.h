@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Bicho;
@@ -34,6 +35,7 @@ class CargadorSectores;
 class Referenciable;
 class TablaBichos;
 class TablaEntes;
+class VolumenEspecial;
 
 class AristaPoligono;
 class PoligonoSuelo;
@@ -250,6 +252,12 @@ public:
     void VaciaZonasAviso();
     int AddObjetoAliado(void* objeto);
     int QuitaObjetoAliado(void* objeto);
+    // Doors and special volumes (MundoPuertas.cpp). The door-state flags of a token (any case),
+    // 0 when absent; the special volumes, not owned, each once.
+    int32_t GetEstadoPuerta(const char* token) const;
+    void SetEstadoPuerta(const char* token, int32_t flags);
+    int AddVolumenEspecial(VolumenEspecial* v);
+    int QuitaVolumenEspecial(VolumenEspecial* v);
 
     ListaDiferida<Bicho*> bichos;
     // SELE, SELP, VISI, CHOC, OCLU, ESQU, EJEC, FLAS, FLAE, by bit order.
@@ -274,6 +282,8 @@ public:
     std::vector<Cable*> cables;
     std::vector<DescFachada*> fachadas;
     std::vector<ObjetoMundo*> objetos;
+    std::vector<std::pair<std::string, int32_t>> estadosPuertas;
+    std::vector<VolumenEspecial*> volumenesEspeciales;
     TablaSectores* tablaSectores = nullptr;
     GrafoManiobras* grafoManiobras = nullptr;
     GestorRuidos* gestorRuidos = nullptr;

@@ -79,6 +79,8 @@ void Mundo::Vacia() {
     alemanes.VaciaYAplica();
     aliados.VaciaYAplica();
     proximidad.Vacia();
+    volumenesEspeciales.clear();
+    estadosPuertas.clear();
     obstaculos.Vacia();
     obstaculosGrid.Vacia();
     bichosABorrar.Vacia();

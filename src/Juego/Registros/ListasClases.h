@@ -179,7 +179,7 @@
     X(ComporJeringuilla, R)                                                                                            \
     X(ComporTiburon, P)                                                                                                \
     X(ComporPista, P)                                                                                                  \
-    X(ComporEscondite, P)                                                                                              \
+    X(ComporEscondite, R)                                                                                              \
     X(ComporPuertaSector, P)                                                                                           \
     X(ComporPuertaCorrediza, P)                                                                                        \
     X(ComporPoste, R)                                                                                                  \

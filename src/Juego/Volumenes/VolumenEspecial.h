@@ -17,6 +17,8 @@ public:
     float pos[3] = {};
     uint32_t angulo = 0;
     GEObjeto* objetos[2] = {};
+    // The sector (scenario) its graphic objects stand in; -1 for none.
+    int32_t sector = -1;
     Poligono forma;
     std::vector<int32_t> lista;
 };

@@ -6,6 +6,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorSndFis.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,18 @@ protected:
         anterior = g_Mundo;
         g_Mundo = &mundo;
         mundo.nombresEscenarios = {"PUERTO"};
+        // Doors preload their sounds.
+        mundo.gestorSndFis = &sonidos;
     }
     void TearDown() override {
         VaciaBichos(mundo);
         mundo.AplicaColas();
+        mundo.gestorSndFis = nullptr;
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
     }
 
+    GestorSndFis sonidos;
     Mundo mundo;
     Mundo* anterior = nullptr;
 };
@@ -45,7 +50,7 @@ TEST_F(BichosEscenarioGrabacion, CadaFormaGrabaCargaYGrabaIgual) {
         {"ComporSenuelo", "Escala"},       {"ComporLanzallamas", "Escala"}, {"ComporLlama", "Escala"},
         {"ComporBazooka", "Escala"},       {"ComporPoste", "Escala"},       {"ComporAccesoEscala", "Escala"},
         {"ComporBombilla", "Escala"},      {"ComporLuzAlarma", "Escala"},   {"ComporColumnaHumo", "Escala"},
-        {"ComporFogata", "Escala"}};
+        {"ComporFogata", "Escala"},        {"ComporPuerta", "Escala"},      {"ComporEscondite", "Escala"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.compor);
         std::string texto = std::string("[ .TOKEN OBJ1 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ZONASELECCION ( ") +

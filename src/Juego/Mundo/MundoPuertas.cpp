@@ -1,0 +1,37 @@
+// The world's door-state table and its list of special volumes.
+#include "Juego/Mundo/Mundo.h"
+
+#include "utils/TextoSinCaso.h"
+
+#include <algorithm>
+
+int32_t Mundo::GetEstadoPuerta(const char* token) const {
+    if (!token) return 0;
+    for (const auto& e : estadosPuertas)
+        if (IgualTextoSinCaso(e.first.c_str(), token)) return e.second;
+    return 0;
+}
+
+void Mundo::SetEstadoPuerta(const char* token, int32_t flags) {
+    if (!token) return;
+    for (auto& e : estadosPuertas)
+        if (IgualTextoSinCaso(e.first.c_str(), token)) {
+            e.second = flags;
+            return;
+        }
+    estadosPuertas.emplace_back(token, flags);
+}
+
+int Mundo::AddVolumenEspecial(VolumenEspecial* v) {
+    if (!v || std::find(volumenesEspeciales.begin(), volumenesEspeciales.end(), v) != volumenesEspeciales.end())
+        return 1;
+    volumenesEspeciales.push_back(v);
+    return 0;
+}
+
+int Mundo::QuitaVolumenEspecial(VolumenEspecial* v) {
+    auto it = std::find(volumenesEspeciales.begin(), volumenesEspeciales.end(), v);
+    if (it == volumenesEspeciales.end()) return 1;
+    volumenesEspeciales.erase(it);
+    return 0;
+}
