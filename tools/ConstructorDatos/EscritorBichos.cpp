@@ -1,6 +1,7 @@
 // Entity descriptions for the demo mission.
 #include "ConstructorDatos/EscritorBichos.h"
 
+#include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <cstdio>
@@ -72,7 +73,8 @@ std::string TextoMisionDemo() {
            "  .MUNDO [\n"
            "    .ESCENARIOS ( [ .NOMBRE PUERTO1 .TIPO \"3D\" .SECTORES \"PUERTO00.SEC\" ] )\n"
            "    .BICHOS " +
-           TextoBichosDemo() +
+           TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +
+           " ]\n"
            "  ]\n"
            "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) .CAMARA 0 ]\n"
            "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) ]\n"

@@ -1,6 +1,8 @@
 // Stand-in for the mission object until missions are built: only its collectables manager, which
-// the game session asks when it chooses the mission after a win.
+// the game session asks when it chooses the mission after a win, and its route list.
 #pragma once
+
+#include "Juego/Mision/RutasMision.h"
 
 #include <cstdint>
 
@@ -20,12 +22,13 @@ class TablaMacros;
 
 class Mision {
 public:
-    // Reads nothing yet; the world's read goes on whatever it answers.
-    int Load(const NodoMsb*) { return 0; }
+    // Reads only the route list yet; the world's read goes on whatever it answers.
+    int Load(const NodoMsb* intendencia) { return rutas.Load(intendencia); }
     void Update() {}
     GestorChichinabos* GetGestorChichinabos() const { return chichinabos; }
 
     GestorChichinabos* chichinabos = nullptr;
     // The running mission's item macros; null reads texts without a macro table.
     TablaMacros* macros = nullptr;
+    RutasMision rutas;
 };
