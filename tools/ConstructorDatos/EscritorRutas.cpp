@@ -16,16 +16,17 @@ std::string TextoRuta(const RutaTexto& ruta) {
 }
 
 std::string TextoBancoRutasDemo() {
-    // The soldier walks along the quay, looks out to sea, crouches at the far end and comes back.
+    // The soldier walks along the quay, looks out over the water, crouches at the far corner and
+    // comes back.
     const RutaTexto patrulla{"PATRULLA",
                              "PINGPONG",
                              1.5f,
-                             {{"IR_A_PUNTO", ".XYZ ( 400 260 0 ) .ESC PUERTO1"},
+                             {{"IR_A_PUNTO", ".XYZ ( 40 60 0 ) .ESC PUERTO1"},
                               {"ENCARARSE", ".ANGULO 90"},
                               {"ESPERAR", ".TIEMPO 50"},
-                              {"IR_A_PUNTO", ".XYZ ( 500 260 0 ) .ESC PUERTO1 .MODO ANDANDO"},
+                              {"IR_A_PUNTO", ".XYZ ( 160 60 0 ) .ESC PUERTO1 .MODO ANDANDO"},
                               {"ENCARARSE", ".ANGULO 0"},
-                              {"IR_A_PUNTO", ".XYZ ( 500 360 0 ) .ESC PUERTO1 .VEL 3 .MODO CORRIENDO"},
+                              {"IR_A_PUNTO", ".XYZ ( 160 160 0 ) .ESC PUERTO1 .VEL 3 .MODO CORRIENDO"},
                               {"AGACHARSE", ""},
                               {"ESPERAR", ".TIEMPO 100"},
                               {"LEVANTARSE", ""}}};

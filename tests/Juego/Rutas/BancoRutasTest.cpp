@@ -199,7 +199,7 @@ TEST_F(Bancos, LaMisionDemoTieneLaPatrullaDelSoldado) {
     EXPECT_EQ(patrulla->numPasos, 11);
     EXPECT_EQ(patrulla->pasos[5].GetTipo(), PR_IR_A_PUNTO);
     EXPECT_EQ(static_cast<PasoIrAPunto*>(patrulla->pasos[5].paso)->modo, MODO_CORRIENDO);
-    EXPECT_FLOAT_EQ(static_cast<PasoIrAPunto*>(patrulla->pasos[9].paso)->pos.x, 500.0f);
+    EXPECT_FLOAT_EQ(static_cast<PasoIrAPunto*>(patrulla->pasos[9].paso)->pos.x, 160.0f);
     EXPECT_EQ(patrulla->pasos[10].GetTipo(), PR_ENCARARSE);
 }
 
