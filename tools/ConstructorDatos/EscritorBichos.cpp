@@ -2,6 +2,7 @@
 #include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/EscritorManual.h"
 
+#include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <cstdio>
@@ -73,7 +74,8 @@ std::string TextoMisionDemo() {
            "  .MUNDO [\n"
            "    .ESCENARIOS ( [ .NOMBRE PUERTO1 .TIPO \"3D\" .SECTORES \"PUERTO00.SEC\" ] )\n"
            "    .BICHOS " +
-           TextoBichosDemo() +
+           TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +
+           " ]\n"
            "  ]\n"
            "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) .CAMARA 0 ]\n"
            "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) ]\n"

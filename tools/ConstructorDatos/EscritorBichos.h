@@ -6,7 +6,7 @@
 
 // The entity list as structured text, "( [ ... ] ... )".
 std::string TextoBichosDemo();
-// The demo's mission file: its "MUNDO" node with the entity list.
+// The demo's mission file: its "MUNDO" node with the entity list and the mission's routes.
 std::string TextoMisionDemo();
 // The demo mission's base file (PUERTO.BAS): one more scenario.
 std::string TextoBaseDemo();

@@ -42,6 +42,8 @@ public:
     virtual bool GetTextoInfo(char* texto, int32_t tamano);
     // -1: not applicable.
     virtual int32_t GetMunicion() { return -1; }
+    // The entity on the other side of a transfer this behaviour belongs to; none by default.
+    virtual Bicho* GetBichoPareja() const { return nullptr; }
     // The active byte and, when active, the owner as an entity reference. A failing owner
     // transfer leaves the behaviour inactive and gives 1.
     virtual int Serializa(int grabar, StreamGrabacion* s);

@@ -1,6 +1,8 @@
 // Stand-in for the mission object until missions are built: only its collectables manager, which
-// the game session asks when it chooses the mission after a win.
+// the game session asks when it chooses the mission after a win, and its route list.
 #pragma once
+
+#include "Juego/Mision/RutasMision.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,8 +23,8 @@ class TablaMacros;
 
 class Mision {
 public:
-    // Reads nothing yet; the world's read goes on whatever it answers.
-    int Load(const NodoMsb*) { return 0; }
+    // Reads only the route list yet; the world's read goes on whatever it answers.
+    int Load(const NodoMsb* intendencia) { return rutas.Load(intendencia); }
     void Update() {}
     GestorChichinabos* GetGestorChichinabos() const { return chichinabos; }
     // Mission events (four-character codes) are kept in order until the mission scripts run them.
@@ -32,4 +34,5 @@ public:
     GestorChichinabos* chichinabos = nullptr;
     // The running mission's item macros; null reads texts without a macro table.
     TablaMacros* macros = nullptr;
+    RutasMision rutas;
 };

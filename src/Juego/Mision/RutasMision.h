@@ -1,0 +1,26 @@
+// Stand-in for the mission's route list until missions are built: the routes of BANCORUTAS, found
+// by name by the patrols' saved cursors.
+#pragma once
+
+#include "Juego/Rutas/Ruta.h"
+
+#include <memory>
+#include <vector>
+
+class NodoMsb;
+
+class RutasMision {
+public:
+    // Reads the BANCORUTAS section of a mission's INTENDENCIA node (absent: none); a route that
+    // fails to read is dropped. Always 0.
+    int Load(const NodoMsb* intendencia);
+    // The route of exactly that name; null if none.
+    Ruta* FindRuta(const char* nombre) const;
+    void Libera() {
+        rutas.clear();
+        cargada = 0;
+    }
+
+    std::vector<std::unique_ptr<Ruta>> rutas;
+    uint8_t cargada = 0;
+};

@@ -1,0 +1,34 @@
+// Patrol route descriptions for the demo mission.
+#include "ConstructorDatos/EscritorRutas.h"
+
+#include <cstdio>
+
+std::string TextoRuta(const RutaTexto& ruta) {
+    char vel[32];
+    std::snprintf(vel, sizeof vel, "%g", double(ruta.velocidad));
+    std::string t = "[ .NOMBRE " + ruta.nombre + " .TIPO " + ruta.tipo + " .VEL " + vel + "\n      .ESCALAS (";
+    for (const PasoRutaTexto& p : ruta.pasos) {
+        t += "\n        ( " + p.palabra;
+        if (!p.registro.empty()) t += " [ " + p.registro + " ]";
+        t += " )";
+    }
+    return t + " ) ]";
+}
+
+std::string TextoBancoRutasDemo() {
+    // The soldier walks along the quay, looks out over the water, crouches at the far corner and
+    // comes back.
+    const RutaTexto patrulla{"PATRULLA",
+                             "PINGPONG",
+                             1.5f,
+                             {{"IR_A_PUNTO", ".XYZ ( 40 60 0 ) .ESC PUERTO1"},
+                              {"ENCARARSE", ".ANGULO 90"},
+                              {"ESPERAR", ".TIEMPO 50"},
+                              {"IR_A_PUNTO", ".XYZ ( 160 60 0 ) .ESC PUERTO1 .MODO ANDANDO"},
+                              {"ENCARARSE", ".ANGULO 0"},
+                              {"IR_A_PUNTO", ".XYZ ( 160 160 0 ) .ESC PUERTO1 .VEL 3 .MODO CORRIENDO"},
+                              {"AGACHARSE", ""},
+                              {"ESPERAR", ".TIEMPO 100"},
+                              {"LEVANTARSE", ""}}};
+    return "[ .RUTAS (\n    " + TextoRuta(patrulla) + " ) ]";
+}

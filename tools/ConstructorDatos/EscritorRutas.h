@@ -1,0 +1,24 @@
+// Writer of patrol routes: route descriptions as structured text, and the demo mission's route
+// list (the soldier's patrol on the quay).
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One step: its keyword and, unless empty, its record's body ("" writes the keyword alone).
+struct PasoRutaTexto {
+    std::string palabra;
+    std::string registro;
+};
+
+struct RutaTexto {
+    std::string nombre;
+    std::string tipo;
+    float velocidad = 1.5f;
+    std::vector<PasoRutaTexto> pasos;
+};
+
+// "[ .NOMBRE ... .TIPO ... .VEL ... .ESCALAS ( ( WORD [ ... ] ) ... ) ]".
+std::string TextoRuta(const RutaTexto& ruta);
+// The demo mission's "BANCORUTAS" record with its RUTAS list.
+std::string TextoBancoRutasDemo();
