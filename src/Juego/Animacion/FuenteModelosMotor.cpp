@@ -79,6 +79,10 @@ public:
         const EntradaAnimacion* e = animacion >= 0 ? datos->GetAnimaciones()->GetEntrada(uint32_t(animacion)) : nullptr;
         return e ? int32_t(e->numFrames) : -1;
     }
+    const char* GetNombreAnimacion(int32_t animacion) const override {
+        const EntradaAnimacion* e = animacion >= 0 ? datos->GetAnimaciones()->GetEntrada(uint32_t(animacion)) : nullptr;
+        return e ? e->nombre : nullptr;
+    }
     void SetCiclica(int32_t animacion, bool ciclica) override {
         if (animacion >= 0) datos->GetAnimaciones()->SetBucle(uint32_t(animacion), ciclica);
     }

@@ -16,6 +16,7 @@ public:
     virtual int32_t FindAnimacion(const char* nombre) const = 0;
     virtual int32_t GetNumAnimaciones() const = 0;
     virtual int32_t GetNumFrames(int32_t animacion) const = 0;
+    virtual const char* GetNombreAnimacion(int32_t) const { return nullptr; }
     // Looping and chaining of an animation entry; shared by every user of the model.
     virtual void SetCiclica(int32_t animacion, bool ciclica) = 0;
     virtual void SetSiguiente(int32_t animacion, int32_t siguiente) = 0;
