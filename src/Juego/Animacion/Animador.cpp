@@ -122,7 +122,8 @@ int Animador::InitConPuntos(int32_t escena, const char*, int32_t, const float*, 
 }
 
 void Animador::Libera() {
-    if (!cargado) return;
+    // An instance taken without an initialisation is freed too.
+    if (!cargado && !instancia) return;
     LiberaRecursos();
     cargado = 0;
 }
