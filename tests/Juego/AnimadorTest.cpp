@@ -35,8 +35,11 @@ template <class T> T Lee(const std::vector<uint8_t>& d, size_t offset) {
     return v;
 }
 
+// The model part without a representation: volume kind, instance created byte, aspect fixed and
+// aspect, flash presence, empty leader and follower.
+constexpr size_t kTamanoModelo = 4 + 1 + 5 + 4 + 5 + 5;
 // The base record of a loaded animator with four empty entity references and no representation name.
-constexpr size_t kTamanoBase = 215;
+constexpr size_t kTamanoBase = 215 + kTamanoModelo;
 
 // Reaches the base's members to give them recognisable values.
 class AnimadorPrueba : public AnimadorSimple {
@@ -194,8 +197,8 @@ TEST_F(AnimadorMundo, FormaGuardadaCampoACampo) {
     p += 9;
     EXPECT_EQ(Lee<int32_t>(d, p + 12), 7);
     EXPECT_EQ(d[p + 16], 1);
-    // Then the own block of the simple animator.
-    EXPECT_EQ(d.size(), p + 17 + AnimadorSimple::kTamanoBloque);
+    // Then the model part and the own block of the simple animator.
+    EXPECT_EQ(d.size(), p + 17 + kTamanoModelo + AnimadorSimple::kTamanoBloque);
 
     // No representation can be found yet: the load fails and leaves the animator released.
     AnimadorPrueba b;

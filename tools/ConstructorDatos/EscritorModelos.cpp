@@ -233,6 +233,55 @@ ModeloEscrito ModeloDemo(const std::string& version) {
     return m;
 }
 
+ModeloEscrito ModeloFigura(const DescripcionFigura& d) {
+    ModeloEscrito m;
+    for (size_t k = 0; k < d.materiales.size(); k++) {
+        MaterialModeloEscrito t;
+        t.ancho = t.alto = 16;
+        t.nombre = d.materiales[k];
+        for (int i = 0; i < 256; i++) t.paleta.insert(t.paleta.end(), {uint8_t(i), uint8_t(i / 2), uint8_t(k * 90)});
+        t.texeles.assign(16 * 16, uint8_t(100 + 40 * k));
+        m.materiales.push_back(t);
+    }
+    ObjetoModeloEscrito cuerpo;
+    cuerpo.nombre = "Cuerpo";
+    for (uint32_t h = 0; h < d.huesos.size(); h++) {
+        const uint32_t base = uint32_t(cuerpo.vertices.size() / 3);
+        const float z0 = float(h) * 4.0f, z1 = z0 + 4.0f, r = 2.0f;
+        for (float z : {z0, z1})
+            for (float e : {-r, r}) cuerpo.vertices.insert(cuerpo.vertices.end(), {e, e, z});
+        PoligonoModeloEscrito p;
+        p.material = h % uint32_t(d.materiales.empty() ? 1 : d.materiales.size());
+        p.vertices = {{base, 0, 0}, {base + 1, 1, 0}, {base + 3, 1, 1}, {base + 2, 0, 1}};
+        cuerpo.poligonos.push_back(p);
+        cuerpo.rangos.insert(cuerpo.rangos.end(), {base, base + 4});
+        m.huesos.push_back({h == 0 ? -1 : 0, 0.0f, 0.0f, z0, d.huesos[h], 0});
+    }
+    m.objetos.push_back(cuerpo);
+    ObjetoModeloEscrito sombra;
+    sombra.nombre = "SOMBRA";
+    sombra.vertices = {-6, -6, 0, 6, -6, 0, 6, 6, 0, -6, 6, 0};
+    PoligonoModeloEscrito ps;
+    ps.vertices = {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {3, 0, 1}};
+    sombra.poligonos.push_back(ps);
+    sombra.rangos.assign(2 * d.huesos.size(), 0);
+    if (!sombra.rangos.empty()) sombra.rangos[1] = 4;
+    m.objetos.push_back(sombra);
+    for (const auto& [nombre, frames] : d.animaciones) {
+        const float ultimo = float(frames > 0 ? frames - 1 : 0);
+        ClaveModeloEscrita a, b;
+        b.tiempo = ultimo;
+        b.p[2] = 0.5f;
+        AnimacionModeloEscrita an;
+        an.nombre = nombre;
+        an.f = frames > 0 ? frames - 1 : 0;
+        an.pares = {{0, int32_t(m.pistas.size())}};
+        m.pistas.push_back({{a, b}});
+        m.animaciones.push_back(an);
+    }
+    return m;
+}
+
 namespace {
 
 int EscribeDemo(const std::string& dir) {

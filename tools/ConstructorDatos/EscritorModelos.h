@@ -74,3 +74,12 @@ std::vector<uint8_t> EscribeModelo(const ModeloEscrito& m);
 // The demo figure: one 64 x 64 material, a body of three boxes on three bones and a shadow quad;
 // animation "ANDAR" of 10 frames and "PARAR" of 5. In "1040" the keys are full keys.
 ModeloEscrito ModeloDemo(const std::string& version);
+
+// A generated figure: one small box per bone in the geometry "Cuerpo", a flat quad "SOMBRA", two
+// materials, and each animation of that many frames with its root bone bobbing.
+struct DescripcionFigura {
+    std::vector<std::string> huesos; // bone 0 is the root, the others hang from it
+    std::vector<std::string> materiales{"Piel", "Ropa"};
+    std::vector<std::pair<std::string, uint32_t>> animaciones;
+};
+ModeloEscrito ModeloFigura(const DescripcionFigura& d);

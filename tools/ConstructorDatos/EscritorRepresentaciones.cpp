@@ -1,6 +1,7 @@
 // Representation files and the demo's representations.
 #include "ConstructorDatos/EscritorRepresentaciones.h"
 
+#include "ConstructorDatos/EscritorModelos.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <cstdio>
@@ -75,6 +76,34 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"HUMANO.ANI", &humano}, {"CAMION.ANI", &camion}, {"PERRO.ANI", &perro}, {"LOBO.ANI", &lobo}};
     for (const auto& f : ficheros)
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
+
+    // The model files the representations name, with an animation for each of their states.
+    DescripcionFigura figuraHumano;
+    figuraHumano.huesos = {"Bip01",           "Bip01 Pelvis", "Bip01 Spine1",     "Bip01 Head",      "Bip01 L UpperArm",
+                           "Bip01 L Forearm", "Bip01 L Hand", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand",
+                           "Bip01 L Calf",    "Bip01 L Foot", "Bip01 R Calf",     "Bip01 R Foot",    "Soplete",
+                           "Lanzallamas"};
+    figuraHumano.animaciones = {{"QUIETO_DE_PIE", 10},
+                                {"ANDAR", 16},
+                                {"CORRER", 10},
+                                {"CORRER_FRENADA", 6},
+                                {"QUIETO_GIRO_90_DRH", 8},
+                                {"QUIETO_GIRO_90_IZQ", 8},
+                                {"DISPARAR_PISTOLA", 12}};
+    DescripcionFigura figuraCamion;
+    figuraCamion.huesos = {"Chasis", "Rueda1", "Rueda2"};
+    figuraCamion.animaciones = {{"QUIETO", 1}};
+    DescripcionFigura figuraAnimal;
+    figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
+    figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
+    const std::pair<const char*, const DescripcionFigura*> modelos[] = {{"HUMANO.ABI", &figuraHumano},
+                                                                        {"CAMION.ABI", &figuraCamion},
+                                                                        {"PERRO.ABI", &figuraAnimal},
+                                                                        {"LOBO.ABI", &figuraAnimal}};
+    for (const auto& [nombre, figura] : modelos) {
+        const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
+        if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;
+    }
     return 0;
 }
 
@@ -87,7 +116,8 @@ int OrdenRepresentaciones(int argc, char** argv) {
 }
 
 const bool g_orden = RegistraOrdenDatos(
-    {"anis", "DIR: writes the demo's representation files (HUMANO.ANI and others) below DIR/DATA/ANIMS",
+    {"anis",
+     "DIR: writes the demo's representation files (HUMANO.ANI and others) and their models below DIR/DATA/ANIMS",
      OrdenRepresentaciones});
 const bool g_paso = RegistraPasoDemo({"representations", 60, EscribeRepresentaciones});
 

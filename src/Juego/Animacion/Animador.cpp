@@ -1,13 +1,24 @@
 // The animator base.
 #include "Juego/Animacion/Animador.h"
 
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Animacion/DefinicionAnimacion.h"
+#include "Juego/Animacion/GestorRepresentaciones.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
+#include "Juego/Animacion/InstanciaModelo.h"
+#include "Juego/Animacion/ModeloAnimacion.h"
+#include "Juego/Animacion/Representacion.h"
+#include "Juego/Animacion/TablasAnimacion.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -111,7 +122,8 @@ int Animador::InitConPuntos(int32_t escena, const char*, int32_t, const float*, 
 }
 
 void Animador::Libera() {
-    if (!cargado) return;
+    // An instance taken without an initialisation is freed too.
+    if (!cargado && !instancia) return;
     LiberaRecursos();
     cargado = 0;
 }
@@ -122,11 +134,315 @@ void Animador::SetPosicion(uint32_t a, float x, float y, float z, PoligonoSuelo*
 
 int Animador::AplicaPosicion(uint32_t, float, float, float, PoligonoSuelo*, int32_t, int) { return 0; }
 
-void Animador::LiberaRecursos() { nombreRepresentacion.reset(); }
+void Animador::LiberaRecursos() {
+    nombreRepresentacion.reset();
+    delete instancia;
+    instancia = nullptr;
+    representacion = nullptr;
+    animacionActual = nullptr;
+    volumen.Libera();
+}
 
-int Animador::SerializaModelo(int grabar, StreamGrabacion*) {
-    // Loading needs the saved representation, which no animator can hold yet.
-    return grabar ? 0 : 1;
+int Animador::SerializaModelo(int grabar, StreamGrabacion* s) {
+    if (!grabar) {
+        GestorRepresentaciones* g = GetGestorRepresentaciones();
+        representacion = g && nombreRepresentacion ? g->GetRepresentacion(nombreRepresentacion->c_str()) : nullptr;
+        if (!representacion) return 1;
+    }
+    if (SerializaVolumen(grabar, s)) return 1;
+    if (representacion) {
+        InstanciaModelo* i = representacion->SerializaInstancia(grabar, s, grabar ? instancia : nullptr);
+        if (!grabar) {
+            delete instancia;
+            instancia = i;
+            if (!i) return 1;
+            if (!i->creada) return 1;
+        }
+    } else if (grabar) {
+        // No instance: its record's created byte.
+        uint8_t cero = 0;
+        s->SerializaUint8(grabar, cero);
+    }
+    if (s->HayError()) return 1;
+    if (!grabar) animacionActual = GetDefinicion(estadoActual);
+
+    s->SerializaUint8(grabar, aspectoFijo);
+    s->SerializaInt32(grabar, aspecto);
+    // The flash effect is not held yet: saved as absent.
+    uint32_t hayFlash = 0;
+    s->SerializaUint32(grabar, hayFlash);
+    if (s->HayError() || hayFlash) return 1;
+    if (SerializaRefBicho(grabar, lider, s)) return 1;
+    if (SerializaRefBicho(grabar, seguidor, s)) return 1;
+    return s->HayError() ? 1 : 0;
+}
+
+DefinicionAnimacion* Animador::GetDefinicion(int32_t estado) const {
+    return representacion && estado >= 0 ? representacion->GetDefinicion(estado) : nullptr;
+}
+
+ControladorModelo* Animador::GetControlador() const { return instancia ? instancia->GetControlador() : nullptr; }
+
+int32_t Animador::GetNumFrames(int32_t estado) const {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    if (!d) return 1;
+    if (d->empieza >= 0.0f) {
+        const int32_t n = d->numFrames - int32_t(d->empieza) + 1;
+        return n < 1 ? 1 : n;
+    }
+    return d->numFrames;
+}
+
+bool Animador::HasMarcasTiempo(int32_t estado) const {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    return d && !d->marcas.empty();
+}
+
+int32_t Animador::GetFrameMarca(int32_t estado, const char* marca) const {
+    return Representacion::GetPosMarca(GetDefinicion(estado), marca);
+}
+
+float Animador::GetTiempo() const {
+    const ControladorModelo* c = GetControlador();
+    return c ? c->GetTiempo() : 0.0f;
+}
+
+bool Animador::IsEnFrame(int32_t estado, int32_t frame) const {
+    return estado == estadoActual && animacionActual && GetControlador() && int32_t(GetTiempo()) == frame;
+}
+
+bool Animador::IsEnMarca(int32_t estado) const {
+    return estado == estadoActual && animacionActual && animacionActual->marcas.size() == 1 && GetControlador() &&
+           int32_t(GetTiempo()) == animacionActual->marcas[0].pos;
+}
+
+bool Animador::IsSecuenciaAlFinal() const {
+    const ControladorModelo* c = GetControlador();
+    if (!c) return false;
+    if (c->GetAnimacion() == -1) return true;
+    if (c->IsAtras()) return c->GetTiempo() == 0.0f;
+    return c->GetTiempo() == float(c->GetNumFramesActual() - 1);
+}
+
+float Animador::AjustaInicio(const DefinicionAnimacion* d, float inicio) const {
+    if (d && d->empieza > 0.0f) return (inicio > 0.0f ? inicio : 0.0f) + d->empieza;
+    return inicio;
+}
+
+int Animador::LoadRepresentacion(const char* nombre) {
+    GestorRepresentaciones* g = GetGestorRepresentaciones();
+    Representacion* r = g && nombre ? g->GetRepresentacion(nombre) : nullptr;
+    if (!r) return 1;
+    nombreRepresentacion = std::string(nombre);
+    representacion = r;
+
+    // The new instance keeps the old one's box and time fraction.
+    InstanciaModelo* nueva = r->CreaInstancia(proyectaSombra);
+    float fraccionVieja = 0.0f;
+    if (instancia) {
+        if (nueva && (instancia->bits & INST_CAJA)) nueva->SetCaja(instancia->caja);
+        if (const ControladorModelo* c = instancia->GetControlador()) {
+            const int32_t n = c->GetNumFramesActual();
+            fraccionVieja = n > 1 ? c->GetTiempo() / float(n - 1) : 0.0f;
+        }
+        delete instancia;
+    }
+    instancia = nueva;
+    animacionActual = nullptr;
+
+    if (estadoActual != -1 && GetDefinicion(estadoActual)) {
+        PlayAnimacionDirecta(estadoActual, fraccionVieja * float(GetDefinicion(estadoActual)->numFrames), true);
+    } else {
+        int32_t estado = -1;
+        for (const char* n : {"QUIETO_DE_PIE", "QUIETO", "BASE"}) {
+            const int32_t id = FindIdAnimacion(n);
+            if (GetDefinicion(id)) {
+                estado = id;
+                break;
+            }
+        }
+        if (estado == -1) estado = r->GetPrimerEstado();
+        if (estado != -1) PlayAnimacionDirecta(estado, -1.0f, true);
+    }
+    lucesEncendidas = 0;
+    if (r->factorCorpulencia != -1.0f && instancia) instancia->SetFactorCorpulencia(r->factorCorpulencia);
+    return 0;
+}
+
+void Animador::SetAnimacionActual(int32_t estado) {
+    const DefinicionAnimacion* anterior = animacionActual;
+    estadoActual = estado;
+    animacionActual = GetDefinicion(estado);
+    const DefinicionAnimacion* d = animacionActual;
+    if (!d) return;
+    numFrames = float(d->numFrames);
+    if (!instancia) return;
+    if (!geometriaForzada)
+        instancia->SetGeometria(d->geometria != -1 ? d->geometria : representacion->geometriaDefecto);
+    instancia->SetRemapMateriales(representacion->GetNumMateriales(), int32_t(d->texturas.size()),
+                                  d->texturas.empty() ? nullptr : d->texturas.data());
+    MascaraNodos m = representacion->mascaraDefecto;
+    for (int k = 0; k < 2; k++) m.w[k] = (m.w[k] | d->enciende.w[k]) & ~d->apaga.w[k];
+    instancia->SetMascaraVisible(m);
+    instancia->QuitaOcultos();
+    instancia->AddMostrados();
+    instancia->SetSombraActiva(!(d->flags & ANIM_APAGASOMBRA));
+    instancia->AplicaSombra();
+    if (d->flags & ANIM_ALIASTOTAL)
+        instancia->SetAlias(8000);
+    else if (anterior && (anterior->flags & ANIM_ALIASTOTAL))
+        instancia->SetAlias(0);
+}
+
+int Animador::PlayAnimacionDirecta(int32_t estado, float inicio, bool adelante) {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    if (!d) return 1;
+    if (ControladorModelo* c = GetControlador()) {
+        if (c->Play(d->animacion, AjustaInicio(d, inicio), adelante)) return 1;
+    } else if (instancia) {
+        return 1;
+    }
+    empezada = animacionNueva = 1;
+    SetAnimacionActual(estado);
+    return 0;
+}
+
+int Animador::PlayTransicion(int32_t estado, int32_t ticks, bool sincronizada, float inicio, bool adelante) {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    if (!d) return 1;
+    if (ControladorModelo* c = GetControlador()) {
+        if (c->PlayTransicion(d->animacion, uint32_t(ticks < 0 ? 0 : ticks), sincronizada, AjustaInicio(d, inicio),
+                              adelante))
+            return 1;
+    } else if (instancia) {
+        return 1;
+    }
+    empezada = animacionNueva = 1;
+    SetAnimacionActual(estado);
+    return 0;
+}
+
+int Animador::PlayAnimacion(int32_t estado, bool sinDefectos, bool mezcla, int32_t ticks, bool sincronizada,
+                            float inicio, bool adelante) {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    if (!d) return 1;
+    if (!(d->transiciones && d->transiciones->deNinguno)) {
+        const TransicionParticular* particular = nullptr;
+        if (animacionActual && animacionActual->transiciones)
+            for (const TransicionParticular& t : animacionActual->transiciones->particulares)
+                if (t.estado == estado) {
+                    particular = &t;
+                    break;
+                }
+        if (particular) {
+            mezcla = particular->ticks != 0;
+            ticks = particular->ticks;
+            sincronizada = particular->sincronizada != 0;
+        } else if (!sinDefectos) {
+            int32_t v = d->transiciones ? d->transiciones->ticksDeTodas : -1;
+            if (v == -1 && animacionActual && animacionActual->transiciones)
+                v = animacionActual->transiciones->ticksATodas;
+            if (v != -1) {
+                mezcla = v != 0;
+                ticks = v;
+                sincronizada = false;
+            }
+        }
+        if (mezcla) return PlayTransicion(estado, ticks, sincronizada, inicio, adelante);
+    }
+    return PlayAnimacionDirecta(estado, inicio, adelante);
+}
+
+int Animador::PlayMezcla(int32_t estadoA, int32_t estadoB, float peso, float inicio, bool adelante) {
+    const DefinicionAnimacion* a = GetDefinicion(estadoA);
+    const DefinicionAnimacion* b = GetDefinicion(estadoB);
+    empezada = animacionNueva = 1;
+    if (!a || !b) return 1;
+    ControladorModelo* c = GetControlador();
+    if (c && c->PlayMezcla(a->animacion, b->animacion, peso, AjustaInicio(a, inicio), adelante)) return 1;
+    SetAnimacionActual(estadoA);
+    return 0;
+}
+
+void Animador::SetValorSecuencia(float peso) {
+    if (ControladorModelo* c = GetControlador()) c->SetPesoMezcla(peso);
+}
+
+void Animador::SetTiempo(float t) {
+    if (ControladorModelo* c = GetControlador()) c->SetTiempo(t);
+}
+
+void Animador::AplicaFraccion() {
+    if (ControladorModelo* c = GetControlador()) c->SetFraccion(fraccion);
+}
+
+void Animador::AplicaPorTick(float tiempo) {
+    if (tiempo == -1.0f || !animacionActual || !instancia) return;
+    instancia->QuitaOcultos();
+    instancia->AddMostrados();
+    std::vector<const InterruptorTick*> orden;
+    for (const InterruptorTick& e : animacionActual->porTick)
+        if (float(e.tick) < std::trunc(tiempo)) orden.push_back(&e);
+    // In tick order; equal ticks keep their listed order.
+    for (size_t i = 1; i < orden.size(); i++)
+        for (size_t j = i; j > 0 && orden[j - 1]->tick > orden[j]->tick; j--) std::swap(orden[j - 1], orden[j]);
+    for (const InterruptorTick* e : orden) {
+        instancia->AddMascaraVisible(e->enciende);
+        instancia->QuitaMascaraVisible(e->apaga);
+    }
+    instancia->QuitaOcultos();
+    instancia->AddMostrados();
+}
+
+bool Animador::IsEventoEntre(float t0, float t1, float f, float n) {
+    if (t0 <= t1) return t0 <= f && f < t1;
+    return (t0 <= f && f <= n) || f < t1;
+}
+
+void Animador::AvanzaAnimacion(float paso) {
+    ControladorModelo* c = GetControlador();
+    if (!c) return;
+    const float t0 = c->GetTiempo();
+    Animador* guia = lider ? lider->animador : nullptr;
+    if (guia && animacionActual && (animacionActual->flags & ANIM_AVANZARCONENGANCHE)) {
+        c->SetFraccion(guia->numFrames != 1.0f ? guia->GetTiempo() / (guia->numFrames - 1.0f) : 0.0f);
+    } else {
+        c->AvanzaDelta(paso);
+    }
+    const float t1 = c->GetTiempo();
+    if (animacionActual && instancia) {
+        const float a = std::trunc(t0), b = std::trunc(t1);
+        for (const InterruptorTick& e : animacionActual->porTick)
+            if (a < float(e.tick) && float(e.tick) <= b) {
+                instancia->AddMascaraVisible(e.enciende);
+                instancia->QuitaMascaraVisible(e.apaga);
+            }
+    }
+    // A chained sequence took over: its state becomes current.
+    if (animacionActual && c->GetAnimacion() != animacionActual->animacion && representacion) {
+        const int32_t e = c->GetAnimacion();
+        const ModeloAnimacion* m = representacion->GetModelo();
+        const char* nombre = m && e >= 0 ? m->GetNombreAnimacion(e) : nullptr;
+        const int32_t estado = nombre ? FindIdAnimacion(nombre) : -1;
+        if (GetDefinicion(estado)) {
+            SetAnimacionActual(estado);
+            animacionNueva = 1;
+        }
+    }
+    EventosEntre(t0, t1);
+}
+
+void Animador::EventosEntre(float t0, float t1) {
+    if (!poligono || !animacionActual) return;
+    const float n = float(GetNumFramesActual());
+    for (const SonidoAnimacion& so : animacionActual->sonidos) {
+        if (!IsEventoEntre(t0, t1, float(so.posMarca), n)) continue;
+        if (so.logico) {
+            if (bicho) AddRuidoYSonido(int32_t(so.codigo), pos, poligono, bicho, so.volumen);
+        } else {
+            PlaySonidoEnPos(int32_t(so.codigo), Vec3{pos[0], pos[1], pos[2]}, escenario, nullptr, so.volumen);
+        }
+    }
 }
 
 int Animador::Serializa(int grabar, StreamGrabacion* s) {
@@ -208,4 +524,131 @@ int Animador::Serializa(int grabar, StreamGrabacion* s) {
 
     if (SerializaModelo(grabar, s)) return falla();
     return 0;
+}
+
+int Animador::LeeVolumen(const NodoMsb* vol) {
+    const NodoMsb* tipo = vol ? vol->GetElemento(0) : nullptr;
+    if (!tipo) return 1;
+    char nombre[256] = {};
+    tipo->CopyCadena(nombre, sizeof nombre);
+    if (std::strcmp(nombre, "Cilindro") == 0) return LeeCilindro(vol->GetElemento(1));
+    if (std::strcmp(nombre, "Poligono") == 0) return LeePoligono(vol->GetElemento(1));
+    return 1;
+}
+
+int Animador::LeeCilindro(const NodoMsb* p) {
+    const float altura = p ? p->GetFloatTag("ALTURA", 0.0f) : 0.0f;
+    const float radio = p ? p->GetFloatTag("RADIO", 0.0f) : 0.0f;
+    SetCilindro(radio, altura);
+    return 0;
+}
+
+int Animador::LeePoligono(const NodoMsb* p) {
+    const NodoMsb* lista = p ? p->FindTag("VERTICES") : nullptr;
+    const int32_t n = lista ? lista->GetNumElementos() : 0;
+    if (n <= 0) return 1;
+    std::vector<float> v(size_t(n) * 2, 0.0f);
+    double area = 0.0;
+    for (int32_t i = 0; i < n; i++)
+        if (const NodoMsb* e = lista->GetElemento(i)) e->GetPunto(v[size_t(i) * 2], v[size_t(i) * 2 + 1]);
+    for (int32_t i = 0; i < n; i++) {
+        const int32_t j = (i + 1) % n;
+        area += double(v[size_t(i) * 2]) * v[size_t(j) * 2 + 1] - double(v[size_t(j) * 2]) * v[size_t(i) * 2 + 1];
+    }
+    if (area == 0.0) return 1;
+    if (area < 0.0)
+        for (int32_t i = 0, j = n - 1; i < j; i++, j--) {
+            std::swap(v[size_t(i) * 2], v[size_t(j) * 2]);
+            std::swap(v[size_t(i) * 2 + 1], v[size_t(j) * 2 + 1]);
+        }
+    SetPoligono(n, v.data(), 0.0f);
+    if (p->FindTag("ALTURA")) SetAlturaVolumen(p->GetFloatTag("ALTURA", 0.0f));
+    if (const NodoMsb* tapa = p->FindTag("TAPA")) {
+        if (tapa->GetNumElementos() != 3) return 1;
+        float q[3][3] = {};
+        for (int k = 0; k < 3; k++)
+            if (const NodoMsb* e = tapa->GetElemento(k)) e->GetVector3(q[k][0], q[k][1], q[k][2]);
+        const float u[3] = {q[1][0] - q[0][0], q[1][1] - q[0][1], q[1][2] - q[0][2]};
+        const float w[3] = {q[2][0] - q[1][0], q[2][1] - q[1][1], q[2][2] - q[1][2]};
+        const float a = u[1] * w[2] - u[2] * w[1], b = u[2] * w[0] - u[0] * w[2], c = u[0] * w[1] - u[1] * w[0];
+        // Three points in a line give no surface.
+        if (a == 0.0f && b == 0.0f && c == 0.0f) return 1;
+        SetPlanoVolumen(a, b, c, -(a * q[0][0] + b * q[0][1] + c * q[0][2]));
+    }
+    return 0;
+}
+
+void Animador::SetCilindro(float radio, float altura) { volumen.SetCilindro(radio, altura); }
+
+void Animador::SetPoligono(int32_t n, const float* vertices, float altura) {
+    if (n < 0 || (n > 0 && !vertices)) return;
+    if (volumen.SetPoligono(n, nullptr)) return;
+    for (int32_t i = 0; i < n; i++) volumen.vertices[i] = Vec2{vertices[2 * i], vertices[2 * i + 1]};
+    volumen.SetAltura(altura);
+}
+
+void Animador::SetRectanguloVolumen(float altura, float x0, float x1, float y0, float y1) {
+    if (!(altura > 0.0f)) return;
+    const float v[8] = {x0, y1, x1, y1, x1, y0, x0, y0};
+    SetPoligono(4, v, altura);
+}
+
+void Animador::SetAlturaVolumen(float altura) { volumen.SetAltura(altura); }
+
+bool Animador::GetRadioCilindro(float* radio) const {
+    if (volumen.GetTipo() != GEVolumenObjeto::TIPO_CILINDRO) return false;
+    if (radio) *radio = volumen.radio;
+    return true;
+}
+
+bool Animador::SetRadioCilindro(float radio) {
+    if (volumen.GetTipo() != GEVolumenObjeto::TIPO_CILINDRO || !(radio > 0.0f)) return false;
+    volumen.radio = radio;
+    return true;
+}
+
+void Animador::SetPlanoVolumen(float a, float b, float c, float d) {
+    if (volumen.GetTipo() != GEVolumenObjeto::TIPO_POLIGONO) return;
+    volumen.SetPlano(Plano{a, b, c, d});
+}
+
+void Animador::EscalaVolumen(float factor) {
+    if (volumen.GetTipo() != GEVolumenObjeto::TIPO_POLIGONO) return;
+    for (int32_t i = 0; i < volumen.numVertices; i++) {
+        volumen.vertices[i].x *= factor;
+        volumen.vertices[i].y *= factor;
+    }
+    volumen.SetAltura(factor * -volumen.plano.d);
+}
+
+int Animador::SerializaVolumen(int grabar, StreamGrabacion* s) {
+    int32_t tipo = volumen.GetTipo();
+    s->SerializaInt32(grabar, tipo);
+    if (s->HayError()) return 1;
+    if (tipo == GEVolumenObjeto::TIPO_CILINDRO) {
+        float r = volumen.radio, h = volumen.altura;
+        s->SerializaFloat(grabar, r);
+        s->SerializaFloat(grabar, h);
+        if (!grabar) volumen.SetCilindro(r, h);
+    } else if (tipo == GEVolumenObjeto::TIPO_POLIGONO) {
+        int32_t n = volumen.numVertices;
+        Plano pl = volumen.plano;
+        s->SerializaInt32(grabar, n);
+        for (float* f : {&pl.a, &pl.b, &pl.c, &pl.d}) s->SerializaFloat(grabar, *f);
+        if (!grabar && (s->HayError() || n < 0 || int64_t(n) * 8 > s->GetRestante())) return 1;
+        if (!grabar && volumen.SetPoligono(n, nullptr)) return 1;
+        for (int32_t i = 0; i < n; i++) {
+            s->SerializaFloat(grabar, volumen.vertices[i].x);
+            s->SerializaFloat(grabar, volumen.vertices[i].y);
+        }
+        if (!grabar) {
+            // The top exactly as saved, sloped or not.
+            volumen.plano = pl;
+            volumen.flags = (pl.a != 0.0f || pl.b != 0.0f) ? volumen.flags | GEVolumenObjeto::FLAG_INCLINADO
+                                                           : volumen.flags & ~uint32_t(GEVolumenObjeto::FLAG_INCLINADO);
+        }
+    } else if (!grabar) {
+        volumen.Libera();
+    }
+    return s->HayError() ? 1 : 0;
 }

@@ -1,15 +1,20 @@
 // The animator base: an entity's 3D representation behind one interface of twenty-three
-// operations, with the base's defaults, its release and its saved form. The 3D work (scene
-// objects, representations, model instances) comes with the animation code; until then an
-// animator holds no model.
+// operations: its representation and model instance, the playing of animation states, the picking
+// volume and the saved form.
 #pragma once
+
+#include "EngineGrafico/GEVolumenObjeto.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 class Bicho;
+class ControladorModelo;
+class DefinicionAnimacion;
 class FiltroModelo3d;
+class InstanciaModelo;
+class Representacion;
 class Modelo3d;
 class NodoMsb;
 class PoligonoSuelo;
@@ -60,9 +65,57 @@ public:
 
     // Requests on the 3D model that the entity forwards. The model is not built yet: each answers
     // as for an animator without a model, except the drawing position and angle it keeps itself.
-    bool HasAnimacion(int32_t) const { return false; }
+    bool HasAnimacion(int32_t estado) const { return GetDefinicion(estado) != nullptr; }
     bool HasPuntoAnimacion(int32_t) const { return false; }
-    int32_t GetNumFrames(int32_t) const { return 1; }
+    // Frames played: frames - EMPIEZA + 1 (at least 1) with EMPIEZA 0 or more; 1 without animation.
+    int32_t GetNumFrames(int32_t estado) const;
+    int32_t GetNumFramesActual() const { return GetNumFrames(estadoActual); }
+    bool HasMarcasTiempo(int32_t estado) const;
+    // POS of the named time mark (the first for null); -1 without one.
+    int32_t GetFrameMarca(int32_t estado, const char* marca) const;
+    int32_t GetFrameMarcaActual(const char* marca) const { return GetFrameMarca(estadoActual, marca); }
+    bool IsEnFrame(int32_t estado, int32_t frame) const;
+    bool IsEnMarca(int32_t estado) const;
+    bool IsSecuenciaAlFinal() const;
+    float GetTiempo() const;
+    int32_t GetEstadoActual() const { return estadoActual; }
+    const DefinicionAnimacion* GetAnimacionActual() const { return animacionActual; }
+    Representacion* GetRepresentacion() const { return representacion; }
+    InstanciaModelo* GetInstancia() const { return instancia; }
+
+    // Play requests: 0, or 1 when the state has no animation or the controller refuses.
+    int PlayAnimacion(int32_t estado, bool sinDefectos, bool mezcla, int32_t ticks, bool sincronizada, float inicio,
+                      bool adelante);
+    int PlayAnimacionDirecta(int32_t estado, float inicio, bool adelante);
+    int PlayTransicion(int32_t estado, int32_t ticks, bool sincronizada, float inicio, bool adelante);
+    int PlayMezcla(int32_t estadoA, int32_t estadoB, float peso, float inicio, bool adelante);
+    void SetValorSecuencia(float peso);
+    void SetAnimacionActual(int32_t estado);
+    // Advances the playing animation by a step, with its per-tick node switches, chaining, sounds
+    // and footsteps.
+    void AvanzaAnimacion(float paso);
+    // Applies the PORTICK entries below trunc(tiempo).
+    void AplicaPorTick(float tiempo);
+    void SetTiempo(float t);
+    void AplicaFraccion();
+    // Whether an event at frame f fires while the time went from t0 to t1 in an animation of n
+    // played frames (t1 < t0 when it wrapped).
+    static bool IsEventoEntre(float t0, float t1, float f, float n);
+
+    // Picking volume: from the VOL node, from code, and its saved form. 0 / true on success.
+    int LeeVolumen(const NodoMsb* vol);
+    int LeeCilindro(const NodoMsb* parametros);
+    int LeePoligono(const NodoMsb* parametros);
+    void SetCilindro(float radio, float altura);
+    void SetPoligono(int32_t n, const float* vertices, float altura);
+    void SetRectanguloVolumen(float altura, float x0, float x1, float y0, float y1);
+    void SetAlturaVolumen(float altura);
+    bool GetRadioCilindro(float* radio) const;
+    bool SetRadioCilindro(float radio);
+    void SetPlanoVolumen(float a, float b, float c, float d);
+    void EscalaVolumen(float factor);
+    const GEVolumenObjeto* GetVolumen() const { return &volumen; }
+    int SerializaVolumen(int grabar, StreamGrabacion* s);
     bool HasAnimacionParam(int32_t) const { return false; }
     void SetAnimacionBase(int32_t) {}
     int32_t FindPuntoAnimacion(int32_t, const char*) const { return 0; }
@@ -80,8 +133,8 @@ public:
     void ClearOcupado() { ocupado = 0; }
     float GetValor() const { return 0.0f; }
     float GetEscalaModelo() const { return 0.0f; }
-    // 0 when the named representation was given; none can be without the animation code.
-    int LoadRepresentacion(const char*) { return 1; }
+    // Takes the named representation with a new model instance; 1 for an unknown name.
+    int LoadRepresentacion(const char* nombre);
     int AddGraficoEscena() { return 0; }
     int RemoveGraficoEscena() { return 0; }
     void AddEmisorModelo(int32_t) {}
@@ -193,4 +246,17 @@ protected:
     uint8_t reservado3 = 1;
     // Busy while a one-shot animation plays; not saved.
     uint8_t ocupado = 0;
+
+    // Owned; null without a representation.
+    InstanciaModelo* instancia = nullptr;
+    Representacion* representacion = nullptr;
+    DefinicionAnimacion* animacionActual = nullptr;
+    // The picking volume; the main scene object's once scene objects carry it.
+    GEVolumenObjeto volumen;
+
+private:
+    DefinicionAnimacion* GetDefinicion(int32_t estado) const;
+    ControladorModelo* GetControlador() const;
+    float AjustaInicio(const DefinicionAnimacion* d, float inicio) const;
+    void EventosEntre(float t0, float t1);
 };

@@ -16,6 +16,7 @@ public:
     virtual int32_t FindAnimacion(const char* nombre) const = 0;
     virtual int32_t GetNumAnimaciones() const = 0;
     virtual int32_t GetNumFrames(int32_t animacion) const = 0;
+    virtual const char* GetNombreAnimacion(int32_t) const { return nullptr; }
     // Looping and chaining of an animation entry; shared by every user of the model.
     virtual void SetCiclica(int32_t animacion, bool ciclica) = 0;
     virtual void SetSiguiente(int32_t animacion, int32_t siguiente) = 0;
@@ -42,6 +43,27 @@ public:
     virtual float GetTiempo() const = 0;
     virtual bool IsCiclica() const = 0;
     virtual void SetAnimacion(int32_t animacion, float tiempo, bool ciclica) = 0;
+
+    // Playback. A start of -1 is the first frame forwards, the last backwards; 0, or 1 refused.
+    virtual int Play(int32_t animacion, float inicio, bool) {
+        SetAnimacion(animacion, inicio < 0.0f ? 0.0f : inicio, IsCiclica());
+        return 0;
+    }
+    // Cross-fades from what plays over "ticks"; sincronizada carries the phase over.
+    virtual int PlayTransicion(int32_t animacion, uint32_t, bool, float inicio, bool adelante) {
+        return Play(animacion, inicio, adelante);
+    }
+    // Mixes two animations with a weight on the second.
+    virtual int PlayMezcla(int32_t a, int32_t, float, float inicio, bool adelante) { return Play(a, inicio, adelante); }
+    virtual void SetPesoMezcla(float) {}
+    // Moves the time by d through the end rules (loop, bounce, chain).
+    virtual void AvanzaDelta(float d) { SetAnimacion(GetAnimacion(), GetTiempo() + d, IsCiclica()); }
+    virtual void SetTiempo(float t) { SetAnimacion(GetAnimacion(), t, IsCiclica()); }
+    // time = fraction x (frames - 1).
+    virtual void SetFraccion(float) {}
+    virtual bool IsAtras() const { return false; }
+    // Frames of what the first channel plays; 0 without anything.
+    virtual int32_t GetNumFramesActual() const { return 0; }
 };
 
 class FuenteModelos {

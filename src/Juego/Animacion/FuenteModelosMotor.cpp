@@ -1,0 +1,191 @@
+// The engine's model files behind the representations' model interface.
+#include "Juego/Animacion/FuenteModelosMotor.h"
+
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
+#include "EngineGrafico/Animacion/GEObjetoMalla.h"
+#include "EngineGrafico/GEEsqueleto_Objetos3d.h"
+#include "EngineGrafico/GestorMateriales.h"
+#include "utils/TextoSinCaso.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kCarpeta[] = "DATA\\ANIMS\\ABI\\";
+constexpr size_t kMaxRuta = 259;
+
+bool NombreModeloSeguro(const char* f) {
+    if (!f || !*f || std::strpbrk(f, "\\/:")) return false;
+    if (std::strlen(f) + sizeof kCarpeta - 1 > kMaxRuta) return false;
+    return !std::strstr(f, "..");
+}
+
+} // namespace
+
+std::unique_ptr<GEDatosAnimacion3d> CargaDatosModelo(const char* fichero, bool entorno) {
+    if (!NombreModeloSeguro(fichero)) return nullptr;
+    auto datos = std::make_unique<GEDatosAnimacion3d>();
+    const std::string ruta = std::string(kCarpeta) + fichero;
+    if (datos->Carga(ruta.c_str(), entorno ? 1 : 0) != GEDatosAnimacion3d::OK) return nullptr;
+    return datos;
+}
+
+// One model file's shared data.
+class FuenteModelosMotor::Modelo : public ModeloAnimacion {
+public:
+    explicit Modelo(std::unique_ptr<GEDatosAnimacion3d> d) : datos(std::move(d)) {}
+
+    const GEDatosEsqueleto* Geometria() const {
+        GEObjetoMalla* m = datos->GetMalla();
+        return m ? m->GetGeometria() : nullptr;
+    }
+    int32_t FindHueso(const char* nombre) const override {
+        const GEDatosEsqueleto* g = Geometria();
+        if (!g || !nombre) return -1;
+        for (uint32_t i = 0; i < g->numHuesos && i < g->huesos.size(); i++)
+            if (IgualTextoSinCaso(g->huesos[i].nombre, nombre)) return int32_t(i);
+        return -1;
+    }
+    int32_t FindHuesoNombre(const char* nombre) const override {
+        const GEDatosEsqueleto* g = Geometria();
+        if (!g || !nombre) return -1;
+        for (uint32_t i = 0; i < g->numObjetos && i < g->objetos.size(); i++)
+            if (IgualTextoSinCaso(g->objetos[i].nombre, nombre)) return int32_t(i);
+        return -1;
+    }
+    int32_t FindMaterial(const char* nombre) const override {
+        GEObjetoMalla* m = datos->GetMalla();
+        if (!m || !m->materiales || !nombre) return -1;
+        for (size_t i = 0; i < m->mapaMateriales.size(); i++) {
+            const GEInfoMaterial* info = m->materiales->GetMaterial(m->mapaMateriales[i]);
+            if (info && IgualTextoSinCaso(info->nombre, nombre)) return int32_t(i);
+        }
+        return -1;
+    }
+    int32_t GetNumMateriales() const override {
+        GEObjetoMalla* m = datos->GetMalla();
+        return m ? int32_t(m->mapaMateriales.size()) : 0;
+    }
+    int32_t FindAnimacion(const char* nombre) const override {
+        if (!nombre) return -1;
+        const GETablaAnimaciones* t = datos->GetAnimaciones();
+        for (uint32_t i = 0; i < t->GetNumero(); i++)
+            if (IgualTextoSinCaso(t->GetEntrada(i)->nombre, nombre)) return int32_t(i);
+        return -1;
+    }
+    int32_t GetNumAnimaciones() const override { return int32_t(datos->GetAnimaciones()->GetNumero()); }
+    int32_t GetNumFrames(int32_t animacion) const override {
+        const EntradaAnimacion* e = animacion >= 0 ? datos->GetAnimaciones()->GetEntrada(uint32_t(animacion)) : nullptr;
+        return e ? int32_t(e->numFrames) : -1;
+    }
+    const char* GetNombreAnimacion(int32_t animacion) const override {
+        const EntradaAnimacion* e = animacion >= 0 ? datos->GetAnimaciones()->GetEntrada(uint32_t(animacion)) : nullptr;
+        return e ? e->nombre : nullptr;
+    }
+    void SetCiclica(int32_t animacion, bool ciclica) override {
+        if (animacion >= 0) datos->GetAnimaciones()->SetBucle(uint32_t(animacion), ciclica);
+    }
+    void SetSiguiente(int32_t animacion, int32_t siguiente) override {
+        EntradaAnimacion* e = animacion >= 0 ? datos->GetAnimaciones()->GetEntrada(uint32_t(animacion)) : nullptr;
+        if (e) e->siguiente = siguiente;
+    }
+
+    std::unique_ptr<GEDatosAnimacion3d> datos;
+};
+
+namespace {
+
+// One instance's playing state and look over a model's data.
+class ControladorMotor : public ControladorModelo {
+public:
+    explicit ControladorMotor(GEDatosAnimacion3d* datos) { anim.Init(datos); }
+
+    void SetGeometria(int32_t g) override { anim.params.filaObjeto = g; }
+    void SetGeometriaSombra(int32_t g) override { anim.params.filaSombra = g; }
+    void SetAlias(int32_t a) override { alias = a; }
+    void SetFactorCorpulencia(float f) override { anim.params.escala = f; }
+    void SetMascaraVisible(uint32_t w0, uint32_t w1) override {
+        anim.params.mascara[0] = w0;
+        anim.params.mascara[1] = w1;
+    }
+    void SetDireccionSombra(uint32_t angulo, float elongacion) override {
+        anim.params.direccionSombra = angulo;
+        anim.params.longitudSombra = elongacion;
+    }
+    void SetColorSombra(uint8_t r, uint8_t g, uint8_t b) override {
+        anim.params.colorSombra[0] = r;
+        anim.params.colorSombra[1] = g;
+        anim.params.colorSombra[2] = b;
+    }
+    void SetParFloat(float a, float b) override {
+        anim.params.alturaSombra = a;
+        anim.params.elevacionSombra = b;
+    }
+    void SetCaja(bool activa, const float esquinas[12]) override {
+        anim.params.conCuadro = activa ? 1 : 0;
+        if (activa && esquinas) std::memcpy(anim.params.cuadro, esquinas, sizeof anim.params.cuadro);
+    }
+    void SetResalte(bool, int32_t, int32_t, int32_t, int32_t) override {}
+    void SetRemapMateriales(const int32_t* tabla, int32_t n) override {
+        remap.assign(tabla, tabla + (tabla && n > 0 ? n : 0));
+        anim.params.remapMateriales = remap.empty() ? nullptr : remap.data();
+    }
+    int32_t GetAnimacion() const override {
+        const GECanalAnimacion3d& c = anim.canal1;
+        return c.entrada && c.tabla ? int32_t(c.tabla->IndiceDe(c.entrada)) : -1;
+    }
+    float GetTiempo() const override { return anim.canal1.frame; }
+    bool IsCiclica() const override {
+        return anim.canal1.entrada && (anim.canal1.entrada->flags & EntradaAnimacion::FLAG_BUCLE);
+    }
+    void SetAnimacion(int32_t animacion, float tiempo, bool) override {
+        if (animacion >= 0) anim.SetAnimacion(animacion, tiempo, !anim.canal1.IsAtras());
+    }
+    int Play(int32_t animacion, float inicio, bool adelante) override {
+        return anim.SetAnimacion(animacion, inicio, adelante);
+    }
+    int PlayTransicion(int32_t animacion, uint32_t ticks, bool sincronizada, float inicio, bool adelante) override {
+        return anim.SetTransicion(animacion, ticks, sincronizada ? 2 : 0, inicio, adelante);
+    }
+    int PlayMezcla(int32_t a, int32_t b, float peso, float inicio, bool adelante) override {
+        return anim.SetMezcla(a, b, peso, inicio, adelante);
+    }
+    void SetPesoMezcla(float peso) override {
+        anim.pesoMezcla = peso;
+        if (anim.modo & GEAnimacion3d::MODO_MEZCLA) anim.params.peso = peso;
+    }
+    void AvanzaDelta(float d) override { anim.AvanzaDelta(d); }
+    void SetTiempo(float t) override { anim.Avanza(t); }
+    void SetFraccion(float f) override { anim.SetFase(f); }
+    bool IsAtras() const override { return anim.canal1.IsAtras(); }
+    int32_t GetNumFramesActual() const override {
+        return anim.canal1.entrada ? int32_t(anim.canal1.entrada->numFrames) : 0;
+    }
+
+    GEAnimacion3d anim;
+    int32_t alias = 0;
+    std::vector<int32_t> remap;
+};
+
+} // namespace
+
+FuenteModelosMotor::FuenteModelosMotor() = default;
+FuenteModelosMotor::~FuenteModelosMotor() { Libera(); }
+
+void FuenteModelosMotor::Libera() { modelos.clear(); }
+
+ModeloAnimacion* FuenteModelosMotor::GetDatos(const char* fichero, bool entorno) {
+    const std::string clave = NombreArchivo(fichero);
+    auto it = modelos.find(clave);
+    if (it == modelos.end()) {
+        std::unique_ptr<GEDatosAnimacion3d> datos = CargaDatosModelo(clave.c_str(), entorno);
+        it = modelos.emplace(clave, datos ? std::make_unique<Modelo>(std::move(datos)) : nullptr).first;
+    }
+    return it->second.get();
+}
+
+ControladorModelo* FuenteModelosMotor::CreaControlador(const char* fichero) {
+    auto* modelo = static_cast<Modelo*>(GetDatos(fichero, false));
+    return modelo ? new ControladorMotor(modelo->datos.get()) : nullptr;
+}

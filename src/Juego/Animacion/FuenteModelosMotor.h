@@ -1,0 +1,37 @@
+// The engine's model files served to representations and instances: each file's data is loaded once
+// from DATA\ANIMS\ABI\ and shared; each instance gets its own playing state over it.
+#pragma once
+
+#include "Juego/Animacion/ModeloAnimacion.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GEDatosAnimacion3d;
+
+// Loads a model file by its plain name (no "..", drive or separator; the folder is added); null when
+// the name is refused or the file does not load.
+std::unique_ptr<GEDatosAnimacion3d> CargaDatosModelo(const char* fichero, bool entorno);
+
+class FuenteModelosMotor : public FuenteModelos {
+public:
+    FuenteModelosMotor();
+    ~FuenteModelosMotor() override;
+    FuenteModelosMotor(const FuenteModelosMotor&) = delete;
+    FuenteModelosMotor& operator=(const FuenteModelosMotor&) = delete;
+
+    ModeloAnimacion* GetDatos(const char* fichero, bool entorno) override;
+    ControladorModelo* CreaControlador(const char* fichero) override;
+    // Frees every model; controllers made before must be gone.
+    void Libera();
+    int32_t GetNumModelos() const { return int32_t(modelos.size()); }
+
+    class Modelo;
+
+private:
+    // By upper-case name; a failed load is kept as null so it is not tried again.
+    std::map<std::string, std::unique_ptr<Modelo>> modelos;
+};

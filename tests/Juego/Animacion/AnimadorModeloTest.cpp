@@ -1,0 +1,318 @@
+// The animator over the demo's representations and models: loading, playing, transitions,
+// per-tick node switches, events, the picking volume and the saved form.
+#include "Juego/Animacion/Animador.h"
+
+#include "Juego/Animacion/DemoModelos.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
+#include "Juego/Animacion/InstanciaModelo.h"
+#include "utils/DocumentoMsb.h"
+
+#include "comun/StreamsGrabacion.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Forwards to the engine's controller and records the last start and transition asked of it.
+class ControladorRegistro : public ControladorModelo {
+public:
+    explicit ControladorRegistro(ControladorModelo* c) : real(c) {}
+    std::unique_ptr<ControladorModelo> real;
+    int32_t ticks = -1; // -1: the last request was a direct start
+    bool sincronizada = false;
+
+    void SetGeometria(int32_t g) override { real->SetGeometria(g); }
+    void SetGeometriaSombra(int32_t g) override { real->SetGeometriaSombra(g); }
+    void SetAlias(int32_t a) override { real->SetAlias(a); }
+    void SetFactorCorpulencia(float f) override { real->SetFactorCorpulencia(f); }
+    void SetMascaraVisible(uint32_t a, uint32_t b) override { real->SetMascaraVisible(a, b); }
+    void SetDireccionSombra(uint32_t a, float e) override { real->SetDireccionSombra(a, e); }
+    void SetColorSombra(uint8_t r, uint8_t g, uint8_t b) override { real->SetColorSombra(r, g, b); }
+    void SetParFloat(float a, float b) override { real->SetParFloat(a, b); }
+    void SetCaja(bool a, const float e[12]) override { real->SetCaja(a, e); }
+    void SetResalte(bool a, int32_t b, int32_t c, int32_t d, int32_t e) override { real->SetResalte(a, b, c, d, e); }
+    void SetRemapMateriales(const int32_t* t, int32_t n) override { real->SetRemapMateriales(t, n); }
+    int32_t GetAnimacion() const override { return real->GetAnimacion(); }
+    float GetTiempo() const override { return real->GetTiempo(); }
+    bool IsCiclica() const override { return real->IsCiclica(); }
+    void SetAnimacion(int32_t a, float t, bool c) override { real->SetAnimacion(a, t, c); }
+    int Play(int32_t a, float i, bool ad) override {
+        ticks = -1;
+        return real->Play(a, i, ad);
+    }
+    int PlayTransicion(int32_t a, uint32_t t, bool s, float i, bool ad) override {
+        ticks = int32_t(t);
+        sincronizada = s;
+        return real->PlayTransicion(a, t, s, i, ad);
+    }
+    void AvanzaDelta(float d) override { real->AvanzaDelta(d); }
+    void SetTiempo(float t) override { real->SetTiempo(t); }
+    void SetFraccion(float f) override { real->SetFraccion(f); }
+    bool IsAtras() const override { return real->IsAtras(); }
+    int32_t GetNumFramesActual() const override { return real->GetNumFramesActual(); }
+};
+
+class FuenteRegistro : public FuenteModelos {
+public:
+    explicit FuenteRegistro(FuenteModelos* f) : real(f) {}
+    FuenteModelos* real;
+    ControladorRegistro* ultimo = nullptr;
+    ModeloAnimacion* GetDatos(const char* f, bool e) override { return real->GetDatos(f, e); }
+    ControladorModelo* CreaControlador(const char* f) override {
+        ControladorModelo* c = real->CreaControlador(f);
+        return c ? (ultimo = new ControladorRegistro(c)) : nullptr;
+    }
+};
+
+class AnimadorModelo : public DemoModelos {
+protected:
+    void SetUp() override {
+        DemoModelos::SetUp();
+        SetFuenteModelos(&registro);
+        SetGestorRepresentaciones(&gestor);
+    }
+    void TearDown() override {
+        animador.Libera();
+        SetGestorRepresentaciones(nullptr);
+        DemoModelos::TearDown();
+    }
+    // A loaded animator without a scene, on that representation.
+    int Carga(const char* ani) {
+        EXPECT_EQ(animador.Init("PRUEBA", nullptr, 0, 1), 0);
+        return animador.LoadRepresentacion(ani);
+    }
+    std::vector<uint8_t> Graba(Animador& a) {
+        StreamGrabacionEscritura w(64, 64);
+        EXPECT_EQ(a.Serializa(1, &w), 0);
+        return BytesEscritos(w);
+    }
+
+    FuenteRegistro registro{&fuente};
+    Animador animador;
+};
+
+constexpr uint32_t kCabeza = 1u << 3;
+
+TEST_F(AnimadorModelo, CargaRepresentacionYEmpiezaQuieto) {
+    EXPECT_EQ(Carga("NOEXISTE.ANI"), 1);
+    EXPECT_EQ(animador.GetRepresentacion(), nullptr);
+    ASSERT_EQ(animador.LoadRepresentacion("HUMANO.ANI"), 0);
+    ASSERT_NE(animador.GetInstancia(), nullptr);
+    EXPECT_EQ(animador.GetEstadoActual(), FindIdAnimacion("QUIETO_DE_PIE"));
+    EXPECT_TRUE(animador.HasAnimacion(FindIdAnimacion("ANDAR")));
+    EXPECT_FALSE(animador.HasAnimacion(FindIdAnimacion("NADAR")));
+    EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("ANDAR")), 16);
+    EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("NADAR")), 1);
+    EXPECT_EQ(animador.GetFrameMarca(FindIdAnimacion("DISPARAR_PISTOLA"), "disparo"), 7);
+    EXPECT_EQ(animador.GetFrameMarca(FindIdAnimacion("ANDAR"), nullptr), -1);
+    EXPECT_FLOAT_EQ(animador.GetInstancia()->factorCorpulencia, 1.0f);
+    EXPECT_TRUE(animador.GetInstancia()->bits & INST_CORPULENCIA);
+}
+
+TEST_F(AnimadorModelo, SinEstadoQuietoEmpiezaPorElMenorYSinAnimacionesNoJuegaNada) {
+    EscribeAni("SINQUIETO.ANI", "[ .REPRESENTACIONES ( [ .FIGRAF \"HUMANO.ABI\" .FILTRO NINGUNO .BAJO_DETALLE 0 "
+                                ".LISTADELISTASDESECUENCIAS ( [ .SECUENCIAS ( [ .SEC ANDAR ] [ .SEC CORRER ] "
+                                "[ .SEC CORRER_FRENADA ] ) ] ) ] ) ]\n");
+    EscribeAni("VACIA.ANI", "[ .REPRESENTACIONES ( [ .FIGRAF \"HUMANO.ABI\" .FILTRO NINGUNO .BAJO_DETALLE 0 ] ) ]\n");
+    ASSERT_EQ(Carga("SINQUIETO.ANI"), 0);
+    int32_t menor = -1;
+    for (const char* n : {"ANDAR", "CORRER", "CORRER_FRENADA"})
+        if (menor == -1 || FindIdAnimacion(n) < menor) menor = FindIdAnimacion(n);
+    EXPECT_EQ(animador.GetEstadoActual(), menor);
+    Animador vacio;
+    ASSERT_EQ(vacio.Init("VACIO", nullptr, 0, 1), 0);
+    ASSERT_EQ(vacio.LoadRepresentacion("VACIA.ANI"), 0);
+    EXPECT_EQ(vacio.GetEstadoActual(), -1);
+    EXPECT_EQ(vacio.GetAnimacionActual(), nullptr);
+    EXPECT_EQ(vacio.PlayAnimacionDirecta(FindIdAnimacion("ANDAR"), -1.0f, true), 1);
+}
+
+TEST_F(AnimadorModelo, CambiarDeRepresentacionSigueElEstadoEnSuFraccion) {
+    ASSERT_EQ(Carga("PERRO.ANI"), 0);
+    const int32_t andar = FindIdAnimacion("ANDAR");
+    ASSERT_EQ(animador.PlayAnimacionDirecta(andar, 5.5f, true), 0); // 12 frames: fraction 0.5
+    ASSERT_EQ(animador.LoadRepresentacion("HUMANO.ANI"), 0);
+    EXPECT_EQ(animador.GetEstadoActual(), andar);
+    EXPECT_FLOAT_EQ(animador.GetTiempo(), 8.0f); // 0.5 of 16 frames
+}
+
+TEST_F(AnimadorModelo, EleccionDeTransicion) {
+    EscribeAni(
+        "TRANS.ANI",
+        "[ .REPRESENTACIONES ( [ .FIGRAF \"HUMANO.ABI\" .FILTRO NINGUNO .BAJO_DETALLE 0 .LISTADELISTASDESECUENCIAS ( [ "
+        ".SECUENCIAS ( "
+        "[ .SEC ANDAR .TRANSICIONES [ .TICKSATODAS 5 .APARTICULARES ( [ .SEC CORRER .TICKS 3 "
+        ".SINCRONIZADA 1 ] [ .SEC QUIETO_GIRO_90_IZQ .TICKS 0 ] ) ] ] "
+        "[ .SEC CORRER .TRANSICIONES [ .TICKSDETODAS 7 ] ] "
+        "[ .SEC QUIETO_DE_PIE .TRANSICIONES [ .TICKSDETODAS 6 ] ] "
+        "[ .SEC CORRER_FRENADA .TRANSICIONES [ .DENINGUNO 1 .TICKSDETODAS 8 ] ] "
+        "[ .SEC QUIETO_GIRO_90_DRH ] [ .SEC QUIETO_GIRO_90_IZQ ] ) ] ) ] ) ]\n");
+    struct Caso {
+        const char* destino;
+        bool sinDefectos;
+        int32_t ticks; // -1: played directly
+        bool sincronizada;
+    };
+    const Caso casos[] = {
+        {"CORRER", false, 3, true},               // the current animation's particular entry
+        {"CORRER", true, 3, true},                // ... even without defaults
+        {"QUIETO_GIRO_90_IZQ", false, -1, false}, // a particular entry of 0 ticks plays directly
+        {"QUIETO_DE_PIE", false, 6, false},       // the target's TICKSDETODAS over TICKSATODAS
+        {"QUIETO_GIRO_90_DRH", false, 5, false},  // the current one's TICKSATODAS over the caller's
+        {"QUIETO_GIRO_90_DRH", true, 9, false},   // without defaults the caller's own
+        {"CORRER_FRENADA", false, -1, false},     // DENINGUNO
+    };
+    ASSERT_EQ(Carga("TRANS.ANI"), 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.destino) + (c.sinDefectos ? " sin defectos" : ""));
+        ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion("ANDAR"), -1.0f, true), 0);
+        ASSERT_NE(registro.ultimo, nullptr);
+        ASSERT_EQ(animador.PlayAnimacion(FindIdAnimacion(c.destino), c.sinDefectos, true, 9, false, -1.0f, true), 0);
+        EXPECT_EQ(animador.GetEstadoActual(), FindIdAnimacion(c.destino));
+        EXPECT_EQ(registro.ultimo->ticks, c.ticks);
+        if (c.ticks != -1) EXPECT_EQ(registro.ultimo->sincronizada, c.sincronizada);
+    }
+    EXPECT_EQ(animador.PlayAnimacion(FindIdAnimacion("NADAR"), false, false, 0, false, -1.0f, true), 1);
+}
+
+TEST_F(AnimadorModelo, PorTickCambiaNodosAlCruzarSuTick) {
+    ASSERT_EQ(Carga("HUMANO.ANI"), 0);
+    ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion("DISPARAR_PISTOLA"), 0.0f, true), 0);
+    const InstanciaModelo* inst = animador.GetInstancia();
+    ASSERT_TRUE(inst->visible.w[0] & kCabeza);
+    // Head off at tick 2, on again at tick 9: trunc(t0) < tick <= trunc(t1).
+    struct Paso {
+        float paso;
+        bool cabeza;
+    };
+    const Paso pasos[] = {{1.0f, true}, {0.9f, true}, {0.1f, false}, {6.5f, false}, {0.4f, false}, {0.2f, true}};
+    for (const Paso& p : pasos) {
+        animador.AvanzaAnimacion(p.paso);
+        SCOPED_TRACE(animador.GetTiempo());
+        EXPECT_EQ((inst->visible.w[0] & kCabeza) != 0, p.cabeza);
+    }
+    // Re-applied from the start: only the entries below the truncated time.
+    animador.AplicaPorTick(5.0f);
+    EXPECT_FALSE(inst->visible.w[0] & kCabeza);
+}
+
+TEST_F(AnimadorModelo, EventosEntreDosTiempos) {
+    struct Caso {
+        float t0, t1, f;
+        bool dispara;
+    };
+    const Caso casos[] = {
+        {0.0f, 1.0f, 0.0f, true},   {0.5f, 1.5f, 0.0f, false},   {3.0f, 5.0f, 3.0f, true},
+        {3.0f, 5.0f, 5.0f, false},  {15.0f, 0.5f, 0.0f, true}, // a loop wrapping over frame 0
+        {14.0f, 2.0f, 15.0f, true}, {14.0f, 2.0f, 13.0f, false}, {14.0f, 2.0f, 2.0f, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.t0 << " -> " << c.t1 << " at " << c.f);
+        EXPECT_EQ(Animador::IsEventoEntre(c.t0, c.t1, c.f, 16.0f), c.dispara);
+    }
+}
+
+TEST_F(AnimadorModelo, UnEncadenadoPasaASerElEstadoActual) {
+    ASSERT_EQ(Carga("HUMANO.ANI"), 0);
+    ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion("CORRER_FRENADA"), 4.0f, true), 0);
+    animador.AvanzaAnimacion(3.0f);
+    EXPECT_EQ(animador.GetEstadoActual(), FindIdAnimacion("QUIETO_DE_PIE"));
+    EXPECT_FLOAT_EQ(animador.GetTiempo(), 1.0f);
+}
+
+TEST_F(AnimadorModelo, GuardadoCargadoYGuardadoDaLosMismosBytes) {
+    ASSERT_EQ(Carga("HUMANO.ANI"), 0);
+    const float vertices[6] = {0, 0, 10, 0, 0, 10};
+    animador.SetPoligono(3, vertices, 5.0f);
+    animador.SetPlanoVolumen(0.5f, 0.0f, 1.0f, -4.0f);
+    ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion("ANDAR"), 3.0f, true), 0);
+    animador.AvanzaAnimacion(2.5f);
+    const std::vector<uint8_t> primero = Graba(animador);
+    Animador b;
+    auto r = Lector(primero);
+    ASSERT_EQ(b.Serializa(0, r.get()), 0);
+    EXPECT_EQ(b.GetEstadoActual(), FindIdAnimacion("ANDAR"));
+    EXPECT_FLOAT_EQ(b.GetTiempo(), 5.5f);
+    EXPECT_TRUE(b.GetVolumen()->flags & GEVolumenObjeto::FLAG_INCLINADO);
+    EXPECT_EQ(Graba(b), primero);
+    // Every cut of the record fails cleanly.
+    for (size_t n = 1; n < primero.size(); n += 7) {
+        SCOPED_TRACE(n);
+        Animador c;
+        auto rc = Lector(std::vector<uint8_t>(primero.begin(), primero.begin() + long(n)));
+        EXPECT_EQ(c.Serializa(0, rc.get()), 1);
+        EXPECT_FALSE(c.IsCargado());
+    }
+}
+
+// VOL nodes parsed from text.
+class VolumenAnimador : public AnimadorModelo {
+protected:
+    int Lee(const std::string& texto, Animador& a) {
+        DocumentoMsb* d = parser.ParseTexto(("[ .VOL " + texto + " ]").c_str(), nullptr);
+        EXPECT_NE(d, nullptr);
+        if (!d) return -1;
+        const int r = a.LeeVolumen(d->GetRaiz()->FindTag("VOL"));
+        parser.FreeDocumento(d);
+        return r;
+    }
+};
+
+TEST_F(VolumenAnimador, LecturaDelNodoVol) {
+    struct Caso {
+        const char* texto;
+        int resultado;
+        int tipo;
+    };
+    const Caso casos[] = {
+        {"( Cilindro [ .RADIO 3 .ALTURA 20 ] )", 0, GEVolumenObjeto::TIPO_CILINDRO},
+        {"( cilindro [ .RADIO 3 ] )", 1, GEVolumenObjeto::TIPO_NINGUNO},
+        {"( Esfera [ ] )", 1, GEVolumenObjeto::TIPO_NINGUNO},
+        {"( Poligono [ .VERTICES ( ( 0 0 ) ( 4 0 ) ( 4 4 ) ) .ALTURA 7 ] )", 0, GEVolumenObjeto::TIPO_POLIGONO},
+        {"( Poligono [ .VERTICES ( ) ] )", 1, GEVolumenObjeto::TIPO_NINGUNO},
+        {"( Poligono [ .VERTICES ( ( 0 0 ) ( 4 4 ) ( 8 8 ) ) ] )", 1, GEVolumenObjeto::TIPO_NINGUNO},
+        {"( Poligono [ .VERTICES ( ( 0 0 ) ( 4 0 ) ( 4 4 ) ) .TAPA ( ( 0 0 1 ) ( 1 0 1 ) ) ] )", 1,
+         GEVolumenObjeto::TIPO_POLIGONO},
+        {"( Poligono [ .VERTICES ( ( 0 0 ) ( 4 0 ) ( 4 4 ) ) .TAPA ( ( 0 0 1 ) ( 1 1 1 ) ( 2 2 1 ) ) ] )", 1,
+         GEVolumenObjeto::TIPO_POLIGONO},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Animador a;
+        EXPECT_EQ(Lee(c.texto, a), c.resultado);
+        EXPECT_EQ(a.GetVolumen()->GetTipo(), c.tipo);
+    }
+}
+
+TEST_F(VolumenAnimador, PoligonoHorarioSeGuardaAntihorarioYTapaInclinada) {
+    ASSERT_EQ(Lee("( Poligono [ .VERTICES ( ( 0 0 ) ( 0 4 ) ( 4 4 ) ( 4 0 ) ) .ALTURA 7 "
+                  ".TAPA ( ( 0 0 7 ) ( 4 0 11 ) ( 4 4 11 ) ) ] )",
+                  animador),
+              0);
+    const GEVolumenObjeto* v = animador.GetVolumen();
+    ASSERT_EQ(v->numVertices, 4);
+    double area = 0.0;
+    for (int32_t i = 0; i < 4; i++) {
+        const Vec2 &a = v->vertices[i], &b = v->vertices[(i + 1) % 4];
+        area += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    EXPECT_GT(area, 0.0);
+    EXPECT_TRUE(v->flags & GEVolumenObjeto::FLAG_INCLINADO);
+    animador.SetAlturaVolumen(3.0f);
+    EXPECT_FALSE(v->flags & GEVolumenObjeto::FLAG_INCLINADO);
+    EXPECT_FLOAT_EQ(v->plano.d, -3.0f);
+    const float x1 = v->vertices[1].x;
+    animador.SetRectanguloVolumen(0.0f, 0, 1, 0, 1); // no height: unchanged
+    EXPECT_EQ(v->numVertices, 4);
+    EXPECT_FLOAT_EQ(v->vertices[1].x, x1);
+    EXPECT_FALSE(animador.SetRadioCilindro(2.0f));
+    animador.SetCilindro(1.0f, 2.0f);
+    EXPECT_TRUE(animador.SetRadioCilindro(2.0f));
+    EXPECT_FALSE(animador.SetRadioCilindro(0.0f));
+    float r = 0.0f;
+    EXPECT_TRUE(animador.GetRadioCilindro(&r));
+    EXPECT_FLOAT_EQ(r, 2.0f);
+}
+
+} // namespace

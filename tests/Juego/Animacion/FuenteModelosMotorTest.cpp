@@ -1,0 +1,87 @@
+#include "Juego/Animacion/InstanciaModelo.h"
+
+#include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
+#include "Juego/Animacion/DemoModelos.h"
+
+#include <memory>
+
+namespace {
+
+TEST_F(DemoModelos, LasRepresentacionesDeLaDemoTienenSuModelo) {
+    struct Caso {
+        const char* fichero;
+        const char* estado;
+        int32_t frames;
+    };
+    const Caso casos[] = {{"HUMANO.ANI", "ANDAR", 16},
+                          {"HUMANO.ANI", "DISPARAR_PISTOLA", 12},
+                          {"CAMION.ANI", "QUIETO", 1},
+                          {"PERRO.ANI", "NADAR", 14},
+                          {"LOBO.ANI", "CORRER", 8}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.fichero) + " " + c.estado);
+        Representacion* r = gestor.GetRepresentacion(c.fichero);
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->GetModelo(), nullptr);
+        const DefinicionAnimacion* d = r->GetDefinicion(FindIdAnimacion(c.estado));
+        ASSERT_NE(d, nullptr);
+        EXPECT_NE(d->animacion, -1);
+        EXPECT_EQ(d->numFrames, c.frames);
+    }
+    Representacion* h = gestor.GetRepresentacion("HUMANO.ANI");
+    EXPECT_EQ(h->FindNodo("bip01 head"), 3);
+    EXPECT_EQ(h->FindGeometria("SOMBRA"), 1);
+    EXPECT_EQ(h->FindMaterial("ropa"), 1);
+    EXPECT_EQ(h->GetNumMateriales(), 2);
+    EXPECT_EQ(h->FindNodo("Cola"), -1);
+    // The default nodes name pelvis, spine and head.
+    EXPECT_EQ(h->mascaraDefecto.w[0], (1u << 1) | (1u << 2) | (1u << 3));
+    // Anchors match the frame count once the model gives it.
+    const DefinicionAnimacion* disparo = h->GetDefinicion(FindIdAnimacion("DISPARAR_PISTOLA"));
+    ASSERT_NE(disparo->anclajes, nullptr);
+    EXPECT_EQ(disparo->anclajes->anclajes.size(), 12u);
+}
+
+TEST_F(DemoModelos, CadaFicheroSeCargaUnaVezYLosFallosSeRecuerdan) {
+    ModeloAnimacion* a = fuente.GetDatos("perro.abi", false);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(fuente.GetDatos("PERRO.ABI", true), a);
+    EXPECT_EQ(fuente.GetDatos("NADA.ABI", false), nullptr);
+    EXPECT_EQ(fuente.GetDatos("NADA.ABI", false), nullptr);
+    EXPECT_EQ(fuente.GetNumModelos(), 2);
+}
+
+TEST_F(DemoModelos, NombresDeModeloFueraDeLaCarpetaSeRechazan) {
+    const std::string largo(300, 'A');
+    for (const char* n :
+         {"../HUMANO.ABI", "..\\HUMANO.ABI", "SUB\\HUMANO.ABI", "/HUMANO.ABI", "C:HUMANO.ABI", "", largo.c_str()}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(CargaDatosModelo(n, false), nullptr);
+    }
+    EXPECT_NE(CargaDatosModelo("HUMANO.ABI", false), nullptr);
+}
+
+TEST_F(DemoModelos, ElControladorJuegaEncadenaYDaLaVuelta) {
+    Representacion* h = gestor.GetRepresentacion("HUMANO.ANI");
+    ASSERT_NE(h, nullptr);
+    std::unique_ptr<InstanciaModelo> inst(h->CreaInstancia(1));
+    ASSERT_NE(inst, nullptr);
+    ControladorModelo* c = inst->GetControlador();
+    ASSERT_NE(c, nullptr);
+    const int32_t andar = h->FindAnimacion("ANDAR");
+    ASSERT_EQ(c->Play(andar, -1.0f, true), 0);
+    EXPECT_EQ(c->GetNumFramesActual(), 16);
+    c->AvanzaDelta(17.5f);
+    EXPECT_EQ(c->GetAnimacion(), andar);
+    EXPECT_FLOAT_EQ(c->GetTiempo(), 1.5f); // ANDAR loops
+    // CORRER_FRENADA chains into QUIETO_DE_PIE.
+    ASSERT_EQ(c->Play(h->FindAnimacion("CORRER_FRENADA"), 4.0f, true), 0);
+    c->AvanzaDelta(3.0f);
+    EXPECT_EQ(c->GetAnimacion(), h->FindAnimacion("QUIETO_DE_PIE"));
+    EXPECT_FLOAT_EQ(c->GetTiempo(), 1.0f);
+    c->SetFraccion(0.5f);
+    EXPECT_FLOAT_EQ(c->GetTiempo(), 4.5f);
+    EXPECT_EQ(c->Play(99, 0.0f, true), 1);
+}
+
+} // namespace
