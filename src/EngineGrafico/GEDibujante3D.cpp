@@ -13,9 +13,6 @@
 
 namespace {
 
-// Each group holds at least one pixel, so a row of n pixels codes in at most 4 n + 6 bytes
-// (alternating opaque and edge pixels cost 8 bytes per pair).
-constexpr size_t kBytesFilaMax = 4 * GEDibujante3D::kAnchoMax + 8;
 constexpr size_t kFilasEstaticas = 256;
 constexpr size_t kBytesEstaticos = 57792;
 
@@ -192,6 +189,8 @@ int GEDibujante3D::CreaBitmap(GEBitmapRLE16* imagen, int32_t, int32_t umbral) {
         return 0;
     }
     const size_t filas = h - 2, n = w - 2;
+    // Each group holds at least one pixel, so a row of n pixels codes in at most 4 n + 6 bytes
+    // (alternating opaque and edge pixels cost 8 bytes per pair).
     const size_t bytes = (4 * n + 8) * filas;
     uint32_t* tabla = g_filasEstaticas;
     uint8_t* codigo = g_codigoEstatico;

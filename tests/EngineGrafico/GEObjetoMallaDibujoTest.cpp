@@ -4,11 +4,13 @@
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
 #include "EngineGrafico/GEBitmapRLE16.h"
 #include "EngineGrafico/GEDibujante3D.h"
+#include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GestorMateriales.h"
 #include "comun/FicheroMemoria.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 #include <vector>
@@ -287,6 +289,63 @@ TEST_F(MallaDibujo, ArgumentosQueFaltan) {
     EXPECT_EQ(malla->Dibuja(0, &params, &buf, &sombra, &dib, -1, -1, 0, nullptr), 0) << "nothing to draw";
     GEDibujante3D parado;
     EXPECT_EQ(malla->Dibuja(0, &params, &buf, &sombra, &parado, 0, -1, 0, nullptr), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The whole draw of the demo figure, in both modes: pose, vertices, shadow, depth words, drawing
+// and packing give a sprite whose rows cover its width, with the figure opaque at its hot spot's
+// column and the work images clean afterwards.
+TEST(MallaDibujoDemo, LaFiguraSeEmpaquetaEnUnSprite) {
+    ASSERT_EQ(CreaBitmapsEngine(), 0);
+    auto datos = std::make_unique<GEDatosAnimacion3d>();
+    FicheroMemoria f(EscribeModelo(ModeloDemo("1060")));
+    ASSERT_EQ(datos->Lee(&f, 0), 0);
+    GEAnimacion3d anim;
+    GEObjetoMalla* m = anim.Init(datos.get());
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(anim.SetAnimacion(0, 0.0f, true), 0);
+    anim.params.escala = 3.0f;
+    anim.params.colorSombra[2] = 200;
+    GEProyeccion proy;
+    proy.Init(0x15555555u, ANGULO_40, Vec3{0, 0, 0});
+    GEPerspectiva3D cam;
+    for (bool prof : {false, true}) {
+        SCOPED_TRACE(prof);
+        GEBufferNodos nodos;
+        GEMallaBuffer buf, sombra;
+        ASSERT_EQ(m->CalculaPose(&anim.params, nodos, nullptr, 0, nullptr), 0);
+        ASSERT_EQ(m->TransformaVertices(&anim.params, nodos, buf, 0, proy, cam), 0);
+        ASSERT_EQ(m->TransformaSombra(&anim.params, nodos, sombra, 1, proy, cam), 0);
+        float mn[3], mx[3];
+        for (int i = 0; i < 3; i++) {
+            mn[i] = std::min(buf.minimo[i], sombra.minimo[i]);
+            mx[i] = std::max(buf.maximo[i], sombra.maximo[i]);
+        }
+        GEDibujante3D dib;
+        ASSERT_EQ(dib.Encuadra(mn, mx, prof), 0);
+        ASSERT_EQ(m->CuantizaProfundidad(mn, mx, &anim.params, nodos, buf, 0), 0);
+        ASSERT_EQ(m->Dibuja(0, &anim.params, &buf, &sombra, &dib, 0, 1, 0, nullptr), 0);
+        const uint32_t w = dib.ancho, h = dib.alto;
+        GEBitmapRLE16 im;
+        ASSERT_EQ(dib.CreaBitmap(&im, 0, 0), 1);
+        EXPECT_EQ(im.ancho, int32_t(w - 2));
+        EXPECT_EQ(im.alto, int32_t(h - 2));
+        EXPECT_TRUE(im.ValidaFilas());
+        // The figure's torso stands above the origin.
+        int32_t opacos = 0;
+        for (int32_t y = 0; y < im.alto; y++) opacos += !im.EsTransparente(im.puntoX, y);
+        EXPECT_GT(opacos, im.alto / 4);
+        const uint16_t* c = reinterpret_cast<const uint16_t*>(GetBitmapColorEngine().datos);
+        const uint32_t* z = reinterpret_cast<const uint32_t*>(GetBitmapZEngine().datos);
+        for (size_t i = 0; i < size_t(w) * h; i++) {
+            ASSERT_EQ(c[i], GEDibujante3D::kVacio) << i;
+            ASSERT_EQ(z[i], GEDibujante3D::kProfVacia) << i;
+        }
+    }
+    LiberaBitmapsEngine2();
 }
 
 } // namespace
