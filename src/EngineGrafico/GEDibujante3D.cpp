@@ -80,7 +80,8 @@ int GEDibujante3D::Encuadra(const float minimo[3], const float maximo[3], bool p
     const float fw = std::ceil(maximo[0]) - x0, fh = std::ceil(maximo[1]) - y0;
     // NaN boxes fail here too.
     if (!(fw > 0.0f && fh > 0.0f)) return 1;
-    if (!(fw <= float(kAnchoMax - 2) && fh <= float(kAltoMax - 2))) {
+    // Too large, or too far for the origin's 32 bits.
+    if (!(fw <= float(kAnchoMax - 2) && fh <= float(kAltoMax - 2)) || !(std::fabs(x0) < 1e9f && std::fabs(y0) < 1e9f)) {
         listo = false;
         return 1;
     }

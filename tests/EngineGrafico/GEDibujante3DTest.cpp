@@ -1,5 +1,6 @@
 #include "EngineGrafico/GEBitmapRLE16.h"
 #include "EngineGrafico/GEDibujante3D.h"
+#include "EngineGrafico/PoolChunk3k.h"
 #include "EngineGrafico/GERasterizador.h"
 #include "LibreriaGrafica/PixelesRGB565.h"
 
@@ -17,7 +18,11 @@ constexpr uint16_t kSil = 0x1234;
 class Dibujante3D : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(CreaBitmapsEngine(), 0); }
-    static void TearDownTestSuite() { LiberaBitmapsEngine2(); }
+    // The sprites took pool blocks: the pool goes too, for the tests that make their own.
+    static void TearDownTestSuite() {
+        LiberaBitmapsEngine2();
+        DestruyePoolChunk3k();
+    }
 
 public:
     uint16_t* Color() { return reinterpret_cast<uint16_t*>(GetBitmapColorEngine().datos); }
@@ -136,6 +141,7 @@ TEST_F(Dibujante3D, EncuadraLaCajaConUnBorde) {
         {{2, 2, 0}, {2, 5, 0}, 1, 0, 0, 0, 0},    // no width
         {{0, 0, 0}, {511, 10, 0}, 1, 0, 0, 0, 0}, // 513 wide with the border
         {{0, 0, 0}, {510, 798, 0}, 0, 512, 800, 1, 1},
+        {{-3e9f, 0, 0}, {-3e9f + 256, 10, 0}, 1, 0, 0, 0, 0}, // origin beyond 32 bits
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.maximo[0]);

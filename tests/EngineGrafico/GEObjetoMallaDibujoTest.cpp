@@ -4,6 +4,7 @@
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
 #include "EngineGrafico/GEBitmapRLE16.h"
 #include "EngineGrafico/GEDibujante3D.h"
+#include "EngineGrafico/PoolChunk3k.h"
 #include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GestorMateriales.h"
 #include "comun/FicheroMemoria.h"
@@ -40,7 +41,11 @@ PoligonoModeloEscrito Quad(uint32_t material, uint32_t base) {
 class MallaDibujo : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(CreaBitmapsEngine(), 0); }
-    static void TearDownTestSuite() { LiberaBitmapsEngine2(); }
+    // The sprites took pool blocks: the pool goes too, for the tests that make their own.
+    static void TearDownTestSuite() {
+        LiberaBitmapsEngine2();
+        DestruyePoolChunk3k();
+    }
 
     void SetUp() override {
         ModeloEscrito m;
@@ -346,6 +351,7 @@ TEST(MallaDibujoDemo, LaFiguraSeEmpaquetaEnUnSprite) {
         }
     }
     LiberaBitmapsEngine2();
+    DestruyePoolChunk3k();
 }
 
 } // namespace
