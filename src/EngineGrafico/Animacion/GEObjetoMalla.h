@@ -12,6 +12,7 @@
 
 class GestorMateriales;
 class GEControlJuntas;
+class GEDibujante3D;
 class GEProyeccion;
 struct GEParametrosDibujo3D;
 
@@ -87,6 +88,26 @@ public:
     int TransformaSombra(const GEParametrosDibujo3D* params, const GEBufferNodos& nodos, GEMallaBuffer& buf,
                          int32_t objeto, const GEProyeccion& proy, const GEPerspectiva3D& cam);
 
+    // Depth words of the posed vertices of objeto: minimo and maximo are the boxes' corners of
+    // every model drawn into the same image (their z is used). 0, or 1 without geometry, object or
+    // vertices. The first stores auxiliary value 10, the second the vertex's world height.
+    int CuantizaProfundidad(const float minimo[3], const float maximo[3], const GEParametrosDibujo3D* params,
+                            const GEBufferNodos& nodos, GEMallaBuffer& buf, int32_t objeto) const;
+    int CuantizaProfundidadAltura(const float minimo[3], const float maximo[3], const GEParametrosDibujo3D* params,
+                                  const GEBufferNodos& nodos, GEMallaBuffer& buf, int32_t objeto) const;
+    // Draws objeto (-1: none) from buf into the drawer's work images, after the flat shadow of
+    // objetoSombra (-1: none) from bufSombra. filaPaleta is the palette row of every material
+    // (0 to 3); calidad keeps the filtered rasterisers at any fast level. 0, or 1 when an argument
+    // or the geometry is missing or refused (a row the palettes lack, more than 3000 polygons in
+    // painter's order).
+    int Dibuja(int32_t filaPaleta, const GEParametrosDibujo3D* params, const GEMallaBuffer* buf,
+               const GEMallaBuffer* bufSombra, GEDibujante3D* dib, int32_t objeto, int32_t objetoSombra,
+               int32_t calidad, GEControlJuntas* control);
+
+    // Faces the painter's order holds at most; polygons drawn have at most 32 vertices.
+    static constexpr uint32_t kMaxCaras = 3000;
+    static constexpr uint32_t kMaxVerticesPoligono = 32;
+
     GEDatosEsqueleto* GetGeometria() const { return geometria.get(); }
     GestorMateriales* GetMateriales() const { return materiales; }
 
@@ -98,6 +119,11 @@ public:
     float posada[3] = {};       // bone 0's world position of the last pose
 
 private:
+    int Cuantiza(const float minimo[3], const float maximo[3], const GEParametrosDibujo3D* params,
+                 const GEBufferNodos& nodos, GEMallaBuffer& buf, int32_t objeto, bool altura) const;
     int Transforma(const GEParametrosDibujo3D* params, const GEBufferNodos& nodos, GEMallaBuffer& buf, int32_t objeto,
                    const GEProyeccion& proy, const GEPerspectiva3D& cam, bool sombra);
 };
+
+// Front faces the last painter's-order draw sorted.
+uint32_t GetNumCarasOrdenadas();

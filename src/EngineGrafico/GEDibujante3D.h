@@ -1,0 +1,65 @@
+// The 3D drawer: models are drawn into two shared work images (16-bit colour, 32-bit depth words)
+// sized to their bounding box, then packed into a 16-bit run-length sprite; and small blends of
+// 16-bit images.
+#pragma once
+
+#include "LibreriaGrafica/GEBitmap.h"
+
+#include <cstdint>
+
+class GEBitmapRLE16;
+
+class GEDibujante3D {
+public:
+    static constexpr uint32_t kAnchoMax = 512;
+    static constexpr uint32_t kAltoMax = 800;
+    // A clean colour pixel and a clean depth word.
+    static constexpr uint16_t kVacio = 0xF81E;
+    static constexpr uint32_t kProfVacia = 0xFFFFFFFFu;
+    // Colour the shadow silhouette is drawn with; packing turns it into colorSilueta.
+    static constexpr uint16_t kMarcaSilueta = 0x07FF;
+
+    // 0, or 1 (not ready) when w > 512 or h > 800.
+    int Init(uint32_t w, uint32_t h, bool profundidad);
+    void Libera() { listo = false; }
+    // Sizes the drawer to a vertex pass's bounding box plus a one-pixel border; 0, or 1 when the
+    // box is empty or too large.
+    int Encuadra(const float minimo[3], const float maximo[3], bool profundidad);
+    // Packs the work images into imagen and cleans them: 1, or 0 when nothing was packed (the
+    // image is then released when the drawer is smaller than 3 x 3). nivel is not used; umbral
+    // is the height up to which depth-mode pixels become edge pixels.
+    int CreaBitmap(GEBitmapRLE16* imagen, int32_t nivel, int32_t umbral);
+
+    // The colour work image's pixel (origin x, origin y), where screen point (0, 0) lands; null
+    // when not ready or the work images have no pixels.
+    uint16_t* GetDestino() const;
+    uint32_t* GetZBuffer() const;
+    int32_t GetPitch() const { return int32_t(ancho); }
+
+    bool listo = false;
+    uint32_t ancho = 0, alto = 0;
+    int32_t origenX = 0, origenY = 0;
+    uint16_t colorSilueta = 0;
+    bool modoProfundidad = false;
+
+private:
+    void EmpaquetaColor(uint32_t y, uint8_t* clases, uint16_t* colores) const;
+    void EmpaquetaProfundidad(uint32_t y, int32_t umbral, uint8_t* clases, uint16_t* colores) const;
+};
+
+// The shared work images: empty until CreaBitmapsEngine gives them their 512 x 800 pixels.
+GEBitmapPlano& GetBitmapColorEngine();
+GEBitmapPlano& GetBitmapZEngine();
+// 0, or the image creation's error: (re)creates both work images, clean.
+int CreaBitmapsEngine();
+void LiberaBitmapsEngine2();
+
+// Blends in 5:6:5, a = trunc(factor x 32) the weight of the first colour; each stores a and
+// 32 - a as the blend weights. The 16-bit images are plain images.
+// destino = colour over each source pixel (destino made with the source's size when empty).
+int MezclaBitmaps(GEBitmapPlano* fuente, GEBitmapPlano* destino, uint16_t color, float factor);
+// destino = b over a; all three of one size.
+int MezclaBitmapImagenes(GEBitmapPlano* a, GEBitmapPlano* b, GEBitmapPlano* destino, float factor);
+// destino = a copy of the run-length source whose drawn pixels take the overlay (a packed image
+// of the source's size) over them.
+int MezclaBitmapRLE16(GEBitmapRLE16* fuente, GEBitmapPlano* overlay, GEBitmapRLE16* destino, float factor);
