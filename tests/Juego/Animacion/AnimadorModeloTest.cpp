@@ -171,7 +171,9 @@ TEST_F(AnimadorModelo, EleccionDeTransicion) {
         ASSERT_EQ(animador.PlayAnimacion(FindIdAnimacion(c.destino), c.sinDefectos, true, 9, false, -1.0f, true), 0);
         EXPECT_EQ(animador.GetEstadoActual(), FindIdAnimacion(c.destino));
         EXPECT_EQ(registro.ultimo->ticks, c.ticks);
-        if (c.ticks != -1) EXPECT_EQ(registro.ultimo->sincronizada, c.sincronizada);
+        if (c.ticks != -1) {
+            EXPECT_EQ(registro.ultimo->sincronizada, c.sincronizada);
+        }
     }
     EXPECT_EQ(animador.PlayAnimacion(FindIdAnimacion("NADAR"), false, false, 0, false, -1.0f, true), 1);
 }
