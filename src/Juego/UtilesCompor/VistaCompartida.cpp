@@ -28,8 +28,14 @@ ServiciosProvisionales g_ServiciosProvisionales;
 
 bool ArmaValida(int32_t tipo) {
     switch (tipo) {
-    case 11: case 12: case 13: case 36: case 56: case 61: case 92: return true;
-    default: return false;
+        case 11:
+        case 12:
+        case 13:
+        case 36:
+        case 56:
+        case 61:
+        case 92: return true;
+        default: return false;
     }
 }
 
@@ -95,12 +101,14 @@ void VistaCompartida::SetServicios(ServiciosVistaCompartida* s) { servicios = s;
 
 int VistaCompartida::Init() {
     if (activa) return 0;
-    while (GrupoVistaCompartida* g = grupos.GetPrimero()) {
-        grupos.PopPrimero();
-        DestruyeGrupo(g);
-    }
+    VaciaGrupos();
     activa = 1;
     return 0;
+}
+
+void VistaCompartida::VaciaGrupos() {
+    GrupoVistaCompartida* g = nullptr;
+    while (grupos.PopPrimero(&g)) DestruyeGrupo(g);
 }
 
 void VistaCompartida::DestruyeVisto(VistoCompartido* v) {
@@ -124,8 +132,7 @@ void VistaCompartida::DestruyeGrupo(GrupoVistaCompartida* g) {
 
 void VistaCompartida::Release() {
     if (!activa) return;
-    GrupoVistaCompartida* g = nullptr;
-    while (grupos.PopPrimero(&g)) DestruyeGrupo(g);
+    VaciaGrupos();
     activa = 0;
 }
 
@@ -221,9 +228,8 @@ void VistaCompartida::Update() {
                     NodoLista* sigK = v->videntes.GetSiguiente(k);
                     MiembroVistaCompartida* m = ListaEnlazada<MiembroVistaCompartida*>::GetElemento(k);
                     const bool ve = m && m->bicho &&
-                                    (v->objetivo.HasBicho()
-                                         ? sv->IsViendo(m->bicho, v->objetivo.GetBicho())
-                                         : sv->IsViendo2(m->bicho, v->objetivo.GetPuntoManejo()));
+                                    (v->objetivo.HasBicho() ? sv->IsViendo(m->bicho, v->objetivo.GetBicho())
+                                                            : sv->IsViendo2(m->bicho, v->objetivo.GetPuntoManejo()));
                     if (!ve) v->videntes.Remove(k);
                     k = sigK;
                 }

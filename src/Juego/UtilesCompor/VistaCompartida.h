@@ -53,7 +53,7 @@ public:
 class VistaCompartida {
 public:
     VistaCompartida() = default;
-    ~VistaCompartida() { Release(); }
+    ~VistaCompartida() { VaciaGrupos(); }
     VistaCompartida(const VistaCompartida&) = delete;
     VistaCompartida& operator=(const VistaCompartida&) = delete;
 
@@ -85,6 +85,7 @@ private:
     static VistoCompartido* FindVisto(GrupoVistaCompartida* g, const Objetivo& o);
     static void Suelta(GrupoVistaCompartida* g, MiembroVistaCompartida* m);
     static void DestruyeGrupo(GrupoVistaCompartida* g);
+    void VaciaGrupos();
     static void DestruyeVisto(VistoCompartido* v);
 
     uint8_t activa = 0;
