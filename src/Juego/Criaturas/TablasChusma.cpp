@@ -190,8 +190,8 @@ int TablasChusma::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint32(grabar, etiqueta);
     s->SerializaUint8(grabar, iniciado);
     s->SerializaUint8(grabar, cargado);
-    const bool bien = Tabla(grabar, armas, hayArmas, s) && Tabla(grabar, vistas, hayVistas, s) &&
-                      Tabla(grabar, tipos, hayTipos, s);
+    const bool bien =
+        Tabla(grabar, armas, hayArmas, s) && Tabla(grabar, vistas, hayVistas, s) && Tabla(grabar, tipos, hayTipos, s);
     if (!bien) {
         if (!grabar) {
             iniciado = 1;
