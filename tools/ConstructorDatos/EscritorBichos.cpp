@@ -73,9 +73,14 @@ std::string TextoMisionDemo() {
            "[\n  .BAS \"PUERTO.BAS\"\n"
            "  .MUNDO [\n"
            "    .ESCENARIOS ( [ .NOMBRE PUERTO1 .TIPO \"3D\" .SECTORES \"PUERTO00.SEC\" ] )\n"
+           "    .PARAMETRICA_CHUSMA \"CHUSMA.DAT\"\n"
            "    .BICHOS " +
            TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +
            " ]\n"
+           "    # A named alarm that scripts may ask about, and the harbour's lock-up.\n"
+           "    .ENTES ( ( Ente [ .TOKEN ALARMA_PUERTO .TIPO 1 ] ) )\n"
+           "    .GESTOR_CARCELES [ .CARCELES ( [ .NOMBRE CALABOZO .POSICION_PATRULLA GUARDIA_CALABOZO\n"
+           "      .POSICIONES_CARCEL ( CELDA1 CELDA2 ) ] ) ]\n"
            "  ]\n"
            "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) .CAMARA 0 ]\n"
            "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) ]\n"

@@ -210,6 +210,12 @@ public:
     void SetIconoCuad(int32_t icono);
 
     // Animator forwarding: each acts on the 3D animator and answers as noted without one.
+    // Vertical aim (ApuntadoVertical.cpp): start (a previous one is freed), start or restart held
+    // at its last frame, move the target, end. A failed start leaves no aim.
+    void StartApuntadoVertical(const float punto[3], int32_t clase);
+    void SetApuntadoVerticalDirecto(const float punto[3], int32_t clase);
+    void SetPuntoApuntadoVertical(const float punto[3]);
+    void EndApuntadoVertical();
     bool HasAnimacion(int32_t estado) const;          // false
     bool HasPuntoAnimacion(int32_t numero) const;     // false
     int32_t GetFramesAnimacion(int32_t estado) const; // 1

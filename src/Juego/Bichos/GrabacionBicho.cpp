@@ -207,7 +207,7 @@ int Bicho::SerializaPartes(int g, StreamGrabacion* s) {
                                             s->SerializaInt32(g, dimCuad->icono), false);
     });
     paso([&] { return Presencia(g, habitaculo, s) ? habitaculo->Serializa(g, s) : 0; });
-    paso([&] { return Presencia(g, apuntadoVertical, s) ? (s->SerializaUint8(g, apuntadoVertical->activo), 0) : 0; });
+    paso([&] { return Presencia(g, apuntadoVertical, s) ? apuntadoVertical->Serializa(g, s) : 0; });
     paso([&] { return Presencia(g, remolque, s) ? Entradas<EntradaRemolque>(g, *remolque, s, false) : 0; });
     paso([&] { return ParteRegistrada<RegistroAnimadores>(g, animador, s); });
     paso([&] { return Presencia(g, animador2d, s) ? animador2d->Serializa(g, s) : 0; });

@@ -4,6 +4,7 @@
 // headers, included here for the code that reaches them through this one.
 #pragma once
 
+#include "Juego/Bichos/ApuntadoVertical.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/Dummy.h"
@@ -42,12 +43,6 @@ struct TipoAproximacion {
     int Load(const NodoMsb* nodo);
 };
 
-class ApuntadoVertical {
-public:
-    // False when the aim has finished.
-    bool Update() { return activo != 0; }
-    uint8_t activo = 1;
-};
 // The compartment-user record; keeps the occupant record while inside a compartment.
 struct OcupanteHabitaculo;
 class InteraccionBicho {

@@ -13,4 +13,7 @@ public:
     int32_t idEscenario = -1;
     // Capability n is bit n % 32 of word n / 32.
     uint32_t capacidades[2] = {};
+    // The two life gauges (the life icon reads them).
+    float vida1 = 1.0f;
+    float vida2 = 1.0f;
 };

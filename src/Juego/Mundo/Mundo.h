@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Juego/Mundo/ListaDiferida.h"
+#include "Juego/Mundo/ListaDoble.h"
 #include "utils/ListaEnlazada.h"
 
 #include <cstdint>
@@ -91,6 +92,10 @@ public:
     // Registers an ente in the entity list; BorraEntesPendientes deletes the scheduled ones.
     int AddEnte(Ente* e);
     void BorraEntesPendientes();
+    // Posts an event for an ente or a character, delivered at the next tick's swap.
+    void PostEvento(Referenciable* destino, int32_t codigo, intptr_t argumento) {
+        eventos.Add(destino, codigo, argumento);
+    }
     int AddBichoProximidad(Bicho* b);
     // Marks each sector's zones that hold characters of each side (tick step).
     void ActualizaZonasOcupadas();
@@ -277,6 +282,7 @@ public:
 
     ListaEnlazada<Ente*> entes;
     ListaEnlazada<Ente*> entesABorrar;
+    ListaDoble eventos;
     ListaEnlazada<Bicho*> proximidad;
     std::vector<LuzDinamica*> luces;
     std::vector<Cable*> cables;

@@ -2,6 +2,8 @@
 // preparation after a restore and the release of everything it owns.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Criaturas/TablasChusma.h"
+#include "Juego/UtilesCompor/VistaCompartida.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Geometria/ElementosGeometria.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -55,6 +57,8 @@ void Mundo::PreparaMapa() {
     if (gestoresMapa && gestoresMapa->puntosHuida) gestoresMapa->puntosHuida->Actualiza();
     for (int32_t i = 0; i < GetNumEscenarios(); i++)
         if (Escenario* e = GetEscenario(i)) e->ResuelveResonantes();
+    if (gestoresMapa && gestoresMapa->carceles) gestoresMapa->carceles->Resuelve();
+    for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next()) it.Get()->PostInit();
     // The door changes are applied once, when the map is ready.
     if (gestoresMapa) gestoresMapa->puertas.reset();
 }
@@ -62,6 +66,7 @@ void Mundo::PreparaMapa() {
 void Mundo::PreparaRestauracion() {
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->PostCargaPartida();
     for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
+    for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next()) it.Get()->PostInit();
 }
 
 void Mundo::VaciaCables() { BorraTodos(cables); }
@@ -91,6 +96,9 @@ void Mundo::Vacia() {
         RegistroEntes::Destruye(e);
     }
     BorraEntesPendientes();
+    eventos.Clear();
+    g_VistaCompartida.Release();
+    g_TablasChusma.Release();
     VaciaCables();
     VaciaFachadas();
     VaciaParedesGolpeables();

@@ -3,6 +3,8 @@
 // the entes.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Criaturas/TablasChusma.h"
+#include "Juego/UtilesCompor/VistaCompartida.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Geometria/CargadorSectores.h"
@@ -109,11 +111,17 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     g.puertas = std::make_unique<GestorPuertas>();
     ClearRegistroAliados();
 
-    // Crowd tables: only the name is checked until the tables are built; a missing file is fine.
+    // Crowd tables: a missing or unusable file leaves the crowd without parameters.
     char chusma[32] = {};
     m->GetCadenaTag("PARAMETRICA_CHUSMA", chusma, sizeof chusma, "CHUSMA.DAT");
     char ruta[600];
-    if (!FormaRuta(ruta, sizeof ruta, "DATA\\PARAMETRICA\\", chusma)) Falla("PARAMETRICA_CHUSMA");
+    if (!FormaRuta(ruta, sizeof ruta, "DATA\\PARAMETRICA\\", chusma)) {
+        Falla("PARAMETRICA_CHUSMA");
+    } else if (DocumentoMsb* doc = g_ParserMsb ? g_ParserMsb->LoadFichero(ruta, nullptr) : nullptr) {
+        g_TablasChusma.Load(doc->GetRaiz());
+        g_ParserMsb->FreeDocumento(doc);
+    }
+    g_VistaCompartida.Init();
 
     if (!fallo && g.puertas->Load(Hijo(m, "MODIF_DAT_POST_INIT")) != 0) Falla("MODIF_DAT_POST_INIT");
     if (!fallo) {

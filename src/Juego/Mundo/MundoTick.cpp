@@ -1,5 +1,7 @@
 // The world's logic tick in its fixed order, the visibility re-check and the per-frame draw hooks.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Ente.h"
+#include "Juego/UtilesCompor/VistaCompartida.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -53,6 +55,8 @@ void Mundo::Actualiza() {
     GestoresMapa* g = gestoresMapa;
     std::fill(mascarasEscenarios.begin(), mascarasEscenarios.end(), 0u);
     std::fill(escenariosMostrados.begin(), escenariosMostrados.end(), uint8_t(0));
+    eventos.Swap();
+    if (g_VistaCompartida.IsActiva()) g_VistaCompartida.Update();
     if (g && g->zonasAlarma) g->zonasAlarma->Actualiza();
     if (g && g->granadas) g->granadas->Actualiza();
     if (gestorEscenarios) gestorEscenarios->Actualiza();
@@ -62,7 +66,10 @@ void Mundo::Actualiza() {
     if (g && g->tablaEscenarios) g->tablaEscenarios->Actualiza();
     ActualizaZonasOcupadas();
     RellenaRejillasBichos();
+    for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next())
+        if (it.Get()->flags & FL_ENTE_ACTIVO) it.Get()->Actualiza();
     Recorre(categorias[6], [](Bicho* b) { b->Actualiza(); }); // EJEC
+    g_VistaCompartida.UpdateVisibles();
     if (g && g->listasEscenario) g->listasEscenario->Actualiza();
     ActualizaProyectiles();
     if (g && g->gruposScript) g->gruposScript->Actualiza();

@@ -4,6 +4,7 @@
 
 #include "utils/TextoSinCaso.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ class EntradaNombre {
 public:
     explicit EntradaNombre(const char* nombre = "") : nombre_(nombre ? nombre : "") {}
     const char* GetNombre() const { return nombre_.c_str(); }
+
+    // Of a predefined position: who stands there (0 = free).
+    uint32_t ocupante = 0;
 
 private:
     std::string nombre_;

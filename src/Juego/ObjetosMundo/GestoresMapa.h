@@ -22,7 +22,6 @@ class ListaMundoB : public GestorMapaProvisional {};              // per-polygon
 class ListaMundoC : public GestorMapaProvisional {};              // doors closed through the world
 class CreadorTramosPared : public GestorMapaProvisional {};       // wall-segment builder
 class GestorAtropellos : public GestorMapaProvisional {};         // run-over warnings
-class ListaCarceles : public GestorMapaProvisional {};            // prisons
 class GestorPuntosHuida : public GestorMapaProvisional {};        // escape points inside the map
 class TransfersHermanos : public GestorMapaProvisional {};        // sibling transfers
 class BancoPosiciones : public GestorMapaProvisional {};          // position bank
@@ -41,6 +40,8 @@ class ListasEscenario : public GestorMapaProvisional {};          // per-scenari
 class TablaEscenarios : public GestorMapaProvisional {};          // per-scenario masks, noises, effects
 class IndicadorVista : public GestorMapaProvisional {};           // view indicator
 class ListaLineasVision : public GestorMapaProvisional {};        // vision lines
+
+#include "Juego/Criaturas/ListaCarceles.h"
 
 #include <memory>
 

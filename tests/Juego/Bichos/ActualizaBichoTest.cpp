@@ -80,10 +80,14 @@ TEST_F(TickBicho, SenalDeUnTick) {
 }
 
 TEST_F(TickBicho, ApuntadoQueTerminaSeLiberaEnElMismoTick) {
+    // Held at its last frame it never ends; played through, a one-frame aim ends at once.
     b.apuntadoVertical = CreaObjeto<ApuntadoVertical>();
+    b.apuntadoVertical->dueno = &b;
+    b.apuntadoVertical->directo = 1;
+    b.Actualiza();
     b.Actualiza();
     EXPECT_NE(b.apuntadoVertical, nullptr);
-    b.apuntadoVertical->activo = 0;
+    b.apuntadoVertical->directo = 0;
     b.Actualiza();
     EXPECT_EQ(b.apuntadoVertical, nullptr);
 }

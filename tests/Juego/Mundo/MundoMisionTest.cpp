@@ -230,12 +230,19 @@ TEST_F(MundoMision, FueraDeJuego) {
 }
 
 TEST_F(MundoMision, EntesDesconocidosYRepetidos) {
-    ASSERT_EQ(Carga(Mundo_({"A PUERTO01.SEC"}, ".ENTES ( ( NoExiste [ .NOMBRE X ] ) ( Ente [ .NOMBRE X ] ) "
-                                               "( EntePatrulla [ .NOMBRE X ] ) ( Ente [ .NOMBRE Y ] ) )")),
+    ASSERT_EQ(Carga(Mundo_({"A PUERTO01.SEC"}, ".ENTES ( ( NoExiste [ .TOKEN X ] ) ( Ente [ .TOKEN X .TIPO 4 ] ) "
+                                               "( EntePatrulla [ .TOKEN X ] ) ( Ente [ .TOKEN Y ] ) )")),
               0);
     EXPECT_EQ(mundo.entes.GetNumElementos(), 2);
     ASSERT_NE(mundo.FindEnte("X"), nullptr);
     EXPECT_EQ(dynamic_cast<EntePatrulla*>(mundo.FindEnte("X")), nullptr); // the first one read
+    EXPECT_EQ(mundo.FindEnte("X")->tipo, 4);
+    EXPECT_EQ(mundo.FindEnte("Y")->tipo, 0);
+    EXPECT_EQ(mundo.FindEnte("Y")->marcasMundo & FL_ENTE_REGISTRADO, FL_ENTE_REGISTRADO);
+    mundo.LiberaSiCargado();
+    // An ente without a token fails the section.
+    EXPECT_EQ(Carga(Mundo_({"A PUERTO01.SEC"}, ".ENTES ( ( Ente [ .TIPO 3 ] ) )")), 1);
+    EXPECT_STREQ(mundo.GetSeccionFallida(), "ENTES");
     mundo.LiberaSiCargado();
     EXPECT_EQ(Carga(Mundo_({"A PUERTO01.SEC"}, ".ENTES ( ( ) )")), 1);
     EXPECT_STREQ(mundo.GetSeccionFallida(), "ENTES");
