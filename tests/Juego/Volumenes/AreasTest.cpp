@@ -133,7 +133,7 @@ TEST(Area, RegistroGuardado) {
     Area sin;
     sin.Reset(0);
     auto s = Graba(sin);
-    EXPECT_EQ(s.size(), 1u + 4 + 20 + 32);
+    EXPECT_EQ(s.size(), 1u + 5 + 20 + 32); // the empty name keeps its terminator
     Area e;
     auto re = Lector(s);
     ASSERT_EQ(e.Serializa(0, re.get()), 0);

@@ -63,7 +63,7 @@ void Limites(const std::vector<Vertice2D>& c, float& x0, float& y0, float& x1, f
         x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
 }
 
-class Volumenes : public PruebaNodosMsb {
+class CargaVolumenes : public PruebaNodosMsb {
 protected:
     VolumenPropio Carga(const char* clase, const char* parametros, int esperado = 0) {
         VolumenPropio v(RegistroVolumenes::Create(clase));
@@ -99,7 +99,7 @@ TEST(RegistroVolumenes, NombresYTiposEnOrden) {
     EXPECT_EQ(RegistroVolumenes::Create("Prisma"), nullptr);
 }
 
-TEST_F(Volumenes, EsferaRadioPorDefectoYPosicionFija) {
+TEST_F(CargaVolumenes, EsferaRadioPorDefectoYPosicionFija) {
     EXPECT_EQ(Carga("Esfera", nullptr)->radio, 20);
     EXPECT_EQ(Carga("Esfera", "[ .ALTURA 3 ]")->radio, 20);
     EXPECT_EQ(Carga("Esfera", "[ .RADIO 7 ]")->radio, 7);
@@ -148,7 +148,7 @@ TEST(Esfera, RegistroDe28BytesYSinPropietario) {
     EXPECT_EQ(f.tamano, 0);
 }
 
-TEST_F(Volumenes, Poly3dRectanguloYVertices) {
+TEST_F(CargaVolumenes, Poly3dRectanguloYVertices) {
     auto v = Carga("Poly3d", "[ .RECT [ .ANCHURA 0 .LONGITUD 40 ] ]");
     auto* p = static_cast<Poly3d*>(v.get());
     ASSERT_EQ(p->base.GetNumVertices(), 4);
@@ -164,7 +164,7 @@ TEST_F(Volumenes, Poly3dRectanguloYVertices) {
     Carga("Poly3d", "[ .VERTICES ( ( 0 0 ) ( 10 0 ) ( 20 0 ) ) ]", 1);
 }
 
-TEST_F(Volumenes, Poly3dSiluetaDeFrente) {
+TEST_F(CargaVolumenes, Poly3dSiluetaDeFrente) {
     auto v = Carga("Poly3d", "[ .RECT [ .ANCHURA 20 .LONGITUD 40 ] .ALTURA 30 ]");
     // From the front the prism is its 40 x 30 side; the bottom runs left to right, the top back.
     const auto c = Contorno(*v, Frontal());
@@ -184,7 +184,7 @@ TEST_F(Volumenes, Poly3dSiluetaDeFrente) {
     EXPECT_FALSE(v->TestRectanguloContorno(f, RectPantalla{25, -40, 20, 20}, Point{}));
 }
 
-TEST_F(Volumenes, PolySapeloAbsolutoTomaElTercero) {
+TEST_F(CargaVolumenes, PolySapeloAbsolutoTomaElTercero) {
     auto v = Carga("PolySapelo", "[ .POLIGONOS ( [ .VERTICES ( ( 0 0 ) ( 2 0 ) ( 2 2 ) ) ] "
                                  "[ .VERTICES ( ( 0 0 ) ( 4 0 ) ( 4 4 ) ) ] "
                                  "[ .VERTICES ( ( 100 100 ) ( 110 100 ) ( 110 110 ) ( 100 110 ) ) ] ) ]");
@@ -200,7 +200,7 @@ TEST_F(Volumenes, PolySapeloAbsolutoTomaElTercero) {
     EXPECT_TRUE(Contorno(*dos, Frontal()).empty());
 }
 
-TEST_F(Volumenes, CilindroYCharco) {
+TEST_F(CargaVolumenes, CilindroYCharco) {
     auto c = Carga("Cilindro", nullptr);
     EXPECT_EQ(c->radio, 26);
     EXPECT_FLOAT_EQ(c->GetSemiTamano(), 25);
@@ -224,7 +224,7 @@ TEST_F(Volumenes, CilindroYCharco) {
     EXPECT_FALSE(grande->TestPuntoContorno(arriba, Point{21, 20}, Point{}));
 }
 
-TEST_F(Volumenes, LinExtruAnchos) {
+TEST_F(CargaVolumenes, LinExtruAnchos) {
     auto a = Carga("LinExtru", "[ .ALTURA 80 .ANCHURA 30 ]");
     auto* l = static_cast<LinExtru*>(a.get());
     EXPECT_EQ(l->anchoDer, 30);
@@ -244,7 +244,7 @@ TEST_F(Volumenes, LinExtruAnchos) {
               c.TestPuntoContorno(Frontal(ANGULO_180), centro, Point{}));
 }
 
-TEST_F(Volumenes, PuertasFallasYTipo) {
+TEST_F(CargaVolumenes, PuertasFallasYTipo) {
     Carga("Puertas", "[ .P1 ( 0 0 0 ) .P2 ( 10 0 0 ) ]", 1);
     Carga("Puertas", "[ .ALTURA 50 .P1 ( 5 5 0 ) .P2 ( 5 5 0 ) ]", 1);
     auto d = Carga("Puertas", "[ .ALTURA 50 .P1 ( 0 0 0 ) .P2 ( 40 0 0 ) .DOBLE 1 ]");
