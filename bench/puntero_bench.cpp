@@ -7,7 +7,7 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
-#include "Juego/Volumenes/Esfera.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
 #include "Ventanas/V_Ventana.h"
 
 #include "../tests/Juego/SupraInterfaz/VisoresPrueba.h"
@@ -57,8 +57,8 @@ void BM_PickVisor(benchmark::State& estado) {
         return;
     }
     Visor* v = gestor.GetVisorPrincipal();
-    Esfera esfera;
-    esfera.SetCilindro(12.0f, 40.0f);
+    Cilindro esfera;
+    esfera.Init(12.0f, 40.0f);
     std::vector<std::unique_ptr<Bicho>> bichos;
     for (int32_t i = 0; i < numBichos; i++) {
         bichos.push_back(std::make_unique<Bicho>());

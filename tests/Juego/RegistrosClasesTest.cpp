@@ -16,6 +16,7 @@
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/Esfera.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/StreamGrabacionEscritura.h"

@@ -18,7 +18,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sentidos/Sentidos.h"
-#include "Juego/Volumenes/Esfera.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/Memoria.h"
@@ -258,7 +258,7 @@ int Bicho::LoadZonaSeleccion(const NodoMsb* v) {
     if (!clase) {
         Esfera* z = RegistroVolumenes::Create("Cilindro");
         if (!z) return 1;
-        z->SetCilindro(10.0f, 50.0f);
+        static_cast<Cilindro*>(z)->Init(10.0f, 50.0f);
         zonaSeleccion = z;
         return 0;
     }

@@ -45,21 +45,21 @@
 // RegistroVolumenes (16)
 #define KSTV_CLASES_VOLUMENES(X, N)                                                                                    \
     X(Esfera, R)                                                                                                       \
-    X(Poly3d, P)                                                                                                       \
-    X(PolySapelo, P)                                                                                                   \
-    X(Bitmap, P)                                                                                                       \
-    X(Poliedro, P)                                                                                                     \
-    X(Cilindro, P)                                                                                                     \
+    X(Poly3d, R)                                                                                                       \
+    X(PolySapelo, R)                                                                                                   \
+    X(Bitmap, R)                                                                                                       \
+    X(Poliedro, R)                                                                                                     \
+    X(Cilindro, R)                                                                                                     \
     X(Escala, R)                                                                                                       \
     X(Gancho, R)                                                                                                       \
-    X(Valla, P)                                                                                                        \
-    X(Pared, P)                                                                                                        \
+    X(Valla, R)                                                                                                        \
+    X(Pared, R)                                                                                                        \
     X(LinExtru, R)                                                                                                     \
     X(Mampara, R)                                                                                                      \
-    X(Charco, P)                                                                                                       \
+    X(Charco, R)                                                                                                       \
     X(Fachada, P)                                                                                                      \
     X(Puertas, R)                                                                                                      \
-    X(Linea, P)
+    X(Linea, R)
 
 // RegistroFormas (3)
 #define KSTV_CLASES_FORMAS(X, N)                                                                                       \

@@ -23,6 +23,8 @@
 #include "Juego/Volumenes/Mampara.h"
 #include "Juego/Volumenes/MuroEncaramable.h"
 #include "Juego/Volumenes/Puertas.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
+#include "Juego/Volumenes/VolumenesMapa.h"
 #include "Juego/Volumenes/Esfera.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Poligono.h"

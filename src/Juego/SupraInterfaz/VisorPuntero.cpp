@@ -23,13 +23,19 @@ GestorInterfaz* Interfaz() { return g_SupraInterfaz ? g_SupraInterfaz->gestorInt
 
 float Profundidad(const GEProyeccion& p, const float v[3]) { return p.m[3] * v[0] + p.m[4] * v[1] + p.m[5] * v[2]; }
 
-// The picking volume's radius test: the entity's projected position within its radius.
+// The picking volume's tests, cheapest first: the radius around its screen point, its outline,
+// then the floor hiding it (only when the volume lies in the entity's own scenario).
 bool VolumenEnPunto(const GEProyeccion& p, const Bicho* b, float x, float y) {
-    const float r = b->zonaSeleccion ? b->zonaSeleccion->radio : 0.0f;
-    Vec2 q;
-    p.Proyecta(q, Vec3{b->pos[0], b->pos[1], b->pos[2]});
-    const float dx = q.x - x, dy = q.y - y;
-    return dx * dx + dy * dy <= r * r;
+    Esfera* v = b->zonaSeleccion;
+    if (!v) return false;
+    v->SetPosicion(b->pos, v->tamano);
+    const Point q{RedondeaAbajo(x), RedondeaAbajo(y)};
+    Point s;
+    v->GetPuntoPantalla(s, p);
+    const int64_t r = v->radio, dx = int64_t(q.x) - s.x, dy = int64_t(q.y) - s.y;
+    if (r * r < dx * dx + dy * dy) return false;
+    if (!v->TestPuntoContorno(p, q, s)) return false;
+    return v->sector != b->escenario || !v->IsOcultoEnVista(p);
 }
 
 bool PuntoEnBanda(const GEProyeccion& p, const Bicho* b, const float banda[4]) {

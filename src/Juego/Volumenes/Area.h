@@ -10,8 +10,10 @@
 class Esfera;
 class GEProyeccion;
 class NodoMsb;
+class PoligonoLocal;
 class PoligonoSuelo;
 class StreamGrabacion;
+struct Point;
 struct Vec2;
 
 class Area {
@@ -19,37 +21,45 @@ public:
     static constexpr int32_t kTamanoNombre = 32;
 
     Area() = default;
-    // The base's destructor body: releases the volume when the area owns it.
-    ~Area();
+    // The base's destructor body.
+    ~Area() { Destruye(); }
     Area(const Area&) = delete;
     Area& operator=(const Area&) = delete;
 
-    // Whether a screen point of the view hits the area; the base asks nothing and says no.
-    virtual bool IsPuntoDentro(const GEProyeccion&, const Vec2&) { return false; }
-    // The ground point (and its floor polygon when asked) of a screen point; false for none.
-    virtual bool GetPuntoSuelo(const GEProyeccion&, const Vec2&, float[3], PoligonoSuelo**) { return false; }
-    // Display text; none.
+    // Radius around the volume's screen point, then its outline, then not hidden by the floor.
+    virtual bool IsPuntoDentro(const GEProyeccion& p, const Vec2& punto);
+    // The volume's position, no polygon; false without a volume.
+    virtual bool GetPuntoSuelo(const GEProyeccion& p, const Vec2& punto, float suelo[3], PoligonoSuelo** poligono);
     virtual const char* GetNombre() { return nullptr; }
-    // Owned byte; when set, the volume's class and block, the words and the name; then the
-    // enabled byte. 0 on success.
+    // Owned byte; when set, the volume's class and record, the flags twice, the second word, the
+    // scenario, the kind and the name. 0 on success.
     virtual int Serializa(int grabar, StreamGrabacion* s);
 
-    // Releases an owned volume and clears every word but the enabled byte.
+    // Deletes an owned volume, records the scenario and becomes owned; 0.
+    int Reset(int32_t escenarioArea);
+    // Deletes an owned volume and forgets it; the old owned flag.
+    uint8_t LiberaVolumen();
+    // Forgets the volume (deleting nothing) and the scenario.
     void Limpia();
-    // Enabled with the identifier as its name; 0.
-    int Reset(const char* identificador);
+    // Deletes the volume whatever the owned flag.
+    void BorraVolumen();
+    void Destruye();
+    void DibujaContorno(const GEProyeccion& p, PoligonoLocal& contorno);
+    void GetPuntoPantalla(const GEProyeccion& p, int32_t& radio, Point& punto);
 
     Esfera* volumen = nullptr;
     char nombre[kTamanoNombre] = {};
     uint32_t flags = 0;
-    int32_t palabras[3] = {};
+    int32_t segunda = 0;
+    int32_t escenario = 0;
     int32_t tipo = 0;
     uint8_t propio = 0;
+    // Line areas only: whether the area answers at all.
     uint8_t habilitada = 1;
 
 protected:
-    // The owned byte, the volume and the words; false on failure (the volume is then gone).
-    bool SerializaVolumen(int grabar, StreamGrabacion* s);
+    // The saved record without anything a kind adds; 0, or the failure code.
+    int SerializaBase(int grabar, StreamGrabacion* s);
 };
 
 // A wall a character can climb onto: its volume is a "Pared" read from the node.

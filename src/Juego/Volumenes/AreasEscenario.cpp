@@ -9,6 +9,7 @@
 #include "utils/TablaCadenas.h"
 
 #include <cmath>
+#include <cstring>
 
 int MuroEncaramable::Load(const NodoMsb* nodo) {
     flags |= 0x200;
@@ -22,9 +23,12 @@ const char* MuroEncaramable::GetNombre() {
 LineaArea* (*AreaLinea::buscaLinea)(int32_t) = nullptr;
 
 int AreaLinea::Set(const char* identificador, LineaArea* l) {
-    linea = nullptr;
-    if (Reset(identificador) != 0) return 1;
+    LiberaVolumen();
     habilitada = 1;
+    linea = nullptr;
+    if (Reset(0) != 0) return 1;
+    std::memset(nombre, 0, sizeof nombre);
+    if (identificador) std::strncpy(nombre, identificador, sizeof nombre - 1);
     linea = l;
     tipo = 6;
     return 0;
@@ -91,15 +95,17 @@ int AreaLinea::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
     if (!grabar) {
         linea = nullptr;
-        Limpia();
         habilitada = 1;
     }
-    if (!SerializaVolumen(grabar, s)) return 1;
+    if (const int r = SerializaBase(grabar, s)) return r;
     s->SerializaUint8(grabar, habilitada);
     int32_t id = grabar && linea ? linea->id : -1;
     s->SerializaInt32(grabar, id);
     if (s->HayError()) {
-        if (!grabar) Limpia();
+        if (!grabar) {
+            BorraVolumen();
+            propio = 0;
+        }
         return 1;
     }
     if (!grabar) linea = id >= 0 && buscaLinea ? buscaLinea(id) : nullptr;

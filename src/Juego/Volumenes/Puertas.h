@@ -1,19 +1,26 @@
-// The outline of a door: its two points, height, double-leaf and hide-when-inverted words, kept
-// in a 60-byte saved block.
+// The volume of a door: one or two vertical leaves turning around their hinges.
 #pragma once
 
 #include "Juego/Volumenes/Esfera.h"
 
 class Puertas : public Esfera {
 public:
-    ~Puertas() override { Puertas::Libera(); }
-    void Reset() override;
+    int Load(const NodoMsb* nodo) override;
+    bool TestRectanguloContorno(const GEProyeccion& p, const RectPantalla& r, const Point&) override;
+    bool TestPuntoContorno(const GEProyeccion& p, const Point& q, const Point&) override;
+    void GetContornoPantalla(const GEProyeccion& p, PoligonoLocal& c) override;
     int Serializa(int grabar, StreamGrabacion* s) override;
+    Point& GetPuntoPantalla(Point& out, const GEProyeccion& p) override;
 
-    float p1[3] = {};              // P1
-    float p2[3] = {};              // P2
-    float alturaPuerta = 0;        // ALTURA
-    uint32_t doble = 0;            // DOBLE
-    uint32_t ocultarInvertido = 0; // OCULTAR_INVERTIDO
-    uint32_t reservado[6] = {};    // rest of the 60-byte block
+    // The leaf from a hinge turned by a binary angle.
+    void Hoja(const GEProyeccion& p, const float bisagra[3], uint32_t angulo, PoligonoLocal& c) const;
+
+    uint8_t doble = 0;
+    float p1[3] = {};
+    float p2[3] = {};
+    float centro[3] = {};
+    uint32_t anguloHoja[2] = {};
+    uint8_t ocultarInvertido = 0;
+    float ancho = 0;
+    float alto = 0;
 };

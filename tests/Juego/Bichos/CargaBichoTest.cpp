@@ -15,6 +15,8 @@
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Volumenes/Esfera.h"
 
+#include "Juego/Volumenes/VolumenesDatos.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -115,8 +117,10 @@ TEST_F(CargaBicho, ZonaSeleccionVaciaEsCilindroDiezPorCincuenta) {
     ASSERT_EQ(Carga(".ZONASELECCION ( )"), 0);
     ASSERT_NE(b.zonaSeleccion, nullptr);
     EXPECT_STREQ(RegistroVolumenes::GetNombreDe(b.zonaSeleccion), "Cilindro");
-    EXPECT_EQ(b.zonaSeleccion->radio, 10.0f);
-    EXPECT_EQ(b.zonaSeleccion->altura, 50.0f);
+    const auto* c = static_cast<const Cilindro*>(b.zonaSeleccion);
+    EXPECT_EQ(c->radioCilindro, 10.0f);
+    EXPECT_EQ(c->altura, 50.0f);
+    EXPECT_EQ(c->radio, 26);
     // An unknown class is no error and leaves no zone.
     ASSERT_EQ(Carga(".ZONASELECCION ( Nada [ ] )"), 0);
     EXPECT_EQ(b.zonaSeleccion, nullptr);

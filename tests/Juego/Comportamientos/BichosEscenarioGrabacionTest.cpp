@@ -51,11 +51,18 @@ TEST_F(BichosEscenarioGrabacion, CadaFormaGrabaCargaYGrabaIgual) {
         {"ComporBazooka", "Escala"},       {"ComporPoste", "Escala"},       {"ComporAccesoEscala", "Escala"},
         {"ComporBombilla", "Escala"},      {"ComporLuzAlarma", "Escala"},   {"ComporColumnaHumo", "Escala"},
         {"ComporFogata", "Escala"},        {"ComporPuerta", "Escala"},      {"ComporEscondite", "Escala"}};
+    // The keys each volume cannot do without.
+    auto parametros = [](const std::string& v) -> std::string {
+        if (v == "Escala" || v == "Gancho") return "[ .SEMI_ANCHURA 10 ]";
+        if (v == "Puertas") return "[ .ALTURA 50 .P1 ( 0 0 0 ) .P2 ( 40 0 0 ) ]";
+        if (v == "LinExtru") return "[ .ALTURA 80 .ANCHURA 30 ]";
+        return "[ ]";
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.compor);
         std::string texto = std::string("[ .TOKEN OBJ1 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ZONASELECCION ( ") +
-                            c.volumen +
-                            " [ ] ) .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )" +
+                            c.volumen + " " + parametros(c.volumen) +
+                            " ) .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )" +
                             " .COMPORTAMIENTO ( " + c.compor + " [ ] ) ]";
         Bicho b;
         ASSERT_EQ(b.Load(Nodo(texto.c_str())), 0);

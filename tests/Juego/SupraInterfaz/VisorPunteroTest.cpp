@@ -86,8 +86,8 @@ TEST_F(PunteroTest, PickGuardaElMasCercano) {
     ASSERT_NE(v, nullptr);
     v->control->Aplica(-100.0f, -100.0f, 1.0f);
     Esfera e1, e2;
-    e1.SetCilindro(10.0f, 20.0f);
-    e2.SetCilindro(10.0f, 20.0f);
+    e1.InitRadio(10);
+    e2.InitRadio(10);
     Bicho lejano, cercano;
     lejano.zonaSeleccion = &e1;
     cercano.zonaSeleccion = &e2;
