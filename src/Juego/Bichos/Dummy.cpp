@@ -10,6 +10,7 @@
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Esfera.h"
 #include "Juego/Volumenes/VolColision.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
 #include "utils/Memoria.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
@@ -160,7 +161,7 @@ void Dummy::SetPosicion(const float (&p)[3], PoligonoSuelo* pol, uint32_t ang) {
     if (Esfera* v = VolumenDeTipo(kVolumenCilindro)) {
         const float radio = volcolision ? volcolision->GetRadio() : 0.0f;
         const float altura = volcolision ? volcolision->GetAltura() : 0.0f;
-        v->SetCilindro(radio, altura);
+        static_cast<Cilindro*>(v)->Init(radio, altura);
         std::memcpy(v->pos, p, sizeof v->pos);
         v->sector = despues;
     }

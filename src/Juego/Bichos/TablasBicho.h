@@ -46,8 +46,6 @@ enum : uint32_t {
     TPB_TRAPOS = 107,
     TPB_BOMBA_GAS = 109,
     TPB_ESCALA_SABANA = 122,
-    TPB_ESCALA_ENROLLABLE = 70,
-    TPB_GANCHO = 105,
     TPB_DOCS_ZEZIDIV = 125,
 };
 

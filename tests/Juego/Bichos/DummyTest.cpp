@@ -4,6 +4,7 @@
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Esfera.h"
@@ -99,8 +100,9 @@ TEST_F(DummyBicho, SetPosicionLevantaUnCilindroYCambiaDeEscenaSoloAlCambiarDeEsc
     ASSERT_NE(d.volumen, nullptr);
     EXPECT_EQ(d.tipoVolumen, Dummy::kVolumenCilindro);
     EXPECT_STREQ(RegistroVolumenes::GetNombreDe(d.volumen), "Cilindro");
-    EXPECT_EQ(d.volumen->radio, 7);
-    EXPECT_EQ(d.volumen->altura, 40);
+    const Cilindro* cilindro = static_cast<const Cilindro*>(d.volumen);
+    EXPECT_EQ(cilindro->radioCilindro, 7);
+    EXPECT_EQ(cilindro->altura, 40);
     EXPECT_EQ(d.volumen->pos[0], 50);
     Esfera* primero = d.volumen;
     const float q[3] = {20, 30, 9};

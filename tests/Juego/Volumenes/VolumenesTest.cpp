@@ -93,7 +93,9 @@ TEST(RegistroVolumenes, NombresYTiposEnOrden) {
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->propio, 0);
         // The facade volume is still the sphere's stand-in.
-        if (i != 13) EXPECT_EQ(v->GetTipo(), casos[i].tipo);
+        if (i != 13) {
+            EXPECT_EQ(v->GetTipo(), casos[i].tipo);
+        }
     }
     EXPECT_EQ(RegistroVolumenes::GetNombre(16), nullptr);
     EXPECT_EQ(RegistroVolumenes::Create("Prisma"), nullptr);
@@ -504,7 +506,9 @@ TEST(VolumenesGuardados, DeIdaYVuelta) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.clase);
         auto bytes = Graba(*k.v);
-        if (k.tamano) EXPECT_EQ(bytes.size(), k.tamano);
+        if (k.tamano) {
+            EXPECT_EQ(bytes.size(), k.tamano);
+        }
         VolumenPropio w(RegistroVolumenes::Create(k.clase));
         auto r = Lector(bytes);
         ASSERT_EQ(w->Serializa(0, r.get()), 0);
