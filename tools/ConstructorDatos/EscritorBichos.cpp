@@ -76,7 +76,7 @@ std::string TextoMisionDemo() {
            "    .PARAMETRICA_CHUSMA \"CHUSMA.DAT\"\n"
            "    .BICHOS " +
            TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +
-           " ]\n"
+           "\n      .ZONAS ( [ .NOMBRE MUELLE .LISTA_MAPZON ( [ .ESC PUERTO1 .ZON MUELLE ] ) ] ) ]\n"
            "    # A named alarm that scripts may ask about, and the harbour's lock-up.\n"
            "    .ENTES ( ( Ente [ .TOKEN ALARMA_PUERTO .TIPO 1 ] ) )\n"
            "    .GESTOR_CARCELES [ .CARCELES ( [ .NOMBRE CALABOZO .POSICION_PATRULLA GUARDIA_CALABOZO\n"

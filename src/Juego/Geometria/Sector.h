@@ -159,9 +159,11 @@ public:
     bool TestSegmentoBusqueda(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, int32_t tipo,
                               FiltroPoligono filtro, const CapacidadesMovimiento* capacidades, Bicho* excluido,
                               bool ignoraTransitable, bool ignoraLadoBajo, ResultadoSegmento* r = nullptr) const;
-    bool TestSegmentoMovimientoZonaMapa(const ListaZonasMapa* zona, const float desde[3], const float hasta[3],
-                                        PoligonoSuelo* inicio, int32_t tipo, const CapacidadesMovimiento* capacidades,
-                                        Bicho* excluido, ResultadoSegmento* r = nullptr) const;
+    // As the movement test, with the start and every polygon entered inside zone "zona" of the list.
+    bool TestSegmentoMovimientoZonaMapa(const ListaZonasMapa* mapa, uint32_t zona, const float desde[3],
+                                        const float hasta[3], PoligonoSuelo* inicio, int32_t tipo,
+                                        const CapacidadesMovimiento* capacidades, Bicho* excluido,
+                                        ResultadoSegmento* r = nullptr) const;
     // Blocked where the segment passes under a rise of more than x over the start height.
     bool TestSegmentoLibre(const float desde[3], const float hasta[3], PoligonoSuelo* inicio, float x) const;
     // Walks the whole segment: true when it ends inside the polygons. arista receives the first edge

@@ -46,7 +46,8 @@ struct Reglas {
     bool ocupantes = false;
     Ocupante excluido;
     bool alturaFinal = false;
-    const ListaZonasMapa* zona = nullptr;
+    const ListaZonasMapa* zonas = nullptr;
+    uint32_t zona = 0;
     bool puntoAntes = false; // report the point before the block and the block itself
 };
 
@@ -56,7 +57,7 @@ bool PoligonoValido(const Reglas& g, const PoligonoSuelo* p) {
     if (g.filtro && !g.filtro(p)) return false;
     if (g.tipo >= 0 && !PoligonoSuelo::AdmiteTipoMovimiento(g.tipo, p, g.capacidades, g.ignoraTransitable, false))
         return false;
-    if (g.zona && !g.zona->ContienePoligono(p)) return false;
+    if (g.zonas && !g.zonas->ContienePoligono(p, g.zona)) return false;
     return true;
 }
 
@@ -117,7 +118,7 @@ bool RecorreMovimiento(const Sector& s, const Reglas& g, const float desde[3], c
         r->arista = nullptr;
         return true;
     };
-    if (g.zona && !g.zona->ContienePoligono(inicio)) {
+    if (g.zonas && !g.zonas->ContienePoligono(inicio, g.zona)) {
         r->poligono = inicio;
         Copia3(r->punto, desde);
         Copia3(r->puntoBloqueo, desde);
@@ -222,15 +223,15 @@ bool Sector::TestSegmentoBusqueda(const float desde[3], const float hasta[3], Po
     return RecorreMovimiento(*this, g, desde, hasta, inicio, r);
 }
 
-bool Sector::TestSegmentoMovimientoZonaMapa(const ListaZonasMapa* zona, const float desde[3], const float hasta[3],
-                                            PoligonoSuelo* inicio, int32_t tipo,
+bool Sector::TestSegmentoMovimientoZonaMapa(const ListaZonasMapa* mapa, uint32_t zona, const float desde[3],
+                                            const float hasta[3], PoligonoSuelo* inicio, int32_t tipo,
                                             const CapacidadesMovimiento* capacidades, Bicho* excluido,
                                             ResultadoSegmento* r) const {
     const TipoMovimiento* tm = GetTipoMovimiento(tipo);
-    if (!tm || !zona) return false;
+    if (!tm || !mapa) return false;
     Reglas g;
     g.u = tm->escalon, g.l = tm->escalonBajo, g.transitable = true, g.tipo = tipo, g.capacidades = capacidades;
-    g.ocupantes = true, g.alturaFinal = true, g.zona = zona;
+    g.ocupantes = true, g.alturaFinal = true, g.zonas = mapa, g.zona = zona;
     if (excluido) g.excluido.SetBicho(excluido);
     return RecorreMovimiento(*this, g, desde, hasta, inicio, r);
 }

@@ -1,8 +1,10 @@
 // Stand-in for the mission object until missions are built: only its collectables manager, which
-// the game session asks when it chooses the mission after a win, and its route list.
+// the game session asks when it chooses the mission after a win, its route list and map zones.
 #pragma once
 
 #include "Juego/Mision/RutasMision.h"
+#include "Juego/Mundo/ListaZonasMapa.h"
+#include "utils/NodoMsb.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,8 +25,13 @@ class TablaMacros;
 
 class Mision {
 public:
-    // Reads only the route list yet; the world's read goes on whatever it answers.
-    int Load(const NodoMsb* intendencia) { return rutas.Load(intendencia); }
+    // Reads only the route list and the map zones yet; the world's read goes on whatever it answers.
+    int Load(const NodoMsb* intendencia) {
+        const int r = rutas.Load(intendencia);
+        const int z = zonas.Load(intendencia ? intendencia->FindTag("ZONAS") : nullptr);
+        zonasHuida.Activa();
+        return r ? r : z;
+    }
     void Update() {}
     GestorChichinabos* GetGestorChichinabos() const { return chichinabos; }
     // Mission events (four-character codes) are kept in order until the mission scripts run them.
@@ -35,4 +42,6 @@ public:
     // The running mission's item macros; null reads texts without a macro table.
     TablaMacros* macros = nullptr;
     RutasMision rutas;
+    ListaZonasMapa zonas;
+    ListaZonasHuida zonasHuida;
 };

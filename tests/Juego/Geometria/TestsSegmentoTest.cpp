@@ -6,6 +6,10 @@
 #include "Juego/Caminos/TiposMovimiento.h"
 #include "Juego/Geometria/IteradorRayo.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
+#include "Juego/Mundo/Mundo.h"
+#include "utils/Ayudantes.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/ParserMsb.h"
 #include "Juego/ObjetosMundo/TramoPared.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Poligono.h"
@@ -20,7 +24,7 @@ namespace {
 // A row of squares at heights 0, 10 and 60 (a wall of 50), deep water north of the first, and a
 // square with no walkable flag north of the second.
 std::unique_ptr<TablaSectores> Escalones() {
-    return CargaFuenteSector("V 0 0\nV 100 0\nV 200 0\nV 300 0\nV 0 100\nV 100 100\nV 200 100\nV 300 100\n"
+    return CargaFuenteSector("ZONA A\nV 0 0\nV 100 0\nV 200 0\nV 300 0\nV 0 100\nV 100 100\nV 200 100\nV 300 100\n"
                              "V 0 200\nV 100 200\nV 200 200\n"
                              "POLIGONO 0 1 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
                              "POLIGONO 1 2 6 5 ALTURA 10 FLAGS TRANSITABLE\n"
@@ -107,13 +111,28 @@ TEST_F(Segmentos, TiposDeMovimiento) {
     EXPECT_FALSE(PoligonoSuelo::AdmiteTipoMovimiento(TMOV_ALIADO_BUCEANDO, p[0], nullptr));
     EXPECT_TRUE(PoligonoSuelo::AdmiteTipoMovimiento(TMOV_ALIADO, p[4], nullptr, true, false));
 
-    // A map zone holding only the first polygon.
-    ListaZonasMapa zona;
-    zona.poligonos = {p[0]};
+    // A map zone holding only the first polygon (the only one in sector zone A).
+    SetBit(p[0]->zonas, uint32_t(s->FindZona("A")));
+    Mundo mundo;
+    mundo.tablaSectores = tabla.get();
+    mundo.nombresEscenarios = {"ESCALONES"};
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    DocumentoMsb* d = parser.ParseTexto("( [ .NOMBRE SOLO .LISTA_MAPZON ( [ .ESC ESCALONES .ZON A ] ) ] )", nullptr);
+    ASSERT_NE(d, nullptr);
+    ListaZonasMapa zonas;
+    EXPECT_EQ(zonas.Load(d->GetRaiz()), 0);
+    parser.FreeDocumento(d);
+    parser.Free();
     const float c2[3] = {80, 60, 0};
-    EXPECT_TRUE(s->TestSegmentoMovimientoZonaMapa(&zona, a, c2, p[0], TMOV_ALIADO, nullptr, nullptr));
+    EXPECT_TRUE(s->TestSegmentoMovimientoZonaMapa(&zonas, 0, a, c2, p[0], TMOV_ALIADO, nullptr, nullptr));
     p[1]->flags &= ~0x800u;
-    EXPECT_FALSE(s->TestSegmentoMovimientoZonaMapa(&zona, a, b, p[0], TMOV_ALIADO, nullptr, nullptr));
+    EXPECT_FALSE(s->TestSegmentoMovimientoZonaMapa(&zonas, 0, a, b, p[0], TMOV_ALIADO, nullptr, nullptr));
+    EXPECT_FALSE(s->TestSegmentoMovimientoZonaMapa(&zonas, 1, a, c2, p[0], TMOV_ALIADO, nullptr, nullptr));
+    g_Mundo = anterior;
+    mundo.tablaSectores = nullptr;
 }
 
 TEST_F(Segmentos, AlturaDelFinal) {

@@ -3,6 +3,7 @@
 #include "comun/JuegoInstalado.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "utils/DocumentoMsb.h"
@@ -39,6 +40,8 @@ TEST(MundoDemo, PuertoCargaCorreMilTicksYSeVacia) {
         EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 4);
         EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 3); // EJEC
         EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
+        ASSERT_NE(mundo.mision, nullptr);
+        EXPECT_EQ(mundo.mision->zonas.FindZona("muelle"), 0);
         for (int i = 0; i < 1000; i++) mundo.Actualiza();
         EXPECT_NE(mundo.FindBicho("COMANDO"), nullptr);
         mundo.Vacia();
