@@ -65,6 +65,13 @@ std::string TextoBichosDemo() {
            "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .PESOENGRAMOS 500 .TRANSFERIBLEAALEMAN 1\n"
            "    .ANIMADOR ( Animador2d [ ] ) .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO\n"
            "    .COLOR_FLASHEABLE ( 255 255 0 ) ]\n"
+           "  # A window of the warehouse onto the quay, usable from both sides.\n"
+           "  [ .TOKEN VE_PUERTO_01 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 100 180 0 ) ] .ANGULO 90 .BANDO "
+           "NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 40 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporVentana [ .POS [ .XYZ ( 60 60 0 ) .ESC PUERTO2 ] .ANGULO 270 .MIRA 1 .PASA 1\n"
+           "      .COLARSE 1 .CLONAR 1 .SE_PUEDE_MIRAR_DESDE_CLON 1 .PUEDEN_COLARSE_DESDE_CLON 1\n"
+           "      .MARCO_VENTANA [ .MARCO_P1 ( 90 185 20 ) .MARCO_P2 ( 110 185 20 ) .ALTURA_MARCO 30 ] ] ) ]\n"
            ")\n";
 }
 

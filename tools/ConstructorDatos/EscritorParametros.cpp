@@ -73,6 +73,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"NO_QUIERO_SANGRE", "BOOL", "0"},
             {"PUERTA_FLI_ALARMA", "STR", "ALRM"},
             {"PUERTA_TICKS_SONANDO_ALARMA", "INT", "150"},
+            {"TICKS_VENTANA_INTERESANTE_GRANADEROS", "INT", "20"},
             {"ANGULO_BICHOS_INTERESANTES_CERCANOS", "FLOAT", "60.0"},
         },
     };

@@ -132,7 +132,7 @@
     X(ComporTanque, P)                                                                                                 \
     X(ComporCanionEstatico, P)                                                                                         \
     X(ComporPatrullero, P)                                                                                             \
-    X(ComporVentana, P)                                                                                                \
+    X(ComporVentana, R)                                                                                                \
     X(ComporPuerta, R)                                                                                                 \
     X(ComporEscala, R)                                                                                                 \
     X(ComporValla, R)                                                                                                  \

@@ -5,6 +5,7 @@
 #include "comun/StreamsGrabacion.h"
 #include "ConstructorDatos/EscritorBichos.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Mundo/Mundo.h"
 
@@ -55,7 +56,7 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    ASSERT_EQ(bichos.size(), 4u);
+    ASSERT_EQ(bichos.size(), 5u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -72,6 +73,14 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     EXPECT_NE(botiquin->animador2d, nullptr);
     EXPECT_EQ(botiquin->colorFlashDefinido, 1);
     EXPECT_EQ(Busca("SOLDADO1")->bando, BANDO_ALEMAN);
+    // The window exposes its passage record and will clone itself when activated.
+    Bicho* ventana = Busca("VE_PUERTO_01");
+    ASSERT_NE(ventana, nullptr);
+    EXPECT_EQ(ventana->tipo, 1u);
+    auto* v = dynamic_cast<ComporVentana*>(ventana->GetComportamiento());
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->IsClonar());
+    EXPECT_NE(v->GetDatos().flags & DatosVentana::PASA, 0);
 }
 
 TEST_F(BichosDemo, CadaUnoGrabaCargaYGrabaIgual) {

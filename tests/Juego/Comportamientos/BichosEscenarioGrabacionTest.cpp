@@ -50,7 +50,8 @@ TEST_F(BichosEscenarioGrabacion, CadaFormaGrabaCargaYGrabaIgual) {
         {"ComporSenuelo", "Escala"},       {"ComporLanzallamas", "Escala"}, {"ComporLlama", "Escala"},
         {"ComporBazooka", "Escala"},       {"ComporPoste", "Escala"},       {"ComporAccesoEscala", "Escala"},
         {"ComporBombilla", "Escala"},      {"ComporLuzAlarma", "Escala"},   {"ComporColumnaHumo", "Escala"},
-        {"ComporFogata", "Escala"},        {"ComporPuerta", "Escala"},      {"ComporEscondite", "Escala"}};
+        {"ComporFogata", "Escala"},        {"ComporPuerta", "Escala"},      {"ComporEscondite", "Escala"},
+        {"ComporVentana", "Escala"}};
     // The keys each volume cannot do without.
     auto parametros = [](const std::string& v) -> std::string {
         if (v == "Escala" || v == "Gancho") return "[ .SEMI_ANCHURA 10 ]";
