@@ -7,6 +7,7 @@
 
 Script* GrupoScript::AddScript(std::unique_ptr<Script> s) {
     s->grupo = this;
+    s->declaracion.padre = &variables;
     scripts_.push_back(std::move(s));
     return scripts_.back().get();
 }

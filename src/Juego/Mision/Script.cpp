@@ -75,7 +75,7 @@ void Variables::Init() {
 void Variables::Copia(const Variables& declaracion) {
     nombres = declaracion.nombres;
     valores = declaracion.valores;
-    padre = nullptr;
+    padre = declaracion.padre;
 }
 
 int32_t Variables::Add(const char* nombre, const ValorScript& inicial) {

@@ -99,7 +99,7 @@ class Variables {
 public:
     // Empties the table.
     void Init();
-    // Becomes a copy of a declaration table (names, types, initial values); no parent.
+    // Becomes a copy of a declaration table (names, types, initial values and parent).
     void Copia(const Variables& declaracion);
     int32_t Add(const char* nombre, const ValorScript& inicial);
     // The index of the variable of that name (any case) and type (-1 = any type); -1 when none.
@@ -114,6 +114,7 @@ public:
 
     std::vector<std::string> nombres;
     std::vector<ValorScript> valores;
+    // The group's variables, seen by the program's statements.
     const Variables* padre = nullptr;
 };
 
