@@ -205,7 +205,7 @@ int32_t Script::FindEtiquetaDesde(int32_t i, const Variables* v) const {
 
 int32_t Script::FindSiguienteEtiqueta(int32_t i, const Variables* v) const {
     const int32_t n = GetNumSentencias();
-    return FindEtiquetaDesde(i + 1 < n ? i + 1 : 0, v);
+    return FindEtiquetaDesde(i >= 0 && i < n - 1 ? i + 1 : 0, v);
 }
 
 bool Script::IsEtiqueta(int32_t i) const {
