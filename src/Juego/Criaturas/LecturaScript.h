@@ -1,11 +1,70 @@
-// Reading helpers shared by the script groups, their scripts and the script instances: the names
-// of the reactivity flags and of the group events.
+// Reading helpers shared by the script groups, their scripts and the script instances: group
+// conditions, group-flag and reactivity-flag names, positions, and saved script references.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+class EntradaNombre;
+class GrupoScript;
 class NodoMsb;
+class PoligonoSuelo;
+class Script;
+class StreamGrabacion;
+struct ResultadoScript;
+
+// A group condition: a group event that happened, or group state flags all set.
+class CondicionGrupo {
+public:
+    explicit CondicionGrupo(int32_t t) : tipo(t) {}
+    virtual ~CondicionGrupo() = default;
+    virtual bool Cumplida() const = 0;
+    // The event code or the mask.
+    virtual uint32_t GetValor() const = 0;
+    int32_t tipo;
+};
+
+class CondicionGrupoEvento : public CondicionGrupo {
+public:
+    CondicionGrupoEvento() : CondicionGrupo(0) {}
+    bool Cumplida() const override { return ocurrido != 0; }
+    uint32_t GetValor() const override { return codigo; }
+    uint32_t codigo = 0;
+    // Set by the group's event handling.
+    uint8_t ocurrido = 0;
+};
+
+class CondicionGrupoFlags : public CondicionGrupo {
+public:
+    CondicionGrupoFlags() : CondicionGrupo(1) {}
+    bool Cumplida() const override;
+    uint32_t GetValor() const override { return mascara; }
+    uint32_t mascara = 0;
+    GrupoScript* grupo = nullptr;
+};
+
+// Group state flag of a group whose members are all dead.
+constexpr uint32_t TODOS_MIEMBROS_MUERTOS = 0x1;
+
+// Reads a condition list (the child CONDICION when flag is 0, else the node itself): 0, or 1 on a
+// bad kind, a missing part or an unknown group (a condition may still be returned).
+int LoadCondicionGrupo(const NodoMsb* nodo, int flag, CondicionGrupo*& condicion, const char* nombre,
+                       GrupoScript* grupo);
+// Sets the bit of each group-flag name of the list: TODOS_MIEMBROS_MUERTOS or a configurable flag
+// of the group; 1 when a name is neither (the rest are still read).
+int LoadFlagsNombres(const NodoMsb* lista, uint32_t& mascara, const char* nombre, GrupoScript* grupo);
+// Copies the node's text (at most 31 characters) into a 32-character name; nothing for no node.
+void LoadNombre32(const NodoMsb* nodo, char (&nombre)[32]);
+// Reads x, y, z and a scenario name (the child POS when flag is 0) and finds the floor polygon.
+int LoadPosScript(const NodoMsb* nodo, int flag, float (&pos)[3], PoligonoSuelo*& poligono, const char* nombre,
+                  bool requerida);
+// Resolves a list of predefined position names (the child POSICIONES when flag is 0; a node
+// without elements is one name); 1 on a missing node or an unknown name (no array then).
+int LoadPosiciones(const NodoMsb* nodo, int flag, int32_t& num, EntradaNombre**& posiciones);
+// A reference to a script: presence, group presence, group name, index in its group.
+int SerializaRefScript(Script*& script, int grabar, StreamGrabacion* s);
+// The current and the previous program of a result record.
+int SerializaRefsScript(ResultadoScript& resultado, int grabar, StreamGrabacion* s);
 
 // Reactivity flags of a script, by bit.
 constexpr uint32_t REACTIVO_VER_ENEMIGOS = 0x1;

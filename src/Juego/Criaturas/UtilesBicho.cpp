@@ -1,10 +1,14 @@
-// Small stateless helpers over entities.
+// Small stateless helpers over entities: life level, held-item marks, byte-key sorting.
 #include "Juego/Criaturas/UtilesBicho.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Menus/Perfiles.h"
+
+#include <cstring>
+#include <vector>
 
 int32_t GetNivelVida(const Bicho* b) {
     if (!b || !b->personaje) return 0;
@@ -18,4 +22,35 @@ int32_t GetNivelVida(const Bicho* b) {
     if (v >= 2 * m / 3) return 0;
     if (v < m / 3) return 4;
     return 3;
+}
+
+Bicho* FindContenidoMarca(Bicho* contenedor, uint32_t tipo, uint8_t sigue) {
+    if (!contenedor || !contenedor->contenido) return nullptr;
+    Bicho* b = contenedor->contenido->FindTipo(tipo);
+    if (b) b->sigueContenedor = sigue;
+    return b;
+}
+
+void MarcaContenido(Bicho* contenedor, Bicho* objeto, uint8_t sigue) {
+    if (!contenedor || !contenedor->contenido || !objeto) return;
+    if (contenedor->contenido->FindEntrada(objeto)) objeto->sigueContenedor = sigue;
+}
+
+void OrdenaPorByte(void* registros, int32_t tamano, int32_t num, int32_t offsetClave, bool ascendente) {
+    if (!registros || tamano <= 0 || num < 2 || offsetClave < 0 || offsetClave >= tamano) return;
+    auto* r = static_cast<uint8_t*>(registros);
+    std::vector<uint8_t> temporal(size_t(tamano), 0);
+    auto clave = [&](int32_t i) { return r[size_t(i) * size_t(tamano) + size_t(offsetClave)]; };
+    for (int32_t i = 0; i < num - 1; i++) {
+        int32_t elegido = i;
+        for (int32_t j = i + 1; j < num; j++) {
+            if (ascendente ? clave(j) < clave(elegido) : clave(j) > clave(elegido)) elegido = j;
+        }
+        if (elegido == i) continue;
+        uint8_t* a = r + size_t(i) * size_t(tamano);
+        uint8_t* b = r + size_t(elegido) * size_t(tamano);
+        std::memcpy(temporal.data(), a, size_t(tamano));
+        std::memcpy(a, b, size_t(tamano));
+        std::memcpy(b, temporal.data(), size_t(tamano));
+    }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class NodoMsb;
 
@@ -15,17 +16,24 @@ public:
     void Actualiza() {}
 };
 
-class GestorPuertas : public GestorMapaProvisional {};            // door and electrified-fence changes
-class GestorActivaciones : public GestorMapaProvisional {};       // record of flag changes
-class ListaMundoA : public GestorMapaProvisional {};              // polygon occupants
-class ListaMundoB : public GestorMapaProvisional {};              // per-polygon register
-class ListaMundoC : public GestorMapaProvisional {};              // doors closed through the world
-class CreadorTramosPared : public GestorMapaProvisional {};       // wall-segment builder
-class GestorAtropellos : public GestorMapaProvisional {};         // run-over warnings
-class GestorPuntosHuida : public GestorMapaProvisional {};        // escape points inside the map
-class TransfersHermanos : public GestorMapaProvisional {};        // sibling transfers
-class BancoPosiciones : public GestorMapaProvisional {};          // position bank
-class GestorGruposScript : public GestorMapaProvisional {};       // script groups
+class GestorPuertas : public GestorMapaProvisional {};      // door and electrified-fence changes
+class GestorActivaciones : public GestorMapaProvisional {}; // record of flag changes
+class ListaMundoA : public GestorMapaProvisional {};        // polygon occupants
+class ListaMundoB : public GestorMapaProvisional {};        // per-polygon register
+class ListaMundoC : public GestorMapaProvisional {};        // doors closed through the world
+class CreadorTramosPared : public GestorMapaProvisional {}; // wall-segment builder
+class GestorAtropellos : public GestorMapaProvisional {};   // run-over warnings
+class GestorPuntosHuida : public GestorMapaProvisional {};  // escape points inside the map
+class TransfersHermanos : public GestorMapaProvisional {};  // sibling transfers
+class BancoPosiciones : public GestorMapaProvisional {};    // position bank
+// Script groups: reads none yet; tests and later readers fill the list (not owned).
+class GrupoScript;
+class GestorGruposScript : public GestorMapaProvisional {
+public:
+    GrupoScript* GetGrupo(const char* nombre, int32_t* indice = nullptr) const;
+    GrupoScript* GetGrupoN(int32_t indice) const;
+    std::vector<GrupoScript*> grupos;
+};
 class GestorParticulas : public GestorMapaProvisional {};         // map particle emitters
 class ZonasAlarmaDinamicas : public GestorMapaProvisional {};     // temporary alarm zones
 class ListaGranadas : public GestorMapaProvisional {};            // pending grenades
