@@ -103,7 +103,7 @@ int DescFachada::LeeLados(const NodoMsb* nodo) {
     if (!izq || !der || !base) return 1;
     const NodoMsb* inter = nodo->FindTag("PUNTOS_INTERMEDIOS");
     int32_t nInter = inter ? inter->GetNumElementos() : 0;
-    if (nInter < 0 || nInter > 4096) return 1;
+    if (nInter < 0) return 1;
     size_t n = size_t(4 + nInter);
     puntos_.assign(n * 3, 0.0f);
     float* p = puntos_.data();
