@@ -105,6 +105,17 @@ std::string TextoBaseDemo() {
     return "# The demo mission's base file: the quay beside the harbour.\n"
            "[\n  .MUNDO [\n"
            "    .ESCENARIOS ( [ .NOMBRE PUERTO2 .TIPO \"3D\" .SECTORES \"PUERTO01.SEC\" ] )\n"
+           "    # The warehouse: two walls meeting at a corner, a window and a low opening in the first.\n"
+           "    .FACHADAS (\n"
+           "      [ .ID 1 .ESC PUERTO2 .FLAGS ( ESCALABLE )\n"
+           "        .LADOIZQ [ .ALTURAREAL 150 ] .LADODER [ .ALTURAREAL 150 .CONEXIONES ( [ .FACHADA 2 ] ) ]\n"
+           "        .BASE [ .BASEIZQ ( 100 500 0 ) .BASEDER ( 300 500 0 ) ]\n"
+           "        .RECTANGULOS ( [ .SUPERIOR_IZQUIERDA ( 140 500 100 ) .INFERIOR_DERECHA ( 180 500 60 ) ]\n"
+           "          [ .SUPERIOR_IZQUIERDA ( 220 500 90 ) .INFERIOR_DERECHA ( 260 500 0 ) .BAJO 1 ] ) ]\n"
+           "      [ .ID 2 .ESC PUERTO2 .FLAGS ( ESCALABLE CRAMPEABLE )\n"
+           "        .LADOIZQ [ .ALTURAREAL 150 .CONEXIONES ( [ .FACHADA 1 ] ) ] .LADODER [ .ALTURAREAL 120 ]\n"
+           "        .BASE [ .BASEIZQ ( 300 500 0 ) .BASEDER ( 300 700 0 ) ]\n"
+           "        .PUNTOS_INTERMEDIOS ( ( 300 600 140 ) ) .RECTANGULOS ( ) ] )\n"
            "  ]\n"
            "]\n";
 }

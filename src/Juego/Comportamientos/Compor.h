@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Bicho;
+class DescFachada;
 class NodoMsb;
 class StreamGrabacion;
 
@@ -44,6 +45,8 @@ public:
     virtual int32_t GetMunicion() { return -1; }
     // The entity on the other side of a transfer this behaviour belongs to; none by default.
     virtual Bicho* GetBichoPareja() const { return nullptr; }
+    // The facade a window or fence behaviour stands on; the base keeps none.
+    virtual void SetFachada(DescFachada*) {}
     // The active byte and, when active, the owner as an entity reference. A failing owner
     // transfer leaves the behaviour inactive and gives 1.
     virtual int Serializa(int grabar, StreamGrabacion* s);

@@ -1,6 +1,8 @@
-// Stand-ins for the named pieces of the map geometry until it is built: cables, dynamic lights
-// and facade descriptions, with what the save references look them up by.
+// Stand-ins for the named pieces of the map geometry until they are built: cables and dynamic
+// lights, with what the save references look them up by; the facade descriptions are real.
 #pragma once
+
+#include "Juego/Geometria/DescFachada.h"
 
 #include <cstdint>
 #include <string>
@@ -21,15 +23,4 @@ public:
 
 private:
     std::string nombre_;
-};
-
-class DescFachada {
-public:
-    explicit DescFachada(int32_t id = 0) : id_(id) {}
-    int32_t GetId() const { return id_; }
-    // Bit 0x10000: in play.
-    uint32_t flags = 0x10000;
-
-private:
-    int32_t id_;
 };

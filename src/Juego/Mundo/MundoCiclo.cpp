@@ -52,8 +52,8 @@ void Mundo::Reset() {
 void Mundo::PreparaMapa() {
     AplicaColas();
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->Activa();
-    // Facade groups: a new stamp (restarting after -1).
-    marcaFachadas = marcaFachadas == -1 ? 1 : marcaFachadas + 1;
+    // Facades: pending openings, connections, angles and groups under a new stamp.
+    DescFachada::PreparaFachadas(fachadas, marcaFachadas);
     if (gestoresMapa && gestoresMapa->puntosHuida) gestoresMapa->puntosHuida->Actualiza();
     for (int32_t i = 0; i < GetNumEscenarios(); i++)
         if (Escenario* e = GetEscenario(i)) e->ResuelveResonantes();

@@ -470,8 +470,12 @@ int Mundo::LoadFachadas(const NodoMsb* nodo) {
     for (int32_t i = 0; i < nodo->GetNumElementos(); i++) {
         const NodoMsb* e = nodo->GetElemento(i);
         if (!e) return 1;
-        auto* d = new (std::nothrow) DescFachada(e->GetIntTag("ID", 0));
+        auto* d = new (std::nothrow) DescFachada;
         if (!d) return 1;
+        if (d->Load(e)) {
+            delete d;
+            return 1;
+        }
         fachadas.push_back(d);
     }
     return 0;

@@ -2,6 +2,7 @@
 // a thousand ticks headless and emptied.
 #include "comun/JuegoInstalado.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
@@ -42,6 +43,15 @@ TEST(MundoDemo, PuertoCargaCorreMilTicksYSeVacia) {
         EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
         ASSERT_NE(mundo.mision, nullptr);
         EXPECT_EQ(mundo.mision->zonas.FindZona("muelle"), 0);
+        // The warehouse: two walls joined at their corner into one group, the first with its openings.
+        DescFachada* f1 = mundo.FindDescFachada(1);
+        DescFachada* f2 = mundo.FindDescFachada(2);
+        ASSERT_TRUE(f1 && f2);
+        EXPECT_EQ(f1->GetMapa()->GetNumAberturas(), 2);
+        EXPECT_EQ(f2->GetNumPuntos(), 5);
+        EXPECT_EQ(f2->GetGrupo(), f1->GetGrupo());
+        EXPECT_EQ(f1->GetConexionDer(0)->gemela, f2->GetConexionIzq(0));
+        EXPECT_EQ(f1->GetConexionDer(0)->anguloEsquina, 0x40000000u);
         for (int i = 0; i < 1000; i++) mundo.Actualiza();
         EXPECT_NE(mundo.FindBicho("COMANDO"), nullptr);
         mundo.Vacia();

@@ -209,7 +209,9 @@ TEST_F(MundoMision, ColoresVista) {
 TEST_F(MundoMision, SeccionesDeLaBase) {
     // FACHADAS comes from the base whole; CABLES from the base when it has them.
     const NodoMsb* base = Mundo_({"B PUERTO00.SEC"}, ".CABLES ( [ .NOMBRE DeLaBase ] )");
-    const NodoMsb* m = Mundo_({"A PUERTO01.SEC"}, ".FACHADAS ( [ .ID 4 ] ) .CABLES ( [ .NOMBRE Propio ] )");
+    const NodoMsb* m =
+        Mundo_({"A PUERTO01.SEC"}, ".FACHADAS ( [ .ID 4 .ESC A .LADOIZQ [ ] .LADODER [ ] .BASE [ .BASEDER ( 10 0 0 ) ] "
+                                   ".RECTANGULOS ( ) ] ) .CABLES ( [ .NOMBRE Propio ] )");
     ASSERT_EQ(Carga(m, base), 0);
     EXPECT_EQ(mundo.FindDescFachada(4), nullptr);
     EXPECT_NE(mundo.FindCable("DeLaBase"), nullptr);
@@ -222,9 +224,13 @@ TEST_F(MundoMision, SeccionesDeLaBase) {
 }
 
 TEST_F(MundoMision, FueraDeJuego) {
-    ASSERT_EQ(Carga(Mundo_({"A PUERTO01.SEC"}, ".FACHADAS ( [ .ID 4 ] [ .ID 5 ] ) "
-                                               ".FUERA_DE_JUEGO ( [ .ESC A .FACHADAS ( 5 9 ) ] )")),
-              0);
+    ASSERT_EQ(
+        Carga(Mundo_(
+            {"A PUERTO01.SEC"},
+            ".FACHADAS ( [ .ID 4 .ESC A .LADOIZQ [ ] .LADODER [ ] .BASE [ .BASEDER ( 10 0 0 ) ] .RECTANGULOS ( ) ] "
+            "[ .ID 5 .ESC A .LADOIZQ [ ] .LADODER [ ] .BASE [ .BASEDER ( 10 0 0 ) ] .RECTANGULOS ( ) ] ) "
+            ".FUERA_DE_JUEGO ( [ .ESC A .FACHADAS ( 5 9 ) ] )")),
+        0);
     EXPECT_EQ(mundo.FindDescFachada(4)->flags & 0x10000u, 0x10000u);
     EXPECT_EQ(mundo.FindDescFachada(5)->flags & 0x10000u, 0u);
 }

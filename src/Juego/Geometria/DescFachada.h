@@ -1,0 +1,150 @@
+// Facade descriptions: one climbable wall face of the map read from FACHADAS, with its outline,
+// its connections to the neighbouring facades, the elements on its top edges and its map.
+#pragma once
+
+#include "Juego/Geometria/ElementoFachada.h"
+#include "utils/ListaEnlazada.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Bicho;
+class Cable;
+class Mundo;
+class NodoMsb;
+class StreamGrabacion;
+
+constexpr uint32_t FACHADA_BASE_INACCESIBLE = 0x1;
+constexpr uint32_t FACHADA_ESCALABLE = 0x2;
+constexpr uint32_t FACHADA_CRAMPEABLE = 0x4;
+constexpr uint32_t FACHADA_ACTIVA = 0x10000;
+
+constexpr int32_t ELEMENTO_VALLA = 1;
+constexpr int32_t ELEMENTO_CANALON = 2;
+constexpr int32_t ELEMENTO_SALIDA = 3;
+
+struct ConexionFachada {
+    float juntaInf[3] = {};
+    float juntaSup[3] = {};
+    Vertice2D juntaInfPared, juntaSupPared;
+    Vertice2D origenVecina;
+    uint8_t esquinaInterior = 0;
+    uint32_t anguloEsquina = 0;
+    DescFachada* vecina = nullptr;
+    int32_t idVecina = -1;
+    ConexionFachada* gemela = nullptr;
+    uint32_t reservado = 0;
+};
+
+struct ElementoSobreFachada {
+    int32_t arista = 0;
+    int32_t tipo = 0;
+    Bicho* valla = nullptr;
+    Cable* cable = nullptr;
+    const void* GetObjeto() const {
+        return tipo == ELEMENTO_VALLA     ? static_cast<const void*>(valla)
+               : tipo == ELEMENTO_CANALON ? static_cast<const void*>(cable)
+                                          : nullptr;
+    }
+};
+
+class DescFachada {
+public:
+    explicit DescFachada(int32_t id = -1) {
+        Reset();
+        identificador_ = id;
+    }
+    ~DescFachada() { Libera(); }
+    DescFachada(const DescFachada&) = delete;
+    DescFachada& operator=(const DescFachada&) = delete;
+
+    int Load(const NodoMsb* nodo);
+    void Libera();
+    void Reset();
+    int Serializa(int grabar, StreamGrabacion* s);
+
+    void AsociaPendientes();
+    void CalculaConexiones();
+    void CalculaAngulosConexion();
+    void AsignaGrupo(int32_t grupo);
+    void ResuelveConexiones();
+    // The world's map preparation of every facade, in list order.
+    static void PreparaFachadas(const std::vector<DescFachada*>& lista, int32_t& marca);
+
+    bool IsCargada() const { return cargada_ != 0; }
+    int32_t GetId() const { return identificador_; }
+    int32_t GetGrupo() const { return grupo_; }
+    int32_t GetEscenario() const { return escenario_; }
+    int32_t GetNumPuntos() const { return int32_t(puntos_.size() / 3); }
+    const float* GetPunto(int32_t i) const { return &puntos_[size_t(i) * 3]; }
+    const float* GetCentro() const { return centro_; }
+    const float* GetNormalFrente() const { return normalFrente_; }
+    const float* GetNormalDorso() const { return normalDorso_; }
+    uint32_t GetAnguloFrente() const { return anguloFrente_; }
+    uint32_t GetAnguloDorso() const { return anguloDorso_; }
+    float GetLongitudBase() const { return longitudBase_; }
+    ElementoFachada* GetMapa() const { return mapa_.get(); }
+    bool IsZonaSelCrece() const { return zonaSelCrece_ != 0; }
+    bool IsPequenia() const { return pequenia_ != 0; }
+
+    void GetBase3D(float* izq, float* der) const;
+    void GetBase2D(float* izq, float* der) const;
+    void GetVectorBase(float* v) const;
+    float GetAlturaBase(float t) const;
+    void DesplazaAlFrente(const float* desde, float* hasta) const;
+    int32_t GetNumConexionesIzq() const { return int32_t(conexIzq_.size()); }
+    int32_t GetNumConexionesDer() const { return int32_t(conexDer_.size()); }
+    ConexionFachada* GetConexionIzq(int32_t i) { return &conexIzq_[size_t(i)]; }
+    ConexionFachada* GetConexionDer(int32_t i) { return &conexDer_[size_t(i)]; }
+    static ConexionFachada* FindConexionGemela(DescFachada* fachada, ConexionFachada* conexion, bool desdeIzq);
+    bool EsConexionDer(const DescFachada* otra) const;
+    int32_t GetNumElementos() const { return int32_t(elementos_.size()); }
+    const ElementoSobreFachada* GetElemento(int32_t arista) const;
+    const ElementoSobreFachada* FindElementoDeObjeto(const void* objeto) const;
+    int AddBicho(Bicho* b);
+    int QuitaBicho(Bicho* b);
+    int32_t GetNumBichos() const { return bichos_.GetNumElementos(); }
+    void ActualizaMarca();
+    bool IsMarcaActual() const;
+    int32_t GetMarca() const { return marca_; }
+    void SetMarca(int32_t m) { marca_ = m; }
+    bool IsPuntoEnFachada(const float* p) const { return mapa_ && mapa_->IsPuntoEnFachada(p); }
+
+    // BASE_INACCESIBLE, ESCALABLE, CRAMPEABLE and the in-play bit.
+    uint32_t flags = 0;
+
+private:
+    struct Pendiente {
+        std::string nombre;
+        int32_t abertura = -1;
+    };
+
+    int LeeLados(const NodoMsb* nodo);
+    int LeeConexiones(const NodoMsb* lado, std::vector<ConexionFachada>& conex);
+    int LeeElementos(const NodoMsb* nodo);
+    int LeeAberturas(const NodoMsb* nodo);
+    int AberturaPendiente(const char* nombre, bool baja, const float* supIzq, const float* infDer);
+    int SerializaConexiones(int grabar, std::vector<ConexionFachada>& conex, uint32_t cuenta, StreamGrabacion* s);
+
+    uint8_t cargada_ = 0;
+    int32_t identificador_ = -1;
+    int32_t grupo_ = -1;
+    int32_t escenario_ = 0;
+    std::vector<float> puntos_;
+    float centro_[3] = {};
+    float normalFrente_[2] = {};
+    float normalDorso_[2] = {};
+    uint32_t anguloFrente_ = 0, anguloDorso_ = 0;
+    float longitudBase_ = 0;
+    std::vector<ConexionFachada> conexIzq_, conexDer_;
+    std::unique_ptr<ElementoFachada> mapa_;
+    ListaEnlazada<Bicho*> bichos_;
+    std::vector<Pendiente> pendientes_;
+    int32_t marca_ = 0;
+    std::vector<ElementoSobreFachada> elementos_;
+    uint8_t reservado_ = 0;
+    uint8_t zonaSelCrece_ = 0;
+    uint8_t pequenia_ = 0;
+};
