@@ -23,6 +23,7 @@ enum : uint32_t {
     TPB_CHUSMA = 28,
     TPB_SOLDADO = 30,
     TPB_NINO = 46,
+    TPB_VEHICULO = 23,
     // Items.
     TPB_PISTOLA = 11,
     TPB_RIFLE = 12,

@@ -284,6 +284,8 @@ public:
     ListaEnlazada<Ente*> entesABorrar;
     ListaDoble eventos;
     ListaEnlazada<Bicho*> proximidad;
+    // The children the child behaviour registers; searched in order by the nearness tests.
+    std::vector<Bicho*> ninos;
     std::vector<LuzDinamica*> luces;
     std::vector<Cable*> cables;
     std::vector<DescFachada*> fachadas;
