@@ -148,6 +148,17 @@ public:
     RegistroCamara camaraInicio, camaraDefecto;
     uint8_t focoDrama = 0;
     uint8_t rectFoco = 0;
+    GERectangulo rectFocoDrama{0, 0, 0, 0};
+    int32_t centroFoco[2] = {};
+    void ActivaFocoDrama() { focoDrama = 1; }
+    void DesactivaFocoDrama() {
+        focoDrama = 0;
+        rectFoco = 0;
+    }
+    void SetRectFocoDrama(const GERectangulo& r) {
+        rectFocoDrama = r;
+        rectFoco = 1;
+    }
     int32_t posRaton[2] = {};
     uint8_t ratonVisores = 1;  // the viewers follow the pointer
     uint8_t bloqueoCamara = 0; // the viewers make no camera moves of their own
