@@ -13,6 +13,7 @@
 
 class Bicho;
 class NodoMsb;
+class StreamGrabacion;
 
 // An element of the interface (a portrait or a panel) with the character it belongs to.
 struct ElementoInterfaz {
@@ -69,6 +70,10 @@ public:
             if (nombre && nombre[0] && std::strcmp(e->nombre, nombre) == 0) return e.get();
         return nullptr;
     }
+
+    // The saved part: only the initialised flag, 0, until the interface's state is built; a saved
+    // interface part with state is refused.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     // The position of an element name in the table (from 1); 0 when it is not in it.
     static int32_t GetNumeroElemento(const char* nombre);

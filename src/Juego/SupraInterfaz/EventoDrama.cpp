@@ -41,10 +41,12 @@ void EventoDrama::Limpia() {
 
 namespace {
 
-// Written, or read and not checked.
+// Written, or read and compared.
 void SerializaInfo(int grabar, StreamGrabacion* s) {
     char marca[4] = {'I', 'N', 'F', 'O'};
     s->Serializa(grabar, marca, 4);
+    if (!grabar && !s->HayError() && std::memcmp(marca, "INFO", 4) != 0)
+        s->MarcaError("drama event: INFO mark not found");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -390,9 +391,12 @@ void GestorDrama::ActualizaFoco() {
 
 namespace {
 
+// Written, or read and compared.
 void SerializaGest(int grabar, StreamGrabacion* s) {
     char marca[4] = {'G', 'E', 'S', 'T'};
     s->Serializa(grabar, marca, 4);
+    if (!grabar && !s->HayError() && std::memcmp(marca, "GEST", 4) != 0)
+        s->MarcaError("drama part: GEST mark not found");
 }
 
 } // namespace

@@ -22,6 +22,7 @@ class GestorVentanas;
 class GestorVisores;
 class NodoMsb;
 class ServiciosManualJuego;
+class StreamGrabacion;
 class TablaCadenas;
 class TablaIconos;
 class TablaMacros;
@@ -59,9 +60,15 @@ public:
     void TerminaMision();
     // 0 when the mission is loaded, 1 when it failed (nothing of it is left alive).
     int LoadMision(const char* directorio, const char* nombre);
-    // The saved game comes with its own reader; until then a load or a save fails.
-    int LoadPartida(const char*) { return 1; }
-    int SavePartida(const char*) { return 1; }
+    // The saved game. Load: 0 when the saved mission runs, 1 when it failed (no mission is left;
+    // GetErrorPartida says why). Save: 0, or 1 when a part failed (the old file is kept).
+    int LoadPartida(const char* fichero);
+    int SavePartida(const char* fichero);
+    const char* GetErrorPartida() const { return ultimoErrorPartida.c_str(); }
+    int SerializaCabecera(int grabar, StreamGrabacion* s);
+    int SerializaPartes(int grabar, StreamGrabacion* s);
+    void CopiaCabecera(const SupraInterfaz& o);
+    std::string ultimoErrorPartida;
     void ResetMision();
     void CierraMision();
     void Update(int puedeTick);
