@@ -1,6 +1,8 @@
 // Stand-in for the in-game interface manager: the element names the key configuration needs.
 #include "Juego/Interfaz/GestorInterfaz.h"
 
+#include "utils/StreamGrabacion.h"
+
 #include <cstring>
 
 namespace {
@@ -34,4 +36,15 @@ int32_t GestorInterfaz::GetNumeroElemento(const char* nombre) {
 
 const char* GestorInterfaz::GetNombreElemento(int32_t numero) {
     return numero > 0 && numero < kNumElementos ? kElementos[numero] : "";
+}
+
+int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
+    uint8_t inicializado = 0;
+    s->SerializaUint8(grabar, inicializado);
+    if (s->HayError()) return 1;
+    if (inicializado) {
+        s->MarcaError("interface part: state not supported");
+        return 1;
+    }
+    return 0;
 }

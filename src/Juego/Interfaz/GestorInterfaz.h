@@ -7,10 +7,19 @@
 #include "Sonido/EventoInput.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 class Bicho;
 class NodoMsb;
+class StreamGrabacion;
+
+// An element of the interface (a portrait or a panel) with the character it belongs to.
+struct ElementoInterfaz {
+    char nombre[40] = {};
+    Bicho* bicho = nullptr;
+};
 
 // A mouse event as a viewer hands it to the interface: the event, its modifiers and the pick.
 struct PaqueteRaton {
@@ -47,6 +56,24 @@ public:
     bool activo = true;
     int32_t modo = 0;
     int32_t hoversOlvidados = 0;
+
+    // The elements, their characters and the element the player has brought forward.
+    std::vector<std::unique_ptr<ElementoInterfaz>> elementos;
+    ElementoInterfaz* elementoActivo = nullptr;
+    ElementoInterfaz* FindElementoDeBicho(const Bicho* b) const {
+        for (const auto& e : elementos)
+            if (b && e->bicho == b) return e.get();
+        return nullptr;
+    }
+    ElementoInterfaz* FindElementoPorNombre(const char* nombre) const {
+        for (const auto& e : elementos)
+            if (nombre && nombre[0] && std::strcmp(e->nombre, nombre) == 0) return e.get();
+        return nullptr;
+    }
+
+    // The saved part: only the initialised flag, 0, until the interface's state is built; a saved
+    // interface part with state is refused.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     // The position of an element name in the table (from 1); 0 when it is not in it.
     static int32_t GetNumeroElemento(const char* nombre);

@@ -120,7 +120,7 @@ int GestorVisores::Load(const RegistroCamara* inicio) {
         visores[i]->orden = i;
         if (i > 0) visores[i]->SetCiego(0);
     }
-    drama = std::make_unique<GestorDrama>();
+    drama = std::make_unique<GestorDrama>(this);
     if (drama->Init() == 1) {
         Vacia();
         return 1;
@@ -366,6 +366,10 @@ void GestorVisores::AbreVistaDramatica(const PeticionVistaDramatica& p) {
     // The nearest view to the turn comes with the scenario records; the default view stands in.
     dramatico->Open(p.escenario, p.punto, p.vista, p.inclinacion, p.giro, p.zoom, nullptr, 1);
     dramaticaMostrada = 1;
+}
+
+void GestorVisores::ApuntaVistaDramatica(const PeticionVistaDramatica& p) {
+    if (dramatico) dramatico->Open(p.escenario, p.punto, p.vista, p.inclinacion, p.giro, p.zoom, nullptr, 1);
 }
 
 void GestorVisores::CierraVistaDramatica() {

@@ -115,10 +115,15 @@ public:
 
     void AbreVistaDramatica(const PeticionVistaDramatica& p);
     void CierraVistaDramatica();
+    // Re-aims the open dramatic viewer; nothing when it is closed.
+    void ApuntaVistaDramatica(const PeticionVistaDramatica& p);
+    void SetOverlayDramatica(int32_t overlay) { overlayDramatica = overlay; }
+    int32_t overlayDramatica = 0;
     void SetCursorMundoVisible(uint8_t v);
 
     // The window the viewers are shown in (the game screen's root).
     void SetRaiz(V_Ventana* r) { raiz = r; }
+    V_Ventana* GetRaiz() const { return raiz; }
     // The available screen size (the display mode's, 640 x 480 without one).
     void GetTamanoPantalla(int32_t& ancho, int32_t& alto) const;
 

@@ -31,17 +31,12 @@ bool SerializaMarca(int grabar, StreamGrabacion* s, const char* marca) {
 } // namespace
 
 int GestorVisores::SerializaDrama(int grabar, StreamGrabacion* s) {
-    if (!SerializaPresencia(grabar, s, drama != nullptr)) return s->HayError() ? 1 : 0;
-    if (!grabar && !drama) drama = std::make_unique<GestorDrama>();
-    s->SerializaUint8(grabar, drama->inicializado);
-    if (s->HayError()) return 1;
-    if (drama->inicializado) {
-        // Dramatic events are not built yet: a saved event cannot be read.
-        drama->inicializado = 0;
-        s->MarcaError("drama part: events not supported");
-        return 1;
+    if (!SerializaPresencia(grabar, s, drama != nullptr)) {
+        if (!grabar) drama.reset();
+        return s->HayError() ? 1 : 0;
     }
-    return 0;
+    if (!grabar) drama = std::make_unique<GestorDrama>(this);
+    return drama->Serializa(grabar, s);
 }
 
 int GestorVisores::Serializa(int grabar, StreamGrabacion* s) {
@@ -93,7 +88,6 @@ int GestorVisores::Serializa(int grabar, StreamGrabacion* s) {
     }
     if (ok && SerializaDrama(grabar, s) != 0) ok = false;
     if (ok) {
-        if (!grabar && drama) drama->PostCarga();
         s->SerializaInt32(grabar, escenarioPick);
         s->SerializaInt32(grabar, detalle[0]);
         s->SerializaInt32(grabar, detalle[1]);

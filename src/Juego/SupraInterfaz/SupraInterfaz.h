@@ -22,6 +22,7 @@ class GestorVentanas;
 class GestorVisores;
 class NodoMsb;
 class ServiciosManualJuego;
+class StreamGrabacion;
 class TablaCadenas;
 class TablaIconos;
 class TablaMacros;
@@ -59,9 +60,15 @@ public:
     void TerminaMision();
     // 0 when the mission is loaded, 1 when it failed (nothing of it is left alive).
     int LoadMision(const char* directorio, const char* nombre);
-    // The saved game comes with its own reader; until then a load or a save fails.
-    int LoadPartida(const char*) { return 1; }
-    int SavePartida(const char*) { return 1; }
+    // The saved game. Load: 0 when the saved mission runs, 1 when it failed (no mission is left;
+    // GetErrorPartida says why). Save: 0, or 1 when a part failed (the old file is kept).
+    int LoadPartida(const char* fichero);
+    int SavePartida(const char* fichero);
+    const char* GetErrorPartida() const { return ultimoErrorPartida.c_str(); }
+    int SerializaCabecera(int grabar, StreamGrabacion* s);
+    int SerializaPartes(int grabar, StreamGrabacion* s);
+    void CopiaCabecera(const SupraInterfaz& o);
+    std::string ultimoErrorPartida;
     void ResetMision();
     void CierraMision();
     void Update(int puedeTick);
@@ -148,6 +155,17 @@ public:
     RegistroCamara camaraInicio, camaraDefecto;
     uint8_t focoDrama = 0;
     uint8_t rectFoco = 0;
+    GERectangulo rectFocoDrama{0, 0, 0, 0};
+    int32_t centroFoco[2] = {};
+    void ActivaFocoDrama() { focoDrama = 1; }
+    void DesactivaFocoDrama() {
+        focoDrama = 0;
+        rectFoco = 0;
+    }
+    void SetRectFocoDrama(const GERectangulo& r) {
+        rectFocoDrama = r;
+        rectFoco = 1;
+    }
     int32_t posRaton[2] = {};
     uint8_t ratonVisores = 1;  // the viewers follow the pointer
     uint8_t bloqueoCamara = 0; // the viewers make no camera moves of their own
