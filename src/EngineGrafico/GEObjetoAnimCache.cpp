@@ -4,6 +4,7 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/GEDescriptorSilueta.h"
 #include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GERenderAnimCache.h"
 #include "EngineGrafico/ServiciosEscena.h"
 
 #include <algorithm>
@@ -14,7 +15,10 @@
 namespace {
 
 int32_t g_vivos = 0;
+// Null: the engine's own render.
 RenderAnimCache* g_render = nullptr;
+
+RenderAnimCache* Render() { return g_render ? g_render : &GetRenderAnimCacheMotor(); }
 
 std::unique_ptr<GEAnimCacheBase> NuevaCache(int32_t modo, int32_t capacidad, int32_t paso) {
     switch (modo) {
@@ -201,7 +205,7 @@ void GEObjetoAnimCache::Libera() {
     enUso = false;
     if (--g_vivos == 0) {
         g_buffers.reset();
-        if (g_render) g_render->LiberaCompartidos();
+        Render()->LiberaCompartidos();
     }
     GEObjetoEngine::Libera();
 }
@@ -358,7 +362,7 @@ bool GEObjetoAnimCache::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista
     const int32_t sx = xi & ~(rejilla - 1), sy = yi & ~(rejilla - 1);
 
     bool cortado = false;
-    if (!e->valida && !sinRender && g_render) {
+    if (!e->valida && !sinRender) {
         PeticionRender p;
         p.slot = slot;
         p.detalle = d;
@@ -369,7 +373,7 @@ bool GEObjetoAnimCache::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista
         p.fy = vy - float(sy);
         p.fz = vz - std::floor(vz);
         p.control = e->UsaControl() ? control : nullptr;
-        cortado = !g_render->Renderiza(*this, vista, p, e->imagen);
+        cortado = !Render()->Renderiza(*this, vista, p, e->imagen);
         if (!cortado && e->imagen.ancho > 0) {
             // Small heap images of mode 0 are not kept: the slot renders again next time.
             if (e->imagen.tamanoBloque >= 0 && e->imagen.tamano < kTamanoPool && modoCache == 0)

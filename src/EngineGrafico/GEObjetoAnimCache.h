@@ -100,6 +100,7 @@ public:
     GEObjetoAnimCache* GetPadre() const { return padre; }
     int32_t GetTotalArbol() const { return totalArbol; }
 
+    // Null brings back the engine's own render (GERenderAnimCache).
     static void SetRender(RenderAnimCache* r);
     static int32_t GetNumVivos();
 

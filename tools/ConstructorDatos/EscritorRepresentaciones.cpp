@@ -32,6 +32,23 @@ std::string TextoRepresentacion(const DescripcionRepresentacion& d) {
     return t + "]\n";
 }
 
+// The demo's human model (HUMANO.ABI).
+DescripcionFigura FiguraHumanoDemo() {
+    DescripcionFigura figuraHumano;
+    figuraHumano.huesos = {"Bip01",           "Bip01 Pelvis", "Bip01 Spine1",     "Bip01 Head",      "Bip01 L UpperArm",
+                           "Bip01 L Forearm", "Bip01 L Hand", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand",
+                           "Bip01 L Calf",    "Bip01 L Foot", "Bip01 R Calf",     "Bip01 R Foot",    "Soplete",
+                           "Lanzallamas"};
+    figuraHumano.animaciones = {{"QUIETO_DE_PIE", 10},
+                                {"ANDAR", 16},
+                                {"CORRER", 10},
+                                {"CORRER_FRENADA", 6},
+                                {"QUIETO_GIRO_90_DRH", 8},
+                                {"QUIETO_GIRO_90_IZQ", 8},
+                                {"DISPARAR_PISTOLA", 12}};
+    return figuraHumano;
+}
+
 namespace {
 
 // The animal's walk is shared with another four-legged kind through one macro list.
@@ -78,18 +95,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
 
     // The model files the representations name, with an animation for each of their states.
-    DescripcionFigura figuraHumano;
-    figuraHumano.huesos = {"Bip01",           "Bip01 Pelvis", "Bip01 Spine1",     "Bip01 Head",      "Bip01 L UpperArm",
-                           "Bip01 L Forearm", "Bip01 L Hand", "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand",
-                           "Bip01 L Calf",    "Bip01 L Foot", "Bip01 R Calf",     "Bip01 R Foot",    "Soplete",
-                           "Lanzallamas"};
-    figuraHumano.animaciones = {{"QUIETO_DE_PIE", 10},
-                                {"ANDAR", 16},
-                                {"CORRER", 10},
-                                {"CORRER_FRENADA", 6},
-                                {"QUIETO_GIRO_90_DRH", 8},
-                                {"QUIETO_GIRO_90_IZQ", 8},
-                                {"DISPARAR_PISTOLA", 12}};
+    const DescripcionFigura figuraHumano = FiguraHumanoDemo();
     DescripcionFigura figuraCamion;
     figuraCamion.huesos = {"Chasis", "Rueda1", "Rueda2"};
     figuraCamion.animaciones = {{"QUIETO", 1}};

@@ -2,6 +2,8 @@
 // aspects, and lists of animation definitions; with the demo's representations.
 #pragma once
 
+#include "ConstructorDatos/EscritorModelos.h"
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ struct DescripcionRepresentacion {
 };
 
 std::string TextoRepresentacion(const DescripcionRepresentacion& d);
+
+// The demo's human model, written as HUMANO.ABI.
+DescripcionFigura FiguraHumanoDemo();
 
 // The demo's representations below DIR/DATA/ANIMS; 0 on success.
 int EscribeRepresentacionesDemo(const std::string& dir);

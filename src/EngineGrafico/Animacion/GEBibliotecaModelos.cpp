@@ -38,8 +38,13 @@ bool GEBibliotecaModelos::NombreValido(const char* nombre) {
     return std::strstr(nombre, "..") == nullptr;
 }
 
+namespace {
+uint32_t g_generaciones = 0;
+} // namespace
+
 int GEBibliotecaModelos::Init(const char* dirConjuntos, const char* dirModelos) {
     Libera();
+    generacion = ++g_generaciones;
     dirConjuntos_ = ConBarra(dirConjuntos);
     dirModelos_ = ConBarra(dirModelos);
     iniciada = 1;
@@ -55,6 +60,7 @@ void GEBibliotecaModelos::Libera() {
         modelos_[i].clear();
     }
     iniciada = 0;
+    generacion = ++g_generaciones;
 }
 
 void GEBibliotecaModelos::SetDirectorioTablas(const char* dir) { dirConjuntos_ = ConBarra(dir); }

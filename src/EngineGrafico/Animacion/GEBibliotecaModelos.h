@@ -29,6 +29,9 @@ public:
     int Init(const char* dirConjuntos, const char* dirModelos);
     virtual void Libera();
     bool IsIniciada() const { return iniciada != 0; }
+    // Changes at every Init and Libera of any library: model data handed out under one value
+    // may be gone under another.
+    uint32_t GetGeneracion() const { return generacion; }
 
     // The shared data of a model file, loaded on the first request (loaded or not); null before
     // Init or for a name that cannot name a file of the models folder.
@@ -72,4 +75,5 @@ private:
     std::vector<std::unique_ptr<EntradaModelo>> modelos_[kNumCubetas];
     std::string dirConjuntos_, dirModelos_;
     uint8_t iniciada = 0;
+    uint32_t generacion = 0;
 };

@@ -2,10 +2,12 @@
 #include "Juego/Animacion/FuenteModelosMotor.h"
 
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
 #include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
 #include "EngineGrafico/GEEsqueleto_Objetos3d.h"
 #include "EngineGrafico/GestorMateriales.h"
+#include "Juego/Mundo/Mundo.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cstring>
@@ -23,18 +25,16 @@ bool NombreModeloSeguro(const char* f) {
 
 } // namespace
 
-std::unique_ptr<GEDatosAnimacion3d> CargaDatosModelo(const char* fichero, bool entorno) {
+GEDatosAnimacion3d* CargaDatosModelo(GEBibliotecaModelos* b, const char* fichero, bool entorno) {
     if (!NombreModeloSeguro(fichero)) return nullptr;
-    auto datos = std::make_unique<GEDatosAnimacion3d>();
-    const std::string ruta = std::string(kCarpeta) + fichero;
-    if (datos->Carga(ruta.c_str(), entorno ? 1 : 0) != GEDatosAnimacion3d::OK) return nullptr;
-    return datos;
+    GEDatosAnimacion3d* d = b ? b->GetDatos(fichero, entorno ? 1 : 0) : nullptr;
+    return d && d->IsCargado() ? d : nullptr;
 }
 
 // One model file's shared data.
 class FuenteModelosMotor::Modelo : public ModeloAnimacion {
 public:
-    explicit Modelo(std::unique_ptr<GEDatosAnimacion3d> d) : datos(std::move(d)) {}
+    explicit Modelo(GEDatosAnimacion3d* d) : datos(d) {}
 
     const GEDatosEsqueleto* Geometria() const {
         GEObjetoMalla* m = datos->GetMalla();
@@ -91,7 +91,7 @@ public:
         if (e) e->siguiente = siguiente;
     }
 
-    std::unique_ptr<GEDatosAnimacion3d> datos;
+    GEDatosAnimacion3d* datos; // the library's
 };
 
 namespace {
@@ -173,19 +173,36 @@ public:
 FuenteModelosMotor::FuenteModelosMotor() = default;
 FuenteModelosMotor::~FuenteModelosMotor() { Libera(); }
 
-void FuenteModelosMotor::Libera() { modelos.clear(); }
+void FuenteModelosMotor::Libera() {
+    modelos.clear();
+    propia.reset();
+    biblioteca = nullptr;
+}
+
+GEBibliotecaModelos* FuenteModelosMotor::GetBiblioteca() {
+    if (g_Mundo) return g_Mundo->GetBibliotecaModelos();
+    if (!propia) propia = std::make_unique<GEBibliotecaModelos>();
+    if (!propia->IsIniciada() && propia->Init("DATA\\ANIMS\\GRL\\", kCarpeta) != 0) return nullptr;
+    return propia.get();
+}
 
 ModeloAnimacion* FuenteModelosMotor::GetDatos(const char* fichero, bool entorno) {
+    GEBibliotecaModelos* b = GetBiblioteca();
+    if (b != biblioteca || (b && b->GetGeneracion() != generacion)) {
+        modelos.clear();
+        biblioteca = b;
+        generacion = b ? b->GetGeneracion() : 0;
+    }
     const std::string clave = NombreArchivo(fichero);
     auto it = modelos.find(clave);
     if (it == modelos.end()) {
-        std::unique_ptr<GEDatosAnimacion3d> datos = CargaDatosModelo(clave.c_str(), entorno);
-        it = modelos.emplace(clave, datos ? std::make_unique<Modelo>(std::move(datos)) : nullptr).first;
+        GEDatosAnimacion3d* datos = CargaDatosModelo(b, clave.c_str(), entorno);
+        it = modelos.emplace(clave, datos ? std::make_unique<Modelo>(datos) : nullptr).first;
     }
     return it->second.get();
 }
 
 ControladorModelo* FuenteModelosMotor::CreaControlador(const char* fichero) {
     auto* modelo = static_cast<Modelo*>(GetDatos(fichero, false));
-    return modelo ? new ControladorMotor(modelo->datos.get()) : nullptr;
+    return modelo ? new ControladorMotor(modelo->datos) : nullptr;
 }

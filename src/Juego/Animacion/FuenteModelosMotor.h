@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+class GEBibliotecaModelos;
 class GEDatosAnimacion3d;
 
-// Loads a model file by its plain name (no "..", drive or separator; the folder is added); null when
-// the name is refused or the file does not load.
-std::unique_ptr<GEDatosAnimacion3d> CargaDatosModelo(const char* fichero, bool entorno);
+// A model file's data from library b by its plain name (no "..", drive or separator; the library
+// adds the folder). Null when the name is refused or the file does not load; b keeps the data.
+GEDatosAnimacion3d* CargaDatosModelo(GEBibliotecaModelos* b, const char* fichero, bool entorno);
 
 class FuenteModelosMotor : public FuenteModelos {
 public:
@@ -27,6 +28,8 @@ public:
     ControladorModelo* CreaControlador(const char* fichero) override;
     // Frees every model; controllers made before must be gone.
     void Libera();
+    // The world's model library, or this source's own while there is no world.
+    GEBibliotecaModelos* GetBiblioteca();
     int32_t GetNumModelos() const { return int32_t(modelos.size()); }
 
     class Modelo;
@@ -34,4 +37,8 @@ public:
 private:
     // By upper-case name; a failed load is kept as null so it is not tried again.
     std::map<std::string, std::unique_ptr<Modelo>> modelos;
+    // The library the models came from and its generation: another drops them.
+    GEBibliotecaModelos* biblioteca = nullptr;
+    uint32_t generacion = 0;
+    std::unique_ptr<GEBibliotecaModelos> propia;
 };

@@ -1,5 +1,6 @@
 // The world: queued lists, categories, deletion of scheduled characters and look-ups.
 #include "Juego/Mundo/Mundo.h"
+#include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
@@ -39,6 +40,8 @@ int IndiceBit(uint32_t bit) {
 
 } // namespace
 
+Mundo::Mundo() = default;
+
 Mundo::~Mundo() {
     LiberaSiCargado();
     // The world owns its dummies; their characters may be gone already.
@@ -63,6 +66,14 @@ Mundo::~Mundo() {
     flash.Libera();
     for (int i = kNumCategorias - 1; i >= 0; i--) categorias[i].Libera();
     bichos.Libera();
+    if (bibliotecaModelos) bibliotecaModelos->Libera();
+}
+
+GEBibliotecaModelos* Mundo::GetBibliotecaModelos() {
+    if (!bibliotecaModelos) bibliotecaModelos = std::make_unique<GEBibliotecaModelos>();
+    if (!bibliotecaModelos->IsIniciada() && bibliotecaModelos->Init("DATA\\ANIMS\\GRL\\", "DATA\\ANIMS\\ABI\\") != 0)
+        return nullptr;
+    return bibliotecaModelos.get();
 }
 
 int Mundo::EncolaAlta(Bicho* b, ListaDiferida<Bicho*>& lista) {

@@ -8,6 +8,7 @@
 #include "utils/ListaEnlazada.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ class Cable;
 class DescFachada;
 class Dummy;
 class Ente;
+class GEBibliotecaModelos;
 class GECargadorDinamico;
 class GestorEscenarios;
 struct GestoresMapa;
@@ -64,7 +66,7 @@ class Mundo {
 public:
     static constexpr int kNumCategorias = 9;
 
-    Mundo() = default;
+    Mundo();
     ~Mundo();
     Mundo(const Mundo&) = delete;
     Mundo& operator=(const Mundo&) = delete;
@@ -314,6 +316,8 @@ public:
     // Scenario names for the look-up while no scenario manager is loaded (entity tools and tests).
     std::vector<std::string> nombresEscenarios;
     void AddBichoDibujado(Bicho* b) { EncolaAlta(b, animados); }
+    // The mission's model library, set up on first use and released with the world.
+    GEBibliotecaModelos* GetBibliotecaModelos();
     int32_t modoGestorEscenarios = 0;
 
     // What the mission reader sets up; owned by the world and released by Vacia.
@@ -328,6 +332,7 @@ public:
     };
     uint8_t cargado = 0;
     uint8_t enCombate = 0;
+    std::unique_ptr<GEBibliotecaModelos> bibliotecaModelos;
     int32_t modoLuz = 0;
     uint8_t alias = 1;
     uint8_t infiltracion = 1;

@@ -1,6 +1,8 @@
 #include "Juego/Animacion/InstanciaModelo.h"
 
+#include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
 #include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Animacion/DemoModelos.h"
 
 #include <memory>
@@ -51,14 +53,41 @@ TEST_F(DemoModelos, CadaFicheroSeCargaUnaVezYLosFallosSeRecuerdan) {
     EXPECT_EQ(fuente.GetNumModelos(), 2);
 }
 
+TEST_F(DemoModelos, ConMundoLosModelosSonLosDeSuBiblioteca) {
+    Mundo* anterior = g_Mundo;
+    {
+        Mundo mundo;
+        g_Mundo = &mundo;
+        GEBibliotecaModelos* b = fuente.GetBiblioteca();
+        ASSERT_EQ(b, mundo.GetBibliotecaModelos());
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->GetDirectorioModelos(), "DATA\\ANIMS\\ABI\\");
+        ModeloAnimacion* m = fuente.GetDatos("HUMANO.ABI", false);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(fuente.GetDatos("humano.abi", false), m);
+        // One entry in the world's library, which the source's controllers play.
+        EXPECT_EQ(b->GetNumModelos(GEBibliotecaModelos::Cubeta("HUMANO.ABI")), 1u);
+        EXPECT_EQ(CargaDatosModelo(b, "HUMANO.ABI", false), b->GetDatos("HUMANO.ABI", 0));
+        std::unique_ptr<ControladorModelo> c(fuente.CreaControlador("HUMANO.ABI"));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Play(m->FindAnimacion("ANDAR"), 0.0f, true), 0);
+        g_Mundo = anterior;
+    }
+    // The world went with its library: the source serves from its own again, loading anew.
+    ModeloAnimacion* m = fuente.GetDatos("HUMANO.ABI", false);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetNumFrames(m->FindAnimacion("ANDAR")), 16);
+    EXPECT_EQ(fuente.GetNumModelos(), 1);
+}
+
 TEST_F(DemoModelos, NombresDeModeloFueraDeLaCarpetaSeRechazan) {
     const std::string largo(300, 'A');
     for (const char* n :
          {"../HUMANO.ABI", "..\\HUMANO.ABI", "SUB\\HUMANO.ABI", "/HUMANO.ABI", "C:HUMANO.ABI", "", largo.c_str()}) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(CargaDatosModelo(n, false), nullptr);
+        EXPECT_EQ(CargaDatosModelo(fuente.GetBiblioteca(), n, false), nullptr);
     }
-    EXPECT_NE(CargaDatosModelo("HUMANO.ABI", false), nullptr);
+    EXPECT_NE(CargaDatosModelo(fuente.GetBiblioteca(), "HUMANO.ABI", false), nullptr);
 }
 
 TEST_F(DemoModelos, ElControladorJuegaEncadenaYDaLaVuelta) {

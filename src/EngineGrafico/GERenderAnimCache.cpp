@@ -1,0 +1,199 @@
+// The animation cache's render on a miss through the shared 3D drawer.
+#include "EngineGrafico/GERenderAnimCache.h"
+
+#include "EngineGrafico/AjustesDibujo.h"
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "EngineGrafico/GEBitmapRLE16.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEProyeccion.h"
+#include "EngineGrafico/GERasterizador.h"
+#include "utils/Opciones.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+bool QuitaPintadoAdaptativo() { return g_Opciones && g_Opciones->quitaPintadoBichosAdaptativo; }
+
+void EnVista(const GEProyeccion& pr, const float v[3], float out[3]) {
+    const float* m = pr.m;
+    out[0] = m[0] * v[0] + m[1] * v[1] + pr.ox;
+    out[1] = m[6] * v[0] + m[7] * v[1] + m[8] * v[2] + pr.oy;
+    out[2] = m[5] * v[2] - (m[3] * v[0] + m[4] * v[1]) + pr.oz;
+}
+
+int32_t Trunca(float v) { return std::fabs(v) < 2.0e9f ? int32_t(v) : 0; }
+
+} // namespace
+
+GERenderAnimCache& GetRenderAnimCacheMotor() {
+    static GERenderAnimCache r;
+    return r;
+}
+
+bool GERenderAnimCache::UsaProfundidad(const GEObjetoAnimCache& raiz) {
+    const GEAnimacion3d* a = raiz.GetModelo();
+    if (!a) return false;
+    const GEParametrosDibujo3D& prm = a->params;
+    return raiz.deAnimador || raiz.GetNumHijos() > 0 || GetNivelRapido() <= 1 || prm.conEsfera || prm.conCuadro ||
+           raiz.dibujoCompleto || prm.umbralAltura != 0 || QuitaPintadoAdaptativo();
+}
+
+void GERenderAnimCache::LiberaCompartidos() {
+    dibujante.Libera();
+    LiberaBitmapsEngine2();
+}
+
+bool GERenderAnimCache::Renderiza(GEObjetoAnimCache& raiz, const VistaDibujo& vista, const PeticionRender& p,
+                                  GEBitmapRLE16& imagen) {
+    const GEAnimacion3d* a = raiz.GetModelo();
+    if (!a || !GEObjetoAnimCache::GetBuffers()) {
+        imagen.Libera();
+        return true;
+    }
+    CajaRender caja;
+    bool cortado = false;
+    const bool conVolumen = raiz.CalculaCaja(vista, p, caja, cortado);
+    if (cortado) return false;
+    const CajaRender volumen = caja;
+    raiz.TransformaArbol(vista, p, caja, conVolumen);
+    if (!GetBitmapColorEngine().datos && CreaBitmapsEngine() != 0) {
+        imagen.Libera();
+        return true;
+    }
+    if (caja.vacia || dibujante.Encuadra(caja.minimo, caja.maximo, UsaProfundidad(raiz)) != 0) {
+        dibujante.Libera();
+        imagen.Libera();
+        return true;
+    }
+    int32_t lugar = 0;
+    Rasteriza(raiz, lugar, caja, p);
+    if (conVolumen && dibujante.modoProfundidad) DibujaVolumen(raiz, volumen, caja, p, vista);
+    const GEParametrosDibujo3D& prm = a->params;
+    const int32_t d = std::clamp<int32_t>(p.detalle, 0, 8);
+    const int32_t umbral = uint32_t(prm.umbralAltura) < 2u ? 1 : (prm.umbralAltura >> d);
+    if (dibujante.CreaBitmap(&imagen, prm.detalle - d, umbral) != 1) imagen.Libera();
+    dibujante.Libera();
+    return true;
+}
+
+void GERenderAnimCache::Rasteriza(GEObjetoAnimCache& o, int32_t& lugar, const CajaRender& caja,
+                                  const PeticionRender& p) {
+    const int32_t aqui = lugar++;
+    BuffersAnimCache* b = GEObjetoAnimCache::GetBuffers();
+    GEAnimacion3d* a = o.GetModelo();
+    GEObjetoMalla* malla = a ? a->malla : nullptr;
+    if (o.enUso && b && aqui < GEObjetoAnimCache::kMaxArbol && malla && malla->GetGeometria() && dibujante.listo) {
+        const GEParametrosDibujo3D& prm = a->params;
+        if (prm.filaObjeto >= 0 || prm.filaSombra >= 0) {
+            if (prm.filaObjeto >= 0) {
+                if (prm.umbralAltura != 0)
+                    malla->CuantizaProfundidadAltura(caja.minimo, caja.maximo, &prm, b->nodos[aqui], b->vertices[aqui],
+                                                     prm.filaObjeto);
+                else
+                    malla->CuantizaProfundidad(caja.minimo, caja.maximo, &prm, b->nodos[aqui], b->vertices[aqui],
+                                               prm.filaObjeto);
+            }
+            const int32_t calidad = (o.dibujoCompleto || QuitaPintadoAdaptativo()) ? 1 : 0;
+            malla->Dibuja(o.modo, &prm, &b->vertices[aqui], &b->sombras[aqui], &dibujante, prm.filaObjeto,
+                          prm.filaSombra, calidad, p.control);
+        }
+    }
+    for (int i = 0; i < o.GetNumHijos(); i++) {
+        GEObjetoAnimCache* h = o.GetHijo(i);
+        const GEObjeto3D* datos = o.GetDatosHijo(i);
+        if (!h || (datos && (datos->flags & GEObjeto3D::FLAG_OCULTO))) {
+            lugar++;
+            continue;
+        }
+        Rasteriza(*h, lugar, caja, p);
+    }
+}
+
+// Erases the model's pixels behind the front of its bounding sphere, or outside its bounding quad.
+void GERenderAnimCache::DibujaVolumen(const GEObjetoAnimCache& raiz, const CajaRender& volumen, const CajaRender& caja,
+                                      const PeticionRender& p, const VistaDibujo& vista) {
+    uint32_t* z = dibujante.GetZBuffer();
+    uint16_t* destino = dibujante.GetDestino();
+    const GEAnimacion3d* a = raiz.GetModelo();
+    BuffersAnimCache* b = GEObjetoAnimCache::GetBuffers();
+    if (!z || !destino || !a || !b || !vista.proyeccion) return;
+    const GEParametrosDibujo3D& prm = a->params;
+    const float zmin = std::floor(caja.minimo[2]), zmax = std::ceil(caja.maximo[2]);
+    if (!(zmax > zmin)) return;
+    const float g = 65500.0f / (zmax - zmin);
+    const int32_t pitch = dibujante.GetPitch();
+    const int32_t x0 = -dibujante.origenX, y0 = -dibujante.origenY;
+    const int32_t x1 = x0 + int32_t(dibujante.ancho), y1 = y0 + int32_t(dibujante.alto);
+    const float s = raiz.zoom / float(1 << std::clamp<int32_t>(p.detalle, 0, 8));
+
+    if (prm.conEsfera) {
+        float c[3];
+        for (int k = 0; k < 3; k++) c[k] = 0.5f * (volumen.minimo[k] + volumen.maximo[k]);
+        const int32_t r = Trunca(float(prm.radioEsfera) * s);
+        const int32_t cx = int32_t(std::floor(c[0])), cy = int32_t(std::floor(c[1]));
+        const int32_t centro = Trunca((c[2] - zmin) * g);
+        const float* m = b->proyecciones[0].m;
+        const int32_t paso = m[8] != 0.0f ? Trunca(std::fabs(g * m[5] / m[8])) : 0;
+        for (int32_t i = 0; i <= r; i++) {
+            // A radius of one has a single column, at the front.
+            const float W = r > 1 ? float(i) * (std::numbers::pi_v<float> / 2.0f) / float(r - 1) : 0.0f;
+            const int32_t superficie = centro - Trunca(g * float(r) * std::cos(W));
+            for (int32_t lado : {cx - i, cx + i}) {
+                if (lado < x0 || lado >= x1 || (i == 0 && lado != cx - i)) continue;
+                int64_t sup = superficie;
+                for (int32_t y = cy; y >= y0; y--, sup -= paso) {
+                    if (y >= y1) continue;
+                    uint32_t& w = z[int64_t(y) * pitch + lado];
+                    if (int64_t(w & 0xFFFFu) > sup) w = 0xFFFFu;
+                }
+            }
+        }
+        return;
+    }
+    if (!prm.conCuadro) return;
+    // The quad's corners, and the drawer's frame: the eight triangles between them take the
+    // model's pixels away.
+    GEProyeccion P;
+    const GEProyeccion& v = *vista.proyeccion;
+    P.Init(vista.giro, vista.inclinacion, Vec3{v.ox, v.oy, v.oz});
+    const float pos[3] = {raiz.posicion.x, raiz.posicion.y, raiz.posicion.z};
+    float o[3];
+    EnVista(P, pos, o);
+    VerticePantalla q[4], f[4];
+    for (int i = 0; i < 4; i++) {
+        float e[3];
+        EnVista(P, prm.cuadro[i], e);
+        q[i].x = s * (e[0] - o[0]);
+        q[i].y = s * (e[1] - o[1]);
+    }
+    const float fx0 = float(x0), fy0 = float(y0), fx1 = float(x1), fy1 = float(y1);
+    // Each frame corner faces the nearest quad corner by their order around the quad.
+    const float esquinas[4][2] = {{fx0, fy0}, {fx1, fy0}, {fx1, fy1}, {fx0, fy1}};
+    int32_t desde = 0;
+    float mejor = 0.0f;
+    for (int i = 0; i < 4; i++) {
+        const float dx = q[i].x - fx0, dy = q[i].y - fy0, dd = dx * dx + dy * dy;
+        if (i == 0 || dd < mejor) {
+            mejor = dd;
+            desde = i;
+        }
+    }
+    // The frame winds the quad's way.
+    const float giro = (q[1].x - q[0].x) * (q[2].y - q[0].y) - (q[2].x - q[0].x) * (q[1].y - q[0].y);
+    for (int i = 0; i < 4; i++) {
+        const int k = giro >= 0.0f ? i : (4 - i) % 4;
+        f[(desde + i) % 4].x = esquinas[k][0];
+        f[(desde + i) % 4].y = esquinas[k][1];
+    }
+    const uint16_t colores[8] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xF000, 0x0F00, 0x00F0, 0x000F};
+    for (int i = 0; i < 4; i++) {
+        const int j = (i + 1) % 4;
+        const VerticePantalla t1[3] = {q[i], f[i], f[j]};
+        const VerticePantalla t2[3] = {q[i], f[j], q[j]};
+        RasterizaPoligonoColorZ(3, t1, destino, pitch, colores[2 * i], 1, z, 1);
+        RasterizaPoligonoColorZ(3, t2, destino, pitch, colores[2 * i + 1], 1, z, 1);
+    }
+}

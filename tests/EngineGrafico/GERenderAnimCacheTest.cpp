@@ -1,0 +1,264 @@
+#include "ConstructorDatos/EscritorEscena.h"
+#include "ConstructorDatos/EscritorRepresentaciones.h"
+#include "EngineGrafico/AjustesDibujo.h"
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
+#include "EngineGrafico/GEBitmapRLE16.h"
+#include "EngineGrafico/GEDibujante3D.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoAnimCache.h"
+#include "EngineGrafico/GEProyeccion.h"
+#include "EngineGrafico/GERenderAnimCache.h"
+#include "EngineGrafico/ServiciosEscena.h"
+#include "comun/FicherosTemporales.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Reloj : ServiciosEscena {
+    uint32_t GetTickMundo() const override { return 500; }
+    GELibreriaGrafica* GetLibreria(const char*) override { return nullptr; }
+    void NotificaProgreso(int) override {}
+};
+
+// A packed image spread out: size, hot spot, then every pixel (0x0001 where nothing is drawn).
+struct Cuadro {
+    int32_t ancho = 0, alto = 0, puntoX = 0, puntoY = 0;
+    std::vector<uint16_t> pixeles;
+    bool operator==(const Cuadro&) const = default;
+
+    static Cuadro De(GEBitmapRLE16& im) {
+        Cuadro c{im.ancho, im.alto, im.puntoX, im.puntoY, {}};
+        c.pixeles.assign(size_t(im.ancho) * size_t(im.alto), 0x0001);
+        FuncionSpan span = im.GetSpan(DIBUJO_NORMAL, 32, 0, 0);
+        for (int32_t y = 0; y < im.alto; y++)
+            span(im, y, c.pixeles.data() + size_t(y) * size_t(im.ancho), im.ancho, 0, 0x10000, nullptr, nullptr);
+        return c;
+    }
+    int32_t Dibujados() const {
+        int32_t n = 0;
+        for (uint16_t p : pixeles) n += p != 0x0001;
+        return n;
+    }
+    // Little-endian words: four int32 then the pixels.
+    bool Guarda(const std::string& ruta) const {
+        std::vector<uint8_t> b;
+        for (int32_t v : {ancho, alto, puntoX, puntoY})
+            for (int k = 0; k < 4; k++) b.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+        for (uint16_t p : pixeles) {
+            b.push_back(uint8_t(p));
+            b.push_back(uint8_t(p >> 8));
+        }
+        FILE* f = std::fopen(ruta.c_str(), "wb");
+        if (!f) return false;
+        const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+        return std::fclose(f) == 0 && ok;
+    }
+    static bool Lee(const std::string& ruta, Cuadro& c) {
+        FILE* f = std::fopen(ruta.c_str(), "rb");
+        if (!f) return false;
+        std::vector<uint8_t> b;
+        uint8_t buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) b.insert(b.end(), buf, buf + n);
+        std::fclose(f);
+        if (b.size() < 16) return false;
+        int32_t v[4];
+        for (int i = 0; i < 4; i++)
+            v[i] = int32_t(uint32_t(b[4 * i]) | uint32_t(b[4 * i + 1]) << 8 | uint32_t(b[4 * i + 2]) << 16 |
+                           uint32_t(b[4 * i + 3]) << 24);
+        if (v[0] < 0 || v[1] < 0 || v[0] > 512 || v[1] > 800 || b.size() != 16 + size_t(v[0]) * size_t(v[1]) * 2)
+            return false;
+        c = Cuadro{v[0], v[1], v[2], v[3], {}};
+        for (size_t i = 16; i < b.size(); i += 2) c.pixeles.push_back(uint16_t(b[i] | b[i + 1] << 8));
+        return true;
+    }
+};
+
+// On the quay in front of the warehouse.
+constexpr Vec3 kMuelle{-60.0f, 10.0f, 0.0f};
+
+std::string RutaReferencia() {
+    return std::string(KSTV_DIR_TESTS) + "/EngineGrafico/referencias/HumanoBucleCuadro0.k16";
+}
+
+// The demo figure standing at frame 0 of its idle loop on the demo scene's quay, seen from the
+// scene's first viewpoint.
+class RenderAnimCacheDemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FijaNivelRapido(0);
+        anterior = GetServiciosEscena();
+        SetServiciosEscena(&reloj);
+        ASSERT_EQ(EscribeRepresentacionesDemo(ft.Dir().Ruta()), 0);
+        ASSERT_EQ(datos.Carga("DATA\\ANIMS\\ABI\\HUMANO.ABI", 0), GEDatosAnimacion3d::OK);
+        ASSERT_TRUE(anim.Init(&datos));
+        ASSERT_EQ(anim.SetAnimacionPorNombre("QUIETO_DE_PIE", 0.0f, true), 0);
+        anim.params.escala = 4.0f;
+        anim.params.filaObjeto = 0;
+        anim.params.filaSombra = 1;
+        anim.params.colorSombra[0] = 40;
+        ASSERT_EQ(obj.Init(), 0);
+        obj.SetModelo(&anim);
+        const EscenaEscrita escena = EscenaDemo(2);
+        ASSERT_FALSE(escena.puntosVista.empty());
+        const PuntoVistaEscrito& pv = escena.puntosVista[0];
+        vista.giro = GradosAAngulo(pv.giro);
+        vista.inclinacion = GradosAAngulo(pv.inclinacion);
+        proy.Init(vista.giro, vista.inclinacion, Vec3{pv.offsetX, pv.offsetY, 0.0f});
+        vista.proyeccion = &proy;
+    }
+    void TearDown() override {
+        obj.Libera();
+        FijaNivelRapido(-1);
+        SetServiciosEscena(anterior);
+    }
+
+    // One frame in slot 0; the slot's image afterwards (null without an entry).
+    GEBitmapRLE16* Dibuja(bool* valida = nullptr) {
+        ZoomPar z{0, 1.0f, 1.0f};
+        const Vec3 pos = kMuelle;
+        obj.PreparaVista(0, vista, &pos, 0, &z, 0);
+        const bool v = obj.Dibuja(area, 0, vista, nullptr, 0, 0);
+        if (valida) *valida = v;
+        GEEntradaAnimCache* e = obj.GetEntradaHueco(0);
+        return e ? &e->imagen : nullptr;
+    }
+
+    Reloj reloj;
+    ServiciosEscena* anterior = nullptr;
+    FicherosTemporales ft;
+    GEDatosAnimacion3d datos;
+    GEAnimacion3d anim;
+    GEObjetoAnimCache obj;
+    GEProyeccion proy;
+    VistaDibujo vista;
+    GEAreaDibujo area;
+};
+
+} // namespace
+
+// To regenerate the reference after an intended change of the picture, run this test once with
+// KSTV_REGENERA_REFERENCIAS=1 in the environment, look at the new picture, and commit it.
+TEST_F(RenderAnimCacheDemo, ElModeloDemoEnSuPrimerCuadroIgualaLaReferencia) {
+    bool valida = false;
+    GEBitmapRLE16* im = Dibuja(&valida);
+    ASSERT_NE(im, nullptr);
+    ASSERT_TRUE(valida);
+    const Cuadro visto = Cuadro::De(*im);
+    EXPECT_GT(visto.Dibujados(), 100);
+    if (std::getenv("KSTV_REGENERA_REFERENCIAS")) {
+        ASSERT_TRUE(visto.Guarda(RutaReferencia()));
+        GTEST_SKIP() << "reference written to " << RutaReferencia();
+    }
+    Cuadro referencia;
+    ASSERT_TRUE(Cuadro::Lee(RutaReferencia(), referencia)) << RutaReferencia();
+    EXPECT_EQ(visto.ancho, referencia.ancho);
+    EXPECT_EQ(visto.alto, referencia.alto);
+    EXPECT_EQ(visto.puntoX, referencia.puntoX);
+    EXPECT_EQ(visto.puntoY, referencia.puntoY);
+    EXPECT_TRUE(visto == referencia);
+}
+
+TEST_F(RenderAnimCacheDemo, UnAciertoNoVuelveARenderizarYLosBuffersQuedanLimpios) {
+    GEBitmapRLE16* im = Dibuja();
+    ASSERT_NE(im, nullptr);
+    const Cuadro primero = Cuadro::De(*im);
+    ASSERT_GT(primero.Dibujados(), 0);
+    // Every pixel the render used is clean again.
+    const GEBitmapPlano& c = GetBitmapColorEngine();
+    const GEBitmapPlano& z = GetBitmapZEngine();
+    ASSERT_NE(c.datos, nullptr);
+    const uint16_t* pc = reinterpret_cast<const uint16_t*>(c.datos);
+    const uint32_t* pz = reinterpret_cast<const uint32_t*>(z.datos);
+    size_t sucios = 0;
+    for (size_t i = 0; i < size_t(c.ancho) * size_t(c.alto); i++)
+        sucios += pc[i] != GEDibujante3D::kVacio || pz[i] != GEDibujante3D::kProfVacia;
+    EXPECT_EQ(sucios, 0u);
+    // The frame is cached: the next draw of the same key takes the same image even with the
+    // work images gone.
+    LiberaBitmapsEngine2();
+    GEBitmapRLE16* otra = Dibuja();
+    EXPECT_EQ(otra, im);
+    EXPECT_TRUE(Cuadro::De(*otra) == primero);
+    EXPECT_EQ(GetBitmapColorEngine().datos, nullptr);
+}
+
+TEST_F(RenderAnimCacheDemo, LosVolumenesRecortanOEliminanElModelo) {
+    obj.deAnimador = 1;
+    const int32_t entero = Cuadro::De(*Dibuja()).Dibujados();
+    ASSERT_GT(entero, 0);
+
+    // A small sphere at the figure's feet: what lies behind its front above it goes.
+    GEParametrosDibujo3D& prm = anim.params;
+    prm.conEsfera = 1;
+    prm.centroEsfera[0] = kMuelle.x;
+    prm.centroEsfera[1] = kMuelle.y;
+    prm.radioEsfera = 3;
+    obj.Reinicia();
+    const int32_t conEsfera = Cuadro::De(*Dibuja()).Dibujados();
+    EXPECT_GT(conEsfera, 0);
+    EXPECT_LT(conEsfera, entero);
+
+    // A quad facing away culls the figure: nothing is drawn and the slot has no extent.
+    prm.conEsfera = 0;
+    prm.conCuadro = 1;
+    const float esquinas[4][3] = {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
+    bool cortado = false;
+    for (bool alReves : {false, true}) {
+        for (int i = 0; i < 4; i++)
+            for (int k = 0; k < 3; k++)
+                prm.cuadro[alReves ? 3 - i : i][k] = esquinas[i][k] + (k == 0   ? kMuelle.x - 5.0f
+                                                                       : k == 1 ? kMuelle.y - 5.0f
+                                                                                : 0.0f);
+        obj.Reinicia();
+        bool valida = true;
+        Dibuja(&valida);
+        GERectangulo r;
+        obj.GEObjetoEngine::GetExtension(r, 0);
+        if (!valida && r.ancho == 0) cortado = true;
+    }
+    EXPECT_TRUE(cortado);
+}
+
+TEST_F(RenderAnimCacheDemo, EligeElModoProfundidad) {
+    struct Caso {
+        const char* nombre;
+        int32_t nivel;
+        std::function<void(GEObjetoAnimCache&, GEParametrosDibujo3D&)> pon;
+        bool profundidad;
+    };
+    auto nada = [](GEObjetoAnimCache&, GEParametrosDibujo3D&) {};
+    const Caso casos[] = {
+        {"fast level 2, nothing else", 2, nada, false},
+        {"fast level 1", 1, nada, true},
+        {"animator flag", 3, [](GEObjetoAnimCache& o, GEParametrosDibujo3D&) { o.deAnimador = 1; }, true},
+        {"draw in full", 3, [](GEObjetoAnimCache& o, GEParametrosDibujo3D&) { o.dibujoCompleto = 1; }, true},
+        {"sphere", 3, [](GEObjetoAnimCache&, GEParametrosDibujo3D& p) { p.conEsfera = 1; }, true},
+        {"quad", 3, [](GEObjetoAnimCache&, GEParametrosDibujo3D& p) { p.conCuadro = 1; }, true},
+        {"height threshold", 3, [](GEObjetoAnimCache&, GEParametrosDibujo3D& p) { p.umbralAltura = 5; }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FijaNivelRapido(c.nivel);
+        GEAnimacion3d a;
+        a.params = GEParametrosDibujo3D{};
+        GEObjetoAnimCache o;
+        ASSERT_EQ(o.Init(), 0);
+        o.SetModelo(&a);
+        c.pon(o, a.params);
+        EXPECT_EQ(GERenderAnimCache::UsaProfundidad(o), c.profundidad);
+    }
+    GEObjetoAnimCache hijo;
+    ASSERT_EQ(hijo.Init(), 0);
+    GEObjeto3D datosHijo;
+    ASSERT_TRUE(obj.AddHijo(&datosHijo, &hijo));
+    FijaNivelRapido(3);
+    EXPECT_TRUE(GERenderAnimCache::UsaProfundidad(obj));
+}
