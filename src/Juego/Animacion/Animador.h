@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EngineGrafico/GEVolumenObjeto.h"
+#include "Juego/Animacion/FiltroModelo3d.h"
 #include "Juego/Bichos/RefSegura.h"
 
 #include <cstdint>
@@ -13,7 +14,6 @@
 class Bicho;
 class ControladorModelo;
 class DefinicionAnimacion;
-class FiltroModelo3d;
 class GEEscena;
 class GEObjeto3D;
 class GEObjetoAnimCache;
@@ -231,7 +231,11 @@ public:
     void PostCargaPartida() {}
     void ReanudaAnimacion() {}
     // The model's binder, which takes the joint setters; none without a model.
-    FiltroModelo3d* GetFiltroModelo() const { return nullptr; }
+    FiltroModelo3d* GetFiltroModelo() const;
+    // The binder's joint operations, values and result passed through; 0 without a binder.
+#define KSTV_X(N, V, R) KSTV_RESULTADO_##R SetArticulacion##N(KSTV_PARAMS_##V());
+    KSTV_ARTICULACIONES_FILTRO(KSTV_X)
+#undef KSTV_X
 
     // Every member of the base to its default.
     void Reset();

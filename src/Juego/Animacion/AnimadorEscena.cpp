@@ -193,3 +193,14 @@ void Animador::UpdatePartesEnCadena() {
         a = portador ? portador->animador : nullptr;
     }
 }
+
+FiltroModelo3d* Animador::GetFiltroModelo() const { return instancia ? instancia->GetFiltro() : nullptr; }
+
+#define KSTV_X(N, V, R)                                                                                                \
+    KSTV_RESULTADO_##R Animador::SetArticulacion##N(KSTV_PARAMS_##V()) {                                               \
+        FiltroModelo3d* f = GetFiltroModelo();                                                                         \
+        if (!f) return KSTV_CERO_##R;                                                                                  \
+        return f->SetArticulacion##N(KSTV_ARGS_##V());                                                                 \
+    }
+KSTV_ARTICULACIONES_FILTRO(KSTV_X)
+#undef KSTV_X

@@ -319,3 +319,20 @@ TEST_F(AnimadorEscena, PosicionesDeHuesos) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AnimadorArticulaciones, CuarentaYTresReenviosQueSinFiltroDanCero) {
+    int n = 0;
+#define KSTV_X(N, V, R) n++;
+    KSTV_ARTICULACIONES_FILTRO(KSTV_X)
+#undef KSTV_X
+    EXPECT_EQ(n, 43);
+    Animador a;
+    EXPECT_EQ(a.GetFiltroModelo(), nullptr);
+    EXPECT_EQ(a.SetArticulacion14(1, 2, 3, 4, 5, 6), 0);
+    EXPECT_EQ(a.SetArticulacion28(), nullptr);
+    EXPECT_EQ(a.SetArticulacion44(1, 2), 0);
+}
+
+} // namespace
