@@ -38,6 +38,7 @@ int GEObjeto3D::Reset() {
     posicionVolumen = posicion = Vec3{};
     for (int32_t& v : luz) v = 0;
     for (int32_t& v : datosDibujo) v = 0;
+    for (uint32_t& v : lucesVista) v = 0;
     id = 0;
     reservado = 0;
     etiqueta = 0;

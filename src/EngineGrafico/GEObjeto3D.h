@@ -80,6 +80,8 @@ public:
     uint8_t activo = 0;
     int32_t reserva = 0;
     uint8_t reservaByte = 0;
+    // Per view slot: whether the object's lights show (set by the game).
+    uint32_t lucesVista[NUM_HUECOS_VISTA] = {};
 
 private:
     void LiberaContenido();

@@ -1,6 +1,8 @@
 // The animator base.
 #include "Juego/Animacion/Animador.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Animacion/DefinicionAnimacion.h"
 #include "Juego/Animacion/GestorRepresentaciones.h"
@@ -61,7 +63,7 @@ void Animador::Reset() {
     flagsCacheAplicados = 0;
     flagsCache = 0;
     estadoActual = -1;
-    enganche = seguidor = lider = nullptr;
+    for (RefSegura* r : {&enganche, &seguidor, &lider}) RefSegura::Reset(r);
     visible = 1;
     proyectaSombra = 0;
     reservado2 = 1;
@@ -95,31 +97,62 @@ int Animador::Init(const char* token, NodoMsb* nodo, int32_t escena, uint8_t som
     proyectaSombra = sombra;
     tokenDueno = token;
     if (nodo && nodo->GetBoolTag("ORDENACION_PREFERENTE", false)) lista1 = lista1Fija = 1;
+    const bool conObjeto = CreaObjetoEscena() == 0;
     motionBlur = nodo && nodo->GetBoolTag("MOTIONBLUR_CORRIENDO", false) ? 1 : 0;
+    if (conObjeto) {
+        const NodoMsb* anim = nodo ? nodo->FindTag("ANIM") : nullptr;
+        char nombre[kTamanoNombreRepresentacion] = {};
+        if (anim) anim->CopyCadena(nombre, sizeof nombre);
+        if (!nodo || LeeVolumen(nodo->FindTag("VOL")) || !anim || LoadRepresentacion(nombre)) {
+            LiberaRecursos();
+            return 1;
+        }
+    }
     // Without a scene for the model the animator counts as loaded and draws nothing.
     cargado = 1;
-    enganche = nullptr;
+    RefSegura::Reset(&enganche);
     return 0;
 }
 
-int Animador::InitAnim(int32_t escena, const char*, float, float, uint8_t sombra) {
+int Animador::InitAnim(int32_t escena, const char* nombre, float radio, float altura, uint8_t sombra) {
     Libera();
     Reset();
     escenario = escena;
     proyectaSombra = sombra;
     // A volume needs the model's scene object, which only a scenario's scene makes.
-    LiberaRecursos();
-    return 1;
+    if (CreaObjetoEscena() || LoadRepresentacion(nombre)) {
+        LiberaRecursos();
+        return 1;
+    }
+    SetCilindro(radio, altura);
+    cargado = 1;
+    return 0;
 }
 
-int Animador::InitConPuntos(int32_t escena, const char*, int32_t, const float*, float, uint8_t sombra) {
+int Animador::InitConPuntos(int32_t escena, const char* nombre, int32_t n, const float* vertices, float altura,
+                            uint8_t sombra) {
     Libera();
     Reset();
     escenario = escena;
     proyectaSombra = sombra;
-    LiberaRecursos();
-    return 1;
+    if (CreaObjetoEscena() || n < 3 || !vertices) {
+        LiberaRecursos();
+        return 1;
+    }
+    SetPoligono(n, vertices, altura);
+    if (LoadRepresentacion(nombre)) {
+        LiberaRecursos();
+        return 1;
+    }
+    cargado = 1;
+    return 0;
 }
+
+Bicho* Animador::GetSeguidor() const { return GetObjetivo<Bicho>(seguidor); }
+Bicho* Animador::GetLider() const { return GetObjetivo<Bicho>(lider); }
+Bicho* Animador::GetEnganche() const { return GetObjetivo<Bicho>(enganche); }
+void Animador::SetSeguidor(Bicho* b) { RefSegura::Set(&seguidor, b); }
+void Animador::SetLider(Bicho* b) { RefSegura::Set(&lider, b); }
 
 void Animador::Libera() {
     // An instance taken without an initialisation is freed too.
@@ -132,9 +165,98 @@ void Animador::SetPosicion(uint32_t a, float x, float y, float z, PoligonoSuelo*
     AplicaPosicion(a, x, y, z, p, escena, 0);
 }
 
-int Animador::AplicaPosicion(uint32_t, float, float, float, PoligonoSuelo*, int32_t, int) { return 0; }
+namespace {
+
+// A chain of followers (or one that loops back) stops at this depth.
+constexpr int kMaxCadena = 16;
+int g_profundidadCadena = 0;
+
+struct ProfundidadCadena {
+    ProfundidadCadena() { ++g_profundidadCadena; }
+    ~ProfundidadCadena() { --g_profundidadCadena; }
+    bool Excedida() const { return g_profundidadCadena > kMaxCadena; }
+};
+
+} // namespace
+
+int Animador::AplicaPosicion(uint32_t a, float x, float y, float z, PoligonoSuelo*, int32_t, int forzar) {
+    Bicho* l = GetLider();
+    if (l && !forzar) return 0;
+    ProfundidadCadena profundidad;
+    if (profundidad.Excedida()) return 0;
+    const DefinicionAnimacion* d = animacionActual;
+    if (visible && objeto) {
+        float referencia[3] = {x, y, z}, ordenacion[3] = {x, y, z};
+        uint32_t anguloModelo = a;
+        Animador* guia = l ? l->animador : nullptr;
+        if (guia && guia->objeto && d && (d->flags & ANIM_AVANZARCONENGANCHE)) anguloModelo = guia->objeto->angulo;
+        if (d) {
+            // An unset point keeps the first placement while the flag lasts.
+            if (!(d->flags & ANIM_FIJARPOSORD))
+                puntoOrdenacion[0] = FLT_MAX;
+            else if (puntoOrdenacion[0] == FLT_MAX)
+                puntoOrdenacion[0] = x, puntoOrdenacion[1] = y, puntoOrdenacion[2] = z;
+            if (!(d->flags & ANIM_FIJARPOSREF))
+                puntoReferencia[0] = FLT_MAX;
+            else if (puntoReferencia[0] == FLT_MAX)
+                puntoReferencia[0] = x, puntoReferencia[1] = y, puntoReferencia[2] = z;
+            if (animacionNueva) {
+                if ((d->flags & ANIM_ACTUALIZAPOSORD) && puntoOrdenacion[0] != FLT_MAX) {
+                    const double g = double(uint32_t(d->anguloGen + a)) * (3.141592653589793 / 2147483648.0);
+                    puntoOrdenacion[0] += float(std::cos(g) * d->distanciaRel);
+                    puntoOrdenacion[1] += float(std::sin(g) * d->distanciaRel);
+                    puntoOrdenacion[2] += d->alturaRel;
+                }
+                if (d->flags & ANIM_FIJARANGULOVISUAL) anguloVisual = a;
+            }
+            if (d->flags & ANIM_FIJARPOSORD) std::memcpy(ordenacion, puntoOrdenacion, sizeof ordenacion);
+            if (ordenacionFija) std::memcpy(ordenacion, puntoOrdenacionFijo, sizeof ordenacion);
+            if (d->flags & ANIM_FIJARPOSREF) std::memcpy(referencia, puntoReferencia, sizeof referencia);
+            if (posGraficoFijada) std::memcpy(referencia, posGrafico, sizeof referencia);
+            if ((d->flags & ANIM_FIJARANGULOVISUAL) || anguloGraficoFijado) anguloModelo = anguloVisual;
+        }
+        objeto->posicionVolumen = Vec3{referencia[0], referencia[1], referencia[2]};
+        objeto->posicion = Vec3{ordenacion[0], ordenacion[1], ordenacion[2]};
+        if (objeto->angulo != anguloModelo) objeto->angulo = anguloModelo;
+    }
+    animacionNueva = 0;
+    Bicho* s = GetSeguidor();
+    if (s && s->animador)
+        s->animador->AplicaPosicion(s->angulo, s->pos[0], s->pos[1], s->pos[2], s->poligono, s->escenario, 1);
+    return 0;
+}
+
+void Animador::UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol, bool forzado) {
+    Bicho* l = GetLider();
+    if (l && !forzado) return;
+    ProfundidadCadena profundidad;
+    if (profundidad.Excedida() || !visible) return;
+    poligono = pol;
+    angulo = a;
+    std::memcpy(pos, p, sizeof pos);
+    if (Animador* guia = l ? l->animador : nullptr) {
+        const int32_t dependiente = GetAnimacionDependiente(guia->estadoActual);
+        if (dependiente != -1 && dependiente != estadoActual)
+            PlayAnimacion(dependiente, false, false, 0, false, -1.0f, true);
+        if (objeto && guia->objeto && animacionActual && (animacionActual->flags & ANIM_AVANZARCONENGANCHE))
+            objeto->angulo = guia->objeto->angulo;
+    }
+    if (animacionActual && (animacionActual->flags & ANIM_ALIASTOTAL) && instancia) instancia->SetAlias(8000);
+    Update();
+    empezada = 0;
+    anguloAnterior = angulo;
+    std::memcpy(posAnterior, pos, sizeof posAnterior);
+    poligonoAnterior = poligono;
+    Bicho* s = GetSeguidor();
+    if (s && s->animador) s->animador->UpdateModelo(s->angulo, s->pos, s->poligono, true);
+}
 
 void Animador::LiberaRecursos() {
+    RemoveEnganche();
+    if (objeto) {
+        if (GEEscena* e = GetEscena(escenario)) e->QuitaObjeto(objeto);
+        objeto = nullptr;
+    }
     nombreRepresentacion.reset();
     delete instancia;
     instancia = nullptr;
@@ -172,8 +294,11 @@ int Animador::SerializaModelo(int grabar, StreamGrabacion* s) {
     uint32_t hayFlash = 0;
     s->SerializaUint32(grabar, hayFlash);
     if (s->HayError() || hayFlash) return 1;
-    if (SerializaRefBicho(grabar, lider, s)) return 1;
-    if (SerializaRefBicho(grabar, seguidor, s)) return 1;
+    for (RefSegura* r : {&lider, &seguidor}) {
+        Bicho* b = GetObjetivo<Bicho>(*r);
+        if (SerializaRefBicho(grabar, b, s)) return 1;
+        if (!grabar) RefSegura::Set(r, b);
+    }
     return s->HayError() ? 1 : 0;
 }
 
@@ -276,6 +401,7 @@ void Animador::SetAnimacionActual(int32_t estado) {
     const DefinicionAnimacion* d = animacionActual;
     if (!d) return;
     numFrames = float(d->numFrames);
+    AplicaOrdenAnimacion();
     if (!instancia) return;
     if (!geometriaForzada)
         instancia->SetGeometria(d->geometria != -1 ? d->geometria : representacion->geometriaDefecto);
@@ -403,7 +529,8 @@ void Animador::AvanzaAnimacion(float paso) {
     ControladorModelo* c = GetControlador();
     if (!c) return;
     const float t0 = c->GetTiempo();
-    Animador* guia = lider ? lider->animador : nullptr;
+    Bicho* l = GetLider();
+    Animador* guia = l ? l->animador : nullptr;
     if (guia && animacionActual && (animacionActual->flags & ANIM_AVANZARCONENGANCHE)) {
         c->SetFraccion(guia->numFrames != 1.0f ? guia->GetTiempo() / (guia->numFrames - 1.0f) : 0.0f);
     } else {
@@ -493,8 +620,12 @@ int Animador::Serializa(int grabar, StreamGrabacion* s) {
     SerializaPunto(grabar, posAnterior, s);
     if (s->HayError()) return falla();
 
-    for (Bicho** b : {&enganche, &seguidor, &lider, &bicho})
-        if (SerializaRefBicho(grabar, *b, s)) return falla();
+    for (RefSegura* r : {&enganche, &seguidor, &lider}) {
+        Bicho* b = GetObjetivo<Bicho>(*r);
+        if (SerializaRefBicho(grabar, b, s)) return falla();
+        if (!grabar) RefSegura::Set(r, b);
+    }
+    if (SerializaRefBicho(grabar, bicho, s)) return falla();
     if (SerializaRefSectorImpl(grabar, poligonoAnterior, s)) return falla();
 
     uint32_t hayNombre = nombreRepresentacion ? 1 : 0;
@@ -522,6 +653,8 @@ int Animador::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, reservado3);
     if (s->HayError()) return falla();
 
+    // The scene object comes back in its draw list when the scenario has a scene.
+    if (!grabar) CreaObjetoEscena();
     if (SerializaModelo(grabar, s)) return falla();
     return 0;
 }

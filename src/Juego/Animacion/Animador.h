@@ -4,6 +4,8 @@
 #pragma once
 
 #include "EngineGrafico/GEVolumenObjeto.h"
+#include "Juego/Animacion/FiltroModelo3d.h"
+#include "Juego/Bichos/RefSegura.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +14,9 @@
 class Bicho;
 class ControladorModelo;
 class DefinicionAnimacion;
-class FiltroModelo3d;
+class GEEscena;
+class GEObjeto3D;
+class GEObjetoAnimCache;
 class InstanciaModelo;
 class Representacion;
 class Modelo3d;
@@ -160,8 +164,13 @@ public:
     void ClearCajaModelo() {}
     void SetResaltado(float, uint32_t) {}
     void ClearSeleccionModelo() {}
-    // The entity whose animator follows this one's.
-    void SetSeguidor(Bicho* b) { seguidor = b; }
+    // The entity whose animator follows this one's, the one it follows, and the carrier its
+    // model hangs on; each reads null once its entity is gone.
+    void SetSeguidor(Bicho* b);
+    void SetLider(Bicho* b);
+    Bicho* GetSeguidor() const;
+    Bicho* GetLider() const;
+    Bicho* GetEnganche() const;
     void SetPosModeloAux(float, float, float) {}
     void SetValorModeloAux(float) {}
     void ApplyOpcionModelo() {}
@@ -169,13 +178,64 @@ public:
     void SetEfectoModelo(bool) {}
     // The entity's tick, activation and restore steps; the model is not built yet.
     void SetModeloEnAgua(bool) {}
-    void UpdateModelo(uint32_t, const float (&)[3], PoligonoSuelo*) {}
+    // The per-tick model update: stores the placement, follows the leader's state, runs the
+    // derived update and then the follower's. A follower runs only when forced (by its leader).
+    void UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol, bool forzado = false);
     void Activa() {}
     void UpdateSector(PoligonoSuelo*) {}
+
+    // Scene objects: the main object in a draw list (0-4) of the scenario's scene, with the model
+    // drawable in its part 1. 0 when one was made; 1 without a scene.
+    int CreaObjetoEscena();
+    GEObjeto3D* GetObjetoEscena() const { return objeto; }
+    GEObjetoAnimCache* GetDibujableModelo() const;
+    // Draw lists 1, 3, 4 and 2; fixed keeps list 1 through animation changes.
+    void SetOrdenPreferente(bool fijo);
+    void SetOrdenLista3(bool fijo);
+    void SetOrdenLista4(bool fijo);
+    void SetOrdenLista2(bool fijo);
+    // Back to list 0 from list 1 or 3.
+    void UpdateOrdenacion();
+    void AplicaOrdenAnimacion();
+    void SetDatoObjeto1(int32_t v);
+    void SetDatoObjeto2(int32_t v);
+    void SetModoEscena(uint8_t modo);
+    void MarcaObjeto();
+    void DesmarcaObjeto();
+    // Moves the scene objects into another scenario's scene; nothing when either lacks one.
+    void SetEscenario(int32_t nuevo, PoligonoSuelo* p);
+    int32_t GetEscenario() const { return escenario; }
+    // The main object's per-view light flags.
+    void SetLuces(bool on);
+    void SetLucesPreferente(bool on);
+    bool IsLucesEncendidas() const { return lucesEncendidas != 0; }
+    void AvanzaMotionBlur();
+    // Hooks this model's drawing onto the carrier's (null unhooks).
+    void SetEnganche(Bicho* portador);
+    void RemoveEnganche();
+    void UpdatePartesEnCadena();
+
+    // Bone positions in model space, before the entity's turn. The list forms give 1 when a bone
+    // was unknown (its position is zero), 0 otherwise; nothing is written without an instance.
+    static constexpr int32_t kMaxHuesos = 60;
+    int GetPosHuesosIndice(int32_t n, const int32_t* indices, float (*out)[3], int32_t secuencia, float tiempo,
+                           bool bucle) const;
+    int GetPosHuesos(int32_t n, const char* const* nombres, float (*out)[3], int32_t secuencia, float tiempo,
+                     bool bucle) const;
+    // In the current animation at the current time; zero and not found when it cannot be had.
+    void GetPosHuesoIndice(int32_t indice, float (&out)[3], bool* encontrado) const;
+    void GetPosHueso(const char* nombre, float (&out)[3], bool* encontrado) const;
+    // Plus the offset, turned by the animator's angle: relative to the entity's position.
+    void GetPosHuesoMundoIndice(int32_t indice, const float* desplazamiento, float (&out)[3]) const;
+    void GetPosHuesoMundo(const char* nombre, const float* desplazamiento, float (&out)[3]) const;
     void PostCargaPartida() {}
     void ReanudaAnimacion() {}
     // The model's binder, which takes the joint setters; none without a model.
-    FiltroModelo3d* GetFiltroModelo() const { return nullptr; }
+    FiltroModelo3d* GetFiltroModelo() const;
+    // The binder's joint operations, values and result passed through; 0 without a binder.
+#define KSTV_X(N, V, R) KSTV_RESULTADO_##R SetArticulacion##N(KSTV_PARAMS_##V());
+    KSTV_ARTICULACIONES_FILTRO(KSTV_X)
+#undef KSTV_X
 
     // Every member of the base to its default.
     void Reset();
@@ -183,7 +243,7 @@ public:
     bool IsCargado() const { return cargado != 0; }
 
 protected:
-    // Places the model; without a model there is nothing to place.
+    // Places the scene object, and each follower's after it.
     int AplicaPosicion(uint32_t angulo, float x, float y, float z, PoligonoSuelo* poligono, int32_t escenario,
                        int forzar);
     // Frees what a loaded animator holds.
@@ -210,9 +270,9 @@ protected:
     uint8_t flagsCacheAplicados = 0;
     int32_t flagsCache = 0;
     int32_t estadoActual = -1;
-    Bicho* enganche = nullptr;
-    Bicho* seguidor = nullptr;
-    Bicho* lider = nullptr;
+    RefSegura enganche;
+    RefSegura seguidor;
+    RefSegura lider;
     uint8_t visible = 1;
     uint8_t proyectaSombra = 0;
     uint8_t reservado2 = 1;
@@ -253,8 +313,14 @@ protected:
     DefinicionAnimacion* animacionActual = nullptr;
     // The picking volume; the main scene object's once scene objects carry it.
     GEVolumenObjeto volumen;
+    // The main scene object, owned by the scenario's scene; null without one.
+    GEObjeto3D* objeto = nullptr;
 
 private:
+    GEEscena* GetEscena(int32_t indice) const;
+    // Moves the main object into draw list "lista" and sets that list's byte alone.
+    void PasaALista(int32_t lista, bool fijo);
+    void SetLucesObjeto(uint32_t valor);
     DefinicionAnimacion* GetDefinicion(int32_t estado) const;
     ControladorModelo* GetControlador() const;
     float AjustaInicio(const DefinicionAnimacion* d, float inicio) const;

@@ -16,6 +16,24 @@
     X(44, 2) X(45, 3) X(48, 1)
 // clang-format on
 
+// Every joint operation of the binder, X(N, number of values, result): V none, I a 32-bit value,
+// P a pointer. The animator forwards each of them.
+// clang-format off
+#define KSTV_ARTICULACIONES_FILTRO(X) \
+    X(4, 2, V) X(5, 1, V) X(6, 1, V) X(7, 2, V) X(8, 2, V) X(9, 1, V) X(10, 2, V) X(11, 1, V) X(12, 1, V) \
+    X(13, 4, V) X(14, 6, I) X(15, 6, I) X(16, 4, V) X(17, 6, V) X(18, 6, V) X(19, 2, V) X(20, 2, V) \
+    X(21, 1, V) X(22, 1, V) X(23, 0, V) X(24, 1, V) X(25, 0, V) X(26, 1, V) X(27, 1, V) X(28, 0, P) \
+    X(29, 1, V) X(30, 1, V) X(31, 4, V) X(32, 1, I) X(33, 8, V) X(34, 1, V) X(35, 1, V) X(36, 1, V) \
+    X(37, 1, V) X(38, 1, V) X(39, 1, V) X(40, 1, V) X(41, 1, V) X(42, 2, I) X(43, 2, I) X(44, 2, I) \
+    X(45, 3, V) X(48, 1, V)
+// clang-format on
+#define KSTV_RESULTADO_V void
+#define KSTV_RESULTADO_I int32_t
+#define KSTV_RESULTADO_P void*
+#define KSTV_CERO_V
+#define KSTV_CERO_I 0
+#define KSTV_CERO_P nullptr
+
 // Parameter lists and argument lists of n joint values.
 #define KSTV_PARAMS_0()
 #define KSTV_PARAMS_1() [[maybe_unused]] float v0
@@ -40,9 +58,9 @@ class FiltroModelo3d {
 public:
     virtual ~FiltroModelo3d() = default;
 
-#define KSTV_X(N, V)                                                                                                   \
-    virtual void SetArticulacion##N(KSTV_PARAMS_##V()) {}
-    KSTV_ARTICULACIONES(KSTV_X)
+#define KSTV_X(N, V, R)                                                                                                \
+    virtual KSTV_RESULTADO_##R SetArticulacion##N(KSTV_PARAMS_##V()) { return KSTV_CERO_##R; }
+    KSTV_ARTICULACIONES_FILTRO(KSTV_X)
 #undef KSTV_X
 
     uint8_t cargado = 0;

@@ -162,6 +162,18 @@ public:
     int32_t GetNumFramesActual() const override {
         return anim.canal1.entrada ? int32_t(anim.canal1.entrada->numFrames) : 0;
     }
+    bool CalculaHuesos(int32_t animacion, float tiempo, bool bucle, const uint32_t mascara[2], float (*pos)[3],
+                       int32_t n) override {
+        // One bone buffer serves every query.
+        static GEBufferNodos huesos;
+        if (animacion < 0 ||
+            !anim.CalculaPoseFrame(uint32_t(animacion), tiempo, bucle ? 1u : 0u, mascara, huesos, nullptr, 0))
+            return false;
+        for (int32_t i = 0; i < n && size_t(i) < huesos.nodos.size(); i++)
+            if ((mascara[i >> 5] >> (i & 31)) & 1u)
+                std::memcpy(pos[i], huesos.nodos[size_t(i)].posicion, sizeof pos[i]);
+        return true;
+    }
 
     GEAnimacion3d anim;
     int32_t alias = 0;

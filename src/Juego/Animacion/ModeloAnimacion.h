@@ -64,6 +64,10 @@ public:
     virtual bool IsAtras() const { return false; }
     // Frames of what the first channel plays; 0 without anything.
     virtual int32_t GetNumFramesActual() const { return 0; }
+    // Poses an animation at a time without touching the playback and copies the model-space
+    // position of each bone below n in the mask (bit i for bone i, 32 up in the second word) into
+    // pos[i]; false when the model cannot be posed.
+    virtual bool CalculaHuesos(int32_t, float, bool, const uint32_t[2], float (*)[3], int32_t) { return false; }
 };
 
 class FuenteModelos {

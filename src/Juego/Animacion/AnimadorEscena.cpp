@@ -1,0 +1,206 @@
+// The animator's scene objects: the main object and its draw list, scenario changes, the per-view
+// light flags and the hooking of one model's drawing onto another's.
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoAnimCache.h"
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/DefinicionAnimacion.h"
+#include "Juego/Animacion/InstanciaModelo.h"
+#include "Juego/Animacion/ModeloAnimacion.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Mundo.h"
+
+#include <new>
+
+namespace {
+
+constexpr int32_t kNumPartes = 7;
+constexpr int kParteModelo = 1;
+constexpr uint32_t kFlagMarcado = 0x20;
+
+Escenario* GetRegistroEscenario(int32_t indice) {
+    if (!g_Mundo || indice < 0 || indice >= g_Mundo->GetNumEscenarios()) return nullptr;
+    return g_Mundo->GetEscenario(indice);
+}
+
+} // namespace
+
+GEEscena* Animador::GetEscena(int32_t indice) const {
+    const Escenario* e = GetRegistroEscenario(indice);
+    return e ? e->escena.get() : nullptr;
+}
+
+GEObjetoAnimCache* Animador::GetDibujableModelo() const {
+    return objeto ? static_cast<GEObjetoAnimCache*>(objeto->GetObjeto(kParteModelo)) : nullptr;
+}
+
+int Animador::CreaObjetoEscena() {
+    GEEscena* e = GetEscena(escenario);
+    if (!e || objeto) return objeto ? 0 : 1;
+    const int32_t lista = lista4 ? 4 : lista3 ? 3 : lista1 ? 1 : lista2 ? 2 : 0;
+    objeto = e->CreaObjeto(lista);
+    if (!objeto) return 1;
+    auto* d = new (std::nothrow) GEObjetoAnimCache();
+    if (!d || objeto->SetNumObjetos(kNumPartes)) {
+        delete d;
+        e->QuitaObjeto(objeto);
+        objeto = nullptr;
+        return 1;
+    }
+    d->Init();
+    d->deAnimador = 1;
+    objeto->SetObjeto(d, kParteModelo);
+    return 0;
+}
+
+void Animador::PasaALista(int32_t lista, bool fijo) {
+    if (objeto && objeto->tipo != lista)
+        if (GEEscena* e = GetEscena(escenario)) e->AddObjeto(objeto, unsigned(lista));
+    lista1 = lista == 1;
+    lista3 = lista == 3;
+    lista4 = lista == 4;
+    lista2 = lista == 2;
+    if (!fijo) return;
+    uint8_t* fijos[] = {nullptr, &lista1Fija, &lista2Fija, &lista3Fija, &lista4Fija};
+    *fijos[lista] = 1;
+}
+
+void Animador::SetOrdenPreferente(bool fijo) { PasaALista(1, fijo); }
+void Animador::SetOrdenLista3(bool fijo) { PasaALista(3, fijo); }
+void Animador::SetOrdenLista4(bool fijo) { PasaALista(4, fijo); }
+void Animador::SetOrdenLista2(bool fijo) { PasaALista(2, fijo); }
+
+void Animador::UpdateOrdenacion() {
+    if (!objeto || (objeto->tipo != 1 && objeto->tipo != 3)) return;
+    if (GEEscena* e = GetEscena(escenario)) e->AddObjeto(objeto, 0);
+    lista1 = lista3 = lista1Fija = 0;
+}
+
+void Animador::AplicaOrdenAnimacion() {
+    if (lista1Fija) return;
+    if (animacionActual && (animacionActual->flags & ANIM_ORDENACION_PREFERENTE))
+        SetOrdenPreferente(false);
+    else
+        UpdateOrdenacion();
+}
+
+void Animador::SetDatoObjeto1(int32_t v) {
+    if (objeto) objeto->datosDibujo[0] = v;
+}
+
+void Animador::SetDatoObjeto2(int32_t v) {
+    if (objeto) objeto->datosDibujo[1] = v;
+}
+
+void Animador::SetModoEscena(uint8_t modo) {
+    if (objeto) objeto->modoA = modo;
+}
+
+void Animador::MarcaObjeto() {
+    if (objeto) objeto->flags |= kFlagMarcado;
+}
+
+void Animador::DesmarcaObjeto() {
+    if (objeto) objeto->flags &= ~kFlagMarcado;
+}
+
+void Animador::SetEscenario(int32_t nuevo, PoligonoSuelo* p) {
+    if (nuevo == escenario) return;
+    Escenario* registro = GetRegistroEscenario(nuevo);
+    GEEscena* viejaEscena = GetEscena(escenario);
+    GEEscena* nuevaEscena = registro ? registro->escena.get() : nullptr;
+    if (!viejaEscena || !nuevaEscena) return;
+    if (objeto) viejaEscena->PasaObjetoAEscena(nuevaEscena, objeto);
+    escenario = nuevo;
+    if (objeto && visible) {
+        objeto->posicionVolumen = objeto->posicion = Vec3{pos[0], pos[1], pos[2]};
+        objeto->angulo = angulo;
+        Bicho* l = GetLider();
+        if (animacionActual && (animacionActual->flags & ANIM_AVANZARCONENGANCHE) && l && l->animador &&
+            l->animador->objeto)
+            objeto->angulo = l->animador->objeto->angulo;
+    }
+    if (instancia) {
+        const bool alternativo = p && p->IsEnZonasEscenario(registro);
+        const uint8_t* c = alternativo ? registro->colorSombraAlternativo : registro->colorSombra;
+        instancia->SetColorSombra(c[0], c[1], c[2]);
+        instancia->SetDireccionSombra(registro->anguloSombra, registro->elongSombra);
+    }
+}
+
+void Animador::SetLucesObjeto(uint32_t valor) {
+    if (objeto)
+        for (uint32_t& l : objeto->lucesVista) l = valor;
+}
+
+void Animador::SetLuces(bool on) {
+    if (uint8_t(on) == lucesEncendidas) return;
+    SetLucesObjeto(on ? 1 : 0);
+    lucesEncendidas = on ? 1 : 0;
+}
+
+void Animador::SetLucesPreferente(bool on) {
+    if (on) {
+        if (volumen.GetTipo() == GEVolumenObjeto::TIPO_CILINDRO)
+            volumen.SetCilindro(volumen.radio * 1.5f, 0.0f);
+        else
+            volumen.SetAltura(0.0f);
+        if (!objeto || objeto->tipo != 1) SetOrdenPreferente(false);
+    }
+    SetLuces(on);
+}
+
+void Animador::AvanzaMotionBlur() {
+    if (motionBlur && objeto) objeto->Avanza();
+}
+
+void Animador::RemoveEnganche() {
+    Bicho* portador = GetEnganche();
+    Animador* otro = portador ? portador->animador : nullptr;
+    GEObjetoAnimCache* suyo = otro ? otro->GetDibujableModelo() : nullptr;
+    GEObjetoAnimCache* mio = GetDibujableModelo();
+    if (suyo && mio) {
+        suyo->QuitaHijo(mio);
+        if (otro->lucesEncendidas) {
+            otro->SetLucesObjeto(0);
+            otro->lucesEncendidas = 0;
+        }
+    }
+    RefSegura::Reset(&enganche);
+}
+
+void Animador::SetEnganche(Bicho* portador) {
+    RemoveEnganche();
+    RefSegura::Set(&enganche, portador);
+    Animador* otro = portador ? portador->animador : nullptr;
+    GEObjetoAnimCache* suyo = otro ? otro->GetDibujableModelo() : nullptr;
+    GEObjetoAnimCache* mio = GetDibujableModelo();
+    if (!suyo || !mio) return;
+    // A ninth sub-object is refused by the carrier's drawable; the carrier stays recorded.
+    suyo->AddHijo(objeto, mio);
+    otro->SetLucesObjeto(0);
+    otro->lucesEncendidas = 0;
+}
+
+void Animador::UpdatePartesEnCadena() {
+    // A carry chain is short; the bound guards against a loop of carriers.
+    Animador* a = this;
+    for (int n = 0; a && n < 16; n++) {
+        if (a->objeto) a->objeto->Reinicia();
+        Bicho* portador = a->GetEnganche();
+        a = portador ? portador->animador : nullptr;
+    }
+}
+
+FiltroModelo3d* Animador::GetFiltroModelo() const { return instancia ? instancia->GetFiltro() : nullptr; }
+
+#define KSTV_X(N, V, R)                                                                                                \
+    KSTV_RESULTADO_##R Animador::SetArticulacion##N(KSTV_PARAMS_##V()) {                                               \
+        FiltroModelo3d* f = GetFiltroModelo();                                                                         \
+        if (!f) return KSTV_CERO_##R;                                                                                  \
+        return f->SetArticulacion##N(KSTV_ARGS_##V());                                                                 \
+    }
+KSTV_ARTICULACIONES_FILTRO(KSTV_X)
+#undef KSTV_X

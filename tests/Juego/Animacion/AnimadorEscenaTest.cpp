@@ -1,0 +1,338 @@
+// The animator in a world with scenes: its scene object and draw lists, scenario changes, lights,
+// hooking onto a carrier, references that outlive their entity, and bone queries.
+#include "Juego/Animacion/Animador.h"
+
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoAnimCache.h"
+#include "Juego/Animacion/DemoModelos.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
+#include "Juego/Animacion/InstanciaModelo.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "utils/DocumentoMsb.h"
+
+#include "comun/StreamsGrabacion.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kAngulo90 = 0x40000000u;
+
+// Scenarios 0 and 1 have scenes, 2 has none.
+class AnimadorEscena : public DemoModelos {
+protected:
+    void SetUp() override {
+        DemoModelos::SetUp();
+        SetGestorRepresentaciones(&gestor);
+        escenarios.escenarios = std::make_unique<Escenario[]>(3);
+        escenarios.numEscenarios = 3;
+        for (int i = 0; i < 2; ++i) {
+            Escenario& e = escenarios.escenarios[size_t(i)];
+            e.escena = std::make_unique<GEEscena>();
+            ASSERT_EQ(e.escena->CreaVacia(i + 1, 1), 0);
+            e.tipo = Escenario::TIPO_3D;
+        }
+        mundo.gestorEscenarios = &escenarios;
+        g_Mundo = &mundo;
+    }
+    void TearDown() override {
+        animador.Libera();
+        otro.Libera();
+        g_Mundo = nullptr;
+        mundo.gestorEscenarios = nullptr;
+        SetGestorRepresentaciones(nullptr);
+        DemoModelos::TearDown();
+    }
+    GEEscena& Escena(int i) { return *escenarios.escenarios[size_t(i)].escena; }
+    int Init(Animador& a, const std::string& nodo, int32_t escenario) {
+        DocumentoMsb* d = parser.ParseTexto(("[ .ANIMADOR [ " + nodo + " ] ]").c_str(), nullptr);
+        EXPECT_NE(d, nullptr);
+        if (!d) return -1;
+        const int r = a.Init("PRUEBA", d->GetRaiz()->FindTag("ANIMADOR"), escenario, 1);
+        parser.FreeDocumento(d);
+        return r;
+    }
+    static int32_t Lista(const Animador& a) { return a.GetObjetoEscena() ? a.GetObjetoEscena()->tipo : -1; }
+
+    GestorEscenarios escenarios;
+    Mundo mundo;
+    Animador animador, otro;
+};
+
+const char* const kNodoHumano = ".VOL ( Cilindro [ .RADIO 2 .ALTURA 10 ] ) .ANIM HUMANO.ANI";
+
+TEST_F(AnimadorEscena, InitCreaElObjetoYFallaSinVolumenNiRepresentacion) {
+    struct Caso {
+        const char* nodo;
+        int32_t escenario;
+        int resultado;
+        int32_t lista; // -1: no scene object
+    };
+    const Caso casos[] = {
+        {kNodoHumano, 0, 0, 0},
+        {".ORDENACION_PREFERENTE 1 .VOL ( Cilindro [ .RADIO 2 ] ) .ANIM HUMANO.ANI", 1, 0, 1},
+        {".ANIM HUMANO.ANI", 0, 1, -1},
+        {".VOL ( Cilindro [ .RADIO 2 ] )", 0, 1, -1},
+        {".VOL ( Cilindro [ .RADIO 2 ] ) .ANIM NOEXISTE.ANI", 0, 1, -1},
+        {".VOL ( cilindro [ .RADIO 2 ] ) .ANIM HUMANO.ANI", 0, 1, -1},
+        // Without a scene nothing is read and the animator is loaded.
+        {".ANIM NOEXISTE.ANI", 2, 0, -1},
+        {kNodoHumano, 7, 0, -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nodo);
+        SCOPED_TRACE(c.escenario);
+        EXPECT_EQ(Init(animador, c.nodo, c.escenario), c.resultado);
+        EXPECT_EQ(animador.IsCargado(), c.resultado == 0);
+        EXPECT_EQ(Lista(animador), c.lista);
+        animador.Libera();
+        EXPECT_EQ(animador.GetObjetoEscena(), nullptr);
+        for (int i = 0; i < 2; i++)
+            for (int l = 0; l < GEEscena::NUM_LISTAS; l++) EXPECT_EQ(Escena(i).GetLista(l).GetNumElementos(), 0);
+    }
+}
+
+TEST_F(AnimadorEscena, InitDesdeCodigoNecesitaEscena) {
+    EXPECT_EQ(animador.InitAnim(2, "HUMANO.ANI", 2.0f, 10.0f, 1), 1);
+    EXPECT_FALSE(animador.IsCargado());
+    EXPECT_EQ(animador.InitAnim(0, "NOEXISTE.ANI", 2.0f, 10.0f, 1), 1);
+    EXPECT_EQ(Escena(0).GetLista(GEEscena::LISTA_TIPO0).GetNumElementos(), 0);
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    float radio = 0.0f;
+    EXPECT_TRUE(animador.GetRadioCilindro(&radio));
+    EXPECT_EQ(radio, 2.0f);
+    ASSERT_NE(animador.GetDibujableModelo(), nullptr);
+    EXPECT_EQ(animador.GetObjetoEscena()->numObjetos, 7u);
+
+    const float cuadrado[8] = {0, 0, 4, 0, 4, 4, 0, 4};
+    EXPECT_EQ(otro.InitConPuntos(2, "HUMANO.ANI", 4, cuadrado, 5.0f, 1), 1);
+    ASSERT_EQ(otro.InitConPuntos(1, "HUMANO.ANI", 4, cuadrado, 5.0f, 1), 0);
+    EXPECT_EQ(otro.GetVolumen()->GetTipo(), GEVolumenObjeto::TIPO_POLIGONO);
+    EXPECT_EQ(Escena(1).GetLista(GEEscena::LISTA_TIPO0).GetNumElementos(), 1);
+}
+
+TEST_F(AnimadorEscena, UnCambioDeAnimacionDevuelveALaListaCeroDesdeUnoYTres) {
+    struct Caso {
+        void (Animador::*orden)(bool);
+        int32_t antes, despues;
+    };
+    const Caso casos[] = {
+        {&Animador::SetOrdenPreferente, 1, 0},
+        {&Animador::SetOrdenLista3, 3, 0},
+        {&Animador::SetOrdenLista2, 2, 2},
+        {&Animador::SetOrdenLista4, 4, 4},
+    };
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.antes);
+        (animador.*c.orden)(false);
+        EXPECT_EQ(Lista(animador), c.antes);
+        ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion("ANDAR"), -1.0f, true), 0);
+        EXPECT_EQ(Lista(animador), c.despues);
+        EXPECT_EQ(Escena(0).GetListaTipo(c.despues)->GetNumElementos(), 1);
+        animador.SetOrdenLista3(false);
+        animador.UpdateOrdenacion();
+    }
+    // A fixed list 1 survives animation changes until the order is updated.
+    animador.SetOrdenPreferente(true);
+    ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion("CORRER"), -1.0f, true), 0);
+    EXPECT_EQ(Lista(animador), 1);
+    animador.UpdateOrdenacion();
+    EXPECT_EQ(Lista(animador), 0);
+}
+
+TEST_F(AnimadorEscena, CambioDeEscenarioMueveElObjetoYTomaLaSombra) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    Escenario& destino = escenarios.escenarios[1];
+    destino.colorSombra[0] = 40;
+    destino.anguloSombra = 90.0f;
+    escenarios.escenarios[0].colorSombra[0] = 70;
+    animador.UpdateModelo(kAngulo90, {5.0f, 6.0f, 7.0f}, nullptr);
+
+    animador.SetEscenario(0, nullptr);
+    EXPECT_NE(animador.GetInstancia()->colorSombra[0], 70) << "the same index changes nothing";
+    animador.SetEscenario(2, nullptr);
+    EXPECT_EQ(animador.GetEscenario(), 0) << "a scenario without scene is refused";
+    animador.SetEscenario(1, nullptr);
+    EXPECT_EQ(animador.GetEscenario(), 1);
+    EXPECT_EQ(Escena(0).GetLista(GEEscena::LISTA_TIPO0).GetNumElementos(), 0);
+    EXPECT_EQ(Escena(1).GetLista(GEEscena::LISTA_TIPO0).GetNumElementos(), 1);
+    EXPECT_EQ(animador.GetInstancia()->colorSombra[0], 40);
+    EXPECT_EQ(animador.GetInstancia()->anguloSombra, 90.0f);
+    const GEObjeto3D* o = animador.GetObjetoEscena();
+    EXPECT_EQ(o->posicion.x, 5.0f);
+    EXPECT_EQ(o->posicionVolumen.z, 7.0f);
+    EXPECT_EQ(o->angulo, kAngulo90);
+    // Released from the scene it is in now.
+    animador.Libera();
+    EXPECT_EQ(Escena(1).GetLista(GEEscena::LISTA_TIPO0).GetNumElementos(), 0);
+}
+
+TEST_F(AnimadorEscena, LucesPreferentesEnsanchanElCilindroCadaVez) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    const GEObjeto3D* o = animador.GetObjetoEscena();
+    animador.SetLucesPreferente(false);
+    EXPECT_EQ(animador.GetVolumen()->radio, 2.0f);
+    EXPECT_EQ(Lista(animador), 0);
+    animador.SetLuces(true);
+    for (uint32_t l : o->lucesVista) EXPECT_EQ(l, 1u);
+    animador.SetLuces(false);
+    for (uint32_t l : o->lucesVista) EXPECT_EQ(l, 0u);
+
+    animador.SetLucesPreferente(true);
+    EXPECT_EQ(animador.GetVolumen()->radio, 3.0f);
+    EXPECT_EQ(animador.GetVolumen()->altura, 0.0f);
+    EXPECT_EQ(Lista(animador), 1);
+    EXPECT_TRUE(animador.IsLucesEncendidas());
+    animador.SetLucesPreferente(true);
+    EXPECT_EQ(animador.GetVolumen()->radio, 4.5f);
+}
+
+TEST_F(AnimadorEscena, EngancheUneLosDibujosYSeOlvidaDelPortadorBorrado) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    ASSERT_EQ(otro.InitAnim(0, "CAMION.ANI", 2.0f, 10.0f, 1), 0);
+    auto portador = std::make_unique<Bicho>("CAMION");
+    portador->animador = &otro;
+    otro.SetLuces(true);
+
+    animador.SetEnganche(portador.get());
+    EXPECT_EQ(animador.GetEnganche(), portador.get());
+    ASSERT_EQ(otro.GetDibujableModelo()->GetNumHijos(), 1);
+    EXPECT_EQ(otro.GetDibujableModelo()->GetHijo(0), animador.GetDibujableModelo());
+    EXPECT_FALSE(otro.IsLucesEncendidas());
+    for (uint32_t l : otro.GetObjetoEscena()->lucesVista) EXPECT_EQ(l, 0u);
+
+    animador.RemoveEnganche();
+    EXPECT_EQ(animador.GetEnganche(), nullptr);
+    EXPECT_EQ(otro.GetDibujableModelo()->GetNumHijos(), 0);
+
+    // A carrier without animator is only forgotten; a deleted one reads null.
+    animador.SetEnganche(portador.get());
+    animador.SetSeguidor(portador.get());
+    animador.SetLider(portador.get());
+    portador->animador = nullptr;
+    animador.RemoveEnganche();
+    EXPECT_EQ(animador.GetEnganche(), nullptr);
+    EXPECT_EQ(otro.GetDibujableModelo()->GetNumHijos(), 1);
+    otro.GetDibujableModelo()->QuitaHijo(animador.GetDibujableModelo());
+    animador.SetEnganche(portador.get());
+    portador.reset();
+    EXPECT_EQ(animador.GetEnganche(), nullptr);
+    EXPECT_EQ(animador.GetSeguidor(), nullptr);
+    EXPECT_EQ(animador.GetLider(), nullptr);
+    // Saving after the entity went writes absent references.
+    StreamGrabacionEscritura w(64, 64);
+    EXPECT_EQ(animador.Serializa(1, &w), 0);
+}
+
+TEST_F(AnimadorEscena, ElSeguidorSeColocaConSuLider) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    ASSERT_EQ(otro.InitAnim(0, "PERRO.ANI", 1.0f, 5.0f, 1), 0);
+    Bicho lider("LIDER"), seguidor("SEGUIDOR");
+    lider.animador = &animador;
+    seguidor.animador = &otro;
+    const float p[3] = {3.0f, 4.0f, 5.0f};
+    for (int k = 0; k < 3; k++) seguidor.pos[k] = p[k];
+    seguidor.angulo = kAngulo90;
+    animador.SetSeguidor(&seguidor);
+    otro.SetLider(&lider);
+
+    otro.SetPosicion(0, 9.0f, 9.0f, 9.0f, nullptr, 0);
+    EXPECT_EQ(otro.GetObjetoEscena()->posicion.x, 0.0f) << "a follower waits for its leader";
+    animador.SetPosicion(0, 1.0f, 2.0f, 3.0f, nullptr, 0);
+    EXPECT_EQ(animador.GetObjetoEscena()->posicion.x, 1.0f);
+    const GEObjeto3D* o = otro.GetObjetoEscena();
+    EXPECT_EQ(o->posicion.x, 3.0f);
+    EXPECT_EQ(o->posicionVolumen.z, 5.0f);
+    EXPECT_EQ(o->angulo, kAngulo90);
+
+    // Followers that loop back to the leader end.
+    otro.SetSeguidor(&lider);
+    animador.SetPosicion(0, 1.0f, 2.0f, 3.0f, nullptr, 0);
+    animador.UpdateModelo(0, p, nullptr);
+    lider.animador = seguidor.animador = nullptr;
+}
+
+TEST_F(AnimadorEscena, GuardadoEnEscenaRecreaElObjetoEnSuLista) {
+    ASSERT_EQ(animador.InitAnim(1, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    animador.SetOrdenLista4(true);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(animador.Serializa(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    auto r = Lector(bytes);
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0);
+    EXPECT_EQ(Lista(otro), 4);
+    EXPECT_EQ(Escena(1).GetListaTipo(4)->GetNumElementos(), 2);
+    StreamGrabacionEscritura w2(64, 64);
+    ASSERT_EQ(otro.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+}
+
+TEST_F(AnimadorEscena, PosicionesDeHuesos) {
+    float p[3] = {9, 9, 9};
+    bool encontrado = true;
+    const int32_t cabeza = 3;
+    // Nothing is written without an instance.
+    float lista[2][3] = {{9, 9, 9}, {9, 9, 9}};
+    EXPECT_EQ(animador.GetPosHuesosIndice(1, &cabeza, lista, 0, 0.0f, false), 0);
+    EXPECT_EQ(lista[0][2], 9.0f);
+
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    const int32_t andar = animador.GetRepresentacion()->GetDefinicion(FindIdAnimacion("ANDAR"))->animacion;
+    ASSERT_GE(andar, 0);
+    // The root track rises by 0.5 over the animation: the head follows it.
+    EXPECT_EQ(animador.GetPosHuesosIndice(1, &cabeza, lista, andar, 0.0f, false), 0);
+    const float inicio = lista[0][2];
+    EXPECT_GT(inicio, 0.0f);
+    EXPECT_EQ(animador.GetPosHuesosIndice(1, &cabeza, lista, andar, 15.0f, false), 0);
+    EXPECT_NEAR(lista[0][2] - inicio, 0.5f, 1e-4f);
+
+    // An unknown bone gives zero and 1; the other is still computed.
+    const char* nombres[2] = {"NoExiste", "Bip01 Head"};
+    EXPECT_EQ(animador.GetPosHuesos(2, nombres, lista, andar, 15.0f, false), 1);
+    EXPECT_EQ(lista[0][0], 0.0f);
+    EXPECT_EQ(lista[0][2], 0.0f);
+    EXPECT_NEAR(lista[1][2], inicio + 0.5f, 1e-4f);
+    const int32_t fuera[2] = {-1, Animador::kMaxHuesos};
+    EXPECT_EQ(animador.GetPosHuesosIndice(2, fuera, lista, andar, 0.0f, false), 1);
+    EXPECT_EQ(animador.GetPosHuesos(0, nombres, lista, andar, 0.0f, false), 1);
+
+    // Current animation and time; the world form turns an offset by the angle.
+    ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion("ANDAR"), -1.0f, true), 0);
+    animador.GetPosHueso("Bip01 Head", p, &encontrado);
+    EXPECT_TRUE(encontrado);
+    EXPECT_NEAR(p[2], inicio, 1e-4f);
+    animador.GetPosHueso("NoExiste", p, &encontrado);
+    EXPECT_FALSE(encontrado);
+    EXPECT_EQ(p[2], 0.0f);
+    animador.UpdateModelo(kAngulo90, {0.0f, 0.0f, 0.0f}, nullptr);
+    const float desplazamiento[3] = {1.0f, 0.0f, 2.0f};
+    animador.GetPosHuesoMundo("Bip01 Head", desplazamiento, p);
+    EXPECT_NEAR(p[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(p[1], 1.0f, 1e-5f);
+    EXPECT_NEAR(p[2], inicio + 2.0f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnimadorArticulaciones, CuarentaYTresReenviosQueSinFiltroDanCero) {
+    int n = 0;
+#define KSTV_X(N, V, R) n++;
+    KSTV_ARTICULACIONES_FILTRO(KSTV_X)
+#undef KSTV_X
+    EXPECT_EQ(n, 43);
+    Animador a;
+    EXPECT_EQ(a.GetFiltroModelo(), nullptr);
+    EXPECT_EQ(a.SetArticulacion14(1, 2, 3, 4, 5, 6), 0);
+    EXPECT_EQ(a.SetArticulacion28(), nullptr);
+    EXPECT_EQ(a.SetArticulacion44(1, 2), 0);
+}
+
+} // namespace
