@@ -4,6 +4,7 @@
 #include "Juego/Volumenes/VolumenesDatos.h"
 
 #include "Juego/Geometria/PoligonoLocal.h"
+#include "Juego/Volumenes/BorradoresVolumen.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/NodoMsb.h"
 
@@ -11,28 +12,15 @@
 #include <cmath>
 
 using volumenes::Borrador;
+using volumenes::Coseno;
+using volumenes::PuntoEnBorrador;
+using volumenes::RectEnBorrador;
+using volumenes::Seno;
 
 namespace {
 
-float Coseno(uint32_t a) { return std::cos(float(a) * kAnguloARadianes); }
-float Seno(uint32_t a) { return std::sin(float(a) * kAnguloARadianes); }
-
-// Point test on an outline built into a scratch outline, emptied afterwards.
-template <class F> bool PuntoEnBorrador(F construye, const Point& q) {
-    PoligonoLocal& c = Borrador(0);
-    construye(c);
-    const bool dentro = c.IsInside(float(q.x), float(q.y));
-    c.SetNumVertices(0);
-    return dentro;
-}
-
-template <class F> bool RectEnBorrador(F construye, const RectPantalla& r) {
-    PoligonoLocal& c = Borrador(1);
-    construye(c);
-    const bool dentro = RectanguloEnContorno(r, c.GetVertices(), c.GetNumVertices());
-    c.SetNumVertices(0);
-    return dentro;
-}
+// The scratch outlines this file's tests build into.
+constexpr int32_t kBorradorPunto = 0, kBorradorRect = 1;
 
 bool FallaGuardado(Esfera& v, StreamGrabacion* s) {
     if (!s->HayError()) return false;
@@ -114,11 +102,13 @@ void Poly3d::GetContornoPantalla(const GEProyeccion& p, PoligonoLocal& c) {
 }
 
 bool Poly3d::TestPuntoContorno(const GEProyeccion& p, const Point& q, const Point&) {
-    return PuntoEnBorrador([&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, q);
+    return PuntoEnBorrador(
+        kBorradorPunto, [&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, q);
 }
 
 bool Poly3d::TestRectanguloContorno(const GEProyeccion& p, const RectPantalla& r, const Point&) {
-    return RectEnBorrador([&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, r);
+    return RectEnBorrador(
+        kBorradorRect, [&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, r);
 }
 
 void Poly3d::GetPuntosMuestra(PuntoMuestra* m, const GEProyeccion& p) {
@@ -503,6 +493,7 @@ void LinExtru::GetContornoPantalla(const GEProyeccion& p, PoligonoLocal& c) {
 
 bool LinExtru::TestPuntoContorno(const GEProyeccion& p, const Point& q, const Point&) {
     return PuntoEnBorrador(
+        kBorradorPunto,
         [&](PoligonoLocal& c) {
             GetContornoPantalla(p, c);
             if (ocultarInvertido && c.GetNumVertices() == 4 && c.GetVertices()[0].x > c.GetVertices()[2].x)
@@ -512,7 +503,8 @@ bool LinExtru::TestPuntoContorno(const GEProyeccion& p, const Point& q, const Po
 }
 
 bool LinExtru::TestRectanguloContorno(const GEProyeccion& p, const RectPantalla& r, const Point&) {
-    return RectEnBorrador([&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, r);
+    return RectEnBorrador(
+        kBorradorRect, [&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, r);
 }
 
 void LinExtru::GetPuntosMuestra(PuntoMuestra* m, const GEProyeccion& p) {
@@ -588,13 +580,19 @@ void Puertas::Hoja(const GEProyeccion& p, const float h[3], uint32_t a, Poligono
 }
 
 bool Puertas::TestPuntoContorno(const GEProyeccion& p, const Point& q, const Point&) {
-    if (PuntoEnBorrador([&](PoligonoLocal& c) { Hoja(p, p1, anguloHoja[0], c); }, q)) return true;
-    return doble && PuntoEnBorrador([&](PoligonoLocal& c) { Hoja(p, p2, anguloHoja[1], c); }, q);
+    if (PuntoEnBorrador(
+            kBorradorPunto, [&](PoligonoLocal& c) { Hoja(p, p1, anguloHoja[0], c); }, q))
+        return true;
+    return doble && PuntoEnBorrador(
+                        kBorradorPunto, [&](PoligonoLocal& c) { Hoja(p, p2, anguloHoja[1], c); }, q);
 }
 
 bool Puertas::TestRectanguloContorno(const GEProyeccion& p, const RectPantalla& r, const Point&) {
-    if (RectEnBorrador([&](PoligonoLocal& c) { Hoja(p, p1, anguloHoja[0], c); }, r)) return true;
-    return doble && RectEnBorrador([&](PoligonoLocal& c) { Hoja(p, p2, anguloHoja[1], c); }, r);
+    if (RectEnBorrador(
+            kBorradorRect, [&](PoligonoLocal& c) { Hoja(p, p1, anguloHoja[0], c); }, r))
+        return true;
+    return doble && RectEnBorrador(
+                        kBorradorRect, [&](PoligonoLocal& c) { Hoja(p, p2, anguloHoja[1], c); }, r);
 }
 
 void Puertas::GetContornoPantalla(const GEProyeccion& p, PoligonoLocal& c) { Hoja(p, p1, anguloHoja[0], c); }

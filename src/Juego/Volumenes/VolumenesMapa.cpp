@@ -7,6 +7,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoLocal.h"
+#include "Juego/Volumenes/BorradoresVolumen.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/NodoMsb.h"
@@ -15,27 +16,15 @@
 #include <cmath>
 
 using volumenes::Borrador;
+using volumenes::Coseno;
+using volumenes::PuntoEnBorrador;
+using volumenes::RectEnBorrador;
+using volumenes::Seno;
 
 namespace {
 
-float Coseno(uint32_t a) { return std::cos(float(a) * kAnguloARadianes); }
-float Seno(uint32_t a) { return std::sin(float(a) * kAnguloARadianes); }
-
-template <class F> bool PuntoEnBorrador(F construye, const Point& q) {
-    PoligonoLocal& c = Borrador(2);
-    construye(c);
-    const bool dentro = c.IsInside(float(q.x), float(q.y));
-    c.SetNumVertices(0);
-    return dentro;
-}
-
-template <class F> bool RectEnBorrador(F construye, const RectPantalla& r) {
-    PoligonoLocal& c = Borrador(3);
-    construye(c);
-    const bool dentro = RectanguloEnContorno(r, c.GetVertices(), c.GetNumVertices());
-    c.SetNumVertices(0);
-    return dentro;
-}
+// The scratch outlines this file's tests build into.
+constexpr int32_t kBorradorPunto = 2, kBorradorRect = 3;
 
 } // namespace
 
@@ -101,7 +90,8 @@ void Pared::GetContornoPantalla(const GEProyeccion& p, PoligonoLocal& c) {
 }
 
 bool Pared::TestPuntoContorno(const GEProyeccion& p, const Point& q, const Point&) {
-    return PuntoEnBorrador([&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, q);
+    return PuntoEnBorrador(
+        kBorradorPunto, [&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, q);
 }
 
 int Pared::Serializa(int grabar, StreamGrabacion* s) {
@@ -195,7 +185,8 @@ void Valla::GetContornoPantalla(const GEProyeccion& p, PoligonoLocal& c) {
 }
 
 bool Valla::TestPuntoContorno(const GEProyeccion& p, const Point& q, const Point&) {
-    return PuntoEnBorrador([&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, q);
+    return PuntoEnBorrador(
+        kBorradorPunto, [&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, q);
 }
 
 int Valla::Serializa(int grabar, StreamGrabacion* s) {
@@ -260,7 +251,8 @@ void Linea::GetContornoPantalla(const GEProyeccion& p, PoligonoLocal& c) {
 }
 
 bool Linea::TestPuntoContorno(const GEProyeccion& p, const Point& q, const Point&) {
-    return PuntoEnBorrador([&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, q);
+    return PuntoEnBorrador(
+        kBorradorPunto, [&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, q);
 }
 
 int Linea::Serializa(int grabar, StreamGrabacion* s) {
@@ -325,11 +317,13 @@ void Mampara::GetContornoPantalla(const GEProyeccion& p, PoligonoLocal& c) {
 }
 
 bool Mampara::TestPuntoContorno(const GEProyeccion& p, const Point& q, const Point&) {
-    return Visible(p) && PuntoEnBorrador([&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, q);
+    return Visible(p) && PuntoEnBorrador(
+                             kBorradorPunto, [&](PoligonoLocal& c) { GetContornoPantalla(p, c); }, q);
 }
 
 bool Mampara::TestRectanguloContorno(const GEProyeccion& p, const RectPantalla& r, const Point&) {
     return RectEnBorrador(
+        kBorradorRect,
         [&](PoligonoLocal& c) {
             Vec3 e[4];
             Esquinas(e);
@@ -471,6 +465,7 @@ void Escala::GetContornoPantalla(const GEProyeccion& p, PoligonoLocal& c) {
 
 bool Escala::TestPuntoContorno(const GEProyeccion& p, const Point& q, const Point&) {
     return PuntoEnBorrador(
+        kBorradorPunto,
         [&](PoligonoLocal& c) {
             if (UsaCaja(true)) return Caja(p, c);
             Vec3 e[4];
@@ -482,6 +477,7 @@ bool Escala::TestPuntoContorno(const GEProyeccion& p, const Point& q, const Poin
 
 bool Escala::TestRectanguloContorno(const GEProyeccion& p, const RectPantalla& r, const Point&) {
     return RectEnBorrador(
+        kBorradorRect,
         [&](PoligonoLocal& c) {
             if (UsaCaja(true)) return Caja(p, c);
             Vec3 e[4];

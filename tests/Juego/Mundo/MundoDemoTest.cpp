@@ -1,68 +1,40 @@
 // The demo mission's world end to end: read from the installed demo with its base file, run for
 // a thousand ticks headless and emptied.
 #include "comun/JuegoInstalado.h"
+#include "comun/MundoPuerto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
-#include "utils/DocumentoMsb.h"
-#include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
 
-TEST(MundoDemo, PuertoCargaCorreMilTicksYSeVacia) {
-    JuegoInstalado juego;
-    ASSERT_TRUE(juego.Ok());
-    ParametrosGlobales parametros;
-    ParametrosGlobales* parametrosAnteriores = g_ParametrosGlobales;
-    g_ParametrosGlobales = &parametros;
-    ASSERT_EQ(parametros.Reload(), 0);
-
-    DocumentoMsb* mision = g_ParserMsb->LoadFichero("DATA\\MISIONES\\PUERTO\\PUERTO.MIS", nullptr);
-    ASSERT_NE(mision, nullptr);
-    char bas[64] = {};
-    mision->GetRaiz()->GetCadenaTag("BAS", bas, sizeof bas, "");
-    DocumentoMsb* base = g_ParserMsb->LoadFichero((std::string("DATA\\MISIONES\\PUERTO\\") + bas).c_str(), nullptr);
-    ASSERT_NE(base, nullptr);
-
-    Mundo* anterior = g_Mundo;
-    {
-        Mundo mundo;
-        g_Mundo = &mundo;
-        ASSERT_EQ(mundo.LoadMision(mision->GetRaiz()->FindTag("MUNDO"), base->GetRaiz()->FindTag("MUNDO"),
-                                   "DATA\\MISIONES\\PUERTO\\"),
-                  0)
-            << mundo.GetSeccionFallida();
-        ASSERT_EQ(mundo.GetNumEscenarios(), 2);
-        EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
-        EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-        EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 5);
-        EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 3); // EJEC
-        EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
-        ASSERT_NE(mundo.mision, nullptr);
-        EXPECT_EQ(mundo.mision->zonas.FindZona("muelle"), 0);
-        // The warehouse: two walls joined at their corner into one group, the first with its openings.
-        DescFachada* f1 = mundo.FindDescFachada(1);
-        DescFachada* f2 = mundo.FindDescFachada(2);
-        ASSERT_TRUE(f1 && f2);
-        EXPECT_EQ(f1->GetMapa()->GetNumAberturas(), 2);
-        EXPECT_EQ(f2->GetNumPuntos(), 5);
-        EXPECT_EQ(f2->GetGrupo(), f1->GetGrupo());
-        EXPECT_EQ(f1->GetConexionDer(0)->gemela, f2->GetConexionIzq(0));
-        EXPECT_EQ(f1->GetConexionDer(0)->anguloEsquina, 0x40000000u);
-        for (int i = 0; i < 1000; i++) mundo.Actualiza();
-        EXPECT_NE(mundo.FindBicho("COMANDO"), nullptr);
-        mundo.Vacia();
-        EXPECT_FALSE(mundo.IsCargado());
-        EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 0);
-        EXPECT_EQ(mundo.gestorEscenarios, nullptr);
-    }
-    g_Mundo = anterior;
-    g_ParserMsb->FreeDocumento(base);
-    g_ParserMsb->FreeDocumento(mision);
-    g_ParametrosGlobales = parametrosAnteriores;
+TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
+    ASSERT_EQ(mundo.GetNumEscenarios(), 2);
+    EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
+    EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 5);
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 3); // EJEC
+    EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
+    ASSERT_NE(mundo.mision, nullptr);
+    EXPECT_EQ(mundo.mision->zonas.FindZona("muelle"), 0);
+    // The warehouse: two walls joined at their corner into one group, the first with its openings.
+    DescFachada* f1 = mundo.FindDescFachada(1);
+    DescFachada* f2 = mundo.FindDescFachada(2);
+    ASSERT_TRUE(f1 && f2);
+    EXPECT_EQ(f1->GetMapa()->GetNumAberturas(), 2);
+    EXPECT_EQ(f2->GetNumPuntos(), 5);
+    EXPECT_EQ(f2->GetGrupo(), f1->GetGrupo());
+    EXPECT_EQ(f1->GetConexionDer(0)->gemela, f2->GetConexionIzq(0));
+    EXPECT_EQ(f1->GetConexionDer(0)->anguloEsquina, 0x40000000u);
+    for (int i = 0; i < 1000; i++) mundo.Actualiza();
+    EXPECT_NE(mundo.FindBicho("COMANDO"), nullptr);
+    mundo.Vacia();
+    EXPECT_FALSE(mundo.IsCargado());
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 0);
+    EXPECT_EQ(mundo.gestorEscenarios, nullptr);
 }
 
 TEST(MundoDemo, LaPantallaDeJuegoCargaPuerto) {

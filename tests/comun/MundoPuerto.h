@@ -1,0 +1,50 @@
+// Test fixture: the installed demo and the PUERTO mission's world read from its mission and base
+// files, installed as the running world; the documents, parameters and world go at tear-down.
+#pragma once
+
+#include "comun/JuegoInstalado.h"
+#include "Juego/Mundo/Mundo.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/ParametrosGlobales.h"
+#include "utils/ParserMsb.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class MundoPuerto : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(juego.Ok());
+        parametrosAnteriores = g_ParametrosGlobales;
+        g_ParametrosGlobales = &parametros;
+        ASSERT_EQ(parametros.Reload(), 0);
+        mision = g_ParserMsb->LoadFichero("DATA\\MISIONES\\PUERTO\\PUERTO.MIS", nullptr);
+        ASSERT_NE(mision, nullptr);
+        char bas[64] = {};
+        mision->GetRaiz()->GetCadenaTag("BAS", bas, sizeof bas, "");
+        base = g_ParserMsb->LoadFichero((std::string("DATA\\MISIONES\\PUERTO\\") + bas).c_str(), nullptr);
+        ASSERT_NE(base, nullptr);
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        ASSERT_EQ(mundo.LoadMision(mision->GetRaiz()->FindTag("MUNDO"), base->GetRaiz()->FindTag("MUNDO"),
+                                   "DATA\\MISIONES\\PUERTO\\"),
+                  0)
+            << mundo.GetSeccionFallida();
+    }
+    void TearDown() override {
+        mundo.Vacia();
+        g_Mundo = anterior;
+        if (base) g_ParserMsb->FreeDocumento(base);
+        if (mision) g_ParserMsb->FreeDocumento(mision);
+        g_ParametrosGlobales = parametrosAnteriores;
+    }
+
+    JuegoInstalado juego;
+    ParametrosGlobales parametros;
+    ParametrosGlobales* parametrosAnteriores = nullptr;
+    DocumentoMsb* mision = nullptr;
+    DocumentoMsb* base = nullptr;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+};
