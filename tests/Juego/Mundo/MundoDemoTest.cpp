@@ -42,7 +42,13 @@ TEST(MundoDemo, PuertoCargaCorreMilTicksYSeVacia) {
         EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
         ASSERT_NE(mundo.mision, nullptr);
         EXPECT_EQ(mundo.mision->zonas.FindZona("muelle"), 0);
+        const EstadisticasMision& puntos = mundo.mision->estadisticas;
+        EXPECT_EQ(puntos.numEscenarios, 2);
+        EXPECT_EQ(puntos.limitesTiempo[1], 45000u);
+        EXPECT_EQ(puntos.limitesInvalidos, 0);
+        EXPECT_EQ(puntos.contexto.pesos[7], 10);
         for (int i = 0; i < 1000; i++) mundo.Actualiza();
+        EXPECT_EQ(puntos.ticks, 1000u);
         EXPECT_NE(mundo.FindBicho("COMANDO"), nullptr);
         mundo.Vacia();
         EXPECT_FALSE(mundo.IsCargado());
