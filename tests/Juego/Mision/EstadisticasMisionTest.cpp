@@ -6,11 +6,13 @@
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
 #include "utils/StreamGrabacionEscritura.h"
+#include "utils/TablaCadenas.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -226,6 +228,17 @@ TEST(EstadisticasMision, Rangos) {
     EXPECT_STREQ(GetClaveRango(10), "R011");
     EXPECT_STREQ(GetClaveRango(0), "R000");
     EXPECT_STREQ(GetClaveRango(11), "R000");
+
+    TablaCadenas tabla;
+    const std::string texto = "R000 Recluta\nR002 Soldado\nR011 General\n";
+    tabla.LoadTexto(texto.data(), texto.size());
+    TablaCadenas* anterior = g_TablaCadenas;
+    g_TablaCadenas = &tabla;
+    EXPECT_STREQ(GetNombreRango(1), "Soldado");
+    EXPECT_STREQ(GetNombreRango(10), "General");
+    EXPECT_STREQ(GetNombreRango(0), "Recluta");
+    EXPECT_STREQ(GetNombreRango(11), "Recluta");
+    g_TablaCadenas = anterior;
 }
 
 TEST(EstadisticasMision, GrabaYCargaElRegistro) {
