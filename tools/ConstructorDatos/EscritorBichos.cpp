@@ -75,6 +75,17 @@ std::string TextoBichosDemo() {
            ")\n";
 }
 
+// The score limits of each difficulty: ten to thirty minutes, up to ten kills, five sightings.
+static std::string TextoScoreDemo() {
+    std::string t;
+    for (const char* d : {"FACIL", "NORMAL", "DIFICIL"})
+        t += std::string("\n        [ .DIFICULTAD ") + d +
+             " .DANO_RECIBIDO ( 300 0 ) .BAJAS ( 0 10 ) .VECES_VISTO ( 5 0 )\n"
+             "          .TIEMPO_EMPLEADO ( [ .HORAS 0 .MINUTOS 10 .SEGUNDOS 0 ] [ .HORAS 0 .MINUTOS 30 .SEGUNDOS 0 ] ) "
+             "]";
+    return t;
+}
+
 std::string TextoMisionDemo() {
     return "# The demo mission: its world with the entities in it, the viewers and the game screen's files.\n"
            "[\n  .BAS \"PUERTO.BAS\"\n"
@@ -83,7 +94,10 @@ std::string TextoMisionDemo() {
            "    .PARAMETRICA_CHUSMA \"CHUSMA.DAT\"\n"
            "    .BICHOS " +
            TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +
-           "\n      .ZONAS ( [ .NOMBRE MUELLE .LISTA_MAPZON ( [ .ESC PUERTO1 .ZON MUELLE ] ) ] ) ]\n"
+           "\n      .ZONAS ( [ .NOMBRE MUELLE .LISTA_MAPZON ( [ .ESC PUERTO1 .ZON MUELLE ] ) ] )\n"
+           "      .SCORE (" +
+           TextoScoreDemo() +
+           " ) ]\n"
            "    # A named alarm that scripts may ask about, and the harbour's lock-up.\n"
            "    .ENTES ( ( Ente [ .TOKEN ALARMA_PUERTO .TIPO 1 ] ) )\n"
            "    .GESTOR_CARCELES [ .CARCELES ( [ .NOMBRE CALABOZO .POSICION_PATRULLA GUARDIA_CALABOZO\n"

@@ -75,6 +75,15 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"PUERTA_TICKS_SONANDO_ALARMA", "INT", "150"},
             {"TICKS_VENTANA_INTERESANTE_GRANADEROS", "INT", "20"},
             {"ANGULO_BICHOS_INTERESANTES_CERCANOS", "FLOAT", "60.0"},
+            // Weights of the mission score's components.
+            {"PONDERACION_TIEMPO_EMPLEADO", "INT", "10"},
+            {"PONDERACION_MEDIA_OBJETIVOS_SECUNDARIOS_CONSEGUIDOS", "INT", "10"},
+            {"PONDERACION_BAJAS_ENEMIGAS", "INT", "10"},
+            {"PONDERACION_BAJAS_ENEMIGAS_SIN_DISPARAR", "INT", "10"},
+            {"PONDERACION_MEDIA_ENEMIGOS_AMORDAZADOS", "INT", "10"},
+            {"PONDERACION_DANO_RECIBIDO", "INT", "10"},
+            {"PONDERACION_MEDIA_VECES_VISTO", "INT", "10"},
+            {"PONDERACION_ESCENARIOS_VISITADOS", "INT", "10"},
         },
     };
     return p;

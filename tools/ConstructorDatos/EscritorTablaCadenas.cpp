@@ -68,6 +68,18 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"MCSE", "Misiones en red"},
         {"MFPV", "Partida por equipos"},
         {"MFPC", "Partida cooperativa"},
+        // Player ranks by points.
+        {"R000", "Recluta"},
+        {"R002", "Soldado"},
+        {"R003", "Cabo"},
+        {"R004", "Sargento"},
+        {"R005", "Brigada"},
+        {"R006", "Alf\xE9rez"},
+        {"R007", "Teniente"},
+        {"R008", "Capit\xE1n"},
+        {"R009", "Comandante"},
+        {"R010", "Coronel"},
+        {"R011", "General"},
     };
     return cadenas;
 }

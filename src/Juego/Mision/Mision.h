@@ -1,7 +1,9 @@
 // Stand-in for the mission object until missions are built: only its collectables manager, which
-// the game session asks when it chooses the mission after a win, its route list and map zones.
+// the game session asks when it chooses the mission after a win, its route list, map zones and
+// statistics.
 #pragma once
 
+#include "Juego/Mision/EstadisticasMision.h"
 #include "Juego/Mision/RutasMision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "utils/NodoMsb.h"
@@ -25,14 +27,16 @@ class TablaMacros;
 
 class Mision {
 public:
-    // Reads only the route list and the map zones yet; the world's read goes on whatever it answers.
+    // Reads only the route list, the map zones and the score limits yet; the world's read goes on
+    // whatever it answers.
     int Load(const NodoMsb* intendencia) {
         const int r = rutas.Load(intendencia);
         const int z = zonas.Load(intendencia ? intendencia->FindTag("ZONAS") : nullptr);
         zonasHuida.Activa();
+        estadisticas.LoadMision(intendencia ? intendencia->FindTag("SCORE") : nullptr);
         return r ? r : z;
     }
-    void Update() {}
+    void Update() { estadisticas.CuentaTick(); }
     GestorChichinabos* GetGestorChichinabos() const { return chichinabos; }
     // Mission events (four-character codes) are kept in order until the mission scripts run them.
     void LanzaEvento(uint32_t codigo) { eventos.push_back(codigo); }
@@ -44,4 +48,5 @@ public:
     RutasMision rutas;
     ListaZonasMapa zonas;
     ListaZonasHuida zonasHuida;
+    EstadisticasMision estadisticas;
 };

@@ -29,7 +29,13 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(f2->GetGrupo(), f1->GetGrupo());
     EXPECT_EQ(f1->GetConexionDer(0)->gemela, f2->GetConexionIzq(0));
     EXPECT_EQ(f1->GetConexionDer(0)->anguloEsquina, 0x40000000u);
+    const EstadisticasMision& puntos = mundo.mision->estadisticas;
+    EXPECT_EQ(puntos.numEscenarios, 2);
+    EXPECT_EQ(puntos.limitesTiempo[1], 45000u);
+    EXPECT_EQ(puntos.limitesInvalidos, 0);
+    EXPECT_EQ(puntos.contexto.pesos[7], 10);
     for (int i = 0; i < 1000; i++) mundo.Actualiza();
+    EXPECT_EQ(puntos.ticks, 1000u);
     EXPECT_NE(mundo.FindBicho("COMANDO"), nullptr);
     mundo.Vacia();
     EXPECT_FALSE(mundo.IsCargado());
