@@ -63,18 +63,8 @@ bool Floats(int grabar, StreamGrabacion* s, float* v, int32_t n) {
     return !s->HayError();
 }
 
-bool EnLista(const std::vector<Bicho*>& v, const Bicho* b) {
-    for (const Bicho* x : v)
-        if (x == b) return true;
-    return false;
-}
-
-// A character count read from a save, checked against what the stream can still hold.
 bool Cuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada) {
-    s->SerializaInt32(grabar, n);
-    if (s->HayError()) return false;
-    if (grabar) return true;
-    return n >= 0 && n <= ComporPuerta::kMaxLista && int64_t(n) * bytesCada <= s->GetRestante();
+    return SerializaCuenta(grabar, s, n, bytesCada, ComporPuerta::kMaxLista);
 }
 
 bool ListaBichos(int grabar, StreamGrabacion* s, std::vector<Bicho*>& v) {
@@ -528,19 +518,9 @@ bool ComporPuerta::UsadaEnZona(uint32_t modo, Bicho** quien) const {
 void ComporPuerta::Update() {
     if (!activo || !bicho) return;
     if (estado != DERRIBADA) {
-        if (!aproximaciones.empty()) {
-            for (std::size_t i = 0; i < aproximaciones.size();) {
-                if (++aproximaciones[i].ticks < kTicksAproximacion) {
-                    i++;
-                    continue;
-                }
-                std::erase(datos.aproximandose, aproximaciones[i].bicho);
-                aproximaciones.erase(aproximaciones.begin() + std::ptrdiff_t(i));
-            }
-            if (aproximaciones.empty() && g_Mundo) {
-                g_Mundo->QuitaBichoDeListas(bicho, LISTA_VISI);
-                if (estado == REPOSO) SaleDeEjecucion();
-            }
+        if (aproximaciones.Envejece(kTicksAproximacion, datos.aproximandose) && g_Mundo) {
+            g_Mundo->QuitaBichoDeListas(bicho, LISTA_VISI);
+            if (estado == REPOSO) SaleDeEjecucion();
         }
         ComporPuerta* g = Gemela();
         switch (estado) {
@@ -622,14 +602,8 @@ void ComporPuerta::Mensaje(int32_t evento, intptr_t parametro) {
         case EV_APROXIMA: {
             Bicho* b = reinterpret_cast<Bicho*>(parametro);
             if (!b) return;
-            for (Aproximacion& a : aproximaciones)
-                if (a.bicho == b) {
-                    a.ticks = 0;
-                    return;
-                }
-            aproximaciones.push_back({0, b});
-            if (!EnLista(datos.aproximandose, b)) datos.aproximandose.push_back(b);
-            if (aproximaciones.size() == 1 && g_Mundo && bicho) g_Mundo->AddBichoAListas(bicho, LISTA_VISI);
+            if (aproximaciones.Anota(b, datos.aproximandose) && g_Mundo && bicho)
+                g_Mundo->AddBichoAListas(bicho, LISTA_VISI);
             return;
         }
         case EV_GEMELA: datos.gemela = reinterpret_cast<Bicho*>(parametro); return;
@@ -719,13 +693,7 @@ int ComporPuerta::Serializa(int grabar, StreamGrabacion* s) {
               ListaBichos(grabar, s, datos.aproximandose) && SerializaPosMundo(grabar, datos.frente, s) == 0 &&
               SerializaPosMundo(grabar, datos.delante, s) == 0;
     if (ok) {
-        int32_t n = int32_t(aproximaciones.size());
-        ok = Cuenta(grabar, s, n, 8);
-        if (ok && !grabar) aproximaciones.assign(std::size_t(n), Aproximacion{});
-        for (std::size_t i = 0; ok && i < aproximaciones.size(); i++) {
-            s->SerializaInt32(grabar, aproximaciones[i].ticks);
-            ok = !s->HayError() && SerializaRefBicho(grabar, aproximaciones[i].bicho, s) == 0;
-        }
+        ok = aproximaciones.Serializa(grabar, s, kMaxLista);
     }
     ok = ok && ListaBichos(grabar, s, otrosBichos) && SerializaRefBicho(grabar, bichoRetenido, s) == 0 &&
          SerializaIndiceMundo(grabar, ruidoAlarma, s) == 0;

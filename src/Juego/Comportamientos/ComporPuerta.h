@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Comportamientos/Aproximaciones.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Volumenes/VolumenEspecial.h"
@@ -139,11 +140,6 @@ public:
     PoligonoSuelo* poligonos[2] = {};
 
 private:
-    struct Aproximacion {
-        int32_t ticks = 0;
-        Bicho* bicho = nullptr;
-    };
-
     // Everything to its reset value (0 or empty, but for the few that start set).
     void ResetCampos();
     bool SerializaEstado(int grabar, StreamGrabacion* s);
@@ -191,7 +187,7 @@ private:
     int32_t numHojas = 1;
 
     DatosPuerta datos;
-    std::vector<Aproximacion> aproximaciones;
+    Aproximaciones aproximaciones;
     std::vector<Bicho*> otrosBichos;
     Bicho* bichoRetenido = nullptr;
     Ruido* ruidoAlarma = nullptr;

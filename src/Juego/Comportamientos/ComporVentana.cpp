@@ -47,12 +47,8 @@ void Punto(int grabar, StreamGrabacion* s, PosMundo& p) {
 
 bool Transitable(const PoligonoSuelo* p) { return p && p->IsTransitable(); }
 
-// A count read from a save, checked against what the stream can still hold.
 bool Cuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada) {
-    s->SerializaInt32(grabar, n);
-    if (s->HayError()) return false;
-    if (grabar) return true;
-    return n >= 0 && n <= ComporVentana::kMaxLista && int64_t(n) * bytesCada <= s->GetRestante();
+    return SerializaCuenta(grabar, s, n, bytesCada, ComporVentana::kMaxLista);
 }
 
 Sector* SectorDe(const PoligonoSuelo* p) { return p ? p->GetSector() : nullptr; }
@@ -479,15 +475,7 @@ void ComporVentana::Mensaje(int32_t evento, intptr_t parametro) {
         case EV_APROXIMA: {
             Bicho* b = reinterpret_cast<Bicho*>(parametro);
             if (!b) return;
-            for (Aproximacion& a : aproximaciones)
-                if (a.bicho == b) {
-                    a.ticks = 0;
-                    return;
-                }
-            aproximaciones.push_back({0, b});
-            if (std::find(datos.aproximandose.begin(), datos.aproximandose.end(), b) == datos.aproximandose.end())
-                datos.aproximandose.push_back(b);
-            if (aproximaciones.size() == 1) EntraEnListas();
+            if (aproximaciones.Anota(b, datos.aproximandose)) EntraEnListas();
             return;
         }
         case EV_GEMELA: datos.gemela = reinterpret_cast<Bicho*>(parametro); return;
@@ -510,17 +498,7 @@ void ComporVentana::Mensaje(int32_t evento, intptr_t parametro) {
 }
 
 void ComporVentana::Update() {
-    if (!aproximaciones.empty()) {
-        for (std::size_t i = 0; i < aproximaciones.size();) {
-            if (++aproximaciones[i].ticks < kTicksAproximacion) {
-                i++;
-                continue;
-            }
-            std::erase(datos.aproximandose, aproximaciones[i].bicho);
-            aproximaciones.erase(aproximaciones.begin() + std::ptrdiff_t(i));
-        }
-        if (aproximaciones.empty() && enListas) saleDeListas = 1;
-    }
+    if (aproximaciones.Envejece(kTicksAproximacion, datos.aproximandose) && enListas) saleDeListas = 1;
     if (ticksInteresante > 0 && --ticksInteresante == 0 && bicho) bicho->flagsControl2 &= ~0x10u;
     if (saleDeListas && aproximaciones.empty() && ticksInteresante <= 0) {
         if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, LISTA_VISI | LISTA_EJEC);
@@ -553,13 +531,7 @@ int ComporVentana::Serializa(int grabar, StreamGrabacion* s) {
     if (!activo) return 0;
     bool ok = SerializaBloque(grabar, s);
     if (ok) {
-        int32_t n = int32_t(aproximaciones.size());
-        ok = Cuenta(grabar, s, n, 8);
-        if (ok && !grabar) aproximaciones.assign(std::size_t(n), Aproximacion{});
-        for (std::size_t i = 0; ok && i < aproximaciones.size(); i++) {
-            s->SerializaInt32(grabar, aproximaciones[i].ticks);
-            ok = !s->HayError() && SerializaRefBicho(grabar, aproximaciones[i].bicho, s) == 0;
-        }
+        ok = aproximaciones.Serializa(grabar, s, kMaxLista);
     }
     DatosVentana& d = datos;
     auto Angulo = [&](uint32_t& a) {

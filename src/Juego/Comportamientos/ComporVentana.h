@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Comportamientos/Aproximaciones.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
 
@@ -139,11 +140,6 @@ public:
     bool IsClonar() const { return clonar != 0; }
 
 private:
-    struct Aproximacion {
-        int32_t ticks = 0;
-        Bicho* bicho = nullptr;
-    };
-
     void ResetCampos();
     bool SerializaBloque(int grabar, StreamGrabacion* s);
     ComporVentana* Gemela() const;
@@ -173,5 +169,5 @@ private:
     uint32_t clonMejorAngulo = 0;
 
     DatosVentana datos;
-    std::vector<Aproximacion> aproximaciones;
+    Aproximaciones aproximaciones;
 };

@@ -427,3 +427,10 @@ int SerializaActivoYDueno(int grabar, uint8_t& activo, Bicho*& dueno, StreamGrab
     }
     return 0;
 }
+
+bool SerializaCuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada, int32_t maximo) {
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return false;
+    if (grabar) return true;
+    return n >= 0 && n <= maximo && int64_t(n) * bytesCada <= s->GetRestante();
+}
