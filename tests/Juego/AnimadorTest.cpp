@@ -215,8 +215,8 @@ TEST_F(AnimadorMundo, TamanoDeCadaClase) {
         size_t bloque;
     };
     const Caso casos[] = {
-        {"AnimadorSimple", 12},         {"AnimadorHumano", 72},       {"AnimadorVehiculo", 17},
-        {"AnimadorVehiculoWillis", 17}, {"AnimadorArmaEstatica", 17}, {"AnimadorArmaEstaticaCanion", 17},
+        {"AnimadorSimple", 12},         {"AnimadorHumano", 72},        {"AnimadorVehiculo", 17},
+        {"AnimadorVehiculoWillis", 17}, {"AnimadorArmaEstatica", 17},  {"AnimadorArmaEstaticaCanion", 17},
         {"AnimadorAnimal", 56},         {"AnimadorAnimalCaballo", 56},
     };
     for (const Caso& c : casos) {

@@ -292,6 +292,8 @@ void AnimadorAnimal::CompensaAnguloVisual(uint32_t referencia, uint32_t giro) {
     const double vuelta = 4294967296.0;
     double resto = std::fmod(correccion, vuelta);
     if (resto < 0.0) resto += vuelta;
+    // A tiny negative rest rounds up to a whole turn.
+    if (resto >= vuelta) resto = 0.0;
     anguloVisual -= uint32_t(resto);
 }
 
