@@ -220,3 +220,27 @@ TEST(GEParametrosDibujo3D, ValoresPorDefecto) {
     EXPECT_EQ(p.alturaSombra, 3.0f);
     EXPECT_EQ(p.pistas2, nullptr);
 }
+
+TEST(GEAnimacion3d, PasoMezclaLlevaElPesoYTerminaLaTransicion) {
+    auto d = Modelo({10, 20});
+    GEAnimacion3d a;
+    a.Init(d.get());
+    ASSERT_EQ(a.SetAnimacion(0, 2.0f, true), 0);
+    a.PasoMezcla(); // no transition: nothing
+    EXPECT_EQ(a.modo, 0u);
+    ASSERT_EQ(a.SetTransicion(1, 4, 0, 0.0f, true), 0);
+    // The weight is the ticks gone before this one over the length; the fourth step ends it.
+    for (float peso : {0.0f, 0.25f, 0.5f}) {
+        a.PasoMezcla();
+        EXPECT_EQ(a.modo, uint32_t(GEAnimacion3d::MODO_TRANSICION));
+        EXPECT_FLOAT_EQ(a.params.peso, peso);
+    }
+    a.PasoMezcla();
+    EXPECT_EQ(a.modo, 0u);
+    EXPECT_EQ(a.params.peso, 0.0f);
+    EXPECT_EQ(a.params.pistas2, nullptr);
+    EXPECT_EQ(a.canal2.entrada, nullptr);
+    a.AvanzaDelta(1.0f);
+    EXPECT_FLOAT_EQ(a.canal1.frame, 1.0f);
+    EXPECT_EQ(a.params.pistas1, d->GetPistas(1));
+}

@@ -215,15 +215,16 @@ TEST_F(AnimadorMundo, TamanoDeCadaClase) {
         size_t bloque;
     };
     const Caso casos[] = {
-        {"AnimadorSimple", 12},         {"AnimadorHumano", 72},       {"AnimadorVehiculo", 17},
-        {"AnimadorVehiculoWillis", 17}, {"AnimadorArmaEstatica", 17}, {"AnimadorArmaEstaticaCanion", 17},
-        {"AnimadorAnimal", 0},          {"AnimadorAnimalCaballo", 0},
+        {"AnimadorSimple", 12},         {"AnimadorHumano", 72},        {"AnimadorVehiculo", 17},
+        {"AnimadorVehiculoWillis", 17}, {"AnimadorArmaEstatica", 17},  {"AnimadorArmaEstaticaCanion", 17},
+        {"AnimadorAnimal", 56},         {"AnimadorAnimalCaballo", 56},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);
         Animador* a = RegistroAnimadores::Create(c.clase);
         ASSERT_NE(a, nullptr);
-        ASSERT_EQ(a->Init("B1", nullptr, 0, 0), 0);
+        // Animals load only with a node.
+        ASSERT_EQ(a->Init("B1", Nodo("[ ]"), 0, 0), 0);
         EXPECT_EQ(Graba(*a).size(), kTamanoBase + c.bloque);
         RegistroAnimadores::Destruye(a);
     }

@@ -342,6 +342,19 @@ void GEAnimacion3d::SetFase(float t) {
     Refresca();
 }
 
+void GEAnimacion3d::PasoMezcla() {
+    if (!(modo & MODO_TRANSICION)) return;
+    const uint32_t anterior = transcurrido++;
+    if (transcurrido < longitudTransicion) {
+        params.peso = float(anterior) / float(longitudTransicion);
+        return;
+    }
+    modo &= ~uint32_t(MODO_TRANSICION);
+    params.peso = 0.0f;
+    canal2.entrada = nullptr;
+    params.pistas2 = nullptr;
+}
+
 float GEAnimacion3d::GetFase() const {
     if (!canal1.entrada || canal1.entrada->numFrames <= 1) return 0.0f;
     return canal1.frame / float(canal1.entrada->numFrames - 1);

@@ -80,6 +80,9 @@ public:
     void AvanzaDelta(float d);
     void SetFase(float t);
     float GetFase() const;
+    // One tick of a running transition: the weight follows the ticks gone, and at the length the
+    // transition ends and the old animation is forgotten.
+    void PasoMezcla();
     void ActualizaPose1();
     void ActualizaPose2();
     // Poses animation i at one frame into nodos without touching the state; false when not bound.

@@ -1,9 +1,12 @@
-// Stand-ins for the twelve registered animators until the animation code builds them. The four
-// that save a block of their own keep it as its bytes, zero until their fields exist; the others
-// save through their parent.
+// The twelve registered animators: the vehicle, gun-emplacement and animal ones from their own
+// headers, and stand-ins for the others until the animation code builds them, which keep their own
+// saved block as its bytes, zero until their fields exist.
 #pragma once
 
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/AnimadorAnimal.h"
+#include "Juego/Animacion/AnimadorArmaEstatica.h"
+#include "Juego/Animacion/AnimadorVehiculo.h"
 
 #include <cstdint>
 
@@ -20,17 +23,6 @@ protected:
 
 class AnimadorSimple : public AnimadorConBloque<12> {};
 class AnimadorHumano : public AnimadorConBloque<72> {};
-class AnimadorVehiculo : public AnimadorConBloque<17> {};
-class AnimadorVehiculoWillis : public AnimadorVehiculo {};
-class AnimadorVehiculoCamion : public AnimadorVehiculo {};
-class AnimadorVehiculoTanque : public AnimadorVehiculo {};
-class AnimadorVehiculoAscensor : public AnimadorVehiculo {};
-class AnimadorArmaEstatica : public AnimadorConBloque<17> {};
-class AnimadorArmaEstaticaCanion : public AnimadorArmaEstatica {};
-class AnimadorAnimal : public Animador {};
-class AnimadorAnimalElefante : public AnimadorAnimal {};
-class AnimadorAnimalCaballo : public AnimadorAnimal {};
 
 extern template class AnimadorConBloque<12>;
-extern template class AnimadorConBloque<17>;
 extern template class AnimadorConBloque<72>;
