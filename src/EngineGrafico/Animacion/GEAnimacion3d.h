@@ -80,6 +80,9 @@ public:
     void AvanzaDelta(float d);
     void SetFase(float t);
     float GetFase() const;
+    // One tick of a running transition: the new animation's weight grows to the length, then the
+    // old one is dropped.
+    void PasoMezcla();
     void ActualizaPose1();
     void ActualizaPose2();
     // Poses animation i at one frame into nodos without touching the state; false when not bound.

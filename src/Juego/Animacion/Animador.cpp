@@ -494,6 +494,24 @@ void Animador::SetValorSecuencia(float peso) {
     if (ControladorModelo* c = GetControlador()) c->SetPesoMezcla(peso);
 }
 
+void Animador::PasoMezcla() {
+    if (ControladorModelo* c = GetControlador()) c->PasoMezcla();
+}
+
+void Animador::CompensaAnguloVisual(uint32_t a, uint32_t b) {
+    if (b == 0) return;
+    const double giro = double(int32_t(angulo - anguloAnterior));
+    const double d = std::fmod((double(a) - double(b)) / double(b) * giro, 4294967296.0);
+    anguloVisual -= uint32_t(int64_t(d));
+}
+
+float Animador::GetPasoAvance() const { return animacionActual ? animacionActual->pasoAvancePorValor : 0.0f; }
+
+uint8_t Animador::GetPonFinalTrasHerido(int32_t estado) const {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    return d ? d->finalTrasHerido : 0;
+}
+
 void Animador::SetTiempo(float t) {
     if (ControladorModelo* c = GetControlador()) c->SetTiempo(t);
 }

@@ -16,6 +16,4 @@ template <int32_t N> int AnimadorConBloque<N>::Serializa(int grabar, StreamGraba
     return 1;
 }
 
-template class AnimadorConBloque<12>;
 template class AnimadorConBloque<17>;
-template class AnimadorConBloque<72>;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/AnimadorHumano.h"
+#include "Juego/Animacion/AnimadorSimple.h"
 
 #include <cstdint>
 
@@ -18,8 +20,6 @@ protected:
     uint8_t bloque_[N] = {};
 };
 
-class AnimadorSimple : public AnimadorConBloque<12> {};
-class AnimadorHumano : public AnimadorConBloque<72> {};
 class AnimadorVehiculo : public AnimadorConBloque<17> {};
 class AnimadorVehiculoWillis : public AnimadorVehiculo {};
 class AnimadorVehiculoCamion : public AnimadorVehiculo {};
@@ -31,6 +31,4 @@ class AnimadorAnimal : public Animador {};
 class AnimadorAnimalElefante : public AnimadorAnimal {};
 class AnimadorAnimalCaballo : public AnimadorAnimal {};
 
-extern template class AnimadorConBloque<12>;
 extern template class AnimadorConBloque<17>;
-extern template class AnimadorConBloque<72>;

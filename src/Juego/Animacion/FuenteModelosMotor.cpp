@@ -156,6 +156,7 @@ public:
         if (anim.modo & GEAnimacion3d::MODO_MEZCLA) anim.params.peso = peso;
     }
     void AvanzaDelta(float d) override { anim.AvanzaDelta(d); }
+    void PasoMezcla() override { anim.PasoMezcla(); }
     void SetTiempo(float t) override { anim.Avanza(t); }
     void SetFraccion(float f) override { anim.SetFase(f); }
     bool IsAtras() const override { return anim.canal1.IsAtras(); }

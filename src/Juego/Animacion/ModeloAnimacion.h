@@ -56,6 +56,8 @@ public:
     // Mixes two animations with a weight on the second.
     virtual int PlayMezcla(int32_t a, int32_t, float, float inicio, bool adelante) { return Play(a, inicio, adelante); }
     virtual void SetPesoMezcla(float) {}
+    // One tick of a running cross-fade.
+    virtual void PasoMezcla() {}
     // Moves the time by d through the end rules (loop, bounce, chain).
     virtual void AvanzaDelta(float d) { SetAnimacion(GetAnimacion(), GetTiempo() + d, IsCiclica()); }
     virtual void SetTiempo(float t) { SetAnimacion(GetAnimacion(), t, IsCiclica()); }
