@@ -160,6 +160,32 @@ TEST(GEAnimacion3d, TransicionesYMezclas) {
     EXPECT_EQ(a.modo, 0u);
 }
 
+TEST(GEAnimacion3d, PasoMezclaLlevaElPesoHastaElFinalYOlvidaLaVieja) {
+    auto d = Modelo({10, 20});
+    GEAnimacion3d a;
+    a.Init(d.get());
+    ASSERT_EQ(a.SetAnimacion(0, 0.0f, true), 0);
+    ASSERT_EQ(a.SetTransicion(1, 5, 0, 0.0f, true), 0);
+    // The new animation's weight is the ticks gone before this one over the length.
+    for (float peso : {0.0f, 0.2f, 0.4f, 0.6f}) {
+        a.PasoMezcla();
+        EXPECT_TRUE(a.modo & GEAnimacion3d::MODO_TRANSICION);
+        EXPECT_FLOAT_EQ(a.params.peso, peso);
+        EXPECT_NE(a.params.pistas2, nullptr);
+    }
+    a.PasoMezcla();
+    EXPECT_EQ(a.modo, 0u);
+    EXPECT_FLOAT_EQ(a.params.peso, 0.0f);
+    EXPECT_EQ(a.params.pistas2, nullptr);
+    EXPECT_EQ(a.canal2.entrada, nullptr);
+
+    // Without a transition running, a weighted mix keeps its weight.
+    ASSERT_EQ(a.SetMezcla(0, 1, 0.3f, 0.0f, true), 0);
+    a.PasoMezcla();
+    EXPECT_EQ(a.modo, uint32_t(GEAnimacion3d::MODO_MEZCLA));
+    EXPECT_FLOAT_EQ(a.params.peso, 0.3f);
+}
+
 TEST(GEAnimacion3d, MuestreoDePistas) {
     // Track 1: positions x = 0, 4, 8 at frames 0, 10, 20.
     std::vector<PistaModeloEscrita> pistas = {{{Clave(0, 0)}}, {{Clave(0, 0), Clave(10, 4), Clave(20, 8)}}};

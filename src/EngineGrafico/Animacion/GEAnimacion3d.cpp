@@ -332,6 +332,20 @@ void GEAnimacion3d::AvanzaDelta(float d) {
     Refresca();
 }
 
+void GEAnimacion3d::PasoMezcla() {
+    if (!(modo & MODO_TRANSICION)) return;
+    const uint32_t antes = transcurrido++;
+    if (transcurrido < longitudTransicion) {
+        params.peso = float(antes) / float(longitudTransicion);
+        return;
+    }
+    modo &= ~uint32_t(MODO_TRANSICION);
+    params.peso = 0.0f;
+    canal2.entrada = nullptr;
+    params.pistas2 = nullptr;
+    params.frame2 = 0.0f;
+}
+
 void GEAnimacion3d::SetFase(float t) {
     // Without an entry or frames the phase means frame 0.
     auto Frame = [t](const GECanalAnimacion3d& c) {
@@ -340,19 +354,6 @@ void GEAnimacion3d::SetFase(float t) {
     canal1.frame = Frame(canal1);
     if ((modo & MODO_MEZCLA) || ((modo & MODO_TRANSICION) && sincronizaFase)) canal2.frame = Frame(canal2);
     Refresca();
-}
-
-void GEAnimacion3d::PasoMezcla() {
-    if (!(modo & MODO_TRANSICION)) return;
-    const uint32_t anterior = transcurrido++;
-    if (transcurrido < longitudTransicion) {
-        params.peso = float(anterior) / float(longitudTransicion);
-        return;
-    }
-    modo &= ~uint32_t(MODO_TRANSICION);
-    params.peso = 0.0f;
-    canal2.entrada = nullptr;
-    params.pistas2 = nullptr;
 }
 
 float GEAnimacion3d::GetFase() const {

@@ -494,6 +494,31 @@ void Animador::SetValorSecuencia(float peso) {
     if (ControladorModelo* c = GetControlador()) c->SetPesoMezcla(peso);
 }
 
+void Animador::PasoMezcla() {
+    if (ControladorModelo* c = GetControlador()) c->PasoMezcla();
+}
+
+void Animador::CompensaAnguloVisual(uint32_t referencia, uint32_t giro) {
+    // Without a turn there is nothing to measure against.
+    if (giro == 0) return;
+    const double factor = (double(referencia) - double(giro)) / double(giro);
+    const double correccion = factor * double(int32_t(angulo - anguloAnterior));
+    // Whole turns drop out of a binary angle.
+    const double vuelta = 4294967296.0;
+    double resto = std::fmod(correccion, vuelta);
+    if (resto < 0.0) resto += vuelta;
+    // A tiny negative rest rounds up to a whole turn.
+    if (resto >= vuelta) resto = 0.0;
+    anguloVisual -= uint32_t(resto);
+}
+
+float Animador::GetPasoAvance() const { return animacionActual ? animacionActual->pasoAvancePorValor : 0.0f; }
+
+uint8_t Animador::GetPonFinalTrasHerido(int32_t estado) const {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    return d ? d->finalTrasHerido : 0;
+}
+
 void Animador::SetTiempo(float t) {
     if (ControladorModelo* c = GetControlador()) c->SetTiempo(t);
 }

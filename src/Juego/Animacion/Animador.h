@@ -94,6 +94,17 @@ public:
     int PlayTransicion(int32_t estado, int32_t ticks, bool sincronizada, float inicio, bool adelante);
     int PlayMezcla(int32_t estadoA, int32_t estadoB, float peso, float inicio, bool adelante);
     void SetValorSecuencia(float peso);
+    // One tick of the running cross-fade, after every advance of a derived animator.
+    void PasoMezcla();
+    // Turns the visual angle against the last turn: by (a - b) / b of it; nothing for b = 0.
+    void CompensaAnguloVisual(uint32_t a, uint32_t b);
+    // PASOAVANCEPORVALOR of the current animation: -1 when not given, 0 without an animation.
+    float GetPasoAvance() const;
+    // The state's PON_FINAL_TRAS_HERIDO byte, 0 without an animation.
+    uint8_t GetPonFinalTrasHerido(int32_t estado) const;
+    // The blood effect of a kind; a stand-in until effects are built.
+    void CreaSangre(int32_t) {}
+    uint32_t GetAnguloVisual() const { return anguloVisual; }
     void SetAnimacionActual(int32_t estado);
     // Advances the playing animation by a step, with its per-tick node switches, chaining, sounds
     // and footsteps.

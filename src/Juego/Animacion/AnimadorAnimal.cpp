@@ -279,24 +279,6 @@ void AnimadorAnimal::CambiaAQuieto(int32_t tipo) {
     if (animacion != -1) Lanza(*this, animacion, t, -1.0f);
 }
 
-void AnimadorAnimal::PasoMezcla() {
-    if (ControladorModelo* c = instancia ? instancia->GetControlador() : nullptr) c->PasoMezcla();
-}
-
-void AnimadorAnimal::CompensaAnguloVisual(uint32_t referencia, uint32_t giro) {
-    // Without a turn there is nothing to measure against.
-    if (giro == 0) return;
-    const double factor = (double(referencia) - double(giro)) / double(giro);
-    const double correccion = factor * double(int32_t(angulo - anguloAnterior));
-    // Whole turns drop out of a binary angle.
-    const double vuelta = 4294967296.0;
-    double resto = std::fmod(correccion, vuelta);
-    if (resto < 0.0) resto += vuelta;
-    // A tiny negative rest rounds up to a whole turn.
-    if (resto >= vuelta) resto = 0.0;
-    anguloVisual -= uint32_t(resto);
-}
-
 void AnimadorAnimal::UpdateGiro() {
     CompensaAnguloVisual(anguloReferencia, anguloGiro);
     float avance = 0.0f;

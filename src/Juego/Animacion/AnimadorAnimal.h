@@ -42,9 +42,6 @@ protected:
     void CambiaAQuieto(int32_t tipo);
     void UpdateGiro();
     void UpdateAvance();
-    // Turns the drawn angle against a turn that differs from the animation's own.
-    void CompensaAnguloVisual(uint32_t referencia, uint32_t giro);
-    void PasoMezcla();
 
     int32_t estado = QUIETO;
     uint8_t indefinido = 0;
