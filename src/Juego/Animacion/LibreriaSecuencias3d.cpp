@@ -235,6 +235,8 @@ int LibreriaSecuencias3d::Serializa(int grabar, StreamGrabacion* s) {
         s->MarcaError("3D sequence count out of range");
         return 1;
     }
+    // A load replaces the list: a mission loaded again has already filled it with zeros.
+    if (!grabar) aspectos.clear();
     for (int32_t i = 0; i < n && !s->HayError(); ++i) {
         int32_t a = grabar ? aspectos[size_t(i)] : 0;
         s->SerializaInt32(grabar, a);
