@@ -1,13 +1,51 @@
-// Stand-in for the world cursor until the GRL animation libraries are built: it loads nothing and
-// only keeps whether it is shown.
+// The world cursor: an animated marker of fifteen images from DATA\INTERFAZ\CURMUNDO.GRL that the
+// viewer manager places at a world point of a scenario's scene.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+class GEBitmap;
+class GEEscena;
+class GELibreriaGrafica;
+class GEObjeto3D;
+class GEObjetoEfecto;
 
 class GestorCursoresMundo {
 public:
-    int Load() { return 0; }
-    void Update() {}
-    void SetVisible(uint8_t v) { visible = v; }
-    uint8_t visible = 1;
+    static constexpr int32_t kNumImagenes = 15;
+
+    GestorCursoresMundo();
+    ~GestorCursoresMundo();
+    GestorCursoresMundo(const GestorCursoresMundo&) = delete;
+    GestorCursoresMundo& operator=(const GestorCursoresMundo&) = delete;
+
+    // 0 on success (also without a scene for scenario 0), 1 when the library cannot be loaded.
+    int Load();
+    void Libera();
+    void SetPosicion(int32_t escenario, float x, float y, float z);
+    // Once per frame: each image stays two frames.
+    void Update();
+    void SetVisible(uint8_t v);
+
+    int32_t GetFrame() const { return frame; }
+    int32_t GetEscenario() const { return escenario; }
+    GEObjeto3D* GetObjeto() const { return objeto; }
+    GEBitmap* GetImagenMostrada() const;
+    GEBitmap* GetImagen(int32_t i) const { return i >= 0 && i < kNumImagenes ? imagenes[i] : nullptr; }
+
+    uint8_t visible = 0;
+
+private:
+    void QuitaObjeto();
+
+    GEObjeto3D* objeto = nullptr;
+    GEObjetoEfecto* dibujable = nullptr; // part 0 of the scene object, owned by it
+    GEBitmap* imagenes[kNumImagenes] = {};
+    std::unique_ptr<GELibreriaGrafica> libreria;
+    float posicion[3] = {};
+    int32_t escenario = 0;
+    int32_t frame = 0;
+    int32_t ticks = 0;
+    uint8_t cargado = 0;
 };

@@ -3,6 +3,9 @@
 // mission in a fixed order.
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 
+#include "Juego/Animacion/GestorAnimacionesGRL.h"
+#include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Juego/Animacion/LibreriaSecuencias3d.h"
 #include "Juego/Interfaz/GestorInterfaz.h"
 #include "Juego/Interfaz/VentanaInventario.h"
 #include "Juego/Mision/AjustesMision.h"
@@ -64,7 +67,10 @@ bool IsNombreMisionValido(const char* texto) {
     return true;
 }
 
-SupraInterfaz::SupraInterfaz() : serviciosManual(std::make_unique<ServiciosManualJuego>(*this)) {}
+SupraInterfaz::SupraInterfaz()
+    : serviciosManual(std::make_unique<ServiciosManualJuego>(*this)),
+      libreriasGrl(std::make_unique<GestorLibreriasGRL>()),
+      animacionesGrl(std::make_unique<GestorAnimacionesGRL>(*libreriasGrl)) {}
 
 SupraInterfaz::~SupraInterfaz() { Libera(); }
 
@@ -73,6 +79,8 @@ void SupraInterfaz::Libera() {
         CierraMision();
         misionCargada = 0;
     }
+    animacionesGrl->Libera();
+    libreriasGrl->Libera();
     overlays.Vacia();
 }
 
@@ -126,6 +134,7 @@ void SupraInterfaz::CierraMision() {
     graficosCaras.reset();
     delete g_TablaCadenasMision;
     g_TablaCadenasMision = nullptr;
+    secuencias3d.reset();
     tablaIconos.reset();
     overlays.Vacia();
     overlay3 = 0;
@@ -136,6 +145,8 @@ void SupraInterfaz::CierraMision() {
     moduloIniciado = 0;
     ajustes.reset();
     tutorial.clear();
+    animacionesGrl->Libera();
+    libreriasGrl->Libera();
 }
 
 int SupraInterfaz::LoadCamara(const NodoMsb* nodo, RegistroCamara& r) {
@@ -219,6 +230,8 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         gestorVentanas = std::make_unique<GestorVentanas>();
         musica = std::make_unique<GestorMusica>();
         tablaIconos = std::make_unique<TablaIconos>();
+        libreriasGrl->Init();
+        animacionesGrl->Init();
         const bool faltaGraficos = graficosTerminal->Activa() != 0 || graficosCaras->Activa() != 0;
         moduloIniciado = 1;
         char bas[260] = {};
@@ -281,6 +294,10 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         fallo = gestorVisores->Load(&camaraInicio) != 0;
     }
     if (!fallo) fallo = musica->Carga(raiz->FindTag("MUSICA")) != 0;
+    if (!fallo) {
+        secuencias3d = std::make_unique<LibreriaSecuencias3d>(graficosCaras.get());
+        secuencias3d->Load(true);
+    }
     if (!fallo) {
         coleccionario = std::make_unique<Coleccionario>();
         fallo = coleccionario->Init() != 0;

@@ -15,11 +15,14 @@ class AjustesMision;
 class Coleccionario;
 class GEAreaDibujo;
 class GEBitmap;
+class GestorAnimacionesGRL;
 class GestorInterfaz;
+class GestorLibreriasGRL;
 class GestorLibreriasGraficas;
 class GestorMusica;
 class GestorVentanas;
 class GestorVisores;
+class LibreriaSecuencias3d;
 class NodoMsb;
 class ServiciosManualJuego;
 class StreamGrabacion;
@@ -137,6 +140,11 @@ public:
     std::unique_ptr<Coleccionario> coleccionario;
     std::unique_ptr<ServiciosManualJuego> serviciosManual;
     ListaEnlazada<ItemOverlay> overlays;
+    // The GRL library cache and animations live with the screen, filled per mission; the faces
+    // are made with each mission.
+    std::unique_ptr<GestorLibreriasGRL> libreriasGrl;
+    std::unique_ptr<GestorAnimacionesGRL> animacionesGrl;
+    std::unique_ptr<LibreriaSecuencias3d> secuencias3d;
 
     char ficheroCadenas[260] = {};
     uint8_t misionCargada = 0;

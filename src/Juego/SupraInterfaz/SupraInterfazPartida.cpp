@@ -1,6 +1,8 @@
 // The saved game: one "SAVT" block holding the game screen's header, the module byte, the world,
 // the interface, the viewers with the drama manager, the music and the 3D sequences, written to a
 // temporary file that replaces the target only when every part was made.
+#include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Juego/Animacion/LibreriaSecuencias3d.h"
 #include "Juego/Interfaz/GestorInterfaz.h"
 #include "Juego/Mision/GrabacionSencilla.h"
 #include "Juego/Mundo/Mundo.h"
@@ -145,21 +147,8 @@ int SupraInterfaz::SerializaCabecera(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, libreta.offsetY);
     for (int32_t& v : libreta.libretaP0) s->SerializaInt32(grabar, v);
     for (int32_t& v : libreta.libretaP1) s->SerializaInt32(grabar, v);
-    // The GRL library cache is not built: saved empty.
-    uint8_t grl = 0;
-    int32_t numGrl = 0;
-    s->SerializaUint8(grabar, grl);
-    s->SerializaInt32(grabar, numGrl);
-    if (!grabar && !s->HayError() && (numGrl < 0 || numGrl > s->GetRestante() / 256)) {
-        s->MarcaError("library cache count out of range");
-        return 1;
-    }
-    for (int32_t i = 0; i < numGrl && !s->HayError(); ++i) {
-        char ruta[260] = {};
-        s->Serializa(grabar, ruta, 256);
-        ruta[255] = 0;
-        if (!grabar && !IsRutaDatosValida(ruta)) s->MarcaError("library cache path outside DATA");
-    }
+    // On load the cache's paths are kept and its libraries are loaded again once the mission is.
+    if (libreriasGrl->Serializa(grabar, s) != 0) return 1;
     SerializaTexto(grabar, tutorial, s);
     s->SerializaUint8(grabar, pausaSentidos);
     SerializaNombre260(grabar, ficheroCadenas, s);
@@ -212,15 +201,11 @@ int SupraInterfaz::SerializaPartes(int grabar, StreamGrabacion* s) {
     if (!gestorInterfaz || gestorInterfaz->Serializa(grabar, s) != 0) return 1;
     if (!gestorVisores || gestorVisores->Serializa(grabar, s) != 0) return 1;
     if (!musica || musica->Serializa(grabar, s) != 0) return 1;
-    int32_t secuencias = 0;
-    s->SerializaInt32(grabar, secuencias);
-    if (!grabar && !s->HayError() && (secuencias < 0 || secuencias > s->GetRestante() / 4)) {
-        s->MarcaError("3D sequence count out of range");
-        return 1;
-    }
-    for (int32_t i = 0; i < secuencias && !s->HayError(); ++i) {
-        int32_t aspecto = 0;
-        s->SerializaInt32(grabar, aspecto);
+    if (secuencias3d) {
+        if (secuencias3d->Serializa(grabar, s) != 0) return 1;
+    } else {
+        LibreriaSecuencias3d vacia;
+        if (vacia.Serializa(grabar, s) != 0) return 1;
     }
     return s->HayError() ? 1 : 0;
 }
@@ -280,7 +265,10 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
         misionCargada = 0;
         ok = LoadMision(dir.c_str(), nombre.c_str()) == 0;
         if (!ok) r.MarcaError("the saved mission cannot be loaded");
-        if (ok) CopiaCabecera(guardado);
+        if (ok) {
+            CopiaCabecera(guardado);
+            libreriasGrl->Recarga();
+        }
     }
     if (ok && SerializaPartes(0, &r) != 0) ok = false;
     if (!ok) {
@@ -321,4 +309,5 @@ void SupraInterfaz::CopiaCabecera(const SupraInterfaz& o) {
     cuentaDecimas = o.cuentaDecimas;
     cuentaSubTick = o.cuentaSubTick;
     cuentaEvento = o.cuentaEvento;
+    libreriasGrl->CopiaRutas(*o.libreriasGrl);
 }

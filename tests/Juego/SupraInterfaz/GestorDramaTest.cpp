@@ -7,6 +7,7 @@
 #include "Juego/Interfaz/VentanaInfoPrismaticos.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "CursorMundoPrueba.h"
 #include "VisoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
@@ -17,6 +18,7 @@
 namespace {
 
 struct GestorDramaTest : ::testing::Test {
+    CursorMundoPrueba cursor;
     MundoVisores m;
     SupraInterfaz si;
     GestorVisores visores;

@@ -2,6 +2,7 @@
 // viewer and its saved part.
 #include "Juego/SupraInterfaz/GestorVisores.h"
 
+#include "CursorMundoPrueba.h"
 #include "VisoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
@@ -17,6 +18,7 @@ void EsperaRect(const GERectangulo& r, const GERectangulo& e) {
 }
 
 struct GestorVisoresTest : ::testing::Test {
+    CursorMundoPrueba cursor;
     MundoVisores m;
     GestorVisores g;
     RegistroCamara inicio;

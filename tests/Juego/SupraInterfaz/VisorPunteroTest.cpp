@@ -6,6 +6,7 @@
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/Volumenes/Esfera.h"
+#include "CursorMundoPrueba.h"
 #include "VisoresPrueba.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 namespace {
 
 struct PunteroTest : ::testing::Test {
+    CursorMundoPrueba cursor;
     MundoVisores m;
     GestorVisores g;
     SupraInterfaz s;

@@ -6,6 +6,7 @@
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GESuperficie.h"
 #include "utils/Opciones.h"
+#include "CursorMundoPrueba.h"
 #include "VisoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
@@ -151,6 +152,7 @@ TEST(Visor, SinVistaGrabaElEstadoDeVistaEnCeros) {
 }
 
 TEST(Visor, PrincipalGuardaLaCamaraDeLaMisionAlDibujar) {
+    CursorMundoPrueba cursor;
     MundoVisores m;
     Opciones opciones;
     Opciones* anteriores = g_Opciones;

@@ -1,0 +1,98 @@
+// The world cursor: its library, its scene object, the image cycle, placing and showing it.
+#include "Juego/Animacion/GestorCursoresMundo.h"
+
+#include "ConstructorDatos/EscritorGrlAnimaciones.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "Juego/SupraInterfaz/VisoresPrueba.h"
+#include "comun/FicherosTemporales.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+struct CursorMundo : ::testing::Test {
+    FicherosTemporales ficheros;
+
+    void SetUp() override {
+        const std::vector<uint8_t> grl = GrlCursorMundo();
+        ASSERT_TRUE(EscribeFicheroDatos(ficheros.Dir().Ruta() + "/DATA/INTERFAZ/CURMUNDO.GRL", grl.data(), grl.size()));
+    }
+};
+
+} // namespace
+
+TEST_F(CursorMundo, SinLibreriaNoCarga) {
+    std::remove((ficheros.Dir().Ruta() + "/DATA/INTERFAZ/CURMUNDO.GRL").c_str());
+    GestorCursoresMundo c;
+    EXPECT_EQ(c.Load(), 1);
+}
+
+TEST_F(CursorMundo, SinEscenaCargaSinObjetoYLasLlamadasNoTocanNada) {
+    GestorCursoresMundo c;
+    ASSERT_EQ(c.Load(), 0);
+    EXPECT_EQ(c.GetObjeto(), nullptr);
+    EXPECT_EQ(c.visible, 0);
+    c.SetPosicion(1, 10.0f, 20.0f, 0.0f);
+    c.SetVisible(1);
+    c.Update();
+    c.Update();
+    EXPECT_EQ(c.GetFrame(), 1);
+    EXPECT_EQ(c.GetEscenario(), 0);
+}
+
+TEST_F(CursorMundo, CadaImagenDuraDosFramesEnUnBucleDeTreinta) {
+    MundoVisores m;
+    GestorCursoresMundo c;
+    ASSERT_EQ(c.Load(), 0);
+    GEObjeto3D* o = c.GetObjeto();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->tipo, 1);
+    EXPECT_FLOAT_EQ(o->volumen.radio, 20.0f);
+    EXPECT_TRUE(m.escenarios[0].escena->GetListaTipo(1)->Contiene(o));
+    EXPECT_EQ(c.visible, 1);
+    // Image shown after loading, then after each update.
+    std::vector<int> esperado = {0, 0};
+    for (int i = 1; i < 15; ++i) esperado.insert(esperado.end(), {i, i});
+    esperado.insert(esperado.end(), {0, 0, 1});
+    for (int i = 0; i < 15; ++i) {
+        ASSERT_NE(c.GetImagen(i), nullptr);
+        if (i > 0) {
+            EXPECT_NE(c.GetImagen(i), c.GetImagen(i - 1));
+        }
+    }
+    for (size_t k = 0; k < esperado.size(); ++k) {
+        if (k > 0) c.Update();
+        SCOPED_TRACE(k);
+        EXPECT_EQ(c.GetImagenMostrada(), c.GetImagen(esperado[k]));
+    }
+}
+
+TEST_F(CursorMundo, SeMueveDeEscenaYSeOcultaYMuestra) {
+    MundoVisores m;
+    GestorCursoresMundo c;
+    ASSERT_EQ(c.Load(), 0);
+    GEObjeto3D* o = c.GetObjeto();
+    ASSERT_NE(o, nullptr);
+    c.SetPosicion(1, 5.0f, 6.0f, 7.0f);
+    EXPECT_EQ(c.GetEscenario(), 1);
+    EXPECT_FALSE(m.escenarios[0].escena->GetListaTipo(1)->Contiene(o));
+    EXPECT_TRUE(m.escenarios[1].escena->GetListaTipo(1)->Contiene(o));
+    EXPECT_FLOAT_EQ(o->posicion.x, 5.0f);
+    EXPECT_FLOAT_EQ(o->posicionVolumen.z, 7.0f);
+    // A scenario without a scene leaves the object where it is.
+    c.SetPosicion(7, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(c.GetEscenario(), 1);
+
+    c.SetVisible(0);
+    EXPECT_NE(o->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+    c.Update();
+    EXPECT_NE(o->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+    c.SetVisible(1);
+    EXPECT_EQ(o->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+
+    c.Libera();
+    EXPECT_FALSE(m.escenarios[1].escena->GetListaTipo(1)->Contiene(o));
+}

@@ -1,0 +1,106 @@
+// The demo's flat GRL animations and animated faces.
+#include "ConstructorDatos/EscritorGrlAnimaciones.h"
+
+#include "ConstructorDatos/DibujoGrl.h"
+#include "ConstructorDatos/Ordenes.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+enum : uint8_t { TRANSPARENTE = 0, TINTA = 1, LUZ = 2, HAZ = 3 };
+
+PaletaGrl Paleta(const char* nombre) {
+    const uint8_t colores[][3] = {{0, 0, 0}, {40, 200, 60}, {255, 220, 90}, {255, 250, 200}};
+    return PaletaGrlDeColores(nombre, colores, sizeof colores / sizeof colores[0]);
+}
+
+// A 32 x 32 ring with a gap at the given angle.
+ImagenGrl Anillo(const char* nombre, double hueco) {
+    ImagenGrl im;
+    im.nombre = nombre;
+    im.ancho = im.alto = 32;
+    im.puntoX = im.puntoY = 16;
+    im.indices.assign(32 * 32, TRANSPARENTE);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const double dx = x - 15.5, dy = y - 15.5, r = std::sqrt(dx * dx + dy * dy);
+            double d = std::fabs(std::atan2(dy, dx) - hueco);
+            if (d > M_PI) d = 2 * M_PI - d;
+            if (r >= 11.0 && r <= 15.0 && d > 0.5) im.indices[size_t(y * 32 + x)] = TINTA;
+        }
+    return im;
+}
+
+int Escribe(const std::string& dir) {
+    const std::vector<uint8_t> cursor = GrlCursorMundo();
+    const std::vector<uint8_t> faro = GrlFaro();
+    const std::vector<uint8_t> cara = EscribeModelo(ModeloCaraDemo());
+    bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/CURMUNDO.GRL", cursor.data(), cursor.size());
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/FARO.GRL", faro.data(), faro.size()) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/FARO.MSB", kAnimacionFaro) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
+    return ok ? 0 : 1;
+}
+
+int Orden(int argc, char** argv) {
+    if (argc != 1) return 2;
+    return Escribe(argv[0]);
+}
+
+const bool g_orden = RegistraOrdenDatos({"animgrl",
+                                         "DIR: writes the world cursor, a GRL animation and its library, "
+                                         "SECUENCIAS3D.MSB and its head model below DIR",
+                                         Orden});
+const bool g_paso = RegistraPasoDemo({"GRL animations and faces", 52, EscribeGrlAnimacionesDemo});
+
+} // namespace
+
+const char* const kAnimacionFaro =
+    "[ .LIBRERIA \"FARO.GRL\"\r\n"
+    "  .VELAVANCE 0.5\r\n"
+    "  .BLEND50 1\r\n"
+    "  .SECUENCIAS (\r\n"
+    "    [ .NOMBRE \"GIRA\" .FRAMES ( ( \"Luz0\" ) ( \"Luz1\" \"Haz\" ) ( \"Luz2\" ) ) ]\r\n"
+    "    [ .NOMBRE \"APAGADO\" .LOOP 0 .FRAMES ( ( \"Luz0\" ) ) ]\r\n"
+    "  )\r\n"
+    "]\r\n";
+
+const char* const kSecuencias3dDemo =
+    "[ .SECUENCIAS (\r\n"
+    "    [ .ID \"CARACOMANDO\" .GRL \"COMANDO\" .DESPLAZAMIENTO ( 2 -3 ) .ABI \"CARA\" ]\r\n"
+    "    [ .ID \"CARAESPIA\" .GRL \"ESPIA\" .ABI \"CARA\" ]\r\n"
+    "  )\r\n"
+    "]\r\n";
+
+std::vector<uint8_t> GrlCursorMundo() {
+    std::vector<ImagenGrl> imagenes;
+    for (int i = 0; i < 15; ++i) {
+        char nombre[16];
+        std::snprintf(nombre, sizeof nombre, "CurMundo%02d", i);
+        imagenes.push_back(Anillo(nombre, i * 2 * M_PI / 15 - M_PI));
+    }
+    return EscribeGrl({Paleta("CurMundo")}, imagenes);
+}
+
+std::vector<uint8_t> GrlFaro() {
+    std::vector<ImagenGrl> imagenes;
+    for (int i = 0; i < 3; ++i) {
+        char nombre[8];
+        std::snprintf(nombre, sizeof nombre, "Luz%d", i);
+        imagenes.push_back(MarcoGrl(nombre, 16, 24, uint8_t(i == 0 ? TINTA : LUZ), TINTA, 1));
+    }
+    imagenes.push_back(MarcoGrl("Haz", 48, 8, HAZ, HAZ, 1));
+    return EscribeGrl({Paleta("Faro")}, imagenes);
+}
+
+ModeloEscrito ModeloCaraDemo() {
+    DescripcionFigura d;
+    d.huesos = {"Cabeza", "Mandibula", "Parpados"};
+    d.animaciones = {{"HABLAR", 6}, {"PARPADEAR", 4}};
+    return ModeloFigura(d);
+}
+
+int EscribeGrlAnimacionesDemo(const std::string& dir) { return Escribe(dir); }

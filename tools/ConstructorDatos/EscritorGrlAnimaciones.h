@@ -1,0 +1,22 @@
+// The demo's flat GRL animations and animated faces: the world cursor's library, a beacon
+// animation with its library in DATA\ANIMS\GRL\, the face list SECUENCIAS3D.MSB and its head model.
+#pragma once
+
+#include "ConstructorDatos/EscritorModelos.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// "CurMundo00".."CurMundo14": a ring that turns.
+std::vector<uint8_t> GrlCursorMundo();
+// The beacon's images "Luz0".."Luz2" and "Haz".
+std::vector<uint8_t> GrlFaro();
+// DATA\ANIMS\FARO.MSB: two sequences over FARO.GRL, "GIRA" looping and "APAGADO" played once.
+extern const char* const kAnimacionFaro;
+// DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.
+extern const char* const kSecuencias3dDemo;
+// The head: animations "HABLAR" of 6 frames and "PARPADEAR" of 4.
+ModeloEscrito ModeloCaraDemo();
+// Writes every file above below dir; 0 on success.
+int EscribeGrlAnimacionesDemo(const std::string& dir);
