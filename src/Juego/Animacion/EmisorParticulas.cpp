@@ -121,6 +121,8 @@ void EmisorParticulas::Libera() {
 void EmisorParticulas::SetParticula(uint32_t i, int32_t tipo, const float (&posicion)[3], const float (&velocidad)[3],
                                     int32_t inicio, int32_t fin) {
     if (!particulas || i >= numParticulas) return;
+    // Refilling a record that still shows an effect would leak it.
+    if (particulas[i].efecto) LiberaEfecto(i);
     ParticulaEmisor& p = particulas[i];
     p.activa = 1;
     p.acabada = p.parada = p.quitarAlAcabar = 0;
@@ -131,7 +133,6 @@ void EmisorParticulas::SetParticula(uint32_t i, int32_t tipo, const float (&posi
         p.pos[k] = posicion[k];
         p.vel[k] = velocidad[k];
     }
-    p.efecto = nullptr;
 }
 
 void EmisorParticulas::SetValorParticula(uint32_t i, uint8_t quitar) {

@@ -58,6 +58,7 @@ public:
              float altura, bool lista2);
     // Releases the effects, the records and the scene object; Init may run again.
     void Libera();
+    // Fills record i, active and without effect; an effect it still had is released first.
     void SetParticula(uint32_t i, int32_t tipo, const float (&posicion)[3], const float (&velocidad)[3], int32_t inicio,
                       int32_t fin);
     void SetValorParticula(uint32_t i, uint8_t quitarAlAcabar);

@@ -32,6 +32,7 @@ const char* const kAni =
     "[ .SEC QUIETO_DE_PIE ] "
     "[ .SEC ANDAR .CHAPOTEO_ORILLA 1 ] "
     "[ .SEC CORRER .BLOOD 1 ] "
+    "[ .SEC QUIETO_GIRO_90_IZQ .BUBBLES_SUPERFICIE 1 ] "
     "[ .SEC DISPARAR_PISTOLA .LANZALLAMAS 1 ] "
     "[ .SEC CORRER_FRENADA .SOPLETE 1 .MARCAS_TIEMPO ( [ .NOMBRE INI_LLAMA .POS 2 ] [ .NOMBRE FIN_CHISPAS .POS 5 ] "
     ") ] ) ] ) ] ) ]\n";
@@ -212,6 +213,32 @@ TEST_F(AnimadorEfectos, ElChorroSeCortaContraUnMuro) {
         EXPECT_EQ(escenarios.escenarios[0].escena->GetListaTipo(0)->GetNumElementos(), 1) << "the main object stays";
         animador.Libera();
     }
+}
+
+TEST_F(AnimadorEfectos, LaBurbujaDeSuperficieDerivaHaciaLaCabezaCadaCincuentaTicks) {
+    escenarios.escenarios[0].destinoSalidaBuceo = 0;
+    sectores->GetSector(0)->GetPoligono(0)->tipoSuelo = 2; // water over x 0..100, its surface at 0
+    Carga();
+    Juega("QUIETO_GIRO_90_IZQ");
+    Tick(50, 50, -40);
+    EmisorParticulas* e = animador.GetEmisor(Animador::EMISOR_BURBUJAS);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetParticula(0)->tipo, BUBBLES_SUPERFICIE);
+    EXPECT_FLOAT_EQ(e->pos[2], 0.0f) << "on the water surface, not at the head";
+    const float x0 = e->pos[0];
+    // The head moves 10 along x; the target is re-aimed on the 51st tick only.
+    for (int t = 2; t <= 50; t++) Tick(60, 50, -40);
+    EXPECT_FLOAT_EQ(e->pos[0], x0);
+    Tick(60, 50, -40);
+    EXPECT_NEAR(e->pos[0], x0 + 0.2f, 1e-4f);
+    Tick(60, 50, -40);
+    EXPECT_NEAR(e->pos[0], x0 + 0.4f, 1e-4f);
+    EXPECT_NEAR(e->GetParticula(0)->pos[0], e->pos[0], 1e-6f);
+    EXPECT_FLOAT_EQ(e->pos[2], 0.0f);
+
+    mundo.escenariosMostrados[0] = 0;
+    Tick(60, 50, -40);
+    EXPECT_NEAR(e->pos[0], x0 + 0.4f, 1e-4f) << "nothing while the surface is not shown";
 }
 
 TEST_F(AnimadorEfectos, ElFuegoDelCuerpoArrancaYSeApaga) {

@@ -195,6 +195,18 @@ TEST_F(Emisores, UnChapoteoRedisparadoSeRehaceEnCadaVueltaDelDueno) {
     EXPECT_NE(primero, nullptr);
 }
 
+TEST_F(Emisores, RellenarUnRegistroConEfectoLoSuelta) {
+    ASSERT_EQ(emisor.Init(0, kPos, 0, 1, 5.0f, 5.0f, false), 0);
+    emisor.SetParticula(0, HUMILLO, kPos, kArriba, 0, -1);
+    emisor.Update();
+    ASSERT_NE(Efecto(0), nullptr);
+    emisor.SetParticula(0, CHISPA_NORMAL, kPos, kArriba, 0, -1);
+    EXPECT_EQ(Efecto(0), nullptr);
+    EXPECT_EQ(EfectoParte(0), nullptr) << "the part no longer shows the old effect";
+    emisor.Update();
+    EXPECT_NE(dynamic_cast<GEEfectoCanalesB*>(Efecto(0)), nullptr);
+}
+
 TEST_F(Emisores, CambioDeEscenarioLlevaElObjeto) {
     ASSERT_EQ(emisor.Init(0, kPos, 0, 1, 5.0f, 5.0f, false), 0);
     emisor.SetEscenario(2);
