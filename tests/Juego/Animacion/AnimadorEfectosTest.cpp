@@ -37,19 +37,22 @@ const char* const kAni =
     "[ .SEC CORRER_FRENADA .SOPLETE 1 .MARCAS_TIEMPO ( [ .NOMBRE INI_LLAMA .POS 2 ] [ .NOMBRE FIN_CHISPAS .POS 5 ] "
     ") ] ) ] ) ] ) ]\n";
 
-// Scenario 0 has a scene and the sector of a floor with a wall at x = 200, shown in a viewer.
+// Scenarios 0 and 1 have scenes; 0 has the sector of a floor with a wall at x = 200 and is shown
+// in a viewer.
 class AnimadorEfectos : public DemoModelos {
 protected:
     void SetUp() override {
         DemoModelos::SetUp();
         SetGestorRepresentaciones(&gestor);
         EscribeAni("EFECTOS.ANI", kAni);
-        escenarios.escenarios = std::make_unique<Escenario[]>(1);
-        escenarios.numEscenarios = 1;
-        Escenario& e = escenarios.escenarios[0];
-        e.escena = std::make_unique<GEEscena>();
-        ASSERT_EQ(e.escena->CreaVacia(1, 1), 0);
-        e.tipo = Escenario::TIPO_3D;
+        escenarios.escenarios = std::make_unique<Escenario[]>(2);
+        escenarios.numEscenarios = 2;
+        for (int i = 0; i < 2; i++) {
+            Escenario& e = escenarios.escenarios[size_t(i)];
+            e.escena = std::make_unique<GEEscena>();
+            ASSERT_EQ(e.escena->CreaVacia(i + 1, 1), 0);
+            e.tipo = Escenario::TIPO_3D;
+        }
         sectores = CargaFuenteSector("V 0 0\nV 100 0\nV 200 0\nV 300 0\nV 0 100\nV 100 100\nV 200 100\nV 300 100\n"
                                      "POLIGONO 0 1 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
                                      "POLIGONO 1 2 6 5 ALTURA 0 FLAGS TRANSITABLE\n"
@@ -131,6 +134,13 @@ TEST_F(AnimadorEfectos, ElChapoteoDeOrillaSoloEnSueloDeTipoTres) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GetNumParticulas(), 2u);
     EXPECT_EQ(e->dueno, &animador) << "the animator's time drives it";
+    // A change of scenario takes the splash along.
+    PoligonoSuelo orilla;
+    orilla.tipoSuelo = 3;
+    animador.SetEscenario(1, &orilla);
+    EXPECT_EQ(e->GetEscenario(), 1);
+    EXPECT_EQ(escenarios.escenarios[1].escena->GetListaTipo(0)->GetNumElementos(), 2);
+    animador.SetEscenario(0, &orilla);
     // Off the shore the emitter is told to end and goes once it has run out.
     PoligonoSuelo seco;
     for (int i = 0; i < 2000 && animador.GetEmisor(Animador::EMISOR_ORILLA); i++) Tick(50, 50, 0, &seco);
