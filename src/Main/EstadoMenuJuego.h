@@ -1,4 +1,5 @@
-// Stand-in for the in-game menu state until its screens are built.
+// Stand-in for the in-game menu state until its screens are built: Enter confirms leaving the
+// mission for the main menu, Escape goes back to the game.
 #pragma once
 
 #include "Main/EstadoProvisional.h"
@@ -6,4 +7,5 @@
 class EstadoMenuJuego : public EstadoProvisional {
 public:
     EstadoMenuJuego() : EstadoProvisional(true) {}
+    void OnInput(const EventoInput& evento) override;
 };

@@ -37,6 +37,7 @@
 #include "Menus/ListaMisiones.h"
 #include "Red/ModoJuegoRed.h"
 #include "Menus/SesionJuego.h"
+#include "Plataforma/CajaMensaje.h"
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/GrabadorInput.h"
 #include "Sonido/MapeadorInput.h"
@@ -630,6 +631,12 @@ void GestorAplicacion::CargaPartida(const char* fichero) {
     DestruyeObjeto(g_VentanaManual);
     g_SupraInterfaz = CreaObjeto<SupraInterfaz>();
     if (!g_SupraInterfaz || g_SupraInterfaz->LoadPartida(fichero ? fichero : "") != 0) {
+        // The player is told which file was refused; a run without a player has said it already.
+        if (g_SupraInterfaz && !presupuestoActivo_) {
+            std::string texto = std::string("The saved game ") + (fichero ? fichero : "") +
+                                " cannot be loaded: " + g_SupraInterfaz->GetErrorPartida();
+            PlataformaCajaMensaje("Kestrovan HD", texto.c_str(), BotonesCaja::Aceptar);
+        }
         DestruyeObjeto(g_SupraInterfaz);
         CambiaEstado(ESTADO_MENU_PRINCIPAL);
         SetEntrada(true);

@@ -189,6 +189,8 @@ public:
         presupuestoActivo_ = activo;
         presupuestoTicks_ = ticks;
     }
+    // Ticks still allowed while a budget is set.
+    int32_t GetPresupuestoTicks() const { return presupuestoActivo_ ? presupuestoTicks_ : 0x7FFFFFFF; }
     MapeadorInput* GetMapeador() const { return mapeador_; }
     bool GetInterruptor(int i) const { return i >= 1 && i <= 5 && interruptores_[i - 1]; }
     void SetInterruptor(int i, bool activo) {

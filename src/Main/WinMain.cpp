@@ -7,11 +7,14 @@
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Interfaz/TablasItems.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/SupraInterfaz/LayoutsVisores.h"
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEPaletasEfectos.h"
 #include "LibreriaGrafica/ImagenesFichero.h"
+#include "Main/EjecucionDesarrollo.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
@@ -19,6 +22,7 @@
 #include "Menus/SesionJuego.h"
 #include "Plataforma/Instancia.h"
 #include "Plataforma/Mensajes.h"
+#include "Plataforma/Video.h"
 #include "Red/ModoJuegoRed.h"
 #include "Red/PartidaRed.h"
 #include "Red/SesionRed.h"
@@ -135,8 +139,11 @@ public:
     bool EjecutaFrames(int64_t frames);
     int Apaga();
 
-    void AplicaOpciones();
+    bool AplicaOpciones();
     bool Frame();
+    // What a "-Ticks" run does after the frame's update.
+    EjecucionDesarrollo::Paso PasoDesarrollo();
+    void CapturaDesarrollo(const GEDatosSuperficie* datos);
 
     ResultadoArranque r_;
     std::vector<std::string> traza_;
@@ -144,6 +151,8 @@ public:
     bool arrancado_ = false, apagado_ = false, bucleTerminado_ = false;
     int64_t frames_ = 0;
     int64_t framesListo_ = 0;
+    int codigoSalida_ = 0; // the exit code of a run that started well
+    EjecucionDesarrollo desarrollo_;
 
     std::string linea_;
     std::string ficheroFallo_; // a step may name the file it failed on
@@ -415,16 +424,27 @@ bool Programa::Arranca(const char* linea) {
         if (resultado == kOtraInstancia) return false;
         if (!r_.Paso(resultado, paso.nombre, ficheroFallo_.c_str())) return false;
     }
-    AplicaOpciones();
+    if (!AplicaOpciones()) {
+        codigoSalida_ = 1;
+        return false;
+    }
     return true;
 }
 
-void Programa::AplicaOpciones() {
+bool Programa::AplicaOpciones() {
+    SwitchesDesarrollo desarrollo;
+    if (!desarrollo.Lee(*g_OpcionesLinea)) return false;
     char valor[260];
     if (g_OpcionesLinea->GetValorUnico("Warp", valor, 256)) {
-        g_SesionJuego->idPerfil = 0;
-        g_SesionJuego->SetMision(valor, valor);
-        g_SesionJuego->LanzaMision(false);
+        if (!IsNombreMisionValido(valor)) {
+            // The name becomes a folder and a file of the data tree: it may not lead elsewhere.
+            std::fprintf(stderr, "kstv2: -Warp: mission name \"%s\" refused (no separator or \"..\")\n", valor);
+            g_GestorAplicacion->PideMenuInicial();
+        } else {
+            g_SesionJuego->idPerfil = 0;
+            g_SesionJuego->SetMision(valor, valor);
+            g_SesionJuego->LanzaMision(false);
+        }
     }
     if (g_OpcionesLinea->GetValorUnico("Rolling", valor, sizeof valor)) {
         std::string fichero = std::string("\\KSTV2\\OUTPUT\\") + valor;
@@ -437,6 +457,38 @@ void Programa::AplicaOpciones() {
     if (g_OpcionesLinea->Existe("PruebasTef")) g_GestorAplicacion->PideEstadoPruebas();
     if (g_OpcionesLinea->Existe("PruebasDunrave")) g_GestorAplicacion->PideMenuInicial();
     if (g_OpcionesLinea->Existe("PruebasMarlix")) g_GestorAplicacion->pruebasFlip = true;
+    if (!desarrollo.cargaPartida.empty()) g_GestorAplicacion->PideCargaPartida(desarrollo.cargaPartida.c_str());
+    if (desarrollo.IsEjecucionTicks()) {
+        // As fast as possible, and the same whether a mouse is there or not.
+        desarrollo_.Configura(desarrollo);
+        g_GestorAplicacion->SetPresupuestoTicks(true, desarrollo.ticks);
+        g_GestorAplicacion->limitarFps = false;
+        PlataformaIgnoraRaton(true);
+    }
+    return true;
+}
+
+EjecucionDesarrollo::Paso Programa::PasoDesarrollo() {
+    if (!desarrollo_.IsActiva()) return EjecucionDesarrollo::Paso::Sigue;
+    const bool cargada = g_SupraInterfaz && g_SupraInterfaz->IsInicializado();
+    GestorVisores* visores = cargada ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    EjecucionDesarrollo::Paso paso = desarrollo_.TrasUpdate(cargada, g_GestorAplicacion->GetPresupuestoTicks(),
+                                                            !visores || visores->IsVistasPreparadas());
+    if (paso == EjecucionDesarrollo::Paso::Graba) {
+        const bool ok = g_SupraInterfaz->SavePartida(desarrollo_.GetSwitches().grabaPartida.c_str()) == 0;
+        desarrollo_.GrabacionHecha(ok);
+    }
+    return paso;
+}
+
+void Programa::CapturaDesarrollo(const GEDatosSuperficie* datos) {
+    bool ok = false;
+    if (datos) {
+        const std::vector<uint32_t> pixels = AmpliaPixels565(*datos);
+        ok = !pixels.empty() && GrabaBMP(desarrollo_.GetSwitches().captura.c_str(), pixels.data(), nullptr,
+                                         datos->ancho, datos->alto, 32, datos->ancho * 4) == 1;
+    }
+    desarrollo_.CapturaHecha(ok);
 }
 
 // One frame of the main loop; false when the loop ends.
@@ -464,6 +516,7 @@ bool Programa::Frame() {
         aplicacion.Update();
         g_ListaDialogos->Update();
     }
+    const EjecucionDesarrollo::Paso pasoDesarrollo = PasoDesarrollo();
 
     // 3: draw and present when the device has a mode; otherwise the frame still keeps time.
     if (ventana_.HayModoActual()) {
@@ -477,17 +530,23 @@ bool Programa::Frame() {
         video.LockBackBuffer(bloqueo);
         if (!aplicacion.pruebasFlip) aplicacion.Draw(area);
         if (TomaCapturaPedida() && bloqueo) GuardaCaptura(*bloqueo);
+        if (pasoDesarrollo == EjecucionDesarrollo::Paso::Captura) CapturaDesarrollo(bloqueo);
         video.UnlockBackBuffer(bloqueo);
         // Nothing is shown while the calibration mission runs unseen.
         if (!aplicacion.IsPresentSuprimido()) video.Flip(0);
         UpdateStreams();
         Servicio(g_GestorSonidosStatic).Update();
     } else {
+        if (pasoDesarrollo == EjecucionDesarrollo::Paso::Captura) CapturaDesarrollo(nullptr);
         aplicacion.FinFrameSinDibujo();
     }
 
     // 4: a quit request becomes WM_QUIT.
     if (IsSalirPedido()) PlataformaPostQuit(0);
+    if (desarrollo_.IsActiva() && desarrollo_.IsTerminada()) {
+        codigoSalida_ = desarrollo_.GetCodigo();
+        PlataformaPostQuit(0);
+    }
 
     frames_++;
     if (frames_ == framesListo_) {
@@ -519,7 +578,7 @@ int Programa::Apaga() {
         }
         if (!r_.Ok()) std::fprintf(stderr, "%s\n", r_.Mensaje().c_str());
     }
-    return r_.Ok() ? 0 : 1;
+    return r_.Ok() ? codigoSalida_ : 1;
 }
 
 std::vector<std::string> GetPasosArranque() {

@@ -184,7 +184,15 @@ void PlataformaVentanaAlFrente() {
 
 bool PlataformaVentanaTieneFoco() { return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
-bool PlataformaRatonEnVentana() { return g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_FOCUS) != 0; }
+namespace {
+bool g_ratonIgnorado = false;
+} // namespace
+
+void PlataformaIgnoraRaton(bool ignorar) { g_ratonIgnorado = ignorar; }
+
+bool PlataformaRatonEnVentana() {
+    return !g_ratonIgnorado && g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_FOCUS) != 0;
+}
 
 void PlataformaVentanaPosicion(int32_t& x, int32_t& y) {
     int px = 0, py = 0;
@@ -398,7 +406,7 @@ void PlataformaVentanaALogico(int32_t& x, int32_t& y) {
 }
 
 bool PlataformaRatonEnVentana(int32_t& x, int32_t& y) {
-    if (!g_ventana) return false;
+    if (!g_ventana || g_ratonIgnorado) return false;
     bool captura = PlataformaRatonCapturado();
     if (!captura && SDL_GetMouseFocus() != g_ventana) return false;
     int mx = 0, my = 0;

@@ -30,6 +30,8 @@ void PlataformaVentanaAlFrente();
 bool PlataformaVentanaTieneFoco();
 // The mouse is over the window.
 bool PlataformaRatonEnVentana();
+// From now on the mouse counts as outside the window, wherever it is (runs without a player).
+void PlataformaIgnoraRaton(bool ignorar);
 void PlataformaVentanaPosicion(int32_t& x, int32_t& y);
 void PlataformaVentanaMueve(int32_t x, int32_t y);
 void PlataformaMideEscritorio(PlataformaEscritorio& e);

@@ -1,5 +1,6 @@
 // The program in-process: start-up and shut-down from one table, and the main loop stepped by
 // frames on a manual clock with queued input.
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"
@@ -150,6 +151,40 @@ TEST_F(AplicacionEnProceso, FramesConRelojManualYTeclasEnCola) {
     bool sigue = app.EjecutaFrames(50);
     EXPECT_FALSE(sigue);
     EXPECT_LT(app.GetFrames(), 5 + 25 + 3 + 2 + 50);
+    EXPECT_EQ(app.Apaga(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The demo mission entered from the command line: Escape opens the in-game menu, Escape goes back,
+// and its exit (Enter) destroys the mission and brings back the main menu, which runs on.
+TEST_F(AplicacionEnProceso, WarpEntraEnLaMisionYElMenuDeJuegoVuelveAlPrincipal) {
+    constexpr uint64_t kVkEscape = 0x1B;
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca("-Warp PUERTO"));
+    ASSERT_TRUE(app.EjecutaFrames(3));
+    ASSERT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_JUEGO);
+    ASSERT_NE(g_SupraInterfaz, nullptr);
+    EXPECT_TRUE(g_SupraInterfaz->IsInicializado());
+    const struct {
+        uint64_t tecla;
+        int32_t estado;
+    } pasos[] = {
+        {kVkEscape, ESTADO_MENU_JUEGO},
+        {kVkEscape, ESTADO_JUEGO},
+        {kVkEscape, ESTADO_MENU_JUEGO},
+        {kVkReturn, ESTADO_MENU_PRINCIPAL},
+    };
+    for (const auto& p : pasos) {
+        Tecla(app, p.tecla);
+        ASSERT_TRUE(app.EjecutaFrames(3));
+        EXPECT_EQ(g_GestorAplicacion->GetNumEstadoActual(), p.estado);
+    }
+    EXPECT_EQ(g_SupraInterfaz, nullptr);
+    EXPECT_TRUE(app.EjecutaFrames(5));
+    EXPECT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
     EXPECT_EQ(app.Apaga(), 0);
 }
 

@@ -388,6 +388,13 @@ void GestorVisores::PreparaDibujo() {
     if (cursorMundo) cursorMundo->Update();
 }
 
+bool GestorVisores::IsVistasPreparadas() const {
+    for (const std::unique_ptr<Visor>& v : visores)
+        if (v && v->padre && v->vista && !v->vista->IsPreparada()) return false;
+    if (dramatico && dramatico->padre && dramatico->vista && !dramatico->vista->IsPreparada()) return false;
+    return true;
+}
+
 bool GestorVisores::IsAccion(int32_t accion) const {
     if (accionActiva) return accionActiva(accion);
     MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr;

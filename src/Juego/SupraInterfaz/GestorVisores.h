@@ -98,6 +98,8 @@ public:
 
     void Update();
     void PreparaDibujo();
+    // Every shown viewer's view has what it needs to draw (its tiles are loaded).
+    bool IsVistasPreparadas() const;
     void ActualizaOyentes() {}
 
     void SetVisorPrincipal(Visor* v);

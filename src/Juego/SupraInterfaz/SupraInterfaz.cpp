@@ -18,6 +18,7 @@
 #include "Juego/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
+#include "Juego/SupraInterfaz/OrdenesTeclado.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Juego/Sonidos/GestorMusica.h"
@@ -408,9 +409,9 @@ bool SupraInterfaz::OnEventoRaton(const EventoInput& e) {
     return false;
 }
 
-bool SupraInterfaz::OnEventoTecla(const EventoInput&) {
-    // Mapped actions go to the interface and the hotkeys, which come with them.
-    return false;
+bool SupraInterfaz::OnEventoTecla(const EventoInput& e) {
+    // Mapped actions go to the keyboard orders; the interface and the hotkeys come with them.
+    return OrdenesTeclado::Dispatch(e);
 }
 
 void SupraInterfaz::OnCambioModoVideo(int32_t ancho, int32_t alto) {

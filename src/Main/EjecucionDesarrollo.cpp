@@ -1,0 +1,99 @@
+// The developer switches of a run without a player.
+#include "Main/EjecucionDesarrollo.h"
+
+#include "LibreriaGrafica/GESuperficie.h"
+#include "utils/OpcionesLinea.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The switch's one word, or empty.
+std::string ValorUnico(const OpcionesLinea& opciones, const char* nombre) {
+    char valor[260];
+    return opciones.GetValorUnico(nombre, valor, sizeof valor) ? std::string(valor) : std::string();
+}
+
+} // namespace
+
+bool SwitchesDesarrollo::Lee(const OpcionesLinea& opciones) {
+    *this = SwitchesDesarrollo();
+    captura = ValorUnico(opciones, "Captura");
+    grabaPartida = ValorUnico(opciones, "GrabaPartida");
+    cargaPartida = ValorUnico(opciones, "CargaPartida");
+    if (!opciones.Existe("Ticks")) return true;
+    const std::string texto = ValorUnico(opciones, "Ticks");
+    char* fin = nullptr;
+    const long n = texto.empty() ? -1 : std::strtol(texto.c_str(), &fin, 10);
+    if (texto.empty() || *fin != '\0' || n < 0 || n > 0x7FFFFFFF) {
+        std::fprintf(stderr, "kstv2: -Ticks wants a number of ticks from 0 up, not \"%s\"\n", texto.c_str());
+        return false;
+    }
+    ticks = int32_t(n);
+    return true;
+}
+
+std::vector<uint32_t> AmpliaPixels565(const GEDatosSuperficie& datos) {
+    std::vector<uint32_t> salida;
+    if (!datos.pixels || datos.bytesPorPixel != 2 || datos.ancho <= 0 || datos.alto <= 0) return salida;
+    salida.resize(size_t(datos.ancho) * size_t(datos.alto));
+    const uint8_t* base = static_cast<const uint8_t*>(datos.pixels);
+    for (int32_t y = 0; y < datos.alto; ++y) {
+        const uint8_t* fila = base + ptrdiff_t(y) * datos.pitch;
+        for (int32_t x = 0; x < datos.ancho; ++x) {
+            const uint32_t v = uint32_t(fila[2 * x]) | (uint32_t(fila[2 * x + 1]) << 8);
+            const uint32_t r5 = (v >> 11) & 0x1F, g6 = (v >> 5) & 0x3F, b5 = v & 0x1F;
+            const uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+            salida[size_t(y) * size_t(datos.ancho) + size_t(x)] = b | (g << 8) | (r << 16);
+        }
+    }
+    return salida;
+}
+
+void EjecucionDesarrollo::Configura(const SwitchesDesarrollo& s) {
+    s_ = s;
+    capturaPendiente_ = !s.captura.empty();
+    grabacionPendiente_ = !s.grabaPartida.empty();
+    terminada_ = false;
+    framesEspera_ = 0;
+    codigo_ = 0;
+}
+
+EjecucionDesarrollo::Paso EjecucionDesarrollo::TrasUpdate(bool misionCargada, int32_t ticksPendientes,
+                                                          bool vistasPreparadas) {
+    if (terminada_) return Paso::Fin;
+    if (!misionCargada) {
+        // The load this run waited for failed (or there was none): nothing to tick.
+        std::fprintf(stderr, "kstv2: -Ticks: no mission is running\n");
+        codigo_ = 1;
+        terminada_ = true;
+        return Paso::Fin;
+    }
+    if (ticksPendientes > 0) return Paso::Sigue;
+    if (capturaPendiente_) {
+        if (vistasPreparadas) return Paso::Captura;
+        if (++framesEspera_ <= kFramesEsperaVistas) return Paso::Sigue;
+        std::fprintf(stderr, "kstv2: -Captura: the views never became ready\n");
+        capturaPendiente_ = false;
+        codigo_ = 1;
+    }
+    if (grabacionPendiente_) return Paso::Graba;
+    terminada_ = true;
+    return Paso::Fin;
+}
+
+void EjecucionDesarrollo::CapturaHecha(bool ok) {
+    capturaPendiente_ = false;
+    if (!ok) {
+        std::fprintf(stderr, "kstv2: -Captura: cannot write %s\n", s_.captura.c_str());
+        codigo_ = 1;
+    }
+}
+
+void EjecucionDesarrollo::GrabacionHecha(bool ok) {
+    grabacionPendiente_ = false;
+    if (!ok) codigo_ = 1;
+    terminada_ = true;
+}

@@ -1,0 +1,54 @@
+// The developer switches of a run without a player: "-Ticks N" runs N world ticks as fast as
+// possible and leaves, "-Captura F" writes the last frame as a picture, "-GrabaPartida F" saves
+// the game, "-CargaPartida F" loads a saved game instead of showing the menu.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class OpcionesLinea;
+struct GEDatosSuperficie;
+
+struct SwitchesDesarrollo {
+    int32_t ticks = -1; // -1: no "-Ticks"
+    std::string captura, grabaPartida, cargaPartida;
+    // Read from the command line; false (with a message) when "-Ticks" is not a number >= 0.
+    bool Lee(const OpcionesLinea& opciones);
+    bool IsEjecucionTicks() const { return ticks >= 0; }
+};
+
+// The back buffer (16-bit 5:6:5) widened to 8 bits a channel by bit replication, as 32-bit pixels
+// (B, G, R, 0) for the BMP writer.
+std::vector<uint32_t> AmpliaPixels565(const GEDatosSuperficie& datos);
+
+// Follows a "-Ticks" run frame by frame and says what the main loop does next.
+class EjecucionDesarrollo {
+public:
+    enum class Paso { Sigue, Captura, Graba, Fin };
+
+    void Configura(const SwitchesDesarrollo& s);
+    bool IsActiva() const { return s_.IsEjecucionTicks(); }
+    // After the frame's update: whether the mission is there, the ticks left and whether every
+    // view is ready. Captura: this frame is drawn and written; Graba: the game is saved now;
+    // Fin: the run ends with GetCodigo.
+    Paso TrasUpdate(bool misionCargada, int32_t ticksPendientes, bool vistasPreparadas);
+    // The picture was written (or not): the run goes on to the save.
+    void CapturaHecha(bool ok);
+    // The save at the end was made (or failed); the run ends.
+    void GrabacionHecha(bool ok);
+    int GetCodigo() const { return codigo_; }
+    bool IsTerminada() const { return terminada_; }
+    const SwitchesDesarrollo& GetSwitches() const { return s_; }
+
+    // Frames allowed for the views to become ready before the picture is given up.
+    static constexpr int32_t kFramesEsperaVistas = 20000;
+
+private:
+    SwitchesDesarrollo s_;
+    bool capturaPendiente_ = false;
+    bool grabacionPendiente_ = false;
+    bool terminada_ = false;
+    int32_t framesEspera_ = 0;
+    int codigo_ = 0;
+};

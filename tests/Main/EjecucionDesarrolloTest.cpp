@@ -1,0 +1,200 @@
+// Runs without a player: the tick budget, the picture of the last frame, the save at the end and
+// the load from the command line, in-process for the decisions and as the program for the whole.
+#include "Main/EjecucionDesarrollo.h"
+
+#include "LibreriaGrafica/GESuperficie.h"
+#include "comun/Proceso.h"
+#include "utils/OpcionesLinea.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Paso = EjecucionDesarrollo::Paso;
+
+TEST(EjecucionDesarrollo, LeeLosSwitches) {
+    const struct {
+        const char* linea;
+        bool ok;
+        int32_t ticks;
+    } casos[] = {
+        {"-Ticks 200 -GrabaPartida a.sav", true, 200},
+        {"-Ticks 0", true, 0},
+        {"-Warp PUERTO", true, -1},
+        {"-Ticks -3", false, -1},
+        {"-Ticks 12x", false, -1},
+        {"-Ticks", false, -1},
+        {"-Ticks 1 2", false, -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        OpcionesLinea o;
+        ASSERT_EQ(o.Parse(c.linea), 0);
+        SwitchesDesarrollo s;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(s.Lee(o), c.ok);
+        testing::internal::GetCapturedStderr();
+        if (c.ok) {
+            EXPECT_EQ(s.ticks, c.ticks);
+        }
+    }
+    OpcionesLinea o;
+    ASSERT_EQ(o.Parse("-Ticks 5 -Captura ref.bmp -GrabaPartida a.sav -CargaPartida b.sav"), 0);
+    SwitchesDesarrollo s;
+    ASSERT_TRUE(s.Lee(o));
+    EXPECT_EQ(s.captura, "ref.bmp");
+    EXPECT_EQ(s.grabaPartida, "a.sav");
+    EXPECT_EQ(s.cargaPartida, "b.sav");
+}
+
+// One frame of a run: what the main loop reports and what the run answers.
+struct Frame {
+    bool cargada;
+    int32_t ticks;
+    bool preparadas;
+    Paso paso;
+};
+
+TEST(EjecucionDesarrollo, SigueHastaElUltimoTickYLaCapturaConLasVistasListas) {
+    const struct {
+        const char* nombre;
+        const char* captura;
+        const char* graba;
+        std::vector<Frame> frames;
+        int codigo;
+    } casos[] = {
+        {"ticks only", "", "", {{true, 2, true, Paso::Sigue}, {true, 0, true, Paso::Fin}}, 0},
+        {"ticks and save", "", "a.sav", {{true, 1, true, Paso::Sigue}, {true, 0, false, Paso::Graba}}, 0},
+        {"picture waits for the views",
+         "r.bmp",
+         "a.sav",
+         {{true, 1, true, Paso::Sigue},
+          {true, 0, false, Paso::Sigue},
+          {true, 0, false, Paso::Sigue},
+          {true, 0, true, Paso::Captura}},
+         0},
+        {"failed load", "r.bmp", "a.sav", {{false, 5, true, Paso::Fin}, {true, 0, true, Paso::Fin}}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SwitchesDesarrollo s;
+        s.ticks = 3;
+        s.captura = c.captura;
+        s.grabaPartida = c.graba;
+        EjecucionDesarrollo e;
+        e.Configura(s);
+        testing::internal::CaptureStderr();
+        for (const Frame& f : c.frames) EXPECT_EQ(e.TrasUpdate(f.cargada, f.ticks, f.preparadas), f.paso);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(e.GetCodigo(), c.codigo);
+    }
+}
+
+TEST(EjecucionDesarrollo, CapturaYGrabacionCierranLaEjecucion) {
+    SwitchesDesarrollo s;
+    s.ticks = 0;
+    s.captura = "r.bmp";
+    s.grabaPartida = "a.sav";
+    EjecucionDesarrollo e;
+    e.Configura(s);
+    EXPECT_EQ(e.TrasUpdate(true, 0, true), Paso::Captura);
+    e.CapturaHecha(true);
+    EXPECT_EQ(e.TrasUpdate(true, 0, true), Paso::Graba);
+    EXPECT_FALSE(e.IsTerminada());
+    e.GrabacionHecha(false);
+    EXPECT_TRUE(e.IsTerminada());
+    EXPECT_EQ(e.GetCodigo(), 1);
+    EXPECT_EQ(e.TrasUpdate(true, 0, true), Paso::Fin);
+}
+
+TEST(EjecucionDesarrollo, El565SeEnsanchaRepitiendoBits) {
+    const struct {
+        uint16_t v;
+        uint32_t bgr; // B | G << 8 | R << 16
+    } casos[] = {
+        {0x0000, 0x000000}, {0xFFFF, 0xFFFFFF}, {0xF800, 0xFF0000}, {0x07E0, 0x00FF00},
+        {0x001F, 0x0000FF}, {0x0821, 0x080408}, {0x8410, 0x848284},
+    };
+    std::vector<uint8_t> fila(2 * std::size(casos) + 6); // a pitch wider than the row
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        fila[2 * i] = uint8_t(casos[i].v);
+        fila[2 * i + 1] = uint8_t(casos[i].v >> 8);
+    }
+    GEDatosSuperficie d;
+    d.pixels = fila.data();
+    d.pitch = int32_t(fila.size());
+    d.bytesPorPixel = 2;
+    d.ancho = int32_t(std::size(casos));
+    d.alto = 1;
+    const std::vector<uint32_t> p = AmpliaPixels565(d);
+    ASSERT_EQ(p.size(), std::size(casos));
+    for (size_t i = 0; i < std::size(casos); ++i) EXPECT_EQ(p[i], casos[i].bgr) << std::hex << casos[i].v;
+}
+
+uint32_t Le32(const std::string& d, size_t pos) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(d[pos + size_t(i)])) << (8 * i);
+    return v;
+}
+
+// The saved game's tick counter: after the block head, the game screen's header up to it.
+constexpr size_t kPosVueltas = 8 + 1 + 1 + 28 + 28 + 260 + 28 + 1 + 4 + 4 + 1 + 260 + 260 + 260 + 260 + 1;
+
+TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ResultadoProceso r = EjecutaProceso(
+        KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}, dir.Ruta(),
+        entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, dir.Ruta(),
+                       entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string a = LeeFichero(dir / "a.sav"), b = LeeFichero(dir / "b.sav");
+    ASSERT_GT(a.size(), kPosVueltas + 4);
+    EXPECT_EQ(a.substr(0, 4), "SAVT");
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(Le32(a, kPosVueltas), 200u);
+
+    // The picture of the last frame: a 640 x 480 bottom-up BMP of 24 bits.
+    const std::string bmp = LeeFichero(dir / "ref.bmp");
+    ASSERT_GE(bmp.size(), 54u + 640u * 480u * 3u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_GE(bmp.size(), Le32(bmp, 10) + 640u * 480u * 3u);
+    EXPECT_EQ(Le32(bmp, 18), 640u);
+    EXPECT_EQ(Le32(bmp, 22), 480u);
+    EXPECT_EQ(uint8_t(bmp[28]), 24);
+
+    // A cut save is refused, naming the file, and the run leaves with 1 at once.
+    ASSERT_TRUE(EscribeFichero(dir / "corta.sav", a.substr(0, a.size() / 2)));
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "corta.sav", "-Ticks", "0", "-GrabaPartida", "c.sav"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    EXPECT_EQ(r.codigo, 1) << r.salida;
+    EXPECT_NE(r.salida.find("corta.sav"), std::string::npos) << r.salida;
+    EXPECT_FALSE(std::filesystem::exists(dir / "c.sav"));
+}
+
+TEST(EjecucionDesarrollo, WarpRechazaNombresQueSalenDeLosDatos) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    for (const char* nombre : {"..", "PUERTO/../PUERTO", "..\\PUERTO", "C:PUERTO"}) {
+        SCOPED_TRACE(nombre);
+        ResultadoProceso r =
+            EjecutaProceso(KSTV_BINARIO, {"-Warp", nombre, "-Ticks", "0"}, dir.Ruta(), entorno, 0, 15, 120);
+        EXPECT_EQ(r.codigo, 1) << r.salida;
+        EXPECT_NE(r.salida.find("refused"), std::string::npos) << r.salida;
+    }
+    // Without -Ticks the refused name leaves the main menu running.
+    ResultadoProceso r = EjecutaHastaListo({"-Warp", "../PUERTO"}, dir.Ruta(), entorno, 5);
+    EXPECT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_NE(r.salida.find(kLineaListo), std::string::npos) << r.salida;
+}
+
+} // namespace
