@@ -162,7 +162,7 @@ int Mundo::SerializaMision(int grabar, StreamGrabacion* s) {
         rutas.rutas.push_back(std::move(r));
     }
     if (NingunoGuardado(grabar, s)) return 1;
-    if (mision->estadisticas.Serializa(grabar, s)) return 1;
+    if (mision->estadisticas.SerializaRegistro(grabar, s) || mision->estadisticas.Serializa(grabar, s)) return 1;
     int32_t numEventos = int32_t(mision->eventos.size());
     if (!Cuenta(grabar, s, numEventos, 4)) return 1;
     if (!grabar) mision->eventos.assign(size_t(numEventos), 0);

@@ -197,3 +197,46 @@ TEST_F(MundoPuerto, PartidaDanadaSeRechaza) {
     auto r = Lector(bien);
     EXPECT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
 }
+
+TEST_F(MundoPuerto, CortesDeLaPartidaFallanLimpios) {
+    const std::vector<uint8_t> bien = Graba(mundo);
+    for (size_t k = 1; k < 32; k++) {
+        const size_t corte = bien.size() * k / 32;
+        SCOPED_TRACE(corte);
+        auto r = Lector(std::vector<uint8_t>(bien.begin(), bien.begin() + std::ptrdiff_t(corte)));
+        EXPECT_EQ(mundo.SerializaPartida(0, r.get()), 1);
+    }
+    auto r = Lector(bien);
+    EXPECT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+}
+
+TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
+    const std::vector<uint8_t> bien = Graba(mundo);
+    const int32_t sectores = mundo.GetTablaSectores()->GetNumSectores();
+    Mundo otro;
+    std::strcpy(otro.rutaMision, mundo.rutaMision);
+    g_Mundo = &otro;
+    auto r = Lector(bien);
+    const int resultado = otro.CargaPartidaConContexto(nullptr, 0, r.get());
+    EXPECT_EQ(resultado, 0) << r->GetError();
+    ASSERT_NE(otro.GetTablaSectores(), nullptr);
+    EXPECT_EQ(otro.GetTablaSectores()->GetNumSectores(), sectores);
+    EXPECT_EQ(otro.bichos.miembros.GetNumElementos(), mundo.bichos.miembros.GetNumElementos());
+
+    // Sector files that are gone fail the load.
+    Mundo sinFicheros;
+    std::strcpy(sinFicheros.rutaMision, mundo.rutaMision);
+    std::vector<uint8_t> d = bien;
+    const std::string sector = mundo.GetTablaSectores()->GetSector(0)->fichero;
+    const size_t pos = Busca(d, sector);
+    ASSERT_NE(pos, std::string::npos);
+    d[pos + sector.size() - 1] = 'Q';
+    g_Mundo = &sinFicheros;
+    auto r2 = Lector(d);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(sinFicheros.CargaPartidaConContexto(nullptr, 0, r2.get()), 1);
+    testing::internal::GetCapturedStderr();
+    otro.Vacia();
+    sinFicheros.Vacia();
+    g_Mundo = &mundo;
+}
