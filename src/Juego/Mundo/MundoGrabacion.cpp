@@ -179,7 +179,13 @@ int Mundo::SerializaPartida(int grabar, StreamGrabacion* s) {
         for (int32_t i = 0; tablaBichos && i < tablaBichos->GetCuenta(); i++) {
             Bicho* b = tablaBichos->GetEntrada(i)->objeto;
             if (b && !bichos.miembros.Contiene(b)) {
+                // Whatever was read before a failure may name it: those links go first.
                 QuitaDeListas(*this, b);
+                for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n; n = bichos.miembros.GetSiguiente(n))
+                    ListaEnlazada<Bicho*>::GetElemento(n)->OlvidaEnlaces(b);
+                for (NodoLista* n = dummies.miembros.GetPrimerNodo(); n; n = dummies.miembros.GetSiguiente(n))
+                    if (ListaEnlazada<Dummy*>::GetElemento(n)->bicho == b)
+                        ListaEnlazada<Dummy*>::GetElemento(n)->bicho = nullptr;
                 delete b;
             }
         }
