@@ -41,10 +41,12 @@ bool CuentaMala(StreamGrabacion* s, int64_t n, int64_t maximo, int64_t bytesCada
     return false;
 }
 
+// A tag of four characters; a load that finds another fails.
 void Etiqueta(int g, const char* etiqueta, StreamGrabacion* s) {
     char t[4];
     std::memcpy(t, etiqueta, 4);
     s->Serializa(g, t, 4);
+    if (!g && !s->HayError() && std::memcmp(t, etiqueta, 4) != 0) s->MarcaError("saved tag out of step");
 }
 
 // The presence word of an optional part; loading a 1 makes a cleared part, a 0 frees it.

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <string>
 
+class StreamGrabacion;
+
 class Cable {
 public:
     explicit Cable(const char* nombre = "") : nombre_(nombre ? nombre : "") {}
     const char* GetNombre() const { return nombre_.c_str(); }
+    // The block in the world's saved game: the loaded byte and the name. 0, or 1 on failure.
+    int SerializaEnMundo(int grabar, StreamGrabacion* s);
 
 private:
     std::string nombre_;
@@ -20,6 +24,8 @@ class LuzDinamica {
 public:
     explicit LuzDinamica(const char* nombre = "") : nombre_(nombre ? nombre : "") {}
     const char* GetNombre() const { return nombre_.c_str(); }
+    // The block in the world's saved game: the loaded byte and the name. 0, or 1 on failure.
+    int SerializaEnMundo(int grabar, StreamGrabacion* s);
 
 private:
     std::string nombre_;

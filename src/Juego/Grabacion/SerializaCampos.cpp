@@ -18,6 +18,7 @@
 #include "Juego/Sonidos/GestorRuidos.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -433,4 +434,15 @@ bool SerializaCuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCa
     if (s->HayError()) return false;
     if (grabar) return true;
     return n >= 0 && n <= maximo && int64_t(n) * bytesCada <= s->GetRestante();
+}
+
+int SerializaEtiqueta(int grabar, const char* etiqueta, StreamGrabacion* s) {
+    char t[4];
+    std::memcpy(t, etiqueta, 4);
+    s->Serializa(grabar, t, 4);
+    if (!grabar && !s->HayError() && std::memcmp(t, etiqueta, 4) != 0) {
+        const std::string m = std::string("saved tag ") + std::string(etiqueta, 4) + " not found";
+        s->MarcaError(m.c_str());
+    }
+    return s->HayError() ? 1 : 0;
 }

@@ -92,6 +92,8 @@ int SerializaPosMundo(int grabar, PosMundo& pos, StreamGrabacion* s);
 // A count: on load it must lie in 0..maximo and that many elements of bytesCada bytes must fit in
 // what the stream still holds. False otherwise or on a stream error.
 bool SerializaCuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada, int32_t maximo);
+// A four-character tag: written as it is; a load that finds another marks the stream failed. 0 or 1.
+int SerializaEtiqueta(int grabar, const char* etiqueta, StreamGrabacion* s);
 // Saves only a polygon with vertices and loads only into one without; 1 otherwise, untouched.
 int SerializaPoligono(int grabar, Poligono2D& poligono, StreamGrabacion* s);
 int SerializaRefZona(int grabar, ZonaCamino& zona, StreamGrabacion* s);

@@ -17,6 +17,7 @@ class Bicho;
 class Escenario;
 class NodoMsb;
 class Cable;
+class StreamGrabacion;
 class DescFachada;
 class Dummy;
 class Ente;
@@ -261,6 +262,33 @@ public:
     int QuitaObjetoAliado(void* objeto);
     // Doors and special volumes (MundoPuertas.cpp). The door-state flags of a token (any case),
     // 0 when absent; the special volumes, not owned, each once.
+    // The world's part of a saved game (MundoGrabacion*.cpp): each takes the save flag (non-zero
+    // saves) and the stream, and gives 0 on success, 1 on failure (the stream says why). A load runs
+    // over the world the mission file made: what the save holds replaces its changing part.
+    int SerializaPartida(int grabar, StreamGrabacion* s);
+    // The load of SerializaPartida with the mission's world node and a value held as the load's
+    // context; both are cleared afterwards.
+    int CargaPartidaConContexto(const NodoMsb* nodo, intptr_t valor, StreamGrabacion* s);
+    int SerializaNombres(int grabar, StreamGrabacion* s);
+    int SerializaListaBichos(int grabar, StreamGrabacion* s);
+    int SerializaBicho(Bicho* b, int grabar, StreamGrabacion* s);
+    int SerializaDummies(int grabar, StreamGrabacion* s);
+    int SerializaDummy(Dummy* d, int grabar, StreamGrabacion* s);
+    int SerializaListaEntes(int grabar, StreamGrabacion* s);
+    int SerializaChusmaVista(int grabar, StreamGrabacion* s);
+    int SerializaGranadasDestrozos(int grabar, StreamGrabacion* s);
+    int Serializa(int grabar, StreamGrabacion* s);
+    int SerializaSectores(int grabar, StreamGrabacion* s);
+    int SerializaMision(int grabar, StreamGrabacion* s);
+    int SerializaProyectiles(int grabar, StreamGrabacion* s);
+    int SerializaListasEscenario(int grabar, StreamGrabacion* s);
+    int SerializaEstado(int grabar, StreamGrabacion* s);
+    // Before a load: empties the lists and objects the save holds again.
+    void PreparaCargaPartida();
+    // While a load runs: the mission's world node and the caller's value.
+    const NodoMsb* contextoCarga = nullptr;
+    intptr_t valorContextoCarga = 0;
+
     int32_t GetEstadoPuerta(const char* token) const;
     void SetEstadoPuerta(const char* token, int32_t flags);
     int AddVolumenEspecial(VolumenEspecial* v);

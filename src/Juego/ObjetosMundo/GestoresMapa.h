@@ -2,6 +2,8 @@
 // each reads nothing, answers success and does nothing on its tick.
 #pragma once
 
+#include "utils/StreamGrabacion.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +16,14 @@ public:
     int Init() { return 0; }
     int Reset() { return 0; }
     void Actualiza() {}
+    // The block in the world's saved game: the active byte, always clear while the manager holds
+    // nothing; a set one cannot be restored and fails the load.
+    int SerializaEnMundo(int grabar, StreamGrabacion* s) {
+        uint8_t activo = 0;
+        s->SerializaUint8(grabar, activo);
+        if (!grabar && !s->HayError() && activo) s->MarcaError("saved manager state that cannot be restored");
+        return s->HayError() ? 1 : 0;
+    }
 };
 
 class GestorPuertas : public GestorMapaProvisional {};      // door and electrified-fence changes

@@ -46,6 +46,20 @@ public:
         return nullptr;
     }
 
+    // Disables the edge with that key: false when there is none or it is disabled already.
+    bool DesactivaArista(int32_t clave) {
+        if (!FindAristaPorId(clave) || IsAristaDesactivada(clave)) return false;
+        desactivadas.push_back(clave);
+        return true;
+    }
+    bool IsAristaDesactivada(int32_t clave) const {
+        for (int32_t c : desactivadas)
+            if (c == clave) return true;
+        return false;
+    }
+    // The keys of the disabled edges, in the order they were disabled.
+    std::vector<int32_t> desactivadas;
+
 private:
     int32_t id_;
     std::vector<std::unique_ptr<AristaManiobras>> aristas_;

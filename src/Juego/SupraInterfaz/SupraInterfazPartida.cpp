@@ -80,16 +80,6 @@ void SerializaCamara(int grabar, RegistroCamara& c, StreamGrabacion* s) {
     s->SerializaFloat(grabar, c.angulo);
 }
 
-void SerializaMarca(int grabar, const char* marca, StreamGrabacion* s) {
-    char b[4];
-    std::memcpy(b, marca, 4);
-    s->Serializa(grabar, b, 4);
-    if (!grabar && !s->HayError() && std::memcmp(b, marca, 4) != 0) {
-        std::string m = std::string("mark ") + std::string(marca, 4) + " not found";
-        s->MarcaError(m.c_str());
-    }
-}
-
 // The mission settings record as the stand-in settings have it: initialised and loaded, no texts,
 // no events.
 int SerializaAjustesMision(int grabar, StreamGrabacion* s) {
@@ -120,15 +110,19 @@ int SerializaAjustesMision(int grabar, StreamGrabacion* s) {
     return s->HayError() ? 1 : 0;
 }
 
-// The world part until the world's own saved state is built: its initialised flag and its marks.
+// The world part: its initialised flag, then the world's own saved game. A load runs over the world
+// the mission file has just made.
 int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
     uint8_t ini = g_Mundo ? 1 : 0;
     s->SerializaUint8(grabar, ini);
     if (s->HayError()) return 1;
     if (!ini) return 0;
-    SerializaMarca(grabar, "MUND", s);
-    SerializaMarca(grabar, "MUND", s);
-    return s->HayError() ? 1 : 0;
+    if (!g_Mundo) {
+        s->MarcaError("saved world without a running world");
+        return 1;
+    }
+    const int r = grabar ? g_Mundo->SerializaPartida(1, s) : g_Mundo->CargaPartidaConContexto(nullptr, 0, s);
+    return r || s->HayError() ? 1 : 0;
 }
 
 } // namespace

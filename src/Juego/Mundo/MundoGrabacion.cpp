@@ -1,0 +1,461 @@
+// The world's part of a saved game: its tags and counts, the names pass that lets references be
+// found again by name, the characters with their list memberships, the dummies, the entes, the
+// crowd tables with the shared vision, and the pending grenades with the destruction managers.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/Ente.h"
+#include "Juego/Criaturas/TablasChusma.h"
+#include "Juego/Geometria/DescFachada.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/ObjetoMundo.h"
+#include "Juego/Mundo/TablasNombres.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/GestorSndFis.h"
+#include "Juego/SupraInterfaz/PantallaProgreso.h"
+#include "Juego/UtilesCompor/VistaCompartida.h"
+
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+namespace {
+
+// Most characters and entes one saved world may hold.
+constexpr int32_t kMaxObjetosGuardados = 100000;
+
+int Falla(StreamGrabacion* s, const char* mensaje) {
+    s->MarcaError(mensaje);
+    return 1;
+}
+
+// A saved count within its limit and what the stream still holds; a bad one fails the stream.
+bool Cuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada, int32_t maximo = kMaxObjetosGuardados) {
+    if (SerializaCuenta(grabar, s, n, bytesCada, maximo)) return true;
+    if (!s->HayError()) s->MarcaError("saved count out of range");
+    return false;
+}
+
+// A presence word: 1 when the object exists, 0 when not; only zero or non-zero matters to a load.
+bool Presencia(int grabar, bool hay, StreamGrabacion* s) {
+    uint32_t p = hay ? 1 : 0;
+    s->SerializaUint32(grabar, p);
+    return !s->HayError() && p != 0;
+}
+
+void Progreso(int32_t fase, int32_t paso, int32_t porcentaje) {
+    if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(fase, paso, porcentaje);
+}
+
+int32_t Porcentaje(int32_t i, int32_t n) { return n > 0 ? int32_t(int64_t(i) * 100 / n) : 100; }
+
+// Takes the character out of every list of the world (each occurrence).
+void QuitaDeListas(Mundo& m, Bicho* b) {
+    auto quita = [b](ListaDiferida<Bicho*>& l) {
+        l.Aplica();
+        while (l.miembros.Contiene(b)) l.miembros.RemoveElemento(b);
+    };
+    quita(m.bichos);
+    for (auto& l : m.categorias) quita(l);
+    quita(m.flash);
+    quita(m.animados);
+    quita(m.alemanes);
+    quita(m.aliados);
+    while (m.bichosABorrar.Contiene(b)) m.bichosABorrar.RemoveElemento(b);
+}
+
+// The queued lists of the block, in their saved order.
+ListaDiferida<Bicho*>* ListaGuardada(Mundo& m, int i) {
+    static constexpr uint32_t kBits[] = {LISTA_CHOC, LISTA_OCLU, LISTA_VISI, LISTA_SELE,
+                                         LISTA_SELP, LISTA_ESQU, LISTA_EJEC, LISTA_FLAS};
+    if (i < 8) return m.GetListaCategoria(kBits[i]);
+    switch (i) {
+        case 8: return &m.flash;
+        case 9: return m.GetListaCategoria(LISTA_FLAE);
+        case 10: return &m.aliados;
+        case 11: return &m.alemanes;
+        default: return &m.animados;
+    }
+}
+constexpr int kNumListasGuardadas = 13;
+
+} // namespace
+
+void Mundo::PreparaCargaPartida() {
+    for (auto& l : categorias) l.VaciaYAplica();
+    flash.VaciaYAplica();
+    animados.VaciaYAplica();
+    alemanes.VaciaYAplica();
+    aliados.VaciaYAplica();
+    proximidad.Vacia();
+    volumenesEspeciales.clear();
+    obstaculos.Vacia();
+    obstaculosGrid.Vacia();
+    bichosABorrar.Vacia();
+    ninos.clear();
+    // The scenarios' lists of windows, doors and fences fill again as the behaviours come back.
+    for (int32_t i = 0; i < GetNumEscenarios(); i++)
+        if (Escenario* e = GetEscenario(i)) {
+            e->ventanas.Vacia();
+            e->vallas.Vacia();
+            e->puertas.Vacia();
+        }
+    BorraDummies();
+    dummiesSeleccionables.Vacia();
+    BorraBichos();
+    while (Ente* e = entes.GetPrimero()) {
+        entes.PopPrimero();
+        RegistroEntes::Destruye(e);
+    }
+    entesABorrar.Vacia();
+    eventos.Clear();
+    g_VistaCompartida.Release();
+    VaciaFachadas();
+    for (ObjetoMundo* o : objetos) delete o;
+    objetos.clear();
+    zonasAviso.clear();
+    for (auto* l : listasSector) delete l;
+    listasSector.clear();
+    delete gestorRuidos;
+    gestorRuidos = nullptr;
+    delete gestorSndFis;
+    gestorSndFis = nullptr;
+}
+
+int Mundo::CargaPartidaConContexto(const NodoMsb* nodo, intptr_t valor, StreamGrabacion* s) {
+    contextoCarga = nodo;
+    valorContextoCarga = valor;
+    const int r = SerializaPartida(0, s);
+    contextoCarga = nullptr;
+    valorContextoCarga = 0;
+    return r;
+}
+
+int Mundo::SerializaPartida(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (SerializaEtiqueta(grabar, "MUND", s)) return 1;
+    if (grabar) AplicaColas();
+    int32_t numBichos = bichos.miembros.GetNumElementos();
+    int32_t numEntes = entes.GetNumElementos();
+    // Each name is at least its 4-byte length; each ente two of them.
+    if (!Cuenta(grabar, s, numBichos, 4) || !Cuenta(grabar, s, numEntes, 8)) return 1;
+    if (!grabar) {
+        PreparaCargaPartida();
+        delete tablaBichos;
+        delete tablaEntes;
+        tablaBichos = new (std::nothrow) TablaBichos;
+        tablaEntes = new (std::nothrow) TablaEntes;
+        if (!tablaBichos || !tablaEntes || tablaBichos->Init(numBichos) || tablaEntes->Init(numEntes))
+            return Falla(s, "no memory for the named tables");
+    }
+    auto partes = [&]() -> int {
+        if (SerializaNombres(grabar, s)) return 1;
+        s->SerializaUint8(grabar, enCombate);
+        s->SerializaInt32(grabar, modoLuz);
+        s->Serializa(grabar, colorColorize, 3);
+        s->SerializaInt32(grabar, marcaBusquedaBichos);
+        s->SerializaInt32(grabar, marcaFachadas);
+        s->SerializaInt32(grabar, marcaBichos);
+        s->Serializa(grabar, tiposVistos, kNumTiposVistos);
+        if (s->HayError()) return 1;
+        if (Serializa(grabar, s)) return 1;
+        if (SerializaListaBichos(grabar, s)) return 1;
+        if (SerializaProyectiles(grabar, s) || SerializaListasEscenario(grabar, s)) return 1;
+        if (SerializaListaEntes(grabar, s)) return 1;
+        if (SerializaEtiqueta(grabar, "MUND", s)) return 1;
+        if (SerializaEstado(grabar, s)) return 1;
+        if (SerializaChusmaVista(grabar, s) || SerializaGranadasDestrozos(grabar, s)) return 1;
+        return s->HayError() ? 1 : 0;
+    };
+    const int r = partes();
+    if (!grabar) {
+        // What the names pass made and no list took goes now; the lists answer the look-ups again.
+        AplicaColas();
+        for (int32_t i = 0; tablaBichos && i < tablaBichos->GetCuenta(); i++) {
+            Bicho* b = tablaBichos->GetEntrada(i)->objeto;
+            if (b && !bichos.miembros.Contiene(b)) {
+                // Whatever was read before a failure may name it: those links go first.
+                QuitaDeListas(*this, b);
+                for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n; n = bichos.miembros.GetSiguiente(n))
+                    ListaEnlazada<Bicho*>::GetElemento(n)->OlvidaEnlaces(b);
+                for (NodoLista* n = dummies.miembros.GetPrimerNodo(); n; n = dummies.miembros.GetSiguiente(n))
+                    if (ListaEnlazada<Dummy*>::GetElemento(n)->bicho == b)
+                        ListaEnlazada<Dummy*>::GetElemento(n)->bicho = nullptr;
+                delete b;
+            }
+        }
+        for (int32_t i = 0; tablaEntes && i < tablaEntes->GetCuenta(); i++) {
+            Ente* e = tablaEntes->GetEntrada(i)->objeto;
+            if (e && !entes.Contiene(e)) {
+                while (entesABorrar.Contiene(e)) entesABorrar.RemoveElemento(e);
+                RegistroEntes::Destruye(e);
+            }
+        }
+        delete tablaBichos;
+        tablaBichos = nullptr;
+        delete tablaEntes;
+        tablaEntes = nullptr;
+    }
+    return r || s->HayError() ? 1 : 0;
+}
+
+int Mundo::SerializaNombres(int grabar, StreamGrabacion* s) {
+    int32_t n = bichos.miembros.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 4)) return 1;
+    if (!grabar && (!tablaBichos || n != tablaBichos->GetCapacidad())) return Falla(s, "character count out of step");
+    NodoLista* nodo = bichos.miembros.GetPrimerNodo();
+    for (int32_t i = 0; i < n; i++) {
+        char nombre[32] = {};
+        if (grabar) {
+            const char* t = ListaEnlazada<Bicho*>::GetElemento(nodo)->GetNombreToken();
+            std::memcpy(nombre, t, strnlen(t, 31));
+            nodo = bichos.miembros.GetSiguiente(nodo);
+        }
+        if (SerializaCadena(grabar, nombre, sizeof nombre, s)) return 1;
+        if (!grabar && !tablaBichos->CreaBicho(nombre)) return Falla(s, "no memory for a saved character");
+    }
+    int32_t m = entes.GetNumElementos();
+    if (!Cuenta(grabar, s, m, 8)) return 1;
+    if (!grabar && (!tablaEntes || m != tablaEntes->GetCapacidad())) return Falla(s, "ente count out of step");
+    nodo = entes.GetPrimerNodo();
+    for (int32_t i = 0; i < m; i++) {
+        char nombre[32] = {}, clase[32] = {};
+        if (grabar) {
+            Ente* e = ListaEnlazada<Ente*>::GetElemento(nodo);
+            std::memcpy(nombre, e->GetNombre(), strnlen(e->GetNombre(), 31));
+            if (const char* c = RegistroEntes::GetNombreDe(e)) std::memcpy(clase, c, strnlen(c, 31));
+            nodo = entes.GetSiguiente(nodo);
+        }
+        if (SerializaCadena(grabar, nombre, sizeof nombre, s) || SerializaCadena(grabar, clase, sizeof clase, s))
+            return 1;
+        // An unknown class leaves the entry empty, and the ente's block then fails the load.
+        if (!grabar) tablaEntes->CreaEnte(nombre, clase);
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+int Mundo::SerializaListaBichos(int grabar, StreamGrabacion* s) {
+    if (Presencia(grabar, gestorSndFis != nullptr, s)) {
+        if (!grabar && !(gestorSndFis = new (std::nothrow) GestorSndFis))
+            return Falla(s, "no memory for the sound manager");
+        if (gestorSndFis->Serializa(grabar, s)) return 1;
+    }
+    if (s->HayError() || SerializaEtiqueta(grabar, "LIST", s)) return 1;
+
+    int32_t n = int32_t(fachadas.size());
+    if (!Cuenta(grabar, s, n, 1)) return 1;
+    for (int32_t i = 0; i < n; i++) {
+        if (grabar) {
+            if (fachadas[size_t(i)]->Serializa(1, s)) return 1;
+            continue;
+        }
+        auto* f = new (std::nothrow) DescFachada;
+        if (!f) return Falla(s, "no memory for a saved facade");
+        if (f->Serializa(0, s)) {
+            delete f;
+            return 1;
+        }
+        fachadas.push_back(f);
+    }
+    // The world keeps no list of areas yet: none is saved.
+    int32_t numAreas = 0;
+    if (!Cuenta(grabar, s, numAreas, 4, 0)) return 1;
+    SerializaDummies(grabar, s);
+    if (s->HayError()) return 1;
+
+    if (Presencia(grabar, gestorRuidos != nullptr, s)) {
+        if (!grabar && !(gestorRuidos = new (std::nothrow) GestorRuidos))
+            return Falla(s, "no memory for the noise manager");
+        if (gestorRuidos->Serializa(grabar, s)) return 1;
+        s->SerializaInt32(grabar, gestorRuidos->siguienteId);
+    }
+    if (s->HayError()) return 1;
+
+    n = bichos.miembros.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 1)) return 1;
+    if (!grabar && (!tablaBichos || n != tablaBichos->GetCuenta())) return Falla(s, "character count out of step");
+    NodoLista* nodo = bichos.miembros.GetPrimerNodo();
+    for (int32_t i = 0; i < n; i++) {
+        Progreso(grabar ? 2 : 1, grabar ? 2 : 4, Porcentaje(i, n));
+        Bicho* b = nullptr;
+        if (grabar) {
+            b = ListaEnlazada<Bicho*>::GetElemento(nodo);
+            nodo = bichos.miembros.GetSiguiente(nodo);
+        } else {
+            b = tablaBichos->GetEntrada(i)->objeto;
+        }
+        if (!b || SerializaBicho(b, grabar, s)) return 1;
+        if (!grabar) bichos.Encola(CMD_LISTA_ALTA, b);
+    }
+    if (!grabar) {
+        bichos.Aplica();
+        // A character's restore joins its side and drawing lists; the saved lists give their order.
+        aliados.VaciaYAplica();
+        alemanes.VaciaYAplica();
+        animados.VaciaYAplica();
+    }
+
+    for (int l = 0; l < kNumListasGuardadas; l++) {
+        ListaDiferida<Bicho*>& lista = *ListaGuardada(*this, l);
+        int32_t cuenta = lista.miembros.GetNumElementos();
+        if (!Cuenta(grabar, s, cuenta, 4)) return 1;
+        nodo = lista.miembros.GetPrimerNodo();
+        for (int32_t i = 0; i < cuenta; i++) {
+            Bicho* b = nullptr;
+            if (grabar) {
+                b = ListaEnlazada<Bicho*>::GetElemento(nodo);
+                nodo = lista.miembros.GetSiguiente(nodo);
+            }
+            if (SerializaRefBicho(grabar, b, s)) return 1;
+            if (!grabar && b) lista.Encola(CMD_LISTA_ALTA, b);
+        }
+        if (!grabar) lista.Aplica();
+    }
+
+    n = bichosABorrar.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 4)) return 1;
+    nodo = bichosABorrar.GetPrimerNodo();
+    for (int32_t i = 0; i < n; i++) {
+        Bicho* b = nullptr;
+        if (grabar) {
+            b = ListaEnlazada<Bicho*>::GetElemento(nodo);
+            nodo = bichosABorrar.GetSiguiente(nodo);
+        }
+        if (SerializaRefBicho(grabar, b, s)) return 1;
+        if (!grabar && b) bichosABorrar.Add(b);
+    }
+    return SerializaEtiqueta(grabar, "LIST", s);
+}
+
+int Mundo::SerializaBicho(Bicho* b, int grabar, StreamGrabacion* s) { return b ? b->Serializa(grabar, s) : 1; }
+
+int Mundo::SerializaDummies(int grabar, StreamGrabacion* s) {
+    if (grabar) dummies.Aplica();
+    int32_t n = dummies.miembros.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 1)) return 0;
+    NodoLista* nodo = dummies.miembros.GetPrimerNodo();
+    for (int32_t i = 0; i < n && !s->HayError(); i++) {
+        if (grabar) {
+            SerializaDummy(ListaEnlazada<Dummy*>::GetElemento(nodo), 1, s);
+            nodo = dummies.miembros.GetSiguiente(nodo);
+            continue;
+        }
+        auto* d = new (std::nothrow) Dummy;
+        if (!d) {
+            s->MarcaError("no memory for a saved dummy");
+            break;
+        }
+        SerializaDummy(d, 0, s);
+        dummies.Encola(CMD_LISTA_ALTA, d);
+        if (d->flags & Dummy::FL_DUMMY_ACTIVO) {
+            dummiesActivos.Encola(CMD_LISTA_ALTA, d);
+            SetDummyEnLista(d, 1);
+        }
+    }
+    if (!grabar) {
+        dummies.Aplica();
+        dummiesActivos.Aplica();
+    }
+    return 0;
+}
+
+int Mundo::SerializaDummy(Dummy* d, int grabar, StreamGrabacion* s) {
+    if (!d) return 1;
+    if (!grabar) d->Reset();
+    s->SerializaUint8(grabar, d->cargado);
+    if (s->HayError()) return 1;
+    if (!d->cargado) return 0;
+    s->SerializaInt32(grabar, d->tipoVolumen);
+    s->SerializaUint32(grabar, d->sesgo);
+    PosMundo p;
+    p.x = d->pos[0], p.y = d->pos[1], p.z = d->pos[2], p.poligono = d->poligono;
+    int r = SerializaPosMundo(grabar, p, s);
+    d->pos[0] = p.x, d->pos[1] = p.y, d->pos[2] = p.z, d->poligono = p.poligono;
+    if (!r) r = SerializaRefBicho(grabar, d->bicho, s);
+    uint32_t reservado[2] = {};
+    s->SerializaUint32(grabar, d->angulo);
+    s->SerializaUint32(grabar, reservado[0]);
+    s->SerializaUint32(grabar, reservado[1]);
+    s->SerializaUint32(grabar, d->flags);
+    if (!r && !s->HayError()) r = d->Serializa(grabar, s);
+    if (r || s->HayError()) {
+        if (!grabar) {
+            d->Release();
+            d->cargado = 0;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int Mundo::SerializaListaEntes(int grabar, StreamGrabacion* s) {
+    if (SerializaEtiqueta(grabar, "LIST", s)) return 1;
+    int32_t n = entes.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 1)) return 1;
+    if (!grabar && (!tablaEntes || n != tablaEntes->GetCuenta())) return Falla(s, "ente count out of step");
+    NodoLista* nodo = entes.GetPrimerNodo();
+    for (int32_t i = 0; i < n; i++) {
+        Progreso(grabar ? 2 : 1, grabar ? 4 : 6, Porcentaje(i, n));
+        Ente* e = nullptr;
+        if (grabar) {
+            e = ListaEnlazada<Ente*>::GetElemento(nodo);
+            nodo = entes.GetSiguiente(nodo);
+        } else {
+            e = tablaEntes->GetEntrada(i)->objeto;
+            if (!e) return Falla(s, "saved ente of an unknown class");
+        }
+        if (e->Serializa(grabar, s)) return 1;
+        // The restored marks already say the ente is registered.
+        if (!grabar && !entes.Add(e)) return Falla(s, "the entity list refused a saved ente");
+        if (!grabar) e->marcasMundo |= 0x1;
+    }
+    n = entesABorrar.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 4)) return 1;
+    nodo = entesABorrar.GetPrimerNodo();
+    for (int32_t i = 0; i < n; i++) {
+        Ente* e = nullptr;
+        if (grabar) {
+            e = ListaEnlazada<Ente*>::GetElemento(nodo);
+            nodo = entesABorrar.GetSiguiente(nodo);
+        }
+        if (SerializaRefEnte(grabar, e, s)) return 1;
+        if (!grabar && e) entesABorrar.Add(e);
+    }
+    Progreso(2, 5, 100);
+    Progreso(1, 7, 100);
+    Progreso(1, 8, 100);
+    return SerializaEtiqueta(grabar, "LIST", s);
+}
+
+int Mundo::SerializaChusmaVista(int grabar, StreamGrabacion* s) {
+    if (g_TablasChusma.Serializa(grabar, s)) return 1;
+    return g_VistaCompartida.Serializa(grabar, s) ? 1 : 0;
+}
+
+int Mundo::SerializaGranadasDestrozos(int grabar, StreamGrabacion* s) {
+    if (!grabar && !gestoresMapa && !(gestoresMapa = new (std::nothrow) GestoresMapa))
+        return Falla(s, "no memory for the map's managers");
+    GestoresMapa ninguno;
+    GestoresMapa& g = gestoresMapa ? *gestoresMapa : ninguno;
+    auto bloque = [&](auto& gestor) -> int {
+        if (!Presencia(grabar, gestor != nullptr, s)) {
+            if (!grabar && !s->HayError()) gestor.reset();
+            return s->HayError() ? 1 : 0;
+        }
+        using T = typename std::remove_reference_t<decltype(gestor)>::element_type;
+        if (!grabar && !gestor) gestor.reset(new (std::nothrow) T);
+        if (!gestor) return Falla(s, "no memory for a saved manager");
+        if (gestor->SerializaEnMundo(grabar, s)) {
+            if (!grabar) gestor.reset();
+            return 1;
+        }
+        return 0;
+    };
+    if (bloque(g.granadas) || bloque(g.destrozosLogicos) || bloque(g.destrozosGraficos)) return 1;
+    return 0;
+}

@@ -1,0 +1,393 @@
+// The world's own block of a saved game ("MISA"): its managers, the sector files by name, ropes,
+// lights, cables, the mission, the manoeuvre graph's disabled edges, the warning areas and the
+// per-scenario tables; then the projectiles, the per-scenario character lists and the state block
+// that closes the world's part.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Criaturas/ListaCarceles.h"
+#include "Juego/Geometria/CargadorSectores.h"
+#include "Juego/Geometria/ElementosGeometria.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Mundo/ObjetoMundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/GrafoManiobras.h"
+#include "Juego/SupraInterfaz/PantallaProgreso.h"
+#include "utils/TextoSinCaso.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+constexpr int32_t kMaxElementos = 100000;
+constexpr int32_t kMaxEscenarios = 4096;
+constexpr int32_t kLargoFicheroSector = 260;
+
+int Falla(StreamGrabacion* s, const char* mensaje) {
+    s->MarcaError(mensaje);
+    return 1;
+}
+
+bool Cuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada, int32_t maximo = kMaxElementos) {
+    if (SerializaCuenta(grabar, s, n, bytesCada, maximo)) return true;
+    if (!s->HayError()) s->MarcaError("saved count out of range");
+    return false;
+}
+
+bool Presencia(int grabar, bool hay, StreamGrabacion* s) {
+    uint32_t p = hay ? 1 : 0;
+    s->SerializaUint32(grabar, p);
+    return !s->HayError() && p != 0;
+}
+
+void Progreso(int32_t fase, int32_t paso, int32_t porcentaje) {
+    if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(fase, paso, porcentaje);
+}
+
+// An optional manager of the map: its presence word, then its block; a load makes it when the word
+// is set and drops it when clear. A failed block drops the loaded manager.
+template <class T> int Gestor(int grabar, std::unique_ptr<T>& gestor, StreamGrabacion* s) {
+    if (!Presencia(grabar, gestor != nullptr, s)) {
+        if (!grabar && !s->HayError()) gestor.reset();
+        return s->HayError() ? 1 : 0;
+    }
+    if (!grabar && !gestor) gestor.reset(new (std::nothrow) T);
+    if (!gestor) return Falla(s, "no memory for a saved manager");
+    if (gestor->SerializaEnMundo(grabar, s)) {
+        if (!grabar) gestor.reset();
+        return 1;
+    }
+    return 0;
+}
+
+// A world position kept as three floats and a polygon.
+int Posicion(int grabar, float (&p)[3], PoligonoSuelo*& poligono, StreamGrabacion* s) {
+    PosMundo m;
+    m.x = p[0], m.y = p[1], m.z = p[2], m.poligono = poligono;
+    if (SerializaPosMundo(grabar, m, s)) return 1;
+    p[0] = m.x, p[1] = m.y, p[2] = m.z, poligono = m.poligono;
+    return 0;
+}
+
+// A saved sector file must name a file below the mission's folder.
+bool IsFicheroSectorValido(const char* fichero, const char* carpeta) {
+    const size_t n = std::strlen(carpeta);
+    if (!n || !EmpiezaTextoSinCaso(fichero, carpeta)) return false;
+    const char* resto = fichero + n;
+    return resto[0] && resto[0] != '\\' && resto[0] != '/' && !std::strstr(resto, "..") && !std::strchr(resto, ':');
+}
+
+// Objects of a world list that only exist as a count here: any saved count above 0 fails the load.
+int NingunoGuardado(int grabar, StreamGrabacion* s) {
+    int32_t n = 0;
+    return Cuenta(grabar, s, n, 4, 0) ? 0 : 1;
+}
+
+} // namespace
+
+int Mundo::SerializaSectores(int grabar, StreamGrabacion* s) {
+    int32_t n = tablaSectores ? tablaSectores->GetNumSectores() : 0;
+    if (!Cuenta(grabar, s, n, 4, kMaxEscenarios)) return 1;
+    std::vector<std::string> ficheros(size_t(n > 0 ? n : 0));
+    for (int32_t i = 0; i < n; i++) {
+        char fichero[kLargoFicheroSector] = {};
+        if (grabar) {
+            const char* f = tablaSectores->GetSector(i)->fichero;
+            std::memcpy(fichero, f, strnlen(f, kLargoFicheroSector - 1));
+        }
+        if (SerializaCadena(grabar, fichero, kLargoFicheroSector, s)) return 1;
+        if (!grabar && !IsFicheroSectorValido(fichero, rutaMision))
+            return Falla(s, "saved sector file outside the mission folder");
+        ficheros[size_t(i)] = fichero;
+    }
+    if (grabar) return s->HayError() ? 1 : 0;
+    if (tablaSectores) {
+        // The mission's read has the map: the save must name the same files.
+        if (tablaSectores->GetNumSectores() != n) return Falla(s, "saved map differs from the mission's");
+        for (int32_t i = 0; i < n; i++)
+            if (!IgualTextoSinCaso(tablaSectores->GetSector(i)->fichero, ficheros[size_t(i)].c_str()))
+                return Falla(s, "saved map differs from the mission's");
+    } else {
+        if (n <= 0) return Falla(s, "saved world without sectors");
+        CargadorSectores cargador;
+        if (cargador.Init(n)) {
+            cargador.Libera();
+            return Falla(s, "no memory for the sectors");
+        }
+        for (int32_t i = 0; i < n; i++) {
+            cargador.LoadSEC(ficheros[size_t(i)].c_str(), i);
+            Progreso(1, 2, int32_t(int64_t(i) * 100 / n));
+        }
+        if (!cargador.GetTabla()) {
+            cargador.Libera();
+            return Falla(s, "saved sector files cannot be read");
+        }
+        cargador.Finaliza(cargador.GetTabla());
+        tablaSectores = cargador.SacaTabla().release();
+        cargador.Libera();
+    }
+    escenariosMostrados.assign(size_t(n), 0);
+    return 0;
+}
+
+int Mundo::SerializaMision(int grabar, StreamGrabacion* s) {
+    // The mission's words and demo-mode record: nothing of them is kept yet, saved as zeros.
+    uint8_t reservado[28] = {};
+    s->Serializa(grabar, reservado, sizeof reservado);
+    RutasMision& rutas = mision->rutas;
+    s->SerializaUint8(grabar, rutas.cargada);
+    int32_t n = int32_t(rutas.rutas.size());
+    if (!Cuenta(grabar, s, n, 1)) return 1;
+    if (!grabar) {
+        const uint8_t cargada = rutas.cargada;
+        rutas.Libera();
+        rutas.cargada = cargada;
+    }
+    for (int32_t i = 0; i < n; i++) {
+        if (grabar) {
+            if (rutas.rutas[size_t(i)]->Serializa(1, s)) return 1;
+            continue;
+        }
+        auto r = std::make_unique<Ruta>();
+        if (r->Serializa(0, s)) return 1;
+        rutas.rutas.push_back(std::move(r));
+    }
+    if (NingunoGuardado(grabar, s)) return 1;
+    if (mision->estadisticas.SerializaRegistro(grabar, s) || mision->estadisticas.Serializa(grabar, s)) return 1;
+    int32_t numEventos = int32_t(mision->eventos.size());
+    if (!Cuenta(grabar, s, numEventos, 4)) return 1;
+    if (!grabar) mision->eventos.assign(size_t(numEventos), 0);
+    for (uint32_t& e : mision->eventos) s->SerializaUint32(grabar, e);
+    return s->HayError() ? 1 : 0;
+}
+
+int Mundo::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar && !gestoresMapa && !(gestoresMapa = new (std::nothrow) GestoresMapa))
+        return Falla(s, "no memory for the map's managers");
+    GestoresMapa ninguno;
+    GestoresMapa& g = gestoresMapa ? *gestoresMapa : ninguno;
+    if (SerializaEtiqueta(grabar, "MISA", s)) return 1;
+    if (!grabar) {
+        // A restored world has no pending door changes; the builders start anew.
+        g.puertas.reset();
+        g.tramosPared = std::make_unique<CreadorTramosPared>();
+        g.tramosPared->Reset();
+    }
+    auto campos = [&]() -> int {
+        if (Gestor(grabar, g.atropellos, s)) return 1;
+        // No unique-name generator is kept.
+        if (Presencia(grabar, false, s)) return Falla(s, "saved name generator cannot be restored");
+        if (s->HayError() || SerializaSectores(grabar, s)) return 1;
+        if (Presencia(grabar, gestorEscenarios != nullptr, s)) {
+            if (!grabar && !gestorEscenarios) gestorEscenarios = new (std::nothrow) GestorEscenarios;
+            if (!gestorEscenarios) return Falla(s, "no memory for the scenario manager");
+            if (gestorEscenarios->Serializa(grabar, *s)) return 1;
+        }
+        Progreso(2, 1, 100);
+        Progreso(1, 3, 100);
+
+        // Ropes: the keyed objects, by name, key and owner.
+        int32_t n = int32_t(objetos.size());
+        if (!Cuenta(grabar, s, n, 40)) return 1;
+        for (int32_t i = 0; i < n; i++) {
+            char nombre[32] = {};
+            int32_t clave = -1, reservado = 0;
+            Bicho* dueno = nullptr;
+            if (grabar) {
+                ObjetoMundo* o = objetos[size_t(i)];
+                std::memcpy(nombre, o->GetNombre(), strnlen(o->GetNombre(), 31));
+                clave = o->GetClave();
+                dueno = o->GetDueno();
+            }
+            if (SerializaNombreFijo(grabar, nombre, s)) return 1;
+            s->SerializaInt32(grabar, clave);
+            s->SerializaInt32(grabar, reservado);
+            if (SerializaRefBicho(grabar, dueno, s)) return 1;
+            if (!grabar) objetos.push_back(new ObjetoMundo(nombre, clave, dueno));
+        }
+
+        n = int32_t(luces.size());
+        if (!Cuenta(grabar, s, n, 1)) return 1;
+        if (!grabar) {
+            for (LuzDinamica* l : luces) delete l;
+            luces.clear();
+        }
+        for (int32_t i = 0; i < n; i++) {
+            if (!grabar) luces.push_back(new LuzDinamica);
+            if (luces[size_t(i)]->SerializaEnMundo(grabar, s)) return 1;
+        }
+
+        // The ambient sound groups are read again from the mission; no state of theirs is saved.
+        if (Presencia(grabar, false, s)) return Falla(s, "saved ambient sounds cannot be restored");
+        if (s->HayError()) return 1;
+        if (Gestor(grabar, g.bancoPosiciones, s)) return 1;
+        if (Presencia(grabar, g.carceles != nullptr, s)) {
+            if (!grabar && !g.carceles) g.carceles = std::make_unique<ListaCarceles>();
+            if (g.carceles->Serializa(grabar, s)) return 1;
+        }
+        if (s->HayError()) return 1;
+        if (Gestor(grabar, g.paredesRompibles, s) || Gestor(grabar, g.eventosDestruccion, s) ||
+            Gestor(grabar, g.puntosHuida, s) || Gestor(grabar, g.gruposScript, s))
+            return 1;
+
+        n = int32_t(cables.size());
+        if (!Cuenta(grabar, s, n, 1)) return 1;
+        if (!grabar) VaciaCables();
+        for (int32_t i = 0; i < n; i++) {
+            if (!grabar) cables.push_back(new Cable);
+            if (cables[size_t(i)]->SerializaEnMundo(grabar, s)) return 1;
+        }
+        // The world keeps no hittable walls yet.
+        if (NingunoGuardado(grabar, s)) return 1;
+
+        // The route network's nodes come from the mission file: its tags appear exactly when it is
+        // there.
+        if (mapaInvasion) {
+            if (SerializaEtiqueta(grabar, "MAPA", s)) return 1;
+            uint8_t mapaCargado = 1;
+            s->SerializaUint8(grabar, mapaCargado);
+            if (SerializaEtiqueta(grabar, "MAPA", s)) return 1;
+        }
+
+        if (Presencia(grabar, mision != nullptr, s)) {
+            if (!grabar && !mision) mision = new (std::nothrow) Mision;
+            if (!mision) return Falla(s, "no memory for the mission");
+            if (SerializaMision(grabar, s)) return 1;
+        }
+        if (s->HayError()) return 1;
+
+        if (grafoManiobras) {
+            for (int32_t i = 0; i < grafoManiobras->GetNumNodos(); i++) {
+                NodoManiobras* nodo = grafoManiobras->GetNodo(i);
+                std::vector<int32_t> claves = nodo->desactivadas;
+                int32_t k = int32_t(claves.size());
+                if (!Cuenta(grabar, s, k, 4)) return 1;
+                if (!grabar) {
+                    claves.assign(size_t(k), 0);
+                    nodo->desactivadas.clear();
+                }
+                for (int32_t& c : claves) s->SerializaInt32(grabar, c);
+                if (s->HayError()) return 1;
+                if (!grabar)
+                    for (int32_t c : claves) nodo->DesactivaArista(c);
+            }
+        }
+
+        if (Gestor(grabar, g.zonasAlarma, s)) return 1;
+
+        s->SerializaInt32(grabar, siguienteZonaAviso);
+        n = int32_t(zonasAviso.size());
+        if (!Cuenta(grabar, s, n, 36)) return 1;
+        if (!grabar) zonasAviso.assign(size_t(n), ZonaAviso{});
+        for (ZonaAviso& z : zonasAviso) {
+            s->SerializaInt32(grabar, z.id);
+            s->SerializaInt32(grabar, z.sector);
+            if (Posicion(grabar, z.punto, z.poligono, s)) return 1;
+            s->SerializaFloat(grabar, z.radio);
+            s->SerializaInt32(grabar, z.valor);
+        }
+        if (s->HayError()) return 1;
+
+        // The per-scenario masks (two words each) and noise bytes.
+        for (int t = 0; t < 2; t++) {
+            const size_t ancho = t == 0 ? 8 : 1;
+            const int32_t escenarios = int32_t(t == 0 ? mascarasEscenarios.size() / 2 : ruidosEscenarios.size());
+            if (!Presencia(grabar, true, s)) return Falla(s, "saved world without its scenario tables");
+            uint8_t activa = 1;
+            s->SerializaUint8(grabar, activa);
+            if (s->HayError()) return 1;
+            if (!activa) continue;
+            int32_t k = escenarios;
+            if (!Cuenta(grabar, s, k, 0, kMaxEscenarios)) return 1;
+            if (!Presencia(grabar, k > 0, s)) {
+                if (!grabar && t == 0) mascarasEscenarios.clear();
+                if (!grabar && t == 1) ruidosEscenarios.clear();
+                if (s->HayError()) return 1;
+                continue;
+            }
+            if (!grabar && int64_t(k) * int64_t(ancho) > s->GetRestante()) return Falla(s, "saved table too long");
+            if (t == 0) {
+                if (!grabar) mascarasEscenarios.assign(size_t(k) * 2, 0);
+                for (uint32_t& m : mascarasEscenarios) s->SerializaUint32(grabar, m);
+            } else {
+                if (!grabar) ruidosEscenarios.assign(size_t(k), 0);
+                for (uint8_t& r : ruidosEscenarios) s->SerializaUint8(grabar, r);
+            }
+        }
+        return s->HayError() ? 1 : 0;
+    };
+    if (campos()) {
+        if (!s->HayError()) s->MarcaError("a block of the world failed");
+        return 1;
+    }
+    return SerializaEtiqueta(grabar, "MISA", s);
+}
+
+int Mundo::SerializaProyectiles(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    // The world keeps no flying projectiles yet.
+    return NingunoGuardado(grabar, s);
+}
+
+int Mundo::SerializaListasEscenario(int grabar, StreamGrabacion* s) {
+    int32_t n = int32_t(listasSector.size());
+    if (!Cuenta(grabar, s, n, 4, kMaxEscenarios)) return 1;
+    if (!grabar) {
+        for (auto* l : listasSector) delete l;
+        listasSector.assign(size_t(n), nullptr);
+        for (auto& l : listasSector) l = new ListaEnlazada<Bicho*>;
+    }
+    for (ListaEnlazada<Bicho*>* l : listasSector) {
+        int32_t k = l->GetNumElementos();
+        if (!Cuenta(grabar, s, k, 4)) return 1;
+        NodoLista* nodo = l->GetPrimerNodo();
+        for (int32_t i = 0; i < k; i++) {
+            Bicho* b = nullptr;
+            if (grabar) {
+                b = ListaEnlazada<Bicho*>::GetElemento(nodo);
+                nodo = l->GetSiguiente(nodo);
+            }
+            if (SerializaRefBicho(grabar, b, s)) return 1;
+            if (!grabar && b && !l->Add(b)) return Falla(s, "a scenario list refused a character");
+        }
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+int Mundo::SerializaEstado(int grabar, StreamGrabacion* s) {
+    if (!grabar && !gestoresMapa && !(gestoresMapa = new (std::nothrow) GestoresMapa)) {
+        ActualizaVisibilidad(true);
+        return Falla(s, "no memory for the map's managers");
+    }
+    GestoresMapa ninguno;
+    GestoresMapa& g = gestoresMapa ? *gestoresMapa : ninguno;
+    auto filas = [&]() -> int {
+        if (Gestor(grabar, g.lineasVision, s) || Gestor(grabar, g.indicadorVista, s) || Gestor(grabar, g.testigos, s) ||
+            Gestor(grabar, g.pase, s))
+            return 1;
+        // Explosion detectors, street lamps and door zones are not kept by the world yet.
+        for (int i = 0; i < 3; i++)
+            if (NingunoGuardado(grabar, s)) return 1;
+        InitRegistroAliados();
+        if (Gestor(grabar, g.listasEscenario, s) || Gestor(grabar, g.listaC, s) || Gestor(grabar, g.listaB, s) ||
+            Gestor(grabar, g.listaA, s) || Gestor(grabar, g.activaciones, s))
+            return 1;
+        // Explosions and decorative effects.
+        for (int i = 0; i < 2; i++)
+            if (NingunoGuardado(grabar, s)) return 1;
+        return Gestor(grabar, g.tablaEscenarios, s);
+    };
+    const int r = filas();
+    if (!grabar) ActualizaVisibilidad(true);
+    return r || s->HayError() ? 1 : 0;
+}

@@ -1,0 +1,242 @@
+// The world's part of a saved game: the demo world saves, loads and saves to the same bytes with
+// its characters, memberships, dummies and warning areas back; the empty and absent blocks keep
+// their sizes; damaged saves are refused.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "comun/MundoPuerto.h"
+#include "comun/StreamsGrabacion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Graba(Mundo& m) {
+    StreamGrabacionEscritura w(4096, 4096);
+    EXPECT_EQ(m.SerializaPartida(1, &w), 0) << w.GetError();
+    return BytesEscritos(w);
+}
+
+// The offset of the n-th occurrence of the text in the bytes; npos when absent.
+size_t Busca(const std::vector<uint8_t>& d, const std::string& texto, int n = 0) {
+    auto it = d.begin();
+    for (int i = 0;; i++) {
+        it = std::search(it, d.end(), texto.begin(), texto.end());
+        if (it == d.end()) return std::string::npos;
+        if (i == n) return size_t(it - d.begin());
+        ++it;
+    }
+}
+
+int32_t CuentaMiembro(const ListaDiferida<Bicho*>& l, const Bicho* b) { return l.CuentaMiembro(const_cast<Bicho*>(b)); }
+
+} // namespace
+
+TEST_F(MundoPuerto, GrabarCargarYGrabarDaLosMismosBytes) {
+    mundo.AplicaColas();
+    ASSERT_GT(mundo.bichos.miembros.GetNumElementos(), 1);
+    Bicho* primero = mundo.bichos.miembros.GetPrimero();
+    // The flashing list may hold a character twice.
+    mundo.flash.Encola(CMD_LISTA_ALTA, primero);
+    mundo.flash.Encola(CMD_LISTA_ALTA, primero);
+    primero->ticksFlash = 50;
+    const float punto[3] = {1, 2, 3};
+    PoligonoSuelo* poligono = mundo.GetSector(0)->GetPoligono(0);
+    ASSERT_NE(poligono, nullptr);
+    mundo.AddZonaAviso(0, poligono, punto, 50.0f, 7);
+    const int32_t idSegunda = mundo.AddZonaAviso(0, poligono, punto, 60.0f, 8);
+    mundo.AplicaColas();
+    const int32_t numBichos = mundo.bichos.miembros.GetNumElementos();
+    const int32_t numDummies = mundo.dummies.miembros.GetNumElementos();
+    const int32_t numActivos = mundo.dummiesActivos.miembros.GetNumElementos();
+    const size_t numFachadas = mundo.fachadas.size();
+    const int32_t numEntes = mundo.entes.GetNumElementos();
+    ASSERT_GT(numEntes, 0);
+    int32_t numCategorias[Mundo::kNumCategorias] = {};
+    for (int i = 0; i < Mundo::kNumCategorias; i++) numCategorias[i] = mundo.categorias[i].miembros.GetNumElementos();
+    const std::string nombrePrimero = primero->GetNombreToken();
+
+    const std::vector<uint8_t> a = Graba(mundo);
+    auto r = Lector(a);
+    ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(r->GetRestante(), 0);
+    EXPECT_EQ(mundo.tablaBichos, nullptr);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), numBichos);
+    EXPECT_EQ(mundo.dummies.miembros.GetNumElementos(), numDummies);
+    EXPECT_EQ(mundo.dummiesActivos.miembros.GetNumElementos(), numActivos);
+    EXPECT_EQ(mundo.fachadas.size(), numFachadas);
+    EXPECT_EQ(mundo.entes.GetNumElementos(), numEntes);
+    for (int i = 0; i < Mundo::kNumCategorias; i++) {
+        EXPECT_EQ(mundo.categorias[i].miembros.GetNumElementos(), numCategorias[i]) << "category " << i;
+    }
+    Bicho* vuelto = mundo.FindBicho(nombrePrimero.c_str());
+    ASSERT_NE(vuelto, nullptr);
+    EXPECT_NE(vuelto->marcasMundo & FL_BICHO_REGISTRADO, 0);
+    EXPECT_EQ(CuentaMiembro(mundo.flash, vuelto), 2);
+    for (NodoLista* n = mundo.dummiesActivos.miembros.GetPrimerNodo(); n;
+         n = mundo.dummiesActivos.miembros.GetSiguiente(n)) {
+        const Dummy* d = ListaEnlazada<Dummy*>::GetElemento(n);
+        EXPECT_TRUE(mundo.dummies.miembros.Contiene(const_cast<Dummy*>(d)));
+        EXPECT_NE(d->flags & Dummy::FL_DUMMY_ACTIVO, 0u);
+    }
+    ASSERT_EQ(mundo.zonasAviso.size(), 2u);
+    EXPECT_EQ(mundo.zonasAviso[1].id, idSegunda);
+    EXPECT_EQ(mundo.zonasAviso[1].valor, 8);
+    EXPECT_FLOAT_EQ(mundo.zonasAviso[1].radio, 60.0f);
+    EXPECT_EQ(mundo.zonasAviso[1].poligono, poligono);
+
+    const std::vector<uint8_t> b = Graba(mundo);
+    ASSERT_EQ(b.size(), a.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(b[i], a[i]) << "first difference at byte " << i;
+    // New warning areas continue from the saved identifier.
+    EXPECT_GT(mundo.AddZonaAviso(0, poligono, punto, 1.0f, 0), idSegunda);
+}
+
+TEST(MundoGrabacion, MundoSinBichosGuardaCuentasCero) {
+    Mundo m;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &m;
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(m.SerializaListaBichos(1, &w), 0);
+    const std::vector<uint8_t> d = BytesEscritos(w);
+    // Sound presence, "LIST", facades, areas, dummies, noise presence, characters, the thirteen
+    // queued lists, the characters to delete, "LIST".
+    std::vector<uint8_t> esperado(4, 0);
+    esperado.insert(esperado.end(), {'L', 'I', 'S', 'T'});
+    esperado.resize(esperado.size() + 4 * (5 + 13 + 1), 0);
+    esperado.insert(esperado.end(), {'L', 'I', 'S', 'T'});
+    EXPECT_EQ(d, esperado);
+    g_Mundo = anterior;
+}
+
+TEST(MundoGrabacion, GranadasYDestrozosSoloConSuPresencia) {
+    struct Caso {
+        const char* nombre;
+        bool granadas;
+        size_t bytes;
+    };
+    const Caso casos[] = {{"without a grenade list", false, 12}, {"with an empty grenade list", true, 13}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Mundo m;
+        m.gestoresMapa = new GestoresMapa;
+        if (c.granadas) m.gestoresMapa->granadas = std::make_unique<ListaGranadas>();
+        StreamGrabacionEscritura w(64, 64);
+        ASSERT_EQ(m.SerializaGranadasDestrozos(1, &w), 0);
+        const std::vector<uint8_t> d = BytesEscritos(w);
+        EXPECT_EQ(d.size(), c.bytes);
+        Mundo cargado;
+        auto r = Lector(d);
+        ASSERT_EQ(cargado.SerializaGranadasDestrozos(0, r.get()), 0);
+        ASSERT_NE(cargado.gestoresMapa, nullptr);
+        EXPECT_EQ(cargado.gestoresMapa->granadas != nullptr, c.granadas);
+        m.Vacia();
+        cargado.Vacia();
+    }
+}
+
+TEST_F(MundoPuerto, SinRedDeRutasNoHayMapa) {
+    ASSERT_EQ(mundo.GetMapaInvasion(), nullptr);
+    StreamGrabacionEscritura w(4096, 4096);
+    ASSERT_EQ(mundo.Serializa(1, &w), 0) << w.GetError();
+    const std::vector<uint8_t> d = BytesEscritos(w);
+    EXPECT_EQ(Busca(d, "MAPA"), std::string::npos);
+    EXPECT_EQ(Busca(d, "MISA"), 0u);
+    EXPECT_EQ(Busca(d, "MISA", 1), d.size() - 4);
+}
+
+TEST_F(MundoPuerto, PartidaDanadaSeRechaza) {
+    const std::vector<uint8_t> bien = Graba(mundo);
+    ASSERT_NE(mundo.GetTablaSectores(), nullptr);
+    const std::string sector = mundo.GetTablaSectores()->GetSector(0)->fichero;
+    const size_t posSector = Busca(bien, sector);
+    ASSERT_NE(posSector, std::string::npos);
+    const size_t posBich = Busca(bien, "BICH");
+    ASSERT_NE(posBich, std::string::npos);
+    struct Caso {
+        const char* nombre;
+        size_t pos;
+        std::vector<uint8_t> valor;
+        size_t corte;
+    };
+    const size_t todo = bien.size();
+    const size_t rutaSector = posSector + std::strlen("DATA\\MISIONES\\PUERTO\\");
+    const Caso casos[] = {
+        {"first MUND tag", 0, {'X'}, todo},
+        {"closing MUND tag", Busca(bien, "MUND", 1), {'X'}, todo},
+        {"MISA tag", Busca(bien, "MISA"), {'X'}, todo},
+        {"LIST tag", Busca(bien, "LIST"), {'X'}, todo},
+        {"BICH tag", posBich, {'X'}, todo},
+        {"lying character count", 4, {0xff, 0xff, 0xff, 0x7f}, todo},
+        {"negative ente count", 8, {0xff, 0xff, 0xff, 0xff}, todo},
+        {"sector file outside DATA", posSector, {'X'}, todo},
+        {"sector file climbing out", rutaSector, {'.', '.', '\\'}, todo},
+        {"sector file length past its field", posSector - 4, {0x00, 0x10}, todo},
+        {"cut in the characters", 0, {}, posBich + 40},
+        {"cut at the end", 0, {}, todo - 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_NE(c.pos, std::string::npos);
+        std::vector<uint8_t> d(bien.begin(), bien.begin() + std::ptrdiff_t(c.corte));
+        for (size_t i = 0; i < c.valor.size(); ++i) d[c.pos + i] = c.valor[i];
+        auto r = Lector(d);
+        EXPECT_EQ(mundo.SerializaPartida(0, r.get()), 1);
+        EXPECT_TRUE(r->HayError());
+        EXPECT_EQ(mundo.tablaBichos, nullptr);
+    }
+    // The good save still loads after the refusals.
+    auto r = Lector(bien);
+    EXPECT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+}
+
+TEST_F(MundoPuerto, CortesDeLaPartidaFallanLimpios) {
+    const std::vector<uint8_t> bien = Graba(mundo);
+    for (size_t k = 1; k < 32; k++) {
+        const size_t corte = bien.size() * k / 32;
+        SCOPED_TRACE(corte);
+        auto r = Lector(std::vector<uint8_t>(bien.begin(), bien.begin() + std::ptrdiff_t(corte)));
+        EXPECT_EQ(mundo.SerializaPartida(0, r.get()), 1);
+    }
+    auto r = Lector(bien);
+    EXPECT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+}
+
+TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
+    const std::vector<uint8_t> bien = Graba(mundo);
+    const int32_t sectores = mundo.GetTablaSectores()->GetNumSectores();
+    Mundo otro;
+    std::strcpy(otro.rutaMision, mundo.rutaMision);
+    g_Mundo = &otro;
+    auto r = Lector(bien);
+    const int resultado = otro.CargaPartidaConContexto(nullptr, 0, r.get());
+    EXPECT_EQ(resultado, 0) << r->GetError();
+    ASSERT_NE(otro.GetTablaSectores(), nullptr);
+    EXPECT_EQ(otro.GetTablaSectores()->GetNumSectores(), sectores);
+    EXPECT_EQ(otro.bichos.miembros.GetNumElementos(), mundo.bichos.miembros.GetNumElementos());
+
+    // Sector files that are gone fail the load.
+    Mundo sinFicheros;
+    std::strcpy(sinFicheros.rutaMision, mundo.rutaMision);
+    std::vector<uint8_t> d = bien;
+    const std::string sector = mundo.GetTablaSectores()->GetSector(0)->fichero;
+    const size_t pos = Busca(d, sector);
+    ASSERT_NE(pos, std::string::npos);
+    d[pos + sector.size() - 1] = 'Q';
+    g_Mundo = &sinFicheros;
+    auto r2 = Lector(d);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(sinFicheros.CargaPartidaConContexto(nullptr, 0, r2.get()), 1);
+    testing::internal::GetCapturedStderr();
+    otro.Vacia();
+    sinFicheros.Vacia();
+    g_Mundo = &mundo;
+}
