@@ -2,19 +2,11 @@
 // lights, with what the save references look them up by; the facade descriptions are real.
 #pragma once
 
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/DescFachada.h"
 
 #include <cstdint>
 #include <string>
-
-class Cable {
-public:
-    explicit Cable(const char* nombre = "") : nombre_(nombre ? nombre : "") {}
-    const char* GetNombre() const { return nombre_.c_str(); }
-
-private:
-    std::string nombre_;
-};
 
 class LuzDinamica {
 public:
