@@ -4,7 +4,9 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/Transfer.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,45 @@ TEST(EstadosLogicos, NombresYVentanas) {
         ventanas += IsEstadoVentana(i) ? 1 : 0;
     }
     EXPECT_EQ(ventanas, 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MundoPuerto, ElPuertoTraeSusCablesYTransfers) {
+    ASSERT_EQ(mundo.cables.size(), 2u);
+    Cable* electrico = mundo.FindCable("CABLE_ELECTRICO");
+    Cable* tendido = mundo.FindCable("CABLE_TENDIDO");
+    ASSERT_TRUE(electrico && tendido);
+    EXPECT_TRUE(electrico->IsCargado() && tendido->IsCargado());
+    EXPECT_TRUE(electrico->IsElectrificado());
+    EXPECT_FLOAT_EQ(electrico->GetElasticidad(), 8);
+    EXPECT_EQ(tendido->GetNumNodos(), 3u);
+    EXPECT_EQ(electrico->GetCableUnido(true), tendido);
+    EXPECT_EQ(tendido->GetCableUnido(false), electrico);
+    // The live wire's end meets the line's first node; the line's start meets the wire's last.
+    EXPECT_TRUE(electrico->IsUnidoPorPrimerNodo(true));
+    EXPECT_FALSE(tendido->IsUnidoPorPrimerNodo(false));
+
+    ASSERT_NE(mundo.gestoresMapa, nullptr);
+    BancoPosiciones* banco = mundo.gestoresMapa->bancoPosiciones.get();
+    ASSERT_NE(banco, nullptr);
+    ASSERT_EQ(banco->GetNumTransfers(), 2);
+    Transfer* ventana = banco->FindTransfer("pos_ventana_puerto");
+    ASSERT_NE(ventana, nullptr);
+    Bicho* v = mundo.FindBicho("VE_PUERTO_01");
+    EXPECT_EQ(ventana->GetAsociado(), v);
+    EXPECT_FLOAT_EQ(ventana->GetPosicion().x, v->pos[0]);
+    EXPECT_NE(banco->FindTransfer("POS_MUELLE")->GetZonaTarget(), nullptr);
+
+    bool chispa = false;
+    for (int i = 0; i < 30; i++) {
+        mundo.Actualiza();
+        chispa = chispa || electrico->GetChispasActivas() > 0;
+    }
+    EXPECT_TRUE(chispa);
+    EXPECT_EQ(tendido->GetChispasActivas(), 0);
 }
 
 } // namespace
