@@ -80,6 +80,8 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"R009", "Comandante"},
         {"R010", "Coronel"},
         {"R011", "General"},
+        // The name of a facade under the cursor.
+        {"FACH", "Fachada"},
     };
     return cadenas;
 }

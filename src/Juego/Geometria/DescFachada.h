@@ -112,6 +112,22 @@ public:
     void SetMarca(int32_t m) { marca_ = m; }
     bool IsPuntoEnFachada(const float* p) const { return mapa_ && mapa_->IsPuntoEnFachada(p); }
 
+    // Climbing queries; points out are 12 in front of the wall unless said otherwise.
+    void ProyectaPunto(const float* p, float* salida, bool forzado) const;
+    int ProyectaSegmento(const float* desde, const float* hasta, float* salida) const;
+    int BuscaPasoEsquina(bool derecha, const float* p, float* puntoAqui, float* puntoVecina, DescFachada** vecina,
+                         bool* pasable, bool* pasado);
+    int BuscaBordeVertical(const Bicho* b, const float* p, bool arriba, float* salida, int32_t* tipo,
+                           const void** objeto, bool* alcanzado, bool* debajo) const;
+    void AjustaPuntoElemento(const Bicho* b, const float* p, float* salida, int32_t* tipo, const void** objeto,
+                             bool bajado) const;
+    void GetBordeSobreBicho(const Bicho* b, float* salida) const;
+    const ElementoSobreFachada* FindElementoEnFrente(const float* p, float* salida) const;
+    // The element kinds' heights below the top edge.
+    static constexpr float kBajadaValla = 24.42f;
+    static constexpr float kBajadaVallaSalida = 66.44f;
+    static constexpr float kBajadaSalida = 44.29f;
+
     // BASE_INACCESIBLE, ESCALABLE, CRAMPEABLE and the in-play bit.
     uint32_t flags = 0;
 
@@ -126,6 +142,8 @@ private:
     int LeeElementos(const NodoMsb* nodo);
     int LeeAberturas(const NodoMsb* nodo);
     int AberturaPendiente(const char* nombre, bool baja, const float* supIzq, const float* infDer);
+    const ElementoSobreFachada* PrimerElemento(int32_t arista) const;
+    float BajadaElemento(const ElementoSobreFachada* e, const Bicho* b, float z) const;
     int SerializaConexiones(int grabar, std::vector<ConexionFachada>& conex, uint32_t cuenta, StreamGrabacion* s);
 
     uint8_t cargada_ = 0;

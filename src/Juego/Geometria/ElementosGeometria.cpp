@@ -1,4 +1,4 @@
-// The saved blocks of the cables and dynamic lights that the map geometry keeps by name.
+// The saved block of the dynamic lights that the map geometry keeps by name.
 #include "Juego/Geometria/ElementosGeometria.h"
 
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -23,8 +23,6 @@ int SerializaCargadoYNombre(int grabar, std::string& nombre, StreamGrabacion* s)
 }
 
 } // namespace
-
-int Cable::SerializaEnMundo(int grabar, StreamGrabacion* s) { return SerializaCargadoYNombre(grabar, nombre_, s); }
 
 int LuzDinamica::SerializaEnMundo(int grabar, StreamGrabacion* s) {
     return SerializaCargadoYNombre(grabar, nombre_, s);

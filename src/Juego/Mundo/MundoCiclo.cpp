@@ -54,6 +54,7 @@ void Mundo::PreparaMapa() {
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->Activa();
     // Facades: pending openings, connections, angles and groups under a new stamp.
     DescFachada::PreparaFachadas(fachadas, marcaFachadas);
+    for (Cable* c : cables) c->ResuelveReferencias2();
     if (gestoresMapa && gestoresMapa->puntosHuida) gestoresMapa->puntosHuida->Actualiza();
     for (int32_t i = 0; i < GetNumEscenarios(); i++)
         if (Escenario* e = GetEscenario(i)) e->ResuelveResonantes();
@@ -65,8 +66,10 @@ void Mundo::PreparaMapa() {
 
 void Mundo::PreparaRestauracion() {
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->PostCargaPartida();
-    for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
     for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next()) it.Get()->PostInit();
+    for (Cable* c : cables) c->ResuelveReferencias();
+    for (DescFachada* f : fachadas) f->ResuelveConexiones();
+    for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
 }
 
 void Mundo::VaciaCables() { BorraTodos(cables); }

@@ -173,6 +173,7 @@ int Mundo::SerializaPartida(int grabar, StreamGrabacion* s) {
         return s->HayError() ? 1 : 0;
     };
     const int r = partes();
+    if (!grabar && r == 0 && !s->HayError()) PreparaRestauracion();
     if (!grabar) {
         // What the names pass made and no list took goes now; the lists answer the look-ups again.
         AplicaColas();

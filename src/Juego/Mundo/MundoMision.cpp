@@ -456,10 +456,10 @@ int Mundo::LoadCables(const NodoMsb* nodo) {
     for (int32_t i = 0; i < nodo->GetNumElementos(); i++) {
         const NodoMsb* e = nodo->GetElemento(i);
         if (!e) return 1;
-        char nombre[32] = {};
-        e->GetNombreTag("NOMBRE", nombre, "");
-        auto* c = new (std::nothrow) Cable(nombre);
+        auto* c = new (std::nothrow) Cable;
         if (!c) return 1;
+        // An entry that fails stays in the list, unloaded.
+        c->Load(e);
         cables.push_back(c);
     }
     return 0;

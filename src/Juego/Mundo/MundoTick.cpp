@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Ente.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -66,6 +67,7 @@ void Mundo::Actualiza() {
     if (g && g->tablaEscenarios) g->tablaEscenarios->Actualiza();
     ActualizaZonasOcupadas();
     RellenaRejillasBichos();
+    for (Cable* c : cables) c->Actualiza();
     for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next())
         if (it.Get()->flags & FL_ENTE_ACTIVO) it.Get()->Actualiza();
     Recorre(categorias[6], [](Bicho* b) { b->Actualiza(); }); // EJEC

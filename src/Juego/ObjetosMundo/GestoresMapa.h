@@ -35,7 +35,6 @@ class CreadorTramosPared : public GestorMapaProvisional {}; // wall-segment buil
 class GestorAtropellos : public GestorMapaProvisional {};   // run-over warnings
 class GestorPuntosHuida : public GestorMapaProvisional {};  // escape points inside the map
 class TransfersHermanos : public GestorMapaProvisional {};  // sibling transfers
-class BancoPosiciones : public GestorMapaProvisional {};    // position bank
 // Script groups: reads none yet; tests and later readers fill the list (not owned).
 class GrupoScript;
 class GestorGruposScript : public GestorMapaProvisional {
@@ -60,6 +59,7 @@ class IndicadorVista : public GestorMapaProvisional {};           // view indica
 class ListaLineasVision : public GestorMapaProvisional {};        // vision lines
 
 #include "Juego/Criaturas/ListaCarceles.h"
+#include "Juego/ObjetosMundo/BancoPosiciones.h"
 
 #include <memory>
 

@@ -351,3 +351,99 @@ TEST_F(FachadaPrueba, BloqueConCuentasFalsasOTipoDesconocido) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FachadaPrueba, BordesArribaYAbajoConLoQueHayEncima) {
+    DescFachada* d = Lee(Fachada(1, ".ELEMENTOS_SOBRE_FACHADA ( [ .TIPO VALLA .ELEMENTO V1 .ARISTA 2 ] )"));
+    ASSERT_NE(d, nullptr);
+    DescFachada::PreparaFachadas(mundo.fachadas, mundo.marcaFachadas);
+    // A character without the animations climbs onto the fence: the top edge lowered by 24.42.
+    Bicho b("B");
+    const float p[3] = {50, -12, 20};
+    float out[3] = {};
+    int32_t tipo = -1;
+    const void* objeto = nullptr;
+    bool debajo = false;
+    EXPECT_EQ(d->BuscaBordeVertical(&b, p, true, out, &tipo, &objeto, nullptr, &debajo), 0);
+    EXPECT_FLOAT_EQ(out[2], 50.0f - DescFachada::kBajadaValla);
+    EXPECT_FLOAT_EQ(out[1], -12.0f);
+    EXPECT_EQ(tipo, ELEMENTO_VALLA);
+    EXPECT_EQ(objeto, mundo.FindBicho("V1"));
+    EXPECT_FALSE(debajo);
+    // Downward, on a wall without openings: the base height there plus 21.32.
+    EXPECT_EQ(d->BuscaBordeVertical(&b, p, false, out, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_FLOAT_EQ(out[2], 5.0f + 21.32f);
+    d->GetBordeSobreBicho(&b, out);
+    EXPECT_FLOAT_EQ(out[2], 50.0f);
+    // The element faced from in front of the wall, at the crossing of its edge.
+    const ElementoSobreFachada* e = d->FindElementoEnFrente(p, out);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->tipo, ELEMENTO_VALLA);
+    EXPECT_FLOAT_EQ(out[0], 50.0f);
+}
+
+TEST_F(FachadaPrueba, PuntoJuntoAUnaPuertaSaleDeSuTramo) {
+    DescFachada* d = Lee(
+        Fachada(1, "", ".RECTANGULOS ( [ .SUPERIOR_IZQUIERDA ( 20 0 40 ) .INFERIOR_DERECHA ( 40 0 0 ) .BAJO 1 ] )"));
+    ASSERT_NE(d, nullptr);
+    DescFachada::PreparaFachadas(mundo.fachadas, mundo.marcaFachadas);
+    const float junto[3] = {40.05f, 0, 10};
+    float out[3] = {};
+    d->ProyectaPunto(junto, out, false);
+    EXPECT_NEAR(out[0], 40.1f, 1e-4f);
+    EXPECT_FLOAT_EQ(out[1], 0.0f);
+    d->ProyectaPunto(junto, out, true);
+    EXPECT_FLOAT_EQ(out[1], -12.0f);
+    const float lejos[3] = {70, 0, 10};
+    d->ProyectaPunto(lejos, out, false);
+    EXPECT_FLOAT_EQ(out[0], 70.0f);
+}
+
+TEST_F(FachadaPrueba, PasoDeEsquinaSegunSuAngulo) {
+    struct Caso {
+        const char* nombre;
+        const char* baseDer;
+        bool pasable;
+    };
+    // The second facade starts where the first ends and turns by the given amount.
+    const Caso casos[] = {
+        {"casi recta", "( 200 10 10 )", false},
+        {"en angulo recto", "( 100 -100 10 )", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (DescFachada* f : mundo.fachadas) delete f;
+        mundo.fachadas.clear();
+        DescFachada* uno = Lee(Fachada(1, "", ".RECTANGULOS ( )", "", "2"));
+        DescFachada* dos = Lee(std::string("[ .ID 2 .ESC A .LADOIZQ [ .ALTURAREAL 40 .CONEXIONES ( [ .FACHADA 1 ] ) ] "
+                                           ".LADODER [ .ALTURAREAL 40 ] .BASE [ .BASEIZQ ( 100 0 10 ) .BASEDER ") +
+                               c.baseDer + " ] .RECTANGULOS ( ) ]");
+        ASSERT_TRUE(uno && dos);
+        DescFachada::PreparaFachadas(mundo.fachadas, mundo.marcaFachadas);
+        const float p[3] = {80, -12, 30};
+        float aqui[3] = {}, alla[3] = {};
+        DescFachada* vecina = nullptr;
+        bool pasable = true, pasado = true;
+        EXPECT_EQ(uno->BuscaPasoEsquina(true, p, aqui, alla, &vecina, &pasable, &pasado), 0);
+        EXPECT_EQ(vecina, dos);
+        EXPECT_EQ(pasable, c.pasable);
+        // Not passable: in front of the side edge.
+        if (!c.pasable) {
+            EXPECT_FLOAT_EQ(aqui[0], 100.0f);
+        }
+        // Passable: 12 back from the edge on this facade, 12 into the neighbour.
+        if (c.pasable) {
+            EXPECT_NEAR(aqui[0], 88.0f, 0.1f);
+            EXPECT_FALSE(pasado);
+        }
+        // A side edge reached above every joint gives no neighbour.
+        const float alto[3] = {80, -12, 49};
+        uno->GetConexionDer(0)->juntaSup[2] = 20;
+        uno->GetConexionDer(0)->juntaInf[2] = 10;
+        EXPECT_EQ(uno->BuscaPasoEsquina(true, alto, aqui, alla, &vecina, &pasable, &pasado), 0);
+        EXPECT_EQ(vecina, nullptr);
+    }
+}
+
+} // namespace

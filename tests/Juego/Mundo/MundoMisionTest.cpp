@@ -208,10 +208,10 @@ TEST_F(MundoMision, ColoresVista) {
 
 TEST_F(MundoMision, SeccionesDeLaBase) {
     // FACHADAS comes from the base whole; CABLES from the base when it has them.
-    const NodoMsb* base = Mundo_({"B PUERTO00.SEC"}, ".CABLES ( [ .NOMBRE DeLaBase ] )");
+    const NodoMsb* base = Mundo_({"B PUERTO00.SEC"}, ".CABLES ( [ .TOKEN DeLaBase ] )");
     const NodoMsb* m =
         Mundo_({"A PUERTO01.SEC"}, ".FACHADAS ( [ .ID 4 .ESC A .LADOIZQ [ ] .LADODER [ ] .BASE [ .BASEDER ( 10 0 0 ) ] "
-                                   ".RECTANGULOS ( ) ] ) .CABLES ( [ .NOMBRE Propio ] )");
+                                   ".RECTANGULOS ( ) ] ) .CABLES ( [ .TOKEN Propio ] )");
     ASSERT_EQ(Carga(m, base), 0);
     EXPECT_EQ(mundo.FindDescFachada(4), nullptr);
     EXPECT_NE(mundo.FindCable("DeLaBase"), nullptr);

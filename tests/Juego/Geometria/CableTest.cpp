@@ -1,0 +1,279 @@
+// Cables: reading entries, heights and sag, the characters on them, sparks and the save block.
+#include "comun/JuegoInstalado.h"
+#include "comun/StreamsGrabacion.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/Cable.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/ParserMsb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two nodes 100 apart along x at heights 0 and 20, both with 10 of cable height.
+const char* const kDosNodos = "[ .ESC A .TOKEN C1 .NODOS ( [ .POS ( 0 0 0 ) .ALTURA 10 ] [ .POS ( 100 0 20 ) .ALTURA "
+                              "10 ] ) ";
+
+class CablePrueba : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(juego.Ok());
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        const NodoMsb* m = Nodo("[ .ESCENARIOS ( [ .NOMBRE A .TIPO \"3D\" .SECTORES \"PUERTO01.SEC\" ] ) ]");
+        ASSERT_EQ(mundo.LoadMision(m, nullptr, "DATA\\MISIONES\\PUERTO\\"), 0);
+    }
+    void TearDown() override {
+        mundo.LiberaSiCargado();
+        for (DocumentoMsb* d : docs) g_ParserMsb->FreeDocumento(d);
+        g_Mundo = anterior;
+    }
+    const NodoMsb* Nodo(const std::string& texto) {
+        DocumentoMsb* d = g_ParserMsb->ParseTexto(texto.c_str(), nullptr);
+        if (!d) return nullptr;
+        docs.push_back(d);
+        return d->GetRaiz();
+    }
+    std::unique_ptr<Cable> Lee(const std::string& texto) {
+        auto c = std::make_unique<Cable>();
+        EXPECT_EQ(c->Load(Nodo(texto)), 0);
+        return c;
+    }
+    // A character that may hang on a cable: it has a motor (not its own, as it is never loaded).
+    std::unique_ptr<Bicho> Colgante(const char* token, float x, float y) {
+        auto b = std::make_unique<Bicho>(token);
+        b->SetMotor(&motor);
+        b->pos[0] = x;
+        b->pos[1] = y;
+        return b;
+    }
+
+    JuegoInstalado juego;
+    Motor motor;
+    ::Mundo mundo;
+    ::Mundo* anterior = nullptr;
+    std::vector<DocumentoMsb*> docs;
+};
+
+TEST_F(CablePrueba, EntradasQueSeCarganYLasQueNo) {
+    struct Caso {
+        const char* nombre;
+        std::string texto;
+        bool cargado;
+        uint32_t nodos;
+        float elasticidad;
+    };
+    const Caso casos[] = {
+        {"dos nodos elasticos", std::string(kDosNodos) + ".ELASTICIDAD 6 ]", true, 2, 6},
+        {"un nodo", "[ .ESC A .NODOS ( [ .POS ( 0 0 0 ) ] ) .ELASTICIDAD 6 ]", false, 0, 0},
+        {"tres nodos sin elasticidad",
+         "[ .ESC A .NODOS ( [ .POS ( 0 0 0 ) ] [ .POS ( 50 0 0 ) ] [ .POS ( 100 0 0 ) ] ) .ELASTICIDAD 6 ]", true, 3,
+         0},
+        {"sin ESC", "[ .NODOS ( [ .POS ( 0 0 0 ) ] [ .POS ( 50 0 0 ) ] ) ]", false, 0, 0},
+        {"escenario desconocido", "[ .ESC NADA .NODOS ( [ .POS ( 0 0 0 ) ] [ .POS ( 50 0 0 ) ] ) ]", false, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto cable = Lee(c.texto);
+        EXPECT_EQ(cable->IsCargado(), c.cargado);
+        EXPECT_EQ(cable->GetNumNodos(), c.nodos);
+        EXPECT_FLOAT_EQ(cable->GetElasticidad(), c.elasticidad);
+        // Spark slots are built whether or not the entry loaded.
+        EXPECT_GE(cable->GetNumChispas(), 1);
+    }
+    auto cable = Lee("[ .ESC A .NODOS ( [ .POS ( 0 0 0 ) ] [ .POS ( 50 0 0 ) ] ) ]");
+    EXPECT_STREQ(cable->GetNombre(), "Desconocido");
+}
+
+TEST_F(CablePrueba, AlturaEnLosNodosYEnMedio) {
+    auto cable = Lee("[ .ESC A .NODOS ( [ .POS ( 0 0 0 ) .ALTURA 10 ] [ .POS ( 100 0 20 ) .ALTURA 10 ] "
+                     "[ .POS ( 100 0 40 ) .ALTURA 5 ] [ .POS ( 200 0 40 ) .ALTURA 5 ] ) ]");
+    ASSERT_TRUE(cable->IsCargado());
+    struct Caso {
+        float x;
+        bool bajado;
+        float z;
+    };
+    // The third node is straight above the second: a segment without horizontal length.
+    const Caso casos[] = {{0, false, 10}, {100, false, 30}, {50, false, 20}, {50, true, -30}, {200, false, 45}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.x);
+        float p[3] = {c.x, 0, -999};
+        cable->AlturaEnPunto(p, c.bajado);
+        EXPECT_FLOAT_EQ(p[2], c.z);
+    }
+    float p[3] = {100, 0, 0};
+    EXPECT_EQ(cable->FindNodoCercano(p), 0);
+    p[0] = 150;
+    EXPECT_EQ(cable->FindNodoCercano(p), 2);
+}
+
+TEST_F(CablePrueba, LaCargaFlexionaElCableElastico) {
+    struct Caso {
+        const char* nombre;
+        std::vector<float> xs;
+        float flexion;
+    };
+    const Caso casos[] = {
+        {"nadie", {}, 0},
+        {"uno en medio", {50}, 6},
+        {"uno en cada extremo", {0, 100}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto cable = Lee(std::string(kDosNodos) + ".ELASTICIDAD 6 ]");
+        std::vector<std::unique_ptr<Bicho>> bichos;
+        for (float x : c.xs) {
+            bichos.push_back(Colgante("B", x, 0));
+            cable->AddBicho(bichos.back().get());
+        }
+        EXPECT_EQ(cable->GetNumBichos(), int32_t(c.xs.size()));
+        cable->Actualiza();
+        EXPECT_FLOAT_EQ(cable->GetCargaFlexion(), c.flexion);
+        // In the middle the cable sags by half its elasticity plus half the load.
+        float p[3] = {50, 0, 0};
+        cable->AlturaEnPunto(p, false);
+        EXPECT_FLOAT_EQ(p[2], 20 - (6 + (c.xs.empty() ? 0 : c.flexion)) * 0.5f);
+    }
+}
+
+TEST_F(CablePrueba, SoloCuelgaQuienTieneMotorYLosMuertosSeQuitan) {
+    auto cable = Lee(std::string(kDosNodos) + "]");
+    Bicho sinMotor("QUIETO");
+    cable->AddBicho(&sinMotor);
+    EXPECT_EQ(cable->GetNumBichos(), 0);
+    auto a = Colgante("A", 10, 0);
+    auto b = Colgante("B", 20, 0);
+    auto c = Colgante("C", 30, 0);
+    cable->AddBicho(a.get());
+    cable->AddBicho(b.get());
+    cable->AddBicho(c.get());
+    b.reset();
+    EXPECT_TRUE(cable->QuitaBicho(c.get()));
+    EXPECT_EQ(cable->GetNumBichos(), 1);
+    EXPECT_EQ(cable->GetBicho(0), a.get());
+    EXPECT_FALSE(cable->QuitaBicho(c.get()));
+}
+
+TEST_F(CablePrueba, LasChispasSeRepitenEnCadaPartida) {
+    auto primeraChispa = [&](const char* extra) {
+        auto cable = Lee(std::string(kDosNodos) + extra + " ]");
+        for (int tick = 1; tick <= 40; tick++) {
+            cable->Actualiza();
+            if (cable->GetChispasActivas() > 0) return tick;
+        }
+        return 0;
+    };
+    EXPECT_EQ(primeraChispa(".ELECTRIFICABLE 1"), 0);
+    const int tick = primeraChispa(".ELECTRIFICADO 1");
+    EXPECT_GE(tick, 5);
+    EXPECT_LE(tick, 25);
+    EXPECT_EQ(primeraChispa(".ELECTRIFICADO 1"), tick);
+
+    auto cable = Lee(std::string(kDosNodos) + ".ELECTRIFICABLE 1 ]");
+    EXPECT_FALSE(cable->IsElectrificado());
+    cable->Electrifica();
+    EXPECT_TRUE(cable->IsElectrificado());
+    for (int i = 0; i < 30 && cable->GetChispasActivas() == 0; i++) cable->Actualiza();
+    ASSERT_GT(cable->GetChispasActivas(), 0);
+    const Cable::Chispa& ch = cable->GetChispa(0);
+    EXPECT_GE(ch.pos[0], 10 - 0.01f);
+    EXPECT_LE(ch.pos[0], 90 + 0.01f);
+    float p[3] = {ch.pos[0], 0, 0};
+    cable->AlturaEnPunto(p, false);
+    EXPECT_FLOAT_EQ(ch.pos[2], p[2]);
+}
+
+TEST_F(CablePrueba, ExtremoSoloParaSusVentanas) {
+    Bicho* ventana = new Bicho("VENTANA1");
+    ventana->escenario = 0;
+    mundo.AddBicho(ventana);
+    auto cable = Lee(std::string(kDosNodos) + ".VENTANAINICIO VENTANA1 ]");
+    cable->ResuelveReferencias2();
+    ASSERT_EQ(cable->GetVentana(false), ventana);
+    Bicho otra("OTRA");
+    PosMundo pos;
+    pos.x = 77;
+    EXPECT_FALSE(cable->GetPosicionExtremo(&otra, pos));
+    EXPECT_FLOAT_EQ(pos.x, 77);
+    EXPECT_TRUE(cable->GetPosicionExtremo(ventana, pos));
+}
+
+TEST_F(CablePrueba, GrabaYRecuperaElBloque) {
+    auto otro = Lee("[ .ESC A .TOKEN C2 .NODOS ( [ .POS ( 100 0 0 ) ] [ .POS ( 100 100 0 ) ] ) ]");
+    mundo.cables.push_back(otro.get());
+    auto cable = Lee(std::string(kDosNodos) + ".ELASTICIDAD 4 .ELECTRIFICABLE 1 .CABLE_FIN C2 ]");
+    cable->ResuelveReferencias2();
+    EXPECT_EQ(cable->GetCableUnido(true), otro.get());
+    EXPECT_TRUE(cable->IsUnidoPorPrimerNodo(true));
+    auto vivo = Colgante("VIVO", 10, 0);
+    auto muerto = Colgante("MUERTO", 20, 0);
+    cable->AddBicho(vivo.get());
+    cable->AddBicho(muerto.get());
+    muerto.reset();
+
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(cable->SerializaEnMundo(1, &w), 0);
+    // A dead character's node goes while saving.
+    EXPECT_EQ(cable->GetNumBichos(), 1);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+    Cable leido;
+    auto r = Lector(bytes);
+    ASSERT_EQ(leido.SerializaEnMundo(0, r.get()), 0);
+    EXPECT_TRUE(leido.IsCargado());
+    EXPECT_STREQ(leido.GetNombre(), "C1");
+    EXPECT_EQ(leido.GetNumNodos(), 2u);
+    EXPECT_FLOAT_EQ(leido.GetElasticidad(), 4);
+    EXPECT_TRUE(leido.IsElectrificable());
+    EXPECT_STREQ(leido.GetNombrePendiente(0), "VIVO");
+    EXPECT_STREQ(leido.GetNombrePendiente(1 + Cable::REF_CABLE_FIN), "C2");
+    leido.ResuelveReferencias();
+    EXPECT_EQ(leido.GetCableUnido(true), otro.get());
+    // The restored generator is not seeded again; the unsaved countdown starts at its shortest.
+    EXPECT_EQ(leido.GetCuentaChispa(), 5);
+
+    // The fixed block: name (4-byte length + "C1" + terminator), then 28 bytes of fields.
+    const size_t fijo = 1 + 4 + 3;
+    ASSERT_GT(bytes.size(), fijo + 28);
+    EXPECT_EQ(bytes[fijo + 0], 1);                                       // electrifiable
+    EXPECT_EQ(bytes[fijo + 3], 1);                                       // end joined by its first node
+    EXPECT_EQ(bytes[fijo + 9] | bytes[fijo + 10] | bytes[fijo + 11], 0); // padding
+    EXPECT_EQ(bytes[fijo + 12], 2);                                      // node count
+
+    // A lying node count, a truncated block and an absurd character count all fail cleanly.
+    struct Caso {
+        const char* nombre;
+        size_t desplazamiento;
+        uint8_t valor;
+        size_t corte;
+    };
+    const Caso casos[] = {
+        {"cuenta de nodos enorme", fijo + 15, 0x7f, 0},
+        {"cuenta de nodos 1", fijo + 12, 1, 0},
+        {"bloque cortado", 0, 0, bytes.size() - 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<uint8_t> malo = bytes;
+        if (c.corte)
+            malo.resize(c.corte);
+        else
+            malo[c.desplazamiento] = c.valor;
+        Cable roto;
+        auto rr = Lector(malo);
+        EXPECT_EQ(roto.SerializaEnMundo(0, rr.get()), 1);
+        EXPECT_FALSE(roto.IsCargado());
+        EXPECT_EQ(roto.GetNumNodos(), 0u);
+    }
+    mundo.cables.clear();
+}
+
+} // namespace
