@@ -1,8 +1,9 @@
-// Stand-ins for the named pieces of the map geometry until they are built: cables and dynamic
-// lights, with what the save references look them up by; the facade descriptions are real.
+// Stand-ins for the named pieces of the map geometry until they are built: cables, with what the
+// save references look them up by; the dynamic lights and facade descriptions are real.
 #pragma once
 
 #include "Juego/Geometria/DescFachada.h"
+#include "Juego/Geometria/LuzDinamica.h"
 
 #include <cstdint>
 #include <string>
@@ -10,15 +11,6 @@
 class Cable {
 public:
     explicit Cable(const char* nombre = "") : nombre_(nombre ? nombre : "") {}
-    const char* GetNombre() const { return nombre_.c_str(); }
-
-private:
-    std::string nombre_;
-};
-
-class LuzDinamica {
-public:
-    explicit LuzDinamica(const char* nombre = "") : nombre_(nombre ? nombre : "") {}
     const char* GetNombre() const { return nombre_.c_str(); }
 
 private:

@@ -8,6 +8,7 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -65,6 +66,7 @@ void Mundo::Actualiza() {
     if (gestorSndFis) gestorSndFis->Update();
     if (g && g->tablaEscenarios) g->tablaEscenarios->Actualiza();
     ActualizaZonasOcupadas();
+    for (LuzDinamica* l : luces) l->Actualiza();
     RellenaRejillasBichos();
     for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next())
         if (it.Get()->flags & FL_ENTE_ACTIVO) it.Get()->Actualiza();
@@ -79,6 +81,7 @@ void Mundo::Actualiza() {
     if (g && g->paredesRompibles) g->paredesRompibles->Actualiza();
     if (g && g->eventosDestruccion) g->eventosDestruccion->Actualiza();
     if (g && g->atropellos) g->atropellos->Actualiza();
+    ActualizaExplosiones();
     if (g && g->indicadorVista && g->testigos) g->testigos->Actualiza();
     if (mapaInvasion) mapaInvasion->Actualiza();
     if (g && g->tramosPared) g->tramosPared->Actualiza();
