@@ -21,6 +21,7 @@ class DescFachada;
 class Dummy;
 class Ente;
 class Explosion;
+class AnimadorEscenario;
 class GEBibliotecaModelos;
 class GECargadorDinamico;
 class GestorEscenarios;
@@ -387,6 +388,24 @@ public:
     void ExplosionAfectaPuertas(Explosion& e);
     ListaEnlazada<Explosion*> explosiones;
     ListaEnlazada<Explosion*> explosionesNuevas;
+
+    // Decorative effects and the smoke pot (MundoChuminadas.cpp). The effects are owned by the list.
+    struct ColocacionBicho {
+        uint32_t angulo = 0;
+        float pos[3] = {};
+        PoligonoSuelo* poligono = nullptr;
+    };
+    static constexpr int32_t kEventoColocado = 258;
+    static constexpr uint32_t kEstadoBoteHumo = 0x4000;
+    int AddChuminada(AnimadorEscenario* c);
+    int AddHumo(int32_t escenario, const float p[3], float a, float b, float c, float d, const void* extra);
+    AnimadorEscenario* FindChuminadaClave(uint32_t clave) const;
+    int LoadChuminadas(const NodoMsb* nodo);
+    void ActualizaChuminadas();
+    void BorraChuminadas();
+    Bicho* CreaBoteHumo(const float p[3], PoligonoSuelo* poligono, uint32_t angulo);
+    ListaEnlazada<AnimadorEscenario*> chuminadas;
+    uint32_t siguienteClaveChuminada = 0;
 };
 
 // The world of the running mission; null when none runs.

@@ -106,6 +106,7 @@ void Mundo::Vacia() {
     BorraDummies();
     BorraLuces();
     BorraExplosiones();
+    BorraChuminadas();
     Borra(tablaSectores);
     Borra(grafoManiobras);
     Borra(gestorEscenarios);

@@ -233,6 +233,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     if (LoadGruposScript(m)) return Vaciado("GRUPOS_SCRIPT");
     g.particulas = std::make_unique<GestorParticulas>();
     if (Hijo(m, "PARTICULAS")) g.particulas->Load(Hijo(m, "PARTICULAS"));
+    if (LoadChuminadas(Hijo(m, "CHUMINADAS"))) return Vaciado("CHUMINADAS");
     if (LoadHuellas(Hijo(m, "HUELLAS"))) return Vaciado("HUELLAS");
     alias = uint8_t(m->GetBoolTag("PINTAR_ALIAS_PIES_BICHOS_EN_ORILLA", true) ? 1 : 0);
     infiltracion = uint8_t(m->GetBoolTag("INFILTRACION", true) ? 1 : 0);

@@ -84,6 +84,7 @@ void Mundo::Actualiza() {
     ActualizaExplosiones();
     if (g && g->indicadorVista && g->testigos) g->testigos->Actualiza();
     if (mapaInvasion) mapaInvasion->Actualiza();
+    ActualizaChuminadas();
     if (g && g->tramosPared) g->tramosPared->Actualiza();
     if (g && g->lineasVision) g->lineasVision->Actualiza();
     BorraBichosPendientes();

@@ -6,7 +6,10 @@
 #include "EngineGrafico/GELuzEscena.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Geometria/ZonaLuz.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Escenario.h"
+#include "Juego/ObjetosMundo/AnimadorEscenario.h"
 #include "comun/StreamsGrabacion.h"
 #include "utils/StreamGrabacionEscritura.h"
 
@@ -201,4 +204,48 @@ TEST_F(MundoLuces, PuntosYObjetosIluminados) {
     EXPECT_EQ(r.luz, segunda);
     e->modoVisual = Escenario::MODO_NORMAL;
     mundo.modoLuz = 0;
+}
+
+TEST_F(MundoLuces, ChuminadasLeidasActualizadasYBuscadas) {
+    mundo.BorraChuminadas();
+    const uint32_t primera = mundo.siguienteClaveChuminada;
+    ASSERT_EQ(mundo.LoadChuminadas(Nodo("( ( HUMO [ ] ) ( ANIM_SIMPLE [ ] ) )")), 0);
+    ASSERT_EQ(mundo.chuminadas.GetNumElementos(), 2);
+    AnimadorEscenario* humo = mundo.FindChuminadaClave(primera);
+    AnimadorEscenario* anim = mundo.FindChuminadaClave(primera + 1);
+    ASSERT_TRUE(humo && anim);
+    EXPECT_EQ(mundo.FindChuminadaClave(primera + 2), nullptr);
+    // An unknown class ends the section with a failure, after what was read before it.
+    EXPECT_EQ(mundo.LoadChuminadas(Nodo("( ( ANIM_2D [ ] ) ( NO_EXISTE [ ] ) ( HUMO [ ] ) )")), 1);
+    EXPECT_EQ(mundo.chuminadas.GetNumElementos(), 3);
+    EXPECT_EQ(mundo.LoadChuminadas(nullptr), 0);
+    // A finished effect goes on the next pass.
+    humo->terminado = 1;
+    mundo.ActualizaChuminadas();
+    EXPECT_EQ(mundo.chuminadas.GetNumElementos(), 2);
+    EXPECT_EQ(mundo.FindChuminadaClave(primera), nullptr);
+    const float p[3] = {10, 20, 0};
+    EXPECT_EQ(mundo.AddHumo(0, p, 1, 2, 3, 4, nullptr), 0);
+    EXPECT_EQ(mundo.chuminadas.GetNumElementos(), 3);
+    mundo.BorraChuminadas();
+    EXPECT_TRUE(mundo.chuminadas.IsVacia());
+}
+
+TEST_F(MundoLuces, BoteDeHumoEntraEnElMundo) {
+    Sector* s = mundo.GetSector(1);
+    ASSERT_NE(s, nullptr);
+    PoligonoSuelo* pol = s->GetPoligono(0);
+    const float p[3] = {5, 6, 7};
+    Bicho* bote = mundo.CreaBoteHumo(p, pol, 0x1000u);
+    ASSERT_NE(bote, nullptr);
+    EXPECT_EQ(std::string(bote->GetNombreToken()).rfind("BOTE_DE_HUMO", 0), 0u);
+    EXPECT_EQ(bote->escenario, 1);
+    EXPECT_EQ(bote->poligono, pol);
+    EXPECT_EQ(bote->angulo, 0x1000u);
+    EXPECT_NE(bote->flagsEstado & Mundo::kEstadoBoteHumo, 0u);
+    EXPECT_EQ(bote->bando, BANDO_NEUTRAL);
+    ASSERT_NE(bote->GetComportamiento(), nullptr);
+    mundo.AplicaColas();
+    EXPECT_TRUE(mundo.bichos.miembros.Contiene(bote));
+    EXPECT_TRUE(mundo.categorias[6].miembros.Contiene(bote)); // EJEC
 }
