@@ -45,7 +45,6 @@ Mundo::Mundo() = default;
 Mundo::~Mundo() {
     LiberaSiCargado();
     BorraExplosiones();
-    BorraLuces();
     BorraChuminadas();
     // The world owns its dummies; their characters may be gone already.
     dummies.Aplica();
