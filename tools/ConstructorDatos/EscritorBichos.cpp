@@ -92,6 +92,9 @@ std::string TextoMisionDemo() {
            "  .MUNDO [\n"
            "    .ESCENARIOS ( [ .NOMBRE PUERTO1 .TIPO \"3D\" .SECTORES \"PUERTO00.SEC\" ] )\n"
            "    .PARAMETRICA_CHUSMA \"CHUSMA.DAT\"\n"
+           "    # Daylight, and grey footprints.\n"
+           "    .DATOS_LUZAMBIENTE [ .NOCTURNA 0 ]\n"
+           "    .HUELLAS [ .TONO_HUELLAS TONO_GRIS ]\n"
            "    .BICHOS " +
            TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +
            "\n      .ZONAS ( [ .NOMBRE MUELLE .LISTA_MAPZON ( [ .ESC PUERTO1 .ZON MUELLE ] ) ] )\n"

@@ -70,6 +70,10 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"TIEMPO_CADAVER", "INT", "750"},
             {"MAXMUNICIONPISTOLA", "INT", "48"},
             {"RADIO_DETECTOR_MINAS", "FLOAT", "150.0"},
+            // The grenade's reach by difficulty.
+            {"RADIO_GRANADA_MODO_FACIL", "FLOAT", "60.0"},
+            {"RADIO_GRANADA_MODO_NORMAL", "FLOAT", "80.0"},
+            {"RADIO_GRANADA_MODO_DIFICIL", "FLOAT", "95.0"},
             {"NO_QUIERO_SANGRE", "BOOL", "0"},
             {"PUERTA_FLI_ALARMA", "STR", "ALRM"},
             {"PUERTA_TICKS_SONANDO_ALARMA", "INT", "150"},

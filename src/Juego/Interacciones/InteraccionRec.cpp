@@ -393,7 +393,9 @@ void InteraccionRec::Lanza() const {
     }
 }
 
-void ServiciosInteraccion::AddExplosion(const float*, PoligonoSuelo*, int32_t, Bicho*) {}
+void ServiciosInteraccion::AddExplosion(const float p[3], PoligonoSuelo* pol, int32_t tipo, Bicho* actor) {
+    if (g_Mundo) g_Mundo->AddExplosion(p, pol, tipo, actor);
+}
 
 int32_t ServiciosInteraccion::TestPuntoEnVehiculo(const float*, PoligonoSuelo*) { return 0; }
 

@@ -11,6 +11,7 @@
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Interacciones/InteraccionRec.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 
 namespace {
@@ -163,7 +164,9 @@ bool IsCajaCargada(const Bicho* b) {
 bool IsBarrilOCajaCargada(const Bicho* b) { return b && (b->tipo == kTipoBarril || IsCajaCargada(b)); }
 
 // The radius of explosion kind 4, until the explosion table is built.
-float GetRadioBarril(const Bicho* b) { return IsBarrilOCajaCargada(b) ? 95.0f : -1.0f; }
+float GetRadioBarril(const Bicho* b) {
+    return IsBarrilOCajaCargada(b) ? GetTipoExplosion(kExplosionGranada).radioMaximo : -1.0f;
+}
 
 bool TestMina(const Bicho* b) {
     if (!b || (b->tipo != TPB_MINA && b->tipo != TPB_MINACONTRACARRO) || !b->datosTipo) return false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Explosion;
 class NodoMsb;
 
 class Motor {
@@ -30,8 +31,17 @@ public:
         return s->HayError() ? 1 : 0;
     }
 
+    // Explosions: whether the motor shields its entity, keeping its carrier, and the blasts that
+    // reached the entity (A) or its dummy (B) this tick.
+    virtual bool IsProtegidoExplosion() const { return false; }
+    virtual void GuardaPortador() {}
+    virtual void AddPuntoA(const Explosion&) {}
+    virtual void AddPuntoB(const Explosion&) {}
+
     uint8_t cargado = 0;
     float velocidad = 0;
+    // The word after the order state: while 0 the shield question is asked.
+    uint32_t palabraPrueba = 0;
 
     uint32_t flags = 0;
 };

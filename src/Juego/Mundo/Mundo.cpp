@@ -44,6 +44,8 @@ Mundo::Mundo() = default;
 
 Mundo::~Mundo() {
     LiberaSiCargado();
+    BorraExplosiones();
+    BorraChuminadas();
     // The world owns its dummies; their characters may be gone already.
     dummies.Aplica();
     while (Dummy* d = dummies.miembros.GetPrimero()) {

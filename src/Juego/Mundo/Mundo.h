@@ -21,6 +21,8 @@ class StreamGrabacion;
 class DescFachada;
 class Dummy;
 class Ente;
+class Explosion;
+class AnimadorEscenario;
 class GEBibliotecaModelos;
 class GECargadorDinamico;
 class GestorEscenarios;
@@ -384,6 +386,54 @@ public:
     uint8_t tiposVistos[kNumTiposVistos] = {};
     TablaBichos* tablaBichos = nullptr;
     TablaEntes* tablaEntes = nullptr;
+
+    // Dynamic lights, the light mode and the lighting queries (MundoLuces.cpp).
+    struct IluminacionObjeto {
+        uint8_t iluminado = 0;
+        float valor1 = 0, valor2 = 0; // shadow angle (degrees) and elongation
+        LuzDinamica* luz = nullptr;
+    };
+    // Footprint tones.
+    enum : int32_t { TONO_NINGUNO = 0, TONO_NEGRO = 1, TONO_GRIS = 2, TONO_AZUL = 3, TONO_AZULADO = 4 };
+    LuzDinamica* CreaLuz(const char* nombre, uint8_t mostrada);
+    int QuitaLuz(LuzDinamica* luz);
+    void BorraLuces();
+    int LoadLuzAmbiente(const NodoMsb* nodo);
+    int IsNocturno() const { return modoLuz == 1 ? 1 : 0; }
+    int LuzEnPunto(const float p[3], int32_t escenario, LuzDinamica** luz);
+    void IluminaObjeto(const float p[3], int32_t escenario, IluminacionObjeto& r);
+    int LoadHuellas(const NodoMsb* nodo);
+    int32_t tonoHuellas = TONO_NINGUNO;
+
+    // Explosions (MundoExplosiones.cpp). Those added while the pass walks the list wait in the
+    // second list until the pass ends.
+    int AddExplosion(const float p[3], PoligonoSuelo* poligono, int32_t tipo, Bicho* causante);
+    void ActualizaExplosiones();
+    void BorraExplosiones();
+    void ExplosionAfectaBichos(Explosion& e);
+    void ExplosionAfectaBicho(Explosion& e, Bicho* c);
+    void ExplosionAfectaDummy(Explosion& e, Bicho* c);
+    void ExplosionAfectaPuertas(Explosion& e);
+    ListaEnlazada<Explosion*> explosiones;
+    ListaEnlazada<Explosion*> explosionesNuevas;
+
+    // Decorative effects and the smoke pot (MundoChuminadas.cpp). The effects are owned by the list.
+    struct ColocacionBicho {
+        uint32_t angulo = 0;
+        float pos[3] = {};
+        PoligonoSuelo* poligono = nullptr;
+    };
+    static constexpr int32_t kEventoColocado = 258;
+    static constexpr uint32_t kEstadoBoteHumo = 0x4000;
+    int AddChuminada(AnimadorEscenario* c);
+    int AddHumo(int32_t escenario, const float p[3], float a, float b, float c, float d, const void* extra);
+    AnimadorEscenario* FindChuminadaClave(uint32_t clave) const;
+    int LoadChuminadas(const NodoMsb* nodo);
+    void ActualizaChuminadas();
+    void BorraChuminadas();
+    Bicho* CreaBoteHumo(const float p[3], PoligonoSuelo* poligono, uint32_t angulo);
+    ListaEnlazada<AnimadorEscenario*> chuminadas;
+    uint32_t siguienteClaveChuminada = 0;
 };
 
 // The world of the running mission; null when none runs.

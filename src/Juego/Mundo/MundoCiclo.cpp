@@ -42,6 +42,7 @@ void Mundo::Reset() {
     rutaMision[0] = '\0';
     seccionFallida[0] = '\0';
     modoLuz = 0;
+    tonoHuellas = TONO_NINGUNO;
     colorColorize[0] = colorColorize[1] = colorColorize[2] = 0;
     enCombate = 0;
     anguloInteresantes = 0;
@@ -106,7 +107,9 @@ void Mundo::Vacia() {
     VaciaFachadas();
     VaciaParedesGolpeables();
     BorraDummies();
-    BorraTodos(luces);
+    BorraLuces();
+    BorraExplosiones();
+    BorraChuminadas();
     Borra(tablaSectores);
     Borra(grafoManiobras);
     Borra(gestorEscenarios);

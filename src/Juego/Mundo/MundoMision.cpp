@@ -140,6 +140,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     std::snprintf(rutaMision, sizeof rutaMision, "%s", rutaBase ? rutaBase : "");
     if (!fallo && (g.listaC->Init() || g.listaB->Init() || g.listaA->Init() || g.activaciones->Init()))
         Falla("LISTAS_MUNDO");
+    if (!fallo && Hijo(m, "DATOS_LUZAMBIENTE") && LoadLuzAmbiente(Hijo(m, "DATOS_LUZAMBIENTE")))
+        Falla("DATOS_LUZAMBIENTE");
     if (!fallo) enCombate = uint8_t(m->GetBoolTag("ENCOMBATE", false) ? 1 : 0);
 
     const NodoMsb* especiales = Hijo(m, "ESPECIAL_ESCENARIOS");
@@ -231,6 +233,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     if (LoadGruposScript(m)) return Vaciado("GRUPOS_SCRIPT");
     g.particulas = std::make_unique<GestorParticulas>();
     if (Hijo(m, "PARTICULAS")) g.particulas->Load(Hijo(m, "PARTICULAS"));
+    if (LoadChuminadas(Hijo(m, "CHUMINADAS"))) return Vaciado("CHUMINADAS");
+    if (LoadHuellas(Hijo(m, "HUELLAS"))) return Vaciado("HUELLAS");
     alias = uint8_t(m->GetBoolTag("PINTAR_ALIAS_PIES_BICHOS_EN_ORILLA", true) ? 1 : 0);
     infiltracion = uint8_t(m->GetBoolTag("INFILTRACION", true) ? 1 : 0);
     if (g_ParametrosGlobales) GestorRuidos::AplicaRadios(g_ParametrosGlobales->GetRadiosRuido());

@@ -9,6 +9,7 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -66,6 +67,7 @@ void Mundo::Actualiza() {
     if (gestorSndFis) gestorSndFis->Update();
     if (g && g->tablaEscenarios) g->tablaEscenarios->Actualiza();
     ActualizaZonasOcupadas();
+    for (LuzDinamica* l : luces) l->Actualiza();
     RellenaRejillasBichos();
     for (Cable* c : cables) c->Actualiza();
     for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next())
@@ -81,8 +83,10 @@ void Mundo::Actualiza() {
     if (g && g->paredesRompibles) g->paredesRompibles->Actualiza();
     if (g && g->eventosDestruccion) g->eventosDestruccion->Actualiza();
     if (g && g->atropellos) g->atropellos->Actualiza();
+    ActualizaExplosiones();
     if (g && g->indicadorVista && g->testigos) g->testigos->Actualiza();
     if (mapaInvasion) mapaInvasion->Actualiza();
+    ActualizaChuminadas();
     if (g && g->tramosPared) g->tramosPared->Actualiza();
     if (g && g->lineasVision) g->lineasVision->Actualiza();
     BorraBichosPendientes();
