@@ -101,6 +101,11 @@ public:
     static bool IsRed();
     // The network twin of a state when a network game is on.
     static int32_t EstadoSegunRed(int32_t n);
+    // The developer's invulnerability toggles: while on, no rule refuses and nothing is spent.
+    static bool IsInvulnerable() { return invulnerable; }
+    static bool IsInvulnerableProtas() { return invulnerableProtas; }
+    static inline bool invulnerable = false;
+    static inline bool invulnerableProtas = false;
 
     // Deferred requests: each replaces the pending one; the replaceable-only ones (marked) leave
     // a pending end-of-mission or message request alone.

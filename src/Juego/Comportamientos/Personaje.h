@@ -26,4 +26,8 @@ public:
     // The two life gauges (the life icon reads them).
     float vida1 = 1.0f;
     float vida2 = 1.0f;
+    // Which window features the character uses.
+    uint32_t opcionesVentana = 0;
+    // The two windows assigned to the character.
+    Bicho* parVentanas[2] = {};
 };

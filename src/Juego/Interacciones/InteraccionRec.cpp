@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -130,16 +131,18 @@ void PuntoBicho(const Bicho* b, float p[3], PoligonoSuelo*& pol) {
     }
 }
 
-// An actor at a window: its own point, and the window's point raised by its own height. The
-// window entity's place stands for the window record's until the window behaviour gives it.
+// An actor at a window: its own point, and the window's point (as its behaviour gives it, else
+// the window entity's place) raised by its own height.
 bool LlenaActorVentana(InteraccionRec& r, Bicho* a) {
     if (!a->ventana) return false;
     r.actor = a;
     Copia(r.posActor, a->pos);
     r.poligonoActor = a->poligono;
     Copia(r.posActor2, a->ventana->pos);
-    r.posActor2[2] += a->volumen ? a->volumen->GetAltura() : 0.0f;
     r.poligonoActor2 = a->ventana->poligono;
+    if (const auto* c = dynamic_cast<const ComporVentana*>(a->ventana->GetComportamiento()))
+        c->GetPosicion(r.posActor2, &r.poligonoActor2, nullptr);
+    r.posActor2[2] += a->volumen ? a->volumen->GetAltura() : 0.0f;
     r.ventanaActor = a->ventana;
     return true;
 }
@@ -316,13 +319,32 @@ bool InteraccionRec::TestLinea() const {
     return false;
 }
 
+namespace {
+
+bool RumboVistaVentana(const Bicho* v, uint32_t& rumbo) {
+    if (!v) return false;
+    const auto* c = dynamic_cast<const ComporVentana*>(v->GetComportamiento());
+    if (!c) {
+        rumbo = v->angulo;
+        return true;
+    }
+    const DatosVentana& d = c->GetDatos();
+    if (!d.tieneMejorAngulo && !d.mejorAnguloForzado) return false;
+    rumbo = d.mejorAngulo;
+    return true;
+}
+
+} // namespace
+
 bool InteraccionRec::TestOrientacion() const {
-    // The window entity's angle stands for the heading of the window's view.
-    if (campoVentana && dosPuntos && bichoObjetivo && bichoObjetivo->ventana) {
+    // The heading of the window's view: its best angle when it has one; a window without a
+    // behaviour looks along its entity's angle.
+    uint32_t rumbo = 0;
+    if (campoVentana && dosPuntos && bichoObjetivo && RumboVistaVentana(bichoObjetivo->ventana, rumbo)) {
         const float* a = desdeVentana ? posActor2 : posActor;
         uint32_t dir = AnguloEntrePuntos(a[0], a[1], posObjetivo[0], posObjetivo[1]);
         double mitad = double(anchoCampoVentana) * 0.5 / 180.0 * 2147483648.0;
-        if (double(DiferenciaAngulo(dir, bichoObjetivo->ventana->angulo)) > mitad) return false;
+        if (double(DiferenciaAngulo(dir, rumbo)) > mitad) return false;
     }
     if (testZona && actor) {
         const Bicho* z = actor->tipo == TPB_VEHICULO                                ? actor

@@ -13,6 +13,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Main/GestorAplicacion.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ bool PuedeUsarTipoMotor(const Bicho* puerta, const Bicho* personaje) {
 }
 
 void GastaMunicionRifle(Bicho* personaje) {
-    if (!personaje) return;
+    if (!personaje || GestorAplicacion::IsInvulnerable() || GestorAplicacion::IsInvulnerableProtas()) return;
     Bicho* rifle = personaje->FindContenidoTipo(TPB_RIFLE_FRANCO);
     if (!rifle || !rifle->datosTipo) return;
     int32_t& municion = rifle->datosTipo->palabras[1];

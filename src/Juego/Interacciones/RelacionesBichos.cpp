@@ -10,9 +10,11 @@
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/VolColision.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -229,4 +231,127 @@ bool ImpactoActivaExplosivo(const Bicho* explosivo, const MensajeImpacto& impact
     }
     float r = GetRadioDatos(explosivo) + 100.0f;
     return !BuscaNino([&](const Bicho* n) { return !(n->flagsD & 0x2) && Distancia2Bichos(explosivo, n) <= r * r; });
+}
+
+bool ConviertePosEscenario(float out[3], const PosMundo& p) {
+    if (!p.poligono || !p.poligono->GetSector()) return false;
+    const float q[3] = {p.x, p.y, p.z};
+    int32_t i = p.poligono->GetSector()->GetIndice();
+    if (i == 0) {
+        out[0] = q[0], out[1] = q[1], out[2] = q[2];
+        return true;
+    }
+    const Escenario* e = g_Mundo ? g_Mundo->GetEscenario(i) : nullptr;
+    if (!e || !e->correspondencia.IsValida()) return false;
+    e->correspondencia.GetPunto(q, out);
+    return true;
+}
+
+float Distancia2Escenarios(const PosMundo& a, const PosMundo& b) {
+    if (MismoSector(a.poligono, b.poligono)) return kDistanciaNoComparable;
+    float pa[3], pb[3];
+    if (!ConviertePosEscenario(pa, a) || !ConviertePosEscenario(pb, b)) return kDistanciaNoComparable;
+    return Dist2(pa, pb);
+}
+
+namespace {
+
+// Moves p one unit towards 'hacia' in the plane, or onto it when nearer.
+void UnaUnidadHacia(float p[3], const float hacia[3]) {
+    float dx = hacia[0] - p[0], dy = hacia[1] - p[1];
+    float d = std::sqrt(dx * dx + dy * dy);
+    if (d <= 1.0f) {
+        p[0] = hacia[0], p[1] = hacia[1];
+        return;
+    }
+    p[0] += dx / d, p[1] += dy / d;
+}
+
+// The polygon holding the point, else the lowest above it; z becomes its height there.
+PoligonoSuelo* SueloBajo(const Sector* s, float p[3]) {
+    if (!s) return nullptr;
+    PoligonoSuelo* pol = s->FindPoligonoZ(p[0], p[1], p[2]);
+    if (!pol) pol = s->FindPoligonoEncima(p[0], p[1], p[2]);
+    if (pol) p[2] = pol->GetAlturaEn(p[0], p[1]);
+    return pol;
+}
+
+PosMundo APosMundo(const float p[3], PoligonoSuelo* pol) {
+    PosMundo r;
+    r.x = p[0], r.y = p[1], r.z = p[2], r.poligono = pol;
+    return r;
+}
+
+constexpr float kPasoAltura = 10.0f;
+
+} // namespace
+
+PosMundo CalculaPuntoAngulo(const PosMundo& p, uint32_t a, float distancia, uint32_t b) {
+    const double rad = double(uint32_t(a + b)) * (3.14159265358979323846 / 2147483648.0);
+    const float desde[3] = {p.x, p.y, p.z};
+    float hasta[3] = {float(p.x + std::cos(rad) * distancia), float(p.y + std::sin(rad) * distancia), p.z};
+    const Sector* s = p.poligono ? p.poligono->GetSector() : nullptr;
+    if (!s) return APosMundo(hasta, nullptr);
+    ResultadoSegmento r;
+    if (s->TestSegmento(desde, hasta, p.poligono, kPasoAltura, kPasoAltura, &r)) return APosMundo(hasta, r.poligono);
+    float q[3] = {r.punto[0], r.punto[1], r.punto[2]};
+    UnaUnidadHacia(q, desde);
+    return APosMundo(q, r.poligono);
+}
+
+PosMundo ProyectaHaciaPunto(const PosMundo& desde, const PosMundo& hacia, float distancia) {
+    const float base[3] = {hacia.x, hacia.y, hacia.z};
+    float dx = hacia.x - desde.x, dy = hacia.y - desde.y;
+    float d = std::sqrt(dx * dx + dy * dy);
+    float q[3] = {base[0], base[1], base[2]};
+    if (d > 0) q[0] += dx / d * distancia, q[1] += dy / d * distancia;
+    const Sector* s = hacia.poligono ? hacia.poligono->GetSector() : nullptr;
+    PoligonoSuelo* pol = SueloBajo(s, q);
+    if (!s) return APosMundo(q, nullptr);
+    ResultadoSegmento r;
+    if (s->TestSegmento(base, q, hacia.poligono, kPasoAltura, kPasoAltura, &r)) return APosMundo(q, pol);
+    q[0] = r.punto[0], q[1] = r.punto[1], q[2] = r.punto[2];
+    UnaUnidadHacia(q, base);
+    pol = SueloBajo(s, q);
+    return APosMundo(q, pol);
+}
+
+bool GetPosicionAdmisibleOpciones(const PosMundo& p, Bicho* b, int32_t modo, uint32_t opciones, PosMundo& out) {
+    if (!p.poligono || !b) return false;
+    if (PoligonoSuelo::AdmiteBicho(p.poligono, b, modo, opciones)) {
+        out = p;
+        return true;
+    }
+    const float x[3] = {p.x, p.y, p.z};
+    float q[3];
+    PoligonoSuelo* pol = nullptr;
+    if (!PoligonoSuelo::AjustaPosicionBicho(x, p.poligono, b, &pol, q, modo, opciones) || !pol) return false;
+    out = APosMundo(q, pol);
+    return true;
+}
+
+bool GetPosicionAdmisible(const PosMundo& p, Bicho* b, PosMundo& out) {
+    return GetPosicionAdmisibleOpciones(p, b, 0, 0, out);
+}
+
+bool ProyectaSobreSegmento(const float punto[3], const SegmentoSuelo& s, float distancia, int32_t tipoMovimiento,
+                           PosMundo& out) {
+    if (!punto || !s.poligono || !s.poligono->GetSector()) return false;
+    float ux = s.fin[0] - s.inicio[0], uy = s.fin[1] - s.inicio[1];
+    float l2 = ux * ux + uy * uy;
+    float t = l2 > 0 ? ((punto[0] - s.inicio[0]) * ux + (punto[1] - s.inicio[1]) * uy) / l2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    float m[3] = {s.inicio[0] + ux * t, s.inicio[1] + uy * t, 0};
+    s.poligono->AcercaPuntoAlCentro(m[0], m[1]);
+    m[2] = s.poligono->GetAlturaEn(m[0], m[1]);
+    float l = std::sqrt(l2);
+    float q[3] = {m[0], m[1], m[2]};
+    if (l > 0) q[0] -= uy / l * distancia, q[1] += ux / l * distancia;
+    ResultadoSegmento r;
+    if (!s.poligono->GetSector()->TestSegmentoMovimiento(m, q, s.poligono, tipoMovimiento, nullptr, nullptr, &r) ||
+        !r.poligono)
+        return false;
+    q[2] = r.poligono->GetAlturaEn(q[0], q[1]);
+    out = APosMundo(q, r.poligono);
+    return true;
 }

@@ -79,3 +79,30 @@ bool HayNinoCercaPos(float x, float y, float z, const PoligonoSuelo* poligono, f
 bool ImpactoActivaExplosivo(const Bicho* explosivo, const MensajeImpacto& impacto);
 // The radius kept as a float in the fourth word of the type data; 0 without data.
 float GetRadioDatos(const Bicho* b);
+
+// Across scenarios: both points carried into the exterior scenario; 1e8 when the two share the
+// sector or a scenario has no valid correspondence.
+float Distancia2Escenarios(const PosMundo& a, const PosMundo& b);
+// The point in the exterior scenario: itself in sector 0, else through the scenario's
+// correspondence; false without a polygon or a valid correspondence.
+bool ConviertePosEscenario(float out[3], const PosMundo& p);
+
+// The point at the distance along angle a + b, z unchanged; when the walk there is refused, one
+// unit back from where it stopped, on the polygon the walk reports.
+PosMundo CalculaPuntoAngulo(const PosMundo& p, uint32_t a, float distancia, uint32_t b);
+// The point at the distance beyond 'hacia' on the line from 'desde', on the floor under it; when
+// the walk from 'hacia' is refused, one unit back from where it stopped.
+PosMundo ProyectaHaciaPunto(const PosMundo& desde, const PosMundo& hacia, float distancia);
+// Where the character may stand at or nearest to the position; false when nowhere.
+bool GetPosicionAdmisible(const PosMundo& p, Bicho* b, PosMundo& out);
+bool GetPosicionAdmisibleOpciones(const PosMundo& p, Bicho* b, int32_t modo, uint32_t opciones, PosMundo& out);
+
+struct SegmentoSuelo {
+    float inicio[3] = {};
+    float fin[3] = {};
+    PoligonoSuelo* poligono = nullptr;
+};
+// The nearest point of the segment, nudged towards its polygon's centre, on its floor, then the
+// distance to the left of the segment; false when the way there is refused.
+bool ProyectaSobreSegmento(const float punto[3], const SegmentoSuelo& s, float distancia, int32_t tipoMovimiento,
+                           PosMundo& out);

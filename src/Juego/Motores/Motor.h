@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Bicho;
 class Explosion;
 class NodoMsb;
 
@@ -25,6 +26,9 @@ public:
     virtual bool IsEnAgua() const { return false; }
     // Current speed; negative backwards.
     virtual float GetVelocidad() const { return velocidad; }
+    // The ladder being climbed and the window whose hook the entity hangs from; none here.
+    virtual Bicho* GetEscala() const { return nullptr; }
+    virtual Bicho* GetGancho() const { return nullptr; }
     // The loaded byte.
     virtual int Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaUint8(grabar, cargado);
