@@ -146,6 +146,34 @@ public:
     Bicho* FindContenidoIgual(const Bicho* objeto) const;
     // Merges the item with its equal; the entity merged away, or none.
     Bicho* JuntaContenido(Bicho* objeto);
+    // The object in use and its word; a door and its paired door hear the use start and end.
+    void SetObjetoEnUso(Bicho* b, uint32_t valor);
+    void ClearObjetoEnUso();
+    Bicho* GetObjetoEnUso(uint32_t* valor = nullptr) const;
+    // The first word of the reference pair (the second is cleared); nothing without the pair.
+    void SetReferencia1(Bicho* b);
+    Bicho* GetReferencia1() const;
+    // Heads for the target (a window or door by its reference point); an ally tells the target.
+    // False when the motor did not take the destination.
+    bool AcercaA(Bicho* objetivo);
+    // Whether the entity may get out of where it stands or sits.
+    bool CanSalir() const;
+    bool IsEnEscala() const { return tipoMotor == 2 || tipoMotor == 14 || tipoMotor == 15; }
+    uint32_t GetColorPunto() const;
+    // Another entity of the scenario within the handling radius, with nothing in between.
+    bool TestContacto(const Bicho* otro) const;
+    // Approach distances 1 to 8 of the character parameters, by type; -1 when none.
+    float GetDistanciaAprox(int n) const;
+    float GetDistanciaAprox1() const { return GetDistanciaAprox(1); }
+    float GetDistanciaAprox2() const { return GetDistanciaAprox(2); }
+    float GetDistanciaAprox3() const { return GetDistanciaAprox(3); }
+    float GetDistanciaAprox4() const { return GetDistanciaAprox(4); }
+    float GetDistanciaAprox5() const { return GetDistanciaAprox(5); }
+    float GetDistanciaAprox6() const { return GetDistanciaAprox(6); }
+    float GetDistanciaAprox7() const { return GetDistanciaAprox(7); }
+    float GetDistanciaAprox8() const { return GetDistanciaAprox(8); }
+    float GetDistanciaAproxAliado() const;
+    float GetAlturaCaida() const;
     // Whether "quien" may take this item out of its container.
     bool PuedeCogerse(const Bicho* quien) const;
     // The squad's snipers show "fusil" exactly while they hold a sniper rifle.
@@ -153,6 +181,24 @@ public:
     // visibleDeseado, and visible when allowed; applied to the animator.
     void SetVisible(bool v);
     void ClearFlashGrafico();
+    // Highlight (flagsFlash): setting the first bit queues the entity on the world's flash list.
+    // NUNCA_FLASHEABLE (0x100) keeps every bit off.
+    void SetFlash(uint32_t bits);
+    void ClearFlash(uint32_t bits) { flagsFlash &= ~bits; }
+    void SetFlashTemporal();
+    void SetFlashSeleccion();
+    void SetFlashFijo();
+    void SetColorFlash(uint8_t r, uint8_t g, uint8_t b);
+    // What the graphic parts are told to show: a mode (0 off) and a colour.
+    void SetFlashGrafico(uint32_t modo);
+    void SetColorFlashGrafico(uint8_t r, uint8_t g, uint8_t b);
+    // The per-frame highlight step; true while a highlight is shown.
+    bool StepFlash();
+    // Whether the game screen's highlight mode marks this entity (or its host's occupants).
+    bool TestResaltar();
+    bool IsSeleccionableTipo() const;
+    void SetVisiblePermitido(bool v);
+    void AplicaVisibilidad();
     void UpdateIluminacion() {}
     void UpdateZonaSeleccion() {}
     void CreaSiluetaZona() {}
@@ -407,6 +453,8 @@ public:
     uint8_t flashMostrado = 0;
     uint8_t colorFlash[3] = {};
     uint8_t colorFlashDefinido = 0;
+    uint32_t modoFlashGrafico = 0;
+    uint8_t colorFlashGrafico[3] = {};
     uint32_t modoSilueta = 0;
     char* imagenEspecial = nullptr;
     uint8_t hablaAL = 0, hablaJP = 0;

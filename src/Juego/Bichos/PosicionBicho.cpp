@@ -62,6 +62,7 @@ bool Bicho::Teleporta(const float (&p)[3], uint32_t anguloNuevo, int32_t escenar
 }
 
 void Bicho::ClearFlashGrafico() {
+    modoFlashGrafico = 0;
     if (animador) animador->SetResaltado(0, 0);
 }
 

@@ -9,6 +9,7 @@
 class Bicho;
 class Explosion;
 class NodoMsb;
+class PoligonoSuelo;
 
 class Motor {
 public:
@@ -24,6 +25,11 @@ public:
     virtual void Activa() {}
     virtual void PostCargaPartida() {}
     virtual bool IsEnAgua() const { return false; }
+    // Heads for a point (or, given one, an entity): flag and kind as the callers pass them.
+    virtual void SetDestino(const float* /*pos*/, PoligonoSuelo* /*pol*/, uint32_t /*angulo*/, Bicho* /*objetivo*/,
+                            int /*flag*/, int /*tipo*/) {}
+    // 2 once the destination is reached; a motor that cannot move never gets there.
+    virtual int32_t GetEstado() const { return 0; }
     // Current speed; negative backwards.
     virtual float GetVelocidad() const { return velocidad; }
     // The ladder being climbed and the window whose hook the entity hangs from; none here.

@@ -152,6 +152,25 @@ public:
     int ColocaEscalaArista(AristaPoligono* e, bool calculaPaso, Bicho* bicho, Bicho* escala, const float p[3]);
     int ColocaGanchoArista(AristaPoligono* e, Bicho* bicho, Bicho* gancho, const float p[3]);
     int ColocaGanchoArista2(AristaPoligono* e, Bicho* bicho, Bicho* gancho, const float p[3]);
+    // Ladders and hooks at a window, and taken up again (ladder or hook type data, DatosAcceso).
+    static constexpr int32_t kEventoEscalaEnVentana = 63;
+    static constexpr int32_t kEventoEscalaRecogida = 64;
+    static constexpr int32_t kEventoGanchoEnVentana = 69;
+    static constexpr int32_t kEventoGanchoRecogido = 70;
+    int ColocaEscalaVentana(Bicho* bicho, Bicho* ventana, Bicho* escala);
+    int RecogeEscala(Bicho* bicho, intptr_t, Bicho* escala);
+    int RecogeEscala2(Bicho* escala, Bicho* bicho) { return RecogeEscala(bicho, 0, escala); }
+    int ColocaGanchoVentana(Bicho* bicho, Bicho* ventana, Bicho* gancho);
+    int ColocaGanchoVentana2(Bicho* bicho, Bicho* ventana, Bicho* gancho);
+    int RecogeGancho(Bicho* bicho, intptr_t, Bicho* gancho);
+    int RecogeGancho2(Bicho* gancho, Bicho* bicho) { return RecogeGancho(bicho, 0, gancho); }
+    // Where a passage entity is used from, by its type data: the stored point, or the point
+    // inside its outer edge. 0 with the point, polygon and angle (when asked), 1 on failure.
+    int GetPuntoAccesoGuardado(const Bicho* b, float out[3], PoligonoSuelo** poligono, uint32_t* angulo);
+    int GetPuntoAccesoPuerta(const Bicho* b, float out[3], PoligonoSuelo** poligono, uint32_t* angulo);
+    // The characters of c's scenario within the radius that the masks select and that c faces or
+    // touches; a character in both category lists is appended twice.
+    void FindBichosEnCono(std::vector<Bicho*>& lista, Bicho* c, float radio, uint32_t m1, uint32_t m2, uint32_t m3);
     // The characters of the sector's obstacle grid in the cells the segment crosses, each once.
     void FindBichosEnSegmento(const float p0[3], const float p1[3], int32_t sector, std::vector<Bicho*>& lista);
 

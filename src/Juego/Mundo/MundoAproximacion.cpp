@@ -4,8 +4,11 @@
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/ContornosCaminos.h"
+#include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/ContactoMapa.h"
 #include "Juego/Volumenes/VolColision.h"
 
 #include <algorithm>
@@ -41,6 +44,28 @@ uint32_t AnguloArista(const AristaPoligono* e, bool opuesto) {
     return opuesto ? AnguloDeVector(-e->dy, e->dx) : AnguloDeVector(e->dy, -e->dx);
 }
 
+// The point 10 inside edge e nearest to p, kept off its ends; with "atraves" the point first
+// crosses e's polygon along e's normal and steps in from the far side. 0 on success.
+int PuntoPasando(const AristaPoligono* e, const float p[3], bool atraves, float out[3], PoligonoSuelo** poligono) {
+    if (!e->poligono) return 1;
+    float q[2];
+    if (!PuntoAproximacion(e, p, 10.0f, 10.0f, q)) return 1;
+    const AristaPoligono* base = e;
+    PoligonoSuelo* destino = e->poligono;
+    if (atraves) {
+        AristaPoligono* salida = nullptr;
+        float t = destino->FindAristaSalida(q[0], q[1], -e->dy, e->dx, &salida);
+        if (!salida || t == kSinCorte || !salida->gemela || !salida->gemela->poligono) return 1;
+        q[0] += t * -e->dy, q[1] += t * e->dx;
+        base = salida->gemela;
+        destino = salida->gemela->poligono;
+    }
+    AristaPoligono::PuntoInterior(base, q, 10.0f, out);
+    *poligono = destino;
+    out[2] = destino->GetAlturaEn(out[0], out[1]);
+    return 0;
+}
+
 } // namespace
 
 int Mundo::GetPuntoArista(AristaPoligono* e, const float p[3], float out[3], PoligonoSuelo** poligono,
@@ -72,24 +97,29 @@ int Mundo::GetPuntoPasoPuerta(AristaPoligono* e, const float p[3], float out[3],
                               uint32_t* angulo) {
     if (!e || !p || !out || !poligono || !e->gemela || !e->GetPuntoAcceso(p, false)) return 1;
     AristaPoligono* puerta = e->gemela;
-    if (!puerta->poligono) return 1;
-    float q[2];
-    if (!PuntoAproximacion(puerta, p, 10.0f, 10.0f, q)) return 1;
-    const AristaPoligono* base = puerta;
-    PoligonoSuelo* destino = puerta->poligono;
-    if (destino->flags & PoligonoSuelo::kTransitableCaidas) {
-        // Through the polygon: the point crosses it along the door's normal to the far side.
-        AristaPoligono* salida = nullptr;
-        float t = destino->FindAristaSalida(q[0], q[1], -puerta->dy, puerta->dx, &salida);
-        if (!salida || t == kSinCorte || !salida->gemela || !salida->gemela->poligono) return 1;
-        q[0] += t * -puerta->dy, q[1] += t * puerta->dx;
-        base = salida->gemela;
-        destino = salida->gemela->poligono;
-    }
-    AristaPoligono::PuntoInterior(base, q, 10.0f, out);
-    *poligono = destino;
-    out[2] = destino->GetAlturaEn(out[0], out[1]);
+    if (PuntoPasando(puerta, p, (puerta->poligono->flags & PoligonoSuelo::kTransitableCaidas) != 0, out, poligono))
+        return 1;
     if (angulo) *angulo = AnguloArista(puerta, false);
+    return 0;
+}
+
+int Mundo::GetPuntoAccesoGuardado(const Bicho* b, float out[3], PoligonoSuelo** poligono, uint32_t* angulo) {
+    if (!b || !out || !poligono) return 1;
+    const auto* d = dynamic_cast<const DatosAcceso*>(b->datosTipo);
+    if (!d || !d->HasAcceso() || d->IsOcupado()) return 1;
+    out[0] = d->puntoAcceso[0], out[1] = d->puntoAcceso[1], out[2] = d->puntoAcceso[2];
+    *poligono = d->poligonoAcceso;
+    if (angulo) *angulo = b->angulo;
+    return 0;
+}
+
+int Mundo::GetPuntoAccesoPuerta(const Bicho* b, float out[3], PoligonoSuelo** poligono, uint32_t* angulo) {
+    if (!b || !out || !poligono) return 1;
+    const auto* d = dynamic_cast<const DatosAcceso*>(b->datosTipo);
+    if (!d || !d->aristaPuerta || !d->aristaExterior || d->IsOcupado()) return 1;
+    if (!d->aristaPuerta->IsPuertaCerrada() && !(d->pasoAbierto && !d->bloqueado)) return 1;
+    if (PuntoPasando(d->aristaExterior, b->pos, d->atraves != 0, out, poligono)) return 1;
+    if (angulo) *angulo = AnguloArista(d->aristaExterior, false);
     return 0;
 }
 
@@ -233,4 +263,77 @@ int Mundo::ColocaGanchoEnArista(AristaPoligono* e, Bicho* bicho, Bicho* gancho, 
     gancho->NotifyEvento(kEventoGanchoEnArista, reinterpret_cast<intptr_t>(&c));
     gancho->NotifyEvento(evento, reinterpret_cast<intptr_t>(bicho));
     return 0;
+}
+
+namespace {
+
+bool IsEscalaEnrollable(const Bicho* b) {
+    return b && (b->tipo == TPB_ESCALA_ENROLLABLE || b->tipo == TPB_ESCALA_SABANA);
+}
+
+const ComporVentana* ComporDeVentana(const Bicho* v) {
+    return v ? dynamic_cast<const ComporVentana*>(v->GetComportamiento()) : nullptr;
+}
+
+// Deployed (or placed) and kept busy by nobody.
+bool IsRecogible(const Bicho* b) {
+    const auto* d = dynamic_cast<const DatosAcceso*>(b->datosTipo);
+    return d && d->listo && !d->IsOcupado();
+}
+
+} // namespace
+
+int Mundo::ColocaEscalaVentana(Bicho* bicho, Bicho* ventana, Bicho* escala) {
+    const ComporVentana* c = ComporDeVentana(ventana);
+    if (!bicho || !c || !c->PuedeDesenrollarEscala() || !IsEscalaEnrollable(escala)) return 1;
+    escala->NotifyEvento(kEventoEscalaEnVentana, reinterpret_cast<intptr_t>(ventana));
+    escala->NotifyEvento(kEventoEscalaColocada, reinterpret_cast<intptr_t>(bicho));
+    return 0;
+}
+
+int Mundo::RecogeEscala(Bicho* bicho, intptr_t, Bicho* escala) {
+    if (!bicho || !IsEscalaEnrollable(escala) || !IsRecogible(escala)) return 1;
+    escala->NotifyEvento(kEventoEscalaRecogida, reinterpret_cast<intptr_t>(bicho));
+    return 0;
+}
+
+int Mundo::ColocaGanchoVentana(Bicho* bicho, Bicho* ventana, Bicho* gancho) {
+    const ComporVentana* c = ComporDeVentana(ventana);
+    if (!bicho || !c || !c->IsClonCercano() || !gancho || gancho->tipo != TPB_GANCHO) return 1;
+    gancho->NotifyEvento(kEventoGanchoEnVentana, reinterpret_cast<intptr_t>(ventana));
+    gancho->NotifyEvento(kEventoGanchoColocado, reinterpret_cast<intptr_t>(bicho));
+    return 0;
+}
+
+int Mundo::ColocaGanchoVentana2(Bicho* bicho, Bicho* ventana, Bicho* gancho) {
+    const ComporVentana* c = ComporDeVentana(ventana);
+    if (!bicho || !c || !c->HasClon() || !gancho || gancho->tipo != TPB_GANCHO) return 1;
+    gancho->NotifyEvento(kEventoGanchoEnVentana, reinterpret_cast<intptr_t>(ventana));
+    gancho->NotifyEvento(kEventoGanchoColocado2, reinterpret_cast<intptr_t>(bicho));
+    return 0;
+}
+
+int Mundo::RecogeGancho(Bicho* bicho, intptr_t, Bicho* gancho) {
+    if (!bicho || !gancho || gancho->tipo != TPB_GANCHO || !IsRecogible(gancho)) return 1;
+    gancho->NotifyEvento(kEventoGanchoRecogido, reinterpret_cast<intptr_t>(bicho));
+    return 0;
+}
+
+void Mundo::FindBichosEnCono(std::vector<Bicho*>& lista, Bicho* c, float radio, uint32_t m1, uint32_t m2, uint32_t m3) {
+    if (!c) return;
+    RegionFrontal cono;
+    ContactoMapa::Calcula(c->pos, c->angulo, cono);
+    const float r2 = radio * radio;
+    for (uint32_t bit : {0x2u, 0x1u}) {
+        ListaDiferida<Bicho*>* categoria = GetListaCategoria(bit);
+        if (!categoria) continue;
+        for (NodoLista* m = categoria->miembros.GetPrimerNodo(); m; m = categoria->miembros.GetSiguiente(m)) {
+            Bicho* x = ListaEnlazada<Bicho*>::GetElemento(m);
+            if (!x || x->escenario != c->escenario) continue;
+            if (!((m1 & x->flagsA) || (m2 & x->flagsB) || (m3 & x->flagsC))) continue;
+            float dx = x->pos[0] - c->pos[0], dy = x->pos[1] - c->pos[1], dz = x->pos[2] - c->pos[2];
+            if (!(dx * dx + dy * dy + dz * dz < r2)) continue;
+            if (ContactoMapa::TestLado(c->pos, x->pos, cono) || c->TestContacto(x)) lista.push_back(x);
+        }
+    }
 }

@@ -6,12 +6,15 @@
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -378,4 +381,217 @@ TEST_F(MundoGeometria, EscalasYGanchosEnUnaArista) {
     Bicho escala("ESCALA");
     escala.tipo = TPB_ESCALA;
     EXPECT_EQ(mundo.ColocaEscalaArista(e, false, &quien, &escala, p), 1);
+}
+
+TEST_F(MundoGeometria, EscalasYGanchosEnUnaVentanaYRecogidos) {
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    PoligonoSuelo* suelo = t->GetSector(0)->GetPoligono(0);
+    Bicho quien("COMANDO"), ventana("VENTANA");
+    ventana.pos[2] = 300;
+    auto cv = std::make_unique<ComporVentana>();
+    ASSERT_EQ(ventana.SetComportamiento(cv.get()), 0);
+    DatosVentana& dv = cv->GetDatos();
+    struct Caso {
+        uint32_t tipo;
+        bool escalaPosible, ganchoPosible;
+        float alturaClon;
+        std::vector<int32_t> escala, gancho;
+    } casos[] = {
+        {TPB_ESCALA_ENROLLABLE, true, false, 0, {63, 65}, {}},
+        {TPB_ESCALA_SABANA, true, false, 0, {63, 65}, {}},
+        {TPB_ESCALA, true, false, 0, {}, {}},                 // a fixed ladder is never unrolled
+        {TPB_ESCALA_ENROLLABLE, false, false, 0, {}, {}},     // the window refuses
+        {TPB_GANCHO, false, true, 100, {}, {69, 71, 69, 72}}, // clone 200 below: near
+        {TPB_GANCHO, false, true, -100, {}, {69, 72}},        // 400 below: only the far form
+        {TPB_GANCHO, false, false, 300, {}, {}},              // no clone
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.tipo << " " << c.escalaPosible << " " << c.alturaClon);
+        dv.escalaPosible = c.escalaPosible;
+        dv.escala.poligono = suelo;
+        dv.ganchoPosible = c.ganchoPosible;
+        dv.gancho.poligono = suelo;
+        dv.gancho.z = c.alturaClon;
+        Bicho objeto("OBJETO");
+        objeto.tipo = c.tipo;
+        ComporEventos ev;
+        objeto.compor = &ev;
+        mundo.ColocaEscalaVentana(&quien, &ventana, &objeto);
+        EXPECT_EQ(ev.eventos, c.escala);
+        ev.eventos.clear();
+        mundo.ColocaGanchoVentana(&quien, &ventana, &objeto);
+        mundo.ColocaGanchoVentana2(&quien, &ventana, &objeto);
+        EXPECT_EQ(ev.eventos, c.gancho);
+        if (!c.gancho.empty()) {
+            EXPECT_EQ(ev.usuario, &quien);
+        }
+        objeto.compor = nullptr;
+    }
+    Bicho objeto("OBJETO");
+    EXPECT_EQ(mundo.ColocaEscalaVentana(&quien, &objeto, &objeto), 1); // not a window
+    cv->QuitaBicho();
+    ventana.compor = nullptr;
+}
+
+TEST_F(MundoGeometria, RecogerEscalasYGanchos) {
+    Bicho quien("COMANDO");
+    struct Caso {
+        uint32_t tipo;
+        bool conDatos;
+        uint8_t listo;
+        int32_t ocupado;
+        int escala, gancho;
+    } casos[] = {
+        {TPB_ESCALA_ENROLLABLE, true, 1, 0, 0, 1},
+        {TPB_ESCALA_SABANA, true, 1, 0, 0, 1},
+        {TPB_ESCALA, true, 1, 0, 1, 1},            // a fixed ladder stays
+        {TPB_ESCALA_ENROLLABLE, true, 0, 0, 1, 1}, // still rolled up
+        {TPB_ESCALA_ENROLLABLE, true, 1, 1, 1, 1}, // someone on it
+        {TPB_ESCALA_ENROLLABLE, false, 1, 0, 1, 1},
+        {TPB_GANCHO, true, 1, 0, 1, 0},
+        {TPB_GANCHO, true, 0, 0, 1, 1},
+        {TPB_GANCHO, true, 1, 2, 1, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.tipo << " " << int(c.listo) << " " << c.ocupado);
+        Bicho objeto("OBJETO");
+        objeto.tipo = c.tipo;
+        DatosAcceso d;
+        d.listo = c.listo;
+        d.ocupado[2] = c.ocupado;
+        objeto.datosTipo = c.conDatos ? &d : nullptr;
+        ComporEventos ev;
+        objeto.compor = &ev;
+        EXPECT_EQ(mundo.RecogeEscala(&quien, 0, &objeto), c.escala);
+        EXPECT_EQ(mundo.RecogeEscala2(&objeto, &quien), c.escala);
+        EXPECT_EQ(mundo.RecogeGancho(&quien, 0, &objeto), c.gancho);
+        EXPECT_EQ(mundo.RecogeGancho2(&objeto, &quien), c.gancho);
+        std::vector<int32_t> esperado;
+        if (c.escala == 0) esperado = {64, 64};
+        if (c.gancho == 0) esperado = {70, 70};
+        EXPECT_EQ(ev.eventos, esperado);
+        objeto.compor = nullptr;
+        objeto.datosTipo = nullptr;
+    }
+}
+
+TEST_F(MundoGeometria, PuntoAccesoGuardado) {
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    PoligonoSuelo* suelo = t->GetSector(0)->GetPoligono(0);
+    Bicho b("ACCESO");
+    b.angulo = 0x12345678u;
+    DatosAcceso d;
+    d.puntoAcceso[0] = 10, d.puntoAcceso[1] = 20, d.puntoAcceso[2] = 3;
+    d.poligonoAcceso = suelo;
+    float out[3];
+    PoligonoSuelo* q = nullptr;
+    uint32_t ang = 0;
+    EXPECT_EQ(mundo.GetPuntoAccesoGuardado(&b, out, &q, &ang), 1); // no type data
+    b.datosTipo = &d;
+    EXPECT_EQ(mundo.GetPuntoAccesoGuardado(&b, out, &q, &ang), 1); // no access flag
+    d.accesos[1] = 1;
+    ASSERT_EQ(mundo.GetPuntoAccesoGuardado(&b, out, &q, &ang), 0);
+    EXPECT_EQ(out[0], 10);
+    EXPECT_EQ(out[1], 20);
+    EXPECT_EQ(out[2], 3);
+    EXPECT_EQ(q, suelo);
+    EXPECT_EQ(ang, 0x12345678u);
+    d.ocupado[0] = 1;
+    EXPECT_EQ(mundo.GetPuntoAccesoGuardado(&b, out, &q, &ang), 1);
+    b.datosTipo = nullptr;
+}
+
+TEST_F(MundoGeometria, PuntoAccesoPuerta) {
+    // The passage's floor (0..100), a room behind it (100..200) and one beyond (200..300).
+    auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
+                               "V 300 0\nV 300 100\n"
+                               "POLIGONO 0 1 2 3 ALTURA 20 FLAGS TRANSITABLE\n"
+                               "POLIGONO 1 4 5 2 ALTURA 4 FLAGS TRANSITABLE\n"
+                               "POLIGONO 4 6 7 5 ALTURA 2 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    Sector* s = t->GetSector(0);
+    PoligonoSuelo* aqui = s->GetPoligono(0);
+    PoligonoSuelo* medio = s->GetPoligono(1);
+    PoligonoSuelo* lejos = s->GetPoligono(2);
+    AristaPoligono* exterior = aqui->FindAristaHacia(medio)->gemela; // the room's edge facing the passage
+    AristaPoligono* puerta = medio->FindAristaHacia(lejos);
+    ASSERT_TRUE(exterior && puerta && puerta->gemela);
+    Bicho b("PORTON");
+    b.pos[0] = 90, b.pos[1] = 50;
+    DatosAcceso d;
+    d.aristaExterior = exterior;
+    d.aristaPuerta = puerta;
+    b.datosTipo = &d;
+    float out[3];
+    PoligonoSuelo* q = nullptr;
+    uint32_t ang = 0;
+    EXPECT_EQ(mundo.GetPuntoAccesoPuerta(&b, out, &q, &ang), 1); // open and not a passage
+    d.pasoAbierto = 1;
+    ASSERT_EQ(mundo.GetPuntoAccesoPuerta(&b, out, &q, &ang), 0);
+    EXPECT_EQ(q, medio);
+    EXPECT_NEAR(out[0], 110, 1e-4);
+    EXPECT_NEAR(out[1], 50, 1e-4);
+    EXPECT_EQ(out[2], 4);
+    EXPECT_EQ(ang, 0x80000000u);
+    d.bloqueado = 1;
+    EXPECT_EQ(mundo.GetPuntoAccesoPuerta(&b, out, &q, &ang), 1);
+    // A shut door edge admits it whatever the passage flags say.
+    puerta->gemela->flags |= AristaPoligono::kCaida | AristaPoligono::kPuertaCerrada;
+    ASSERT_EQ(mundo.GetPuntoAccesoPuerta(&b, out, &q, &ang), 0);
+    // Through the room: the point lands beyond it.
+    d.atraves = 1;
+    ASSERT_EQ(mundo.GetPuntoAccesoPuerta(&b, out, &q, &ang), 0);
+    EXPECT_EQ(q, lejos);
+    EXPECT_NEAR(out[0], 210, 1e-4);
+    EXPECT_EQ(out[2], 2);
+    d.ocupado[1] = 1;
+    EXPECT_EQ(mundo.GetPuntoAccesoPuerta(&b, out, &q, &ang), 1);
+    d.ocupado[1] = 0;
+    d.aristaPuerta = nullptr;
+    EXPECT_EQ(mundo.GetPuntoAccesoPuerta(&b, out, &q, &ang), 1);
+    b.datosTipo = nullptr;
+}
+
+TEST_F(MundoGeometria, BichosEnCono) {
+    auto t = CargaFuenteSector("VERSION 0\nV -500 -500\nV 500 -500\nV 500 500\nV -500 500\n"
+                               "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    mundo.tablaSectores = t.get();
+    Bicho c("VIGIA");
+    c.escenario = 0;
+    c.angulo = 0; // facing +x
+    struct Caso {
+        float x, y;
+        uint32_t flagsA, flagsB, flagsC;
+        int32_t escenario;
+        uint32_t listas;
+        size_t veces;
+    } casos[] = {
+        {50, 0, 0x4, 0, 0, 0, 0x2, 1},     {50, 0, 0, 0x4, 0, 0, 0x1, 1},  {50, 0, 0, 0, 0x4, 0, 0x3, 2}, // both lists
+        {50, 0, 0x8, 0x8, 0x8, 0, 0x2, 0},                                                                // no mask
+        {99, 0, 0x4, 0, 0, 0, 0x2, 1},     {101, 0, 0x4, 0, 0, 0, 0x2, 0},                                // radius 100
+        {-50, 0, 0x4, 0, 0, 0, 0x2, 0},                                                                   // behind
+        {50, 0, 0x4, 0, 0, 1, 0x2, 0}, // other scenario
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.x << " " << k.flagsA << " " << k.listas);
+        Bicho x("OTRO");
+        x.pos[0] = k.x, x.pos[1] = k.y;
+        x.flagsA = k.flagsA, x.flagsB = k.flagsB, x.flagsC = k.flagsC;
+        x.escenario = k.escenario;
+        ASSERT_EQ(mundo.AddBicho(&x), 0);
+        mundo.AplicaColas();
+        ASSERT_EQ(mundo.AddBichoAListas(&x, k.listas), 0);
+        mundo.AplicaColas();
+        std::vector<Bicho*> lista;
+        mundo.FindBichosEnCono(lista, &c, 100, 0x4, 0x4, 0x4);
+        EXPECT_EQ(lista.size(), k.veces);
+        mundo.QuitaBichoDeListas(&x, k.listas);
+        Mundo::EncolaBaja(&x, mundo.bichos);
+        mundo.AplicaColas();
+    }
 }

@@ -1,0 +1,189 @@
+// The entity's highlight: flash bits, the per-frame step's colours and modes, and the game
+// screen's highlight marks.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/SupraInterfaz/OpcionesResaltado.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+struct Visto {
+    bool mostrado;
+    uint32_t modo;
+    std::array<uint8_t, 3> color;
+    bool operator==(const Visto&) const = default;
+};
+
+Visto Paso(Bicho& b) {
+    bool r = b.StepFlash();
+    return {r, b.modoFlashGrafico, {b.colorFlashGrafico[0], b.colorFlashGrafico[1], b.colorFlashGrafico[2]}};
+}
+
+void PrintTo(const Visto& v, std::ostream* os) {
+    *os << v.mostrado << " mode " << v.modo << " (" << int(v.color[0]) << ", " << int(v.color[1]) << ", "
+        << int(v.color[2]) << ")";
+}
+
+class FlashBicho : public testing::Test {
+protected:
+    void SetUp() override {
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        opciones = g_OpcionesResaltado;
+        g_OpcionesResaltado = {};
+    }
+    void TearDown() override {
+        g_OpcionesResaltado = opciones;
+        g_Mundo = anterior;
+    }
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    OpcionesResaltado opciones;
+};
+
+constexpr std::array<uint8_t, 3> kRojo{216, 24, 8};
+
+} // namespace
+
+TEST_F(FlashBicho, ColoresPorBit) {
+    struct Caso {
+        uint32_t bits;
+        Visto esperado;
+    } casos[] = {
+        {0x1, {true, 3, {80, 0, 0}}},    {0x2, {true, 3, kRojo}},      {0x4, {true, 3, kRojo}},
+        {0x8, {true, 3, {0, 176, 176}}}, {0x9, {true, 3, {80, 0, 0}}}, // the first bit in order wins
+        {0x0, {false, 0, {0, 0, 0}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.bits);
+        Bicho b("B");
+        b.SetFlash(c.bits);
+        EXPECT_EQ(Paso(b), c.esperado);
+    }
+}
+
+TEST_F(FlashBicho, TemporalDuraDiezPasosYSeCortaAlCogerlo) {
+    Bicho b("B");
+    b.SetFlashTemporal();
+    b.SetFlash(0x20);
+    mundo.AplicaColas();
+    EXPECT_EQ(mundo.flash.CuentaMiembro(&b), 1); // queued once, by the first bit
+    for (int i = 0; i < 10; i++) EXPECT_EQ(Paso(b), (Visto{true, 4, kRojo})) << i;
+    EXPECT_FALSE(b.StepFlash());
+    EXPECT_EQ(b.flagsFlash, 0u);
+    mundo.QuitaBichoFlash(&b);
+    mundo.AplicaColas();
+    // Held: it stops at once.
+    Bicho mochila("M");
+    b.SetFlashTemporal();
+    b.contenedor = &mochila;
+    EXPECT_FALSE(b.StepFlash());
+    EXPECT_EQ(b.ticksFlash, 0);
+    // Never flashable: the count is set, nothing shows.
+    Bicho n("N");
+    n.flagsFlash = 0x100;
+    n.SetFlashTemporal();
+    EXPECT_EQ(n.ticksFlash, 10);
+    EXPECT_EQ(n.flagsFlash, 0x100u);
+    EXPECT_FALSE(n.StepFlash());
+}
+
+TEST_F(FlashBicho, FijoAmarilloUnaVezYSeleccionUnPaso) {
+    Bicho b("B");
+    b.SetFlashTemporal();
+    b.SetFlashFijo();
+    EXPECT_EQ(b.flagsFlash, 0x40u); // the steady highlight replaces the timed one
+    EXPECT_EQ(Paso(b), (Visto{true, 1, {248, 184, 0}}));
+    b.SetColorFlashGrafico(1, 2, 3);
+    EXPECT_EQ(Paso(b), (Visto{true, 1, {1, 2, 3}})); // shown once, still reported
+    EXPECT_EQ(b.flagsFlash, 0x40u);
+    Bicho s("S");
+    s.SetFlashSeleccion();
+    EXPECT_EQ(Paso(s), (Visto{true, 3, {200, 0, 0}}));
+    EXPECT_FALSE(s.StepFlash());
+    EXPECT_EQ(s.flagsFlash, 0u);
+}
+
+TEST_F(FlashBicho, OpcionDeResaltarObjetos) {
+    struct Caso {
+        const char* que;
+        uint32_t opcion;
+        int32_t bando;
+        uint32_t estado;
+        uint16_t listas, listasContenido;
+        bool colorPropio;
+        Visto esperado;
+    } casos[] = {
+        {"listed item", 1, BANDO_NEUTRAL, 0, 0x80, 0, false, {true, 3, {250, 200, 8}}},
+        {"own colour", 1, BANDO_NEUTRAL, 0, 0x80, 0, true, {true, 3, {9, 8, 7}}},
+        {"option off", 0, BANDO_NEUTRAL, 0, 0x80, 0, false, {false, 0, {0, 0, 0}}},
+        {"chest with a listed item", 1, BANDO_NEUTRAL, 0, 0, 0x80, false, {true, 3, {250, 200, 8}}},
+        {"chest with an unlisted item", 1, BANDO_NEUTRAL, 0, 0, 0, false, {false, 0, {0, 0, 0}}},
+        {"fallen soldier's pockets", 1, BANDO_ALEMAN, 0x1, 0, 0, false, {true, 3, {250, 200, 8}}},
+        {"active soldier", 1, BANDO_ALEMAN, 0, 0, 0x80, false, {false, 0, {0, 0, 0}}},
+        {"ally", 1, BANDO_ALIADO, 0, 0, 0x80, false, {false, 0, {0, 0, 0}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        g_OpcionesResaltado.opcion = c.opcion;
+        Bicho b("B"), objeto("O");
+        b.bando = c.bando;
+        b.flagsEstado = c.estado;
+        b.listasMundo = c.listas;
+        if (c.colorPropio) b.SetColorFlash(9, 8, 7);
+        ContenidoBicho contenido;
+        contenido.Init(&b);
+        if (c.listas == 0) {
+            b.contenido = &contenido;
+            ASSERT_EQ(contenido.AddEntrada(new EntradaContenido{&objeto, c.listasContenido, 0}), 0);
+        }
+        EXPECT_EQ(Paso(b), c.esperado);
+        b.contenido = nullptr;
+    }
+}
+
+TEST_F(FlashBicho, ModoResaltarPersonajes) {
+    struct Caso {
+        uint32_t modo;
+        int32_t escenario;
+        uint16_t listas;
+        uint32_t control;
+        bool esperado;
+    } casos[] = {
+        {0x4, 3, 0x100, 0, true},          {0x8, 2, 0x100, 0, true}, {0x8, 3, 0x100, 0, false}, // not shown
+        {0x0, 2, 0x100, 0, false},         {0x4, 2, 0, 0, false},                               // not listed
+        {0x4, 2, 0x100, 0x8000000, false},                                                      // exempt
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.modo << " " << c.escenario << " " << c.listas);
+        g_OpcionesResaltado.modo = c.modo;
+        g_OpcionesResaltado.escenarioMostrado = 2;
+        Bicho b("B");
+        b.escenario = c.escenario;
+        b.listasMundo = c.listas;
+        b.flagsControl = c.control;
+        EXPECT_EQ(b.TestResaltar(), c.esperado);
+        EXPECT_EQ(Paso(b).mostrado, c.esperado);
+    }
+    // Out of action: nothing.
+    g_OpcionesResaltado.modo = 0x4;
+    Bicho caido("C");
+    caido.listasMundo = 0x100;
+    caido.flagsEstado = 0x20;
+    EXPECT_FALSE(caido.StepFlash());
+}
+
+TEST(FlashBichoTipo, Seleccionable) {
+    Bicho b("B");
+    EXPECT_TRUE(b.IsSeleccionableTipo());
+    b.flagsSeleccion = 0x10;
+    EXPECT_FALSE(b.IsSeleccionableTipo());
+    b.flagsSeleccion = 0;
+    b.tipo = TPB_TRAJEGENERICO;
+    EXPECT_FALSE(b.IsSeleccionableTipo());
+}
