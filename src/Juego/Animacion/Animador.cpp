@@ -5,6 +5,7 @@
 #include "EngineGrafico/GEObjeto3D.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Animacion/DefinicionAnimacion.h"
+#include "Juego/Animacion/EfectoFlash.h"
 #include "Juego/Animacion/GestorRepresentaciones.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/InstanciaModelo.h"
@@ -20,6 +21,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -245,6 +247,8 @@ void Animador::UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol,
     if (animacionActual && (animacionActual->flags & ANIM_ALIASTOTAL) && instancia) instancia->SetAlias(8000);
     Update();
     UpdateEfectos();
+    UpdateIndicadorOpcion();
+    UpdateIndicador();
     empezada = 0;
     anguloAnterior = angulo;
     std::memcpy(posAnterior, pos, sizeof posAnterior);
@@ -255,6 +259,7 @@ void Animador::UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol,
 
 void Animador::LiberaRecursos() {
     LiberaEfectos();
+    LiberaAspecto();
     RemoveEnganche();
     if (objeto) {
         if (GEEscena* e = GetEscena(escenario)) e->QuitaObjeto(objeto);
@@ -293,10 +298,21 @@ int Animador::SerializaModelo(int grabar, StreamGrabacion* s) {
 
     s->SerializaUint8(grabar, aspectoFijo);
     s->SerializaInt32(grabar, aspecto);
-    // The flash effect is not held yet: saved as absent.
-    uint32_t hayFlash = 0;
+    uint32_t hayFlash = flash ? 1 : 0;
     s->SerializaUint32(grabar, hayFlash);
-    if (s->HayError() || hayFlash) return 1;
+    if (s->HayError() || hayFlash > 1) return 1;
+    if (hayFlash) {
+        if (!grabar) {
+            delete flash;
+            flash = new (std::nothrow) EfectoFlash();
+            if (!flash) return 1;
+        }
+        if (flash->Serializa(grabar, s)) return 1;
+        if (!grabar && objeto) {
+            flash->SetObjeto(objeto, 1, 6);
+            flash->Recrea();
+        }
+    }
     for (RefSegura* r : {&lider, &seguidor}) {
         Bicho* b = GetObjetivo<Bicho>(*r);
         if (SerializaRefBicho(grabar, b, s)) return 1;
@@ -392,6 +408,7 @@ int Animador::LoadRepresentacion(const char* nombre) {
         if (estado == -1) estado = r->GetPrimerEstado();
         if (estado != -1) PlayAnimacionDirecta(estado, -1.0f, true);
     }
+    RecreaAspecto();
     lucesEncendidas = 0;
     if (r->factorCorpulencia != -1.0f && instancia) instancia->SetFactorCorpulencia(r->factorCorpulencia);
     return 0;
@@ -407,15 +424,13 @@ void Animador::SetAnimacionActual(int32_t estado) {
     ResetEfectosAnimacion();
     AplicaOrdenAnimacion();
     if (!instancia) return;
+    if (!aspectoFijo) SetAspecto(0, false);
     if (!geometriaForzada)
         instancia->SetGeometria(d->geometria != -1 ? d->geometria : representacion->geometriaDefecto);
     instancia->SetRemapMateriales(representacion->GetNumMateriales(), int32_t(d->texturas.size()),
                                   d->texturas.empty() ? nullptr : d->texturas.data());
-    MascaraNodos m = representacion->mascaraDefecto;
-    for (int k = 0; k < 2; k++) m.w[k] = (m.w[k] | d->enciende.w[k]) & ~d->apaga.w[k];
-    instancia->SetMascaraVisible(m);
-    instancia->QuitaOcultos();
-    instancia->AddMostrados();
+    UpdateSombra();
+    ReconstruyeMascara(d->enciende, d->apaga);
     instancia->SetSombraActiva(!(d->flags & ANIM_APAGASOMBRA));
     instancia->AplicaSombra();
     if (d->flags & ANIM_ALIASTOTAL)
@@ -573,6 +588,9 @@ void Animador::AvanzaAnimacion(float paso) {
                 instancia->AddMascaraVisible(e.enciende);
                 instancia->QuitaMascaraVisible(e.apaga);
             }
+        // The forced lists win over the switches.
+        instancia->QuitaOcultos();
+        instancia->AddMostrados();
     }
     // A chained sequence took over: its state becomes current.
     if (animacionActual && c->GetAnimacion() != animacionActual->animacion && representacion) {
@@ -685,6 +703,12 @@ int Animador::Serializa(int grabar, StreamGrabacion* s) {
     // The scene object comes back in its draw list when the scenario has a scene.
     if (!grabar) CreaObjetoEscena();
     if (SerializaModelo(grabar, s)) return falla();
+    if (!grabar) {
+        // A saved aspect 0 leaves the saved geometry as it was.
+        if (aspecto) SetAspecto(aspecto, aspectoFijo != 0);
+        UpdateSombra();
+        RecreaAspecto();
+    }
     return 0;
 }
 

@@ -13,6 +13,7 @@
 
 class Bicho;
 class ControladorModelo;
+class EfectoFlash;
 class EmisorParticulas;
 class GEEfectoLuz;
 class GEEfectoRayos;
@@ -23,12 +24,15 @@ class DefinicionAnimacion;
 class GEEscena;
 class GEObjeto3D;
 class GEObjetoAnimCache;
+class GEObjetoEfecto;
 class InstanciaModelo;
 class Representacion;
 class Modelo3d;
 class NodoMsb;
 class PoligonoSuelo;
 class StreamGrabacion;
+class TablaIconos;
+struct MascaraNodos;
 
 class Animador {
 public:
@@ -167,16 +171,11 @@ public:
     void ClearAnguloGrafico() { anguloGraficoFijado = 0; }
     void SetPuntoMirada(const float (&)[3]) {}
     void ClearPuntoMirada() {}
-    int SetIndicador(int32_t) { return 0; }
     int SetAlturaCorte(float) { return 0; }
     bool GetAlturaCorte(float&) const { return false; }
     bool SetAlturaCorteValor(float) { return false; }
     void ShowModelo(bool) {}
     void SetPartesVisibles(bool) {}
-    void HideParte(const char*) {}
-    void ShowParte(const char*) {}
-    void SetCajaModelo(const float (&)[3], const float (&)[3], float) {}
-    void ClearCajaModelo() {}
     void SetResaltado(float, uint32_t) {}
     void ClearSeleccionModelo() {}
     // The entity whose animator follows this one's, the one it follows, and the carrier its
@@ -277,6 +276,66 @@ public:
     // Destroys every effect and emitter.
     void LiberaEfectos();
 
+    // Looks. Forced node lists: the visible mask is ((default | switched on) & ~switched off &
+    // ~forced hidden) | forced shown. An unknown node changes no list.
+    void HideParte(const char* nodo);
+    void ShowParte(const char* nodo);
+    void HideParteNodo(const char* nodo, bool on);
+    void ShowParteNodo(const char* nodo, bool on);
+    // Rebuilds the mask with these lists in place of the animation's; the shadow off when asked.
+    void SetListasPartes(const MascaraNodos& enciende, const MascaraNodos& apaga, bool sinSombra);
+    void SetSombra(bool on);
+    // -1 for an unknown or null name.
+    int32_t FindGeometria(const char* nombre) const;
+    bool HasAspecto(int32_t aspecto) const;
+    // Fail for -1, an unknown name, or while a geometry is forced.
+    bool SetGeometriaIndice(int32_t indice);
+    bool SetGeometriaNombre(const char* nombre);
+    bool IsGeometriaForzada() const { return geometriaForzada != 0; }
+    void QuitaGeometria();
+    // Aspect 0 is the current animation's ASPECTO, not fixed.
+    void SetAspecto(int32_t aspecto, bool fijo);
+    void FijaAspecto(int32_t aspecto);
+    void QuitaAspecto();
+    int32_t GetAspecto() const { return aspecto; }
+    // The vertical quad from (p0) to (p1) of height h; no shadow while it is set.
+    void SetCajaModelo(const float (&p0)[3], const float (&p1)[3], float h);
+    void ClearCajaModelo();
+    void SetResaltado(int32_t a, int32_t b, int32_t c, int32_t d);
+    // Only with the option "CACHE"; true.
+    bool AplicaFlagsCache(int32_t valor);
+    bool QuitaFlagsCache();
+    bool IsFlagsCacheAplicados() const { return flagsCacheAplicados != 0; }
+    // Selection circle (0 none, 1 or 2), only with the option "CIRCULOSSELECCION".
+    void SetIndicadorOpcion(int32_t tipo);
+    void UpdateIndicadorOpcion();
+    int32_t GetTipoCirculo() const { return tipoCirculo; }
+    GEObjetoEfecto* GetCirculo() const { return circulo; }
+    // Head icon: 0 removes it.
+    int SetIndicador(int32_t codigo);
+    // Codes 1 to 20 through the head-icon code table; others are ignored.
+    void SetIndicadorLimitado(int32_t codigo);
+    void UpdateIndicador();
+    int32_t GetCodigoIcono() const { return codigoIconoCabeza; }
+    GEObjetoEfecto* GetIconoCabeza() const { return iconoCabeza; }
+    // The game screen's head-icon table; null shows no image.
+    void SetTablaIconos(TablaIconos* t) { tablaIconos = t; }
+    // Flash: made on demand and hooked to the main object.
+    void CreaEfectoFlash();
+    // Steps the flash; whether one runs.
+    bool InitEfecto();
+    void SetEfecto(int32_t tipo, uint8_t valor);
+    void StopEfecto();
+    void SetColorEfecto(uint8_t r, uint8_t g, uint8_t b);
+    EfectoFlash* GetEfectoFlash() const { return flash; }
+    void SetEscala(float factor);
+    // The separate shadow object, made or removed as the current animation asks.
+    void UpdateSombra();
+    void SetPosSombra(float x, float y, float z);
+    void SetValorSombra(int32_t valor);
+    GEObjeto3D* GetObjetoSombra() const { return objetoSombra; }
+    GEObjetoAnimCache* GetDibujableSombra() const;
+
     // Every member of the base to its default.
     void Reset();
     void SetBicho(Bicho* dueno) { bicho = dueno; }
@@ -290,6 +349,18 @@ protected:
     void LiberaRecursos();
     // The model's own part of the saved form.
     int SerializaModelo(int grabar, StreamGrabacion* s);
+    // Rebuilds the visible mask from the current animation's lists and the forced lists.
+    void ReconstruyeMascara(const MascaraNodos& enciende, const MascaraNodos& apaga);
+    // The same from the current animation's lists and the ticks it has played.
+    void RehaceMascara();
+    // The main and shadow objects refresh their parts, and a hooked model its carrier chain.
+    void RefrescaPartes();
+    // Gives the instance the forced geometry or else the animation's (the default without one).
+    void AplicaGeometriaAnimacion();
+    // Makes the circle, head icon, cache flags and flash again after a load or a new model.
+    void RecreaAspecto();
+    // Destroys the looks' drawables and the shadow object.
+    void LiberaAspecto();
 
     uint8_t habilitado = 1;
     uint8_t mantenerSangre = 0;
@@ -363,6 +434,13 @@ protected:
     GEEfectoSprites* chorro = nullptr;
     GEObjeto3D* objetoChorro = nullptr;
     GEPlanoParticula* corteChorro = nullptr;
+    // Looks: the circle (part 0) and head icon (part 4) belong to the main object; the flash and
+    // the shadow object are owned.
+    GEObjetoEfecto* circulo = nullptr;
+    GEObjetoEfecto* iconoCabeza = nullptr;
+    EfectoFlash* flash = nullptr;
+    GEObjeto3D* objetoSombra = nullptr;
+    TablaIconos* tablaIconos = nullptr;
 
 private:
     GEEscena* GetEscena(int32_t indice) const;

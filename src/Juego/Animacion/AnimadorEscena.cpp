@@ -115,6 +115,7 @@ void Animador::SetEscenario(int32_t nuevo, PoligonoSuelo* p) {
     if (!viejaEscena || !nuevaEscena) return;
     if (objeto) viejaEscena->PasaObjetoAEscena(nuevaEscena, objeto);
     if (objetoChorro) viejaEscena->PasaObjetoAEscena(nuevaEscena, objetoChorro);
+    if (objetoSombra) viejaEscena->PasaObjetoAEscena(nuevaEscena, objetoSombra);
     for (int k : {EMISOR_NADO, EMISOR_ORILLA, EMISOR_REMO})
         if (emisores[k]) emisores[k]->SetEscenario(nuevo);
     escenario = nuevo;

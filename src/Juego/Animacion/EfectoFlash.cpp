@@ -2,6 +2,7 @@
 #include "Juego/Animacion/EfectoFlash.h"
 
 #include "EngineGrafico/GEObjeto3D.h"
+#include "utils/StreamGrabacion.h"
 
 void EfectoFlash::Init() {
     Libera();
@@ -123,4 +124,36 @@ bool EfectoFlash::Update() {
     }
     EscribePaso();
     return true;
+}
+
+void EfectoFlash::Clear() {
+    portador.reset();
+    tipo = NINGUNO;
+    parando = 0;
+    color[0] = color[1] = color[2] = 0;
+    contador = nivel = 0;
+    enlace = nullptr;
+    dueno = nullptr;
+}
+
+int EfectoFlash::Serializa(int grabar, StreamGrabacion* s) {
+    if (!grabar) Clear();
+    s->SerializaUint8(grabar, creado);
+    if (s->HayError()) return 1;
+    if (!creado) return 0;
+    // The record repeats the created byte.
+    uint8_t relleno[3] = {};
+    s->SerializaUint8(grabar, creado);
+    s->Serializa(grabar, relleno, 3);
+    s->SerializaInt32(grabar, tipo);
+    s->SerializaUint32(grabar, modo);
+    s->SerializaUint8(grabar, parando);
+    s->SerializaUint8(grabar, valor);
+    for (uint8_t& c : color) s->SerializaUint8(grabar, c);
+    s->Serializa(grabar, relleno, 3);
+    s->SerializaInt32(grabar, contador);
+    s->SerializaInt32(grabar, nivel);
+    s->SerializaInt32(grabar, indiceEnganche);
+    s->SerializaInt32(grabar, indiceSilueta);
+    return s->HayError() ? 1 : 0;
 }

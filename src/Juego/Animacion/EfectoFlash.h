@@ -8,6 +8,7 @@
 #include <memory>
 
 class GEObjeto3D;
+class StreamGrabacion;
 
 // The silhouette drawable: colour (5:6:5), value, and the counter or level of the current step.
 // It draws once the mesh drawing gives it the model's outline.
@@ -41,6 +42,10 @@ public:
     // One step; true while a kind runs.
     bool Update();
     void Recrea() { Crea(); }
+    // Kind -1, not stopping, colour, counter and level 0, no holder, link or owner.
+    void Clear();
+    // A presence byte, then 36 bytes when present; loading clears first. 0 on success.
+    int Serializa(int grabar, StreamGrabacion* s);
     void Libera();
 
     int32_t GetTipo() const { return tipo; }

@@ -68,6 +68,7 @@ void InstanciaModelo::Libera() {
     controlador.reset();
     controladorOverlay.reset();
     remap.clear();
+    remapAspecto.clear();
     hayRemap = false;
     RegistroModelos3d::Destruye(filtro);
     filtro = nullptr;
@@ -132,7 +133,7 @@ void InstanciaModelo::SetRemapMateriales(int32_t cuenta, int32_t n, const Cambio
     if (n == 0) {
         remap.clear();
         hayRemap = false;
-        if (controlador) controlador->SetRemapMateriales(nullptr, 0);
+        EnviaRemap();
         return;
     }
     if (n < 0 || cuenta <= 0) return;
@@ -142,7 +143,26 @@ void InstanciaModelo::SetRemapMateriales(int32_t cuenta, int32_t n, const Cambio
     for (int32_t i = 0; i < n && pares; i++)
         if (pares[i].material >= 0 && pares[i].reemplazo != -1 && size_t(pares[i].material) < remap.size())
             remap[size_t(pares[i].material)] = pares[i].reemplazo;
-    if (controlador) controlador->SetRemapMateriales(remap.data(), int32_t(remap.size()));
+    EnviaRemap();
+}
+
+void InstanciaModelo::SetRemapAspecto(const int32_t* tabla, int32_t n) {
+    if (tabla && n > 0)
+        remapAspecto.assign(tabla, tabla + n);
+    else
+        remapAspecto.clear();
+    EnviaRemap();
+}
+
+void InstanciaModelo::EnviaRemap() {
+    if (!controlador) return;
+    // An aspect's translation wins over the animation's replacements.
+    if (!remapAspecto.empty())
+        controlador->SetRemapMateriales(remapAspecto.data(), int32_t(remapAspecto.size()));
+    else if (hayRemap)
+        controlador->SetRemapMateriales(remap.data(), int32_t(remap.size()));
+    else
+        controlador->SetRemapMateriales(nullptr, 0);
 }
 
 void InstanciaModelo::SetAlias(int32_t a) {
@@ -337,5 +357,5 @@ void InstanciaModelo::Restaura() {
             controladorOverlay->SetMascaraVisible(overlayMascara.w[0], overlayMascara.w[1]);
         }
     }
-    if (hayRemap && controlador) controlador->SetRemapMateriales(remap.data(), int32_t(remap.size()));
+    if (hayRemap || !remapAspecto.empty()) EnviaRemap();
 }

@@ -56,6 +56,8 @@ public:
     void SetNodoMostrado(int32_t n);
     void ClearNodoMostrado(int32_t n);
     void SetRemapMateriales(int32_t cuenta, int32_t n, const CambioTextura* pares);
+    // An aspect's whole material translation (null: none); not saved, the aspect is applied again.
+    void SetRemapAspecto(const int32_t* tabla, int32_t n);
     void SetAlias(int32_t a);
     void SetFactorCorpulencia(float f);
     void SetColorSombra(uint8_t r, uint8_t g, uint8_t b);
@@ -84,6 +86,7 @@ public:
     uint32_t bits = 0;
     std::vector<int32_t> remap; // empty: none
     bool hayRemap = false;
+    std::vector<int32_t> remapAspecto; // empty: none
     // The block's fields.
     float elongacionSombra = 0.0f;
     std::string nombreModelo;
@@ -111,6 +114,7 @@ private:
     friend class Representacion;
     void Restaura();
     void Limpia();
+    void EnviaRemap();
 
     Representacion* rep = nullptr;
     std::unique_ptr<ControladorModelo> controlador;

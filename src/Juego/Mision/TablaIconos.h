@@ -1,8 +1,15 @@
 // Stand-in for the head-icon table until the mission's icons are built: it loads no icon.
 #pragma once
 
+#include <cstdint>
+
+class GEBitmap;
+
 class TablaIconos {
 public:
     int Load() { return 0; }
     void Update() {}
+    // The current image of a row and its data word; no row has one yet.
+    GEBitmap* GetIcono(int32_t) const { return nullptr; }
+    int32_t GetIconoInfo(int32_t) const { return 0; }
 };
