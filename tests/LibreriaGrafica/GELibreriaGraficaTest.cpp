@@ -260,3 +260,18 @@ TEST_F(LibreriaGrafica, PaletasDeEfectosDelDemo) {
     EXPECT_FALSE(g_PaletasEfectos.cargada);
     EXPECT_NE(CargaPaletasEfectos("NADA.GRL"), 0);
 }
+
+TEST_F(LibreriaGrafica, ImagenesDeEfectosDelDemo) {
+    Escribe("FX.GRL", GrlEfectosDemo());
+    ASSERT_EQ(CargaPaletasEfectos("FX.GRL"), 0);
+    GELibreriaGrafica& lib = g_PaletasEfectos.biblioteca;
+    for (const char* n : {"Smoke", "SmokeAdd", "SmokeSub", "JumpSplash01", "BuzoSplash01", "Lanzallamas00",
+                          "Lanzallamas01", "Lanzallamas02", "Lanzallamas03", "Lanzallamas04"}) {
+        SCOPED_TRACE(n);
+        GEBitmap* b = lib.GetBitmap(n);
+        ASSERT_NE(b, nullptr);
+        EXPECT_GT(b->ancho, 0);
+    }
+    EXPECT_EQ(lib.GetBitmap("Lanzallamas05"), nullptr);
+    g_PaletasEfectos.Libera();
+}

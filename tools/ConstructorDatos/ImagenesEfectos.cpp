@@ -81,6 +81,24 @@ std::vector<ImagenGrl> ImagenesEfectosDemo(int32_t gris, int32_t fuego) {
                 Forma("Debris_" + std::to_string(tipo) + "_" + std::to_string(k), gris, 10, 10,
                       [lado](float dx, float dy) { return std::fabs(dx) + std::fabs(dy) * 0.7f < lado / 2 ? 90 : 0; }));
         }
+    // Smoke drawn added to the scene and taken from it.
+    v.push_back(Forma("SmokeAdd", gris, 24, 24, Blando(11.0f, 160)));
+    v.push_back(Forma("SmokeSub", gris, 24, 24, Blando(11.0f, 60)));
+    // Splashes: a body falling into water and a diver breaking the surface, spray around a hole.
+    auto corona = [](float radio, float grueso, int brillo) {
+        return [=](float dx, float dy) {
+            float d = std::fabs(std::sqrt(dx * dx + dy * dy * 4.0f) - radio) / grueso;
+            return d >= 1.0f ? 0 : std::max(1, int(float(brillo) * (1.0f - d)));
+        };
+    };
+    v.push_back(Forma("JumpSplash01", gris, 40, 24, corona(14.0f, 5.0f, 230)));
+    v.push_back(Forma("BuzoSplash01", gris, 32, 20, corona(10.0f, 4.0f, 200)));
+    // The flamethrower's five flame puffs, from a hot core to a wide cooling tongue.
+    for (int i = 0; i <= 4; i++) {
+        char n[16];
+        std::snprintf(n, sizeof n, "Lanzallamas%02d", i);
+        v.push_back(Forma(n, fuego, 24, 24, Blando(5.0f + 1.5f * float(i), 255 - 25 * i)));
+    }
     return v;
 }
 

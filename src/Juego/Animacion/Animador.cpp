@@ -46,6 +46,7 @@ void SerializaRelleno(int grabar, int32_t n, StreamGrabacion* s) {
 } // namespace
 
 void Animador::Reset() {
+    LiberaEfectos();
     habilitado = 1;
     mantenerSangre = 0;
     sangrePermitida = SinSangre() ? 0 : 1;
@@ -243,6 +244,7 @@ void Animador::UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol,
     }
     if (animacionActual && (animacionActual->flags & ANIM_ALIASTOTAL) && instancia) instancia->SetAlias(8000);
     Update();
+    UpdateEfectos();
     empezada = 0;
     anguloAnterior = angulo;
     std::memcpy(posAnterior, pos, sizeof posAnterior);
@@ -252,6 +254,7 @@ void Animador::UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol,
 }
 
 void Animador::LiberaRecursos() {
+    LiberaEfectos();
     RemoveEnganche();
     if (objeto) {
         if (GEEscena* e = GetEscena(escenario)) e->QuitaObjeto(objeto);
@@ -401,6 +404,7 @@ void Animador::SetAnimacionActual(int32_t estado) {
     const DefinicionAnimacion* d = animacionActual;
     if (!d) return;
     numFrames = float(d->numFrames);
+    ResetEfectosAnimacion();
     AplicaOrdenAnimacion();
     if (!instancia) return;
     if (!geometriaForzada)

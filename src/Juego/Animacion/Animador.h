@@ -13,6 +13,12 @@
 
 class Bicho;
 class ControladorModelo;
+class EmisorParticulas;
+class GEEfectoLuz;
+class GEEfectoRayos;
+class GEEfectoSprites;
+class GEEmisorChispas;
+struct GEPlanoParticula;
 class DefinicionAnimacion;
 class GEEscena;
 class GEObjeto3D;
@@ -186,7 +192,7 @@ public:
     void SetValorModeloAux(float) {}
     void ApplyOpcionModelo() {}
     void ResetOpcionModelo() {}
-    void SetEfectoModelo(bool) {}
+    void SetEfectoModelo(bool on) { SetFuego(on); }
     // The entity's tick, activation and restore steps; the model is not built yet.
     void SetModeloEnAgua(bool) {}
     // The per-tick model update: stores the placement, follows the leader's state, runs the
@@ -247,6 +253,31 @@ public:
 #define KSTV_X(N, V, R) KSTV_RESULTADO_##R SetArticulacion##N(KSTV_PARAMS_##V());
     KSTV_ARTICULACIONES_FILTRO(KSTV_X)
 #undef KSTV_X
+
+    // Bone-attached effects, switched by the current animation's flags; none is saved.
+    void ResetEfectosAnimacion();
+    void CreaSangre(int32_t tipo);
+    void UpdateSangre();
+    void UpdateBurbujas();
+    void UpdateSoplete();
+    void UpdateChapoteo();
+    void UpdateHumo();
+    void UpdateLlamas();
+    // Starts or stops the body fire.
+    void SetFuego(bool on);
+    // The effects' step of the per-tick model update.
+    void UpdateEfectos();
+    // Swim, shore and paddle splashes (0-2), blowtorch, smoke and surface bubbles; null when none.
+    enum { EMISOR_NADO, EMISOR_ORILLA, EMISOR_REMO, EMISOR_SOPLETE, EMISOR_HUMO, EMISOR_BURBUJAS, NUM_EMISORES };
+    EmisorParticulas* GetEmisor(int i) const { return i >= 0 && i < NUM_EMISORES ? emisores[i] : nullptr; }
+    GEEfectoRayos* GetSangre() const { return sangre; }
+    GEEfectoLuz* GetBurbujas() const { return burbujas; }
+    GEEmisorChispas* GetFuego() const { return fuego; }
+    GEEfectoSprites* GetChorro() const { return chorro; }
+    GEObjeto3D* GetObjetoChorro() const { return objetoChorro; }
+    const GEPlanoParticula* GetCorteChorro() const { return corteChorro; }
+    // Destroys every effect and emitter.
+    void LiberaEfectos();
 
     // Every member of the base to its default.
     void Reset();
@@ -326,6 +357,14 @@ protected:
     GEVolumenObjeto volumen;
     // The main scene object, owned by the scenario's scene; null without one.
     GEObjeto3D* objeto = nullptr;
+    // Bone-attached effects, owned.
+    EmisorParticulas* emisores[NUM_EMISORES] = {};
+    GEEfectoRayos* sangre = nullptr;
+    GEEfectoLuz* burbujas = nullptr;
+    GEEmisorChispas* fuego = nullptr;
+    GEEfectoSprites* chorro = nullptr;
+    GEObjeto3D* objetoChorro = nullptr;
+    GEPlanoParticula* corteChorro = nullptr;
 
 private:
     GEEscena* GetEscena(int32_t indice) const;

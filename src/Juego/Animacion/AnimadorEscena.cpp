@@ -5,6 +5,7 @@
 #include "EngineGrafico/GEObjetoAnimCache.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/DefinicionAnimacion.h"
+#include "Juego/Animacion/EmisorParticulas.h"
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
@@ -113,6 +114,9 @@ void Animador::SetEscenario(int32_t nuevo, PoligonoSuelo* p) {
     GEEscena* nuevaEscena = registro ? registro->escena.get() : nullptr;
     if (!viejaEscena || !nuevaEscena) return;
     if (objeto) viejaEscena->PasaObjetoAEscena(nuevaEscena, objeto);
+    if (objetoChorro) viejaEscena->PasaObjetoAEscena(nuevaEscena, objetoChorro);
+    for (int k : {EMISOR_NADO, EMISOR_ORILLA, EMISOR_REMO})
+        if (emisores[k]) emisores[k]->SetEscenario(nuevo);
     escenario = nuevo;
     if (objeto && visible) {
         objeto->posicionVolumen = objeto->posicion = Vec3{pos[0], pos[1], pos[2]};
