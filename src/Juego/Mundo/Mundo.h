@@ -14,6 +14,7 @@
 #include <vector>
 
 class Bicho;
+class AnimadorEscenario;
 class Escenario;
 class NodoMsb;
 class Cable;
@@ -206,6 +207,14 @@ public:
     int LoadFachadas(const NodoMsb* nodo);
     int LoadParedesGolpeables(const NodoMsb* nodo);
     int LoadRailes(const NodoMsb* nodo);
+    // Decorative effect objects (MundoChuminadas.cpp): made by class name, updated each tick and
+    // deleted once finished. LoadChuminadas: 0, or 1 on an unknown class or a failed description.
+    int LoadChuminadas(const NodoMsb* nodo);
+    // The world owns the object from here on.
+    void AddChuminada(AnimadorEscenario* a);
+    void ActualizaChuminadas();
+    void VaciaChuminadas();
+    std::vector<AnimadorEscenario*> chuminadas;
     int LoadGruposScript(const NodoMsb* mision);
     void LoadFueraDeJuego(const NodoMsb* fuera);
     // The section that failed the last read; empty after a good one.

@@ -76,6 +76,7 @@ void Mundo::VaciaFachadas() { BorraTodos(fachadas); }
 void Mundo::VaciaParedesGolpeables() {}
 
 void Mundo::Vacia() {
+    VaciaChuminadas();
     if (gestoresMapa) gestoresMapa->tramosPared.reset();
     // Every list that points at characters goes before the characters do.
     for (auto& l : categorias) l.VaciaYAplica();

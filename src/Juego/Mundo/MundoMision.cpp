@@ -231,6 +231,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     if (LoadGruposScript(m)) return Vaciado("GRUPOS_SCRIPT");
     g.particulas = std::make_unique<GestorParticulas>();
     if (Hijo(m, "PARTICULAS")) g.particulas->Load(Hijo(m, "PARTICULAS"));
+    if (LoadChuminadas(Hijo(m, "CHUMINADAS"))) return Vaciado("CHUMINADAS");
     alias = uint8_t(m->GetBoolTag("PINTAR_ALIAS_PIES_BICHOS_EN_ORILLA", true) ? 1 : 0);
     infiltracion = uint8_t(m->GetBoolTag("INFILTRACION", true) ? 1 : 0);
     if (g_ParametrosGlobales) GestorRuidos::AplicaRadios(g_ParametrosGlobales->GetRadiosRuido());

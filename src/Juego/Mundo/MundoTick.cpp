@@ -74,6 +74,7 @@ void Mundo::Actualiza() {
     ActualizaProyectiles();
     if (g && g->gruposScript) g->gruposScript->Actualiza();
     if (g && g->particulas) g->particulas->Actualiza();
+    ActualizaChuminadas();
     if (mision) mision->Update();
     if (ambientes) ambientes->Update();
     if (g && g->paredesRompibles) g->paredesRompibles->Actualiza();
