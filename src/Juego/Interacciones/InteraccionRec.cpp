@@ -383,10 +383,10 @@ void InteraccionRec::Lanza() const {
         if (BalaExplosiva* b = s.CreaBala(actor)) {
             const float* destino = dosPuntos ? posObjetivo2 : posObjetivo;
             PoligonoSuelo* pol = dosPuntos ? poligonoObjetivo2 : poligonoObjetivo;
-            if (b->Start(actor, destino, pol, tipoImpacto, desdeVentana, 1, 1, 0, 0) != 0 || !s.AddProyectil(b))
+            if (b->Init(actor, destino, pol, tipoImpacto, desdeVentana, 1, 1, 0, 0) != 0 || !s.AddProyectil(b))
                 delete b;
             else
-                b->Suelta(modoProyectil && !fogueo ? 0 : 1);
+                b->Dispara(modoProyectil && !fogueo ? 0 : 1);
         }
     }
     if (suenaDisparo) {

@@ -45,7 +45,7 @@ Mundo::Mundo() = default;
 Mundo::~Mundo() {
     LiberaSiCargado();
     BorraExplosiones();
-    BorraChuminadas();
+    VaciaChuminadas();
     // The world owns its dummies; their characters may be gone already.
     dummies.Aplica();
     while (Dummy* d = dummies.miembros.GetPrimero()) {

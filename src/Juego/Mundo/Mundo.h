@@ -14,6 +14,7 @@
 #include <vector>
 
 class Bicho;
+class AnimadorEscenario;
 class Escenario;
 class NodoMsb;
 class Cable;
@@ -228,6 +229,14 @@ public:
     int LoadFachadas(const NodoMsb* nodo);
     int LoadParedesGolpeables(const NodoMsb* nodo);
     int LoadRailes(const NodoMsb* nodo);
+    // Decorative effect objects (MundoChuminadas.cpp): made by class name, updated each tick and
+    // deleted once finished. LoadChuminadas: 0, or 1 on an unknown class or a failed description.
+    int LoadChuminadas(const NodoMsb* nodo);
+    // The world owns the object from here on.
+    void AddChuminada(AnimadorEscenario* a);
+    void ActualizaChuminadas();
+    void VaciaChuminadas();
+    std::vector<AnimadorEscenario*> chuminadas;
     int LoadGruposScript(const NodoMsb* mision);
     void LoadFueraDeJuego(const NodoMsb* fuera);
     // The section that failed the last read; empty after a good one.
@@ -444,15 +453,11 @@ public:
     };
     static constexpr int32_t kEventoColocado = 258;
     static constexpr uint32_t kEstadoBoteHumo = 0x4000;
-    int AddChuminada(AnimadorEscenario* c);
-    int AddHumo(int32_t escenario, const float p[3], float a, float b, float c, float d, const void* extra);
-    AnimadorEscenario* FindChuminadaClave(uint32_t clave) const;
-    int LoadChuminadas(const NodoMsb* nodo);
-    void ActualizaChuminadas();
-    void BorraChuminadas();
+    // A "HUMO" launched with these values and kept on success; the launch's result.
+    int AddHumo(int32_t escenario, const float p[3], int32_t valor1, int32_t valor2, int32_t flag, int32_t cuenta,
+                const float* deriva);
+    AnimadorEscenario* FindChuminadaClave(int32_t id) const;
     Bicho* CreaBoteHumo(const float p[3], PoligonoSuelo* poligono, uint32_t angulo);
-    ListaEnlazada<AnimadorEscenario*> chuminadas;
-    uint32_t siguienteClaveChuminada = 0;
 };
 
 // The world of the running mission; null when none runs.

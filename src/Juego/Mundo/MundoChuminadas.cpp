@@ -1,10 +1,12 @@
-// The world's decorative effects (CHUMINADAS): reading, adding, the per-tick pass, and the smoke pot
-// character the world builds itself.
+// The world's decorative effect objects: the mission's CHUMINADAS section, the list and its tick,
+// and the smoke pot character the world builds itself.
+#include "Juego/Mundo/Mundo.h"
+
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Efectos/EfectosHumo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
-#include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -12,66 +14,69 @@
 
 #include <new>
 
-uint32_t NuevaClaveChuminada() { return g_Mundo ? g_Mundo->siguienteClaveChuminada++ : 0; }
-
-int Mundo::AddChuminada(AnimadorEscenario* c) {
-    if (chuminadas.GetBloqueos() != 0) return 1;
-    return chuminadas.Add(c) ? 1 : 0;
-}
-
-int Mundo::AddHumo(int32_t escenario, const float p[3], float a, float b, float c, float d, const void* extra) {
-    AnimadorEscenario* humo = RegistroChuminadas::Create("HUMO");
-    if (!humo) return 1;
-    const int r = humo->Start(escenario, p, a, b, c, d, extra);
-    // A smoke the list cannot keep would be nobody's: it goes too.
-    if (r == 1 || chuminadas.GetBloqueos() != 0 || !chuminadas.Add(humo)) RegistroChuminadas::Destruye(humo);
-    return r;
-}
-
-AnimadorEscenario* Mundo::FindChuminadaClave(uint32_t clave) const {
-    for (NodoLista* n = chuminadas.GetPrimerNodo(); n; n = chuminadas.GetSiguiente(n)) {
-        AnimadorEscenario* c = ListaEnlazada<AnimadorEscenario*>::GetElemento(n);
-        if (c->clave == clave) return c;
-    }
-    return nullptr;
-}
-
 int Mundo::LoadChuminadas(const NodoMsb* nodo) {
-    for (int32_t i = 0; nodo && i < nodo->GetNumElementos(); i++) {
+    if (!nodo) return 0;
+    for (int32_t i = 0; i < nodo->GetNumElementos(); i++) {
         const NodoMsb* e = nodo->GetElemento(i);
-        const NodoMsb* clase = e ? e->GetElemento(0) : nullptr;
-        char nombre[61] = {};
-        if (clase) clase->CopyCadena(nombre, sizeof nombre);
-        AnimadorEscenario* c = RegistroChuminadas::Create(nombre);
-        if (!c) return 1;
-        if (c->Load(e->GetElemento(1)) == 1) {
-            RegistroChuminadas::Destruye(c);
+        if (!e) return 1;
+        char clase[61] = {};
+        if (const NodoMsb* n = e->GetElemento(0)) n->CopyCadena(clase, int32_t(sizeof clase));
+        AnimadorEscenario* a = RegistroChuminadas::Create(clase);
+        if (!a) return 1;
+        if (a->Init(e->GetElemento(1))) {
+            RegistroChuminadas::Destruye(a);
             return 1;
         }
-        if (chuminadas.GetBloqueos() != 0 || !chuminadas.Add(c)) RegistroChuminadas::Destruye(c);
+        AddChuminada(a);
     }
     return 0;
 }
 
-void Mundo::ActualizaChuminadas() {
-    IteradorLista<AnimadorEscenario*> it(chuminadas);
-    while (!it.IsFin()) {
-        AnimadorEscenario* c = it.Get();
-        c->Update();
-        if (c->IsTerminado()) {
-            RegistroChuminadas::Destruye(c);
-            it.BorraActual();
-        } else {
-            it.Next();
-        }
-    }
+void Mundo::AddChuminada(AnimadorEscenario* a) {
+    if (a) chuminadas.push_back(a);
 }
 
-void Mundo::BorraChuminadas() {
-    while (AnimadorEscenario* c = chuminadas.GetPrimero()) {
-        chuminadas.PopPrimero();
-        RegistroChuminadas::Destruye(c);
+void Mundo::ActualizaChuminadas() {
+    // Objects added during the walk wait for the next tick.
+    const size_t n = chuminadas.size();
+    size_t quedan = 0;
+    for (size_t i = 0; i < chuminadas.size(); i++) {
+        AnimadorEscenario* a = chuminadas[i];
+        if (i < n) {
+            a->Update();
+            if (a->IsTerminado()) {
+                RegistroChuminadas::Destruye(a);
+                continue;
+            }
+        }
+        chuminadas[quedan++] = a;
     }
+    chuminadas.resize(quedan);
+}
+
+void Mundo::VaciaChuminadas() {
+    for (AnimadorEscenario* a : chuminadas) RegistroChuminadas::Destruye(a);
+    chuminadas.clear();
+}
+
+int Mundo::AddHumo(int32_t escenario, const float p[3], int32_t valor1, int32_t valor2, int32_t flag, int32_t cuenta,
+                   const float* deriva) {
+    auto* humo = dynamic_cast<HUMO*>(RegistroChuminadas::Create("HUMO"));
+    if (!humo) return 1;
+    const float pos[3] = {p[0], p[1], p[2]};
+    const int r = humo->Lanza(escenario, pos, valor1, valor2, flag, cuenta, deriva);
+    if (r != 0) {
+        RegistroChuminadas::Destruye(humo);
+        return r;
+    }
+    AddChuminada(humo);
+    return 0;
+}
+
+AnimadorEscenario* Mundo::FindChuminadaClave(int32_t id) const {
+    for (AnimadorEscenario* a : chuminadas)
+        if (a->GetId() == id) return a;
+    return nullptr;
 }
 
 Bicho* Mundo::CreaBoteHumo(const float p[3], PoligonoSuelo* poligono, uint32_t angulo) {

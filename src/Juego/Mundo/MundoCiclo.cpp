@@ -80,6 +80,7 @@ void Mundo::VaciaFachadas() { BorraTodos(fachadas); }
 void Mundo::VaciaParedesGolpeables() {}
 
 void Mundo::Vacia() {
+    VaciaChuminadas();
     if (gestoresMapa) gestoresMapa->tramosPared.reset();
     // Every list that points at characters goes before the characters do.
     for (auto& l : categorias) l.VaciaYAplica();
@@ -109,7 +110,6 @@ void Mundo::Vacia() {
     BorraDummies();
     BorraLuces();
     BorraExplosiones();
-    BorraChuminadas();
     Borra(tablaSectores);
     Borra(grafoManiobras);
     Borra(gestorEscenarios);

@@ -1,5 +1,6 @@
-// Stand-in for the decorative effects until they are built: the effect base and its registered
-// classes.
+// The base of the world's decorative effect objects: drawn in a scenario's scene, updated each
+// tick and deleted once finished, without being entities. The kinds not built yet are declared
+// from the registry's list.
 #pragma once
 
 #include "Juego/Registros/ListasClases.h"
@@ -7,25 +8,46 @@
 #include <cstdint>
 
 class NodoMsb;
-
-// The running world's next decorative-effect key (0 without a world), advanced.
-uint32_t NuevaClaveChuminada();
+class StreamGrabacion;
 
 class AnimadorEscenario {
 public:
-    AnimadorEscenario() : clave(NuevaClaveChuminada()) {}
-    virtual ~AnimadorEscenario() = default;
-    // Starts at a position; 1 on failure.
-    virtual int Start(int32_t, const float[3], float, float, float, float, const void*) { return 0; }
-    // Reads its description; 1 on failure.
-    virtual int Load(const NodoMsb*) { return 0; }
-    virtual void Update() {}
-    virtual uint8_t IsTerminado() const { return terminado; }
+    AnimadorEscenario();
+    virtual ~AnimadorEscenario() { activo = 0; }
+    AnimadorEscenario(const AnimadorEscenario&) = delete;
+    AnimadorEscenario& operator=(const AnimadorEscenario&) = delete;
 
-    uint32_t clave = 0;
-    uint8_t terminado = 0;
+    virtual int Activa() {
+        activo = 1;
+        return 0;
+    }
+    // From the mission's description node; 0, or 1 when the object cannot be made.
+    virtual int Init(const NodoMsb*) {
+        activo = 1;
+        return 0;
+    }
+    virtual void Para() { activo = 0; }
+    virtual void Update() {}
+    virtual void Update(int32_t) {}
+    virtual bool IsTerminado() { return false; }
+    // The active byte and, when active, 8 bytes: active, 3 padding bytes, the id. 0, or 1 when the
+    // stream failed or the object could not be restored (it is then inactive).
+    virtual int Serializa(int grabar, StreamGrabacion* s);
+
+    bool IsActivo() const { return activo != 0; }
+    int32_t GetId() const { return id; }
+
+protected:
+    uint8_t activo = 0;
+    int32_t id = 0;
 };
 
+// The next unique id of the effect objects (the counter starts at 1 for each world).
+int32_t GeneraIdAnimadorEscenario();
+void ReiniciaIdsAnimadorEscenario();
+
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(AnimadorEscenario, Clase)
-KSTV_CLASES_CHUMINADAS(KSTV_X, KSTV_X)
+#define KSTV_N(Clase, Nombre, M) KSTV_PROVISIONAL_##M(AnimadorEscenario, Clase)
+KSTV_CLASES_CHUMINADAS(KSTV_X, KSTV_N)
+#undef KSTV_N
 #undef KSTV_X

@@ -421,12 +421,12 @@
     X(CHUMINADA, P)                                                                                                    \
     X(ANIM_2D, P)                                                                                                      \
     X(ANIM_SIMPLE, P)                                                                                                  \
-    X(HUMO, P)                                                                                                         \
-    X(HUMO_BOTE, P)                                                                                                    \
-    X(HUMO_GAS, P)                                                                                                     \
-    X(ARPON, P)                                                                                                        \
+    X(HUMO, R)                                                                                                         \
+    X(HUMO_BOTE, R)                                                                                                    \
+    X(HUMO_GAS, R)                                                                                                     \
+    X(ARPON, R)                                                                                                        \
     X(PEGABLE_Y_DESAPARECIBLE, P)                                                                                      \
     X(HUIDA_HIDROAVION, P)                                                                                             \
-    X(FUEGO, P)                                                                                                        \
-    X(DUCHA, P)                                                                                                        \
+    X(FUEGO, R)                                                                                                        \
+    X(DUCHA, R)                                                                                                        \
     X(AVIONETA_HIELO, P)

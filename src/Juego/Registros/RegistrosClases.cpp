@@ -13,6 +13,8 @@
 #include "Juego/Mision/Condicion.h"
 #include "Juego/Mision/Operacion.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Efectos/EfectosEscenario.h"
+#include "Juego/Efectos/EfectosHumo.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
 #include "Juego/Registros/ListasClases.h"
 #include "Juego/Sentidos/Sentidos.h"

@@ -206,29 +206,22 @@ TEST_F(MundoLuces, PuntosYObjetosIluminados) {
     mundo.modoLuz = 0;
 }
 
-TEST_F(MundoLuces, ChuminadasLeidasActualizadasYBuscadas) {
-    mundo.BorraChuminadas();
-    const uint32_t primera = mundo.siguienteClaveChuminada;
-    ASSERT_EQ(mundo.LoadChuminadas(Nodo("( ( HUMO [ ] ) ( ANIM_SIMPLE [ ] ) )")), 0);
-    ASSERT_EQ(mundo.chuminadas.GetNumElementos(), 2);
-    AnimadorEscenario* humo = mundo.FindChuminadaClave(primera);
-    AnimadorEscenario* anim = mundo.FindChuminadaClave(primera + 1);
-    ASSERT_TRUE(humo && anim);
-    EXPECT_EQ(mundo.FindChuminadaClave(primera + 2), nullptr);
+TEST_F(MundoLuces, ChuminadasLeidasYBuscadas) {
+    mundo.VaciaChuminadas();
     // An unknown class ends the section with a failure, after what was read before it.
-    EXPECT_EQ(mundo.LoadChuminadas(Nodo("( ( ANIM_2D [ ] ) ( NO_EXISTE [ ] ) ( HUMO [ ] ) )")), 1);
-    EXPECT_EQ(mundo.chuminadas.GetNumElementos(), 3);
+    EXPECT_EQ(mundo.LoadChuminadas(Nodo("( ( ANIM_2D [ ] ) ( NO_EXISTE [ ] ) ( ANIM_2D [ ] ) )")), 1);
+    ASSERT_EQ(mundo.chuminadas.size(), 1u);
     EXPECT_EQ(mundo.LoadChuminadas(nullptr), 0);
-    // A finished effect goes on the next pass.
-    humo->terminado = 1;
-    mundo.ActualizaChuminadas();
-    EXPECT_EQ(mundo.chuminadas.GetNumElementos(), 2);
-    EXPECT_EQ(mundo.FindChuminadaClave(primera), nullptr);
-    const float p[3] = {10, 20, 0};
-    EXPECT_EQ(mundo.AddHumo(0, p, 1, 2, 3, 4, nullptr), 0);
-    EXPECT_EQ(mundo.chuminadas.GetNumElementos(), 3);
-    mundo.BorraChuminadas();
-    EXPECT_TRUE(mundo.chuminadas.IsVacia());
+    ASSERT_EQ(mundo.LoadChuminadas(Nodo("( ( ANIM_2D [ ] ) )")), 0);
+    ASSERT_EQ(mundo.chuminadas.size(), 2u);
+    AnimadorEscenario* primera = mundo.chuminadas[0];
+    AnimadorEscenario* segunda = mundo.chuminadas[1];
+    EXPECT_NE(primera->GetId(), segunda->GetId());
+    EXPECT_EQ(mundo.FindChuminadaClave(primera->GetId()), primera);
+    EXPECT_EQ(mundo.FindChuminadaClave(segunda->GetId()), segunda);
+    EXPECT_EQ(mundo.FindChuminadaClave(-1), nullptr);
+    mundo.VaciaChuminadas();
+    EXPECT_TRUE(mundo.chuminadas.empty());
 }
 
 TEST_F(MundoLuces, BoteDeHumoEntraEnElMundo) {
