@@ -39,11 +39,12 @@ const bool g_paso = RegistraPasoDemo({"mission entities", 57, EscribeDemo});
 
 std::string TextoBichosDemo() {
     return "(\n"
-           "  # A squad member who may drive lorries and jeeps and ride.\n"
+           "  # A squad member who may drive lorries and jeeps and ride, and leaves footprints.\n"
            "  [ .TOKEN COMANDO .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 120 240 0 ) ] .ANGULO 90 "
            ".BANDO ALIADO\n"
            "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
+           "    .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )\n"
            "    .COLORPUNTOLIBRETA ALIADO ]\n"
            "  # A soldier on foot.\n"
            "  [ .TOKEN SOLDADO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 400 260 0 ) ] .ANGULO 180 .BANDO "

@@ -37,7 +37,6 @@ public:
     bool IsActivo() const { return activo != 0; }
     int32_t GetId() const { return id; }
 
-protected:
     uint8_t activo = 0;
     int32_t id = 0;
 };

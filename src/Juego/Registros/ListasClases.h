@@ -256,7 +256,7 @@
     X(ComporExplosionGas, P)                                                                                           \
     X(ComporBoteHumo, P)                                                                                               \
     X(ComporMoribundo, P)                                                                                              \
-    X(ComporGloboAerostatico, P)                                                                                       \
+    X(ComporGloboAerostatico, R)                                                                                       \
     X(ComporRodillosEnigma, P)                                                                                         \
     X(ComporPajaro, P)                                                                                                 \
     X(ComporBombaRetardo, P)                                                                                           \
@@ -420,7 +420,7 @@
 #define KSTV_CLASES_CHUMINADAS(X, N)                                                                                   \
     X(CHUMINADA, P)                                                                                                    \
     X(ANIM_2D, P)                                                                                                      \
-    X(ANIM_SIMPLE, P)                                                                                                  \
+    X(ANIM_SIMPLE, R)                                                                                                  \
     X(HUMO, R)                                                                                                         \
     X(HUMO_BOTE, R)                                                                                                    \
     X(HUMO_GAS, R)                                                                                                     \

@@ -15,6 +15,7 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/EfectosHumo.h"
+#include "Juego/ObjetosMundo/AnimSimple.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
 #include "Juego/Registros/ListasClases.h"
 #include "Juego/Sentidos/Sentidos.h"

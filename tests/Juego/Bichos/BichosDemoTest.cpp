@@ -61,7 +61,8 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
     EXPECT_EQ(comando->bando, BANDO_ALIADO);
-    EXPECT_NE(comando->cuadricula, nullptr); // from the squad table
+    EXPECT_NE(comando->cuadricula, nullptr);           // from the squad table
+    EXPECT_EQ(comando->acciones.GetNumElementos(), 2); // logical and graphic footprints
     Bicho* camion = Busca("CAMION1");
     ASSERT_NE(camion, nullptr);
     ASSERT_NE(camion->habitaculo, nullptr);

@@ -1,0 +1,531 @@
+// The hot-air balloon behaviour.
+#include "Juego/Comportamientos/ComporGloboAerostatico.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Mundo.h"
+#include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
+#include "utils/TextoSinCaso.h"
+#include "utils/UtilesMotor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+uint32_t ComporGloboAerostatico::pasoBalanceo = AnguloDeGrados(3);
+
+namespace {
+
+constexpr uint32_t kTodasLasListas = 511;
+constexpr uint32_t kMarcaProhibida = 0x40000000u;
+constexpr uint32_t kMarcaNoTransitable = 0x20000000u;
+constexpr uint32_t kMarcaSinAterrizaje = 0x100000u;
+
+// A four-character event code, as the mission packs it.
+uint32_t CodigoEvento(const char* texto) {
+    uint32_t c = 0;
+    for (int i = 0; i < 4 && texto[i]; i++) c |= uint32_t(uint8_t(texto[i])) << (8 * i);
+    return c;
+}
+
+void Tag(int grabar, StreamGrabacion* s) {
+    char tag[4] = {'G', 'l', 'o', 'b'};
+    s->Serializa(grabar, tag, 4);
+}
+
+void Vector(int grabar, float (&v)[3], StreamGrabacion* s) {
+    for (float& f : v) s->SerializaFloat(grabar, f);
+}
+
+} // namespace
+
+ComporGloboAerostatico::ComporGloboAerostatico() { cilindro.Set(kAltura, kRadio); }
+
+ComporGloboAerostatico::~ComporGloboAerostatico() {
+    ComporGloboAerostatico::Libera();
+    DestroyBase();
+}
+
+void ComporGloboAerostatico::LiberaPartes() {
+    delete receptor;
+    receptor = nullptr;
+    delete pasajeros;
+    pasajeros = nullptr;
+    grafico = RepresentacionObjeto();
+    sombra = RepresentacionObjeto();
+}
+
+void ComporGloboAerostatico::Libera() {
+    LiberaPartes();
+    vivo = 0;
+    Compor::Libera();
+}
+
+int ComporGloboAerostatico::Init(NodoMsb* p) {
+    Compor::Init(p);
+    estado = EN_SUELO;
+    resultado = SIN_CAMBIO;
+    datos = DatosGlobo();
+    alturaGrafico = 50.0f;
+    velocidad = 0.0f;
+    factorGiro = objetivoGiro = 1.0f;
+    if (!p) {
+        Libera();
+        return 1;
+    }
+    estropeado = p->GetBoolTag("ESTROPEADO", false);
+    p->GetCadenaTag("EVENTO_ACTIVACION", eventoActivacion, sizeof eventoActivacion, "");
+    p->GetCadenaTag("NOMBRE_AN2_GLOBO", animacion, sizeof animacion, "");
+    const char* error = nullptr;
+    const NodoMsb* vel = p->FindTag("VEL");
+    char receptorTexto[101] = {};
+    p->GetCadenaTag("TIPO_RECEPCION_IMPACTO", receptorTexto, sizeof receptorTexto, "");
+    tipoReceptor = IgualTextoSinCaso(receptorTexto, "ENERGIA")  ? RECEPTOR_ENERGIA
+                   : IgualTextoSinCaso(receptorTexto, "EXACTO") ? RECEPTOR_EXACTO
+                                                                : 0;
+    if (!animacion[0]) {
+        error = "NOMBRE_AN2_GLOBO";
+    } else if (!vel) {
+        error = "VEL";
+    } else if (!tipoReceptor) {
+        error = "TIPO_RECEPCION_IMPACTO";
+    }
+    if (!error) {
+        velocidades[0] = vel->GetFloatTag("NORMAL", 0.0f);
+        velocidades[1] = vel->GetFloatTag("RAPIDA", 0.0f);
+        velocidades[2] = vel->GetFloatTag("SUPER_RAPIDA", 0.0f);
+        const float grados = vel->GetFloatTag("GIRO", 0.0f);
+        giro = uint32_t(int64_t(std::lround(double(grados) * 2147483648.0 / 180.0)));
+        receptor = new ReceptorImpactosGlobo;
+        if (receptor->Load(p->FindTag("RECEPTOR_IMPACTOS")) != 0) error = "RECEPTOR_IMPACTOS";
+    }
+    if (!error) {
+        pasajeros = new PosicionPasajeros;
+        if (pasajeros->Load(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
+    }
+    if (error) {
+        std::fprintf(stderr, "GloboAerostatico: falta o no vale %s\n", error);
+        Libera();
+        return 1;
+    }
+    vivo = 1;
+    return 0;
+}
+
+int ComporGloboAerostatico::SetBicho(Bicho* dueno) {
+    if (Compor::SetBicho(dueno) != 0) return 1;
+    dueno->tipo = kTipo;
+    dueno->datosTipo = &datos;
+    dueno->tipoTraza = 2;
+    dueno->valorTraza = 2;
+    if (receptor) receptor->SetBicho(dueno);
+    if (pasajeros && pasajeros->SetBicho(dueno) != 0) return 1;
+    return 0;
+}
+
+void ComporGloboAerostatico::QuitaBicho() {
+    if (bicho && bicho->datosTipo == &datos) {
+        bicho->tipo = 0;
+        bicho->datosTipo = nullptr;
+    }
+    if (receptor) receptor->SetBicho(nullptr);
+    if (pasajeros) pasajeros->QuitaBicho();
+    Compor::QuitaBicho();
+}
+
+void ComporGloboAerostatico::PostInit() {
+    alturaGrafico = 50.0f;
+    if (!bicho) return;
+    const bool zezidiv = IgualTextoSinCaso(animacion, "GloboAerostaticoZezidiv.an2");
+    grafico.escenario = sombra.escenario = bicho->escenario;
+    std::snprintf(grafico.nombre, sizeof grafico.nombre, "%s", animacion);
+    grafico.valores[0] = zezidiv ? 115 : 148;
+    grafico.valores[1] = zezidiv ? 264 : 300;
+    std::memcpy(grafico.pos, bicho->pos, sizeof grafico.pos);
+    grafico.pos[2] += alturaGrafico;
+    std::snprintf(sombra.nombre, sizeof sombra.nombre, "SOMBRAS.AN2");
+    PoligonoSuelo* pol = nullptr;
+    float z = bicho->pos[2];
+    Suelo(bicho->pos[0], bicho->pos[1], pol, z);
+    std::memcpy(sombra.pos, bicho->pos, sizeof sombra.pos);
+    sombra.pos[2] = z;
+    std::memcpy(puntoSombra, sombra.pos, sizeof puntoSombra);
+    sombra.SetMarcoEscena(1);
+    escalaSombra = 0.07f;
+    PostCargaPartida();
+    if (!eventoActivacion[0]) {
+        if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_SELE);
+        return;
+    }
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kTodasLasListas);
+    bicho->listasMundo = 0;
+    bicho->visiblePermitido = 0;
+    grafico.visible = sombra.visible = 0;
+}
+
+void ComporGloboAerostatico::PostCargaPartida() {
+    // The lit-zone shadows come with the scenarios' light flags.
+    std::snprintf(secuenciasSombra[0], sizeof secuenciasSombra[0], "SOMBRA");
+    std::snprintf(secuenciasSombra[1], sizeof secuenciasSombra[1], "SOMBRA");
+    sombra.SetSecuencia(secuenciasSombra[0], 0);
+}
+
+bool ComporGloboAerostatico::Suelo(float x, float y, PoligonoSuelo*& pol, float& z) const {
+    pol = nullptr;
+    Sector* sector = g_Mundo && bicho ? g_Mundo->GetSector(uint32_t(bicho->escenario)) : nullptr;
+    if (sector) pol = sector->FindPoligono(x, y);
+    if (!pol) return false;
+    z = pol->GetAlturaEn(x, y);
+    return true;
+}
+
+bool ComporGloboAerostatico::PuedeAterrizar(const float punto[3]) const {
+    PoligonoSuelo* inicio = nullptr;
+    float z = 0;
+    if (!bicho || !Suelo(punto[0], punto[1], inicio, z)) return false;
+    std::vector<PoligonoSuelo*> lista;
+    ColisionCilindro c;
+    c.Set(kAltura, kRadio);
+    VolColision::RecogePoligonos(&c, punto, inicio, bicho->angulo, lista);
+    if (lista.empty()) return false;
+    for (const PoligonoSuelo* p : lista) {
+        if (!p->IsTransitable() || (p->flags & (kMarcaSinAterrizaje | kMarcaProhibida | kMarcaNoTransitable)) ||
+            p->tipoSuelo == 2)
+            return false;
+    }
+    // The motor's own test of the place comes with the motors.
+    return true;
+}
+
+bool ComporGloboAerostatico::AceptaPosicion(const float p[3]) {
+    PoligonoSuelo* pol = nullptr;
+    float z = 0;
+    if (!Suelo(p[0], p[1], pol, z)) return false;
+    const bool alto = estado == EN_ALTURA || estado == VOLANDO;
+    const VolColision::FiltroSuelo filtro = [alto](PoligonoSuelo* q) {
+        if (q->flags & kMarcaProhibida) return false;
+        return alto || (q->IsTransitable() && !(q->flags & kMarcaNoTransitable));
+    };
+    if (!VolColision::TestMapa(&cilindro, p, pol, bicho->angulo, filtro, kAlturaVuelo, 0)) return false;
+    std::memcpy(bicho->pos, p, sizeof bicho->pos);
+    bicho->poligono = pol;
+    bicho->flagsEstado |= kFlagMovido;
+    return true;
+}
+
+void ComporGloboAerostatico::CambiaVelocidad(float distancia) {
+    if (velocidad * 180.0f >= distancia * 10.0f) {
+        velocidad -= kPasoVelocidad;
+    } else {
+        velocidad += kPasoVelocidad;
+    }
+    if (velocidad > kVelocidadMaxima) velocidad = kVelocidadMaxima;
+    if (velocidad < kPasoVelocidad) velocidad = kPasoVelocidad;
+}
+
+void ComporGloboAerostatico::PreparaGiro(const float nuevo[3]) {
+    for (int i = 0; i < 3; i++) desvioGiro[i] = destino[i] - bicho->pos[i];
+    const double ax = destino[0] - bicho->pos[0], ay = destino[1] - bicho->pos[1];
+    const double bx = nuevo[0] - bicho->pos[0], by = nuevo[1] - bicho->pos[1];
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    double angulo = 0;
+    if (la > 0 && lb > 0) angulo = std::acos(std::fmax(-1.0, std::fmin(1.0, (ax * bx + ay * by) / (la * lb))));
+    objetivoGiro = float(std::sqrt(std::fmin(1.0, std::cos(angulo / 2) + 0.15)));
+    factorGiro = 1.0f;
+    giroPendiente = 1;
+}
+
+void ComporGloboAerostatico::Update() {
+    if (!vivo || !activo || !bicho) return;
+    float p[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2]};
+    PoligonoSuelo* pol = nullptr;
+    float suelo = p[2];
+    Suelo(p[0], p[1], pol, suelo);
+    bool mueve = true;
+    switch (estado) {
+        case EN_SUELO:
+            faseBalanceo = 0;
+            mueve = false;
+            break;
+        case SUBIENDO:
+            CambiaVelocidad(kAlturaVuelo - p[2]);
+            p[2] += velocidad;
+            if (p[2] >= kAlturaVuelo) {
+                p[2] = kAlturaVuelo;
+                velocidad = 0;
+                estado = EN_ALTURA;
+                resultado = SIN_CAMBIO;
+                grafico.SetMarcoEscena(3);
+            }
+            break;
+        case BAJANDO:
+            // Crushing what lies under the balloon comes with the impact templates.
+            CambiaVelocidad(p[2] - suelo);
+            p[2] -= velocidad;
+            if (p[2] <= suelo) {
+                p[2] = suelo;
+                velocidad = 0;
+                resultado = SIN_CAMBIO;
+                estado = EN_SUELO;
+                if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_ESQU);
+            } else if (!PuedeAterrizar(destino)) {
+                velocidad = 0;
+                resultado = RECHAZADO;
+                estado = SUBIENDO;
+            }
+            break;
+        case EN_ALTURA:
+            faseBalanceo += pasoBalanceo;
+            p[2] += float(std::sin(double(faseBalanceo) * (3.14159265358979323846 / 2147483648.0)) * 0.7);
+            break;
+        case VOLANDO: {
+            const float dx = destino[0] - p[0], dy = destino[1] - p[1];
+            const float d = std::sqrt(dx * dx + dy * dy);
+            CambiaVelocidad(d);
+            if (giroPendiente) {
+                velocidad *= factorGiro;
+                if (objetivoGiro < 1.0f) {
+                    factorGiro = factorGiro * 0.94786733f - 0.045f;
+                    if (factorGiro <= objetivoGiro) objetivoGiro = 1.0f;
+                } else {
+                    factorGiro = factorGiro * 2.11f + 0.09f;
+                    if (factorGiro >= 1.0f) {
+                        factorGiro = 1.0f;
+                        giroPendiente = 0;
+                    }
+                }
+                if (velocidad < kPasoVelocidad) velocidad = kPasoVelocidad;
+            }
+            if (d > velocidad + 1.0f) {
+                p[0] += dx / d * velocidad;
+                p[1] += dy / d * velocidad;
+            } else {
+                p[0] = destino[0];
+                p[1] = destino[1];
+                bicho->flagsEstado |= kFlagMovido;
+                velocidad = 0;
+                resultado = SIN_CAMBIO;
+                estado = EN_ALTURA;
+            }
+            break;
+        }
+        default: mueve = false; break;
+    }
+    if (mueve && !AceptaPosicion(p)) {
+        const bool volando = estado == VOLANDO;
+        velocidad = 0;
+        if (volando) {
+            resultado = RECHAZADO;
+            estado = EN_ALTURA;
+        }
+    }
+    // Graphics follow the entity.
+    std::memcpy(grafico.pos, bicho->pos, sizeof grafico.pos);
+    grafico.pos[2] += alturaGrafico;
+    grafico.Update();
+    Suelo(bicho->pos[0], bicho->pos[1], pol, suelo);
+    escalaSombra = std::fmax(0.05f, 1.0f - (bicho->pos[2] - suelo) / 600.0f);
+    puntoSombra[0] = bicho->pos[0];
+    puntoSombra[1] = bicho->pos[1];
+    puntoSombra[2] = suelo;
+    std::memcpy(sombra.pos, puntoSombra, sizeof sombra.pos);
+    sombra.Update();
+    datos.resultado = resultado;
+    datos.estado = estado;
+    if (pasajeros) pasajeros->Update();
+    Quieto();
+}
+
+void ComporGloboAerostatico::Quieto() {
+    const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo &&
+                        (!pasajeros || pasajeros->IsAsentados());
+    std::memcpy(ultimaPos, bicho->pos, sizeof ultimaPos);
+    ultimoAngulo = bicho->angulo;
+    if (!quieto) {
+        quietoCorriendo = 0;
+        if (ultimoQuieto) {
+            ultimoQuieto = 0;
+            bicho->SetPartesVisibles(false);
+        }
+        return;
+    }
+    if (ultimoQuieto) return;
+    if (!quietoCorriendo) {
+        quietoCorriendo = 1;
+        ticksQuieto = 6;
+    } else if (--ticksQuieto <= 0) {
+        quietoCorriendo = 0;
+        ultimoQuieto = 1;
+        bicho->SetPartesVisibles(true);
+    }
+}
+
+void ComporGloboAerostatico::Activa() {
+    if (!bicho) return;
+    if (g_Mundo) g_Mundo->AddBichoAListas(bicho, kTodasLasListas);
+    bicho->visiblePermitido = 1;
+    grafico.visible = sombra.visible = 1;
+}
+
+void ComporGloboAerostatico::Destruye() {
+    vivo = 0;
+    if (bicho->habitaculo) bicho->habitaculo->SetAbandonado();
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, LISTA_SELE | LISTA_VISI);
+    bicho->SetBando(BANDO_NEUTRAL);
+}
+
+void ComporGloboAerostatico::Mensaje(int32_t evento, intptr_t parametro) {
+    if (!vivo || !activo || !bicho) return;
+    switch (evento) {
+        case EV_IMPACTO:
+            if (receptor) {
+                receptor->Recibe(parametro);
+                if (receptor->IsDestruido()) Destruye();
+            }
+            return;
+        case EV_ACTIVACION:
+            if (eventoActivacion[0] && uint32_t(parametro) == CodigoEvento(eventoActivacion)) Activa();
+            return;
+        case EV_ATERRIZA: {
+            PoligonoSuelo* pol = nullptr;
+            float punto[3] = {bicho->pos[0], bicho->pos[1], 0};
+            if (!Suelo(punto[0], punto[1], pol, punto[2])) {
+                resultado = RECHAZADO;
+                break;
+            }
+            if (destino[0] == punto[0] && destino[1] == punto[1] &&
+                (destino[2] != punto[2] || !PuedeAterrizar(destino))) {
+                resultado = RECHAZADO;
+                break;
+            }
+            if (estado >= SUBIENDO && estado <= VOLANDO && PuedeAterrizar(punto)) {
+                if (estado == EN_ALTURA) grafico.SetMarcoEscena(0);
+                std::memcpy(destino, punto, sizeof destino);
+                estado = BAJANDO;
+                resultado = ACEPTADO;
+            } else {
+                resultado = RECHAZADO;
+            }
+            break;
+        }
+        case EV_SUBE:
+            if (estado == EN_SUELO && g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, LISTA_ESQU);
+            if (estado <= BAJANDO) {
+                estado = SUBIENDO;
+                resultado = ACEPTADO;
+            } else {
+                resultado = RECHAZADO;
+            }
+            break;
+        case EV_PARA:
+            if (estado == EN_SUELO || estado == EN_ALTURA || estado == VOLANDO) {
+                resultado = SIN_CAMBIO;
+                if (estado != EN_SUELO) estado = EN_ALTURA;
+            } else {
+                resultado = RECHAZADO;
+            }
+            break;
+        case EV_VUELA_A: {
+            const float* p = reinterpret_cast<const float*>(parametro);
+            PoligonoSuelo* pol = nullptr;
+            float z = 0;
+            if (!p || estado != EN_ALTURA || !Suelo(p[0], p[1], pol, z)) {
+                resultado = RECHAZADO;
+                break;
+            }
+            if (!giroPendiente) PreparaGiro(p);
+            std::memcpy(destino, p, sizeof destino);
+            estado = VOLANDO;
+            resultado = ACEPTADO;
+            break;
+        }
+        case EV_PUEDE_ATERRIZAR:
+            if (uint8_t* r = reinterpret_cast<uint8_t*>(parametro)) *r = PuedeAterrizar(bicho->pos) ? 1 : 0;
+            return;
+        default: return;
+    }
+    datos.resultado = resultado;
+    datos.estado = estado;
+}
+
+int ComporGloboAerostatico::Serializa(int grabar, StreamGrabacion* s) {
+    if (!grabar) {
+        LiberaPartes();
+        ClearBicho();
+    }
+    bool ok = Compor::Serializa(grabar, s) == 0;
+    if (ok) {
+        Tag(grabar, s);
+        s->SerializaInt32(grabar, estado);
+        Vector(grabar, destino, s);
+        Vector(grabar, desvioGiro, s);
+        s->SerializaInt32(grabar, resultado);
+        s->SerializaFloat(grabar, velocidad);
+        Vector(grabar, puntoSombra, s);
+        s->SerializaFloat(grabar, alturaGrafico);
+        uint32_t hay = 1;
+        s->SerializaUint32(grabar, hay);
+        ok = !s->HayError() && hay == 1 && grafico.Serializa(grabar, s) == 0;
+        if (ok) {
+            hay = 1;
+            s->SerializaUint32(grabar, hay);
+            ok = !s->HayError() && hay == 1 && sombra.Serializa(grabar, s) == 0;
+        }
+    }
+    if (ok) {
+        for (float& v : velocidades) s->SerializaFloat(grabar, v);
+        s->SerializaUint32(grabar, giro);
+        s->SerializaInt32(grabar, tipoReceptor);
+        Vector(grabar, ultimaPos, s);
+        s->SerializaUint32(grabar, ultimoAngulo);
+        s->Serializa(grabar, animacion, 30);
+        s->Serializa(grabar, eventoActivacion, 30);
+        animacion[29] = eventoActivacion[29] = 0;
+        uint32_t hay = pasajeros ? 1 : 0;
+        s->SerializaUint32(grabar, hay);
+        ok = !s->HayError() && hay <= 1;
+        if (ok && hay) {
+            if (!grabar) pasajeros = new PosicionPasajeros;
+            ok = pasajeros->Serializa(grabar, s) == 0;
+        }
+    }
+    if (ok) {
+        s->SerializaUint8(grabar, vivo);
+        for (int32_t& v : datos.valores) s->SerializaInt32(grabar, v);
+        s->SerializaInt32(grabar, datos.resultado);
+        s->SerializaInt32(grabar, datos.estado);
+        s->SerializaUint8(grabar, quietoCorriendo);
+        s->SerializaInt32(grabar, ticksQuieto);
+        s->SerializaUint8(grabar, ultimoQuieto);
+        s->SerializaUint32(grabar, faseBalanceo);
+        s->SerializaUint8(grabar, giroPendiente);
+        s->SerializaFloat(grabar, factorGiro);
+        s->SerializaFloat(grabar, objetivoGiro);
+        s->SerializaUint8(grabar, estropeado);
+        ok = !s->HayError() && (tipoReceptor == RECEPTOR_ENERGIA || tipoReceptor == RECEPTOR_EXACTO);
+    }
+    if (ok) {
+        if (!grabar) {
+            receptor = new ReceptorImpactosGlobo;
+            if (bicho) {
+                bicho->tipo = kTipo;
+                bicho->datosTipo = &datos;
+                receptor->SetBicho(bicho);
+                if (pasajeros) pasajeros->SetBicho(bicho);
+            }
+        }
+        ok = receptor && receptor->Serializa(grabar, s) == 0;
+        Tag(grabar, s);
+        ok = ok && !s->HayError();
+    }
+    if (!ok) {
+        LiberaPartes();
+        Compor::Libera();
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,258 @@
+// The balloon: its required keys, rising, flying, landing, activation and the saved form.
+#include "Juego/Geometria/SectoresFuente.h"
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporGloboAerostatico.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Mundo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const kGlobo = "[ .NOMBRE_AN2_GLOBO GLOBO.AN2 .VEL [ .NORMAL 2 .RAPIDA 4 .SUPER_RAPIDA 6 .GIRO 10 ] "
+                           ".TIPO_RECEPCION_IMPACTO ENERGIA .RECEPTOR_IMPACTOS [ .VIDA 100 ] "
+                           ".GESTOR_PASAJEROS [ .PLAZAS 2 ] %s ]";
+
+std::string Texto(const char* extra) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, kGlobo, extra);
+    return buffer;
+}
+
+class Globos : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        // A good floor on the left; the right one is marked forbidden.
+        tabla = CargaFuenteSector("V 0 0\nV 3000 0\nV 3000 3000\nV 0 3000\nV 6000 0\nV 6000 3000\n"
+                                  "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                  "POLIGONO 1 4 5 2 ALTURA 0 FLAGS TRANSITABLE\n");
+        ASSERT_TRUE(tabla);
+        tabla->GetSector(0)->FindPoligono(4500, 1500)->flags |= 0x40000000u;
+        mundo.tablaSectores = tabla.get();
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        globo.pos[0] = globo.pos[1] = 1500;
+        globo.poligono = tabla->GetSector(0)->FindPoligono(1500, 1500);
+        RegistraBichos(mundo, {&globo});
+    }
+    void TearDown() override {
+        if (c) c->QuitaBicho();
+        mundo.tablaSectores = nullptr;
+        g_Mundo = anterior;
+        PruebaNodosMsb::TearDown();
+    }
+    void Crea(const char* extra = "") {
+        c = std::make_unique<ComporGloboAerostatico>();
+        ASSERT_EQ(c->Init(Nodo(Texto(extra).c_str())), 0);
+        ASSERT_EQ(c->SetBicho(&globo), 0);
+        c->PostInit();
+        mundo.AplicaColas();
+    }
+    // Rises to the flying height; the ticks it took.
+    int Sube() {
+        c->Mensaje(ComporGloboAerostatico::EV_SUBE, 0);
+        int ticks = 0;
+        while (c->estado == ComporGloboAerostatico::SUBIENDO && ticks < 1000) {
+            c->Update();
+            ticks++;
+        }
+        return ticks;
+    }
+
+    std::unique_ptr<TablaSectores> tabla;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Bicho globo;
+    std::unique_ptr<ComporGloboAerostatico> c;
+};
+
+} // namespace
+
+TEST_F(Globos, SinClavesObligatoriasNoCarga) {
+    const char* const textos[] = {
+        "[ .VEL [ .NORMAL 2 ] .TIPO_RECEPCION_IMPACTO ENERGIA .RECEPTOR_IMPACTOS [ .VIDA 1 ] .GESTOR_PASAJEROS [ .P 1 "
+        "] ]",
+        "[ .NOMBRE_AN2_GLOBO G.AN2 .TIPO_RECEPCION_IMPACTO ENERGIA .RECEPTOR_IMPACTOS [ .VIDA 1 ] "
+        ".GESTOR_PASAJEROS [ .P 1 ] ]",
+        "[ .NOMBRE_AN2_GLOBO G.AN2 .VEL [ .NORMAL 2 ] .TIPO_RECEPCION_IMPACTO OTRO .RECEPTOR_IMPACTOS [ .VIDA 1 ] "
+        ".GESTOR_PASAJEROS [ .P 1 ] ]",
+        "[ .NOMBRE_AN2_GLOBO G.AN2 .VEL [ .NORMAL 2 ] .TIPO_RECEPCION_IMPACTO EXACTO .GESTOR_PASAJEROS [ .P 1 ] ]",
+        "[ .NOMBRE_AN2_GLOBO G.AN2 .VEL [ .NORMAL 2 ] .TIPO_RECEPCION_IMPACTO EXACTO .RECEPTOR_IMPACTOS [ .VIDA 1 ] ]",
+    };
+    for (const char* t : textos) {
+        SCOPED_TRACE(t);
+        ComporGloboAerostatico g;
+        EXPECT_EQ(g.Init(Nodo(t)), 1);
+        EXPECT_FALSE(g.IsActivo());
+        EXPECT_EQ(g.vivo, 0);
+    }
+    ComporGloboAerostatico g;
+    EXPECT_EQ(g.Init(Nodo(Texto("").c_str())), 0);
+    EXPECT_EQ(g.tipoReceptor, ComporGloboAerostatico::RECEPTOR_ENERGIA);
+    EXPECT_FLOAT_EQ(g.velocidades[2], 6.0f);
+}
+
+TEST_F(Globos, SubeEnPasosDeUnCuartoHastaDiezYFrenaAntesDeQuinientos) {
+    Crea();
+    EXPECT_EQ(globo.tipo, ComporGloboAerostatico::kTipo);
+    c->Mensaje(ComporGloboAerostatico::EV_SUBE, 0);
+    EXPECT_EQ(c->resultado, ComporGloboAerostatico::ACEPTADO);
+    float previa = 0, maxima = 0;
+    bool frenado = false;
+    int ticks = 0;
+    while (c->estado == ComporGloboAerostatico::SUBIENDO && ticks++ < 1000) {
+        const float z = globo.pos[2];
+        c->Update();
+        if (c->estado != ComporGloboAerostatico::SUBIENDO) break;
+        // Steps of a quarter; none only at the limits.
+        const float paso = std::fabs(c->velocidad - previa);
+        EXPECT_TRUE(paso == 0.25f || (paso == 0.0f && (c->velocidad == 10.0f || c->velocidad == 0.25f))) << ticks;
+        EXPECT_NEAR(globo.pos[2] - z, c->velocidad, 1e-3f);
+        frenado = frenado || c->velocidad < previa;
+        previa = c->velocidad;
+        maxima = std::fmax(maxima, c->velocidad);
+    }
+    EXPECT_FLOAT_EQ(maxima, 10.0f);
+    EXPECT_TRUE(frenado);
+    EXPECT_LT(previa, 5.0f); // slow on arrival
+    EXPECT_EQ(c->estado, ComporGloboAerostatico::EN_ALTURA);
+    EXPECT_FLOAT_EQ(globo.pos[2], 500.0f);
+    EXPECT_EQ(c->datos.resultado, ComporGloboAerostatico::SIN_CAMBIO);
+    EXPECT_EQ(c->datos.estado, ComporGloboAerostatico::EN_ALTURA);
+}
+
+TEST_F(Globos, VuelaSoloDesdeLaAltura) {
+    Crea();
+    float punto[3] = {2000, 1500, 0};
+    c->Mensaje(ComporGloboAerostatico::EV_VUELA_A, intptr_t(punto));
+    EXPECT_EQ(c->resultado, ComporGloboAerostatico::RECHAZADO);
+    EXPECT_EQ(c->estado, ComporGloboAerostatico::EN_SUELO);
+    c->Mensaje(ComporGloboAerostatico::EV_SUBE, 0);
+    c->Mensaje(ComporGloboAerostatico::EV_VUELA_A, intptr_t(punto));
+    EXPECT_EQ(c->resultado, ComporGloboAerostatico::RECHAZADO);
+    Sube();
+    ASSERT_EQ(c->estado, ComporGloboAerostatico::EN_ALTURA);
+    float fuera[3] = {9000, 1500, 0};
+    c->Mensaje(ComporGloboAerostatico::EV_VUELA_A, intptr_t(fuera));
+    EXPECT_EQ(c->resultado, ComporGloboAerostatico::RECHAZADO);
+    c->Mensaje(ComporGloboAerostatico::EV_VUELA_A, intptr_t(punto));
+    EXPECT_EQ(c->resultado, ComporGloboAerostatico::ACEPTADO);
+    EXPECT_EQ(c->estado, ComporGloboAerostatico::VOLANDO);
+    for (int i = 0; i < 1000 && c->estado == ComporGloboAerostatico::VOLANDO; i++) c->Update();
+    EXPECT_EQ(c->estado, ComporGloboAerostatico::EN_ALTURA);
+    EXPECT_EQ(c->resultado, ComporGloboAerostatico::SIN_CAMBIO);
+    EXPECT_FLOAT_EQ(globo.pos[0], 2000.0f);
+    EXPECT_TRUE(globo.flagsEstado & ComporGloboAerostatico::kFlagMovido);
+}
+
+TEST_F(Globos, AterrizaSoloSobreSueloBueno) {
+    Crea();
+    Sube();
+    uint8_t puede = 9;
+    c->Mensaje(ComporGloboAerostatico::EV_PUEDE_ATERRIZAR, intptr_t(&puede));
+    EXPECT_EQ(puede, 1);
+    c->Mensaje(ComporGloboAerostatico::EV_ATERRIZA, 0);
+    EXPECT_EQ(c->resultado, ComporGloboAerostatico::ACEPTADO);
+    EXPECT_EQ(c->estado, ComporGloboAerostatico::BAJANDO);
+    for (int i = 0; i < 1000 && c->estado == ComporGloboAerostatico::BAJANDO; i++) c->Update();
+    EXPECT_EQ(c->estado, ComporGloboAerostatico::EN_SUELO);
+    EXPECT_EQ(c->resultado, ComporGloboAerostatico::SIN_CAMBIO);
+    EXPECT_FLOAT_EQ(globo.pos[2], 0.0f);
+    mundo.AplicaColas();
+    EXPECT_TRUE(globo.listasMundo & LISTA_ESQU);
+    // On the ground a landing is refused.
+    c->Mensaje(ComporGloboAerostatico::EV_ATERRIZA, 0);
+    EXPECT_EQ(c->resultado, ComporGloboAerostatico::RECHAZADO);
+
+    // Where the cylinder reaches the forbidden floor it cannot come down.
+    float borde[3] = {2900, 1500, 0};
+    EXPECT_FALSE(c->PuedeAterrizar(borde));
+    float lejos[3] = {1000, 1500, 0};
+    EXPECT_TRUE(c->PuedeAterrizar(lejos));
+}
+
+TEST_F(Globos, SoloSuEventoLoActiva) {
+    Crea(".EVENTO_ACTIVACION GLOB");
+    mundo.AplicaColas();
+    EXPECT_EQ(globo.listasMundo, 0);
+    EXPECT_EQ(globo.visiblePermitido, 0);
+    const uint32_t codigo = uint32_t('G') | uint32_t('L') << 8 | uint32_t('O') << 16 | uint32_t('B') << 24;
+    c->Mensaje(ComporGloboAerostatico::EV_ACTIVACION, intptr_t(codigo + 1));
+    mundo.AplicaColas();
+    EXPECT_EQ(globo.listasMundo, 0);
+    EXPECT_EQ(globo.visiblePermitido, 0);
+    c->Mensaje(ComporGloboAerostatico::EV_ACTIVACION, intptr_t(codigo));
+    mundo.AplicaColas();
+    EXPECT_EQ(globo.listasMundo, 511);
+    EXPECT_EQ(globo.visiblePermitido, 1);
+    EXPECT_EQ(c->grafico.visible, 1);
+}
+
+TEST_F(Globos, GrabaCargaYGrabaIgual) {
+    Crea(".EVENTO_ACTIVACION GLOB");
+    Sube();
+    float punto[3] = {2000, 1800, 0};
+    c->Mensaje(ComporGloboAerostatico::EV_VUELA_A, intptr_t(punto));
+    c->Update();
+    c->pasajeros->entrando.push_back({nullptr, nullptr, {1, 2, 3}, 4});
+    c->pasajeros->saliendo.push_back({});
+    c->datos.valores[1] = 77;
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(c->Serializa(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+    ComporGloboAerostatico g;
+    auto r = Lector(bytes);
+    ASSERT_EQ(g.Serializa(0, r.get()), 0);
+    EXPECT_EQ(g.estado, ComporGloboAerostatico::VOLANDO);
+    EXPECT_EQ(g.datos.valores[1], 77);
+    ASSERT_NE(g.pasajeros, nullptr);
+    EXPECT_EQ(g.pasajeros->entrando.size(), 1u);
+    EXPECT_STREQ(g.eventoActivacion, "GLOB");
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(g.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+
+    // A cut block fails cleanly wherever it ends.
+    for (size_t n : {size_t(3), size_t(40), bytes.size() / 2, bytes.size() - 5}) {
+        SCOPED_TRACE(n);
+        ComporGloboAerostatico h;
+        auto corto = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + ptrdiff_t(n)));
+        EXPECT_EQ(h.Serializa(0, corto.get()), 1);
+        EXPECT_FALSE(h.IsActivo());
+    }
+}
+
+TEST_F(Globos, UnaEntidadGloboGrabaCargaYGrabaIgual) {
+    mundo.nombresEscenarios = {"PUERTO"};
+    const std::string texto = "[ .TOKEN GLOBO1 .POS [ .ESC PUERTO .XYZ ( 1500 1500 0 ) ] .COMPORTAMIENTO ( "
+                              "ComporGloboAerostatico " +
+                              Texto("") + " ) ]";
+    Bicho b;
+    ASSERT_EQ(b.Load(Nodo(texto.c_str())), 0);
+    RegistraBichos(mundo, {&b});
+    ASSERT_NE(b.GetComportamiento(), nullptr);
+    EXPECT_EQ(b.tipo, ComporGloboAerostatico::kTipo);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(b.Serializa(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    Bicho copia;
+    auto r = Lector(bytes);
+    ASSERT_EQ(copia.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(copia.tipo, ComporGloboAerostatico::kTipo);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(copia.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+    copia.ReleaseSiCargado();
+    QuitaBicho(mundo, &b);
+    b.ReleaseSiCargado();
+}
