@@ -191,6 +191,8 @@ int SupraInterfaz::SerializaCabecera(int grabar, StreamGrabacion* s) {
 
 int SupraInterfaz::SerializaPartes(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, moduloIniciado);
+    // The viewers' views belong to the scenes the world's load makes anew: they go first.
+    if (!grabar && gestorVisores) gestorVisores->Libera();
     if (s->HayError() || SerializaPartidaMundo(grabar, s) != 0) return 1;
     if (!gestorInterfaz || gestorInterfaz->Serializa(grabar, s) != 0) return 1;
     if (!gestorVisores || gestorVisores->Serializa(grabar, s) != 0) return 1;

@@ -1,8 +1,13 @@
 // The saved game on the demo mission: saved again to the same bytes, written by replacing the
 // old file, and refused whole when damaged.
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEVista.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/SupraInterfaz/GestorDrama.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Juego/SupraInterfaz/Visor.h"
 #include "comun/JuegoInstalado.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +70,39 @@ TEST_F(PartidaPuerto, GrabarCargarYGrabarDaLosMismosBytes) {
     const std::vector<uint8_t> b = LeeBytes(Ruta("B.SAV"));
     ASSERT_EQ(b.size(), a.size());
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(b[i], a[i]) << "first difference at byte " << i;
+}
+
+// The world's load makes its scenes anew: the viewers loaded after it look at those, each view
+// listed once in its scenario's scene, and the views of the mission's first scenes are gone with them.
+TEST_F(PartidaPuerto, LosVisoresCargadosMiranLasEscenasNuevas) {
+    const GestorVisores* gv = supra.GetGestorVisores();
+    int32_t conVista = 0;
+    for (int32_t i = 0; i < GestorVisores::kNumVisores; ++i) conVista += gv->GetVisor(i) && gv->GetVisor(i)->HayVista();
+    ASSERT_GT(conVista, 0);
+    ASSERT_EQ(supra.SavePartida(Ruta("V.SAV").c_str()), 0);
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        ASSERT_EQ(supra.LoadPartida(Ruta("V.SAV").c_str()), 0) << supra.GetErrorPartida();
+        ASSERT_NE(g_Mundo, nullptr);
+        gv = supra.GetGestorVisores();
+        int32_t vistas = 0, enEscenas = 0;
+        for (int32_t i = 0; i < GestorVisores::kNumVisores; ++i) {
+            const Visor* v = gv->GetVisor(i);
+            if (!v || !v->vista) continue;
+            ++vistas;
+            const Escenario* e = g_Mundo->GetEscenario(v->escenario);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(v->registroEscenario, e);
+            ASSERT_TRUE(e->escena);
+            EXPECT_EQ(v->vista->escena, e->escena.get());
+            EXPECT_TRUE(e->escena->vistas.Contiene(v->vista));
+        }
+        EXPECT_EQ(vistas, conVista);
+        for (int32_t i = 0; i < g_Mundo->GetNumEscenarios(); ++i)
+            if (const Escenario* e = g_Mundo->GetEscenario(i); e && e->escena)
+                enEscenas += e->escena->vistas.GetNumElementos();
+        EXPECT_EQ(enEscenas, vistas);
+    }
 }
 
 TEST_F(PartidaPuerto, GrabarSobreUnFicheroLoReemplaza) {
