@@ -108,8 +108,6 @@ public:
     float GetPasoAvance() const;
     // The state's PON_FINAL_TRAS_HERIDO byte, 0 without an animation.
     uint8_t GetPonFinalTrasHerido(int32_t estado) const;
-    // The blood effect of a kind; a stand-in until effects are built.
-    void CreaSangre(int32_t) {}
     uint32_t GetAnguloVisual() const { return anguloVisual; }
     void SetAnimacionActual(int32_t estado);
     // Advances the playing animation by a step, with its per-tick node switches, chaining, sounds
