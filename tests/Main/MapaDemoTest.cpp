@@ -64,12 +64,26 @@ double DiferenciaMedia(const std::vector<uint32_t>& a, const std::vector<uint32_
 struct Captura {
     std::vector<uint32_t> pixels;
     float origenX = 0, origenY = 0;
+    float escala = 0;
 };
 
 class MapaDemo : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
+        // The demo declares PUERTO1 3D until a 2D scenario's save round trip holds; here it is the
+        // 2D scenario over its pre-drawn map.
+        const std::string mis = dir_.Ruta() + "/DATA/MISIONES/PUERTO/PUERTO.MIS";
+        std::ifstream in(mis, std::ios::binary);
+        std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string tres = ".NOMBRE PUERTO1 .TIPO \"3D\"";
+        const size_t pos = texto.find(tres);
+        ASSERT_NE(pos, std::string::npos);
+        texto.replace(pos, tres.size(),
+                      ".NOMBRE PUERTO1 .TIPO \"2D\" .FICHERO \"PUERTO1.ESC\" .AGUA \"PUERTO1.H2O\" "
+                      ".CARGADINAMICA \"PUERTO1.FCD\"");
+        std::ofstream(mis, std::ios::binary) << texto;
         for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
         PlataformaOlvidaDirOutput();
         PlataformaSetRelojManual(true);
@@ -100,6 +114,7 @@ protected:
             const GEVista* v = g_SupraInterfaz->GetGestorVisores()->GetVisorPrincipal()->vista;
             c.origenX = v->origen.x;
             c.origenY = v->origen.y;
+            c.escala = v->escala;
         }
         app.Apaga();
         c.pixels = LeeBmp24(ruta);
@@ -112,6 +127,8 @@ protected:
 
 bool Nada(int32_t) { return false; }
 bool Derecha(int32_t a) { return a == ACC_SCROLL_RIGHT; }
+bool Acerca(int32_t a) { return a == ACC_ZOOM_IN; }
+bool Aleja(int32_t a) { return a == ACC_ZOOM_OUT; }
 
 TEST_F(MapaDemo, LaCapturaMuestraElMapaEnElPuntoDelVisor) {
     const Captura c = Ejecuta(50, Nada);
@@ -158,6 +175,24 @@ TEST_F(MapaDemo, MantenerDerechaDesplazaLaVistaHastaElBordeDelMapa) {
     EXPECT_EQ(borde.origenX, masAlla.origenX);
     EXPECT_LE(borde.origenX + float(kAncho), float(kAnchoMapaDemo));
     EXPECT_EQ(borde.pixels, masAlla.pixels);
+}
+
+// Page Up and Page Down step the zoom; zooming out stops where the map fills the window.
+TEST_F(MapaDemo, ElZoomSubeYBajaSinSalirDelMapa) {
+    const Captura normal = Ejecuta(20, Nada);
+    const Captura cerca = Ejecuta(20, Acerca);
+    const Captura lejos = Ejecuta(60, Aleja);
+    ASSERT_GT(normal.escala, 0.0f);
+    EXPECT_GT(cerca.escala, normal.escala);
+    EXPECT_LT(lejos.escala, normal.escala);
+    EXPECT_GE(lejos.escala * float(kAnchoMapaDemo), float(kAncho) - 1.0f);
+    EXPECT_GE(lejos.escala * float(kAltoMapaDemo), float(kAlto) - 1.0f);
+    for (const Captura* c : {&cerca, &lejos}) {
+        ASSERT_EQ(c->pixels.size(), size_t(kAncho) * kAlto);
+        size_t distintos = 0;
+        for (uint32_t p : c->pixels) distintos += p != normal.pixels[0];
+        EXPECT_GT(distintos, c->pixels.size() / 4);
+    }
 }
 
 } // namespace

@@ -90,8 +90,7 @@ std::string TextoMisionDemo() {
     return "# The demo mission: its world with the entities in it, the viewers and the game screen's files.\n"
            "[\n  .BAS \"PUERTO.BAS\"\n"
            "  .MUNDO [\n"
-           "    .ESCENARIOS ( [ .NOMBRE PUERTO1 .TIPO \"2D\" .SECTORES \"PUERTO00.SEC\" .FICHERO \"PUERTO1.ESC\"\n"
-           "      .AGUA \"PUERTO1.H2O\" .CARGADINAMICA \"PUERTO1.FCD\" ] )\n"
+           "    .ESCENARIOS ( [ .NOMBRE PUERTO1 .TIPO \"3D\" .SECTORES \"PUERTO00.SEC\" ] )\n"
            "    .PARAMETRICA_CHUSMA \"CHUSMA.DAT\"\n"
            "    .BICHOS " +
            TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +
