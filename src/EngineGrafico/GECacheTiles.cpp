@@ -294,7 +294,13 @@ bool GECacheTiles::IsPreparada() const {
     return true;
 }
 
-bool GECacheTiles::PidePreparacion(int32_t) { return valido != 0; }
+bool GECacheTiles::PidePreparacion(int32_t) {
+    if (!valido) return false;
+    // The loader serves the cache from now on, as after a drawing: a view that waits for its
+    // tiles before it draws would otherwise never get them.
+    peticiones = 1;
+    return true;
+}
 
 bool GECacheTiles::GetTamano(int32_t out[2], int32_t idEscena, int32_t puntoVista, float escala) {
     if (!valido || !out) return false;

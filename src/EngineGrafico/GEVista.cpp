@@ -259,7 +259,8 @@ void GEVista::GetRectEscena(GERectangulo& out) const {
         if (b.HayImagen()) out = b.rect;
         return;
     }
-    if (cache && cache->valido) {
+    // Until the cache has a source (its first update) the viewpoint's own picture gives the size.
+    if (cache && cache->valido && cache->anchoNivel > 0) {
         out = GERectangulo{0, 0, int32_t(cache->anchoNivel * cache->escalaNivelInversa),
                            int32_t(cache->altoNivel * cache->escalaNivelInversa)};
         return;

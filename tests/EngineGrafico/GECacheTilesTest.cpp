@@ -356,12 +356,17 @@ TEST(GECacheTiles, LaDemoPorElHiloIgualALaReferencia) {
         cache.Draw(&l.area, 0.0f, 0.0f, 0);
         uint32_t W, H;
         const std::vector<uint16_t> ref = Referencia(f, uint32_t(k.pv), k.entrada, W, H);
-        ASSERT_EQ(W, uint32_t(640 * k.escala));
-        for (uint32_t y = 0; y < H; y++)
-            for (uint32_t x = 0; x < W; x++)
+        ASSERT_EQ(W, uint32_t(float(kAnchoMapaDemo) * k.escala));
+        // The part of the map the 640 x 480 view shows.
+        const uint32_t w = std::min(W, 640u), h = std::min(H, 480u);
+        std::vector<uint16_t> visto;
+        for (uint32_t y = 0; y < h; y++)
+            for (uint32_t x = 0; x < w; x++) {
                 ASSERT_EQ(l.Pixel(int32_t(x), int32_t(y)), ref[y * W + x]) << x << "," << y;
-        std::vector<uint16_t> buf(size_t(W) * H, kFondo);
-        ASSERT_TRUE(cache.PintaNormalComprimido(buf.data(), int32_t(W), 0.0f, 0.0f, int32_t(W), int32_t(H), 0));
-        EXPECT_EQ(buf, ref);
+                visto.push_back(ref[y * W + x]);
+            }
+        std::vector<uint16_t> buf(size_t(w) * h, kFondo);
+        ASSERT_TRUE(cache.PintaNormalComprimido(buf.data(), int32_t(w), 0.0f, 0.0f, int32_t(w), int32_t(h), 0));
+        EXPECT_EQ(buf, visto);
     }
 }

@@ -2,6 +2,7 @@
 // order, mask groups and their map, lazy viewpoints, progress, bad files and the demo scenario.
 #include "ConstructorDatos/EscritorEscena.h"
 #include "ConstructorDatos/EscritorGrl.h"
+#include "ConstructorDatos/EscritorTiles.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEImagenFondo.h"
@@ -92,8 +93,8 @@ TEST_F(Escena, TodasLasVersionesVuelvenComoSeEscribieron) {
             EXPECT_EQ(p->offsetX, 320.0f);
             GEImagenFondoRLE* img = v == 0 ? p->imagenPaleta : p->imagenRLE;
             ASSERT_NE(img, nullptr);
-            ASSERT_EQ(img->alto, 480);
-            EXPECT_EQ(img->ancho, 640);
+            ASSERT_EQ(img->alto, int32_t(kAltoMapaDemo));
+            EXPECT_EQ(img->ancho, int32_t(kAnchoMapaDemo));
             for (int32_t y : {0, 319, 320, 479}) {
                 const auto& fila = w.filas[size_t(y)];
                 ASSERT_EQ(std::memcmp(img->GetDatosFila(y), fila.data(), fila.size()), 0) << y;

@@ -3,6 +3,7 @@
 
 #include "ConstructorDatos/EscritorGrl.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "ConstructorDatos/EscritorTiles.h"
 #include "EngineGrafico/GEMascaraGraficaDelta.h"
 #include "utils/LectorBytes.h"
 
@@ -257,7 +258,7 @@ std::vector<uint8_t> EscribeDescripcion(const DescripcionEscrita& d) {
 EscenaEscrita EscenaDemo(uint32_t version) {
     EscenaEscrita e;
     e.version = version;
-    const int32_t ancho = 640, alto = 480;
+    const int32_t ancho = int32_t(kAnchoMapaDemo), alto = int32_t(kAltoMapaDemo);
     for (int i = 0; i < 2; i++) {
         PuntoVistaEscrito p;
         p.giro = i == 0 ? 0.0f : 180.0f;
@@ -270,7 +271,13 @@ EscenaEscrita EscenaDemo(uint32_t version) {
             if (version == 0)
                 p.filas.push_back(FilaFondoPaleta(ancho, uint8_t(y * 255 / alto)));
             else if (y >= 320)
-                p.filas.push_back(FilaFondoRLE({{0, 80}, {1, 400}, {2, 80 + 40 * i}, {0, 80 - 40 * i}}));
+                p.filas.push_back(FilaFondoRLE({{0, 80},
+                                                {1, 400},
+                                                {2, 80 + 40 * i},
+                                                {0, 80 - 40 * i},
+                                                {1, 80},
+                                                {uint8_t(y >= 480 ? 0 : 1), 80},
+                                                {1, ancho - 800}})); // east: the pier
             else
                 p.filas.push_back(FilaFondoRLE({{0, ancho}}));
         }

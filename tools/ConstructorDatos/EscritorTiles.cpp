@@ -218,7 +218,8 @@ namespace {
 
 uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 
-// The harbour at full detail: sky, the warehouse, the quay and the basin.
+// The harbour at full detail: sky, the warehouse, the quay and the basin; east of the first
+// screen a hangar and a pier run into the basin.
 std::vector<uint32_t> PuertoDemo(int pv, uint32_t ancho, uint32_t alto) {
     std::vector<uint32_t> p(size_t(ancho) * alto);
     for (uint32_t y = 0; y < alto; y++)
@@ -230,7 +231,10 @@ std::vector<uint32_t> PuertoDemo(int pv, uint32_t ancho, uint32_t alto) {
                 c = Rgb(150 + int((x * 7 + y * 3) % 16), 140 + int((x + y) % 8), 120); // the quay
             else
                 c = Rgb(20, 60 + int((x / 8 + y / 4) % 12), 120 + int(y - 320) / 4); // the basin
+            if (y >= 480 && x >= 720 && x < 800) c = Rgb(110, 90, 70);               // the pier
             bool almacen = x >= 100 && x < 280 && y >= 120 && y < 210;
+            bool hangar = x >= 820 && x < 1100 && y >= 140 && y < 260;
+            if (hangar) c = Rgb(90 + int(x % 24 < 3 ? 40 : 0), 95, 105);
             bool bolardo = x >= uint32_t(300 + 20 * pv) && x < uint32_t(324 + 20 * pv) && y >= 200 && y < 240;
             if (almacen) c = Rgb(130, 70 + int(y % 10 < 2 ? 10 : 0), 40);
             if (bolardo) c = Rgb(40, 40, 45);
@@ -258,7 +262,7 @@ std::vector<uint32_t> Reduce(const std::vector<uint32_t>& p, uint32_t ancho, uin
 FicheroTilesEscrito FicheroTilesDemo(uint32_t version) {
     FicheroTilesEscrito f;
     f.version = version;
-    const uint32_t ancho = 640, alto = 480;
+    const uint32_t ancho = kAnchoMapaDemo, alto = kAltoMapaDemo;
     for (int pv = 0; pv < 2; pv++) {
         ImagenTilesEscrita completa;
         completa.nivel = 0;

@@ -38,6 +38,9 @@ std::vector<uint8_t> CodificaTile(const CodigosTiles& codigos, const std::vector
 std::vector<uint8_t> EscribeFicheroTiles(const FicheroTilesEscrito& f);
 
 // The demo scenario's tile file: level ids 0 and 2 for both viewpoints, one substitution.
+// The demo harbour's pre-drawn map at full detail, in pixels; the scene file's pictures match it.
+constexpr uint32_t kAnchoMapaDemo = 1280, kAltoMapaDemo = 960;
+
 FicheroTilesEscrito FicheroTilesDemo(uint32_t version);
 // The event that opens the breach in the demo's warehouse wall.
 constexpr uint32_t kEventoBrechaDemo = 1;

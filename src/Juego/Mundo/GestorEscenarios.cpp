@@ -317,6 +317,11 @@ void GestorEscenarios::PreparaDibujo() {
         if (refrescoObjetos) e->escena->UpdateObjetos();
     }
     refrescoObjetos = 0;
+    // Views that share a viewpoint share a slot, across the shown scenes.
+    GEPuntoVista* huecos[GEEscena::kMaxHuecos] = {};
+    unsigned numHuecos = 0;
+    for (int32_t i = 0; i < numVisibles; i++)
+        if (Escenario* e = visibles[size_t(i)].escenario; e && e->escena) e->escena->PreparaDibujo(huecos, &numHuecos);
     if (cargador) cargador->Update(0);
 }
 

@@ -46,7 +46,12 @@ GERectangulo GetRectVistaDramatica(int32_t paso, int32_t ancho, int32_t alto) {
 
 GestorVisores::GestorVisores() = default;
 
-GestorVisores::~GestorVisores() { Libera(); }
+GestorVisores::~GestorVisores() {
+    Mundo* m = g_Mundo;
+    if (m && m->gestorEscenarios && m->gestorEscenarios->fuenteVisibles == this)
+        m->gestorEscenarios->fuenteVisibles = nullptr;
+    Libera();
+}
 
 void GestorVisores::Libera() {
     if (!cargado) return;
@@ -393,6 +398,28 @@ bool GestorVisores::IsVistasPreparadas() const {
         if (v && v->padre && v->vista && !v->vista->IsPreparada()) return false;
     if (dramatico && dramatico->padre && dramatico->vista && !dramatico->vista->IsPreparada()) return false;
     return true;
+}
+
+int32_t GestorVisores::LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible* huecos, int32_t max) {
+    int32_t n = 0;
+    auto Lista = [&](const Visor* v) {
+        if (!v || !v->padre || v->IsCiego()) return;
+        Escenario* e = gestor.GetEscenario(v->escenario);
+        if (!e) return;
+        int32_t k = 0;
+        while (k < n && huecos[k].escenario != e) k++;
+        if (k < n)
+            huecos[k].salta = 0;
+        else if (n < max)
+            huecos[n++] = {e, 0};
+        e->estadoGraficos[Escenario::GR_VISTO] = 1;
+        e->estadoGraficos[Escenario::GR_VISTO2] = 1;
+        if (e->tipo == Escenario::TIPO_2D && v->puntoVista >= 0 && v->puntoVista < 32)
+            e->mascaraVolumenes |= 1u << v->puntoVista;
+    };
+    for (const std::unique_ptr<Visor>& v : visores) Lista(v.get());
+    Lista(dramatico.get());
+    return n;
 }
 
 bool GestorVisores::IsAccion(int32_t accion) const {

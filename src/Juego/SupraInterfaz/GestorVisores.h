@@ -3,6 +3,7 @@
 // saved part.
 #pragma once
 
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/SupraInterfaz/LayoutsVisores.h"
 #include "Juego/SupraInterfaz/Visor.h"
 
@@ -67,7 +68,7 @@ struct EstadoVisores {
     CamaraVisor camaras[6];
 };
 
-class GestorVisores {
+class GestorVisores : public FuenteEscenariosVisibles {
 public:
     static constexpr int32_t kNumVisores = 6;
 
@@ -100,6 +101,8 @@ public:
     void PreparaDibujo();
     // Every shown viewer's view has what it needs to draw (its tiles are loaded).
     bool IsVistasPreparadas() const;
+    // Lists the scenarios the shown viewers show this frame and marks them shown.
+    int32_t LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible* huecos, int32_t max) override;
     void ActualizaOyentes() {}
 
     void SetVisorPrincipal(Visor* v);

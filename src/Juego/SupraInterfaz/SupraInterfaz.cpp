@@ -391,7 +391,13 @@ void SupraInterfaz::Draw(GEAreaDibujo& area) {
     if (!dibujoActivo) return;
     ++contadorDibujo;
     if (gestorVisores) gestorVisores->PreparaDibujo();
+    Mundo* mundo = g_Mundo;
+    if (mundo) {
+        if (mundo->gestorEscenarios) mundo->gestorEscenarios->fuenteVisibles = gestorVisores.get();
+        mundo->PreparaDibujo();
+    }
     if (gestorVentanas) gestorVentanas->Draw(area);
+    if (mundo) mundo->TerminaDibujo();
 }
 
 bool SupraInterfaz::OnEventoRaton(const EventoInput& e) {

@@ -449,6 +449,9 @@ void Visor::Draw(GEAreaDibujo& area) {
                 opciones.flags = uint32_t(estadoRender.a);
                 vista->Render(interior, g_SupraInterfaz ? g_SupraInterfaz->GetContadorDibujo() : 0, &opciones);
                 vistaCambiada = 0;
+            } else {
+                // The previous picture stays until the new view's tiles have come.
+                vista->IsPreparadaPara(GEVista::GetNivelDetalle(vista->escala));
             }
         } else {
             interior.FillRect({0, 0, interior.ancho, interior.alto}, 0, DIBUJO_NORMAL);

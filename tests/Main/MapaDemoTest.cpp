@@ -1,0 +1,198 @@
+// The demo mission on screen, in-process: the captured frame shows the pre-drawn map at the
+// viewer's point, and steering the main viewer scrolls it until the map's border.
+#include "ConstructorDatos/EscritorTiles.h"
+#include "EngineGrafico/GEVista.h"
+#include "Juego/SupraInterfaz/GestorVisores.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Main/GestorAplicacion.h"
+#include "Main/WinMain.h"
+#include "Plataforma/Reloj.h"
+#include "Plataforma/Rutas.h"
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kAncho = 640, kAlto = 480;
+
+// A 24-bit bottom-up BMP as 0xRRGGBB pixels, top row first; empty when it is not one.
+std::vector<uint32_t> LeeBmp24(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto Le32 = [&](size_t o) {
+        return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
+    };
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le32(18) != uint32_t(kAncho) || Le32(22) != uint32_t(kAlto) ||
+        b[28] != 24)
+        return {};
+    const size_t datos = Le32(10), fila = size_t(kAncho) * 3;
+    if (b.size() < datos + fila * kAlto) return {};
+    std::vector<uint32_t> p(size_t(kAncho) * kAlto);
+    for (int32_t y = 0; y < kAlto; y++)
+        for (int32_t x = 0; x < kAncho; x++) {
+            const uint8_t* q = &b[datos + size_t(kAlto - 1 - y) * fila + size_t(x) * 3];
+            p[size_t(y) * kAncho + x] = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+        }
+    return p;
+}
+
+int32_t Diferencia(uint32_t a, uint32_t b) {
+    int32_t d = 0;
+    for (int s = 0; s < 24; s += 8) d += std::abs(int32_t((a >> s) & 0xFF) - int32_t((b >> s) & 0xFF));
+    return d;
+}
+
+// The mean colour difference of picture a at (x + dx, y) against b at (x, y), over the columns both hold.
+double DiferenciaMedia(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int32_t dx) {
+    int64_t suma = 0, n = 0;
+    for (int32_t y = 0; y < kAlto; y += 2)
+        for (int32_t x = 0; x + dx < kAncho; x += 2) {
+            suma += Diferencia(a[size_t(y) * kAncho + x + dx], b[size_t(y) * kAncho + x]);
+            n++;
+        }
+    return n ? double(suma) / double(n) : 1e9;
+}
+
+struct Captura {
+    std::vector<uint32_t> pixels;
+    float origenX = 0, origenY = 0;
+    float escala = 0;
+};
+
+class MapaDemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
+        // The demo declares PUERTO1 3D until a 2D scenario's save round trip holds; here it is the
+        // 2D scenario over its pre-drawn map.
+        const std::string mis = dir_.Ruta() + "/DATA/MISIONES/PUERTO/PUERTO.MIS";
+        std::ifstream in(mis, std::ios::binary);
+        std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string tres = ".NOMBRE PUERTO1 .TIPO \"3D\"";
+        const size_t pos = texto.find(tres);
+        ASSERT_NE(pos, std::string::npos);
+        texto.replace(pos, tres.size(),
+                      ".NOMBRE PUERTO1 .TIPO \"2D\" .FICHERO \"PUERTO1.ESC\" .AGUA \"PUERTO1.H2O\" "
+                      ".CARGADINAMICA \"PUERTO1.FCD\"");
+        std::ofstream(mis, std::ios::binary) << texto;
+        for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
+        PlataformaOlvidaDirOutput();
+        PlataformaSetRelojManual(true);
+    }
+    void TearDown() override {
+        PlataformaSetRelojManual(false);
+        for (const auto& [k, v] : EntornoJuego(dir_)) ::unsetenv(k.c_str());
+        PlataformaOlvidaDirOutput();
+        PlataformaSetDirInstalacion("");
+    }
+
+    // Runs the demo mission for the given ticks with the main viewer steered by the action test
+    // (none when null) and reads the captured frame and the view's final origin.
+    Captura Ejecuta(int32_t ticks, bool (*accion)(int32_t)) {
+        Captura c;
+        const std::string ruta = dir_.Ruta() + "/c" + std::to_string(n_++) + ".bmp";
+        Aplicacion app;
+        const std::string linea = "-Warp PUERTO -Ticks " + std::to_string(ticks) + " -Captura " + ruta;
+        if (!app.Arranca(linea.c_str())) return c;
+        app.EjecutaFrames(2);
+        GestorVisores* visores = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+        if (!visores || !visores->GetVisorPrincipal() || !visores->GetVisorPrincipal()->vista) return c;
+        visores->accionActiva = accion;
+        // The run ends by itself once the capture is written.
+        for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+        }
+        if (g_SupraInterfaz && g_SupraInterfaz->GetGestorVisores()) {
+            const GEVista* v = g_SupraInterfaz->GetGestorVisores()->GetVisorPrincipal()->vista;
+            c.origenX = v->origen.x;
+            c.origenY = v->origen.y;
+            c.escala = v->escala;
+        }
+        app.Apaga();
+        c.pixels = LeeBmp24(ruta);
+        return c;
+    }
+
+    DirTemporal dir_;
+    int n_ = 0;
+};
+
+bool Nada(int32_t) { return false; }
+bool Derecha(int32_t a) { return a == ACC_SCROLL_RIGHT; }
+bool Acerca(int32_t a) { return a == ACC_ZOOM_IN; }
+bool Aleja(int32_t a) { return a == ACC_ZOOM_OUT; }
+
+TEST_F(MapaDemo, LaCapturaMuestraElMapaEnElPuntoDelVisor) {
+    const Captura c = Ejecuta(50, Nada);
+    ASSERT_EQ(c.pixels.size(), size_t(kAncho) * kAlto);
+    // Not a uniform (black) frame.
+    size_t distintos = 0;
+    for (uint32_t p : c.pixels) distintos += p != c.pixels[0];
+    EXPECT_GT(distintos, c.pixels.size() / 2);
+
+    // The map's pixels at the view's origin, within the tiles' colour coding.
+    const FicheroTilesEscrito f = FicheroTilesDemo(2);
+    const std::vector<uint32_t>& mapa = f.puntosVista[0][0].rgb;
+    const int32_t ox = int32_t(c.origenX), oy = int32_t(c.origenY);
+    ASSERT_GE(ox, 0);
+    ASSERT_GE(oy, 0);
+    ASSERT_LE(ox + kAncho, int32_t(kAnchoMapaDemo));
+    ASSERT_LE(oy + kAlto, int32_t(kAltoMapaDemo));
+    int64_t suma = 0, n = 0;
+    for (int32_t y = 0; y < kAlto; y += 3)
+        for (int32_t x = 0; x < kAncho; x += 3) {
+            suma +=
+                Diferencia(c.pixels[size_t(y) * kAncho + x], mapa[size_t(oy + y) * kAnchoMapaDemo + size_t(ox + x)]);
+            n++;
+        }
+    EXPECT_LT(double(suma) / double(n), 30.0);
+}
+
+TEST_F(MapaDemo, MantenerDerechaDesplazaLaVistaHastaElBordeDelMapa) {
+    const Captura quieta = Ejecuta(30, Nada);
+    const Captura movida = Ejecuta(30, Derecha);
+    ASSERT_EQ(quieta.pixels.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(movida.pixels.size(), size_t(kAncho) * kAlto);
+    const int32_t d = int32_t(movida.origenX - quieta.origenX);
+    ASSERT_GT(d, 0);
+    ASSERT_LT(d, kAncho / 2);
+    // The new picture is the old one shifted left by the scroll.
+    EXPECT_LT(DiferenciaMedia(quieta.pixels, movida.pixels, d), 12.0);
+    EXPECT_GT(DiferenciaMedia(quieta.pixels, movida.pixels, 0), DiferenciaMedia(quieta.pixels, movida.pixels, d));
+
+    // Long enough to reach the right border: holding on moves nothing more.
+    const Captura borde = Ejecuta(400, Derecha);
+    const Captura masAlla = Ejecuta(500, Derecha);
+    ASSERT_EQ(borde.pixels.size(), size_t(kAncho) * kAlto);
+    EXPECT_EQ(borde.origenX, masAlla.origenX);
+    EXPECT_LE(borde.origenX + float(kAncho), float(kAnchoMapaDemo));
+    EXPECT_EQ(borde.pixels, masAlla.pixels);
+}
+
+// Page Up and Page Down step the zoom; zooming out stops where the map fills the window.
+TEST_F(MapaDemo, ElZoomSubeYBajaSinSalirDelMapa) {
+    const Captura normal = Ejecuta(20, Nada);
+    const Captura cerca = Ejecuta(20, Acerca);
+    const Captura lejos = Ejecuta(60, Aleja);
+    ASSERT_GT(normal.escala, 0.0f);
+    EXPECT_GT(cerca.escala, normal.escala);
+    EXPECT_LT(lejos.escala, normal.escala);
+    EXPECT_GE(lejos.escala * float(kAnchoMapaDemo), float(kAncho) - 1.0f);
+    EXPECT_GE(lejos.escala * float(kAltoMapaDemo), float(kAlto) - 1.0f);
+    for (const Captura* c : {&cerca, &lejos}) {
+        ASSERT_EQ(c->pixels.size(), size_t(kAncho) * kAlto);
+        size_t distintos = 0;
+        for (uint32_t p : c->pixels) distintos += p != normal.pixels[0];
+        EXPECT_GT(distintos, c->pixels.size() / 4);
+    }
+}
+
+} // namespace
