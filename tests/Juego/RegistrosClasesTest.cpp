@@ -252,3 +252,15 @@ TEST(RegistrosClases, NombreDeClaseGuardadoMaloNoCreaNada) {
     EXPECT_EQ(RegistroCompor::SerializaClase(0, nadie, r.get()), 1);
     EXPECT_EQ(std::string(r->GetError()), "saved class name not registered");
 }
+
+TEST(RegistrosClases, AccionesDeUsuarioConIdentidadesDistintas) {
+    InitRegistrosClases();
+    ASSERT_EQ(RegistroAU::GetNumClases(), 96u);
+    std::set<const std::type_info*> vistas;
+    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++) {
+        const auto* e = RegistroAU::FindEntrada(RegistroAU::GetNombre(i));
+        ASSERT_NE(e, nullptr);
+        ASSERT_NE(e->identidad, nullptr) << e->nombre;
+        EXPECT_TRUE(vistas.insert(e->identidad).second) << e->nombre;
+    }
+}

@@ -1,6 +1,7 @@
 // The interaction tester: row table, ranges, fill steps, gates and launch.
 #include "Juego/Interacciones/InteraccionRec.h"
 
+#include "Juego/Animacion/PuntosMundo.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/Dummy.h"
@@ -419,7 +420,9 @@ void ServiciosInteraccion::AddExplosion(const float p[3], PoligonoSuelo* pol, in
     if (g_Mundo) g_Mundo->AddExplosion(p, pol, tipo, actor);
 }
 
-int32_t ServiciosInteraccion::TestPuntoEnVehiculo(const float*, PoligonoSuelo*) { return 0; }
+int32_t ServiciosInteraccion::TestPuntoEnVehiculo(const float* p, PoligonoSuelo* pol) {
+    return ::TestPuntoEnVehiculo(p, pol) ? 1 : 0;
+}
 
 void ServiciosInteraccion::CreaEfectoExplosion(const float*, PoligonoSuelo*, int32_t, int32_t) {}
 
