@@ -1,9 +1,12 @@
-// Small stateless helpers over entities: life level, held-item marks, byte-key sorting.
+// Small stateless helpers over entities: life level, held items, passages, byte-key sorting.
 #include "Juego/Criaturas/UtilesBicho.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Menus/Perfiles.h"
 
@@ -34,6 +37,48 @@ Bicho* FindContenidoMarca(Bicho* contenedor, uint32_t tipo, uint8_t sigue) {
 void MarcaContenido(Bicho* contenedor, Bicho* objeto, uint8_t sigue) {
     if (!contenedor || !contenedor->contenido || !objeto) return;
     if (contenedor->contenido->FindEntrada(objeto)) objeto->sigueContenedor = sigue;
+}
+
+Bicho* FindTrajeClave(const Bicho* b, int32_t clave1, int32_t clave2) {
+    if (!b || !b->contenido) return nullptr;
+    for (IteradorLista<EntradaContenido*> it(b->contenido->GetLista()); !it.IsFin(); it.Next()) {
+        Bicho* t = it.Get()->bicho;
+        if (!t || t->tipo != TPB_TRAJEGENERICO || !t->datosTipo) continue;
+        if (t->datosTipo->palabras[0] == clave1 && t->datosTipo->palabras[1] == clave2) return t;
+    }
+    return nullptr;
+}
+
+int32_t* FindEntradaPorObjeto(int32_t* entradas, uint16_t num, int32_t objeto) {
+    if (!entradas) return nullptr;
+    for (uint16_t i = 0; i < num; i++) {
+        int32_t* e = entradas + size_t(i) * kPalabrasEntradaObjeto;
+        if (e[kPalabraObjeto] == objeto) return e;
+    }
+    return nullptr;
+}
+
+int32_t GetValorAcceso(const Bicho* b) {
+    if (!b) return -1;
+    if (b->tipo == TPB_VENTANA) {
+        if (auto* v = dynamic_cast<const DatosVentana*>(b->datosTipo)) return v->escenario;
+    } else if (b->tipo == TPB_PUERTA) {
+        if (auto* p = dynamic_cast<const DatosPuerta*>(b->datosTipo)) return p->escenario;
+    }
+    return -1;
+}
+
+bool GetParamVentana(const Bicho* ventana, uint32_t* angulo) {
+    auto* v = ventana ? dynamic_cast<const DatosVentana*>(ventana->datosTipo) : nullptr;
+    if (v && v->tieneMejorAngulo && angulo) *angulo = v->mejorAngulo;
+    return false;
+}
+
+bool GetParamPuerta(const Bicho* puerta, uint32_t* angulo) {
+    auto* p = puerta ? dynamic_cast<const DatosPuerta*>(puerta->datosTipo) : nullptr;
+    if (!p || !p->tieneMejorAngulo) return false;
+    if (angulo) *angulo = p->mejorAngulo;
+    return true;
 }
 
 void OrdenaPorByte(void* registros, int32_t tamano, int32_t num, int32_t offsetClave, bool ascendente) {

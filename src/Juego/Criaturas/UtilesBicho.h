@@ -15,6 +15,23 @@ int32_t GetNivelVida(const Bicho* b);
 Bicho* FindContenidoMarca(Bicho* contenedor, uint32_t tipo, uint8_t sigue);
 // When the holder's contents list the item, its follow-the-holder byte takes the value.
 void MarcaContenido(Bicho* contenedor, Bicho* objeto, uint8_t sigue);
+// The first held costume whose type data's first two words are the two keys, in contents order;
+// null when none.
+Bicho* FindTrajeClave(const Bicho* b, int32_t clave1, int32_t clave2);
+
+// Entries of fifteen words, the eighth holding the object: the first entry of the object, or
+// null.
+constexpr int32_t kPalabrasEntradaObjeto = 15;
+constexpr int32_t kPalabraObjeto = 7;
+int32_t* FindEntradaPorObjeto(int32_t* entradas, uint16_t num, int32_t objeto);
+
+// The scenario index kept by a window's or a door's passage record; -1 for anything else.
+int32_t GetValorAcceso(const Bicho* b);
+// A window's best angle, when it has one, goes to out; the answer is always false.
+bool GetParamVentana(const Bicho* ventana, uint32_t* angulo);
+// A door's best angle, when it has one, goes to out and the answer is true.
+bool GetParamPuerta(const Bicho* puerta, uint32_t* angulo);
+
 // Sorts fixed-size records in place by an unsigned byte key (selection sort: among equal keys
 // the earliest is taken first).
 void OrdenaPorByte(void* registros, int32_t tamano, int32_t num, int32_t offsetClave, bool ascendente);

@@ -5,6 +5,8 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Criaturas/UtilesBicho.h"
 
@@ -84,10 +86,12 @@ protected:
         VaciaBichos(mundo);
         g_Mundo = anterior;
     }
-    Bicho* Objeto(uint32_t tipo) {
+    Bicho* Objeto(uint32_t tipo, int32_t clave1 = 0, int32_t clave2 = 0) {
         auto b = std::make_unique<Bicho>("OBJ");
         b->tipo = tipo;
         b->datosTipo = &datos.emplace_back();
+        b->datosTipo->palabras[0] = clave1;
+        b->datosTipo->palabras[1] = clave2;
         RegistraBichos(mundo, {b.get()});
         objetos.push_back(std::move(b));
         return objetos.back().get();
@@ -122,6 +126,71 @@ TEST_F(Marcas, FindContenidoMarcaYMarcaContenido) {
     EXPECT_EQ(suelta->sigueContenedor, 1) << "an item the holder does not hold";
     MarcaContenido(&dueno, pistola, 0);
     EXPECT_EQ(pistola->sigueContenedor, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Marcas, FindTrajeClaveTomaElPrimeroConAmbasClaves) {
+    Bicho* otro = Objeto(TPB_GRANADA, 3, 4);
+    Bicho* medio = Objeto(TPB_TRAJEGENERICO, 3, 5);
+    Bicho* primero = Objeto(TPB_TRAJEGENERICO, 3, 4);
+    Bicho* segundo = Objeto(TPB_TRAJEGENERICO, 3, 4);
+    Bicho* suelto = Objeto(TPB_TRAJEGENERICO, 7, 7);
+    for (Bicho* b : {otro, medio, primero, segundo}) {
+        ASSERT_EQ(mochila.Add(b), 0);
+    }
+    mundo.AplicaColas();
+    EXPECT_EQ(FindTrajeClave(&dueno, 3, 4), primero);
+    EXPECT_EQ(FindTrajeClave(&dueno, 3, 5), medio);
+    EXPECT_EQ(FindTrajeClave(&dueno, 4, 3), nullptr) << "the keys in the other order";
+    EXPECT_EQ(FindTrajeClave(&dueno, 7, 7), nullptr) << "a costume not held";
+    EXPECT_EQ(FindTrajeClave(suelto, 3, 4), nullptr) << "a holder without contents";
+    EXPECT_EQ(FindTrajeClave(nullptr, 3, 4), nullptr);
+}
+
+TEST(UtilesBicho, FindEntradaPorObjeto) {
+    int32_t tabla[3][kPalabrasEntradaObjeto] = {};
+    tabla[0][kPalabraObjeto] = 11;
+    tabla[1][kPalabraObjeto] = 22;
+    tabla[2][kPalabraObjeto] = 22;
+    tabla[2][0] = 5; // other words never match
+    EXPECT_EQ(FindEntradaPorObjeto(&tabla[0][0], 3, 22), &tabla[1][0]);
+    EXPECT_EQ(FindEntradaPorObjeto(&tabla[0][0], 3, 11), &tabla[0][0]);
+    EXPECT_EQ(FindEntradaPorObjeto(&tabla[0][0], 3, 5), nullptr);
+    EXPECT_EQ(FindEntradaPorObjeto(&tabla[0][0], 1, 22), nullptr) << "beyond the count";
+    EXPECT_EQ(FindEntradaPorObjeto(nullptr, 3, 22), nullptr);
+}
+
+TEST(UtilesBicho, ParametrosDePasos) {
+    Bicho ventana("VENTANA"), puerta("PUERTA"), otro("OTRO");
+    DatosVentana dv;
+    DatosPuerta dp;
+    DatosEspecificos de;
+    ventana.tipo = TPB_VENTANA, ventana.datosTipo = &dv;
+    puerta.tipo = TPB_PUERTA, puerta.datosTipo = &dp;
+    otro.tipo = TPB_GRANADA, otro.datosTipo = &de;
+    dv.escenario = 3, dv.mejorAngulo = 0x40000000u;
+    dp.escenario = 0, dp.mejorAngulo = 0x80000000u;
+
+    EXPECT_EQ(GetValorAcceso(&ventana), 3);
+    EXPECT_EQ(GetValorAcceso(&puerta), 0);
+    EXPECT_EQ(GetValorAcceso(&otro), -1);
+    EXPECT_EQ(GetValorAcceso(nullptr), -1);
+
+    uint32_t angulo = 7;
+    EXPECT_FALSE(GetParamVentana(&ventana, &angulo));
+    EXPECT_FALSE(GetParamPuerta(&puerta, &angulo));
+    EXPECT_EQ(angulo, 7u) << "without a best angle nothing is written";
+    dv.tieneMejorAngulo = dp.tieneMejorAngulo = 1;
+    EXPECT_FALSE(GetParamVentana(&ventana, &angulo)) << "a window always answers false";
+    EXPECT_EQ(angulo, 0x40000000u);
+    EXPECT_TRUE(GetParamPuerta(&puerta, &angulo));
+    EXPECT_EQ(angulo, 0x80000000u);
+    EXPECT_FALSE(GetParamPuerta(&ventana, &angulo)) << "a window is no door";
+    ventana.datosTipo = puerta.datosTipo = otro.datosTipo = nullptr;
+    EXPECT_EQ(GetValorAcceso(&ventana), -1) << "without a record";
 }
 
 } // namespace
