@@ -249,17 +249,6 @@ public:
     void SetMarcaMovimientoA(uint8_t m) { marcaMovimientoA = m; }
     void SetMarcaMovimientoB(uint8_t m) { marcaMovimientoB = m; }
     float GetPorcentajeVida() const;
-    // Approach distances 1 to 8: the character parameter record's, else a default by type (-1
-    // when the type has none).
-    float GetDistanciaAprox(int32_t n) const;
-    float GetDistanciaAprox1() const { return GetDistanciaAprox(1); }
-    float GetDistanciaAprox2() const { return GetDistanciaAprox(2); }
-    float GetDistanciaAprox3() const { return GetDistanciaAprox(3); }
-    float GetDistanciaAprox4() const { return GetDistanciaAprox(4); }
-    float GetDistanciaAprox5() const { return GetDistanciaAprox(5); }
-    float GetDistanciaAprox6() const { return GetDistanciaAprox(6); }
-    float GetDistanciaAprox7() const { return GetDistanciaAprox(7); }
-    float GetDistanciaAprox8() const { return GetDistanciaAprox(8); }
     // Where an approach stops, chosen by the physical state; 0 for a state outside 1 to 42.
     float GetDistanciaAproximacion(bool corriendo) const;
     // The behaviour's text, else the string table's text of codigoAyuda; null when neither.
