@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-class ServiciosPrueba : public ServiciosEscena {
+class ServiciosEscenaPrueba : public ServiciosEscena {
 public:
-    ServiciosPrueba() { SetServiciosEscena(this); }
-    ~ServiciosPrueba() override { SetServiciosEscena(nullptr); }
-    ServiciosPrueba(const ServiciosPrueba&) = delete;
-    ServiciosPrueba& operator=(const ServiciosPrueba&) = delete;
+    ServiciosEscenaPrueba() { SetServiciosEscena(this); }
+    ~ServiciosEscenaPrueba() override { SetServiciosEscena(nullptr); }
+    ServiciosEscenaPrueba(const ServiciosEscenaPrueba&) = delete;
+    ServiciosEscenaPrueba& operator=(const ServiciosEscenaPrueba&) = delete;
 
     uint32_t GetTickMundo() const override { return tick; }
     GELibreriaGrafica* GetLibreria(const char* nombre) override {

@@ -419,7 +419,7 @@ TEST(KernelsAgua, TexturaPeriodicaYCacheDeFila) {
 TEST(EscenaDemo, ElPuertoAbreSuAguaYLaSustituta) {
     JuegoInstalado juego;
     ASSERT_TRUE(juego.Ok());
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
     GEEscena e;
     ASSERT_EQ(e.Carga("DATA\\MISIONES\\PUERTO\\PUERTO1.ESC", 1, "DATA\\MISIONES\\PUERTO\\PUERTO1.H2O", "",
                       "DATA\\MISIONES\\PUERTO\\PUERTO1.DES", nullptr, 1),

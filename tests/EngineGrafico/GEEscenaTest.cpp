@@ -130,7 +130,7 @@ TEST(GEEscena, LaListaBSeVaciaEnElSiguienteUpdate) {
 }
 
 TEST(GEEscena, EstadosPorHuecoAvanzanConElTickDelMundo) {
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
     GEEscena e;
     ASSERT_EQ(e.CreaVacia(1, 1), 0);
     GEObjeto3D* o = e.CreaObjeto(1);

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / nombre, b.data(), b.size()));
     }
     FicherosTemporales tmp;
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
 };
 
 // A small scene: viewpoints with their turns, masks of the given objects on each.
@@ -305,7 +305,7 @@ TEST_F(Escena, FilasDeImagenFueraDelFicheroDejanElPuntoDeVistaSinCargar) {
 TEST(EscenaDemo, ElPrimerEscenarioDelPuertoCargaConSusDosPuntosDeVista) {
     JuegoInstalado juego;
     ASSERT_TRUE(juego.Ok());
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
     GEEscena e;
     ASSERT_EQ(
         e.Carga("DATA\\MISIONES\\PUERTO\\PUERTO1.ESC", 1, "", "", "DATA\\MISIONES\\PUERTO\\PUERTO1.DES", nullptr, 1),

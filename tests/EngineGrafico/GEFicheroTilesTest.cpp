@@ -140,7 +140,7 @@ TEST_F(FicheroTiles, SustitucionCambiaLaCeldaYAvisaALasVistas) {
     GEMapaTiles& m = cargador.GetTablaTiles(3)->GetEntrada(0, 0)->mapa;
     std::vector<uint16_t> antes(m.rejilla.get(), m.rejilla.get() + 6);
 
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
     GEEscena escena;
     servicios.indiceEscena = 3;
     servicios.escena = &escena;

@@ -242,7 +242,7 @@ void GrabaReferencia(const std::vector<uint16_t>& px) {
 // KSTV_REFERENCIAS=1 writes the reference instead of comparing (and /tmp/fondo3d_vista.bmp).
 TEST(GEFondo3D, LaDemoEnUnaVistaIgualALaReferencia) {
     FicherosTemporales tmp;
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
     std::vector<uint8_t> b = EscribeFondo3D(FondoDemo());
     ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "FONDO3D.FND", b.data(), b.size()));
     GEEscena e;

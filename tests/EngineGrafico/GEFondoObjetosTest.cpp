@@ -164,7 +164,7 @@ TEST(GEFondoObjetos, ImagenDeLaHuellaRecortadaPorLasMascaras) {
 
 TEST(GEFondoObjetos, LaVistaDibujaLasHuellasDondeCaen) {
     FicherosTemporales tmp;
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
     std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
     ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "P.ESC", b.data(), b.size()));
     GEEscena e;

@@ -67,7 +67,7 @@ protected:
         v->Update(0);
     }
     FicherosTemporales tmp;
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
     GEEscena escena;
     GEVista* v = nullptr;
 };
@@ -309,7 +309,7 @@ TEST_F(VistaDemo, MasDeMilVisiblesSeDibujan) {
 
 TEST(GEVista, ClimaDeLaVista) {
     FicherosTemporales tmp;
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
     std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
     ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "P.ESC", b.data(), b.size()));
     GEEscena e;
@@ -374,7 +374,7 @@ void GrabaReferencia(const std::vector<uint16_t>& px) {
 // KSTV_REFERENCIAS=1 writes the reference instead of comparing (and /tmp/puerto_vista0.bmp to look at).
 TEST(GEVista, LaDemoPorElCargadorIgualALaReferencia) {
     FicherosTemporales tmp;
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
     std::vector<uint8_t> b = EscribeEscena(EscenaDemo(2));
     ASSERT_TRUE(EscribeFicheroDatos(tmp.Dir() / "PUERTO1.ESC", b.data(), b.size()));
     std::vector<uint8_t> t = EscribeFicheroTiles(FicheroTilesDemo(2));

@@ -92,7 +92,7 @@ const struct Lector {
 TEST(FicherosMisionDemo, CadaFicheroLoLeeSuLector) {
     JuegoInstalado juego;
     ASSERT_TRUE(juego.Ok());
-    ServiciosPrueba servicios;
+    ServiciosEscenaPrueba servicios;
     std::set<std::string> conLector;
     for (const Lector& l : kLectores) {
         conLector.insert(l.fichero);

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct ServiciosAmbientes : ServiciosPrueba {
+struct ServiciosAmbientes : ServiciosSonidosPrueba {
     int32_t GetNumEscenarios() const override { return 2; }
     int32_t FindEscenario(const char* n) const override {
         return IgualTextoSinCaso(n, "BOSQUE") ? 0 : IgualTextoSinCaso(n, "RIO") ? 1 : -1;

@@ -20,7 +20,7 @@
 #include <vector>
 
 // A world with one viewer manager; the main viewer shows `visible`.
-struct ServiciosPrueba : ServiciosSonidos {
+struct ServiciosSonidosPrueba : ServiciosSonidos {
     bool IsVisoresIniciados() const override { return true; }
     int32_t GetEscenarioVisorPrincipal() const override { return visible; }
     bool IsEscenaDentroDe(int32_t e, int32_t c) const override { return e == dentro && c == contenedor; }
@@ -95,6 +95,6 @@ protected:
     ParserMsb parser;
     // Documents the test parsed, freed at tear-down.
     std::vector<DocumentoMsb*> documentos;
-    ServiciosPrueba servicios;
+    ServiciosSonidosPrueba servicios;
     GestorSndFis snd;
 };

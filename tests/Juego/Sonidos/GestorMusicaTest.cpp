@@ -10,7 +10,7 @@
 
 namespace {
 
-struct ServiciosMusica : ServiciosPrueba {
+struct ServiciosMusica : ServiciosSonidosPrueba {
     int32_t GetNumEscenarios() const override { return 3; }
     const char* GetMusicaEscenario(int32_t e) const override { return musicas[e]; }
     const char* musicas[3] = {"", "", ""};

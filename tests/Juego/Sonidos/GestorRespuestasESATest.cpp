@@ -8,7 +8,7 @@
 
 namespace {
 
-struct ServiciosESA : ServiciosPrueba {
+struct ServiciosESA : ServiciosSonidosPrueba {
     bool IsReproduciendo() const override { return reproduciendo; }
     bool reproduciendo = false;
 };
