@@ -61,8 +61,10 @@ struct Escena {
         obj.Libera();
         SetServiciosEscena(anterior);
     }
-    // One frame: a flagged zoom record makes the slot render again.
+    // One frame. A hit follows a tick, as in play: the slot looks its key up again and finds it.
+    // A miss keeps the slot, whose entry a flagged zoom record makes render again.
     bool Cuadro(bool fallo) {
+        if (!fallo) obj.Actualiza();
         ZoomPar z{fallo ? 1 : 0, 1.0f, 1.0f};
         const Vec3 pos{0.0f, 0.0f, 0.0f};
         const Vec2 origen{-320.0f, -300.0f};

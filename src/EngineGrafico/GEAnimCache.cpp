@@ -150,7 +150,8 @@ void GEAnimCacheBase::Libera() {
 
 GEEntradaAnimCache* GEAnimCacheBase::Busca(const ClaveAnimCache& c, int32_t detalle, uint32_t ahora, bool soltarCursor,
                                            int32_t clave) {
-    std::unique_ptr<GEEntradaAnimCache> t = Nueva();
+    if (!sonda) sonda = Nueva();
+    GEEntradaAnimCache* t = sonda.get();
     if (!t || !t->Set(c, detalle, paso, true, 0, clave)) return nullptr;
     const int32_t n = GetNumEntradas();
     if (soltarCursor && cursor >= 0 && cursor < n) entradas[size_t(cursor)]->Libera();

@@ -119,6 +119,8 @@ protected:
     virtual std::unique_ptr<GEEntradaAnimCache> Nueva() const = 0;
     // Each entry lives on its own, so slots keep pointing at theirs while the array grows.
     std::vector<std::unique_ptr<GEEntradaAnimCache>> entradas;
+    // The key being looked up, kept between look-ups so a hit allocates nothing.
+    std::unique_ptr<GEEntradaAnimCache> sonda;
     friend class GEObjetoAnimCache;
 };
 

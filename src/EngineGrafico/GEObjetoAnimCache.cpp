@@ -394,8 +394,92 @@ bool GEObjetoAnimCache::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista
     } else {
         extension[slot].ancho = 0;
     }
-    if (silueta) silueta->Actualiza(vista.proyeccion, slot, &e->imagen, false);
+    if (silueta) {
+        giroContorno = vista.giro;
+        inclinacionContorno = vista.inclinacion;
+        silueta->Actualiza(vista.proyeccion, slot, &e->imagen, false);
+    }
     return e->valida != 0;
+}
+
+namespace {
+
+// Gathers the screen points of every posed vertex of the tree, place by place as it was transformed.
+void RecogeVertices(const GEObjetoAnimCache& o, int32_t& lugar, const BuffersAnimCache& b, std::vector<Vec2>& out) {
+    const int32_t aqui = lugar++;
+    const GEAnimacion3d* a = o.GetModelo();
+    const GEObjetoMalla* malla = a ? a->malla : nullptr;
+    const GEDatosEsqueleto* g = malla ? malla->GetGeometria() : nullptr;
+    const int32_t fila = a ? a->params.filaObjeto : -1;
+    if (o.enUso && aqui < GEObjetoAnimCache::kMaxArbol && g && fila >= 0 && uint32_t(fila) < g->numObjetos) {
+        const GEMallaBuffer& m = b.vertices[aqui];
+        const size_t n = std::min<size_t>(g->objetos[size_t(fila)].numVertices, m.vertices.size());
+        for (size_t v = 0; v < n; v++) {
+            const VerticePantalla& p = m.vertices[v];
+            if (p.GetProf() != GEMallaBuffer::kSinPosar && std::isfinite(p.x) && std::isfinite(p.y))
+                out.push_back(Vec2{p.x, p.y});
+        }
+    }
+    for (int i = 0; i < o.GetNumHijos(); i++) {
+        const GEObjetoAnimCache* h = o.GetHijo(i);
+        const GEObjeto3D* datos = o.GetDatosHijo(i);
+        if (!h || (datos && (datos->flags & GEObjeto3D::FLAG_OCULTO))) {
+            lugar++;
+            continue;
+        }
+        RecogeVertices(*h, lugar, b, out);
+    }
+}
+
+double Giro(const Vec2& o, const Vec2& a, const Vec2& b) {
+    return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
+}
+
+// The convex hull of the points, counter-clockwise, without repeated or collinear points.
+std::vector<Vec2> Envolvente(std::vector<Vec2> p) {
+    std::sort(p.begin(), p.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    p.erase(std::unique(p.begin(), p.end(), [](const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }),
+            p.end());
+    if (p.size() < 3) return p;
+    std::vector<Vec2> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); i++) {
+        while (k >= 2 && Giro(h[k - 2], h[k - 1], p[i]) <= 0) k--;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; i--) {
+        while (k >= t && Giro(h[k - 2], h[k - 1], p[i - 1]) <= 0) k--;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+} // namespace
+
+void GEObjetoAnimCache::GetContorno(const GEProyeccion& proy, std::vector<Vec2>& puntos, Vec2& posicionPantalla) {
+    puntos.clear();
+    proy.Proyecta(posicionPantalla, posicion);
+    BuffersAnimCache* b = g_buffers.get();
+    if (!enUso || !modelo || !b) return;
+    for (GEMallaBuffer& m : b->vertices)
+        for (VerticePantalla& v : m.vertices) v.SetProf(GEMallaBuffer::kSinPosar);
+    VistaDibujo vista;
+    vista.giro = giroContorno;
+    vista.inclinacion = inclinacionContorno;
+    vista.proyeccion = &proy;
+    PeticionRender p;
+    p.control = control;
+    CajaRender caja;
+    // Full size: the outline is in view units whatever the zoom.
+    const float z = zoom;
+    zoom = 1.0f;
+    TransformaArbol(vista, p, caja, false);
+    zoom = z;
+    std::vector<Vec2> todos;
+    int32_t lugar = 0;
+    RecogeVertices(*this, lugar, *b, todos);
+    puntos = Envolvente(std::move(todos));
 }
 
 void GEObjetoAnimCache::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,

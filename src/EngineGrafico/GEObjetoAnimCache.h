@@ -5,10 +5,12 @@
 
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
 #include "EngineGrafico/GEAnimCache.h"
+#include "EngineGrafico/GEDescriptorSilueta.h"
 #include "EngineGrafico/GEObjetoEngine.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class GEAnimacion3d;
 class GEControlJuntas;
@@ -51,7 +53,7 @@ struct BuffersAnimCache {
     GEProyeccion proyecciones[8];
 };
 
-class GEObjetoAnimCache : public GEObjetoEngine {
+class GEObjetoAnimCache : public GEObjetoEngine, public FuenteSiluetaModelo {
 public:
     static constexpr int32_t kTipo = 4;
     static constexpr int kMaxHijos = 8;
@@ -127,6 +129,12 @@ public:
     void TransformaArbol(const VistaDibujo& vista, const PeticionRender& p, CajaRender& caja, bool conCaja);
     // Null while no object is live.
     static BuffersAnimCache* GetBuffers();
+
+    // The screen outline of the posed tree at full size for the view last drawn: the convex hull
+    // of every drawn vertex, and the projected position. No points without a model or buffers.
+    void GetContorno(const GEProyeccion& proy, std::vector<Vec2>& puntos, Vec2& posicionPantalla) override;
+    // The turn and tilt of the view the outline is taken for (set by Dibuja).
+    uint32_t giroContorno = 0, inclinacionContorno = ANGULO_90;
 
 private:
     // Per slot: what the area showed under the last image, and where, with the view origin then.

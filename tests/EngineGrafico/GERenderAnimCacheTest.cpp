@@ -4,9 +4,11 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
 #include "EngineGrafico/GEBitmapRLE16.h"
+#include "EngineGrafico/GEDescriptorSilueta.h"
 #include "EngineGrafico/GEDibujante3D.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoAnimCache.h"
+#include "EngineGrafico/GEObjetoSilueta.h"
 #include "EngineGrafico/GEProyeccion.h"
 #include "EngineGrafico/GERenderAnimCache.h"
 #include "EngineGrafico/ServiciosEscena.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -261,4 +264,75 @@ TEST_F(RenderAnimCacheDemo, EligeElModoProfundidad) {
     ASSERT_TRUE(obj.AddHijo(&datosHijo, &hijo));
     FijaNivelRapido(3);
     EXPECT_TRUE(GERenderAnimCache::UsaProfundidad(obj));
+}
+
+// A silhouette on the model outlines the mesh itself: its mask covers every pixel the cached image
+// draws of the figure, and no more than a pixel around its edges' extremes.
+TEST_F(RenderAnimCacheDemo, LaSiluetaDelModeloRodeaSuMalla) {
+    anim.params.filaSombra = -1; // the figure alone: a shadow lies outside the outline
+    GEObjetoSilueta sil;
+    ASSERT_EQ(sil.Init(GEObjetoSilueta::NIVEL), 0);
+    GEDescriptorSilueta desc;
+    desc.activo = 1;
+    desc.modo = GEDescriptorSilueta::MODO_MODELO;
+    desc.silueta = &sil;
+    desc.modelo = &obj;
+    obj.silueta = &desc;
+
+    ZoomPar z{0, 1.0f, 1.0f};
+    const Vec3 pos = kMuelle;
+    sil.PreparaVista(0, vista, &pos, 0, &z, 0);
+    GEBitmapRLE16* im = Dibuja();
+    ASSERT_NE(im, nullptr);
+    ASSERT_TRUE(sil.Dibuja(area, 0, vista, nullptr, 0, 0));
+    const GEBitmapRLE16* contorno = sil.GetImagen(0);
+    ASSERT_NE(contorno, nullptr);
+
+    std::vector<Vec2> puntos;
+    Vec2 p;
+    obj.GetContorno(proy, puntos, p);
+    ASSERT_GE(puntos.size(), 3u);
+    std::unique_ptr<GEBitmapRLE> mascara(GEDescriptorSilueta::CreaMascaraModelo(puntos, p));
+    ASSERT_NE(mascara, nullptr);
+    EXPECT_EQ(contorno->ancho, mascara->ancho + 4);
+    EXPECT_EQ(contorno->alto, mascara->alto + 2);
+
+    // Every drawn pixel of the figure, in view units, lies on the mask or next to it.
+    const Cuadro figura = Cuadro::De(*im);
+    ASSERT_GT(figura.Dibujados(), 100);
+    const int32_t ix = RedondeaAbajo(p.x) - figura.puntoX, iy = RedondeaAbajo(p.y) - figura.puntoY;
+    const int32_t mx = RedondeaAbajo(p.x) - mascara->puntoX, my = RedondeaAbajo(p.y) - mascara->puntoY;
+    int32_t fuera = 0, x0 = INT32_MAX, x1 = INT32_MIN, y0 = INT32_MAX, y1 = INT32_MIN;
+    for (int32_t y = 0; y < figura.alto; y++) {
+        for (int32_t x = 0; x < figura.ancho; x++) {
+            if (figura.pixeles[size_t(y) * size_t(figura.ancho) + size_t(x)] == 0x0001) continue;
+            const int32_t X = ix + x, Y = iy + y;
+            x0 = std::min(x0, X), x1 = std::max(x1, X), y0 = std::min(y0, Y), y1 = std::max(y1, Y);
+            bool cerca = false;
+            for (int dy = -1; dy <= 1 && !cerca; dy++) {
+                for (int dx = -1; dx <= 1 && !cerca; dx++) {
+                    const int32_t u = X - mx + dx, v = Y - my + dy;
+                    cerca =
+                        u >= 0 && v >= 0 && u < mascara->ancho && v < mascara->alto && !mascara->EsTransparente(u, v);
+                }
+            }
+            fuera += !cerca;
+        }
+    }
+    EXPECT_EQ(fuera, 0);
+    EXPECT_NEAR(mascara->ancho, x1 - x0 + 1, 2);
+    EXPECT_NEAR(mascara->alto, y1 - y0 + 1, 2);
+
+    // The outline does not follow the view's zoom: it is taken at full size.
+    obj.zoom = 2.0f;
+    std::vector<Vec2> otros;
+    obj.GetContorno(proy, otros, p);
+    EXPECT_EQ(otros.size(), puntos.size());
+    EXPECT_EQ(obj.zoom, 2.0f);
+
+    // Drawn before the carrying part, the silhouette loses its outline for the slot.
+    sil.PreparaVista(0, vista, &pos, 0, &z, 0);
+    EXPECT_FALSE(sil.Dibuja(area, 0, vista, nullptr, 0, 0));
+    EXPECT_EQ(sil.GetImagen(0), nullptr);
+    obj.silueta = nullptr;
 }

@@ -16,7 +16,7 @@ void EfectoFlash::Init() {
     creado = 1;
 }
 
-void EfectoFlash::InitEnlazado(void* e) {
+void EfectoFlash::InitEnlazado(FuenteSiluetaModelo* e) {
     Init();
     modo = 1;
     enlace = e;
@@ -29,12 +29,22 @@ void EfectoFlash::SetObjeto(GEObjeto3D* d, int32_t enganche, int32_t silueta) {
 }
 
 void EfectoFlash::Libera() {
-    if (creado) portador.reset();
+    if (creado) QuitaPortador();
+}
+
+void EfectoFlash::QuitaPortador() {
+    if (!portador) return;
+    if (dueno) {
+        GEObjetoEngine* o = dueno->GetObjeto(indiceEnganche);
+        if (o && o->silueta == portador.get()) o->silueta = nullptr;
+    }
+    portador.reset();
+    siluetaHecha = nullptr;
 }
 
 SiluetaFlash* EfectoFlash::GetSilueta() const {
-    if (!dueno || !portador) return nullptr;
-    return dueno->GetObjeto(indiceSilueta) == portador->silueta ? portador->silueta : nullptr;
+    if (!dueno || !portador || !siluetaHecha) return nullptr;
+    return dueno->GetObjeto(indiceSilueta) == siluetaHecha ? siluetaHecha : nullptr;
 }
 
 void EfectoFlash::Lanza(int32_t t, uint8_t v) {
@@ -53,36 +63,49 @@ void EfectoFlash::SetColor(uint8_t r, uint8_t g, uint8_t b) {
     color[0] = r;
     color[1] = g;
     color[2] = b;
-    if (SiluetaFlash* s = GetSilueta()) s->color = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    if (SiluetaFlash* s = GetSilueta()) s->SetColor(r, g, b);
 }
 
 void EfectoFlash::EscribePaso() {
-    if (SiluetaFlash* s = GetSilueta()) s->paso = tipo == DESTELLO ? contador : (nivel < 0 ? -nivel : nivel);
+    SiluetaFlash* s = GetSilueta();
+    if (!s) return;
+    s->paso = tipo == DESTELLO ? contador : (nivel < 0 ? -nivel : nivel);
+    if (tipo == DESTELLO)
+        s->filaBanda = s->paso;
+    else
+        s->nivel = s->paso;
 }
 
 void EfectoFlash::Crea() {
     if (!dueno || tipo <= 0) return;
     parando = 0;
+    QuitaPortador();
     SiluetaFlash* s = new SiluetaFlash;
+    s->Init(tipo == DESTELLO ? GEObjetoSilueta::BANDA : GEObjetoSilueta::NIVEL);
     s->SetValor(valor);
-    portador = std::make_unique<Portador>();
-    portador->modo = modo;
+    portador = std::make_unique<GEDescriptorSilueta>();
+    portador->activo = 1;
+    portador->modo = modo == 1 ? GEDescriptorSilueta::MODO_MODELO : GEDescriptorSilueta::MODO_SPRITE;
     portador->silueta = s;
-    portador->enlace = modo == 1 ? enlace : nullptr;
+    portador->modelo = modo == 1 ? enlace : nullptr;
+    siluetaHecha = s;
     dueno->SetObjeto(s, indiceSilueta);
+    if (GEObjetoEngine* o = dueno->GetObjeto(indiceEnganche)) o->silueta = portador.get();
     SetColor(color[0], color[1], color[2]);
     EscribePaso();
 }
 
 void EfectoFlash::Termina() {
-    portador.reset();
-    if (dueno) dueno->SetObjeto(nullptr, indiceSilueta);
+    const bool nuestra = dueno && siluetaHecha && dueno->GetObjeto(indiceSilueta) == siluetaHecha;
+    QuitaPortador();
+    if (nuestra) dueno->SetObjeto(nullptr, indiceSilueta);
     tipo = NINGUNO;
 }
 
 bool EfectoFlash::Update() {
     if (tipo == NINGUNO) return false;
     if (!dueno || !dueno->GetObjeto(indiceSilueta)) {
+        QuitaPortador();
         tipo = NINGUNO;
         return false;
     }

@@ -2,7 +2,8 @@
 // stays on, step by step, in a part of its owner's scene object.
 #pragma once
 
-#include "EngineGrafico/GEObjetoEngine.h"
+#include "EngineGrafico/GEDescriptorSilueta.h"
+#include "EngineGrafico/GEObjetoSilueta.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,21 +11,10 @@
 class GEObjeto3D;
 class StreamGrabacion;
 
-// The silhouette drawable: colour (5:6:5), value, and the counter or level of the current step.
-// It draws once the mesh drawing gives it the model's outline.
-class SiluetaFlash : public GEObjetoEngine {
+// The flash's silhouette: a level silhouette, or a rising band for a flash, with the step shown.
+class SiluetaFlash : public GEObjetoSilueta {
 public:
-    uint16_t color = 0;
     int32_t paso = 0;
-    // A second value of the silhouette; the counter's limit is 128 while it is 0 or less.
-    int32_t valor2 = 0;
-    int32_t GetLimite() const { return valor2 <= 0 ? 128 : valor2 + 32; }
-
-    // No outline yet: the slot's extent stays empty and nothing is drawn.
-    void PreparaVista(int slot, const VistaDibujo&, const Vec3*, uint32_t, const ZoomPar*, int32_t) override {
-        extension[slot] = rectPantalla[slot] = GERectangulo{};
-    }
-    void DibujaMascara(GEAreaDibujo&, int, const VistaDibujo&, const Vec2*, GEElementoGrafico*) override {}
 };
 
 class EfectoFlash {
@@ -34,7 +24,8 @@ public:
     ~EfectoFlash() { Libera(); }
 
     void Init();
-    void InitEnlazado(void* enlace);
+    // Outlines the given model instead of the picture the hook part hands over.
+    void InitEnlazado(FuenteSiluetaModelo* enlace);
     void SetObjeto(GEObjeto3D* dueno, int32_t indiceEnganche, int32_t indiceSilueta);
     // -1 stops the running kind; another kind starts it; the same kind changes nothing.
     void Lanza(int32_t tipo, uint8_t valor);
@@ -64,17 +55,16 @@ public:
     int32_t indiceSilueta = -1;
 
 private:
-    struct Portador {
-        uint8_t enUso = 1;
-        uint32_t modo = 0;
-        SiluetaFlash* silueta = nullptr;
-        void* enlace = nullptr;
-    };
     void Crea();
     void Termina();
     void EscribePaso();
+    // Frees the holder and takes it off the hook part.
+    void QuitaPortador();
 
-    std::unique_ptr<Portador> portador;
-    void* enlace = nullptr;
+    // The holder hung on the hook part: its mode picks the hook part's picture (0) or the linked
+    // model's outline (1).
+    std::unique_ptr<GEDescriptorSilueta> portador;
+    SiluetaFlash* siluetaHecha = nullptr;
+    FuenteSiluetaModelo* enlace = nullptr;
     GEObjeto3D* dueno = nullptr;
 };
