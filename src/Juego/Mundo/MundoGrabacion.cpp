@@ -8,6 +8,7 @@
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/MundoGrabacionComun.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -24,33 +25,9 @@
 #include <new>
 #include <type_traits>
 
+using namespace grabacion_mundo;
+
 namespace {
-
-// Most characters and entes one saved world may hold.
-constexpr int32_t kMaxObjetosGuardados = 100000;
-
-int Falla(StreamGrabacion* s, const char* mensaje) {
-    s->MarcaError(mensaje);
-    return 1;
-}
-
-// A saved count within its limit and what the stream still holds; a bad one fails the stream.
-bool Cuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada, int32_t maximo = kMaxObjetosGuardados) {
-    if (SerializaCuenta(grabar, s, n, bytesCada, maximo)) return true;
-    if (!s->HayError()) s->MarcaError("saved count out of range");
-    return false;
-}
-
-// A presence word: 1 when the object exists, 0 when not; only zero or non-zero matters to a load.
-bool Presencia(int grabar, bool hay, StreamGrabacion* s) {
-    uint32_t p = hay ? 1 : 0;
-    s->SerializaUint32(grabar, p);
-    return !s->HayError() && p != 0;
-}
-
-void Progreso(int32_t fase, int32_t paso, int32_t porcentaje) {
-    if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(fase, paso, porcentaje);
-}
 
 int32_t Porcentaje(int32_t i, int32_t n) { return n > 0 ? int32_t(int64_t(i) * 100 / n) : 100; }
 

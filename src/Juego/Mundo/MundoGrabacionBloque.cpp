@@ -11,6 +11,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/MundoGrabacionComun.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -26,32 +27,12 @@
 #include <string>
 #include <type_traits>
 
+using namespace grabacion_mundo;
+
 namespace {
 
-constexpr int32_t kMaxElementos = 100000;
 constexpr int32_t kMaxEscenarios = 4096;
 constexpr int32_t kLargoFicheroSector = 260;
-
-int Falla(StreamGrabacion* s, const char* mensaje) {
-    s->MarcaError(mensaje);
-    return 1;
-}
-
-bool Cuenta(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada, int32_t maximo = kMaxElementos) {
-    if (SerializaCuenta(grabar, s, n, bytesCada, maximo)) return true;
-    if (!s->HayError()) s->MarcaError("saved count out of range");
-    return false;
-}
-
-bool Presencia(int grabar, bool hay, StreamGrabacion* s) {
-    uint32_t p = hay ? 1 : 0;
-    s->SerializaUint32(grabar, p);
-    return !s->HayError() && p != 0;
-}
-
-void Progreso(int32_t fase, int32_t paso, int32_t porcentaje) {
-    if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(fase, paso, porcentaje);
-}
 
 // An optional manager of the map: its presence word, then its block; a load makes it when the word
 // is set and drops it when clear. A failed block drops the loaded manager.
