@@ -1,49 +1,29 @@
 // One world tick of 50, 200 and 500 walking humans through the human animator (request, distance,
 // stride, advance, cross-fade step), beside as many bare controller advances of the same frames;
 // the two figures of one run give the animator's own cost.
-#include "ConstructorDatos/EscritorRepresentaciones.h"
+#include "RepresentacionesBench.h"
+
 #include "Juego/Animacion/AnimadorHumano.h"
-#include "Juego/Animacion/CacheDefinicionesAnimacion.h"
-#include "Juego/Animacion/FuenteModelosMotor.h"
-#include "Juego/Animacion/GestorRepresentaciones.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/Representacion.h"
-#include "utils/GestorFicheros.h"
-#include "utils/ParserMsb.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
 // The demo's representations in a temporary folder and n humans asked to walk.
 struct Escena {
-    std::filesystem::path dir;
-    GestorFicheros ficheros;
-    ParserMsb parser;
-    FuenteModelosMotor fuente;
-    GestorRepresentaciones gestor;
+    RepresentacionesDemo base;
     std::vector<std::unique_ptr<AnimadorHumano>> animadores;
     bool lista = false;
 
-    explicit Escena(int n) {
-        dir = std::filesystem::temp_directory_path() /
-              ("kstv_animadores_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(dir);
-        ficheros.SetDirectorio((dir.string() + "/").c_str());
-        g_GestorFicheros = &ficheros;
-        if (parser.Init() || EscribeRepresentacionesDemo(dir.string())) return;
-        g_ParserMsb = &parser;
-        SetFuenteModelos(&fuente);
-        if (InitCacheDefinicionesAnimacion() || gestor.Init()) return;
-        SetGestorRepresentaciones(&gestor);
+    explicit Escena(int n) : base("kstv_animadores_") {
+        if (!base.lista) return;
         for (int i = 0; i < n; i++) {
             auto a = std::make_unique<AnimadorHumano>();
             if (a->Init("B", nullptr, 0, 1) || a->LoadRepresentacion("HUMANO.ANI")) return;
@@ -53,19 +33,6 @@ struct Escena {
             animadores.push_back(std::move(a));
         }
         lista = true;
-    }
-    ~Escena() {
-        animadores.clear();
-        SetGestorRepresentaciones(nullptr);
-        gestor.Libera();
-        LiberaCacheDefinicionesAnimacion();
-        SetFuenteModelos(nullptr);
-        fuente.Libera();
-        g_ParserMsb = nullptr;
-        parser.Free();
-        g_GestorFicheros = nullptr;
-        std::error_code e;
-        std::filesystem::remove_all(dir, e);
     }
 };
 

@@ -1,26 +1,19 @@
 // Eight bone queries on each of 200 walking animators, beside one plain evaluation of each one's
 // whole skeleton through the same controller; the two figures of one run give the ratio (each
 // query poses only its bone and the bones above it).
-#include "ConstructorDatos/EscritorRepresentaciones.h"
+#include "RepresentacionesBench.h"
+
 #include "Juego/Animacion/Animador.h"
-#include "Juego/Animacion/CacheDefinicionesAnimacion.h"
 #include "Juego/Animacion/DefinicionAnimacion.h"
-#include "Juego/Animacion/FuenteModelosMotor.h"
-#include "Juego/Animacion/GestorRepresentaciones.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/Representacion.h"
 #include "Juego/Animacion/TablasAnimacion.h"
-#include "utils/GestorFicheros.h"
-#include "utils/ParserMsb.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -30,25 +23,12 @@ constexpr int kConsultas = 8;
 
 // The demo's representations in a temporary folder and 200 animators walking at staggered times.
 struct Escena {
-    std::filesystem::path dir;
-    GestorFicheros ficheros;
-    ParserMsb parser;
-    FuenteModelosMotor fuente;
-    GestorRepresentaciones gestor;
+    RepresentacionesDemo base;
     std::vector<std::unique_ptr<Animador>> animadores;
     bool lista = false;
 
-    Escena() {
-        dir = std::filesystem::temp_directory_path() /
-              ("kstv_huesos_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(dir);
-        ficheros.SetDirectorio((dir.string() + "/").c_str());
-        g_GestorFicheros = &ficheros;
-        if (parser.Init() || EscribeRepresentacionesDemo(dir.string())) return;
-        g_ParserMsb = &parser;
-        SetFuenteModelos(&fuente);
-        if (InitCacheDefinicionesAnimacion() || gestor.Init()) return;
-        SetGestorRepresentaciones(&gestor);
+    Escena() : base("kstv_huesos_") {
+        if (!base.lista) return;
         const int32_t andar = FindIdAnimacion("ANDAR");
         for (int i = 0; i < kAnimadores; i++) {
             auto a = std::make_unique<Animador>();
@@ -58,19 +38,6 @@ struct Escena {
             animadores.push_back(std::move(a));
         }
         lista = true;
-    }
-    ~Escena() {
-        animadores.clear();
-        SetGestorRepresentaciones(nullptr);
-        gestor.Libera();
-        LiberaCacheDefinicionesAnimacion();
-        SetFuenteModelos(nullptr);
-        fuente.Libera();
-        g_ParserMsb = nullptr;
-        parser.Free();
-        g_GestorFicheros = nullptr;
-        std::error_code e;
-        std::filesystem::remove_all(dir, e);
     }
 };
 

@@ -45,7 +45,7 @@ TEST_F(AnimadorAnimalDemo, AvanceSegunLaZancadaDeCadaTipo) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.ani) + " " + std::to_string(c.tipo));
         AnimadorAnimal a;
-        ControladorContador* cc = Carga(a, c.ani);
+        ControladorRegistro* cc = Carga(a, c.ani);
         ASSERT_NE(cc, nullptr);
         a.SetAnimNivel2(c.tipo);
         EXPECT_EQ(a.GetEstado(), AnimadorAnimal::AVANCE);
@@ -86,7 +86,7 @@ TEST_F(AnimadorAnimalDemo, FundidosDeLasTablas) {
         {"AVANCE 8 -> 1 (no row)", [](AnimadorAnimal& a) { a.SetAnimNivel2(1); }, -1, false, AnimadorAnimal::AVANCE},
     };
     AnimadorAnimal a;
-    ControladorContador* c = Carga(a, "PERRO.ANI");
+    ControladorRegistro* c = Carga(a, "PERRO.ANI");
     ASSERT_NE(c, nullptr);
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.paso);
@@ -110,7 +110,7 @@ TEST_F(AnimadorAnimalDemo, FundidosDeLasTablas) {
 
 TEST_F(AnimadorAnimalDemo, ElFundidoDuraSusTicks) {
     AnimadorAnimal a;
-    ControladorContador* c = Carga(a, "PERRO.ANI");
+    ControladorRegistro* c = Carga(a, "PERRO.ANI");
     ASSERT_NE(c, nullptr);
     a.SetAnimNivel2(1);
     Paso(a, 0, 0);
@@ -136,7 +136,7 @@ TEST_F(AnimadorAnimalDemo, GiroAvanzaPorGradosYCompensaElAngulo) {
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.pedido);
         AnimalPrueba a;
-        ControladorContador* c = Carga(a, "PERRO.ANI");
+        ControladorRegistro* c = Carga(a, "PERRO.ANI");
         ASSERT_NE(c, nullptr);
         const uint32_t pedido = uint32_t(int32_t(k.pedido * 2147483648.0 / 180.0));
         a.SetAnimNivel1(1, int32_t(pedido));
@@ -161,7 +161,7 @@ TEST_F(AnimadorAnimalDemo, TrasUnaPonerYOlvidarNadaSeMueveHastaUnaPeticion) {
     EscribeSecs("UNAVEZ.ANI", "PERRO.ABI",
                 "[ .SEC QUIETO_DE_PIE .CICLICA 1 ] [ .SEC ANDAR .CICLICA 1 ] [ .SEC CORRER .PONERYOLVIDAR 1 ]");
     AnimadorAnimal a;
-    ControladorContador* c = Carga(a, "UNAVEZ.ANI");
+    ControladorRegistro* c = Carga(a, "UNAVEZ.ANI");
     ASSERT_NE(c, nullptr);
     a.SetAnimacion(-1, 0.0f, 1.0f);
     EXPECT_EQ(a.GetEstado(), AnimadorAnimal::QUIETO);

@@ -1,6 +1,7 @@
 // The human and simple animators over a small test figure: request ranking, the state tables'
 // cross-fades, the advance in step with walking and turning, the wounded entry and the saved form.
 #include "Juego/Animacion/AnimadorHumano.h"
+#include "Juego/Animacion/ControladorRegistro.h"
 #include "Juego/Animacion/AnimadorSimple.h"
 
 #include "Juego/Animacion/DemoModelos.h"
@@ -16,72 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Forwards to the engine's controller and records what the animator asked of it.
-class ControladorRegistro : public ControladorModelo {
-public:
-    explicit ControladorRegistro(ControladorModelo* c) : real(c) {}
-    std::unique_ptr<ControladorModelo> real;
-    int32_t ticks = -1; // -1: the last start was direct
-    bool sincronizada = false;
-    int32_t arranques = 0, mezclas = 0, pasosMezcla = 0;
-    float avanzado = 0.0f;
-
-    void SetGeometria(int32_t g) override { real->SetGeometria(g); }
-    void SetGeometriaSombra(int32_t g) override { real->SetGeometriaSombra(g); }
-    void SetAlias(int32_t a) override { real->SetAlias(a); }
-    void SetFactorCorpulencia(float f) override { real->SetFactorCorpulencia(f); }
-    void SetMascaraVisible(uint32_t a, uint32_t b) override { real->SetMascaraVisible(a, b); }
-    void SetDireccionSombra(uint32_t a, float e) override { real->SetDireccionSombra(a, e); }
-    void SetColorSombra(uint8_t r, uint8_t g, uint8_t b) override { real->SetColorSombra(r, g, b); }
-    void SetParFloat(float a, float b) override { real->SetParFloat(a, b); }
-    void SetCaja(bool a, const float e[12]) override { real->SetCaja(a, e); }
-    void SetResalte(bool a, int32_t b, int32_t c, int32_t d, int32_t e) override { real->SetResalte(a, b, c, d, e); }
-    void SetRemapMateriales(const int32_t* t, int32_t n) override { real->SetRemapMateriales(t, n); }
-    int32_t GetAnimacion() const override { return real->GetAnimacion(); }
-    float GetTiempo() const override { return real->GetTiempo(); }
-    bool IsCiclica() const override { return real->IsCiclica(); }
-    void SetAnimacion(int32_t a, float t, bool c) override { real->SetAnimacion(a, t, c); }
-    int Play(int32_t a, float i, bool ad) override {
-        ticks = -1;
-        arranques++;
-        return real->Play(a, i, ad);
-    }
-    int PlayTransicion(int32_t a, uint32_t t, bool s, float i, bool ad) override {
-        ticks = int32_t(t);
-        sincronizada = s;
-        arranques++;
-        return real->PlayTransicion(a, t, s, i, ad);
-    }
-    int PlayMezcla(int32_t a, int32_t b, float p, float i, bool ad) override {
-        mezclas++;
-        return real->PlayMezcla(a, b, p, i, ad);
-    }
-    void PasoMezcla() override {
-        pasosMezcla++;
-        real->PasoMezcla();
-    }
-    void AvanzaDelta(float d) override {
-        avanzado += d;
-        real->AvanzaDelta(d);
-    }
-    void SetTiempo(float t) override { real->SetTiempo(t); }
-    void SetFraccion(float f) override { real->SetFraccion(f); }
-    bool IsAtras() const override { return real->IsAtras(); }
-    int32_t GetNumFramesActual() const override { return real->GetNumFramesActual(); }
-};
-
-class FuenteRegistro : public FuenteModelos {
-public:
-    explicit FuenteRegistro(FuenteModelos* f) : real(f) {}
-    FuenteModelos* real;
-    ControladorRegistro* ultimo = nullptr;
-    ModeloAnimacion* GetDatos(const char* f, bool e) override { return real->GetDatos(f, e); }
-    ControladorModelo* CreaControlador(const char* f) override {
-        ControladorModelo* c = real->CreaControlador(f);
-        return c ? (ultimo = new ControladorRegistro(c)) : nullptr;
-    }
-};
 
 int32_t Id(const char* n) { return FindIdAnimacion(n); }
 
@@ -291,12 +226,12 @@ TEST_F(AnimadorHumanoPrueba, AndarAvanzaSusFramesCadaPasoPorLaEscala) {
         a.SetAnimAvance(1);
         EXPECT_EQ(a.GetEstadoActual(), Id("ANDAR"));
         Paso(a);
-        C().avanzado = 0.0f;
+        C().avance = 0.0f;
         for (int i = 0; i < 4; i++) {
             for (int k = 0; k < 3; k++) pos[k] += c.d[k];
             Paso(a);
         }
-        EXPECT_NEAR(C().avanzado, c.frames, 1e-3f);
+        EXPECT_NEAR(C().avance, c.frames, 1e-3f);
         EXPECT_EQ(C().pasosMezcla, 4);
     }
 }
@@ -322,7 +257,7 @@ TEST_F(AnimadorHumanoPrueba, GiroCubreSuAnimacionUnaVezEnElAnguloPedido) {
         EXPECT_EQ(a.GetEstadoActual(), Id(c.animacion));
         EXPECT_EQ(a.GetCampos().anguloReferencia, 0x40000000u);
         Paso(a);
-        C().avanzado = 0.0f;
+        C().avance = 0.0f;
         const uint32_t visual = a.GetAnguloVisual();
         // The body turns 60 degrees (or, asked for 0, still turns) in six updates.
         const double paso = c.grados != 0.0 ? c.grados / 6.0 : 10.0;
@@ -330,7 +265,7 @@ TEST_F(AnimadorHumanoPrueba, GiroCubreSuAnimacionUnaVezEnElAnguloPedido) {
             angulo += Grados(paso);
             Paso(a);
         }
-        EXPECT_NEAR(C().avanzado, c.frames, 1e-3f);
+        EXPECT_NEAR(C().avance, c.frames, 1e-3f);
         EXPECT_TRUE(std::isfinite(a.GetTiempo()));
         if (c.grados == 0.0) {
             EXPECT_EQ(a.GetAnguloVisual(), visual) << "no correction for a turn of 0";
@@ -559,10 +494,10 @@ TEST_F(AnimadorHumanoPrueba, SimpleJuegaASuVelocidadYGuardaDoceBytes) {
     EXPECT_FLOAT_EQ(s.GetTiempo(), 4.0f) << "speed 0 holds the start frame";
     s.SetAnimacion(Id("ANDAR"), 0.0f, 1.5f);
     Paso(s);
-    C().avanzado = 0.0f;
+    C().avance = 0.0f;
     Paso(s);
     Paso(s);
-    EXPECT_FLOAT_EQ(C().avanzado, 3.0f);
+    EXPECT_FLOAT_EQ(C().avance, 3.0f);
     s.QuitaAnimacion();
     EXPECT_EQ(s.GetAnimacionPedida(), -1);
     EXPECT_FLOAT_EQ(s.GetVelocidadPedida(), 1.5f);

@@ -28,7 +28,7 @@ TEST_F(AnimadorVehiculoDemo, QuietoSigueLaDistanciaRecorrida) {
         SCOPED_TRACE(clase);
         Animador* a = RegistroAnimadores::Create(clase);
         ASSERT_NE(a, nullptr);
-        ControladorContador* c = Carga(*a, "VEHICULO.ANI");
+        ControladorRegistro* c = Carga(*a, "VEHICULO.ANI");
         ASSERT_NE(c, nullptr);
         Paso(*a, 0, 0); // starts "QUIETO"
         EXPECT_EQ(a->GetEstadoActual(), quieto);
@@ -47,7 +47,7 @@ TEST_F(AnimadorVehiculoDemo, QuietoSigueLaDistanciaRecorrida) {
 
 TEST_F(AnimadorVehiculoDemo, UnaAnimacionPonerYOlvidarVuelveAQuieto) {
     AnimadorVehiculo a;
-    ControladorContador* c = Carga(a, "VEHICULO.ANI");
+    ControladorRegistro* c = Carga(a, "VEHICULO.ANI");
     ASSERT_NE(c, nullptr);
     Paso(a, 0, 0);
     a.SetAnimacion(-1, 0.0f, 1.0f);
