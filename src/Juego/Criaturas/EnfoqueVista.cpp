@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -71,4 +72,29 @@ ListaEnlazada<Bicho*>* GetSectorDatosBicho(const Bicho* b) { return b ? GetEscen
 ListaEnlazada<Bicho*>* GetEscenarioDatosBicho(const Bicho* b) { return b ? GetEscenarioLista3(b->escenario) : nullptr; }
 ListaEnlazada<Bicho*>* GetEscenarioDatosBicho2(const Bicho* b) {
     return b ? GetEscenarioLista2(b->escenario) : nullptr;
+}
+
+bool TestPuntoSector(const PosMundo& pos, uint32_t angulo1, uint32_t angulo2) {
+    if (!pos.poligono || !pos.poligono->GetSector()) return false;
+    const float p[3] = {pos.x, pos.y, pos.z};
+    return pos.poligono->GetSector()->TestLineaVisionAngulo(p, angulo1, angulo2, pos.poligono);
+}
+
+int32_t BuscaPuntoVistaGiro(const PosMundo& pos, uint32_t angulo1, uint32_t angulo2, uint32_t& salida1,
+                            uint32_t& salida2) {
+    constexpr uint32_t kPaso = 0x0E38E38Eu; // 20 degrees
+    constexpr int32_t kPasos = 18;
+    for (int32_t ronda = 0; ronda < kPasos; ronda++) {
+        for (int32_t j = 0; j < kPasos; j++) {
+            const uint32_t k = uint32_t(ronda * kPasos + j);
+            const uint32_t desvio = kPaso * (k / 2);
+            const uint32_t a = (k & 1) ? angulo1 - desvio : angulo1 + desvio;
+            if (TestPuntoSector(pos, a, angulo2)) {
+                salida1 = a;
+                salida2 = angulo2;
+                return ronda + 1;
+            }
+        }
+    }
+    return kPasos;
 }

@@ -9,6 +9,7 @@
 class Bicho;
 class Escenario;
 class PoligonoSuelo;
+struct PosMundo;
 
 // The world's scenario record; null outside the array.
 Escenario* GetEscenario(int32_t indice);
@@ -30,3 +31,12 @@ ListaEnlazada<Bicho*>* GetEscenarioLista3(int32_t indice);
 ListaEnlazada<Bicho*>* GetSectorDatosBicho(const Bicho* b);
 ListaEnlazada<Bicho*>* GetEscenarioDatosBicho(const Bicho* b);
 ListaEnlazada<Bicho*>* GetEscenarioDatosBicho2(const Bicho* b);
+
+// Whether the camera can look at the position from these angles (turn, tilt): its sector's view
+// line test; false without a polygon.
+bool TestPuntoSector(const PosMundo& pos, uint32_t angulo1, uint32_t angulo2);
+// Sweeps the first angle from where it stands, 20 degrees a step either way in turn (0, 0, +20,
+// -20, +40, ...), keeping the second, until the position passes; the pair found goes to the
+// outputs. The outer rounds run (18 when none passes, the outputs then untouched).
+int32_t BuscaPuntoVistaGiro(const PosMundo& pos, uint32_t angulo1, uint32_t angulo2, uint32_t& salida1,
+                            uint32_t& salida2);

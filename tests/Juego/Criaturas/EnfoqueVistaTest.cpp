@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Criaturas/EnfoqueVista.h"
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
@@ -82,6 +83,32 @@ TEST_F(EnfoqueVista, PoligonoYListasDelEscenario) {
     EXPECT_EQ(GetSectorDatosBicho(nullptr), nullptr);
     b.escenario = 7;
     EXPECT_EQ(GetEscenarioDatosBicho(&b), nullptr);
+}
+
+TEST(EnfoqueVistaGiro, BarreElPrimerAnguloYGuardaElSegundo) {
+    // Three squares in a row, the last a wall 500 high: looking low from the middle one towards
+    // it is blocked; turned far enough the line leaves over an open border.
+    auto t = CargaFuenteSector("V 0 0\nV 100 0\nV 200 0\nV 300 0\nV 0 100\nV 100 100\nV 200 100\nV 300 100\n"
+                               "POLIGONO 0 1 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
+                               "POLIGONO 1 2 6 5 ALTURA 0 FLAGS TRANSITABLE\n"
+                               "POLIGONO 2 3 7 6 ALTURA 500 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    const PosMundo pos{150, 50, 10, t->GetSector(0)->GetPoligono(1)};
+    const uint32_t inclinacion = 0x02000000u; // a few degrees up
+    EXPECT_FALSE(TestPuntoSector(pos, 0, inclinacion)) << "towards the wall";
+    EXPECT_FALSE(TestPuntoSector(PosMundo{150, 50, 10, nullptr}, 0x80000000u, inclinacion));
+
+    uint32_t a1 = 1, a2 = 2;
+    EXPECT_EQ(BuscaPuntoVistaGiro(pos, 0, inclinacion, a1, a2), 1);
+    EXPECT_EQ(a1, 0x2AAAAAAAu) << "+60 degrees, after 0, 0, +20, -20, +40, -40";
+    EXPECT_EQ(a2, inclinacion);
+    EXPECT_TRUE(TestPuntoSector(pos, a1, a2));
+
+    const PosMundo sinPoligono{50, 50, 10, nullptr};
+    a1 = 1, a2 = 2;
+    EXPECT_EQ(BuscaPuntoVistaGiro(sinPoligono, 0, inclinacion, a1, a2), 18) << "nothing passes";
+    EXPECT_EQ(a1, 1u);
+    EXPECT_EQ(a2, 2u);
 }
 
 } // namespace
