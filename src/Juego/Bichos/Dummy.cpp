@@ -4,17 +4,20 @@
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Esfera.h"
+#include "Juego/Volumenes/Mampara.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "Juego/Volumenes/VolumenesDatos.h"
 #include "utils/Memoria.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -134,6 +137,37 @@ void Dummy::CopiaPosicion(const Colocacion& c) {
     angulo = c.angulo;
     sesgo = 0;
     flags &= ~FL_DUMMY_ASOMADO_CON_BIAS;
+}
+
+void Dummy::CopiaDe(const DatosVentana& v) {
+    const int32_t antes = EscenarioDe(poligono), despues = EscenarioDe(v.poligono);
+    std::memcpy(pos, v.pos, sizeof pos);
+    poligono = v.poligono;
+    angulo = v.angulo;
+    sesgo = 0;
+    // The animator keeps no lean yet: only the flag tells that the character leans out.
+    if (v.tieneMarco)
+        flags |= FL_DUMMY_ASOMADO_CON_BIAS;
+    else
+        flags &= ~FL_DUMMY_ASOMADO_CON_BIAS;
+    if (!v.poligono || (v.flags & DatosVentana::NO_DIBUJA_DUMMYS))
+        Hide();
+    else
+        Show();
+    if (animador2d) {
+        std::memcpy(animador2d->pos, pos, sizeof pos);
+        animador2d->escenario = despues;
+    }
+    if (animador) {
+        if (despues != antes || antes < 0) animador->SetEscenario(despues, v.poligono);
+        const float dx = v.marco[1][0] - v.marco[0][0], dy = v.marco[1][1] - v.marco[0][1];
+        animador->SetCilindro(0.5f * std::sqrt(dx * dx + dy * dy), 22.0f);
+        animador->SetPosGrafico(v.asomado);
+    }
+    if (Esfera* m = VolumenDeTipo(kVolumenMampara)) {
+        static_cast<Mampara*>(m)->Init(v.marco[0], v.marco[1], v.alturaMarco, 0);
+        m->sector = despues;
+    }
 }
 
 Esfera* Dummy::VolumenDeTipo(int32_t tipo) {

@@ -8,6 +8,7 @@
 
 class Animador;
 class Bicho;
+class DatosVentana;
 class Esfera;
 class NodoMsb;
 class PoligonoSuelo;
@@ -50,6 +51,9 @@ public:
     void FreeGraficos();
 
     void CopiaPosicion(const Colocacion& c);
+    // Stands at a window: its reference point and angle, leaning out behind a partition the
+    // size of its frame.
+    void CopiaDe(const DatosVentana& v);
     void SetPosicion(const float (&p)[3], PoligonoSuelo* pol, uint32_t angulo);
     void Hide();
     void Show();

@@ -5,6 +5,8 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/GrupoScript.h"
+#include "Juego/Mision/LiteralesScript.h"
+#include "Juego/Mision/Script.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -192,4 +194,41 @@ int SerializaRefsScript(ResultadoScript& resultado, int grabar, StreamGrabacion*
     SerializaRefScript(resultado.programaActual, grabar, s);
     SerializaRefScript(resultado.programaAnterior, grabar, s);
     return 0;
+}
+
+namespace {
+
+// The type of the named variable of the operand; -1 without a table or such a variable.
+int32_t TipoVariable(const NodoMsb* o, const Variables* v) {
+    char nombre[32];
+    if (!v || !GetNombreVariable(o, nombre)) return -1;
+    const int32_t i = v->FindIndiceTipo(nombre, -1);
+    return i >= 0 ? v->valores[size_t(i)].tipo : -1;
+}
+
+} // namespace
+
+int32_t ResuelveValorScript(const NodoMsb* o, const Variables* v) {
+    if (!o) return -1;
+    int32_t tipo = -1;
+    if (IsLiteralCadena(o)) {
+        tipo = TipoVariable(o, v);
+    } else if (IsLiteralPosicion(o)) {
+        const int32_t lista = TipoVariable(o, v);
+        tipo = lista < 0 ? -1 : GetOperadorDeToken(lista);
+    }
+    if (tipo == -1 && IsLiteralPar(o)) {
+        const NodoMsb* f = o->GetElemento(0);
+        const char* nombre = f ? f->GetCadena() : nullptr;
+        const int32_t id = nombre ? FuncionInterna::FindPorNombre(nombre + 1) : -1;
+        if (id != -1) tipo = FuncionInterna::GetDato(id);
+    }
+    if (tipo != -1) return tipo;
+    constexpr int32_t kTipoBool = 7;
+    if (ParseCondicion(o)) return kTipoBool;
+    if (o->GetNumElementos() == 2) {
+        const NodoMsb* t = o->GetElemento(0);
+        return t && t->GetCadena() ? GetTipoDato(t->GetCadena()) : -1;
+    }
+    return -1;
 }

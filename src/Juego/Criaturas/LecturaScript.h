@@ -11,6 +11,7 @@ class NodoMsb;
 class PoligonoSuelo;
 class Script;
 class StreamGrabacion;
+class Variables;
 struct ResultadoScript;
 
 // A group condition: a group event that happened, or group state flags all set.
@@ -85,3 +86,8 @@ int LoadFlagsReactivos(const NodoMsb* lista, uint32_t& mascara);
 const char* NombreEventoGrupo(uint32_t bit);
 // Whether element i of the list exists and its text is that name (any case).
 bool TestNombreElemento(const NodoMsb* lista, int32_t i, const char* nombre);
+
+// The data type of a script operand: a variable's own (its list's element type for an element),
+// a built-in call's result, 7 for a condition, the type named first in a two-element list; -1
+// when it cannot be told.
+int32_t ResuelveValorScript(const NodoMsb* operando, const Variables* variables);

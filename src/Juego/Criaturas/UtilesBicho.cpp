@@ -3,11 +3,18 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/VolColision.h"
 #include "Menus/Perfiles.h"
 
 #include <cstring>
@@ -98,4 +105,96 @@ void OrdenaPorByte(void* registros, int32_t tamano, int32_t num, int32_t offsetC
         std::memcpy(a, b, size_t(tamano));
         std::memcpy(b, temporal.data(), size_t(tamano));
     }
+}
+
+namespace {
+
+// Marks a soldier whose dummy stands at a passage.
+constexpr uint32_t kFlagDummyEnganchado = 0x200;
+
+void MarcaSoldado(Bicho* b, bool enganchado) {
+    if (b->tipo != TPB_SOLDADO) return;
+    if (enganchado)
+        b->flagsA |= kFlagDummyEnganchado;
+    else
+        b->flagsA &= ~kFlagDummyEnganchado;
+}
+
+int Engancha(Bicho* b, Dummy* d) {
+    if (g_Mundo) g_Mundo->ActivaDummy(d);
+    d->ApplyOpcionModelo();
+    MarcaSoldado(b, true);
+    return 0;
+}
+
+int32_t EscenarioDe(const PoligonoSuelo* p) { return p && p->GetSector() ? p->GetSector()->GetIndice() : -1; }
+
+} // namespace
+
+int AttachDummy(Bicho* b, Bicho* ventana) {
+    auto* v = ventana ? dynamic_cast<const DatosVentana*>(ventana->datosTipo) : nullptr;
+    if (!b || !b->dummy || !v || !v->tienePos) return 1;
+    b->dummy->CopiaDe(*v);
+    return Engancha(b, b->dummy);
+}
+
+void DetachDummy(Bicho* b) {
+    if (!b || !b->dummy) return;
+    b->dummy->Hide();
+    b->dummy->ResetOpcionModelo();
+    if (g_Mundo) g_Mundo->DesactivaDummy(b->dummy);
+    MarcaSoldado(b, false);
+}
+
+int AttachDummy2(Bicho* b, Bicho* objeto) {
+    if (!b || !b->dummy || !objeto || !objeto->datosTipo) return 1;
+    if (auto* v = dynamic_cast<const DatosVentana*>(objeto->datosTipo)) {
+        b->dummy->SetPosicion(v->pos, v->poligono, v->angulo);
+    } else if (auto* p = dynamic_cast<const DatosPuerta*>(objeto->datosTipo)) {
+        b->dummy->SetPosicion(p->pos, p->poligono, p->angulo);
+    } else {
+        return 1;
+    }
+    return Engancha(b, b->dummy);
+}
+
+void DetachDummy2(Bicho* b) { DetachDummy(b); }
+
+int OrientaMotorHacia(Bicho* b, const Bicho* objetivo) {
+    if (!b || !objetivo || !b->motor) return 0;
+    return b->motor->GirarA(AnguloDeVector(objetivo->pos[0] - b->pos[0], objetivo->pos[1] - b->pos[1]));
+}
+
+void GetAnguloVista(uint32_t* angulo, const Bicho* b) {
+    if (!angulo) return;
+    auto* v = b ? dynamic_cast<const DatosVentana*>(b->datosTipo) : nullptr;
+    *angulo = v && v->gemela ? v->gemela->angulo : 0;
+}
+
+void GetAnguloVista2(uint32_t* angulo, const Bicho* b) {
+    if (!angulo) return;
+    auto* p = b ? dynamic_cast<const DatosPuerta*>(b->datosTipo) : nullptr;
+    *angulo = p && p->gemela ? p->gemela->angulo : 0;
+}
+
+bool TestPosicionVision(const Bicho* a, const Bicho* b) {
+    if (!a || !b) return false;
+    const Dummy* da = a->dummy && (a->dummy->flags & Dummy::FL_DUMMY_ACTIVO) ? a->dummy : nullptr;
+    const Dummy* db = b->dummy && (b->dummy->flags & Dummy::FL_DUMMY_ACTIVO) ? b->dummy : nullptr;
+    const int32_t ea = EscenarioDe(a->poligono), eb = EscenarioDe(b->poligono);
+    const float *pa = nullptr, *pb = nullptr;
+    uint32_t rumbo = b->angulo;
+    if (ea >= 0 && ea == eb) {
+        pa = a->pos, pb = b->pos;
+    } else if (da && da->GetEscenario() >= 0 && da->GetEscenario() == eb) {
+        pa = da->pos, pb = b->pos;
+    } else if (db && db->GetEscenario() >= 0 && db->GetEscenario() == ea) {
+        // b stands here through its dummy, which faces its own way.
+        pa = a->pos, pb = db->pos, rumbo = db->angulo;
+    } else if (da && db && da->poligono && db->poligono && da->poligono->GetSector() == db->poligono->GetSector()) {
+        pa = da->pos, pb = db->pos, rumbo = db->angulo;
+    } else {
+        return false;
+    }
+    return DiferenciaAngulo(AnguloDeVector(pa[0] - pb[0], pa[1] - pb[1]), rumbo) < 0x40000000u;
 }

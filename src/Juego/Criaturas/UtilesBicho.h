@@ -32,6 +32,28 @@ bool GetParamVentana(const Bicho* ventana, uint32_t* angulo);
 // A door's best angle, when it has one, goes to out and the answer is true.
 bool GetParamPuerta(const Bicho* puerta, uint32_t* angulo);
 
+// Hangs the entity's dummy at a window (its passage record set up): the dummy stands in the
+// window's view and joins the world's active dummies; a soldier is marked as leaning out. 0 on
+// success, 1 when the entity, its dummy, the window or its record is missing.
+int AttachDummy(Bicho* b, Bicho* ventana);
+// Hides the dummy and takes it out of the world's active dummies.
+void DetachDummy(Bicho* b);
+// The same pair for a dummy standing at the reference point, polygon and angle of a door's or a
+// window's passage record.
+int AttachDummy2(Bicho* b, Bicho* objeto);
+void DetachDummy2(Bicho* b);
+
+// Turns the entity's motor towards the target; the motor's answer (0 without a motor).
+int OrientaMotorHacia(Bicho* b, const Bicho* objetivo);
+
+// The heading of the entity that stands for a window's other side, or of a door's linked entity;
+// 0 without one.
+void GetAnguloVista(uint32_t* angulo, const Bicho* b);
+void GetAnguloVista2(uint32_t* angulo, const Bicho* b);
+// Whether a lies in the front half of b, each seen at its own position when they share a
+// scenario, or through the dummy that stands in the other's scenario.
+bool TestPosicionVision(const Bicho* a, const Bicho* b);
+
 // Sorts fixed-size records in place by an unsigned byte key (selection sort: among equal keys
 // the earliest is taken first).
 void OrdenaPorByte(void* registros, int32_t tamano, int32_t num, int32_t offsetClave, bool ascendente);

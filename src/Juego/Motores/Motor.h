@@ -28,6 +28,8 @@ public:
     // Heads for a point (or, given one, an entity): flag and kind as the callers pass them.
     virtual void SetDestino(const float* /*pos*/, PoligonoSuelo* /*pol*/, uint32_t /*angulo*/, Bicho* /*objetivo*/,
                             int /*flag*/, int /*tipo*/) {}
+    // Turns towards the binary angle; the motor's answer.
+    virtual int GirarA(uint32_t /*angulo*/) { return 0; }
     // 2 once the destination is reached; a motor that cannot move never gets there.
     virtual int32_t GetEstado() const { return 0; }
     // Current speed; negative backwards.

@@ -226,6 +226,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
 
     g.indicadorVista = std::make_unique<IndicadorVista>();
     g.lineasVision = std::make_unique<ListaLineasVision>();
+    g.lineasVision->Init();
     g.testigos = std::make_unique<GestorTestigos>();
     g.pase = std::make_unique<PaseBichos>();
     g.listasEscenario = std::make_unique<ListasEscenario>();

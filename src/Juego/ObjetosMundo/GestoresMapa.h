@@ -56,9 +56,9 @@ class PaseBichos : public GestorMapaProvisional {};               // followed-cr
 class ListasEscenario : public GestorMapaProvisional {};          // per-scenario interesting characters
 class TablaEscenarios : public GestorMapaProvisional {};          // per-scenario masks, noises, effects
 class IndicadorVista : public GestorMapaProvisional {};           // view indicator
-class ListaLineasVision : public GestorMapaProvisional {};        // vision lines
 
 #include "Juego/Criaturas/ListaCarceles.h"
+#include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 
 #include <memory>

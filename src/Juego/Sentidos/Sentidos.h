@@ -24,14 +24,28 @@ public:
     uint8_t activo = 0;
 };
 
+class PoligonoSuelo;
+
+// Where a vision looks from.
+struct OrigenVista {
+    float pos[3] = {};
+    PoligonoSuelo* poligono = nullptr;
+};
+
 class Vista : public Sentido {
 public:
+    const OrigenVista& GetOrigen() const { return origen; }
+
     // The description's parameters; 0 on success.
     virtual int Load(NodoMsb*) {
         activo = 1;
         return 0;
     }
     virtual void Activa() {}
+
+    // Filled by the senses once they are built.
+    int32_t modo = 1;
+    OrigenVista origen;
 };
 
 class Olfato : public Sentido {

@@ -99,6 +99,10 @@ int SerializaObjetivo(int grabar, Objetivo& o, StreamGrabacion* s) {
 
 void VistaCompartida::SetServicios(ServiciosVistaCompartida* s) { servicios = s; }
 
+ServiciosVistaCompartida& VistaCompartida::GetServicios() const {
+    return servicios ? *servicios : g_ServiciosProvisionales;
+}
+
 int VistaCompartida::Init() {
     if (activa) return 0;
     VaciaGrupos();

@@ -79,6 +79,8 @@ public:
     int32_t GetNumGrupos() const { return grupos.GetNumElementos(); }
     // Null restores the stand-in that sees nothing and finds every line clear.
     void SetServicios(ServiciosVistaCompartida* s);
+    // The services in use: the stand-in when none were set.
+    ServiciosVistaCompartida& GetServicios() const;
 
 private:
     void EvaluaMiembro(GrupoVistaCompartida* g, MiembroVistaCompartida* m);

@@ -3,6 +3,8 @@
 
 #include "Juego/Criaturas/InstanciaScript.h"
 #include "Juego/Mision/GrupoScript.h"
+#include "Juego/Mision/LiteralesScript.h"
+#include "Juego/Mision/Script.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -224,6 +226,64 @@ TEST_F(LecturaGrupos, SerializaRefScript) {
     Script* cargado = nullptr;
     EXPECT_EQ(SerializaRefScript(cargado, 0, r.get()), 1);
     EXPECT_EQ(cargado, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LecturaScriptTest, ResuelveValorScriptPorLaFormaDelOperando) {
+    Variables v;
+    ValorScript numero, listaBichos;
+    numero.tipo = 2;
+    listaBichos.tipo = GetTipoDato("TDS_BICHO{}");
+    v.Add("contador", numero);
+    v.Add("Guardias", listaBichos);
+    struct Caso {
+        const char* operando;
+        int32_t tipo;
+    };
+    const Caso casos[] = {
+        {"$CONTADOR", 2},
+        {"$nadie", -1},
+        {"( $guardias { 1 } )", 8},
+        {"( $guardias {{ $contador }} )", 8},
+        {"( $contador { 1 } )", -1},
+        {"( %GetPosMiembro ( $m ) )", 4},
+        {"( %getdificultad ( 0 ) )", 2},
+        {"( %NoExiste ( 0 ) )", -1},
+        {"( $contador > 3 )", 7},
+        {"( ! ( $a == 1 ) )", 7},
+        {"( tds_angulo 90 )", 3},
+        {"( TDS_INDEFINIDO 1 )", -1},
+        {"( 1 2 3 )", -1},
+        {"LITERAL", -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.operando);
+        const NodoMsb* n = Nodo(c.operando);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(ResuelveValorScript(n, &v), c.tipo);
+    }
+    EXPECT_EQ(ResuelveValorScript(Nodo("$contador"), nullptr), -1) << "without a table";
+    EXPECT_EQ(ResuelveValorScript(Nodo("( %GetNumGrupo ( X ) )"), nullptr), 2);
+    EXPECT_EQ(ResuelveValorScript(nullptr, &v), -1);
+}
+
+TEST(LiteralesScript, TiposYFunciones) {
+    EXPECT_EQ(GetTipoDato("TDS_ETIQUETA"), 0);
+    EXPECT_EQ(GetTipoDato("tds_multitipo{}"), 20);
+    EXPECT_EQ(GetTipoDato("TDS_INDEFINIDO"), -1);
+    EXPECT_EQ(GetTipoDato(nullptr), -1);
+    const int32_t elementos[][2] = {{11, 5}, {12, 8}, {13, 9},  {14, 7},  {15, 2},  {16, 1},
+                                    {17, 4}, {18, 6}, {19, 10}, {20, -1}, {10, -1}, {21, -1}};
+    for (const auto& e : elementos) EXPECT_EQ(GetOperadorDeToken(e[0]), e[1]) << e[0];
+    EXPECT_EQ(FuncionInterna::FindPorNombre("GETPOSDISPARO"), 0);
+    EXPECT_EQ(FuncionInterna::FindPorNombre("GetDificultad"), 28);
+    EXPECT_EQ(FuncionInterna::FindPorNombre("%GetDificultad"), -1);
+    EXPECT_EQ(FuncionInterna::GetDato(22), 3) << "counts the list's elements as an angle, as it is declared";
+    EXPECT_EQ(FuncionInterna::GetDato(29), -1);
+    EXPECT_EQ(FuncionInterna::GetDato(-1), -1);
 }
 
 } // namespace

@@ -9,6 +9,12 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Criaturas/UtilesBicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Motores/Motor.h"
+#include "comun/SectoresPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +197,179 @@ TEST(UtilesBicho, ParametrosDePasos) {
     EXPECT_FALSE(GetParamPuerta(&ventana, &angulo)) << "a window is no door";
     ventana.datosTipo = puerta.datosTipo = otro.datosTipo = nullptr;
     EXPECT_EQ(GetValorAcceso(&ventana), -1) << "without a record";
+}
+
+} // namespace
+
+namespace {
+
+// A world with two scenarios of one polygon each, and characters with dummies in it.
+class UtilesDummy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(InstalaSectoresPrueba(sectores, {{1, 0, 3}, {1, 0, 3}}), 0);
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+    }
+    void TearDown() override {
+        mundo.BorraDummies();
+        g_Mundo = anterior;
+    }
+    PoligonoSuelo* Poligono(int32_t escenario) { return sectores.GetSector(escenario)->GetPoligono(0); }
+    // A loaded dummy of the character, in the world.
+    Dummy* NuevoDummy(Bicho& b) {
+        auto* d = new Dummy;
+        d->cargado = 1;
+        d->bicho = &b;
+        b.dummy = d;
+        mundo.AddDummy(d);
+        mundo.AplicaColas();
+        return d;
+    }
+    void Coloca(Bicho& b, int32_t escenario, float x, float y, uint32_t angulo = 0) {
+        b.poligono = Poligono(escenario);
+        b.escenario = escenario;
+        b.pos[0] = x, b.pos[1] = y;
+        b.angulo = angulo;
+    }
+
+    TablaSectores sectores;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+};
+
+TEST_F(UtilesDummy, AttachYDetachEnVentana) {
+    Bicho soldado("SOLDADO"), ventana("VENTANA"), sinDummy("OTRO");
+    soldado.tipo = TPB_SOLDADO;
+    DatosVentana dv;
+    ventana.tipo = TPB_VENTANA;
+    ventana.datosTipo = &dv;
+    dv.pos[0] = 12, dv.pos[1] = 3, dv.poligono = Poligono(1), dv.angulo = 0x20000000u;
+    dv.tieneMarco = 1;
+    dv.marco[0][0] = -1, dv.marco[1][0] = 1, dv.alturaMarco = 2;
+
+    EXPECT_EQ(AttachDummy(&sinDummy, &ventana), 1) << "no dummy";
+    Dummy* d = NuevoDummy(soldado);
+    EXPECT_EQ(AttachDummy(&soldado, &ventana), 1) << "the window's record is not set up";
+    EXPECT_EQ(AttachDummy(&soldado, nullptr), 1);
+    EXPECT_EQ(soldado.flagsA & 0x200u, 0u) << "marked only on success";
+    EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 0);
+
+    dv.tienePos = 1;
+    ASSERT_EQ(AttachDummy(&soldado, &ventana), 0);
+    EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 1);
+    EXPECT_EQ(soldado.flagsA & 0x200u, 0x200u);
+    EXPECT_EQ(d->pos[0], 12);
+    EXPECT_EQ(d->angulo, 0x20000000u);
+    EXPECT_EQ(d->GetEscenario(), 1);
+    EXPECT_TRUE(d->flags & Dummy::FL_DUMMY_ASOMADO_CON_BIAS) << "a framed window: leaning out";
+    EXPECT_TRUE(d->flags & Dummy::FL_DUMMY_PINTABLE);
+    EXPECT_EQ(d->tipoVolumen, Dummy::kVolumenMampara);
+
+    DetachDummy(&soldado);
+    EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 0);
+    EXPECT_EQ(soldado.flagsA & 0x200u, 0u);
+    EXPECT_FALSE(d->flags & Dummy::FL_DUMMY_PINTABLE);
+
+    dv.flags = DatosVentana::NO_DIBUJA_DUMMYS;
+    dv.tieneMarco = 0;
+    ASSERT_EQ(AttachDummy(&soldado, &ventana), 0);
+    EXPECT_FALSE(d->flags & Dummy::FL_DUMMY_PINTABLE) << "the window draws no dummies";
+    EXPECT_FALSE(d->flags & Dummy::FL_DUMMY_ASOMADO_CON_BIAS);
+    DetachDummy2(&soldado);
+
+    Bicho puerta("PUERTA");
+    DatosPuerta dp;
+    puerta.datosTipo = &dp;
+    dp.pos[1] = 7, dp.poligono = Poligono(0), dp.angulo = 5;
+    ASSERT_EQ(AttachDummy2(&soldado, &puerta), 0);
+    EXPECT_EQ(d->pos[1], 7);
+    EXPECT_EQ(d->GetEscenario(), 0);
+    EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 1);
+    DetachDummy2(&soldado);
+    EXPECT_EQ(AttachDummy2(&soldado, &sinDummy), 1) << "no passage record";
+}
+
+TEST_F(UtilesDummy, PosicionVisionEnLaMitadDelantera) {
+    Bicho a("A"), b("B");
+    struct Caso {
+        const char* que;
+        int32_t escenarioA;
+        float ax, ay;
+        bool dummyA; // a seen through its dummy, standing in scenario 1 at (dx, dy)
+        bool dummyB; // b seen through its dummy, standing in scenario 1 at the origin, facing +x
+        bool delante;
+    };
+    // b stands in scenario 1 at the origin facing +x unless its dummy stands for it.
+    const Caso casos[] = {
+        {"same scenario, ahead", 1, 5, 1, false, false, true},
+        {"same scenario, just behind the side", 1, -0.1f, 5, false, false, false},
+        {"same scenario, behind", 1, -5, 0, false, false, false},
+        {"other scenario, no dummies", 0, 5, 0, false, false, false},
+        {"a's dummy in b's scenario, ahead", 0, -50, 0, true, false, true},
+        {"b's dummy in a's scenario", 1, 5, 0, false, true, true},
+    };
+    Dummy* da = NuevoDummy(a);
+    Dummy* db = NuevoDummy(b);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(a, c.escenarioA, c.ax, c.ay);
+        Coloca(b, c.dummyB ? 0 : 1, 0, 0, c.dummyB ? 0x80000000u : 0);
+        mundo.DesactivaDummy(da);
+        mundo.DesactivaDummy(db);
+        if (c.dummyA) {
+            da->SetPosicion({5, 0, 0}, Poligono(1), 0);
+            mundo.ActivaDummy(da);
+        }
+        if (c.dummyB) {
+            db->SetPosicion({0, 0, 0}, Poligono(1), 0);
+            mundo.ActivaDummy(db);
+        }
+        EXPECT_EQ(TestPosicionVision(&a, &b), c.delante);
+    }
+    EXPECT_FALSE(TestPosicionVision(nullptr, &b));
+}
+
+struct MotorGiro : Motor {
+    int GirarA(uint32_t a) override {
+        pedido = a;
+        return 7;
+    }
+    uint32_t pedido = 1;
+};
+
+TEST(UtilesBicho, OrientaMotorYAngulosDeVista) {
+    Bicho b("B"), objetivo("O");
+    EXPECT_EQ(OrientaMotorHacia(&b, &objetivo), 0) << "no motor";
+    MotorGiro m;
+    b.motor = &m;
+    struct Caso {
+        float x, y;
+        uint32_t angulo;
+    };
+    const Caso casos[] = {{1, 0, 0}, {0, 1, 0x40000000u}, {-1, -1, 0xA0000000u}, {0, -3, 0xC0000000u}};
+    for (const Caso& c : casos) {
+        objetivo.pos[0] = b.pos[0] + c.x, objetivo.pos[1] = b.pos[1] + c.y;
+        EXPECT_EQ(OrientaMotorHacia(&b, &objetivo), 7);
+        EXPECT_EQ(m.pedido, c.angulo) << c.x << "," << c.y;
+    }
+    b.motor = nullptr;
+
+    Bicho ventana("V"), puerta("P"), otroLado("G");
+    DatosVentana dv;
+    DatosPuerta dp;
+    otroLado.angulo = 0x12345678u;
+    ventana.datosTipo = &dv, puerta.datosTipo = &dp;
+    uint32_t a = 9;
+    GetAnguloVista(&a, &ventana);
+    EXPECT_EQ(a, 0u) << "no entity on the other side";
+    dv.gemela = dp.gemela = &otroLado;
+    GetAnguloVista(&a, &ventana);
+    EXPECT_EQ(a, 0x12345678u);
+    GetAnguloVista2(&a, &ventana);
+    EXPECT_EQ(a, 0u) << "a window is no door";
+    GetAnguloVista2(&a, &puerta);
+    EXPECT_EQ(a, 0x12345678u);
 }
 
 } // namespace

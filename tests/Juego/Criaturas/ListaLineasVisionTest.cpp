@@ -1,0 +1,226 @@
+// Sight lines: colours, the world's list and its tick, the bands across floors and the saved form.
+#include "Juego/Geometria/SectoresFuente.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PuntoManejo.h"
+#include "Juego/Criaturas/ListaLineasVision.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/UtilesCompor/VistaCompartida.h"
+#include "comun/MundoPrueba.h"
+#include "comun/StreamsGrabacion.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(ListaLineasVision, ColoresEn565) {
+    struct Caso {
+        int32_t tipo;
+        uint16_t color;
+    };
+    const Caso casos[] = {{0, 0x0000}, {1, 0x8000}, {2, 0x0400}, {3, 0x0010}, {4, 0x8400}, {5, 0x0410},
+                          {6, 0x4010}, {7, 0x8200}, {8, 0x8410}, {9, 0x0000}, {-1, 0x0000}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const ColorLineaVision k = GetColorLineaVision(c.tipo);
+        EXPECT_EQ(Color565(k.r, k.g, k.b), c.color);
+    }
+}
+
+struct PantallaPrueba : ServiciosLineasVision {
+    bool IsEscenarioEnPantalla(int32_t e) override { return e == escenario; }
+    int32_t escenario = 0;
+};
+
+// What the watcher's vision holds: the entities and points it sees.
+struct VisionPrueba : ServiciosVistaCompartida {
+    bool IsViendo(const Bicho*, const Bicho* b) override { return vistos.count(b) != 0; }
+    bool IsViendo2(const Bicho*, const PuntoManejo* p) override { return puntos.count(p) != 0; }
+    bool TestLineaVision(Bicho*, const Objetivo&) override { return true; }
+    std::set<const void*> vistos, puntos;
+};
+
+// Three squares in a row, the last a step 30 higher, and a watcher on the first with its eyes
+// 10 up.
+class LineasVision : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tabla = CargaFuenteSector("V 0 0\nV 100 0\nV 200 0\nV 300 0\nV 0 100\nV 100 100\nV 200 100\nV 300 100\n"
+                                  "POLIGONO 0 1 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
+                                  "POLIGONO 1 2 6 5 ALTURA 0 FLAGS TRANSITABLE\n"
+                                  "POLIGONO 2 3 7 6 ALTURA 30 FLAGS TRANSITABLE\n");
+        ASSERT_TRUE(tabla);
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        g_VistaCompartida.SetServicios(&vision);
+        lista.SetServicios(&pantalla);
+        lista.Init();
+        Coloca(observador, 0, 50, 50, 0);
+        observador.SetVista(&vista);
+        vista.activo = 1;
+        vista.origen.pos[0] = 50, vista.origen.pos[1] = 50, vista.origen.pos[2] = 10;
+        vista.origen.poligono = Poligono(0);
+        Coloca(objetivo, 1, 150, 50, 0);
+    }
+    void TearDown() override {
+        observador.SetVista(nullptr);
+        g_VistaCompartida.SetServicios(nullptr);
+        g_Mundo = anterior;
+        mundo.bichos.Libera();
+    }
+    PoligonoSuelo* Poligono(int32_t i) { return tabla->GetSector(0)->GetPoligono(i); }
+    void Coloca(Bicho& b, int32_t poligono, float x, float y, float z) {
+        b.poligono = Poligono(poligono);
+        b.escenario = 0;
+        b.pos[0] = x, b.pos[1] = y, b.pos[2] = z;
+    }
+
+    std::unique_ptr<TablaSectores> tabla;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    PantallaPrueba pantalla;
+    VisionPrueba vision;
+    Vista vista;
+    Bicho observador{"OBSERVADOR"};
+    Bicho objetivo{"OBJETIVO"};
+    ListaLineasVision lista;
+};
+
+TEST_F(LineasVision, AltasBajasYPasoDelMundo) {
+    lista.Add(nullptr, &objetivo, 7, true);
+    lista.Add(&observador, nullptr, 7, true);
+    EXPECT_EQ(lista.GetNumEntradas(), 0);
+
+    lista.Add(&observador, &objetivo, 7, false);
+    EXPECT_EQ(lista.GetNumEntradas(), 0) << "a one-off request leaves the list";
+    ASSERT_FALSE(lista.GetTramos().empty()) << "but draws at once";
+    EXPECT_EQ(lista.GetTramos()[0].color, 0x8200);
+
+    Bicho otro("OTRO");
+    Coloca(otro, 1, 150, 20, 0);
+    lista.Add(&observador, &objetivo, 7, true);
+    lista.Add(&observador, &otro, 1, true);
+    lista.Add(&observador, &objetivo, 2, true);
+    ASSERT_EQ(lista.GetNumEntradas(), 3);
+
+    lista.Update();
+    EXPECT_EQ(lista.GetNumEntradas(), 3) << "not seen: kept";
+    EXPECT_TRUE(lista.GetTramos().empty()) << "but not drawn";
+
+    vision.vistos.insert(&objetivo);
+    lista.Update();
+    EXPECT_FALSE(lista.GetTramos().empty());
+    std::set<uint16_t> colores;
+    for (const TramoLineaVision& t : lista.GetTramos()) colores.insert(t.color);
+    EXPECT_EQ(colores, (std::set<uint16_t>{0x8200, 0x0400})) << "only the lines to what is seen";
+
+    pantalla.escenario = 1;
+    lista.Update();
+    EXPECT_TRUE(lista.GetTramos().empty()) << "the watcher's scenario is not on screen";
+    pantalla.escenario = 0;
+
+    vista.modo = 0;
+    lista.Update();
+    EXPECT_TRUE(lista.GetTramos().empty()) << "a vision in another mode draws nothing";
+    vista.modo = 1;
+
+    lista.Has(&observador, &objetivo);
+    ASSERT_EQ(lista.GetNumEntradas(), 1) << "both entries of the pair go";
+    EXPECT_EQ(lista.GetEntrada(0)->GetBicho(), &otro);
+
+    Bicho mochila("MOCHILA");
+    otro.contenedor = &mochila;
+    lista.Update();
+    EXPECT_EQ(lista.GetNumEntradas(), 0) << "a target picked up loses its line";
+    otro.contenedor = nullptr;
+
+    {
+        Bicho fugaz("FUGAZ");
+        lista.Add(&fugaz, &objetivo, 3, true);
+        lista.Add(&observador, &objetivo, 3, true);
+    }
+    lista.Update();
+    ASSERT_EQ(lista.GetNumEntradas(), 1) << "a watcher gone frees its entry";
+    lista.Destroy();
+    EXPECT_EQ(lista.GetNumEntradas(), 0);
+    EXPECT_EQ(lista.activa, 0);
+}
+
+TEST_F(LineasVision, LineaAPuntoDeManejo) {
+    PuntoManejo punto;
+    punto.dueno = &objetivo;
+    punto.pos = {150, 50, 0, Poligono(1)};
+    ListaLineasVision otra;
+    otra.SetServicios(&pantalla);
+    // A one-off line to a handling point sits 20 above it.
+    otra.CreaLineaPunto(&punto, vista.origen, 128, 0, 0);
+    ASSERT_FALSE(otra.GetTramos().empty());
+    const TramoLineaVision& ultimo = otra.GetTramos().back();
+    EXPECT_NEAR(ultimo.pos[2] + ultimo.esquinas[1][2], 20.0f, 1e-3);
+}
+
+TEST_F(LineasVision, BandaSeCortaEnElSueloMasAlto) {
+    // From the eyes at 10 to a point at 35 on the higher square: the upper edge meets its floor
+    // (30) at t = 0.8.
+    const float destino[3] = {280, 50, 35};
+    lista.CreaLineaPos(destino, vista.origen, 0, 128, 0);
+    const auto& tramos = lista.GetTramos();
+    ASSERT_EQ(tramos.size(), 4u) << "one piece a square, the last split in two";
+    float x0 = 50;
+    for (const TramoLineaVision& t : tramos) {
+        const float inicio = t.pos[0] + t.esquinas[0][0], fin = t.pos[0] + t.esquinas[1][0];
+        EXPECT_NEAR(inicio, x0, 1e-3) << "pieces follow one another";
+        x0 = fin;
+        EXPECT_EQ(t.modo, TramoLineaVision::kModoDibujo);
+        EXPECT_EQ(t.escenario, 0);
+        for (int i = 2; i < 4; i++) {
+            const float x = t.pos[0] + t.esquinas[i][0], z = t.pos[2] + t.esquinas[i][2];
+            EXPECT_GE(z, x > 200 ? 30.0f : 0.0f - 1e-4f) << "no lower corner below its floor";
+        }
+        EXPECT_NEAR(t.altura, t.esquinas[0][2] - t.esquinas[3][2], 1e-4);
+        EXPECT_NEAR(t.huella[0][1] - t.huella[3][1], 4.0f, 1e-4) << "the upper edge widened by 2 each side";
+    }
+    EXPECT_NEAR(x0, 280, 1e-3);
+    EXPECT_NEAR(tramos[2].pos[0] + tramos[2].esquinas[1][0], 50 + 0.8f * 230, 1e-2) << "split where it meets";
+    const TramoLineaVision& ultimo = tramos.back();
+    EXPECT_NEAR(ultimo.pos[2] + ultimo.esquinas[1][2] - (ultimo.pos[2] + ultimo.esquinas[2][2]), 4.0f, 1e-3)
+        << "the position form's band is 4 deep where the floor allows";
+}
+
+TEST_F(LineasVision, GrabacionIdaYVuelta) {
+    Bicho otro("OTRO");
+    RegistraBichos(mundo, {&observador, &objetivo, &otro});
+    lista.Add(&observador, &objetivo, 7, true);
+    lista.Add(&otro, &objetivo, 2, true);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(lista.Serializa(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+    ListaLineasVision cargada;
+    cargada.Add(&otro, &otro, 1, true);
+    auto r = Lector(bytes);
+    ASSERT_EQ(cargada.Serializa(0, r.get()), 0);
+    ASSERT_EQ(cargada.GetNumEntradas(), 2) << "what was held before goes";
+    EXPECT_EQ(cargada.GetEntrada(0)->GetObservador(), &observador);
+    EXPECT_EQ(cargada.GetEntrada(0)->GetBicho(), &objetivo);
+    EXPECT_EQ(cargada.GetEntrada(0)->GetPunto(), nullptr);
+    EXPECT_EQ(cargada.GetEntrada(0)->tipo, 7);
+    EXPECT_EQ(cargada.GetEntrada(1)->GetObservador(), &otro);
+    EXPECT_EQ(cargada.GetEntrada(1)->tipo, 2);
+
+    // A count beyond what the stream holds, and a cut stream, fail.
+    std::vector<uint8_t> largo = bytes;
+    largo[0] = 0x40;
+    auto r2 = Lector(largo);
+    EXPECT_EQ(cargada.Serializa(0, r2.get()), 1);
+    std::vector<uint8_t> corto(bytes.begin(), bytes.end() - 2);
+    auto r3 = Lector(corto);
+    EXPECT_EQ(cargada.Serializa(0, r3.get()), 1);
+    VaciaBichos(mundo);
+}
+
+} // namespace
