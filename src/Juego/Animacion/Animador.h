@@ -253,6 +253,7 @@ public:
 
     // Bone-attached effects, switched by the current animation's flags; none is saved.
     void ResetEfectosAnimacion();
+    void LanzaFogonazoBazooka();
     void CreaSangre(int32_t tipo);
     void UpdateSangre();
     void UpdateBurbujas();

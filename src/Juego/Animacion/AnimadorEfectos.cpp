@@ -8,6 +8,7 @@
 #include "Juego/Animacion/EmisorParticulas.h"
 #include "Juego/Animacion/ParteEfecto.h"
 #include "Juego/Animacion/Representacion.h"
+#include "Juego/Efectos/EfectoNombradoMundo.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -134,6 +135,7 @@ void Animador::ResetEfectosAnimacion() {
     }
     if (d->flags & ANIM_HUMOTABACO) BorraEmisor(emisores[EMISOR_HUMO]);
     if (burbujas) QuitaDeParte(objeto, kParteBurbujas, burbujas);
+    if (d->flags & ANIM_BAZOOKA) LanzaFogonazoBazooka();
 
     if (!(d->flags & ANIM_LANZALLAMAS)) {
         if (chorro) chorro->Para();
@@ -165,6 +167,17 @@ void Animador::ResetEfectosAnimacion() {
     PonEnParte(objetoChorro, 0, chorro);
     objetoChorro->posicion = objetoChorro->posicionVolumen = V(pos);
     objetoChorro->angulo = angulo;
+}
+
+// The back-blast: a burst at the bazooka's tip, handed to the world's effects.
+void Animador::LanzaFogonazoBazooka() {
+    Escenario* registro = RegistroEscenario(escenario);
+    if (!registro || !registro->escena) return;
+    float punta[3];
+    Huesos{*this, pos}.Indice(representacion ? representacion->nodoBazooka : -1, punta);
+    auto* e = new (std::nothrow) EfectoNombradoMundo();
+    if (!e) return;
+    if (e->Init(registro->escena.get(), V(punta), angulo, 0) || g_Mundo->AddEfecto(e)) delete e;
 }
 
 void Animador::CreaSangre(int32_t tipo) {

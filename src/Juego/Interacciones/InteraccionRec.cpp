@@ -424,7 +424,10 @@ int32_t ServiciosInteraccion::TestPuntoEnVehiculo(const float* p, PoligonoSuelo*
     return ::TestPuntoEnVehiculo(p, pol) ? 1 : 0;
 }
 
-void ServiciosInteraccion::CreaEfectoExplosion(const float*, PoligonoSuelo*, int32_t, int32_t) {}
+// The in-vehicle answer does not change the effects the world makes.
+void ServiciosInteraccion::CreaEfectoExplosion(const float p[3], PoligonoSuelo* pol, int32_t tipo, int32_t) {
+    if (g_Mundo) g_Mundo->AddEfectoExplosion(p, pol, tipo);
+}
 
 void ServiciosInteraccion::Impacta(Bicho* objetivo, const MensajeImpacto& m) {
     objetivo->NotifyEvento(5, reinterpret_cast<intptr_t>(&m));
@@ -432,7 +435,7 @@ void ServiciosInteraccion::Impacta(Bicho* objetivo, const MensajeImpacto& m) {
 
 BalaExplosiva* ServiciosInteraccion::CreaBala(const Bicho* actor) { return CreaBalaExplosiva(actor); }
 
-bool ServiciosInteraccion::AddProyectil(BalaExplosiva*) { return false; }
+bool ServiciosInteraccion::AddProyectil(BalaExplosiva* b) { return g_Mundo && g_Mundo->AddProyectil(b) == 0; }
 
 void ServiciosInteraccion::PlaySonido(int32_t clave, const float p[3], int32_t escenario, int32_t categoria,
                                       float volumen) {

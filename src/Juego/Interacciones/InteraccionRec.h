@@ -104,8 +104,8 @@ struct InteraccionRec {
 };
 
 // What the launch hands to the rest of the world. The default sends the impact as event 5,
-// plays and raises through the world's sound and noise services, and has no explosions, effects
-// or projectile registry yet.
+// plays and raises through the world's sound and noise services, and hands explosions, their
+// effects and projectiles to the world.
 class ServiciosInteraccion {
 public:
     virtual ~ServiciosInteraccion() = default;

@@ -3,8 +3,11 @@
 
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "utils/StreamGrabacion.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,4 +32,39 @@ void Explosion::Update() {
 int32_t Explosion::GetIndiceSector() const {
     const Sector* s = poligono ? poligono->GetSector() : nullptr;
     return s ? s->GetIndice() : -1;
+}
+
+int Explosion::Serializa(int grabar, StreamGrabacion* s) {
+    uint8_t cabeza[4] = {activa, 0, 0, 0};
+    s->Serializa(grabar, cabeza, 4);
+    int32_t n = golpeados.GetNumElementos();
+    if (!SerializaCuenta(grabar, s, n, 4, 100000)) return 1;
+    if (!grabar) golpeados.Vacia();
+    NodoLista* nodo = golpeados.GetPrimerNodo();
+    for (int32_t i = 0; i < n; i++) {
+        Bicho* b = nullptr;
+        if (grabar) {
+            b = ListaEnlazada<Bicho*>::GetElemento(nodo);
+            nodo = golpeados.GetSiguiente(nodo);
+        }
+        if (SerializaRefBicho(grabar, b, s)) return 1;
+        if (!grabar && b && !golpeados.Contiene(b) && !golpeados.Add(b)) return 1;
+    }
+    for (float* v : {&radio, &alcanceVertical, &pos[0], &pos[1], &pos[2]}) s->SerializaFloat(grabar, *v);
+    if (s->HayError() || SerializaRefSector(grabar, poligono, s) || SerializaRefBicho(grabar, causante, s)) return 1;
+    s->SerializaInt32(grabar, tipo);
+    s->SerializaFloat(grabar, radioMaximo);
+    s->SerializaFloat(grabar, crecimiento);
+    s->SerializaInt32(grabar, duracion);
+    s->SerializaInt32(grabar, ticks);
+    if (s->HayError()) return 1;
+    if (grabar) return 0;
+    activa = cabeza[0];
+    const bool valida = std::isfinite(radio) && std::isfinite(radioMaximo) && std::isfinite(crecimiento) &&
+                        std::isfinite(alcanceVertical) && duracion >= 0 && ticks >= 0 && ticks <= duracion;
+    if (!valida) {
+        s->MarcaError("saved explosion out of range");
+        return 1;
+    }
+    return 0;
 }

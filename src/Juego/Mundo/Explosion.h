@@ -8,6 +8,7 @@
 
 class Bicho;
 class PoligonoSuelo;
+class StreamGrabacion;
 
 struct TipoExplosion {
     int32_t tipo;
@@ -32,6 +33,10 @@ public:
     bool IsTerminada() const { return ticks >= duracion; }
     // The index of the floor polygon's sector; -1 without one.
     int32_t GetIndiceSector() const;
+    // Active byte, the characters hit, radius, reach, position, polygon, causer, kind, maximum
+    // radius, growth, duration and ticks. 0, or 1 when the stream failed or the saved values do
+    // not make an explosion.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     uint8_t activa = 1;
     ListaEnlazada<Bicho*> golpeados;

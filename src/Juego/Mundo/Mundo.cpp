@@ -46,6 +46,7 @@ Mundo::~Mundo() {
     LiberaSiCargado();
     BorraExplosiones();
     VaciaChuminadas();
+    BorraEfectos();
     // The world owns its dummies; their characters may be gone already.
     dummies.Aplica();
     while (Dummy* d = dummies.miembros.GetPrimero()) {

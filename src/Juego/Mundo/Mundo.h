@@ -23,6 +23,9 @@ class DescFachada;
 class Dummy;
 class Ente;
 class Explosion;
+class BalaExplosiva;
+class EfectoMundo;
+class EfectoPuntual;
 class AnimadorEscenario;
 class GEBibliotecaModelos;
 class GECargadorDinamico;
@@ -311,6 +314,8 @@ public:
     int SerializaSectores(int grabar, StreamGrabacion* s);
     int SerializaMision(int grabar, StreamGrabacion* s);
     int SerializaProyectiles(int grabar, StreamGrabacion* s);
+    int SerializaExplosiones(int grabar, StreamGrabacion* s);
+    int SerializaChuminadas(int grabar, StreamGrabacion* s);
     int SerializaListasEscenario(int grabar, StreamGrabacion* s);
     int SerializaEstado(int grabar, StreamGrabacion* s);
     // Before a load: empties the lists and objects the save holds again.
@@ -444,6 +449,21 @@ public:
     void ExplosionAfectaPuertas(Explosion& e);
     ListaEnlazada<Explosion*> explosiones;
     ListaEnlazada<Explosion*> explosionesNuevas;
+
+    // Graphic effects, splashes and projectiles in flight (MundoEfectos.cpp). The world owns what
+    // it took; a refused object (1: list walked or no node free) stays with its maker.
+    int AddEfecto(EfectoMundo* e);
+    int AddSalpicadura(EfectoPuntual* e);
+    int AddProyectil(BalaExplosiva* b);
+    // The explosion's graphic effects at the place, chosen by the polygon's ground kind.
+    int AddEfectoExplosion(const float p[3], PoligonoSuelo* poligono, int32_t tamano);
+    void ActualizaEfectos();
+    void ActualizaSalpicaduras();
+    void ImpactaProyectil(BalaExplosiva* b);
+    void BorraEfectos();
+    ListaEnlazada<EfectoMundo*> efectos;
+    ListaEnlazada<EfectoPuntual*> salpicaduras;
+    ListaEnlazada<BalaExplosiva*> proyectiles;
 
     // Decorative effects and the smoke pot (MundoChuminadas.cpp). The effects are owned by the list.
     struct ColocacionBicho {

@@ -81,6 +81,7 @@ void Mundo::VaciaParedesGolpeables() {}
 
 void Mundo::Vacia() {
     VaciaChuminadas();
+    BorraEfectos();
     if (gestoresMapa) gestoresMapa->tramosPared.reset();
     // Every list that points at characters goes before the characters do.
     for (auto& l : categorias) l.VaciaYAplica();

@@ -13,10 +13,14 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/MundoGrabacionComun.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
+#include "Juego/ObjetosMundo/AnimadorEscenario.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Proyectiles/BalaExplosiva.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
 #include "utils/TextoSinCaso.h"
@@ -316,8 +320,78 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
 
 int Mundo::SerializaProyectiles(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
-    // The world keeps no flying projectiles yet.
-    return NingunoGuardado(grabar, s);
+    int32_t n = proyectiles.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 8)) return 1;
+    if (!grabar) {
+        while (BalaExplosiva* b = proyectiles.GetPrimero()) {
+            proyectiles.PopPrimero();
+            delete b;
+        }
+    }
+    NodoLista* nodo = proyectiles.GetPrimerNodo();
+    for (int32_t i = 0; i < n; i++) {
+        BalaExplosiva* b = nullptr;
+        if (grabar) {
+            b = ListaEnlazada<BalaExplosiva*>::GetElemento(nodo);
+            nodo = proyectiles.GetSiguiente(nodo);
+        }
+        int32_t tipo = b ? b->GetValor() : -1;
+        s->SerializaInt32(grabar, tipo);
+        if (s->HayError()) return 1;
+        if (grabar) {
+            if (b->Serializa(grabar, s)) return Falla(s, "a projectile's block failed");
+            continue;
+        }
+        b = CreaBalaExplosivaTipo(tipo);
+        if (!b) return Falla(s, "unknown projectile kind");
+        if (b->Serializa(grabar, s) || AddProyectil(b)) {
+            delete b;
+            return Falla(s, "a projectile could not be restored");
+        }
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+// The explosions, each its own block; on load they join the list.
+int Mundo::SerializaExplosiones(int grabar, StreamGrabacion* s) {
+    int32_t n = explosiones.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 8)) return 1;
+    if (!grabar) BorraExplosiones();
+    NodoLista* nodo = explosiones.GetPrimerNodo();
+    for (int32_t i = 0; i < n; i++) {
+        Explosion* e = nullptr;
+        if (grabar) {
+            e = ListaEnlazada<Explosion*>::GetElemento(nodo);
+            nodo = explosiones.GetSiguiente(nodo);
+            if (e->Serializa(grabar, s)) return 1;
+            continue;
+        }
+        e = new (std::nothrow) Explosion;
+        if (!e) return Falla(s, "no memory for an explosion");
+        if (e->Serializa(grabar, s) || !explosiones.Add(e)) {
+            delete e;
+            return Falla(s, "an explosion could not be restored");
+        }
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+// The decorative effects: each its registered kind name and its own block.
+int Mundo::SerializaChuminadas(int grabar, StreamGrabacion* s) {
+    int32_t n = int32_t(chuminadas.size());
+    if (!Cuenta(grabar, s, n, 4)) return 1;
+    if (!grabar) VaciaChuminadas();
+    for (int32_t i = 0; i < n; i++) {
+        AnimadorEscenario* a = grabar ? chuminadas[size_t(i)] : nullptr;
+        if (RegistroChuminadas::SerializaClase(grabar, a, s)) return Falla(s, "unknown decorative effect kind");
+        if (!a) return Falla(s, "a decorative effect without a kind");
+        if (a->Serializa(grabar, s)) {
+            if (!grabar) RegistroChuminadas::Destruye(a);
+            return Falla(s, "a decorative effect's block failed");
+        }
+        if (!grabar) AddChuminada(a);
+    }
+    return s->HayError() ? 1 : 0;
 }
 
 int Mundo::SerializaListasEscenario(int grabar, StreamGrabacion* s) {
@@ -363,9 +437,7 @@ int Mundo::SerializaEstado(int grabar, StreamGrabacion* s) {
         if (Gestor(grabar, g.listasEscenario, s) || Gestor(grabar, g.listaC, s) || Gestor(grabar, g.listaB, s) ||
             Gestor(grabar, g.listaA, s) || Gestor(grabar, g.activaciones, s))
             return 1;
-        // Explosions and decorative effects.
-        for (int i = 0; i < 2; i++)
-            if (NingunoGuardado(grabar, s)) return 1;
+        if (SerializaExplosiones(grabar, s) || SerializaChuminadas(grabar, s)) return 1;
         return Gestor(grabar, g.tablaEscenarios, s);
     };
     const int r = filas();

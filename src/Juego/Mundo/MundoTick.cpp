@@ -75,7 +75,9 @@ void Mundo::Actualiza() {
     Recorre(categorias[6], [](Bicho* b) { b->Actualiza(); }); // EJEC
     g_VistaCompartida.UpdateVisibles();
     if (g && g->listasEscenario) g->listasEscenario->Actualiza();
+    ActualizaEfectos();
     ActualizaProyectiles();
+    ActualizaSalpicaduras();
     if (g && g->gruposScript) g->gruposScript->Actualiza();
     if (g && g->particulas) g->particulas->Actualiza();
     if (mision) mision->Update();
@@ -131,9 +133,6 @@ void Mundo::ActualizaRuidosEscenarios() {
         if (i >= 0 && size_t(i) < ruidosEscenarios.size()) ruidosEscenarios[size_t(i)] = 1;
     }
 }
-
-// No projectile exists in the world yet.
-void Mundo::ActualizaProyectiles() {}
 
 void Mundo::ActualizaVisibilidad(bool forzar) {
     auto Grupo = [&](uint8_t& bandera, ListaDiferida<Bicho*>& lista) {

@@ -8,6 +8,8 @@
 #include "Juego/Mundo/Mundo.h"
 #include "utils/StreamGrabacion.h"
 
+#include <new>
+
 namespace {
 
 int32_t IndiceSector(const PoligonoSuelo* p) {
@@ -101,4 +103,13 @@ int BalaExplosiva::Serializa(int grabar, StreamGrabacion* s) {
         explotando = a[0], ocioso = a[1], flagDisparo = f[0], flagTipo = f[1], modoDummy = d[0], conValor = d[1];
     }
     return 0;
+}
+
+BalaExplosiva* CreaBalaExplosivaTipo(int32_t tipo) {
+    switch (tipo) {
+        case 0: return new (std::nothrow) BalaExplosivaTipo0;
+        case 1: return new (std::nothrow) BalaExplosivaTipo1;
+        case 2: return new (std::nothrow) BalaExplosivaTipo2;
+        default: return nullptr;
+    }
 }

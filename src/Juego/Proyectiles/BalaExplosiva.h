@@ -28,6 +28,7 @@ public:
     // What each kind supplies.
     virtual bool IsObjetivoValido(Bicho* b) = 0;
     virtual void ImpactaBicho(Bicho* b) = 0;
+    // Radius and height of the hit test, and the kind (0, 1 or 2) the saved game names.
     virtual float GetParametroA() const = 0;
     virtual float GetParametroB() const = 0;
     virtual int32_t GetValor() const = 0;
@@ -53,19 +54,22 @@ public:
     int32_t valor = 0;
 };
 
-// Stand-ins of the three kinds: their start refuses.
-class BalaExplosivaProvisional : public BalaExplosiva {
+// Stand-ins of the three kinds: their start refuses; radius, height and kind are theirs.
+template <int32_t Tipo> class BalaExplosivaProvisional : public BalaExplosiva {
 public:
     int Init(Bicho*, const float*, PoligonoSuelo*, int32_t, uint8_t, int32_t, int32_t, int32_t, int32_t) override {
         return 1;
     }
     bool IsObjetivoValido(Bicho*) override { return false; }
     void ImpactaBicho(Bicho*) override {}
-    float GetParametroA() const override { return 0.0f; }
-    float GetParametroB() const override { return 0.0f; }
-    int32_t GetValor() const override { return 0; }
+    float GetParametroA() const override { return 10.0f; }
+    float GetParametroB() const override { return 15.0f; }
+    int32_t GetValor() const override { return Tipo; }
 };
 
-class BalaExplosivaTipo0 : public BalaExplosivaProvisional {};
-class BalaExplosivaTipo1 : public BalaExplosivaProvisional {};
-class BalaExplosivaTipo2 : public BalaExplosivaProvisional {};
+class BalaExplosivaTipo0 : public BalaExplosivaProvisional<0> {};
+class BalaExplosivaTipo1 : public BalaExplosivaProvisional<1> {};
+class BalaExplosivaTipo2 : public BalaExplosivaProvisional<2> {};
+
+// A projectile of saved kind 0, 1 or 2; null for another kind or without memory.
+BalaExplosiva* CreaBalaExplosivaTipo(int32_t tipo);

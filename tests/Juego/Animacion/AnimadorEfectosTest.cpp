@@ -11,6 +11,7 @@
 #include "Juego/Animacion/EmisorParticulas.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/ParteEfecto.h"
+#include "Juego/Efectos/EfectoNombradoMundo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mundo/Escenario.h"
@@ -34,6 +35,7 @@ const char* const kAni =
     "[ .SEC CORRER .BLOOD 1 ] "
     "[ .SEC QUIETO_GIRO_90_IZQ .BUBBLES_SUPERFICIE 1 ] "
     "[ .SEC DISPARAR_PISTOLA .LANZALLAMAS 1 ] "
+    "[ .SEC QUIETO_GIRO_90_DRH .BAZOOKA 1 ] "
     "[ .SEC CORRER_FRENADA .SOPLETE 1 .MARCAS_TIEMPO ( [ .NOMBRE INI_LLAMA .POS 2 ] [ .NOMBRE FIN_CHISPAS .POS 5 ] "
     ") ] ) ] ) ] ) ]\n";
 
@@ -269,3 +271,21 @@ TEST_F(AnimadorEfectos, ElFuegoDelCuerpoArrancaYSeApaga) {
 }
 
 } // namespace
+
+TEST_F(AnimadorEfectos, ElFogonazoDelBazookaVaALosEfectosDelMundo) {
+    Carga();
+    Tick(50.0f, 50.0f, 0.0f);
+    const int32_t antes = escenarios.escenarios[0].escena->GetListaTipo(0)->GetNumElementos();
+    Juega("QUIETO_GIRO_90_DRH");
+    ASSERT_EQ(mundo.efectos.GetNumElementos(), 1);
+    EXPECT_NE(dynamic_cast<EfectoNombradoMundo*>(mundo.efectos.GetPrimero()), nullptr);
+    EXPECT_GT(escenarios.escenarios[0].escena->GetListaTipo(0)->GetNumElementos(), antes);
+    // Each start of the animation fires once more; other animations fire nothing.
+    Juega("QUIETO_DE_PIE");
+    Juega("QUIETO_GIRO_90_DRH");
+    EXPECT_EQ(mundo.efectos.GetNumElementos(), 2);
+    // The world's pass plays the bursts out and takes their puffs away.
+    for (int i = 0; i < 100 && !mundo.efectos.IsVacia(); i++) mundo.ActualizaEfectos();
+    EXPECT_TRUE(mundo.efectos.IsVacia());
+    EXPECT_EQ(escenarios.escenarios[0].escena->GetListaTipo(0)->GetNumElementos(), antes);
+}

@@ -1,0 +1,380 @@
+// The world's graphic effects, splashes and projectiles: refusal while their list is walked, the
+// passes that end them, the projectile's one-tick hit test, the explosion's effects by ground
+// kind, and the saved projectiles, explosions and decorative effects.
+#include "ConstructorDatos/EscritorGrl.h"
+#include "EngineGrafico/EfectoMundo.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "EngineGrafico/GEEfectosSuelo.h"
+#include "EngineGrafico/GEEscena.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Efectos/EfectoSalpicadura.h"
+#include "Juego/Efectos/EfectosHumo.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Explosion.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/AnimadorEscenario.h"
+#include "Juego/Proyectiles/BalaExplosiva.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "comun/FicheroMemoria.h"
+#include "comun/MundoPuerto.h"
+#include "comun/StreamsGrabacion.h"
+#include "utils/StreamGrabacion.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+class EfectoContado : public EfectoMundo {
+public:
+    EfectoContado(GEEscena* e, int v, int* b) : vida(v), borrados(b) { escena = e; }
+    ~EfectoContado() override { ++*borrados; }
+    void Update() override {
+        actualizaciones++;
+        if (alActualizar) alActualizar();
+        if (--vida <= 0) escena = nullptr;
+    }
+    int vida, actualizaciones = 0;
+    int* borrados;
+    std::function<void()> alActualizar;
+};
+
+class SalpicaduraContada : public EfectoPuntual {
+public:
+    SalpicaduraContada(int v, int* b) : vida(v), borrados(b) { acabado = 0; }
+    ~SalpicaduraContada() override { ++*borrados; }
+    void Arranca() override {}
+    void Update() override {
+        if (--vida <= 0) acabado = 1;
+    }
+    int vida;
+    int* borrados;
+};
+
+class BalaPrueba : public BalaExplosiva {
+public:
+    bool IsObjetivoValido(Bicho* b) override { return b != rechazado; }
+    void ImpactaBicho(Bicho* b) override { golpes.push_back(b); }
+    float GetParametroA() const override { return 10.0f; }
+    float GetParametroB() const override { return 15.0f; }
+    int32_t GetValor() const override { return 1; }
+    void Update() override {
+        BalaExplosiva::Update();
+        if (ticks >= 3) ocioso = 1;
+    }
+    Bicho* rechazado = nullptr;
+    std::vector<Bicho*> golpes;
+};
+
+// A cylinder of radius 10 and height 10 standing at (x, 50, z).
+struct Blanco {
+    Blanco(const char* nombre, float x, float z, PoligonoSuelo* pol) : bicho(nombre) {
+        vol.Set(10, 10);
+        bicho.volumen = &vol;
+        bicho.pos[0] = x, bicho.pos[1] = 50, bicho.pos[2] = z;
+        bicho.poligono = pol;
+    }
+    ~Blanco() { bicho.volumen = nullptr; }
+    Bicho bicho;
+    ColisionCilindro vol;
+};
+
+// Scenario 0 has a scene and the sector of two floors; the effects library is the demo's.
+class MundoEfectosLista : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anterior = g_Mundo;
+        escenarios.escenarios = std::make_unique<Escenario[]>(1);
+        escenarios.numEscenarios = 1;
+        Escenario& e = escenarios.escenarios[0];
+        e.escena = std::make_unique<GEEscena>();
+        ASSERT_EQ(e.escena->CreaVacia(1, 1), 0);
+        e.tipo = Escenario::TIPO_3D;
+        sectores = CargaFuenteSector("V 0 0\nV 200 0\nV 400 0\nV 0 100\nV 200 100\nV 400 100\n"
+                                     "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 1 2 5 4 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n");
+        ASSERT_TRUE(sectores);
+        mundo.gestorEscenarios = &escenarios;
+        mundo.tablaSectores = sectores.get();
+        g_Mundo = &mundo;
+        FicheroMemoria fx(GrlEfectosDemo());
+        ASSERT_EQ(libreria.CargaDeStream(&fx), 0);
+        SetLibreriaEfectos(&libreria);
+        for (int i = 0; i < 2; i++) pol[i] = sectores->GetSector(0)->GetPoligono(i);
+    }
+    void TearDown() override {
+        mundo.categorias[3].miembros.Vacia();
+        mundo.bichos.miembros.Vacia();
+        mundo.BorraEfectos();
+        mundo.BorraExplosiones();
+        mundo.VaciaChuminadas();
+        SetLibreriaEfectos(nullptr);
+        mundo.gestorEscenarios = nullptr;
+        mundo.tablaSectores = nullptr;
+        g_Mundo = anterior;
+    }
+    GEEscena* Escena() { return escenarios.escenarios[0].escena.get(); }
+    int32_t ObjetosEscena() {
+        int32_t n = 0;
+        for (int l = 0; l < 4; l++)
+            if (auto* lista = Escena()->GetListaTipo(l)) n += lista->GetNumElementos();
+        return n;
+    }
+
+    GestorEscenarios escenarios;
+    std::unique_ptr<TablaSectores> sectores;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    GELibreriaGrafica libreria;
+    PoligonoSuelo* pol[2] = {};
+};
+
+template <class F> std::vector<uint8_t> Graba(F f) {
+    StreamGrabacionEscritura w(1024, 1024);
+    EXPECT_EQ(f(1, &w), 0) << w.GetError();
+    return BytesEscritos(w);
+}
+
+} // namespace
+
+TEST_F(MundoEfectosLista, EfectosYSalpicadurasDuranHastaSuFinYRechazanAltasDuranteLaPasada) {
+    int borrados = 0, salpicadurasBorradas = 0;
+    auto* corto = new EfectoContado(Escena(), 1, &borrados);
+    auto* largo = new EfectoContado(Escena(), 3, &borrados);
+    ASSERT_EQ(mundo.AddEfecto(corto), 0);
+    ASSERT_EQ(mundo.AddEfecto(largo), 0);
+    // An effect made during the pass is refused and stays with its maker.
+    EfectoContado tardio(Escena(), 1, &borrados);
+    int rechazo = -1;
+    largo->alActualizar = [&] { rechazo = mundo.AddEfecto(&tardio); };
+    ASSERT_EQ(mundo.AddSalpicadura(new SalpicaduraContada(2, &salpicadurasBorradas)), 0);
+
+    mundo.ActualizaEfectos();
+    mundo.ActualizaSalpicaduras();
+    EXPECT_EQ(rechazo, 1);
+    EXPECT_EQ(borrados, 1);
+    EXPECT_EQ(mundo.efectos.GetNumElementos(), 1);
+    EXPECT_EQ(mundo.salpicaduras.GetNumElementos(), 1);
+    largo->alActualizar = nullptr;
+    for (int i = 0; i < 2; i++) {
+        mundo.ActualizaEfectos();
+        mundo.ActualizaSalpicaduras();
+    }
+    EXPECT_EQ(borrados, 2);
+    EXPECT_EQ(salpicadurasBorradas, 1);
+    EXPECT_TRUE(mundo.efectos.IsVacia());
+    EXPECT_TRUE(mundo.salpicaduras.IsVacia());
+    EXPECT_EQ(mundo.AddEfecto(nullptr), 1);
+}
+
+TEST_F(MundoEfectosLista, ProyectilPruebaUnSoloTickYAvisaATodosLosAlcanzados) {
+    auto otra = CargaFuenteSector("V 0 0\nV 200 0\nV 0 100\nV 200 100\nPOLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(otra);
+    Blanco cerca("CERCA", 110, 0, pol[0]);
+    Blanco tocando("TOCANDO", 85, 0, pol[0]);
+    Blanco lejos("LEJOS", 130, 0, pol[0]);
+    Blanco encima("ENCIMA", 100, 16, pol[0]);
+    Blanco debajo("DEBAJO", 100, -11, pol[0]);
+    Blanco otroSector("OTRO", 100, 0, otra->GetSector(0)->GetPoligono(0));
+    Blanco rechazado("RECHAZADO", 100, 0, pol[0]);
+    Blanco sinVolumen("SINVOLUMEN", 100, 0, pol[0]);
+    sinVolumen.bicho.volumen = nullptr;
+    for (Blanco* b : {&cerca, &tocando, &lejos, &encima, &debajo, &otroSector, &rechazado, &sinVolumen})
+        mundo.categorias[3].miembros.Add(&b->bicho);
+
+    struct Caso {
+        const char* nombre;
+        uint8_t prueba, golpeado;
+        size_t golpes;
+    };
+    const Caso casos[] = {
+        {"started for hitting", 1, 0, 2},
+        {"started without hit test", 0, 0, 0},
+        {"already delivered a hit", 1, 1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto* b = new BalaPrueba;
+        b->pos[0] = 100, b->pos[1] = 50, b->pos[2] = 0;
+        b->poligono = pol[0];
+        b->rechazado = &rechazado.bicho;
+        b->flagDisparo = c.prueba;
+        b->explotando = c.golpeado;
+        b->ocioso = 0;
+        b->ticks = 0;
+        ASSERT_EQ(mundo.AddProyectil(b), 0);
+        // Tested on the second pass only, after its first update.
+        mundo.ActualizaProyectiles();
+        EXPECT_TRUE(b->golpes.empty());
+        mundo.ActualizaProyectiles();
+        ASSERT_EQ(b->golpes.size(), c.golpes);
+        if (c.golpes == 2) {
+            EXPECT_EQ(b->golpes[0], &cerca.bicho);
+            EXPECT_EQ(b->golpes[1], &tocando.bicho);
+        }
+        // It reports its end on the third update and leaves the list.
+        mundo.ActualizaProyectiles();
+        EXPECT_TRUE(mundo.proyectiles.IsVacia());
+    }
+}
+
+TEST_F(MundoEfectosLista, EfectoDeExplosionSegunElSuelo) {
+    struct Caso {
+        const char* nombre;
+        int poligono; // -1: none
+        int32_t tamano;
+        const std::type_info* clase;
+    };
+    const Caso casos[] = {
+        {"dry ground", 0, 2, &typeid(GEEfectoExplosion)},
+        {"size beyond the table", 0, 99, &typeid(GEEfectoExplosion)},
+        {"negative size", 0, -3, &typeid(GEEfectoExplosion)},
+        {"deep water", 1, 2, &typeid(GEEfectoSueloNombrado)},
+        {"no floor", -1, 2, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const float p[3] = {50, 50, 0};
+        EXPECT_EQ(mundo.AddEfectoExplosion(p, c.poligono < 0 ? nullptr : pol[c.poligono], c.tamano), 0);
+        if (!c.clase) {
+            EXPECT_TRUE(mundo.efectos.IsVacia());
+            continue;
+        }
+        ASSERT_EQ(mundo.efectos.GetNumElementos(), 1);
+        EfectoMundo* e = mundo.efectos.GetPrimero();
+        EXPECT_EQ(typeid(*e), *c.clase);
+        EXPECT_GT(ObjetosEscena(), 0);
+        // The effect plays out in the world's pass and takes its scene objects with it.
+        for (int i = 0; i < 1000 && !mundo.efectos.IsVacia(); i++) mundo.ActualizaEfectos();
+        EXPECT_TRUE(mundo.efectos.IsVacia());
+        EXPECT_EQ(ObjetosEscena(), 0);
+    }
+}
+
+TEST_F(MundoEfectosLista, ProyectilesGuardadosVuelvenPorSuTipo) {
+    Bicho tirador("TIRADOR");
+    mundo.bichos.miembros.Add(&tirador);
+    auto* b = new BalaPrueba;
+    const float p[3] = {10, 20, 0};
+    ASSERT_EQ(b->BalaExplosiva::Init(&tirador, p, pol[0], 0, 0, 0, 0, 0, 0), 0);
+    b->ocioso = 0, b->ticks = 4;
+    ASSERT_EQ(mundo.AddProyectil(b), 0);
+    const auto a = Graba([&](int g, StreamGrabacion* s) { return mundo.SerializaProyectiles(g, s); });
+
+    auto r = Lector(a);
+    ASSERT_EQ(mundo.SerializaProyectiles(0, r.get()), 0) << r->GetError();
+    ASSERT_EQ(mundo.proyectiles.GetNumElementos(), 1);
+    BalaExplosiva* vuelta = mundo.proyectiles.GetPrimero();
+    EXPECT_NE(dynamic_cast<BalaExplosivaTipo1*>(vuelta), nullptr);
+    EXPECT_EQ(vuelta->GetTirador(), &tirador);
+    EXPECT_EQ(vuelta->poligono, pol[0]);
+    EXPECT_EQ(vuelta->ticks, 4);
+    EXPECT_EQ(Graba([&](int g, StreamGrabacion* s) { return mundo.SerializaProyectiles(g, s); }), a);
+
+    // An unknown kind fails the load; no projectile is given no stream.
+    std::vector<uint8_t> mala = a;
+    mala[4] = 7;
+    auto rm = Lector(mala);
+    EXPECT_EQ(mundo.SerializaProyectiles(0, rm.get()), 1);
+    EXPECT_EQ(mundo.SerializaProyectiles(1, nullptr), 1);
+}
+
+TEST_F(MundoEfectosLista, ExplosionesYChuminadasGuardadasDanLosMismosBytes) {
+    Bicho causante("CAUSANTE"), herido("HERIDO");
+    mundo.bichos.miembros.Add(&causante);
+    mundo.bichos.miembros.Add(&herido);
+    const float p[3] = {50, 50, 0};
+    ASSERT_EQ(mundo.AddExplosion(p, pol[0], 3, &causante), 0);
+    Explosion* e = mundo.explosiones.GetPrimero();
+    e->Update();
+    e->golpeados.Add(&herido);
+    ASSERT_EQ(mundo.AddHumo(0, p, 10, 20, 0, 30, nullptr), 0);
+    ASSERT_EQ(mundo.chuminadas.size(), 1u);
+    const int32_t id = mundo.chuminadas[0]->GetId();
+    auto graba = [&](int g, StreamGrabacion* s) {
+        return mundo.SerializaExplosiones(g, s) || mundo.SerializaChuminadas(g, s) ? 1 : 0;
+    };
+    const auto a = Graba(graba);
+
+    auto r = Lector(a);
+    ASSERT_EQ(graba(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(r->GetRestante(), 0);
+    ASSERT_EQ(mundo.explosiones.GetNumElementos(), 1);
+    e = mundo.explosiones.GetPrimero();
+    EXPECT_EQ(e->causante, &causante);
+    EXPECT_TRUE(e->golpeados.Contiene(&herido));
+    EXPECT_FLOAT_EQ(e->radio, 20.0f);
+    EXPECT_EQ(e->ticks, 1);
+    EXPECT_EQ(e->poligono, pol[0]);
+    ASSERT_EQ(mundo.chuminadas.size(), 1u);
+    EXPECT_NE(dynamic_cast<HUMO*>(mundo.chuminadas[0]), nullptr);
+    EXPECT_EQ(mundo.FindChuminadaClave(id), mundo.chuminadas[0]);
+    EXPECT_EQ(Graba(graba), a);
+}
+
+TEST_F(MundoEfectosLista, ExplosionOChuminadaDanadaFallaLaCarga) {
+    const float p[3] = {50, 50, 0};
+    ASSERT_EQ(mundo.AddExplosion(p, pol[0], 4, nullptr), 0);
+    const auto explosion = Graba([&](int g, StreamGrabacion* s) { return mundo.SerializaExplosiones(g, s); });
+    ASSERT_EQ(mundo.AddHumo(0, p, 10, 20, 0, 30, nullptr), 0);
+    const auto humo = Graba([&](int g, StreamGrabacion* s) { return mundo.SerializaChuminadas(g, s); });
+    // The explosion's last word is its ticks, after its duration.
+    std::vector<uint8_t> tardia = explosion;
+    tardia[tardia.size() - 4] = 99;
+    // The kind name "HUMO" follows the count and the name's length.
+    std::vector<uint8_t> desconocida = humo;
+    desconocida[8] = 'X';
+    struct Caso {
+        const char* nombre;
+        std::vector<uint8_t> bytes;
+        bool chuminada;
+    };
+    const Caso casos[] = {
+        {"ticks past the duration", tardia, false},
+        {"cut explosion", std::vector<uint8_t>(explosion.begin(), explosion.end() - 3), false},
+        {"unknown decorative kind", desconocida, true},
+        {"cut decorative effect", std::vector<uint8_t>(humo.begin(), humo.begin() + 10), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto r = Lector(c.bytes);
+        EXPECT_EQ(c.chuminada ? mundo.SerializaChuminadas(0, r.get()) : mundo.SerializaExplosiones(0, r.get()), 1);
+    }
+}
+
+TEST_F(MundoPuerto, PartidaConBoteDeHumoSalpicaduraYHumoDaLosMismosBytes) {
+    FicheroMemoria fx(GrlEfectosDemo());
+    GELibreriaGrafica libreria;
+    ASSERT_EQ(libreria.CargaDeStream(&fx), 0);
+    SetLibreriaEfectos(&libreria);
+    PoligonoSuelo* poligono = mundo.GetSector(0)->GetPoligono(0);
+    const float p[3] = {10, 10, 0};
+    ASSERT_NE(mundo.CreaBoteHumo(p, poligono, 0x2000u), nullptr);
+    int borradas = 0;
+    ASSERT_EQ(mundo.AddSalpicadura(new SalpicaduraContada(5, &borradas)), 0);
+    ASSERT_EQ(mundo.AddHumo(0, p, 10, 20, 0, 30, nullptr), 0);
+    mundo.AplicaColas();
+    auto graba = [&]() {
+        StreamGrabacionEscritura w(4096, 4096);
+        EXPECT_EQ(mundo.SerializaPartida(1, &w), 0) << w.GetError();
+        return BytesEscritos(w);
+    };
+    const auto a = graba();
+    auto r = Lector(a);
+    ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(mundo.chuminadas.size(), 1u);
+    const auto b = graba();
+    ASSERT_EQ(b.size(), a.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(b[i], a[i]) << "first difference at byte " << i;
+    mundo.Vacia();
+    SetLibreriaEfectos(nullptr);
+}
