@@ -108,7 +108,11 @@ void Mundo::Vacia() {
     VaciaFachadas();
     VaciaParedesGolpeables();
     BorraDummies();
+    BorraDetectoresExplosion();
+    BorraFarolas();
     BorraLuces();
+    BorraZonasPuerta();
+    puntosSalida.clear();
     BorraExplosiones();
     Borra(tablaSectores);
     Borra(grafoManiobras);
