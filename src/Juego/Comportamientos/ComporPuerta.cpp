@@ -8,6 +8,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/ZonaPuerta.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Volumenes/VolumenEspecial.h"
 #include "utils/NodoMsb.h"
@@ -115,6 +116,7 @@ void ComporPuerta::ResetCampos() {
     std::memset(posCharco, 0, sizeof posCharco);
     estado = REPOSO;
     idZona = -1;
+    zona = nullptr;
     ticksGiro = 0;
     interior = 0;
     std::memset(animacion, 0, sizeof animacion);
@@ -300,6 +302,8 @@ void ComporPuerta::PostInit() {
     datos.abierta = (marcas & 0x10) != 0;
     datos.abiertaFija = (marcas & 0x40) != 0;
     bicho->visiblePermitido = 1;
+    zona = g_Mundo ? g_Mundo->CreaZonaPuerta(bicho->escenario, bicho->pos, kRadioZona, 1.0f) : nullptr;
+    idZona = zona ? zona->clave : -1;
     datos.yo = bicho;
     if (ComporPuerta* g = Gemela()) {
         DatosPuerta& o = g->datos;
@@ -324,6 +328,7 @@ void ComporPuerta::PostCargaPartida() {
     if (!bicho) return;
     bicho->tipo = 2;
     bicho->datosTipo = &datos;
+    zona = g_Mundo && idZona >= 0 ? g_Mundo->FindZonaPuerta(idZona) : nullptr;
     hojasCargadas = animacion[0][0] ? 1 : 0;
     if (hojasCargadas) CreaVolumenes();
 }
@@ -486,13 +491,11 @@ void ComporPuerta::SaleDeEjecucion() {
 
 void ComporPuerta::BichosEnZona(std::vector<Bicho*>& lista) const {
     lista.clear();
-    if (!g_Mundo || !bicho) return;
-    const ListaEnlazada<Bicho*>& todos = g_Mundo->bichos.miembros;
-    for (NodoLista* n = todos.GetPrimerNodo(); n; n = todos.GetSiguiente(n)) {
+    if (!zona || !bicho) return;
+    const ListaEnlazada<Bicho*>& en = zona->bichos;
+    for (NodoLista* n = en.GetPrimerNodo(); n; n = en.GetSiguiente(n)) {
         Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
-        if (!b || b == bicho || b->escenario != bicho->escenario) continue;
-        float dx = b->pos[0] - bicho->pos[0], dy = b->pos[1] - bicho->pos[1];
-        if (dx * dx + dy * dy <= kRadioZona * kRadioZona) lista.push_back(b);
+        if (b && b != bicho && b != datos.gemela) lista.push_back(b);
     }
 }
 

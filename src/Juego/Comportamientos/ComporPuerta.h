@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class ZonaPuerta;
 class AristaPoligono;
 class PoligonoSuelo;
 struct Ruido;
@@ -145,8 +146,7 @@ private:
     bool SerializaEstado(int grabar, StreamGrabacion* s);
     // The twin's behaviour when it is a door.
     ComporPuerta* Gemela() const;
-    // The characters of the door's proximity zone: those of the world in its scenario within the
-    // zone's radius of the door.
+    // The characters the door's zone collected this tick, but the door and its twin.
     void BichosEnZona(std::vector<Bicho*>& lista) const;
     bool HayAlguienEnZona() const;
     bool UsadaEnZona(uint32_t modo, Bicho** quien) const;
@@ -165,6 +165,8 @@ private:
     float posCharco[3] = {};
     int32_t estado = REPOSO;
     int32_t idZona = -1;
+    // The world's door zone that idZona names; not saved.
+    ZonaPuerta* zona = nullptr;
     int32_t ticksGiro = 0;
     uint8_t interior = 0;
     char animacion[2][kLargoAnimacion] = {};

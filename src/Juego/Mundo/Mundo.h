@@ -26,6 +26,9 @@ class Explosion;
 class BalaExplosiva;
 class EfectoMundo;
 class EfectoPuntual;
+class Farola;
+class GestorDetectoresExplosion;
+class ZonaPuerta;
 class AnimadorEscenario;
 class GEBibliotecaModelos;
 class GECargadorDinamico;
@@ -478,6 +481,39 @@ public:
                 const float* deriva);
     AnimadorEscenario* FindChuminadaClave(int32_t id) const;
     Bicho* CreaBoteHumo(const float p[3], PoligonoSuelo* poligono, uint32_t angulo);
+
+    // World services (MundoServicios.cpp): explosion detectors and street lamps read from the
+    // mission, door zones, floating zones, exit points and fence crossings. The world owns the
+    // detectors, lamps and zones.
+    struct PuntoSalida {
+        float pos[3] = {};
+        PoligonoSuelo* poligono = nullptr;
+    };
+    // 0, or the failing entry's result (a result of 1 ends the section).
+    int LoadDetectoresExplosion(const NodoMsb* nodo);
+    int LoadFarolas(const NodoMsb* nodo);
+    void BorraDetectoresExplosion();
+    void BorraFarolas();
+    // Fired groups move on; those done are freed (tick step).
+    void ActualizaDetectoresExplosion();
+    void ExplosionAfectaFarolas(Explosion& e);
+    void ExplosionAfectaDetectores(Explosion& e);
+    // A zone of the sector at the point with radius tam1 and height tam2, keyed by the zone count;
+    // null when it cannot be set up.
+    ZonaPuerta* CreaZonaPuerta(int32_t sector, const float p[3], float tam1, float tam2);
+    ZonaPuerta* FindZonaPuerta(int32_t clave) const;
+    void VaciaZonasPuerta();
+    void BorraZonasPuerta();
+    // Enters every CHOC character in each door zone of its scenario that its volume touches.
+    void LlenaZonasPuerta();
+    // 0 on success, 1 on an unknown scenario, a missing name, unfilled slots or a missing outline.
+    int LoadZonasFlotantes(const NodoMsb* nodo);
+    // Never fails: an entry that cannot be read keeps a zero position.
+    int LoadExitPoints(const NodoMsb* nodo);
+    ListaEnlazada<GestorDetectoresExplosion*> detectoresExplosion;
+    ListaEnlazada<Farola*> farolas;
+    ListaEnlazada<ZonaPuerta*> zonasPuerta;
+    std::vector<PuntoSalida> puntosSalida;
 };
 
 // The world of the running mission; null when none runs.

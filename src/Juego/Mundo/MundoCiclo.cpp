@@ -109,7 +109,11 @@ void Mundo::Vacia() {
     VaciaFachadas();
     VaciaParedesGolpeables();
     BorraDummies();
+    BorraDetectoresExplosion();
+    BorraFarolas();
     BorraLuces();
+    BorraZonasPuerta();
+    puntosSalida.clear();
     BorraExplosiones();
     Borra(tablaSectores);
     Borra(grafoManiobras);

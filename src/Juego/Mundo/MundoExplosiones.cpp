@@ -128,7 +128,9 @@ void Mundo::ActualizaExplosiones() {
                 continue;
             }
             ExplosionAfectaBichos(*e);
+            ExplosionAfectaFarolas(*e);
             ExplosionAfectaPuertas(*e);
+            ExplosionAfectaDetectores(*e);
             it.Next();
         }
     }

@@ -84,6 +84,9 @@ void Mundo::PreparaCargaPartida() {
         }
     BorraDummies();
     dummiesSeleccionables.Vacia();
+    BorraDetectoresExplosion();
+    BorraFarolas();
+    BorraZonasPuerta();
     BorraBichos();
     while (Ente* e = entes.GetPrimero()) {
         entes.PopPrimero();

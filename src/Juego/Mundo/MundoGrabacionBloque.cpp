@@ -21,6 +21,9 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Proyectiles/BalaExplosiva.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/ObjetosMundo/Farola.h"
+#include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
+#include "Juego/ObjetosMundo/ZonaPuerta.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
 #include "utils/TextoSinCaso.h"
@@ -75,6 +78,31 @@ bool IsFicheroSectorValido(const char* fichero, const char* carpeta) {
 int NingunoGuardado(int grabar, StreamGrabacion* s) {
     int32_t n = 0;
     return Cuenta(grabar, s, n, 4, 0) ? 0 : 1;
+}
+
+// A world-owned list: the count, then each element's block; a load frees what the list held and
+// makes each element empty before it reads its block.
+template <class T> int SerializaLista(int grabar, ListaEnlazada<T*>& lista, StreamGrabacion* s) {
+    int32_t n = lista.GetNumElementos();
+    if (!Cuenta(grabar, s, n, 24)) return 1;
+    if (grabar) {
+        for (IteradorLista<T*> it(lista); !it.IsFin(); it.Next())
+            if (it.Get()->Serializa(1, s)) return 1;
+        return s->HayError() ? 1 : 0;
+    }
+    while (T* e = lista.GetPrimero()) {
+        lista.PopPrimero();
+        delete e;
+    }
+    for (int32_t i = 0; i < n; i++) {
+        T* e = new (std::nothrow) T;
+        if (!e) return Falla(s, "no memory for a world element");
+        if (e->Serializa(0, s) || !lista.Add(e)) {
+            delete e;
+            return s->HayError() ? 1 : Falla(s, "a world element failed to load");
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -430,9 +458,9 @@ int Mundo::SerializaEstado(int grabar, StreamGrabacion* s) {
         if (Gestor(grabar, g.lineasVision, s) || Gestor(grabar, g.indicadorVista, s) || Gestor(grabar, g.testigos, s) ||
             Gestor(grabar, g.pase, s))
             return 1;
-        // Explosion detectors, street lamps and door zones are not kept by the world yet.
-        for (int i = 0; i < 3; i++)
-            if (NingunoGuardado(grabar, s)) return 1;
+        if (SerializaLista(grabar, detectoresExplosion, s) || SerializaLista(grabar, farolas, s) ||
+            SerializaLista(grabar, zonasPuerta, s))
+            return 1;
         InitRegistroAliados();
         if (Gestor(grabar, g.listasEscenario, s) || Gestor(grabar, g.listaC, s) || Gestor(grabar, g.listaB, s) ||
             Gestor(grabar, g.listaA, s) || Gestor(grabar, g.activaciones, s))

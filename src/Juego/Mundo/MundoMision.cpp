@@ -155,7 +155,9 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         Progreso(3, 100);
         if (r) Falla("ESCENARIOS");
     }
+    if (!fallo && Hijo(m, "ZONASFLOTANTES") && LoadZonasFlotantes(Hijo(m, "ZONASFLOTANTES"))) Falla("ZONASFLOTANTES");
     if (!fallo && Hijo(m, "RAILES_NUEVOS") && LoadRailes(Hijo(m, "RAILES_NUEVOS"))) Falla("RAILES_NUEVOS");
+    if (!fallo && LoadExitPoints(Preferente(m, b, "EXIT_POINTS"))) Falla("EXIT_POINTS");
     if (!fallo && Preferente(m, b, "CABLES") && LoadCables(Preferente(m, b, "CABLES"))) Falla("CABLES");
     if (!fallo && Hijo(m, "PAREDES_GOLPEABLES")) {
         VaciaParedesGolpeables();
@@ -234,6 +236,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     if (LoadGruposScript(m)) return Vaciado("GRUPOS_SCRIPT");
     g.particulas = std::make_unique<GestorParticulas>();
     if (Hijo(m, "PARTICULAS")) g.particulas->Load(Hijo(m, "PARTICULAS"));
+    if (LoadDetectoresExplosion(Hijo(m, "DETECTORES_EXPLOSION"))) return Vaciado("DETECTORES_EXPLOSION");
+    if (LoadFarolas(Preferente(m, b, "FAROLAS"))) return Vaciado("FAROLAS");
     if (LoadChuminadas(Hijo(m, "CHUMINADAS"))) return Vaciado("CHUMINADAS");
     if (LoadHuellas(Hijo(m, "HUELLAS"))) return Vaciado("HUELLAS");
     alias = uint8_t(m->GetBoolTag("PINTAR_ALIAS_PIES_BICHOS_EN_ORILLA", true) ? 1 : 0);

@@ -82,11 +82,15 @@ void Mundo::Actualiza() {
     if (g && g->particulas) g->particulas->Actualiza();
     if (mision) mision->Update();
     if (ambientes) ambientes->Update();
+    VaciaZonasPuerta();
     if (g && g->paredesRompibles) g->paredesRompibles->Actualiza();
     if (g && g->eventosDestruccion) g->eventosDestruccion->Actualiza();
     if (g && g->atropellos) g->atropellos->Actualiza();
+    // The door zones' part of the run-over pass.
+    LlenaZonasPuerta();
     ActualizaExplosiones();
     if (g && g->indicadorVista && g->testigos) g->testigos->Actualiza();
+    ActualizaDetectoresExplosion();
     if (mapaInvasion) mapaInvasion->Actualiza();
     ActualizaChuminadas();
     if (g && g->tramosPared) g->tramosPared->Actualiza();

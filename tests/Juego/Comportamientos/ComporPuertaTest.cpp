@@ -8,6 +8,7 @@
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorSndFis.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/VolumenEspecial.h"
 #include "utils/ParametrosGlobales.h"
 
@@ -31,6 +32,10 @@ protected:
         puerta.pos[0] = puerta.pos[1] = 100;
         gemela.pos[0] = 140, gemela.pos[1] = 100;
         comando.pos[0] = 110, comando.pos[1] = 100;
+        // The door zones collect the characters that collide.
+        volComando.Set(60, 1);
+        comando.volumen = &volComando;
+        mundo.categorias[3].miembros.Add(&comando);
         RegistraBichos(mundo, {&puerta, &gemela, &comando});
     }
     void TearDown() override {
@@ -40,6 +45,9 @@ protected:
         compor.reset();
         otra.reset();
         mundo.gestorSndFis = nullptr;
+        mundo.categorias[3].miembros.Vacia();
+        mundo.BorraZonasPuerta();
+        comando.volumen = nullptr;
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
     }
@@ -56,9 +64,15 @@ protected:
         comando.objetoEnUso = &b;
         comando.valorObjetoEnUso = 1;
     }
+    // One tick of the door after the world's zone pass.
+    void Paso(ComporPuerta& c) {
+        mundo.VaciaZonasPuerta();
+        mundo.LlenaZonasPuerta();
+        c.Update();
+    }
     int32_t TicksHasta(ComporPuerta& c, int32_t estado, int32_t limite = 200) {
         for (int32_t t = 1; t <= limite; t++) {
-            c.Update();
+            Paso(c);
             mundo.AplicaColas();
             if (c.GetEstado() == estado) return t;
         }
@@ -69,6 +83,7 @@ protected:
     Mundo* anterior = nullptr;
     GestorSndFis sonidos;
     Bicho puerta{"PUERTA1"}, gemela{"PUERTA2"}, comando{"COMANDO"};
+    ColisionCilindro volComando;
     std::unique_ptr<ComporPuerta> compor, otra;
 };
 
@@ -106,10 +121,10 @@ TEST_F(Puerta, SostenidaTreintaTicksMientrasAlguienEstaEnLaZona) {
     ASSERT_EQ(TicksHasta(*compor, ComporPuerta::ABIERTA), 14);
     comando.objetoEnUso = nullptr; // standing in the zone is enough to hold it
     for (int t = 0; t < ComporPuerta::kTicksSostenida; t++) {
-        compor->Update();
+        Paso(*compor);
         ASSERT_EQ(compor->GetEstado(), ComporPuerta::ABIERTA) << t;
     }
-    compor->Update();
+    Paso(*compor);
     EXPECT_EQ(compor->GetEstado(), ComporPuerta::GIRANDO);
 }
 
@@ -165,7 +180,7 @@ TEST_F(Puerta, GemelasAbrenYCierranJuntas) {
     EXPECT_EQ(otra->GetDatos().abierta, 0);
     EXPECT_FALSE(otra->IsAbierta());
     Usa(puerta);
-    compor->Update();
+    Paso(*compor);
     EXPECT_EQ(otra->GetEstado(), ComporPuerta::GIRANDO);
     // Unlocking one unlocks both.
     compor->GetDatos().cerradaMapa = otra->GetDatos().cerradaMapa = 1;
@@ -178,14 +193,14 @@ TEST_F(Puerta, AproximacionesCaducanALosCincuentaTicks) {
     compor->Mensaje(ComporPuerta::EV_APROXIMA, reinterpret_cast<intptr_t>(&comando));
     mundo.AplicaColas();
     EXPECT_TRUE(puerta.listasMundo & LISTA_VISI);
-    for (int t = 0; t < 30; t++) compor->Update();
+    for (int t = 0; t < 30; t++) Paso(*compor);
     // A second announcement only restarts the count.
     compor->Mensaje(ComporPuerta::EV_APROXIMA, reinterpret_cast<intptr_t>(&comando));
     EXPECT_EQ(compor->GetNumAproximaciones(), 1);
     EXPECT_EQ(compor->GetDatos().aproximandose.size(), 1u);
-    for (int t = 0; t < 49; t++) compor->Update();
+    for (int t = 0; t < 49; t++) Paso(*compor);
     EXPECT_EQ(compor->GetNumAproximaciones(), 1);
-    compor->Update();
+    Paso(*compor);
     mundo.AplicaColas();
     EXPECT_EQ(compor->GetNumAproximaciones(), 0);
     EXPECT_TRUE(compor->GetDatos().aproximandose.empty());
@@ -215,7 +230,7 @@ TEST_F(Puerta, DerribadaNoGiraPeroLaAlarmaSigueContando) {
     EXPECT_EQ(compor->GetAnguloHoja(0), compor->GetAnguloAbierta());
     EXPECT_EQ(compor->GetAnguloHoja(1), compor->GetAnguloAbierta() + 0x80000000u);
     Usa(puerta);
-    for (int t = 0; t < 20; t++) compor->Update();
+    for (int t = 0; t < 20; t++) Paso(*compor);
     EXPECT_EQ(compor->GetEstado(), ComporPuerta::DERRIBADA);
 }
 
@@ -281,7 +296,7 @@ TEST_F(Puerta, GuardaCargaYGuardaIgual) {
     compor = Crea(puerta, "[ .ABI HOJA .ANCHO 20 .FORZABLE 1 .EN_INTERIOR 1 ]");
     compor->Mensaje(ComporPuerta::EV_APROXIMA, reinterpret_cast<intptr_t>(&comando));
     Usa(puerta);
-    for (int t = 0; t < 5; t++) compor->Update();
+    for (int t = 0; t < 5; t++) Paso(*compor);
     ASSERT_EQ(compor->GetEstado(), ComporPuerta::GIRANDO);
     auto bytes = Graba(*compor);
     ComporPuerta d;
@@ -324,7 +339,7 @@ TEST_F(Puerta, InteriorTieneVolumenesQueSiguenALasHojas) {
     ASSERT_NE(compor->GetVolumenHoja(1), nullptr);
     EXPECT_EQ(mundo.volumenesEspeciales.size(), 2u);
     Usa(puerta);
-    for (int t = 0; t < 4; t++) compor->Update();
+    for (int t = 0; t < 4; t++) Paso(*compor);
     EXPECT_EQ(compor->GetVolumenHoja(0)->angulo, compor->GetAnguloHoja(0));
     EXPECT_EQ(compor->GetVolumenHoja(1)->angulo, compor->GetAnguloHoja(1));
     compor->Libera();

@@ -1,0 +1,132 @@
+// Street lamps: reading, the fall and the saved form.
+#include "Juego/ObjetosMundo/Farola.h"
+
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/Mundo.h"
+#include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+uint32_t Grados(float g) {
+    // Binary angle of a whole turn in 2^32; wraps for any sign.
+    const double v = std::fmod(double(g), 360.0) * (4294967296.0 / 360.0);
+    return uint32_t(int64_t(std::llround(v)));
+}
+
+// The graphic object's 188-byte block: its own fields, field by field, zero-padded.
+bool SerializaGrafico(int grabar, ObjetoGrafico& o, StreamGrabacion* s) {
+    uint8_t cero[4] = {};
+    s->SerializaUint8(grabar, o.creado);
+    s->Serializa(grabar, cero, 3);
+    s->Serializa(grabar, o.nombre, sizeof o.nombre);
+    s->Serializa(grabar, o.secuencia, sizeof o.secuencia);
+    for (int32_t* v : {&o.escenario, &o.modoSombra, &o.radio, &o.altura}) s->SerializaInt32(grabar, *v);
+    for (float& v : o.pos) s->SerializaFloat(grabar, v);
+    for (float& v : o.posSombra) s->SerializaFloat(grabar, v);
+    s->SerializaUint32(grabar, o.angulo);
+    s->SerializaFloat(grabar, o.frame);
+    s->SerializaInt32(grabar, o.avances);
+    s->Serializa(grabar, cero, 4);
+    if (!grabar) {
+        o.nombre[sizeof o.nombre - 1] = '\0';
+        o.secuencia[sizeof o.secuencia - 1] = '\0';
+    }
+    return !s->HayError();
+}
+
+} // namespace
+
+int Farola::Load(const NodoMsb* nodo) {
+    Libera();
+    if (!nodo) return 1;
+    const NodoMsb* pm = nodo->FindTag("POSMUNDO");
+    if (!pm) return 1;
+    pm->GetVector3Tag("XYZ", pos[0], pos[1], pos[2], 0, 0, 0);
+    char esc[100] = {};
+    pm->GetCadenaTag("ESC", esc, sizeof esc, "");
+    escenario = g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
+    const float altura = nodo->GetFloatTag("ALTURA", 0);
+    const float radio = nodo->GetFloatTag("RADIO", 0);
+    volumen.Set(altura, radio);
+    char abi[60] = {}; // what the graphic stand-in keeps
+    nodo->GetCadenaTag("ABI", abi, sizeof abi, "");
+    if (!abi[0] || objeto.Crea(escenario, abi, ObjetoGrafico::SOMBRA_NORMAL)) return 1;
+    objeto.SetCilindro(int32_t(radio), int32_t(altura));
+    objeto.SetPosicion(pos, 0);
+    if (nodo->FindTag("INIT_ANG")) angulo1 = Grados(nodo->GetFloatTag("INIT_ANG", 0));
+    angulo2 = angulo1 + (nodo->FindTag("OFFSET_ANG") ? Grados(nodo->GetFloatTag("OFFSET_ANG", 0)) : 0u);
+    const Sector* s = (g_Mundo && escenario >= 0) ? g_Mundo->GetSector(uint32_t(escenario)) : nullptr;
+    poligono = s ? s->FindPoligonoZ(pos[0], pos[1], pos[2]) : nullptr;
+    if (poligono) {
+        poligono->flags |= kFlagBaseFarola;
+        poligono->flags &= ~PoligonoSuelo::kTransitable;
+    }
+    cargado = 1;
+    return 0;
+}
+
+void Farola::Libera() {
+    objeto.Libera();
+    volumen.Libera();
+    cargado = 0;
+    std::memset(nombre, 0, sizeof nombre);
+    pos[0] = pos[1] = pos[2] = 0;
+    escenario = -1;
+    derribada = 0;
+    poligono = nullptr;
+    angulo1 = angulo2 = 0;
+    fuerzaCaida = 0;
+}
+
+int Farola::OnExplosion(const int32_t impacto[3], uint32_t angulo, float fuerza) {
+    if (!impacto || derribada) return 1;
+    if (impacto[0] == IMPACTO_EXPLOSION)
+        Derriba(angulo, fuerza * 0.5f);
+    else if (impacto[0] == IMPACTO_CHOQUE)
+        Derriba(angulo, fuerza);
+    else
+        return 1;
+    return 0;
+}
+
+uint32_t Farola::AnguloCaida(uint32_t a, uint32_t b, uint32_t empuje) {
+    const bool fuera = b < a ? (b < empuje && empuje < a) : (empuje < a || empuje > b);
+    if (!fuera) return empuje;
+    // The wrapped differences as signed turns: the shorter way round.
+    const int64_t da = std::llabs(int64_t(int32_t(a - empuje)));
+    const int64_t db = std::llabs(int64_t(int32_t(b - empuje)));
+    return da < db ? a : b;
+}
+
+void Farola::Derriba(uint32_t angulo, float fuerza) {
+    // The stump replaces the standing lamp.
+    if (objeto.Crea(escenario, "FAROLA_PIE.ABI", ObjetoGrafico::SOMBRA_NORMAL) == 0) {
+        objeto.SetCilindro(8, 10);
+        objeto.SetPosicion(pos, AnguloCaida(angulo1, angulo2, angulo));
+    }
+    derribada = 1;
+    fuerzaCaida = fuerza;
+}
+
+int Farola::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    uint8_t relleno[3] = {};
+    s->SerializaUint8(grabar, cargado);
+    s->Serializa(grabar, nombre, sizeof nombre);
+    s->Serializa(grabar, relleno, 3);
+    for (float& v : pos) s->SerializaFloat(grabar, v);
+    s->SerializaInt32(grabar, escenario);
+    s->SerializaUint8(grabar, derribada);
+    s->SerializaUint32(grabar, angulo1);
+    s->SerializaUint32(grabar, angulo2);
+    if (!grabar) nombre[sizeof nombre - 1] = '\0';
+    if (s->HayError() || volumen.Serializa(grabar, s) || !SerializaGrafico(grabar, objeto, s)) return 1;
+    return SerializaRefSector(grabar, poligono, s) || s->HayError() ? 1 : 0;
+}
