@@ -270,9 +270,6 @@ void GEObjetoAnimCache::Reinicia() {
 }
 
 bool GEObjetoAnimCache::Actualiza() {
-    // The slots' entries go back to the cache's pool.
-    for (GEEntradaAnimCache* e : porHueco)
-        if (e) e->Libera();
     LimpiaHuecos();
     CambiaModo(2, 8, 0);
     return enUso;
