@@ -55,6 +55,9 @@ int GEObjeto3D::Reset() {
     activo = 0;
     reserva = 0;
     reservaByte = 0;
+    desplazamientoOrg = Vec3{};
+    poligonoSuelo = nullptr;
+    escenario = -1;
     return 0;
 }
 

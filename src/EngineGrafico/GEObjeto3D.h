@@ -82,6 +82,11 @@ public:
     uint8_t reservaByte = 0;
     // Per view slot: whether the object's lights show (set by the game).
     uint32_t lucesVista[NUM_HUECOS_VISTA] = {};
+    // Set by the game for its own use: the model's origin offset, the floor polygon it stands on
+    // (opaque here) and its scenario.
+    Vec3 desplazamientoOrg;
+    const void* poligonoSuelo = nullptr;
+    int32_t escenario = -1;
 
 private:
     void LiberaContenido();

@@ -3,6 +3,7 @@
 
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoAnimCache.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Animacion/DefinicionAnimacion.h"
 #include "Juego/Animacion/EfectoFlash.h"
@@ -12,7 +13,11 @@
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/Representacion.h"
 #include "Juego/Animacion/TablasAnimacion.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/SupraInterfaz/SonidosPasos.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -182,7 +187,7 @@ struct ProfundidadCadena {
 
 } // namespace
 
-int Animador::AplicaPosicion(uint32_t a, float x, float y, float z, PoligonoSuelo*, int32_t, int forzar) {
+int Animador::AplicaPosicion(uint32_t a, float x, float y, float z, PoligonoSuelo* pol, int32_t escena, int forzar) {
     Bicho* l = GetLider();
     if (l && !forzar) return 0;
     ProfundidadCadena profundidad;
@@ -218,10 +223,14 @@ int Animador::AplicaPosicion(uint32_t a, float x, float y, float z, PoligonoSuel
             if (posGraficoFijada) std::memcpy(referencia, posGrafico, sizeof referencia);
             if ((d->flags & ANIM_FIJARANGULOVISUAL) || anguloGraficoFijado) anguloModelo = anguloVisual;
         }
+        objeto->desplazamientoOrg = d ? Vec3{d->org[0], d->org[1], d->org[2]} : Vec3{};
+        objeto->poligonoSuelo = pol;
+        objeto->escenario = escena;
         objeto->posicionVolumen = Vec3{referencia[0], referencia[1], referencia[2]};
         objeto->posicion = Vec3{ordenacion[0], ordenacion[1], ordenacion[2]};
         if (objeto->angulo != anguloModelo) objeto->angulo = anguloModelo;
     }
+    EntregaPose();
     animacionNueva = 0;
     Bicho* s = GetSeguidor();
     if (s && s->animador)
@@ -233,7 +242,18 @@ void Animador::UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol,
     Bicho* l = GetLider();
     if (l && !forzado) return;
     ProfundidadCadena profundidad;
-    if (profundidad.Excedida() || !visible) return;
+    if (profundidad.Excedida()) return;
+    if (visible) UpdateModeloVisible(a, p, pol);
+    // A drawable left undrawn lets its cached images go.
+    if (GEObjetoAnimCache* d = GetDibujableModelo(); d && d->creacion > 0 && --d->creacion == 0) d->Reinicia();
+}
+
+void Animador::UpdateModeloVisible(uint32_t a, const float (&p)[3], PoligonoSuelo* pol) {
+    Bicho* l = GetLider();
+    // Without a game screen every frame counts as drawn.
+    const int32_t cuadro = g_SupraInterfaz ? g_SupraInterfaz->GetContadorDibujo() : 0;
+    pintado =
+        !g_SupraInterfaz || (objeto && objeto->sello == cuadro) || (objetoSombra && objetoSombra->sello == cuadro);
     poligono = pol;
     angulo = a;
     std::memcpy(pos, p, sizeof pos);
@@ -247,10 +267,12 @@ void Animador::UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol,
     if (animacionActual && (animacionActual->flags & ANIM_ALIASTOTAL) && instancia) instancia->SetAlias(8000);
     Update();
     UpdateEfectos();
-    UpdateIndicadorOpcion();
-    UpdateIndicador();
     empezada = 0;
     anguloAnterior = angulo;
+    if (!pintado) return;
+    if (instancia && instancia->overlayActivo && !instancia->AvanzaOverlay()) EntregaPose();
+    UpdateIndicadorOpcion();
+    UpdateIndicador();
     std::memcpy(posAnterior, pos, sizeof posAnterior);
     poligonoAnterior = poligono;
     Bicho* s = GetSeguidor();
@@ -270,7 +292,6 @@ void Animador::LiberaRecursos() {
     instancia = nullptr;
     representacion = nullptr;
     animacionActual = nullptr;
-    volumen.Libera();
 }
 
 int Animador::SerializaModelo(int grabar, StreamGrabacion* s) {
@@ -294,7 +315,11 @@ int Animador::SerializaModelo(int grabar, StreamGrabacion* s) {
         s->SerializaUint8(grabar, cero);
     }
     if (s->HayError()) return 1;
-    if (!grabar) animacionActual = GetDefinicion(estadoActual);
+    if (!grabar) {
+        animacionActual = GetDefinicion(estadoActual);
+        if (objeto && !visible) objeto->flags |= GEObjeto3D::FLAG_OCULTO;
+        SetLucesObjeto(lucesEncendidas);
+    }
 
     s->SerializaUint8(grabar, aspectoFijo);
     s->SerializaInt32(grabar, aspecto);
@@ -379,6 +404,9 @@ int Animador::LoadRepresentacion(const char* nombre) {
     if (!r) return 1;
     nombreRepresentacion = std::string(nombre);
     representacion = r;
+    // The hook is made again over the new model.
+    Bicho* portador = GetEnganche();
+    if (portador) RemoveEnganche();
 
     // The new instance keeps the old one's box and time fraction.
     InstanciaModelo* nueva = r->CreaInstancia(proyectaSombra);
@@ -393,6 +421,8 @@ int Animador::LoadRepresentacion(const char* nombre) {
     }
     instancia = nueva;
     animacionActual = nullptr;
+    AplicaSombraEscenario();
+    if (portador) SetEnganche(portador);
 
     if (estadoActual != -1 && GetDefinicion(estadoActual)) {
         PlayAnimacionDirecta(estadoActual, fraccionVieja * float(GetDefinicion(estadoActual)->numFrames), true);
@@ -410,7 +440,9 @@ int Animador::LoadRepresentacion(const char* nombre) {
     }
     RecreaAspecto();
     lucesEncendidas = 0;
+    SetLucesObjeto(0);
     if (r->factorCorpulencia != -1.0f && instancia) instancia->SetFactorCorpulencia(r->factorCorpulencia);
+    EntregaPose();
     return 0;
 }
 
@@ -609,14 +641,25 @@ void Animador::AvanzaAnimacion(float paso) {
 void Animador::EventosEntre(float t0, float t1) {
     if (!poligono || !animacionActual) return;
     const float n = float(GetNumFramesActual());
+    const Sector* sector = poligono->GetSector();
+    const int32_t indiceSector = sector ? sector->GetIndice() : -1;
     for (const SonidoAnimacion& so : animacionActual->sonidos) {
         if (!IsEventoEntre(t0, t1, float(so.posMarca), n)) continue;
         if (so.logico) {
             if (bicho) AddRuidoYSonido(int32_t(so.codigo), pos, poligono, bicho, so.volumen);
         } else {
-            PlaySonidoEnPos(int32_t(so.codigo), Vec3{pos[0], pos[1], pos[2]}, escenario, nullptr, so.volumen);
+            PlaySonidoEnPos(int32_t(so.codigo), Vec3{pos[0], pos[1], pos[2]}, indiceSector, nullptr, so.volumen);
         }
     }
+    for (const MarcaPaso& m : animacionActual->marcasPasos)
+        if (IsEventoEntre(t0, t1, float(m.pos), n)) ReproduceSonidoPasos(pos, poligono, m.corriendo, m.volumen);
+}
+
+void Animador::SetAnimacionBase(int32_t estado) {
+    const DefinicionAnimacion* d = estado == -1 ? nullptr : GetDefinicion(estado);
+    if (!d || !instancia) return;
+    instancia->LanzaOverlay(d, animacionActual, representacion->mascaraDefecto, d->animacion);
+    EntregaPose();
 }
 
 int Animador::Serializa(int grabar, StreamGrabacion* s) {
@@ -708,13 +751,14 @@ int Animador::Serializa(int grabar, StreamGrabacion* s) {
         if (aspecto) SetAspecto(aspecto, aspectoFijo != 0);
         UpdateSombra();
         RecreaAspecto();
+        EntregaPose();
     }
     return 0;
 }
 
 int Animador::LeeVolumen(const NodoMsb* vol) {
     const NodoMsb* tipo = vol ? vol->GetElemento(0) : nullptr;
-    if (!tipo) return 1;
+    if (!tipo || !objeto) return 1;
     char nombre[256] = {};
     tipo->CopyCadena(nombre, sizeof nombre);
     if (std::strcmp(nombre, "Cilindro") == 0) return LeeCilindro(vol->GetElemento(1));
@@ -764,13 +808,18 @@ int Animador::LeePoligono(const NodoMsb* p) {
     return 0;
 }
 
-void Animador::SetCilindro(float radio, float altura) { volumen.SetCilindro(radio, altura); }
+GEVolumenObjeto* Animador::GetVolumen() const { return objeto ? &objeto->volumen : nullptr; }
+
+void Animador::SetCilindro(float radio, float altura) {
+    if (GEVolumenObjeto* v = GetVolumen()) v->SetCilindro(radio, altura);
+}
 
 void Animador::SetPoligono(int32_t n, const float* vertices, float altura) {
-    if (n < 0 || (n > 0 && !vertices)) return;
-    if (volumen.SetPoligono(n, nullptr)) return;
-    for (int32_t i = 0; i < n; i++) volumen.vertices[i] = Vec2{vertices[2 * i], vertices[2 * i + 1]};
-    volumen.SetAltura(altura);
+    GEVolumenObjeto* v = GetVolumen();
+    if (!v || n < 0 || (n > 0 && !vertices)) return;
+    if (v->SetPoligono(n, nullptr)) return;
+    for (int32_t i = 0; i < n; i++) v->vertices[i] = Vec2{vertices[2 * i], vertices[2 * i + 1]};
+    v->SetAltura(altura);
 }
 
 void Animador::SetRectanguloVolumen(float altura, float x0, float x1, float y0, float y1) {
@@ -779,35 +828,47 @@ void Animador::SetRectanguloVolumen(float altura, float x0, float x1, float y0, 
     SetPoligono(4, v, altura);
 }
 
-void Animador::SetAlturaVolumen(float altura) { volumen.SetAltura(altura); }
+void Animador::SetAlturaVolumen(float altura) {
+    if (GEVolumenObjeto* v = GetVolumen()) v->SetAltura(altura);
+}
 
 bool Animador::GetRadioCilindro(float* radio) const {
-    if (volumen.GetTipo() != GEVolumenObjeto::TIPO_CILINDRO) return false;
-    if (radio) *radio = volumen.radio;
+    const GEVolumenObjeto* v = GetVolumen();
+    if (!v || v->GetTipo() != GEVolumenObjeto::TIPO_CILINDRO) return false;
+    if (radio) *radio = v->radio;
     return true;
 }
 
 bool Animador::SetRadioCilindro(float radio) {
-    if (volumen.GetTipo() != GEVolumenObjeto::TIPO_CILINDRO || !(radio > 0.0f)) return false;
-    volumen.radio = radio;
+    GEVolumenObjeto* v = GetVolumen();
+    if (!v || v->GetTipo() != GEVolumenObjeto::TIPO_CILINDRO || !(radio > 0.0f)) return false;
+    v->radio = radio;
     return true;
 }
 
 void Animador::SetPlanoVolumen(float a, float b, float c, float d) {
-    if (volumen.GetTipo() != GEVolumenObjeto::TIPO_POLIGONO) return;
-    volumen.SetPlano(Plano{a, b, c, d});
+    GEVolumenObjeto* v = GetVolumen();
+    if (!v || v->GetTipo() != GEVolumenObjeto::TIPO_POLIGONO) return;
+    v->SetPlano(Plano{a, b, c, d});
 }
 
 void Animador::EscalaVolumen(float factor) {
-    if (volumen.GetTipo() != GEVolumenObjeto::TIPO_POLIGONO) return;
-    for (int32_t i = 0; i < volumen.numVertices; i++) {
-        volumen.vertices[i].x *= factor;
-        volumen.vertices[i].y *= factor;
+    GEVolumenObjeto* v = GetVolumen();
+    if (!v || v->GetTipo() != GEVolumenObjeto::TIPO_POLIGONO) return;
+    for (int32_t i = 0; i < v->numVertices; i++) {
+        v->vertices[i].x *= factor;
+        v->vertices[i].y *= factor;
     }
-    volumen.SetAltura(factor * -volumen.plano.d);
+    v->SetAltura(factor * -v->plano.d);
 }
 
 int Animador::SerializaVolumen(int grabar, StreamGrabacion* s) {
+    // Without a main object (a scenario without a scene) a save writes an empty volume and a load
+    // reads the saved one and drops it, so the rest of the record still loads.
+    GEVolumenObjeto sinObjeto;
+    GEVolumenObjeto* v = GetVolumen();
+    if (!v) v = &sinObjeto;
+    GEVolumenObjeto& volumen = *v;
     int32_t tipo = volumen.GetTipo();
     s->SerializaInt32(grabar, tipo);
     if (s->HayError()) return 1;

@@ -14,6 +14,7 @@
 class Bicho;
 class ControladorModelo;
 class EfectoFlash;
+class GEAnimacion3d;
 class EmisorParticulas;
 class GEEfectoLuz;
 class GEEfectoRayos;
@@ -125,7 +126,8 @@ public:
     // played frames (t1 < t0 when it wrapped).
     static bool IsEventoEntre(float t0, float t1, float f, float n);
 
-    // Picking volume: from the VOL node, from code, and its saved form. 0 / true on success.
+    // Picking volume of the main scene object: from the VOL node, from code, and its saved form.
+    // 0 / true on success; nothing (1 / false) without a main object.
     int LeeVolumen(const NodoMsb* vol);
     int LeeCilindro(const NodoMsb* parametros);
     int LeePoligono(const NodoMsb* parametros);
@@ -137,10 +139,12 @@ public:
     bool SetRadioCilindro(float radio);
     void SetPlanoVolumen(float a, float b, float c, float d);
     void EscalaVolumen(float factor);
-    const GEVolumenObjeto* GetVolumen() const { return &volumen; }
+    // Null without a main object.
+    GEVolumenObjeto* GetVolumen() const;
     int SerializaVolumen(int grabar, StreamGrabacion* s);
     bool HasAnimacionParam(int32_t) const { return false; }
-    void SetAnimacionBase(int32_t) {}
+    // Plays the state as an overlay on the instance for its representative frames; -1 ignored.
+    void SetAnimacionBase(int32_t estado);
     int32_t FindPuntoAnimacion(int32_t, const char*) const { return 0; }
     bool TestAnimacionActual(int32_t) const { return false; }
     bool TestAnimacionUnica(int32_t, int32_t) const { return false; }
@@ -174,7 +178,10 @@ public:
     int SetAlturaCorte(float) { return 0; }
     bool GetAlturaCorte(float&) const { return false; }
     bool SetAlturaCorteValor(float) { return false; }
-    void ShowModelo(bool) {}
+    void ShowModelo(bool on) { SetVisible(on); }
+    // Hides or shows the scene objects; hiding drops the jet, the emitters and the blood at once.
+    void SetVisible(bool on);
+    bool IsVisible() const { return visible != 0; }
     void SetPartesVisibles(bool) {}
     void SetResaltado(float, uint32_t) {}
     void ClearSeleccionModelo() {}
@@ -195,8 +202,20 @@ public:
     // The per-tick model update: stores the placement, follows the leader's state, runs the
     // derived update and then the follower's. A follower runs only when forced (by its leader).
     void UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol, bool forzado = false);
-    void Activa() {}
-    void UpdateSector(PoligonoSuelo*) {}
+    // Hands the drawables their pose and takes the game screen's icon table.
+    void Activa();
+    // The scenario's alternative shadow colour while the polygon lies in one of its zones.
+    void UpdateSector(PoligonoSuelo* p);
+    void EntraZona(int32_t escenario);
+    void SaleZona(int32_t escenario);
+    bool IsEnZona() const { return enZona != 0; }
+    // Shadow angle in degrees and elongation; only when changed unless forced.
+    void SetDireccionSombra(float grados, float elongacion, bool forzado);
+    // The model drawable's activation level: 32 x value, rounded.
+    void ActivaDibujo(float x);
+    void DesactivaDibujo();
+    // Whether the main or shadow object was drawn in the game screen's last drawn frame.
+    bool IsPintado() const { return pintado != 0; }
 
     // Scene objects: the main object in a draw list (0-4) of the scenario's scene, with the model
     // drawable in its part 1. 0 when one was made; 1 without a scene.
@@ -228,6 +247,10 @@ public:
     void SetEnganche(Bicho* portador);
     void RemoveEnganche();
     void UpdatePartesEnCadena();
+    // After a saved game loads: joins the drawings and binds the joints to the carrier again.
+    void RestauraEnganche();
+    // After the world is prepared: binds the joints to a vehicle carrier's pose unless bound.
+    void PreparaEnganche();
 
     // Bone positions in model space, before the entity's turn. The list forms give 1 when a bone
     // was unknown (its position is zero), 0 otherwise; nothing is written without an instance.
@@ -242,7 +265,7 @@ public:
     // Plus the offset, turned by the animator's angle: relative to the entity's position.
     void GetPosHuesoMundoIndice(int32_t indice, const float* desplazamiento, float (&out)[3]) const;
     void GetPosHuesoMundo(const char* nombre, const float* desplazamiento, float (&out)[3]) const;
-    void PostCargaPartida() {}
+    void PostCargaPartida() { RestauraEnganche(); }
     void ReanudaAnimacion() {}
     // The model's binder, which takes the joint setters; none without a model.
     FiltroModelo3d* GetFiltroModelo() const;
@@ -276,6 +299,8 @@ public:
     const GEPlanoParticula* GetCorteChorro() const { return corteChorro; }
     // Destroys every effect and emitter.
     void LiberaEfectos();
+    // Destroys the jet, the six emitters and the blood: what a hidden entity must not leave.
+    void LiberaEfectosOcultos();
 
     // Looks. Forced node lists: the visible mask is ((default | switched on) & ~switched off &
     // ~forced hidden) | forced shown. An unknown node changes no list.
@@ -423,8 +448,6 @@ protected:
     InstanciaModelo* instancia = nullptr;
     Representacion* representacion = nullptr;
     DefinicionAnimacion* animacionActual = nullptr;
-    // The picking volume; the main scene object's once scene objects carry it.
-    GEVolumenObjeto volumen;
     // The main scene object, owned by the scenario's scene; null without one.
     GEObjeto3D* objeto = nullptr;
     // Bone-attached effects, owned.
@@ -442,6 +465,8 @@ protected:
     EfectoFlash* flash = nullptr;
     GEObjeto3D* objetoSombra = nullptr;
     TablaIconos* tablaIconos = nullptr;
+    // Two pose copies, one per drawable, while the separate shadow exists; owned.
+    GEAnimacion3d* copiasPose = nullptr;
 
 private:
     GEEscena* GetEscena(int32_t indice) const;
@@ -452,4 +477,16 @@ private:
     ControladorModelo* GetControlador() const;
     float AjustaInicio(const DefinicionAnimacion* d, float inicio) const;
     void EventosEntre(float t0, float t1);
+    // The visible part of UpdateModelo: placement, the derived update, effects and, when drawn,
+    // the overlay, the icons and the follower.
+    void UpdateModeloVisible(uint32_t a, const float (&p)[3], PoligonoSuelo* pol);
+    // The pose the drawables draw: the overlay's while one runs.
+    GEAnimacion3d* GetPoseDibujo() const;
+    // Hands the model drawable (and the shadow drawable, each its own copy) the pose and joints.
+    void EntregaPose();
+    void LiberaCopiasPose();
+    // Gives the instance the scenario's normal or alternative shadow colour.
+    void AplicaColorSombra(int32_t escenario, bool alternativo);
+    // The current scenario's shadow colour (the alternative one in a zone), angle and elongation.
+    void AplicaSombraEscenario();
 };

@@ -242,7 +242,7 @@ bool Animador::AplicaFlagsCache(int32_t valor) {
 }
 
 bool Animador::QuitaFlagsCache() {
-    // The parts keep their cache entries until the cache itself lets them go.
+    if (flagsCacheAplicados && objeto) objeto->ActualizaObjetos();
     flagsCacheAplicados = 0;
     return true;
 }
@@ -347,10 +347,12 @@ void Animador::UpdateSombra() {
         objetoSombra->SetObjeto(d, 0);
         objetoSombra->volumen.SetCilindro(kRadioSombra, 0.0f);
         SetPosSombra(pos[0], pos[1], pos[2] - kRadioSombra);
+        EntregaPose();
     } else if (!separada && objetoSombra) {
         objetoSombra->SetObjeto(nullptr, 0);
         if (e) e->QuitaObjeto(objetoSombra);
         objetoSombra = nullptr;
+        LiberaCopiasPose();
     }
 }
 
@@ -381,4 +383,5 @@ void Animador::LiberaAspecto() {
         if (GEEscena* e = GetEscena(escenario)) e->QuitaObjeto(objetoSombra);
         objetoSombra = nullptr;
     }
+    LiberaCopiasPose();
 }

@@ -80,10 +80,14 @@ int32_t Marca(const Animador& a, const char* nombre, int32_t falta) {
 } // namespace
 
 void Animador::LiberaEfectos() {
-    for (EmisorParticulas*& e : emisores) BorraEmisor(e);
-    QuitaDeParte(objeto, kParteSangre, sangre);
+    LiberaEfectosOcultos();
     QuitaDeParte(objeto, kParteBurbujas, burbujas);
     QuitaDeParte(objeto, kParteFuego, fuego);
+}
+
+void Animador::LiberaEfectosOcultos() {
+    for (EmisorParticulas*& e : emisores) BorraEmisor(e);
+    QuitaDeParte(objeto, kParteSangre, sangre);
     if (objetoChorro) {
         objetoChorro->SetObjeto(nullptr, 0);
         if (Escenario* e = RegistroEscenario(escenario); e && e->escena) e->escena->QuitaObjeto(objetoChorro);

@@ -1,5 +1,6 @@
 // The animator's scene objects: the main object and its draw list, scenario changes, the per-view
 // light flags and the hooking of one model's drawing onto another's.
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoAnimCache.h"
@@ -9,10 +10,14 @@
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
 
+#include <cmath>
 #include <new>
 
 namespace {
@@ -128,11 +133,53 @@ void Animador::SetEscenario(int32_t nuevo, PoligonoSuelo* p) {
             objeto->angulo = l->animador->objeto->angulo;
     }
     if (instancia) {
-        const bool alternativo = p && p->IsEnZonasEscenario(registro);
-        const uint8_t* c = alternativo ? registro->colorSombraAlternativo : registro->colorSombra;
-        instancia->SetColorSombra(c[0], c[1], c[2]);
+        AplicaColorSombra(nuevo, p && p->IsEnZonasEscenario(registro));
         instancia->SetDireccionSombra(registro->anguloSombra, registro->elongSombra);
     }
+}
+
+void Animador::AplicaColorSombra(int32_t indice, bool alternativo) {
+    const Escenario* e = GetRegistroEscenario(indice);
+    if (!e || !instancia) return;
+    const uint8_t* c = alternativo ? e->colorSombraAlternativo : e->colorSombra;
+    instancia->SetColorSombra(c[0], c[1], c[2]);
+}
+
+void Animador::AplicaSombraEscenario() {
+    const Escenario* e = GetRegistroEscenario(escenario);
+    if (!e || !instancia) return;
+    AplicaColorSombra(escenario, enZona != 0);
+    instancia->SetDireccionSombra(e->anguloSombra, e->elongSombra);
+}
+
+void Animador::UpdateSector(PoligonoSuelo* p) {
+    const Sector* sector = p ? p->GetSector() : nullptr;
+    if (!sector) return;
+    const int32_t indice = sector->GetIndice();
+    const Escenario* e = GetRegistroEscenario(indice);
+    if (!e) return;
+    if (p->IsEnZonasEscenario(e))
+        EntraZona(indice);
+    else
+        SaleZona(indice);
+}
+
+void Animador::EntraZona(int32_t indice) {
+    if (enZona || !instancia || !GetRegistroEscenario(indice)) return;
+    AplicaColorSombra(indice, true);
+    enZona = 1;
+}
+
+void Animador::SaleZona(int32_t indice) {
+    if (!enZona || !instancia || !GetRegistroEscenario(indice)) return;
+    AplicaColorSombra(indice, false);
+    enZona = 0;
+}
+
+void Animador::SetDireccionSombra(float grados, float elongacion, bool forzado) {
+    if (!instancia) return;
+    if (forzado || grados != instancia->anguloSombra || elongacion != instancia->elongacionSombra)
+        instancia->SetDireccionSombra(grados, elongacion);
 }
 
 void Animador::SetLucesObjeto(uint32_t valor) {
@@ -148,10 +195,12 @@ void Animador::SetLuces(bool on) {
 
 void Animador::SetLucesPreferente(bool on) {
     if (on) {
-        if (volumen.GetTipo() == GEVolumenObjeto::TIPO_CILINDRO)
-            volumen.SetCilindro(volumen.radio * 1.5f, 0.0f);
-        else
-            volumen.SetAltura(0.0f);
+        if (GEVolumenObjeto* v = GetVolumen()) {
+            if (v->GetTipo() == GEVolumenObjeto::TIPO_CILINDRO)
+                v->SetCilindro(v->radio * 1.5f, 0.0f);
+            else
+                v->SetAltura(0.0f);
+        }
         if (!objeto || objeto->tipo != 1) SetOrdenPreferente(false);
     }
     SetLuces(on);
@@ -172,8 +221,37 @@ void Animador::RemoveEnganche() {
             otro->SetLucesObjeto(0);
             otro->lucesEncendidas = 0;
         }
+        if (FiltroModelo3d* f = GetFiltroModelo()) f->ClearMarca();
     }
     RefSegura::Reset(&enganche);
+}
+
+namespace {
+
+// The pose a vehicle carrier's drawable holds, for a rider's joints; null otherwise.
+const GEAnimacion3d* PoseVehiculo(Bicho* portador) {
+    if (!portador || portador->tipo != TPB_VEHICULO || !portador->animador) return nullptr;
+    const GEObjetoAnimCache* d = portador->animador->GetDibujableModelo();
+    return d ? d->GetModelo() : nullptr;
+}
+
+} // namespace
+
+void Animador::RestauraEnganche() {
+    Bicho* portador = GetEnganche();
+    Animador* otro = portador ? portador->animador : nullptr;
+    GEObjetoAnimCache* suyo = otro ? otro->GetDibujableModelo() : nullptr;
+    if (suyo) {
+        if (GEObjetoAnimCache* mio = GetDibujableModelo(); mio && mio->GetPadre() != suyo) suyo->AddHijo(objeto, mio);
+        if (FiltroModelo3d* f = GetFiltroModelo()) f->SetMarca(suyo->GetModelo());
+    }
+    tablaIconos = g_SupraInterfaz ? g_SupraInterfaz->tablaIconos.get() : nullptr;
+}
+
+void Animador::PreparaEnganche() {
+    FiltroModelo3d* f = GetEnganche() ? GetFiltroModelo() : nullptr;
+    if (!f || f->GetMarca()) return;
+    if (const GEAnimacion3d* pose = PoseVehiculo(GetEnganche())) f->SetMarca(pose);
 }
 
 void Animador::SetEnganche(Bicho* portador) {
@@ -182,11 +260,14 @@ void Animador::SetEnganche(Bicho* portador) {
     Animador* otro = portador ? portador->animador : nullptr;
     GEObjetoAnimCache* suyo = otro ? otro->GetDibujableModelo() : nullptr;
     GEObjetoAnimCache* mio = GetDibujableModelo();
-    if (!suyo || !mio) return;
-    // A ninth sub-object is refused by the carrier's drawable; the carrier stays recorded.
-    suyo->AddHijo(objeto, mio);
-    otro->SetLucesObjeto(0);
-    otro->lucesEncendidas = 0;
+    if (suyo && mio) {
+        // A ninth sub-object is refused by the carrier's drawable; the carrier stays recorded.
+        suyo->AddHijo(objeto, mio);
+        otro->SetLucesObjeto(0);
+        otro->lucesEncendidas = 0;
+    }
+    FiltroModelo3d* f = GetFiltroModelo();
+    if (const GEAnimacion3d* pose = PoseVehiculo(portador); f && pose) f->SetMarca(pose);
 }
 
 void Animador::UpdatePartesEnCadena() {
@@ -209,3 +290,61 @@ FiltroModelo3d* Animador::GetFiltroModelo() const { return instancia ? instancia
     }
 KSTV_ARTICULACIONES_FILTRO(KSTV_X)
 #undef KSTV_X
+
+GEAnimacion3d* Animador::GetPoseDibujo() const {
+    if (!instancia) return nullptr;
+    ControladorModelo* o = instancia->overlayActivo ? instancia->GetControladorOverlay() : nullptr;
+    if (o && o->GetPose()) return o->GetPose();
+    ControladorModelo* c = instancia->GetControlador();
+    return c ? c->GetPose() : nullptr;
+}
+
+void Animador::EntregaPose() {
+    GEObjetoAnimCache* d = GetDibujableModelo();
+    if (!d) return;
+    GEAnimacion3d* pose = GetPoseDibujo();
+    FiltroModelo3d* f = GetFiltroModelo();
+    d->control = f ? f->GetEstado() : nullptr;
+    GEObjetoAnimCache* sombra = GetDibujableSombra();
+    if (sombra && pose && !copiasPose) copiasPose = new (std::nothrow) GEAnimacion3d[2];
+    if (!sombra || !pose || !copiasPose) {
+        d->SetModelo(pose);
+        return;
+    }
+    // Each drawable draws its own copy, so neither sees the other change it mid-frame.
+    copiasPose[0] = *pose;
+    copiasPose[1] = *pose;
+    d->SetModelo(&copiasPose[0]);
+    sombra->SetModelo(&copiasPose[1]);
+    sombra->control = d->control;
+}
+
+void Animador::LiberaCopiasPose() {
+    if (!copiasPose) return;
+    GEObjetoAnimCache* d = GetDibujableModelo();
+    if (d && d->GetModelo() == &copiasPose[0]) d->SetModelo(GetPoseDibujo());
+    delete[] copiasPose;
+    copiasPose = nullptr;
+}
+
+void Animador::Activa() {
+    EntregaPose();
+    tablaIconos = g_SupraInterfaz ? g_SupraInterfaz->tablaIconos.get() : nullptr;
+}
+
+void Animador::ActivaDibujo(float x) {
+    if (GEObjetoAnimCache* d = GetDibujableModelo()) d->SetValor(int32_t(std::lround(32.0f * x)));
+}
+
+void Animador::DesactivaDibujo() {
+    if (GEObjetoAnimCache* d = GetDibujableModelo()) d->QuitaValor();
+}
+
+void Animador::SetVisible(bool on) {
+    visible = on ? 1 : 0;
+    for (GEObjeto3D* o : {objeto, objetoSombra})
+        if (o) o->flags = on ? o->flags & ~uint32_t(GEObjeto3D::FLAG_OCULTO) : o->flags | GEObjeto3D::FLAG_OCULTO;
+    if (on) return;
+    // A hidden entity leaves no jet, particles or blood behind.
+    LiberaEfectosOcultos();
+}

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class GEAnimacion3d;
+class GEControlJuntas;
+
 // The joint setters of the binder and of the entity that forwards to it, X(N, number of values),
 // in the order of the binder's interface. The number is part of the name: SetArticulacionN.
 // clang-format off
@@ -63,7 +66,17 @@ public:
     KSTV_ARTICULACIONES_FILTRO(KSTV_X)
 #undef KSTV_X
 
+    // The joint data the model drawable draws with; none in the base.
+    virtual GEControlJuntas* GetEstado() { return nullptr; }
+    // Binds the joints to a carrier's pose (null unbinds); whether bound.
+    virtual void SetMarca(const GEAnimacion3d* pose) { marca = pose; }
+    virtual void ClearMarca() { marca = nullptr; }
+    virtual bool GetMarca() const { return marca != nullptr; }
+
     uint8_t cargado = 0;
+
+protected:
+    const GEAnimacion3d* marca = nullptr;
 };
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(FiltroModelo3d, Clase)

@@ -176,6 +176,8 @@ public:
         return true;
     }
 
+    GEAnimacion3d* GetPose() override { return &anim; }
+
     GEAnimacion3d anim;
     int32_t alias = 0;
     std::vector<int32_t> remap;

@@ -244,6 +244,20 @@ void InstanciaModelo::LanzaOverlay(const DefinicionAnimacion* overlay, const Def
     if (controladorOverlay) controladorOverlay->SetMascaraVisible(mascara.w[0], mascara.w[1]);
 }
 
+bool InstanciaModelo::AvanzaOverlay() {
+    if (!overlayActivo) return false;
+    if (overlayFrames <= 0) {
+        overlayActivo = 0;
+        return false;
+    }
+    overlayFrames--;
+    if (controladorOverlay) {
+        controladorOverlay->AvanzaDelta(1.0f);
+        overlayInicio = controladorOverlay->GetTiempo();
+    }
+    return true;
+}
+
 void InstanciaModelo::EscribeBloque(uint8_t bloque[kTamanoBloque]) const {
     EscritorBytes e;
     e.EscribeFloat(elongacionSombra);

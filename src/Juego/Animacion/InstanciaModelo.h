@@ -80,6 +80,11 @@ public:
     int SerializaEstado(int grabar, StreamGrabacion* s);
 
     ControladorModelo* GetControlador() const { return controlador.get(); }
+    // The overlay's own controller; null before the first overlay.
+    ControladorModelo* GetControladorOverlay() const { return controladorOverlay.get(); }
+    // One drawn frame of a running overlay: while frames remain, one is taken and the overlay
+    // advances by one; at none left it ends. Whether it still runs.
+    bool AvanzaOverlay();
     FiltroModelo3d* GetFiltro() const { return filtro; }
 
     uint8_t creada = 0;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class GEAnimacion3d;
+
 class ModeloAnimacion {
 public:
     virtual ~ModeloAnimacion() = default;
@@ -70,6 +72,8 @@ public:
     // position of each bone below n in the mask (bit i for bone i, 32 up in the second word) into
     // pos[i]; false when the model cannot be posed.
     virtual bool CalculaHuesos(int32_t, float, bool, const uint32_t[2], float (*)[3], int32_t) { return false; }
+    // The pose the model drawable draws; null for a controller without one.
+    virtual GEAnimacion3d* GetPose() { return nullptr; }
 };
 
 class FuenteModelos {

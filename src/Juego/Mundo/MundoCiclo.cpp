@@ -1,5 +1,6 @@
 // The life of a mission's world: its fields before a read, the map's preparation after it, the
 // preparation after a restore and the release of everything it owns.
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Criaturas/TablasChusma.h"
@@ -61,6 +62,9 @@ void Mundo::PreparaMapa() {
         if (Escenario* e = GetEscenario(i)) e->ResuelveResonantes();
     if (gestoresMapa && gestoresMapa->carceles) gestoresMapa->carceles->Resuelve();
     for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next()) it.Get()->PostInit();
+    // Every carrier has its pose now: riders bind their joints to it.
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
+        if (Animador* a = it.Get()->animador) a->PreparaEnganche();
     // The door changes are applied once, when the map is ready.
     if (gestoresMapa) gestoresMapa->puertas.reset();
 }

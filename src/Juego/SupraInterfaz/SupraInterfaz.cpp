@@ -5,6 +5,7 @@
 
 #include "Juego/Animacion/GestorAnimacionesGRL.h"
 #include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/LibreriaSecuencias3d.h"
 #include "Juego/Interfaz/GestorInterfaz.h"
 #include "Juego/Interfaz/VentanaInventario.h"
@@ -146,6 +147,7 @@ void SupraInterfaz::CierraMision() {
     moduloIniciado = 0;
     ajustes.reset();
     tutorial.clear();
+    LiberaGraficosAnimacion();
     animacionesGrl->Libera();
     libreriasGrl->Libera();
 }
@@ -280,6 +282,8 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         graficosTerminal->GetLibreria(consola ? "DATA\\INTERFAZ\\TERMINALCONSOLA.GRL" : "DATA\\INTERFAZ\\TERMINAL.GRL");
     }
     if (graficosCaras) graficosCaras->GetLibreria("DATA\\INTERFAZ\\CARASSELECC.GRL");
+    // The animators of the world read below load their representations from here.
+    InitGraficosAnimacion();
     if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(PROGRESO_MISION, 1, 100);
 
     if (!fallo) {

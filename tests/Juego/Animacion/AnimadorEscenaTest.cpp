@@ -2,13 +2,18 @@
 // hooking onto a carrier, references that outlive their entity, and bone queries.
 #include "Juego/Animacion/Animador.h"
 
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoAnimCache.h"
 #include "Juego/Animacion/DemoModelos.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/InstanciaModelo.h"
+#include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/SupraInterfaz/SonidosPasos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -316,6 +321,204 @@ TEST_F(AnimadorEscena, PosicionesDeHuesos) {
     EXPECT_NEAR(p[0], 0.0f, 1e-5f);
     EXPECT_NEAR(p[1], 1.0f, 1e-5f);
     EXPECT_NEAR(p[2], inicio + 2.0f, 1e-4f);
+}
+
+// A walk with an origin offset, a separate shadow and a step mark; a run with an overlay span.
+const char* const kAniDibujo =
+    "[ .REPRESENTACIONES ( [ .FIGRAF \"HUMANO.ABI\" .FILTRO SOLDADO .BAJO_DETALLE 0 "
+    ".LISTADELISTASDESECUENCIAS ( [ .SECUENCIAS ( [ .SEC QUIETO_DE_PIE .CICLICA 1 ] "
+    "[ .SEC ANDAR .CICLICA 1 .ORG ( 1 2 3 ) .SOMBRASEPARADA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 3 ] ) ] "
+    "[ .SEC CORRER .CICLICA 1 .FRAMES_REPRESENTATIVOS [ .FRAME_INICIAL 1 .FRAME_FINAL 3 ] ] ) ] ) ] ) ]\n";
+
+const GEAnimacion3d* PoseViva(const Animador& a) { return a.GetInstancia()->GetControlador()->GetPose(); }
+
+TEST_F(AnimadorEscena, LaPoseElOrigenYElSueloLleganAlDibujoConUnaCopiaParaLaSombraSeparada) {
+    EscribeAni("DIBUJO.ANI", kAniDibujo);
+    ASSERT_EQ(animador.InitAnim(0, "DIBUJO.ANI", 2.0f, 10.0f, 1), 0);
+    GEObjetoAnimCache* d = animador.GetDibujableModelo();
+    ASSERT_NE(PoseViva(animador), nullptr);
+    EXPECT_EQ(d->GetModelo(), PoseViva(animador));
+    const GEObjeto3D* o = animador.GetObjetoEscena();
+    PoligonoSuelo suelo;
+    animador.SetPosicion(0, 1.0f, 2.0f, 3.0f, &suelo, 0);
+    EXPECT_EQ(o->poligonoSuelo, &suelo);
+    EXPECT_EQ(o->escenario, 0);
+    EXPECT_EQ(o->desplazamientoOrg.x, 0.0f);
+
+    ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion("ANDAR"), 2.0f, true), 0);
+    GEObjetoAnimCache* sombra = animador.GetDibujableSombra();
+    ASSERT_NE(sombra, nullptr);
+    animador.UpdateModelo(0, {1.0f, 2.0f, 3.0f}, &suelo);
+    const int32_t pasos = GetNumPasosPedidos();
+    animador.AvanzaAnimacion(1.5f);
+    EXPECT_EQ(GetNumPasosPedidos(), pasos + 1) << "the step mark at frame 3 was crossed";
+    animador.SetPosicion(0, 1.0f, 2.0f, 3.0f, &suelo, 0);
+    EXPECT_EQ(o->desplazamientoOrg.x, 1.0f);
+    EXPECT_EQ(o->desplazamientoOrg.z, 3.0f);
+    ASSERT_NE(sombra->GetModelo(), nullptr);
+    EXPECT_NE(sombra->GetModelo(), d->GetModelo()) << "each drawable draws its own copy";
+    EXPECT_NE(d->GetModelo(), PoseViva(animador));
+    EXPECT_EQ(d->GetModelo()->canal1.frame, 3.5f);
+    EXPECT_EQ(sombra->GetModelo()->canal1.frame, 3.5f);
+
+    // Without the separate shadow the model draws the live pose again.
+    ASSERT_EQ(animador.PlayAnimacionDirecta(FindIdAnimacion("QUIETO_DE_PIE"), -1.0f, true), 0);
+    EXPECT_EQ(animador.GetDibujableSombra(), nullptr);
+    EXPECT_EQ(d->GetModelo(), PoseViva(animador));
+    // A new representation hands its own pose over at once.
+    ASSERT_EQ(animador.LoadRepresentacion("HUMANO.ANI"), 0);
+    EXPECT_EQ(d->GetModelo(), PoseViva(animador));
+}
+
+TEST_F(AnimadorEscena, ElOverlayCuentaSusFramesYUnaCacheSinDibujarSeSuelta) {
+    EscribeAni("DIBUJO.ANI", kAniDibujo);
+    ASSERT_EQ(animador.InitAnim(0, "DIBUJO.ANI", 2.0f, 10.0f, 1), 0);
+    GEObjetoAnimCache* d = animador.GetDibujableModelo();
+    animador.SetAnimacionBase(-1);
+    EXPECT_FALSE(animador.GetInstancia()->overlayActivo);
+    animador.SetAnimacionBase(FindIdAnimacion("CORRER"));
+    ASSERT_TRUE(animador.GetInstancia()->overlayActivo);
+    const ControladorModelo* overlay = animador.GetInstancia()->GetControladorOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(d->GetModelo(), animador.GetInstancia()->GetControladorOverlay()->GetPose());
+    // Two frames to play: it advances on two drawn frames and ends on the third.
+    for (int i = 0; i < 2; i++) {
+        animador.UpdateModelo(0, {0.0f, 0.0f, 0.0f}, nullptr);
+        EXPECT_TRUE(animador.GetInstancia()->overlayActivo);
+        EXPECT_EQ(overlay->GetTiempo(), float(2 + i));
+    }
+    animador.UpdateModelo(0, {0.0f, 0.0f, 0.0f}, nullptr);
+    EXPECT_FALSE(animador.GetInstancia()->overlayActivo);
+    EXPECT_EQ(d->GetModelo(), PoseViva(animador));
+
+    // A drawing makes the cache and sets the countdown; two undrawn ticks release it.
+    d->CreaCache();
+    ASSERT_NE(d->GetCache(), nullptr);
+    animador.UpdateModelo(0, {0.0f, 0.0f, 0.0f}, nullptr);
+    EXPECT_NE(d->GetCache(), nullptr);
+    animador.SetVisible(false);
+    animador.UpdateModelo(0, {0.0f, 0.0f, 0.0f}, nullptr);
+    EXPECT_EQ(d->GetCache(), nullptr) << "the countdown runs for a hidden model too";
+}
+
+TEST_F(AnimadorEscena, OcultarQuitaElChorroLosEmisoresYLaSangreYNoMueveElModelo) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    animador.CreaSangre(1);
+    ASSERT_NE(animador.GetSangre(), nullptr);
+    animador.SetPosicion(0, 1.0f, 1.0f, 1.0f, nullptr, 0);
+    animador.SetVisible(false);
+    EXPECT_FALSE(animador.IsVisible());
+    EXPECT_TRUE(animador.GetObjetoEscena()->flags & GEObjeto3D::FLAG_OCULTO);
+    EXPECT_EQ(animador.GetSangre(), nullptr);
+    for (int i = 0; i < Animador::NUM_EMISORES; i++) EXPECT_EQ(animador.GetEmisor(i), nullptr);
+    animador.SetPosicion(0, 7.0f, 7.0f, 7.0f, nullptr, 0);
+    EXPECT_EQ(animador.GetObjetoEscena()->posicion.x, 1.0f);
+
+    // Saved hidden, loaded hidden.
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(animador.Serializa(1, &w), 0);
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0);
+    EXPECT_TRUE(otro.GetObjetoEscena()->flags & GEObjeto3D::FLAG_OCULTO);
+
+    animador.SetVisible(true);
+    EXPECT_FALSE(animador.GetObjetoEscena()->flags & GEObjeto3D::FLAG_OCULTO);
+    animador.SetPosicion(0, 7.0f, 7.0f, 7.0f, nullptr, 0);
+    EXPECT_EQ(animador.GetObjetoEscena()->posicion.x, 7.0f);
+}
+
+TEST_F(AnimadorEscena, NivelDeActivacionDelDibujo) {
+    animador.ActivaDibujo(1.0f); // no model: nothing
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    const GEObjetoAnimCache* d = animador.GetDibujableModelo();
+    struct Caso {
+        float x;
+        int32_t nivel;
+    };
+    const Caso casos[] = {{1.0f, 32}, {0.5f, 16}, {0.51f, 16}, {0.52f, 17}, {0.0f, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.x);
+        animador.ActivaDibujo(c.x);
+        EXPECT_TRUE(d->flags & GEObjetoEngine::FLAG_VALOR);
+        EXPECT_EQ(d->valor, c.nivel);
+    }
+    animador.DesactivaDibujo();
+    EXPECT_FALSE(d->flags & GEObjetoEngine::FLAG_VALOR);
+}
+
+TEST_F(AnimadorEscena, ColorDeSombraDeZonaYDireccionDeSombraSoloAlCambiar) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    Escenario& e = escenarios.escenarios[0];
+    e.colorSombra[0] = 10;
+    e.colorSombraAlternativo[0] = 90;
+    InstanciaModelo* i = animador.GetInstancia();
+    animador.UpdateSector(nullptr);
+    animador.SaleZona(0);
+    EXPECT_NE(i->colorSombra[0], 10) << "not in a zone: leaving changes nothing";
+    animador.EntraZona(5);
+    EXPECT_FALSE(animador.IsEnZona()) << "a scenario outside the array";
+    animador.EntraZona(0);
+    EXPECT_TRUE(animador.IsEnZona());
+    EXPECT_EQ(i->colorSombra[0], 90);
+    i->colorSombra[0] = 0;
+    animador.EntraZona(0);
+    EXPECT_EQ(i->colorSombra[0], 0) << "only once";
+    animador.SaleZona(0);
+    EXPECT_FALSE(animador.IsEnZona());
+    EXPECT_EQ(i->colorSombra[0], 10);
+
+    struct Caso {
+        float grados, elongacion;
+        bool forzado, aplicada;
+    };
+    animador.SetDireccionSombra(45.0f, 0.5f, false);
+    const Caso casos[] = {
+        {45.0f, 0.5f, false, false},
+        {45.0f, 0.5f, true, true},
+        {45.0f, 0.7f, false, true},
+        {30.0f, 0.7f, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.grados);
+        i->bits &= ~uint32_t(INST_DIRECCION_SOMBRA);
+        animador.SetDireccionSombra(c.grados, c.elongacion, c.forzado);
+        EXPECT_EQ((i->bits & INST_DIRECCION_SOMBRA) != 0, c.aplicada);
+        EXPECT_EQ(i->anguloSombra, c.grados);
+        EXPECT_EQ(i->elongacionSombra, c.elongacion);
+    }
+}
+
+TEST_F(AnimadorEscena, LasArticulacionesSeAtanALaPoseDeUnVehiculoPortador) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    ASSERT_EQ(otro.InitAnim(0, "CAMION.ANI", 2.0f, 10.0f, 1), 0);
+    FiltroModelo3d* f = animador.GetFiltroModelo();
+    ASSERT_NE(f, nullptr);
+    Bicho camion("CAMION"), persona("PERSONA");
+    camion.animador = &otro;
+    persona.animador = &otro;
+    camion.tipo = TPB_VEHICULO;
+
+    animador.SetEnganche(&persona);
+    EXPECT_FALSE(f->GetMarca()) << "only a vehicle's pose binds the joints";
+    animador.SetEnganche(&camion);
+    EXPECT_TRUE(f->GetMarca());
+    animador.RemoveEnganche();
+    EXPECT_FALSE(f->GetMarca());
+
+    // After the world is prepared: bound again unless already bound.
+    animador.SetEnganche(&camion);
+    f->ClearMarca();
+    animador.PreparaEnganche();
+    EXPECT_TRUE(f->GetMarca());
+    // After a saved game: the drawing is joined again and the joints bound.
+    otro.GetDibujableModelo()->QuitaHijo(animador.GetDibujableModelo());
+    f->ClearMarca();
+    animador.PostCargaPartida();
+    EXPECT_EQ(otro.GetDibujableModelo()->GetHijo(0), animador.GetDibujableModelo());
+    EXPECT_EQ(otro.GetDibujableModelo()->GetNumHijos(), 1);
+    EXPECT_TRUE(f->GetMarca());
+    animador.RemoveEnganche();
+    camion.animador = persona.animador = nullptr;
 }
 
 } // namespace

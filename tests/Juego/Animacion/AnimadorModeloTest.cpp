@@ -3,6 +3,11 @@
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Animacion/ControladorRegistro.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+
 #include "Juego/Animacion/DemoModelos.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/InstanciaModelo.h"
@@ -21,15 +26,24 @@ protected:
         DemoModelos::SetUp();
         SetFuenteModelos(&registro);
         SetGestorRepresentaciones(&gestor);
+        // Scenario 0 has a scene for the models that need a scene object; 1 has none.
+        escenarios.escenarios = std::make_unique<Escenario[]>(2);
+        escenarios.numEscenarios = 2;
+        escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+        ASSERT_EQ(escenarios.escenarios[0].escena->CreaVacia(1, 1), 0);
+        mundo.gestorEscenarios = &escenarios;
+        g_Mundo = &mundo;
     }
     void TearDown() override {
         animador.Libera();
+        g_Mundo = nullptr;
+        mundo.gestorEscenarios = nullptr;
         SetGestorRepresentaciones(nullptr);
         DemoModelos::TearDown();
     }
     // A loaded animator without a scene, on that representation.
     int Carga(const char* ani) {
-        EXPECT_EQ(animador.Init("PRUEBA", nullptr, 0, 1), 0);
+        EXPECT_EQ(animador.Init("PRUEBA", nullptr, 1, 1), 0);
         return animador.LoadRepresentacion(ani);
     }
     std::vector<uint8_t> Graba(Animador& a) {
@@ -39,6 +53,8 @@ protected:
     }
 
     FuenteRegistro registro{&fuente};
+    GestorEscenarios escenarios;
+    Mundo mundo;
     Animador animador;
 };
 
@@ -71,7 +87,7 @@ TEST_F(AnimadorModelo, SinEstadoQuietoEmpiezaPorElMenorYSinAnimacionesNoJuegaNad
         if (menor == -1 || FindIdAnimacion(n) < menor) menor = FindIdAnimacion(n);
     EXPECT_EQ(animador.GetEstadoActual(), menor);
     Animador vacio;
-    ASSERT_EQ(vacio.Init("VACIO", nullptr, 0, 1), 0);
+    ASSERT_EQ(vacio.Init("VACIO", nullptr, 1, 1), 0);
     ASSERT_EQ(vacio.LoadRepresentacion("VACIA.ANI"), 0);
     EXPECT_EQ(vacio.GetEstadoActual(), -1);
     EXPECT_EQ(vacio.GetAnimacionActual(), nullptr);
@@ -174,7 +190,7 @@ TEST_F(AnimadorModelo, UnEncadenadoPasaASerElEstadoActual) {
 }
 
 TEST_F(AnimadorModelo, GuardadoCargadoYGuardadoDaLosMismosBytes) {
-    ASSERT_EQ(Carga("HUMANO.ANI"), 0);
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 1.0f, 1.0f, 1), 0);
     const float vertices[6] = {0, 0, 10, 0, 0, 10};
     animador.SetPoligono(3, vertices, 5.0f);
     animador.SetPlanoVolumen(0.5f, 0.0f, 1.0f, -4.0f);
@@ -205,6 +221,8 @@ protected:
         DocumentoMsb* d = parser.ParseTexto(("[ .VOL " + texto + " ]").c_str(), nullptr);
         EXPECT_NE(d, nullptr);
         if (!d) return -1;
+        // The volume belongs to the scene object, made in scenario 0's scene.
+        EXPECT_EQ(a.CreaObjetoEscena(), 0);
         const int r = a.LeeVolumen(d->GetRaiz()->FindTag("VOL"));
         parser.FreeDocumento(d);
         return r;
