@@ -96,6 +96,10 @@ std::string TextoMisionDemo() {
            "    # Daylight, and grey footprints.\n"
            "    .DATOS_LUZAMBIENTE [ .NOCTURNA 0 ]\n"
            "    .HUELLAS [ .TONO_HUELLAS TONO_GRIS ]\n"
+           "    # The lighthouse lamp turning on the quay, and a shower by the warehouse.\n"
+           "    .CHUMINADAS ( ( ANIM_2D [ .ESC PUERTO1 .XYZ ( 200 260 0 ) .ANG 90 .AN2 \"FARO.MSB\" .RADIO 10 "
+           ".ALTURA 40 ] )\n"
+           "      ( DUCHA [ .ESC PUERTO1 .POS ( 180 220 0 ) ] ) )\n"
            "    .BICHOS " +
            TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +
            "\n      .ZONAS ( [ .NOMBRE MUELLE .LISTA_MAPZON ( [ .ESC PUERTO1 .ZON MUELLE ] ) ] )\n"

@@ -419,7 +419,7 @@
 // RegistroChuminadas (12)
 #define KSTV_CLASES_CHUMINADAS(X, N)                                                                                   \
     X(CHUMINADA, P)                                                                                                    \
-    X(ANIM_2D, P)                                                                                                      \
+    N(EfectoEscenario, ANIM_2D, R)                                                                                     \
     X(ANIM_SIMPLE, R)                                                                                                  \
     X(HUMO, R)                                                                                                         \
     X(HUMO_BOTE, R)                                                                                                    \

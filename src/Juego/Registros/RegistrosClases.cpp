@@ -13,6 +13,7 @@
 #include "Juego/Mision/Condicion.h"
 #include "Juego/Mision/Operacion.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Efectos/EfectoEscenario.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/EfectosHumo.h"
 #include "Juego/ObjetosMundo/AnimSimple.h"

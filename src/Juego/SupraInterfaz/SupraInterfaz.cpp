@@ -4,6 +4,7 @@
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 
 #include "Juego/Animacion/GestorAnimacionesGRL.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Animacion/LibreriaSecuencias3d.h"
 #include "Juego/Interfaz/GestorInterfaz.h"
@@ -80,6 +81,7 @@ void SupraInterfaz::Libera() {
         CierraMision();
         misionCargada = 0;
     }
+    if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
     animacionesGrl->Libera();
     libreriasGrl->Libera();
     overlays.Vacia();
@@ -146,6 +148,7 @@ void SupraInterfaz::CierraMision() {
     moduloIniciado = 0;
     ajustes.reset();
     tutorial.clear();
+    if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
     animacionesGrl->Libera();
     libreriasGrl->Libera();
 }
@@ -233,6 +236,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         tablaIconos = std::make_unique<TablaIconos>();
         libreriasGrl->Init();
         animacionesGrl->Init();
+        SetAnimacionesRepresentacion(animacionesGrl.get());
         const bool faltaGraficos = graficosTerminal->Activa() != 0 || graficosCaras->Activa() != 0;
         moduloIniciado = 1;
         char bas[260] = {};
