@@ -425,7 +425,7 @@
     X(HUMO_BOTE, R)                                                                                                    \
     X(HUMO_GAS, R)                                                                                                     \
     X(ARPON, R)                                                                                                        \
-    X(PEGABLE_Y_DESAPARECIBLE, P)                                                                                      \
+    X(PEGABLE_Y_DESAPARECIBLE, R)                                                                                      \
     X(HUIDA_HIDROAVION, P)                                                                                             \
     X(FUEGO, R)                                                                                                        \
     X(DUCHA, R)                                                                                                        \

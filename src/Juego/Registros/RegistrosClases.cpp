@@ -16,6 +16,7 @@
 #include "Juego/Efectos/EfectoEscenario.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/EfectosHumo.h"
+#include "Juego/Efectos/PegableYDesaparecible.h"
 #include "Juego/ObjetosMundo/AnimSimple.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
 #include "Juego/Registros/ListasClases.h"
