@@ -142,8 +142,10 @@ uint32_t Le32(const std::string& d, size_t pos) {
     return v;
 }
 
-// The saved game's tick counter: after the block head, the game screen's header up to it.
+// The saved game's tick counter: after the block head, the game screen's header up to it, with
+// no GRL library in the cache; each cached library's path adds 256 bytes.
 constexpr size_t kPosVueltas = 8 + 1 + 1 + 28 + 28 + 260 + 28 + 1 + 4 + 4 + 1 + 260 + 260 + 260 + 260 + 1;
+constexpr size_t kPosCuentaGrl = 8 + 1 + 1 + 28 + 28 + 260 + 28 + 1;
 
 TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     DirTemporal dir;
@@ -160,7 +162,10 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     ASSERT_GT(a.size(), kPosVueltas + 4);
     EXPECT_EQ(a.substr(0, 4), "SAVT");
     EXPECT_TRUE(a == b);
-    EXPECT_EQ(Le32(a, kPosVueltas), 200u);
+    const uint32_t librerias = Le32(a, kPosCuentaGrl);
+    ASSERT_LT(librerias, 16u);
+    ASSERT_GT(a.size(), kPosVueltas + 256 * librerias + 4);
+    EXPECT_EQ(Le32(a, kPosVueltas + 256 * librerias), 200u);
 
     // The picture of the last frame: a 640 x 480 bottom-up BMP of 24 bits.
     const std::string bmp = LeeFichero(dir / "ref.bmp");

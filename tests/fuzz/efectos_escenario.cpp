@@ -1,6 +1,7 @@
 // Fuzz target: the saved forms of the decorative objects and of the exploding projectile, loaded
 // from any bytes, fail cleanly or load; one that loads saves again.
 #include "EngineGrafico/GEEscena.h"
+#include "Juego/Efectos/EfectoEscenario.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/EfectosHumo.h"
 #include "Juego/Mundo/Escenario.h"
@@ -66,7 +67,7 @@ struct MundoFuzz {
     }
 };
 
-const char* const kClases[] = {"HUMO", "HUMO_BOTE", "HUMO_GAS", "FUEGO", "DUCHA", "ARPON"};
+const char* const kClases[] = {"ANIM_2D", "HUMO", "HUMO_BOTE", "HUMO_GAS", "FUEGO", "DUCHA", "ARPON"};
 
 } // namespace
 

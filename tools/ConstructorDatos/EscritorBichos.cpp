@@ -101,8 +101,12 @@ std::string TextoMisionDemo() {
            "      [ .NOMBRE CARGA .ESCENARIO PUERTO2\n"
            "        .LISTA_POLYS ( ( ( 250 0 ) ( 350 0 ) ( 350 120 ) ( 250 120 ) ) ) ]\n"
            "      [ .NOMBRE ESCONDRIJO .ESCENARIO PUERTO2 .TODO_EL_ESCENARIO 1 ] )\n"
-           "    # A crane turning over the ramp.\n"
-           "    .CHUMINADAS ( ( ANIM_SIMPLE [ .ABI GRUA.ABI .SECUENCIA GIRA .ESC 1 .XYZ ( 300 60 15 ) .RADIO 10\n"
+           "    # The lighthouse lamp turning on the quay, a shower by the warehouse, and a crane turning\n"
+           "    # over the ramp.\n"
+           "    .CHUMINADAS ( ( ANIM_2D [ .ESC PUERTO1 .XYZ ( 200 260 0 ) .ANG 90 .AN2 \"FARO.MSB\" .RADIO 10 "
+           ".ALTURA 40 ] )\n"
+           "      ( DUCHA [ .ESC PUERTO1 .POS ( 180 220 0 ) ] )\n"
+           "      ( ANIM_SIMPLE [ .ABI GRUA.ABI .SECUENCIA GIRA .ESC 1 .XYZ ( 300 60 15 ) .RADIO 10\n"
            "      .ALTURA 100 ] ) )\n"
            "    .BICHOS " +
            TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +

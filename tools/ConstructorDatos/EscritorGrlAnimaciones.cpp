@@ -40,6 +40,7 @@ int Escribe(const std::string& dir) {
     bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/CURMUNDO.GRL", cursor.data(), cursor.size());
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/FARO.GRL", faro.data(), faro.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/FARO.MSB", kAnimacionFaro) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/DESTELLO.MSB", kAnimacionDestello) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
     return ok ? 0 : 1;
@@ -67,6 +68,12 @@ const char* const kAnimacionFaro =
     "    [ .NOMBRE \"APAGADO\" .LOOP 0 .FRAMES ( ( \"Luz0\" ) ) ]\r\n"
     "  )\r\n"
     "]\r\n";
+
+// A flash played once: three frames, no loop.
+const char* const kAnimacionDestello = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                       "  .SECUENCIAS ( [ .NOMBRE \"DESTELLO\" .LOOP 0\r\n"
+                                       "    .FRAMES ( ( \"Luz0\" ) ( \"Luz1\" ) ( \"Luz2\" ) ) ] )\r\n"
+                                       "]\r\n";
 
 const char* const kSecuencias3dDemo =
     "[ .SECUENCIAS (\r\n"

@@ -14,6 +14,7 @@ std::vector<uint8_t> GrlCursorMundo();
 std::vector<uint8_t> GrlFaro();
 // DATA\ANIMS\FARO.MSB: two sequences over FARO.GRL, "GIRA" looping and "APAGADO" played once.
 extern const char* const kAnimacionFaro;
+extern const char* const kAnimacionDestello;
 // DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.
 extern const char* const kSecuencias3dDemo;
 // The head: animations "HABLAR" of 6 frames and "PARPADEAR" of 4.

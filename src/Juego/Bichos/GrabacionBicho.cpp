@@ -153,6 +153,7 @@ int SerializaEstadoLogico(int g, EstadoLogico& e, StreamGrabacion* s) {
 int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
     // The point count goes before the points: it must say how many follow.
     if (g && !puntos.empty()) numPuntos = int32_t(puntos.size() / 2);
+    if (g) GuardaEstado();
     s->SerializaInt32(g, marcoEscena);
     s->SerializaInt32(g, escenario);
     s->SerializaInt32(g, numPuntos);
@@ -174,7 +175,8 @@ int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
     // The attached sub-object is re-created after a restore; its block is its presence byte.
     uint8_t sub = construido;
     s->SerializaUint8(g, sub);
-    return s->HayError() ? 1 : 0;
+    if (s->HayError()) return 1;
+    return g ? 0 : RecuperaEstado();
 }
 
 int CuadriculaMochila::Serializa(int g, StreamGrabacion* s) {

@@ -419,13 +419,13 @@
 // RegistroChuminadas (12)
 #define KSTV_CLASES_CHUMINADAS(X, N)                                                                                   \
     X(CHUMINADA, P)                                                                                                    \
-    X(ANIM_2D, P)                                                                                                      \
+    N(EfectoEscenario, ANIM_2D, R)                                                                                     \
     X(ANIM_SIMPLE, R)                                                                                                  \
     X(HUMO, R)                                                                                                         \
     X(HUMO_BOTE, R)                                                                                                    \
     X(HUMO_GAS, R)                                                                                                     \
     X(ARPON, R)                                                                                                        \
-    X(PEGABLE_Y_DESAPARECIBLE, P)                                                                                      \
+    X(PEGABLE_Y_DESAPARECIBLE, R)                                                                                      \
     X(HUIDA_HIDROAVION, P)                                                                                             \
     X(FUEGO, R)                                                                                                        \
     X(DUCHA, R)                                                                                                        \

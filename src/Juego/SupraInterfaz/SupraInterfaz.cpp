@@ -4,6 +4,7 @@
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 
 #include "Juego/Animacion/GestorAnimacionesGRL.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/LibreriaSecuencias3d.h"
@@ -81,6 +82,7 @@ void SupraInterfaz::Libera() {
         CierraMision();
         misionCargada = 0;
     }
+    if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
     animacionesGrl->Libera();
     libreriasGrl->Libera();
     overlays.Vacia();
@@ -148,6 +150,7 @@ void SupraInterfaz::CierraMision() {
     ajustes.reset();
     tutorial.clear();
     LiberaGraficosAnimacion();
+    if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
     animacionesGrl->Libera();
     libreriasGrl->Libera();
 }
@@ -235,6 +238,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         tablaIconos = std::make_unique<TablaIconos>();
         libreriasGrl->Init();
         animacionesGrl->Init();
+        SetAnimacionesRepresentacion(animacionesGrl.get());
         const bool faltaGraficos = graficosTerminal->Activa() != 0 || graficosCaras->Activa() != 0;
         moduloIniciado = 1;
         char bas[260] = {};

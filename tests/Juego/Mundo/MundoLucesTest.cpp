@@ -209,10 +209,10 @@ TEST_F(MundoLuces, PuntosYObjetosIluminados) {
 TEST_F(MundoLuces, ChuminadasLeidasYBuscadas) {
     mundo.VaciaChuminadas();
     // An unknown class ends the section with a failure, after what was read before it.
-    EXPECT_EQ(mundo.LoadChuminadas(Nodo("( ( ANIM_2D [ ] ) ( NO_EXISTE [ ] ) ( ANIM_2D [ ] ) )")), 1);
+    EXPECT_EQ(mundo.LoadChuminadas(Nodo("( ( CHUMINADA [ ] ) ( NO_EXISTE [ ] ) ( CHUMINADA [ ] ) )")), 1);
     ASSERT_EQ(mundo.chuminadas.size(), 1u);
     EXPECT_EQ(mundo.LoadChuminadas(nullptr), 0);
-    ASSERT_EQ(mundo.LoadChuminadas(Nodo("( ( ANIM_2D [ ] ) )")), 0);
+    ASSERT_EQ(mundo.LoadChuminadas(Nodo("( ( CHUMINADA [ ] ) )")), 0);
     ASSERT_EQ(mundo.chuminadas.size(), 2u);
     AnimadorEscenario* primera = mundo.chuminadas[0];
     AnimadorEscenario* segunda = mundo.chuminadas[1];
