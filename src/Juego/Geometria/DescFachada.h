@@ -133,8 +133,7 @@ public:
     static void RayoVista(const GEProyeccion& p, const Vec2& punto, float origen[3], float paso[3]);
     // The line o + u d against the segment a..b, seen from above; t along the segment. False when
     // parallel.
-    static bool CortaSegmentoRecta(const float* a, const float* b, const float* o, const float* d, float& t,
-                                   float& u);
+    static bool CortaSegmentoRecta(const float* a, const float* b, const float* o, const float* d, float& t, float& u);
     // The first top edge the line crosses: its edge index (outline index - 2) and the crossing point
     // interpolated along the edge; -1 when none.
     int32_t PrimerBordeCruzado(const float* o, const float* d, float* cruce) const;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float kFrente = 12.0f;
 constexpr float kSubidaBusqueda = 9.0f;
 
 Sector* SectorDe(const DescFachada* d) {
