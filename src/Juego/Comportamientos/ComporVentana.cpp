@@ -4,6 +4,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -293,6 +294,20 @@ void ComporVentana::PostInit() {
                           c->datos.pasoCuerda, c->datos.anguloPasoCuerda);
             if (!Transitable(c->datos.pieCuerda.poligono)) c->datos.ganchoPosible = 0;
         }
+}
+
+void ComporVentana::SetFachada(DescFachada* d) {
+    idFachada = d ? d->GetId() : -1;
+    const ElementoFachada* mapa = d ? d->GetMapa() : nullptr;
+    if (!mapa || !bicho) return;
+    Vertice2D w;
+    mapa->GetDistanciaAltura(bicho->pos, w);
+    mapa->ProyectaEnBase(w, puntoPared);
+    mapa->AMundoFrente(w, puntoFachada);
+}
+
+DescFachada* ComporVentana::GetFachada() const {
+    return idFachada != -1 && g_Mundo ? g_Mundo->FindDescFachada(idFachada) : nullptr;
 }
 
 void ComporVentana::PostCargaPartida() {

@@ -115,6 +115,14 @@ public:
     void PostInit() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
     Bicho* GetBichoPareja() const override { return datos.gemela; }
+    // The facade holding the window: its identifier, the window's point on the wall and the point
+    // 12 in front of it.
+    void SetFachada(DescFachada* d) override;
+    // The facade of the stored identifier; null without one.
+    DescFachada* GetFachada() const;
+    int32_t GetIdFachada() const { return idFachada; }
+    const float* GetPuntoPared() const { return puntoPared; }
+    const float* GetPuntoFachada() const { return puntoFachada; }
 
     void Abre();
     void Cierra();
@@ -170,4 +178,7 @@ private:
 
     DatosVentana datos;
     Aproximaciones aproximaciones;
+    int32_t idFachada = -1;
+    float puntoPared[3] = {};
+    float puntoFachada[3] = {};
 };

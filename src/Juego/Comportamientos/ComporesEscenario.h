@@ -94,6 +94,9 @@ public:
     DescFachada* fachada = nullptr;
     Bloque<84> datos2{};
 
+    // The facade the fence stands on, told by the facade's map preparation.
+    void SetFachada(DescFachada* d) override { fachada = d; }
+
 protected:
     bool SerializaItems(int grabar, StreamGrabacion* s) override;
     uint32_t GetTipoDueno() const override { return 4; }

@@ -12,6 +12,8 @@
 
 class Bicho;
 class Cable;
+class GEProyeccion;
+struct Vec2;
 class Mundo;
 class NodoMsb;
 class StreamGrabacion;
@@ -123,6 +125,20 @@ public:
                              bool bajado) const;
     void GetBordeSobreBicho(const Bicho* b, float* salida) const;
     const ElementoSobreFachada* FindElementoEnFrente(const float* p, float* salida) const;
+    // The cursor's view ray against the top edges and the base.
+    bool IsSalidaBajoCursor(const Vec2& punto, const GEProyeccion& p) const;
+    bool IsVallaBajoCursor(const Vec2& punto, const GEProyeccion& p) const;
+    bool PickSobreFachada(const Vec2& punto, const GEProyeccion& p, float* salida) const;
+    // The world point at height 100 under the screen point and the step to the one at -100.
+    static void RayoVista(const GEProyeccion& p, const Vec2& punto, float origen[3], float paso[3]);
+    // The line o + u d against the segment a..b, seen from above; t along the segment. False when
+    // parallel.
+    static bool CortaSegmentoRecta(const float* a, const float* b, const float* o, const float* d, float& t, float& u);
+    // The first top edge the line crosses: its edge index (outline index - 2) and the crossing point
+    // interpolated along the edge; -1 when none.
+    int32_t PrimerBordeCruzado(const float* o, const float* d, float* cruce) const;
+    // The first element on that edge; null for none.
+    const ElementoSobreFachada* GetPrimerElemento(int32_t arista) const { return PrimerElemento(arista); }
     // The element kinds' heights below the top edge.
     static constexpr float kBajadaValla = 24.42f;
     static constexpr float kBajadaVallaSalida = 66.44f;

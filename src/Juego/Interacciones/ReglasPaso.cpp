@@ -14,6 +14,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/Area.h"
+#include "Juego/Volumenes/AreaFachada.h"
 #include "Main/GestorAplicacion.h"
 
 namespace {
@@ -266,6 +267,26 @@ bool PuedeUsarObjeto2(const Bicho* o, const Bicho* b) {
 }
 
 bool TestObjetoClase1(const Area* area, const Bicho* b) { return area && area->tipo == 1 && b && b->personaje; }
+
+bool TestObjetoClase4(const Area* area, const Bicho* b) {
+    if (!area || area->tipo != AreaFachada::kTipo || !b || !b->personaje || !Capacidad(b, 82)) return false;
+    const auto* af = dynamic_cast<const AreaFachada*>(area);
+    const DescFachada* desc = af ? af->GetDesc() : nullptr;
+    if (!desc) return false;
+    // The facade's scenario, as the character's and the window's are.
+    const int32_t escenario = desc->GetEscenario();
+    const Personaje* p = b->personaje;
+    const Bicho* ventana = p->ventanaActual;
+    if (ventana && ventana->tipo == TPB_VENTANA) {
+        const Escenario* destino = DestinoVentana(ventana);
+        if (!destino || destino->indice != escenario) return false;
+    } else if (p->idEscenario == kSinEscenario) {
+        if (b->tipoMotor == kEstadoNadando && (desc->flags & FACHADA_BASE_INACCESIBLE)) return false;
+    } else if (p->idEscenario != escenario) {
+        return false;
+    }
+    return ((desc->flags & 0x4) && (p->opcionesPaso & 0x800)) || ((desc->flags & 0x2) && (p->opcionesPaso & 0x1000));
+}
 
 bool TestObjetoParam(const DescFachada* desc, const Bicho* b) {
     if (!desc || !b || !b->personaje || !Capacidad(b, 82)) return false;

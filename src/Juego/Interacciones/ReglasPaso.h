@@ -39,6 +39,8 @@ bool PuedeUsarObjeto2(const Bicho* objeto, const Bicho* personaje);
 
 // Facades.
 bool TestObjetoClase1(const Area* area, const Bicho* personaje);
+// A facade area the character may climb: its scenario, the swimmer's reach and the facade's kind.
+bool TestObjetoClase4(const Area* area, const Bicho* personaje);
 bool TestObjetoParam(const DescFachada* desc, const Bicho* personaje);
 
 // Narcotics with a bottle, dog food or a box of bottles, in either order.

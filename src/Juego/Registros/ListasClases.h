@@ -57,7 +57,7 @@
     X(LinExtru, R)                                                                                                     \
     X(Mampara, R)                                                                                                      \
     X(Charco, R)                                                                                                       \
-    X(Fachada, P)                                                                                                      \
+    X(Fachada, R)                                                                                                      \
     X(Puertas, R)                                                                                                      \
     X(Linea, R)
 
@@ -280,7 +280,7 @@
     X(MuroEncaramable, R)                                                                                              \
     X(MuroEscalable, P)                                                                                                \
     N(AreaValla, Valla, P)                                                                                             \
-    N(AreaFachada, Fachada, P)                                                                                         \
+    N(AreaFachada, Fachada, R)                                                                                         \
     N(AreaLinea, Linea, R)                                                                                             \
     X(ParedGolpeable, P)
 

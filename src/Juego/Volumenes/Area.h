@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class AristaPoligono;
 class Esfera;
 class GEProyeccion;
 class NodoMsb;
@@ -67,6 +68,14 @@ class Muro : public Area {
 public:
     // The volume read from the node; 0 on success, 1 (nothing kept) on failure.
     int Load(const NodoMsb* nodo);
+    // A "Pared" over the floor edge in that scenario; 1 (nothing kept) when the edge's two floors
+    // cross along it.
+    int Load(int32_t indice, AristaPoligono* arista);
+    // The floor points on either side of the wall under the cursor: 12 in from the foot on the
+    // wall's own floor, 10 on the other. False (outputs partly filled) without a volume, an edge or
+    // its two floors.
+    bool GetPuntosLados(const GEProyeccion& p, const Vec2& punto, float cerca[3], PoligonoSuelo** poligonoCerca,
+                        float lejos[3], PoligonoSuelo** poligonoLejos);
 };
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Area, Clase)

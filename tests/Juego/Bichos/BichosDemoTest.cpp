@@ -8,6 +8,7 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorSndFis.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ protected:
         PruebaNodosMsb::SetUp();
         anterior = g_Mundo;
         g_Mundo = &mundo;
-        mundo.nombresEscenarios = {"PUERTO1"};
+        // The door preloads its sounds.
+        mundo.gestorSndFis = &sonidos;
+        mundo.nombresEscenarios = {"PUERTO1", "PUERTO2"};
         std::string texto = TextoMisionDemo();
         NodoMsb* raiz = Nodo(texto.c_str());
         ASSERT_NE(raiz, nullptr);
@@ -42,11 +45,13 @@ protected:
         for (auto& b : bichos) b->ReleaseSiCargado();
         VaciaBichos(mundo);
         mundo.AplicaColas();
+        mundo.gestorSndFis = nullptr;
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
     }
     Bicho* Busca(const char* token) { return mundo.FindBicho(token); }
 
+    GestorSndFis sonidos;
     Mundo mundo;
     Mundo* anterior = nullptr;
     NodoMsb* lista = nullptr;
@@ -56,7 +61,7 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    ASSERT_EQ(bichos.size(), 5u);
+    ASSERT_EQ(bichos.size(), 7u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -82,6 +87,14 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->IsClonar());
     EXPECT_NE(v->GetDatos().flags & DatosVentana::PASA, 0);
+    // The window and the door in the quay's warehouse wall.
+    Bicho* enFachada = Busca("VE_FACHADA_01");
+    ASSERT_NE(enFachada, nullptr);
+    EXPECT_EQ(enFachada->tipo, 1u);
+    EXPECT_EQ(enFachada->escenario, 1);
+    Bicho* puerta = Busca("PU_FACHADA_01");
+    ASSERT_NE(puerta, nullptr);
+    EXPECT_EQ(puerta->tipo, 2u);
 }
 
 TEST_F(BichosDemo, CadaUnoGrabaCargaYGrabaIgual) {

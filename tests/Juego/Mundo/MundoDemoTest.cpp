@@ -3,6 +3,7 @@
 #include "comun/JuegoInstalado.h"
 #include "comun/MundoPuerto.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mision/Mision.h"
@@ -15,7 +16,7 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 2);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 8);        // five on the quay, three in the warehouse
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 10);       // five on the quay, five in the warehouse
     EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 3); // EJEC
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
@@ -25,6 +26,21 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     DescFachada* f2 = mundo.FindDescFachada(2);
     ASSERT_TRUE(f1 && f2);
     EXPECT_EQ(f1->GetMapa()->GetNumAberturas(), 2);
+    // Its window and door entities stand in its openings, and the window knows its facade.
+    Bicho* ventana = mundo.FindBicho("VE_FACHADA_01");
+    Bicho* puerta = mundo.FindBicho("PU_FACHADA_01");
+    ASSERT_TRUE(ventana && puerta);
+    int32_t conVentana = 0, conPuerta = 0;
+    for (int32_t i = 0; i < f1->GetMapa()->GetNumAberturas(); i++) {
+        const AberturaFachada& a = f1->GetMapa()->GetAbertura(i);
+        conVentana += a.bichos.Contiene(ventana) ? 1 : 0;
+        conPuerta += a.bichos.Contiene(puerta) ? 1 : 0;
+    }
+    EXPECT_EQ(conVentana, 1);
+    EXPECT_EQ(conPuerta, 1);
+    auto* cv = dynamic_cast<ComporVentana*>(ventana->GetComportamiento());
+    ASSERT_NE(cv, nullptr);
+    EXPECT_EQ(cv->GetFachada(), f1);
     EXPECT_EQ(f2->GetNumPuntos(), 5);
     EXPECT_EQ(f2->GetGrupo(), f1->GetGrupo());
     EXPECT_EQ(f1->GetConexionDer(0)->gemela, f2->GetConexionIzq(0));
