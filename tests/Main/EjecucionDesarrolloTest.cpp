@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -159,7 +160,8 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     const std::string a = LeeFichero(dir / "a.sav"), b = LeeFichero(dir / "b.sav");
     ASSERT_GT(a.size(), kPosVueltas + 4);
     EXPECT_EQ(a.substr(0, 4), "SAVT");
-    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(a == b) << "sizes " << a.size() << " and " << b.size() << ", first difference at byte "
+                        << (std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
     EXPECT_EQ(Le32(a, kPosVueltas), 200u);
 
     // The picture of the last frame: a 640 x 480 bottom-up BMP of 24 bits.

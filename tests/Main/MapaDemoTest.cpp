@@ -71,19 +71,6 @@ class MapaDemo : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
-        // The demo declares PUERTO1 3D until a 2D scenario's save round trip holds; here it is the
-        // 2D scenario over its pre-drawn map.
-        const std::string mis = dir_.Ruta() + "/DATA/MISIONES/PUERTO/PUERTO.MIS";
-        std::ifstream in(mis, std::ios::binary);
-        std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        const std::string tres = ".NOMBRE PUERTO1 .TIPO \"3D\"";
-        const size_t pos = texto.find(tres);
-        ASSERT_NE(pos, std::string::npos);
-        texto.replace(pos, tres.size(),
-                      ".NOMBRE PUERTO1 .TIPO \"2D\" .FICHERO \"PUERTO1.ESC\" .AGUA \"PUERTO1.H2O\" "
-                      ".CARGADINAMICA \"PUERTO1.FCD\"");
-        std::ofstream(mis, std::ios::binary) << texto;
         for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
         PlataformaOlvidaDirOutput();
         PlataformaSetRelojManual(true);
