@@ -458,12 +458,12 @@ bool Programa::AplicaOpciones() {
     if (g_OpcionesLinea->Existe("PruebasDunrave")) g_GestorAplicacion->PideMenuInicial();
     if (g_OpcionesLinea->Existe("PruebasMarlix")) g_GestorAplicacion->pruebasFlip = true;
     if (!desarrollo.cargaPartida.empty()) g_GestorAplicacion->PideCargaPartida(desarrollo.cargaPartida.c_str());
+    // A "-Ticks" run goes as fast as possible, the same whether a mouse is there or not.
+    PlataformaIgnoraRaton(desarrollo.IsEjecucionTicks());
     if (desarrollo.IsEjecucionTicks()) {
-        // As fast as possible, and the same whether a mouse is there or not.
         desarrollo_.Configura(desarrollo);
         g_GestorAplicacion->SetPresupuestoTicks(true, desarrollo.ticks);
         g_GestorAplicacion->limitarFps = false;
-        PlataformaIgnoraRaton(true);
     }
     return true;
 }

@@ -12,6 +12,9 @@
 namespace {
 
 SDL_Window* g_ventana = nullptr;
+// A mouse put over the window by PlataformaRatonSobreVentana, in back-buffer pixels.
+bool g_ratonPuesto = false;
+int32_t g_ratonPuestoX = 0, g_ratonPuestoY = 0;
 SDL_Renderer* g_render = nullptr;
 SDL_Texture* g_textura = nullptr;
 // Without a renderer: the window surface, and whether its borders around the picture are cleared.
@@ -160,6 +163,7 @@ void PlataformaVentanaDestruye() {
     PlataformaPantallaLibera();
     if (g_ventana) SDL_DestroyWindow(g_ventana);
     g_ventana = nullptr;
+    g_ratonPuesto = false;
     g_presentado.clear();
     g_presAncho = g_presAlto = 0;
 }
@@ -190,8 +194,15 @@ bool g_ratonIgnorado = false;
 
 void PlataformaIgnoraRaton(bool ignorar) { g_ratonIgnorado = ignorar; }
 
+void PlataformaRatonSobreVentana(int32_t x, int32_t y) {
+    g_ratonPuesto = g_ventana != nullptr;
+    g_ratonPuestoX = x;
+    g_ratonPuestoY = y;
+}
+
 bool PlataformaRatonEnVentana() {
-    return !g_ratonIgnorado && g_ventana && (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_FOCUS) != 0;
+    if (g_ratonIgnorado || !g_ventana) return false;
+    return g_ratonPuesto || (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_FOCUS) != 0;
 }
 
 void PlataformaVentanaPosicion(int32_t& x, int32_t& y) {
@@ -407,6 +418,11 @@ void PlataformaVentanaALogico(int32_t& x, int32_t& y) {
 
 bool PlataformaRatonEnVentana(int32_t& x, int32_t& y) {
     if (!g_ventana || g_ratonIgnorado) return false;
+    if (g_ratonPuesto) {
+        x = g_ratonPuestoX;
+        y = g_ratonPuestoY;
+        return true;
+    }
     bool captura = PlataformaRatonCapturado();
     if (!captura && SDL_GetMouseFocus() != g_ventana) return false;
     int mx = 0, my = 0;

@@ -32,6 +32,9 @@ bool PlataformaVentanaTieneFoco();
 bool PlataformaRatonEnVentana();
 // From now on the mouse counts as outside the window, wherever it is (runs without a player).
 void PlataformaIgnoraRaton(bool ignorar);
+// From now on the mouse counts as over the main window at this back-buffer point, whatever the
+// system says, until the window is destroyed (in-process tests under the dummy driver).
+void PlataformaRatonSobreVentana(int32_t x, int32_t y);
 void PlataformaVentanaPosicion(int32_t& x, int32_t& y);
 void PlataformaVentanaMueve(int32_t x, int32_t y);
 void PlataformaMideEscritorio(PlataformaEscritorio& e);

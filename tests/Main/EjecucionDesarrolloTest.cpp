@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -161,7 +162,8 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     const std::string a = LeeFichero(dir / "a.sav"), b = LeeFichero(dir / "b.sav");
     ASSERT_GT(a.size(), kPosVueltas + 4);
     EXPECT_EQ(a.substr(0, 4), "SAVT");
-    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(a == b) << "sizes " << a.size() << " and " << b.size() << ", first difference at byte "
+                        << (std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
     const uint32_t librerias = Le32(a, kPosCuentaGrl);
     ASSERT_LT(librerias, 16u);
     ASSERT_GT(a.size(), kPosVueltas + 256 * librerias + 4);

@@ -166,7 +166,8 @@ TEST_F(EstadosMision, BriefingDevuelveLaCamaraYLanzaSuEventoFinal) {
     Visor* v = supra.GetGestorVisores()->GetVisorPrincipal();
     ASSERT_NE(v, nullptr);
     const float punto[3] = {200.0f, 150.0f, 0.0f};
-    v->Open(0, punto, -1, 45.0f, 60.0f, 1.25f);
+    // A zoom level: a 2D scenario with limits on snaps any other zoom to the next level up.
+    v->Open(0, punto, -1, 45.0f, 60.0f, 1.4f);
     CamaraVisor antes;
     v->GuardaCamara(antes);
 

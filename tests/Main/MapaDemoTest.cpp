@@ -4,10 +4,12 @@
 #include "EngineGrafico/GEVista.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Main/EstadoAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"
 #include "Plataforma/Reloj.h"
 #include "Plataforma/Rutas.h"
+#include "Plataforma/Video.h"
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -71,19 +73,6 @@ class MapaDemo : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
-        // The demo declares PUERTO1 3D until a 2D scenario's save round trip holds; here it is the
-        // 2D scenario over its pre-drawn map.
-        const std::string mis = dir_.Ruta() + "/DATA/MISIONES/PUERTO/PUERTO.MIS";
-        std::ifstream in(mis, std::ios::binary);
-        std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        const std::string tres = ".NOMBRE PUERTO1 .TIPO \"3D\"";
-        const size_t pos = texto.find(tres);
-        ASSERT_NE(pos, std::string::npos);
-        texto.replace(pos, tres.size(),
-                      ".NOMBRE PUERTO1 .TIPO \"2D\" .FICHERO \"PUERTO1.ESC\" .AGUA \"PUERTO1.H2O\" "
-                      ".CARGADINAMICA \"PUERTO1.FCD\"");
-        std::ofstream(mis, std::ios::binary) << texto;
         for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
         PlataformaOlvidaDirOutput();
         PlataformaSetRelojManual(true);
@@ -175,6 +164,46 @@ TEST_F(MapaDemo, MantenerDerechaDesplazaLaVistaHastaElBordeDelMapa) {
     EXPECT_EQ(borde.origenX, masAlla.origenX);
     EXPECT_LE(borde.origenX + float(kAncho), float(kAnchoMapaDemo));
     EXPECT_EQ(borde.pixels, masAlla.pixels);
+}
+
+// Without -Ticks the mouse counts: held at an edge of the window it scrolls the view that way, and
+// in the middle it leaves the view where it came to rest.
+TEST_F(MapaDemo, ElRatonEnElBordeDeLaVentanaDesplazaLaVista) {
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca("-Warp PUERTO"));
+    for (int k = 0; k < 500 && !(g_SupraInterfaz && g_SupraInterfaz->IsInicializado() && g_GestorAplicacion &&
+                                 g_GestorAplicacion->GetNumEstadoActual() == ESTADO_JUEGO);
+         k++)
+        ASSERT_TRUE(app.EjecutaFrames(1));
+    ASSERT_TRUE(g_SupraInterfaz && g_SupraInterfaz->IsInicializado());
+    GestorVisores* visores = g_SupraInterfaz->GetGestorVisores();
+    ASSERT_TRUE(visores && visores->GetVisorPrincipal() && visores->GetVisorPrincipal()->vista);
+    // The dummy driver gives the window no keyboard focus: no key is held, the viewer is steered.
+    visores->accionActiva = Nada;
+    const GEVista* v = visores->GetVisorPrincipal()->vista;
+
+    struct Caso {
+        const char* nombre;
+        int32_t x, y;
+        int signoX, signoY;
+    };
+    const Caso casos[] = {
+        {"right edge", kAncho - 1, kAlto / 2, 1, 0},  {"left edge", 0, kAlto / 2, -1, 0},
+        {"bottom edge", kAncho / 2, kAlto - 1, 0, 1}, {"top edge", kAncho / 2, 0, 0, -1},
+        {"middle", kAncho / 2, kAlto / 2, 0, 0},
+    };
+    auto Signo = [](float d) { return d > 0.5f ? 1 : d < -0.5f ? -1 : 0; };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PlataformaRatonSobreVentana(c.x, c.y);
+        // Let the scroll left from the case before come to rest, then measure.
+        ASSERT_TRUE(app.EjecutaFrames(c.signoX || c.signoY ? 2 : 20));
+        const Vec2 antes = v->origen;
+        ASSERT_TRUE(app.EjecutaFrames(10));
+        EXPECT_EQ(Signo(v->origen.x - antes.x), c.signoX) << antes.x << " -> " << v->origen.x;
+        EXPECT_EQ(Signo(v->origen.y - antes.y), c.signoY) << antes.y << " -> " << v->origen.y;
+    }
+    app.Apaga();
 }
 
 // Page Up and Page Down step the zoom; zooming out stops where the map fills the window.

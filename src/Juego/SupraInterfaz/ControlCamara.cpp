@@ -59,6 +59,9 @@ void ControlCamara::TomaTamano() {
 
 void ControlCamara::Aplica(float x, float y, float z) {
     if (!visor || !visor->vista) return;
+    // Laying the same camera again (a new window size, a loaded game) is no move: the frames a
+    // still view has waited count on.
+    const bool movida = x != origenX || y != origenY || z != zoom;
     origenX = x;
     origenY = y;
     zoom = z;
@@ -74,8 +77,10 @@ void ControlCamara::Aplica(float x, float y, float z) {
     v.escalaInversa = inversa;
     v.anchoMundo = float(v.ancho) * inversa;
     v.altoMundo = float(v.alto) * inversa;
-    framesDesdeCambio = 0;
-    cambiado = 1;
+    if (movida) {
+        framesDesdeCambio = 0;
+        cambiado = 1;
+    }
     visor->InvalidaPick();
 }
 

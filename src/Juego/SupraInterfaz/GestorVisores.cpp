@@ -433,9 +433,12 @@ void GestorVisores::ScrollBordes(Visor* v, float velocidad) {
         g_SupraInterfaz->bloqueoCamara)
         return;
     const bool reproduce = g_GestorEventosInput && g_GestorEventosInput->GetEstadoReproductor2();
-    if (!reproduce && !PlataformaRatonEnVentana()) return;
+    // The pointer over the window, in screen pixels; a replay without it uses the kept one.
     int32_t x = 0, y = 0;
-    if (g_GestorRaton) g_GestorRaton->GetPosicion(x, y);
+    if (!PlataformaRatonEnVentana(x, y)) {
+        if (!reproduce) return;
+        if (g_GestorRaton) g_GestorRaton->GetPosicion(x, y);
+    }
     GEModoVideo modo;
     if (g_VentanaPrincipal) g_VentanaPrincipal->GetModoVideo(modo);
     if (modo.ancho <= 0) return;

@@ -379,10 +379,11 @@ void SupraInterfaz::AvanzaCuentaAtras() {
 }
 
 void SupraInterfaz::Update(int puedeTick) {
+    // A run held to a number of ticks stands still once they are spent, the screen as the world.
+    if (g_GestorAplicacion && !g_GestorAplicacion->ConsumeTick()) return;
     if (dobleClickIzq > 0) --dobleClickIzq;
     if (dobleClickDcho > 0) --dobleClickDcho;
-    const bool concedido = g_GestorAplicacion ? g_GestorAplicacion->ConsumeTick() : true;
-    if (concedido && puedeTick) {
+    if (puedeTick) {
         if (g_Mundo) g_Mundo->Actualiza();
         ++vueltas;
         AvanzaCuentaAtras();

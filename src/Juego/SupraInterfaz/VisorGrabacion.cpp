@@ -244,10 +244,11 @@ int Visor::SerializaVista(int grabar, StreamGrabacion* s) {
     s->SerializaFloat(grabar, origen.y);
     if (s->HayError()) return 1;
     if (grabar || !vista) return 0;
-    vista->origen = origen;
     vista->SetAngulos(giro, inclinacion, desplazamiento);
     if ((hayPuntoVista || hayCamara) && vista->escena) vista->SetPuntoVista(vista->escena->GetPuntoVista(puntoVista));
     control->SetEstado(control->origenX, control->origenY, control->zoom);
+    // The saved origin stands: a still 2D view's may sit a pixel off the control's.
+    vista->origen = origen;
     vista->flags = flags;
     return 0;
 }

@@ -46,12 +46,19 @@ TEST_F(PantallaPuerto, LaMisionYElMundoSeVenDesdeElManual) {
     EXPECT_STREQ(servicios->GetFicheroLibreta(), "LIBRETA.TXT");
     EXPECT_EQ(servicios->FindEscenario("PUERTO2"), 1);
     EXPECT_EQ(servicios->FindEscenario("EXTERIOR"), -1);
-    // 3D scenarios have no pre-drawn directions.
-    EXPECT_EQ(servicios->GetNumDirecciones(0), 0);
+    // The harbour's pre-drawn map in two directions, the second looking back; 3D scenarios have none.
+    EXPECT_EQ(servicios->GetNumDirecciones(0), 2);
+    EXPECT_EQ(servicios->GetNumDirecciones(1), 0);
     uint32_t giro, inclinacion;
     float ox, oy;
     int32_t tipo;
-    EXPECT_FALSE(servicios->GetDireccion(0, 0, giro, inclinacion, ox, oy, tipo));
+    ASSERT_TRUE(servicios->GetDireccion(0, 1, giro, inclinacion, ox, oy, tipo));
+    EXPECT_EQ(giro, 0x80000000u);
+    EXPECT_EQ(tipo, 2);
+    EXPECT_EQ(ox, 320.0f);
+    EXPECT_EQ(oy, 240.0f);
+    EXPECT_FALSE(servicios->GetDireccion(0, 2, giro, inclinacion, ox, oy, tipo));
+    EXPECT_FALSE(servicios->GetDireccion(1, 0, giro, inclinacion, ox, oy, tipo));
     EXPECT_EQ(servicios->GetNumDirecciones(7), 0);
     EXPECT_EQ(servicios->CuentaPersonajesFlag(0), 0);
     EXPECT_EQ(servicios->GetTextoMision("NO_EXISTE_ESTE_TEXTO"), nullptr);
