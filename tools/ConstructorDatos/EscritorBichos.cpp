@@ -1,11 +1,16 @@
 // Entity descriptions for the demo mission.
 #include "ConstructorDatos/EscritorBichos.h"
+#include "ConstructorDatos/EscritorMacros.h"
 #include "ConstructorDatos/EscritorManual.h"
 
 #include "ConstructorDatos/EscritorRutas.h"
 #include "ConstructorDatos/Ordenes.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,6 +39,47 @@ int OrdenBichos(int argc, char** argv) {
 const bool g_orden =
     RegistraOrdenDatos({"bichos", "FILE: writes the demo mission file with its entity descriptions", OrdenBichos});
 const bool g_paso = RegistraPasoDemo({"mission entities", 57, EscribeDemo});
+
+using Argumentos = std::vector<std::pair<std::string, std::string>>;
+
+// An item macro's body with its parameters replaced: the given values, else the defaults of its
+// "* PARAM Name default" lines. Longer names go first so that no name eats another's prefix.
+std::string ExpandeMacro(const std::string& nombre, const Argumentos& dados) {
+    std::string texto;
+    for (const MacroObjeto& m : MacrosObjetosDemo())
+        if (m.nombre == nombre) texto = m.texto;
+    const size_t corte = texto.find("---\n");
+    if (corte == std::string::npos) return {};
+    Argumentos valores;
+    std::istringstream cabecera(texto.substr(0, corte));
+    for (std::string linea; std::getline(cabecera, linea);) {
+        std::istringstream l(linea);
+        std::string estrella, tipo, param, defecto;
+        l >> estrella >> tipo >> param;
+        std::getline(l >> std::ws, defecto);
+        auto dado = std::find_if(dados.begin(), dados.end(), [&](const auto& d) { return d.first == param; });
+        valores.emplace_back(param, dado != dados.end() ? dado->second : defecto);
+    }
+    std::sort(valores.begin(), valores.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    std::string cuerpo = texto.substr(corte + 4);
+    for (const auto& [param, valor] : valores)
+        for (size_t i = 0; (i = cuerpo.find("$" + param, i)) != std::string::npos; i += valor.size())
+            cuerpo.replace(i, param.size() + 1, valor);
+    return cuerpo;
+}
+
+std::string PilasObjetosDemo() {
+    auto pos = [](int x, int y) {
+        return "[ .ESC PUERTO1 .XYZ ( " + std::to_string(x) + " " + std::to_string(y) + " 0 ) ]";
+    };
+    std::string t;
+    t += ExpandeMacro("BOTIQUIN", {{"Token", "BOTIQUINES"}, {"PosMundo", pos(170, 300)}, {"CantDeDosis", "3"}});
+    t += ExpandeMacro("TABACO", {{"Token", "TABACO1"}, {"PosMundo", pos(190, 300)}, {"Paquetes", "3"}});
+    t += ExpandeMacro("GRANADA", {{"Token", "GRANADAS"}, {"PosMundo", pos(170, 320)}, {"Cantidad", "4"}});
+    t += ExpandeMacro("MINA", {{"Token", "MINAS"}, {"PosMundo", pos(190, 320)}, {"Minas", "2"}});
+    return t;
+}
 
 } // namespace
 
@@ -66,6 +112,8 @@ std::string TextoBichosDemo() {
            "    .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .PESOENGRAMOS 500 .TRANSFERIBLEAALEMAN 1\n"
            "    .ANIMADOR ( Animador2d [ ] ) .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO\n"
            "    .COLOR_FLASHEABLE ( 255 255 0 ) ]\n"
+           "  # Stacks of items as their macros describe them, on the quay beside the kit.\n" +
+           PilasObjetosDemo() +
            "  # A window of the warehouse onto the quay, usable from both sides.\n"
            "  [ .TOKEN VE_PUERTO_01 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 100 180 0 ) ] .ANGULO 90 .BANDO "
            "NEUTRAL\n"

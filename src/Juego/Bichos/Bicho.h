@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Referenciable.h"
 #include "utils/ListaEnlazada.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Accion;
@@ -137,6 +138,11 @@ public:
     int AddContenido(Bicho* objeto);
     int RemoveContenido(Bicho* objeto);
     int DropContenidoEn(Bicho* objeto, const float (&p)[3], PoligonoSuelo* pol, int32_t esc);
+    // At a free spot beside the holder (land or shallow water), else at the holder's own place.
+    int DropContenido(Bicho* objeto);
+    // The drop, then the item is hidden.
+    int DropContenidoOculto(Bicho* objeto);
+    int DropContenidoEnOculto(Bicho* objeto, const float (&p)[3], PoligonoSuelo* pol, int32_t esc);
     int TransfiereContenido(Bicho* objeto, Bicho* receptor);
     Bicho* FindContenidoTipo(uint32_t t) const;
     bool HasContenidoTipo(uint32_t t) const;
@@ -199,9 +205,119 @@ public:
     bool IsSeleccionableTipo() const;
     void SetVisiblePermitido(bool v);
     void AplicaVisibilidad();
-    void UpdateIluminacion() {}
-    void UpdateZonaSeleccion() {}
-    void CreaSiluetaZona() {}
+    void UpdateIluminacion();
+    void UpdateZonaSeleccion();
+    void CreaSiluetaZona();
+    // The selection zone's setters; none changes a zone fixed by flagsZona 0x8. A new zone stands at
+    // the old one's point. SetZonaSeleccionDescr reads a Poly3d from the vertex text and the height:
+    // 1, with no zone, when the text does not parse or is too long (the old zone is gone).
+    void SetZonaSeleccionMedidas(float radio, float altura);
+    void SetZonaSeleccionCharco(int32_t radio);
+    int SetZonaSeleccionDescr(float altura, const char* vertices);
+    // In a network game an ally shows only while flagsEstado has 0x4.
+    void UpdateResaltado();
+    // Places the animator when visible; false when nothing was placed.
+    bool UpdatePosGrafico();
+    // The world's per-frame step of a listed entity; whether a highlight is shown.
+    bool UpdateVisibilidad();
+    // Placement with the scenario of the polygon; an allied entity marks a new scenario visited.
+    void SetPosicionPoligono(const float (&p)[3], PoligonoSuelo* pol, uint32_t anguloNuevo);
+    void SetPortadorPasajero(Bicho* b) { portador = b; }
+    // Position, angle and scenario as one 20-byte record.
+    struct PosAngulo {
+        float pos[3] = {};
+        uint32_t angulo = 0;
+        int32_t escenario = 0;
+    };
+    int32_t GetPosAngulo(PosAngulo& r) const; // 20
+    // Teleports to the record on the polygon under it; nothing without the scenario's sector.
+    void SetPosAngulo(const PosAngulo& r);
+    bool HasMovido() const;
+    void SetPosicionesGuardadas(const PosGuardada& a, const PosGuardada& b);
+    // The first remembered position with a polygon, else the second.
+    PosGuardada GetPosicionGuardada() const;
+    // Both, and the scenario of the first with a polygon (-1 when neither has one).
+    int32_t GetPosicionesGuardadas(PosGuardada& a, PosGuardada& b) const;
+    int32_t GetEscenarioGuardado() const;
+    // A free spot for this entity beside the other, on land or shallow water.
+    bool FindPosicionCerca(Bicho* otro, PoligonoSuelo** pol, float (&p)[3]);
+    void SetReferencia2(PoligonoSuelo* p);
+    // The world's current search mark.
+    void SetMarcaBusqueda();
+    bool IsMarcaBusqueda() const;
+    // The dummy in (1) or out of (0) the world's selectable dummies, with its flag.
+    void SetDummyEnLista(int en);
+    static void ColocaRepresentacion(RepresentacionObjeto* r, const float p[3], uint32_t angulo, int32_t escenario);
+    // Passages in use (PasosBicho.cpp): each setter wants the right type and a type data record
+    // (1 and nothing changed otherwise); a set flag marks the dummy as showing the passage, every
+    // clear unmarks it.
+    int SetVentana(Bicho* v, int flag);
+    int SetPuerta(Bicho* p, int flag);
+    int SetEscala(Bicho* e, int flag);
+    int SetAccesoEscala(Bicho* a, int flag);
+    int SetAcceso(Bicho* a, int flag);
+    void ClearVentana();
+    void ClearPuerta();
+    void ClearEscala();
+    void ClearAccesoEscala();
+    void ClearAcceso();
+    // Where a passage is used from: point and polygon, scenario and angle, by the passage's type.
+    struct PosPaso {
+        PosGuardada punto;
+        int32_t escenario = 0;
+        uint32_t angulo = 0;
+    };
+    // False (zeros) without a passage or its record.
+    static bool GetDatosPaso(const Bicho* paso, PosPaso& r);
+    // The getters read the passage of their kind in use (zeros without it).
+    PosGuardada GetPosVentana() const;
+    PosPaso GetPosVentanaDatos() const;
+    int32_t GetValorVentana() const;
+    uint32_t GetValorVentana2() const;
+    // The facing at the window (else door) in use: its best angle plus three quarter turns.
+    uint32_t GetValorVentanaParam() const;
+    PosPaso GetPosPuerta() const;
+    PosGuardada GetPuntoPuerta() const;
+    int32_t GetValorPuerta() const;
+    uint32_t GetValorPuerta2() const;
+    PosPaso GetPosEscala() const;
+    PosGuardada GetPuntoEscala() const;
+    uint32_t GetValorEscala() const;
+    int32_t GetEscenarioEscala() const;
+    PosPaso GetPosAccesoEscala() const;
+    PosGuardada GetPuntoAccesoEscala() const;
+    uint32_t GetValorAccesoEscala() const;
+    int32_t GetEscenarioAccesoEscala() const;
+    PosPaso GetPosAcceso() const;
+    PosGuardada GetPuntoAcceso() const;
+    uint32_t GetAnguloAcceso() const;
+    int32_t GetValorAcceso() const;
+    // Cables: EnterCable only takes a cable nobody is on.
+    bool EnterCable(Cable* c);
+    void SetCable(Cable* c);
+    void NotifyCable();
+    void LeaveCable();
+    bool IsEnCable() const { return cable != nullptr; }
+    Cable* GetCable() const { return cable; }
+    // Senses switches (ConsultasBicho.cpp); nothing without the sense. The vision in use: on, and the
+    // entity neither out of action nor blinded.
+    void SetVistaActiva(bool activa);
+    void SetOidoActivo(bool activo);
+    void SetOlfatoActivo(bool activo);
+    Vista* GetVistaActiva() const;
+    // The manual's page of the entity's type, once per type unless forced (never while a demo
+    // records or plays back); true once the type was marked shown.
+    bool MuestraManualTipo(bool forzar);
+    // The manual page name of an entity; the player unit's behaviour sets it, null meanwhile.
+    static const char* (*nombrePaginaManual)(const Bicho* b);
+    void ShowImagenEspecial();
+    // The behaviour's icon name when it gives it, else the grid icon's name; cut to the size.
+    void GetNombreIcono(char* nombre, size_t tamano) const;
+    bool WriteInfoCompor(char* texto, int32_t tamano) const;
+    DimCuad* GetDimCuad() const { return dimCuad; }
+    // A soldier within five grid cells, in action, has a clear line to this entity's point
+    // (ProximidadBicho.cpp). False on no floor.
+    bool IsVistoPorAlemanCerca() const;
     // The saved block of the entity (one byte 0 when unloaded) and of its parts. 0 on success; a
     // failed load leaves the entity released and unloaded.
     int Serializa(int grabar, StreamGrabacion* s);
@@ -467,4 +583,8 @@ public:
     uint8_t noSeleccionable = 0;
     int32_t indiceVoz = -1;
     uint8_t fantasma = 0;
+
+private:
+    int SetPaso(Bicho*& campo, Bicho* paso, int flag);
+    void ClearPaso(Bicho*& campo);
 };

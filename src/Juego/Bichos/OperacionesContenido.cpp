@@ -1,13 +1,17 @@
 // The entity's contents operations: taking, giving, dropping and transferring items, merging equal
 // items and the rule for taking an item out of a container.
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/ObjetosBicho.h"
+#include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -167,4 +171,38 @@ bool Bicho::PuedeCogerse(const Bicho* quien) const {
         return IsCogibleDeContenedor(this);
     }
     return true;
+}
+
+int Bicho::DropContenido(Bicho* o) {
+    if (!contenido || !o || !contenido->FindEntrada(o)) return 1;
+    float p[3];
+    PoligonoSuelo* pol = nullptr;
+    if (!FindPosicionLibreCerca(this, o, p, &pol, BUSQUEDA_TERRESTRE_ORILLA, nullptr, false, angulo) || !pol)
+        std::memcpy(p, pos, sizeof p), pol = poligono;
+    return DropContenidoEn(o, p, pol, escenario);
+}
+
+namespace {
+
+void Oculta(Bicho* o) {
+    o->visibleDeseado = 0;
+    o->visible = 0;
+    if (o->animador)
+        o->animador->ShowModelo(false);
+    else if (o->animador2d)
+        o->animador2d->visible = 0;
+}
+
+} // namespace
+
+int Bicho::DropContenidoOculto(Bicho* o) {
+    if (DropContenido(o)) return 1;
+    Oculta(o);
+    return 0;
+}
+
+int Bicho::DropContenidoEnOculto(Bicho* o, const float (&p)[3], PoligonoSuelo* pol, int32_t esc) {
+    if (DropContenidoEn(o, p, pol, esc)) return 1;
+    Oculta(o);
+    return 0;
 }

@@ -2,14 +2,18 @@
 #include "Juego/Bichos/ProximidadBicho.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/VolColision.h"
 
 namespace {
 
 constexpr uint32_t kFueraDeAccion = 0x21;
 constexpr float kRadioCompania = 100.0f;
+constexpr int32_t kCeldasVigilancia = 5;
+constexpr uint32_t kControlInactivo = 0x8000000;
 
 } // namespace
 
@@ -38,4 +42,28 @@ bool MarcaBichosCerca(Bicho* b) {
             });
         }
     return cuenta > 1;
+}
+
+bool Bicho::IsVistoPorAlemanCerca() const {
+    Sector* s = poligono ? poligono->GetSector() : nullptr;
+    if (!s || !s->rejillasBichos[1].IsConstruida()) return false;
+    const RejillaBichos& r = s->rejillasBichos[1];
+    float punto[3] = {pos[0], pos[1], pos[2] + (volumen ? volumen->GetAltura() : 0.0f)};
+    int32_t c = 0, f = 0;
+    r.GetCeldaAcotada(pos[0], pos[1], c, f);
+    bool visto = false;
+    for (int32_t fila = f - kCeldasVigilancia; fila <= f + kCeldasVigilancia && !visto; fila++)
+        for (int32_t col = c - kCeldasVigilancia; col <= c + kCeldasVigilancia && !visto; col++) {
+            const CeldaBichos* celda = r.GetCeldaEn(col, fila);
+            if (!celda) continue;
+            r.RecorreBichos(*celda, [&](Bicho* x) {
+                if (visto || x == this || x->bando != BANDO_ALEMAN || (x->flagsEstado & kFueraDeAccion) ||
+                    (x->flagsControl & kControlInactivo))
+                    return;
+                float ojos[3];
+                GetPosOjosBicho(ojos, x, 0);
+                visto = TestLineaVision(punto, poligono, ojos, this, x);
+            });
+        }
+    return visto;
 }

@@ -104,6 +104,7 @@ public:
     bool EsConexionDer(const DescFachada* otra) const;
     int32_t GetNumElementos() const { return int32_t(elementos_.size()); }
     const ElementoSobreFachada* GetElemento(int32_t arista) const;
+    const ElementoSobreFachada& GetElementoN(int32_t i) const { return elementos_[size_t(i)]; }
     const ElementoSobreFachada* FindElementoDeObjeto(const void* objeto) const;
     int AddBicho(Bicho* b);
     int QuitaBicho(Bicho* b);

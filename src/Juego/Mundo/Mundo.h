@@ -49,6 +49,7 @@ class Referenciable;
 class TablaBichos;
 class TablaEntes;
 class VolumenEspecial;
+struct ResultadoContacto;
 
 class AristaPoligono;
 class PoligonoSuelo;
@@ -180,6 +181,12 @@ public:
     void FindBichosEnCono(std::vector<Bicho*>& lista, Bicho* c, float radio, uint32_t m1, uint32_t m2, uint32_t m3);
     // The characters of the sector's obstacle grid in the cells the segment crosses, each once.
     void FindBichosEnSegmento(const float p0[3], const float p1[3], int32_t sector, std::vector<Bicho*>& lista);
+    // Standing points of the fences (of the camera's scenario, near its height) and of the facades
+    // of that scenario that the camera's facing region meets within the range (MundoCamara.cpp).
+    void FindObjetosVisiblesCamara(std::vector<ResultadoContacto>& lista, const float camara[3],
+                                   const PoligonoSuelo* poligonoCamara, uint32_t angulo, float alcance);
+    void FindObjetosVisiblesCamara2(std::vector<ResultadoContacto>& lista, const float camara[3],
+                                    const PoligonoSuelo* poligonoCamara, uint32_t angulo, float alcance);
 
     // The category list of one list-flags bit; null for anything else.
     ListaDiferida<Bicho*>* GetListaCategoria(uint32_t bit);

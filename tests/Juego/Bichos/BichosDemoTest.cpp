@@ -5,6 +5,8 @@
 #include "comun/StreamsGrabacion.h"
 #include "ConstructorDatos/EscritorBichos.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Mundo/Mundo.h"
@@ -61,7 +63,7 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    ASSERT_EQ(bichos.size(), 7u);
+    ASSERT_EQ(bichos.size(), 11u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -95,6 +97,31 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     Bicho* puerta = Busca("PU_FACHADA_01");
     ASSERT_NE(puerta, nullptr);
     EXPECT_EQ(puerta->tipo, 2u);
+}
+
+TEST_F(BichosDemo, PilasDeObjetosDeLasMacros) {
+    struct Caso {
+        const char* token;
+        uint32_t tipo;
+        int palabra;
+        int32_t cuenta;
+    } casos[] = {
+        {"BOTIQUINES", TPB_BOTIQUIN, 0, 3},
+        {"TABACO1", TPB_TABACO, 1, 3},
+        {"GRANADAS", TPB_GRANADA, 0, 4},
+        {"MINAS", TPB_MINA, 2, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.token);
+        Bicho* b = Busca(c.token);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->tipo, c.tipo);
+        ASSERT_NE(b->datosTipo, nullptr);
+        EXPECT_EQ(b->datosTipo->palabras[c.palabra], c.cuenta);
+        EXPECT_EQ(b->escenario, 0);
+    }
+    // The defaults the macro keeps: twenty cigarettes a packet.
+    EXPECT_EQ(Busca("TABACO1")->datosTipo->palabras[0], 20);
 }
 
 TEST_F(BichosDemo, CadaUnoGrabaCargaYGrabaIgual) {

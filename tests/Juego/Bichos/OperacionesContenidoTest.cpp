@@ -146,3 +146,33 @@ TEST_F(OperacionesContenido, QuienPuedeCogerDeUnContenedor) {
     Bicho* suelto = Objeto(TPB_BOTIQUIN, {});
     EXPECT_FALSE(suelto->PuedeCogerse(&aliado));
 }
+
+TEST_F(OperacionesContenido, SoltarSinSitioLibreDejaEnElSitioDelPortador) {
+    // No volume and no floor to search: the item lands where its holder stands.
+    a.pos[0] = 12, a.pos[1] = 34, a.escenario = 1;
+    struct Caso {
+        bool oculto;
+    } casos[] = {{false}, {true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oculto);
+        Bicho* o = Objeto(TPB_GRANADA, {{0, 1}}, 600);
+        ASSERT_EQ(a.AddContenido(o), 0);
+        ASSERT_EQ(c.oculto ? a.DropContenidoOculto(o) : a.DropContenido(o), 0);
+        EXPECT_EQ(a.GetNumContenidos(), 0);
+        EXPECT_EQ(C(&a)->peso, 0);
+        EXPECT_EQ(o->pos[0], 12);
+        EXPECT_EQ(o->pos[1], 34);
+        EXPECT_EQ(o->escenario, 1);
+        EXPECT_EQ(o->visible, c.oculto ? 0 : 1);
+        EXPECT_EQ(o->visibleDeseado, c.oculto ? 0 : 1);
+        EXPECT_EQ(C(o)->eventos.back(), 42);
+        // Dropped already: a second drop is refused.
+        EXPECT_EQ(a.DropContenido(o), 1);
+    }
+    const float p[3] = {1, 2, 3};
+    Bicho* o = Objeto(TPB_GRANADA, {{0, 1}}, 600);
+    a.AddContenido(o);
+    ASSERT_EQ(a.DropContenidoEnOculto(o, p, nullptr, 0), 0);
+    EXPECT_EQ(o->pos[2], 3);
+    EXPECT_EQ(o->visible, 0);
+}

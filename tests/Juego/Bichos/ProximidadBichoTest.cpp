@@ -78,3 +78,30 @@ TEST_F(Compania, DelMismoBandoAMenosDeCien) {
     mundo.QuitaBichoDeListas(&solo, LISTA_VISI);
     mundo.AplicaColas();
 }
+
+TEST_F(Compania, VistoPorUnSoldadoCercaEnAccion) {
+    struct Caso {
+        int32_t bando;
+        uint32_t estado, control;
+        bool visto;
+    } casos[] = {
+        {BANDO_ALEMAN, 0, 0, true},
+        {BANDO_ALEMAN, 0x20, 0, false},      // out of action
+        {BANDO_ALEMAN, 0, 0x8000000, false}, // switched off
+        {BANDO_ALIADO, 0, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.bando << " " << c.estado << " " << c.control);
+        Bicho a("A"), s("S");
+        Entra(a, 50, 50, BANDO_ALIADO);
+        Entra(s, 80, 50, c.bando);
+        s.flagsEstado = c.estado, s.flagsControl = c.control;
+        mundo.RellenaRejillasBichos();
+        EXPECT_EQ(a.IsVistoPorAlemanCerca(), c.visto);
+        a.poligono = nullptr;
+        EXPECT_FALSE(a.IsVistoPorAlemanCerca()) << "no floor";
+        for (Bicho* x : {&a, &s}) mundo.QuitaBichoDeListas(x, LISTA_VISI);
+        for (Bicho* x : {&a, &s}) Mundo::EncolaBaja(x, mundo.bichos);
+        mundo.AplicaColas();
+    }
+}

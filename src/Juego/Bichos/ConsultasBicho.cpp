@@ -1,0 +1,80 @@
+// The entity's senses switches, its manual page shown once per type, its special picture, icon
+// name and information text.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/SupraInterfaz/VentanaManual.h"
+#include "Main/GestorAplicacion.h"
+#include "Sonido/GestorEventosInput.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t FL_ESTADO_SIN_VISTA = 0x1 | 0x1000;
+constexpr uint32_t FL_SELECCION_SIN_MANUAL = 0x1 | 0x10000 | 0x80000 | 0x100000 | 0x200000;
+constexpr size_t kMaxRutaImagen = 200;
+
+void Enciende(Sentido* s, bool activo) {
+    if (!s) return;
+    if (activo)
+        s->Enciende();
+    else
+        s->Apaga();
+}
+
+} // namespace
+
+const char* (*Bicho::nombrePaginaManual)(const Bicho* b) = nullptr;
+
+void Bicho::SetVistaActiva(bool activa) { Enciende(vista, activa); }
+void Bicho::SetOidoActivo(bool activo) { Enciende(oido, activo); }
+void Bicho::SetOlfatoActivo(bool activo) { Enciende(olfato, activo); }
+
+Vista* Bicho::GetVistaActiva() const {
+    return vista && vista->activo && !(flagsEstado & FL_ESTADO_SIN_VISTA) ? vista : nullptr;
+}
+
+bool Bicho::MuestraManualTipo(bool forzar) {
+    if (g_GestorEventosInput && g_GestorEventosInput->GetModoDemo() != GestorEventosInput::MODO_NORMAL) return false;
+    const int32_t t = int32_t(tipo);
+    if (!forzar) {
+        if (g_Mundo && g_Mundo->IsTipoVisto(t)) return false;
+        if (!flagsSeleccion || (flagsSeleccion & FL_SELECCION_SIN_MANUAL)) return false;
+    }
+    if (g_Mundo) g_Mundo->MarcaTipoVisto(t);
+    const char* pagina = nombrePaginaManual ? nombrePaginaManual(this) : nullptr;
+    if (pagina && g_VentanaManual) {
+        g_VentanaManual->SetPaginaPorNombre(pagina);
+        if (g_GestorAplicacion) g_GestorAplicacion->PideManual();
+    }
+    return true;
+}
+
+void Bicho::ShowImagenEspecial() {
+    if (!imagenEspecial || !g_GestorAplicacion) return;
+    static const char kPrefijo[] = "DATA\\OBJETOSESPECIALES\\";
+    char ruta[kMaxRutaImagen + 1] = {};
+    std::snprintf(ruta, sizeof ruta, "%s%s", kPrefijo, imagenEspecial);
+    g_GestorAplicacion->PideImagenEspecial(ruta);
+}
+
+void Bicho::GetNombreIcono(char* nombre, size_t tamano) const {
+    if (!nombre || !tamano) return;
+    nombre[0] = 0;
+    if (iconoPorCompor) {
+        // The behaviour writes into a buffer of its own size, copied cut.
+        char propio[256] = {};
+        if (compor) compor->GetNombreIcono(propio);
+        std::snprintf(nombre, tamano, "%s", propio);
+        return;
+    }
+    const char* n = dimCuad ? NombreIconoCuad(uint32_t(dimCuad->icono)) : nullptr;
+    if (n) std::snprintf(nombre, tamano, "%s", n);
+}
+
+bool Bicho::WriteInfoCompor(char* texto, int32_t tamano) const { return compor && compor->GetTextoInfo(texto, tamano); }

@@ -1,0 +1,230 @@
+// The entity's selection zone setters, the silhouette made from its zone, the per-tick lighting
+// and the per-frame visibility passes.
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Geometria/LuzDinamica.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/Escala.h"
+#include "Juego/Volumenes/LinExtru.h"
+#include "Juego/Volumenes/VolColision.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
+#include "Main/GestorAplicacion.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/Memoria.h"
+#include "utils/NodoMsb.h"
+#include "utils/ParserMsb.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t FL_ZONA_FIJA = 0x8;
+constexpr uint32_t FL_ESTADO_ILUMINADO = 0x800;
+constexpr uint32_t FL_ESTADO_SIN_VISIBILIDAD = 0x4000000;
+constexpr uint32_t FL_ESTADO_VISIBLE_RED = 0x4;
+constexpr int32_t kTipoCilindro = 7, kTipoCharco = 13, kTipoPoly3d = 3, kTipoLinExtru = 4, kTipoEscala = 11;
+constexpr int32_t kMaxTextoZona = 3000;
+constexpr int32_t kFrameSilueta = 3;
+constexpr float kAlturaGanchoFijo = 314.0f;
+
+// A new zone of the kind, placed at the old zone's point; null without memory.
+template <class T> T* ZonaNueva(const char* clase, const Esfera* vieja) {
+    auto* z = static_cast<T*>(RegistroVolumenes::Create(clase));
+    if (z && vieja) std::memcpy(z->pos, vieja->pos, sizeof z->pos);
+    return z;
+}
+
+void Sustituye(Esfera*& zona, Esfera* nueva) {
+    if (!nueva) return;
+    if (zona) RegistroVolumenes::Destruye(zona);
+    zona = nueva;
+}
+
+} // namespace
+
+void Bicho::SetZonaSeleccionMedidas(float radio, float altura) {
+    if (flagsZona & FL_ZONA_FIJA) return;
+    if (zonaSeleccion && zonaSeleccion->GetTipo() == kTipoCilindro) {
+        auto* c = static_cast<Cilindro*>(zonaSeleccion);
+        c->radioCilindro = radio;
+        c->SetAltura(altura);
+        return;
+    }
+    auto* c = ZonaNueva<Cilindro>("Cilindro", zonaSeleccion);
+    if (!c) return;
+    float punto[3];
+    std::memcpy(punto, c->pos, sizeof punto);
+    c->Init(radio, altura);
+    std::memcpy(c->pos, punto, sizeof punto);
+    Sustituye(zonaSeleccion, c);
+}
+
+void Bicho::SetZonaSeleccionCharco(int32_t radio) {
+    if (flagsZona & FL_ZONA_FIJA) return;
+    if (zonaSeleccion && zonaSeleccion->GetTipo() == kTipoCharco) {
+        static_cast<Charco*>(zonaSeleccion)->InitRadio(radio);
+        return;
+    }
+    auto* c = ZonaNueva<Charco>("Charco", zonaSeleccion);
+    if (!c) return;
+    float punto[3];
+    std::memcpy(punto, c->pos, sizeof punto);
+    c->InitRadio(radio);
+    std::memcpy(c->pos, punto, sizeof punto);
+    c->propio = 1;
+    Sustituye(zonaSeleccion, c);
+}
+
+int Bicho::SetZonaSeleccionDescr(float altura, const char* vertices) {
+    if (flagsZona & FL_ZONA_FIJA) return 0;
+    if (!vertices) return 1;
+    char texto[kMaxTextoZona + 1];
+    const int n = std::snprintf(texto, sizeof texto, "[ .VERTICES ( %s ) .ALTURA %f ]", vertices, double(altura));
+    // A text that does not fit is refused whole rather than parsed cut.
+    if (n < 0 || n > kMaxTextoZona) return 1;
+    if (zonaSeleccion) RegistroVolumenes::Destruye(zonaSeleccion);
+    zonaSeleccion = nullptr;
+    ParserMsb local;
+    ParserMsb* parser = g_ParserMsb && g_ParserMsb->IsListo() ? g_ParserMsb : &local;
+    if (parser == &local && local.Init()) return 1;
+    DocumentoMsb* d = parser->ParseTexto(texto, nullptr);
+    int r = 1;
+    if (d) {
+        auto* z = static_cast<Poly3d*>(RegistroVolumenes::Create("Poly3d"));
+        if (z && z->Load(d->GetRaiz()) == 0)
+            zonaSeleccion = z, r = 0;
+        else
+            RegistroVolumenes::Destruye(z);
+        parser->FreeDocumento(d);
+    }
+    if (parser == &local) local.Free();
+    return r;
+}
+
+void Bicho::UpdateZonaSeleccion() {
+    if (!zonaSeleccion) return;
+    bool fija = tipo == TPB_ASIENTOESCONDITE || tipo == TPB_ESCALA_SABANA;
+    if (tipo == TPB_GANCHO && datosTipo) {
+        float f = 0;
+        std::memcpy(&f, &datosTipo->palabras[0], sizeof f);
+        fija = f >= kAlturaGanchoFijo;
+    }
+    if (!fija) zonaSeleccion->SetPosicion(pos, volumen ? volumen->GetAltura() : 0.0f);
+    zonaSeleccion->SetParametro(angulo);
+    zonaSeleccion->sector = escenario;
+}
+
+void Bicho::CreaSiluetaZona() {
+    Esfera* z = zonaSeleccion;
+    if (!z || !z->propio) return;
+    std::vector<float> puntos;
+    float altura = 0, radio = 0;
+    auto cuadro = [&](std::initializer_list<float> xy, float alto) {
+        puntos.assign(xy);
+        altura = alto;
+    };
+    switch (z->GetTipo()) {
+        case kTipoCilindro:
+            radio = static_cast<const Cilindro*>(z)->radioCilindro;
+            altura = static_cast<const Cilindro*>(z)->altura;
+            break;
+        case kTipoCharco:
+            radio = float(static_cast<const Charco*>(z)->radioCharco);
+            altura = 1;
+            break;
+        case kTipoPoly3d: {
+            auto* p = static_cast<const Poly3d*>(z);
+            for (int32_t i = 0; i < p->base.GetNumVertices(); i++) {
+                puntos.push_back(p->base.GetVertices()[i].x);
+                puntos.push_back(p->base.GetVertices()[i].y);
+            }
+            altura = p->altura;
+            break;
+        }
+        case kTipoLinExtru: {
+            auto* l = static_cast<const LinExtru*>(z);
+            const float a = l->anchoDer, b = l->anchoIzq, c = l->desplAtras;
+            cuadro({1 - c, -a, 1 - c, b, -1 - c, b, -1 - c, -a}, l->alto);
+            break;
+        }
+        case kTipoEscala: {
+            const float s = static_cast<const Escala*>(z)->longitud;
+            cuadro({1, -s, 1, s, -1, s, -1, -s}, static_cast<const Escala*>(z)->alturaCaja);
+            break;
+        }
+        default: return;
+    }
+    auto* r = CreaObjeto<RepresentacionObjeto>();
+    if (!r) return;
+    DestruyeObjeto(silueta);
+    silueta = r;
+    std::snprintf(r->nombre, sizeof r->nombre, "%s", "SILUETAVOID.AN2");
+    // An outline as x, y pairs, or a cylinder by its radius; then the height.
+    r->puntos = std::move(puntos);
+    r->numPuntos = int32_t(r->puntos.size() / 2);
+    r->valores[0] = int32_t(altura);
+    r->valores[1] = int32_t(radio);
+    ColocaRepresentacion(r, z->posFija ? z->pos : pos, angulo, escenario);
+    r->visible = 1;
+    r->construido = 1;
+    r->marcoEscena = kFrameSilueta;
+    modoSilueta = 2;
+}
+
+void Bicho::UpdateIluminacion() {
+    if (!g_Mundo || g_Mundo->modoLuz != 1) return;
+    Mundo::IluminacionObjeto luz;
+    g_Mundo->IluminaObjeto(pos, escenario, luz);
+    if (!luz.iluminado) {
+        flagsEstado &= ~FL_ESTADO_ILUMINADO;
+        return;
+    }
+    flagsEstado |= FL_ESTADO_ILUMINADO;
+    if (luz.luz && !luz.luz->bichosIluminados.Contiene(this)) luz.luz->bichosIluminados.Add(this);
+}
+
+void Bicho::UpdateResaltado() {
+    if (bando != BANDO_ALIADO || !GestorAplicacion::IsRed()) return;
+    visiblePermitido = (flagsEstado & FL_ESTADO_VISIBLE_RED) ? 1 : 0;
+    AplicaVisibilidad();
+}
+
+bool Bicho::UpdatePosGrafico() {
+    UpdateResaltado();
+    if (!visible) return false;
+    if (animador && animador->IsCargado()) {
+        animador->SetPosicion(angulo, pos[0], pos[1], pos[2], poligono, escenario);
+        return true;
+    }
+    if (animador2d) {
+        ColocaRepresentacion(animador2d, pos, angulo, escenario);
+        return true;
+    }
+    return false;
+}
+
+bool Bicho::UpdateVisibilidad() {
+    bool mostrado = false;
+    if (!(flagsEstado & FL_ESTADO_SIN_VISIBILIDAD)) {
+        mostrado = StepFlash();
+        // The graphic parts report what they were last told to show.
+        if (!mostrado && modoFlashGrafico) mostrado = true;
+        if (!mostrado && (flagsFlash & 0x40)) {
+            flagsFlash &= ~0x40u;
+            flashMostrado = 0;
+        }
+    }
+    if (silueta) {
+        const bool enZona = modoSilueta == 2 && zonaSeleccion && zonaSeleccion->posFija;
+        ColocaRepresentacion(silueta, enZona ? zonaSeleccion->pos : pos, angulo, escenario);
+    }
+    return mostrado;
+}

@@ -1,0 +1,84 @@
+// The entity's senses switches, the manual shown once per type and its icon name.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sentidos/Sentidos.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(ConsultasBicho, VistaActivaSoloEncendidaYEnJuego) {
+    Bicho b("B");
+    EXPECT_EQ(b.GetVistaActiva(), nullptr);
+    b.SetVistaActiva(true); // without a vision: nothing
+    Vista v;
+    b.vista = &v;
+    b.SetVistaActiva(true);
+    EXPECT_EQ(b.GetVistaActiva(), &v);
+    for (uint32_t f : {0x1u, 0x1000u}) {
+        b.flagsEstado = f;
+        EXPECT_EQ(b.GetVistaActiva(), nullptr) << f;
+    }
+    b.flagsEstado = 0;
+    b.SetVistaActiva(false);
+    EXPECT_EQ(b.GetVistaActiva(), nullptr);
+    Oido o;
+    b.oido = &o;
+    b.SetOidoActivo(true);
+    EXPECT_EQ(o.activo, 1);
+    b.vista = nullptr, b.oido = nullptr;
+}
+
+TEST(ConsultasBicho, ManualUnaVezPorTipo) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    struct Caso {
+        uint32_t flagsSeleccion;
+        bool forzar, muestra;
+    } casos[] = {
+        {0x2, false, true},
+        {0x2, false, false}, // the type was shown already
+        {0x2, true, true},   // unless forced
+    };
+    Bicho b("B");
+    b.tipo = TPB_GRANADA;
+    for (const Caso& c : casos) {
+        b.flagsSeleccion = c.flagsSeleccion;
+        EXPECT_EQ(b.MuestraManualTipo(c.forzar), c.muestra);
+    }
+    EXPECT_TRUE(mundo.IsTipoVisto(TPB_GRANADA));
+    // Types whose selection flags say nothing, or say no manual, are not shown nor marked.
+    struct Sin {
+        uint32_t flags;
+    } sin[] = {{0}, {0x1}, {0x10000}, {0x80002}, {0x100000}, {0x200000}};
+    for (const Sin& s : sin) {
+        Bicho otro("OTRO");
+        otro.tipo = TPB_MINA;
+        otro.flagsSeleccion = s.flags;
+        EXPECT_FALSE(otro.MuestraManualTipo(false)) << s.flags;
+    }
+    EXPECT_FALSE(mundo.IsTipoVisto(TPB_MINA));
+    g_Mundo = anterior;
+}
+
+TEST(ConsultasBicho, NombreIconoCortadoAlTamano) {
+    Bicho b("B");
+    DimCuad d;
+    d.icono = 1;
+    b.dimCuad = &d;
+    char nombre[64];
+    b.GetNombreIcono(nombre, sizeof nombre);
+    const char* esperado = NombreIconoCuad(1);
+    ASSERT_NE(esperado, nullptr);
+    EXPECT_STREQ(nombre, esperado);
+    char corto[3];
+    b.GetNombreIcono(corto, sizeof corto);
+    EXPECT_EQ(std::strlen(corto), std::strlen(esperado) < 2 ? std::strlen(esperado) : 2u);
+    b.dimCuad = nullptr;
+    b.GetNombreIcono(nombre, sizeof nombre);
+    EXPECT_STREQ(nombre, "");
+    EXPECT_FALSE(b.WriteInfoCompor(nombre, sizeof nombre));
+}

@@ -1,0 +1,170 @@
+// The entity's selection zone setters, the silhouette made from its zone, lighting and the
+// per-frame visibility step.
+#include "Juego/Animacion/RepresentacionObjeto.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
+#include "utils/Memoria.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// An entity that frees its zone and silhouette when the test ends.
+struct BichoZona : Bicho {
+    BichoZona() : Bicho("ZONA") {}
+    ~BichoZona() override {
+        RegistroVolumenes::Destruye(zonaSeleccion);
+        zonaSeleccion = nullptr;
+        DestruyeObjeto(silueta);
+    }
+};
+
+} // namespace
+
+TEST(VisibilidadBicho, SetZonaSeleccionMedidasYCharco) {
+    BichoZona b;
+    b.SetZonaSeleccionMedidas(7, 30);
+    ASSERT_NE(b.zonaSeleccion, nullptr);
+    ASSERT_EQ(b.zonaSeleccion->GetTipo(), 7);
+    Esfera* cilindro = b.zonaSeleccion;
+    cilindro->pos[0] = 11;
+    // A cylinder is changed in place.
+    b.SetZonaSeleccionMedidas(9, 40);
+    ASSERT_EQ(b.zonaSeleccion, cilindro);
+    EXPECT_EQ(static_cast<Cilindro*>(cilindro)->radioCilindro, 9);
+    EXPECT_EQ(static_cast<Cilindro*>(cilindro)->altura, 40);
+    // Another kind replaces it at its point.
+    b.SetZonaSeleccionCharco(15);
+    ASSERT_EQ(b.zonaSeleccion->GetTipo(), 13);
+    EXPECT_EQ(static_cast<Charco*>(b.zonaSeleccion)->radioCharco, 15);
+    EXPECT_EQ(b.zonaSeleccion->pos[0], 11);
+    b.SetZonaSeleccionMedidas(3, 4);
+    ASSERT_EQ(b.zonaSeleccion->GetTipo(), 7);
+    EXPECT_EQ(b.zonaSeleccion->pos[0], 11);
+    // A fixed zone stays as it is.
+    Esfera* fija = b.zonaSeleccion;
+    b.flagsZona = 0x8;
+    b.SetZonaSeleccionCharco(5);
+    b.SetZonaSeleccionMedidas(1, 1);
+    EXPECT_EQ(b.SetZonaSeleccionDescr(10, "( 0 0 ) ( 10 0 ) ( 10 10 )"), 0);
+    EXPECT_EQ(b.zonaSeleccion, fija);
+    EXPECT_EQ(static_cast<Cilindro*>(fija)->radioCilindro, 3);
+}
+
+TEST(VisibilidadBicho, SetZonaSeleccionDescrLeeLosVertices) {
+    BichoZona b;
+    ASSERT_EQ(b.SetZonaSeleccionDescr(25, "( 0 0 ) ( 10 0 ) ( 10 10 ) ( 0 10 )"), 0);
+    ASSERT_NE(b.zonaSeleccion, nullptr);
+    ASSERT_EQ(b.zonaSeleccion->GetTipo(), 3);
+    const auto* p = static_cast<const Poly3d*>(b.zonaSeleccion);
+    EXPECT_EQ(p->base.GetNumVertices(), 4);
+    EXPECT_FLOAT_EQ(p->altura, 25);
+    // A text too long for the description is refused before the zone is touched.
+    std::string largo;
+    while (largo.size() < 3000) largo += "( 1 2 ) ";
+    EXPECT_EQ(b.SetZonaSeleccionDescr(25, largo.c_str()), 1);
+    EXPECT_EQ(b.zonaSeleccion, p);
+    // A text that does not parse leaves no zone.
+    EXPECT_EQ(b.SetZonaSeleccionDescr(25, "( 0 0 ] ) ["), 1);
+    EXPECT_EQ(b.zonaSeleccion, nullptr);
+    EXPECT_EQ(b.SetZonaSeleccionDescr(25, nullptr), 1);
+}
+
+TEST(VisibilidadBicho, SiluetaSegunLaZona) {
+    struct Caso {
+        const char* descripcion;
+        int32_t puntos;
+        int32_t altura;
+        int32_t radio;
+    } casos[] = {
+        {"cylinder", 0, 30, 7},
+        {"puddle", 0, 1, 15},
+        {"polygon", 3, 12, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.descripcion);
+        BichoZona b;
+        b.pos[0] = 5, b.angulo = 9, b.escenario = 2;
+        if (c.radio == 7) b.SetZonaSeleccionMedidas(7, 30);
+        if (c.radio == 15) b.SetZonaSeleccionCharco(15);
+        if (c.puntos) b.SetZonaSeleccionDescr(12, "( 0 0 ) ( 10 0 ) ( 10 10 )");
+        b.CreaSiluetaZona();
+        ASSERT_NE(b.silueta, nullptr);
+        EXPECT_STREQ(b.silueta->nombre, "SILUETAVOID.AN2");
+        EXPECT_EQ(b.silueta->numPuntos, c.puntos);
+        EXPECT_EQ(b.silueta->valores[0], c.altura);
+        EXPECT_EQ(b.silueta->valores[1], c.radio);
+        EXPECT_EQ(b.silueta->marcoEscena, 3);
+        EXPECT_EQ(b.silueta->pos[0], 5);
+        EXPECT_EQ(b.silueta->escenario, 2);
+        EXPECT_EQ(b.modoSilueta, 2u);
+        // The per-frame step keeps it on the entity.
+        b.pos[0] = 6;
+        b.UpdateVisibilidad();
+        EXPECT_EQ(b.silueta->pos[0], 6);
+    }
+    BichoZona sinZona;
+    sinZona.CreaSiluetaZona();
+    EXPECT_EQ(sinZona.silueta, nullptr);
+}
+
+TEST(VisibilidadBicho, UpdateZonaSeleccionSalvoLasFijas) {
+    struct Caso {
+        uint32_t tipo;
+        float palabra0;
+        bool sigue;
+    } casos[] = {
+        {TPB_BOTIQUIN, 0, true}, {TPB_ASIENTOESCONDITE, 0, false}, {TPB_ESCALA_SABANA, 0, false},
+        {TPB_GANCHO, 313, true}, {TPB_GANCHO, 314, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        BichoZona b;
+        DatosEspecificos d;
+        std::memcpy(&d.palabras[0], &c.palabra0, sizeof(float));
+        b.tipo = c.tipo, b.datosTipo = &d;
+        b.SetZonaSeleccionCharco(4);
+        b.pos[0] = 50, b.escenario = 3;
+        b.UpdateZonaSeleccion();
+        EXPECT_EQ(b.zonaSeleccion->pos[0], c.sigue ? 50 : 0);
+        EXPECT_EQ(b.zonaSeleccion->sector, 3);
+        b.datosTipo = nullptr;
+    }
+}
+
+TEST(VisibilidadBicho, IluminacionSoloEnModoNoche) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    Bicho b("B");
+    mundo.modoLuz = 0;
+    b.UpdateIluminacion();
+    EXPECT_EQ(b.flagsEstado, 0u) << "untouched in the other light modes";
+    // In lighting mode 1 a scenario the mission lacks counts as daylight: lit.
+    mundo.modoLuz = 1;
+    b.UpdateIluminacion();
+    EXPECT_EQ(b.flagsEstado & 0x800u, 0x800u);
+    g_Mundo = anterior;
+}
+
+TEST(VisibilidadBicho, FlashFijoSeBorraCuandoNadaSeMuestra) {
+    Bicho b("B");
+    b.flagsFlash = 0x40;
+    b.flashMostrado = 1;
+    EXPECT_TRUE(b.UpdateVisibilidad());
+    EXPECT_EQ(b.colorFlashGrafico[0], 248);
+    // A hidden entity's step does nothing.
+    Bicho oculto("O");
+    oculto.flagsEstado = 0x4000000;
+    oculto.flagsFlash = 0x40;
+    oculto.flashMostrado = 1;
+    EXPECT_FALSE(oculto.UpdateVisibilidad());
+    EXPECT_EQ(oculto.flashMostrado, 1);
+}
