@@ -166,10 +166,20 @@ bool IsPuntoEnLimitesCamara(const float pantalla[2], int32_t* arriba) {
 void BuscaPuntoVistaRuta(const PosMundo& pos, uint32_t& angulo1, uint32_t& angulo2) {
     const Escenario* e = GetEscenario(EscenarioPos(pos));
     if (!e || !e->escena) return;
-    for (int32_t i = int32_t(e->escena->numPuntosVista) - 1; i >= 0; i--) {
-        const GEPuntoVista* p = e->escena->GetPuntoVista(i);
-        if (!p || !TestPuntoSector(pos, p->giro, p->inclinacion)) continue;
-        if (i > 0) angulo1 = p->giro, angulo2 = p->inclinacion;
+    const GEEscena& escena = *e->escena;
+    for (int32_t i = int32_t(escena.numPuntosVista) - 1; i >= 0; i--) {
+        // A 3D scene keeps its placements as cameras, a 2D one as pre-drawn viewpoints.
+        uint32_t a1 = 0, a2 = 0;
+        if (e->tipo == Escenario::TIPO_3D) {
+            if (!escena.camaras) return;
+            a1 = escena.camaras[i].giro, a2 = escena.camaras[i].inclinacion;
+        } else {
+            const GEPuntoVista* p = escena.GetPuntoVista(i);
+            if (!p) continue;
+            a1 = p->giro, a2 = p->inclinacion;
+        }
+        if (!TestPuntoSector(pos, a1, a2)) continue;
+        if (i > 0) angulo1 = a1, angulo2 = a2;
         return;
     }
 }
