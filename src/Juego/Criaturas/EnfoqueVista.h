@@ -91,3 +91,9 @@ void EnfocaPosicion(const float objetivo[3], const PosMundo& ojo, uint32_t angul
 void EnfocaPosicion2(const float objetivo[3], const PosMundo& ojo, uint32_t angulo2);
 void EnfocaBichoPos(Bicho* b, const float objetivo[3]);
 void EnfocaBichoPos2(Bicho* b, const float objetivo[3]);
+
+class GEProyeccion;
+// Whether the screen point lies within 3.5 pixels of one of the route's segments as drawn; each
+// point is seven words: x, y, z, a height added to z, and three the drawing does not use.
+bool TestRutaPoligonos(const float pantalla[2], const GEProyeccion& proyeccion, const float (*ruta)[7],
+                       int32_t numPuntos);

@@ -321,3 +321,24 @@ void EnfocaBichoPos2(Bicho* b, const float objetivo[3]) {
     if (!PuedeVerseEnVisor(b)) return;
     EnfocaVista(objetivo, PosDe(b), GetAnguloCamara(), b->angulo, nullptr, true, true, false, 0);
 }
+
+bool TestRutaPoligonos(const float pantalla[2], const GEProyeccion& proyeccion, const float (*ruta)[7],
+                       int32_t numPuntos) {
+    constexpr float kDistancia = 3.5f;
+    if (!ruta) return false;
+    auto Proyecta = [&](const float* r) {
+        Vec2 s;
+        proyeccion.Proyecta(s, Vec3{r[0], r[1], r[2] + r[3]});
+        return s;
+    };
+    for (int32_t i = 0; i + 1 < numPuntos; i++) {
+        const Vec2 a = Proyecta(ruta[i]), b = Proyecta(ruta[i + 1]);
+        const float dx = b.x - a.x, dy = b.y - a.y, px = pantalla[0] - a.x, py = pantalla[1] - a.y;
+        const float largo2 = dx * dx + dy * dy;
+        float t = largo2 > 0.0f ? (px * dx + py * dy) / largo2 : 0.0f;
+        t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+        const float ex = px - t * dx, ey = py - t * dy;
+        if (ex * ex + ey * ey <= kDistancia * kDistancia) return true;
+    }
+    return false;
+}

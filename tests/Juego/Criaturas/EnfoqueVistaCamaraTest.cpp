@@ -3,6 +3,7 @@
 #include "Juego/SupraInterfaz/CursorMundoPrueba.h"
 #include "Juego/SupraInterfaz/VisoresPrueba.h"
 
+#include "EngineGrafico/GEProyeccion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Criaturas/EnfoqueVista.h"
 #include "Juego/Geometria/PosMundo.h"
@@ -225,6 +226,37 @@ TEST_F(EnfoqueCamara, EnfocarSoloAlDelPanel) {
     EXPECT_EQ(Principal()->escenario, 1) << "the shown one is brought to the screen";
     EXPECT_TRUE(IsBichoEnEscenarioVisor(&a));
     EXPECT_FALSE(IsBichoEnEscenarioVisor(nullptr));
+}
+
+} // namespace
+
+namespace {
+
+TEST(EnfoqueVistaRuta, PuntoCercaDeUnTramoDibujado) {
+    GEProyeccion proyeccion;
+    // Two segments as drawn: (0, 0) to (100, 0), then to (100, 50) on screen, the last point's
+    // height counted.
+    Vec2 s;
+    const float ruta[3][7] = {{0, 0, 0, 0}, {100, 0, 0, 0}, {100, 0, -30, -20}};
+    proyeccion.Proyecta(s, Vec3{100, 0, -50});
+    ASSERT_NEAR(s.y, 50.0f, 1e-4);
+    struct Caso {
+        float x, y;
+        int32_t puntos;
+        bool cerca;
+    };
+    const Caso casos[] = {
+        {50, 3, 3, true},    {50, 3.6f, 3, false}, // across the first segment
+        {-3, 0, 3, true},    {-3.6f, 0, 3, false}, // past its start: clamped to the end
+        {103, 30, 3, true},  {104, 30, 3, false},  // beside the second
+        {103, 30, 2, false},                       // without the second
+        {0, 0, 1, false},                          // one point: no segment
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " of " << c.puntos);
+        const float p[2] = {c.x, c.y};
+        EXPECT_EQ(TestRutaPoligonos(p, proyeccion, ruta, c.puntos), c.cerca);
+    }
 }
 
 } // namespace
