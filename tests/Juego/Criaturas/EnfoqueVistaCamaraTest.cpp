@@ -228,6 +228,33 @@ TEST_F(EnfoqueCamara, EnfocarSoloAlDelPanel) {
     EXPECT_FALSE(IsBichoEnEscenarioVisor(nullptr));
 }
 
+TEST_F(EnfoqueCamara, BichoFueraDeVistaTomaLosAngulosGuardados) {
+    // Scenario 1's cameras end at 240 degrees: the search's answer on open ground.
+    Camaras(1, {0, GradosABinario(80), GradosABinario(160), GradosABinario(240)});
+    struct Caso {
+        const char* nombre;
+        int32_t guardado;
+        bool angulosElemento;
+        float giro;
+    };
+    const Caso casos[] = {
+        {"the stored scenario is the character's: the current angles", 1, true, 20},
+        {"the element's angles", 0, true, 100},
+        {"neither: the search", -1, false, 240},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const float centro[3] = {10, 10, 0};
+        Principal()->Open(0, centro, -1, 40.0f, 20.0f);
+        ASSERT_NEAR(GiroPrincipal(), 20.0f, 0.01f);
+        Elemento(0)->hayAngulos = c.angulosElemento;
+        Elemento(0)->angulos[0] = 100, Elemento(0)->angulos[1] = 30;
+        EnfocaBichoEscenario(&a, c.guardado);
+        EXPECT_EQ(Principal()->escenario, 1);
+        EXPECT_NEAR(GiroPrincipal(), c.giro, 0.01f);
+    }
+}
+
 } // namespace
 
 namespace {
