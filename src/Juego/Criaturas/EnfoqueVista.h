@@ -40,3 +40,60 @@ bool TestPuntoSector(const PosMundo& pos, uint32_t angulo1, uint32_t angulo2);
 // outputs. The outer rounds run (18 when none passes, the outputs then untouched).
 int32_t BuscaPuntoVistaGiro(const PosMundo& pos, uint32_t angulo1, uint32_t angulo2, uint32_t& salida1,
                             uint32_t& salida2);
+
+struct ElementoInterfaz;
+class Visor;
+
+// The main viewer of the game screen; null without one.
+Visor* GetVisorPrincipalJuego();
+// Whether the position (the entity's floor polygon) lies in the main viewer's scenario.
+bool IsPosEnEscenarioVisor(const PosMundo& pos);
+bool IsBichoEnEscenarioVisor(const Bicho* b);
+// The interface's current panel when it shows the entity, else null; FindVisorBicho falls back to
+// any element that shows it.
+ElementoInterfaz* GetVisorSiguiendo(const Bicho* b);
+ElementoInterfaz* FindVisorBicho(const Bicho* b);
+// Whether the entity may be focused: with the MULTIPLE panel current it must be listed there and
+// be its selection when it has one (it is then selected); otherwise the current panel must show it.
+bool PuedeVerseEnVisor(Bicho* b);
+// The main camera's first angle (turn) and second angle (tilt), binary.
+uint32_t GetAnguloCamara();
+uint32_t GetCamaraValor();
+// Whether a projected point, in the camera's pixel frame, lies in the main viewer's rectangle; the
+// rectangle's top edge goes to arriba.
+bool IsPuntoEnLimitesCamara(const float pantalla[2], int32_t* arriba = nullptr);
+
+// The scenario's camera placements visited from the last; the first that passes gives the angles,
+// except the first of the list, which leaves them as they were.
+void BuscaPuntoVistaRuta(const PosMundo& pos, uint32_t& angulo1, uint32_t& angulo2);
+// The scenario's preset view angles tried in order; none passing gives the first preset.
+void BuscaPuntoVistaRed(const PosMundo& pos, uint32_t& angulo1, uint32_t& angulo2);
+
+// Places the camera at the eye only when the view line test passes.
+bool EnfocaSiValido(const float objetivo[3], const PosMundo& ojo, uint32_t angulo1, uint32_t angulo2);
+// Places the camera at the eye with the angles; the answer is the test's, or true when invalid
+// placements are accepted.
+bool EnfocaPosicionAngulos(const float objetivo[3], const PosMundo& ojo, uint32_t angulo1, uint32_t angulo2,
+                           bool mirando, bool aceptaInvalido);
+// When the main viewer shows and sees the position and the test passes: the camera travels to it
+// when it falls inside the viewer; true whenever the three hold.
+bool TestVistaPosicion(const PosMundo& pos, uint32_t angulo1, uint32_t angulo2);
+// The core: switches to the eye's scenario and places the camera, searching for a clear view.
+void EnfocaVista(const float objetivo[3], const PosMundo& ojo, uint32_t angulo1, uint32_t angulo2, Bicho* enfocado,
+                 bool mirando, bool compruebaArco, bool directo, uint32_t anguloDirecto);
+
+// The point the entity is seen at: its host's, else its fourth helper's, else its container's, else
+// its own position.
+PosMundo GetPosVisibleBicho(const Bicho* b);
+void EnfocaBicho(Bicho* b);
+void EnfocaBichoEscenario(Bicho* b, int32_t escenarioGuardado);
+void EnfocaPosicion(const float objetivo[3], const PosMundo& ojo, uint32_t angulo2);
+void EnfocaPosicion2(const float objetivo[3], const PosMundo& ojo, uint32_t angulo2);
+void EnfocaBichoPos(Bicho* b, const float objetivo[3]);
+void EnfocaBichoPos2(Bicho* b, const float objetivo[3]);
+
+class GEProyeccion;
+// Whether the screen point lies within 3.5 pixels of one of the route's segments as drawn; each
+// point is seven words: x, y, z, a height added to z, and three the drawing does not use.
+bool TestRutaPoligonos(const float pantalla[2], const GEProyeccion& proyeccion, const float (*ruta)[7],
+                       int32_t numPuntos);

@@ -7,6 +7,8 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
 #include "Juego/Volumenes/VolColision.h"
@@ -40,10 +42,17 @@ void Punto(const float o[3], const float d[3], float t, float out[3]) {
     for (int i = 0; i < 3; i++) out[i] = o[i] + t * d[i];
 }
 
-// No viewer answers yet: no scenario is on screen.
-struct ServiciosProvisionales : ServiciosLineasVision {
-    bool IsEscenarioEnPantalla(int32_t) override { return false; }
-} g_ServiciosProvisionales;
+// The scenarios the viewers listed as shown this frame.
+struct ServiciosVisores : ServiciosLineasVision {
+    bool IsEscenarioEnPantalla(int32_t escenario) override {
+        const GestorEscenarios* g = g_Mundo ? g_Mundo->gestorEscenarios : nullptr;
+        const Escenario* e = g_Mundo ? g_Mundo->GetEscenario(escenario) : nullptr;
+        if (!g || !e) return false;
+        for (int32_t i = 0; i < g->numVisibles && i < int32_t(g->visibles.size()); i++)
+            if (g->visibles[size_t(i)].escenario == e) return true;
+        return false;
+    }
+} g_ServiciosVisores;
 
 } // namespace
 
@@ -103,7 +112,7 @@ void ListaLineasVision::Remove(const Bicho* observador, const PuntoManejo* punto
 }
 
 bool ListaLineasVision::IsEnPantalla(int32_t escenario) const {
-    ServiciosLineasVision* s = servicios ? servicios : &g_ServiciosProvisionales;
+    ServiciosLineasVision* s = servicios ? servicios : &g_ServiciosVisores;
     return escenario >= 0 && s->IsEscenarioEnPantalla(escenario);
 }
 

@@ -88,7 +88,7 @@ public:
     const EntradaLineaVision* GetEntrada(int32_t i) const { return entradas[size_t(i)].get(); }
     // The pieces built since the last tick began: each shows for one frame.
     const std::vector<TramoLineaVision>& GetTramos() const { return tramos; }
-    // Null restores the stand-in, which shows no scenario.
+    // Null restores the default, the scenarios the viewers listed as shown this frame.
     void SetServicios(ServiciosLineasVision* s) { servicios = s; }
 
     uint8_t activa = 0;

@@ -19,7 +19,12 @@ class StreamGrabacion;
 struct ElementoInterfaz {
     char nombre[40] = {};
     Bicho* bicho = nullptr;
+    // The view angles (turn, tilt in degrees) the element keeps for its character, when it has them.
+    uint8_t hayAngulos = 0;
+    float angulos[2] = {};
 };
+
+class PanelMultiple;
 
 // A mouse event as a viewer hands it to the interface: the event, its modifiers and the pick.
 struct PaqueteRaton {
@@ -60,6 +65,8 @@ public:
     // The elements, their characters and the element the player has brought forward.
     std::vector<std::unique_ptr<ElementoInterfaz>> elementos;
     ElementoInterfaz* elementoActivo = nullptr;
+    // The MULTIPLE panel, one of the elements, when the interface has it.
+    PanelMultiple* panelMultiple = nullptr;
     ElementoInterfaz* FindElementoDeBicho(const Bicho* b) const {
         for (const auto& e : elementos)
             if (b && e->bicho == b) return e.get();

@@ -5,6 +5,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Criaturas/EnfoqueVista.h"
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Interfaz/GestorInterfaz.h"
 #include "Juego/Interfaz/VentanaInfoPrismaticos.h"
 #include "Juego/Mundo/Escenario.h"
@@ -47,11 +49,6 @@ const ElementoInterfaz* GetElementoActivo() {
 }
 
 bool Consolas() { return g_ParametrosGlobales && g_ParametrosGlobales->interfazConsolas; }
-
-int32_t GetEscenarioPadre(int32_t i) {
-    Escenario* e = g_Mundo ? g_Mundo->GetEscenario(i) : nullptr;
-    return e && e->padre >= 0 ? e->padre : i;
-}
 
 GERectangulo GetRectDramatico(const GestorVisores* v) {
     Visor* d = v ? v->GetVisorDramatico() : nullptr;
@@ -278,6 +275,19 @@ bool GestorDrama::GetPlanoBicho(Plano& p) const {
     p.escenario = GetEscenarioPadre(b->escenario);
     p.inclinacion = 45.0f;
     p.giro = GradosDeBinario(b->angulo) + 90.0f;
+    // A clear view of the point: outdoors one of the scenario's camera placements, indoors a turn
+    // found around the first choice.
+    const PosMundo pos{p.pos[0], p.pos[1], p.pos[2], b->poligono};
+    const uint32_t giro0 = BinarioDeGrados(p.giro), inclinacion0 = BinarioDeGrados(p.inclinacion);
+    uint32_t giro = giro0, inclinacion = inclinacion0;
+    if (GetEscenarioSinSubjetiva(GetEscenarioPadrePoligono(b->poligono)))
+        BuscaPuntoVistaRuta(pos, giro, inclinacion);
+    else
+        BuscaPuntoVistaGiro(pos, giro0, inclinacion0, giro, inclinacion);
+    if (giro != giro0 || inclinacion != inclinacion0) {
+        p.giro = GradosDeBinario(giro);
+        p.inclinacion = GradosDeBinario(inclinacion);
+    }
     return true;
 }
 

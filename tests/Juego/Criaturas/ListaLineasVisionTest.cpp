@@ -5,6 +5,8 @@
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
@@ -148,6 +150,41 @@ TEST_F(LineasVision, AltasBajasYPasoDelMundo) {
     lista.Destroy();
     EXPECT_EQ(lista.GetNumEntradas(), 0);
     EXPECT_EQ(lista.activa, 0);
+}
+
+TEST_F(LineasVision, SinServiciosSeVeLoQueListanLosVisores) {
+    // Without services of its own the list asks the scenarios the viewers listed this frame.
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(2);
+    escenarios.numEscenarios = 2;
+    escenarios.visibles.resize(4);
+    mundo.gestorEscenarios = &escenarios;
+    lista.SetServicios(nullptr);
+    lista.Add(&observador, &objetivo, 7, true);
+    vision.vistos.insert(&objetivo);
+    struct Caso {
+        const char* nombre;
+        std::vector<int32_t> listados;
+        bool dibuja;
+    };
+    const Caso casos[] = {
+        {"none listed", {}, false},
+        {"another scenario listed", {1}, false},
+        {"the watcher's scenario listed", {1, 0}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escenarios.numVisibles = int32_t(c.listados.size());
+        for (size_t i = 0; i < c.listados.size(); i++)
+            escenarios.visibles[i] = {&escenarios.escenarios[size_t(c.listados[i])], 0};
+        lista.Update();
+        EXPECT_EQ(!lista.GetTramos().empty(), c.dibuja);
+    }
+    escenarios.numVisibles = 0;
+    escenarios.visibles[0] = {&escenarios.escenarios[0], 0};
+    lista.Update();
+    EXPECT_TRUE(lista.GetTramos().empty()) << "a slot past the frame's count is stale";
+    mundo.gestorEscenarios = nullptr;
 }
 
 TEST_F(LineasVision, LineaAPuntoDeManejo) {

@@ -3,6 +3,10 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Criaturas/EnfoqueVista.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Interfaz/GestorInterfaz.h"
 #include "Juego/Interfaz/VentanaInfoPrismaticos.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -228,4 +233,39 @@ TEST_F(GestorDramaTest, PartesDanadasSeRechazan) {
         EXPECT_EQ(otro.drama->inicializado, 0);
         EXPECT_EQ(otro.drama->GetVentanaInfo(), nullptr);
     }
+}
+
+TEST_F(GestorDramaTest, PersonajeFueraDeVistaBuscaUnaVistaDespejada) {
+    // Scenario 0's sector: three squares in a row, the last a wall 500 high. The character stands
+    // on the middle one turned so that the first choice of view (heading + 90) looks at the wall.
+    auto t = CargaFuenteSector("V 0 0\nV 100 0\nV 200 0\nV 300 0\nV 0 100\nV 100 100\nV 200 100\nV 300 100\n"
+                               "POLIGONO 0 1 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
+                               "POLIGONO 1 2 6 5 ALTURA 0 FLAGS TRANSITABLE\n"
+                               "POLIGONO 2 3 7 6 ALTURA 500 FLAGS TRANSITABLE\n");
+    ASSERT_TRUE(t);
+    a.poligono = t->GetSector(0)->GetPoligono(1);
+    a.escenario = 0;
+    a.pos[0] = 150, a.pos[1] = 50, a.pos[2] = 0;
+    a.angulo = 0xC0000000u;
+    const PosMundo pos{150, 50, 0, a.poligono};
+    ASSERT_FALSE(TestPuntoSector(pos, 0, GradosABinario(45)));
+    auto Giro = [&] { return std::fmod(visores.GetVisorDramatico()->GetGiroGrados() + 360.0f, 360.0f); };
+
+    // Outdoors: the scenario's camera placements, the last that sees first (240 degrees, 40 up).
+    Drama()->AddEvento(&a, EventoDrama::FUERA_DE_VISTA, nullptr);
+    Drama()->Update();
+    ASSERT_NE(visores.GetVisorDramatico(), nullptr);
+    EXPECT_NEAR(Giro(), 240.0f, 0.01f);
+    EXPECT_NEAR(visores.GetVisorDramatico()->GetInclinacionGrados(), 40.0f, 0.01f);
+    Drama()->RemoveEvento(-1);
+    Drama()->Update();
+
+    // Indoors (subjective camera): a turn found around the first choice, the tilt kept.
+    m.escenarios[0].flags = 1;
+    Drama()->AddEvento(&a, EventoDrama::FUERA_DE_VISTA, nullptr);
+    Drama()->Update();
+    ASSERT_NE(visores.GetVisorDramatico(), nullptr);
+    EXPECT_NEAR(visores.GetVisorDramatico()->GetInclinacionGrados(), 45.0f, 0.01f);
+    EXPECT_TRUE(Giro() > 1.0f && Giro() < 359.0f) << "not the first choice, turn 0";
+    EXPECT_TRUE(TestPuntoSector(pos, GradosABinario(Giro()), GradosABinario(45)));
 }

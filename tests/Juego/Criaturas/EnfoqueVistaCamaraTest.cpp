@@ -1,0 +1,289 @@
+// Focusing the main viewer: the panel gate, the clear-view searches and the placement choices.
+#include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/SupraInterfaz/CursorMundoPrueba.h"
+#include "Juego/SupraInterfaz/VisoresPrueba.h"
+
+#include "EngineGrafico/GEProyeccion.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Criaturas/EnfoqueVista.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Interfaz/GestorInterfaz.h"
+#include "Juego/Interfaz/PanelMultiple.h"
+#include "Juego/SupraInterfaz/GestorVisores.h"
+#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Juego/SupraInterfaz/Visor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kBajo = 0x02000000u;    // a few degrees up
+constexpr uint32_t k60 = 0x2AAAAAAAu;      // +60 degrees: clear of the wall
+constexpr uint32_t kMenos60 = 0xD5555556u; // -60 degrees: clear too
+
+// Sector 0: three squares in a row, the last a wall 500 high, so looking low from the middle one
+// along +x is blocked. Sector 1: one open square.
+std::unique_ptr<TablaSectores> DosSectores() {
+    const auto muro = BytesSector("V 0 0\nV 100 0\nV 200 0\nV 300 0\nV 0 100\nV 100 100\nV 200 100\nV 300 100\n"
+                                  "POLIGONO 0 1 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
+                                  "POLIGONO 1 2 6 5 ALTURA 0 FLAGS TRANSITABLE\n"
+                                  "POLIGONO 2 3 7 6 ALTURA 500 FLAGS TRANSITABLE\n");
+    const auto llano = BytesSector("V 0 0\nV 100 0\nV 0 100\nV 100 100\nPOLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n");
+    CargadorSectores c;
+    if (c.Init(2) != 0 || c.LoadSECDatos("DATA\\MURO.SEC", muro.data(), muro.size(), 0) != 0 ||
+        c.LoadSECDatos("DATA\\LLANO.SEC", llano.data(), llano.size(), 1) != 0)
+        return nullptr;
+    c.Finaliza(c.GetTabla());
+    return c.SacaTabla();
+}
+
+class EnfoqueCamara : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sectores = DosSectores();
+        ASSERT_TRUE(sectores);
+        si.gestorVisores = std::make_unique<GestorVisores>();
+        si.gestorVisores->SetRaiz(&m.raiz);
+        inicio.escenario = 0;
+        ASSERT_EQ(si.gestorVisores->Load(&inicio), 0);
+        ASSERT_NE(Principal(), nullptr);
+        anterior = g_SupraInterfaz;
+        g_SupraInterfaz = &si;
+        si.gestorInterfaz = std::make_unique<GestorInterfaz>();
+        for (Bicho* x : {&a, &b}) {
+            auto e = std::make_unique<ElementoInterfaz>();
+            e->bicho = x;
+            si.gestorInterfaz->elementos.push_back(std::move(e));
+        }
+        auto multiple = std::make_unique<PanelMultiple>();
+        si.gestorInterfaz->panelMultiple = multiple.get();
+        si.gestorInterfaz->elementos.push_back(std::move(multiple));
+        si.gestorInterfaz->elementoActivo = Elemento(0);
+        Coloca(a, 1, 50, 50);
+        Coloca(b, 1, 20, 20);
+    }
+    void TearDown() override {
+        si.gestorVisores->Libera();
+        g_SupraInterfaz = anterior;
+    }
+    Visor* Principal() { return si.gestorVisores->GetVisorPrincipal(); }
+    ElementoInterfaz* Elemento(int i) { return si.gestorInterfaz->elementos[size_t(i)].get(); }
+    PanelMultiple* Multiple() { return si.gestorInterfaz->panelMultiple; }
+    PoligonoSuelo* Poligono(int sector, int i) { return sectores->GetSector(sector)->GetPoligono(i); }
+    void Coloca(Bicho& x, int sector, float px, float py) {
+        x.poligono = Poligono(sector, 0);
+        x.escenario = sector;
+        x.pos[0] = px, x.pos[1] = py, x.pos[2] = 0;
+    }
+    void Camaras(int escenario, std::initializer_list<uint32_t> giros) {
+        GEEscena& e = *m.escenarios[escenario].escena;
+        ASSERT_EQ(giros.size(), e.numPuntosVista);
+        int i = 0;
+        for (uint32_t g : giros) e.camaras[i++].SetAngulos(g, kBajo, Vec2{});
+    }
+    float GiroPrincipal() { return std::fmod(Principal()->GetGiroGrados() + 360.0f, 360.0f); }
+
+    CursorMundoPrueba cursor;
+    MundoVisores m;
+    std::unique_ptr<TablaSectores> sectores;
+    SupraInterfaz si;
+    RegistroCamara inicio;
+    SupraInterfaz* anterior = nullptr;
+    Bicho a{"ESPIA"}, b{"ZAPADOR"};
+};
+
+TEST_F(EnfoqueCamara, PuertaDelPanel) {
+    EXPECT_FALSE(PuedeVerseEnVisor(nullptr));
+    EXPECT_TRUE(PuedeVerseEnVisor(&a)) << "the current panel shows it";
+    EXPECT_FALSE(PuedeVerseEnVisor(&b)) << "another character's panel";
+    EXPECT_EQ(GetVisorSiguiendo(&a), Elemento(0));
+    EXPECT_EQ(GetVisorSiguiendo(&b), nullptr);
+    EXPECT_EQ(FindVisorBicho(&b), Elemento(1)) << "falls back to any element that shows it";
+
+    si.gestorInterfaz->elementoActivo = Multiple();
+    EXPECT_FALSE(PuedeVerseEnVisor(&a)) << "not listed in the MULTIPLE panel";
+    Multiple()->entradas = {&a, &b};
+    EXPECT_TRUE(PuedeVerseEnVisor(&b));
+    EXPECT_EQ(Multiple()->GetSeleccion(), &b) << "selected on the way";
+    EXPECT_EQ(Multiple()->escenarioSeleccion, 1);
+    EXPECT_FALSE(PuedeVerseEnVisor(&a)) << "another one is selected";
+    EXPECT_TRUE(PuedeVerseEnVisor(&b));
+}
+
+TEST_F(EnfoqueCamara, BusquedaEnLasColocacionesDelEscenario) {
+    const PosMundo ojo{150, 50, 10, Poligono(0, 1)};
+    ASSERT_FALSE(TestPuntoSector(ojo, 0, kBajo));
+    ASSERT_TRUE(TestPuntoSector(ojo, k60, kBajo));
+    ASSERT_TRUE(TestPuntoSector(ojo, kMenos60, kBajo));
+    struct Caso {
+        const char* nombre;
+        std::initializer_list<uint32_t> giros;
+        uint32_t esperado;
+    };
+    const Caso casos[] = {
+        {"from the last: the later of two that pass", {0, k60, kMenos60, 0}, kMenos60},
+        {"only the second passes", {0, k60, 0, 0}, k60},
+        {"only the first passes: unchanged", {k60, 0, 0, 0}, 7},
+        {"none passes: unchanged", {0, 0, 0, 0}, 7},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Camaras(0, c.giros);
+        uint32_t a1 = 7, a2 = 9;
+        BuscaPuntoVistaRuta(ojo, a1, a2);
+        EXPECT_EQ(a1, c.esperado);
+        EXPECT_EQ(a2, c.esperado == 7 ? 9u : kBajo);
+    }
+    uint32_t a1 = 7, a2 = 9;
+    BuscaPuntoVistaRuta(PosMundo{150, 50, 10, nullptr}, a1, a2);
+    EXPECT_EQ(a1, 7u) << "no scenario, no placements";
+}
+
+TEST_F(EnfoqueCamara, BusquedaEnLosAngulosFijados) {
+    const PosMundo ojo{150, 50, 10, Poligono(0, 1)};
+    const float bajo = BinarioAGrados(kBajo);
+    struct Caso {
+        const char* nombre;
+        std::vector<PresetCamara> presets;
+        float esperado; // degrees; -1 unchanged
+    };
+    const Caso casos[] = {
+        {"the first that passes", {{0, bajo}, {60, bajo}, {300, bajo}}, 60},
+        {"none passes: the first", {{0, bajo}, {10, bajo}}, 0},
+        {"no presets: unchanged", {}, -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m.escenarios[0].camaras = c.presets;
+        uint32_t a1 = 7, a2 = 9;
+        BuscaPuntoVistaRed(ojo, a1, a2);
+        if (c.esperado < 0) {
+            EXPECT_EQ(a1, 7u);
+            EXPECT_EQ(a2, 9u);
+        } else {
+            EXPECT_EQ(a1, GradosABinario(c.esperado));
+            EXPECT_NEAR(BinarioAGrados(a2), bajo, 0.01f);
+        }
+    }
+}
+
+TEST_F(EnfoqueCamara, OjoEnOtroEscenarioCambiaPrimero) {
+    const float objetivo[3] = {60, 60, 0};
+    const PosMundo ojo{50, 50, 10, Poligono(1, 0)};
+    struct Caso {
+        const char* nombre;
+        bool mirando, arco, directo;
+    };
+    const Caso casos[] = {
+        {"direct placement", true, false, true},
+        {"plain placement", false, false, false},
+        {"looking at the target", true, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Principal()->Open(0, objetivo);
+        ASSERT_EQ(Principal()->escenario, 0);
+        EnfocaVista(objetivo, ojo, 0, 0x40000000u, nullptr, c.mirando, c.arco, c.directo, 0);
+        EXPECT_EQ(Principal()->escenario, 1);
+    }
+}
+
+TEST_F(EnfoqueCamara, ArcoDelRumboSalvoConCamaraSubjetiva) {
+    // Scenario 1's cameras: the last turned 240 degrees; every one sees from the open square.
+    Camaras(1, {0, GradosABinario(80), GradosABinario(160), GradosABinario(240)});
+    // and a preset at 200 degrees that a subjective-camera search would take.
+    m.escenarios[1].camaras = {{200, 40}};
+    const float objetivo[3] = {60, 60, 0};
+    const PosMundo ojo{50, 50, 10, Poligono(1, 0)};
+    const uint32_t pedido = GradosABinario(10);
+    struct Caso {
+        const char* nombre;
+        uint32_t flags;
+        uint32_t rumbo;
+        float giro;
+    };
+    const Caso casos[] = {
+        {"heading away from the camera: as asked", 0, pedido + 0x40000000u, 10},
+        {"heading towards it: a placement is searched", 0, pedido + 0xC0000000u, 240},
+        {"subjective camera: no arc check", 1, pedido + 0xC0000000u, 10},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        m.escenarios[1].flags = c.flags;
+        EnfocaVista(objetivo, ojo, pedido, c.rumbo, nullptr, false, true, false, 0);
+        EXPECT_EQ(Principal()->escenario, 1);
+        EXPECT_NEAR(GiroPrincipal(), c.giro, 0.01f);
+    }
+}
+
+TEST_F(EnfoqueCamara, EnfocarSoloAlDelPanel) {
+    EnfocaBicho(&b);
+    EXPECT_EQ(Principal()->escenario, 0) << "not the character the panel shows: nothing";
+    EnfocaBicho(&a);
+    EXPECT_EQ(Principal()->escenario, 1) << "the shown one is brought to the screen";
+    EXPECT_TRUE(IsBichoEnEscenarioVisor(&a));
+    EXPECT_FALSE(IsBichoEnEscenarioVisor(nullptr));
+}
+
+TEST_F(EnfoqueCamara, BichoFueraDeVistaTomaLosAngulosGuardados) {
+    // Scenario 1's cameras end at 240 degrees: the search's answer on open ground.
+    Camaras(1, {0, GradosABinario(80), GradosABinario(160), GradosABinario(240)});
+    struct Caso {
+        const char* nombre;
+        int32_t guardado;
+        bool angulosElemento;
+        float giro;
+    };
+    const Caso casos[] = {
+        {"the stored scenario is the character's: the current angles", 1, true, 20},
+        {"the element's angles", 0, true, 100},
+        {"neither: the search", -1, false, 240},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const float centro[3] = {10, 10, 0};
+        Principal()->Open(0, centro, -1, 40.0f, 20.0f);
+        ASSERT_NEAR(GiroPrincipal(), 20.0f, 0.01f);
+        Elemento(0)->hayAngulos = c.angulosElemento;
+        Elemento(0)->angulos[0] = 100, Elemento(0)->angulos[1] = 30;
+        EnfocaBichoEscenario(&a, c.guardado);
+        EXPECT_EQ(Principal()->escenario, 1);
+        EXPECT_NEAR(GiroPrincipal(), c.giro, 0.01f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(EnfoqueVistaRuta, PuntoCercaDeUnTramoDibujado) {
+    GEProyeccion proyeccion;
+    // Two segments as drawn: (0, 0) to (100, 0), then to (100, 50) on screen, the last point's
+    // height counted.
+    Vec2 s;
+    const float ruta[3][7] = {{0, 0, 0, 0}, {100, 0, 0, 0}, {100, 0, -30, -20}};
+    proyeccion.Proyecta(s, Vec3{100, 0, -50});
+    ASSERT_NEAR(s.y, 50.0f, 1e-4);
+    struct Caso {
+        float x, y;
+        int32_t puntos;
+        bool cerca;
+    };
+    const Caso casos[] = {
+        {50, 3, 3, true},    {50, 3.6f, 3, false}, // across the first segment
+        {-3, 0, 3, true},    {-3.6f, 0, 3, false}, // past its start: clamped to the end
+        {103, 30, 3, true},  {104, 30, 3, false},  // beside the second
+        {103, 30, 2, false},                       // without the second
+        {0, 0, 1, false},                          // one point: no segment
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " of " << c.puntos);
+        const float p[2] = {c.x, c.y};
+        EXPECT_EQ(TestRutaPoligonos(p, proyeccion, ruta, c.puntos), c.cerca);
+    }
+}
+
+} // namespace
