@@ -58,6 +58,7 @@ int GEObjeto3D::Reset() {
     desplazamientoOrg = Vec3{};
     poligonoSuelo = nullptr;
     escenario = -1;
+    sombreado = 0;
     return 0;
 }
 

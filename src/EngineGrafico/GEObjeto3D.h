@@ -87,6 +87,8 @@ public:
     Vec3 desplazamientoOrg;
     const void* poligonoSuelo = nullptr;
     int32_t escenario = -1;
+    // Set by the game from the floor it lies over (rope segments): 1 in shade.
+    uint8_t sombreado = 0;
 
 private:
     void LiberaContenido();

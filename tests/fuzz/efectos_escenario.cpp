@@ -1,6 +1,7 @@
-// Fuzz target: the saved forms of the decorative objects and of the exploding projectile, loaded
-// from any bytes, fail cleanly or load; one that loads saves again.
+// Fuzz target: the saved forms of the decorative objects, the exploding projectile and the rope
+// geometry, loaded from any bytes, fail cleanly or load; one that loads saves again.
 #include "EngineGrafico/GEEscena.h"
+#include "Juego/Animacion/GeometriaCuerda.h"
 #include "Juego/Efectos/EfectoEscenario.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/EfectosHumo.h"
@@ -76,7 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     if (tamano < 1) return 0;
     Lector r(datos + 1, tamano - 1);
     const size_t n = sizeof kClases / sizeof kClases[0];
-    if (datos[0] % (n + 1) == n) {
+    if (datos[0] % (n + 2) == n + 1) {
+        GeometriaCuerda g;
+        if (g.Serializa(0, &r) == 0) {
+            Escritor w;
+            g.Serializa(1, &w);
+        }
+        return 0;
+    }
+    if (datos[0] % (n + 2) == n) {
         BalaFuzz b;
         if (b.Serializa(0, &r) == 0) {
             Escritor w;
@@ -84,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         }
         return 0;
     }
-    AnimadorEscenario* a = RegistroChuminadas::Create(kClases[datos[0] % (n + 1)]);
+    AnimadorEscenario* a = RegistroChuminadas::Create(kClases[datos[0] % (n + 2)]);
     if (!a) return 0;
     if (a->Serializa(0, &r) == 0) {
         for (int i = 0; i < 3 && !a->IsTerminado(); i++) a->Update();

@@ -51,6 +51,9 @@ public:
     void Tick() {}
     void Activa() {}
     void Aproxima() {}
+    // Where the character stands to use the object, and its floor polygon; 0, or 1 when it has
+    // none (the stand-in knows no approach point).
+    int GetPosAproximacion(float[3], PoligonoSuelo*&) const { return 1; }
     OcupanteHabitaculo* ocupanteHab = nullptr;
 };
 
