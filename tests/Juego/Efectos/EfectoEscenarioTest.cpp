@@ -139,15 +139,16 @@ TEST_F(EfectoEscenarioPuerto, LaRepresentacionEligeSecuenciaYFrame) {
 }
 
 TEST_F(EfectoEscenarioPuerto, ElMuelleTieneSuFaroYSuDucha) {
-    ASSERT_EQ(mundo.chuminadas.size(), 2u);
+    ASSERT_EQ(mundo.chuminadas.size(), 3u);
     EXPECT_STREQ(RegistroChuminadas::GetNombreDe(mundo.chuminadas[0]), "ANIM_2D");
     EXPECT_STREQ(RegistroChuminadas::GetNombreDe(mundo.chuminadas[1]), "DUCHA");
+    EXPECT_STREQ(RegistroChuminadas::GetNombreDe(mundo.chuminadas[2]), "ANIM_SIMPLE");
     auto* faro = static_cast<EfectoEscenario*>(mundo.chuminadas[0]);
     EXPECT_TRUE(faro->grafico.IsSecuenciaCiclica());
     EXPECT_EQ(faro->grafico.angulo, 0x40000000u);
     EXPECT_FLOAT_EQ(faro->grafico.pos[1], 260.0f);
     for (int i = 0; i < 50; i++) mundo.ActualizaChuminadas();
-    EXPECT_EQ(mundo.chuminadas.size(), 2u);
+    EXPECT_EQ(mundo.chuminadas.size(), 3u);
 }
 
 } // namespace

@@ -371,7 +371,7 @@ TEST_F(MundoPuerto, PartidaConBoteDeHumoSalpicaduraYHumoDaLosMismosBytes) {
     const auto a = graba();
     auto r = Lector(a);
     ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
-    EXPECT_EQ(mundo.chuminadas.size(), 1u);
+    EXPECT_EQ(mundo.chuminadas.size(), 4u); // the demo's three and the smoke
     const auto b = graba();
     ASSERT_EQ(b.size(), a.size());
     for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(b[i], a[i]) << "first difference at byte " << i;

@@ -335,9 +335,8 @@ TEST_F(MundoPuerto, ServiciosDelPuerto) {
     EXPECT_EQ(mundo.puntosSalida[0].poligono, s->GetPoligono(2));
     EXPECT_EQ(mundo.puntosSalida[1].poligono, s->GetPoligono(0));
     // Each door made its zone.
-    ASSERT_EQ(mundo.zonasPuerta.GetNumElementos(), 2);
-    EXPECT_NE(mundo.FindZonaPuerta(0), nullptr);
-    EXPECT_NE(mundo.FindZonaPuerta(1), nullptr);
+    ASSERT_EQ(mundo.zonasPuerta.GetNumElementos(), 3); // single, double, and the one in the facade
+    for (int32_t clave = 0; clave < 3; clave++) EXPECT_NE(mundo.FindZonaPuerta(clave), nullptr) << clave;
     EXPECT_NE(mundo.FindBicho("CAJA_ESCONDITE"), nullptr);
-    EXPECT_EQ(mundo.chuminadas.size(), 1u);
+    EXPECT_EQ(mundo.chuminadas.size(), 3u);
 }
