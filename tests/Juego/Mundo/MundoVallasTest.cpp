@@ -7,7 +7,9 @@
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/AreaValla.h"
 #include "Juego/Volumenes/VolumenesMapa.h"
+#include "Juego/Volumenes/AreaFachada.h"
 #include "comun/MundoPuerto.h"
+#include "comun/StreamsGrabacion.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstdio>
@@ -161,4 +163,38 @@ TEST_F(VallasPuerto, ElAreaDeLaVallaSeGuardaYVuelve) {
             EXPECT_NE(vol->entidad, llevada);
         }
     llevada->portador = nullptr;
+}
+
+TEST_F(MundoPuerto, CadaFachadaTieneSuAreaYVuelveDeLaPartida) {
+    auto fachadas = [&]() {
+        std::vector<AreaFachada*> r;
+        for (Area* a : mundo.areas)
+            if (auto* f = dynamic_cast<AreaFachada*>(a)) r.push_back(f);
+        return r;
+    };
+    std::vector<AreaFachada*> antes = fachadas();
+    ASSERT_EQ(antes.size(), mundo.fachadas.size());
+    ASSERT_GE(antes.size(), 2u);
+    std::vector<std::string> nombres;
+    for (size_t i = 0; i < antes.size(); i++) {
+        EXPECT_EQ(antes[i]->GetDesc(), mundo.fachadas[i]);
+        nombres.push_back(antes[i]->nombre);
+        EXPECT_EQ(mundo.FindArea(antes[i]->nombre), antes[i]);
+    }
+    // Successive names of one prefix.
+    int primero = -1, segundo = -1;
+    ASSERT_EQ(std::sscanf(nombres[0].c_str(), "Fachada%d", &primero), 1);
+    ASSERT_EQ(std::sscanf(nombres[1].c_str(), "Fachada%d", &segundo), 1);
+    EXPECT_EQ(segundo, primero + 1);
+
+    StreamGrabacionEscritura w(4096, 4096);
+    ASSERT_EQ(mundo.SerializaPartida(1, &w), 0) << w.GetError();
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+    std::vector<AreaFachada*> despues = fachadas();
+    ASSERT_EQ(despues.size(), nombres.size());
+    for (size_t i = 0; i < despues.size(); i++) {
+        EXPECT_EQ(nombres[i], despues[i]->nombre);
+        EXPECT_EQ(despues[i]->GetDesc(), mundo.fachadas[i]);
+    }
 }
