@@ -3,6 +3,11 @@
 #include "Juego/Comportamientos/ComporesObjeto.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/VolumenesMapa.h"
+#include "utils/NodoMsb.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
@@ -13,7 +18,7 @@ template <std::size_t N> bool Raw(int grabar, Bloque<N>& b, StreamGrabacion* s) 
     return !s->HayError();
 }
 
-bool Sector(int grabar, PoligonoSuelo*& p, StreamGrabacion* s) { return SerializaRefSector(grabar, p, s) == 0; }
+bool RefSector(int grabar, PoligonoSuelo*& p, StreamGrabacion* s) { return SerializaRefSector(grabar, p, s) == 0; }
 bool PoligonoB(int grabar, AristaPoligono*& p, StreamGrabacion* s) { return SerializaRefPoligonoB(grabar, p, s) == 0; }
 bool RefBicho(int grabar, Bicho*& b, StreamGrabacion* s) { return SerializaRefBicho(grabar, b, s) == 0; }
 bool Pos(int grabar, PosMundo& p, StreamGrabacion* s) { return SerializaPosMundo(grabar, p, s) == 0; }
@@ -84,11 +89,11 @@ bool ComporEscala::SerializaItems(int grabar, StreamGrabacion* s) {
     RegistroEscala& r = registro;
     if (!Raw(grabar, datos, s) || !Raw(grabar, r.datos, s)) return false;
     for (PoligonoSuelo*& p : r.sectores)
-        if (!Sector(grabar, p, s)) return false;
+        if (!RefSector(grabar, p, s)) return false;
     for (AristaPoligono*& p : r.poligonos)
         if (!PoligonoB(grabar, p, s)) return false;
     for (auto& e : r.extremos)
-        if (!Sector(grabar, e.sector, s) || !Raw(grabar, e.datos, s)) return false;
+        if (!RefSector(grabar, e.sector, s) || !Raw(grabar, e.datos, s)) return false;
     if (!Pos(grabar, r.pos, s) || !Raw(grabar, r.datos2, s)) return false;
     s->SerializaUint8(grabar, r.estado);
     for (Bicho*& b : r.bichos)
@@ -97,8 +102,88 @@ bool ComporEscala::SerializaItems(int grabar, StreamGrabacion* s) {
            Raw(grabar, datos2, s);
 }
 
+namespace {
+
+// The fence line as the fence volume reads it.
+bool LeeLineaValla(const Bicho* b, LineaValla& l) {
+    const auto* c = b ? dynamic_cast<const ComporValla*>(b->GetComportamiento()) : nullptr;
+    if (!c) return false;
+    for (int k = 0; k < 3; k++) l.p1[k] = c->posIni[k], l.p2[k] = c->posFin[k];
+    l.altura = c->altura;
+    return true;
+}
+[[maybe_unused]] const bool kLineaValla = (Valla::leeLinea = &LeeLineaValla, true);
+
+} // namespace
+
+int ComporValla::Init(NodoMsb* parametros) {
+    LiberaPropia();
+    if (int r = ComporGrabado::Init(parametros)) return r;
+    if (!parametros) return 1;
+    parametros->GetVector3Tag("POSINI", posIni[0], posIni[1], posIni[2], 0, 0, 0);
+    parametros->GetVector3Tag("POSFIN", posFin[0], posFin[1], posFin[2], 0, 0, 0);
+    char esc[32] = {};
+    parametros->GetCadenaTag("ESC", esc, sizeof esc, "Desconocido");
+    indiceEscenario = g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
+    altura = parametros->GetFloatTag("ALTURA", 0);
+    holguraDerecha = parametros->GetFloatTag("HOLGURADERECHA", 0);
+    holguraIzquierda = parametros->GetFloatTag("HOLGURAIZQUIERDA", 0);
+    haciaDerecha = parametros->GetIntTag("HACIADERECHA", 1) != 0;
+    haciaIzquierda = parametros->GetIntTag("HACIAIZQUIERDA", 1) != 0;
+    especial = parametros->GetIntTag("ESPECIAL", 0) != 0;
+    ::Sector* s = g_Mundo && indiceEscenario >= 0 ? g_Mundo->GetSector(uint32_t(indiceEscenario)) : nullptr;
+    if (s && !(sector = s->FindPoligonoZ(posIni[0], posIni[1], posIni[2])))
+        sector = s->FindPoligono(posIni[0], posIni[1]);
+    if (!sector) return 1;
+    activo = 1;
+    return 0;
+}
+
+int ComporValla::SetBicho(Bicho* dueno) {
+    if (int r = ComporGrabado::SetBicho(dueno)) return r;
+    if (!dueno) return 0;
+    dueno->tipo = GetTipoDueno();
+    dueno->datosTipo = GetDatosTipo();
+    if (g_Mundo)
+        if (Escenario* e = g_Mundo->GetEscenario(dueno->escenario)) e->AddValla(dueno);
+    dueno->flagsB |= 0x100;
+    return 0;
+}
+
+void ComporValla::QuitaBicho() {
+    if (bicho) {
+        bicho->flagsB &= ~0x100u;
+        bicho->tipo = 0;
+    }
+    ComporGrabado::QuitaBicho();
+}
+
+void ComporValla::LiberaPropia() {
+    for (int k = 0; k < 3; k++) posIni[k] = posFin[k] = 0;
+    indiceEscenario = 0;
+    altura = holguraDerecha = holguraIzquierda = 0;
+    haciaDerecha = haciaIzquierda = 1;
+    marcada = especial = 0;
+    sector = nullptr;
+    fachada = nullptr;
+    datos2 = {};
+}
+
 bool ComporValla::SerializaItems(int grabar, StreamGrabacion* s) {
-    return Raw(grabar, datos, s) && Sector(grabar, sector, s) && SerializaRefFachada(grabar, fachada, s) == 0 &&
+    // The first 47 bytes as the record lies: the line, scenario, height, clearances and side bytes.
+    for (float& v : posIni) s->SerializaFloat(grabar, v);
+    for (float& v : posFin) s->SerializaFloat(grabar, v);
+    s->SerializaInt32(grabar, indiceEscenario);
+    s->SerializaFloat(grabar, altura);
+    s->SerializaFloat(grabar, holguraDerecha);
+    s->SerializaUint8(grabar, haciaDerecha);
+    uint8_t relleno[3] = {};
+    s->Serializa(grabar, relleno, 3);
+    s->SerializaFloat(grabar, holguraIzquierda);
+    s->SerializaUint8(grabar, marcada);
+    s->SerializaUint8(grabar, haciaIzquierda);
+    s->SerializaUint8(grabar, especial);
+    return !s->HayError() && RefSector(grabar, sector, s) && SerializaRefFachada(grabar, fachada, s) == 0 &&
            Raw(grabar, datos2, s);
 }
 
@@ -134,7 +219,7 @@ bool ComporPoste::SerializaItems(int grabar, StreamGrabacion* s) {
 }
 
 bool ComporAccesoEscala::SerializaItems(int grabar, StreamGrabacion* s) {
-    return Raw(grabar, datos, s) && Sector(grabar, sector, s) && RefBicho(grabar, escala, s);
+    return Raw(grabar, datos, s) && RefSector(grabar, sector, s) && RefBicho(grabar, escala, s);
 }
 
 bool ComporBombilla::SerializaItems(int grabar, StreamGrabacion* s) {
@@ -155,12 +240,12 @@ bool ComporPuertaGaraje::SerializaItems(int grabar, StreamGrabacion* s) {
     }
     if (grabar) {
         for (PoligonoSuelo*& p : sectores)
-            if (!Sector(1, p, s)) return false;
+            if (!RefSector(1, p, s)) return false;
         return true;
     }
     for (int32_t i = 0; i < n; i++) {
         PoligonoSuelo* p = nullptr;
-        if (!Sector(0, p, s)) return false;
+        if (!RefSector(0, p, s)) return false;
         sectores.push_back(p);
     }
     return true;
@@ -182,7 +267,7 @@ bool ComporGancho::SerializaItems(int grabar, StreamGrabacion* s) {
     RegistroGancho& r = registro;
     if (!Raw(grabar, datos, s) || !Raw(grabar, r.datos, s)) return false;
     for (PoligonoSuelo*& p : r.sectores)
-        if (!Sector(grabar, p, s)) return false;
+        if (!RefSector(grabar, p, s)) return false;
     for (AristaPoligono*& p : r.poligonos)
         if (!PoligonoB(grabar, p, s)) return false;
     return Pos(grabar, r.pos, s) && Raw(grabar, r.datos2, s) && RefBicho(grabar, r.bicho, s) &&

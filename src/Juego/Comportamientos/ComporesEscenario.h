@@ -88,8 +88,24 @@ protected:
 
 class ComporValla : public ComporGrabado {
 public:
+    // The fence line, its scenario and height; 1 without a floor polygon at the start.
+    int Init(NodoMsb* parametros) override;
+    // Joins the scenario's fence list.
+    int SetBicho(Bicho* dueno) override;
+    void QuitaBicho() override;
+
     DatosValla datosValla;
-    Bloque<47> datos{};
+    float posIni[3] = {};
+    float posFin[3] = {};
+    int32_t indiceEscenario = 0;
+    float altura = 0;
+    float holguraDerecha = 0;
+    // Which ways the fence may be crossed.
+    uint8_t haciaDerecha = 1;
+    float holguraIzquierda = 0;
+    uint8_t marcada = 0;
+    uint8_t haciaIzquierda = 1;
+    uint8_t especial = 0;
     PoligonoSuelo* sector = nullptr;
     DescFachada* fachada = nullptr;
     Bloque<84> datos2{};
@@ -98,6 +114,7 @@ public:
     void SetFachada(DescFachada* d) override { fachada = d; }
 
 protected:
+    void LiberaPropia() override;
     bool SerializaItems(int grabar, StreamGrabacion* s) override;
     uint32_t GetTipoDueno() const override { return 4; }
     DatosEspecificos* GetDatosTipo() override { return &datosValla; }

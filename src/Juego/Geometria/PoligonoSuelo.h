@@ -28,6 +28,20 @@ struct RegistroMarcado {
     int32_t marca = 0;
 };
 
+class PoligonoSuelo;
+
+// Where a character stands to jump a fence and where it lands.
+struct PasoValla {
+    float acceso[3] = {};
+    float llegada[3] = {};
+    PoligonoSuelo* poligonoLlegada = nullptr;
+    // The sector's visit stamp when the crossing was made.
+    int32_t marca = 0;
+    // 3-unit drops the landing search took.
+    int32_t caidas = 0;
+    Bicho* valla = nullptr;
+};
+
 class PoligonoSuelo {
 public:
     static constexpr uint32_t kTransitable = 0x1;
@@ -146,6 +160,8 @@ public:
     std::vector<Ocupante> ocupantes;
     std::vector<GrupoConvexo> grupos;
     std::vector<RegistroMarcado> marcados;
+    // Fence crossings that start on this polygon.
+    std::vector<PasoValla> pasosValla;
     float cx = 0, cy = 0, cz = 0;
     AristaPoligono* aristas = nullptr;
     uint32_t zonas[4] = {};

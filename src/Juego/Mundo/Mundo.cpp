@@ -12,6 +12,7 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
+#include "Juego/Volumenes/Area.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cstring>
@@ -342,6 +343,11 @@ Cable* Mundo::FindCable(const char* nombre) const {
 
 DescFachada* Mundo::FindDescFachada(int32_t id) const {
     return Busca(fachadas, [&](DescFachada* f) { return f->GetId() == id; });
+}
+
+Area* Mundo::FindArea(const char* nombre) const {
+    if (!nombre) return nullptr;
+    return Busca(areas, [&](Area* a) { return std::strncmp(a->nombre, nombre, sizeof a->nombre) == 0; });
 }
 
 ObjetoMundo* Mundo::FindObjetoClave(int32_t clave) const {

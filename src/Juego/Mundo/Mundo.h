@@ -51,6 +51,8 @@ class TablaEntes;
 class VolumenEspecial;
 struct ResultadoContacto;
 
+class Area;
+struct PasoValla;
 class AristaPoligono;
 class PoligonoSuelo;
 class Sector;
@@ -202,6 +204,8 @@ public:
     LuzDinamica* FindLuz(const char* nombre) const;
     Cable* FindCable(const char* nombre) const;
     DescFachada* FindDescFachada(int32_t id) const;
+    // The first area whose name is exactly that.
+    Area* FindArea(const char* nombre) const;
     ObjetoMundo* FindObjetoClave(int32_t clave) const;
     // The owned object whose owner is that character.
     ObjetoMundo* FindPorDueno(const Bicho* dueno) const;
@@ -275,6 +279,16 @@ public:
     void Vacia();
     void VaciaCables();
     void VaciaFachadas();
+    // Goes before the facades and characters: areas point at them.
+    void VaciaAreas();
+    // Fence crossings for every fence of every scenario; 0.
+    int CreaPasosVallas();
+    // A fence area for every fence not carried by another entity.
+    void CreaAreasVallas();
+    // 1 when the character is no fence.
+    int CreaPasosValla(Bicho* valla);
+    // One side of a fence (1: the first-side byte's); false when no crossing is found.
+    bool CalculaPasoValla(Bicho* valla, int lado, PasoValla& paso, PoligonoSuelo** acceso);
     void VaciaParedesGolpeables();
     bool IsCargado() const { return cargado != 0; }
 
@@ -364,6 +378,8 @@ public:
     std::vector<LuzDinamica*> luces;
     std::vector<Cable*> cables;
     std::vector<DescFachada*> fachadas;
+    // The selection areas of facades and fences; owned.
+    std::vector<Area*> areas;
     std::vector<ObjetoMundo*> objetos;
     std::vector<std::pair<std::string, int32_t>> estadosPuertas;
     std::vector<VolumenEspecial*> volumenesEspeciales;

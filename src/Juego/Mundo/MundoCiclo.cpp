@@ -21,6 +21,7 @@
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
+#include "Juego/Volumenes/Area.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ void Mundo::Reset() {
 
 void Mundo::PreparaMapa() {
     AplicaColas();
+    CreaPasosVallas();
+    CreaAreasVallas();
     for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next()) it.Get()->Activa();
     // Facades: pending openings, connections, angles and groups under a new stamp.
     DescFachada::PreparaFachadas(fachadas, marcaFachadas);
@@ -74,12 +77,18 @@ void Mundo::PreparaRestauracion() {
     for (IteradorLista<Ente*> it(entes); !it.IsFin(); it.Next()) it.Get()->PostInit();
     for (Cable* c : cables) c->ResuelveReferencias();
     for (DescFachada* f : fachadas) f->ResuelveConexiones();
+    CreaPasosVallas();
     for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
 }
 
 void Mundo::VaciaCables() { BorraTodos(cables); }
 
 void Mundo::VaciaFachadas() { BorraTodos(fachadas); }
+
+void Mundo::VaciaAreas() {
+    for (Area* a : areas) RegistroAreas::Destruye(a);
+    areas.clear();
+}
 
 void Mundo::VaciaParedesGolpeables() {}
 
@@ -110,6 +119,7 @@ void Mundo::Vacia() {
     g_VistaCompartida.Release();
     g_TablasChusma.Release();
     VaciaCables();
+    VaciaAreas();
     VaciaFachadas();
     VaciaParedesGolpeables();
     BorraDummies();

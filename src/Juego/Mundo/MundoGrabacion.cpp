@@ -20,6 +20,7 @@
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
+#include "Juego/Volumenes/Area.h"
 
 #include <cstring>
 #include <new>
@@ -95,6 +96,7 @@ void Mundo::PreparaCargaPartida() {
     entesABorrar.Vacia();
     eventos.Clear();
     g_VistaCompartida.Release();
+    VaciaAreas();
     VaciaFachadas();
     for (ObjetoMundo* o : objetos) delete o;
     objetos.clear();
@@ -243,9 +245,25 @@ int Mundo::SerializaListaBichos(int grabar, StreamGrabacion* s) {
         }
         fachadas.push_back(f);
     }
-    // The world keeps no list of areas yet: none is saved.
-    int32_t numAreas = 0;
-    if (!Cuenta(grabar, s, numAreas, 4, 0)) return 1;
+    n = int32_t(areas.size());
+    if (!Cuenta(grabar, s, n, 4)) return 1;
+    for (int32_t i = 0; i < n; i++) {
+        char clase[256] = {};
+        Area* a = grabar ? areas[size_t(i)] : nullptr;
+        if (a)
+            if (const char* c = RegistroAreas::GetNombreDe(a)) std::memcpy(clase, c, strnlen(c, sizeof clase - 1));
+        if (SerializaCadena(grabar, clase, sizeof clase, s)) return 1;
+        if (grabar) {
+            if (a->Serializa(1, s)) return 1;
+            continue;
+        }
+        if (!(a = RegistroAreas::Create(clase))) return Falla(s, "unknown saved area class");
+        if (a->Serializa(0, s)) {
+            RegistroAreas::Destruye(a);
+            return 1;
+        }
+        areas.push_back(a);
+    }
     SerializaDummies(grabar, s);
     if (s->HayError()) return 1;
 

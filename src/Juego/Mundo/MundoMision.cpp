@@ -18,9 +18,11 @@
 #include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/GeneradorNombres.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
+#include "Juego/Volumenes/AreaFachada.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
@@ -208,6 +210,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         ambientes->Carga(Hijo(m, "SONIDOSAMBIENTE"));
     }
     if (!fallo && Entera(m, b, "FACHADAS")) {
+        VaciaAreas();
         VaciaFachadas();
         if (LoadFachadas(Entera(m, b, "FACHADAS"))) Falla("FACHADAS");
     }
@@ -486,6 +489,15 @@ int Mundo::LoadFachadas(const NodoMsb* nodo) {
             return 1;
         }
         fachadas.push_back(d);
+        // A facade whose area cannot be made is kept without one.
+        auto* a = static_cast<AreaFachada*>(RegistroAreas::Create("Fachada"));
+        if (!a) continue;
+        if (a->Load(d)) {
+            RegistroAreas::Destruye(a);
+            continue;
+        }
+        GetGeneradorNombres().Genera(a->nombre, sizeof a->nombre, "Fachada");
+        areas.push_back(a);
     }
     return 0;
 }

@@ -279,7 +279,7 @@
     X(Muro, R)                                                                                                         \
     X(MuroEncaramable, R)                                                                                              \
     X(MuroEscalable, P)                                                                                                \
-    N(AreaValla, Valla, P)                                                                                             \
+    N(AreaValla, Valla, R)                                                                                             \
     N(AreaFachada, Fachada, R)                                                                                         \
     N(AreaLinea, Linea, R)                                                                                             \
     X(ParedGolpeable, P)

@@ -1,6 +1,6 @@
 // The selection area base, which owns its volume and has no virtual destructor, and the stand-ins
 // of its registered classes not built yet ("Valla", "Fachada" and "Linea" are the classes
-// AreaValla, AreaFachada and AreaLinea).
+// AreaValla, AreaFachada and AreaLinea, each in its own file).
 #pragma once
 
 #include "Juego/Registros/ListasClases.h"
