@@ -129,30 +129,30 @@ int ListaMundoA::Init() {
 void ListaMundoA::Release() {
     for (NodoLista* nodo = lista.GetPrimerNodo(); nodo; nodo = lista.GetSiguiente(nodo)) {
         Bicho* b = ListaEnlazada<Bicho*>::GetElemento(nodo);
-        if (b && b->poligono && b->poligono->puerta == b) b->poligono->puerta = nullptr;
+        if (b && b->poligono && b->poligono->puertaRegistrada == b) b->poligono->puertaRegistrada = nullptr;
     }
     lista.Vacia();
 }
 
 bool ListaMundoA::AddPuerta(Bicho* puerta) {
-    if (!puerta || !puerta->poligono || puerta->poligono->puerta || lista.GetBloqueos()) return false;
+    if (!puerta || !puerta->poligono || puerta->poligono->puertaRegistrada || lista.GetBloqueos()) return false;
     if (!lista.Add(puerta)) return false;
-    puerta->poligono->puerta = puerta;
+    puerta->poligono->puertaRegistrada = puerta;
     return true;
 }
 
 bool ListaMundoA::QuitaPuerta(Bicho* puerta) {
-    if (!puerta || !puerta->poligono || puerta->poligono->puerta != puerta) return false;
+    if (!puerta || !puerta->poligono || puerta->poligono->puertaRegistrada != puerta) return false;
     NodoLista* nodo = lista.Find(puerta);
     if (!nodo) return false;
-    puerta->poligono->puerta = nullptr;
+    puerta->poligono->puertaRegistrada = nullptr;
     return lista.Remove(nodo);
 }
 
 void ListaMundoA::Reenlaza() {
     for (NodoLista* nodo = lista.GetPrimerNodo(); nodo; nodo = lista.GetSiguiente(nodo)) {
         Bicho* b = ListaEnlazada<Bicho*>::GetElemento(nodo);
-        if (b && b->poligono) b->poligono->puerta = b;
+        if (b && b->poligono) b->poligono->puertaRegistrada = b;
     }
 }
 

@@ -110,11 +110,11 @@ TEST_F(RegistrosPuertas, UnaPuertaPorPoligono) {
     PoligonoSuelo* antes[2] = {p->poligono, q->poligono};
     p->poligono = q->poligono = poligonos[0];
     EXPECT_TRUE(mundo.OcupaPoligono(p));
-    EXPECT_EQ(poligonos[0]->puerta, p);
+    EXPECT_EQ(poligonos[0]->puertaRegistrada, p);
     EXPECT_FALSE(mundo.OcupaPoligono(q)) << "the slot is taken";
     EXPECT_FALSE(mundo.DesocupaPoligono(q)) << "not the slot's door";
     EXPECT_TRUE(mundo.DesocupaPoligono(p));
-    EXPECT_EQ(poligonos[0]->puerta, nullptr);
+    EXPECT_EQ(poligonos[0]->puertaRegistrada, nullptr);
     EXPECT_TRUE(mundo.OcupaPoligono(q));
     EXPECT_TRUE(mundo.DesocupaPoligono(q));
     p->poligono = nullptr;
@@ -196,7 +196,7 @@ TEST_F(RegistrosPuertas, GrabarYCargarDevuelveListasYFlags) {
     EXPECT_TRUE(G().listaC->Contiene(b[0]));
     // The door slot goes back to the polygon the restored door stands on.
     if (b[1]->poligono) {
-        EXPECT_EQ(b[1]->poligono->puerta, b[1]);
+        EXPECT_EQ(b[1]->poligono->puertaRegistrada, b[1]);
     }
     ASSERT_NE(mundo.FindRegistroPoligono(poligonos[0]), nullptr);
     EXPECT_EQ(mundo.FindRegistroPoligono(poligonos[0])->GetNumElementos(), 2);
