@@ -24,6 +24,7 @@ void PoligonoSuelo::Init(Sector* s, int32_t indiceGlobal, int32_t n) {
     corriente = 0;
     barreraEnemigo = 0;
     extra = 0;
+    puertaRegistrada = nullptr;
 }
 
 void PoligonoSuelo::Libera() {

@@ -174,6 +174,8 @@ public:
     uint16_t barreraEnemigo = 0;
     // Entities that hold the polygon locked (Bicho::LockPoligono).
     uint16_t contadorUso = 0;
+    // The door registered on this polygon (ListaMundoA), one at most.
+    Bicho* puertaRegistrada = nullptr;
     uint8_t corriente = 0;
     uint8_t tipoSuelo = 0;
     uint8_t terreno = 0;

@@ -350,6 +350,16 @@ public:
 
     int32_t GetEstadoPuerta(const char* token) const;
     void SetEstadoPuerta(const char* token, int32_t flags);
+    // The door registers of the map's managers (MundoPuertas.cpp): closing and opening a door's
+    // edges, the door slot of its floor polygon and the entities registered per polygon.
+    bool CierraPuerta(Bicho* puerta);
+    bool AbrePuerta(Bicho* puerta);
+    bool OcupaPoligono(Bicho* puerta);
+    bool DesocupaPoligono(Bicho* puerta);
+    bool AddRegistroPoligono(PoligonoSuelo* poligono, Bicho* b);
+    // Takes the entity off the polygon's register; true when it was there.
+    bool TestRegistroPoligono(PoligonoSuelo* poligono, Bicho* b);
+    ListaEnlazada<Bicho*>* FindRegistroPoligono(const PoligonoSuelo* poligono);
     int AddVolumenEspecial(VolumenEspecial* v);
     int QuitaVolumenEspecial(VolumenEspecial* v);
 

@@ -88,6 +88,13 @@ void Mundo::PreparaCargaPartida() {
     BorraDetectoresExplosion();
     BorraFarolas();
     BorraZonasPuerta();
+    // The door registers and the stimulus registry let go of the characters before they go.
+    if (GestoresMapa* g = gestoresMapa) {
+        if (g->listaC) g->listaC->Release();
+        if (g->listaA) g->listaA->Release();
+        if (g->listaB) g->listaB->Release();
+        if (g->listasEscenario) g->listasEscenario->Release();
+    }
     BorraBichos();
     while (Ente* e = entes.GetPrimero()) {
         entes.PopPrimero();

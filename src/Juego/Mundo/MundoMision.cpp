@@ -125,7 +125,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     }
     g_VistaCompartida.Init();
 
-    if (!fallo && g.puertas->Load(Hijo(m, "MODIF_DAT_POST_INIT")) != 0) Falla("MODIF_DAT_POST_INIT");
+    if (!fallo && g.puertas->LoadPostInit(Hijo(m, "MODIF_DAT_POST_INIT")) != 0) Falla("MODIF_DAT_POST_INIT");
     if (!fallo) {
         if (g_ParametrosGlobales) {
             static int32_t indiceAngulo = -2;
@@ -308,13 +308,14 @@ void Mundo::LoadFueraDeJuego(const NodoMsb* fuera) {
         char esc[40] = {};
         e->GetCadenaTag("ESC", esc, sizeof esc, "");
         Sector* s = FindSector(esc);
-        if (const NodoMsb* z = e->FindTag("ZONA_SECTORES"); z && s && z->GetCadena()) {
-            // Blocked polygons stay blocked in saved games through their flags.
+        GestorActivaciones* activaciones = gestoresMapa ? gestoresMapa->activaciones.get() : nullptr;
+        if (const NodoMsb* z = e->FindTag("ZONA_SECTORES"); z && s && z->GetCadena() && activaciones) {
+            // Blocked through the record of flag changes, so that saved games keep them.
             const int32_t zona = s->FindZona(z->GetCadena());
             const int32_t n = s->GetNumPoligonos1() + s->GetNumPoligonos2();
             for (int32_t k = 0; zona >= 0 && zona < 128 && k < n; k++) {
                 PoligonoSuelo* p = s->GetPoligonoGlobal(uint32_t(k));
-                if (p->zonas[zona / 32] >> (zona % 32) & 1u) p->flags |= 0x20000u;
+                if (p->zonas[zona / 32] >> (zona % 32) & 1u) activaciones->SetFlags(p, PoligonoSuelo::kBloqueado);
             }
         }
         if (const NodoMsb* f = e->FindTag("FACHADAS"))

@@ -1,6 +1,8 @@
 // The world's door-state table and its list of special volumes.
 #include "Juego/Mundo/Mundo.h"
 
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+
 #include "utils/TextoSinCaso.h"
 
 #include <algorithm>
@@ -34,4 +36,32 @@ int Mundo::QuitaVolumenEspecial(VolumenEspecial* v) {
     if (it == volumenesEspeciales.end()) return 1;
     volumenesEspeciales.erase(it);
     return 0;
+}
+
+bool Mundo::CierraPuerta(Bicho* puerta) {
+    return gestoresMapa && gestoresMapa->listaC && gestoresMapa->listaC->CierraPuerta(puerta);
+}
+
+bool Mundo::AbrePuerta(Bicho* puerta) {
+    return gestoresMapa && gestoresMapa->listaC && gestoresMapa->listaC->AbrePuerta(puerta);
+}
+
+bool Mundo::OcupaPoligono(Bicho* puerta) {
+    return gestoresMapa && gestoresMapa->listaA && gestoresMapa->listaA->AddPuerta(puerta);
+}
+
+bool Mundo::DesocupaPoligono(Bicho* puerta) {
+    return gestoresMapa && gestoresMapa->listaA && gestoresMapa->listaA->QuitaPuerta(puerta);
+}
+
+bool Mundo::AddRegistroPoligono(PoligonoSuelo* poligono, Bicho* b) {
+    return cargado && gestoresMapa && gestoresMapa->listaB && gestoresMapa->listaB->Add(poligono, b);
+}
+
+bool Mundo::TestRegistroPoligono(PoligonoSuelo* poligono, Bicho* b) {
+    return cargado && gestoresMapa && gestoresMapa->listaB && gestoresMapa->listaB->Quita(poligono, b);
+}
+
+ListaEnlazada<Bicho*>* Mundo::FindRegistroPoligono(const PoligonoSuelo* poligono) {
+    return cargado && gestoresMapa && gestoresMapa->listaB ? gestoresMapa->listaB->Find(poligono) : nullptr;
 }

@@ -26,11 +26,6 @@ public:
     }
 };
 
-class GestorPuertas : public GestorMapaProvisional {};      // door and electrified-fence changes
-class GestorActivaciones : public GestorMapaProvisional {}; // record of flag changes
-class ListaMundoA : public GestorMapaProvisional {};        // polygon occupants
-class ListaMundoB : public GestorMapaProvisional {};        // per-polygon register
-class ListaMundoC : public GestorMapaProvisional {};        // doors closed through the world
 class CreadorTramosPared : public GestorMapaProvisional {}; // wall-segment builder
 class GestorAtropellos : public GestorMapaProvisional {};   // run-over warnings
 class GestorPuntosHuida : public GestorMapaProvisional {};  // escape points inside the map
@@ -53,13 +48,16 @@ class GestorEventosDestruccion : public GestorMapaProvisional {}; // destruction
 class GestorAutoTransfers : public GestorMapaProvisional {};      // automatic transfers
 class GestorTestigos : public GestorMapaProvisional {};           // witness marks
 class PaseBichos : public GestorMapaProvisional {};               // followed-creature record
-class ListasEscenario : public GestorMapaProvisional {};          // per-scenario interesting characters
 class TablaEscenarios : public GestorMapaProvisional {};          // per-scenario masks, noises, effects
 class IndicadorVista : public GestorMapaProvisional {};           // view indicator
 
 #include "Juego/Criaturas/ListaCarceles.h"
 #include "Juego/Criaturas/ListaLineasVision.h"
+#include "Juego/Mision/GestorActivaciones.h"
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
+#include "Juego/ObjetosMundo/GestorPuertas.h"
+#include "Juego/ObjetosMundo/ListasEscenario.h"
+#include "Juego/ObjetosMundo/ListasMundo.h"
 
 #include <memory>
 

@@ -1,0 +1,221 @@
+// The world's door registers over the demo world: closing and opening door edges, the polygon's
+// door slot, the per-polygon register, the record of flag changes and their saved blocks.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "comun/MundoPuerto.h"
+#include "comun/StreamsGrabacion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kCerrada = AristaPoligono::kPuertaCerrada;
+
+std::vector<uint8_t> Graba(Mundo& m) {
+    StreamGrabacionEscritura w(4096, 4096);
+    EXPECT_EQ(m.SerializaPartida(1, &w), 0) << w.GetError();
+    return BytesEscritos(w);
+}
+
+// The demo world with two of its doors given edges of one floor polygon each, and two more
+// entities for the registers.
+class RegistrosPuertas : public MundoPuerto {
+protected:
+    void SetUp() override {
+        MundoPuerto::SetUp();
+        if (HasFatalFailure()) return;
+        mundo.AplicaColas();
+        for (NodoLista* n = mundo.bichos.miembros.GetPrimerNodo(); n; n = mundo.bichos.miembros.GetSiguiente(n)) {
+            Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
+            if (auto* c = dynamic_cast<ComporPuerta*>(b->GetComportamiento()); c && puertas.size() < 2) {
+                puertas.push_back(b);
+                compores.push_back(c);
+            } else if (!dynamic_cast<ComporPuerta*>(b->GetComportamiento()) && otros.size() < 2) {
+                otros.push_back(b);
+            }
+        }
+        ASSERT_EQ(puertas.size(), 2u);
+        ASSERT_EQ(otros.size(), 2u);
+        Sector* s = mundo.GetSector(0);
+        ASSERT_NE(s, nullptr);
+        for (int32_t i = 0; i < s->GetNumPoligonos1() && poligonos.size() < 2; i++)
+            if (s->GetPoligono(i)->GetNumAristas() >= 3) poligonos.push_back(s->GetPoligono(i));
+        ASSERT_EQ(poligonos.size(), 2u);
+        for (size_t i = 0; i < 2; i++) {
+            guardadas[i][0] = compores[i]->aristas[0];
+            guardadas[i][1] = compores[i]->aristas[1];
+            compores[i]->aristas[0] = poligonos[i]->GetArista(0);
+            compores[i]->aristas[1] = poligonos[i]->GetArista(1);
+        }
+    }
+    void TearDown() override {
+        for (PoligonoSuelo* p : poligonos)
+            for (int32_t i = 0; i < 2; i++) {
+                AristaPoligono* a = p->GetArista(i);
+                a->flags &= ~kCerrada;
+                a->puerta = nullptr;
+            }
+        // A load made the doors anew: the old behaviours are gone.
+        for (size_t i = 0; i < compores.size() && !recargado; i++) {
+            compores[i]->aristas[0] = guardadas[i][0];
+            compores[i]->aristas[1] = guardadas[i][1];
+        }
+        MundoPuerto::TearDown();
+    }
+    GestoresMapa& G() { return *mundo.gestoresMapa; }
+
+    std::vector<Bicho*> puertas, otros;
+    std::vector<ComporPuerta*> compores;
+    std::vector<PoligonoSuelo*> poligonos;
+    AristaPoligono* guardadas[2][2] = {};
+    bool recargado = false;
+};
+
+} // namespace
+
+TEST_F(RegistrosPuertas, CerrarYAbrirPuertas) {
+    Bicho* p = puertas[0];
+    AristaPoligono* a = compores[0]->aristas[0];
+    AristaPoligono* b = compores[0]->aristas[1];
+    ASSERT_TRUE(mundo.CierraPuerta(p));
+    EXPECT_TRUE((a->flags & kCerrada) && (b->flags & kCerrada));
+    EXPECT_EQ(a->puerta, p);
+    // Closing again changes nothing and does not list it twice.
+    EXPECT_FALSE(mundo.CierraPuerta(p));
+    EXPECT_EQ(G().listaC->GetNumElementos(), 1);
+
+    ASSERT_TRUE(mundo.AbrePuerta(p));
+    EXPECT_FALSE((a->flags & kCerrada) || (b->flags & kCerrada));
+    EXPECT_EQ(a->puerta, nullptr);
+    EXPECT_EQ(G().listaC->GetNumElementos(), 0);
+    EXPECT_FALSE(mundo.AbrePuerta(p)) << "not listed any more";
+
+    // Edges opened by other means: the door leaves the list, and the answer is false.
+    ASSERT_TRUE(mundo.CierraPuerta(p));
+    a->AbrePuerta();
+    EXPECT_FALSE(mundo.AbrePuerta(p));
+    EXPECT_FALSE(G().listaC->Contiene(p));
+}
+
+TEST_F(RegistrosPuertas, UnaPuertaPorPoligono) {
+    Bicho *p = puertas[0], *q = puertas[1];
+    PoligonoSuelo* antes[2] = {p->poligono, q->poligono};
+    p->poligono = q->poligono = poligonos[0];
+    EXPECT_TRUE(mundo.OcupaPoligono(p));
+    EXPECT_EQ(poligonos[0]->puertaRegistrada, p);
+    EXPECT_FALSE(mundo.OcupaPoligono(q)) << "the slot is taken";
+    EXPECT_FALSE(mundo.DesocupaPoligono(q)) << "not the slot's door";
+    EXPECT_TRUE(mundo.DesocupaPoligono(p));
+    EXPECT_EQ(poligonos[0]->puertaRegistrada, nullptr);
+    EXPECT_TRUE(mundo.OcupaPoligono(q));
+    EXPECT_TRUE(mundo.DesocupaPoligono(q));
+    p->poligono = nullptr;
+    EXPECT_FALSE(mundo.OcupaPoligono(p)) << "no floor polygon";
+    p->poligono = antes[0], q->poligono = antes[1];
+}
+
+TEST_F(RegistrosPuertas, RegistroPorPoligono) {
+    PoligonoSuelo* pol = poligonos[0];
+    Bicho *x = otros[0], *y = otros[1];
+    EXPECT_EQ(mundo.FindRegistroPoligono(pol), nullptr);
+    ASSERT_TRUE(mundo.AddRegistroPoligono(pol, x));
+    EXPECT_FALSE(mundo.AddRegistroPoligono(pol, x)) << "same token on one polygon";
+    // Another entity of the same token name is refused as well.
+    Bicho homonimo(x->GetNombreToken());
+    EXPECT_FALSE(mundo.AddRegistroPoligono(pol, &homonimo));
+    ASSERT_TRUE(mundo.AddRegistroPoligono(pol, y));
+    EXPECT_FALSE(mundo.AddRegistroPoligono(pol, nullptr));
+    EXPECT_FALSE(mundo.AddRegistroPoligono(nullptr, y));
+    ASSERT_NE(mundo.FindRegistroPoligono(pol), nullptr);
+    EXPECT_EQ(mundo.FindRegistroPoligono(pol)->GetNumElementos(), 2);
+    EXPECT_EQ(mundo.FindRegistroPoligono(poligonos[1]), nullptr);
+
+    EXPECT_TRUE(mundo.TestRegistroPoligono(pol, &homonimo)) << "matched by token name";
+    EXPECT_FALSE(mundo.TestRegistroPoligono(pol, x));
+    EXPECT_TRUE(mundo.TestRegistroPoligono(pol, y));
+    // The record stays, empty.
+    ASSERT_NE(mundo.FindRegistroPoligono(pol), nullptr);
+    EXPECT_EQ(mundo.FindRegistroPoligono(pol)->GetNumElementos(), 0);
+}
+
+TEST_F(RegistrosPuertas, CambiosDeFlagsSeRegistranYAplican) {
+    GestorActivaciones& g = *G().activaciones;
+    PoligonoSuelo* pol = poligonos[1];
+    const int32_t antes = g.GetNumCambios();
+    const uint32_t original = pol->flags;
+    g.SetFlags(pol, PoligonoSuelo::kTransitable);
+    g.SetFlags(pol, PoligonoSuelo::kTransitable);
+    g.ClearFlags(pol, PoligonoSuelo::kNoVistas);
+    g.SetFlags(nullptr, 1);
+    EXPECT_EQ(g.GetNumCambios(), antes + 3);
+    const uint32_t esperado = (original | PoligonoSuelo::kTransitable) & ~PoligonoSuelo::kNoVistas;
+    EXPECT_EQ(pol->flags, esperado);
+    pol->flags = 0;
+    g.Aplica();
+    EXPECT_EQ(pol->flags, esperado);
+}
+
+TEST_F(RegistrosPuertas, GrabarYCargarDevuelveListasYFlags) {
+    ASSERT_TRUE(mundo.CierraPuerta(puertas[0]));
+    puertas[1]->poligono = poligonos[1];
+    ASSERT_TRUE(mundo.OcupaPoligono(puertas[1]));
+    ASSERT_TRUE(mundo.AddRegistroPoligono(poligonos[0], otros[0]));
+    ASSERT_TRUE(mundo.AddRegistroPoligono(poligonos[0], otros[1]));
+    ASSERT_TRUE(mundo.AddRegistroPoligono(poligonos[1], otros[1]));
+    PoligonoSuelo* bloqueado = poligonos[0];
+    G().activaciones->SetFlags(bloqueado, PoligonoSuelo::kBloqueado | PoligonoSuelo::kConOcupantes);
+    bloqueado->contadorUso = 3;
+    const uint32_t flagsBloqueado = bloqueado->flags;
+    const std::string nombres[4] = {puertas[0]->GetNombreToken(), puertas[1]->GetNombreToken(),
+                                    otros[0]->GetNombreToken(), otros[1]->GetNombreToken()};
+
+    const std::vector<uint8_t> a = Graba(mundo);
+    // What the load must restore is lost beforehand.
+    bloqueado->flags = 0;
+    bloqueado->contadorUso = 0;
+    auto r = Lector(a);
+    recargado = true;
+    ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(r->GetRestante(), 0);
+    Bicho* b[4] = {};
+    for (int i = 0; i < 4; i++) {
+        b[i] = mundo.FindBicho(nombres[i].c_str());
+        ASSERT_NE(b[i], nullptr) << nombres[i];
+    }
+
+    EXPECT_EQ(bloqueado->flags, flagsBloqueado & ~PoligonoSuelo::kConOcupantes);
+    EXPECT_EQ(bloqueado->contadorUso, 3);
+    EXPECT_TRUE(G().listaC->Contiene(b[0]));
+    // The door slot goes back to the polygon the restored door stands on.
+    if (b[1]->poligono) {
+        EXPECT_EQ(b[1]->poligono->puertaRegistrada, b[1]);
+    }
+    ASSERT_NE(mundo.FindRegistroPoligono(poligonos[0]), nullptr);
+    EXPECT_EQ(mundo.FindRegistroPoligono(poligonos[0])->GetNumElementos(), 2);
+    EXPECT_TRUE(mundo.FindRegistroPoligono(poligonos[1])->Contiene(b[3]));
+
+    const std::vector<uint8_t> c = Graba(mundo);
+    ASSERT_EQ(c.size(), a.size());
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(c[i], a[i]) << "first difference at byte " << i;
+}
+
+TEST_F(RegistrosPuertas, RegistroConReferenciaDesconocidaFallaLaCarga) {
+    ASSERT_TRUE(mundo.AddRegistroPoligono(poligonos[0], otros[0]));
+    const std::string nombre = otros[0]->GetNombreToken();
+    std::vector<uint8_t> a = Graba(mundo);
+    // The last occurrence of the name is the register's reference: rename it to nobody.
+    const size_t pos = std::string(a.begin(), a.end()).rfind(nombre);
+    ASSERT_NE(pos, std::string::npos);
+    a[pos] = '#';
+    auto r = Lector(a);
+    recargado = true;
+    EXPECT_NE(mundo.SerializaPartida(0, r.get()), 0);
+}
