@@ -45,13 +45,13 @@ TEST_F(BichosEscenarioGrabacion, CadaFormaGrabaCargaYGrabaIgual) {
         const char* volumen;
     };
     const Caso casos[] = {
-        {"ComporEscala", "Escala"},        {"ComporGancho", "Gancho"},      {"ComporValla", "Mampara"},
-        {"ComporPuertaGaraje", "Puertas"}, {"ComporPisada", "LinExtru"},    {"ComporBotiquin", "Escala"},
-        {"ComporSenuelo", "Escala"},       {"ComporLanzallamas", "Escala"}, {"ComporLlama", "Escala"},
-        {"ComporBazooka", "Escala"},       {"ComporPoste", "Escala"},       {"ComporAccesoEscala", "Escala"},
-        {"ComporBombilla", "Escala"},      {"ComporLuzAlarma", "Escala"},   {"ComporColumnaHumo", "Escala"},
-        {"ComporFogata", "Escala"},        {"ComporPuerta", "Escala"},      {"ComporEscondite", "Escala"},
-        {"ComporVentana", "Escala"}};
+        {"ComporEscala", "Escala"},      {"ComporGancho", "Gancho"},       {"ComporPuertaGaraje", "Puertas"},
+        {"ComporPisada", "LinExtru"},    {"ComporBotiquin", "Escala"},     {"ComporSenuelo", "Escala"},
+        {"ComporLanzallamas", "Escala"}, {"ComporLlama", "Escala"},        {"ComporBazooka", "Escala"},
+        {"ComporPoste", "Escala"},       {"ComporAccesoEscala", "Escala"}, {"ComporBombilla", "Escala"},
+        {"ComporLuzAlarma", "Escala"},   {"ComporColumnaHumo", "Escala"},  {"ComporFogata", "Escala"},
+        {"ComporPuerta", "Escala"},      {"ComporEscondite", "Escala"},    {"ComporVentana", "Escala"}};
+    // The fence needs a floor under it: its case is with the quay's fences.
     // The keys each volume cannot do without.
     auto parametros = [](const std::string& v) -> std::string {
         if (v == "Escala" || v == "Gancho") return "[ .SEMI_ANCHURA 10 ]";

@@ -58,6 +58,31 @@ protected:
 
 } // namespace
 
+TEST_F(VallasPuerto, LaVallaConSuMamparaGrabaCargaYGrabaIgual) {
+    DocumentoMsb* d = g_ParserMsb->ParseTexto(
+        "[ .TOKEN VALLA_M .POS [ .ESC PUERTO1 .XYZ ( 100 100 0 ) ] .ZONASELECCION ( Mampara [ ] )"
+        " .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )"
+        " .COMPORTAMIENTO ( ComporValla [ .POSINI ( 60 100 0 ) .POSFIN ( 140 100 0 ) .ESC PUERTO1 ] ) ]",
+        nullptr);
+    ASSERT_NE(d, nullptr);
+    documentos.push_back(d);
+    Bicho b;
+    ASSERT_EQ(b.Load(d->GetRaiz()), 0);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(b.Serializa(1, &w), 0);
+    const auto bytes = BytesEscritos(w);
+    Bicho copia;
+    auto r = Lector(bytes);
+    ASSERT_EQ(copia.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(copia.acciones.GetNumElementos(), 2);
+    ASSERT_NE(copia.GetComportamiento(), nullptr);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(copia.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+    copia.ReleaseSiCargado();
+    b.ReleaseSiCargado();
+}
+
 TEST_F(VallasPuerto, LaVallaDaSuLineaYEntraEnLaListaDeSuEscenario) {
     Bicho* v = Valla(60, 100, 140, 100);
     ASSERT_NE(v, nullptr);
