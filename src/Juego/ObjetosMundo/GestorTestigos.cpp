@@ -181,8 +181,8 @@ int GestorTestigos::Serializa(int grabar, StreamGrabacion* s) {
             testigos.push_back({r.bicho, uint8_t(r.marcado ? 1 : 0), r.fallos});
             if (r.marcado) numMarcados++;
         }
+        // The saved marked count (nm) is recounted from the records kept.
         ticks = t, actual = a, escenario = e;
-        (void)nm;
     }
     return 0;
 }

@@ -18,10 +18,14 @@ void ZonasAlarmaDinamicas::Init() {
 int ZonasAlarmaDinamicas::Start() {
     if (activo) return 1;
     zonas.clear();
-    const int32_t i = g_ParametrosGlobales ? g_ParametrosGlobales->FindParametro("TICKS_DURACION_ZONA_ALARMA") : -1;
-    const ParametroNombrado* p = i >= 0 ? g_ParametrosGlobales->GetParametro(i) : nullptr;
-    if (!p) return 1;
-    duracion = p->valorInt;
+    duracion = 0;
+    // A world made without the game's parameters (the data tools) keeps no zone beyond its tick.
+    if (g_ParametrosGlobales) {
+        const int32_t i = g_ParametrosGlobales->FindParametro("TICKS_DURACION_ZONA_ALARMA");
+        const ParametroNombrado* p = i >= 0 ? g_ParametrosGlobales->GetParametro(i) : nullptr;
+        if (!p) return 1;
+        duracion = p->valorInt;
+    }
     activo = 1;
     return 0;
 }

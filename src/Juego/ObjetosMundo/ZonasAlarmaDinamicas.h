@@ -19,8 +19,8 @@ class ZonasAlarmaDinamicas {
 public:
     // Empty and inactive.
     void Init();
-    // Empty, active, with the duration of TICKS_DURACION_ZONA_ALARMA. 1 when already active or when
-    // the parameter is missing (a data error), else 0.
+    // Empty, active, with the duration of TICKS_DURACION_ZONA_ALARMA (0 without global parameters).
+    // 1 when already active or when the parameters lack it (a data error), else 0.
     int Start();
     // False when inactive; otherwise true, the zone kept unless the list is being walked.
     bool AddZona(const float centro[3], int32_t escenario, float radio);

@@ -156,3 +156,26 @@ TEST_F(MundoPuerto, TestigosSobrevivenALaPartida) {
     g->Reset();
     b->vista = propia;
 }
+
+TEST_F(MundoPuerto, ElTickPasaElTestigoActualAlPase) {
+    mundo.AplicaColas();
+    GestorTestigos* g = mundo.gestoresMapa->testigos.get();
+    PaseBichos* pase = mundo.gestoresMapa->pase.get();
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(pase, nullptr);
+    Vista vista;
+    vista.activo = 1;
+    Bicho* b = mundo.bichos.miembros.GetUltimo();
+    Vista* propia = b->vista;
+    b->vista = &vista;
+    const float punto[3] = {10, 20, 0};
+    g->Muestra();
+    g->SetPos(punto, mundo.GetSector(0)->GetPoligono(0));
+    g->AddTestigo(b);
+    pase->Clear();
+    mundo.Actualiza();
+    EXPECT_EQ(g->GetActual(), b);
+    EXPECT_EQ(pase->Get(), b) << "the current witness becomes the observed creature";
+    g->Reset();
+    b->vista = propia;
+}

@@ -120,11 +120,16 @@ TEST(ZonasAlarmaDinamicas, PartidaDanadaDejaLaListaInactiva) {
 
 TEST(ZonasAlarmaDinamicas, ArrancarSinParametroEsErrorDeDatos) {
     ParametrosGlobales* anteriores = g_ParametrosGlobales;
-    g_ParametrosGlobales = nullptr;
+    ParametrosGlobales sinClave;
+    g_ParametrosGlobales = &sinClave;
     ZonasAlarmaDinamicas z;
     z.Init();
     EXPECT_EQ(z.Start(), 1);
     EXPECT_FALSE(z.IsActivo());
+    // Without any global parameters the list still starts, keeping zones for their own tick only.
+    g_ParametrosGlobales = nullptr;
+    EXPECT_EQ(z.Start(), 0);
+    EXPECT_EQ(z.GetDuracion(), 0);
     g_ParametrosGlobales = anteriores;
 }
 
