@@ -184,6 +184,8 @@ std::string TextoMisionDemo() {
            "        .ZONA_TARGET ( MUELLE PUERTO1 ) ] )\n"
            "    .GESTOR_CARCELES [ .CARCELES ( [ .NOMBRE CALABOZO .POSICION_PATRULLA GUARDIA_CALABOZO\n"
            "      .POSICIONES_CARCEL ( CELDA1 CELDA2 ) ] ) ]\n"
+           "    # Where fleeing harbour workers run to.\n"
+           "    .GESTOR_PUNTOS_HUIDA_DENTRO_DEL_MAPA [ .POSICIONES ( POS_MUELLE pos_ventana_puerto ) ]\n"
            "  ]\n"
            "  .VISORES [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) .CAMARA 0 ]\n"
            "  .VISOR_POR_DEFECTO [ .ESC \"PUERTO1\" .XYZ ( 0 0 0 ) ]\n"

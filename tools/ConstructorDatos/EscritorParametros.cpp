@@ -77,6 +77,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"NO_QUIERO_SANGRE", "BOOL", "0"},
             {"PUERTA_FLI_ALARMA", "STR", "ALRM"},
             {"PUERTA_TICKS_SONANDO_ALARMA", "INT", "150"},
+            {"TICKS_DURACION_ZONA_ALARMA", "INT", "500"},
             {"TICKS_VENTANA_INTERESANTE_GRANADEROS", "INT", "20"},
             {"ANGULO_BICHOS_INTERESANTES_CERCANOS", "FLOAT", "60.0"},
             // Weights of the mission score's components.

@@ -1,5 +1,6 @@
 // The world: queued lists, categories, deletion of scheduled characters and look-ups.
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -168,6 +169,13 @@ void Mundo::BorraBichosPendientes() {
         if ((c->marcasMundo & FL_BICHO_REGISTRADO) && EncolaBaja(c, bichos) == 0)
             c->marcasMundo &= static_cast<uint16_t>(~FL_BICHO_REGISTRADO);
         QuitaBichoFlash(c);
+        // The observed-creature records forget a creature that leaves.
+        if (gestoresMapa) {
+            if (gestoresMapa->testigos) gestoresMapa->testigos->Quita(c);
+            if (gestoresMapa->pase) gestoresMapa->pase->Quita(c);
+            if (gestoresMapa->indicadorVista && gestoresMapa->indicadorVista->GetBicho() == c)
+                gestoresMapa->indicadorVista->SetBicho(nullptr);
+        }
         EncolaBaja(c, animados);
         EncolaBaja(c, alemanes);
         EncolaBaja(c, aliados);

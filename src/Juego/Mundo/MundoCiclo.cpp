@@ -60,7 +60,8 @@ void Mundo::PreparaMapa() {
     // Facades: pending openings, connections, angles and groups under a new stamp.
     DescFachada::PreparaFachadas(fachadas, marcaFachadas);
     for (Cable* c : cables) c->ResuelveReferencias2();
-    if (gestoresMapa && gestoresMapa->puntosHuida) gestoresMapa->puntosHuida->Actualiza();
+    if (gestoresMapa && gestoresMapa->puntosHuida)
+        gestoresMapa->puntosHuida->Resuelve(gestoresMapa->bancoPosiciones.get());
     for (int32_t i = 0; i < GetNumEscenarios(); i++)
         if (Escenario* e = GetEscenario(i)) e->ResuelveResonantes();
     if (gestoresMapa && gestoresMapa->carceles) gestoresMapa->carceles->Resuelve();

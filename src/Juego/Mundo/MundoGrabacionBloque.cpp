@@ -462,6 +462,10 @@ int Mundo::SerializaEstado(int grabar, StreamGrabacion* s) {
             SerializaLista(grabar, zonasPuerta, s))
             return 1;
         InitRegistroAliados();
+        // Every character exists again: the bank's places find their occupants.
+        if (!grabar && g.bancoPosiciones)
+            for (int32_t i = 0; i < g.bancoPosiciones->GetNumTransfers(); i++)
+                g.bancoPosiciones->GetTransfer(i)->ResuelveReferencias();
         if (Gestor(grabar, g.listasEscenario, s) || Gestor(grabar, g.listaC, s) || Gestor(grabar, g.listaB, s) ||
             Gestor(grabar, g.listaA, s) || Gestor(grabar, g.activaciones, s))
             return 1;

@@ -230,10 +230,14 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     }
 
     g.indicadorVista = std::make_unique<IndicadorVista>();
+    g.indicadorVista->Reset();
     g.lineasVision = std::make_unique<ListaLineasVision>();
     g.lineasVision->Init();
     g.testigos = std::make_unique<GestorTestigos>();
+    g.testigos->Init();
+    g.testigos->Load();
     g.pase = std::make_unique<PaseBichos>();
+    g.pase->Reset();
     g.listasEscenario = std::make_unique<ListasEscenario>();
     if (g.listasEscenario->Init()) return Vaciado("LISTAS_ESCENARIO");
     if (LoadGruposScript(m)) return Vaciado("GRUPOS_SCRIPT");
@@ -252,7 +256,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     if (g.tablaEscenarios->Init()) return Vaciado("EFECTOS");
     g.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
     g.granadas = std::make_unique<ListaGranadas>();
-    if (g.zonasAlarma->Init() || g.granadas->Reset()) return Vaciado("GRANADAS");
+    g.zonasAlarma->Init();
+    if (g.zonasAlarma->Start() || g.granadas->Init()) return Vaciado("GRANADAS");
     if (const NodoMsb* n = Hijo(m, "DESTROZOS_LOGICOS")) {
         g.destrozosLogicos = std::make_unique<GestorDestrozosLogicos>();
         if (g.destrozosLogicos->Load(n)) return Vaciado("DESTROZOS_LOGICOS");

@@ -17,6 +17,7 @@
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Sonido/GestorEventosInput.h"
+#include "utils/Opciones.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -59,7 +60,7 @@ void Mundo::Actualiza() {
     std::fill(escenariosMostrados.begin(), escenariosMostrados.end(), uint8_t(0));
     eventos.Swap();
     if (g_VistaCompartida.IsActiva()) g_VistaCompartida.Update();
-    if (g && g->zonasAlarma) g->zonasAlarma->Actualiza();
+    if (g && g->zonasAlarma) g->zonasAlarma->Update();
     if (g && g->granadas) g->granadas->Actualiza();
     if (gestorEscenarios) gestorEscenarios->Actualiza();
     if (gestorRuidos) gestorRuidos->Update();
@@ -89,7 +90,14 @@ void Mundo::Actualiza() {
     // The door zones' part of the run-over pass.
     LlenaZonasPuerta();
     ActualizaExplosiones();
-    if (g && g->indicadorVista && g->testigos) g->testigos->Actualiza();
+    if (g && g->indicadorVista) {
+        if (g->testigos) g->testigos->Actualiza();
+        if (g->testigos && g->testigos->GetActual() && g->pase) g->pase->Init(g->testigos->GetActual(), 1);
+        if (g_Opciones && g_Opciones->permiteVistasAlemanes) {
+            g->indicadorVista->SetBicho(g->pase ? g->pase->GetBicho() : nullptr);
+            g->indicadorVista->Update();
+        }
+    }
     ActualizaDetectoresExplosion();
     if (mapaInvasion) mapaInvasion->Actualiza();
     ActualizaChuminadas();

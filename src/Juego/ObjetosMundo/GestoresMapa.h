@@ -28,7 +28,6 @@ public:
 
 class CreadorTramosPared : public GestorMapaProvisional {}; // wall-segment builder
 class GestorAtropellos : public GestorMapaProvisional {};   // run-over warnings
-class GestorPuntosHuida : public GestorMapaProvisional {};  // escape points inside the map
 class TransfersHermanos : public GestorMapaProvisional {};  // sibling transfers
 // Script groups: reads none yet; tests and later readers fill the list (not owned).
 class GrupoScript;
@@ -39,17 +38,12 @@ public:
     std::vector<GrupoScript*> grupos;
 };
 class GestorParticulas : public GestorMapaProvisional {};         // map particle emitters
-class ZonasAlarmaDinamicas : public GestorMapaProvisional {};     // temporary alarm zones
-class ListaGranadas : public GestorMapaProvisional {};            // pending grenades
 class GestorDestrozosLogicos : public GestorMapaProvisional {};   // logical destruction
 class GestorDestrozosGraficos : public GestorMapaProvisional {};  // graphic destruction
 class GestorParedesRompibles : public GestorMapaProvisional {};   // breakable wall lines
 class GestorEventosDestruccion : public GestorMapaProvisional {}; // destruction event scripts
 class GestorAutoTransfers : public GestorMapaProvisional {};      // automatic transfers
-class GestorTestigos : public GestorMapaProvisional {};           // witness marks
-class PaseBichos : public GestorMapaProvisional {};               // followed-creature record
 class TablaEscenarios : public GestorMapaProvisional {};          // per-scenario masks, noises, effects
-class IndicadorVista : public GestorMapaProvisional {};           // view indicator
 
 #include "Juego/Criaturas/ListaCarceles.h"
 #include "Juego/Criaturas/ListaLineasVision.h"
@@ -58,6 +52,12 @@ class IndicadorVista : public GestorMapaProvisional {};           // view indica
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/ListasEscenario.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"
+#include "Juego/ObjetosMundo/GestorPuntosHuida.h"
+#include "Juego/ObjetosMundo/GestorTestigos.h"
+#include "Juego/ObjetosMundo/IndicadorVista.h"
+#include "Juego/ObjetosMundo/ListaGranadas.h"
+#include "Juego/ObjetosMundo/PaseBichos.h"
+#include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
 
 #include <memory>
 

@@ -1,0 +1,181 @@
+// The witness marker: its pace over the marked witnesses, forgetting watchers that stop seeing the
+// point, and its saved block; the view indicator follows only an active vision.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/GestorTestigos.h"
+#include "Juego/ObjetosMundo/IndicadorVista.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "comun/MundoPuerto.h"
+#include "comun/StreamsGrabacion.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Watchers with a vision each, switched on.
+struct Vigias {
+    explicit Vigias(int n) {
+        for (int i = 0; i < n; i++) {
+            bichos.push_back(std::make_unique<Bicho>(("V" + std::to_string(i)).c_str()));
+            vistas.push_back(std::make_unique<Vista>());
+            vistas.back()->activo = 1;
+            bichos.back()->vista = vistas.back().get();
+        }
+    }
+    ~Vigias() {
+        for (auto& b : bichos) b->vista = nullptr;
+    }
+    std::vector<std::unique_ptr<Bicho>> bichos;
+    std::vector<std::unique_ptr<Vista>> vistas;
+};
+
+} // namespace
+
+TEST(GestorTestigos, ElMarcadorVisitaCadaTestigoSegunCuantosHay) {
+    struct Caso {
+        int testigos;
+        int32_t periodo;
+    };
+    const Caso casos[] = {{1, 100}, {2, 50}, {4, 25}, {6, 25}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.testigos);
+        Vigias v(c.testigos);
+        GestorTestigos g;
+        g.Init();
+        g.Load();
+        g.Muestra();
+        // The visions see the point on every tick.
+        std::vector<int> cambios;
+        const Bicho* actual = nullptr;
+        for (int t = 1; t <= 301; t++) {
+            for (auto& b : v.bichos) g.AddTestigo(b.get());
+            g.Actualiza();
+            if (g.GetActual() != actual) {
+                cambios.push_back(t);
+                actual = g.GetActual();
+            }
+        }
+        ASSERT_FALSE(cambios.empty());
+        EXPECT_EQ(cambios[0], 1) << "the first witness is shown at once";
+        if (c.testigos == 1) {
+            EXPECT_EQ(cambios.size(), 1u) << "a single witness keeps the marker";
+        }
+        if (c.testigos > 1) {
+            ASSERT_GE(cambios.size(), 3u);
+            EXPECT_EQ(cambios[1] - cambios[0], c.periodo);
+            EXPECT_EQ(cambios[2] - cambios[1], c.periodo);
+        }
+    }
+}
+
+TEST(GestorTestigos, OlvidaAlQueDejaDeVerElPunto) {
+    Vigias v(2);
+    GestorTestigos g;
+    g.Load();
+    g.Muestra();
+    g.AddTestigo(v.bichos[1].get());
+    // From now on only the first sees the point. The second is shown at once, then misses the
+    // passes of ticks 101, 201, ..., and goes on its sixth, at tick 601.
+    for (int t = 1; t <= 601; t++) {
+        g.AddTestigo(v.bichos[0].get());
+        g.Actualiza();
+        if (t == 1) {
+            EXPECT_EQ(g.GetActual(), v.bichos[1].get());
+        }
+        if (t == 600) {
+            ASSERT_EQ(g.GetTestigos().size(), 2u);
+        }
+    }
+    ASSERT_EQ(g.GetTestigos().size(), 1u);
+    EXPECT_EQ(g.GetTestigos()[0].bicho, v.bichos[0].get());
+
+    // A watcher whose vision is off is not taken, and one that switches off is dropped.
+    v.vistas[1]->activo = 0;
+    g.AddTestigo(v.bichos[1].get());
+    EXPECT_EQ(g.GetTestigos().size(), 1u);
+    v.vistas[0]->activo = 0;
+    for (int t = 0; t < 100; t++) g.Actualiza();
+    EXPECT_TRUE(g.GetTestigos().empty());
+    EXPECT_EQ(g.GetNumMarcados(), 0);
+
+    g.Reset();
+    EXPECT_FALSE(g.IsMostrado());
+}
+
+TEST_F(MundoPuerto, TestigosSobrevivenALaPartida) {
+    mundo.AplicaColas();
+    GestorTestigos* g = mundo.gestoresMapa->testigos.get();
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->IsCargado());
+    Vista vista;
+    vista.activo = 1;
+    Bicho* b = mundo.bichos.miembros.GetPrimero();
+    Vista* propia = b->vista;
+    b->vista = &vista;
+    PoligonoSuelo* poligono = mundo.GetSector(0)->GetPoligono(0);
+    const float punto[3] = {10, 20, 0};
+    g->Muestra();
+    g->SetPos(punto, poligono);
+    g->AddTestigo(b);
+    g->Actualiza();
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(g->Serializa(1, &w), 0);
+    const std::vector<uint8_t> d = BytesEscritos(w);
+    GestorTestigos cargado;
+    auto r = Lector(d);
+    ASSERT_EQ(cargado.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_TRUE(cargado.IsMostrado());
+    EXPECT_EQ(cargado.GetActual(), b);
+    ASSERT_EQ(cargado.GetTestigos().size(), 1u);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(cargado.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), d);
+
+    // The view indicator takes a character with an active vision and drops it when it goes off.
+    IndicadorVista* iv = mundo.gestoresMapa->indicadorVista.get();
+    ASSERT_NE(iv, nullptr);
+    iv->SetBicho(b);
+    EXPECT_EQ(iv->GetBicho(), b);
+    StreamGrabacionEscritura wi(64, 64);
+    ASSERT_EQ(iv->Serializa(1, &wi), 0);
+    IndicadorVista ivCargado;
+    auto ri = Lector(BytesEscritos(wi));
+    ASSERT_EQ(ivCargado.Serializa(0, ri.get()), 0);
+    EXPECT_EQ(ivCargado.GetBicho(), b);
+    vista.activo = 0;
+    iv->Update();
+    EXPECT_EQ(iv->GetBicho(), nullptr);
+    iv->SetBicho(b);
+    EXPECT_EQ(iv->GetBicho(), nullptr) << "a switched-off vision is not taken";
+    g->Reset();
+    b->vista = propia;
+}
+
+TEST_F(MundoPuerto, ElTickPasaElTestigoActualAlPase) {
+    mundo.AplicaColas();
+    GestorTestigos* g = mundo.gestoresMapa->testigos.get();
+    PaseBichos* pase = mundo.gestoresMapa->pase.get();
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(pase, nullptr);
+    Vista vista;
+    vista.activo = 1;
+    Bicho* b = mundo.bichos.miembros.GetUltimo();
+    Vista* propia = b->vista;
+    b->vista = &vista;
+    const float punto[3] = {10, 20, 0};
+    g->Muestra();
+    g->SetPos(punto, mundo.GetSector(0)->GetPoligono(0));
+    g->AddTestigo(b);
+    pase->Clear();
+    mundo.Actualiza();
+    EXPECT_EQ(g->GetActual(), b);
+    EXPECT_EQ(pase->Get(), b) << "the current witness becomes the observed creature";
+    g->Reset();
+    b->vista = propia;
+}
