@@ -82,8 +82,15 @@ bool TestVistaPosicion(const PosMundo& pos, uint32_t angulo1, uint32_t angulo2);
 void EnfocaVista(const float objetivo[3], const PosMundo& ojo, uint32_t angulo1, uint32_t angulo2, Bicho* enfocado,
                  bool mirando, bool compruebaArco, bool directo, uint32_t anguloDirecto);
 
-// The point the entity is seen at: its host's, else its fourth helper's, else its container's, else
-// its own position.
+// The point and angle the camera looks from at a character in the passage: a window's or door's
+// reference point (best angle, else a quarter turn past its angle), a ladder's record (that of
+// the ladder an access belongs to), the other side of the window a hook hangs on. False for any
+// other entity or without type data.
+bool GetOjoPasaje(const Bicho* paso, PosMundo& ojo, uint32_t& angulo);
+
+// The point the entity is seen at: the point of the ladder access, ladder, door or window it uses
+// when that lies in a scenario without the subjective camera; else its host's, else its fourth helper's, else its
+// container's, else its own position.
 PosMundo GetPosVisibleBicho(const Bicho* b);
 void EnfocaBicho(Bicho* b);
 void EnfocaBichoEscenario(Bicho* b, int32_t escenarioGuardado);
@@ -91,6 +98,30 @@ void EnfocaPosicion(const float objetivo[3], const PosMundo& ojo, uint32_t angul
 void EnfocaPosicion2(const float objetivo[3], const PosMundo& ojo, uint32_t angulo2);
 void EnfocaBichoPos(Bicho* b, const float objetivo[3]);
 void EnfocaBichoPos2(Bicho* b, const float objetivo[3]);
+
+// Whether a registered squad member, or a selectable entity with flagsA 0x80, stands in the
+// scenario; or uses a window, door, ladder or ladder access whose scenario it is.
+bool HayAliadoEnEscenario(int32_t indice);
+bool HayComandoEnAccesoEscenario(int32_t indice);
+// Focuses the point from the entity's host (itself without one); the first angle is the camera's,
+// or turned by the automatic transfer starting at the entity's reference polygon.
+void EnfocaBichoReferencia(Bicho* b, const float objetivo[3], uint32_t angulo);
+// Focuses the entity from the other one (a window, door, access or any entity); with the check set
+// outside a subjective-camera scenario, from the entity's own position.
+void EnfocaBichoDesde(Bicho* b, Bicho* otro, bool comprueba);
+// Looks at the other entity from the point of the entity's passage in use.
+void EnfocaDesdeVentana(Bicho* b, Bicho* otro);
+void EnfocaDesdePuerta(Bicho* b, Bicho* otro);
+void EnfocaDesdeEscala(Bicho* b, Bicho* otro);
+void EnfocaDesdeAcceso(Bicho* b, Bicho* otro);
+void EnfocaDesdeAccesoEscala(Bicho* b, Bicho* otro);
+// Looks at the entity itself when the main viewer shows its scenario, else at the point of its
+// passage in use (window, window, ladder, other passage, ladder access) from where it stands.
+void EnfocaAccesoPos(Bicho* b, Bicho* otro);
+void EnfocaBichoVar(Bicho* b, Bicho* otro);
+void EnfocaBichoEscala(Bicho* b, Bicho* otro);
+void EnfocaBichoAcceso(Bicho* b, Bicho* otro);
+void EnfocaBichoAccesoEscala(Bicho* b, Bicho* otro);
 
 class GEProyeccion;
 // Whether the screen point lies within 3.5 pixels of one of the route's segments as drawn; each

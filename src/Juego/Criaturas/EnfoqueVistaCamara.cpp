@@ -7,6 +7,8 @@
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/Sector.h"
@@ -91,19 +93,51 @@ void BuscaPuntoVista(const PosMundo& pos, uint32_t& angulo1, uint32_t& angulo2) 
         BuscaPuntoVistaRuta(pos, angulo1, angulo2);
 }
 
-// The eye point and angle of a focused passage; false for any other kind.
-bool OjoPasaje(const Bicho* b, PosMundo& ojo, uint32_t& angulo) {
-    switch (b->tipo) {
-        case TPB_VENTANA:
-        case TPB_PUERTA: angulo = b->angulo + kCuartoVuelta; break;
-        case TPB_ESCALA: angulo = b->angulo; break;
-        default: return false;
-    }
-    ojo = PosDe(b);
-    return true;
-}
+PosMundo PosDe(const PosGuardada& g) { return PosMundo{g.pos[0], g.pos[1], g.pos[2], g.poligono}; }
 
 } // namespace
+
+bool GetOjoPasaje(const Bicho* b, PosMundo& ojo, uint32_t& angulo) {
+    if (!b || !b->datosTipo) return false;
+    switch (b->tipo) {
+        case TPB_VENTANA: {
+            const auto* d = dynamic_cast<const DatosVentana*>(b->datosTipo);
+            if (!d) return false;
+            ojo = PosMundo{d->pos[0], d->pos[1], d->pos[2], d->poligono};
+            angulo = d->mejorAnguloForzado ? d->mejorAngulo : d->angulo + kCuartoVuelta;
+            return true;
+        }
+        case TPB_PUERTA: {
+            const auto* d = dynamic_cast<const DatosPuerta*>(b->datosTipo);
+            if (!d) return false;
+            ojo = PosMundo{d->pos[0], d->pos[1], d->pos[2], d->poligono};
+            angulo = d->tieneMejorAngulo ? d->mejorAngulo : d->angulo + kCuartoVuelta;
+            return true;
+        }
+        case TPB_ESCALA:
+        case TPB_ACCESOESCALA: {
+            // An access looks from the record of the ladder it belongs to.
+            const Bicho* escala = b->tipo == TPB_ESCALA ? b : static_cast<const Bicho*>(b->datosTipo->GetObjeto());
+            Bicho::PosPaso r;
+            if (!escala || escala->tipo != TPB_ESCALA || !Bicho::GetDatosPaso(escala, r)) return false;
+            ojo = PosDe(r.punto);
+            angulo = r.angulo;
+            return true;
+        }
+        case TPB_GANCHO: {
+            // A hook hung on a window looks from the window's other side.
+            const auto* v = b->datosTipo->GetFlag() ? static_cast<const Bicho*>(b->datosTipo->GetObjeto()) : nullptr;
+            const auto* d = v && v->tipo == TPB_VENTANA ? dynamic_cast<const DatosVentana*>(v->datosTipo) : nullptr;
+            if (!d || !d->gemela) return false;
+            ojo = PosDe(d->gemela);
+            angulo = d->gemela->angulo;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+namespace {} // namespace
 
 Visor* GetVisorPrincipalJuego() {
     GestorVisores* g = Visores();
@@ -251,7 +285,7 @@ void EnfocaVista(const float objetivo[3], const PosMundo& ojo, uint32_t angulo1,
     if (enfocado) {
         PosMundo pasaje;
         uint32_t va = 0;
-        if (!OjoPasaje(enfocado, pasaje, va)) {
+        if (!GetOjoPasaje(enfocado, pasaje, va)) {
             if (mirando)
                 EnfocaSiValido(objetivo, ojo, angulo1, t);
             else
@@ -270,6 +304,16 @@ void EnfocaVista(const float objetivo[3], const PosMundo& ojo, uint32_t angulo1,
 
 PosMundo GetPosVisibleBicho(const Bicho* b) {
     if (!b) return {};
+    // The passage in use, when its point lies where the camera is not subjective.
+    const Bicho* pasos[] = {b->accesoEscala, b->escala, b->puerta, b->ventana};
+    for (const Bicho* paso : pasos) {
+        if (!paso) continue;
+        Bicho::PosPaso r;
+        if (Bicho::GetDatosPaso(paso, r) && r.punto.poligono &&
+            GetEscenarioSinSubjetiva(GetEscenarioPadrePoligono(r.punto.poligono)))
+            return PosDe(r.punto);
+        break;
+    }
     const Bicho* p = b->dentroDe         ? b->dentroDe
                      : b->bichoAuxiliar4 ? b->bichoAuxiliar4
                      : b->contenedor     ? b->contenedor

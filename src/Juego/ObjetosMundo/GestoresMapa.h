@@ -42,8 +42,27 @@ class GestorDestrozosLogicos : public GestorMapaProvisional {};   // logical des
 class GestorDestrozosGraficos : public GestorMapaProvisional {};  // graphic destruction
 class GestorParedesRompibles : public GestorMapaProvisional {};   // breakable wall lines
 class GestorEventosDestruccion : public GestorMapaProvisional {}; // destruction event scripts
-class GestorAutoTransfers : public GestorMapaProvisional {};      // automatic transfers
 class TablaEscenarios : public GestorMapaProvisional {};          // per-scenario masks, noises, effects
+
+// Automatic transfers: reads none yet; tests fill the list. The first whose source is the polygon.
+class PoligonoSuelo;
+struct AutoTransfer {
+    PoligonoSuelo* origen = nullptr;
+    PoligonoSuelo* destino = nullptr;
+    float pos[3] = {};
+    uint32_t anguloOrigen = 0;
+    uint32_t anguloDestino = 0;
+    uint32_t flags = 0;
+};
+class GestorAutoTransfers : public GestorMapaProvisional {
+public:
+    const AutoTransfer* FindAutoTransfer(const PoligonoSuelo* p) const {
+        for (const AutoTransfer& t : transfers)
+            if (p && t.origen == p) return &t;
+        return nullptr;
+    }
+    std::vector<AutoTransfer> transfers;
+};
 
 #include "Juego/Criaturas/ListaCarceles.h"
 #include "Juego/Criaturas/ListaLineasVision.h"

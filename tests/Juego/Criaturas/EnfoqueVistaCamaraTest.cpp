@@ -5,6 +5,13 @@
 
 #include "EngineGrafico/GEProyeccion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Criaturas/EnfoqueVista.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/Sector.h"
@@ -12,11 +19,14 @@
 #include "Juego/Interfaz/PanelMultiple.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/SupraInterfaz/Visor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -253,6 +263,221 @@ TEST_F(EnfoqueCamara, BichoFueraDeVistaTomaLosAngulosGuardados) {
         EXPECT_EQ(Principal()->escenario, 1);
         EXPECT_NEAR(GiroPrincipal(), c.giro, 0.01f);
     }
+}
+
+// Entities in passages: a window, a door, a ladder with its access and a hook.
+class EnfoquePasos : public EnfoqueCamara {
+protected:
+    void SetUp() override {
+        EnfoqueCamara::SetUp();
+        ventana.tipo = TPB_VENTANA, ventana.datosTipo = &dv;
+        dv.pos[0] = 30, dv.pos[1] = 30, dv.pos[2] = 10, dv.poligono = Poligono(1, 0);
+        dv.angulo = GradosABinario(300);
+        puerta.tipo = TPB_PUERTA, puerta.datosTipo = &dp;
+        dp.pos[0] = 40, dp.pos[1] = 40, dp.pos[2] = 10, dp.poligono = Poligono(1, 0);
+        dp.angulo = GradosABinario(30), dp.mejorAngulo = GradosABinario(100);
+        escala.tipo = TPB_ESCALA, escala.datosTipo = &de, escala.angulo = GradosABinario(250);
+        de.puntoAcceso[0] = 60, de.puntoAcceso[1] = 60, de.poligonoAcceso = Poligono(1, 0);
+        acceso.tipo = TPB_ACCESOESCALA, acceso.datosTipo = &dacc;
+        dacc.SetObjeto(&escala);
+        gancho.tipo = TPB_GANCHO, gancho.datosTipo = &dg;
+        dg.SetObjeto(&ventana);
+        gemela.pos[0] = 70, gemela.poligono = Poligono(1, 0), gemela.angulo = 0x0ABCDEF0u;
+    }
+    // The main viewer on the scenario, turned 20 degrees and tilted 40.
+    void Inicia(int32_t escenario) {
+        const float centro[3] = {10, 10, 0};
+        Principal()->Open(escenario, centro, -1, 40.0f, 20.0f);
+        ASSERT_EQ(Principal()->escenario, escenario);
+    }
+
+    Bicho ventana{"VENTANA"}, puerta{"PUERTA"}, escala{"ESCALA"}, acceso{"ACCESO"}, gancho{"GANCHO"};
+    Bicho gemela{"GEMELA"};
+    DatosVentana dv;
+    DatosPuerta dp;
+    DatosAcceso de;
+    DatosEspecificos dacc, dg;
+};
+
+TEST_F(EnfoquePasos, OjoDeCadaPasaje) {
+    Bicho sinDatos{"SIN_DATOS"};
+    sinDatos.tipo = TPB_VENTANA;
+    a.datosTipo = &dacc;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> prepara;
+        const Bicho* paso;
+        bool hay;
+        float x;
+        uint32_t angulo;
+    };
+    const Caso casos[] = {
+        {"window: a quarter turn past its angle", [] {}, &ventana, true, 30, GradosABinario(300) + 0x40000000u},
+        {"window: a best angle alone is not forced", [&] { dv.tieneMejorAngulo = 1, dv.mejorAngulo = 0x20000000u; },
+         &ventana, true, 30, GradosABinario(300) + 0x40000000u},
+        {"window: the forced best angle", [&] { dv.mejorAnguloForzado = 1; }, &ventana, true, 30, 0x20000000u},
+        {"door without a best angle", [] {}, &puerta, true, 40, GradosABinario(30) + 0x40000000u},
+        {"door: its best angle", [&] { dp.tieneMejorAngulo = 1; }, &puerta, true, 40, GradosABinario(100)},
+        {"ladder: its record", [] {}, &escala, true, 60, GradosABinario(250)},
+        {"access: its ladder's record", [] {}, &acceso, true, 60, GradosABinario(250)},
+        {"hook not hung", [] {}, &gancho, false, 0, 0},
+        {"hook on a window without another side", [&] { dg.SetFlag(1); }, &gancho, false, 0, 0},
+        {"hook: the window's other side", [&] { dv.gemela = &gemela; }, &gancho, true, 70, 0x0ABCDEF0u},
+        {"no type data", [] {}, &sinDatos, false, 0, 0},
+        {"not a passage", [] {}, &a, false, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.prepara();
+        PosMundo ojo{-1, -1, -1, nullptr};
+        uint32_t angulo = 5;
+        ASSERT_EQ(GetOjoPasaje(c.paso, ojo, angulo), c.hay);
+        if (c.hay) {
+            EXPECT_EQ(ojo.x, c.x);
+            EXPECT_EQ(ojo.poligono, Poligono(1, 0));
+            EXPECT_EQ(angulo, c.angulo);
+        }
+    }
+    a.datosTipo = nullptr;
+}
+
+TEST_F(EnfoquePasos, PasajeEnfocadoCuandoElOjoNoVe) {
+    // Looking along +x from the middle square is blocked by the wall: the focused door's eye is used.
+    const PosMundo ojo{150, 50, 10, Poligono(0, 1)};
+    const float objetivo[3] = {150, 50, 0};
+    for (const bool mejor : {false, true}) {
+        SCOPED_TRACE(mejor ? "door with a best angle" : "door without");
+        Principal()->Open(0, objetivo, -1, BinarioAGrados(kBajo), 0.0f);
+        ASSERT_FALSE(TestPuntoSector(ojo, 0, GetCamaraValor()));
+        dp.tieneMejorAngulo = mejor;
+        EnfocaVista(objetivo, ojo, 0, 0x40000000u, &puerta, false, true, false, 0);
+        EXPECT_EQ(Principal()->escenario, 1);
+        EXPECT_NEAR(GiroPrincipal(), mejor ? 100.0f : 120.0f, 0.01f);
+    }
+}
+
+TEST_F(EnfoquePasos, PuntoVisibleEnElPasajeSinCamaraSubjetiva) {
+    a.puerta = &puerta;
+    EXPECT_EQ(GetPosVisibleBicho(&a).x, 40.0f) << "the door's point";
+    m.escenarios[1].flags = 1;
+    EXPECT_EQ(GetPosVisibleBicho(&a).x, 50.0f) << "a subjective-camera scenario: its own position";
+    m.escenarios[1].flags = 0;
+    a.puerta = nullptr;
+    EXPECT_EQ(GetPosVisibleBicho(&a).x, 50.0f);
+}
+
+TEST_F(EnfoquePasos, AliadosYComandosEnUnEscenario) {
+    dv.escenario = 0;
+    b.escenario = 0;
+    EXPECT_FALSE(HayAliadoEnEscenario(1)) << "nobody registered";
+    RegistroAliados[3].bicho = &a;
+    EXPECT_TRUE(HayAliadoEnEscenario(1));
+    EXPECT_FALSE(HayAliadoEnEscenario(0));
+    EXPECT_FALSE(HayComandoEnAccesoEscenario(0)) << "no passage in use is no scenario 0";
+    a.ventana = &ventana;
+    EXPECT_TRUE(HayComandoEnAccesoEscenario(0)) << "its window leads there";
+    a.ventana = nullptr;
+
+    ListaEnlazada<Bicho*>& sele = m.mundo.categorias[0].miembros;
+    sele.Add(&b);
+    EXPECT_FALSE(HayAliadoEnEscenario(0)) << "selectable without flagsA 0x80";
+    b.flagsA = 0x80;
+    EXPECT_TRUE(HayAliadoEnEscenario(0));
+    b.escala = &escala;
+    EXPECT_TRUE(HayComandoEnAccesoEscenario(1)) << "its ladder stands there";
+    b.escala = nullptr;
+    EXPECT_FALSE(HayComandoEnAccesoEscenario(1));
+    sele.RemoveElemento(&b);
+    RegistroAliados[3].bicho = nullptr;
+}
+
+TEST_F(EnfoquePasos, ReferenciaTrasUnTransferAutomatico) {
+    GestoresMapa gestores;
+    gestores.autoTransfers = std::make_unique<GestorAutoTransfers>();
+    AutoTransfer t;
+    t.origen = Poligono(0, 0), t.anguloOrigen = GradosABinario(10), t.anguloDestino = GradosABinario(70);
+    gestores.autoTransfers->transfers.push_back(t);
+    m.mundo.gestoresMapa = &gestores;
+    ReferenciaBicho ref;
+    a.referencia = &ref;
+    a.angulo = GradosABinario(180);
+    const float objetivo[3] = {50, 50, 0};
+    struct Caso {
+        const char* nombre;
+        PoligonoSuelo* poligono;
+        float giro;
+    };
+    const Caso casos[] = {
+        {"no transfer starts there: the camera's angle", Poligono(0, 1), 20},
+        {"turned by the transfer", Poligono(0, 0), 90},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Inicia(0);
+        ref.poligono = c.poligono;
+        EnfocaBichoReferencia(&a, objetivo, GradosABinario(30));
+        EXPECT_EQ(Principal()->escenario, 1);
+        EXPECT_NEAR(GiroPrincipal(), c.giro, 0.01f);
+    }
+    a.referencia = nullptr;
+    m.mundo.gestoresMapa = nullptr;
+}
+
+TEST_F(EnfoquePasos, DesdeYHaciaElPasajeEnUso) {
+    a.ventana = &ventana, a.escala = &escala;
+    b.angulo = GradosABinario(250);
+    struct Caso {
+        const char* nombre;
+        void (*enfoca)(Bicho*, Bicho*);
+        Bicho* bicho;
+        int32_t inicio;
+        int32_t escenario;
+        float giro;
+    };
+    const Caso casos[] = {
+        // 300 + 20 - 180 - 250
+        {"from the window", EnfocaDesdeVentana, &a, 0, 1, 250},
+        {"from the ladder", EnfocaDesdeEscala, &a, 0, 1, 200},
+        // 20 + 250 - 180 - 250
+        {"towards the ladder from another scenario", EnfocaBichoEscala, &a, 0, 1, 200},
+        {"towards the window from another scenario", EnfocaBichoVar, &a, 0, 1, 150},
+        {"its scenario on screen: the camera's angle", EnfocaBichoEscala, &a, 1, 1, 20},
+        {"not the panel's character", EnfocaBichoEscala, &b, 0, 0, 20},
+        {"not the panel's character, from its window", EnfocaDesdeVentana, &b, 0, 0, 20},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Inicia(c.inicio);
+        c.enfoca(c.bicho, c.bicho == &a ? &b : &a);
+        EXPECT_EQ(Principal()->escenario, c.escenario);
+        EXPECT_NEAR(GiroPrincipal(), c.giro, 0.01f);
+    }
+    a.ventana = nullptr, a.escala = nullptr;
+}
+
+TEST_F(EnfoquePasos, DesdeUnaPuertaConMejorAngulo) {
+    dp.tieneMejorAngulo = 1;
+    a.angulo = GradosABinario(200);
+    puerta.angulo = 0;
+    struct Caso {
+        const char* nombre;
+        uint32_t flags;
+        float giro;
+    };
+    const Caso casos[] = {
+        {"subjective camera: placed directly at the best angle", 1, 100},
+        // 200 + 20 - 180 - 0, from the character's own position
+        {"checked: from the character", 0, 40},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Inicia(0);
+        m.escenarios[1].flags = c.flags;
+        EnfocaBichoDesde(&a, &puerta, true);
+        EXPECT_EQ(Principal()->escenario, 1);
+        EXPECT_NEAR(GiroPrincipal(), c.giro, 0.01f);
+    }
+    m.escenarios[1].flags = 0;
 }
 
 } // namespace
