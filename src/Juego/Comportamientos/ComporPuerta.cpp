@@ -381,7 +381,7 @@ bool ComporPuerta::CreaHojas() {
         ObjetoGrafico& h = hojas[i];
         if (h.Crea(bicho->escenario, animacion[i], interior ? ObjetoGrafico::SOMBRA_NORMAL : ObjetoGrafico::SIN_SOMBRA))
             return i > 0;
-        // The leaf's collision outline: its length along it, its thickness across, its height.
+        // The stand-in keeps the leaf's collision outline as its length and height.
         h.SetCilindro(ancho, alto);
         h.SetLuces(0xFF);
     }
@@ -544,6 +544,7 @@ void ComporPuerta::Derriba() {
         angulosHoja[0] = anguloAbierta;
         angulosHoja[1] = anguloAbierta + 0x80000000u;
         GiraHojas(0, 0);
+        LucesHojas(0xFF);
     }
 }
 
