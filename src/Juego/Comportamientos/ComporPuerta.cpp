@@ -1,15 +1,19 @@
 // The door behaviour: configuration, the passage flags, events, the swing state machine and the
 // saved form.
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ZonaSeleccionPaso.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/ZonaPuerta.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/Volumenes/Esfera.h"
 #include "Juego/Volumenes/VolumenEspecial.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
@@ -142,6 +146,7 @@ void ComporPuerta::ResetCampos() {
     numUsuarios = 0;
     derriboPendiente = 0;
     hojasCargadas = 0;
+    for (ObjetoGrafico& h : hojas) h.Libera();
     cajaSeleccion = 0;
     alturaSel = anchuraSel = despAtras = despAltura = 0;
 }
@@ -318,9 +323,10 @@ void ComporPuerta::PostInit() {
         a += interior ? uint32_t(0) - kCuartoVuelta : kCuartoVuelta;
         angulosHoja[0] = angulosHoja[1] = a;
         anguloAbierta = a + kCuartoVuelta;
-        hojasCargadas = 1;
+        hojasCargadas = CreaHojas() ? 1 : 0;
         CreaVolumenes();
     }
+    CreaZonaSeleccion();
     if (g_Mundo && !datos.abiertaFija) g_Mundo->AddBichoAListas(bicho, LISTA_SELE);
 }
 
@@ -329,8 +335,69 @@ void ComporPuerta::PostCargaPartida() {
     bicho->tipo = 2;
     bicho->datosTipo = &datos;
     zona = g_Mundo && idZona >= 0 ? g_Mundo->FindZonaPuerta(idZona) : nullptr;
-    hojasCargadas = animacion[0][0] ? 1 : 0;
+    hojasCargadas = hojas[0].creado;
+    if (hojasCargadas) ColocaHojas();
     if (hojasCargadas) CreaVolumenes();
+}
+
+void ComporPuerta::CreaZonaSeleccion() {
+    const uint32_t angulo = bicho->angulo;
+    if (radioCharco) {
+        bicho->SetZonaSeleccionCharco(radioCharco);
+        if (bicho->zonaSeleccion) std::memcpy(bicho->zonaSeleccion->pos, posCharco, sizeof posCharco);
+        return;
+    }
+    const uint8_t fuera = interior ? 0 : 1;
+    if (cajaSeleccion) {
+        PonZonaLinExtru(bicho, float(alturaSel), float(anchuraSel), float(anchuraSel), float(despAltura),
+                        float(despAtras), angulo, fuera);
+        return;
+    }
+    // The leaf line from the hinge H to its end E, the foot F of the entity's perpendicular on it
+    // and the entity's signed distance s from it.
+    const double w = double(ancho) * (doble ? 2 : 1);
+    const bool haciaDentro = interior && !(datos.flags & 1);
+    const double b = Radianes(angulo + (haciaDentro ? uint32_t(0) - kCuartoVuelta : kCuartoVuelta));
+    const double h[2] = {posGrafico[0][0], posGrafico[0][1]};
+    const double e[2] = {h[0] + w * std::cos(b), h[1] + w * std::sin(b)};
+    const double d[2] = {e[0] - h[0], e[1] - h[1]};
+    const double q[2] = {bicho->pos[0] - h[0], bicho->pos[1] - h[1]};
+    const double l2 = d[0] * d[0] + d[1] * d[1];
+    const double punto = q[0] * d[0] + q[1] * d[1];
+    const double cruz = d[0] * q[1] - d[1] * q[0];
+    const double u = punto != 0 ? punto / l2 : 0;
+    const double s = cruz != 0 ? cruz / std::sqrt(l2) : 0;
+    const double f[2] = {h[0] + u * d[0], h[1] + u * d[1]};
+    const float hf = float(std::hypot(h[0] - f[0], h[1] - f[1]));
+    const float fe = float(std::hypot(f[0] - e[0], f[1] - e[1]));
+    if (!interior)
+        PonZonaLinExtru(bicho, float(alto), hf, fe, alturaZonaSel, float(-s), angulo, 1);
+    else
+        PonZonaLinExtru(bicho, float(alto), fe, hf, alturaZonaSel, float((datos.flags & 1) ? -s : s), angulo, 0);
+}
+
+bool ComporPuerta::CreaHojas() {
+    for (int i = 0; i < numHojas; i++) {
+        ObjetoGrafico& h = hojas[i];
+        if (h.Crea(bicho->escenario, animacion[i], interior ? ObjetoGrafico::SOMBRA_NORMAL : ObjetoGrafico::SIN_SOMBRA))
+            return i > 0;
+        // The stand-in keeps the leaf's collision outline as its length and height.
+        h.SetCilindro(ancho, alto);
+        h.SetLuces(0xFF);
+    }
+    ColocaHojas();
+    return true;
+}
+
+void ComporPuerta::ColocaHojas() {
+    for (int i = 0; i < 2; i++)
+        if (hojas[i].creado) hojas[i].SetPosicion(posGrafico[i], angulosHoja[i]);
+}
+
+void ComporPuerta::LucesHojas(uint8_t luces) {
+    if (!hojasCargadas) return;
+    for (ObjetoGrafico& h : hojas)
+        if (h.creado) h.SetLuces(luces);
 }
 
 void ComporPuerta::CreaVolumenes() {
@@ -452,6 +519,7 @@ void ComporPuerta::Acciona(uint8_t abre) {
         Sonido("ABPT", 0.75f, 0.35f);
     else
         Sonido("CEPU", 0.75f, 0.35f);
+    LucesHojas(0);
 }
 
 void ComporPuerta::Fuerza() {
@@ -461,6 +529,7 @@ void ComporPuerta::Fuerza() {
     estado = FORZADA;
     ticksGiro = kTicksForzar;
     Sonido("ABPT", 0.75f, 0.75f);
+    LucesHojas(0);
     if (datos.alarmarAlForzar && bicho) {
         AddRuidoContinuoYLoop(codigoAlarma, ruidoAlarma, loopAlarma, bicho->pos, bicho->poligono, bicho, 1.0f);
         alarmaSonando = 1;
@@ -475,6 +544,7 @@ void ComporPuerta::Derriba() {
         angulosHoja[0] = anguloAbierta;
         angulosHoja[1] = anguloAbierta + 0x80000000u;
         GiraHojas(0, 0);
+        LucesHojas(0xFF);
     }
 }
 
@@ -483,6 +553,7 @@ void ComporPuerta::GiraHojas(uint32_t paso1, uint32_t paso2) {
     angulosHoja[1] += paso2;
     for (int i = 0; i < 2; i++)
         if (volumenes[i]) volumenes[i]->angulo = angulosHoja[i];
+    ColocaHojas();
 }
 
 void ComporPuerta::SaleDeEjecucion() {
@@ -555,10 +626,12 @@ void ComporPuerta::Update() {
                         GiraHojas(abriendo ? kPasoGiro : uint32_t(0) - kPasoGiro,
                                   abriendo ? uint32_t(0) - kPasoGiro : kPasoGiro);
                     } else if (abriendo) {
+                        LucesHojas(0xFF);
                         estado = ABIERTA;
                         ticksSostenida = kTicksSostenida;
                         datos.cerradaEntera = 0;
                     } else {
+                        LucesHojas(0xFF);
                         estado = REPOSO;
                         datos.cerradaEntera = 1;
                         Sonido("PTZO", 0.75f, 0.35f);
@@ -588,6 +661,9 @@ void ComporPuerta::Update() {
                 bichoRetenido = nullptr;
             }
         }
+        if (hojasCargadas)
+            for (ObjetoGrafico& h : hojas)
+                if (h.creado) h.Update();
     }
     if (alarmaSonando && ticksAlarma > 0) {
         if (--ticksAlarma == 0) {
@@ -602,6 +678,17 @@ void ComporPuerta::Update() {
 void ComporPuerta::Mensaje(int32_t evento, intptr_t parametro) {
     ComporPuerta* g = Gemela();
     switch (evento) {
+        case EV_IMPACTO: {
+            const auto* m = reinterpret_cast<const MensajeImpacto*>(parametro);
+            if (!m || !m->plantilla || m->plantilla->datos.tipo != kImpactoExplosion) return;
+            Derriba();
+            if (Bicho* otra = datos.gemela) {
+                if (g) g->Derriba();
+                if (g_Mundo) g_Mundo->AddEfectoExplosion(otra->pos, otra->poligono, kImpactoExplosion);
+            }
+            ResetCaminos();
+            return;
+        }
         case EV_APROXIMA: {
             Bicho* b = reinterpret_cast<Bicho*>(parametro);
             if (!b) return;
@@ -682,6 +769,16 @@ bool ComporPuerta::SerializaEstado(int grabar, StreamGrabacion* s) {
     return true;
 }
 
+bool ComporPuerta::SerializaHojas(int grabar, StreamGrabacion* s) {
+    // The first leaf with its animation, then the second for a double door that names one.
+    for (int i = 0; i < 2 && animacion[0][0]; i++) {
+        if (!animacion[i][0] || (i == 1 && !doble)) continue;
+        if (hojas[i].SerializaCampos(grabar, s) || hojas[i].Serializa(grabar, s)) return false;
+    }
+    if (!grabar) hojasCargadas = hojas[0].creado;
+    return true;
+}
+
 int ComporPuerta::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
     if (!grabar) {
@@ -702,10 +799,13 @@ int ComporPuerta::Serializa(int grabar, StreamGrabacion* s) {
          SerializaIndiceMundo(grabar, ruidoAlarma, s) == 0;
     if (ok) {
         s->SerializaInt32(grabar, numUsuarios);
+        ok = !s->HayError() && numUsuarios >= 0 && SerializaHojas(grabar, s);
+    }
+    if (ok) {
         s->SerializaUint8(grabar, cajaSeleccion);
         Relleno(grabar, s, 3);
         for (int32_t* v : {&alturaSel, &anchuraSel, &despAtras, &despAltura}) s->SerializaInt32(grabar, *v);
-        ok = !s->HayError() && numUsuarios >= 0;
+        ok = !s->HayError();
     }
     if (!ok) {
         ResetCampos();

@@ -3,6 +3,7 @@
 // record the path finder and the user actions read through the door's entity.
 #pragma once
 
+#include "Juego/Animacion/ObjetoGrafico.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Aproximaciones.h"
 #include "Juego/Comportamientos/Compor.h"
@@ -69,6 +70,7 @@ class ComporPuerta : public Compor {
 public:
     enum Estado : int32_t { REPOSO = 0, ABIERTA = 1, GIRANDO = 2, FORZADA = 3, DERRIBADA = 4 };
     enum Evento : int32_t {
+        EV_IMPACTO = 5,
         EV_APROXIMA = 75,
         EV_GEMELA = 77,
         EV_SOPLETE = 78,
@@ -88,6 +90,8 @@ public:
     static constexpr int32_t kTicksSostenida = 30;
     static constexpr int32_t kTicksAproximacion = 50;
     static constexpr float kRadioZona = 30.0f;
+    // The impact kind of an explosion: it knocks the door down.
+    static constexpr int32_t kImpactoExplosion = 8;
     // 7.5 degrees, binary.
     static constexpr uint32_t kPasoGiro = 0x05555555u;
     static constexpr uint32_t kCuartoVuelta = 0x40000000u;
@@ -128,6 +132,8 @@ public:
     int32_t GetNumUsuarios() const { return numUsuarios; }
     bool IsForzada() const { return forzada != 0; }
     bool HojasCargadas() const { return hojasCargadas; }
+    // A leaf's graphic object; not created for a leaf the door does not have.
+    const ObjetoGrafico& GetHoja(int i) const { return hojas[i]; }
     // The special volume of an interior door's leaf; null when it has none.
     VolumenEspecial* GetVolumenHoja(int i) const { return volumenes[i].get(); }
     bool IsAlarmaSonando() const { return alarmaSonando != 0; }
@@ -144,6 +150,8 @@ private:
     // Everything to its reset value (0 or empty, but for the few that start set).
     void ResetCampos();
     bool SerializaEstado(int grabar, StreamGrabacion* s);
+    // Each leaf's fixed fields and its own block.
+    bool SerializaHojas(int grabar, StreamGrabacion* s);
     // The twin's behaviour when it is a door.
     ComporPuerta* Gemela() const;
     // The characters the door's zone collected this tick, but the door and its twin.
@@ -156,6 +164,12 @@ private:
     void ResetCaminos();
     void CalculaPuntos();
     void CreaVolumenes();
+    // Creates the leaves' graphic objects; false when the first cannot be loaded.
+    bool CreaHojas();
+    // The selection zone: the circle when it has a radius, else the extruded line of the box or leaf.
+    void CreaZonaSeleccion();
+    void ColocaHojas();
+    void LucesHojas(uint8_t luces);
     void QuitaVolumenes();
 
     // State block, in saved order.
@@ -198,5 +212,6 @@ private:
     uint8_t hojasCargadas = 0;
     uint8_t cajaSeleccion = 0;
     std::unique_ptr<VolumenEspecial> volumenes[2];
+    ObjetoGrafico hojas[2];
     int32_t alturaSel = 0, anchuraSel = 0, despAtras = 0, despAltura = 0;
 };

@@ -1,13 +1,17 @@
 // The window behaviour: configuration, clones, the landing and hang points, events, the update
 // lists and the saved form.
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/ZonaSeleccionPaso.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
@@ -68,6 +72,31 @@ PosMundo Recorta(const float p[3], PoligonoSuelo* pol, const float q[3]) {
     }
     if (r.poligono) r.z = r.poligono->GetAlturaEn(r.x, r.y);
     return r;
+}
+
+// The nearest point to p of the cable's line through its nodes at their rest heights; p itself
+// for a cable without a segment.
+void ProyectaEnCable(const Cable& c, const float p[3], float salida[3]) {
+    std::memcpy(salida, p, 3 * sizeof(float));
+    double mejor = -1;
+    for (uint32_t i = 1; i < c.GetNumNodos(); i++) {
+        const Cable::Nodo& a = c.GetNodo(i - 1);
+        const Cable::Nodo& b = c.GetNodo(i);
+        const double o[3] = {a.x, a.y, double(a.z) + a.altura};
+        const double d[3] = {double(b.x) - a.x, double(b.y) - a.y, (double(b.z) + b.altura) - o[2]};
+        const double l2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        double t = 0;
+        if (l2 > 0) t = std::clamp(((p[0] - o[0]) * d[0] + (p[1] - o[1]) * d[1] + (p[2] - o[2]) * d[2]) / l2, 0.0, 1.0);
+        double q[3], dist = 0;
+        for (int k = 0; k < 3; k++) {
+            q[k] = o[k] + t * d[k];
+            dist += (q[k] - p[k]) * (q[k] - p[k]);
+        }
+        if (mejor < 0 || dist < mejor) {
+            mejor = dist;
+            for (int k = 0; k < 3; k++) salida[k] = float(q[k]);
+        }
+    }
 }
 
 } // namespace
@@ -392,6 +421,12 @@ void ComporVentana::CreaClon() {
     auto* cil = new ColisionCilindro();
     cil->Set(bicho->volumen ? bicho->volumen->GetAltura() : 0, bicho->volumen ? bicho->volumen->GetRadio() : 0);
     c->volumen = cil;
+    // Its selection zone: the frame seen from the clone.
+    const float* p1 = datos.marco[0];
+    const float* p2 = datos.marco[1];
+    const float mitad = 0.5f * float(std::hypot(double(p1[0]) - p2[0], double(p1[1]) - p2[1], double(p1[2]) - p2[2]));
+    PonZonaLinExtru(c, datos.alturaMarco, mitad, mitad, p1[2] - c->pos[2], DistanciaConSigno(p2, p1, c->pos), c->angulo,
+                    1);
     auto* v = new ComporVentana();
     v->Reset();
     DatosVentana& d = v->datos;
@@ -464,6 +499,41 @@ bool ComporVentana::GetPuntoSalto(PosMundo& p, uint32_t& angulo) const {
     return true;
 }
 
+bool ComporVentana::GetPuntoDelante(const Bicho* quien, PosMundo& p, uint32_t& angulo) const {
+    if (!bicho || !bicho->poligono || !quien) return false;
+    float punto[3] = {};
+    const char* kSalto = "SALTO_VENTANA_T1";
+    quien->GetPuntoAnimacion(quien->FindPuntoAnimacion(quien->FindAnimacionNombre(kSalto), kSalto), punto);
+    angulo = bicho->angulo + kMediaVuelta;
+    const double a = Radianes(angulo);
+    const float q[3] = {float(datos.inicioSalto[0] + punto[1] * std::cos(a)),
+                        float(datos.inicioSalto[1] + punto[1] * std::sin(a)), bicho->pos[2]};
+    p = Recorta(bicho->pos, bicho->poligono, q);
+    return true;
+}
+
+void ComporVentana::AsignaCable(const Cable* cable) {
+    if (!cable) return;
+    datos.idCable = -1;
+    if (g_Mundo)
+        for (size_t i = 0; i < g_Mundo->cables.size(); i++)
+            if (g_Mundo->cables[i] == cable) datos.idCable = int32_t(i);
+    float centro[3];
+    for (int i = 0; i < 3; i++) centro[i] = (datos.marco[0][i] + datos.marco[1][i]) * 0.5f;
+    float p[3] = {centro[0], centro[1], centro[2] - kBajadaCable};
+    ProyectaEnCable(*cable, p, datos.puntoCable);
+    p[2] = centro[2] - kBajadaPieCable;
+    ProyectaEnCable(*cable, p, datos.pieCable);
+    // A floor just above the foot takes it.
+    Sector* sec = g_Mundo ? g_Mundo->GetSector(uint32_t(cable->GetEscenario())) : nullptr;
+    float* pie = datos.pieCable;
+    PoligonoSuelo* pol = sec ? sec->FindPoligonoZ(pie[0], pie[1], pie[2] + kBajadaPieCable) : nullptr;
+    if (pol) {
+        const float suelo = pol->GetAlturaEn(pie[0], pie[1]);
+        if (suelo > pie[2] && suelo - pie[2] < kBajadaPieCable) pie[2] = suelo;
+    }
+}
+
 Escenario* ComporVentana::GetEscenarioDestino() const {
     return g_Mundo ? g_Mundo->GetEscenario(datos.escenario) : nullptr;
 }
@@ -487,6 +557,16 @@ void ComporVentana::EntraEnListas() {
 
 void ComporVentana::Mensaje(int32_t evento, intptr_t parametro) {
     switch (evento) {
+        case EV_IMPACTO: {
+            const auto* m = reinterpret_cast<const MensajeImpacto*>(parametro);
+            Bicho* otra = datos.gemela;
+            if (!m || !m->plantilla || m->plantilla->datos.tipo != kImpactoExplosion || !otra || !g_Mundo) return;
+            ComporVentana* g = Gemela();
+            float p[3] = {otra->pos[0], otra->pos[1], otra->pos[2]};
+            p[2] += g && !g->datos.descrita ? kAlturaExplosionClon : kAlturaExplosion;
+            g_Mundo->AddEfectoExplosion(p, otra->poligono, kImpactoExplosion);
+            return;
+        }
         case EV_APROXIMA: {
             Bicho* b = reinterpret_cast<Bicho*>(parametro);
             if (!b) return;

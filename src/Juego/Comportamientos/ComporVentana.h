@@ -102,6 +102,14 @@ public:
     static constexpr float kMaxBusquedaAterrizaje = 40.0f;
     // A saved list longer than this is a damaged save.
     static constexpr int32_t kMaxLista = 4096;
+    // The impact kind of an explosion, and how far above the twin its effects start (a clone twin
+    // stands on the ground below the frame).
+    static constexpr int32_t kImpactoExplosion = 8;
+    static constexpr float kAlturaExplosion = 55.0f;
+    static constexpr float kAlturaExplosionClon = 10.0f;
+    // How far below the frame centre the cable is taken and where its foot lies.
+    static constexpr float kBajadaCable = 29.9f;
+    static constexpr float kBajadaPieCable = 44.29f;
 
     ~ComporVentana() override;
 
@@ -133,6 +141,12 @@ public:
     void GetPosicionC(float* pos, PoligonoSuelo** pol, uint32_t* angulo) const { GetPosicion(pos, pol, angulo); }
     // Towards the jump start, as far as the floor lets; false without an entity or polygon.
     bool GetPuntoSalto(PosMundo& p, uint32_t& angulo) const;
+    // The jump start moved back along the window by the reach of the jumper's jump, as far as the
+    // floor lets; false without an entity, polygon or jumper.
+    bool GetPuntoDelante(const Bicho* quien, PosMundo& p, uint32_t& angulo) const;
+    // Hangs the window on a cable: the frame centre, lowered, projected onto it as the point the
+    // rope is taken at and the point a character lands on.
+    void AsignaCable(const Cable* cable);
     Escenario* GetEscenarioDestino() const;
     // 3 with a cable, 2 with a gutter cable, else 1.
     int32_t GetTipoSalida() const;

@@ -5,11 +5,15 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/LinExtru.h"
 #include "Juego/Volumenes/VolumenEspecial.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
 #include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
@@ -344,4 +348,158 @@ TEST_F(Puerta, InteriorTieneVolumenesQueSiguenALasHojas) {
     EXPECT_EQ(compor->GetVolumenHoja(1)->angulo, compor->GetAnguloHoja(1));
     compor->Libera();
     EXPECT_TRUE(mundo.volumenesEspeciales.empty());
+}
+
+TEST_F(Puerta, HojasSonObjetosGraficosQueSiguenElGiro) {
+    struct Caso {
+        const char* nombre;
+        const char* texto;
+        int32_t hojas;
+        int32_t sombra;
+        const char* segunda;
+    } casos[] = {
+        {"simple", kSimple, 1, ObjetoGrafico::SIN_SOMBRA, ""},
+        {"doble sin ABI_DOBLE", "[ .ABI HOJA .DOBLE 1 .ANCHO 20 .POS_GRAFICO_DOBLE ( 140 100 0 ) ]", 2,
+         ObjetoGrafico::SIN_SOMBRA, "HOJA"},
+        {"doble interior", "[ .ABI HOJA .ABI_DOBLE OTRA .DOBLE 1 .ANCHO 20 .EN_INTERIOR 1 ]", 2,
+         ObjetoGrafico::SOMBRA_NORMAL, "OTRA"},
+        {"sin animacion", "[ .ANCHO 20 ]", 0, 0, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        compor = Crea(puerta, c.texto);
+        EXPECT_EQ(compor->HojasCargadas(), c.hojas > 0);
+        for (int i = 0; i < 2; i++) {
+            const ObjetoGrafico& h = compor->GetHoja(i);
+            ASSERT_EQ(h.creado, i < c.hojas ? 1 : 0) << i;
+            if (!h.creado) continue;
+            EXPECT_STREQ(h.nombre, i == 0 ? "HOJA" : c.segunda);
+            EXPECT_EQ(h.modoSombra, c.sombra);
+            EXPECT_EQ(h.angulo, compor->GetAnguloHoja(i));
+            EXPECT_EQ(h.luces, 0xFF);
+        }
+        if (c.hojas) {
+            Usa(puerta);
+            for (int t = 0; t < 4; t++) Paso(*compor);
+            ASSERT_EQ(compor->GetEstado(), ComporPuerta::GIRANDO);
+            for (int i = 0; i < c.hojas; i++) {
+                EXPECT_EQ(compor->GetHoja(i).angulo, compor->GetAnguloHoja(i)) << i;
+                EXPECT_EQ(compor->GetHoja(i).luces, 0) << i; // dark while swinging
+                EXPECT_GT(compor->GetHoja(i).avances, 0) << i;
+            }
+            ASSERT_NE(TicksHasta(*compor, ComporPuerta::ABIERTA), -1);
+            EXPECT_EQ(compor->GetHoja(0).luces, 0xFF);
+        }
+        comando.objetoEnUso = nullptr;
+        compor->QuitaBicho();
+        mundo.BorraZonasPuerta();
+    }
+}
+
+TEST_F(Puerta, HojasGuardadasCampoACampoYRecuperadas) {
+    const char* textos[] = {"[ .ABI HOJA .ANCHO 20 .ALTO 40 .POS_GRAFICO ( 100 100 0 ) ]",
+                            "[ .ABI HOJA .ABI_DOBLE OTRA .DOBLE 1 .ANCHO 20 .EN_INTERIOR 1 ]"};
+    for (const char* texto : textos) {
+        SCOPED_TRACE(texto);
+        compor = Crea(puerta, texto);
+        Usa(puerta);
+        for (int t = 0; t < 5; t++) Paso(*compor);
+        auto bytes = Graba(*compor);
+        // Each leaf adds its 188 bytes of fields and the word of its own block.
+        compor->QuitaBicho();
+        mundo.BorraZonasPuerta();
+        std::string sinHojas(texto);
+        sinHojas.replace(sinHojas.find(".ABI HOJA"), 9, ".ANCHO 20");
+        auto otraPuerta = Crea(gemela, sinHojas.c_str());
+        int32_t hojas = compor->GetHoja(1).creado ? 2 : 1;
+        EXPECT_EQ(bytes.size() - Graba(*otraPuerta).size(), size_t(hojas * (ObjetoGrafico::kTamanoCampos + 4)));
+        otraPuerta->QuitaBicho();
+
+        ComporPuerta d;
+        auto r = Lector(bytes);
+        ASSERT_EQ(d.Serializa(0, r.get()), 0);
+        d.PostCargaPartida();
+        EXPECT_TRUE(d.HojasCargadas());
+        for (int i = 0; i < hojas; i++) {
+            EXPECT_STREQ(d.GetHoja(i).nombre, compor->GetHoja(i).nombre);
+            EXPECT_EQ(d.GetHoja(i).angulo, compor->GetAnguloHoja(i));
+            EXPECT_EQ(d.GetHoja(i).luces, 0);
+        }
+        EXPECT_EQ(Graba(d), bytes);
+        d.QuitaBicho();
+        comando.objetoEnUso = nullptr;
+    }
+}
+
+TEST_F(Puerta, LaExplosionDerribaLaPuertaYSuGemela) {
+    struct Caso {
+        const char* nombre;
+        int32_t tipo; // -1: no template
+        bool derriba;
+    } casos[] = {
+        {"explosion", ComporPuerta::kImpactoExplosion, true},
+        {"disparo", 1, false},
+        {"sin plantilla", -1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        compor = Crea(puerta, kSimple);
+        otra = Crea(gemela, kSimple);
+        compor->Mensaje(ComporPuerta::EV_GEMELA, reinterpret_cast<intptr_t>(&gemela));
+        otra->Mensaje(ComporPuerta::EV_GEMELA, reinterpret_cast<intptr_t>(&puerta));
+        PlantillaOrden plantilla;
+        plantilla.Set(c.tipo < 0 ? 0 : c.tipo);
+        MensajeImpacto m;
+        m.plantilla = c.tipo < 0 ? nullptr : &plantilla;
+        compor->Mensaje(ComporPuerta::EV_IMPACTO, reinterpret_cast<intptr_t>(&m));
+        for (ComporPuerta* p : {compor.get(), otra.get()}) {
+            EXPECT_EQ(p->GetEstado() == ComporPuerta::DERRIBADA, c.derriba);
+            EXPECT_EQ(p->GetDatos().derribada, c.derriba ? 1 : 0);
+        }
+        if (c.derriba) {
+            EXPECT_EQ(compor->GetHoja(0).angulo, compor->GetAnguloAbierta());
+        }
+        compor->QuitaBicho();
+        otra->QuitaBicho();
+        mundo.BorraZonasPuerta();
+    }
+}
+
+TEST_F(Puerta, ZonaDeSeleccionDesdeLaHojaLaCajaOElCharco) {
+    // The door stands 5 units off the leaf line, a quarter of the way along a single leaf.
+    struct Caso {
+        const char* nombre;
+        const char* texto;
+        float alto, der, izq, dz, atras;
+        uint8_t ocultar;
+    } casos[] = {
+        {"fuera", "[ .ABI HOJA .ANCHO 20 .ALTO 40 .POS_GRAFICO ( 100 100 0 ) .ALTURA_ZONASEL 3 ]", 40, 5, 15, 3, 5, 1},
+        {"fuera doble", "[ .ABI HOJA .DOBLE 1 .ANCHO 20 .ALTO 40 .POS_GRAFICO ( 100 100 0 ) ]", 40, 5, 35, 0, 5, 1},
+        {"interior", "[ .ABI HOJA .ANCHO 20 .ALTO 40 .POS_GRAFICO ( 100 100 0 ) .EN_INTERIOR 1 ]", 40, 25, 5, 0, 5, 0},
+        {"interior invertida",
+         "[ .ABI HOJA .ANCHO 20 .ALTO 40 .POS_GRAFICO ( 100 100 0 ) .EN_INTERIOR 1 .INVERTIR_ANGULO_APERTURA 1 ]", 40,
+         15, 5, 0, 5, 0},
+        {"caja", "[ .ABI HOJA .ALTURA_SEL 50 .ANCHURA_SEL 7 .DESP_ATRAS 3 .DESP_ALTURA 2 ]", 50, 7, 7, 2, 3, 1},
+    };
+    puerta.pos[0] = 105, puerta.pos[1] = 105;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        compor = Crea(puerta, c.texto);
+        auto* z = dynamic_cast<LinExtru*>(puerta.zonaSeleccion);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(z->alto, c.alto);
+        EXPECT_NEAR(z->anchoDer, c.der, 1e-3);
+        EXPECT_NEAR(z->anchoIzq, c.izq, 1e-3);
+        EXPECT_EQ(z->desplZ, c.dz);
+        EXPECT_NEAR(z->desplAtras, c.atras, 1e-3);
+        EXPECT_EQ(z->ocultarInvertido, c.ocultar);
+        EXPECT_EQ(z->pos[0], puerta.pos[0]);
+        compor->QuitaBicho();
+        mundo.BorraZonasPuerta();
+    }
+    compor = Crea(puerta, "[ .ABI HOJA .POS_CHARCO ( 1 2 3 ) .RADIO_CHARCO 9 ]");
+    auto* charco = dynamic_cast<Charco*>(puerta.zonaSeleccion);
+    ASSERT_NE(charco, nullptr);
+    EXPECT_EQ(charco->radioCharco, 9);
+    EXPECT_EQ(charco->pos[2], 3.0f);
 }

@@ -1,14 +1,26 @@
 // The window behaviour: what the reference point allows, the clone and its twin links, the landing
 // search's limit, the update lists, opening and the saved form.
+#include "ConstructorDatos/EscritorGrl.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "EngineGrafico/GEEfectosSuelo.h"
+#include "EngineGrafico/GEEscena.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "comun/FicheroMemoria.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/LinExtru.h"
 
 #include <gtest/gtest.h>
 
@@ -272,5 +284,147 @@ TEST_F(Ventana, CargaCortadaOMentirosaFallaLimpia) {
         auto r = Lector(mala);
         d.Serializa(0, r.get());
         d.QuitaBicho();
+    }
+}
+
+TEST_F(Ventana, LaExplosionLanzaSusEfectosJuntoALaGemela) {
+    // A scene and the effect images for the explosion effects.
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+    ASSERT_EQ(escenarios.escenarios[0].escena->CreaVacia(1, 1), 0);
+    escenarios.escenarios[0].tipo = Escenario::TIPO_3D;
+    GELibreriaGrafica libreria;
+    FicheroMemoria fx(GrlEfectosDemo());
+    ASSERT_EQ(libreria.CargaDeStream(&fx), 0);
+    SetLibreriaEfectos(&libreria);
+    ventana.pos[2] = 3;
+    Crea(std::string("[ ") + kPos + ".CLONAR 1 ]");
+    // The scenes only now: the window finds its scenario by the world's names.
+    mundo.gestorEscenarios = &escenarios;
+    Bicho* clon = Clon();
+    ASSERT_NE(clon, nullptr);
+    auto* compClon = dynamic_cast<ComporVentana*>(clon->GetComportamiento());
+    ASSERT_NE(compClon, nullptr);
+    struct Caso {
+        const char* nombre;
+        bool desdeClon;
+        int32_t tipo;
+        const Bicho* junto; // null: no effect
+        float altura;
+    } casos[] = {
+        {"la ventana: junto al clon", false, ComporVentana::kImpactoExplosion, clon, 10},
+        {"el clon: junto a la ventana", true, ComporVentana::kImpactoExplosion, &ventana, 55},
+        {"un disparo no", false, 1, nullptr, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PlantillaOrden plantilla;
+        plantilla.Set(c.tipo);
+        MensajeImpacto m;
+        m.plantilla = &plantilla;
+        (c.desdeClon ? compClon : compor.get())->Mensaje(ComporVentana::EV_IMPACTO, reinterpret_cast<intptr_t>(&m));
+        if (!c.junto) {
+            EXPECT_TRUE(mundo.efectos.IsVacia());
+            continue;
+        }
+        ASSERT_EQ(mundo.efectos.GetNumElementos(), 1);
+        auto* e = dynamic_cast<GEEfectoExplosion*>(mundo.efectos.GetPrimero());
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->posicion.x, c.junto->pos[0]);
+        EXPECT_EQ(e->posicion.z, c.junto->pos[2] + c.altura);
+        mundo.BorraEfectos();
+    }
+    // Without a twin nothing happens.
+    compor->GetDatos().gemela = nullptr;
+    PlantillaOrden plantilla;
+    plantilla.Set(ComporVentana::kImpactoExplosion);
+    MensajeImpacto m;
+    m.plantilla = &plantilla;
+    compor->Mensaje(ComporVentana::EV_IMPACTO, reinterpret_cast<intptr_t>(&m));
+    EXPECT_TRUE(mundo.efectos.IsVacia());
+    compor->GetDatos().gemela = clon;
+    mundo.BorraEfectos();
+    mundo.gestorEscenarios = nullptr;
+    SetLibreriaEfectos(nullptr);
+}
+
+TEST_F(Ventana, ElCableSeTomaBajoElCentroDelMarcoYSuPieNoQuedaBajoElSuelo) {
+    struct Caso {
+        const char* nombre;
+        const char* nodos;
+        float colgado[3];
+        float pie[3];
+    } casos[] = {
+        {"horizontal", "[ .POS ( 5 0 30 ) ] [ .POS ( 5 100 30 ) ]", {5, 50, 30}, {5, 50, 30}},
+        {"en pendiente", "[ .POS ( 5 0 0 ) ] [ .POS ( 5 100 100 ) ]", {5, 60.05f, 60.05f}, {5, 52.855f, 52.855f}},
+        {"bajo el suelo, cerca", "[ .POS ( 5 0 -10 ) ] [ .POS ( 5 100 -10 ) ]", {5, 50, -10}, {5, 50, 0}},
+        {"bajo el suelo, lejos", "[ .POS ( 5 0 -50 ) ] [ .POS ( 5 100 -50 ) ]", {5, 50, -50}, {5, 50, -50}},
+    };
+    Crea(std::string("[ ") + kPos +
+         ".MARCO_VENTANA [ .MARCO_P1 ( 5 40 100 ) .MARCO_P2 ( 5 60 100 ) .ALTURA_MARCO 20 ] ]");
+    EXPECT_EQ(compor->GetDatos().idCable, -1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto cable = std::make_unique<Cable>();
+        ASSERT_EQ(cable->Load(Nodo((std::string("[ .ESC CALLE .TOKEN CB .NODOS ( ") + c.nodos + " ) ]").c_str())), 0);
+        ASSERT_TRUE(cable->IsCargado());
+        mundo.cables.push_back(nullptr);
+        mundo.cables.push_back(cable.get());
+        compor->AsignaCable(cable.get());
+        mundo.cables.clear();
+        const DatosVentana& d = compor->GetDatos();
+        EXPECT_EQ(d.idCable, 1);
+        for (int i = 0; i < 3; i++) {
+            EXPECT_NEAR(d.puntoCable[i], c.colgado[i], 0.01) << i;
+            EXPECT_NEAR(d.pieCable[i], c.pie[i], 0.01) << i;
+        }
+    }
+}
+
+TEST_F(Ventana, PuntoDelanteDelSaltoPideSaltador) {
+    Crea(std::string("[ ") + kPos + ".SALTA 1 .XYZ_EMPIEZA_SALTO ( 60 50 0 ) ]");
+    PosMundo p, salto;
+    uint32_t angulo = 0, anguloSalto = 0;
+    EXPECT_FALSE(compor->GetPuntoDelante(nullptr, p, angulo));
+    ASSERT_TRUE(compor->GetPuntoDelante(&comando, p, angulo));
+    ASSERT_TRUE(compor->GetPuntoSalto(salto, anguloSalto));
+    // Without animation points the jumper reaches no farther than the jump start.
+    EXPECT_EQ(angulo, ventana.angulo + 0x80000000u);
+    EXPECT_EQ(angulo, anguloSalto);
+    EXPECT_EQ(p.x, salto.x);
+    EXPECT_EQ(p.poligono, salto.poligono);
+}
+
+TEST_F(Ventana, ZonaDelClonEsElMarcoVistoDesdeElClon) {
+    struct Caso {
+        const char* nombre;
+        const char* marco;
+        float ancho, dz, atras;
+    } casos[] = {
+        {"frente al marco", ".MARCO_P1 ( 5 40 30 ) .MARCO_P2 ( 5 60 30 )", 10, 30, 5},
+        {"fuera del tramo, al otro lado", ".MARCO_P1 ( 5 80 0 ) .MARCO_P2 ( 5 60 0 )", 10, 0, -11.1803f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Crea(std::string("[ ") + kPos + ".MARCO_VENTANA [ " + c.marco + " .ALTURA_MARCO 25 ] .CLONAR 1 ]");
+        Bicho* clon = Clon();
+        ASSERT_NE(clon, nullptr);
+        auto* z = dynamic_cast<LinExtru*>(clon->zonaSeleccion);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(z->alto, 25.0f);
+        EXPECT_NEAR(z->anchoDer, c.ancho, 1e-4);
+        EXPECT_NEAR(z->anchoIzq, c.ancho, 1e-4);
+        EXPECT_NEAR(z->desplZ, c.dz, 1e-4);
+        EXPECT_NEAR(z->desplAtras, c.atras, 1e-3);
+        EXPECT_EQ(z->angulo, clon->angulo);
+        EXPECT_EQ(z->ocultarInvertido, 1);
+        EXPECT_EQ(z->pos[0], clon->pos[0]);
+        compor->QuitaBicho();
+        ventana.compor = nullptr;
+        compor.reset();
+        mundo.AddBichoABorrar(clon);
+        mundo.BorraBichosPendientes();
     }
 }
