@@ -41,6 +41,7 @@ class Vista;
 class VolColision;
 struct DimCuad;
 struct PuntoCamino;
+struct PuntoManejo;
 struct ReferenciaBicho;
 struct TipoAproximacion;
 
@@ -135,7 +136,9 @@ public:
     void SetDentroDe(Bicho* b);
     // Contents operations: the list, the behaviour's weight and the item's events in step.
     // Each needs the holder's contents (and the receiver's); 1 when missing or refused.
-    int AddContenido(Bicho* objeto);
+    // With a grid, an item without flagsControl 0x4 is placed at the cell when x is -1, else at
+    // (x, y); with neither, at the grid's first free place.
+    int AddContenido(Bicho* objeto, int32_t celda = -1, int32_t x = -1, int32_t y = -1);
     int RemoveContenido(Bicho* objeto);
     int DropContenidoEn(Bicho* objeto, const float (&p)[3], PoligonoSuelo* pol, int32_t esc);
     // At a free spot beside the holder (land or shallow water), else at the holder's own place.
@@ -143,7 +146,15 @@ public:
     // The drop, then the item is hidden.
     int DropContenidoOculto(Bicho* objeto);
     int DropContenidoEnOculto(Bicho* objeto, const float (&p)[3], PoligonoSuelo* pol, int32_t esc);
-    int TransfiereContenido(Bicho* objeto, Bicho* receptor);
+    // The receiver's grid places the item at (x, y) with the flags; x -1: at its first free place.
+    int TransfiereContenido(Bicho* objeto, Bicho* receptor, int32_t x = -1, int32_t y = -1, uint32_t flags = 0);
+    // Only when the receiver's grid has a place for the item; whether it was moved.
+    bool TransfiereSiCabe(Bicho* objeto, Bicho* receptor);
+    // Every visible held item that finds a place in the receiver's grid, first item first.
+    void TransfiereContenidos(Bicho* receptor);
+    int MueveEnCuadricula(Bicho* objeto, int32_t x, int32_t y, uint32_t flags);
+    // 1 when the grid or an equal held item can take the item in.
+    int CanCoger(const Bicho* objeto) const;
     Bicho* FindContenidoTipo(uint32_t t) const;
     bool HasContenidoTipo(uint32_t t) const;
     int32_t CountContenidoTipo(uint32_t t) const;
@@ -214,6 +225,21 @@ public:
     void SetZonaSeleccionMedidas(float radio, float altura);
     void SetZonaSeleccionCharco(int32_t radio);
     int SetZonaSeleccionDescr(float altura, const char* vertices);
+    // A line zone from the entity to the far point in the entity's scenario.
+    void SetZonaSeleccionPoligono(const float (&extremo)[3]);
+    // Prepares the highlight of every graphic part; without animators, a silhouette from the zone.
+    void UpdateFlash();
+    // The door or passage among the floor polygon's occupants, in the entity's scenario, whose
+    // volume holds the entity's position; null when none.
+    Bicho* FindPuertaCerca() const;
+    // Whether the floor polygon lies in the mission's map zone of that number.
+    bool IsEnZonaMapa(uint32_t zona) const;
+    // A new approach record of the named kind; 1 (the old record kept) for an unknown name.
+    int SetPuntoManejo(const char* nombre);
+    void SetMotorFlag(int32_t valor);
+    // Whether the vision sees the entity, or the handling point; false without a vision.
+    bool IsViendo(const Bicho* b) const;
+    bool IsViendo2(const PuntoManejo* p) const;
     // In a network game an ally shows only while flagsEstado has 0x4.
     void UpdateResaltado();
     // Places the animator when visible; false when nothing was placed.

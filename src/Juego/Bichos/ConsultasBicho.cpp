@@ -4,12 +4,15 @@
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/SupraInterfaz/VentanaManual.h"
 #include "Main/GestorAplicacion.h"
 #include "Sonido/GestorEventosInput.h"
+#include "utils/Memoria.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -78,3 +81,28 @@ void Bicho::GetNombreIcono(char* nombre, size_t tamano) const {
 }
 
 bool Bicho::WriteInfoCompor(char* texto, int32_t tamano) const { return compor && compor->GetTextoInfo(texto, tamano); }
+
+int Bicho::SetPuntoManejo(const char* nombre) {
+    const uint32_t t = GetTipoAproximacionNombre(nombre);
+    if (!t) return 1;
+    auto* a = CreaObjeto<TipoAproximacion>();
+    if (!a) return 1;
+    a->tipo = t;
+    a->cargado = 1;
+    DestruyeObjeto(aproximacion);
+    aproximacion = a;
+    return 0;
+}
+
+void Bicho::SetMotorFlag(int32_t valor) {
+    if (motor) motor->SetFlagMotor(valor);
+}
+
+bool Bicho::IsViendo(const Bicho* b) const {
+    return vista && b && std::find(vista->vistos.begin(), vista->vistos.end(), b) != vista->vistos.end();
+}
+
+bool Bicho::IsViendo2(const PuntoManejo* p) const {
+    if (!vista || !p) return false;
+    return std::find(vista->puntosVistos.begin(), vista->puntosVistos.end(), p) != vista->puntosVistos.end();
+}

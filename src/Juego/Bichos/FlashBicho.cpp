@@ -32,7 +32,9 @@ void Bicho::SetFlash(uint32_t bits) {
     if (bits & kFlashFijo) flagsFlash &= ~kFlashTemporal, ticksFlash = 0;
     const bool antes = flagsFlash != 0;
     flagsFlash |= bits;
-    if (!antes && flagsFlash && g_Mundo) g_Mundo->AddBichoFlash(this);
+    if (antes || !flagsFlash) return;
+    if (g_Mundo) g_Mundo->AddBichoFlash(this);
+    UpdateFlash();
 }
 
 void Bicho::SetFlashTemporal() {

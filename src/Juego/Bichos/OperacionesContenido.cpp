@@ -10,6 +10,7 @@
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Interfaz/CuadriculaMochila.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -19,6 +20,7 @@ namespace {
 enum : int32_t { EVENTO_SALE = 42, EVENTO_ENTRA = 43, EVENTO_SE_DA = 44, EVENTO_DADO = 45 };
 
 constexpr uint32_t FL_FUERA_DE_COMBATE = 0x21;
+constexpr uint32_t FL_CONTROL_FUERA_DE_CUADRICULA = 0x4;
 
 int32_t& W(Bicho* b, int i) { return b->datosTipo->palabras[i]; }
 int32_t P(const Bicho* b, int i) { return b && b->datosTipo ? b->datosTipo->palabras[i] : 0; }
@@ -51,9 +53,17 @@ void Bicho::ReglaFusil() {
         HideParteModelo("fusil");
 }
 
-int Bicho::AddContenido(Bicho* o) {
+int Bicho::AddContenido(Bicho* o, int32_t celda, int32_t x, int32_t y) {
     if (!contenido || !o || contenido->Add(o)) return 1;
     o->NotifyEvento(EVENTO_ENTRA, 0);
+    if (cuadricula && !(o->flagsControl & FL_CONTROL_FUERA_DE_CUADRICULA)) {
+        if (x != -1)
+            cuadricula->AddEn(o, x, y, 0);
+        else if (celda >= 0)
+            cuadricula->AddEnCelda(o, celda);
+        else if (cuadricula->FindHueco(o, &x, &y))
+            cuadricula->AddEn(o, x, y, 0);
+    }
     if (compor) compor->AddPeso(o->pesoGramos);
     if (o->tipo == TPB_RIFLE_FRANCO) ReglaFusil();
     return 0;
@@ -63,6 +73,7 @@ int Bicho::RemoveContenido(Bicho* o) {
     if (!contenido || !o || !contenido->FindEntrada(o)) return 1;
     contenido->Remove(o);
     o->NotifyEvento(EVENTO_SALE, 0);
+    if (cuadricula) cuadricula->Quita(o);
     if (compor) compor->RemovePeso(o->pesoGramos);
     if (o->tipo == TPB_RIFLE_FRANCO) ReglaFusil();
     return 0;
@@ -73,19 +84,50 @@ int Bicho::DropContenidoEn(Bicho* o, const float (&p)[3], PoligonoSuelo* pol, in
     contenido->Drop(o, p, pol, esc);
     o->NotifyEvento(EVENTO_SALE, 0);
     if (compor) compor->RemovePeso(o->pesoGramos);
+    if (cuadricula) cuadricula->Quita(o);
     if (o->tipo == TPB_RIFLE_FRANCO) ReglaFusil();
     return 0;
 }
 
-int Bicho::TransfiereContenido(Bicho* o, Bicho* receptor) {
+int Bicho::TransfiereContenido(Bicho* o, Bicho* receptor, int32_t x, int32_t y, uint32_t flags) {
     if (!contenido || !o || !receptor || !receptor->contenido) return 1;
     o->NotifyEvento(EVENTO_SE_DA, reinterpret_cast<intptr_t>(receptor));
     if (contenido->Transfer(receptor->contenido, o)) return 1;
+    if (cuadricula) cuadricula->Quita(o);
+    if (CuadriculaMochila* c = receptor->cuadricula) {
+        if (x != -1 || c->FindHueco(o, &x, &y)) c->AddEn(o, x, y, flags);
+    }
     if (compor) compor->RemovePeso(o->pesoGramos);
     if (receptor->compor) receptor->compor->AddPeso(o->pesoGramos);
     o->NotifyEvento(EVENTO_DADO, 0);
     if (o->tipo == TPB_RIFLE_FRANCO) ReglaFusil(), receptor->ReglaFusil();
     return 0;
+}
+
+bool Bicho::TransfiereSiCabe(Bicho* o, Bicho* receptor) {
+    int32_t x = 0, y = 0;
+    if (!o || !receptor || !receptor->cuadricula || !receptor->cuadricula->FindHueco(o, &x, &y)) return false;
+    return TransfiereContenido(o, receptor, x, y, 0) == 0;
+}
+
+void Bicho::TransfiereContenidos(Bicho* receptor) {
+    if (!contenido || !receptor) return;
+    for (int32_t n = contenido->GetNum(); n > 0; n--) {
+        Bicho* o = contenido->GetPrimero();
+        if (!o) return;
+        TransfiereSiCabe(o, receptor);
+    }
+}
+
+int Bicho::MueveEnCuadricula(Bicho* o, int32_t x, int32_t y, uint32_t flags) {
+    return cuadricula ? cuadricula->Mueve(o, x, y, flags) : 1;
+}
+
+int Bicho::CanCoger(const Bicho* o) const {
+    if (!cuadricula || !o) return 0;
+    if (const Bicho* e = FindContenidoIgual(o); e && PuedeJuntarObjetos(e, o)) return 1;
+    int32_t x = 0, y = 0;
+    return cuadricula->FindHueco(o, &x, &y) ? 1 : 0;
 }
 
 Bicho* Bicho::FindContenidoTipo(uint32_t t) const { return contenido ? contenido->FindTipo(t) : nullptr; }

@@ -3,8 +3,32 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "utils/NodoMsb.h"
+#include "utils/TextoSinCaso.h"
 
 #include <cstring>
+
+uint32_t GetTipoAproximacionNombre(const char* nombre) {
+    static const char* const kNombres[] = {"SOLIDO_SIMPLE",
+                                           "SOLIDO_SIMPLE_CON_ALTURA",
+                                           "SOLIDO_SIMPLE_ASEGURA_LLEGADA",
+                                           "SOLIDO_SIMPLE_ASEGURA_LLEGADA_CON_ANGULO",
+                                           "SOLIDO_SIMPLE_FLOTANTE_AGUA",
+                                           "APROXIMACION_A_PELO",
+                                           "APROXIMACION",
+                                           "ZODIAC",
+                                           "PRECONFIGURADO",
+                                           "PRECONFIGURADO_HABITACULO",
+                                           "ASCENSOR",
+                                           "ESCONDITE",
+                                           "ESCALA_DESENROLLABLE",
+                                           "GANCHO",
+                                           "VENTANA",
+                                           "ESCALA_AUTOMATICA"};
+    if (!nombre) return 0;
+    for (uint32_t i = 0; i < sizeof kNombres / sizeof kNombres[0]; i++)
+        if (IgualTextoSinCaso(nombre, kNombres[i])) return i + 1;
+    return 0;
+}
 
 int TipoAproximacion::Load(const NodoMsb* nodo) {
     tipo = uint32_t(nodo->GetIntTag("TIPO", 0));

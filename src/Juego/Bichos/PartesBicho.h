@@ -34,6 +34,9 @@ struct PuntoAproximacion {
     float pos[3] = {};
     int32_t valor = 0;
 };
+// The approach kind of a name (case-blind), from 1; 0 for an unknown name.
+uint32_t GetTipoAproximacionNombre(const char* nombre);
+
 struct TipoAproximacion {
     uint32_t tipo = 0;
     uint8_t cargado = 0;

@@ -17,6 +17,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/VolColision.h"
 
 #include <cstring>
 
@@ -281,4 +282,23 @@ void Bicho::SetDummyEnLista(int en) {
         l.RemoveElemento(dummy);
         dummy->flags &= ~Dummy::FL_DUMMY_SELECCIONABLE;
     }
+}
+
+Bicho* Bicho::FindPuertaCerca() const {
+    if (!poligono || !(poligono->flags & PoligonoSuelo::kConOcupantes)) return nullptr;
+    const float p[2] = {pos[0], pos[1]};
+    for (const Ocupante& o : poligono->ocupantes) {
+        Bicho* b = o.GetBicho();
+        if (!b || b == this || o.GetIndiceSector() != escenario) continue;
+        VolColision* v = o.GetVolumen();
+        if (!v) continue;
+        float q[3];
+        o.GetPosicion(q);
+        if (VolColision::ContienePunto(p, v, q, o.GetAngulo())) return b;
+    }
+    return nullptr;
+}
+
+bool Bicho::IsEnZonaMapa(uint32_t zona) const {
+    return poligono && g_Mundo && g_Mundo->mision && g_Mundo->mision->zonas.ContienePoligono(poligono, zona);
 }

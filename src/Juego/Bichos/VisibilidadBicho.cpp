@@ -12,6 +12,7 @@
 #include "Juego/Volumenes/LinExtru.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "Juego/Volumenes/VolumenesDatos.h"
+#include "Juego/Volumenes/VolumenesMapa.h"
 #include "Main/GestorAplicacion.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/Memoria.h"
@@ -81,6 +82,21 @@ void Bicho::SetZonaSeleccionCharco(int32_t radio) {
     std::memcpy(c->pos, punto, sizeof punto);
     c->propio = 1;
     Sustituye(zonaSeleccion, c);
+}
+
+void Bicho::SetZonaSeleccionPoligono(const float (&extremo)[3]) {
+    if (flagsZona & FL_ZONA_FIJA) return;
+    auto* l = ZonaNueva<Linea>("Linea", zonaSeleccion);
+    if (!l) return;
+    l->Init(this, extremo[0], extremo[1], extremo[2], escenario);
+    Sustituye(zonaSeleccion, l);
+}
+
+void Bicho::UpdateFlash() {
+    if (animador)
+        animador->CreaEfectoFlash();
+    else if (!animador2d)
+        CreaSiluetaZona();
 }
 
 int Bicho::SetZonaSeleccionDescr(float altura, const char* vertices) {

@@ -16,6 +16,8 @@ public:
     virtual ~Motor() = default;
     // True while the motor moves its entity.
     virtual bool IsMovil() const { return false; }
+    // A value for the motor's own flag; the base motor ignores it.
+    virtual void SetFlagMotor(int32_t) {}
     // The description's parameters; 0 on success.
     virtual int Load(NodoMsb*) {
         cargado = 1;

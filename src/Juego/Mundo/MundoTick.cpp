@@ -37,9 +37,6 @@ template <class F> void Recorre(ListaDiferida<Bicho*>& lista, F f) {
     lista.recorridos--;
 }
 
-// The graphic visibility test of a character: nothing is drawn by the world yet, so nothing shows.
-bool VisibleGrafico(const Bicho*) { return false; }
-
 constexpr const char* kNombresAliados[9] = {
     nullptr,
     "IdAliado::ID_COMANDO",
@@ -151,13 +148,13 @@ void Mundo::ActualizaVisibilidad(bool forzar) {
         if (!bandera && !forzar) return;
         bandera = 0;
         Recorre(lista, [&](Bicho* b) {
-            if (b->ticksFlash == 0 && VisibleGrafico(b)) bandera = 1;
+            if (b->ticksFlash == 0 && b->UpdateVisibilidad()) bandera = 1;
         });
     };
     Grupo(recomprobarFlas, categorias[7]);
     Grupo(recomprobarFlae, categorias[8]);
     Recorre(flash, [&](Bicho* b) {
-        if (!VisibleGrafico(b) && b->ticksFlash == 0) QuitaBichoFlash(b);
+        if (!b->UpdateVisibilidad() && b->ticksFlash == 0) QuitaBichoFlash(b);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "utils/StreamGrabacion.h"
 
 #include <cstdint>
+#include <vector>
 
 class NodoMsb;
 
@@ -24,7 +25,9 @@ public:
     uint8_t activo = 0;
 };
 
+class Bicho;
 class PoligonoSuelo;
+struct PuntoManejo;
 
 // Where a vision looks from.
 struct OrigenVista {
@@ -46,6 +49,9 @@ public:
     // Filled by the senses once they are built.
     int32_t modo = 1;
     OrigenVista origen;
+    // What the vision sees: entities, and handling points.
+    std::vector<const Bicho*> vistos;
+    std::vector<const PuntoManejo*> puntosVistos;
 };
 
 class Olfato : public Sentido {

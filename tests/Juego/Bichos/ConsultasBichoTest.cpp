@@ -1,9 +1,12 @@
 // The entity's senses switches, the manual shown once per type and its icon name.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
+#include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +84,52 @@ TEST(ConsultasBicho, NombreIconoCortadoAlTamano) {
     b.GetNombreIcono(nombre, sizeof nombre);
     EXPECT_STREQ(nombre, "");
     EXPECT_FALSE(b.WriteInfoCompor(nombre, sizeof nombre));
+}
+
+TEST(ConsultasBicho, PuntoManejoPorNombreYFlagDelMotor) {
+    Bicho b("B");
+    struct Caso {
+        const char* nombre;
+        uint32_t tipo; // 0: refused
+    } casos[] = {{"SOLIDO_SIMPLE", 1}, {"aproximacion", 7}, {"ESCALA_AUTOMATICA", 16}, {"NADA", 0}, {nullptr, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre ? c.nombre : "null");
+        TipoAproximacion* antes = b.aproximacion;
+        EXPECT_EQ(b.SetPuntoManejo(c.nombre), c.tipo ? 0 : 1);
+        if (c.tipo) {
+            ASSERT_NE(b.aproximacion, nullptr);
+            EXPECT_EQ(b.aproximacion->tipo, c.tipo);
+            EXPECT_EQ(b.aproximacion->cargado, 1);
+        } else {
+            EXPECT_EQ(b.aproximacion, antes); // the old record stays
+        }
+    }
+    struct MotorFlag : Motor {
+        void SetFlagMotor(int32_t v) override { valor = v; }
+        int32_t valor = -1;
+    } motor;
+    b.SetMotorFlag(3); // without a motor: nothing
+    b.SetMotor(&motor);
+    b.SetMotorFlag(5);
+    EXPECT_EQ(motor.valor, 5);
+    b.SetMotor(nullptr);
+    DestruyeObjeto(b.aproximacion);
+    b.aproximacion = nullptr;
+}
+
+TEST(ConsultasBicho, IsViendoMiraLasListasDeLaVista) {
+    Bicho b("B"), otro("OTRO"), tercero("TERCERO");
+    PuntoManejo punto, otroPunto;
+    EXPECT_FALSE(b.IsViendo(&otro)); // no vision
+    EXPECT_FALSE(b.IsViendo2(&punto));
+    Vista vista;
+    vista.vistos = {&otro};
+    vista.puntosVistos = {&punto};
+    b.SetVista(&vista);
+    EXPECT_TRUE(b.IsViendo(&otro));
+    EXPECT_FALSE(b.IsViendo(&tercero));
+    EXPECT_FALSE(b.IsViendo(nullptr));
+    EXPECT_TRUE(b.IsViendo2(&punto));
+    EXPECT_FALSE(b.IsViendo2(&otroPunto));
+    b.SetVista(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Interfaz/CuadriculaMochila.h"
 #include "Juego/Mundo/Mundo.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +176,109 @@ TEST_F(OperacionesContenido, SoltarSinSitioLibreDejaEnElSitioDelPortador) {
     ASSERT_EQ(a.DropContenidoEnOculto(o, p, nullptr, 0), 0);
     EXPECT_EQ(o->pos[2], 3);
     EXPECT_EQ(o->visible, 0);
+}
+
+namespace {
+
+// Holders a and b with backpack grids of the given sizes.
+class ContenidoConCuadricula : public OperacionesContenido {
+protected:
+    void Cuadriculas(int32_t anchoA, int32_t altoA, int32_t anchoB, int32_t altoB) {
+        ASSERT_EQ(ca.Init(&a, anchoA, altoA, 1), 0);
+        ASSERT_EQ(cb.Init(&b, anchoB, altoB, 1), 0);
+        a.cuadricula = &ca, b.cuadricula = &cb;
+    }
+    void TearDown() override {
+        a.cuadricula = b.cuadricula = nullptr;
+        OperacionesContenido::TearDown();
+    }
+    static bool En(const CuadriculaMochila& c, const Bicho* o, int32_t x, int32_t y) {
+        const ColocacionMochila* p = c.FindColocacion(o);
+        return p && p->x == x && p->y == y;
+    }
+    CuadriculaMochila ca, cb;
+};
+
+} // namespace
+
+TEST_F(ContenidoConCuadricula, ElGridSigueATomarDarYSoltar) {
+    Cuadriculas(3, 2, 2, 2);
+    Bicho* libre = Objeto(TPB_GRANADA, {});
+    Bicho* celda = Objeto(TPB_GRANADA, {});
+    Bicho* xy = Objeto(TPB_GRANADA, {});
+    Bicho* fuera = Objeto(TPB_GRANADA, {});
+    fuera->flagsControl = 0x4;
+    ASSERT_EQ(a.AddContenido(libre), 0);
+    ASSERT_EQ(a.AddContenido(celda, 4), 0);
+    ASSERT_EQ(a.AddContenido(xy, 4, 2, 0), 0); // x given: the cell is ignored
+    ASSERT_EQ(a.AddContenido(fuera), 0);
+    EXPECT_TRUE(En(ca, libre, 0, 0));
+    EXPECT_TRUE(En(ca, celda, 1, 1));
+    EXPECT_TRUE(En(ca, xy, 2, 0));
+    EXPECT_EQ(ca.FindColocacion(fuera), nullptr);
+    EXPECT_TRUE(a.HasContenidoTipo(TPB_GRANADA));
+    EXPECT_EQ(ca.GetColocacionCelda(4)->objeto, celda);
+    EXPECT_EQ(ca.GetColocacionCelda(6), nullptr); // past the last cell
+
+    // Moving keeps the grid's cells apart.
+    EXPECT_EQ(a.MueveEnCuadricula(celda, 2, 0, 0), 1);
+    EXPECT_EQ(a.MueveEnCuadricula(celda, 3, 0, 0), 1);
+    EXPECT_EQ(a.MueveEnCuadricula(celda, 1, 0, 0), 0);
+    EXPECT_TRUE(En(ca, celda, 1, 0));
+    EXPECT_EQ(a.MueveEnCuadricula(fuera, 0, 1, 0), 1);
+
+    ASSERT_EQ(a.TransfiereContenido(xy, &b, 1, 1, 0), 0);
+    EXPECT_EQ(ca.FindColocacion(xy), nullptr);
+    EXPECT_TRUE(En(cb, xy, 1, 1));
+    ASSERT_EQ(a.TransfiereContenido(libre, &b), 0); // no place given: the first free one
+    EXPECT_TRUE(En(cb, libre, 0, 0));
+    ASSERT_EQ(a.RemoveContenido(celda), 0);
+    EXPECT_EQ(ca.FindColocacion(celda), nullptr);
+    const float p[3] = {1, 2, 3};
+    ASSERT_EQ(b.DropContenidoEn(xy, p, nullptr, 0), 0);
+    EXPECT_EQ(cb.FindColocacion(xy), nullptr);
+    EXPECT_EQ(cb.colocaciones.size(), 1u);
+}
+
+TEST_F(ContenidoConCuadricula, TransfiereSoloLoQueCabe) {
+    struct Caso {
+        const char* nombre;
+        int32_t anchoB, altoB; // receiver's grid
+        int32_t ocupadasB;     // cells of the receiver's taken beforehand
+        int32_t pasan;         // of the giver's three items
+    };
+    const Caso casos[] = {
+        {"sitio para todos", 2, 2, 0, 3},
+        {"sitio para uno", 2, 2, 3, 1},
+        {"lleno", 1, 1, 1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Cuadriculas(3, 1, c.anchoB, c.altoB);
+        for (int32_t i = 0; i < c.ocupadasB; i++) ASSERT_EQ(b.AddContenido(Objeto(TPB_MINA, {})), 0);
+        Bicho* dados[3];
+        for (Bicho*& o : dados) ASSERT_EQ(a.AddContenido(o = Objeto(TPB_GRANADA, {})), 0);
+        a.TransfiereContenidos(&b);
+        EXPECT_EQ(b.CountContenidoTipo(TPB_GRANADA), c.pasan);
+        EXPECT_EQ(a.CountContenidoTipo(TPB_GRANADA), 3 - c.pasan);
+        // In order: the first items go first.
+        for (int32_t i = 0; i < 3; i++) EXPECT_EQ(dados[i]->contenedor, i < c.pasan ? &b : &a) << i;
+        EXPECT_FALSE(a.TransfiereSiCabe(a.FindContenidoTipo(TPB_GRANADA), &b));
+        for (Bicho* o : dados) {
+            if (o->contenedor) o->contenedor->RemoveContenido(o);
+        }
+        while (Bicho* m = b.FindContenidoTipo(TPB_MINA)) b.RemoveContenido(m);
+    }
+}
+
+TEST_F(ContenidoConCuadricula, CanCogerPorSitioOPorFusion) {
+    Bicho* doc = Objeto(TPB_DOCS_ZEZIDIV, {{0, 1}});
+    EXPECT_EQ(a.CanCoger(doc), 0); // no grid
+    Cuadriculas(1, 1, 1, 1);
+    EXPECT_EQ(a.CanCoger(doc), 1);
+    ASSERT_EQ(a.AddContenido(Objeto(TPB_GRANADA, {})), 0);
+    EXPECT_EQ(a.CanCoger(doc), 0); // full, nothing to merge with
+    ASSERT_EQ(a.RemoveContenido(a.FindContenidoTipo(TPB_GRANADA)), 0);
+    ASSERT_EQ(a.AddContenido(Objeto(TPB_DOCS_ZEZIDIV, {{0, 2}})), 0);
+    EXPECT_EQ(a.CanCoger(doc), 1); // full, but the held part takes it in
 }

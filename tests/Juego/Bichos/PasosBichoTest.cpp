@@ -12,6 +12,7 @@
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Volumenes/Poligono.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +184,61 @@ TEST_F(MundoPuerto, SetPosicionPoligonoMarcaVisitadoSoloAlAliado) {
     r.angulo = 6;
     comando->SetPosAngulo(r);
     EXPECT_EQ(comando->angulo, 5u);
+}
+
+TEST(PasosBicho, FindPuertaCercaPorVolumenYEscenario) {
+    // A 20 x 20 door at (50, 50) in scenario 1, listed on the polygon.
+    Bicho puerta("PUERTA"), caja("CAJA"), quien("COMANDO");
+    Poligono forma;
+    const Vertice2D v[4] = {{-10, -10}, {-10, 10}, {10, 10}, {10, -10}};
+    ASSERT_EQ(forma.SetContorno(30, 4, v), 0);
+    puerta.pos[0] = puerta.pos[1] = 50;
+    puerta.volumen = &forma;
+    puerta.escenario = 1;
+    caja.escenario = 1; // listed, but without a volume
+    PoligonoSuelo pol;
+    for (Bicho* b : {&caja, &puerta}) {
+        Ocupante o;
+        o.SetBicho(b);
+        pol.ocupantes.push_back(o);
+    }
+    quien.poligono = &pol;
+    struct Caso {
+        const char* que;
+        float x, y;
+        int32_t escenario;
+        uint32_t flags;
+        bool encuentra;
+    } casos[] = {
+        {"dentro", 55, 45, 1, PoligonoSuelo::kConOcupantes, true},
+        {"fuera", 65, 50, 1, PoligonoSuelo::kConOcupantes, false},
+        {"otro escenario", 55, 45, 2, PoligonoSuelo::kConOcupantes, false},
+        {"poligono sin ocupantes", 55, 45, 1, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        quien.pos[0] = c.x, quien.pos[1] = c.y, quien.escenario = c.escenario;
+        pol.flags = c.flags;
+        EXPECT_EQ(quien.FindPuertaCerca(), c.encuentra ? &puerta : nullptr);
+    }
+    quien.poligono = nullptr;
+    EXPECT_EQ(quien.FindPuertaCerca(), nullptr);
+    puerta.volumen = nullptr;
+}
+
+TEST(PasosBicho, TeleportaDesdeUnaPuertaLaSuelta) {
+    Bicho quien("COMANDO"), puerta("PUERTA");
+    Dummy dummy;
+    DatosEspecificos datos;
+    quien.dummy = &dummy;
+    puerta.tipo = TPB_PUERTA, puerta.datosTipo = &datos;
+    ASSERT_EQ(quien.SetPuerta(&puerta, 1), 0);
+    ASSERT_EQ(dummy.flags & 0x8u, 0x8u);
+    const float p[3] = {10, 20, 0};
+    ASSERT_TRUE(quien.Teleporta(p, 0, quien.escenario, nullptr, 0));
+    EXPECT_EQ(quien.puerta, nullptr);
+    EXPECT_EQ(dummy.flags & 0x8u, 0u);
+    EXPECT_EQ(quien.pos[1], 20);
+    quien.dummy = nullptr;
+    puerta.datosTipo = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/VolumenesDatos.h"
+#include "Juego/Volumenes/VolumenesMapa.h"
 #include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
@@ -167,4 +168,46 @@ TEST(VisibilidadBicho, FlashFijoSeBorraCuandoNadaSeMuestra) {
     oculto.flashMostrado = 1;
     EXPECT_FALSE(oculto.UpdateVisibilidad());
     EXPECT_EQ(oculto.flashMostrado, 1);
+}
+
+TEST(VisibilidadBicho, ZonaDeLineaHastaElExtremo) {
+    BichoZona b;
+    b.escenario = 3;
+    b.SetZonaSeleccionMedidas(7, 30);
+    const float extremo[3] = {40, 50, 6};
+    b.SetZonaSeleccionPoligono(extremo);
+    ASSERT_NE(b.zonaSeleccion, nullptr);
+    ASSERT_EQ(b.zonaSeleccion->GetTipo(), 10);
+    auto* l = static_cast<Linea*>(b.zonaSeleccion);
+    EXPECT_EQ(l->entidad, &b);
+    EXPECT_EQ(l->extremo[0], 40);
+    EXPECT_EQ(l->extremo[2], 6);
+    EXPECT_EQ(l->escenarioExtremo, 3);
+    // A line makes no silhouette; a fixed zone is not replaced.
+    b.CreaSiluetaZona();
+    EXPECT_EQ(b.silueta, nullptr);
+    b.flagsZona = 0x8;
+    b.SetZonaSeleccionMedidas(7, 30);
+    b.SetZonaSeleccionPoligono(extremo);
+    EXPECT_EQ(b.zonaSeleccion, l);
+}
+
+TEST(VisibilidadBicho, ElPrimerFlashPreparaLaSilueta) {
+    Mundo* anterior = g_Mundo;
+    g_Mundo = nullptr; // no world queue to fill
+    BichoZona b;
+    b.SetZonaSeleccionMedidas(7, 30);
+    b.SetFlash(0x80);
+    ASSERT_NE(b.silueta, nullptr);
+    RepresentacionObjeto* primera = b.silueta;
+    // Only the first bit prepares the graphics.
+    b.SetFlash(0x40);
+    EXPECT_EQ(b.silueta, primera);
+    // Never flashed: nothing is made.
+    BichoZona nunca;
+    nunca.SetZonaSeleccionMedidas(7, 30);
+    nunca.flagsFlash = 0x100;
+    nunca.SetFlash(0x80);
+    EXPECT_EQ(nunca.silueta, nullptr);
+    g_Mundo = anterior;
 }

@@ -4,6 +4,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "comun/NodosMsb.h"
 
@@ -144,4 +145,27 @@ TEST_F(ZonasMapa, RegistrosMarcasYZonasDeHuida) {
     EXPECT_TRUE(huida.TestTipo(zonas, enB, 0)); // still in zone 3 through A
     huida.QuitaPar(3);
     EXPECT_FALSE(huida.TestTipo(zonas, enB, 0));
+}
+
+TEST_F(ZonasMapa, UnBichoEstaEnLaZonaDeSuPoligono) {
+    Mision mision;
+    ASSERT_EQ(mision.zonas.Load(Nodo("( [ .NOMBRE UNO_A .LISTA_MAPZON ( [ .ESC UNO .ZON A ] ) ]"
+                                     "  [ .NOMBRE UNO_B .LISTA_MAPZON ( [ .ESC UNO .ZON B ] ) ] )")),
+              0);
+    Bicho b("B");
+    EXPECT_FALSE(b.IsEnZonaMapa(0)); // no mission
+    mundo.mision = &mision;
+    struct Caso {
+        int32_t sector, poligono;
+        uint32_t zona;
+        bool dentro;
+    } casos[] = {{0, 0, 0, true}, {0, 0, 1, false}, {0, 1, 1, true}, {1, 1, 0, false}, {0, 0, 2, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.sector << "/" << c.poligono << " zona " << c.zona);
+        b.poligono = Poligono(c.sector, c.poligono);
+        EXPECT_EQ(b.IsEnZonaMapa(c.zona), c.dentro);
+    }
+    b.poligono = nullptr;
+    EXPECT_FALSE(b.IsEnZonaMapa(0));
+    mundo.mision = nullptr;
 }
