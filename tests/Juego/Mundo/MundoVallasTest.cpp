@@ -8,6 +8,7 @@
 #include "Juego/Volumenes/AreaValla.h"
 #include "Juego/Volumenes/VolumenesMapa.h"
 #include "Juego/Volumenes/AreaFachada.h"
+#include "comun/MundoPrueba.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
 #include "utils/StreamGrabacion.h"
@@ -68,6 +69,8 @@ TEST_F(VallasPuerto, LaVallaConSuMamparaGrabaCargaYGrabaIgual) {
     documentos.push_back(d);
     Bicho b;
     ASSERT_EQ(b.Load(d->GetRaiz()), 0);
+    // Its footprint actions name their owner, which the load finds in the world.
+    RegistraBichos(mundo, {&b});
     StreamGrabacionEscritura w(256, 256);
     ASSERT_EQ(b.Serializa(1, &w), 0);
     const auto bytes = BytesEscritos(w);
@@ -78,8 +81,10 @@ TEST_F(VallasPuerto, LaVallaConSuMamparaGrabaCargaYGrabaIgual) {
     ASSERT_NE(copia.GetComportamiento(), nullptr);
     StreamGrabacionEscritura w2(256, 256);
     ASSERT_EQ(copia.Serializa(1, &w2), 0);
-    EXPECT_EQ(BytesEscritos(w2), bytes);
+    const auto otra = BytesEscritos(w2);
+    EXPECT_EQ(otra, bytes);
     copia.ReleaseSiCargado();
+    QuitaBicho(mundo, &b);
     b.ReleaseSiCargado();
 }
 
