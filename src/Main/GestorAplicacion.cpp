@@ -86,6 +86,8 @@ void GestorAplicacion::SueltaServicios() {
 
 int GestorAplicacion::Init() {
     if (iniciado_) Destruye();
+    // A new run does not inherit the last one's quit request.
+    g_salirPedido = false;
     SetServiciosInput(this);
     SetServiciosVentanas(this);
     int n =
