@@ -10,6 +10,7 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/Cuerda.h"
+#include "comun/StreamBytes.h"
 #include "utils/StreamGrabacion.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +19,6 @@
 #include <vector>
 
 namespace {
-
-class StreamPrueba : public StreamGrabacion {
-public:
-    int32_t Read(void* buffer, int32_t n) override {
-        const int32_t quedan = int32_t(datos.size()) - pos;
-        const int32_t k = n < quedan ? n : quedan;
-        if (k > 0) std::memcpy(buffer, datos.data() + pos, size_t(k));
-        pos += k;
-        if (k < n) MarcaError("short");
-        return k;
-    }
-    void Write(const void* buffer, int32_t n) override {
-        const auto* b = static_cast<const uint8_t*>(buffer);
-        datos.insert(datos.end(), b, b + n);
-    }
-    int64_t GetRestante() const override { return int64_t(datos.size()) - pos; }
-    std::vector<uint8_t> datos;
-    int32_t pos = 0;
-};
 
 // A row of squares along x: 0-100, a strip 100-101, 101-200 in shade (flag 0x8000), 200-300 at
 // height 20. Scenario 0 has a scene, scenario 1 none.
@@ -222,7 +204,7 @@ TEST_F(Cuerdas, ElBloqueGuardadoSeReconstruyeAlCargar) {
     const float a[3] = {50.0f, 50.0f, 40.0f}, b[3] = {250.0f, 50.0f, 60.0f};
     Cuerda cuerda;
     ASSERT_EQ(cuerda.InitGeometria(P(0), a, b, 0, 7, 8, 9, 1), 0);
-    StreamPrueba st;
+    StreamBytes st;
     ASSERT_EQ(cuerda.SerializaGeometria(1, &st), 0);
     // Presence word, built byte, the 72-byte block and two polygon references.
     ASSERT_EQ(st.datos.size(), 4u + 1u + 72u + 8u + 8u);
@@ -248,7 +230,7 @@ TEST_F(Cuerdas, ElBloqueGuardadoSeReconstruyeAlCargar) {
     cargada.QuitaGeometria();
 
     // A geometry never built saves its flag only; no geometry saves the presence word only.
-    StreamPrueba vacia;
+    StreamBytes vacia;
     GeometriaCuerda nueva;
     ASSERT_EQ(nueva.Serializa(1, &vacia), 0);
     EXPECT_EQ(vacia.datos.size(), 1u);
@@ -260,7 +242,7 @@ TEST_F(Cuerdas, ElBloqueGuardadoSeReconstruyeAlCargar) {
 TEST_F(Cuerdas, UnBloqueDanadoDejaLaGeometriaVacia) {
     const float a[3] = {50.0f, 50.0f, 40.0f}, b[3] = {150.0f, 50.0f, 40.0f};
     ASSERT_EQ(g.Init(P(0), a, b, 0, 1, 2, 3, 0), 0);
-    StreamPrueba st;
+    StreamBytes st;
     ASSERT_EQ(g.Serializa(1, &st), 0);
     g.Clear();
     const std::vector<uint8_t> buenos = st.datos;
@@ -278,7 +260,7 @@ TEST_F(Cuerdas, UnBloqueDanadoDejaLaGeometriaVacia) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        StreamPrueba malo;
+        StreamBytes malo;
         malo.datos = buenos;
         if (c.corte) malo.datos.resize(c.corte);
         if (c.desplaz) std::memcpy(&malo.datos[c.desplaz], &c.valor, 4);
@@ -289,7 +271,7 @@ TEST_F(Cuerdas, UnBloqueDanadoDejaLaGeometriaVacia) {
         EXPECT_EQ(cuerda.SerializaGeometria(0, &malo), 1);
         EXPECT_EQ(cuerda.GetGeometria(), nullptr);
         GeometriaCuerda directa;
-        StreamPrueba otra;
+        StreamBytes otra;
         otra.datos.assign(conPresencia.begin() + 4, conPresencia.end());
         EXPECT_EQ(directa.Serializa(0, &otra), 1);
         EXPECT_FALSE(directa.IsConstruida());
