@@ -655,9 +655,10 @@ void GestorAplicacion::CargaPartida(const char* fichero) {
 
 bool GestorAplicacion::GrabaPartidaRapida(const char* fichero) {
     SetEntrada(false);
-    if (g_SupraInterfaz) g_SupraInterfaz->SavePartida(fichero ? fichero : "");
+    // A failed save has told the player why.
+    const bool grabada = g_SupraInterfaz && g_SupraInterfaz->SavePartida(fichero ? fichero : "") == 0;
     SetEntrada(true);
-    return true;
+    return grabada;
 }
 
 void GestorAplicacion::EntraEstado9(int32_t tipo, const char* texto) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,84 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     EXPECT_EQ(r.codigo, 1) << r.salida;
     EXPECT_NE(r.salida.find("corta.sav"), std::string::npos) << r.salida;
     EXPECT_FALSE(std::filesystem::exists(dir / "c.sav"));
+}
+
+// The same run, each in a fresh copy of one installed demo: a player's options written by an
+// earlier run (the last camera of each mission) would change what the next one starts from.
+class MismaEjecucion : public testing::Test {
+protected:
+    void SetUp() override {
+        std::map<std::string, std::string> entorno;
+        ASSERT_TRUE(PreparaJuego(instalado, entorno));
+    }
+
+    // Runs the game in "dir" (a fresh copy of the demo when "copia") and returns the save it wrote.
+    std::string Graba(const DirTemporal& dir, std::vector<std::string> args, bool copia = true) {
+        if (copia) std::filesystem::copy(instalado.Ruta(), dir.Ruta(), std::filesystem::copy_options::recursive);
+        args.insert(args.end(), {"-GrabaPartida", "p.sav"});
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), EntornoJuego(dir), 0, 15, 300);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        return LeeFichero(dir / "p.sav");
+    }
+
+    static std::string PrimeraDiferencia(const std::string& a, const std::string& b) {
+        const size_t i = size_t(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+        return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+               ", first difference at byte " + std::to_string(i);
+    }
+
+    DirTemporal instalado;
+};
+
+// The world's part of a save: from the end of the header (the module byte, the world's presence
+// byte and its "MUND" mark) to the viewers' part (the interface's byte, the viewers' presence byte
+// and their "GVVI" mark). Empty when the marks are not where they belong.
+std::string ParteMundo(const std::string& d) {
+    const size_t mund = d.find("MUND");
+    if (mund == std::string::npos || mund < 2 || d[mund - 2] != 1 || d[mund - 1] != 1) return std::string();
+    const size_t gvvi = d.find("GVVI", mund);
+    if (gvvi == std::string::npos || d[gvvi - 2] != 0 || d[gvvi - 1] != 1) return std::string();
+    return d.substr(mund - 2, gvvi - 1 - (mund - 2));
+}
+
+TEST_F(MismaEjecucion, DosEjecucionesIgualesGrabanLosMismosBytes) {
+    DirTemporal uno, dos;
+    const std::string a = Graba(uno, {"-Warp", "PUERTO", "-Ticks", "300"});
+    const std::string b = Graba(dos, {"-Warp", "PUERTO", "-Ticks", "300"});
+    ASSERT_GT(a.size(), kPosVueltas + 4);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+}
+
+TEST_F(MismaEjecucion, SinDibujarElMundoGrabaLosMismosBytes) {
+    DirTemporal dibujada, sinDibujo;
+    const std::string a = ParteMundo(Graba(dibujada, {"-Warp", "PUERTO", "-Ticks", "300"}));
+    const std::string b = ParteMundo(Graba(sinDibujo, {"-Warp", "PUERTO", "-Ticks", "300", "-NoDraw"}));
+    ASSERT_GT(a.size(), 1000u);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+}
+
+TEST_F(MismaEjecucion, GrabarCargarYSeguirEsComoNoParar) {
+    DirTemporal seguida, partida;
+    const std::string a = Graba(seguida, {"-Warp", "PUERTO", "-Ticks", "300"});
+    const std::string mitad = Graba(partida, {"-Warp", "PUERTO", "-Ticks", "150"});
+    ASSERT_TRUE(EscribeFichero(partida / "mitad.sav", mitad));
+    const std::string b = Graba(partida, {"-CargaPartida", "mitad.sav", "-Ticks", "150"}, false);
+    ASSERT_GT(a.size(), kPosVueltas + 4);
+    EXPECT_FALSE(a == mitad);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+}
+
+TEST(EjecucionDesarrollo, GrabarDondeNoSePuedeTerminaConError) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    // A folder that is a file refuses the save whoever runs the game.
+    ASSERT_TRUE(EscribeFichero(dir / "bloqueo", "x"));
+    const ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "5", "-GrabaPartida", "bloqueo/p.sav"}, dir.Ruta(),
+                       entorno, 0, 15, 300);
+    EXPECT_EQ(r.codigo, 1) << r.salida;
+    EXPECT_NE(r.salida.find("Cannot save the game to bloqueo/p.sav"), std::string::npos) << r.salida;
 }
 
 TEST(EjecucionDesarrollo, WarpRechazaNombresQueSalenDeLosDatos) {

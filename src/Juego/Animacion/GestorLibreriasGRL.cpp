@@ -41,7 +41,7 @@ const char* GestorLibreriasGRL::GetRuta(int32_t i) const {
 
 GELibreriaGrafica* GestorLibreriasGRL::GetLibreria(const char* nombre) {
     if (!IsNombreDatosValido(nombre, size_t(kTamanoRuta) - 1 - std::strlen(kCarpeta))) return nullptr;
-    char ruta[kTamanoRuta];
+    char ruta[kTamanoRuta] = {};
     std::snprintf(ruta, sizeof ruta, "%s%s", kCarpeta, nombre);
     for (size_t i = 0; i < entradas.size(); ++i)
         if (entradas[i]->libreria && std::strcmp(entradas[i]->ruta, ruta) == 0) return entradas[i]->libreria.get();
@@ -72,7 +72,12 @@ int GestorLibreriasGRL::Serializa(int grabar, StreamGrabacion* s) {
         return 1;
     }
     if (grabar) {
-        for (auto& e : entradas) s->Serializa(grabar, e->ruta, kTamanoRuta);
+        // Zero past the terminator, whatever the buffer held there.
+        for (auto& e : entradas) {
+            char ruta[kTamanoRuta] = {};
+            std::memcpy(ruta, e->ruta, strnlen(e->ruta, kTamanoRuta - 1));
+            s->Serializa(grabar, ruta, kTamanoRuta);
+        }
         return s->HayError() ? 1 : 0;
     }
     Vacia();

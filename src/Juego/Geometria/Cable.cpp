@@ -22,6 +22,10 @@ const char* const kClavesReferencia[6] = {"CABLE_INICIO", "CABLE_FIN",    "VENTA
 constexpr int32_t kMaxNodos = 4096;
 constexpr int32_t kMaxBichos = 4096;
 constexpr int32_t kBytesNodo = 8 + 24;
+// A saved spark slot: its place, three flags and its life.
+constexpr int32_t kBytesChispa = 12 + 3 + 4;
+// The first padding byte after the dynamic-painting flag: the spark schedule follows the block.
+constexpr uint8_t kChispasEnBloque = 1;
 
 float Dist2(float ax, float ay, float bx, float by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
 
@@ -62,6 +66,7 @@ void Cable::Init() {
     activas_ = siguienteChispa_ = 0;
     aleatorio_.Clear();
     cuentaChispa_ = 0;
+    chispasRestauradas_ = false;
 }
 
 int Cable::Load(const NodoMsb* nodo) {
@@ -121,17 +126,18 @@ int Cable::Load(const NodoMsb* nodo) {
 void Cable::CreaChispas(bool siembra) {
     chispas_.clear();
     activas_ = siguienteChispa_ = 0;
-    int32_t n = std::max(1, int32_t(longitud_ * 0.021881837f));
-    chispas_.resize(size_t(n));
+    chispas_.resize(size_t(GetNumChispasLongitud()));
     if (siembra) {
         aleatorio_.SetSemillaNombre(nombre_);
         cuentaChispa_ = aleatorio_.Next() % 21 + 5;
     } else {
-        // A restored generator goes on where the save left it; the countdown is not saved, so the
-        // next spark waits the shortest time.
+        // A restored generator goes on where the save left it; a block without the spark schedule
+        // (an earlier save) has no countdown, so the next spark waits the shortest time.
         cuentaChispa_ = 5;
     }
 }
+
+int32_t Cable::GetNumChispasLongitud() const { return std::max(1, int32_t(longitud_ * 0.021881837f)); }
 
 const char* Cable::GetNombre() const { return nombre_; }
 
@@ -181,7 +187,8 @@ void Cable::ResuelveReferencias2() { ResuelveNombres(); }
 
 void Cable::ResuelveReferencias() {
     ResuelveNombres();
-    CreaChispas(false);
+    if (!chispasRestauradas_) CreaChispas(false);
+    chispasRestauradas_ = false;
 }
 
 void Cable::Libera() {
@@ -196,6 +203,7 @@ void Cable::LiberaDatos() {
     nodos_.clear();
     chispas_.clear();
     activas_ = siguienteChispa_ = 0;
+    chispasRestauradas_ = false;
 }
 
 Bicho* Cable::GetBicho(int32_t i) const {
@@ -414,7 +422,7 @@ int Cable::SerializaEnMundo(int grabar, StreamGrabacion* s) {
     if (s->HayError()) return falla();
     if (!cargado_) return 0;
     if (SerializaNombre(grabar, nombre_, s)) return falla();
-    uint8_t relleno[3] = {};
+    uint8_t relleno[3] = {kChispasEnBloque, 0, 0};
     s->SerializaUint8(grabar, electrificable_);
     s->SerializaUint8(grabar, electrificado_);
     s->SerializaUint8(grabar, inicioPorPrimero_);
@@ -422,6 +430,7 @@ int Cable::SerializaEnMundo(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, escenario_);
     s->SerializaUint8(grabar, pintadoDinamico_);
     s->Serializa(grabar, relleno, 3);
+    const bool hayChispas = relleno[0] == kChispasEnBloque;
     uint32_t numNodos = uint32_t(nodos_.size());
     s->SerializaUint32(grabar, numNodos);
     s->SerializaFloat(grabar, longitud_);
@@ -451,6 +460,41 @@ int Cable::SerializaEnMundo(int grabar, StreamGrabacion* s) {
     }
     if (aleatorio_.Serializa(grabar, s)) return falla();
     if (Serializa(grabar, s)) return falla();
+    if (hayChispas && SerializaChispas(grabar, s)) return falla();
+    return 0;
+}
+
+// The spark schedule (countdown, active count, next slot and every slot), so that a restored cable
+// draws from its generator on the same ticks as the one that was saved.
+int Cable::SerializaChispas(int grabar, StreamGrabacion* s) {
+    int32_t n = int32_t(chispas_.size());
+    s->SerializaInt32(grabar, cuentaChispa_);
+    s->SerializaInt32(grabar, activas_);
+    s->SerializaInt32(grabar, siguienteChispa_);
+    s->SerializaInt32(grabar, n);
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        // The slots follow from the saved length; a schedule that does not fit them is refused.
+        if (n != GetNumChispasLongitud() || int64_t(n) * kBytesChispa > s->GetRestante() || cuentaChispa_ < 0 ||
+            activas_ < 0 || activas_ > n || siguienteChispa_ < 0 || siguienteChispa_ >= n) {
+            s->MarcaError("cable: spark schedule out of range");
+            return 1;
+        }
+        chispas_.assign(size_t(n), Chispa());
+    }
+    for (Chispa& c : chispas_) {
+        for (float& v : c.pos) s->SerializaFloat(grabar, v);
+        s->SerializaUint8(grabar, c.activa);
+        s->SerializaUint8(grabar, c.visible);
+        s->SerializaUint8(grabar, c.parando);
+        s->SerializaInt32(grabar, c.vida);
+        if (!grabar && c.vida < 0) {
+            s->MarcaError("cable: spark life out of range");
+            return 1;
+        }
+    }
+    if (s->HayError()) return 1;
+    if (!grabar) chispasRestauradas_ = true;
     return 0;
 }
 

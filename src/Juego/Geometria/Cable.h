@@ -104,7 +104,9 @@ private:
 
     // Seeds the generator from the name on a fresh load only.
     void CreaChispas(bool siembra);
+    int32_t GetNumChispasLongitud() const;
     void ActualizaChispas();
+    int SerializaChispas(int grabar, StreamGrabacion* s);
     void ResuelveNombres();
     void LimpiaMuertos();
     float AlturaRecta(const Nodo& a, const Nodo& b, float g) const;
@@ -135,4 +137,6 @@ private:
     int32_t siguienteChispa_ = 0;
     Aleatorio aleatorio_;
     int32_t cuentaChispa_ = 0;
+    // The save block brought the spark slots: the restore keeps them instead of making new ones.
+    bool chispasRestauradas_ = false;
 };

@@ -182,12 +182,12 @@ void Escenario::Destruye() {
 
 Sector* Escenario::GetSector() const { return g_Mundo && indice >= 0 ? g_Mundo->GetSector(uint32_t(indice)) : nullptr; }
 
-int Escenario::CreaEscena(bool recarga) {
+int Escenario::CreaEscena() {
     escena = std::make_unique<GEEscena>();
     GETransformacionColor* t = gestor_ && modoVisual != MODO_NORMAL ? gestor_->GetTransformacionModo() : nullptr;
     if (tipo == TIPO_3D) {
         estadoGraficos[GR_CARGADO] = 0;
-        if (!recarga) estadoGraficos[GR_DESCARGA_PENDIENTE] = 1;
+        estadoGraficos[GR_DESCARGA_PENDIENTE] = 1;
         if (escena->CreaVacia(indice, 5) != 0) return 1;
         escena->SetTransformacionColor(t, false);
         return 0;
@@ -295,7 +295,7 @@ int Escenario::Load(GestorEscenarios* gestor, const NodoMsb* nodo, const char* d
         camaraDefecto = nodo->GetIntTag("CAMARADEFECTO", 1);
         sonidoPasosAmplio = nodo->GetBoolTag("SONIDOPASOSAMPLIO", false);
 
-        if (CreaEscena(false) != 0) return false;
+        if (CreaEscena() != 0) return false;
 
         if (const NodoMsb* c = nodo->FindTag("COLOR_FONDO")) colorFondo = Color565(c);
         const char* alemanes[3] = {"COLORVISTAALEMANCERCA", "COLORVISTAALEMANLEJOS", "COLORVISTAALEMANRANGOFOCO"};

@@ -244,7 +244,7 @@ private:
     void LeeCorrespondencia(const NodoMsb* n);
     int LeeLimites(const NodoMsb* n);
     void LeeLineasRoce(const NodoMsb* n);
-    int CreaEscena(bool recarga);
+    int CreaEscena();
     void PasaMallasAEscena();
     void EnviaMascaras();
     void AddPendiente(std::vector<std::array<char, 32>>& lista, const char* nombre);

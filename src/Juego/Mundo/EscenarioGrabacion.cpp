@@ -291,10 +291,17 @@ int Escenario::Serializa(int grabar, StreamGrabacion& s) {
         if (!grabar) bloquesEncendidos.resize(size_t(n));
         for (int32_t& b : bloquesEncendidos) s.SerializaInt32(grabar, b);
 
-        s.SerializaInt32(grabar, contadorRetencion);
-        s.SerializaInt32(grabar, retenciones);
-        s.Serializa(grabar, estadoGraficos, 4);
-        s.SerializaUint32(grabar, mascaraVolumenes);
+        // What the frames drawn so far left (seen flags, the background's retention and load state,
+        // the viewpoints shown) is the drawing's, not the world's: saved as zeros and passed over
+        // when read, so a save does not depend on what was drawn. The scene made below starts it
+        // again as a new mission does.
+        int32_t retencionNula = 0;
+        uint8_t graficosNulos[4] = {};
+        uint32_t volumenesNulos = 0;
+        s.SerializaInt32(grabar, retencionNula);
+        s.SerializaInt32(grabar, retencionNula);
+        s.Serializa(grabar, graficosNulos, 4);
+        s.SerializaUint32(grabar, volumenesNulos);
         s.SerializaUint8(grabar, prismaticos);
         s.SerializaUint8(grabar, curvaAmbienteAgua);
 
@@ -390,7 +397,7 @@ int Escenario::SerializaCola(int grabar, StreamGrabacion& s) {
 
     bool fallaEscena = false;
     if (!grabar) {
-        fallaEscena = CreaEscena(true) != 0;
+        fallaEscena = CreaEscena() != 0;
         if (fallaEscena) escena.reset();
         PasaMallasAEscena();
         if (escena) escena->colorFondo = int32_t(colorFondo);

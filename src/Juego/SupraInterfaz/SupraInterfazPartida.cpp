@@ -11,6 +11,7 @@
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "utils/EscrituraSegura.h"
 #include "utils/GestorFicheros.h"
+#include "utils/MensajePantalla.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
 #include "utils/StreamGrabacionEscritura.h"
@@ -27,6 +28,13 @@ constexpr int32_t kMaxTextoPartida = 4096;
 
 bool UsaGrabacionSencilla() {
     return g_ParametrosGlobales && g_ParametrosGlobales->GetParametroInt("GRABACARGASENCILLO", 0) != 0;
+}
+
+// A save that was not made is told on standard error and the notice line; 1 for the caller.
+int AvisaPartidaNoGrabada(const char* fichero, const char* motivo) {
+    std::fprintf(stderr, "Cannot save the game to %s: %s\n", fichero, motivo);
+    MuestraAviso("Cannot save the game to %s: %s", fichero, motivo);
+    return 1;
 }
 
 // A saved path is taken only as a name inside DATA\: no "..", no drive, not rooted.
@@ -207,27 +215,23 @@ int SupraInterfaz::SerializaPartes(int grabar, StreamGrabacion* s) {
 }
 
 int SupraInterfaz::SavePartida(const char* fichero) {
-    if (!fichero || !fichero[0]) return 1;
-    if (UsaGrabacionSencilla()) {
-        GrabacionSencilla::Save(fichero);
-        return 0;
-    }
-    if (!misionCargada) return 1;
+    if (!fichero || !fichero[0]) return AvisaPartidaNoGrabada("", "no file named");
+    // The simple save writes nothing yet: it refuses rather than report a save that was not made.
+    if (UsaGrabacionSencilla())
+        return GrabacionSencilla::Save(fichero) == 0 ? 0
+                                                     : AvisaPartidaNoGrabada(fichero, "the simple save is not built");
+    if (!misionCargada) return AvisaPartidaNoGrabada(fichero, "no mission is running");
     StreamGrabacionEscritura w(StreamGrabacionEscritura::kTamanoPartida, StreamGrabacionEscritura::kPasoPartida);
     // A failing part writes nothing: the old file stays as it was.
-    if (SerializaCabecera(1, &w) != 0 || SerializaPartes(1, &w) != 0 || w.HayError()) {
-        std::fprintf(stderr, "Cannot save the game to %s: %s\n", fichero, w.GetError());
-        return 1;
-    }
+    if (SerializaCabecera(1, &w) != 0 || SerializaPartes(1, &w) != 0 || w.HayError())
+        return AvisaPartidaNoGrabada(fichero, w.HayError() ? w.GetError() : "a part failed");
     std::vector<uint8_t> bloque(size_t(w.GetTamano()) + 8);
     std::memcpy(bloque.data(), "SAVT", 4);
     const uint32_t n = uint32_t(w.GetTamano());
     for (int i = 0; i < 4; ++i) bloque[4 + size_t(i)] = uint8_t(n >> (8 * i));
     if (n) std::memcpy(bloque.data() + 8, w.GetDatos(), n);
-    if (GrabaFicheroRuta(fichero, bloque.data(), bloque.size()) != 0) {
-        std::fprintf(stderr, "Cannot save the game to %s: the file cannot be written\n", fichero);
-        return 1;
-    }
+    if (GrabaFicheroRuta(fichero, bloque.data(), bloque.size()) != 0)
+        return AvisaPartidaNoGrabada(fichero, "the file cannot be written");
     return 0;
 }
 

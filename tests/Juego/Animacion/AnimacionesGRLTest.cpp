@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -182,6 +183,17 @@ TEST_F(AnimacionesGRL, LaCacheGuardaSusRutasYLasRecarga) {
     ASSERT_EQ(librerias.Serializa(1, &w), 0);
     const std::vector<uint8_t> bytes = BytesEscritos(w);
     ASSERT_EQ(bytes.size(), size_t(1 + 4 + 256));
+    // The path's field is zero past its terminator, and so is a loaded field that was not.
+    const size_t fin = 5 + strnlen(reinterpret_cast<const char*>(bytes.data() + 5), 256);
+    ASSERT_LT(fin, bytes.size());
+    EXPECT_TRUE(std::all_of(bytes.begin() + ptrdiff_t(fin), bytes.end(), [](uint8_t b) { return b == 0; }));
+    std::vector<uint8_t> sucia = bytes;
+    sucia[5 + 200] = 0x5A;
+    GestorLibreriasGRL limpia;
+    ASSERT_EQ(limpia.Serializa(0, Lector(sucia).get()), 0);
+    StreamGrabacionEscritura w2(1024, 1024);
+    ASSERT_EQ(limpia.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
 
     GestorLibreriasGRL otra;
     ASSERT_EQ(otra.Serializa(0, Lector(bytes).get()), 0);

@@ -237,16 +237,17 @@ TEST_F(CablePrueba, GrabaYRecuperaElBloque) {
     EXPECT_STREQ(leido.GetNombrePendiente(1 + Cable::REF_CABLE_FIN), "C2");
     leido.ResuelveReferencias();
     EXPECT_EQ(leido.GetCableUnido(true), otro.get());
-    // The restored generator is not seeded again; the unsaved countdown starts at its shortest.
-    EXPECT_EQ(leido.GetCuentaChispa(), 5);
+    // The restored generator is not seeded again and the spark countdown goes on.
+    EXPECT_EQ(leido.GetCuentaChispa(), cable->GetCuentaChispa());
 
     // The fixed block: name (4-byte length + "C1" + terminator), then 28 bytes of fields.
     const size_t fijo = 1 + 4 + 3;
     ASSERT_GT(bytes.size(), fijo + 28);
-    EXPECT_EQ(bytes[fijo + 0], 1);                                       // electrifiable
-    EXPECT_EQ(bytes[fijo + 3], 1);                                       // end joined by its first node
-    EXPECT_EQ(bytes[fijo + 9] | bytes[fijo + 10] | bytes[fijo + 11], 0); // padding
-    EXPECT_EQ(bytes[fijo + 12], 2);                                      // node count
+    EXPECT_EQ(bytes[fijo + 0], 1);                     // electrifiable
+    EXPECT_EQ(bytes[fijo + 3], 1);                     // end joined by its first node
+    EXPECT_EQ(bytes[fijo + 9], 1);                     // the spark schedule follows
+    EXPECT_EQ(bytes[fijo + 10] | bytes[fijo + 11], 0); // padding
+    EXPECT_EQ(bytes[fijo + 12], 2);                    // node count
 
     // A lying node count, a truncated block and an absurd character count all fail cleanly.
     struct Caso {
@@ -259,6 +260,9 @@ TEST_F(CablePrueba, GrabaYRecuperaElBloque) {
         {"cuenta de nodos enorme", fijo + 15, 0x7f, 0},
         {"cuenta de nodos 1", fijo + 12, 1, 0},
         {"bloque cortado", 0, 0, bytes.size() - 3},
+        // The schedule closes the block: 16 bytes, then two slots of 19 for a cable of 100.
+        {"huecos de chispa que la longitud no da", bytes.size() - 2 * 19 - 4, 3, 0},
+        {"siguiente hueco fuera", bytes.size() - 2 * 19 - 8, 2, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -274,6 +278,45 @@ TEST_F(CablePrueba, GrabaYRecuperaElBloque) {
         EXPECT_EQ(roto.GetNumNodos(), 0u);
     }
     mundo.cables.clear();
+}
+
+TEST_F(CablePrueba, LasChispasRestauradasSiguenComoLasGuardadas) {
+    auto cable = Lee(std::string(kDosNodos) + ".ELECTRIFICADO 1 ]");
+    // Saved with a spark alive, so the restore must bring its life and slot as well.
+    for (int i = 0; i < 60 && cable->GetChispasActivas() == 0; i++) cable->Actualiza();
+    ASSERT_GT(cable->GetChispasActivas(), 0);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(cable->SerializaEnMundo(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+    Cable leido;
+    auto r = Lector(bytes);
+    ASSERT_EQ(leido.SerializaEnMundo(0, r.get()), 0);
+    leido.ResuelveReferencias();
+    for (int tick = 0; tick < 80; tick++) {
+        SCOPED_TRACE(tick);
+        ASSERT_EQ(leido.GetChispasActivas(), cable->GetChispasActivas());
+        ASSERT_EQ(leido.GetCuentaChispa(), cable->GetCuentaChispa());
+        cable->Actualiza();
+        leido.Actualiza();
+    }
+    StreamGrabacionEscritura a(256, 256), b(256, 256);
+    ASSERT_EQ(cable->SerializaEnMundo(1, &a), 0);
+    ASSERT_EQ(leido.SerializaEnMundo(1, &b), 0);
+    EXPECT_EQ(BytesEscritos(a), BytesEscritos(b));
+
+    // A block without the schedule (padding byte 0, as earlier saves have it) still loads; its
+    // sparks start again at the shortest countdown.
+    const size_t fijo = 1 + 4 + 3;
+    std::vector<uint8_t> antiguo(bytes.begin(), bytes.end() - (16 + 2 * 19));
+    antiguo[fijo + 9] = 0;
+    Cable viejo;
+    auto rv = Lector(antiguo);
+    ASSERT_EQ(viejo.SerializaEnMundo(0, rv.get()), 0);
+    EXPECT_EQ(rv->GetRestante(), 0);
+    viejo.ResuelveReferencias();
+    EXPECT_EQ(viejo.GetCuentaChispa(), 5);
+    EXPECT_EQ(viejo.GetChispasActivas(), 0);
 }
 
 } // namespace

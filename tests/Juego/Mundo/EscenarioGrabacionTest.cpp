@@ -155,6 +155,31 @@ TEST_F(GrabacionEscenario, GrabarCargarYGrabarDaLosMismosBytes) {
     mundo.gestorEscenarios = &gestor;
 }
 
+TEST_F(GrabacionEscenario, LoDibujadoNoEntraEnLaPartida) {
+    Carga(kRico);
+    Escenario& e = *gestor.GetEscenario(0);
+    const std::vector<uint8_t> sinDibujar = Graba(e);
+    // What frames leave behind: seen, background loaded and kept, viewpoints shown.
+    e.estadoGraficos[Escenario::GR_VISTO] = 1;
+    e.estadoGraficos[Escenario::GR_VISTO2] = 1;
+    e.estadoGraficos[Escenario::GR_CARGADO] = 1;
+    e.estadoGraficos[Escenario::GR_DESCARGA_PENDIENTE] = 0;
+    e.contadorRetencion = 50;
+    e.retenciones = 2;
+    e.mascaraVolumenes = 0x5;
+    const std::vector<uint8_t> dibujada = Graba(e);
+    EXPECT_EQ(dibujada, sinDibujar);
+
+    // The restored 3D background starts as a new mission's: not loaded, let go when unseen.
+    auto r = Lector(dibujada);
+    Escenario leido;
+    ASSERT_EQ(leido.Serializa(0, *r), 0) << r->GetError();
+    EXPECT_EQ(leido.estadoGraficos[Escenario::GR_CARGADO], 0);
+    EXPECT_EQ(leido.estadoGraficos[Escenario::GR_DESCARGA_PENDIENTE], 1);
+    EXPECT_EQ(leido.contadorRetencion, 0);
+    EXPECT_EQ(leido.retenciones, 0);
+}
+
 TEST_F(GrabacionEscenario, SinIniciarUnByte) {
     Escenario vacio;
     std::vector<uint8_t> bytes = Graba(vacio);

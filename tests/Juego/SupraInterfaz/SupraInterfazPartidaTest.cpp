@@ -9,6 +9,8 @@
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/SupraInterfaz/Visor.h"
 #include "comun/JuegoInstalado.h"
+#include "utils/MensajePantalla.h"
+#include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
 
@@ -153,4 +155,44 @@ TEST_F(PartidaPuerto, PartidaDanadaSeRechazaSinDejarMision) {
     testing::internal::GetCapturedStderr();
     // The good file still loads after the refusals.
     EXPECT_EQ(supra.LoadPartida(Ruta("BUENA.SAV").c_str()), 0) << supra.GetErrorPartida();
+}
+
+TEST_F(PartidaPuerto, GrabarQueFallaLoDiceEnLaLineaDeAvisos) {
+    MensajePantalla aviso;
+    ASSERT_EQ(aviso.Init(), 0);
+    MensajePantalla* avisoAnterior = g_MensajePantalla;
+    g_MensajePantalla = &aviso;
+    ParametrosGlobales* parametrosAnteriores = g_ParametrosGlobales;
+    // A folder that is a file refuses the save whoever runs the test.
+    EscribeBytes(Ruta("BLOQUEO"), {1});
+    ParametrosGlobales sencilla;
+    EscribeBytes(Ruta("DATA/SENCILLA.DAT"), [] {
+        const std::string t = "[ .DATOS_POR_NOMBRE ( ( GRABACARGASENCILLO INT 1 ) ) ]";
+        return std::vector<uint8_t>(t.begin(), t.end());
+    }());
+    ASSERT_EQ(sencilla.Reload("SENCILLA.DAT"), 0);
+    ASSERT_EQ(sencilla.GetParametroInt("GRABACARGASENCILLO", 0), 1);
+    struct Caso {
+        const char* nombre;
+        std::string fichero;
+        ParametrosGlobales* parametros;
+    };
+    const Caso casos[] = {
+        {"unwritable folder", Ruta("BLOQUEO/A.SAV"), nullptr},
+        {"simple save not built", Ruta("S.SAV"), &sencilla},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        g_ParametrosGlobales = c.parametros;
+        aviso.Init();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(supra.SavePartida(c.fichero.c_str()), 1);
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find("Cannot save the game to " + c.fichero), std::string::npos) << error;
+        ASSERT_NE(aviso.GetTexto(), nullptr);
+        EXPECT_NE(std::string(aviso.GetTexto()).find("Cannot save the game"), std::string::npos);
+        EXPECT_FALSE(std::ifstream(c.fichero).good());
+    }
+    g_ParametrosGlobales = parametrosAnteriores;
+    g_MensajePantalla = avisoAnterior;
 }
