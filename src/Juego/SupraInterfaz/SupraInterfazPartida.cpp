@@ -9,6 +9,7 @@
 #include "Juego/Sonidos/GestorMusica.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Plataforma/Rutas.h"
 #include "utils/EscrituraSegura.h"
 #include "utils/GestorFicheros.h"
 #include "utils/ParametrosGlobales.h"
@@ -225,7 +226,14 @@ int SupraInterfaz::SavePartida(const char* fichero) {
     for (int i = 0; i < 4; ++i) bloque[4 + size_t(i)] = uint8_t(n >> (8 * i));
     if (n) std::memcpy(bloque.data() + 8, w.GetDatos(), n);
     if (GrabaFicheroRuta(fichero, bloque.data(), bloque.size()) != 0) {
-        std::fprintf(stderr, "Cannot save the game to %s: the file cannot be written\n", fichero);
+        const std::string ruta = fichero;
+        const size_t barra = ruta.find_last_of("/\\");
+        const std::string carpeta = barra == std::string::npos || barra == 0 ? std::string() : ruta.substr(0, barra);
+        if (!carpeta.empty() && !PlataformaEsDirectorio(carpeta))
+            std::fprintf(stderr, "Cannot save the game to %s: the folder %s does not exist\n", fichero,
+                         carpeta.c_str());
+        else
+            std::fprintf(stderr, "Cannot save the game to %s: the file cannot be written\n", fichero);
         return 1;
     }
     return 0;
