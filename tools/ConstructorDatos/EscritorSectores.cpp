@@ -380,6 +380,7 @@ V 80 400
 V 0 400
 V 200 460
 V 0 460
+V 260 400
 # 0: the quay, its north side the shore
 POLIGONO 0 1 2 3 4 5 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 # 1: a step of 40, climbable from the quay
@@ -392,6 +393,8 @@ POLIGONO 5 4 3 2 10 11 12 13 ALTURA -45 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
 POLIGONO 13 12 11 10 14 15 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
 # 5: the bridge over the water, from shore to shore
 POLIGONO 4 3 11 12 ALTURA 0 ENCIMA FLAGS TRANSITABLE ZONAS PUENTE,AGUA TERRENO 3
+# 6: the quay's shore east of the water, where a swimmer walks out
+POLIGONO 2 7 16 10 ALTURA 0 SUELO 3 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 )"},
         {"DATA\\MISIONES\\PUERTO\\PUERTO01.SEC",
          R"(# The harbour's warehouse: the store, a low office and a ramp to the loading door.
