@@ -381,6 +381,9 @@ V 0 400
 V 200 460
 V 0 460
 V 260 400
+V 260 460
+V 400 400
+V 400 460
 # 0: the quay, its north side the shore
 POLIGONO 0 1 2 3 4 5 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 # 1: a step of 40, climbable from the quay
@@ -391,10 +394,12 @@ POLIGONO 6 8 9 7 ALTURA 140 FLAGS TRANSITABLE ZONAS PLATAFORMA TERRENO 2
 POLIGONO 5 4 3 2 10 11 12 13 ALTURA -45 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
 # 4: the far bank
 POLIGONO 13 12 11 10 14 15 ALTURA 0 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
-# 5: the bridge over the water, from shore to shore
+# 5: the far bank's shore, where a swimmer from the basin walks out
+POLIGONO 10 16 17 14 ALTURA 0 SUELO 3 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRENO 1
+# 6: the east basin, deep water beside the shore
+POLIGONO 16 18 19 17 ALTURA -45 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
+# 7: the bridge over the water, from shore to shore
 POLIGONO 4 3 11 12 ALTURA 0 ENCIMA FLAGS TRANSITABLE ZONAS PUENTE,AGUA TERRENO 3
-# 6: the quay's shore east of the water, where a swimmer walks out
-POLIGONO 2 7 16 10 ALTURA 0 SUELO 3 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 )"},
         {"DATA\\MISIONES\\PUERTO\\PUERTO01.SEC",
          R"(# The harbour's warehouse: the store, a low office and a ramp to the loading door.
