@@ -156,7 +156,11 @@ int32_t ParametrosGlobales::FindParametro(const char* nombre) const {
 }
 
 void ParametrosGlobales::AvisaAusente(const char* nombre, const std::string& porDefecto) const {
-    if (!nombre || !avisados_.insert(nombre).second) return;
+    if (!nombre) return;
+    // Names are found without regard to case, so they are named once that way too.
+    std::string clave = nombre;
+    for (char& c : clave) c = MayusculaAscii(c);
+    if (!avisados_.insert(clave).second) return;
     std::fprintf(stderr, "kstv2: global parameter %s is missing from DATA\\PARGLOBAL.DAT; using %s\n", nombre,
                  porDefecto.c_str());
 }
