@@ -16,8 +16,8 @@ constexpr size_t kMaxBuffer = 255;
 
 bool EsBlanco(char c) { return c == ' ' || c == '\t'; }
 
-// The word that starts at p: up to a blank outside quotes. The quotes themselves are not part
-// of it. Returns where the word ends; "palabra" may be null.
+// The word that starts at p: up to a blank outside quotes, the quotes left out. Returns where
+// the word ends; "palabra" may be null.
 const char* LeePalabra(const char* p, std::string* palabra) {
     bool comillas = false;
     for (; *p && (comillas || !EsBlanco(*p)); p++) {
@@ -132,7 +132,7 @@ std::string UneArgumentos(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         if (i > 1) linea += ' ';
         const std::string a = argv[i];
-        // An argument the shell kept whole stays one word; a switch given in one piece does not.
+        // An argument the shell kept whole stays one word; a switch given as one argument does not.
         const bool blancos = a.find_first_of(" \t") != std::string::npos;
         if (blancos && a[0] != '-' && a.find('"') == std::string::npos)
             linea += '"' + a + '"';

@@ -1,6 +1,6 @@
 // Command-line options: "-Name value" pairs in command-line order, names upper-cased. A switch
 // starts at a '-' that begins a word; its value runs to the next one, so paths may hold '-'. A
-// quoted part of a value keeps its blanks and may begin with '-'.
+// quoted stretch of a value keeps its blanks and may begin with '-'.
 #pragma once
 
 #include "utils/ListaEnlazada.h"

@@ -329,7 +329,7 @@ TEST(EscenaDemo, ElPrimerEscenarioDelPuertoCargaConSusDosPuntosDeVista) {
     EXPECT_EQ(e.numVolumenes, 2u);
 }
 
-// Registering MURO1 breaks the wall in the first viewpoint: the wall's second part goes off and
+// Registering MURO1 breaks the wall in the first viewpoint: the wall's second mask goes off and
 // the breach of the overlay layer shows; removing it puts both back.
 TEST(EscenaDemo, MuroUnoAbreLaBrechaEnElPrimerPuntoDeVista) {
     JuegoInstalado juego;

@@ -37,7 +37,7 @@ TEST(OpcionesLinea, TablaDeLineas) {
 }
 
 // A switch's value is taken whole: only a '-' that begins a word starts a switch, and a quoted
-// part keeps its blanks and may begin with '-'.
+// stretch keeps its blanks and may begin with '-'.
 TEST(OpcionesLinea, ElValorSeTomaEntero) {
     struct Caso {
         const char* linea;
