@@ -541,6 +541,9 @@ void GEVista::DibujaFondo(GEAreaDibujo& area, GEBitmap* imagen, const Vec2& rec)
         }
         int conjunto = escena->transformacion ? 1 : 0;
         GEImagenFondoRLE* segunda = puntoVista->imagenRLE;
+        // A scene under a colour transformation is a night one: its water takes the night row,
+        // its own night palette when it has one.
+        if (segunda) segunda->SetPaletaAgua(conjunto != 0, escena->paletaAguaNoche);
         if (flags & FLAG_MEZCLA) {
             if (segunda) area.DrawBitmapZoom(x, y, e, segunda, 0, nullptr, ModoDibujo(2), 32);
             cache->DrawMezcla(&area, x, y, conjunto);

@@ -3,6 +3,7 @@
 
 #include "Sonido/FicheroWAV.h"
 #include "utils/GestorFicheros.h"
+#include "utils/RegistroLecturas.h"
 
 #include <cstring>
 
@@ -83,7 +84,11 @@ void GestorDatosSonido::AnalizaLista(const char* texto) {
 
 EntradaListaSonidos* GestorDatosSonido::Busca(int32_t clave) {
     for (auto& e : listas_[Cubeta(clave)])
-        if (e->clave == clave) return e.get();
+        if (e->clave == clave) {
+            AnotaLecturaId(LECTURA_CLAVE, "SONIDOS.LIS ", uint32_t(clave), true);
+            return e.get();
+        }
+    AnotaLecturaId(LECTURA_CLAVE, "SONIDOS.LIS ", uint32_t(clave), false);
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "Plataforma/AtributosFichero.h"
 #include "Plataforma/Rutas.h"
 #include "utils/MensajePantalla.h"
+#include "utils/RegistroLecturas.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cstdio>
@@ -43,14 +44,19 @@ Fichero* GestorFicheros::Open(const char* nombre, int modo) const {
     if (!nombre) return nullptr;
     MuestraAviso("%s", nombre);
     std::string mayusculas = NombreArchivo(nombre);
-    if (FicheroDisco* f = OpenDisco((directorio_ + mayusculas).c_str(), modo)) return f;
+    if (FicheroDisco* f = OpenDisco((directorio_ + mayusculas).c_str(), modo)) {
+        if (modo == 0) AnotaLectura(LECTURA_FICHERO, nombre, true);
+        return f;
+    }
     for (const auto& archivo : archivos_) {
         const EntradaPck* e = archivo->Find(mayusculas.c_str());
         if (!e) continue;
         auto* f = new FicheroPck;
         f->Open(archivo.get(), e->offset, e->tamano, modo);
+        if (modo == 0) AnotaLectura(LECTURA_FICHERO, nombre, true);
         return f;
     }
+    if (modo == 0) AnotaLectura(LECTURA_FICHERO, nombre, false);
     return nullptr;
 }
 

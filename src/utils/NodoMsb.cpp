@@ -2,6 +2,7 @@
 #include "utils/NodoMsb.h"
 
 #include "utils/Memoria.h"
+#include "utils/RegistroLecturas.h"
 #include "utils/UtilesMotor.h"
 
 #include <cerrno>
@@ -66,6 +67,13 @@ void NodoMsb::CopyCadena(char* buffer, int32_t tamano) const {
 
 namespace {
 
+// A key read with a default: whoever listens hears whether the data had it.
+const NodoMsb* BuscaTag(const NodoMsb& nodo, const char* tag) {
+    const NodoMsb* hijo = nodo.FindTag(tag);
+    AnotaLectura(LECTURA_CLAVE, tag, hijo != nullptr);
+    return hijo;
+}
+
 inline void MarcaDefecto(int32_t* defecto, bool usado) {
     if (defecto) *defecto = usado ? 1 : 0;
 }
@@ -83,26 +91,26 @@ void NodoMsb::GetCadenaTag(const char* tag, char* buffer, int32_t tamano, const 
 }
 
 float NodoMsb::GetFloatTagEx(const char* tag, int32_t* defecto, float porDefecto) const {
-    const NodoMsb* hijo = FindTag(tag);
+    const NodoMsb* hijo = BuscaTag(*this, tag);
     MarcaDefecto(defecto, !hijo);
     return hijo ? hijo->GetFloat() : porDefecto;
 }
 
 int32_t NodoMsb::GetIntTagEx(const char* tag, int32_t* defecto, int32_t porDefecto) const {
-    const NodoMsb* hijo = FindTag(tag);
+    const NodoMsb* hijo = BuscaTag(*this, tag);
     MarcaDefecto(defecto, !hijo);
     return hijo ? hijo->GetInt() : porDefecto;
 }
 
 bool NodoMsb::GetBoolTagEx(const char* tag, int32_t* defecto, bool porDefecto) const {
-    const NodoMsb* hijo = FindTag(tag);
+    const NodoMsb* hijo = BuscaTag(*this, tag);
     MarcaDefecto(defecto, !hijo);
     return hijo ? hijo->GetBool() : porDefecto;
 }
 
 void NodoMsb::GetCadenaTagEx(const char* tag, char* buffer, int32_t tamano, int32_t* defecto,
                              const char* porDefecto) const {
-    const NodoMsb* hijo = FindTag(tag);
+    const NodoMsb* hijo = BuscaTag(*this, tag);
     MarcaDefecto(defecto, !hijo);
     if (hijo)
         hijo->CopyCadena(buffer, tamano);
@@ -111,7 +119,7 @@ void NodoMsb::GetCadenaTagEx(const char* tag, char* buffer, int32_t tamano, int3
 }
 
 void NodoMsb::GetNombreTag(const char* tag, char* buffer, const char* porDefecto) const {
-    const NodoMsb* hijo = FindTag(tag);
+    const NodoMsb* hijo = BuscaTag(*this, tag);
     if (hijo)
         hijo->CopyNombre(buffer);
     else
@@ -119,7 +127,7 @@ void NodoMsb::GetNombreTag(const char* tag, char* buffer, const char* porDefecto
 }
 
 void NodoMsb::DupCadenaTag(const char* tag, char** campo, const char* porDefecto) const {
-    const NodoMsb* hijo = FindTag(tag);
+    const NodoMsb* hijo = BuscaTag(*this, tag);
     if (hijo) {
         hijo->DupCadena(campo);
         return;
@@ -130,7 +138,7 @@ void NodoMsb::DupCadenaTag(const char* tag, char** campo, const char* porDefecto
 }
 
 void NodoMsb::GetVector3Tag(const char* tag, float& x, float& y, float& z, float dx, float dy, float dz) const {
-    const NodoMsb* hijo = FindTag(tag);
+    const NodoMsb* hijo = BuscaTag(*this, tag);
     if (!hijo) {
         x = dx;
         y = dy;
@@ -141,7 +149,7 @@ void NodoMsb::GetVector3Tag(const char* tag, float& x, float& y, float& z, float
 }
 
 void NodoMsb::GetPuntoTag(const char* tag, float& x, float& y, float dx, float dy) const {
-    const NodoMsb* hijo = FindTag(tag);
+    const NodoMsb* hijo = BuscaTag(*this, tag);
     if (!hijo) {
         x = dx;
         y = dy;
@@ -155,7 +163,7 @@ void NodoMsb::GetParIntTag(const char* tag, int32_t& a, int32_t& b, int32_t da, 
 }
 
 void NodoMsb::GetParIntTagEx(const char* tag, int32_t& a, int32_t& b, int32_t* defecto, int32_t da, int32_t db) const {
-    const NodoMsb* hijo = FindTag(tag);
+    const NodoMsb* hijo = BuscaTag(*this, tag);
     MarcaDefecto(defecto, !hijo);
     if (!hijo) {
         a = da;

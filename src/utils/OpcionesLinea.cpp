@@ -11,26 +11,46 @@
 OpcionesLinea* g_OpcionesLinea = nullptr;
 
 namespace {
+
 constexpr size_t kMaxBuffer = 255;
+
+bool EsBlanco(char c) { return c == ' ' || c == '\t'; }
+
+// The word that starts at p: up to a blank outside quotes, the quotes left out. Returns where
+// the word ends; "palabra" may be null.
+const char* LeePalabra(const char* p, std::string* palabra) {
+    bool comillas = false;
+    for (; *p && (comillas || !EsBlanco(*p)); p++) {
+        if (*p == '"')
+            comillas = !comillas;
+        else if (palabra)
+            *palabra += *p;
+    }
+    return p;
 }
+
+} // namespace
 
 int OpcionesLinea::Parse(const char* linea) {
     std::string nombre, valor;
-    bool modoNombre = false;
-    for (const char* p = linea ? linea : ""; *p; p++) {
-        char c = *p;
+    bool modoNombre = false, comillas = false;
+    char anterior = ' '; // the start of the line counts as whitespace
+    for (const char* p = linea ? linea : ""; *p; anterior = *p++) {
+        const char c = *p;
         if (modoNombre) {
-            if (c == '-' || c == ' ')
+            if (c == '-' || EsBlanco(c))
                 modoNombre = false;
             else if (nombre.size() < kMaxBuffer)
                 nombre += c;
-        } else if (c == '-') {
+        } else if (c == '-' && !comillas && EsBlanco(anterior)) {
+            // Only a '-' that begins a word starts a switch: paths and names keep theirs.
             if (!nombre.empty()) AddOpcion(nombre.c_str(), valor.c_str());
             nombre.clear();
             valor.clear();
             modoNombre = true;
-        } else if (valor.size() < kMaxBuffer) {
-            valor += c;
+        } else {
+            if (c == '"') comillas = !comillas;
+            if (valor.size() < kMaxBuffer) valor += c;
         }
     }
     if (!nombre.empty()) AddOpcion(nombre.c_str(), valor.c_str());
@@ -44,9 +64,9 @@ void OpcionesLinea::AddOpcion(const char* nombre, const char* valor) {
     par->nombre = DuplicaCadena(nombre);
     for (char* c = par->nombre; c && *c; c++) *c = MayusculaAscii(*c);
     const char* ini = valor ? valor : "";
-    while (*ini == ' ') ini++;
+    while (EsBlanco(*ini)) ini++;
     size_t n = std::strlen(ini);
-    while (n > 0 && ini[n - 1] == ' ') n--;
+    while (n > 0 && EsBlanco(ini[n - 1])) n--;
     par->valor = static_cast<char*>(AllocMemoria(n + 1));
     if (par->valor) {
         std::memcpy(par->valor, ini, n);
@@ -74,17 +94,16 @@ int OpcionesLinea::GetValores(const char* nombre, int& palabras, int n, char* co
     if (!par) return 1;
     const char* p = par->valor;
     for (int i = 0; i < n; i++) {
-        while (*p == ' ') p++;
+        while (EsBlanco(*p)) p++;
         if (!*p) break;
         // A null buffer takes no word: the word waits for the next buffer.
         if (!buffers[i] || tamanos[i] <= 0) continue;
-        const char* fin = p;
-        while (*fin && *fin != ' ') fin++;
-        size_t l = std::min<size_t>(size_t(fin - p), size_t(tamanos[i] - 1));
-        std::memcpy(buffers[i], p, l);
+        std::string palabra;
+        p = LeePalabra(p, &palabra);
+        size_t l = std::min<size_t>(palabra.size(), size_t(tamanos[i] - 1));
+        std::memcpy(buffers[i], palabra.data(), l);
         buffers[i][l] = 0;
         palabras++;
-        p = fin;
     }
     return 0;
 }
@@ -112,7 +131,13 @@ std::string UneArgumentos(int argc, char** argv) {
     std::string linea;
     for (int i = 1; i < argc; i++) {
         if (i > 1) linea += ' ';
-        linea += argv[i];
+        const std::string a = argv[i];
+        // An argument the shell kept whole stays one word; a switch given as one argument does not.
+        const bool blancos = a.find_first_of(" \t") != std::string::npos;
+        if (blancos && a[0] != '-' && a.find('"') == std::string::npos)
+            linea += '"' + a + '"';
+        else
+            linea += a;
     }
     return linea;
 }

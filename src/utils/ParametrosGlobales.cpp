@@ -4,9 +4,11 @@
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
+#include "utils/RegistroLecturas.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
 
+#include <cstdio>
 #include <cstring>
 
 ParametrosGlobales* g_ParametrosGlobales = nullptr;
@@ -43,6 +45,12 @@ const CampoFijo kCampos[] = {
     {"TICKS_ARMAMENTO", "RIFLE_NUM_TICKS_PREPARANDO_APUNTAR_T_LARGO", &PG::rifleTicksApuntarLargo, nullptr},
     {"VISORES", "SCROLLENMARGENES", nullptr, &PG::scrollEnMargenes},
 };
+
+std::string TextoFloat(float v) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%g", double(v));
+    return t;
+}
 
 // A node's text cut to "max" characters; empty for a record or a list.
 std::string Texto(const NodoMsb* n, size_t max) {
@@ -133,14 +141,35 @@ int ParametrosGlobales::Load(const char* ruta) {
 void ParametrosGlobales::Free() {
     radios_.clear();
     parametros_.clear();
+    avisados_.clear();
 }
 
 int32_t ParametrosGlobales::FindParametro(const char* nombre) const {
     if (!nombre) return -1;
     for (size_t i = 0; i < parametros_.size(); ++i)
-        if (!parametros_[i].nombre.empty() && IgualTextoSinCaso(parametros_[i].nombre.c_str(), nombre))
+        if (!parametros_[i].nombre.empty() && IgualTextoSinCaso(parametros_[i].nombre.c_str(), nombre)) {
+            AnotaLectura(LECTURA_PARAMETRO, nombre, true);
             return int32_t(i);
+        }
+    AnotaLectura(LECTURA_PARAMETRO, nombre, false);
     return -1;
+}
+
+void ParametrosGlobales::AvisaAusente(const char* nombre, const std::string& porDefecto) const {
+    if (!nombre) return;
+    // Names are found without regard to case, so they are named once that way too.
+    std::string clave = nombre;
+    for (char& c : clave) c = MayusculaAscii(c);
+    if (!avisados_.insert(clave).second) return;
+    std::fprintf(stderr, "kstv2: global parameter %s is missing from DATA\\PARGLOBAL.DAT; using %s\n", nombre,
+                 porDefecto.c_str());
+}
+
+// The named parameter, or null with the name reported once when it is absent.
+const ParametroNombrado* ParametrosGlobales::Busca(const char* nombre, const std::string& porDefecto) const {
+    const ParametroNombrado* p = GetParametro(FindParametro(nombre));
+    if (!p) AvisaAusente(nombre, porDefecto);
+    return p;
 }
 
 const ParametroNombrado* ParametrosGlobales::GetParametro(int32_t indice) const {
@@ -148,22 +177,22 @@ const ParametroNombrado* ParametrosGlobales::GetParametro(int32_t indice) const 
 }
 
 int32_t ParametrosGlobales::GetParametroInt(const char* nombre, int32_t porDefecto) const {
-    const ParametroNombrado* p = GetParametro(FindParametro(nombre));
+    const ParametroNombrado* p = Busca(nombre, std::to_string(porDefecto));
     return p && p->tipo == PARAM_INT ? p->valorInt : porDefecto;
 }
 
 float ParametrosGlobales::GetParametroFloat(const char* nombre, float porDefecto) const {
-    const ParametroNombrado* p = GetParametro(FindParametro(nombre));
+    const ParametroNombrado* p = Busca(nombre, TextoFloat(porDefecto));
     return p && p->tipo == PARAM_FLOAT ? p->valorFloat : porDefecto;
 }
 
 bool ParametrosGlobales::GetParametroBool(const char* nombre, bool porDefecto) const {
-    const ParametroNombrado* p = GetParametro(FindParametro(nombre));
+    const ParametroNombrado* p = Busca(nombre, porDefecto ? "1" : "0");
     return p && p->tipo == PARAM_BOOL ? p->valorBool : porDefecto;
 }
 
 const char* ParametrosGlobales::GetParametroCadena(const char* nombre, const char* porDefecto) const {
-    const ParametroNombrado* p = GetParametro(FindParametro(nombre));
+    const ParametroNombrado* p = Busca(nombre, std::string("\"") + (porDefecto ? porDefecto : "") + "\"");
     return p && p->tipo == PARAM_STR ? p->texto.c_str() : porDefecto;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     // up as named integer parameters, and the default comes back when there is none.
     int32_t GetInt(const char* seccion, const char* clave, int32_t porDefecto) const;
 
+    // Names on standard error, once per load, a parameter the data lacks and the value used instead.
+    // The typed getters do it themselves; callers of FindParametro call it on a miss.
+    void AvisaAusente(const char* nombre, const std::string& porDefecto) const;
+
     const std::vector<RadioRuido>& GetRadiosRuido() const { return radios_; }
 
     // Fixed fields, read directly by their subsystems.
@@ -72,9 +77,11 @@ public:
 
 private:
     void Limpia();
+    const ParametroNombrado* Busca(const char* nombre, const std::string& porDefecto) const;
 
     std::vector<RadioRuido> radios_;
     std::vector<ParametroNombrado> parametros_;
+    mutable std::set<std::string> avisados_;
 };
 
 extern ParametrosGlobales* g_ParametrosGlobales;

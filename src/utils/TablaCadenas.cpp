@@ -1,6 +1,7 @@
 // The string table.
 #include "utils/TablaCadenas.h"
 
+#include "utils/RegistroLecturas.h"
 #include "utils/Memoria.h"
 #include "utils/ParserMsb.h"
 #include "utils/MarcaUtf8.h"
@@ -85,9 +86,11 @@ const char* TablaCadenas::GetCadena(uint32_t id, uint32_t* falta) const {
         for (const Entrada& e : entradas_) {
             if (e.id != id) continue;
             if (falta) *falta = 0;
+            AnotaLecturaId(LECTURA_CADENA, "", id, true);
             return e.texto.c_str();
         }
     }
+    AnotaLecturaId(LECTURA_CADENA, "", id, false);
     if (falta) *falta = 1;
     g_CadenaFalta[0] = ' ';
     g_CadenaFalta[1] = '\0';

@@ -323,8 +323,44 @@ TEST(EscenaDemo, ElPrimerEscenarioDelPuertoCargaConSusDosPuntosDeVista) {
     int32_t muro = e.bloques.FindItem("MURO1");
     ASSERT_GE(muro, 0);
     EXPECT_EQ(e.bloques.items[muro].puntosVista[0].listas[2][0], 0x10001);
-    EXPECT_EQ(e.bloques.items[muro].puntosVista[0].listas[0][0], 1);
+    EXPECT_EQ(e.bloques.items[muro].puntosVista[0].listas[1][0], 1);
     EXPECT_TRUE(e.superbitmaps.valida);
     EXPECT_EQ(e.superbitmaps.libreria.GetNumImagenes(), 2);
     EXPECT_EQ(e.numVolumenes, 2u);
+}
+
+// Registering MURO1 breaks the wall in the first viewpoint: the wall's second mask goes off and
+// the breach of the overlay layer shows; removing it puts both back.
+TEST(EscenaDemo, MuroUnoAbreLaBrechaEnElPrimerPuntoDeVista) {
+    JuegoInstalado juego;
+    ASSERT_TRUE(juego.Ok());
+    ServiciosEscenaPrueba servicios;
+    GEEscena e;
+    ASSERT_EQ(
+        e.Carga("DATA\\MISIONES\\PUERTO\\PUERTO1.ESC", 1, "", "", "DATA\\MISIONES\\PUERTO\\PUERTO1.DES", nullptr, 1),
+        0);
+    GEPuntoVista* v = e.GetPuntoVista(0);
+    ASSERT_TRUE(v && v->IsListo());
+    ASSERT_GE(v->numGrupos, 2u);
+    ASSERT_NE(v->grupos[1].GetMascara(1), nullptr);
+    auto Brecha = [&](int32_t puntoVista) {
+        const CArrayDin<EntradaCapa>& lista = e.superbitmaps.listas[puntoVista];
+        for (int32_t k = 0; k < lista.GetNumElementos(); k++)
+            if (lista[k].item == e.superbitmaps.GetItem(1)) return true;
+        return false;
+    };
+    const int32_t muro = e.bloques.FindItem("MURO1");
+    ASSERT_GE(muro, 0);
+    EXPECT_EQ(v->grupos[1].GetMascara(1)->activa, 1);
+    EXPECT_FALSE(Brecha(0));
+
+    ASSERT_TRUE(e.bloques.AddUsuario(muro));
+    EXPECT_EQ(v->grupos[1].GetMascara(1)->activa, 0);
+    EXPECT_EQ(v->grupos[1].GetMascara(0)->activa, 1);
+    EXPECT_TRUE(Brecha(0));
+    EXPECT_FALSE(Brecha(1));
+
+    e.bloques.QuitaUsuario(muro);
+    EXPECT_EQ(v->grupos[1].GetMascara(1)->activa, 1);
+    EXPECT_FALSE(Brecha(0));
 }

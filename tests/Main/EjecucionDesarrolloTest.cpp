@@ -266,6 +266,28 @@ TEST(EjecucionDesarrollo, GrabarDondeNoSePuedeTerminaConError) {
     EXPECT_NE(r.salida.find("Cannot save the game to bloqueo/p.sav"), std::string::npos) << r.salida;
 }
 
+// A path switch takes its value whole, '-' and all; a missing folder is named and the run leaves
+// with 1. The demo's global parameters are all there: no missing one is named.
+TEST(EjecucionDesarrollo, LaRutaDeGrabacionSeTomaEntera) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ASSERT_TRUE(std::filesystem::create_directories(dir / "run-1/a-b"));
+    ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "10", "-GrabaPartida", "run-1/a-b/c.sav"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    EXPECT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_EQ(LeeFichero(dir / "run-1/a-b/c.sav").substr(0, 4), "SAVT");
+    EXPECT_FALSE(std::filesystem::exists(dir / "run")) << "the path was cut at its '-'";
+    EXPECT_EQ(r.salida.find("global parameter"), std::string::npos) << r.salida;
+
+    r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "10", "-GrabaPartida", "run-2/a-b/c.sav"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    EXPECT_EQ(r.codigo, 1) << r.salida;
+    EXPECT_NE(r.salida.find("run-2/a-b does not exist"), std::string::npos) << r.salida;
+    EXPECT_FALSE(std::filesystem::exists(dir / "run-2"));
+}
+
 TEST(EjecucionDesarrollo, WarpRechazaNombresQueSalenDeLosDatos) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;

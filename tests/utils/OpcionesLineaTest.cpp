@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(OpcionesLinea, TablaDeLineas) {
     struct Caso {
@@ -33,6 +34,69 @@ TEST(OpcionesLinea, TablaDeLineas) {
             EXPECT_STREQ(par->valor, c.valor);
         }
     }
+}
+
+// A switch's value is taken whole: only a '-' that begins a word starts a switch, and a quoted
+// stretch keeps its blanks and may begin with '-'.
+TEST(OpcionesLinea, ElValorSeTomaEntero) {
+    struct Caso {
+        const char* linea;
+        const char* nombre;
+        std::vector<std::string> palabras; // empty: the switch has no value
+        bool existe = true;
+    };
+    const Caso casos[] = {
+        {"-GrabaPartida sv-1/x.sav", "GrabaPartida", {"sv-1/x.sav"}},
+        {"-Captura out-1.bmp -Ticks 10", "Captura", {"out-1.bmp"}},
+        {"-Captura out-1.bmp -Ticks 10", "Ticks", {"10"}},
+        {"-Warp PUERTO -Ticks 10 -GrabaPartida /tmp/run-1/a-b/c.sav", "GrabaPartida", {"/tmp/run-1/a-b/c.sav"}},
+        {"-FXFile DATA\\FX\\FX-NOCHE.GRL", "FXFile", {"DATA\\FX\\FX-NOCHE.GRL"}},
+        {"-Em a-b c-d", "Em", {"a-b", "c-d"}},
+        // A word beginning with '-' is the next switch, even a negative number...
+        {"-Ticks -5", "Ticks", {}},
+        {"-Ticks -5", "5", {}},
+        // ...unless it is quoted.
+        {"-Ticks \"-5\"", "Ticks", {"-5"}},
+        {"-Em \"a -b\" c", "Em", {"a -b", "c"}},
+        {"-GrabaPartida \"/tmp/mis partidas/a.sav\"", "GrabaPartida", {"/tmp/mis partidas/a.sav"}},
+        {"-Rolling \"\"", "Rolling", {""}},
+        {"-Em \"sin cerrar -Warp X", "Em", {"sin cerrar -Warp X"}},
+        {"-Em \"sin cerrar -Warp X", "Warp", {}, false},
+        // Tabs separate like blanks.
+        {"-Warp\tM01\t-NoDraw", "Warp", {"M01"}},
+        {"-Warp\tM01\t-NoDraw", "NoDraw", {}},
+        // The forms the program has always read.
+        {"C:\\KSTV2\\kstv2.exe -Warp M01 -NoLimitedFps", "Warp", {"M01"}},
+        {"-NOCONSOLE -Rolling demo.rec", "Rolling", {"demo.rec"}},
+        {"-playername Ana -host", "playername", {"Ana"}},
+        {"-NoDraw-Warp M02", "NoDraw", {"Warp", "M02"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.linea) + " / " + c.nombre);
+        OpcionesLinea o;
+        o.Parse(c.linea);
+        ASSERT_EQ(o.Existe(c.nombre), c.existe);
+        char b[3][64] = {};
+        char* buffers[3] = {b[0], b[1], b[2]};
+        const int tamanos[3] = {64, 64, 64};
+        int palabras = -1;
+        o.GetValores(c.nombre, palabras, 3, buffers, tamanos);
+        std::vector<std::string> leidas(b, b + palabras);
+        EXPECT_EQ(leidas, c.palabras);
+    }
+}
+
+TEST(OpcionesLinea, ArgumentosConBlancosSiguenSiendoUnaPalabra) {
+    char prog[] = "kstv2", s1[] = "-GrabaPartida", v1[] = "/tmp/mis partidas/run-1.sav", s2[] = "-Warp",
+         v2[] = "PUERTO";
+    char* argv[] = {prog, s1, v1, s2, v2};
+    OpcionesLinea o;
+    o.Parse(UneArgumentos(5, argv).c_str());
+    char v[64];
+    ASSERT_TRUE(o.GetValorUnico("GrabaPartida", v, sizeof v));
+    EXPECT_STREQ(v, "/tmp/mis partidas/run-1.sav");
+    ASSERT_TRUE(o.GetValorUnico("Warp", v, sizeof v));
+    EXPECT_STREQ(v, "PUERTO");
 }
 
 TEST(OpcionesLinea, ValoresPorPalabras) {

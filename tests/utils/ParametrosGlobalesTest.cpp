@@ -6,6 +6,8 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/TablaCadenas.h"
 
+#include <string>
+
 using ParametrosGlobalesTest = PruebaMsb;
 
 TEST_F(ParametrosGlobalesTest, SeccionesRadiosYNombrados) {
@@ -58,6 +60,31 @@ TEST_F(ParametrosGlobalesTest, NombreAusenteOTipoDistintoDaElDefecto) {
     EXPECT_EQ(p.GetParametroInt("RADIO", 24), 24);
     EXPECT_STREQ(p.GetParametroCadena("RADIO", "x"), "x");
     EXPECT_EQ(p.GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24), 24);
+}
+
+// A parameter the data lacks is named on standard error with the value used instead, once per
+// name until the table is read again; one that is there is never named.
+TEST_F(ParametrosGlobalesTest, ElQueFaltaSeNombraUnaVezConSuDefecto) {
+    Escribe("DATA/PARGLOBAL.DAT", "[ .DATOS_POR_NOMBRE ( ( RADIO FLOAT 2.5 ) ) ]");
+    ParametrosGlobales p;
+    ASSERT_EQ(p.Reload(), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(p.GetParametroInt("NO_ESTA", 24), 24);
+    EXPECT_EQ(p.GetParametroInt("no_esta", 24), 24);
+    EXPECT_FLOAT_EQ(p.GetParametroFloat("RADIO", 1.0f), 2.5f);
+    EXPECT_STREQ(p.GetParametroCadena("TAMPOCO", "ALRM"), "ALRM");
+    std::string salida = testing::internal::GetCapturedStderr();
+    EXPECT_NE(salida.find("NO_ESTA is missing from DATA\\PARGLOBAL.DAT; using 24\n"), std::string::npos) << salida;
+    EXPECT_EQ(salida.find("NO_ESTA"), salida.rfind("NO_ESTA")) << salida;
+    EXPECT_EQ(salida.find("no_esta"), std::string::npos) << salida;
+    EXPECT_NE(salida.find("TAMPOCO is missing from DATA\\PARGLOBAL.DAT; using \"ALRM\""), std::string::npos) << salida;
+    EXPECT_EQ(salida.find("RADIO"), std::string::npos) << salida;
+
+    ASSERT_EQ(p.Reload(), 0);
+    testing::internal::CaptureStderr();
+    p.GetParametroInt("NO_ESTA", 24);
+    salida = testing::internal::GetCapturedStderr();
+    EXPECT_NE(salida.find("NO_ESTA"), std::string::npos) << "named again after a new reading";
 }
 
 TEST_F(ParametrosGlobalesTest, FicheroQueFaltaOMalFormadoNoEsError) {

@@ -172,6 +172,8 @@ namespace {
 
 const char* const kAguaDemo = "/DATA/MISIONES/PUERTO/PUERTO1.H2O";
 const char* const kAguaSustitutaDemo = "/DATA/MISIONES/PUERTO/PUERTO1_SUST.H2O";
+// The scenes ask the game's library manager for it, which reads its libraries from DATA\ANIMS\GRL\.
+const char* const kPaletasNocheDemo = "/DATA/ANIMS/GRL/PALETASNOCHEAGUA.GRL";
 
 int EscribeDemo(const std::string& dir) {
     std::vector<uint8_t> a = EscribeAgua(AguaDemo(false)), s = EscribeAgua(AguaDemo(true));
@@ -182,7 +184,7 @@ int EscribeDemo(const std::string& dir) {
     std::vector<uint8_t> grl = EscribeGrl(paletas, {});
     return EscribeFicheroDatos(dir + kAguaDemo, a.data(), a.size()) &&
                    EscribeFicheroDatos(dir + kAguaSustitutaDemo, s.data(), s.size()) &&
-                   EscribeFicheroDatos(dir + "/PALETASNOCHEAGUA.GRL", grl.data(), grl.size())
+                   EscribeFicheroDatos(dir + kPaletasNocheDemo, grl.data(), grl.size())
                ? 0
                : 1;
 }

@@ -318,7 +318,7 @@ DescripcionEscrita DescripcionDemo() {
     ItemBloquesEscrito muro;
     muro.nombre = "MURO1";
     muro.puntosVista.resize(2);
-    muro.puntosVista[0][0] = {1};
+    muro.puntosVista[0][1] = {1};
     muro.puntosVista[0][2] = {0x10001};
     muro.puntosVista[1][2] = {0x10001};
     d.items.push_back(muro);

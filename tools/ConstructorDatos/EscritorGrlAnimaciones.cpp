@@ -63,6 +63,7 @@ const char* const kAnimacionFaro =
     "[ .LIBRERIA \"FARO.GRL\"\r\n"
     "  .VELAVANCE 0.5\r\n"
     "  .BLEND50 1\r\n"
+    "  .ALTURA_PEGOTES 0 .NO_SOPORTA_CURVA_AMBIENTE 0 .ADITIVO 0 .SUSTRACTIVO 0 .BITMAPS_FONDO 0\r\n"
     "  .SECUENCIAS (\r\n"
     "    [ .NOMBRE \"GIRA\" .FRAMES ( ( \"Luz0\" ) ( \"Luz1\" \"Haz\" ) ( \"Luz2\" ) ) ]\r\n"
     "    [ .NOMBRE \"APAGADO\" .LOOP 0 .FRAMES ( ( \"Luz0\" ) ) ]\r\n"

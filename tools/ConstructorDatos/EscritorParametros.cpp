@@ -89,6 +89,11 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"PONDERACION_DANO_RECIBIDO", "INT", "10"},
             {"PONDERACION_MEDIA_VECES_VISTO", "INT", "10"},
             {"PONDERACION_ESCENARIOS_VISITADOS", "INT", "10"},
+            // Switches the game reads by name; the demo keeps them off.
+            {"ACUBIERTO", "INT", "0"},
+            {"QUE_NO_APAREZCAN_BICHOS_JAPONESES", "BOOL", "0"},
+            // Saves hold the whole game, not the short form.
+            {"GRABACARGASENCILLO", "INT", "0"},
         },
     };
     return p;

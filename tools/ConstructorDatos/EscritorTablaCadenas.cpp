@@ -82,6 +82,12 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"R011", "General"},
         // The name of a facade under the cursor.
         {"FACH", "Fachada"},
+        // The profile made on the first run, and the campaign's mission titles.
+        {"DEFA", "Jugador"},
+        {"MT01", "El puerto"},
+        {"MT02", "El puerto de noche"},
+        {"MT03", "El puente"},
+        {"MT04", "El fort\xEDn"},
     };
     return cadenas;
 }

@@ -31,7 +31,10 @@ bool ParametroNumerico(const char* nombre, int32_t& indice, float& valor) {
         indice = g_ParametrosGlobales->FindParametro(nombre);
         p = g_ParametrosGlobales->GetParametro(indice);
     }
-    if (!p || (p->tipo != PARAM_FLOAT && p->tipo != PARAM_INT)) return false;
+    if (!p || (p->tipo != PARAM_FLOAT && p->tipo != PARAM_INT)) {
+        g_ParametrosGlobales->AvisaAusente(nombre, "the grenade's own reach");
+        return false;
+    }
     valor = p->tipo == PARAM_FLOAT ? p->valorFloat : float(p->valorInt);
     return true;
 }

@@ -128,12 +128,15 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     if (!fallo && g.puertas->LoadPostInit(Hijo(m, "MODIF_DAT_POST_INIT")) != 0) Falla("MODIF_DAT_POST_INIT");
     if (!fallo) {
         if (g_ParametrosGlobales) {
-            static int32_t indiceAngulo = -2;
-            if (indiceAngulo == -2)
-                indiceAngulo = g_ParametrosGlobales->FindParametro("ANGULO_BICHOS_INTERESANTES_CERCANOS");
-            if (const ParametroNombrado* p = g_ParametrosGlobales->GetParametro(indiceAngulo)) {
+            // Looked up on every load: the table may have been read again since the last one.
+            const char* nombre = "ANGULO_BICHOS_INTERESANTES_CERCANOS";
+            const ParametroNombrado* p =
+                g_ParametrosGlobales->GetParametro(g_ParametrosGlobales->FindParametro(nombre));
+            if (p && (p->tipo == PARAM_FLOAT || p->tipo == PARAM_INT)) {
                 const double grados = p->tipo == PARAM_FLOAT ? p->valorFloat : p->valorInt;
                 anguloInteresantes = uint32_t(int64_t(grados * 0.5 * 2147483648.0 / 180.0));
+            } else {
+                g_ParametrosGlobales->AvisaAusente(nombre, "0");
             }
         }
         g.tramosPared = std::make_unique<CreadorTramosPared>();

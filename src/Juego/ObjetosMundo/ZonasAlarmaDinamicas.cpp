@@ -21,9 +21,13 @@ int ZonasAlarmaDinamicas::Start() {
     duracion = 0;
     // A world made without the game's parameters (the data tools) keeps no zone beyond its tick.
     if (g_ParametrosGlobales) {
-        const int32_t i = g_ParametrosGlobales->FindParametro("TICKS_DURACION_ZONA_ALARMA");
-        const ParametroNombrado* p = i >= 0 ? g_ParametrosGlobales->GetParametro(i) : nullptr;
-        if (!p) return 1;
+        const char* nombre = "TICKS_DURACION_ZONA_ALARMA";
+        const ParametroNombrado* p = g_ParametrosGlobales->GetParametro(g_ParametrosGlobales->FindParametro(nombre));
+        // Without a whole number of ticks no zone can be kept.
+        if (!p || p->tipo != PARAM_INT) {
+            g_ParametrosGlobales->AvisaAusente(nombre, "no alarm zones");
+            return 1;
+        }
         duracion = p->valorInt;
     }
     activo = 1;

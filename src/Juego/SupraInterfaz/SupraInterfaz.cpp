@@ -16,6 +16,7 @@
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/SupraInterfaz/Coleccionario.h"
 #include "Juego/SupraInterfaz/PantallaProgreso.h"
+#include "Juego/SupraInterfaz/ServiciosEscenaJuego.h"
 #include "Juego/SupraInterfaz/ServiciosManualJuego.h"
 #include "Juego/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
@@ -73,7 +74,8 @@ bool IsNombreMisionValido(const char* texto) {
 SupraInterfaz::SupraInterfaz()
     : serviciosManual(std::make_unique<ServiciosManualJuego>(*this)),
       libreriasGrl(std::make_unique<GestorLibreriasGRL>()),
-      animacionesGrl(std::make_unique<GestorAnimacionesGRL>(*libreriasGrl)) {}
+      animacionesGrl(std::make_unique<GestorAnimacionesGRL>(*libreriasGrl)),
+      serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl)) {}
 
 SupraInterfaz::~SupraInterfaz() { Libera(); }
 
@@ -84,6 +86,7 @@ void SupraInterfaz::Libera() {
     }
     if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
     animacionesGrl->Libera();
+    serviciosEscena->Retira();
     libreriasGrl->Libera();
     overlays.Vacia();
 }
@@ -152,6 +155,7 @@ void SupraInterfaz::CierraMision() {
     LiberaGraficosAnimacion();
     if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
     animacionesGrl->Libera();
+    serviciosEscena->Retira();
     libreriasGrl->Libera();
 }
 
@@ -237,6 +241,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         musica = std::make_unique<GestorMusica>();
         tablaIconos = std::make_unique<TablaIconos>();
         libreriasGrl->Init();
+        serviciosEscena->Instala();
         animacionesGrl->Init();
         SetAnimacionesRepresentacion(animacionesGrl.get());
         const bool faltaGraficos = graficosTerminal->Activa() != 0 || graficosCaras->Activa() != 0;

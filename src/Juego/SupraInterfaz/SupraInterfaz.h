@@ -25,6 +25,7 @@ class GestorVisores;
 class LibreriaSecuencias3d;
 class NodoMsb;
 class ServiciosManualJuego;
+class ServiciosEscenaJuego;
 class StreamGrabacion;
 class TablaCadenas;
 class TablaIconos;
@@ -144,6 +145,9 @@ public:
     // are made with each mission.
     std::unique_ptr<GestorLibreriasGRL> libreriasGrl;
     std::unique_ptr<GestorAnimacionesGRL> animacionesGrl;
+    // What the mission's scenes ask of the game (the libraries above), installed while one loads
+    // and runs.
+    std::unique_ptr<ServiciosEscenaJuego> serviciosEscena;
     std::unique_ptr<LibreriaSecuencias3d> secuencias3d;
 
     char ficheroCadenas[260] = {};

@@ -9,6 +9,7 @@
 #include "Juego/Sonidos/GestorMusica.h"
 #include "Juego/SupraInterfaz/GestorVisores.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Plataforma/Rutas.h"
 #include "utils/EscrituraSegura.h"
 #include "utils/GestorFicheros.h"
 #include "utils/MensajePantalla.h"
@@ -230,8 +231,16 @@ int SupraInterfaz::SavePartida(const char* fichero) {
     const uint32_t n = uint32_t(w.GetTamano());
     for (int i = 0; i < 4; ++i) bloque[4 + size_t(i)] = uint8_t(n >> (8 * i));
     if (n) std::memcpy(bloque.data() + 8, w.GetDatos(), n);
-    if (GrabaFicheroRuta(fichero, bloque.data(), bloque.size()) != 0)
+    if (GrabaFicheroRuta(fichero, bloque.data(), bloque.size()) != 0) {
+        const std::string ruta = fichero;
+        const size_t barra = ruta.find_last_of("/\\");
+        const std::string carpeta = barra == std::string::npos || barra == 0 ? std::string() : ruta.substr(0, barra);
+        if (!carpeta.empty() && !PlataformaEsDirectorio(carpeta)) {
+            const std::string motivo = "the folder " + carpeta + " does not exist";
+            return AvisaPartidaNoGrabada(fichero, motivo.c_str());
+        }
         return AvisaPartidaNoGrabada(fichero, "the file cannot be written");
+    }
     return 0;
 }
 

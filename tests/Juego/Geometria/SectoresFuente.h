@@ -44,4 +44,13 @@ inline std::string FuentePuerto(const std::string& version = "VERSION 1 HAS2") {
 }
 
 // Polygons of the harbour by their place in its source.
-enum PoligonoPuerto { kMuelle = 0, kEscalon = 1, kPlataforma = 2, kAgua = 3, kOrilla = 4, kPuente = 5 };
+enum PoligonoPuerto {
+    kMuelle = 0,
+    kEscalon = 1,
+    kPlataforma = 2,
+    kAgua = 3,
+    kOrilla = 4,
+    kOrillaDarsena = 5,
+    kDarsena = 6,
+    kPuente = 7
+};

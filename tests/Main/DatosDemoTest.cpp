@@ -1,0 +1,107 @@
+// The demo mission asks for nothing its data lacks: every data file, structured-text key read with
+// a default, string and global parameter the program asks for while it loads and runs the mission
+// is there.
+#include "Main/WinMain.h"
+#include "Plataforma/Reloj.h"
+#include "Plataforma/Rutas.h"
+#include "comun/Proceso.h"
+#include "utils/RegistroLecturas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lists what the program asks for and what of it the data never gave. A structured-text key counts
+// as given when any record of the demo holds it; one it lacks is told with the last file opened
+// before it was asked for, which is the file it was read from or close to it.
+class Lecturas : public RegistroLecturas {
+public:
+    Lecturas() { anterior_ = SetRegistroLecturas(this); }
+    ~Lecturas() override { SetRegistroLecturas(anterior_); }
+
+    void Lectura(TipoLectura tipo, const char* nombre, bool hallada) override {
+        if (tipo == LECTURA_FICHERO) ultimoFichero_ = nombre;
+        pedidas_[tipo].insert(nombre);
+        if (hallada)
+            halladas_[tipo].insert(nombre);
+        else if (!faltan_[tipo].count(nombre))
+            faltan_[tipo][nombre] = ultimoFichero_;
+    }
+
+    // Keys whose absence is their meaning, which no value in the data can say.
+    static bool Opcional(int tipo, const std::string& nombre) {
+        // A viewer's angle left out keeps the camera's own.
+        return tipo == LECTURA_CLAVE && nombre == "ANGULO";
+    }
+
+    // What was asked for and never found, one line each.
+    std::vector<std::string> Faltan() const {
+        static const char* const kTipos[] = {"file", "key", "string", "global parameter"};
+        std::vector<std::string> r;
+        for (const auto& [tipo, nombres] : faltan_)
+            for (const auto& [nombre, fichero] : nombres) {
+                if (halladas_.count(tipo) && halladas_.at(tipo).count(nombre)) continue;
+                // The player's own files (and the options in them) are made on the first run.
+                if (fichero.rfind("OUTPUT\\", 0) == 0 || nombre.rfind("OUTPUT\\", 0) == 0) continue;
+                if (Opcional(tipo, nombre)) continue;
+                std::string linea = std::string(kTipos[tipo]) + " " + nombre;
+                if (tipo == LECTURA_CLAVE) linea += " (after " + fichero + ")";
+                r.push_back(linea);
+            }
+        return r;
+    }
+
+    std::map<int, std::set<std::string>> pedidas_, halladas_;
+
+private:
+    std::map<int, std::map<std::string, std::string>> faltan_;
+    RegistroLecturas* anterior_ = nullptr;
+    std::string ultimoFichero_;
+};
+
+class DatosDemo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EjecutaDatos({"demo", dir_.Ruta()}));
+        for (const auto& [k, v] : EntornoJuego(dir_)) ::setenv(k.c_str(), v.c_str(), 1);
+        PlataformaOlvidaDirOutput();
+        PlataformaSetRelojManual(true);
+    }
+    void TearDown() override {
+        PlataformaSetRelojManual(false);
+        for (const auto& [k, v] : EntornoJuego(dir_)) ::unsetenv(k.c_str());
+        PlataformaOlvidaDirOutput();
+        PlataformaSetDirInstalacion("");
+    }
+
+    DirTemporal dir_;
+};
+
+TEST_F(DatosDemo, LaMisionDemoNoPideNadaQueFalte) {
+    Lecturas lecturas;
+    {
+        Aplicacion app;
+        // The save at the end reads what only saving reads.
+        const std::string linea = "-Warp PUERTO -Ticks 10 -GrabaPartida " + (dir_ / "fin.sav");
+        ASSERT_TRUE(app.Arranca(linea.c_str()));
+        // The run ends by itself after its ticks.
+        for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+        }
+        EXPECT_EQ(app.Apaga(), 0);
+    }
+    // It did ask: start-up, the mission and its sounds were read.
+    EXPECT_TRUE(lecturas.pedidas_[LECTURA_FICHERO].count("DATA\\VAR.DAT"));
+    EXPECT_TRUE(lecturas.pedidas_[LECTURA_FICHERO].count("DATA\\MISIONES\\PUERTO\\PUERTO.MIS"));
+    EXPECT_FALSE(lecturas.pedidas_[LECTURA_CLAVE].empty());
+    EXPECT_FALSE(lecturas.pedidas_[LECTURA_CADENA].empty());
+    EXPECT_FALSE(lecturas.pedidas_[LECTURA_PARAMETRO].empty());
+    for (const std::string& f : lecturas.Faltan()) ADD_FAILURE() << "the demo lacks the " << f;
+}
+
+} // namespace
