@@ -52,7 +52,9 @@ TEST_F(FinMisionPrueba, VipMuertoEnFacilYTodosPerdidos) {
         a->flagsEstado = 0x1;
         for (int i = 0; i < 101; i++) mision.Update();
         ASSERT_EQ(servicios.pantallas.size(), c.esperado[0] ? 1u : 0u);
-        if (c.esperado[0]) EXPECT_EQ(servicios.pantallas[0].texto, c.esperado);
+        if (c.esperado[0]) {
+            EXPECT_EQ(servicios.pantallas[0].texto, c.esperado);
+        }
     }
     // On easy too, every VIP lost still ends the mission.
     servicios.dificultad = 0;

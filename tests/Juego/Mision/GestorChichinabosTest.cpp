@@ -27,6 +27,7 @@ protected:
 
 TEST_F(ChichinabosPrueba, PiezasSinHuecosMarcanElFlag) {
     Piezas({2, 0, 1});
+    servicios.trozos = 3;
     ASSERT_EQ(Carga("[ .FLAGS ( TODAS ) .GESTOR_CHICHINABOS [ .FLAG_TODOS_CONSEGUIDOS TODAS ] ]"), 0);
     mision.Update();
     GestorChichinabos& g = *mision.GetGestorChichinabos();
@@ -51,6 +52,7 @@ TEST_F(ChichinabosPrueba, PiezasSinHuecosMarcanElFlag) {
 
 TEST_F(ChichinabosPrueba, PiezasQueNoCuadranNoSonValidas) {
     Piezas({0, 1, 3});
+    servicios.trozos = 3;
     ASSERT_EQ(Carga("[ .FLAGS ( TODAS ) .GESTOR_CHICHINABOS [ .FLAG_TODOS_CONSEGUIDOS TODAS ] ]"), 0);
     mision.Update();
     GestorChichinabos& g = *mision.GetGestorChichinabos();
@@ -58,8 +60,10 @@ TEST_F(ChichinabosPrueba, PiezasQueNoCuadranNoSonValidas) {
     g.MarcaTodos();
     EXPECT_EQ(g.IsConseguido(0), 0);
     EXPECT_EQ(mision.GetFlags()->GetValor("TODAS"), 0);
-    // A collection window with a different number of pieces.
-    servicios.trozos = 4;
-    g.Start();
-    EXPECT_FALSE(g.HayChichinabos());
+    // A collection window with a different number of pieces, or none.
+    for (int32_t trozos : {4, -1}) {
+        servicios.trozos = trozos;
+        g.Start();
+        EXPECT_FALSE(g.HayChichinabos());
+    }
 }

@@ -50,7 +50,7 @@ TEST_F(ListasBichosPrueba, PreguntasDeConjunto) {
     Bicho* a = Crea("A");
     Bicho* b = Crea("B");
     Bicho* camion = Crea("CAMION");
-    Bicho* caja = Crea("CAJA");
+    Crea("CAJA");
     ListasBichos l;
     ASSERT_EQ(l.Load(Nodo("( [ .NOMBRE GENTE .BICHOS ( A B FANTASMA ) ] [ .NOMBRE VEHICULOS .BICHOS ( CAMION ) ]\n"
                           "  [ .NOMBRE NADA .BICHOS ( ) ] [ .NOMBRE CAJAS .BICHOS ( CAJA ) ] )")),

@@ -1,3 +1,4 @@
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Mision/FinMision.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/InfoJugador.h"

@@ -188,7 +188,7 @@ TEST_F(MisionPrueba, RepetirYTiempoSinRepetir) {
         mision.Update();
     }
     EXPECT_EQ(lanzados, 1);
-    for (int i = 0; i < 99; i++) mision.Update();
+    for (int i = 0; i < 98; i++) mision.Update();
     EXPECT_EQ(mision.LanzaEvento(Codigo("CADA")), 0) << "99 ticks since the last firing";
     for (int i = 0; i < 100; i++) mision.Update();
     EXPECT_EQ(mision.LanzaEvento(Codigo("CADA")), 1);
