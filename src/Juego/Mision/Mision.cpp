@@ -2,6 +2,7 @@
 #include "Juego/Mision/Mision.h"
 
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Mision/FinMision.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/GestorActivaciones.h"
@@ -18,7 +19,6 @@
 #include "Juego/Mision/VariablesMision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/Mundo/ReferenciasDatos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "utils/NodoMsb.h"
@@ -155,8 +155,18 @@ int Mision::LeeCambiosIniciales(const NodoMsb* nodo) {
     for (int32_t i = 0; i < n; i++) {
         const NodoMsb* e = nodo->GetElemento(i);
         if (!e || e->GetNumElementos() < 3) return 1;
-        PoligonoSuelo* poligono = nullptr;
-        if (PuntoEscenarioAPoligono(e->GetElemento(0), &poligono)) return 1;
+        // The place: x, y, z and a scenario; the floor is the lowest polygon above z there.
+        const NodoMsb* lugar = e->GetElemento(0);
+        if (!lugar || lugar->GetNumElementos() < 4) return 1;
+        char escenario[256] = {};
+        lugar->GetElemento(3)->CopyCadena(escenario, sizeof escenario);
+        const int32_t indice = g_Mundo ? g_Mundo->FindIndiceEscenario(escenario) : -1;
+        if (indice < 0) return 1;
+        const Sector* sector = g_Mundo->GetSector(uint32_t(indice));
+        PoligonoSuelo* poligono =
+            sector ? sector->FindPoligonoEncima(lugar->GetElemento(0)->GetFloat(), lugar->GetElemento(1)->GetFloat(),
+                                                lugar->GetElemento(2)->GetFloat())
+                   : nullptr;
         char accion[256] = {}, nombre[256] = {};
         e->GetElemento(1)->CopyCadena(accion, sizeof accion);
         e->GetElemento(2)->CopyCadena(nombre, sizeof nombre);

@@ -1,11 +1,14 @@
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mision/FinMision.h"
+#include "Juego/Mision/GestorActivaciones.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/InfoJugador.h"
 #include "Juego/Mision/ListasBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mision/VariablesMision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamBytes.h"
 
@@ -55,4 +58,27 @@ TEST_F(MundoPuerto, LaMisionDelPuertoLeeSusSeccionesYNoTerminaSola) {
     StreamBytes b;
     ASSERT_EQ(otra.SerializaPartida(1, &b), 0);
     EXPECT_EQ(a.datos, b.datos);
+}
+
+TEST_F(MundoPuerto, LosCambiosInicialesPasanPorLasActivaciones) {
+    Bicho* comando = mundo.FindBicho("COMANDO");
+    ASSERT_TRUE(comando && comando->poligono);
+    PoligonoSuelo* p = comando->poligono;
+    p->flags |= PoligonoSuelo::kNoVistas;
+    const uint32_t antes = p->flags;
+    GestorActivaciones& activaciones = *mundo.gestoresMapa->activaciones;
+    const int32_t cambios = activaciones.GetNumCambios();
+    DocumentoMsb* d = g_ParserMsb->ParseTexto("[ .CAMBIOS_INICIALES_SECTORES (\n"
+                                              "  ( ( 120 240 -1 PUERTO1 ) DESACTIVAR novistas )\n"
+                                              "  ( ( 120 240 -1 puerto1 ) ACTIVAR SOLOAGACHADO )\n"
+                                              "  ( ( 120 240 -1 PUERTO1 ) ACTIVAR RARO )\n"
+                                              "  ( ( 120 240 -1 PUERTO1 ) CAMBIAR TRANSITABLE )\n"
+                                              "  ( ( 9000 9000 0 PUERTO1 ) ACTIVAR OCLUSOR ) ) ]",
+                                              nullptr);
+    ASSERT_NE(d, nullptr);
+    Mision m;
+    EXPECT_EQ(m.Load(d->GetRaiz(), "PUERTO"), 0);
+    g_ParserMsb->FreeDocumento(d);
+    EXPECT_EQ(p->flags, (antes & ~PoligonoSuelo::kNoVistas) | 0x20u);
+    EXPECT_EQ(activaciones.GetNumCambios(), cambios + 3) << "an unknown flag name still records its change";
 }
