@@ -1,4 +1,4 @@
-// The mission's collectable pieces.
+// The mission's collectables.
 #include "Juego/Mision/GestorChichinabos.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -41,7 +41,7 @@ void GestorChichinabos::Start() {
             const Bicho* b = it.Get();
             if (b && b->tipo == TPB_CHICHINABO) piezas.push_back(b->datosTipo ? b->datosTipo->palabras[0] : 0);
         }
-    // Ordered by piece number; equal numbers keep their order.
+    // Ordered by collectable number; equal numbers keep their order.
     std::stable_sort(piezas.begin(), piezas.end());
     numero = int32_t(piezas.size());
     conseguidos = 0;

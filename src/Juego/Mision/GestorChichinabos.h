@@ -1,5 +1,5 @@
-// The mission's collectable pieces (section GESTOR_CHICHINABOS): one mark per numbered piece, the
-// count taken, and a mission flag set when all are taken. Pieces are counted on the first tick
+// The mission's collectables (section GESTOR_CHICHINABOS): one mark per numbered collectable, the
+// count taken, and a mission flag set when all are taken. They are counted on the first tick
 // and must match the collection window, else the mission has none.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The pieces the mission's saved blocks share.
+// What the mission's saved blocks share.
 #include "Juego/Mision/GrabacionMision.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The pieces the mission's saved blocks share: presence words, counted texts and checked counts.
+// What the mission's saved blocks share: presence words, counted texts and checked counts.
 #pragma once
 
 #include "utils/StreamGrabacion.h"

@@ -37,7 +37,7 @@ struct ServiciosMision {
 
     // 0 easy, 1 normal, 2 hard.
     virtual int32_t GetDificultad() { return 1; }
-    // The collectables: whether the screen exists, and the collection window's piece count (-1
+    // The collectables: whether the screen exists, and the collection window's collectable count (-1
     // when it has no data).
     virtual bool HaySupraInterfaz() { return false; }
     virtual int32_t GetNumTrozosColeccion() { return -1; }

@@ -35,7 +35,7 @@ TEST_F(ChichinabosPrueba, PiezasSinHuecosMarcanElFlag) {
     EXPECT_EQ(g.numero, 3);
     mision.MarcaChichinabo(1);
     mision.MarcaChichinabo(1);
-    EXPECT_EQ(g.conseguidos, 1) << "a piece taken twice counts once";
+    EXPECT_EQ(g.conseguidos, 1) << "a collectable taken twice counts once";
     mision.MarcaChichinabo(0);
     EXPECT_EQ(mision.GetFlags()->GetValor("TODAS"), 0);
     mision.MarcaChichinabo(2);
@@ -60,7 +60,7 @@ TEST_F(ChichinabosPrueba, PiezasQueNoCuadranNoSonValidas) {
     g.MarcaTodos();
     EXPECT_EQ(g.IsConseguido(0), 0);
     EXPECT_EQ(mision.GetFlags()->GetValor("TODAS"), 0);
-    // A collection window with a different number of pieces, or none.
+    // A collection window with a different number of collectables, or none.
     for (int32_t trozos : {4, -1}) {
         servicios.trozos = trozos;
         g.Start();
