@@ -1,6 +1,7 @@
 // The game session.
 #include "Menus/SesionJuego.h"
 
+#include "Juego/Mision/GestorChichinabos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Main/GestorAplicacion.h"
@@ -177,7 +178,7 @@ bool SesionJuego::SiguienteMision(char* dir, int lenDir, char* nombre, int lenNo
     const GestorChichinabos* chichinabos =
         (g_Mundo && g_Mundo->mision) ? g_Mundo->mision->GetGestorChichinabos() : nullptr;
     int siguiente = -1;
-    if (b != -1 && chichinabos && (!chichinabos->HayChichinabos() || chichinabos->TodosRecogidos()))
+    if (b != -1 && chichinabos && (!chichinabos->HayChichinabos() || chichinabos->TodosConseguidos()))
         siguiente = b;
     else
         siguiente = lista->SiguientePrincipal(i);

@@ -2,6 +2,7 @@
 #include "comun/JuegoInstalado.h"
 #include "EngineGrafico/EntornoVista.h"
 #include "Juego/Interfaz/GestorInterfaz.h"
+#include "comun/EventosMision.h"
 #include "Juego/Mision/BriefingMision.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
@@ -162,6 +163,8 @@ TEST_F(EstadosMision, BriefingDevuelveLaCamaraYLanzaSuEventoFinal) {
     ASSERT_EQ(supra.LoadMision("PUERTO", "PUERTO"), 0);
     g_SupraInterfaz = &supra;
     Mision mision;
+    ASSERT_EQ(mision.Load(nullptr), 0);
+    EventosMision registro;
     g_Mundo->mision = &mision;
     Visor* v = supra.GetGestorVisores()->GetVisorPrincipal();
     ASSERT_NE(v, nullptr);
@@ -188,8 +191,8 @@ TEST_F(EstadosMision, BriefingDevuelveLaCamaraYLanzaSuEventoFinal) {
     r.eventoFin = 0x46494E31; // "FIN1"
     for (int i = 0; i < 4; i++) supra.Update(1);
     b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
-    ASSERT_EQ(mision.eventos.size(), 1u);
-    EXPECT_EQ(mision.eventos[0], 0x46494E31u);
+    ASSERT_EQ(registro.eventos.size(), 1u);
+    EXPECT_EQ(registro.eventos[0], 0x46494E31u);
     gestor.Update();
     EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_JUEGO);
 

@@ -1,6 +1,7 @@
 // The game session: save names, launching, restarting, the next mission and the main menu.
 #include "Menus/EntornoMenus.h"
 
+#include "Juego/Mision/GestorChichinabos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Main/PeticionAplicacion.h"
@@ -165,9 +166,11 @@ TEST_F(SesionJuegoTest, SiguienteMisionConYSinColeccionables) {
     Campana(TextoCampana({"A", "X>A*", "B"}));
     Mundo mundo;
     Mision mision;
-    GestorChichinabos chichinabos;
-    mision.chichinabos = &chichinabos;
     mundo.mision = &mision;
+    g_Mundo = &mundo;
+    ASSERT_EQ(mision.Load(nullptr), 0);
+    GestorChichinabos& chichinabos = *mision.GetGestorChichinabos();
+    chichinabos.valido = 1;
     char dir[260], nombre[260];
     struct Caso {
         const char* actual;
@@ -183,8 +186,8 @@ TEST_F(SesionJuegoTest, SiguienteMisionConYSinColeccionables) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.actual);
         g_Mundo = c.hayMundo ? &mundo : nullptr;
-        chichinabos.total = c.total;
-        chichinabos.recogidos = c.recogidos;
+        chichinabos.numero = c.total;
+        chichinabos.conseguidos = c.recogidos;
         g_SesionJuego->SetMision(c.actual, c.actual);
         bool hay = g_SesionJuego->SiguienteMision(dir, sizeof dir, nombre, sizeof nombre);
         EXPECT_EQ(hay, c.siguiente != nullptr);

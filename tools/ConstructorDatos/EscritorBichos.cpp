@@ -159,6 +159,25 @@ static std::string TextoScoreDemo() {
     return t;
 }
 
+// The mission's own sections: its flags and variables, the objectives, the squad and the guards,
+// the way out across the bridge to the north bank, and the events that may not repeat.
+static std::string TextoIntendenciaDemo() {
+    return "      .FLAGS ( ALARMA_PUERTO SALIDA_VISTA )\n"
+           "      .VARIABLES ( [ .VAR PRIS_LIBERADOS .TIPO INT .VALOR 0 ] [ .VAR PUERTO .TIPO STR .VALOR MUELLE ] )\n"
+           "      .INFOJUG [\n"
+           "        .OBJETIVOS ( [ .NOMBRE OSAL .VISINI 1 .EVCON SALI ] )\n"
+           "        .OBJETIVOS_SEC ( [ .NOMBRE OBOT .VISINI 1 .EVCON BOTI ] )\n"
+           "        .PISTAS ( [ .NOMBRE PPUE .EVVIS PUEN ] )\n"
+           "        .SECUENCIAS ( [ .NOMBRE MUESTRA_SALIDA .EVENTO PUEN\n"
+           "          .ACCIONES ( ( VIS_ZONA SALIDA HUIDA ) ( VISUALIZAR PPUE ) ) ] ) ]\n"
+           "      .LISTAS_BICHOS ( [ .NOMBRE COMANDOS .BICHOS ( COMANDO ) ]\n"
+           "        [ .NOMBRE GUARDIAS .ESPECIAL TODOS_LOS_ALEMANES ] )\n"
+           "      .FINMISION [ .ZONA_HUIDA SALIDA .BICHOSVIP ( [ .BICHO COMANDO .TIENEQUEHUIR 1 ] ) ]\n"
+           "      .EVENTOS [ .ESPECIALES ( [ .EVENTO SALI .REPETIR 0 ]\n"
+           "        [ .EVENTO PUEN .REPETIR 1 .TIEMPO_NO_REPETIR 100 ] ) ]\n"
+           "      .EVENTO_CHEAT_FINAL FINM\n";
+}
+
 std::string TextoMisionDemo() {
     return "# The demo mission: its world with the entities in it, the viewers and the game screen's files.\n"
            "[\n  .BAS \"PUERTO.BAS\"\n"
@@ -194,10 +213,11 @@ std::string TextoMisionDemo() {
            "      .ALTURA 100 .ANG 0 .FRAMEINICIAL 0 .SOMBRA \"\" ] ) )\n"
            "    .BICHOS " +
            TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +
-           "\n      .ZONAS ( [ .NOMBRE MUELLE .LISTA_MAPZON ( [ .ESC PUERTO1 .ZON MUELLE ] ) ] )\n"
+           "\n      .ZONAS ( [ .NOMBRE MUELLE .LISTA_MAPZON ( [ .ESC PUERTO1 .ZON MUELLE ] ) ]\n"
+           "        [ .NOMBRE SALIDA .LISTA_MAPZON ( [ .ESC PUERTO1 .ZON ORILLA_NORTE ] ) ] )\n"
            "      .SCORE (" +
-           TextoScoreDemo() +
-           " ) ]\n"
+           TextoScoreDemo() + " )\n" + TextoIntendenciaDemo() +
+           "    ]\n"
            "    # A named alarm that scripts may ask about, and the harbour's lock-up.\n"
            "    .ENTES ( ( Ente [ .TOKEN ALARMA_PUERTO .TIPO 1 ] ) )\n"
            "    # Two places for the guards: at the warehouse window, and on the quay facing it.\n"

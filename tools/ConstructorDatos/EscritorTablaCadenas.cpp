@@ -88,6 +88,21 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"MT02", "El puerto de noche"},
         {"MT03", "El puente"},
         {"MT04", "El fort\xEDn"},
+        // The texts of the end-of-mission screens.
+        {"IT00", "Falta acabar con los objetivos antes de huir"},
+        {"IT01", "Algunos han escapado, pero no todos"},
+        {"IT02", "Ha muerto un hombre imprescindible"},
+        {"IT03", "Todos los hombres imprescindibles han ca\xED"
+                 "do"},
+        {"IT04", "Falta subir al veh\xED"
+                 "culo de huida"},
+        {"IT05", "Misi\xF3n fracasada"},
+        {"IT06", "El veh\xED"
+                 "culo de huida ha sido destruido"},
+        {"IT07", "Misi\xF3n cumplida"},
+        {"IT08", "Misi\xF3n cumplida con honores"},
+        {"IT09", "Misi\xF3n cumplida por los pelos"},
+        {"IT10", "Se acab\xF3 el tiempo"},
     };
     return cadenas;
 }

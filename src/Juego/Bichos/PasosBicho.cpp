@@ -16,6 +16,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/VolColision.h"
 
@@ -212,8 +213,7 @@ void Bicho::SetPosicionPoligono(const float (&p)[3], PoligonoSuelo* pol, uint32_
         if (animador) animador->UpdateSector(poligono);
         return;
     }
-    if (bando == BANDO_ALIADO && g_Mundo && g_Mundo->mision)
-        g_Mundo->mision->estadisticas.MarcaEscenarioVisitado(nuevo);
+    if (bando == BANDO_ALIADO && g_Mundo && g_Mundo->mision) g_Mundo->mision->MarcaEscenarioVisitado(nuevo);
     escenario = nuevo;
     if (animador)
         animador->SetEscenario(nuevo, poligono);
@@ -300,5 +300,6 @@ Bicho* Bicho::FindPuertaCerca() const {
 }
 
 bool Bicho::IsEnZonaMapa(uint32_t zona) const {
-    return poligono && g_Mundo && g_Mundo->mision && g_Mundo->mision->zonas.ContienePoligono(poligono, zona);
+    return poligono && g_Mundo && g_Mundo->mision && g_Mundo->mision->GetZonas() &&
+           g_Mundo->mision->GetZonas()->ContienePoligono(poligono, zona);
 }

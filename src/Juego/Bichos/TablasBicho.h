@@ -31,6 +31,7 @@ enum : uint32_t {
     TPB_MUNECO = 86,
     TPB_ASIENTO = 101,
     TPB_ASIENTOESCONDITE = 104,
+    TPB_CHICHINABO = 123,
     TPB_COCODRILO = 124,
     // Items.
     TPB_PISTOLA = 11,

@@ -30,7 +30,7 @@ constexpr float kVolumenScript = 0.75f;
 constexpr double kUnidadesPorRadian = 683565256.5545;
 
 void LanzaEventoMision(uint32_t codigo) {
-    if (g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(codigo);
+    if (g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(int32_t(codigo));
 }
 
 // The scenario of a polygon's sector; -1 when the sector is not the world's.

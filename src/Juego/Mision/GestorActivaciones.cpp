@@ -5,6 +5,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mision/ServiciosMision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/MundoGrabacionComun.h"
 
@@ -12,6 +13,15 @@
 #include <vector>
 
 using namespace grabacion_mundo;
+
+namespace {
+AvisosCaminos g_ningunAviso;
+AvisosCaminos* g_avisos = nullptr;
+} // namespace
+
+AvisosCaminos& GetAvisosCaminos() { return g_avisos ? *g_avisos : g_ningunAviso; }
+
+void SetAvisosCaminos(AvisosCaminos* avisos) { g_avisos = avisos; }
 
 int GestorActivaciones::Init() {
     cargado = 1;
@@ -34,14 +44,27 @@ void GestorActivaciones::Registra(PoligonoSuelo* poligono) {
 
 void GestorActivaciones::SetFlags(PoligonoSuelo* poligono, uint32_t mascara) {
     if (!poligono) return;
+    const uint32_t antes = poligono->flags;
     poligono->flags |= mascara;
+    GetAvisosCaminos().AvisaObjetoTodos(poligono, mascara & ~antes);
+    GetAvisosCaminos().ResetContadoresCaminos();
     Registra(poligono);
 }
 
 void GestorActivaciones::ClearFlags(PoligonoSuelo* poligono, uint32_t mascara) {
     if (!poligono) return;
+    const uint32_t antes = poligono->flags;
     poligono->flags &= ~mascara;
+    GetAvisosCaminos().AvisaObjetoTodos(poligono, mascara & antes);
+    GetAvisosCaminos().ResetContadoresCaminos();
     Registra(poligono);
+}
+
+void GestorActivaciones::AvisaCambioPoligono(PoligonoSuelo* poligono) {
+    if (!poligono) return;
+    const Sector* s = poligono->GetSector();
+    if (s) GetServiciosMision().OlvidaSeleccionEscenario(s->GetIndice());
+    GetAvisosCaminos().AvisaTodos(poligono);
 }
 
 void GestorActivaciones::Aplica() {

@@ -9,6 +9,21 @@
 
 class PoligonoSuelo;
 
+// What the path tools are told when a floor polygon changes, so that running paths are checked
+// again. The path finder sets its implementation; until then nobody is told.
+struct AvisosCaminos {
+    virtual ~AvisosCaminos() = default;
+    // Every path tool, of the bits that really changed.
+    virtual void AvisaObjetoTodos(PoligonoSuelo*, uint32_t bits) { (void)bits; }
+    // Every path tool, of a polygon that moved or changed shape.
+    virtual void AvisaTodos(PoligonoSuelo*) {}
+    // The path finder's trace counters start again.
+    virtual void ResetContadoresCaminos() {}
+};
+AvisosCaminos& GetAvisosCaminos();
+// Null goes back to telling nobody.
+void SetAvisosCaminos(AvisosCaminos* avisos);
+
 class GestorActivaciones {
 public:
     // Flags the load does not restore: occupants register again by themselves.
@@ -20,6 +35,8 @@ public:
     void Clear();
     void SetFlags(PoligonoSuelo* poligono, uint32_t mascara);
     void ClearFlags(PoligonoSuelo* poligono, uint32_t mascara);
+    // A floor that moved: the viewer showing its scenario forgets its pick, the path tools are told.
+    void AvisaCambioPoligono(PoligonoSuelo* poligono);
     // Gives every recorded polygon its recorded flags again, in the order made.
     void Aplica();
     int32_t GetNumCambios() const { return cambios.GetNumElementos(); }
@@ -27,6 +44,8 @@ public:
     // The change list, then the polygons' use counters; a load applies the changes.
     int SerializaEnMundo(int grabar, StreamGrabacion* s);
     int Serializa(int grabar, StreamGrabacion* s);
+    // The floor polygons' use counters: 0, or 1 when a polygon reference fails.
+    int SerializaSectores(int grabar, StreamGrabacion* s) { return Serializa(grabar, s); }
 
 private:
     struct Cambio {

@@ -1,13 +1,12 @@
-// Stand-in mission route list: reading BANCORUTAS and the look-up by name.
+// The mission's own routes: reading BANCORUTAS and the look-up by name.
 #include "Juego/Mision/RutasMision.h"
 
 #include "utils/NodoMsb.h"
 
 #include <cstring>
 
-int RutasMision::Load(const NodoMsb* intendencia) {
+int RutasMision::Load(const NodoMsb* banco) {
     Libera();
-    const NodoMsb* banco = intendencia ? intendencia->FindTag("BANCORUTAS") : nullptr;
     const NodoMsb* lista = banco ? banco->FindTag("RUTAS") : nullptr;
     for (int32_t i = 0; lista && i < lista->GetNumElementos(); i++) {
         auto r = std::make_unique<Ruta>();

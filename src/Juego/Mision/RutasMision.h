@@ -1,5 +1,5 @@
-// Stand-in for the mission's route list until missions are built: the routes of BANCORUTAS, found
-// by name by the patrols' saved cursors.
+// The mission's own routes (section BANCORUTAS), found by name by the patrols' saved cursors and
+// the script executor.
 #pragma once
 
 #include "Juego/Rutas/Ruta.h"
@@ -11,10 +11,10 @@ class NodoMsb;
 
 class RutasMision {
 public:
-    // Reads the BANCORUTAS section of a mission's INTENDENCIA node (absent: none); a route that
-    // fails to read is dropped. Always 0.
-    int Load(const NodoMsb* intendencia);
-    // The route of exactly that name; null if none.
+    // Reads the RUTAS list of a BANCORUTAS node (absent: none); a route that fails to read is
+    // dropped. Always 0.
+    int Load(const NodoMsb* banco);
+    // The first route of exactly that name; null if none.
     Ruta* FindRuta(const char* nombre) const;
     void Libera() {
         rutas.clear();

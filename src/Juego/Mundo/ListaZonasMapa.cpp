@@ -5,9 +5,11 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Geometria/ZonaSector.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/Ayudantes.h"
 #include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cstring>
@@ -189,4 +191,81 @@ bool ListaZonasHuida::TestTipo(const ListaZonasMapa& mapa, const PoligonoSuelo* 
         if (par.tipo == tipo && par.zona >= 0 && mapa.ContienePoligono(p, uint32_t(par.zona))) return true;
     }
     return false;
+}
+
+namespace {
+
+constexpr int32_t kMaxZonas = 65536;
+
+bool CuentaZonas(int grabar, StreamGrabacion* s, int32_t& n, int32_t bytesCada) {
+    if (SerializaCuenta(grabar, s, n, bytesCada, kMaxZonas)) return true;
+    if (!s->HayError()) s->MarcaError("saved map-zone count out of range");
+    return false;
+}
+
+} // namespace
+
+int ListaZonasMapa::Serializa(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, cargada);
+    uint8_t relleno[3] = {};
+    s->Serializa(grabar, relleno, 3);
+    int32_t n = int32_t(numZonas);
+    // Each zone holds at least its name and its part count.
+    if (!CuentaZonas(grabar, s, n, 36)) return 1;
+    uint32_t hay = zonas ? 1 : 0;
+    s->SerializaUint32(grabar, hay);
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        const uint8_t eraCargada = cargada;
+        Libera();
+        cargada = eraCargada;
+        if (hay && n > 0) {
+            numZonas = uint32_t(n);
+            zonas = std::make_unique<ZonaMapa[]>(numZonas);
+        }
+    }
+    for (uint32_t i = 0; hay && zonas && i < numZonas; ++i) {
+        ZonaMapa& z = zonas[i];
+        s->Serializa(grabar, z.nombre, 32);
+        z.nombre[31] = 0;
+        int32_t partes = int32_t(z.numPartes);
+        if (!CuentaZonas(grabar, s, partes, 8)) return 1;
+        if (!grabar) {
+            z.numPartes = uint32_t(partes);
+            z.zonas = std::make_unique<int32_t[]>(z.numPartes);
+            z.sectores = std::make_unique<int32_t[]>(z.numPartes);
+            z.zonasSector = std::make_unique<ZonaSector*[]>(z.numPartes);
+        }
+        for (uint32_t k = 0; k < z.numPartes; ++k) {
+            s->SerializaInt32(grabar, z.zonas[k]);
+            s->SerializaInt32(grabar, z.sectores[k]);
+            if (!grabar) z.zonasSector[k] = nullptr;
+        }
+        if (s->HayError()) return 1;
+        z.ResuelveZonas(grabar);
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+int ListaZonasHuida::Serializa(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, activa);
+    int32_t n = pares.GetNumElementos();
+    if (!CuentaZonas(grabar, s, n, 8)) return 1;
+    if (grabar) {
+        for (NodoLista* nodo = pares.GetPrimerNodo(); nodo; nodo = pares.GetSiguiente(nodo)) {
+            Par p = ListaEnlazada<Par>::GetElemento(nodo);
+            s->SerializaInt32(1, p.zona);
+            s->SerializaInt32(1, p.tipo);
+        }
+        return s->HayError() ? 1 : 0;
+    }
+    pares.Vacia();
+    for (int32_t i = 0; i < n; i++) {
+        Par p{};
+        s->SerializaInt32(0, p.zona);
+        s->SerializaInt32(0, p.tipo);
+        if (s->HayError()) return 1;
+        pares.Add(p);
+    }
+    return 0;
 }

@@ -9,6 +9,7 @@
 
 class Bicho;
 class NodoMsb;
+class StreamGrabacion;
 class PoligonoSuelo;
 struct ZonaSector;
 
@@ -54,6 +55,8 @@ public:
     void QuitaBichoZona(uint32_t i, Bicho* b);
     ListaEnlazada<Bicho*>* GetListaZona(uint32_t i);
     bool IsCargada() const { return cargada != 0; }
+    // Loaded byte and count, then each zone's name and parts; a load rebinds the sector zones.
+    int Serializa(int grabar, StreamGrabacion* s);
 
 private:
     bool TieneMarca(uint32_t i, uint32_t bit) const;
@@ -84,6 +87,8 @@ public:
     void QuitaPar(int32_t zona);
     // A pair of that kind whose map zone holds the polygon.
     bool TestTipo(const ListaZonasMapa& mapa, const PoligonoSuelo* p, int32_t tipo) const;
+    // The active byte, the pair count and the pairs.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     uint8_t activa = 0;
     ListaEnlazada<Par> pares;

@@ -80,6 +80,8 @@ void Mundo::PreparaRestauracion() {
     for (DescFachada* f : fachadas) f->ResuelveConexiones();
     CreaPasosVallas();
     for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
+    // The mission binds its names to the restored creatures; its first-tick pass does not run again.
+    if (mision) mision->Start();
 }
 
 void Mundo::VaciaCables() { BorraTodos(cables); }

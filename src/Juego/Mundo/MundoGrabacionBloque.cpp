@@ -152,36 +152,7 @@ int Mundo::SerializaSectores(int grabar, StreamGrabacion* s) {
     return 0;
 }
 
-int Mundo::SerializaMision(int grabar, StreamGrabacion* s) {
-    // The mission's words and demo-mode record: nothing of them is kept yet, saved as zeros.
-    uint8_t reservado[28] = {};
-    s->Serializa(grabar, reservado, sizeof reservado);
-    RutasMision& rutas = mision->rutas;
-    s->SerializaUint8(grabar, rutas.cargada);
-    int32_t n = int32_t(rutas.rutas.size());
-    if (!Cuenta(grabar, s, n, 1)) return 1;
-    if (!grabar) {
-        const uint8_t cargada = rutas.cargada;
-        rutas.Libera();
-        rutas.cargada = cargada;
-    }
-    for (int32_t i = 0; i < n; i++) {
-        if (grabar) {
-            if (rutas.rutas[size_t(i)]->Serializa(1, s)) return 1;
-            continue;
-        }
-        auto r = std::make_unique<Ruta>();
-        if (r->Serializa(0, s)) return 1;
-        rutas.rutas.push_back(std::move(r));
-    }
-    if (NingunoGuardado(grabar, s)) return 1;
-    if (mision->estadisticas.SerializaRegistro(grabar, s) || mision->estadisticas.Serializa(grabar, s)) return 1;
-    int32_t numEventos = int32_t(mision->eventos.size());
-    if (!Cuenta(grabar, s, numEventos, 4)) return 1;
-    if (!grabar) mision->eventos.assign(size_t(numEventos), 0);
-    for (uint32_t& e : mision->eventos) s->SerializaUint32(grabar, e);
-    return s->HayError() ? 1 : 0;
-}
+int Mundo::SerializaMision(int grabar, StreamGrabacion* s) { return mision->SerializaPartida(grabar, s); }
 
 int Mundo::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;

@@ -205,7 +205,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     if (!fallo && Hijo(m, "INTENDENCIA")) {
         delete mision;
         mision = new Mision;
-        mision->Load(Hijo(m, "INTENDENCIA"));
+        mision->Load(Hijo(m, "INTENDENCIA"), rutaMision);
     }
     if (!fallo && Hijo(m, "SONIDOSAMBIENTE")) {
         delete ambientes;

@@ -4,6 +4,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/ServiciosSonidos.h"
 #include "utils/ParametrosGlobales.h"
@@ -91,6 +92,12 @@ int32_t EscenarioDePoligono(const PoligonoSuelo* p) {
     return -1;
 }
 
+// A registered noise: the screen's services and the running mission hear of it.
+void GestorRuidos::AvisaRuido(Ruido* r) {
+    GetServiciosSonidos().OnRuido(r);
+    if (g_Mundo && g_Mundo->mision) g_Mundo->mision->OnRuido(*r);
+}
+
 Ruido* GestorRuidos::Nuevo() {
     void* b = Pool().Alloc();
     if (!b) return nullptr;
@@ -147,7 +154,7 @@ bool GestorRuidos::AddRuido(int32_t clave, const float pos[3], PoligonoSuelo* po
     r->dibujar = t->dibujar;
     r->fuente = fuente;
     nuevos.push_back(r);
-    GetServiciosSonidos().OnRuido(r);
+    AvisaRuido(r);
     Resuena(r);
     return true;
 }
@@ -166,7 +173,7 @@ bool GestorRuidos::AddRuidoCompleto(int32_t clase, float radio, const float pos[
     r->duracion = duracion;
     r->fuente = fuente;
     nuevos.push_back(r);
-    GetServiciosSonidos().OnRuido(r);
+    AvisaRuido(r);
     Resuena(r);
     return true;
 }
@@ -201,7 +208,7 @@ Ruido* GestorRuidos::AddRuidoCopia(const Ruido* o, const float pos[3], PoligonoS
     r->radio2 = 100000000.0f;
     r->copia = 1;
     nuevos.push_back(r);
-    GetServiciosSonidos().OnRuido(r);
+    AvisaRuido(r);
     return r;
 }
 

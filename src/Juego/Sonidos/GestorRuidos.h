@@ -89,6 +89,7 @@ public:
 
 private:
     Ruido* Nuevo();
+    static void AvisaRuido(Ruido* r);
     void Resuena(const Ruido* r);
     void ActualizaRuido(Ruido* r);
 

@@ -159,7 +159,7 @@ TEST_F(MundoPuerto, SetPosicionPoligonoMarcaVisitadoSoloAlAliado) {
     ASSERT_TRUE(s1 && mundo.mision);
     PoligonoSuelo* otro = s1->GetPoligono(0);
     ASSERT_NE(otro, nullptr);
-    EstadisticasMision& e = mundo.mision->estadisticas;
+    EstadisticasMision& e = *mundo.mision->GetEstadisticas();
     ASSERT_EQ(e.visitados.size(), 2u);
     const float p[3] = {60, 60, 0};
     Bicho* soldado = mundo.FindBicho("SOLDADO1");

@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Criaturas/LecturaScript.h"
+#include "comun/EventosMision.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
@@ -30,6 +31,7 @@ protected:
         mundo.gestoresMapa->gruposScript->grupos.push_back(&grupo);
         mundo.gestorNombres = &nombres;
         mundo.mision = &mision;
+        ASSERT_EQ(mision.Load(nullptr), 0);
         nombres.Add(&puesto);
         nombres.Add(&torre);
         grupo.nombre = "PATRULLA";
@@ -65,6 +67,7 @@ protected:
     Mundo* anterior = nullptr;
     GestorNombres nombres;
     Mision mision;
+    EventosMision registro;
     EntradaNombre puesto{"PUESTO"};
     EntradaNombre torre{"TORRE"};
     GrupoScript grupo;
@@ -333,7 +336,7 @@ TEST_F(PruebaInstancia, SentenciasInmediatas) {
     EXPECT_EQ(grupo.peticiones[0].mantenerAnterior, 1);
     EXPECT_EQ(grupo.peticiones[1].numScript, grupo.GetIndiceScript(otro));
     EXPECT_EQ(grupo.peticiones[2].numScript, -1);
-    EXPECT_EQ(mision.eventos, std::vector<uint32_t>{0x414C524Du});
+    EXPECT_EQ(registro.eventos, std::vector<uint32_t>{0x414C524Du});
     EXPECT_EQ(uint32_t(is.eventoInterrupcion), 0x494E5452u);
     EXPECT_EQ(grupo.flagsEstado, 1u << 13);
     // SET_POS_RECONTINUAR stops the position statement from taking the continuation position.
@@ -347,7 +350,7 @@ TEST_F(PruebaInstancia, SentenciasInmediatas) {
     is.UpdateCreatura();
     EXPECT_EQ(is.posicion[0], 3.0f);
     EXPECT_EQ(is.angulo, 0x4000);
-    EXPECT_EQ(mision.eventos.back(), 0x494E5452u) << "the interruption fires its event";
+    EXPECT_EQ(registro.eventos.back(), 0x494E5452u) << "the interruption fires its event";
 }
 
 TEST_F(PruebaInstancia, GetArgModoYAngulo) {

@@ -149,8 +149,8 @@ TEST_F(ZonasMapa, RegistrosMarcasYZonasDeHuida) {
 
 TEST_F(ZonasMapa, UnBichoEstaEnLaZonaDeSuPoligono) {
     Mision mision;
-    ASSERT_EQ(mision.zonas.Load(Nodo("( [ .NOMBRE UNO_A .LISTA_MAPZON ( [ .ESC UNO .ZON A ] ) ]"
-                                     "  [ .NOMBRE UNO_B .LISTA_MAPZON ( [ .ESC UNO .ZON B ] ) ] )")),
+    ASSERT_EQ(mision.Load(Nodo("[ .ZONAS ( [ .NOMBRE UNO_A .LISTA_MAPZON ( [ .ESC UNO .ZON A ] ) ]"
+                               "  [ .NOMBRE UNO_B .LISTA_MAPZON ( [ .ESC UNO .ZON B ] ) ] ) ]")),
               0);
     Bicho b("B");
     EXPECT_FALSE(b.IsEnZonaMapa(0)); // no mission

@@ -7,6 +7,7 @@
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/SupraInterfaz/SupraInterfaz.h"
 
@@ -20,7 +21,7 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 3); // EJEC
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
-    EXPECT_EQ(mundo.mision->zonas.FindZona("muelle"), 0);
+    EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);
     // The warehouse: two walls joined at their corner into one group, the first with its openings.
     DescFachada* f1 = mundo.FindDescFachada(1);
     DescFachada* f2 = mundo.FindDescFachada(2);
@@ -45,7 +46,7 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(f2->GetGrupo(), f1->GetGrupo());
     EXPECT_EQ(f1->GetConexionDer(0)->gemela, f2->GetConexionIzq(0));
     EXPECT_EQ(f1->GetConexionDer(0)->anguloEsquina, 0x40000000u);
-    const EstadisticasMision& puntos = mundo.mision->estadisticas;
+    const EstadisticasMision& puntos = *mundo.mision->GetEstadisticas();
     EXPECT_EQ(puntos.numEscenarios, 2);
     EXPECT_EQ(puntos.limitesTiempo[1], 45000u);
     EXPECT_EQ(puntos.limitesInvalidos, 0);

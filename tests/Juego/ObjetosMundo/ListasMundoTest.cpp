@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <string>
 #include <vector>
 
@@ -161,6 +163,31 @@ TEST_F(RegistrosPuertas, CambiosDeFlagsSeRegistranYAplican) {
     pol->flags = 0;
     g.Aplica();
     EXPECT_EQ(pol->flags, esperado);
+}
+
+TEST_F(RegistrosPuertas, LasHerramientasDeCaminosSabenQueBitsCambiaron) {
+    struct Avisos : AvisosCaminos {
+        void AvisaObjetoTodos(PoligonoSuelo*, uint32_t bits) override { cambios.push_back(bits); }
+        void AvisaTodos(PoligonoSuelo* p) override { movidos.push_back(p); }
+        void ResetContadoresCaminos() override { reinicios++; }
+        std::vector<uint32_t> cambios;
+        std::vector<PoligonoSuelo*> movidos;
+        int reinicios = 0;
+    } avisos;
+    SetAvisosCaminos(&avisos);
+    GestorActivaciones& g = *G().activaciones;
+    PoligonoSuelo* pol = poligonos[1];
+    pol->flags = PoligonoSuelo::kTransitable;
+    g.SetFlags(pol, PoligonoSuelo::kTransitable | PoligonoSuelo::kNoVistas);
+    g.SetFlags(pol, PoligonoSuelo::kTransitable);
+    g.ClearFlags(pol, PoligonoSuelo::kNoVistas);
+    g.AvisaCambioPoligono(pol);
+    g.AvisaCambioPoligono(nullptr);
+    SetAvisosCaminos(nullptr);
+    const std::vector<uint32_t> esperado = {PoligonoSuelo::kNoVistas, 0u, PoligonoSuelo::kNoVistas};
+    EXPECT_EQ(avisos.cambios, esperado) << "a change to the state it had tells of zero bits";
+    EXPECT_EQ(avisos.reinicios, 3);
+    EXPECT_EQ(avisos.movidos, std::vector<PoligonoSuelo*>{pol});
 }
 
 TEST_F(RegistrosPuertas, GrabarYCargarDevuelveListasYFlags) {

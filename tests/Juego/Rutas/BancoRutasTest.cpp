@@ -117,8 +117,9 @@ TEST_F(Bancos, CursorGuardadoSeResuelveEnLaMisionTrasSetCursor) {
     Mundo* anterior = g_Mundo;
     g_Mundo = &mundo;
     mundo.mision = new Mision;
-    ASSERT_EQ(mundo.mision->rutas.Load(
-                  Nodo("[ .BANCORUTAS [ .RUTAS ( [ .NOMBRE RODA .ESCALAS ( ( AGACHARSE ) ) ] [ .ESCALAS ( ) ] ) ] ]")),
+    ASSERT_EQ(mundo.mision->rutas.Load(Nodo("[ .BANCORUTAS [ .RUTAS ( [ .NOMBRE RODA .ESCALAS ( ( AGACHARSE ) ) ] "
+                                            "[ .ESCALAS ( ) ] ) ] ]")
+                                           ->FindTag("BANCORUTAS")),
               0);
     // The route that fails is dropped.
     ASSERT_EQ(mundo.mision->rutas.rutas.size(), 1u);
@@ -191,7 +192,7 @@ TEST_F(Bancos, LaMisionDemoTieneLaPatrullaDelSoldado) {
     const NodoMsb* intendencia = raiz->FindTag("MUNDO") ? raiz->FindTag("MUNDO")->FindTag("INTENDENCIA") : nullptr;
     ASSERT_NE(intendencia, nullptr);
     RutasMision rutas;
-    ASSERT_EQ(rutas.Load(intendencia), 0);
+    ASSERT_EQ(rutas.Load(intendencia->FindTag("BANCORUTAS")), 0);
     Ruta* patrulla = rutas.FindRuta("PATRULLA");
     ASSERT_NE(patrulla, nullptr);
     EXPECT_EQ(patrulla->tipo, RUTA_LOOP);
