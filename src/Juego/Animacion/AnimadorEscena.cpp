@@ -15,7 +15,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
 #include <cmath>
 #include <new>

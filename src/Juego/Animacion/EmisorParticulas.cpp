@@ -9,7 +9,7 @@
 #include "Juego/Animacion/ParteEfecto.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/TextoSinCaso.h"
 
 #include <new>

@@ -11,7 +11,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sentidos/Sentidos.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/Memoria.h"
 
 namespace {

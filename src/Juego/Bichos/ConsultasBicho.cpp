@@ -7,7 +7,7 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
-#include "Juego/SupraInterfaz/VentanaManual.h"
+#include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "Main/GestorAplicacion.h"
 #include "Sonido/GestorEventosInput.h"
 #include "utils/Memoria.h"

@@ -1,7 +1,7 @@
 // The graphic that comes to rest and disappears: launch, tick, end and saved form.
 #include "Juego/Efectos/PegableYDesaparecible.h"
 
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Red/ModoJuegoRed.h"
 #include "utils/StreamGrabacion.h"
 

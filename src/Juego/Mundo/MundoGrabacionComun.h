@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Juego/Grabacion/SerializaCampos.h"
-#include "Juego/SupraInterfaz/PantallaProgreso.h"
+#include "Pantalla/SupraInterfaz/PantallaProgreso.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstdint>

@@ -25,7 +25,7 @@
 #include "Juego/Volumenes/AreaFachada.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
-#include "Juego/SupraInterfaz/PantallaProgreso.h"
+#include "Pantalla/SupraInterfaz/PantallaProgreso.h"
 #include "Menus/Perfiles.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"

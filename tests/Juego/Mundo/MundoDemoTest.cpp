@@ -8,7 +8,7 @@
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
 #include <gtest/gtest.h>
 
