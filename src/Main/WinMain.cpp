@@ -9,7 +9,7 @@
 #include "Juego/Registros/RegistrosClases.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/LayoutsVisores.h"
-#include "Pantalla/SupraInterfaz/PantallaProgreso.h"
+#include "Main/PantallaProgreso.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEPaletasEfectos.h"

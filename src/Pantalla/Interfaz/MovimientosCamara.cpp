@@ -7,8 +7,8 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
-#include "Main/GestorAplicacion.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cfloat>
@@ -183,7 +183,7 @@ void TransicionZoom::Start(Visor* v, float inicio, float f, float fac, int32_t k
 
 bool TransicionZoom::Update() {
     if (!activo || !visor) return true;
-    const bool red = GestorAplicacion::IsRed();
+    const bool red = GetEstadoPartida().red;
     if (!red && !visor->PuedeDibujar()) return false;
     visor->vistaCambiada = 1;
     if (pausa > 0) {

@@ -6,9 +6,7 @@
 #include "LibreriaGrafica/GEFuente.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "LibreriaGrafica/GEModoVideo.h"
-#include "Main/FuentesAplicacion.h"
-#include "Main/GestorAplicacion.h"
-#include "Menus/PantallaMenu.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "utils/NodoMsb.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_BotonGrafico.h"
@@ -122,7 +120,7 @@ int Coleccionario::Load() {
     if (anterior) anterior->SetGrafico(graficos->GetBitmap("Boton_Anterior_Iluminado"));
     if (siguiente) siguiente->SetGrafico(graficos->GetBitmap("Boton_Siguiente_Iluminado"));
     int32_t ancho = 640, alto = 480;
-    GetModoMenu(ancho, alto);
+    GetTamanoPaginas(ancho, alto);
     Coloca(ancho, alto);
     if (NombreSimple(ficheroGraficos))
         graficosTrozos->Carga((std::string("DATA\\INTERFAZ\\") + ficheroGraficos).c_str());
@@ -169,7 +167,7 @@ void Coleccionario::Update() {
 
 void Coleccionario::Draw(GEAreaDibujo& area) {
     int32_t ancho = anchoPantalla, alto = altoPantalla;
-    GetModoMenu(ancho, alto);
+    GetTamanoPaginas(ancho, alto);
     Coloca(ancho, alto);
     if (paginaActual >= 1 && paginaActual <= numPaginas) {
         if (fondo) area.DrawBitmap(origenX, origenY, fondo);
@@ -188,7 +186,8 @@ void Coleccionario::Draw(GEAreaDibujo& area) {
             if (imagenSiguiente) area.DrawBitmap(origenX + 425, origenY + 325, imagenSiguiente);
         }
         Coloca(ancho, alto);
-        const GEFuente* f = fuente ? fuente : Fuente8;
+        ServiciosPantalla* servicios = GetServiciosPantalla();
+        const GEFuente* f = fuente ? fuente : servicios ? servicios->GetFuentePequena() : nullptr;
         if (f) {
             char texto[32];
             std::snprintf(texto, sizeof texto, "%d/%d", int(paginaActual), int(numPaginas));
@@ -203,13 +202,7 @@ void Coleccionario::Draw(GEAreaDibujo& area) {
 }
 
 void Coleccionario::Sal() {
-    GestorAplicacion* a = g_GestorAplicacion;
-    if (!a) return;
-    int32_t previo = a->GetNumEstadoAnterior();
-    if (previo == ESTADO_INVENTARIO || previo == ESTADO_INVENTARIO_RED)
-        a->PideInventario();
-    else
-        a->PideVolverJuego();
+    if (ServiciosPantalla* s = GetServiciosPantalla()) s->SalDePaginas();
 }
 
 void Coleccionario::OnInput(const EventoInput& e) {

@@ -5,6 +5,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
@@ -12,10 +13,10 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/Volumenes/VolColision.h"
-#include "Main/GestorAplicacion.h"
-#include "Red/ModoJuegoRed.h"
+#include "Ventanas/ServiciosVentanas.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
 
@@ -37,9 +38,7 @@ uint32_t BinarioDeGrados(float g) {
     return uint32_t(v);
 }
 
-bool PuedoControlar(const Bicho* b) {
-    return !g_ModoJuegoRed || !b || g_ModoJuegoRed->PuedoControlar(b->GetNombreToken());
-}
+bool PuedoControlar(const Bicho* b) { return !b || GetEstadoPartida().PuedeControlar(b->GetNombreToken()); }
 
 GestorInterfaz* GetInterfaz() { return g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr; }
 
@@ -154,7 +153,7 @@ int32_t GestorDrama::AddEvento(Bicho* bicho, int32_t tipo, Bicho* objetivo) {
         case EventoDrama::ACCION_ADELANTADA:
         case EventoDrama::APUNTADO:
             e.SetObjetivo(objetivo);
-            if (!e.elemento || (g_ModoJuegoRed && !g_ModoJuegoRed->PuedoControlar(e.elemento->nombre))) break;
+            if (!e.elemento || !GetEstadoPartida().PuedeControlar(e.elemento->nombre)) break;
             if (!cola.empty() && cola.front().elemento && cola.front().elemento == GetElementoActivo())
                 cola.push_back(e);
             else
@@ -375,14 +374,15 @@ void GestorDrama::MuestraEventoCamara() {
 void GestorDrama::ActualizaFoco() {
     SupraInterfaz* si = g_SupraInterfaz;
     if (!si) return;
-    const int32_t estado = g_GestorAplicacion ? g_GestorAplicacion->GetNumEstadoActual() : 0;
+    ServiciosPantalla* servicios = GetServiciosPantalla();
+    const int32_t estado = servicios ? servicios->GetNumEstadoActual() : 0;
     if (estado != 10 && estado != 11) si->ratonVisores = 1;
     const bool accion = actual.tipo >= EventoDrama::VENTANA_PRISMATICOS && actual.tipo <= EventoDrama::APUNTADO;
     if (actual.id != -1 && accion && actual.GetBicho() && actual.elemento && actual.elemento == GetElementoActivo()) {
         if (!si->focoDrama) {
             si->ActivaFocoDrama();
             if (visores) visores->SetCursorMundoVisible(0);
-            if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(false);
+            if (ServiciosVentanas* v = GetServiciosVentanas()) v->ShowCursor(false);
         }
         const GERectangulo r = GetRectDramatico(visores);
         if (actual.tipo == EventoDrama::APUNTADO) {
@@ -395,7 +395,7 @@ void GestorDrama::ActualizaFoco() {
     } else if (si->focoDrama) {
         si->DesactivaFocoDrama();
         if (visores) visores->SetCursorMundoVisible(1);
-        if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(true);
+        if (ServiciosVentanas* v = GetServiciosVentanas()) v->ShowCursor(true);
     }
 }
 

@@ -7,10 +7,10 @@
 #include "Juego/Animacion/GestorCursoresMundo.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "LibreriaGrafica/GEModoVideo.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
-#include "Main/GestorAplicacion.h"
-#include "Main/VentanaPrincipal.h"
 #include "Plataforma/Video.h"
 #include "Sonido/EventoInput.h"
 #include "Sonido/GestorEventosInput.h"
@@ -90,7 +90,7 @@ void GestorVisores::Reset() {
 
 void GestorVisores::GetTamanoPantalla(int32_t& ancho, int32_t& alto) const {
     GEModoVideo modo;
-    if (g_VentanaPrincipal) g_VentanaPrincipal->GetModoVideo(modo);
+    if (ServiciosPantalla* s = GetServiciosPantalla()) s->GetModoVideo(modo);
     if (modo.ancho <= 0 || modo.alto <= 0) {
         modo.ancho = g_Opciones ? g_Opciones->GetAnchoPantalla() : 640;
         modo.alto = g_Opciones ? g_Opciones->GetAltoPantalla() : 480;
@@ -424,7 +424,8 @@ int32_t GestorVisores::LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible*
 
 bool GestorVisores::IsAccion(int32_t accion) const {
     if (accionActiva) return accionActiva(accion);
-    MapeadorInput* m = g_GestorAplicacion ? g_GestorAplicacion->GetMapeador() : nullptr;
+    ServiciosPantalla* s = GetServiciosPantalla();
+    MapeadorInput* m = s ? s->GetMapeador() : nullptr;
     return m && m->IsAccionActiva(accion);
 }
 
@@ -440,7 +441,7 @@ void GestorVisores::ScrollBordes(Visor* v, float velocidad) {
         if (g_GestorRaton) g_GestorRaton->GetPosicion(x, y);
     }
     GEModoVideo modo;
-    if (g_VentanaPrincipal) g_VentanaPrincipal->GetModoVideo(modo);
+    if (ServiciosPantalla* s = GetServiciosPantalla()) s->GetModoVideo(modo);
     if (modo.ancho <= 0) return;
     const uint32_t b = GetBordesScroll(x, y, modo.ancho, modo.alto);
     if (b & BORDE_IZQUIERDA) v->ScrollIzquierda(velocidad);

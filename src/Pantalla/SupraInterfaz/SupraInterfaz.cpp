@@ -7,6 +7,9 @@
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Partida/ServiciosPartida.h"
+#include "LibreriaGrafica/GEModoVideo.h"
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
@@ -15,14 +18,12 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
-#include "Pantalla/SupraInterfaz/PantallaProgreso.h"
 #include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GestorLibreriasGraficas.h"
 #include "Pantalla/SupraInterfaz/OrdenesTeclado.h"
-#include "Main/GestorAplicacion.h"
-#include "Main/VentanaPrincipal.h"
 #include "Juego/Sonidos/GestorMusica.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_Ventana.h"
@@ -51,6 +52,11 @@ void CopiaTexto(char* destino, const char* origen) {
     std::snprintf(destino, SupraInterfaz::kMaxTexto + 1, "%s", origen ? origen : "");
 }
 
+// A step of the mission load, finished.
+void Progreso(int32_t paso) {
+    if (ServiciosPartida* s = GetServiciosPartida()) s->Progreso(PROGRESO_MISION, paso, 100);
+}
+
 // A document's owner: frees it through the parser.
 struct Documento {
     DocumentoMsb* doc = nullptr;
@@ -75,7 +81,11 @@ SupraInterfaz::SupraInterfaz()
       libreriasGrl(std::make_unique<GestorLibreriasGRL>()),
       animacionesGrl(std::make_unique<GestorAnimacionesGRL>(*libreriasGrl)) {}
 
-SupraInterfaz::~SupraInterfaz() { Libera(); }
+SupraInterfaz::~SupraInterfaz() {
+    Libera();
+    if (g_Mundo == mundoMision.get()) g_Mundo = nullptr;
+    if (g_TablaCadenasMision == cadenasMision.get()) g_TablaCadenasMision = nullptr;
+}
 
 void SupraInterfaz::Libera() {
     if (misionCargada) {
@@ -102,6 +112,7 @@ void SupraInterfaz::ResetMision() {
     graficosTerminal.reset();
     graficosCaras.reset();
     musica.reset();
+    if (g_TablaIconosMision == tablaIconos.get()) g_TablaIconosMision = nullptr;
     tablaIconos.reset();
     ajustes.reset();
     moduloIniciado = 0;
@@ -136,16 +147,17 @@ void SupraInterfaz::CierraMision() {
     gestorVisores.reset();
     graficosTerminal.reset();
     graficosCaras.reset();
-    delete g_TablaCadenasMision;
-    g_TablaCadenasMision = nullptr;
+    if (g_TablaCadenasMision == cadenasMision.get()) g_TablaCadenasMision = nullptr;
+    cadenasMision.reset();
     secuencias3d.reset();
+    if (g_TablaIconosMision == tablaIconos.get()) g_TablaIconosMision = nullptr;
     tablaIconos.reset();
     overlays.Vacia();
     overlay3 = 0;
     if (gestorVentanas) gestorVentanas->Destroy();
     gestorVentanas.reset();
-    delete g_Mundo;
-    g_Mundo = nullptr;
+    if (g_Mundo == mundoMision.get()) g_Mundo = nullptr;
+    mundoMision.reset();
     moduloIniciado = 0;
     ajustes.reset();
     tutorial.clear();
@@ -195,7 +207,10 @@ int SupraInterfaz::InitBuscadores() {
 
 int SupraInterfaz::RecargaTextos(const char* rutaBase) {
     if (!ficheroCadenas[0]) return 0;
-    if (!g_TablaCadenasMision) g_TablaCadenasMision = new TablaCadenas;
+    if (!g_TablaCadenasMision) {
+        cadenasMision = std::make_unique<TablaCadenas>();
+        g_TablaCadenasMision = cadenasMision.get();
+    }
     char ruta[600];
     std::snprintf(ruta, sizeof ruta, "%s%s", rutaBase ? rutaBase : "", ficheroCadenas);
     return g_TablaCadenasMision->Load(ruta) != 0 ? 1 : 0;
@@ -209,7 +224,8 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     ResetMision();
     bool fallo = false;
     macros = std::make_unique<TablaMacros>();
-    if (g_PantallaProgreso) g_PantallaProgreso->EmpiezaMision(PROGRESO_MISION, directorio, nombre);
+    ServiciosPantalla* servicios = GetServiciosPantalla();
+    if (servicios) servicios->EmpiezaProgresoMision(directorio, nombre);
 
     Documento mision, base;
     char rutaBase[600] = {};
@@ -222,13 +238,15 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         char ruta[700];
         std::snprintf(ruta, sizeof ruta, "%s%s.MIS", rutaBase, nombreMision);
         if (g_ParserMsb) mision.doc = g_ParserMsb->LoadFichero(ruta, macros.get());
-        if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(PROGRESO_MISION, 0, 100);
+        Progreso(0);
         fallo = !mision.Raiz();
     }
     const NodoMsb* raiz = mision.Raiz();
     if (!fallo) {
-        g_TablaCadenasMision = new TablaCadenas;
-        g_Mundo = new Mundo;
+        cadenasMision = std::make_unique<TablaCadenas>();
+        g_TablaCadenasMision = cadenasMision.get();
+        mundoMision = std::make_unique<Mundo>();
+        g_Mundo = mundoMision.get();
         gestorInterfaz = std::make_unique<GestorInterfaz>();
         gestorVisores = std::make_unique<GestorVisores>();
         graficosTerminal = std::make_unique<GestorLibreriasGraficas>();
@@ -236,6 +254,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         gestorVentanas = std::make_unique<GestorVentanas>();
         musica = std::make_unique<GestorMusica>();
         tablaIconos = std::make_unique<TablaIconos>();
+        g_TablaIconosMision = tablaIconos.get();
         libreriasGrl->Init();
         animacionesGrl->Init();
         SetAnimacionesRepresentacion(animacionesGrl.get());
@@ -271,10 +290,9 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     V_Ventana* raizVentanas = nullptr;
     if (gestorVentanas) {
         int32_t ancho = 640, alto = 480;
-        if (g_VentanaPrincipal) {
-            GEModoVideo modo;
-            g_VentanaPrincipal->GetModoVideo(modo);
-            if (modo.ancho > 0) ancho = modo.ancho, alto = modo.alto;
+        if (GEModoVideo modo; servicios && servicios->GetModoVideo(modo) && modo.ancho > 0) {
+            ancho = modo.ancho;
+            alto = modo.alto;
         }
         raizVentanas = new V_Ventana;
         GERectangulo r{0, 0, ancho, alto};
@@ -282,13 +300,13 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         gestorVentanas->SetRaiz(raizVentanas);
     }
     if (graficosTerminal) {
-        const bool consola = g_GestorAplicacion && g_GestorAplicacion->IsInterfazConsolas();
+        const bool consola = servicios && servicios->IsInterfazConsolas();
         graficosTerminal->GetLibreria(consola ? "DATA\\INTERFAZ\\TERMINALCONSOLA.GRL" : "DATA\\INTERFAZ\\TERMINAL.GRL");
     }
     if (graficosCaras) graficosCaras->GetLibreria("DATA\\INTERFAZ\\CARASSELECC.GRL");
     // The animators of the world read below load their representations from here.
     InitGraficosAnimacion();
-    if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(PROGRESO_MISION, 1, 100);
+    Progreso(1);
 
     if (!fallo) {
         const NodoMsb* mundo = raiz->FindTag("MUNDO");
@@ -331,10 +349,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     }
     if (!misionCargada) CierraMision();
     if (g_Mundo) g_Mundo->PostCarga();
-    if (g_PantallaProgreso) {
-        g_PantallaProgreso->Termina();
-        g_PantallaProgreso->FundidoFinal();
-    }
+    if (servicios) servicios->TerminaProgreso();
     macros.reset();
     return misionCargada ? 0 : 1;
 }
@@ -380,10 +395,14 @@ void SupraInterfaz::AvanzaCuentaAtras() {
 
 void SupraInterfaz::Update(int puedeTick) {
     // A run held to a number of ticks stands still once they are spent, the screen as the world.
-    if (g_GestorAplicacion && !g_GestorAplicacion->ConsumeTick()) return;
+    if (ServiciosPantalla* s = GetServiciosPantalla(); s && !s->ConsumeTick()) return;
     if (dobleClickIzq > 0) --dobleClickIzq;
     if (dobleClickDcho > 0) --dobleClickDcho;
     if (puedeTick) {
+        // What the world reads of the screen is set before its tick.
+        EstadoPartida& partida = GetEstadoPartida();
+        partida.cuadro = vueltas;
+        partida.percepcionCongelada = IsPercepcionCongelada();
         if (g_Mundo) g_Mundo->Actualiza();
         ++vueltas;
         AvanzaCuentaAtras();

@@ -23,6 +23,7 @@ class GestorMusica;
 class GestorVentanas;
 class GestorVisores;
 class LibreriaSecuencias3d;
+class Mundo;
 class NodoMsb;
 class ServiciosManualJuego;
 class StreamGrabacion;
@@ -126,7 +127,10 @@ public:
     // What the manual window asks of the mission and the viewers.
     ServiciosManualJuego* GetServiciosManual() { return serviciosManual.get(); }
 
-    // Mission objects, null when absent.
+    // Mission objects, null when absent. The world is also reachable as g_Mundo while it exists.
+    std::unique_ptr<Mundo> mundoMision;
+    // The mission's strings (also g_TablaCadenasMision while they exist).
+    std::unique_ptr<TablaCadenas> cadenasMision;
     std::unique_ptr<GestorInterfaz> gestorInterfaz;
     std::unique_ptr<GestorVisores> gestorVisores;
     std::unique_ptr<GestorLibreriasGraficas> graficosTerminal;
@@ -195,5 +199,5 @@ private:
 };
 
 extern SupraInterfaz* g_SupraInterfaz;
-// The running mission's string table; null when none runs.
+// The running mission's string table, a non-owning alias of the game screen's; null when none runs.
 extern TablaCadenas* g_TablaCadenasMision;

@@ -5,9 +5,8 @@
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEFuente.h"
 #include "LibreriaGrafica/GEModoVideo.h"
-#include "Main/FuentesAplicacion.h"
-#include "Main/GestorAplicacion.h"
-#include "Menus/PantallaMenu.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Ventanas/ServiciosVentanas.h"
 #include "utils/Fichero.h"
 #include "utils/GestorFicheros.h"
 #include "Ventanas/V_BotonGrafico.h"
@@ -116,8 +115,11 @@ int VentanaManual::Init() {
         graficosBotones_[i] = graficosManual_.FindGrafico(kNombreBotones[i]);
         botones_[i]->SetGrafico(graficosBotones_[i]);
     }
-    if (!fuente) fuente = Fuente8Libreta;
-    if (!mapeador && g_GestorAplicacion) mapeador = g_GestorAplicacion->GetMapeador();
+    if (!fuente) {
+        const ServiciosVentanas* ventanas = GetServiciosVentanas();
+        fuente = ventanas ? ventanas->GetFuenteVentanas(FUENTE_VENTANAS_8_LIBRETA) : nullptr;
+    }
+    if (ServiciosPantalla* s = GetServiciosPantalla(); !mapeador && s) mapeador = s->GetMapeador();
     auto libreta = std::make_unique<PaginaLibreta>();
     libreta->nombre = kLibreta;
     libreta_ = libreta.get();
@@ -243,7 +245,7 @@ void VentanaManual::Open() {
     visoresCambiados_ = false;
     abierta_ = true;
     int32_t ancho = 640, alto = 480;
-    GetModoMenu(ancho, alto);
+    GetTamanoPaginas(ancho, alto);
     ColocaBotones(ancho, alto);
     graficosPagina_.Activa();
     // The notebook state starts afresh.
@@ -346,13 +348,7 @@ void VentanaManual::VuelveAObjetivos() {
 }
 
 void VentanaManual::Sal() {
-    GestorAplicacion* a = g_GestorAplicacion;
-    if (!a) return;
-    int32_t anterior = a->GetNumEstadoAnterior();
-    if (anterior == ESTADO_INVENTARIO || anterior == ESTADO_INVENTARIO_RED)
-        a->PideInventario();
-    else
-        a->PideVolverJuego();
+    if (ServiciosPantalla* s = GetServiciosPantalla()) s->SalDePaginas();
 }
 
 void VentanaManual::OnInput(const EventoInput& e) {

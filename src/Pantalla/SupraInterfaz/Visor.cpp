@@ -8,14 +8,15 @@
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/Interfaz/BotonVisor.h"
 #include "Pantalla/Interfaz/MovimientosCamara.h"
 #include "Pantalla/Interfaz/OverlayVisorOptico.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
-#include "Main/GestorAplicacion.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/Opciones.h"
 #include "utils/StreamGrabacion.h"
@@ -188,7 +189,7 @@ int Visor::Init(GestorVisores* dueno, int32_t capaVisor, const char* tituloVisor
         preset.zoom = g_Opciones->GetFloatNombradoB(mision);
         hayPreset = g_Opciones->FindValorNombrado(mision);
     }
-    if (GestorAplicacion::IsRed()) ticksRapidos = 5;
+    if (GetEstadoPartida().red) ticksRapidos = 5;
     return inicializada ? 0 : 1;
 }
 
@@ -214,7 +215,9 @@ void Visor::Open(int32_t s, const float p[3], int32_t v, float b, float c, float
                  uint8_t dejaSeguir) {
     const int32_t numEscenarios = g_Mundo ? g_Mundo->GetNumEscenarios() : 0;
     const bool valido = s >= 0 && s < numEscenarios;
-    if (ciego && valido && g_GestorAplicacion && EstadoDesciega(g_GestorAplicacion->GetNumEstadoActual())) SetCiego(0);
+    if (ServiciosPantalla* sp = GetServiciosPantalla();
+        ciego && valido && sp && EstadoDesciega(sp->GetNumEstadoActual()))
+        SetCiego(0);
     if (siguiendo && !dejaSeguir) bloqueoRestaurar = bloqueoCamara;
     if (valido) {
         BorraMovimientos();
@@ -230,7 +233,7 @@ void Visor::Open(int32_t s, const float p[3], int32_t v, float b, float c, float
         bloqueoCamara = 0;
         ColocaBotones();
         OlvidaCentro();
-        if (!(GestorAplicacion::IsRed() && registroEscenario)) ticksRapidos = 0;
+        if (!(GetEstadoPartida().red && registroEscenario)) ticksRapidos = 0;
         SetSucio(1);
         redibuja = 1;
         if (s != escenario || !registroEscenario || !vista) {

@@ -4,12 +4,12 @@
 #include "EngineGrafico/GEPuntoVista.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/Interfaz/MovimientosCamara.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
-#include "Main/GestorAplicacion.h"
 #include "utils/Ayudantes.h"
 #include "utils/Opciones.h"
 #include "utils/Poligono2D.h"
@@ -321,7 +321,7 @@ void Visor::BorraMovimientos() {
 
 void Visor::ParaCamara() {
     BorraMovimientos();
-    if (!(GestorAplicacion::IsRed() && registroEscenario)) ticksRapidos = 0;
+    if (!(GetEstadoPartida().red && registroEscenario)) ticksRapidos = 0;
 }
 
 // ---- turning

@@ -1,8 +1,10 @@
-// The game screen: the countdown clock, the double-click windows, drawing, overlays, mission
-// names and the loads that must fail leaving nothing alive.
+// The game screen: the countdown clock, the double-click windows, the tick's stamp, drawing,
+// overlays, mission names, what it owns and the loads that must fail leaving nothing alive.
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
+#include "Juego/Mision/TablaIconos.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Ventanas/GestorVentanas.h"
 #include "comun/JuegoInstalado.h"
@@ -102,6 +104,49 @@ TEST(SupraInterfaz, PulsacionTrasDobleClickSeTraga) {
     s.gestorVentanas->Destroy();
 }
 
+// The world's tick reads the frame stamp and the perception freeze the screen set just before it,
+// never the screen itself.
+TEST(SupraInterfaz, ElTickLeeElCuadroQueLaPantallaFijaAntes) {
+    SupraInterfaz s;
+    s.vueltas = 41;
+    GetEstadoPartida().percepcionCongelada = true;
+    s.Update(1);
+    EXPECT_EQ(GetEstadoPartida().cuadro, 41);
+    EXPECT_FALSE(GetEstadoPartida().percepcionCongelada);
+    EXPECT_EQ(s.vueltas, 42);
+    s.Update(0);
+    EXPECT_EQ(GetEstadoPartida().cuadro, 41) << "no tick, no new stamp";
+}
+
+// The screen owns the mission's world, strings and icon table; the globals only point at them
+// while the mission runs.
+TEST(SupraInterfaz, LaMisionEsDeLaPantallaYLosGlobalesSoloApuntan) {
+    JuegoInstalado juego;
+    ASSERT_TRUE(juego.Ok());
+    {
+        SupraInterfaz s;
+        ASSERT_EQ(s.LoadMision("PUERTO", "PUERTO"), 0);
+        ASSERT_NE(s.mundoMision, nullptr);
+        EXPECT_EQ(g_Mundo, s.mundoMision.get());
+        EXPECT_EQ(g_TablaIconosMision, s.tablaIconos.get());
+        EXPECT_EQ(g_TablaCadenasMision, s.cadenasMision.get());
+        s.TerminaMision();
+        EXPECT_EQ(s.mundoMision, nullptr);
+        EXPECT_EQ(g_Mundo, nullptr);
+        EXPECT_EQ(g_TablaIconosMision, nullptr);
+        EXPECT_EQ(g_TablaCadenasMision, nullptr);
+        ASSERT_EQ(s.LoadMision("PUERTO", "PUERTO"), 0);
+    }
+    EXPECT_EQ(g_Mundo, nullptr) << "a screen that goes leaves no alias behind";
+    EXPECT_EQ(g_TablaIconosMision, nullptr);
+    // A world the screen does not own is left alone.
+    Mundo otro;
+    g_Mundo = &otro;
+    { SupraInterfaz s; }
+    EXPECT_EQ(g_Mundo, &otro);
+    g_Mundo = nullptr;
+}
+
 TEST(SupraInterfaz, DibujoDesactivadoNoCuenta) {
     SupraInterfaz s;
     GEAreaDibujo area;
@@ -166,8 +211,10 @@ TEST(SupraInterfaz, CargasQueFallanNoDejanNada) {
         SupraInterfaz s;
         EXPECT_EQ(s.LoadMision(c.directorio, c.nombre), 1);
         EXPECT_FALSE(s.IsInicializado());
+        EXPECT_EQ(s.mundoMision, nullptr);
         EXPECT_EQ(g_Mundo, nullptr);
         EXPECT_EQ(g_TablaCadenasMision, nullptr);
+        EXPECT_EQ(g_TablaIconosMision, nullptr);
         EXPECT_EQ(s.GetGestorVentanas(), nullptr);
         EXPECT_EQ(s.GetGestorVisores(), nullptr);
     }

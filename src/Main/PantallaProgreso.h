@@ -3,6 +3,8 @@
 // the window's events pumped and queued until the load ends.
 #pragma once
 
+#include "Juego/Partida/ServiciosPartida.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,12 +19,6 @@ class GESuperficie;
 struct PasoProgreso {
     const char* nombre;
     int32_t peso;
-};
-
-enum TipoProgreso : int32_t {
-    PROGRESO_MISION = 0,
-    PROGRESO_CARGA_PARTIDA = 1,
-    PROGRESO_GRABA_PARTIDA = 2,
 };
 
 // The step table of a kind (0 to 2), with its length; null for any other.

@@ -1,7 +1,7 @@
 // The progress screen of mission loads, saved-game loads and saves: the steps of a fixed table
 // weighted into one bar, drawn straight to the back buffer and shown from inside the load, with
 // the window's events pumped and queued until the load ends.
-#include "Pantalla/SupraInterfaz/PantallaProgreso.h"
+#include "Main/PantallaProgreso.h"
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEBitmap.h"

@@ -1,6 +1,6 @@
 // The progress screen: its step tables, the weighted bar, the helpers' reports and the places of
 // its pictures, bar and spark.
-#include "Pantalla/SupraInterfaz/PantallaProgreso.h"
+#include "Main/PantallaProgreso.h"
 
 #include "LibreriaGrafica/GESuperficie.h"
 #include "comun/JuegoInstalado.h"
