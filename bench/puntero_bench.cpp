@@ -6,11 +6,11 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Juego/Volumenes/VolumenesDatos.h"
 #include "Ventanas/V_Ventana.h"
 
-#include "../tests/Juego/SupraInterfaz/VisoresPrueba.h"
+#include "../tests/Pantalla/SupraInterfaz/VisoresPrueba.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Floor polygon look-up by height on a generated sector of 2,000 polygons: through the polygon
 // grid, beside a linear scan of the same polygons with the same test.
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 
 #include "SectorRejilla.h"
 

@@ -2,7 +2,7 @@
 // the cached frames of the demo's head, the second renders each frame (its aspect changes before
 // every request, which drops the cache).
 #include "ConstructorDatos/EscritorGrlAnimaciones.h"
-#include "Juego/Animacion/LibreriaSecuencias3d.h"
+#include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "utils/GestorFicheros.h"
 #include "utils/Opciones.h"
 #include "utils/ParserMsb.h"

@@ -3,12 +3,12 @@
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GESuperficie.h"
 #include "Ventanas/V_Ventana.h"
 
-#include "../tests/Juego/SupraInterfaz/VisoresPrueba.h"
+#include "../tests/Pantalla/SupraInterfaz/VisoresPrueba.h"
 
 #include <benchmark/benchmark.h>
 

@@ -88,6 +88,3 @@ public:
 
 // True for a key-down of Enter with Alt alone: the states that allow it switch full screen.
 bool IsAltEnter(const EventoInput& evento);
-// Keyboard events go to OnKey, mouse events to OnMouse, anything else to Notifica.
-inline bool IsEventoTeclado(const EventoInput& e) { return (e.tipo & 0x100) != 0 && !(e.tipo & 0x200); }
-inline bool IsEventoRaton(const EventoInput& e) { return (e.tipo & 0x200) != 0; }

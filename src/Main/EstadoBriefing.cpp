@@ -1,15 +1,15 @@
 // State 10: a briefing script.
 #include "Main/EstadoBriefing.h"
 
-#include "Juego/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mision/ReproductorBriefing.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorMusica.h"
 #include "Juego/Sonidos/GestorSndFis.h"
-#include "Juego/SupraInterfaz/GestorVisores.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"

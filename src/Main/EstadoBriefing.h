@@ -1,7 +1,7 @@
 // State 10: a briefing script played over the game view or between letterbox bars.
 #pragma once
 
-#include "Juego/SupraInterfaz/Visor.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "Main/EstadoAplicacion.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "Main/EstadoBriefingRed.h"
 
 #include "Juego/Mision/ReproductorBriefing.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/PantallaMenu.h"

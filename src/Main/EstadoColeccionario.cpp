@@ -1,8 +1,8 @@
 // State 19: the collection screen.
 #include "Main/EstadoColeccionario.h"
 
-#include "Juego/SupraInterfaz/Coleccionario.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Coleccionario.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/PantallaMenu.h"

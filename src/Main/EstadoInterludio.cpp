@@ -2,7 +2,7 @@
 #include "Main/EstadoInterludio.h"
 
 #include "Juego/Mision/EscenaInterludio.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/GestorAplicacion.h"
 
 EstadoInterludio::EstadoInterludio() = default;

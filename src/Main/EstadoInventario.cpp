@@ -1,8 +1,8 @@
 // States 7 and 8: the inventory window.
 #include "Main/EstadoInventario.h"
 
-#include "Juego/Interfaz/VentanaInventario.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/Interfaz/VentanaInventario.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/EstadoInventarioRed.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"

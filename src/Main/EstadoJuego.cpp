@@ -1,7 +1,7 @@
 // The two states in which a mission runs.
 #include "Main/EstadoJuego.h"
 
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/EstadoJuegoRed.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"

@@ -1,8 +1,8 @@
 // States 15 and 16: the manual window.
 #include "Main/EstadoManual.h"
 
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
-#include "Juego/SupraInterfaz/VentanaManual.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "Main/EstadoManualRed.h"
 #include "Main/GestorAplicacion.h"
 #include "Ventanas/GestorVentanas.h"

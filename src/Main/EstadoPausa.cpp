@@ -1,7 +1,7 @@
 // State 13: the pause.
 #include "Main/EstadoPausa.h"
 
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "Main/GestorAplicacion.h"

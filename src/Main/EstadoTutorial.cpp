@@ -3,7 +3,7 @@
 
 #include "Juego/Mision/BriefingMision.h"
 #include "Juego/Mision/ReproductorBriefing.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"

@@ -4,12 +4,15 @@
 #include "EngineGrafico/GEEfectoCuadrado.h"
 #include "EngineGrafico/GEElementoVentana.h"
 #include "EngineGrafico/PoolChunk3k.h"
-#include "Juego/AccionesInterfaz/GestorCursores.h"
-#include "Juego/Interfaz/GestorIntendencia.h"
-#include "Juego/Interfaz/VentanaInventario.h"
-#include "Juego/SupraInterfaz/ServiciosManualJuego.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
-#include "Juego/SupraInterfaz/VentanaManual.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Main/PantallaProgreso.h"
+#include "Menus/Perfiles.h"
+#include "Pantalla/AccionesInterfaz/GestorCursores.h"
+#include "Pantalla/Interfaz/GestorIntendencia.h"
+#include "Pantalla/Interfaz/VentanaInventario.h"
+#include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/EstadoAyuda.h"
 #include "Main/EstadoBriefing.h"
@@ -82,6 +85,8 @@ void GestorAplicacion::PideSalir() { ::PideSalir(); }
 void GestorAplicacion::SueltaServicios() {
     if (GetServiciosInput() == this) SetServiciosInput(nullptr);
     if (GetServiciosVentanas() == this) SetServiciosVentanas(nullptr);
+    if (GetServiciosPartida() == this) SetServiciosPartida(nullptr);
+    if (GetServiciosPantalla() == this) SetServiciosPantalla(nullptr);
 }
 
 int GestorAplicacion::Init() {
@@ -90,6 +95,8 @@ int GestorAplicacion::Init() {
     g_salirPedido = false;
     SetServiciosInput(this);
     SetServiciosVentanas(this);
+    SetServiciosPartida(this);
+    SetServiciosPantalla(this);
     int n =
         g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24) : 24;
     tiempos_.kMin = CalculaKminSalto(n);
@@ -122,6 +129,7 @@ int GestorAplicacion::RecargaMapeo() { return mapeador_ ? mapeador_->Carga() : 1
 void GestorAplicacion::Update() {
     // Adaptive framing needs a running single-player mission; none runs until the game screen exists.
     tiempos_.SetAdaptativo(false, GetFrameRate());
+    PublicaEstadoPartida();
     UpdateEstados();
     if (g_MensajePantalla) g_MensajePantalla->Update();
 }
@@ -330,6 +338,12 @@ void GestorAplicacion::PideColeccion() { PideEstado(ESTADO_COLECCIONARIO); }
 
 void GestorAplicacion::PideMenuJuego() {
     GuardaPeticion(new (std::nothrow) PeticionCambiaEstado(EstadoSegunRed(ESTADO_MENU_JUEGO)), true);
+}
+
+void GestorAplicacion::PideManual(const char* pagina) {
+    if (!g_VentanaManual) return;
+    g_VentanaManual->SetPaginaPorNombre(pagina);
+    PideManual();
 }
 
 void GestorAplicacion::PideImagenEspecial(const char* fichero) {
@@ -809,6 +823,55 @@ const GEFuente* GestorAplicacion::GetFuenteVentanas(FuenteVentanas fuente) const
         case FUENTE_VENTANAS_8_LIBRETA: return Fuente8Libreta;
     }
     return nullptr;
+}
+
+void GestorAplicacion::PublicaEstadoPartida() const {
+    EstadoPartida& e = GetEstadoPartida();
+    e.dificultad = Perfiles::GetDificultadActual();
+    e.invulnerable = invulnerable;
+    e.invulnerableProtas = invulnerableProtas;
+    e.controlables = controlables;
+    const ModoJuegoRed* red = g_ModoJuegoRed;
+    e.red = red && red->RedActiva;
+    e.controlPorPersonaje = red && red->ControlPorPersonaje;
+    e.bandoLocal = red ? red->BandoLocal : -1;
+    e.versus = red && red->Versus;
+    e.personajesControlables = 0;
+    for (int32_t i = 0; i < kNumPersonajesRed; i++)
+        if (!red || red->PuedoControlarIndice(i)) e.personajesControlables |= 1u << i;
+}
+
+void GestorAplicacion::GrabaPerfil() {
+    if (g_Perfiles) g_Perfiles->SaveB();
+}
+
+void GestorAplicacion::Progreso(int32_t tipo, int32_t paso, int32_t porcentaje) {
+    if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(tipo, paso, porcentaje);
+}
+
+bool GestorAplicacion::GetModoVideo(GEModoVideo& modo) const {
+    if (!g_VentanaPrincipal) return false;
+    g_VentanaPrincipal->GetModoVideo(modo);
+    return true;
+}
+
+void GestorAplicacion::SalDePaginas() {
+    if (estadoAnterior_ == ESTADO_INVENTARIO || estadoAnterior_ == ESTADO_INVENTARIO_RED)
+        PideInventario();
+    else
+        PideVolverJuego();
+}
+
+const GEFuente* GestorAplicacion::GetFuentePequena() const { return Fuente8; }
+
+void GestorAplicacion::EmpiezaProgresoMision(const char* directorio, const char* nombre) {
+    if (g_PantallaProgreso) g_PantallaProgreso->EmpiezaMision(PROGRESO_MISION, directorio, nombre);
+}
+
+void GestorAplicacion::TerminaProgreso() {
+    if (!g_PantallaProgreso) return;
+    g_PantallaProgreso->Termina();
+    g_PantallaProgreso->FundidoFinal();
 }
 
 void GestorAplicacion::NotificaEvento(const char* texto) {

@@ -3,7 +3,9 @@
 // the frame statistics; owns the game cursor and loads, saves and restarts missions.
 #pragma once
 
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Main/EstadoAplicacion.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Main/TemporizacionFrames.h"
 #include "Red/PartidaRed.h"
 #include "Sonido/ServiciosInput.h"
@@ -24,8 +26,12 @@ struct CabeceraGrabacion;
 struct EventoInput;
 struct GEModoVideo;
 
-// From Init to Destruye it is the services of the input layer and of the window system.
-class GestorAplicacion : public ServiciosInput, public ServiciosVentanas {
+// From Init to Destruye it is the services of the input layer, of the window system, of the
+// simulation and of the game screen.
+class GestorAplicacion : public ServiciosInput,
+                         public ServiciosVentanas,
+                         public ServiciosPartida,
+                         public ServiciosPantalla {
 public:
     GestorAplicacion() = default;
     GestorAplicacion(const GestorAplicacion&) = delete;
@@ -92,7 +98,7 @@ public:
     // States.
     EstadoAplicacion* GetEstado(int32_t n) const { return n >= 1 && n <= NUM_ESTADOS ? estados_[n] : nullptr; }
     EstadoAplicacion* GetEstadoActual() const { return GetEstado(estadoActual_); }
-    int32_t GetNumEstadoActual() const { return estadoActual_; }
+    int32_t GetNumEstadoActual() const override { return estadoActual_; }
     int32_t GetNumEstadoAnterior() const { return estadoAnterior_; }
     EstadoAplicacion* GetEstadoMensajeRed() const { return GetEstado(ESTADO_BRIEFING_RED); }
     bool IsEstadoMensaje() const override;
@@ -112,11 +118,13 @@ public:
     const PeticionAplicacion* GetPeticion() const { return peticion_; }
     void PideEstado(int32_t n);
     void PideVolverJuego();
-    void PideMenuJuego(); // replaceable only
+    void PideMenuJuego() override; // replaceable only
     void PideInventario();
     void PideManual();
+    // The manual at the page of that name, when the manual window exists.
+    void PideManual(const char* pagina) override;
     void PideAyuda();
-    void PideImagenEspecial(const char* fichero);
+    void PideImagenEspecial(const char* fichero) override;
     void PideColeccion();
     void PideCalibracion();
     void LanzaMision(const char* directorio, const char* nombre, bool previa);
@@ -186,24 +194,36 @@ public:
     void DesactivaIME() override;
     const GEFuente* GetFuenteVentanas(FuenteVentanas fuente) const override;
 
+    // The rest of what the simulation and the game screen ask.
+    void GrabaPerfil() override;
+    void Progreso(int32_t tipo, int32_t paso, int32_t porcentaje) override;
+    bool GetModoVideo(GEModoVideo& modo) const override;
+    void SalDePaginas() override;
+    const GEFuente* GetFuentePequena() const override;
+    void EmpiezaProgresoMision(const char* directorio, const char* nombre) override;
+    void TerminaProgreso() override;
+    // The session state the simulation reads, from the profiles, the developer toggles and the
+    // network mode; the frame's update starts with it.
+    void PublicaEstadoPartida() const;
+
     // Other.
-    void NotificaEvento(const char* texto);
+    void NotificaEvento(const char* texto) override;
     void EnviaEstado(int32_t valor);
-    bool ConsumeTick();
+    bool ConsumeTick() override;
     void SetPresupuestoTicks(bool activo, int32_t ticks) {
         presupuestoActivo_ = activo;
         presupuestoTicks_ = ticks;
     }
     // Ticks still allowed while a budget is set.
     int32_t GetPresupuestoTicks() const { return presupuestoActivo_ ? presupuestoTicks_ : 0x7FFFFFFF; }
-    MapeadorInput* GetMapeador() const { return mapeador_; }
+    MapeadorInput* GetMapeador() const override { return mapeador_; }
     bool GetInterruptor(int i) const { return i >= 1 && i <= 5 && interruptores_[i - 1]; }
     void SetInterruptor(int i, bool activo) {
         if (i >= 1 && i <= 5) interruptores_[i - 1] = activo;
     }
     // The interface switch of the running playback request.
     bool IsInterfazReproduccion() const { return interfazReproduccion_; }
-    bool IsInterfazConsolas() const { return interfazConsolas_; }
+    bool IsInterfazConsolas() const override { return interfazConsolas_; }
     bool IsModoEspecial() const { return modoEspecial_; }
     // The build stamp shown on the developer overlay.
     const char* GetSello() const;

@@ -1,7 +1,7 @@
 // The keyboard configuration screen's data.
 #include "Menus/ConfiguracionTeclas.h"
 
-#include "Juego/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "LibreriaGrafica/GEFormatoPixel.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "utils/DocumentoMsb.h"

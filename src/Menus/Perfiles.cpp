@@ -21,11 +21,8 @@ Perfiles* g_Perfiles = nullptr;
 
 namespace {
 
-struct NombreDificultad {
-    const char* nombre;
-    const char* idTexto;
-};
-const NombreDificultad kDificultades[kNumDificultades] = {{"FACIL", "DIFF"}, {"NORMAL", "DIFN"}, {"DIFICIL", "DIFD"}};
+// The text ids of the difficulties' names.
+const char* const kIdsTextoDificultad[kNumDificultades] = {"DIFF", "DIFN", "DIFD"};
 
 Fichero* AbrePorGestor(const char* nombre, int modo) {
     return g_GestorFicheros ? g_GestorFicheros->Open(nombre, modo) : nullptr;
@@ -40,11 +37,15 @@ std::string RutaReal(const std::string& nombre) {
 int32_t Perfiles::GetDificultadActual() { return g_Perfiles ? g_Perfiles->dificultad : 0; }
 
 Perfiles::~Perfiles() {
-    if (g_Perfiles == this) ParserMsb::SetDificultad(0);
+    if (g_Perfiles != this) return;
+    ParserMsb::SetDificultad(0);
+    GetEstadoPartida().dificultad = 0;
 }
 
 void Perfiles::PublicaDificultad() const {
-    if (g_Perfiles == this) ParserMsb::SetDificultad(dificultad);
+    if (g_Perfiles != this) return;
+    ParserMsb::SetDificultad(dificultad);
+    GetEstadoPartida().dificultad = dificultad;
 }
 
 int Perfiles::Load() {
@@ -266,19 +267,9 @@ void AplicaDificultadPerfil() {
     if (p) SetDificultad(p->dificultad);
 }
 
-int GetDificultadNombre(const char* nombre) {
-    for (int d = 0; d < kNumDificultades; d++)
-        if (IgualTextoSinCaso(nombre, kDificultades[d].nombre)) return d;
-    return 0;
-}
-
-const char* GetNombreDificultad(unsigned d) { return d < kNumDificultades ? kDificultades[d].nombre : "DESCONOCIDO"; }
-
 const char* GetTextoDificultad(unsigned d) {
     if (d >= kNumDificultades) return "DESCONOCIDO";
     return g_TablaCadenas ? g_TablaCadenas->GetCadena(GetIdTextoDificultad(d)) : " ";
 }
 
-int32_t GetIdTextoDificultad(unsigned d) {
-    return d < kNumDificultades ? EmpaquetaIdTexto(kDificultades[d].idTexto) : 0;
-}
+int32_t GetIdTextoDificultad(unsigned d) { return d < kNumDificultades ? EmpaquetaIdTexto(kIdsTextoDificultad[d]) : 0; }

@@ -2,6 +2,7 @@
 // names.
 #pragma once
 
+#include "Juego/Partida/EstadoPartida.h"
 #include "Menus/Perfil.h"
 
 #include <cstdint>
@@ -80,7 +81,5 @@ extern Perfiles* g_Perfiles;
 void SetDificultad(int d);
 // Makes the selected profile's difficulty the current one.
 void AplicaDificultadPerfil();
-int GetDificultadNombre(const char* nombre);
-const char* GetNombreDificultad(unsigned d);
 const char* GetTextoDificultad(unsigned d);
 int32_t GetIdTextoDificultad(unsigned d);

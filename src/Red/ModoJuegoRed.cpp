@@ -2,22 +2,8 @@
 #include "Red/ModoJuegoRed.h"
 
 #include "Red/SesionRed.h"
-#include "utils/TextoSinCaso.h"
 
 ModoJuegoRed* g_ModoJuegoRed = nullptr;
-
-namespace {
-const char* const kNombresPersonajes[kNumPersonajesRed] = {"ESPIA",     "RAVEVUR",     "COMANDO",  "FRANCOTIRADOR",
-                                                           "CONDUCTOR", "ARTIFICIERO", "LANCHERO", "RATERO",
-                                                           "VAZIRI",    "RARUVU"};
-}
-
-int32_t GetIndicePersonajeRed(const char* nombre) {
-    if (!nombre) return -1;
-    for (int32_t i = 0; i < kNumPersonajesRed; i++)
-        if (IgualTextoSinCaso(nombre, kNombresPersonajes[i])) return i;
-    return -1;
-}
 
 int ModoJuegoRed::Init() {
     Inicializado = false;
@@ -39,9 +25,11 @@ void ModoJuegoRed::Clear() {
 }
 
 bool ModoJuegoRed::PuedoControlar(const char* nombre) const {
-    if (!ControlPorPersonaje) return true;
-    int32_t i = GetIndicePersonajeRed(nombre);
-    if (i < 0) return true;
+    return PuedoControlarIndice(GetIndicePersonajeRed(nombre));
+}
+
+bool ModoJuegoRed::PuedoControlarIndice(int32_t i) const {
+    if (!ControlPorPersonaje || i < 0 || i >= kNumPersonajesRed) return true;
     return Controladores[i] == (RedActiva ? GetJugadorLocal() : 0);
 }
 

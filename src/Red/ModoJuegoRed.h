@@ -2,9 +2,9 @@
 // squad's characters.
 #pragma once
 
-#include <cstdint>
+#include "Juego/Partida/EstadoPartida.h"
 
-constexpr int kNumPersonajesRed = 10;
+#include <cstdint>
 
 class ModoJuegoRed {
 public:
@@ -14,6 +14,8 @@ public:
 
     // Whether the local player may give orders to the character of that name.
     bool PuedoControlar(const char* nombre) const;
+    // The same for the squad character of that index (0-9).
+    bool PuedoControlarIndice(int32_t i) const;
     // The entry's index, or -1 for an unknown name (nothing is stored then).
     int32_t SetControlador(const char* nombre, int32_t idJugador);
     int32_t GetControlador(const char* nombre) const;
@@ -28,8 +30,5 @@ public:
     int32_t Controladores[kNumPersonajesRed] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool Versus = false;
 };
-
-// Index 0-9 of a squad character's name (any case); -1 when it is not one of them.
-int32_t GetIndicePersonajeRed(const char* nombre);
 
 extern ModoJuegoRed* g_ModoJuegoRed;

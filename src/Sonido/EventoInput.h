@@ -41,3 +41,7 @@ struct EventoInput {
     int32_t clase = CLASE_EVENTO;
 };
 static_assert(sizeof(EventoInput) == 24);
+
+// Keyboard events go to OnKey, mouse events to OnMouse, anything else to Notifica.
+inline bool IsEventoTeclado(const EventoInput& e) { return (e.tipo & 0x100) != 0 && !(e.tipo & 0x200); }
+inline bool IsEventoRaton(const EventoInput& e) { return (e.tipo & 0x200) != 0; }

@@ -13,10 +13,10 @@
 namespace {
 
 std::vector<CapaPrograma> Tabla() {
-    const char* const kCapas[] = {"plataforma:Plataforma:",           "utils:utils:plataforma",
-                                  "grafica:LibreriaGrafica:utils",    "sonido:Sonido:utils",
-                                  "ventanas:Ventanas:grafica,sonido", "engine:EngineGrafico:ventanas",
-                                  "juego:Juego,Menus,Main:engine"};
+    const char* const kCapas[] = {
+        "plataforma:Plataforma:", "utils:utils:plataforma",           "grafica:LibreriaGrafica:utils",
+        "sonido:Sonido:utils",    "ventanas:Ventanas:grafica,sonido", "engine:EngineGrafico:ventanas",
+        "juego:Juego:engine",     "pantalla:Pantalla:juego",          "app:Main,Menus,Red,Desarrollo:pantalla"};
     std::vector<CapaPrograma> capas;
     for (const char* c : kCapas) {
         CapaPrograma capa;
@@ -64,11 +64,11 @@ TEST(CompruebaCapas, IncludesSegunLaCapa) {
         {"Main/A.cpp", "#include <unistd.h>\n", "src/Main/A.cpp:1: <unistd.h>"},
         // A folder no layer names.
         {"Nueva/A.cpp", "#include \"utils/A.h\"\n", "src/Nueva/A.cpp: src/Nueva belongs to no layer"},
-        // Allowed: down any number of layers, within the game layer, beside the file, the
-        // platform's own system headers, the C++ library and other libraries.
+        // Allowed: down any number of layers, across the folders of one layer, beside the file,
+        // the platform's own system headers, the C++ library and other libraries.
         {"EngineGrafico/A.cpp", "#include \"Ventanas/V.h\"\n#include \"utils/X.h\"\n#include \"Plataforma/P.h\"\n",
          nullptr},
-        {"Juego/Mundo/A.cpp", "#include \"Menus/Perfiles.h\"\n#include \"Main/GestorAplicacion.h\"\n", nullptr},
+        {"Main/A.cpp", "#include \"Menus/Perfiles.h\"\n#include \"Red/ModoJuegoRed.h\"\n", nullptr},
         {"Plataforma/A.cpp", "#include <SDL.h>\n#include <unistd.h>\n#include <sys/mman.h>\n", nullptr},
         {"LibreriaGrafica/A.cpp", "#include <jpeglib.h>\n#include <vector>\n#include \"B.h\"\n", nullptr},
         // Not an include line.
@@ -85,6 +85,49 @@ TEST(CompruebaCapas, IncludesSegunLaCapa) {
         }
         ASSERT_EQ(faltas.size(), 1u) << Junta(faltas);
         EXPECT_EQ(faltas[0].rfind(c.falta, 0), 0u) << faltas[0];
+    }
+}
+
+// The game's three layers: the simulation sees neither the game screen nor the application; the
+// screen does not see the application; each sees all that lies below it.
+TEST(CompruebaCapas, CapasDelJuego) {
+    struct Caso {
+        const char* fichero;
+        const char* incluido;
+        bool falta;
+    };
+    const Caso casos[] = {
+        {"Juego/Bichos/A.cpp", "Pantalla/SupraInterfaz/SupraInterfaz.h", true},
+        {"Juego/Bichos/A.cpp", "Main/GestorAplicacion.h", true},
+        {"Juego/Mundo/A.h", "Menus/Perfiles.h", true},
+        {"Juego/A.cpp", "Red/ModoJuegoRed.h", true},
+        {"Juego/Geometria/A.cpp", "Desarrollo/UtilesGeometria.h", true},
+        {"Juego/Geometria/A.cpp", "../../Pantalla/Visor.h", true},
+        {"Pantalla/SupraInterfaz/A.cpp", "Main/VentanaPrincipal.h", true},
+        {"Pantalla/Interfaz/A.h", "Menus/PantallaMenu.h", true},
+        {"Pantalla/A.cpp", "Red/ModoJuegoRed.h", true},
+        {"Pantalla/A.cpp", "Desarrollo/ListaDialogos.h", true},
+        {"Juego/Bichos/A.cpp", "Juego/Mundo/Mundo.h", false},
+        {"Juego/Bichos/A.cpp", "EngineGrafico/GEEscena.h", false},
+        {"Pantalla/SupraInterfaz/A.cpp", "Juego/Mundo/Mundo.h", false},
+        {"Pantalla/SupraInterfaz/A.cpp", "Ventanas/V_Ventana.h", false},
+        {"Main/A.cpp", "Pantalla/SupraInterfaz/SupraInterfaz.h", false},
+        {"Menus/A.cpp", "Juego/Partida/EstadoPartida.h", false},
+        {"Desarrollo/A.cpp", "Main/GestorAplicacion.h", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.fichero) + " includes " + c.incluido);
+        DirTemporal dir;
+        Escribe(dir, {{c.fichero, std::string("// A\n#include \"") + c.incluido + "\"\n"},
+                      {"Pantalla/Visor.h", "#pragma once\n"}});
+        std::vector<std::string> faltas = CompruebaCapas(dir.Ruta(), Tabla());
+        if (!c.falta) {
+            EXPECT_TRUE(faltas.empty()) << Junta(faltas);
+            continue;
+        }
+        ASSERT_EQ(faltas.size(), 1u) << Junta(faltas);
+        const std::string donde = std::string("src/") + c.fichero + ":2: includes " + c.incluido;
+        EXPECT_EQ(faltas[0].rfind(donde, 0), 0u) << faltas[0];
     }
 }
 

@@ -1,6 +1,6 @@
 // The program in-process: start-up and shut-down from one table, and the main loop stepped by
 // frames on a manual clock with queued input.
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"

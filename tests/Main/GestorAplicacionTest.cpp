@@ -2,6 +2,7 @@
 // network twins, the first-run calibration and a mission that cannot be loaded.
 #include "comun/JuegoInstalado.h"
 #include "EngineGrafico/GEEfectoCuadrado.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Main/EstadoBriefing.h"
 #include "Main/EstadoFinMision.h"
 #include "Main/GestorAplicacion.h"
@@ -63,18 +64,57 @@ TEST_F(Gestor, ArrancaConLaLenteDelCursorYLaDelPrismatico) {
     EXPECT_EQ(gestor.GetEfectosLente(), nullptr);
 }
 
-// From Init to Destruye the manager serves the input layer and the window system.
+// From Init to Destruye the manager serves the input layer, the window system, the simulation
+// and the game screen.
 TEST_F(Gestor, SirveALasCapasDeAbajoHastaDestruye) {
     EXPECT_EQ(GetServiciosInput(), &gestor);
     EXPECT_EQ(GetServiciosVentanas(), &gestor);
+    EXPECT_EQ(GetServiciosPartida(), &gestor);
+    EXPECT_EQ(GetServiciosPantalla(), &gestor);
     {
         GestorAplicacion otro;
         SetServiciosInput(&otro);
         gestor.Destruye();
         EXPECT_EQ(GetServiciosInput(), &otro) << "a manager that took over keeps serving";
         EXPECT_EQ(GetServiciosVentanas(), nullptr);
+        EXPECT_EQ(GetServiciosPartida(), nullptr);
+        EXPECT_EQ(GetServiciosPantalla(), nullptr);
     }
     EXPECT_EQ(GetServiciosInput(), nullptr) << "a manager that goes leaves no services behind";
+}
+
+// Each frame's update first tells the simulation the developer toggles and the network mode, so
+// that the world never asks the application.
+TEST_F(Gestor, CadaUpdatePublicaElEstadoDeLaPartida) {
+    GestorAplicacion::invulnerableProtas = true;
+    gestor.controlables = true;
+    modoRed.ControlPorPersonaje = true;
+    modoRed.BandoLocal = 1;
+    modoRed.Versus = true;
+    modoRed.SetControlador("ESPIA", 0);
+    modoRed.SetControlador("COMANDO", 3);
+    gestor.Update();
+    const EstadoPartida& e = GetEstadoPartida();
+    EXPECT_FALSE(e.invulnerable);
+    EXPECT_TRUE(e.invulnerableProtas);
+    EXPECT_TRUE(e.controlables);
+    EXPECT_FALSE(e.red);
+    EXPECT_TRUE(e.controlPorPersonaje);
+    EXPECT_EQ(e.bandoLocal, 1);
+    EXPECT_TRUE(e.versus);
+    // The local player outside a network game is player 0.
+    EXPECT_TRUE(e.PuedeControlar("espia"));
+    EXPECT_FALSE(e.PuedeControlar("COMANDO"));
+    EXPECT_TRUE(e.PuedeControlar("CABO")) << "a name that is no squad character's";
+
+    GestorAplicacion::invulnerableProtas = false;
+    gestor.controlables = false;
+    modoRed.Init();
+    gestor.Update();
+    EXPECT_FALSE(e.invulnerableProtas);
+    EXPECT_FALSE(e.controlables);
+    EXPECT_FALSE(e.controlPorPersonaje);
+    EXPECT_TRUE(e.PuedeControlar("COMANDO"));
 }
 
 TEST_F(Gestor, LaPeticionCorreAlEmpezarElSiguienteUpdate) {

@@ -5,7 +5,7 @@
 #include "ConstructorDatos/EscritorInterfaz.h"
 #include "ConstructorDatos/EscritorMapeado.h"
 #include "ConstructorDatos/Ordenes.h"
-#include "Juego/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "Sonido/MapeadorInput.h"
 #include "comun/FicherosTemporales.h"

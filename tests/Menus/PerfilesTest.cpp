@@ -3,6 +3,7 @@
 #include "Menus/EntornoMenus.h"
 
 #include "comun/FicheroMemoria.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "utils/LectorBytes.h"
 #include "utils/ParserMsb.h"
 
@@ -152,20 +153,28 @@ TEST_F(PerfilesTest, DificultadFueraDeRangoNoCambiaNada) {
     EXPECT_EQ(Perfiles::GetDificultadActual(), 2);
 }
 
-// The structured-text reader picks difficulty-dependent values by the game's current difficulty:
-// the global profiles tell it each change, and the first difficulty once they are gone.
+// The structured-text reader and the simulation pick difficulty-dependent values by the game's
+// current difficulty: the global profiles tell both each change, and the first difficulty once
+// they are gone.
 TEST_F(PerfilesTest, LaDificultadActualLlegaAlLectorDeTextoEstructurado) {
+    auto igual = [](int32_t d) {
+        EXPECT_EQ(ParserMsb::GetDificultad(), d);
+        EXPECT_EQ(GetEstadoPartida().dificultad, d);
+    };
     g_Perfiles->Load();
-    EXPECT_EQ(ParserMsb::GetDificultad(), 0);
+    igual(0);
     g_Perfiles->SetDificultad(2);
-    EXPECT_EQ(ParserMsb::GetDificultad(), 2);
+    igual(2);
     g_Perfiles->SetDificultad(7);
-    EXPECT_EQ(ParserMsb::GetDificultad(), 2);
+    igual(2);
     Reinicia();
-    EXPECT_EQ(ParserMsb::GetDificultad(), 2) << "read back from the file";
+    {
+        SCOPED_TRACE("read back from the file");
+        igual(2);
+    }
     delete g_Perfiles;
     g_Perfiles = nullptr;
-    EXPECT_EQ(ParserMsb::GetDificultad(), 0);
+    igual(0);
     g_Perfiles = new Perfiles;
 }
 

@@ -1,6 +1,6 @@
 // Fuzz target: manual texts of any bytes read into pages, laid out and split, then every page
 // shown and turned as a player would.
-#include "Juego/SupraInterfaz/VentanaManual.h"
+#include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEFuente.h"
 
 #include <cstddef>

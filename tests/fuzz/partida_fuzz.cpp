@@ -1,10 +1,10 @@
 // Fuzz target: arbitrary bytes loaded as the game screen's header and as the viewer part with its
 // drama manager, over a world of two empty scenarios; each load must fail cleanly or succeed.
-#include "Juego/Interfaz/GestorInterfaz.h"
-#include "Juego/SupraInterfaz/GestorDrama.h"
-#include "Juego/SupraInterfaz/GestorVisores.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
-#include "Juego/SupraInterfaz/VisoresPrueba.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/SupraInterfaz/GestorDrama.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/VisoresPrueba.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // Fuzz target: a face list of arbitrary text read with and without 3D faces, then every face's
 // lookups and a run of image requests.
-#include "Juego/Animacion/LibreriaSecuencias3d.h"
+#include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/Opciones.h"
 #include "utils/ParserMsb.h"

@@ -3,7 +3,7 @@
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Ventanas/V_Ventana.h"
 #include "utils/StreamGrabacionLectura.h"
 

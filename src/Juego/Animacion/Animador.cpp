@@ -16,8 +16,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Sonidos/SonidosJuego.h"
-#include "Juego/SupraInterfaz/SonidosPasos.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
+#include "Juego/Sonidos/SonidosPasos.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -250,10 +249,9 @@ void Animador::UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol,
 
 void Animador::UpdateModeloVisible(uint32_t a, const float (&p)[3], PoligonoSuelo* pol) {
     Bicho* l = GetLider();
-    // Without a game screen every frame counts as drawn.
-    const int32_t cuadro = g_SupraInterfaz ? g_SupraInterfaz->GetContadorDibujo() : 0;
-    pintado =
-        !g_SupraInterfaz || (objeto && objeto->sello == cuadro) || (objetoSombra && objetoSombra->sello == cuadro);
+    // Every tick counts as drawn: what the world does must not hang on how often the screen draws
+    // it, or two machines drawing at different rates would drift apart.
+    pintado = 1;
     poligono = pol;
     angulo = a;
     std::memcpy(pos, p, sizeof pos);

@@ -13,9 +13,9 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mision/TablaIconos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
 
 #include <cmath>
 #include <new>
@@ -245,7 +245,7 @@ void Animador::RestauraEnganche() {
         if (GEObjetoAnimCache* mio = GetDibujableModelo(); mio && mio->GetPadre() != suyo) suyo->AddHijo(objeto, mio);
         if (FiltroModelo3d* f = GetFiltroModelo()) f->SetMarca(suyo->GetModelo());
     }
-    tablaIconos = g_SupraInterfaz ? g_SupraInterfaz->tablaIconos.get() : nullptr;
+    tablaIconos = g_TablaIconosMision;
 }
 
 void Animador::PreparaEnganche() {
@@ -329,7 +329,7 @@ void Animador::LiberaCopiasPose() {
 
 void Animador::Activa() {
     EntregaPose();
-    tablaIconos = g_SupraInterfaz ? g_SupraInterfaz->tablaIconos.get() : nullptr;
+    tablaIconos = g_TablaIconosMision;
 }
 
 void Animador::ActivaDibujo(float x) {

@@ -9,7 +9,6 @@
 #include "Juego/Animacion/ParteEfecto.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "utils/TextoSinCaso.h"
 
 #include <new>
@@ -290,9 +289,7 @@ void EmisorParticulas::SetEscenario(int32_t n) {
     escenario = n;
 }
 
-bool EmisorParticulas::IsVisible() const {
-    return objeto && g_SupraInterfaz && objeto->sello == g_SupraInterfaz->GetContadorDibujo();
-}
+bool EmisorParticulas::IsDibujado(int32_t contadorDibujo) const { return objeto && objeto->sello == contadorDibujo; }
 
 ParticulaEmisor* EmisorParticulas::GetParticula(uint32_t i) const {
     return particulas && i < numParticulas ? &particulas[i] : nullptr;

@@ -71,8 +71,8 @@ public:
     // The per-frame step.
     void Update();
     void SetEscenario(int32_t n);
-    // Drawn in the last drawn frame.
-    bool IsVisible() const;
+    // Drawn in the frame of that draw count (the game screen's); the world never asks.
+    bool IsDibujado(int32_t contadorDibujo) const;
     ParticulaEmisor* GetParticula(uint32_t i) const;
     GEVolumenObjeto* GetVolumen() const;
     GEObjeto3D* GetObjeto() const { return objeto; }

@@ -2,7 +2,7 @@
 // rebuilt from the anchors after a load.
 #include "Juego/Animacion/GeometriaCuerda.h"
 
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "Juego/Geometria/IteradorRayo.h"

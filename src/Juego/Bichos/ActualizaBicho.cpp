@@ -8,15 +8,15 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sentidos/Sentidos.h"
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
 #include "utils/Memoria.h"
 
 namespace {
 
-bool PercepcionCongelada() { return g_SupraInterfaz && g_SupraInterfaz->IsPercepcionCongelada(); }
+bool PercepcionCongelada() { return GetEstadoPartida().percepcionCongelada; }
 
 template <class F> void ParaCadaAccion(ListaEnlazada<Accion*>& acciones, F f) {
     for (NodoLista* n = acciones.GetPrimerNodo(); n; n = acciones.GetSiguiente(n))

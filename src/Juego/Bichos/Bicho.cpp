@@ -10,7 +10,7 @@
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
-#include "Juego/Interfaz/CuadriculaMochila.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"

@@ -13,7 +13,7 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
-#include "Juego/Interfaz/CuadriculaMochila.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"

@@ -6,9 +6,8 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Sentidos/Sentidos.h"
-#include "Juego/SupraInterfaz/VentanaManual.h"
-#include "Main/GestorAplicacion.h"
 #include "Sonido/GestorEventosInput.h"
 #include "utils/Memoria.h"
 
@@ -51,19 +50,18 @@ bool Bicho::MuestraManualTipo(bool forzar) {
     }
     if (g_Mundo) g_Mundo->MarcaTipoVisto(t);
     const char* pagina = nombrePaginaManual ? nombrePaginaManual(this) : nullptr;
-    if (pagina && g_VentanaManual) {
-        g_VentanaManual->SetPaginaPorNombre(pagina);
-        if (g_GestorAplicacion) g_GestorAplicacion->PideManual();
-    }
+    ServiciosPartida* servicios = GetServiciosPartida();
+    if (pagina && servicios) servicios->PideManual(pagina);
     return true;
 }
 
 void Bicho::ShowImagenEspecial() {
-    if (!imagenEspecial || !g_GestorAplicacion) return;
+    ServiciosPartida* servicios = GetServiciosPartida();
+    if (!imagenEspecial || !servicios) return;
     static const char kPrefijo[] = "DATA\\OBJETOSESPECIALES\\";
     char ruta[kMaxRutaImagen + 1] = {};
     std::snprintf(ruta, sizeof ruta, "%s%s", kPrefijo, imagenEspecial);
-    g_GestorAplicacion->PideImagenEspecial(ruta);
+    servicios->PideImagenEspecial(ruta);
 }
 
 void Bicho::GetNombreIcono(char* nombre, size_t tamano) const {

@@ -6,7 +6,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/SupraInterfaz/OpcionesResaltado.h"
+#include "Juego/Partida/OpcionesResaltado.h"
 
 OpcionesResaltado g_OpcionesResaltado;
 

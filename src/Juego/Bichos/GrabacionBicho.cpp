@@ -11,7 +11,7 @@
 #include "Juego/Geometria/ElementosGeometria.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
-#include "Juego/Interfaz/CuadriculaMochila.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"

@@ -10,7 +10,7 @@
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
-#include "Juego/Interfaz/CuadriculaMochila.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
 
 #include <cstring>
 #include <initializer_list>

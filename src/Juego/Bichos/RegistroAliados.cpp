@@ -4,8 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Main/GestorAplicacion.h"
-#include "Red/ModoJuegoRed.h"
+#include "Juego/Partida/EstadoPartida.h"
 
 #include <cstring>
 
@@ -78,10 +77,10 @@ bool IsComandoNormal(const Bicho* b) { return IsIndiceNormal(GetIndiceComando(b)
 
 bool IsAliadoSeleccionable(const Bicho* b) {
     if (!b) return false;
-    const ModoJuegoRed* red = g_ModoJuegoRed;
-    if (red && red->ControlPorPersonaje && red->BandoLocal != b->bando) return false;
-    if (g_GestorAplicacion && g_GestorAplicacion->IsControlables()) return true;
-    if (red && red->Versus) return true;
+    const EstadoPartida& partida = GetEstadoPartida();
+    if (partida.controlPorPersonaje && partida.bandoLocal != b->bando) return false;
+    if (partida.controlables) return true;
+    if (partida.versus) return true;
     if (b->flagsA & 0x80) return true;
     return HayCerca(b, kDistanciaSeleccionable2, nullptr, true);
 }

@@ -4,7 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comportamientos/Personaje.h"
-#include "Menus/Perfiles.h"
+#include "Juego/Partida/EstadoPartida.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ const RuidosPaso* TablaRuidosTraje(int32_t traje) {
 }
 
 float Aire(const FilaComando& f) {
-    switch (Perfiles::GetDificultadActual()) {
+    switch (GetEstadoPartida().dificultad) {
         case 0: return f.aireFacil;
         case 1: return f.aireNormal;
         case 2: return f.aireDificil;

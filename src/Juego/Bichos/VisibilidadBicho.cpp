@@ -7,13 +7,13 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/LuzDinamica.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Escala.h"
 #include "Juego/Volumenes/LinExtru.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "Juego/Volumenes/VolumenesDatos.h"
 #include "Juego/Volumenes/VolumenesMapa.h"
-#include "Main/GestorAplicacion.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/Memoria.h"
 #include "utils/NodoMsb.h"
@@ -208,7 +208,7 @@ void Bicho::UpdateIluminacion() {
 }
 
 void Bicho::UpdateResaltado() {
-    if (bando != BANDO_ALIADO || !GestorAplicacion::IsRed()) return;
+    if (bando != BANDO_ALIADO || !GetEstadoPartida().red) return;
     visiblePermitido = (flagsEstado & FL_ESTADO_VISIBLE_RED) ? 1 : 0;
     AplicaVisibilidad();
 }

@@ -11,9 +11,9 @@
 #include "Juego/Mision/TablaAliasNombres.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Sonidos/SonidosJuego.h"
-#include "Main/GestorAplicacion.h"
 #include "utils/Opciones.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
@@ -386,7 +386,8 @@ void InstanciaScript::EjecutaInmediata() {
         case ORD_QUITA_POS_RECONTINUAR: posRecontinuar = nullptr; break;
         case ORD_ACTUALIZAR_POS_RECONTINUAR: actualizarPos = uint8_t(operando(0).entero != 0); break;
         case ORD_NOTIFICA_APLICACION:
-            if (g_GestorAplicacion) g_GestorAplicacion->NotificaEvento(operando(0).texto.c_str());
+            if (ServiciosPartida* servicios = GetServiciosPartida())
+                servicios->NotificaEvento(operando(0).texto.c_str());
             break;
         case ORD_LANZA_EVENTO: LanzaEventoMision(CodigoCuatro(operando(0).texto.c_str())); break;
         case ORD_LANZA_WAV_STREAM: {

@@ -14,8 +14,8 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Volumenes/VolColision.h"
-#include "Menus/Perfiles.h"
 
 #include <cstring>
 #include <vector>
@@ -25,7 +25,7 @@ int32_t GetNivelVida(const Bicho* b) {
     // Out of action on a harder difficulty shows nothing, except for the one character who
     // always shows his life.
     constexpr int32_t kVaziri = 9;
-    if ((b->flagsEstado & 0x21) && Perfiles::GetDificultadActual() != 0 && GetIndiceComando(b) != kVaziri) return 0;
+    if ((b->flagsEstado & 0x21) && GetEstadoPartida().dificultad != 0 && GetIndiceComando(b) != kVaziri) return 0;
     if (!(b->personaje->vida1 > 0)) return 1;
     if (!(b->personaje->vida2 > 0)) return 2;
     const int32_t m = b->vidaMaxima, v = b->vida;

@@ -1,8 +1,6 @@
 // The graphic that comes to rest and disappears: launch, tick, end and saved form.
 #include "Juego/Efectos/PegableYDesaparecible.h"
 
-#include "Juego/SupraInterfaz/SupraInterfaz.h"
-#include "Red/ModoJuegoRed.h"
 #include "utils/StreamGrabacion.h"
 
 int PEGABLE_Y_DESAPARECIBLE::Lanza(const char* animacion, const char*, int32_t esc, const float (&pos)[3],
@@ -36,9 +34,9 @@ void PEGABLE_Y_DESAPARECIBLE::Update() {
 
 bool PEGABLE_Y_DESAPARECIBLE::IsTerminado() {
     if (!pegado) return false;
-    // Every machine of a network game removes it on the same tick.
-    if (g_ModoJuegoRed && g_ModoJuegoRed->RedActiva) return cuenta == 0;
-    return !grafico.IsDibujado(g_SupraInterfaz ? g_SupraInterfaz->GetContadorDibujo() : 0);
+    // It goes on a fixed tick, never on what was drawn: every machine and every run, drawn or
+    // not, removes it on the same tick.
+    return cuenta == 0;
 }
 
 int PEGABLE_Y_DESAPARECIBLE::Serializa(int grabar, StreamGrabacion* s) {

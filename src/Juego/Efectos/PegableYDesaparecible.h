@@ -1,5 +1,4 @@
-// A graphic that plays once, stays where it came to rest and then goes: in a network game 100
-// ticks later, otherwise as soon as it is out of view.
+// A graphic that plays once, stays where it came to rest and then goes 100 ticks later.
 #pragma once
 
 #include "Juego/Animacion/ObjetoGrafico.h"

@@ -2,7 +2,7 @@
 // checked before it is used.
 #include "Juego/Geometria/CargadorSectores.h"
 
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "utils/GestorFicheros.h"
 #include "utils/LectorBytes.h"
 #include "utils/MensajePantalla.h"

@@ -1,7 +1,7 @@
 // The ray walk through floor polygons and the points it reports.
 #include "Juego/Geometria/IteradorRayo.h"
 
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 

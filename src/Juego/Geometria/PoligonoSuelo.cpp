@@ -2,7 +2,7 @@
 // the ray crossings of the outline.
 #include "Juego/Geometria/PoligonoSuelo.h"
 
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "utils/CruceSegmentos.h"

@@ -1,5 +1,5 @@
 // Floor polygons against 3D lines, side points and occupants.
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Geometria/GeometriaSegmentos.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"

@@ -1,7 +1,7 @@
 // The polygon grid of a sector and its cell lookups.
 #include "Juego/Geometria/RejillaPoligonos.h"
 
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Caminos/ContornosCaminos.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"

@@ -1,7 +1,7 @@
 // Sectors: building, zones, flood stamps and the polygon lookups.
 #include "Juego/Geometria/Sector.h"
 
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "utils/Poligono2D.h"
 #include "Juego/Geometria/TablaSectores.h"
 

@@ -1,5 +1,5 @@
 // Segment tests of a sector: line of sight, walks, movement kinds, occupants and overlay polygons.
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/TiposMovimiento.h"
 #include "Juego/Geometria/IteradorRayo.h"

@@ -1,6 +1,6 @@
 // Trajectories and floor picks over the polygon grid: the cell walk, the per-cell test, the box
 // of the sector and the steepest-obstacle variants of the line tests.
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "EngineGrafico/GEProyeccion.h"
 #include "Juego/Caminos/ContornosCaminos.h"
 #include "Juego/Geometria/IteradorRayo.h"

@@ -12,10 +12,10 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Proyectiles/BalaExplosiva.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Volumenes/VolColision.h"
-#include "Menus/Perfiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +115,7 @@ const char* const kNombres[kNumInteracciones] = {
 ServiciosInteraccion g_ServiciosPorDefecto;
 ServiciosInteraccion* g_Servicios = &g_ServiciosPorDefecto;
 
-int32_t DificultadActual() { return std::clamp(Perfiles::GetDificultadActual(), 0, kNumDificultadesAlcance - 1); }
+int32_t DificultadActual() { return std::clamp(GetEstadoPartida().dificultad, 0, kNumDificultadesAlcance - 1); }
 
 void Copia(float d[3], const float s[3]) { d[0] = s[0], d[1] = s[1], d[2] = s[2]; }
 

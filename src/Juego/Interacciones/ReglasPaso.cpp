@@ -13,9 +13,9 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/AreaFachada.h"
-#include "Main/GestorAplicacion.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ bool PuertaAbierta(const Bicho* p) {
     return d && d->AlgunaMarca();
 }
 
-bool Invulnerable() { return GestorAplicacion::IsInvulnerable() || GestorAplicacion::IsInvulnerableProtas(); }
+bool Invulnerable() { return GetEstadoPartida().invulnerable || GetEstadoPartida().invulnerableProtas; }
 
 bool ApuntaA(const Bicho* desde, const Bicho* hacia) {
     return DiferenciaAngulo(desde->angulo, AnguloEntrePuntos(hacia->pos[0], hacia->pos[1], desde->pos[0],

@@ -13,7 +13,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Main/GestorAplicacion.h"
+#include "Juego/Partida/EstadoPartida.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ bool PuedeUsarTipoMotor(const Bicho* puerta, const Bicho* personaje) {
 }
 
 void GastaMunicionRifle(Bicho* personaje) {
-    if (!personaje || GestorAplicacion::IsInvulnerable() || GestorAplicacion::IsInvulnerableProtas()) return;
+    if (!personaje || GetEstadoPartida().invulnerable || GetEstadoPartida().invulnerableProtas) return;
     Bicho* rifle = personaje->FindContenidoTipo(TPB_RIFLE_FRANCO);
     if (!rifle || !rifle->datosTipo) return;
     int32_t& municion = rifle->datosTipo->palabras[1];

@@ -5,7 +5,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Menus/Perfiles.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
@@ -111,7 +111,7 @@ int EstadisticasMision::Load(const NodoMsb* score, int32_t dificultad, int32_t e
 }
 
 int EstadisticasMision::LoadMision(const NodoMsb* score) {
-    Load(score, Perfiles::GetDificultadActual(), g_Mundo ? g_Mundo->GetNumEscenarios() : 0);
+    Load(score, GetEstadoPartida().dificultad, g_Mundo ? g_Mundo->GetNumEscenarios() : 0);
     if (g_ParametrosGlobales) contexto.LeePesos(*g_ParametrosGlobales);
     return 0;
 }

@@ -13,3 +13,6 @@ public:
     GEBitmap* GetIcono(int32_t) const { return nullptr; }
     int32_t GetIconoInfo(int32_t) const { return 0; }
 };
+
+// The running mission's table, owned by the game screen; null outside a mission.
+inline TablaIconos* g_TablaIconosMision = nullptr;

@@ -549,5 +549,5 @@ public:
     std::vector<PuntoSalida> puntosSalida;
 };
 
-// The world of the running mission; null when none runs.
+// The world of the running mission, a non-owning alias of the game screen's; null when none runs.
 extern Mundo* g_Mundo;

@@ -11,8 +11,8 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Volumenes/VolColision.h"
-#include "Menus/Perfiles.h"
 #include "utils/ParametrosGlobales.h"
 
 #include <cmath>
@@ -45,7 +45,7 @@ void RadioGranada(float& radioMaximo, int32_t& duracion) {
     static int32_t indices[3] = {-1, -1, -1};
     static const char* const nombres[3] = {"RADIO_GRANADA_MODO_FACIL", "RADIO_GRANADA_MODO_NORMAL",
                                            "RADIO_GRANADA_MODO_DIFICIL"};
-    const int32_t dificultad = Perfiles::GetDificultadActual();
+    const int32_t dificultad = GetEstadoPartida().dificultad;
     if (dificultad < 0 || dificultad > 2) return;
     float dificil = 0, radio = 0;
     if (!ParametroNumerico(nombres[2], indices[2], dificil)) return;

@@ -18,7 +18,6 @@
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
-#include "Juego/SupraInterfaz/PantallaProgreso.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
 #include "Juego/Volumenes/Area.h"
 

@@ -25,7 +25,6 @@
 #include "Juego/ObjetosMundo/GestorDetectoresExplosion.h"
 #include "Juego/ObjetosMundo/ZonaPuerta.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
-#include "Juego/SupraInterfaz/PantallaProgreso.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cstring>

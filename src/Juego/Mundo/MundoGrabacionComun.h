@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Juego/Grabacion/SerializaCampos.h"
-#include "Juego/SupraInterfaz/PantallaProgreso.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstdint>
@@ -32,7 +32,7 @@ inline bool Presencia(int grabar, bool hay, StreamGrabacion* s) {
 }
 
 inline void Progreso(int32_t fase, int32_t paso, int32_t porcentaje) {
-    if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(fase, paso, porcentaje);
+    if (ServiciosPartida* s = GetServiciosPartida()) s->Progreso(fase, paso, porcentaje);
 }
 
 } // namespace grabacion_mundo

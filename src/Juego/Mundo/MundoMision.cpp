@@ -4,6 +4,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Criaturas/TablasChusma.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/RegistroAliados.h"
@@ -25,8 +27,6 @@
 #include "Juego/Volumenes/AreaFachada.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
-#include "Juego/SupraInterfaz/PantallaProgreso.h"
-#include "Menus/Perfiles.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
@@ -50,7 +50,7 @@ bool FormaRuta(char* ruta, size_t tamano, const char* dir, const char* nombre) {
 }
 
 void Progreso(int32_t paso, int32_t porcentaje) {
-    if (g_PantallaProgreso) g_PantallaProgreso->SetProgreso(0, paso, porcentaje);
+    if (ServiciosPartida* s = GetServiciosPartida()) s->Progreso(PROGRESO_MISION, paso, porcentaje);
 }
 
 const NodoMsb* Hijo(const NodoMsb* n, const char* clave) { return n ? n->FindTag(clave) : nullptr; }

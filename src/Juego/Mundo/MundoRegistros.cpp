@@ -6,7 +6,7 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
-#include "Menus/Perfiles.h"
+#include "Juego/Partida/ServiciosPartida.h"
 
 #include <algorithm>
 #include <new>
@@ -81,7 +81,7 @@ bool Mundo::IsTipoVisto(int32_t tipo) const { return tipo >= 0 && tipo < kNumTip
 int Mundo::MarcaTipoVisto(int32_t tipo) {
     if (tipo < 0 || tipo >= kNumTiposVistos || tiposVistos[tipo]) return 0;
     tiposVistos[tipo] = 1;
-    if (g_Perfiles) g_Perfiles->SaveB();
+    if (ServiciosPartida* s = GetServiciosPartida()) s->GrabaPerfil();
     return 0;
 }
 

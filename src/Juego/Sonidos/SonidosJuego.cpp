@@ -3,9 +3,9 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
-#include "Menus/Perfiles.h"
 
 uint8_t sonidosMisionPreparados = 0;
 int32_t dificultadMision = 1;
@@ -148,7 +148,7 @@ int PreparaSonidosMision() {
     for (int32_t clave : kPrecargasMision)
         if (PrecargaSonido(clave) != 0) return 1;
     sonidosMisionPreparados = 1;
-    dificultadMision = Perfiles::GetDificultadActual();
+    dificultadMision = GetEstadoPartida().dificultad;
     return 0;
 }
 

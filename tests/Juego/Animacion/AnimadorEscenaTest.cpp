@@ -13,10 +13,11 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
-#include "Juego/SupraInterfaz/SonidosPasos.h"
+#include "Juego/Sonidos/SonidosPasos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/DocumentoMsb.h"
 
 #include "comun/StreamsGrabacion.h"
@@ -399,6 +400,25 @@ TEST_F(AnimadorEscena, ElOverlayCuentaSusFramesYUnaCacheSinDibujarSeSuelta) {
     animador.SetVisible(false);
     animador.UpdateModelo(0, {0.0f, 0.0f, 0.0f}, nullptr);
     EXPECT_EQ(d->GetCache(), nullptr) << "the countdown runs for a hidden model too";
+}
+
+// The world never asks what the screen drew: a model the last frame did not draw plays on as one
+// it did, so that a run drawn at any rate, or not at all, plays the same.
+TEST_F(AnimadorEscena, ElModeloAvanzaDibujadoONo) {
+    EscribeAni("DIBUJO.ANI", kAniDibujo);
+    ASSERT_EQ(animador.InitAnim(0, "DIBUJO.ANI", 2.0f, 10.0f, 1), 0);
+    SupraInterfaz pantalla;
+    g_SupraInterfaz = &pantalla;
+    pantalla.contadorDibujo = 7;
+    animador.GetObjetoEscena()->sello = 6; // drawn a frame ago, not in the last one
+    animador.SetAnimacionBase(FindIdAnimacion("CORRER"));
+    ASSERT_TRUE(animador.GetInstancia()->overlayActivo);
+    const ControladorModelo* overlay = animador.GetInstancia()->GetControladorOverlay();
+    ASSERT_NE(overlay, nullptr);
+    animador.UpdateModelo(0, {0.0f, 0.0f, 0.0f}, nullptr);
+    EXPECT_TRUE(animador.IsPintado());
+    EXPECT_EQ(overlay->GetTiempo(), 2.0f);
+    g_SupraInterfaz = nullptr;
 }
 
 TEST_F(AnimadorEscena, OcultarQuitaElChorroLosEmisoresYLaSangreYNoMueveElModelo) {

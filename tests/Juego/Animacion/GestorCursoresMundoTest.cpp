@@ -4,7 +4,7 @@
 #include "ConstructorDatos/EscritorGrlAnimaciones.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "EngineGrafico/GEObjeto3D.h"
-#include "Juego/SupraInterfaz/VisoresPrueba.h"
+#include "Pantalla/SupraInterfaz/VisoresPrueba.h"
 #include "comun/FicherosTemporales.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
-#include "Juego/Interfaz/CuadriculaMochila.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sentidos/Sentidos.h"

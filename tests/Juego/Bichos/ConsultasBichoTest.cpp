@@ -5,12 +5,15 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 TEST(ConsultasBicho, VistaActivaSoloEncendidaYEnJuego) {
     Bicho b("B");
@@ -64,6 +67,48 @@ TEST(ConsultasBicho, ManualUnaVezPorTipo) {
         EXPECT_FALSE(otro.MuestraManualTipo(false)) << s.flags;
     }
     EXPECT_FALSE(mundo.IsTipoVisto(TPB_MINA));
+    g_Mundo = anterior;
+}
+
+namespace {
+
+// Records what the simulation asks of the layers above.
+struct ServiciosAnotados : ServiciosPartida {
+    std::vector<std::string> peticiones;
+    void PideManual(const char* pagina) override { peticiones.push_back(std::string("manual ") + pagina); }
+    void PideImagenEspecial(const char* f) override { peticiones.push_back(std::string("picture ") + f); }
+    void NotificaEvento(const char* texto) override { peticiones.push_back(std::string("event ") + texto); }
+    void GrabaPerfil() override { peticiones.push_back("profile"); }
+    void Progreso(int32_t, int32_t, int32_t) override {}
+};
+
+} // namespace
+
+// The manual page and the special picture go up as requests; a newly seen type saves the profile.
+TEST(ConsultasBicho, ManualEImagenSePidenArriba) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    ServiciosAnotados servicios;
+    SetServiciosPartida(&servicios);
+    const auto paginaAnterior = Bicho::nombrePaginaManual;
+    Bicho::nombrePaginaManual = [](const Bicho*) { return "GRANADAS"; };
+    Bicho b("B");
+    b.tipo = TPB_GRANADA;
+    b.flagsSeleccion = 0x2;
+    EXPECT_TRUE(b.MuestraManualTipo(false));
+    EXPECT_FALSE(b.MuestraManualTipo(false));
+    char foto[] = "FOTO.JPG";
+    b.imagenEspecial = foto;
+    b.ShowImagenEspecial();
+    b.imagenEspecial = nullptr;
+    const std::vector<std::string> esperadas = {"profile", "manual GRANADAS",
+                                                "picture DATA\\OBJETOSESPECIALES\\FOTO.JPG"};
+    EXPECT_EQ(servicios.peticiones, esperadas);
+    // Without the application the requests are dropped.
+    SetServiciosPartida(nullptr);
+    EXPECT_TRUE(b.MuestraManualTipo(true));
+    Bicho::nombrePaginaManual = paginaAnterior;
     g_Mundo = anterior;
 }
 

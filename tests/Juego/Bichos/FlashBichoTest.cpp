@@ -4,7 +4,7 @@
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/SupraInterfaz/OpcionesResaltado.h"
+#include "Juego/Partida/OpcionesResaltado.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
-#include "Juego/Interfaz/CuadriculaMochila.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
 #include "Juego/Mundo/Mundo.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Main/GestorAplicacion.h"
-#include "Red/ModoJuegoRed.h"
+#include "Juego/Partida/EstadoPartida.h"
 
 #include <gtest/gtest.h>
 
@@ -87,16 +86,18 @@ TEST_F(Escuadra, SeleccionableCercaDeUnComandoNormalODeUnFlag) {
     EXPECT_TRUE(IsAliadoSeleccionable(&comando));
     comando.flagsA = 0;
 
-    ModoJuegoRed red;
-    ModoJuegoRed* redAnterior = g_ModoJuegoRed;
-    g_ModoJuegoRed = &red;
-    red.Versus = true;
+    EstadoPartida& partida = GetEstadoPartida();
+    const EstadoPartida guardado = partida;
+    partida.controlables = true;
     EXPECT_TRUE(IsAliadoSeleccionable(&comando));
-    red.ControlPorPersonaje = true, red.BandoLocal = 1;
+    partida.controlables = false;
+    partida.versus = true;
+    EXPECT_TRUE(IsAliadoSeleccionable(&comando));
+    partida.controlPorPersonaje = true, partida.bandoLocal = 1;
     comando.bando = 0;
     comando.flagsA = 0x80;
     EXPECT_FALSE(IsAliadoSeleccionable(&comando)); // another side's character
-    g_ModoJuegoRed = redAnterior;
+    partida = guardado;
 }
 
 TEST(PlantillaOrden, ValidaSoloTrasSetYCopiaSuFila) {

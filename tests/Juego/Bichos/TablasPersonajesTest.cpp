@@ -7,7 +7,7 @@
 #include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Menus/Perfiles.h"
+#include "Juego/Partida/EstadoPartida.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,10 @@ protected:
         for (Bicho* b : {&lanchero, &espia, &chusma}) b->personaje = &personajes[b == &espia];
         chusma.personaje = &personajes[2];
         InitRegistroAliados();
-        perfilesAnteriores = g_Perfiles;
-        g_Perfiles = &perfiles;
+        partidaAnterior = GetEstadoPartida();
     }
     void TearDown() override {
-        g_Perfiles = perfilesAnteriores;
+        GetEstadoPartida() = partidaAnterior;
         ClearRegistroAliados();
         for (Bicho* b : {&lanchero, &espia, &chusma}) b->personaje = nullptr;
         VaciaBichos(mundo);
@@ -38,8 +37,7 @@ protected:
 
     Mundo mundo;
     Mundo* anterior = nullptr;
-    Perfiles perfiles;
-    Perfiles* perfilesAnteriores = nullptr;
+    EstadoPartida partidaAnterior;
     Personaje personajes[3];
     Bicho lanchero{"LANCHERO"}, espia{"ESPIA"}, chusma{"CHUSMA"};
 };
@@ -73,7 +71,7 @@ TEST_F(EscuadraConTrajes, AireSegunDificultad) {
     const float otro[] = {320, 260, 200, 0};
     for (int32_t d = 0; d < 4; d++) {
         SCOPED_TRACE(d);
-        perfiles.dificultad = d;
+        GetEstadoPartida().dificultad = d;
         EXPECT_EQ(GetValorDificultad2("COMANDO"), comando[d]);
         EXPECT_EQ(GetValorDificultad2("ESPIA"), otro[d]);
         EXPECT_EQ(GetValorDificultad(&espia), otro[d]);

@@ -1,9 +1,9 @@
-// The graphic that comes to rest and disappears: when it goes in a single-player and in a network
-// game, a failed launch, and its saved form.
+// The graphic that comes to rest and disappears: when it goes, drawn or not, a failed launch, and
+// its saved form.
 #include "Juego/Efectos/PegableYDesaparecible.h"
 
 #include "MundoEfectos.h"
-#include "Red/ModoJuegoRed.h"
+#include "Juego/Partida/EstadoPartida.h"
 
 namespace {
 
@@ -16,41 +16,41 @@ TEST(PegableYDesaparecible, SinAnimacionNoSeLanza) {
     EXPECT_EQ(p.Lanza(nullptr, nullptr, 0, kPos, 0), 1);
 }
 
-TEST(PegableYDesaparecible, SePegaYDesapareceFueraDeLaVista) {
-    PEGABLE_Y_DESAPARECIBLE p;
-    ASSERT_EQ(p.Lanza("FAROLA_POSTE.ABI", nullptr, 1, kPos, 0x40000000u), 0);
-    EXPECT_EQ(p.grafico.radio, 8);
-    EXPECT_EQ(p.grafico.altura, 70);
-    EXPECT_EQ(p.grafico.luces, 0);
-    EXPECT_FALSE(p.IsTerminado()); // still falling
-    p.grafico.selloDibujo = 0;     // drawn in the frame of counter 0 (no game screen)
-    p.Update();
-    EXPECT_EQ(p.pegado, 1);
-    EXPECT_EQ(p.grafico.luces, 1);
-    EXPECT_EQ(p.grafico.tipoLista, 2);
-    for (int i = 0; i < 200; i++) p.Update();
-    EXPECT_FALSE(p.IsTerminado()); // in view, long after its countdown
-    p.grafico.selloDibujo = -1;
-    EXPECT_TRUE(p.IsTerminado());
-}
-
-TEST(PegableYDesaparecible, EnRedDesapareceCienTicksDespues) {
-    ModoJuegoRed red;
-    red.RedActiva = true;
-    ModoJuegoRed* anterior = g_ModoJuegoRed;
-    g_ModoJuegoRed = &red;
-    PEGABLE_Y_DESAPARECIBLE p;
-    ASSERT_EQ(p.Lanza("FAROLA_POSTE.ABI", nullptr, 1, kPos, 0), 0);
-    p.Update();
-    ASSERT_EQ(p.pegado, 1);
-    p.grafico.selloDibujo = -1; // out of view does not matter
-    int ticks = 0;
-    while (!p.IsTerminado() && ticks < 1000) {
+TEST(PegableYDesaparecible, SePegaYDesapareceCienTicksDespues) {
+    // Drawn or not, in a network game or not: the same tick, so that no run or machine drifts.
+    struct Caso {
+        const char* que;
+        bool red;
+        int32_t sello;
+    };
+    const Caso casos[] = {
+        {"drawn, single player", false, 0},
+        {"undrawn, single player", false, -1},
+        {"drawn, network", true, 0},
+        {"undrawn, network", true, -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        GetEstadoPartida().red = c.red;
+        PEGABLE_Y_DESAPARECIBLE p;
+        ASSERT_EQ(p.Lanza("FAROLA_POSTE.ABI", nullptr, 1, kPos, 0x40000000u), 0);
+        EXPECT_EQ(p.grafico.radio, 8);
+        EXPECT_EQ(p.grafico.altura, 70);
+        EXPECT_EQ(p.grafico.luces, 0);
+        EXPECT_FALSE(p.IsTerminado()); // still falling
         p.Update();
-        ticks++;
+        ASSERT_EQ(p.pegado, 1);
+        EXPECT_EQ(p.grafico.luces, 1);
+        EXPECT_EQ(p.grafico.tipoLista, 2);
+        p.grafico.selloDibujo = c.sello;
+        int ticks = 0;
+        while (!p.IsTerminado() && ticks < 1000) {
+            p.Update();
+            ticks++;
+        }
+        EXPECT_EQ(ticks, PEGABLE_Y_DESAPARECIBLE::kCuentaDesaparicion);
     }
-    EXPECT_EQ(ticks, PEGABLE_Y_DESAPARECIBLE::kCuentaDesaparicion);
-    g_ModoJuegoRed = anterior;
+    GetEstadoPartida().red = false;
 }
 
 TEST(PegableYDesaparecible, SeGuardaYSeRecupera) {

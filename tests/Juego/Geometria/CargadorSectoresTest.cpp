@@ -4,7 +4,7 @@
 
 #include "comun/FicherosTemporales.h"
 #include "comun/Proceso.h"
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "ConstructorDatos/Ordenes.h"
 #include "utils/LectorBytes.h"
 

@@ -1,7 +1,7 @@
 // Floor polygon operations, zones, flood stamps, doors and the ray crossings of edges.
 #include "Juego/Geometria/SectoresFuente.h"
 
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Mundo/Escenario.h"

@@ -1,7 +1,7 @@
 // The polygon grid and the sector's point and walking look-ups.
 #include "Juego/Geometria/SectoresFuente.h"
 
-#include "Desarrollo/UtilesGeometria.h"
+#include "Juego/Geometria/UtilesGeometria.h"
 #include "Juego/Mundo/LineaRoce.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include "Juego/Proyectiles/BalaExplosiva.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
-#include "Menus/Perfiles.h"
+#include "Juego/Partida/EstadoPartida.h"
 
 #include <bit>
 #include <cmath>
@@ -58,8 +58,8 @@ protected:
         ASSERT_TRUE(tabla);
         mundo.tablaSectores = tabla.get();
         anteriorMundo = g_Mundo, g_Mundo = &mundo;
-        anteriorPerfiles = g_Perfiles, g_Perfiles = &perfiles;
-        perfiles.dificultad = 1;
+        anteriorPartida = GetEstadoPartida();
+        GetEstadoPartida().dificultad = 1;
         suelo = tabla->GetSector(0)->FindPoligono(10, 10);
         ASSERT_NE(suelo, nullptr);
         cuerpo.Set(18, 3);
@@ -72,7 +72,7 @@ protected:
         mundo.tablaSectores = nullptr;
         mundo.ninos.clear();
         g_Mundo = anteriorMundo;
-        g_Perfiles = anteriorPerfiles;
+        GetEstadoPartida() = anteriorPartida;
         PruebaNodosMsb::TearDown();
     }
     void Coloca(Bicho& b, float x, float y, float z) {
@@ -82,8 +82,7 @@ protected:
 
     Mundo mundo;
     Mundo* anteriorMundo = nullptr;
-    Perfiles perfiles;
-    Perfiles* anteriorPerfiles = nullptr;
+    EstadoPartida anteriorPartida;
     std::unique_ptr<TablaSectores> tabla;
     PoligonoSuelo* suelo = nullptr;
     ColisionCilindro cuerpo;
@@ -107,7 +106,7 @@ TEST_F(Interaccion, AlcanceHorizontalDeLaPistola) {
 }
 
 TEST_F(Interaccion, AlcanceConAlturaDelFusil) {
-    perfiles.dificultad = 0;
+    GetEstadoPartida().dificultad = 0;
     // 100 units up: range 413 - 70 = 343, measured in 3D.
     for (auto [h, pasa] : {std::pair{328.0f, true}, std::pair{329.0f, false}}) {
         SCOPED_TRACE(h);

@@ -16,7 +16,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
-#include "Main/GestorAplicacion.h"
+#include "Juego/Partida/EstadoPartida.h"
 
 #include <cmath>
 #include <utility>
@@ -46,7 +46,7 @@ protected:
         paso.datosTipo = nullptr;
         mundo.tablaSectores = nullptr;
         g_Mundo = anteriorMundo;
-        GestorAplicacion::invulnerable = GestorAplicacion::invulnerableProtas = false;
+        GetEstadoPartida().invulnerable = GetEstadoPartida().invulnerableProtas = false;
         PruebaNodosMsb::TearDown();
     }
     void Coloca(Bicho& b, float x, float y) {
@@ -160,9 +160,9 @@ TEST_F(ReglasPaso, PasarPuertaSegunModo) {
     EXPECT_TRUE(PuedeUsarObjeto(&paso, &prota));
     prota.tipoMotor = 27;
     EXPECT_FALSE(PuedeUsarObjeto(&paso, &prota));
-    GestorAplicacion::invulnerableProtas = true;
+    GetEstadoPartida().invulnerableProtas = true;
     EXPECT_TRUE(PuedeUsarObjeto(&paso, &prota));
-    GestorAplicacion::invulnerableProtas = false;
+    GetEstadoPartida().invulnerableProtas = false;
     prota.tipoMotor = 1, d.modoEntrar = 0;
     // Shut by torch: only the torch capability opens it; a water door only to swimmers.
     d.cerradaSoplete = 1;
@@ -322,10 +322,10 @@ TEST_F(ReglasPaso, InvulnerableNoGastaMunicion) {
     rifle.tipo = TPB_RIFLE_FRANCO, rifle.datosTipo = &datos;
     ASSERT_EQ(contenido.Add(&rifle), 0);
     datos.palabras[1] = 5;
-    GestorAplicacion::invulnerable = true;
+    GetEstadoPartida().invulnerable = true;
     GastaMunicionRifle(&prota);
     EXPECT_EQ(datos.palabras[1], 5);
-    GestorAplicacion::invulnerable = false;
+    GetEstadoPartida().invulnerable = false;
     GastaMunicionRifle(&prota);
     EXPECT_EQ(datos.palabras[1], 4);
     contenido.Remove(&rifle);

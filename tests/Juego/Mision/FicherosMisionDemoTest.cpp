@@ -4,7 +4,7 @@
 #include "EngineGrafico/GECargadorDinamico.h"
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Geometria/CargadorSectores.h"
-#include "Juego/SupraInterfaz/PantallaProgreso.h"
+#include "Main/PantallaProgreso.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "comun/JuegoInstalado.h"
 #include "utils/DocumentoMsb.h"

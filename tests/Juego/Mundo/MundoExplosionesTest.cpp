@@ -12,7 +12,7 @@
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
-#include "Menus/Perfiles.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
@@ -269,9 +269,7 @@ TEST_F(MundoExplosiones, GranadaSegunLaDificultad) {
                                   "  ) ]\n");
     ParametrosGlobales parametros;
     ASSERT_EQ(parametros.Reload("PARGLOBAL.DAT"), 0);
-    Perfiles perfiles;
-    Perfiles* perfilesAnteriores = g_Perfiles;
-    g_Perfiles = &perfiles;
+    const EstadoPartida partidaAnterior = GetEstadoPartida();
     struct Caso {
         bool conParametros;
         int32_t dificultad;
@@ -283,12 +281,12 @@ TEST_F(MundoExplosiones, GranadaSegunLaDificultad) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.conParametros << " " << c.dificultad);
         g_ParametrosGlobales = c.conParametros ? &parametros : nullptr;
-        perfiles.dificultad = c.dificultad;
+        GetEstadoPartida().dificultad = c.dificultad;
         Explota(50, kExplosionGranada);
         ASSERT_NE(Primera(), nullptr);
         EXPECT_FLOAT_EQ(Primera()->radioMaximo, c.radio);
         EXPECT_EQ(Primera()->duracion, c.duracion);
         mundo.BorraExplosiones();
     }
-    g_Perfiles = perfilesAnteriores;
+    GetEstadoPartida() = partidaAnterior;
 }

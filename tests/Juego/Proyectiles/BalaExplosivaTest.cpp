@@ -3,7 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
-#include "Juego/Interfaz/VentanaInfoPrismaticos.h"
+#include "Pantalla/Interfaz/VentanaInfoPrismaticos.h"
 #include "Juego/Proyectiles/TiposArmaDisparador.h"
 #include "utils/TablaCadenas.h"
 

@@ -7,7 +7,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/EntornoSndFis.h"
 #include "Juego/Sonidos/GestorRuidos.h"
-#include "Menus/Perfiles.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "comun/SectoresPrueba.h"
 
 namespace {
@@ -82,20 +82,18 @@ TEST_F(Ayudantes, RuidoContinuoYLoopResponde) {
 }
 
 TEST_F(Ayudantes, PreparacionRegistraLaDificultadSoloSiSaleBien) {
-    Perfiles perfiles;
-    Perfiles* antes = g_Perfiles;
-    g_Perfiles = &perfiles;
-    perfiles.dificultad = 2;
+    const EstadoPartida antes = GetEstadoPartida();
+    GetEstadoPartida().dificultad = 2;
     EXPECT_EQ(PreparaSonidosMision(), 0);
     EXPECT_EQ(dificultadMision, 2);
     EXPECT_EQ(snd.GetPrecargas().size(), 14u);
     EXPECT_TRUE(LiberaSonidosMision());
     EXPECT_FALSE(LiberaSonidosMision());
     // Without the sound manager a preload fails: the previous difficulty stays.
-    perfiles.dificultad = 0;
+    GetEstadoPartida().dificultad = 0;
     mundo.gestorSndFis = nullptr;
     EXPECT_EQ(PreparaSonidosMision(), 1);
     EXPECT_EQ(dificultadMision, 2);
     EXPECT_FALSE(LiberaSonidosMision());
-    g_Perfiles = antes;
+    GetEstadoPartida() = antes;
 }

@@ -1,9 +1,0 @@
-// Small geometric helpers of the developer tools.
-#include "Desarrollo/UtilesGeometria.h"
-
-#include "Juego/Geometria/PoligonoSuelo.h"
-
-float GetAlturaPlano(const PoligonoSuelo* p, float x, float y) {
-    if (p->flags & PoligonoSuelo::kPlano) return p->c;
-    return p->a * x + p->b * y + p->c;
-}

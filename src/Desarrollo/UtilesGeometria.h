@@ -1,7 +1,0 @@
-// Small geometric helpers of the developer tools that the game uses as well.
-#pragma once
-
-class PoligonoSuelo;
-
-// Height of a floor polygon's surface at (x, y): c on a level polygon, else a x + b y + c.
-float GetAlturaPlano(const PoligonoSuelo* p, float x, float y);

@@ -1,6 +1,0 @@
-// Stand-in for the item tables.
-#include "Juego/Interfaz/TablasItems.h"
-
-int InitTablaItemsS() { return 0; }
-
-int InitTablaItemsM() { return 0; }

@@ -1,0 +1,10 @@
+// The application's services to the simulation.
+#include "Juego/Partida/ServiciosPartida.h"
+
+namespace {
+ServiciosPartida* g_ServiciosPartida = nullptr;
+} // namespace
+
+void SetServiciosPartida(ServiciosPartida* servicios) { g_ServiciosPartida = servicios; }
+
+ServiciosPartida* GetServiciosPartida() { return g_ServiciosPartida; }

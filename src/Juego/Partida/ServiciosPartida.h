@@ -1,0 +1,30 @@
+// What the simulation asks of the layers above: the requests it cannot carry out itself. The
+// application sets it when it starts.
+#pragma once
+
+#include <cstdint>
+
+// What a progress report is about.
+enum TipoProgreso : int32_t {
+    PROGRESO_MISION = 0,
+    PROGRESO_CARGA_PARTIDA = 1,
+    PROGRESO_GRABA_PARTIDA = 2,
+};
+
+struct ServiciosPartida {
+    // The manual, opened at the page of that name.
+    virtual void PideManual(const char* pagina) = 0;
+    // The full-screen picture of a special object, a path below the data folder.
+    virtual void PideImagenEspecial(const char* fichero) = 0;
+    // An event a mission script raises for the application.
+    virtual void NotificaEvento(const char* texto) = 0;
+    // The player's profile is saved: a mission's records changed.
+    virtual void GrabaPerfil() = 0;
+    // Progress of a load or a save: the kind (TipoProgreso), its step and the step's per cent.
+    virtual void Progreso(int32_t tipo, int32_t paso, int32_t porcentaje) = 0;
+    virtual ~ServiciosPartida() = default;
+};
+
+// Null until the application starts, and after it ends: the requests are then dropped.
+void SetServiciosPartida(ServiciosPartida* servicios);
+ServiciosPartida* GetServiciosPartida();

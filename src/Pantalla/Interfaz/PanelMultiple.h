@@ -1,0 +1,27 @@
+// Stand-in for the in-game interface's MULTIPLE panel: the characters it lists and the one it has
+// selected, with the scenario it was selected in.
+#pragma once
+
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+class Bicho;
+
+class PanelMultiple : public ElementoInterfaz {
+public:
+    bool Contiene(const Bicho* b) const {
+        return b && std::find(entradas.begin(), entradas.end(), b) != entradas.end();
+    }
+    Bicho* GetSeleccion() const { return seleccion; }
+    void SetSeleccion(Bicho* b, int32_t escenario) {
+        seleccion = b;
+        escenarioSeleccion = escenario;
+    }
+
+    std::vector<Bicho*> entradas;
+    Bicho* seleccion = nullptr;
+    int32_t escenarioSeleccion = -1;
+};

@@ -1,0 +1,505 @@
+// The viewer manager: the six world viewers of the running mission arranged by one of the eleven
+// layouts, the main viewer the keyboard and the screen edges steer, the dramatic viewer, and their
+// saved part.
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+
+#include "EngineGrafico/GEVista.h"
+#include "Juego/Animacion/GestorCursoresMundo.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Mundo.h"
+#include "LibreriaGrafica/GEModoVideo.h"
+#include "Pantalla/SupraInterfaz/GestorDrama.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Plataforma/Video.h"
+#include "Sonido/EventoInput.h"
+#include "Sonido/GestorEventosInput.h"
+#include "Sonido/GestorRaton.h"
+#include "Sonido/MapeadorInput.h"
+#include "Ventanas/GestorVentanas.h"
+#include "utils/Opciones.h"
+#include "utils/ParametrosGlobales.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cstdio>
+#include <cstring>
+
+VelocidadesVisor GetVelocidadesVisor(bool rapido, bool lento) {
+    if (lento) return {4.0f, 1.015f, kPasoGiroLento, 1};
+    if (rapido) return {16.0f, 1.085f, kPasoGiroRapido, 2};
+    return {12.0f, 1.05f, kPasoGiroNormal, 0};
+}
+
+uint32_t GetBordesScroll(int32_t x, int32_t y, int32_t ancho, int32_t alto) {
+    uint32_t b = 0;
+    if (x == 0) b |= BORDE_IZQUIERDA;
+    if (y == 0) b |= BORDE_ARRIBA;
+    if (x >= ancho - 2) b |= BORDE_DERECHA;
+    if (y >= alto - 2) b |= BORDE_ABAJO;
+    return b;
+}
+
+GERectangulo GetRectVistaDramatica(int32_t paso, int32_t ancho, int32_t alto) {
+    const int32_t factor = paso >= 0 && paso <= 2 ? paso + 1 : 0;
+    return {2, 45, ancho / 4 * factor, alto / 4 * factor};
+}
+
+GestorVisores::GestorVisores() = default;
+
+GestorVisores::~GestorVisores() {
+    Mundo* m = g_Mundo;
+    if (m && m->gestorEscenarios && m->gestorEscenarios->fuenteVisibles == this)
+        m->gestorEscenarios->fuenteVisibles = nullptr;
+    Libera();
+}
+
+void GestorVisores::Libera() {
+    if (!cargado) return;
+    Vacia();
+    cargado = 0;
+}
+
+void GestorVisores::Vacia() {
+    // A viewer in the window tree goes with the tree.
+    for (std::unique_ptr<Visor>& v : visores) {
+        if (v && v->padre) v->padre->RemoveHija(v.get());
+        v.reset();
+    }
+    if (dramatico && dramatico->padre) dramatico->padre->RemoveHija(dramatico.get());
+    dramatico.reset();
+    principal = nullptr;
+    dramaticaMostrada = 0;
+    cursorMundo.reset();
+    drama.reset();
+}
+
+void GestorVisores::Reset() {
+    numMostrados = 0;
+    principal = nullptr;
+    layout = 0;
+    dramaticaMostrada = 0;
+    escenarioPick = 0;
+    std::memset(margenes, 0, sizeof margenes);
+    detalle[0] = 0;
+    detalle[1] = 3;
+    fuerzaRedibujo = 0;
+    ajustePixel = 1;
+    bordesBloqueados = 0;
+    peticionRefresco = 0;
+}
+
+void GestorVisores::GetTamanoPantalla(int32_t& ancho, int32_t& alto) const {
+    GEModoVideo modo;
+    if (ServiciosPantalla* s = GetServiciosPantalla()) s->GetModoVideo(modo);
+    if (modo.ancho <= 0 || modo.alto <= 0) {
+        modo.ancho = g_Opciones ? g_Opciones->GetAnchoPantalla() : 640;
+        modo.alto = g_Opciones ? g_Opciones->GetAltoPantalla() : 480;
+    }
+    ancho = modo.ancho - margenes[0] - margenes[1];
+    alto = modo.alto - margenes[2] - margenes[3];
+}
+
+bool GestorVisores::HayRectFijo(GERectangulo& r) const {
+    if (!g_Opciones || !g_Opciones->hayEscritorioFormatoLibre) return false;
+    int32_t v[4];
+    g_Opciones->GetRectVisor(v);
+    r = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+int GestorVisores::Load(const RegistroCamara* inicio) {
+    Libera();
+    Reset();
+    scrollBordes = g_ParametrosGlobales && g_ParametrosGlobales->scrollEnMargenes ? 1 : 0;
+    cursorMundo = std::make_unique<GestorCursoresMundo>();
+    if (cursorMundo->Load() != 0) {
+        Vacia();
+        return 1;
+    }
+    for (int32_t i = 0; i < kNumVisores; ++i) {
+        visores[i] = std::make_unique<Visor>();
+        if (visores[i]->Init(this, 100, "VISOR MUNDO", inicio, 0) != 0) {
+            Vacia();
+            return 1;
+        }
+        visores[i]->orden = i;
+        if (i > 0) visores[i]->SetCiego(0);
+    }
+    drama = std::make_unique<GestorDrama>(this);
+    if (drama->Init() == 1) {
+        Vacia();
+        return 1;
+    }
+    cargado = 1;
+    OrdenaPorPrioridad();
+    GERectangulo fijo;
+    if (HayRectFijo(fijo)) {
+        AplicaRect(fijo);
+    } else {
+        AplicaLayout(0);
+        AlineaSecundarios();
+    }
+    for (std::unique_ptr<Visor>& v : visores) v->ActualizaVisibilidad();
+    if (dramatico) dramatico->ActualizaVisibilidad();
+    SetVisorPrincipal(visores[0].get());
+    std::memset(margenes, 0, sizeof margenes);
+    if (layout == kLayoutLibre) {
+        if (HayRectFijo(fijo)) AplicaRect(fijo);
+    } else {
+        AplicaLayout(layout);
+    }
+    return 0;
+}
+
+void GestorVisores::OrdenaPorPrioridad() {
+    for (int32_t i = 0; i < kNumVisores; ++i) {
+        int32_t menor = i;
+        for (int32_t j = i + 1; j < kNumVisores; ++j)
+            if (visores[j] && (!visores[menor] || visores[j]->orden < visores[menor]->orden)) menor = j;
+        if (menor != i) std::swap(visores[i], visores[menor]);
+    }
+}
+
+void GestorVisores::Muestra(Visor* v, bool mostrar) {
+    if (!v || !raiz) return;
+    if (mostrar && v->padre != raiz) raiz->AddHija(v);
+    if (!mostrar && v->padre == raiz) raiz->RemoveHija(v);
+}
+
+void GestorVisores::ActualizaHover() {
+    if (raiz && raiz->gestor) raiz->gestor->ActualizaHover();
+}
+
+void GestorVisores::SetLayout(int32_t n, bool ordena, const GERectangulo* r) {
+    if (ordena) OrdenaPorPrioridad();
+    GERectangulo fijo;
+    if (HayRectFijo(fijo)) {
+        AplicaRect(fijo);
+    } else if (n == kLayoutLibre) {
+        AplicaRect(r ? *r : GERectangulo{});
+    } else {
+        AplicaLayout(n);
+        AlineaSecundarios();
+    }
+    for (std::unique_ptr<Visor>& v : visores)
+        if (v) v->ActualizaVisibilidad();
+    if (dramatico) dramatico->ActualizaVisibilidad();
+}
+
+void GestorVisores::AplicaLayout(int32_t n) {
+    const LayoutVisores* l = n == kLayoutLibre ? nullptr : GetLayoutVisores(n);
+    if (!l) return;
+    layout = n;
+    int32_t ancho, alto;
+    GetTamanoPantalla(ancho, alto);
+    numMostrados = l->numVisores;
+    for (int32_t i = 0; i < kNumVisores; ++i) Muestra(visores[i].get(), i < numMostrados);
+    for (int32_t i = 0; i < numMostrados; ++i) {
+        Visor* v = visores[i].get();
+        if (!v) continue;
+        GERectangulo r = CalculaRectEntrada(l->entradas[i], ancho, alto);
+        r.x += margenes[0];
+        r.y += margenes[2];
+        v->borde = numMostrados == 1 ? 0 : 2;
+        v->SetRectVisor(r);
+    }
+    ActualizaHover();
+}
+
+void GestorVisores::AplicaRect(const GERectangulo& r) {
+    layout = kLayoutLibre;
+    numMostrados = 1;
+    for (int32_t i = 0; i < kNumVisores; ++i) Muestra(visores[i].get(), i == 0);
+    if (visores[0]) {
+        visores[0]->borde = 0;
+        visores[0]->SetRectVisor(r);
+    }
+    ActualizaHover();
+}
+
+void GestorVisores::AlineaSecundarios() {
+    Visor* v0 = visores[0].get();
+    if (!v0 || !v0->vista || !v0->control) return;
+    const GEVista& base = *v0->vista;
+    const float inv = base.escalaInversa;
+    const float cx = base.origen.x + float(base.ancho) * 0.5f * inv;
+    const float cy = base.origen.y + float(base.alto) * 0.5f * inv;
+    for (int32_t i = 1; i < kNumVisores; ++i) {
+        Visor* v = visores[i].get();
+        if (!v || v->sucio || !v->control || !v->vista) continue;
+        const float dx = float(v->rectVista.x + v->rectVista.ancho / 2 - v0->rectVista.x - v0->rectVista.ancho / 2);
+        const float dy = float(v->rectVista.y + v->rectVista.alto / 2 - v0->rectVista.y - v0->rectVista.alto / 2);
+        v->control->SetZoomEnPunto(cx + dx * inv, cy + dy * inv, v0->control->zoom);
+    }
+}
+
+void GestorVisores::OnCambioModoVideo() {
+    GERectangulo fijo;
+    if (HayRectFijo(fijo)) {
+        AplicaRect(fijo);
+    } else if (layout == kLayoutLibre) {
+        AplicaRect(GERectangulo{});
+    } else {
+        AplicaLayout(layout);
+        AlineaSecundarios();
+    }
+    for (std::unique_ptr<Visor>& v : visores)
+        if (v) v->ActualizaVisibilidad();
+}
+
+void GestorVisores::SetCamaraInicial(const RegistroCamara& r) {
+    const float p[3] = {r.x, r.y, r.z};
+    for (std::unique_ptr<Visor>& v : visores) {
+        if (!v) continue;
+        v->Open(r.escenario, p, r.camara, r.inclinacion, r.angulo, -1.0f, nullptr, 1);
+        v->SetSucio(0);
+        v->OlvidaCentro();
+    }
+    AlineaSecundarios();
+}
+
+void GestorVisores::Refresca() {
+    // The camera behaviours and presets come with the camera movement; reopening keeps the view.
+    for (std::unique_ptr<Visor>& v : visores)
+        if (v) v->presetPendiente = 1;
+}
+
+void GestorVisores::Arranca() {
+    for (std::unique_ptr<Visor>& v : visores)
+        if (v) v->SetSucio(0);
+}
+
+void GestorVisores::VaciaMemoriasVistas() {
+    for (std::unique_ptr<Visor>& v : visores)
+        if (v) v->VaciaMemoriaVistas();
+}
+
+void GestorVisores::GetEstado(EstadoVisores& e) const {
+    e.layout = layout;
+    for (int32_t i = 0; i < kNumVisores; ++i) {
+        if (visores[i])
+            visores[i]->GuardaCamara(e.camaras[i]);
+        else
+            e.camaras[i] = CamaraVisor{};
+    }
+}
+
+void GestorVisores::SetEstado(const EstadoVisores& e) {
+    SetLayout(e.layout, false, nullptr);
+    for (int32_t i = 0; i < kNumVisores; ++i)
+        if (visores[i] && e.camaras[i].escenario >= 0) {
+            visores[i]->RestauraCamara(e.camaras[i]);
+            visores[i]->SetSucio(e.camaras[i].sucio);
+        }
+}
+
+void GestorVisores::SetVisorPrincipal(Visor* v) {
+    if (!v || v == principal) return;
+    if (principal) principal->principal = 0;
+    principal = v;
+    v->principal = 1;
+    if (g_Opciones && g_Opciones->margenesUnlock) v->limites = 0;
+    const int32_t anterior = v->orden;
+    for (std::unique_ptr<Visor>& otro : visores)
+        if (otro && otro.get() != v && otro->orden < anterior) ++otro->orden;
+    v->orden = 0;
+}
+
+void GestorVisores::SiguienteVisorPrincipal() {
+    if (numMostrados <= 0) return;
+    int32_t i = 0;
+    while (i < kNumVisores && visores[i].get() != principal) ++i;
+    int32_t siguiente = i < kNumVisores ? (i + 1) % numMostrados : 0;
+    SetVisorPrincipal(visores[siguiente].get());
+}
+
+bool GestorVisores::AceptaRaton(Visor* v, const EventoInput& e) {
+    if (!v) return false;
+    if ((e.tipo == EVT_IZQ_ABAJO || e.tipo == EVT_DCHO_ABAJO) && v != principal && v != dramatico.get()) {
+        SetVisorPrincipal(v);
+        return false;
+    }
+    return !v->IsCiego();
+}
+
+Visor* GestorVisores::FindVisorPorId(int32_t id) const {
+    for (const std::unique_ptr<Visor>& v : visores)
+        if (v && v->id == id) return v.get();
+    if (dramatico && dramatico->id == id) return dramatico.get();
+    return nullptr;
+}
+
+int32_t GestorVisores::GetEscenarioVisorPrincipal() const { return principal ? principal->escenario : -1; }
+
+void GestorVisores::SetZoom(float z) {
+    if (principal) principal->SetZoom(z);
+}
+
+void GestorVisores::ZoomIn(float factor) {
+    if (!principal) return;
+    principal->SetZoom(principal->GetZoom() * factor);
+    principal->SetSucio(1);
+}
+
+void GestorVisores::ZoomOut(float factor) {
+    if (!principal || factor == 0.0f) return;
+    principal->SetZoom(principal->GetZoom() / factor);
+    principal->SetSucio(1);
+}
+
+void GestorVisores::AbreVistaDramatica(const PeticionVistaDramatica& p) {
+    if (!dramatico) {
+        RegistroCamara r;
+        r.escenario = p.escenario;
+        r.x = p.punto[0], r.y = p.punto[1], r.z = p.punto[2];
+        r.camara = p.vista;
+        r.inclinacion = p.inclinacion;
+        r.angulo = p.giro;
+        dramatico = std::make_unique<Visor>();
+        if (dramatico->Init(this, 105, "VISOR MUNDO DRAMATICA", &r, 1) != 0) {
+            dramatico.reset();
+            return;
+        }
+    }
+    dramatico->limites = 1;
+    dramatico->muestraCerrarIr = p.flag;
+    Muestra(dramatico.get(), true);
+    int32_t ancho, alto;
+    GetTamanoPantalla(ancho, alto);
+    dramatico->borde = 2;
+    dramatico->SetRectVisor(GetRectVistaDramatica(p.pasoTamano, ancho, alto));
+    // The nearest view to the turn comes with the scenario records; the default view stands in.
+    dramatico->Open(p.escenario, p.punto, p.vista, p.inclinacion, p.giro, p.zoom, nullptr, 1);
+    dramaticaMostrada = 1;
+}
+
+void GestorVisores::ApuntaVistaDramatica(const PeticionVistaDramatica& p) {
+    if (dramatico) dramatico->Open(p.escenario, p.punto, p.vista, p.inclinacion, p.giro, p.zoom, nullptr, 1);
+}
+
+void GestorVisores::CierraVistaDramatica() {
+    if (!dramatico) return;
+    dramatico->limites = 1;
+    if (dramatico->padre) dramatico->padre->RemoveHija(dramatico.get());
+    dramaticaMostrada = 0;
+    dramatico.reset();
+}
+
+void GestorVisores::SetCursorMundoVisible(uint8_t v) {
+    if (cursorMundo) cursorMundo->SetVisible(v);
+}
+
+void GestorVisores::PreparaDibujo() {
+    if (cursorMundo) cursorMundo->Update();
+}
+
+bool GestorVisores::IsVistasPreparadas() const {
+    for (const std::unique_ptr<Visor>& v : visores)
+        if (v && v->padre && v->vista && !v->vista->IsPreparada()) return false;
+    if (dramatico && dramatico->padre && dramatico->vista && !dramatico->vista->IsPreparada()) return false;
+    return true;
+}
+
+int32_t GestorVisores::LlenaVisibles(GestorEscenarios& gestor, EscenarioVisible* huecos, int32_t max) {
+    int32_t n = 0;
+    auto Lista = [&](const Visor* v) {
+        if (!v || !v->padre || v->IsCiego()) return;
+        Escenario* e = gestor.GetEscenario(v->escenario);
+        if (!e) return;
+        int32_t k = 0;
+        while (k < n && huecos[k].escenario != e) k++;
+        if (k < n)
+            huecos[k].salta = 0;
+        else if (n < max)
+            huecos[n++] = {e, 0};
+        e->estadoGraficos[Escenario::GR_VISTO] = 1;
+        e->estadoGraficos[Escenario::GR_VISTO2] = 1;
+        if (e->tipo == Escenario::TIPO_2D && v->puntoVista >= 0 && v->puntoVista < 32)
+            e->mascaraVolumenes |= 1u << v->puntoVista;
+    };
+    for (const std::unique_ptr<Visor>& v : visores) Lista(v.get());
+    Lista(dramatico.get());
+    return n;
+}
+
+bool GestorVisores::IsAccion(int32_t accion) const {
+    if (accionActiva) return accionActiva(accion);
+    ServiciosPantalla* s = GetServiciosPantalla();
+    MapeadorInput* m = s ? s->GetMapeador() : nullptr;
+    return m && m->IsAccionActiva(accion);
+}
+
+void GestorVisores::ScrollBordes(Visor* v, float velocidad) {
+    if (!g_SupraInterfaz || !scrollBordes || bordesBloqueados || g_SupraInterfaz->GetPausaSentidos() ||
+        g_SupraInterfaz->bloqueoCamara)
+        return;
+    const bool reproduce = g_GestorEventosInput && g_GestorEventosInput->GetEstadoReproductor2();
+    // The pointer over the window, in screen pixels; a replay without it uses the kept one.
+    int32_t x = 0, y = 0;
+    if (!PlataformaRatonEnVentana(x, y)) {
+        if (!reproduce) return;
+        if (g_GestorRaton) g_GestorRaton->GetPosicion(x, y);
+    }
+    GEModoVideo modo;
+    if (ServiciosPantalla* s = GetServiciosPantalla()) s->GetModoVideo(modo);
+    if (modo.ancho <= 0) return;
+    const uint32_t b = GetBordesScroll(x, y, modo.ancho, modo.alto);
+    if (b & BORDE_IZQUIERDA) v->ScrollIzquierda(velocidad);
+    if (b & BORDE_DERECHA) v->ScrollDerecha(velocidad);
+    if (b & BORDE_ARRIBA) v->ScrollArriba(velocidad);
+    if (b & BORDE_ABAJO) v->ScrollAbajo(velocidad);
+}
+
+void GestorVisores::Update() {
+    const bool reproduce = g_GestorEventosInput && g_GestorEventosInput->GetEstadoReproductor2();
+    const bool dirigible = reproduce || PlataformaVentanaTieneFoco() || accionActiva;
+    for (std::unique_ptr<Visor>& v : visores)
+        if (v) v->InicioTick();
+    if (drama) drama->Update();
+    if (dramatico) dramatico->InicioTick();
+    if (peticionRefresco) {
+        for (std::unique_ptr<Visor>& v : visores)
+            if (v) v->Reabre();
+        if (dramatico) dramatico->Reabre();
+        peticionRefresco = 0;
+    }
+    Visor* p = principal;
+    if (p && dirigible && !p->IsCiego() && !(g_SupraInterfaz && g_SupraInterfaz->bloqueoCamara)) {
+        const VelocidadesVisor vel =
+            GetVelocidadesVisor(IsAccion(ACC_SCROLLYZOOM_RAPIDO), IsAccion(ACC_SCROLLYZOOM_LENTO));
+        bool tecla = false;
+        if (!g_SupraInterfaz || g_SupraInterfaz->GetControlCamara()) {
+            if (IsAccion(ACC_SCROLL_LEFT)) p->ScrollIzquierda(vel.scroll), tecla = true;
+            if (IsAccion(ACC_SCROLL_RIGHT)) p->ScrollDerecha(vel.scroll), tecla = true;
+            if (IsAccion(ACC_SCROLL_UP)) p->ScrollArriba(vel.scroll), tecla = true;
+            if (IsAccion(ACC_SCROLL_DOWN)) p->ScrollAbajo(vel.scroll), tecla = true;
+        }
+        if (tecla) {
+            p->camaraTomada = 1;
+        } else {
+            p->camaraTomada = 0;
+            ScrollBordes(p, vel.scroll);
+        }
+        if (IsAccion(ACC_ZOOM_IN)) {
+            p->AcercaZoom(vel.tipo);
+        } else if (IsAccion(ACC_ZOOM_OUT)) {
+            p->AlejaZoom(vel.tipo);
+        }
+    }
+    for (std::unique_ptr<Visor>& v : visores)
+        if (v) v->Update();
+    for (std::unique_ptr<Visor>& v : visores)
+        if (v) v->FinTick();
+    if (dramatico) dramatico->FinTick();
+    if (principal) {
+        ActualizaOyentes();
+        if (g_GestorEventosInput && g_GestorEventosInput->IsLogActivo() && principal->vista) {
+            char linea[160];
+            std::snprintf(linea, sizeof linea, "Visor %5.2f %5.2f  Esc:  %s  Cam: %d  Ang:%5.1f\r\n",
+                          double(principal->vista->origen.x), double(principal->vista->origen.y),
+                          principal->GetNombreEscenario(), principal->puntoVista,
+                          double(BinarioAGrados(principal->vista->giro)));
+            g_GestorEventosInput->EscribeLog(linea);
+        }
+    }
+}

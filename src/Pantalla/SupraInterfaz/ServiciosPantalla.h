@@ -1,0 +1,42 @@
+// What the game screen asks of the application: the video mode, the key bindings, the running
+// state, the load screen and the requests that leave the screen. The application sets it when it
+// starts.
+#pragma once
+
+#include <cstdint>
+
+class GEFuente;
+class MapeadorInput;
+struct GEModoVideo;
+
+struct ServiciosPantalla {
+    // The main window's video mode; false when there is no window.
+    virtual bool GetModoVideo(GEModoVideo& modo) const = 0;
+    // The player's key bindings; null before start-up made them.
+    virtual MapeadorInput* GetMapeador() const = 0;
+    // The number of the application state that runs now.
+    virtual int32_t GetNumEstadoActual() const = 0;
+    // The console terminal's graphics stand for the standard ones.
+    virtual bool IsInterfazConsolas() const = 0;
+    // A run held to a number of ticks: false once they are spent, and the screen stands still.
+    virtual bool ConsumeTick() = 0;
+    // The in-game menu.
+    virtual void PideMenuJuego() = 0;
+    // A page screen (the manual, the collection) closes: back to the inventory when it was opened
+    // from there, else to the game.
+    virtual void SalDePaginas() = 0;
+    // The application's small font; null when it is not loaded.
+    virtual const GEFuente* GetFuentePequena() const = 0;
+    // The load screen of a mission, from its first step to its fade-out.
+    virtual void EmpiezaProgresoMision(const char* directorio, const char* nombre) = 0;
+    virtual void TerminaProgreso() = 0;
+    virtual ~ServiciosPantalla() = default;
+};
+
+// Null until the application starts, and after it ends: the screen then works alone, in a
+// 640x480 window, with no bindings and no load screen.
+void SetServiciosPantalla(ServiciosPantalla* servicios);
+ServiciosPantalla* GetServiciosPantalla();
+
+// The size the page screens lay themselves out in: the video mode's, 640x480 without one.
+void GetTamanoPaginas(int32_t& ancho, int32_t& alto);

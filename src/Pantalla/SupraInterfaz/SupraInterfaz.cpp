@@ -1,0 +1,530 @@
+// The game screen: loads a mission behind the progress screen, owns the running mission's
+// objects, runs it tick by tick, draws its window tree, routes the player's input and closes the
+// mission in a fixed order.
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+
+#include "Juego/Animacion/GestorAnimacionesGRL.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
+#include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Partida/ServiciosPartida.h"
+#include "LibreriaGrafica/GEModoVideo.h"
+#include "Pantalla/Caras/LibreriaSecuencias3d.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/VentanaInventario.h"
+#include "Juego/Mision/AjustesMision.h"
+#include "Juego/Mision/TablaIconos.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/Coleccionario.h"
+#include "Pantalla/SupraInterfaz/ServiciosEscenaJuego.h"
+#include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Pantalla/SupraInterfaz/VentanaManual.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GestorLibreriasGraficas.h"
+#include "Pantalla/SupraInterfaz/OrdenesTeclado.h"
+#include "Juego/Sonidos/GestorMusica.h"
+#include "Ventanas/GestorVentanas.h"
+#include "Ventanas/V_Ventana.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/MacrosMsb.h"
+#include "utils/NodoMsb.h"
+#include "utils/Opciones.h"
+#include "utils/ParserMsb.h"
+#include "utils/TablaCadenas.h"
+
+#include <cstdio>
+#include <cstring>
+
+SupraInterfaz* g_SupraInterfaz = nullptr;
+VentanaInventario* g_VentanaInventario = nullptr;
+VentanaManual* g_VentanaManual = nullptr;
+TablaCadenas* g_TablaCadenasMision = nullptr;
+
+namespace {
+
+// The frames during which the press the system reports after a double click is swallowed.
+constexpr int32_t kVentanaDobleClick = 5;
+constexpr uint32_t kEventoRaton = 0x200, kEventoTecla = 0x100, kEventoNotificacion = 0x400;
+
+void CopiaTexto(char* destino, const char* origen) {
+    std::snprintf(destino, SupraInterfaz::kMaxTexto + 1, "%s", origen ? origen : "");
+}
+
+// A step of the mission load, finished.
+void Progreso(int32_t paso) {
+    if (ServiciosPartida* s = GetServiciosPartida()) s->Progreso(PROGRESO_MISION, paso, 100);
+}
+
+// A document's owner: frees it through the parser.
+struct Documento {
+    DocumentoMsb* doc = nullptr;
+    ~Documento() {
+        if (doc && g_ParserMsb) g_ParserMsb->FreeDocumento(doc);
+    }
+    const NodoMsb* Raiz() const { return doc ? doc->GetRaiz() : nullptr; }
+};
+
+} // namespace
+
+bool IsNombreMisionValido(const char* texto) {
+    if (!texto || !*texto || std::strlen(texto) > 64) return false;
+    if (std::strstr(texto, "..")) return false;
+    for (const char* p = texto; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':') return false;
+    return true;
+}
+
+SupraInterfaz::SupraInterfaz()
+    : serviciosManual(std::make_unique<ServiciosManualJuego>(*this)),
+      libreriasGrl(std::make_unique<GestorLibreriasGRL>()),
+      animacionesGrl(std::make_unique<GestorAnimacionesGRL>(*libreriasGrl)),
+      serviciosEscena(std::make_unique<ServiciosEscenaJuego>(*libreriasGrl)) {}
+
+SupraInterfaz::~SupraInterfaz() {
+    Libera();
+    if (g_Mundo == mundoMision.get()) g_Mundo = nullptr;
+    if (g_TablaCadenasMision == cadenasMision.get()) g_TablaCadenasMision = nullptr;
+}
+
+void SupraInterfaz::Libera() {
+    if (misionCargada) {
+        CierraMision();
+        misionCargada = 0;
+    }
+    if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
+    animacionesGrl->Libera();
+    serviciosEscena->Retira();
+    libreriasGrl->Libera();
+    overlays.Vacia();
+}
+
+void SupraInterfaz::TerminaMision() {
+    if (!misionCargada) return;
+    CierraMision();
+    misionCargada = 0;
+}
+
+void SupraInterfaz::ResetMision() {
+    macros.reset();
+    gestorVentanas.reset();
+    gestorInterfaz.reset();
+    gestorVisores.reset();
+    graficosTerminal.reset();
+    graficosCaras.reset();
+    musica.reset();
+    if (g_TablaIconosMision == tablaIconos.get()) g_TablaIconosMision = nullptr;
+    tablaIconos.reset();
+    ajustes.reset();
+    moduloIniciado = 0;
+    tutorial.clear();
+    contornoLupa = parapeto = nullptr;
+    ratonVisores = controlCamara = dibujoActivo = 1;
+    nombreMision[0] = directorioMision[0] = ficheroCadenas[0] = manualLibreta[0] = '\0';
+    libreta = RegistroLibreta{};
+    pausaSentidos = focoDrama = rectFoco = bloqueoCamara = 0;
+    posRaton[0] = posRaton[1] = 0;
+    cuentaActiva = 0;
+    cuentaMinutos = cuentaSegundos = cuentaDecimas = cuentaSubTick = cuentaEvento = 0;
+    vueltas = 0;
+    dobleClickIzq = dobleClickDcho = 0;
+    overlay3 = 0;
+    estado = 0;
+    contadorDibujo = 0;
+    idElemento = -1;
+    camaraInicio = RegistroCamara{};
+    camaraDefecto = RegistroCamara{};
+    frameRate = 25;
+}
+
+void SupraInterfaz::CierraMision() {
+    if (musica) musica->Libera();
+    musica.reset();
+    if (g_Coleccionario == coleccionario.get()) g_Coleccionario = nullptr;
+    coleccionario.reset();
+    serviciosManual->LiberaVisoresGuardados();
+    gestorInterfaz.reset();
+    // The viewers leave the window tree before the tree goes.
+    gestorVisores.reset();
+    graficosTerminal.reset();
+    graficosCaras.reset();
+    if (g_TablaCadenasMision == cadenasMision.get()) g_TablaCadenasMision = nullptr;
+    cadenasMision.reset();
+    secuencias3d.reset();
+    if (g_TablaIconosMision == tablaIconos.get()) g_TablaIconosMision = nullptr;
+    tablaIconos.reset();
+    overlays.Vacia();
+    overlay3 = 0;
+    if (gestorVentanas) gestorVentanas->Destroy();
+    gestorVentanas.reset();
+    if (g_Mundo == mundoMision.get()) g_Mundo = nullptr;
+    mundoMision.reset();
+    moduloIniciado = 0;
+    ajustes.reset();
+    tutorial.clear();
+    LiberaGraficosAnimacion();
+    if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
+    animacionesGrl->Libera();
+    serviciosEscena->Retira();
+    libreriasGrl->Libera();
+}
+
+int SupraInterfaz::LoadCamara(const NodoMsb* nodo, RegistroCamara& r) {
+    r = RegistroCamara{};
+    if (!nodo) return 1;
+    nodo->GetVector3Tag("XYZ", r.x, r.y, r.z, 0.0f, 0.0f, 0.0f);
+    r.camara = nodo->GetIntTag("CAMARA", -1);
+    r.inclinacion = nodo->GetFloatTag("INCLINACION", FLT_MAX);
+    r.angulo = nodo->GetFloatTag("ANGULO", FLT_MAX);
+    char escenario[256];
+    int32_t defecto = 0;
+    nodo->GetCadenaTagEx("ESC", escenario, sizeof escenario, &defecto, "Desconocido");
+    r.escenario = g_Mundo ? g_Mundo->FindIndiceEscenario(escenario) : -1;
+    return defecto ? 1 : 0;
+}
+
+int SupraInterfaz::LoadLibreta(const NodoMsb* l) {
+    if (!l) return 0;
+    l->GetCadenaTag("BMP", libreta.bmp, sizeof libreta.bmp, "");
+    libreta.offsetX = l->GetIntTag("OFFSETXMAPA", 0);
+    libreta.offsetY = l->GetIntTag("OFFSETYMAPA", 0);
+    if (libreta.bmp[0] && graficosTerminal) {
+        char ruta[600];
+        std::snprintf(ruta, sizeof ruta, "DATA\\MISIONES\\%s\\%s.GRL", directorioMision, libreta.bmp);
+        graficosTerminal->GetLibreria(ruta);
+    }
+    if (const NodoMsb* p0 = l->FindTag("P0"))
+        p0->GetParIntTag("LIBRETA", libreta.libretaP0[0], libreta.libretaP0[1], 0, 0);
+    if (const NodoMsb* p1 = l->FindTag("P1")) {
+        p1->GetParIntTag("LIBRETA", libreta.libretaP1[0], libreta.libretaP1[1], 0, 0);
+        libreta.mundoX = p1->GetIntTag("MUNDO_X", 0);
+    }
+    return 0;
+}
+
+int SupraInterfaz::InitBuscadores() {
+    // The path-search pools come with path finding; the world has nothing to size them from yet.
+    return 0;
+}
+
+int SupraInterfaz::RecargaTextos(const char* rutaBase) {
+    if (!ficheroCadenas[0]) return 0;
+    if (!g_TablaCadenasMision) {
+        cadenasMision = std::make_unique<TablaCadenas>();
+        g_TablaCadenasMision = cadenasMision.get();
+    }
+    char ruta[600];
+    std::snprintf(ruta, sizeof ruta, "%s%s", rutaBase ? rutaBase : "", ficheroCadenas);
+    return g_TablaCadenasMision->Load(ruta) != 0 ? 1 : 0;
+}
+
+int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
+    if (misionCargada) {
+        CierraMision();
+        misionCargada = 0;
+    }
+    ResetMision();
+    bool fallo = false;
+    macros = std::make_unique<TablaMacros>();
+    ServiciosPantalla* servicios = GetServiciosPantalla();
+    if (servicios) servicios->EmpiezaProgresoMision(directorio, nombre);
+
+    Documento mision, base;
+    char rutaBase[600] = {};
+    if (!IsNombreMisionValido(directorio) || !IsNombreMisionValido(nombre)) {
+        fallo = true;
+    } else {
+        CopiaTexto(directorioMision, directorio);
+        CopiaTexto(nombreMision, nombre);
+        std::snprintf(rutaBase, sizeof rutaBase, "DATA\\MISIONES\\%s\\", directorioMision);
+        char ruta[700];
+        std::snprintf(ruta, sizeof ruta, "%s%s.MIS", rutaBase, nombreMision);
+        if (g_ParserMsb) mision.doc = g_ParserMsb->LoadFichero(ruta, macros.get());
+        Progreso(0);
+        fallo = !mision.Raiz();
+    }
+    const NodoMsb* raiz = mision.Raiz();
+    if (!fallo) {
+        cadenasMision = std::make_unique<TablaCadenas>();
+        g_TablaCadenasMision = cadenasMision.get();
+        mundoMision = std::make_unique<Mundo>();
+        g_Mundo = mundoMision.get();
+        gestorInterfaz = std::make_unique<GestorInterfaz>();
+        gestorVisores = std::make_unique<GestorVisores>();
+        graficosTerminal = std::make_unique<GestorLibreriasGraficas>();
+        graficosCaras = std::make_unique<GestorLibreriasGraficas>();
+        gestorVentanas = std::make_unique<GestorVentanas>();
+        musica = std::make_unique<GestorMusica>();
+        tablaIconos = std::make_unique<TablaIconos>();
+        g_TablaIconosMision = tablaIconos.get();
+        libreriasGrl->Init();
+        serviciosEscena->Instala();
+        animacionesGrl->Init();
+        SetAnimacionesRepresentacion(animacionesGrl.get());
+        const bool faltaGraficos = graficosTerminal->Activa() != 0 || graficosCaras->Activa() != 0;
+        moduloIniciado = 1;
+        char bas[260] = {};
+        raiz->GetCadenaTag("BAS", bas, sizeof bas, "");
+        if (bas[0] && g_ParserMsb && IsNombreMisionValido(bas)) {
+            char ruta[700];
+            std::snprintf(ruta, sizeof ruta, "%s%s", rutaBase, bas);
+            base.doc = g_ParserMsb->LoadFichero(ruta, macros.get());
+        }
+        ajustes = std::make_unique<AjustesMision>();
+        ajustes->Reset();
+        ajustes->Load(raiz->FindTag("BRIEFING"));
+        char texto[260] = {};
+        raiz->GetCadenaTag("TUTORIAL", texto, sizeof texto, "");
+        tutorial = texto;
+        if (!faltaGraficos) {
+            raiz->GetCadenaTag("MANUAL_LIBRETA", manualLibreta, sizeof manualLibreta, "");
+            const NodoMsb* ficheros = raiz->FindTag("FICHEROS");
+            if (ficheros) ficheros->GetCadenaTag("STR", ficheroCadenas, sizeof ficheroCadenas, "");
+            if (!IsNombreMisionValido(ficheroCadenas)) ficheroCadenas[0] = '\0';
+        }
+        if (ficheroCadenas[0] && RecargaTextos(rutaBase) != 0) fallo = true;
+    }
+    if (raiz) {
+        const NodoMsb* nodoLibreta = raiz->FindTag("LIBRETA");
+        if (!nodoLibreta && base.Raiz()) nodoLibreta = base.Raiz()->FindTag("LIBRETA");
+        LoadLibreta(nodoLibreta);
+    }
+    if (!fallo && gestorVentanas && gestorVentanas->Init() != 0) fallo = true;
+    V_Ventana* raizVentanas = nullptr;
+    if (gestorVentanas) {
+        int32_t ancho = 640, alto = 480;
+        if (GEModoVideo modo; servicios && servicios->GetModoVideo(modo) && modo.ancho > 0) {
+            ancho = modo.ancho;
+            alto = modo.alto;
+        }
+        raizVentanas = new V_Ventana;
+        GERectangulo r{0, 0, ancho, alto};
+        raizVentanas->Init(0, "RAIZ JUEGO", &r);
+        gestorVentanas->SetRaiz(raizVentanas);
+    }
+    if (graficosTerminal) {
+        const bool consola = servicios && servicios->IsInterfazConsolas();
+        graficosTerminal->GetLibreria(consola ? "DATA\\INTERFAZ\\TERMINALCONSOLA.GRL" : "DATA\\INTERFAZ\\TERMINAL.GRL");
+    }
+    if (graficosCaras) graficosCaras->GetLibreria("DATA\\INTERFAZ\\CARASSELECC.GRL");
+    // The animators of the world read below load their representations from here.
+    InitGraficosAnimacion();
+    Progreso(1);
+
+    if (!fallo) {
+        const NodoMsb* mundo = raiz->FindTag("MUNDO");
+        const NodoMsb* mundoBase = base.Raiz() ? base.Raiz()->FindTag("MUNDO") : nullptr;
+        fallo = !mundo || g_Mundo->LoadMision(mundo, mundoBase, rutaBase) != 0;
+    }
+    if (!fallo && raiz->FindTag("VISORES")) fallo = LoadCamaraVisores(raiz->FindTag("VISORES")) != 0;
+    if (!fallo && raiz->FindTag("VISOR_POR_DEFECTO"))
+        fallo = LoadCamaraDefecto(raiz->FindTag("VISOR_POR_DEFECTO")) != 0;
+    if (!fallo) {
+        gestorVisores->SetRaiz(raizVentanas);
+        fallo = gestorVisores->Load(&camaraInicio) != 0;
+    }
+    if (!fallo) fallo = musica->Carga(raiz->FindTag("MUSICA")) != 0;
+    if (!fallo) {
+        secuencias3d = std::make_unique<LibreriaSecuencias3d>(graficosCaras.get());
+        secuencias3d->Load(true);
+    }
+    if (!fallo) {
+        coleccionario = std::make_unique<Coleccionario>();
+        fallo = coleccionario->Init() != 0;
+        if (!fallo) {
+            coleccionario->LoadPaginas(raiz->FindTag("COLECCIONARIO"));
+            g_Coleccionario = coleccionario.get();
+        }
+    }
+    if (!fallo) {
+        const NodoMsb* interfaz = raiz->FindTag("INTERFAZ");
+        fallo = !interfaz || gestorInterfaz->Load(interfaz) != 0;
+    }
+    if (!fallo) {
+        contornoLupa = graficosTerminal->FindGrafico("CONTORNOLUPA");
+        parapeto = graficosTerminal->FindGrafico("PARAPETO");
+        fallo = tablaIconos->Load() != 0;
+    }
+    if (!fallo) fallo = InitBuscadores() != 0;
+    if (!fallo) {
+        gestorVisores->Arranca();
+        misionCargada = 1;
+    }
+    if (!misionCargada) CierraMision();
+    if (g_Mundo) g_Mundo->PostCarga();
+    if (servicios) servicios->TerminaProgreso();
+    macros.reset();
+    return misionCargada ? 0 : 1;
+}
+
+void SupraInterfaz::SetCuentaAtras(int32_t minutos, int32_t segundos, int32_t decimas, int32_t evento) {
+    cuentaActiva = 1;
+    cuentaMinutos = minutos;
+    cuentaSegundos = segundos;
+    cuentaDecimas = decimas;
+    cuentaEvento = evento;
+}
+
+bool SupraInterfaz::GetCuentaAtras(int32_t& minutos, int32_t& segundos, int32_t& decimas) const {
+    if (!cuentaActiva) return false;
+    minutos = cuentaMinutos;
+    segundos = cuentaSegundos;
+    decimas = cuentaDecimas;
+    return true;
+}
+
+void SupraInterfaz::AvanzaCuentaAtras() {
+    if (!cuentaActiva) return;
+    if (cuentaSubTick < 2) {
+        ++cuentaSubTick;
+        return;
+    }
+    cuentaSubTick = 0;
+    if (cuentaDecimas > 0) {
+        --cuentaDecimas;
+    } else if (cuentaSegundos > 0) {
+        cuentaDecimas = 9;
+        --cuentaSegundos;
+    } else if (cuentaMinutos > 0) {
+        cuentaDecimas = 9;
+        cuentaSegundos = 59;
+        --cuentaMinutos;
+    } else {
+        cuentaActiva = 0;
+        // The mission's events come with the mission scripts; the event is kept for them.
+        if (cuentaEvento != 0) ultimoEventoCuenta = cuentaEvento;
+    }
+}
+
+void SupraInterfaz::Update(int puedeTick) {
+    // A run held to a number of ticks stands still once they are spent, the screen as the world.
+    if (ServiciosPantalla* s = GetServiciosPantalla(); s && !s->ConsumeTick()) return;
+    if (dobleClickIzq > 0) --dobleClickIzq;
+    if (dobleClickDcho > 0) --dobleClickDcho;
+    if (puedeTick) {
+        // What the world reads of the screen is set before its tick.
+        EstadoPartida& partida = GetEstadoPartida();
+        partida.cuadro = vueltas;
+        partida.percepcionCongelada = IsPercepcionCongelada();
+        if (g_Mundo) g_Mundo->Actualiza();
+        ++vueltas;
+        AvanzaCuentaAtras();
+    }
+    if (gestorVentanas) gestorVentanas->Update();
+    if (gestorInterfaz) gestorInterfaz->Update();
+    if (gestorVisores) gestorVisores->Update();
+    if (musica) musica->Update();
+    if (tablaIconos) tablaIconos->Update();
+    if (ajustes) ajustes->LanzaInicial();
+}
+
+void SupraInterfaz::Draw(GEAreaDibujo& area) {
+    if (!dibujoActivo) return;
+    ++contadorDibujo;
+    if (gestorVisores) gestorVisores->PreparaDibujo();
+    Mundo* mundo = g_Mundo;
+    if (mundo) {
+        if (mundo->gestorEscenarios) mundo->gestorEscenarios->fuenteVisibles = gestorVisores.get();
+        mundo->PreparaDibujo();
+    }
+    if (gestorVentanas) gestorVentanas->Draw(area);
+    if (mundo) mundo->TerminaDibujo();
+}
+
+bool SupraInterfaz::OnEventoRaton(const EventoInput& e) {
+    if (e.tipo & kEventoRaton) {
+        if (e.tipo == EVT_IZQ_DOBLE) dobleClickIzq = kVentanaDobleClick;
+        if (e.tipo == EVT_DCHO_DOBLE) dobleClickDcho = kVentanaDobleClick;
+        if (e.tipo == EVT_RATON_MOVIDO) dobleClickIzq = dobleClickDcho = 0;
+        const bool tragado =
+            (e.tipo == EVT_IZQ_ABAJO && dobleClickIzq > 0) || (e.tipo == EVT_DCHO_ABAJO && dobleClickDcho > 0);
+        if (!tragado && gestorVentanas) gestorVentanas->OnMouse(0, e);
+        return false;
+    }
+    if (e.tipo & kEventoTecla) return gestorVentanas && gestorVentanas->OnKey(0, e);
+    if ((e.tipo & kEventoNotificacion) && gestorVentanas) gestorVentanas->Notifica(0, e);
+    return false;
+}
+
+bool SupraInterfaz::OnEventoTecla(const EventoInput& e) {
+    // Mapped actions go to the keyboard orders; the interface and the hotkeys come with them.
+    return OrdenesTeclado::Dispatch(e);
+}
+
+void SupraInterfaz::OnCambioModoVideo(int32_t ancho, int32_t alto) {
+    if (gestorVentanas && gestorVentanas->GetRaiz()) gestorVentanas->GetRaiz()->SetRect({0, 0, ancho, alto});
+    if (gestorVisores) gestorVisores->OnCambioModoVideo();
+}
+
+void SupraInterfaz::NotificaModoVideo(const GEModoVideo& modo) { OnCambioModoVideo(modo.ancho, modo.alto); }
+
+void SupraInterfaz::ActualizaHover() {
+    if (gestorVentanas) gestorVentanas->ActualizaHover();
+}
+
+void SupraInterfaz::ReiniciaVisores() {
+    if (!gestorVisores) return;
+    gestorVisores->VaciaMemoriasVistas();
+    gestorVisores->SetLayout(0, true, nullptr);
+    gestorVisores->SetCamaraInicial(camaraInicio);
+    gestorVisores->Refresca();
+    if (musica) musica->Reset();
+}
+
+void SupraInterfaz::AddOverlay(int32_t id, int32_t valor) {
+    overlays.Add(ItemOverlay{id, valor});
+    if (id == 3) overlay3 = 1;
+}
+
+bool SupraInterfaz::HayOverlay(int32_t id) const {
+    IteradorLista<ItemOverlay> it(const_cast<ListaEnlazada<ItemOverlay>&>(overlays));
+    for (; !it.IsFin(); it.Next())
+        if (it.Get().id == id) return true;
+    return false;
+}
+
+void SupraInterfaz::RemoveOverlay(int32_t id) {
+    ListaEnlazada<ItemOverlay> quedan;
+    IteradorLista<ItemOverlay> it(overlays);
+    for (; !it.IsFin(); it.Next())
+        if (it.Get().id != id) quedan.Add(it.Get());
+    overlays.Vacia();
+    IteradorLista<ItemOverlay> q(quedan);
+    for (; !q.IsFin(); q.Next()) overlays.Add(q.Get());
+    if (id == 3) overlay3 = 0;
+}
+
+void SupraInterfaz::ToggleOverlay(int32_t id) {
+    if (HayOverlay(id))
+        RemoveOverlay(id);
+    else
+        AddOverlay(id, 0);
+}
+
+int32_t SupraInterfaz::GetCursor() const {
+    return gestorVentanas && gestorVentanas->GetRaiz() ? gestorVentanas->GetRaiz()->GetCursor() : 0;
+}
+
+void SupraInterfaz::SetTerminalVisible(bool visible) {
+    if (gestorInterfaz) gestorInterfaz->SetTerminalVisible(visible);
+}
+
+void SupraInterfaz::SetInterfazVisores(bool visible) {
+    if (gestorVisores) gestorVisores->interfazVisible = visible ? 1 : 0;
+}
+
+bool SupraInterfaz::IsTerminalVisible() const { return gestorInterfaz ? gestorInterfaz->IsTerminalVisible() : true; }
+
+void SupraInterfaz::SetCursorMundoVisible(uint8_t v) {
+    if (gestorVisores) gestorVisores->SetCursorMundoVisible(v);
+}
+
+bool SupraInterfaz::GetFlagVisores() const { return gestorVisores && gestorVisores->scrollBordes; }
+
+void SupraInterfaz::SetFlagVisores(bool v) {
+    if (gestorVisores) gestorVisores->scrollBordes = v ? 1 : 0;
+}
+
+const char* SupraInterfaz::GetBriefing() const { return ajustes ? ajustes->GetTextoBriefing() : nullptr; }

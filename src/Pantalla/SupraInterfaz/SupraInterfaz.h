@@ -1,0 +1,207 @@
+// The game screen: loads a mission behind the progress screen, owns the running mission's
+// objects, runs it tick by tick, draws its window tree, routes the player's input and closes the
+// mission in a fixed order.
+#pragma once
+
+#include "Pantalla/SupraInterfaz/Visor.h"
+#include "Sonido/EventoInput.h"
+#include "utils/ListaEnlazada.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class AjustesMision;
+class Coleccionario;
+class GEAreaDibujo;
+class GEBitmap;
+class GestorAnimacionesGRL;
+class GestorInterfaz;
+class GestorLibreriasGRL;
+class GestorLibreriasGraficas;
+class GestorMusica;
+class GestorVentanas;
+class GestorVisores;
+class LibreriaSecuencias3d;
+class Mundo;
+class NodoMsb;
+class ServiciosManualJuego;
+class ServiciosEscenaJuego;
+class StreamGrabacion;
+class TablaCadenas;
+class TablaIconos;
+class TablaMacros;
+struct GEModoVideo;
+
+// The notebook map record: its library and the map's placement.
+struct RegistroLibreta {
+    char bmp[260] = {};
+    int32_t mundoX = 0;
+    int32_t offsetX = 0, offsetY = 0;
+    int32_t libretaP0[2] = {};
+    int32_t libretaP1[2] = {};
+};
+
+// A debug overlay item: its id and the value handed to its drawing.
+struct ItemOverlay {
+    int32_t id;
+    int32_t valor;
+};
+
+// True when a mission directory or name can be joined into a path: not empty, bounded, without
+// "..", path separators or a drive.
+bool IsNombreMisionValido(const char* texto);
+
+class SupraInterfaz {
+public:
+    static constexpr int32_t kMaxTexto = 259;
+
+    SupraInterfaz();
+    ~SupraInterfaz();
+    SupraInterfaz(const SupraInterfaz&) = delete;
+    SupraInterfaz& operator=(const SupraInterfaz&) = delete;
+
+    void Libera();
+    void TerminaMision();
+    // 0 when the mission is loaded, 1 when it failed (nothing of it is left alive).
+    int LoadMision(const char* directorio, const char* nombre);
+    // The saved game. Load: 0 when the saved mission runs, 1 when it failed (no mission is left;
+    // GetErrorPartida says why). Save: 0, or 1 when a part failed (the old file is kept).
+    int LoadPartida(const char* fichero);
+    int SavePartida(const char* fichero);
+    const char* GetErrorPartida() const { return ultimoErrorPartida.c_str(); }
+    int SerializaCabecera(int grabar, StreamGrabacion* s);
+    int SerializaPartes(int grabar, StreamGrabacion* s);
+    void CopiaCabecera(const SupraInterfaz& o);
+    std::string ultimoErrorPartida;
+    void ResetMision();
+    void CierraMision();
+    void Update(int puedeTick);
+    void Draw(GEAreaDibujo& area);
+    bool OnEventoRaton(const EventoInput& e);
+    bool OnEventoTecla(const EventoInput& e);
+    void OnCambioModoVideo(int32_t ancho, int32_t alto);
+    void NotificaModoVideo(const GEModoVideo& modo);
+    void ActualizaHover();
+    void ReiniciaVisores();
+    void RestauraVisores() { ReiniciaVisores(); }
+    int RecargaTextos(const char* rutaBase);
+    int LoadLibreta(const NodoMsb* libreta);
+    int LoadCamaraVisores(const NodoMsb* nodo) { return LoadCamara(nodo, camaraInicio); }
+    int LoadCamaraDefecto(const NodoMsb* nodo) { return LoadCamara(nodo, camaraDefecto); }
+    int InitBuscadores();
+
+    void AddOverlay(int32_t id, int32_t valor);
+    bool HayOverlay(int32_t id) const;
+    void RemoveOverlay(int32_t id);
+    void ToggleOverlay(int32_t id);
+    void SetFlags(uint32_t m) { estado |= m; }
+    void ClearFlags(uint32_t m) { estado &= ~m; }
+    void SetCuentaAtras(int32_t minutos, int32_t segundos, int32_t decimas, int32_t evento);
+    bool GetCuentaAtras(int32_t& minutos, int32_t& segundos, int32_t& decimas) const;
+
+    bool IsInicializado() const { return misionCargada != 0; }
+    int32_t GetCursor() const;
+    void SetTerminalVisible(bool visible);
+    void SetInterfazVisores(bool visible);
+    bool IsTerminalVisible() const;
+    void SetCursorMundoVisible(uint8_t v);
+    bool GetFlagVisores() const;
+    void SetFlagVisores(bool v);
+    // The mission's tick counter.
+    int32_t GetVueltaPrograma() const { return vueltas; }
+    const char* GetTextoApertura() const { return nullptr; }
+    const char* GetBriefing() const;
+    const char* GetTutorial() const { return tutorial.empty() ? nullptr : tutorial.c_str(); }
+    int32_t GetFrameRate() const { return frameRate; }
+    GestorVentanas* GetGestorVentanas() { return gestorVentanas.get(); }
+    GestorVisores* GetGestorVisores() { return gestorVisores.get(); }
+    // True while the screen holds the entities' sight and smell still.
+    bool IsPercepcionCongelada() const { return false; }
+    const char* GetNombreMisionFichero() const { return nombreMision; }
+    const char* GetDirectorioMision() const { return directorioMision; }
+    int32_t GetContadorDibujo() const { return contadorDibujo; }
+    bool GetPausaSentidos() const { return pausaSentidos != 0; }
+    bool GetControlCamara() const { return controlCamara != 0; }
+    const RegistroCamara& GetCamaraInicio() const { return camaraInicio; }
+    const RegistroLibreta& GetLibreta() const { return libreta; }
+    // What the manual window asks of the mission and the viewers.
+    ServiciosManualJuego* GetServiciosManual() { return serviciosManual.get(); }
+
+    // Mission objects, null when absent. The world is also reachable as g_Mundo while it exists.
+    std::unique_ptr<Mundo> mundoMision;
+    // The mission's strings (also g_TablaCadenasMision while they exist).
+    std::unique_ptr<TablaCadenas> cadenasMision;
+    std::unique_ptr<GestorInterfaz> gestorInterfaz;
+    std::unique_ptr<GestorVisores> gestorVisores;
+    std::unique_ptr<GestorLibreriasGraficas> graficosTerminal;
+    std::unique_ptr<GestorLibreriasGraficas> graficosCaras;
+    std::unique_ptr<TablaIconos> tablaIconos;
+    std::unique_ptr<AjustesMision> ajustes;
+    std::unique_ptr<GestorVentanas> gestorVentanas;
+    std::unique_ptr<GestorMusica> musica;
+    std::unique_ptr<TablaMacros> macros;
+    // The mission's collection screen (also reachable as g_Coleccionario while the mission runs).
+    std::unique_ptr<Coleccionario> coleccionario;
+    std::unique_ptr<ServiciosManualJuego> serviciosManual;
+    ListaEnlazada<ItemOverlay> overlays;
+    // The GRL library cache and animations live with the screen, filled per mission; the faces
+    // are made with each mission.
+    std::unique_ptr<GestorLibreriasGRL> libreriasGrl;
+    std::unique_ptr<GestorAnimacionesGRL> animacionesGrl;
+    // What the mission's scenes ask of the game (the libraries above), installed while one loads
+    // and runs.
+    std::unique_ptr<ServiciosEscenaJuego> serviciosEscena;
+    std::unique_ptr<LibreriaSecuencias3d> secuencias3d;
+
+    char ficheroCadenas[260] = {};
+    uint8_t misionCargada = 0;
+    char manualLibreta[260] = {};
+    char nombreMision[260] = {};
+    char directorioMision[260] = {};
+    uint8_t controlCamara = 1;
+    RegistroLibreta libreta;
+    std::string tutorial;
+    uint8_t pausaSentidos = 0;
+    uint8_t moduloIniciado = 0;
+    int32_t vueltas = 0;
+    int32_t dobleClickIzq = 0, dobleClickDcho = 0;
+    int32_t frameRate = 25;
+    uint8_t overlay3 = 0;
+    RegistroCamara camaraInicio, camaraDefecto;
+    uint8_t focoDrama = 0;
+    uint8_t rectFoco = 0;
+    GERectangulo rectFocoDrama{0, 0, 0, 0};
+    int32_t centroFoco[2] = {};
+    void ActivaFocoDrama() { focoDrama = 1; }
+    void DesactivaFocoDrama() {
+        focoDrama = 0;
+        rectFoco = 0;
+    }
+    void SetRectFocoDrama(const GERectangulo& r) {
+        rectFocoDrama = r;
+        rectFoco = 1;
+    }
+    int32_t posRaton[2] = {};
+    uint8_t ratonVisores = 1;  // the viewers follow the pointer
+    uint8_t bloqueoCamara = 0; // the viewers make no camera moves of their own
+    uint32_t estado = 0;
+    int32_t contadorDibujo = 0;
+    uint8_t dibujoActivo = 1;
+    int32_t idElemento = -1;
+    GEBitmap* contornoLupa = nullptr;
+    GEBitmap* parapeto = nullptr;
+    // The countdown clock.
+    uint8_t cuentaActiva = 0;
+    int32_t cuentaMinutos = 0, cuentaSegundos = 0, cuentaDecimas = 0, cuentaSubTick = 0, cuentaEvento = 0;
+    // The last event the countdown told the mission (kept for the mission's event queue).
+    int32_t ultimoEventoCuenta = 0;
+
+private:
+    int LoadCamara(const NodoMsb* nodo, RegistroCamara& r);
+    void AvanzaCuentaAtras();
+};
+
+extern SupraInterfaz* g_SupraInterfaz;
+// The running mission's string table, a non-owning alias of the game screen's; null when none runs.
+extern TablaCadenas* g_TablaCadenasMision;

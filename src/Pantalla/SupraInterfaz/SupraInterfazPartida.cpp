@@ -1,0 +1,322 @@
+// The saved game: one "SAVT" block holding the game screen's header, the module byte, the world,
+// the interface, the viewers with the drama manager, the music and the 3D sequences, written to a
+// temporary file that replaces the target only when every part was made.
+#include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Pantalla/Caras/LibreriaSecuencias3d.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Juego/Mision/GrabacionSencilla.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorMusica.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Plataforma/Rutas.h"
+#include "utils/EscrituraSegura.h"
+#include "utils/GestorFicheros.h"
+#include "utils/MensajePantalla.h"
+#include "utils/ParametrosGlobales.h"
+#include "utils/ParserMsb.h"
+#include "utils/StreamGrabacionEscritura.h"
+#include "utils/StreamGrabacionLectura.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kMaxTextoPartida = 4096;
+
+bool UsaGrabacionSencilla() {
+    return g_ParametrosGlobales && g_ParametrosGlobales->GetParametroInt("GRABACARGASENCILLO", 0) != 0;
+}
+
+// A save that was not made is told on standard error and the notice line; 1 for the caller.
+int AvisaPartidaNoGrabada(const char* fichero, const char* motivo) {
+    std::fprintf(stderr, "Cannot save the game to %s: %s\n", fichero, motivo);
+    MuestraAviso("Cannot save the game to %s: %s", fichero, motivo);
+    return 1;
+}
+
+// A saved path is taken only as a name inside DATA\: no "..", no drive, not rooted.
+bool IsRutaDatosValida(const char* r) {
+    if (!r[0]) return true;
+    return !std::strstr(r, "..") && !std::strchr(r, ':') && r[0] != '\\' && r[0] != '/';
+}
+
+// Presence word, then the length with its terminator and the bytes; a null text is word 0.
+void SerializaTexto(int grabar, std::string& t, StreamGrabacion* s) {
+    uint32_t presente = grabar && !t.empty() ? 1 : 0;
+    s->SerializaUint32(grabar, presente);
+    if (!presente || s->HayError()) {
+        if (!grabar) t.clear();
+        return;
+    }
+    int32_t l = int32_t(t.size()) + 1;
+    s->SerializaInt32(grabar, l);
+    if (s->HayError()) return;
+    if (!grabar && (l < 1 || l > kMaxTextoPartida || l > s->GetRestante())) {
+        s->MarcaError("text length out of range");
+        return;
+    }
+    std::vector<char> b(size_t(l), 0);
+    if (grabar) std::memcpy(b.data(), t.c_str(), size_t(l));
+    s->Serializa(grabar, b.data(), l);
+    if (!grabar) {
+        b.back() = 0;
+        t = b.data();
+    }
+}
+
+// A fixed name buffer as it lies: zero-padded when saved, terminated when loaded.
+void SerializaNombre260(int grabar, char (&n)[260], StreamGrabacion* s) {
+    char b[260] = {};
+    if (grabar) std::memcpy(b, n, std::strlen(n) < 259 ? std::strlen(n) : 259);
+    s->Serializa(grabar, b, 260);
+    if (!grabar) {
+        b[259] = 0;
+        std::memcpy(n, b, 260);
+    }
+}
+
+void SerializaCamara(int grabar, RegistroCamara& c, StreamGrabacion* s) {
+    s->SerializaInt32(grabar, c.escenario);
+    s->SerializaFloat(grabar, c.x);
+    s->SerializaFloat(grabar, c.y);
+    s->SerializaFloat(grabar, c.z);
+    s->SerializaInt32(grabar, c.camara);
+    s->SerializaFloat(grabar, c.inclinacion);
+    s->SerializaFloat(grabar, c.angulo);
+}
+
+// The mission settings record as the stand-in settings have it: initialised and loaded, no texts,
+// no events.
+int SerializaAjustesMision(int grabar, StreamGrabacion* s) {
+    uint8_t ini = 1, cargado = 1, empezado = 0;
+    std::string inicial, preview, pendiente;
+    int32_t eventos = 0;
+    uint32_t tabla = 0;
+    s->SerializaUint8(grabar, ini);
+    s->SerializaUint8(grabar, cargado);
+    SerializaTexto(grabar, inicial, s);
+    SerializaTexto(grabar, preview, s);
+    s->SerializaInt32(grabar, eventos);
+    s->SerializaUint32(grabar, tabla);
+    if (!grabar && !s->HayError() && (eventos < 0 || eventos > s->GetRestante() / 9)) {
+        s->MarcaError("mission settings: event count out of range");
+        return 1;
+    }
+    for (int32_t i = 0; tabla && i < eventos && !s->HayError(); ++i) {
+        char codigo[4] = {};
+        std::string bri;
+        uint8_t jugado = 0;
+        s->Serializa(grabar, codigo, 4);
+        SerializaTexto(grabar, bri, s);
+        s->SerializaUint8(grabar, jugado);
+    }
+    SerializaTexto(grabar, pendiente, s);
+    s->SerializaUint8(grabar, empezado);
+    return s->HayError() ? 1 : 0;
+}
+
+// The world part: its initialised flag, then the world's own saved game. A load runs over the world
+// the mission file has just made.
+int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
+    uint8_t ini = g_Mundo ? 1 : 0;
+    s->SerializaUint8(grabar, ini);
+    if (s->HayError()) return 1;
+    if (!ini) return 0;
+    if (!g_Mundo) {
+        s->MarcaError("saved world without a running world");
+        return 1;
+    }
+    const int r = grabar ? g_Mundo->SerializaPartida(1, s) : g_Mundo->CargaPartidaConContexto(nullptr, 0, s);
+    return r || s->HayError() ? 1 : 0;
+}
+
+} // namespace
+
+// The game screen's header (part A). Loading fills the fields, checks the saved paths and leaves
+// the mission to be loaded from them.
+int SupraInterfaz::SerializaCabecera(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, misionCargada);
+    if (s->HayError() || !misionCargada) return 1;
+    s->SerializaUint8(grabar, ratonVisores);
+    SerializaCamara(grabar, camaraInicio, s);
+    SerializaCamara(grabar, camaraDefecto, s);
+    SerializaNombre260(grabar, libreta.bmp, s);
+    s->SerializaInt32(grabar, libreta.mundoX);
+    s->SerializaInt32(grabar, libreta.offsetX);
+    s->SerializaInt32(grabar, libreta.offsetY);
+    for (int32_t& v : libreta.libretaP0) s->SerializaInt32(grabar, v);
+    for (int32_t& v : libreta.libretaP1) s->SerializaInt32(grabar, v);
+    // On load the cache's paths are kept and its libraries are loaded again once the mission is.
+    if (libreriasGrl->Serializa(grabar, s) != 0) return 1;
+    SerializaTexto(grabar, tutorial, s);
+    s->SerializaUint8(grabar, pausaSentidos);
+    SerializaNombre260(grabar, ficheroCadenas, s);
+    SerializaNombre260(grabar, nombreMision, s);
+    SerializaNombre260(grabar, directorioMision, s);
+    SerializaNombre260(grabar, manualLibreta, s);
+    s->SerializaUint8(grabar, controlCamara);
+    s->SerializaInt32(grabar, vueltas);
+    s->SerializaInt32(grabar, frameRate);
+    s->SerializaUint8(grabar, overlay3);
+    s->SerializaUint8(grabar, focoDrama);
+    s->SerializaUint8(grabar, rectFoco);
+    s->SerializaInt32(grabar, rectFocoDrama.x);
+    s->SerializaInt32(grabar, rectFocoDrama.y);
+    s->SerializaInt32(grabar, rectFocoDrama.ancho);
+    s->SerializaInt32(grabar, rectFocoDrama.alto);
+    s->SerializaInt32(grabar, centroFoco[0]);
+    s->SerializaInt32(grabar, centroFoco[1]);
+    s->SerializaUint8(grabar, dibujoActivo);
+    s->SerializaUint8(grabar, cuentaActiva);
+    s->SerializaInt32(grabar, cuentaMinutos);
+    s->SerializaInt32(grabar, cuentaSegundos);
+    s->SerializaInt32(grabar, cuentaDecimas);
+    s->SerializaInt32(grabar, cuentaSubTick);
+    s->SerializaInt32(grabar, cuentaEvento);
+    int32_t dificultad = ParserMsb::GetDificultad();
+    s->SerializaInt32(grabar, dificultad);
+    uint8_t invulnerable = 0;
+    s->SerializaUint8(grabar, invulnerable);
+    uint32_t hayAjustes = 1;
+    s->SerializaUint32(grabar, hayAjustes);
+    if (hayAjustes && SerializaAjustesMision(grabar, s) != 0) return 1;
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        if (!IsNombreMisionValido(directorioMision) || !IsNombreMisionValido(nombreMision) ||
+            !IsRutaDatosValida(ficheroCadenas) || !IsRutaDatosValida(libreta.bmp) ||
+            !IsRutaDatosValida(manualLibreta)) {
+            s->MarcaError("saved path outside DATA");
+            return 1;
+        }
+        if (dificultad >= 0 && dificultad <= 2) ParserMsb::SetDificultad(dificultad);
+        contadorDibujo = 0;
+    }
+    return 0;
+}
+
+int SupraInterfaz::SerializaPartes(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, moduloIniciado);
+    // The viewers' views belong to the scenes the world's load makes anew: they go first.
+    if (!grabar && gestorVisores) gestorVisores->Libera();
+    if (s->HayError() || SerializaPartidaMundo(grabar, s) != 0) return 1;
+    if (!gestorInterfaz || gestorInterfaz->Serializa(grabar, s) != 0) return 1;
+    if (!gestorVisores || gestorVisores->Serializa(grabar, s) != 0) return 1;
+    if (!musica || musica->Serializa(grabar, s) != 0) return 1;
+    if (secuencias3d) {
+        if (secuencias3d->Serializa(grabar, s) != 0) return 1;
+    } else {
+        LibreriaSecuencias3d vacia;
+        if (vacia.Serializa(grabar, s) != 0) return 1;
+    }
+    return s->HayError() ? 1 : 0;
+}
+
+int SupraInterfaz::SavePartida(const char* fichero) {
+    if (!fichero || !fichero[0]) return AvisaPartidaNoGrabada("", "no file named");
+    // The simple save writes nothing yet: it refuses rather than report a save that was not made.
+    if (UsaGrabacionSencilla())
+        return GrabacionSencilla::Save(fichero) == 0 ? 0
+                                                     : AvisaPartidaNoGrabada(fichero, "the simple save is not built");
+    if (!misionCargada) return AvisaPartidaNoGrabada(fichero, "no mission is running");
+    StreamGrabacionEscritura w(StreamGrabacionEscritura::kTamanoPartida, StreamGrabacionEscritura::kPasoPartida);
+    // A failing part writes nothing: the old file stays as it was.
+    if (SerializaCabecera(1, &w) != 0 || SerializaPartes(1, &w) != 0 || w.HayError())
+        return AvisaPartidaNoGrabada(fichero, w.HayError() ? w.GetError() : "a part failed");
+    std::vector<uint8_t> bloque(size_t(w.GetTamano()) + 8);
+    std::memcpy(bloque.data(), "SAVT", 4);
+    const uint32_t n = uint32_t(w.GetTamano());
+    for (int i = 0; i < 4; ++i) bloque[4 + size_t(i)] = uint8_t(n >> (8 * i));
+    if (n) std::memcpy(bloque.data() + 8, w.GetDatos(), n);
+    if (GrabaFicheroRuta(fichero, bloque.data(), bloque.size()) != 0) {
+        const std::string ruta = fichero;
+        const size_t barra = ruta.find_last_of("/\\");
+        const std::string carpeta = barra == std::string::npos || barra == 0 ? std::string() : ruta.substr(0, barra);
+        if (!carpeta.empty() && !PlataformaEsDirectorio(carpeta)) {
+            const std::string motivo = "the folder " + carpeta + " does not exist";
+            return AvisaPartidaNoGrabada(fichero, motivo.c_str());
+        }
+        return AvisaPartidaNoGrabada(fichero, "the file cannot be written");
+    }
+    return 0;
+}
+
+int SupraInterfaz::LoadPartida(const char* fichero) {
+    if (UsaGrabacionSencilla()) {
+        const int r = GrabacionSencilla::Load(fichero);
+        if (gestorVisores) gestorVisores->OnCambioModoVideo();
+        return r;
+    }
+    if (misionCargada) {
+        CierraMision();
+        misionCargada = 0;
+    }
+    ResetMision();
+    ultimoErrorPartida.clear();
+    StreamGrabacionLectura r;
+    FicheroDisco* f = fichero ? GestorFicheros::OpenDisco(fichero, 0) : nullptr;
+    if (!f) {
+        r.MarcaError("the file cannot be opened");
+    } else {
+        r.LoadBloque(f);
+        CloseFichero(f);
+    }
+    bool ok = !r.HayError() && SerializaCabecera(0, &r) == 0;
+    if (ok) {
+        // The mission file gives everything the save does not hold; the saved state then
+        // overwrites its dynamic part.
+        SupraInterfaz guardado;
+        guardado.CopiaCabecera(*this);
+        const std::string dir = directorioMision, nombre = nombreMision;
+        misionCargada = 0;
+        ok = LoadMision(dir.c_str(), nombre.c_str()) == 0;
+        if (!ok) r.MarcaError("the saved mission cannot be loaded");
+        if (ok) {
+            CopiaCabecera(guardado);
+            libreriasGrl->Recarga();
+        }
+    }
+    if (ok && SerializaPartes(0, &r) != 0) ok = false;
+    if (!ok) {
+        if (!r.HayError()) r.MarcaError("a part failed");
+        ultimoErrorPartida = r.GetError();
+        std::fprintf(stderr, "Cannot load the saved game %s: %s\n", fichero ? fichero : "", r.GetError());
+        if (misionCargada) CierraMision();
+        misionCargada = 0;
+        return 1;
+    }
+    return 0;
+}
+
+void SupraInterfaz::CopiaCabecera(const SupraInterfaz& o) {
+    ratonVisores = o.ratonVisores;
+    camaraInicio = o.camaraInicio;
+    camaraDefecto = o.camaraDefecto;
+    libreta = o.libreta;
+    tutorial = o.tutorial;
+    pausaSentidos = o.pausaSentidos;
+    std::memcpy(ficheroCadenas, o.ficheroCadenas, sizeof ficheroCadenas);
+    std::memcpy(nombreMision, o.nombreMision, sizeof nombreMision);
+    std::memcpy(directorioMision, o.directorioMision, sizeof directorioMision);
+    std::memcpy(manualLibreta, o.manualLibreta, sizeof manualLibreta);
+    controlCamara = o.controlCamara;
+    vueltas = o.vueltas;
+    frameRate = o.frameRate;
+    overlay3 = o.overlay3;
+    focoDrama = o.focoDrama;
+    rectFoco = o.rectFoco;
+    rectFocoDrama = o.rectFocoDrama;
+    centroFoco[0] = o.centroFoco[0];
+    centroFoco[1] = o.centroFoco[1];
+    dibujoActivo = o.dibujoActivo;
+    cuentaActiva = o.cuentaActiva;
+    cuentaMinutos = o.cuentaMinutos;
+    cuentaSegundos = o.cuentaSegundos;
+    cuentaDecimas = o.cuentaDecimas;
+    cuentaSubTick = o.cuentaSubTick;
+    cuentaEvento = o.cuentaEvento;
+    libreriasGrl->CopiaRutas(*o.libreriasGrl);
+}

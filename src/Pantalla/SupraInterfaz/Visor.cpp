@@ -1,0 +1,522 @@
+// A viewer: a window of the in-game tree that shows one scenario of the world through its own
+// scene view and camera, draws its border and overlays, runs its per-tick hooks and saves its
+// whole camera state with the game.
+#include "Pantalla/SupraInterfaz/Visor.h"
+
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEPuntoVista.h"
+#include "EngineGrafico/GEVista.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Pantalla/Interfaz/BotonVisor.h"
+#include "Pantalla/Interfaz/MovimientosCamara.h"
+#include "Pantalla/Interfaz/OverlayVisorOptico.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Ventanas/GestorVentanas.h"
+#include "utils/Opciones.h"
+#include "utils/StreamGrabacion.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int32_t g_SiguienteIdVisor = 0;
+
+// Screen coordinates added without overflow: a loaded rectangle may hold any values.
+int32_t Suma(int64_t a, int64_t b, int64_t c = 0) {
+    return int32_t(std::clamp<int64_t>(a + b + c, INT32_MIN, INT32_MAX));
+}
+
+bool EstadoDesciega(int32_t estado) { return estado == 10 || estado == 15 || estado == 16; }
+
+const char* NombreMisionActual() { return g_SupraInterfaz ? g_SupraInterfaz->GetNombreMisionFichero() : ""; }
+
+} // namespace
+
+uint32_t GradosABinario(float grados) {
+    // Through a wide signed integer so that negative angles wrap instead of overflowing.
+    double v = double(grados) * 2147483648.0 / 180.0;
+    return uint32_t(int64_t(std::fmod(v, 4294967296.0)));
+}
+
+float BinarioAGrados(uint32_t a) { return float(double(a) * 180.0 / 2147483648.0); }
+
+void AngulosPorDefecto3D(const Escenario* e, float& giro, float& inclinacion) {
+    // A preset's first value is the turn for a 3D scenario.
+    if (e && !e->camaras.empty()) {
+        if (giro == FLT_MAX) giro = e->camaras[0].zoom;
+        if (inclinacion == FLT_MAX) inclinacion = e->camaras[0].inclinacion;
+        return;
+    }
+    if (giro == FLT_MAX) giro = 0.0f;
+    if (inclinacion == FLT_MAX) inclinacion = 40.0f;
+}
+
+Visor::Visor() : id(g_SiguienteIdVisor++) { flagsSinVista = FLAG_VISOR_SIN_PADRE; }
+
+Visor::~Visor() {
+    if (inicializada) {
+        Cierra();
+        V_Ventana::Free();
+    }
+    Cierra();
+    overlays.Vacia();
+    memoriaVistas.clear();
+    // A load that failed before the initialised byte leaves a title the base would not free.
+    std::free(titulo);
+    titulo = nullptr;
+}
+
+void Visor::Free() {
+    if (!inicializada) return;
+    Cierra();
+    V_Ventana::Free();
+}
+
+void Visor::Reset() {
+    memoriaVistas.clear();
+    principal = 0;
+    puntoVista = 1;
+    rectVista = {};
+    velocidadMaxScroll = 16.0f;
+    velocidadScroll[0] = velocidadScroll[1] = 0.0f;
+    impulsoScroll[0] = impulsoScroll[1] = 0.0f;
+    OlvidaCentro();
+    escenario = 0;
+    registroEscenario = nullptr;
+    limites = 1;
+    dibujaMundo = 1;
+    interruptores[0] = interruptores[1] = interruptores[2] = 0;
+    camaraLibre = 0;
+    punteroDentro = 0;
+    seleccionBanda = seleccionBandaObjetos = 0;
+    sucio = camaraTomada = bloqueoCamara = 0;
+    secundario = 0;
+    muestraCerrarIr = 1;
+    detalleEnviado[0] = detalleEnviado[1] = -1;
+    redibuja = 1;
+    vistaCambiadaFueraTick = enTick = angulosCambiados = angulosCambiadosTarde = 0;
+    amortiguaScroll = 1;
+    vistaCambiada = 0;
+    siguiendo = 0;
+    RefSegura::Reset(&bichoSeguir);
+    bloqueoRestaurar = 0;
+    borde = 0;
+    pickCache[0] = pickCache[1] = -1;
+    presetPendiente = 1;
+    escenarioAnterior = 0;
+    preset = PresetCamaraMision{};
+    hayPreset = false;
+    restricciones = RestriccionesCamara{};
+    std::memset(cajaPendiente, 0, sizeof cajaPendiente);
+    restriccionesPendientes = 0;
+    zoomPendiente[0] = zoomPendiente[1] = 0.0f;
+    mascaraPendiente = 0;
+    esperaTransicion = giroPendiente = 0;
+    anguloPendiente = 0;
+    ciego = 0;
+    ultimaVistaExterior = -1;
+    ultimoGiroExterior = 0;
+}
+
+void Visor::Cierra() {
+    if (vista) {
+        if (vista->escena) vista->escena->QuitaVista(vista);
+        vista = nullptr;
+    }
+    overlays.Vacia();
+    memoriaVistas.clear();
+    // A button in a window tree goes with the tree.
+    for (std::unique_ptr<BotonVisor>* b : {&botonCamara, &botonCerrar, &botonIr})
+        if (*b && (*b)->padre) (void)b->release();
+    botonCamara.reset();
+    botonCerrar.reset();
+    botonIr.reset();
+    if (control) control->Libera();
+    control.reset();
+    overlayOptico.reset();
+    camaraAutomatica.reset();
+}
+
+int Visor::Init(GestorVisores* dueno, int32_t capaVisor, const char* tituloVisor, const RegistroCamara* inicio,
+                uint8_t conBotones) {
+    Free();
+    Reset();
+    gestorVisores = dueno;
+    if (V_Ventana::Init(capaVisor, nullptr, nullptr) == 0) {
+        control = std::make_unique<ControlCamara>();
+        control->Init(this);
+        overlayOptico = std::make_unique<OverlayVisorOptico>();
+        SetTitulo(tituloVisor);
+        if (inicio) {
+            const float p[3] = {inicio->x, inicio->y, inicio->z};
+            Open(inicio->escenario, p, inicio->camara, inicio->inclinacion, inicio->angulo, -1.0f, nullptr, 1);
+        } else {
+            const float p[3] = {};
+            Open(0, p, -1, FLT_MAX, FLT_MAX, -1.0f, nullptr, 1);
+        }
+        botonCamara = std::make_unique<BotonVisor>(0, "CamaraV");
+        secundario = conBotones;
+        if (conBotones) {
+            botonCerrar = std::make_unique<BotonVisor>(1, "CloseV");
+            botonIr = std::make_unique<BotonVisor>(2, "GoV");
+        }
+        if (!vista) {
+            V_Ventana::Free();
+            Cierra();
+        }
+    }
+    camaraAutomatica = std::make_unique<CamaraAutomatica>();
+    camaraAutomatica->Init();
+    presetPendiente = 1;
+    const char* mision = NombreMisionActual();
+    if (g_Opciones && mision && *mision) {
+        const char* nombre = g_Opciones->FindCadenaNombrada(mision);
+        int32_t e = nombre && g_Mundo ? g_Mundo->FindIndiceEscenario(nombre) : -1;
+        preset.escenario = e >= 0 ? e : 0;
+        g_Opciones->GetVector3Nombrado(mision, preset.punto[0], preset.punto[1], preset.punto[2]);
+        preset.puntoVista = g_Opciones->GetIntNombrado(mision);
+        preset.giro = g_Opciones->GetFloatNombrado(mision);
+        preset.zoom = g_Opciones->GetFloatNombradoB(mision);
+        hayPreset = g_Opciones->FindValorNombrado(mision);
+    }
+    if (GetEstadoPartida().red) ticksRapidos = 5;
+    return inicializada ? 0 : 1;
+}
+
+void Visor::SetFlagSinPadre(bool oculto) {
+    uint32_t& f = vista ? vista->flags : flagsSinVista;
+    if (oculto)
+        f |= FLAG_VISOR_SIN_PADRE;
+    else
+        f &= ~uint32_t(FLAG_VISOR_SIN_PADRE);
+}
+
+void Visor::TomaEscenaEscenario() {
+    if (vista && vista->escena) vista->escena->QuitaVista(vista);
+    vista = nullptr;
+    if (registroEscenario && registroEscenario->escena) {
+        vista = registroEscenario->escena->CreaVista();
+        if (vista)
+            vista->flags = (vista->flags & ~uint32_t(FLAG_VISOR_SIN_PADRE)) | (flagsSinVista & FLAG_VISOR_SIN_PADRE);
+    }
+}
+
+void Visor::Open(int32_t s, const float p[3], int32_t v, float b, float c, float z, const PuntoVentana* q,
+                 uint8_t dejaSeguir) {
+    const int32_t numEscenarios = g_Mundo ? g_Mundo->GetNumEscenarios() : 0;
+    const bool valido = s >= 0 && s < numEscenarios;
+    if (ServiciosPantalla* sp = GetServiciosPantalla();
+        ciego && valido && sp && EstadoDesciega(sp->GetNumEstadoActual()))
+        SetCiego(0);
+    if (siguiendo && !dejaSeguir) bloqueoRestaurar = bloqueoCamara;
+    if (valido) {
+        BorraMovimientos();
+        if (escenario == 0 && vista) {
+            ultimaVistaExterior = puntoVista;
+            ultimoGiroExterior = vista->giro;
+        } else if (ultimaVistaExterior == -1) {
+            ultimaVistaExterior = 1;
+            ultimoGiroExterior = GradosABinario(90.0f);
+        }
+        g_Mundo->SetModoGestorEscenarios(1);
+        if (vista && registroEscenario && registroEscenario->escena) GuardaVistaEscenario();
+        bloqueoCamara = 0;
+        ColocaBotones();
+        OlvidaCentro();
+        if (!(GetEstadoPartida().red && registroEscenario)) ticksRapidos = 0;
+        SetSucio(1);
+        redibuja = 1;
+        if (s != escenario || !registroEscenario || !vista) {
+            registroEscenario = g_Mundo->GetEscenario(s);
+            TomaEscenaEscenario();
+        }
+        if (registroEscenario && registroEscenario->escena && vista) {
+            if (z == -1.0f) z = registroEscenario->zoomBase;
+            vista->SetZoom(g_Opciones && g_Opciones->zoomGuai ? registroEscenario->zoomBase : 1.0f);
+            escenarioAnterior = escenario;
+            escenario = s;
+            vista->ancho = rectVista.ancho;
+            vista->alto = rectVista.alto;
+            vista->anchoMundo = float(rectVista.ancho) * vista->zoomInverso;
+            vista->altoMundo = float(rectVista.alto) * vista->zoomInverso;
+            if (registroEscenario->tipo != Escenario::TIPO_3D) {
+                puntoVista = v == -1 ? registroEscenario->camaraDefecto : v;
+                vista->SetPuntoVista(registroEscenario->escena->GetPuntoVista(puntoVista));
+            } else {
+                AngulosPorDefecto3D(registroEscenario, c, b);
+                vista->SetAngulos(GradosABinario(c), GradosABinario(b), Vec2{0.0f, 0.0f});
+                angulosCambiados = 1;
+                if (!enTick) angulosCambiadosTarde = 1;
+            }
+            if (control) {
+                vistaCambiada = 1;
+                control->InitCajas(s);
+                control->CalculaLimites();
+                control->limitesPendientes = 2;
+                Vec2 proyectado;
+                vista->proyeccion.Proyecta(proyectado, Vec3{p[0], p[1], p[2]});
+                control->SetZoomEnPunto(proyectado.x, proyectado.y, z);
+                if (q) {
+                    // The point appears under the screen pixel at once.
+                    float inv = control->zoom != 0.0f ? 1.0f / control->zoom : 1.0f;
+                    Vec2 bajo{control->origenX + float(q->x) * inv, control->origenY + float(q->y) * inv};
+                    control->SetZoomEnPunto(2.0f * proyectado.x - bajo.x, 2.0f * proyectado.y - bajo.y, control->zoom);
+                    ticksRapidos = 8;
+                }
+            }
+        }
+        OlvidaCentro();
+        SetFlagSinPadre(padre == nullptr);
+    }
+    if (gestorVisores) gestorVisores->ActualizaOyentes();
+    restricciones.flags = 0;
+    if (!enTick) vistaCambiadaFueraTick = 1;
+}
+
+void Visor::Reabre() {
+    if (escenario == -1) return;
+    float p[3] = {};
+    for (const MemoriaVistaEscenario& m : memoriaVistas)
+        if (m.escenario == escenario) std::memcpy(p, m.centro, sizeof p);
+    Open(escenario, p, puntoVista, GetInclinacionGrados(), GetGiroGrados(), GetZoom(), nullptr, 1);
+}
+
+void Visor::GuardaVistaEscenario() {
+    MemoriaVistaEscenario m;
+    m.escenario = escenario;
+    GetPuntoCentro(m.centro[0], m.centro[1], m.centro[2]);
+    m.puntoVista = vista && vista->escena ? vista->escena->GetIndicePuntoVista(vista->puntoVista) : puntoVista;
+    m.inclinacion = GetInclinacionGrados();
+    m.giro = GetGiroGrados();
+    m.zoom = GetZoom();
+    for (MemoriaVistaEscenario& e : memoriaVistas)
+        if (e.escenario == escenario) {
+            e = m;
+            return;
+        }
+    memoriaVistas.push_back(m);
+}
+
+float Visor::GetGiroGrados() const { return vista ? BinarioAGrados(vista->giro) : 0.0f; }
+
+float Visor::GetInclinacionGrados() const { return vista ? BinarioAGrados(vista->inclinacion) : 0.0f; }
+
+const char* Visor::GetNombreEscenario() const { return registroEscenario ? registroEscenario->nombre.c_str() : ""; }
+
+void Visor::GetPuntoCentro(float& x, float& y, float& z) const {
+    if (centroCache[0] != FLT_MAX) {
+        x = centroCache[0], y = centroCache[1], z = centroCache[2];
+        return;
+    }
+    Vec3 c{};
+    if (vista) vista->GetCentroMundo(c);
+    x = c.x, y = c.y, z = c.z;
+}
+
+void Visor::GetAngulo(uint32_t& a) const { a = vista ? vista->giro : 0; }
+
+float Visor::GetZoom() const { return control ? control->zoom : 1.0f; }
+
+void Visor::OlvidaCentro() { centroCache[0] = centroCache[1] = centroCache[2] = FLT_MAX; }
+
+void Visor::SetCiego(uint8_t c) {
+    c = c ? 1 : 0;
+    if (ciego == c) return;
+    ciego = c;
+    SetFlagSinPadre(c != 0 || padre == nullptr);
+}
+
+void Visor::SetSucio(uint8_t s) {
+    sucio = s;
+    if (s && gestor) gestor->SetTooltip(nullptr, this);
+}
+
+void Visor::ActualizaVisibilidad() { SetFlagSinPadre(padre == nullptr || ciego); }
+
+void Visor::ActualizaFlagsVista() {
+    uint32_t& flags = vista ? vista->flags : flagsSinVista;
+    const int32_t d0 = gestorVisores ? gestorVisores->detalle[0] : 0;
+    const int32_t d1 = gestorVisores ? gestorVisores->detalle[1] : 3;
+    const bool forzar = gestorVisores && gestorVisores->fuerzaRedibujo;
+    uint32_t f = flags & FLAG_VISOR_SIN_PADRE;
+    if (!angulosCambiados) {
+        f |= uint32_t(d0 >= 0 && d0 <= 2 ? d0 : 3);
+        f |= uint32_t(d1 >= 0 && d1 <= 2 ? d1 : 3) << 2;
+    }
+    if (interruptores[0]) f |= 0x20;
+    if (interruptores[1]) f |= 0x40;
+    if (interruptores[2]) f |= 0x10;
+    if (d0 != detalleEnviado[0] || d1 != detalleEnviado[1] || redibuja || forzar) f |= FLAG_VISOR_CAMBIO_DETALLE;
+    if (ticksRapidos) f |= FLAG_VISOR_RAPIDO;
+    if (angulosCambiados) f |= FLAG_VISOR_ANGULOS;
+    detalleEnviado[0] = d0;
+    detalleEnviado[1] = d1;
+    flags = f;
+}
+
+bool Visor::GetRectPantalla(GERectangulo& r) {
+    r = rectVista;
+    return true;
+}
+
+void Visor::SetPadre(V_Ventana* p) {
+    if (g_Mundo) g_Mundo->SetModoGestorEscenarios(1);
+    V_Ventana::SetPadre(p);
+    ColocaBotones();
+}
+
+void Visor::SetRectVisor(const GERectangulo& r) {
+    float centro[3];
+    GetPuntoCentro(centro[0], centro[1], centro[2]);
+    rectVista = GERectangulo{Suma(r.x, borde), Suma(r.y, borde), Suma(r.ancho, -2 * int64_t(borde)),
+                             Suma(r.alto, -2 * int64_t(borde))};
+    if (rectVista.ancho < 0) rectVista.ancho = 0;
+    if (rectVista.alto < 0) rectVista.alto = 0;
+    if (vista) {
+        vista->ancho = rectVista.ancho;
+        vista->alto = rectVista.alto;
+    }
+    V_Ventana::SetRect(r);
+    if (control) {
+        control->TomaTamano();
+        if (vista) {
+            Vec2 c;
+            vista->proyeccion.Proyecta(c, Vec3{centro[0], centro[1], centro[2]});
+            control->SetZoomEnPunto(c.x, c.y, control->zoom);
+        }
+    }
+    ColocaBotones();
+    OlvidaCentro();
+}
+
+void Visor::ColocaBotones() {
+    // The buttons live in the game screen's button window, which comes with the interface;
+    // until then they only keep their place.
+    if (botonCamara) {
+        const int32_t ancho = botonCamara->rect.ancho, alto = botonCamara->rect.alto;
+        const bool derecha = gestorVisores && gestorVisores->botonesDerecha;
+        botonCamara->rect.x = derecha ? Suma(rect.x, rect.ancho, -int64_t(ancho)) : rect.x;
+        botonCamara->rect.y = Suma(rect.y, rect.alto, -int64_t(alto));
+    }
+    if (botonCerrar) {
+        botonCerrar->rect.x = rect.x;
+        botonCerrar->rect.y = Suma(rect.y, rect.alto, -int64_t(botonCerrar->rect.alto));
+        if (botonIr) {
+            botonIr->rect.x = Suma(rect.x, botonCerrar->rect.ancho);
+            botonIr->rect.y = botonCerrar->rect.y;
+        }
+    }
+}
+
+void Visor::GetRectVista(GERectangulo& r) const {
+    if (vista)
+        vista->GetRect(r);
+    else
+        r = {};
+}
+
+void Visor::DibujaBorde(GEAreaDibujo& area, const GERectangulo& r) {
+    if (borde <= 0) return;
+    const bool rojo = principal && !(gestorVisores && gestorVisores->layout == 5);
+    const uint16_t color = rojo ? area.GetColor(255, 0, 0) : 0;
+    area.FillRect({r.x, r.y, r.ancho, borde}, color, DIBUJO_NORMAL);
+    area.FillRect({r.x, r.y + r.alto - borde, r.ancho, borde}, color, DIBUJO_NORMAL);
+    area.FillRect({r.x, r.y, borde, r.alto}, color, DIBUJO_NORMAL);
+    area.FillRect({r.x + r.ancho - borde, r.y, borde, r.alto}, color, DIBUJO_NORMAL);
+}
+
+void Visor::DibujaCables(GEAreaDibujo&) {
+    // The world's cables carry no nodes yet.
+}
+
+void Visor::Draw(GEAreaDibujo& area) {
+    ActualizaFlagsVista();
+    if (gestorVisores && gestorVisores->layout == kLayoutLibre) area.FillFuera(rect, 0, DIBUJO_NORMAL);
+    DibujaBorde(area, rect);
+    GEAreaDibujo interior;
+    if (interior.InitSubArea(area, rectVista) == 0) {
+        if (dibujaMundo && !ciego && vista && registroEscenario) {
+            if (registroEscenario->tipo == Escenario::TIPO_3D || vista->IsPreparada() || !vistaCambiada) {
+                OpcionesRender opciones;
+                opciones.forzar = estadoRender.forzar;
+                opciones.flags = uint32_t(estadoRender.a);
+                vista->Render(interior, g_SupraInterfaz ? g_SupraInterfaz->GetContadorDibujo() : 0, &opciones);
+                vistaCambiada = 0;
+            } else {
+                // The previous picture stays until the new view's tiles have come.
+                vista->IsPreparadaPara(GEVista::GetNivelDetalle(vista->escala));
+            }
+        } else {
+            interior.FillRect({0, 0, interior.ancho, interior.alto}, 0, DIBUJO_NORMAL);
+        }
+        DibujaCables(interior);
+    }
+    V_Ventana::Draw(area);
+    if (principal && !presetPendiente && g_Opciones && vista) {
+        const char* mision = NombreMisionActual();
+        if (mision && *mision) g_Opciones->SetValores(mision, *this);
+    }
+    redibuja = 0;
+}
+
+void Visor::InicioTick() {
+    if (!angulosCambiadosTarde) angulosCambiados = 0;
+    if (ticksRapidos > 0) --ticksRapidos;
+    if (control && control->limitesPendientes > 0) control->CalculaLimites();
+    if (padre && redibuja && g_Mundo) g_Mundo->SetModoGestorEscenarios(1);
+    enTick = 1;
+    vistaCambiadaFueraTick = 0;
+    angulosCambiadosTarde = 0;
+}
+
+bool Visor::TomaAngulos(uint32_t giro, uint32_t inclinacion) {
+    if (!vista) return false;
+    GEEscena* e = registroEscenario ? registroEscenario->escena.get() : nullptr;
+    if (e && registroEscenario->tipo != Escenario::TIPO_3D) {
+        auto grados = [](uint32_t a) { return int32_t(std::trunc(BinarioAGrados(a))); };
+        for (uint32_t i = 0; i < e->numPuntosVista; i++) {
+            GEPuntoVista* pv = e->GetPuntoVista(int(i));
+            if (!pv || grados(pv->giro) != grados(giro) || grados(pv->inclinacion) != grados(inclinacion)) continue;
+            if (vista->puntoVista == pv) return false;
+            vista->SetPuntoVista(pv);
+            puntoVista = int32_t(i);
+            vistaCambiada = 1;
+            if (control) control->limitesPendientes = 2;
+            return true;
+        }
+    }
+    vista->SetAngulos(giro, inclinacion, vista->desplazamiento);
+    return false;
+}
+
+void Visor::FinTick() {
+    enTick = 0;
+    if (punteroDentro && gestorVisores) PickEnPantalla(gestorVisores->pickRaton, posPuntero[0], posPuntero[1]);
+    if (presetPendiente) {
+        escenarioAnterior = preset.escenario;
+        if (hayPreset) {
+            MemoriaVistaEscenario m;
+            m.escenario = preset.escenario;
+            std::memcpy(m.centro, preset.punto, sizeof m.centro);
+            m.puntoVista = preset.puntoVista;
+            m.giro = preset.giro;
+            m.inclinacion = FLT_MAX;
+            m.zoom = preset.zoom;
+            bool puesta = false;
+            for (MemoriaVistaEscenario& e : memoriaVistas)
+                if (e.escenario == m.escenario) e = m, puesta = true;
+            if (!puesta) memoriaVistas.push_back(m);
+        }
+        presetPendiente = 0;
+    }
+}

@@ -1,0 +1,293 @@
+// A viewer's pointing: the pick under a pixel, the mouse events handed to the in-game interface,
+// the right-button band selections, the tooltip and the cursor.
+#include "EngineGrafico/GEVista.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/MovimientosCamara.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
+#include "Juego/Volumenes/Esfera.h"
+#include "Sonido/EventoInput.h"
+#include "Ventanas/GestorVentanas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+GestorInterfaz* Interfaz() { return g_SupraInterfaz ? g_SupraInterfaz->gestorInterfaz.get() : nullptr; }
+
+float Profundidad(const GEProyeccion& p, const float v[3]) { return p.m[3] * v[0] + p.m[4] * v[1] + p.m[5] * v[2]; }
+
+// The picking volume's tests, cheapest first: the radius around its screen point, its outline,
+// then the floor hiding it (only when the volume lies in the entity's own scenario).
+bool VolumenEnPunto(const GEProyeccion& p, const Bicho* b, float x, float y) {
+    Esfera* v = b->zonaSeleccion;
+    if (!v) return false;
+    v->SetPosicion(b->pos, v->tamano);
+    const Point q{RedondeaAbajo(x), RedondeaAbajo(y)};
+    Point s;
+    v->GetPuntoPantalla(s, p);
+    const int64_t r = v->radio, dx = int64_t(q.x) - s.x, dy = int64_t(q.y) - s.y;
+    if (r * r < dx * dx + dy * dy) return false;
+    if (!v->TestPuntoContorno(p, q, s)) return false;
+    return v->sector != b->escenario || !v->IsOcultoEnVista(p);
+}
+
+bool PuntoEnBanda(const GEProyeccion& p, const Bicho* b, const float banda[4]) {
+    Vec2 q;
+    p.Proyecta(q, Vec3{b->pos[0], b->pos[1], b->pos[2]});
+    return q.x >= banda[0] && q.y >= banda[1] && q.x <= banda[0] + banda[2] && q.y <= banda[1] + banda[3];
+}
+
+template <class F> void RecorreCategoria(uint32_t bit, F f) {
+    ListaDiferida<Bicho*>* l = g_Mundo ? g_Mundo->GetListaCategoria(bit) : nullptr;
+    if (!l) return;
+    for (NodoLista* n = l->miembros.GetPrimerNodo(); n; n = l->miembros.GetSiguiente(n))
+        if (Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n)) f(b);
+}
+
+// Band rectangle (x, y, width, height) in whole view-space units from two corners.
+void RectDesdePuntos(const float a[2], const float b[2], float r[4]) {
+    const float x0 = std::floor(std::min(a[0], b[0])), y0 = std::floor(std::min(a[1], b[1]));
+    r[0] = x0, r[1] = y0;
+    r[2] = std::floor(std::max(a[0], b[0])) - x0;
+    r[3] = std::floor(std::max(a[1], b[1])) - y0;
+}
+
+} // namespace
+
+void Visor::InvalidaPick() {
+    pickCache[0] = pickCache[1] = -1;
+    pickCacheado.mundo[0] = pickCacheado.mundo[1] = pickCacheado.mundo[2] = 0.0f;
+    pickCacheado.proyeccion = nullptr;
+    pickCacheado.poligono = nullptr;
+    pickCacheado.bicho = nullptr;
+    pickCacheado.objetoEscena = nullptr;
+    pickCacheado.ente = nullptr;
+    pickCacheado.datosSuelo[0] = pickCacheado.datosSuelo[1] = 0;
+}
+
+Bicho* Visor::BuscaBicho(const GEProyeccion& p, float x, float y, int32_t l, bool cercano, bool conInterfaz) const {
+    GestorInterfaz* gi = Interfaz();
+    for (uint32_t bit : {2u, 1u}) {
+        Bicho* mejor = nullptr;
+        float menor = 0.0f;
+        RecorreCategoria(bit, [&](Bicho* b) {
+            if (b->escenario != l || !VolumenEnPunto(p, b, x, y)) return;
+            if (conInterfaz && gi && !gi->AceptaObjetivo(b)) return;
+            const float d = Profundidad(p, b->pos);
+            if (!mejor || (cercano && d < menor)) mejor = b, menor = d;
+        });
+        if (mejor) return mejor;
+    }
+    return nullptr;
+}
+
+void Visor::Pick(PickVisor& r, int32_t x, int32_t y) {
+    const bool raton = !g_SupraInterfaz || g_SupraInterfaz->ratonVisores;
+    if (!raton) {
+        r.proyeccion = nullptr;
+        r.poligono = nullptr;
+        r.bicho = nullptr;
+        r.objetoEscena = nullptr;
+        r.ente = nullptr;
+        r.datosSuelo[0] = r.datosSuelo[1] = 0;
+        r.mundo[0] = r.mundo[1] = r.mundo[2] = 0.0f;
+    }
+    if (!raton || !vista) return;
+    const GEProyeccion& p = vista->proyeccion;
+    pickCacheado.bicho = nullptr;
+    pickCacheado.ente = nullptr;
+    int32_t l = escenario;
+    if (x == pickCache[0] && y == pickCache[1] && pickCacheado.proyeccion && pickCacheado.escenario == escenario &&
+        pickCacheado.idVisor == id) {
+        r = pickCacheado;
+        l = GetEscenarioEnPunto(r.vista[0], r.vista[1]);
+    } else {
+        r = PickVisor{};
+        r.vista[0] = vista->origen.x + float(x) * vista->escalaInversa;
+        r.vista[1] = vista->origen.y + float(y) * vista->escalaInversa;
+        r.proyeccion = &p;
+        r.escenario = escenario;
+        r.idVisor = id;
+        l = GetEscenarioEnPunto(r.vista[0], r.vista[1]);
+        const bool degenerada = p.m[8] != 0.0f && std::fabs(p.m[5] / p.m[8]) <= 0.00001f;
+        Sector* s = g_Mundo && escenario >= 0 && l >= 0 ? g_Mundo->GetSector(uint32_t(l)) : nullptr;
+        ResultadoPick pick;
+        if (s && !degenerada && s->PickSuelo(r.vista[0], r.vista[1], p, pick)) {
+            std::copy(pick.punto, pick.punto + 3, r.mundo);
+            r.poligono = pick.poligono;
+        }
+    }
+    const float px = std::trunc(r.vista[0]), py = std::trunc(r.vista[1]);
+    r.bicho = BuscaBicho(p, px, py, l, true, true);
+    pickCache[0] = x, pickCache[1] = y;
+    pickCacheado = r;
+}
+
+bool Visor::PantallaAVista(float out[2], int32_t x, int32_t y) const {
+    const int32_t cx = std::clamp(x - rectVista.x, 0, std::max(rectVista.ancho, 0));
+    const int32_t cy = std::clamp(y - rectVista.y, 0, std::max(rectVista.alto, 0));
+    if (!vista) {
+        out[0] = out[1] = 0.0f;
+        return false;
+    }
+    out[0] = vista->origen.x + float(cx) * vista->escalaInversa;
+    out[1] = vista->origen.y + float(cy) * vista->escalaInversa;
+    return x >= rect.x && y >= rect.y && x < rect.x + rect.ancho && y < rect.y + rect.alto;
+}
+
+bool Visor::PickEnPantalla(PickVisor& r, int32_t x, int32_t y) {
+    const int32_t cx = std::clamp(x - rectVista.x, 0, std::max(rectVista.ancho, 0));
+    const int32_t cy = std::clamp(y - rectVista.y, 0, std::max(rectVista.alto, 0));
+    Pick(r, cx, cy);
+    return x >= rect.x && y >= rect.y && x < rect.x + rect.ancho && y < rect.y + rect.alto;
+}
+
+void Visor::GetObjetosEn(int32_t x, int32_t y, Bicho*& b, void*& objeto) {
+    b = nullptr;
+    objeto = nullptr;
+    float v[2];
+    PantallaAVista(v, x, y);
+    if (!vista) return;
+    b = BuscaBicho(vista->proyeccion, v[0], v[1], GetEscenarioEnPunto(v[0], v[1]), false, false);
+}
+
+Bicho* Visor::GetBichoEnPuntero() {
+    Bicho* b = nullptr;
+    void* o = nullptr;
+    GetObjetosEn(posPuntero[0], posPuntero[1], b, o);
+    return b;
+}
+
+const char* Visor::GetTooltip(int32_t x, int32_t y) {
+    GestorInterfaz* gi = Interfaz();
+    if (!gi || !gi->IsActivo() || gi->GetModo() != 4) return nullptr;
+    Bicho* b = nullptr;
+    void* o = nullptr;
+    GetObjetosEn(x, y, b, o);
+    return b ? b->GetTextoAyuda() : nullptr;
+}
+
+int32_t Visor::GetCursor() {
+    if (ciego) return 0;
+    GestorInterfaz* gi = Interfaz();
+    return gi ? gi->GetCursor() : 0;
+}
+
+void Visor::OnMouseLeave() {
+    punteroDentro = 0;
+    if (GestorInterfaz* gi = Interfaz(); gi && gi->IsActivo()) gi->OlvidaHover();
+}
+
+void Visor::TerminaBandas() { seleccionBanda = seleccionBandaObjetos = 0; }
+
+void Visor::OnPierdeCaptura() { TerminaBandas(); }
+
+void Visor::CompruebaArrastre(uint32_t m) {
+    if (m & (MOD_SHIFT | MOD_CONTROL | MOD_ALT)) seleccionBanda = 0;
+    if ((m & (MOD_SHIFT | MOD_ALT | MOD_CONTROL)) != (MOD_SHIFT | MOD_ALT)) seleccionBandaObjetos = 0;
+}
+
+void Visor::OnMouse(int32_t manejado, const EventoInput& e) {
+    if (manejado || !gestorVisores || !gestorVisores->AceptaRaton(this, e)) return;
+    posPuntero[0] = e.a, posPuntero[1] = e.b;
+    PaqueteRaton paquete;
+    paquete.evento = e;
+    paquete.modificadores = e.modificadores;
+    paquete.pick = gestorVisores->GetPickRaton();
+    GestorInterfaz* gi = Interfaz();
+    if (!gi) return;
+    const uint32_t m = e.modificadores & (MOD_SHIFT | MOD_CONTROL | MOD_ALT);
+    const bool shiftAlt = m == (MOD_SHIFT | MOD_ALT);
+    GestorVentanas* ventanas = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVentanas() : nullptr;
+    switch (e.tipo) {
+        case EVT_RATON_MOVIDO:
+            gi->OnMove(paquete);
+            if (secundario) return;
+            if (m) seleccionBanda = 0;
+            if (m & MOD_ALT) {
+                if (viaje) BorraViaje();
+                camaraTomada = 1;
+            }
+            if (!shiftAlt) seleccionBandaObjetos = 0;
+            if (seleccionBanda || seleccionBandaObjetos) PantallaAVista(finBanda, e.a, e.b);
+            return;
+        case EVT_DCHO_ABAJO:
+            if (!secundario && !(g_SupraInterfaz && g_SupraInterfaz->focoDrama)) {
+                if (m == 0 || shiftAlt) {
+                    PantallaAVista(inicioBanda, e.a, e.b);
+                    finBanda[0] = inicioBanda[0], finBanda[1] = inicioBanda[1];
+                    if (m == 0)
+                        seleccionBanda = 1;
+                    else
+                        seleccionBandaObjetos = 1;
+                    if (m == 0 && ventanas) ventanas->SetCaptura(this);
+                }
+            }
+            gi->OnClick(paquete);
+            return;
+        case EVT_DCHO_ARRIBA: {
+            if (secundario) {
+                gi->OnClick(paquete);
+                return;
+            }
+            float banda[4];
+            RectDesdePuntos(inicioBanda, finBanda, banda);
+            const bool arrastre = banda[2] >= 4.0f || banda[3] >= 4.0f;
+            if (arrastre && seleccionBanda && m == 0)
+                SeleccionaEnBanda(banda);
+            else if (arrastre && seleccionBandaObjetos && shiftAlt)
+                SeleccionaObjetosEnBanda(banda);
+            else
+                gi->OnClick(paquete);
+            seleccionBanda = 0;
+            if (ventanas) ventanas->ReleaseCaptura(this);
+            TerminaBandas();
+            return;
+        }
+        case EVT_IZQ_ABAJO:
+        case EVT_MEDIO_ABAJO:
+        case EVT_IZQ_ARRIBA:
+        case EVT_MEDIO_ARRIBA:
+        case EVT_IZQ_DOBLE:
+        case EVT_MEDIO_DOBLE:
+        case EVT_DCHO_DOBLE: gi->OnClick(paquete); return;
+        default: return;
+    }
+}
+
+bool Visor::IsVisibleEnBanda(const Bicho* b, const float banda[4]) const {
+    if (!b || !b->contenedor || !vista) return false;
+    return b->contenedor->escenario == escenario && PuntoEnBanda(vista->proyeccion, b->contenedor, banda);
+}
+
+void Visor::SeleccionaEnBanda(const float banda[4]) {
+    if (!vista) return;
+    std::vector<Bicho*> lista;
+    for (uint32_t bit : {2u, 1u})
+        RecorreCategoria(bit, [&](Bicho* b) {
+            if (b->escenario == escenario) {
+                if ((b->flagsA & 0x41) && PuntoEnBanda(vista->proyeccion, b, banda)) lista.push_back(b);
+            } else if (bit == 1u && IsVisibleEnBanda(b, banda) && (b->flagsA & 0x41)) {
+                lista.push_back(b);
+            }
+        });
+    if (!lista.empty())
+        if (GestorInterfaz* gi = Interfaz()) gi->SetSeleccionBanda(lista);
+}
+
+void Visor::SeleccionaObjetosEnBanda(const float banda[4]) {
+    if (!vista) return;
+    std::vector<Bicho*> lista;
+    for (uint32_t bit : {2u, 1u})
+        RecorreCategoria(bit, [&](Bicho* b) {
+            if (b->escenario == escenario && PuntoEnBanda(vista->proyeccion, b, banda)) lista.push_back(b);
+        });
+    if (GestorInterfaz* gi = Interfaz()) gi->SetObjetosBanda(lista);
+}

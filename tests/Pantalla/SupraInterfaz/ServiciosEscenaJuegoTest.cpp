@@ -1,0 +1,67 @@
+// The scenes' services during a mission: a night scenario of the demo harbour takes its water's
+// night palette from the game's library manager, which finds it among the demo's data.
+#include "EngineGrafico/GEEscena.h"
+#include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Pantalla/SupraInterfaz/ServiciosEscenaJuego.h"
+#include "comun/JuegoInstalado.h"
+#include "comun/SectoresPrueba.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/Opciones.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo's night water palette, colour k, as the 16-bit row holds it.
+uint16_t ColorNocheDemo(int k) {
+    const int r = k / 8, g = 10 + k / 5, b = 30 + k / 3;
+    return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+TEST(ServiciosEscenaJuego, ElAguaDeUnEscenarioNocturnoTomaSuPaletaDeLosDatos) {
+    JuegoInstalado juego;
+    ASSERT_TRUE(juego.Ok());
+    Mundo mundo;
+    Mundo* mundoAnterior = g_Mundo;
+    Opciones opciones;
+    Opciones* opcionesAnteriores = g_Opciones;
+    g_Mundo = &mundo;
+    g_Opciones = &opciones;
+    opciones.cargaDinamica = false;
+    TablaSectores tabla;
+    GestorEscenarios gestor;
+    ASSERT_EQ(InstalaSectoresPrueba(tabla, {{1, 0, 4}}), 0);
+    mundo.tablaSectores = &tabla;
+    mundo.gestorEscenarios = &gestor;
+
+    GestorLibreriasGRL librerias;
+    librerias.Init();
+    ServiciosEscenaJuego servicios(librerias);
+    servicios.Instala();
+    DocumentoMsb* d = g_ParserMsb->ParseTexto("( [ .NOMBRE PUERTO1 .TIPO \"2D\" .NOCTURNO 1 .FICHERO PUERTO1.ESC "
+                                              ".AGUA PUERTO1.H2O .PALETA_NOCHE_AGUA PUERTO ] )",
+                                              nullptr);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(gestor.Load(d->GetRaiz(), nullptr, "DATA\\MISIONES\\PUERTO\\", Escenario::MODO_NOCHE, nullptr), 0);
+    Escenario* e = gestor.GetEscenario(0);
+    ASSERT_TRUE(e && e->escena);
+    EXPECT_EQ(e->modoVisual, Escenario::MODO_NOCHE);
+    EXPECT_NE(e->escena->transformacion, nullptr);
+    ASSERT_NE(e->escena->paletaAguaNoche, nullptr) << "PALETASNOCHEAGUA.GRL was not found";
+    for (int k : {0, 100, 255}) EXPECT_EQ(e->escena->paletaAguaNoche[k], ColorNocheDemo(k)) << k;
+    // The library stays with the mission's cache, so a save names it.
+    EXPECT_STREQ(librerias.GetRuta(0), "DATA\\ANIMS\\GRL\\PALETASNOCHEAGUA.GRL");
+
+    gestor.Vacia();
+    g_ParserMsb->FreeDocumento(d);
+    servicios.Retira();
+    EXPECT_EQ(GetServiciosEscena(), nullptr);
+    g_Mundo = mundoAnterior;
+    g_Opciones = opcionesAnteriores;
+}
+
+} // namespace

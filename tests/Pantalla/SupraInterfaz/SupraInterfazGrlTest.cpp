@@ -1,0 +1,35 @@
+// The game screen's GRL cache and face library across a mission load and a saved game.
+#include "Juego/Animacion/GestorAnimacionesGRL.h"
+#include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Pantalla/Caras/LibreriaSecuencias3d.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "comun/JuegoInstalado.h"
+
+#include <gtest/gtest.h>
+
+TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
+    JuegoInstalado juego;
+    ASSERT_TRUE(juego.Ok());
+    SupraInterfaz supra;
+    ASSERT_EQ(supra.LoadMision("PUERTO", "PUERTO"), 0);
+    ASSERT_NE(supra.secuencias3d, nullptr);
+    EXPECT_EQ(supra.secuencias3d->GetAspectos(), (std::vector<int32_t>{0, 0}));
+    ASSERT_NE(supra.animacionesGrl->GetAnimacion("FARO.MSB"), nullptr);
+    ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 1);
+    supra.secuencias3d->SetAspecto(5, 2);
+
+    const std::string ruta = juego.Dir() / "GRL.SAV";
+    ASSERT_EQ(supra.SavePartida(ruta.c_str()), 0);
+    ASSERT_EQ(supra.LoadPartida(ruta.c_str()), 0) << supra.GetErrorPartida();
+    EXPECT_EQ(supra.secuencias3d->GetAspectos(), (std::vector<int32_t>{0, 2}));
+    // The saved path is loaded again: the library is found without a new entry.
+    ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 1);
+    EXPECT_NE(supra.libreriasGrl->GetLibreria("FARO.GRL"), nullptr);
+    EXPECT_EQ(supra.libreriasGrl->GetNumEntradas(), 1);
+    // The animations start again with the mission: only the quay lamp's.
+    EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 1);
+
+    supra.TerminaMision();
+    EXPECT_EQ(supra.secuencias3d, nullptr);
+    EXPECT_FALSE(supra.libreriasGrl->IsIniciado());
+}

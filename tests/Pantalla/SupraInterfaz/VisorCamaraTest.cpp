@@ -1,0 +1,170 @@
+// A viewer's camera moves: scroll inertia, zoom steps and transitions, viewpoint cycling and the
+// restrictions.
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEVista.h"
+#include "Pantalla/Interfaz/MovimientosCamara.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
+#include "VisoresPrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct VisorPrueba {
+    MundoVisores m;
+    GestorVisores g;
+    Visor v;
+
+    explicit VisorPrueba(int32_t tipo) {
+        m.escenarios[0].tipo = tipo;
+        EXPECT_EQ(v.Init(&g, 100, "VISOR MUNDO", nullptr, 0), 0);
+        v.SetRectVisor({0, 0, 640, 480});
+    }
+    // One tick of the viewer as the manager runs it.
+    void Tick() {
+        v.InicioTick();
+        v.Update();
+        v.FinTick();
+    }
+};
+
+} // namespace
+
+TEST(VisorCamara, ScrollConInercia) {
+    VisorPrueba p(Escenario::TIPO_3D);
+    p.v.limites = 0;
+    p.v.control->Aplica(0.0f, 0.0f, 0.5f);
+    p.v.ScrollDerecha(12.0f);
+    EXPECT_FLOAT_EQ(p.v.impulsoScroll[0], 2.4f);
+    EXPECT_FLOAT_EQ(p.v.velocidadMaxScroll, 36.0f);
+    // Held for a while: the speed grows to the maximum.
+    for (int i = 0; i < 30; i++) {
+        p.v.ScrollDerecha(12.0f);
+        p.Tick();
+    }
+    EXPECT_FLOAT_EQ(p.v.velocidadScroll[0], 36.0f);
+    EXPECT_TRUE(p.v.IsScrollRapido());
+    // Released: it halves every tick and stops below 0.1.
+    float antes = p.v.velocidadScroll[0];
+    int ticks = 0;
+    while (p.v.velocidadScroll[0] != 0.0f && ticks < 20) {
+        const float x = p.v.control->origenX;
+        p.Tick();
+        ++ticks;
+        if (p.v.velocidadScroll[0] != 0.0f) {
+            EXPECT_FLOAT_EQ(p.v.velocidadScroll[0], antes * 0.5f);
+            EXPECT_GT(p.v.control->origenX, x);
+        }
+        antes = p.v.velocidadScroll[0];
+    }
+    EXPECT_EQ(p.v.velocidadScroll[0], 0.0f);
+    EXPECT_EQ(ticks, 9); // 36 / 2^9 is below 0.1
+    // While a turn runs scroll requests are ignored.
+    p.v.giroCamara = std::make_unique<GiroCamara>();
+    p.v.ScrollIzquierda(12.0f);
+    EXPECT_EQ(p.v.impulsoScroll[0], 0.0f);
+}
+
+TEST(VisorCamara, PasosDeZoom) {
+    VisorPrueba p(Escenario::TIPO_3D);
+    p.v.limites = 0;
+    p.v.AlejaZoom(0);
+    ASSERT_NE(p.v.transicionFuera, nullptr);
+    int ticks = 0;
+    while (p.v.transicionFuera && ticks < 20) {
+        p.Tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 7);
+    EXPECT_FLOAT_EQ(p.v.GetZoom(), 0.7f);
+    // From the lowest level nothing happens.
+    p.v.control->Aplica(0.0f, 0.0f, 0.17f);
+    p.v.AlejaZoom(0);
+    EXPECT_EQ(p.v.transicionFuera, nullptr);
+    // Back in: one level in 7 ticks too.
+    p.v.control->Aplica(0.0f, 0.0f, 0.7f);
+    p.v.AcercaZoom(0);
+    ASSERT_NE(p.v.transicionDentro, nullptr);
+    for (ticks = 0; p.v.transicionDentro && ticks < 20; ticks++) p.Tick();
+    EXPECT_EQ(ticks, 7);
+    EXPECT_FLOAT_EQ(p.v.GetZoom(), 1.0f);
+    // With the free camera, above the top level: one factor at once.
+    p.v.camaraLibre = 1;
+    p.v.control->Aplica(0.0f, 0.0f, 5.0f);
+    p.v.AlejaZoom(0);
+    EXPECT_FLOAT_EQ(p.v.GetZoom(), 5.0f / 1.0522f);
+}
+
+TEST(VisorCamara, TransicionLibreAcabaEnUnNivel) {
+    VisorPrueba p(Escenario::TIPO_2D);
+    p.v.control->tipoLimite = ControlCamara::LIMITE_NINGUNO;
+    p.v.SetTransicionZoom(1.0f, 0.8f);
+    ASSERT_NE(p.v.transicionFuera, nullptr);
+    for (int i = 0; i < 20 && p.v.transicionFuera; i++) p.Tick();
+    EXPECT_EQ(p.v.transicionFuera, nullptr);
+    EXPECT_EQ(p.v.GetZoom(), 1.0f); // snapped up to the next level
+    // With the limits off the transition ends at 0.8, and is gone: it does not go on.
+    p.v.limites = 0;
+    p.v.SetTransicionZoom(1.0f, 0.8f);
+    for (int i = 0; i < 20 && p.v.transicionFuera; i++) p.Tick();
+    EXPECT_EQ(p.v.transicionFuera, nullptr);
+    EXPECT_FLOAT_EQ(p.v.GetZoom(), 0.8f);
+    p.Tick();
+    EXPECT_FLOAT_EQ(p.v.GetZoom(), 0.8f);
+}
+
+TEST(VisorCamara, CicloDePuntosDeVista) {
+    VisorPrueba p(Escenario::TIPO_2D);
+    GEEscena& e = *p.m.escenarios[0].escena;
+    ASSERT_EQ(e.CreaPuntosVista(5), 0);
+    e.puntoVistaExtra = 1;
+    p.v.SetPuntoVista(0);
+    std::vector<int32_t> vistos;
+    for (int i = 0; i < 5; i++) {
+        p.v.PuntoVistaSiguiente();
+        vistos.push_back(p.v.puntoVista);
+    }
+    EXPECT_EQ(vistos, (std::vector<int32_t>{1, 2, 3, 0, 1}));
+    p.v.PuntoVistaAnterior();
+    p.v.PuntoVistaAnterior();
+    EXPECT_EQ(p.v.puntoVista, 3);
+    p.v.SetPuntoVistaExtra();
+    EXPECT_EQ(p.v.puntoVista, 4);
+    // A forbidden viewpoint is skipped by nobody: the step is refused.
+    p.v.SetPuntoVista(0);
+    p.v.SetRestriccionPuntosVista(0x02);
+    p.v.PuntoVistaSiguiente();
+    EXPECT_EQ(p.v.puntoVista, 0);
+}
+
+TEST(VisorCamara, Restricciones) {
+    VisorPrueba p(Escenario::TIPO_2D);
+    p.v.control->tipoLimite = ControlCamara::LIMITE_NINGUNO;
+    p.v.control->Aplica(0.0f, 0.0f, 1.0f);
+    const int32_t caja[4] = {-50, -50, 5, 100}; // too narrow: no horizontal room at all
+    p.v.SetRestriccionCaja(caja);
+    EXPECT_EQ(p.v.restricciones.flags, 0x0f);
+    EXPECT_EQ(p.v.restricciones.caja[0], 0);
+    EXPECT_EQ(p.v.restricciones.caja[2], 0);
+    float dx = 30.0f, dy = 30.0f;
+    p.v.Desplaza(dx, dy, 1);
+    EXPECT_EQ(p.v.control->origenX, 0.0f);
+    EXPECT_EQ(p.v.control->origenY, 30.0f);
+    dy = 100.0f;
+    p.v.Desplaza(dx, dy, 1);
+    EXPECT_EQ(p.v.control->origenY, 50.0f); // the box's bottom
+    // No zoom below the one the box was set at.
+    p.v.SetZoom(0.7f);
+    EXPECT_EQ(p.v.GetZoom(), 1.0f);
+    p.v.SetZoom(1.4f);
+    EXPECT_FLOAT_EQ(p.v.GetZoom(), 1.4f);
+    p.v.QuitaRestriccionCaja();
+    EXPECT_EQ(p.v.restricciones.flags, 0);
+    // 3D scenarios take no restrictions.
+    p.m.escenarios[0].tipo = Escenario::TIPO_3D;
+    p.v.SetRestriccionCaja(caja);
+    EXPECT_EQ(p.v.restricciones.flags, 0);
+}

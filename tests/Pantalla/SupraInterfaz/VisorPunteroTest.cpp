@@ -1,0 +1,121 @@
+// A viewer's pointing: which viewer a click reaches, right drags against clicks, and which of two
+// entities under the pointer the pick and the look-ups keep.
+#include "EngineGrafico/GEVista.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Juego/Volumenes/Esfera.h"
+#include "CursorMundoPrueba.h"
+#include "VisoresPrueba.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PunteroTest : ::testing::Test {
+    CursorMundoPrueba cursor;
+    MundoVisores m;
+    GestorVisores g;
+    SupraInterfaz s;
+    SupraInterfaz* anterior = nullptr;
+    GestorInterfaz* gi = nullptr;
+
+    void SetUp() override {
+        anterior = g_SupraInterfaz;
+        g_SupraInterfaz = &s;
+        s.gestorInterfaz = std::make_unique<GestorInterfaz>();
+        gi = s.gestorInterfaz.get();
+        RegistroCamara inicio;
+        inicio.escenario = 0;
+        g.SetRaiz(&m.raiz);
+        ASSERT_EQ(g.Load(&inicio), 0);
+    }
+    void TearDown() override { g_SupraInterfaz = anterior; }
+
+    static EventoInput Evento(uint32_t tipo, int32_t x, int32_t y, uint32_t mods = 0) {
+        EventoInput e;
+        e.tipo = tipo;
+        e.a = x;
+        e.b = y;
+        e.modificadores = mods;
+        return e;
+    }
+};
+
+} // namespace
+
+TEST_F(PunteroTest, ClicIzquierdoEnOtroVisorSoloLoHacePrincipal) {
+    g.SetLayout(3, true, nullptr);
+    Visor* otro = g.GetVisor(1);
+    ASSERT_NE(otro, g.GetVisorPrincipal());
+    otro->OnMouse(0, Evento(EVT_IZQ_ABAJO, 5, 5));
+    EXPECT_EQ(g.GetVisorPrincipal(), otro);
+    EXPECT_TRUE(gi->clics.empty());
+    otro->OnMouse(0, Evento(EVT_IZQ_ABAJO, 5, 5));
+    EXPECT_EQ(gi->clics.size(), 1u);
+    // Already handled: nothing.
+    otro->OnMouse(1, Evento(EVT_IZQ_ABAJO, 5, 5));
+    EXPECT_EQ(gi->clics.size(), 1u);
+}
+
+TEST_F(PunteroTest, ArrastreDerechoCortoEsUnClic) {
+    Visor* v = g.GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    v->control->Aplica(0.0f, 0.0f, 1.0f);
+    const int32_t x0 = v->rectVista.x + 10, y0 = v->rectVista.y + 10;
+    struct Caso {
+        int32_t dx, dy;
+        size_t clics;
+    };
+    // A 3 x 3 drag is a click (press and release reach the interface); 20 x 3 is a band.
+    for (const Caso& k : {Caso{3, 3, 2}, Caso{20, 3, 1}}) {
+        SCOPED_TRACE(k.dx);
+        gi->clics.clear();
+        v->OnMouse(0, Evento(EVT_DCHO_ABAJO, x0, y0));
+        EXPECT_EQ(v->seleccionBanda, 1);
+        v->OnMouse(0, Evento(EVT_RATON_MOVIDO, x0 + k.dx, y0 + k.dy));
+        v->OnMouse(0, Evento(EVT_DCHO_ARRIBA, x0 + k.dx, y0 + k.dy));
+        EXPECT_EQ(gi->clics.size(), k.clics);
+        EXPECT_EQ(v->seleccionBanda, 0);
+    }
+    // A band that finds nobody leaves the selection as it was.
+    EXPECT_TRUE(gi->seleccionBanda.empty());
+}
+
+TEST_F(PunteroTest, PickGuardaElMasCercano) {
+    Visor* v = g.GetVisorPrincipal();
+    ASSERT_NE(v, nullptr);
+    v->control->Aplica(-100.0f, -100.0f, 1.0f);
+    Esfera e1, e2;
+    e1.InitRadio(10);
+    e2.InitRadio(10);
+    Bicho lejano, cercano;
+    lejano.zonaSeleccion = &e1;
+    cercano.zonaSeleccion = &e2;
+    // Both project onto the same view point; the second lies nearer along the line of sight.
+    const GEProyeccion& p = v->vista->proyeccion;
+    const float d[3] = {p.m[3], p.m[4], p.m[5]};
+    for (int i = 0; i < 3; i++) lejano.pos[i] = 0.0f, cercano.pos[i] = -5.0f * d[i];
+    lejano.marcasMundo |= FL_BICHO_REGISTRADO;
+    cercano.marcasMundo |= FL_BICHO_REGISTRADO;
+    ASSERT_EQ(m.mundo.AddBichoAListas(&lejano, 2), 0);
+    ASSERT_EQ(m.mundo.AddBichoAListas(&cercano, 2), 0);
+    m.mundo.AplicaColas();
+    Vec2 q;
+    p.Proyecta(q, Vec3{0, 0, 0});
+    PickVisor r;
+    v->Pick(r, int32_t(q.x + 100.0f), int32_t(q.y + 100.0f));
+    EXPECT_EQ(r.bicho, &cercano);
+    Bicho* b = nullptr;
+    void* o = nullptr;
+    v->GetObjetosEn(v->rectVista.x + int32_t(q.x + 100.0f), v->rectVista.y + int32_t(q.y + 100.0f), b, o);
+    EXPECT_EQ(b, &lejano); // the first listed
+    // Away from both: nobody.
+    v->Pick(r, int32_t(q.x + 150.0f), int32_t(q.y + 100.0f));
+    EXPECT_EQ(r.bicho, nullptr);
+    m.mundo.QuitaBichoDeListas(&lejano, 2);
+    m.mundo.QuitaBichoDeListas(&cercano, 2);
+    m.mundo.AplicaColas();
+    lejano.zonaSeleccion = cercano.zonaSeleccion = nullptr;
+}

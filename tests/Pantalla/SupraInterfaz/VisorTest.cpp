@@ -1,0 +1,187 @@
+// The viewer: opening scenarios, default angles, render flags and its saved form.
+#include "Pantalla/SupraInterfaz/Visor.h"
+
+#include "EngineGrafico/GEVista.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "LibreriaGrafica/GESuperficie.h"
+#include "utils/Opciones.h"
+#include "CursorMundoPrueba.h"
+#include "VisoresPrueba.h"
+#include "comun/StreamsGrabacion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(Visor, AngulosPorDefectoDeUnEscenario3D) {
+    MundoVisores m;
+    struct Caso {
+        const char* que;
+        std::vector<std::array<float, 2>> presets;
+        float giro, inclinacion;
+        float giroEsperado, inclinacionEsperada;
+    };
+    const Caso casos[] = {
+        {"without presets", {}, FLT_MAX, FLT_MAX, 0.0f, 40.0f},
+        {"first preset", {{30.0f, 55.0f}, {90.0f, 10.0f}}, FLT_MAX, FLT_MAX, 30.0f, 55.0f},
+        {"angles given", {{30.0f, 55.0f}}, 45.0f, 20.0f, 45.0f, 20.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        m.escenarios[1].camaras.clear();
+        for (auto& p : c.presets) m.escenarios[1].camaras.push_back({p[0], p[1]});
+        Visor v;
+        RegistroCamara r;
+        r.escenario = 1;
+        r.angulo = c.giro;
+        r.inclinacion = c.inclinacion;
+        ASSERT_EQ(v.Init(nullptr, 100, "VISOR MUNDO", &r, 0), 0);
+        ASSERT_NE(v.vista, nullptr);
+        EXPECT_EQ(v.escenario, 1);
+        EXPECT_EQ(v.vista->giro, GradosABinario(c.giroEsperado));
+        EXPECT_EQ(v.vista->inclinacion, GradosABinario(c.inclinacionEsperada));
+        EXPECT_NEAR(v.GetInclinacionGrados(), c.inclinacionEsperada, 1e-3);
+    }
+}
+
+TEST(Visor, SinEscenaNoQuedaIniciado) {
+    MundoVisores m;
+    m.escenarios[1].escena.reset();
+    Visor v;
+    RegistroCamara r;
+    r.escenario = 1;
+    EXPECT_EQ(v.Init(nullptr, 100, "VISOR MUNDO", &r, 0), 1);
+    EXPECT_FALSE(v.inicializada);
+    EXPECT_EQ(v.vista, nullptr);
+}
+
+TEST(Visor, ZoomUnoDaOrigenEnPixelesEnteros) {
+    MundoVisores m;
+    GestorVisores g;
+    Visor v;
+    ASSERT_EQ(v.Init(&g, 100, "VISOR MUNDO", nullptr, 0), 0);
+    v.SetRectVisor({0, 0, 200, 100});
+    v.control->Aplica(10.75f, -3.5f, 1.0f);
+    EXPECT_EQ(v.vista->origen.x, 10.0f);
+    EXPECT_EQ(v.vista->origen.y, -3.0f);
+    EXPECT_EQ(v.control->origenX, 10.75f);
+    v.control->Aplica(10.75f, -3.5f, 2.0f);
+    EXPECT_EQ(v.vista->origen.x, 10.75f);
+    EXPECT_EQ(v.vista->anchoMundo, 100.0f);
+    g.ajustePixel = 0;
+    v.control->Aplica(10.75f, -3.5f, 1.0f);
+    EXPECT_EQ(v.vista->origen.x, 10.75f);
+}
+
+TEST(Visor, FlagsDeRenderDelDetalleYLosInterruptores) {
+    MundoVisores m;
+    GestorVisores g;
+    Visor v;
+    ASSERT_EQ(v.Init(&g, 100, "VISOR MUNDO", nullptr, 0), 0);
+    v.angulosCambiados = 0;
+    v.angulosCambiadosTarde = 0;
+    struct Caso {
+        int32_t d0, d1;
+        uint8_t interruptor;
+        uint32_t bajos;
+    };
+    const Caso casos[] = {{0, 3, 0, 0xC}, {2, 1, 0, 0x6}, {7, -1, 0, 0xF}, {1, 0, 1, 0x21}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(::testing::Message() << c.d0 << "," << c.d1);
+        g.detalle[0] = c.d0;
+        g.detalle[1] = c.d1;
+        v.interruptores[0] = c.interruptor;
+        v.redibuja = 0;
+        v.ActualizaFlagsVista();
+        EXPECT_EQ(v.vista->flags & 0xFF, c.bajos);
+        EXPECT_TRUE(v.vista->flags & FLAG_VISOR_CAMBIO_DETALLE); // detail changed since last sent
+        v.ActualizaFlagsVista();
+        EXPECT_FALSE(v.vista->flags & FLAG_VISOR_CAMBIO_DETALLE);
+    }
+    // No parent: the view is hidden; with one it shows.
+    EXPECT_TRUE(v.vista->flags & FLAG_VISOR_SIN_PADRE);
+    m.raiz.AddHija(&v);
+    v.ActualizaVisibilidad();
+    EXPECT_FALSE(v.vista->flags & FLAG_VISOR_SIN_PADRE);
+    v.SetCiego(1);
+    EXPECT_TRUE(v.vista->flags & FLAG_VISOR_SIN_PADRE);
+    m.raiz.RemoveHija(&v);
+}
+
+TEST(Visor, GrabarCargarGrabarDaLosMismosBytes) {
+    MundoVisores m;
+    GestorVisores g;
+    Visor v;
+    RegistroCamara r;
+    r.escenario = 1;
+    ASSERT_EQ(v.Init(&g, 100, "VISOR MUNDO", &r, 1), 0);
+    v.SetRectVisor({10, 20, 300, 200});
+    v.Open(0, std::array<float, 3>{5.0f, 6.0f, 0.0f}.data());
+    v.memoriaVistas.push_back({1, {1.0f, 2.0f, 3.0f}, 2, 40.0f, 90.0f, 1.5f});
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(v.Serializa(1, &w, &g), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+    Visor cargado;
+    auto lector = Lector(bytes);
+    ASSERT_EQ(cargado.Serializa(0, lector.get(), &g), 0) << lector->GetError();
+    EXPECT_STREQ(cargado.titulo, "VISOR MUNDO");
+    EXPECT_EQ(cargado.escenario, 0);
+    EXPECT_EQ(cargado.memoriaVistas.size(), 2u);
+    EXPECT_NE(cargado.botonIr, nullptr);
+    EXPECT_NE(cargado.vista, nullptr);
+    EXPECT_EQ(cargado.vistaCambiada, 1);
+
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(cargado.Serializa(1, &w2, &g), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+}
+
+TEST(Visor, SinVistaGrabaElEstadoDeVistaEnCeros) {
+    MundoVisores m;
+    Visor v;
+    v.Reset();
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(v.Serializa(1, &w, nullptr), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    Visor cargado;
+    auto lector = Lector(bytes);
+    ASSERT_EQ(cargado.Serializa(0, lector.get(), nullptr), 0) << lector->GetError();
+    EXPECT_EQ(lector->GetRestante(), 0);
+}
+
+TEST(Visor, PrincipalGuardaLaCamaraDeLaMisionAlDibujar) {
+    CursorMundoPrueba cursor;
+    MundoVisores m;
+    Opciones opciones;
+    Opciones* anteriores = g_Opciones;
+    g_Opciones = &opciones;
+    SupraInterfaz s;
+    std::strcpy(s.nombreMision, "PUERTO");
+    g_SupraInterfaz = &s;
+
+    GestorVisores g;
+    g.SetRaiz(&m.raiz);
+    RegistroCamara r;
+    r.escenario = 1;
+    r.angulo = 30.0f;
+    ASSERT_EQ(g.Load(&r), 0);
+    GESuperficieMemoria superficie;
+    ASSERT_EQ(superficie.CreaOffscreen(640, 480, 16, 0xF800, 0x07E0, 0x001F), 0);
+    GEAreaDibujo area;
+    ASSERT_EQ(area.Init(&superficie), 0);
+
+    // Before its first tick the preset is pending: nothing is written.
+    m.raiz.Draw(area);
+    EXPECT_EQ(opciones.FindCadenaNombrada("PUERTO"), nullptr);
+    g.Update();
+    m.raiz.Draw(area);
+    ASSERT_NE(opciones.FindCadenaNombrada("PUERTO"), nullptr);
+    EXPECT_STREQ(opciones.FindCadenaNombrada("PUERTO"), "ALMACEN");
+    EXPECT_NEAR(opciones.GetFloatNombrado("PUERTO"), 30.0f, 1e-3);
+
+    g.Libera();
+    g_SupraInterfaz = nullptr;
+    g_Opciones = anteriores;
+}
