@@ -4,6 +4,7 @@
 #include "Juego/Comportamientos/ZonaSeleccionPaso.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -438,9 +439,7 @@ ComporPuerta* ComporPuerta::Gemela() const {
     return datos.gemela ? dynamic_cast<ComporPuerta*>(datos.gemela->GetComportamiento()) : nullptr;
 }
 
-void ComporPuerta::ResetCaminos() {
-    // The path finder's counters live with the path finder, which is not built yet.
-}
+void ComporPuerta::ResetCaminos() { ResetContadoresCaminos(); }
 
 void ComporPuerta::Abre() {
     ComporPuerta* g = Gemela();

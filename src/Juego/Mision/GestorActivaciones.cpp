@@ -1,6 +1,7 @@
 // The record of flag changes of the floor polygons.
 #include "Juego/Mision/GestorActivaciones.h"
 
+#include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -36,12 +37,14 @@ void GestorActivaciones::SetFlags(PoligonoSuelo* poligono, uint32_t mascara) {
     if (!poligono) return;
     poligono->flags |= mascara;
     Registra(poligono);
+    ResetContadoresCaminos();
 }
 
 void GestorActivaciones::ClearFlags(PoligonoSuelo* poligono, uint32_t mascara) {
     if (!poligono) return;
     poligono->flags &= ~mascara;
     Registra(poligono);
+    ResetContadoresCaminos();
 }
 
 void GestorActivaciones::Aplica() {

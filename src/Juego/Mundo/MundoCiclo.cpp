@@ -16,6 +16,7 @@
 #include "Juego/Mundo/TablasNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
+#include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
@@ -130,6 +131,7 @@ void Mundo::Vacia() {
     BorraZonasPuerta();
     puntosSalida.clear();
     BorraExplosiones();
+    BuscadorCaminos::LiberaNodos();
     Borra(tablaSectores);
     Borra(grafoManiobras);
     Borra(gestorEscenarios);

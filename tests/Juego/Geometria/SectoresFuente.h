@@ -43,5 +43,22 @@ inline std::string FuentePuerto(const std::string& version = "VERSION 1 HAS2") {
     return t.substr(0, i) + version + t.substr(i + 14);
 }
 
-// Polygons of the harbour by their place in its source.
-enum PoligonoPuerto { kMuelle = 0, kEscalon = 1, kPlataforma = 2, kAgua = 3, kOrilla = 4, kPuente = 5 };
+// Polygons of the harbour by their index: the ground polygons in source order, then the bridge,
+// the one overlay polygon.
+enum PoligonoPuerto {
+    kMuelle = 0,
+    kEscalon = 1,
+    kPlataforma = 2,
+    kAgua = 3,
+    kOrilla = 4,
+    // The quay's walk east.
+    kPaseoInicio = 5,
+    kFranjaAlmacen = 6,
+    kPasarela = 7,
+    kRampaBajada = 8,
+    kDarsena = 9,
+    kRampaSubida = 10,
+    kCabezaEscalera = 11,
+    kMuelleBajo = 12,
+    kPuente = 13
+};
