@@ -2,6 +2,7 @@
 #include "Juego/Mision/GestorActivaciones.h"
 
 #include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -35,16 +36,20 @@ void GestorActivaciones::Registra(PoligonoSuelo* poligono) {
 
 void GestorActivaciones::SetFlags(PoligonoSuelo* poligono, uint32_t mascara) {
     if (!poligono) return;
+    const uint32_t antes = poligono->flags;
     poligono->flags |= mascara;
     Registra(poligono);
     ResetContadoresCaminos();
+    PathTool::AvisaObjetoTodos(poligono, antes ^ poligono->flags);
 }
 
 void GestorActivaciones::ClearFlags(PoligonoSuelo* poligono, uint32_t mascara) {
     if (!poligono) return;
+    const uint32_t antes = poligono->flags;
     poligono->flags &= ~mascara;
     Registra(poligono);
     ResetContadoresCaminos();
+    PathTool::AvisaObjetoTodos(poligono, antes ^ poligono->flags);
 }
 
 void GestorActivaciones::Aplica() {

@@ -18,6 +18,7 @@
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -132,6 +133,7 @@ void Mundo::Vacia() {
     puntosSalida.clear();
     BorraExplosiones();
     BuscadorCaminos::LiberaNodos();
+    PathTool::LiberaTabla();
     Borra(tablaSectores);
     Borra(grafoManiobras);
     Borra(gestorEscenarios);

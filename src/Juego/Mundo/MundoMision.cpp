@@ -17,6 +17,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
@@ -260,6 +261,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         if (const Sector* s = tablaSectores->GetSector(i))
             maxPoligonos = std::max(maxPoligonos, s->GetNumPoligonos1() + s->GetNumPoligonos2());
     if (BuscadorCaminos::InitNodos(2 * maxPoligonos)) return Vaciado("BUSCADOR_CAMINOS");
+    if (PathTool::InitTabla(PathTool::kCapacidadMision)) return Vaciado("PATHTOOLS");
     g.tablaEscenarios = std::make_unique<TablaEscenarios>();
     if (g.tablaEscenarios->Init()) return Vaciado("EFECTOS");
     g.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
