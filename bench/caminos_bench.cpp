@@ -4,10 +4,12 @@
 #include "ConstructorDatos/EscritorSectores.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Geometria/CargadorSectores.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Motores/Motor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,5 +119,30 @@ void BM_FalloEnCache(benchmark::State& state) {
     BuscadorCaminos::LiberaNodos();
 }
 BENCHMARK(BM_FalloEnCache);
+
+// A go-to request end to end: checks, search, leg with smoothing and posture points, follower
+// start (the motor base takes the first order).
+void BM_PideCamino(benchmark::State& state) {
+    Banco b(50);
+    if (!b.tabla) return state.SkipWithError("no sector");
+    Sector& s = *b.tabla->GetSector(0);
+    if (BuscadorCaminos::InitNodos(2 * s.GetNumPoligonos1()) || PathTool::InitTabla(PathTool::kCapacidadMision))
+        return state.SkipWithError("no pool");
+    Motor motor;
+    b.bicho.motor = &motor;
+    b.bicho.poligono = s.GetPoligono(0);
+    b.bicho.pos[0] = 5, b.bicho.pos[1] = 5;
+    PathTool* tool = nullptr;
+    if (PathTool::Crea(&tool) || tool->Init() || tool->SetBicho(&b.bicho)) return state.SkipWithError("no tool");
+    const float d[3] = {kLado * 50 - 5, kLado * 50 - 5, 0};
+    for (auto _ : state) {
+        if (tool->PideCamino(s.GetPoligono(50 * 50 - 1), d, 3.5f, TMOV_ALIADO, 0, 0, 5.0f, 0))
+            state.SkipWithError("no path");
+    }
+    PathTool::Destruye(&tool);
+    PathTool::LiberaTabla();
+    BuscadorCaminos::LiberaNodos();
+}
+BENCHMARK(BM_PideCamino);
 
 } // namespace
