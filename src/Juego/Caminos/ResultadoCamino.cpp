@@ -10,6 +10,8 @@
 namespace {
 // A saved node array longer than this is a damaged save (no sector holds so many polygons).
 constexpr uint32_t kMaxNodosGrabados = 1u << 20;
+// The smallest saved node: kind, polygon reference, index, exit edge, byte, word, three words.
+constexpr int64_t kBytesNodo = 4 + 8 + 4 + 4 + 1 + 4 + 12;
 } // namespace
 
 void ResultadoCamino::LiberaNodos() {
@@ -71,10 +73,12 @@ int ResultadoCamino::Serializa(int grabar, StreamGrabacion* s) {
     uint32_t presente = nodos ? 1 : 0;
     s->SerializaUint32(grabar, presente);
     if (!grabar && !s->HayError() && r == 0) {
-        if (n > kMaxNodosGrabados || (n > 0) != (presente != 0)) {
+        if (n > kMaxNodosGrabados || int64_t(n) > s->GetRestante() / kBytesNodo || (n > 0) != (presente != 0)) {
             s->MarcaError("path result node count does not fit");
-        } else if (n > 0 && Reserva(n)) {
-            s->MarcaError("path result nodes cannot be allocated");
+        } else if (n > 0) {
+            nodos = new (std::nothrow) NodoCamino[n];
+            if (!nodos) s->MarcaError("path result nodes cannot be allocated");
+            numNodos = nodos ? n : 0;
         }
     }
     if (presente && !s->HayError()) {

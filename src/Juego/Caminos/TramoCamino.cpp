@@ -21,6 +21,8 @@ namespace {
 
 // A saved array longer than this is a damaged save.
 constexpr uint32_t kMaxSegmentosGrabados = 1u << 20;
+// The smallest saved entry: its node, the edge reference, the sub-index and the point.
+constexpr int64_t kBytesSegmento = 37 + 8 + 4 + 12;
 
 float Dist3(const float a[3], const float b[3]) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
@@ -259,7 +261,7 @@ int TramoCamino::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint32(grabar, presente);
     if (s->HayError()) return falla();
     if (!grabar) {
-        if (n > kMaxSegmentosGrabados || (n > 0) != (presente != 0)) {
+        if (n > kMaxSegmentosGrabados || int64_t(n) > s->GetRestante() / kBytesSegmento || (n > 0) != (presente != 0)) {
             s->MarcaError("path leg entry count does not fit");
             return falla();
         }
