@@ -247,13 +247,25 @@ void PathTool::Para() {
     if (tramo) tramo->Vacia();
 }
 
+int32_t PathTool::Posicion(uint32_t i) const {
+    const uint32_t c = refinador->actual;
+    return i < c ? 1 : i == c ? 2 : 4;
+}
+
 int32_t PathTool::PosicionEnTramo(const PoligonoSuelo* p) const {
     if (!tramo || !refinador || !p) return 0;
     for (uint32_t i = 0; i <= tramo->numSegmentos; i++) {
         const NodoCamino* n = tramo->GetEntrada(i);
-        if (!n || !n->IsPoligono() || n->objeto != p) continue;
-        const uint32_t c = refinador->actual;
-        return i < c ? 1 : i == c ? 2 : 4;
+        if (n && n->IsPoligono() && n->objeto == p) return Posicion(i);
+    }
+    return 0;
+}
+
+int32_t PathTool::PosicionTransfer(const Bicho* puerta) const {
+    if (!tramo || !refinador || !puerta) return 0;
+    for (uint32_t i = 0; i <= tramo->numSegmentos; i++) {
+        const NodoCamino* n = tramo->GetEntrada(i);
+        if (n && n->tipo == NODO_TRANSFER && n->objeto && n->objeto->puertaRegistrada == puerta) return Posicion(i);
     }
     return 0;
 }
@@ -269,6 +281,15 @@ void PathTool::AvisaTodos(const PoligonoSuelo* p) {
         PathTool* t = g_tabla[i];
         if (!t) continue;
         const int32_t pos = t->PosicionEnTramo(p);
+        if (pos == 2 || pos == 4) t->Invalida();
+    }
+}
+
+void PathTool::AvisaCambioTodos(const Bicho* puerta) {
+    for (int32_t i = 0; i < g_numVivos; i++) {
+        PathTool* t = g_tabla[i];
+        if (!t) continue;
+        const int32_t pos = t->PosicionTransfer(puerta);
         if (pos == 2 || pos == 4) t->Invalida();
     }
 }

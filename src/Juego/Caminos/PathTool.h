@@ -50,6 +50,8 @@ public:
     static void AvisaTodos(const PoligonoSuelo* p);
     // Flag bits of a polygon changed: as AvisaTodos when the walkable bit is among them.
     static void AvisaObjetoTodos(const PoligonoSuelo* p, uint32_t cambiados);
+    // A transfer door changed: the tools whose remaining way goes through it must plan again.
+    static void AvisaCambioTodos(const Bicho* puerta);
 
     // The saved tool: its fields, then its parts behind 1/0 presence words. A load that does not
     // fit (counts, slot, references) fails and leaves no tool registered.
@@ -65,6 +67,8 @@ public:
 private:
     // Where a polygon lies in the remaining way: 0 not in it, 1 passed, 2 under way, 4 ahead.
     int32_t PosicionEnTramo(const PoligonoSuelo* p) const;
+    int32_t PosicionTransfer(const Bicho* puerta) const;
+    int32_t Posicion(uint32_t i) const;
     void Invalida();
     int BuscaYConstruye(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
                         uint32_t opciones, float holgura, const void* filtro);

@@ -5,6 +5,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -439,7 +440,10 @@ ComporPuerta* ComporPuerta::Gemela() const {
     return datos.gemela ? dynamic_cast<ComporPuerta*>(datos.gemela->GetComportamiento()) : nullptr;
 }
 
-void ComporPuerta::ResetCaminos() { ResetContadoresCaminos(); }
+void ComporPuerta::ResetCaminos() {
+    ResetContadoresCaminos();
+    PathTool::AvisaCambioTodos(bicho);
+}
 
 void ComporPuerta::Abre() {
     ComporPuerta* g = Gemela();

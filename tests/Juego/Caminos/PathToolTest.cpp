@@ -229,3 +229,21 @@ TEST_F(PathToolTest, GrabacionYCargasQueNoCaben) {
     EXPECT_NE(cargado.Serializa(0, l.get()), 0);
     EXPECT_EQ(PathTool::GetVivo(indice), nullptr);
 }
+
+TEST_F(PathToolTest, UnaPuertaDeTransferQueCambiaDelante) {
+    // A leg whose second entry is the transfer door standing on the middle square.
+    TramoCamino* t = tool->GetTramo();
+    ASSERT_EQ(t->SetNumEntradas(3), 0);
+    t->cabeza.objeto = P(0);
+    t->segmentos[0].nodo.tipo = NODO_TRANSFER;
+    t->segmentos[0].nodo.objeto = P(1);
+    t->segmentos[1].nodo.objeto = P(2);
+    Bicho puerta, otra;
+    P(1)->puertaRegistrada = &puerta;
+    tool->GetRefinador()->actual = 0;
+    PathTool::AvisaCambioTodos(&otra);
+    EXPECT_EQ(tool->GetEstado(), PathTool::PARADO);
+    PathTool::AvisaCambioTodos(&puerta);
+    EXPECT_EQ(tool->GetEstado(), PathTool::REPLANIFICAR);
+    P(1)->puertaRegistrada = nullptr;
+}
