@@ -225,6 +225,68 @@ int PathTool::PideCamino(PoligonoSuelo* poligono, const float punto[3], float ve
     return falla();
 }
 
+int PathTool::PideCaminoEx(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corre,
+                           uint32_t opc, float holgura, uint8_t sinTrans, uint8_t marcaFallo, uint8_t giroPrimero) {
+    if (!listo || !refinador || !poligono || !punto) return 1;
+    if (!poligono->ContienePunto(punto[0], punto[1])) return 1;
+    Bicho* b = GetBicho();
+    if (!b || !b->poligono) return 1;
+    const bool permiteBloqueado =
+        (opc & FL_USA_SECTORES_FUERA_MAPA) || (b->poligono->flags & PoligonoSuelo::kBloqueado);
+    const bool inalcanzable =
+        !(opc & FL_USA_MODO_3D) && std::fabs(poligono->GetAlturaEn(punto[0], punto[1]) - punto[2]) > kMaxDesnivel;
+    if (MotorIsEstadoInterrumpible(b)) MotorTerminaTransicion(b);
+    if (poligono == b->poligono && punto[0] == b->pos[0] && punto[1] == b->pos[1] && punto[2] == b->pos[2]) {
+        refinador->estado = LLEGADO;
+        estado = LLEGADO;
+        mostrado = 0;
+        return 0;
+    }
+    if (b->tipoMotor == 5 && tipo == TMOV_ALEMAN) tipo = TMOV_ALEMAN_NADANDO;
+    if (b->tipoMotor == 6 && tipo == TMOV_ALEMAN) {
+        tipo = TMOV_ALEMAN_BUCEANDO;
+        opc |= FL_USA_MODO_3D;
+    }
+    if (poligono->FindOcupanteEnPunto(punto[0], punto[1]).IsValido()) return 1;
+    CapacidadesMovimiento filtro;
+    const TipoMovimiento* tm = GetTipoMovimiento(tipo);
+    if (!tm || !(tm->modo & 4)) CapacidadesMovimiento::AjustaABicho(b, &filtro, 0);
+    bool hecho = false;
+    if (!inalcanzable && PoligonoSuelo::AdmiteTipoMovimiento(tipo, poligono, &filtro, false, permiteBloqueado)) {
+        if (b->volumen && b->volumen->GetTipo() == 1) holgura += b->volumen->GetRadio();
+        resultado->Limpia();
+        refinador->estado = FALLIDO;
+        if (BuscadorCaminos::BuscaCaminoRecto(b, b->poligono, b->pos, poligono, punto, *resultado, tipo, opc,
+                                              &filtro) == 0 &&
+            TramoCamino::Construye(b, tramo, *resultado, holgura, tipo, (opc & FL_USA_MODO_3D) != 0) == 0) {
+            const int32_t modoTipo = tm ? tm->modo : 0;
+            refinador->velocidad = velocidad;
+            refinador->caminoNuevo = 1;
+            refinador->corriendo = corre;
+            refinador->SetTramo(tramo);
+            const uint32_t modo = (sinTrans ? 0x1u : 0u) | ((modoTipo & 1) ? 0x2u : 0u) |
+                                  ((opc & FL_USA_MODO_3D) ? 0x4u : 0u) | (giroPrimero ? 0x8u : 0u) |
+                                  ((modoTipo & 2) ? 0x10u : 0u) | (tipo == TMOV_RATA ? 0x40u : 0u);
+            refinador->Inicia(0, modo);
+            tipoMovimiento = tipo;
+            opciones = opc;
+            corriendo = corre;
+            refinadorActivo = refinador->activo;
+            estado = refinador->estado;
+            sinTransiciones = sinTrans;
+            hecho = true;
+        }
+    }
+    if (hecho) return 0;
+    if (marcaFallo) {
+        refinador->Para();
+        refinador->estado = FALLIDO;
+        estado = FALLIDO;
+        refinadorActivo = 0;
+    }
+    return 1;
+}
+
 void PathTool::Actualiza() {
     if (!refinador) return;
     const int32_t tick = GetContadorTicksCaminos();

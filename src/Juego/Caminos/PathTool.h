@@ -42,6 +42,11 @@ public:
     // there, state 2), 1 otherwise.
     int PideCamino(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
                    uint32_t opciones, float holgura, uint8_t sinTransiciones);
+    // The straight line alone, no search. A failure stops the follower (state 3) only when
+    // marcaFallo is set.
+    int PideCaminoEx(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
+                     uint32_t opciones, float holgura, uint8_t sinTransiciones, uint8_t marcaFallo,
+                     uint8_t giroPrimero);
     // At most one follower step per tick of the game screen.
     void Actualiza();
     void Para();

@@ -247,3 +247,19 @@ TEST_F(PathToolTest, UnaPuertaDeTransferQueCambiaDelante) {
     EXPECT_EQ(tool->GetEstado(), PathTool::REPLANIFICAR);
     P(1)->puertaRegistrada = nullptr;
 }
+
+TEST_F(PathToolTest, SoloLineaRecta) {
+    const float d[3] = {250, 50, 0};
+    ASSERT_EQ(tool->PideCaminoEx(P(2), d, 3.5f, TMOV_ALIADO, 0, 0, 0.0f, 0, 1, 1), 0);
+    EXPECT_EQ(tool->GetEstado(), PathTool::SIGUIENDO);
+    EXPECT_EQ(tool->GetTramo()->recto, 1);
+    EXPECT_EQ(tool->PideCaminoEx(nullptr, d, 3.5f, TMOV_ALIADO, 0, 0, 0.0f, 0, 1, 1), 1);
+    EXPECT_EQ(tool->GetEstado(), PathTool::SIGUIENDO);
+    // The last square closed: no straight line. Unmarked, the tool keeps its way.
+    P(2)->flags &= ~PoligonoSuelo::kTransitable;
+    EXPECT_EQ(tool->PideCaminoEx(P(2), d, 3.5f, TMOV_ALIADO, 0, 0, 0.0f, 0, 0, 1), 1);
+    EXPECT_EQ(tool->GetEstado(), PathTool::SIGUIENDO);
+    EXPECT_EQ(tool->PideCaminoEx(P(2), d, 3.5f, TMOV_ALIADO, 0, 0, 0.0f, 0, 1, 1), 1);
+    EXPECT_EQ(tool->GetEstado(), PathTool::FALLIDO);
+    P(2)->flags |= PoligonoSuelo::kTransitable;
+}
