@@ -64,6 +64,7 @@ struct MundoFuzz {
         nombres.Add(&entrada);
         mundo.gestorNombres = &nombres;
         lista.Add(&entradaLista);
+        PathTool::InitTabla(PathTool::kCapacidadMision);
         PathTool::Crea(&pathTool);
         g_Mundo = &mundo;
     }

@@ -400,6 +400,43 @@ POLIGONO 10 16 17 14 ALTURA 0 SUELO 3 FLAGS TRANSITABLE ZONAS ORILLA_NORTE TERRE
 POLIGONO 16 18 19 17 ALTURA -45 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
 # 7: the bridge over the water, from shore to shore
 POLIGONO 4 3 11 12 ALTURA 0 ENCIMA FLAGS TRANSITABLE ZONAS PUENTE,AGUA TERRENO 3
+# The quay's walk east, one way from its start to its end: round the warehouse's footprint, under
+# a gantry, across a basin and down the stairs to the lower quay.
+V 600 0
+V 700 0
+V 700 100
+V 700 300
+V 600 300
+V 800 0
+V 800 100
+V 900 0
+V 900 100
+V 950 0
+V 950 100
+V 1050 0
+V 1050 100
+V 1100 0
+V 1100 100
+V 1200 0
+V 1200 100
+V 1300 0
+V 1500 0
+V 1500 100
+V 1300 100
+# 8: the walk's start, beside the footprint (x 700 to 800 above y 100, no floor)
+POLIGONO 20 21 22 23 24 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# 9: the strip round the footprint
+POLIGONO 21 25 26 22 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# 10: under the gantry, crouching only
+POLIGONO 25 27 28 26 ALTURA 0 FLAGS TRANSITABLE,SOLOAGACHADO ZONAS MUELLE TERRENO 1
+# 11 to 13: the basin, a slipway down into the water and one up out of it
+POLIGONO 27 29 30 28 ALTURA 0 SUELO 3 FLAGS TRANSITABLE ZONAS AGUA
+POLIGONO 29 31 32 30 ALTURA 0 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
+POLIGONO 31 33 34 32 ALTURA 0 SUELO 3 FLAGS TRANSITABLE ZONAS AGUA
+# 14: the stair head, whose automatic transfer leads down to the lower quay
+POLIGONO 33 35 36 34 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# 15: the lower quay, 40 below
+POLIGONO 37 38 39 40 ALTURA -40 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 )"},
         {"DATA\\MISIONES\\PUERTO\\PUERTO01.SEC",
          R"(# The harbour's warehouse: the store, a low office and a ramp to the loading door.

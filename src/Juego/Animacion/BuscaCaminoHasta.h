@@ -6,12 +6,9 @@
 
 class Bicho;
 class PoligonoSuelo;
-struct ResultadoCamino;
+class ResultadoCamino;
 
-// Movement kind and capability flags of these searches.
-constexpr int32_t kTipoMovimientoCaminoHasta = 12;
-constexpr uint32_t kCapacidadesCaminoHasta = 0x77F;
-
-// 0 when a path was found, 1 otherwise (also at once when an argument is missing).
+// The next-objective search (kind 12, every passage). 0 when a path was found, 1 otherwise (also at once when an
+// argument is missing).
 int BuscaCaminoHasta(Bicho* personaje, const float posicion[3], PoligonoSuelo* poligono, const float destino[3],
                      PoligonoSuelo* poligonoDestino, ResultadoCamino* camino);

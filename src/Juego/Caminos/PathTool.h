@@ -1,22 +1,98 @@
-// Stand-in for the path tool until path finding is built: the table of live path tools that the
-// saved references index.
+// The per-character path tool: a go-to request is checked, searched, cut into a leg and followed,
+// and planned again when a floor polygon on the way ahead changes. Every live tool sits in one
+// table of fixed capacity, sized when a mission or a saved game loads.
 #pragma once
 
 #include <cstdint>
 
+class Bicho;
+class PoligonoSuelo;
+class RefinadorCamino;
+class ResultadoCamino;
+class StreamGrabacion;
+class TramoCamino;
+
 class PathTool {
 public:
-    // Creates a path tool in the first free slot of the table; 0 on success.
+    enum : int32_t { PARADO = 0, SIGUIENDO = 1, LLEGADO = 2, FALLIDO = 3, REPLANIFICAR = 4 };
+    static constexpr int32_t kCapacidadMision = 450;
+    // Destination heights farther than this from the polygon's surface are unreachable.
+    static constexpr float kMaxDesnivel = 50.0f;
+
+    // The table of live tools; 1 when it cannot be allocated.
+    static int InitTabla(int32_t capacidad);
+    static void LiberaTabla();
+    // A new tool in the next slot; 1 without an out pointer or with the table full.
     static int Crea(PathTool** slot);
-    // Removes it from the table, deletes it and clears the slot.
+    // Out of the table (the last tool moves into its slot), freed, the pointer cleared. A tool
+    // not in the table is left alone.
     static void Destruye(PathTool** slot);
-    // The live path tool at that index, null when the slot is free or past the table.
+    // The tool of that slot; null outside the count.
     static PathTool* GetVivo(int32_t indice);
     static int32_t GetNumVivos();
 
-    // Its index in the table of live path tools.
+    ~PathTool();
+    int Init();
+    void Limpia();
+    void LiberaPartes();
+    int SetBicho(Bicho* b);
+    uint8_t ConsumeListo();
+
+    // Searches from the owner's position and starts following; 0 on success (also when already
+    // there, state 2), 1 otherwise.
+    int PideCamino(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
+                   uint32_t opciones, float holgura, uint8_t sinTransiciones);
+    // The straight line alone, no search. A failure stops the follower (state 3) only when
+    // marcaFallo is set.
+    int PideCaminoEx(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
+                     uint32_t opciones, float holgura, uint8_t sinTransiciones, uint8_t marcaFallo,
+                     uint8_t giroPrimero);
+    // At most one follower step per tick of the game screen.
+    void Actualiza();
+    void Para();
+
+    // A floor polygon changed: the tools whose remaining way crosses it must plan again.
+    static void AvisaTodos(const PoligonoSuelo* p);
+    // Flag bits of a polygon changed: as AvisaTodos when the walkable bit is among them.
+    static void AvisaObjetoTodos(const PoligonoSuelo* p, uint32_t cambiados);
+    // A transfer door changed: the tools whose remaining way goes through it must plan again.
+    static void AvisaCambioTodos(const Bicho* puerta);
+
+    // The saved tool: its fields, then its parts behind 1/0 presence words. A load that does not
+    // fit (counts, slot, references) fails and leaves no tool registered.
+    int Serializa(int grabar, StreamGrabacion* s);
+
     int32_t GetIndice() const { return indice_; }
+    int32_t GetEstado() const { return estado; }
+    Bicho* GetBicho() const;
+    TramoCamino* GetTramo() const { return tramo; }
+    RefinadorCamino* GetRefinador() const { return refinador; }
+    int32_t GetNumActualizaciones() const { return actualizaciones; }
 
 private:
+    // Where a polygon lies in the remaining way: 0 not in it, 1 passed, 2 under way, 4 ahead.
+    int32_t PosicionEnTramo(const PoligonoSuelo* p) const;
+    int32_t PosicionTransfer(const Bicho* puerta) const;
+    int32_t Posicion(uint32_t i) const;
+    void Invalida();
+    int BuscaYConstruye(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
+                        uint32_t opciones, float holgura, const void* filtro);
+
+    uint8_t listo = 0;
+    int32_t estado = PARADO;
+    ResultadoCamino* resultado = nullptr;
+    TramoCamino* tramo = nullptr;
+    RefinadorCamino* refinador = nullptr;
+    int32_t tipoMovimiento = 0;
+    uint8_t duenoPuesto = 0;
+    uint8_t sinTransiciones = 1;
+    uint8_t corriendo = 0;
+    uint8_t refinadorActivo = 0;
+    uint32_t opciones = 0;
+    uint8_t quitado = 0;
+    uint8_t registrado = 0;
     int32_t indice_ = -1;
+    uint8_t mostrado = 0;
+    int32_t actualizaciones = 0;
+    int32_t marcaTick = 1000;
 };

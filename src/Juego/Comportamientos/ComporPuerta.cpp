@@ -4,6 +4,8 @@
 #include "Juego/Comportamientos/ZonaSeleccionPaso.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -439,7 +441,8 @@ ComporPuerta* ComporPuerta::Gemela() const {
 }
 
 void ComporPuerta::ResetCaminos() {
-    // The path finder's counters live with the path finder, which is not built yet.
+    ResetContadoresCaminos();
+    PathTool::AvisaCambioTodos(bicho);
 }
 
 void ComporPuerta::Abre() {

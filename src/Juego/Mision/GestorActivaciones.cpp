@@ -1,6 +1,8 @@
 // The record of flag changes of the floor polygons.
 #include "Juego/Mision/GestorActivaciones.h"
 
+#include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -49,6 +51,8 @@ void GestorActivaciones::SetFlags(PoligonoSuelo* poligono, uint32_t mascara) {
     GetAvisosCaminos().AvisaObjetoTodos(poligono, mascara & ~antes);
     GetAvisosCaminos().ResetContadoresCaminos();
     Registra(poligono);
+    ResetContadoresCaminos();
+    PathTool::AvisaObjetoTodos(poligono, antes ^ poligono->flags);
 }
 
 void GestorActivaciones::ClearFlags(PoligonoSuelo* poligono, uint32_t mascara) {
@@ -58,6 +62,8 @@ void GestorActivaciones::ClearFlags(PoligonoSuelo* poligono, uint32_t mascara) {
     GetAvisosCaminos().AvisaObjetoTodos(poligono, mascara & antes);
     GetAvisosCaminos().ResetContadoresCaminos();
     Registra(poligono);
+    ResetContadoresCaminos();
+    PathTool::AvisaObjetoTodos(poligono, antes ^ poligono->flags);
 }
 
 void GestorActivaciones::AvisaCambioPoligono(PoligonoSuelo* poligono) {

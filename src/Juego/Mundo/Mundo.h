@@ -360,6 +360,8 @@ public:
     // Takes the entity off the polygon's register; true when it was there.
     bool TestRegistroPoligono(PoligonoSuelo* poligono, Bicho* b);
     ListaEnlazada<Bicho*>* FindRegistroPoligono(const PoligonoSuelo* poligono);
+    // The entity registered as standing on the polygon (the door of an interior-door polygon).
+    Bicho* FindBichoEnPoligono(const PoligonoSuelo* poligono) const;
     int AddVolumenEspecial(VolumenEspecial* v);
     int QuitaVolumenEspecial(VolumenEspecial* v);
 

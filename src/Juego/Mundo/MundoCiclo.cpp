@@ -16,7 +16,9 @@
 #include "Juego/Mundo/TablasNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
+#include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -132,6 +134,8 @@ void Mundo::Vacia() {
     BorraZonasPuerta();
     puntosSalida.clear();
     BorraExplosiones();
+    BuscadorCaminos::LiberaNodos();
+    PathTool::LiberaTabla();
     Borra(tablaSectores);
     Borra(grafoManiobras);
     Borra(gestorEscenarios);

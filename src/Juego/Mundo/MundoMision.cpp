@@ -17,7 +17,9 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
@@ -32,6 +34,7 @@
 #include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -254,7 +257,14 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     infiltracion = uint8_t(m->GetBoolTag("INFILTRACION", true) ? 1 : 0);
     if (g_ParametrosGlobales) GestorRuidos::AplicaRadios(g_ParametrosGlobales->GetRadiosRuido());
     g.autoTransfers = std::make_unique<GestorAutoTransfers>();
-    if (g.autoTransfers->Load(Preferente(m, b, "AUTOTRANSFERS"))) return Vaciado("AUTOTRANSFERS");
+    if (g.autoTransfers->Load(Preferente(m, b, "AUTOTRANSFERS"), this)) return Vaciado("AUTOTRANSFERS");
+    // The path search's pool: twice the polygons of the largest sector.
+    int32_t maxPoligonos = 0;
+    for (int32_t i = 0; tablaSectores && i < tablaSectores->GetNumSectores(); i++)
+        if (const Sector* s = tablaSectores->GetSector(i))
+            maxPoligonos = std::max(maxPoligonos, s->GetNumPoligonos1() + s->GetNumPoligonos2());
+    if (BuscadorCaminos::InitNodos(2 * maxPoligonos)) return Vaciado("BUSCADOR_CAMINOS");
+    if (PathTool::InitTabla(PathTool::kCapacidadMision)) return Vaciado("PATHTOOLS");
     g.tablaEscenarios = std::make_unique<TablaEscenarios>();
     if (g.tablaEscenarios->Init()) return Vaciado("EFECTOS");
     g.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();

@@ -1,6 +1,7 @@
 // The world's door-state table and its list of special volumes.
 #include "Juego/Mundo/Mundo.h"
 
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 
 #include "utils/TextoSinCaso.h"
@@ -60,6 +61,10 @@ bool Mundo::AddRegistroPoligono(PoligonoSuelo* poligono, Bicho* b) {
 
 bool Mundo::TestRegistroPoligono(PoligonoSuelo* poligono, Bicho* b) {
     return cargado && gestoresMapa && gestoresMapa->listaB && gestoresMapa->listaB->Quita(poligono, b);
+}
+
+Bicho* Mundo::FindBichoEnPoligono(const PoligonoSuelo* poligono) const {
+    return poligono ? poligono->puertaRegistrada : nullptr;
 }
 
 ListaEnlazada<Bicho*>* Mundo::FindRegistroPoligono(const PoligonoSuelo* poligono) {

@@ -44,26 +44,7 @@ class GestorParedesRompibles : public GestorMapaProvisional {};   // breakable w
 class GestorEventosDestruccion : public GestorMapaProvisional {}; // destruction event scripts
 class TablaEscenarios : public GestorMapaProvisional {};          // per-scenario masks, noises, effects
 
-// Automatic transfers: reads none yet; tests fill the list. The first whose source is the polygon.
-class PoligonoSuelo;
-struct AutoTransfer {
-    PoligonoSuelo* origen = nullptr;
-    PoligonoSuelo* destino = nullptr;
-    float pos[3] = {};
-    uint32_t anguloOrigen = 0;
-    uint32_t anguloDestino = 0;
-    uint32_t flags = 0;
-};
-class GestorAutoTransfers : public GestorMapaProvisional {
-public:
-    const AutoTransfer* FindAutoTransfer(const PoligonoSuelo* p) const {
-        for (const AutoTransfer& t : transfers)
-            if (p && t.origen == p) return &t;
-        return nullptr;
-    }
-    std::vector<AutoTransfer> transfers;
-};
-
+#include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Criaturas/ListaCarceles.h"
 #include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Mision/GestorActivaciones.h"

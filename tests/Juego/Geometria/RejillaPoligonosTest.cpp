@@ -27,7 +27,7 @@ TEST(RejillaPoligonos, PuntoEnElMaximoEstaFueraYEnElMinimoDentro) {
     auto t = CargaFuenteSector(FuentePuerto());
     ASSERT_TRUE(t);
     const Sector& s = *t->GetSector(0);
-    EXPECT_EQ(s.FindPoligono(400, 100), nullptr);
+    EXPECT_EQ(s.FindPoligono(1500, 50), nullptr); // the lower quay's east end is the maximum
     EXPECT_EQ(s.FindPoligono(100, 460), nullptr);
     EXPECT_EQ(s.FindPoligono(-0.01f, 100), nullptr);
     EXPECT_EQ(s.FindPoligono(0, 0), s.GetPoligono(kMuelle));

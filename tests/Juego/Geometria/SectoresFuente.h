@@ -43,7 +43,8 @@ inline std::string FuentePuerto(const std::string& version = "VERSION 1 HAS2") {
     return t.substr(0, i) + version + t.substr(i + 14);
 }
 
-// Polygons of the harbour by their place in its source.
+// Polygons of the harbour by their index: the ground polygons in source order, then the bridge,
+// the one overlay polygon.
 enum PoligonoPuerto {
     kMuelle = 0,
     kEscalon = 1,
@@ -51,6 +52,15 @@ enum PoligonoPuerto {
     kAgua = 3,
     kOrilla = 4,
     kOrillaDarsena = 5,
-    kDarsena = 6,
-    kPuente = 7
+    kDarsenaEste = 6,
+    // The quay's walk east.
+    kPaseoInicio = 7,
+    kFranjaAlmacen = 8,
+    kPasarela = 9,
+    kRampaBajada = 10,
+    kDarsena = 11,
+    kRampaSubida = 12,
+    kCabezaEscalera = 13,
+    kMuelleBajo = 14,
+    kPuente = 15
 };

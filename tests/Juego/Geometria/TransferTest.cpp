@@ -201,7 +201,7 @@ TEST_F(MundoPuerto, ElPuertoTraeSusCablesYTransfers) {
     ASSERT_NE(mundo.gestoresMapa, nullptr);
     BancoPosiciones* banco = mundo.gestoresMapa->bancoPosiciones.get();
     ASSERT_NE(banco, nullptr);
-    ASSERT_EQ(banco->GetNumTransfers(), 2);
+    ASSERT_EQ(banco->GetNumTransfers(), 4); // the guards' two and the quay walk's ends
     Transfer* ventana = banco->FindTransfer("pos_ventana_puerto");
     ASSERT_NE(ventana, nullptr);
     Bicho* v = mundo.FindBicho("VE_PUERTO_01");

@@ -65,6 +65,7 @@ protected:
         nombres.Add(&entradaNombre);
         mundo.gestorNombres = &nombres;
         lista.Add(&entradaLista);
+        ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
         ASSERT_EQ(PathTool::Crea(&pathTool), 0);
         anterior = g_Mundo;
         g_Mundo = &mundo;
@@ -72,6 +73,7 @@ protected:
     void TearDown() override {
         g_Mundo = anterior;
         PathTool::Destruye(&pathTool);
+        PathTool::LiberaTabla();
     }
 
     Mundo mundo;

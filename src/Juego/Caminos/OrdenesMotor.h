@@ -1,0 +1,27 @@
+// Stand-in for the motor operations the path follower and the path tool need until the motor
+// base carries them: each goes through the motor base's current interface (a move order becomes
+// Motor::SetDestino, the outcome is Motor::GetEstado) or does nothing. The game screen's tick
+// counter comes down through a setter for the same reason.
+#pragma once
+
+#include <cstdint>
+
+class Bicho;
+class PoligonoSuelo;
+
+// Move flags of the follower's orders.
+enum : uint32_t { MOV_CORRER = 0x1, MOV_SIN_TRANSICIONES = 0x2, MOV_GIRO_PRIMERO = 0x4 };
+
+// Walk (run with MOV_CORRER) to the point; kind names the order for the motor.
+void MotorIrA(Bicho* b, const float punto[3], PoligonoSuelo* poligono, float velocidad, uint32_t flags, int32_t tipo);
+// 0 idle, 1 running, 2 done, 3 failed; 0 without motor.
+int32_t MotorGetEstado(const Bicho* b);
+void MotorStop(Bicho* b);
+void MotorFrenar(Bicho* b);
+void MotorSetPuedeApartarse(Bicho* b, int32_t puede);
+bool MotorIsEstadoInterrumpible(const Bicho* b);
+void MotorTerminaTransicion(Bicho* b);
+
+// The game screen's tick counter, against which a path tool runs at most once per tick.
+int32_t GetContadorTicksCaminos();
+void SetContadorTicksCaminos(int32_t ticks);
