@@ -117,7 +117,7 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                {"DRFS", {"PISTOLA1"}}, {"EXGR", {"TRUENO1"}},
                                                {"ARPN", {"CLIC"}},     {"DMEP", {"PISTOLA1"}},
                                                {"RS2E", {"PISTOLA2"}}, {"PIS2", {"PISTOLA1"}},
-                                               {"ROSA", {"CLIC"}}});
+                                               {"ROSA", {"CLIC"}},     {"SCHZ", {"PISTOLA2"}}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", lista)) return 1;
 
     DatosWAV clic;
