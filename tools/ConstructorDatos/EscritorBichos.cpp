@@ -102,7 +102,11 @@ std::string TextoBichosDemo() {
            "  # A lorry: a driver's cab and two seats behind.\n"
            "  [ .TOKEN CAMION1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 300 400 0 ) ] .BANDO NEUTRAL "
            ".VIDA 500\n"
-           "    .MOTOR ( MotorRuedas [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 40 .ALTURA 50 ] )\n"
+           "    # Walkers in front of or behind it when it moves are told where to step aside.\n"
+           "    .MOTOR ( MotorRuedas [ .ZONA_AVISO_ATROPELLO_DELANTE ( ( 40 -40 ) ( 140 -40 ) ( 140 40 ) ( 40 40 ) )\n"
+           "      .ZONA_AVISO_ATROPELLO_DETRAS ( ( -40 -40 ) ( -40 40 ) ( -120 40 ) ( -120 -40 ) )\n"
+           "      .ARISTAS_ESCAPE_DELANTE ( ( 0 1 ) ( 3 2 ) ) .ARISTAS_ESCAPE_DETRAS ( ( 0 3 ) ( 1 2 ) ) ] )\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 40 .ALTURA 50 ] )\n"
            "    .TIPOCOLISION VEHICULO .ZONASELECCION ( ) .TIPOTRAZA VEHICULO .REMOLQUE 1 .CONTENEDOR 1\n"
            "    .PUNTOMANEJO [ .TIPO 1 .PUNTOS ( ( -30 0 0 ) ( 30 0 0 ) ) ]\n"
            "    .HABITACULO [ .TIPO CAMION .POS_DEFECTO_SALIDA ( 0 -40 0 ) .ANG_DEFECTO_SALIDA 270\n"
@@ -211,6 +215,10 @@ std::string TextoMisionDemo() {
            "      ( DUCHA [ .ESC PUERTO1 .POS ( 180 220 0 ) ] )\n"
            "      ( ANIM_SIMPLE [ .ABI GRUA.ABI .SECUENCIA GIRA .ESC 1 .XYZ ( 300 60 15 ) .RADIO 10\n"
            "      .ALTURA 100 .ANG 0 .FRAMEINICIAL 0 .SOMBRA \"\" ] ) )\n"
+           "    # A street lamp on the far bank across the bridge (its base polygon stops walkers): a vehicle\n"
+           "    # that drives into it knocks it down.\n"
+           "    .FAROLAS ( [ .POSMUNDO [ .ESC PUERTO1 .XYZ ( 180 440 0 ) ] .ALTURA 120 .RADIO 4 .ABI FAROLA1.ABI\n"
+           "      .INIT_ANG 0 .OFFSET_ANG 90 ] )\n"
            "    .BICHOS " +
            TextoBichosDemo() + "    .INTENDENCIA [ .BANCORUTAS " + TextoBancoRutasDemo() +
            "\n      .ZONAS ( [ .NOMBRE MUELLE .LISTA_MAPZON ( [ .ESC PUERTO1 .ZON MUELLE ] ) ]\n"

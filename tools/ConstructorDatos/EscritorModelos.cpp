@@ -286,7 +286,8 @@ namespace {
 
 int EscribeDemo(const std::string& dir) {
     const std::pair<const char*, const char*> modelos[] = {{"1060", "/DATA/ANIMS/ABI/MUNECO.ABI"},
-                                                           {"1040", "/DATA/ANIMS/ABI/MUNECO40.ABI"}};
+                                                           {"1040", "/DATA/ANIMS/ABI/MUNECO40.ABI"},
+                                                           {"1060", "/DATA/ANIMS/ABI/FAROLA1.ABI"}};
     for (const auto& [version, ruta] : modelos) {
         std::vector<uint8_t> b = EscribeModelo(ModeloDemo(version));
         if (!EscribeFicheroDatos(dir + ruta, b.data(), b.size())) return 1;

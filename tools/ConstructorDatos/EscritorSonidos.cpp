@@ -118,7 +118,8 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                {"ARPN", {"CLIC"}},     {"DMEP", {"PISTOLA1"}},
                                                {"RS2E", {"PISTOLA2"}}, {"PIS2", {"PISTOLA1"}},
                                                {"ROSA", {"CLIC"}},     {"ABPT", {"PUERTA"}},
-                                               {"CEPU", {"PUERTA"}},   {"PTZO", {"PUERTA"}}});
+                                               {"CEPU", {"PUERTA"}},   {"PTZO", {"PUERTA"}},
+                                               {"SCHZ", {"PISTOLA2"}}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", lista)) return 1;
 
     DatosWAV clic;

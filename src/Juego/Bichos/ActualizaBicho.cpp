@@ -53,7 +53,7 @@ void Bicho::Actualiza() {
         if (animador) animador->ReanudaAnimacion();
     }
     if (animador) {
-        animador->SetModeloEnAgua(motor ? motor->IsEnAgua() : (poligono && poligono->IsAguaProfunda()));
+        animador->SetModeloEnAgua(motor ? motor->GetMarcaAnimador() : (poligono && poligono->IsAguaProfunda()));
         animador->UpdateModelo(angulo, pos, poligono);
     } else if (animador2d) {
         animador2d->Update();
@@ -67,7 +67,7 @@ void Bicho::Actualiza() {
 }
 
 void Bicho::Activa() {
-    if (motor) motor->Activa();
+    if (motor) motor->Resincroniza();
     if (vista) vista->Activa();
     if (interaccion) interaccion->Activa();
     if (habitaculo) habitaculo->SavePosDueno();
@@ -83,7 +83,7 @@ void Bicho::Activa() {
 }
 
 void Bicho::PostCargaPartida() {
-    if (motor) motor->PostCargaPartida();
+    if (motor) motor->Resincroniza();
     if (interaccion) interaccion->Aproxima();
     if (animador) animador->PostCargaPartida();
     if (animador2d && animador2d->construido) animador2d->Refresca();

@@ -216,7 +216,7 @@ int Bicho::LoadVista(const NodoMsb* v) {
 }
 
 int Bicho::LoadMotor(const NodoMsb* v) {
-    return LeeParte<RegistroMotores>(v, motor, [](Motor* o, NodoMsb* p) { return o->Load(p); });
+    return LeeParte<RegistroMotores>(v, motor, [this](Motor* o, NodoMsb* p) { return o->Init(p, this); });
 }
 
 int Bicho::LoadVolColision(const NodoMsb* v) {

@@ -93,7 +93,7 @@ int Bicho::SetPuntoManejo(const char* nombre) {
 }
 
 void Bicho::SetMotorFlag(int32_t valor) {
-    if (motor) motor->SetFlagMotor(valor);
+    if (motor) motor->SetFlag279(valor);
 }
 
 bool Bicho::IsViendo(const Bicho* b) const {

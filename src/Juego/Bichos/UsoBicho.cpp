@@ -71,9 +71,9 @@ bool Bicho::AcercaA(Bicho* objetivo) {
     }
     if (motor) {
         if (punto)
-            motor->SetDestino(punto, pol, ang, nullptr, 1, 0);
+            motor->SetDestino(pol, punto, ang, 1, 0);
         else
-            motor->SetDestino(objetivo->pos, nullptr, 0, objetivo, 1, 0);
+            motor->SetDestino(objetivo->poligono, objetivo->pos, 0, 1, 0);
         if (motor->GetEstado() != 2) return false;
     } else if (punto && pol && pol->sector) {
         // Without a motor the entity is put at the passage's point at once; any other target

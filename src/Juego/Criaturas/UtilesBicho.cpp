@@ -162,7 +162,8 @@ void DetachDummy2(Bicho* b) { DetachDummy(b); }
 
 int OrientaMotorHacia(Bicho* b, const Bicho* objetivo) {
     if (!b || !objetivo || !b->motor) return 0;
-    return b->motor->GirarA(AnguloDeVector(objetivo->pos[0] - b->pos[0], objetivo->pos[1] - b->pos[1]));
+    b->motor->GirarA(AnguloDeVector(objetivo->pos[0] - b->pos[0], objetivo->pos[1] - b->pos[1]));
+    return 0;
 }
 
 void GetAnguloVista(uint32_t* angulo, const Bicho* b) {

@@ -367,3 +367,11 @@ bool Poligono::EmpujaSiPoligono(float desplazamiento[2], const float p[3], Polig
     if (!v || v->tipo != kPoligono) return false;
     return Empuja(desplazamiento, p, poligonoP, a, static_cast<Poligono*>(v), pos, ang, b, tipo, capacidades, salida);
 }
+
+bool VolColision::BarreCilindro(VolColision* v, const float pos[3], PoligonoSuelo* inicio, const FiltroSuelo& filtro,
+                                AristaPoligono** arista, float limite) {
+    if (arista) *arista = nullptr;
+    if (!inicio || !inicio->sector) return false;
+    inicio->sector->NuevaMarcaAristas();
+    return FindAristaCercana(v, pos, inicio, filtro, arista, limite);
+}

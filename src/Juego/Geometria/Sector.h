@@ -24,6 +24,12 @@ class TablaSectores;
 using FiltroPoligono = bool (*)(const PoligonoSuelo*);
 
 // What a segment test reports; every field is optional to the caller.
+// An obstacle segment: two end points, the base segment being their ground projection.
+struct ObstaculoSector {
+    float a[3] = {};
+    float b[3] = {};
+};
+
 struct ResultadoSegmento {
     PoligonoSuelo* poligono = nullptr; // last polygon
     float punto[3] = {0, 0, 0};
@@ -200,6 +206,13 @@ public:
     void MarcaTramo(AristaPoligono* e, int32_t numero);
     // The next edge to look at from e around a vertex; null when the walk stops there.
     AristaPoligono* SiguienteAristaMuro(AristaPoligono* e, const AristaPoligono* evitar) const;
+
+    // Obstacles near a point for the motors' slides: the wall edges of the sector that come within
+    // the radius (end points at the edge's two heights), and the blocked polygons within the
+    // radius, each once (a new visit stamp).
+    void RecogeObstaculos(float x, float y, float radio, std::vector<ObstaculoSector>& lista) const;
+    void RecogeObjetosObstaculo(float x, float y, float radio, PoligonoSuelo* inicio,
+                                std::vector<PoligonoSuelo*>& lista);
 
     // Trajectories over the polygon grid, without a start polygon.
     bool TestTrayectoria(const float desde[3], const float hasta[3]);

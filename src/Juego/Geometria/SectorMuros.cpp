@@ -123,3 +123,43 @@ void Sector::MarcaTramo(AristaPoligono* e, int32_t numero) {
         }
     }
 }
+
+namespace {
+// Squared distance from (x, y) to the segment a-b.
+float Distancia2Segmento(float x, float y, const Vertice2D& a, const Vertice2D& b) {
+    const float ex = b.x - a.x, ey = b.y - a.y;
+    const float l = ex * ex + ey * ey;
+    float t = l > 0 ? ((x - a.x) * ex + (y - a.y) * ey) / l : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    const float dx = a.x + t * ex - x, dy = a.y + t * ey - y;
+    return dx * dx + dy * dy;
+}
+} // namespace
+
+void Sector::RecogeObstaculos(float x, float y, float radio, std::vector<ObstaculoSector>& lista) const {
+    const float r2 = radio * radio;
+    for (uint32_t i = 0; i < numPoligonos1; i++) {
+        const PoligonoSuelo& q = poligonos[size_t(i)];
+        if (q.maxX < x - radio || q.minX > x + radio || q.maxY < y - radio || q.minY > y + radio) continue;
+        for (int32_t k = 0; k < q.numAristas; k++) {
+            const AristaPoligono& e = q.aristas[k];
+            if (!(e.flags & AristaPoligono::kMuro) || !e.v0 || !e.v1) continue;
+            if (Distancia2Segmento(x, y, *e.v0, *e.v1) > r2) continue;
+            ObstaculoSector o;
+            o.a[0] = e.v0->x, o.a[1] = e.v0->y, o.a[2] = e.h0;
+            o.b[0] = e.v1->x, o.b[1] = e.v1->y, o.b[2] = e.h1;
+            lista.push_back(o);
+        }
+    }
+}
+
+void Sector::RecogeObjetosObstaculo(float x, float y, float radio, PoligonoSuelo*, std::vector<PoligonoSuelo*>& lista) {
+    NuevaMarcaVisita();
+    for (uint32_t i = 0; i < numPoligonos1; i++) {
+        PoligonoSuelo& q = poligonos[size_t(i)];
+        if (!(q.flags & PoligonoSuelo::kBloqueado) || q.marca == marcaVisita) continue;
+        if (q.maxX < x - radio || q.minX > x + radio || q.maxY < y - radio || q.minY > y + radio) continue;
+        q.marca = marcaVisita;
+        lista.push_back(&q);
+    }
+}

@@ -1,64 +1,372 @@
-// Stand-in for the motors until they are built: the motor base and its registered classes.
+// The motor: the movement engine of an entity. Every order that moves an entity goes through one
+// of its virtual operations; an operation that does not apply to a motor's class does nothing and
+// answers its neutral value, so any operation may be called on any motor.
 #pragma once
 
+#include "Juego/Motores/PasoMotor.h"
 #include "Juego/Registros/ListasClases.h"
-#include "utils/StreamGrabacion.h"
 
 #include <cstdint>
+#include <vector>
 
 class Bicho;
 class Explosion;
 class NodoMsb;
 class PoligonoSuelo;
+class StreamGrabacion;
+class VolColision;
+class ZonaAvisoAtropello;
+class ZonaForma;
+
+// The words of an operation whose arguments only the pedestrian motor reads.
+struct ArgsMotor {
+    intptr_t v[6] = {};
+};
+
+// The operations of the pedestrian families, in table order: the base does nothing with them and
+// answers 0; each is X(Name).
+#define KSTV_OPERACIONES_MOTOR_GENERICAS(X)                                                                            \
+    X(IrA)                                                                                                             \
+    X(IrAExt)                                                                                                          \
+    X(AvanzarA)                                                                                                        \
+    X(AvanzarAExt)                                                                                                     \
+    X(GirarHacia)                                                                                                      \
+    X(GirarHaciaExt)                                                                                                   \
+    X(SetRutaRail)                                                                                                     \
+    X(SetRutaRailDesdePunto)                                                                                           \
+    X(IrAPosicionRuta)                                                                                                 \
+    X(CambiaRail)                                                                                                      \
+    X(UsarPuerta)                                                                                                      \
+    X(StopB)                                                                                                           \
+    X(UsarEscala)                                                                                                      \
+    X(CogerEscala)                                                                                                     \
+    X(SubirEscalaDesdeAbajo)                                                                                           \
+    X(SubirEscala)                                                                                                     \
+    X(BajarEscala)                                                                                                     \
+    X(SalirEscala)                                                                                                     \
+    X(Encaramarse)                                                                                                     \
+    X(CogerGancho)                                                                                                     \
+    X(SubirGancho)                                                                                                     \
+    X(BajarGancho)                                                                                                     \
+    X(SalirGancho)                                                                                                     \
+    X(Accion36)                                                                                                        \
+    X(SaltitoA)                                                                                                        \
+    X(PegarseFachada)                                                                                                  \
+    X(PegarseFachadaB)                                                                                                 \
+    X(SubirEscalaPorValla)                                                                                             \
+    X(MoverEnFachada)                                                                                                  \
+    X(MoverEnFachadaB)                                                                                                 \
+    X(CambioFachada)                                                                                                   \
+    X(CambioFachadaB)                                                                                                  \
+    X(VentanaDesdeFachada)                                                                                             \
+    X(VallaDesdeFachada)                                                                                               \
+    X(CableDesdeFachada)                                                                                               \
+    X(BajarDeFachada)                                                                                                  \
+    X(UsarTransfer)                                                                                                    \
+    X(AsomarseVentana)                                                                                                 \
+    X(BarraAVentana)                                                                                                   \
+    X(SaltarValla)                                                                                                     \
+    X(FachadaAccionA)                                                                                                  \
+    X(FachadaAccionB)                                                                                                  \
+    X(SalirActividad)                                                                                                  \
+    X(UsarVentana)                                                                                                     \
+    X(EntrarEnAgua)                                                                                                    \
+    X(VentanaAccionG)                                                                                                  \
+    X(VentanaAccionA)                                                                                                  \
+    X(VentanaAccionB)                                                                                                  \
+    X(VentanaAccionC)                                                                                                  \
+    X(VentanaAccionD)                                                                                                  \
+    X(VentanaAccionE)                                                                                                  \
+    X(MirarPor)                                                                                                        \
+    X(SalirActividad6)                                                                                                 \
+    X(Actividad6Accion)                                                                                                \
+    X(VentanaAccionF)                                                                                                  \
+    X(VentanaAccionH)                                                                                                  \
+    X(BarraAPoste)                                                                                                     \
+    X(IniciaEstado43)                                                                                                  \
+    X(TerminaEstado43)                                                                                                 \
+    X(Accion74)                                                                                                        \
+    X(UsarTrampolin)                                                                                                   \
+    X(Congelar)                                                                                                        \
+    X(Accion77)                                                                                                        \
+    X(SaltarBaranda)                                                                                                   \
+    X(Accion79)                                                                                                        \
+    X(Accion80)                                                                                                        \
+    X(TirarseDeCabeza)                                                                                                 \
+    X(DeCabezaSobreBicho)                                                                                              \
+    X(DeCabezaExt)                                                                                                     \
+    X(CableAccionA)                                                                                                    \
+    X(CableAccionB)                                                                                                    \
+    X(CableAccionC)                                                                                                    \
+    X(MoverEnBarraA)                                                                                                   \
+    X(MoverEnBarraB)                                                                                                   \
+    X(SoltarBarra)                                                                                                     \
+    X(Accion90)                                                                                                        \
+    X(Accion91)                                                                                                        \
+    X(TerminaActividad7)                                                                                               \
+    X(Actividad7Accion)                                                                                                \
+    X(CogerPoste)                                                                                                      \
+    X(SubirPoste)                                                                                                      \
+    X(BajarPoste)                                                                                                      \
+    X(PosteAccionB)                                                                                                    \
+    X(PosteAccion)                                                                                                     \
+    X(SalirPoste)                                                                                                      \
+    X(Accion100)                                                                                                       \
+    X(Accion101)                                                                                                       \
+    X(Accion102)                                                                                                       \
+    X(Accion103)                                                                                                       \
+    X(UsarTransferPoligono)                                                                                            \
+    X(PlayAnimacion)                                                                                                   \
+    X(PlayAnimacionEstado)                                                                                             \
+    X(Accion110)                                                                                                       \
+    X(Accion111)                                                                                                       \
+    X(Accion112)                                                                                                       \
+    X(Accion113)                                                                                                       \
+    X(Accion114)                                                                                                       \
+    X(CambiaEstadoBicho1)                                                                                              \
+    X(CambiaEstadoBicho1En)                                                                                            \
+    X(CambiaEstadoBicho11)                                                                                             \
+    X(CambiaEstadoBicho11En)                                                                                           \
+    X(Accion119)                                                                                                       \
+    X(SetDobleFlag)                                                                                                    \
+    X(IsDobleFlag)                                                                                                     \
+    X(Accion122)                                                                                                       \
+    X(Accion123)                                                                                                       \
+    X(SetPostura)                                                                                                      \
+    X(SetParam236)                                                                                                     \
+    X(Girar)                                                                                                           \
+    X(Accion131)                                                                                                       \
+    X(Accion132)                                                                                                       \
+    X(Accion140)                                                                                                       \
+    X(Accion143)                                                                                                       \
+    X(Accion144)                                                                                                       \
+    X(Accion145)                                                                                                       \
+    X(MoverEnFachadaDir)                                                                                               \
+    X(Accion147)                                                                                                       \
+    X(Accion148)                                                                                                       \
+    X(Accion149)                                                                                                       \
+    X(UpdateAnimador)                                                                                                  \
+    X(IsEstadoInterrumpible)                                                                                           \
+    X(IsEstadoFlag7)                                                                                                   \
+    X(TropezarCable)                                                                                                   \
+    X(Accion166)                                                                                                       \
+    X(Test169)                                                                                                         \
+    X(FindPoligonoAccion)                                                                                              \
+    X(FindPoligonoEn)                                                                                                  \
+    X(PuedeEstadoBicho1)                                                                                               \
+    X(PuedeEstadoBicho11)                                                                                              \
+    X(Test175)                                                                                                         \
+    X(Test176)                                                                                                         \
+    X(PuedeAccion)                                                                                                     \
+    X(GetNombreAnimacionActual)                                                                                        \
+    X(IsCongelado)                                                                                                     \
+    X(IsEstadoFlag3)                                                                                                   \
+    X(Test182)                                                                                                         \
+    X(IsParadoEnSuelo)                                                                                                 \
+    X(Test184)                                                                                                         \
+    X(Test185)                                                                                                         \
+    X(Test186)                                                                                                         \
+    X(IsEstado21)                                                                                                      \
+    X(Accion188)                                                                                                       \
+    X(IsEnBarra)                                                                                                       \
+    X(IsEnActividad6)                                                                                                  \
+    X(IsEstadoFlag2)                                                                                                   \
+    X(IsEstadoFlag8)                                                                                                   \
+    X(Test196)                                                                                                         \
+    X(GetTickMarca)                                                                                                    \
+    X(SetTickMarca)                                                                                                    \
+    X(Test200)                                                                                                         \
+    X(Accion204)
+
+// One impact that reached the owner this tick, copied from the explosion's record.
+struct ImpactoMotor {
+    float radio = 0;
+    uint32_t palabra2 = 0;
+    float pos[3] = {};
+    PoligonoSuelo* poligono = nullptr;
+    uint32_t extra[2] = {}; // not saved
+    uint8_t tipo = 0;       // 0 through the collision volume, 1 through the attached volume
+};
 
 class Motor {
 public:
-    virtual ~Motor() = default;
-    // True while the motor moves its entity.
-    virtual bool IsMovil() const { return false; }
-    // A value for the motor's own flag; the base motor ignores it.
-    virtual void SetFlagMotor(int32_t) {}
-    // The description's parameters; 0 on success.
-    virtual int Load(NodoMsb*) {
-        cargado = 1;
-        return 0;
-    }
-    virtual void Tick() {}
-    virtual void Activa() {}
-    virtual void PostCargaPartida() {}
-    virtual bool IsEnAgua() const { return false; }
-    // Heads for a point (or, given one, an entity): flag and kind as the callers pass them.
-    virtual void SetDestino(const float* /*pos*/, PoligonoSuelo* /*pol*/, uint32_t /*angulo*/, Bicho* /*objetivo*/,
-                            int /*flag*/, int /*tipo*/) {}
-    // Turns towards the binary angle; the motor's answer.
-    virtual int GirarA(uint32_t /*angulo*/) { return 0; }
-    // 2 once the destination is reached; a motor that cannot move never gets there.
-    virtual int32_t GetEstado() const { return 0; }
-    // Current speed; negative backwards.
-    virtual float GetVelocidad() const { return velocidad; }
-    // The ladder being climbed and the window whose hook the entity hangs from; none here.
-    virtual Bicho* GetEscala() const { return nullptr; }
-    virtual Bicho* GetGancho() const { return nullptr; }
-    // The loaded byte.
-    virtual int Serializa(int grabar, StreamGrabacion* s) {
-        s->SerializaUint8(grabar, cargado);
-        return s->HayError() ? 1 : 0;
-    }
+    // Motor flags.
+    static constexpr int32_t kActivo = 0x1;
+    static constexpr int32_t kDesactivado = 0x2;
+    static constexpr int32_t kControlDirecto = 0x10;
+    static constexpr int32_t kZonasAviso = 0x40;
+    // Order states.
+    enum : int32_t { ESTADO_INACTIVO = 0, ESTADO_EN_CURSO = 1, ESTADO_HECHO = 2, ESTADO_FALLIDO = 3 };
+    // The last push test after reset and load.
+    static constexpr int32_t kUltimoEmpujeInicial = 69;
 
-    // Explosions: whether the motor shields its entity, keeping its carrier, and the blasts that
-    // reached the entity (A) or its dummy (B) this tick.
-    virtual bool IsProtegidoExplosion() const { return false; }
+    Motor() = default;
+    Motor(const Motor&) = delete;
+    Motor& operator=(const Motor&) = delete;
+    virtual ~Motor();
+
+    // Attaches to the owner, reads the warning zones and the collision bytes; 0, or 1 without
+    // an owner.
+    virtual int Init(NodoMsb* nodo, Bicho* dueno);
+    virtual int SetBicho(Bicho* dueno);
+    virtual int Release();
+    virtual void Tick();
+    virtual int32_t GetEstado() { return estado; }
+    virtual void SetModoVelocidad(float) {}
+    virtual void SetDestinoVehiculo(const float*, float, int) {}
+    virtual void SetDestinoVehiculoB(const float*, float) {}
+    virtual void IrAPunto(const float*) {}
+    virtual void IrAPuntoConVelocidad(const float*, float) {}
+    virtual void EntraPoligonoEspecial(void*) {}
+    virtual void Stop() {}
+    virtual intptr_t SalirFachada(const ArgsMotor&) { return 1; }
     virtual void GuardaPortador() {}
-    virtual void AddPuntoA(const Explosion&) {}
-    virtual void AddPuntoB(const Explosion&) {}
+    virtual void Accion104(int32_t) {}
+    virtual bool SetDestino(PoligonoSuelo*, const float*, uint32_t, int, int) { return false; }
+    virtual bool SetDestinoB(PoligonoSuelo*, const float*, uint32_t, int) { return false; }
+    virtual void SetFlag279(int32_t) {}
+    virtual void SetVelocidadGiroGrados(float grados);
+    virtual void SetVelocidadGiro(uint32_t) {}
+    virtual void GirarA(uint32_t) {}
+    virtual void Pausar() {}
+    virtual void Reanudar() {}
+    virtual bool SetVelocidadVehiculo(uint32_t, float, float, float, float) { return false; }
+    virtual bool SetVelocidadVehiculoB(float a, float b, uint32_t c);
+    virtual bool TestAndClearFlag10();
+    virtual void Parar() {}
+    virtual void Desactivar() {}
+    virtual void RecibeEmpujeDe(Bicho*, float) {}
+    virtual void RecibeEmpujeInverso(Bicho*, float) {}
+    virtual float GetVelocidad() { return 0; }
+    virtual const float* GetVectorVelocidad();
+    virtual void GetVectorAvance(float* salida);
+    virtual float GetVelocidadMax() { return 0; }
+    virtual float GetVelocidadTope() { return 0; }
+    virtual float GetAceleracion() { return 0; }
+    virtual void GetRumboObjetivo(uint32_t* salida);
+    virtual void GetAnguloA(uint32_t* salida);
+    virtual void GetAnguloB(uint32_t* salida);
+    virtual Bicho* GetBichoVinculado() { return nullptr; }
+    virtual float GetPosicionEnRuta() { return 0; }
+    virtual int32_t GetNumPuntos() { return 0; }
+    virtual Bicho* GetEscala() { return nullptr; }
+    virtual Bicho* GetGancho() { return nullptr; }
+    virtual int32_t GetValor288() { return -1; }
+    virtual bool IsMovil() { return false; }
+    virtual bool IsPausado() { return false; }
+    virtual Bicho* GetBarra() { return nullptr; }
+    virtual bool IsSeleccionable() { return true; }
+    // The explosion shield of a walker, asked before an explosion reaches it; no motor shields.
+    virtual bool Test171() { return false; }
+    virtual void RecibeEmpuje(const EmpujeMotor&) {}
+    virtual void Resincroniza() {}
+    virtual void UpdateGrafico() {}
+    virtual int Serializa(int grabar, StreamGrabacion* s);
+    virtual bool TestColisionBicho(PasoMotor*, Bicho*, const float*, uint32_t) { return false; }
+    virtual bool TestChoqueBichos(PasoMotor* paso);
+    virtual bool TestColisionBichos(PasoMotor* paso);
+    virtual bool GetMarcaAnimador();
+    virtual void SetValorVehiculo(PoligonoSuelo*) {}
+    virtual PasoMotor* GetPaso() { return nullptr; }
+    virtual void AplicaGiro(PasoMotor*) {}
+    virtual void AplicaPaso(PasoMotor*) {}
+    virtual bool ValidaPaso(PasoMotor*) { return false; }
+    virtual void ResetVelocidad() {}
+    virtual bool TestColisionCon(PasoMotor*, Bicho*) { return false; }
+    virtual bool TestPasoMapa(PasoMotor*) { return false; }
+    virtual void OrdenAvanzar() {}
+    virtual void OrdenRetroceder() {}
+    virtual void OrdenGiroPositivo() {}
+    virtual void OrdenGiroNegativo() {}
+    virtual void OrdenAccionA() {}
+    virtual void OrdenAccionB() {}
+    virtual void OrdenModoA() {}
+    virtual void OrdenModoB() {}
+    virtual bool IsPoligonoTransitable(PoligonoSuelo*) { return false; }
+    virtual bool TestVolumenMapa(VolColision*, const float*, PoligonoSuelo*, uint32_t) { return false; }
+
+#define KSTV_X(Nombre)                                                                                                 \
+    virtual intptr_t Nombre(const ArgsMotor&) { return 0; }
+    KSTV_OPERACIONES_MOTOR_GENERICAS(KSTV_X)
+#undef KSTV_X
+
+    // The base's own operations.
+    void ResetEstado();
+    void ReleaseColision();
+    void AddContactoA(Bicho* b);
+    void AddContactoB(Bicho* b);
+    void AddPuntoA(const Explosion& e);
+    void AddPuntoB(const Explosion& e);
+    bool IniciaControlDirecto();
+    void SetFlagsMovimiento(int32_t nuevos);
+    bool EraAvanzar() const { return (flagsDirectosAnt & 3) == 1; }
+    bool EsAvanzar() const { return (flagsDirectos & 3) == 1; }
+    bool EraRetroceder() const { return (flagsDirectosAnt & 3) == 2; }
+    bool EsRetroceder() const { return (flagsDirectos & 3) == 2; }
+    bool EraGiroPositivo() const { return (flagsDirectosAnt & 0xC) == 4; }
+    bool EsGiroPositivo() const { return (flagsDirectos & 0xC) == 4; }
+    bool EraGiroNegativo() const { return (flagsDirectosAnt & 0xC) == 8; }
+    bool EsGiroNegativo() const { return (flagsDirectos & 0xC) == 8; }
+    bool EraAccionA() const { return (flagsDirectosAnt & 0x30) == 0x10; }
+    bool EsAccionA() const { return (flagsDirectos & 0x30) == 0x10; }
+    bool EraAccionB() const { return (flagsDirectosAnt & 0x30) == 0x20; }
+    bool EsAccionB() const { return (flagsDirectos & 0x30) == 0x20; }
+    bool EraModoA() const { return flagsDirectosAnt & 0x40; }
+    bool EsModoA() const { return flagsDirectos & 0x40; }
+    bool EraModoB() const { return flagsDirectosAnt & 0x80; }
+    bool EsModoB() const { return flagsDirectos & 0x80; }
+    bool IsGiroSostenido() const { return giroSostenido != 0; }
+    // The impacts and warning-zone part of the save; 0, or 1 on failure.
+    int SerializaColision(int grabar, StreamGrabacion* s);
+    Bicho* GetBicho() const { return dueno; }
+
+    // The slides of a blocked step (DeslizamientoMotor.cpp).
+    bool DeslizaPaso(PasoMotor* paso);
+    bool TestColisionMovimiento(PasoMotor* paso, bool (*filtro)(const PoligonoSuelo*));
+    bool AvanzaConColision(PasoMotor* paso);
+    bool DeslizaCilindro(PasoMotor* paso, VolColision* volumen);
+    bool DeslizaContorno(PasoMotor* paso, VolColision* volumen);
+    void DesviaObstaculos(PasoMotor* paso, uint32_t direccion, uint32_t* rumbo);
 
     uint8_t cargado = 0;
-    float velocidad = 0;
-    // The word after the order state: while 0 the shield question is asked.
-    uint32_t palabraPrueba = 0;
+    int32_t estado = 0;
+    int32_t tipoMotor = 0;
+    int32_t flags = 0;
+    float limiteAltura1 = 1e-6f;
+    float limiteAltura2 = 1e-6f;
+    int32_t cuentaAtras = 0;
+    float posAnterior[3] = {};
+    float posActual[3] = {};
+    uint8_t destruible = 0;
+    uint8_t destruye = 0;
+    uint8_t atropellaSiempre = 0;
+    Bicho* dueno = nullptr;
+    bool (*filtroPoligono)(const PoligonoSuelo*) = nullptr;
+    std::vector<ImpactoMotor> impactos;
+    int32_t ultimoEmpuje = kUltimoEmpujeInicial;
+    ZonaAvisoAtropello* zonasAviso = nullptr;
+    std::vector<Bicho*> contactosA;
+    std::vector<Bicho*> contactosB;
+    std::vector<ZonaForma*> volumenesEspeciales;
+    int32_t flagsDirectosAnt = 0;
+    int32_t flagsDirectos = 0;
+    uint32_t tickCambioAnt = 0;
+    uint32_t tickCambio = 0;
+    uint8_t giroSostenido = 0;
+    uint32_t cuentaGiro = 0;
 
-    uint32_t flags = 0;
+protected:
+    // Empties the per-tick lists (impacts, contacts, special volumes).
+    void VaciaListasTick();
+    // Frees the zones and clears the flag.
+    void LiberaZonas();
+    void VaciaVolumenesEspeciales();
 };
+
+// The current game tick and the collision stamp the motors' push passes compare with.
+uint32_t GetTickJuego();
+int32_t GetEstampaColision();
+int32_t AvanzaEstampaColision();
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(Motor, Clase)
 KSTV_CLASES_MOTORES(KSTV_X, KSTV_X)

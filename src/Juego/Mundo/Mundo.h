@@ -374,6 +374,19 @@ public:
     ListaDiferida<Bicho*> aliados;
     ListaEnlazada<Bicho*> bichosABorrar;
     int32_t marcaBusquedaBichos = 1;
+    // Ticks of the world since its mission was read; the collision stamp the motors' push passes
+    // compare with, advanced by every step a vehicle motor computes.
+    uint32_t tickJuego = 0;
+    int32_t estampaColision = 0;
+    // Flee circles: creatures inside are told to get out (run-over pass).
+    struct CirculoHuida {
+        int32_t escenario = -1;
+        float centro[3] = {};
+        PoligonoSuelo* poligono = nullptr;
+        float radio = 0;
+        float altura = 0;
+    };
+    std::vector<CirculoHuida> circulosHuida;
 
     ListaDiferida<Dummy*> dummies;
     ListaDiferida<Dummy*> dummiesActivos;

@@ -42,6 +42,9 @@ constexpr uint32_t kColoresDefecto[6] = {4547, 4353, 0, 20865, 14659, 0};
 } // namespace
 
 void Mundo::Reset() {
+    tickJuego = 0;
+    estampaColision = 0;
+    circulosHuida.clear();
     cargado = 0;
     rutaMision[0] = '\0';
     seccionFallida[0] = '\0';

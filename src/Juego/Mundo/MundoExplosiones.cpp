@@ -170,9 +170,9 @@ void Mundo::ExplosionAfectaBichos(Explosion& e) {
 
 void Mundo::ExplosionAfectaBicho(Explosion& e, Bicho* c) {
     bool preguntado = false;
-    if (c->motor && c->motor->palabraPrueba == 0) {
+    if (c->motor && c->motor->tipoMotor == 0) {
         preguntado = true;
-        if (c->motor->IsProtegidoExplosion()) return;
+        if (c->motor->Test171()) return;
     }
     if (c->fantasma || !c->volumen) return;
     Alcanza(*this, e, c, preguntado);

@@ -53,6 +53,7 @@ constexpr const char* kNombresAliados[9] = {
 
 void Mundo::Actualiza() {
     GestoresMapa* g = gestoresMapa;
+    tickJuego++;
     std::fill(mascarasEscenarios.begin(), mascarasEscenarios.end(), 0u);
     std::fill(escenariosMostrados.begin(), escenariosMostrados.end(), uint8_t(0));
     eventos.Swap();
@@ -83,7 +84,7 @@ void Mundo::Actualiza() {
     VaciaZonasPuerta();
     if (g && g->paredesRompibles) g->paredesRompibles->Actualiza();
     if (g && g->eventosDestruccion) g->eventosDestruccion->Actualiza();
-    if (g && g->atropellos) g->atropellos->Actualiza();
+    if (g && g->atropellos) g->atropellos->Update();
     // The door zones' part of the run-over pass.
     LlenaZonasPuerta();
     ActualizaExplosiones();

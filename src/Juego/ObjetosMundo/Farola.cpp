@@ -5,6 +5,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -68,8 +69,16 @@ int Farola::Load(const NodoMsb* nodo) {
         poligono->flags |= kFlagBaseFarola;
         poligono->flags &= ~PoligonoSuelo::kTransitable;
     }
+    // The crash of a falling lamp.
+    PrecargaSonido(int32_t(uint32_t('S') << 24 | uint32_t('C') << 16 | uint32_t('H') << 8 | uint32_t('Z')));
     cargado = 1;
     return 0;
+}
+
+Farola::~Farola() {
+    if (cargado) cargado = 0;
+    objeto.Libera();
+    volumen.Libera();
 }
 
 void Farola::Libera() {

@@ -16,7 +16,10 @@ public:
     static constexpr uint32_t kFlagBaseFarola = 0x8000000;
     enum : int32_t { IMPACTO_EXPLOSION = 8, IMPACTO_CHOQUE = 9 };
 
+    // Empty and not loaded; the reader or the saved game fills it.
     Farola() = default;
+    // Clears the loaded flag and releases the graphic and the cylinder.
+    ~Farola();
     Farola(const Farola&) = delete;
     Farola& operator=(const Farola&) = delete;
 

@@ -27,7 +27,6 @@ public:
 };
 
 class CreadorTramosPared : public GestorMapaProvisional {}; // wall-segment builder
-class GestorAtropellos : public GestorMapaProvisional {};   // run-over warnings
 class TransfersHermanos : public GestorMapaProvisional {};  // sibling transfers
 // Script groups: reads none yet; tests and later readers fill the list (not owned).
 class GrupoScript;
@@ -49,6 +48,7 @@ class TablaEscenarios : public GestorMapaProvisional {};          // per-scenari
 #include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Mision/GestorActivaciones.h"
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
+#include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/ListasEscenario.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"

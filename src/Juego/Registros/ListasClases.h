@@ -82,12 +82,12 @@
     X(MotorOrugas, P)                                                                                                  \
     X(MotorRuedas, P)                                                                                                  \
     X(MotorZodiac, P)                                                                                                  \
-    X(MotorObjeto, P)                                                                                                  \
+    X(MotorObjeto, R)                                                                                                  \
     X(MotorRailes, P)                                                                                                  \
     X(MotorPuntos, P)                                                                                                  \
-    X(MotorMina, P)                                                                                                    \
+    X(MotorMina, R)                                                                                                    \
     X(MotorTiburon, P)                                                                                                 \
-    X(MotorRebote, P)                                                                                                  \
+    X(MotorRebote, R)                                                                                                  \
     X(MotorAnimal, P)                                                                                                  \
     X(MotorLanchaMotora, P)                                                                                            \
     X(MotorMaquinaTren, P)                                                                                             \

@@ -13,6 +13,9 @@
 #include "Juego/Mision/Condicion.h"
 #include "Juego/Mision/Operacion.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/MotorMina.h"
+#include "Juego/Motores/MotorObjeto.h"
+#include "Juego/Motores/MotorRebote.h"
 #include "Juego/Efectos/EfectoEscenario.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/EfectosHumo.h"
@@ -86,6 +89,17 @@ KSTV_TABLA(AnimadorEscenario, KSTV_CLASES_CHUMINADAS)
 #undef KSTV_ENTRADA
 #undef KSTV_ENTRADA_N
 
+// Registries whose names the data files write in any letter case.
+template <class Base> constexpr bool kSinMayusculas = false;
+template <> constexpr bool kSinMayusculas<Motor> = true;
+
+bool IgualSinMayusculas(const char* a, const char* b) {
+    auto baja = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    for (; *a && *b; a++, b++)
+        if (baja(*a) != baja(*b)) return false;
+    return *a == *b;
+}
+
 // The longest saved class name, with its terminator.
 constexpr int32_t kTamanoNombreClase = 256;
 
@@ -94,7 +108,7 @@ constexpr int32_t kTamanoNombreClase = 256;
 template <class Base> EntradaRegistro<Base>* RegistroClases<Base>::FindEntrada(const char* nombre) {
     if (!nombre) return nullptr;
     for (EntradaRegistro<Base>& e : Tabla<Base>())
-        if (std::strcmp(e.nombre, nombre) == 0) return &e;
+        if (kSinMayusculas<Base> ? IgualSinMayusculas(e.nombre, nombre) : std::strcmp(e.nombre, nombre) == 0) return &e;
     return nullptr;
 }
 

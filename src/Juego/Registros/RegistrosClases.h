@@ -34,8 +34,8 @@ template <class Base> struct EntradaRegistro {
     const std::type_info* identidad;
 };
 
-// Names are compared exactly, letter case included. The registry keeps none of the objects it
-// makes: the caller owns them and releases them with Destruye.
+// Names are compared exactly, letter case included, but for the motors' (any case). The registry
+// keeps none of the objects it makes: the caller owns them and releases them with Destruye.
 template <class Base> class RegistroClases {
 public:
     // The first entry with that name, or null.

@@ -90,6 +90,11 @@ public:
     static bool FindAristaCercana(VolColision* v, const float pos[3], PoligonoSuelo* inicio, const FiltroSuelo& filtro,
                                   AristaPoligono** arista, float umbralEscalon);
 
+    // The first floor edge that blocks a cylinder placed at pos: one the filter refuses on one side
+    // only, or a step of at least the limit. False when none blocks.
+    static bool BarreCilindro(VolColision* v, const float pos[3], PoligonoSuelo* inicio, const FiltroSuelo& filtro,
+                              AristaPoligono** arista, float limite);
+
     uint8_t valido = 0;
     int32_t tipo = kBase;
     float altura = 0;

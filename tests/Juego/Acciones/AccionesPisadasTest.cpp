@@ -53,8 +53,13 @@ protected:
         }
     }
 
+    // A motor whose speed the test sets.
+    struct MotorVelocidad : Motor {
+        float GetVelocidad() override { return velocidad; }
+        float velocidad = 0;
+    };
     PoligonoSuelo suelo;
-    Motor motor;
+    MotorVelocidad motor;
     Bicho walker{"COMANDO"};
 };
 

@@ -150,7 +150,7 @@ TEST(ConsultasBicho, PuntoManejoPorNombreYFlagDelMotor) {
         }
     }
     struct MotorFlag : Motor {
-        void SetFlagMotor(int32_t v) override { valor = v; }
+        void SetFlag279(int32_t v) override { valor = v; }
         int32_t valor = -1;
     } motor;
     b.SetMotorFlag(3); // without a motor: nothing

@@ -28,14 +28,12 @@ public:
 
 class MotorQuieto : public Motor {
 public:
-    void SetDestino(const float* p, PoligonoSuelo* pol, uint32_t, Bicho* obj, int, int) override {
-        destino = p, poligono = pol, objetivo = obj;
+    bool SetDestino(PoligonoSuelo* pol, const float* p, uint32_t, int, int) override {
+        destino = p, poligono = pol;
+        return true;
     }
-    int32_t GetEstado() const override { return estado; }
     const float* destino = nullptr;
     PoligonoSuelo* poligono = nullptr;
-    Bicho* objetivo = nullptr;
-    int32_t estado = 2;
 };
 
 } // namespace
@@ -112,8 +110,8 @@ TEST(UsoBicho, AcercaAUnaPuertaOUnaVentana) {
         }
         if (c.conMotor) {
             // A passage gives its point; any other target is the destination itself.
-            EXPECT_EQ(m.objetivo, c.tipo == TPB_NULO ? &objetivo : nullptr);
-            EXPECT_EQ(m.poligono, c.tipo == TPB_NULO ? nullptr : suelo);
+            EXPECT_EQ(m.destino, c.tipo == TPB_NULO ? objetivo.pos : (c.tipo == TPB_PUERTA ? dp.pos : dv.pos));
+            EXPECT_EQ(m.poligono, c.tipo == TPB_NULO ? objetivo.poligono : suelo);
         } else {
             EXPECT_EQ(quien.pos[0], 30);
             EXPECT_EQ(quien.pos[1], 40);

@@ -331,10 +331,7 @@ TEST_F(UtilesDummy, PosicionVisionEnLaMitadDelantera) {
 }
 
 struct MotorGiro : Motor {
-    int GirarA(uint32_t a) override {
-        pedido = a;
-        return 7;
-    }
+    void GirarA(uint32_t a) override { pedido = a; }
     uint32_t pedido = 1;
 };
 
@@ -350,7 +347,7 @@ TEST(UtilesBicho, OrientaMotorYAngulosDeVista) {
     const Caso casos[] = {{1, 0, 0}, {0, 1, 0x40000000u}, {-1, -1, 0xA0000000u}, {0, -3, 0xC0000000u}};
     for (const Caso& c : casos) {
         objetivo.pos[0] = b.pos[0] + c.x, objetivo.pos[1] = b.pos[1] + c.y;
-        EXPECT_EQ(OrientaMotorHacia(&b, &objetivo), 7);
+        EXPECT_EQ(OrientaMotorHacia(&b, &objetivo), 0);
         EXPECT_EQ(m.pedido, c.angulo) << c.x << "," << c.y;
     }
     b.motor = nullptr;

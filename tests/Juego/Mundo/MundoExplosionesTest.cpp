@@ -37,16 +37,20 @@ std::unique_ptr<TablaSectores> ConMuro(int altura) {
 
 class MotorPrueba : public Motor {
 public:
-    bool IsProtegidoExplosion() const override {
+    bool Test171() override {
         preguntas++;
         return protegido;
     }
     void GuardaPortador() override { portadores++; }
-    void AddPuntoA(const Explosion&) override { puntosA++; }
-    void AddPuntoB(const Explosion&) override { puntosB++; }
+    // The impacts recorded so far, by kind (the motor is not ticked here, so none are emptied).
+    int Puntos(uint8_t tipo) const {
+        int n = 0;
+        for (const ImpactoMotor& i : impactos) n += i.tipo == tipo;
+        return n;
+    }
     bool protegido = false;
-    mutable int preguntas = 0;
-    int portadores = 0, puntosA = 0, puntosB = 0;
+    int preguntas = 0;
+    int portadores = 0;
 };
 
 class ComporImpactos : public Compor {
@@ -171,10 +175,10 @@ TEST_F(MundoExplosiones, GolpeUnaVezYMotorCadaTick) {
     EXPECT_EQ(cerca.compor.tipo, GetFilaPlantillaOrden(8).tipo);
     EXPECT_EQ(cerca.compor.argumento, 3);
     EXPECT_EQ(cerca.compor.tirador, &causante.bicho);
-    EXPECT_EQ(cerca.motor.puntosA, 3);
+    EXPECT_EQ(cerca.motor.Puntos(0), 3);
     EXPECT_EQ(cerca.motor.portadores, 3); // the shield was asked each tick
     EXPECT_EQ(causante.compor.impactos, 0);
-    EXPECT_EQ(causante.motor.puntosA, 0);
+    EXPECT_EQ(causante.motor.Puntos(0), 0);
     EXPECT_EQ(otroSector.compor.impactos, 0);
 }
 
@@ -195,7 +199,7 @@ TEST_F(MundoExplosiones, EscudoFantasmaYPalabraDePrueba) {
         SCOPED_TRACE(c.nombre);
         Blanco b("B", 70, p[0]);
         b.motor.protegido = c.protegido;
-        b.motor.palabraPrueba = c.palabra;
+        b.motor.tipoMotor = int32_t(c.palabra);
         b.bicho.fantasma = c.fantasma;
         Choc(&b.bicho);
         Explota(50, 3);
@@ -237,11 +241,11 @@ TEST_F(MundoExplosiones, DummyActivoEnElSector) {
     Explota(50, 3);
     Pasos(3); // radii 20, 40, 60: reached from the second tick on
     EXPECT_EQ(b.compor.impactos, 1);
-    EXPECT_EQ(b.motor.puntosB, 2);
-    EXPECT_EQ(b.motor.puntosA, 0);
+    EXPECT_EQ(b.motor.Puntos(1), 2);
+    EXPECT_EQ(b.motor.Puntos(0), 0);
     d.flags = 0;
     Pasos(1);
-    EXPECT_EQ(b.motor.puntosB, 2);
+    EXPECT_EQ(b.motor.Puntos(1), 2);
     d.poligono = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "comun/MundoPuerto.h"
@@ -239,4 +240,19 @@ TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
     otro.Vacia();
     sinFicheros.Vacia();
     g_Mundo = &mundo;
+}
+
+TEST_F(MundoPuerto, DoscientosTicksGrabarCargarGrabar) {
+    for (int i = 0; i < 200; i++) mundo.Actualiza();
+    // The lorry's motor keeps its warning zones through the save.
+    Bicho* camion = mundo.FindBicho("CAMION1");
+    ASSERT_TRUE(camion && camion->motor);
+    EXPECT_NE(camion->motor->zonasAviso, nullptr);
+    const std::vector<uint8_t> a = Graba(mundo);
+    auto r = Lector(a);
+    ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(Graba(mundo), a);
+    camion = mundo.FindBicho("CAMION1");
+    ASSERT_TRUE(camion && camion->motor);
+    EXPECT_EQ(camion->motor->ultimoEmpuje, 69);
 }

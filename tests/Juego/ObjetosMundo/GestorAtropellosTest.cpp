@@ -1,0 +1,205 @@
+// The contact pass: walker contacts by distance, run-over warnings by speed and zone, street lamps
+// knocked down by vehicles, and the manager's saved block.
+#include "utils/MsbPrueba.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Motores/ZonaAvisoAtropello.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/Farola.h"
+#include "Juego/ObjetosMundo/GestorAtropellos.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
+#include "comun/StreamsGrabacion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class ComporOyente : public Compor {
+public:
+    void Mensaje(int32_t evento, intptr_t dato) override {
+        eventos.push_back(evento);
+        if (evento == GestorAtropellos::kEventoEscape) escape = *reinterpret_cast<const RegistroEscape*>(dato);
+    }
+    int Cuenta(int32_t evento) const {
+        int n = 0;
+        for (int32_t e : eventos) n += e == evento;
+        return n;
+    }
+    std::vector<int32_t> eventos;
+    RegistroEscape escape;
+};
+
+// A motor whose signed speed the test sets, and which may name a linked entity.
+class MotorPrueba : public Motor {
+public:
+    float GetVelocidadMax() override { return velocidad; }
+    float GetVelocidad() override { return std::fabs(velocidad); }
+    Bicho* GetBichoVinculado() override { return vinculado; }
+    float velocidad = 0;
+    Bicho* vinculado = nullptr;
+};
+
+// An entity of scenario 0 with a cylinder, a motor and a recording behaviour.
+struct Cuerpo {
+    Cuerpo(const char* nombre, float x, float y, float radio, uint32_t clase) : bicho(nombre) {
+        vol.Set(50, radio);
+        bicho.volumen = &vol;
+        bicho.motor = &motor;
+        bicho.compor = &compor;
+        bicho.tipoColision = clase;
+        bicho.pos[0] = x, bicho.pos[1] = y;
+        motor.SetBicho(&bicho);
+    }
+    ~Cuerpo() { bicho.volumen = nullptr, bicho.motor = nullptr, bicho.compor = nullptr; }
+    Bicho bicho;
+    ColisionCilindro vol;
+    MotorPrueba motor;
+    ComporOyente compor;
+};
+
+class GestorAtropellosPrueba : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        mundo.tablaSectores = CargaFuenteSector("ZONA A\nV 0 0\nV 1000 0\nV 1000 1000\nV 0 1000\n"
+                                                "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n")
+                                  .release();
+        ASSERT_NE(mundo.tablaSectores, nullptr);
+        suelo = mundo.tablaSectores->GetSector(0)->GetPoligono(0);
+        ASSERT_EQ(gestor.Reset(), 0);
+    }
+    void TearDown() override {
+        mundo.categorias[3].miembros.Vacia();
+        delete mundo.tablaSectores;
+        mundo.tablaSectores = nullptr;
+        g_Mundo = anterior;
+    }
+    void Pon(Cuerpo& c) {
+        c.bicho.poligono = suelo;
+        c.bicho.escenario = 0;
+        mundo.categorias[3].miembros.Add(&c.bicho);
+    }
+    // A vehicle with the warning zones ahead (x 40 to 140) and behind (x -120 to -40).
+    void Zonas(Cuerpo& v) {
+        auto* z = new ZonaAvisoAtropello();
+        const Vertice2D delante[4] = {{40, -40}, {140, -40}, {140, 40}, {40, 40}};
+        const Vertice2D detras[4] = {{-40, -40}, {-40, 40}, {-120, 40}, {-120, -40}};
+        for (Poligono2D* p : {&z->delante, &z->delanteColocada, &z->detras, &z->detrasColocada}) p->SetNumVertices(4);
+        for (int i = 0; i < 4; i++) z->delante.GetVertices()[i] = delante[i], z->detras.GetVertices()[i] = detras[i];
+        z->aristasDelante[0][1] = 1, z->aristasDelante[1][0] = 3, z->aristasDelante[1][1] = 2;
+        z->aristasDetras[0][1] = 3, z->aristasDetras[1][0] = 1, z->aristasDetras[1][1] = 2;
+        z->cargado = 1;
+        v.motor.zonasAviso = z;
+        v.motor.flags |= Motor::kZonasAviso;
+    }
+    void Pasada(Cuerpo* movido = nullptr) {
+        if (movido) movido->bicho.flagsEstado |= 0x4000;
+        gestor.Update();
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    PoligonoSuelo* suelo = nullptr;
+    GestorAtropellos gestor;
+};
+
+} // namespace
+
+TEST_F(GestorAtropellosPrueba, PeatonesSeTocanA24) {
+    struct Caso {
+        float distancia;
+        bool enlazados, tocan;
+    };
+    const Caso casos[] = {{24.0f, false, true}, {24.01f, false, false}, {10.0f, true, false}, {0.5f, false, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.distancia);
+        // Placed across a cell border, so the neighbouring cell is visited too.
+        Cuerpo a("A", 60, 300, 12, 4), b("B", 60 + c.distancia, 300, 12, 4);
+        if (c.enlazados) b.motor.vinculado = &a.bicho;
+        Pon(a), Pon(b);
+        Pasada();
+        EXPECT_EQ(a.compor.Cuenta(38), c.tocan ? 1 : 0);
+        EXPECT_EQ(b.compor.Cuenta(38), c.tocan ? 1 : 0);
+        EXPECT_EQ(a.motor.contactosA, c.tocan ? std::vector<Bicho*>{&b.bicho} : std::vector<Bicho*>{});
+        EXPECT_EQ(b.motor.contactosA, c.tocan ? std::vector<Bicho*>{&a.bicho} : std::vector<Bicho*>{});
+        mundo.categorias[3].miembros.Vacia();
+    }
+}
+
+TEST_F(GestorAtropellosPrueba, AvisosSegunVelocidadYZona) {
+    struct Caso {
+        const char* nombre;
+        float velocidad;
+        uint32_t tipo;
+        int delante, detras;
+    };
+    const Caso casos[] = {
+        {"still lorry", 0, 0, 0, 0},
+        {"forward", 5, 0, 1, 0},
+        {"reversing", -5, 0, 0, 1},
+        {"still balloon", 0, 114, 1, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Cuerpo v("V", 500, 500, 30, 3), ante("ANTE", 590, 490, 12, 4), tras("TRAS", 420, 510, 12, 4);
+        v.bicho.tipo = c.tipo;
+        v.motor.velocidad = c.velocidad;
+        Zonas(v);
+        Pon(v), Pon(ante), Pon(tras);
+        Pasada(&v);
+        EXPECT_EQ(ante.compor.Cuenta(160), c.delante);
+        EXPECT_EQ(tras.compor.Cuenta(160), c.detras);
+        if (c.delante) {
+            // The foot on the nearer escape edge, on the floor.
+            EXPECT_EQ(ante.compor.escape.poligono, suelo);
+            EXPECT_NEAR(ante.compor.escape.pos[0], 590, 1e-3);
+        }
+        mundo.categorias[3].miembros.Vacia();
+    }
+}
+
+TEST_F(GestorAtropellosPrueba, VehiculoDerribaFarolaUnaVez) {
+    auto* f = new Farola();
+    f->pos[0] = 545, f->pos[1] = 500;
+    f->escenario = 0;
+    f->volumen.Set(100, 4);
+    f->cargado = 1;
+    mundo.farolas.Add(f);
+    Cuerpo v("V", 500, 500, 45, 3), pesado("P", 900, 900, 45, 2);
+    v.motor.velocidad = 3;
+    Pon(v), Pon(pesado);
+    Pasada(&v);
+    EXPECT_EQ(f->derribada, 1);
+    EXPECT_FLOAT_EQ(f->fuerzaCaida, 3.0f);
+    v.motor.velocidad = 6;
+    Pasada(&v);
+    EXPECT_FLOAT_EQ(f->fuerzaCaida, 3.0f) << "a fallen lamp is not knocked down again";
+    mundo.BorraFarolas();
+}
+
+TEST_F(GestorAtropellosPrueba, BloqueGuardado) {
+    gestor.escape.pos[0] = 12;
+    gestor.escape.poligono = suelo;
+    gestor.reservado = 2000;
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(gestor.SerializaEnMundo(1, &w), 0);
+    std::vector<uint8_t> a = BytesEscritos(w);
+    EXPECT_EQ(a.size(), 1u + 4u + 12u + 8u);
+    GestorAtropellos otro;
+    ASSERT_EQ(otro.SerializaEnMundo(0, Lector(a).get()), 0);
+    EXPECT_EQ(otro.cargado, 1);
+    EXPECT_EQ(otro.escape.poligono, suelo);
+    EXPECT_EQ(otro.reservado, 2000);
+    a.pop_back();
+    GestorAtropellos roto;
+    EXPECT_NE(roto.SerializaEnMundo(0, Lector(a).get()), 0);
+    EXPECT_EQ(roto.cargado, 0);
+}
