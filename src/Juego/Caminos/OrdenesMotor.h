@@ -1,7 +1,6 @@
-// Stand-in for the motor operations the path follower and the path tool need until the motor
-// base carries them: each goes through the motor base's current interface (a move order becomes
-// Motor::SetDestino, the outcome is Motor::GetEstado) or does nothing. The game screen's tick
-// counter comes down through a setter for the same reason.
+// Stand-in for the motor operations the path follower and the path tool need until the pedestrian
+// motor carries them: a move order becomes Motor::SetDestino, the outcome Motor::GetEstado, a stop
+// Motor::Stop and a brake Motor::Parar; the rest do nothing.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +21,7 @@ void MotorSetPuedeApartarse(Bicho* b, int32_t puede);
 bool MotorIsEstadoInterrumpible(const Bicho* b);
 void MotorTerminaTransicion(Bicho* b);
 
-// The game screen's tick counter, against which a path tool runs at most once per tick.
+// The mission tick (the session's frame stamp), against which a path tool runs at most once per
+// tick.
 int32_t GetContadorTicksCaminos();
 void SetContadorTicksCaminos(int32_t ticks);
