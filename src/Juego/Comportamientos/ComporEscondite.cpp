@@ -166,11 +166,8 @@ void ComporEscondite::Mensaje(int32_t evento, intptr_t parametro) {
 
 int ComporEscondite::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
-    if (!grabar) {
-        ResetCampos();
-        ClearBicho();
-    }
-    if (SerializaActivoYDueno(grabar, activo, bicho, s)) return 1;
+    if (!grabar) ResetCampos();
+    if (Compor::Serializa(grabar, s)) return 1;
     if (!activo) return 0;
     s->SerializaInt32(grabar, datos.capacidad);
     s->SerializaInt32(grabar, datos.ocupantes);

@@ -781,11 +781,8 @@ bool ComporPuerta::SerializaHojas(int grabar, StreamGrabacion* s) {
 
 int ComporPuerta::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
-    if (!grabar) {
-        ResetCampos();
-        ClearBicho();
-    }
-    if (SerializaActivoYDueno(grabar, activo, bicho, s)) return 1;
+    if (!grabar) ResetCampos();
+    if (Compor::Serializa(grabar, s)) return 1;
     if (!activo) return 0;
     bool ok = SerializaEstado(grabar, s) && datos.SerializaCabeza(grabar, s) &&
               SerializaRefSector(grabar, datos.poligono, s) == 0 && datos.SerializaBloque(grabar, s) &&

@@ -618,11 +618,8 @@ bool ComporVentana::SerializaBloque(int grabar, StreamGrabacion* s) {
 
 int ComporVentana::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
-    if (!grabar) {
-        ResetCampos();
-        ClearBicho();
-    }
-    if (SerializaActivoYDueno(grabar, activo, bicho, s)) return 1;
+    if (!grabar) ResetCampos();
+    if (Compor::Serializa(grabar, s)) return 1;
     if (!activo) return 0;
     bool ok = SerializaBloque(grabar, s);
     if (ok) {
