@@ -104,15 +104,24 @@ bool GECacheTiles::FilaTiles(int32_t fila, int32_t primera, int32_t ultima) {
 
 // ---- 1:1 ----
 
-bool GECacheTiles::Normal(uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h, int conjunto,
-                          Modo modo) {
+bool GECacheTiles::Recorta(const uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h,
+                           RecorteNormal& r) const {
     if (!valido || !buf || pitch == 0 || w <= 0 || h <= 0) return false;
     if (FueraDeVista(x0, y0, x0 + w, y0 + h, 6)) return false;
-    int64_t sx0 = std::max<int64_t>(x0, 0), sx1 = std::min<int64_t>(x0 + w, anchoNivel);
-    int64_t sy0 = std::max<int64_t>(y0, 0), sy1 = std::min<int64_t>(y0 + h, altoNivel);
-    if (sx0 >= sx1 || sy0 >= sy1) return false;
+    r.sx0 = std::max<int64_t>(x0, 0), r.sx1 = std::min<int64_t>(x0 + w, anchoNivel);
+    r.sy0 = std::max<int64_t>(y0, 0), r.sy1 = std::min<int64_t>(y0 + h, altoNivel);
+    if (r.sx0 >= r.sx1 || r.sy0 >= r.sy1) return false;
+    r.tc0 = int32_t(r.sx0 >> 6), r.tc1 = std::min(int32_t((r.sx1 - 1) >> 6), columnas - 1);
+    return true;
+}
+
+bool GECacheTiles::Normal(uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h, int conjunto,
+                          Modo modo) {
+    RecorteNormal rc;
+    if (!Recorta(buf, pitch, x0, y0, w, h, rc)) return false;
+    const int64_t sx0 = rc.sx0, sx1 = rc.sx1, sy0 = rc.sy0, sy1 = rc.sy1;
+    const int32_t tc0 = rc.tc0, tc1 = rc.tc1;
     const uint16_t* tabla = Tabla(conjunto);
-    int32_t tc0 = int32_t(sx0 >> 6), tc1 = std::min(int32_t((sx1 - 1) >> 6), columnas - 1);
     for (int32_t tr = int32_t(sy0 >> 6); tr <= int32_t((sy1 - 1) >> 6); tr++) {
         FilaTiles(tr, tc0, tc1);
         int64_t ry0 = std::max<int64_t>(sy0, tr * 64), ry1 = std::min<int64_t>(sy1, tr * 64 + 64);
@@ -141,14 +150,12 @@ bool GECacheTiles::Normal(uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, 
 
 bool GECacheTiles::NormalComprimido(uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h,
                                     int conjunto, Modo modo, bool negroNulos) {
-    if (!valido || !buf || pitch == 0 || w <= 0 || h <= 0) return false;
-    if (FueraDeVista(x0, y0, x0 + w, y0 + h, 6)) return false;
-    int64_t sx0 = std::max<int64_t>(x0, 0), sx1 = std::min<int64_t>(x0 + w, anchoNivel);
-    int64_t sy0 = std::max<int64_t>(y0, 0), sy1 = std::min<int64_t>(y0 + h, altoNivel);
-    if (sx0 >= sx1 || sy0 >= sy1) return false;
+    RecorteNormal rc;
+    if (!Recorta(buf, pitch, x0, y0, w, h, rc)) return false;
+    const int64_t sx0 = rc.sx0, sx1 = rc.sx1, sy0 = rc.sy0, sy1 = rc.sy1;
+    const int32_t tc0 = rc.tc0, tc1 = rc.tc1;
     const uint16_t* tabla = Tabla(conjunto);
     if (!tabla) return false;
-    int32_t tc0 = int32_t(sx0 >> 6), tc1 = std::min(int32_t((sx1 - 1) >> 6), columnas - 1);
     int32_t filaActual = -1;
     uint16_t temporal[64];
     for (int64_t br = sy0 >> 3; br <= (sy1 - 1) >> 3; br++) {

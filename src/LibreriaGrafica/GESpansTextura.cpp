@@ -6,6 +6,26 @@ using namespace spans;
 
 namespace {
 
+// n samples from position (a, b), in pairs; with verdicts m of the paired pixels, a pair that fails
+// whole takes the pair step (pu2, pv2) instead of twice the step.
+template <class Mu>
+void MuestreaPares(const Mu& mu, uint16_t* s, const uint16_t* m, int32_t n, uint32_t& a, uint32_t& b, uint32_t pu,
+                   uint32_t pv, uint32_t pu2, uint32_t pv2) {
+    int32_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        s[i] = mu.Texel(a, b);
+        s[i + 1] = mu.Texel(a + pu, b + pv);
+        const bool ambas = (m[i] | m[i + 1]) == 0;
+        a += ambas ? pu2 : 2u * pu;
+        b += ambas ? pv2 : 2u * pv;
+    }
+    if (i < n) {
+        s[i] = mu.Texel(a, b);
+        a += pu;
+        b += pv;
+    }
+}
+
 // Row layout: rows of 256 bytes; texAncho and texAlto hold W - 1 and (H - 1) << 16.
 template <bool Filtrada> struct FuenteFila {
     explicit FuenteFila(const GEEstadoSpan& e)
@@ -72,19 +92,7 @@ template <bool Filtrada> struct FuenteFila {
     void LlenaPares(const Mu& mu, uint16_t* s, const uint16_t* m, int32_t n, uint32_t pu, uint32_t pv, uint32_t pu2,
                     uint32_t pv2) {
         uint32_t a = uint32_t(u), b = uint32_t(v);
-        int32_t i = 0;
-        for (; i + 1 < n; i += 2) {
-            s[i] = mu.Texel(a, b);
-            s[i + 1] = mu.Texel(a + pu, b + pv);
-            const bool ambas = (m[i] | m[i + 1]) == 0;
-            a += ambas ? pu2 : 2u * pu;
-            b += ambas ? pv2 : 2u * pv;
-        }
-        if (i < n) {
-            s[i] = mu.Texel(a, b);
-            a += pu;
-            b += pv;
-        }
+        MuestreaPares(mu, s, m, n, a, b, pu, pv, pu2, pv2);
         u = int32_t(a);
         v = int32_t(b);
     }
@@ -158,19 +166,7 @@ template <bool Filtrada> struct FuenteBandas {
         const bool lineal = ((su2 - 2u * su) & 0x3FFFFFu) == 0 && ((sv2 - 2u * sv) & 0x3FFFFFu) == 0;
         if constexpr (!Filtrada) {
             if (m && pares && !lineal) {
-                int32_t i = 0;
-                for (; i + 1 < n; i += 2) {
-                    s[i] = mu.Texel(a, b);
-                    s[i + 1] = mu.Texel(a + su, b + sv);
-                    const bool ambas = (m[i] | m[i + 1]) == 0;
-                    a += ambas ? su2 : 2u * su;
-                    b += ambas ? sv2 : 2u * sv;
-                }
-                if (i < n) {
-                    s[i] = mu.Texel(a, b);
-                    a += su;
-                    b += sv;
-                }
+                MuestreaPares(mu, s, m, n, a, b, su, sv, su2, sv2);
                 Empaqueta(a, b);
                 return;
             }
