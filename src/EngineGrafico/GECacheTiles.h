@@ -139,6 +139,8 @@ private:
     bool ZoomComprimido(uint16_t* buffer, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h, int conjunto,
                         Modo modo);
     bool FueraDeVista(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int desplazamiento) const;
+    // A draw of the level marks the cache as asked for; false when it cannot draw on the area.
+    bool EmpiezaDibujo(GEAreaDibujo* area);
     // A 1:1 request clipped to the level: its pixel span and its tile columns.
     struct RecorteNormal {
         int64_t sx0 = 0, sx1 = 0, sy0 = 0, sy1 = 0;

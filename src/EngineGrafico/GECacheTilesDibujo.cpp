@@ -390,10 +390,14 @@ void GECacheTiles::DrawMezcla(GEAreaDibujo* area, float x, float y, int conjunto
     }
 }
 
-bool GECacheTiles::DrawNormal(GEAreaDibujo* area, float x, float y, int conjunto, bool mezcla) {
+bool GECacheTiles::EmpiezaDibujo(GEAreaDibujo* area) {
     if (!valido) return false;
     peticiones = 1;
-    if (!AreaUsable(area)) return false;
+    return AreaUsable(area);
+}
+
+bool GECacheTiles::DrawNormal(GEAreaDibujo* area, float x, float y, int conjunto, bool mezcla) {
+    if (!EmpiezaDibujo(area)) return false;
     GERectangulo r{int32_t(Trunca(x)), int32_t(Trunca(y)), int32_t(Trunca(float(anchoNivel) * escalaNivelInversa)),
                    int32_t(Trunca(float(altoNivel) * escalaNivelInversa))};
     return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {
@@ -425,9 +429,7 @@ int64_t Inicio(int64_t f, int32_t corte, float paso) {
 } // namespace
 
 bool GECacheTiles::DrawZoom(GEAreaDibujo* area, float x, float y, int conjunto, bool mezcla) {
-    if (!valido) return false;
-    peticiones = 1;
-    if (!AreaUsable(area)) return false;
+    if (!EmpiezaDibujo(area)) return false;
     int64_t fx = 0, fy = 0;
     GERectangulo r = RectZoom(x, y, anchoNivel, altoNivel, razon, fx, fy);
     return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {
@@ -441,9 +443,7 @@ bool GECacheTiles::DrawZoom(GEAreaDibujo* area, float x, float y, int conjunto, 
 }
 
 bool GECacheTiles::DrawNormalMezclaComprimido(GEAreaDibujo* area, float x, float y, int conjunto) {
-    if (!valido) return false;
-    peticiones = 1;
-    if (!AreaUsable(area)) return false;
+    if (!EmpiezaDibujo(area)) return false;
     GERectangulo r{int32_t(Trunca(x)), int32_t(Trunca(y)), anchoNivel, altoNivel};
     return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {
         NormalComprimido(b.Pixel(c.x, c.y), b.Pitch(), d.dx, d.dy, c.ancho, c.alto, conjunto, MEZCLA, false);
@@ -452,9 +452,7 @@ bool GECacheTiles::DrawNormalMezclaComprimido(GEAreaDibujo* area, float x, float
 }
 
 bool GECacheTiles::DrawZoomMezclaComprimido(GEAreaDibujo* area, float x, float y, int conjunto) {
-    if (!valido) return false;
-    peticiones = 1;
-    if (!AreaUsable(area)) return false;
+    if (!EmpiezaDibujo(area)) return false;
     int64_t fx = 0, fy = 0;
     GERectangulo r = RectZoom(x, y, anchoNivel, altoNivel, razon, fx, fy);
     return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {

@@ -242,13 +242,25 @@ struct TexturaFila {
     void Prepara(const Pasos& p, bool bandas = false) const { PreparaTextura(p, tex, w, h, pal, filtro, bandas); }
 };
 
-// Textured rows through a writer of the 32-bit depth buffer tables.
-struct DibEscritorZ32 {
+// A writer of the 32-bit depth buffer tables and where it writes.
+struct EscritorFilaZ32 {
     FuncionRenderSpan escritor;
     uint16_t* destino;
     uint32_t* zbuf;
-    TexturaFila fuente;
     bool Listo() const { return escritor != nullptr; }
+    // The row's pixels xl to xr through the writer, the rest of the span state already set.
+    void Escribe(ptrdiff_t off, int32_t xl, int32_t xr) const {
+        GEEstadoSpan& e = EstadoSpan;
+        e.pDestino = destino + off + xl;
+        e.pZ32 = zbuf + off + xl;
+        e.nPixeles = xr - xl;
+        escritor();
+    }
+};
+
+// Textured rows through a writer of the 32-bit depth buffer tables.
+struct DibEscritorZ32 : EscritorFilaZ32 {
+    TexturaFila fuente;
     void Prepara(const Pasos& p) {
         fuente.Prepara(p);
         EstadoSpan.dz = p.zx;
@@ -258,10 +270,7 @@ struct DibEscritorZ32 {
         e.u = u;
         e.v = v;
         e.z = z;
-        e.pDestino = destino + off + xl;
-        e.pZ32 = zbuf + off + xl;
-        e.nPixeles = xr - xl;
-        escritor();
+        Escribe(off, xl, xr);
     }
 };
 
@@ -277,7 +286,7 @@ inline FuncionRenderSpan EscritorTexturaZ32(int32_t filaOperacion, int32_t filtr
 template <bool Inverso>
 bool TexturaZ(int32_t filaOperacion, uint32_t n, const VR* vr, uint16_t* destino, int32_t pitch, const uint8_t* tex,
               int32_t w, int32_t h, const uint16_t* pal, int32_t filtro, int32_t modo, uint32_t* zbuffer) {
-    DibEscritorZ32 d{EscritorTexturaZ32(filaOperacion, filtro, modo), destino, zbuffer, {tex, w, h, pal, filtro}};
+    DibEscritorZ32 d{{EscritorTexturaZ32(filaOperacion, filtro, modo), destino, zbuffer}, {tex, w, h, pal, filtro}};
     return Nucleo < Inverso, Inverso ? Prof::Inversa : Prof::Palabra, true > (int32_t(n), vr, pitch, d);
 }
 
@@ -330,23 +339,15 @@ template <bool F> struct DibTexturaOpaca {
 };
 
 // Flat colour through a writer of the flat 32-bit depth tables.
-struct DibColorZ32 {
-    FuncionRenderSpan escritor;
-    uint16_t* destino;
-    uint32_t* zbuf;
+struct DibColorZ32 : EscritorFilaZ32 {
     int32_t color;
-    bool Listo() const { return escritor != nullptr; }
     void Prepara(const Pasos& p) {
         EstadoSpan.color = (uint32_t(color) & 0xFFFFu) * 0x10001u;
         EstadoSpan.dz = p.zx;
     }
     void Fila(ptrdiff_t off, int32_t xl, int32_t xr, int32_t, int32_t, int32_t z) {
-        GEEstadoSpan& e = EstadoSpan;
-        e.z = z;
-        e.pDestino = destino + off + xl;
-        e.pZ32 = zbuf + off + xl;
-        e.nPixeles = xr - xl;
-        escritor();
+        EstadoSpan.z = z;
+        Escribe(off, xl, xr);
     }
 };
 
@@ -446,7 +447,7 @@ template <class V, class Carga_>
 bool ColorZFondo(uint32_t n, V v, Carga_ carga, uint16_t* destino, int32_t pitch, int32_t color, uint32_t* zbuffer) {
     VR vr[MaxVertices];
     if (!CargaVertices(n, vr, [&](VR& r, uint32_t i) { carga(r, v, i); })) return false;
-    DibColorZ32 d{TablaSpanZ32Plano[0], destino, zbuffer, color};
+    DibColorZ32 d{{TablaSpanZ32Plano[0], destino, zbuffer}, color};
     return Nucleo<false, Prof::Constante, false>(int32_t(n), vr, pitch, d);
 }
 
@@ -558,7 +559,7 @@ bool RasterizaPoligonoColorZ(uint32_t n, const VerticePantalla* v, uint16_t* des
                              int32_t modo, uint32_t* zbuffer, int32_t politica) {
     VR vr[MaxVertices];
     if (!CargaVertices(n, vr, [&](VR& r, uint32_t i) { Carga(r, v[i]); })) return false;
-    DibColorZ32 d{EscritorColorZ32(politica, modo), destino, zbuffer, color};
+    DibColorZ32 d{{EscritorColorZ32(politica, modo), destino, zbuffer}, color};
     return Nucleo<false, Prof::Palabra, false>(int32_t(n), vr, pitch, d);
 }
 

@@ -26,8 +26,20 @@ void MuestreaPares(const Mu& mu, uint16_t* s, const uint16_t* m, int32_t n, uint
     }
 }
 
+// Two samples packed in a word, the first in the low half; the source steps past both.
+template <class Fuente> struct MuestrasPares {
+    uint32_t MuestraPar() {
+        Fuente& f = static_cast<Fuente&>(*this);
+        uint32_t a = f.Muestra();
+        f.Avanza();
+        uint32_t b = f.Muestra();
+        f.Avanza();
+        return a | (b << 16);
+    }
+};
+
 // Row layout: rows of 256 bytes; texAncho and texAlto hold W - 1 and (H - 1) << 16.
-template <bool Filtrada> struct FuenteFila {
+template <bool Filtrada> struct FuenteFila : MuestrasPares<FuenteFila<Filtrada>> {
     explicit FuenteFila(const GEEstadoSpan& e)
         : tex(e.pTexeles), pal(e.pPaleta), mAncho(uint32_t(e.texAncho)), mAlto(uint32_t(e.texAlto) >> 8), u(e.u),
           v(e.v), du(e.du), dv(e.dv), duPar(e.duPar), dvPar(e.dvPar), fu(e.duFiltro), fv(e.dvFiltro),
@@ -44,13 +56,6 @@ template <bool Filtrada> struct FuenteFila {
                                   Texel(Suma32(u, fu), Suma32(v, fv)), Texel(Suma32(u, fuFila), Suma32(v, fvFila)),
                                   Texel(Suma32(u, -fuFila), Suma32(v, -fvFila)));
         }
-    }
-    uint32_t MuestraPar() {
-        uint32_t a = Muestra();
-        Avanza();
-        uint32_t b = Muestra();
-        Avanza();
-        return a | (b << 16);
     }
     void Avanza() {
         u = Suma32(u, du);
@@ -108,7 +113,7 @@ template <bool Filtrada> struct FuenteFila {
 
 // Band layout: u and v packed so that one addition and one AND step them and (U + V) >> 15 is
 // the texel offset. They are converted at the start of the span and left packed after it.
-template <bool Filtrada> struct FuenteBandas {
+template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtrada>> {
     explicit FuenteBandas(const GEEstadoSpan& e)
         : tex(e.pTexeles), pal(e.pPaleta), mU(e.mascaraU), mV(e.mascaraV), pU(e.pasoU), pV(e.pasoV), pUPar(e.pasoUPar),
           pVPar(e.pasoVPar) {
@@ -127,13 +132,6 @@ template <bool Filtrada> struct FuenteBandas {
             return Texel(U, V);
         else
             return carril::Filtro(Texel(U, V), Tap(1), Tap(0), Tap(2), Tap(3));
-    }
-    uint32_t MuestraPar() {
-        uint32_t a = Muestra();
-        Avanza();
-        uint32_t b = Muestra();
-        Avanza();
-        return a | (b << 16);
     }
     void Avanza() {
         U = (U + pU) & mU;

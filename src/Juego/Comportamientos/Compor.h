@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Bicho;
+class DatosEspecificos;
 class DescFachada;
 class NodoMsb;
 class StreamGrabacion;
@@ -61,6 +62,10 @@ public:
     bool IsActivo() const { return activo != 0; }
 
 protected:
+    // A door or window lets go of its owner: the owner's type when it points at datosTipo, its
+    // flag word B and control bit 0x40. Nothing without an owner.
+    void SueltaDuenoPaso(const DatosEspecificos* datosTipo);
+
     Bicho* bicho = nullptr;
     uint8_t activo = 0;
 };

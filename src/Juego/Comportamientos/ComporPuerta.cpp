@@ -289,13 +289,9 @@ void ComporPuerta::CalculaPuntos() {
 }
 
 void ComporPuerta::QuitaBicho() {
-    if (bicho) {
-        if (g_Mundo)
-            if (Escenario* e = g_Mundo->GetEscenario(bicho->escenario)) e->QuitaPuerta(bicho);
-        if (bicho->datosTipo == &datos) bicho->tipo = 0, bicho->datosTipo = nullptr;
-        bicho->flagsB = 0;
-        bicho->flagsControl &= ~0x40u;
-    }
+    if (bicho && g_Mundo)
+        if (Escenario* e = g_Mundo->GetEscenario(bicho->escenario)) e->QuitaPuerta(bicho);
+    SueltaDuenoPaso(&datos);
     Compor::QuitaBicho();
 }
 

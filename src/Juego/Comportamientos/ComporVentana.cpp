@@ -261,13 +261,9 @@ int ComporVentana::SetBicho(Bicho* dueno) {
 }
 
 void ComporVentana::QuitaBicho() {
-    if (bicho) {
-        if (g_Mundo)
-            if (Escenario* e = g_Mundo->GetEscenario(bicho->escenario)) e->QuitaVentana(bicho);
-        if (bicho->datosTipo == &datos) bicho->tipo = 0, bicho->datosTipo = nullptr;
-        bicho->flagsB = 0;
-        bicho->flagsControl &= ~0x40u;
-    }
+    if (bicho && g_Mundo)
+        if (Escenario* e = g_Mundo->GetEscenario(bicho->escenario)) e->QuitaVentana(bicho);
+    SueltaDuenoPaso(&datos);
     Compor::QuitaBicho();
 }
 
