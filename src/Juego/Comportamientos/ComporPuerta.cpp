@@ -776,10 +776,10 @@ bool ComporPuerta::SerializaHojas(int grabar, StreamGrabacion* s) {
 }
 
 int ComporPuerta::Serializa(int grabar, StreamGrabacion* s) {
-    if (!s) return 1;
-    if (!grabar) ResetCampos();
-    if (Compor::Serializa(grabar, s)) return 1;
-    if (!activo) return 0;
+    int resultado = 0;
+    if (!AbreBloque(
+            grabar, s, [this] { ResetCampos(); }, resultado))
+        return resultado;
     bool ok = SerializaEstado(grabar, s) && datos.SerializaCabeza(grabar, s) &&
               SerializaRefSector(grabar, datos.poligono, s) == 0 && datos.SerializaBloque(grabar, s) &&
               SerializaRefBicho(grabar, datos.gemela, s) == 0 && SerializaRefBicho(grabar, datos.yo, s) == 0 &&

@@ -613,10 +613,10 @@ bool ComporVentana::SerializaBloque(int grabar, StreamGrabacion* s) {
 }
 
 int ComporVentana::Serializa(int grabar, StreamGrabacion* s) {
-    if (!s) return 1;
-    if (!grabar) ResetCampos();
-    if (Compor::Serializa(grabar, s)) return 1;
-    if (!activo) return 0;
+    int resultado = 0;
+    if (!AbreBloque(
+            grabar, s, [this] { ResetCampos(); }, resultado))
+        return resultado;
     bool ok = SerializaBloque(grabar, s);
     if (ok) {
         ok = aproximaciones.Serializa(grabar, s, kMaxLista);
