@@ -65,7 +65,7 @@ protected:
     // The opening of a behaviour's saved block: a load starts from fields cleared by limpia, then
     // the base form. True when the behaviour's own part follows; false when the block ends here,
     // with what Serializa returns in resultado.
-    template <class Limpia> bool AbreBloque(int grabar, StreamGrabacion* s, Limpia limpia, int& resultado) {
+    template <class Limpia> bool AbreBloque(int grabar, StreamGrabacion* s, int& resultado, Limpia limpia) {
         resultado = 1;
         if (!s) return false;
         if (!grabar) limpia();

@@ -166,9 +166,7 @@ void ComporEscondite::Mensaje(int32_t evento, intptr_t parametro) {
 
 int ComporEscondite::Serializa(int grabar, StreamGrabacion* s) {
     int resultado = 0;
-    if (!AbreBloque(
-            grabar, s, [this] { ResetCampos(); }, resultado))
-        return resultado;
+    if (!AbreBloque(grabar, s, resultado, [this] { ResetCampos(); })) return resultado;
     s->SerializaInt32(grabar, datos.capacidad);
     s->SerializaInt32(grabar, datos.ocupantes);
     for (uint8_t* b : {&datos.soloCanijos, &datos.cuadricula, &datos.agacharse}) s->SerializaUint8(grabar, *b);
