@@ -139,6 +139,16 @@ private:
     bool ZoomComprimido(uint16_t* buffer, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h, int conjunto,
                         Modo modo);
     bool FueraDeVista(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int desplazamiento) const;
+    // A draw of the level marks the cache as asked for; false when it cannot draw on the area.
+    bool EmpiezaDibujo(GEAreaDibujo* area);
+    // A 1:1 request clipped to the level: its pixel span and its tile columns.
+    struct RecorteNormal {
+        int64_t sx0 = 0, sx1 = 0, sy0 = 0, sy1 = 0;
+        int32_t tc0 = 0, tc1 = 0;
+    };
+    // False when the request is invalid, out of view or empty once clipped.
+    bool Recorta(const uint16_t* buffer, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h,
+                 RecorteNormal& r) const;
     bool FilaTiles(int32_t fila, int32_t primera, int32_t ultima);
 
     std::unique_ptr<uint8_t[]> memoria; // every block's compressed tile, one after another

@@ -104,15 +104,24 @@ bool GECacheTiles::FilaTiles(int32_t fila, int32_t primera, int32_t ultima) {
 
 // ---- 1:1 ----
 
-bool GECacheTiles::Normal(uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h, int conjunto,
-                          Modo modo) {
+bool GECacheTiles::Recorta(const uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h,
+                           RecorteNormal& r) const {
     if (!valido || !buf || pitch == 0 || w <= 0 || h <= 0) return false;
     if (FueraDeVista(x0, y0, x0 + w, y0 + h, 6)) return false;
-    int64_t sx0 = std::max<int64_t>(x0, 0), sx1 = std::min<int64_t>(x0 + w, anchoNivel);
-    int64_t sy0 = std::max<int64_t>(y0, 0), sy1 = std::min<int64_t>(y0 + h, altoNivel);
-    if (sx0 >= sx1 || sy0 >= sy1) return false;
+    r.sx0 = std::max<int64_t>(x0, 0), r.sx1 = std::min<int64_t>(x0 + w, anchoNivel);
+    r.sy0 = std::max<int64_t>(y0, 0), r.sy1 = std::min<int64_t>(y0 + h, altoNivel);
+    if (r.sx0 >= r.sx1 || r.sy0 >= r.sy1) return false;
+    r.tc0 = int32_t(r.sx0 >> 6), r.tc1 = std::min(int32_t((r.sx1 - 1) >> 6), columnas - 1);
+    return true;
+}
+
+bool GECacheTiles::Normal(uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h, int conjunto,
+                          Modo modo) {
+    RecorteNormal rc;
+    if (!Recorta(buf, pitch, x0, y0, w, h, rc)) return false;
+    const int64_t sx0 = rc.sx0, sx1 = rc.sx1, sy0 = rc.sy0, sy1 = rc.sy1;
+    const int32_t tc0 = rc.tc0, tc1 = rc.tc1;
     const uint16_t* tabla = Tabla(conjunto);
-    int32_t tc0 = int32_t(sx0 >> 6), tc1 = std::min(int32_t((sx1 - 1) >> 6), columnas - 1);
     for (int32_t tr = int32_t(sy0 >> 6); tr <= int32_t((sy1 - 1) >> 6); tr++) {
         FilaTiles(tr, tc0, tc1);
         int64_t ry0 = std::max<int64_t>(sy0, tr * 64), ry1 = std::min<int64_t>(sy1, tr * 64 + 64);
@@ -141,14 +150,12 @@ bool GECacheTiles::Normal(uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, 
 
 bool GECacheTiles::NormalComprimido(uint16_t* buf, int32_t pitch, int64_t x0, int64_t y0, int32_t w, int32_t h,
                                     int conjunto, Modo modo, bool negroNulos) {
-    if (!valido || !buf || pitch == 0 || w <= 0 || h <= 0) return false;
-    if (FueraDeVista(x0, y0, x0 + w, y0 + h, 6)) return false;
-    int64_t sx0 = std::max<int64_t>(x0, 0), sx1 = std::min<int64_t>(x0 + w, anchoNivel);
-    int64_t sy0 = std::max<int64_t>(y0, 0), sy1 = std::min<int64_t>(y0 + h, altoNivel);
-    if (sx0 >= sx1 || sy0 >= sy1) return false;
+    RecorteNormal rc;
+    if (!Recorta(buf, pitch, x0, y0, w, h, rc)) return false;
+    const int64_t sx0 = rc.sx0, sx1 = rc.sx1, sy0 = rc.sy0, sy1 = rc.sy1;
+    const int32_t tc0 = rc.tc0, tc1 = rc.tc1;
     const uint16_t* tabla = Tabla(conjunto);
     if (!tabla) return false;
-    int32_t tc0 = int32_t(sx0 >> 6), tc1 = std::min(int32_t((sx1 - 1) >> 6), columnas - 1);
     int32_t filaActual = -1;
     uint16_t temporal[64];
     for (int64_t br = sy0 >> 3; br <= (sy1 - 1) >> 3; br++) {
@@ -383,10 +390,14 @@ void GECacheTiles::DrawMezcla(GEAreaDibujo* area, float x, float y, int conjunto
     }
 }
 
-bool GECacheTiles::DrawNormal(GEAreaDibujo* area, float x, float y, int conjunto, bool mezcla) {
+bool GECacheTiles::EmpiezaDibujo(GEAreaDibujo* area) {
     if (!valido) return false;
     peticiones = 1;
-    if (!AreaUsable(area)) return false;
+    return AreaUsable(area);
+}
+
+bool GECacheTiles::DrawNormal(GEAreaDibujo* area, float x, float y, int conjunto, bool mezcla) {
+    if (!EmpiezaDibujo(area)) return false;
     GERectangulo r{int32_t(Trunca(x)), int32_t(Trunca(y)), int32_t(Trunca(float(anchoNivel) * escalaNivelInversa)),
                    int32_t(Trunca(float(altoNivel) * escalaNivelInversa))};
     return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {
@@ -418,9 +429,7 @@ int64_t Inicio(int64_t f, int32_t corte, float paso) {
 } // namespace
 
 bool GECacheTiles::DrawZoom(GEAreaDibujo* area, float x, float y, int conjunto, bool mezcla) {
-    if (!valido) return false;
-    peticiones = 1;
-    if (!AreaUsable(area)) return false;
+    if (!EmpiezaDibujo(area)) return false;
     int64_t fx = 0, fy = 0;
     GERectangulo r = RectZoom(x, y, anchoNivel, altoNivel, razon, fx, fy);
     return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {
@@ -434,9 +443,7 @@ bool GECacheTiles::DrawZoom(GEAreaDibujo* area, float x, float y, int conjunto, 
 }
 
 bool GECacheTiles::DrawNormalMezclaComprimido(GEAreaDibujo* area, float x, float y, int conjunto) {
-    if (!valido) return false;
-    peticiones = 1;
-    if (!AreaUsable(area)) return false;
+    if (!EmpiezaDibujo(area)) return false;
     GERectangulo r{int32_t(Trunca(x)), int32_t(Trunca(y)), anchoNivel, altoNivel};
     return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {
         NormalComprimido(b.Pixel(c.x, c.y), b.Pitch(), d.dx, d.dy, c.ancho, c.alto, conjunto, MEZCLA, false);
@@ -445,9 +452,7 @@ bool GECacheTiles::DrawNormalMezclaComprimido(GEAreaDibujo* area, float x, float
 }
 
 bool GECacheTiles::DrawZoomMezclaComprimido(GEAreaDibujo* area, float x, float y, int conjunto) {
-    if (!valido) return false;
-    peticiones = 1;
-    if (!AreaUsable(area)) return false;
+    if (!EmpiezaDibujo(area)) return false;
     int64_t fx = 0, fy = 0;
     GERectangulo r = RectZoom(x, y, anchoNivel, altoNivel, razon, fx, fy);
     return DibujaRecortado(area, r, [&](const BloqueoArea& b, const GERectangulo& c, const GEDesplazamiento& d) {

@@ -155,6 +155,17 @@ bool GECargadorDinamico::TieneNivel(int clave, int puntoVista, uint32_t nivel) {
     return false;
 }
 
+RegistroTile* GECargadorDinamico::DestinoBloque(GECacheTiles* cache, uint16_t bloque, EstadoTile*& tag,
+                                                uint32_t& offset) {
+    tag = cache->GetEstado(bloque);
+    RegistroTile* reg = tag ? cache->GetTile(tag->columna, tag->fila) : nullptr;
+    if (!reg || !OffsetTile(cache, bloque, offset)) {
+        cache->DevuelveBloque(bloque);
+        return nullptr;
+    }
+    return reg;
+}
+
 bool GECargadorDinamico::OffsetTile(GECacheTiles* cache, int bloque, uint32_t& offset) {
     const EntradaTablaTiles* e = cache->entradaNivel;
     EstadoTile* t = cache->GetEstado(bloque);
@@ -275,13 +286,10 @@ bool GECargadorDinamico::AbreFichero(int clave, const char* ruta, const GETransf
 bool GECargadorDinamicoDirecto::PidePeticion(GECacheTiles* cache, int lista) {
     std::vector<uint16_t>& l = cache->listas[lista];
     for (uint16_t b : l) {
-        EstadoTile* tag = cache->GetEstado(b);
+        EstadoTile* tag = nullptr;
         uint32_t offset = 0;
-        RegistroTile* reg = tag ? cache->GetTile(tag->columna, tag->fila) : nullptr;
-        if (!reg || !OffsetTile(cache, b, offset)) {
-            cache->DevuelveBloque(b);
-            continue;
-        }
+        RegistroTile* reg = DestinoBloque(cache, b, tag, offset);
+        if (!reg) continue;
         std::lock_guard<std::mutex> lf(mutexFicheros);
         GEFicheroTiles* f = GetFicheroBloqueado(tag->GetClave());
         bool bien = f && f->fichero.LeeEn(offset, reg->datos, kTamanoTile) == int64_t(kTamanoTile);

@@ -16,6 +16,7 @@
 
 class GECacheTiles;
 class GETransformacionColor;
+struct RegistroTile;
 
 // A tile's tag, one per cache block: written by the main thread, compared and its state set by
 // the loader. State byte: bits 0-4 the state, bits 5-7 the file's key.
@@ -101,6 +102,9 @@ protected:
     }
     // The file offset of a cell's tile for a cache's current level; false when the cell has none.
     static bool OffsetTile(GECacheTiles* cache, int bloque, uint32_t& offset);
+    // The tile a queued block is read into, with its state and file offset; null, with the block
+    // given back, when it has none.
+    static RegistroTile* DestinoBloque(GECacheTiles* cache, uint16_t bloque, EstadoTile*& tag, uint32_t& offset);
 
     ListaEnlazada<GEFicheroTiles*> ficheros;
     ListaEnlazada<GECacheTiles*> claves;

@@ -67,13 +67,10 @@ bool GECargadorDinamicoHilo::PidePeticion(GECacheTiles* cache, int lista) {
     bool despertar = false;
     for (; hechos < l.size() && pendientes.load(std::memory_order_acquire) < tamanoCola; hechos++) {
         uint16_t b = l[hechos];
-        EstadoTile* tag = cache->GetEstado(b);
+        EstadoTile* tag = nullptr;
         uint32_t offset = 0;
-        RegistroTile* reg = tag ? cache->GetTile(tag->columna, tag->fila) : nullptr;
-        if (!reg || !OffsetTile(cache, b, offset)) {
-            cache->DevuelveBloque(b);
-            continue;
-        }
+        RegistroTile* reg = DestinoBloque(cache, b, tag, offset);
+        if (!reg) continue;
         std::lock_guard<std::mutex> lp(mutexPeticiones);
         PeticionTile& p = cola[posEscritura];
         p.tag = tag;

@@ -28,6 +28,15 @@ uint16_t Entrada(int32_t h, int32_t d, int32_t sx, int32_t sy) {
 // The sub-pixel pattern of a table position.
 float Patron(int32_t f, int32_t c) { return ((c & 1) ? 0.5f : 0.0f) + ((f & 1) ? 0.25f : 0.0f); }
 
+// Every cell of the d x d index table from celda(f, c, dx, dy), (dx, dy) the cell less the centre.
+template <class Tabla, class Celda> void RellenaTabla(Tabla& tabla, int32_t d, Celda celda) {
+    const int32_t h = d >> 1;
+    for (int32_t f = 0; f < d; ++f) {
+        auto* destino = reinterpret_cast<uint16_t*>(tabla.GetFila(f));
+        for (int32_t c = 0; c < d; ++c) destino[c] = celda(f, c, c - h, f - h);
+    }
+}
+
 } // namespace
 
 int GEEfectoCuadrado::Crea(int32_t tamano) {
@@ -52,46 +61,28 @@ void GEEfectoCuadrado::Libera() {
 }
 
 void GEEfectoCuadrado::Genera(float a, float b) {
-    const int32_t d = GetLado();
-    if (d == 0) return;
-    const int32_t h = d >> 1;
-    for (int32_t f = 0; f < d; ++f) {
-        auto* fila = reinterpret_cast<uint16_t*>(indices_.GetFila(f));
-        for (int32_t c = 0; c < d; ++c) {
-            const int32_t dx = c - h, dy = f - h;
-            const float t = h ? std::sqrt(float(dx * dx + dy * dy)) / float(h) : 0.0f;
-            if (t > 1.0f) {
-                fila[c] = 0;
-                continue;
-            }
-            const float o = Arcoseno(b + (1.0f - b) * t) * kDosEntrePi / a;
-            const float j = Patron(f, c);
-            fila[c] = Entrada(h, d, Trunca(float(dx) * o + j), Trunca(float(dy) * o + j));
-        }
-    }
+    const int32_t d = GetLado(), h = d >> 1;
+    RellenaTabla(indices_, d, [&](int32_t f, int32_t c, int32_t dx, int32_t dy) -> uint16_t {
+        const float t = h ? std::sqrt(float(dx * dx + dy * dy)) / float(h) : 0.0f;
+        if (t > 1.0f) return 0;
+        const float o = Arcoseno(b + (1.0f - b) * t) * kDosEntrePi / a;
+        const float j = Patron(f, c);
+        return Entrada(h, d, Trunca(float(dx) * o + j), Trunca(float(dy) * o + j));
+    });
 }
 
 void GEEfectoCuadrado::Genera3(float a, float b, float k) {
-    const int32_t d = GetLado();
-    if (d == 0) return;
-    const int32_t h = d >> 1;
-    for (int32_t f = 0; f < d; ++f) {
-        auto* fila = reinterpret_cast<uint16_t*>(indices_.GetFila(f));
-        for (int32_t c = 0; c < d; ++c) {
-            const int32_t dx = c - h, dy = f - h;
-            const int32_t e = dx > 0 ? Trunca(float(dx) * a) : dx;
-            const float t = h ? std::sqrt(float(e) * float(e) + float(dy * dy)) / float(h) : 0.0f;
-            if (t > 1.0f) {
-                fila[c] = 0;
-                continue;
-            }
-            const float o = Arcoseno(k + (1.0f - k) * t) * kDosEntrePi / b;
-            const float s = h ? float(c) / float(2 * h) : 0.0f;
-            const float v = s + (1.0f - s) * o;
-            const float j = Patron(f, c);
-            fila[c] = Entrada(h, d, Trunca(float(dx) * v + j), Trunca(float(dy) * v + j));
-        }
-    }
+    const int32_t d = GetLado(), h = d >> 1;
+    RellenaTabla(indices_, d, [&](int32_t f, int32_t c, int32_t dx, int32_t dy) -> uint16_t {
+        const int32_t e = dx > 0 ? Trunca(float(dx) * a) : dx;
+        const float t = h ? std::sqrt(float(e) * float(e) + float(dy * dy)) / float(h) : 0.0f;
+        if (t > 1.0f) return 0;
+        const float o = Arcoseno(k + (1.0f - k) * t) * kDosEntrePi / b;
+        const float s = h ? float(c) / float(2 * h) : 0.0f;
+        const float v = s + (1.0f - s) * o;
+        const float j = Patron(f, c);
+        return Entrada(h, d, Trunca(float(dx) * v + j), Trunca(float(dy) * v + j));
+    });
 }
 
 uint16_t GEEfectoCuadrado::Media(int32_t f, int32_t c, bool rojo) {

@@ -1,6 +1,7 @@
 // Scene lights and their ground pool drawable.
 #include "EngineGrafico/GELuzEscena.h"
 
+#include "EngineGrafico/GECajaPuntos.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "LibreriaGrafica/GEElementoGrafico.h"
@@ -108,20 +109,16 @@ bool GEObjetoLuz::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, cons
                               {factor * radio + radio, -radio, 0},
                               {factor * radio + radio, radio, 0},
                               {-radio, radio, 0}};
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    GECajaPuntos caja;
     for (int i = 0; i < 4; i++) {
         Vec2 s;
         local.Proyecta(s, esquinas[i]);
         s.x += p.x;
         s.y += p.y;
         puntos[slot][i] = s;
-        x0 = i ? std::min(x0, s.x) : s.x;
-        y0 = i ? std::min(y0, s.y) : s.y;
-        x1 = i ? std::max(x1, s.x) : s.x;
-        y1 = i ? std::max(y1, s.y) : s.y;
+        caja.Add(s);
     }
-    int32_t fx = RedondeaAbajo(x0), fy = RedondeaAbajo(y0);
-    extension[slot] = GERectangulo{fx, fy, RedondeaArriba(x1) - fx, RedondeaArriba(y1) - fy};
+    extension[slot] = caja.GetRectangulo();
     rectPantalla[slot] = extension[slot];
     return false;
 }

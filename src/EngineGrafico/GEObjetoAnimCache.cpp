@@ -4,6 +4,7 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/GEDescriptorSilueta.h"
 #include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEReinicioObjeto.h"
 #include "EngineGrafico/GERenderAnimCache.h"
 #include "EngineGrafico/ServiciosEscena.h"
 
@@ -170,12 +171,7 @@ void GEObjetoAnimCache::Transforma(GEObjetoAnimCache& raiz, int32_t& lugar, cons
 }
 
 int GEObjetoAnimCache::Init() {
-    Libera();
-    flags = 0;
-    modo = valor = 0;
-    sinRender = perspectiva = 0;
-    for (GERectangulo& r : extension) r = GERectangulo{};
-    for (GERectangulo& r : rectPantalla) r = GERectangulo{};
+    ReiniciaObjetoEngine(*this);
     CambiaModo(2, 8, 0);
     LimpiaHuecos();
     padre = nullptr;

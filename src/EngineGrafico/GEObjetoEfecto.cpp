@@ -1,6 +1,7 @@
 // Sprite effect objects and flat polygon objects.
 #include "EngineGrafico/GEObjetoEfecto.h"
 
+#include "EngineGrafico/GECajaPuntos.h"
 #include "EngineGrafico/GEDescriptorSilueta.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEElementoGrafico.h"
@@ -256,19 +257,15 @@ void GEObjetoPoligono::PreparaVista(int slot, const VistaDibujo&, const Vec3* po
 
 bool GEObjetoPoligono::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, const Vec2*, int32_t, int32_t) {
     if (!HuecoValido(slot) || !enUso || extension[slot].ancho != -1 || !vista.proyeccion) return false;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    GECajaPuntos caja;
     for (uint32_t i = 0; i < numPuntos; i++) {
         Vec3 w{puntos[i].x + posicion.x, puntos[i].y + posicion.y, puntos[i].z + posicion.z};
         Vec2 s;
         vista.proyeccion->Proyecta(s, w);
         proyectados[size_t(slot) * numPuntos + i] = Vec3{s.x, s.y, w.z};
-        x0 = i ? std::min(x0, s.x) : s.x;
-        y0 = i ? std::min(y0, s.y) : s.y;
-        x1 = i ? std::max(x1, s.x) : s.x;
-        y1 = i ? std::max(y1, s.y) : s.y;
+        caja.Add(s);
     }
-    int32_t fx = RedondeaAbajo(x0), fy = RedondeaAbajo(y0);
-    extension[slot] = GERectangulo{fx, fy, RedondeaArriba(x1) - fx, RedondeaArriba(y1) - fy};
+    extension[slot] = caja.GetRectangulo();
     rectPantalla[slot] = extension[slot];
     return false;
 }

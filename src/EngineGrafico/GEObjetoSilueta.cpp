@@ -2,6 +2,7 @@
 #include "EngineGrafico/GEObjetoSilueta.h"
 
 #include "EngineGrafico/GEDescriptorSilueta.h"
+#include "EngineGrafico/GEReinicioObjeto.h"
 #include "LibreriaGrafica/GEElementoGrafico.h"
 #include "utils/ParametrosGlobales.h"
 
@@ -46,12 +47,7 @@ uint16_t GEObjetoSilueta::Oscurece(uint16_t c, int32_t n) {
 }
 
 int GEObjetoSilueta::Init(int32_t t) {
-    Libera();
-    flags = 0;
-    modo = valor = 0;
-    sinRender = perspectiva = 0;
-    for (GERectangulo& r : extension) r = GERectangulo{};
-    for (GERectangulo& r : rectPantalla) r = GERectangulo{};
+    ReiniciaObjetoEngine(*this);
     tipoSilueta = t;
     modoDibujo = DIBUJO_SUMA;
     filaBanda = 0;

@@ -20,6 +20,14 @@ void GEParteObjeto::SetAltura(const Vec3& b, float radio, float altura) {
     cima = altura + b.z;
 }
 
+bool NormalizaPlano(const Plano& p, Plano& salida) {
+    salida = p;
+    if (p.a != 0.0f || p.b != 0.0f) return true;
+    if (p.c != 0.0f) salida.d = p.d / p.c;
+    salida.c = 1.0f;
+    return false;
+}
+
 int GEParteObjeto::SetAlturaVertices(const Vec3& b, int32_t num, const Plano& p) {
     if (num < 0) num = 0;
     if (num != n || !vertices || GetTipo() != TIPO_POLIGONO) {
@@ -34,13 +42,7 @@ int GEParteObjeto::SetAlturaVertices(const Vec3& b, int32_t num, const Plano& p)
     n = num;
     flags = (flags & ~uint32_t(0xF | FLAG_INCLINADO | FLAG_R)) | TIPO_POLIGONO;
     base = b;
-    plano = p;
-    if (p.a != 0.0f || p.b != 0.0f) {
-        flags |= FLAG_INCLINADO;
-    } else {
-        if (p.c != 0.0f) plano.d = p.d / p.c;
-        plano.c = 1.0f;
-    }
+    if (NormalizaPlano(p, plano)) flags |= FLAG_INCLINADO;
     cima = -plano.d;
     return 0;
 }

@@ -16,6 +16,10 @@ struct Plano {
     float a = 0.0f, b = 0.0f, c = 1.0f, d = 0.0f;
 };
 
+// A top plane as it is kept: an inclined one as given, a flat one normalised to c = 1 (a zero c
+// would leave no height at all). True for an inclined plane.
+bool NormalizaPlano(const Plano& p, Plano& salida);
+
 class GEParteObjeto {
 public:
     enum { TIPO_VACIO = 0, TIPO_PUNTO = 1, TIPO_POLIGONO = 2 };

@@ -233,18 +233,36 @@ inline void PreparaTextura(const Pasos& p, const uint8_t* tex, int32_t w, int32_
 
 // --- Per-row work ---
 
-// Textured rows through a writer of the 32-bit depth buffer tables.
-struct DibEscritorZ32 {
-    FuncionRenderSpan escritor;
-    uint16_t* destino;
-    uint32_t* zbuf;
+// The texture a row writer samples: texels, size, palette and filter.
+struct TexturaFila {
     const uint8_t* tex;
     int32_t w, h;
     const uint16_t* pal;
     int32_t filtro;
+    void Prepara(const Pasos& p, bool bandas = false) const { PreparaTextura(p, tex, w, h, pal, filtro, bandas); }
+};
+
+// A writer of the 32-bit depth buffer tables and where it writes.
+struct EscritorFilaZ32 {
+    FuncionRenderSpan escritor;
+    uint16_t* destino;
+    uint32_t* zbuf;
     bool Listo() const { return escritor != nullptr; }
+    // The row's pixels xl to xr through the writer, the rest of the span state already set.
+    void Escribe(ptrdiff_t off, int32_t xl, int32_t xr) const {
+        GEEstadoSpan& e = EstadoSpan;
+        e.pDestino = destino + off + xl;
+        e.pZ32 = zbuf + off + xl;
+        e.nPixeles = xr - xl;
+        escritor();
+    }
+};
+
+// Textured rows through a writer of the 32-bit depth buffer tables.
+struct DibEscritorZ32 : EscritorFilaZ32 {
+    TexturaFila fuente;
     void Prepara(const Pasos& p) {
-        PreparaTextura(p, tex, w, h, pal, filtro);
+        fuente.Prepara(p);
         EstadoSpan.dz = p.zx;
     }
     void Fila(ptrdiff_t off, int32_t xl, int32_t xr, int32_t u, int32_t v, int32_t z) {
@@ -252,10 +270,7 @@ struct DibEscritorZ32 {
         e.u = u;
         e.v = v;
         e.z = z;
-        e.pDestino = destino + off + xl;
-        e.pZ32 = zbuf + off + xl;
-        e.nPixeles = xr - xl;
-        escritor();
+        Escribe(off, xl, xr);
     }
 };
 
@@ -271,7 +286,7 @@ inline FuncionRenderSpan EscritorTexturaZ32(int32_t filaOperacion, int32_t filtr
 template <bool Inverso>
 bool TexturaZ(int32_t filaOperacion, uint32_t n, const VR* vr, uint16_t* destino, int32_t pitch, const uint8_t* tex,
               int32_t w, int32_t h, const uint16_t* pal, int32_t filtro, int32_t modo, uint32_t* zbuffer) {
-    DibEscritorZ32 d{EscritorTexturaZ32(filaOperacion, filtro, modo), destino, zbuffer, tex, w, h, pal, filtro};
+    DibEscritorZ32 d{{EscritorTexturaZ32(filaOperacion, filtro, modo), destino, zbuffer}, {tex, w, h, pal, filtro}};
     return Nucleo < Inverso, Inverso ? Prof::Inversa : Prof::Palabra, true > (int32_t(n), vr, pitch, d);
 }
 
@@ -279,14 +294,11 @@ bool TexturaZ(int32_t filaOperacion, uint32_t n, const VR* vr, uint16_t* destino
 template <bool F> struct DibTrianguloZ {
     uint16_t* destino;
     uint32_t* zbuf;
-    const uint8_t* tex;
-    int32_t w, h;
-    const uint16_t* pal;
-    int32_t filtro;
+    TexturaFila fuente;
     int32_t ux = 0, vx = 0, zx = 0;
     static bool Listo() { return true; }
     void Prepara(const Pasos& p) {
-        PreparaTextura(p, tex, w, h, pal, filtro);
+        fuente.Prepara(p);
         ux = p.ux, vx = p.vx, zx = p.zx;
     }
     void Fila(ptrdiff_t off, int32_t xl, int32_t xr, int32_t u, int32_t v, int32_t z) {
@@ -308,14 +320,11 @@ template <bool F> struct DibTrianguloZ {
 // Own loop: opaque texels, no depth.
 template <bool F> struct DibTexturaOpaca {
     uint16_t* destino;
-    const uint8_t* tex;
-    int32_t w, h;
-    const uint16_t* pal;
-    int32_t filtro;
+    TexturaFila fuente;
     int32_t ux = 0, vx = 0;
     static bool Listo() { return true; }
     void Prepara(const Pasos& p) {
-        PreparaTextura(p, tex, w, h, pal, filtro);
+        fuente.Prepara(p);
         ux = p.ux, vx = p.vx;
     }
     void Fila(ptrdiff_t off, int32_t xl, int32_t xr, int32_t u, int32_t v, int32_t) {
@@ -330,23 +339,15 @@ template <bool F> struct DibTexturaOpaca {
 };
 
 // Flat colour through a writer of the flat 32-bit depth tables.
-struct DibColorZ32 {
-    FuncionRenderSpan escritor;
-    uint16_t* destino;
-    uint32_t* zbuf;
+struct DibColorZ32 : EscritorFilaZ32 {
     int32_t color;
-    bool Listo() const { return escritor != nullptr; }
     void Prepara(const Pasos& p) {
         EstadoSpan.color = (uint32_t(color) & 0xFFFFu) * 0x10001u;
         EstadoSpan.dz = p.zx;
     }
     void Fila(ptrdiff_t off, int32_t xl, int32_t xr, int32_t, int32_t, int32_t z) {
-        GEEstadoSpan& e = EstadoSpan;
-        e.z = z;
-        e.pDestino = destino + off + xl;
-        e.pZ32 = zbuf + off + xl;
-        e.nPixeles = xr - xl;
-        escritor();
+        EstadoSpan.z = z;
+        Escribe(off, xl, xr);
     }
 };
 
@@ -362,17 +363,14 @@ struct DibProf {
     uint16_t* destino;
     uint16_t* imagen;
     bool textura;
-    const uint8_t* tex;
-    int32_t w, h;
-    const uint16_t* pal;
-    int32_t filtro;
+    TexturaFila fuente;
     bool bandas;
     int32_t color;
     bool Listo() const { return escritor != nullptr; }
     void Prepara(const Pasos& p) {
         GEEstadoSpan& e = EstadoSpan;
         if (textura)
-            PreparaTextura(p, tex, w, h, pal, filtro, bandas);
+            fuente.Prepara(p, bandas);
         else
             e.color = (uint32_t(color) & 0xFFFFu) * 0x10001u;
         e.dz = p.zx;
@@ -432,7 +430,7 @@ void CaraTextura(uint32_t n, const VerticePantalla* const* v, const CoordTextura
                  float area, int32_t filtro) {
     VR vr[MaxVertices];
     if (!cara || !CargaVertices(n, vr, [&](VR& r, uint32_t i) { Carga(r, *v[i], *c[i]); })) return;
-    DibTexturaOpaca<F> d{destino, tex, w, h, pal, F ? filtro : 0};
+    DibTexturaOpaca<F> d{destino, {tex, w, h, pal, F ? filtro : 0}};
     Nucleo<false, Prof::Ninguna, true>(int32_t(n), vr, pitch, d, 0, cara, area);
 }
 
@@ -441,7 +439,7 @@ bool TrianguloZ(const VerticePantalla* const* v, const CoordTextura* const* c, u
                 const uint8_t* tex, int32_t w, int32_t h, const uint16_t* pal, int32_t filtro, uint32_t* zbuffer) {
     VR vr[3];
     for (int i = 0; i < 3; ++i) Carga(vr[i], *v[i], *c[i]);
-    DibTrianguloZ<F> d{destino, zbuffer, tex, w, h, pal, F ? filtro : 0};
+    DibTrianguloZ<F> d{destino, zbuffer, {tex, w, h, pal, F ? filtro : 0}};
     return Nucleo<false, Prof::Palabra, true>(3, vr, pitch, d);
 }
 
@@ -449,7 +447,7 @@ template <class V, class Carga_>
 bool ColorZFondo(uint32_t n, V v, Carga_ carga, uint16_t* destino, int32_t pitch, int32_t color, uint32_t* zbuffer) {
     VR vr[MaxVertices];
     if (!CargaVertices(n, vr, [&](VR& r, uint32_t i) { carga(r, v, i); })) return false;
-    DibColorZ32 d{TablaSpanZ32Plano[0], destino, zbuffer, color};
+    DibColorZ32 d{{TablaSpanZ32Plano[0], destino, zbuffer}, color};
     return Nucleo<false, Prof::Constante, false>(int32_t(n), vr, pitch, d);
 }
 
@@ -462,11 +460,7 @@ void ColorProf(uint32_t n, V v, Carga_ carga, uint16_t* destino, int32_t pitch, 
               destino,
               imagen,
               false,
-              nullptr,
-              0,
-              0,
-              nullptr,
-              0,
+              {nullptr, 0, 0, nullptr, 0},
               false,
               color};
     if (imagen)
@@ -482,11 +476,7 @@ void TexturaProf(uint32_t n, const VR* vr, uint16_t* destino, int32_t pitch, con
               destino,
               imagen,
               true,
-              tex,
-              w,
-              h,
-              pal,
-              filtro,
+              {tex, w, h, pal, filtro},
               bandas != 0,
               0};
     if (imagen)
@@ -569,7 +559,7 @@ bool RasterizaPoligonoColorZ(uint32_t n, const VerticePantalla* v, uint16_t* des
                              int32_t modo, uint32_t* zbuffer, int32_t politica) {
     VR vr[MaxVertices];
     if (!CargaVertices(n, vr, [&](VR& r, uint32_t i) { Carga(r, v[i]); })) return false;
-    DibColorZ32 d{EscritorColorZ32(politica, modo), destino, zbuffer, color};
+    DibColorZ32 d{{EscritorColorZ32(politica, modo), destino, zbuffer}, color};
     return Nucleo<false, Prof::Palabra, false>(int32_t(n), vr, pitch, d);
 }
 
@@ -630,9 +620,7 @@ void RasterizaPoligonoColorProfMarcado(uint32_t n, const VerticeCompleto* v, uin
 namespace {
 
 // The edge of the integer rasteriser: starts at the vertex's own column, error 0.
-struct AristaEntera {
-    int32_t x = 0, is = 0, is1 = 0;
-    float e = 0.0f, f = 0.0f, unoMenosF = 0.0f;
+struct AristaEntera : PasoArista {
     void Inicia(float xa, float ya, float xb, float yb) {
         x = int32_t(xa);
         float s = (xb - xa) / (yb - ya);
@@ -641,16 +629,6 @@ struct AristaEntera {
         is1 = std::signbit(s) ? Resta32(is, 1) : Suma32(is, 1);
         unoMenosF = 1.0f - f;
         e = 0.0f;
-    }
-    bool Paso() {
-        if (std::signbit(e)) {
-            x = Suma32(x, is1);
-            e += unoMenosF;
-            return true;
-        }
-        x = Suma32(x, is);
-        e -= f;
-        return false;
     }
 };
 

@@ -85,15 +85,10 @@ int GEVolumenObjeto::SetPoligono(int32_t n, const Plano* p) {
 }
 
 void GEVolumenObjeto::SetPlano(const Plano& p) {
-    plano = p;
-    if (p.a != 0.0f || p.b != 0.0f) {
+    if (NormalizaPlano(p, plano))
         flags |= FLAG_INCLINADO;
-    } else {
-        // A flat top: normalised to c = 1 (a zero c would leave no height at all).
-        if (p.c != 0.0f) plano.d = p.d / p.c;
-        plano.c = 1.0f;
+    else
         flags &= ~uint32_t(FLAG_INCLINADO);
-    }
 }
 
 void GEVolumenObjeto::SetAltura(float h) {

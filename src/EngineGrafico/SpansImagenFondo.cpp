@@ -64,6 +64,19 @@ void AguaRunEscalado(ListaAgua* l, Agua a, bool repite, int32_t fila, uint32_t d
     n = uint32_t(c);
 }
 
+// Past the runs a scaled position u has left behind; false when the row ends first. siguiente
+// reads the next run and gives its length.
+template <class Siguiente>
+bool PasaRuns(uint32_t& u, uint32_t& resto, int64_t& col, uint32_t ancho, Siguiente siguiente) {
+    while ((u >> 16) >= resto) {
+        u -= resto << 16;
+        col += resto;
+        if (col >= int64_t(ancho)) return false;
+        resto = siguiente();
+    }
+    return true;
+}
+
 // Clear parts of a scaled row: one division when three or more pixels fall into them.
 void SaltaEscalado(uint32_t du, uint32_t resto, uint32_t& n, uint32_t& u, uint16_t*& d) {
     int32_t c = int32_t(n);
@@ -132,13 +145,7 @@ void SpanFondoRLEEscalado(const GEBitmap& im, int32_t fila, uint16_t* d, int32_t
             AguaRunEscalado(l, a, true, fila, du, resto, col, n, u, d);
         else
             SaltaEscalado(du, resto, n, u, d);
-        if (n == 0) return;
-        while ((u >> 16) >= resto) {
-            u -= resto << 16;
-            col += resto;
-            if (col >= int64_t(ancho)) return;
-            resto = SiguienteRunRLE(p, codigo);
-        }
+        if (n == 0 || !PasaRuns(u, resto, col, ancho, [&] { return SiguienteRunRLE(p, codigo); })) return;
     }
 }
 
@@ -292,14 +299,11 @@ void SpanFondoPaletaEscalado(const GEBitmap& im, int32_t fila, uint16_t* d, int3
         } else {
             SaltaEscalado(du, resto, n, u, d);
         }
-        if (n == 0) return;
-        while ((u >> 16) >= resto) {
-            u -= resto << 16;
-            col += resto;
-            if (col >= int64_t(ancho)) return;
-            c = SiguienteRun(p, q);
-            resto = c.cuenta;
-        }
+        if (n == 0 || !PasaRuns(u, resto, col, ancho, [&] {
+                c = SiguienteRun(p, q);
+                return c.cuenta;
+            }))
+            return;
     }
 }
 

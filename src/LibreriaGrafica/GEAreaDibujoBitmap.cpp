@@ -121,6 +121,25 @@ bool PreparaDibujo(const GEAreaDibujo& area, const GERectangulo& r, const GEBitm
     return true;
 }
 
+// A scaled image draw once clipped: the scaling, the clipped draw and the first source column and
+// row in 16.16.
+struct DibujoEscalado {
+    Escalado g;
+    Dibujo p;
+    int64_t S = 0, R = 0;
+};
+
+// False when nothing can be drawn.
+bool PreparaEscalado(const GEAreaDibujo& area, float px, float py, float escala, const GEBitmap* im, GEPaleta* paleta,
+                     int32_t filaPaleta, GEElementoGrafico* elemento, DibujoEscalado& de) {
+    if (!Dibujable(area, im) || !CalculaEscalado(px, py, escala, *im, de.g) ||
+        !PreparaDibujo(area, de.g.rect, *im, paleta, filaPaleta, elemento, de.p))
+        return false;
+    de.S = InicioFuente(de.p.d.dx, de.g.pasoF, de.g.paso, de.g.x0);
+    de.R = InicioFuente(de.p.d.dy, de.g.pasoF, de.g.paso, de.g.y0);
+    return de.S <= INT32_MAX;
+}
+
 GERectangulo RectImagen(int32_t px, int32_t py, const GEBitmap& im) {
     return {int32_t(int64_t(px) - im.puntoX), int32_t(int64_t(py) - im.puntoY), im.ancho, im.alto};
 }
@@ -203,18 +222,15 @@ int GEAreaDibujo::DrawBitmap(int32_t px, int32_t py, GEBitmap* im, int32_t filaP
 void GEAreaDibujo::DrawBitmapEscalado(float px, float py, float escala, GEBitmap* im, int32_t filaPaleta,
                                       GEPaleta* paleta, ModoDibujo modo, int32_t alfa, GEElementoGrafico* elemento,
                                       int32_t nivel, float factor) {
-    Escalado g;
-    Dibujo p;
-    if (!Dibujable(*this, im) || !CalculaEscalado(px, py, escala, *im, g) ||
-        !PreparaDibujo(*this, g.rect, *im, paleta, filaPaleta, elemento, p))
-        return;
-    const GERectangulo& c = p.c;
-    const GEDesplazamiento& d = p.d;
-    const uint16_t* fila = p.fila;
-    const int64_t S = InicioFuente(d.dx, g.pasoF, g.paso, g.x0);
-    int64_t R = InicioFuente(d.dy, g.pasoF, g.paso, g.y0);
-    if (S > INT32_MAX) return;
-    const bool mascara = p.mascara;
+    DibujoEscalado de;
+    if (!PreparaEscalado(*this, px, py, escala, im, paleta, filaPaleta, elemento, de)) return;
+    const Escalado& g = de.g;
+    const GERectangulo& c = de.p.c;
+    const GEDesplazamiento& d = de.p.d;
+    const uint16_t* fila = de.p.fila;
+    const int64_t S = de.S;
+    int64_t R = de.R;
+    const bool mascara = de.p.mascara;
     FuncionSpan f = im->GetSpan(modo & 0xF, alfa, 1, mascara ? 1 : 0);
     if (!f) return;
     Destino b;
@@ -336,18 +352,14 @@ void GEAreaDibujo::DrawBitmapOnda(int32_t px, int32_t py, float fase, uint16_t r
 void GEAreaDibujo::DrawBitmapOndaEscalado(float px, float py, float escala, float fase, uint16_t relleno, GEBitmap* im,
                                           int32_t filaPaleta, GEPaleta* paleta, ModoDibujo modo, int32_t alfa,
                                           GEElementoGrafico* elemento, int32_t nivel) {
-    Escalado g;
-    Dibujo p;
-    if (!Dibujable(*this, im) || !CalculaEscalado(px, py, escala, *im, g) ||
-        !PreparaDibujo(*this, g.rect, *im, paleta, filaPaleta, elemento, p))
-        return;
-    const GERectangulo& c = p.c;
-    const GEDesplazamiento& d = p.d;
-    const uint16_t* fila = p.fila;
-    const int64_t S = InicioFuente(d.dx, g.pasoF, g.paso, g.x0);
-    int64_t R = InicioFuente(d.dy, g.pasoF, g.paso, g.y0);
-    if (S > INT32_MAX) return;
-    const bool mascara = p.mascara;
+    DibujoEscalado de;
+    if (!PreparaEscalado(*this, px, py, escala, im, paleta, filaPaleta, elemento, de)) return;
+    const Escalado& g = de.g;
+    const GERectangulo& c = de.p.c;
+    const uint16_t* fila = de.p.fila;
+    const int64_t S = de.S;
+    int64_t R = de.R;
+    const bool mascara = de.p.mascara;
     FuncionSpan f = im->GetSpan(modo, alfa, 1, mascara ? 1 : 0);
     if (!f) return;
     const int64_t n = MuestrasEscaladas(c.ancho, escala);

@@ -24,12 +24,29 @@ inline int32_t Suma32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint3
 inline int32_t Resta32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline int32_t Mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-// One edge from vertex a to vertex b. x is the column of the first covered pixel on the current
-// row (the sample point of pixel c is c + 1); Paso moves it to the next row.
-struct Arista {
+// An edge's column walked row by row: the small step is, or the large step is1 when the error
+// term e has gone negative; f is the slope's fraction.
+struct PasoArista {
     int32_t x = 0;
     int32_t is = 0, is1 = 0;
     float e = 0.0f, f = 0.0f, unoMenosF = 0.0f;
+
+    // True when the large step was taken.
+    bool Paso() {
+        if (std::signbit(e)) {
+            x = Suma32(x, is1);
+            e += unoMenosF;
+            return true;
+        }
+        x = Suma32(x, is);
+        e -= f;
+        return false;
+    }
+};
+
+// One edge from vertex a to vertex b. x is the column of the first covered pixel on the current
+// row (the sample point of pixel c is c + 1); Paso moves it to the next row.
+struct Arista : PasoArista {
     bool negativa = false;
     // For the left edge's attributes: the first sample row's offset below ya and the first
     // sample column's offset right of xa.
@@ -57,17 +74,6 @@ struct Arista {
         }
         unoMenosF = 1.0f - f;
         dxInicio = fxi - xa;
-    }
-    // True when the large step was taken.
-    bool Paso() {
-        if (std::signbit(e)) {
-            x = Suma32(x, is1);
-            e += unoMenosF;
-            return true;
-        }
-        x = Suma32(x, is);
-        e -= f;
-        return false;
     }
 };
 

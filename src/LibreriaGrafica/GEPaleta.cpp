@@ -6,6 +6,20 @@
 
 #include <cstring>
 
+namespace {
+
+// The palette's three tables back to the memory manager, the pointers cleared.
+void LiberaTablas(uint8_t*& rgb, uint16_t*& filas, int32_t*& sellos) {
+    FreeMemoria(rgb);
+    FreeMemoria(filas);
+    FreeMemoria(sellos);
+    rgb = nullptr;
+    filas = nullptr;
+    sellos = nullptr;
+}
+
+} // namespace
+
 void GEFiltroColor::Aplica(int32_t nivel, int32_t niveles, const uint8_t entrada[3], uint8_t salida[3]) {
     int32_t d = niveles / 2;
     for (int k = 0; k < 3; k++) {
@@ -43,12 +57,7 @@ int GEPaleta::Crea(int32_t n, int32_t r) {
     filas = static_cast<uint16_t*>(AllocMemoria(entradas * 2));
     sellos = static_cast<int32_t*>(AllocMemoria(size_t(r) * 4));
     if (!rgb || !filas || !sellos) {
-        FreeMemoria(rgb);
-        FreeMemoria(filas);
-        FreeMemoria(sellos);
-        rgb = nullptr;
-        filas = nullptr;
-        sellos = nullptr;
+        LiberaTablas(rgb, filas, sellos);
         return 1;
     }
     std::memset(rgb, 0, size_t(n) * 3);
@@ -62,12 +71,7 @@ int GEPaleta::Crea(int32_t n, int32_t r) {
 
 void GEPaleta::Libera() {
     if (numColores == 0 && !rgb) return;
-    FreeMemoria(rgb);
-    FreeMemoria(filas);
-    FreeMemoria(sellos);
-    rgb = nullptr;
-    filas = nullptr;
-    sellos = nullptr;
+    LiberaTablas(rgb, filas, sellos);
     numColores = 0;
     numFilas = 0;
 }

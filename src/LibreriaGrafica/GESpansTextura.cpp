@@ -6,8 +6,40 @@ using namespace spans;
 
 namespace {
 
+// n samples from position (a, b), in pairs; with verdicts m of the paired pixels, a pair that fails
+// whole takes the pair step (pu2, pv2) instead of twice the step.
+template <class Mu>
+void MuestreaPares(const Mu& mu, uint16_t* s, const uint16_t* m, int32_t n, uint32_t& a, uint32_t& b, uint32_t pu,
+                   uint32_t pv, uint32_t pu2, uint32_t pv2) {
+    int32_t i = 0;
+    for (; i + 1 < n; i += 2) {
+        s[i] = mu.Texel(a, b);
+        s[i + 1] = mu.Texel(a + pu, b + pv);
+        const bool ambas = (m[i] | m[i + 1]) == 0;
+        a += ambas ? pu2 : 2u * pu;
+        b += ambas ? pv2 : 2u * pv;
+    }
+    if (i < n) {
+        s[i] = mu.Texel(a, b);
+        a += pu;
+        b += pv;
+    }
+}
+
+// Two samples packed in a word, the first in the low half; the source steps past both.
+template <class Fuente> struct MuestrasPares {
+    uint32_t MuestraPar() {
+        Fuente& f = static_cast<Fuente&>(*this);
+        uint32_t a = f.Muestra();
+        f.Avanza();
+        uint32_t b = f.Muestra();
+        f.Avanza();
+        return a | (b << 16);
+    }
+};
+
 // Row layout: rows of 256 bytes; texAncho and texAlto hold W - 1 and (H - 1) << 16.
-template <bool Filtrada> struct FuenteFila {
+template <bool Filtrada> struct FuenteFila : MuestrasPares<FuenteFila<Filtrada>> {
     explicit FuenteFila(const GEEstadoSpan& e)
         : tex(e.pTexeles), pal(e.pPaleta), mAncho(uint32_t(e.texAncho)), mAlto(uint32_t(e.texAlto) >> 8), u(e.u),
           v(e.v), du(e.du), dv(e.dv), duPar(e.duPar), dvPar(e.dvPar), fu(e.duFiltro), fv(e.dvFiltro),
@@ -24,13 +56,6 @@ template <bool Filtrada> struct FuenteFila {
                                   Texel(Suma32(u, fu), Suma32(v, fv)), Texel(Suma32(u, fuFila), Suma32(v, fvFila)),
                                   Texel(Suma32(u, -fuFila), Suma32(v, -fvFila)));
         }
-    }
-    uint32_t MuestraPar() {
-        uint32_t a = Muestra();
-        Avanza();
-        uint32_t b = Muestra();
-        Avanza();
-        return a | (b << 16);
     }
     void Avanza() {
         u = Suma32(u, du);
@@ -72,19 +97,7 @@ template <bool Filtrada> struct FuenteFila {
     void LlenaPares(const Mu& mu, uint16_t* s, const uint16_t* m, int32_t n, uint32_t pu, uint32_t pv, uint32_t pu2,
                     uint32_t pv2) {
         uint32_t a = uint32_t(u), b = uint32_t(v);
-        int32_t i = 0;
-        for (; i + 1 < n; i += 2) {
-            s[i] = mu.Texel(a, b);
-            s[i + 1] = mu.Texel(a + pu, b + pv);
-            const bool ambas = (m[i] | m[i + 1]) == 0;
-            a += ambas ? pu2 : 2u * pu;
-            b += ambas ? pv2 : 2u * pv;
-        }
-        if (i < n) {
-            s[i] = mu.Texel(a, b);
-            a += pu;
-            b += pv;
-        }
+        MuestreaPares(mu, s, m, n, a, b, pu, pv, pu2, pv2);
         u = int32_t(a);
         v = int32_t(b);
     }
@@ -100,7 +113,7 @@ template <bool Filtrada> struct FuenteFila {
 
 // Band layout: u and v packed so that one addition and one AND step them and (U + V) >> 15 is
 // the texel offset. They are converted at the start of the span and left packed after it.
-template <bool Filtrada> struct FuenteBandas {
+template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtrada>> {
     explicit FuenteBandas(const GEEstadoSpan& e)
         : tex(e.pTexeles), pal(e.pPaleta), mU(e.mascaraU), mV(e.mascaraV), pU(e.pasoU), pV(e.pasoV), pUPar(e.pasoUPar),
           pVPar(e.pasoVPar) {
@@ -119,13 +132,6 @@ template <bool Filtrada> struct FuenteBandas {
             return Texel(U, V);
         else
             return carril::Filtro(Texel(U, V), Tap(1), Tap(0), Tap(2), Tap(3));
-    }
-    uint32_t MuestraPar() {
-        uint32_t a = Muestra();
-        Avanza();
-        uint32_t b = Muestra();
-        Avanza();
-        return a | (b << 16);
     }
     void Avanza() {
         U = (U + pU) & mU;
@@ -158,19 +164,7 @@ template <bool Filtrada> struct FuenteBandas {
         const bool lineal = ((su2 - 2u * su) & 0x3FFFFFu) == 0 && ((sv2 - 2u * sv) & 0x3FFFFFu) == 0;
         if constexpr (!Filtrada) {
             if (m && pares && !lineal) {
-                int32_t i = 0;
-                for (; i + 1 < n; i += 2) {
-                    s[i] = mu.Texel(a, b);
-                    s[i + 1] = mu.Texel(a + su, b + sv);
-                    const bool ambas = (m[i] | m[i + 1]) == 0;
-                    a += ambas ? su2 : 2u * su;
-                    b += ambas ? sv2 : 2u * sv;
-                }
-                if (i < n) {
-                    s[i] = mu.Texel(a, b);
-                    a += su;
-                    b += sv;
-                }
+                MuestreaPares(mu, s, m, n, a, b, su, sv, su2, sv2);
                 Empaqueta(a, b);
                 return;
             }

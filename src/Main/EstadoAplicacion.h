@@ -50,6 +50,12 @@ public:
     EstadoAplicacion(const EstadoAplicacion&) = delete;
     EstadoAplicacion& operator=(const EstadoAplicacion&) = delete;
 
+    // The start of a state with nothing of its own to set up; states that have hide it with theirs.
+    int Init() {
+        Libera();
+        inicializado = true;
+        return 0;
+    }
     virtual void Libera() { inicializado = false; }
     virtual void Update() = 0;
     virtual void Draw(GEAreaDibujo& area) = 0;

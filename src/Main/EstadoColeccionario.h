@@ -5,11 +5,6 @@
 
 class EstadoColeccionario : public EstadoConVentanas {
 public:
-    int Init() {
-        Libera();
-        inicializado = true;
-        return 0;
-    }
     void Update() override;
     void Draw(GEAreaDibujo& area) override;
     void OnInput(const EventoInput& evento) override;

@@ -8,11 +8,6 @@ class EstadoProvisional : public EstadoConVentanas {
 public:
     // Escape leaves an overlay state back to the mission.
     explicit EstadoProvisional(bool vuelveConEscape = false) : vuelveConEscape_(vuelveConEscape) {}
-    int Init() {
-        Libera();
-        inicializado = true;
-        return 0;
-    }
     void Update() override {}
     void Draw(GEAreaDibujo& area) override;
     void OnInput(const EventoInput& evento) override;

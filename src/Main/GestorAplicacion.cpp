@@ -513,14 +513,18 @@ void GestorAplicacion::ReiniciaMision(const char* directorio, const char* nombre
     CargaMisionImpl(directorio, nombre, true, true, false);
 }
 
-void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombre, bool red, bool reinicio,
-                                       bool previa) {
+void GestorAplicacion::NuevaSupraInterfaz() {
     invulnerable2_ = false;
     SetEntrada(false);
     DestruyeObjeto(g_SupraInterfaz);
     DestruyeObjeto(g_VentanaInventario);
     DestruyeObjeto(g_VentanaManual);
     g_SupraInterfaz = CreaObjeto<SupraInterfaz>();
+}
+
+void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombre, bool red, bool reinicio,
+                                       bool previa) {
+    NuevaSupraInterfaz();
     if (!g_SupraInterfaz || g_SupraInterfaz->LoadMision(directorio ? directorio : "", nombre ? nombre : "") != 0) {
         DestruyeObjeto(g_SupraInterfaz);
         CambiaEstado(ESTADO_MENU_PRINCIPAL);
@@ -640,12 +644,7 @@ void GestorAplicacion::OnFinReproduccion() {
 }
 
 void GestorAplicacion::CargaPartida(const char* fichero) {
-    invulnerable2_ = false;
-    SetEntrada(false);
-    DestruyeObjeto(g_SupraInterfaz);
-    DestruyeObjeto(g_VentanaInventario);
-    DestruyeObjeto(g_VentanaManual);
-    g_SupraInterfaz = CreaObjeto<SupraInterfaz>();
+    NuevaSupraInterfaz();
     if (!g_SupraInterfaz || g_SupraInterfaz->LoadPartida(fichero ? fichero : "") != 0) {
         // The player is told which file was refused; a run without a player has said it already.
         if (g_SupraInterfaz && !presupuestoActivo_) {

@@ -231,6 +231,8 @@ public:
     bool IsPresentSuprimido() const { return tiempos_.calibracion.fase == 1 || tiempos_.calibracion.fase == 2; }
 
 private:
+    // Before a mission or a saved game loads: input off, the game screen and its windows made anew.
+    void NuevaSupraInterfaz();
     // Stops being the services, unless another manager took over.
     void SueltaServicios();
 

@@ -84,7 +84,7 @@ void ReproductorInput::Libera() {
     lineaPendiente_.clear();
 }
 
-int ReproductorInput::Empieza(const char* fichero, const char* prefijoCapturas, bool conLog, bool talCual) {
+void ReproductorInput::Reinicia(bool conLog) {
     Termina();
     terminado_ = true;
     esperaFrames_ = 0;
@@ -93,6 +93,10 @@ int ReproductorInput::Empieza(const char* fichero, const char* prefijoCapturas, 
     numFrame_ = 0;
     framesTerminado_ = 0;
     conLog_ = conLog;
+}
+
+int ReproductorInput::Empieza(const char* fichero, const char* prefijoCapturas, bool conLog, bool talCual) {
+    Reinicia(conLog);
     imagenVisible_ = false;
     guion_.clear();
     siguienteGuion_ = 0;
@@ -114,14 +118,7 @@ int ReproductorInput::Empieza(const char* fichero, const char* prefijoCapturas, 
 }
 
 int ReproductorInput::EmpiezaDeStream(Fichero* fichero, const char* prefijoCapturas, bool conLog, bool conLibreria) {
-    Termina();
-    terminado_ = true;
-    esperaFrames_ = 0;
-    tecladoBits_ = 0;
-    botonesBits_ = 0;
-    numFrame_ = 0;
-    framesTerminado_ = 0;
-    conLog_ = conLog;
+    Reinicia(conLog);
     Libera();
     if (!fichero) return 1;
     return Arranca(fichero, prefijoCapturas, conLibreria);

@@ -98,6 +98,8 @@ private:
     void LeeEstadoInicial();
     void MuestraImagen(const char* nombre, int32_t x, int32_t y, int32_t frames);
     void Libera();
+    // Ends any playback and clears the counters before a new one starts.
+    void Reinicia(bool conLog);
 
     bool abierto_ = false;
     int32_t numFrame_ = 0;

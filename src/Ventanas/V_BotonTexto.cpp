@@ -80,13 +80,17 @@ void V_BotonTexto::DibujaTitulo(GEAreaDibujo& sub, const PuntoVentana& p, GERect
     if (!activo) sub.FillRect({dx, dy - r.alto, r.ancho, r.alto + 1}, sub.GetColor(64, 64, 64), DIBUJO_MEDIO);
 }
 
-void V_BotonTexto::Draw(GEAreaDibujo& area) {
+void V_BotonTexto::DibujaBoton(GEAreaDibujo& area, GEAreaDibujo& sub, GERectangulo& r) {
     V_Ventana::Draw(area);
-    GEAreaDibujo sub;
     PuntoVentana p;
     GetPosEnSuperficie(sub, area, p);
-    GERectangulo r;
     DibujaTitulo(sub, p, r);
+}
+
+void V_BotonTexto::Draw(GEAreaDibujo& area) {
+    GEAreaDibujo sub;
+    GERectangulo r;
+    DibujaBoton(area, sub, r);
 }
 
 int V_BotonTextoColor::Init(GEFuente* f, int32_t col, int32_t colRes, const char* texto, bool marcadoInicial,
@@ -104,12 +108,9 @@ void V_BotonTextoColor::OnMouse(int32_t contexto, const EventoInput& e) {
 }
 
 void V_BotonTextoColor::Draw(GEAreaDibujo& area) {
-    V_Ventana::Draw(area);
     GEAreaDibujo sub;
-    PuntoVentana p;
-    GetPosEnSuperficie(sub, area, p);
     GERectangulo r;
-    DibujaTitulo(sub, p, r);
+    DibujaBoton(area, sub, r);
     uint16_t magenta = sub.GetColor(255, 0, 255);
     sub.DrawRect({r.x, 0, 20, 20}, magenta, DIBUJO_NORMAL);
     if (marcado) {

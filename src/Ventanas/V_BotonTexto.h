@@ -35,6 +35,8 @@ public:
 protected:
     // The caption's rectangle at (0, 0) and its drawing point in the button's own area.
     void DibujaTitulo(GEAreaDibujo& sub, const PuntoVentana& p, GERectangulo& r);
+    // The window, then the caption in the button's own area sub; r as DibujaTitulo gives it.
+    void DibujaBoton(GEAreaDibujo& area, GEAreaDibujo& sub, GERectangulo& r);
 };
 
 class V_BotonTextoColor : public V_BotonTexto {

@@ -580,9 +580,13 @@ void Animador::AplicaPorTick(float tiempo) {
     if (tiempo == -1.0f || !animacionActual || !instancia) return;
     instancia->QuitaOcultos();
     instancia->AddMostrados();
+    AplicaInterruptores(*animacionActual, std::trunc(tiempo), false);
+}
+
+void Animador::AplicaInterruptores(const DefinicionAnimacion& d, float tick, bool incluido) {
     std::vector<const InterruptorTick*> orden;
-    for (const InterruptorTick& e : animacionActual->porTick)
-        if (float(e.tick) < std::trunc(tiempo)) orden.push_back(&e);
+    for (const InterruptorTick& e : d.porTick)
+        if (incluido ? float(e.tick) <= tick : float(e.tick) < tick) orden.push_back(&e);
     // In tick order; equal ticks keep their listed order.
     for (size_t i = 1; i < orden.size(); i++)
         for (size_t j = i; j > 0 && orden[j - 1]->tick > orden[j]->tick; j--) std::swap(orden[j - 1], orden[j]);

@@ -379,6 +379,8 @@ protected:
     void ReconstruyeMascara(const MascaraNodos& enciende, const MascaraNodos& apaga);
     // The same from the current animation's lists and the ticks it has played.
     void RehaceMascara();
+    // The switches of the ticks before the given one (or up to it when incluido), in tick order.
+    void AplicaInterruptores(const DefinicionAnimacion& d, float tick, bool incluido);
     // The main and shadow objects refresh their parts, and a hooked model its carrier chain.
     void RefrescaPartes();
     // Gives the instance the forced geometry or else the animation's (the default without one).

@@ -72,18 +72,7 @@ void Animador::RehaceMascara() {
     for (int k = 0; k < 2; k++) m.w[k] = (m.w[k] | d->enciende.w[k]) & ~d->apaga.w[k];
     instancia->SetMascaraVisible(m);
     // The switches of the ticks played so far, in tick order.
-    const float t = std::trunc(GetTiempo());
-    std::vector<const InterruptorTick*> orden;
-    for (const InterruptorTick& e : d->porTick)
-        if (float(e.tick) <= t) orden.push_back(&e);
-    for (size_t i = 1; i < orden.size(); i++)
-        for (size_t j = i; j > 0 && orden[j - 1]->tick > orden[j]->tick; j--) std::swap(orden[j - 1], orden[j]);
-    for (const InterruptorTick* e : orden) {
-        instancia->AddMascaraVisible(e->enciende);
-        instancia->QuitaMascaraVisible(e->apaga);
-    }
-    instancia->QuitaOcultos();
-    instancia->AddMostrados();
+    AplicaInterruptores(*d, std::trunc(GetTiempo()), true);
 }
 
 void Animador::RefrescaPartes() {

@@ -4,14 +4,18 @@
 #include "EngineGrafico/GEObjeto3D.h"
 #include "utils/StreamGrabacion.h"
 
-void EfectoFlash::Init() {
-    Libera();
+void EfectoFlash::ReiniciaEstado() {
     tipo = NINGUNO;
     parando = 0;
     color[0] = color[1] = color[2] = 0;
     contador = nivel = 0;
     enlace = nullptr;
     dueno = nullptr;
+}
+
+void EfectoFlash::Init() {
+    Libera();
+    ReiniciaEstado();
     modo = 0;
     creado = 1;
 }
@@ -151,12 +155,7 @@ bool EfectoFlash::Update() {
 
 void EfectoFlash::Clear() {
     portador.reset();
-    tipo = NINGUNO;
-    parando = 0;
-    color[0] = color[1] = color[2] = 0;
-    contador = nivel = 0;
-    enlace = nullptr;
-    dueno = nullptr;
+    ReiniciaEstado();
 }
 
 int EfectoFlash::Serializa(int grabar, StreamGrabacion* s) {

@@ -55,6 +55,8 @@ public:
     int32_t indiceSilueta = -1;
 
 private:
+    // No flash, no link and no owner, the colour and counters at zero.
+    void ReiniciaEstado();
     void Crea();
     void Termina();
     void EscribePaso();

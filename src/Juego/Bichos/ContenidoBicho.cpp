@@ -36,19 +36,6 @@ uint32_t GetTipoArma(int32_t numeroArma, bool conFrancotirador) {
 
 // ---- contents
 
-void ContenidoBicho::Destroy() {
-    if (cargado) {
-        FreeEntradas();
-        return;
-    }
-    entradas.Vacia();
-}
-
-void ContenidoBicho::FreeEntradas() {
-    EntradaContenido* e = nullptr;
-    while (entradas.PopPrimero(&e)) delete e;
-}
-
 int ContenidoBicho::Add(Bicho* b) {
     if (!b || entradas.GetBloqueos() > 0) return 1;
     auto* e = new (std::nothrow) EntradaContenido{b, b->listasMundo, 0};
@@ -257,19 +244,6 @@ void ContenidoBicho::UpdatePosiciones() {
 }
 
 // ---- tow list
-
-void RemolqueBicho::Destroy() {
-    if (cargado) {
-        FreeEntradas();
-        return;
-    }
-    entradas.Vacia();
-}
-
-void RemolqueBicho::FreeEntradas() {
-    EntradaRemolque* e = nullptr;
-    while (entradas.PopPrimero(&e)) delete e;
-}
 
 int RemolqueBicho::Add(Bicho* b) {
     if (!b || entradas.GetBloqueos() > 0) return 1;

@@ -39,22 +39,43 @@ struct EntradaRemolque {
     uint16_t listas = 0;
 };
 
-class ContenidoBicho {
+// An owner's list of entries, which it owns once Init has run: what contents and tows share.
+template <class Entrada> class ListaEntradasBicho {
 public:
-    ContenidoBicho() = default;
-    ~ContenidoBicho() { Destroy(); }
-    ContenidoBicho(const ContenidoBicho&) = delete;
-    ContenidoBicho& operator=(const ContenidoBicho&) = delete;
+    ListaEntradasBicho() = default;
+    ~ListaEntradasBicho() { Destroy(); }
+    ListaEntradasBicho(const ListaEntradasBicho&) = delete;
+    ListaEntradasBicho& operator=(const ListaEntradasBicho&) = delete;
 
     int Init(Bicho* d) {
         cargado = 1, dueno = d;
         return 0;
     }
     // Frees the entries when the list owns them; the nodes always go back.
-    void Destroy();
-    void FreeEntradas();
+    void Destroy() {
+        if (cargado) {
+            FreeEntradas();
+            return;
+        }
+        entradas.Vacia();
+    }
+    void FreeEntradas() {
+        Entrada* e = nullptr;
+        while (entradas.PopPrimero(&e)) delete e;
+    }
     void ClearPropietario() { dueno = nullptr; }
+    ListaEnlazada<Entrada*>& GetLista() { return entradas; }
+    const ListaEnlazada<Entrada*>& GetLista() const { return entradas; }
 
+    uint8_t cargado = 0;
+    Bicho* dueno = nullptr;
+
+protected:
+    mutable ListaEnlazada<Entrada*> entradas;
+};
+
+class ContenidoBicho : public ListaEntradasBicho<EntradaContenido> {
+public:
     // Takes the entity out of the world, hidden and held by the owner. 1, with the entity
     // untouched, while the list is walked or when no entry or node can be had; else 0.
     int Add(Bicho* b);
@@ -91,38 +112,18 @@ public:
     bool TestPesoMenor(uint32_t limite) const;
     void SetOculto(const Bicho* b, bool oculto);
     bool IsOculto(const Bicho* b) const;
-    ListaEnlazada<EntradaContenido*>& GetLista() { return entradas; }
-    const ListaEnlazada<EntradaContenido*>& GetLista() const { return entradas; }
     // Held entities that follow their holder are placed where it is.
     void UpdatePosiciones();
-
-    uint8_t cargado = 0;
-    Bicho* dueno = nullptr;
 
 private:
     template <class F> Bicho* Busca(const Bicho* excluido, F&& cumple) const;
     // The node of the entity's visible entry; null when none.
     NodoLista* FindNodo(const Bicho* b) const;
     EntradaContenido* Quita(Bicho* b);
-
-    mutable ListaEnlazada<EntradaContenido*> entradas;
 };
 
-class RemolqueBicho {
+class RemolqueBicho : public ListaEntradasBicho<EntradaRemolque> {
 public:
-    RemolqueBicho() = default;
-    ~RemolqueBicho() { Destroy(); }
-    RemolqueBicho(const RemolqueBicho&) = delete;
-    RemolqueBicho& operator=(const RemolqueBicho&) = delete;
-
-    int Init(Bicho* d) {
-        cargado = 1, dueno = d;
-        return 0;
-    }
-    void Destroy();
-    void FreeEntradas();
-    void ClearPropietario() { dueno = nullptr; }
-
     // The entity stays visible and in the world list 0x40; towed by the owner. 1, with the entity
     // untouched, while the list is walked or when no entry or node can be had.
     int Add(Bicho* b);
@@ -133,14 +134,8 @@ public:
     int32_t CountTipo(uint32_t tipo) const;
     // The output is left alone when the entity is not towed.
     void FindClave(const Bicho* b, EntradaRemolque& salida) const;
-    ListaEnlazada<EntradaRemolque*>& GetLista() { return entradas; }
     void UpdatePosiciones();
-
-    uint8_t cargado = 0;
-    Bicho* dueno = nullptr;
 
 private:
     EntradaRemolque* Quita(Bicho* b);
-
-    mutable ListaEnlazada<EntradaRemolque*> entradas;
 };

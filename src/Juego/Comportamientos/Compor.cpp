@@ -1,6 +1,7 @@
 // The behaviour base.
 #include "Juego/Comportamientos/Compor.h"
 
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
@@ -43,3 +44,10 @@ char* Compor::GetNombreIcono(char* nombre) {
 bool Compor::GetTextoInfo(char*, int32_t) { return false; }
 
 int Compor::Serializa(int grabar, StreamGrabacion* s) { return SerializaActivoYDueno(grabar, activo, bicho, s); }
+
+void Compor::SueltaDuenoPaso(const DatosEspecificos* datosTipo) {
+    if (!bicho) return;
+    if (bicho->datosTipo == datosTipo) bicho->tipo = 0, bicho->datosTipo = nullptr;
+    bicho->flagsB = 0;
+    bicho->flagsControl &= ~0x40u;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Bicho;
+class DatosEspecificos;
 class DescFachada;
 class NodoMsb;
 class StreamGrabacion;
@@ -61,6 +62,21 @@ public:
     bool IsActivo() const { return activo != 0; }
 
 protected:
+    // The opening of a behaviour's saved block: a load starts from fields cleared by limpia, then
+    // the base form. True when the behaviour's own part follows; false when the block ends here,
+    // with what Serializa returns in resultado.
+    template <class Limpia> bool AbreBloque(int grabar, StreamGrabacion* s, int& resultado, Limpia limpia) {
+        resultado = 1;
+        if (!s) return false;
+        if (!grabar) limpia();
+        if (Compor::Serializa(grabar, s)) return false;
+        resultado = 0;
+        return activo != 0;
+    }
+    // A door or window lets go of its owner: the owner's type when it points at datosTipo, its
+    // flag word B and control bit 0x40. Nothing without an owner.
+    void SueltaDuenoPaso(const DatosEspecificos* datosTipo);
+
     Bicho* bicho = nullptr;
     uint8_t activo = 0;
 };

@@ -165,13 +165,8 @@ void ComporEscondite::Mensaje(int32_t evento, intptr_t parametro) {
 }
 
 int ComporEscondite::Serializa(int grabar, StreamGrabacion* s) {
-    if (!s) return 1;
-    if (!grabar) {
-        ResetCampos();
-        ClearBicho();
-    }
-    if (SerializaActivoYDueno(grabar, activo, bicho, s)) return 1;
-    if (!activo) return 0;
+    int resultado = 0;
+    if (!AbreBloque(grabar, s, resultado, [this] { ResetCampos(); })) return resultado;
     s->SerializaInt32(grabar, datos.capacidad);
     s->SerializaInt32(grabar, datos.ocupantes);
     for (uint8_t* b : {&datos.soloCanijos, &datos.cuadricula, &datos.agacharse}) s->SerializaUint8(grabar, *b);

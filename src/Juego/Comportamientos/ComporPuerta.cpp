@@ -1,6 +1,7 @@
 // The door behaviour: configuration, the passage flags, events, the swing state machine and the
 // saved form.
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/LecturaPaso.h"
 #include "Juego/Comportamientos/ZonaSeleccionPaso.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -49,10 +50,6 @@ constexpr int32_t Codigo(const char (&c)[5]) {
 }
 
 double Radianes(uint32_t a) { return double(a) * (6.283185307179586 / 4294967296.0); }
-
-void LeeVector(const NodoMsb* n, const char* tag, float v[3]) {
-    if (const NodoMsb* e = n->FindTag(tag)) e->GetVector3(v[0], v[1], v[2]);
-}
 
 bool Bytes(int grabar, StreamGrabacion* s, void* p, int32_t n) {
     s->Serializa(grabar, p, n);
@@ -195,26 +192,7 @@ int ComporPuerta::Init(NodoMsb* p) {
     p->GetCadenaTag("MODO_AL_ENTRAR", texto, 40, "");
     datos.modoEntrar = BuscaValor(kModosEntrar, texto, 0);
     if (p->GetBoolTag("INVERTIR_ANGULO_APERTURA", false)) datos.flags |= 1;
-    if (const NodoMsb* pos = p->FindTag("POS")) {
-        datos.tienePos = 1;
-        LeeVector(pos, "XYZ", datos.pos);
-        char esc[32] = {};
-        pos->GetCadenaTag("ESC", esc, 32, "");
-        datos.escenario = g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
-        if (const NodoMsb* a = p->FindTag("ANGULO")) a->GetAngulo(datos.angulo);
-        if (const NodoMsb* a = p->FindTag("MEJOR_ANGULO")) {
-            datos.tieneMejorAngulo = 1;
-            a->GetAngulo(datos.mejorAngulo);
-            datos.mejorAnguloForzado = p->GetBoolTag("MEJOR_ANGULO_FORZADO", false);
-        }
-        if (g_Mundo && datos.escenario >= 0) {
-            // The polygon under the point by height, else the one under its ground point.
-            if (Sector* sec = g_Mundo->GetSector(uint32_t(datos.escenario))) {
-                datos.poligono = sec->FindPoligonoZ(datos.pos[0], datos.pos[1], datos.pos[2]);
-                if (!datos.poligono) datos.poligono = sec->FindPoligono(datos.pos[0], datos.pos[1]);
-            }
-        }
-    }
+    LeePosPaso(p, datos);
     datos.cerradaSoplete = p->GetBoolTag("ABRIBLE_CON_SOPLETE", false);
     if (datos.cerradaSoplete) p->GetCadenaTag("CAMBIO_MAPA", cambioMapa, kLargoCambioMapa, "");
     datos.forzable = p->GetBoolTag("FORZABLE", false);
@@ -291,13 +269,9 @@ void ComporPuerta::CalculaPuntos() {
 }
 
 void ComporPuerta::QuitaBicho() {
-    if (bicho) {
-        if (g_Mundo)
-            if (Escenario* e = g_Mundo->GetEscenario(bicho->escenario)) e->QuitaPuerta(bicho);
-        if (bicho->datosTipo == &datos) bicho->tipo = 0, bicho->datosTipo = nullptr;
-        bicho->flagsB = 0;
-        bicho->flagsControl &= ~0x40u;
-    }
+    if (bicho && g_Mundo)
+        if (Escenario* e = g_Mundo->GetEscenario(bicho->escenario)) e->QuitaPuerta(bicho);
+    SueltaDuenoPaso(&datos);
     Compor::QuitaBicho();
 }
 
@@ -783,13 +757,8 @@ bool ComporPuerta::SerializaHojas(int grabar, StreamGrabacion* s) {
 }
 
 int ComporPuerta::Serializa(int grabar, StreamGrabacion* s) {
-    if (!s) return 1;
-    if (!grabar) {
-        ResetCampos();
-        ClearBicho();
-    }
-    if (SerializaActivoYDueno(grabar, activo, bicho, s)) return 1;
-    if (!activo) return 0;
+    int resultado = 0;
+    if (!AbreBloque(grabar, s, resultado, [this] { ResetCampos(); })) return resultado;
     bool ok = SerializaEstado(grabar, s) && datos.SerializaCabeza(grabar, s) &&
               SerializaRefSector(grabar, datos.poligono, s) == 0 && datos.SerializaBloque(grabar, s) &&
               SerializaRefBicho(grabar, datos.gemela, s) == 0 && SerializaRefBicho(grabar, datos.yo, s) == 0 &&

@@ -1,6 +1,7 @@
 // The window behaviour: configuration, clones, the landing and hang points, events, the update
 // lists and the saved form.
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/LecturaPaso.h"
 #include "Juego/Comportamientos/ZonaSeleccionPaso.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -30,10 +31,6 @@ namespace {
 constexpr uint32_t kMediaVuelta = 0x80000000u;
 
 double Radianes(uint32_t a) { return double(a) * (6.283185307179586 / 4294967296.0); }
-
-void LeeVector(const NodoMsb* n, const char* tag, float v[3]) {
-    if (const NodoMsb* e = n->FindTag(tag)) e->GetVector3(v[0], v[1], v[2]);
-}
 
 void Relleno(int grabar, StreamGrabacion* s, int32_t n) {
     uint8_t cero[4] = {};
@@ -158,25 +155,7 @@ void ComporVentana::ResetCampos() {
 int ComporVentana::Init(NodoMsb* p) {
     if (int r = Compor::Init(p)) return r;
     if (!p) return 0;
-    Sector* secRef = nullptr;
-    if (const NodoMsb* pos = p->FindTag("POS")) {
-        datos.tienePos = 1;
-        LeeVector(pos, "XYZ", datos.pos);
-        char esc[32] = {};
-        pos->GetCadenaTag("ESC", esc, 32, "");
-        datos.escenario = g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
-        if (g_Mundo && datos.escenario >= 0) secRef = g_Mundo->GetSector(uint32_t(datos.escenario));
-        if (secRef) {
-            datos.poligono = secRef->FindPoligonoZ(datos.pos[0], datos.pos[1], datos.pos[2]);
-            if (!datos.poligono) datos.poligono = secRef->FindPoligono(datos.pos[0], datos.pos[1]);
-        }
-        if (const NodoMsb* a = p->FindTag("ANGULO")) a->GetAngulo(datos.angulo);
-        if (const NodoMsb* a = p->FindTag("MEJOR_ANGULO")) {
-            datos.tieneMejorAngulo = 1;
-            a->GetAngulo(datos.mejorAngulo);
-            datos.mejorAnguloForzado = p->GetBoolTag("MEJOR_ANGULO_FORZADO", false);
-        }
-    }
+    Sector* secRef = LeePosPaso(p, datos);
     if (const NodoMsb* m = p->FindTag("MARCO_VENTANA")) {
         const NodoMsb* p1 = m->FindTag("MARCO_P1");
         const NodoMsb* p2 = m->FindTag("MARCO_P2");
@@ -261,13 +240,9 @@ int ComporVentana::SetBicho(Bicho* dueno) {
 }
 
 void ComporVentana::QuitaBicho() {
-    if (bicho) {
-        if (g_Mundo)
-            if (Escenario* e = g_Mundo->GetEscenario(bicho->escenario)) e->QuitaVentana(bicho);
-        if (bicho->datosTipo == &datos) bicho->tipo = 0, bicho->datosTipo = nullptr;
-        bicho->flagsB = 0;
-        bicho->flagsControl &= ~0x40u;
-    }
+    if (bicho && g_Mundo)
+        if (Escenario* e = g_Mundo->GetEscenario(bicho->escenario)) e->QuitaVentana(bicho);
+    SueltaDuenoPaso(&datos);
     Compor::QuitaBicho();
 }
 
@@ -617,13 +592,8 @@ bool ComporVentana::SerializaBloque(int grabar, StreamGrabacion* s) {
 }
 
 int ComporVentana::Serializa(int grabar, StreamGrabacion* s) {
-    if (!s) return 1;
-    if (!grabar) {
-        ResetCampos();
-        ClearBicho();
-    }
-    if (SerializaActivoYDueno(grabar, activo, bicho, s)) return 1;
-    if (!activo) return 0;
+    int resultado = 0;
+    if (!AbreBloque(grabar, s, resultado, [this] { ResetCampos(); })) return resultado;
     bool ok = SerializaBloque(grabar, s);
     if (ok) {
         ok = aproximaciones.Serializa(grabar, s, kMaxLista);

@@ -35,18 +35,8 @@ int ComporGrabado::Serializa(int grabar, StreamGrabacion* s) {
         LiberaPropia();
         bicho = nullptr;
     }
-    s->SerializaUint8(grabar, activo);
-    if (s->HayError()) {
-        activo = 0;
-        return 1;
-    }
-    if (!grabar) activo = activo ? 1 : 0;
+    if (SerializaActivoYDueno(grabar, activo, bicho, s)) return 1;
     if (!activo) return 0;
-    if (SerializaRefBicho(grabar, bicho, s)) {
-        OnSerializado();
-        activo = 0;
-        return 1;
-    }
     if (!SerializaItems(grabar, s) || s->HayError()) {
         LiberaPropia();
         Compor::Libera();

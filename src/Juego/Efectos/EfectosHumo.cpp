@@ -153,6 +153,29 @@ int CuerpoHumo::SerializaPuffs(int grabar, StreamGrabacion* s) {
 
 bool CuerpoHumo::IsAcabado() const { return !efecto || efecto->IsAcabado(); }
 
+// AnimadorHumo
+
+void AnimadorHumo::Para() {
+    if (activo) cuerpo.Libera();
+    activo = 0;
+}
+
+int AnimadorHumo::Arranca() {
+    activo = 1;
+    if (Construye()) {
+        Para();
+        return 1;
+    }
+    return 0;
+}
+
+int AnimadorHumo::SerializaCabecera(int grabar, StreamGrabacion* s) {
+    if (!grabar) cuerpo.Libera();
+    if (AnimadorEscenario::Serializa(grabar, s)) return 1;
+    if (activo) s->SerializaInt32(grabar, escenario);
+    return 0;
+}
+
 // HUMO
 
 int HUMO::Lanza(int32_t esc, const float (&p)[3], int32_t v1, int32_t v2, int32_t f, int32_t c, const float* d) {
@@ -166,12 +189,7 @@ int HUMO::Lanza(int32_t esc, const float (&p)[3], int32_t v1, int32_t v2, int32_
     parado = 0;
     derivaOn = d != nullptr;
     deriva = d ? Vec3{d[0], d[1], d[2]} : Vec3{};
-    activo = 1;
-    if (Construye()) {
-        Para();
-        return 1;
-    }
-    return 0;
+    return Arranca();
 }
 
 int HUMO::Construye() {
@@ -183,11 +201,6 @@ int HUMO::Construye() {
     cuerpo.CreaPuffs(1.0f / 6.0f);
     numPuffs = uint32_t(cuerpo.puffs.size());
     return 0;
-}
-
-void HUMO::Para() {
-    if (activo) cuerpo.Libera();
-    activo = 0;
 }
 
 void HUMO::Update() {
@@ -210,10 +223,8 @@ void HUMO::Update() {
 }
 
 int HUMO::Serializa(int grabar, StreamGrabacion* s) {
-    if (!grabar) cuerpo.Libera();
-    if (AnimadorEscenario::Serializa(grabar, s)) return 1;
+    if (SerializaCabecera(grabar, s)) return 1;
     if (!activo) return 0;
-    s->SerializaInt32(grabar, escenario);
     SerializaByteRelleno(grabar, parado, s);
     s->SerializaInt32(grabar, cuenta);
     s->SerializaInt32(grabar, valor1);
@@ -253,12 +264,7 @@ int HUMO_BOTE::Lanza(int32_t esc, const float (&p)[3], uint32_t t, int32_t v2, b
     ritmo = RitmoHumo(total, duracion);
     derivaOn = d != nullptr;
     deriva = d ? Vec3{d[0], d[1], d[2]} : Vec3{};
-    activo = 1;
-    if (Construye()) {
-        Para();
-        return 1;
-    }
-    return 0;
+    return Arranca();
 }
 
 int HUMO_BOTE::Construye() {
@@ -270,11 +276,6 @@ int HUMO_BOTE::Construye() {
     cuerpo.CreaPuffs(0.1f);
     numPuffs = uint32_t(cuerpo.puffs.size());
     return 0;
-}
-
-void HUMO_BOTE::Para() {
-    if (activo) cuerpo.Libera();
-    activo = 0;
 }
 
 void HUMO_BOTE::Update() {
@@ -295,10 +296,8 @@ void HUMO_BOTE::Update() {
 }
 
 int HUMO_BOTE::Serializa(int grabar, StreamGrabacion* s) {
-    if (!grabar) cuerpo.Libera();
-    if (AnimadorEscenario::Serializa(grabar, s)) return 1;
+    if (SerializaCabecera(grabar, s)) return 1;
     if (!activo) return 0;
-    s->SerializaInt32(grabar, escenario);
     SerializaByteRelleno(grabar, acabado, s);
     s->SerializaInt32(grabar, duracion);
     s->SerializaInt32(grabar, cuenta);
@@ -344,12 +343,7 @@ int HUMO_GAS::Lanza(int32_t esc, const float (&p)[3], uint32_t t, int32_t f, int
     reservado = 0;
     acumulador = 0.0f;
     ritmo = RitmoHumo(total, duracion);
-    activo = 1;
-    if (Construye()) {
-        Para();
-        return 1;
-    }
-    return 0;
+    return Arranca();
 }
 
 int HUMO_GAS::Construye() {
@@ -362,11 +356,6 @@ int HUMO_GAS::Construye() {
     d.velocidad = Vec3{0.0f, 0.0f, 9.0f};
     d.radioDisco = 13;
     return 0;
-}
-
-void HUMO_GAS::Para() {
-    if (activo) cuerpo.Libera();
-    activo = 0;
 }
 
 void HUMO_GAS::Update() {
@@ -384,10 +373,8 @@ void HUMO_GAS::Update() {
 }
 
 int HUMO_GAS::Serializa(int grabar, StreamGrabacion* s) {
-    if (!grabar) cuerpo.Libera();
-    if (AnimadorEscenario::Serializa(grabar, s)) return 1;
+    if (SerializaCabecera(grabar, s)) return 1;
     if (!activo) return 0;
-    s->SerializaInt32(grabar, escenario);
     SerializaByteRelleno(grabar, parado, s);
     s->SerializaInt32(grabar, duracion);
     s->SerializaInt32(grabar, cuenta);

@@ -53,44 +53,57 @@ public:
 // total / duracion, 0 for a duration of 0.
 float RitmoHumo(uint32_t total, int32_t duracion);
 
-class HUMO : public AnimadorEscenario {
+// What the three kinds share: their scenario, position and body, the stop, the launch's end and
+// the opening of the saved block.
+class AnimadorHumo : public AnimadorEscenario {
 public:
-    ~HUMO() override { HUMO::Para(); }
+    ~AnimadorHumo() override { AnimadorHumo::Para(); }
+    void Para() override;
+    bool IsTerminado() override { return cuerpo.IsAcabado(); }
+
+    int32_t escenario = 0;
+    Vec3 pos;
+    CuerpoHumo cuerpo;
+
+protected:
+    // Active and built; 0, or 1 when the smoke cannot be built (everything released).
+    int Arranca();
+    // A load releases the body first; then the animator's part and, when active, the scenario. 0,
+    // or 1 when the stream failed.
+    int SerializaCabecera(int grabar, StreamGrabacion* s);
+
+private:
+    virtual int Construye() = 0;
+};
+
+class HUMO : public AnimadorHumo {
+public:
     // 0, or 1 when the smoke cannot be built (everything released).
     virtual int Lanza(int32_t escenario, const float (&pos)[3], int32_t valor1, int32_t valor2, int32_t flag,
                       int32_t cuenta, const float* deriva);
-    void Para() override;
     void Update() override;
-    bool IsTerminado() override { return cuerpo.IsAcabado(); }
     int Serializa(int grabar, StreamGrabacion* s) override;
 
-    int32_t escenario = 0;
     uint8_t parado = 0;
     int32_t cuenta = 0;
     int32_t valor1 = 0;
     uint32_t numPuffs = 0;
     int32_t valor2 = 0;
     int32_t flag = 0;
-    Vec3 pos;
     uint8_t derivaOn = 0;
     Vec3 deriva;
-    CuerpoHumo cuerpo;
 
 private:
-    int Construye();
+    int Construye() override;
 };
 
-class HUMO_BOTE : public AnimadorEscenario {
+class HUMO_BOTE : public AnimadorHumo {
 public:
-    ~HUMO_BOTE() override { HUMO_BOTE::Para(); }
     virtual int Lanza(int32_t escenario, const float (&pos)[3], uint32_t total, int32_t valor2, bool oscuro,
                       int32_t duracion, int32_t cuenta, const float* deriva, bool lista1);
-    void Para() override;
     void Update() override;
-    bool IsTerminado() override { return cuerpo.IsAcabado(); }
     int Serializa(int grabar, StreamGrabacion* s) override;
 
-    int32_t escenario = 0;
     uint8_t acabado = 0;
     int32_t duracion = 0;
     int32_t cuenta = 0;
@@ -99,37 +112,29 @@ public:
     int32_t valor2 = 0;
     uint8_t oscuro = 0;
     uint8_t lista1 = 0;
-    Vec3 pos;
     float acumulador = 0.0f, ritmo = 0.0f;
     uint8_t derivaOn = 0;
     Vec3 deriva;
-    CuerpoHumo cuerpo;
 
 private:
-    int Construye();
+    int Construye() override;
 };
 
-class HUMO_GAS : public AnimadorEscenario {
+// A cloud restored after it stopped has no effect and is finished at once.
+class HUMO_GAS : public AnimadorHumo {
 public:
-    ~HUMO_GAS() override { HUMO_GAS::Para(); }
     virtual int Lanza(int32_t escenario, const float (&pos)[3], uint32_t total, int32_t flag, int32_t duracion,
                       int32_t cuenta);
-    void Para() override;
     void Update() override;
-    // A cloud restored after it stopped has no effect and is finished at once.
-    bool IsTerminado() override { return cuerpo.IsAcabado(); }
     int Serializa(int grabar, StreamGrabacion* s) override;
 
-    int32_t escenario = 0;
     uint8_t parado = 0;
     int32_t duracion = 0, cuenta = 0;
     uint32_t total = 0;
     int32_t reservado = 0;
     int32_t flag = 0;
-    Vec3 pos;
     float acumulador = 0.0f, ritmo = 0.0f;
-    CuerpoHumo cuerpo;
 
 private:
-    int Construye();
+    int Construye() override;
 };

@@ -43,6 +43,31 @@ bool TocaCilindro(const PoligonoSuelo* q, const float pos[3], float r, float max
     return tocado || q->ContienePunto(pos[0] + r, pos[1]);
 }
 
+// The floor polygons a shape touches, by a flood from inicio over the polygons' neighbours.
+// borde, when given, is set once an outer edge (no neighbour) touches the shape.
+template <class ToqueArista, class ToquePoligono>
+void InundaPoligonos(PoligonoSuelo* inicio, std::vector<PoligonoSuelo*>& lista, uint8_t* borde, ToqueArista tocaArista,
+                     ToquePoligono tocaPoligono) {
+    size_t primero = lista.size();
+    lista.push_back(inicio);
+    inicio->sector->NuevaMarcaVisita();
+    inicio->marca = inicio->sector->marcaVisita;
+    for (size_t i = primero; i < lista.size(); i++) {
+        PoligonoSuelo* q = lista[i];
+        for (int32_t k = 0; k < q->numAristas; k++) {
+            const AristaPoligono* e = &q->aristas[k];
+            PoligonoSuelo* n = e->vecino;
+            if (!n) {
+                if (borde && !*borde && tocaArista(e)) *borde = 1;
+                continue;
+            }
+            if (n->marca == n->sector->marcaVisita) continue;
+            n->marca = n->sector->marcaVisita;
+            if (tocaPoligono(n)) lista.push_back(n);
+        }
+    }
+}
+
 } // namespace
 
 bool AristaTocaCirculo(const AristaPoligono* e, const float c[2], float r) {
@@ -186,47 +211,17 @@ void VolColision::RecogePoligonos(VolColision* v, const float pos[3], PoligonoSu
     if (v->tipo != kCilindro) return;
     const float c[2] = {pos[0], pos[1]};
     float r = RadioCilindro(v);
-    size_t primero = lista.size();
-    lista.push_back(inicio);
-    inicio->sector->NuevaMarcaVisita();
-    inicio->marca = inicio->sector->marcaVisita;
-    for (size_t i = primero; i < lista.size(); i++) {
-        PoligonoSuelo* q = lista[i];
-        for (int32_t k = 0; k < q->numAristas; k++) {
-            const AristaPoligono* e = &q->aristas[k];
-            PoligonoSuelo* n = e->vecino;
-            if (!n) {
-                if (borde && !*borde && AristaTocaCirculo(e, c, r)) *borde = 1;
-                continue;
-            }
-            if (n->marca == n->sector->marcaVisita) continue;
-            n->marca = n->sector->marcaVisita;
-            if (CirculoTocaPoligono(n, c, r)) lista.push_back(n);
-        }
-    }
+    InundaPoligonos(
+        inicio, lista, borde, [&](const AristaPoligono* e) { return AristaTocaCirculo(e, c, r); },
+        [&](const PoligonoSuelo* n) { return CirculoTocaPoligono(n, c, r); });
 }
 
 void Poligono::RecogePoligonos(const PoligonoAristas& contorno, PoligonoSuelo* inicio,
                                std::vector<PoligonoSuelo*>& lista, uint8_t* borde) {
     if (!inicio) return;
-    size_t primero = lista.size();
-    lista.push_back(inicio);
-    inicio->sector->NuevaMarcaVisita();
-    inicio->marca = inicio->sector->marcaVisita;
-    for (size_t i = primero; i < lista.size(); i++) {
-        PoligonoSuelo* q = lista[i];
-        for (int32_t k = 0; k < q->numAristas; k++) {
-            const AristaPoligono* e = &q->aristas[k];
-            PoligonoSuelo* n = e->vecino;
-            if (!n) {
-                if (borde && !*borde && AristaCruzaContorno(e, contorno)) *borde = 1;
-                continue;
-            }
-            if (n->marca == n->sector->marcaVisita) continue;
-            n->marca = n->sector->marcaVisita;
-            if (ContornoTocaPoligono(n, contorno)) lista.push_back(n);
-        }
-    }
+    InundaPoligonos(
+        inicio, lista, borde, [&](const AristaPoligono* e) { return AristaCruzaContorno(e, contorno); },
+        [&](const PoligonoSuelo* n) { return ContornoTocaPoligono(n, contorno); });
 }
 
 bool VolColision::RecogePoligonosLibres(VolColision* v, const float pos[3], PoligonoSuelo* inicio, uint32_t ang,

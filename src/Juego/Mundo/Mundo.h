@@ -277,6 +277,8 @@ public:
     void PreparaMapa();
     void PreparaRestauracion();
     void Vacia();
+    // Empties the lists that point at characters (categories, groups, obstacles, pending deletions).
+    void VaciaListasBichos();
     void VaciaCables();
     void VaciaFachadas();
     // Goes before the facades and characters: areas point at them.

@@ -100,11 +100,7 @@ void Mundo::VaciaAreas() {
 
 void Mundo::VaciaParedesGolpeables() {}
 
-void Mundo::Vacia() {
-    VaciaChuminadas();
-    BorraEfectos();
-    if (gestoresMapa) gestoresMapa->tramosPared.reset();
-    // Every list that points at characters goes before the characters do.
+void Mundo::VaciaListasBichos() {
     for (auto& l : categorias) l.VaciaYAplica();
     flash.VaciaYAplica();
     animados.VaciaYAplica();
@@ -112,10 +108,18 @@ void Mundo::Vacia() {
     aliados.VaciaYAplica();
     proximidad.Vacia();
     volumenesEspeciales.clear();
-    estadosPuertas.clear();
     obstaculos.Vacia();
     obstaculosGrid.Vacia();
     bichosABorrar.Vacia();
+}
+
+void Mundo::Vacia() {
+    VaciaChuminadas();
+    BorraEfectos();
+    if (gestoresMapa) gestoresMapa->tramosPared.reset();
+    // Every list that points at characters goes before the characters do.
+    VaciaListasBichos();
+    estadosPuertas.clear();
     BorraBichos();
     // The entes of a mission come from their registry.
     while (Ente* e = entes.GetPrimero()) {

@@ -64,16 +64,7 @@ constexpr int kNumListasGuardadas = 13;
 } // namespace
 
 void Mundo::PreparaCargaPartida() {
-    for (auto& l : categorias) l.VaciaYAplica();
-    flash.VaciaYAplica();
-    animados.VaciaYAplica();
-    alemanes.VaciaYAplica();
-    aliados.VaciaYAplica();
-    proximidad.Vacia();
-    volumenesEspeciales.clear();
-    obstaculos.Vacia();
-    obstaculosGrid.Vacia();
-    bichosABorrar.Vacia();
+    VaciaListasBichos();
     ninos.clear();
     // The scenarios' lists of windows, doors and fences fill again as the behaviours come back.
     for (int32_t i = 0; i < GetNumEscenarios(); i++)

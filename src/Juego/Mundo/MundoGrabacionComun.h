@@ -31,6 +31,18 @@ inline bool Presencia(int grabar, bool hay, StreamGrabacion* s) {
     return !s->HayError() && p != 0;
 }
 
+// The saved form of a list a failed load leaves empty and inactive: a load empties it first (vacia),
+// then cuerpo reads or writes it (0, or 1 on failure).
+template <class Vacia, class Cuerpo> int SerializaOVacia(int grabar, uint8_t& activo, Vacia vacia, Cuerpo cuerpo) {
+    if (!grabar) vacia();
+    if (cuerpo() == 0) return 0;
+    if (!grabar) {
+        vacia();
+        activo = 0;
+    }
+    return 1;
+}
+
 inline void Progreso(int32_t fase, int32_t paso, int32_t porcentaje) {
     if (ServiciosPartida* s = GetServiciosPartida()) s->Progreso(fase, paso, porcentaje);
 }

@@ -4,6 +4,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/LeePosMundo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "utils/NodoMsb.h"
@@ -47,12 +48,7 @@ bool SerializaGrafico(int grabar, ObjetoGrafico& o, StreamGrabacion* s) {
 int Farola::Load(const NodoMsb* nodo) {
     Libera();
     if (!nodo) return 1;
-    const NodoMsb* pm = nodo->FindTag("POSMUNDO");
-    if (!pm) return 1;
-    pm->GetVector3Tag("XYZ", pos[0], pos[1], pos[2], 0, 0, 0);
-    char esc[100] = {};
-    pm->GetCadenaTag("ESC", esc, sizeof esc, "");
-    escenario = g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
+    if (!LeePosMundo(*nodo, pos, escenario)) return 1;
     const float altura = nodo->GetFloatTag("ALTURA", 0);
     const float radio = nodo->GetFloatTag("RADIO", 0);
     volumen.Set(altura, radio);

@@ -6,6 +6,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Explosion.h"
+#include "Juego/Mundo/LeePosMundo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
@@ -51,12 +52,7 @@ int GestorDetectoresExplosion::Load(const NodoMsb* nodo) {
     Init();
     if (!nodo) return 1;
     nodo->GetCadenaTag("TOKEN", token, sizeof token, "");
-    const NodoMsb* pm = nodo->FindTag("POSMUNDO");
-    if (!pm) return 1;
-    pm->GetVector3Tag("XYZ", pos[0], pos[1], pos[2], 0, 0, 0);
-    char esc[100] = {};
-    pm->GetCadenaTag("ESC", esc, sizeof esc, "");
-    escenario = g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
+    if (!LeePosMundo(*nodo, pos, escenario)) return 1;
     if (const NodoMsb* v = nodo->FindTag("VOLCOLISION")) {
         const NodoMsb* clase = v->GetElemento(0);
         const char* nombre = clase ? clase->GetCadena() : nullptr;

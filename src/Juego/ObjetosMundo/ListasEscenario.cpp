@@ -151,11 +151,6 @@ int ListasEscenario::SerializaEnMundo(int grabar, StreamGrabacion* s) {
         }
         return 0;
     };
-    if (!grabar) Release();
-    if (cuerpo() == 0) return 0;
-    if (!grabar) {
-        Release();
-        activo = 0;
-    }
-    return 1;
+    return SerializaOVacia(
+        grabar, activo, [&] { Release(); }, cuerpo);
 }

@@ -117,52 +117,10 @@ void GestorRuidos::Libera() {
     if (inicializado) QuitaTodos();
 }
 
-Ruido* GestorRuidos::AddRuidoContinuo(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente) {
-    const TipoRuido* t = FindTipoRuido(clave);
-    if (!t || t->duracion != -1) return nullptr;
+Ruido* GestorRuidos::NuevoEn(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente,
+                             int32_t duracion) {
     Ruido* r = Nuevo();
     if (!r) return nullptr;
-    r->clave = clave;
-    r->clase = t->clase;
-    r->radio = t->radio;
-    r->radio2 = t->radio * t->radio;
-    r->x = pos[0];
-    r->y = pos[1];
-    r->z = pos[2];
-    r->poligono = poligono;
-    r->duracion = -1;
-    r->dibujar = t->dibujar;
-    r->fuente = fuente;
-    nuevos.push_back(r);
-    return r;
-}
-
-bool GestorRuidos::AddRuido(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente) {
-    const TipoRuido* t = FindTipoRuido(clave);
-    if (!t) return false;
-    Ruido* r = Nuevo();
-    if (!r) return false;
-    r->clave = clave;
-    r->clase = t->clase;
-    r->radio = t->radio;
-    r->radio2 = t->radio * t->radio;
-    r->x = pos[0];
-    r->y = pos[1];
-    r->z = pos[2];
-    r->poligono = poligono;
-    r->duracion = t->duracion;
-    r->dibujar = t->dibujar;
-    r->fuente = fuente;
-    nuevos.push_back(r);
-    AvisaRuido(r);
-    Resuena(r);
-    return true;
-}
-
-bool GestorRuidos::AddRuidoCompleto(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono,
-                                    Bicho* fuente, int32_t duracion) {
-    Ruido* r = Nuevo();
-    if (!r) return false;
     r->clase = clase;
     r->radio = radio;
     r->radio2 = radio * radio;
@@ -173,6 +131,38 @@ bool GestorRuidos::AddRuidoCompleto(int32_t clase, float radio, const float pos[
     r->duracion = duracion;
     r->fuente = fuente;
     nuevos.push_back(r);
+    return r;
+}
+
+Ruido* GestorRuidos::NuevoDeTipo(int32_t clave, const TipoRuido& t, const float pos[3], PoligonoSuelo* poligono,
+                                 Bicho* fuente) {
+    Ruido* r = NuevoEn(t.clase, t.radio, pos, poligono, fuente, t.duracion);
+    if (!r) return nullptr;
+    r->clave = clave;
+    r->dibujar = t.dibujar;
+    return r;
+}
+
+Ruido* GestorRuidos::AddRuidoContinuo(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente) {
+    const TipoRuido* t = FindTipoRuido(clave);
+    if (!t || t->duracion != -1) return nullptr;
+    return NuevoDeTipo(clave, *t, pos, poligono, fuente);
+}
+
+bool GestorRuidos::AddRuido(int32_t clave, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente) {
+    const TipoRuido* t = FindTipoRuido(clave);
+    if (!t) return false;
+    Ruido* r = NuevoDeTipo(clave, *t, pos, poligono, fuente);
+    if (!r) return false;
+    AvisaRuido(r);
+    Resuena(r);
+    return true;
+}
+
+bool GestorRuidos::AddRuidoCompleto(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono,
+                                    Bicho* fuente, int32_t duracion) {
+    Ruido* r = NuevoEn(clase, radio, pos, poligono, fuente, duracion);
+    if (!r) return false;
     AvisaRuido(r);
     Resuena(r);
     return true;
@@ -180,19 +170,7 @@ bool GestorRuidos::AddRuidoCompleto(int32_t clase, float radio, const float pos[
 
 Ruido* GestorRuidos::AddRuidoRadio(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono,
                                    Bicho* fuente) {
-    Ruido* r = Nuevo();
-    if (!r) return nullptr;
-    r->clase = clase;
-    r->radio = radio;
-    r->radio2 = radio * radio;
-    r->x = pos[0];
-    r->y = pos[1];
-    r->z = pos[2];
-    r->poligono = poligono;
-    r->duracion = -1;
-    r->fuente = fuente;
-    nuevos.push_back(r);
-    return r;
+    return NuevoEn(clase, radio, pos, poligono, fuente, -1);
 }
 
 Ruido* GestorRuidos::AddRuidoCopia(const Ruido* o, const float pos[3], PoligonoSuelo* poligono) {

@@ -90,6 +90,11 @@ public:
 private:
     Ruido* Nuevo();
     static void AvisaRuido(Ruido* r);
+    // A new noise, already in the new list.
+    Ruido* NuevoEn(int32_t clase, float radio, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente,
+                   int32_t duracion);
+    // A new noise of a type of the table.
+    Ruido* NuevoDeTipo(int32_t clave, const TipoRuido& t, const float pos[3], PoligonoSuelo* poligono, Bicho* fuente);
     void Resuena(const Ruido* r);
     void ActualizaRuido(Ruido* r);
 

@@ -31,4 +31,13 @@ template <class F> bool RectEnBorrador(int32_t i, F construye, const RectPantall
     return dentro;
 }
 
+// The sample points of a box face: its four corners, projected, with their height.
+inline void PuntosMuestraEsquinas(const GEProyeccion& p, const Vec3 (&e)[4], PuntoMuestra* m) {
+    for (int i = 0; i < 4; i++) {
+        Vec2 s;
+        p.Proyecta(s, e[i]);
+        m[i] = {s.x, s.y, e[i].z};
+    }
+}
+
 } // namespace volumenes

@@ -110,9 +110,13 @@ bool Poligono::PuedeArrastrar(int32_t i) const {
     return size_t(i) >= marcasArrastre.size() || !(marcasArrastre[size_t(i)] & kMarcaAntihorario);
 }
 
-void Poligono::Coloca(PoligonoAristas& destino, const float pos[3], uint32_t ang) const {
+namespace {
+
+// The outline turned by ang and moved to pos into destino's vertices; false when they cannot be had.
+template <class Destino>
+bool ColocaVertices(const Poligono2D& contorno, Destino& destino, const float pos[3], uint32_t ang) {
     int32_t n = contorno.GetNumVertices();
-    if (destino.SetNumVertices(n) != 0) return;
+    if (destino.SetNumVertices(n) != 0) return false;
     float r = float(ang) * (6.2831855f / 4294967296.0f);
     float c = std::cos(r), s = std::sin(r);
     for (int32_t i = 0; i < n; i++) {
@@ -120,7 +124,13 @@ void Poligono::Coloca(PoligonoAristas& destino, const float pos[3], uint32_t ang
         destino.GetVertices()[i].x = pos[0] + c * v.x - s * v.y;
         destino.GetVertices()[i].y = pos[1] + s * v.x + c * v.y;
     }
-    destino.CalculaAristas();
+    return true;
+}
+
+} // namespace
+
+void Poligono::Coloca(PoligonoAristas& destino, const float pos[3], uint32_t ang) const {
+    if (ColocaVertices(contorno, destino, pos, ang)) destino.CalculaAristas();
 }
 
 const PoligonoAristas& Poligono::GetContornoMundo(const float pos[3], uint32_t ang) {
@@ -139,14 +149,7 @@ void Poligono::TransformaContorno(PoligonoAristas& destino, const float pos[3], 
 }
 
 void Poligono::TransformaPuntos(Poligono2D& destino, const float pos[3], uint32_t ang) const {
-    int32_t n = contorno.GetNumVertices();
-    if (destino.SetNumVertices(n) != 0) return;
-    float r = float(ang) * (6.2831855f / 4294967296.0f);
-    float c = std::cos(r), s = std::sin(r);
-    for (int32_t i = 0; i < n; i++) {
-        const Vertice2D& v = contorno.GetVertices()[i];
-        destino.GetVertices()[i] = {pos[0] + c * v.x - s * v.y, pos[1] + s * v.x + c * v.y};
-    }
+    ColocaVertices(contorno, destino, pos, ang);
 }
 
 void Poligono::ProyectaContorno(const GEProyeccion& proyeccion, const float pos[3], uint32_t ang,

@@ -510,11 +510,7 @@ bool LinExtru::TestRectanguloContorno(const GEProyeccion& p, const RectPantalla&
 void LinExtru::GetPuntosMuestra(PuntoMuestra* m, const GEProyeccion& p) {
     Vec3 e[4];
     Esquinas(e);
-    for (int i = 0; i < 4; i++) {
-        Vec2 s;
-        p.Proyecta(s, e[i]);
-        m[i] = {s.x, s.y, e[i].z};
-    }
+    volumenes::PuntosMuestraEsquinas(p, e, m);
 }
 
 int LinExtru::Serializa(int grabar, StreamGrabacion* s) {

@@ -335,11 +335,7 @@ bool Mampara::TestRectanguloContorno(const GEProyeccion& p, const RectPantalla& 
 void Mampara::GetPuntosMuestra(PuntoMuestra* m, const GEProyeccion& p) {
     Vec3 e[4];
     Esquinas(e);
-    for (int i = 0; i < 4; i++) {
-        Vec2 s;
-        p.Proyecta(s, e[i]);
-        m[i] = {s.x, s.y, e[i].z};
-    }
+    volumenes::PuntosMuestraEsquinas(p, e, m);
 }
 
 int Mampara::Serializa(int grabar, StreamGrabacion* s) {

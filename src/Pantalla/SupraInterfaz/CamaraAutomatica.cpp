@@ -20,12 +20,7 @@ void Relleno(int grabar, StreamGrabacion* s, int32_t n) {
 
 } // namespace
 
-void SuavizadorValor::Serializa(int grabar, StreamGrabacion* s) {
-    s->SerializaUint8(grabar, vuelta);
-    Relleno(grabar, s, 3);
-    s->SerializaFloat(grabar, objetivo);
-    s->SerializaFloat(grabar, salida);
-    s->SerializaFloat(grabar, velocidad);
+void MarchaSuavizador::SerializaMarcha(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, hecho);
     Relleno(grabar, s, 3);
     s->SerializaInt32(grabar, cuenta);
@@ -34,6 +29,15 @@ void SuavizadorValor::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaFloat(grabar, aceleracionMaxima);
     s->SerializaFloat(grabar, distanciaFrenado);
     s->SerializaFloat(grabar, distanciaParada);
+}
+
+void SuavizadorValor::Serializa(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, vuelta);
+    Relleno(grabar, s, 3);
+    s->SerializaFloat(grabar, objetivo);
+    s->SerializaFloat(grabar, salida);
+    s->SerializaFloat(grabar, velocidad);
+    SerializaMarcha(grabar, s);
     s->SerializaFloat(grabar, velocidadMinima);
 }
 
@@ -41,14 +45,7 @@ void SuavizadorPunto::Serializa(int grabar, StreamGrabacion* s) {
     for (float& v : objetivo) s->SerializaFloat(grabar, v);
     for (float& v : centro) s->SerializaFloat(grabar, v);
     for (float& v : velocidad) s->SerializaFloat(grabar, v);
-    s->SerializaUint8(grabar, hecho);
-    Relleno(grabar, s, 3);
-    s->SerializaInt32(grabar, cuenta);
-    s->SerializaInt32(grabar, pasos);
-    s->SerializaFloat(grabar, velocidadMaxima);
-    s->SerializaFloat(grabar, aceleracionMaxima);
-    s->SerializaFloat(grabar, distanciaFrenado);
-    s->SerializaFloat(grabar, distanciaParada);
+    SerializaMarcha(grabar, s);
     Relleno(grabar, s, 4);
 }
 

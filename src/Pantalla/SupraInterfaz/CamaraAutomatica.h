@@ -8,12 +8,19 @@ class GEProyeccion;
 class PoligonoSuelo;
 class StreamGrabacion;
 
-struct SuavizadorValor {
-    uint8_t vuelta = 0; // an angle in degrees kept within (-180, 180]
-    float objetivo = 0.0f, salida = 0.0f, velocidad = 0.0f;
+// The glide's progress and limits, which both smoothers keep and save alike.
+struct MarchaSuavizador {
     uint8_t hecho = 1;
     int32_t cuenta = 0, pasos = 0;
     float velocidadMaxima = 0.0f, aceleracionMaxima = 0.0f, distanciaFrenado = 0.0f, distanciaParada = 0.0f;
+
+    // The done byte, three zero bytes, the counts and the four limits.
+    void SerializaMarcha(int grabar, StreamGrabacion* s);
+};
+
+struct SuavizadorValor : MarchaSuavizador {
+    uint8_t vuelta = 0; // an angle in degrees kept within (-180, 180]
+    float objetivo = 0.0f, salida = 0.0f, velocidad = 0.0f;
     float velocidadMinima = 0.0f;
 
     // One step from the current value a; the result is in salida.
@@ -21,13 +28,10 @@ struct SuavizadorValor {
     void Serializa(int grabar, StreamGrabacion* s);
 };
 
-struct SuavizadorPunto {
+struct SuavizadorPunto : MarchaSuavizador {
     float objetivo[3] = {};
     float centro[2] = {};
     float velocidad[2] = {};
-    uint8_t hecho = 1;
-    int32_t cuenta = 0, pasos = 0;
-    float velocidadMaxima = 0.0f, aceleracionMaxima = 0.0f, distanciaFrenado = 0.0f, distanciaParada = 0.0f;
 
     // One step from the current view-space centre; the result is in centro.
     void Update(const float actual[2], const GEProyeccion& p);

@@ -138,19 +138,7 @@ void ControlCamara::SetZoom(float px, float py, float z) {
         SetZoom3D(px, py, z);
         return;
     }
-    if (!LimitesActivos()) {
-        float ox, oy;
-        Centro(px, py, z, ox, oy);
-        Aplica(ox, oy, z);
-    } else if (tipoLimite == LIMITE_MAPA) {
-        Aplica2D(px, py, z, false);
-    } else if (tipoLimite == LIMITE_CONTORNO) {
-        float ox, oy;
-        const float r = ZoomContorno(px, py, z, ox, oy);
-        Aplica(ox, oy, r);
-    } else {
-        Aplica(origenX, origenY, zoom);
-    }
+    SetZoom2D(px, py, z, false, false);
 }
 
 void ControlCamara::SetZoomEnPunto(float px, float py, float z, bool ignora) {
@@ -160,12 +148,16 @@ void ControlCamara::SetZoomEnPunto(float px, float py, float z, bool ignora) {
         SetZoomEnPunto3D(px, py, z, ignora);
         return;
     }
+    SetZoom2D(px, py, z, ignora, true);
+}
+
+void ControlCamara::SetZoom2D(float px, float py, float z, bool ignora, bool moverSiIgual) {
     if (ignora || !LimitesActivos()) {
         float ox, oy;
         Centro(px, py, z, ox, oy);
         Aplica(ox, oy, z);
     } else if (tipoLimite == LIMITE_MAPA) {
-        Aplica2D(px, py, z, true);
+        Aplica2D(px, py, z, moverSiIgual);
     } else if (tipoLimite == LIMITE_CONTORNO) {
         float ox, oy;
         const float r = ZoomContorno(px, py, z, ox, oy);

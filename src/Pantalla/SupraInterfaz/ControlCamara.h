@@ -122,10 +122,15 @@ private:
     // Origin that centres (cx, cy) at zoom z.
     void Centro(float cx, float cy, float z, float& ox, float& oy) const;
     void Aplica2D(float px, float py, float z, bool moverSiIgual);
+    // A 2D zoom on (px, py) within the limits, unless ignora.
+    void SetZoom2D(float px, float py, float z, bool ignora, bool moverSiIgual);
     void Desplaza2D(float& dx, float& dy);
     void Desplaza3D(float& dx, float& dy, bool aplicaLimites);
     void SetZoom3D(float px, float py, float z);
     void SetZoomEnPunto3D(float px, float py, float z, bool ignoraLimites);
+    // A 3D zoom the limit box does not govern: free (centred on (px, py)) or outside the box
+    // limit (the view stays). False when the box decides.
+    bool ZoomSinCaja3D(float px, float py, float z, bool libre);
     void SetVista2D(uint32_t giro, uint32_t inclinacion, const float objetivo[3], float z);
     void SetVista3D(uint32_t giro, uint32_t inclinacion, const float objetivo[3], float z);
 

@@ -350,17 +350,22 @@ void ControlCamara::Desplaza3D(float& dx, float& dy, bool aplicaLimites) {
     Aplica(nx, ny, zoom);
 }
 
-void ControlCamara::SetZoom3D(float px, float py, float z) {
-    if (!LimitesActivos()) {
+bool ControlCamara::ZoomSinCaja3D(float px, float py, float z, bool libre) {
+    if (libre) {
         float ox, oy;
         Centro(px, py, z, ox, oy);
         Aplica(ox, oy, z);
-        return;
+        return true;
     }
     if (tipoLimite != LIMITE_CAJA3D) {
         Aplica(origenX, origenY, zoom);
-        return;
+        return true;
     }
+    return false;
+}
+
+void ControlCamara::SetZoom3D(float px, float py, float z) {
+    if (ZoomSinCaja3D(px, py, z, !LimitesActivos())) return;
     const float c = zoom;
     float pvx = px, pvy = py;
     PivoteProyectado(pvx, pvy);
@@ -392,16 +397,7 @@ void ControlCamara::SetZoom3D(float px, float py, float z) {
 }
 
 void ControlCamara::SetZoomEnPunto3D(float px, float py, float z, bool ignora) {
-    if (ignora || visor->secundario || !LimitesActivos()) {
-        float ox, oy;
-        Centro(px, py, z, ox, oy);
-        Aplica(ox, oy, z);
-        return;
-    }
-    if (tipoLimite != LIMITE_CAJA3D) {
-        Aplica(origenX, origenY, zoom);
-        return;
-    }
+    if (ZoomSinCaja3D(px, py, z, ignora || visor->secundario || !LimitesActivos())) return;
     float ox, oy;
     const int32_t tipo = TipoPivote();
     if (tipo == PivoteCamara3D::POLILINEA) {

@@ -331,6 +331,10 @@ private:
     void SetFlagSinPadre(bool oculto);
     void BorraViaje();
     void BorraMovimientos();
+    // The next or previous ordinary view point, when allowed.
+    void PasaPuntoVista(bool siguiente);
+    // Another view point chosen by the player: a trip that does not follow ends, the turn stops.
+    void CambiaPuntoVista(int32_t v);
     void AnguloPreset(bool siguiente);
     void CambiaAngulos(uint32_t giro, uint32_t inclinacion, bool borraGiro);
     void AplicaCamaraAutomatica();

@@ -486,35 +486,30 @@ void Visor::SetPuntoVista(int32_t v) {
     if (restricciones.flags & 0x0f) GetCentroVista(restricciones.centroReferencia);
 }
 
-void Visor::PuntoVistaSiguiente() {
-    if (!IsEscenario2d() || (esperaTransicion && restriccionesPendientes)) return;
-    const int32_t n =
-        int32_t(registroEscenario->escena->numPuntosVista) - (registroEscenario->escena->puntoVistaExtra ? 2 : 1);
-    const int32_t v = puntoVista >= n ? 0 : puntoVista + 1;
-    if (!IsPuntoVistaPermitido(v)) return;
-    SetPuntoVista(v);
-    if (viaje && !viaje->IsSiguiendo()) BorraViaje();
-    giroCamara.reset();
-    MarcaCambiado();
-    redibuja = 1;
-}
+void Visor::PuntoVistaSiguiente() { PasaPuntoVista(true); }
 
-void Visor::PuntoVistaAnterior() {
+void Visor::PuntoVistaAnterior() { PasaPuntoVista(false); }
+
+void Visor::PasaPuntoVista(bool siguiente) {
     if (!IsEscenario2d() || (esperaTransicion && restriccionesPendientes)) return;
     const int32_t n =
         int32_t(registroEscenario->escena->numPuntosVista) - (registroEscenario->escena->puntoVistaExtra ? 2 : 1);
-    const int32_t v = puntoVista <= 0 ? std::max(n, 0) : puntoVista - 1;
+    int32_t v;
+    if (siguiente)
+        v = puntoVista >= n ? 0 : puntoVista + 1;
+    else
+        v = puntoVista <= 0 ? std::max(n, 0) : puntoVista - 1;
     if (!IsPuntoVistaPermitido(v)) return;
-    SetPuntoVista(v);
-    if (viaje && !viaje->IsSiguiendo()) BorraViaje();
-    giroCamara.reset();
-    MarcaCambiado();
-    redibuja = 1;
+    CambiaPuntoVista(v);
 }
 
 void Visor::SetPuntoVistaExtra() {
     if (!IsEscenario2d() || !registroEscenario->escena->puntoVistaExtra) return;
-    SetPuntoVista(int32_t(registroEscenario->escena->numPuntosVista) - 1);
+    CambiaPuntoVista(int32_t(registroEscenario->escena->numPuntosVista) - 1);
+}
+
+void Visor::CambiaPuntoVista(int32_t v) {
+    SetPuntoVista(v);
     if (viaje && !viaje->IsSiguiendo()) BorraViaje();
     giroCamara.reset();
     MarcaCambiado();
