@@ -47,7 +47,7 @@ tsan:
 
 bench:
 	@$(MAKE) --no-print-directory build BUILD=build-bench CMAKE_ARGS="-DKSTV_BENCH=ON -DKSTV_TESTS=OFF"
-	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
 fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \

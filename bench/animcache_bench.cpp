@@ -11,7 +11,7 @@
 #include "EngineGrafico/ServiciosEscena.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GESuperficie.h"
-#include "../tests/comun/FicheroMemoria.h"
+#include "comun/FicheroMemoria.h"
 #include "RazonMemcpy.h"
 
 #include <benchmark/benchmark.h>

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -37,9 +38,19 @@ struct Banco {
         NodoMsb* lista =
             d && d->raiz && d->raiz->FindTag("MUNDO") ? d->raiz->FindTag("MUNDO")->FindTag("BICHOS") : nullptr;
         const int32_t n = lista ? lista->GetNumElementos() : 0;
-        for (int i = 0; n > 0 && i < kNumBichos; i++) {
+        // Entities whose parts need a loaded scenario (doors, facades) fail here and are left out;
+        // the others repeat until there are enough.
+        std::vector<bool> falla(size_t(std::max(n, 0)), false);
+        int32_t fallos = 0;
+        for (int32_t i = 0; n > fallos && int32_t(bichos.size()) < kNumBichos; i = (i + 1) % n) {
+            if (falla[size_t(i)]) continue;
             auto b = std::make_unique<Bicho>();
-            if (b->Load(lista->GetElemento(i % n)) == 0) bichos.push_back(std::move(b));
+            if (b->Load(lista->GetElemento(i)) == 0) {
+                bichos.push_back(std::move(b));
+            } else {
+                falla[size_t(i)] = true;
+                fallos++;
+            }
         }
         parser.FreeDocumento(d);
     }

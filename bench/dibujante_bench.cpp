@@ -7,7 +7,7 @@
 #include "EngineGrafico/GEBitmapRLE16.h"
 #include "EngineGrafico/GEDibujante3D.h"
 #include "EngineGrafico/GEProyeccion.h"
-#include "../tests/comun/FicheroMemoria.h"
+#include "comun/FicheroMemoria.h"
 #include "RazonMemcpy.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // One tick of 200 smoke objects in a scenario's scene, beside 200 passes of a plain particle
 // array of the same puff count (position += velocity); the two figures of one run give the ratio.
-#include "../tests/comun/FicheroMemoria.h"
+#include "comun/FicheroMemoria.h"
 #include "ConstructorDatos/EscritorGrl.h"
 #include "EngineGrafico/GEEfectosParticulas.h"
 #include "EngineGrafico/GEEscena.h"

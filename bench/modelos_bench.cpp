@@ -5,7 +5,7 @@
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GEObjetoMalla.h"
 #include "EngineGrafico/GEProyeccion.h"
-#include "../tests/comun/FicheroMemoria.h"
+#include "comun/FicheroMemoria.h"
 
 #include <benchmark/benchmark.h>
 

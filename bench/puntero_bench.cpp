@@ -1,5 +1,7 @@
 // The viewer's pick over 50, 200 and 1000 entities under a 3D view, beside a plain loop of the
 // same radius tests over their projected positions.
+#include "ConstructorDatos/EscritorGrlAnimaciones.h"
+#include "ConstructorDatos/Ordenes.h"
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
@@ -11,6 +13,7 @@
 #include "Ventanas/V_Ventana.h"
 
 #include "../tests/Pantalla/SupraInterfaz/VisoresPrueba.h"
+#include "comun/FicherosTemporales.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +48,10 @@ double SegundosBucle(const GEProyeccion& p, const std::vector<std::unique_ptr<Bi
 void BM_PickVisor(benchmark::State& estado) {
     const int32_t numBichos = int32_t(estado.range(0));
     // Two empty 3D scenarios; the viewers open the first.
+    // The viewers load the world cursor's library from the data folder.
+    FicherosTemporales ficheros;
+    const std::vector<uint8_t> grl = GrlCursorMundo();
+    EscribeFicheroDatos(ficheros.Dir().Ruta() + "/DATA/INTERFAZ/CURMUNDO.GRL", grl.data(), grl.size());
     MundoVisores m;
     Mundo& mundo = m.mundo;
     V_Ventana& raiz = m.raiz;

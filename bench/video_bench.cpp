@@ -27,14 +27,26 @@ void DibujaFrame(GEAreaDibujo& area) {
         area.DrawTextoSistema(0, fila * 16, 0xFFFF, 0, "\t900Kestrovan HD \t090frame text line \t009 0123456789");
 }
 
+// One window for the whole run: opening and closing one for every run of a benchmark made the
+// video device fail now and then. Null when there is no video device.
+VentanaPrincipal* Ventana() {
+    static VentanaPrincipal* ventana = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        PlataformaInicia();
+        auto* v = new VentanaPrincipal;
+        if (v->Crea({kAncho, kAlto, 16, false}, nullptr) == 0) return v;
+        delete v;
+        return static_cast<VentanaPrincipal*>(nullptr);
+    }();
+    return ventana;
+}
+
+constexpr const char* kSinVideo = "skipped: no video device could be opened";
+
 void BM_FrameCompleto(benchmark::State& estado) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    PlataformaInicia();
-    VentanaPrincipal v;
-    if (v.Crea({kAncho, kAlto, 16, false}, nullptr) != 0) {
-        estado.SkipWithError("no video device");
-        return;
-    }
+    VentanaPrincipal* ventana = Ventana();
+    if (!ventana) return estado.SkipWithError(kSinVideo);
+    VentanaPrincipal& v = *ventana;
     GEDispositivoVideo& d = v.GetDispositivo();
     for (auto _ : estado) {
         GEDatosSuperficie* bloqueo = nullptr;
@@ -46,20 +58,13 @@ void BM_FrameCompleto(benchmark::State& estado) {
         d.Flip(0);
     }
     estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kAlto * 2);
-    v.Destruye();
-    PlataformaVideoTermina();
-    PlataformaTermina();
 }
 BENCHMARK(BM_FrameCompleto)->Unit(benchmark::kMillisecond);
 
 void BM_Presenta(benchmark::State& estado) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    PlataformaInicia();
-    VentanaPrincipal v;
-    if (v.Crea({kAncho, kAlto, 16, false}, nullptr) != 0) {
-        estado.SkipWithError("no video device");
-        return;
-    }
+    VentanaPrincipal* ventana = Ventana();
+    if (!ventana) return estado.SkipWithError(kSinVideo);
+    VentanaPrincipal& v = *ventana;
     PlataformaVentanaMuestra();
     GEDispositivoVideo& d = v.GetDispositivo();
     GEDatosSuperficie* bloqueo = nullptr;
@@ -77,9 +82,6 @@ void BM_Presenta(benchmark::State& estado) {
     estado.SetBytesProcessed(int64_t(estado.iterations()) * kAncho * kAlto * 2);
     PonRazon(estado, base, inicio);
     estado.SetLabel(PlataformaPantallaConfigurada() ? "" : "not configured");
-    v.Destruye();
-    PlataformaVideoTermina();
-    PlataformaTermina();
 }
 BENCHMARK(BM_Presenta)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,5 +1,7 @@
 // A game frame of 1, 4 and 6 viewers at 640 x 480 (layouts 0, 6 and 9) over empty 3D scenes,
 // beside a memset of the same frame.
+#include "ConstructorDatos/EscritorGrlAnimaciones.h"
+#include "ConstructorDatos/Ordenes.h"
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -9,6 +11,7 @@
 #include "Ventanas/V_Ventana.h"
 
 #include "../tests/Pantalla/SupraInterfaz/VisoresPrueba.h"
+#include "comun/FicherosTemporales.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +40,10 @@ double SegundosMemset(std::vector<uint16_t>& marco) {
 void BM_FrameVisores(benchmark::State& estado) {
     const int32_t layout = int32_t(estado.range(0));
     // Two empty 3D scenarios; the viewers open the first.
+    // The viewers load the world cursor's library from the data folder.
+    FicherosTemporales ficheros;
+    const std::vector<uint8_t> grl = GrlCursorMundo();
+    EscribeFicheroDatos(ficheros.Dir().Ruta() + "/DATA/INTERFAZ/CURMUNDO.GRL", grl.data(), grl.size());
     MundoVisores m;
     V_Ventana& raiz = m.raiz;
     GestorVisores gestor;

@@ -1,7 +1,6 @@
 // The view renderer: a 1024 x 768 view of the demo harbour with 200 sorted 32 x 48 sprites, a
 // quarter of them behind the warehouse wall and masked by it, beside a memcpy of the frame (the
 // render should stay within 8 times it); and the depth sort of 1,000 overlapping objects.
-#include "../tests/EngineGrafico/EntornoVista.h"
 #include "ConstructorDatos/EscritorEscena.h"
 #include "ConstructorDatos/EscritorTiles.h"
 #include "ConstructorDatos/Ordenes.h"
@@ -12,6 +11,7 @@
 #include "EngineGrafico/GEPuntoVista.h"
 #include "EngineGrafico/GEVista.h"
 #include "RazonMemcpy.h"
+#include "comun/LienzoPrueba.h"
 #include "utils/GestorFicheros.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +31,7 @@ struct Puerto {
     GECargadorDinamicoDirecto cargador;
     GEEscena escena;
     GEVista* vista = nullptr;
-    vista_prueba::Lienzo lienzo{kAncho, kAlto};
+    vista_prueba::LienzoMemoria lienzo{kAncho, kAlto};
     bool listo = false;
 
     Puerto() {

@@ -2,6 +2,7 @@
 #include "Main/EjecucionDesarrollo.h"
 
 #include "LibreriaGrafica/GESuperficie.h"
+#include "LibreriaGrafica/ImagenesFichero.h"
 #include "utils/OpcionesLinea.h"
 
 #include <cstdio>
@@ -50,6 +51,15 @@ std::vector<uint32_t> AmpliaPixels565(const GEDatosSuperficie& datos) {
         }
     }
     return salida;
+}
+
+bool GrabaCapturaBMP(const char* ruta, const GEDatosSuperficie& datos) {
+    if (!ruta || !datos.pixels) return false;
+    if (datos.bytesPorPixel != 2)
+        return GrabaBMP(ruta, datos.pixels, nullptr, datos.ancho, datos.alto, datos.bytesPorPixel * 8, datos.pitch) ==
+               1;
+    const std::vector<uint32_t> pixels = AmpliaPixels565(datos);
+    return !pixels.empty() && GrabaBMP(ruta, pixels.data(), nullptr, datos.ancho, datos.alto, 32, datos.ancho * 4) == 1;
 }
 
 void EjecucionDesarrollo::Configura(const SwitchesDesarrollo& s) {

@@ -21,6 +21,9 @@ struct SwitchesDesarrollo {
 // The back buffer (16-bit 5:6:5) widened to 8 bits a channel by bit replication, as 32-bit pixels
 // (B, G, R, 0) for the BMP writer.
 std::vector<uint32_t> AmpliaPixels565(const GEDatosSuperficie& datos);
+// Writes a screenshot as a BMP file: a 5:6:5 back buffer widened as above, any other depth as it
+// is. True on success.
+bool GrabaCapturaBMP(const char* ruta, const GEDatosSuperficie& datos);
 
 // Follows a "-Ticks" run frame by frame and says what the main loop does next.
 class EjecucionDesarrollo {

@@ -54,6 +54,7 @@
 #include "utils/Utilidades.h"
 #include "utils/Servicio.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -527,6 +528,10 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
     NuevaSupraInterfaz();
     if (!g_SupraInterfaz || g_SupraInterfaz->LoadMision(directorio ? directorio : "", nombre ? nombre : "") != 0) {
         DestruyeObjeto(g_SupraInterfaz);
+        // The player named it (a command line, a menu): say which one did not load.
+        const char* n = nombre && *nombre ? nombre : "?";
+        std::fprintf(stderr, "kstv2: mission \"%s\" could not be loaded\n", n);
+        MuestraAviso("Mission %s could not be loaded", n);
         CambiaEstado(ESTADO_MENU_PRINCIPAL);
         SetEntrada(true);
         return;

@@ -91,8 +91,7 @@ bool ExisteFicheroDatos(const char* nombre) { return g_GestorFicheros->GetAtribu
 void GuardaCaptura(const GEDatosSuperficie& datos) {
     char nombre[64];
     if (BuscaNombreCaptura("OUTPUT\\CAPTURAS\\", ExisteFicheroDatos, nombre, sizeof nombre) == 0) return;
-    GrabaBMP(g_GestorFicheros->GetRutaCompleta(nombre).c_str(), datos.pixels, nullptr, datos.ancho, datos.alto,
-             datos.bytesPorPixel * 8, datos.pitch);
+    GrabaCapturaBMP(g_GestorFicheros->GetRutaCompleta(nombre).c_str(), datos);
 }
 
 // Allocates an application-wide object; 1 when the allocation fails.
@@ -482,13 +481,7 @@ EjecucionDesarrollo::Paso Programa::PasoDesarrollo() {
 }
 
 void Programa::CapturaDesarrollo(const GEDatosSuperficie* datos) {
-    bool ok = false;
-    if (datos) {
-        const std::vector<uint32_t> pixels = AmpliaPixels565(*datos);
-        ok = !pixels.empty() && GrabaBMP(desarrollo_.GetSwitches().captura.c_str(), pixels.data(), nullptr,
-                                         datos->ancho, datos->alto, 32, datos->ancho * 4) == 1;
-    }
-    desarrollo_.CapturaHecha(ok);
+    desarrollo_.CapturaHecha(datos && GrabaCapturaBMP(desarrollo_.GetSwitches().captura.c_str(), *datos));
 }
 
 // One frame of the main loop; false when the loop ends.

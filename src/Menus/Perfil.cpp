@@ -44,6 +44,21 @@ template <size_t N> std::string DecodificaNombre(int32_t valor, const char* cons
     return s;
 }
 
+} // namespace
+
+bool NombreCabeEnRegistro(const std::string& nombre, bool esDir) {
+    const int32_t v = esDir ? CodificaNombre(nombre, kNombresDir) : CodificaNombre(nombre, kNombresMision);
+    const std::string leido = esDir ? DecodificaNombre(v, kNombresDir) : DecodificaNombre(v, kNombresMision);
+    return IgualTextoSinCaso(leido.c_str(), nombre.c_str());
+}
+
+bool NombreAcortadoDe(const std::string& acortado, const std::string& entero, bool esDir) {
+    if (esDir) return CodificaNombre(acortado, kNombresDir) == CodificaNombre(entero, kNombresDir);
+    return CodificaNombre(acortado, kNombresMision) == CodificaNombre(entero, kNombresMision);
+}
+
+namespace {
+
 int Dificultad() { return Perfiles::GetDificultadActual(); }
 bool DificultadValida(int d) { return d >= 0 && d < kNumDificultades; }
 
@@ -128,7 +143,7 @@ void Perfil::Free() {
     cargado = false;
 }
 
-ResultadoLecturaPerfil Perfil::Load(LectorBytes& r) {
+ResultadoLecturaPerfil Perfil::Load(LectorBytes& r, bool completa) {
     Free();
     if (!r.LeeInt32(id)) return kPerfilCortado;
     if (id == -1) return kPerfilVacio;
@@ -173,12 +188,16 @@ ResultadoLecturaPerfil Perfil::Load(LectorBytes& r) {
         huecos.push_back(std::move(h));
     }
     if (!valido) return kPerfilInvalido;
+    if (completa) CompletaCarga();
+    return kPerfilLeido;
+}
+
+void Perfil::CompletaCarga() {
     if (misiones.empty())
         AddPrimeraMision();
     else
         HaceDisponiblesTodas();
     cargado = true;
-    return kPerfilLeido;
 }
 
 void Perfil::Save(EscritorBytes& w) const {

@@ -61,8 +61,11 @@ public:
 
     // Reads one record. kPerfilCortado: the bytes end or lie about a length, so nothing after it
     // can be found; kPerfilInvalido: the record was read to its end but holds a bad mission
-    // record; kPerfilVacio: the bare identifier -1.
-    ResultadoLecturaPerfil Load(LectorBytes& r);
+    // record; kPerfilVacio: the bare identifier -1. Without "completa" the campaign rules wait for
+    // CompletaCarga (the whole mission names come later in the file).
+    ResultadoLecturaPerfil Load(LectorBytes& r, bool completa = true);
+    // Opens the campaign's first or next missions for a profile just read.
+    void CompletaCarga();
     void Save(EscritorBytes& w) const;
 
     RegistroMision* FindMision(const char* mis, const char* dir) const;
@@ -106,6 +109,12 @@ public:
 private:
     void AddPrimeraMision();
 };
+
+// A mission record keeps each name as a table index or up to four characters; a longer name is
+// kept whole after the profiles (see Perfiles::Save). True when the record's value holds it whole.
+bool NombreCabeEnRegistro(const std::string& nombre, bool esDir);
+// True when the whole name is the one a record's shortened name was taken from.
+bool NombreAcortadoDe(const std::string& acortado, const std::string& entero, bool esDir);
 
 // Condition for recording results: no developer mode, no network client, a main mission of the
 // campaign.

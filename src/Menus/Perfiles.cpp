@@ -32,6 +32,39 @@ std::string RutaReal(const std::string& nombre) {
     return PlataformaRutaReal(g_GestorFicheros ? g_GestorFicheros->GetRutaCompleta(nombre.c_str()) : nombre);
 }
 
+constexpr uint32_t kLargoMaximoNombre = 255;
+
+bool LeeNombre(LectorBytes& r, std::string& s) {
+    uint32_t n = 0;
+    if (!r.LeeUint32(n) || n == 0 || n > kLargoMaximoNombre || n > r.Restante()) return false;
+    s.assign(reinterpret_cast<const char*>(r.Actual()), n);
+    return r.Salta(n);
+}
+
+void EscribeNombre(EscritorBytes& w, const std::string& s) {
+    w.EscribeUint32(uint32_t(s.size()));
+    w.EscribeBytes(s.data(), s.size());
+}
+
+// Puts back the whole names kept after the profiles. Each one replaces only the shortened name it
+// was taken from; an older file simply ends before the section.
+void LeeNombresEnteros(LectorBytes& r, const std::vector<Perfil*>& leidos) {
+    uint32_t magic = 0, n = 0;
+    if (!r.LeeUint32(magic) || magic != kMagicNombresMision || !r.LeeUint32(n) || n > r.Restante() / 16) return;
+    for (uint32_t i = 0; i < n; i++) {
+        uint32_t perfil = 0, registro = 0;
+        std::string mis, dir;
+        if (!r.LeeUint32(perfil) || !r.LeeUint32(registro) || !LeeNombre(r, mis) || !LeeNombre(r, dir)) return;
+        Perfil* p = perfil < leidos.size() ? leidos[perfil] : nullptr;
+        if (!p || registro >= p->misiones.size()) continue;
+        RegistroMision& reg = *p->misiones[registro];
+        if (NombreAcortadoDe(reg.mis, mis, false) && NombreAcortadoDe(reg.dir, dir, true)) {
+            reg.mis = mis;
+            reg.dir = dir;
+        }
+    }
+}
+
 } // namespace
 
 int32_t Perfiles::GetDificultadActual() { return g_Perfiles ? g_Perfiles->dificultad : 0; }
@@ -92,16 +125,22 @@ int Perfiles::LoadFichero() {
         return 3;
     }
     int resultado = 0;
+    bool cortado = false;
+    std::vector<Perfil*> leidos; // by their place in the file; null for a record not kept
     for (uint32_t i = 0; i < n; i++) {
         auto p = std::make_unique<Perfil>();
-        ResultadoLecturaPerfil l = p->Load(r);
+        ResultadoLecturaPerfil l = p->Load(r, false);
         if (l == kPerfilCortado) {
             resultado = 1; // no later record can be found
+            cortado = true;
             break;
         }
         if (l == kPerfilInvalido) resultado = 1;
+        leidos.push_back(l == kPerfilLeido ? p.get() : nullptr);
         if (l == kPerfilLeido) perfiles.push_back(std::move(p));
     }
+    if (!cortado) LeeNombresEnteros(r, leidos);
+    for (const auto& p : perfiles) p->CompletaCarga();
     NormalizaCabecera();
     return resultado;
 }
@@ -143,6 +182,29 @@ int Perfiles::Save() {
     w.EscribeInt32(dificultad);
     w.EscribeUint32(uint32_t(perfiles.size()));
     for (const auto& p : perfiles) p->Save(w);
+    // The names a mission record cannot hold whole, by profile and record.
+    EscritorBytes nombres;
+    uint32_t numNombres = 0;
+    for (size_t i = 0; i < perfiles.size(); i++) {
+        const auto& misiones = perfiles[i]->misiones;
+        for (size_t k = 0; k < misiones.size(); k++) {
+            const RegistroMision& reg = *misiones[k];
+            if (NombreCabeEnRegistro(reg.mis, false) && NombreCabeEnRegistro(reg.dir, true)) continue;
+            if (reg.mis.empty() || reg.dir.empty() || reg.mis.size() > kLargoMaximoNombre ||
+                reg.dir.size() > kLargoMaximoNombre)
+                continue;
+            nombres.EscribeUint32(uint32_t(i));
+            nombres.EscribeUint32(uint32_t(k));
+            EscribeNombre(nombres, reg.mis);
+            EscribeNombre(nombres, reg.dir);
+            numNombres++;
+        }
+    }
+    if (numNombres > 0) {
+        w.EscribeUint32(kMagicNombresMision);
+        w.EscribeUint32(numNombres);
+        w.EscribeBytes(nombres.Datos().data(), nombres.Tamano());
+    }
 
     AbreFicheroPerfiles abre = abre_ ? abre_ : AbrePorGestor;
     const std::string temporal = std::string(kFichero) + ".TMP";

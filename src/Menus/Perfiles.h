@@ -12,6 +12,8 @@
 class Fichero;
 
 constexpr uint32_t kMagicPerfiles = 0x50455230;
+// After the profiles: the whole names of the mission records whose record holds only a shortened one.
+constexpr uint32_t kMagicNombresMision = 0x4E4F4D42;
 
 // Opens a file by its program name (modes as the file manager's); the profiles file is written
 // through it, so tests can make writing fail.

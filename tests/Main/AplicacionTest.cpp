@@ -185,6 +185,9 @@ TEST_F(AplicacionEnProceso, WarpEntraEnLaMisionYElMenuDeJuegoVuelveAlPrincipal) 
     EXPECT_EQ(g_SupraInterfaz, nullptr);
     EXPECT_TRUE(app.EjecutaFrames(5));
     EXPECT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
+    auto* menu = dynamic_cast<EstadoMenuPrincipal*>(g_GestorAplicacion->GetEstadoActual());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetPantallaActual(), menu->pantallaPrincipal) << "the intro plays only at program start";
     EXPECT_EQ(app.Apaga(), 0);
 }
 

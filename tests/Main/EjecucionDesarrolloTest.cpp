@@ -138,6 +138,24 @@ TEST(EjecucionDesarrollo, El565SeEnsanchaRepitiendoBits) {
     for (size_t i = 0; i < std::size(casos); ++i) EXPECT_EQ(p[i], casos[i].bgr) << std::hex << casos[i].v;
 }
 
+// Print Screen and "-Captura" write the same colours as the screen shows.
+TEST(EjecucionDesarrollo, LaCapturaGrabaLosColoresEnsanchados) {
+    DirTemporal dir;
+    uint8_t px[4] = {0x8E, 0x9C, 0xFF, 0xFF}; // 0x9C8E is (156, 146, 115); then white
+    GEDatosSuperficie d;
+    d.pixels = px;
+    d.pitch = 4;
+    d.bytesPorPixel = 2;
+    d.ancho = 2;
+    d.alto = 1;
+    const std::string ruta = dir / "c.bmp";
+    ASSERT_TRUE(GrabaCapturaBMP(ruta.c_str(), d));
+    const std::string f = LeeFichero(ruta);
+    ASSERT_GE(f.size(), 60u);
+    // B, G, R from offset 54.
+    EXPECT_EQ(f.substr(54, 6), std::string("\x73\x92\x9C\xFF\xFF\xFF", 6));
+}
+
 uint32_t Le32(const std::string& d, size_t pos) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(d[pos + size_t(i)])) << (8 * i);
@@ -303,6 +321,17 @@ TEST(EjecucionDesarrollo, WarpRechazaNombresQueSalenDeLosDatos) {
     ResultadoProceso r = EjecutaHastaListo({"-Warp", "../PUERTO"}, dir.Ruta(), entorno, 5);
     EXPECT_EQ(r.codigo, 0) << r.salida;
     EXPECT_NE(r.salida.find(kLineaListo), std::string::npos) << r.salida;
+}
+
+// A mission that is not there is named on standard error and the main menu runs on.
+TEST(EjecucionDesarrollo, WarpAUnaMisionQueNoExisteLaNombra) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ResultadoProceso r = EjecutaHastaListo({"-Warp", "NOEXISTE"}, dir.Ruta(), entorno, 5);
+    EXPECT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_NE(r.salida.find(kLineaListo), std::string::npos) << r.salida;
+    EXPECT_NE(r.salida.find("mission \"NOEXISTE\" could not be loaded"), std::string::npos) << r.salida;
 }
 
 } // namespace

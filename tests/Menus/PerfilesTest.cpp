@@ -222,6 +222,61 @@ TEST_F(PerfilesTest, NombresDeMisionEnElFichero) {
     EXPECT_NE(g_Perfiles->GetPerfil(0)->FindMision("QX", "PT"), nullptr) << "a short name reads back unchanged";
 }
 
+TEST_F(PerfilesTest, UnNombreLargoSeGuardaEnteroYElFicheroNoCrece) {
+    Campana(TextoCampana({"SB", "PUERTO", "KW"}));
+    g_Perfiles->Load();
+    const int32_t id = g_Perfiles->GetPerfil(0)->id;
+    g_Perfiles->RegistraMisionJugada(id, "PUERTO", "PUERTO");
+    const size_t tras1 = Bytes().size();
+    const size_t registros = g_Perfiles->FindPorId(id)->misiones.size();
+    // Each start of the mission reads the file again and registers it again.
+    for (int vez = 2; vez <= 4; vez++) {
+        SCOPED_TRACE(vez);
+        Reinicia();
+        Perfil& p = *g_Perfiles->FindPorId(id);
+        ASSERT_NE(p.FindMision("PUERTO", "PUERTO"), nullptr) << "the record keeps the whole name";
+        EXPECT_EQ(p.FindMision("PUER", "PUER"), nullptr);
+        EXPECT_EQ(p.misiones.size(), registros) << "the campaign opens no second record of it";
+        g_Perfiles->RegistraMisionJugada(id, "PUERTO", "PUERTO");
+        EXPECT_EQ(Bytes().size(), tras1);
+    }
+}
+
+TEST_F(PerfilesTest, NombresEnterosQueNoCasanSeIgnoran) {
+    // An older file: a shortened name and nothing after the profiles, then the same file with a
+    // whole-names section whose entries point nowhere, lie or name another mission.
+    const int32_t puer = int32_t('P' | ('U' << 8) | ('E' << 16) | (uint32_t('R') << 24));
+    struct Caso {
+        const char* que;
+        uint32_t perfil, registro;
+        std::string mis;
+        bool cabe; // the section is written whole
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"no section", 0, 0, "", false, "PUER"},          {"whole name", 0, 0, "PUERTO", true, "PUERTO"},
+        {"other mission", 0, 0, "PARIS", true, "PUER"},   {"no such profile", 5, 0, "PUERTO", true, "PUER"},
+        {"no such record", 0, 3, "PUERTO", true, "PUER"}, {"cut short", 0, 0, "PUERTO", false, "PUER"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        FicheroPerfilesManual f(1, 1);
+        f.Perfil(0, "Ana", puer);
+        if (!c.mis.empty()) {
+            f.w.EscribeUint32(kMagicNombresMision);
+            f.w.EscribeUint32(1);
+            f.w.EscribeUint32(c.perfil);
+            f.w.EscribeUint32(c.registro);
+            f.Texto(c.mis);
+            if (c.cabe) f.Texto("SB");
+        }
+        ASSERT_TRUE(EscribeFichero(RutaPerfiles(), std::string(f.w.Datos().begin(), f.w.Datos().end())));
+        Reinicia();
+        ASSERT_EQ(g_Perfiles->GetNumPerfiles(), 1);
+        EXPECT_NE(g_Perfiles->GetPerfil(0)->FindMision(c.esperado, "SB"), nullptr);
+    }
+}
+
 TEST_F(PerfilesTest, LaPrimeraMisionSeEscribeSiempreAlcanzada) {
     g_Perfiles->Load();
     RegistroMision* sb = g_Perfiles->GetPerfil(0)->FindMision("SB", "SB");
