@@ -1,6 +1,8 @@
 // World-to-screen projection: a turn about the vertical axis, then a tilt, no perspective.
 #pragma once
 
+#include "utils/UtilesMotor.h"
+
 #include <cstdint>
 
 struct Vec2 {
@@ -15,9 +17,7 @@ struct Point {
     int32_t x = 0, y = 0;
 };
 
-// Binary angles (2^32 per turn).
-constexpr uint32_t ANGULO_90 = 0x40000000u;
-constexpr uint32_t ANGULO_180 = 0x80000000u;
+// Binary angles (2^32 per turn); the right angles come from the engine's utilities.
 constexpr uint32_t ANGULO_40 = 477218588u;
 
 // Degrees to a binary angle, truncated; wraps for any finite value, 0 for NaN or infinities.

@@ -12,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace tiles_prueba;
+// The tests sit in the helpers' namespace: a using directive would reach the next files of a unity batch.
+namespace tiles_prueba {
 
 namespace {
 
@@ -370,3 +371,5 @@ TEST(GECacheTiles, LaDemoPorElHiloIgualALaReferencia) {
         EXPECT_EQ(buf, visto);
     }
 }
+
+} // namespace tiles_prueba

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace tiles_prueba;
+// The tests sit in the helpers' namespace: a using directive would reach the next files of a unity batch.
+namespace tiles_prueba {
 
 namespace {
 
@@ -201,3 +202,5 @@ TEST_F(CargadorHilo, LaCacheCancelaAntesDeReusarBloques) {
         }
     }
 }
+
+} // namespace tiles_prueba

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace tiles_prueba;
+// The tests sit in the helpers' namespace: a using directive would reach the next files of a unity batch.
+namespace tiles_prueba {
 
 namespace {
 
@@ -204,3 +205,5 @@ TEST_F(FicheroTiles, FicherosMalosNoQuedan) {
     }
     EXPECT_TRUE(Abre(bueno));
 }
+
+} // namespace tiles_prueba

@@ -21,7 +21,8 @@
 #include <iterator>
 #include <limits>
 
-using namespace vista_prueba;
+// The tests sit in the helpers' namespace: a using directive would reach the next files of a unity batch.
+namespace vista_prueba {
 
 namespace {
 
@@ -275,3 +276,5 @@ TEST(GEFondo3D, LaDemoEnUnaVistaIgualALaReferencia) {
         }
     EXPECT_EQ(distintos, 0u) << "first at " << primero % 640 << "," << primero / 640;
 }
+
+} // namespace vista_prueba
