@@ -82,6 +82,7 @@ void GestorAplicacion::PideSalir() { ::PideSalir(); }
 void GestorAplicacion::SueltaServicios() {
     if (GetServiciosInput() == this) SetServiciosInput(nullptr);
     if (GetServiciosVentanas() == this) SetServiciosVentanas(nullptr);
+    serviciosMision_.Desinstala();
 }
 
 int GestorAplicacion::Init() {
@@ -90,6 +91,7 @@ int GestorAplicacion::Init() {
     g_salirPedido = false;
     SetServiciosInput(this);
     SetServiciosVentanas(this);
+    serviciosMision_.Instala();
     int n =
         g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24) : 24;
     tiempos_.kMin = CalculaKminSalto(n);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Main/EstadoAplicacion.h"
+#include "Main/ServiciosMisionAplicacion.h"
 #include "Main/TemporizacionFrames.h"
 #include "Red/PartidaRed.h"
 #include "Sonido/ServiciosInput.h"
@@ -24,7 +25,8 @@ struct CabeceraGrabacion;
 struct EventoInput;
 struct GEModoVideo;
 
-// From Init to Destruye it is the services of the input layer and of the window system.
+// From Init to Destruye it is the services of the input layer and of the window system, and its
+// mission services are the running mission's.
 class GestorAplicacion : public ServiciosInput, public ServiciosVentanas {
 public:
     GestorAplicacion() = default;
@@ -207,12 +209,14 @@ public:
     bool IsModoEspecial() const { return modoEspecial_; }
     // The build stamp shown on the developer overlay.
     const char* GetSello() const;
+    ServiciosMisionAplicacion& GetServiciosMisionAplicacion() { return serviciosMision_; }
     // Nothing is presented while the calibration mission runs unseen.
     bool IsPresentSuprimido() const { return tiempos_.calibracion.fase == 1 || tiempos_.calibracion.fase == 2; }
 
 private:
     // Stops being the services, unless another manager took over.
     void SueltaServicios();
+    ServiciosMisionAplicacion serviciosMision_{*this};
 
     bool iniciado_ = false;
     const char* ficheroFallido_ = "";
