@@ -88,6 +88,7 @@ void GestorAplicacion::SueltaServicios() {
     if (GetServiciosVentanas() == this) SetServiciosVentanas(nullptr);
     if (GetServiciosPartida() == this) SetServiciosPartida(nullptr);
     if (GetServiciosPantalla() == this) SetServiciosPantalla(nullptr);
+    serviciosMision_.Desinstala();
 }
 
 int GestorAplicacion::Init() {
@@ -98,6 +99,7 @@ int GestorAplicacion::Init() {
     SetServiciosVentanas(this);
     SetServiciosPartida(this);
     SetServiciosPantalla(this);
+    serviciosMision_.Instala();
     int n =
         g_ParametrosGlobales ? g_ParametrosGlobales->GetInt("GESTOR_APLICACION", "NUMEROMAXIMODERUNSINPINTAR", 24) : 24;
     tiempos_.kMin = CalculaKminSalto(n);

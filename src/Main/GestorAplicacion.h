@@ -6,6 +6,7 @@
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Main/EstadoAplicacion.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Main/ServiciosMisionAplicacion.h"
 #include "Main/TemporizacionFrames.h"
 #include "Red/PartidaRed.h"
 #include "Sonido/ServiciosInput.h"
@@ -27,7 +28,7 @@ struct EventoInput;
 struct GEModoVideo;
 
 // From Init to Destruye it is the services of the input layer, of the window system, of the
-// simulation and of the game screen.
+// simulation and of the game screen, and its mission services are the running mission's.
 class GestorAplicacion : public ServiciosInput,
                          public ServiciosVentanas,
                          public ServiciosPartida,
@@ -227,6 +228,7 @@ public:
     bool IsModoEspecial() const { return modoEspecial_; }
     // The build stamp shown on the developer overlay.
     const char* GetSello() const;
+    ServiciosMisionAplicacion& GetServiciosMisionAplicacion() { return serviciosMision_; }
     // Nothing is presented while the calibration mission runs unseen.
     bool IsPresentSuprimido() const { return tiempos_.calibracion.fase == 1 || tiempos_.calibracion.fase == 2; }
 
@@ -235,6 +237,7 @@ private:
     void NuevaSupraInterfaz();
     // Stops being the services, unless another manager took over.
     void SueltaServicios();
+    ServiciosMisionAplicacion serviciosMision_{*this};
 
     bool iniciado_ = false;
     const char* ficheroFallido_ = "";

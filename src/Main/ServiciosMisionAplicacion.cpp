@@ -1,0 +1,75 @@
+// What the application answers the running mission.
+#include "Main/ServiciosMisionAplicacion.h"
+
+#include "Juego/Mision/Mision.h"
+#include "Pantalla/SupraInterfaz/Coleccionario.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
+#include "Main/GestorAplicacion.h"
+#include "Menus/Perfiles.h"
+#include "utils/TablaCadenas.h"
+
+namespace {
+
+// A viewer in the game screen's tree whose window holds the point.
+bool MuestraPunto(Visor* v, int32_t x, int32_t y) { return v && v->padre && v->IsInside(x, y); }
+
+} // namespace
+
+void ServiciosMisionAplicacion::EnviaEstado(int32_t codigo) { aplicacion_.EnviaEstado(codigo); }
+
+void ServiciosMisionAplicacion::PideEstadoFin(int32_t modo, const char* texto) { aplicacion_.PideEstado9(modo, texto); }
+
+// Every mission-complete kind shows the mission-accomplished screen (kind 3) with the results.
+void ServiciosMisionAplicacion::PideMisionCompleta(int32_t, const char* texto, const int32_t resultados[9]) {
+    aplicacion_.PideEstadoParametros(3, texto, resultados);
+}
+
+// The network runner is not built: no game waits for it.
+bool ServiciosMisionAplicacion::IsRedListo() { return true; }
+
+void ServiciosMisionAplicacion::ReanudaRed() {}
+
+void ServiciosMisionAplicacion::PideInterludio(const EventoInterludio& e) {
+    GestorVisores* visores = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    if (visores) {
+        visores->SetLayout(0, false, nullptr);
+        if (Visor* v = visores->GetVisorPrincipal())
+            v->Open(e.escenario, e.posCamara, e.camara, e.inclinacion, e.angulo, e.zoom);
+    }
+    aplicacion_.PideInterludio(e.fichero, e.posVentana);
+}
+
+const char* ServiciosMisionAplicacion::GetTexto(int32_t id, bool deMision) {
+    const TablaCadenas* tabla = deMision ? g_TablaCadenasMision : g_TablaCadenas;
+    if (!tabla) return nullptr;
+    uint32_t falta = 0;
+    const char* texto = tabla->GetCadena(uint32_t(id), &falta);
+    return falta ? nullptr : texto;
+}
+
+int32_t ServiciosMisionAplicacion::GetDificultad() { return Perfiles::GetDificultadActual(); }
+
+bool ServiciosMisionAplicacion::HaySupraInterfaz() { return g_SupraInterfaz != nullptr; }
+
+int32_t ServiciosMisionAplicacion::GetNumTrozosColeccion() {
+    const Coleccionario* c = g_SupraInterfaz ? g_SupraInterfaz->coleccionario.get() : nullptr;
+    return c && c->HasTrozos() ? c->GetNumTrozos() : -1;
+}
+
+Visor* ServiciosMisionAplicacion::GetVisorEnRaton() const {
+    if (!g_SupraInterfaz || !g_SupraInterfaz->ratonVisores) return nullptr;
+    GestorVisores* visores = g_SupraInterfaz->GetGestorVisores();
+    if (!visores || !aplicacion_.IsRatonVisto()) return nullptr;
+    const int32_t x = aplicacion_.GetRatonX(), y = aplicacion_.GetRatonY();
+    if (MuestraPunto(visores->GetVisorDramatico(), x, y)) return visores->GetVisorDramatico();
+    for (int32_t i = 0; i < GestorVisores::kNumVisores; i++)
+        if (MuestraPunto(visores->GetVisor(i), x, y)) return visores->GetVisor(i);
+    return nullptr;
+}
+
+void ServiciosMisionAplicacion::OlvidaSeleccionEscenario(int32_t escenario) {
+    Visor* v = GetVisorEnRaton();
+    if (v && v->escenario == escenario) v->InvalidaPick();
+}
