@@ -169,17 +169,17 @@ static std::string TextoIntendenciaDemo() {
     return "      .FLAGS ( ALARMA_PUERTO SALIDA_VISTA )\n"
            "      .VARIABLES ( [ .VAR PRIS_LIBERADOS .TIPO INT .VALOR 0 ] [ .VAR PUERTO .TIPO STR .VALOR MUELLE ] )\n"
            "      .INFOJUG [\n"
-           "        .OBJETIVOS ( [ .NOMBRE OSAL .VISINI 1 .EVCON SALI ] )\n"
+           "        .OBJETIVOS ( [ .NOMBRE OSAL .VISINI 1 .EVCON SALI .EVINV \"\" .EVPEN \"\" ] )\n"
            "        .OBJETIVOS_SEC ( [ .NOMBRE OBOT .VISINI 1 .EVCON BOTI ] )\n"
            "        .PISTAS ( [ .NOMBRE PPUE .EVVIS PUEN ] )\n"
-           "        .SECUENCIAS ( [ .NOMBRE MUESTRA_SALIDA .EVENTO PUEN\n"
+           "        .SECUENCIAS ( [ .NOMBRE MUESTRA_SALIDA .EVENTO PUEN .SOLO_UNA_VEZ 1\n"
            "          .ACCIONES ( ( VIS_ZONA SALIDA HUIDA ) ( VISUALIZAR PPUE ) ) ] ) ]\n"
            "      .LISTAS_BICHOS ( [ .NOMBRE COMANDOS .BICHOS ( COMANDO ) ]\n"
            "        [ .NOMBRE GUARDIAS .ESPECIAL TODOS_LOS_ALEMANES ] )\n"
            "      .FINMISION [ .ZONA_HUIDA SALIDA .BICHOSVIP ( [ .BICHO COMANDO .TIENEQUEHUIR 1 ] ) ]\n"
            "      .EVENTOS [ .ESPECIALES ( [ .EVENTO SALI .REPETIR 0 ]\n"
            "        [ .EVENTO PUEN .REPETIR 1 .TIEMPO_NO_REPETIR 100 ] ) ]\n"
-           "      .EVENTO_CHEAT_FINAL FINM\n";
+           "      .EVENTO_CHEAT_FINAL FINM .DAR_ALARMA_AL_VER_ALIADO 0\n";
 }
 
 std::string TextoMisionDemo() {
