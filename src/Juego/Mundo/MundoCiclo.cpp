@@ -94,6 +94,8 @@ void Mundo::VaciaAreas() {
 void Mundo::VaciaParedesGolpeables() {}
 
 void Mundo::Vacia() {
+    // Whatever holds a scene object (decorative effects and their emitters, effects, projectiles)
+    // lets go of it first; characters' animators go with the characters, still before the scenes.
     VaciaChuminadas();
     BorraEfectos();
     if (gestoresMapa) gestoresMapa->tramosPared.reset();

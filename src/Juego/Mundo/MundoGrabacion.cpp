@@ -65,6 +65,10 @@ constexpr int kNumListasGuardadas = 13;
 } // namespace
 
 void Mundo::PreparaCargaPartida() {
+    // The restore makes every scene anew: what holds their objects lets go first, in the order
+    // a teardown uses (decorative effects and their emitters, effects, projectiles).
+    VaciaChuminadas();
+    BorraEfectos();
     for (auto& l : categorias) l.VaciaYAplica();
     flash.VaciaYAplica();
     animados.VaciaYAplica();
