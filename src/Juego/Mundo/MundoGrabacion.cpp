@@ -100,6 +100,8 @@ void Mundo::PreparaCargaPartida() {
         if (g->listasEscenario) g->listasEscenario->Release();
     }
     BorraBichos();
+    // The lights' beams live in the scenes too; the save holds the lights again.
+    BorraLuces();
     while (Ente* e = entes.GetPrimero()) {
         entes.PopPrimero();
         RegistroEntes::Destruye(e);
