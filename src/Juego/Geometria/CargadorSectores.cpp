@@ -27,6 +27,12 @@ struct RegistroArista {
 
 float Longitud(const AristaPoligono& e) { return std::sqrt(e.dx * e.dx + e.dy * e.dy); }
 
+// A map lies well inside this many units of the origin; anything beyond is damage, refused before a
+// grid is sized from it.
+constexpr float kLimiteMapa = 1e7f;
+
+bool EnMapa(float v) { return std::isfinite(v) && std::fabs(v) <= kLimiteMapa; }
+
 } // namespace
 
 int CargadorSectores::Init(int32_t n) {
@@ -136,6 +142,9 @@ int CargadorSectores::LoadCuerpo(LectorBytes& r, Sector& s, const char* nombre, 
     for (int32_t i = 0; i < nv; i++)
         if (!r.LeeFloat(vertices[size_t(i)].x) || !r.LeeFloat(vertices[size_t(i)].y))
             return falla("ends in its vertices");
+    for (int32_t i = 0; i < nv; i++)
+        if (!EnMapa(vertices[size_t(i)].x) || !EnMapa(vertices[size_t(i)].y))
+            return falla("vertex outside the map's range");
     for (int32_t i = 0; i < na; i++) {
         RegistroArista& e = registros[size_t(i)];
         if (!r.LeeInt32(e.vertice) || !r.Salta(8) || !r.LeeInt32(e.vecino) || !r.LeeUint32(e.flags))
@@ -161,6 +170,10 @@ int CargadorSectores::LoadCuerpo(LectorBytes& r, Sector& s, const char* nombre, 
             return falla("ends in its polygons");
         if (n < 0 || n > PoligonoSuelo::kMaxVertices) return falla("polygon with more than 20 vertices");
         if (n > na - siguiente) return falla("polygons use more edges than the file has");
+        if (n > 0 && (!EnMapa(mnx) || !EnMapa(mny) || !EnMapa(mxx) || !EnMapa(mxy)))
+            return falla("polygon bound outside the map's range");
+        if (n > 0 && (!std::isfinite(a) || !std::isfinite(b) || !EnMapa(c)))
+            return falla("polygon plane not finite or outside the map's range");
         p.Init(&s, g, n);
         if (n == 0) continue;
         p.tipoSuelo = tipo;

@@ -44,6 +44,13 @@ void RejillaBichos::Limpia() {
     std::fill(std::begin(contadores), std::end(contadores), 0);
 }
 
+namespace {
+
+// Grids with more cells are refused: no scenario comes near it.
+constexpr int64_t kMaxCeldasBichos = int64_t(1) << 22;
+
+} // namespace
+
 int RejillaBichos::Init(float minX, float minY, float maxX, float maxY, float) {
     Destruye();
     Limpia();
@@ -54,6 +61,10 @@ int RejillaBichos::Init(float minX, float minY, float maxX, float maxY, float) {
     filas_ = Indice(maxY + 1 - minY) + 1;
     columnas_ = Indice(anchoX) + 1;
     if (anchoX >= 0 && filas_ > 0 && columnas_ > 0) {
+        if (int64_t(filas_) * columnas_ > kMaxCeldasBichos) {
+            filas_ = columnas_ = 0;
+            return 1;
+        }
         size_t n = size_t(filas_) * size_t(columnas_);
         celdas_.reset(new (std::nothrow) CeldaBichos[n]);
         if (!celdas_) return 1;

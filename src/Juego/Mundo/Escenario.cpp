@@ -4,6 +4,7 @@
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Mision/FicheroOpcional.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Geometria/RejillaPoligonos.h"
@@ -287,6 +288,8 @@ int Escenario::Load(GestorEscenarios* gestor, const NodoMsb* nodo, const char* d
         }
         if (agua.empty()) agua = Texto(nodo, "AGUA", 260);
         if (!agua.empty()) ficheroAgua = directorio + agua, hayTexto[1] = 1;
+        if (!ficheroImagen.empty()) CompruebaFicheroOpcional("FICHERO", (directorio + ficheroImagen).c_str());
+        if (!agua.empty()) CompruebaFicheroOpcional("AGUA", ficheroAgua.c_str());
         std::string sb = Texto(especial, "SUPERBITMAPS", 260);
         if (!sb.empty()) ficheroSuperbitmaps = directorio + sb, hayTexto[3] = 1;
 

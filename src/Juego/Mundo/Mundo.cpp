@@ -45,10 +45,11 @@ int IndiceBit(uint32_t bit) {
 Mundo::Mundo() = default;
 
 Mundo::~Mundo() {
-    LiberaSiCargado();
-    BorraExplosiones();
+    // What holds a scene object lets go before the scenes free theirs (also done by Vacia).
     VaciaChuminadas();
     BorraEfectos();
+    LiberaSiCargado();
+    BorraExplosiones();
     // The world owns its dummies; their characters may be gone already.
     dummies.Aplica();
     while (Dummy* d = dummies.miembros.GetPrimero()) {

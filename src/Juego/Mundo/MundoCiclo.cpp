@@ -114,6 +114,8 @@ void Mundo::VaciaListasBichos() {
 }
 
 void Mundo::Vacia() {
+    // Whatever holds a scene object (decorative effects and their emitters, effects, projectiles)
+    // lets go of it first; characters' animators go with the characters, still before the scenes.
     VaciaChuminadas();
     BorraEfectos();
     if (gestoresMapa) gestoresMapa->tramosPared.reset();

@@ -64,6 +64,10 @@ constexpr int kNumListasGuardadas = 13;
 } // namespace
 
 void Mundo::PreparaCargaPartida() {
+    // The restore makes every scene anew: what holds their objects lets go first, in the order
+    // a teardown uses (decorative effects and their emitters, effects, projectiles).
+    VaciaChuminadas();
+    BorraEfectos();
     VaciaListasBichos();
     ninos.clear();
     // The scenarios' lists of windows, doors and fences fill again as the behaviours come back.
@@ -86,6 +90,8 @@ void Mundo::PreparaCargaPartida() {
         if (g->listasEscenario) g->listasEscenario->Release();
     }
     BorraBichos();
+    // The lights' beams live in the scenes too; the save holds the lights again.
+    BorraLuces();
     while (Ente* e = entes.GetPrimero()) {
         entes.PopPrimero();
         RegistroEntes::Destruye(e);

@@ -18,6 +18,7 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Mision/FicheroOpcional.h"
 #include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Mision/Mision.h"
@@ -122,6 +123,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     char ruta[600];
     if (!FormaRuta(ruta, sizeof ruta, "DATA\\PARAMETRICA\\", chusma)) {
         Falla("PARAMETRICA_CHUSMA");
+    } else if (m->FindTag("PARAMETRICA_CHUSMA") && !CompruebaFicheroOpcional("PARAMETRICA_CHUSMA", ruta)) {
+        // Named but not there: said, and the crowd goes without parameters.
     } else if (DocumentoMsb* doc = g_ParserMsb ? g_ParserMsb->LoadFichero(ruta, nullptr) : nullptr) {
         g_TablasChusma.Load(doc->GetRaiz());
         g_ParserMsb->FreeDocumento(doc);

@@ -14,6 +14,7 @@
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Juego/Mision/AjustesMision.h"
+#include "Juego/Mision/FicheroOpcional.h"
 #include "Juego/Mision/TablaIconos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -280,11 +281,19 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         tutorial = texto;
         if (!faltaGraficos) {
             raiz->GetCadenaTag("MANUAL_LIBRETA", manualLibreta, sizeof manualLibreta, "");
+            if (manualLibreta[0]) {
+                char ruta[700];
+                std::snprintf(ruta, sizeof ruta, "%s%s", rutaBase, manualLibreta);
+                CompruebaFicheroOpcional("MANUAL_LIBRETA", ruta);
+            }
             const NodoMsb* ficheros = raiz->FindTag("FICHEROS");
             if (ficheros) ficheros->GetCadenaTag("STR", ficheroCadenas, sizeof ficheroCadenas, "");
             if (!IsNombreMisionValido(ficheroCadenas)) ficheroCadenas[0] = '\0';
         }
-        if (ficheroCadenas[0] && RecargaTextos(rutaBase) != 0) fallo = true;
+        if (ficheroCadenas[0] && RecargaTextos(rutaBase) != 0) {
+            std::fprintf(stderr, "kstv2: the mission's string file %s%s cannot be read\n", rutaBase, ficheroCadenas);
+            fallo = true;
+        }
     }
     if (raiz) {
         const NodoMsb* nodoLibreta = raiz->FindTag("LIBRETA");
@@ -293,7 +302,8 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     }
     if (!fallo && gestorVentanas && gestorVentanas->Init() != 0) fallo = true;
     V_Ventana* raizVentanas = nullptr;
-    if (gestorVentanas) {
+    // Only a started window manager frees its root: a failed load makes none.
+    if (gestorVentanas && !fallo) {
         int32_t ancho = 640, alto = 480;
         if (GEModoVideo modo; servicios && servicios->GetModoVideo(modo) && modo.ancho > 0) {
             ancho = modo.ancho;

@@ -297,6 +297,10 @@ struct Plano {
 };
 
 void PonInt(std::vector<uint8_t>& d, size_t pos, int32_t v) { std::memcpy(&d[pos], &v, 4); }
+void PonFloat(std::vector<uint8_t>& d, size_t pos, float v) { std::memcpy(&d[pos], &v, 4); }
+
+// Fields of a polygon record.
+constexpr size_t kAlturaPlano = 20, kMinX = 48, kMaxX = 60, kMaxY = 64;
 
 } // namespace
 
@@ -310,6 +314,8 @@ TEST(CargadorSectores, FicherosMalFormadosSeRechazan) {
     struct Caso {
         const char* que;
         void (*cambia)(std::vector<uint8_t>&, const Plano&);
+        // What the refusal says, when it must come from reading rather than from sizing a grid.
+        const char* motivo = nullptr;
     };
     const Caso casos[] = {
         {"second word not 1", [](std::vector<uint8_t>& d, const Plano&) { PonInt(d, 4, 2); }},
@@ -345,6 +351,24 @@ TEST(CargadorSectores, FicherosMalFormadosSeRechazan) {
         {"rows not derived", [](std::vector<uint8_t>& d, const Plano& p) { PonInt(d, p.bloque + 16, 1); }},
         {"cell count 0xFFFF", [](std::vector<uint8_t>& d, const Plano& p) { PonInt(d, p.bloque + 20, 0xFFFF); }},
         {"grid polygon out of range", [](std::vector<uint8_t>& d, const Plano& p) { PonInt(d, p.bloque + 24, 2); }},
+        {"polygon bound 3.7e19",
+         [](std::vector<uint8_t>& d, const Plano& p) { PonFloat(d, p.poligonos + kMaxX, 3.7e19f); },
+         "polygon bound outside"},
+        {"polygon bound -1e30",
+         [](std::vector<uint8_t>& d, const Plano& p) { PonFloat(d, p.poligonos + kMinX, -1e30f); },
+         "polygon bound outside"},
+        {"polygon bound NaN",
+         [](std::vector<uint8_t>& d, const Plano& p) { PonFloat(d, p.poligonos + kMaxY, std::nanf("")); },
+         "polygon bound outside"},
+        {"polygon bound infinite",
+         [](std::vector<uint8_t>& d, const Plano& p) { PonFloat(d, p.poligonos + 88 + kMaxY, INFINITY); },
+         "polygon bound outside"},
+        {"vertex 1e30", [](std::vector<uint8_t>& d, const Plano& p) { PonFloat(d, p.vertices + 8, 1e30f); },
+         "vertex outside"},
+        {"vertex NaN", [](std::vector<uint8_t>& d, const Plano& p) { PonFloat(d, p.vertices + 4, std::nanf("")); },
+         "vertex outside"},
+        {"plane height infinite",
+         [](std::vector<uint8_t>& d, const Plano& p) { PonFloat(d, p.poligonos + kAlturaPlano, -INFINITY); }, "plane"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -353,7 +377,27 @@ TEST(CargadorSectores, FicherosMalFormadosSeRechazan) {
         std::string error;
         EXPECT_EQ(CargaBytesSector(d, "DATA\\MALO.SEC", &error), nullptr);
         EXPECT_NE(error.find("DATA\\MALO.SEC"), std::string::npos) << error;
+        if (c.motivo) {
+            EXPECT_NE(error.find(c.motivo), std::string::npos) << error;
+        }
     }
+}
+
+TEST(CargadorSectores, LimitesEnormesSeRechazanSinDimensionarRejillas) {
+    // The fuzz corpus keeps the harbour with a polygon bound of 3.7e19, once an out-of-memory input.
+    std::string leido = LeeFichero(std::string(KSTV_DIR_TESTS) + "/fuzz/semillas/sector_sec/puerto00_limite_enorme");
+    ASSERT_GT(leido.size(), 1u);
+    std::vector<uint8_t> semilla(leido.begin() + 1, leido.end());
+    std::string error;
+    EXPECT_EQ(CargaBytesSector(semilla, "DATA\\MISIONES\\PUERTO\\PUERTO00.SEC", &error), nullptr);
+    EXPECT_NE(error.find("PUERTO00.SEC: polygon bound outside"), std::string::npos) << error;
+
+    // Inside the map's range but too wide for a grid: refused by the grids' caps.
+    std::vector<uint8_t> ancho = BytesSector(DosCuadrados(0, 0, 10, 0, 4e6f));
+    ASSERT_FALSE(ancho.empty());
+    error.clear();
+    EXPECT_EQ(CargaBytesSector(ancho, "DATA\\ANCHO.SEC", &error), nullptr);
+    EXPECT_NE(error.find("DATA\\ANCHO.SEC"), std::string::npos) << error;
 }
 
 TEST(CargadorSectores, LeeLosSectoresDeLaDemoPorElGestorDeFicheros) {

@@ -1,0 +1,121 @@
+// Damaged files made from the demo's own: saved games with random bytes, a sector bound beyond any
+// map, and files the mission names that are not there. Each run is refused naming the file, or goes
+// on; none ends on a signal or a sanitizer report (the AddressSanitizer build runs the same table).
+#include "comun/Proceso.h"
+#include "utils/Aleatorio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// Memory errors and leaks as the sanitizers report them.
+bool SinInformeSanitizador(const std::string& salida) {
+    for (const char* marca : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+        if (salida.find(marca) != std::string::npos) return false;
+    return true;
+}
+
+size_t Cuenta(const std::string& texto, const std::string& buscado) {
+    size_t n = 0;
+    for (size_t i = texto.find(buscado); i != std::string::npos; i = texto.find(buscado, i + 1)) n++;
+    return n;
+}
+
+ResultadoProceso Ejecuta(const DirTemporal& dir, std::map<std::string, std::string> entorno,
+                         const std::vector<std::string>& args) {
+    // The class registries free what operator new made (a fault of its own, outside this test):
+    // the sanitizer keeps going past it to what this test looks for, freed memory and leaks.
+    entorno["ASAN_OPTIONS"] = "alloc_dealloc_mismatch=0";
+    return EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+}
+
+} // namespace
+
+TEST(FicherosDanados, PartidasConBytesAlAzarSeCarganOSeRechazanNombrandoElFichero) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ResultadoProceso r = Ejecuta(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "20", "-GrabaPartida", "PARTIDA1.SAV"});
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string buena = LeeFichero(dir / "PARTIDA1.SAV");
+    ASSERT_GT(buena.size(), 1024u);
+
+    // Each damage lands in its own slice of the file, so the header, the world and the viewers'
+    // blocks all get some.
+    struct Caso {
+        int bytes;
+        int cuantos;
+    };
+    const Caso casos[] = {{64, 14}, {8, 2}};
+    Aleatorio azar;
+    azar.SetSemillaNombre("PARTIDA1.SAV");
+    int numero = 0;
+    for (const Caso& c : casos)
+        for (int k = 0; k < c.cuantos; k++, numero++) {
+            const size_t tramo = (buena.size() - 8) / 16;
+            const size_t pos = 8 + tramo * size_t(numero) + size_t(azar.GetRango(0, int32_t(tramo) - c.bytes));
+            std::string danada = buena;
+            for (int i = 0; i < c.bytes; i++) danada[pos + size_t(i)] = char(azar.Next() & 0xFF);
+            SCOPED_TRACE(std::to_string(c.bytes) + " bytes at " + std::to_string(pos));
+            ASSERT_TRUE(EscribeFichero(dir / "DANADA.SAV", danada));
+            r = Ejecuta(dir, entorno, {"-CargaPartida", "DANADA.SAV", "-Ticks", "5"});
+            EXPECT_TRUE(r.codigo == 0 || r.codigo == 1) << r.salida;
+            if (r.codigo == 1) {
+                EXPECT_NE(r.salida.find("DANADA.SAV"), std::string::npos) << r.salida;
+            }
+            EXPECT_TRUE(SinInformeSanitizador(r.salida)) << r.salida;
+        }
+}
+
+TEST(FicherosDanados, SectorConLimiteFueraDelMapaSeRechazaNombrandoElFichero) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const std::string ruta = dir / "DATA/MISIONES/PUERTO/PUERTO00.SEC";
+    const std::string buena = LeeFichero(ruta);
+    // Bytes 1232-1235: the third polygon's greatest x.
+    ASSERT_GT(buena.size(), 1236u);
+    float limite = 0;
+    std::memcpy(&limite, &buena[1232], 4);
+    ASSERT_EQ(limite, 400.0f);
+    for (float v : {3.7e19f, 1e30f}) {
+        SCOPED_TRACE(v);
+        std::string danada = buena;
+        std::memcpy(&danada[1232], &v, 4);
+        ASSERT_TRUE(EscribeFichero(ruta, danada));
+        ResultadoProceso r = Ejecuta(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "1"});
+        EXPECT_EQ(r.codigo, 1) << r.salida;
+        EXPECT_NE(r.salida.find("PUERTO00.SEC: polygon bound outside"), std::string::npos) << r.salida;
+        EXPECT_TRUE(SinInformeSanitizador(r.salida)) << r.salida;
+    }
+}
+
+TEST(FicherosDanados, FicheroNombradoQueFaltaSeDiceEnUnaLinea) {
+    struct Caso {
+        const char* fichero; // below the install folder
+        const char* linea;   // what standard error says about it, once
+        int codigo;
+    };
+    const Caso casos[] = {
+        {"DATA/MISIONES/PUERTO/PUERTO1.H2O", "AGUA names DATA\\MISIONES\\PUERTO\\PUERTO1.H2O", 0},
+        {"DATA/MISIONES/PUERTO/LIBRETA.TXT", "MANUAL_LIBRETA names DATA\\MISIONES\\PUERTO\\LIBRETA.TXT", 0},
+        {"DATA/PARAMETRICA/CHUSMA.DAT", "PARAMETRICA_CHUSMA names DATA\\PARAMETRICA\\CHUSMA.DAT", 0},
+        {"DATA/MISIONES/PUERTO/PUERTO1.ESC", "FICHERO names DATA\\MISIONES\\PUERTO\\PUERTO1.ESC", 0},
+        // The string file is not optional: the mission is refused, naming it.
+        {"DATA/MISIONES/PUERTO/PUERTO.STR", "string file DATA\\MISIONES\\PUERTO\\PUERTO.STR", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        DirTemporal dir;
+        std::map<std::string, std::string> entorno;
+        ASSERT_TRUE(PreparaJuego(dir, entorno));
+        ASSERT_TRUE(std::filesystem::remove(dir / c.fichero));
+        ResultadoProceso r = Ejecuta(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "1"});
+        EXPECT_EQ(r.codigo, c.codigo) << r.salida;
+        EXPECT_EQ(Cuenta(r.salida, c.linea), 1u) << r.salida;
+        EXPECT_TRUE(SinInformeSanitizador(r.salida)) << r.salida;
+    }
+}
