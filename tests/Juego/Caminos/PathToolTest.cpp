@@ -24,18 +24,17 @@ namespace {
 // A motor whose orders run until the test ends them.
 class MotorPrueba : public Motor {
 public:
-    void SetDestino(const float* pos, PoligonoSuelo*, uint32_t, Bicho*, int, int) override {
+    bool SetDestino(PoligonoSuelo*, const float* pos, uint32_t, int, int) override {
         ordenes++;
         if (pos) std::memcpy(destino, pos, sizeof destino);
         estado = 1;
+        return true;
     }
-    int32_t GetEstado() const override { return estado; }
-    int32_t estado = 0;
     int32_t ordenes = 0;
     float destino[3] = {};
 };
 
-const char* const kFila = R"(NOMBRE FILA
+const char* const kFilaHerramienta = R"(NOMBRE FILA
 V 0 0
 V 100 0
 V 200 0
@@ -54,7 +53,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(BuscadorCaminos::InitNodos(16), 0);
         ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
-        tabla = CargaFuenteSector(kFila);
+        tabla = CargaFuenteSector(kFilaHerramienta);
         ASSERT_NE(tabla, nullptr);
         bicho.motor = &motor;
         bicho.bando = BANDO_ALIADO;
