@@ -9,6 +9,7 @@
 #include "Juego/Caminos/ResultadoCamino.h"
 #include "Juego/Caminos/TiposMovimiento.h"
 #include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Volumenes/VolColision.h"
@@ -309,6 +310,27 @@ void PathTool::Para() {
     if (tramo) tramo->Vacia();
 }
 
+void PathTool::Reinicia() {
+    if (!refinador) return;
+    refinador->Frena();
+    estado = refinador->estado;
+    refinadorActivo = refinador->activo;
+    if (resultado) resultado->Limpia();
+    if (tramo) tramo->Vacia();
+}
+
+uint8_t PathTool::GetEstadoRefinador() const { return refinador ? refinador->movimientoEspecial : 0; }
+
+PoligonoSuelo* PathTool::GetPoligonoDestino() const {
+    return tramo ? tramo->poligonoFin : nullptr;
+}
+
+const float* PathTool::GetPuntoDestino() const {
+    return tramo && tramo->poligonoFin ? tramo->fin : nullptr;
+}
+
+float PathTool::GetLongitudTramo() { return estado == SIGUIENDO && tramo ? tramo->GetLongitud() : -1.0f; }
+
 int32_t PathTool::Posicion(uint32_t i) const {
     const uint32_t c = refinador->actual;
     return i < c ? 1 : i == c ? 2 : 4;
@@ -328,6 +350,17 @@ int32_t PathTool::PosicionTransfer(const Bicho* puerta) const {
     for (uint32_t i = 0; i <= tramo->numSegmentos; i++) {
         const NodoCamino* n = tramo->GetEntrada(i);
         if (n && n->tipo == NODO_TRANSFER && n->objeto && n->objeto->puertaRegistrada == puerta) return Posicion(i);
+    }
+    return 0;
+}
+
+int32_t PathTool::PosicionEscala(const Bicho* entidad) const {
+    if (!tramo || !refinador || !entidad) return 0;
+    for (uint32_t i = 0; i <= tramo->numSegmentos; i++) {
+        const NodoCamino* n = tramo->GetEntrada(i);
+        if (!n || n->tipo != NODO_ESCALA_ARISTA || !n->objeto) continue;
+        if (n->indice < 0 || n->indice >= n->objeto->GetNumAristas()) continue;
+        if (n->objeto->GetArista(n->indice)->escala == entidad) return Posicion(i);
     }
     return 0;
 }
@@ -352,6 +385,15 @@ void PathTool::AvisaCambioTodos(const Bicho* puerta) {
         PathTool* t = g_tabla[i];
         if (!t) continue;
         const int32_t pos = t->PosicionTransfer(puerta);
+        if (pos == 2 || pos == 4) t->Invalida();
+    }
+}
+
+void PathTool::AvisaPuertaTodos(const Bicho* entidad) {
+    for (int32_t i = 0; i < g_numVivos; i++) {
+        PathTool* t = g_tabla[i];
+        if (!t) continue;
+        const int32_t pos = t->PosicionEscala(entidad);
         if (pos == 2 || pos == 4) t->Invalida();
     }
 }

@@ -50,6 +50,9 @@ public:
     // At most one follower step per tick of the game screen.
     void Actualiza();
     void Para();
+    // The follower stops giving orders and lets the motor brake out (state 1 until the motor's
+    // order ends); the result is cleared and the leg emptied.
+    void Reinicia();
 
     // A floor polygon changed: the tools whose remaining way crosses it must plan again.
     static void AvisaTodos(const PoligonoSuelo* p);
@@ -57,6 +60,9 @@ public:
     static void AvisaObjetoTodos(const PoligonoSuelo* p, uint32_t cambiados);
     // A transfer door changed: the tools whose remaining way goes through it must plan again.
     static void AvisaCambioTodos(const Bicho* puerta);
+    // An entity on a polygon edge (a ladder) changed: the tools whose remaining way climbs it
+    // must plan again.
+    static void AvisaPuertaTodos(const Bicho* entidad);
 
     // The saved tool: its fields, then its parts behind 1/0 presence words. A load that does not
     // fit (counts, slot, references) fails and leaves no tool registered.
@@ -68,11 +74,19 @@ public:
     TramoCamino* GetTramo() const { return tramo; }
     RefinadorCamino* GetRefinador() const { return refinador; }
     int32_t GetNumActualizaciones() const { return actualizaciones; }
+    // The follower's special-move flag; 0 without follower.
+    uint8_t GetEstadoRefinador() const;
+    // The current leg's end polygon and end point; null without a leg.
+    PoligonoSuelo* GetPoligonoDestino() const;
+    const float* GetPuntoDestino() const;
+    // The current leg's length while following, else -1.0.
+    float GetLongitudTramo();
 
 private:
     // Where a polygon lies in the remaining way: 0 not in it, 1 passed, 2 under way, 4 ahead.
     int32_t PosicionEnTramo(const PoligonoSuelo* p) const;
     int32_t PosicionTransfer(const Bicho* puerta) const;
+    int32_t PosicionEscala(const Bicho* entidad) const;
     int32_t Posicion(uint32_t i) const;
     void Invalida();
     int BuscaYConstruye(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,

@@ -24,12 +24,13 @@ namespace {
 // A motor whose orders run until the test ends them.
 class MotorPrueba : public Motor {
 public:
-    void SetDestino(const float* pos, PoligonoSuelo*, uint32_t, Bicho*, int, int) override {
+    bool SetDestino(PoligonoSuelo*, const float* pos, uint32_t, int, int) override {
         ordenes++;
         if (pos) std::memcpy(destino, pos, sizeof destino);
         estado = 1;
+        return true;
     }
-    int32_t GetEstado() const override { return estado; }
+    int32_t GetEstado() override { return estado; }
     int32_t estado = 0;
     int32_t ordenes = 0;
     float destino[3] = {};
@@ -262,4 +263,51 @@ TEST_F(PathToolTest, SoloLineaRecta) {
     EXPECT_EQ(tool->PideCaminoEx(P(2), d, 3.5f, TMOV_ALIADO, 0, 0, 0.0f, 0, 1, 1), 1);
     EXPECT_EQ(tool->GetEstado(), PathTool::FALLIDO);
     P(2)->flags |= PoligonoSuelo::kTransitable;
+}
+
+TEST_F(PathToolTest, UnaEscalaQueCambiaDelante) {
+    // A leg whose second entry climbs the ladder placed across the first square's first edge.
+    TramoCamino* t = tool->GetTramo();
+    ASSERT_EQ(t->SetNumEntradas(3), 0);
+    t->cabeza.objeto = P(0);
+    t->segmentos[0].nodo.tipo = NODO_ESCALA_ARISTA;
+    t->segmentos[0].nodo.objeto = P(0);
+    t->segmentos[0].nodo.indice = 0;
+    t->segmentos[1].nodo.objeto = P(1);
+    Bicho escala, otra;
+    P(0)->GetArista(0)->escala = &escala;
+    tool->GetRefinador()->actual = 2; // already past it
+    PathTool::AvisaPuertaTodos(&escala);
+    EXPECT_EQ(tool->GetEstado(), PathTool::PARADO);
+    tool->GetRefinador()->actual = 0;
+    PathTool::AvisaPuertaTodos(&otra);
+    PathTool::AvisaPuertaTodos(nullptr);
+    EXPECT_EQ(tool->GetEstado(), PathTool::PARADO);
+    // A ladder entry with an edge index the polygon lacks refers to nothing.
+    t->segmentos[0].nodo.indice = 99;
+    PathTool::AvisaPuertaTodos(&escala);
+    EXPECT_EQ(tool->GetEstado(), PathTool::PARADO);
+    t->segmentos[0].nodo.indice = 0;
+    PathTool::AvisaPuertaTodos(&escala);
+    EXPECT_EQ(tool->GetEstado(), PathTool::REPLANIFICAR);
+    P(0)->GetArista(0)->escala = nullptr;
+}
+
+TEST_F(PathToolTest, ReiniciaFrenaYLosDatosDelTramo) {
+    EXPECT_EQ(tool->GetPoligonoDestino(), nullptr);
+    EXPECT_EQ(tool->GetPuntoDestino(), nullptr);
+    EXPECT_EQ(tool->GetLongitudTramo(), -1.0f);
+    EXPECT_EQ(tool->GetEstadoRefinador(), 0);
+    const float d[3] = {250, 50, 0};
+    ASSERT_EQ(Pide(d), 0);
+    ASSERT_EQ(tool->GetEstado(), PathTool::SIGUIENDO);
+    EXPECT_EQ(tool->GetPoligonoDestino(), P(2));
+    ASSERT_NE(tool->GetPuntoDestino(), nullptr);
+    EXPECT_EQ(tool->GetPuntoDestino()[0], 250.0f);
+    EXPECT_GT(tool->GetLongitudTramo(), 0.0f);
+    // Braking keeps the state at following until the motor's order ends; the leg is gone.
+    tool->Reinicia();
+    EXPECT_EQ(tool->GetEstado(), PathTool::SIGUIENDO);
+    EXPECT_EQ(tool->GetPoligonoDestino(), nullptr);
+    EXPECT_EQ(tool->GetTramo()->numSegmentos, 0u);
 }
