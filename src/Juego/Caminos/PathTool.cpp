@@ -321,13 +321,9 @@ void PathTool::Reinicia() {
 
 uint8_t PathTool::GetEstadoRefinador() const { return refinador ? refinador->movimientoEspecial : 0; }
 
-PoligonoSuelo* PathTool::GetPoligonoDestino() const {
-    return tramo ? tramo->poligonoFin : nullptr;
-}
+PoligonoSuelo* PathTool::GetPoligonoDestino() const { return tramo ? tramo->poligonoFin : nullptr; }
 
-const float* PathTool::GetPuntoDestino() const {
-    return tramo && tramo->poligonoFin ? tramo->fin : nullptr;
-}
+const float* PathTool::GetPuntoDestino() const { return tramo && tramo->poligonoFin ? tramo->fin : nullptr; }
 
 float PathTool::GetLongitudTramo() { return estado == SIGUIENDO && tramo ? tramo->GetLongitud() : -1.0f; }
 
