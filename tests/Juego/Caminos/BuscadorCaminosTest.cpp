@@ -7,6 +7,9 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ListasMundo.h"
 
 #include <gtest/gtest.h>
 
@@ -321,4 +324,67 @@ TEST_F(EscalaAristaTest, LoQueCierraLaEscala) {
     }
     ResetContadoresCaminos();
     EXPECT_EQ(Busca(P(0), o, P(1), d, TMOV_ALIADO, FL_USA_ESCALAS), 0);
+}
+
+// A ladder reached through the access registered on the low square, with its side flag.
+class EscalaRegistroTest : public EscalaAristaTest {
+protected:
+    void SetUp() override {
+        EscalaAristaTest::SetUp();
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        gestores.listaB = std::make_unique<ListaMundoB>();
+        ASSERT_EQ(gestores.listaB->Init(), 0);
+        mundo.gestoresMapa = &gestores;
+        mundo.cargado = 1;
+    }
+    void TearDown() override {
+        acceso.datosTipo = nullptr;
+        mundo.gestoresMapa = nullptr;
+        mundo.cargado = 0;
+        g_Mundo = anterior;
+        EscalaAristaTest::TearDown();
+    }
+    // The ladder no longer spans the edge; only the access leads up.
+    bool Registra() {
+        if (!Coloca()) return false;
+        e->escala = e->gemela->escala = nullptr;
+        datosAcceso.escala = &escala;
+        datosAcceso.lado = 1;
+        acceso.datosTipo = &datosAcceso;
+        acceso.pos[0] = 80, acceso.pos[1] = 50;
+        return gestores.listaB->Add(P(0), &acceso);
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    GestoresMapa gestores;
+    Bicho acceso;
+    DatosAccesoEscala datosAcceso;
+};
+
+TEST_F(EscalaRegistroTest, ElAccesoLlevaAlLadoDeSuFlag) {
+    ASSERT_TRUE(Registra());
+    const float o[3] = {50, 50, 0}, d[3] = {150, 50, 300};
+    EXPECT_EQ(Busca(P(0), o, P(1), d), 1);
+    ASSERT_EQ(Busca(P(0), o, P(1), d, TMOV_ALIADO, FL_USA_ESCALAS), 0);
+    ASSERT_EQ(r.GetNumNodos(), 3u);
+    EXPECT_EQ(r.GetNodo(1)->tipo, NODO_ESCALA_REGISTRO);
+    EXPECT_EQ(r.GetNodo(1)->indice, 0);
+    EXPECT_EQ(r.GetNodo(1)->objeto, P(0));
+    EXPECT_EQ(r.GetNodo(2)->objeto, P(1));
+    auto d3 = [](const float* x, const float* y) {
+        return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
+    };
+    const float ca[3] = {P(0)->cx, P(0)->cy, P(0)->cz}, cb[3] = {P(1)->cx, P(1)->cy, P(1)->cz};
+    EXPECT_NEAR(r.coste, d3(ca, acceso.pos) + 160 + d3(datos->puntos[1], cb) + 160, 0.01f);
+    // The other side flag leads back down to the low square: no way up.
+    datosAcceso.lado = 0;
+    ResetContadoresCaminos();
+    EXPECT_EQ(Busca(P(0), o, P(1), d, TMOV_ALIADO, FL_USA_ESCALAS), 1);
+    // An alternative polygon on side B is where the access really leads.
+    datosAcceso.lado = 1;
+    datos->alternativas[1] = P(0);
+    ResetContadoresCaminos();
+    EXPECT_EQ(Busca(P(0), o, P(1), d, TMOV_ALIADO, FL_USA_ESCALAS), 1);
 }
