@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Bicho;
 class PoligonoSuelo;
@@ -47,6 +48,18 @@ public:
     int PideCaminoEx(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
                      uint32_t opciones, float holgura, uint8_t sinTransiciones, uint8_t marcaFallo,
                      uint8_t giroPrimero);
+    // Route queries: IniciaRuta stores the request and the owner's place (1 without a floor
+    // polygon); AddTramo builds the leg to one candidate and appends it (an entry without leg
+    // when it cannot be reached; 0 when a leg was appended); GetTramoActual is the shortest leg
+    // (the first among equals) with its entry's position, null when flag is set; VaciaTramos
+    // frees them and ends route mode.
+    int IniciaRuta(int32_t tipo, float velocidad, uint8_t corriendo, uint32_t opciones, float holgura,
+                   uint8_t sinTransiciones);
+    int AddTramo(PoligonoSuelo* poligono, const float punto[3]);
+    TramoCamino* GetTramoActual(int32_t flag, int32_t* indice) const;
+    void VaciaTramos();
+    int32_t GetNumTramosRuta() const { return int32_t(tramosRuta.size()); }
+
     // At most one follower step per tick of the game screen.
     void Actualiza();
     void Para();
@@ -109,4 +122,12 @@ private:
     uint8_t mostrado = 0;
     int32_t actualizaciones = 0;
     int32_t marcaTick = 1000;
+    // The route query; not part of the saved record.
+    uint8_t modoRuta = 0;
+    float velocidadRuta = 0;
+    float holguraRuta = 0;
+    float inicioRuta[3] = {};
+    PoligonoSuelo* poligonoInicioRuta = nullptr;
+    uint8_t tramoRutaIniciado = 0;
+    std::vector<TramoCamino*> tramosRuta;
 };

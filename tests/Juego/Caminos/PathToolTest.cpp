@@ -311,3 +311,27 @@ TEST_F(PathToolTest, ReiniciaFrenaYLosDatosDelTramo) {
     EXPECT_EQ(tool->GetPoligonoDestino(), nullptr);
     EXPECT_EQ(tool->GetTramo()->numSegmentos, 0u);
 }
+
+TEST_F(PathToolTest, RutaEligeElTramoMasCorto) {
+    const float lejos[3] = {250, 50, 0}, cerca[3] = {150, 50, 0}, alto[3] = {150, 50, 80};
+    int32_t indice = -1;
+    // Without route mode nothing is appended.
+    EXPECT_EQ(tool->AddTramo(P(2), lejos), 1);
+    EXPECT_EQ(tool->GetNumTramosRuta(), 0);
+    ASSERT_EQ(tool->IniciaRuta(TMOV_ALIADO, 3.5f, 0, 0, 0.0f, 0), 0);
+    EXPECT_EQ(tool->AddTramo(P(2), lejos), 0);
+    EXPECT_EQ(tool->AddTramo(P(1), alto), 1); // too far above the floor: an empty entry
+    EXPECT_EQ(tool->AddTramo(P(1), cerca), 0);
+    EXPECT_EQ(tool->AddTramo(P(1), cerca), 0);
+    EXPECT_EQ(tool->GetNumTramosRuta(), 4);
+    EXPECT_EQ(tool->GetTramoActual(1, &indice), nullptr);
+    TramoCamino* t = tool->GetTramoActual(0, &indice);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(indice, 2); // counting the empty entry; the first of two equals
+    EXPECT_EQ(t->poligonoFin, P(1));
+    tool->VaciaTramos();
+    EXPECT_EQ(tool->GetNumTramosRuta(), 0);
+    EXPECT_EQ(tool->AddTramo(P(2), lejos), 1);
+    // The query moved nobody.
+    EXPECT_EQ(motor.ordenes, 0);
+}
