@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/DatosEscala.h"
 #include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/IteradorRayo.h"
@@ -11,6 +12,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "utils/ListaEnlazada.h"
 
 #include <cfloat>
 #include <cmath>
@@ -358,6 +360,99 @@ void PruebaTransfer(const Busqueda& b, const NodoBusqueda* c) {
     Add(b, h);
 }
 
+// --- Ladders.
+
+const DatosEscala* EscalaDe(const Bicho* b) { return b ? dynamic_cast<const DatosEscala*>(b->datosTipo) : nullptr; }
+
+// The ladder's point on the polygon's side when climbing onto it from there.
+const float* PuntoSubida(const DatosEscala* d, const PoligonoSuelo* p) {
+    return !d->alternativas[0] && (d->alternativas[1] || p != d->poligonos[1]) ? d->puntos[0] : d->puntos[1];
+}
+
+// Where a candidate side of the ladder is left: its alternative point when it is one, else its
+// side's point.
+const float* PuntoBajada(const DatosEscala* d, const PoligonoSuelo* p) {
+    for (int k = 0; k < 2; k++)
+        if (d->alternativas[k] && p == d->alternativas[k]) return d->puntosAlternativos[k];
+    return p == d->poligonos[0] ? d->puntos[0] : d->puntos[1];
+}
+
+float DistCentro(const PoligonoSuelo* p, const float x[3]) {
+    float c[3];
+    Centro(p, c);
+    return Dist3(c, x);
+}
+
+void PruebaEscalaArista(const Busqueda& b, const NodoBusqueda* c, int32_t i) {
+    PoligonoSuelo* p = c->nodo.objeto;
+    const AristaPoligono* e = p->GetArista(i);
+    const DatosEscala* d = EscalaDe(e->escala);
+    if (!d || (d->alternativas[0] && d->alternativas[1]) || !(b.opciones & FL_USA_ESCALAS) || d->bloqueada) return;
+    const AristaPoligono* otra = d->aristas[0] == e ? d->aristas[1] : d->aristas[0];
+    const PoligonoSuelo* lejos = p == d->poligonos[1] ? d->poligonos[0] : d->poligonos[1];
+    if (!otra || !lejos || Visitado(lejos) || Excluido(lejos)) return;
+    NodoBusqueda h = Hijo(c, NODO_ESCALA_ARISTA, p, i, i);
+    const float mitad = d->longitud * 0.5f;
+    h.g = c->g + DistCentro(p, PuntoSubida(d, p)) + mitad;
+    float dc[3];
+    Centro(b.poligonoDestino, dc);
+    const float* sale = d->alternativas[0]     ? d->puntosAlternativos[0]
+                        : d->alternativas[1]   ? d->puntosAlternativos[1]
+                        : p == d->poligonos[1] ? d->puntos[0]
+                                               : d->puntos[1];
+    h.h = Dist3(sale, dc) + mitad;
+    Add(b, h);
+}
+
+// The ladder access at entry j of the polygon's register list, with its far polygon and point.
+struct AccesoEscala {
+    const Bicho* acceso = nullptr;
+    const DatosEscala* escala = nullptr;
+    PoligonoSuelo* lejos = nullptr;
+    const float* llegada = nullptr;
+};
+
+bool LeeAcceso(const Bicho* acceso, AccesoEscala& a) {
+    const DatosAccesoEscala* da = acceso ? dynamic_cast<const DatosAccesoEscala*>(acceso->datosTipo) : nullptr;
+    const DatosEscala* d = da ? EscalaDe(da->escala) : nullptr;
+    if (!d) return false;
+    const int k = da->lado ? 1 : 0;
+    a.acceso = acceso;
+    a.escala = d;
+    a.lejos = d->alternativas[k] ? d->alternativas[k] : d->poligonos[k];
+    a.llegada = d->alternativas[k] ? d->puntosAlternativos[k] : d->puntos[k];
+    return a.lejos != nullptr;
+}
+
+ListaEnlazada<Bicho*>* Registro(const PoligonoSuelo* p) { return g_Mundo ? g_Mundo->FindRegistroPoligono(p) : nullptr; }
+
+bool AccesoEn(const PoligonoSuelo* p, int32_t j, AccesoEscala& a) {
+    ListaEnlazada<Bicho*>* lista = Registro(p);
+    if (!lista || j < 0) return false;
+    NodoLista* n = lista->GetPrimerNodo();
+    for (int32_t k = 0; n && k < j; k++) n = lista->GetSiguiente(n);
+    return n && LeeAcceso(ListaEnlazada<Bicho*>::GetElemento(n), a);
+}
+
+void PruebaEscalasRegistro(const Busqueda& b, const NodoBusqueda* c) {
+    PoligonoSuelo* p = c->nodo.objeto;
+    if (!(b.opciones & FL_USA_ESCALAS)) return;
+    ListaEnlazada<Bicho*>* lista = Registro(p);
+    if (!lista) return;
+    int32_t j = 0;
+    for (NodoLista* n = lista->GetPrimerNodo(); n; n = lista->GetSiguiente(n), j++) {
+        AccesoEscala a;
+        if (!LeeAcceso(ListaEnlazada<Bicho*>::GetElemento(n), a) || Visitado(a.lejos) || Excluido(a.lejos)) continue;
+        NodoBusqueda h = Hijo(c, NODO_ESCALA_REGISTRO, p, j, 0);
+        const float mitad = a.escala->longitud * 0.5f;
+        h.g = c->g + DistCentro(p, a.acceso->pos) + mitad;
+        float dc[3];
+        Centro(b.poligonoDestino, dc);
+        h.h = Dist3(a.llegada, dc) + mitad;
+        Add(b, h);
+    }
+}
+
 void PruebaVallas(const Busqueda& b, const NodoBusqueda* c) {
     PoligonoSuelo* p = c->nodo.objeto;
     if (!(b.opciones & FL_USA_VALLAS)) return;
@@ -385,10 +480,12 @@ void ExpandePoligono(const Busqueda& b, NodoBusqueda* c) {
     const bool fuente = p->flags & kFuenteAuto;
     if (!fuente)
         for (int32_t i = 0; i < p->GetNumAristas(); i++) {
+            PruebaEscalaArista(b, c, i);
             PruebaEncaramarse(b, c, i);
             PruebaSalto(b, c, i);
             PasoOrdinario(b, c, i);
         }
+    if (!fuente) PruebaEscalasRegistro(b, c);
     PruebaAutoTransfer(b, c);
     PruebaTransfer(b, c);
     if (!fuente) PruebaVallas(b, c);
@@ -413,6 +510,37 @@ void Expande(const Busqueda& b, NodoBusqueda* c) {
         case NODO_POLIGONO:
         case NODO_AUTOTRANSFER:
         case NODO_PUERTA_INTERIOR: ExpandePoligono(b, c); return;
+        case NODO_ESCALA_ARISTA: {
+            // The far side first when it is an alternative, then the plain sides.
+            const AristaPoligono* e = Arista(p, c->nodo.indice);
+            const DatosEscala* d = e ? EscalaDe(e->escala) : nullptr;
+            QuitaAbierto(c);
+            if (!d) return;
+            PoligonoSuelo* candidatos[2] = {d->poligonos[0], d->poligonos[1]};
+            if (d->alternativas[0])
+                candidatos[0] = d->alternativas[0], candidatos[1] = d->poligonos[1];
+            else if (d->alternativas[1])
+                candidatos[0] = d->alternativas[1], candidatos[1] = d->poligonos[0];
+            for (PoligonoSuelo* n : candidatos) {
+                if (!n || Visitado(n) || Excluido(n)) continue;
+                NodoBusqueda h = Hijo(c, NODO_POLIGONO, n, -1, c->nodo.indice);
+                h.g = c->g + DistCentro(n, PuntoBajada(d, n)) + d->longitud * 0.5f;
+                h.h = EstimaPoligono(b, n, nullptr);
+                Add(b, h);
+                Marca(n);
+            }
+            return;
+        }
+        case NODO_ESCALA_REGISTRO: {
+            AccesoEscala a;
+            if (!AccesoEn(p, c->nodo.indice, a)) {
+                QuitaAbierto(c);
+                return;
+            }
+            ExpandePaso(b, c, a.lejos, a.llegada, c->nodo.indice,
+                        DistCentro(a.lejos, a.llegada) + a.escala->longitud * 0.5f);
+            return;
+        }
         case NODO_TRANSFER: {
             const DatosPuerta* d = DatosDe(PuertaEn(p));
             PoligonoSuelo* f = d ? d->poligono : nullptr;

@@ -9,6 +9,7 @@
 #include "Juego/Caminos/ResultadoCamino.h"
 #include "Juego/Caminos/TiposMovimiento.h"
 #include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Volumenes/VolColision.h"
@@ -83,6 +84,9 @@ int32_t PathTool::GetNumVivos() { return g_numVivos; }
 PathTool::~PathTool() { LiberaPartes(); }
 
 void PathTool::LiberaPartes() {
+    for (TramoCamino* t : tramosRuta) delete t;
+    tramosRuta.clear();
+    modoRuta = 0;
     delete resultado;
     delete tramo;
     delete refinador;
@@ -309,6 +313,100 @@ void PathTool::Para() {
     if (tramo) tramo->Vacia();
 }
 
+int PathTool::IniciaRuta(int32_t tipo, float velocidad, uint8_t corre, uint32_t opc, float holgura, uint8_t sinTrans) {
+    Bicho* b = GetBicho();
+    if (!b || !b->poligono) return 1;
+    modoRuta = 1;
+    tipoMovimiento = tipo;
+    velocidadRuta = velocidad;
+    corriendo = corre;
+    opciones = opc;
+    holguraRuta = holgura;
+    sinTransiciones = sinTrans;
+    for (int i = 0; i < 3; i++) inicioRuta[i] = b->pos[i];
+    poligonoInicioRuta = b->poligono;
+    tramosRuta.clear();
+    tramoRutaIniciado = 0;
+    return 0;
+}
+
+int PathTool::AddTramo(PoligonoSuelo* poligono, const float punto[3]) {
+    Bicho* b = GetBicho();
+    if (!listo || !b || !modoRuta || !poligono || !punto || !poligonoInicioRuta) return 1;
+    if (poligono->FindOcupanteEnPunto(punto[0], punto[1]).IsValido()) return 1;
+    const bool permiteBloqueado =
+        (opciones & FL_USA_SECTORES_FUERA_MAPA) || (poligonoInicioRuta->flags & PoligonoSuelo::kBloqueado);
+    const bool alcanzable =
+        (opciones & FL_USA_MODO_3D) || std::fabs(poligono->GetAlturaEn(punto[0], punto[1]) - punto[2]) <= kMaxDesnivel;
+    CapacidadesMovimiento filtro;
+    const TipoMovimiento* tm = GetTipoMovimiento(tipoMovimiento);
+    if (!tm || !(tm->modo & 4)) CapacidadesMovimiento::AjustaABicho(b, &filtro, 0);
+    TramoCamino* t = new (std::nothrow) TramoCamino;
+    if (!t || t->Reset()) {
+        delete t;
+        return 1;
+    }
+    float holgura = holguraRuta;
+    if (b->volumen && b->volumen->GetTipo() == 1) holgura += b->volumen->GetRadio();
+    bool hecho = false;
+    if (alcanzable && PoligonoSuelo::AdmiteTipoMovimiento(tipoMovimiento, poligono, &filtro, false, permiteBloqueado)) {
+        resultado->Limpia();
+        hecho =
+            BuscadorCaminos::BuscaCamino(b, poligonoInicioRuta, inicioRuta, poligono, punto, *resultado, tipoMovimiento,
+                                         opciones, &filtro, b->bando == BANDO_ALIADO ? 1 : 0, 1, -1.0f) == 0 &&
+            TramoCamino::Construye(b, t, *resultado, holgura, tipoMovimiento, (opciones & FL_USA_MODO_3D) != 0) == 0;
+    }
+    if (hecho) {
+        tramosRuta.push_back(t);
+        return 0;
+    }
+    // The entry keeps the candidates' order.
+    delete t;
+    tramosRuta.push_back(nullptr);
+    return 1;
+}
+
+TramoCamino* PathTool::GetTramoActual(int32_t flag, int32_t* indice) const {
+    if (flag) return nullptr;
+    TramoCamino* mejor = nullptr;
+    float minimo = 3.4028235e38f;
+    for (size_t i = 0; i < tramosRuta.size(); i++) {
+        TramoCamino* t = tramosRuta[i];
+        if (!t) continue;
+        const float l = t->GetLongitud();
+        if (l < minimo) {
+            minimo = l;
+            mejor = t;
+            if (indice) *indice = int32_t(i);
+        }
+    }
+    return mejor;
+}
+
+void PathTool::VaciaTramos() {
+    modoRuta = 0;
+    for (TramoCamino* t : tramosRuta) delete t;
+    tramosRuta.clear();
+    if (!mostrado) refinadorActivo = 0;
+}
+
+void PathTool::Reinicia() {
+    if (!refinador) return;
+    refinador->Frena();
+    estado = refinador->estado;
+    refinadorActivo = refinador->activo;
+    if (resultado) resultado->Limpia();
+    if (tramo) tramo->Vacia();
+}
+
+uint8_t PathTool::GetEstadoRefinador() const { return refinador ? refinador->movimientoEspecial : 0; }
+
+PoligonoSuelo* PathTool::GetPoligonoDestino() const { return tramo ? tramo->poligonoFin : nullptr; }
+
+const float* PathTool::GetPuntoDestino() const { return tramo && tramo->poligonoFin ? tramo->fin : nullptr; }
+
+float PathTool::GetLongitudTramo() { return estado == SIGUIENDO && tramo ? tramo->GetLongitud() : -1.0f; }
+
 int32_t PathTool::Posicion(uint32_t i) const {
     const uint32_t c = refinador->actual;
     return i < c ? 1 : i == c ? 2 : 4;
@@ -328,6 +426,17 @@ int32_t PathTool::PosicionTransfer(const Bicho* puerta) const {
     for (uint32_t i = 0; i <= tramo->numSegmentos; i++) {
         const NodoCamino* n = tramo->GetEntrada(i);
         if (n && n->tipo == NODO_TRANSFER && n->objeto && n->objeto->puertaRegistrada == puerta) return Posicion(i);
+    }
+    return 0;
+}
+
+int32_t PathTool::PosicionEscala(const Bicho* entidad) const {
+    if (!tramo || !refinador || !entidad) return 0;
+    for (uint32_t i = 0; i <= tramo->numSegmentos; i++) {
+        const NodoCamino* n = tramo->GetEntrada(i);
+        if (!n || n->tipo != NODO_ESCALA_ARISTA || !n->objeto) continue;
+        if (n->indice < 0 || n->indice >= n->objeto->GetNumAristas()) continue;
+        if (n->objeto->GetArista(n->indice)->escala == entidad) return Posicion(i);
     }
     return 0;
 }
@@ -352,6 +461,15 @@ void PathTool::AvisaCambioTodos(const Bicho* puerta) {
         PathTool* t = g_tabla[i];
         if (!t) continue;
         const int32_t pos = t->PosicionTransfer(puerta);
+        if (pos == 2 || pos == 4) t->Invalida();
+    }
+}
+
+void PathTool::AvisaPuertaTodos(const Bicho* entidad) {
+    for (int32_t i = 0; i < g_numVivos; i++) {
+        PathTool* t = g_tabla[i];
+        if (!t) continue;
+        const int32_t pos = t->PosicionEscala(entidad);
         if (pos == 2 || pos == 4) t->Invalida();
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Bicho;
 class PoligonoSuelo;
@@ -47,9 +48,24 @@ public:
     int PideCaminoEx(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
                      uint32_t opciones, float holgura, uint8_t sinTransiciones, uint8_t marcaFallo,
                      uint8_t giroPrimero);
+    // Route queries: IniciaRuta stores the request and the owner's place (1 without a floor
+    // polygon); AddTramo builds the leg to one candidate and appends it (an entry without leg
+    // when it cannot be reached; 0 when a leg was appended); GetTramoActual is the shortest leg
+    // (the first among equals) with its entry's position, null when flag is set; VaciaTramos
+    // frees them and ends route mode.
+    int IniciaRuta(int32_t tipo, float velocidad, uint8_t corriendo, uint32_t opciones, float holgura,
+                   uint8_t sinTransiciones);
+    int AddTramo(PoligonoSuelo* poligono, const float punto[3]);
+    TramoCamino* GetTramoActual(int32_t flag, int32_t* indice) const;
+    void VaciaTramos();
+    int32_t GetNumTramosRuta() const { return int32_t(tramosRuta.size()); }
+
     // At most one follower step per tick of the game screen.
     void Actualiza();
     void Para();
+    // The follower stops giving orders and lets the motor brake out (state 1 until the motor's
+    // order ends); the result is cleared and the leg emptied.
+    void Reinicia();
 
     // A floor polygon changed: the tools whose remaining way crosses it must plan again.
     static void AvisaTodos(const PoligonoSuelo* p);
@@ -57,6 +73,9 @@ public:
     static void AvisaObjetoTodos(const PoligonoSuelo* p, uint32_t cambiados);
     // A transfer door changed: the tools whose remaining way goes through it must plan again.
     static void AvisaCambioTodos(const Bicho* puerta);
+    // An entity on a polygon edge (a ladder) changed: the tools whose remaining way climbs it
+    // must plan again.
+    static void AvisaPuertaTodos(const Bicho* entidad);
 
     // The saved tool: its fields, then its parts behind 1/0 presence words. A load that does not
     // fit (counts, slot, references) fails and leaves no tool registered.
@@ -68,11 +87,19 @@ public:
     TramoCamino* GetTramo() const { return tramo; }
     RefinadorCamino* GetRefinador() const { return refinador; }
     int32_t GetNumActualizaciones() const { return actualizaciones; }
+    // The follower's special-move flag; 0 without follower.
+    uint8_t GetEstadoRefinador() const;
+    // The current leg's end polygon and end point; null without a leg.
+    PoligonoSuelo* GetPoligonoDestino() const;
+    const float* GetPuntoDestino() const;
+    // The current leg's length while following, else -1.0.
+    float GetLongitudTramo();
 
 private:
     // Where a polygon lies in the remaining way: 0 not in it, 1 passed, 2 under way, 4 ahead.
     int32_t PosicionEnTramo(const PoligonoSuelo* p) const;
     int32_t PosicionTransfer(const Bicho* puerta) const;
+    int32_t PosicionEscala(const Bicho* entidad) const;
     int32_t Posicion(uint32_t i) const;
     void Invalida();
     int BuscaYConstruye(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
@@ -95,4 +122,12 @@ private:
     uint8_t mostrado = 0;
     int32_t actualizaciones = 0;
     int32_t marcaTick = 1000;
+    // The route query; not part of the saved record.
+    uint8_t modoRuta = 0;
+    float velocidadRuta = 0;
+    float holguraRuta = 0;
+    float inicioRuta[3] = {};
+    PoligonoSuelo* poligonoInicioRuta = nullptr;
+    uint8_t tramoRutaIniciado = 0;
+    std::vector<TramoCamino*> tramosRuta;
 };

@@ -74,6 +74,8 @@ public:
     PoligonoSuelo* vecino = nullptr;
     AristaPoligono* gemela = nullptr;
     Bicho* puerta = nullptr;
+    // The ladder placed across the edge, set and cleared by the ladder.
+    Bicho* escala = nullptr;
     float escalon = kSinEscalon;
     uint32_t flags = 0;
     int32_t marca = 0;

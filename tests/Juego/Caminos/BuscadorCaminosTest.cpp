@@ -1,11 +1,15 @@
 // The polygon path search: the straight line, the node search's costs, the cache of failures and
 // the result it builds.
 #include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Caminos/DatosEscala.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ListasMundo.h"
 
 #include <gtest/gtest.h>
 
@@ -224,4 +228,163 @@ TEST(BuscadorCaminos, EmpatesYPoolLleno) {
     EXPECT_EQ(pb->siguiente, pa); // the later of two equal totals comes first
     EXPECT_EQ(BuscadorCaminos::AddAbierto(c, false), nullptr);
     BuscadorCaminos::LiberaNodos();
+}
+
+namespace {
+
+// Two squares side by side, the second 300 higher: only a ladder across the shared edge joins them.
+const char* const kMuro = R"(NOMBRE MURO
+V 0 0
+V 100 0
+V 100 100
+V 0 100
+V 200 0
+V 200 100
+POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE
+POLIGONO 1 4 5 2 ALTURA 300 FLAGS TRANSITABLE
+)";
+
+AristaPoligono* AristaHacia(PoligonoSuelo* p, const PoligonoSuelo* n) {
+    for (int32_t i = 0; i < p->GetNumAristas(); i++)
+        if (p->GetArista(i)->vecino == n) return p->GetArista(i);
+    return nullptr;
+}
+
+} // namespace
+
+class EscalaAristaTest : public BuscadorCaminosTest {
+protected:
+    // The ladder from side A (the low square) to side B (the high one), across their edge.
+    bool Coloca() {
+        if (!Carga(kMuro)) return false;
+        e = AristaHacia(P(0), P(1));
+        if (!e || !e->gemela) return false;
+        datos = new DatosEscala;
+        escala.datosTipo = datos;
+        datos->poligonos[0] = P(0), datos->poligonos[1] = P(1);
+        datos->puntos[0][0] = 90, datos->puntos[0][1] = 50;
+        datos->puntos[1][0] = 110, datos->puntos[1][1] = 50, datos->puntos[1][2] = 300;
+        datos->aristas[0] = e, datos->aristas[1] = e->gemela;
+        datos->longitud = 320;
+        e->escala = e->gemela->escala = &escala;
+        return true;
+    }
+    void TearDown() override {
+        escala.datosTipo = nullptr;
+        delete datos;
+        BuscadorCaminosTest::TearDown();
+    }
+
+    Bicho escala;
+    DatosEscala* datos = nullptr;
+    AristaPoligono* e = nullptr;
+};
+
+TEST_F(EscalaAristaTest, LaEscalaUneLosDosLados) {
+    ASSERT_TRUE(Coloca());
+    const float o[3] = {50, 50, 0}, d[3] = {150, 50, 300};
+    // Without ladders the wall is not passed.
+    EXPECT_EQ(Busca(P(0), o, P(1), d), 1);
+    ASSERT_EQ(Busca(P(0), o, P(1), d, TMOV_ALIADO, FL_USA_ESCALAS), 0);
+    ASSERT_EQ(r.GetNumNodos(), 3u);
+    const int32_t tipos[3] = {NODO_POLIGONO, NODO_ESCALA_ARISTA, NODO_POLIGONO};
+    for (uint32_t i = 0; i < 3; i++) EXPECT_EQ(r.GetNodo(i)->tipo, tipos[i]) << i;
+    const int32_t i = P(0)->GetIndiceArista(e);
+    EXPECT_EQ(r.GetNodo(0)->aristaSalida, i); // the spanned edge
+    EXPECT_EQ(r.GetNodo(1)->indice, i);
+    EXPECT_EQ(r.GetNodo(1)->objeto, P(0));
+    EXPECT_EQ(r.GetNodo(2)->objeto, P(1));
+    const float a[3] = {90, 50, 0}, b[3] = {110, 50, 300};
+    float ca[3] = {P(0)->cx, P(0)->cy, P(0)->cz}, cb[3] = {P(1)->cx, P(1)->cy, P(1)->cz};
+    auto d3 = [](const float* x, const float* y) {
+        return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
+    };
+    EXPECT_NEAR(r.coste, d3(ca, a) + 160 + d3(cb, b) + 160, 0.01f);
+}
+
+TEST_F(EscalaAristaTest, LoQueCierraLaEscala) {
+    ASSERT_TRUE(Coloca());
+    const float o[3] = {50, 50, 0}, d[3] = {150, 50, 300};
+    struct Caso {
+        const char* nombre;
+        void (*rompe)(DatosEscala&);
+    } casos[] = {
+        {"bloqueada", [](DatosEscala& x) { x.bloqueada = 1; }},
+        {"dos alternativas",
+         [](DatosEscala& x) { x.alternativas[0] = x.poligonos[0], x.alternativas[1] = x.poligonos[1]; }},
+        {"sin otra arista", [](DatosEscala& x) { x.aristas[1] = nullptr; }},
+        {"sin lado lejano", [](DatosEscala& x) { x.poligonos[1] = nullptr; }},
+    };
+    for (const Caso& caso : casos) {
+        const DatosEscala guardado = *datos;
+        caso.rompe(*datos);
+        ResetContadoresCaminos();
+        EXPECT_EQ(Busca(P(0), o, P(1), d, TMOV_ALIADO, FL_USA_ESCALAS), 1) << caso.nombre;
+        *datos = guardado;
+    }
+    ResetContadoresCaminos();
+    EXPECT_EQ(Busca(P(0), o, P(1), d, TMOV_ALIADO, FL_USA_ESCALAS), 0);
+}
+
+// A ladder reached through the access registered on the low square, with its side flag.
+class EscalaRegistroTest : public EscalaAristaTest {
+protected:
+    void SetUp() override {
+        EscalaAristaTest::SetUp();
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        gestores.listaB = std::make_unique<ListaMundoB>();
+        ASSERT_EQ(gestores.listaB->Init(), 0);
+        mundo.gestoresMapa = &gestores;
+        mundo.cargado = 1;
+    }
+    void TearDown() override {
+        acceso.datosTipo = nullptr;
+        mundo.gestoresMapa = nullptr;
+        mundo.cargado = 0;
+        g_Mundo = anterior;
+        EscalaAristaTest::TearDown();
+    }
+    // The ladder no longer spans the edge; only the access leads up.
+    bool Registra() {
+        if (!Coloca()) return false;
+        e->escala = e->gemela->escala = nullptr;
+        datosAcceso.escala = &escala;
+        datosAcceso.lado = 1;
+        acceso.datosTipo = &datosAcceso;
+        acceso.pos[0] = 80, acceso.pos[1] = 50;
+        return gestores.listaB->Add(P(0), &acceso);
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    GestoresMapa gestores;
+    Bicho acceso;
+    DatosAccesoEscala datosAcceso;
+};
+
+TEST_F(EscalaRegistroTest, ElAccesoLlevaAlLadoDeSuFlag) {
+    ASSERT_TRUE(Registra());
+    const float o[3] = {50, 50, 0}, d[3] = {150, 50, 300};
+    EXPECT_EQ(Busca(P(0), o, P(1), d), 1);
+    ASSERT_EQ(Busca(P(0), o, P(1), d, TMOV_ALIADO, FL_USA_ESCALAS), 0);
+    ASSERT_EQ(r.GetNumNodos(), 3u);
+    EXPECT_EQ(r.GetNodo(1)->tipo, NODO_ESCALA_REGISTRO);
+    EXPECT_EQ(r.GetNodo(1)->indice, 0);
+    EXPECT_EQ(r.GetNodo(1)->objeto, P(0));
+    EXPECT_EQ(r.GetNodo(2)->objeto, P(1));
+    auto d3 = [](const float* x, const float* y) {
+        return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
+    };
+    const float ca[3] = {P(0)->cx, P(0)->cy, P(0)->cz}, cb[3] = {P(1)->cx, P(1)->cy, P(1)->cz};
+    EXPECT_NEAR(r.coste, d3(ca, acceso.pos) + 160 + d3(datos->puntos[1], cb) + 160, 0.01f);
+    // The other side flag leads back down to the low square: no way up.
+    datosAcceso.lado = 0;
+    ResetContadoresCaminos();
+    EXPECT_EQ(Busca(P(0), o, P(1), d, TMOV_ALIADO, FL_USA_ESCALAS), 1);
+    // An alternative polygon on side B is where the access really leads.
+    datosAcceso.lado = 1;
+    datos->alternativas[1] = P(0);
+    ResetContadoresCaminos();
+    EXPECT_EQ(Busca(P(0), o, P(1), d, TMOV_ALIADO, FL_USA_ESCALAS), 1);
 }

@@ -262,3 +262,74 @@ TEST_F(PathToolTest, SoloLineaRecta) {
     EXPECT_EQ(tool->GetEstado(), PathTool::FALLIDO);
     P(2)->flags |= PoligonoSuelo::kTransitable;
 }
+
+TEST_F(PathToolTest, UnaEscalaQueCambiaDelante) {
+    // A leg whose second entry climbs the ladder placed across the first square's first edge.
+    TramoCamino* t = tool->GetTramo();
+    ASSERT_EQ(t->SetNumEntradas(3), 0);
+    t->cabeza.objeto = P(0);
+    t->segmentos[0].nodo.tipo = NODO_ESCALA_ARISTA;
+    t->segmentos[0].nodo.objeto = P(0);
+    t->segmentos[0].nodo.indice = 0;
+    t->segmentos[1].nodo.objeto = P(1);
+    Bicho escala, otra;
+    P(0)->GetArista(0)->escala = &escala;
+    tool->GetRefinador()->actual = 2; // already past it
+    PathTool::AvisaPuertaTodos(&escala);
+    EXPECT_EQ(tool->GetEstado(), PathTool::PARADO);
+    tool->GetRefinador()->actual = 0;
+    PathTool::AvisaPuertaTodos(&otra);
+    PathTool::AvisaPuertaTodos(nullptr);
+    EXPECT_EQ(tool->GetEstado(), PathTool::PARADO);
+    // A ladder entry with an edge index the polygon lacks refers to nothing.
+    t->segmentos[0].nodo.indice = 99;
+    PathTool::AvisaPuertaTodos(&escala);
+    EXPECT_EQ(tool->GetEstado(), PathTool::PARADO);
+    t->segmentos[0].nodo.indice = 0;
+    PathTool::AvisaPuertaTodos(&escala);
+    EXPECT_EQ(tool->GetEstado(), PathTool::REPLANIFICAR);
+    P(0)->GetArista(0)->escala = nullptr;
+}
+
+TEST_F(PathToolTest, ReiniciaFrenaYLosDatosDelTramo) {
+    EXPECT_EQ(tool->GetPoligonoDestino(), nullptr);
+    EXPECT_EQ(tool->GetPuntoDestino(), nullptr);
+    EXPECT_EQ(tool->GetLongitudTramo(), -1.0f);
+    EXPECT_EQ(tool->GetEstadoRefinador(), 0);
+    const float d[3] = {250, 50, 0};
+    ASSERT_EQ(Pide(d), 0);
+    ASSERT_EQ(tool->GetEstado(), PathTool::SIGUIENDO);
+    EXPECT_EQ(tool->GetPoligonoDestino(), P(2));
+    ASSERT_NE(tool->GetPuntoDestino(), nullptr);
+    EXPECT_EQ(tool->GetPuntoDestino()[0], 250.0f);
+    EXPECT_GT(tool->GetLongitudTramo(), 0.0f);
+    // Braking keeps the state at following until the motor's order ends; the leg is gone.
+    tool->Reinicia();
+    EXPECT_EQ(tool->GetEstado(), PathTool::SIGUIENDO);
+    EXPECT_EQ(tool->GetPoligonoDestino(), nullptr);
+    EXPECT_EQ(tool->GetTramo()->numSegmentos, 0u);
+}
+
+TEST_F(PathToolTest, RutaEligeElTramoMasCorto) {
+    const float lejos[3] = {250, 50, 0}, cerca[3] = {150, 50, 0}, alto[3] = {150, 50, 80};
+    int32_t indice = -1;
+    // Without route mode nothing is appended.
+    EXPECT_EQ(tool->AddTramo(P(2), lejos), 1);
+    EXPECT_EQ(tool->GetNumTramosRuta(), 0);
+    ASSERT_EQ(tool->IniciaRuta(TMOV_ALIADO, 3.5f, 0, 0, 0.0f, 0), 0);
+    EXPECT_EQ(tool->AddTramo(P(2), lejos), 0);
+    EXPECT_EQ(tool->AddTramo(P(1), alto), 1); // too far above the floor: an empty entry
+    EXPECT_EQ(tool->AddTramo(P(1), cerca), 0);
+    EXPECT_EQ(tool->AddTramo(P(1), cerca), 0);
+    EXPECT_EQ(tool->GetNumTramosRuta(), 4);
+    EXPECT_EQ(tool->GetTramoActual(1, &indice), nullptr);
+    TramoCamino* t = tool->GetTramoActual(0, &indice);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(indice, 2); // counting the empty entry; the first of two equals
+    EXPECT_EQ(t->poligonoFin, P(1));
+    tool->VaciaTramos();
+    EXPECT_EQ(tool->GetNumTramosRuta(), 0);
+    EXPECT_EQ(tool->AddTramo(P(2), lejos), 1);
+    // The query moved nobody.
+    EXPECT_EQ(motor.ordenes, 0);
+}
