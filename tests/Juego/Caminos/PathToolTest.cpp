@@ -24,13 +24,12 @@ namespace {
 // A motor whose orders run until the test ends them.
 class MotorPrueba : public Motor {
 public:
-    void SetDestino(const float* pos, PoligonoSuelo*, uint32_t, Bicho*, int, int) override {
+    bool SetDestino(PoligonoSuelo*, const float* pos, uint32_t, int, int) override {
         ordenes++;
         if (pos) std::memcpy(destino, pos, sizeof destino);
         estado = 1;
+        return true;
     }
-    int32_t GetEstado() const override { return estado; }
-    int32_t estado = 0;
     int32_t ordenes = 0;
     float destino[3] = {};
 };
