@@ -1,11 +1,17 @@
 // Street lamps: reading, the fall and the saved form.
 #include "Juego/ObjetosMundo/Farola.h"
 
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Efectos/PegableYDesaparecible.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Motores/MotorRebote.h"
 #include "Juego/Mundo/LeePosMundo.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GeneradorNombres.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
@@ -13,8 +19,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
+
+// The crash of a falling lamp, "SCHZ".
+constexpr int32_t kSonidoCaida =
+    int32_t(uint32_t('S') << 24 | uint32_t('C') << 16 | uint32_t('H') << 8 | uint32_t('Z'));
+constexpr uint32_t kColocadoDirecto = 0x4000;
 
 uint32_t Grados(float g) {
     // Binary angle of a whole turn in 2^32; wraps for any sign.
@@ -66,7 +78,7 @@ int Farola::Load(const NodoMsb* nodo) {
         poligono->flags &= ~PoligonoSuelo::kTransitable;
     }
     // The crash of a falling lamp.
-    PrecargaSonido(int32_t(uint32_t('S') << 24 | uint32_t('C') << 16 | uint32_t('H') << 8 | uint32_t('Z')));
+    PrecargaSonido(kSonidoCaida);
     cargado = 1;
     return 0;
 }
@@ -111,13 +123,64 @@ uint32_t Farola::AnguloCaida(uint32_t a, uint32_t b, uint32_t empuje) {
 }
 
 void Farola::Derriba(uint32_t angulo, float fuerza) {
+    const uint32_t caida = AnguloCaida(angulo1, angulo2, angulo);
     // The stump replaces the standing lamp.
     if (objeto.Crea(escenario, "FAROLA_PIE.ABI", ObjetoGrafico::SOMBRA_NORMAL) == 0) {
         objeto.SetCilindro(8, 10);
-        objeto.SetPosicion(pos, AnguloCaida(angulo1, angulo2, angulo));
+        objeto.SetPosicion(pos, caida);
+        objeto.SetLuces(1);
+        objeto.SetTipoLista(2);
     }
     derribada = 1;
     fuerzaCaida = fuerza;
+    const double rad = double(caida) * (6.283185307179586 / 4294967296.0);
+    const float v[3] = {float(std::cos(rad) * fuerza), float(std::sin(rad) * fuerza), 0.0f};
+    // The pole flies off as a decorative effect; a pole that cannot start is left out.
+    AnimadorEscenario* a = RegistroChuminadas::Create("PEGABLE_Y_DESAPARECIBLE");
+    if (auto* poste = dynamic_cast<PEGABLE_Y_DESAPARECIBLE*>(a);
+        poste && g_Mundo && poste->Lanza("FAROLA_POSTE.ABI", nullptr, escenario, pos, caida) == 0)
+        g_Mundo->AddChuminada(poste);
+    else
+        RegistroChuminadas::Destruye(a);
+    char nombreFarol[32] = {};
+    GetGeneradorNombres().Genera(nombreFarol, sizeof nombreFarol, "farol");
+    const float alto[3] = {pos[0], pos[1], pos[2] + 70.0f};
+    CreaFarol(nombreFarol, alto, poligono, v, caida);
+    PlaySonidoEnPos(kSonidoCaida, Vec3{pos[0], pos[1], pos[2]}, escenario, nombre, fuerza >= 10 ? 1.0f : fuerza * 0.1f);
+}
+
+Bicho* Farola::CreaFarol(const char* nombreFarol, const float (&p)[3], PoligonoSuelo* pol, const float (&v)[3],
+                         uint32_t angulo) {
+    if (!g_Mundo) return nullptr;
+    auto* b = new (std::nothrow) Bicho;
+    if (!b) return nullptr;
+    if (b->Init(nombreFarol, "NEUTRAL", nullptr, nullptr) != 0) {
+        delete b;
+        return nullptr;
+    }
+    const Sector* s = pol ? pol->GetSector() : nullptr;
+    b->escenario = s ? s->GetIndice() : -1;
+    for (int i = 0; i < 3; i++) b->pos[i] = p[i];
+    b->poligono = pol;
+    b->angulo = angulo;
+    b->flagsEstado |= kColocadoDirecto;
+    // The bouncing behaviour; the entity owns it from here, and drops it with itself on failure.
+    if (b->SetComportamiento(RegistroCompor::Create("ComporRebote")) != 0) {
+        delete b;
+        return nullptr;
+    }
+    auto* m = dynamic_cast<MotorRebote*>(RegistroMotores::Create("MotorRebote"));
+    if (!m || m->Lanza(b) != 0) {
+        RegistroMotores::Destruye(m);
+        delete b;
+        return nullptr;
+    }
+    m->SetVelocidad(v);
+    b->SetMotor(m);
+    b->Activa();
+    g_Mundo->AddBicho(b);
+    g_Mundo->AddBichoAListas(b, LISTA_EJEC);
+    return b;
 }
 
 int Farola::Serializa(int grabar, StreamGrabacion* s) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class Bicho;
 class NodoMsb;
 class PoligonoSuelo;
 class StreamGrabacion;
@@ -28,7 +29,13 @@ public:
     void Libera();
     // Code 8 knocks the lamp down with half the force, code 9 with all of it; 1 when ignored.
     int OnExplosion(const int32_t impacto[3], uint32_t angulo, float fuerza);
+    // The fall: the stump, the pole as a decorative effect, the lantern thrown as an entity with a
+    // bouncing motor, and the crash. A pole or lantern that cannot be made is left out.
     void Derriba(uint32_t angulo, float fuerza);
+    // A neutral entity at the point with a bouncing behaviour and motor thrown with the velocity,
+    // added to the world; null (and nothing left behind) on failure.
+    static Bicho* CreaFarol(const char* nombre, const float (&pos)[3], PoligonoSuelo* poligono, const float (&v)[3],
+                            uint32_t angulo);
     // The fall angle for a push: the push itself inside the arc from the first angle up to the
     // second (wrapping), else the nearer end, the second on a tie.
     static uint32_t AnguloCaida(uint32_t a, uint32_t b, uint32_t empuje);

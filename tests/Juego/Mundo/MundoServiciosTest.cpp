@@ -9,6 +9,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Motores/MotorRebote.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/Farola.h"
@@ -50,6 +51,8 @@ protected:
         mundo.BorraZonasPuerta();
         mundo.BorraDetectoresExplosion();
         mundo.BorraFarolas();
+        // Lanterns thrown by fallen lamps.
+        mundo.BorraBichos();
         delete mundo.tablaSectores;
         mundo.tablaSectores = nullptr;
         g_Mundo = anterior;
@@ -283,6 +286,13 @@ TEST_F(MundoServicios, FarolasCaenConLaExplosionYSeGuardan) {
     EXPECT_FLOAT_EQ(f->fuerzaCaida, 10); // half the growth of 20
     EXPECT_EQ(f->objeto.angulo, 0u);     // pushed along +x, inside the arc
     EXPECT_EQ(mundo.farolas.GetUltimo()->derribada, 0);
+    // Its lantern is thrown as a bouncing entity from 70 above the lamp.
+    mundo.bichos.Aplica();
+    ASSERT_EQ(mundo.bichos.miembros.GetNumElementos(), 1);
+    const Bicho* farol = mundo.bichos.miembros.GetPrimero();
+    EXPECT_NE(dynamic_cast<MotorRebote*>(farol->motor), nullptr);
+    EXPECT_EQ(farol->poligono, p[2]);
+    EXPECT_FLOAT_EQ(farol->pos[2], 70.0f);
     const int32_t choque[3] = {Farola::IMPACTO_CHOQUE, 0, 0};
     EXPECT_EQ(f->OnExplosion(choque, 0, 30), 1);
     EXPECT_FLOAT_EQ(f->fuerzaCaida, 10);

@@ -5,7 +5,9 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Efectos/PegableYDesaparecible.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/MotorRebote.h"
 #include "Juego/Motores/ZonaAvisoAtropello.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/Farola.h"
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -78,6 +81,8 @@ protected:
     }
     void TearDown() override {
         mundo.categorias[3].miembros.Vacia();
+        // Lanterns thrown by fallen lamps.
+        mundo.BorraBichos();
         delete mundo.tablaSectores;
         mundo.tablaSectores = nullptr;
         g_Mundo = anterior;
@@ -183,6 +188,68 @@ TEST_F(GestorAtropellosPrueba, VehiculoDerribaFarolaUnaVez) {
     Pasada(&v);
     EXPECT_FLOAT_EQ(f->fuerzaCaida, 3.0f) << "a fallen lamp is not knocked down again";
     mundo.BorraFarolas();
+}
+
+// A knocked-down lamp leaves a stump, throws its pole as a decorative effect and its lantern as
+// a bouncing entity along the fall angle, held within the lamp's arc.
+TEST_F(GestorAtropellosPrueba, FarolaDerribadaLanzaFarolYPoste) {
+    struct Caso {
+        float vx, vy;     // the vehicle; the lamp stands at (545, 500)
+        uint32_t a1, a2;  // the fall arc
+        float dirX, dirY; // the expected throw direction
+    };
+    const Caso casos[] = {
+        {500, 500, 0, 0, 1, 0},                      // pushed at 0, arc of 0 only
+        {545, 455, 0, 0x40000000u, 0, 1},            // pushed at 90, inside the arc
+        {590, 500, 0, 0x40000000u, 0, 1},            // pushed at 180, the nearer end is 90
+        {545, 455, 0x80000000u, 0x80000000u, -1, 0}, // an arc of 180 only
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.vx << "," << c.vy);
+        auto* f = new Farola();
+        f->pos[0] = 545, f->pos[1] = 500, f->pos[2] = 0;
+        f->escenario = 0;
+        f->poligono = suelo;
+        f->angulo1 = c.a1, f->angulo2 = c.a2;
+        f->volumen.Set(100, 4);
+        f->cargado = 1;
+        mundo.farolas.Add(f);
+        Cuerpo v("V", c.vx, c.vy, 45, 3);
+        v.motor.velocidad = 4;
+        Pon(v);
+        Pasada(&v);
+        ASSERT_EQ(f->derribada, 1);
+        EXPECT_STREQ(f->objeto.nombre, "FAROLA_PIE.ABI");
+        mundo.bichos.Aplica();
+        ASSERT_EQ(mundo.bichos.miembros.GetNumElementos(), 1);
+        Bicho* farol = mundo.bichos.miembros.GetPrimero();
+        EXPECT_EQ(std::string(farol->GetNombreToken()).rfind("farol", 0), 0u);
+        EXPECT_EQ(farol->poligono, suelo);
+        EXPECT_EQ(farol->escenario, 0);
+        EXPECT_FLOAT_EQ(farol->pos[2], 70.0f);
+        EXPECT_NE(farol->compor, nullptr);
+        auto* m = dynamic_cast<MotorRebote*>(farol->motor);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->GetBicho(), farol);
+        EXPECT_EQ(m->estado, Motor::ESTADO_EN_CURSO);
+        EXPECT_NEAR(m->velocidad[0], 4 * c.dirX, 1e-4);
+        EXPECT_NEAR(m->velocidad[1], 4 * c.dirY, 1e-4);
+        EXPECT_EQ(m->velocidad[2], 0.0f);
+        ASSERT_EQ(mundo.chuminadas.size(), 1u);
+        auto* poste = dynamic_cast<PEGABLE_Y_DESAPARECIBLE*>(mundo.chuminadas[0]);
+        ASSERT_NE(poste, nullptr);
+        EXPECT_STREQ(poste->grafico.nombre, "FAROLA_POSTE.ABI");
+        EXPECT_EQ(poste->grafico.angulo, farol->angulo);
+        // Another pass throws nothing more.
+        Pasada(&v);
+        mundo.bichos.Aplica();
+        EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 1);
+        EXPECT_EQ(mundo.chuminadas.size(), 1u);
+        mundo.categorias[3].miembros.Vacia();
+        mundo.BorraBichos();
+        mundo.VaciaChuminadas();
+        mundo.BorraFarolas();
+    }
 }
 
 TEST_F(GestorAtropellosPrueba, BloqueGuardado) {
