@@ -76,15 +76,16 @@ TEST(FicherosDanados, SectorConLimiteFueraDelMapaSeRechazaNombrandoElFichero) {
     ASSERT_TRUE(PreparaJuego(dir, entorno));
     const std::string ruta = dir / "DATA/MISIONES/PUERTO/PUERTO00.SEC";
     const std::string buena = LeeFichero(ruta);
-    // Bytes 1232-1235: the third polygon's greatest x.
-    ASSERT_GT(buena.size(), 1236u);
-    float limite = 0;
-    std::memcpy(&limite, &buena[1232], 4);
-    ASSERT_EQ(limite, 400.0f);
+    // The platform's bounds (least x, y and z, then its greatest x), found wherever the polygons
+    // before it put them.
+    const float plataforma[4] = {260.0f, 0.0f, 140.0f, 400.0f};
+    const size_t inicio = buena.find(std::string(reinterpret_cast<const char*>(plataforma), sizeof plataforma));
+    ASSERT_NE(inicio, std::string::npos);
+    const size_t pos = inicio + 12;
     for (float v : {3.7e19f, 1e30f}) {
         SCOPED_TRACE(v);
         std::string danada = buena;
-        std::memcpy(&danada[1232], &v, 4);
+        std::memcpy(&danada[pos], &v, 4);
         ASSERT_TRUE(EscribeFichero(ruta, danada));
         ResultadoProceso r = Ejecuta(dir, entorno, {"-Warp", "PUERTO", "-Ticks", "1"});
         EXPECT_EQ(r.codigo, 1) << r.salida;
