@@ -16,6 +16,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "utils/Memoria.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
@@ -393,8 +394,11 @@ void ComporVentana::CreaClon() {
     c->poligono = datos.poligono;
     c->angulo = datos.angulo;
     c->flagsEstado |= 0x4000;
-    auto* cil = new ColisionCilindro();
-    cil->Set(bicho->volumen ? bicho->volumen->GetAltura() : 0, bicho->volumen ? bicho->volumen->GetRadio() : 0);
+    // The clone's volume and behaviour are released through their registries: made by the same
+    // allocator.
+    auto* cil = CreaObjeto<ColisionCilindro>();
+    if (cil)
+        cil->Set(bicho->volumen ? bicho->volumen->GetAltura() : 0, bicho->volumen ? bicho->volumen->GetRadio() : 0);
     c->volumen = cil;
     // Its selection zone: the frame seen from the clone.
     const float* p1 = datos.marco[0];
@@ -402,7 +406,11 @@ void ComporVentana::CreaClon() {
     const float mitad = 0.5f * float(std::hypot(double(p1[0]) - p2[0], double(p1[1]) - p2[1], double(p1[2]) - p2[2]));
     PonZonaLinExtru(c, datos.alturaMarco, mitad, mitad, p1[2] - c->pos[2], DistanciaConSigno(p2, p1, c->pos), c->angulo,
                     1);
-    auto* v = new ComporVentana();
+    auto* v = CreaObjeto<ComporVentana>();
+    if (!v) {
+        delete c;
+        return;
+    }
     v->Reset();
     DatosVentana& d = v->datos;
     d.flags =
