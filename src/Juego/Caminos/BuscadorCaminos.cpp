@@ -141,6 +141,27 @@ bool SuperaLimite(const Busqueda& b) {
 
 int32_t Grupo(const PoligonoSuelo* p, const float x[3]) { return p ? p->FindGrupo(x[0], x[1]) : -1; }
 
+// A search's request, as every search takes it.
+Busqueda NuevaBusqueda(Bicho* bicho, PoligonoSuelo* poligonoOrigen, const float origen[3],
+                       PoligonoSuelo* poligonoDestino, const float destino[3], ResultadoCamino& resultado, int32_t tipo,
+                       uint32_t opciones, const CapacidadesMovimiento* capacidades) {
+    Busqueda b;
+    b.bicho = bicho;
+    b.poligonoOrigen = poligonoOrigen;
+    b.poligonoDestino = poligonoDestino;
+    b.tipo = tipo;
+    b.opciones = opciones;
+    b.capacidades = capacidades;
+    b.resultado = &resultado;
+    if (origen)
+        for (int i = 0; i < 3; i++) b.origen[i] = origen[i];
+    if (destino)
+        for (int i = 0; i < 3; i++) b.destino[i] = destino[i];
+    if (poligonoOrigen && origen) b.grupoOrigen = Grupo(poligonoOrigen, origen);
+    if (poligonoDestino && destino) b.grupoDestino = Grupo(poligonoDestino, destino);
+    return b;
+}
+
 bool EnCache(const Busqueda& b) {
     for (int32_t k = 0, i = g_estado.antigua; k < g_estado.numTrazas; k++, i = (i + 1) % BuscadorCaminos::kMaxTrazas) {
         const TrazaCamino& t = g_estado.trazas[i];
@@ -741,22 +762,10 @@ int BuscadorCaminos::BuscaCamino(Bicho* bicho, PoligonoSuelo* poligonoOrigen, co
                                  PoligonoSuelo* poligonoDestino, const float destino[3], ResultadoCamino& resultado,
                                  int32_t tipoMovimiento, uint32_t opciones, const CapacidadesMovimiento* capacidades,
                                  uint8_t puertasGemelas, uint8_t compruebaMotor, float costeMaximo) {
-    Busqueda b;
-    b.bicho = bicho;
-    b.poligonoOrigen = poligonoOrigen;
-    b.poligonoDestino = poligonoDestino;
-    b.tipo = tipoMovimiento;
-    b.opciones = opciones;
-    b.capacidades = capacidades;
+    Busqueda b = NuevaBusqueda(bicho, poligonoOrigen, origen, poligonoDestino, destino, resultado, tipoMovimiento,
+                               opciones, capacidades);
     b.puertasGemelas = puertasGemelas;
     b.costeMaximo = costeMaximo;
-    b.resultado = &resultado;
-    if (origen)
-        for (int i = 0; i < 3; i++) b.origen[i] = origen[i];
-    if (destino)
-        for (int i = 0; i < 3; i++) b.destino[i] = destino[i];
-    if (poligonoOrigen && origen) b.grupoOrigen = Grupo(poligonoOrigen, origen);
-    if (poligonoDestino && destino) b.grupoDestino = Grupo(poligonoDestino, destino);
     auto falla = [&]() {
         if (costeMaximo < 0 && Cacheable(b)) AnotaFallo(b);
         return 1;
@@ -806,20 +815,8 @@ int BuscadorCaminos::BuscaCaminoRecto(Bicho* bicho, PoligonoSuelo* poligonoOrige
                                       PoligonoSuelo* poligonoDestino, const float destino[3],
                                       ResultadoCamino& resultado, int32_t tipoMovimiento, uint32_t opciones,
                                       const CapacidadesMovimiento* capacidades) {
-    Busqueda b;
-    b.bicho = bicho;
-    b.poligonoOrigen = poligonoOrigen;
-    b.poligonoDestino = poligonoDestino;
-    b.tipo = tipoMovimiento;
-    b.opciones = opciones;
-    b.capacidades = capacidades;
-    b.resultado = &resultado;
-    if (origen)
-        for (int i = 0; i < 3; i++) b.origen[i] = origen[i];
-    if (destino)
-        for (int i = 0; i < 3; i++) b.destino[i] = destino[i];
-    if (poligonoOrigen && origen) b.grupoOrigen = Grupo(poligonoOrigen, origen);
-    if (poligonoDestino && destino) b.grupoDestino = Grupo(poligonoDestino, destino);
+    Busqueda b = NuevaBusqueda(bicho, poligonoOrigen, origen, poligonoDestino, destino, resultado, tipoMovimiento,
+                               opciones, capacidades);
     auto falla = [&]() {
         if (Cacheable(b)) AnotaFallo(b);
         return 1;

@@ -30,6 +30,14 @@ constexpr char kEtiqueta[4] = {'P', 'A', 'T', 'H'};
 // A saved presence word: 0 absent, 1 present; anything else does not fit.
 bool PresenciaValida(uint32_t p) { return p == 0 || p == 1; }
 
+// A change ahead on the tool's leg (2) or at its current step (4) makes it plan again.
+bool AfectaAlTramo(int32_t posicion) { return posicion == 2 || posicion == 4; }
+
+template <class F> void ParaCadaVivo(F f) {
+    for (int32_t i = 0; i < g_numVivos; i++)
+        if (PathTool* t = g_tabla[i]) f(t);
+}
+
 } // namespace
 
 int PathTool::InitTabla(int32_t capacidad) {
@@ -448,30 +456,21 @@ void PathTool::Invalida() {
 }
 
 void PathTool::AvisaTodos(const PoligonoSuelo* p) {
-    for (int32_t i = 0; i < g_numVivos; i++) {
-        PathTool* t = g_tabla[i];
-        if (!t) continue;
-        const int32_t pos = t->PosicionEnTramo(p);
-        if (pos == 2 || pos == 4) t->Invalida();
-    }
+    ParaCadaVivo([p](PathTool* t) {
+        if (AfectaAlTramo(t->PosicionEnTramo(p))) t->Invalida();
+    });
 }
 
 void PathTool::AvisaCambioTodos(const Bicho* puerta) {
-    for (int32_t i = 0; i < g_numVivos; i++) {
-        PathTool* t = g_tabla[i];
-        if (!t) continue;
-        const int32_t pos = t->PosicionTransfer(puerta);
-        if (pos == 2 || pos == 4) t->Invalida();
-    }
+    ParaCadaVivo([puerta](PathTool* t) {
+        if (AfectaAlTramo(t->PosicionTransfer(puerta))) t->Invalida();
+    });
 }
 
 void PathTool::AvisaPuertaTodos(const Bicho* entidad) {
-    for (int32_t i = 0; i < g_numVivos; i++) {
-        PathTool* t = g_tabla[i];
-        if (!t) continue;
-        const int32_t pos = t->PosicionEscala(entidad);
-        if (pos == 2 || pos == 4) t->Invalida();
-    }
+    ParaCadaVivo([entidad](PathTool* t) {
+        if (AfectaAlTramo(t->PosicionEscala(entidad))) t->Invalida();
+    });
 }
 
 void PathTool::AvisaObjetoTodos(const PoligonoSuelo* p, uint32_t cambiados) {
