@@ -17,6 +17,8 @@ class StreamGrabacion;
 
 // An element of the interface (a portrait or a panel) with the character it belongs to.
 struct ElementoInterfaz {
+    // Panels derive from it and the interface owns them through it.
+    virtual ~ElementoInterfaz() = default;
     char nombre[40] = {};
     Bicho* bicho = nullptr;
     // The view angles (turn, tilt in degrees) the element keeps for its character, when it has them.
