@@ -22,12 +22,13 @@ constexpr FilaEstadoPeaton kTablaEstados[MotorPeaton::kNumEstados] = {
 };
 
 // Four-character codes, first character in the high byte.
-constexpr int32_t Codigo(const char (&c)[5]) {
+constexpr int32_t CodigoPrecarga(const char (&c)[5]) {
     return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
                    uint32_t(uint8_t(c[3])));
 }
 
-const int32_t kSonidosPrecarga[] = {Codigo("ZAMB"), Codigo("SAHI"), Codigo("NDR4"), Codigo("BUZ1"), Codigo("BUZ3")};
+const int32_t kSonidosPrecarga[] = {CodigoPrecarga("ZAMB"), CodigoPrecarga("SAHI"), CodigoPrecarga("NDR4"),
+                                    CodigoPrecarga("BUZ1"), CodigoPrecarga("BUZ3")};
 
 } // namespace
 

@@ -80,6 +80,21 @@ public:
     void ApuntaTorsion(const float* punto);
     void ResetPeaton();
 
+    // Ground, falls and pushes.
+    void UpdateTerreno();
+    // The hop's height curve through the start h0 and the top h1: c and v.
+    static void CalculaParabola(float h0, float h1, float& c, float& v);
+    bool IsCaidaPeligrosa(float altura) const;
+    // A fall of that height landing at the step's point: its noise, then the warning; whether
+    // the warning was given.
+    bool CaidaConRuido(float altura, const PasoMotor& paso);
+    void PlaySplash(const float* punto, PoligonoSuelo* poligono);
+    void AcumulaEmpuje(const float* v);
+    void ResetEmpuje();
+    void EntraExplosion();
+    // DISTANCIA_CAIDA_CON_RUIDO, looked up once; below 0 until then.
+    static float distanciaCaidaConRuido;
+
     // The motor interface.
     bool IsMovil() override { return !(GetFila(estadoPeaton).flags & FL_PEATON_REPOSO); }
     bool IsPausado() override { return estadoPeaton == 142; }

@@ -6,10 +6,12 @@
 
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 
 #include <gtest/gtest.h>
@@ -411,4 +413,97 @@ TEST_F(Peaton, UnGrabadoQueNoEncajaFallaLaCarga) {
         auto r = LectorPeaton(corto);
         EXPECT_EQ(c.Serializa(0, r.get()), 1) << n;
     }
+}
+
+TEST_F(Peaton, ElSueloDecideElEstadoFisico) {
+    MotorPeaton m;
+    Carga(m);
+    m.actividad = 0;
+    PoligonoSuelo suelo;
+    dueno.poligono = &suelo;
+    struct Caso {
+        uint32_t flags;
+        uint8_t tipo;
+        int32_t antes, actividad, modoNado, despues;
+    };
+    const Caso casos[] = {
+        {0x20, 0, 1, 0, 0, 11}, {0x800, 1, 1, 0, 0, 11}, {0, 0, 1, 0, 0, 1}, {0, 0, 11, 0, 0, 11},
+        {0, 0, 27, 0, 0, 27},   {0, 0, 5, 12, 0, 5},     {0, 2, 1, 0, 0, 5}, {0, 4, 1, 10, 1, 6},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.despues);
+        suelo.flags = c.flags;
+        suelo.tipoSuelo = c.tipo;
+        m.estadoBicho = c.antes;
+        m.actividad = c.actividad;
+        m.modoNado = c.modoNado;
+        m.UpdateTerreno();
+        EXPECT_EQ(m.estadoBicho, c.despues);
+    }
+    dueno.poligono = nullptr;
+}
+
+TEST_F(Peaton, UnaCaidaDesdeLaAlturaDelParametroHaceRuido) {
+    GestorRuidos ruidos;
+    ruidos.Init();
+    mundo.gestorRuidos = &ruidos;
+    MotorPeaton m;
+    Carga(m);
+    const float antes = MotorPeaton::distanciaCaidaConRuido;
+    MotorPeaton::distanciaCaidaConRuido = 60;
+    PoligonoSuelo suelo;
+    PasoMotor paso;
+    paso.poligono = &suelo;
+    dueno.flagsControl = 0x1; // no warning: only the noise counts here
+    m.CaidaConRuido(59, paso);
+    EXPECT_EQ(ruidos.GetNuevos().size() + ruidos.GetActivos().size(), 0u);
+    m.CaidaConRuido(60, paso);
+    EXPECT_GT(ruidos.GetNuevos().size() + ruidos.GetActivos().size(), 0u);
+    ruidos.QuitaTodos();
+    mundo.gestorRuidos = nullptr;
+    MotorPeaton::distanciaCaidaConRuido = antes;
+    dueno.flagsControl = 0;
+}
+
+TEST_F(Peaton, ParabolaSinCimaEsPlana) {
+    struct Caso {
+        float h0, h1, c, v;
+    };
+    const Caso casos[] = {{0, 10, -40, 40}, {0, 0, 0, 0}, {20, 10, 20, 0}, {-10, -5, -10, 0}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.h1);
+        float c = -1, v = -1;
+        MotorPeaton::CalculaParabola(k.h0, k.h1, c, v);
+        EXPECT_FLOAT_EQ(c, k.c);
+        EXPECT_FLOAT_EQ(v, k.v);
+    }
+}
+
+TEST_F(Peaton, ExplosionSinVariantesEligeLaPrimera) {
+    for (float x : {0.0f, 17.0f, -250.5f, 1.0e30f}) {
+        MotorPeaton m;
+        Carga(m);
+        dueno.pos[0] = x;
+        m.numExplosiones = 0;
+        m.EntraExplosion();
+        EXPECT_EQ(m.animCaida, GetIdAnimPeaton(ANP_EXPLOSION_0)) << x;
+        EXPECT_EQ(m.estadoPeaton, 5);
+        EXPECT_TRUE(m.desactivado);
+        EXPECT_EQ(m.peticionAnim.anim, m.animCaida);
+    }
+    dueno.pos[0] = 0;
+}
+
+TEST_F(Peaton, ElEmpujeSeProyectaSobreElRumbo) {
+    MotorPeaton m;
+    Carga(m);
+    dueno.angulo = 0; // facing +x
+    const float lateral[2] = {0, 3}, frontal[2] = {2, 5};
+    m.AcumulaEmpuje(lateral);
+    m.AcumulaEmpuje(frontal);
+    EXPECT_EQ(m.numEmpujes, 2);
+    EXPECT_FLOAT_EQ(m.empujeAcumulado[0], 2);
+    EXPECT_NEAR(m.empujeAcumulado[1], 0, 1e-6);
+    m.ResetEmpuje();
+    EXPECT_EQ(m.numEmpujes, 0);
 }
