@@ -15,8 +15,17 @@
 
 namespace {
 
+// The steps built so far; the other rows with a step step nothing until theirs are.
+constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
+    switch (estado) {
+        case 137: return &MotorPeaton::PasoEstado137;
+        case 141: return &MotorPeaton::PasoEstado141;
+        default: return nullptr;
+    }
+}
+
 constexpr FilaEstadoPeaton kTablaEstados[MotorPeaton::kNumEstados] = {
-#define E(estado, actividad, fallback, flags, paso) {actividad, fallback, flags, paso, nullptr},
+#define E(estado, actividad, fallback, flags, paso) {actividad, fallback, flags, paso, paso ? PasoDe(estado) : nullptr},
 #include "Juego/MotorPeaton/EstadosPeaton.def"
 #undef E
 };

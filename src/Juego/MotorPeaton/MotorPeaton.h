@@ -134,6 +134,14 @@ public:
     bool IsMarcaSalto() const { return marcaSalto[0] && marcaSalto[1]; }
     void MandoMovimiento40() { mandos[3] = 1; }
 
+    // Turn animations toward a heading: walking, on the spot, in a pose.
+    void PlayGiro(uint32_t rumbo);
+    void PlayGiroQuieto(uint32_t rumbo);
+    void PlayGiroPose(uint32_t rumbo);
+    // The steps of the states built so far.
+    void PasoEstado137();
+    void PasoEstado141();
+
     // The state table's dispatch of the current step.
     void EjecutaPaso();
 

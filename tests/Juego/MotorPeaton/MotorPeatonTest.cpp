@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -506,4 +507,55 @@ TEST_F(Peaton, ElEmpujeSeProyectaSobreElRumbo) {
     EXPECT_NEAR(m.empujeAcumulado[1], 0, 1e-6);
     m.ResetEmpuje();
     EXPECT_EQ(m.numEmpujes, 0);
+}
+
+TEST_F(Peaton, GiroAgachadoDesdeCuarentaYCincoGrados) {
+    MotorPeaton m;
+    Carga(m);
+    m.actividad = 0;
+    m.postura = 3;
+    m.capacidades = 0x0400;
+    dueno.angulo = 0x10000000u;
+    struct Caso {
+        uint32_t giro;
+        int32_t quieto, giroPedido;
+    };
+    const Caso casos[] = {{0x20000000u, 5, 0}, {0x20000001u, 0, 3}, {1312351118u, 0, 4}, {uint32_t(-0x20000001), 0, 3}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.giro);
+        m.peticionAnim.Limpia();
+        m.PlayGiro(dueno.angulo + c.giro);
+        EXPECT_EQ(m.peticionAnim.quieto, c.quieto);
+        EXPECT_EQ(m.peticionAnim.giro, c.giroPedido);
+        EXPECT_EQ(m.velAngular, GradosAAnguloMotor(4));
+    }
+    // Without the crouched turn the pedestrian only idles.
+    m.capacidades = 0;
+    m.peticionAnim.Limpia();
+    m.PlayGiro(dueno.angulo + 0x30000000u);
+    EXPECT_EQ(m.peticionAnim.quieto, 5);
+    dueno.angulo = 0;
+}
+
+TEST_F(Peaton, AlAcabarLaAnimacionQuedaDePie) {
+    AnimadorApuntador anim;
+    dueno.animador = &anim;
+    MotorPeaton m;
+    Carga(m);
+    m.actividad = 0;
+    m.postura = 4;
+    m.SetEstado(137);
+    m.framesAnim = 3;
+    m.estado = Motor::ESTADO_EN_CURSO;
+    m.Tick();
+    m.Tick();
+    EXPECT_EQ(m.estadoPeaton, 137);
+    m.Tick();
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.actividad, 0);
+    m.Tick(); // the standing step rests
+    EXPECT_EQ(m.estadoPeaton, 0);
+    EXPECT_EQ(anim.pedidos.back(), "A0");
+    EXPECT_NE(std::find(anim.pedidos.begin(), anim.pedidos.end(), "Q16"), anim.pedidos.end());
 }
