@@ -25,7 +25,9 @@ void MotorSetPuedeApartarse(Bicho* b, int32_t puede) {
 bool MotorIsEstadoInterrumpible(const Bicho* b) {
     return b && b->motor && b->motor->IsEstadoInterrumpible(ArgsMotor{});
 }
-void MotorTerminaTransicion(Bicho*) {}
+void MotorTerminaTransicion(Bicho* b) {
+    if (auto* m = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) m->TerminaTransicion();
+}
 
 // The session's frame stamp, which the game screen sets before each tick.
 int32_t GetContadorTicksCaminos() { return GetEstadoPartida().cuadro; }

@@ -92,12 +92,17 @@ public:
     void AcumulaEmpuje(const float* v);
     void ResetEmpuje();
     void EntraExplosion();
+    // The pedestrian dies or is disabled, by activity.
+    void Muere();
+    // Completes the current transition at once (the path tool plans anew).
+    void TerminaTransicion();
     // DISTANCIA_CAIDA_CON_RUIDO, looked up once; below 0 until then.
     static float distanciaCaidaConRuido;
 
     // The motor interface.
     bool IsMovil() override { return !(GetFila(estadoPeaton).flags & FL_PEATON_REPOSO); }
     bool IsPausado() override { return estadoPeaton == 142; }
+    bool IsSeleccionable() override { return actividad != 13; }
     void SetModoVelocidad(float v) override { velocidad = v; }
     float GetVelocidadMax() override { return velocidad; }
     float GetVelocidad() override;

@@ -112,13 +112,7 @@ void MotorPeaton::PlayGiroPose(uint32_t rumbo) {
 
 void MotorPeaton::PasoEstado137() {
     if (--framesAnim > 0) return;
-    StopAnim();
-    SetEstado(141);
-    velVertical = 0;
-    estado = ESTADO_HECHO;
-    actividad = 0;
-    UpdateTerreno();
-    PlayQuietoPostura();
+    TerminaTransicion();
 }
 
 void MotorPeaton::PasoEstado141() {

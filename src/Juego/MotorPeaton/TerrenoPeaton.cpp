@@ -7,6 +7,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "utils/ParametrosGlobales.h"
 
@@ -126,4 +127,61 @@ void MotorPeaton::EntraExplosion() {
     desactivado = 1;
     flags |= kDesactivado;
     listo = 0;
+}
+
+void MotorPeaton::Muere() {
+    auto tendido2 = [this] {
+        SetEstado(2);
+        listo = 0;
+        desactivado = 1;
+        tendido = 1;
+        flags |= kDesactivado;
+    };
+    switch (actividad) {
+        case 0:
+            if (postura == 1 && GetEstadoPartida().dificultad != 0) {
+                // Sinking.
+                SetEstado(8);
+                velAngular = GradosAAnguloMotor(2);
+                listo = 0;
+                desactivado = 1;
+                velVertical = 0;
+                flags |= kDesactivado;
+                hundiendose = dueno && dueno->poligono && dueno->poligono->tipoSuelo == 4;
+            } else {
+                tendido2();
+                if (postura == 1 && dueno) dueno->SetModoModelo(7);
+            }
+            return;
+        case 1:
+        case 2:
+        case 7:
+        case 12:
+        case 18:
+        // Stand-in until the falls from ladders, ropes, bars, poles and facades are built: the body
+        // is laid down where it hangs.
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 9:
+        case 15: tendido2(); return;
+        default:
+            tendido2();
+            EntraEstado1();
+            estado = ESTADO_HECHO;
+            return;
+    }
+}
+
+void MotorPeaton::TerminaTransicion() {
+    // Stand-in for the transitions of the moves not built yet: only the end of state 137 is.
+    if (estadoPeaton != 137) return;
+    StopAnim();
+    SetEstado(141);
+    velVertical = 0;
+    estado = ESTADO_HECHO;
+    actividad = 0;
+    UpdateTerreno();
+    PlayQuietoPostura();
 }

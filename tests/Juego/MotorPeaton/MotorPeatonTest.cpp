@@ -6,10 +6,12 @@
 
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
@@ -558,4 +560,51 @@ TEST_F(Peaton, AlAcabarLaAnimacionQuedaDePie) {
     EXPECT_EQ(m.estadoPeaton, 0);
     EXPECT_EQ(anim.pedidos.back(), "A0");
     EXPECT_NE(std::find(anim.pedidos.begin(), anim.pedidos.end(), "Q16"), anim.pedidos.end());
+}
+
+TEST_F(Peaton, MuerePorActividad) {
+    struct Caso {
+        int32_t actividad, postura, dificultad, estado, orden;
+    };
+    // Swimming on a harder difficulty sinks; an activity without its own fall lies down at once.
+    const Caso casos[] = {{0, 2, 1, 2, 1}, {0, 1, 1, 8, 1}, {0, 1, 0, 2, 1}, {12, 2, 1, 2, 1}, {13, 2, 1, 1, 2}};
+    const int32_t antes = GetEstadoPartida().dificultad;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.actividad * 100 + c.postura * 10 + c.dificultad);
+        MotorPeaton m;
+        Carga(m);
+        GetEstadoPartida().dificultad = c.dificultad;
+        m.actividad = c.actividad;
+        m.postura = c.postura;
+        m.estado = Motor::ESTADO_EN_CURSO;
+        m.Muere();
+        EXPECT_EQ(m.estadoPeaton, c.estado);
+        EXPECT_EQ(m.estado, c.orden);
+        EXPECT_TRUE(m.desactivado);
+        EXPECT_FALSE(m.listo);
+    }
+    GetEstadoPartida().dificultad = antes;
+}
+
+TEST_F(Peaton, TransicionTerminadaAlMomentoYSeleccion) {
+    MotorPeaton m;
+    Carga(m);
+    m.SetEstado(137);
+    m.framesAnim = 40;
+    Bicho* b = &dueno;
+    b->motor = &m;
+    MotorTerminaTransicion(b);
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    m.SetEstado(35);
+    EXPECT_TRUE(MotorIsEstadoInterrumpible(b) == false);
+    m.SetEstado(124);
+    EXPECT_TRUE(MotorIsEstadoInterrumpible(b));
+    MotorSetPuedeApartarse(b, 0);
+    EXPECT_FALSE(m.puedeApartarse);
+    m.actividad = 13;
+    EXPECT_FALSE(m.IsSeleccionable());
+    m.actividad = 0;
+    EXPECT_TRUE(m.IsSeleccionable());
+    b->motor = nullptr;
 }
