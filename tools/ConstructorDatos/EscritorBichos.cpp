@@ -91,6 +91,8 @@ std::string TextoBichosDemo() {
            "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "    .TIPOCOLISION PEATON .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALIADO\n"
            "    .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )\n"
+           "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
+           "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n"
            "    .COLORPUNTOLIBRETA ALIADO ]\n"
            "  # A soldier on foot.\n"
            "  [ .TOKEN SOLDADO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 400 260 0 ) ] .ANGULO 180 .BANDO "

@@ -92,6 +92,9 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             // Switches the game reads by name; the demo keeps them off.
             {"ACUBIERTO", "INT", "0"},
             {"QUE_NO_APAREZCAN_BICHOS_JAPONESES", "BOOL", "0"},
+            // Falls at least this high make a noise; falls into water this high go under.
+            {"DISTANCIA_CAIDA_CON_RUIDO", "FLOAT", "60.0"},
+            {"DISTANCIA_CAIDA_SUMERGIRSE", "FLOAT", "150.0"},
             // Saves hold the whole game, not the short form.
             {"GRABACARGASENCILLO", "INT", "0"},
         },

@@ -104,8 +104,9 @@ const bool g_paso = RegistraPasoDemo({"sounds", 50, EscribeSonidosDemo});
 
 int EscribeSonidosDemo(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/SONIDOS/";
-    // Besides the menu's sounds: the storm, doors, and the keys every mission preloads (shots and
-    // impacts share the demo's few recordings).
+    // Besides the menu's sounds: the storm, doors, the keys every mission preloads and those every
+    // pedestrian's motor preloads (splash, landings, diving bubbles; all share the demo's few
+    // recordings).
     const std::string lista = TextoSonidosLis({{"CLIC", {"CLIC"}},     {"PIST", {"PISTOLA1", "PISTOLA2.WAV"}},
                                                {"ALRM", {"ALARMA"}},   {"MUS1", {"MUSICA1"}},
                                                {"LLV1", {"LLUVIA"}},   {"TRN1", {"TRUENO1"}},
@@ -119,7 +120,9 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                {"RS2E", {"PISTOLA2"}}, {"PIS2", {"PISTOLA1"}},
                                                {"ROSA", {"CLIC"}},     {"ABPT", {"PUERTA"}},
                                                {"CEPU", {"PUERTA"}},   {"PTZO", {"PUERTA"}},
-                                               {"SCHZ", {"PISTOLA2"}}});
+                                               {"SCHZ", {"PISTOLA2"}}, {"ZAMB", {"TRUENO2"}},
+                                               {"SAHI", {"PUERTA"}},   {"NDR4", {"PUERTA"}},
+                                               {"BUZ1", {"CLIC"}},     {"BUZ3", {"CLIC"}}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", lista)) return 1;
 
     DatosWAV clic;

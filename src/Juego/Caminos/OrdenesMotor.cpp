@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Partida/EstadoPartida.h"
 
 void MotorIrA(Bicho* b, const float punto[3], PoligonoSuelo* poligono, float velocidad, uint32_t flags, int32_t tipo) {
@@ -18,9 +19,15 @@ void MotorStop(Bicho* b) {
 void MotorFrenar(Bicho* b) {
     if (b && b->motor) b->motor->Parar();
 }
-void MotorSetPuedeApartarse(Bicho*, int32_t) {}
-bool MotorIsEstadoInterrumpible(const Bicho*) { return false; }
-void MotorTerminaTransicion(Bicho*) {}
+void MotorSetPuedeApartarse(Bicho* b, int32_t puede) {
+    if (auto* m = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) m->puedeApartarse = puede ? 1 : 0;
+}
+bool MotorIsEstadoInterrumpible(const Bicho* b) {
+    return b && b->motor && b->motor->IsEstadoInterrumpible(ArgsMotor{});
+}
+void MotorTerminaTransicion(Bicho* b) {
+    if (auto* m = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) m->TerminaTransicion();
+}
 
 // The session's frame stamp, which the game screen sets before each tick.
 int32_t GetContadorTicksCaminos() { return GetEstadoPartida().cuadro; }

@@ -261,6 +261,8 @@ public:
     virtual void RecibeEmpuje(const EmpujeMotor&) {}
     virtual void Resincroniza() {}
     virtual void UpdateGrafico() {}
+    // Called once every object of a loaded game exists again.
+    virtual void ResuelveReferencias() {}
     virtual int Serializa(int grabar, StreamGrabacion* s);
     virtual bool TestColisionBicho(PasoMotor*, Bicho*, const float*, uint32_t) { return false; }
     virtual bool TestChoqueBichos(PasoMotor* paso);

@@ -10,7 +10,7 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t kMovido = 0x4000;
+constexpr uint32_t kMovidoObjeto = 0x4000;
 constexpr uint32_t kCuarentaYCinco = 536870912;
 } // namespace
 
@@ -100,7 +100,7 @@ void MotorObjeto::AplicaGiro(PasoMotor* p) {
     if (!p || !dueno) return;
     velGiroActual = p->velocidadGiro;
     dueno->angulo = p->angulo;
-    dueno->flagsEstado |= kMovido;
+    dueno->flagsEstado |= kMovidoObjeto;
 }
 
 bool MotorObjeto::TestPasoMapa(PasoMotor* p) {

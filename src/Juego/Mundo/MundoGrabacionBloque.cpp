@@ -436,6 +436,10 @@ int Mundo::SerializaEstado(int grabar, StreamGrabacion* s) {
         if (!grabar && g.bancoPosiciones)
             for (int32_t i = 0; i < g.bancoPosiciones->GetNumTransfers(); i++)
                 g.bancoPosiciones->GetTransfer(i)->ResuelveReferencias();
+        // ... and the motors find what they saved by position.
+        if (!grabar)
+            for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n; n = bichos.miembros.GetSiguiente(n))
+                if (Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n); b && b->motor) b->motor->ResuelveReferencias();
         if (Gestor(grabar, g.listasEscenario, s) || Gestor(grabar, g.listaC, s) || Gestor(grabar, g.listaB, s) ||
             Gestor(grabar, g.listaA, s) || Gestor(grabar, g.activaciones, s))
             return 1;

@@ -78,7 +78,7 @@
 
 // RegistroMotores (14)
 #define KSTV_CLASES_MOTORES(X, N)                                                                                      \
-    X(MotorPeaton, P)                                                                                                  \
+    X(MotorPeaton, R)                                                                                                  \
     X(MotorOrugas, P)                                                                                                  \
     X(MotorRuedas, P)                                                                                                  \
     X(MotorZodiac, P)                                                                                                  \

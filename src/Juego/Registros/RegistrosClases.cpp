@@ -16,6 +16,7 @@
 #include "Juego/Motores/MotorMina.h"
 #include "Juego/Motores/MotorObjeto.h"
 #include "Juego/Motores/MotorRebote.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Efectos/EfectoEscenario.h"
 #include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/EfectosHumo.h"

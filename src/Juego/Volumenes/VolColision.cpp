@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kFloatMax = 3.4028235e38f;
+constexpr float kFloatMaxVolumen = 3.4028235e38f;
 constexpr double kPi = 3.14159265358979323846;
 
 float Distancia2(const float a[2], const float b[2]) {
@@ -273,7 +273,7 @@ void VolColision::GetNormalContacto(VolColision* v, const float p[2], float out[
     const Poligono2D& c = ComoPoligono(v)->contorno;
     int32_t n = c.GetNumVertices();
     const Vertice2D* vs = c.GetVertices();
-    float mejor = kFloatMax, mx = 0, my = 0;
+    float mejor = kFloatMaxVolumen, mx = 0, my = 0;
     int32_t arista = -1;
     bool extremo = false;
     for (int32_t i = 0; i < n; i++) {

@@ -14,6 +14,7 @@
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
@@ -71,8 +72,11 @@ protected:
         PruebaMsb::SetUp();
         anterior = g_Mundo;
         g_Mundo = &mundo;
+        // The pedestrian motor preloads its sounds through the world's sound manager.
+        mundo.gestorSndFis = &sonidos;
     }
     void TearDown() override {
+        mundo.gestorSndFis = nullptr;
         mundo.categorias[3].miembros.Vacia();
         VaciaBichos(mundo);
         g_Mundo = anterior;
@@ -84,6 +88,7 @@ protected:
     }
 
     Mundo mundo;
+    GestorSndFis sonidos;
     Mundo* anterior = nullptr;
 };
 

@@ -1,0 +1,256 @@
+// The pedestrian motor: its state table and state machine, description, release and accessors.
+#include "Juego/MotorPeaton/MotorPeaton.h"
+
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/MotorPeaton/LineaAltura.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/MotorPeaton/TablaEstadosBicho.h"
+#include "Juego/Sonidos/SonidosJuego.h"
+#include "utils/NodoMsb.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The steps built so far; the other rows with a step step nothing until theirs are.
+constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
+    switch (estado) {
+        case 137: return &MotorPeaton::PasoEstado137;
+        case 141: return &MotorPeaton::PasoEstado141;
+        default: return nullptr;
+    }
+}
+
+constexpr FilaEstadoPeaton kTablaEstados[MotorPeaton::kNumEstados] = {
+#define E(estado, actividad, fallback, flags, paso) {actividad, fallback, flags, paso, paso ? PasoDe(estado) : nullptr},
+#include "Juego/MotorPeaton/EstadosPeaton.def"
+#undef E
+};
+
+// Four-character codes, first character in the high byte.
+constexpr int32_t CodigoPrecarga(const char (&c)[5]) {
+    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
+                   uint32_t(uint8_t(c[3])));
+}
+
+const int32_t kSonidosPrecarga[] = {CodigoPrecarga("ZAMB"), CodigoPrecarga("SAHI"), CodigoPrecarga("NDR4"),
+                                    CodigoPrecarga("BUZ1"), CodigoPrecarga("BUZ3")};
+
+} // namespace
+
+const FilaEstadoPeaton& MotorPeaton::GetFila(int32_t e) {
+    // A state comes from the code or from a checked save; keep an out-of-range one harmless.
+    return kTablaEstados[(e >= 0 && e < kNumEstados) ? e : 143];
+}
+
+MotorPeaton::MotorPeaton() { peticionAnim = PeticionAnim{}; }
+
+MotorPeaton::~MotorPeaton() {
+    if (cargado) LiberaPropio();
+    puntosAvance.clear();
+    puntosCamino.clear();
+    peticionAnim.quieto = peticionAnim.avance = peticionAnim.giro = 0;
+    peticionAnim.anim = -1;
+}
+
+void MotorPeaton::LiberaPropio() {
+    puntosAvance.clear();
+    puntosCamino.clear();
+    delete lineaAltura;
+    lineaAltura = nullptr;
+}
+
+int MotorPeaton::Release() {
+    if (!cargado) return 0;
+    LiberaPropio();
+    return Motor::Release();
+}
+
+void MotorPeaton::ResetPeaton() {
+    LiberaPropio();
+    PeticionAnim peticion = peticionAnim;
+    // Everything but the list storage and the owned marker (freed above) goes back to its reset.
+    flagsSectorTemp = ticksSectorTemp = 0;
+    sectorTemp = nullptr;
+    alturaCorteNormal = 0;
+    estadoPeaton = estadoPausa = 0;
+    comienzaAgachado = 0;
+    bytesContacto[0] = bytesContacto[1] = 0;
+    escala = gancho = objetoUso = nullptr;
+    posObjeto = PosMundo{};
+    for (Bicho*& b : bichosMov) b = nullptr;
+    barra = nullptr;
+    aristaAccion = tramo = poligonoAterrizaje = poligonoMov = nullptr;
+    std::memset(imagenMov, 0, sizeof imagenMov);
+    RecorreImagenMov(false); // every image field from zero bytes
+    puedeApartarse = listo = 1;
+    animCaida = -1;
+    estadoBicho = 1;
+    actividad = 19;
+    posicionFinal = PosMundo{};
+    pasoMov = PasoMotor{};
+    peticionAnim = PeticionAnim{};
+    peticionAnim.cargado = peticion.cargado;
+    peticionAnim.bicho = peticion.bicho;
+    std::memset(imagenFin, 0, sizeof imagenFin);
+    RecorreImagenFin(false);
+    velAngular = GradosAAnguloMotor(15.0);
+    radioCuerpo = 12.0f;
+    encaraEscalas = esquivarPersonajes = 1;
+    longitudEscala = 2.0f;
+    ticksBurbujas = 75;
+    distanciaReposo = 1.0e8f;
+    posFachada = PosMundo{};
+    for (PoligonoSuelo*& p : sectoresFachada) p = nullptr;
+    fachadas[0] = fachadas[1] = nullptr;
+    sectorFachadaB = nullptr;
+    explosionRecibida = bichoDelante = bichoGancho = nullptr;
+    bichosVentana[0] = bichosVentana[1] = nullptr;
+    objetoMovBicho = nullptr;
+    objetoMovCable = nullptr;
+    obstaculoDesvio = Ocupante{};
+    posObstaculo[0] = posObstaculo[1] = posObstaculo[2] = 0;
+    obstaculoPendiente = 0;
+}
+
+int MotorPeaton::Init(NodoMsb* nodo, Bicho* b) {
+    Release();
+    ResetPeaton();
+    peticionAnim = PeticionAnim{};
+    if (Motor::Init(nodo, b)) {
+        LiberaPropio();
+        Motor::Release();
+        return 1;
+    }
+    velAngularMax = GradosAAnguloMotor(nodo ? double(nodo->GetFloatTag("VELANGULARMAX", 15)) : 15.0);
+    acelAngular = GradosAAnguloMotor(nodo ? double(nodo->GetFloatTag("ACELANGULAR", 5)) : 5.0);
+    velMax = nodo ? nodo->GetFloatTag("VELMAX", 5.0f) : 5.0f;
+    acel = nodo ? nodo->GetFloatTag("ACEL", 0.1f) : 0.1f;
+    comienzaAgachado = nodo && nodo->GetIntTag("COMIENZAAGACHADO", 0) == 1;
+    encaraEscalas = nodo ? nodo->GetBoolTag("ENCARAESCALAS", true) : 1;
+    if (nodo && nodo->GetIntTag("ATRAVIESAALAMBRADAS", 0) == 1) flags |= kAtraviesaAlambradas;
+    int r = 0;
+    if (NodoMsb* t = nodo ? nodo->FindTag("ANIMALES_TORSIONABLES") : nullptr) r = LeeTorsion(t);
+    if (r == 0) r = peticionAnim.Init(dueno);
+    if (r != 0) {
+        cargado = 0;
+        return r;
+    }
+    velocidad = 0;
+    SetEstadoReposo();
+    tipoMotor = 0;
+    for (int32_t clave : kSonidosPrecarga)
+        if (PrecargaSonido(clave) != 0) return 1;
+    return 0;
+}
+
+// The state machine.
+
+void MotorPeaton::SetEstado(int32_t e) {
+    estadoPeaton = e;
+    const FilaEstadoPeaton& f = GetFila(e);
+    if (f.actividad != 19) actividad = f.actividad;
+    if (f.tienePaso)
+        flags |= kActivo;
+    else
+        flags &= ~kActivo;
+}
+
+void MotorPeaton::Abortar() {
+    estado = ESTADO_FALLIDO;
+    SetMarcaSalto(false);
+    peticionAnim.SetGiro(0, 0);
+    if (dueno) dueno->SetArticulacion6(0);
+    peticionAnim.SetAvance(0);
+    if (!desactivado) peticionAnim.StopAnim();
+    DejaActividad();
+    SetEstado(GetFila(estadoPeaton).fallback);
+}
+
+void MotorPeaton::AbortarDiferido() {
+    if (GetFila(estadoPeaton).flags & FL_PEATON_ABORTO_DIFERIDO) {
+        abortoPendiente = 1;
+        return;
+    }
+    Abortar();
+}
+
+void MotorPeaton::SetEstadoQuieto() {
+    SetEstado(141);
+    estado = ESTADO_HECHO;
+    velVertical = 0;
+}
+
+void MotorPeaton::EntraEstado1() {
+    SetEstado(1);
+    listo = 0;
+    tendido = 1;
+}
+
+void MotorPeaton::DejaActividad() {
+    // Stand-in until the special moves are built: nothing is held beyond the speed.
+    velocidadMov[0] = velocidadMov[1] = 0;
+}
+
+void MotorPeaton::EjecutaPaso() {
+    const FilaEstadoPeaton& f = GetFila(estadoPeaton);
+    if (f.tienePaso && f.paso) (this->*f.paso)();
+}
+
+// Flag queries.
+
+intptr_t MotorPeaton::IsEstadoFlag3(const ArgsMotor&) {
+    return (GetFila(estadoPeaton).flags & FL_PEATON_FUERA_DE_SUELO) != 0;
+}
+
+intptr_t MotorPeaton::IsEstadoFlag7(const ArgsMotor&) { return (GetFila(estadoPeaton).flags & FL_PEATON_FLAG7) != 0; }
+
+intptr_t MotorPeaton::IsEstadoFlag8(const ArgsMotor&) {
+    return (GetFila(estadoPeaton).flags & FL_PEATON_COMPROMETIDO) == 0;
+}
+
+intptr_t MotorPeaton::IsEstadoFlag2(const ArgsMotor&) {
+    if (GetFila(estadoPeaton).flags & FL_PEATON_MOVIENDO) return 1;
+    if (dueno && dueno->animador) {
+        const int32_t codigo = dueno->animador->GetClaseMovimiento();
+        return codigo == 1 || !dueno->animador->PuedeMostrarHerido(codigo);
+    }
+    return 0;
+}
+
+intptr_t MotorPeaton::IsEstadoInterrumpible(const ArgsMotor&) {
+    if (actividad == 11) return GetFilaEstadoBicho(estadoBicho).actividadFinal == 0;
+    return (GetFila(estadoPeaton).flags & FL_PEATON_INTERRUMPIBLE) != 0;
+}
+
+intptr_t MotorPeaton::IsEstado21(const ArgsMotor&) {
+    return peticionAnim.avanceAplicado == 21 || peticionAnim.quietoAplicado == 7;
+}
+
+// Accessors.
+
+float MotorPeaton::GetVelocidad() {
+    return std::sqrt(velocidadMov[0] * velocidadMov[0] + velocidadMov[1] * velocidadMov[1]);
+}
+
+intptr_t MotorPeaton::SetTickMarca(const ArgsMotor&) {
+    tickMarca = GetTickJuego();
+    return 0;
+}
+
+bool MotorPeaton::IsEncarado() const { return dueno && DifAngulo(dueno->angulo, anguloDestino) < 30 * kUnGrado; }
+
+void MotorPeaton::PlayAnim(int32_t id, int32_t frames) {
+    if (frames > 0)
+        framesAnim = frames;
+    else if (frames < 0)
+        framesAnim = dueno ? dueno->GetFramesAnimacion(id) : 1;
+    if (!desactivado) peticionAnim.SetAnim(id);
+}
+
+void MotorPeaton::StopAnim() {
+    if (!desactivado) peticionAnim.StopAnim();
+}

@@ -1,0 +1,248 @@
+// The motor of people and animals: a state machine over a constant table of pedestrian states
+// that runs the step of its current state once a tick and drives the animator through requests.
+#pragma once
+
+#include "Juego/Geometria/Ocupante.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/MotorPeaton/PeticionAnim.h"
+
+#include <cstdint>
+#include <vector>
+
+class Cable;
+class DescFachada;
+class LineaAltura;
+class MotorPeaton;
+
+// One row of the state table.
+struct FilaEstadoPeaton {
+    int32_t actividad;           // 19 keeps the current activity
+    int32_t fallback;            // state taken when the state fails
+    uint32_t flags;              // FL_PEATON_*
+    uint8_t tienePaso;           // the state has a per-tick step
+    void (MotorPeaton::*paso)(); // null while that step is not built: it steps nothing
+};
+
+class MotorPeaton : public Motor {
+public:
+    static constexpr int32_t kNumEstados = 182;
+    // Flags of a state row.
+    static constexpr uint32_t FL_PEATON_ABORTO_DIFERIDO = 0x001;
+    static constexpr uint32_t FL_PEATON_ANIM_LIBRE = 0x002;
+    static constexpr uint32_t FL_PEATON_MOVIENDO = 0x004;
+    static constexpr uint32_t FL_PEATON_FUERA_DE_SUELO = 0x008;
+    static constexpr uint32_t FL_PEATON_FRENA_TRAS_OTRO = 0x010;
+    static constexpr uint32_t FL_PEATON_REPOSO = 0x020;
+    static constexpr uint32_t FL_PEATON_INTERRUMPIBLE = 0x040;
+    static constexpr uint32_t FL_PEATON_FLAG7 = 0x080;
+    static constexpr uint32_t FL_PEATON_COMPROMETIDO = 0x100;
+    // The motor flag that the description's ATRAVIESAALAMBRADAS sets.
+    static constexpr int32_t kAtraviesaAlambradas = 0x20;
+    // Sizes of the saved blocks.
+    static constexpr int32_t kTamImagenMov = 640;
+    static constexpr int32_t kTamImagenFin = 405;
+    static constexpr int32_t kMaxPuntosLista = 4096;
+
+    MotorPeaton();
+    ~MotorPeaton() override;
+
+    static const FilaEstadoPeaton& GetFila(int32_t e);
+
+    int Init(NodoMsb* nodo, Bicho* dueno) override;
+    int Release() override;
+    void Tick() override;
+    int Serializa(int grabar, StreamGrabacion* s) override;
+    // After a load: finds the detour obstacle again by its saved position.
+    void ResuelveReferencias() override;
+
+    // The state machine.
+    void SetEstado(int32_t e);
+    void MarcaTerminado() { estado = ESTADO_HECHO; }
+    void Abortar();
+    void AbortarDiferido();
+    void SetEstadoQuieto();
+    void EntraEstado1();
+    // State 0 with the resting animations.
+    void SetEstadoReposo();
+    // Releases what the activity holds and resets the speed.
+    void DejaActividad();
+    void PlayAnim(int32_t id, int32_t frames);
+    void StopAnim();
+    void PasoReposo();
+    void PlayQuietoPostura();
+    void PlayQuietoPose();
+    void PlayAvancePostura();
+    void UpdateRepresentacion();
+    // Body torsion of the walrus and the crocodile.
+    int LeeTorsion(NodoMsb* nodo);
+    void PasoTorsion();
+    void ApuntaTorsion(const float* punto);
+    void ResetPeaton();
+
+    // Ground, falls and pushes.
+    void UpdateTerreno();
+    // The hop's height curve through the start h0 and the top h1: c and v.
+    static void CalculaParabola(float h0, float h1, float& c, float& v);
+    bool IsCaidaPeligrosa(float altura) const;
+    // A fall of that height landing at the step's point: its noise, then the warning; whether
+    // the warning was given.
+    bool CaidaConRuido(float altura, const PasoMotor& paso);
+    void PlaySplash(const float* punto, PoligonoSuelo* poligono);
+    void AcumulaEmpuje(const float* v);
+    void ResetEmpuje();
+    void EntraExplosion();
+    // The pedestrian dies or is disabled, by activity.
+    void Muere();
+    // Completes the current transition at once (the path tool plans anew).
+    void TerminaTransicion();
+    // DISTANCIA_CAIDA_CON_RUIDO, looked up once; below 0 until then.
+    static float distanciaCaidaConRuido;
+
+    // The motor interface.
+    bool IsMovil() override { return !(GetFila(estadoPeaton).flags & FL_PEATON_REPOSO); }
+    bool IsPausado() override { return estadoPeaton == 142; }
+    bool IsSeleccionable() override { return actividad != 13; }
+    void SetModoVelocidad(float v) override { velocidad = v; }
+    float GetVelocidadMax() override { return velocidad; }
+    float GetVelocidad() override;
+    const float* GetVectorVelocidad() override { return velocidadMov; }
+    float GetVelocidadTope() override { return velMax; }
+    float GetAceleracion() override { return acel; }
+    void SetVelocidadGiro(uint32_t a) override { velAngular = a; }
+    void GetAnguloA(uint32_t* s) override {
+        if (s) *s = giroActual;
+    }
+    void GetAnguloB(uint32_t* s) override {
+        if (s) *s = velAngular;
+    }
+    void GetRumboObjetivo(uint32_t* s) override {
+        if (s) *s = anguloDestino;
+    }
+    Bicho* GetEscala() override { return actividad == 3 ? escala : nullptr; }
+    Bicho* GetGancho() override { return actividad == 4 ? gancho : nullptr; }
+    PasoMotor* GetPaso() override { return &pasoMov; }
+    intptr_t IsEstadoInterrumpible(const ArgsMotor&) override;
+    intptr_t IsEstadoFlag2(const ArgsMotor&) override;
+    intptr_t IsEstadoFlag3(const ArgsMotor&) override;
+    intptr_t IsEstadoFlag7(const ArgsMotor&) override;
+    intptr_t IsEstadoFlag8(const ArgsMotor&) override;
+    intptr_t IsEstado21(const ArgsMotor&) override;
+    intptr_t GetTickMarca(const ArgsMotor&) override { return tickMarca; }
+    intptr_t SetTickMarca(const ArgsMotor&) override;
+    Cable* GetBarraCable() const { return actividad == 5 ? barra : nullptr; }
+    bool IsEncarado() const;
+    bool IsCorriendoDePie() const { return corriendo && actividad == 0 && postura == 2 && estado == ESTADO_EN_CURSO; }
+    bool IsNadandoRapido() const { return corriendo && actividad == 0 && postura == 1 && estado == ESTADO_EN_CURSO; }
+    bool IsHundiendose() const { return hundiendose != 0; }
+    void SetMarcaSalto(bool v) { marcaSalto[0] = marcaSalto[1] = v ? 1 : 0; }
+    bool IsMarcaSalto() const { return marcaSalto[0] && marcaSalto[1]; }
+    void MandoMovimiento40() { mandos[3] = 1; }
+
+    // Turn animations toward a heading: walking, on the spot, in a pose.
+    void PlayGiro(uint32_t rumbo);
+    void PlayGiroQuieto(uint32_t rumbo);
+    void PlayGiroPose(uint32_t rumbo);
+    // The steps of the states built so far.
+    void PasoEstado137();
+    void PasoEstado141();
+
+    // The state table's dispatch of the current step.
+    void EjecutaPaso();
+
+    // Temporary sector.
+    uint8_t flagsSectorTemp = 0;
+    uint8_t ticksSectorTemp = 0;
+    PoligonoSuelo* sectorTemp = nullptr;
+    float alturaCorteNormal = 0;
+    // The pedestrian state (the base's `estado` is the order state).
+    int32_t estadoPeaton = 0;
+    int32_t estadoPausa = 0;
+    uint8_t comienzaAgachado = 0;
+    uint8_t bytesContacto[2] = {};
+    Bicho* escala = nullptr;
+    Bicho* gancho = nullptr;
+    Bicho* objetoUso = nullptr;
+    PosMundo posObjeto;
+    // 0 bichoBloqueante, 1 bichoEmpuje, then three more objects of special moves.
+    Bicho* bichosMov[5] = {};
+    Cable* barra = nullptr;
+    PoligonoSuelo* aristaAccion = nullptr;
+    PoligonoSuelo* tramo = nullptr;
+    PoligonoSuelo* poligonoAterrizaje = nullptr;
+    PoligonoSuelo* poligonoMov = nullptr;
+
+    // The movement fields saved as one image (see GrabacionMotorPeaton.cpp).
+    uint8_t nuevoPunto = 0, puedeApartarse = 1, listo = 1, numExplosiones = 0;
+    uint8_t variacionAndar = 0, tieneSigilo = 0, tieneNadoQuieto = 0, tieneNadoLento = 0, inclinaEnCurvas = 0,
+            cargaPuerta = 0;
+    int32_t animCaida = -1, animGiro = 0;
+    uint32_t torsionPoste = 0;
+    int32_t cuentaContactos = 0, numContactos = 0, numContactosB = 0, modoFiltroPoligonos = 0;
+    float alturaPropia = 0, alturaPrevia = 0, alturaCaida = 0;
+    uint32_t capacidades = 0;
+    int32_t framesAnim = 0, tipoObjetoMov = 0;
+    float fraccionRetroceso = 0;
+    uint8_t llevado = 0, corriendo = 0, desdeReposo = 0, aguaInmediata = 0, tendido = 0, desactivado = 0,
+            abortoPendiente = 0, golpeado = 0, golpeadoPrevio = 0, pasoInverso = 0, tomandoCurva = 0, pasadoDestino = 0,
+            frenando = 0, giroIniciado = 0, deCabeza = 0, giroEnPoste = 0, marcaSalto[2] = {}, sinTransiciones = 0,
+            reaccionHecha = 0, intentoRetroceso = 0, hundiendose = 0, mandos[4] = {}, mandoLatch = 0;
+    int32_t direccionFrenada = 0;
+    int32_t estadoBicho = 1, varianteCarga = 0;
+    float salto[5] = {}; // jump heights and parabola coefficients
+    int32_t tipoTorsion = 0;
+    float torsion[10][7] = {};
+    int32_t ladoCamino = 0;
+    float inclinacionCurva = 0, inclinacionCurvaObjetivo = 0;
+    int32_t actividad = 19, postura = 0, modoNado = 0, tipoSalto = 0, tipoPose = 0;
+    uint8_t imagenMov[kTamImagenMov] = {}; // the bytes of the image no field owns yet
+
+    PosMundo posicionFinal;
+    PasoMotor pasoMov;
+    PeticionAnim peticionAnim;
+
+    uint32_t anguloDestino = 0, velAngularMax = 0, velAngular = 0, giroActual = 0, acelAngular = 0, giroBuceoPaso = 0;
+    uint32_t velGiroFijo = 0, tickMarca = 0;
+    float puntoMira[2] = {};
+    float puntoDestino[3] = {};
+    float velocidadMov[2] = {};
+    float velVertical = 0, velMax = 0, velocidad = 0, acel = 0;
+    float empujeAcumulado[2] = {}, empuje[2] = {};
+    int32_t framesEmpuje = 0;
+    float inclinacion = 0, radioCuerpo = 12.0f, desplazamientoCuerpo = 0;
+    uint8_t pararEnObjetivo = 0;
+    // Facade block.
+    PosMundo posFachada;
+    PoligonoSuelo* sectoresFachada[3] = {};
+    DescFachada* fachadas[2] = {};
+    PoligonoSuelo* sectorFachadaB = nullptr;
+    uint8_t entrarDeCabeza = 0, encaraEscalas = 1;
+    float longitudEscala = 2.0f;
+    // Window, hook and push block.
+    Bicho* explosionRecibida = nullptr;
+    Bicho* bichoDelante = nullptr; // the walker ahead, cleared every tick
+    Bicho* bichosVentana[2] = {};
+    Bicho* bichoGancho = nullptr;
+    uint8_t esquivarPersonajes = 1;
+    int32_t ticksBurbujas = 75;
+    float distanciaReposo = 1.0e8f;
+    int32_t numEmpujes = 0;
+    uint8_t imagenFin[kTamImagenFin] = {}; // as imagenMov, for the later raw blocks
+    // Tail.
+    Bicho* objetoMovBicho = nullptr;
+    Cable* objetoMovCable = nullptr;
+    std::vector<PosMundo> puntosAvance; // only x, y, z are saved
+    std::vector<PosMundo> puntosCamino;
+    Ocupante obstaculoDesvio;
+    float posObstaculo[3] = {};
+    uint8_t obstaculoPendiente = 0; // a loaded detour obstacle waits to be found again
+    LineaAltura* lineaAltura = nullptr;
+
+private:
+    // The two-way walk of the images' fields.
+    void RecorreImagenMov(bool empaqueta);
+    void RecorreImagenFin(bool empaqueta);
+    int SerializaPropio(int grabar, StreamGrabacion* s);
+    void LiberaPropio();
+    void PasoEmpuje();
+};

@@ -1,0 +1,187 @@
+// The pedestrian's ground: the physical state from the floor, falls that make noise, splashes,
+// the hop's curve, the push accumulator and the explosion entry.
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Sonidos/SonidosJuego.h"
+#include "utils/ParametrosGlobales.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t CodigoTerreno(const char (&c)[5]) {
+    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
+                   uint32_t(uint8_t(c[3])));
+}
+
+constexpr int32_t kEventoImpacto = 5;
+constexpr int32_t kPlantillaAvisoCaida = 23;
+
+int32_t IndiceSectorDe(const PoligonoSuelo* p) { return p && p->GetSector() ? p->GetSector()->GetIndice() : -1; }
+
+} // namespace
+
+float MotorPeaton::distanciaCaidaConRuido = -1;
+
+void MotorPeaton::UpdateTerreno() {
+    if (!dueno || !dueno->poligono) return;
+    const PoligonoSuelo* p = dueno->poligono;
+    if (!p->IsAguaProfunda()) {
+        if (estadoBicho == 11 || (dueno->flagsControl & 0x80) || (p->flags & 0x820))
+            estadoBicho = 11;
+        else if (estadoBicho != 27 && actividad != 1 && actividad != 12)
+            estadoBicho = 1;
+    } else if (actividad == 10 && modoNado == 1) {
+        estadoBicho = 6;
+        peticionAnim.SetAvance(43);
+        peticionAnim.SetQuieto(9);
+        listo = 0;
+        peticionAnim.Aplica();
+    } else {
+        estadoBicho = 5;
+    }
+}
+
+void MotorPeaton::CalculaParabola(float h0, float h1, float& c, float& v) {
+    // A top of 0 or below the start has no curve through it: the height stays flat.
+    const float r = h1 != 0 ? (h1 - h0) / h1 : -1.0f;
+    if (h1 == 0 || r < 0 || !std::isfinite(r)) {
+        v = 0;
+        c = h0;
+        return;
+    }
+    v = 2 * h1 * (1 + std::sqrt(r));
+    c = h0 - v;
+}
+
+bool MotorPeaton::IsCaidaPeligrosa(float altura) const {
+    return dueno && dueno->bandoOriginal == BANDO_ALIADO && dueno->GetAlturaCaida() <= altura;
+}
+
+bool MotorPeaton::CaidaConRuido(float altura, const PasoMotor& paso) {
+    if (!dueno) return false;
+    if (distanciaCaidaConRuido < 0)
+        distanciaCaidaConRuido =
+            g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroFloat("DISTANCIA_CAIDA_CON_RUIDO", 60.0f) : 60.0f;
+    if (distanciaCaidaConRuido <= altura) {
+        const bool orilla = paso.poligono && paso.poligono->tipoSuelo == 3;
+        PlaySonidoEnPosCategoria(CodigoTerreno(orilla ? "NDR4" : "SAHI"), Vec3{paso.pos[0], paso.pos[1], paso.pos[2]},
+                                 IndiceSectorDe(paso.poligono), dueno->bando != BANDO_ALIADO ? 2 : 1, nullptr, 0.75f);
+        // The landing noises the noise table knows; another code would raise nothing.
+        AddRuido(CodigoTerreno(orilla ? "CAAG" : "CAAL"), paso.pos, paso.poligono, dueno);
+    }
+    if (dueno->flagsControl & 0x21) return false;
+    // The fall warning: the landing polygon may be fallen onto and the fall would hurt.
+    if (!paso.poligono || (paso.poligono->flags & 0x80000000u) || !IsCaidaPeligrosa(altura)) return false;
+    PlantillaOrden aviso;
+    aviso.Set(kPlantillaAvisoCaida);
+    dueno->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&aviso));
+    return true;
+}
+
+void MotorPeaton::PlaySplash(const float* punto, PoligonoSuelo* poligono) {
+    if (!dueno || !punto) return;
+    PlaySonidoEnPosCategoria(CodigoTerreno("ZAMB"), Vec3{punto[0], punto[1], punto[2]}, IndiceSectorDe(poligono),
+                             dueno->bando != BANDO_ALIADO ? 2 : 1, nullptr, 0.75f);
+    if (dueno->bando != BANDO_ALEMAN) AddRuido(CodigoTerreno("CHP2"), punto, poligono, dueno);
+}
+
+void MotorPeaton::AcumulaEmpuje(const float* v) {
+    if (!dueno || !v) return;
+    numEmpujes++;
+    const double a = double(dueno->angulo) * (2 * 3.14159265358979323846 / 4294967296.0);
+    const float h[2] = {float(std::cos(a)), float(std::sin(a))};
+    const float d = v[0] * h[0] + v[1] * h[1];
+    if (d == 0) return;
+    empujeAcumulado[0] += d * h[0];
+    empujeAcumulado[1] += d * h[1];
+}
+
+void MotorPeaton::ResetEmpuje() {
+    numEmpujes = 0;
+    empujeAcumulado[0] = empujeAcumulado[1] = 0;
+}
+
+void MotorPeaton::EntraExplosion() {
+    SetEstado(5);
+    if (!dueno) return;
+    if (dueno->animador) dueno->animador->QuitaAnimHerido();
+    const char* nombre = dueno->GetNombreToken();
+    const uint32_t m = uint32_t(nombre ? std::strlen(nombre) : 0);
+    const uint32_t c = m ? uint32_t(uint8_t(nombre[0])) : 0;
+    const float base = std::floor(19 * dueno->pos[2] + 13 * dueno->pos[1] + 3 * dueno->pos[0] + 0.5f);
+    // The floor of a position far off the map does not fit a word: keep its low bits.
+    const uint32_t semilla = std::isfinite(base) && std::fabs(base) < 2.0e9f ? uint32_t(int32_t(base)) : 0u;
+    const uint32_t n = (semilla + c * m * (m - 1u) / 2) % (uint32_t(numExplosiones) + 1u);
+    static const NombreAnimPeaton kExplosiones[] = {ANP_EXPLOSION_0, ANP_EXPLOSION_1, ANP_EXPLOSION_2, ANP_EXPLOSION_3};
+    animCaida = GetIdAnimPeaton(kExplosiones[n < 4 ? n : 3]);
+    framesAnim = dueno->GetFramesAnimacion(animCaida) + 1;
+    if (!desactivado) peticionAnim.SetAnim(animCaida);
+    desactivado = 1;
+    flags |= kDesactivado;
+    listo = 0;
+}
+
+void MotorPeaton::Muere() {
+    auto tendido2 = [this] {
+        SetEstado(2);
+        listo = 0;
+        desactivado = 1;
+        tendido = 1;
+        flags |= kDesactivado;
+    };
+    switch (actividad) {
+        case 0:
+            if (postura == 1 && GetEstadoPartida().dificultad != 0) {
+                // Sinking.
+                SetEstado(8);
+                velAngular = GradosAAnguloMotor(2);
+                listo = 0;
+                desactivado = 1;
+                velVertical = 0;
+                flags |= kDesactivado;
+                hundiendose = dueno && dueno->poligono && dueno->poligono->tipoSuelo == 4;
+            } else {
+                tendido2();
+                if (postura == 1 && dueno) dueno->SetModoModelo(7);
+            }
+            return;
+        case 1:
+        case 2:
+        case 7:
+        case 12:
+        case 18:
+        // Stand-in until the falls from ladders, ropes, bars, poles and facades are built: the body
+        // is laid down where it hangs.
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 9:
+        case 15: tendido2(); return;
+        default:
+            tendido2();
+            EntraEstado1();
+            estado = ESTADO_HECHO;
+            return;
+    }
+}
+
+void MotorPeaton::TerminaTransicion() {
+    // Stand-in for the transitions of the moves not built yet: only the end of state 137 is.
+    if (estadoPeaton != 137) return;
+    StopAnim();
+    SetEstado(141);
+    velVertical = 0;
+    estado = ESTADO_HECHO;
+    actividad = 0;
+    UpdateTerreno();
+    PlayQuietoPostura();
+}
