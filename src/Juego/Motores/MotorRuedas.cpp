@@ -695,7 +695,8 @@ int MotorRuedas::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar) {
         // Values that no motion rule could have left.
         if (estadoMov < INACTIVO || estadoMov > FALLIDO || estadoGuardado < INACTIVO || estadoGuardado > FALLIDO ||
-            estadoGuardado == PAUSADO || ladoDerrape < 0 || ladoDerrape > 2) {
+            estadoGuardado == PAUSADO || ladoDerrape < 0 || ladoDerrape > 2 || contadorGiro < -8 || contadorGiro > 8 ||
+            cuentaDerrape < -64 || cuentaDerrape > 12) {
             s->MarcaError("wheeled motor state out of range");
             return falla();
         }

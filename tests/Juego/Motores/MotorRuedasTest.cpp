@@ -402,6 +402,11 @@ TEST_F(Ruedas, GuardaCargaYGuardaEnMarcha) {
     MotorRuedas malo;
     EXPECT_NE(malo.Serializa(0, LeeBloque(roto).get()), 0);
     EXPECT_EQ(malo.cargado, 0);
+    // So does a turn counter beyond the keys' reach (the block's last word).
+    roto = a;
+    roto[roto.size() - 4] = 99;
+    EXPECT_NE(malo.Serializa(0, LeeBloque(roto).get()), 0);
+    EXPECT_EQ(malo.cargado, 0);
 }
 
 TEST_F(Ruedas, DerrapeSoloEnTerceraConElGiroSostenido) {
