@@ -105,24 +105,64 @@ const bool g_paso = RegistraPasoDemo({"sounds", 50, EscribeSonidosDemo});
 int EscribeSonidosDemo(const std::string& dir) {
     const std::string carpeta = dir + "/DATA/SONIDOS/";
     // Besides the menu's sounds: the storm, doors, the keys every mission preloads and those every
-    // pedestrian's motor preloads (splash, landings, diving bubbles; all share the demo's few
+    // pedestrian's motor preloads (shots, impacts, splashes and landings share the demo's few
     // recordings).
-    const std::string lista = TextoSonidosLis({{"CLIC", {"CLIC"}},     {"PIST", {"PISTOLA1", "PISTOLA2.WAV"}},
-                                               {"ALRM", {"ALARMA"}},   {"MUS1", {"MUSICA1"}},
-                                               {"LLV1", {"LLUVIA"}},   {"TRN1", {"TRUENO1"}},
-                                               {"TRN2", {"TRUENO2"}},  {"TRN3", {"TRUENO1", "TRUENO2"}},
-                                               {"PUCA", {"PUERTA"}},   {"PUCL", {"PUERTA"}},
-                                               {"PING", {"CLIC"}},     {"DMEL", {"PISTOLA1"}},
-                                               {"DMET", {"PISTOLA2"}}, {"DTNK", {"TRUENO1"}},
-                                               {"EXB2", {"TRUENO2"}},  {"DRFL", {"PISTOLA2"}},
-                                               {"DRFS", {"PISTOLA1"}}, {"EXGR", {"TRUENO1"}},
-                                               {"ARPN", {"CLIC"}},     {"DMEP", {"PISTOLA1"}},
-                                               {"RS2E", {"PISTOLA2"}}, {"PIS2", {"PISTOLA1"}},
-                                               {"ROSA", {"CLIC"}},     {"ABPT", {"PUERTA"}},
-                                               {"CEPU", {"PUERTA"}},   {"PTZO", {"PUERTA"}},
-                                               {"SCHZ", {"PISTOLA2"}}, {"ZAMB", {"TRUENO2"}},
-                                               {"SAHI", {"PUERTA"}},   {"NDR4", {"PUERTA"}},
-                                               {"BUZ1", {"CLIC"}},     {"BUZ3", {"CLIC"}}});
+    const std::string lista = TextoSonidosLis({{"CLIC", {"CLIC"}},
+                                               {"PIST", {"PISTOLA1", "PISTOLA2.WAV"}},
+                                               {"ALRM", {"ALARMA"}},
+                                               {"MUS1", {"MUSICA1"}},
+                                               {"LLV1", {"LLUVIA"}},
+                                               {"TRN1", {"TRUENO1"}},
+                                               {"TRN2", {"TRUENO2"}},
+                                               {"TRN3", {"TRUENO1", "TRUENO2"}},
+                                               {"PUCA", {"PUERTA"}},
+                                               {"PUCL", {"PUERTA"}},
+                                               {"PING", {"CLIC"}},
+                                               {"DMEL", {"PISTOLA1"}},
+                                               {"DMET", {"PISTOLA2"}},
+                                               {"DTNK", {"TRUENO1"}},
+                                               {"EXB2", {"TRUENO2"}},
+                                               {"DRFL", {"PISTOLA2"}},
+                                               {"DRFS", {"PISTOLA1"}},
+                                               {"EXGR", {"TRUENO1"}},
+                                               {"ARPN", {"CLIC"}},
+                                               {"DMEP", {"PISTOLA1"}},
+                                               {"RS2E", {"PISTOLA2"}},
+                                               {"PIS2", {"PISTOLA1"}},
+                                               {"ROSA", {"CLIC"}},
+                                               {"ABPT", {"PUERTA"}},
+                                               {"CEPU", {"PUERTA"}},
+                                               {"PTZO", {"PUERTA"}},
+                                               {"SCHZ", {"PISTOLA2"}},
+                                               // Engines: start, idle, moving and stop of the jeep
+                                               // (WL), the lorry (CA) and the tank (TK); the jeep's
+                                               // skid, the turret and gun, the inflatable boat.
+                                               {"WLAR", {"MOTOR_ARRANQUE"}},
+                                               {"WLPD", {"MOTOR_RALENTI"}},
+                                               {"WLMO", {"MOTOR_MARCHA"}},
+                                               {"WLPN", {"MOTOR_PARADA"}},
+                                               {"DWIL", {"DERRAPE"}},
+                                               {"CAAR", {"MOTOR_ARRANQUE"}},
+                                               {"CAPD", {"MOTOR_RALENTI"}},
+                                               {"CAMO", {"MOTOR_MARCHA"}},
+                                               {"CAPN", {"MOTOR_PARADA"}},
+                                               {"TKAR", {"MOTOR_ARRANQUE"}},
+                                               {"TKPD", {"TANQUE_RALENTI"}},
+                                               {"TKMO", {"TANQUE_MARCHA"}},
+                                               {"TKPN", {"MOTOR_PARADA"}},
+                                               {"TORR", {"TORRETA"}},
+                                               {"MEC1", {"TORRETA"}},
+                                               {"INFL", {"HINCHAR"}},
+                                               {"DINF", {"HINCHAR"}},
+                                               {"PCHA", {"PINCHAZO"}},
+                                               {"EXVE", {"TRUENO2"}},
+                                               {"ZAMB", {"PUERTA"}},
+                                               {"REMR", {"CLIC"}},
+                                               // The pedestrian's splash, landings and diving bubbles.
+                                               {"SAHI", {"PUERTA"}},
+                                               {"NDR4", {"PUERTA"}},
+                                               {"BUZ1", {"CLIC"}},
+                                               {"BUZ3", {"CLIC"}}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", lista)) return 1;
 
     DatosWAV clic;
@@ -172,6 +212,45 @@ int EscribeSonidosDemo(const std::string& dir) {
     puerta.muestras = GeneraTono(8, 1, 11025, 120.0, 2205, 0.7);
     ok = ok && Escribe(carpeta, "TRUENO1.WAV", trueno1) && Escribe(carpeta, "TRUENO2.WAV", trueno2) &&
          Escribe(carpeta, "LLUVIA.WAV", lluvia) && Escribe(carpeta, "PUERTA.WAV", puerta);
+    // Engines: loops of whole periods of a low tone (an idle and a higher running one), a rising start
+    // and a falling stop; the skid a loop of noise; the boat's air a short hiss.
+    auto bucle = [](double hz, int32_t frames) {
+        DatosWAV w;
+        w.bits = 8;
+        w.frecuencia = 11025;
+        w.muestras = GeneraTono(8, 1, 11025, hz, frames, 0.5);
+        w.loopInicio = 0;
+        w.loopFin = frames - 1;
+        return w;
+    };
+    auto barrido = [](double desde, double hasta, int32_t frames) {
+        DatosWAV w;
+        w.bits = 8;
+        w.frecuencia = 11025;
+        const double kPi = 3.14159265358979323846;
+        double fase = 0;
+        for (int32_t i = 0; i < frames; i++) {
+            fase += 2.0 * kPi * (desde + (hasta - desde) * i / frames) / 11025;
+            w.muestras.push_back(uint8_t(128 + std::lround(0.5 * std::sin(fase) * 127.0)));
+        }
+        return w;
+    };
+    DatosWAV derrape;
+    derrape.muestras = GeneraDisparo(5512, 2468u);
+    derrape.loopInicio = 0;
+    derrape.loopFin = 5511;
+    DatosWAV pinchazo;
+    pinchazo.muestras = GeneraDisparo(2756, 1357u);
+    // 11025 frames of 75 Hz, 90 Hz and 45 Hz hold whole periods.
+    ok = ok && Escribe(carpeta, "MOTOR_RALENTI.WAV", bucle(75.0, 11025)) &&
+         Escribe(carpeta, "MOTOR_MARCHA.WAV", bucle(90.0, 11025)) &&
+         Escribe(carpeta, "TANQUE_RALENTI.WAV", bucle(45.0, 11025)) &&
+         Escribe(carpeta, "TANQUE_MARCHA.WAV", bucle(63.0, 11025)) &&
+         Escribe(carpeta, "TORRETA.WAV", bucle(315.0, 11025)) &&
+         Escribe(carpeta, "MOTOR_ARRANQUE.WAV", barrido(40.0, 75.0, 8820)) &&
+         Escribe(carpeta, "MOTOR_PARADA.WAV", barrido(75.0, 30.0, 8820)) &&
+         Escribe(carpeta, "HINCHAR.WAV", barrido(900.0, 1400.0, 5512)) && Escribe(carpeta, "DERRAPE.WAV", derrape) &&
+         Escribe(carpeta, "PINCHAZO.WAV", pinchazo);
     return ok && EscribeRespuestasDemo(carpeta + "ESA/") == 0 ? 0 : 1;
 }
 

@@ -79,8 +79,8 @@
 // RegistroMotores (14)
 #define KSTV_CLASES_MOTORES(X, N)                                                                                      \
     X(MotorPeaton, R)                                                                                                  \
-    X(MotorOrugas, P)                                                                                                  \
-    X(MotorRuedas, P)                                                                                                  \
+    X(MotorOrugas, R)                                                                                                  \
+    X(MotorRuedas, R)                                                                                                  \
     X(MotorZodiac, P)                                                                                                  \
     X(MotorObjeto, R)                                                                                                  \
     X(MotorRailes, P)                                                                                                  \

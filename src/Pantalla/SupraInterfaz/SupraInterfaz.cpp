@@ -16,7 +16,9 @@
 #include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/FicheroOpcional.h"
 #include "Juego/Mision/TablaIconos.h"
+#include "Juego/Motores/VehiculoComun.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
 #include "Pantalla/SupraInterfaz/ServiciosEscenaJuego.h"
@@ -252,6 +254,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         g_TablaCadenasMision = cadenasMision.get();
         mundoMision = std::make_unique<Mundo>();
         g_Mundo = mundoMision.get();
+        SetEnfoqueTransfer(EnfocaBichoReferencia);
         gestorInterfaz = std::make_unique<GestorInterfaz>();
         gestorVisores = std::make_unique<GestorVisores>();
         graficosTerminal = std::make_unique<GestorLibreriasGraficas>();

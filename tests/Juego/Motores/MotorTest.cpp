@@ -120,8 +120,8 @@ TEST(RegistroMotores, CreaPorNombreSinMayusculas) {
 }
 
 TEST_F(MotorBase, OperacionesAjenasSonNeutras) {
-    Bicho tanque("TANQUE");
-    MotorPtr m(RegistroMotores::Create("MotorOrugas"));
+    Bicho tanque("GLOBO");
+    MotorPtr m(RegistroMotores::Create("MotorGlobo"));
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->SetBicho(&tanque), 0);
     EXPECT_EQ(m->GetEstado(), 0);

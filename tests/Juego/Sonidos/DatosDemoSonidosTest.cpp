@@ -8,8 +8,10 @@ TEST_F(EntornoSndFis, DemoTraeRespuestasYClavesDelMundo) {
     ASSERT_EQ(EscribeSonidosDemo(e.Dir().Ruta()), 0);
     GestorDatosSonido demo;
     ASSERT_EQ(demo.Init("DATA\\SONIDOS\\", "DATA\\SONIDOS\\"), 0);
-    for (const char* k : {"LLV1", "TRN1", "TRN2", "TRN3", "PUCA", "PIST", "PING", "DMEL", "DMET", "DTNK", "EXB2",
-                          "DRFL", "DRFS", "EXGR", "ARPN", "DMEP", "RS2E", "PIS2", "ROSA"}) {
+    for (const char* k : {"LLV1", "TRN1", "TRN2", "TRN3", "PUCA", "PIST", "PING", "DMEL", "DMET", "DTNK",
+                          "EXB2", "DRFL", "DRFS", "EXGR", "ARPN", "DMEP", "RS2E", "PIS2", "ROSA", "WLAR",
+                          "WLPD", "WLMO", "WLPN", "DWIL", "CAAR", "CAPD", "CAMO", "CAPN", "TKAR", "TKPD",
+                          "TKMO", "TKPN", "TORR", "MEC1", "INFL", "DINF", "PCHA", "EXVE", "ZAMB", "REMR"}) {
         SCOPED_TRACE(k);
         EXPECT_NE(demo.GetSonido(ClaveSonido(*reinterpret_cast<const char(*)[5]>(k))), nullptr);
     }

@@ -1,0 +1,49 @@
+// What the wheeled and tracked motors share: their floor filters, how a push combines with a
+// displacement, the step placed on the floor, the automatic transfer and the scrape sound.
+#pragma once
+
+#include "Juego/Motores/PasoMotor.h"
+
+#include <cstdint>
+
+class Bicho;
+class Motor;
+class PoligonoSuelo;
+
+// The collision sound of a blocked vehicle.
+constexpr int32_t kSonidoRozamiento = 0x5343485A; // "SCHZ"
+
+// Land vehicles: ground kinds 0 and 1, never a polygon flagged 0x20.
+bool FiltroSueloRuedas(const PoligonoSuelo* p);
+// Tracked vehicles on land, and amphibious ones (ground kinds 0 to 4).
+bool FiltroSueloOrugas(const PoligonoSuelo* p);
+bool FiltroSueloAnfibio(const PoligonoSuelo* p);
+// Ground kinds 2, 3 and 4.
+bool EsSueloAgua(const PoligonoSuelo* p);
+
+// The unit vector of a binary angle.
+void VectorRumbo(uint32_t angulo, double& x, double& y);
+
+// One axis of a displacement combined with a push: the sum when their signs differ, else the one
+// of larger magnitude.
+float CombinaEmpuje(float desplazamiento, float empuje);
+
+// Adds to the sum the part of the push a vehicle heading that way gives way to: along its own axis
+// only, nothing when the push is nearly across it.
+void SumaEmpujeEje(uint32_t angulo, const EmpujeMotor& e, float (&suma)[2]);
+
+// The step at the owner's position plus the step's displacement: its polygon found from the owner's
+// and z on that polygon's plane; no polygon when the owner has none or the point is off the floor.
+void ColocaPasoEnSuelo(const Bicho* b, PasoMotor& paso);
+
+// Takes the vehicles' automatic transfer of the polygon when it has one (destination and flag 2):
+// the owner is placed there through the motor's SetDestino and the views are told. True when taken.
+bool TomaAutoTransfer(Motor& m, PasoMotor& paso, PoligonoSuelo* origen);
+
+// The scrape of a blocked vehicle at the owner's position: volume 0.15 x speed within 0.5..1.
+void SuenaRozamiento(const Bicho* b, float velocidad);
+
+// How the game screen refocuses its views on an entity that a transfer moved: the entity, the
+// place and heading it had. Set by the screen; nothing happens while it is null.
+using FnEnfoqueTransfer = void (*)(Bicho*, const float*, uint32_t);
+void SetEnfoqueTransfer(FnEnfoqueTransfer f);
