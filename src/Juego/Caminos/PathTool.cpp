@@ -2,6 +2,8 @@
 // notifications of changed polygons and the saved record.
 #include "Juego/Caminos/PathTool.h"
 
+#include "Juego/Caminos/AvisosPathTool.h"
+
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/OrdenesMotor.h"
@@ -43,7 +45,7 @@ int Falla(StreamGrabacion* s, const char* motivo) {
 bool AfectaAlTramo(int32_t posicion) { return posicion == 2 || posicion == 4; }
 
 template <class F> void ParaCadaVivo(F f) {
-    for (int32_t i = 0; i < g_numVivos; i++)
+    for (int32_t i = 0; i < g_capacidad; i++)
         if (PathTool* t = g_tabla[i]) f(t);
 }
 
@@ -77,16 +79,20 @@ int PathTool::Crea(PathTool** slot) {
 }
 
 void PathTool::Destruye(PathTool** slot) {
-    if (!slot || !*slot) return;
+    if (!slot || !*slot || !g_tabla) return;
     PathTool* p = *slot;
+    // Every slot is searched: tools of a saved game come back at their saved slots in any order.
     int32_t i = 0;
-    while (i < g_numVivos && g_tabla[i] != p) i++;
-    if (i >= g_numVivos) return;
-    if (i != g_numVivos - 1) {
-        g_tabla[i] = g_tabla[g_numVivos - 1];
-        if (g_tabla[i]) g_tabla[i]->indice_ = i, g_tabla[i]->registrado = 1;
+    while (i < g_capacidad && g_tabla[i] != p) i++;
+    if (i >= g_capacidad) return;
+    g_tabla[i] = nullptr;
+    const int32_t ultimo = g_numVivos - 1;
+    if (i < ultimo && g_tabla[ultimo]) {
+        g_tabla[i] = g_tabla[ultimo];
+        g_tabla[ultimo] = nullptr;
+        g_tabla[i]->indice_ = i, g_tabla[i]->registrado = 1;
     }
-    g_tabla[--g_numVivos] = nullptr;
+    g_numVivos--;
     p->quitado = 1;
     delete p;
     *slot = nullptr;
@@ -737,4 +743,20 @@ int PathTool::Serializa(int grabar, StreamGrabacion* s) {
         g_numVivos++;
     }
     return 0;
+}
+
+// The map's change notices handed to the path tools and the path search.
+void AvisosPathTool::AvisaObjetoTodos(PoligonoSuelo* p, uint32_t bits) { PathTool::AvisaObjetoTodos(p, bits); }
+
+void AvisosPathTool::AvisaTodos(PoligonoSuelo* p) { PathTool::AvisaTodos(p); }
+
+void AvisosPathTool::AvisaCambioTodos(const Bicho* puerta) { PathTool::AvisaCambioTodos(puerta); }
+
+void AvisosPathTool::AvisaPuertaTodos(const Bicho* entidad) { PathTool::AvisaPuertaTodos(entidad); }
+
+void AvisosPathTool::ResetContadoresCaminos() { ::ResetContadoresCaminos(); }
+
+AvisosPathTool& AvisosPathTool::Get() {
+    static AvisosPathTool avisos;
+    return avisos;
 }

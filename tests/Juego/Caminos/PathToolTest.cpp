@@ -10,6 +10,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Geometria/PosMundo.h"
+#include "Juego/Mision/GestorActivaciones.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
@@ -240,6 +241,21 @@ TEST_F(PathToolTest, GrabacionYCargasQueNoCaben) {
         EXPECT_NE(cargado.Serializa(0, l.get()), 0);
         EXPECT_EQ(PathTool::GetNumVivos(), antes);
         EXPECT_NE(PathTool::GetVivo(c.indice), &cargado);
+    }
+    // Tools come back at their saved slots in any order: one beyond the count is still found and
+    // freed.
+    {
+        std::vector<uint8_t> b = bytes;
+        const int32_t lejano = 7;
+        std::memcpy(&b[kIndice], &lejano, 4);
+        PathTool* cargado = new PathTool;
+        auto l = Lector(b);
+        ASSERT_EQ(cargado->Serializa(0, l.get()), 0);
+        EXPECT_EQ(PathTool::GetNumVivos(), 2);
+        PathTool::Destruye(&cargado);
+        EXPECT_EQ(cargado, nullptr);
+        EXPECT_EQ(PathTool::GetNumVivos(), 1);
+        EXPECT_EQ(PathTool::GetVivo(0), tool);
     }
     // A presence word other than 0 or 1.
     std::vector<uint8_t> b = bytes;
@@ -629,4 +645,32 @@ TEST_F(PathToolRutaTest, UnaLineaRectaFallidaNoCierraLaBusqueda) {
     EXPECT_EQ(BuscadorCaminos::GetNumTrazas(), 0);
     EXPECT_EQ(Pide(d), 0);
     EXPECT_EQ(tool->GetEstado(), PathTool::SIGUIENDO);
+}
+
+TEST_F(PathToolTest, LosAvisosDelMapaLleganALasHerramientas) {
+    // With no other notices set, a moved floor ahead and a flag change reach the path tools.
+    SetAvisosCaminos(nullptr);
+    GestorActivaciones activaciones;
+    ASSERT_EQ(activaciones.Init(), 0);
+    const float d[3] = {250, 50, 0};
+    ASSERT_EQ(Pide(d), 0);
+    activaciones.AvisaCambioPoligono(P(2));
+    EXPECT_EQ(tool->GetEstado(), PathTool::REPLANIFICAR);
+    ASSERT_EQ(Pide(d), 0);
+    activaciones.ClearFlags(P(1), PoligonoSuelo::kTransitable);
+    EXPECT_EQ(tool->GetEstado(), PathTool::REPLANIFICAR);
+    activaciones.SetFlags(P(1), PoligonoSuelo::kTransitable);
+    // A transfer door and a ladder through the same road.
+    TramoCamino* t = tool->GetTramo();
+    ASSERT_EQ(t->SetNumEntradas(3), 0);
+    t->cabeza.objeto = P(0);
+    t->segmentos[0].nodo.tipo = NODO_TRANSFER;
+    t->segmentos[0].nodo.objeto = P(1);
+    t->segmentos[1].nodo.objeto = P(2);
+    Bicho puerta;
+    P(1)->puertaRegistrada = &puerta;
+    tool->GetRefinador()->actual = 0;
+    GetAvisosCaminos().AvisaCambioTodos(&puerta);
+    EXPECT_EQ(tool->GetEstado(), PathTool::REPLANIFICAR);
+    P(1)->puertaRegistrada = nullptr;
 }
