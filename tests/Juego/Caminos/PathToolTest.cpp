@@ -674,3 +674,17 @@ TEST_F(PathToolTest, LosAvisosDelMapaLleganALasHerramientas) {
     EXPECT_EQ(tool->GetEstado(), PathTool::REPLANIFICAR);
     P(1)->puertaRegistrada = nullptr;
 }
+
+TEST_F(PathToolTest, UnTramoSinSegmentosDaUnaOrden) {
+    // Another point of the owner's own square: the end point alone, then arrival.
+    const float d[3] = {80, 20, 0};
+    ASSERT_EQ(tool->PideCamino(P(0), d, 3.5f, TMOV_ALIADO, 0, 0, 0.0f, 0), 0);
+    EXPECT_EQ(tool->GetTramo()->numSegmentos, 0u);
+    EXPECT_EQ(motor.ordenes, 1);
+    EXPECT_EQ(motor.destino[0], 80.0f);
+    motor.estado = 2;
+    SetContadorTicksCaminos(2);
+    tool->Actualiza();
+    EXPECT_EQ(tool->GetEstado(), PathTool::LLEGADO);
+    EXPECT_EQ(motor.ordenes, 1);
+}
