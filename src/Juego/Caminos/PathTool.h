@@ -52,8 +52,9 @@ public:
                      uint8_t giroPrimero);
     // Of two ends (each a point with its floor polygon), the one to go to: the nearer when a
     // straight line or, failing both lines, a search reaches it, else the farther when the search
-    // finds it no dearer; its index (0 or 1) goes to elegido. Nobody is moved. 1 when neither is
-    // reached or an argument is missing.
+    // finds it no dearer; its index (0 or 1) goes to elegido. No order is given (an owner standing
+    // in a door's zone is moved out of it first). 1 when neither is reached or an argument is
+    // missing.
     int PideCaminoRuta(int32_t tipo, uint32_t opciones, const PosMundo extremos[2], int32_t* elegido);
     // Route queries: IniciaRuta stores the request and the owner's place (1 without a floor
     // polygon); AddTramo builds the leg to one candidate and appends it (an entry without leg

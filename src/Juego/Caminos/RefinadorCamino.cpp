@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
@@ -37,6 +38,20 @@ int32_t RefinadorCamino::EstadoDeMotor() {
     }
 }
 
+void RefinadorCamino::ReservaTransfer() {
+    if (!dueno || !tramo) return;
+    dueno->ClearObjetoEnUso();
+    if (transfersPendientes <= 0) return;
+    for (uint32_t k = uint32_t(ultimoTransfer + 1); k <= tramo->numSegmentos; k++) {
+        const NodoCamino* n = tramo->GetEntrada(k);
+        if (!n || n->tipo != NODO_TRANSFER) continue;
+        ultimoTransfer = int32_t(k);
+        transfersPendientes--;
+        if (n->objeto && n->objeto->puertaRegistrada) dueno->SetObjetoEnUso(n->objeto->puertaRegistrada, 1);
+        return;
+    }
+}
+
 bool RefinadorCamino::SiguientePaso() {
     if (!tramo || !dueno) return false;
     if (siguiente < tramo->numSegmentos) {
@@ -49,6 +64,7 @@ bool RefinadorCamino::SiguientePaso() {
         if (tipo == NODO_NINGUNO) return false;
         MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), tipo);
         if (tipo != NODO_POLIGONO) movimientoEspecial = 1;
+        if (tipo == NODO_TRANSFER && !sinUsoObjetos) ReservaTransfer();
         siguiente = n + 1;
         return true;
     }
@@ -93,6 +109,7 @@ void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
     }
     activo = estado == SIGUIENDO ? 1 : 0;
     if (estado != SIGUIENDO) terminado = 0;
+    if (!sinUsoObjetos && estado != FALLIDO) ReservaTransfer();
 }
 
 void RefinadorCamino::Actualiza() {

@@ -83,6 +83,8 @@ public:
     uint32_t GetNumPerfil() const { return uint32_t(perfil.size() / 2); }
 
 private:
+    // The owner lets go of what it uses and holds the leg's next transfer door after the last one.
+    void ReservaTransfer();
     uint32_t Flags() const;
     // Gives the order of the next entry; false when the step cannot be taken.
     bool SiguientePaso();

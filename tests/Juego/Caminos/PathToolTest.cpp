@@ -688,3 +688,39 @@ TEST_F(PathToolTest, UnTramoSinSegmentosDaUnaOrden) {
     EXPECT_EQ(tool->GetEstado(), PathTool::LLEGADO);
     EXPECT_EQ(motor.ordenes, 1);
 }
+
+TEST_F(PathToolTest, ElRefinadorReservaLasPuertasDeTransferUnaAUna) {
+    // A leg through two transfer doors: the first is held from the start, the second once the
+    // first one's entry is reached; without object use nothing is held.
+    Bicho puertaA, puertaB;
+    PoligonoSuelo* conPuerta[2] = {P(1), P(2)};
+    conPuerta[0]->puertaRegistrada = &puertaA;
+    conPuerta[1]->puertaRegistrada = &puertaB;
+    for (uint32_t modo : {0x8u, 0x18u}) {
+        SCOPED_TRACE(modo);
+        TramoCamino t;
+        ASSERT_EQ(t.Reset(), 0);
+        ASSERT_EQ(t.SetNumEntradas(4), 0);
+        t.cabeza.objeto = P(0);
+        t.segmentos[0].nodo.tipo = NODO_TRANSFER;
+        t.segmentos[0].nodo.objeto = P(1);
+        t.segmentos[1].nodo.tipo = NODO_TRANSFER;
+        t.segmentos[1].nodo.objeto = P(2);
+        t.segmentos[2].nodo.objeto = P(2);
+        RefinadorCamino r;
+        ASSERT_EQ(r.SetBicho(&bicho), 0);
+        r.SetTramo(&t);
+        EXPECT_EQ(r.transfersPendientes, 2);
+        motor.estado = 0;
+        r.Inicia(0, modo);
+        ASSERT_EQ(r.estado, RefinadorCamino::SIGUIENDO);
+        const bool usa = !(modo & 0x10);
+        EXPECT_EQ(bicho.GetObjetoEnUso(), usa ? &puertaA : nullptr);
+        motor.estado = 2;
+        r.Actualiza();
+        EXPECT_EQ(bicho.GetObjetoEnUso(), usa ? &puertaB : nullptr);
+        EXPECT_EQ(r.transfersPendientes, usa ? 0 : 2);
+        bicho.ClearObjetoEnUso();
+    }
+    conPuerta[0]->puertaRegistrada = conPuerta[1]->puertaRegistrada = nullptr;
+}
