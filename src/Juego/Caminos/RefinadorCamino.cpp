@@ -75,8 +75,10 @@ bool RefinadorCamino::SiguientePaso() {
 }
 
 void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
+    if (modo & 0x4) indicePerfil = 0, indiceObjetivoPerfil = 1;
     if (activo) {
-        activo = terminado = 0;
+        LimpiaPasos();
+        cambioPosturaEnCurso = levantarseDado = 0;
         estado = PARADO;
         MotorSetPuedeApartarse(dueno, 1);
     }
@@ -160,9 +162,17 @@ void RefinadorCamino::Actualiza() {
     estado = EstadoDeMotor();
 }
 
+void RefinadorCamino::LimpiaPasos() {
+    activo = terminado = 0;
+    cambioPosturaEnCurso = cambioPosturaHecho = 0;
+    pasoPuerta = 0;
+    asentarSalto = escalaUsada = 0;
+    recalculaVelocidad = velocidadAgachadoTras = 0;
+}
+
 void RefinadorCamino::Para() {
     if (!activo) return;
-    activo = terminado = 0;
+    LimpiaPasos();
     MotorStop(dueno);
     MotorSetPuedeApartarse(dueno, 1);
     estado = PARADO;
@@ -171,7 +181,7 @@ void RefinadorCamino::Para() {
 
 void RefinadorCamino::Frena() {
     if (!activo) return;
-    activo = terminado = 0;
+    LimpiaPasos();
     MotorFrenar(dueno);
     MotorSetPuedeApartarse(dueno, 1);
     estado = SIGUIENDO;

@@ -83,6 +83,8 @@ public:
     uint32_t GetNumPerfil() const { return uint32_t(perfil.size() / 2); }
 
 private:
+    // Clears active, finished and the step flags of postures, doors, hops, ladders and speeds.
+    void LimpiaPasos();
     // The owner lets go of what it uses and holds the leg's next transfer door after the last one.
     void ReservaTransfer();
     uint32_t Flags() const;
