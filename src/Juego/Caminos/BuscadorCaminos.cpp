@@ -817,10 +817,8 @@ int BuscadorCaminos::BuscaCaminoRecto(Bicho* bicho, PoligonoSuelo* poligonoOrige
                                       const CapacidadesMovimiento* capacidades) {
     Busqueda b = NuevaBusqueda(bicho, poligonoOrigen, origen, poligonoDestino, destino, resultado, tipoMovimiento,
                                opciones, capacidades);
-    auto falla = [&]() {
-        if (Cacheable(b)) AnotaFallo(b);
-        return 1;
-    };
+    // A failed straight line says nothing of a search that may go round: it is not cached.
+    auto falla = []() { return 1; };
     if (!bicho) return 1;
     if (Cacheable(b) && EnCache(b)) return 1;
     if (!poligonoOrigen || !poligonoDestino || !origen || !destino || !poligonoDestino->IsTransitable()) return falla();

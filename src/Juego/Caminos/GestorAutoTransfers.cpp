@@ -31,6 +31,8 @@ PoligonoSuelo* PoligonoEn(const Sector* s, const float p[3]) {
 
 int GestorAutoTransfers::Load(const NodoMsb* lista, Mundo* mundo) {
     Vacia();
+    if (mundo) mundo->enlacesTransfer.Vacia();
+    mundoEnlaces = mundo;
     const int32_t n = lista && mundo ? lista->GetNumElementos() : 0;
     GestorActivaciones* activaciones = mundo && mundo->gestoresMapa ? mundo->gestoresMapa->activaciones.get() : nullptr;
     for (int32_t i = 0; i < n; i++) {
@@ -80,6 +82,14 @@ int GestorAutoTransfers::Load(const NodoMsb* lista, Mundo* mundo) {
         uint32_t marca = 0;
         if (t.flags & AutoTransfer::kPeatones) marca |= kFlagPoligono;
         if (t.flags & AutoTransfer::kVehiculos) marca |= kFlagPoligonoVehiculos;
+        // A pedestrians' transfer is also the world's transfer link of its source polygon.
+        if ((t.flags & AutoTransfer::kPeatones) && mundo) {
+            EnlaceTransfer enlace;
+            for (int k = 0; k < 3; k++) enlace.pos[k] = t.pos[k];
+            enlace.poligono = t.destino;
+            enlace.angulo = t.anguloDestino;
+            mundo->enlacesTransfer.Add(t.origen, enlace);
+        }
         if (marca) {
             if (activaciones) {
                 activaciones->SetFlags(t.origen, marca);
@@ -101,6 +111,8 @@ const AutoTransfer* GestorAutoTransfers::FindAutoTransfer(const PoligonoSuelo* p
 }
 
 void GestorAutoTransfers::Vacia() {
+    if (mundoEnlaces) mundoEnlaces->enlacesTransfer.Vacia();
+    mundoEnlaces = nullptr;
     transfers.clear();
     cargado = 0;
 }

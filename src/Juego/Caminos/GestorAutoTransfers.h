@@ -30,10 +30,12 @@ public:
     static constexpr uint32_t kFlagPoligonoVehiculos = 0x1000000;
 
     // Reads the list in order; entries whose scenario, polygon or arrival is not found are dropped.
-    // The source polygons are flagged through the world's activation manager. 0.
+    // The source polygons are flagged through the world's activation manager, and the pedestrians'
+    // ones get the world's transfer link (the first transfer of a polygon). 0.
     int Load(const NodoMsb* lista, Mundo* mundo);
     // The first transfer, in read order, whose source is the polygon; null when none.
     const AutoTransfer* FindAutoTransfer(const PoligonoSuelo* p) const;
+    // Also empties the world's transfer links the load filled.
     void Vacia();
     bool IsCargado() const { return cargado != 0; }
     int32_t GetNumTransfers() const { return int32_t(transfers.size()); }
@@ -42,6 +44,8 @@ public:
 
 private:
     uint8_t cargado = 0;
+    // The world whose transfer links the load filled; Vacia empties them.
+    Mundo* mundoEnlaces = nullptr;
 };
 
 // Degrees to a binary angle (2^31/180 per degree), truncated through 64 bits and wrapped.

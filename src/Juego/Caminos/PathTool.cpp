@@ -2,6 +2,8 @@
 // notifications of changed polygons and the saved record.
 #include "Juego/Caminos/PathTool.h"
 
+#include "Juego/Caminos/AvisosPathTool.h"
+
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/OrdenesMotor.h"
@@ -11,6 +13,7 @@
 #include "Juego/Caminos/TramoCamino.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/StreamGrabacion.h"
@@ -30,11 +33,19 @@ constexpr char kEtiqueta[4] = {'P', 'A', 'T', 'H'};
 // A saved presence word: 0 absent, 1 present; anything else does not fit.
 bool PresenciaValida(uint32_t p) { return p == 0 || p == 1; }
 
+// More route candidates than this in a save is damage.
+constexpr int32_t kMaxTramosRuta = 1 << 16;
+
+int Falla(StreamGrabacion* s, const char* motivo) {
+    if (!s->HayError()) s->MarcaError(motivo);
+    return 1;
+}
+
 // A change ahead on the tool's leg (2) or at its current step (4) makes it plan again.
 bool AfectaAlTramo(int32_t posicion) { return posicion == 2 || posicion == 4; }
 
 template <class F> void ParaCadaVivo(F f) {
-    for (int32_t i = 0; i < g_numVivos; i++)
+    for (int32_t i = 0; i < g_capacidad; i++)
         if (PathTool* t = g_tabla[i]) f(t);
 }
 
@@ -68,16 +79,20 @@ int PathTool::Crea(PathTool** slot) {
 }
 
 void PathTool::Destruye(PathTool** slot) {
-    if (!slot || !*slot) return;
+    if (!slot || !*slot || !g_tabla) return;
     PathTool* p = *slot;
+    // Every slot is searched: tools of a saved game come back at their saved slots in any order.
     int32_t i = 0;
-    while (i < g_numVivos && g_tabla[i] != p) i++;
-    if (i >= g_numVivos) return;
-    if (i != g_numVivos - 1) {
-        g_tabla[i] = g_tabla[g_numVivos - 1];
-        if (g_tabla[i]) g_tabla[i]->indice_ = i, g_tabla[i]->registrado = 1;
+    while (i < g_capacidad && g_tabla[i] != p) i++;
+    if (i >= g_capacidad) return;
+    g_tabla[i] = nullptr;
+    const int32_t ultimo = g_numVivos - 1;
+    if (i < ultimo && g_tabla[ultimo]) {
+        g_tabla[i] = g_tabla[ultimo];
+        g_tabla[ultimo] = nullptr;
+        g_tabla[i]->indice_ = i, g_tabla[i]->registrado = 1;
     }
-    g_tabla[--g_numVivos] = nullptr;
+    g_numVivos--;
     p->quitado = 1;
     delete p;
     *slot = nullptr;
@@ -101,6 +116,10 @@ void PathTool::LiberaPartes() {
     resultado = nullptr;
     tramo = nullptr;
     refinador = nullptr;
+    for (ResultadoCamino*& r : resultadoRuta) {
+        delete r;
+        r = nullptr;
+    }
 }
 
 void PathTool::Limpia() {
@@ -110,9 +129,15 @@ void PathTool::Limpia() {
     tipoMovimiento = 0;
     duenoPuesto = 0;
     sinTransiciones = 1;
+    palabraLibre = 0;
     corriendo = 0;
     refinadorActivo = 0;
     opciones = 0;
+    velocidadRuta = velocidadRutaUso = holguraRuta = 0;
+    inicioRuta[0] = inicioRuta[1] = inicioRuta[2] = 0;
+    poligonoInicioRuta = nullptr;
+    argumentoRuta = 0;
+    tramoRutaIniciado = 0;
     mostrado = 0;
     actualizaciones = 0;
     marcaTick = 1000;
@@ -123,12 +148,15 @@ int PathTool::Init() {
     resultado = new (std::nothrow) ResultadoCamino;
     tramo = new (std::nothrow) TramoCamino;
     refinador = new (std::nothrow) RefinadorCamino;
-    if (!resultado || !tramo || !refinador) {
+    for (ResultadoCamino*& r : resultadoRuta) r = new (std::nothrow) ResultadoCamino;
+    if (!resultado || !tramo || !refinador || !resultadoRuta[0] || !resultadoRuta[1]) {
         LiberaPartes();
         return 1;
     }
     resultado->Reset();
     tramo->Reset();
+    resultadoRuta[0]->Reset();
+    resultadoRuta[1]->Reset();
     listo = 1;
     marcaTick = 1000;
     return 0;
@@ -149,152 +177,279 @@ uint8_t PathTool::ConsumeListo() {
 
 Bicho* PathTool::GetBicho() const { return refinador ? refinador->dueno : nullptr; }
 
-int PathTool::BuscaYConstruye(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo,
-                              uint8_t corre, uint32_t opc, float holgura, const void* filtro) {
-    Bicho* b = GetBicho();
-    tipoMovimiento = tipo;
-    opciones = opc;
-    corriendo = corre;
-    const CapacidadesMovimiento* c = static_cast<const CapacidadesMovimiento*>(filtro);
-    const bool agachado = (opc & FL_USA_BUSQUEDA_ALTERNATIVA_SECTORES_SOLOAGACHADOS) && c &&
-                          c->Test(PoligonoSuelo::kSoloAgachado) == 2 && b->tipoMotor != 11;
-    if (b->volumen && b->volumen->GetTipo() == 1) holgura += b->volumen->GetRadio();
-    resultado->Limpia();
-    refinador->estado = RefinadorCamino::FALLIDO;
-    if (BuscadorCaminos::BuscaCamino(b, b->poligono, b->pos, poligono, punto, *resultado, tipo, opc, c,
-                                     b->bando == BANDO_ALIADO ? 1 : 0, 1, -1.0f))
-        return 1;
-    if (TramoCamino::Construye(b, tramo, *resultado, holgura, tipo, (opc & FL_USA_MODO_3D) != 0)) return 1;
+struct PeticionCamino {
+    int32_t tipo = 0;
+    uint32_t opciones = 0;
+    // PideCamino rewrites "transfers only when needed" into a first search without them.
+    bool reescribe = false;
+    // A motor state that may end at once is ended first.
+    bool terminaTransicion = true;
+    // Already there sets the state 2; the route query only answers.
+    bool marcaLlegado = true;
+    bool permiteBloqueado = false;
+    bool inalcanzable = false;
+    bool ajusta = true;
+    CapacidadesMovimiento filtro;
+};
+
+namespace {
+
+// The owner stands in a door's zone: it is first moved out of it, onto the floor polygon there.
+// False when there is no such polygon.
+bool SalDeLaPuerta(Bicho* b, int32_t tipo) {
+    Bicho* puerta = b->FindPuertaCerca();
     const TipoMovimiento* tm = GetTipoMovimiento(tipo);
+    if (!puerta || !tm || !puerta->volumen) return true;
+    CapacidadesMovimiento filtro;
+    if (!(tm->modo & 4)) CapacidadesMovimiento::AjustaABicho(b, &filtro, 0);
+    float d[2] = {0, 0};
+    PoligonoSuelo* destino = nullptr;
+    VolColision::PuntoFuera(d, b->pos, 0.1f, puerta->volumen, puerta->pos, puerta->angulo, 0.1f, tipo, &filtro,
+                            &destino, b->poligono);
+    if (!destino) return false;
+    const float p[3] = {b->pos[0] + d[0], b->pos[1] + d[1], b->pos[2]};
+    b->Teleporta(p, b->angulo, b->escenario, destino, 0);
+    return true;
+}
+
+float Holgura(const Bicho* b, float holgura) {
+    if (b->volumen && b->volumen->GetTipo() == VolColision::kCilindro) holgura += b->volumen->GetRadio();
+    return holgura;
+}
+
+// Options of the second attempt: "transfers only when needed" now allows them.
+uint32_t OpcionesSegunda(uint32_t trabajo) {
+    if (trabajo & FL_USA_TRANSFERS_O_AUTOTRANSFERS_SOLO_SI_NECESARIO)
+        return (trabajo & ~uint32_t(FL_NO_USA_AUTOTRANSFERS)) | FL_USA_TRANSFERS;
+    return trabajo;
+}
+
+bool HaySegunda(uint32_t trabajo) {
+    return (trabajo & (FL_USA_BUSQUEDA_ALTERNATIVA_SECTORES_SOLOAGACHADOS |
+                       FL_USA_TRANSFERS_O_AUTOTRANSFERS_SOLO_SI_NECESARIO)) != 0;
+}
+
+uint32_t Reescritas(uint32_t opc) {
+    if (opc & FL_USA_TRANSFERS_O_AUTOTRANSFERS_SOLO_SI_NECESARIO)
+        return (opc | FL_NO_USA_AUTOTRANSFERS) & ~uint32_t(FL_USA_TRANSFERS);
+    return opc;
+}
+
+bool PermiteBloqueado(uint32_t opc, const PoligonoSuelo* dueno) {
+    return (opc & FL_USA_SECTORES_FUERA_MAPA) || (dueno->flags & PoligonoSuelo::kBloqueado);
+}
+
+bool FueraDeAltura(const PoligonoSuelo* poligono, const float punto[3]) {
+    return std::fabs(poligono->GetAlturaEn(punto[0], punto[1]) - punto[2]) > PathTool::kMaxDesnivel;
+}
+
+} // namespace
+
+int32_t PathTool::Comprueba(PoligonoSuelo* poligono, const float punto[3], PeticionCamino& p) {
+    if (!listo || !refinador) return 1;
+    if (poligono && punto && !poligono->ContienePunto(punto[0], punto[1])) return 1;
+    Bicho* b = GetBicho();
+    if (!b || !b->poligono) return 1;
+    if (p.reescribe) p.opciones = Reescritas(p.opciones);
+    p.permiteBloqueado = PermiteBloqueado(p.opciones, b->poligono);
+    p.inalcanzable = !poligono || !punto;
+    if (!p.inalcanzable && !(p.opciones & FL_USA_MODO_3D)) p.inalcanzable = FueraDeAltura(poligono, punto);
+    if (p.terminaTransicion && MotorIsEstadoInterrumpible(b)) MotorTerminaTransicion(b);
+    if (poligono == b->poligono && punto && punto[0] == b->pos[0] && punto[1] == b->pos[1] && punto[2] == b->pos[2]) {
+        if (p.marcaLlegado) {
+            refinador->estado = LLEGADO;
+            estado = LLEGADO;
+            mostrado = 0;
+        }
+        return 2;
+    }
+    if (b->tipoMotor == 5 && p.tipo == TMOV_ALEMAN) p.tipo = TMOV_ALEMAN_NADANDO;
+    if (b->tipoMotor == 6 && p.tipo == TMOV_ALEMAN) {
+        p.tipo = TMOV_ALEMAN_BUCEANDO;
+        p.opciones |= FL_USA_MODO_3D;
+    }
+    if (!punto || !poligono || poligono->FindOcupanteEnPunto(punto[0], punto[1]).IsValido()) return 1;
+    if (!SalDeLaPuerta(b, p.tipo)) return 1;
+    const TipoMovimiento* tm = GetTipoMovimiento(p.tipo);
+    p.ajusta = !tm || !(tm->modo & 4);
+    if (p.ajusta) CapacidadesMovimiento::AjustaABicho(b, &p.filtro, 0);
+    return 0;
+}
+
+int PathTool::BuscaYConstruye(PoligonoSuelo* poligono, const float punto[3], float velocidad, const PeticionCamino& p,
+                              uint8_t corre, float holgura, uint32_t modo) {
+    Bicho* b = GetBicho();
+    const bool recto = (modo & kModoRecto) != 0;
+    if (!recto) {
+        tipoMovimiento = p.tipo;
+        opciones = p.opciones;
+        corriendo = corre;
+    }
+    const bool agachado = !recto && (p.opciones & FL_USA_BUSQUEDA_ALTERNATIVA_SECTORES_SOLOAGACHADOS) &&
+                          p.filtro.Test(PoligonoSuelo::kSoloAgachado) == 2 && b->tipoMotor != 11;
+    holgura = Holgura(b, holgura);
+    resultado->Limpia();
+    refinador->estado = FALLIDO;
+    const int r = recto
+                      ? BuscadorCaminos::BuscaCaminoRecto(b, b->poligono, b->pos, poligono, punto, *resultado, p.tipo,
+                                                          p.opciones, &p.filtro)
+                      : BuscadorCaminos::BuscaCamino(b, b->poligono, b->pos, poligono, punto, *resultado, p.tipo,
+                                                     p.opciones, &p.filtro, b->bando == BANDO_ALIADO ? 1 : 0, 1, -1.0f);
+    if (r || TramoCamino::Construye(b, tramo, *resultado, holgura, p.tipo, (p.opciones & FL_USA_MODO_3D) != 0)) {
+        estado = refinador->estado;
+        return 1;
+    }
+    const TipoMovimiento* tm = GetTipoMovimiento(p.tipo);
     const int32_t modoTipo = tm ? tm->modo : 0;
     refinador->velocidad = velocidad;
     refinador->caminoNuevo = 1;
     refinador->corriendo = corre;
     refinador->SetTramo(tramo);
-    const uint32_t modo = (sinTransiciones ? 0x1u : 0u) | ((modoTipo & 1) ? 0x2u : 0u) |
-                          ((opc & FL_USA_MODO_3D) ? 0x4u : 0u) | 0x8u | ((modoTipo & 2) ? 0x10u : 0u) |
-                          (agachado ? 0x20u : 0u) | (tipo == TMOV_RATA ? 0x40u : 0u);
-    refinador->Inicia(0, modo);
+    const uint32_t palabra = (modo & 0x9u) | ((modoTipo & 1) ? 0x2u : 0u) |
+                             ((p.opciones & FL_USA_MODO_3D) ? 0x4u : 0u) | ((modoTipo & 2) ? 0x10u : 0u) |
+                             (agachado ? 0x20u : 0u) | (p.tipo == TMOV_RATA ? 0x40u : 0u);
+    refinador->Inicia(0, palabra);
+    if (recto) {
+        tipoMovimiento = p.tipo;
+        opciones = p.opciones;
+        corriendo = corre;
+    }
     refinadorActivo = refinador->activo;
     estado = refinador->estado;
     return 0;
 }
 
+void PathTool::MarcaFallo() {
+    refinador->Para();
+    refinador->estado = FALLIDO;
+    estado = FALLIDO;
+    refinadorActivo = 0;
+}
+
 int PathTool::PideCamino(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corre,
                          uint32_t opc, float holgura, uint8_t sinTrans) {
-    if (!listo || !refinador) return 1;
-    CapacidadesMovimiento filtro;
-    if (poligono && punto && !poligono->ContienePunto(punto[0], punto[1])) return 1;
-    Bicho* b = GetBicho();
-    if (!b || !b->poligono) return 1;
-    uint32_t trabajo = opc;
-    if (opc & FL_USA_TRANSFERS_O_AUTOTRANSFERS_SOLO_SI_NECESARIO)
-        trabajo = (opc | FL_NO_USA_AUTOTRANSFERS) & ~uint32_t(FL_USA_TRANSFERS);
-    const bool permiteBloqueado =
-        (opc & FL_USA_SECTORES_FUERA_MAPA) || (b->poligono->flags & PoligonoSuelo::kBloqueado);
-    bool inalcanzable = !poligono || !punto;
-    if (!inalcanzable && !(opc & FL_USA_MODO_3D))
-        inalcanzable = std::fabs(poligono->GetAlturaEn(punto[0], punto[1]) - punto[2]) > kMaxDesnivel;
-    if (MotorIsEstadoInterrumpible(b)) MotorTerminaTransicion(b);
-    if (poligono == b->poligono && punto && punto[0] == b->pos[0] && punto[1] == b->pos[1] && punto[2] == b->pos[2]) {
-        refinador->estado = LLEGADO;
-        estado = LLEGADO;
-        mostrado = 0;
-        return 0;
-    }
-    if (b->tipoMotor == 5 && tipo == TMOV_ALEMAN) tipo = TMOV_ALEMAN_NADANDO;
-    if (b->tipoMotor == 6 && tipo == TMOV_ALEMAN) {
-        tipo = TMOV_ALEMAN_BUCEANDO;
-        trabajo |= FL_USA_MODO_3D;
-    }
-    if (!punto || !poligono || poligono->FindOcupanteEnPunto(punto[0], punto[1]).IsValido()) return 1;
-    const TipoMovimiento* tm = GetTipoMovimiento(tipo);
-    const bool ajusta = !tm || !(tm->modo & 4);
-    if (ajusta) CapacidadesMovimiento::AjustaABicho(b, &filtro, 0);
-    auto falla = [&]() {
-        refinador->Para();
-        refinador->estado = FALLIDO;
-        estado = FALLIDO;
-        refinadorActivo = 0;
+    PeticionCamino p;
+    p.tipo = tipo;
+    p.opciones = opc;
+    p.reescribe = true;
+    const int32_t c = Comprueba(poligono, punto, p);
+    if (c) return c == 2 ? 0 : 1;
+    if (p.inalcanzable) {
+        MarcaFallo();
         return 1;
-    };
-    if (inalcanzable) return falla();
-    if (PoligonoSuelo::AdmiteTipoMovimiento(tipo, poligono, &filtro, false, permiteBloqueado)) {
-        sinTransiciones = sinTrans;
-        if (BuscaYConstruye(poligono, punto, velocidad, tipo, corre, trabajo, holgura, &filtro) == 0) return 0;
     }
-    if (trabajo &
-        (FL_USA_BUSQUEDA_ALTERNATIVA_SECTORES_SOLOAGACHADOS | FL_USA_TRANSFERS_O_AUTOTRANSFERS_SOLO_SI_NECESARIO)) {
-        uint32_t segunda = trabajo;
-        if (trabajo & FL_USA_TRANSFERS_O_AUTOTRANSFERS_SOLO_SI_NECESARIO)
-            segunda = (trabajo & ~uint32_t(FL_NO_USA_AUTOTRANSFERS)) | FL_USA_TRANSFERS;
-        CapacidadesMovimiento otro;
-        if (ajusta) CapacidadesMovimiento::AjustaABicho(b, &otro, segunda);
-        if (PoligonoSuelo::AdmiteTipoMovimiento(tipo, poligono, &otro, false, permiteBloqueado) &&
-            BuscaYConstruye(poligono, punto, velocidad, tipo, corre, segunda, holgura, &otro) == 0)
+    if (PoligonoSuelo::AdmiteTipoMovimiento(p.tipo, poligono, &p.filtro, false, p.permiteBloqueado)) {
+        sinTransiciones = sinTrans;
+        if (BuscaYConstruye(poligono, punto, velocidad, p, corre, holgura, (sinTransiciones ? 0x1u : 0u) | 0x8u) == 0)
             return 0;
     }
-    return falla();
+    if (HaySegunda(p.opciones)) {
+        PeticionCamino otra = p;
+        otra.opciones = OpcionesSegunda(p.opciones);
+        otra.filtro = CapacidadesMovimiento();
+        Bicho* b = GetBicho();
+        if (otra.ajusta) CapacidadesMovimiento::AjustaABicho(b, &otra.filtro, otra.opciones);
+        if (PoligonoSuelo::AdmiteTipoMovimiento(otra.tipo, poligono, &otra.filtro, false, otra.permiteBloqueado) &&
+            BuscaYConstruye(poligono, punto, velocidad, otra, corre, holgura, (sinTransiciones ? 0x1u : 0u) | 0x8u) ==
+                0)
+            return 0;
+    }
+    MarcaFallo();
+    return 1;
 }
 
 int PathTool::PideCaminoEx(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corre,
                            uint32_t opc, float holgura, uint8_t sinTrans, uint8_t marcaFallo, uint8_t giroPrimero) {
-    if (!listo || !refinador || !poligono || !punto) return 1;
-    if (!poligono->ContienePunto(punto[0], punto[1])) return 1;
-    Bicho* b = GetBicho();
-    if (!b || !b->poligono) return 1;
-    const bool permiteBloqueado =
-        (opc & FL_USA_SECTORES_FUERA_MAPA) || (b->poligono->flags & PoligonoSuelo::kBloqueado);
-    const bool inalcanzable =
-        !(opc & FL_USA_MODO_3D) && std::fabs(poligono->GetAlturaEn(punto[0], punto[1]) - punto[2]) > kMaxDesnivel;
-    if (MotorIsEstadoInterrumpible(b)) MotorTerminaTransicion(b);
-    if (poligono == b->poligono && punto[0] == b->pos[0] && punto[1] == b->pos[1] && punto[2] == b->pos[2]) {
-        refinador->estado = LLEGADO;
-        estado = LLEGADO;
-        mostrado = 0;
+    if (!poligono) return 1;
+    PeticionCamino p;
+    p.tipo = tipo;
+    p.opciones = opc;
+    const int32_t c = Comprueba(poligono, punto, p);
+    if (c) return c == 2 ? 0 : 1;
+    if (!p.inalcanzable &&
+        PoligonoSuelo::AdmiteTipoMovimiento(p.tipo, poligono, &p.filtro, false, p.permiteBloqueado) &&
+        BuscaYConstruye(poligono, punto, velocidad, p, corre, holgura,
+                        kModoRecto | (sinTrans ? 0x1u : 0u) | (giroPrimero ? 0x8u : 0u)) == 0) {
+        sinTransiciones = sinTrans;
         return 0;
     }
-    if (b->tipoMotor == 5 && tipo == TMOV_ALEMAN) tipo = TMOV_ALEMAN_NADANDO;
-    if (b->tipoMotor == 6 && tipo == TMOV_ALEMAN) {
-        tipo = TMOV_ALEMAN_BUCEANDO;
-        opc |= FL_USA_MODO_3D;
-    }
-    if (poligono->FindOcupanteEnPunto(punto[0], punto[1]).IsValido()) return 1;
-    CapacidadesMovimiento filtro;
+    if (marcaFallo) MarcaFallo();
+    return 1;
+}
+
+int PathTool::RectoRuta(const PosMundo& e, int32_t tipo, uint32_t opc) {
+    PeticionCamino p;
+    p.tipo = tipo;
+    p.opciones = opc;
+    p.terminaTransicion = false;
+    p.marcaLlegado = false;
+    const float punto[3] = {e.x, e.y, e.z};
+    const int32_t c = Comprueba(e.poligono, punto, p);
+    if (c) return c == 2 ? 0 : 1;
+    if (p.inalcanzable ||
+        !PoligonoSuelo::AdmiteTipoMovimiento(p.tipo, e.poligono, &p.filtro, false, p.permiteBloqueado))
+        return 1;
+    Bicho* b = GetBicho();
+    resultado->Limpia();
+    refinador->estado = FALLIDO;
+    return BuscadorCaminos::BuscaCaminoRecto(b, b->poligono, b->pos, e.poligono, punto, *resultadoRuta[0], p.tipo,
+                                             p.opciones, &p.filtro);
+}
+
+int PathTool::BuscaRuta(const PosMundo& e, int32_t tipo, uint32_t opc, ResultadoCamino* r, float limite) {
+    if (!listo || !refinador || !r) return 1;
+    const float punto[3] = {e.x, e.y, e.z};
+    if (!e.poligono->ContienePunto(punto[0], punto[1])) return 1;
+    Bicho* b = GetBicho();
+    if (!b || !b->poligono) return 1;
+    const uint32_t trabajo = Reescritas(opc);
+    const bool permiteBloqueado = PermiteBloqueado(trabajo, b->poligono);
+    if (!(trabajo & FL_USA_MODO_3D) && FueraDeAltura(e.poligono, punto)) return 1;
     const TipoMovimiento* tm = GetTipoMovimiento(tipo);
-    if (!tm || !(tm->modo & 4)) CapacidadesMovimiento::AjustaABicho(b, &filtro, 0);
-    bool hecho = false;
-    if (!inalcanzable && PoligonoSuelo::AdmiteTipoMovimiento(tipo, poligono, &filtro, false, permiteBloqueado)) {
-        if (b->volumen && b->volumen->GetTipo() == 1) holgura += b->volumen->GetRadio();
-        resultado->Limpia();
-        refinador->estado = FALLIDO;
-        if (BuscadorCaminos::BuscaCaminoRecto(b, b->poligono, b->pos, poligono, punto, *resultado, tipo, opc,
-                                              &filtro) == 0 &&
-            TramoCamino::Construye(b, tramo, *resultado, holgura, tipo, (opc & FL_USA_MODO_3D) != 0) == 0) {
-            const int32_t modoTipo = tm ? tm->modo : 0;
-            refinador->velocidad = velocidad;
-            refinador->caminoNuevo = 1;
-            refinador->corriendo = corre;
-            refinador->SetTramo(tramo);
-            const uint32_t modo = (sinTrans ? 0x1u : 0u) | ((modoTipo & 1) ? 0x2u : 0u) |
-                                  ((opc & FL_USA_MODO_3D) ? 0x4u : 0u) | (giroPrimero ? 0x8u : 0u) |
-                                  ((modoTipo & 2) ? 0x10u : 0u) | (tipo == TMOV_RATA ? 0x40u : 0u);
-            refinador->Inicia(0, modo);
-            tipoMovimiento = tipo;
-            opciones = opc;
-            corriendo = corre;
-            refinadorActivo = refinador->activo;
-            estado = refinador->estado;
-            sinTransiciones = sinTrans;
-            hecho = true;
-        }
+    const bool ajusta = !tm || !(tm->modo & 4);
+    auto intento = [&](uint32_t o, uint32_t ajuste) {
+        CapacidadesMovimiento filtro;
+        if (ajusta) CapacidadesMovimiento::AjustaABicho(b, &filtro, ajuste);
+        if (!PoligonoSuelo::AdmiteTipoMovimiento(tipo, e.poligono, &filtro, false, permiteBloqueado)) return 1;
+        r->Limpia();
+        return BuscadorCaminos::BuscaCamino(b, b->poligono, b->pos, e.poligono, punto, *r, tipo, o, &filtro,
+                                            b->bando == BANDO_ALIADO ? 1 : 0, 1, limite);
+    };
+    if (intento(trabajo, 0) == 0) return 0;
+    const uint32_t segunda = OpcionesSegunda(trabajo);
+    return HaySegunda(trabajo) && intento(segunda, segunda) == 0 ? 0 : 1;
+}
+
+int PathTool::PideCaminoRuta(int32_t tipo, uint32_t opc, const PosMundo extremos[2], int32_t* elegido) {
+    if (!elegido || !extremos || !extremos[0].poligono || !extremos[1].poligono) return 1;
+    Bicho* b = GetBicho();
+    if (!listo || !b || !resultadoRuta[0] || !resultadoRuta[1]) return 1;
+    auto distancia2 = [b](const PosMundo& e) {
+        const float dx = e.x - b->pos[0], dy = e.y - b->pos[1], dz = e.z - b->pos[2];
+        return dx * dx + dy * dy + dz * dz;
+    };
+    // On a tie the second end is the near one.
+    const int32_t cerca = distancia2(extremos[0]) < distancia2(extremos[1]) ? 0 : 1;
+    const int32_t lejos = 1 - cerca;
+    if (RectoRuta(extremos[cerca], tipo, opc) == 0) {
+        *elegido = cerca;
+        return 0;
     }
-    if (hecho) return 0;
-    if (marcaFallo) {
-        refinador->Para();
-        refinador->estado = FALLIDO;
-        estado = FALLIDO;
-        refinadorActivo = 0;
+    if (RectoRuta(extremos[lejos], tipo, opc) == 0) {
+        *elegido = lejos;
+        return 0;
+    }
+    for (int32_t i = 0; i < 2; i++)
+        if (extremos[i].poligono->FindOcupanteEnPunto(extremos[i].x, extremos[i].y).IsValido()) return 1;
+    if (!b->poligono || !SalDeLaPuerta(b, tipo)) return 1;
+    if (BuscaRuta(extremos[cerca], tipo, opc, resultadoRuta[0], -1.0f) == 0) {
+        *elegido =
+            BuscaRuta(extremos[lejos], tipo, opc, resultadoRuta[1], resultadoRuta[0]->coste) == 0 ? lejos : cerca;
+        return 0;
+    }
+    if (BuscaRuta(extremos[lejos], tipo, opc, resultadoRuta[1], -1.0f) == 0) {
+        *elegido = lejos;
+        return 0;
     }
     return 1;
 }
@@ -478,6 +633,48 @@ void PathTool::AvisaObjetoTodos(const PoligonoSuelo* p, uint32_t cambiados) {
     AvisaTodos(p);
 }
 
+int PathTool::SerializaEstado(int grabar, StreamGrabacion* s) {
+    // The five records, each behind a presence word.
+    ResultadoCamino** resultados[3] = {&resultado, &resultadoRuta[0], &resultadoRuta[1]};
+    for (int k = 0; k < 5; k++) {
+        ResultadoCamino** r = k == 0 ? resultados[0] : k >= 3 ? resultados[k - 2] : nullptr;
+        const bool hay = r ? *r != nullptr : k == 1 ? tramo != nullptr : refinador != nullptr;
+        uint32_t presente = hay ? 1u : 0u;
+        s->SerializaUint32(grabar, presente);
+        if (s->HayError()) return 1;
+        if (!grabar && !PresenciaValida(presente)) return Falla(s, "saved path tool presence word is not 0 or 1");
+        if (!presente) continue;
+        int error = 0;
+        if (r) {
+            if (!grabar && !*r) *r = new (std::nothrow) ResultadoCamino;
+            error = *r ? (*r)->Serializa(grabar, s) : 1;
+        } else if (k == 1) {
+            if (!grabar && !tramo) tramo = new (std::nothrow) TramoCamino;
+            error = tramo ? tramo->Serializa(grabar, s) : 1;
+        } else {
+            if (!grabar && !refinador) refinador = new (std::nothrow) RefinadorCamino;
+            error = refinador ? refinador->Serializa(grabar, s) : 1;
+        }
+        if (error) return Falla(s, "saved path tool part does not load");
+    }
+    // The route's legs: a count, then each entry's presence word and leg.
+    int32_t n = int32_t(tramosRuta.size());
+    if (!SerializaCuenta(grabar, s, n, 4, kMaxTramosRuta)) return Falla(s, "saved path tool leg count does not fit");
+    for (int32_t i = 0; i < n; i++) {
+        TramoCamino* t = grabar ? tramosRuta[size_t(i)] : nullptr;
+        uint32_t presente = t ? 1u : 0u;
+        s->SerializaUint32(grabar, presente);
+        if (s->HayError()) return 1;
+        if (!grabar && !PresenciaValida(presente)) return Falla(s, "saved route leg presence word is not 0 or 1");
+        if (!grabar) {
+            if (presente && !(t = new (std::nothrow) TramoCamino)) return Falla(s, "no memory for a saved route leg");
+            tramosRuta.push_back(t);
+        }
+        if (t && t->Serializa(grabar, s)) return Falla(s, "saved route leg does not load");
+    }
+    return s->HayError() ? 1 : 0;
+}
+
 int PathTool::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
     if (!grabar) Limpia();
@@ -491,25 +688,33 @@ int PathTool::Serializa(int grabar, StreamGrabacion* s) {
         }
         return 1;
     };
+    // The tag is read back unchecked.
     char etiqueta[4];
     std::memcpy(etiqueta, kEtiqueta, 4);
-    for (char& c : etiqueta) {
-        uint8_t v = uint8_t(c);
-        s->SerializaUint8(grabar, v);
-        c = char(v);
-    }
+    s->Serializa(grabar, etiqueta, 4);
     s->SerializaInt32(grabar, estado);
     s->SerializaInt32(grabar, tipoMovimiento);
     s->SerializaUint8(grabar, duenoPuesto);
     s->SerializaUint8(grabar, sinTransiciones);
+    s->SerializaUint32(grabar, palabraLibre);
+    s->SerializaUint8(grabar, modoRuta);
     s->SerializaUint8(grabar, corriendo);
     s->SerializaUint8(grabar, refinadorActivo);
     s->SerializaUint32(grabar, opciones);
+    s->SerializaFloat(grabar, velocidadRuta);
+    s->SerializaFloat(grabar, velocidadRutaUso);
+    s->SerializaFloat(grabar, holguraRuta);
+    PosMundo inicio{inicioRuta[0], inicioRuta[1], inicioRuta[2], poligonoInicioRuta};
+    if (SerializaPosMundo(grabar, inicio, s)) return falla(nullptr);
+    inicioRuta[0] = inicio.x, inicioRuta[1] = inicio.y, inicioRuta[2] = inicio.z;
+    poligonoInicioRuta = inicio.poligono;
+    s->SerializaInt32(grabar, argumentoRuta);
     s->SerializaUint8(grabar, quitado);
     s->SerializaUint8(grabar, registrado);
     int32_t indice = indice_;
     s->SerializaInt32(grabar, indice);
     s->SerializaUint8(grabar, mostrado);
+    s->SerializaUint8(grabar, tramoRutaIniciado);
     s->SerializaInt32(grabar, actualizaciones);
     s->SerializaInt32(grabar, marcaTick);
     if (s->HayError()) return falla(nullptr);
@@ -519,30 +724,9 @@ int PathTool::Serializa(int grabar, StreamGrabacion* s) {
         if (indice < 0 || indice >= g_capacidad || !g_tabla) return falla("saved path tool slot outside the table");
         if (g_tabla[indice] && g_tabla[indice] != this) return falla("saved path tool slot already taken");
     }
-    // The parts, each behind a presence word.
-    uint32_t presente[3] = {resultado ? 1u : 0u, tramo ? 1u : 0u, refinador ? 1u : 0u};
-    for (int k = 0; k < 3; k++) {
-        s->SerializaUint32(grabar, presente[k]);
-        if (s->HayError()) return falla(nullptr);
-        if (!grabar && !PresenciaValida(presente[k])) return falla("saved path tool presence word is not 0 or 1");
-        if (!presente[k]) continue;
-        int r = 0;
-        if (k == 0) {
-            if (!grabar && !resultado) resultado = new (std::nothrow) ResultadoCamino;
-            r = resultado ? resultado->Serializa(grabar, s) : 1;
-        } else if (k == 1) {
-            if (!grabar && !tramo) tramo = new (std::nothrow) TramoCamino;
-            r = tramo ? tramo->Serializa(grabar, s) : 1;
-        } else {
-            if (!grabar && !refinador) refinador = new (std::nothrow) RefinadorCamino;
-            r = refinador ? refinador->Serializa(grabar, s) : 1;
-        }
-        if (r) return falla("saved path tool part does not load");
-    }
-    for (uint8_t c : kEtiqueta) {
-        uint8_t v = c;
-        s->SerializaUint8(grabar, v);
-    }
+    if (SerializaEstado(grabar, s)) return falla(nullptr);
+    std::memcpy(etiqueta, kEtiqueta, 4);
+    s->Serializa(grabar, etiqueta, 4);
     if (s->HayError()) return falla(nullptr);
     if (!grabar) {
         if (refinador && tramo) refinador->SetTramo(tramo);
@@ -559,4 +743,20 @@ int PathTool::Serializa(int grabar, StreamGrabacion* s) {
         g_numVivos++;
     }
     return 0;
+}
+
+// The map's change notices handed to the path tools and the path search.
+void AvisosPathTool::AvisaObjetoTodos(PoligonoSuelo* p, uint32_t bits) { PathTool::AvisaObjetoTodos(p, bits); }
+
+void AvisosPathTool::AvisaTodos(PoligonoSuelo* p) { PathTool::AvisaTodos(p); }
+
+void AvisosPathTool::AvisaCambioTodos(const Bicho* puerta) { PathTool::AvisaCambioTodos(puerta); }
+
+void AvisosPathTool::AvisaPuertaTodos(const Bicho* entidad) { PathTool::AvisaPuertaTodos(entidad); }
+
+void AvisosPathTool::ResetContadoresCaminos() { ::ResetContadoresCaminos(); }
+
+AvisosPathTool& AvisosPathTool::Get() {
+    static AvisosPathTool avisos;
+    return avisos;
 }

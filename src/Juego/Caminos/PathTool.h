@@ -8,6 +8,8 @@
 
 class Bicho;
 class PoligonoSuelo;
+struct PeticionCamino;
+struct PosMundo;
 class RefinadorCamino;
 class ResultadoCamino;
 class StreamGrabacion;
@@ -48,6 +50,12 @@ public:
     int PideCaminoEx(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
                      uint32_t opciones, float holgura, uint8_t sinTransiciones, uint8_t marcaFallo,
                      uint8_t giroPrimero);
+    // Of two ends (each a point with its floor polygon), the one to go to: the nearer when a
+    // straight line or, failing both lines, a search reaches it, else the farther when the search
+    // finds it no dearer; its index (0 or 1) goes to elegido. No order is given (an owner standing
+    // in a door's zone is moved out of it first). 1 when neither is reached or an argument is
+    // missing.
+    int PideCaminoRuta(int32_t tipo, uint32_t opciones, const PosMundo extremos[2], int32_t* elegido);
     // Route queries: IniciaRuta stores the request and the owner's place (1 without a floor
     // polygon); AddTramo builds the leg to one candidate and appends it (an entry without leg
     // when it cannot be reached; 0 when a leg was appended); GetTramoActual is the shortest leg
@@ -77,14 +85,18 @@ public:
     // must plan again.
     static void AvisaPuertaTodos(const Bicho* entidad);
 
-    // The saved tool: its fields, then its parts behind 1/0 presence words. A load that does not
-    // fit (counts, slot, references) fails and leaves no tool registered.
+    // The saved tool: its fields, then its parts behind 1/0 presence words and the route's legs. A
+    // load that does not fit (counts, slot, references) fails and leaves no tool registered.
     int Serializa(int grabar, StreamGrabacion* s);
+    // The five parts and the route's legs, as Serializa writes them after the fields.
+    int SerializaEstado(int grabar, StreamGrabacion* s);
 
     int32_t GetIndice() const { return indice_; }
     int32_t GetEstado() const { return estado; }
     Bicho* GetBicho() const;
     TramoCamino* GetTramo() const { return tramo; }
+    // The two results of the last PideCaminoRuta (0 near or straight, 1 far).
+    ResultadoCamino* GetResultadoRuta(int32_t i) const { return i == 0 || i == 1 ? resultadoRuta[i] : nullptr; }
     RefinadorCamino* GetRefinador() const { return refinador; }
     int32_t GetNumActualizaciones() const { return actualizaciones; }
     // The follower's special-move flag; 0 without follower.
@@ -102,17 +114,31 @@ private:
     int32_t PosicionEscala(const Bicho* entidad) const;
     int32_t Posicion(uint32_t i) const;
     void Invalida();
-    int BuscaYConstruye(PoligonoSuelo* poligono, const float punto[3], float velocidad, int32_t tipo, uint8_t corriendo,
-                        uint32_t opciones, float holgura, const void* filtro);
+    // The checks a request makes before it searches: 0 go on, 1 refused (nothing changed), 2 the
+    // owner is there already.
+    int32_t Comprueba(PoligonoSuelo* poligono, const float punto[3], PeticionCamino& p);
+    // Mode bit of BuscaYConstruye: the straight line alone, the request's fields kept until it starts.
+    static constexpr uint32_t kModoRecto = 0x10000;
+    // Stops the follower; state 3.
+    void MarcaFallo();
+    // The search and the leg; the follower starts along it. 0 on success.
+    int BuscaYConstruye(PoligonoSuelo* poligono, const float punto[3], float velocidad, const PeticionCamino& p,
+                        uint8_t corriendo, float holgura, uint32_t modo);
+    // PideCaminoRuta's straight line toward one end (0 reached) and its search (0 found).
+    int RectoRuta(const PosMundo& e, int32_t tipo, uint32_t opciones);
+    int BuscaRuta(const PosMundo& e, int32_t tipo, uint32_t opciones, ResultadoCamino* r, float limite);
 
     uint8_t listo = 0;
     int32_t estado = PARADO;
     ResultadoCamino* resultado = nullptr;
     TramoCamino* tramo = nullptr;
     RefinadorCamino* refinador = nullptr;
+    ResultadoCamino* resultadoRuta[2] = {nullptr, nullptr};
     int32_t tipoMovimiento = 0;
     uint8_t duenoPuesto = 0;
     uint8_t sinTransiciones = 1;
+    // Saved with the tool; nothing reads it.
+    uint32_t palabraLibre = 0;
     uint8_t corriendo = 0;
     uint8_t refinadorActivo = 0;
     uint32_t opciones = 0;
@@ -122,12 +148,14 @@ private:
     uint8_t mostrado = 0;
     int32_t actualizaciones = 0;
     int32_t marcaTick = 1000;
-    // The route query; not part of the saved record.
+    // The route query.
     uint8_t modoRuta = 0;
     float velocidadRuta = 0;
+    float velocidadRutaUso = 0;
     float holguraRuta = 0;
     float inicioRuta[3] = {};
     PoligonoSuelo* poligonoInicioRuta = nullptr;
+    int32_t argumentoRuta = 0;
     uint8_t tramoRutaIniciado = 0;
     std::vector<TramoCamino*> tramosRuta;
 };

@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
@@ -37,6 +38,20 @@ int32_t RefinadorCamino::EstadoDeMotor() {
     }
 }
 
+void RefinadorCamino::ReservaTransfer() {
+    if (!dueno || !tramo) return;
+    dueno->ClearObjetoEnUso();
+    if (transfersPendientes <= 0) return;
+    for (uint32_t k = uint32_t(ultimoTransfer + 1); k <= tramo->numSegmentos; k++) {
+        const NodoCamino* n = tramo->GetEntrada(k);
+        if (!n || n->tipo != NODO_TRANSFER) continue;
+        ultimoTransfer = int32_t(k);
+        transfersPendientes--;
+        if (n->objeto && n->objeto->puertaRegistrada) dueno->SetObjetoEnUso(n->objeto->puertaRegistrada, 1);
+        return;
+    }
+}
+
 bool RefinadorCamino::SiguientePaso() {
     if (!tramo || !dueno) return false;
     if (siguiente < tramo->numSegmentos) {
@@ -49,6 +64,7 @@ bool RefinadorCamino::SiguientePaso() {
         if (tipo == NODO_NINGUNO) return false;
         MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), tipo);
         if (tipo != NODO_POLIGONO) movimientoEspecial = 1;
+        if (tipo == NODO_TRANSFER && !sinUsoObjetos) ReservaTransfer();
         siguiente = n + 1;
         return true;
     }
@@ -59,13 +75,20 @@ bool RefinadorCamino::SiguientePaso() {
 }
 
 void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
+    if (modo & 0x4) indicePerfil = 0, indiceObjetivoPerfil = 1;
     if (activo) {
-        activo = terminado = 0;
+        LimpiaPasos();
+        cambioPosturaEnCurso = levantarseDado = 0;
         estado = PARADO;
         MotorSetPuedeApartarse(dueno, 1);
     }
     sinTransiciones = (modo & 0x1) ? 1 : 0;
+    puntosPostura = (modo & 0x2) ? 1 : 0;
+    modo3D = (modo & 0x4) ? 1 : 0;
     giroPrimero = (modo & 0x8) ? 1 : 0;
+    sinUsoObjetos = (modo & 0x10) ? 1 : 0;
+    modoAgachado = (modo & 0x20) ? 1 : 0;
+    rata = (modo & 0x40) ? 1 : 0;
     siguiente = 0;
     if (tramo && tramo->pararAntes) MotorStop(dueno);
     if (tipoInicio == 1 || tipoInicio == 2) {
@@ -88,6 +111,7 @@ void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
     }
     activo = estado == SIGUIENDO ? 1 : 0;
     if (estado != SIGUIENDO) terminado = 0;
+    if (!sinUsoObjetos && estado != FALLIDO) ReservaTransfer();
 }
 
 void RefinadorCamino::Actualiza() {
@@ -138,9 +162,17 @@ void RefinadorCamino::Actualiza() {
     estado = EstadoDeMotor();
 }
 
+void RefinadorCamino::LimpiaPasos() {
+    activo = terminado = 0;
+    cambioPosturaEnCurso = cambioPosturaHecho = 0;
+    pasoPuerta = 0;
+    asentarSalto = escalaUsada = 0;
+    recalculaVelocidad = velocidadAgachadoTras = 0;
+}
+
 void RefinadorCamino::Para() {
     if (!activo) return;
-    activo = terminado = 0;
+    LimpiaPasos();
     MotorStop(dueno);
     MotorSetPuedeApartarse(dueno, 1);
     estado = PARADO;
@@ -149,39 +181,107 @@ void RefinadorCamino::Para() {
 
 void RefinadorCamino::Frena() {
     if (!activo) return;
-    activo = terminado = 0;
+    LimpiaPasos();
     MotorFrenar(dueno);
     MotorSetPuedeApartarse(dueno, 1);
     estado = SIGUIENDO;
     entregado = 1;
 }
 
+namespace {
+
+// Padding of the raw blocks: written as zeros, skipped on load.
+void RellenoCrudo(int grabar, StreamGrabacion* s, int32_t n) {
+    uint8_t cero[4] = {0, 0, 0, 0};
+    s->Serializa(grabar, cero, n);
+}
+
+void PuntoCrudo(int grabar, StreamGrabacion* s, float p[3]) {
+    for (int i = 0; i < 3; i++) s->SerializaFloat(grabar, p[i]);
+}
+
+// A saved profile longer than this is damage.
+constexpr int32_t kMaxPerfil = 1 << 20;
+
+} // namespace
+
 int RefinadorCamino::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
+    if (!grabar) *this = RefinadorCamino();
     s->SerializaUint8(grabar, listo);
     if (!listo || s->HayError()) return s->HayError() ? 1 : 0;
+    auto falla = [&](const char* motivo) {
+        if (!grabar) {
+            if (motivo && !s->HayError()) s->MarcaError(motivo);
+            perfil.clear();
+            listo = 0;
+        }
+        return 1;
+    };
     s->SerializaInt32(grabar, estado);
     s->SerializaUint8(grabar, activo);
     s->SerializaUint8(grabar, caminoNuevo);
-    if (SerializaRefBicho(grabar, dueno, s)) {
-        listo = 0;
-        return 1;
-    }
+    if (SerializaRefBicho(grabar, dueno, s)) return falla(nullptr);
+    // 52 raw bytes.
     s->SerializaFloat(grabar, velocidad);
     s->SerializaUint8(grabar, corriendo);
+    RellenoCrudo(grabar, s, 3);
     s->SerializaUint32(grabar, siguiente);
     s->SerializaUint32(grabar, actual);
-    s->SerializaUint8(grabar, terminado);
-    s->SerializaUint8(grabar, entregado);
-    s->SerializaUint8(grabar, sinTransiciones);
-    s->SerializaUint8(grabar, giroPrimero);
-    s->SerializaUint8(grabar, movimientoEspecial);
+    for (uint8_t* f : {&terminado, &pasoPosturaPendiente, &cambioPosturaEnCurso, &recalculaVelocidad,
+                       &cambioPosturaHecho, &levantarseDado})
+        s->SerializaUint8(grabar, *f);
+    RellenoCrudo(grabar, s, 2);
+    s->SerializaInt32(grabar, tipoPostura);
+    for (uint8_t* f :
+         {&entregado, &sinTransiciones, &puntosPostura, &modoAgachado, &giroPrimero, &sinUsoObjetos, &rata, &modo3D})
+        s->SerializaUint8(grabar, *f);
     s->SerializaInt32(grabar, transfersPendientes);
     s->SerializaInt32(grabar, ultimoTransfer);
-    if (!grabar && !s->HayError() && (estado < PARADO || estado > REPLANIFICAR)) s->MarcaError("path follower state");
-    if (s->HayError()) {
-        if (!grabar) listo = 0;
-        return 1;
+    s->SerializaUint8(grabar, pasoPuerta);
+    RellenoCrudo(grabar, s, 3);
+    s->SerializaInt32(grabar, fasePuerta);
+    s->SerializaUint8(grabar, movimientoEspecial);
+    s->SerializaUint8(grabar, velocidadAgachadoTras);
+    // 56 raw bytes.
+    PuntoCrudo(grabar, s, puntosManiobra[0]);
+    PuntoCrudo(grabar, s, puntosManiobra[1]);
+    s->SerializaUint8(grabar, asentarSalto);
+    s->SerializaUint8(grabar, escalaUsada);
+    RellenoCrudo(grabar, s, 2);
+    for (float& v : lineaProfundidad) s->SerializaFloat(grabar, v);
+    s->SerializaUint32(grabar, palabraLibre);
+    PuntoCrudo(grabar, s, posInicio);
+    if (s->HayError()) return falla(nullptr);
+    if (!grabar) {
+        if (estado < PARADO || estado > REPLANIFICAR) return falla("path follower state out of range");
+        if (fasePuerta < 0 || fasePuerta > 5) return falla("path follower door step out of range");
     }
-    return 0;
+    // The depth profile.
+    int32_t n = int32_t(GetNumPerfil());
+    if (!SerializaCuenta(grabar, s, n, 0, kMaxPerfil)) return falla("path follower profile size does not fit");
+    uint32_t presente = perfil.empty() ? 0u : 1u;
+    s->SerializaUint32(grabar, presente);
+    if (s->HayError()) return falla(nullptr);
+    if (!grabar) {
+        if (presente > 1) return falla("path follower profile presence word is not 0 or 1");
+        if ((presente != 0) != (n != 0)) return falla("path follower profile size without its profile");
+        if (int64_t(n) * 8 > s->GetRestante()) return falla("path follower profile longer than the save");
+        perfil.assign(size_t(n) * 2, 0.0f);
+    }
+    for (float& v : perfil) s->SerializaFloat(grabar, v);
+    s->SerializaUint32(grabar, indiceObjetivoPerfil);
+    s->SerializaInt32(grabar, indicePerfil);
+    if (s->HayError()) return falla(nullptr);
+    if (!grabar && n > 0 && (indiceObjetivoPerfil > uint32_t(n) || indicePerfil < 0 || indicePerfil > n))
+        return falla("path follower profile index outside the profile");
+    if (SerializaRefPoligono(grabar, aristaEntrada, s) || SerializaRefPoligono(grabar, aristaSalida, s))
+        return falla(nullptr);
+    // 48 raw bytes.
+    PuntoCrudo(grabar, s, puntoEntrada);
+    PuntoCrudo(grabar, s, puntoSalida);
+    PuntoCrudo(grabar, s, puntoCerca);
+    PuntoCrudo(grabar, s, puntoLejos);
+    if (fasePuerta >= 1 && fasePuerta <= 5 && SerializaRefBicho(grabar, puerta, s)) return falla(nullptr);
+    return s->HayError() ? falla(nullptr) : 0;
 }

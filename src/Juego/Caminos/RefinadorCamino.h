@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+class AristaPoligono;
 class Bicho;
 class StreamGrabacion;
 class TramoCamino;
@@ -35,15 +37,56 @@ public:
     uint8_t corriendo = 0;
     uint32_t siguiente = 0;
     uint32_t actual = 0;
+    // The step flags.
     uint8_t terminado = 0;
+    uint8_t pasoPosturaPendiente = 0;
+    uint8_t cambioPosturaEnCurso = 0;
+    uint8_t recalculaVelocidad = 0;
+    uint8_t cambioPosturaHecho = 0;
+    uint8_t levantarseDado = 0;
+    int32_t tipoPostura = 0;
     uint8_t entregado = 0;
+    // The mode flags, from the start's mode word.
     uint8_t sinTransiciones = 0;
+    uint8_t puntosPostura = 0;
+    uint8_t modoAgachado = 0;
     uint8_t giroPrimero = 0;
-    uint8_t movimientoEspecial = 0;
+    uint8_t sinUsoObjetos = 0;
+    uint8_t rata = 0;
+    uint8_t modo3D = 0;
     int32_t transfersPendientes = 0;
     int32_t ultimoTransfer = -1;
+    // The interior door being passed: its step (1 to 5) and the door.
+    uint8_t pasoPuerta = 0;
+    int32_t fasePuerta = 0;
+    Bicho* puerta = nullptr;
+    uint8_t movimientoEspecial = 0;
+    uint8_t velocidadAgachadoTras = 0;
+    float puntosManiobra[2][3] = {};
+    uint8_t asentarSalto = 0;
+    uint8_t escalaUsada = 0;
+    // The depth line: start distance, start height, slope.
+    float lineaProfundidad[3] = {};
+    uint32_t palabraLibre = 0;
+    float posInicio[3] = {};
+    // The depth profile: pairs {distance, height}.
+    std::vector<float> perfil;
+    uint32_t indiceObjetivoPerfil = 0;
+    int32_t indicePerfil = 0;
+    AristaPoligono* aristaEntrada = nullptr;
+    AristaPoligono* aristaSalida = nullptr;
+    float puntoEntrada[3] = {};
+    float puntoSalida[3] = {};
+    float puntoCerca[3] = {};
+    float puntoLejos[3] = {};
+
+    uint32_t GetNumPerfil() const { return uint32_t(perfil.size() / 2); }
 
 private:
+    // Clears active, finished and the step flags of postures, doors, hops, ladders and speeds.
+    void LimpiaPasos();
+    // The owner lets go of what it uses and holds the leg's next transfer door after the last one.
+    void ReservaTransfer();
     uint32_t Flags() const;
     // Gives the order of the next entry; false when the step cannot be taken.
     bool SiguientePaso();

@@ -1,8 +1,7 @@
 // The record of flag changes of the floor polygons.
 #include "Juego/Mision/GestorActivaciones.h"
 
-#include "Juego/Caminos/BuscadorCaminos.h"
-#include "Juego/Caminos/PathTool.h"
+#include "Juego/Caminos/AvisosPathTool.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -17,11 +16,10 @@
 using namespace grabacion_mundo;
 
 namespace {
-AvisosCaminos g_ningunAviso;
 AvisosCaminos* g_avisos = nullptr;
 } // namespace
 
-AvisosCaminos& GetAvisosCaminos() { return g_avisos ? *g_avisos : g_ningunAviso; }
+AvisosCaminos& GetAvisosCaminos() { return g_avisos ? *g_avisos : AvisosPathTool::Get(); }
 
 void SetAvisosCaminos(AvisosCaminos* avisos) { g_avisos = avisos; }
 
@@ -51,8 +49,6 @@ void GestorActivaciones::SetFlags(PoligonoSuelo* poligono, uint32_t mascara) {
     GetAvisosCaminos().AvisaObjetoTodos(poligono, mascara & ~antes);
     GetAvisosCaminos().ResetContadoresCaminos();
     Registra(poligono);
-    ResetContadoresCaminos();
-    PathTool::AvisaObjetoTodos(poligono, antes ^ poligono->flags);
 }
 
 void GestorActivaciones::ClearFlags(PoligonoSuelo* poligono, uint32_t mascara) {
@@ -62,8 +58,6 @@ void GestorActivaciones::ClearFlags(PoligonoSuelo* poligono, uint32_t mascara) {
     GetAvisosCaminos().AvisaObjetoTodos(poligono, mascara & antes);
     GetAvisosCaminos().ResetContadoresCaminos();
     Registra(poligono);
-    ResetContadoresCaminos();
-    PathTool::AvisaObjetoTodos(poligono, antes ^ poligono->flags);
 }
 
 void GestorActivaciones::AvisaCambioPoligono(PoligonoSuelo* poligono) {

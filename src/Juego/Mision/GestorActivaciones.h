@@ -7,21 +7,26 @@
 
 #include <cstdint>
 
+class Bicho;
 class PoligonoSuelo;
 
 // What the path tools are told when a floor polygon changes, so that running paths are checked
-// again. The path finder sets its implementation; until then nobody is told.
+// again. Unless another is set, the path tools themselves are told (Caminos/AvisosPathTool.h).
 struct AvisosCaminos {
     virtual ~AvisosCaminos() = default;
     // Every path tool, of the bits that really changed.
     virtual void AvisaObjetoTodos(PoligonoSuelo*, uint32_t bits) { (void)bits; }
     // Every path tool, of a polygon that moved or changed shape.
     virtual void AvisaTodos(PoligonoSuelo*) {}
+    // Every path tool, of a transfer door that changed.
+    virtual void AvisaCambioTodos(const Bicho*) {}
+    // Every path tool, of an entity on a polygon edge (a ladder) that changed.
+    virtual void AvisaPuertaTodos(const Bicho*) {}
     // The path finder's trace counters start again.
     virtual void ResetContadoresCaminos() {}
 };
 AvisosCaminos& GetAvisosCaminos();
-// Null goes back to telling nobody.
+// Null goes back to telling the path tools.
 void SetAvisosCaminos(AvisosCaminos* avisos);
 
 class GestorActivaciones {

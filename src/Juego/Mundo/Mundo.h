@@ -3,6 +3,7 @@
 // do not own what they hold; the entes, lights, cables, facades and objects are still plain lists.
 #pragma once
 
+#include "Juego/Caminos/EnlacesTransfer.h"
 #include "Juego/Mundo/ListaDiferida.h"
 #include "Juego/Mundo/ListaDoble.h"
 #include "utils/ListaEnlazada.h"
@@ -364,6 +365,10 @@ public:
     ListaEnlazada<Bicho*>* FindRegistroPoligono(const PoligonoSuelo* poligono);
     // The entity registered as standing on the polygon (the door of an interior-door polygon).
     Bicho* FindBichoEnPoligono(const PoligonoSuelo* poligono) const;
+    // The transfer link of a polygon that moves whoever enters it; null when none.
+    const EnlaceTransfer* FindEnlaceTransfer(const PoligonoSuelo* poligono) const {
+        return enlacesTransfer.Find(poligono);
+    }
     int AddVolumenEspecial(VolumenEspecial* v);
     int QuitaVolumenEspecial(VolumenEspecial* v);
 
@@ -462,6 +467,8 @@ public:
     char seccionFallida[40] = {};
     AmbientesEscenarios* ambientes = nullptr;
     GestoresMapa* gestoresMapa = nullptr;
+    // Filled by the automatic transfers when they are read.
+    MapaEnlacesTransfer enlacesTransfer;
     std::vector<uint8_t> escenariosMostrados;
     std::vector<uint32_t> mascarasEscenarios; // two words per scenario
     std::vector<uint8_t> ruidosEscenarios;

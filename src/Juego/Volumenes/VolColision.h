@@ -8,6 +8,7 @@
 #include <vector>
 
 class AristaPoligono;
+struct CapacidadesMovimiento;
 class NodoMsb;
 class PoligonoSuelo;
 class StreamGrabacion;
@@ -74,6 +75,12 @@ public:
     // The displacement that puts p a + b outside the placed volume; (0, 0) when p is outside.
     static void VectorSeparacion(float out[2], const float p[2], float a, VolColision* v, const float pos[3],
                                  uint32_t ang, float b);
+    // The displacement that takes p out of the placed volume (as VectorSeparacion) and, in
+    // poligono, the floor polygon at the displaced point found from inicio when it admits the
+    // movement kind under the filter; null when there is none.
+    static void PuntoFuera(float out[2], const float p[3], float a, VolColision* v, const float pos[3], uint32_t ang,
+                           float b, int32_t tipo, const CapacidadesMovimiento* filtro, PoligonoSuelo** poligono,
+                           PoligonoSuelo* inicio);
 
     // Against the floor graph, from the polygon under the owner (defined with the map geometry).
     using FiltroSuelo = std::function<bool(PoligonoSuelo*)>;

@@ -88,8 +88,18 @@ TEST_F(GestorAutoTransfersTest, LeeLasEntradas) {
     EXPECT_EQ(g.FindAutoTransfer(P(3)), &g.transfers[0]);
     EXPECT_EQ(g.FindAutoTransfer(P(0)), nullptr);
     EXPECT_EQ(g.FindAutoTransfer(nullptr), nullptr);
+    // The pedestrians' transfers are the world's transfer links; the vehicles' one is not.
+    ASSERT_EQ(mundo.enlacesTransfer.GetNumEnlaces(), 1); // the later one of P(3) adds none
+    const EnlaceTransfer* e = mundo.FindEnlaceTransfer(P(3));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->poligono, P(1));
+    EXPECT_EQ(e->pos[0], 10.0f);
+    EXPECT_EQ(e->angulo, 1073741824u);
+    EXPECT_EQ(mundo.FindEnlaceTransfer(P(2)), nullptr);
+    EXPECT_EQ(mundo.FindEnlaceTransfer(nullptr), nullptr);
     g.Vacia();
     EXPECT_EQ(g.GetNumTransfers(), 0);
+    EXPECT_EQ(mundo.FindEnlaceTransfer(P(3)), nullptr);
 }
 
 TEST(GestorAutoTransfers, GradosABinario) {
