@@ -1,9 +1,12 @@
-// The object graphic's frame step and its picking volume reader.
+// The object graphic's frame step and its picking volume reader; the graphic object's saved fields.
+#include "Juego/Animacion/ObjetoGrafico.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 TEST(RepresentacionObjetoPaso, AvanzaPorSecuencia) {
@@ -59,4 +62,32 @@ TEST_F(VolumenRepresentacion, CilindroYPoligonoConPalabrasExactas) {
     EXPECT_EQ(r.LoadVolumen(nullptr), 0);
     // A failed read leaves the volume it had.
     EXPECT_EQ(r.numPuntos, 3);
+}
+
+// A saved graphic object with a scene list outside 0..4, an unknown draw mode, an unterminated
+// name or a model name that leaves the data folder fails its load.
+TEST(ObjetoGraficoGuardado, CamposFueraDeRangoFallanLaCarga) {
+    struct Caso {
+        const char* que;
+        void (*estropea)(ObjetoGrafico&);
+    };
+    const Caso casos[] = {
+        {"bien", [](ObjetoGrafico&) {}},
+        {"lista", [](ObjetoGrafico& o) { o.tipoLista = 5; }},
+        {"modo", [](ObjetoGrafico& o) { o.modoSombra = 7; }},
+        {"sin fin", [](ObjetoGrafico& o) { std::memset(o.nombre, 'A', sizeof o.nombre); }},
+        {"subida", [](ObjetoGrafico& o) { std::strcpy(o.nombre, "..\\HOJA.ABI"); }},
+        {"unidad", [](ObjetoGrafico& o) { std::strcpy(o.nombre, "C:HOJA.ABI"); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ObjetoGrafico o;
+        ASSERT_EQ(o.Crea(-1, "HOJA.ABI", ObjetoGrafico::SIN_SOMBRA), 0);
+        c.estropea(o);
+        StreamGrabacionEscritura w(64, 64);
+        ASSERT_EQ(o.SerializaCampos(1, &w), 0);
+        auto r = Lector(BytesEscritos(w));
+        ObjetoGrafico l;
+        EXPECT_EQ(l.SerializaCampos(0, r.get()), std::strcmp(c.que, "bien") == 0 ? 0 : 1);
+    }
 }
