@@ -1,7 +1,22 @@
 // The graphic object stand-in's saved form.
 #include "Juego/Animacion/ObjetoGrafico.h"
 
+#include "Juego/Mundo/Mundo.h"
 #include "utils/StreamGrabacion.h"
+
+#include <cstring>
+
+namespace {
+
+// A saved name must end inside its field.
+bool Terminado(const char* texto, size_t tamano) { return std::memchr(texto, 0, tamano) != nullptr; }
+
+// Model names stay inside the data folder: no "..", no drive, not rooted.
+bool NombreSeguro(const char* nombre) {
+    return !std::strstr(nombre, "..") && !std::strchr(nombre, ':') && nombre[0] != '\\' && nombre[0] != '/';
+}
+
+} // namespace
 
 int ObjetoGrafico::SerializaCampos(int g, StreamGrabacion* s) {
     uint8_t cabeza[4] = {creado, luces, 0, 0};
@@ -22,9 +37,25 @@ int ObjetoGrafico::SerializaCampos(int g, StreamGrabacion* s) {
     if (!g) {
         creado = cabeza[0] ? 1 : 0;
         luces = cabeza[1];
-        nombre[sizeof nombre - 1] = 0;
-        secuencia[sizeof secuencia - 1] = 0;
         selloDibujo = -1;
+        const char* fallo = nullptr;
+        if (!Terminado(nombre, sizeof nombre) || !Terminado(secuencia, sizeof secuencia))
+            fallo = "a graphic object's name is not terminated";
+        else if (!NombreSeguro(nombre))
+            fallo = "a graphic object's model name leaves the data folder";
+        else if (tipoLista < 0 || tipoLista > 4)
+            fallo = "a graphic object's scene list is out of range";
+        else if (modoSombra < SOMBRA_NORMAL || modoSombra > SIN_SOMBRA)
+            fallo = "a graphic object's draw mode is unknown";
+        else if (creado && g_Mundo && g_Mundo->GetNumEscenarios() > 0 &&
+                 (escenario < -1 || escenario >= g_Mundo->GetNumEscenarios()))
+            fallo = "a graphic object's scenario is beyond the world";
+        if (fallo) {
+            nombre[sizeof nombre - 1] = 0;
+            secuencia[sizeof secuencia - 1] = 0;
+            s->MarcaError(fallo);
+            return 1;
+        }
     }
     return 0;
 }

@@ -153,3 +153,52 @@ int RepresentacionObjeto::RecuperaEstado() {
     altura = FloatBits(valores[VALOR_ALTURA]);
     return 0;
 }
+
+int RepresentacionObjeto::AvanzaFrame(float& frame, float paso, int32_t n, bool ciclica) {
+    if (n <= 1) return 0;
+    frame += paso;
+    const float ultimo = float(n - 1);
+    if (frame >= ultimo) {
+        if (!ciclica) return 1;
+        frame -= ultimo;
+    }
+    return 0;
+}
+
+int RepresentacionObjeto::AvanzaAnimacion(float paso) {
+    SecuenciaGRL* s = GetSecuenciaActual();
+    if (!s) return 0;
+    return AvanzaFrame(frameActual, paso == 0.0f ? animacion->velAvance : paso, s->GetNumFrames(), s->loop != 0);
+}
+
+int RepresentacionObjeto::LoadVolumen(const NodoMsb* nodo) {
+    if (!nodo || nodo->GetNumElementos() < 2) return 0;
+    char tipo[32] = {};
+    if (const NodoMsb* t = nodo->GetElemento(0)) t->CopyCadena(tipo, sizeof tipo);
+    const NodoMsb* p = nodo->GetElemento(1);
+    if (!p) return 0;
+    if (std::strcmp(tipo, "Cilindro") == 0) {
+        altura = p->GetFloatTag("ALTURA", 0);
+        radio = p->GetFloatTag("RADIO", 0);
+        esCilindro = 1;
+        puntos.clear();
+        numPuntos = 0;
+        return 1;
+    }
+    if (std::strcmp(tipo, "Poligono") != 0) return 0;
+    const NodoMsb* v = p->FindTag("VERTICES");
+    if (!v || v->GetNumElementos() > kMaxVertices) return 0;
+    std::vector<float> nuevos;
+    for (int32_t i = 0; i < v->GetNumElementos(); i++) {
+        const NodoMsb* e = v->GetElemento(i);
+        // A point that is not two numbers reads as (0, 0).
+        const bool par = e && e->GetNumElementos() == 2;
+        nuevos.push_back(par ? e->GetElemento(0)->GetFloat() : 0.0f);
+        nuevos.push_back(par ? e->GetElemento(1)->GetFloat() : 0.0f);
+    }
+    altura = p->GetFloatTag("ALTURA", 0);
+    esCilindro = 0;
+    puntos.swap(nuevos);
+    numPuntos = int32_t(puntos.size() / 2);
+    return 1;
+}

@@ -44,6 +44,17 @@ public:
     int Load(const NodoMsb* nodo, int32_t escenario);
     // One tick of the animation: a looping sequence wraps, another stops on its last frame.
     void Update(int32_t modo);
+    // Steps the current sequence by paso (0: the animation's own step). 1 when a sequence that does
+    // not loop has reached its last frame (the frame keeps the advanced value), else 0; a looping
+    // one goes back by its last frame's index. A sequence of one frame never moves.
+    int AvanzaAnimacion(float paso);
+    // The step itself over a sequence of n frames.
+    static int AvanzaFrame(float& frame, float paso, int32_t n, bool ciclica);
+    // The picking volume of a "VOL" node: ( Cilindro [ .ALTURA .RADIO ] ) or
+    // ( Poligono [ .VERTICES ( ( x y ) ... ) .ALTURA ] ), kind words exact. 1 when read, 0 when not.
+    int LoadVolumen(const NodoMsb* nodo);
+    static constexpr int32_t kMaxVertices = 64;
+    uint8_t esCilindro = 0;
     void Update() { Update(0); }
     // Re-creates the attached sub-object after a restore.
     void Refresca() {}

@@ -1,9 +1,13 @@
-// The behaviour base.
+// The behaviour base, and the stack rule and stack text of countable items.
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mision/LimitesInventario.h"
 #include "utils/StreamGrabacion.h"
+
+#include <cstdio>
 
 void Compor::Mensaje(int32_t, intptr_t) {}
 
@@ -50,4 +54,22 @@ void Compor::SueltaDuenoPaso(const DatosEspecificos* datosTipo) {
     if (bicho->datosTipo == datosTipo) bicho->tipo = 0, bicho->datosTipo = nullptr;
     bicho->flagsB = 0;
     bicho->flagsControl &= ~0x40u;
+}
+
+int32_t AplicaReglaPila(int32_t unidades, uint32_t tipo) {
+    const int32_t maximo = GetMaxFusionables(tipo);
+    if (maximo > 0 && unidades > maximo) unidades = maximo;
+    return unidades <= 0 ? 1 : unidades;
+}
+
+int32_t AplicaReglaBalas(int32_t balas, uint32_t tipo) {
+    if (balas == kBalasIlimitadas) return balas;
+    const int32_t maximo = GetMaxMunicion(tipo);
+    return maximo > 0 && balas > maximo ? maximo : balas;
+}
+
+bool TextoPila(char* texto, int32_t tamano, int32_t unidades, int32_t maximo) {
+    if (!texto || tamano <= 0) return false;
+    const int n = std::snprintf(texto, size_t(tamano), kFormatoPila, unidades, maximo);
+    return n >= 0 && n < tamano;
 }

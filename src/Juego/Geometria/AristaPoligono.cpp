@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 
 #include <cmath>
@@ -28,6 +29,8 @@ float Lado(const AristaPoligono& e, float x, float y) { return e.dx * (y - e.v0-
 
 // The other door edge of the door's behaviour.
 AristaPoligono* OtraAristaPuerta(const AristaPoligono* e, Bicho* puerta) {
+    // A ladder closes an edge with its twin.
+    if (puerta && dynamic_cast<ComporEscala*>(puerta->GetComportamiento())) return e->gemela;
     auto* c = puerta ? dynamic_cast<ComporPuerta*>(puerta->GetComportamiento()) : nullptr;
     if (!c) return nullptr;
     return c->aristas[1] == e ? c->aristas[0] : c->aristas[1];

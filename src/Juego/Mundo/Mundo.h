@@ -371,6 +371,14 @@ public:
     }
     int AddVolumenEspecial(VolumenEspecial* v);
     int QuitaVolumenEspecial(VolumenEspecial* v);
+    // Deferred polygon flag changes (MundoCambiosPoligono.cpp): a closing door's polygon loses its
+    // walkable flag and takes the flags once no moving entity stands on it. False while the list
+    // is walked; the caller asks again later.
+    bool AplazaCambioPoligono(PoligonoSuelo* poligono, PoligonoSuelo* escape, uint32_t flags, int32_t modo);
+    // Drops the polygon's waiting changes (the door opened again).
+    void CancelaCambioAplazado(const PoligonoSuelo* poligono);
+    void AplicaCambiosAplazados();
+    int32_t GetNumCambiosAplazados() const { return int32_t(cambiosAplazados.size()); }
 
     ListaDiferida<Bicho*> bichos;
     // SELE, SELP, VISI, CHOC, OCLU, ESQU, EJEC, FLAS, FLAE, by bit order.
@@ -415,6 +423,14 @@ public:
     std::vector<ObjetoMundo*> objetos;
     std::vector<std::pair<std::string, int32_t>> estadosPuertas;
     std::vector<VolumenEspecial*> volumenesEspeciales;
+    struct CambioAplazado {
+        PoligonoSuelo* poligono = nullptr;
+        PoligonoSuelo* escape = nullptr;
+        uint32_t flags = 0;
+        int32_t modo = 0;
+    };
+    std::vector<CambioAplazado> cambiosAplazados;
+    uint8_t recorriendoCambios = 0;
     TablaSectores* tablaSectores = nullptr;
     GrafoManiobras* grafoManiobras = nullptr;
     GestorRuidos* gestorRuidos = nullptr;

@@ -122,6 +122,7 @@ void Mundo::Vacia() {
     // Every list that points at characters goes before the characters do.
     VaciaListasBichos();
     estadosPuertas.clear();
+    cambiosAplazados.clear();
     BorraBichos();
     // The entes of a mission come from their registry.
     while (Ente* e = entes.GetPrimero()) {

@@ -1,7 +1,10 @@
-// The world's door-state table and its list of special volumes.
+// The world's door-state table, its list of special volumes, the door registers and the deferred
+// polygon flag changes (a closing door's polygon shuts once it is free).
 #include "Juego/Mundo/Mundo.h"
 
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mision/GestorActivaciones.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 
 #include "utils/TextoSinCaso.h"
@@ -69,4 +72,42 @@ Bicho* Mundo::FindBichoEnPoligono(const PoligonoSuelo* poligono) const {
 
 ListaEnlazada<Bicho*>* Mundo::FindRegistroPoligono(const PoligonoSuelo* poligono) {
     return cargado && gestoresMapa && gestoresMapa->listaB ? gestoresMapa->listaB->Find(poligono) : nullptr;
+}
+
+bool Mundo::AplazaCambioPoligono(PoligonoSuelo* poligono, PoligonoSuelo* escape, uint32_t flags, int32_t modo) {
+    if (!poligono || recorriendoCambios) return false;
+    cambiosAplazados.push_back(CambioAplazado{poligono, escape, flags, modo});
+    return true;
+}
+
+void Mundo::CancelaCambioAplazado(const PoligonoSuelo* poligono) {
+    cambiosAplazados.erase(std::remove_if(cambiosAplazados.begin(), cambiosAplazados.end(),
+                                          [poligono](const CambioAplazado& c) { return c.poligono == poligono; }),
+                           cambiosAplazados.end());
+}
+
+void Mundo::AplicaCambiosAplazados() {
+    if (cambiosAplazados.empty()) return;
+    GestorActivaciones* activaciones = gestoresMapa ? gestoresMapa->activaciones.get() : nullptr;
+    recorriendoCambios = 1;
+    std::vector<CambioAplazado> pendientes;
+    for (const CambioAplazado& c : cambiosAplazados) {
+        // Waits while something that moves stands on the polygon.
+        bool ocupado = false;
+        for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin() && !ocupado; it.Next())
+            ocupado = it.Get()->poligono == c.poligono && it.Get()->motor;
+        if (ocupado) {
+            pendientes.push_back(c);
+            continue;
+        }
+        const uint32_t quita = c.modo ? PoligonoSuelo::kTransitable : 0u;
+        if (activaciones) {
+            if (quita) activaciones->ClearFlags(c.poligono, quita);
+            activaciones->SetFlags(c.poligono, c.flags);
+        } else {
+            c.poligono->flags = (c.poligono->flags & ~quita) | c.flags;
+        }
+    }
+    cambiosAplazados.swap(pendientes);
+    recorriendoCambios = 0;
 }

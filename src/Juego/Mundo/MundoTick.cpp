@@ -66,6 +66,7 @@ void Mundo::Actualiza() {
     if (gestorSndFis) gestorSndFis->Update();
     if (g && g->tablaEscenarios) g->tablaEscenarios->Actualiza();
     ActualizaZonasOcupadas();
+    AplicaCambiosAplazados();
     for (LuzDinamica* l : luces) l->Actualiza();
     RellenaRejillasBichos();
     for (Cable* c : cables) c->Actualiza();

@@ -19,13 +19,11 @@ std::string Texto(const NodoMsb* n) {
 
 int GestorPuertas::LoadPostInit(const NodoMsb* nodo) {
     Release();
-    bool ultimaSinToken = false;
     if (const NodoMsb* lista = nodo ? nodo->FindTag("PUERTAS") : nullptr) {
         for (int32_t i = 0; i < lista->GetNumElementos(); i++) {
             const NodoMsb* e = lista->GetElemento(i);
             Entrada entrada;
             const NodoMsb* token = e ? e->FindTag("TOKEN") : nullptr;
-            ultimaSinToken = !token;
             if (token) {
                 entrada.conToken = true;
                 entrada.token = Texto(token);
@@ -43,9 +41,9 @@ int GestorPuertas::LoadPostInit(const NodoMsb* nodo) {
             puertas.push_back(std::move(entrada));
         }
     }
-    if (!ultimaSinToken)
-        if (const NodoMsb* lista = nodo ? nodo->FindTag("VALLAS_ELECTRIFICADAS") : nullptr)
-            for (int32_t i = 0; i < lista->GetNumElementos(); i++) vallas.push_back(Texto(lista->GetElemento(i)));
+    // The fences are read whatever the last door entry holds.
+    if (const NodoMsb* lista = nodo ? nodo->FindTag("VALLAS_ELECTRIFICADAS") : nullptr)
+        for (int32_t i = 0; i < lista->GetNumElementos(); i++) vallas.push_back(Texto(lista->GetElemento(i)));
     cargado = 1;
     return 0;
 }

@@ -2,26 +2,42 @@
 #include "Juego/ObjetosMundo/ListasMundo.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/MundoGrabacionComun.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace grabacion_mundo;
 
 namespace {
 
-// The two edges a door closes; null when the entity is no door.
+// The two edges a ladder (or a door) closes: the ladder record's edge pair; false when the entity
+// is neither.
 bool AristasPuerta(Bicho* puerta, AristaPoligono*& a, AristaPoligono*& b) {
-    auto* c = puerta ? dynamic_cast<ComporPuerta*>(puerta->GetComportamiento()) : nullptr;
-    a = c ? c->aristas[0] : nullptr;
-    b = c ? c->aristas[1] : nullptr;
-    return c != nullptr;
+    a = b = nullptr;
+    Compor* c = puerta ? puerta->GetComportamiento() : nullptr;
+    if (auto* e = dynamic_cast<ComporEscala*>(c)) {
+        a = e->registro.poligonos[0];
+        b = e->registro.poligonos[1];
+        return true;
+    }
+    if (auto* p = dynamic_cast<ComporPuerta*>(c)) {
+        a = p->aristas[0];
+        b = p->aristas[1];
+        return true;
+    }
+    return false;
 }
+
+// Edges that are not each other's twin are opened one by one.
+bool AristasSeparadas(const AristaPoligono* a, const AristaPoligono* b) { return a && b && a->gemela != b; }
 
 bool Cerrada(const AristaPoligono* a) { return a && (a->flags & AristaPoligono::kPuertaCerrada); }
 
@@ -67,11 +83,13 @@ int SerializaListaBichos(int grabar, uint8_t& activo, ListaEnlazada<Bicho*>& lis
 
 int ListaMundoC::Init() {
     lista.Vacia();
+    pendientes.clear();
     activo = 1;
     return 0;
 }
 
 void ListaMundoC::Release() {
+    Incorpora();
     for (NodoLista* nodo = lista.GetPrimerNodo(); nodo; nodo = lista.GetSiguiente(nodo)) {
         Bicho* b = ListaEnlazada<Bicho*>::GetElemento(nodo);
         AristaPoligono *a = nullptr, *e = nullptr;
@@ -80,28 +98,57 @@ void ListaMundoC::Release() {
             if (x && x->puerta == b) x->AbrePuerta();
     }
     lista.Vacia();
+    pendientes.clear();
+}
+
+void ListaMundoC::Incorpora() {
+    if (lista.GetBloqueos()) return;
+    for (Bicho* b : pendientes)
+        if (!lista.Contiene(b)) lista.Add(b);
+    pendientes.clear();
+}
+
+bool ListaMundoC::Contiene(Bicho* puerta) const {
+    return lista.Contiene(puerta) || std::find(pendientes.begin(), pendientes.end(), puerta) != pendientes.end();
 }
 
 bool ListaMundoC::CierraPuerta(Bicho* puerta) {
     AristaPoligono *a = nullptr, *b = nullptr;
     if (!AristasPuerta(puerta, a, b) || !a || Cerrada(a) || Cerrada(b)) return false;
-    if (!lista.Contiene(puerta)) lista.Add(puerta); // refused while the list is walked
+    Incorpora();
+    // While the list is walked the ladder waits beside it, so that opening still finds it.
+    if (!Contiene(puerta) && !lista.Add(puerta)) pendientes.push_back(puerta);
     return a->CierraPuerta(puerta);
 }
 
 bool ListaMundoC::AbrePuerta(Bicho* puerta) {
+    Incorpora();
     NodoLista* nodo = puerta ? lista.Find(puerta) : nullptr;
-    if (!nodo) return false;
+    auto pendiente = std::find(pendientes.begin(), pendientes.end(), puerta);
+    if (!nodo && (!puerta || pendiente == pendientes.end())) return false;
     AristaPoligono *a = nullptr, *b = nullptr;
     AristasPuerta(puerta, a, b);
     bool abierta = false;
-    if (Cerrada(a) && Cerrada(b)) abierta = a->AbrePuerta();
-    lista.Remove(nodo);
+    if (Cerrada(a) && Cerrada(b)) {
+        if (AristasSeparadas(a, b)) {
+            const bool primera = a->AbrePuerta();
+            const bool segunda = b->AbrePuerta();
+            abierta = primera && segunda;
+        } else {
+            abierta = a->AbrePuerta();
+        }
+        PathTool::AvisaPuertaTodos(puerta);
+    }
+    if (nodo)
+        lista.Remove(nodo);
+    else
+        pendientes.erase(pendiente);
     return abierta;
 }
 
 int ListaMundoC::SerializaEnMundo(int grabar, StreamGrabacion* s) {
-    if (!grabar) lista.Vacia();
+    Incorpora();
+    if (!grabar) lista.Vacia(), pendientes.clear();
     if (SerializaListaBichos(grabar, activo, lista, s) == 0) {
         // The restored doors close their edges again.
         for (NodoLista* nodo = grabar ? nullptr : lista.GetPrimerNodo(); nodo; nodo = lista.GetSiguiente(nodo)) {
@@ -145,6 +192,7 @@ bool ListaMundoA::QuitaPuerta(Bicho* puerta) {
     if (!puerta || !puerta->poligono || puerta->poligono->puertaRegistrada != puerta) return false;
     NodoLista* nodo = lista.Find(puerta);
     if (!nodo) return false;
+    PathTool::AvisaCambioTodos(puerta);
     puerta->poligono->puertaRegistrada = nullptr;
     return lista.Remove(nodo);
 }

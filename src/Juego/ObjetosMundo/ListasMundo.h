@@ -25,13 +25,19 @@ public:
     bool CierraPuerta(Bicho* puerta);
     // Unlists the door and opens its edges when both are closed; true when they were opened.
     bool AbrePuerta(Bicho* puerta);
-    bool Contiene(Bicho* puerta) const { return lista.Contiene(puerta); }
-    int32_t GetNumElementos() const { return lista.GetNumElementos(); }
+    bool Contiene(Bicho* puerta) const;
+    int32_t GetNumElementos() const { return lista.GetNumElementos() + int32_t(pendientes.size()); }
     int SerializaEnMundo(int grabar, StreamGrabacion* s);
+    // The list walked, locked against additions (tests and the world's passes).
+    ListaEnlazada<Bicho*>& GetLista() { return lista; }
 
 private:
+    // Lists the ladders closed while the list was walked.
+    void Incorpora();
+
     uint8_t activo = 0;
     ListaEnlazada<Bicho*> lista;
+    std::vector<Bicho*> pendientes;
 };
 
 class ListaMundoA {

@@ -180,7 +180,7 @@
     X(ComporTiburon, P)                                                                                                \
     X(ComporPista, P)                                                                                                  \
     X(ComporEscondite, R)                                                                                              \
-    X(ComporPuertaSector, P)                                                                                           \
+    X(ComporPuertaSector, R)                                                                                           \
     X(ComporPuertaCorrediza, P)                                                                                        \
     X(ComporPoste, R)                                                                                                  \
     X(ComporAccesoEscala, R)                                                                                           \

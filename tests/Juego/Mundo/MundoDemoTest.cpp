@@ -17,7 +17,7 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 2);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 14);       // nine on the quay, five in the warehouse
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 15);       // nine on the quay, six in the warehouse
     EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 3); // EJEC
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);

@@ -41,14 +41,15 @@ TEST_F(TablaPuertas, FlagsPorTokenYVallas) {
     EXPECT_FALSE(t.IsVallaElectrificada("VALLA_SUR"));
 }
 
-TEST_F(TablaPuertas, EntradaSinTokenNoCoincideNiDejaLeerVallas) {
+TEST_F(TablaPuertas, EntradaSinTokenNoCoincideYLasVallasSeLeenIgual) {
     GestorPuertas t;
     ASSERT_EQ(t.LoadPostInit(Nodo("[ .PUERTAS ( [ .TOKEN PUERTA1 .FLAGS ( CANDADA ) ] [ .FLAGS ( BLOQUEADA ) ] )"
                                   "  .VALLAS_ELECTRIFICADAS ( VALLA_NORTE ) ]")),
               0);
     EXPECT_EQ(t.GetFlagsPuerta("PUERTA1"), GestorPuertas::CANDADA);
     EXPECT_EQ(t.GetFlagsPuerta(""), 0);
-    EXPECT_FALSE(t.IsVallaElectrificada("VALLA_NORTE"));
+    // A last entry without TOKEN does not hide the fences.
+    EXPECT_TRUE(t.IsVallaElectrificada("VALLA_NORTE"));
 
     // No section at all: an empty table, loaded; a second read replaces the first.
     ASSERT_EQ(t.LoadPostInit(nullptr), 0);

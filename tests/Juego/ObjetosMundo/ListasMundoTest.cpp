@@ -2,6 +2,8 @@
 // door slot, the per-polygon register, the record of flag changes and their saved blocks.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/ObjetosMundo/ListasMundo.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -245,4 +247,37 @@ TEST_F(RegistrosPuertas, RegistroConReferenciaDesconocidaFallaLaCarga) {
     auto r = Lector(a);
     recargado = true;
     EXPECT_NE(mundo.SerializaPartida(0, r.get()), 0);
+}
+
+// A ladder closes its record's edge pair; closed while the list is walked it is still listed, so
+// opening it frees the edges again.
+TEST_F(MundoPuerto, EscalaCerradaDuranteUnRecorridoSeAbreDespues) {
+    Sector* s = mundo.GetSector(0);
+    ASSERT_NE(s, nullptr);
+    AristaPoligono* a = nullptr;
+    for (int32_t i = 0; i < s->GetNumPoligonos1() && !a; i++)
+        for (int32_t k = 0; k < s->GetPoligono(i)->GetNumAristas() && !a; k++)
+            if (s->GetPoligono(i)->GetArista(k)->gemela) a = s->GetPoligono(i)->GetArista(k);
+    ASSERT_NE(a, nullptr);
+    Bicho escala{"ESCALA_PRUEBA"};
+    ComporEscala c;
+    escala.compor = &c;
+    c.registro.poligonos[0] = a;
+    c.registro.poligonos[1] = a->gemela;
+    ListaMundoC& l = *mundo.gestoresMapa->listaC;
+    {
+        IteradorLista<Bicho*> recorrido(l.GetLista());
+        EXPECT_TRUE(mundo.CierraPuerta(&escala));
+    }
+    EXPECT_TRUE(l.Contiene(&escala));
+    EXPECT_TRUE(a->flags & kCerrada);
+    EXPECT_TRUE(a->gemela->flags & kCerrada);
+    EXPECT_FALSE(mundo.CierraPuerta(&escala));
+    EXPECT_EQ(l.GetNumElementos(), 1);
+    EXPECT_TRUE(mundo.AbrePuerta(&escala));
+    EXPECT_FALSE(l.Contiene(&escala));
+    EXPECT_FALSE(a->flags & kCerrada);
+    EXPECT_FALSE(a->gemela->flags & kCerrada);
+    EXPECT_FALSE(mundo.AbrePuerta(&escala));
+    escala.compor = nullptr;
 }
