@@ -51,6 +51,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"COMPOR", "ARMA_VIRTUAL", 0},
             {"COMPOR", "UNIFORME_VIRTUAL", 0},
             {"COMPOR", "ACUBIERTO", 1},
+            {"COMPOR", "TICKS_ESPERA_VISTA_MODO_FACIL", 20},
             {"GESTOR_APLICACION", "TIMERLANZARROLLINGDEMO", 1500},
             {"GESTOR_APLICACION", "INTERFAZ_CONSOLAS", 0},
             {"TICKS_ARMAMENTO", "PISTOLA_NUM_TICKS_RECARGANDO", 25},
