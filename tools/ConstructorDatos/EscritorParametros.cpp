@@ -51,7 +51,6 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"COMPOR", "ARMA_VIRTUAL", 0},
             {"COMPOR", "UNIFORME_VIRTUAL", 0},
             {"COMPOR", "ACUBIERTO", 1},
-            {"COMPOR", "TICKS_ESPERA_VISTA_MODO_FACIL", 20},
             {"GESTOR_APLICACION", "TIMERLANZARROLLINGDEMO", 1500},
             {"GESTOR_APLICACION", "INTERFAZ_CONSOLAS", 0},
             {"TICKS_ARMAMENTO", "PISTOLA_NUM_TICKS_RECARGANDO", 25},
@@ -69,6 +68,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"NUMEROMAXIMODERUNSINPINTAR", "INT", "24"},
             {"VERSION_DATOS", "INT", "2"},
             {"TIEMPO_CADAVER", "INT", "750"},
+            {"TICKS_ESPERA_VISTA_MODO_FACIL", "INT", "20"},
             {"MAXMUNICIONPISTOLA", "INT", "48"},
             {"RADIO_DETECTOR_MINAS", "FLOAT", "150.0"},
             // The grenade's reach by difficulty.

@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr uint8_t kFilas[kNumFilasColorVista][3] = {
+constexpr uint8_t kFilasColor[kNumFilasColorVista][3] = {
     {0, 0, 0},     {128, 0, 0},  {0, 128, 0},  {0, 0, 128},     {128, 128, 0},
     {0, 128, 128}, {64, 0, 128}, {128, 64, 0}, {128, 128, 128},
 };
@@ -12,5 +12,5 @@ constexpr uint8_t kFilas[kNumFilasColorVista][3] = {
 
 void GetFlagsVistaTabla(int32_t fila, uint8_t& r, uint8_t& g, uint8_t& b) {
     if (fila < 0 || fila >= kNumFilasColorVista) fila = 0;
-    r = kFilas[fila][0], g = kFilas[fila][1], b = kFilas[fila][2];
+    r = kFilasColor[fila][0], g = kFilasColor[fila][1], b = kFilasColor[fila][2];
 }
