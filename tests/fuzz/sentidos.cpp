@@ -1,10 +1,11 @@
-// Fuzz target: the saved blocks of a vision, a hearing and a smell on any bytes, against a world
+// Fuzz target: the saved blocks of a vision, a hearing, a smell and the senses on any bytes, against a world
 // with one character, one dummy-less target and a noise manager.
 #include "comun/MundoPrueba.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Oido.h"
 #include "Juego/Sentidos/Olfato.h"
+#include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Sentidos/VistaTriangular.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "utils/StreamGrabacionLectura.h"
@@ -50,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         o.Serializa(0, &r);
         Olfato olfato;
         olfato.Serializa(0, &r);
+        Sentidos sentidos;
+        if (sentidos.Serializa(0, &r) == 0 && sentidos.inicializado) sentidos.Update();
     }
     return 0;
 }

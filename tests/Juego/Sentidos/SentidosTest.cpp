@@ -361,6 +361,14 @@ TEST_F(SentidosPrueba, BloqueGuardado) {
     ASSERT_EQ(r.vistos.elementos.size(), 1u);
     EXPECT_EQ(r.vistos.elementos[0].valor, 1u);
 
+    // Every shorter block fails cleanly.
+    for (size_t n = 0; n + 1 < bytes.size(); n += 7) {
+        auto corto = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
+        Sentidos c;
+        EXPECT_EQ(c.Serializa(0, corto.get()), 1) << n;
+        EXPECT_EQ(c.inicializado, 0) << n;
+    }
+
     // An entity gone from the world fails the load, as does a kind beyond the table.
     VaciaBichos(mundo);
     RegistraBichos(mundo, {&soldado});
