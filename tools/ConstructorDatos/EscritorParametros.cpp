@@ -68,6 +68,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"NUMEROMAXIMODERUNSINPINTAR", "INT", "24"},
             {"VERSION_DATOS", "INT", "2"},
             {"TIEMPO_CADAVER", "INT", "750"},
+            {"TICKS_ESPERA_VISTA_MODO_FACIL", "INT", "20"},
             {"MAXMUNICIONPISTOLA", "INT", "48"},
             {"RADIO_DETECTOR_MINAS", "FLOAT", "150.0"},
             // The grenade's reach by difficulty.

@@ -41,9 +41,9 @@ void Bicho::Actualiza() {
     // The body moves first, the senses see the result, the behaviour decides, the graphics follow.
     if (motor) motor->Tick();
     const bool congelada = PercepcionCongelada();
-    if (vista && !congelada) vista->Tick();
-    if (oido) oido->Tick();
-    if (olfato && !congelada) olfato->Tick();
+    if (vista && !congelada) vista->Update();
+    if (oido) oido->Update();
+    if (olfato && !congelada) olfato->Update();
     if (interaccion) interaccion->Tick();
     if (habitaculo) habitaculo->UpdatePosicion();
     if (compor) compor->Update();
@@ -68,7 +68,6 @@ void Bicho::Actualiza() {
 
 void Bicho::Activa() {
     if (motor) motor->Resincroniza();
-    if (vista) vista->Activa();
     if (interaccion) interaccion->Activa();
     if (habitaculo) habitaculo->SavePosDueno();
     if (animador) {

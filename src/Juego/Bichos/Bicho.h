@@ -609,6 +609,11 @@ public:
     uint8_t noSeleccionable = 0;
     int32_t indiceVoz = -1;
     uint8_t fantasma = 0;
+    // What others notice about the entity (bits the behaviours set; the soldiers' senses read them)
+    // and the word that ranks seen enemies. Not saved: the behaviours set them again.
+    uint32_t flagsPercepcion = 0;
+    uint32_t flagsPercepcion2 = 0;
+    uint32_t prioridadBicho = 0;
 
 private:
     int SetPaso(Bicho*& campo, Bicho* paso, int flag);

@@ -212,7 +212,7 @@ int Bicho::FindPoligonoSuelo() {
 }
 
 int Bicho::LoadVista(const NodoMsb* v) {
-    return LeeParte<RegistroVistaTriangular>(v, vista, [](Vista* o, NodoMsb* p) { return o->Load(p); });
+    return LeeParte<RegistroVistaTriangular>(v, vista, [this](Vista* o, NodoMsb* p) { return o->Load(p, this); });
 }
 
 int Bicho::LoadMotor(const NodoMsb* v) {
@@ -387,28 +387,29 @@ int Bicho::LoadRemolque(const NodoMsb*) {
 
 int Bicho::LoadOido(const NodoMsb* v) {
     if (!v) {
-        if (oido) oido->Apaga();
+        if (oido) oido->SetActivo(false);
         return 0;
     }
     Oido* o = RegistroOido::Create(ClaseSentido(v) ? ClaseSentido(v) : "");
     if (!o) return 0;
     RegistroOido::Destruye(oido);
     oido = o;
-    oido->Enciende();
+    oido->SetBicho(this);
+    oido->SetActivo(true);
     return 0;
 }
 
 int Bicho::LoadOlfato(const NodoMsb* v) {
     if (!v) {
-        if (olfato) olfato->Apaga();
+        if (olfato) olfato->SetActivo(false);
         return 0;
     }
     Olfato* o = RegistroOlfato::Create(ClaseSentido(v) ? ClaseSentido(v) : "");
     if (!o) return 0;
     RegistroOlfato::Destruye(olfato);
     olfato = o;
-    olfato->alcance = 50.0f;
-    olfato->Enciende();
+    olfato->SetBicho(this, 50.0f);
+    olfato->SetActivo(true);
     return 0;
 }
 

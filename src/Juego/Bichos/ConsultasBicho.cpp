@@ -21,24 +21,22 @@ constexpr uint32_t FL_ESTADO_SIN_VISTA = 0x1 | 0x1000;
 constexpr uint32_t FL_SELECCION_SIN_MANUAL = 0x1 | 0x10000 | 0x80000 | 0x100000 | 0x200000;
 constexpr size_t kMaxRutaImagen = 200;
 
-void Enciende(Sentido* s, bool activo) {
-    if (!s) return;
-    if (activo)
-        s->Enciende();
-    else
-        s->Apaga();
-}
-
 } // namespace
 
 const char* (*Bicho::nombrePaginaManual)(const Bicho* b) = nullptr;
 
-void Bicho::SetVistaActiva(bool activa) { Enciende(vista, activa); }
-void Bicho::SetOidoActivo(bool activo) { Enciende(oido, activo); }
-void Bicho::SetOlfatoActivo(bool activo) { Enciende(olfato, activo); }
+void Bicho::SetVistaActiva(bool activa) {
+    if (vista) vista->SetActiva(activa);
+}
+void Bicho::SetOidoActivo(bool activo) {
+    if (oido) oido->SetActivo(activo);
+}
+void Bicho::SetOlfatoActivo(bool activo) {
+    if (olfato) olfato->SetActivo(activo);
+}
 
 Vista* Bicho::GetVistaActiva() const {
-    return vista && vista->activo && !(flagsEstado & FL_ESTADO_SIN_VISTA) ? vista : nullptr;
+    return vista && vista->IsActiva() && vista->tipo == 1 && !(flagsEstado & FL_ESTADO_SIN_VISTA) ? vista : nullptr;
 }
 
 bool Bicho::MuestraManualTipo(bool forzar) {
@@ -96,11 +94,6 @@ void Bicho::SetMotorFlag(int32_t valor) {
     if (motor) motor->SetFlag279(valor);
 }
 
-bool Bicho::IsViendo(const Bicho* b) const {
-    return vista && b && std::find(vista->vistos.begin(), vista->vistos.end(), b) != vista->vistos.end();
-}
+bool Bicho::IsViendo(const Bicho* b) const { return vista && vista->IsPercibido(b); }
 
-bool Bicho::IsViendo2(const PuntoManejo* p) const {
-    if (!vista || !p) return false;
-    return std::find(vista->puntosVistos.begin(), vista->puntosVistos.end(), p) != vista->puntosVistos.end();
-}
+bool Bicho::IsViendo2(const PuntoManejo* p) const { return vista && vista->IsPercibidoObjeto(p); }

@@ -223,7 +223,11 @@ int Bicho::SerializaPartes(int g, StreamGrabacion* s) {
         return 0;
     });
     Etiqueta(g, "COMP", s);
-    paso([&] { return ParteRegistrada<RegistroVistaTriangular>(g, vista, s); });
+    paso([&] {
+        if (ParteRegistrada<RegistroVistaTriangular>(g, vista, s)) return 1;
+        if (!g && vista && vista->cargado && !vista->GetDueno()) vista->SetDueno(this);
+        return 0;
+    });
     paso([&] { return ParteRegistrada<RegistroMotores>(g, motor, s); });
     paso([&] { return ParteRegistrada<RegistroVolumenes>(g, zonaSeleccion, s); });
     paso([&] { return ParteRegistrada<RegistroFormas>(g, volumen, s); });
@@ -255,14 +259,20 @@ int Bicho::SerializaPartes(int g, StreamGrabacion* s) {
         uint32_t p = oido ? 1 : 0;
         s->SerializaUint32(g, p);
         if (!g && p) oido = RegistroOido::Create("Oido");
-        return p && oido ? oido->Serializa(g, s) : (p ? 1 : 0);
+        if (!p) return 0;
+        if (!oido || oido->Serializa(g, s)) return 1;
+        if (!g && oido->cargado && !oido->GetBicho()) oido->SetDueno(this);
+        return 0;
     });
     paso([&] {
         if (!g) RegistroOlfato::Destruye(olfato), olfato = nullptr;
         uint32_t p = olfato ? 1 : 0;
         s->SerializaUint32(g, p);
         if (!g && p) olfato = RegistroOlfato::Create("Olfato");
-        return p && olfato ? olfato->Serializa(g, s) : (p ? 1 : 0);
+        if (!p) return 0;
+        if (!olfato || olfato->Serializa(g, s)) return 1;
+        if (!g && olfato->cargado && !olfato->GetBicho()) olfato->SetDueno(this);
+        return 0;
     });
     paso([&] { return Presencia(g, aproximacion, s) ? SerializaAproximacion(g, *aproximacion, s) : 0; });
     paso([&] {

@@ -118,7 +118,7 @@ bool ListaLineasVision::IsEnPantalla(int32_t escenario) const {
 
 bool ListaLineasVision::IsViendo(const EntradaLineaVision& e) const {
     const Bicho* o = e.GetObservador();
-    if (!o || (o->flagsEstado & 0x1) || !o->vista || !o->vista->activo) return false;
+    if (!o || (o->flagsEstado & 0x1) || !o->vista || !o->vista->IsActiva()) return false;
     if (!IsEnPantalla(EscenarioDe(o->poligono))) return false;
     ServiciosVistaCompartida& sv = g_VistaCompartida.GetServicios();
     if (const Bicho* b = e.GetBicho()) return sv.IsViendo(o, b);
@@ -169,8 +169,9 @@ int ListaLineasVision::Serializa(int grabar, StreamGrabacion* s) {
 
 int ListaLineasVision::CreaLinea(const EntradaLineaVision& e) {
     const Bicho* o = e.GetObservador();
-    if (!o || !o->vista || !o->vista->activo || o->vista->modo != 1) return 0;
-    const OrigenVista& origen = o->vista->GetOrigen();
+    if (!o || !o->vista || !o->vista->IsActiva() || o->vista->tipo != 1) return 0;
+    OrigenVista origen;
+    o->vista->GetOrigen(origen);
     const int32_t escenario = EscenarioDe(origen.poligono);
     if (!IsEnPantalla(escenario)) return 0;
     const ColorLineaVision c = GetColorLineaVision(e.tipo);

@@ -6,6 +6,7 @@
 #include "Juego/Caminos/EnlacesTransfer.h"
 #include "Juego/Mundo/ListaDiferida.h"
 #include "Juego/Mundo/ListaDoble.h"
+#include "Juego/ObjetosMundo/ListaOlores.h"
 #include "utils/ListaEnlazada.h"
 
 #include <cstdint>
@@ -402,6 +403,8 @@ public:
         float altura = 0;
     };
     std::vector<CirculoHuida> circulosHuida;
+    // What the smells walk; not saved (whoever places an odour places it again).
+    ListaOlores olores;
 
     ListaDiferida<Dummy*> dummies;
     ListaDiferida<Dummy*> dummiesActivos;

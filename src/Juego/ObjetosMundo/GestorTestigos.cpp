@@ -16,7 +16,7 @@ constexpr int32_t kBytesTestigo = 12;
 constexpr int32_t kMaxTestigos = 100000;
 constexpr int32_t kMaxFallos = 5;
 
-bool VistaActiva(const Bicho* b) { return b && b->vista && b->vista->activo; }
+bool VistaActiva(const Bicho* b) { return b && b->vista && b->vista->IsActiva(); }
 } // namespace
 
 int GestorTestigos::Init() {

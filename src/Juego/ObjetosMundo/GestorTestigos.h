@@ -45,6 +45,9 @@ public:
     const std::vector<RegistroTestigo>& GetTestigos() const { return testigos; }
     // Ticks the marker stays on one witness.
     int32_t GetPeriodo() const;
+    // The observed point.
+    const float* GetPos() const { return pos; }
+    PoligonoSuelo* GetPoligono() const { return poligono; }
 
 private:
     float pos[3] = {};

@@ -41,7 +41,17 @@ class GestorDestrozosLogicos : public GestorMapaProvisional {};   // logical des
 class GestorDestrozosGraficos : public GestorMapaProvisional {};  // graphic destruction
 class GestorParedesRompibles : public GestorMapaProvisional {};   // breakable wall lines
 class GestorEventosDestruccion : public GestorMapaProvisional {}; // destruction event scripts
-class TablaEscenarios : public GestorMapaProvisional {};          // per-scenario masks, noises, effects
+// Per-scenario masks, noises and effects. Stand-in: every scenario's kind mask holds every kind and
+// its hearing flag is set, so the tests answer from the entity's own masks and senses.
+class Bicho;
+class TablaEscenarios : public GestorMapaProvisional {
+public:
+    // The entity's vision is on and its kinds meet those of its scenario.
+    static bool TestMascaraBicho(const Bicho* b);
+    // The listener (the entity on a floor polygon, else what it occupies) has a polygon and its
+    // hearing on: the listener's scenario's hearing flag; else 0.
+    static uint8_t TestEscenarioBicho(const Bicho* b, const Bicho** oyente);
+};
 
 #include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Criaturas/ListaCarceles.h"

@@ -7,7 +7,7 @@
 #include "utils/StreamGrabacion.h"
 
 namespace {
-bool VistaVisible(const Bicho* b) { return b && b->vista && b->vista->activo && b->vista->modo == 1; }
+bool VistaVisible(const Bicho* b) { return b && b->vista && b->vista->IsActiva() && b->vista->tipo == 1; }
 } // namespace
 
 int IndicadorVista::Init() {
@@ -31,7 +31,7 @@ void IndicadorVista::SetBicho(Bicho* b) {
 }
 
 void IndicadorVista::Update() {
-    if (!cargado || !bicho || !bicho->vista || !bicho->vista->activo) bicho = nullptr;
+    if (!cargado || !bicho || !bicho->vista || !bicho->vista->IsActiva()) bicho = nullptr;
 }
 
 int32_t IndicadorVista::GetEscenario() const { return bicho ? bicho->escenario : -1; }

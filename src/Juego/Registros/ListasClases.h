@@ -68,7 +68,7 @@
     X(Poligono, R)
 
 // RegistroVistaTriangular (1)
-#define KSTV_CLASES_VISTA_TRIANGULAR(X, N) X(VistaTriangular, P)
+#define KSTV_CLASES_VISTA_TRIANGULAR(X, N) X(VistaTriangular, R)
 
 // RegistroOlfato (1)
 #define KSTV_CLASES_OLFATO(X, N) X(Olfato, R)

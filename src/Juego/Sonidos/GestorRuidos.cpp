@@ -6,6 +6,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sentidos/Oido.h"
 #include "Juego/Sonidos/ServiciosSonidos.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/PoolBloques.h"
@@ -108,7 +109,10 @@ Ruido* GestorRuidos::Nuevo() {
 
 void GestorRuidos::QuitaTodos() {
     for (std::vector<Ruido*>* l : {&activos, &nuevos, &terminados}) {
-        for (Ruido* r : *l) Pool().Free(r);
+        for (Ruido* r : *l) {
+            OlvidaRuido(r);
+            Pool().Free(r);
+        }
         l->clear();
     }
 }
@@ -225,6 +229,7 @@ void GestorRuidos::Update() {
             ActualizaRuido(r);
             quedan.push_back(r);
         } else {
+            OlvidaRuido(r);
             Pool().Free(r);
         }
     }

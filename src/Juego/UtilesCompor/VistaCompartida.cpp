@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PuntoManejo.h"
+#include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -17,14 +18,16 @@ namespace {
 
 constexpr uint32_t kEtiqueta = 'V' | ('C' << 8) | ('H' << 16) | (uint32_t('C') << 24);
 
-// Until the senses and sight lines are built: nothing is seen and every line is clear.
-class ServiciosProvisionales : public ServiciosVistaCompartida {
+// The seers' own visions and the sight lines between characters.
+class ServiciosVisiones : public ServiciosVistaCompartida {
 public:
-    bool IsViendo(const Bicho*, const Bicho*) override { return false; }
-    bool IsViendo2(const Bicho*, const PuntoManejo*) override { return false; }
-    bool TestLineaVision(Bicho*, const Objetivo&) override { return true; }
+    bool IsViendo(const Bicho* vidente, const Bicho* visto) override { return vidente && vidente->IsViendo(visto); }
+    bool IsViendo2(const Bicho* vidente, const PuntoManejo* p) override { return vidente && vidente->IsViendo2(p); }
+    bool TestLineaVision(Bicho* miembro, const Objetivo& objetivo) override {
+        return miembro && TestLineaVisionBichos(miembro, objetivo);
+    }
 };
-ServiciosProvisionales g_ServiciosProvisionales;
+ServiciosVisiones g_ServiciosVisiones;
 
 bool ArmaValida(int32_t tipo) {
     switch (tipo) {
@@ -99,9 +102,7 @@ int SerializaObjetivo(int grabar, Objetivo& o, StreamGrabacion* s) {
 
 void VistaCompartida::SetServicios(ServiciosVistaCompartida* s) { servicios = s; }
 
-ServiciosVistaCompartida& VistaCompartida::GetServicios() const {
-    return servicios ? *servicios : g_ServiciosProvisionales;
-}
+ServiciosVistaCompartida& VistaCompartida::GetServicios() const { return servicios ? *servicios : g_ServiciosVisiones; }
 
 int VistaCompartida::Init() {
     if (activa) return 0;
@@ -210,7 +211,7 @@ bool VistaCompartida::Comparte(int32_t clave, const Objetivo& objetivo, MiembroV
 
 void VistaCompartida::Update() {
     if (!activa) return;
-    ServiciosVistaCompartida* sv = servicios ? servicios : &g_ServiciosProvisionales;
+    ServiciosVistaCompartida* sv = servicios ? servicios : &g_ServiciosVisiones;
     for (IteradorLista<GrupoVistaCompartida*> ig(grupos); !ig.IsFin(); ig.Next()) {
         GrupoVistaCompartida* g = ig.Get();
         for (NodoLista* n = g->vistos.GetPrimerNodo(); n;) {
@@ -268,7 +269,7 @@ bool VistaCompartida::TestVisto(VistoCompartido* v, MiembroVistaCompartida* m, f
     distancia = float(std::sqrt(dx * dx + dy * dy + dz * dz));
     if (!(distancia < m->alcance)) return false;
     if (!ArmaValida(m->tipoArma)) return false;
-    ServiciosVistaCompartida* sv = servicios ? servicios : &g_ServiciosProvisionales;
+    ServiciosVistaCompartida* sv = servicios ? servicios : &g_ServiciosVisiones;
     return sv->TestLineaVision(m->bicho, v->objetivo);
 }
 

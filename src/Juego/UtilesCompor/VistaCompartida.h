@@ -77,9 +77,9 @@ public:
 
     GrupoVistaCompartida* GetGrupo(int32_t clave) const;
     int32_t GetNumGrupos() const { return grupos.GetNumElementos(); }
-    // Null restores the stand-in that sees nothing and finds every line clear.
+    // Null restores the services that read the seers' visions and test the sight lines.
     void SetServicios(ServiciosVistaCompartida* s);
-    // The services in use: the stand-in when none were set.
+    // The services in use: the visions' when none were set.
     ServiciosVistaCompartida& GetServicios() const;
 
 private:

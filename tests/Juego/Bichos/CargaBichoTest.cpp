@@ -234,7 +234,8 @@ TEST_F(CargaBicho, PartesYCamionConHabitaculo) {
                     " .ANIMADOR ( Animador2d [ ] ) .PUNTOMANEJO [ .TIPO 2 .PUNTOS ( ( 1 2 3 ) ) ]"),
               0);
     ASSERT_NE(b.oido, nullptr);
-    EXPECT_EQ(b.oido->activo, 1);
+    EXPECT_TRUE(b.oido->IsActivo());
+    EXPECT_EQ(b.oido->GetBicho(), &b);
     ASSERT_NE(b.olfato, nullptr);
     EXPECT_EQ(b.olfato->alcance, 50.0f);
     EXPECT_NE(b.remolque, nullptr);

@@ -19,7 +19,8 @@ TEST(ConsultasBicho, VistaActivaSoloEncendidaYEnJuego) {
     Bicho b("B");
     EXPECT_EQ(b.GetVistaActiva(), nullptr);
     b.SetVistaActiva(true); // without a vision: nothing
-    Vista v;
+    VistaTriangular v;
+    ASSERT_EQ(v.Load(nullptr, &b), 0);
     b.vista = &v;
     b.SetVistaActiva(true);
     EXPECT_EQ(b.GetVistaActiva(), &v);
@@ -29,11 +30,17 @@ TEST(ConsultasBicho, VistaActivaSoloEncendidaYEnJuego) {
     }
     b.flagsEstado = 0;
     b.SetVistaActiva(false);
+    EXPECT_EQ(b.GetVistaActiva(), &v) << "switched off at the next recompute";
+    v.Update(), v.Update();
     EXPECT_EQ(b.GetVistaActiva(), nullptr);
+    Vista base;
+    base.flags = Vista::FL_ACTIVA;
+    b.vista = &base;
+    EXPECT_EQ(b.GetVistaActiva(), nullptr) << "only a loaded triangular vision counts";
     Oido o;
     b.oido = &o;
     b.SetOidoActivo(true);
-    EXPECT_EQ(o.activo, 1);
+    EXPECT_TRUE(o.IsActivo());
     b.vista = nullptr, b.oido = nullptr;
 }
 
@@ -168,8 +175,10 @@ TEST(ConsultasBicho, IsViendoMiraLasListasDeLaVista) {
     EXPECT_FALSE(b.IsViendo(&otro)); // no vision
     EXPECT_FALSE(b.IsViendo2(&punto));
     Vista vista;
-    vista.vistos = {&otro};
-    vista.puntosVistos = {&punto};
+    vista.percibidos.emplace_back();
+    RefSegura::Set(&vista.percibidos.back().ref, &otro);
+    vista.dummiesPercibidos.emplace_back();
+    RefSegura::SetPlano(&vista.dummiesPercibidos.back().ref, &punto);
     b.SetVista(&vista);
     EXPECT_TRUE(b.IsViendo(&otro));
     EXPECT_FALSE(b.IsViendo(&tercero));

@@ -63,9 +63,11 @@ protected:
         lista.Init();
         Coloca(observador, 0, 50, 50, 0);
         observador.SetVista(&vista);
-        vista.activo = 1;
-        vista.origen.pos[0] = 50, vista.origen.pos[1] = 50, vista.origen.pos[2] = 10;
-        vista.origen.poligono = Poligono(0);
+        // Eyes 10 above the watcher: the origin (50, 50, 10) on the first square.
+        ASSERT_EQ(vista.Load(nullptr, &observador), 0);
+        vista.tipo = 1;
+        vista.alturaOjos = 10;
+        vista.GetOrigen(origen);
         Coloca(objetivo, 1, 150, 50, 0);
     }
     void TearDown() override {
@@ -86,8 +88,9 @@ protected:
     Mundo* anterior = nullptr;
     PantallaPrueba pantalla;
     VisionPrueba vision;
-    Vista vista;
     Bicho observador{"OBSERVADOR"};
+    Vista vista;
+    OrigenVista origen;
     Bicho objetivo{"OBJETIVO"};
     ListaLineasVision lista;
 };
@@ -125,10 +128,10 @@ TEST_F(LineasVision, AltasBajasYPasoDelMundo) {
     EXPECT_TRUE(lista.GetTramos().empty()) << "the watcher's scenario is not on screen";
     pantalla.escenario = 0;
 
-    vista.modo = 0;
+    vista.tipo = 0;
     lista.Update();
     EXPECT_TRUE(lista.GetTramos().empty()) << "a vision in another mode draws nothing";
-    vista.modo = 1;
+    vista.tipo = 1;
 
     lista.Has(&observador, &objetivo);
     ASSERT_EQ(lista.GetNumEntradas(), 1) << "both entries of the pair go";
@@ -194,7 +197,7 @@ TEST_F(LineasVision, LineaAPuntoDeManejo) {
     ListaLineasVision otra;
     otra.SetServicios(&pantalla);
     // A one-off line to a handling point sits 20 above it.
-    otra.CreaLineaPunto(&punto, vista.origen, 128, 0, 0);
+    otra.CreaLineaPunto(&punto, origen, 128, 0, 0);
     ASSERT_FALSE(otra.GetTramos().empty());
     const TramoLineaVision& ultimo = otra.GetTramos().back();
     EXPECT_NEAR(ultimo.pos[2] + ultimo.esquinas[1][2], 20.0f, 1e-3);
@@ -204,7 +207,7 @@ TEST_F(LineasVision, BandaSeCortaEnElSueloMasAlto) {
     // From the eyes at 10 to a point at 35 on the higher square: the upper edge meets its floor
     // (30) at t = 0.8.
     const float destino[3] = {280, 50, 35};
-    lista.CreaLineaPos(destino, vista.origen, 0, 128, 0);
+    lista.CreaLineaPos(destino, origen, 0, 128, 0);
     const auto& tramos = lista.GetTramos();
     ASSERT_EQ(tramos.size(), 4u) << "one piece a square, the last split in two";
     float x0 = 50;

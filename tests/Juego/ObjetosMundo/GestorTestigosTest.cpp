@@ -24,7 +24,7 @@ struct Vigias {
         for (int i = 0; i < n; i++) {
             bichos.push_back(std::make_unique<Bicho>(("V" + std::to_string(i)).c_str()));
             vistas.push_back(std::make_unique<Vista>());
-            vistas.back()->activo = 1;
+            vistas.back()->flags = Vista::FL_ACTIVA;
             bichos.back()->vista = vistas.back().get();
         }
     }
@@ -96,10 +96,10 @@ TEST(GestorTestigos, OlvidaAlQueDejaDeVerElPunto) {
     EXPECT_EQ(g.GetTestigos()[0].bicho, v.bichos[0].get());
 
     // A watcher whose vision is off is not taken, and one that switches off is dropped.
-    v.vistas[1]->activo = 0;
+    v.vistas[1]->flags = 0;
     g.AddTestigo(v.bichos[1].get());
     EXPECT_EQ(g.GetTestigos().size(), 1u);
-    v.vistas[0]->activo = 0;
+    v.vistas[0]->flags = 0;
     for (int t = 0; t < 100; t++) g.Actualiza();
     EXPECT_TRUE(g.GetTestigos().empty());
     EXPECT_EQ(g.GetNumMarcados(), 0);
@@ -114,7 +114,7 @@ TEST_F(MundoPuerto, TestigosSobrevivenALaPartida) {
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(g->IsCargado());
     Vista vista;
-    vista.activo = 1;
+    vista.flags = Vista::FL_ACTIVA, vista.tipo = 1;
     Bicho* b = mundo.bichos.miembros.GetPrimero();
     Vista* propia = b->vista;
     b->vista = &vista;
@@ -148,7 +148,7 @@ TEST_F(MundoPuerto, TestigosSobrevivenALaPartida) {
     auto ri = Lector(BytesEscritos(wi));
     ASSERT_EQ(ivCargado.Serializa(0, ri.get()), 0);
     EXPECT_EQ(ivCargado.GetBicho(), b);
-    vista.activo = 0;
+    vista.flags = 0;
     iv->Update();
     EXPECT_EQ(iv->GetBicho(), nullptr);
     iv->SetBicho(b);
@@ -164,7 +164,7 @@ TEST_F(MundoPuerto, ElTickPasaElTestigoActualAlPase) {
     ASSERT_NE(g, nullptr);
     ASSERT_NE(pase, nullptr);
     Vista vista;
-    vista.activo = 1;
+    vista.flags = Vista::FL_ACTIVA, vista.tipo = 1;
     Bicho* b = mundo.bichos.miembros.GetUltimo();
     Vista* propia = b->vista;
     b->vista = &vista;

@@ -1,0 +1,357 @@
+// The vision cone: distance bands by posture, memory and night, the modes and their edges, head
+// turning, the short memory of the perceived arrays, loading and the saved block.
+#include "Juego/Geometria/SectoresFuente.h"
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sentidos/CadenaTeclas.h"
+#include "Juego/Sentidos/ColoresLineaVista.h"
+#include "Juego/Sentidos/VistaTriangular.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float kAlcance = 700.0f;
+
+// A 4000-unit square floor; a soldier at (1000, 2000) looking along +x with a loaded vision.
+class VistaPrueba : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        tabla =
+            CargaFuenteSector("V 0 0\nV 4000 0\nV 4000 4000\nV 0 4000\nPOLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n");
+        ASSERT_TRUE(tabla);
+        escenarios.escenarios = std::make_unique<Escenario[]>(1);
+        escenarios.numEscenarios = 1;
+        mundo.tablaSectores = tabla.get();
+        mundo.gestorEscenarios = &escenarios;
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        Coloca(soldado, 1000, 2000);
+        soldado.bandoOriginal = soldado.bando = BANDO_ALEMAN;
+        Coloca(objetivo, 2000, 2000);
+        RegistraBichos(mundo, {&soldado, &objetivo});
+        ASSERT_EQ(vista.Load(nullptr, &soldado), 0);
+        soldado.vista = &vista;
+    }
+    void TearDown() override {
+        soldado.vista = nullptr;
+        VaciaBichos(mundo);
+        mundo.gestorEscenarios = nullptr;
+        mundo.tablaSectores = nullptr;
+        g_Mundo = anterior;
+        PruebaNodosMsb::TearDown();
+    }
+    void Coloca(Bicho& b, float x, float y) {
+        b.pos[0] = x, b.pos[1] = y, b.pos[2] = 0;
+        b.poligono = tabla->GetSector(0)->FindPoligono(x, y);
+    }
+    // The target at a fraction of the reach, straight ahead.
+    void A(float fraccion) { Coloca(objetivo, 1000 + fraccion * kAlcance, 2000); }
+    // Updates until one recomputes, which is the last.
+    void Recalcula() {
+        do vista.Update();
+        while (vista.paridad != 1);
+    }
+    bool Percibe() { return vista.IsPercibido(&objetivo); }
+
+    std::unique_ptr<TablaSectores> tabla;
+    GestorEscenarios escenarios;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Bicho soldado{"SOLDADO1"};
+    Bicho objetivo{"PROTA"};
+    VistaTriangular vista;
+};
+
+} // namespace
+
+TEST_F(VistaPrueba, BandasDeDiaPorPosturaYMemoria) {
+    struct Caso {
+        const char* nombre;
+        float fraccion;
+        uint32_t estadoFisico;
+        bool yaPercibido;
+        bool visto;
+    } casos[] = {
+        {"de pie a 0.6", 0.6f, 1, false, true},
+        {"agachado a 0.6 sin percibir", 0.6f, 11, false, false},
+        {"agachado a 0.45", 0.45f, 11, false, true},
+        {"agachado percibido a 0.7", 0.7f, 11, true, true},
+        {"agachado percibido a 0.8", 0.8f, 11, true, false},
+        {"tumbado percibido a 0.74", 0.74f, 17, true, true},
+        {"de pie a 1.01", 1.01f, 1, false, false},
+        {"de pie percibido a 1.4", 1.4f, 1, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vista.percibidos.clear();
+        objetivo.tipoMotor = 1;
+        A(0.2f);
+        if (c.yaPercibido) {
+            Recalcula();
+            ASSERT_TRUE(Percibe());
+        }
+        A(c.fraccion);
+        objetivo.tipoMotor = c.estadoFisico;
+        EXPECT_EQ(vista.PuedeVerBicho(&objetivo), c.visto);
+    }
+}
+
+TEST_F(VistaPrueba, BandasDeNoche) {
+    escenarios.escenarios[0].modoVisual = Escenario::MODO_NOCHE;
+    struct Caso {
+        const char* nombre;
+        float fraccion;
+        uint32_t estadoFisico, flags;
+        bool visto;
+    } casos[] = {
+        {"de pie a 0.5", 0.5f, 1, 0, false},
+        {"de pie a 0.5 con 0x800", 0.5f, 1, 0x800, true},
+        {"agachado a 0.5 con 0x800", 0.5f, 11, 0x800, false},
+        {"de pie a 0.25", 0.25f, 1, 0, true},
+        {"agachado a 0.25", 0.25f, 11, 0, false},
+        {"agachado a 0.1", 0.1f, 11, 0, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vista.percibidos.clear();
+        A(c.fraccion);
+        objetivo.tipoMotor = c.estadoFisico;
+        objetivo.flagsEstado = c.flags;
+        Recalcula();
+        EXPECT_TRUE(vista.IsNoche());
+        EXPECT_EQ(Percibe(), c.visto);
+    }
+}
+
+TEST_F(VistaPrueba, ModosInclinacionYBordes) {
+    // The questions use the cone of the last recompute.
+    vista.CalculaConoActual();
+    A(0.3f);
+    EXPECT_TRUE(vista.PuedeVerBicho(&objetivo));
+    Coloca(objetivo, 800, 2000);
+    EXPECT_FALSE(vista.PuedeVerBicho(&objetivo)) << "behind the head";
+    vista.SetModo(VistaTriangular::MODO_TODO);
+    EXPECT_TRUE(vista.PuedeVerBicho(&objetivo)) << "all round sees behind";
+    vista.SetModo(4);
+    EXPECT_EQ(vista.GetModo(), VistaTriangular::MODO_TODO) << "mode 4 is ignored";
+    vista.SetModo(VistaTriangular::MODO_CIEGO);
+    A(0.1f);
+    EXPECT_FALSE(vista.PuedeVerBicho(&objetivo)) << "blind";
+    vista.SetModo(VistaTriangular::MODO_CONO);
+    EXPECT_TRUE(vista.PuedeVerBicho(&objetivo));
+
+    // Tilted past a quarter turn the reach is 0.
+    vista.velGiro = 0xffffffffu;
+    vista.GiraHacia(0, AnguloVistaDeGrados(120.0f));
+    vista.CalculaDistancias();
+    EXPECT_EQ(vista.GetR2(), 0.0f);
+    EXPECT_FALSE(vista.PuedeVerBicho(&objetivo));
+    vista.GiraHacia(0, 0);
+    vista.CalculaDistancias();
+
+    // Points exactly on either edge (d . E = 0) are inside; from an eye at the origin, so that
+    // the products are exact.
+    vista.CalculaConoActual();
+    OrigenVista o;
+    const float* e1 = vista.normales[0];
+    const float* e2 = vista.normales[1];
+    const float sobreE1[3] = {e1[1], -e1[0], 0};
+    const float sobreE2[3] = {e2[1], -e2[0], 0};
+    EXPECT_TRUE(vista.EnDireccion(sobreE1, o));
+    EXPECT_TRUE(vista.EnDireccion(sobreE2, o));
+    const float fuera[3] = {e1[1] - 0.01f, -e1[0] + 0.01f, 0};
+    EXPECT_FALSE(vista.EnDireccion(fuera, o));
+}
+
+TEST_F(VistaPrueba, MemoriaCortaYMarcaDeVistoPorElEnemigo) {
+    A(0.3f);
+    Recalcula();
+    ASSERT_TRUE(Percibe());
+    EXPECT_TRUE(objetivo.flagsEstado & 0x2) << "held by an enemy's vision";
+    A(3.0f);
+    int ticks = 0;
+    while (Percibe() && ticks < 10) {
+        objetivo.flagsEstado &= ~0x2u;
+        vista.Update();
+        ticks++;
+        if (Percibe()) {
+            EXPECT_TRUE(objetivo.flagsEstado & 0x2) << ticks;
+        }
+    }
+    EXPECT_EQ(ticks, 4) << "three ticks of countdown, dropped at the fourth";
+    EXPECT_FALSE(objetivo.flagsEstado & 0x2);
+
+    soldado.bandoOriginal = BANDO_ALIADO;
+    A(0.3f);
+    Recalcula();
+    ASSERT_TRUE(Percibe());
+    objetivo.flagsEstado = 0;
+    vista.Update();
+    EXPECT_FALSE(objetivo.flagsEstado & 0x2) << "only an enemy's vision marks";
+}
+
+TEST_F(VistaPrueba, ApagarSeSirveAlRecalcular) {
+    A(0.3f);
+    Recalcula();
+    ASSERT_TRUE(Percibe());
+    vista.SetActiva(false);
+    EXPECT_TRUE(vista.IsActiva());
+    Recalcula();
+    EXPECT_FALSE(vista.IsActiva());
+    EXPECT_FALSE(Percibe());
+    Recalcula();
+    EXPECT_FALSE(Percibe()) << "an inactive vision adds nothing";
+    vista.SetActiva(true);
+    Recalcula();
+    EXPECT_TRUE(Percibe());
+}
+
+TEST_F(VistaPrueba, GiroDeCabeza) {
+    vista.velGiro = AnguloVistaDeGrados(10.0f);
+    vista.GiraHacia(AnguloVistaDeGrados(25.0f), 0);
+    uint32_t d = 0;
+    vista.GetDireccion(d);
+    EXPECT_EQ(d, AnguloVistaDeGrados(10.0f));
+    vista.GiraHacia(AnguloVistaDeGrados(350.0f), 0);
+    vista.GetDireccion(d);
+    EXPECT_EQ(d, 0u) << "the short way round";
+    vista.SetDireccion(0);
+    vista.GiraHacia(0x80000000u, 0);
+    vista.GetDireccion(d);
+    EXPECT_TRUE(d == vista.velGiro || d == 0u - vista.velGiro) << "half a turn is farther than the speed";
+    vista.SetDireccion(0);
+    const float punto[3] = {1000, 2005, 0};
+    const uint32_t r = vista.GiraHaciaPunto(punto);
+    EXPECT_NEAR(double(int32_t(r)), double(AnguloVistaDeGrados(90.0f)), 1e5);
+    vista.GetDireccion(d);
+    EXPECT_EQ(d, vista.velGiro);
+}
+
+TEST_F(VistaPrueba, CargaDeLaDescripcion) {
+    VistaTriangular v;
+    EXPECT_EQ(v.Load(nullptr, nullptr), 1) << "no owner";
+    ASSERT_EQ(v.Load(Nodo("[ .AMPLITUD 90 .VELGIROCABEZA 5 .RECORTAR_VISTA_DUMMY_VENTANA 1 ]"), &soldado), 0);
+    uint32_t a = 0;
+    v.GetAmplitud(a);
+    EXPECT_EQ(a, AnguloVistaDeGrados(90.0f));
+    EXPECT_EQ(v.velGiro, AnguloVistaDeGrados(5.0f));
+    EXPECT_EQ(v.recorteVentana, 1);
+    EXPECT_EQ(v.tipo, 1);
+    EXPECT_TRUE(v.IsActiva());
+    EXPECT_EQ(v.GetAlcance(), kAlcance);
+    ASSERT_EQ(v.Load(Nodo("[ .RECORTAR_VISTA_DUMMY_VENTANA 2 ]"), &soldado), 0);
+    EXPECT_EQ(v.recorteVentana, 0) << "only 1 clips";
+    v.GetAmplitud(a);
+    EXPECT_EQ(a, AnguloVistaDeGrados(60.0f));
+    // The phase: NOT of the 8-bit sum of i x c[i] over the token.
+    unsigned suma = 0;
+    const char* t = "SOLDADO1";
+    for (unsigned i = 0; t[i]; i++) suma += i * unsigned(uint8_t(t[i]));
+    EXPECT_EQ(v.paridad, uint8_t(~suma & 1));
+}
+
+TEST_F(VistaPrueba, BloqueGuardadoIdaYVuelta) {
+    A(0.3f);
+    Recalcula();
+    ASSERT_TRUE(Percibe());
+    vista.AnadeColorBicho(&objetivo, 4);
+    vista.SetModo(VistaTriangular::MODO_CONO_ANCHO);
+    vista.SetLongitud(500);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(vista.Serializa(1, &w), 0);
+    const auto bytes = BytesEscritos(w);
+
+    VistaTriangular v;
+    auto lector = Lector(bytes);
+    ASSERT_EQ(v.Serializa(0, lector.get()), 0);
+    EXPECT_EQ(lector->GetRestante(), 0);
+    EXPECT_EQ(v.GetDueno(), &soldado);
+    EXPECT_TRUE(v.IsPercibido(&objetivo));
+    EXPECT_EQ(v.percibidos[0].cuenta, vista.percibidos[0].cuenta);
+    EXPECT_EQ(v.GetModo(), VistaTriangular::MODO_CONO_ANCHO);
+    EXPECT_EQ(v.GetAlcance(), 500.0f);
+    EXPECT_EQ(v.paridad, vista.paridad);
+    uint8_t c[3];
+    v.GetFlagsDeBicho(&objetivo, c);
+    EXPECT_EQ(c[0], 128);
+    EXPECT_EQ(c[1], 128);
+    EXPECT_EQ(c[2], 0);
+
+    // The same bytes saved again; the cone block is the last 148 bytes.
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(v.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+
+    // An unloaded vision is one zero byte.
+    VistaTriangular vacia;
+    StreamGrabacionEscritura w3(16, 16);
+    ASSERT_EQ(vacia.Serializa(1, &w3), 0);
+    EXPECT_EQ(BytesEscritos(w3), std::vector<uint8_t>{0});
+
+    // A count past the end, and a mode outside 0..3, fail the load and leave it unloaded.
+    auto malos = bytes;
+    const size_t cuentaColores = 1 + 21 + 8 + 4 + std::strlen("SOLDADO1") + 1;
+    malos[cuentaColores] = 0x7f;
+    auto l2 = Lector(malos);
+    EXPECT_EQ(v.Serializa(0, l2.get()), 1);
+    EXPECT_EQ(v.cargado, 0);
+    EXPECT_TRUE(v.colores.empty());
+    malos = bytes;
+    const size_t modo = bytes.size() - 148 + 16 + 48 + 12;
+    malos[modo] = 9;
+    auto l3 = Lector(malos);
+    EXPECT_EQ(v.Serializa(0, l3.get()), 1);
+    EXPECT_EQ(v.cargado, 0);
+}
+
+TEST(ColoresLineaVista, FilasYFueraDeRango) {
+    struct Caso {
+        int32_t fila;
+        uint8_t r, g, b;
+    } casos[] = {{0, 0, 0, 0}, {1, 128, 0, 0}, {6, 64, 0, 128}, {8, 128, 128, 128}, {9, 0, 0, 0}, {-1, 0, 0, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fila);
+        uint8_t r = 1, g = 1, b = 1;
+        GetFlagsVistaTabla(c.fila, r, g, b);
+        EXPECT_EQ(r, c.r);
+        EXPECT_EQ(g, c.g);
+        EXPECT_EQ(b, c.b);
+    }
+}
+
+TEST(CadenaTeclas, ReinicioYRepeticion) {
+    CadenaTeclas c;
+    c.Init("ABAC");
+    struct Paso {
+        char tecla;
+        bool completa;
+    } pasos[] = {
+        {'A', false}, {'B', false}, {'X', false},               // a wrong character restarts
+        {'A', false}, {'B', false}, {'A', false}, {'A', false}, // wrong, but the code's first: a new attempt
+        {'B', false}, {'A', false}, {'C', true},  {'A', false}, {'B', false}, {'A', false}, {'C', true},
+    };
+    for (size_t i = 0; i < sizeof pasos / sizeof pasos[0]; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c.Avanza(pasos[i].tecla), pasos[i].completa);
+    }
+    c.Init("Z");
+    EXPECT_TRUE(c.Avanza('Z'));
+    EXPECT_TRUE(c.Avanza('Z')) << "a one-character code typed again";
+    std::string largo(80, 'Q');
+    c.Init(largo.c_str());
+    for (int i = 0; i < CadenaTeclas::kMaxLargo - 1; i++) EXPECT_FALSE(c.Avanza('Q'));
+    EXPECT_TRUE(c.Avanza('Q')) << "51 characters are kept";
+}
