@@ -154,7 +154,8 @@ void EstadoMenuPrincipal::SetVentana(V_Ventana* ventana) {
         return;
     }
     CentraVentana(pantalla);
-    gestor->SetRaiz(pantalla);
+    // Opening may have gone on to another screen at once.
+    if (actual == pantalla) gestor->SetRaiz(pantalla);
 }
 
 void EstadoMenuPrincipal::LoadGrl(const char* fichero, const char* nombre) {

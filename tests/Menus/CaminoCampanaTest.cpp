@@ -11,6 +11,8 @@
 #include "Main/PeticionAplicacion.h"
 #include "Menus/PantallaCampana.h"
 #include "Menus/PantallaJugadores.h"
+#include "Menus/PantallaPrincipal.h"
+#include "Ventanas/GestorVentanas.h"
 #include "Menus/PantallaResultados.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "Ventanas/V_BotonTexto.h"
@@ -400,4 +402,18 @@ TEST_F(CaminoCampanaTest, ElCentradoTomaElTamanoDeMenuDeLasOpciones) {
         EXPECT_EQ(estado_->pantallaJugadores->offsetY, c.y);
     }
     g_Opciones = antes;
+}
+
+TEST_F(CaminoCampanaTest, UnJugadorLlevaALosJugadoresYSinMisionNoHayPuntos) {
+    estado_->SetVentana(estado_->pantallaPrincipal);
+    auto& principal = *static_cast<PantallaPrincipal*>(estado_->pantallaPrincipal);
+    V_Ventana* boton = principal.GetBoton(PantallaPrincipal::BOTON_UN_JUGADOR);
+    ASSERT_NE(boton, nullptr);
+    principal.OnNotificaHija(boton, NOTIF_BOTON_ACTIVADO, 0);
+    EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaJugadores);
+    // Without a mission-end state the score review goes back to the campaign screen at once.
+    g_SesionJuego->idPerfil = g_Perfiles->GetPerfil(0)->id;
+    estado_->SetVentana(estado_->pantallaVerPuntos);
+    EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaCampana);
+    EXPECT_EQ(estado_->gestor->GetRaiz(), estado_->pantallaCampana);
 }
