@@ -9,7 +9,6 @@
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/MenuConfTeclado.h"
-#include "Menus/PantallaB.h"
 #include "Menus/PantallaCampana.h"
 #include "Menus/PantallaCargarPartida.h"
 #include "Menus/PantallaConexion.h"
@@ -27,11 +26,15 @@
 #include "Menus/PantallaOpcionesVideo.h"
 #include "Menus/PantallaPartidaRed.h"
 #include "Menus/PantallaPrincipal.h"
+#include "Menus/PantallaResultados.h"
 #include "Menus/PantallaSesiones.h"
 #include "Menus/PantallaTutorial.h"
 #include "Menus/PantallaTutoriales.h"
 #include "Menus/PantallaVersus.h"
 #include "Menus/PantallaVideo.h"
+#include "Menus/SesionJuego.h"
+#include "Sonido/Musica.h"
+#include "Red/ModoJuegoRed.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/Opciones.h"
 #include "utils/TablaCadenas.h"
@@ -61,7 +64,7 @@ const DefPantalla kPantallas[EstadoMenuPrincipal::kNumPantallas] = {
     {&EstadoMenuPrincipal::pantallaJugadores, Crea<PantallaJugadores>, "MPLA"},
     {&EstadoMenuPrincipal::pantallaDificultad, Crea<PantallaDificultad>, nullptr},
     {&EstadoMenuPrincipal::pantallaCampana, Crea<PantallaCampana>, "MMIS"},
-    {&EstadoMenuPrincipal::pantallaB, Crea<PantallaB>, nullptr},
+    {&EstadoMenuPrincipal::pantallaVerPuntos, Crea<PantallaVerPuntos>, nullptr},
     {&EstadoMenuPrincipal::pantallaFondo, Crea<PantallaFondo>, nullptr},
     {&EstadoMenuPrincipal::pantallaMisiones, Crea<PantallaMisiones>, "MMIS"},
     {&EstadoMenuPrincipal::pantallaCargarPartida, Crea<PantallaCargarPartida>, "MSGA"},
@@ -121,6 +124,7 @@ void EstadoMenuPrincipal::LiberaFondoAnimado() {
 
 void EstadoMenuPrincipal::Libera() {
     if (inicializado) {
+        SetMusicaMenu(false);
         CierraActual();
         LiberaFondo();
         LiberaFondoAnimado();
@@ -150,7 +154,8 @@ void EstadoMenuPrincipal::SetVentana(V_Ventana* ventana) {
         return;
     }
     CentraVentana(pantalla);
-    gestor->SetRaiz(pantalla);
+    // Opening may have gone on to another screen at once.
+    if (actual == pantalla) gestor->SetRaiz(pantalla);
 }
 
 void EstadoMenuPrincipal::LoadGrl(const char* fichero, const char* nombre) {
@@ -192,6 +197,7 @@ void EstadoMenuPrincipal::Activa() {
     else if (vueltaPartidas)
         siguiente = pantallaCampana;
     SetVentana(siguiente);
+    UpdateMusicaMenu();
     vueltaTutorial = vueltaTutoriales = vueltaOpciones = vueltaPartidas = vueltaIntro = false;
     LiberaFondoAnimado();
     char nombre[260];
@@ -200,7 +206,33 @@ void EstadoMenuPrincipal::Activa() {
     if (fondoAnimado && fondoAnimado->Carga(nombre) != 0) LiberaFondoAnimado();
 }
 
+void EstadoMenuPrincipal::SetMusicaMenu(bool activa) {
+    if (!activa) {
+        if (canalMusica >= 0) StopMusica(canalMusica);
+        canalMusica = -1;
+        return;
+    }
+    if (canalMusica >= 0 || !g_Opciones || !g_Opciones->musicaJuego) return;
+    canalMusica = PlayMusica(kMusicaMenu, g_Opciones->volMusicaJuego, 0);
+}
+
+void EstadoMenuPrincipal::UpdateMusicaMenu() {
+    SetMusicaMenu(musicaPermitida && g_Opciones && g_Opciones->musicaJuego);
+}
+
+void EstadoMenuPrincipal::LanzaMisionMenu(bool previa) {
+    SetMusicaMenu(false);
+    LiberaFondoAnimado();
+    CierraActual();
+    LiberaFondo();
+    actual = nullptr;
+    if (gestor) gestor->SetRaiz(nullptr);
+    if (g_ModoJuegoRed) g_ModoJuegoRed->Clear();
+    if (g_SesionJuego) g_SesionJuego->LanzaMision(previa);
+}
+
 void EstadoMenuPrincipal::Desactiva() {
+    SetMusicaMenu(false);
     CierraActual();
     LiberaFondo();
     actual = nullptr;

@@ -14,6 +14,7 @@ public:
     // Background modes: none (grey), a picture, nothing at all (the screen draws everything).
     enum { FONDO_NINGUNO = 0, FONDO_IMAGEN = 1, FONDO_SIN_RELLENO = 2 };
     static constexpr int kNumPantallas = 24;
+    static constexpr const char* kMusicaMenu = "M_MENU.WAV";
 
     EstadoMenuPrincipal() : EstadoConVentanas(CONTEXTO_MENU_PRINCIPAL) {}
     ~EstadoMenuPrincipal() override { EstadoMenuPrincipal::Libera(); }
@@ -27,8 +28,14 @@ public:
     void MarcaVueltaTutorial() override { vueltaTutorial = true; }
     void MarcaVueltaOpciones() override { vueltaOpciones = true; }
     void MarcaVueltaPartidas() override { vueltaPartidas = true; }
-    void ParaMusica() override {}
+    void ParaMusica() override { SetMusicaMenu(false); }
     void SetMusica(bool permitida) override { musicaPermitida = permitida; }
+    // False stops the menu music; true starts it again when the music option is on.
+    void SetMusicaMenu(bool activa);
+    // Follows the music option: starts the menu music when it is on, stops it when off.
+    void UpdateMusicaMenu();
+    // Closes the menus and launches the session's mission (previa: only opened, not marked).
+    void LanzaMisionMenu(bool previa);
 
     void SetVentana(V_Ventana* pantalla) override;
     void LoadGrl(const char* fichero, const char* nombre) override;
@@ -47,7 +54,7 @@ public:
     PantallaMenu* pantallaJugadores = nullptr;
     PantallaMenu* pantallaDificultad = nullptr;
     PantallaMenu* pantallaCampana = nullptr;
-    PantallaMenu* pantallaB = nullptr;
+    PantallaMenu* pantallaVerPuntos = nullptr;
     PantallaMenu* pantallaFondo = nullptr;
     PantallaMenu* pantallaMisiones = nullptr;
     PantallaMenu* pantallaCargarPartida = nullptr;
@@ -77,6 +84,7 @@ public:
     bool vueltaPartidas = false;
     bool vueltaIntro = false;
     bool musicaPermitida = false;
+    int32_t canalMusica = -1;
 
 private:
     void CierraActual();

@@ -532,8 +532,9 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
         DestruyeObjeto(g_SupraInterfaz);
         // The player named it (a command line, a menu): say which one did not load.
         const char* n = nombre && *nombre ? nombre : "?";
-        std::fprintf(stderr, "kstv2: mission \"%s\" could not be loaded\n", n);
-        MuestraAviso("Mission %s could not be loaded", n);
+        const char* d = directorio && *directorio ? directorio : n;
+        std::fprintf(stderr, "kstv2: mission \"%s\" could not be loaded (DATA\\MISIONES\\%s\\%s.MIS)\n", n, d, n);
+        MuestraAviso("Mission %s could not be loaded (DATA\\MISIONES\\%s\\%s.MIS)", n, d, n);
         CambiaEstado(ESTADO_MENU_PRINCIPAL);
         SetEntrada(true);
         return;

@@ -4,6 +4,7 @@
 #include "Main/EstadoAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Sonido/GestorEventosInput.h"
+#include "utils/Opciones.h"
 
 void PantallaMenu::Free() {
     if (!inicializada) return;
@@ -117,13 +118,24 @@ void GetModoMenu(int32_t& ancho, int32_t& alto) {
     alto = modo.alto > 0 ? modo.alto : kAltoDisenoMenu;
 }
 
-void CalculaCentrado(int32_t anchoModo, int32_t altoModo, int32_t& x, int32_t& y) {
-    if (anchoModo == kAnchoDisenoMenu && altoModo == kAltoDisenoMenu) {
+void GetDisenoMenu(int32_t& ancho, int32_t& alto) {
+    const bool valido = g_Opciones && g_Opciones->anchoMenu > 0 && g_Opciones->altoMenu > 0;
+    ancho = valido ? g_Opciones->anchoMenu : kAnchoDisenoMenu;
+    alto = valido ? g_Opciones->altoMenu : kAltoDisenoMenu;
+}
+
+void CalculaCentrado(int32_t anchoModo, int32_t altoModo, int32_t anchoDiseno, int32_t altoDiseno, int32_t& x,
+                     int32_t& y) {
+    if (anchoModo == anchoDiseno && altoModo == altoDiseno) {
         x = y = 0;
         return;
     }
-    x = anchoModo / 2 - kAnchoDisenoMenu / 2;
-    y = altoModo / 2 - kAltoDisenoMenu / 2;
+    x = anchoModo / 2 - anchoDiseno / 2;
+    y = altoModo / 2 - altoDiseno / 2;
+}
+
+void CalculaCentrado(int32_t anchoModo, int32_t altoModo, int32_t& x, int32_t& y) {
+    CalculaCentrado(anchoModo, altoModo, kAnchoDisenoMenu, kAltoDisenoMenu, x, y);
 }
 
 void CentraVentana(PantallaMenu* pantalla) {
@@ -131,7 +143,9 @@ void CentraVentana(PantallaMenu* pantalla) {
     if (!pantalla) return;
     int32_t ancho = 0, alto = 0;
     GetModoMenu(ancho, alto);
-    CalculaCentrado(ancho, alto, pantalla->offsetX, pantalla->offsetY);
+    int32_t anchoDiseno = 0, altoDiseno = 0;
+    GetDisenoMenu(anchoDiseno, altoDiseno);
+    CalculaCentrado(ancho, alto, anchoDiseno, altoDiseno, pantalla->offsetX, pantalla->offsetY);
     pantalla->Abre();
 }
 

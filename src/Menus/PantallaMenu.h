@@ -78,8 +78,12 @@ private:
 
 // The design size of the menus and the current video mode (640 x 480 without a main window).
 void GetModoMenu(int32_t& ancho, int32_t& alto);
+// The menus' design size from the options; 640 x 480 without options or with a size not above 0.
+void GetDisenoMenu(int32_t& ancho, int32_t& alto);
 // Offsets that centre the design area on the mode (negative when it is larger than the mode).
 void CalculaCentrado(int32_t anchoModo, int32_t altoModo, int32_t& x, int32_t& y);
+void CalculaCentrado(int32_t anchoModo, int32_t altoModo, int32_t anchoDiseno, int32_t altoDiseno, int32_t& x,
+                     int32_t& y);
 // Clears the frame's input, centres the screen on the display and opens it.
 void CentraVentana(PantallaMenu* pantalla);
 // Clears the frame's input and closes the screen.

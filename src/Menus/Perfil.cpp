@@ -1,6 +1,8 @@
 // A player profile, its record in the profiles file and the campaign progress rules.
 #include "Menus/Perfil.h"
 
+#include "Juego/Mision/EstadisticasMision.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Menus/ListaMisiones.h"
 #include "Menus/Perfiles.h"
@@ -88,6 +90,11 @@ bool EsPrimeraMisionCampana(const RegistroMision& r) {
     ListaMisiones* lista = GetListaCampana();
     EntradaMision* e = lista ? lista->GetMision(0) : nullptr;
     return e && IgualTextoSinCaso(e->mis.c_str(), r.mis.c_str()) && IgualTextoSinCaso(e->dir.c_str(), r.dir.c_str());
+}
+
+// The running mission's statistics; null without a mission world.
+EstadisticasMision* EstadisticasEnCurso() {
+    return g_Mundo && g_Mundo->mision ? g_Mundo->mision->GetEstadisticas() : nullptr;
 }
 
 std::optional<std::string> CopiaOpcional(const char* texto) {
@@ -345,11 +352,20 @@ void Perfil::RegistraResultado(const char* dir, const char* mis, const Resultado
     const ResultadosMision ceros;
     int32_t bonus = GetBonusMision();
     if (RegistroMision* r = FindMision(mis, dir)) {
-        // The mission time and the statistics counter come from the running mission's statistics,
-        // which do not exist yet: no time and a zero counter until then.
-        if (PuedeRegistrarMision(mis, dir))
-            ActualizaMision(r, resultados, bonus, 0, -1, -1, -1, kMisionAlcanzada);
-        else
+        // The mission time and the statistics counter come from the running mission's statistics;
+        // without them no time and a zero counter.
+        if (PuedeRegistrarMision(mis, dir)) {
+            int32_t h = -1, m = -1, sg = -1, cuenta = 0;
+            if (EstadisticasMision* e = EstadisticasEnCurso()) {
+                uint32_t uh = 0, um = 0, us = 0;
+                e->GetTiempo(uh, um, us);
+                h = int32_t(std::min<uint32_t>(uh, INT32_MAX));
+                m = int32_t(std::min<uint32_t>(um, INT32_MAX));
+                sg = int32_t(std::min<uint32_t>(us, INT32_MAX));
+                cuenta = e->GetCargas();
+            }
+            ActualizaMision(r, resultados, bonus, cuenta, h, m, sg, kMisionAlcanzada);
+        } else
             ActualizaMision(r, ceros, bonus, 0, -1, -1, -1, kMisionAlcanzada);
     } else {
         AddMision(dir, mis, ceros, bonus, 0, -1, -1, -1, kMisionAlcanzada);
@@ -385,12 +401,21 @@ void Perfil::AbreTrasDependiente(const char* mis, const char* dir) {
     NormalizaEstados(r);
 }
 
-// The rank comes from the mission statistics' thresholds; without a running mission it is 0.
+// The rank comes from the statistics' thresholds over the best scores that count; 0 without a
+// mission world. A stored score outside 0..5 adds nothing.
 void Perfil::ActualizaRango() {
     int d = Dificultad();
     if (!DificultadValida(d)) return;
     rangoAnterior[d] = rango[d];
-    rango[d] = 0;
+    if (!EstadisticasEnCurso()) {
+        rango[d] = 0;
+        return;
+    }
+    uint32_t puntos = 0;
+    for (const auto& r : misiones)
+        if (CuentaParaRango(r.get()) && r->puntuacion[d] > 0 && r->puntuacion[d] <= 5)
+            puntos += uint32_t(r->puntuacion[d]);
+    rango[d] = GetRangoPuntos(puntos);
 }
 
 int32_t Perfil::GetRango() const {
@@ -407,9 +432,14 @@ bool Perfil::CuentaParaRango(const RegistroMision* r) const {
     return r && PuedeRegistrarMision(r->mis.c_str(), r->dir.c_str());
 }
 
-// The decoration test belongs to the running mission's statistics; with no mission running there
-// is no bonus.
-int32_t Perfil::GetBonusMision() const { return 0; }
+// The running mission's decoration test; 0 in developer mode, on a network client or without a
+// mission.
+int32_t Perfil::GetBonusMision() const {
+    if (GetServiciosInput() && GetServiciosInput()->IsModoDesarrollo()) return 0;
+    if (g_ModoJuegoRed && g_ModoJuegoRed->RedActiva && !g_ModoJuegoRed->SoyServidor()) return 0;
+    const EstadisticasMision* e = EstadisticasEnCurso();
+    return e && e->HayPremio() ? 1 : 0;
+}
 
 int32_t Perfil::CuentaBonus(int d) const {
     if (!DificultadValida(d)) return 0;

@@ -132,6 +132,9 @@ public:
     float volGeneral = 1.0f;
     float volAllied = 1.0f;
     float volBriefing = 1.0f;
+    // The menus' design size (not kept in the file), which the screens are centred from.
+    int32_t anchoMenu = 640;
+    int32_t altoMenu = 480;
     // Top-level keys
     bool especial = false;
     bool versionDemo = false;

@@ -332,6 +332,8 @@ TEST(EjecucionDesarrollo, WarpAUnaMisionQueNoExisteLaNombra) {
     EXPECT_EQ(r.codigo, 0) << r.salida;
     EXPECT_NE(r.salida.find(kLineaListo), std::string::npos) << r.salida;
     EXPECT_NE(r.salida.find("mission \"NOEXISTE\" could not be loaded"), std::string::npos) << r.salida;
+    // The file it looked for is named too.
+    EXPECT_NE(r.salida.find("DATA\\MISIONES\\NOEXISTE\\NOEXISTE.MIS"), std::string::npos) << r.salida;
 }
 
 } // namespace

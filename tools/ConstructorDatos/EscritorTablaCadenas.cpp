@@ -84,6 +84,15 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"FACH", "Fachada"},
         // The profile made on the first run, and the campaign's mission titles.
         {"DEFA", "Jugador"},
+        // The players and campaign missions screens and the mission-end screens.
+        {"NUSE", "Nuevo jugador"},
+        {"UNUS", "Sin usar"},
+        {"CONF", "\xBF"
+                 "Borrar este jugador?"},
+        {"KERR", "Esa clave no abre ninguna misi\xF3n"},
+        {"PREV", "PR\xD3XIMA"},
+        {"PROM", "Ascenso"},
+        {"CONT", "Continuar"},
         {"MT01", "El puerto"},
         {"MT02", "El puerto de noche"},
         {"MT03", "El puente"},

@@ -1,6 +1,0 @@
-// Stand-in for the further menu screen.
-#pragma once
-
-#include "Menus/PantallaProvisional.h"
-
-PANTALLA_PROVISIONAL(PantallaB);

@@ -1,0 +1,112 @@
+// The demo's libraries of the campaign road.
+#include "ConstructorDatos/GrlMenusCampana.h"
+
+#include "ConstructorDatos/DibujoGrl.h"
+#include "ConstructorDatos/Ordenes.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+enum : uint8_t { TRANSPARENTE = 0, BORDE = 1, FONDO = 2, PANEL = 3, TEXTO = 4, LUZ = 5, ORO = 6 };
+
+PaletaGrl Paleta(const char* nombre) {
+    const uint8_t colores[][3] = {{0, 0, 0},       {150, 140, 100}, {20, 26, 40},  {36, 44, 64},
+                                  {235, 235, 235}, {255, 200, 80},  {220, 170, 40}};
+    return PaletaGrlDeColores(nombre, colores, sizeof colores / sizeof colores[0]);
+}
+
+ImagenGrl Caja(const char* nombre, int32_t ancho, int32_t alto, const char* texto, uint8_t relleno = PANEL,
+               uint8_t tinta = TEXTO, int32_t escala = 1) {
+    ImagenGrl im = MarcoGrl(nombre, ancho, alto, relleno, BORDE, 1);
+    if (texto) EscribeTextoGrl(im, texto, tinta, escala, 0, 0);
+    return im;
+}
+
+// A full design-size picture with a title near its top.
+ImagenGrl Fondo(const char* nombre, const char* titulo) {
+    ImagenGrl im = MarcoGrl(nombre, 640, 480, FONDO, BORDE, 2);
+    ImagenGrl cabecera = MarcoGrl("", 640, 40, FONDO, FONDO, 0);
+    EscribeTextoGrl(cabecera, titulo, TEXTO, 2, 0, 0);
+    for (int32_t y = 0; y < 40; y++)
+        for (int32_t x = 0; x < 640; x++) {
+            const uint8_t c = cabecera.indices[size_t(y) * 640 + size_t(x)];
+            if (c == TEXTO) im.indices[size_t(y + 4) * 640 + size_t(x)] = c;
+        }
+    return im;
+}
+
+int Escribe(const std::string& ruta, const std::vector<uint8_t>& grl) {
+    return EscribeFicheroDatos(ruta, grl.data(), grl.size()) ? 0 : 1;
+}
+
+int PasoMenusCampana(const std::string& dir) {
+    int r = Escribe(dir + "/DATA/MENUS/PLAYERS.GRL", GrlJugadoresDemo());
+    r |= Escribe(dir + "/DATA/MENUS/MISSIONS.GRL", GrlMisionesDemo());
+    r |= Escribe(dir + "/DATA/MENUS/SCORE.GRL", GrlPuntosDemo());
+    r |= Escribe(dir + "/DATA/INTENDENCIA/INTENDENCIA_PLUS.GRL", GrlIntendenciaPlusDemo());
+    return r;
+}
+
+int OrdenMenusCampana(int argc, char** argv) {
+    if (argc != 1) return 2;
+    return PasoMenusCampana(argv[0]);
+}
+
+const bool g_orden = RegistraOrdenDatos(
+    {"menuscampana", "DIR: writes the demo's players, missions, score and mission-end libraries below DIR",
+     OrdenMenusCampana});
+const bool g_paso = RegistraPasoDemo({"campaign menu libraries", 32, PasoMenusCampana});
+
+} // namespace
+
+std::vector<uint8_t> GrlJugadoresDemo() {
+    std::vector<ImagenGrl> im;
+    im.push_back(Fondo("PLAYERS", "JUGADORES"));
+    im.push_back(Caja("accept", 172, 36, "ACEPTAR", PANEL, LUZ, 2));
+    im.push_back(Caja("delete", 120, 24, "BORRAR", PANEL, LUZ));
+    im.push_back(Caja("new", 120, 24, "NUEVO", PANEL, LUZ));
+    im.push_back(Caja("edit", 120, 24, "EDITAR", PANEL, LUZ));
+    return EscribeGrl({Paleta("Jugadores")}, im);
+}
+
+std::vector<uint8_t> GrlMisionesDemo() {
+    std::vector<ImagenGrl> im;
+    im.push_back(Fondo("BackGround", "MISIONES"));
+    im.push_back(Caja("Start2", 150, 20, "EMPEZAR", PANEL, LUZ));
+    im.push_back(Caja("Savedgames2", 150, 20, "PARTIDAS", PANEL, LUZ));
+    const char* tabs[3][2] = {{"BotonFacil", "FACIL"}, {"BotonNormal", "NORMAL"}, {"BotonDificil", "DIFICIL"}};
+    for (const auto& t : tabs) {
+        im.push_back(Caja(t[0], 120, 20, t[1]));
+        im.push_back(Caja((std::string(t[0]) + "2").c_str(), 120, 20, t[1], PANEL, LUZ));
+    }
+    im.push_back(Caja("Medalla", 24, 24, nullptr, ORO));
+    im.push_back(Caja("Keyed", 100, 16, "CLAVE"));
+    im.push_back(Caja("Missions", 210, 24, "MISIONES", PANEL, TEXTO, 2));
+    im.push_back(Caja("Start", 150, 16, "EMPEZAR"));
+    im.push_back(Caja("Savedgames", 150, 16, "PARTIDAS"));
+    im.push_back(Caja("BotonV", 23, 30, nullptr, LUZ));
+    for (int i = 1; i <= 10; i++) {
+        char nombre[16], texto[8];
+        std::snprintf(nombre, sizeof nombre, "UniRango%d", i);
+        std::snprintf(texto, sizeof texto, "%d", i);
+        im.push_back(Caja(nombre, 40, 40, texto, ORO, TEXTO, 2));
+    }
+    return EscribeGrl({Paleta("Misiones")}, im);
+}
+
+std::vector<uint8_t> GrlPuntosDemo() {
+    std::vector<ImagenGrl> im;
+    im.push_back(Fondo("BackGroundPuntos", "PUNTUACION"));
+    im.push_back(Fondo("BackGroundCondecoracion", "CONDECORACION"));
+    im.push_back(Caja("MEDALLA", 32, 32, nullptr, ORO));
+    return EscribeGrl({Paleta("Puntos")}, im);
+}
+
+std::vector<uint8_t> GrlIntendenciaPlusDemo() {
+    std::vector<ImagenGrl> im;
+    im.push_back(Fondo("MISION_COMPLETA", "MISION CUMPLIDA"));
+    im.push_back(Fondo("INTENDENCIA", "INTENDENCIA"));
+    return EscribeGrl({Paleta("Intendencia")}, im);
+}

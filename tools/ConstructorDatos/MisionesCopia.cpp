@@ -1,0 +1,75 @@
+// The campaign's second and third missions in the demo: the harbour's mission folder copied under
+// their own folder and name, so the bonus mission and the bridge load as the harbour does.
+#include "ConstructorDatos/Ordenes.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Copia {
+    const char* dir;
+    const char* mis;
+};
+
+// The bonus mission PUERTO_B lives in PUERTOB; the bridge in PUENTE.
+const Copia kCopias[] = {{"PUERTOB", "PUERTO_B"}, {"PUENTE", "PUENTE"}};
+const char* const kOrigen = "PUERTO";
+
+bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return false;
+    datos.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// A file named after the mission ("PUERTO.MIS", "PUERTO_Objetivos.txt") takes the new name.
+std::string Renombra(const std::string& nombre, const char* mis) {
+    const std::string origen = kOrigen;
+    if (nombre.compare(0, origen.size(), origen) != 0 || nombre.size() == origen.size()) return nombre;
+    const char siguiente = nombre[origen.size()];
+    if (siguiente != '.' && siguiente != '_') return nombre;
+    return mis + nombre.substr(origen.size());
+}
+
+int PasoMisionesCopia(const std::string& dir) {
+    const fs::path origen = fs::path(dir) / "DATA" / "MISIONES" / kOrigen;
+    std::error_code e;
+    if (!fs::is_directory(origen, e)) return 1;
+    std::vector<fs::path> ficheros;
+    for (const auto& f : fs::directory_iterator(origen, e))
+        if (f.is_regular_file()) ficheros.push_back(f.path());
+    std::sort(ficheros.begin(), ficheros.end());
+    for (const Copia& c : kCopias) {
+        for (const fs::path& f : ficheros) {
+            std::vector<uint8_t> datos;
+            if (!LeeFichero(f, datos)) return 1;
+            const std::string nombre = f.filename().string();
+            const std::string destino = dir + "/DATA/MISIONES/" + c.dir + "/";
+            if (!EscribeFicheroDatos(destino + nombre, datos.data(), datos.size())) return 1;
+            const std::string renombrado = Renombra(nombre, c.mis);
+            if (renombrado != nombre && !EscribeFicheroDatos(destino + renombrado, datos.data(), datos.size()))
+                return 1;
+        }
+        // The interface's files named after the mission: the notebook's pictures and the collection.
+        for (const char* prefijo : {"Manual_libreta_000_", "TROZOS_"}) {
+            const fs::path f = fs::path(dir) / "DATA" / "INTERFAZ" / (std::string(prefijo) + kOrigen + ".GRL");
+            std::vector<uint8_t> datos;
+            if (!fs::exists(f, e)) continue;
+            if (!LeeFichero(f, datos)) return 1;
+            const std::string destino = dir + "/DATA/INTERFAZ/" + prefijo + c.mis + ".GRL";
+            if (!EscribeFicheroDatos(destino, datos.data(), datos.size())) return 1;
+        }
+    }
+    return 0;
+}
+
+const bool g_paso = RegistraPasoDemo({"campaign missions after the harbour", 99, PasoMisionesCopia});
+
+} // namespace
