@@ -1,6 +1,7 @@
 // The gatherers of the senses: the offer rule, what the owner's vision, hearing and posted
 // stimuli raise, the snapshot and the noises coming back from the shared registry.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Sentidos/Sentidos.h"
