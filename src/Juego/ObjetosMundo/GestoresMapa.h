@@ -36,12 +36,16 @@ public:
     GrupoScript* GetGrupoN(int32_t indice) const;
     std::vector<GrupoScript*> grupos;
 };
-class GestorParticulas : public GestorMapaProvisional {};         // map particle emitters
-class GestorDestrozosLogicos : public GestorMapaProvisional {};   // logical destruction
-class GestorDestrozosGraficos : public GestorMapaProvisional {};  // graphic destruction
-class GestorParedesRompibles : public GestorMapaProvisional {};   // breakable wall lines
-class GestorEventosDestruccion : public GestorMapaProvisional {}; // destruction event scripts
-class TablaEscenarios : public GestorMapaProvisional {};          // per-scenario masks, noises, effects
+class GestorParticulas : public GestorMapaProvisional {};        // map particle emitters
+class GestorDestrozosLogicos : public GestorMapaProvisional {};  // logical destruction
+class GestorDestrozosGraficos : public GestorMapaProvisional {}; // graphic destruction
+class GestorParedesRompibles : public GestorMapaProvisional {};  // breakable wall lines
+// Destruction event scripts; Lanza fires the script of a key (none is read yet).
+class GestorEventosDestruccion : public GestorMapaProvisional {
+public:
+    void Lanza(int32_t) {}
+};
+class TablaEscenarios : public GestorMapaProvisional {}; // per-scenario masks, noises, effects
 
 #include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Criaturas/ListaCarceles.h"
