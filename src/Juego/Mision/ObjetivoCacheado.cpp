@@ -33,7 +33,8 @@ PosMundo ObjetivoCacheado::GetPosPrevista() const {
     float hasta[3];
     for (int i = 0; i < 3; i++) hasta[i] = posicion[i] + 20.0f * (posicion[i] - posicionAnterior[i]);
     ResultadoSegmento rs;
-    s->TestSegmentoMovimiento(posicion, hasta, poligono, 7, nullptr, nullptr, &rs);
+    // The target does not stop its own path.
+    s->TestSegmentoMovimiento(posicion, hasta, poligono, 7, nullptr, objetivo, &rs);
     if (!rs.poligono) return r;
     return PosMundo{rs.punto[0], rs.punto[1], rs.punto[2], rs.poligono};
 }
