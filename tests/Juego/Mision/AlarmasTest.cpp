@@ -174,3 +174,34 @@ TEST_F(MundoPuerto, ObjetivoQueSeMuevePredice20TicksDespues) {
     c.Update(o);
     EXPECT_FLOAT_EQ(c.GetPosPrevista().x, comando->pos[0]);
 }
+
+TEST_F(MundoPuerto, DosAlarmasSoloSuenaLaDeMasTiempo) {
+    Mision* m = mundo.mision;
+    ASSERT_TRUE(m && m->IsCargada());
+    mundo.Actualiza();
+    GestorAlarmas& alarmas = *m->GetAlarmas();
+    alarmas.alarmas.emplace_back();
+    alarmas.alarmas[1].duracion = 900;
+    GestorReacciones& r = *m->GetReacciones();
+    ASSERT_EQ(r.reacciones.size(), 1u);
+    // Two reactions on the same zone, in file order: the siren (500 ticks), then the long one.
+    GestorReacciones::Reaccion larga = r.reacciones[0];
+    larga.alarma = 1;
+    larga.tipo = GestorReacciones::TODO_PELIGRO;
+    r.reacciones.push_back(larga);
+    Ruido ruido;
+    ruido.poligono = PoligonoEnZona(mundo, "MUELLE");
+    ruido.clase = 8;
+    m->OnRuido(ruido);
+    EXPECT_EQ(alarmas.alarmas[0].estado, Alarma::SONANDO);
+    EXPECT_EQ(alarmas.alarmas[1].estado, Alarma::SONANDO);
+    EXPECT_EQ(alarmas.alarmas[0].sonidoActivo, 0) << "less time left";
+    EXPECT_EQ(alarmas.alarmas[1].sonidoActivo, 1);
+    EXPECT_EQ(r.ultimaAlarma, 1);
+    // A shot: only the reaction that hears every danger acts.
+    alarmas.alarmas[0].EmpiezaFin();
+    ruido.clase = 1;
+    m->OnRuido(ruido);
+    EXPECT_EQ(alarmas.alarmas[0].estado, Alarma::TERMINANDO);
+    EXPECT_EQ(alarmas.alarmas[1].cuenta, 900);
+}

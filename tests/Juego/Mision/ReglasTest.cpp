@@ -2,6 +2,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mision/Condicion.h"
 #include "Juego/Mision/FlagsMision.h"
+#include "Juego/Mision/GestorAlarmas.h"
 #include "Juego/Mision/GestorReglas.h"
 #include "Juego/Mision/InfoJugador.h"
 #include "Juego/Mision/Operacion.h"
@@ -298,4 +299,68 @@ TEST_F(Reglas, GuardadoConClaseDesconocidaOCuentaMentirosaFalla) {
     r2.datos = malo;
     GestorReglas g2;
     EXPECT_EQ(g2.Serializa(0, &r2), 1);
+}
+
+TEST_F(Reglas, ListaDeEventosYObjetoDeUnTipo) {
+    Bicho* guardia = Crea("GUARDIA");
+    Bicho* llave = Crea("LLAVE_1", TPB_NULO);
+    ASSERT_EQ(CargaReglas(TextoRegla("", "( CondListaEventos [ .EVENTOS ( EVU1 EVU2 ) .NECESARIOS_TODOS 1 ] )") +
+                          TextoRegla("", "( CondTipoBichoEnBichos [ .BICHO GUARDIA .TIPO_BICHO TPB_LLAVE ] )")),
+              0);
+    ASSERT_EQ(GetRegla(1).activa, 1);
+    mision.Update();
+    mision.LanzaEvento(Codigo("EVU1"));
+    mision.Update();
+    EXPECT_EQ(GetRegla(0).condiciones[0]->valor, 0);
+    mision.LanzaEvento(Codigo("EVU2"));
+    mision.Update();
+    EXPECT_EQ(GetRegla(0).condiciones[0]->valor, 1) << "events of different ticks all count";
+
+    // Handing the item over turns the condition true at once, with no search of the contents.
+    auto& tipo = static_cast<CondTipoBichoEnBichos&>(*GetRegla(1).condiciones[0]);
+    EXPECT_EQ(tipo.valor, 0);
+    llave->tipo = tipo.tipoBicho;
+    mision.OnInteraccion(llave, guardia);
+    EXPECT_EQ(tipo.cacheado, 1);
+    EXPECT_EQ(tipo.sucio, 0);
+    mision.Update();
+    EXPECT_EQ(tipo.valor, 1);
+    mision.OnInteraccionReglas(llave, guardia);
+    EXPECT_EQ(tipo.sucio, 1) << "taken away, the contents are searched again";
+    mision.Update();
+    EXPECT_EQ(tipo.valor, 0);
+}
+
+TEST_F(Reglas, SustituirCambiaLosSitiosYApagarLaAlarmaIgnoraElTiempo) {
+    Bicho* sale = Crea("SALE");
+    Bicho* entra = Crea("ENTRA");
+    sale->pos[0] = 10, sale->angulo = 1;
+    entra->pos[0] = 90, entra->angulo = 2;
+    entra->flagsEstado = 0x4000000;
+    ASSERT_EQ(CargaReglas(TextoRegla(""), ".ALARMAS [ .LISTA_ALARMAS ( [ .NOMBRE SIRENA ] ) ]"), 0);
+    OperSustituyeBicho op;
+    ASSERT_EQ(op.Load(Nodo("[ .DESAPARECE SALE .APARECE ENTRA ]")), 0);
+    op.Run();
+    EXPECT_FLOAT_EQ(entra->pos[0], 10.0f);
+    EXPECT_EQ(entra->angulo, 1u);
+    EXPECT_FLOAT_EQ(sale->pos[0], 90.0f);
+    EXPECT_EQ(sale->angulo, 2u);
+    EXPECT_TRUE(sale->flagsEstado & 0x4000000);
+    EXPECT_FALSE(entra->flagsEstado & 0x4000000);
+    OperSustituyeBicho falta;
+    EXPECT_EQ(falta.Load(Nodo("[ .DESAPARECE SALE ]")), 1);
+
+    OperActivaAlarma enciende, apaga;
+    enciende.mision = apaga.mision = &mision;
+    ASSERT_EQ(enciende.Load(Nodo("[ .ALARMA sirena .TIEMPO 30 ]")), 0);
+    ASSERT_EQ(apaga.Load(Nodo("[ .ALARMA SIRENA .ACTIVAR 0 .TIEMPO 999 ]")), 0);
+    enciende.Run();
+    Alarma& a = mision.GetAlarmas()->alarmas[0];
+    EXPECT_EQ(a.estado, Alarma::SONANDO);
+    EXPECT_EQ(a.cuenta, 30);
+    apaga.Run();
+    EXPECT_EQ(a.estado, Alarma::TERMINANDO);
+    EXPECT_EQ(a.cuenta, 50);
+    OperActivaAlarma sinNombre;
+    EXPECT_EQ(sinNombre.Load(Nodo("[ .TIEMPO 3 ]")), 1);
 }
