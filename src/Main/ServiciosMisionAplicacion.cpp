@@ -19,6 +19,8 @@ bool MuestraPunto(Visor* v, int32_t x, int32_t y) { return v && v->padre && v->I
 
 void ServiciosMisionAplicacion::EnviaEstado(int32_t codigo) { aplicacion_.EnviaEstado(codigo); }
 
+void ServiciosMisionAplicacion::NotificaEvento(const char* texto) { aplicacion_.NotificaEvento(texto); }
+
 void ServiciosMisionAplicacion::PideEstadoFin(int32_t modo, const char* texto) { aplicacion_.PideEstado9(modo, texto); }
 
 // Every mission-complete kind shows the mission-accomplished screen (kind 3) with the results.

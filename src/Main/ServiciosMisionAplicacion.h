@@ -31,6 +31,7 @@ public:
     bool HaySupraInterfaz() override;
     int32_t GetNumTrozosColeccion() override;
     void OlvidaSeleccionEscenario(int32_t escenario) override;
+    void NotificaEvento(const char* texto) override;
 
     // The viewer under the pointer: none while the game screen keeps the pointer from its viewers;
     // else the dramatic viewer when shown and under it; else the first shown of the six under it.

@@ -172,7 +172,7 @@ static std::string TextoScoreDemo() {
 // The mission's own sections: its flags and variables, the objectives, the squad and the guards,
 // the way out across the bridge to the north bank, and the events that may not repeat.
 static std::string TextoIntendenciaDemo() {
-    return "      .FLAGS ( ALARMA_PUERTO SALIDA_VISTA )\n"
+    return "      .FLAGS ( ALARMA_PUERTO SALIDA_VISTA FL_SALIDA )\n"
            "      .VARIABLES ( [ .VAR PRIS_LIBERADOS .TIPO INT .VALOR 0 ] [ .VAR PUERTO .TIPO STR .VALOR MUELLE ] )\n"
            "      .INFOJUG [\n"
            "        .OBJETIVOS ( [ .NOMBRE OSAL .VISINI 1 .EVCON SALI .EVINV \"\" .EVPEN \"\" ] )\n"
@@ -185,7 +185,21 @@ static std::string TextoIntendenciaDemo() {
            "      .FINMISION [ .ZONA_HUIDA SALIDA .BICHOSVIP ( [ .BICHO COMANDO .TIENEQUEHUIR 1 ] ) ]\n"
            "      .EVENTOS [ .ESPECIALES ( [ .EVENTO SALI .REPETIR 0 ]\n"
            "        [ .EVENTO PUEN .REPETIR 1 .TIEMPO_NO_REPETIR 100 ] ) ]\n"
-           "      .EVENTO_CHEAT_FINAL FINM .DAR_ALARMA_AL_VER_ALIADO 0\n";
+           "      .EVENTO_CHEAT_FINAL FINM .DAR_ALARMA_AL_VER_ALIADO 0\n"
+           "      # The harbour siren: the warehouse window lights up while it rings.\n"
+           "      .ALARMAS [ .LISTA_ALARMAS ( [ .NOMBRE SIRENA_PUERTO .TIEMPO 500 .LUCES ( VE_PUERTO_01 ) ] ) ]\n"
+           "      # An explosion on the quay raises it.\n"
+           "      .REACTS ( [ .ESC PUERTO1 .ZONA MUELLE .EVENTO EXPL .TIPO SOLO_EXPLOSIONES .ALARMA SIRENA_PUERTO ] )\n"
+           "      # Reaching the north bank achieves the way out; the event MATA kills the commando.\n"
+           "      .REGLAS (\n"
+           "        [ .NOMBRE R_SALIDA .TIPOANDOR AND .CUANDOEJECUTAR SOLOLAPRIMERAVEZ\n"
+           "          .CONDICIONES ( ( CondBichoEnZona [ .BICHO COMANDO .ZONA SALIDA .CUANDOCOMPROBAR SIEMPRE\n"
+           "            .NEGADA 0 .TICKSPARATRUE 1 ] ) )\n"
+           "          .OPERACIONES ( ( OperCambiaFlagIntendencia [ .NOMBREFLAG FL_SALIDA .SETALVALOR 1 ] )\n"
+           "            ( OperInfoJug [ .INFOJUG OSAL .ACCION CONSEGUIDO ] ) ( OperLanzaEvento [ .EVENTO SALE ] ) ) ]\n"
+           "        [ .NOMBRE R_MATA .TIPOANDOR AND .CUANDOEJECUTAR CADAVEZQUESECUMPLA\n"
+           "          .CONDICIONES ( ( CondEvento [ .EVENTO MATA .CUANDOCOMPROBAR SIEMPRE .NUM_MINIMO 1 ] ) )\n"
+           "          .OPERACIONES ( ( OperMataBicho [ .BICHO COMANDO ] ) ) ] )\n";
 }
 
 std::string TextoMisionDemo() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class NodoMsb;
+class PoligonoSuelo;
 class StreamGrabacion;
 
 // World flag: registered in the world's list of entes.
@@ -41,5 +42,11 @@ public:
     uint32_t flags = 0;
 };
 
-// Stand-in for the patrol ente.
-class EntePatrulla : public Ente {};
+// Stand-in for the patrol ente: no state, no column; its leading soldier is nowhere.
+class EntePatrulla : public Ente {
+public:
+    bool TestEstado3() const { return false; }
+    void GetPosCabezaONula(float p[3]) const { p[0] = p[1] = p[2] = 0.0f; }
+    PoligonoSuelo* GetPoligonoCabeza() const { return nullptr; }
+    int32_t GetEscenarioCabeza() const { return 0; }
+};

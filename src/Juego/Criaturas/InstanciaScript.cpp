@@ -261,7 +261,7 @@ void InstanciaScript::UpdateCreatura() {
     poligono = miembro->GetSector();
     angulo = int32_t(miembro->GetAngulo());
     if (eventoInterrupcion) LanzaEventoMision(uint32_t(eventoInterrupcion));
-    dentroDe = miembro->tipo == 0 && miembro->criatura ? miembro->criatura->dentroDe : nullptr;
+    dentroDe = miembro->clase == 0 && miembro->bicho ? miembro->bicho->dentroDe : nullptr;
 }
 
 void InstanciaScript::Stop(ResultadoScript* o) {
@@ -301,8 +301,8 @@ void InstanciaScript::GetArgsAccion(ArgsAccionScript& a) const {
 
 void InstanciaScript::GetArg0PosBicho(Bicho*& b, float p[3], PoligonoSuelo*& pol) const {
     const ValorScript v = GetArg(0);
-    if (v.tipo != TDS_MIEMBRO || v.miembro.tipo != 0 || !v.miembro.criatura) return;
-    b = v.miembro.criatura;
+    if (v.tipo != TDS_MIEMBRO || v.miembro.clase != 0 || !v.miembro.bicho) return;
+    b = v.miembro.bicho;
     std::memcpy(p, b->pos, sizeof(float) * 3);
     pol = b->poligono;
 }
@@ -418,8 +418,8 @@ void InstanciaScript::EjecutaInmediata() {
             break;
         }
         case ORD_SET_NO_CONTROLABLE_CHUSMA:
-            if (miembro && miembro->tipo == 0 && miembro->criatura) {
-                miembro->criatura->NotifyEvento(kEventoNoControlableChusma, intptr_t(operando(0).entero));
+            if (miembro && miembro->clase == 0 && miembro->bicho) {
+                miembro->bicho->NotifyEvento(kEventoNoControlableChusma, intptr_t(operando(0).entero));
             }
             break;
         case ORD_SET_EVENTO_INTERRUPCION: eventoInterrupcion = int32_t(CodigoCuatro(operando(0).texto.c_str())); break;
@@ -463,7 +463,7 @@ int InstanciaScript::Serializa(int grabar, StreamGrabacion* s) {
         if (hay) {
             if (!grabar) miembro = std::make_unique<RefMiembro>();
             if (SerializaNombreFijo(grabar, miembro->nombre, s)) r = 1;
-            s->SerializaInt32(grabar, miembro->tipo);
+            s->SerializaInt32(grabar, miembro->clase);
         } else if (!grabar) {
             miembro.reset();
         }

@@ -1,38 +1,39 @@
-// Stand-in for the mission's rules until they are built: it reads no rule, so a mission has none.
-// Its saved block is that of an empty rule set; a saved game holding rules cannot be restored.
+// The mission's rules (section REGLAS): loaded with the mission, resolved on its first update and
+// after a load, checked and evaluated in file order every tick, told of events, deaths and item
+// transfers, and saved with the mission.
 #pragma once
 
-#include "Juego/Mision/GrabacionMision.h"
+#include "Juego/Mision/Regla.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class Bicho;
+class Mision;
 class NodoMsb;
+class StreamGrabacion;
 
 class GestorReglas {
 public:
-    int Load(const NodoMsb*) {
-        cargado = 1;
-        return 0;
-    }
-    void Libera() { cargado = 0; }
-    void Resolve() {}
-    void Resolve2() {}
-    void Update() {}
-    void OnEvento(int32_t) {}
-    void OnBichoMuerto(Bicho*) {}
-    void OnInteraccion(Bicho*, Bicho*) {}
-    void OnInteraccion2(Bicho*, Bicho*) {}
-    int Serializa(int grabar, StreamGrabacion* s) {
-        s->SerializaUint8(grabar, cargado);
-        grabacion_mision::Relleno(grabar, 3, s);
-        uint32_t n = 0;
-        s->SerializaUint32(grabar, n);
-        const bool hay = grabacion_mision::Presencia(grabar, false, s);
-        if (!grabar && !s->HayError() && (n || hay))
-            return grabacion_mision::Falla(s, "saved rules cannot be restored");
-        return s->HayError() ? 1 : 0;
-    }
+    static constexpr uint32_t kMaxReglas = 65536;
+
+    // One rule per element; always 0. A rule that stays inactive is named on standard error with
+    // "origen" (the mission).
+    int Load(const NodoMsb* nodo, const char* origen = nullptr);
+    void Libera();
+    void Resolve();
+    void Resolve2();
+    void Update();
+    void OnEvento(int32_t evento);
+    void OnBichoMuerto(Bicho* b);
+    void OnInteraccion(Bicho* objeto, Bicho* receptor);
+    void OnInteraccion2(Bicho* objeto, Bicho* poseedor);
+    int Serializa(int grabar, StreamGrabacion* s);
 
     uint8_t cargado = 0;
+    // In file order; an entry may be empty.
+    std::vector<std::unique_ptr<Regla>> reglas;
+    // The mission its conditions and operations read (not owned).
+    Mision* mision = nullptr;
 };

@@ -2,6 +2,7 @@
 // configurable flag names, group variables and the start requests queued to it.
 #pragma once
 
+#include "Juego/Mision/ListaMiembros.h"
 #include "Juego/Mision/Script.h"
 
 #include <cstdint>
@@ -23,6 +24,10 @@ struct PeticionGrupo {
 
 class GrupoScript {
 public:
+    GrupoScript() { miembros.grupo = this; }
+    GrupoScript(const GrupoScript&) = delete;
+    GrupoScript& operator=(const GrupoScript&) = delete;
+
     // Adds a program to the group (owned) and gives it its number.
     Script* AddScript(std::unique_ptr<Script> s);
     Script* GetScript(int32_t n) const;
@@ -40,6 +45,7 @@ public:
     std::vector<std::string> flagsConfigurables;
     Variables variables;
     std::vector<PeticionGrupo> peticiones;
+    ListaMiembros miembros;
     // The group's number in its manager.
     int32_t numero = 0;
 

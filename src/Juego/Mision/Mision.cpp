@@ -63,6 +63,8 @@ void Mision::Crea() {
     variables = std::make_unique<VariablesMision>();
     especiales->mision = this;
     fin->mision = this;
+    reglas->mision = this;
+    reacciones->mision = this;
     info->marcadas = marcadas.get();
     chichinabos->flags = flags.get();
 }
@@ -118,8 +120,10 @@ int Mision::Load(const NodoMsb* nodo, const char* origen) {
         paso("CAMBIOS_INICIALES_SECTORES", LeeCambiosIniciales(hijo("CAMBIOS_INICIALES_SECTORES"))) ||
         paso("ZONAS", zonas->Load(hijo("ZONAS"))) || paso("MODODEMO", demo.Load(hijo("MODODEMO"))) ||
         paso("FINMISION", fin->Load(hijo("FINMISION"))) || paso("ALARMAS", alarmas->Load(hijo("ALARMAS"))) ||
-        paso("REACTS", reacciones->Load(hijo("REACTS"))) || paso("INFOJUG", info->Load(hijo("INFOJUG"), zonas.get())) ||
-        paso("LISTAS_BICHOS", listas->Load(hijo("LISTAS_BICHOS"))) || paso("REGLAS", reglas->Load(hijo("REGLAS"))))
+        paso("REACTS", reacciones->Load(hijo("REACTS"), alarmas.get())) ||
+        paso("INFOJUG", info->Load(hijo("INFOJUG"), zonas.get())) ||
+        paso("LISTAS_BICHOS", listas->Load(hijo("LISTAS_BICHOS"))) ||
+        paso("REGLAS", reglas->Load(hijo("REGLAS"), origen)))
         return fallo;
     {
         const NodoMsb* local = hijo("LOCAL");

@@ -63,7 +63,11 @@ int Mision::Serializa(int grabar, StreamGrabacion* s) {
         Gestor(grabar, estadisticas, s,
                [&](EstadisticasMision& g) { return g.SerializaRegistro(grabar, s) || g.Serializa(grabar, s); }) ||
         Gestor(grabar, listas, s, [&](ListasBichos& g) { return g.Serializa(grabar, s); }) ||
-        Gestor(grabar, reglas, s, [&](GestorReglas& g) { return g.Serializa(grabar, s); }) ||
+        Gestor(grabar, reglas, s,
+               [&](GestorReglas& g) {
+                   g.mision = this;
+                   return g.Serializa(grabar, s);
+               }) ||
         Gestor(grabar, flags, s, [&](FlagsMision& g) { return g.Serializa(grabar, s); }) ||
         Gestor(grabar, variables, s, [&](VariablesMision& g) { return g.Serializa(grabar, s); }) ||
         Gestor(grabar, fin, s,
@@ -75,7 +79,11 @@ int Mision::Serializa(int grabar, StreamGrabacion* s) {
         Gestor(grabar, marcadas, s, [&](ListaZonasHuida& g) { return g.Serializa(grabar, s); }) ||
         Gestor(grabar, alarmas, s, [&](GestorAlarmas& g) { return g.Serializa(grabar, s); }) ||
         Gestor(grabar, desbloqueos, s, [&](TablaDesbloqueos& g) { return g.Serializa(grabar, s); }) ||
-        Gestor(grabar, reacciones, s, [&](GestorReacciones& g) { return g.Serializa(grabar, s); }) ||
+        Gestor(grabar, reacciones, s,
+               [&](GestorReacciones& g) {
+                   g.mision = this;
+                   return g.Serializa(grabar, s);
+               }) ||
         Gestor(grabar, chichinabos, s, [&](GestorChichinabos& g) { return g.Serializa(grabar, s); }))
         return 1;
     return 0;

@@ -1,6 +1,5 @@
-// The operations of mission events: the family base with its defaults and saved form, and the
-// registered classes with their parameters and saved blocks. Reading and running them belong to
-// the mission code; until it is built each class keeps only what its saved block holds.
+// The operations of mission rules: the family base with its saved form, and the twelve registered
+// classes with their reading, running, name resolution and saved blocks.
 #pragma once
 
 #include "Juego/Registros/ListasClases.h"
@@ -8,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class Bicho;
+class Mision;
 class NodoMsb;
 class StreamGrabacion;
 
@@ -19,7 +20,8 @@ public:
     virtual ~Operacion() { valido = 0; }
 
     virtual void Reset() { valido = 0; }
-    virtual int Load(NodoMsb*) {
+    // Sets the valid byte whether or not the keys then read; 0 on success.
+    virtual int Load(const NodoMsb*) {
         valido = 1;
         return 0;
     }
@@ -30,6 +32,8 @@ public:
     virtual int Serializa(int grabar, StreamGrabacion* s);
 
     uint8_t valido = 0;
+    // The mission whose flags, alarms and events it uses (not owned, not saved).
+    Mision* mision = nullptr;
 
 protected:
     // The class's own reset of its parameters before a load.
@@ -44,6 +48,9 @@ int SerializaTextoOperacion(int grabar, std::string& texto, bool& presente, Stre
 
 class OperCambiaFlagIntendencia : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+
     int32_t flag = -1;
     uint8_t valor = 0;
 
@@ -54,6 +61,9 @@ protected:
 
 class OperMataBicho : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+
     char bicho[32] = {};
 
 protected:
@@ -63,6 +73,9 @@ protected:
 
 class OperLanzaEvento : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+
     uint32_t evento = 0;
 
 protected:
@@ -72,17 +85,23 @@ protected:
 
 class OperActivaAlarma : public Operacion {
 public:
-    int32_t activar = 0;
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+
+    uint8_t activar = 0;
     int32_t tiempo = 0;
     int32_t alarma = -1;
 
 protected:
-    void ResetParametros() override { activar = tiempo = 0, alarma = -1; }
+    void ResetParametros() override { activar = 0, tiempo = 0, alarma = -1; }
     bool SerializaBloque(int grabar, StreamGrabacion* s) override;
 };
 
 class OperInfoJug : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+
     int32_t accion = 0;
     int32_t infoJug = -1;
 
@@ -93,6 +112,9 @@ protected:
 
 class OperScriptDestrucciones : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+
     uint32_t codigo = 0;
 
 protected:
@@ -102,6 +124,8 @@ protected:
 
 class OperNotificaBriefing : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
     // Frees the text when the valid byte is set, then clears it.
     void Reset() override;
 
@@ -115,12 +139,19 @@ protected:
 
 class OperInsEnInventario : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+    void Resolve() override;
+    void Resolve2() override { Resolve(); }
     void Reset() override;
 
     std::string contenedor;
     std::string nombre;
     bool hayContenedor = false;
     bool hayNombre = false;
+    // Found by Resolve; Run finds them again by name.
+    Bicho* objeto = nullptr;
+    Bicho* objetoContenedor = nullptr;
 
 protected:
     void ResetParametros() override { Reset(); }
@@ -129,6 +160,9 @@ protected:
 
 class OperSustituyeBicho : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+
     char desaparece[32] = {};
     char aparece[32] = {};
 
@@ -139,16 +173,22 @@ protected:
 
 class OperLanzaSonido : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+
     char fichero[32] = {};
-    int32_t volumen = 0;
+    float volumen = 0.0f;
 
 protected:
-    void ResetParametros() override { fichero[0] = 0, volumen = 0; }
+    void ResetParametros() override { fichero[0] = 0, volumen = 0.0f; }
     bool SerializaBloque(int grabar, StreamGrabacion* s) override;
 };
 
 class OperHazNoPintablesBichosEnZona : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+
     char escenario[32] = {};
     char zona[32] = {};
 
@@ -159,10 +199,13 @@ protected:
 
 class OperTeletransporta : public Operacion {
 public:
+    int Load(const NodoMsb* nodo) override;
+    void Run() override;
+
     char bicho[32] = {};
     float pos[3] = {};
     char escenario[32] = {};
-    uint32_t hayEscenario = 0;
+    uint8_t hayEscenario = 0;
     uint32_t angulo = 0;
     uint8_t hayAngulo = 0;
     uint8_t hacerInvisible = 0;

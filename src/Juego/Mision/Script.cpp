@@ -124,7 +124,7 @@ int Variables::Serializa(int grabar, StreamGrabacion* s) {
         if (SerializaRefNombreListaW(grabar, v.posPredef, s)) return 1;
         if (SerializaRefBicho(grabar, v.bicho, s)) return 1;
         if (SerializaNombreFijo(grabar, v.miembro.nombre, s)) return 1;
-        s->SerializaInt32(grabar, v.miembro.tipo);
+        s->SerializaInt32(grabar, v.miembro.clase);
         if (!grabar) v.miembro.Resolve();
     }
     return s->HayError() ? 1 : 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Bicho;
 class GrupoScript;
 struct EventoInterludio;
 
@@ -43,6 +44,10 @@ struct ServiciosMision {
     virtual int32_t GetNumTrozosColeccion() { return -1; }
     // The viewer under the mouse forgets its cached pick when it shows that scenario.
     virtual void OlvidaSeleccionEscenario(int32_t) {}
+    // A named event for the current application state (a briefing or interlude being shown).
+    virtual void NotificaEvento(const char*) {}
+    // Open viewers whose camera follows the creature stop following it.
+    virtual void DejaDeSeguir(const Bicho*) {}
 };
 
 // The services in force: never null.

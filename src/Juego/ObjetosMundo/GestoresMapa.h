@@ -36,11 +36,15 @@ public:
     GrupoScript* GetGrupoN(int32_t indice) const;
     std::vector<GrupoScript*> grupos;
 };
-class GestorParticulas : public GestorMapaProvisional {};         // map particle emitters
-class GestorDestrozosLogicos : public GestorMapaProvisional {};   // logical destruction
-class GestorDestrozosGraficos : public GestorMapaProvisional {};  // graphic destruction
-class GestorParedesRompibles : public GestorMapaProvisional {};   // breakable wall lines
-class GestorEventosDestruccion : public GestorMapaProvisional {}; // destruction event scripts
+class GestorParticulas : public GestorMapaProvisional {};        // map particle emitters
+class GestorDestrozosLogicos : public GestorMapaProvisional {};  // logical destruction
+class GestorDestrozosGraficos : public GestorMapaProvisional {}; // graphic destruction
+class GestorParedesRompibles : public GestorMapaProvisional {};  // breakable wall lines
+// Destruction event scripts; Lanza fires the script of a key (none is read yet).
+class GestorEventosDestruccion : public GestorMapaProvisional {
+public:
+    void Lanza(int32_t) {}
+};
 // Per-scenario masks, noises and effects. Stand-in: every scenario's kind mask holds every kind and
 // its hearing flag is set, so the tests answer from the entity's own masks and senses.
 class Bicho;

@@ -117,7 +117,7 @@ TEST_F(PruebaInstancia, UnMiembroFueraDeJuegoMarcaLosFlagsDelGrupo) {
     is.Stop(&r);
     EXPECT_EQ(grupo.flagsEstado, 0u) << "a member in play leaves the group flags";
     Lanza(a, 0);
-    is.miembro->criatura = nullptr;
+    soldado.flagsEstado |= 0x01; // dead
     is.Stop(&r);
     EXPECT_EQ(grupo.flagsEstado, TODOS_MIEMBROS_MUERTOS | (1u << 12));
 }
@@ -297,7 +297,7 @@ TEST_F(PruebaInstancia, VariablesInternasYArgumentos) {
     EXPECT_EQ(v[0].entero, 250);
     EXPECT_EQ(v[1].texto, "nadie");
     EXPECT_EQ(v[2].tipo, TDS_MIEMBRO);
-    EXPECT_EQ(v[2].miembro.criatura, &soldado);
+    EXPECT_EQ(v[2].miembro.bicho, &soldado);
     EXPECT_EQ(v[3].entero, grupo.GetIndiceScript(s));
     EXPECT_EQ(v[4].entero, 3);
     EXPECT_EQ(is.indicePosRecontinuar, 5);
@@ -332,7 +332,7 @@ TEST_F(PruebaInstancia, SentenciasInmediatas) {
 
     ASSERT_EQ(grupo.peticiones.size(), 3u);
     EXPECT_EQ(grupo.peticiones[0].numScript, 4);
-    EXPECT_EQ(grupo.peticiones[0].miembro.criatura, &soldado);
+    EXPECT_EQ(grupo.peticiones[0].miembro.bicho, &soldado);
     EXPECT_EQ(grupo.peticiones[0].mantenerAnterior, 1);
     EXPECT_EQ(grupo.peticiones[1].numScript, grupo.GetIndiceScript(otro));
     EXPECT_EQ(grupo.peticiones[2].numScript, -1);
@@ -423,7 +423,7 @@ TEST_F(PruebaInstancia, GuardarYCargarConLlamadores) {
     EXPECT_EQ(otra.marcos[0].posRecontinuar, &puesto);
     EXPECT_EQ(otra.resultado->programaActual, anidado);
     EXPECT_EQ(otra.resultado->valorActual, 4);
-    EXPECT_EQ(otra.miembro->criatura, &soldado);
+    EXPECT_EQ(otra.miembro->bicho, &soldado);
     EXPECT_EQ(otra.variables->padre, &grupo.variables);
     const std::vector<uint8_t> otraVez = Guarda(otra);
     ASSERT_EQ(otraVez.size(), datos.size());

@@ -19,7 +19,7 @@ TEST_F(MundoPuerto, LaMisionDelPuertoLeeSusSeccionesYNoTerminaSola) {
     Mision* m = mundo.mision;
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(m->IsCargada()) << m->GetSeccionFallida();
-    EXPECT_EQ(m->GetFlags()->GetNumFlags(), 2u);
+    EXPECT_EQ(m->GetFlags()->GetNumFlags(), 3u);
     EXPECT_EQ(m->GetVariables()->GetIndice("PRIS_LIBERADOS"), 0);
     EXPECT_EQ(m->GetZonas()->FindZona("MUELLE"), 0);
     EXPECT_EQ(m->GetZonas()->FindZona("SALIDA"), 1);

@@ -36,7 +36,9 @@ TEST(Operaciones, SinCargarUnByteYCargadaRepiteElByte) {
         auto r = Lector({0});
         EXPECT_EQ(otra->Serializa(0, r.get()), 0);
         EXPECT_EQ(otra->valido, 0);
-        ASSERT_EQ(op->Load(nullptr), 0);
+        // A load sets the valid byte whether or not its keys were there.
+        op->Load(nullptr);
+        ASSERT_EQ(op->valido, 1);
         auto bytes = Graba(*op);
         ASSERT_GE(bytes.size(), 2u);
         EXPECT_EQ(bytes[0], 1);
@@ -123,13 +125,13 @@ TEST(Condiciones, CadaClaseGuardaCargaYGuardaIgual) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(Graba(*c), std::vector<uint8_t>{0});
         c->valido = 1;
-        c->valor2 = 77;
+        c->cuentaTrue = 77;
         c->resultado = 1;
         auto bytes = Graba(*c);
         std::unique_ptr<Condicion, Destruye<Condicion>> otra(RegistroCond::Create(nombre));
         auto r = Lector(bytes);
         ASSERT_EQ(otra->Serializa(0, r.get()), 0);
-        EXPECT_EQ(otra->valor2, 77);
+        EXPECT_EQ(otra->cuentaTrue, 77);
         EXPECT_EQ(Graba(*otra), bytes);
     }
 }
