@@ -22,6 +22,7 @@ class DatosEspecificos;
 class DescFachada;
 class Dummy;
 class Esfera;
+class EstadoInterfazUnidad;
 class EstadoLogico;
 class Habitaculo;
 class InteraccionBicho;
@@ -609,6 +610,22 @@ public:
     uint8_t noSeleccionable = 0;
     int32_t indiceVoz = -1;
     uint8_t fantasma = 0;
+    // The player unit's interface record while a unit is attached (not saved: the unit sets it).
+    EstadoInterfazUnidad* interfaz = nullptr;
+    // The action-in-progress byte that some user actions write.
+    uint8_t accionEnCurso = 0;
+    // Whether a patrol may detain the character, as the unit's record last said.
+    uint8_t detenible = 0;
+
+    // The flag words by the names the player unit and its actions use. Those the entity had are
+    // bound here to their saved words; the others follow flagsD in the saved flag block.
+    uint32_t& flagsJugador = flagsA;
+    uint32_t& flagsUso = flagsB;
+    uint32_t flagsExtra = 0;
+    uint32_t flagsVisibilidad = 0;
+    uint32_t flagsPersonaje = 0;
+    uint32_t flagsCautivo = 0;
+    uint32_t flagsEstado2 = 0;
 
 private:
     int SetPaso(Bicho*& campo, Bicho* paso, int flag);

@@ -29,25 +29,26 @@ std::vector<uint8_t> Graba(AccionUsuario& a) {
 TEST(AccionUsuario, Defectos) {
     struct Caso {
         const char* clase;
-        bool testA, testB, interrumpible;
+        bool cedeACarrera, sigueTrasTeleporte, interrumpible;
         int32_t codigo;
     };
-    const Caso casos[] = {{"AUGoTo", false, false, false, -1},
-                          {"AUDispararArma", false, true, false, -1},
-                          {"AUUsarVehiculo", false, false, false, -1},
+    const Caso casos[] = {{"AUGoTo", false, false, true, 0},
+                          {"AUDispararArma", false, true, true, 0},
+                          {"AUUsarVehiculo", false, false, true, 0},
                           {"AUCambiarPostura", true, true, true, 33},
                           {"AUUsarMuneco", false, false, false, 82}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);
         std::unique_ptr<AccionUsuario, Destruye> a(RegistroAU::Create(c.clase));
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->TestA(), c.testA);
-        EXPECT_EQ(a->TestB(), c.testB);
+        EXPECT_EQ(a->CedeACarrera(), c.cedeACarrera);
+        EXPECT_EQ(a->SigueTrasTeleporte(), c.sigueTrasTeleporte);
         EXPECT_EQ(a->IsInterrumpible(), c.interrumpible);
         EXPECT_EQ(a->GetCodigo(), c.codigo);
-        a->HookUsuarioA();
-        a->HookUsuarioB();
-        a->HookUsuarioC();
+        EXPECT_TRUE(a->IsActiva());
+        a->OnTeleporta();
+        a->PostCargaPartida();
+        a->PostInit();
     }
 }
 
@@ -61,12 +62,12 @@ TEST(AccionUsuario, FormasGuardadas) {
 
     AUCambiarPostura postura;
     EXPECT_EQ(Graba(postura), std::vector<uint8_t>{0});
-    postura.cargado = 1;
+    postura.cargada = 1;
     postura.bicho = &dueno;
-    postura.paso = 2;
+    postura.marcaPuesta = 1;
     postura.destino = 3;
     AUUsarMuneco usa;
-    usa.cargado = 1;
+    usa.cargada = 1;
     usa.bicho = &dueno;
     usa.muneco = &muneco;
     usa.posiciones[1].x = 5;
