@@ -131,6 +131,11 @@ public:
     void AddObjeto(Bicho* objeto);
     void AddObjetoLista(Bicho* objeto);
     void SetObjetoUnico(Bicho* objeto);
+    // Backpack orders. DaObjeto: to another container at its grid cell (53), or to another cell of
+    // the own backpack (receptor the character itself, 54). TiraObjeto: dropped on a free spot
+    // beside the character (55). 0 on success; the mission hears of an object that changed hands.
+    int DaObjeto(Bicho* objeto, Bicho* receptor, int32_t x, int32_t y);
+    int TiraObjeto(Bicho* objeto);
     void Cura(Bicho* b, bool grande);
     void CuraGrande(Bicho* b);
 

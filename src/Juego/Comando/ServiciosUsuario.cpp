@@ -11,6 +11,8 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
@@ -286,6 +288,33 @@ void ComporUsuario::AddObjetoLista(Bicho* objeto) {
 
 void ComporUsuario::SetObjetoUnico(Bicho* objeto) {
     if (!objetoUnico) objetoUnico = objeto;
+}
+
+namespace {
+
+void AvisaMision(Bicho* objeto, Bicho* b) {
+    if (!g_Mundo || !g_Mundo->mision) return;
+    g_Mundo->mision->OnInteraccion(objeto, b);
+    g_Mundo->mision->OnInteraccionReglas(objeto, b);
+}
+
+} // namespace
+
+int ComporUsuario::DaObjeto(Bicho* objeto, Bicho* receptor, int32_t x, int32_t y) {
+    if (!bicho || !objeto || !receptor || !bicho->contenido || !bicho->contenido->FindEntrada(objeto)) return 1;
+    if (receptor != bicho) {
+        if (bicho->TransfiereContenido(objeto, receptor, x, y)) return 1;
+        AvisaMision(objeto, receptor);
+        return 0;
+    }
+    return bicho->MueveEnCuadricula(objeto, x, y, 0);
+}
+
+int ComporUsuario::TiraObjeto(Bicho* objeto) {
+    if (!bicho || !objeto || !bicho->contenido || !bicho->contenido->FindEntrada(objeto)) return 1;
+    if (bicho->DropContenido(objeto)) return 1;
+    AvisaMision(objeto, bicho);
+    return 0;
 }
 
 void ComporUsuario::Cura(Bicho* b, bool grande) {

@@ -1,5 +1,6 @@
 // The player unit: its description, attachment, weight, interface record refresh, the user-action
 // base's hit mark and gestures, and the services' movement and healing rules.
+#include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"
@@ -9,6 +10,7 @@
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -475,4 +477,33 @@ TEST(ComporUsuario, BuscaTextoClave) {
         else
             EXPECT_EQ(n, nullptr);
     }
+}
+
+TEST_F(ComporUsuarioPrueba, OrdenesDeMochila) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    {
+        Portador a("COMANDO"), b("ESPIA");
+        Bicho objeto("OBJ"), ajeno("AJENO");
+        objeto.pesoGramos = 500;
+        RegistraBichos(mundo, {&a.bicho, &b.bicho, &objeto, &ajeno});
+        auto u = Unidad("[ ]");
+        ASSERT_EQ(a.bicho.SetComportamiento(u.get()), 0);
+        ASSERT_EQ(a.bicho.AddContenido(&objeto), 0);
+        EXPECT_EQ(u->peso, 500u);
+        // Only what the character holds.
+        EXPECT_EQ(u->DaObjeto(&ajeno, &b.bicho, -1, -1), 1);
+        EXPECT_EQ(u->TiraObjeto(&ajeno), 1);
+        EXPECT_EQ(u->DaObjeto(&objeto, nullptr, -1, -1), 1);
+        ASSERT_EQ(u->DaObjeto(&objeto, &b.bicho, -1, -1), 0);
+        EXPECT_EQ(a.bicho.contenido->FindEntrada(&objeto), nullptr);
+        EXPECT_NE(b.bicho.contenido->FindEntrada(&objeto), nullptr);
+        EXPECT_EQ(u->peso, 0u);
+        EXPECT_EQ(u->TiraObjeto(&objeto), 1);
+        a.bicho.compor = nullptr;
+        u->QuitaBicho();
+        VaciaBichos(mundo);
+    }
+    g_Mundo = anterior;
 }
