@@ -48,10 +48,11 @@ uint32_t CodigoEvento(const char* texto) {
 }
 
 ComporUsuario::~ComporUsuario() {
-    if (activo) {
-        LiberaComponentes();
-        Compor::Libera();
-    }
+    // The character may outlive its unit: it must not keep pointing at the record.
+    if (bicho && bicho->interfaz == &estadoInterfaz) bicho->interfaz = nullptr;
+    // Components a test installed on a unit never initialised go too.
+    LiberaComponentes();
+    Compor::Libera();
     acciones.Vacia();
     objetosTrampa.Vacia();
     aleatorio.Free();

@@ -29,9 +29,13 @@ struct DatosInicioUsuario {
     Bicho* escondite = nullptr;
 };
 
-// The parachute descent's record: stand-in until the parachute jump is built.
+// Stand-in for the parachute descent's record until the parachute jump is built: it keeps the
+// height it started from.
 struct Paracaidas {
+    void Inicia(float alturaInicial) { altura = alturaInicial, activo = 1; }
+    void Termina() { activo = 0; }
     float altura = 0;
+    uint8_t activo = 0;
 };
 
 class ComporUsuario : public Compor {
@@ -117,6 +121,12 @@ public:
     void SetDistrayendo(Bicho* soldado);
     void SetInterrogando(Bicho* b);
     void RecibeImpacto(const RegistroImpacto& impacto);
+    // The forced animation's blink: 6 steps of 4 ticks.
+    void IniciaParpadeo();
+    void ParaParpadeo();
+    // The parachute descent: 1 once started, 0 when its record could not be made.
+    int IniciaParacaidas();
+    void TerminaParacaidas();
     void Nada() {}
     void NadaB() {}
 
@@ -124,6 +134,14 @@ public:
     AccionUsuario* FindAccion(int32_t codigo) const;
     bool AddAccion(AccionUsuario* a);
     void QuitaAccion(AccionUsuario* a);
+    // Starts the action; it becomes the current one when it answers IsActiva.
+    void IniciaAccion(AccionUsuario* a, const Orden& o);
+    void IniciaAccionPorMensaje(AccionUsuario* a, int32_t codigo, intptr_t parametro);
+    // A new action of the class at that index of the user-action registry, attached and listed;
+    // null when none was made.
+    AccionUsuario* CreaAccionIndice(uint32_t indice);
+    // Message 214 to the syringe action (code 51).
+    void AvisaJeringuilla();
     void SetOrdenPendiente(const Orden& o) { ordenPendiente = o; }
     void SetOpcionModelo(uint8_t flag) { opcionModelo = flag; }
 

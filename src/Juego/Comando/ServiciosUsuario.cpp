@@ -14,9 +14,12 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
+
+#include <new>
 
 namespace {
 
@@ -273,6 +276,60 @@ void ComporUsuario::RecibeImpacto(const RegistroImpacto& impacto) {
         ordenPendiente = Orden{};
         if (bicho->contadores) bicho->contadores->ClearFlag();
     }
+}
+
+void ComporUsuario::IniciaParpadeo() {
+    parpadeoActivo = 1;
+    parpadeoPasos = 6;
+    parpadeoTicks = 4;
+}
+
+void ComporUsuario::ParaParpadeo() {
+    parpadeoActivo = 0;
+    parpadeoPasos = parpadeoTicks = 0;
+}
+
+int ComporUsuario::IniciaParacaidas() {
+    if (!paracaidas) paracaidas = new (std::nothrow) Paracaidas;
+    if (!paracaidas) return 0;
+    paracaidas->Inicia(45.0f);
+    paracaidasActivo = 1;
+    return 1;
+}
+
+void ComporUsuario::TerminaParacaidas() {
+    if (paracaidas) paracaidas->Termina();
+    paracaidasActivo = 0;
+    if (!bicho) return;
+    bicho->flagsEstado &= ~0x800000u;
+    bicho->flagsControl |= 0x1 | 0x10;
+}
+
+void ComporUsuario::IniciaAccion(AccionUsuario* a, const Orden& o) {
+    if (!a) return;
+    a->IniciaOrden(o);
+    accionActual = a->IsActiva() ? a : nullptr;
+}
+
+void ComporUsuario::IniciaAccionPorMensaje(AccionUsuario* a, int32_t codigo, intptr_t parametro) {
+    if (!a) return;
+    a->IniciaPorMensaje(codigo, parametro);
+    accionActual = a->IsActiva() ? a : nullptr;
+}
+
+AccionUsuario* ComporUsuario::CreaAccionIndice(uint32_t indice) {
+    const char* nombre = RegistroAU::GetNombre(indice);
+    AccionUsuario* a = nombre ? RegistroAU::Create(nombre) : nullptr;
+    if (!a) return nullptr;
+    if (a->Init(nullptr) || (bicho && a->SetBicho(bicho, this)) || !AddAccion(a)) {
+        RegistroAU::Destruye(a);
+        return nullptr;
+    }
+    return a;
+}
+
+void ComporUsuario::AvisaJeringuilla() {
+    if (AccionUsuario* a = FindAccion(51)) a->OnMensaje(214, 0);
 }
 
 void ComporUsuario::AddObjeto(Bicho* objeto) {

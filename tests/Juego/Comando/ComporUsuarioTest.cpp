@@ -15,6 +15,7 @@
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
+#include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +247,7 @@ TEST_F(ComporUsuarioPrueba, RefrescoDelEstadoInterfaz) {
 
     // A marked held item sets bit 9; an action's pick-up mask gives way without a backpack.
     auto v = Unidad("[ ]");
-    auto* accion = new AccionPrueba;
+    auto* accion = CreaObjeto<AccionPrueba>();
     accion->mascara = 0x3;
     ASSERT_TRUE(v->AddAccion(accion));
     Portador p("COMANDO");
@@ -310,7 +311,7 @@ TEST_F(ComporUsuarioPrueba, ListasDelRegistroSueltanLoQueDesaparece) {
 
 TEST_F(ComporUsuarioPrueba, BaseGestosYMarcaDeImpacto) {
     auto u = Unidad("[ ]");
-    auto* accion = new AccionPrueba;
+    auto* accion = CreaObjeto<AccionPrueba>();
     ASSERT_EQ(accion->Init(nullptr), 0);
     ASSERT_TRUE(u->AddAccion(accion));
     auto* muerte = new MuerteLenta;
@@ -506,4 +507,62 @@ TEST_F(ComporUsuarioPrueba, OrdenesDeMochila) {
         VaciaBichos(mundo);
     }
     g_Mundo = anterior;
+}
+
+namespace {
+
+// An action that refuses or takes the order it is started with.
+class AccionArranque : public AccionUsuario {
+public:
+    void IniciaOrden(const Orden& o) override { activa = o.valor != 0; }
+    bool IsActiva() override { return activa; }
+    bool activa = false;
+};
+
+} // namespace
+
+TEST_F(ComporUsuarioPrueba, AccionesArrancadasYCreadas) {
+    auto u = Unidad("[ ]");
+    Bicho b("COMANDO");
+    ASSERT_EQ(u->SetBicho(&b), 0);
+    auto* a = CreaObjeto<AccionArranque>();
+    ASSERT_TRUE(u->AddAccion(a));
+    Orden o;
+    o.valor = 1;
+    u->IniciaAccion(a, o);
+    EXPECT_EQ(u->accionActual, a);
+    // An action inactive right after its start never becomes current.
+    o.valor = 0;
+    u->IniciaAccion(a, o);
+    EXPECT_EQ(u->accionActual, nullptr);
+
+    AccionUsuario* creada = u->CreaAccionIndice(0);
+    ASSERT_NE(creada, nullptr);
+    EXPECT_STREQ(RegistroAU::GetNombreDe(creada), "AUAcuchillar");
+    EXPECT_EQ(creada->bicho, &b);
+    EXPECT_EQ(creada->compor, u.get());
+    EXPECT_EQ(u->acciones.GetUltimo(), creada);
+    EXPECT_EQ(u->CreaAccionIndice(RegistroAU::GetNumClases()), nullptr);
+    u->QuitaAccion(a);
+    EXPECT_EQ(u->acciones.GetNumElementos(), 1);
+
+    // The parachute's end makes the character selectable again.
+    b.flagsEstado |= 0x800000;
+    b.flagsControl = 0;
+    EXPECT_EQ(u->IniciaParacaidas(), 1);
+    EXPECT_EQ(u->paracaidasActivo, 1);
+    u->TerminaParacaidas();
+    EXPECT_EQ(u->paracaidasActivo, 0);
+    EXPECT_FALSE(b.flagsEstado & 0x800000);
+    EXPECT_EQ(b.flagsControl & 0x11, 0x11u);
+    u->QuitaBicho();
+}
+
+TEST(ComporUsuario, NombresDeLasPalabrasDeFlags) {
+    Bicho b("COMANDO");
+    // The unit's names are the entity's saved words, not copies.
+    EXPECT_EQ(&b.flagsJugador, &b.flagsA);
+    EXPECT_EQ(&b.flagsUso, &b.flagsB);
+    b.flagsJugador |= 0x80;
+    EXPECT_EQ(b.flagsA, 0x80u);
 }
