@@ -105,6 +105,12 @@ public:
     int32_t GetEstadoMovimiento() const;
     bool IsEsperandoMotor() const;
     float GetDistanciaA(const PosMundo* p) const;
+    // Free-path and near-and-visible tests with the unit's movement mode; limite2 is the squared
+    // distance the near test allows.
+    bool IsCaminoLibreBicho(const Bicho* otro) const;
+    bool IsCaminoLibrePos(const PosMundo& p) const;
+    bool TestCercaYVisible(const Bicho* otro, float limite2) const;
+    bool TestCercaYVisiblePos(const PosMundo& p, float limite2) const;
     void CambiarPostura(int32_t postura, Bicho* objeto);
     int32_t TestGestorPostura() const;
 
@@ -112,6 +118,9 @@ public:
     void StartAnim(int32_t id);
     void StopAnim();
     int32_t GetEstadoAnim() const;
+    // The character's dummy plays the animation at speed -1 / goes back to its own.
+    void SetAnimDummy(int32_t id);
+    void ResetAnimDummy();
 
     // Character state and interface.
     void SetAccionEnCurso(uint8_t v);

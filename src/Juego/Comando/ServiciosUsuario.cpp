@@ -11,6 +11,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -200,6 +201,23 @@ float ComporUsuario::GetDistanciaA(const PosMundo* p) const {
     return gestorMovimiento->GetDistanciaA(*p, 7, 0x4b);
 }
 
+bool ComporUsuario::IsCaminoLibreBicho(const Bicho* otro) const {
+    return bicho && otro && !IsCaminoBloqueadoBicho(bicho, otro, GetModoMovimiento());
+}
+
+bool ComporUsuario::IsCaminoLibrePos(const PosMundo& p) const {
+    const float punto[3] = {p.x, p.y, p.z};
+    return bicho && !IsCaminoBloqueadoPos(bicho, punto, GetModoMovimiento());
+}
+
+bool ComporUsuario::TestCercaYVisible(const Bicho* otro, float limite2) const {
+    return ::TestCercaYVisible(bicho, otro, GetModoMovimiento(), limite2);
+}
+
+bool ComporUsuario::TestCercaYVisiblePos(const PosMundo& p, float limite2) const {
+    return ::TestCercaYVisiblePos(bicho, p, GetModoMovimiento(), limite2);
+}
+
 void ComporUsuario::CambiarPostura(int32_t postura, Bicho* objeto) {
     if (gestorMovimiento) {
         GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::CAMBIA_POSTURA, PosMundo{}, false);
@@ -229,6 +247,14 @@ void ComporUsuario::StopAnim() {
 
 int32_t ComporUsuario::GetEstadoAnim() const {
     return reproductorAnim ? reproductorAnim->GetEstado() : ReproductorAnim::PARADA;
+}
+
+void ComporUsuario::SetAnimDummy(int32_t id) {
+    if (bicho && bicho->dummy) bicho->dummy->SetAnimacion(id, -1.0f);
+}
+
+void ComporUsuario::ResetAnimDummy() {
+    if (bicho && bicho->dummy) bicho->dummy->ResetAnimacion();
 }
 
 void ComporUsuario::SetAccionEnCurso(uint8_t v) {
