@@ -154,6 +154,104 @@ private:
     X(AUTocarFlauta)                                                                                                   \
     X(AUActuarSobre)
 
+// The action code of each class not built yet, as its class will answer GetCodigo.
+#define KSTV_AU_CODIGOS(X)                                                                                             \
+    X(AUAcuchillar, 2)                                                                                                 \
+    X(AUGoTo, 1)                                                                                                       \
+    X(AUDispararArma, 3)                                                                                               \
+    X(AUUsarVehiculo, 4)                                                                                               \
+    X(AUUsarTransfer, 5)                                                                                               \
+    X(AUCoger, 6)                                                                                                      \
+    X(AUManejarSenuelo, 8)                                                                                             \
+    X(AUPonerSenuelo, 9)                                                                                               \
+    X(AUEscalar, 10)                                                                                                   \
+    X(AUSoltarBicho, 11)                                                                                               \
+    X(AUDetenido, 12)                                                                                                  \
+    X(AUUsarEscala, 13)                                                                                                \
+    X(AULlevarMuerto, 14)                                                                                              \
+    X(AUNadar, 15)                                                                                                     \
+    X(AUDistraerAleman, 16)                                                                                            \
+    X(AUSaltarValla, 17)                                                                                               \
+    X(AUBucear, 18)                                                                                                    \
+    X(AUEncaramarse, 20)                                                                                               \
+    X(AUUsarArmaEstatica, 21)                                                                                          \
+    X(AUExaminar, 22)                                                                                                  \
+    X(AUIrPegaoAPared, 23)                                                                                             \
+    X(AUReparar, 25)                                                                                                   \
+    X(AULanzarGranada, 26)                                                                                             \
+    X(AUDetectarExplosivos, 27)                                                                                        \
+    X(AUMirarPorTransfer, 28)                                                                                          \
+    X(AUApuntarPorTransfer, 29)                                                                                        \
+    X(AUSaltarPorTransfer, 30)                                                                                         \
+    X(AUAbrirCajaFuerte, 31)                                                                                           \
+    X(AUTirarseDeCabeza, 32)                                                                                           \
+    X(AUUsarInteriorVehiculo, 34)                                                                                      \
+    X(AUUsarAsientoConductor, 35)                                                                                      \
+    X(AUUsarAsientoArtillero, 36)                                                                                      \
+    X(AUUsarEscotilla, 37)                                                                                             \
+    X(AUUsarBotiquin, 38)                                                                                              \
+    X(AUUsarTenazas, 39)                                                                                               \
+    X(AUUsarSoplete, 40)                                                                                               \
+    X(AULanzallamas, 41)                                                                                               \
+    X(AUDispararRifle, 42)                                                                                             \
+    X(AUBazooka, 43)                                                                                                   \
+    X(AUColarsePorTransfer, 44)                                                                                        \
+    X(AUPrismaticos, 45)                                                                                               \
+    X(AUSilbato, 46)                                                                                                   \
+    X(AUUsarAscensor, 47)                                                                                              \
+    X(AUManejarExplosivos, 48)                                                                                         \
+    X(AUForzarCerradura, 49)                                                                                           \
+    X(AURomperCuello, 50)                                                                                              \
+    X(AUUsarJeringuilla, 51)                                                                                           \
+    X(AUDesactivarMinaMarina, 52)                                                                                      \
+    X(AUEsconderse, 53)                                                                                                \
+    X(AUEnterrarse, 54)                                                                                                \
+    X(AUTreparPared, 55)                                                                                               \
+    X(AUAtontar, 56)                                                                                                   \
+    X(AUGolpearPared, 57)                                                                                              \
+    X(AUAbrirPuertaInterior, 58)                                                                                       \
+    X(AULanzarMolotov, 59)                                                                                             \
+    X(AUUsarRadio, 60)                                                                                                 \
+    X(AUTreparCable, 61)                                                                                               \
+    X(AUPegarseABicho, 62)                                                                                             \
+    X(AUEmpujar, 63)                                                                                                   \
+    X(AUComidaPerro, 64)                                                                                               \
+    X(AUUsarComidaPeces, 65)                                                                                           \
+    X(AUDispararArpon, 66)                                                                                             \
+    X(AULanzarTabaco, 67)                                                                                              \
+    X(AUTransportaObjeto, 68)                                                                                          \
+    X(AUUsarInterruptor, 69)                                                                                           \
+    X(AUDispararMetralleta, 70)                                                                                        \
+    X(AUSoltarEscalaEnrollable, 71)                                                                                    \
+    X(AUAmordazar, 72)                                                                                                 \
+    X(AUDispararRifleCorto, 73)                                                                                        \
+    X(AUPonerCepo, 74)                                                                                                 \
+    X(AUExcavarTrampaFoso, 75)                                                                                         \
+    X(AUTenderTrampaCable, 76)                                                                                         \
+    X(AUAsociarBombaATrampa, 77)                                                                                       \
+    X(AUPonerseTraje, 78)                                                                                              \
+    X(AULiberarChusma, 79)                                                                                             \
+    X(AUInterrogar, 80)                                                                                                \
+    X(AUDispararTirachinas, 81)                                                                                        \
+    X(AUApostarse, 83)                                                                                                 \
+    X(AUDerribarPuerta, 84)                                                                                            \
+    X(AULadrarDistraer, 85)                                                                                            \
+    X(AUInteractuar, 86)                                                                                               \
+    X(AUNarcotizar, 87)                                                                                                \
+    X(AUUsarBotella, 88)                                                                                               \
+    X(AUUsarTelefono, 89)                                                                                              \
+    X(AUSaltarParacaidas, 90)                                                                                          \
+    X(AULanzarCuchillo, 91)                                                                                            \
+    X(AUDeslumbrar, 92)                                                                                                \
+    X(AUUsarGarfio, 93)                                                                                                \
+    X(AUVolverDueno, 94)                                                                                               \
+    X(AULlevarTarvok, 96)                                                                                              \
+    X(AUTocarFlauta, 97)                                                                                               \
+    X(AUActuarSobre, 98)                                                                                               \
+    X(AUAbrirPuertaConLlave, 99)                                                                                       \
+    X(AUDesactivarDetonador, 100)
+
+template <class T> struct CodigoAU { static constexpr int32_t valor = 0; };
 template <class T> struct SigueTrasTeleporteAU { static constexpr bool valor = false; };
 #define KSTV_X(Clase, M) class Clase;
 KSTV_CLASES_AU(KSTV_X, KSTV_X)
@@ -162,11 +260,16 @@ KSTV_CLASES_AU(KSTV_X, KSTV_X)
     template <> struct SigueTrasTeleporteAU<Clase> { static constexpr bool valor = true; };
 KSTV_AU_SIGUE_TRAS_TELEPORTE(KSTV_X)
 #undef KSTV_X
+#define KSTV_X(Clase, Codigo)                                                                                          \
+    template <> struct CodigoAU<Clase> { static constexpr int32_t valor = Codigo; };
+KSTV_AU_CODIGOS(KSTV_X)
+#undef KSTV_X
 
 #define KSTV_PROVISIONAL_AU_P(Clase)                                                                                   \
     class Clase : public AccionUsuario {                                                                               \
     public:                                                                                                            \
         bool SigueTrasTeleporte() override { return SigueTrasTeleporteAU<Clase>::valor; }                              \
+        int32_t GetCodigo() override { return CodigoAU<Clase>::valor; }                                                \
     };
 #define KSTV_PROVISIONAL_AU_R(Clase)
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_AU_##M(Clase)

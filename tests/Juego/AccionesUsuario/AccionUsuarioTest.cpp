@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -32,9 +33,9 @@ TEST(AccionUsuario, Defectos) {
         bool cedeACarrera, sigueTrasTeleporte, interrumpible;
         int32_t codigo;
     };
-    const Caso casos[] = {{"AUGoTo", false, false, true, 0},
-                          {"AUDispararArma", false, true, true, 0},
-                          {"AUUsarVehiculo", false, false, true, 0},
+    const Caso casos[] = {{"AUGoTo", false, false, true, 1},
+                          {"AUDispararArma", false, true, true, 3},
+                          {"AUUsarVehiculo", false, false, true, 4},
                           {"AUCambiarPostura", true, true, true, 33},
                           {"AUUsarMuneco", false, false, false, 82}};
     for (const Caso& c : casos) {
@@ -50,6 +51,21 @@ TEST(AccionUsuario, Defectos) {
         a->PostCargaPartida();
         a->PostInit();
     }
+}
+
+TEST(AccionUsuario, CadaClaseTieneSuCodigo) {
+    std::set<int32_t> codigos;
+    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++) {
+        std::unique_ptr<AccionUsuario, Destruye> a(RegistroAU::Create(RegistroAU::GetNombre(i)));
+        ASSERT_NE(a, nullptr);
+        const int32_t c = a->GetCodigo();
+        SCOPED_TRACE(RegistroAU::GetNombre(i));
+        EXPECT_GE(c, 1);
+        EXPECT_LE(c, 100);
+        EXPECT_TRUE(c != 7 && c != 19 && c != 24 && c != 95);
+        EXPECT_TRUE(codigos.insert(c).second);
+    }
+    EXPECT_EQ(codigos.size(), 96u);
 }
 
 TEST(AccionUsuario, FormasGuardadas) {

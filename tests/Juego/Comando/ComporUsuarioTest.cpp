@@ -130,6 +130,7 @@ TEST_F(ComporUsuarioPrueba, AccionesPorNombreDeClase) {
     auto tres = Unidad("[ .ACCIONES ( ( AUGoTo [ ] ) ( AUCambiarPostura [ ] ) ( AUGoTo [ ] ) ) ]", &r);
     ASSERT_EQ(r, 0);
     EXPECT_EQ(Clases(*tres), (std::vector<std::string>{"AUGoTo", "AUCambiarPostura", "AUGoTo"}));
+    EXPECT_EQ(tres->FindAccion(1), tres->acciones.GetPrimero());
     EXPECT_NE(tres->acciones.GetPrimero(), tres->acciones.GetUltimo());
 }
 
