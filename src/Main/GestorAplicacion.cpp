@@ -9,6 +9,7 @@
 #include "Menus/Perfiles.h"
 #include "Pantalla/AccionesInterfaz/GestorCursores.h"
 #include "Pantalla/Interfaz/GestorIntendencia.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -347,6 +348,11 @@ void GestorAplicacion::PideManual(const char* pagina) {
     if (!g_VentanaManual) return;
     g_VentanaManual->SetPaginaPorNombre(pagina);
     PideManual();
+}
+
+void GestorAplicacion::SelectBicho(Bicho* b, int32_t tipoSeleccion) {
+    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
+        g_SupraInterfaz->gestorInterfaz->SelectBicho(b, tipoSeleccion);
 }
 
 void GestorAplicacion::PideImagenEspecial(const char* fichero) {

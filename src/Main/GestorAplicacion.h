@@ -209,6 +209,7 @@ public:
 
     // Other.
     void NotificaEvento(const char* texto) override;
+    void SelectBicho(Bicho* b, int32_t tipoSeleccion) override;
     void EnviaEstado(int32_t valor);
     bool ConsumeTick() override;
     void SetPresupuestoTicks(bool activo, int32_t ticks) {

@@ -85,7 +85,8 @@ std::string PilasObjetosDemo() {
 
 std::string TextoBichosDemo() {
     return "(\n"
-           "  # A squad member who may drive lorries and jeeps and ride, and leaves footprints.\n"
+           "  # A squad member who may drive lorries and jeeps and ride, and leaves footprints; the player\n"
+           "  # commands it through its player unit and the unit's actions.\n"
            "  [ .TOKEN COMANDO .LISTAS ( SELE VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 120 240 0 ) ] .ANGULO 90 "
            ".BANDO ALIADO\n"
            "    .PUEDE_CONDUCIR ( CAMION WILLIS MONTA ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
@@ -93,6 +94,11 @@ std::string TextoBichosDemo() {
            "    .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )\n"
            "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
            "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n"
+           "    .COMPORTAMIENTO ( ComporUsuario [ .ACCIONES ( ( AUGoTo [ ] ) ( AUCambiarPostura [ ] ) )\n"
+           "      .ACCIONES2 ( ( AUUsarMuneco [ ] ) ) .EVENTO_AL_INTERACTUAR \"\" .EVENTO_PARA_HACERME_MANEJABLE \"\"\n"
+           "      .EVENTO_ACTIVA_RATA \"\" .EVENTO_LANZA_PARACAIDAS_LLEGADA_SUELO \"\" .GESTOR_MOVIMIENTO [ ]\n"
+           "      .EMPIEZA_TORTURADO 0 .EMPIEZA_ATADO 0 .EMPIEZA_NO_SELECCIONADO 0 .EMPIEZA_INTERACTUABLE 0\n"
+           "      .VESTIDO_AL_INICIO 0 .SALTA_VALLAS 1 .SALTA_ACANTILADOS 0 .ESCONDITEINICIAL \"\" .DUENO \"\" ] )\n"
            "    .COLORPUNTOLIBRETA ALIADO ]\n"
            "  # A soldier on foot.\n"
            "  [ .TOKEN SOLDADO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 400 260 0 ) ] .ANGULO 180 .BANDO "

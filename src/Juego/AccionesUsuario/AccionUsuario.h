@@ -9,50 +9,103 @@
 #include <cstdint>
 
 class Bicho;
-class Compor;
+class ComporUsuario;
+class EstadoInterfazUnidad;
+class NodoMsb;
 class StreamGrabacion;
+struct Orden;
 
+// Reasons handed to Terminar.
+enum : int32_t {
+    TERMINA_MUERTE = 0,    // hit with no life left
+    TERMINA_ORDEN = 1,     // a new order replaces the action
+    TERMINA_TELEPORTE = 2, // the character is placed elsewhere (order type 26)
+    TERMINA_ORDEN_ALT = 3, // a new order of value 1 replaces it
+    TERMINA_PROPIA = 4,    // the action ends itself, or a message-started action replaces it
+};
+
+// The base of the user actions. The unit creates one object per class its description names,
+// starts it by order or message, runs it while IsActiva answers true and ends it with Terminar.
 class AccionUsuario {
 public:
     AccionUsuario() = default;
     AccionUsuario(const AccionUsuario&) = delete;
     AccionUsuario& operator=(const AccionUsuario&) = delete;
-    virtual ~AccionUsuario() { ResetBase(); }
+    virtual ~AccionUsuario() { ReleaseB(); }
 
-    virtual bool TestA() { return false; }
-    virtual bool TestB() { return false; }
-    virtual void HookUsuarioA() {}
-    virtual void HookUsuarioB() {}
-    virtual void HookUsuarioC() {}
-    virtual bool IsInterrumpible() { return false; }
-    // The action's code; -1 for none.
-    virtual int32_t GetCodigo() { return -1; }
-    // The loaded byte and, when set, the owner, the step, the value and the flag. 0 on success.
+    virtual void Release() { ReleaseB(); }
+    // Loaded, without owner; 0. Subclasses read their animation ids and settings.
+    virtual int Init(NodoMsb* definicion);
+    // 1 (and no owner) when either is null.
+    virtual int SetBicho(Bicho* b, ComporUsuario* c);
+    virtual int ClearBicho() {
+        ClearBichoB();
+        return 0;
+    }
+    virtual int Update() {
+        LimpiaMarca();
+        return 0;
+    }
+    // Whether the action took the order.
+    virtual bool OnEvento(const Orden&) { return false; }
+    // Message 5, an impact (parametro: a RegistroImpacto for the call): ends the action with reason
+    // 0 when no life would be left, applies it through the unit and raises the hit mark; true.
+    // Any other message: false.
+    virtual bool OnMensaje(int32_t codigo, intptr_t parametro);
+    virtual void IniciaOrden(const Orden&) {}
+    virtual void IniciaPorMensaje(int32_t, intptr_t) {}
+    virtual void Terminar(int32_t) {}
+    virtual bool IsActiva() { return true; }
+    virtual bool IsInterrumpible() { return true; }
+    // A run order ends this non-interruptible action.
+    virtual bool CedeACarrera() { return false; }
+    // The action keeps running when the character is placed elsewhere.
+    virtual bool SigueTrasTeleporte() { return false; }
+    virtual void OnTeleporta() {}
+    virtual void MarcaObjetivo(Bicho* b, int32_t tipoSeleccion);
+    virtual int32_t GetCodigo() { return 0; }
+    // Hands a pending portrait gesture to the record, once.
+    virtual void AplicaRepresentacion(EstadoInterfazUnidad& e);
+    // SerializaDatos; a load then takes the unit from the argument.
+    virtual int Serializa(int grabar, StreamGrabacion* s, ComporUsuario* c);
+    virtual void PostCargaPartida() {}
+    virtual void PostInit() {}
+    // The loaded byte and, when set, the owner, the mark, the gesture and its pending byte.
     virtual int SerializaDatos(int grabar, StreamGrabacion* s);
+    // Lowers this action's hit mark once the unit's hit is over (state 2).
+    virtual void LimpiaMarca();
 
-    // Clears the shared fields.
-    void ResetBase();
+    void ReleaseB();
+    void ClearDatos();
+    void ClearBichoB();
+    // The character (when given) goes to the interface's selection while the death component has
+    // nothing new; the portrait gesture 2 (accepted) or 5 (refused) waits for the record.
+    void MarcaOrdenAceptada(Bicho* b, int32_t tipoSeleccion);
+    void MarcaOrdenRechazada(Bicho* b, int32_t tipoSeleccion);
 
-    uint8_t cargado = 0;
+    uint8_t cargada = 0;
     Bicho* bicho = nullptr;
-    Compor* comporUsuario = nullptr; // not saved
-    uint8_t paso = 0;
-    int32_t valor = 0;
-    uint8_t flag = 0;
+    ComporUsuario* compor = nullptr; // not saved
+    uint8_t marcaPuesta = 0;
+    int32_t gestoRetrato = 0;
+    uint8_t gestoPendiente = 0;
 
 protected:
     // The shared part of the saved form; false on failure (owner and loaded byte then cleared).
     bool SerializaBase(int grabar, StreamGrabacion* s);
+
+private:
+    void MarcaOrden(Bicho* b, int32_t tipoSeleccion, int32_t gesto);
 };
 
 class AUCambiarPostura : public AccionUsuario {
 public:
     ~AUCambiarPostura() override {
-        if (cargado) postura = destino = 0;
+        if (cargada) postura = destino = 0;
     }
     bool IsInterrumpible() override { return true; }
-    bool TestA() override { return true; }
-    bool TestB() override { return true; }
+    bool CedeACarrera() override { return true; }
+    bool SigueTrasTeleporte() override { return true; }
     int32_t GetCodigo() override { return 33; }
     int SerializaDatos(int grabar, StreamGrabacion* s) override;
 
@@ -63,7 +116,7 @@ public:
 class AUUsarMuneco : public AccionUsuario {
 public:
     ~AUUsarMuneco() override {
-        if (cargado) LimpiaPropios();
+        if (cargada) LimpiaPropios();
     }
     bool IsInterrumpible() override { return false; }
     int32_t GetCodigo() override { return 82; }
@@ -79,9 +132,9 @@ private:
     void LimpiaPropios();
 };
 
-// Stand-ins. Those of the list below answer TestB true as their classes will; the others keep the
-// base's answers until built (some answer TestB from their own state then).
-#define KSTV_AU_TESTB_VERDADERO(X)                                                                                     \
+// Stand-ins. Those of the list below keep running when the character is placed elsewhere, as their
+// classes will; the others keep the base's answers until built.
+#define KSTV_AU_SIGUE_TRAS_TELEPORTE(X)                                                                                \
     X(AUDispararArma)                                                                                                  \
     X(AUManejarSenuelo)                                                                                                \
     X(AULlevarMuerto)                                                                                                  \
@@ -101,19 +154,122 @@ private:
     X(AUTocarFlauta)                                                                                                   \
     X(AUActuarSobre)
 
-template <class T> struct TestBVerdadero { static constexpr bool valor = false; };
+// The action code of each class not built yet, as its class will answer GetCodigo.
+#define KSTV_AU_CODIGOS(X)                                                                                             \
+    X(AUAcuchillar, 2)                                                                                                 \
+    X(AUGoTo, 1)                                                                                                       \
+    X(AUDispararArma, 3)                                                                                               \
+    X(AUUsarVehiculo, 4)                                                                                               \
+    X(AUUsarTransfer, 5)                                                                                               \
+    X(AUCoger, 6)                                                                                                      \
+    X(AUManejarSenuelo, 8)                                                                                             \
+    X(AUPonerSenuelo, 9)                                                                                               \
+    X(AUEscalar, 10)                                                                                                   \
+    X(AUSoltarBicho, 11)                                                                                               \
+    X(AUDetenido, 12)                                                                                                  \
+    X(AUUsarEscala, 13)                                                                                                \
+    X(AULlevarMuerto, 14)                                                                                              \
+    X(AUNadar, 15)                                                                                                     \
+    X(AUDistraerAleman, 16)                                                                                            \
+    X(AUSaltarValla, 17)                                                                                               \
+    X(AUBucear, 18)                                                                                                    \
+    X(AUEncaramarse, 20)                                                                                               \
+    X(AUUsarArmaEstatica, 21)                                                                                          \
+    X(AUExaminar, 22)                                                                                                  \
+    X(AUIrPegaoAPared, 23)                                                                                             \
+    X(AUReparar, 25)                                                                                                   \
+    X(AULanzarGranada, 26)                                                                                             \
+    X(AUDetectarExplosivos, 27)                                                                                        \
+    X(AUMirarPorTransfer, 28)                                                                                          \
+    X(AUApuntarPorTransfer, 29)                                                                                        \
+    X(AUSaltarPorTransfer, 30)                                                                                         \
+    X(AUAbrirCajaFuerte, 31)                                                                                           \
+    X(AUTirarseDeCabeza, 32)                                                                                           \
+    X(AUUsarInteriorVehiculo, 34)                                                                                      \
+    X(AUUsarAsientoConductor, 35)                                                                                      \
+    X(AUUsarAsientoArtillero, 36)                                                                                      \
+    X(AUUsarEscotilla, 37)                                                                                             \
+    X(AUUsarBotiquin, 38)                                                                                              \
+    X(AUUsarTenazas, 39)                                                                                               \
+    X(AUUsarSoplete, 40)                                                                                               \
+    X(AULanzallamas, 41)                                                                                               \
+    X(AUDispararRifle, 42)                                                                                             \
+    X(AUBazooka, 43)                                                                                                   \
+    X(AUColarsePorTransfer, 44)                                                                                        \
+    X(AUPrismaticos, 45)                                                                                               \
+    X(AUSilbato, 46)                                                                                                   \
+    X(AUUsarAscensor, 47)                                                                                              \
+    X(AUManejarExplosivos, 48)                                                                                         \
+    X(AUForzarCerradura, 49)                                                                                           \
+    X(AURomperCuello, 50)                                                                                              \
+    X(AUUsarJeringuilla, 51)                                                                                           \
+    X(AUDesactivarMinaMarina, 52)                                                                                      \
+    X(AUEsconderse, 53)                                                                                                \
+    X(AUEnterrarse, 54)                                                                                                \
+    X(AUTreparPared, 55)                                                                                               \
+    X(AUAtontar, 56)                                                                                                   \
+    X(AUGolpearPared, 57)                                                                                              \
+    X(AUAbrirPuertaInterior, 58)                                                                                       \
+    X(AULanzarMolotov, 59)                                                                                             \
+    X(AUUsarRadio, 60)                                                                                                 \
+    X(AUTreparCable, 61)                                                                                               \
+    X(AUPegarseABicho, 62)                                                                                             \
+    X(AUEmpujar, 63)                                                                                                   \
+    X(AUComidaPerro, 64)                                                                                               \
+    X(AUUsarComidaPeces, 65)                                                                                           \
+    X(AUDispararArpon, 66)                                                                                             \
+    X(AULanzarTabaco, 67)                                                                                              \
+    X(AUTransportaObjeto, 68)                                                                                          \
+    X(AUUsarInterruptor, 69)                                                                                           \
+    X(AUDispararMetralleta, 70)                                                                                        \
+    X(AUSoltarEscalaEnrollable, 71)                                                                                    \
+    X(AUAmordazar, 72)                                                                                                 \
+    X(AUDispararRifleCorto, 73)                                                                                        \
+    X(AUPonerCepo, 74)                                                                                                 \
+    X(AUExcavarTrampaFoso, 75)                                                                                         \
+    X(AUTenderTrampaCable, 76)                                                                                         \
+    X(AUAsociarBombaATrampa, 77)                                                                                       \
+    X(AUPonerseTraje, 78)                                                                                              \
+    X(AULiberarChusma, 79)                                                                                             \
+    X(AUInterrogar, 80)                                                                                                \
+    X(AUDispararTirachinas, 81)                                                                                        \
+    X(AUApostarse, 83)                                                                                                 \
+    X(AUDerribarPuerta, 84)                                                                                            \
+    X(AULadrarDistraer, 85)                                                                                            \
+    X(AUInteractuar, 86)                                                                                               \
+    X(AUNarcotizar, 87)                                                                                                \
+    X(AUUsarBotella, 88)                                                                                               \
+    X(AUUsarTelefono, 89)                                                                                              \
+    X(AUSaltarParacaidas, 90)                                                                                          \
+    X(AULanzarCuchillo, 91)                                                                                            \
+    X(AUDeslumbrar, 92)                                                                                                \
+    X(AUUsarGarfio, 93)                                                                                                \
+    X(AUVolverDueno, 94)                                                                                               \
+    X(AULlevarTarvok, 96)                                                                                              \
+    X(AUTocarFlauta, 97)                                                                                               \
+    X(AUActuarSobre, 98)                                                                                               \
+    X(AUAbrirPuertaConLlave, 99)                                                                                       \
+    X(AUDesactivarDetonador, 100)
+
+template <class T> struct CodigoAU { static constexpr int32_t valor = 0; };
+template <class T> struct SigueTrasTeleporteAU { static constexpr bool valor = false; };
 #define KSTV_X(Clase, M) class Clase;
 KSTV_CLASES_AU(KSTV_X, KSTV_X)
 #undef KSTV_X
 #define KSTV_X(Clase)                                                                                                  \
-    template <> struct TestBVerdadero<Clase> { static constexpr bool valor = true; };
-KSTV_AU_TESTB_VERDADERO(KSTV_X)
+    template <> struct SigueTrasTeleporteAU<Clase> { static constexpr bool valor = true; };
+KSTV_AU_SIGUE_TRAS_TELEPORTE(KSTV_X)
+#undef KSTV_X
+#define KSTV_X(Clase, Codigo)                                                                                          \
+    template <> struct CodigoAU<Clase> { static constexpr int32_t valor = Codigo; };
+KSTV_AU_CODIGOS(KSTV_X)
 #undef KSTV_X
 
 #define KSTV_PROVISIONAL_AU_P(Clase)                                                                                   \
     class Clase : public AccionUsuario {                                                                               \
     public:                                                                                                            \
-        bool TestB() override { return TestBVerdadero<Clase>::valor || AccionUsuario::TestB(); }                       \
+        bool SigueTrasTeleporte() override { return SigueTrasTeleporteAU<Clase>::valor; }                              \
+        int32_t GetCodigo() override { return CodigoAU<Clase>::valor; }                                                \
     };
 #define KSTV_PROVISIONAL_AU_R(Clase)
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_AU_##M(Clase)

@@ -22,6 +22,7 @@ class DatosEspecificos;
 class DescFachada;
 class Dummy;
 class Esfera;
+class EstadoInterfazUnidad;
 class EstadoLogico;
 class Habitaculo;
 class InteraccionBicho;
@@ -614,6 +615,19 @@ public:
     uint32_t flagsPercepcion = 0;
     uint32_t flagsPercepcion2 = 0;
     uint32_t prioridadBicho = 0;
+    // The player unit's interface record while a unit is attached (not saved: the unit sets it).
+    EstadoInterfazUnidad* interfaz = nullptr;
+    // The action-in-progress byte that some user actions write.
+    uint8_t accionEnCurso = 0;
+    // Whether a patrol may detain the character, as the unit's record last said.
+    uint8_t detenible = 0;
+
+    // Flag words the player unit and its actions use besides flagsA..flagsD; saved after flagsD.
+    uint32_t flagsExtra = 0;
+    uint32_t flagsVisibilidad = 0;
+    uint32_t flagsPersonaje = 0;
+    uint32_t flagsCautivo = 0;
+    uint32_t flagsEstado2 = 0;
 
 private:
     int SetPaso(Bicho*& campo, Bicho* paso, int flag);

@@ -332,7 +332,8 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
         s->SerializaUint16(g, listasMundo);
         s->SerializaUint16(g, marcasMundo);
         for (uint32_t* f : {&flagsA, &flagsB, &valorE, &flagsFlash, &flagsEstado, &flagsZona, &flagsSeleccion,
-                            &permisosConduccion, &flagsC, &flagsControl, &flagsControl2, &flagsD})
+                            &permisosConduccion, &flagsC, &flagsControl, &flagsControl2, &flagsD, &flagsExtra,
+                            &flagsVisibilidad, &flagsPersonaje, &flagsCautivo, &flagsEstado2})
             s->SerializaUint32(g, *f);
         s->SerializaInt32(g, tipoTraza);
         s->SerializaInt32(g, valorTraza);

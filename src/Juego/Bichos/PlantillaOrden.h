@@ -45,3 +45,17 @@ public:
 
 // The row of a kind 0..24.
 const DatosOrden& GetFilaPlantillaOrden(int32_t tipo);
+
+class Bicho;
+class PoligonoSuelo;
+
+// What an impact hands its receiver (event and message 5): the attacker, a second character, the
+// template with its kind and damage, and where the attacker stood. It lives for the call only:
+// a receiver that keeps it copies it.
+struct RegistroImpacto {
+    Bicho* atacante = nullptr;
+    Bicho* segundo = nullptr;
+    const PlantillaOrden* plantilla = nullptr;
+    float pos[3] = {};
+    PoligonoSuelo* poligono = nullptr;
+};

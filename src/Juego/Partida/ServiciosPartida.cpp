@@ -8,3 +8,7 @@ ServiciosPartida* g_ServiciosPartida = nullptr;
 void SetServiciosPartida(ServiciosPartida* servicios) { g_ServiciosPartida = servicios; }
 
 ServiciosPartida* GetServiciosPartida() { return g_ServiciosPartida; }
+
+void SelectBichoInterfaz(Bicho* b, int32_t tipoSeleccion) {
+    if (ServiciosPartida* s = GetServiciosPartida()) s->SelectBicho(b, tipoSeleccion);
+}

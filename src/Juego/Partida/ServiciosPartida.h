@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class Bicho;
+
 // What a progress report is about.
 enum TipoProgreso : int32_t {
     PROGRESO_MISION = 0,
@@ -22,9 +24,15 @@ struct ServiciosPartida {
     virtual void GrabaPerfil() = 0;
     // Progress of a load or a save: the kind (TipoProgreso), its step and the step's per cent.
     virtual void Progreso(int32_t tipo, int32_t paso, int32_t porcentaje) = 0;
+    // The in-game interface selects the player character into the group of that selection kind
+    // (GestorInterfaz::SelectBicho); the simulation ignores the answer.
+    virtual void SelectBicho(Bicho*, int32_t) {}
     virtual ~ServiciosPartida() = default;
 };
 
 // Null until the application starts, and after it ends: the requests are then dropped.
 void SetServiciosPartida(ServiciosPartida* servicios);
 ServiciosPartida* GetServiciosPartida();
+
+// GestorInterfaz::SelectBicho through the services; nothing without them.
+void SelectBichoInterfaz(Bicho* b, int32_t tipoSeleccion);

@@ -126,7 +126,7 @@
 // RegistroCompor (147)
 #define KSTV_CLASES_COMPOR(X, N)                                                                                       \
     X(ComporConductorRailes, P)                                                                                        \
-    X(ComporUsuario, P)                                                                                                \
+    X(ComporUsuario, R)                                                                                                \
     X(ComporCamion, P)                                                                                                 \
     X(ComporWillis, P)                                                                                                 \
     X(ComporTanque, P)                                                                                                 \

@@ -9,6 +9,7 @@
 #include "Juego/Animacion/Animadores.h"
 #include "Juego/Animacion/FiltroModelo3d.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporesProvisionales.h"
 #include "Juego/Mision/Condicion.h"
 #include "Juego/Mision/Operacion.h"

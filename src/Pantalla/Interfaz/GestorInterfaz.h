@@ -55,6 +55,14 @@ public:
     int32_t GetCursor() const { return cursor; }
     bool IsActivo() const { return activo; }
     int32_t GetModo() const { return modo; }
+    // A player character into the selection group of that kind: kept as asked until the selection
+    // groups are built.
+    void SelectBicho(Bicho* b, int32_t tipoSeleccion) {
+        bichoSeleccionado = b;
+        tipoSeleccionado = tipoSeleccion;
+    }
+    Bicho* bichoSeleccionado = nullptr;
+    int32_t tipoSeleccionado = 0;
     // The viewers' hover is forgotten when the pointer leaves them.
     void OlvidaHover() { ++hoversOlvidados; }
     std::vector<PaqueteRaton> movimientos, clics;

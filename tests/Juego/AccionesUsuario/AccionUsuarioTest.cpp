@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -29,26 +30,42 @@ std::vector<uint8_t> Graba(AccionUsuario& a) {
 TEST(AccionUsuario, Defectos) {
     struct Caso {
         const char* clase;
-        bool testA, testB, interrumpible;
+        bool cedeACarrera, sigueTrasTeleporte, interrumpible;
         int32_t codigo;
     };
-    const Caso casos[] = {{"AUGoTo", false, false, false, -1},
-                          {"AUDispararArma", false, true, false, -1},
-                          {"AUUsarVehiculo", false, false, false, -1},
+    const Caso casos[] = {{"AUGoTo", false, false, true, 1},
+                          {"AUDispararArma", false, true, true, 3},
+                          {"AUUsarVehiculo", false, false, true, 4},
                           {"AUCambiarPostura", true, true, true, 33},
                           {"AUUsarMuneco", false, false, false, 82}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);
         std::unique_ptr<AccionUsuario, Destruye> a(RegistroAU::Create(c.clase));
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->TestA(), c.testA);
-        EXPECT_EQ(a->TestB(), c.testB);
+        EXPECT_EQ(a->CedeACarrera(), c.cedeACarrera);
+        EXPECT_EQ(a->SigueTrasTeleporte(), c.sigueTrasTeleporte);
         EXPECT_EQ(a->IsInterrumpible(), c.interrumpible);
         EXPECT_EQ(a->GetCodigo(), c.codigo);
-        a->HookUsuarioA();
-        a->HookUsuarioB();
-        a->HookUsuarioC();
+        EXPECT_TRUE(a->IsActiva());
+        a->OnTeleporta();
+        a->PostCargaPartida();
+        a->PostInit();
     }
+}
+
+TEST(AccionUsuario, CadaClaseTieneSuCodigo) {
+    std::set<int32_t> codigos;
+    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++) {
+        std::unique_ptr<AccionUsuario, Destruye> a(RegistroAU::Create(RegistroAU::GetNombre(i)));
+        ASSERT_NE(a, nullptr);
+        const int32_t c = a->GetCodigo();
+        SCOPED_TRACE(RegistroAU::GetNombre(i));
+        EXPECT_GE(c, 1);
+        EXPECT_LE(c, 100);
+        EXPECT_TRUE(c != 7 && c != 19 && c != 24 && c != 95);
+        EXPECT_TRUE(codigos.insert(c).second);
+    }
+    EXPECT_EQ(codigos.size(), 96u);
 }
 
 TEST(AccionUsuario, FormasGuardadas) {
@@ -61,12 +78,12 @@ TEST(AccionUsuario, FormasGuardadas) {
 
     AUCambiarPostura postura;
     EXPECT_EQ(Graba(postura), std::vector<uint8_t>{0});
-    postura.cargado = 1;
+    postura.cargada = 1;
     postura.bicho = &dueno;
-    postura.paso = 2;
+    postura.marcaPuesta = 1;
     postura.destino = 3;
     AUUsarMuneco usa;
-    usa.cargado = 1;
+    usa.cargada = 1;
     usa.bicho = &dueno;
     usa.muneco = &muneco;
     usa.posiciones[1].x = 5;

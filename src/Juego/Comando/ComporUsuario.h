@@ -1,0 +1,228 @@
+// The player unit: the behaviour of every character the player commands. It owns the character's
+// user actions and components (movement manager, death, animation player, weapon in hand, script
+// executor), keeps its condition and rebuilds the record the in-game interface reads. The small
+// operations the actions call (movement, animation, items, healing) are its services.
+#pragma once
+
+#include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/Ordenes/Orden.h"
+#include "utils/Aleatorio.h"
+#include "utils/ListaEnlazada.h"
+
+#include <cstdint>
+
+class AccionUsuario;
+class ArmaEnMano;
+class EjecutorScript;
+class GestorMovimiento;
+class Muerte;
+class ReproductorAnim;
+struct RegistroImpacto;
+
+// What the description names for the start: the controlling character, the initial hiding place
+// and the character found for it.
+struct DatosInicioUsuario {
+    char dueno[32] = {};
+    char esconditeInicial[32] = {};
+    Bicho* escondite = nullptr;
+};
+
+// Stand-in for the parachute descent's record until the parachute jump is built: it keeps the
+// height it started from.
+struct Paracaidas {
+    void Inicia(float alturaInicial) { altura = alturaInicial, activo = 1; }
+    void Termina() { activo = 0; }
+    float altura = 0;
+    uint8_t activo = 0;
+};
+
+class ComporUsuario : public Compor {
+public:
+    // Class names and text keys are cut to these sizes, terminator included.
+    static constexpr int32_t kLargoClase = 40;
+    static constexpr int32_t kLargoNombre = 32;
+    static constexpr int32_t kCodigoApostarse = 83;
+    // The dog, which enemies never detect.
+    static constexpr int32_t kIndicePerro = 9;
+
+    ComporUsuario() { ClearCampos(); }
+    ~ComporUsuario() override;
+
+    void Libera() override;
+    int Init(NodoMsb* parametros) override;
+    int SetBicho(Bicho* dueno) override;
+    void QuitaBicho() override;
+    void PostCargaPartida() override;
+    void PostInit() override;
+    void OnTeleporta() override;
+    void AddPeso(int32_t gramos) override;
+    void RemovePeso(int32_t gramos) override;
+
+    // Every field to its reset value (nothing is freed).
+    void ClearCampos();
+    // Deletes the actions and every component, the start and parachute records.
+    void LiberaComponentes();
+    // The per-tick rebuild of the interface record.
+    void ActualizaEstadoInterfaz();
+
+    // Components, for the actions and tests.
+    GestorMovimiento* GetGestorMovimiento() const { return gestorMovimiento; }
+    Muerte* GetMuerte() const { return muerte; }
+    ReproductorAnim* GetReproductorAnim() const { return reproductorAnim; }
+    ArmaEnMano* GetArmaEnMano() const { return armaEnMano; }
+    EjecutorScript* GetEjecutorScript() const { return ejecutorScript; }
+    // Replaces a component, deleting the old one (tests install doubles this way).
+    void SetGestorMovimiento(GestorMovimiento* g);
+    void SetMuerte(Muerte* m);
+    void SetReproductorAnim(ReproductorAnim* r);
+    void SetArmaEnMano(ArmaEnMano* a);
+
+    // Movement rules.
+    int32_t GetModoMovimiento() const;
+    int32_t GetModoMovimientoB() const { return GetModoMovimiento(); }
+    uint32_t GetCapacidades(bool corriendo) const;
+    uint32_t GetCapacidadesB(bool corriendo) const { return GetCapacidades(corriendo); }
+    bool PuedeCorrer(bool corriendo) const;
+    float GetDistanciaAproximacion(bool corriendo) const;
+    void CalculaMovimiento(const PosMundo& p, bool corriendo, int32_t& modo, uint32_t& mascara) const;
+
+    // Movement: 0 the manager took the order, 1 it failed at once.
+    int IrAPos(const PosMundo& p, bool corriendo, int32_t postura);
+    int IrAPosB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t postura);
+    int IrAPosDirecto(const PosMundo& p, bool corriendo, int32_t opciones);
+    int IrAPosDirectoB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t opciones);
+    int IrAPosAndando(float x, float y, float z, PoligonoSuelo* pol);
+    int IrABicho(Bicho* b, bool corriendo);
+    int IrAObjeto(Bicho* objeto, bool corriendo);
+    int IrAObjetoB(Bicho* b);
+    int GirarHaciaPos(const PosMundo& p);
+    int Girar(uint32_t angulo);
+    void StopMovimiento();
+    void InterrumpeMovimiento();
+    void AbortaMovimiento();
+    int32_t GetEstadoMovimiento() const;
+    bool IsEsperandoMotor() const;
+    float GetDistanciaA(const PosMundo* p) const;
+    // Free-path and near-and-visible tests with the unit's movement mode; limite2 is the squared
+    // distance the near test allows.
+    bool IsCaminoLibreBicho(const Bicho* otro) const;
+    bool IsCaminoLibrePos(const PosMundo& p) const;
+    bool TestCercaYVisible(const Bicho* otro, float limite2) const;
+    bool TestCercaYVisiblePos(const PosMundo& p, float limite2) const;
+    void CambiarPostura(int32_t postura, Bicho* objeto);
+    int32_t TestGestorPostura() const;
+
+    // Animation.
+    void StartAnim(int32_t id);
+    void StopAnim();
+    int32_t GetEstadoAnim() const;
+    // The character's dummy plays the animation at speed -1 / goes back to its own.
+    void SetAnimDummy(int32_t id);
+    void ResetAnimDummy();
+
+    // Character state and interface.
+    void SetAccionEnCurso(uint8_t v);
+    void SetDetectable();
+    void ClearDetectable();
+    void SetGesto(int32_t gesto);
+    void SetDistrayendo(Bicho* soldado);
+    void SetInterrogando(Bicho* b);
+    void RecibeImpacto(const RegistroImpacto& impacto);
+    // The forced animation's blink: 6 steps of 4 ticks.
+    void IniciaParpadeo();
+    void ParaParpadeo();
+    // The parachute descent: 1 once started, 0 when its record could not be made.
+    int IniciaParacaidas();
+    void TerminaParacaidas();
+    void Nada() {}
+    void NadaB() {}
+
+    // Actions.
+    AccionUsuario* FindAccion(int32_t codigo) const;
+    bool AddAccion(AccionUsuario* a);
+    void QuitaAccion(AccionUsuario* a);
+    // Starts the action; it becomes the current one when it answers IsActiva.
+    void IniciaAccion(AccionUsuario* a, const Orden& o);
+    void IniciaAccionPorMensaje(AccionUsuario* a, int32_t codigo, intptr_t parametro);
+    // A new action of the class at that index of the user-action registry, attached and listed;
+    // null when none was made.
+    AccionUsuario* CreaAccionIndice(uint32_t indice);
+    // Message 214 to the syringe action (code 51).
+    void AvisaJeringuilla();
+    void SetOrdenPendiente(const Orden& o) { ordenPendiente = o; }
+    void SetOpcionModelo(uint8_t flag) { opcionModelo = flag; }
+
+    // Objects and items.
+    void AddObjeto(Bicho* objeto);
+    void AddObjetoLista(Bicho* objeto);
+    void SetObjetoUnico(Bicho* objeto);
+    // Backpack orders. DaObjeto: to another container at its grid cell (53), or to another cell of
+    // the own backpack (receptor the character itself, 54). TiraObjeto: dropped on a free spot
+    // beside the character (55). 0 on success; the mission hears of an object that changed hands.
+    int DaObjeto(Bicho* objeto, Bicho* receptor, int32_t x, int32_t y);
+    int TiraObjeto(Bicho* objeto);
+    void Cura(Bicho* b, bool grande);
+    void CuraGrande(Bicho* b);
+
+    uint32_t flagsUnidad;
+    int32_t estadoImpacto;
+    DatosInicioUsuario* datosInicio;
+    ListaEnlazada<AccionUsuario*> acciones;
+    AccionUsuario* accionActual;
+    AccionUsuario* accionApostarse;
+    GestorMovimiento* gestorMovimiento;
+    Muerte* muerte;
+    ReproductorAnim* reproductorAnim;
+    ArmaEnMano* armaEnMano;
+    Aleatorio aleatorio;
+    Orden ordenPendiente;
+    float alturaOjos;
+    EstadoInterfazUnidad estadoInterfaz;
+    Bicho* objetoUnico;
+    Bicho* trajeActual;
+    ListaEnlazada<Bicho*> objetosTrampa;
+    int32_t intervaloInquieto;
+    int32_t contadorInquieto;
+    uint8_t animInquieta;
+    uint32_t eventoAlInteractuar;
+    uint32_t eventoManejable;
+    uint32_t eventoActivaRata;
+    int32_t parpadeoTicks, parpadeoPasos;
+    uint8_t parpadeoActivo;
+    int32_t parpadeoAnim;
+    uint8_t saltaVallas, saltaAcantilados;
+    uint8_t esperaMotor;
+    uint8_t opcionModelo;
+    uint8_t empiezaTorturado, empiezaAtado, empiezaNoSeleccionado, empiezaInteractuable;
+    uint8_t rataActiva;
+    uint8_t armaPreparada;
+    float aire, agarre, agarreMax, frio, frioMax;
+    Bicho* soldadoDistraido;
+    Bicho* interrogado;
+    int32_t estado;
+    EjecutorScript* ejecutorScript;
+    uint32_t peso;
+    int32_t zonaTraje;
+    uint8_t dramaActivo;
+    int32_t dramaTicks, dramaEvento;
+    uint8_t vestidoAlInicio;
+    Bicho* controlador;
+    Paracaidas* paracaidas;
+    uint8_t paracaidasActivo;
+    int32_t animTraje;
+    uint8_t impactoEsteTick;
+    int32_t codigoUltimaOrden;
+    int32_t esperaImpacto;
+    int32_t contadorAgarre;
+
+private:
+    int LeeAcciones(NodoMsb* lista);
+};
+
+// The key name of an interface entry id; null for an id the table does not hold.
+const char* BuscaTextoClave(int32_t id);
+
+// An event text as a four-character code, its first character in the highest byte; 0 for none.
+uint32_t CodigoEvento(const char* texto);

@@ -1,0 +1,423 @@
+// The player unit's services to its actions: the movement rules (mode, path capabilities, running,
+// approach distance) and the orders they give the movement manager, animation, character state,
+// impacts, objects and healing.
+#include "Juego/Comando/ComporUsuario.h"
+
+#include "Juego/AccionesUsuario/AccionUsuario.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContadoresBicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
+
+#include <new>
+
+namespace {
+
+constexpr int32_t kIndiceLanchero = 6;
+
+int32_t EstadoPeaton(const Bicho* b) { return b ? int32_t(b->tipoMotor) : 0; }
+
+bool Detenido(const Bicho* b) { return b && (b->flagsVisibilidad & 0x20); }
+
+bool FueraDeCombate(const Bicho* b) { return b && (b->flagsEstado & (0x1 | 0x20)); }
+
+// Pedestrian states that walk with the ordinary capabilities.
+bool EstadoDeAndar(int32_t e) {
+    return e == 1 || e == 2 || (e >= 10 && e <= 20) || e == 25 || e == 26 || (e >= 28 && e <= 32) || e == 38 || e == 41;
+}
+
+GestorMovimiento::OrdenMovimiento OrdenA(int32_t tipo, const PosMundo& p, bool corriendo) {
+    GestorMovimiento::OrdenMovimiento o;
+    o.tipo = tipo;
+    o.destino = p;
+    o.corriendo = corriendo;
+    return o;
+}
+
+} // namespace
+
+int32_t ComporUsuario::GetModoMovimiento() const {
+    if (Detenido(bicho)) return 7;
+    switch (EstadoPeaton(bicho)) {
+        case 5: return 2;
+        case 6: return 1;
+        case 11:
+        case 17: return 3;
+        default: return 0;
+    }
+}
+
+uint32_t ComporUsuario::GetCapacidades(bool corriendo) const {
+    if (Detenido(bicho)) return 0x4b;
+    const int32_t e = EstadoPeaton(bicho);
+    if (EstadoDeAndar(e)) {
+        uint32_t m = 0x1108;
+        if (corriendo && saltaVallas) m |= 0x10;
+        if (corriendo && saltaAcantilados) m |= 0x200;
+        return m;
+    }
+    if (e == 6) return 0x3000;
+    if (e == 27) return 0x1000;
+    return 0;
+}
+
+bool ComporUsuario::PuedeCorrer(bool corriendo) const {
+    if (!corriendo || !bicho) return false;
+    const int32_t e = EstadoPeaton(bicho);
+    if (e == 5 || e == 6) return true;
+    return e == 1 && (bicho->estadoLogico ? bicho->estadoLogico->actual : 0) == 0;
+}
+
+float ComporUsuario::GetDistanciaAproximacion(bool corriendo) const {
+    return bicho ? bicho->GetDistanciaAproximacion(corriendo) : 0.0f;
+}
+
+void ComporUsuario::CalculaMovimiento(const PosMundo& p, bool corriendo, int32_t& modo, uint32_t& mascara) const {
+    modo = GetModoMovimiento();
+    mascara = GetCapacidades(corriendo);
+    const int32_t e = EstadoPeaton(bicho);
+    const int32_t suelo = p.poligono ? p.poligono->tipoSuelo : 0;
+    if ((e == 1 || e == 11) && (suelo == 2 || suelo == 3 || suelo == 4)) {
+        modo = 4;
+        mascara |= 0x400;
+    } else if (e == 5 && p.poligono && !(suelo == 2 || suelo == 3 || suelo == 4)) {
+        modo = 4;
+    }
+    if (bicho && GetIndiceComandoToken(bicho->GetNombreToken()) == kIndiceLanchero) mascara |= 0x20;
+}
+
+int ComporUsuario::IrAPos(const PosMundo& p, bool corriendo, int32_t postura) {
+    if (!gestorMovimiento) return 1;
+    const bool corre = PuedeCorrer(corriendo);
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_POS, p, corre);
+    CalculaMovimiento(p, corre, o.modo, o.mascara);
+    o.postura = postura;
+    o.distancia = GetDistanciaAproximacion(corre);
+    return gestorMovimiento->Ordena(o);
+}
+
+int ComporUsuario::IrAPosB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t postura) {
+    return IrAPos(PosMundo{x, y, z, pol}, corriendo, postura);
+}
+
+int ComporUsuario::IrAPosDirecto(const PosMundo& p, bool corriendo, int32_t opciones) {
+    if (!gestorMovimiento) return 1;
+    const bool corre = PuedeCorrer(corriendo);
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_POS_DIRECTO, p, corre);
+    CalculaMovimiento(p, corre, o.modo, o.mascara);
+    o.postura = opciones;
+    o.distancia = GetDistanciaAproximacion(corre);
+    return gestorMovimiento->Ordena(o);
+}
+
+int ComporUsuario::IrAPosDirectoB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t opciones) {
+    return IrAPosDirecto(PosMundo{x, y, z, pol}, corriendo, opciones);
+}
+
+int ComporUsuario::IrAPosAndando(float x, float y, float z, PoligonoSuelo* pol) {
+    if (!gestorMovimiento) return 1;
+    const PosMundo p{x, y, z, pol};
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_POS, p, false);
+    CalculaMovimiento(p, false, o.modo, o.mascara);
+    o.distancia = 0.0f;
+    return gestorMovimiento->Ordena(o);
+}
+
+int ComporUsuario::IrABicho(Bicho* b, bool corriendo) {
+    if (!gestorMovimiento || !b) return 1;
+    const bool corre = PuedeCorrer(corriendo);
+    const PosMundo p{b->pos[0], b->pos[1], b->pos[2], b->poligono};
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_BICHO, p, corre);
+    o.bicho = b;
+    o.modo = GetModoMovimiento();
+    o.mascara = GetCapacidades(corre);
+    o.distancia = GetDistanciaAproximacion(corre);
+    return gestorMovimiento->Ordena(o);
+}
+
+int ComporUsuario::IrAObjeto(Bicho* objeto, bool corriendo) {
+    if (!gestorMovimiento || !objeto) return 1;
+    const bool corre = PuedeCorrer(corriendo);
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_OBJETO, PosMundo{}, corre);
+    o.bicho = objeto;
+    o.modo = GetModoMovimiento();
+    o.mascara = GetCapacidades(corre);
+    o.distancia = GetDistanciaAproximacion(corre);
+    return gestorMovimiento->Ordena(o);
+}
+
+int ComporUsuario::IrAObjetoB(Bicho* b) {
+    if (!gestorMovimiento || !b) return 1;
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_BICHO_B, PosMundo{}, false);
+    o.bicho = b;
+    o.modo = GetModoMovimiento();
+    o.mascara = GetCapacidades(false);
+    return gestorMovimiento->Ordena(o);
+}
+
+int ComporUsuario::GirarHaciaPos(const PosMundo& p) {
+    if (!gestorMovimiento) return 1;
+    return gestorMovimiento->Ordena(OrdenA(GestorMovimiento::GIRA_POS, p, false));
+}
+
+int ComporUsuario::Girar(uint32_t angulo) {
+    if (!gestorMovimiento) return 1;
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GIRA_ANGULO, PosMundo{}, false);
+    o.angulo = angulo;
+    return gestorMovimiento->Ordena(o);
+}
+
+void ComporUsuario::StopMovimiento() {
+    if (gestorMovimiento) gestorMovimiento->Stop();
+}
+
+void ComporUsuario::InterrumpeMovimiento() {
+    if (gestorMovimiento) gestorMovimiento->Interrumpir();
+}
+
+void ComporUsuario::AbortaMovimiento() {
+    if (gestorMovimiento) gestorMovimiento->AbortaOrden();
+}
+
+int32_t ComporUsuario::GetEstadoMovimiento() const {
+    return gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::PARADO;
+}
+
+bool ComporUsuario::IsEsperandoMotor() const { return gestorMovimiento && gestorMovimiento->IsEsperandoMotor(); }
+
+float ComporUsuario::GetDistanciaA(const PosMundo* p) const {
+    if (!p || !gestorMovimiento) return 0.0f;
+    return gestorMovimiento->GetDistanciaA(*p, 7, 0x4b);
+}
+
+bool ComporUsuario::IsCaminoLibreBicho(const Bicho* otro) const {
+    return bicho && otro && !IsCaminoBloqueadoBicho(bicho, otro, GetModoMovimiento());
+}
+
+bool ComporUsuario::IsCaminoLibrePos(const PosMundo& p) const {
+    const float punto[3] = {p.x, p.y, p.z};
+    return bicho && !IsCaminoBloqueadoPos(bicho, punto, GetModoMovimiento());
+}
+
+bool ComporUsuario::TestCercaYVisible(const Bicho* otro, float limite2) const {
+    return ::TestCercaYVisible(bicho, otro, GetModoMovimiento(), limite2);
+}
+
+bool ComporUsuario::TestCercaYVisiblePos(const PosMundo& p, float limite2) const {
+    return ::TestCercaYVisiblePos(bicho, p, GetModoMovimiento(), limite2);
+}
+
+void ComporUsuario::CambiarPostura(int32_t postura, Bicho* objeto) {
+    if (gestorMovimiento) {
+        GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::CAMBIA_POSTURA, PosMundo{}, false);
+        o.postura = postura;
+        o.bicho = objeto;
+        gestorMovimiento->Ordena(o);
+    }
+    if (bicho && postura == 0) bicho->flagsEstado &= ~0x80u;
+    if (bicho && postura == 5) bicho->flagsEstado |= 0x80;
+    esperaMotor = 1;
+}
+
+int32_t ComporUsuario::TestGestorPostura() const {
+    const int32_t e = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+    return e == 0 || e == 5 ? e : 0;
+}
+
+void ComporUsuario::StartAnim(int32_t id) {
+    if (reproductorAnim) reproductorAnim->Start(id);
+}
+
+void ComporUsuario::StopAnim() {
+    if (FueraDeCombate(bicho)) return;
+    if (reproductorAnim) reproductorAnim->Stop();
+    animInquieta = 0;
+}
+
+int32_t ComporUsuario::GetEstadoAnim() const {
+    return reproductorAnim ? reproductorAnim->GetEstado() : ReproductorAnim::PARADA;
+}
+
+void ComporUsuario::SetAnimDummy(int32_t id) {
+    if (bicho && bicho->dummy) bicho->dummy->SetAnimacion(id, -1.0f);
+}
+
+void ComporUsuario::ResetAnimDummy() {
+    if (bicho && bicho->dummy) bicho->dummy->ResetAnimacion();
+}
+
+void ComporUsuario::SetAccionEnCurso(uint8_t v) {
+    if (!bicho || (v == 0 && EstadoPeaton(bicho) == 11)) return;
+    bicho->accionEnCurso = v;
+}
+
+void ComporUsuario::SetDetectable() {
+    if (!bicho || GetIndiceComandoToken(bicho->GetNombreToken()) == ComporUsuario::kIndicePerro) return;
+    bicho->flagsVisibilidad |= 0x2;
+    if (bicho->dummy) bicho->dummy->flags |= 0x2;
+}
+
+void ComporUsuario::ClearDetectable() {
+    if (!bicho) return;
+    bicho->flagsVisibilidad &= ~0x2u;
+    if (bicho->dummy) bicho->dummy->flags &= ~0x2u;
+}
+
+void ComporUsuario::SetGesto(int32_t gesto) {
+    if (!FueraDeCombate(bicho)) estadoInterfaz.gestoRetrato = gesto;
+}
+
+void ComporUsuario::SetDistrayendo(Bicho* soldado) {
+    soldadoDistraido = soldado;
+    estado = soldado ? 3 : 2;
+}
+
+void ComporUsuario::SetInterrogando(Bicho* b) {
+    interrogado = b;
+    estado = b ? 4 : 2;
+}
+
+void ComporUsuario::RecibeImpacto(const RegistroImpacto& impacto) {
+    if (!muerte) return;
+    muerte->RecibeImpacto(impacto);
+    impactoEsteTick = 1;
+    if (muerte->GetEstado() != Muerte::kImpactoTerminado) {
+        estadoImpacto = 1;
+        return;
+    }
+    estadoImpacto = 2;
+    if (bicho && bicho->vida <= 0) {
+        if (accionActual && accionActual->IsActiva()) accionActual->Terminar(TERMINA_MUERTE);
+        ordenPendiente = Orden{};
+        if (bicho->contadores) bicho->contadores->ClearFlag();
+    }
+}
+
+void ComporUsuario::IniciaParpadeo() {
+    parpadeoActivo = 1;
+    parpadeoPasos = 6;
+    parpadeoTicks = 4;
+}
+
+void ComporUsuario::ParaParpadeo() {
+    parpadeoActivo = 0;
+    parpadeoPasos = parpadeoTicks = 0;
+}
+
+int ComporUsuario::IniciaParacaidas() {
+    if (!paracaidas) paracaidas = new (std::nothrow) Paracaidas;
+    if (!paracaidas) return 0;
+    paracaidas->Inicia(45.0f);
+    paracaidasActivo = 1;
+    return 1;
+}
+
+void ComporUsuario::TerminaParacaidas() {
+    if (paracaidas) paracaidas->Termina();
+    paracaidasActivo = 0;
+    if (!bicho) return;
+    bicho->flagsEstado &= ~0x800000u;
+    bicho->flagsControl |= 0x1 | 0x10;
+}
+
+void ComporUsuario::IniciaAccion(AccionUsuario* a, const Orden& o) {
+    if (!a) return;
+    a->IniciaOrden(o);
+    accionActual = a->IsActiva() ? a : nullptr;
+}
+
+void ComporUsuario::IniciaAccionPorMensaje(AccionUsuario* a, int32_t codigo, intptr_t parametro) {
+    if (!a) return;
+    a->IniciaPorMensaje(codigo, parametro);
+    accionActual = a->IsActiva() ? a : nullptr;
+}
+
+AccionUsuario* ComporUsuario::CreaAccionIndice(uint32_t indice) {
+    const char* nombre = RegistroAU::GetNombre(indice);
+    AccionUsuario* a = nombre ? RegistroAU::Create(nombre) : nullptr;
+    if (!a) return nullptr;
+    if (a->Init(nullptr) || (bicho && a->SetBicho(bicho, this)) || !AddAccion(a)) {
+        RegistroAU::Destruye(a);
+        return nullptr;
+    }
+    return a;
+}
+
+void ComporUsuario::AvisaJeringuilla() {
+    if (AccionUsuario* a = FindAccion(51)) a->OnMensaje(214, 0);
+}
+
+void ComporUsuario::AddObjeto(Bicho* objeto) {
+    if (!objeto) return;
+    if (objeto->tipo == 7) AddObjetoLista(objeto);
+    if (objeto->tipo == 5) SetObjetoUnico(objeto);
+}
+
+void ComporUsuario::AddObjetoLista(Bicho* objeto) {
+    if (!objeto || objetosTrampa.GetBloqueos() > 0 || objetosTrampa.Contiene(objeto)) return;
+    objetosTrampa.Add(objeto);
+}
+
+void ComporUsuario::SetObjetoUnico(Bicho* objeto) {
+    if (!objetoUnico) objetoUnico = objeto;
+}
+
+namespace {
+
+void AvisaMision(Bicho* objeto, Bicho* b) {
+    if (!g_Mundo || !g_Mundo->mision) return;
+    g_Mundo->mision->OnInteraccion(objeto, b);
+    g_Mundo->mision->OnInteraccionReglas(objeto, b);
+}
+
+} // namespace
+
+int ComporUsuario::DaObjeto(Bicho* objeto, Bicho* receptor, int32_t x, int32_t y) {
+    if (!bicho || !objeto || !receptor || !bicho->contenido || !bicho->contenido->FindEntrada(objeto)) return 1;
+    if (receptor != bicho) {
+        if (bicho->TransfiereContenido(objeto, receptor, x, y)) return 1;
+        AvisaMision(objeto, receptor);
+        return 0;
+    }
+    return bicho->MueveEnCuadricula(objeto, x, y, 0);
+}
+
+int ComporUsuario::TiraObjeto(Bicho* objeto) {
+    if (!bicho || !objeto || !bicho->contenido || !bicho->contenido->FindEntrada(objeto)) return 1;
+    if (bicho->DropContenido(objeto)) return 1;
+    AvisaMision(objeto, bicho);
+    return 0;
+}
+
+void ComporUsuario::Cura(Bicho* b, bool grande) {
+    if (!b) return;
+    const int64_t maximo = b->vidaMaxima;
+    int64_t suma = 0;
+    switch (GetEstadoPartida().dificultad) {
+        case 0: suma = grande ? maximo : maximo / 2; break;
+        case 1: suma = grande ? maximo / 2 : maximo / 4; break;
+        default: suma = grande ? maximo / 4 : maximo / 8; break;
+    }
+    int64_t vida = int64_t(b->vida) + suma;
+    if (vida > maximo) vida = maximo;
+    b->vida = int32_t(vida);
+}
+
+void ComporUsuario::CuraGrande(Bicho* b) {
+    if (!b) return;
+    if (b->flagsCautivo & 0x1)
+        b->vida = b->vidaMaxima;
+    else
+        Cura(b, true);
+}
