@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 EventoInput Evento(uint32_t tipo, int32_t a = 0, uint32_t mods = 0) {
@@ -165,7 +167,11 @@ TEST_F(EstadosMision, BriefingDevuelveLaCamaraYLanzaSuEventoFinal) {
     Mision mision;
     ASSERT_EQ(mision.Load(nullptr), 0);
     EventosMision registro;
-    g_Mundo->mision = &mision;
+    // The world's own mission goes back to the world, which frees it.
+    struct Devuelve {
+        Mision* propia;
+        ~Devuelve() { g_Mundo->mision = propia; }
+    } devuelve{std::exchange(g_Mundo->mision, &mision)};
     Visor* v = supra.GetGestorVisores()->GetVisorPrincipal();
     ASSERT_NE(v, nullptr);
     const float punto[3] = {200.0f, 150.0f, 0.0f};

@@ -39,12 +39,8 @@ Bicho::~Bicho() {
     if (cargado) Release();
     acciones.Vacia();
     listaAuxiliar.Vacia();
-    // Other entities' plain links to a registered entity would dangle once it is gone.
-    if (g_Mundo && (marcasMundo & 1))
-        for (NodoLista* n = g_Mundo->bichos.miembros.GetPrimerNodo(); n; n = g_Mundo->bichos.miembros.GetSiguiente(n)) {
-            Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
-            if (b && b != this) b->OlvidaEnlaces(this);
-        }
+    // The world's lists and other entities' plain links would dangle once a registered entity is gone.
+    if (g_Mundo && (marcasMundo & FL_BICHO_REGISTRADO)) g_Mundo->OlvidaBicho(this);
     OlvidaBichoRegistroAliados(this);
 }
 

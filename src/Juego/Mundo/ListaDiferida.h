@@ -66,6 +66,20 @@ public:
         Aplica();
     }
 
+    // Forgets an element that is going away: every membership and every queued command naming it.
+    void Olvida(T e) {
+        while (miembros.RemoveElemento(e)) {
+        }
+        IteradorValores<ComandoCola> it(cola);
+        while (!it.IsFin()) {
+            ComandoCola c = it.Get();
+            if (c.comando != CMD_LISTA_VACIA && Elemento(c) == e)
+                it.BorraActual();
+            else
+                it.Next();
+        }
+    }
+
     // Drops members and commands alike.
     void Libera() {
         cola.Vacia();

@@ -219,6 +219,19 @@ void Mundo::BorraBichos() {
     bichos.VaciaYAplica();
 }
 
+void Mundo::OlvidaBicho(Bicho* b) {
+    if (!b) return;
+    for (ListaDiferida<Bicho*>* l : {&bichos, &flash, &animados, &alemanes, &aliados}) l->Olvida(b);
+    for (ListaDiferida<Bicho*>& l : categorias) l.Olvida(b);
+    for (ListaEnlazada<Bicho*>* l : {&bichosABorrar, &obstaculos, &obstaculosGrid, &proximidad})
+        while (l->RemoveElemento(b)) {
+        }
+    b->marcasMundo &= static_cast<uint16_t>(~(FL_BICHO_REGISTRADO | FL_BICHO_A_BORRAR));
+    b->listasMundo = 0;
+    for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n; n = bichos.miembros.GetSiguiente(n))
+        ListaEnlazada<Bicho*>::GetElemento(n)->OlvidaEnlaces(b);
+}
+
 int Mundo::AddEnte(Ente* e) {
     if (!e || (e->marcasMundo & 0x1)) return 1;
     if (entes.Contiene(e)) {

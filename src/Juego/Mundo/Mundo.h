@@ -106,6 +106,8 @@ public:
     void ResetMarcasBichos();
     // Deletes every registered character (apply, delete each member, clear).
     void BorraBichos();
+    // A registered character destroyed outside the world: no list, queue or other character keeps it.
+    void OlvidaBicho(Bicho* b);
     // Registers an ente in the entity list; BorraEntesPendientes deletes the scheduled ones.
     int AddEnte(Ente* e);
     void BorraEntesPendientes();
