@@ -2,6 +2,7 @@
 #include "Juego/Geometria/ElementoFachada.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr float kAlturaSobreBase = 21.32f;
 constexpr float kBajadaAjuste = 26.58f;
 constexpr float kAlcanceSondeo = 20000.0f;
-constexpr uint32_t TPB_VENTANA = 1;
 
 // The crossing of segment p0-p1 with q0-q1: the point and the parameter along p.
 bool Intersecta(const Vertice2D& p0, const Vertice2D& p1, const Vertice2D& q0, const Vertice2D& q1, Vertice2D& corte,
