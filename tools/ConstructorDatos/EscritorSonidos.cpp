@@ -162,7 +162,9 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                {"SAHI", {"PUERTA"}},
                                                {"NDR4", {"PUERTA"}},
                                                {"BUZ1", {"CLIC"}},
-                                               {"BUZ3", {"CLIC"}}});
+                                               {"BUZ3", {"CLIC"}},
+                                               // The squad member's fall, which its unit preloads.
+                                               {"CCAE", {"PUERTA"}}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", lista)) return 1;
 
     DatosWAV clic;
