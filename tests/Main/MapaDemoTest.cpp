@@ -130,6 +130,8 @@ TEST_F(MapaDemo, LaCapturaMuestraElMapaEnElPuntoDelVisor) {
     size_t distintos = 0;
     for (uint32_t p : c.pixels) distintos += p != c.pixels[0];
     EXPECT_GT(distintos, c.pixels.size() / 2);
+    // The quay's dynamically drawn cable, in white.
+    EXPECT_GE(std::count(c.pixels.begin(), c.pixels.end(), 0xFFFFFFu), 30);
 
     // The map's pixels at the view's origin, within the tiles' colour coding.
     const FicheroTilesEscrito f = FicheroTilesDemo(2);
