@@ -31,6 +31,8 @@ public:
     virtual bool MarcaRect(float x, float y, float ancho, float alto);
     // Modes 1 to 5 (table of the water codes per mode); none without water surfaces.
     FuncionSpan GetSpan(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) override;
+    // Its runs draw only water, from the surfaces' own palette rows.
+    bool UsaPaleta() const override { return false; }
     uint8_t* GetTablaFilas() { return bloque; }
 
     ListaAguaCompartida agua;
@@ -46,6 +48,7 @@ public:
     int Crea(int32_t ancho, int32_t alto, int32_t tamano);
     void Libera() override;
     bool IsPaleta() const override { return true; }
+    bool UsaPaleta() const override { return true; }
     bool ValidaFilas() const override;
     // Modes 1, 3 and 4.
     FuncionSpan GetSpan(ModoDibujo modo, int32_t alfa, uint8_t escalado, uint8_t mascara) override;

@@ -116,7 +116,7 @@ bool PreparaDibujo(const GEAreaDibujo& area, const GERectangulo& r, const GEBitm
                    int32_t filaPaleta, GEElementoGrafico* elemento, Dibujo& p) {
     if (!area.Clip(p.c, p.d, r)) return false;
     p.fila = FilaPaleta(im, paleta, filaPaleta, p.copia);
-    if (!p.fila && !(im.tipo & GEBitmap::TIPO_16)) return false;
+    if (!p.fila && im.UsaPaleta()) return false;
     p.mascara = elemento && elemento->EsDibujable();
     return true;
 }

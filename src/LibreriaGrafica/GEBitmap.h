@@ -36,6 +36,8 @@ public:
     // The writer for a mode (low four bits 1..6), scaled or not, masked or not; sets the blend
     // weights. Null when the image cannot be drawn that way.
     virtual FuncionSpan GetSpan(ModoDibujo, int32_t, uint8_t, uint8_t) { return nullptr; }
+    // False for images whose writers take no palette row: they draw without one.
+    virtual bool UsaPaleta() const { return !(tipo & TIPO_16); }
     // Plain: the row's first pixel; run-length: the row's first coded byte.
     const uint8_t* GetDatosFila(int32_t fila) const { return datos + OffsetFila(fila); }
     int32_t GetOffsetFila(int32_t fila) const { return OffsetFila(fila); }

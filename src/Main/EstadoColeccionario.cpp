@@ -1,4 +1,5 @@
 // State 19: the collection screen.
+#include "Main/EstadoJuego.h"
 #include "Main/EstadoColeccionario.h"
 
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
@@ -30,6 +31,7 @@ void EstadoColeccionario::OnInput(const EventoInput& e) {
 
 void EstadoColeccionario::Activa() {
     CambiaModoVideo(kAnchoDisenoMenu, kAltoDisenoMenu);
+    ReanudaSonidosMundo();
     if (g_SupraInterfaz)
         if (GestorVentanas* g = g_SupraInterfaz->GetGestorVentanas()) g->SetTooltip(nullptr, nullptr);
     if (g_Coleccionario && g_Coleccionario->IsInicializado()) g_Coleccionario->Load();

@@ -1,4 +1,5 @@
 // States 7 and 8: the inventory window.
+#include "Main/EstadoJuego.h"
 #include "Main/EstadoInventario.h"
 
 #include "Pantalla/Interfaz/VentanaInventario.h"
@@ -29,6 +30,7 @@ void EstadoInventario::OnInput(const EventoInput& e) {
 
 void EstadoInventario::Activa() {
     if (g_Opciones) CambiaModoVideo(g_Opciones->GetAnchoPantalla(), g_Opciones->GetAltoPantalla());
+    ReanudaSonidosMundo();
 }
 
 int32_t EstadoInventario::GetCursor() { return g_VentanaInventario ? g_VentanaInventario->GetCursor() : 0; }

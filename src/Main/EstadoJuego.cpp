@@ -1,6 +1,8 @@
 // The two states in which a mission runs.
 #include "Main/EstadoJuego.h"
 
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorSndFis.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/EstadoJuegoRed.h"
 #include "Main/GestorAplicacion.h"
@@ -10,6 +12,14 @@
 #include "Ventanas/GestorVentanas.h"
 #include "utils/Opciones.h"
 #include "utils/Servicio.h"
+
+void PausaSonidosMundo() {
+    if (GestorSndFis* s = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr) s->PausaTodo();
+}
+
+void ReanudaSonidosMundo() {
+    if (GestorSndFis* s = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr) s->ReanudaTodo();
+}
 
 int EstadoJuego::Init() {
     Libera();
@@ -68,7 +78,8 @@ void EstadoJuego::Activa() {
         restauraVisores = false;
     }
     if (GestorVentanas* g = g_SupraInterfaz->GetGestorVentanas()) g->ActualizaHover();
-    // The world's sounds paused on leaving are resumed here once they exist.
+    // The world's sounds paused on leaving sound again.
+    if (sonidosPausados) ReanudaSonidosMundo();
     sonidosPausados = false;
 }
 
@@ -79,6 +90,7 @@ void EstadoJuego::Desactiva() {
         m->GetTeclado().Limpia();
         m->GetBotonesRaton().Limpia();
     }
+    PausaSonidosMundo();
     sonidosPausados = true;
     if (GestorVentanas* g = g_SupraInterfaz->GetGestorVentanas()) g->ReleaseCaptura(g->capturada);
 }
@@ -118,6 +130,7 @@ void EstadoJuegoRed::Desactiva() {
         m->GetTeclado().Limpia();
         m->GetBotonesRaton().Limpia();
     }
+    PausaSonidosMundo();
     sonidosPausados = true;
 }
 

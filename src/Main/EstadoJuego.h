@@ -3,6 +3,11 @@
 
 #include "Main/EstadoConVentanas.h"
 
+// The world's loops and streams: paused when the game state is left, sounding again when it, or an
+// overlay that shows the game behind it, is entered. Nothing without a world.
+void PausaSonidosMundo();
+void ReanudaSonidosMundo();
+
 class EstadoJuego : public EstadoConVentanas {
 public:
     int Init();

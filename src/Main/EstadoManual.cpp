@@ -1,4 +1,5 @@
 // States 15 and 16: the manual window.
+#include "Main/EstadoJuego.h"
 #include "Main/EstadoManual.h"
 
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -31,6 +32,7 @@ void EstadoManual::OnActivaVentana() {
 }
 
 void EstadoManual::Activa() {
+    ReanudaSonidosMundo();
     if (g_SupraInterfaz)
         if (GestorVentanas* g = g_SupraInterfaz->GetGestorVentanas()) g->SetTooltip(nullptr, nullptr);
     if (g_VentanaManual) g_VentanaManual->Open();

@@ -7,6 +7,7 @@
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Pantalla/Interfaz/TablasItems.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sonidos/ServiciosAmbienteJuego.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/LayoutsVisores.h"
 #include "Main/PantallaProgreso.h"
@@ -194,6 +195,8 @@ const Programa::Paso Programa::kPasos[] = {
     {"class registries", "",
      [](Programa&) {
          InitRegistrosClases();
+         // The storm ambience plays through the game's sounds.
+         InstalaServiciosAmbiente();
          return 0;
      },
      nullptr},

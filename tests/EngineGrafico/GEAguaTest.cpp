@@ -9,6 +9,8 @@
 #include "EngineGrafico/GEPuntoVista.h"
 #include "EngineGrafico/KernelsAgua.h"
 #include "EngineGrafico/SpansRLE16.h"
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "EntornoEscena.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/JuegoInstalado.h"
@@ -328,6 +330,35 @@ TEST(GEImagenFondoRLE, CadaModoDibujaSuAgua) {
     GEImagenFondoRLE seca;
     seca.Crea(4, 1, 2);
     EXPECT_EQ(seca.GetSpan(1, 32, 0, 0), nullptr) << "no writer without water";
+}
+
+// The water picture holds no palette: the drawing area draws it all the same, water where its
+// codes say, and it ripples once the surfaces are marked again at a later tick.
+TEST(GEImagenFondoRLE, ElAreaDibujaSuAguaSinPaleta) {
+    ImagenConAgua i({0, 5, 1, 10, 2, 8, 0, 1}, 24, false);
+    ASSERT_EQ(i.im->paleta, nullptr);
+    const std::vector<uint16_t> esperado = i.Dibuja(1, false, 0x0001);
+    GESuperficieMemoria sup;
+    ASSERT_EQ(sup.CreaOffscreen(24, 2, 16, 0xF800, 0x07E0, 0x001F), 0);
+    GEAreaDibujo area;
+    area.Init(&sup);
+    auto Fila = [&] {
+        std::vector<uint16_t> f(24);
+        std::memcpy(f.data(), sup.GetMemoria() + (24 * 16 + 31) / 32 * 4, f.size() * 2);
+        return f;
+    };
+    area.FillRect(GERectangulo{0, 0, 24, 2}, 0x0001, DIBUJO_NORMAL);
+    area.DrawBitmapZoom(0.0f, 0.0f, 1.0f, i.im.get(), 0, nullptr, DIBUJO_NORMAL, 32);
+    EXPECT_EQ(Fila(), esperado);
+
+    for (GESuperficieAgua& s : *i.im->agua)
+        for (VerticeAgua& v : s.vertices) v.velocidad1 = v.velocidad2 = 45.0f;
+    for (int t = 0; t < 2; t++) {
+        i.agua.ticks++;
+        i.im->MarcaRect(0.0f, 0.0f, 24.0f, 2.0f);
+    }
+    area.DrawBitmapZoom(0.0f, 0.0f, 1.0f, i.im.get(), 0, nullptr, DIBUJO_NORMAL, 32);
+    EXPECT_NE(Fila(), esperado);
 }
 
 TEST(GEImagenFondoPaleta, ColoresYAgua) {

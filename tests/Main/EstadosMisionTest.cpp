@@ -17,6 +17,8 @@
 #include "Main/EstadoManual.h"
 #include "Main/EstadoPausa.h"
 #include "Main/EstadoTutorial.h"
+#include "Juego/Sonidos/GestorSndFis.h"
+#include "Main/EstadoJuego.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/PeticionAplicacion.h"
 #include "Red/ModoJuegoRed.h"
@@ -158,6 +160,29 @@ TEST_F(EstadosMision, PausaDetieneElBriefingYEscapeSaltaALaEtiqueta) {
     b->Update();
     gestor.Update();
     EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
+}
+
+// Leaving the game for the pause pauses the world's sounds; coming back resumes them. An overlay
+// that shows the game behind it (the inventory) resumes them on entry.
+TEST_F(EstadosMision, LosSonidosDelMundoSePausanFueraDelJuego) {
+    SupraInterfaz supra;
+    ASSERT_EQ(supra.LoadMision("PUERTO", "PUERTO"), 0);
+    g_SupraInterfaz = &supra;
+    ASSERT_NE(g_Mundo, nullptr);
+    GestorSndFis* sonidos = g_Mundo->GetGestorSndFis();
+    ASSERT_NE(sonidos, nullptr);
+    auto* juegoEstado = Estado<EstadoJuego>(ESTADO_JUEGO);
+    juegoEstado->OnMisionCargada();
+    juegoEstado->Activa();
+    EXPECT_EQ(sonidos->pausado, 0);
+    juegoEstado->Desactiva();
+    EXPECT_EQ(sonidos->pausado, 1) << "the pause finds the world silent";
+    juegoEstado->Activa();
+    EXPECT_EQ(sonidos->pausado, 0) << "back in the game it sounds again";
+    juegoEstado->Desactiva();
+    Estado<EstadoAplicacion>(ESTADO_INVENTARIO)->Activa();
+    EXPECT_EQ(sonidos->pausado, 0) << "the inventory lets the world sound behind it";
+    g_SupraInterfaz = nullptr;
 }
 
 TEST_F(EstadosMision, BriefingDevuelveLaCamaraYLanzaSuEventoFinal) {

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -62,6 +63,9 @@ double DiferenciaMedia(const std::vector<uint32_t>& a, const std::vector<uint32_
         }
     return n ? double(suma) / double(n) : 1e9;
 }
+
+// The first row of the demo picture's basin.
+constexpr int32_t kFilaAguaDemo = 320;
 
 struct Captura {
     std::vector<uint32_t> pixels;
@@ -126,6 +130,8 @@ TEST_F(MapaDemo, LaCapturaMuestraElMapaEnElPuntoDelVisor) {
     size_t distintos = 0;
     for (uint32_t p : c.pixels) distintos += p != c.pixels[0];
     EXPECT_GT(distintos, c.pixels.size() / 2);
+    // The quay's dynamically drawn cable, in white.
+    EXPECT_GE(std::count(c.pixels.begin(), c.pixels.end(), 0xFFFFFFu), 30);
 
     // The map's pixels at the view's origin, within the tiles' colour coding.
     const FicheroTilesEscrito f = FicheroTilesDemo(2);
@@ -163,7 +169,27 @@ TEST_F(MapaDemo, MantenerDerechaDesplazaLaVistaHastaElBordeDelMapa) {
     ASSERT_EQ(borde.pixels.size(), size_t(kAncho) * kAlto);
     EXPECT_EQ(borde.origenX, masAlla.origenX);
     EXPECT_LE(borde.origenX + float(kAncho), float(kAnchoMapaDemo));
-    EXPECT_EQ(borde.pixels, masAlla.pixels);
+    // Above the basin, whose water moves on with the ticks, the frames are the same.
+    const size_t filasTierra = size_t(std::clamp(kFilaAguaDemo - int32_t(borde.origenY), 0, kAlto));
+    ASSERT_GT(filasTierra, 0u);
+    EXPECT_TRUE(std::equal(borde.pixels.begin(), borde.pixels.begin() + ptrdiff_t(filasTierra * kAncho),
+                           masAlla.pixels.begin()));
+}
+
+// The harbour's water ripples with the ticks: two captures 25 ticks apart differ over the basin.
+TEST_F(MapaDemo, ElAguaDeLaDarsenaSeMueve) {
+    const Captura a = Ejecuta(50, Nada), b = Ejecuta(75, Nada);
+    ASSERT_EQ(a.pixels.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(b.pixels.size(), a.pixels.size());
+    ASSERT_EQ(a.origenY, b.origenY);
+    size_t distintos = 0, fuera = 0;
+    for (size_t i = 0; i < a.pixels.size(); i++) {
+        if (a.pixels[i] == b.pixels[i]) continue;
+        distintos++;
+        fuera += int32_t(i / kAncho) + int32_t(a.origenY) < kFilaAguaDemo;
+    }
+    EXPECT_GE(distintos, 2000u);
+    EXPECT_LT(fuera, distintos / 10) << "what moves is the water";
 }
 
 // Without -Ticks the mouse counts: held at an edge of the window it scrolls the view that way, and

@@ -191,13 +191,29 @@ int Animador::AplicaPosicion(uint32_t a, float x, float y, float z, PoligonoSuel
     if (l && !forzar) return 0;
     ProfundidadCadena profundidad;
     if (profundidad.Excedida()) return 0;
+    ColocaObjeto(a, x, y, z, pol, escena, true);
+    EntregaPose();
+    animacionNueva = 0;
+    Bicho* s = GetSeguidor();
+    if (s && s->animador)
+        s->animador->AplicaPosicion(s->angulo, s->pos[0], s->pos[1], s->pos[2], s->poligono, s->escenario, 1);
+    return 0;
+}
+
+void Animador::ColocaObjetoEscena(uint32_t a, const float (&p)[3], PoligonoSuelo* pol, int32_t escena) {
+    ColocaObjeto(a, p[0], p[1], p[2], pol, escena, false);
+}
+
+void Animador::ColocaObjeto(uint32_t a, float x, float y, float z, PoligonoSuelo* pol, int32_t escena, bool avanza) {
+    if (!visible || !objeto) return;
     const DefinicionAnimacion* d = animacionActual;
-    if (visible && objeto) {
-        float referencia[3] = {x, y, z}, ordenacion[3] = {x, y, z};
-        uint32_t anguloModelo = a;
-        Animador* guia = l ? l->animador : nullptr;
-        if (guia && guia->objeto && d && (d->flags & ANIM_AVANZARCONENGANCHE)) anguloModelo = guia->objeto->angulo;
-        if (d) {
+    Bicho* l = GetLider();
+    float referencia[3] = {x, y, z}, ordenacion[3] = {x, y, z};
+    uint32_t anguloModelo = a;
+    Animador* guia = l ? l->animador : nullptr;
+    if (guia && guia->objeto && d && (d->flags & ANIM_AVANZARCONENGANCHE)) anguloModelo = guia->objeto->angulo;
+    if (d) {
+        if (avanza) {
             // An unset point keeps the first placement while the flag lasts.
             if (!(d->flags & ANIM_FIJARPOSORD))
                 puntoOrdenacion[0] = FLT_MAX;
@@ -216,25 +232,22 @@ int Animador::AplicaPosicion(uint32_t a, float x, float y, float z, PoligonoSuel
                 }
                 if (d->flags & ANIM_FIJARANGULOVISUAL) anguloVisual = a;
             }
-            if (d->flags & ANIM_FIJARPOSORD) std::memcpy(ordenacion, puntoOrdenacion, sizeof ordenacion);
-            if (ordenacionFija) std::memcpy(ordenacion, puntoOrdenacionFijo, sizeof ordenacion);
-            if (d->flags & ANIM_FIJARPOSREF) std::memcpy(referencia, puntoReferencia, sizeof referencia);
-            if (posGraficoFijada) std::memcpy(referencia, posGrafico, sizeof referencia);
-            if ((d->flags & ANIM_FIJARANGULOVISUAL) || anguloGraficoFijado) anguloModelo = anguloVisual;
         }
-        objeto->desplazamientoOrg = d ? Vec3{d->org[0], d->org[1], d->org[2]} : Vec3{};
-        objeto->poligonoSuelo = pol;
-        objeto->escenario = escena;
-        objeto->posicionVolumen = Vec3{referencia[0], referencia[1], referencia[2]};
-        objeto->posicion = Vec3{ordenacion[0], ordenacion[1], ordenacion[2]};
-        if (objeto->angulo != anguloModelo) objeto->angulo = anguloModelo;
+        // Without advancing, a point not yet set leaves the given placement.
+        if ((d->flags & ANIM_FIJARPOSORD) && puntoOrdenacion[0] != FLT_MAX)
+            std::memcpy(ordenacion, puntoOrdenacion, sizeof ordenacion);
+        if (ordenacionFija) std::memcpy(ordenacion, puntoOrdenacionFijo, sizeof ordenacion);
+        if ((d->flags & ANIM_FIJARPOSREF) && puntoReferencia[0] != FLT_MAX)
+            std::memcpy(referencia, puntoReferencia, sizeof referencia);
+        if (posGraficoFijada) std::memcpy(referencia, posGrafico, sizeof referencia);
+        if ((d->flags & ANIM_FIJARANGULOVISUAL) || anguloGraficoFijado) anguloModelo = anguloVisual;
     }
-    EntregaPose();
-    animacionNueva = 0;
-    Bicho* s = GetSeguidor();
-    if (s && s->animador)
-        s->animador->AplicaPosicion(s->angulo, s->pos[0], s->pos[1], s->pos[2], s->poligono, s->escenario, 1);
-    return 0;
+    objeto->desplazamientoOrg = d ? Vec3{d->org[0], d->org[1], d->org[2]} : Vec3{};
+    objeto->poligonoSuelo = pol;
+    objeto->escenario = escena;
+    objeto->posicionVolumen = Vec3{referencia[0], referencia[1], referencia[2]};
+    objeto->posicion = Vec3{ordenacion[0], ordenacion[1], ordenacion[2]};
+    if (objeto->angulo != anguloModelo) objeto->angulo = anguloModelo;
 }
 
 void Animador::UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol, bool forzado) {
@@ -264,6 +277,8 @@ void Animador::UpdateModeloVisible(uint32_t a, const float (&p)[3], PoligonoSuel
     }
     if (animacionActual && (animacionActual->flags & ANIM_ALIASTOTAL) && instancia) instancia->SetAlias(8000);
     Update();
+    // The scene object follows the entity every tick, so it stands where the entity stands.
+    ColocaObjeto(a, p[0], p[1], p[2], pol, escenario, true);
     UpdateEfectos();
     empezada = 0;
     anguloAnterior = angulo;

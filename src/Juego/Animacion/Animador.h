@@ -204,6 +204,9 @@ public:
     void UpdateModelo(uint32_t a, const float (&p)[3], PoligonoSuelo* pol, bool forzado = false);
     // Hands the drawables their pose and takes the game screen's icon table.
     void Activa();
+    // Puts the scene object at this placement without touching any saved point: for the first
+    // drawn frame after an activation or a restore.
+    void ColocaObjetoEscena(uint32_t a, const float (&p)[3], PoligonoSuelo* pol, int32_t escena);
     // The scenario's alternative shadow colour while the polygon lies in one of its zones.
     void UpdateSector(PoligonoSuelo* p);
     void EntraZona(int32_t escenario);
@@ -371,6 +374,8 @@ protected:
     // Places the scene object, and each follower's after it.
     int AplicaPosicion(uint32_t angulo, float x, float y, float z, PoligonoSuelo* poligono, int32_t escenario,
                        int forzar);
+    // The scene object's placement; "avanza" also moves the fixed points and the visual angle.
+    void ColocaObjeto(uint32_t a, float x, float y, float z, PoligonoSuelo* pol, int32_t escena, bool avanza);
     // Frees what a loaded animator holds.
     void LiberaRecursos();
     // The model's own part of the saved form.

@@ -73,6 +73,8 @@ void Bicho::Activa() {
     if (animador) {
         animador->Activa();
         animador->UpdateSector(poligono);
+        // Drawn where it stands from the first frame, before any tick.
+        animador->ColocaObjetoEscena(angulo, pos, poligono, escenario);
     }
     if ((animador || animador2d) && g_Mundo) g_Mundo->AddBichoDibujado(this);
     if (compor) compor->PostInit();
@@ -84,7 +86,10 @@ void Bicho::Activa() {
 void Bicho::PostCargaPartida() {
     if (motor) motor->Resincroniza();
     if (interaccion) interaccion->Aproxima();
-    if (animador) animador->PostCargaPartida();
+    if (animador) {
+        animador->PostCargaPartida();
+        animador->ColocaObjetoEscena(angulo, pos, poligono, escenario);
+    }
     if (animador2d && animador2d->construido) animador2d->Refresca();
     if (silueta && silueta->construido) {
         if (modoSilueta == 2) CreaSiluetaZona();

@@ -7,6 +7,7 @@
 #include "EngineGrafico/GEPuntoVista.h"
 #include "EngineGrafico/GEVista.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/Interfaz/BotonVisor.h"
@@ -435,8 +436,40 @@ void Visor::DibujaBorde(GEAreaDibujo& area, const GERectangulo& r) {
     area.FillRect({r.x + r.ancho - borde, r.y, borde, r.alto}, color, DIBUJO_NORMAL);
 }
 
-void Visor::DibujaCables(GEAreaDibujo&) {
-    // The world's cables carry no nodes yet.
+namespace {
+
+// A projected point on the view's area; false when it does not fit an integer.
+bool PuntoCable(const GEVista& v, float x, float y, float z, int32_t& sx, int32_t& sy) {
+    Vec2 p;
+    v.proyeccion.Proyecta(p, Vec3{x, y, z});
+    const double px = std::floor(double(p.x - v.origen.x) * v.escala + 0.5);
+    const double py = std::floor(double(p.y - v.origen.y) * v.escala + 0.5);
+    if (!(px >= INT32_MIN && px <= INT32_MAX && py >= INT32_MIN && py <= INT32_MAX)) return false;
+    sx = int32_t(px);
+    sy = int32_t(py);
+    return true;
+}
+
+} // namespace
+
+void Visor::DibujaCables(GEAreaDibujo& area) {
+    if (!vista || !g_Mundo) return;
+    const uint16_t blanco = area.GetColor(255, 255, 255);
+    for (const Cable* c : g_Mundo->cables) {
+        if (!c || !c->IsPintadoDinamico() || c->GetEscenario() != escenario || c->GetNumNodos() < 2) continue;
+        int32_t x0 = 0, y0 = 0;
+        bool previo = false;
+        // Node by node at its height; the area clips what falls outside it.
+        for (uint32_t i = 0; i < c->GetNumNodos(); i++) {
+            const Cable::Nodo& n = c->GetNodo(i);
+            int32_t x1 = 0, y1 = 0;
+            const bool ok = PuntoCable(*vista, n.x, n.y, n.z + n.altura, x1, y1);
+            if (ok && previo) area.DrawLinea(x0, y0, x1, y1, blanco, DIBUJO_NORMAL);
+            x0 = x1;
+            y0 = y1;
+            previo = ok;
+        }
+    }
 }
 
 void Visor::Draw(GEAreaDibujo& area) {

@@ -324,10 +324,12 @@ public:
     std::unique_ptr<TransicionZoomFuera> transicionFuera;
     std::unique_ptr<TransicionZoomDentro> transicionDentro;
 
+    // The world's dynamically drawn cables of the scenario shown, in white.
+    void DibujaCables(GEAreaDibujo& area);
+
 private:
     void ImpulsaScroll(int eje, float signo, float velocidad);
     void DibujaBorde(GEAreaDibujo& area, const GERectangulo& r);
-    void DibujaCables(GEAreaDibujo& area);
     void SetFlagSinPadre(bool oculto);
     void BorraViaje();
     void BorraMovimientos();

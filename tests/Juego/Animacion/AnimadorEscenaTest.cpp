@@ -22,6 +22,7 @@
 
 #include "comun/StreamsGrabacion.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,11 @@ protected:
         const int r = a.Init("PRUEBA", d->GetRaiz()->FindTag("ANIMADOR"), escenario, 1);
         parser.FreeDocumento(d);
         return r;
+    }
+    static std::vector<uint8_t> Graba(Animador& a) {
+        StreamGrabacionEscritura w(64, 64);
+        EXPECT_EQ(a.Serializa(1, &w), 0);
+        return BytesEscritos(w);
     }
     static int32_t Lista(const Animador& a) { return a.GetObjetoEscena() ? a.GetObjetoEscena()->tipo : -1; }
 
@@ -262,6 +268,51 @@ TEST_F(AnimadorEscena, ElSeguidorSeColocaConSuLider) {
     animador.SetPosicion(0, 1.0f, 2.0f, 3.0f, nullptr, 0);
     animador.UpdateModelo(0, p, nullptr);
     lider.animador = seguidor.animador = nullptr;
+}
+
+TEST_F(AnimadorEscena, ElObjetoEstaDondeSuBichoDesdeLaActivacionYLeSigueCadaTick) {
+    ASSERT_EQ(animador.InitAnim(0, "HUMANO.ANI", 2.0f, 10.0f, 1), 0);
+    Bicho b("QUIETO");
+    b.animador = &animador;
+    animador.SetBicho(&b);
+    b.pos[0] = 120.0f, b.pos[1] = 240.0f, b.pos[2] = 3.0f;
+    b.angulo = kAngulo90;
+    b.escenario = 0;
+    const GEObjeto3D* o = animador.GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->posicion.x, 0.0f) << "an unplaced object stands at the scene origin";
+
+    b.Activa();
+    EXPECT_EQ(o->posicion.x, 120.0f) << "in place before any tick";
+    EXPECT_EQ(o->posicion.y, 240.0f);
+    EXPECT_EQ(o->posicionVolumen.z, 3.0f);
+    EXPECT_EQ(o->angulo, kAngulo90);
+    EXPECT_EQ(o->escenario, 0);
+
+    // The tick moves it with its entity: 40 units along x.
+    b.pos[0] += 40.0f;
+    b.angulo = 0;
+    animador.UpdateModelo(b.angulo, b.pos, nullptr);
+    EXPECT_EQ(o->posicion.x, 160.0f);
+    EXPECT_EQ(o->posicionVolumen.x, 160.0f);
+    EXPECT_EQ(o->angulo, 0u);
+
+    // Restored from a save, the new object is placed by the entity's restore step.
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(animador.Serializa(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    auto r = Lector(bytes);
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0);
+    const std::vector<uint8_t> cargados = Graba(otro);
+    Bicho c("CARGADO");
+    c.animador = &otro;
+    std::memcpy(c.pos, b.pos, sizeof c.pos);
+    c.escenario = 0;
+    c.PostCargaPartida();
+    ASSERT_NE(otro.GetObjetoEscena(), nullptr);
+    EXPECT_EQ(otro.GetObjetoEscena()->posicion.x, 160.0f);
+    EXPECT_EQ(Graba(otro), cargados) << "placing it changes nothing that is saved";
+    b.animador = c.animador = nullptr;
 }
 
 TEST_F(AnimadorEscena, GuardadoEnEscenaRecreaElObjetoEnSuLista) {

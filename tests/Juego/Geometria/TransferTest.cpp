@@ -184,7 +184,12 @@ TEST(EstadosLogicos, NombresYVentanas) {
 namespace {
 
 TEST_F(MundoPuerto, ElPuertoTraeSusCablesYTransfers) {
-    ASSERT_EQ(mundo.cables.size(), 2u);
+    ASSERT_EQ(mundo.cables.size(), 3u);
+    // The quay's line is drawn over the first view; the other two are not.
+    const Cable* muelle = mundo.FindCable("CABLE_MUELLE");
+    ASSERT_NE(muelle, nullptr);
+    EXPECT_TRUE(muelle->IsPintadoDinamico());
+    EXPECT_EQ(muelle->GetNumNodos(), 3u);
     Cable* electrico = mundo.FindCable("CABLE_ELECTRICO");
     Cable* tendido = mundo.FindCable("CABLE_TENDIDO");
     ASSERT_TRUE(electrico && tendido);

@@ -2,6 +2,11 @@
 #include "Pantalla/SupraInterfaz/Visor.h"
 
 #include "EngineGrafico/GEVista.h"
+#include "Juego/Geometria/Cable.h"
+#include "Juego/Mundo/Mundo.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/ParserMsb.h"
+#include "comun/LienzoPrueba.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GESuperficie.h"
@@ -184,4 +189,64 @@ TEST(Visor, PrincipalGuardaLaCamaraDeLaMisionAlDibujar) {
     g.Libera();
     g_SupraInterfaz = nullptr;
     g_Opciones = anteriores;
+}
+
+// Dynamically drawn cables of the scenario shown are white lines node to node; a node far off the
+// area is clipped to it, and what lies outside the viewer's area is never written.
+TEST(Visor, CablesDinamicosEnBlancoYRecortados) {
+    MundoVisores m;
+    Visor v;
+    RegistroCamara r;
+    r.escenario = 0;
+    ASSERT_EQ(v.Init(nullptr, 100, "VISOR MUNDO", &r, 0), 0);
+    ASSERT_NE(v.vista, nullptr);
+    ParserMsb parser;
+    const char* textos[] = {
+        "[ .TOKEN C1 .ESC MUELLE .NODOS ( [ .POS ( 0 0 0 ) ] [ .POS ( 100000 0 0 ) ] [ .POS ( 0 100000 0 ) ] ) "
+        ".PINTADODINAMICO 1 ]",
+        "[ .TOKEN C2 .ESC MUELLE .NODOS ( [ .POS ( 0 0 0 ) ] [ .POS ( 0 40 0 ) ] ) .PINTADODINAMICO 0 ]",
+        "[ .TOKEN C3 .ESC ALMACEN .NODOS ( [ .POS ( 0 0 0 ) ] [ .POS ( 0 40 0 ) ] ) .PINTADODINAMICO 1 ]",
+    };
+    std::vector<std::unique_ptr<Cable>> cables;
+    for (const char* t : textos) {
+        DocumentoMsb* d = parser.ParseTexto(t, nullptr);
+        ASSERT_NE(d, nullptr);
+        cables.push_back(std::make_unique<Cable>());
+        cables.back()->Load(d->GetRaiz());
+        parser.FreeDocumento(d);
+        ASSERT_GE(cables.back()->GetNumNodos(), 2u);
+        m.mundo.cables.push_back(cables.back().get());
+    }
+    // The first node lands at (20, 20) of the viewer's area.
+    Vec2 p;
+    v.vista->proyeccion.Proyecta(p, Vec3{0.0f, 0.0f, 0.0f});
+    v.vista->origen = Vec2{p.x - 20.0f * v.vista->escalaInversa, p.y - 20.0f * v.vista->escalaInversa};
+
+    vista_prueba::LienzoMemoria l(200, 160);
+    GEAreaDibujo interior;
+    ASSERT_EQ(interior.InitSubArea(l.area, GERectangulo{40, 30, 100, 80}), 0);
+    v.DibujaCables(interior);
+    const uint16_t blanco = l.area.GetColor(255, 255, 255);
+    int32_t dentro = 0, fuera = 0, otros = 0;
+    for (int32_t y = 0; y < 160; y++)
+        for (int32_t x = 0; x < 200; x++) {
+            const uint16_t c = l.Pixel(x, y);
+            const bool enArea = x >= 40 && x < 140 && y >= 30 && y < 110;
+            if (c == blanco)
+                (enArea ? dentro : fuera)++;
+            else if (c != 0x1234)
+                otros++;
+        }
+    EXPECT_GE(dentro, 20);
+    EXPECT_EQ(fuera, 0);
+    EXPECT_EQ(otros, 0);
+    EXPECT_EQ(l.Pixel(40 + 20, 30 + 20), blanco) << "the first node";
+
+    // Only the dynamic cable of the scenario shown is drawn.
+    m.mundo.cables.erase(m.mundo.cables.begin());
+    l.Llena(0x1234);
+    v.DibujaCables(interior);
+    for (int32_t y = 0; y < 160; y++)
+        for (int32_t x = 0; x < 200; x++) ASSERT_EQ(l.Pixel(x, y), 0x1234) << x << " " << y;
+    m.mundo.cables.clear();
 }
