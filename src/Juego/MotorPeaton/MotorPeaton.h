@@ -182,6 +182,14 @@ public:
     // A vertical speed as a body pitch: clamped to [-2, 2], sin(v pi/4) times 70 degrees.
     static uint32_t ClampInclinacion(float v);
 
+    // Body measures: the collision height, the drawing cut and the selection zone (a puddle of 30,
+    // or a cylinder of 10 and the height).
+    void AplicaMedidasCuerpo(float altura, float alturaCorte, bool charco);
+    // The measures of a row of the physical-state table by index, as they stand.
+    void AplicaMedidasFila(int32_t indice);
+    // The measures of a physical state; 50 there stands for the owner's own height.
+    void AplicaMedidasEstado(int32_t codigo);
+
     // The state table's dispatch of the current step.
     void EjecutaPaso();
 

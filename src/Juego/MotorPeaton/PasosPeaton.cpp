@@ -5,6 +5,8 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/TablaEstadosBicho.h"
+#include "Juego/Volumenes/VolColision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,4 +263,25 @@ uint32_t MotorPeaton::ClampInclinacion(float v) {
     const double c = std::clamp(double(v), -2.0, 2.0);
     const double grados = std::sin(c * 3.14159265358979323846 / 4) * 70.0;
     return GradosAAnguloMotor(grados);
+}
+
+void MotorPeaton::AplicaMedidasCuerpo(float altura, float alturaCorte, bool charco) {
+    if (!dueno) return;
+    if (dueno->volumen) dueno->volumen->altura = altura;
+    dueno->SetAlturaCorte(alturaCorte);
+    if (charco)
+        dueno->SetZonaSeleccionCharco(30);
+    else
+        dueno->SetZonaSeleccionMedidas(10.0f, altura);
+}
+
+void MotorPeaton::AplicaMedidasFila(int32_t indice) {
+    const EntradaEstadoBicho& e = TablaEstadosBicho::Get().GetEntradaIndice(indice);
+    AplicaMedidasCuerpo(e.altura, e.alturaCorte, e.zonaCharco != 0);
+}
+
+void MotorPeaton::AplicaMedidasEstado(int32_t codigo) {
+    const EntradaEstadoBicho& e = TablaEstadosBicho::Get().GetEntrada(codigo);
+    const float altura = e.altura == 50.0f ? alturaPropia : e.altura;
+    AplicaMedidasCuerpo(altura, e.alturaCorte, e.zonaCharco != 0);
 }
