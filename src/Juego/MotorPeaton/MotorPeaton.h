@@ -155,6 +155,9 @@ public:
     void CalculaGiro();
     // A walking step toward puntoDestino; sinMezcla skips this tick's blend of a new point.
     void PasoAndar(bool sinMezcla);
+    // In a queue: a like walker just ahead, heading the same way at about the same speed, slows
+    // the step v (x, y) to 0.92.
+    void FrenaTrasOtro(float* v);
     // Keeps the step inside the owner's polygon.
     void RecortaPasoPoligono();
     // Keeps the step from passing puntoDestino.

@@ -18,6 +18,8 @@ constexpr uint32_t kMovidoPeaton = 0x4000;
 constexpr uint32_t kCanijo = 0x400;
 constexpr float kLimiteEscalon = 10.0f;
 constexpr float kGravedadPaso = 3.0f;
+constexpr uint32_t kSesentaGradosPaso = 0x2AAAAAAA;
+constexpr uint32_t kTreintaGradosPaso = 0x15555555;
 constexpr double kRadianesPorBinario = 2 * 3.14159265358979323846 / 4294967296.0;
 
 float AlturaSuelo(const PoligonoSuelo* p, float x, float y, float z) { return p ? p->GetAlturaEn(x, y) : z; }
@@ -85,6 +87,7 @@ void MotorPeaton::PasoAndar(bool sinMezcla) {
         v[0] *= f;
         v[1] *= f;
     }
+    FrenaTrasOtro(v);
     pasoMov.pos[0] = o[0] + v[0];
     pasoMov.pos[1] = o[1] + v[1];
     pasoMov.pos[2] = o[2];
@@ -98,6 +101,28 @@ void MotorPeaton::PasoAndar(bool sinMezcla) {
     }
     pasoMov.dx = v[0];
     pasoMov.dy = v[1];
+}
+
+void MotorPeaton::FrenaTrasOtro(float* v) {
+    if (!dueno || !v || !(GetFila(estadoPeaton).flags & FL_PEATON_FRENA_TRAS_OTRO)) return;
+    auto delante = [this](const Bicho* b) {
+        if (!b || b == dueno) return false;
+        auto* m = dynamic_cast<MotorPeaton*>(b->motor);
+        if (!m || !(m->flags & kActivo) || !(GetFila(m->estadoPeaton).flags & FL_PEATON_FRENA_TRAS_OTRO)) return false;
+        if (std::fabs(m->GetVelocidadMax() - GetVelocidadMax()) > 1.5f) return false;
+        const uint32_t rumbo = RumboDe(b->pos[0] - dueno->pos[0], b->pos[1] - dueno->pos[1]);
+        return DifAngulo(rumbo, dueno->angulo) <= kSesentaGradosPaso &&
+               DifAngulo(b->angulo, dueno->angulo) <= kTreintaGradosPaso;
+    };
+    bool lento = false;
+    if (contactosA.empty())
+        lento = delante(bichoDelante);
+    else
+        lento = std::any_of(contactosA.begin(), contactosA.end(), delante);
+    if (lento) {
+        v[0] *= 0.92f;
+        v[1] *= 0.92f;
+    }
 }
 
 void MotorPeaton::RecortaPasoPoligono() {

@@ -300,3 +300,49 @@ TEST_F(PasosPeaton, InclinacionDeUnaVelocidadVertical) {
         EXPECT_NEAR(g, c.grados, 1e-3);
     }
 }
+
+TEST_F(PasosPeaton, EnColaFrenaTrasUnAndarinParecido) {
+    Bicho otro{"DELANTERO"};
+    MotorPeaton suyo;
+    ASSERT_EQ(suyo.SetBicho(&otro), 0);
+    otro.motor = &suyo;
+    struct Caso {
+        const char* nombre;
+        int32_t estadoPropio, estadoSuyo, activo;
+        float x, y, velocidadSuya;
+        double rumboSuyo;
+        bool enContactos;
+        bool frena;
+    } casos[] = {
+        {"detras en la cola", 37, 37, 1, 60, 50, 2, 0, true, true},
+        {"a cincuenta grados", 37, 45, 1, 60, 58.4f, 2, 20, true, true},
+        {"anotado delante sin contactos", 38, 44, 1, 60, 50, 3.4f, 0, false, true},
+        {"a su lado", 37, 37, 1, 50, 60, 2, 0, true, false},
+        {"mira a otro lado", 37, 37, 1, 60, 50, 2, 40, true, false},
+        {"mas rapido", 37, 37, 1, 60, 50, 3.6f, 0, true, false},
+        {"parado", 37, 37, 0, 60, 50, 2, 0, true, false},
+        {"en un estado sin cola", 37, 35, 1, 60, 50, 2, 0, true, false},
+        {"yo en un estado sin cola", 35, 37, 1, 60, 50, 2, 0, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Coloca(50, 50, 0);
+        m.estadoPeaton = c.estadoPropio;
+        m.velocidad = 2;
+        suyo.estadoPeaton = c.estadoSuyo;
+        suyo.velocidad = c.velocidadSuya;
+        suyo.flags = c.activo ? Motor::kActivo : 0;
+        otro.pos[0] = c.x, otro.pos[1] = c.y;
+        otro.angulo = GradosAAnguloMotor(c.rumboSuyo);
+        m.contactosA.clear();
+        m.bichoDelante = nullptr;
+        if (c.enContactos)
+            m.contactosA.push_back(&otro);
+        else
+            m.bichoDelante = &otro;
+        m.puntoDestino[0] = 80, m.puntoDestino[1] = 50;
+        m.PasoAndar(false);
+        EXPECT_NEAR(m.pasoMov.dx, c.frena ? 1.84f : 2.0f, 1e-5f);
+    }
+    otro.motor = nullptr;
+}
