@@ -158,6 +158,11 @@ public:
     // In a queue: a like walker just ahead, heading the same way at about the same speed, slows
     // the step v (x, y) to 0.92.
     void FrenaTrasOtro(float* v);
+    // A sideways step at velocidad, to the left of the heading when izquierda; whether it is possible.
+    bool PasoLateral(bool izquierda);
+    // A step to the point at parameter c of the segment a -> b (kept off its ends), nudged toward
+    // the centre of the leg's end polygon, which the step takes.
+    void PasoPuntoTramo(float c, const float* a, const float* b, PoligonoSuelo* fin);
     // Keeps the step inside the owner's polygon.
     void RecortaPasoPoligono();
     // Keeps the step from passing puntoDestino.

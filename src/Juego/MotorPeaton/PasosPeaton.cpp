@@ -125,6 +125,49 @@ void MotorPeaton::FrenaTrasOtro(float* v) {
     }
 }
 
+bool MotorPeaton::PasoLateral(bool izquierda) {
+    if (!dueno) return false;
+    const double a = double(dueno->angulo) * kRadianesPorBinario;
+    const float s = float(std::sin(a)), c = float(std::cos(a));
+    const float v[2] = {izquierda ? -velocidad * s : velocidad * s, izquierda ? velocidad * c : -velocidad * c};
+    const float* o = dueno->pos;
+    pasoMov.pos[0] = o[0] + v[0];
+    pasoMov.pos[1] = o[1] + v[1];
+    pasoMov.pos[2] = o[2];
+    pasoMov.dx = v[0];
+    pasoMov.dy = v[1];
+    pasoMov.poligono = nullptr;
+    const Sector* sector = SectorDe(dueno);
+    ResultadoSegmento r;
+    if (!sector || !sector->TestSegmento(o, pasoMov.pos, dueno->poligono, kLimiteEscalon, kLimiteEscalon, &r))
+        return false;
+    pasoMov.poligono = r.poligono;
+    pasoMov.pos[2] = AlturaSuelo(r.poligono, pasoMov.pos[0], pasoMov.pos[1], o[2]);
+    return r.poligono != nullptr;
+}
+
+void MotorPeaton::PasoPuntoTramo(float c, const float* a, const float* b, PoligonoSuelo* fin) {
+    if (!dueno || !a || !b) return;
+    const float t = ParametroTramo(c);
+    float p[2] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
+    if (fin) {
+        const float d[2] = {fin->cx - p[0], fin->cy - p[1]};
+        const float d2 = d[0] * d[0] + d[1] * d[1];
+        if (d2 > 0) {
+            const float paso = d2 >= 0.2f ? 0.2f : 0.5f * d2;
+            const float l = std::sqrt(d2);
+            p[0] += paso * d[0] / l;
+            p[1] += paso * d[1] / l;
+        }
+    }
+    pasoMov.pos[0] = p[0];
+    pasoMov.pos[1] = p[1];
+    pasoMov.pos[2] = AlturaSuelo(fin, p[0], p[1], dueno->pos[2]);
+    pasoMov.poligono = fin;
+    pasoMov.dx = p[0] - dueno->pos[0];
+    pasoMov.dy = p[1] - dueno->pos[1];
+}
+
 void MotorPeaton::RecortaPasoPoligono() {
     if (!dueno || !dueno->poligono || pasoMov.poligono == dueno->poligono) return;
     const float* o = dueno->pos;

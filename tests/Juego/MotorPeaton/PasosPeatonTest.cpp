@@ -346,3 +346,48 @@ TEST_F(PasosPeaton, EnColaFrenaTrasUnAndarinParecido) {
     }
     otro.motor = nullptr;
 }
+
+TEST_F(PasosPeaton, PasoDeLadoAUnoYOtroLado) {
+    struct Caso {
+        float x, y;
+        bool izquierda, posible;
+        float fx, fy;
+    } casos[] = {{50, 50, true, true, 50, 52}, {50, 50, false, true, 50, 48}, {50, 1, false, false, 50, -1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.y << (c.izquierda ? " left" : " right"));
+        Coloca(c.x, c.y, 0);
+        m.velocidad = 2;
+        EXPECT_EQ(m.PasoLateral(c.izquierda), c.posible);
+        EXPECT_NEAR(m.pasoMov.pos[0], c.fx, 1e-4f);
+        EXPECT_NEAR(m.pasoMov.pos[1], c.fy, 1e-4f);
+        EXPECT_EQ(m.pasoMov.poligono, c.posible ? bajo : nullptr);
+    }
+    // Facing north, the left is west.
+    Coloca(50, 50, 90);
+    EXPECT_TRUE(m.PasoLateral(true));
+    EXPECT_NEAR(m.pasoMov.pos[0], 48, 1e-4f);
+}
+
+TEST_F(PasosPeaton, PuntoDelTramoEmpujadoHaciaElPoligonoFinal) {
+    // The segment runs along x = 100 from y 0 to 100; the end polygon's centre lies east of it.
+    const float a[2] = {100, 0}, e[2] = {100, 100};
+    Coloca(95, 50, 0);
+    struct Caso {
+        float c, y;
+    } casos[] = {{1.2f, 98}, {-0.3f, 2}, {0.99f, 99}, {0.5f, 50}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.c);
+        m.PasoPuntoTramo(k.c, a, e, alto);
+        EXPECT_EQ(m.pasoMov.poligono, alto);
+        const float d[2] = {alto->cx - 100, alto->cy - k.y};
+        const float l = std::hypot(d[0], d[1]);
+        EXPECT_NEAR(m.pasoMov.pos[0], 100 + 0.2f * d[0] / l, 1e-4f);
+        EXPECT_NEAR(m.pasoMov.pos[1], k.y + 0.2f * d[1] / l, 1e-4f);
+        EXPECT_FLOAT_EQ(m.pasoMov.pos[2], 20);
+        EXPECT_FLOAT_EQ(m.pasoMov.dx, m.pasoMov.pos[0] - 95);
+    }
+    // Close to the centre the nudge is half the squared distance.
+    const float cerca[2] = {alto->cx - 0.3f, alto->cy};
+    m.PasoPuntoTramo(0.5f, cerca, cerca, alto);
+    EXPECT_NEAR(m.pasoMov.pos[0], alto->cx - 0.3f + 0.045f, 1e-4f);
+}
