@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/TablaEstadosBicho.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
 #include <gtest/gtest.h>
@@ -128,5 +129,8 @@ TEST(TablaEstadosBicho, MedidasDeFilaYDeEstado) {
     EXPECT_EQ(cilindro.altura, 10.0f);
     m.AplicaMedidasFila(TablaEstadosBicho::kIndicePorDefecto);
     EXPECT_EQ(cilindro.altura, 0.0f);
+    // An entity that was never loaded does not free its zone.
+    RegistroVolumenes::Destruye(b.zonaSeleccion);
+    b.zonaSeleccion = nullptr;
     b.volumen = nullptr;
 }
