@@ -46,7 +46,10 @@ const FilaEstadoPeaton& MotorPeaton::GetFila(int32_t e) {
     return kTablaEstados[(e >= 0 && e < kNumEstados) ? e : 143];
 }
 
-MotorPeaton::MotorPeaton() { peticionAnim = PeticionAnim{}; }
+MotorPeaton::MotorPeaton() {
+    peticionAnim = PeticionAnim{};
+    TablaEstadosBicho::Get();
+}
 
 MotorPeaton::~MotorPeaton() {
     if (cargado) LiberaPropio();
@@ -222,7 +225,7 @@ intptr_t MotorPeaton::IsEstadoFlag2(const ArgsMotor&) {
 }
 
 intptr_t MotorPeaton::IsEstadoInterrumpible(const ArgsMotor&) {
-    if (actividad == 11) return GetFilaEstadoBicho(estadoBicho).actividadFinal == 0;
+    if (actividad == 11) return TablaEstadosBicho::Get().GetEntrada(estadoBicho).actividadFinal == 0;
     return (GetFila(estadoPeaton).flags & FL_PEATON_INTERRUMPIBLE) != 0;
 }
 

@@ -147,6 +147,57 @@ public:
     void PasoEstado137();
     void PasoEstado141();
 
+    // Turning and step geometry: each helper fills pasoMov, an apply helper writes it to the owner.
+    // A polygon flag that only small characters (entity flag 0x400) may cross.
+    static constexpr uint32_t kPoligonoSoloCanijos = 0x1000;
+    static constexpr int32_t kNumFiltrosPoligonos = 6;
+    // One tick of turning toward anguloDestino at velAngular.
+    void CalculaGiro();
+    // A walking step toward puntoDestino; sinMezcla skips this tick's blend of a new point.
+    void PasoAndar(bool sinMezcla);
+    // In a queue: a like walker just ahead, heading the same way at about the same speed, slows
+    // the step v (x, y) to 0.92.
+    void FrenaTrasOtro(float* v);
+    // A sideways step at velocidad, to the left of the heading when izquierda; whether it is possible.
+    bool PasoLateral(bool izquierda);
+    // A step to the point at parameter c of the segment a -> b (kept off its ends), nudged toward
+    // the centre of the leg's end polygon, which the step takes.
+    void PasoPuntoTramo(float c, const float* a, const float* b, PoligonoSuelo* fin);
+    // Keeps the step inside the owner's polygon.
+    void RecortaPasoPoligono();
+    // Keeps the step from passing puntoDestino.
+    void RecortaPasoLlegada();
+    // A fall's step: 0.8 of the last velocity, or all of it (the form of state 134), with gravity.
+    void PasoLento(bool completo = false);
+    // The displacement already in pasoMov; caida tests the 3D line and adds gravity.
+    void PasoDesplazamiento(bool caida);
+    // A segment parameter kept off the ends: 1 or more is 0.98, 0 or less 0.02.
+    static float ParametroTramo(float c);
+    // Whether the point lies on the segment (within 2), and its parameter along it.
+    static bool EnSegmento(const float* punto, const float* a, const float* b, float* t);
+    void SetAlturaDestino();
+    void AplicaAnguloDestino();
+    void AplicaPosicionDestino();
+    void AplicaPosicionYAngulo();
+    void SetPosicionBicho(const float* punto, PoligonoSuelo* poligono);
+    // Selects the polygon filter of the steps (modes 0 to 5; another mode keeps the current one).
+    void SetFiltroPoligonos(int32_t modo);
+    static bool AdmiteFiltroPoligonos(int32_t modo, const PoligonoSuelo* p);
+    bool PuedeAtravesar(const PoligonoSuelo* p) const;
+    bool PuedeEntrarPoligono(const PoligonoSuelo* p) const;
+    // The step has a polygon the owner may enter.
+    bool PasoValido(const PasoMotor& paso) const { return paso.poligono && PuedeEntrarPoligono(paso.poligono); }
+    // A vertical speed as a body pitch: clamped to [-2, 2], sin(v pi/4) times 70 degrees.
+    static uint32_t ClampInclinacion(float v);
+
+    // Body measures: the collision height, the drawing cut and the selection zone (a puddle of 30,
+    // or a cylinder of 10 and the height).
+    void AplicaMedidasCuerpo(float altura, float alturaCorte, bool charco);
+    // The measures of a row of the physical-state table by index, as they stand.
+    void AplicaMedidasFila(int32_t indice);
+    // The measures of a physical state; 50 there stands for the owner's own height.
+    void AplicaMedidasEstado(int32_t codigo);
+
     // The state table's dispatch of the current step.
     void EjecutaPaso();
 
