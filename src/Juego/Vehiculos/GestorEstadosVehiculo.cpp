@@ -6,6 +6,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Vehiculos/TipoVehiculo.h"
