@@ -141,7 +141,11 @@ TEST(RegistrosClases, NombresExactos) {
         EXPECT_EQ(RegistroCompor::FindEntrada(c), nullptr);
     }
     EXPECT_EQ(RegistroCompor::Create(nullptr), nullptr);
-    EXPECT_EQ(RegistroModelos3d::Create("soldado"), nullptr);
+    // The binders, as the motors, take their names in any letter case.
+    FiltroModelo3d* f = RegistroModelos3d::Create("soldado");
+    ASSERT_NE(f, nullptr);
+    EXPECT_STREQ(RegistroModelos3d::GetNombreDe(f), "SOLDADO");
+    RegistroModelos3d::Destruye(f);
     Compor* c = RegistroCompor::Create("ComporUsuario");
     EXPECT_NE(c, nullptr);
     RegistroCompor::Destruye(c);

@@ -82,7 +82,16 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".PORTICK ( [ .TICK 2 .APAGA ( \"Bip01 Head\" ) ] [ .TICK 9 .ENCIENDE ( \"Bip01 Head\" ) ] )"}});
     DescripcionRepresentacion camion;
     camion.figraf = "CAMION.ABI";
+    camion.filtro = "L3000";
     camion.listas.push_back({"", {".SEC QUIETO"}});
+    DescripcionRepresentacion jeep;
+    jeep.figraf = "JEEP.ABI";
+    jeep.filtro = "WILLIS";
+    jeep.listas.push_back({"", {".SEC QUIETO"}});
+    DescripcionRepresentacion bote;
+    bote.figraf = "BOTE.ABI";
+    bote.filtro = "ZODIAK";
+    bote.listas.push_back({"", {".SEC QUIETO"}});
     DescripcionRepresentacion perro;
     perro.figraf = "PERRO.ABI";
     perro.listas.push_back({"", {".SEC QUIETO_DE_PIE .CICLICA 1"}});
@@ -90,22 +99,34 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionRepresentacion lobo = perro;
     lobo.figraf = "LOBO.ABI";
     const std::pair<const char*, const DescripcionRepresentacion*> ficheros[] = {
-        {"HUMANO.ANI", &humano}, {"CAMION.ANI", &camion}, {"PERRO.ANI", &perro}, {"LOBO.ANI", &lobo}};
+        {"HUMANO.ANI", &humano}, {"CAMION.ANI", &camion}, {"PERRO.ANI", &perro},
+        {"LOBO.ANI", &lobo},     {"JEEP.ANI", &jeep},     {"BOTE.ANI", &bote}};
     for (const auto& f : ficheros)
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
 
     // The model files the representations name, with an animation for each of their states.
     const DescripcionFigura figuraHumano = FiguraHumanoDemo();
     DescripcionFigura figuraCamion;
-    figuraCamion.huesos = {"Chasis", "Rueda1", "Rueda2"};
+    figuraCamion.huesos = {"Chasis",
+                           "Rueda1",
+                           "Rueda2",
+                           "RUEDA_DELANTERA_IZDA",
+                           "RUEDA_TRASERA_IZDA",
+                           "RUEDA_DELANTERA_DCHA",
+                           "RUEDA_TRASERA_DCHA"};
     figuraCamion.animaciones = {{"QUIETO", 1}};
+    DescripcionFigura figuraJeep;
+    figuraJeep.huesos = {"CARROCERIA", "RuedaFL", "RuedaFR", "RuedaBL", "RuedaBR"};
+    figuraJeep.animaciones = {{"QUIETO", 1}};
+    DescripcionFigura figuraBote;
+    figuraBote.huesos = {"RAIZ"};
+    figuraBote.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraAnimal;
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
-    const std::pair<const char*, const DescripcionFigura*> modelos[] = {{"HUMANO.ABI", &figuraHumano},
-                                                                        {"CAMION.ABI", &figuraCamion},
-                                                                        {"PERRO.ABI", &figuraAnimal},
-                                                                        {"LOBO.ABI", &figuraAnimal}};
+    const std::pair<const char*, const DescripcionFigura*> modelos[] = {
+        {"HUMANO.ABI", &figuraHumano}, {"CAMION.ABI", &figuraCamion}, {"PERRO.ABI", &figuraAnimal},
+        {"LOBO.ABI", &figuraAnimal},   {"JEEP.ABI", &figuraJeep},     {"BOTE.ABI", &figuraBote}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

@@ -304,7 +304,7 @@ void Animador::EntregaPose() {
     if (!d) return;
     GEAnimacion3d* pose = GetPoseDibujo();
     FiltroModelo3d* f = GetFiltroModelo();
-    d->control = f ? f->GetEstado() : nullptr;
+    d->control = f ? f->GetControlJuntas() : nullptr;
     GEObjetoAnimCache* sombra = GetDibujableSombra();
     if (sombra && pose && !copiasPose) copiasPose = new (std::nothrow) GEAnimacion3d[2];
     if (!sombra || !pose || !copiasPose) {

@@ -1,5 +1,5 @@
-// Stand-in for the 3D-model binders until they are built: the binder base, built unloaded, with its
-// joint setters (empty in the base), and its registered classes.
+// The 3D-model binder base: ties named nodes of a model to values game code sets, through a joint
+// controller of the engine; the registered classes not built yet are declared here.
 #pragma once
 
 #include "Juego/Registros/ListasClases.h"
@@ -8,6 +8,8 @@
 
 class GEAnimacion3d;
 class GEControlJuntas;
+class Representacion;
+class StreamGrabacion;
 
 // The joint setters of the binder and of the entity that forwards to it, X(N, number of values),
 // in the order of the binder's interface. The number is part of the name: SetArticulacionN.
@@ -59,24 +61,49 @@ class GEControlJuntas;
 
 class FiltroModelo3d {
 public:
+    // A binary angle (2^32 a turn) in radians.
+    static constexpr float kBinarioARadianes = 1.4629181e-9f;
+
     virtual ~FiltroModelo3d() = default;
+
+    // Binds the binder to a representation's model; 0 on success.
+    virtual int Init(Representacion* rep);
+    // The previous loaded flag, cleared; derived binders free their controller first.
+    virtual uint8_t Libera();
+    // The joint controller the model drawable draws with; none in the base.
+    virtual GEControlJuntas* GetControlJuntas() { return nullptr; }
 
 #define KSTV_X(N, V, R)                                                                                                \
     virtual KSTV_RESULTADO_##R SetArticulacion##N(KSTV_PARAMS_##V()) { return KSTV_CERO_##R; }
     KSTV_ARTICULACIONES_FILTRO(KSTV_X)
 #undef KSTV_X
+    // The forms that take a point (null: none): the look-at point, the human pivot, the vehicle pivot.
+    virtual void SetArticulacion7(float, const float*) {}
+    virtual void SetArticulacion21(const float*) {}
+    virtual void SetArticulacion26(const float*) {}
+    // The left and right track materials of tracked models.
+    virtual void SetArticulacion46(float) {}
+    virtual void SetArticulacion47(float) {}
 
-    // The joint data the model drawable draws with; none in the base.
-    virtual GEControlJuntas* GetEstado() { return nullptr; }
     // Binds the joints to a carrier's pose (null unbinds); whether bound.
-    virtual void SetMarca(const GEAnimacion3d* pose) { marca = pose; }
-    virtual void ClearMarca() { marca = nullptr; }
-    virtual bool GetMarca() const { return marca != nullptr; }
+    virtual void SetMarca(const GEAnimacion3d*) {}
+    virtual void ClearMarca() {}
+    virtual bool GetMarca() const { return false; }
+
+    // The loaded byte and, in derived binders, their block; a load rebuilds the controller. 0 on
+    // success; a block that ends early fails.
+    virtual int Serializa(int grabar, StreamGrabacion* s);
+
+    // Node indices a load reads at or past n count as missing; below 0, only negatives do.
+    void SetLimiteNodos(int32_t n) { limiteNodos = n; }
 
     uint8_t cargado = 0;
 
 protected:
-    const GEAnimacion3d* marca = nullptr;
+    // A saved node index: -1 when it lies outside the model's skeleton.
+    void SerializaNodo(int grabar, int32_t& nodo, StreamGrabacion* s) const;
+
+    int32_t limiteNodos = -1;
 };
 
 #define KSTV_X(Clase, M) KSTV_PROVISIONAL_##M(FiltroModelo3d, Clase)

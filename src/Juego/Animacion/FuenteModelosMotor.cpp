@@ -47,6 +47,10 @@ public:
             if (IgualTextoSinCaso(g->huesos[i].nombre, nombre)) return int32_t(i);
         return -1;
     }
+    int32_t GetNumHuesos() const override {
+        const GEDatosEsqueleto* g = Geometria();
+        return g ? int32_t(g->numHuesos < g->huesos.size() ? g->numHuesos : g->huesos.size()) : -1;
+    }
     int32_t FindHuesoNombre(const char* nombre) const override {
         const GEDatosEsqueleto* g = Geometria();
         if (!g || !nombre) return -1;

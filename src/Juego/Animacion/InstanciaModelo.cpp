@@ -40,6 +40,8 @@ int InstanciaModelo::Init(Representacion* r, const char* nombreFiltro, uint8_t s
     }
     controlador.reset(CreaControlador(nombreModelo));
     if (nombreFiltro && !IgualTextoSinCaso(nombreFiltro, "NINGUNO")) filtro = RegistroModelos3d::Create(nombreFiltro);
+    // A binder whose binding fails stays attached.
+    if (filtro && filtro->Init(r) == 0) EnviaMaterialesOruga();
     creada = 1;
     return 0;
 }
@@ -334,6 +336,15 @@ int InstanciaModelo::SerializaEstado(int grabar, StreamGrabacion* s) {
         filtro = nullptr;
     }
     if (RegistroModelos3d::SerializaClase(grabar, filtro, s)) return 1;
+    if (filtro) {
+        ModeloAnimacion* m = rep ? rep->GetModelo() : nullptr;
+        filtro->SetLimiteNodos(m ? m->GetNumHuesos() : -1);
+        if (filtro->Serializa(grabar, s)) {
+            s->MarcaError("3D-model binder block");
+            return 1;
+        }
+        if (!grabar) EnviaMaterialesOruga();
+    }
     int32_t animacion = controlador ? controlador->GetAnimacion() : -1;
     float tiempo = controlador ? controlador->GetTiempo() : 0.0f;
     int32_t ciclica = controlador && controlador->IsCiclica() ? 1 : 0;
@@ -346,6 +357,12 @@ int InstanciaModelo::SerializaEstado(int grabar, StreamGrabacion* s) {
         Restaura();
     }
     return 0;
+}
+
+void InstanciaModelo::EnviaMaterialesOruga() {
+    if (!filtro || !rep) return;
+    filtro->SetArticulacion46(float(rep->matCadenaIzq));
+    filtro->SetArticulacion47(float(rep->matCadenaDer));
 }
 
 void InstanciaModelo::Restaura() {

@@ -120,6 +120,8 @@ private:
     void Restaura();
     void Limpia();
     void EnviaRemap();
+    // The representation's track materials to the binder.
+    void EnviaMaterialesOruga();
 
     Representacion* rep = nullptr;
     std::unique_ptr<ControladorModelo> controlador;

@@ -14,6 +14,8 @@ public:
     virtual int32_t FindHuesoNombre(const char* nombre) const = 0;
     virtual int32_t FindMaterial(const char* nombre) const = 0;
     virtual int32_t GetNumMateriales() const = 0;
+    // The skeleton's bone count; -1 when unknown.
+    virtual int32_t GetNumHuesos() const { return -1; }
     // The animation table: index by name (case ignored), count and frame counts.
     virtual int32_t FindAnimacion(const char* nombre) const = 0;
     virtual int32_t GetNumAnimaciones() const = 0;

@@ -95,28 +95,28 @@
 
 // RegistroModelos3d (22)
 #define KSTV_CLASES_MODELOS3D(X, N)                                                                                    \
-    X(SOLDADO, P)                                                                                                      \
-    X(WILLIS, P)                                                                                                       \
-    X(L3000, P)                                                                                                        \
-    X(CAMION_JAPO, P)                                                                                                  \
-    X(PANZER3, P)                                                                                                      \
-    X(TIGER, P)                                                                                                        \
-    X(TANKE97, P)                                                                                                      \
-    X(PATRULLERA, P)                                                                                                   \
-    X(BARCAZA, P)                                                                                                      \
-    X(T18, P)                                                                                                          \
-    X(TIBURON, P)                                                                                                      \
-    X(MORSA, P)                                                                                                        \
-    X(COCODRILO, P)                                                                                                    \
-    X(ELEFANTE, P)                                                                                                     \
-    X(CABALLO, P)                                                                                                      \
+    X(SOLDADO, R)                                                                                                      \
+    X(WILLIS, R)                                                                                                       \
+    X(L3000, R)                                                                                                        \
+    X(CAMION_JAPO, R)                                                                                                  \
+    X(PANZER3, R)                                                                                                      \
+    X(TIGER, R)                                                                                                        \
+    X(TANKE97, R)                                                                                                      \
+    X(PATRULLERA, R)                                                                                                   \
+    X(BARCAZA, R)                                                                                                      \
+    X(T18, R)                                                                                                          \
+    X(TIBURON, R)                                                                                                      \
+    X(MORSA, R)                                                                                                        \
+    X(COCODRILO, R)                                                                                                    \
+    X(ELEFANTE, R)                                                                                                     \
+    X(CABALLO, R)                                                                                                      \
     X(SDK, P)                                                                                                          \
-    X(FOCO, P)                                                                                                         \
-    X(LANCHA_MOTORA, P)                                                                                                \
-    X(ZODIAK, P)                                                                                                       \
-    X(ANFIBIO, P)                                                                                                      \
-    X(ASCENSOR, P)                                                                                                     \
-    X(AVION_CAZA, P)
+    X(FOCO, R)                                                                                                         \
+    X(LANCHA_MOTORA, R)                                                                                                \
+    X(ZODIAK, R)                                                                                                       \
+    X(ANFIBIO, R)                                                                                                      \
+    X(ASCENSOR, R)                                                                                                     \
+    X(AVION_CAZA, R)
 
 // RegistroEntes (2)
 #define KSTV_CLASES_ENTES(X, N)                                                                                        \

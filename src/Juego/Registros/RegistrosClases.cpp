@@ -8,6 +8,9 @@
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Animacion/Animadores.h"
 #include "Juego/Animacion/FiltroModelo3d.h"
+#include "Juego/Animacion/FiltrosAnimales.h"
+#include "Juego/Animacion/FiltrosVehiculos.h"
+#include "Juego/Animacion/SOLDADO.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporesProvisionales.h"
@@ -96,6 +99,7 @@ KSTV_TABLA(AnimadorEscenario, KSTV_CLASES_CHUMINADAS)
 // Registries whose names the data files write in any letter case.
 template <class Base> constexpr bool kSinMayusculas = false;
 template <> constexpr bool kSinMayusculas<Motor> = true;
+template <> constexpr bool kSinMayusculas<FiltroModelo3d> = true;
 
 bool IgualSinMayusculas(const char* a, const char* b) {
     auto baja = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
