@@ -17,6 +17,7 @@
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
