@@ -5,6 +5,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/DescFachada.h"
+#include "Juego/Geometria/GeometriaPlano.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
@@ -56,42 +57,15 @@ bool ContactoMapa::IsAlturaCercana(float altura, const Bicho* b) { return b && s
 
 namespace {
 
-// Crossing of segment a0-a1 with b0 + s (b1 - b0), s in [0, 1] (or s >= 0 for a ray).
-bool Cruce(const float a0[], const float a1[], const float b0[], const float bd[2], bool semirrecta, float out[2]) {
-    const float ax = a1[0] - a0[0], ay = a1[1] - a0[1];
-    const float den = ax * bd[1] - ay * bd[0];
-    if (den == 0) return false;
-    const float wx = b0[0] - a0[0], wy = b0[1] - a0[1];
-    const float t = (wx * bd[1] - wy * bd[0]) / den;
-    const float s = (wx * ay - wy * ax) / den;
-    if (t < 0 || t > 1 || s < 0 || (!semirrecta && s > 1)) return false;
-    out[0] = a0[0] + t * ax, out[1] = a0[1] + t * ay;
-    return true;
-}
-
-float Dist2(const float a[], const float b[]) {
-    const float dx = a[0] - b[0], dy = a[1] - b[1];
-    return dx * dx + dy * dy;
-}
-
-// The foot of v on segment p-q (x, y), with its parameter.
-float Pie(const float v[], const float p[], const float q[], float pie[2]) {
-    const float dx = q[0] - p[0], dy = q[1] - p[1];
-    const float l2 = dx * dx + dy * dy;
-    float t = l2 > 0 ? ((v[0] - p[0]) * dx + (v[1] - p[1]) * dy) / l2 : 0;
-    t = t < 0 ? 0 : t > 1 ? 1 : t;
-    pie[0] = p[0] + t * dx, pie[1] = p[1] + t * dy;
-    return t;
-}
-
 // The point of the line where a character would stand: the foot, kept 12 units from the ends
 // of a line longer than 24, or the middle of a shorter one.
 float PuntoEnLinea(const float v[], const float p[], const float q[], const float u[2], float f[2]) {
-    float t = Pie(v, p, q, f);
-    if (Dist2(p, q) > 576) {
-        if (Dist2(f, p) < 144)
+    float t = 0;
+    ProyectaPuntoEnSegmento(v, p, q, 0, f, &t);
+    if (DistPuntoRectaNormal(p, q) > 576) {
+        if (DistPuntoRectaNormal(f, p) < 144)
             f[0] = p[0] + 12 * u[0], f[1] = p[1] + 12 * u[1];
-        else if (Dist2(f, q) < 144)
+        else if (DistPuntoRectaNormal(f, q) < 144)
             f[0] = q[0] - 12 * u[0], f[1] = q[1] - 12 * u[1];
     } else {
         f[0] = (p[0] + q[0]) * 0.5f, f[1] = (p[1] + q[1]) * 0.5f, t = 0.5f;
@@ -125,24 +99,21 @@ bool ContactoMapa::TestSegmento(const float v[3], const float p[3], const float 
     auto toma = [&](bool hay) {
         if (!hay) return;
         cruce = true;
-        mejor = std::min(mejor, Dist2(c, v));
+        mejor = std::min(mejor, DistPuntoRectaNormal(c, v));
     };
     for (int i = 0; i < 2; i++) {
-        const float lado[2] = {g.anclas[i][0] - v[0], g.anclas[i][1] - v[1]};
-        toma(Cruce(p, q, v, lado, false, c));
+        toma(IntersectaSegmentos(p, q, v, g.anclas[i], c));
         // The edge line's direction from its left normal (-sin, cos).
         const float dir[2] = {g.normales[i][1], -g.normales[i][0]};
-        toma(Cruce(p, q, g.anclas[i], dir, true, c));
+        toma(IntersectaSegmentoSemirrecta(p, q, g.anclas[i], dir, c));
     }
     const bool dentroP = TestLado(v, p, g), dentroQ = TestLado(v, q, g);
     if (cruce) {
         if (mejor <= r * r) return true;
-        return (dentroP && Dist2(p, v) < r * r) || (dentroQ && Dist2(q, v) < r * r);
+        return (dentroP && DistPuntoRectaNormal(p, v) < r * r) || (dentroQ && DistPuntoRectaNormal(q, v) < r * r);
     }
     if (!dentroP && !dentroQ) return false;
-    float pie[2];
-    Pie(v, p, q, pie);
-    return Dist2(pie, v) < r * r;
+    return DistPuntoPoligonal(p, q, v) < r;
 }
 
 bool ContactoMapa::TestBicho(const float v[3], const Bicho* b, float alcance, const RegionFrontal& g) {
@@ -239,7 +210,7 @@ bool ContactoMapa::CalculaObjeto(const float v[3], float d, const DescFachada* f
         const float* lado = rb.flagLado ? rb.punto1 : rb.punto2;
         PoligonoSuelo* pl = rb.flagLado ? rb.poligono1 : rb.poligono2;
         if (!pl) continue;
-        const float dz = lado[2] - v[2], d2 = Dist2(lado, v) + dz * dz;
+        const float dz = lado[2] - v[2], d2 = DistPuntoRectaNormal(lado, v) + dz * dz;
         if (d2 >= mejor) continue;
         mejor = d2;
         r.encontrado = 1;
