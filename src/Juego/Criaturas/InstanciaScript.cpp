@@ -64,7 +64,7 @@ int InstanciaScript::Recrea() {
     for (MarcoScript& m : marcos) m = MarcoScript();
     resultado = std::make_unique<ResultadoScript>();
     miembro = std::make_unique<RefMiembro>();
-    variables = std::make_unique<Variables>();
+    variables = std::make_unique<VariablesProvisionales>();
     creado = 1;
     return 0;
 }
@@ -127,7 +127,7 @@ uint8_t InstanciaScript::Start(PeticionScript& r, ResultadoScript* o) {
                 m.posRecontinuar = posRecontinuar;
                 m.variables = std::move(variables);
                 m.programa = programa;
-                variables = std::make_unique<Variables>();
+                variables = std::make_unique<VariablesProvisionales>();
                 numMarcos++;
             }
         } else {
@@ -151,8 +151,8 @@ uint8_t InstanciaScript::Start(PeticionScript& r, ResultadoScript* o) {
         variables->Copia(programa->declaracion);
         const int32_t yo = variables->FindIndiceTipo("Yo", -1);
         if (yo >= 0) {
-            ValorScript& v = variables->valores[size_t(yo)];
-            v.tipo = TDS_MIEMBRO;
+            ValorProvisional& v = variables->valores[size_t(yo)];
+            v.tipo = TDP_MIEMBRO;
             v.miembro = *miembro;
         }
         const int32_t este = variables->FindIndiceTipo("EsteScript", -1);
@@ -240,7 +240,7 @@ void InstanciaScript::Run() {
         eventoInterrupcion = m.eventoInterrupcion;
         flags = m.flags;
         posRecontinuar = m.posRecontinuar;
-        variables = m.variables ? std::move(m.variables) : std::make_unique<Variables>();
+        variables = m.variables ? std::move(m.variables) : std::make_unique<VariablesProvisionales>();
         programa = m.programa;
         m = MarcoScript();
         if (!programa) return;
@@ -279,12 +279,12 @@ int32_t InstanciaScript::GetCodigo() const {
     return st ? st->codigo : -1;
 }
 
-ValorScript InstanciaScript::GetArg(int32_t i) const {
-    return programa ? programa->GetOperando(sentencia, i, variables.get()) : ValorScript();
+ValorProvisional InstanciaScript::GetArg(int32_t i) const {
+    return programa ? programa->GetOperando(sentencia, i, variables.get()) : ValorProvisional();
 }
 
 void InstanciaScript::GetArg0Pos(float p[3]) const {
-    const ValorScript v = GetArg(0);
+    const ValorProvisional v = GetArg(0);
     std::memcpy(p, v.punto, sizeof(v.punto));
 }
 
@@ -292,7 +292,7 @@ void InstanciaScript::GetArgsAccion(ArgsAccionScript& a) const {
     a.entero = GetArgEntero(1);
     a.byte2 = uint8_t(GetArg(2).entero);
     a.byte3 = uint8_t(GetArg(3).entero);
-    const ValorScript v = GetArg(0);
+    const ValorProvisional v = GetArg(0);
     if (GetCodigo() == ORD_IRAPOS)
         std::memcpy(a.punto, v.punto, sizeof(a.punto));
     else
@@ -300,16 +300,16 @@ void InstanciaScript::GetArgsAccion(ArgsAccionScript& a) const {
 }
 
 void InstanciaScript::GetArg0PosBicho(Bicho*& b, float p[3], PoligonoSuelo*& pol) const {
-    const ValorScript v = GetArg(0);
-    if (v.tipo != TDS_MIEMBRO || v.miembro.clase != 0 || !v.miembro.bicho) return;
+    const ValorProvisional v = GetArg(0);
+    if (v.tipo != TDP_MIEMBRO || v.miembro.clase != 0 || !v.miembro.bicho) return;
     b = v.miembro.bicho;
     std::memcpy(p, b->pos, sizeof(float) * 3);
     pol = b->poligono;
 }
 
 int32_t InstanciaScript::GetArgAngulo() const {
-    const ValorScript v = GetArg(1);
-    if (v.tipo == TDS_BICHO && v.bicho && miembro) {
+    const ValorProvisional v = GetArg(1);
+    if (v.tipo == TDP_BICHO && v.bicho && miembro) {
         float p[3];
         miembro->GetPos(p);
         const double a = std::atan2(double(v.bicho->pos[1]) - p[1], double(v.bicho->pos[0]) - p[0]);
@@ -336,18 +336,18 @@ int32_t InstanciaScript::GetArgModo() const {
 void InstanciaScript::EjecutaInmediata() {
     const Sentencia* st = programa->GetSentencia(sentencia);
     const int32_t s = sentencia;
-    Variables* v = variables.get();
+    VariablesProvisionales* v = variables.get();
     auto operando = [&](int32_t i) { return programa->GetOperando(s, i, v); };
-    auto variableDe = [&](int32_t i) -> ValorScript* {
+    auto variableDe = [&](int32_t i) -> ValorProvisional* {
         const int32_t n = programa->GetVariableOperando(s, i);
         return n >= 0 && n < v->GetNum() ? &v->valores[size_t(n)] : nullptr;
     };
     switch (st->codigo) {
         case ORD_SETVAR:
-            if (ValorScript* d = variableDe(0)) *d = operando(1);
+            if (ValorProvisional* d = variableDe(0)) *d = operando(1);
             break;
         case ORD_ADDVAR:
-            if (ValorScript* d = variableDe(0)) d->Suma(operando(1));
+            if (ValorProvisional* d = variableDe(0)) d->Suma(operando(1));
             break;
         case ORD_GLOGVAR:
         case ORD_GLOG:
@@ -402,7 +402,7 @@ void InstanciaScript::EjecutaInmediata() {
             PlaySonidoCategoria(int32_t(CodigoCuatro(operando(0).texto.c_str())), 0, kVolumenScript, 0.0f);
             break;
         case ORD_LANZA_WAV_POS: {
-            const ValorScript p = operando(1);
+            const ValorProvisional p = operando(1);
             if (!p.poligono) break;
             const Vec3 punto{p.punto[0], p.punto[1], p.punto[2]};
             PlaySonidoEnPos(int32_t(CodigoCuatro(operando(0).texto.c_str())), punto, EscenarioDe(p.poligono), nullptr,
@@ -468,10 +468,10 @@ int InstanciaScript::Serializa(int grabar, StreamGrabacion* s) {
             miembro.reset();
         }
         if (!grabar) {
-            variables = std::make_unique<Variables>();
+            variables = std::make_unique<VariablesProvisionales>();
             if (programa) variables->Copia(programa->declaracion);
         }
-        if (!variables) variables = std::make_unique<Variables>();
+        if (!variables) variables = std::make_unique<VariablesProvisionales>();
         if (variables->SerializaCabecera(grabar, s) || variables->Serializa(grabar, s)) r = 1;
     }
     if (!grabar) {
@@ -485,10 +485,10 @@ int InstanciaScript::Serializa(int grabar, StreamGrabacion* s) {
 int GrupoScript::SerializaVariables(MarcoScript& m, int grabar, StreamGrabacion* s) {
     SerializaRefScript(m.programa, grabar, s);
     if (!grabar) {
-        m.variables = std::make_unique<Variables>();
+        m.variables = std::make_unique<VariablesProvisionales>();
         if (m.programa) m.variables->Copia(m.programa->declaracion);
     }
-    if (!m.variables) m.variables = std::make_unique<Variables>();
+    if (!m.variables) m.variables = std::make_unique<VariablesProvisionales>();
     if (m.variables->SerializaCabecera(grabar, s) || m.variables->Serializa(grabar, s)) return 1;
     return s->HayError() ? 1 : 0;
 }

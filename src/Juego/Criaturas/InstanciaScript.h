@@ -29,7 +29,7 @@ struct ResultadoScript {
 // A start request, built by the script group.
 struct PeticionScript {
     Script* programa = nullptr;
-    std::vector<ValorScript> argumentos;
+    std::vector<ValorProvisional> argumentos;
     int32_t valor = 0;
     uint8_t iniciada = 0;
     uint8_t mantenerAnterior = 0;
@@ -43,7 +43,7 @@ struct MarcoScript {
     int32_t eventoInterrupcion = 0;
     uint32_t flags = 0;
     EntradaNombre* posRecontinuar = nullptr;
-    std::unique_ptr<Variables> variables;
+    std::unique_ptr<VariablesProvisionales> variables;
     Script* programa = nullptr;
 };
 
@@ -74,7 +74,7 @@ public:
     // The code of the current statement; -1 when none.
     int32_t GetCodigo() const;
 
-    ValorScript GetArg(int32_t i) const;
+    ValorProvisional GetArg(int32_t i) const;
     int32_t GetArgEntero(int32_t i) const { return GetArg(i).GetPalabra(); }
     int32_t GetArg0() const { return GetArgEntero(0); }
     int32_t GetArg1() const { return GetArgEntero(1); }
@@ -122,7 +122,7 @@ public:
     Script* programa = nullptr;
     std::unique_ptr<RefMiembro> miembro;
     std::unique_ptr<ResultadoScript> resultado;
-    std::unique_ptr<Variables> variables;
+    std::unique_ptr<VariablesProvisionales> variables;
     MarcoScript marcos[kMaxMarcosScript];
 
 private:

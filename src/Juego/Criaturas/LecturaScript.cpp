@@ -199,7 +199,7 @@ int SerializaRefsScript(ResultadoScript& resultado, int grabar, StreamGrabacion*
 namespace {
 
 // The type of the named variable of the operand; -1 without a table or such a variable.
-int32_t TipoVariable(const NodoMsb* o, const Variables* v) {
+int32_t TipoVariable(const NodoMsb* o, const VariablesProvisionales* v) {
     char nombre[32];
     if (!v || !GetNombreVariable(o, nombre)) return -1;
     const int32_t i = v->FindIndiceTipo(nombre, -1);
@@ -208,7 +208,7 @@ int32_t TipoVariable(const NodoMsb* o, const Variables* v) {
 
 } // namespace
 
-int32_t ResuelveValorScript(const NodoMsb* o, const Variables* v) {
+int32_t ResuelveValorScript(const NodoMsb* o, const VariablesProvisionales* v) {
     if (!o) return -1;
     int32_t tipo = -1;
     if (IsLiteralCadena(o)) {

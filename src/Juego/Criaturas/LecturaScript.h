@@ -11,7 +11,7 @@ class NodoMsb;
 class PoligonoSuelo;
 class Script;
 class StreamGrabacion;
-class Variables;
+class VariablesProvisionales;
 struct ResultadoScript;
 
 // A group condition: a group event that happened, or group state flags all set.
@@ -90,4 +90,4 @@ bool TestNombreElemento(const NodoMsb* lista, int32_t i, const char* nombre);
 // The data type of a script operand: a variable's own (its list's element type for an element),
 // a built-in call's result, 7 for a condition, the type named first in a two-element list; -1
 // when it cannot be told.
-int32_t ResuelveValorScript(const NodoMsb* operando, const Variables* variables);
+int32_t ResuelveValorScript(const NodoMsb* operando, const VariablesProvisionales* variables);

@@ -19,7 +19,7 @@ struct PeticionGrupo {
     int32_t numScript = -1;
     RefMiembro miembro;
     uint8_t mantenerAnterior = 0;
-    std::vector<ValorScript> argumentos;
+    std::vector<ValorProvisional> argumentos;
 };
 
 class GrupoScript {
@@ -43,7 +43,7 @@ public:
     std::string nombre;
     uint32_t flagsEstado = 0;
     std::vector<std::string> flagsConfigurables;
-    Variables variables;
+    VariablesProvisionales variables;
     std::vector<PeticionGrupo> peticiones;
     ListaMiembros miembros;
     // The group's number in its manager.

@@ -1,23 +1,13 @@
 // The script compiler's literal and operator routines.
 #include "Juego/Mision/LiteralesScript.h"
 
+#include "Juego/Scripts/TablaOperadores.h"
 #include "utils/NodoMsb.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cstring>
 
 namespace {
-
-const char* const kNombresTipo[] = {
-    "TDS_ETIQUETA",       "TDS_CADENA",       "TDS_NUMERO",      "TDS_ANGULO",   "TDS_POSXYZESC",  "TDS_POSPREDEF",
-    "TDS_ESTADOLOGICO",   "TDS_BOOL",         "TDS_BICHO",       "TDS_MIEMBRO",  "TDS_FLAGSREACT", "TDS_POSPREDEF{}",
-    "TDS_BICHO{}",        "TDS_MIEMBRO{}",    "TDS_BOOL{}",      "TDS_NUMERO{}", "TDS_CADENA{}",   "TDS_POSXYZESC{}",
-    "TDS_ESTADOLOGICO{}", "TDS_FLAGSREACT{}", "TDS_MULTITIPO{}",
-};
-constexpr int32_t kNumTipos = int32_t(sizeof kNombresTipo / sizeof kNombresTipo[0]);
-constexpr int32_t kPrimeraLista = 11;
-// The element type of each list type, from the first.
-constexpr int32_t kTipoElemento[] = {5, 8, 9, 7, 2, 1, 4, 6, 10, -1};
 
 enum : int32_t { NUMERO = 2, ANGULO = 3, POSXYZESC = 4, POSPREDEF = 5, BOOL = 7, MIEMBRO = 9, CADENA = 1 };
 
@@ -57,8 +47,6 @@ const Funcion kFunciones[FuncionInterna::kNumFunciones] = {
     {"GetDificultad", NUMERO},
 };
 
-const char* const kOperadores[] = {"&&", "||", "!", "?", "==", "<", ">", "!=", ">=", "<="};
-
 // A bare word's text; null for a list or an empty node.
 const char* Palabra(const NodoMsb* n) {
     if (!n || n->GetNumElementos() > 0) return nullptr;
@@ -76,27 +64,11 @@ bool EsPalabra(const NodoMsb* n, const char* a, const char* b) {
     return t && (std::strcmp(t, a) == 0 || std::strcmp(t, b) == 0);
 }
 
-bool EsOperador(const NodoMsb* n) {
-    const char* t = Palabra(n);
-    if (!t) return false;
-    for (const char* o : kOperadores)
-        if (IgualTextoSinCaso(t, o)) return true;
-    return false;
-}
+bool EsOperador(const NodoMsb* n) { return Palabra(n) && TablaOperadores::EsOperador(n); }
 
 } // namespace
 
-int32_t GetTipoDato(const char* nombre) {
-    if (!nombre) return -1;
-    for (int32_t i = 0; i < kNumTipos; i++)
-        if (IgualTextoSinCaso(nombre, kNombresTipo[i])) return i;
-    return -1;
-}
-
-int32_t GetOperadorDeToken(int32_t tipoLista) {
-    const int32_t i = tipoLista - kPrimeraLista;
-    return i >= 0 && i < int32_t(sizeof kTipoElemento / sizeof kTipoElemento[0]) ? kTipoElemento[i] : -1;
-}
+int32_t GetOperadorDeToken(int32_t tipoLista) { return GetTipoElemento(tipoLista); }
 
 bool IsLiteralCadena(const NodoMsb* n) { return EmpiezaPor(n, '$'); }
 

@@ -2,12 +2,12 @@
 // names and the built-in function table's names and result types.
 #pragma once
 
+#include "Juego/Scripts/ValorScript.h"
+
 #include <cstdint>
 
 class NodoMsb;
 
-// The type id of a type name (any case), -1 when unknown.
-int32_t GetTipoDato(const char* nombre);
 // The type the elements of a list type take; -1 for any other type (and for the multi-type list,
 // whose elements keep their own).
 int32_t GetOperadorDeToken(int32_t tipoLista);

@@ -8,92 +8,92 @@
 #include <cstdio>
 #include <cstring>
 
-ValorScript ValorScript::Numero(int32_t n) {
-    ValorScript v;
+ValorProvisional ValorProvisional::Numero(int32_t n) {
+    ValorProvisional v;
     v.entero = n;
     return v;
 }
 
-ValorScript ValorScript::Booleano(bool b) {
-    ValorScript v;
-    v.tipo = TDS_BOOLEANO;
+ValorProvisional ValorProvisional::Booleano(bool b) {
+    ValorProvisional v;
+    v.tipo = TDP_BOOLEANO;
     v.entero = b ? 1 : 0;
     return v;
 }
 
-ValorScript ValorScript::Texto(const char* t) {
-    ValorScript v;
-    v.tipo = TDS_CADENA;
+ValorProvisional ValorProvisional::Texto(const char* t) {
+    ValorProvisional v;
+    v.tipo = TDP_CADENA;
     v.texto = t ? t : "";
     return v;
 }
 
-ValorScript ValorScript::Etiqueta(int32_t sentencia) {
-    ValorScript v;
-    v.tipo = TDS_ETIQUETA;
+ValorProvisional ValorProvisional::Etiqueta(int32_t sentencia) {
+    ValorProvisional v;
+    v.tipo = TDP_ETIQUETA;
     v.entero = sentencia;
     return v;
 }
 
-ValorScript ValorScript::PosPredef(EntradaNombre* e) {
-    ValorScript v;
-    v.tipo = TDS_POSPREDEF;
+ValorProvisional ValorProvisional::PosPredef(EntradaNombre* e) {
+    ValorProvisional v;
+    v.tipo = TDP_POSPREDEF;
     v.posPredef = e;
     return v;
 }
 
-ValorScript ValorScript::DeBicho(Bicho* b) {
-    ValorScript v;
-    v.tipo = TDS_BICHO;
+ValorProvisional ValorProvisional::DeBicho(Bicho* b) {
+    ValorProvisional v;
+    v.tipo = TDP_BICHO;
     v.bicho = b;
     return v;
 }
 
-int32_t ValorScript::GetPalabra() const {
+int32_t ValorProvisional::GetPalabra() const {
     switch (tipo) {
-        case TDS_POSPREDEF: return posPredef ? 1 : 0;
-        case TDS_BICHO: return bicho ? 1 : 0;
-        case TDS_CADENA: return int32_t(CodigoCuatro(texto.c_str()));
+        case TDP_POSPREDEF: return posPredef ? 1 : 0;
+        case TDP_BICHO: return bicho ? 1 : 0;
+        case TDP_CADENA: return int32_t(CodigoCuatro(texto.c_str()));
         default: return entero;
     }
 }
 
-void ValorScript::Suma(const ValorScript& otro) {
-    if (tipo == TDS_CADENA) {
+void ValorProvisional::Suma(const ValorProvisional& otro) {
+    if (tipo == TDP_CADENA) {
         texto += otro.texto;
-    } else if (tipo == TDS_NUMERO) {
+    } else if (tipo == TDP_NUMERO) {
         entero = int32_t(uint32_t(entero) + uint32_t(otro.entero));
     }
 }
 
-void Variables::Init() {
+void VariablesProvisionales::Init() {
     nombres.clear();
     valores.clear();
     padre = nullptr;
 }
 
-void Variables::Copia(const Variables& declaracion) {
+void VariablesProvisionales::Copia(const VariablesProvisionales& declaracion) {
     nombres = declaracion.nombres;
     valores = declaracion.valores;
     padre = declaracion.padre;
 }
 
-int32_t Variables::Add(const char* nombre, const ValorScript& inicial) {
+int32_t VariablesProvisionales::Add(const char* nombre, const ValorProvisional& inicial) {
     nombres.emplace_back(nombre ? nombre : "");
     valores.push_back(inicial);
     return int32_t(valores.size()) - 1;
 }
 
-int32_t Variables::FindIndiceTipo(const char* nombre, int32_t tipo) const {
+int32_t VariablesProvisionales::FindIndiceTipo(const char* nombre, int32_t tipo) const {
     for (size_t i = 0; i < nombres.size(); i++) {
         if (IgualTextoSinCaso(nombres[i].c_str(), nombre) && (tipo < 0 || valores[i].tipo == tipo)) return int32_t(i);
     }
     return -1;
 }
 
-int Variables::Valida() const { return nombres.size() == valores.size() ? 0 : 1; }
+int VariablesProvisionales::Valida() const { return nombres.size() == valores.size() ? 0 : 1; }
 
-int Variables::SerializaCabecera(int grabar, StreamGrabacion* s) {
+int VariablesProvisionales::SerializaCabecera(int grabar, StreamGrabacion* s) {
     int32_t n = GetNum();
     int32_t conPadre = padre ? 1 : 0;
     s->SerializaInt32(grabar, n);
@@ -106,8 +106,8 @@ int Variables::SerializaCabecera(int grabar, StreamGrabacion* s) {
     return 0;
 }
 
-int Variables::Serializa(int grabar, StreamGrabacion* s) {
-    for (ValorScript& v : valores) {
+int VariablesProvisionales::Serializa(int grabar, StreamGrabacion* s) {
+    for (ValorProvisional& v : valores) {
         int32_t tipo = v.tipo;
         s->SerializaInt32(grabar, tipo);
         if (tipo != v.tipo) {
@@ -130,7 +130,7 @@ int Variables::Serializa(int grabar, StreamGrabacion* s) {
     return s->HayError() ? 1 : 0;
 }
 
-int32_t Script::Add(int32_t codigo, std::vector<ValorScript> operandos) {
+int32_t Script::Add(int32_t codigo, std::vector<ValorProvisional> operandos) {
     Sentencia s;
     s.codigo = codigo;
     if (codigo == ORD_COMENTARIO)
@@ -174,18 +174,18 @@ int32_t Script::GetVariableOperando(int32_t s, int32_t i) const {
     return st->variables[size_t(i)];
 }
 
-ValorScript Script::GetOperando(int32_t s, int32_t i, const Variables* v) const {
+ValorProvisional Script::GetOperando(int32_t s, int32_t i, const VariablesProvisionales* v) const {
     const Sentencia* st = GetSentencia(s);
-    if (!st || i < 0 || size_t(i) >= st->operandos.size()) return ValorScript();
+    if (!st || i < 0 || size_t(i) >= st->operandos.size()) return ValorProvisional();
     const int32_t var = st->variables[size_t(i)];
     if (var >= 0) {
         if (v && var < v->GetNum()) return v->valores[size_t(var)];
-        return ValorScript();
+        return ValorProvisional();
     }
     return st->operandos[size_t(i)];
 }
 
-int32_t Script::FindEtiquetaDesde(int32_t i, const Variables* v) const {
+int32_t Script::FindEtiquetaDesde(int32_t i, const VariablesProvisionales* v) const {
     const int32_t n = GetNumSentencias();
     if (n == 0) return 0;
     if (i < 0 || i >= n) i = 0;
@@ -203,7 +203,7 @@ int32_t Script::FindEtiquetaDesde(int32_t i, const Variables* v) const {
     return n;
 }
 
-int32_t Script::FindSiguienteEtiqueta(int32_t i, const Variables* v) const {
+int32_t Script::FindSiguienteEtiqueta(int32_t i, const VariablesProvisionales* v) const {
     const int32_t n = GetNumSentencias();
     return FindEtiquetaDesde(i >= 0 && i < n - 1 ? i + 1 : 0, v);
 }
@@ -213,14 +213,14 @@ bool Script::IsEtiqueta(int32_t i) const {
     return !st || st->codigo == ORD_FIN;
 }
 
-void DeclaraVariablesInternas(Variables& v) {
-    ValorScript miembro;
-    miembro.tipo = TDS_MIEMBRO;
+void DeclaraVariablesInternas(VariablesProvisionales& v) {
+    ValorProvisional miembro;
+    miembro.tipo = TDP_MIEMBRO;
     v.Add("Yo", miembro);
-    v.Add("EsteScript", ValorScript::Numero(0));
-    v.Add("MiGrupo", ValorScript::Numero(0));
-    v.Add("PosRecontinuar", ValorScript::PosPredef(nullptr));
-    v.Add("EtiqRecontinuar", ValorScript::Etiqueta(0));
+    v.Add("EsteScript", ValorProvisional::Numero(0));
+    v.Add("MiGrupo", ValorProvisional::Numero(0));
+    v.Add("PosRecontinuar", ValorProvisional::PosPredef(nullptr));
+    v.Add("EtiqRecontinuar", ValorProvisional::Etiqueta(0));
 }
 
 uint32_t CodigoCuatro(const char* texto) {

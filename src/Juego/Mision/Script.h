@@ -1,6 +1,7 @@
-// Stand-in for the compiled script language until it is built: typed values, variable tables and
-// programs whose statements are given directly (no compiler), with just the stepping, operand
-// evaluation and saving that the script instances rely on.
+// Stand-in for the compiled script language until it is built: programs whose statements are
+// given directly (no compiler), with just the stepping, operand evaluation and saving that the
+// script instances rely on. Its values and tables (`ValorProvisional`, `VariablesProvisionales`)
+// give way to `ValorScript` and `Variables` (Juego/Scripts) when the instance moves onto them.
 #pragma once
 
 #include "Juego/Mision/RefMiembro.h"
@@ -16,16 +17,16 @@ class PoligonoSuelo;
 class StreamGrabacion;
 
 // Value types of the language.
-enum TipoDatoScript : int32_t {
-    TDS_NUMERO = 0,
-    TDS_BOOLEANO = 1,
-    TDS_CADENA = 2,
-    TDS_PUNTO = 3,
-    TDS_POSPREDEF = 4,
-    TDS_ETIQUETA = 5,
-    TDS_MIEMBRO = 6,
-    TDS_BICHO = 7,
-    TDS_GRUPO = 8,
+enum TipoDatoProvisional : int32_t {
+    TDP_NUMERO = 0,
+    TDP_BOOLEANO = 1,
+    TDP_CADENA = 2,
+    TDP_PUNTO = 3,
+    TDP_POSPREDEF = 4,
+    TDP_ETIQUETA = 5,
+    TDP_MIEMBRO = 6,
+    TDP_BICHO = 7,
+    TDP_GRUPO = 8,
 };
 
 // Statement codes the script instance knows; the flow statements other than GOTO and FIN are the
@@ -72,8 +73,8 @@ constexpr int32_t CLASE_ESPERA = 3;
 // Keyword flag: the owner carries the statement out again when a nested script returns to it.
 constexpr uint32_t FLAG_ORDEN_REPITE = 1u << 16;
 
-struct ValorScript {
-    int32_t tipo = TDS_NUMERO;
+struct ValorProvisional {
+    int32_t tipo = TDP_NUMERO;
     // Numbers, booleans, labels, four-character codes, group numbers.
     int32_t entero = 0;
     float punto[3] = {};
@@ -83,25 +84,25 @@ struct ValorScript {
     Bicho* bicho = nullptr;
     RefMiembro miembro;
 
-    static ValorScript Numero(int32_t n);
-    static ValorScript Booleano(bool b);
-    static ValorScript Texto(const char* t);
-    static ValorScript Etiqueta(int32_t sentencia);
-    static ValorScript PosPredef(EntradaNombre* e);
-    static ValorScript DeBicho(Bicho* b);
+    static ValorProvisional Numero(int32_t n);
+    static ValorProvisional Booleano(bool b);
+    static ValorProvisional Texto(const char* t);
+    static ValorProvisional Etiqueta(int32_t sentencia);
+    static ValorProvisional PosPredef(EntradaNombre* e);
+    static ValorProvisional DeBicho(Bicho* b);
     // The 32-bit word of the value (numbers, codes, references as presence).
     int32_t GetPalabra() const;
     // Adds another value of the same kind (numbers add, texts append).
-    void Suma(const ValorScript& otro);
+    void Suma(const ValorProvisional& otro);
 };
 
-class Variables {
+class VariablesProvisionales {
 public:
     // Empties the table.
     void Init();
     // Becomes a copy of a declaration table (names, types, initial values and parent).
-    void Copia(const Variables& declaracion);
-    int32_t Add(const char* nombre, const ValorScript& inicial);
+    void Copia(const VariablesProvisionales& declaracion);
+    int32_t Add(const char* nombre, const ValorProvisional& inicial);
     // The index of the variable of that name (any case) and type (-1 = any type); -1 when none.
     int32_t FindIndiceTipo(const char* nombre, int32_t tipo) const;
     // After a restore: 0 when every value is of its declared type.
@@ -113,9 +114,9 @@ public:
     int Serializa(int grabar, StreamGrabacion* s);
 
     std::vector<std::string> nombres;
-    std::vector<ValorScript> valores;
+    std::vector<ValorProvisional> valores;
     // The group's variables, seen by the program's statements.
-    const Variables* padre = nullptr;
+    const VariablesProvisionales* padre = nullptr;
 };
 
 struct Sentencia {
@@ -123,35 +124,35 @@ struct Sentencia {
     int32_t clase = CLASE_FLUJO;
     uint32_t flags = 0;
     // Literal operands, or references to variables (variable index >= 0).
-    std::vector<ValorScript> operandos;
+    std::vector<ValorProvisional> operandos;
     std::vector<int32_t> variables;
 };
 
 class Script {
 public:
     // Appends a statement; its class and keyword flags follow from its code.
-    int32_t Add(int32_t codigo, std::vector<ValorScript> operandos = {});
+    int32_t Add(int32_t codigo, std::vector<ValorProvisional> operandos = {});
     // Makes operand i of statement s a reference to variable v.
     void SetOperandoVariable(int32_t s, int32_t i, int32_t v);
 
     int32_t GetNumSentencias() const { return int32_t(sentencias.size()); }
     const Sentencia* GetSentencia(int32_t i) const;
     // Operand i of statement s evaluated against the variables; an empty number when absent.
-    ValorScript GetOperando(int32_t s, int32_t i, const Variables* v) const;
+    ValorProvisional GetOperando(int32_t s, int32_t i, const VariablesProvisionales* v) const;
     int32_t GetNumOperandos(int32_t s) const;
     // The variable that operand i designates; -1 for a literal.
     int32_t GetVariableOperando(int32_t s, int32_t i) const;
     // The next executable statement after i (wrapping), or at i itself; a program with nothing
     // executable gives its length, which IsEtiqueta takes as its end.
-    int32_t FindSiguienteEtiqueta(int32_t i, const Variables* v) const;
-    int32_t FindEtiquetaDesde(int32_t i, const Variables* v) const;
+    int32_t FindSiguienteEtiqueta(int32_t i, const VariablesProvisionales* v) const;
+    int32_t FindEtiquetaDesde(int32_t i, const VariablesProvisionales* v) const;
     // Whether statement i is FIN (or lies outside the program).
     bool IsEtiqueta(int32_t i) const;
     bool IsSimple() const { return simple; }
 
     std::vector<Sentencia> sentencias;
     // The declarations: parameters first, then the built-in variables, then the rest.
-    Variables declaracion;
+    VariablesProvisionales declaracion;
     int32_t numParametros = 0;
     bool simple = false;
     uint32_t flagsReactividad = 0;
@@ -161,6 +162,6 @@ public:
 };
 
 // The built-in variables of a program that is not SIMPLE, after its parameters.
-void DeclaraVariablesInternas(Variables& v);
+void DeclaraVariablesInternas(VariablesProvisionales& v);
 // A four-character code from a text's first four characters, the first in the high byte.
 uint32_t CodigoCuatro(const char* texto);

@@ -175,7 +175,7 @@ TEST_F(PruebaInstancia, AlVolverElLlamadorSigueOEsperaSegunSuSentencia) {
         SCOPED_TRACE(c.espera);
         is.Recrea();
         Script* llamador = Programa("LLAMADOR");
-        llamador->Add(c.espera, {ValorScript::PosPredef(&puesto)});
+        llamador->Add(c.espera, {ValorProvisional::PosPredef(&puesto)});
         llamador->Add(ORD_ESPERAR_INFINITO);
         llamador->Add(ORD_FIN);
         Script* anidado = Programa("ANIDADO");
@@ -199,8 +199,8 @@ TEST_F(PruebaInstancia, LosFlagsDelLlamadorVuelvenConEl) {
     llamador->Add(ORD_FIN);
     Script* anidado = Programa("ANIDADO");
     anidado->flagsReactividad = REACTIVO_OIR_SONIDOS;
-    anidado->Add(ORD_ACTIVA_FLAGS, {ValorScript::Numero(ATENDER_CADAVERES)});
-    anidado->Add(ORD_DESACTIVA_FLAGS, {ValorScript::Numero(REACTIVO_OIR_SONIDOS)});
+    anidado->Add(ORD_ACTIVA_FLAGS, {ValorProvisional::Numero(ATENDER_CADAVERES)});
+    anidado->Add(ORD_DESACTIVA_FLAGS, {ValorProvisional::Numero(REACTIVO_OIR_SONIDOS)});
     anidado->Add(ORD_ESPERAR_TIEMPO);
     anidado->Add(ORD_FIN);
     Lanza(llamador, 0);
@@ -214,8 +214,8 @@ TEST_F(PruebaInstancia, LosFlagsDelLlamadorVuelvenConEl) {
 TEST_F(PruebaInstancia, PuntosDeContinuacion) {
     // 0 IRAPOSP PUESTO, 1 IRAPOSP TORRE, 2 ESPERAR_TIEMPO, 3 ESPERAR_INFINITO, 4 FIN
     Script* s = Programa("RONDA", false);
-    s->Add(ORD_IRAPOSP, {ValorScript::PosPredef(&puesto)});
-    s->Add(ORD_IRAPOSP, {ValorScript::PosPredef(&torre)});
+    s->Add(ORD_IRAPOSP, {ValorProvisional::PosPredef(&puesto)});
+    s->Add(ORD_IRAPOSP, {ValorProvisional::PosPredef(&torre)});
     s->Add(ORD_ESPERAR_TIEMPO);
     s->Add(ORD_ESPERAR_INFINITO);
     s->Add(ORD_FIN);
@@ -253,7 +253,7 @@ TEST_F(PruebaInstancia, SetEtiqRecontinuarCongelaLaContinuacion) {
         is.Recrea();
         Script* s = Programa("S");
         s->Add(ORD_ESPERAR_TIEMPO);
-        s->Add(c.congelada ? ORD_SET_ETIQ_RECONTINUAR : ORD_BREAKPOINT, {ValorScript::Etiqueta(4)});
+        s->Add(c.congelada ? ORD_SET_ETIQ_RECONTINUAR : ORD_BREAKPOINT, {ValorProvisional::Etiqueta(4)});
         s->Add(ORD_ESPERAR_TIEMPO);
         s->Add(ORD_ESPERAR_INFINITO);
         s->Add(ORD_ESPERAR_TIEMPO);
@@ -272,14 +272,14 @@ TEST_F(PruebaInstancia, SetEtiqRecontinuarCongelaLaContinuacion) {
 
 TEST_F(PruebaInstancia, VariablesInternasYArgumentos) {
     Script* s = Programa("CON_PARAMETROS", false);
-    Variables decl;
-    decl.Add("Distancia", ValorScript::Numero(100));
-    decl.Add("Nombre", ValorScript::Texto("nadie"));
+    VariablesProvisionales decl;
+    decl.Add("Distancia", ValorProvisional::Numero(100));
+    decl.Add("Nombre", ValorProvisional::Texto("nadie"));
     DeclaraVariablesInternas(decl);
-    decl.Add("Contador", ValorScript::Numero(1));
+    decl.Add("Contador", ValorProvisional::Numero(1));
     s->declaracion = decl;
     s->numParametros = 2;
-    const int32_t i = s->Add(ORD_ADDVAR, {ValorScript(), ValorScript::Numero(4)});
+    const int32_t i = s->Add(ORD_ADDVAR, {ValorProvisional(), ValorProvisional::Numero(4)});
     s->SetOperandoVariable(i, 0, 7);
     s->Add(ORD_ESPERAR_INFINITO);
     s->Add(ORD_FIN);
@@ -290,13 +290,13 @@ TEST_F(PruebaInstancia, VariablesInternasYArgumentos) {
     PeticionScript p;
     p.programa = s;
     // The second argument has the wrong type and is dropped; the third has no parameter.
-    p.argumentos = {ValorScript::Numero(250), ValorScript::Numero(5), ValorScript::Numero(6)};
+    p.argumentos = {ValorProvisional::Numero(250), ValorProvisional::Numero(5), ValorProvisional::Numero(6)};
     ResultadoScript r;
     is.Start(p, &r);
-    const std::vector<ValorScript>& v = is.variables->valores;
+    const std::vector<ValorProvisional>& v = is.variables->valores;
     EXPECT_EQ(v[0].entero, 250);
     EXPECT_EQ(v[1].texto, "nadie");
-    EXPECT_EQ(v[2].tipo, TDS_MIEMBRO);
+    EXPECT_EQ(v[2].tipo, TDP_MIEMBRO);
     EXPECT_EQ(v[2].miembro.bicho, &soldado);
     EXPECT_EQ(v[3].entero, grupo.GetIndiceScript(s));
     EXPECT_EQ(v[4].entero, 3);
@@ -312,19 +312,20 @@ TEST_F(PruebaInstancia, SentenciasInmediatas) {
     Script* otro = Programa("OTRO");
     otro->Add(ORD_FIN);
     Script* s = Programa("S");
-    ValorScript yo;
-    yo.tipo = TDS_MIEMBRO;
+    ValorProvisional yo;
+    yo.tipo = TDP_MIEMBRO;
     yo.miembro.SetCriatura(&soldado);
-    s->Add(ORD_LANZAR_SCRIPT, {ValorScript::Numero(0), ValorScript::Numero(4), yo, ValorScript::Numero(1)});
-    s->Add(ORD_LANZAR_SCRIPT, {ValorScript::Numero(5), ValorScript::Numero(0)});
-    s->Add(ORD_LANZAR_SCRIPT_NOMBRE, {ValorScript::Texto("patrulla"), ValorScript::Texto("otro")});
-    s->Add(ORD_LANZAR_SCRIPT_NOMBRE, {ValorScript::Texto("PATRULLA"), ValorScript::Texto("NINGUNO")});
-    s->Add(ORD_LANZA_EVENTO, {ValorScript::Texto("ALRM")});
-    s->Add(ORD_SET_EVENTO_INTERRUPCION, {ValorScript::Texto("INTR")});
-    s->Add(ORD_ACTIVA_FLAGS_GRUPO, {ValorScript::Texto("huida")});
-    s->Add(ORD_ACTIVA_FLAGS_GRUPO, {ValorScript::Texto("DESCONOCIDA")});
-    s->Add(ORD_SET_POS_RECONTINUAR, {ValorScript::PosPredef(&torre)});
-    s->Add(ORD_IRAPOSP, {ValorScript::PosPredef(&puesto)});
+    s->Add(ORD_LANZAR_SCRIPT,
+           {ValorProvisional::Numero(0), ValorProvisional::Numero(4), yo, ValorProvisional::Numero(1)});
+    s->Add(ORD_LANZAR_SCRIPT, {ValorProvisional::Numero(5), ValorProvisional::Numero(0)});
+    s->Add(ORD_LANZAR_SCRIPT_NOMBRE, {ValorProvisional::Texto("patrulla"), ValorProvisional::Texto("otro")});
+    s->Add(ORD_LANZAR_SCRIPT_NOMBRE, {ValorProvisional::Texto("PATRULLA"), ValorProvisional::Texto("NINGUNO")});
+    s->Add(ORD_LANZA_EVENTO, {ValorProvisional::Texto("ALRM")});
+    s->Add(ORD_SET_EVENTO_INTERRUPCION, {ValorProvisional::Texto("INTR")});
+    s->Add(ORD_ACTIVA_FLAGS_GRUPO, {ValorProvisional::Texto("huida")});
+    s->Add(ORD_ACTIVA_FLAGS_GRUPO, {ValorProvisional::Texto("DESCONOCIDA")});
+    s->Add(ORD_SET_POS_RECONTINUAR, {ValorProvisional::PosPredef(&torre)});
+    s->Add(ORD_IRAPOSP, {ValorProvisional::PosPredef(&puesto)});
     s->Add(ORD_QUITA_POS_RECONTINUAR);
     s->Add(ORD_ESPERAR_INFINITO);
     s->Add(ORD_FIN);
@@ -364,7 +365,7 @@ TEST_F(PruebaInstancia, GetArgModoYAngulo) {
         SCOPED_TRACE(c.texto);
         is.Recrea();
         Script* s = Programa("M");
-        s->Add(ORD_ESPERAR_TIEMPO, {ValorScript::Texto(c.texto)});
+        s->Add(ORD_ESPERAR_TIEMPO, {ValorProvisional::Texto(c.texto)});
         s->Add(ORD_FIN);
         Lanza(s, 0);
         EXPECT_EQ(is.GetArgModo(), c.modo);
@@ -376,8 +377,8 @@ TEST_F(PruebaInstancia, GetArgModoYAngulo) {
     is.Recrea();
     is.SetYo(&yo);
     Script* s = Programa("A");
-    s->Add(ORD_ESPERAR_TIEMPO, {ValorScript::Numero(1234), ValorScript::DeBicho(&blanco)});
-    s->Add(ORD_ESPERAR_TIEMPO, {ValorScript::Numero(1234), ValorScript::Numero(0)});
+    s->Add(ORD_ESPERAR_TIEMPO, {ValorProvisional::Numero(1234), ValorProvisional::DeBicho(&blanco)});
+    s->Add(ORD_ESPERAR_TIEMPO, {ValorProvisional::Numero(1234), ValorProvisional::Numero(0)});
     s->Add(ORD_FIN);
     Lanza(s, 0);
     // A quarter turn, a little below 2^30 as the scale is a little below 2^31 / pi.
@@ -397,7 +398,7 @@ TEST_F(PruebaInstancia, GuardarYCargarConLlamadores) {
     RegistraBichos(mundo, {&soldado});
     is.SetYo(&soldado);
     Script* llamador = Programa("LLAMADOR", false);
-    llamador->Add(ORD_IRAPOSP, {ValorScript::PosPredef(&puesto)});
+    llamador->Add(ORD_IRAPOSP, {ValorProvisional::PosPredef(&puesto)});
     llamador->Add(ORD_FIN);
     Script* anidado = Programa("ANIDADO", false);
     anidado->Add(ORD_ESPERAR_TIEMPO);

@@ -233,8 +233,8 @@ TEST_F(LecturaGrupos, SerializaRefScript) {
 namespace {
 
 TEST_F(LecturaScriptTest, ResuelveValorScriptPorLaFormaDelOperando) {
-    Variables v;
-    ValorScript numero, listaBichos;
+    VariablesProvisionales v;
+    ValorProvisional numero, listaBichos;
     numero.tipo = 2;
     listaBichos.tipo = GetTipoDato("TDS_BICHO{}");
     v.Add("contador", numero);
