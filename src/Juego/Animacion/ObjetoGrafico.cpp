@@ -12,7 +12,7 @@ namespace {
 bool Terminado(const char* texto, size_t tamano) { return std::memchr(texto, 0, tamano) != nullptr; }
 
 // Model names stay inside the data folder: no "..", no drive, not rooted.
-bool NombreSeguro(const char* nombre) {
+bool NombreModeloSeguro(const char* nombre) {
     return !std::strstr(nombre, "..") && !std::strchr(nombre, ':') && nombre[0] != '\\' && nombre[0] != '/';
 }
 
@@ -41,7 +41,7 @@ int ObjetoGrafico::SerializaCampos(int g, StreamGrabacion* s) {
         const char* fallo = nullptr;
         if (!Terminado(nombre, sizeof nombre) || !Terminado(secuencia, sizeof secuencia))
             fallo = "a graphic object's name is not terminated";
-        else if (!NombreSeguro(nombre))
+        else if (!NombreModeloSeguro(nombre))
             fallo = "a graphic object's model name leaves the data folder";
         else if (tipoLista < 0 || tipoLista > 4)
             fallo = "a graphic object's scene list is out of range";

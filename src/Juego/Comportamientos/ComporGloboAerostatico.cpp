@@ -26,7 +26,7 @@ constexpr uint32_t kMarcaNoTransitable = 0x20000000u;
 constexpr uint32_t kMarcaSinAterrizaje = 0x100000u;
 
 // A four-character event code, as the mission packs it.
-uint32_t CodigoEvento(const char* texto) {
+uint32_t CodigoEventoMision(const char* texto) {
     uint32_t c = 0;
     for (int i = 0; i < 4 && texto[i]; i++) c |= uint32_t(uint8_t(texto[i])) << (8 * i);
     return c;
@@ -388,7 +388,7 @@ void ComporGloboAerostatico::Mensaje(int32_t evento, intptr_t parametro) {
             }
             return;
         case EV_ACTIVACION:
-            if (eventoActivacion[0] && uint32_t(parametro) == CodigoEvento(eventoActivacion)) Activa();
+            if (eventoActivacion[0] && uint32_t(parametro) == CodigoEventoMision(eventoActivacion)) Activa();
             return;
         case EV_ATERRIZA: {
             PoligonoSuelo* pol = nullptr;

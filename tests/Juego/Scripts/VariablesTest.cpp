@@ -3,6 +3,7 @@
 #include "Juego/Scripts/ValorScript.h"
 #include "Juego/Scripts/Variables.h"
 #include "comun/NodosMsb.h"
+#include "utils/StreamGrabacion.h"
 
 #include <gtest/gtest.h>
 
