@@ -1,40 +1,70 @@
-// Stand-in for the backpack grid until the interface panels are built: its size, graphic set,
-// owner and placements of one cell per item, and its saved form.
+// The backpack grid: where each carried item lies in a rectangle of cells, and the fit tests that
+// place items in it.
 #pragma once
 
+#include "utils/ListaEnlazada.h"
+
 #include <cstdint>
-#include <vector>
 
 class Bicho;
 class StreamGrabacion;
 
+// One placed item: its top-left cell; a rotated item's footprint has width and height swapped.
+// A lifted record (held in the hand) occupies no cell and is not found by FindItem.
 struct ColocacionMochila {
     int32_t x = 0, y = 0;
-    uint8_t marca = 0; // transient, cleared on load
+    uint8_t rotado = 0;
+    uint8_t levantado = 0;
     Bicho* objeto = nullptr;
 };
 
 class CuadriculaMochila {
 public:
-    // 0; 1 for a size outside 1..64.
+    // The largest side a grid may have.
+    static constexpr int32_t kLadoMaximo = 64;
+
+    CuadriculaMochila() = default;
+    ~CuadriculaMochila() { VaciaColocaciones(); }
+    CuadriculaMochila(const CuadriculaMochila&) = delete;
+    CuadriculaMochila& operator=(const CuadriculaMochila&) = delete;
+
+    // Graphic 5, no owner, size 0; the set flag and placements stay.
+    void Reset();
+    // 0; 1 for a side outside 1..kLadoMaximo.
     int Init(Bicho* dueno, int32_t ancho, int32_t alto, int32_t grafico);
-    // Every item takes one cell until the item tables give sizes. A cell number counts row by
-    // row from (0, 0). The adders and the mover refuse (1) a place outside the grid or taken, and an
-    // item already placed (the mover: one not placed).
-    int AddEnCelda(Bicho* objeto, int32_t celda);
-    int AddEn(Bicho* objeto, int32_t x, int32_t y, uint32_t flags);
-    void Quita(const Bicho* objeto);
-    int Mueve(Bicho* objeto, int32_t x, int32_t y, uint32_t flags);
-    // The first free cell, row by row, into *x, *y; false when the grid is full.
+    // Frees the placements of a set grid.
+    void Libera();
+    void VaciaColocaciones();
+
+    // 0 placed, 1 not. Unforced: at the first free place; forced: at (0, 0) with no test.
+    int AddItemLibre(Bicho* objeto, bool forzado);
+    // Appends a record with these values, no test made.
+    int AddItem(Bicho* objeto, int32_t x, int32_t y, bool rotado);
+    // The item's first record, lifted or not, takes the values / goes; nothing without one.
+    void MueveItem(const Bicho* objeto, int32_t x, int32_t y, bool rotado);
+    void RemoveItem(const Bicho* objeto);
+    // The item's first record not lifted, or null.
+    ColocacionMochila* FindItem(const Bicho* objeto) const;
+    // The first record not lifted that covers the cell, skipping items a and b (either null).
+    ColocacionMochila* GetColocacionEn(int32_t x, int32_t y) const;
+    ColocacionMochila* GetColocacionEnExcepto(int32_t x, int32_t y, const Bicho* a, const Bicho* b) const;
+    // True when every covered cell is free or of one other item, whose record goes in *otra
+    // (null when none); the item's own record and the excluded item's count as free.
+    bool Cabe(const Bicho* objeto, int32_t x, int32_t y, bool rotado, ColocacionMochila** otra,
+              const Bicho* excluido) const;
+    // The top-left-most place where the item fits unrotated on free cells; outputs written on success.
     bool FindHueco(const Bicho* objeto, int32_t* x, int32_t* y) const;
-    const ColocacionMochila* GetColocacionCelda(int32_t celda) const;
-    const ColocacionMochila* GetColocacionEn(int32_t x, int32_t y) const;
-    const ColocacionMochila* FindColocacion(const Bicho* objeto) const;
-    // The loaded byte, size and set, owner, and the placements (first 9 bytes, then the item).
+    int32_t GetNumColocaciones() const { return colocaciones.GetNumElementos(); }
+
+    // The saved grid after its presence word: set byte, then (when set) size and graphic, owner
+    // and placements. A failed load leaves the grid unset and empty.
     int Serializa(int grabar, StreamGrabacion* s);
 
     uint8_t cargado = 0;
     int32_t ancho = 0, alto = 0, grafico = 5;
     Bicho* dueno = nullptr;
-    std::vector<ColocacionMochila> colocaciones;
+    ListaEnlazada<ColocacionMochila*> colocaciones;
 };
+
+// The footprint of an item: its grid size (1 by 1 without one), swapped when rotated.
+void GetHuellaMochila(const Bicho* objeto, bool rotado, int32_t* ancho, int32_t* alto);

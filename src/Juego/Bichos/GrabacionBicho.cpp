@@ -180,25 +180,55 @@ int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
 }
 
 int CuadriculaMochila::Serializa(int g, StreamGrabacion* s) {
+    if (!g) Reset();
     s->SerializaUint8(g, cargado);
+    if (s->HayError()) return 1;
+    if (!cargado) return 0;
+    auto falla = [&] {
+        if (!g) VaciaColocaciones(), cargado = 0;
+        return 1;
+    };
     s->SerializaInt32(g, ancho);
     s->SerializaInt32(g, alto);
     s->SerializaInt32(g, grafico);
-    if (SerializaRefBicho(g, dueno, s)) return 1;
-    int32_t n = int32_t(colocaciones.size());
+    if (s->HayError()) return falla();
+    if (!g && (ancho < 0 || ancho > kLadoMaximo || alto < 0 || alto > kLadoMaximo)) {
+        Falla(s, "saved backpack grid size out of range");
+        return falla();
+    }
+    if (SerializaRefBicho(g, dueno, s)) return falla();
+    int32_t n = GetNumColocaciones();
     s->SerializaInt32(g, n);
-    if (!g) {
-        if (CuentaMala(s, n, int64_t(64) * 64, 13)) return 1;
-        colocaciones.assign(size_t(n), ColocacionMochila{});
+    if (g) {
+        for (NodoLista* nodo = colocaciones.GetPrimerNodo(); nodo; nodo = colocaciones.GetSiguiente(nodo)) {
+            ColocacionMochila* c = ListaEnlazada<ColocacionMochila*>::GetElemento(nodo);
+            s->SerializaInt32(g, c->x);
+            s->SerializaInt32(g, c->y);
+            s->SerializaUint8(g, c->rotado);
+            if (SerializaRefBicho(g, c->objeto, s)) return 1;
+        }
+        return s->HayError() ? 1 : 0;
     }
-    for (ColocacionMochila& c : colocaciones) {
-        s->SerializaInt32(g, c.x);
-        s->SerializaInt32(g, c.y);
-        s->SerializaUint8(g, c.marca);
-        if (!g) c.marca = 0;
-        if (SerializaRefBicho(g, c.objeto, s)) return 1;
+    VaciaColocaciones();
+    if (CuentaMala(s, n, int64_t(kLadoMaximo) * kLadoMaximo, 13)) return falla();
+    for (int32_t i = 0; i < n; i++) {
+        int32_t x = 0, y = 0;
+        uint8_t rotado = 0;
+        Bicho* objeto = nullptr;
+        s->SerializaInt32(g, x);
+        s->SerializaInt32(g, y);
+        s->SerializaUint8(g, rotado);
+        if (SerializaRefBicho(g, objeto, s) || s->HayError()) return falla();
+        if (x < 0 || x >= ancho || y < 0 || y >= alto) {
+            Falla(s, "saved backpack placement outside its grid");
+            return falla();
+        }
+        if (AddItem(objeto, x, y, rotado != 0)) {
+            Falla(s, "no room for a saved backpack placement");
+            return falla();
+        }
     }
-    return s->HayError() ? 1 : 0;
+    return 0;
 }
 
 int Bicho::SerializaPartes(int g, StreamGrabacion* s) {

@@ -58,11 +58,11 @@ int Bicho::AddContenido(Bicho* o, int32_t celda, int32_t x, int32_t y) {
     o->NotifyEvento(EVENTO_ENTRA, 0);
     if (cuadricula && !(o->flagsControl & FL_CONTROL_FUERA_DE_CUADRICULA)) {
         if (x != -1)
-            cuadricula->AddEn(o, x, y, 0);
-        else if (celda >= 0)
-            cuadricula->AddEnCelda(o, celda);
-        else if (cuadricula->FindHueco(o, &x, &y))
-            cuadricula->AddEn(o, x, y, 0);
+            cuadricula->AddItem(o, x, y, false);
+        else if (celda >= 0 && cuadricula->ancho > 0 && celda < cuadricula->ancho * cuadricula->alto)
+            cuadricula->AddItem(o, celda % cuadricula->ancho, celda / cuadricula->ancho, false);
+        else if (celda < 0)
+            cuadricula->AddItemLibre(o, false);
     }
     if (compor) compor->AddPeso(o->pesoGramos);
     if (o->tipo == TPB_RIFLE_FRANCO) ReglaFusil();
@@ -73,7 +73,7 @@ int Bicho::RemoveContenido(Bicho* o) {
     if (!contenido || !o || !contenido->FindEntrada(o)) return 1;
     contenido->Remove(o);
     o->NotifyEvento(EVENTO_SALE, 0);
-    if (cuadricula) cuadricula->Quita(o);
+    if (cuadricula) cuadricula->RemoveItem(o);
     if (compor) compor->RemovePeso(o->pesoGramos);
     if (o->tipo == TPB_RIFLE_FRANCO) ReglaFusil();
     return 0;
@@ -84,7 +84,7 @@ int Bicho::DropContenidoEn(Bicho* o, const float (&p)[3], PoligonoSuelo* pol, in
     contenido->Drop(o, p, pol, esc);
     o->NotifyEvento(EVENTO_SALE, 0);
     if (compor) compor->RemovePeso(o->pesoGramos);
-    if (cuadricula) cuadricula->Quita(o);
+    if (cuadricula) cuadricula->RemoveItem(o);
     if (o->tipo == TPB_RIFLE_FRANCO) ReglaFusil();
     return 0;
 }
@@ -93,9 +93,12 @@ int Bicho::TransfiereContenido(Bicho* o, Bicho* receptor, int32_t x, int32_t y, 
     if (!contenido || !o || !receptor || !receptor->contenido) return 1;
     o->NotifyEvento(EVENTO_SE_DA, reinterpret_cast<intptr_t>(receptor));
     if (contenido->Transfer(receptor->contenido, o)) return 1;
-    if (cuadricula) cuadricula->Quita(o);
+    if (cuadricula) cuadricula->RemoveItem(o);
     if (CuadriculaMochila* c = receptor->cuadricula) {
-        if (x != -1 || c->FindHueco(o, &x, &y)) c->AddEn(o, x, y, flags);
+        if (x != -1)
+            c->AddItem(o, x, y, (flags & 1) != 0);
+        else
+            c->AddItemLibre(o, false);
     }
     if (compor) compor->RemovePeso(o->pesoGramos);
     if (receptor->compor) receptor->compor->AddPeso(o->pesoGramos);
@@ -120,7 +123,13 @@ void Bicho::TransfiereContenidos(Bicho* receptor) {
 }
 
 int Bicho::MueveEnCuadricula(Bicho* o, int32_t x, int32_t y, uint32_t flags) {
-    return cuadricula ? cuadricula->Mueve(o, x, y, flags) : 1;
+    // Only onto free cells of the grid; the item's own cells count as free.
+    ColocacionMochila* otra = nullptr;
+    const bool rotado = (flags & 1) != 0;
+    if (!cuadricula || !o || !cuadricula->FindItem(o) || !cuadricula->Cabe(o, x, y, rotado, &otra, nullptr) || otra)
+        return 1;
+    cuadricula->MueveItem(o, x, y, rotado);
+    return 0;
 }
 
 int Bicho::CanCoger(const Bicho* o) const {

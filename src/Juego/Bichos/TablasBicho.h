@@ -40,6 +40,7 @@ enum : uint32_t {
     TPB_CARGADOR = 16,
     TPB_TABACO = 19,
     TPB_BOTIQUIN = 29,
+    TPB_LANZALLAMAS = 35,
     TPB_BAZOOKA = 36,
     TPB_GRANADA = 37,
     TPB_MINA = 39,

@@ -1,6 +1,7 @@
 // Stand-in for the in-game interface manager: the element names the key configuration needs.
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 
+#include "Juego/Bichos/TablasBicho.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstring>
@@ -46,5 +47,14 @@ int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
         s->MarcaError("interface part: state not supported");
         return 1;
     }
+    return 0;
+}
+
+int32_t GestorInterfaz::GetIndiceArmaDeTipo(uint32_t tipo) {
+    // The sniper rifle takes slot 2 and the ordinary rifle slot 3.
+    static constexpr uint32_t kArmas[] = {TPB_PISTOLA, TPB_RIFLE_FRANCO, TPB_RIFLE,   TPB_METRALLETA,
+                                          TPB_ARPON,   TPB_LANZALLAMAS,  TPB_BAZOOKA, TPB_TIRACHINAS};
+    for (int32_t i = 0; i < 8; i++)
+        if (kArmas[i] == tipo) return i + 1;
     return 0;
 }

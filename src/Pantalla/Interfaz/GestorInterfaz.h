@@ -38,6 +38,8 @@ struct PaqueteRaton {
 class GestorInterfaz {
 public:
     int Load(const NodoMsb*) { return 0; }
+    // The weapon slot 1..8 of a weapon's entity type; 0 for any other type.
+    static int32_t GetIndiceArmaDeTipo(uint32_t tipo);
     void Update() {}
     void SetTerminalVisible(bool v) { terminalVisible = v; }
     bool IsTerminalVisible() const { return terminalVisible; }

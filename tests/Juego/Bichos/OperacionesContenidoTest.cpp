@@ -193,7 +193,7 @@ protected:
         OperacionesContenido::TearDown();
     }
     static bool En(const CuadriculaMochila& c, const Bicho* o, int32_t x, int32_t y) {
-        const ColocacionMochila* p = c.FindColocacion(o);
+        const ColocacionMochila* p = c.FindItem(o);
         return p && p->x == x && p->y == y;
     }
     CuadriculaMochila ca, cb;
@@ -215,10 +215,10 @@ TEST_F(ContenidoConCuadricula, ElGridSigueATomarDarYSoltar) {
     EXPECT_TRUE(En(ca, libre, 0, 0));
     EXPECT_TRUE(En(ca, celda, 1, 1));
     EXPECT_TRUE(En(ca, xy, 2, 0));
-    EXPECT_EQ(ca.FindColocacion(fuera), nullptr);
+    EXPECT_EQ(ca.FindItem(fuera), nullptr);
     EXPECT_TRUE(a.HasContenidoTipo(TPB_GRANADA));
-    EXPECT_EQ(ca.GetColocacionCelda(4)->objeto, celda);
-    EXPECT_EQ(ca.GetColocacionCelda(6), nullptr); // past the last cell
+    EXPECT_EQ(ca.GetColocacionEn(1, 1)->objeto, celda);
+    EXPECT_EQ(ca.GetColocacionEn(0, 2), nullptr); // past the last row
 
     // Moving keeps the grid's cells apart.
     EXPECT_EQ(a.MueveEnCuadricula(celda, 2, 0, 0), 1);
@@ -228,16 +228,16 @@ TEST_F(ContenidoConCuadricula, ElGridSigueATomarDarYSoltar) {
     EXPECT_EQ(a.MueveEnCuadricula(fuera, 0, 1, 0), 1);
 
     ASSERT_EQ(a.TransfiereContenido(xy, &b, 1, 1, 0), 0);
-    EXPECT_EQ(ca.FindColocacion(xy), nullptr);
+    EXPECT_EQ(ca.FindItem(xy), nullptr);
     EXPECT_TRUE(En(cb, xy, 1, 1));
     ASSERT_EQ(a.TransfiereContenido(libre, &b), 0); // no place given: the first free one
     EXPECT_TRUE(En(cb, libre, 0, 0));
     ASSERT_EQ(a.RemoveContenido(celda), 0);
-    EXPECT_EQ(ca.FindColocacion(celda), nullptr);
+    EXPECT_EQ(ca.FindItem(celda), nullptr);
     const float p[3] = {1, 2, 3};
     ASSERT_EQ(b.DropContenidoEn(xy, p, nullptr, 0), 0);
-    EXPECT_EQ(cb.FindColocacion(xy), nullptr);
-    EXPECT_EQ(cb.colocaciones.size(), 1u);
+    EXPECT_EQ(cb.FindItem(xy), nullptr);
+    EXPECT_EQ(cb.GetNumColocaciones(), 1);
 }
 
 TEST_F(ContenidoConCuadricula, TransfiereSoloLoQueCabe) {
