@@ -13,6 +13,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/MundoGrabacionComun.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
