@@ -13,9 +13,9 @@
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 int32_t CodigoCuatroLetras(const char* texto) {
     uint32_t c = 0;
@@ -34,6 +34,13 @@ bool IsNombreRutaSeguro(const char* nombre, int32_t maxLongitud) {
 }
 
 namespace {
+
+int ComparaSinCaso(const char* a, const char* b) {
+    for (;; a++, b++) {
+        const int x = std::toupper(uint8_t(*a)), y = std::toupper(uint8_t(*b));
+        if (x != y || !x) return x - y;
+    }
+}
 
 const NodoMsb* Tag(const NodoMsb& p, const char* tag) { return p.FindTag(tag); }
 
@@ -147,7 +154,7 @@ int CBEsperaMensaje::LeeTags(const NodoMsb& p) {
 }
 
 void CBEsperaMensaje::NotificaMensaje(const char* texto) {
-    if (texto && strcasecmp(texto, mensaje.c_str()) == 0) recibido = true;
+    if (texto && ComparaSinCaso(texto, mensaje.c_str()) == 0) recibido = true;
 }
 
 void CBEsperaMensaje::Fuerza() {
@@ -338,7 +345,7 @@ ComandoBriefing* ReproductorBriefing::CreaComando(const NodoMsb& linea) {
     char palabra[256];
     clave->CopyCadena(palabra, sizeof palabra);
     for (const Palabra& p : kPalabras) {
-        const bool igual = p.sinCaso ? strcasecmp(palabra, p.texto) == 0 : std::strcmp(palabra, p.texto) == 0;
+        const bool igual = p.sinCaso ? ComparaSinCaso(palabra, p.texto) == 0 : std::strcmp(palabra, p.texto) == 0;
         if (!igual) continue;
         std::unique_ptr<ComandoBriefing> c = Crea(p);
         c->Init(this, linea.GetNumElementos() > 1 ? linea.GetElemento(1) : nullptr);
@@ -567,7 +574,7 @@ void ReproductorBriefing::TerminaCanal(int32_t canal) {
 int32_t ReproductorBriefing::BuscaEtiqueta(const char* nombre) const {
     if (!nombre) return -1;
     for (const Etiqueta& e : etiquetas)
-        if (strcasecmp(e.nombre.c_str(), nombre) == 0) return e.indice;
+        if (ComparaSinCaso(e.nombre.c_str(), nombre) == 0) return e.indice;
     return -1;
 }
 
