@@ -28,6 +28,10 @@ EstadoBriefing::~EstadoBriefing() = default;
 int EstadoBriefing::Init() {
     Libera();
     reproductor = std::make_unique<ReproductorBriefing>();
+    ReproductorBriefing::s_DibujoJuego = [](bool on) {
+        if (g_SupraInterfaz) g_SupraInterfaz->dibujoActivo = on ? 1 : 0;
+    };
+    ReproductorBriefing::s_Invulnerable = [] { GestorAplicacion::invulnerable = true; };
     vuelta = ESTADO_MENU_PRINCIPAL;
     pausado = false;
     inicializado = true;
@@ -42,7 +46,7 @@ void EstadoBriefing::Libera() {
 
 int EstadoBriefing::CargaScript(const char* nombre) {
     if (!reproductor || !nombre) return 1;
-    return reproductor->Load((std::string("DATA\\BRIEFING\\") + nombre).c_str());
+    return reproductor->Load(nombre);
 }
 
 void EstadoBriefing::SetMensaje(const char* t, int32_t v, bool f) {
@@ -150,34 +154,34 @@ void EstadoBriefing::OnInput(const EventoInput& e) {
     const bool pasadoInicio = g_SupraInterfaz && g_SupraInterfaz->GetVueltaPrograma() > 3;
     if (e.tipo == EVT_TECLA_ABAJO && e.a == 19) {
         pausado = !pausado;
-        reproductor->Reset(pausado);
+        reproductor->PausaEnCurso(pausado);
     } else if (e.tipo == EVT_TECLA_ABAJO && e.a == 27) {
-        if (reproductor->etiquetaSalto < 0) {
+        if (reproductor->saltoEscape < 0) {
             if (pasadoInicio) {
-                reproductor->Arranca();
+                reproductor->Escape();
                 Termina(true);
             }
         } else {
-            reproductor->SaltaEtiqueta();
+            reproductor->Escape();
             if (a && a->IsModoDesarrollo() && e.modificadores == MOD_SHIFT) {
                 if (g_SupraInterfaz) g_SupraInterfaz->dibujoActivo = 1;
                 Termina(false);
             }
         }
     } else if (e.tipo == EVT_DCHO_ABAJO) {
-        if (reproductor->etiquetaSalto >= 0) {
-            reproductor->SaltaEtiqueta();
+        if (reproductor->saltoEscape >= 0) {
+            reproductor->Escape();
         } else if (pasadoInicio) {
-            reproductor->Arranca();
+            reproductor->Escape();
             Termina(true);
         }
     }
 }
 
 void EstadoBriefing::NotificaEvento(const char* t) {
-    if (reproductor) reproductor->Notifica(t);
+    if (reproductor) reproductor->NotificaMensaje(t);
 }
 
 void EstadoBriefing::RecibeValor(int32_t valor) {
-    if (reproductor) reproductor->RecibeValor(valor);
+    if (reproductor) reproductor->NotificaEvento(valor);
 }

@@ -80,7 +80,7 @@ void EstadoTutorial::Update() {
         }
         script->Update();
         g_SupraInterfaz->Update(1);
-        reproductor->Release();
+        reproductor->ActualizaEnCurso();
     }
     if (script->terminado && g_GestorAplicacion) g_GestorAplicacion->PideEstado(ESTADO_JUEGO);
 }
@@ -113,7 +113,7 @@ void EstadoTutorial::OnInput(const EventoInput& e) {
 }
 
 void EstadoTutorial::NotificaEvento(const char* t) {
-    if (reproductor) reproductor->Notifica(t);
+    if (reproductor) reproductor->NotificaMensaje(t);
 }
 
 void EstadoTutorial::RecibeValor(int32_t valor) {

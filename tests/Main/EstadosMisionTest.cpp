@@ -23,7 +23,9 @@
 #include "Main/PeticionAplicacion.h"
 #include "Red/ModoJuegoRed.h"
 #include "utils/Memoria.h"
+#include "utils/DocumentoMsb.h"
 #include "utils/Opciones.h"
+#include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
 
@@ -133,30 +135,38 @@ TEST_F(EstadosMision, PausaDetieneElBriefingYEscapeSaltaALaEtiqueta) {
     ReproductorBriefing& r = *b->GetReproductor();
     gestor.CambiaEstado(ESTADO_BRIEFING);
     b->vuelta = ESTADO_MENU_PRINCIPAL;
-    r.corriendo = true;
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    DocumentoMsb* doc = parser.ParseTexto(
+        "[ .LINEAS ( ( WAIT [ .TIMER 2 ] ) ( WAIT [ .TIMER 1000 ] ) ( WAIT [ .TIMER 1000 ] ) ) ]", nullptr);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(r.LoadDocumento(doc->GetRaiz(), "prueba"), 0);
+    parser.FreeDocumento(doc);
+    parser.Free();
     b->Update();
-    EXPECT_EQ(r.frames, 1);
+    EXPECT_EQ(r.GetIndiceActual(), 0);
     b->OnInput(Evento(EVT_TECLA_ABAJO, 19));
-    EXPECT_TRUE(r.elementosPausados);
     b->Update();
     b->Update();
-    EXPECT_EQ(r.frames, 1);
+    EXPECT_EQ(r.GetIndiceActual(), 0);
     b->OnInput(Evento(EVT_TECLA_ABAJO, 19));
-    EXPECT_FALSE(r.elementosPausados);
     b->Update();
-    EXPECT_EQ(r.frames, 2);
+    EXPECT_EQ(r.GetIndiceActual(), 1);
+    b->Update(); // the second wait starts
 
     // With a skip label Escape jumps there and the briefing goes on.
-    r.etiquetaSalto = 3;
+    r.SetSaltoEscape(2);
     b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
-    EXPECT_EQ(r.saltos, 1);
+    EXPECT_EQ(r.saltoEscape, -1);
     EXPECT_EQ(gestor.GetPeticion(), nullptr);
+    b->Update();
+    EXPECT_EQ(r.GetIndiceActual(), 2);
     // Without one, and before the game's fourth tick, Escape is refused.
     b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
     EXPECT_EQ(gestor.GetPeticion(), nullptr);
     EXPECT_TRUE(r.corriendo);
     // When the script ends the return state follows.
-    r.corriendo = false;
+    r.Stop();
     b->Update();
     gestor.Update();
     EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
