@@ -253,7 +253,7 @@ enum class Clase {
     QuitaCara,
 };
 
-struct Palabra {
+struct PalabraBriefing {
     const char* texto;
     Clase clase;
     int32_t valor;
@@ -261,7 +261,7 @@ struct Palabra {
 };
 
 // clang-format off
-constexpr Palabra kPalabras[] = {
+constexpr PalabraBriefing kPalabras[] = {
     {"SETPOS", Clase::Base, 0, false}, {"SETESCENARIO", Clase::Base, 0, false},
     {"SETCAMARA", Clase::Base, 0, false}, {"SETZOOM", Clase::Base, 0, false},
     {"RUNJUEGO_ON", Clase::RunJuego, 1, false}, {"RUNJUEGO_OFF", Clase::RunJuego, 0, false},
@@ -312,7 +312,7 @@ public:
     void Actualiza() override { terminando = true; }
 };
 
-std::unique_ptr<ComandoBriefing> Crea(const Palabra& p) {
+std::unique_ptr<ComandoBriefing> Crea(const PalabraBriefing& p) {
     switch (p.clase) {
         case Clase::Base: return std::make_unique<ComandoBriefing>();
         case Clase::EnCurso: return std::make_unique<ComandoEnCursoPendiente>(p.valor);
@@ -344,7 +344,7 @@ ComandoBriefing* ReproductorBriefing::CreaComando(const NodoMsb& linea) {
     if (!clave) return nullptr;
     char palabra[256];
     clave->CopyCadena(palabra, sizeof palabra);
-    for (const Palabra& p : kPalabras) {
+    for (const PalabraBriefing& p : kPalabras) {
         const bool igual = p.sinCaso ? ComparaSinCaso(palabra, p.texto) == 0 : std::strcmp(palabra, p.texto) == 0;
         if (!igual) continue;
         std::unique_ptr<ComandoBriefing> c = Crea(p);
