@@ -11,6 +11,7 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Bichos/CuadriculaMochila.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -41,6 +42,8 @@ Bicho::~Bicho() {
     listaAuxiliar.Vacia();
     // The world's lists and other entities' plain links would dangle once a registered entity is gone.
     if (g_Mundo && (marcasMundo & FL_BICHO_REGISTRADO)) g_Mundo->OlvidaBicho(this);
+    // The world owns the dummy and may outlive the entity: the dummy forgets it.
+    if (dummy && dummy->bicho == this) dummy->bicho = nullptr;
     OlvidaBichoRegistroAliados(this);
 }
 

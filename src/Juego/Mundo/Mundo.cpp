@@ -50,10 +50,11 @@ Mundo::~Mundo() {
     BorraEfectos();
     LiberaSiCargado();
     BorraExplosiones();
-    // The world owns its dummies; their characters may be gone already.
+    // The world owns its dummies; a character that went first has cleared its dummy's link.
     dummies.Aplica();
     while (Dummy* d = dummies.miembros.GetPrimero()) {
         dummies.miembros.PopPrimero();
+        if (d->bicho && d->bicho->dummy == d) d->bicho->dummy = nullptr;
         delete d;
     }
     // Lists give their nodes back in the reverse order of construction.

@@ -22,7 +22,7 @@ class StreamMemoria : public StreamGrabacion {
 public:
     int32_t Read(void* buffer, int32_t n) override {
         int32_t k = int32_t(std::min<size_t>(size_t(n), datos.size() - pos));
-        std::memcpy(buffer, datos.data() + pos, size_t(k));
+        if (k > 0) std::memcpy(buffer, datos.data() + pos, size_t(k));
         pos += size_t(k);
         if (k < n) MarcaError("short");
         return k;
