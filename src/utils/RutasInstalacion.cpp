@@ -69,3 +69,9 @@ void RutasInstalacion::Free() {
     Reemplaza(dirInstalacion_, nullptr);
     iniciado_ = false;
 }
+
+bool NombreRelativoSeguro(const char* nombre, size_t maxLongitud) {
+    if (!nombre || std::strlen(nombre) > maxLongitud) return false;
+    if (nombre[0] == '\\' || nombre[0] == '/' || std::strchr(nombre, ':')) return false;
+    return std::strstr(nombre, "..") == nullptr;
+}

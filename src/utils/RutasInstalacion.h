@@ -1,6 +1,8 @@
 // Install paths: the install and CD folders (with a final backslash) and the extra mission list.
 #pragma once
 
+#include <cstddef>
+
 class RutasInstalacion {
 public:
     RutasInstalacion() = default;
@@ -29,6 +31,9 @@ private:
 
 extern RutasInstalacion* g_RutasInstalacion;
 
+// A name from data that is joined under a data folder stays inside it: not rooted, no drive, no "..",
+// at most maxLongitud characters. Null fails; an empty name passes (callers that need one check).
+bool NombreRelativoSeguro(const char* nombre, size_t maxLongitud);
 // A heap copy (AllocMemoria) of the text with a separator appended when it does not end in one.
 char* AddBarraFinal(const char* texto);
 // A heap copy (AllocMemoria) of a text; FreeMemoria releases it.

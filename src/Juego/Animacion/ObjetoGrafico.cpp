@@ -2,6 +2,7 @@
 #include "Juego/Animacion/ObjetoGrafico.h"
 
 #include "Juego/Mundo/Mundo.h"
+#include "utils/RutasInstalacion.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstring>
@@ -12,9 +13,7 @@ namespace {
 bool Terminado(const char* texto, size_t tamano) { return std::memchr(texto, 0, tamano) != nullptr; }
 
 // Model names stay inside the data folder: no "..", no drive, not rooted.
-bool NombreModeloSeguro(const char* nombre) {
-    return !std::strstr(nombre, "..") && !std::strchr(nombre, ':') && nombre[0] != '\\' && nombre[0] != '/';
-}
+bool NombreModeloSeguro(const char* nombre) { return NombreRelativoSeguro(nombre, SIZE_MAX); }
 
 } // namespace
 

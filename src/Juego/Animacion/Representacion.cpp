@@ -5,6 +5,7 @@
 #include "Juego/Animacion/InstanciaModelo.h"
 #include "Juego/Animacion/ModeloAnimacion.h"
 #include "Juego/Animacion/TablaAspectos.h"
+#include "utils/RutasInstalacion.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
@@ -22,11 +23,7 @@ constexpr char kCarpeta[] = "DATA\\ANIMS\\";
 constexpr size_t kMaxRuta = 259;
 
 // A file name from data stays inside the animation folder: no "..", no drive or leading separator.
-bool NombreSeguro(const char* f) {
-    if (!f || !*f || f[0] == '\\' || f[0] == '/' || std::strchr(f, ':')) return false;
-    if (std::strlen(f) + sizeof kCarpeta - 1 > kMaxRuta) return false;
-    return !std::strstr(f, "..");
-}
+bool NombreSeguro(const char* f) { return f && *f && NombreRelativoSeguro(f, kMaxRuta - (sizeof kCarpeta - 1)); }
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "Sonido/DispositivoSonido.h"
 #include "Sonido/GestorSonidosStatic.h"
 #include "Sonido/GestorSonidosStream.h"
+#include "utils/RutasInstalacion.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
@@ -25,12 +26,7 @@ int32_t CodigoCuatroLetras(const char* texto) {
 }
 
 bool IsNombreRutaSeguro(const char* nombre, int32_t maxLongitud) {
-    if (!nombre) return false;
-    const size_t n = std::strlen(nombre);
-    if (n > size_t(maxLongitud)) return false;
-    if (nombre[0] == '\\' || nombre[0] == '/') return false;
-    if (std::strchr(nombre, ':')) return false;
-    return std::strstr(nombre, "..") == nullptr;
+    return maxLongitud >= 0 && NombreRelativoSeguro(nombre, size_t(maxLongitud));
 }
 
 namespace {
