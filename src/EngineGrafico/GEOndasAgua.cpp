@@ -207,10 +207,10 @@ void GEOndasAgua::RenderOnda(GEBitmapRLE16& anillo, GEAreaDibujo& area, int32_t 
 
 // ---- the noise ring ----
 
-Ruido::Ruido() = default;
-Ruido::~Ruido() { Ruido::Libera(); }
+GERuido::GERuido() = default;
+GERuido::~GERuido() { GERuido::Libera(); }
 
-int Ruido::InitOnda(float radio) {
+int GERuido::InitOnda(float radio) {
     Libera();
     flags = 0;
     for (int i = 0; i < NUM_HUECOS_VISTA; i++) extension[i] = rectPantalla[i] = GERectangulo{0, 0, 0, 0};
@@ -237,13 +237,13 @@ int Ruido::InitOnda(float radio) {
     return 0;
 }
 
-void Ruido::Libera() {
+void GERuido::Libera() {
     if (!enUso) return;
     anillo.reset();
     enUso = false;
 }
 
-void Ruido::PreparaVista(int slot, const VistaDibujo& vista, const Vec3* pos, uint32_t, const ZoomPar* z, int32_t) {
+void GERuido::PreparaVista(int slot, const VistaDibujo& vista, const Vec3* pos, uint32_t, const ZoomPar* z, int32_t) {
     if (!HuecoValido(slot)) return;
     if (z) {
         zoom = z->zoom;
@@ -263,8 +263,8 @@ void Ruido::PreparaVista(int slot, const VistaDibujo& vista, const Vec3* pos, ui
     flags |= FLAG_VISIBLE;
 }
 
-void Ruido::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
-                          GEElementoGrafico* mascara) {
+void GERuido::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
+                            GEElementoGrafico* mascara) {
     if (!HuecoValido(slot) || !origen || extension[slot].ancho == 0 || !anillo) return;
     GEOndasAgua* ondas = GetOndasAgua();
     if (!ondas || !ondas->IsPreparado()) return;

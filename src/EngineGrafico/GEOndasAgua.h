@@ -46,13 +46,14 @@ public:
 void SetOndasAgua(GEOndasAgua* o);
 GEOndasAgua* GetOndasAgua();
 
-// The engine half of a noise record: a ring rippling over the ground.
-class Ruido : public GEObjetoEngine {
+// The engine half of a noise record: a ring rippling over the ground. Named apart from the game's
+// noise record so the two never share a symbol.
+class GERuido : public GEObjetoEngine {
 public:
     static constexpr int32_t kTipo = 1;
 
-    Ruido();
-    ~Ruido() override;
+    GERuido();
+    ~GERuido() override;
 
     int InitOnda(float radio);
     void Libera() override;

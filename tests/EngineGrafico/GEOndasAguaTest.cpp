@@ -116,7 +116,7 @@ TEST(GEOndasAgua, CambioDeZoomSaltaLaOnda) {
     ASSERT_EQ(o.Init(), 0);
     o.Carga();
     SetOndasAgua(&o);
-    Ruido r;
+    GERuido r;
     ASSERT_EQ(r.InitOnda(float(kLado)), 0);
     ASSERT_NE(r.anillo, nullptr);
     EXPECT_EQ(r.anchoAnillo, 16);
@@ -144,7 +144,7 @@ TEST(GEOndasAgua, CambioDeZoomSaltaLaOnda) {
     }
     SetOndasAgua(nullptr);
     // Without ready frames the noise draws nothing.
-    Ruido sin;
+    GERuido sin;
     ASSERT_EQ(sin.InitOnda(8.0f), 0);
     ZoomPar z;
     sin.PreparaVista(0, v, &pos, 0, &z, 0);

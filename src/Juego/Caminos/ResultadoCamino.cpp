@@ -32,7 +32,8 @@ void ResultadoCamino::Vacia() {
 }
 
 int ResultadoCamino::Reset() {
-    if (activo) LiberaNodos();
+    // Nodes reserved while inactive are freed too, not dropped.
+    LiberaNodos();
     Vacia();
     activo = 1;
     return 0;

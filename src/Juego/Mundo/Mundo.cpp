@@ -50,6 +50,7 @@ Mundo::~Mundo() {
     BorraEfectos();
     LiberaSiCargado();
     BorraExplosiones();
+    BorraZonasPuerta();
     // The world owns its dummies; a character that went first has cleared its dummy's link.
     dummies.Aplica();
     while (Dummy* d = dummies.miembros.GetPrimero()) {

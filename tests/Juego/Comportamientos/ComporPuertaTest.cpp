@@ -8,6 +8,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
@@ -45,7 +46,12 @@ protected:
     void TearDown() override {
         for (auto* c : {compor.get(), otra.get()})
             if (c) c->QuitaBicho();
-        for (Bicho* b : {&puerta, &gemela}) b->compor = nullptr;
+        for (Bicho* b : {&puerta, &gemela}) {
+            b->compor = nullptr;
+            // Test entities are never loaded, so nothing else frees their selection zones.
+            RegistroVolumenes::Destruye(b->zonaSeleccion);
+            b->zonaSeleccion = nullptr;
+        }
         compor.reset();
         otra.reset();
         mundo.gestorSndFis = nullptr;

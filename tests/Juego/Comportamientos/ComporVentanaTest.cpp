@@ -27,6 +27,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,10 +59,9 @@ protected:
         ventana.compor = nullptr;
         ventana.volumen = nullptr;
         compor.reset();
-        if (Bicho* c = Clon()) {
-            mundo.AddBichoABorrar(c);
-            mundo.BorraBichosPendientes();
-        }
+        // The clones made, even those a test has since unlinked from their window.
+        for (Bicho* c : clones) mundo.AddBichoABorrar(c);
+        mundo.BorraBichosPendientes();
         mundo.tablaSectores = nullptr;
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
@@ -79,6 +79,7 @@ protected:
         ASSERT_EQ(ventana.SetComportamiento(compor.get()), 0);
         compor->PostInit();
         mundo.AplicaColas();
+        if (Bicho* c = Clon()) clones.push_back(c);
     }
     Bicho* Clon() const { return compor ? compor->GetBichoPareja() : nullptr; }
 
@@ -88,6 +89,7 @@ protected:
     ColisionCilindro cilindro;
     Bicho ventana{"VE_CALLE_01"}, comando{"COMANDO"};
     std::unique_ptr<ComporVentana> compor;
+    std::vector<Bicho*> clones;
 };
 
 constexpr const char* kPos = ".POS [ .XYZ ( 10 50 0 ) .ESC CALLE ] ";
@@ -424,6 +426,7 @@ TEST_F(Ventana, ZonaDelClonEsElMarcoVistoDesdeElClon) {
         compor->QuitaBicho();
         ventana.compor = nullptr;
         compor.reset();
+        std::erase(clones, clon);
         mundo.AddBichoABorrar(clon);
         mundo.BorraBichosPendientes();
     }

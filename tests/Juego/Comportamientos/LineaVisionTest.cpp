@@ -11,6 +11,7 @@
 #include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
@@ -133,6 +134,9 @@ TEST_F(LineaVision, LaHojaDeUnaPuertaInteriorTapa) {
     c.GetVolumenHoja(0)->flags = 0;
     EXPECT_TRUE(TestLineaVision(a, suelo, b, nullptr, nullptr));
     c.QuitaBicho();
+    // The entity was never loaded: nothing else frees its selection zone.
+    RegistroVolumenes::Destruye(puerta.zonaSeleccion);
+    puerta.zonaSeleccion = nullptr;
 }
 
 TEST_F(LineaVision, EntreBichosDeSectoresDistintosNunca) {

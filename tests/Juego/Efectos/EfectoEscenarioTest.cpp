@@ -18,10 +18,12 @@ using EfectoEscenarioPuerto = MundoPuerto;
 
 // Ticks of the world until the object leaves its list; -1 when it is still there after 200.
 int TicksHastaBorrar(Mundo& mundo, AnimadorEscenario* a) {
+    // The world frees the object as it drops it: keep its key, not the pointer.
+    const auto clave = a->GetId();
     mundo.AddChuminada(a);
     for (int t = 1; t <= 200; t++) {
         mundo.ActualizaChuminadas();
-        if (mundo.FindChuminadaClave(a->GetId()) == nullptr) return t;
+        if (mundo.FindChuminadaClave(clave) == nullptr) return t;
     }
     return -1;
 }
