@@ -11,7 +11,7 @@ namespace {
 
 constexpr int32_t kNumFilas = 16;
 
-constexpr int32_t Codigo(const char (&c)[5]) {
+constexpr int32_t CodigoPaso(const char (&c)[5]) {
     return int32_t(uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
                    uint32_t(uint8_t(c[3])));
 }
@@ -23,7 +23,7 @@ struct FilaPasos {
 
 #define KSTV_PASOS(T, P)                                                                                               \
     {                                                                                                                  \
-        T, { Codigo(P "1"), Codigo(P "2"), Codigo(P "3"), Codigo(P "4") }                                              \
+        T, { CodigoPaso(P "1"), CodigoPaso(P "2"), CodigoPaso(P "3"), CodigoPaso(P "4") }                              \
     }
 constexpr FilaPasos kTablaPasos[kNumFilas] = {
     KSTV_PASOS(0, "PAT"),  KSTV_PASOS(1, "PAH"),  KSTV_PASOS(2, "PSF"),  KSTV_PASOS(3, "PSF"),
