@@ -1,6 +1,7 @@
 // The watcher.
 #include "Juego/UtilesCompor/Vigilador.h"
 
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
@@ -500,8 +501,10 @@ void Vigilador::ActualizaCabeza() {
         valor = std::clamp<int64_t>(int32_t(cabeza), -limite, limite);
     const bool anima = !espera && !(enVentana && abajo);
     bicho->SetArticulacion8(anima ? 1.0f : 0.0f, float(valor));
+    Dummy* dummy = bicho->dummy && (bicho->dummy->flags & Dummy::FL_DUMMY_PINTABLE) ? bicho->dummy : nullptr;
+    if (dummy && dummy->animador) dummy->animador->SetArticulacion8(anima ? 1.0f : 0.0f, float(valor));
     uint32_t direccion = uint32_t(valor);
-    if (enVentana && bicho->dummy) direccion += bicho->dummy->angulo;
+    if (enVentana && dummy) direccion += dummy->angulo;
     if (!bicho->vista) return;
     uint32_t actual = 0;
     bicho->vista->GetDireccion(actual);
