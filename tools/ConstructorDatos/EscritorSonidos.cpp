@@ -107,7 +107,7 @@ int EscribeSonidosDemo(const std::string& dir) {
     // Besides the menu's sounds: the storm, doors, the keys every mission preloads and those every
     // pedestrian's motor preloads (shots, impacts, splashes and landings share the demo's few
     // recordings).
-    const std::string lista = TextoSonidosLis({{"CLIC", {"CLIC"}},
+    std::vector<EntradaSonidosLis> entradas = {{"CLIC", {"CLIC"}},
                                                {"PIST", {"PISTOLA1", "PISTOLA2.WAV"}},
                                                {"ALRM", {"ALARMA"}},
                                                {"MUS1", {"MUSICA1"}},
@@ -164,8 +164,15 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                {"BUZ1", {"CLIC"}},
                                                {"BUZ3", {"CLIC"}},
                                                // The squad member's fall, which its unit preloads.
-                                               {"CCAE", {"PUERTA"}}});
-    if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", lista)) return 1;
+                                               {"CCAE", {"PUERTA"}}};
+    // Footsteps: four per ground kind.
+    for (const char* pasos : {"PAT", "PAH", "PSF", "PAZ", "PAM", "PAN", "PSM", "PMR", "PAA", "PAG"})
+        for (char n = '1'; n <= '4'; n++) entradas.push_back({std::string(pasos) + n, {"CLIC"}});
+    // The hurt and dying voices, screams, drownings and the animals' cries.
+    for (const char* voz : {"HERI", "MUE1", "AL11", "AL14", "JP11", "JP14", "BUJ1", "BUJ2", "BUJ3", "BUJ4", "BUJ5",
+                            "BUJ6", "MPL1", "MPL2", "MPL3", "MPL4", "MPJ1", "MPJ2", "MPJ3", "MORS", "PNGN", "PER1"})
+        entradas.push_back({voz, {"PUERTA"}});
+    if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", TextoSonidosLis(entradas))) return 1;
 
     DatosWAV clic;
     clic.frecuencia = 11025;

@@ -4,6 +4,11 @@
 
 #include "ConstructorDatos/DibujoGrl.h"
 #include "ConstructorDatos/Ordenes.h"
+#include "Juego/Mision/TablaIconos.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <cstdio>
 
@@ -93,8 +98,17 @@ std::vector<uint8_t> GrlProgresoDemo() {
 
 int EscribePartidaDemo(const std::string& dir) {
     const std::vector<uint8_t> progreso = GrlProgresoDemo();
-    const std::vector<uint8_t> terminal = EscribeGrl(
-        {Paleta("Terminal")}, {Caja("CONTORNOLUPA", 64, 64, TRANSPARENTE), Caja("PARAPETO", 32, 16, MUELLE)});
+    std::vector<ImagenGrl> imagenesTerminal = {Caja("CONTORNOLUPA", 64, 64, TRANSPARENTE),
+                                               Caja("PARAPETO", 32, 16, MUELLE)};
+    // The head icons, every frame of every row once.
+    std::vector<std::string> iconos;
+    for (int32_t fila = 0; fila < TablaIconos::kNumFilas; fila++) {
+        char nombre[32];
+        for (int32_t k = 0; TablaIconos::GetNombreFrame(fila, k, nombre, int32_t(sizeof nombre)); k++)
+            if (std::find(iconos.begin(), iconos.end(), nombre) == iconos.end()) iconos.push_back(nombre);
+    }
+    for (const std::string& n : iconos) imagenesTerminal.push_back(Caja(n.c_str(), 16, 16, BARRA));
+    const std::vector<uint8_t> terminal = EscribeGrl({Paleta("Terminal")}, imagenesTerminal);
     const std::vector<uint8_t> caras =
         EscribeGrl({Paleta("Caras")}, {Caja("COMANDO", 48, 56, FONDO, "C"), Caja("ESPIA", 48, 56, FONDO, "E")});
     const std::vector<uint8_t> carga = GrlCarga();

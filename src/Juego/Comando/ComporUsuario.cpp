@@ -323,7 +323,7 @@ void ComporUsuario::QuitaBicho() {
     for (NodoLista* n = acciones.GetPrimerNodo(); n; n = acciones.GetSiguiente(n))
         if (AccionUsuario* a = ListaEnlazada<AccionUsuario*>::GetElemento(n)) a->ClearBicho();
     if (muerte) muerte->QuitaBicho();
-    if (reproductorAnim) reproductorAnim->QuitaBicho();
+    if (reproductorAnim) reproductorAnim->ClearBicho();
     if (ejecutorScript) ejecutorScript->QuitaBicho();
     Compor::QuitaBicho();
 }

@@ -5,9 +5,13 @@
 
 class PoligonoSuelo;
 
-// Loads the footstep sounds; 0 on success.
+// Seeds the footstep generator from its fixed name and preloads every footstep sound; 0.
 int CargaSonidosPasos();
-// A footstep of the polygon's ground kind at the position; running steps sound harder.
-void ReproduceSonidoPasos(const float pos[3], PoligonoSuelo* poligono, uint8_t corriendo, float volumen);
-// Footsteps asked for since the start: the stand-in plays no sound yet.
+// One footstep of the polygon's terrain kind at the position, chosen by the footstep generator;
+// segunda picks the table's second copy. Nothing without a position or polygon.
+void ReproduceSonidoPasos(const float pos[3], PoligonoSuelo* poligono, uint8_t segunda, float volumen);
+// Footsteps asked for since the start, and the sound code of the last one played (0 before any).
 int32_t GetNumPasosPedidos();
+int32_t GetUltimoSonidoPasos();
+// The four sound codes of a terrain kind (0..15); false for another kind.
+bool GetSonidosPasos(int32_t terreno, int32_t (&codigos)[4]);

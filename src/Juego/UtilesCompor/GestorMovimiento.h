@@ -35,6 +35,9 @@ public:
         GIRA_POS,
         GIRA_ANGULO,
         CAMBIA_POSTURA,
+        GIRA_DELTA,
+        GIRA_B,
+        GIRA_RELATIVO,
     };
 
     virtual ~GestorMovimiento() = default;
@@ -53,8 +56,23 @@ public:
     // The path length to the point; the stand-in gives the straight distance on the floor.
     virtual float GetDistanciaA(const PosMundo& p, int32_t modo, uint32_t mascara) const;
     virtual bool IsEsperandoMotor() const { return false; }
+    // Body turns by an angle relative to the facing: on foot, riding inside something, and at a
+    // window with the body kept low. Each is an order like the others.
+    int GirarDelta(uint32_t angulo) { return Gira(GIRA_DELTA, angulo); }
+    int GirarB(uint32_t angulo) { return Gira(GIRA_B, angulo); }
+    int GirarRelativo(uint32_t angulo) { return Gira(GIRA_RELATIVO, angulo); }
+    // Whether the running order waits for a posture change.
+    virtual bool IsEsperandoPostura() const { return false; }
 
     Bicho* bicho = nullptr;
     int32_t estado = PARADO;
     OrdenMovimiento ultima;
+
+private:
+    int Gira(int32_t tipo, uint32_t angulo) {
+        OrdenMovimiento o;
+        o.tipo = tipo;
+        o.angulo = angulo;
+        return Ordena(o);
+    }
 };

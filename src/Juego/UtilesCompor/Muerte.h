@@ -1,5 +1,5 @@
-// Stand-in for the death component until it is built: it computes and applies an impact's damage
-// from its template at once and reports the impact over.
+// Stand-in for the death component until it is built: it computes the starting life at attach,
+// computes and applies an impact's damage from its template at once and reports the impact over.
 #pragma once
 
 #include "Juego/Bichos/PlantillaOrden.h"
@@ -21,13 +21,12 @@ public:
         return 0;
     }
     virtual void Release() { bicho = nullptr; }
-    virtual int SetBicho(Bicho* b) {
-        bicho = b;
-        return 0;
-    }
+    // Attaches and computes the life from the data, the side and the difficulty.
+    virtual int SetBicho(Bicho* b);
     virtual void QuitaBicho() { bicho = nullptr; }
     void SetGestorMovimiento(GestorMovimiento* g) { gestor = g; }
-    // The life the impact would leave, without applying it; the reaction kind in reaccion.
+    // The life the impact would leave, without applying it; the death kind in reaccion. On a cable
+    // an impact outside the fixed kinds kills whatever its damage.
     virtual int32_t CalculaDanio(const RegistroImpacto& impacto, int32_t* reaccion) const;
     virtual void RecibeImpacto(const RegistroImpacto& impacto);
     virtual int32_t GetEstado() const { return estado; }

@@ -15,9 +15,11 @@
 #include "Pantalla/Interfaz/VentanaInventario.h"
 #include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/FicheroOpcional.h"
+#include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mision/TablaIconos.h"
 #include "Juego/Motores/VehiculoComun.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/SonidosPasos.h"
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
@@ -358,7 +360,9 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     if (!fallo) {
         contornoLupa = graficosTerminal->FindGrafico("CONTORNOLUPA");
         parapeto = graficosTerminal->FindGrafico("PARAPETO");
-        fallo = tablaIconos->Load() != 0;
+        fallo = tablaIconos->Load(graficosTerminal.get()) != 0;
+        CargaSonidosPasos();
+        CargaLimitesInventario();
     }
     if (!fallo) fallo = InitBuscadores() != 0;
     if (!fallo) {
@@ -429,7 +433,7 @@ void SupraInterfaz::Update(int puedeTick) {
     if (gestorInterfaz) gestorInterfaz->Update();
     if (gestorVisores) gestorVisores->Update();
     if (musica) musica->Update();
-    if (tablaIconos) tablaIconos->Update();
+    if (tablaIconos) tablaIconos->Avanza();
     if (ajustes) ajustes->LanzaInicial();
 }
 
