@@ -82,6 +82,14 @@ TEST_F(Gestor, ElPunteroEsLaFlechaDeLosCursores) {
     EXPECT_NE(cursores->GetCursor(28), nullptr); // the magnifier's outline
 }
 
+TEST_F(Gestor, ElFinDeMisionTomaLaImagenDeLaIntendencia) {
+    auto* fin = dynamic_cast<EstadoFinMision*>(gestor.GetEstado(9));
+    ASSERT_NE(fin, nullptr);
+    fin->SetGraficoCursor("INTENDENCIA");
+    ASSERT_NE(fin->GetFondo(), nullptr);
+    EXPECT_EQ(fin->GetFondo(), gestor.GetGestorIntendencia()->GetImagen("INTENDENCIA"));
+}
+
 // From Init to Destruye the manager serves the input layer, the window system, the simulation
 // and the game screen.
 TEST_F(Gestor, SirveALasCapasDeAbajoHastaDestruye) {
