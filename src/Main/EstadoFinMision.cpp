@@ -9,6 +9,7 @@
 #include "Main/GestorAplicacion.h"
 #include "Menus/PantallaResultados.h"
 #include "Menus/SesionJuego.h"
+#include "Pantalla/Interfaz/GestorIntendencia.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/Servicio.h"
 
@@ -110,8 +111,13 @@ void EstadoFinMision::LoadGrlCursor(const char* fichero, const char* nombre) {
     fondo = nombre ? libreria->GetBitmap(nombre) : nullptr;
 }
 
-// Stand-in for the quartermaster library: its images are looked up in the state's own library.
+// The quartermaster's library of the application manager; without it, the state's own library.
 void EstadoFinMision::SetGraficoCursor(const char* nombre) {
+    GestorIntendencia* intendencia = g_GestorAplicacion ? g_GestorAplicacion->GetGestorIntendencia() : nullptr;
+    if (intendencia && intendencia->IsCargado()) {
+        fondo = nombre ? intendencia->GetImagen(nombre) : nullptr;
+        return;
+    }
     if (!libreria) LoadGrlCursor(kLibreria, nullptr);
     fondo = libreria && nombre ? libreria->GetBitmap(nombre) : nullptr;
 }

@@ -44,6 +44,7 @@ public:
     // Takes the named image of the quartermaster library as the background.
     void SetGraficoCursor(const char* nombre);
     GEBitmap* GetGrafico(const char* nombre) override;
+    GEBitmap* GetFondo() const { return fondo; }
     // Shows the collection screen.
     void VuelvePantalla();
     // Result 4 with statistics: fills the score screen and shows it; anything else does nothing.

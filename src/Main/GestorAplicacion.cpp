@@ -221,8 +221,7 @@ int GestorAplicacion::InitEstados() {
     intendencia_ = new (std::nothrow) GestorIntendencia;
     bool intendenciaCargada = intendencia_ && intendencia_->LoadGraficos() == 0;
     gestorCursores_ = new (std::nothrow) GestorCursores;
-    bool cursoresCargados =
-        gestorCursores_ && gestorCursores_->Load(interfazConsolas_ ? "CURSORESCONSOLA.GRL" : "CURSORES.GRL") == 0;
+    bool cursoresCargados = gestorCursores_ && gestorCursores_->Load(interfazConsolas_) == 0;
     if (intendenciaCargada && cursoresCargados) {
         elementoCursor_ = new (std::nothrow) GEElementoVentana;
         if (elementoCursor_ &&
@@ -802,6 +801,11 @@ void GestorAplicacion::ActualizaPosicionCursor() {
 
 void GestorAplicacion::DrawCursor(GEAreaDibujo& area) {
     if (IsPresentSuprimido() || !cursorVisible_ || !elementoCursor_) return;
+    // A magnifier pointer: the lens (its second form for kind 2), then its outline, opaque.
+    const int32_t lupa = GestorCursores::GetTipoLupa(cursorActual_);
+    if (lupa && lentes_) lentes_->cursor.Draw(area, elementoCursor_->x, elementoCursor_->y, lupa == 2);
+    if (GEBitmap* contorno = gestorCursores_ ? gestorCursores_->GetCursor(cursorActual_) : nullptr)
+        area.DrawBitmap(elementoCursor_->x, elementoCursor_->y, contorno, 0, nullptr, DIBUJO_NORMAL, 32);
     elementoCursor_->Draw(area);
 }
 

@@ -191,6 +191,9 @@ public:
     const GEElementoVentana* GetElementoCursor() const { return elementoCursor_; }
     // The cursor lens and the binocular eyepiece, made at start-up; null when that failed.
     GEEfectosLente* GetEfectosLente() { return lentes_; }
+    GestorCursores* GetGestorCursores() { return gestorCursores_; }
+    GestorIntendencia* GetGestorIntendencia() { return intendencia_; }
+    int32_t GetCursorActual() const { return cursorActual_; }
     void ActivaIME() override;
     void DesactivaIME() override;
     const GEFuente* GetFuenteVentanas(FuenteVentanas fuente) const override;

@@ -2,11 +2,14 @@
 // network twins, the first-run calibration and a mission that cannot be loaded.
 #include "comun/JuegoInstalado.h"
 #include "EngineGrafico/GEEfectoCuadrado.h"
+#include "EngineGrafico/GEElementoVentana.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Main/EstadoBriefing.h"
 #include "Main/EstadoFinMision.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/PeticionAplicacion.h"
+#include "Pantalla/AccionesInterfaz/GestorCursores.h"
+#include "Pantalla/Interfaz/GestorIntendencia.h"
 #include "Red/ModoJuegoRed.h"
 #include "utils/Memoria.h"
 #include "utils/Opciones.h"
@@ -62,6 +65,29 @@ TEST_F(Gestor, ArrancaConLaLenteDelCursorYLaDelPrismatico) {
     EXPECT_EQ(gestor.GetEfectosLente()->prismatico.GetLado(), 75);
     gestor.Destruye();
     EXPECT_EQ(gestor.GetEfectosLente(), nullptr);
+}
+
+// The demo's libraries load: the pointer starts as the ordinary library's arrow.
+TEST_F(Gestor, ElPunteroEsLaFlechaDeLosCursores) {
+    GestorCursores* cursores = gestor.GetGestorCursores();
+    ASSERT_NE(cursores, nullptr);
+    EXPECT_TRUE(cursores->IsCargado());
+    ASSERT_NE(gestor.GetGestorIntendencia(), nullptr);
+    EXPECT_TRUE(gestor.GetGestorIntendencia()->IsCargado());
+    EXPECT_EQ(gestor.GetCursorActual(), 0);
+    EXPECT_STREQ(g_TablaCursores[0].actual->nombre, "Flecha");
+    ASSERT_NE(cursores->GetImagen(0), nullptr);
+    ASSERT_NE(gestor.GetElementoCursor(), nullptr);
+    EXPECT_EQ(gestor.GetElementoCursor()->imagen, cursores->GetImagen(0));
+    EXPECT_NE(cursores->GetCursor(28), nullptr); // the magnifier's outline
+}
+
+TEST_F(Gestor, ElFinDeMisionTomaLaImagenDeLaIntendencia) {
+    auto* fin = dynamic_cast<EstadoFinMision*>(gestor.GetEstado(9));
+    ASSERT_NE(fin, nullptr);
+    fin->SetGraficoCursor("INTENDENCIA");
+    ASSERT_NE(fin->GetFondo(), nullptr);
+    EXPECT_EQ(fin->GetFondo(), gestor.GetGestorIntendencia()->GetImagen("INTENDENCIA"));
 }
 
 // From Init to Destruye the manager serves the input layer, the window system, the simulation

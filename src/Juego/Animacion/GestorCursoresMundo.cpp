@@ -91,15 +91,14 @@ void GestorCursoresMundo::SetPosicion(int32_t nuevo, float x, float y, float z) 
     objeto->posicion = objeto->posicionVolumen = Vec3{x, y, z};
 }
 
-void GestorCursoresMundo::Update() {
+void GestorCursoresMundo::Update(bool lupa) {
     if (++ticks >= 2) {
         frame = frame + 1 < kNumImagenes ? frame + 1 : 0;
         if (dibujable) dibujable->imagen = imagenes[frame];
         ticks = 0;
     }
-    // The mouse cursors that carry their own outline are not built: none hides the marker yet.
     if (!objeto) return;
-    if (visible)
+    if (visible && !lupa)
         objeto->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
     else
         objeto->flags |= GEObjeto3D::FLAG_OCULTO;

@@ -24,8 +24,9 @@ public:
     int Load();
     void Libera();
     void SetPosicion(int32_t escenario, float x, float y, float z);
-    // Once per frame: each image stays two frames.
-    void Update();
+    // Once per frame: each image stays two frames. The marker hides while a magnifier pointer is
+    // shown.
+    void Update(bool lupa = false);
     void SetVisible(uint8_t v);
 
     int32_t GetFrame() const { return frame; }

@@ -11,9 +11,12 @@ class StreamGrabacion;
 
 // The parameter area is kept as its 44 bytes for the plain fields (words, bytes, points), and the
 // references it holds (characters, objects, facades, cables, polygons) in one slot per 4-byte word.
+// The value word is the modifier (1 for a double click); the giver is the player who gave the
+// order (0 outside network play) and is not part of the saved form.
 struct Orden {
     int32_t tipo = 0;
     int32_t valor = 0;
+    int32_t jugador = 0;
     uint8_t parametros[kTamanoParametrosOrden] = {};
     void* referencias[kTamanoParametrosOrden / 4] = {};
 
@@ -37,4 +40,6 @@ bool GetSerializadorOrden(int32_t tipo, SerializadorOrden& funcion);
 int SerializaOrden(int grabar, StreamGrabacion* s, Orden& orden);
 // Whether the new order means the same as the queued one (which is then replaced).
 bool IsMismaOrden(const Orden& encolada, const Orden& nueva);
+// The supersede rule of the new order's type: whether it replaces the order kept before it.
+inline bool SustituyeOrden(const Orden& guardada, const Orden& nueva) { return IsMismaOrden(guardada, nueva); }
 int32_t* OrdenTerminaActividad(int32_t& resultado, int32_t tipo);

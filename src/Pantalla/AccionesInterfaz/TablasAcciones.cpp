@@ -1,9 +1,5 @@
-// Stand-in for the interface-action and group-order tables.
+// Stand-in for the group-order table.
 #include "Pantalla/AccionesInterfaz/TablasAcciones.h"
-
-int InitAccionesInterfaz() { return 0; }
-
-void FreeAccionesInterfaz() {}
 
 int InitOrdenesGrupo() { return 0; }
 

@@ -1,7 +1,8 @@
-// Stand-in for the interface-action and group-order tables until that subsystem is built.
+// The start-up tables of the interface actions and, as a stand-in until the group orders are
+// built, of the group orders.
 #pragma once
 
-int InitAccionesInterfaz();
-void FreeAccionesInterfaz();
+#include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
+
 int InitOrdenesGrupo();
 void FreeOrdenesGrupo();

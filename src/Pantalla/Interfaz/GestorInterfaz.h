@@ -27,6 +27,7 @@ struct ElementoInterfaz {
 };
 
 class PanelMultiple;
+class SubInterfaz;
 
 // A mouse event as a viewer hands it to the interface: the event, its modifiers and the pick.
 struct PaqueteRaton {
@@ -73,6 +74,8 @@ public:
     bool activo = true;
     int32_t modo = 0;
     int32_t hoversOlvidados = 0;
+    // The panel the armed actions hand their orders to; none until the panels are built.
+    SubInterfaz* subInterfazActiva = nullptr;
 
     // The elements, their characters and the element the player has brought forward.
     std::vector<std::unique_ptr<ElementoInterfaz>> elementos;

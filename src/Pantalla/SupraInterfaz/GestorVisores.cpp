@@ -8,6 +8,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GEModoVideo.h"
+#include "Pantalla/AccionesInterfaz/GestorCursores.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -390,7 +391,7 @@ void GestorVisores::SetCursorMundoVisible(uint8_t v) {
 }
 
 void GestorVisores::PreparaDibujo() {
-    if (cursorMundo) cursorMundo->Update();
+    if (cursorMundo) cursorMundo->Update(GestorCursores::IsLupa(g_SupraInterfaz ? g_SupraInterfaz->GetCursor() : 0));
 }
 
 bool GestorVisores::IsVistasPreparadas() const {

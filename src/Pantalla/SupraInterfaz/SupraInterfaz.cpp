@@ -19,6 +19,7 @@
 #include "Juego/Mision/TablaIconos.h"
 #include "Juego/Motores/VehiculoComun.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Juego/Sonidos/SonidosPasos.h"
 #include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -112,8 +113,18 @@ void SupraInterfaz::TerminaMision() {
     misionCargada = 0;
 }
 
+void SupraInterfaz::LiberaDespachador() {
+    if (despachador) despachador->Libera();
+    despachador.reset();
+}
+
+int SupraInterfaz::DaOrden(Bicho* bicho, const Orden& orden) {
+    return despachador ? despachador->DaOrden(bicho, orden) : 0;
+}
+
 void SupraInterfaz::ResetMision() {
     macros.reset();
+    LiberaDespachador();
     gestorVentanas.reset();
     gestorInterfaz.reset();
     gestorVisores.reset();
@@ -164,6 +175,7 @@ void SupraInterfaz::CierraMision() {
     overlay3 = 0;
     if (gestorVentanas) gestorVentanas->Destroy();
     gestorVentanas.reset();
+    LiberaDespachador();
     if (g_Mundo == mundoMision.get()) g_Mundo = nullptr;
     mundoMision.reset();
     moduloIniciado = 0;
@@ -256,6 +268,8 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         g_TablaCadenasMision = cadenasMision.get();
         mundoMision = std::make_unique<Mundo>();
         g_Mundo = mundoMision.get();
+        despachador = std::make_unique<DespachadorOrdenes>();
+        despachador->Init();
         SetEnfoqueTransfer(EnfocaBichoReferencia);
         gestorInterfaz = std::make_unique<GestorInterfaz>();
         gestorVisores = std::make_unique<GestorVisores>();

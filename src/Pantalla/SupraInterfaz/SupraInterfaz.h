@@ -12,7 +12,9 @@
 #include <string>
 
 class AjustesMision;
+class Bicho;
 class Coleccionario;
+class DespachadorOrdenes;
 class GEAreaDibujo;
 class GEBitmap;
 class GestorAnimacionesGRL;
@@ -32,6 +34,7 @@ class TablaCadenas;
 class TablaIconos;
 class TablaMacros;
 struct GEModoVideo;
+struct Orden;
 
 // The notebook map record: its library and the map's placement.
 struct RegistroLibreta {
@@ -127,9 +130,14 @@ public:
     const RegistroLibreta& GetLibreta() const { return libreta; }
     // What the manual window asks of the mission and the viewers.
     ServiciosManualJuego* GetServiciosManual() { return serviciosManual.get(); }
+    // Gives the order to the character through the mission's dispatcher; 0 without a mission.
+    int DaOrden(Bicho* bicho, const Orden& orden);
+    DespachadorOrdenes* GetDespachadorOrdenes() { return despachador.get(); }
 
     // Mission objects, null when absent. The world is also reachable as g_Mundo while it exists.
     std::unique_ptr<Mundo> mundoMision;
+    // The mission's one road for orders, made with the mission.
+    std::unique_ptr<DespachadorOrdenes> despachador;
     // The mission's strings (also g_TablaCadenasMision while they exist).
     std::unique_ptr<TablaCadenas> cadenasMision;
     std::unique_ptr<GestorInterfaz> gestorInterfaz;
@@ -198,6 +206,7 @@ public:
     int32_t ultimoEventoCuenta = 0;
 
 private:
+    void LiberaDespachador();
     int LoadCamara(const NodoMsb* nodo, RegistroCamara& r);
     void AvanzaCuentaAtras();
 };
