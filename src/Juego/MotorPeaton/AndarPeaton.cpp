@@ -57,7 +57,7 @@ void MotorPeaton::PasoEstado35() {
         }
         return ParaEnDestino();
     }
-    if (pasoMov.poligono != dueno->poligono && pasoMov.poligono != tramo) RecortaPasoPoligono();
+    if (tramo == dueno->poligono) RecortaPasoPoligono();
     const float n = Dist2(pasoMov.pos, puntoDestino);
     if (n >= 4) {
         if (DifAngulo(anguloDestino, pasoMov.angulo) <= kAndar15) {
@@ -93,8 +93,8 @@ void MotorPeaton::PasoEstado37() {
         return ParaEnDestino();
     }
     nuevoPunto = 0;
-    // The walk keeps to the owner's polygon, or to the target's when the order gave one.
-    if (pasoMov.poligono != dueno->poligono && pasoMov.poligono != tramo) RecortaPasoPoligono();
+    // The walk keeps to the owner's polygon unless the order's target lies in another.
+    if (tramo == dueno->poligono) RecortaPasoPoligono();
     const float n = Dist2(pasoMov.pos, puntoDestino);
     const float s = Dist2(dueno->pos, puntoDestino);
     const float dp[2] = {pasoMov.pos[0] - puntoDestino[0], pasoMov.pos[1] - puntoDestino[1]};

@@ -81,10 +81,10 @@ void MotorPeaton::IrAExt(const float* punto, PoligonoSuelo* fin, float vel, cons
     if (desactivado) return;
     abortoPendiente = 0;
     if (!dueno || !punto || actividad != 0 || !(vel > 0) || !fin || !dueno->poligono) return Abortar();
-    // The target's polygon is the owner's or the one the straight line reaches.
+    // Toward another polygon the straight line must reach the point over the floor.
     if (fin != dueno->poligono) {
         const Sector* s = andar::SectorDueno(dueno);
-        if (!s || s->FindPoligonoDesde(dueno->pos, punto, dueno->poligono) != fin) return Abortar();
+        if (!s || !s->FindPoligonoDesde(dueno->pos, punto, dueno->poligono)) return Abortar();
     }
     InicioMovimiento::Aplica(*this, vel, f);
     if (estadoPeaton != 0) {
