@@ -74,6 +74,11 @@ void MotorPeaton::PasoEstado35() {
 
 void MotorPeaton::PasoEstado37() {
     if (!dueno) return;
+    if (puntosCamino.size() >= 2) {
+        const PosMundo& q = puntosCamino[1];
+        const float siguiente[3] = {q.x, q.y, q.z};
+        ladoCamino = LadoCamino(siguiente);
+    }
     anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
     velAngular = corriendo ? kGiroCorrer : kGiroAndar;
     CalculaGiro();

@@ -240,6 +240,9 @@ public:
     void PasoEstado46();
     void EntraEstado42();
     void PlayArranque();
+    // The side of the bend at puntoDestino toward the next point: 0 within 15 degrees of straight
+    // on, 1 turning left, 2 turning right.
+    int32_t LadoCamino(const float* siguiente) const;
     void PlayAvanceAnimalAgua() {}
     // The walk-variation codes: field 0 walk, 1 run, 2 idle, 3 turn 45-110, 4 turn over 110,
     // 5 turn in place 45-90, 6 turn in place over 90; 0 when none.

@@ -61,6 +61,17 @@ struct InicioMovimiento {
 
 } // namespace
 
+int32_t MotorPeaton::LadoCamino(const float* siguiente) const {
+    if (!dueno || !siguiente) return 0;
+    const float a[2] = {puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]};
+    const float b[2] = {siguiente[0] - puntoDestino[0], siguiente[1] - puntoDestino[1]};
+    const float l = std::sqrt(a[0] * a[0] + a[1] * a[1]) * std::sqrt(b[0] * b[0] + b[1] * b[1]);
+    if (!(l > 0)) return 0;
+    const float sen = (a[0] * b[1] - a[1] * b[0]) / l;
+    if (std::fabs(sen) <= 0.25881904f) return 0; // sin 15 degrees
+    return sen > 0 ? 1 : 2;
+}
+
 void MotorPeaton::PlayArranque() {
     PlayAvancePostura();
     PlayAvanceAnimalAgua();
@@ -100,13 +111,7 @@ void MotorPeaton::IrAExt(const float* punto, PoligonoSuelo* fin, float vel, cons
     puntoDestino[0] = punto[0], puntoDestino[1] = punto[1], puntoDestino[2] = punto[2];
     puntosCamino.clear();
     puntosCamino.push_back(Punto(punto));
-    ladoCamino = 0;
-    if (siguiente) {
-        // The bend at the point: none under 15 degrees.
-        const uint32_t a = RumboDe(punto[0] - dueno->pos[0], punto[1] - dueno->pos[1]);
-        const uint32_t b = RumboDe(siguiente[0] - punto[0], siguiente[1] - punto[1]);
-        if (DifAngulo(a, b) >= 15 * kUnGrado) ladoCamino = int32_t(b - a) > 0 ? 1 : 2;
-    }
+    ladoCamino = LadoCamino(siguiente);
     anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
     const uint32_t d = DifAngulo(anguloDestino, dueno->angulo);
     const bool puedeGirar = ((f & 4) && desdeReposo) || !corriendo;

@@ -346,3 +346,21 @@ TEST_F(OrdenesPeaton, LaHerramientaDeCaminosLlevaAlPeatonDePoligonoEnPoligono) {
     PathTool::LiberaTabla();
     BuscadorCaminos::LiberaNodos();
 }
+
+TEST_F(OrdenesPeaton, LadoDeLaCurvaSiguiente) {
+    m.puntoDestino[0] = 150, m.puntoDestino[1] = 150;
+    struct Caso {
+        float x, y;
+        int32_t lado;
+    } casos[] = {{250, 150, 0}, {250, 170, 0}, {250, 180, 1}, {250, 250, 1}, {250, 50, 2}, {150, 250, 1}, {50, 140, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        const float siguiente[3] = {c.x, c.y, 0};
+        EXPECT_EQ(m.LadoCamino(siguiente), c.lado);
+    }
+    EXPECT_EQ(m.LadoCamino(nullptr), 0);
+    // A leg entry with a point after it keeps the side for the run's lean.
+    const float d[3] = {150, 150, 0}, despues[3] = {150, 50, 0};
+    m.IrAExt(d, p[0], 3, despues, 0);
+    EXPECT_EQ(m.ladoCamino, 2);
+}
