@@ -23,10 +23,14 @@ constexpr uint32_t kAndar90 = 0x40000000;
 
 void MotorPeaton::ParaEnDestino() {
     if (!dueno) return;
-    pasoMov.pos[0] = puntoDestino[0], pasoMov.pos[1] = puntoDestino[1];
-    pasoMov.pos[2] = dueno->poligono ? dueno->poligono->GetAlturaEn(puntoDestino[0], puntoDestino[1]) : dueno->pos[2];
-    pasoMov.poligono = dueno->poligono;
-    AplicaPosicionDestino();
+    // Only a point within reach is stepped onto; a blocked walker stops where it stands.
+    if (Dist2(dueno->pos, puntoDestino) <= 4 && dueno->poligono) {
+        pasoMov.pos[0] = puntoDestino[0], pasoMov.pos[1] = puntoDestino[1];
+        pasoMov.pos[2] = dueno->poligono->GetAlturaEn(puntoDestino[0], puntoDestino[1]);
+        pasoMov.poligono = dueno->poligono;
+        pasoMov.dx = pasoMov.pos[0] - dueno->pos[0], pasoMov.dy = pasoMov.pos[1] - dueno->pos[1];
+        AplicaPosicionDestino();
+    }
     StopAnim();
     SetEstadoQuieto();
 }
@@ -170,10 +174,15 @@ void MotorPeaton::PasoEstado39() {
         velocidadMov[0] = nueva[0], velocidadMov[1] = nueva[1];
         return;
     }
+    // The glide's end, unless a wall stands between.
     if (posicionFinal.poligono) {
         const float p[3] = {posicionFinal.x, posicionFinal.y,
                             posicionFinal.poligono->GetAlturaEn(posicionFinal.x, posicionFinal.y)};
-        SetPosicionBicho(p, posicionFinal.poligono);
+        const Sector* s = andar::SectorDueno(dueno);
+        ResultadoSegmento r;
+        if (s && s->TestSegmento(dueno->pos, p, dueno->poligono, andar::kLimitePeldano, andar::kLimitePeldano, &r) &&
+            r.poligono == posicionFinal.poligono)
+            SetPosicionBicho(p, posicionFinal.poligono);
     }
     SetEstadoReposo();
     estado = ESTADO_HECHO;
