@@ -45,7 +45,19 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"CORRER_FRENADA", 6},
                                 {"QUIETO_GIRO_90_DRH", 8},
                                 {"QUIETO_GIRO_90_IZQ", 8},
-                                {"DISPARAR_PISTOLA", 12}};
+                                {"DISPARAR_PISTOLA", 12},
+                                {"COMIENZA_ANDAR_GIRO_90_IZQ", 10},
+                                {"COMIENZA_ANDAR_GIRO_90_DRH", 10},
+                                {"COMIENZA_ANDAR_GIRO_180_IZQ", 14},
+                                {"COMIENZA_ANDAR_GIRO_180_DRH", 14},
+                                {"QUIETO_GIRO_180_IZQ", 12},
+                                {"QUIETO_GIRO_180_DRH", 12},
+                                {"ARRASTRARSE", 16},
+                                {"QUIETO_EN_TIERRA", 10},
+                                {"DE_PIE_A_EN_TIERRA", 12},
+                                {"EN_TIERRA_A_DE_PIE", 12},
+                                {"CORRER_GIRO_IZQ", 10},
+                                {"CORRER_GIRO_DRH", 10}};
     return figuraHumano;
 }
 
@@ -75,6 +87,19 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC CORRER_FRENADA .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
           ".SEC QUIETO_GIRO_90_DRH .PONERYOLVIDAR 1 .POSRELGEN ( -90 0 0 )",
           ".SEC QUIETO_GIRO_90_IZQ .PONERYOLVIDAR 1 .POSRELGEN ( 90 0 0 )",
+          // The walk set: start turns, turns on the spot, crawling, lying down and getting up, and
+          // the runner's leans.
+          ".SEC COMIENZA_ANDAR_GIRO_90_IZQ .PONERYOLVIDAR 1 .POSRELGEN ( 90 0 0 ) .ENCADENACON ANDAR",
+          ".SEC COMIENZA_ANDAR_GIRO_90_DRH .PONERYOLVIDAR 1 .POSRELGEN ( -90 0 0 ) .ENCADENACON ANDAR",
+          ".SEC COMIENZA_ANDAR_GIRO_180_IZQ .PONERYOLVIDAR 1 .POSRELGEN ( 180 0 0 ) .ENCADENACON ANDAR",
+          ".SEC COMIENZA_ANDAR_GIRO_180_DRH .PONERYOLVIDAR 1 .POSRELGEN ( -180 0 0 ) .ENCADENACON ANDAR",
+          ".SEC QUIETO_GIRO_180_IZQ .PONERYOLVIDAR 1 .POSRELGEN ( 180 0 0 )",
+          ".SEC QUIETO_GIRO_180_DRH .PONERYOLVIDAR 1 .POSRELGEN ( -180 0 0 )",
+          ".SEC ARRASTRARSE .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 4 ] [ .POS 12 ] )",
+          ".SEC QUIETO_EN_TIERRA .CICLICA 1", ".SEC DE_PIE_A_EN_TIERRA .PONERYOLVIDAR 1 .ENCADENACON QUIETO_EN_TIERRA",
+          ".SEC EN_TIERRA_A_DE_PIE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+          ".SEC CORRER_GIRO_IZQ .CICLICA 1 .MARCAS_TIEMPO_PASOS_MODO_CORRIENDO 1",
+          ".SEC CORRER_GIRO_DRH .CICLICA 1 .MARCAS_TIEMPO_PASOS_MODO_CORRIENDO 1",
           ".SEC DISPARAR_PISTOLA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE DISPARO .POS 7 ] ) "
           ".SONIDOS ( [ .FLI PIST .MARCA DISPARO .LOGICO 1 ] ) .EMPIEZA 0 "
           ".ANCLAJES [ .LISTAANCLAJES ( ( 0 0 0 ) ( 0.5 0 0 ) ( 1 0 0 ) ( 1.5 0 0 ) ( 2 0 0 ) ( 2.5 0 0 ) "

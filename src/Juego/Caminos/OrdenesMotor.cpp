@@ -1,14 +1,21 @@
-// The follower's motor orders through the motor base's current interface.
+// The follower's motor orders: a pedestrian's own move orders, the destination setting of the
+// other motors.
 #include "Juego/Caminos/OrdenesMotor.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/NodoCamino.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Partida/EstadoPartida.h"
 
 void MotorIrA(Bicho* b, const float punto[3], PoligonoSuelo* poligono, float velocidad, uint32_t flags, int32_t tipo) {
     if (!b || !b->motor || !punto) return;
-    (void)velocidad;
+    // A pedestrian walks a floor entry itself; passages still go through the destination setting.
+    auto* peaton = dynamic_cast<MotorPeaton*>(b->motor);
+    if (peaton && tipo == NODO_POLIGONO && poligono) {
+        peaton->IrAExt(punto, poligono, velocidad, nullptr, flags);
+        return;
+    }
     b->motor->SetDestino(poligono, punto, uint32_t(b->angulo), int(flags), tipo);
 }
 

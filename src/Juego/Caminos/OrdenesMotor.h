@@ -1,7 +1,7 @@
-// Stand-in for the motor operations the path follower and the path tool need until the pedestrian
-// motor carries them all: a move order becomes Motor::SetDestino, the outcome Motor::GetEstado, a
-// stop Motor::Stop and a brake Motor::Parar; the pedestrian motor answers whether it may be
-// interrupted, keeps whether it may step aside and ends its transitions.
+// The motor operations the path follower and the path tool need: a floor entry becomes the
+// pedestrian's own move order (Motor::SetDestino for other motors and for passages), the outcome
+// Motor::GetEstado, a stop Motor::Stop and a brake Motor::Parar; the pedestrian motor answers
+// whether it may be interrupted, keeps whether it may step aside and ends its transitions.
 #pragma once
 
 #include <cstdint>

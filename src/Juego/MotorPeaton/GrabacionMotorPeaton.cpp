@@ -115,6 +115,11 @@ void MotorPeaton::RecorreImagenMov(bool empaqueta) {
     int32_t off = 68;
     for (uint8_t* b : bytes) m.Campo(off++, *b);
     m.Campo(123, direccionFrenada);
+    m.Campo(128, estadoFisico);
+    m.Campo(132, ticksFrenada);
+    m.Lista(136, vecFrenada);
+    m.Campo(144, alturaInicioBuceo);
+    m.Campo(148, distanciaBuceo);
     m.Campo(208, estadoBicho);
     m.Campo(212, varianteCarga);
     m.Lista(216, salto);

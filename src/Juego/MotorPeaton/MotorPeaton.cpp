@@ -19,6 +19,15 @@ namespace {
 constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
     switch (estado) {
         case 137: return &MotorPeaton::PasoEstado137;
+        case 35: return &MotorPeaton::PasoEstado35;
+        case 37: return &MotorPeaton::PasoEstado37;
+        case 39: return &MotorPeaton::PasoEstado39;
+        case 40: return &MotorPeaton::PasoEstado40;
+        case 41: return &MotorPeaton::PasoEstado41;
+        case 42: return &MotorPeaton::PasoEstado42;
+        case 44: return &MotorPeaton::PasoEstado44;
+        case 46: return &MotorPeaton::PasoEstado46;
+        case 139: return &MotorPeaton::PasoEstado139;
         case 141: return &MotorPeaton::PasoEstado141;
         default: return nullptr;
     }
@@ -91,7 +100,7 @@ void MotorPeaton::ResetPeaton() {
     RecorreImagenMov(false); // every image field from zero bytes
     puedeApartarse = listo = 1;
     animCaida = -1;
-    estadoBicho = 1;
+    estadoBicho = estadoFisico = 1;
     actividad = 19;
     posicionFinal = PosMundo{};
     pasoMov = PasoMotor{};
@@ -163,6 +172,8 @@ void MotorPeaton::SetEstado(int32_t e) {
 }
 
 void MotorPeaton::Abortar() {
+    // The failed state's fallback, before the clean-up changes the state.
+    const int32_t fallback = GetFila(estadoPeaton).fallback;
     estado = ESTADO_FALLIDO;
     SetMarcaSalto(false);
     peticionAnim.SetGiro(0, 0);
@@ -170,7 +181,7 @@ void MotorPeaton::Abortar() {
     peticionAnim.SetAvance(0);
     if (!desactivado) peticionAnim.StopAnim();
     DejaActividad();
-    SetEstado(GetFila(estadoPeaton).fallback);
+    SetEstado(fallback);
 }
 
 void MotorPeaton::AbortarDiferido() {
@@ -191,11 +202,6 @@ void MotorPeaton::EntraEstado1() {
     SetEstado(1);
     listo = 0;
     tendido = 1;
-}
-
-void MotorPeaton::DejaActividad() {
-    // Stand-in until the special moves are built: nothing is held beyond the speed.
-    velocidadMov[0] = velocidadMov[1] = 0;
 }
 
 void MotorPeaton::EjecutaPaso() {

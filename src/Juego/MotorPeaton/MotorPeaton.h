@@ -66,7 +66,7 @@ public:
     // State 0 with the resting animations.
     void SetEstadoReposo();
     // Releases what the activity holds and resets the speed.
-    void DejaActividad();
+    bool DejaActividad();
     void PlayAnim(int32_t id, int32_t frames);
     void StopAnim();
     void PasoReposo();
@@ -201,6 +201,77 @@ public:
     // The state table's dispatch of the current step.
     void EjecutaPaso();
 
+    // Move orders toward a point. Flags: MOV_CORRER run, MOV_SIN_TRANSICIONES no start turns or
+    // braking run-outs, MOV_GIRO_PRIMERO a runner may turn on the spot first, MOV_SIN_ESQUIVAR no
+    // avoidance of other characters. Each leaves the order state 1, 2 or 3.
+    static constexpr uint32_t MOV_SIN_ESQUIVAR = 0x8;
+    using Motor::AvanzarA;
+    using Motor::IrA;
+    using Motor::IrAExt;
+    void IrA(const float* punto, float vel, uint32_t flagsMov);
+    // As IrA toward a point of the polygon fin, which the walk may enter; siguiente may be null.
+    void IrAExt(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t flagsMov);
+    void AvanzarA(const float* punto, float vel, uint32_t flagsMov);
+    void BucearA(const float* punto, float vel);
+    void Stop() override;
+    // Stops the move, with a braking run-out where one applies; whether the motor was on foot.
+    bool Frenar();
+    void Parar() override { Frenar(); }
+    void ResetOrden();
+    // Whether a move of that speed ending now brakes with a run-out (Frenar's test; the steps add
+    // sinTransiciones).
+    bool NecesitaFrenada(float vel2, bool alFinal) const;
+    // The end of a braking run-out ahead along v, into posicionFinal.
+    void ProyectaFrenada(const float* v);
+    void EntraFrenadaCorrer(const float* v, int32_t e);
+    void EntraFrenadaNado();
+    // State 141, order done.
+    void SetEstadoQuietoC() { SetEstadoQuieto(); }
+    // Stops the free animation (unless disabled), then stands done at puntoDestino's x, y.
+    void ParaEnDestino();
+    // The steps of walking, running, crawling and swimming at the surface.
+    void PasoEstado35();
+    void PasoEstado37();
+    void PasoEstado39();
+    void PasoEstado40();
+    void PasoEstado41();
+    void PasoEstado42();
+    void PasoEstado44();
+    void PasoEstado46();
+    void EntraEstado42();
+    void PlayArranque();
+    // The side of the bend at puntoDestino toward the next point: 0 within 15 degrees of straight
+    // on, 1 turning left, 2 turning right.
+    int32_t LadoCamino(const float* siguiente) const;
+    void PlayAvanceAnimalAgua() {}
+    // The walk-variation codes: field 0 walk, 1 run, 2 idle, 3 turn 45-110, 4 turn over 110,
+    // 5 turn in place 45-90, 6 turn in place over 90; 0 when none.
+    static int32_t CodigoVariacion(int32_t variacion, int32_t campo);
+
+    // Physical-state changes.
+    intptr_t CambiaEstadoBicho1(const ArgsMotor&) override;
+    intptr_t CambiaEstadoBicho11(const ArgsMotor&) override;
+    intptr_t PuedeEstadoBicho1(const ArgsMotor&) override { return PuedeEstadoBicho(1); }
+    intptr_t PuedeEstadoBicho11(const ArgsMotor&) override { return PuedeEstadoBicho(11); }
+    void CambiaEstadoBicho27(int32_t carga);
+    void CambiaEstadoFisico(int32_t codigo, Bicho* objeto);
+    void PonEstadoFisico(int32_t codigo);
+    bool PuedeEstadoBicho(int32_t codigo) const;
+    bool PuedeEstadoBichoEn(int32_t codigo, const PoligonoSuelo* p) const;
+    void PonerEstadoBicho1En(const float* punto, int32_t sector);
+    void PonerEstadoBicho11En(const float* punto, int32_t sector);
+    // Applies estadoBicho: activity, posture, pose, polygon filter, measures.
+    void CambiaEstadoBicho();
+    void EntraActividad11();
+    // Whether a transition animation was started.
+    bool IniciaCambioEstadoBicho(int32_t codigo);
+    void PasoEstado139();
+    void EnderezaCuerpo();
+    // The ground tests of the physical states.
+    bool SueloEstricto(const PoligonoSuelo* p) const;
+    bool SueloAlambrada(const PoligonoSuelo* p) const;
+    bool SueloAgua(const PoligonoSuelo* p) const;
+
     // Temporary sector.
     uint8_t flagsSectorTemp = 0;
     uint8_t ticksSectorTemp = 0;
@@ -239,6 +310,11 @@ public:
             frenando = 0, giroIniciado = 0, deCabeza = 0, giroEnPoste = 0, marcaSalto[2] = {}, sinTransiciones = 0,
             reaccionHecha = 0, intentoRetroceso = 0, hundiendose = 0, mandos[4] = {}, mandoLatch = 0;
     int32_t direccionFrenada = 0;
+    // The owner's physical state as last applied (estadoBicho is the one being applied).
+    int32_t estadoFisico = 1;
+    int32_t ticksFrenada = 0;
+    float vecFrenada[2] = {}; // the unit direction of a braking glide
+    float alturaInicioBuceo = 0, distanciaBuceo = 0;
     int32_t estadoBicho = 1, varianteCarga = 0;
     float salto[5] = {}; // jump heights and parabola coefficients
     int32_t tipoTorsion = 0;

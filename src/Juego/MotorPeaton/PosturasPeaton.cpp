@@ -2,6 +2,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/MotorPeaton/TablaEstadosBicho.h"
 
 namespace {
 
@@ -18,9 +19,6 @@ uint32_t Giro(const Bicho* b, uint32_t rumbo) {
     return d < 0 ? uint32_t(0) - uint32_t(d) : uint32_t(d);
 }
 
-// Stand-in for the walk-variation table until it is built: no variation has turn or walk codes.
-int32_t CodigoVariacion(int32_t, int32_t) { return 0; }
-
 } // namespace
 
 void MotorPeaton::PlayGiro(uint32_t rumbo) {
@@ -33,13 +31,13 @@ void MotorPeaton::PlayGiro(uint32_t rumbo) {
             if (!(capacidades & kCapGiroDePie)) return PlayQuietoPostura();
             if (dueno) dueno->SetArticulacion6(1);
             if (giro <= k45) return PlayQuietoPostura();
-            const int32_t codigo = CodigoVariacion(variacionAndar, giro >= k110 ? 4 : 3);
+            const int32_t codigo = MotorPeaton::CodigoVariacion(variacionAndar, giro >= k110 ? 4 : 3);
             animGiro = 1;
             if (codigo) {
                 peticionAnim.SetAvance(0);
                 peticionAnim.SetGiro(codigo, relativo);
             } else {
-                peticionAnim.SetAvance(CodigoVariacion(variacionAndar, 0));
+                peticionAnim.SetAvance(MotorPeaton::CodigoVariacion(variacionAndar, 0));
                 peticionAnim.SetGiro(0, 0);
             }
             return;
@@ -53,10 +51,16 @@ void MotorPeaton::PlayGiro(uint32_t rumbo) {
             peticionAnim.SetAvance(0);
             peticionAnim.SetGiro(giro >= k110 ? 4 : 3, relativo);
             return;
-        default:
-            // Stand-in for posture 5 until the load rows are built: it idles as the others.
-            PlayQuietoPostura();
+        case 5:
+            if (!(capacidades & kCapGiroDePie) || giro <= k45) return PlayQuietoPostura();
+            animGiro = 1;
+            peticionAnim.SetAvance(0);
+            if (dueno) dueno->SetArticulacion6(1);
+            peticionAnim.SetGiro(giro > k110 ? TablaPosturaCarga::GetGiroLargo(varianteCarga)
+                                             : TablaPosturaCarga::GetGiroCorto(varianteCarga),
+                                 relativo);
             return;
+        default: PlayQuietoPostura(); return;
     }
 }
 
@@ -69,12 +73,12 @@ void MotorPeaton::PlayGiroQuieto(uint32_t rumbo) {
         if (dueno) dueno->SetArticulacion6(1);
         if (giro <= k45) return giro > k6 ? PlayAvancePostura() : PlayQuietoPostura();
         animGiro = 1;
-        const int32_t codigo = CodigoVariacion(variacionAndar, giro > k90 ? 4 : 3);
+        const int32_t codigo = MotorPeaton::CodigoVariacion(variacionAndar, giro > k90 ? 6 : 5);
         if (codigo) {
             peticionAnim.SetAvance(0);
             peticionAnim.SetGiro(codigo, relativo);
         } else {
-            peticionAnim.SetAvance(CodigoVariacion(variacionAndar, 0));
+            peticionAnim.SetAvance(MotorPeaton::CodigoVariacion(variacionAndar, 0));
             peticionAnim.SetGiro(0, 0);
         }
         return;

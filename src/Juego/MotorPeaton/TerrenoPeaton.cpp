@@ -175,7 +175,14 @@ void MotorPeaton::Muere() {
 }
 
 void MotorPeaton::TerminaTransicion() {
-    // Stand-in for the transitions of the moves not built yet: only the end of state 137 is.
+    // Stand-in for the transitions of the moves not built yet: only the ends of states 137 and 139
+    // are.
+    if (estadoPeaton == 139) {
+        StopAnim();
+        CambiaEstadoBicho();
+        estado = ESTADO_HECHO;
+        return;
+    }
     if (estadoPeaton != 137) return;
     StopAnim();
     SetEstado(141);

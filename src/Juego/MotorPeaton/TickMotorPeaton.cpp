@@ -160,12 +160,10 @@ void MotorPeaton::PlayQuietoPostura() {
             else
                 peticionAnim.SetQuieto(8);
             break;
-        case 2:
-            // Stand-in until the walk variations are built: a standing pedestrian idles as sneaking.
-            peticionAnim.SetQuieto(7);
-            break;
+        case 2: peticionAnim.SetQuieto(CodigoVariacion(variacionAndar, 2)); break;
         case 3: peticionAnim.SetQuieto(5); break;
         case 4: peticionAnim.SetQuieto(16); break;
+        case 5: peticionAnim.SetQuieto(TablaPosturaCarga::GetQuieto(varianteCarga)); break;
         default: break;
     }
 }
@@ -189,11 +187,17 @@ void MotorPeaton::PlayAvancePostura() {
             else
                 peticionAnim.SetAvance(corriendo || !tieneNadoLento ? 42 : 41);
             break;
+        case 2: {
+            // The first stride after a start turn is a walk.
+            const bool andar = !corriendo || (giroIniciado && animGiro);
+            if (corriendo && andar) giroIniciado = 0;
+            peticionAnim.SetAvance(CodigoVariacion(variacionAndar, andar ? 0 : 1));
+            break;
+        }
         case 3: peticionAnim.SetAvance(30); break;
         case 4: peticionAnim.SetAvance(46); break;
-        default:
-            // Stand-in until the walk variations are built: the chosen walk or run is not requested.
-            break;
+        case 5: peticionAnim.SetAvance(TablaPosturaCarga::GetAvance(varianteCarga)); break;
+        default: break;
     }
 }
 

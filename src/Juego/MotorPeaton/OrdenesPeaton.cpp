@@ -1,0 +1,371 @@
+// The pedestrian's move orders: go, advance and dive toward a point, stop, brake, and the clean-up
+// that leaves an activity.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/MotorPeaton/UtilesAndar.h"
+
+#include <cmath>
+
+namespace {
+
+using andar::Dist2;
+using andar::kGiroAndar;
+using andar::kGiroCorrer;
+constexpr uint32_t kGiroBuceoOrden = 3 * kUnGrado;
+constexpr uint32_t kOrden30 = 357913941;
+constexpr uint32_t kOrden45 = 0x20000000;
+constexpr uint32_t kOrden91 = uint32_t(91.0 * 4294967296.0 / 360.0);
+constexpr uint32_t kCapArranqueGiro = 0x20;
+constexpr uint32_t kCapFrenadaCorrer = 0x200;
+constexpr uint32_t kPoligonoEscaleras = 0x200;
+constexpr float kFrenadaNado = 37.2f;
+constexpr float kFrenadaCorrer = 55.0f;
+
+PosMundo Punto(const float* p) {
+    PosMundo r;
+    r.x = p[0], r.y = p[1], r.z = p[2];
+    return r;
+}
+
+} // namespace
+
+int32_t MotorPeaton::CodigoVariacion(int32_t variacion, int32_t campo) {
+    static constexpr int32_t kTabla[7][7] = {
+        {1, 22, 1, 5, 6, 1, 2},   {3, 23, 2, 5, 6, 0, 0},    {4, 24, 3, 7, 8, 0, 0},   {5, 25, 4, 9, 10, 0, 0},
+        {61, 22, 34, 0, 0, 0, 0}, {64, 22, 1, 22, 23, 0, 0}, {65, 22, 35, 5, 6, 0, 0},
+    };
+    if (variacion < 0 || variacion > 6 || campo < 0 || campo > 6) return 0;
+    return kTabla[variacion][campo];
+}
+
+namespace {
+
+// The start shared by the go and advance orders, after their checks.
+struct InicioMovimiento {
+    static void Aplica(MotorPeaton& m, float vel, uint32_t f) {
+        m.corriendo = (f & 1) && m.postura != 5;
+        m.esquivarPersonajes = (f & MotorPeaton::MOV_SIN_ESQUIVAR) ? 0 : 1;
+        const bool libre = MotorPeaton::GetFila(m.estadoPeaton).flags & MotorPeaton::FL_PEATON_ANIM_LIBRE;
+        if ((libre || (m.postura == 1 && m.estadoPeaton != 141)) && !m.desactivado) m.peticionAnim.StopAnim();
+        m.SetModoVelocidad(vel);
+        m.velAngular = m.corriendo ? kGiroCorrer : kGiroAndar;
+        m.desdeReposo = m.estadoPeaton != 141;
+        m.sinTransiciones = (f & 2) ? 1 : 0;
+        m.giroIniciado = m.frenando = m.pasadoDestino = m.tomandoCurva = 0;
+        m.nuevoPunto = 1;
+    }
+};
+
+} // namespace
+
+int32_t MotorPeaton::LadoCamino(const float* siguiente) const {
+    if (!dueno || !siguiente) return 0;
+    const float a[2] = {puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]};
+    const float b[2] = {siguiente[0] - puntoDestino[0], siguiente[1] - puntoDestino[1]};
+    const float l = std::sqrt(a[0] * a[0] + a[1] * a[1]) * std::sqrt(b[0] * b[0] + b[1] * b[1]);
+    if (!(l > 0)) return 0;
+    const float sen = (a[0] * b[1] - a[1] * b[0]) / l;
+    if (std::fabs(sen) <= 0.25881904f) return 0; // sin 15 degrees
+    return sen > 0 ? 1 : 2;
+}
+
+void MotorPeaton::PlayArranque() {
+    PlayAvancePostura();
+    PlayAvanceAnimalAgua();
+    if (postura == 1 && desdeReposo && peticionAnim.animAplicada < 0 && !desactivado)
+        PlayAnim(GetIdAnimPeaton(ANP_QUIETO_NADAR_A_NADAR), -1);
+}
+
+void MotorPeaton::IrA(const float* punto, float vel, uint32_t f) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    const Sector* s = andar::SectorDueno(dueno);
+    const PoligonoSuelo* p = s && punto ? s->FindPoligonoDesde(dueno->pos, punto, dueno->poligono) : nullptr;
+    if (!dueno || actividad != 0 || !(vel > 0) || !p || p != dueno->poligono) return Abortar();
+    IrAExt(punto, dueno->poligono, vel, nullptr, f);
+}
+
+void MotorPeaton::IrAExt(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t f) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (!dueno || !punto || actividad != 0 || !(vel > 0) || !fin || !dueno->poligono) return Abortar();
+    // Toward another polygon the straight line must reach the point over the floor.
+    if (fin != dueno->poligono) {
+        const Sector* s = andar::SectorDueno(dueno);
+        if (!s || !s->FindPoligonoDesde(dueno->pos, punto, dueno->poligono)) return Abortar();
+    }
+    InicioMovimiento::Aplica(*this, vel, f);
+    if (estadoPeaton != 0) {
+        uint32_t uso = 0;
+        if (!dueno->GetObjetoEnUso(&uso) || uso != 3) cargaPuerta = 0;
+    }
+    tramo = fin;
+    if (Dist2(dueno->pos, punto) <= 4) {
+        SetEstadoQuieto();
+        peticionAnim.Aplica();
+        return;
+    }
+    puntoDestino[0] = punto[0], puntoDestino[1] = punto[1], puntoDestino[2] = punto[2];
+    puntosCamino.clear();
+    puntosCamino.push_back(Punto(punto));
+    ladoCamino = LadoCamino(siguiente);
+    anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
+    const uint32_t d = DifAngulo(anguloDestino, dueno->angulo);
+    const bool puedeGirar = ((f & 4) && desdeReposo) || !corriendo;
+    bool girar = false;
+    if (d > kOrden91 && puedeGirar) {
+        girar = true;
+        if (postura != 3 && corriendo) velAngular = kGiroCorrer;
+        PlayGiro(anguloDestino);
+    } else if (!(f & 2) && d > kOrden45 && puedeGirar) {
+        if (postura == 3) {
+            PlayGiro(anguloDestino);
+            girar = animGiro != 0;
+        } else if (postura == 2 && (capacidades & kCapArranqueGiro)) {
+            const int32_t codigo = CodigoVariacion(variacionAndar, 3);
+            if (codigo) {
+                peticionAnim.SetGiro(codigo, int32_t(anguloDestino - dueno->angulo));
+                girar = true;
+            } else {
+                peticionAnim.SetAvance(CodigoVariacion(variacionAndar, 0));
+                peticionAnim.SetGiro(0, 0);
+            }
+        }
+        if (girar) peticionAnim.SetAvance(0);
+    }
+    if (girar) {
+        SetEstado(35);
+        pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+        pasoMov.poligono = dueno->poligono;
+        PlayAvanceAnimalAgua();
+    } else {
+        nuevoPunto = 1;
+        SetEstado(37);
+        PlayArranque();
+    }
+    if (postura == 1 && desdeReposo && dueno->animador) {
+        const int32_t actual = peticionAnim.animAplicada;
+        if (actual == GetIdAnimPeaton(ANP_QUIETO_NADAR)) {
+            peticionAnim.SetAvance(41);
+            if (!desactivado) peticionAnim.SetAnim(GetIdAnimPeaton(ANP_QUIETO_NADAR_A_NADAR));
+        } else if (actual == GetIdAnimPeaton(ANP_NADAR_A_QUIETO_NADAR)) {
+            StopAnim();
+        }
+    }
+    peticionAnim.Aplica();
+    estado = ESTADO_EN_CURSO;
+}
+
+void MotorPeaton::AvanzarA(const float* punto, float vel, uint32_t f) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    const Sector* s = andar::SectorDueno(dueno);
+    const PoligonoSuelo* p = s && punto ? s->FindPoligonoDesde(dueno->pos, punto, dueno->poligono) : nullptr;
+    if (!dueno || actividad != 0 || !(vel > 0) || !p || p != dueno->poligono) return Abortar();
+    InicioMovimiento::Aplica(*this, vel, f);
+    if (estadoPeaton != 0) cargaPuerta = 0;
+    const float radio = (f & 1) ? 4.0f : 2.0f;
+    if (Dist2(dueno->pos, punto) <= radio * radio) {
+        SetEstadoQuieto();
+        peticionAnim.Aplica();
+        return;
+    }
+    puntoDestino[0] = punto[0], puntoDestino[1] = punto[1], puntoDestino[2] = punto[2];
+    obstaculoDesvio = Ocupante{};
+    puntosAvance.clear();
+    puntosAvance.push_back(Punto(punto));
+    ladoCamino = 0;
+    anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
+    const bool puedeGirar = ((f & 4) && desdeReposo) || !corriendo;
+    if ((capacidades & kCapArranqueGiro) && DifAngulo(anguloDestino, dueno->angulo) > kOrden91 && puedeGirar) {
+        EntraEstado42();
+        PlayGiro(anguloDestino);
+    } else {
+        SetEstado(44);
+        PlayArranque();
+    }
+    peticionAnim.Aplica();
+    estado = ESTADO_EN_CURSO;
+}
+
+void MotorPeaton::EntraEstado42() {
+    SetEstado(42);
+    if (!dueno) return;
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+    pasoMov.poligono = dueno->poligono;
+    anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
+    velAngular = corriendo ? kGiroCorrer : kGiroAndar;
+    PlayAvanceAnimalAgua();
+}
+
+void MotorPeaton::BucearA(const float* punto, float vel) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (!dueno || !punto || actividad != 10 || !(vel > 0)) return Abortar();
+    if ((GetFila(estadoPeaton).flags & FL_PEATON_ANIM_LIBRE) && !desactivado) peticionAnim.StopAnim();
+    velocidad = vel;
+    velAngular = kGiroBuceoOrden;
+    const float dz = punto[2] - dueno->pos[2];
+    if (Dist2(dueno->pos, punto) + dz * dz <= 4) {
+        SetEstadoQuieto();
+    } else {
+        // Stand-in until the diving steps are built: the dive is set up but state 31 steps nothing.
+        puntoDestino[0] = punto[0], puntoDestino[1] = punto[1], puntoDestino[2] = punto[2];
+        nuevoPunto = 0;
+        alturaInicioBuceo = dueno->pos[2];
+        distanciaBuceo = std::sqrt(Dist2(dueno->pos, punto));
+        anguloDestino = RumboDe(punto[0] - dueno->pos[0], punto[1] - dueno->pos[1]);
+        SetEstado(31);
+        peticionAnim.SetGiro(0, 0);
+        peticionAnim.SetQuieto(0);
+        PlayAvanceAnimalAgua();
+        estado = ESTADO_EN_CURSO;
+    }
+    if (tipoTorsion == 1 || tipoTorsion == 2) ApuntaTorsion(punto);
+}
+
+void MotorPeaton::Stop() {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    TerminaTransicion();
+    if (DejaActividad()) estado = ESTADO_HECHO;
+    peticionAnim.Aplica();
+}
+
+bool MotorPeaton::NecesitaFrenada(float vel2, bool alFinal) const {
+    if (alFinal && sinTransiciones) return false;
+    if (frenando || !pasoMov.poligono) return false;
+    if (postura == 1) return vel2 >= 9.0f;
+    if (postura != 2) return false;
+    return variacionAndar == 0 && corriendo && (capacidades & kCapFrenadaCorrer) && vel2 >= 30.25f &&
+           !(pasoMov.poligono->flags & kPoligonoEscaleras) &&
+           DifAngulo(RumboDe(pasoMov.dx, pasoMov.dy), anguloDestino) <= kOrden30 && !cargaPuerta;
+}
+
+void MotorPeaton::ProyectaFrenada(const float* v) {
+    if (!dueno) return;
+    posicionFinal = Punto(dueno->pos);
+    posicionFinal.poligono = dueno->poligono;
+    const float l = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+    if (!(l > 0)) return;
+    const float d = postura == 1 ? kFrenadaNado : kFrenadaCorrer;
+    const float fin[3] = {dueno->pos[0] + v[0] * d / l, dueno->pos[1] + v[1] * d / l, dueno->pos[2]};
+    const Sector* s = andar::SectorDueno(dueno);
+    PoligonoSuelo* p = s ? s->FindPoligonoDesde(dueno->pos, fin, dueno->poligono) : nullptr;
+    if (!p) return;
+    posicionFinal.x = fin[0], posicionFinal.y = fin[1];
+    posicionFinal.z = p->GetAlturaEn(fin[0], fin[1]);
+    posicionFinal.poligono = p;
+}
+
+void MotorPeaton::EntraFrenadaCorrer(const float* v, int32_t e) {
+    SetEstado(e);
+    peticionAnim.SetAvance(0);
+    peticionAnim.SetQuieto(CodigoVariacion(variacionAndar, 2));
+    const float l = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+    vecFrenada[0] = l > 0 ? v[0] / l : 0;
+    vecFrenada[1] = l > 0 ? v[1] / l : 0;
+    velocidadMov[0] = pasoMov.dx = 4.27f * vecFrenada[0];
+    velocidadMov[1] = pasoMov.dy = 4.27f * vecFrenada[1];
+    if (!desactivado) peticionAnim.SetAnim(GetIdAnimPeaton(ANP_CORRER_FRENADA));
+    ticksFrenada = 20;
+}
+
+void MotorPeaton::EntraFrenadaNado() {
+    SetEstado(41);
+    const float l = std::sqrt(pasoMov.dx * pasoMov.dx + pasoMov.dy * pasoMov.dy);
+    vecFrenada[0] = l > 0 ? pasoMov.dx / l : 0;
+    vecFrenada[1] = l > 0 ? pasoMov.dy / l : 0;
+    pasoMov.dx = 3.0f * vecFrenada[0];
+    pasoMov.dy = 3.0f * vecFrenada[1];
+    ticksFrenada = 20;
+}
+
+bool MotorPeaton::Frenar() {
+    if (desactivado) return false;
+    abortoPendiente = 0;
+    TerminaTransicion();
+    if (actividad != 0 || !dueno) return false;
+    pasoMov.dx = velocidadMov[0], pasoMov.dy = velocidadMov[1];
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+    pasoMov.poligono = dueno->poligono;
+    const float v2 = velocidadMov[0] * velocidadMov[0] + velocidadMov[1] * velocidadMov[1];
+    if (!NecesitaFrenada(v2, false)) {
+        if (DejaActividad()) estado = ESTADO_HECHO;
+        return true;
+    }
+    ProyectaFrenada(velocidadMov);
+    if (postura == 1)
+        EntraFrenadaNado();
+    else
+        EntraFrenadaCorrer(velocidadMov, 39);
+    estado = ESTADO_EN_CURSO;
+    return true;
+}
+
+void MotorPeaton::ResetOrden() {
+    velocidad = 0;
+    velocidadMov[0] = velocidadMov[1] = 0;
+    SetEstadoReposo();
+    estado = ESTADO_INACTIVO;
+}
+
+bool MotorPeaton::DejaActividad() {
+    const int32_t anterior = estadoPeaton;
+    bool hecho = true;
+    switch (actividad) {
+        case 0:
+        case 18: {
+            velocidad = velVertical = 0;
+            giroActual = 0;
+            velocidadMov[0] = velocidadMov[1] = pasoMov.dx = pasoMov.dy = 0;
+            SetEstadoReposo();
+            const int32_t avance = peticionAnim.avanceAplicado;
+            if ((avance == 41 || avance == 42) && tieneNadoQuieto && !desactivado)
+                peticionAnim.SetAnim(GetIdAnimPeaton(ANP_NADAR_A_QUIETO_NADAR));
+            if (actividad == 18) {
+                StopAnim();
+                SetEstado(141);
+                estado = ESTADO_HECHO;
+                peticionAnim.SetQuieto(32);
+                postura = 2;
+                peticionAnim.Aplica();
+                SetEstadoReposo();
+            }
+            break;
+        }
+        case 1:
+            velocidad = 0;
+            velocidadMov[0] = velocidadMov[1] = pasoMov.dx = pasoMov.dy = 0;
+            SetEstadoReposo();
+            break;
+        case 16: SetEstadoReposo(); break;
+        case 12: break;
+        case 7:
+            SetEstado(131);
+            listo = 0;
+            peticionAnim.SetAvance(0);
+            peticionAnim.SetQuieto(6);
+            estadoFisico = estadoBicho = 13;
+            break;
+        case 10:
+            SetEstado(30);
+            peticionAnim.SetGiro(0, 0);
+            if (dueno) dueno->SetArticulacion6(0);
+            peticionAnim.SetQuieto(0);
+            if (modoNado == 1) peticionAnim.SetAvance(velocidad > 3.0f ? 44 : 43);
+            break;
+        case 11:
+            CambiaEstadoBicho();
+            SetEstadoReposo();
+            break;
+        // Stand-in until ladders, ropes, bars, poles and facades are built: those activities are
+        // not left in an orderly way.
+        default: hecho = false; break;
+    }
+    if (hecho && (GetFila(anterior).flags & FL_PEATON_ANIM_LIBRE) && !desactivado) peticionAnim.StopAnim();
+    return hecho;
+}

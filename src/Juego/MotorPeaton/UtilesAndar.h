@@ -1,0 +1,25 @@
+// Small helpers shared by the pedestrian's move orders and walking steps.
+#pragma once
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+
+#include <cstdint>
+
+class Sector;
+
+namespace andar {
+
+inline constexpr uint32_t kGiroCorrer = 178956970; // 15 degrees a tick
+inline constexpr uint32_t kGiroAndar = 95443717;   // 8 degrees a tick
+inline constexpr float kLimitePeldano = 10.0f;     // the highest edge a step crosses
+
+inline Sector* SectorDueno(const Bicho* b) { return b && b->poligono ? b->poligono->GetSector() : nullptr; }
+
+// Squared horizontal distance.
+inline float Dist2(const float* a, const float* b) {
+    const float x = a[0] - b[0], y = a[1] - b[1];
+    return x * x + y * y;
+}
+
+} // namespace andar
