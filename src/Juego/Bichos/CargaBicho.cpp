@@ -363,7 +363,8 @@ int Bicho::LoadDummy(const NodoMsb* v) {
 
 int Bicho::LoadEstadoLogico(const NodoMsb* v) {
     auto* e = CreaObjeto<EstadoLogico>();
-    if (!e || e->Load(v, this)) return DestruyeObjeto(e), 1;
+    if (!e || e->Init(v)) return DestruyeObjeto(e), 1;
+    e->SetBicho(this);
     DestruyeObjeto(estadoLogico);
     estadoLogico = e;
     return 0;
