@@ -345,7 +345,7 @@ int Bicho::LoadPuntoManejo(const NodoMsb* v) {
 
 int Bicho::LoadUsaHab(const NodoMsb* v) {
     auto* i = CreaObjeto<InteraccionBicho>();
-    if (!i || i->Load(v)) return DestruyeObjeto(i), 1;
+    if (!i || i->Load(this, v)) return DestruyeObjeto(i), 1;
     DestruyeObjeto(interaccion);
     interaccion = i;
     return 0;

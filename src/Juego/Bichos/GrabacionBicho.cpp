@@ -273,11 +273,7 @@ int Bicho::SerializaPartes(int g, StreamGrabacion* s) {
         return 0;
     });
     paso([&] { return Presencia(g, aproximacion, s) ? aproximacion->Serializa(g, s) : 0; });
-    paso([&] {
-        // The interaction record's own block: its loaded byte until the record is built.
-        uint8_t cargadoInteraccion = 1;
-        return Presencia(g, interaccion, s) ? (s->SerializaUint8(g, cargadoInteraccion), 0) : 0;
-    });
+    paso([&] { return Presencia(g, interaccion, s) ? interaccion->Serializa(g, s) : 0; });
     paso([&] { return SerializaContadoresBicho(g, contadores, s); });
     paso([&] { return Presencia(g, estadoLogico, s) ? estadoLogico->Serializa(g, s) : 0; });
     paso([&] { return Presencia(g, contenido, s) ? Entradas<EntradaContenido>(g, *contenido, s, true) : 0; });
