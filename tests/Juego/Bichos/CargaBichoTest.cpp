@@ -88,6 +88,12 @@ TEST_F(CargaBicho, SinTokenOSinPosFallaNombrandoLaClave) {
         {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .VOLCOLISION ( ) ]", "VOLCOLISION"},
         {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ACCIONES ( ( ) ) ]", "ACCIONES"},
         {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .HABITACULO [ .TIPO CAMION ] ]", "HABITACULO"},
+        // Handling points: no kind, an unknown one, no points, a missing required key.
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .PUNTOMANEJO [ ] ]", "PUNTOMANEJO"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .PUNTOMANEJO [ .TIPO solido_simple ] ]", "PUNTOMANEJO"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .PUNTOMANEJO [ .TIPO ZODIAC .PUNTOS ( ) ] ]", "PUNTOMANEJO"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .PUNTOMANEJO [ .TIPO ASCENSOR .POS_ABAJO ( 0 0 0 ) ] ]",
+         "PUNTOMANEJO"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
