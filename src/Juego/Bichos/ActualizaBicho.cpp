@@ -44,7 +44,7 @@ void Bicho::Actualiza() {
     if (vista && !congelada) vista->Update();
     if (oido) oido->Update();
     if (olfato && !congelada) olfato->Update();
-    if (interaccion) interaccion->Tick();
+    if (interaccion) interaccion->MarcaFin();
     if (habitaculo) habitaculo->UpdatePosicion();
     if (compor) compor->Update();
     UpdateIluminacion();
@@ -68,7 +68,7 @@ void Bicho::Actualiza() {
 
 void Bicho::Activa() {
     if (motor) motor->Resincroniza();
-    if (interaccion) interaccion->Activa();
+    if (interaccion) interaccion->Update();
     if (habitaculo) habitaculo->SavePosDueno();
     if (animador) {
         animador->Activa();
@@ -85,7 +85,7 @@ void Bicho::Activa() {
 
 void Bicho::PostCargaPartida() {
     if (motor) motor->Resincroniza();
-    if (interaccion) interaccion->Aproxima();
+    if (interaccion) interaccion->UpdateAproximacion();
     if (animador) {
         animador->PostCargaPartida();
         animador->ColocaObjetoEscena(angulo, pos, poligono, escenario);

@@ -345,7 +345,7 @@ int Bicho::LoadPuntoManejo(const NodoMsb* v) {
 
 int Bicho::LoadUsaHab(const NodoMsb* v) {
     auto* i = CreaObjeto<InteraccionBicho>();
-    if (!i || i->Load(v)) return DestruyeObjeto(i), 1;
+    if (!i || i->Load(this, v)) return DestruyeObjeto(i), 1;
     DestruyeObjeto(interaccion);
     interaccion = i;
     return 0;
@@ -363,7 +363,8 @@ int Bicho::LoadDummy(const NodoMsb* v) {
 
 int Bicho::LoadEstadoLogico(const NodoMsb* v) {
     auto* e = CreaObjeto<EstadoLogico>();
-    if (!e || e->Load(v, this)) return DestruyeObjeto(e), 1;
+    if (!e || e->Init(v)) return DestruyeObjeto(e), 1;
+    e->SetBicho(this);
     DestruyeObjeto(estadoLogico);
     estadoLogico = e;
     return 0;

@@ -79,12 +79,9 @@ void Bicho::GetNombreIcono(char* nombre, size_t tamano) const {
 bool Bicho::WriteInfoCompor(char* texto, int32_t tamano) const { return compor && compor->GetTextoInfo(texto, tamano); }
 
 int Bicho::SetPuntoManejo(const char* nombre) {
-    const uint32_t t = GetTipoAproximacionNombre(nombre);
-    if (!t) return 1;
+    if (!GetTipoAproximacionNombre(nombre)) return 1;
     auto* a = CreaObjeto<TipoAproximacion>();
-    if (!a) return 1;
-    a->tipo = t;
-    a->cargado = 1;
+    if (!a || a->SetTipoPorNombre(nombre)) return DestruyeObjeto(a), 1;
     DestruyeObjeto(aproximacion);
     aproximacion = a;
     return 0;

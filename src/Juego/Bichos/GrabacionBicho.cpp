@@ -116,38 +116,6 @@ template <class Entrada, class Lista> int Entradas(int g, Lista& lista, StreamGr
     return s->HayError() ? 1 : 0;
 }
 
-int SerializaAproximacion(int g, TipoAproximacion& a, StreamGrabacion* s) {
-    s->SerializaUint8(g, a.cargado);
-    if (!a.cargado) return s->HayError() ? 1 : 0;
-    s->SerializaUint32(g, a.tipo);
-    int32_t n = int32_t(a.puntos.size());
-    s->SerializaInt32(g, n);
-    uint32_t hay = a.puntos.empty() ? 0 : 1;
-    s->SerializaUint32(g, hay);
-    if (!g) {
-        if (!hay) n = 0;
-        if (CuentaMala(s, n, kMaxPuntos, 16)) return 1;
-        a.puntos.assign(size_t(n), PuntoAproximacion{});
-    }
-    for (PuntoAproximacion& p : a.puntos) {
-        for (float& f : p.pos) s->SerializaFloat(g, f);
-        s->SerializaInt32(g, p.valor);
-    }
-    for (int32_t& v : a.ajustes) s->SerializaInt32(g, v);
-    return s->HayError() ? 1 : 0;
-}
-
-int SerializaEstadoLogico(int g, EstadoLogico& e, StreamGrabacion* s) {
-    s->SerializaUint8(g, e.valido);
-    if (!e.valido) return s->HayError() ? 1 : 0;
-    if (SerializaRefBicho(g, e.dueno, s)) return 1;
-    s->SerializaInt32(g, e.pendiente);
-    s->SerializaInt32(g, e.actual);
-    s->SerializaInt32(g, e.valor);
-    if (SerializaRefBicho(g, e.bichoA, s) || SerializaRefBicho(g, e.bichoB, s)) return 1;
-    return s->HayError() ? 1 : 0;
-}
-
 } // namespace
 
 int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
@@ -304,14 +272,10 @@ int Bicho::SerializaPartes(int g, StreamGrabacion* s) {
         if (!g && olfato->cargado && !olfato->GetBicho()) olfato->SetDueno(this);
         return 0;
     });
-    paso([&] { return Presencia(g, aproximacion, s) ? SerializaAproximacion(g, *aproximacion, s) : 0; });
-    paso([&] {
-        // The interaction record's own block: its loaded byte until the record is built.
-        uint8_t cargadoInteraccion = 1;
-        return Presencia(g, interaccion, s) ? (s->SerializaUint8(g, cargadoInteraccion), 0) : 0;
-    });
+    paso([&] { return Presencia(g, aproximacion, s) ? aproximacion->Serializa(g, s) : 0; });
+    paso([&] { return Presencia(g, interaccion, s) ? interaccion->Serializa(g, s) : 0; });
     paso([&] { return SerializaContadoresBicho(g, contadores, s); });
-    paso([&] { return Presencia(g, estadoLogico, s) ? SerializaEstadoLogico(g, *estadoLogico, s) : 0; });
+    paso([&] { return Presencia(g, estadoLogico, s) ? estadoLogico->Serializa(g, s) : 0; });
     paso([&] { return Presencia(g, contenido, s) ? Entradas<EntradaContenido>(g, *contenido, s, true) : 0; });
     paso([&] { return Presencia(g, cuadricula, s) ? cuadricula->Serializa(g, s) : 0; });
     paso([&] {

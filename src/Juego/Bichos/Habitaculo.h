@@ -55,6 +55,9 @@ struct PlazaHabitaculo {
     OcupanteHabitaculo* ocupante = nullptr;
 };
 
+// posA, valorA and poligonoA: where the occupant gets out; posB, valorB and poligonoB: the
+// reference position that point was recorded against. sentado keeps the occupant's own position
+// as its exit point; marcaB forbids the animated exit.
 struct OcupanteHabitaculo {
     uint8_t sentado = 0;
     uint8_t marcaB = 0;
@@ -66,6 +69,8 @@ struct OcupanteHabitaculo {
     uint32_t valorA = 0;
     float posB[3] = {};
     uint32_t valorB = 0;
+    PoligonoSuelo* poligonoA = nullptr; // not saved: found again on the next exit
+    PoligonoSuelo* poligonoB = nullptr;
 };
 
 struct ReservaHabitaculo {

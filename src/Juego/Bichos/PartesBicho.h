@@ -1,13 +1,15 @@
-// The smaller records an entity holds, and stand-ins for the parts that later entity code builds:
-// vertical aim, approach description, interaction and logical state. Each stand-in only
-// exists, so that the entity can own it. Contents, tow list and kind-specific data have their own
-// headers, included here for the code that reaches them through this one.
+// The smaller records an entity holds. The handling point, the logical state, the compartment
+// interaction, contents, tow list and kind-specific data have their own headers, included here for the
+// code that reaches them through this one.
 #pragma once
 
 #include "Juego/Bichos/ApuntadoVertical.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/InteraccionBicho.h"
+#include "Juego/Bichos/TipoAproximacion.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,46 +29,4 @@ struct DimCuad {
     int32_t dimX = 0;
     int32_t dimY = 0;
     int32_t icono = 0;
-};
-
-// Stand-in: the approach and handling description (PUNTOMANEJO); its first word is its kind.
-struct PuntoAproximacion {
-    float pos[3] = {};
-    int32_t valor = 0;
-};
-// The approach kind of a name (case-blind), from 1; 0 for an unknown name.
-uint32_t GetTipoAproximacionNombre(const char* nombre);
-
-struct TipoAproximacion {
-    uint32_t tipo = 0;
-    uint8_t cargado = 0;
-    std::vector<PuntoAproximacion> puntos;
-    int32_t ajustes[10] = {};
-    // "TIPO" and the points of "PUNTOS" ((x y z) each); 0.
-    int Load(const NodoMsb* nodo);
-};
-
-// The compartment-user record; keeps the occupant record while inside a compartment.
-struct OcupanteHabitaculo;
-class InteraccionBicho {
-public:
-    int Load(const NodoMsb*) { return 0; }
-    void Tick() {}
-    void Activa() {}
-    void Aproxima() {}
-    // Where the character stands to use the object, and its floor polygon; 0, or 1 when it has
-    // none (the stand-in knows no approach point).
-    int GetPosAproximacion(float[3], PoligonoSuelo*&) const { return 1; }
-    OcupanteHabitaculo* ocupanteHab = nullptr;
-};
-
-class EstadoLogico {
-public:
-    // "ESTADO" is the starting state; 0.
-    int Load(const NodoMsb* nodo, Bicho* d);
-    uint8_t valido = 0;
-    Bicho* dueno = nullptr;
-    int32_t pendiente = 0, actual = 0, valor = 0;
-    Bicho* bichoA = nullptr;
-    Bicho* bichoB = nullptr;
 };

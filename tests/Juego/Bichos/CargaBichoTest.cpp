@@ -88,6 +88,12 @@ TEST_F(CargaBicho, SinTokenOSinPosFallaNombrandoLaClave) {
         {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .VOLCOLISION ( ) ]", "VOLCOLISION"},
         {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ACCIONES ( ( ) ) ]", "ACCIONES"},
         {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .HABITACULO [ .TIPO CAMION ] ]", "HABITACULO"},
+        // Handling points: no kind, an unknown one, no points, a missing required key.
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .PUNTOMANEJO [ ] ]", "PUNTOMANEJO"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .PUNTOMANEJO [ .TIPO solido_simple ] ]", "PUNTOMANEJO"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .PUNTOMANEJO [ .TIPO ZODIAC .PUNTOS ( ) ] ]", "PUNTOMANEJO"},
+        {"[ .TOKEN S2 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .PUNTOMANEJO [ .TIPO ASCENSOR .POS_ABAJO ( 0 0 0 ) ] ]",
+         "PUNTOMANEJO"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -231,7 +237,7 @@ TEST_F(CargaBicho, BichoEnCuadYAlternativas) {
 TEST_F(CargaBicho, PartesYCamionConHabitaculo) {
     ASSERT_EQ(Carga(".OIDO Oido .OLFATO ( Olfato ) .REMOLQUE 1 .GEL [ .ESTADO 3 ] .DUMMY [ ]"
                     " .HABITACULO [ .TIPO CAMION .DATOS ( [ .FLAGS ( COND ) ] [ ] [ ] ) ]"
-                    " .ANIMADOR ( Animador2d [ ] ) .PUNTOMANEJO [ .TIPO 2 .PUNTOS ( ( 1 2 3 ) ) ]"),
+                    " .ANIMADOR ( Animador2d [ ] ) .PUNTOMANEJO [ .TIPO ZODIAC .PUNTOS ( [ .POS ( 1 2 3 ) ] ) ]"),
               0);
     ASSERT_NE(b.oido, nullptr);
     EXPECT_TRUE(b.oido->IsActivo());
@@ -240,7 +246,8 @@ TEST_F(CargaBicho, PartesYCamionConHabitaculo) {
     EXPECT_EQ(b.olfato->alcance, 50.0f);
     EXPECT_NE(b.remolque, nullptr);
     ASSERT_NE(b.estadoLogico, nullptr);
-    EXPECT_EQ(b.estadoLogico->actual, 3);
+    EXPECT_EQ(b.estadoLogico->actual, 0); // the GEL node's contents are not read
+    EXPECT_EQ(b.estadoLogico->dueno, &b);
     ASSERT_NE(b.dummy, nullptr);
     EXPECT_EQ(mundo.FindDummyDeBicho(&b), b.dummy);
     ASSERT_NE(b.habitaculo, nullptr);

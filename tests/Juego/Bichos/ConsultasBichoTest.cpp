@@ -143,7 +143,8 @@ TEST(ConsultasBicho, PuntoManejoPorNombreYFlagDelMotor) {
     struct Caso {
         const char* nombre;
         uint32_t tipo; // 0: refused
-    } casos[] = {{"SOLIDO_SIMPLE", 1}, {"aproximacion", 7}, {"ESCALA_AUTOMATICA", 16}, {"NADA", 0}, {nullptr, 0}};
+    } casos[] = {{"SOLIDO_SIMPLE", 1},      {"aproximacion", 0}, {"APROXIMACION", 7},
+                 {"ESCALA_AUTOMATICA", 16}, {"NADA", 0},         {nullptr, 0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre ? c.nombre : "null");
         TipoAproximacion* antes = b.aproximacion;
@@ -151,7 +152,7 @@ TEST(ConsultasBicho, PuntoManejoPorNombreYFlagDelMotor) {
         if (c.tipo) {
             ASSERT_NE(b.aproximacion, nullptr);
             EXPECT_EQ(b.aproximacion->tipo, c.tipo);
-            EXPECT_EQ(b.aproximacion->cargado, 1);
+            EXPECT_EQ(b.aproximacion->valido, 1);
         } else {
             EXPECT_EQ(b.aproximacion, antes); // the old record stays
         }

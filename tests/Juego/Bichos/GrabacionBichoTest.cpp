@@ -20,7 +20,8 @@ const char* const kCamion =
     "[ .TOKEN CAMION1 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ANGULO 45 .BANDO ALEMAN .VIDA 300"
     " .VOLCOLISION ( Cilindro [ .RADIO 20 .ALTURA 30 ] ) .ZONASELECCION ( ) .MOTOR ( MotorRuedas [ ] )"
     " .HABITACULO [ .TIPO CAMION .DATOS ( [ .FLAGS ( COND ) ] [ ] [ ] ) ] .REMOLQUE 1 .CONTENEDOR 1"
-    " .OIDO Oido .GEL [ .ESTADO 2 ] .PUNTOMANEJO [ .TIPO 1 .PUNTOS ( ( 1 2 3 ) ( 4 5 6 ) ) ] .USAHAB [ ]"
+    " .OIDO Oido .GEL [ .ESTADO 2 ] .PUNTOMANEJO [ .TIPO ZODIAC .PUNTOS ( [ .POS ( 1 2 3 ) ] [ .POS ( 4 5 6 ) .ASIENTO "
+    "1 ] ) ] .USAHAB [ ]"
     " .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ) .ANIMADOR ( Animador2d [ ] ) .JPG camion.jpg .COLOR_FLASHEABLE ( 1 "
     "2 3 ) .BICHOENCUAD [ .GFX X ] ]";
 

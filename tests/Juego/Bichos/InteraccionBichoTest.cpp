@@ -1,0 +1,300 @@
+// Getting into a compartment and out of it: the exit-mode table, the search round the container,
+// land before water, the forced final angle, the approach point and the saved form.
+#include "Juego/Geometria/SectoresFuente.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/InteraccionBicho.h"
+#include "Juego/Caminos/TiposMovimiento.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
+
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Land west of x 0, deep water east of it, both at height 0; a bare rock (ground kind 7) far north.
+const char* const kMuelle = "VERSION 0\n"
+                            "V -400 -200\nV 0 -200\nV 0 200\nV -400 200\n"
+                            "V 400 -200\nV 400 200\n"
+                            "V -400 300\nV 400 300\nV 400 700\nV -400 700\n"
+                            "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                            "POLIGONO 1 4 5 2 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n"
+                            "POLIGONO 6 7 8 9 ALTURA 0 SUELO 7 FLAGS TRANSITABLE\n";
+
+// A motor that records what it was asked to accept and accepts what the test says.
+struct MotorRegistro : Motor {
+    intptr_t PuedeAccion(const ArgsMotor& a) override {
+        const float* p = reinterpret_cast<const float*>(a.v[1]);
+        estados.push_back(int32_t(a.v[0]));
+        puntos.push_back({p[0], p[1]});
+        return acepta ? 1 : 0;
+    }
+    bool acepta = true;
+    std::vector<int32_t> estados;
+    std::vector<std::vector<float>> puntos;
+};
+
+class InteraccionBichoPrueba : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        t = CargaFuenteSector(kMuelle);
+        ASSERT_TRUE(t);
+        mundo.tablaSectores = t.get();
+        sector = t->GetSector(0);
+        volCamion.Set(50, 40);
+        volSoldado.Set(60, 12);
+        camion.volumen = &volCamion;
+        soldado.volumen = &volSoldado;
+        // A neutral entity may enter whatever the compartment offers.
+        soldado.bandoOriginal = soldado.bando = BANDO_NEUTRAL;
+        soldado.tipoMotor = 1;
+        soldado.interaccion = &interaccion;
+        ASSERT_EQ(interaccion.Load(&soldado, nullptr), 0);
+        RegistraBichos(mundo, {&camion, &soldado});
+    }
+    void TearDown() override {
+        VaciaBichos(mundo);
+        soldado.motor = nullptr;
+        soldado.interaccion = nullptr;
+        soldado.volumen = camion.volumen = nullptr;
+        camion.habitaculo = nullptr;
+        hab.Release();
+        mundo.tablaSectores = nullptr;
+        g_Mundo = anterior;
+        PruebaNodosMsb::TearDown();
+    }
+    // A compartment of a driver's place and a passenger's whose inside points lie along (dx, dy); the container at
+    // (x, y) facing +x.
+    void Contenedor(float x, float y, float dx, float dy, const char* extra = "") {
+        char texto[400];
+        std::snprintf(texto, sizeof texto,
+                      "[ .TIPO CAMION %s .DATOS ( [ .FLAGS ( COND ) .XYZ_DENTRO ( %g %g 0 ) ]"
+                      " [ .XYZ_DENTRO ( %g %g 0 ) ] ) ]",
+                      extra, double(dx), double(dy), double(dx), double(dy));
+        NodoMsb* n = Nodo(texto);
+        ASSERT_NE(n, nullptr);
+        ASSERT_EQ(hab.Load(&camion, n), 0);
+        camion.habitaculo = &hab;
+        camion.pos[0] = x, camion.pos[1] = y, camion.pos[2] = 0;
+        camion.poligono = sector->FindPoligono(x, y);
+        ASSERT_NE(camion.poligono, nullptr);
+        soldado.pos[0] = x - 60, soldado.pos[1] = y, soldado.pos[2] = 0;
+        soldado.poligono = sector->FindPoligono(x - 60, y);
+    }
+    // The places an exit leaves marked, freed as the container's behaviour does on the exit event.
+    void Libera() {
+        for (uint32_t i = 0; i < hab.numPlazas; i++) hab.LiberaPlaza(nullptr, int32_t(i));
+    }
+    // The heading in degrees from the container to a point.
+    double Rumbo(const std::vector<float>& p) const {
+        return std::atan2(double(p[1] - camion.pos[1]), double(p[0] - camion.pos[0])) * 180.0 / 3.14159265358979;
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    std::unique_ptr<TablaSectores> t;
+    Sector* sector = nullptr;
+    Bicho camion{"CAMION"};
+    Bicho soldado{"SOLDADO"};
+    ColisionCilindro volCamion, volSoldado;
+    Habitaculo hab;
+    InteraccionBicho interaccion;
+    MotorRegistro motor;
+};
+
+TEST_F(InteraccionBichoPrueba, TablaDeModosDeSalida) {
+    struct Caso {
+        int32_t modo, estado, tipo;
+    } casos[] = {{0, 11, TMOV_ALIADO_AGACHADO},
+                 {1, 1, TMOV_ALIADO},
+                 {2, 5, TMOV_ALIADO_NADANDO},
+                 {3, 6, TMOV_ALIADO_BUCEANDO},
+                 {4, 5, TMOV_ALIADO_NADANDO}};
+    for (const Caso& c : casos) {
+        const InteraccionBicho::ModoSalida& m = InteraccionBicho::kModosSalida[c.modo];
+        EXPECT_EQ(m.modo, c.modo);
+        EXPECT_EQ(m.estado, c.estado);
+        EXPECT_EQ(m.tipoMovimiento, c.tipo);
+    }
+    // Outside a container nothing is left; outside 0..4 the mode is refused, but SetModo2 has
+    // kept its angle.
+    EXPECT_TRUE(interaccion.SetModo(1, false));
+    EXPECT_FALSE(interaccion.SetModo(5, false));
+    EXPECT_FALSE(interaccion.SetModo(-1, false));
+    EXPECT_FALSE(interaccion.SetModo2(7, 0x1234, false));
+    EXPECT_EQ(interaccion.anguloForzado, 0x1234u);
+    EXPECT_EQ(interaccion.hayAnguloForzado, 1);
+}
+
+TEST_F(InteraccionBichoPrueba, EntrarSinPlazaNoCambiaNada) {
+    Bicho vacio{"VACIO"};
+    EXPECT_FALSE(interaccion.Start(&vacio, false)); // no compartment
+    Contenedor(-100, 0, 1, 0);
+    Bicho otro{"OTRO"};
+    otro.bandoOriginal = otro.bando = BANDO_NEUTRAL;
+    Bicho tercero{"TERCERO"};
+    tercero.bandoOriginal = tercero.bando = BANDO_NEUTRAL;
+    ASSERT_NE(hab.Entra(&otro, 0), nullptr); // the two places taken
+    ASSERT_NE(hab.Entra(&tercero, 0), nullptr);
+    EXPECT_FALSE(interaccion.Start(&camion, false));
+    EXPECT_EQ(soldado.tipoMotor, 1u);
+    EXPECT_EQ(interaccion.dentro, 0);
+    EXPECT_EQ(soldado.dentroDe, nullptr);
+    hab.Release();
+}
+
+TEST_F(InteraccionBichoPrueba, LaBusquedaGiraMasUnoAntesQueMenosUnoHastaCientoOchenta) {
+    Contenedor(-200, 0, 1, 0);
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    EXPECT_EQ(soldado.tipoMotor, uint32_t(EST_ENTRANDO_HAB));
+    EXPECT_EQ(soldado.dentroDe, &camion);
+    soldado.motor = &motor;
+    motor.acepta = false; // every candidate blocked
+    EXPECT_FALSE(interaccion.SetModo(1, false));
+    ASSERT_EQ(motor.puntos.size(), size_t(InteraccionBicho::kNumCandidatos));
+    const double esperados[] = {0, 1, -1, 2, -2, 3, -3};
+    for (size_t i = 0; i < 7; i++) EXPECT_NEAR(Rumbo(motor.puntos[i]), esperados[i], 1e-3) << i;
+    EXPECT_NEAR(std::fabs(Rumbo(motor.puntos[359])), 180.0, 1e-3);
+    EXPECT_NEAR(std::fabs(Rumbo(motor.puntos[360])), 180.0, 1e-3);
+    EXPECT_NEAR(Rumbo(motor.puntos[357]), 179.0, 1e-3);
+    // Each candidate stands the two radii and the margin from the container's centre.
+    const double d = std::hypot(double(motor.puntos[0][0] - camion.pos[0]), double(motor.puntos[0][1]));
+    EXPECT_NEAR(d, 40 + 12 + 0.5, 1e-3);
+    // Still inside, with the owner state it had on entering.
+    EXPECT_EQ(soldado.dentroDe, &camion);
+    EXPECT_EQ(soldado.tipoMotor, 1u);
+    EXPECT_EQ(interaccion.dentro, 1);
+}
+
+TEST_F(InteraccionBichoPrueba, SalidaNadandoJuntoAlMuelleSaleAPie) {
+    // A boat in the water beside the quay, its place facing the land.
+    Contenedor(30, 0, -1, 0);
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    ASSERT_TRUE(interaccion.SetModo(2, false));
+    EXPECT_EQ(soldado.tipoMotor, 1u); // on foot, not swimming
+    EXPECT_EQ(soldado.dentroDe, nullptr);
+    EXPECT_EQ(interaccion.dentro, 0);
+    EXPECT_EQ(interaccion.ocupanteHab, nullptr);
+    EXPECT_LT(soldado.pos[0], 0.0f);
+    EXPECT_EQ(soldado.poligono, sector->FindPoligono(-1, 0));
+    EXPECT_EQ(hab.GetNumOcupantes(), 0);
+}
+
+TEST_F(InteraccionBichoPrueba, ElAnguloForzadoSirveUnaSalida) {
+    Contenedor(-200, 0, 0, 1);
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    ASSERT_TRUE(interaccion.SetModo2(1, 0x40000000u, false));
+    EXPECT_EQ(soldado.angulo, 0x40000000u);
+    EXPECT_EQ(interaccion.hayAnguloForzado, 0);
+    Libera();
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    ASSERT_TRUE(interaccion.SetModo(1, false));
+    // The computed facing: the inside point's direction, +y.
+    EXPECT_NEAR(double(soldado.angulo), double(0x40000000u), 2.0);
+    Libera();
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    camion.angulo = 0x80000000u;
+    ASSERT_TRUE(interaccion.SetModo(1, false));
+    EXPECT_NEAR(double(soldado.angulo), double(0xC0000000u), 2.0);
+    EXPECT_LT(soldado.pos[1], camion.pos[1]); // turned with the container
+}
+
+TEST_F(InteraccionBichoPrueba, ElPuntoGuardadoAlEntrarSigueAlContenedor) {
+    Contenedor(-200, 0, 1, 0, ".FLAGS ( USA_SALIDA_PUNTOMANEJO )");
+    // Placed inside (as at mission load): the owner's own position is not recorded.
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    ASSERT_NE(interaccion.ocupanteHab, nullptr);
+    EXPECT_EQ(interaccion.ocupanteHab->posA[0], 0.0f);
+    hab.Release();
+    Contenedor(-200, 0, 1, 0, ".FLAGS ( USA_SALIDA_PUNTOMANEJO )");
+    soldado.angulo = 0;
+    ASSERT_TRUE(interaccion.Start(&camion, false));
+    ASSERT_NE(interaccion.ocupanteHab, nullptr);
+    EXPECT_EQ(interaccion.ocupanteHab->posA[0], -260.0f);
+    // The lorry drives 50 along y and turns a quarter: the owner gets out where it got in,
+    // seen from the lorry, facing back towards it.
+    camion.pos[1] = 50;
+    camion.angulo = 0x40000000u;
+    ASSERT_TRUE(interaccion.SetModo(1, false));
+    EXPECT_NEAR(soldado.pos[0], -200.0f, 1e-3f);
+    EXPECT_NEAR(soldado.pos[1], -10.0f, 1e-3f);
+    EXPECT_EQ(soldado.angulo, 0x40000000u + 0x80000000u);
+    EXPECT_EQ(soldado.dentroDe, nullptr);
+}
+
+TEST_F(InteraccionBichoPrueba, PuntoDeAproximacionPorElSueloDelContenedor) {
+    float p[3];
+    PoligonoSuelo* pol = nullptr;
+    EXPECT_EQ(interaccion.GetPosAproximacion(p, pol), 1); // not inside
+    struct Caso {
+        float x, y;
+        int resultado;
+        int32_t estado; // the row asked of the motor
+    } casos[] = {{-200, 0, 0, 1}, {200, 0, 0, 5}, {0, 500, 1, -1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.x);
+        hab.Release();
+        Contenedor(c.x, c.y, 1, 0);
+        ASSERT_TRUE(interaccion.Start(&camion, true));
+        soldado.motor = &motor;
+        motor.estados.clear();
+        EXPECT_EQ(interaccion.GetPosAproximacion(p, pol), c.resultado);
+        if (c.estado >= 0) {
+            ASSERT_FALSE(motor.estados.empty());
+            EXPECT_EQ(motor.estados[0], c.estado);
+            EXPECT_NE(pol, nullptr);
+        } else {
+            EXPECT_TRUE(motor.estados.empty());
+        }
+        EXPECT_EQ(soldado.dentroDe, &camion); // nothing changed
+        soldado.motor = nullptr;
+        hab.LiberaPlaza(&soldado, 0);
+    }
+}
+
+TEST_F(InteraccionBichoPrueba, GrabacionVuelveIgualYRechazaValoresFueraDeTabla) {
+    interaccion.listasQuitadas = 0xd;
+    interaccion.estadoSalida = 11;
+    interaccion.tipoMovimiento = TMOV_ALIADO_AGACHADO;
+    interaccion.modo = 4;
+    interaccion.anguloForzado = 77;
+    interaccion.hayAnguloForzado = 1;
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(interaccion.Serializa(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    InteraccionBicho otra;
+    auto r = ::Lector(bytes);
+    ASSERT_EQ(otra.Serializa(0, r.get()), 0);
+    EXPECT_EQ(otra.activo, 1);
+    EXPECT_EQ(otra.listasQuitadas, 0xd);
+    EXPECT_EQ(otra.modo, 4);
+    EXPECT_EQ(otra.anguloForzado, 77u);
+    EXPECT_TRUE(otra.aleatorio.IsInicializado());
+    EXPECT_EQ(otra.aleatorio.GetSemilla(), interaccion.aleatorio.GetSemilla());
+    StreamGrabacionEscritura w2(64, 64);
+    ASSERT_EQ(otra.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+
+    interaccion.modo = 9;
+    StreamGrabacionEscritura w3(64, 64);
+    ASSERT_EQ(interaccion.Serializa(1, &w3), 0);
+    InteraccionBicho mala;
+    auto r3 = ::Lector(BytesEscritos(w3));
+    EXPECT_EQ(mala.Serializa(0, r3.get()), 1);
+    EXPECT_EQ(mala.activo, 0);
+}
+
+} // namespace
