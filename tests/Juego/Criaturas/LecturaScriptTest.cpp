@@ -281,9 +281,10 @@ TEST(LiteralesScript, TiposYFunciones) {
     EXPECT_EQ(FuncionInterna::FindPorNombre("GETPOSDISPARO"), 0);
     EXPECT_EQ(FuncionInterna::FindPorNombre("GetDificultad"), 28);
     EXPECT_EQ(FuncionInterna::FindPorNombre("%GetDificultad"), -1);
-    EXPECT_EQ(FuncionInterna::GetDato(22), 3) << "counts the list's elements as an angle, as it is declared";
-    EXPECT_EQ(FuncionInterna::GetDato(29), -1);
-    EXPECT_EQ(FuncionInterna::GetDato(-1), -1);
+    EXPECT_EQ(TablaFuncionesInternas::GetTipoResultado(22), 3)
+        << "counts the list's elements as an angle, as it is declared";
+    EXPECT_EQ(TablaFuncionesInternas::GetTipoResultado(29), -1);
+    EXPECT_EQ(TablaFuncionesInternas::GetTipoResultado(-1), -1);
 }
 
 } // namespace
