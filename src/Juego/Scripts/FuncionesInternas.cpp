@@ -7,6 +7,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mision/ServiciosMision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
@@ -15,7 +16,6 @@
 #include "Juego/Scripts/Variables.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "utils/Ayudantes.h"
-#include "utils/ParserMsb.h"
 #include "utils/TextoSinCaso.h"
 
 #include <algorithm>
@@ -347,7 +347,9 @@ void FGetTokenNodoInvasionMasCercano(ArgumentosFuncion& a, const Variables* vars
     ResCadena(r, mejor ? mejor->token.c_str() : "NULL");
 }
 
-void FGetDificultad(ArgumentosFuncion&, const Variables*, Variable& r) { ResNumero(r, ParserMsb::GetDificultad()); }
+void FGetDificultad(ArgumentosFuncion&, const Variables*, Variable& r) {
+    ResNumero(r, GetServiciosMision().GetDificultad());
+}
 
 struct ArgFuncionInterna {
     int32_t tipo;
