@@ -168,7 +168,7 @@ int LoadPosiciones(const NodoMsb* nodo, int flag, int32_t& num, EntradaNombre**&
     return 0;
 }
 
-int SerializaRefScript(Script*& script, int grabar, StreamGrabacion* s) {
+int SerializaRefScript(ScriptProvisional*& script, int grabar, StreamGrabacion* s) {
     int32_t presente = script ? 1 : 0;
     s->SerializaInt32(grabar, presente);
     if (!grabar) script = nullptr;

@@ -18,7 +18,7 @@ protected:
         PruebaNodosMsb::SetUp();
         grupo.nombre = "PATRULLA";
         grupo.flagsConfigurables = {"ALERTA", "CALMA"};
-        auto s = std::make_unique<Script>();
+        auto s = std::make_unique<ScriptProvisional>();
         s->nombre = "VIGILAR";
         grupo.AddScript(std::move(s));
     }
