@@ -48,7 +48,7 @@ constexpr int32_t E = TDS_ETIQUETA, C = TDS_CADENA, N = TDS_NUMERO, ANG = TDS_AN
                   FR = TDS_FLAGSREACT;
 constexpr int32_t NO = DescSentencia::kNoEjecutable, CT = DescSentencia::kControl, IN = DescSentencia::kInmediata,
                   AC = DescSentencia::kAccion;
-constexpr const char* kEtiquetaNula = "( _ETIQUETA_NULA_ )";
+constexpr const char* kDefectoEtiquetaNula = "( _ETIQUETA_NULA_ )";
 
 std::vector<DescSentencia> CreaFilasSentencias() {
     return {
@@ -56,12 +56,12 @@ std::vector<DescSentencia> CreaFilasSentencias() {
         FilaSentencia(1, ":", NO, "", {{E}}),
         FilaSentencia(2, "//", NO, "", {{C}, {C}, {C}, {C}, {C}}, 5, "( _ _ _ _ _ )"),
         FilaSentencia(3, "IF", CT, "VB", {}),
-        FilaSentencia(4, "ELSE", CT, "B", {{E}}, 1, kEtiquetaNula),
+        FilaSentencia(4, "ELSE", CT, "B", {{E}}, 1, kDefectoEtiquetaNula),
         FilaSentencia(5, "ENDIF", NO, "B", {}),
-        FilaSentencia(6, "FOR", CT, "AB", {{N}, {N}, {C}, {N}, {E}}, 1, kEtiquetaNula),
-        FilaSentencia(7, "NEXT", CT, "B", {{E}}, 1, kEtiquetaNula),
+        FilaSentencia(6, "FOR", CT, "AB", {{N}, {N}, {C}, {N}, {E}}, 1, kDefectoEtiquetaNula),
+        FilaSentencia(7, "NEXT", CT, "B", {{E}}, 1, kDefectoEtiquetaNula),
         FilaSentencia(8, "WHILE_DO", CT, "VB", {}),
-        FilaSentencia(9, "END_WHILE_DO", CT, "B", {{E}}, 1, kEtiquetaNula),
+        FilaSentencia(9, "END_WHILE_DO", CT, "B", {{E}}, 1, kDefectoEtiquetaNula),
         FilaSentencia(10, "DO", NO, "B", {}),
         FilaSentencia(11, "WHILE", CT, "VB", {}),
         FilaSentencia(12, "FIN", CT, "", {}),
@@ -173,9 +173,9 @@ std::vector<DescSentencia> CreaFilasVariantes() {
         v.push_back(FilaSentencia(3, "IF", CT, "B", {{t}, {C}, {E}, {C}, {E}}, 4,
                                   "( NOGOTO _ETIQUETA_NULA_ NOELSE _ETIQUETA_NULA_ )"));
     for (int32_t t : std::initializer_list<int32_t>{BOOL, N, PP, BI, MI})
-        v.push_back(FilaSentencia(8, "WHILE_DO", CT, "B", {{t}, {E}}, 1, kEtiquetaNula));
+        v.push_back(FilaSentencia(8, "WHILE_DO", CT, "B", {{t}, {E}}, 1, kDefectoEtiquetaNula));
     for (int32_t t : std::initializer_list<int32_t>{BOOL, N, PP, BI, MI})
-        v.push_back(FilaSentencia(11, "WHILE", CT, "B", {{t}, {E}}, 1, kEtiquetaNula));
+        v.push_back(FilaSentencia(11, "WHILE", CT, "B", {{t}, {E}}, 1, kDefectoEtiquetaNula));
     return v;
 }
 
