@@ -81,7 +81,7 @@ GrupoScript* GrupoDeIndice(int32_t i) {
 // Binary angle of the direction (dx, dy).
 uint32_t AnguloDireccion(double dx, double dy) {
     const double a = std::atan2(dy, dx) * 2147483648.0 * 0.31830987732601135;
-    return uint32_t(int64_t(a));
+    return std::isfinite(a) ? uint32_t(int64_t(a)) : 0u;
 }
 
 void PosDeMiembro(const RefMiembro& m, float p[3]) { m.GetPos(p); }

@@ -154,6 +154,7 @@ int ProgramaGrupo::Load(GrupoScript* grupoNuevo, const NodoMsb* nodo, const char
 int ProgramaGrupo::CompilaComando(const NodoMsb* lista, int32_t desde, int32_t hasta, int32_t indice) {
     const int32_t k = hasta - desde;
     auto arg = [&](int32_t j) { return j >= 1 && j < k ? lista->GetElemento(desde + j) : nullptr; };
+    auto entero = [&](int32_t j) { return arg(j) ? arg(j)->GetInt() : 0; };
     auto falla = [&](const char* que) {
         std::fprintf(stderr, "group %s, command %d: %s\n", nombre, int(indice), que);
         return 1;
@@ -205,7 +206,7 @@ int ProgramaGrupo::CompilaComando(const NodoMsb* lista, int32_t desde, int32_t h
         case CG_ESPERAR_CONDICION: {
             auto c = std::make_unique<ComandoEsperaGrupo>(tipo);
             if (tipo == CG_ESPERAR_TIEMPO) {
-                c->ticks = arg(1)->GetInt();
+                c->ticks = entero(1);
             } else {
                 CondicionGrupo* leida = nullptr;
                 const int r = LoadCondicionGrupo(arg(1), 1, leida, nombre, grupo);
@@ -254,9 +255,9 @@ int ProgramaGrupo::CompilaComando(const NodoMsb* lista, int32_t desde, int32_t h
     const bool dos = tipo == CG_ENGANCHA_VISOR_EN_BICHO || tipo == CG_CENTRA_VISOR_EN_POS || tipo == CG_SET_ZOOM_VISOR;
     if (dos && k < 3) return falla("a viewer command without its second argument");
     if (tipo == CG_SET_FORMATO_VISORES)
-        c->formato = arg(1)->GetInt();
+        c->formato = entero(1);
     else
-        c->visor = arg(1)->GetInt();
+        c->visor = entero(1);
     if (tipo == CG_ENGANCHA_VISOR_EN_BICHO) {
         char b[32];
         Texto32(arg(2), b);
@@ -266,7 +267,7 @@ int ProgramaGrupo::CompilaComando(const NodoMsb* lista, int32_t desde, int32_t h
         if (LoadPosScript(arg(2), 1, c->posicion, c->poligono, nombre, true) != 0)
             return falla("a position that cannot be read");
     } else if (tipo == CG_SET_ZOOM_VISOR) {
-        c->zoom = arg(2)->GetFloat();
+        c->zoom = arg(2) ? arg(2)->GetFloat() : 0.0f;
     }
     ordenes.push_back(std::move(c));
     return 0;

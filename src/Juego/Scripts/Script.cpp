@@ -150,7 +150,9 @@ int Script::CompilaSentencia(const NodoMsb* lista, int32_t desde, int32_t hasta,
     };
     if (hasta <= desde) return falla("a statement without its keyword");
     char palabra[256] = {};
-    lista->GetElemento(desde)->CopyCadena(palabra, int32_t(sizeof palabra));
+    const NodoMsb* clave = lista->GetElemento(desde);
+    if (!clave) return falla("a statement without its keyword");
+    clave->CopyCadena(palabra, int32_t(sizeof palabra));
     const DescSentencia* d = TablaSentencias::Find(palabra);
     if (!d) return falla("unknown keyword");
     const int32_t dados = hasta - desde - 1;
