@@ -116,7 +116,7 @@ uint8_t InstanciaScript::Start(PeticionScript& r, ResultadoScript* o) {
     if (!creado) Recrea();
     if (programa) {
         if (r.mantenerAnterior) {
-            const Sentencia* st = programa->GetSentencia(sentencia);
+            const SentenciaProvisional* st = programa->GetSentencia(sentencia);
             if (st && st->clase == CLASE_ESPERA && numMarcos < uint32_t(kMaxMarcosScript)) {
                 MarcoScript& m = marcos[numMarcos];
                 m.terminado = terminado;
@@ -184,7 +184,7 @@ uint8_t InstanciaScript::Start(PeticionScript& r, ResultadoScript* o) {
 }
 
 void InstanciaScript::LlegaEspera() {
-    const Sentencia* st = programa->GetSentencia(sentencia);
+    const SentenciaProvisional* st = programa->GetSentencia(sentencia);
     if (!st) return;
     if (st->codigo == ORD_IRAPOSP || st->codigo == ORD_ENGANCHA_POSICION) {
         EntradaNombre* p = programa->GetOperando(sentencia, 0, variables.get()).posPredef;
@@ -206,7 +206,7 @@ void InstanciaScript::LlegaEspera() {
 bool InstanciaScript::Ejecuta() {
     if (!programa) return false;
     while (!programa->IsEtiqueta(sentencia)) {
-        const Sentencia* st = programa->GetSentencia(sentencia);
+        const SentenciaProvisional* st = programa->GetSentencia(sentencia);
         if (st->clase == CLASE_INMEDIATA) {
             EjecutaInmediata();
             if (!programa) return false;
@@ -244,7 +244,7 @@ void InstanciaScript::Run() {
         programa = m.programa;
         m = MarcoScript();
         if (!programa) return;
-        const Sentencia* st = programa->GetSentencia(sentencia);
+        const SentenciaProvisional* st = programa->GetSentencia(sentencia);
         if (st && (st->flags & FLAG_ORDEN_REPITE)) return;
     }
 }
@@ -275,7 +275,7 @@ void InstanciaScript::GetResultado(ResultadoScript* o) const {
 }
 
 int32_t InstanciaScript::GetCodigo() const {
-    const Sentencia* st = programa ? programa->GetSentencia(sentencia) : nullptr;
+    const SentenciaProvisional* st = programa ? programa->GetSentencia(sentencia) : nullptr;
     return st ? st->codigo : -1;
 }
 
@@ -334,7 +334,7 @@ int32_t InstanciaScript::GetArgModo() const {
 }
 
 void InstanciaScript::EjecutaInmediata() {
-    const Sentencia* st = programa->GetSentencia(sentencia);
+    const SentenciaProvisional* st = programa->GetSentencia(sentencia);
     const int32_t s = sentencia;
     VariablesProvisionales* v = variables.get();
     auto operando = [&](int32_t i) { return programa->GetOperando(s, i, v); };

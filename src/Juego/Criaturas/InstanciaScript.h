@@ -22,13 +22,13 @@ struct ResultadoScript {
     int32_t valorAnterior = -1;
     int32_t valorActual = -1;
     int32_t reservado = -1;
-    Script* programaActual = nullptr;
-    Script* programaAnterior = nullptr;
+    ScriptProvisional* programaActual = nullptr;
+    ScriptProvisional* programaAnterior = nullptr;
 };
 
 // A start request, built by the script group.
 struct PeticionScript {
-    Script* programa = nullptr;
+    ScriptProvisional* programa = nullptr;
     std::vector<ValorProvisional> argumentos;
     int32_t valor = 0;
     uint8_t iniciada = 0;
@@ -44,7 +44,7 @@ struct MarcoScript {
     uint32_t flags = 0;
     EntradaNombre* posRecontinuar = nullptr;
     std::unique_ptr<VariablesProvisionales> variables;
-    Script* programa = nullptr;
+    ScriptProvisional* programa = nullptr;
 };
 
 // The movement request of IRAPOS and IRAPOSP.
@@ -119,7 +119,7 @@ public:
     PoligonoSuelo* poligono = nullptr;
     EntradaNombre* posRecontinuar = nullptr;
     Bicho* dentroDe = nullptr;
-    Script* programa = nullptr;
+    ScriptProvisional* programa = nullptr;
     std::unique_ptr<RefMiembro> miembro;
     std::unique_ptr<ResultadoScript> resultado;
     std::unique_ptr<VariablesProvisionales> variables;

@@ -6,6 +6,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/LiteralesScript.h"
+#include "Juego/Scripts/Expresiones.h"
 #include "Juego/Mision/Script.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
@@ -167,7 +168,7 @@ int LoadPosiciones(const NodoMsb* nodo, int flag, int32_t& num, EntradaNombre**&
     return 0;
 }
 
-int SerializaRefScript(Script*& script, int grabar, StreamGrabacion* s) {
+int SerializaRefScript(ScriptProvisional*& script, int grabar, StreamGrabacion* s) {
     int32_t presente = script ? 1 : 0;
     s->SerializaInt32(grabar, presente);
     if (!grabar) script = nullptr;
@@ -201,7 +202,7 @@ namespace {
 // The type of the named variable of the operand; -1 without a table or such a variable.
 int32_t TipoVariable(const NodoMsb* o, const VariablesProvisionales* v) {
     char nombre[32];
-    if (!v || !GetNombreVariable(o, nombre)) return -1;
+    if (!v || GetNombreVariable(IsLiteralPosicion(o) ? o->GetElemento(0) : o, nombre) != 0) return -1;
     const int32_t i = v->FindIndiceTipo(nombre, -1);
     return i >= 0 ? v->valores[size_t(i)].tipo : -1;
 }
@@ -221,7 +222,7 @@ int32_t ResuelveValorScript(const NodoMsb* o, const VariablesProvisionales* v) {
         const NodoMsb* f = o->GetElemento(0);
         const char* nombre = f ? f->GetCadena() : nullptr;
         const int32_t id = nombre ? FuncionInterna::FindPorNombre(nombre + 1) : -1;
-        if (id != -1) tipo = FuncionInterna::GetDato(id);
+        if (id != -1) tipo = TablaFuncionesInternas::GetTipoResultado(id);
     }
     if (tipo != -1) return tipo;
     constexpr int32_t kTipoBool = 7;

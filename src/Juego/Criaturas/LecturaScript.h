@@ -9,7 +9,7 @@ class EntradaNombre;
 class GrupoScript;
 class NodoMsb;
 class PoligonoSuelo;
-class Script;
+class ScriptProvisional;
 class StreamGrabacion;
 class VariablesProvisionales;
 struct ResultadoScript;
@@ -63,7 +63,7 @@ int LoadPosScript(const NodoMsb* nodo, int flag, float (&pos)[3], PoligonoSuelo*
 // without elements is one name); 1 on a missing node or an unknown name (no array then).
 int LoadPosiciones(const NodoMsb* nodo, int flag, int32_t& num, EntradaNombre**& posiciones);
 // A reference to a script: presence, group presence, group name, index in its group.
-int SerializaRefScript(Script*& script, int grabar, StreamGrabacion* s);
+int SerializaRefScript(ScriptProvisional*& script, int grabar, StreamGrabacion* s);
 // The current and the previous program of a result record.
 int SerializaRefsScript(ResultadoScript& resultado, int grabar, StreamGrabacion* s);
 

@@ -5,14 +5,14 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "utils/TextoSinCaso.h"
 
-Script* GrupoScript::AddScript(std::unique_ptr<Script> s) {
+ScriptProvisional* GrupoScript::AddScript(std::unique_ptr<ScriptProvisional> s) {
     s->grupo = this;
     s->declaracion.padre = &variables;
     scripts_.push_back(std::move(s));
     return scripts_.back().get();
 }
 
-Script* GrupoScript::GetScript(int32_t n) const {
+ScriptProvisional* GrupoScript::GetScript(int32_t n) const {
     return n >= 0 && size_t(n) < scripts_.size() ? scripts_[size_t(n)].get() : nullptr;
 }
 
@@ -23,7 +23,7 @@ int32_t GrupoScript::GetNumScript(const char* n) const {
     return -1;
 }
 
-int32_t GrupoScript::GetIndiceScript(const Script* s) const {
+int32_t GrupoScript::GetIndiceScript(const ScriptProvisional* s) const {
     for (size_t i = 0; i < scripts_.size(); i++) {
         if (scripts_[i].get() == s) return int32_t(i);
     }

@@ -29,10 +29,10 @@ public:
     GrupoScript& operator=(const GrupoScript&) = delete;
 
     // Adds a program to the group (owned) and gives it its number.
-    Script* AddScript(std::unique_ptr<Script> s);
-    Script* GetScript(int32_t n) const;
+    ScriptProvisional* AddScript(std::unique_ptr<ScriptProvisional> s);
+    ScriptProvisional* GetScript(int32_t n) const;
     int32_t GetNumScript(const char* nombre) const;
-    int32_t GetIndiceScript(const Script* s) const;
+    int32_t GetIndiceScript(const ScriptProvisional* s) const;
     void AddPeticion(const PeticionGrupo& p) { peticiones.push_back(p); }
     // Bit 12 + i for configurable flag i (any case); 0 when unknown.
     uint32_t GetMascaraFlag(const char* nombre) const;
@@ -50,7 +50,7 @@ public:
     int32_t numero = 0;
 
 private:
-    std::vector<std::unique_ptr<Script>> scripts_;
+    std::vector<std::unique_ptr<ScriptProvisional>> scripts_;
 };
 
 // The world's script group manager; null without a world or before its read.

@@ -1,7 +1,8 @@
 // The script compiler's literal and operator routines: the shapes of an argument node, the type
-// names and the built-in function table's names and result types.
+// names.
 #pragma once
 
+#include "Juego/Scripts/FuncionesInternas.h"
 #include "Juego/Scripts/ValorScript.h"
 
 #include <cstdint>
@@ -19,14 +20,3 @@ bool IsLiteralPosicion(const NodoMsb* n);
 bool IsLiteralPar(const NodoMsb* n);
 // A condition: ( operator a ) or ( a operator b ).
 bool ParseCondicion(const NodoMsb* n);
-// The variable's name after the '$' of a variable or of a list element; false for another shape.
-bool GetNombreVariable(const NodoMsb* n, char (&nombre)[32]);
-
-class FuncionInterna {
-public:
-    static constexpr int32_t kNumFunciones = 29;
-    // The id of the built-in function of that name (any case, without its '%'), or -1.
-    static int32_t FindPorNombre(const char* nombre);
-    // The function's result type; -1 for an id outside the table.
-    static int32_t GetDato(int32_t id);
-};

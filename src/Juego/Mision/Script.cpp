@@ -130,8 +130,8 @@ int VariablesProvisionales::Serializa(int grabar, StreamGrabacion* s) {
     return s->HayError() ? 1 : 0;
 }
 
-int32_t Script::Add(int32_t codigo, std::vector<ValorProvisional> operandos) {
-    Sentencia s;
+int32_t ScriptProvisional::Add(int32_t codigo, std::vector<ValorProvisional> operandos) {
+    SentenciaProvisional s;
     s.codigo = codigo;
     if (codigo == ORD_COMENTARIO)
         s.clase = CLASE_NO_EJECUTABLE;
@@ -150,8 +150,8 @@ int32_t Script::Add(int32_t codigo, std::vector<ValorProvisional> operandos) {
     return int32_t(sentencias.size()) - 1;
 }
 
-void Script::SetOperandoVariable(int32_t s, int32_t i, int32_t v) {
-    Sentencia& st = sentencias.at(size_t(s));
+void ScriptProvisional::SetOperandoVariable(int32_t s, int32_t i, int32_t v) {
+    SentenciaProvisional& st = sentencias.at(size_t(s));
     if (size_t(i) >= st.operandos.size()) {
         st.operandos.resize(size_t(i) + 1);
         st.variables.resize(size_t(i) + 1, -1);
@@ -159,23 +159,23 @@ void Script::SetOperandoVariable(int32_t s, int32_t i, int32_t v) {
     st.variables[size_t(i)] = v;
 }
 
-const Sentencia* Script::GetSentencia(int32_t i) const {
+const SentenciaProvisional* ScriptProvisional::GetSentencia(int32_t i) const {
     return i >= 0 && i < GetNumSentencias() ? &sentencias[size_t(i)] : nullptr;
 }
 
-int32_t Script::GetNumOperandos(int32_t s) const {
-    const Sentencia* st = GetSentencia(s);
+int32_t ScriptProvisional::GetNumOperandos(int32_t s) const {
+    const SentenciaProvisional* st = GetSentencia(s);
     return st ? int32_t(st->operandos.size()) : 0;
 }
 
-int32_t Script::GetVariableOperando(int32_t s, int32_t i) const {
-    const Sentencia* st = GetSentencia(s);
+int32_t ScriptProvisional::GetVariableOperando(int32_t s, int32_t i) const {
+    const SentenciaProvisional* st = GetSentencia(s);
     if (!st || i < 0 || size_t(i) >= st->variables.size()) return -1;
     return st->variables[size_t(i)];
 }
 
-ValorProvisional Script::GetOperando(int32_t s, int32_t i, const VariablesProvisionales* v) const {
-    const Sentencia* st = GetSentencia(s);
+ValorProvisional ScriptProvisional::GetOperando(int32_t s, int32_t i, const VariablesProvisionales* v) const {
+    const SentenciaProvisional* st = GetSentencia(s);
     if (!st || i < 0 || size_t(i) >= st->operandos.size()) return ValorProvisional();
     const int32_t var = st->variables[size_t(i)];
     if (var >= 0) {
@@ -185,13 +185,13 @@ ValorProvisional Script::GetOperando(int32_t s, int32_t i, const VariablesProvis
     return st->operandos[size_t(i)];
 }
 
-int32_t Script::FindEtiquetaDesde(int32_t i, const VariablesProvisionales* v) const {
+int32_t ScriptProvisional::FindEtiquetaDesde(int32_t i, const VariablesProvisionales* v) const {
     const int32_t n = GetNumSentencias();
     if (n == 0) return 0;
     if (i < 0 || i >= n) i = 0;
     // A program that loops through flow alone has nothing to run.
     for (int32_t pasos = 0; pasos <= 2 * n; pasos++) {
-        const Sentencia& st = sentencias[size_t(i)];
+        const SentenciaProvisional& st = sentencias[size_t(i)];
         if (st.codigo == ORD_FIN || st.clase == CLASE_INMEDIATA || st.clase == CLASE_ESPERA) return i;
         if (st.codigo == ORD_GOTO) {
             const int32_t destino = GetOperando(i, 0, v).entero;
@@ -203,13 +203,13 @@ int32_t Script::FindEtiquetaDesde(int32_t i, const VariablesProvisionales* v) co
     return n;
 }
 
-int32_t Script::FindSiguienteEtiqueta(int32_t i, const VariablesProvisionales* v) const {
+int32_t ScriptProvisional::FindSiguienteEtiqueta(int32_t i, const VariablesProvisionales* v) const {
     const int32_t n = GetNumSentencias();
     return FindEtiquetaDesde(i >= 0 && i < n - 1 ? i + 1 : 0, v);
 }
 
-bool Script::IsEtiqueta(int32_t i) const {
-    const Sentencia* st = GetSentencia(i);
+bool ScriptProvisional::IsEtiqueta(int32_t i) const {
+    const SentenciaProvisional* st = GetSentencia(i);
     return !st || st->codigo == ORD_FIN;
 }
 

@@ -1,7 +1,8 @@
-// Stand-in for the compiled script language until it is built: programs whose statements are
-// given directly (no compiler), with just the stepping, operand evaluation and saving that the
-// script instances rely on. Its values and tables (`ValorProvisional`, `VariablesProvisionales`)
-// give way to `ValorScript` and `Variables` (Juego/Scripts) when the instance moves onto them.
+// Stand-in program that the script instances run until they move onto the compiled `Script`
+// (Juego/Scripts): statements given directly (no compiler), with just the stepping, operand
+// evaluation and saving that the instances rely on. Its program, values and tables
+// (`ScriptProvisional`, `ValorProvisional`, `VariablesProvisionales`) then give way to `Script`,
+// `ValorScript` and `Variables`.
 #pragma once
 
 #include "Juego/Mision/RefMiembro.h"
@@ -119,7 +120,7 @@ public:
     const VariablesProvisionales* padre = nullptr;
 };
 
-struct Sentencia {
+struct SentenciaProvisional {
     int32_t codigo = ORD_FIN;
     int32_t clase = CLASE_FLUJO;
     uint32_t flags = 0;
@@ -128,7 +129,7 @@ struct Sentencia {
     std::vector<int32_t> variables;
 };
 
-class Script {
+class ScriptProvisional {
 public:
     // Appends a statement; its class and keyword flags follow from its code.
     int32_t Add(int32_t codigo, std::vector<ValorProvisional> operandos = {});
@@ -136,7 +137,7 @@ public:
     void SetOperandoVariable(int32_t s, int32_t i, int32_t v);
 
     int32_t GetNumSentencias() const { return int32_t(sentencias.size()); }
-    const Sentencia* GetSentencia(int32_t i) const;
+    const SentenciaProvisional* GetSentencia(int32_t i) const;
     // Operand i of statement s evaluated against the variables; an empty number when absent.
     ValorProvisional GetOperando(int32_t s, int32_t i, const VariablesProvisionales* v) const;
     int32_t GetNumOperandos(int32_t s) const;
@@ -150,7 +151,7 @@ public:
     bool IsEtiqueta(int32_t i) const;
     bool IsSimple() const { return simple; }
 
-    std::vector<Sentencia> sentencias;
+    std::vector<SentenciaProvisional> sentencias;
     // The declarations: parameters first, then the built-in variables, then the rest.
     VariablesProvisionales declaracion;
     int32_t numParametros = 0;

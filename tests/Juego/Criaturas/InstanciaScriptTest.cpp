@@ -45,14 +45,14 @@ protected:
         mundo.mision = nullptr;
         g_Mundo = anterior;
     }
-    Script* Programa(const char* nombre, bool simple = true) {
-        auto s = std::make_unique<Script>();
+    ScriptProvisional* Programa(const char* nombre, bool simple = true) {
+        auto s = std::make_unique<ScriptProvisional>();
         s->nombre = nombre;
         s->simple = simple;
         if (!simple) DeclaraVariablesInternas(s->declaracion);
         return grupo.AddScript(std::move(s));
     }
-    ResultadoScript Lanza(Script* s, int32_t valor, bool mantener = false) {
+    ResultadoScript Lanza(ScriptProvisional* s, int32_t valor, bool mantener = false) {
         PeticionScript p;
         p.programa = s;
         p.valor = valor;
@@ -75,10 +75,10 @@ protected:
 };
 
 TEST_F(PruebaInstancia, ArrancarSinMantenerInformaDelAnterior) {
-    Script* a = Programa("A");
+    ScriptProvisional* a = Programa("A");
     a->Add(ORD_ESPERAR_INFINITO);
     a->Add(ORD_FIN);
-    Script* b = Programa("B");
+    ScriptProvisional* b = Programa("B");
     b->Add(ORD_ESPERAR_TIEMPO);
     b->Add(ORD_FIN);
 
@@ -106,7 +106,7 @@ TEST_F(PruebaInstancia, ArrancarSinMantenerInformaDelAnterior) {
 }
 
 TEST_F(PruebaInstancia, UnMiembroFueraDeJuegoMarcaLosFlagsDelGrupo) {
-    Script* a = Programa("A");
+    ScriptProvisional* a = Programa("A");
     a->flagsGrupoCuandoMiembroMuere = TODOS_MIEMBROS_MUERTOS | (1u << 12);
     a->Add(ORD_ESPERAR_INFINITO);
     a->Add(ORD_FIN);
@@ -123,7 +123,7 @@ TEST_F(PruebaInstancia, UnMiembroFueraDeJuegoMarcaLosFlagsDelGrupo) {
 }
 
 TEST_F(PruebaInstancia, ElUndecimoLanzamientoAnidadoReemplazaASuLlamador) {
-    std::vector<Script*> p;
+    std::vector<ScriptProvisional*> p;
     for (int i = 0; i < 12; i++) {
         p.push_back(Programa(("S" + std::to_string(i)).c_str()));
         p.back()->Add(ORD_ESPERAR_TIEMPO);
@@ -149,9 +149,9 @@ TEST_F(PruebaInstancia, ElUndecimoLanzamientoAnidadoReemplazaASuLlamador) {
 }
 
 TEST_F(PruebaInstancia, MantenerSoloSuspendeEnUnaEspera) {
-    Script* a = Programa("A");
+    ScriptProvisional* a = Programa("A");
     a->Add(ORD_FIN);
-    Script* b = Programa("B");
+    ScriptProvisional* b = Programa("B");
     b->Add(ORD_ESPERAR_TIEMPO);
     b->Add(ORD_FIN);
     Lanza(a, 0);
@@ -174,11 +174,11 @@ TEST_F(PruebaInstancia, AlVolverElLlamadorSigueOEsperaSegunSuSentencia) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.espera);
         is.Recrea();
-        Script* llamador = Programa("LLAMADOR");
+        ScriptProvisional* llamador = Programa("LLAMADOR");
         llamador->Add(c.espera, {ValorProvisional::PosPredef(&puesto)});
         llamador->Add(ORD_ESPERAR_INFINITO);
         llamador->Add(ORD_FIN);
-        Script* anidado = Programa("ANIDADO");
+        ScriptProvisional* anidado = Programa("ANIDADO");
         anidado->Add(ORD_ESPERAR_TIEMPO);
         anidado->Add(ORD_FIN);
         Lanza(llamador, 0);
@@ -193,11 +193,11 @@ TEST_F(PruebaInstancia, AlVolverElLlamadorSigueOEsperaSegunSuSentencia) {
 }
 
 TEST_F(PruebaInstancia, LosFlagsDelLlamadorVuelvenConEl) {
-    Script* llamador = Programa("LLAMADOR");
+    ScriptProvisional* llamador = Programa("LLAMADOR");
     llamador->flagsReactividad = REACTIVO_VER_ENEMIGOS;
     llamador->Add(ORD_ESPERAR_TIEMPO);
     llamador->Add(ORD_FIN);
-    Script* anidado = Programa("ANIDADO");
+    ScriptProvisional* anidado = Programa("ANIDADO");
     anidado->flagsReactividad = REACTIVO_OIR_SONIDOS;
     anidado->Add(ORD_ACTIVA_FLAGS, {ValorProvisional::Numero(ATENDER_CADAVERES)});
     anidado->Add(ORD_DESACTIVA_FLAGS, {ValorProvisional::Numero(REACTIVO_OIR_SONIDOS)});
@@ -213,7 +213,7 @@ TEST_F(PruebaInstancia, LosFlagsDelLlamadorVuelvenConEl) {
 
 TEST_F(PruebaInstancia, PuntosDeContinuacion) {
     // 0 IRAPOSP PUESTO, 1 IRAPOSP TORRE, 2 ESPERAR_TIEMPO, 3 ESPERAR_INFINITO, 4 FIN
-    Script* s = Programa("RONDA", false);
+    ScriptProvisional* s = Programa("RONDA", false);
     s->Add(ORD_IRAPOSP, {ValorProvisional::PosPredef(&puesto)});
     s->Add(ORD_IRAPOSP, {ValorProvisional::PosPredef(&torre)});
     s->Add(ORD_ESPERAR_TIEMPO);
@@ -251,7 +251,7 @@ TEST_F(PruebaInstancia, SetEtiqRecontinuarCongelaLaContinuacion) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.congelada);
         is.Recrea();
-        Script* s = Programa("S");
+        ScriptProvisional* s = Programa("S");
         s->Add(ORD_ESPERAR_TIEMPO);
         s->Add(c.congelada ? ORD_SET_ETIQ_RECONTINUAR : ORD_BREAKPOINT, {ValorProvisional::Etiqueta(4)});
         s->Add(ORD_ESPERAR_TIEMPO);
@@ -271,7 +271,7 @@ TEST_F(PruebaInstancia, SetEtiqRecontinuarCongelaLaContinuacion) {
 }
 
 TEST_F(PruebaInstancia, VariablesInternasYArgumentos) {
-    Script* s = Programa("CON_PARAMETROS", false);
+    ScriptProvisional* s = Programa("CON_PARAMETROS", false);
     VariablesProvisionales decl;
     decl.Add("Distancia", ValorProvisional::Numero(100));
     decl.Add("Nombre", ValorProvisional::Texto("nadie"));
@@ -309,9 +309,9 @@ TEST_F(PruebaInstancia, VariablesInternasYArgumentos) {
 TEST_F(PruebaInstancia, SentenciasInmediatas) {
     Bicho soldado("SOLDADO");
     is.SetYo(&soldado);
-    Script* otro = Programa("OTRO");
+    ScriptProvisional* otro = Programa("OTRO");
     otro->Add(ORD_FIN);
-    Script* s = Programa("S");
+    ScriptProvisional* s = Programa("S");
     ValorProvisional yo;
     yo.tipo = TDP_MIEMBRO;
     yo.miembro.SetCriatura(&soldado);
@@ -364,7 +364,7 @@ TEST_F(PruebaInstancia, GetArgModoYAngulo) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
         is.Recrea();
-        Script* s = Programa("M");
+        ScriptProvisional* s = Programa("M");
         s->Add(ORD_ESPERAR_TIEMPO, {ValorProvisional::Texto(c.texto)});
         s->Add(ORD_FIN);
         Lanza(s, 0);
@@ -376,7 +376,7 @@ TEST_F(PruebaInstancia, GetArgModoYAngulo) {
     blanco.pos[1] = 10.0f;
     is.Recrea();
     is.SetYo(&yo);
-    Script* s = Programa("A");
+    ScriptProvisional* s = Programa("A");
     s->Add(ORD_ESPERAR_TIEMPO, {ValorProvisional::Numero(1234), ValorProvisional::DeBicho(&blanco)});
     s->Add(ORD_ESPERAR_TIEMPO, {ValorProvisional::Numero(1234), ValorProvisional::Numero(0)});
     s->Add(ORD_FIN);
@@ -397,10 +397,10 @@ TEST_F(PruebaInstancia, GuardarYCargarConLlamadores) {
     Bicho soldado("SOLDADO");
     RegistraBichos(mundo, {&soldado});
     is.SetYo(&soldado);
-    Script* llamador = Programa("LLAMADOR", false);
+    ScriptProvisional* llamador = Programa("LLAMADOR", false);
     llamador->Add(ORD_IRAPOSP, {ValorProvisional::PosPredef(&puesto)});
     llamador->Add(ORD_FIN);
-    Script* anidado = Programa("ANIDADO", false);
+    ScriptProvisional* anidado = Programa("ANIDADO", false);
     anidado->Add(ORD_ESPERAR_TIEMPO);
     anidado->Add(ORD_ESPERAR_INFINITO);
     anidado->Add(ORD_FIN);
@@ -435,7 +435,7 @@ TEST_F(PruebaInstancia, GuardarYCargarConLlamadores) {
 }
 
 TEST_F(PruebaInstancia, UnaCargaDanadaFalla) {
-    Script* s = Programa("S");
+    ScriptProvisional* s = Programa("S");
     s->Add(ORD_ESPERAR_TIEMPO);
     s->Add(ORD_FIN);
     Lanza(s, 0);

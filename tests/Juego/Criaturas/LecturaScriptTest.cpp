@@ -196,34 +196,34 @@ TEST_F(LecturaGrupos, LoadNombre32CortaA31) {
 }
 
 TEST_F(LecturaGrupos, SerializaRefScript) {
-    grupo.AddScript(std::make_unique<Script>());
-    Script* segundo = grupo.AddScript(std::make_unique<Script>());
-    Script suelto;
+    grupo.AddScript(std::make_unique<ScriptProvisional>());
+    ScriptProvisional* segundo = grupo.AddScript(std::make_unique<ScriptProvisional>());
+    ScriptProvisional suelto;
     struct Caso {
-        Script* script;
-        Script* cargado;
+        ScriptProvisional* script;
+        ScriptProvisional* cargado;
     };
     const Caso casos[] = {{segundo, segundo}, {nullptr, nullptr}, {&suelto, nullptr}};
     for (const Caso& c : casos) {
         StreamGrabacionEscritura w(64, 64);
-        Script* s = c.script;
+        ScriptProvisional* s = c.script;
         EXPECT_EQ(SerializaRefScript(s, 1, &w), 0);
         std::unique_ptr<StreamGrabacionLectura> r =
             Lector(std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano()));
-        Script* cargado = &suelto;
+        ScriptProvisional* cargado = &suelto;
         EXPECT_EQ(SerializaRefScript(cargado, 0, r.get()), 0);
         EXPECT_EQ(cargado, c.cargado);
         EXPECT_EQ(r->GetRestante(), 0);
     }
     // The group by name, then the index: a lying name length fails.
     StreamGrabacionEscritura w(64, 64);
-    Script* s = segundo;
+    ScriptProvisional* s = segundo;
     SerializaRefScript(s, 1, &w);
     std::vector<uint8_t> d(w.GetDatos(), w.GetDatos() + w.GetTamano());
     ASSERT_EQ(d.size(), 4u + 4u + 4u + 8u + 4u);
     d[8] = 200;
     std::unique_ptr<StreamGrabacionLectura> r = Lector(d);
-    Script* cargado = nullptr;
+    ScriptProvisional* cargado = nullptr;
     EXPECT_EQ(SerializaRefScript(cargado, 0, r.get()), 1);
     EXPECT_EQ(cargado, nullptr);
 }
@@ -281,9 +281,10 @@ TEST(LiteralesScript, TiposYFunciones) {
     EXPECT_EQ(FuncionInterna::FindPorNombre("GETPOSDISPARO"), 0);
     EXPECT_EQ(FuncionInterna::FindPorNombre("GetDificultad"), 28);
     EXPECT_EQ(FuncionInterna::FindPorNombre("%GetDificultad"), -1);
-    EXPECT_EQ(FuncionInterna::GetDato(22), 3) << "counts the list's elements as an angle, as it is declared";
-    EXPECT_EQ(FuncionInterna::GetDato(29), -1);
-    EXPECT_EQ(FuncionInterna::GetDato(-1), -1);
+    EXPECT_EQ(TablaFuncionesInternas::GetTipoResultado(22), 3)
+        << "counts the list's elements as an angle, as it is declared";
+    EXPECT_EQ(TablaFuncionesInternas::GetTipoResultado(29), -1);
+    EXPECT_EQ(TablaFuncionesInternas::GetTipoResultado(-1), -1);
 }
 
 } // namespace
