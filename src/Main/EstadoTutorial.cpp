@@ -2,7 +2,7 @@
 #include "Main/EstadoTutorial.h"
 
 #include "Juego/Mision/BriefingMision.h"
-#include "Juego/Mision/ReproductorBriefing.h"
+#include "Pantalla/Briefing/ReproductorBriefing.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
@@ -18,6 +18,9 @@ int EstadoTutorial::Init() {
     Libera();
     script = std::make_unique<BriefingMision>();
     reproductor = std::make_unique<ReproductorBriefing>();
+    ReproductorBriefing::s_DispositivoVideo = []() -> GEDispositivoVideo* {
+        return g_VentanaPrincipal ? &g_VentanaPrincipal->GetDispositivo() : nullptr;
+    };
     juegoActivo = false;
     inicializado = true;
     return 0;

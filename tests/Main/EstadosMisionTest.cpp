@@ -7,7 +7,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
-#include "Juego/Mision/ReproductorBriefing.h"
+#include "Pantalla/Briefing/ReproductorBriefing.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEBitmap.h"
