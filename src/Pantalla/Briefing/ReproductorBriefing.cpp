@@ -5,6 +5,7 @@
 #include "Pantalla/Briefing/ComandosBriefing.h"
 #include "Pantalla/Briefing/ComandosSonido.h"
 #include "Pantalla/Briefing/ComandosVisor.h"
+#include "Pantalla/Briefing/EscenaInterludio.h"
 #include "Pantalla/Caras/AnimadorCara.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/Mision/FlagsMision.h"
@@ -318,14 +319,6 @@ constexpr PalabraBriefing kPalabras[] = {
 // clang-format on
 static_assert(sizeof kPalabras / sizeof kPalabras[0] == 69);
 
-// Stand-in for the interlude command until interludes are built: it holds its channel and ends
-// at its first step.
-class ComandoEnCursoPendiente : public ComandoEnCurso {
-public:
-    using ComandoEnCurso::ComandoEnCurso;
-    void Actualiza() override { terminando = true; }
-};
-
 std::unique_ptr<ComandoBriefing> Crea(const PalabraBriefing& p) {
     switch (p.clase) {
         case Clase::Posicion: return std::make_unique<CBPosicion>();
@@ -342,7 +335,7 @@ std::unique_ptr<ComandoBriefing> Crea(const PalabraBriefing& p) {
         case Clase::Fundido: return std::make_unique<CBFundido>();
         case Clase::Video: return std::make_unique<CBVideo>();
         case Clase::PrecargaVideo: return std::make_unique<CBPrecargaVideo>();
-        case Clase::Interludio: return std::make_unique<ComandoEnCursoPendiente>(p.valor);
+        case Clase::Interludio: return std::make_unique<CBInterludio>();
         case Clase::Espera: return std::make_unique<CBEspera>(p.valor);
         case Clase::ParaCanal: return std::make_unique<CBParaCanal>(p.valor);
         case Clase::Salto: return std::make_unique<CBSalto>();
