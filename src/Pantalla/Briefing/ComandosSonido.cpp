@@ -35,10 +35,11 @@ std::string Texto(const NodoMsb& p, const char* tag) {
     return b;
 }
 
-// A sequence of a face; without the sequence library every face has sequence 0 only.
+// A sequence of a face in the game screen's sequence library; without one every face has
+// sequence 0 only.
 int32_t SecuenciaCara(int32_t cara, const char* nombre) {
-    const LibreriaSecuencias3d* l = ReproductorBriefing::s_Secuencias;
-    return l ? l->Find(cara, nombre) : 0;
+    const LibreriaSecuencias3d* l = g_SupraInterfaz ? g_SupraInterfaz->secuencias3d.get() : nullptr;
+    return l && l->IsCargada() ? l->Find(cara, nombre) : 0;
 }
 
 } // namespace
@@ -261,13 +262,13 @@ int LeeParametrosVideo(const NodoMsb& p, ParametrosVideo& v) {
     if (v.fichero.empty() || !IsNombreRutaSeguro(v.fichero.c_str(), kMaxNombreVideo)) return 1;
     if (const NodoMsb* l = p.FindTag("POS")) {
         if (l->GetNumElementos() != 2) return 1;
-        v.x = int32_t(l->GetElemento(0)->GetFloat());
-        v.y = int32_t(l->GetElemento(1)->GetFloat());
+        v.x = TruncaFloatMsb(l->GetElemento(0)->GetFloat());
+        v.y = TruncaFloatMsb(l->GetElemento(1)->GetFloat());
     }
     if (const NodoMsb* l = p.FindTag("TAM")) {
         if (l->GetNumElementos() != 2) return 1;
-        v.ancho = int32_t(l->GetElemento(0)->GetFloat());
-        v.alto = int32_t(l->GetElemento(1)->GetFloat());
+        v.ancho = TruncaFloatMsb(l->GetElemento(0)->GetFloat());
+        v.alto = TruncaFloatMsb(l->GetElemento(1)->GetFloat());
         v.conTamano = true;
     }
     return 0;

@@ -13,7 +13,6 @@ class GEAreaDibujo;
 class GEDispositivoVideo;
 class GestorVisores;
 class GEVideoStream;
-class LibreriaSecuencias3d;
 class NodoMsb;
 class ReproductorBriefing;
 
@@ -85,8 +84,6 @@ public:
     static inline void (*s_PideListo)() = nullptr;
     // The video device the videos open on (set by the application; null: none).
     static inline GEDispositivoVideo* (*s_DispositivoVideo)() = nullptr;
-    // The face sequences the voices' faces are looked up in (null: each face has sequence 0).
-    static inline const LibreriaSecuencias3d* s_Secuencias = nullptr;
 
     ReproductorBriefing();
     ~ReproductorBriefing();
