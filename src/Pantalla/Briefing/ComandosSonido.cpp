@@ -42,6 +42,9 @@ int32_t SecuenciaCara(int32_t cara, const char* nombre) {
     return l && l->IsCargada() ? l->Find(cara, nombre) : 0;
 }
 
+// A screen coordinate or size from data, kept where rectangle sums cannot overflow.
+int32_t Pixeles(float v) { return std::clamp(TruncaFloatMsb(v), -kMaxPixeles, kMaxPixeles); }
+
 } // namespace
 
 // ---- voices and music ----
@@ -262,13 +265,13 @@ int LeeParametrosVideo(const NodoMsb& p, ParametrosVideo& v) {
     if (v.fichero.empty() || !IsNombreRutaSeguro(v.fichero.c_str(), kMaxNombreVideo)) return 1;
     if (const NodoMsb* l = p.FindTag("POS")) {
         if (l->GetNumElementos() != 2) return 1;
-        v.x = TruncaFloatMsb(l->GetElemento(0)->GetFloat());
-        v.y = TruncaFloatMsb(l->GetElemento(1)->GetFloat());
+        v.x = Pixeles(l->GetElemento(0)->GetFloat());
+        v.y = Pixeles(l->GetElemento(1)->GetFloat());
     }
     if (const NodoMsb* l = p.FindTag("TAM")) {
         if (l->GetNumElementos() != 2) return 1;
-        v.ancho = TruncaFloatMsb(l->GetElemento(0)->GetFloat());
-        v.alto = TruncaFloatMsb(l->GetElemento(1)->GetFloat());
+        v.ancho = Pixeles(l->GetElemento(0)->GetFloat());
+        v.alto = Pixeles(l->GetElemento(1)->GetFloat());
         v.conTamano = true;
     }
     return 0;

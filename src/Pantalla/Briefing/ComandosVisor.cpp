@@ -8,6 +8,7 @@
 #include "Pantalla/SupraInterfaz/Visor.h"
 #include "utils/TextoSinCaso.h"
 
+#include <algorithm>
 #include <cfloat>
 
 namespace {
@@ -136,7 +137,7 @@ int CBFormato::LeeTags(const NodoMsb& p) {
     if (layout != kLayoutLibre) return 0;
     const NodoMsb* l = p.FindTag("RECTVENTANA");
     if (!l || l->GetNumElementos() != 4) return 1;
-    for (int32_t i = 0; i < 4; i++) rect[i] = l->GetElemento(i)->GetInt();
+    for (int32_t i = 0; i < 4; i++) rect[i] = std::clamp(l->GetElemento(i)->GetInt(), -kMaxPixeles, kMaxPixeles);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "utils/NodoMsb.h"
 #include "utils/ParserMsb.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -116,8 +117,8 @@ PersonajeInterludio* EscenaInterludio::FindPersonaje(const char* nombre) const {
 int EscenaInterludio::Load(const char* nombre, const int32_t* posicion, int32_t rellena) {
     if (cargada) Stop();
     Vacia();
-    x = posicion ? posicion[0] : 0;
-    y = posicion ? posicion[1] : 0;
+    x = posicion ? std::clamp(posicion[0], -kMaxPixeles, kMaxPixeles) : 0;
+    y = posicion ? std::clamp(posicion[1], -kMaxPixeles, kMaxPixeles) : 0;
     rellenaFuera = rellena != 0;
     colorFuera = 0;
     if (!IsNombreRutaSeguro(nombre, kMaxNombreInterludio) || !g_ParserMsb) return 1;
@@ -142,8 +143,8 @@ int EscenaInterludio::LoadDocumento(const NodoMsb* raiz) {
         return 1;
     const NodoMsb* ventana = raiz->FindTag("VENTANA");
     if (!ventana) return 1;
-    ancho = ventana->GetIntTag("ANCHO", 0);
-    alto = ventana->GetIntTag("ALTO", 0);
+    ancho = std::clamp(ventana->GetIntTag("ANCHO", 0), -kMaxPixeles, kMaxPixeles);
+    alto = std::clamp(ventana->GetIntTag("ALTO", 0), -kMaxPixeles, kMaxPixeles);
     if (ancho == 0 || alto == 0) return 1;
     if (const NodoMsb* f = ventana->FindTag("BITMAP_FONDO")) {
         fondo = libreria->GetBitmap(TextoNodo(f).c_str());

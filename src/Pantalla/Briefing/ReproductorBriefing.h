@@ -19,6 +19,8 @@ class ReproductorBriefing;
 // The longest script name: the path is built in 256 bytes after "DATA\BRIEFING\".
 constexpr int32_t kMaxNombreBriefing = 241;
 constexpr int32_t kSinCara = 12;
+// Screen coordinates and sizes read from briefing data are kept within this.
+constexpr int32_t kMaxPixeles = 0x7FFF;
 
 // A four-character code from a text, first character in the highest byte; empty gives 0.
 int32_t CodigoCuatroLetras(const char* texto);
