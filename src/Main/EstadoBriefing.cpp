@@ -3,7 +3,7 @@
 
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Juego/Mision/Mision.h"
-#include "Juego/Mision/ReproductorBriefing.h"
+#include "Pantalla/Briefing/ReproductorBriefing.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Sonidos/GestorMusica.h"
@@ -32,6 +32,9 @@ int EstadoBriefing::Init() {
         if (g_SupraInterfaz) g_SupraInterfaz->dibujoActivo = on ? 1 : 0;
     };
     ReproductorBriefing::s_Invulnerable = [] { GestorAplicacion::invulnerable = true; };
+    ReproductorBriefing::s_DispositivoVideo = []() -> GEDispositivoVideo* {
+        return g_VentanaPrincipal ? &g_VentanaPrincipal->GetDispositivo() : nullptr;
+    };
     vuelta = ESTADO_MENU_PRINCIPAL;
     pausado = false;
     inicializado = true;

@@ -1,7 +1,7 @@
 // State 11: the network briefing.
 #include "Main/EstadoBriefingRed.h"
 
-#include "Juego/Mision/ReproductorBriefing.h"
+#include "Pantalla/Briefing/ReproductorBriefing.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"

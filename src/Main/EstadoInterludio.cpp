@@ -1,7 +1,7 @@
 // State 14: the interlude.
 #include "Main/EstadoInterludio.h"
 
-#include "Juego/Mision/EscenaInterludio.h"
+#include "Pantalla/Briefing/EscenaInterludio.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Main/GestorAplicacion.h"
 
@@ -17,10 +17,7 @@ int EstadoInterludio::Init() {
 }
 
 void EstadoInterludio::Libera() {
-    if (escena) {
-        escena->Stop();
-        escena->Libera();
-    }
+    if (escena) escena->Stop();
     escena.reset();
     inicializado = false;
 }
@@ -29,9 +26,7 @@ int EstadoInterludio::CargaInterludio(const char* n, int32_t a, int32_t b) {
     nombre = n ? n : "";
     const int32_t par[2] = {a, b};
     if (!escena) return 1;
-    int r = escena->Load(n, par, 0);
-    escena->cargada = r == 0;
-    return r;
+    return escena->Load(n, par, 0);
 }
 
 void EstadoInterludio::Update() {

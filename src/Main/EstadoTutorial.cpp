@@ -1,8 +1,8 @@
 // State 12: the tutorial.
 #include "Main/EstadoTutorial.h"
 
-#include "Juego/Mision/BriefingMision.h"
-#include "Juego/Mision/ReproductorBriefing.h"
+#include "Pantalla/Briefing/BriefingMision.h"
+#include "Pantalla/Briefing/ReproductorBriefing.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
@@ -18,6 +18,9 @@ int EstadoTutorial::Init() {
     Libera();
     script = std::make_unique<BriefingMision>();
     reproductor = std::make_unique<ReproductorBriefing>();
+    ReproductorBriefing::s_DispositivoVideo = []() -> GEDispositivoVideo* {
+        return g_VentanaPrincipal ? &g_VentanaPrincipal->GetDispositivo() : nullptr;
+    };
     juegoActivo = false;
     inicializado = true;
     return 0;
@@ -33,7 +36,7 @@ void EstadoTutorial::Libera() {
 int EstadoTutorial::CargaScript(const char* nombre) {
     nombreScript = nombre ? nombre : "";
     if (!script || !nombre || script->Load(nombre) != 0) return 1;
-    return reproductor ? reproductor->Load(script->GetScriptReproductor()) : 1;
+    return reproductor ? reproductor->Load(script->GetNombreBriefing()) : 1;
 }
 
 void EstadoTutorial::Activa() {
@@ -59,8 +62,13 @@ void EstadoTutorial::Desactiva() {
 
 void EstadoTutorial::Update() {
     if (!script || !reproductor) return;
+    // An in-mission briefing that could not be read leaves the tutorial for the game.
+    if (!script->cargado) {
+        if (g_GestorAplicacion) g_GestorAplicacion->PideEstado(ESTADO_JUEGO);
+        return;
+    }
     const bool antes = juegoActivo;
-    juegoActivo = script->juegoCorre;
+    juegoActivo = script->control;
     // The terminal and the cursor follow the phase once per switch, not every frame.
     if (juegoActivo != antes) {
         if (g_SupraInterfaz) g_SupraInterfaz->SetTerminalVisible(juegoActivo);

@@ -1,6 +1,7 @@
 // What the application answers the running mission.
 #include "Main/ServiciosMisionAplicacion.h"
 
+#include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/Mision.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -20,6 +21,14 @@ bool MuestraPunto(Visor* v, int32_t x, int32_t y) { return v && v->padre && v->I
 void ServiciosMisionAplicacion::EnviaEstado(int32_t codigo) { aplicacion_.EnviaEstado(codigo); }
 
 void ServiciosMisionAplicacion::NotificaEvento(const char* texto) { aplicacion_.NotificaEvento(texto); }
+
+void ServiciosMisionAplicacion::OnEventoAjustes(int32_t codigo) {
+    if (AjustesMision* a = g_SupraInterfaz ? g_SupraInterfaz->GetAjustes() : nullptr) a->OnEvento(codigo);
+}
+
+void ServiciosMisionAplicacion::PideBriefing(const char* fichero) { aplicacion_.PideMensaje(fichero, ESTADO_JUEGO); }
+
+bool ServiciosMisionAplicacion::IsEstadoMensaje() { return aplicacion_.IsEstadoMensaje(); }
 
 void ServiciosMisionAplicacion::PideEstadoFin(int32_t modo, const char* texto) { aplicacion_.PideEstado9(modo, texto); }
 

@@ -32,6 +32,9 @@ public:
     int32_t GetNumTrozosColeccion() override;
     void OlvidaSeleccionEscenario(int32_t escenario) override;
     void NotificaEvento(const char* texto) override;
+    void OnEventoAjustes(int32_t codigo) override;
+    void PideBriefing(const char* fichero) override;
+    bool IsEstadoMensaje() override;
 
     // The viewer under the pointer: none while the game screen keeps the pointer from its viewers;
     // else the dramatic viewer when shown and under it; else the first shown of the six under it.

@@ -3,11 +3,11 @@
 #include "EngineGrafico/EntornoVista.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "comun/EventosMision.h"
-#include "Juego/Mision/BriefingMision.h"
+#include "Pantalla/Briefing/BriefingMision.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
-#include "Juego/Mision/ReproductorBriefing.h"
+#include "Pantalla/Briefing/ReproductorBriefing.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
 #include "LibreriaGrafica/GEBitmap.h"
@@ -287,9 +287,17 @@ TEST_F(EstadosMision, TutorialCambiaElTerminalUnaVezPorFase) {
     g_SupraInterfaz = &supra;
     auto* t = Estado<EstadoTutorial>(ESTADO_TUTORIAL);
     BriefingMision& s = *t->GetScript();
+    // An in-mission briefing that waits for an event nobody sends; the test switches control.
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    DocumentoMsb* d = parser.ParseTexto("[ .ORDENES ( $ ESPERAR_EVENTO NUNC ) .BRIEFING X.MSB ]", nullptr);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(s.LoadDocumento(d->GetRaiz()), 0);
+    parser.FreeDocumento(d);
+    parser.Free();
     t->Activa();
     EXPECT_FALSE(supra.IsTerminalVisible());
-    s.juegoCorre = true;
+    s.control = true;
     t->Update();
     EXPECT_TRUE(supra.IsTerminalVisible());
     // Within a phase the state leaves the terminal as it is.
@@ -297,7 +305,7 @@ TEST_F(EstadosMision, TutorialCambiaElTerminalUnaVezPorFase) {
     t->Update();
     EXPECT_FALSE(supra.IsTerminalVisible());
     supra.SetTerminalVisible(true);
-    s.juegoCorre = false;
+    s.control = false;
     t->Update();
     EXPECT_FALSE(supra.IsTerminalVisible());
     supra.SetTerminalVisible(true);

@@ -151,15 +151,15 @@ TEST_F(Gestor, LaPeticionCorreAlEmpezarElSiguienteUpdate) {
     EXPECT_EQ(gestor.GetNumEstadoAnterior(), 3);
     EXPECT_EQ(gestor.GetPeticion(), nullptr);
 
-    // The request runs before the state's update of the same frame: the interlude stand-in, just
-    // entered, asks at once to go back to the game.
+    // The request runs before the state's update of the same frame: the interlude state is
+    // entered; a scene that cannot be read asks for nothing and stays until Escape.
     const int32_t par[2] = {4, 5};
     gestor.PideInterludio("ESCENA", par);
     gestor.Update();
     EXPECT_EQ(gestor.GetNumEstadoActual(), 14);
-    ASSERT_NE(gestor.GetPeticion(), nullptr);
+    EXPECT_EQ(gestor.GetPeticion(), nullptr);
     gestor.Update();
-    EXPECT_EQ(gestor.GetNumEstadoActual(), 1);
+    EXPECT_EQ(gestor.GetNumEstadoActual(), 14);
 }
 
 TEST_F(Gestor, PrecedenciaDePeticiones) {

@@ -1,5 +1,6 @@
 // Entity descriptions for the demo mission.
 #include "ConstructorDatos/EscritorBichos.h"
+#include "ConstructorDatos/EscritorBriefings.h"
 #include "ConstructorDatos/EscritorMacros.h"
 #include "ConstructorDatos/EscritorManual.h"
 
@@ -286,6 +287,9 @@ std::string TextoMisionDemo() {
            "  .FICHEROS [ .STR \"PUERTO.STR\" ]\n"
            "  .MANUAL_LIBRETA \"LIBRETA.TXT\"\n"
            "  .TUTORIAL \"\"\n"
+           "  " +
+           SeccionBriefingPuertoDemo() +
+           "\n"
            "  .MUSICA [ .MUSICA_POR_DEFECTO DEFECTO ]\n"
            "  " +
            SeccionColeccionarioDemo() +

@@ -48,6 +48,9 @@ struct ServiciosMision {
     virtual void NotificaEvento(const char*) {}
     // Open viewers whose camera follows the creature stop following it.
     virtual void DejaDeSeguir(const Bicho*) {}
+    // A briefing bound to a mission event is to be shown; whether a message state shows now.
+    virtual void PideBriefing(const char*) {}
+    virtual bool IsEstadoMensaje() { return false; }
 };
 
 // The services in force: never null.

@@ -1,26 +1,28 @@
-// The folder alias table (stand-in).
+// The speakers' voice folders.
 #include "Juego/Mision/TablaAliasNombres.h"
 
 #include "utils/TextoSinCaso.h"
 
-std::vector<std::pair<std::string, std::string>>& TablaAliasNombres::Entradas() {
-    static std::vector<std::pair<std::string, std::string>> entradas;
-    return entradas;
-}
+namespace {
+
+struct AliasNombre {
+    const char* clave;
+    const char* carpeta;
+};
+
+constexpr AliasNombre kAlias[] = {
+    {"RATERO", "ESA\\LADRON\\"},     {"COMANDO", "ESA\\COMANDO\\"},         {"ESPIA", "ESA\\ESPIA\\"},
+    {"RAVEVUR", "ESA\\RAVEVUR\\"},   {"FRANCOTIRADOR", "ESA\\FRANCO\\"},    {"ARTIFICIERO", "ESA\\ARTIFICIERO\\"},
+    {"LANCHERO", "ESA\\LANCHERO\\"}, {"CONDUCTOR", "ESA\\CONDUCTOR\\"},     {"GHURKA", "ESA\\GHURKA\\"},
+    {"LAMA", "ESA\\LAMA\\"},         {"NAUFRAGO", "ESA\\NAUFRAGO\\"},       {"PILOTO", "ESA\\PILOTO\\"},
+    {"SMITH", "ESA\\SMITH\\"},       {"TRIPULACION", "ESA\\TRIPULACION\\"},
+};
+
+} // namespace
 
 const char* TablaAliasNombres::Find(const char* clave) {
-    for (const auto& e : Entradas()) {
-        if (IgualTextoSinCaso(e.first.c_str(), clave)) return e.second.c_str();
-    }
+    if (!clave) return "";
+    for (const AliasNombre& a : kAlias)
+        if (IgualTextoSinCaso(a.clave, clave)) return a.carpeta;
     return "";
-}
-
-void TablaAliasNombres::Set(const char* clave, const char* carpeta) {
-    for (auto& e : Entradas()) {
-        if (IgualTextoSinCaso(e.first.c_str(), clave)) {
-            e.second = carpeta ? carpeta : "";
-            return;
-        }
-    }
-    Entradas().emplace_back(clave ? clave : "", carpeta ? carpeta : "");
 }

@@ -448,7 +448,7 @@ void SupraInterfaz::Update(int puedeTick) {
     if (gestorVisores) gestorVisores->Update();
     if (musica) musica->Update();
     if (tablaIconos) tablaIconos->Avanza();
-    if (ajustes) ajustes->LanzaInicial();
+    if (ajustes) ajustes->LanzaPendiente();
 }
 
 void SupraInterfaz::Draw(GEAreaDibujo& area) {
@@ -558,4 +558,4 @@ void SupraInterfaz::SetFlagVisores(bool v) {
     if (gestorVisores) gestorVisores->scrollBordes = v ? 1 : 0;
 }
 
-const char* SupraInterfaz::GetBriefing() const { return ajustes ? ajustes->GetTextoBriefing() : nullptr; }
+const char* SupraInterfaz::GetBriefing() const { return ajustes ? ajustes->GetInicial() : nullptr; }

@@ -115,6 +115,7 @@ public:
     int32_t GetVueltaPrograma() const { return vueltas; }
     const char* GetTextoApertura() const { return nullptr; }
     const char* GetBriefing() const;
+    AjustesMision* GetAjustes() const { return ajustes.get(); }
     const char* GetTutorial() const { return tutorial.empty() ? nullptr : tutorial.c_str(); }
     int32_t GetFrameRate() const { return frameRate; }
     GestorVentanas* GetGestorVentanas() { return gestorVentanas.get(); }

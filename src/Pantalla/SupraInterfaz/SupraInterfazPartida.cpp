@@ -2,6 +2,7 @@
 // the interface, the viewers with the drama manager, the music and the 3D sequences, written to a
 // temporary file that replaces the target only when every part was made.
 #include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Juego/Mision/AjustesMision.h"
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Juego/Mision/GrabacionSencilla.h"
@@ -89,36 +90,6 @@ void SerializaCamara(int grabar, RegistroCamara& c, StreamGrabacion* s) {
     s->SerializaFloat(grabar, c.angulo);
 }
 
-// The mission settings record as the stand-in settings have it: initialised and loaded, no texts,
-// no events.
-int SerializaAjustesMision(int grabar, StreamGrabacion* s) {
-    uint8_t ini = 1, cargado = 1, empezado = 0;
-    std::string inicial, preview, pendiente;
-    int32_t eventos = 0;
-    uint32_t tabla = 0;
-    s->SerializaUint8(grabar, ini);
-    s->SerializaUint8(grabar, cargado);
-    SerializaTexto(grabar, inicial, s);
-    SerializaTexto(grabar, preview, s);
-    s->SerializaInt32(grabar, eventos);
-    s->SerializaUint32(grabar, tabla);
-    if (!grabar && !s->HayError() && (eventos < 0 || eventos > s->GetRestante() / 9)) {
-        s->MarcaError("mission settings: event count out of range");
-        return 1;
-    }
-    for (int32_t i = 0; tabla && i < eventos && !s->HayError(); ++i) {
-        char codigo[4] = {};
-        std::string bri;
-        uint8_t jugado = 0;
-        s->Serializa(grabar, codigo, 4);
-        SerializaTexto(grabar, bri, s);
-        s->SerializaUint8(grabar, jugado);
-    }
-    SerializaTexto(grabar, pendiente, s);
-    s->SerializaUint8(grabar, empezado);
-    return s->HayError() ? 1 : 0;
-}
-
 // The world part: its initialised flag, then the world's own saved game. A load runs over the world
 // the mission file has just made.
 int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
@@ -183,7 +154,12 @@ int SupraInterfaz::SerializaCabecera(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, invulnerable);
     uint32_t hayAjustes = 1;
     s->SerializaUint32(grabar, hayAjustes);
-    if (hayAjustes && SerializaAjustesMision(grabar, s) != 0) return 1;
+    if (hayAjustes) {
+        // A screen without settings saves and reads an empty record.
+        AjustesMision vacios;
+        vacios.Reset();
+        if ((ajustes ? *ajustes : vacios).Serializa(grabar, s) != 0) return 1;
+    }
     if (s->HayError()) return 1;
     if (!grabar) {
         if (!IsNombreMisionValido(directorioMision) || !IsNombreMisionValido(nombreMision) ||

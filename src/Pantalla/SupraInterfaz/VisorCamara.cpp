@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kUnGrado = 11930464u;
+constexpr uint32_t kUnGradoVisor = 11930464u;
 
 } // namespace
 
@@ -356,7 +356,7 @@ void Visor::SetAngulos(uint32_t g, uint32_t i) { CambiaAngulos(g, i, false); }
 
 void Visor::InclinaMas() {
     if (!vista) return;
-    const uint32_t t = vista->inclinacion + kUnGrado;
+    const uint32_t t = vista->inclinacion + kUnGradoVisor;
     const float r = BinarioAGrados(t) * 3.14159265f / 180.0f;
     if (IsEscenario2d() && !(std::sin(r) > 0.0f && std::cos(r) >= 0.0f)) return;
     CambiaAngulos(vista->giro, t, false);
@@ -364,7 +364,7 @@ void Visor::InclinaMas() {
 
 void Visor::InclinaMenos() {
     if (!vista) return;
-    const uint32_t t = vista->inclinacion - kUnGrado;
+    const uint32_t t = vista->inclinacion - kUnGradoVisor;
     const float r = BinarioAGrados(t) * 3.14159265f / 180.0f;
     if (IsEscenario2d() && !(std::sin(r) > 0.0f && std::cos(r) >= 0.0f)) return;
     CambiaAngulos(vista->giro, t, false);

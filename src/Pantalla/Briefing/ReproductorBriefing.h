@@ -7,13 +7,20 @@
 #include <string>
 #include <vector>
 
+class AnimadorCara;
+class CBVoz;
 class GEAreaDibujo;
+class GEDispositivoVideo;
+class GestorVisores;
+class GEVideoStream;
 class NodoMsb;
 class ReproductorBriefing;
 
 // The longest script name: the path is built in 256 bytes after "DATA\BRIEFING\".
 constexpr int32_t kMaxNombreBriefing = 241;
 constexpr int32_t kSinCara = 12;
+// Screen coordinates and sizes read from briefing data are kept within this.
+constexpr int32_t kMaxPixeles = 0x7FFF;
 
 // A four-character code from a text, first character in the highest byte; empty gives 0.
 int32_t CodigoCuatroLetras(const char* texto);
@@ -77,9 +84,11 @@ public:
     // Whether a network game is on, its ready request (both set by the network game).
     static inline bool (*s_EnRed)() = nullptr;
     static inline void (*s_PideListo)() = nullptr;
+    // The video device the videos open on (set by the application; null: none).
+    static inline GEDispositivoVideo* (*s_DispositivoVideo)() = nullptr;
 
-    ReproductorBriefing() = default;
-    ~ReproductorBriefing() { Clear(); }
+    ReproductorBriefing();
+    ~ReproductorBriefing();
     ReproductorBriefing(const ReproductorBriefing&) = delete;
     ReproductorBriefing& operator=(const ReproductorBriefing&) = delete;
 
@@ -109,6 +118,11 @@ public:
     void SetCara(int32_t cara, int32_t habla, int32_t espera, int32_t ticksEspera);
     void QuitaCara();
     float GetVolumenGuardado() const;
+    // Keeps a preloaded video that opened (the one held before is closed).
+    void SetVideoPrecargado(std::unique_ptr<GEVideoStream> video);
+    // The viewers the commands act on: the set ones, else the game screen's.
+    GestorVisores* GetGestorVisores() const;
+    AnimadorCara* GetAnimadorCara() const { return animadorCara.get(); }
 
     int32_t GetNumComandos() const { return int32_t(comandos.size()); }
     ComandoBriefing* GetComando(int32_t i) const { return comandos[size_t(i)].get(); }
@@ -125,6 +139,9 @@ public:
     bool pideFin = false;  // every player voted to skip
     int32_t cara = kSinCara, secuenciaHabla = -1, ticksCara = 0;
     float volumenGuardado = -1.0f;
+    CBVoz* musica = nullptr; // the STARTWAVEM command playing the briefing music
+    std::unique_ptr<GEVideoStream> videoPrecargado;
+    GestorVisores* gestorVisores = nullptr;
 
 private:
     ComandoBriefing* CreaComando(const NodoMsb& linea);
@@ -142,4 +159,5 @@ private:
     int32_t indice = -1;
     int32_t salto = -1;
     ComandoBriefing* actual = nullptr;
+    std::unique_ptr<AnimadorCara> animadorCara;
 };

@@ -1,7 +1,13 @@
 // The briefing player and its flow, wait and game-control commands.
-#include "Juego/Mision/ReproductorBriefing.h"
+#include "Pantalla/Briefing/ReproductorBriefing.h"
 
-#include "Juego/Mision/ComandosBriefing.h"
+#include "EngineGrafico/GEVideoStream.h"
+#include "Pantalla/Briefing/ComandosBriefing.h"
+#include "Pantalla/Briefing/ComandosSonido.h"
+#include "Pantalla/Briefing/ComandosVisor.h"
+#include "Pantalla/Briefing/EscenaInterludio.h"
+#include "Pantalla/Caras/AnimadorCara.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
@@ -230,8 +236,21 @@ void CBQuitaCara::Comienza() { reproductor->QuitaCara(); }
 namespace {
 
 enum class Clase {
-    Base, // stand-in for the viewer, camera, sound, picture, video and interlude commands
-    EnCurso,
+    Posicion,
+    Escenario,
+    Camara,
+    Zoom,
+    Formato,
+    Viaje,
+    Giro,
+    Sigue,
+    Voz,
+    FundidoMusica,
+    Imagen,
+    Fundido,
+    Video,
+    PrecargaVideo,
+    Interludio,
     Espera,
     ParaCanal,
     Salto,
@@ -258,24 +277,24 @@ struct PalabraBriefing {
 
 // clang-format off
 constexpr PalabraBriefing kPalabras[] = {
-    {"SETPOS", Clase::Base, 0, false}, {"SETESCENARIO", Clase::Base, 0, false},
-    {"SETCAMARA", Clase::Base, 0, false}, {"SETZOOM", Clase::Base, 0, false},
+    {"SETPOS", Clase::Posicion, 0, false}, {"SETESCENARIO", Clase::Escenario, 0, false},
+    {"SETCAMARA", Clase::Camara, 0, false}, {"SETZOOM", Clase::Zoom, 0, false},
     {"RUNJUEGO_ON", Clase::RunJuego, 1, false}, {"RUNJUEGO_OFF", Clase::RunJuego, 0, false},
     {"DRAWJUEGO_ON", Clase::DrawJuego, 1, false}, {"DRAWJUEGO_OFF", Clase::DrawJuego, 0, false},
     {"SOUND_OFF", Clase::SonidoOff, 0, false},
     {"SETVOLUMEN_CERO", Clase::VolumenCero, 0, false}, {"RESTOREVOLUMEN", Clase::RestauraVolumen, 0, false},
     {"SETINVULNERABLE_ON", Clase::Invulnerable, 1, false},
-    {"STARTGOTO", Clase::EnCurso, 8, false}, {"STARTGOTO1", Clase::EnCurso, 9, false},
-    {"STARTGOTO2", Clase::EnCurso, 10, false}, {"STARTGOTO3", Clase::EnCurso, 11, false},
-    {"STARTGOTO4", Clase::EnCurso, 12, false}, {"STARTGOTO5", Clase::EnCurso, 13, false},
-    {"STARTGOTO6", Clase::EnCurso, 14, false},
-    {"STARTGIRACAMARA", Clase::EnCurso, 19, false}, {"STARTSIGUEBICHO", Clase::EnCurso, 17, false},
-    {"STARTWAVE", Clase::EnCurso, 2, false}, {"STARTWAVE1", Clase::EnCurso, 3, false},
-    {"STARTWAVE2", Clase::EnCurso, 4, false}, {"STARTWAVE3", Clase::EnCurso, 5, false},
-    {"STARTWAVEM", Clase::EnCurso, 6, false}, {"STARTWAVEMFADEOUT", Clase::EnCurso, 7, false},
-    {"STARTBMP", Clase::EnCurso, 20, false}, {"STARTFADE", Clase::EnCurso, 21, false},
-    {"STARTVIDEO", Clase::EnCurso, 15, false}, {"PRECARGAR_VIDEO", Clase::Base, 0, true},
-    {"STARTINTERLUDIO", Clase::EnCurso, 22, true},
+    {"STARTGOTO", Clase::Viaje, 8, false}, {"STARTGOTO1", Clase::Viaje, 9, false},
+    {"STARTGOTO2", Clase::Viaje, 10, false}, {"STARTGOTO3", Clase::Viaje, 11, false},
+    {"STARTGOTO4", Clase::Viaje, 12, false}, {"STARTGOTO5", Clase::Viaje, 13, false},
+    {"STARTGOTO6", Clase::Viaje, 14, false},
+    {"STARTGIRACAMARA", Clase::Giro, 19, false}, {"STARTSIGUEBICHO", Clase::Sigue, 17, false},
+    {"STARTWAVE", Clase::Voz, 2, false}, {"STARTWAVE1", Clase::Voz, 3, false},
+    {"STARTWAVE2", Clase::Voz, 4, false}, {"STARTWAVE3", Clase::Voz, 5, false},
+    {"STARTWAVEM", Clase::Voz, 6, false}, {"STARTWAVEMFADEOUT", Clase::FundidoMusica, 7, false},
+    {"STARTBMP", Clase::Imagen, 20, false}, {"STARTFADE", Clase::Fundido, 21, false},
+    {"STARTVIDEO", Clase::Video, 15, false}, {"PRECARGAR_VIDEO", Clase::PrecargaVideo, 0, true},
+    {"STARTINTERLUDIO", Clase::Interludio, 22, true},
     {"WAIT", Clase::Espera, 1, false}, {"WAITWAVE", Clase::Espera, 2, false},
     {"WAITWAVE1", Clase::Espera, 3, false}, {"WAITWAVE2", Clase::Espera, 4, false},
     {"WAITWAVE3", Clase::Espera, 5, false}, {"WAITWAVEMFADEOUT", Clase::Espera, 7, false},
@@ -287,11 +306,11 @@ constexpr PalabraBriefing kPalabras[] = {
     {"WAITINTERLUDIO", Clase::Espera, 22, true},
     {"STOPBMP", Clase::ParaCanal, 20, false}, {"STOPFADE", Clase::ParaCanal, 21, false},
     {"STOPWAVEM", Clase::ParaCanal, 6, false},
-    {"SETFORMATOESCRITORIO_UNO_0", Clase::Base, 0, false}, {"SETFORMATOESCRITORIO_DOS_0", Clase::Base, 1, false},
-    {"SETFORMATOESCRITORIO_DOS_1", Clase::Base, 2, false}, {"SETFORMATOESCRITORIO_TRES_0", Clase::Base, 3, false},
-    {"SETFORMATOESCRITORIO_TRES_1", Clase::Base, 4, false}, {"SETFORMATOESCRITORIO_CUATRO_0", Clase::Base, 6, false},
-    {"SETFORMATOESCRITORIO_CUATRO_1", Clase::Base, 7, false}, {"SETFORMATOESCRITORIO_CINCO_0", Clase::Base, 8, false},
-    {"SETFORMATOESCRITORIO_SEIS_0", Clase::Base, 9, false}, {"SETFORMATOESCRITORIO_LIBRE", Clase::Base, 10, true},
+    {"SETFORMATOESCRITORIO_UNO_0", Clase::Formato, 0, false}, {"SETFORMATOESCRITORIO_DOS_0", Clase::Formato, 1, false},
+    {"SETFORMATOESCRITORIO_DOS_1", Clase::Formato, 2, false}, {"SETFORMATOESCRITORIO_TRES_0", Clase::Formato, 3, false},
+    {"SETFORMATOESCRITORIO_TRES_1", Clase::Formato, 4, false}, {"SETFORMATOESCRITORIO_CUATRO_0", Clase::Formato, 6, false},
+    {"SETFORMATOESCRITORIO_CUATRO_1", Clase::Formato, 7, false}, {"SETFORMATOESCRITORIO_CINCO_0", Clase::Formato, 8, false},
+    {"SETFORMATOESCRITORIO_SEIS_0", Clase::Formato, 9, false}, {"SETFORMATOESCRITORIO_LIBRE", Clase::Formato, 10, true},
     {"WAITMENSAJETEXTO", Clase::EsperaMensaje, 0, true}, {"WAITEVENTO", Clase::EsperaEvento, 0, true},
     {"LANZAEVENTOINTENDENCIA", Clase::LanzaEvento, 0, true},
     {"IF_GOTO", Clase::SaltoCondicional, 0, true}, {"GOTO", Clase::Salto, 0, true},
@@ -300,18 +319,23 @@ constexpr PalabraBriefing kPalabras[] = {
 // clang-format on
 static_assert(sizeof kPalabras / sizeof kPalabras[0] == 69);
 
-// Stand-in for the running commands built later (camera travel, voice, music, picture, fade,
-// video, interlude): it holds its channel and ends at its first step.
-class ComandoEnCursoPendiente : public ComandoEnCurso {
-public:
-    using ComandoEnCurso::ComandoEnCurso;
-    void Actualiza() override { terminando = true; }
-};
-
 std::unique_ptr<ComandoBriefing> Crea(const PalabraBriefing& p) {
     switch (p.clase) {
-        case Clase::Base: return std::make_unique<ComandoBriefing>();
-        case Clase::EnCurso: return std::make_unique<ComandoEnCursoPendiente>(p.valor);
+        case Clase::Posicion: return std::make_unique<CBPosicion>();
+        case Clase::Escenario: return std::make_unique<CBEscenario>();
+        case Clase::Camara: return std::make_unique<CBCamara>();
+        case Clase::Zoom: return std::make_unique<CBZoom>();
+        case Clase::Formato: return std::make_unique<CBFormato>(p.valor);
+        case Clase::Viaje: return std::make_unique<CBViaje>(p.valor, p.valor - 8);
+        case Clase::Giro: return std::make_unique<CBGiro>();
+        case Clase::Sigue: return std::make_unique<CBSigue>();
+        case Clase::Voz: return std::make_unique<CBVoz>(p.valor);
+        case Clase::FundidoMusica: return std::make_unique<CBFundidoMusica>();
+        case Clase::Imagen: return std::make_unique<CBImagen>();
+        case Clase::Fundido: return std::make_unique<CBFundido>();
+        case Clase::Video: return std::make_unique<CBVideo>();
+        case Clase::PrecargaVideo: return std::make_unique<CBPrecargaVideo>();
+        case Clase::Interludio: return std::make_unique<CBInterludio>();
         case Clase::Espera: return std::make_unique<CBEspera>(p.valor);
         case Clase::ParaCanal: return std::make_unique<CBParaCanal>(p.valor);
         case Clase::Salto: return std::make_unique<CBSalto>();
@@ -353,6 +377,9 @@ ComandoBriefing* ReproductorBriefing::CreaComando(const NodoMsb& linea) {
 
 // ---- player ----
 
+ReproductorBriefing::ReproductorBriefing() = default;
+ReproductorBriefing::~ReproductorBriefing() { Clear(); }
+
 int ReproductorBriefing::Load(const char* nombre) {
     if (corriendo) {
         Libera();
@@ -387,7 +414,17 @@ int ReproductorBriefing::LoadDocumento(const NodoMsb* raiz, const char* origen) 
     ticksCara = 0;
     continua = false;
     volumenGuardado = -1.0f;
-    if (!raiz) return 1;
+    musica = nullptr;
+    videoPrecargado.reset();
+    animadorCara = std::make_unique<AnimadorCara>();
+    if (AnimadorCara::IsCaras3D())
+        animadorCara->Init(100, 100);
+    else
+        animadorCara->Init(70, 15);
+    if (!raiz) {
+        Libera();
+        return 1;
+    }
     if (const NodoMsb* ev = raiz->FindTag("EVENTO_AL_FINALIZAR")) {
         char b[256];
         ev->CopyCadena(b, sizeof b);
@@ -439,6 +476,8 @@ void ReproductorBriefing::Libera() {
     etiquetas.clear();
     indice = salto = -1;
     QuitaCara();
+    musica = nullptr;
+    animadorCara.reset();
 }
 
 void ReproductorBriefing::QuitaEnCurso(size_t i) {
@@ -473,7 +512,7 @@ bool ReproductorBriefing::SiguienteComando() {
 }
 
 bool ReproductorBriefing::Update() {
-    if (cara != kSinCara && ticksCara > 0 && --ticksCara == 0) QuitaCara();
+    if (animadorCara && cara != kSinCara && ticksCara > 0 && --ticksCara == 0) QuitaCara();
     if (!corriendo) return true;
     if (!actual && !SiguienteComando()) return true;
     for (;;) {
@@ -506,6 +545,7 @@ void ReproductorBriefing::ActualizaEnCurso() {
 void ReproductorBriefing::Draw(GEAreaDibujo& area) {
     for (ComandoEnCurso* c : enCurso) c->DrawEnCurso(area);
     if (actual && actual->cargado) actual->Draw(area);
+    if (animadorCara) animadorCara->Draw(area);
 }
 
 bool ReproductorBriefing::Escape() {
@@ -582,17 +622,34 @@ void ReproductorBriefing::SetSaltoEscape(int32_t i) {
     if (i == -1 || (i >= 0 && i < GetNumComandos())) saltoEscape = i;
 }
 
-void ReproductorBriefing::SetCara(int32_t c, int32_t habla, int32_t, int32_t ticksEspera) {
+void ReproductorBriefing::SetCara(int32_t c, int32_t habla, int32_t espera, int32_t ticksEspera) {
     if (c == kSinCara || habla == -1) {
         QuitaCara();
         return;
+    }
+    if (animadorCara) {
+        animadorCara->Play(c, habla, true, true);
+        if (espera != -1) animadorCara->Play(c, espera, true, false);
     }
     cara = c;
     secuenciaHabla = habla;
     ticksCara = ticksEspera;
 }
 
-void ReproductorBriefing::QuitaCara() { cara = kSinCara; }
+void ReproductorBriefing::QuitaCara() {
+    if (animadorCara) animadorCara->Stop();
+    cara = kSinCara;
+}
+
+void ReproductorBriefing::SetVideoPrecargado(std::unique_ptr<GEVideoStream> video) {
+    videoPrecargado.reset();
+    if (video && video->IsAbierto()) videoPrecargado = std::move(video);
+}
+
+GestorVisores* ReproductorBriefing::GetGestorVisores() const {
+    if (gestorVisores) return gestorVisores;
+    return g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+}
 
 float ReproductorBriefing::GetVolumenGuardado() const {
     if (volumenGuardado >= 0.0f) return volumenGuardado;

@@ -2,7 +2,7 @@
 // the sound around a briefing.
 #pragma once
 
-#include "Juego/Mision/ReproductorBriefing.h"
+#include "Pantalla/Briefing/ReproductorBriefing.h"
 
 #include <string>
 

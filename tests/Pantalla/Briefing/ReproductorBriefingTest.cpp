@@ -1,4 +1,4 @@
-#include "Juego/Mision/ReproductorBriefing.h"
+#include "Pantalla/Briefing/ReproductorBriefing.h"
 
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
