@@ -4,6 +4,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mision/LimitesInventario.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -54,6 +55,11 @@ void ComporObjeto::PostInit() {
         int32_t& balas = datos.palabras[ficha_.palabraBalas];
         balas = AplicaReglaBalas(balas, ficha_.tipo);
     }
+}
+
+bool ComporObjeto::GetTextoInfo(char* texto, int32_t tamano) {
+    if (ficha_.palabraUnidades < 0 || ficha_.palabraBalas >= 0) return false;
+    return TextoPila(texto, tamano, datos.palabras[ficha_.palabraUnidades], GetMaxFusionables(ficha_.tipo));
 }
 
 int ComporObjeto::Serializa(int grabar, StreamGrabacion* s) {

@@ -54,6 +54,9 @@ public:
     void QuitaBicho() override;
     // The stack rule on the count and the bullet rule on the bullets.
     void PostInit() override;
+    // A stack without bullets reads "\t999count/limit"; false for any other item or a text that
+    // does not fit.
+    bool GetTextoInfo(char* texto, int32_t tamano) override;
     // The frame's block, then the data words when active; a load types the owner again.
     int Serializa(int grabar, StreamGrabacion* s) override;
 

@@ -210,3 +210,35 @@ TEST_F(FrameObjetos, BloqueGuardadoDelObjeto) {
     EXPECT_EQ(d.Serializa(0, r3.get()), 1);
     EXPECT_FALSE(d.IsActivo());
 }
+
+TEST_F(FrameObjetos, TextoDeLaPila) {
+    struct Caso {
+        const char* clase;
+        std::vector<int32_t> palabras;
+        const char* texto; // null: none
+    };
+    const Caso casos[] = {
+        {"ComporGranada", {3}, "\t9993/4"},
+        {"ComporTabaco", {20, 2}, "\t9992/3"},
+        {"ComporMina", {0, 0, 1}, "\t9991/2"},
+        // Firearms write their own texts; magazines and uniforms have no stack.
+        {"ComporPistola", {1, 8}, nullptr},
+        {"ComporCargador", {8, 1, 1}, nullptr},
+        {"ComporTraje", {4}, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clase);
+        PtrCompor a(RegistroCompor::Create(c.clase));
+        auto* o = dynamic_cast<ComporObjeto*>(a.get());
+        ASSERT_NE(o, nullptr);
+        for (size_t i = 0; i < c.palabras.size(); i++) o->datos.palabras[i] = c.palabras[i];
+        char texto[32] = "x";
+        EXPECT_EQ(o->GetTextoInfo(texto, sizeof texto), c.texto != nullptr);
+        if (c.texto) {
+            EXPECT_STREQ(texto, c.texto);
+            // A buffer too small gives no text.
+            char corto[4];
+            EXPECT_FALSE(o->GetTextoInfo(corto, sizeof corto));
+        }
+    }
+}
