@@ -86,9 +86,9 @@ int ObjetoGrafico::Serializa(int g, StreamGrabacion* s) {
     if (s->HayError() || destello != 0) return 1;
     if (!g) {
         if (creado && !nombre[0]) return 1;
-        // Without points the cylinder of the saved radius and height.
-        esPoligono = numPuntos > 0 ? 1 : 0;
-        esCilindro = numPuntos > 0 ? 0 : 1;
+        // Points make the polygon; without them the saved cylinder (if any) stands.
+        if (numPuntos > 0) esPoligono = 1, esCilindro = 0;
+        else esPoligono = 0;
     }
     return 0;
 }

@@ -148,6 +148,9 @@ TEST(ObjetoGraficoGuardado, BloqueEnSuSitio) {
 TEST(ObjetoGraficoGuardado, SinPuntosVuelveUnCilindroYLosPuntosSeCompruebanContraLaPartida) {
     ObjetoGrafico o;
     ASSERT_EQ(o.Crea(-1, "HOJA.ABI", ObjetoGrafico::SIN_SOMBRA), 0);
+    const float xy[6] = {0, 0, 10, 0, 0, 10};
+    ASSERT_EQ(o.SetPoligono(3, xy, 50), 0);
+    o.SetCilindro(8, 70);
     auto b = GrabaGrafico(o);
     auto r = Lector(b);
     ObjetoGrafico l;
@@ -155,6 +158,8 @@ TEST(ObjetoGraficoGuardado, SinPuntosVuelveUnCilindroYLosPuntosSeCompruebanContr
     ASSERT_EQ(l.Serializa(0, r.get()), 0);
     EXPECT_EQ(l.esCilindro, 1);
     EXPECT_EQ(l.esPoligono, 0);
+    EXPECT_EQ(l.radio, 8);
+    EXPECT_EQ(l.altura, 70);
 
     struct Caso {
         const char* que;
