@@ -87,8 +87,10 @@ int ObjetoGrafico::Serializa(int g, StreamGrabacion* s) {
     if (!g) {
         if (creado && !nombre[0]) return 1;
         // Points make the polygon; without them the saved cylinder (if any) stands.
-        if (numPuntos > 0) esPoligono = 1, esCilindro = 0;
-        else esPoligono = 0;
+        if (numPuntos > 0)
+            esPoligono = 1, esCilindro = 0;
+        else
+            esPoligono = 0;
     }
     return 0;
 }
