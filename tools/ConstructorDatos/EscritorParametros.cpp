@@ -70,6 +70,10 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"TIEMPO_CADAVER", "INT", "750"},
             {"TICKS_ESPERA_VISTA_MODO_FACIL", "INT", "20"},
             {"MAXMUNICIONPISTOLA", "INT", "48"},
+            // Stack limits of the demo's countable items.
+            {"MAXTABACOSFUSIONABLES", "INT", "5"},
+            {"MAXGRANADASFUSIONABLES", "INT", "5"},
+            {"MAXMINASFUSIONABLES", "INT", "3"},
             {"RADIO_DETECTOR_MINAS", "FLOAT", "150.0"},
             // The grenade's reach by difficulty.
             {"RADIO_GRANADA_MODO_FACIL", "FLOAT", "60.0"},

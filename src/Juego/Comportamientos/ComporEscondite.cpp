@@ -52,7 +52,8 @@ int ComporEscondite::Init(NodoMsb* p) {
 }
 
 int ComporEscondite::SetBicho(Bicho* dueno) {
-    Compor::SetBicho(dueno);
+    // A refused attach leaves the entity as it was.
+    if (int r = Compor::SetBicho(dueno)) return r;
     if (!dueno) return 0;
     dueno->tipo = kTipo;
     dueno->datosTipo = &datos;

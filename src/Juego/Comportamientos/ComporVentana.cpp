@@ -226,7 +226,8 @@ int ComporVentana::Init(NodoMsb* p) {
 }
 
 int ComporVentana::SetBicho(Bicho* dueno) {
-    Compor::SetBicho(dueno);
+    // A refused attach leaves the entity as it was.
+    if (int r = Compor::SetBicho(dueno)) return r;
     if (!dueno) return 0;
     if (g_Mundo)
         if (Escenario* e = g_Mundo->GetEscenario(dueno->escenario)) e->AddVentana(dueno);

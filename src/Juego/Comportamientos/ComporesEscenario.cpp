@@ -58,12 +58,18 @@ int ComporGrabado::Init(NodoMsb* parametros) {
 
 int ComporGrabado::SetBicho(Bicho* dueno) {
     if (int r = Compor::SetBicho(dueno)) return r;
-    if (dueno && EsObjeto()) dueno->tipo = GetTipoDueno(), dueno->datosTipo = GetDatosTipo();
+    if (dueno && EsObjeto()) {
+        dueno->tipo = GetTipoDueno(), dueno->datosTipo = GetDatosTipo();
+        dueno->flagsC |= GetCategoria();
+    }
     return 0;
 }
 
 void ComporGrabado::QuitaBicho() {
-    if (bicho && EsObjeto() && bicho->datosTipo == GetDatosTipo()) bicho->datosTipo = nullptr;
+    if (bicho && EsObjeto()) {
+        if (bicho->datosTipo == GetDatosTipo()) bicho->datosTipo = nullptr;
+        bicho->flagsC &= ~(GetCategoria() & ~0x10u);
+    }
     Compor::QuitaBicho();
 }
 

@@ -43,6 +43,9 @@ protected:
     virtual bool TipoAlGrabar() const { return false; }
     virtual DatosEspecificos* GetDatosTipo() { return nullptr; }
     virtual bool EsObjeto() const { return false; }
+    // The item-category bits of the owner's flagsC that an item sets on joining and clears on
+    // leaving it.
+    virtual uint32_t GetCategoria() const { return 0; }
 };
 
 // The record a ladder behaviour keeps of its two ends.
@@ -157,6 +160,7 @@ protected:
     bool TipoAlGrabar() const override { return true; }
     DatosEspecificos* GetDatosTipo() override { return &datosBotiquin; }
     bool EsObjeto() const override { return true; }
+    uint32_t GetCategoria() const override { return 0x100; }
 };
 
 class ComporLanzallamas : public ComporGrabado {
@@ -189,6 +193,8 @@ protected:
     uint32_t GetTipoDueno() const override { return 36; }
     DatosEspecificos* GetDatosTipo() override { return &datosBazooka; }
     bool EsObjeto() const override { return true; }
+    // A weapon and a bazooka; leaving clears only the bazooka bit.
+    uint32_t GetCategoria() const override { return 0x2010; }
 };
 
 class ComporPoste : public ComporGrabado {

@@ -1,7 +1,10 @@
 // Item behaviour stand-ins.
 #include "Juego/Comportamientos/ComporesObjeto.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mision/LimitesInventario.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -23,19 +26,50 @@ int ComporObjeto::Init(NodoMsb* parametros) {
     return 0;
 }
 
+void ComporObjeto::Marca(Bicho* dueno) {
+    dueno->tipo = ficha_.tipo;
+    dueno->datosTipo = &datos;
+    dueno->flagsC |= ficha_.categoria;
+}
+
 int ComporObjeto::SetBicho(Bicho* dueno) {
     if (int r = Compor::SetBicho(dueno)) return r;
-    if (dueno) dueno->tipo = tipo_, dueno->datosTipo = &datos;
+    if (dueno) Marca(dueno);
     return 0;
 }
 
 void ComporObjeto::QuitaBicho() {
-    if (bicho && bicho->datosTipo == &datos) bicho->datosTipo = nullptr;
+    if (bicho) {
+        if (bicho->datosTipo == &datos) bicho->datosTipo = nullptr;
+        bicho->flagsC &= ~ficha_.categoria;
+    }
     Compor::QuitaBicho();
 }
 
+void ComporObjeto::PostInit() {
+    if (ficha_.palabraUnidades >= 0) {
+        int32_t& unidades = datos.palabras[ficha_.palabraUnidades];
+        unidades = AplicaReglaPila(unidades, ficha_.tipo);
+    }
+    if (ficha_.palabraBalas >= 0) {
+        int32_t& balas = datos.palabras[ficha_.palabraBalas];
+        balas = AplicaReglaBalas(balas, ficha_.tipo);
+    }
+}
+
+bool ComporObjeto::GetTextoInfo(char* texto, int32_t tamano) {
+    if (ficha_.palabraUnidades < 0 || ficha_.palabraBalas >= 0) return false;
+    return TextoPila(texto, tamano, datos.palabras[ficha_.palabraUnidades], GetMaxFusionables(ficha_.tipo));
+}
+
 int ComporObjeto::Serializa(int grabar, StreamGrabacion* s) {
-    if (Compor::Serializa(grabar, s)) return 1;
+    int r = 1;
+    if (!AbreBloque(grabar, s, r, [this] { datos = DatosEspecificos(); })) return r;
     for (int32_t& w : datos.palabras) s->SerializaInt32(grabar, w);
-    return s->HayError() ? 1 : 0;
+    if (s->HayError()) {
+        Compor::Libera();
+        return 1;
+    }
+    if (!grabar && bicho) Marca(bicho);
+    return 0;
 }

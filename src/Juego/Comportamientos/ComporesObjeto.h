@@ -1,5 +1,6 @@
-// Stand-ins for the item behaviours: each gives its entity the item's type code and a data record
-// whose words come from the list "DATOS" of its parameters, and saves the words with its block.
+// Stand-ins for the item behaviours: each gives its entity the item's type code, its category
+// bits and a data record whose words come from the list "DATOS" of its parameters, keeps a
+// countable item's count within its stack limit once active, and saves the words with its block.
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
@@ -9,39 +10,88 @@
 // The item's data words from the list "DATOS" of the behaviour's parameters.
 void LeeDatosObjeto(const NodoMsb* parametros, DatosEspecificos& datos);
 
+// Item-category bits of the entity's flagsC.
+enum BitsCategoriaObjeto : uint32_t {
+    CATEG_SENUELO = 0x2,
+    CATEG_BOMBA = 0x4,
+    CATEG_ARMA = 0x10,
+    CATEG_MUNICION = 0x20,
+    CATEG_BOTELLA = 0x40,
+    CATEG_TABACO = 0x80,
+    CATEG_BOTIQUIN = 0x100,
+    CATEG_TENAZAS = 0x200,
+    CATEG_SOPLETE = 0x400,
+    CATEG_LANZALLAMAS = 0x800,
+    CATEG_MINA_RECOGIBLE = 0x1000,
+    CATEG_BAZOOKA = 0x2000,
+    CATEG_PRISMATICOS = 0x4000,
+    CATEG_DETECTOR = 0x8000,
+    CATEG_CARGA = 0x10000,
+    CATEG_SILBATO = 0x20000,
+    CATEG_USABLE = 0x40000,
+    CATEG_CAJA_GRANADAS = 0x80000,
+    CATEG_MOCHILA = 0x100000,
+};
+
+// What an item class gives its entity and where its stack lies in the data words.
+struct FichaObjeto {
+    uint32_t tipo = 0;
+    uint32_t categoria = 0;
+    // The word holding the count that the stack rule cuts; -1: not a stack.
+    int8_t palabraUnidades = -1;
+    // The word holding the bullets that the bullet rule cuts; -1: none.
+    int8_t palabraBalas = -1;
+};
+
 class ComporObjeto : public Compor {
 public:
-    explicit ComporObjeto(uint32_t tipo) : tipo_(tipo) {}
+    explicit ComporObjeto(const FichaObjeto& ficha) : ficha_(ficha) {}
     ~ComporObjeto() override;
     int Init(NodoMsb* parametros) override;
+    // A refused attach leaves the entity as it was.
     int SetBicho(Bicho* dueno) override;
+    // Clears the item-data pointer when it is this record's and the category bits.
     void QuitaBicho() override;
+    // The stack rule on the count and the bullet rule on the bullets.
+    void PostInit() override;
+    // A stack without bullets reads "\t999count/limit"; false for any other item or a text that
+    // does not fit.
+    bool GetTextoInfo(char* texto, int32_t tamano) override;
+    // The frame's block, then the data words when active; a load types the owner again.
     int Serializa(int grabar, StreamGrabacion* s) override;
+
+    const FichaObjeto& GetFicha() const { return ficha_; }
 
     DatosEspecificos datos;
 
 private:
-    uint32_t tipo_;
+    void Marca(Bicho* dueno);
+
+    FichaObjeto ficha_;
 };
 
-#define KSTV_COMPOR_OBJETO(Clase, Tipo)                                                                                \
+#define KSTV_COMPOR_OBJETO(Clase, ...)                                                                                 \
     class Clase : public ComporObjeto {                                                                                \
     public:                                                                                                            \
-        Clase() : ComporObjeto(Tipo) {}                                                                                \
+        Clase() : ComporObjeto(FichaObjeto{__VA_ARGS__}) {}                                                            \
     };
-KSTV_COMPOR_OBJETO(ComporPistola, TPB_PISTOLA)
-KSTV_COMPOR_OBJETO(ComporRifle, TPB_RIFLE)
-KSTV_COMPOR_OBJETO(ComporRifleFranco, TPB_RIFLE_FRANCO)
-KSTV_COMPOR_OBJETO(ComporCargador, TPB_CARGADOR)
-KSTV_COMPOR_OBJETO(ComporTabaco, TPB_TABACO)
-KSTV_COMPOR_OBJETO(ComporGranada, TPB_GRANADA)
-KSTV_COMPOR_OBJETO(ComporMina, TPB_MINA)
-KSTV_COMPOR_OBJETO(ComporMinaContraCarro, TPB_MINACONTRACARRO)
-KSTV_COMPOR_OBJETO(ComporJeringuilla, TPB_JERINGUILLA)
-KSTV_COMPOR_OBJETO(ComporMolotov, TPB_MOLOTOV)
-KSTV_COMPOR_OBJETO(ComporMetralleta, TPB_METRALLETA)
-KSTV_COMPOR_OBJETO(ComporArpon, TPB_ARPON)
+// Firearms: units in word 0, bullets in word 1.
+KSTV_COMPOR_OBJETO(ComporPistola, TPB_PISTOLA, CATEG_ARMA, 0, 1)
+KSTV_COMPOR_OBJETO(ComporRifle, TPB_RIFLE, CATEG_ARMA, 0, 1)
+KSTV_COMPOR_OBJETO(ComporRifleFranco, TPB_RIFLE_FRANCO, CATEG_ARMA, 0, 1)
+KSTV_COMPOR_OBJETO(ComporMetralleta, TPB_METRALLETA, CATEG_ARMA, 0, 1)
+KSTV_COMPOR_OBJETO(ComporArpon, TPB_ARPON, CATEG_ARMA, 0, 1)
+// A magazine may hold more bullets than its kind's limit: no rule.
+KSTV_COMPOR_OBJETO(ComporCargador, TPB_CARGADOR, CATEG_MUNICION)
+// Cigarettes in word 0, packets in word 1.
+KSTV_COMPOR_OBJETO(ComporTabaco, TPB_TABACO, CATEG_TABACO, 1)
+KSTV_COMPOR_OBJETO(ComporGranada, TPB_GRANADA, CATEG_ARMA, 0)
+KSTV_COMPOR_OBJETO(ComporMolotov, TPB_MOLOTOV, CATEG_ARMA, 0)
+// Mines: the count in word 2; the pick-up bit depends on where the mine lies.
+KSTV_COMPOR_OBJETO(ComporMina, TPB_MINA, 0, 2)
+KSTV_COMPOR_OBJETO(ComporMinaContraCarro, TPB_MINACONTRACARRO, 0, 2)
+KSTV_COMPOR_OBJETO(ComporJeringuilla, TPB_JERINGUILLA, CATEG_USABLE, 0)
+KSTV_COMPOR_OBJETO(ComporAmpolla, TPB_AMPOLLA, CATEG_USABLE, 0)
 KSTV_COMPOR_OBJETO(ComporTraje, TPB_TRAJEGENERICO)
-KSTV_COMPOR_OBJETO(ComporAmpolla, TPB_AMPOLLA)
-KSTV_COMPOR_OBJETO(ComporTirachinas, TPB_TIRACHINAS)
+KSTV_COMPOR_OBJETO(ComporTirachinas, TPB_TIRACHINAS, CATEG_USABLE)
 #undef KSTV_COMPOR_OBJETO

@@ -37,6 +37,7 @@ class GECargadorDinamico;
 class GestorEscenarios;
 struct GestoresMapa;
 class GestorNombres;
+class GestorPuertas;
 class GestorRuidos;
 class GestorSndFis;
 class GrafoManiobras;
@@ -356,6 +357,8 @@ public:
 
     int32_t GetEstadoPuerta(const char* token) const;
     void SetEstadoPuerta(const char* token, int32_t flags);
+    // Fills the door-state table from the mission's door table: the first entry of a token wins.
+    void CopiaEstadosPuertas(const GestorPuertas& tabla);
     // The door registers of the map's managers (MundoPuertas.cpp): closing and opening a door's
     // edges, the door slot of its floor polygon and the entities registered per polygon.
     bool CierraPuerta(Bicho* puerta);

@@ -132,6 +132,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     g_VistaCompartida.Init();
 
     if (!fallo && g.puertas->LoadPostInit(Hijo(m, "MODIF_DAT_POST_INIT")) != 0) Falla("MODIF_DAT_POST_INIT");
+    if (!fallo) CopiaEstadosPuertas(*g.puertas);
     if (!fallo) {
         if (g_ParametrosGlobales) {
             // Looked up on every load: the table may have been read again since the last one.

@@ -5,6 +5,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mision/GestorActivaciones.h"
+#include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 
 #include "utils/TextoSinCaso.h"
@@ -26,6 +27,14 @@ void Mundo::SetEstadoPuerta(const char* token, int32_t flags) {
             return;
         }
     estadosPuertas.emplace_back(token, flags);
+}
+
+void Mundo::CopiaEstadosPuertas(const GestorPuertas& tabla) {
+    tabla.ParaCadaPuerta([this](const char* token, int32_t flags) {
+        for (const auto& e : estadosPuertas)
+            if (IgualTextoSinCaso(e.first.c_str(), token)) return;
+        estadosPuertas.emplace_back(token, flags);
+    });
 }
 
 int Mundo::AddVolumenEspecial(VolumenEspecial* v) {

@@ -30,6 +30,11 @@ public:
     bool IsVallaElectrificada(const char* nombre) const;
     void Release();
     bool IsCargado() const { return cargado != 0; }
+    // Each named entry in file order, with its flags.
+    template <class F> void ParaCadaPuerta(F f) const {
+        for (const Entrada& e : puertas)
+            if (e.conToken) f(e.token.c_str(), e.flags);
+    }
 
 private:
     struct Entrada {

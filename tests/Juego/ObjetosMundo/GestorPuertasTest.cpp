@@ -1,5 +1,6 @@
 // The door table: flags by token (the first entry wins, names in any case, unknown names ignored)
 // and the fences that start electrified.
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "comun/NodosMsb.h"
 
@@ -55,4 +56,22 @@ TEST_F(TablaPuertas, EntradaSinTokenNoCoincideYLasVallasSeLeenIgual) {
     ASSERT_EQ(t.LoadPostInit(nullptr), 0);
     EXPECT_TRUE(t.IsCargado());
     EXPECT_EQ(t.GetFlagsPuerta("PUERTA1"), 0);
+}
+
+TEST_F(TablaPuertas, ElMundoGuardaLosEstadosDeLaTabla) {
+    GestorPuertas t;
+    ASSERT_EQ(t.LoadPostInit(Nodo("[ .PUERTAS ( [ .TOKEN PUERTA1 .FLAGS ( CANDADA ) ] [ .FLAGS ( BLOQUEADA ) ]"
+                                  "             [ .TOKEN Puerta1 .FLAGS ( BLOQUEADA ) ]"
+                                  "             [ .TOKEN PUERTA2 .FLAGS ( INUTILIZADA ) ] ) ]")),
+              0);
+    Mundo mundo;
+    mundo.SetEstadoPuerta("PUERTA2", GestorPuertas::CERRADA_CON_LLAVE);
+    mundo.CopiaEstadosPuertas(t);
+    // The first entry of a token wins; a state already set stays; an entry without TOKEN adds nothing.
+    EXPECT_EQ(mundo.GetEstadoPuerta("puerta1"), GestorPuertas::CANDADA);
+    EXPECT_EQ(mundo.GetEstadoPuerta("PUERTA2"), GestorPuertas::CERRADA_CON_LLAVE);
+    EXPECT_EQ(mundo.GetEstadoPuerta(""), 0);
+    // The world keeps them once the table is gone.
+    t.Release();
+    EXPECT_EQ(mundo.GetEstadoPuerta("PUERTA1"), GestorPuertas::CANDADA);
 }
