@@ -513,6 +513,8 @@ public:
     uint32_t valorE = 0;
     uint32_t flagsFlash = 0;
     uint32_t flagsEstado = 0;
+    // The state bits of an entity out of action, either kind.
+    static constexpr uint32_t kFueraDeAccion = 0x01 | 0x20;
     uint32_t flagsZona = 0;
     uint32_t tipoMotor = 1;
     Habitaculo* habitaculo = nullptr;

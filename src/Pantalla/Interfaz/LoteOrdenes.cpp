@@ -12,8 +12,6 @@
 
 namespace {
 
-// Out of action, either kind.
-constexpr uint32_t kFueraDeAccion = 0x21;
 // The smallest saved order: its type and its value word.
 constexpr int64_t kBytesOrdenMinimos = 8;
 
@@ -58,7 +56,7 @@ void LoteOrdenes::Add(const Orden* orden) {
 }
 
 void LoteOrdenes::Update() {
-    if (!reproduciendo || !bicho || (bicho->flagsEstado & kFueraDeAccion)) return;
+    if (!reproduciendo || !bicho || (bicho->flagsEstado & Bicho::kFueraDeAccion)) return;
     const ComporUsuario* u = UnidadDe(bicho);
     const bool enAccion = u && u->accionActual;
     if (ordenes.IsVacia()) {

@@ -27,8 +27,6 @@ namespace {
 
 // The flash the watched entity shows while the information window is up.
 constexpr uint32_t kFlashObservado = 2;
-// Entity state bits of an entity out of action.
-constexpr uint32_t kFueraDeAccion = 0x01 | 0x20;
 
 float GradosDeBinario(uint32_t a) { return float(double(a) * (180.0 / 2147483648.0)); }
 uint32_t BinarioDeGrados(float g) {
@@ -205,7 +203,7 @@ void GestorDrama::Update() {
         if (!actual.deBicho) break;
         // An entity out of action drops its event (but for kind 5); one that is gone always does.
         const Bicho* b = actual.GetBicho();
-        if (b && (actual.tipo == EventoDrama::FUERA_DE_VISTA || !(b->flagsEstado & kFueraDeAccion))) break;
+        if (b && (actual.tipo == EventoDrama::FUERA_DE_VISTA || !(b->flagsEstado & Bicho::kFueraDeAccion))) break;
         cola.pop_front();
         actual.id = -1;
     }
