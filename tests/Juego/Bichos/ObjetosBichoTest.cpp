@@ -4,10 +4,8 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/ObjetosBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
-#include "comun/Proceso.h"
-#include "utils/GestorFicheros.h"
+#include "comun/ParametrosPrueba.h"
 #include "utils/ParametrosGlobales.h"
-#include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +20,10 @@ namespace {
 class Apilado : public ::testing::Test {
 protected:
     void SetUp() override {
-        parser.Init();
-        anteriorParser = g_ParserMsb, anteriorGestor = g_GestorFicheros, anterior = g_ParametrosGlobales;
-        g_ParserMsb = &parser;
-        ASSERT_EQ(gestor.SetDirectorio((dir.Ruta() + "/").c_str()), 0);
-        g_GestorFicheros = &gestor;
         ASSERT_TRUE(
-            EscribeFichero(dir / "DATA/PARGLOBAL.DAT",
-                           "[ .DATOS_POR_NOMBRE ( ( MAXPISTOLASFUSIONABLES INT 5 ) ( MAXMUNICIONPISTOLA INT 25 )"
-                           " ( MAXUNIFORMES INT 4 ) ( MINRETALESUNIFORME INT 2 ) ( MAXRETALESUNIFORME INT 6 )"
-                           " ( MAXJERINGUILLAS INT 9 ) ( MAXAMPOLLAS INT 3 ) ) ]"));
-        ASSERT_EQ(parametros.Reload(), 0);
-        g_ParametrosGlobales = &parametros;
-    }
-    void TearDown() override {
-        g_ParametrosGlobales = anterior, g_ParserMsb = anteriorParser, g_GestorFicheros = anteriorGestor;
-        parser.Free();
+            parametros.Escribe("( MAXPISTOLASFUSIONABLES INT 5 ) ( MAXMUNICIONPISTOLA INT 25 )"
+                               " ( MAXUNIFORMES INT 4 ) ( MINRETALESUNIFORME INT 2 ) ( MAXRETALESUNIFORME INT 6 )"
+                               " ( MAXJERINGUILLAS INT 9 ) ( MAXAMPOLLAS INT 3 )"));
     }
     // An item of the type whose first data words are given.
     Bicho* Objeto(uint32_t tipo, std::initializer_list<std::pair<int, int32_t>> palabras) {
@@ -49,13 +35,7 @@ protected:
         return b;
     }
 
-    DirTemporal dir;
-    GestorFicheros gestor;
-    ParserMsb parser;
-    ParametrosGlobales parametros;
-    ParametrosGlobales* anterior = nullptr;
-    ParserMsb* anteriorParser = nullptr;
-    GestorFicheros* anteriorGestor = nullptr;
+    ParametrosPrueba parametros;
     std::deque<DatosEspecificos> datos;
     std::deque<std::unique_ptr<Bicho>> objetos;
 };
@@ -63,7 +43,7 @@ protected:
 } // namespace
 
 TEST_F(Apilado, DosPistolasSoloSeJuntanDentroDelLimite) {
-    ASSERT_EQ(parametros.GetParametroInt("MAXMUNICIONPISTOLA", 0), 25);
+    ASSERT_EQ(g_ParametrosGlobales->GetParametroInt("MAXMUNICIONPISTOLA", 0), 25);
     Bicho* a = Objeto(TPB_PISTOLA, {{0, 1}, {1, 10}});
     Bicho* b = Objeto(TPB_PISTOLA, {{0, 1}, {1, 10}});
     Bicho* c = Objeto(TPB_PISTOLA, {{0, 1}, {1, 16}});

@@ -1,16 +1,13 @@
 // The item frame: type codes and category bits given on joining, the stack rule once active, a
 // refused attach, and the saved block of the item stand-ins.
 #include "comun/MundoPrueba.h"
-#include "comun/Proceso.h"
+#include "comun/ParametrosPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporesProvisionales.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
-#include "utils/GestorFicheros.h"
-#include "utils/ParametrosGlobales.h"
-#include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
 
@@ -37,36 +34,19 @@ protected:
         RegistraBichos(mundo, {&dueno, &otro});
         anteriorMundo = g_Mundo;
         g_Mundo = &mundo;
-        parser.Init();
-        anteriorParser = g_ParserMsb, anteriorGestor = g_GestorFicheros, anterior = g_ParametrosGlobales;
-        g_ParserMsb = &parser;
-        ASSERT_EQ(gestor.SetDirectorio((dir.Ruta() + "/").c_str()), 0);
-        g_GestorFicheros = &gestor;
-        ASSERT_TRUE(
-            EscribeFichero(dir / "DATA/PARGLOBAL.DAT",
-                           "[ .DATOS_POR_NOMBRE ( ( MAXPISTOLASFUSIONABLES INT 5 ) ( MAXMUNICIONPISTOLA INT 25 )"
-                           " ( MAXGRANADASFUSIONABLES INT 4 ) ( MAXTABACOSFUSIONABLES INT 3 )"
-                           " ( MAXMINASFUSIONABLES INT 2 ) ( MAXMOLOTOVSFUSIONABLES INT 0 ) ) ]"));
-        ASSERT_EQ(parametros.Reload(), 0);
-        g_ParametrosGlobales = &parametros;
+        ASSERT_TRUE(parametros.Escribe("( MAXPISTOLASFUSIONABLES INT 5 ) ( MAXMUNICIONPISTOLA INT 25 )"
+                                       " ( MAXGRANADASFUSIONABLES INT 4 ) ( MAXTABACOSFUSIONABLES INT 3 )"
+                                       " ( MAXMINASFUSIONABLES INT 2 ) ( MAXMOLOTOVSFUSIONABLES INT 0 )"));
     }
     void TearDown() override {
         dueno.datosTipo = otro.datosTipo = nullptr;
-        g_ParametrosGlobales = anterior, g_ParserMsb = anteriorParser, g_GestorFicheros = anteriorGestor;
-        parser.Free();
         g_Mundo = anteriorMundo;
     }
 
     Mundo mundo;
     Mundo* anteriorMundo = nullptr;
     Bicho dueno{"OBJETO_1"}, otro{"OBJETO_2"};
-    DirTemporal dir;
-    GestorFicheros gestor;
-    ParserMsb parser;
-    ParametrosGlobales parametros;
-    ParametrosGlobales* anterior = nullptr;
-    ParserMsb* anteriorParser = nullptr;
-    GestorFicheros* anteriorGestor = nullptr;
+    ParametrosPrueba parametros;
 };
 
 } // namespace

@@ -5,11 +5,9 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
-#include "utils/GestorFicheros.h"
 #include "utils/ParametrosGlobales.h"
-#include "utils/ParserMsb.h"
 
-#include "comun/Proceso.h"
+#include "comun/ParametrosPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -18,32 +16,13 @@ namespace {
 class LimitesInventario : public ::testing::Test {
 protected:
     void SetUp() override {
-        parser.Init();
-        anteriorParser = g_ParserMsb, anteriorGestor = g_GestorFicheros, anteriorParametros = g_ParametrosGlobales;
-        g_ParserMsb = &parser;
-        ASSERT_EQ(gestor.SetDirectorio((dir.Ruta() + "/").c_str()), 0);
-        g_GestorFicheros = &gestor;
         Escribe("( MAXPISTOLASFUSIONABLES INT 3 ) ( MAXUNIFORMES INT 2 ) ( MAXMUNICIONRIFLE INT 30 )"
                 " ( MAXMUNICIONARPON INT 6 ) ( MINRETALESUNIFORME INT 1 ) ( MAXRETALESUNIFORME INT 4 )");
-        g_ParametrosGlobales = &parametros;
     }
-    void TearDown() override {
-        OlvidaLimitesInventario();
-        g_ParametrosGlobales = anteriorParametros, g_ParserMsb = anteriorParser, g_GestorFicheros = anteriorGestor;
-        parser.Free();
-    }
-    void Escribe(const std::string& nombrados) {
-        ASSERT_TRUE(EscribeFichero(dir / "DATA/PARGLOBAL.DAT", "[ .DATOS_POR_NOMBRE ( " + nombrados + " ) ]"));
-        ASSERT_EQ(parametros.Reload(), 0);
-    }
+    void TearDown() override { OlvidaLimitesInventario(); }
+    void Escribe(const std::string& nombrados) { ASSERT_TRUE(parametros.Escribe(nombrados)); }
 
-    DirTemporal dir;
-    GestorFicheros gestor;
-    ParserMsb parser;
-    ParametrosGlobales parametros;
-    ParametrosGlobales* anteriorParametros = nullptr;
-    ParserMsb* anteriorParser = nullptr;
-    GestorFicheros* anteriorGestor = nullptr;
+    ParametrosPrueba parametros;
 };
 
 TEST_F(LimitesInventario, PorTipoYCargadorPorArma) {
