@@ -69,4 +69,22 @@ public:
     int32_t pendiente = 0, actual = 0, valor = 0;
     Bicho* bichoA = nullptr;
     Bicho* bichoB = nullptr;
+
+    // Stand-in posture tables for the shooting component: the body (datos) and window-figure
+    // (animaciones) animation ids of raising, lowering and firing (-1 none), and the heights.
+    bool IsEnVentana() const { return actual == 3 || actual == 4 || actual == 10 || actual == 11; }
+    Bicho* GetObjetoVentana() const { return IsEnVentana() ? bichoA : nullptr; }
+    int32_t GetDato() const { return datos[0]; }
+    int32_t GetDato2() const { return datos[1]; }
+    int32_t GetDato3() const { return datos[2]; }
+    int32_t GetAnimacion() const { return animaciones[0]; }
+    int32_t GetAnimacion2() const { return animaciones[1]; }
+    int32_t GetAnimacion3() const { return animaciones[2]; }
+    float GetAltura() const { return alturas[0]; }
+    float GetAltura2() const { return alturas[1]; }
+    int32_t datos[3] = {-1, -1, -1};
+    int32_t animaciones[3] = {-1, -1, -1};
+    float alturas[2] = {};
+    // The weapon kind the shooting component holds.
+    int32_t tipoArma = 0;
 };
