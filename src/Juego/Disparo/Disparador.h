@@ -92,6 +92,8 @@ public:
     bool IsActivo() const { return activo != 0; }
     int32_t GetEstado() const { return estado; }
     bool EsObjetivoValido() const;
+    // The current weapon's firing object; null without one.
+    Disparo* GetDisparoActual() const { return GetDisparo(); }
     bool SeMueveRadial() const;
 
     // See the saved-game notes; 0, or 1 with the posture reset and the component inactive.
