@@ -28,7 +28,8 @@ constexpr double kRadianesABinarioDisparador = 683565256.55; // radians to a 32-
 constexpr int32_t kBalasIlimitadas = 32000;
 
 uint32_t AnguloBinarioDe(double y, double x) {
-    return uint32_t(int64_t(std::atan2(y, x) * kRadianesABinarioDisparador));
+    const double a = std::atan2(y, x);
+    return std::isfinite(a) ? uint32_t(int64_t(a * kRadianesABinarioDisparador)) : 0u;
 }
 
 uint32_t AbsAnguloDisparo(uint32_t a) { return a & 0x80000000u ? 0u - a : a; }

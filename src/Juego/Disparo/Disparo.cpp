@@ -35,6 +35,11 @@ constexpr double kBinarioARadianesDisparo = 1.4629181e-9; // a 32-bit binary ang
 ServiciosDisparo g_ServiciosDisparoPorDefecto;
 ServiciosDisparo* g_ServiciosDisparo = &g_ServiciosDisparoPorDefecto;
 
+// An angle in radians as a 32-bit binary angle; 0 for what is not a number.
+uint32_t BinarioDe(double radianes) {
+    return std::isfinite(radianes) ? uint32_t(int64_t(radianes * kRadianesABinarioDisparo)) : 0u;
+}
+
 void CopiaPunto(float (&d)[3], const float* s) { d[0] = s[0], d[1] = s[1], d[2] = s[2]; }
 
 PosMundo PosMundoDe(const float p[3], PoligonoSuelo* pol) { return PosMundo{p[0], p[1], p[2], pol}; }
@@ -535,7 +540,7 @@ void DisparoRafaga::Empieza(const float objetivo[3], bool fijos) {
     const double dx = double(puntoObjetivo[0]) - puntoOrigen[0], dy = double(puntoObjetivo[1]) - puntoOrigen[1],
                  dz = double(puntoObjetivo[2]) - puntoOrigen[2];
     const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const int32_t arco = int32_t(std::fabs(std::atan2(60.0, d)) * kRadianesABinarioDisparo);
+    const int32_t arco = int32_t(BinarioDe(std::fabs(std::atan2(60.0, d))));
     desfase = -(arco / 2);
     paso = arco / 6;
     intervalo = 1;
@@ -554,7 +559,7 @@ void DisparoRafaga::GetPuntoDisparo(float (&p)[3], PoligonoSuelo*& pol) const {
     }
     const double dx = double(puntoObjetivo[0]) - puntoOrigen[0], dy = double(puntoObjetivo[1]) - puntoOrigen[1];
     const double r = std::sqrt(dx * dx + dy * dy);
-    const uint32_t ang = uint32_t(int64_t(std::atan2(dy, dx) * kRadianesABinarioDisparo)) + uint32_t(desfase);
+    const uint32_t ang = BinarioDe(std::atan2(dy, dx)) + uint32_t(desfase);
     const double a = double(int32_t(ang)) * kBinarioARadianesDisparo;
     p[0] = float(puntoOrigen[0] + r * std::cos(a));
     p[1] = float(puntoOrigen[1] + r * std::sin(a));
@@ -600,7 +605,7 @@ void DisparoRafaga::Update() {
         GetPuntoDisparo(p, pol);
         LanzaProyectil(p, pol, 6, 0, 0);
     }
-    desfase += paso;
+    desfase = int32_t(uint32_t(desfase) + uint32_t(paso));
     disparados++;
 }
 

@@ -211,7 +211,7 @@ int ListaArmas::SetArmaPropia(int32_t codigoTipo, Bicho* d) {
 }
 
 bool ListaArmas::Escanea() {
-    escaneo++;
+    escaneo = int32_t(uint32_t(escaneo) + 1u);
     bool cambio = false;
     ParaContenidosArmas(dueno, [&](Bicho* b) {
         if (!EsTipoArma(b->tipo)) return;
@@ -367,6 +367,9 @@ int ListaArmas::Serializa(int grabar, StreamGrabacion* s) {
     }
     if (SerializaActivoYDueno(grabar, valido, dueno, s)) return falla();
     if (!valido) return 0;
+    // A pending scan runs before anything is written, so that the table saved pairs only entries
+    // saved with it.
+    if (grabar && ultimoRefresco != contadorTicks) Refresca(false);
     s->SerializaInt32(grabar, contadorTicks);
     s->SerializaInt32(grabar, ultimoRefresco);
     s->SerializaInt32(grabar, escaneo);
@@ -410,7 +413,6 @@ int ListaArmas::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, m.marca);
         if (s->HayError()) return falla();
     }
-    if (grabar && ultimoRefresco != contadorTicks) Refresca(false);
     n = int32_t(tabla.size());
     s->SerializaInt32(grabar, n);
     if (s->HayError()) return falla();

@@ -86,7 +86,8 @@ public:
     int SetArmaPropia(int32_t codigoTipo, Bicho* d);
     // At most once a tick unless forced; true when an entry was added or removed.
     bool Refresca(bool forzar);
-    void Tick() { contadorTicks++; }
+    // Wraps: a saved counter may be any value.
+    void Tick() { contadorTicks = int32_t(uint32_t(contadorTicks) + 1u); }
 
     bool FindPorTipo(int32_t tipo, ParArma& salida) const;
     bool GetMejor(ParArma& salida) const;

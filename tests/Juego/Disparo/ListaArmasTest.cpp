@@ -220,3 +220,20 @@ TEST_F(ListaArmasTest, BloqueGrabaYCargaYCompruebaLoLeido) {
     for (size_t n = 1; n < bytes.size(); n += 7)
         Falla(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)), "cut");
 }
+
+TEST_F(ListaArmasTest, GrabarTrasCambiarElContenidoGuardaParesCoherentes) {
+    Bicho* aleman = mundo.Personaje("ALEMAN1", BANDO_ALEMAN, 0, 0);
+    mundo.Objeto("PISTOLA1", TPB_PISTOLA, aleman);
+    ListaArmas l;
+    l.Rellena(aleman);
+    // A weapon arrives after the last scan: the save scans before writing the entries.
+    mundo.Objeto("FUSIL1", TPB_RIFLE, aleman);
+    l.Tick();
+    const std::vector<uint8_t> bytes = Graba(l);
+    ListaArmas c;
+    auto r = Lector(bytes);
+    ASSERT_EQ(c.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(c.GetNumArmas(), 2);
+    EXPECT_EQ(c.GetTabla().size(), 2u);
+    EXPECT_EQ(Graba(c), bytes);
+}
