@@ -200,5 +200,10 @@ std::vector<uint8_t> GrlEfectosDemo() {
                                        Disco("Humo", 16, 0)};
     std::vector<ImagenGrl> efectos = ImagenesEfectosDemo(0, 2);
     imagenes.insert(imagenes.end(), efectos.begin(), efectos.end());
+    // The sniper's bullet marks: three ground effects of seven shrinking frames each.
+    for (int marca = 1; marca <= 3; marca++)
+        for (int frame = 1; frame <= 7; frame++)
+            imagenes.push_back(Disco("BalaExpl_" + std::to_string(marca) + "_" + std::to_string(frame),
+                                     1 + marca + (7 - frame) / 2, 0));
     return EscribeGrl(paletas, imagenes);
 }

@@ -63,7 +63,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"TICKS_ARMAMENTO", "RIFLE_NUM_TICKS_PREPARANDO_APUNTAR_T_LARGO", 24},
             {"VISORES", "SCROLLENMARGENES", 1},
         },
-        {{"PASO", 300}, {"DISP", 2000}, {"GRIT", 1200}, {"EXPL", 4000}},
+        {{"PASO", 300}, {"DISP", 2000}, {"FOGU", 1500}, {"PING", 600}, {"GRIT", 1200}, {"EXPL", 4000}},
         {
             {"NUMEROMAXIMODERUNSINPINTAR", "INT", "24"},
             {"VERSION_DATOS", "INT", "2"},
