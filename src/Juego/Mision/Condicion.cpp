@@ -35,8 +35,6 @@ template <size_t N> void LeeTexto(const NodoMsb* nodo, const char* tag, char (&b
     buffer[N - 1] = 0;
 }
 
-Bicho* BuscaBicho(const char* nombre) { return g_Mundo && nombre[0] ? g_Mundo->FindBicho(nombre) : nullptr; }
-
 // Held by X: X holds its contents, carries it inside or on, or has it as passenger.
 bool EstaEn(const Bicho* b, const Bicho* x) {
     return b && x && (b->contenedor == x || b->dentroDe == x || b->portador == x);

@@ -184,8 +184,6 @@ template <size_t N> void LeeTexto(const NodoMsb* nodo, const char* tag, char (&b
     buffer[N - 1] = 0;
 }
 
-Bicho* BuscaBicho(const char* nombre) { return g_Mundo && nombre && nombre[0] ? g_Mundo->FindBicho(nombre) : nullptr; }
-
 // Moves a creature to a place in its own scenario and marks it moved.
 void Coloca(Bicho* b, const float (&p)[3], uint32_t angulo, PoligonoSuelo* poligono) {
     std::memcpy(b->pos, p, sizeof b->pos);

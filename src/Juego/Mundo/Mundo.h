@@ -599,3 +599,8 @@ public:
 
 // The world of the running mission, a non-owning alias of the game screen's; null when none runs.
 extern Mundo* g_Mundo;
+
+// The running world's entity of that token; null for a null or empty name or without a world.
+inline Bicho* BuscaBicho(const char* token) {
+    return g_Mundo && token && token[0] ? g_Mundo->FindBicho(token) : nullptr;
+}

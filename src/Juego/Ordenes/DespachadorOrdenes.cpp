@@ -106,8 +106,6 @@ constexpr int32_t P(int32_t i) { return 4 * i; }
 
 const char* TokenDe(const Bicho* b) { return b ? b->GetNombreToken() : ""; }
 
-Bicho* BuscaBicho(const char* token) { return token[0] && g_Mundo ? g_Mundo->FindBicho(token) : nullptr; }
-
 void EscribePunto(EscritorOrden& e, const Orden& o, int32_t d) {
     for (int32_t i = 0; i < 3; i++) e.I32(o.GetPalabra(d + 4 * i));
 }

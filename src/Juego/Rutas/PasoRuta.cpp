@@ -239,12 +239,6 @@ int PasoIrATransfer::Serializa(int grabar, StreamGrabacion* s) {
     return s->HayError() ? 1 : 0;
 }
 
-namespace {
-
-Bicho* BuscaBicho(const char* nombre) { return nombre[0] && g_Mundo ? g_Mundo->FindBicho(nombre) : nullptr; }
-
-} // namespace
-
 void PasoIrATransfer::Resuelve(int32_t sentido) {
     const bool primero = sentido == 1;
     Bicho*& este = primero ? ida : vuelta;

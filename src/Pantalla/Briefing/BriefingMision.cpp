@@ -86,7 +86,7 @@ bool LeePosicionOBicho(const NodoMsb& n, OrdenBriefing& o) {
         o.hayPos = true;
         return LeePosicion(n, o.pos);
     }
-    o.bicho.Set(BuscaBichoBriefing(Token(&n).c_str()));
+    o.bicho.Set(BuscaBicho(Token(&n).c_str()));
     return true;
 }
 
@@ -185,12 +185,12 @@ int BriefingMision::ParseComando(const NodoMsb& lista, int32_t posicion, int32_t
         case OrdenBriefing::LANZAR_EVENTO: o.codigo = CodigoCuatroLetras(Token(a).c_str()); break;
         case OrdenBriefing::ESPERAR_BICHO_EN_SECTOR:
         case OrdenBriefing::ESPERAR_BICHO_CERCA_POS:
-            o.bicho.Set(BuscaBichoBriefing(Token(a).c_str()));
+            o.bicho.Set(BuscaBicho(Token(a).c_str()));
             o.hayPos = true;
             if (!LeePosicion(*b, o.pos)) return 1;
             break;
         case OrdenBriefing::ESPERAR_BICHO_MUERTO:
-        case OrdenBriefing::ENGANCHA_VISOR_EN_BICHO: o.bicho.Set(BuscaBichoBriefing(Token(a).c_str())); break;
+        case OrdenBriefing::ENGANCHA_VISOR_EN_BICHO: o.bicho.Set(BuscaBicho(Token(a).c_str())); break;
         case OrdenBriefing::VISOR_VE_A_POS:
         case OrdenBriefing::VISOR_PON_EN_POS:
             if (!LeePosicionOBicho(*a, o)) return 1;

@@ -29,7 +29,7 @@ void LeePosicion(const NodoMsb& p, float out[3]) {
 void LeeBicho(const NodoMsb& p, RefBichoBriefing& ref) {
     char nombre[32];
     p.GetNombreTag("BICHO", nombre, "");
-    ref.Set(nombre[0] ? BuscaBichoBriefing(nombre) : nullptr);
+    ref.Set(nombre[0] ? BuscaBicho(nombre) : nullptr);
 }
 
 float LeeVelocidad(const NodoMsb& p, bool sigue) {
@@ -43,10 +43,6 @@ float LeeVelocidad(const NodoMsb& p, bool sigue) {
 void RefBichoBriefing::Set(Bicho* b) { RefSegura::Set(&ref, b); }
 
 Bicho* RefBichoBriefing::Get() const { return static_cast<Bicho*>(static_cast<Referenciable*>(ref.objetivo)); }
-
-Bicho* BuscaBichoBriefing(const char* nombre) {
-    return g_Mundo && nombre && *nombre ? g_Mundo->FindBicho(nombre) : nullptr;
-}
 
 float VelocidadBriefing(const char* palabra, bool sigue) {
     if (!palabra) return 40.0f;

@@ -26,7 +26,6 @@ private:
 };
 
 // The entity of a name in the running world, or null.
-Bicho* BuscaBichoBriefing(const char* nombre);
 // The speed of a VELOCIDAD word: 40 unless a known word; `sigue` for STARTSIGUEBICHO.
 float VelocidadBriefing(const char* palabra, bool sigue);
 

@@ -59,8 +59,12 @@ TEST_F(PosturaDisparoTest, AnimacionesPorPosturaYVentana) {
         estado.actual = c.estado;
         const int32_t cuerpos[4] = {-1, estado.GetDato(), estado.GetDato2(), estado.GetDato3()};
         const int32_t figuras[4] = {-1, estado.GetAnimacion(), estado.GetAnimacion2(), estado.GetAnimacion3()};
-        if (c.cuerpo) ASSERT_NE(cuerpos[c.cuerpo], -1);
-        if (c.figura) ASSERT_NE(figuras[c.figura], -1);
+        if (c.cuerpo) {
+            ASSERT_NE(cuerpos[c.cuerpo], -1);
+        }
+        if (c.figura) {
+            ASSERT_NE(figuras[c.figura], -1);
+        }
         tirador->dummy = c.conDummy ? &dummy : nullptr;
         postura.Stop();
         postura.SetPostura(c.postura, nullptr);
