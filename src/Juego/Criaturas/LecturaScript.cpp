@@ -7,6 +7,7 @@
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/LiteralesScript.h"
 #include "Juego/Scripts/Expresiones.h"
+#include "Juego/Scripts/Variables.h"
 #include "Juego/Mision/Script.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
@@ -200,16 +201,15 @@ int SerializaRefsScript(ResultadoScript& resultado, int grabar, StreamGrabacion*
 namespace {
 
 // The type of the named variable of the operand; -1 without a table or such a variable.
-int32_t TipoVariable(const NodoMsb* o, const VariablesProvisionales* v) {
+int32_t TipoVariable(const NodoMsb* o, const Variables* v) {
     char nombre[32];
     if (!v || GetNombreVariable(IsLiteralPosicion(o) ? o->GetElemento(0) : o, nombre) != 0) return -1;
-    const int32_t i = v->FindIndiceTipo(nombre, -1);
-    return i >= 0 ? v->valores[size_t(i)].tipo : -1;
+    return v->GetTipoNombre(nombre);
 }
 
 } // namespace
 
-int32_t ResuelveValorScript(const NodoMsb* o, const VariablesProvisionales* v) {
+int32_t ResuelveValorScript(const NodoMsb* o, const Variables* v) {
     if (!o) return -1;
     int32_t tipo = -1;
     if (IsLiteralCadena(o)) {

@@ -11,7 +11,7 @@ class NodoMsb;
 class PoligonoSuelo;
 class ScriptProvisional;
 class StreamGrabacion;
-class VariablesProvisionales;
+class Variables;
 struct ResultadoScript;
 
 // A group condition: a group event that happened, or group state flags all set.
@@ -87,7 +87,7 @@ const char* NombreEventoGrupo(uint32_t bit);
 // Whether element i of the list exists and its text is that name (any case).
 bool TestNombreElemento(const NodoMsb* lista, int32_t i, const char* nombre);
 
-// The data type of a script operand: a variable's own (its list's element type for an element),
-// a built-in call's result, 7 for a condition, the type named first in a two-element list; -1
-// when it cannot be told.
-int32_t ResuelveValorScript(const NodoMsb* operando, const VariablesProvisionales* variables);
+// The data type of a script operand: a variable's own, found up the table's parents (its list's
+// element type for an element), a built-in call's result, 7 for a condition, the type named first in a two-element
+// list; -1 when it cannot be told.
+int32_t ResuelveValorScript(const NodoMsb* operando, const Variables* variables);

@@ -5,6 +5,7 @@
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/LiteralesScript.h"
 #include "Juego/Mision/Script.h"
+#include "Juego/Scripts/Variables.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -233,12 +234,12 @@ TEST_F(LecturaGrupos, SerializaRefScript) {
 namespace {
 
 TEST_F(LecturaScriptTest, ResuelveValorScriptPorLaFormaDelOperando) {
-    VariablesProvisionales v;
-    ValorProvisional numero, listaBichos;
-    numero.tipo = 2;
-    listaBichos.tipo = GetTipoDato("TDS_BICHO{}");
-    v.Add("contador", numero);
-    v.Add("Guardias", listaBichos);
+    // The list lies in the parent table, as a group's variables do.
+    Variables grupo, v;
+    grupo.Init(nullptr);
+    ASSERT_EQ(grupo.DeclaraTexto("( TDS_BICHO{} Guardias )"), 0);
+    v.Init(&grupo);
+    ASSERT_EQ(v.DeclaraTexto("( TDS_NUMERO contador )"), 0);
     struct Caso {
         const char* operando;
         int32_t tipo;

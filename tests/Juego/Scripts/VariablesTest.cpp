@@ -285,3 +285,81 @@ TEST_F(ValoresScriptTest, GuardarYCargar) {
 }
 
 } // namespace
+
+namespace {
+
+// A table with one variable of every type, the plain ones given a literal value.
+const char* const kTodosLosTipos = "( TDS_ETIQUETA e TDS_CADENA c TDS_NUMERO n TDS_ANGULO a TDS_POSXYZESC p "
+                                   "TDS_POSPREDEF pp TDS_ESTADOLOGICO el TDS_BOOL b TDS_BICHO bi TDS_MIEMBRO m "
+                                   "TDS_FLAGSREACT f TDS_POSPREDEF{} lpp TDS_BICHO{} lbi TDS_MIEMBRO{} lm "
+                                   "TDS_BOOL{} lb TDS_NUMERO{} ln TDS_CADENA{} lc TDS_POSXYZESC{} lp "
+                                   "TDS_ESTADOLOGICO{} lel TDS_FLAGSREACT{} lf TDS_MULTITIPO{} lx )";
+
+TEST_F(ValoresScriptTest, CadaTipoVuelveIgualDeSuGrabacion) {
+    Variables v;
+    v.Init(nullptr);
+    ASSERT_EQ(v.DeclaraTexto(kTodosLosTipos), 0);
+    ASSERT_EQ(v.GetNumero(), 21);
+    struct Literal {
+        int32_t indice;
+        const char* texto;
+    };
+    const Literal literales[] = {{1, "\"hola mundo\""}, {2, "-12"}, {3, "90"}, {7, "TRUE"}};
+    for (const Literal& l : literales) {
+        SCOPED_TRACE(l.texto);
+        ASSERT_EQ(v.GetValor(l.indice)->valor->Lee(Nodo(l.texto), "S", "G", 1, nullptr), 0);
+    }
+    ASSERT_EQ(v.GetValor(14)->lista->Lee(Nodo("( TRUE FALSE TRUE )"), "S", "G", 1), 0);
+    ASSERT_EQ(v.GetValor(15)->lista->Lee(Nodo("( 4 -5 )"), "S", "G", 1), 0);
+    ASSERT_EQ(v.GetValor(20)->lista->Lee(Nodo("( ( TDS_NUMERO 4 ) ( TDS_BOOL TRUE ) ( TDS_ANGULO 45 ) )"), "S", "G", 1),
+              0);
+
+    StreamMemoria s;
+    ASSERT_EQ(v.Serializa(1, &s), 0);
+    Variables w;
+    w.Init(nullptr);
+    ASSERT_EQ(w.DeclaraTexto(kTodosLosTipos), 0);
+    ASSERT_EQ(w.Serializa(0, &s), 0);
+    EXPECT_EQ(s.GetRestante(), 0);
+    for (int32_t i = 0; i < v.GetNumero(); i++) {
+        SCOPED_TRACE(v.entradas[size_t(i)].nombre);
+        EXPECT_EQ(w.GetTipo(i), v.GetTipo(i));
+        const Variable* a = v.GetValor(i);
+        const Variable* b = w.GetValor(i);
+        ASSERT_NE(b, nullptr);
+        if (a->valor) {
+            ASSERT_NE(b->valor, nullptr);
+            EXPECT_EQ(Texto(*b->valor), Texto(*a->valor));
+        }
+        if (a->lista) {
+            ASSERT_NE(b->lista, nullptr);
+            ASSERT_EQ(b->lista->GetNum(), a->lista->GetNum());
+            char ta[512] = {}, tb[512] = {};
+            a->lista->ATexto(ta, int32_t(sizeof ta));
+            b->lista->ATexto(tb, int32_t(sizeof tb));
+            EXPECT_STREQ(tb, ta);
+        }
+    }
+    // Written again, the loaded table gives the same bytes.
+    StreamMemoria otra;
+    ASSERT_EQ(w.Serializa(1, &otra), 0);
+    EXPECT_EQ(otra.datos, s.datos);
+
+    // Any one byte spoilt: the table loads or fails cleanly, and one that loads writes itself back.
+    for (size_t i = 0; i < s.datos.size(); i++) {
+        for (uint8_t malo : {uint8_t(0x00), uint8_t(0x80), uint8_t(0xFF)}) {
+            StreamMemoria m;
+            m.datos = s.datos;
+            m.datos[i] = malo;
+            Variables x;
+            x.Init(nullptr);
+            ASSERT_EQ(x.DeclaraTexto(kTodosLosTipos), 0);
+            if (x.Serializa(0, &m) != 0) continue;
+            (void)x.Valida();
+            StreamMemoria de;
+            EXPECT_EQ(x.Serializa(1, &de), 0) << i;
+        }
+    }
+}
+
+} // namespace
