@@ -47,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         filtro->SetArticulacion31(1, 2, 3, 4);
         filtro->SetArticulacion33(1, 0, 1, 0, 1, 2, 3, 4);
         filtro->SetArticulacion44(float(datos[1]) - 8.0f, 1.0f);
+        filtro->SetArticulacion42(float(datos[1]) - 8.0f, 1.0f);
+        filtro->SetArticulacion43(float(datos[1]) - 8.0f, -1.0f);
+        filtro->SetArticulacion29(2.0e8f);
+        filtro->SetArticulacion30(-2.0e8f);
+        filtro->SetArticulacion32(5.0e8f);
+        filtro->SetArticulacion37(0.5f);
+        filtro->SetArticulacion40(-0.5f);
+        filtro->SetArticulacion41(0.5f);
         StreamDescarte w;
         filtro->Serializa(1, &w);
         filtro->Libera();

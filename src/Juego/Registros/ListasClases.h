@@ -110,7 +110,7 @@
     X(COCODRILO, R)                                                                                                    \
     X(ELEFANTE, R)                                                                                                     \
     X(CABALLO, R)                                                                                                      \
-    X(SDK, P)                                                                                                          \
+    X(SDK, R)                                                                                                          \
     X(FOCO, R)                                                                                                         \
     X(LANCHA_MOTORA, R)                                                                                                \
     X(ZODIAK, R)                                                                                                       \

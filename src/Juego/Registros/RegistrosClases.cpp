@@ -10,6 +10,7 @@
 #include "Juego/Animacion/FiltroModelo3d.h"
 #include "Juego/Animacion/FiltrosAnimales.h"
 #include "Juego/Animacion/FiltrosVehiculos.h"
+#include "Juego/Animacion/SDK.h"
 #include "Juego/Animacion/SOLDADO.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Comando/ComporUsuario.h"

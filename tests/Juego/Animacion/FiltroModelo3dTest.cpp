@@ -7,6 +7,7 @@
 #include "Juego/Animacion/FiltrosAnimales.h"
 #include "Juego/Animacion/FiltrosVehiculos.h"
 #include "Juego/Animacion/InstanciaModelo.h"
+#include "Juego/Animacion/SDK.h"
 #include "Juego/Animacion/SOLDADO.h"
 #include "Juego/Registros/RegistrosClases.h"
 
@@ -198,7 +199,7 @@ struct Binder {
 const Binder kBinders[] = {
     {"WILLIS", 93},  {"L3000", 93},    {"CAMION_JAPO", 101},  {"PATRULLERA", 37},
     {"BARCAZA", 21}, {"ZODIAK", 21},   {"LANCHA_MOTORA", 21}, {"AVION_CAZA", 21},
-    {"FOCO", 13},    {"ASCENSOR", 21}, {"SOLDADO", 65},
+    {"FOCO", 13},    {"ASCENSOR", 21}, {"SOLDADO", 65},       {"SDK", 137},
 };
 
 void PonValores(FiltroModelo3d& f) {
@@ -232,6 +233,9 @@ void PonValores(FiltroModelo3d& f) {
     f.SetArticulacion42(3, 0.25f);
     f.SetArticulacion43(0, -0.25f);
     f.SetArticulacion45(1, 2, 3);
+    f.SetArticulacion30(kCuarto / 7);
+    f.SetArticulacion40(-0.6f);
+    f.SetArticulacion41(-0.35f);
 }
 
 TEST(FiltrosVehiculos, GrabarCargarGrabarDaLosMismosBytes) {
@@ -362,6 +366,87 @@ TEST(FiltrosVehiculos, OrugasRuedasPorLadoYRestauracion) {
     EXPECT_EQ(b.valorC, a.valorC);
     for (int i = 0; i < 12; i++) EXPECT_EQ(b.alturaRodillo[i], a.alturaRodillo[i]);
     EXPECT_EQ(b.materialOruga[0], -1) << "track materials come again from the animator";
+}
+
+TEST(FiltrosVehiculos, BlindadoEjesRuedasYEscotillas) {
+    SDK f;
+    ASSERT_EQ(f.Init(nullptr), 0);
+    // Look-up order puts the wheels a pair at a time; the save puts the right ones first.
+    f.nodoCuerpo = 0, f.nodoTorreta = 1, f.nodoEscotilla = 10, f.nodoTrasera[0] = 11, f.nodoTrasera[1] = 12;
+    f.nodoSobrante = 13;
+    for (int i = 0; i < 4; i++) f.nodoRueda[SDK::DER][i] = 2 + 2 * i, f.nodoRueda[SDK::IZQ][i] = 3 + 2 * i;
+    GEControlJuntasSDK& c = *f.GetSDK();
+    f.SetArticulacion29(kCuarto);
+    f.SetArticulacion30(-kCuarto);
+    EXPECT_FLOAT_EQ(c.direccion1, kCuarto * kRad);
+    EXPECT_FLOAT_EQ(c.direccion2, -kCuarto * kRad);
+    EXPECT_EQ(f.flags, SDK::BIT_DIRECCION | SDK::BIT_DIRECCION2);
+
+    // Four wheels a side: left into the first four slots, right into the last four.
+    struct Caso {
+        bool izquierda;
+        float indice;
+        int32_t hueco; // -1: ignored
+    };
+    const Caso casos[] = {{true, 0, 0},  {true, 3, 3},   {false, 0, 4},  {false, 3.5f, 7},
+                          {true, 4, -1}, {false, 4, -1}, {true, -1, -1}, {false, -0.5f, -1}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.indice);
+        for (float& h : c.alturaRueda) h = 0.0f;
+        const float h = k.izquierda ? 0.25f : -0.25f;
+        EXPECT_EQ(k.izquierda ? f.SetArticulacion42(k.indice, h) : f.SetArticulacion43(k.indice, h), 0);
+        for (int32_t i = 0; i < 8; i++) EXPECT_EQ(c.alturaRueda[i], i == k.hueco ? h : 0.0f) << i;
+    }
+
+    f.SetArticulacion32(kCuarto / 2);
+    for (float g : c.giroRueda) EXPECT_FLOAT_EQ(g, kCuarto / 2 * kRad);
+    f.SetArticulacion4(kCuarto / 4, -kCuarto / 4);
+    f.SetArticulacion5(0.3f);
+    f.SetArticulacion37(1.25f);
+    f.SetArticulacion40(-0.5f);
+    f.SetArticulacion41(0.75f);
+    EXPECT_EQ(c.anguloTorreta, 1.25f);
+    EXPECT_EQ(c.aperturaTorreta, -0.5f);
+    EXPECT_EQ(c.aperturaTrasera, 0.75f);
+    EXPECT_EQ(f.flags, 0x35Fu);
+
+    const std::vector<uint8_t> a = Graba(f);
+    ASSERT_EQ(a.size(), 137u);
+    // The right wheel nodes follow body and turret.
+    const size_t nodos = 1 + 80;
+    EXPECT_EQ(a[nodos + 8], 2);
+    EXPECT_EQ(a[nodos + 24], 3);
+    FiltroPtr g = Carga("SDK", a, 13);
+    ASSERT_NE(g, nullptr);
+    const GEControlJuntasSDK& b = static_cast<GEControlJuntasSDK&>(*g->GetControlJuntas());
+    EXPECT_EQ(b.huesoCuerpo, 0);
+    EXPECT_EQ(b.huesoTorreta, 1);
+    EXPECT_EQ(b.huesoEscotillaTorreta, 10);
+    EXPECT_EQ(b.huesoTrasera[0], 11);
+    EXPECT_EQ(b.huesoTrasera[1], 12);
+    EXPECT_EQ(b.huesoSinUso, -1) << "13 lies outside a 13-bone skeleton";
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(b.huesoRueda[i], 3 + 2 * i);
+        EXPECT_EQ(b.huesoRueda[4 + i], 2 + 2 * i);
+    }
+    EXPECT_EQ(b.anguloA, c.anguloA);
+    EXPECT_EQ(b.anguloB, c.anguloB);
+    EXPECT_EQ(b.alturaCuerpo, c.alturaCuerpo);
+    EXPECT_EQ(b.direccion1, c.direccion1);
+    EXPECT_EQ(b.direccion2, c.direccion2) << "the second steering is restored too";
+    EXPECT_EQ(b.anguloTorreta, c.anguloTorreta);
+    EXPECT_EQ(b.aperturaTorreta, c.aperturaTorreta);
+    EXPECT_EQ(b.aperturaTrasera, c.aperturaTrasera);
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(b.giroRueda[i], c.giroRueda[i]);
+    }
+    // Each wheel given a height keeps its last one; the others stay untouched.
+    for (int l = 0; l < 2; l++)
+        for (int i = 0; i < 4; i++) {
+            const int m = l == SDK::IZQ ? i : 4 + i;
+            EXPECT_EQ(b.alturaRueda[m], f.puestas[l][i] ? f.alturas[l][i] : 0.0f) << m;
+            EXPECT_EQ(f.puestas[l][i], i == 0 || i == 3);
+        }
 }
 
 class FiltrosDemo : public DemoModelos {};
