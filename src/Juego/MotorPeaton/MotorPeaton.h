@@ -194,6 +194,12 @@ public:
     // pasoMov is valid and nothing blocks it (bichosMov[0] is cleared first).
     bool PasoAdmisible();
     Bicho* GetBichoBloqueante() const { return bichosMov[0]; }
+    // The heading in which a body parts from another on the same point: (n c 13) degrees, n the
+    // length of the name and c its first character (0 when empty).
+    static uint32_t DireccionNombre(const char* nombre);
+    // Moves the owner one unit along its name direction onto the floor polygon there; false when
+    // there is none.
+    bool ApartaPorNombre();
     // The fraction (0..1) of the move from puntoDestino along v before it meets another body of
     // the owner's sector within the height range; 1 when nothing is met.
     float FraccionLibre(const float* v) const;

@@ -9,6 +9,8 @@
 #include "Juego/Volumenes/VolColision.h"
 
 #include <climits>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -96,4 +98,23 @@ float MotorPeaton::FraccionLibre(const float* v) const {
             if (ti >= 0 && ti <= 1 && ti < mejor) mejor = ti;
     }
     return mejor;
+}
+
+uint32_t MotorPeaton::DireccionNombre(const char* nombre) {
+    const int64_t n = nombre ? int64_t(std::strlen(nombre)) : 0;
+    const int64_t c = n > 0 ? int64_t(static_cast<unsigned char>(nombre[0])) : 0;
+    return GradosAAnguloMotor(double((n * c * 13) % 360));
+}
+
+bool MotorPeaton::ApartaPorNombre() {
+    Sector* s = andar::SectorDueno(dueno);
+    if (!s) return false;
+    const double a =
+        double(DireccionNombre(dueno->GetNombreToken())) / kBinarioPorGrado * (3.14159265358979323846 / 180);
+    float p[3] = {dueno->pos[0] + float(std::cos(a)), dueno->pos[1] + float(std::sin(a)), dueno->pos[2]};
+    PoligonoSuelo* pol = s->FindPoligonoDesde(dueno->pos, p, dueno->poligono);
+    if (!pol) return false;
+    p[2] = pol->GetAlturaEn(p[0], p[1]);
+    SetPosicionBicho(p, pol);
+    return true;
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -225,4 +226,39 @@ TEST_F(ObstaculosPeaton, FraccionLibreHastaElPrimerCuerpo) {
     // A body on another sector's floor is not met.
     a.poligono = nullptr;
     EXPECT_EQ(m.FraccionLibre(largo), 1.0f);
+}
+
+TEST_F(ObstaculosPeaton, DosEnUnPuntoSeSeparanPorSusNombres) {
+    struct Caso {
+        const char* nombre;
+        double grados;
+    } casos[] = {{"", 0}, {nullptr, 0}, {"A", 65 * 13 % 360}, {"SEGUNDO", 7 * 83 * 13 % 360}, {"\xff", 255 * 13 % 360}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre ? c.nombre : "(null)");
+        EXPECT_EQ(MotorPeaton::DireccionNombre(c.nombre), GradosAAnguloMotor(c.grados));
+    }
+    // B ("SEGUNDO", 7 * 83 * 13 = 353 degrees) and A ("PRIMERO", 7 * 80 * 13 = 80 degrees) on one point part.
+    Coloca(a, 150, 150);
+    Coloca(b, 150, 150);
+    a.poligono = b.poligono = suelo;
+    MotorPeaton ma;
+    ASSERT_EQ(ma.SetBicho(&a), 0);
+    ASSERT_TRUE(m.ApartaPorNombre());
+    ASSERT_TRUE(ma.ApartaPorNombre());
+    EXPECT_NEAR(std::hypot(b.pos[0] - 150, b.pos[1] - 150), 1, 1e-4);
+    EXPECT_NEAR(b.pos[0], 150 + std::cos(353 * M_PI / 180), 1e-4);
+    EXPECT_NEAR(b.pos[1], 150 + std::sin(353 * M_PI / 180), 1e-4);
+    EXPECT_NEAR(a.pos[0], 150 + std::cos(80 * M_PI / 180), 1e-4);
+    EXPECT_EQ(b.poligono, suelo);
+    // Across a polygon edge the owner takes the polygon there; off the floor it stays.
+    Coloca(b, 299.8f, 150);
+    b.poligono = suelo;
+    b.SetNombreToken("Q"); // 81 * 13 = 1053 = 333 degrees: toward +x
+    ASSERT_TRUE(m.ApartaPorNombre());
+    EXPECT_EQ(b.poligono, otro);
+    Coloca(b, 599.5f, 150);
+    b.poligono = otro;
+    EXPECT_FALSE(m.ApartaPorNombre());
+    EXPECT_FLOAT_EQ(b.pos[0], 599.5f);
+    ma.Release();
 }
