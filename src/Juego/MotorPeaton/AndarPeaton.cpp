@@ -50,7 +50,8 @@ void MotorPeaton::PasoEstado35() {
     } else {
         PasoAndar(false);
     }
-    if (!PasoValido(pasoMov)) {
+    if (!PasoAdmisible()) {
+        if (bichosMov[0]) return Abortar();
         if (nuevoPunto) {
             nuevoPunto = 0;
             if (DifAngulo(anguloDestino, dueno->angulo) <= kAndar60) {
@@ -88,7 +89,8 @@ void MotorPeaton::PasoEstado37() {
     CalculaGiro();
     AplicaAnguloDestino();
     PasoAndar(false);
-    if (!PasoValido(pasoMov)) {
+    if (!PasoAdmisible()) {
+        if (bichosMov[0]) return Abortar();
         if (nuevoPunto) {
             nuevoPunto = 0;
             if (DifAngulo(anguloDestino, dueno->angulo) > kAndar60) {
@@ -218,7 +220,7 @@ struct Deslizamiento {
             m.pasoMov.pos[0] = b->pos[0], m.pasoMov.pos[1] = b->pos[1], m.pasoMov.pos[2] = b->pos[2];
         }
         m.pasoMov.poligono = b->poligono;
-        if (!m.PasoValido(m.pasoMov)) return m.Abortar();
+        if (!m.PasoAdmisible()) return m.Abortar();
         const float n = Dist2(m.pasoMov.pos, m.puntoDestino);
         const float d = Dist2(b->pos, m.puntoDestino);
         if (!(n < d)) m.pasadoDestino = 1;
@@ -258,7 +260,7 @@ void MotorPeaton::PasoEstado41() { Deslizamiento::Paso(*this, 0.12f, true); }
 void MotorPeaton::PasoEstado42() {
     if (!dueno) return;
     CalculaGiro();
-    if (!PasoValido(pasoMov)) return Abortar();
+    if (!PasoAdmisible()) return Abortar();
     if (DifAngulo(pasoMov.angulo, anguloDestino) <= kUnGrado) {
         SetEstado(44);
         if (!tomandoCurva) PlayAvancePostura();
@@ -278,7 +280,7 @@ void MotorPeaton::PasoEstado44() {
     CalculaGiro();
     AplicaAnguloDestino();
     PasoAndar(true);
-    if (!PasoValido(pasoMov)) return Abortar();
+    if (!PasoAdmisible()) return Abortar();
     nuevoPunto = 0;
     RecortaPasoPoligono();
     const float n = Dist2(pasoMov.pos, puntoDestino);
@@ -328,7 +330,7 @@ void MotorPeaton::PasoEstado46() {
     }
     pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
     pasoMov.poligono = dueno->poligono;
-    if (!PasoValido(pasoMov) && !giroEnPoste) return Abortar();
+    if (!PasoAdmisible() && !giroEnPoste) return Abortar();
     AplicaAnguloDestino();
     if (DifAngulo(dueno->angulo, anguloDestino) <= kUnGrado) {
         SetEstadoQuieto();

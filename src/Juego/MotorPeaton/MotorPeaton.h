@@ -180,6 +180,30 @@ public:
     void AplicaPosicionDestino();
     void AplicaPosicionYAngulo();
     void SetPosicionBicho(const float* punto, PoligonoSuelo* poligono);
+    // Obstacles: another entity (earlier in the world's list, same sector) whose volume holds the
+    // step point within the height range, or a fixed volume there; a blocking entity goes to
+    // bichosMov[0]. Not tested in activities 16 and 17.
+    bool HayObstaculoEn(const PasoMotor& paso);
+    bool ColisionaBichoEn(const PasoMotor& paso, Bicho* e, const float* pos, uint32_t angulo);
+    // ColisionaBichoEn with the entity where it stands.
+    bool ColisionaBicho(const PasoMotor& paso, Bicho* e);
+    bool TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, uint32_t angulo) override {
+        return p && ColisionaBichoEn(*p, e, pos, angulo);
+    }
+    bool TestColisionCon(PasoMotor* p, Bicho* e) override { return p && ColisionaBicho(*p, e); }
+    // pasoMov is valid and nothing blocks it (bichosMov[0] is cleared first).
+    bool PasoAdmisible();
+    Bicho* GetBichoBloqueante() const { return bichosMov[0]; }
+    // The heading in which a body parts from another on the same point: (n c 13) degrees, n the
+    // length of the name and c its first character (0 when empty).
+    static uint32_t DireccionNombre(const char* nombre);
+    // Moves the owner one unit along its name direction onto the floor polygon there; false when
+    // there is none.
+    bool ApartaPorNombre();
+    // The fraction (0..1) of the move from puntoDestino along v before it meets another body of
+    // the owner's sector within the height range; 1 when nothing is met.
+    float FraccionLibre(const float* v) const;
+
     // Selects the polygon filter of the steps (modes 0 to 5; another mode keeps the current one).
     void SetFiltroPoligonos(int32_t modo);
     static bool AdmiteFiltroPoligonos(int32_t modo, const PoligonoSuelo* p);

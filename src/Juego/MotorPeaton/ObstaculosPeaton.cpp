@@ -1,0 +1,120 @@
+// What stands in a pedestrian's way: the blocking test at a step point against the occupants of
+// its floor polygon, and the free fraction of a move against the world's bodies.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/UtilesAndar.h"
+#include "Juego/ObjetosMundo/TramoPared.h"
+#include "Juego/Volumenes/VolColision.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The entity's place in the world's entity list: the earlier an entity was added, the lower.
+// An entity outside the list comes after every listed one.
+int32_t NumeroBicho(const Bicho* b) {
+    if (!g_Mundo || !b) return INT32_MAX;
+    int32_t i = 0;
+    ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n), i++)
+        if (ListaEnlazada<Bicho*>::GetElemento(n) == b) return i;
+    return INT32_MAX;
+}
+
+// The volume standing on base reaches the range [z, z + altura].
+bool SolapaAltura(float base, const VolColision* v, float z, float altura) {
+    return base + v->altura >= z && base <= z + altura;
+}
+
+} // namespace
+
+bool MotorPeaton::ColisionaBichoEn(const PasoMotor& paso, Bicho* e, const float* pos, uint32_t angulo) {
+    if (!dueno || !e || !pos || !e->volumen || !dueno->volumen) return false;
+    Sector* s = andar::SectorDueno(dueno);
+    if (!s || s != andar::SectorDueno(e)) return false;
+    if (!(NumeroBicho(e) < NumeroBicho(dueno))) return false;
+    const float p[2] = {paso.pos[0], paso.pos[1]};
+    if (!VolColision::ContienePunto(p, e->volumen, pos, angulo)) return false;
+    return SolapaAltura(pos[2], e->volumen, paso.pos[2], dueno->volumen->altura);
+}
+
+bool MotorPeaton::ColisionaBicho(const PasoMotor& paso, Bicho* e) {
+    return e && ColisionaBichoEn(paso, e, e->pos, e->angulo);
+}
+
+bool MotorPeaton::HayObstaculoEn(const PasoMotor& paso) {
+    if (!dueno || actividad == 16 || actividad == 17 || !dueno->volumen || !paso.poligono) return false;
+    const PoligonoSuelo* pol = paso.poligono;
+    if (!(pol->flags & PoligonoSuelo::kConOcupantes)) return false;
+    const int32_t indiceSector = pol->GetSector() ? pol->GetSector()->GetIndice() : -1;
+    const float p[2] = {paso.pos[0], paso.pos[1]};
+    for (const Ocupante& o : pol->ocupantes) {
+        if (Bicho* e = o.GetBicho()) {
+            if (e == dueno || e == dueno->portador) continue;
+            if (ColisionaBicho(paso, e)) {
+                bichosMov[0] = e;
+                return true;
+            }
+            continue;
+        }
+        VolColision* v = o.GetVolumen();
+        if (!v || !v->IsValido() || o.GetIndiceSector() != indiceSector) continue;
+        float pos[3];
+        o.GetPosicion(pos);
+        if (VolColision::ContienePunto(p, v, pos, o.GetAngulo()) &&
+            SolapaAltura(pos[2], v, paso.pos[2], dueno->volumen->altura))
+            return true;
+    }
+    return false;
+}
+
+bool MotorPeaton::PasoAdmisible() {
+    bichosMov[0] = nullptr;
+    return PasoValido(pasoMov) && !HayObstaculoEn(pasoMov);
+}
+
+float MotorPeaton::FraccionLibre(const float* v) const {
+    if (!dueno || !v || !g_Mundo) return 1.0f;
+    Sector* s = andar::SectorDueno(dueno);
+    const float alto = dueno->volumen ? dueno->volumen->altura : 0.0f;
+    const float z = puntoDestino[2];
+    float mejor = 1.0f;
+    ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n)) {
+        Bicho* e = ListaEnlazada<Bicho*>::GetElemento(n);
+        if (!e || e == dueno || !e->volumen || andar::SectorDueno(e) != s) continue;
+        if (!SolapaAltura(e->pos[2], e->volumen, z, alto)) continue;
+        // A crossing not reported keeps -1; a move that starts inside a circle meets it where it
+        // leaves.
+        float t[2] = {-1, -1};
+        const int32_t cortes = VolColision::IntersectaRayo(puntoDestino, v, e->volumen, e->pos, e->angulo, t);
+        if (cortes <= 0) continue;
+        if (cortes >= 3) return 0.0f; // the whole move lies inside
+        for (float ti : t)
+            if (ti >= 0 && ti <= 1 && ti < mejor) mejor = ti;
+    }
+    return mejor;
+}
+
+uint32_t MotorPeaton::DireccionNombre(const char* nombre) {
+    const int64_t n = nombre ? int64_t(std::strlen(nombre)) : 0;
+    const int64_t c = n > 0 ? int64_t(static_cast<unsigned char>(nombre[0])) : 0;
+    return GradosAAnguloMotor(double((n * c * 13) % 360));
+}
+
+bool MotorPeaton::ApartaPorNombre() {
+    Sector* s = andar::SectorDueno(dueno);
+    if (!s) return false;
+    const double a =
+        double(DireccionNombre(dueno->GetNombreToken())) / kBinarioPorGrado * (3.14159265358979323846 / 180);
+    float p[3] = {dueno->pos[0] + float(std::cos(a)), dueno->pos[1] + float(std::sin(a)), dueno->pos[2]};
+    PoligonoSuelo* pol = s->FindPoligonoDesde(dueno->pos, p, dueno->poligono);
+    if (!pol) return false;
+    p[2] = pol->GetAlturaEn(p[0], p[1]);
+    SetPosicionBicho(p, pol);
+    return true;
+}
