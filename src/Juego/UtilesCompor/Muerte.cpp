@@ -16,6 +16,7 @@
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/TablasMuerte.h"
+#include "Juego/Volumenes/VolColision.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
@@ -50,6 +51,9 @@ constexpr int32_t ClaveMuerte(const char (&c)[5]) {
 
 int Muerte::Init(NodoMsb*, bool quemaArg) {
     Reset();
+    for (int32_t clave : {ClaveMuerte("HERI"), ClaveMuerte("MUE1"), ClaveMuerte("AL11"), ClaveMuerte("AL14"),
+                          ClaveMuerte("JP11"), ClaveMuerte("JP14")})
+        PrecargaSonido(clave);
     cargado = 1;
     estadoVital = VIVO;
     quema = quemaArg ? 1 : 0;
@@ -178,8 +182,10 @@ void Muerte::HuyeArdiendo() {
         o.destino.poligono = bicho->poligono;
         o.corriendo = 1;
         o.modo = bicho->bandoOriginal != BANDO_ALIADO ? 7 : 0;
-        gestor->Ordena(o);
-        gestor->estado = GestorMovimiento::EN_CURSO;
+        if (gestor->Ordena(o) != 0) retardoImpacto = 0;
+    } else {
+        // Nobody to run with: the fire takes the life on the next tick.
+        retardoImpacto = 0;
     }
     if (guardaCadaveres) {
         bicho->SetConjuntoAnimaciones("QUEMADO.ANI");
@@ -347,8 +353,10 @@ void Muerte::EmpiezaMuerto() {
     const bool avisa = indice == 0 || indice == 11 || indice == 12 || (indice != 9 && dificultad != 0);
     if (avisa && g_Mundo && g_Mundo->mision) g_Mundo->mision->OnBichoMuerto(bicho);
     bicho->flagsEstado |= kFlagMuerto;
+    if (bicho->volumen) bicho->volumen->altura = 10.0f;
     cuentaAnim = 0;
     if (tipoMuerte == 5 || (tipoMuerte == 10 && dificultad != 0)) colocarEnAgua = 1;
+    if (tipoMuerte == 9 && g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 8);
     if (tipoMuerte == 13) {
         cuentaFuego = kTicksFuego;
         if (bicho->bando == BANDO_ALEMAN) bicho->flagsEstado |= kFlagAlemanQuemado;

@@ -177,6 +177,15 @@ TEST_F(MuertePrueba, QuienArdeHuyeYSoloAlLlegarPierdeLaVida) {
     EXPECT_EQ(soldado.vida, 0);
     EXPECT_EQ(m.estadoVital, Muerte::MURIENDO);
 
+    // Without a manager nobody runs: the fire takes the life on the next tick.
+    Bicho solo("SOLO");
+    Muerte sinGestor;
+    sinGestor.Init(nullptr, true);
+    sinGestor.SetBicho(&solo);
+    sinGestor.RecibeImpacto(Impacto(13, DANO_MATA, 0));
+    sinGestor.Update();
+    EXPECT_EQ(solo.vida, 0);
+
     // Fire-immune owners take nothing from fire.
     Bicho otro("OTRO");
     Muerte inmune;
