@@ -123,9 +123,15 @@ int EscribeRepresentaciones(const std::string& dir) {
     perro.listas.push_back(MacroCuadrupedo());
     DescripcionRepresentacion lobo = perro;
     lobo.figraf = "LOBO.ABI";
+    // A burning character keeps the human figure; a body left as remains becomes a sack.
+    DescripcionRepresentacion quemado = humano;
+    DescripcionRepresentacion saco;
+    saco.figraf = "SACO.ABI";
+    saco.listas.push_back({"", {".SEC MUERTO_QUIETO .CICLICA 1"}});
     const std::pair<const char*, const DescripcionRepresentacion*> ficheros[] = {
-        {"HUMANO.ANI", &humano}, {"CAMION.ANI", &camion}, {"PERRO.ANI", &perro},
-        {"LOBO.ANI", &lobo},     {"JEEP.ANI", &jeep},     {"BOTE.ANI", &bote}};
+        {"HUMANO.ANI", &humano},    {"CAMION.ANI", &camion},   {"PERRO.ANI", &perro},     {"LOBO.ANI", &lobo},
+        {"JEEP.ANI", &jeep},        {"BOTE.ANI", &bote},       {"QUEMADO.ANI", &quemado}, {"SACO.ANI", &saco},
+        {"SACODESNUDO.ANI", &saco}, {"SACOQUEMADO.ANI", &saco}};
     for (const auto& f : ficheros)
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
 
@@ -146,12 +152,16 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraBote;
     figuraBote.huesos = {"RAIZ"};
     figuraBote.animaciones = {{"QUIETO", 1}};
+    DescripcionFigura figuraSaco;
+    figuraSaco.huesos = {"RAIZ"};
+    figuraSaco.animaciones = {{"MUERTO_QUIETO", 1}};
     DescripcionFigura figuraAnimal;
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
         {"HUMANO.ABI", &figuraHumano}, {"CAMION.ABI", &figuraCamion}, {"PERRO.ABI", &figuraAnimal},
-        {"LOBO.ABI", &figuraAnimal},   {"JEEP.ABI", &figuraJeep},     {"BOTE.ABI", &figuraBote}};
+        {"LOBO.ABI", &figuraAnimal},   {"JEEP.ABI", &figuraJeep},     {"BOTE.ABI", &figuraBote},
+        {"SACO.ABI", &figuraSaco}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

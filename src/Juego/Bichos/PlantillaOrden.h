@@ -58,4 +58,6 @@ struct RegistroImpacto {
     const PlantillaOrden* plantilla = nullptr;
     float pos[3] = {};
     PoligonoSuelo* poligono = nullptr;
+    // Ticks before the receiver's life takes the damage.
+    int32_t retardo = 0;
 };

@@ -336,6 +336,7 @@ TEST_F(ComporUsuarioPrueba, BaseGestosYMarcaDeImpacto) {
     RegistroImpacto i = Impacto(leve);
     EXPECT_TRUE(accion->OnMensaje(5, reinterpret_cast<intptr_t>(&i)));
     EXPECT_TRUE(accion->razones.empty());
+    muerte->Update(); // the damage lands on the next tick
     EXPECT_EQ(b.vida, 70);
     EXPECT_EQ(u->estadoImpacto, 1);
     EXPECT_TRUE(u->estadoInterfaz.p.flagsMarca & 0x40);
@@ -357,6 +358,7 @@ TEST_F(ComporUsuarioPrueba, BaseGestosYMarcaDeImpacto) {
     EXPECT_TRUE(accion->OnMensaje(5, reinterpret_cast<intptr_t>(&i)));
     EXPECT_EQ(accion->razones, std::vector<int32_t>{TERMINA_MUERTE});
     EXPECT_EQ(accion->vidaAlTerminar, 70);
+    muerte->Update();
     EXPECT_EQ(b.vida, 0);
     u->QuitaBicho();
     EXPECT_EQ(accion->bicho, nullptr);

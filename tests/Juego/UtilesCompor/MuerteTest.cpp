@@ -1,10 +1,14 @@
-// The death component as far as it is built: the starting life, a cable's fatal impacts, half-life
-// damage and impacts after death.
+// The death component: the starting life, a cable's fatal impacts, half-life damage, delayed
+// impacts, the vital states, burning, revival and the saved block.
 #include "Juego/UtilesCompor/Muerte.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "comun/StreamsGrabacion.h"
 #include "utils/ParametrosGlobales.h"
+#include "utils/StreamGrabacionEscritura.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +19,12 @@ protected:
     void SetUp() override {
         anteriores = g_ParametrosGlobales;
         g_ParametrosGlobales = nullptr; // every multiplier 1
+        dificultad = GetEstadoPartida().dificultad;
     }
-    void TearDown() override { g_ParametrosGlobales = anteriores; }
+    void TearDown() override {
+        g_ParametrosGlobales = anteriores;
+        GetEstadoPartida().dificultad = dificultad;
+    }
     RegistroImpacto Impacto(int32_t tipo, int32_t modo, int32_t cantidad) {
         plantilla.datos.tipo = tipo;
         plantilla.datos.modoDano = modo;
@@ -27,6 +35,7 @@ protected:
     }
 
     ParametrosGlobales* anteriores = nullptr;
+    int32_t dificultad = 0;
     PlantillaOrden plantilla;
     Bicho soldado{"SOLDADO"};
     Muerte m;
@@ -47,12 +56,16 @@ TEST_F(MuertePrueba, VidaCeroEnLosDatosDaCien) {
 TEST_F(MuertePrueba, MedioVidaDosVecesMataYNadaDespues) {
     m.SetBicho(&soldado);
     m.RecibeImpacto(Impacto(0, DANO_MITAD, 0));
+    m.Update();
     EXPECT_EQ(soldado.vida, 50);
     m.RecibeImpacto(Impacto(0, DANO_MITAD, 0));
+    m.Update();
     EXPECT_EQ(soldado.vida, 0);
+    // No dying animation without a model: dead at once.
     EXPECT_EQ(m.GetEstado(), Muerte::kImpactoTerminado);
     // Once dead, nothing brings the life back or below 0.
     m.RecibeImpacto(Impacto(0, DANO_RESTA, -40));
+    m.Update();
     EXPECT_EQ(soldado.vida, 0);
 }
 
@@ -75,6 +88,194 @@ TEST_F(MuertePrueba, EnCableCualquierImpactoFueraDeLaListaMata) {
     int32_t tipo = -1;
     EXPECT_EQ(m.CalculaDanio(Impacto(0, DANO_RESTA, 10), &tipo), 90);
     EXPECT_EQ(tipo, 0);
+}
+
+TEST_F(MuertePrueba, ElImpactoEsperaSuRetardoYLaHeridaSeCuraSola) {
+    ASSERT_EQ(m.Init(nullptr, true), 0);
+    m.SetBicho(&soldado);
+    soldado.tipoMotor = 8; // falling: kind 7, hurt without pausing
+    RegistroImpacto i = Impacto(0, DANO_RESTA, 30);
+    i.retardo = 2;
+    m.RecibeImpacto(i);
+    EXPECT_EQ(m.GetEstado(), Muerte::kGolpeado);
+    // The delay runs down to 0 and the life changes on the tick after.
+    for (int t = 0; t < 2; t++) {
+        m.Update();
+        EXPECT_EQ(soldado.vida, 100) << t;
+    }
+    m.Update();
+    EXPECT_EQ(soldado.vida, 70);
+    EXPECT_EQ(m.estadoVital, Muerte::HERIDO);
+    EXPECT_EQ(m.GetEstadoVida(), 1);
+    // The reaction lasts its animation (one frame without a model), then the owner is well again.
+    EXPECT_EQ(m.cuentaAnim, 0);
+    m.Update();
+    EXPECT_EQ(m.estadoVital, Muerte::VIVO);
+    EXPECT_EQ(m.ConsumeEstado(), Muerte::kImpactoTerminado);
+    EXPECT_EQ(m.ConsumeEstado(), Muerte::kSinNovedad);
+}
+
+TEST_F(MuertePrueba, HeridoSeReiniciaPeroMoribundoNo) {
+    m.Init(nullptr, true);
+    m.SetBicho(&soldado);
+    soldado.tipoMotor = 8;
+    m.RecibeImpacto(Impacto(0, DANO_RESTA, 10));
+    m.Update();
+    ASSERT_EQ(m.estadoVital, Muerte::HERIDO);
+    ASSERT_EQ(m.cuentaAnim, 0); // recovers on the next tick
+    // A second wound starts the reaction again, so the owner is still hurt after that tick.
+    m.RecibeImpacto(Impacto(0, DANO_RESTA, 10));
+    m.Update();
+    EXPECT_EQ(soldado.vida, 80);
+    EXPECT_EQ(m.estadoVital, Muerte::HERIDO);
+    m.Update();
+    EXPECT_EQ(m.estadoVital, Muerte::VIVO);
+
+    // A fatal knife: dying, down, then dead once its animation ends; further hits change nothing.
+    soldado.tipoMotor = 1;
+    m.RecibeImpacto(Impacto(3, DANO_MATA, 0));
+    EXPECT_TRUE(soldado.flagsEstado & 0x20);
+    m.Update();
+    EXPECT_EQ(soldado.vida, 0);
+    EXPECT_EQ(m.estadoVital, Muerte::MURIENDO);
+    EXPECT_EQ(m.tipoMuerte, 1);
+    const int32_t cuenta = m.cuentaAnim;
+    m.RecibeImpacto(Impacto(3, DANO_MATA, 0));
+    EXPECT_EQ(m.GetEstado(), Muerte::kGolpeado);
+    EXPECT_EQ(m.estadoVital, Muerte::MURIENDO);
+    EXPECT_EQ(m.cuentaAnim, cuenta);
+    EXPECT_EQ(m.GetEstadoVida(), 2);
+    for (int t = 0; t < 4 && m.estadoVital != Muerte::MUERTO; t++) m.Update();
+    EXPECT_EQ(m.estadoVital, Muerte::MUERTO);
+    EXPECT_EQ(soldado.flagsEstado & 0x21u, 0x01u);
+    EXPECT_EQ(m.cuentaRestos, 50);
+    EXPECT_EQ(m.GetEstado(), Muerte::kImpactoTerminado);
+}
+
+TEST_F(MuertePrueba, QuienArdeHuyeYSoloAlLlegarPierdeLaVida) {
+    GestorMovimiento gestor;
+    m.Init(nullptr, true);
+    m.SetBicho(&soldado);
+    m.SetGestorMovimiento(&gestor);
+    soldado.pos[0] = 10.0f;
+    PosGuardada visto;
+    visto.pos[0] = 0.0f;
+    soldado.SetPosicionesGuardadas(visto, visto);
+    m.RecibeImpacto(Impacto(13, DANO_MATA, 0));
+    EXPECT_EQ(m.tipoMuerte, 13);
+    EXPECT_EQ(m.modoFuego, 0);
+    EXPECT_EQ(gestor.ultima.tipo, GestorMovimiento::GO_POS);
+    EXPECT_EQ(gestor.ultima.corriendo, 1);
+    EXPECT_EQ(gestor.ultima.modo, 7);
+    EXPECT_FLOAT_EQ(gestor.ultima.destino.x, 160.0f);
+    for (int t = 0; t < 5; t++) {
+        m.Update();
+        EXPECT_EQ(soldado.vida, 100) << t;
+    }
+    gestor.estado = GestorMovimiento::HECHO;
+    m.Update();
+    EXPECT_EQ(soldado.vida, 0);
+    EXPECT_EQ(m.estadoVital, Muerte::MURIENDO);
+
+    // Without a manager nobody runs: the fire takes the life on the next tick.
+    Bicho solo("SOLO");
+    Muerte sinGestor;
+    sinGestor.Init(nullptr, true);
+    sinGestor.SetBicho(&solo);
+    sinGestor.RecibeImpacto(Impacto(13, DANO_MATA, 0));
+    sinGestor.Update();
+    EXPECT_EQ(solo.vida, 0);
+
+    // Fire-immune owners take nothing from fire.
+    Bicho otro("OTRO");
+    Muerte inmune;
+    inmune.Init(nullptr, true);
+    inmune.SetBicho(&otro);
+    inmune.inmuneFuego = 1;
+    inmune.RecibeImpacto(Impacto(13, DANO_MATA, 0));
+    inmune.Update();
+    EXPECT_EQ(otro.vida, 100);
+    EXPECT_EQ(inmune.GetEstado(), Muerte::kSinNovedad);
+}
+
+TEST_F(MuertePrueba, ReviveSoloAliadosYSegunLaDificultad) {
+    Bicho aliado("COMANDO");
+    aliado.bandoOriginal = aliado.bando = BANDO_ALIADO;
+    aliado.vidaMaxima = 40;
+    struct Caso {
+        Bicho* b;
+        int32_t dificultad;
+        bool revive;
+    };
+    const Caso casos[] = {{&aliado, 0, true}, {&aliado, 1, false}, {&soldado, 0, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.b->GetNombreToken());
+        GetEstadoPartida().dificultad = c.dificultad;
+        c.b->flagsEstado = 0;
+        c.b->vidaMaxima = 40;
+        Muerte d;
+        d.Init(nullptr, true);
+        d.SetBicho(c.b);
+        // Alive, the message does nothing.
+        d.HandleMensaje(Muerte::MSG_REVIVIR, nullptr);
+        EXPECT_EQ(d.estadoVital, Muerte::VIVO);
+        d.RecibeImpacto(Impacto(0, DANO_MATA, 0));
+        for (int t = 0; t < 4; t++) d.Update();
+        ASSERT_EQ(d.estadoVital, Muerte::MUERTO);
+        d.HandleMensaje(Muerte::MSG_REVIVIR, nullptr);
+        EXPECT_EQ(d.estadoVital, c.revive ? Muerte::VIVO : Muerte::MUERTO);
+        EXPECT_EQ((c.b->flagsEstado & 0x21u) == 0, c.revive);
+    }
+}
+
+TEST_F(MuertePrueba, BloqueGuardadoIdaYVueltaYValoresFueraDeRango) {
+    Muerte w;
+    w.Init(nullptr, false);
+    w.tipoMuerte = 12;
+    w.estadoVital = Muerte::MURIENDO;
+    w.mascaraGuardada = 0x123456789ull;
+    w.modoFuego = 2;
+    w.tipoImpactoMortal = 8;
+    w.guardaCadaveres = 0;
+    StreamGrabacionEscritura e(64, 64);
+    ASSERT_EQ(w.Serializa(1, &e), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(e);
+    {
+        Muerte r;
+        auto l = Lector(bytes);
+        ASSERT_EQ(r.Serializa(0, l.get()), 0);
+        EXPECT_EQ(r.cargado, 1);
+        EXPECT_EQ(r.tipoMuerte, 12);
+        EXPECT_EQ(r.estadoVital, Muerte::MURIENDO);
+        EXPECT_EQ(r.mascaraGuardada, 0x123456789ull);
+        EXPECT_EQ(r.modoFuego, 2);
+        EXPECT_EQ(r.quema, 0);
+        EXPECT_EQ(r.guardaCadaveres, 0);
+        EXPECT_EQ(r.tipoImpactoMortal, 8);
+    }
+    // The fixed block is the last 73 bytes: vital state at 0, report at 4, death kind at 8, the
+    // second burn mode at 60.
+    const size_t bloque = bytes.size() - 73;
+    struct Caso {
+        size_t desplazamiento;
+        uint32_t valor;
+    };
+    const Caso casos[] = {{0, 4}, {0, 0xFFFFFFFFu}, {4, 0}, {4, 4}, {8, 24}, {8, 0x80000000u}, {60, 3}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.desplazamiento << " " << c.valor);
+        std::vector<uint8_t> malos = bytes;
+        for (int k = 0; k < 4; k++) malos[bloque + c.desplazamiento + size_t(k)] = uint8_t(c.valor >> (8 * k));
+        Muerte r;
+        auto l = Lector(malos);
+        EXPECT_EQ(r.Serializa(0, l.get()), 1);
+        EXPECT_EQ(r.cargado, 0);
+        EXPECT_TRUE(l->HayError());
+    }
+    for (size_t n : {size_t(0), size_t(1), bytes.size() / 2, bytes.size() - 1}) {
+        Muerte r;
+        auto l = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
+        EXPECT_NE(r.Serializa(0, l.get()), 0) << n;
+    }
 }
 
 } // namespace
