@@ -12,7 +12,7 @@ namespace {
 
 // Parameter of the crossing of the ray with the edge's line when it falls on the edge (with a
 // tolerance of 1% at each end), else kSinCorte.
-float Corte(const AristaPoligono& e, float ox, float oy, float dx, float dy) {
+float CorteLado(const AristaPoligono& e, float ox, float oy, float dx, float dy) {
     float x0 = e.v0->x, y0 = e.v0->y;
     float l = e.dx * dy - e.dy * dx;
     float o = (ox - x0) * dy - (oy - y0) * dx;
@@ -44,7 +44,7 @@ float AristaPoligono::CorteSalida(float ox, float oy, float ddx, float ddy) cons
         if (std::fabs(s) < 0.001f && Lado(*this, ox - 0.02f * ddx, oy - 0.02f * ddy) > 0) return 0;
         return kSinCorte;
     }
-    return Corte(*this, ox, oy, ddx, ddy);
+    return CorteLado(*this, ox, oy, ddx, ddy);
 }
 
 float AristaPoligono::CorteEntrada(float ox, float oy, float ddx, float ddy) const {
@@ -53,11 +53,11 @@ float AristaPoligono::CorteEntrada(float ox, float oy, float ddx, float ddy) con
         if (std::fabs(s) < 0.001f && Lado(*this, ox - 0.02f * ddx, oy - 0.02f * ddy) < 0) return 0;
         return kSinCorte;
     }
-    return Corte(*this, ox, oy, ddx, ddy);
+    return CorteLado(*this, ox, oy, ddx, ddy);
 }
 
 float AristaPoligono::CorteRecta(float ox, float oy, float ddx, float ddy) const {
-    return Corte(*this, ox, oy, ddx, ddy);
+    return CorteLado(*this, ox, oy, ddx, ddy);
 }
 
 bool AristaPoligono::CierraPuerta(Bicho* p) {

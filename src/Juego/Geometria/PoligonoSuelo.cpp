@@ -29,6 +29,7 @@ void PoligonoSuelo::Init(Sector* s, int32_t indiceGlobal, int32_t n) {
 
 void PoligonoSuelo::Libera() {
     ocupantes.clear();
+    ocupacion.reset();
     grupos.clear();
     marcados.clear();
 }

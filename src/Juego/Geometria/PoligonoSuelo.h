@@ -14,6 +14,12 @@ class Bicho;
 struct CapacidadesMovimiento;
 class Escenario;
 class Sector;
+struct OcupacionPoligono;
+
+// Frees the wall-segment builder's data (defined with the builder).
+struct BorraOcupacion {
+    void operator()(OcupacionPoligono* o) const;
+};
 
 // A convex part of a polygon used by path finding: its boundary segments (x0, y0, x1, y1 each).
 struct GrupoConvexo {
@@ -158,6 +164,8 @@ public:
 
     float a = 0, b = 0, c = 0; // z = a x + b y + c
     std::vector<Ocupante> ocupantes;
+    // Free edge pieces and occupant contours, while flag kConOcupantes is set.
+    std::unique_ptr<OcupacionPoligono, BorraOcupacion> ocupacion;
     std::vector<GrupoConvexo> grupos;
     std::vector<RegistroMarcado> marcados;
     // Fence crossings that start on this polygon.

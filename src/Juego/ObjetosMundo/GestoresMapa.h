@@ -26,8 +26,7 @@ public:
     }
 };
 
-class CreadorTramosPared : public GestorMapaProvisional {}; // wall-segment builder
-class TransfersHermanos : public GestorMapaProvisional {};  // sibling transfers
+class TransfersHermanos : public GestorMapaProvisional {}; // sibling transfers
 // Script groups: reads none yet; tests and later readers fill the list (not owned).
 class GrupoScript;
 class GestorGruposScript : public GestorMapaProvisional {
@@ -58,6 +57,7 @@ public:
 };
 
 #include "Juego/Caminos/GestorAutoTransfers.h"
+#include "Juego/ObjetosMundo/CreadorTramosPared.h"
 #include "Juego/Criaturas/ListaCarceles.h"
 #include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Mision/GestorActivaciones.h"

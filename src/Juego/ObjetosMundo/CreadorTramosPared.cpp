@@ -1,0 +1,453 @@
+// The occupant wall-segment builder: collection of the changed occupants, the cylinder cuts, cuts
+// to free pieces and the polygon contours.
+#include "Juego/ObjetosMundo/CreadorTramosPared.h"
+#include "Juego/ObjetosMundo/TramoPared.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/VolColision.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <new>
+
+namespace {
+
+// Edges shorter than this get no cuts: the circle test divides by the squared length.
+constexpr float kLongitudMinima2 = 1e-6f;
+
+bool PuntosIguales(const float a[2], const float b[2]) { return a[0] == b[0] && a[1] == b[1]; }
+
+} // namespace
+
+void BorraOcupacion::operator()(OcupacionPoligono* o) const { delete o; }
+
+struct CreadorTramosPared::Trabajo {
+    AristaPoligono* arista = nullptr;
+    bool cubierta = false;
+    std::vector<Corte> cortes;
+};
+
+CreadorTramosPared::CreadorTramosPared() : trabajo(std::make_unique<std::vector<Trabajo>>()) {}
+
+CreadorTramosPared::~CreadorTramosPared() = default;
+
+int CreadorTramosPared::Reset() {
+    LiberaConstruidos();
+    try {
+        trabajo->clear();
+        trabajo->reserve(200);
+        indiceTrabajo.clear();
+        construidos.clear();
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    return 0;
+}
+
+void CreadorTramosPared::Release() {
+    LiberaConstruidos();
+    trabajo->clear();
+    trabajo->shrink_to_fit();
+    indiceTrabajo.clear();
+    construidos = {};
+    tocados = {};
+    movidos = {};
+    bichosPendientes = {};
+    objetosPendientes = {};
+    estados.clear();
+}
+
+void CreadorTramosPared::LiberaPoligono(PoligonoSuelo* p) {
+    p->ocupantes.clear();
+    p->ocupacion.reset();
+    p->flags &= ~PoligonoSuelo::kConOcupantes;
+}
+
+void CreadorTramosPared::LiberaConstruidos() {
+    for (PoligonoSuelo* p : construidos) LiberaPoligono(p);
+    construidos.clear();
+}
+
+int CreadorTramosPared::SerializaEnMundo(int grabar, StreamGrabacion* s) {
+    uint8_t a = 0;
+    s->SerializaUint8(grabar, a);
+    if (!grabar && !s->HayError() && a) s->MarcaError("saved wall-segment state that cannot be restored");
+    return s->HayError() ? 1 : 0;
+}
+
+void CreadorTramosPared::AddBicho(Bicho* b) {
+    Ocupante o;
+    o.SetBicho(b);
+    auto it = estados.find(Clave(o));
+    if (it != estados.end()) {
+        it->second.pos[0] += 1.0f;
+        it->second.fuera = false;
+    }
+    if (!recorriendoPendientes) std::erase(bichosPendientes, b);
+}
+
+void CreadorTramosPared::QuitaBicho(Bicho* b) {
+    Ocupante o;
+    o.SetBicho(b);
+    auto it = estados.find(Clave(o));
+    if (it == estados.end()) return; // never built: no polygon holds it
+    it->second.pos[0] += 1.0f;
+    if (recorriendoPendientes ||
+        std::find(bichosPendientes.begin(), bichosPendientes.end(), b) != bichosPendientes.end())
+        return;
+    bichosPendientes.push_back(b);
+}
+
+void CreadorTramosPared::AddObjeto(TramoPared* t) {
+    Ocupante o;
+    o.SetObjeto(t);
+    auto it = estados.find(Clave(o));
+    if (it != estados.end()) {
+        it->second.pos[0] += 1.0f;
+        it->second.fuera = false;
+    }
+    if (!recorriendoPendientes) std::erase(objetosPendientes, t);
+}
+
+void CreadorTramosPared::QuitaObjeto(TramoPared* t) {
+    Ocupante o;
+    o.SetObjeto(t);
+    auto it = estados.find(Clave(o));
+    if (it == estados.end()) return;
+    it->second.pos[0] += 1.0f;
+    if (recorriendoPendientes ||
+        std::find(objetosPendientes.begin(), objetosPendientes.end(), t) != objetosPendientes.end())
+        return;
+    objetosPendientes.push_back(t);
+}
+
+void CreadorTramosPared::MarcaCambiado(const Ocupante& o) {
+    EstadoOcupante& e = Estado(o);
+    if (e.sello == pasada) return;
+    e.sello = pasada;
+    movidos.push_back(o);
+}
+
+// A changed occupant: recorded, and every occupant of the polygons it now covers with it.
+void CreadorTramosPared::RecogeDe(const Ocupante& o, bool fuera) {
+    EstadoOcupante& e = Estado(o);
+    if (e.sello == pasada) {
+        e.fuera = e.fuera || fuera;
+        return;
+    }
+    e.fuera = fuera;
+    MarcaCambiado(o);
+    VolColision* v = o.GetVolumen();
+    PoligonoSuelo* inicio = o.GetPoligono();
+    if (fuera || !inicio) return;
+    std::vector<PoligonoSuelo*> lista;
+    float pos[3];
+    o.GetPosicion(pos);
+    if (v && v->IsValido())
+        VolColision::RecogePoligonos(v, pos, inicio, o.GetAngulo(), lista);
+    else
+        lista.push_back(inicio);
+    for (PoligonoSuelo* p : lista)
+        for (size_t i = 0; i < p->ocupantes.size(); i++) MarcaCambiado(p->ocupantes[i]);
+}
+
+bool CreadorTramosPared::Recoge(const std::vector<Bicho*>& bichos, const std::vector<TramoPared*>& objetos) {
+    pasada++;
+    movidos.clear();
+    auto haMovido = [&](const Ocupante& o) {
+        auto it = estados.find(Clave(o));
+        if (it == estados.end()) return true;
+        float pos[3];
+        o.GetPosicion(pos);
+        return !it->second.construido || pos[0] != it->second.pos[0] || pos[1] != it->second.pos[1] ||
+               pos[2] != it->second.pos[2] || o.GetAngulo() != it->second.angulo;
+    };
+    Ocupante o;
+    for (Bicho* b : bichos) {
+        if (!b || !b->volumen || !b->volumen->IsValido()) continue;
+        o.SetBicho(b);
+        if (haMovido(o)) RecogeDe(o, false);
+    }
+    recorriendoPendientes = true;
+    for (Bicho* b : bichosPendientes) {
+        o.SetBicho(b);
+        RecogeDe(o, true);
+    }
+    for (TramoPared* t : objetos) {
+        if (!t || !t->volColision || !t->volColision->IsValido()) continue;
+        o.SetObjeto(t);
+        if (haMovido(o)) RecogeDe(o, false);
+    }
+    for (TramoPared* t : objetosPendientes) {
+        o.SetObjeto(t);
+        RecogeDe(o, true);
+    }
+    recorriendoPendientes = false;
+    if (movidos.empty()) return false;
+
+    // Close the set over the polygons each changed occupant held at its last build.
+    Sector* sector = nullptr;
+    for (const Ocupante& m : movidos) {
+        const EstadoOcupante& e = Estado(m);
+        if (!e.poligonos.empty()) sector = e.poligonos.front()->GetSector();
+        if (sector) break;
+    }
+    if (sector) {
+        sector->NuevaMarcaVisita();
+        for (size_t i = 0; i < movidos.size(); i++) {
+            const Ocupante m = movidos[i];
+            const std::vector<PoligonoSuelo*> poligonos = Estado(m).poligonos;
+            for (PoligonoSuelo* p : poligonos) {
+                if (p->marca == p->GetSector()->marcaVisita) continue;
+                p->marca = p->GetSector()->marcaVisita;
+                for (size_t k = 0; k < p->ocupantes.size(); k++) MarcaCambiado(p->ocupantes[k]);
+            }
+        }
+    }
+    for (const Ocupante& m : movidos) Estado(m).poligonos.clear();
+    if (sector) {
+        std::vector<PoligonoSuelo*> quedan;
+        for (PoligonoSuelo* p : construidos) {
+            if (p->marca == p->GetSector()->marcaVisita)
+                LiberaPoligono(p);
+            else
+                quedan.push_back(p);
+        }
+        construidos = std::move(quedan);
+    }
+    return true;
+}
+
+void CreadorTramosPared::Update(const std::vector<Bicho*>& bichos, const std::vector<TramoPared*>& objetos) {
+    if (!Recoge(bichos, objetos)) return;
+    bichosPendientes.clear();
+    objetosPendientes.clear();
+    trabajo->clear();
+    indiceTrabajo.clear();
+    tocados.clear();
+
+    const std::vector<Ocupante> cambiados = movidos;
+    for (const Ocupante& o : cambiados) {
+        EstadoOcupante& e = Estado(o);
+        if (e.fuera) {
+            estados.erase(Clave(o));
+            continue;
+        }
+        cursor = o;
+        VolColision* v = o.GetVolumen();
+        PoligonoSuelo* inicio = o.GetPoligono();
+        if (v && v->IsValido() && inicio && inicio->GetSector()) {
+            float pos[3];
+            o.GetPosicion(pos);
+            if (v->GetTipo() == VolColision::kCilindro)
+                ConstruyeCilindro(pos, static_cast<ColisionCilindro*>(v)->radio, inicio);
+            else
+                ConstruyeVolumen(inicio);
+        }
+        EstadoOcupante& ee = Estado(o);
+        o.GetPosicion(ee.pos);
+        ee.angulo = o.GetAngulo();
+        ee.construido = true;
+    }
+
+    for (Trabajo& w : *trabajo) {
+        AristaPoligono* a = w.arista;
+        PoligonoSuelo* p = a->GetPoligono();
+        const int32_t i = p->GetIndiceArista(a);
+        if (i < 0) continue;
+        Prepara(p);
+        ListaTramos& l = p->ocupacion->aristas[size_t(i)];
+        l.construida = true;
+        l.tramos.clear();
+        if (w.cubierta) continue;
+        std::stable_sort(w.cortes.begin(), w.cortes.end(), [](const Corte& x, const Corte& y) { return x.t < y.t; });
+        const float p0[2] = {a->v0->x, a->v0->y}, d[2] = {a->dx, a->dy};
+        CortesATramos(p0, d, w.cortes, l.tramos);
+    }
+    trabajo->clear();
+    indiceTrabajo.clear();
+
+    construcciones++;
+    for (PoligonoSuelo* p : tocados) {
+        for (int32_t i = 0; i < p->GetNumAristas(); i++) {
+            ListaTramos& l = p->ocupacion->aristas[size_t(i)];
+            if (l.construida) continue;
+            const AristaPoligono* a = p->GetArista(i);
+            Tramo t;
+            t.inicio[0] = a->v0->x, t.inicio[1] = a->v0->y;
+            t.fin[0] = a->v1->x, t.fin[1] = a->v1->y;
+            l.construida = true;
+            l.tramos.assign(1, t);
+        }
+        ConstruyeContornos(p, p->GetSector() ? p->GetSector()->marcaVisita : 0);
+        if (std::find(construidos.begin(), construidos.end(), p) == construidos.end()) construidos.push_back(p);
+    }
+    tocados.clear();
+}
+
+void CreadorTramosPared::Prepara(PoligonoSuelo* p) {
+    if (!(p->flags & PoligonoSuelo::kConOcupantes) || !p->ocupacion) {
+        p->flags |= PoligonoSuelo::kConOcupantes;
+        if (!p->ocupacion) {
+            p->ocupacion.reset(new OcupacionPoligono);
+            p->ocupacion->aristas.resize(p->GetNumAristas());
+        }
+    }
+    if (std::find(tocados.begin(), tocados.end(), p) == tocados.end()) tocados.push_back(p);
+}
+
+void CreadorTramosPared::MarcaOcupado(PoligonoSuelo* p) {
+    Prepara(p);
+    if (!cursor.IsValido()) return;
+    if (std::find(p->ocupantes.begin(), p->ocupantes.end(), cursor) == p->ocupantes.end())
+        p->ocupantes.push_back(cursor);
+    std::vector<PoligonoSuelo*>& mios = Estado(cursor).poligonos;
+    if (std::find(mios.begin(), mios.end(), p) == mios.end()) mios.push_back(p);
+}
+
+CreadorTramosPared::Trabajo& CreadorTramosPared::EntradaTrabajo(AristaPoligono* e) {
+    auto it = indiceTrabajo.find(e);
+    if (it != indiceTrabajo.end()) return (*trabajo)[it->second];
+    indiceTrabajo.emplace(e, trabajo->size());
+    trabajo->push_back({});
+    trabajo->back().arista = e;
+    return trabajo->back();
+}
+
+void CreadorTramosPared::AddCorte(AristaPoligono* e, float t, uint8_t sale) {
+    Corte c;
+    c.t = t;
+    c.ocupante = cursor;
+    c.sale = sale;
+    EntradaTrabajo(e).cortes.push_back(c);
+}
+
+void CreadorTramosPared::Cubre(AristaPoligono* e) {
+    EntradaTrabajo(e).cubierta = true;
+    if (e->gemela) EntradaTrabajo(e->gemela).cubierta = true;
+}
+
+void CreadorTramosPared::ConstruyeCilindro(const float c[3], float r, PoligonoSuelo* inicio) {
+    Sector* s = inicio->GetSector();
+    s->NuevaMarcaVisita();
+    const float r2 = r * r;
+    std::deque<PoligonoSuelo*> cola{inicio};
+    while (!cola.empty()) {
+        PoligonoSuelo* p = cola.front();
+        cola.pop_front();
+        if (p->marca == p->GetSector()->marcaVisita) continue;
+        p->marca = p->GetSector()->marcaVisita;
+        MarcaOcupado(p);
+        for (int32_t i = 0; i < p->GetNumAristas(); i++) {
+            AristaPoligono* e = p->GetArista(i);
+            const float px = e->v0->x - c[0], py = e->v0->y - c[1];
+            const float qx = e->v1->x - c[0], qy = e->v1->y - c[1];
+            PoligonoSuelo* vecino = e->vecino;
+            const bool vecinoLibre = vecino && vecino->marca != vecino->GetSector()->marcaVisita;
+            if (px * px + py * py <= r2 && qx * qx + qy * qy <= r2) {
+                Cubre(e);
+                if (vecinoLibre) cola.push_back(vecino);
+                continue;
+            }
+            const float v = e->dx * e->dx + e->dy * e->dy;
+            if (!(v > kLongitudMinima2)) continue;
+            const float B = e->dx * px + e->dy * py;
+            const float D = B * B / v - (px * px + py * py - r2);
+            if (!(D > 0)) continue;
+            const float raiz = std::sqrt(D / v);
+            const float t1 = -B / v - raiz, t2 = -B / v + raiz;
+            if (!(t2 >= 0 && t1 < 1) || !vecinoLibre) continue;
+            if (t1 > 0) {
+                AddCorte(e, t1, 0);
+                if (e->gemela) AddCorte(e->gemela, 1 - t1, 1);
+            }
+            if (t2 < 1) {
+                AddCorte(e, t2, 1);
+                if (e->gemela) AddCorte(e->gemela, 1 - t2, 0);
+            }
+            cola.push_back(vecino);
+        }
+    }
+}
+
+// Outline occupants are placed on the polygons their volume covers without cutting their edges.
+void CreadorTramosPared::ConstruyeVolumen(PoligonoSuelo* inicio) {
+    std::vector<PoligonoSuelo*> lista;
+    float pos[3];
+    cursor.GetPosicion(pos);
+    VolColision::RecogePoligonos(cursor.GetVolumen(), pos, inicio, cursor.GetAngulo(), lista);
+    if (std::find(lista.begin(), lista.end(), inicio) == lista.end()) lista.push_back(inicio);
+    for (PoligonoSuelo* p : lista) MarcaOcupado(p);
+}
+
+void CortesATramos(const float p0[2], const float d[2], const std::vector<Corte>& cortes, std::vector<Tramo>& tramos) {
+    tramos.clear();
+    // Occupants whose first cut on the edge leaves it hold the edge's start.
+    std::vector<const void*> vistos;
+    int32_t dentro = 0;
+    for (const Corte& c : cortes) {
+        const void* k =
+            c.ocupante.bicho ? static_cast<const void*>(c.ocupante.bicho) : static_cast<const void*>(c.ocupante.objeto);
+        if (std::find(vistos.begin(), vistos.end(), k) != vistos.end()) continue;
+        vistos.push_back(k);
+        if (c.sale) dentro++;
+    }
+    auto punto = [&](float t, float out[2]) { out[0] = p0[0] + t * d[0], out[1] = p0[1] + t * d[1]; };
+    bool abierto = dentro == 0;
+    Tramo actual;
+    if (abierto) punto(0, actual.inicio);
+    for (const Corte& c : cortes) {
+        if (c.sale) {
+            if (dentro > 0) dentro--;
+            if (dentro == 0 && !abierto) {
+                abierto = true;
+                actual = Tramo{};
+                punto(c.t, actual.inicio);
+                actual.ocupanteInicio = c.ocupante;
+                actual.verticeInicio = c.vertice;
+            }
+        } else {
+            if (dentro == 0 && abierto) {
+                punto(c.t, actual.fin);
+                actual.ocupanteFin = c.ocupante;
+                actual.verticeFin = c.vertice;
+                tramos.push_back(actual);
+                abierto = false;
+            }
+            dentro++;
+        }
+    }
+    if (abierto) {
+        punto(1, actual.fin);
+        tramos.push_back(actual);
+    }
+}
+
+void ConstruyeContornos(PoligonoSuelo* p, int32_t marca) {
+    if (!p->ocupacion) return;
+    OcupacionPoligono& o = *p->ocupacion;
+    o.contornos.clear();
+    std::vector<int32_t> grupos;
+    for (const ListaTramos& l : o.aristas)
+        for (const Tramo& t : l.tramos)
+            if (std::find(grupos.begin(), grupos.end(), t.grupo) == grupos.end()) grupos.push_back(t.grupo);
+    for (int32_t g : grupos) {
+        std::vector<const Tramo*> orden;
+        for (const ListaTramos& l : o.aristas)
+            for (const Tramo& t : l.tramos)
+                if (t.grupo == g) orden.push_back(&t);
+        ContornoOcupante c;
+        c.grupo = g;
+        c.marca = marca;
+        for (size_t i = 0; i < orden.size(); i++) {
+            const Tramo& a = *orden[i];
+            const Tramo& b = *orden[(i + 1) % orden.size()];
+            if (!PuntosIguales(a.fin, b.inicio)) c.pares.push_back({a.fin[0], a.fin[1], b.inicio[0], b.inicio[1]});
+        }
+        o.contornos.push_back(std::move(c));
+    }
+}

@@ -1,0 +1,92 @@
+// The occupant wall-segment builder: for every floor polygon a character or object with a
+// collision volume stands on, the occupants in it, the free pieces of each edge and the occupant
+// contours. Each pass rebuilds only the occupants that moved and those sharing polygons with them.
+#pragma once
+
+#include "Juego/Geometria/Ocupante.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class AristaPoligono;
+class Bicho;
+class NodoMsb;
+class PoligonoSuelo;
+class Sector;
+class TramoPared;
+
+class CreadorTramosPared {
+public:
+    CreadorTramosPared();
+    ~CreadorTramosPared();
+    CreadorTramosPared(const CreadorTramosPared&) = delete;
+    CreadorTramosPared& operator=(const CreadorTramosPared&) = delete;
+
+    int Load(const NodoMsb*) { return 0; }
+    int Init() { return 0; }
+    // Drops the built data of every polygon and starts empty; 0, or 1 when memory runs out.
+    int Reset();
+    // The same release, then forgets every occupant (world clear).
+    void Release();
+    // The world's tick. Stand-in: the world does not hand its occupants over yet.
+    void Actualiza() {}
+    // One pass over the world's characters and objects (in their list order).
+    void Update(const std::vector<Bicho*>& bichos, const std::vector<TramoPared*>& objetos);
+
+    // The world put a character into (took it out of) its lists; the same for objects.
+    void AddBicho(Bicho* b);
+    void QuitaBicho(Bicho* b);
+    void AddObjeto(TramoPared* o);
+    void QuitaObjeto(TramoPared* o);
+
+    int32_t GetConstrucciones() const { return construcciones; }
+    const std::vector<PoligonoSuelo*>& GetConstruidos() const { return construidos; }
+
+    // Nothing is saved: the active byte, always clear; a set one fails the load.
+    int SerializaEnMundo(int grabar, StreamGrabacion* s);
+
+private:
+    struct EstadoOcupante {
+        float pos[3] = {};
+        uint32_t angulo = 0;
+        bool construido = false;
+        bool fuera = false; // left the world's lists: rebuilt without it, then forgotten
+        int32_t sello = 0;
+        std::vector<PoligonoSuelo*> poligonos;
+    };
+    struct Trabajo; // an edge's cuts in this pass
+
+    static const void* Clave(const Ocupante& o) {
+        return o.bicho ? static_cast<const void*>(o.bicho) : static_cast<const void*>(o.objeto);
+    }
+    EstadoOcupante& Estado(const Ocupante& o) { return estados[Clave(o)]; }
+    bool Recoge(const std::vector<Bicho*>& bichos, const std::vector<TramoPared*>& objetos);
+    void MarcaCambiado(const Ocupante& o);
+    void RecogeDe(const Ocupante& o, bool fuera);
+    void Prepara(PoligonoSuelo* p);
+    void MarcaOcupado(PoligonoSuelo* p);
+    void ConstruyeCilindro(const float c[3], float r, PoligonoSuelo* inicio);
+    void ConstruyeVolumen(PoligonoSuelo* inicio);
+    Trabajo& EntradaTrabajo(AristaPoligono* e);
+    void AddCorte(AristaPoligono* e, float t, uint8_t sale);
+    void Cubre(AristaPoligono* e);
+    static void LiberaPoligono(PoligonoSuelo* p);
+    void LiberaConstruidos();
+
+    uint8_t activo = 0;
+    int32_t pasada = 0;
+    int32_t construcciones = 0;
+    std::unique_ptr<std::vector<Trabajo>> trabajo;
+    std::map<const AristaPoligono*, size_t> indiceTrabajo; // lookup only
+    std::vector<PoligonoSuelo*> construidos;
+    std::vector<PoligonoSuelo*> tocados;
+    std::vector<Ocupante> movidos;
+    std::vector<Bicho*> bichosPendientes;
+    std::vector<TramoPared*> objetosPendientes;
+    bool recorriendoPendientes = false;
+    Ocupante cursor;
+    std::map<const void*, EstadoOcupante> estados; // lookup only
+};
