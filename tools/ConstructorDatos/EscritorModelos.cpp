@@ -293,7 +293,8 @@ int EscribeDemo(const std::string& dir) {
                                                            {"1060", "/DATA/ANIMS/ABI/GRUA.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/PUERTA_ALMACEN.ABI"},
                                                            {"1060", "/DATA/ANIMS/ABI/PUERTA_CARGA.ABI"},
-                                                           {"1060", "/DATA/ANIMS/ABI/HOJA_SECTOR.ABI"}};
+                                                           {"1060", "/DATA/ANIMS/ABI/HOJA_SECTOR.ABI"},
+                                                           {"1060", "/DATA/ANIMS/ABI/HOJA"}};
     for (const auto& [version, ruta] : modelos) {
         std::vector<uint8_t> b = EscribeModelo(ModeloDemo(version));
         if (!EscribeFicheroDatos(dir + ruta, b.data(), b.size())) return 1;
