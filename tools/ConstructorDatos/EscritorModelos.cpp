@@ -287,7 +287,14 @@ namespace {
 int EscribeDemo(const std::string& dir) {
     const std::pair<const char*, const char*> modelos[] = {{"1060", "/DATA/ANIMS/ABI/MUNECO.ABI"},
                                                            {"1040", "/DATA/ANIMS/ABI/MUNECO40.ABI"},
-                                                           {"1060", "/DATA/ANIMS/ABI/FAROLA1.ABI"}};
+                                                           {"1060", "/DATA/ANIMS/ABI/FAROLA1.ABI"},
+                                                           // Scenery drawn as graphic objects.
+                                                           {"1060", "/DATA/ANIMS/ABI/FAROLA_PIE.ABI"},
+                                                           {"1060", "/DATA/ANIMS/ABI/GRUA.ABI"},
+                                                           {"1060", "/DATA/ANIMS/ABI/PUERTA_ALMACEN.ABI"},
+                                                           {"1060", "/DATA/ANIMS/ABI/PUERTA_CARGA.ABI"},
+                                                           {"1060", "/DATA/ANIMS/ABI/HOJA_SECTOR.ABI"},
+                                                           {"1060", "/DATA/ANIMS/ABI/HOJA"}};
     for (const auto& [version, ruta] : modelos) {
         std::vector<uint8_t> b = EscribeModelo(ModeloDemo(version));
         if (!EscribeFicheroDatos(dir + ruta, b.data(), b.size())) return 1;

@@ -1,11 +1,19 @@
-// The graphic object stand-in's saved form.
+// The graphic object: its scene objects, model, volume and saved form.
 #include "Juego/Animacion/ObjetoGrafico.h"
 
+#include "EngineGrafico/Animacion/GEAnimacion3d.h"
+#include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
+#include "EngineGrafico/Animacion/GEDatosAnimacion3d.h"
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoAnimCache.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/RutasInstalacion.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -15,9 +23,250 @@ bool Terminado(const char* texto, size_t tamano) { return std::memchr(texto, 0, 
 // Model names stay inside the data folder: no "..", no drive, not rooted.
 bool NombreModeloSeguro(const char* nombre) { return NombreRelativoSeguro(nombre, SIZE_MAX); }
 
+GEObjetoAnimCache* Dibujable(GEObjeto3D* o) { return o ? static_cast<GEObjetoAnimCache*>(o->GetObjeto(0)) : nullptr; }
+
+// A scene object with one render object as part 0 and n parts in all; null when it cannot be had.
+GEObjeto3D* CreaConDibujable(GEEscena& e, int32_t lista, uint32_t partes) {
+    GEObjeto3D* o = e.CreaObjeto(lista);
+    if (!o) return nullptr;
+    auto* d = new (std::nothrow) GEObjetoAnimCache();
+    if (!d || o->SetNumObjetos(partes) || d->Init()) {
+        delete d;
+        e.QuitaObjeto(o);
+        return nullptr;
+    }
+    o->SetObjeto(d, 0);
+    o->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
+    return o;
+}
+
 } // namespace
 
+ObjetoGrafico::ObjetoGrafico() = default;
+
+ObjetoGrafico::~ObjetoGrafico() { Release(); }
+
+GEEscena* ObjetoGrafico::GetEscena() const {
+    if (!g_Mundo || escenario < 0 || escenario >= g_Mundo->GetNumEscenarios()) return nullptr;
+    Escenario* e = g_Mundo->GetEscenario(escenario);
+    return e ? e->escena.get() : nullptr;
+}
+
+int ObjetoGrafico::Crea(int32_t esc, const char* fichero, int32_t modo, const char* animacion, int32_t lista) {
+    Libera();
+    if (!fichero || !fichero[0] || std::strlen(fichero) >= kLargoNombre || !NombreModeloSeguro(fichero)) return 1;
+    if (modo < SOMBRA_NORMAL || modo > SIN_SOMBRA || lista < 0 || lista > 4) return 1;
+    std::strncpy(nombre, fichero, sizeof nombre - 1);
+    std::strncpy(secuencia, animacion ? animacion : "", kLargoSecuencia - 1);
+    escenario = esc;
+    modoSombra = modo;
+    tipoLista = lista;
+    if (Construye()) {
+        Libera();
+        return 1;
+    }
+    return 0;
+}
+
+int ObjetoGrafico::Construye() {
+    GEEscena* e = GetEscena();
+    creado = 1;
+    if (!e) return 0;
+    GEBibliotecaModelos* b = g_Mundo->GetBibliotecaModelos();
+    std::unique_ptr<GEAnimacion3d> m(b ? b->GetAnimacion(nombre) : nullptr);
+    // The library hands out a missing file's entry too.
+    if (m && (!m->modelo || !m->modelo->IsCargado())) m.reset();
+    if (!m || !(objeto = CreaConDibujable(*e, tipoLista, 2))) {
+        Release();
+        return 1;
+    }
+    modelo = std::move(m);
+    // The model draws no shadow of its own.
+    if (modoSombra != SOMBRA_NORMAL) modelo->params.filaSombra = -1;
+    if (modoSombra == SOMBRA_SEPARADA) {
+        poseSombra.reset(new (std::nothrow) GEAnimacion3d);
+        if (!poseSombra || !(objetoSombra = CreaConDibujable(*e, tipoLista, 1))) {
+            Release();
+            return 1;
+        }
+        objetoSombra->volumen.SetCilindro(kRadioSombra, 0.0f);
+    }
+    if (secuencia[0])
+        modelo->SetAnimacionPorNombre(secuencia, -1.0f, true);
+    else
+        modelo->SetAnimacion(0, -1.0f, true);
+    SetPos(pos[0], pos[1], pos[2]);
+    if (objetoSombra) SetPosSombra(posSombra[0], posSombra[1], posSombra[2]);
+    SetAngulo(angulo);
+    SetLuces(luces);
+    if (AplicaVolumen()) {
+        Release();
+        return 1;
+    }
+    EntregaPose();
+    return 0;
+}
+
+void ObjetoGrafico::Release() {
+    if (objeto || objetoSombra) {
+        if (GEEscena* e = GetEscena()) {
+            e->QuitaObjeto(objetoSombra);
+            e->QuitaObjeto(objeto);
+        }
+    }
+    objeto = objetoSombra = nullptr;
+    modelo.reset();
+    poseSombra.reset();
+    creado = 0;
+}
+
+void ObjetoGrafico::Libera() {
+    Release();
+    std::memset(nombre, 0, sizeof nombre);
+    std::memset(secuencia, 0, sizeof secuencia);
+    escenario = -1;
+    modoSombra = 0;
+    radio = altura = 0;
+    std::memset(pos, 0, sizeof pos);
+    std::memset(posSombra, 0, sizeof posSombra);
+    angulo = 0;
+    frame = 0.0f;
+    avances = 0;
+    luces = 0;
+    tipoLista = 0;
+    esCilindro = esPoligono = 0;
+    numPuntos = 0;
+    puntos.clear();
+    selloDibujo = -1;
+}
+
+void ObjetoGrafico::EntregaPose() {
+    if (GEObjetoAnimCache* d = Dibujable(objeto)) d->SetModelo(modelo.get());
+    GEObjetoAnimCache* s = Dibujable(objetoSombra);
+    if (!s || !modelo || !poseSombra) return;
+    // The shadow draws its own copy, without the blend.
+    *poseSombra = *modelo;
+    poseSombra->pesoMezcla = 0.0f;
+    poseSombra->params.peso = 0.0f;
+    s->SetModelo(poseSombra.get());
+}
+
+void ObjetoGrafico::Actualiza() {
+    avances++;
+    if (!modelo) return;
+    // At its end the channel's end handling runs first.
+    if (TestSubobjeto()) modelo->AvanzaDelta(0.0f);
+    frame = modelo->canal1.frame;
+    EntregaPose();
+    modelo->AvanzaDelta(1.0f);
+}
+
+void ObjetoGrafico::SetPos(float x, float y, float z) {
+    pos[0] = x, pos[1] = y, pos[2] = z;
+    if (objeto) objeto->posicionVolumen = objeto->posicion = Vec3{x, y, z};
+}
+
+void ObjetoGrafico::SetPosSombra(float x, float y, float z) {
+    if (modoSombra != SOMBRA_SEPARADA) return;
+    posSombra[0] = x, posSombra[1] = y, posSombra[2] = z;
+    if (objetoSombra) objetoSombra->posicionVolumen = objetoSombra->posicion = Vec3{x, y, z};
+}
+
+void ObjetoGrafico::SetAngulo(uint32_t a) {
+    angulo = a;
+    if (objeto) objeto->angulo = a;
+    if (objetoSombra) objetoSombra->angulo = a;
+}
+
+uint32_t ObjetoGrafico::GetAngulo() const { return objeto ? objeto->angulo : angulo; }
+
+void ObjetoGrafico::SetLuces(uint8_t l) {
+    luces = l;
+    if (objeto)
+        for (uint32_t& v : objeto->lucesVista) v = l;
+}
+
+void ObjetoGrafico::SetAnimacion(const char* s) {
+    std::memset(secuencia, 0, sizeof secuencia);
+    std::strncpy(secuencia, s ? s : "", kLargoSecuencia - 1);
+    if (!modelo) return;
+    if (secuencia[0])
+        modelo->SetAnimacionPorNombre(secuencia, -1.0f, true);
+    else
+        modelo->SetAnimacion(0, -1.0f, true);
+    EntregaPose();
+}
+
+void ObjetoGrafico::SetSecuencia(float i) {
+    if (!modelo) {
+        frame = i;
+        return;
+    }
+    modelo->Avanza(i);
+    frame = modelo->canal1.frame;
+    EntregaPose();
+}
+
+void ObjetoGrafico::SetFrame(int32_t tipo) {
+    if (tipo == tipoLista || tipo < 0 || tipo > 4) return;
+    if (GEEscena* e = GetEscena()) {
+        if (objeto) e->AddObjeto(objeto, unsigned(tipo));
+        if (objetoSombra) e->AddObjeto(objetoSombra, unsigned(tipo));
+    }
+    tipoLista = tipo;
+}
+
+bool ObjetoGrafico::TestSubobjeto() const {
+    const EntradaAnimacion* e = modelo ? modelo->canal1.entrada : nullptr;
+    if (!e || e->numFrames == 0) return true;
+    const float f = modelo->canal1.frame;
+    if (modelo->canal1.IsAtras()) return !(f >= 1.0f);
+    return f >= float(e->numFrames - 1);
+}
+
+int ObjetoGrafico::AplicaVolumen() {
+    if (!objeto) return 0;
+    if (esPoligono && numPuntos > 0 && puntos.size() == size_t(numPuntos) * 2) {
+        GEVolumenObjeto& v = objeto->volumen;
+        if (v.SetPoligono(numPuntos, nullptr)) return 1;
+        for (int32_t i = 0; i < numPuntos; i++) v.vertices[i] = Vec2{puntos[size_t(2 * i)], puntos[size_t(2 * i + 1)]};
+        v.SetAltura(float(altura));
+    } else if (esCilindro) {
+        objeto->volumen.SetCilindro(float(radio), float(altura));
+    }
+    return 0;
+}
+
+int ObjetoGrafico::SetCilindro(int32_t r, int32_t h) {
+    radio = r;
+    altura = h;
+    esCilindro = 1;
+    esPoligono = 0;
+    puntos.clear();
+    numPuntos = 0;
+    return AplicaVolumen();
+}
+
+int ObjetoGrafico::SetPoligono(int32_t n, const float* xy, int32_t h) {
+    if (!xy || n <= 0 || n > kMaxPuntos) return 1;
+    std::vector<float> viejos;
+    viejos.swap(puntos);
+    const int32_t viejoN = numPuntos, viejaAltura = altura;
+    const uint8_t viejoC = esCilindro, viejoP = esPoligono;
+    puntos.assign(xy, xy + 2 * n);
+    numPuntos = n;
+    altura = h;
+    esPoligono = 1;
+    esCilindro = 0;
+    if (AplicaVolumen() == 0) return 0;
+    puntos.swap(viejos);
+    numPuntos = viejoN, altura = viejaAltura, esCilindro = viejoC, esPoligono = viejoP;
+    AplicaVolumen();
+    return 1;
+}
+
 int ObjetoGrafico::SerializaCampos(int g, StreamGrabacion* s) {
+    if (!g) Release();
     uint8_t cabeza[4] = {creado, 0, 0, 0};
     s->Serializa(g, cabeza, 4);
     s->SerializaInt32(g, tipoLista);
@@ -59,6 +308,7 @@ int ObjetoGrafico::SerializaCampos(int g, StreamGrabacion* s) {
         else if (numPuntos < 0 || numPuntos > kMaxPuntos)
             fallo = "a graphic object's point count is out of range";
         if (fallo) {
+            creado = 0;
             numPuntos = 0;
             s->MarcaError(fallo);
             return 1;
@@ -73,6 +323,7 @@ int ObjetoGrafico::Serializa(int g, StreamGrabacion* s) {
         if (numPuntos < 0 || numPuntos > kMaxPuntos || int64_t(numPuntos) * 8 > s->GetRestante()) {
             s->MarcaError("a graphic object's points run past the save");
             numPuntos = 0;
+            creado = 0;
             return 1;
         }
         puntos.assign(size_t(numPuntos) * 2, 0.0f);
@@ -80,17 +331,29 @@ int ObjetoGrafico::Serializa(int g, StreamGrabacion* s) {
         return 1;
     }
     for (float& f : puntos) s->SerializaFloat(g, f);
-    // The flash effect's presence word.
-    uint32_t destello = 0;
-    s->SerializaUint32(g, destello);
-    if (s->HayError() || destello != 0) return 1;
-    if (!g) {
-        if (creado && !nombre[0]) return 1;
-        // Points make the polygon; without them the saved cylinder (if any) stands.
-        if (numPuntos > 0)
-            esPoligono = 1, esCilindro = 0;
-        else
-            esPoligono = 0;
+    // The light effect's presence word.
+    uint32_t efecto = 0;
+    s->SerializaUint32(g, efecto);
+    if (s->HayError() || efecto != 0) {
+        if (!g) creado = 0;
+        return 1;
     }
+    if (g) return 0;
+    if (creado && !nombre[0]) {
+        creado = 0;
+        return 1;
+    }
+    // Points make the polygon; without them the saved cylinder (if any) stands.
+    if (numPuntos > 0)
+        esPoligono = 1, esCilindro = 0;
+    else
+        esPoligono = 0;
+    if (!creado) return 0;
+    const float guardado = frame;
+    if (Construye()) {
+        s->MarcaError("a graphic object's model cannot be loaded");
+        return 1;
+    }
+    SetSecuencia(guardado);
     return 0;
 }

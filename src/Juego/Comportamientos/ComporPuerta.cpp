@@ -640,7 +640,7 @@ void ComporPuerta::Update() {
         }
         if (hojasCargadas)
             for (ObjetoGrafico& h : hojas)
-                if (h.creado) h.Update();
+                if (h.creado) h.Actualiza();
     }
     if (alarmaSonando && ticksAlarma > 0) {
         if (--ticksAlarma == 0) {

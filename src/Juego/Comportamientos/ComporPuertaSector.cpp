@@ -233,7 +233,6 @@ void ComporPuertaSector::CreaHojas() {
     for (int i = 0; i < (DOBLE ? 2 : 1); i++) {
         ObjetoGrafico& h = hojas[i];
         if (h.Crea(bicho->escenario, ABIFILE, ObjetoGrafico::SIN_SOMBRA)) continue;
-        h.SetTipoLista(0);
         h.SetPosicion(i == 0 ? BASE_P0 : BASE_P1, angulosHoja[i]);
         // The leaf's collision rectangle, as its length and height.
         const float largo = DOBLE ? Anchura * 0.5f : Anchura;
@@ -477,7 +476,7 @@ void ComporPuertaSector::Update() {
     if (chispas) ActualizaChispas();
     datos.AnguloApertura = angulosHoja[0] - AnguloCerrado1;
     for (ObjetoGrafico& h : hojas)
-        if (h.creado) h.Update();
+        if (h.creado) h.Actualiza();
     if (!cierrePendiente && registrosChispas.empty() && (EstadoPuerta == ABIERTA || EstadoPuerta == CERRADA))
         SaleDeEjecucion();
 }

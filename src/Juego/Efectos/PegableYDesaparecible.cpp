@@ -24,12 +24,12 @@ void PEGABLE_Y_DESAPARECIBLE::Update() {
         if (cuenta > 0) cuenta--;
         return;
     }
-    grafico.Update();
+    grafico.Actualiza();
     if (!grafico.TestSubobjeto()) return;
     grafico.SetLuces(1);
     pegado = 1;
     cuenta = kCuentaDesaparicion;
-    grafico.SetTipoLista(2);
+    grafico.SetFrame(2);
 }
 
 bool PEGABLE_Y_DESAPARECIBLE::IsTerminado() {

@@ -16,8 +16,8 @@ bool ANIM_SIMPLE::Prepara(const char* animacion, const char* secuencia, int32_t 
     if (objeto.Crea(escenario, animacion, sombra) != 0) return false;
     objeto.SetCilindro(radio, altura);
     objeto.SetPosicion(pos, angulo);
-    objeto.SetSecuencia(secuencia);
-    objeto.SetFrame(frameInicial);
+    objeto.SetAnimacion(secuencia);
+    objeto.SetSecuencia(frameInicial);
     if (sombra == ObjetoGrafico::SOMBRA_SEPARADA) objeto.SetPosicionSombra(pos);
     return true;
 }
@@ -58,5 +58,5 @@ void ANIM_SIMPLE::Para() {
 }
 
 void ANIM_SIMPLE::Update() {
-    if (activo) objeto.Avanza();
+    if (activo) objeto.Actualiza();
 }

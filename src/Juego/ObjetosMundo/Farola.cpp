@@ -129,7 +129,7 @@ void Farola::Derriba(uint32_t angulo, float fuerza) {
         objeto.SetCilindro(8, 10);
         objeto.SetPosicion(pos, caida);
         objeto.SetLuces(1);
-        objeto.SetTipoLista(2);
+        objeto.SetFrame(2);
     }
     derribada = 1;
     fuerzaCaida = fuerza;

@@ -112,11 +112,11 @@ int32_t Palabra(const std::vector<uint8_t>& b, size_t i) {
 TEST(ObjetoGraficoGuardado, BloqueEnSuSitio) {
     ObjetoGrafico o;
     ASSERT_EQ(o.Crea(-1, "HOJA.ABI", ObjetoGrafico::SOMBRA_SEPARADA), 0);
-    o.SetTipoLista(3);
+    o.SetFrame(3);
     o.SetLuces(1);
     const float p[3] = {1, 2, 3};
     o.SetPosicion(p, 0x40000000u);
-    o.SetSecuencia("ABRIR");
+    o.SetAnimacion("ABRIR");
     const float xy[6] = {0, 0, 10, 0, 0, 10};
     ASSERT_EQ(o.SetPoligono(3, xy, 50), 0);
     const auto b = GrabaGrafico(o);
@@ -189,7 +189,7 @@ TEST(ObjetoGraficoGuardado, NombresQueNoCabenSeRechazanOSeCortan) {
     const std::string largo(ObjetoGrafico::kLargoNombre, 'A');
     EXPECT_EQ(o.Crea(-1, largo.c_str(), 0), 1);
     EXPECT_EQ(o.Crea(-1, largo.substr(1).c_str(), 0), 0);
-    o.SetSecuencia(std::string(100, 'S').c_str());
+    o.SetAnimacion(std::string(100, 'S').c_str());
     EXPECT_EQ(std::strlen(o.secuencia), size_t(ObjetoGrafico::kLargoSecuencia - 1));
     const float xy[2] = {};
     EXPECT_EQ(o.SetPoligono(0, xy, 1), 1);
