@@ -31,7 +31,7 @@ constexpr uint32_t kSetentaYCincoGrados = 894784853;
 bool Transitable(const PoligonoSuelo* p) { return p && p->IsTransitable(); }
 
 // A crossing of a blocking floor edge with an outline edge.
-struct Corte {
+struct CorteArista {
     AristaPoligono* arista = nullptr;
     int32_t esquina1 = 0, esquina2 = 0;
 };
@@ -121,7 +121,7 @@ uint32_t GiroCorte(const float* p, const float* v, const float* c) {
 // Collects the blocking floor edges that the outline's edges cross, walking each outline edge from
 // its reached corners; true when exactly n were found (the first n are kept).
 bool BuscaCorteContorno(const Contexto& c, const PasoMotor& paso, const PoligonoAristas& contorno,
-                        std::vector<Corte>& cortes, size_t n) {
+                        std::vector<CorteArista>& cortes, size_t n) {
     const int32_t nv = contorno.GetNumVertices();
     size_t encontrados = 0;
     cortes.clear();
@@ -325,7 +325,7 @@ bool DeslizaEsquina(Motor& m, const Contexto& c, PasoMotor& paso, const Poligono
         break;
     }
     // The two crossings of the outline with the floor's edges.
-    std::vector<Corte> cortes;
+    std::vector<CorteArista> cortes;
     if (!BuscaCorteContorno(c, paso, contorno, cortes, 2)) return false;
     uint32_t giro = 0;
     if (cortes[0].arista == cortes[1].arista) {
@@ -337,7 +337,7 @@ bool DeslizaEsquina(Motor& m, const Contexto& c, PasoMotor& paso, const Poligono
     } else {
         const uint32_t base = (probado ? ultimo : 0u) - rumbo;
         bool hay = false;
-        for (const Corte& k : cortes) {
+        for (const CorteArista& k : cortes) {
             const VerticeArista& a = contorno.GetVertices()[k.esquina1];
             const VerticeArista& b = contorno.GetVertices()[k.esquina2];
             const float pa[2] = {a.x, a.y}, pb[2] = {b.x, b.y};
@@ -380,7 +380,7 @@ bool Motor::DeslizaContorno(PasoMotor* paso, VolColision* volumen) {
     PoligonoSuelo* pol = paso->poligono;
     if (bloqueadas == 0) {
         if (!TestVolumenMapa(volumen, paso->pos, paso->poligono, dueno->angulo)) {
-            std::vector<Corte> cortes;
+            std::vector<CorteArista> cortes;
             if (!BuscaCorteContorno(c, *paso, contorno, cortes, 1)) return false;
             const VerticeArista& a = contorno.GetVertices()[cortes[0].esquina1];
             const VerticeArista& b = contorno.GetVertices()[cortes[0].esquina2];

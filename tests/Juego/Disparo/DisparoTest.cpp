@@ -4,6 +4,7 @@
 
 #include "ApoyoDisparo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "comun/SectoresPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
 #include <gtest/gtest.h>
@@ -236,7 +237,9 @@ TEST_F(DisparoTest, RifleFrancoPoneEfectoSoloConPoligono) {
     d.Init(tirador);
     d.DispararAPosMundo(PosMundo{10, 0, 0, nullptr});
     EXPECT_TRUE(registro.efectos.empty());
-    PoligonoSuelo* pol = reinterpret_cast<PoligonoSuelo*>(&d); // never read: only its presence counts
+    TablaSectores sectores;
+    ASSERT_EQ(InstalaSectoresPrueba(sectores, {{1, 0, 3}}), 0);
+    PoligonoSuelo* pol = sectores.GetSector(0)->GetPoligono(0);
     DisparoRifleFranco otro;
     otro.Init(tirador);
     for (int i = 0; i < 6; i++) {
