@@ -3,6 +3,7 @@
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
@@ -266,4 +267,31 @@ TEST_F(GestorMovimientoTest, EstadosFisicosQueNoSePuedenDejar) {
         EXPECT_EQ(gestor->GetEstado(), c.estado) << c.fisico;
         EXPECT_TRUE(gestor->IsInterrumpible() || c.fisico == 13) << c.fisico;
     }
+}
+
+TEST_F(GestorMovimientoTest, CambioDePosturaEsperaAlMotorYLoAplica) {
+    EstadoLogico postura;
+    ASSERT_EQ(postura.Init(nullptr), 0);
+    postura.SetBicho(&bicho);
+    bicho.estadoLogico = &postura;
+    bicho.tipoMotor = 11; // crouched: the restore rule keeps AGACHADO
+    motor.estado = Motor::ESTADO_EN_CURSO;
+    gestor->CambiarPostura(EL_AGACHADO, nullptr);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::EN_CURSO);
+    EXPECT_TRUE(gestor->IsEsperandoPostura());
+    EXPECT_FALSE(gestor->IsInterrumpible());
+    EXPECT_EQ(postura.actual, EL_NORMAL);
+    motor.estado = Motor::ESTADO_HECHO;
+    gestor->Update();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
+    EXPECT_EQ(postura.actual, EL_AGACHADO);
+    EXPECT_EQ(bicho.cambioEstadoPendiente, 0);
+    // A refused change fails the order and keeps the current state.
+    motor.estado = Motor::ESTADO_EN_CURSO;
+    gestor->CambiarPostura(EL_TUMBADO, nullptr);
+    motor.estado = Motor::ESTADO_FALLIDO;
+    gestor->Update();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
+    EXPECT_EQ(postura.actual, EL_AGACHADO);
+    bicho.estadoLogico = nullptr;
 }
