@@ -202,6 +202,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         g.atropellos = std::make_unique<GestorAtropellos>();
         if (g.atropellos->Reset()) Falla("ATROPELLOS");
     }
+    // The movement managers of the entities take their path tools from this table.
+    if (!fallo && PathTool::InitTabla(PathTool::kCapacidadMision)) Falla("PATHTOOLS");
     if (!fallo && Hijo(m, "BICHOS") && LoadBichos(Hijo(m, "BICHOS"), nullptr)) Falla("BICHOS");
     if (!fallo && Hijo(b, "BICHOS") && LoadBichos(Hijo(b, "BICHOS"), nullptr)) Falla("BICHOS");
     if (!fallo && Entera(m, b, "TRANSFERS_HERMANOS")) {
@@ -268,7 +270,6 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         if (const Sector* s = tablaSectores->GetSector(i))
             maxPoligonos = std::max(maxPoligonos, s->GetNumPoligonos1() + s->GetNumPoligonos2());
     if (BuscadorCaminos::InitNodos(2 * maxPoligonos)) return Vaciado("BUSCADOR_CAMINOS");
-    if (PathTool::InitTabla(PathTool::kCapacidadMision)) return Vaciado("PATHTOOLS");
     g.tablaEscenarios = std::make_unique<TablaEscenarios>();
     if (g.tablaEscenarios->Init()) return Vaciado("EFECTOS");
     g.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();

@@ -1,12 +1,394 @@
-// Stand-in movement manager.
+// The movement manager: life cycle, the step loop, the orders and their stop, abort, pause and
+// resume.
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Caminos/PathTool.h"
+#include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/UtilesCompor/PasosMovimiento.h"
 
 #include <cmath>
 
-float GestorMovimiento::GetDistanciaA(const PosMundo& p, int32_t, uint32_t) const {
-    if (!bicho) return 0.0f;
-    float dx = p.x - bicho->pos[0], dy = p.y - bicho->pos[1];
-    return std::sqrt(dx * dx + dy * dy);
+namespace gestormov {
+
+constexpr uint32_t kBitsConservados = 0x00ffff00; // bits 8..23 survive an order's start
+constexpr float kSinCamino = 1e8f;
+constexpr float kVelocidadAndando = 3.0f;
+constexpr float kVelocidadCorriendo = 5.5f;
+constexpr double kPi = 3.14159265358979323846;
+
+} // namespace gestormov
+
+GestorMovimiento::~GestorMovimiento() {
+    LiberaPartes();
+    RefSegura::Reset(&objetivo);
+}
+
+Bicho* GestorMovimiento::ObjetivoDe(const GestorMovimiento& g) {
+    return static_cast<Bicho*>(static_cast<Referenciable*>(g.objetivo.objetivo));
+}
+
+int GestorMovimiento::Init(NodoMsb*) {
+    // A second Init gives back the parts of the first.
+    LiberaPartes();
+    Reset();
+    if (PathTool::Crea(&pathTool) || !pathTool) return 1;
+    if (pathTool->Init()) {
+        PathTool::Destruye(&pathTool);
+        return 1;
+    }
+    pasosRuta.clear();
+    listo = 1;
+    return 0;
+}
+
+int GestorMovimiento::SetBicho(Bicho* b) {
+    bicho = b;
+    if (pathTool && pathTool->SetBicho(b)) return 1;
+    const int r = aproximador.Init(b);
+    if (!r) aproximador.SetPathTool(pathTool);
+    return r;
+}
+
+int GestorMovimiento::SetDisparador(Disparador* d) {
+    disparador = d;
+    return 0;
+}
+
+void GestorMovimiento::ClearBicho() {
+    if (!bicho) return;
+    if (pathTool) pathTool->ConsumeListo();
+    aproximador.Desactiva();
+    bicho = nullptr;
+}
+
+void GestorMovimiento::Reset() {
+    bicho = nullptr;
+    pathTool = nullptr;
+    disparador = nullptr;
+    estado = 0;
+    tipoOrden = 0;
+    radioRuido = 0;
+    opcionesRuta = 0;
+    RefSegura::Reset(&objetivo);
+    objetoEstado = nullptr;
+    tipoMovimiento = flagsMovimiento = modoGiro = 0;
+    destino = PosMundo{};
+    angulo = 0;
+    velocidad = 0;
+    estadoLogico = 0;
+    corriendo = opcionCamino = 0;
+    modoAproximacion = 0;
+    sectorReservado = nullptr;
+    datoReservado = contador = 0;
+    animSecuencia = -1;
+    aproximador.Desactiva();
+    listo = reservado = silencioso = 0;
+}
+
+void GestorMovimiento::LiberaPartes() {
+    if (!listo) return;
+    pasosRuta.clear();
+    PathTool::Destruye(&pathTool);
+    aproximador.SetPathTool(nullptr);
+    listo = 0;
+}
+
+void GestorMovimiento::Release() {
+    LiberaPartes();
+    RefSegura::Reset(&objetivo);
+    pasosRuta.clear();
+    aproximador.Release();
+}
+
+void GestorMovimiento::Update() {
+    if (pathTool) pathTool->Actualiza();
+    aproximador.Update();
+    if (estado & kEnCurso) EjecutaPasos();
+}
+
+// ---- the step loop ----
+
+uint32_t GestorMovimiento::EjecutaPasos() {
+    uint32_t registro = 0;
+    while (estado & kEnCurso) {
+        estado &= ~kEnCurso;
+        const EntradaPaso& p = PasosMovimiento::GetPaso(GetPasoActual());
+        switch (p.funcion(*this)) {
+            case PASO_SIGUE: registro = kEnCurso; break;
+            case PASO_HECHO: registro = kHecho; break;
+            case PASO_FALLA: registro = kFallido; break;
+            case PASO_SIGUIENTE: {
+                // Past the table's end the step read is Nula, which fails.
+                const uint32_t i = (estado & kMascaraPaso) + 1;
+                estado = (estado & ~kMascaraPaso) | (i & kMascaraPaso) | kEnCurso;
+                if (i > kMascaraPaso) estado = (estado & ~kEnCurso) | kFallido;
+                break;
+            }
+            default: registro = kEsperando; break;
+        }
+    }
+    estado |= registro;
+    return estado;
+}
+
+int32_t GestorMovimiento::GetPasoActual() const { return PasosMovimiento::PasoEn(tipoOrden, GetIndicePaso()); }
+
+void GestorMovimiento::IniciaOrden(int32_t tipo) {
+    tipoOrden = tipo;
+    estado = (estado & gestormov::kBitsConservados) | kEnCurso;
+}
+
+void GestorMovimiento::ResetAnimacionPropia() {
+    if (!(estado & kAnimacionPropia)) return;
+    if (bicho) bicho->ResetAnimacion();
+    estado &= ~kAnimacionPropia;
+}
+
+void GestorMovimiento::OlvidaObjetoEnUso() {
+    if (bicho) bicho->ClearObjetoEnUso();
+}
+
+void GestorMovimiento::PreparaOrden() {
+    ResetAnimacionPropia();
+    OlvidaObjetoEnUso();
+    pasosRuta.clear();
+}
+
+void GestorMovimiento::CambiaAOrden(int32_t tipo) {
+    PreparaOrden();
+    IniciaOrden(tipo);
+}
+
+int GestorMovimiento::ResultadoInicio() const { return (estado & kFallido) && !(estado & (kEnCurso | kHecho)) ? 1 : 0; }
+
+void GestorMovimiento::GuardaDestino(const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion,
+                                     int32_t tipoMov, int32_t flagsMov) {
+    destino = p;
+    velocidad = vel;
+    corriendo = corre;
+    estadoLogico = est;
+    opcionCamino = opcion;
+    tipoMovimiento = tipoMov;
+    flagsMovimiento = flagsMov;
+}
+
+// ---- orders ----
+
+int GestorMovimiento::GoToPos(const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion, int32_t tipoMov,
+                              int32_t flagsMov) {
+    PreparaOrden();
+    GuardaDestino(p, vel, corre, est, opcion, tipoMov, flagsMov);
+    IniciaOrden(ORDEN_IR_A_POS);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::GoToPosYGirar(const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion,
+                                    int32_t tipoMov, int32_t flagsMov) {
+    PreparaOrden();
+    GuardaDestino(p, vel, corre, est, opcion, tipoMov, flagsMov);
+    IniciaOrden(ORDEN_IR_A_POS_Y_GIRAR);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::GoToPosYEncarar(const PosMundo& p, uint32_t a, float vel, uint8_t corre, int32_t est,
+                                      uint8_t opcion, int32_t tipoMov, int32_t flagsMov) {
+    PreparaOrden();
+    GuardaDestino(p, vel, corre, est, opcion, tipoMov, flagsMov);
+    angulo = a;
+    IniciaOrden(ORDEN_IR_Y_ENCARAR);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::GoToBicho(Bicho* t, float vel, uint8_t corre, int32_t est, int32_t aproximacion, int32_t tipoMov,
+                                int32_t flagsMov) {
+    PreparaOrden();
+    RefSegura::Set(&objetivo, t);
+    GuardaDestino(destino, vel, corre, est, 1, tipoMov, flagsMov);
+    modoAproximacion = aproximacion;
+    IniciaOrden(ORDEN_IR_A_BICHO);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+uint32_t GestorMovimiento::OrdenGiro(int32_t tipo, uint32_t a, int32_t modo) {
+    PreparaOrden();
+    angulo = a;
+    modoGiro = modo;
+    IniciaOrden(tipo);
+    return EjecutaPasos();
+}
+
+uint32_t GestorMovimiento::GirarA(uint32_t a, int32_t modo) { return OrdenGiro(ORDEN_GIRAR, a, modo); }
+
+int GestorMovimiento::Gira(int32_t tipo, uint32_t a) {
+    OrdenMovimiento o;
+    o.tipo = tipo;
+    o.angulo = a;
+    return Ordena(o);
+}
+
+uint32_t GestorMovimiento::GirarDelta(uint32_t a) {
+    Gira(GIRA_DELTA, a);
+    return estado;
+}
+
+void GestorMovimiento::GirarRelativo(uint32_t a) { Gira(GIRA_RELATIVO, a); }
+
+void GestorMovimiento::GirarB(uint32_t a) { Gira(GIRA_B, a); }
+
+uint32_t GestorMovimiento::GirarHaciaPos(const float punto[3], int32_t modo) {
+    uint32_t a = bicho ? bicho->angulo : 0;
+    if (bicho && punto) {
+        const double r = std::atan2(double(punto[1] - bicho->pos[1]), double(punto[0] - bicho->pos[0]));
+        a = uint32_t(int64_t(std::fmod(r / (2.0 * gestormov::kPi) * 4294967296.0 + 4294967296.0, 4294967296.0)));
+    }
+    return OrdenGiro(ORDEN_GIRAR, a, modo);
+}
+
+uint32_t GestorMovimiento::CambiarPostura(int32_t est, Bicho* objeto) {
+    PreparaOrden();
+    estadoLogico = est;
+    objetoEstado = objeto;
+    IniciaOrden(ORDEN_POSTURA);
+    return EjecutaPasos();
+}
+
+uint32_t GestorMovimiento::CambiarPosturaB(int32_t est, Bicho* objeto) {
+    PreparaOrden();
+    estadoLogico = est;
+    objetoEstado = objeto;
+    IniciaOrden(ORDEN_POSTURA_YA);
+    return EjecutaPasos();
+}
+
+int GestorMovimiento::Esperar(int32_t ticks) {
+    PreparaOrden();
+    contador = ticks;
+    IniciaOrden(ORDEN_ESPERAR);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::Sumergirse() {
+    PreparaOrden();
+    IniciaOrden(ORDEN_SUMERGIRSE);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::Emerger() {
+    PreparaOrden();
+    IniciaOrden(ORDEN_EMERGER);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::Ordena(const OrdenMovimiento& o) {
+    ultima = o;
+    if (!listo || !bicho) return 0;
+    const float vel = o.corriendo ? gestormov::kVelocidadCorriendo : gestormov::kVelocidadAndando;
+    switch (o.tipo) {
+        case GO_POS: return GoToPos(o.destino, vel, o.corriendo, o.postura, 0, o.modo, int32_t(o.mascara));
+        case GO_POS_DIRECTO: return GoToPos(o.destino, vel, o.corriendo, 0, 1, o.modo, int32_t(o.mascara));
+        case GIRA_POS: {
+            const float p[3] = {o.destino.x, o.destino.y, o.destino.z};
+            GirarHaciaPos(p);
+            return ResultadoInicio();
+        }
+        case GIRA_ANGULO: GirarA(o.angulo); return ResultadoInicio();
+        case GIRA_DELTA: OrdenGiro(ORDEN_GIRAR, bicho->angulo + o.angulo, 0); return ResultadoInicio();
+        case GIRA_RELATIVO: OrdenGiro(ORDEN_GIRAR_RELATIVO, bicho->angulo + o.angulo, 0); return ResultadoInicio();
+        case GIRA_B: OrdenGiro(ORDEN_GIRAR_EN_HABITACULO, bicho->angulo + o.angulo, 0); return ResultadoInicio();
+        case CAMBIA_POSTURA: CambiarPostura(o.postura, o.bicho); return ResultadoInicio();
+        // Going to a character or an object waits for the approach planner.
+        default: return 0;
+    }
+}
+
+// ---- stopping and interrupting ----
+
+void GestorMovimiento::Stop() {
+    const int32_t e = GetEstado();
+    if (e == EN_CURSO || e == PARADO) PasosMovimiento::HandlerStop(*this);
+    PreparaOrden();
+    IniciaOrden(ORDEN_STOP);
+    EjecutaPasos();
+}
+
+void GestorMovimiento::AbortaOrden() {
+    PasosMovimiento::HandlerAborta(*this);
+    EjecutaPasos();
+}
+
+void GestorMovimiento::Pausa() {
+    const int32_t e = GetEstado();
+    if (e == EN_CURSO || e == PARADO) PasosMovimiento::HandlerPausa(*this);
+    estado &= ~kEnCurso;
+}
+
+void GestorMovimiento::Reanuda() {
+    if (estado & (kEnCurso | kHecho | kFallido | kEsperando)) return;
+    PasosMovimiento::HandlerReanuda(*this);
+    estado |= kEnCurso;
+}
+
+// ---- queries ----
+
+int32_t GestorMovimiento::GetEstado() const {
+    if (estado & kEnCurso) return EN_CURSO;
+    if (estado & kHecho) return HECHO;
+    if (estado & kFallido) return FALLIDO;
+    if (estado & kEsperando) return ESPERANDO;
+    return PARADO;
+}
+
+bool GestorMovimiento::IsEsperandoPostura() const {
+    const int32_t p = GetPasoActual();
+    return GetEstado() == EN_CURSO && (p == P_ESPERA_POSTURA || p == P_ESPERA_POSTURA_SF);
+}
+
+bool GestorMovimiento::IsEsperandoMotor() const { return GetEstado() == EN_CURSO && GetPasoActual() == P_ESPERA_MOTOR; }
+
+bool GestorMovimiento::IsInterrumpible() const {
+    return !(estado & kEnCurso) || (tipoOrden != ORDEN_POSTURA && !(estado & kSaliendoFST));
+}
+
+float GestorMovimiento::GetDistanciaA(const PosMundo& p, int32_t tipo, uint32_t flags) const {
+    if (!pathTool) {
+        // Not set up: the straight distance on the floor.
+        if (!bicho) return 0.0f;
+        const float dx = p.x - bicho->pos[0], dy = p.y - bicho->pos[1];
+        return std::sqrt(dx * dx + dy * dy);
+    }
+    float l = gestormov::kSinCamino;
+    const float punto[3] = {p.x, p.y, p.z};
+    if (pathTool->IniciaRuta(tipo, 0.0f, 1, flags, float(opcionesRuta), 0) == 0) {
+        pathTool->AddTramo(p.poligono, punto);
+        int32_t indice = 0;
+        if (TramoCamino* t = pathTool->GetTramoActual(0, &indice)) l = t->GetLongitud();
+    }
+    pathTool->VaciaTramos();
+    return l;
+}
+
+float GestorMovimiento::GetDistanciaRuta() const { return pathTool ? pathTool->GetLongitudTramo() : -1.0f; }
+
+bool GestorMovimiento::PideEstadoLogico(int32_t estadoNuevo, Bicho* objeto) {
+    if (!bicho || !bicho->estadoLogico) return true;
+    EstadoLogico& e = *bicho->estadoLogico;
+    if (e.actual == estadoNuevo && e.objetoActual == objeto) return true;
+    e.SetPendiente(estadoNuevo, objeto);
+    if (Motor* m = bicho->motor) {
+        ArgsMotor a;
+        a.v[0] = EstadoLogico::GetPostura(estadoNuevo);
+        a.v[1] = reinterpret_cast<intptr_t>(objeto);
+        m->SetPostura(a);
+    }
+    return true;
 }

@@ -1,22 +1,72 @@
-// Stand-in for the movement manager until it is built: it takes the orders its owner gives, keeps
-// the last one and answers as idle.
+// The movement manager: runs one order at a time as a sequence of named steps (PasosMovimiento)
+// that ask the path tool, the motor and the logical posture to do one thing each and wait for it.
 #pragma once
 
+#include "Juego/Bichos/RefSegura.h"
 #include "Juego/Geometria/PosMundo.h"
+#include "Juego/UtilesCompor/Aproximador.h"
 
 #include <cstdint>
+#include <vector>
 
 class Bicho;
+class Disparador;
 class NodoMsb;
+class PathTool;
+class PoligonoSuelo;
+struct PasosMovimiento;
 
 class GestorMovimiento {
 public:
-    // 1 running, 2 done, 3 idle, 4 failed, 5 waiting.
+    // Status values of GetEstado: 1 running, 2 done, 3 idle, 4 failed, 5 waiting.
     enum Estado : int32_t { EN_CURSO = 1, HECHO = 2, PARADO = 3, FALLIDO = 4, ESPERANDO = 5 };
 
-    // The last order given, as the owner computed it.
+    // Bits of the status word; the low byte is the step index.
+    static constexpr uint32_t kMascaraPaso = 0xff;
+    static constexpr uint32_t kAnimacionPropia = 0x200000;
+    static constexpr uint32_t kPatrullando = 0x400000;
+    static constexpr uint32_t kSaliendoFST = 0x800000;
+    static constexpr uint32_t kEsperando = 0x10000000;
+    static constexpr uint32_t kFallido = 0x20000000;
+    static constexpr uint32_t kHecho = 0x40000000;
+    static constexpr uint32_t kEnCurso = 0x80000000;
+
+    // Order kinds.
+    enum : int32_t {
+        ORDEN_NULA = 0,
+        ORDEN_STOP = 1,
+        ORDEN_IR_A_POS = 2,
+        ORDEN_IR_A_POS_Y_GIRAR = 3,
+        ORDEN_SALIR_DEL_AGUA = 4,
+        ORDEN_ENTRAR_EN_AGUA = 5,
+        ORDEN_IR_A_BICHO = 6,
+        ORDEN_SEGUIR_RUTA = 7,
+        ORDEN_IR_A_POSICION = 8,
+        ORDEN_USAR_POSICION = 9,
+        ORDEN_USAR_POSICION_YA = 10,
+        ORDEN_DEJAR_POSICION = 11,
+        ORDEN_GIRAR = 12,
+        ORDEN_GIRAR_RELATIVO = 13,
+        ORDEN_GIRAR_EN_HABITACULO = 14,
+        ORDEN_POSTURA = 15,
+        ORDEN_POSTURA_YA = 16,
+        ORDEN_IR_Y_ENCARAR = 17,
+        ORDEN_FRENAR_CAMINO = 18,
+        ORDEN_FRENAR_APROXIMACION = 19,
+        ORDEN_ESPERAR = 20,
+        ORDEN_SEGUIR_BICHO = 21,
+        ORDEN_SUMERGIRSE = 22,
+        ORDEN_EMERGER = 23,
+        kNumOrdenes = 24,
+    };
+
+    // The movement kind and capability flags most callers pass.
+    static constexpr int32_t kTipoMovimientoDefecto = 7;
+    static constexpr int32_t kFlagsMovimientoDefecto = 75;
+
+    // An order as the player's unit computes it; Ordena turns it into one of the orders below.
     struct OrdenMovimiento {
-        int32_t tipo = 0; // 0 none; else the operation's number below
+        int32_t tipo = 0; // 0 none; else the request's number below
         PosMundo destino;
         Bicho* bicho = nullptr;
         uint8_t corriendo = 0;
@@ -40,39 +90,127 @@ public:
         GIRA_RELATIVO,
     };
 
-    virtual ~GestorMovimiento() = default;
-    virtual int Init(NodoMsb*) { return 0; }
-    virtual void Release() { bicho = nullptr; }
-    virtual void SetBicho(Bicho* b) { bicho = b; }
-    virtual int32_t GetEstado() const { return estado; }
-    // 0: the order was taken.
-    virtual int Ordena(const OrdenMovimiento& o) {
-        ultima = o;
-        return 0;
-    }
-    virtual void Stop() { estado = PARADO; }
-    virtual void Interrumpir() { estado = PARADO; }
-    virtual void AbortaOrden() { estado = PARADO; }
-    // The path length to the point; the stand-in gives the straight distance on the floor.
-    virtual float GetDistanciaA(const PosMundo& p, int32_t modo, uint32_t mascara) const;
-    virtual bool IsEsperandoMotor() const { return false; }
-    // Body turns by an angle relative to the facing: on foot, riding inside something, and at a
-    // window with the body kept low. Each is an order like the others.
-    int GirarDelta(uint32_t angulo) { return Gira(GIRA_DELTA, angulo); }
-    int GirarB(uint32_t angulo) { return Gira(GIRA_B, angulo); }
-    int GirarRelativo(uint32_t angulo) { return Gira(GIRA_RELATIVO, angulo); }
-    // Whether the running order waits for a posture change.
-    virtual bool IsEsperandoPostura() const { return false; }
+    GestorMovimiento() = default;
+    GestorMovimiento(const GestorMovimiento&) = delete;
+    GestorMovimiento& operator=(const GestorMovimiento&) = delete;
+    // The caller-facing operations stay virtual so that a behaviour's tests can put a double in.
+    virtual ~GestorMovimiento();
+
+    // Life cycle.
+    int Init(NodoMsb* nodo);
+    int SetBicho(Bicho* b);
+    int SetDisparador(Disparador* d);
+    void ClearBicho();
+    void Reset();
+    void LiberaPartes();
+    virtual void Release();
+
+    void Update();
+
+    // Orders: 1 when the order failed within the call, else 0 (the turns and postures give the
+    // status word).
+    int GoToPos(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico, uint8_t opcionCamino,
+                int32_t tipoMovimiento, int32_t flagsMovimiento);
+    int GoToPosYGirar(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico, uint8_t opcionCamino,
+                      int32_t tipoMovimiento, int32_t flagsMovimiento);
+    int GoToPosYEncarar(const PosMundo& p, uint32_t angulo, float velocidad, uint8_t corriendo, int32_t estadoLogico,
+                        uint8_t opcionCamino, int32_t tipoMovimiento, int32_t flagsMovimiento);
+    int GoToBicho(Bicho* objetivo, float velocidad, uint8_t corriendo, int32_t estadoLogico, int32_t aproximacion,
+                  int32_t tipoMovimiento, int32_t flagsMovimiento);
+    uint32_t GirarA(uint32_t angulo, int32_t modo = 0);
+    // The turns relative to the facing (on foot, inside a compartment, leaving a window) go
+    // through Ordena, like the unit's requests.
+    uint32_t GirarDelta(uint32_t angulo);
+    void GirarRelativo(uint32_t angulo);
+    void GirarB(uint32_t angulo);
+    uint32_t GirarHaciaPos(const float punto[3], int32_t modo = 0);
+    uint32_t CambiarPostura(int32_t estadoLogico, Bicho* objeto);
+    uint32_t CambiarPosturaB(int32_t estadoLogico, Bicho* objeto);
+    int Esperar(int32_t ticks);
+    int Sumergirse();
+    int Emerger();
+
+    // Stopping and interrupting.
+    virtual void Stop();
+    virtual void AbortaOrden();
+    void Pausa();
+    void Reanuda();
+    // The player's unit interrupts with a pause.
+    virtual void Interrumpir() { Pausa(); }
+
+    // Path queries without an order.
+    virtual float GetDistanciaA(const PosMundo& p, int32_t tipoMovimiento, uint32_t flags) const;
+    float GetDistanciaRuta() const;
+    void SetOpcionesRuta(int32_t o) { opcionesRuta = o; }
+
+    // Queries.
+    virtual int32_t GetEstado() const;
+    int32_t GetEstadoB() const { return GetEstado(); }
+    uint32_t GetPalabraEstado() const { return estado; }
+    int32_t GetTipoOrden() const { return tipoOrden; }
+    int32_t GetIndicePaso() const { return int32_t(estado & kMascaraPaso); }
+    // The catalogue number of the current step; 0 (Nula) past the table.
+    int32_t GetPasoActual() const;
+    virtual bool IsEsperandoPostura() const;
+    virtual bool IsEsperandoMotor() const;
+    bool IsInterrumpible() const;
+    bool IsListo() const { return listo != 0; }
+    PathTool* GetPathTool() const { return pathTool; }
+    // The target of orders 6 and 21, the passage of order 7.
+    static Bicho* ObjetivoDe(const GestorMovimiento& g);
+
+    // The posture request; true when accepted.
+    bool PideEstadoLogico(int32_t estadoNuevo, Bicho* objeto);
+
+    // The player's unit's requests: the ones this manager runs start their order once it is set
+    // up with an owner; the others are only kept. 0 taken.
+    virtual int Ordena(const OrdenMovimiento& o);
 
     Bicho* bicho = nullptr;
-    int32_t estado = PARADO;
     OrdenMovimiento ultima;
+    uint8_t silencioso = 0;
 
 private:
-    int Gira(int32_t tipo, uint32_t angulo) {
-        OrdenMovimiento o;
-        o.tipo = tipo;
-        o.angulo = angulo;
-        return Ordena(o);
-    }
+    friend struct PasosMovimiento;
+    friend struct PasosMovimientoImpl;
+
+    int Gira(int32_t tipo, uint32_t angulo);
+    uint32_t OrdenGiro(int32_t tipo, uint32_t angulo, int32_t modo);
+    void PreparaOrden();
+    void IniciaOrden(int32_t tipo);
+    // Reset of the explicit animation, the object in use forgotten, passages emptied, kind started.
+    void CambiaAOrden(int32_t tipo);
+    void ResetAnimacionPropia();
+    void OlvidaObjetoEnUso();
+    uint32_t EjecutaPasos();
+    int ResultadoInicio() const;
+    void GuardaDestino(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estado, uint8_t opcion,
+                       int32_t tipoMov, int32_t flagsMov);
+
+    PathTool* pathTool = nullptr;
+    Disparador* disparador = nullptr;
+    Aproximador aproximador;
+    std::vector<Bicho*> pasosRuta;
+    uint32_t estado = 0;
+    int32_t tipoOrden = 0;
+    float radioRuido = 0;
+    int32_t opcionesRuta = 0;
+    uint8_t listo = 0;
+    uint8_t reservado = 0;
+    RefSegura objetivo;
+    Bicho* objetoEstado = nullptr;
+    int32_t tipoMovimiento = 0;
+    int32_t flagsMovimiento = 0;
+    int32_t modoGiro = 0;
+    PosMundo destino;
+    uint32_t angulo = 0;
+    float velocidad = 0;
+    int32_t estadoLogico = 0;
+    uint8_t corriendo = 0;
+    uint8_t opcionCamino = 0;
+    int32_t modoAproximacion = 0;
+    PoligonoSuelo* sectorReservado = nullptr;
+    int32_t datoReservado = 0;
+    int32_t contador = 0;
+    int32_t animSecuencia = -1;
 };

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Mundo/Mundo.h"
@@ -29,6 +30,8 @@ protected:
         // The door preloads its sounds.
         mundo.gestorSndFis = &sonidos;
         mundo.nombresEscenarios = {"PUERTO1", "PUERTO2"};
+        // The movement managers take their path tools from the live table.
+        ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
         std::string texto = TextoMisionDemo();
         NodoMsb* raiz = Nodo(texto.c_str());
         ASSERT_NE(raiz, nullptr);
@@ -48,6 +51,7 @@ protected:
         VaciaBichos(mundo);
         mundo.AplicaColas();
         mundo.gestorSndFis = nullptr;
+        PathTool::LiberaTabla();
         g_Mundo = anterior;
         PruebaNodosMsb::TearDown();
     }

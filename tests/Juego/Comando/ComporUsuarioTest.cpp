@@ -13,6 +13,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Caminos/PathTool.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
 #include "utils/Memoria.h"
@@ -32,8 +33,11 @@ protected:
         PruebaNodosMsb::SetUp();
         RegistroAU::InitIdentidades();
         dificultad = GetEstadoPartida().dificultad;
+        // The unit's movement manager takes a path tool from the live table.
+        ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
     }
     void TearDown() override {
+        PathTool::LiberaTabla();
         GetEstadoPartida().dificultad = dificultad;
         PruebaNodosMsb::TearDown();
     }
@@ -404,7 +408,8 @@ TEST_F(ComporUsuarioPrueba, ReglasDeMovimiento) {
     b.estadoLogico = &postura;
     b.tipoMotor = 1;
     postura.actual = 5;
-    ASSERT_EQ(u->IrAPos(PosMundo{1, 2, 0, nullptr}, true, 0), 0);
+    // No floor polygon: the order is kept but finds no path.
+    EXPECT_EQ(u->IrAPos(PosMundo{1, 2, 0, nullptr}, true, 0), 1);
     EXPECT_EQ(u->GetGestorMovimiento()->ultima.corriendo, 0);
     postura.actual = 0;
     u->IrAPos(PosMundo{}, true, 0);

@@ -28,6 +28,9 @@ public:
         tipos.push_back(o.tipo);
         return 0;
     }
+    int32_t GetEstado() const override { return dado; }
+    void Stop() override { dado = PARADO; }
+    int32_t dado = PARADO;
     std::vector<uint32_t> giros;
     std::vector<int32_t> tipos;
 };
@@ -113,7 +116,7 @@ TEST_F(VigiladorPrueba, MirarAlrededorSinSalidasEsperaNueveTicks) {
 TEST_F(VigiladorPrueba, MirarAlrededorConTodasLasSalidasCorreLaSecuenciaQuince) {
     v.Alertar();
     v.salidas = 15;
-    gestor.estado = GestorMovimiento::HECHO;
+    gestor.dado = GestorMovimiento::HECHO;
     int ticks = 0;
     while (v.GetEstado() == Vigilador::ALERTA && ticks < 200) {
         v.Update();
@@ -140,14 +143,14 @@ TEST_F(VigiladorPrueba, MirarPosEnOtroEscenarioYGiroFallido) {
     EXPECT_EQ(v.GetEstado(), Vigilador::GIRANDO_A_POS);
     EXPECT_EQ(gestor.giros, std::vector<uint32_t>{Binario(90)});
     EXPECT_EQ(EnGrados(v.cabeza), 90);
-    gestor.estado = GestorMovimiento::EN_CURSO;
+    gestor.dado = GestorMovimiento::EN_CURSO;
     v.Update();
     EXPECT_EQ(v.GetEstado(), Vigilador::GIRANDO_A_POS);
-    gestor.estado = GestorMovimiento::FALLIDO;
+    gestor.dado = GestorMovimiento::FALLIDO;
     v.Update();
     EXPECT_EQ(v.GetEstado(), Vigilador::POS_INALCANZABLE);
     v.MirarPos(izquierda, 0);
-    gestor.estado = GestorMovimiento::HECHO;
+    gestor.dado = GestorMovimiento::HECHO;
     v.Update();
     EXPECT_EQ(v.GetEstado(), Vigilador::MIRANDO_POS);
     // The head output is clamped to 90 degrees and becomes the vision's heading.
@@ -178,9 +181,9 @@ TEST_F(VigiladorPrueba, DuenoCaidoApagaLaVistaAlSiguienteTick) {
     v.SetBicho(&bicho);
     EXPECT_TRUE(vista.IsActiva());
     v.Barrer();
-    gestor.estado = GestorMovimiento::EN_CURSO;
+    gestor.dado = GestorMovimiento::EN_CURSO;
     v.Detener();
-    EXPECT_EQ(gestor.estado, GestorMovimiento::PARADO);
+    EXPECT_EQ(gestor.dado, GestorMovimiento::PARADO);
     EXPECT_FALSE(vista.IsActiva());
     EXPECT_EQ(v.GetEstado(), Vigilador::NORMAL);
 }

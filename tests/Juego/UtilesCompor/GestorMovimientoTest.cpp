@@ -1,0 +1,297 @@
+// The movement manager: the step catalogue and tables, the step loop through the orders, and
+// stop, abort, pause and resume.
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Caminos/BuscadorCaminos.h"
+#include "Juego/Caminos/OrdenesMotor.h"
+#include "Juego/Caminos/PathTool.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/UtilesCompor/PasosMovimiento.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A motor that counts what the manager asks of it; its order state is the test's to set.
+class MotorGestor : public Motor {
+public:
+    bool SetDestino(PoligonoSuelo*, const float*, uint32_t, int, int) override {
+        destinos++;
+        estado = ESTADO_EN_CURSO;
+        return true;
+    }
+    intptr_t Girar(const ArgsMotor& a) override {
+        giros.push_back(uint32_t(a.v[0]));
+        return 0;
+    }
+    void Stop() override { paradas++; }
+    void Pausar() override { pausas++; }
+    void Reanudar() override { reanudaciones++; }
+    int32_t destinos = 0, paradas = 0, pausas = 0, reanudaciones = 0;
+    std::vector<uint32_t> giros;
+};
+
+const char* const kFilaGestor = R"(NOMBRE FILA
+V 0 0
+V 100 0
+V 200 0
+V 300 0
+V 300 100
+V 200 100
+V 100 100
+V 0 100
+POLIGONO 0 1 6 7 ALTURA 0 FLAGS TRANSITABLE
+POLIGONO 1 2 5 6 ALTURA 0 FLAGS TRANSITABLE
+POLIGONO 2 3 4 5 ALTURA 0 FLAGS TRANSITABLE
+)";
+
+class GestorMovimientoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(BuscadorCaminos::InitNodos(16), 0);
+        ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
+        tabla = CargaFuenteSector(kFilaGestor);
+        ASSERT_NE(tabla, nullptr);
+        bicho.motor = &motor;
+        bicho.bando = BANDO_ALIADO;
+        bicho.tipoMotor = 1;
+        bicho.poligono = P(0);
+        bicho.pos[0] = 50, bicho.pos[1] = 50, bicho.pos[2] = 0;
+        SetContadorTicksCaminos(1);
+        gestor = std::make_unique<GestorMovimiento>();
+        ASSERT_EQ(gestor->Init(nullptr), 0);
+        ASSERT_EQ(gestor->SetBicho(&bicho), 0);
+    }
+    void TearDown() override {
+        gestor.reset();
+        PathTool::LiberaTabla();
+        BuscadorCaminos::LiberaNodos();
+    }
+    PoligonoSuelo* P(int32_t i) { return tabla->GetSector(0)->GetPoligono(i); }
+    int IrA(float x, int32_t poligono) {
+        return gestor->GoToPos(PosMundo{x, 50, 0, P(poligono)}, 3.5f, 0, 0, 0, GestorMovimiento::kTipoMovimientoDefecto,
+                               GestorMovimiento::kFlagsMovimientoDefecto);
+    }
+    std::string PasoActual() const { return PasosMovimiento::GetPaso(gestor->GetPasoActual()).nombre; }
+
+    std::unique_ptr<TablaSectores> tabla;
+    MotorGestor motor;
+    Bicho bicho;
+    std::unique_ptr<GestorMovimiento> gestor;
+};
+
+std::vector<std::string> Nombres(int32_t tipo) {
+    int32_t n = 0;
+    const uint8_t* t = PasosMovimiento::GetTabla(tipo, &n);
+    std::vector<std::string> r;
+    for (int32_t i = 0; i < n; i++) r.push_back(PasosMovimiento::GetPaso(t[i]).nombre);
+    return r;
+}
+
+} // namespace
+
+TEST(PasosMovimiento, CatalogoYTablas) {
+    std::set<std::string> nombres;
+    std::set<std::string> moviendo;
+    for (int32_t i = 0; i < PasosMovimiento::kNumPasos; i++) {
+        const EntradaPaso& p = PasosMovimiento::GetPaso(i);
+        ASSERT_NE(p.funcion, nullptr);
+        nombres.insert(p.nombre);
+        if (p.moviendo) moviendo.insert(p.nombre);
+    }
+    EXPECT_EQ(nombres.size(), 53u);
+    EXPECT_EQ(moviendo, (std::set<std::string>{"EsperaLlegaATr", "PegateACulo", "EsperaPathTool",
+                                               "EsperaPathToolParaSiVesDestino", "EsperaPuntoManejo"}));
+    // Every table ends in Nula, so running past its last step fails.
+    for (int32_t k = 0; k < GestorMovimiento::kNumOrdenes; k++) {
+        const std::vector<std::string> t = Nombres(k);
+        ASSERT_FALSE(t.empty()) << k;
+        EXPECT_EQ(t.back(), "Nula") << k;
+        EXPECT_EQ(PasosMovimiento::PasoEn(k, int32_t(t.size())), P_NULA) << k;
+    }
+    EXPECT_EQ(PasosMovimiento::GetTabla(24, nullptr), nullptr);
+    EXPECT_EQ(PasosMovimiento::GetTabla(-1, nullptr), nullptr);
+    const std::vector<std::string> p = {"LiberaPosicion",  "EsperaPosturaSF",  "EsperaDisparador",
+                                        "EnfundaArma",     "EsperaDisparador", "SalDeFSTChungo",
+                                        "EsperaFSTChungo", "CambiaPostura",    "EsperaPostura"};
+    std::vector<std::string> ir = p;
+    ir.insert(ir.end(), {"VeADescPos", "EsperaPathTool", "Cumple", "Nula"});
+    EXPECT_EQ(Nombres(2), ir);
+    std::vector<std::string> siguiendo = p;
+    siguiendo.insert(siguiendo.end(), {"PegateACulo", "Nula"});
+    EXPECT_EQ(Nombres(21), siguiendo);
+    EXPECT_EQ(Nombres(18), (std::vector<std::string>{"Frena", "EsperaFrenadaPT", "Cumple", "Nula"}));
+    EXPECT_EQ(Nombres(12), (std::vector<std::string>{"EsperaPosturaSF", "SalDeFSTChungo", "EsperaFSTChungo", "Gira",
+                                                     "EsperaMotor", "Cumple", "Nula"}));
+    EXPECT_EQ(Nombres(7).size(), 21u);
+    EXPECT_EQ(Nombres(8).size(), 20u);
+}
+
+TEST(GestorMovimientoSinPreparar, SinTablaDeHerramientasFallaYGuardaLaOrden) {
+    GestorMovimiento g;
+    EXPECT_EQ(g.GetEstado(), GestorMovimiento::PARADO);
+    EXPECT_EQ(g.Init(nullptr), 1); // no table of live path tools
+    EXPECT_FALSE(g.IsListo());
+    Bicho b;
+    g.SetBicho(&b);
+    GestorMovimiento::OrdenMovimiento o;
+    o.tipo = GestorMovimiento::GO_POS;
+    o.corriendo = 1;
+    EXPECT_EQ(g.Ordena(o), 0);
+    EXPECT_EQ(g.ultima.corriendo, 1);
+    EXPECT_EQ(g.GetEstado(), GestorMovimiento::PARADO);
+}
+
+TEST_F(GestorMovimientoTest, IrAlPropioSitioTerminaEnLaLlamada) {
+    EXPECT_EQ(IrA(50, 0), 0);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
+    EXPECT_EQ(motor.destinos, 0);
+    // Without a floor polygon there is no path: failed within the call.
+    EXPECT_EQ(gestor->GoToPos(PosMundo{10, 10, 0, nullptr}, 3.5f, 0, 0, 0, 7, 75), 1);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
+}
+
+TEST_F(GestorMovimientoTest, EsperarTerminaEnLaEnesimaActualizacion) {
+    for (int32_t n : {0, -5}) {
+        EXPECT_EQ(gestor->Esperar(n), 0);
+        EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO) << n;
+    }
+    for (int32_t n : {1, 3, 7}) {
+        ASSERT_EQ(gestor->Esperar(n), 0);
+        for (int32_t i = 1; i < n; i++) {
+            gestor->Update();
+            ASSERT_EQ(gestor->GetEstado(), GestorMovimiento::EN_CURSO) << n << " " << i;
+        }
+        gestor->Update();
+        EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO) << n;
+    }
+}
+
+TEST_F(GestorMovimientoTest, StopSinOrdenYConOrden) {
+    gestor->Stop();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
+    // A turn waiting for the motor: Stop calls the motor's stop once.
+    motor.estado = Motor::ESTADO_EN_CURSO;
+    gestor->GirarA(0x40000000u);
+    ASSERT_EQ(gestor->GetEstado(), GestorMovimiento::EN_CURSO);
+    EXPECT_EQ(PasoActual(), "EsperaMotor");
+    EXPECT_TRUE(gestor->IsEsperandoMotor());
+    EXPECT_EQ(motor.giros, (std::vector<uint32_t>{0x40000000u}));
+    gestor->Stop();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
+    EXPECT_EQ(motor.paradas, 1);
+    // A finished order is not stopped again.
+    gestor->Stop();
+    EXPECT_EQ(motor.paradas, 1);
+}
+
+TEST_F(GestorMovimientoTest, UnaOrdenNuevaReemplazaSinElManejadorDeParada) {
+    motor.estado = Motor::ESTADO_EN_CURSO;
+    gestor->GirarA(0x1000);
+    ASSERT_EQ(gestor->GetEstado(), GestorMovimiento::EN_CURSO);
+    EXPECT_EQ(IrA(50, 0), 0);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
+    EXPECT_EQ(motor.paradas, 0);
+}
+
+TEST_F(GestorMovimientoTest, AbortarSegunElPaso) {
+    // Waiting for the motor: the order fails at once.
+    motor.estado = Motor::ESTADO_EN_CURSO;
+    gestor->GirarA(0x1000);
+    gestor->AbortaOrden();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
+    EXPECT_EQ(gestor->GetTipoOrden(), GestorMovimiento::ORDEN_NULA);
+
+    // Walking a path: it brakes (kind 18) and ends done once the motor has stopped.
+    motor.estado = Motor::ESTADO_INACTIVO;
+    ASSERT_EQ(IrA(250, 2), 0);
+    ASSERT_EQ(gestor->GetEstado(), GestorMovimiento::EN_CURSO);
+    EXPECT_EQ(PasoActual(), "EsperaPathTool");
+    gestor->AbortaOrden();
+    EXPECT_EQ(gestor->GetTipoOrden(), GestorMovimiento::ORDEN_FRENAR_CAMINO);
+    motor.estado = Motor::ESTADO_HECHO;
+    for (int i = 0; i < 20 && gestor->GetEstado() == GestorMovimiento::EN_CURSO; i++) gestor->Update();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
+}
+
+TEST_F(GestorMovimientoTest, PausaYReanuda) {
+    motor.estado = Motor::ESTADO_EN_CURSO;
+    gestor->GirarA(0x1000);
+    gestor->Pausa();
+    EXPECT_EQ(motor.pausas, 1);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::PARADO);
+    motor.estado = Motor::ESTADO_HECHO;
+    gestor->Update(); // paused: the step is not called
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::PARADO);
+    gestor->Reanuda();
+    EXPECT_EQ(motor.reanudaciones, 1);
+    gestor->Update();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
+    // A finished order does not resume.
+    gestor->Reanuda();
+    EXPECT_EQ(motor.reanudaciones, 1);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
+}
+
+TEST_F(GestorMovimientoTest, SumergirYEmergerSegunElEstadoFisico) {
+    bicho.tipoMotor = 6; // diving
+    EXPECT_EQ(gestor->Sumergirse(), 1);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
+    bicho.tipoMotor = 1;
+    EXPECT_EQ(gestor->Emerger(), 1);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
+}
+
+TEST_F(GestorMovimientoTest, EstadosFisicosQueNoSePuedenDejar) {
+    // Turning goes through SalDeFSTChungo: a state it does not list fails the order.
+    struct Caso {
+        uint32_t fisico;
+        int32_t estado;
+    };
+    for (const Caso& c : {Caso{1, GestorMovimiento::EN_CURSO}, Caso{13, GestorMovimiento::EN_CURSO},
+                          Caso{3, GestorMovimiento::FALLIDO}, Caso{7, GestorMovimiento::FALLIDO},
+                          Caso{43, GestorMovimiento::FALLIDO}, Caso{99, GestorMovimiento::FALLIDO}}) {
+        bicho.tipoMotor = c.fisico;
+        motor.estado = Motor::ESTADO_EN_CURSO;
+        gestor->GirarA(0);
+        EXPECT_EQ(gestor->GetEstado(), c.estado) << c.fisico;
+        EXPECT_TRUE(gestor->IsInterrumpible() || c.fisico == 13) << c.fisico;
+    }
+}
+
+TEST_F(GestorMovimientoTest, CambioDePosturaEsperaAlMotorYLoAplica) {
+    EstadoLogico postura;
+    ASSERT_EQ(postura.Init(nullptr), 0);
+    postura.SetBicho(&bicho);
+    bicho.estadoLogico = &postura;
+    bicho.tipoMotor = 11; // crouched: the restore rule keeps AGACHADO
+    motor.estado = Motor::ESTADO_EN_CURSO;
+    gestor->CambiarPostura(EL_AGACHADO, nullptr);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::EN_CURSO);
+    EXPECT_TRUE(gestor->IsEsperandoPostura());
+    EXPECT_FALSE(gestor->IsInterrumpible());
+    EXPECT_EQ(postura.actual, EL_NORMAL);
+    motor.estado = Motor::ESTADO_HECHO;
+    gestor->Update();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
+    EXPECT_EQ(postura.actual, EL_AGACHADO);
+    EXPECT_EQ(bicho.cambioEstadoPendiente, 0);
+    // A refused change fails the order and keeps the current state.
+    motor.estado = Motor::ESTADO_EN_CURSO;
+    gestor->CambiarPostura(EL_TUMBADO, nullptr);
+    motor.estado = Motor::ESTADO_FALLIDO;
+    gestor->Update();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
+    EXPECT_EQ(postura.actual, EL_AGACHADO);
+    bicho.estadoLogico = nullptr;
+}
