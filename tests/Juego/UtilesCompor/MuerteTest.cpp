@@ -153,7 +153,11 @@ TEST_F(MuertePrueba, HeridoSeReiniciaPeroMoribundoNo) {
 }
 
 TEST_F(MuertePrueba, QuienArdeHuyeYSoloAlLlegarPierdeLaVida) {
-    GestorMovimiento gestor;
+    // A manager whose order runs until the test says it is done.
+    struct GestorPrueba : GestorMovimiento {
+        int32_t GetEstado() const override { return dado; }
+        int32_t dado = EN_CURSO;
+    } gestor;
     m.Init(nullptr, true);
     m.SetBicho(&soldado);
     m.SetGestorMovimiento(&gestor);
@@ -172,7 +176,7 @@ TEST_F(MuertePrueba, QuienArdeHuyeYSoloAlLlegarPierdeLaVida) {
         m.Update();
         EXPECT_EQ(soldado.vida, 100) << t;
     }
-    gestor.estado = GestorMovimiento::HECHO;
+    gestor.dado = GestorMovimiento::HECHO;
     m.Update();
     EXPECT_EQ(soldado.vida, 0);
     EXPECT_EQ(m.estadoVital, Muerte::MURIENDO);
