@@ -244,7 +244,9 @@ TEST_F(CaminoCampanaTest, LasClavesEligenMisionYDificultad) {
         EXPECT_EQ(TextoPet(p->nombre), k.mision);
         EXPECT_FALSE(p->previa);
         EXPECT_EQ(Perfiles::GetDificultadActual(), k.dificultad);
-        const RegistroMision* r = Relee()->FindPorId(id)->FindMision(k.mision, k.mision);
+        // The reread profiles hold the record: keep them while it is read.
+        const std::unique_ptr<Perfiles> leidos = Relee();
+        const RegistroMision* r = leidos->FindPorId(id)->FindMision(k.mision, k.mision);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->estado[k.dificultad], kMisionAlcanzada);
     }
