@@ -25,20 +25,21 @@ bool DosPalabras(const std::vector<std::string>& p, std::string& motivo) {
     return true;
 }
 
-TEST(LineasTemporizadas, SaltaBlancosYComentariosYOrdenaPorTick) {
+TEST(LineasTemporizadas, SaltaBlancosYComentariosYTomaPorTick) {
     LineasTemporizadas l;
     std::string error;
     ASSERT_TRUE(
-        l.LeeTexto("o.txt", "# a comment\n\n20 B x\r\n  \n5 A y\n20 C z\n# 1 MAL q\n5 D w\n", DosPalabras, error))
+        l.LeeTexto("o.txt", "# a comment\n\n5 A y\r\n  \n5 D w\n20 B x\n# 1 MAL q\n20 C z\n", DosPalabras, error))
         << error;
     ASSERT_EQ(l.GetNumLineas(), 4u);
     EXPECT_TRUE(l.Toma(4).empty());
     const std::vector<LineaTemporizada> a = l.Toma(5);
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(a[0].palabras[0], "A");
-    EXPECT_EQ(a[0].numero, 5);
+    EXPECT_EQ(a[0].palabras[1], "y");
+    EXPECT_EQ(a[0].numero, 3);
     EXPECT_EQ(a[1].palabras[0], "D");
-    // A later tick takes every line due by then, in file order among equal ticks.
+    // A later tick takes every line due by then, in file order.
     const std::vector<LineaTemporizada> b = l.Toma(100);
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].palabras[0], "B");
