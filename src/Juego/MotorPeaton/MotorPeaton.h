@@ -260,8 +260,12 @@ public:
     void PasoEstado40();
     void PasoEstado41();
     void PasoEstado42();
+    void PasoEstado43();
     void PasoEstado44();
     void PasoEstado46();
+    void PasoEstado148();
+    // States 42 and 43: the turn on the spot, then `siguiente` (44 or 45).
+    void GiraYAvanza(int32_t siguiente);
     void EntraEstado42();
     void PlayArranque();
     // The side of the bend at puntoDestino toward the next point: 0 within 15 degrees of straight

@@ -364,3 +364,51 @@ TEST_F(OrdenesPeaton, LadoDeLaCurvaSiguiente) {
     m.IrAExt(d, p[0], 3, despues, 0);
     EXPECT_EQ(m.ladoCamino, 2);
 }
+
+TEST_F(OrdenesPeaton, ElGiroPrevioAlAvanceEntraEnSuAvance) {
+    struct Caso {
+        int32_t estado, siguiente;
+    } casos[] = {{42, 44}, {43, 45}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estado);
+        Coloca(50, 150, 0);
+        // As the order enters it: the step stands at the owner.
+        m.SetEstado(c.estado);
+        m.pasoMov.pos[0] = b.pos[0], m.pasoMov.pos[1] = b.pos[1], m.pasoMov.pos[2] = b.pos[2];
+        m.pasoMov.poligono = b.poligono;
+        m.anguloDestino = GradosAAnguloMotor(40);
+        m.velAngular = GradosAAnguloMotor(15);
+        int32_t t = 0;
+        while (m.estadoPeaton == c.estado && t++ < 10) Tick();
+        // 15, 30, then the last 10 lands on the heading.
+        EXPECT_EQ(t, 3);
+        EXPECT_EQ(m.estadoPeaton, c.siguiente);
+        EXPECT_EQ(b.angulo, m.anguloDestino);
+        EXPECT_EQ(m.giroIniciado, 1);
+        EXPECT_FLOAT_EQ(b.pos[0], 50);
+    }
+}
+
+TEST_F(OrdenesPeaton, ElEmpujonTrasLaPuertaSeQuedaEnSuPoligono) {
+    struct Caso {
+        float x, vx, xFinal;
+    } casos[] = {{50, 4, 54}, {50, -4, 46}, {298, 4, 298}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.x);
+        Coloca(c.x, 150, 90);
+        m.velocidadMov[0] = c.vx;
+        m.velAngular = GradosAAnguloMotor(15);
+        m.SetEstado(148);
+        Tick();
+        EXPECT_FLOAT_EQ(b.pos[0], c.xFinal);
+        EXPECT_EQ(b.poligono, p[0]);
+        // It turns toward the glide and slows by an eighth.
+        EXPECT_LE(DifAngulo(b.angulo, GradosAAnguloMotor(c.vx > 0 ? 75 : 105)), 2u);
+        EXPECT_FLOAT_EQ(m.pasoMov.dx, 0.875f * c.vx);
+        // Without a model the burst animation has a single frame: the glide is over at once and
+        // the walker rests.
+        EXPECT_EQ(m.estadoPeaton, 0);
+        EXPECT_EQ(m.velocidadMov[0], 0);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    }
+}
