@@ -30,6 +30,7 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 44: return &MotorPeaton::PasoEstado44;
         case 46: return &MotorPeaton::PasoEstado46;
         case 139: return &MotorPeaton::PasoEstado139;
+        case 140: return &MotorPeaton::PasoEstado140;
         case 141: return &MotorPeaton::PasoEstado141;
         default: return nullptr;
     }

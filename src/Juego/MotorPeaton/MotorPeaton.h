@@ -264,6 +264,11 @@ public:
     void PasoEstado44();
     void PasoEstado46();
     void PasoEstado148();
+    // State 140: making room among crowding characters, over 3 ticks after the last one leaves.
+    void PasoEstado140();
+    // The step away from the touching characters of the owner's side (or neutral) into pasoMov;
+    // whether any counted.
+    bool PasoApartarse();
     // States 42 and 43: the turn on the spot, then `siguiente` (44 or 45).
     void GiraYAvanza(int32_t siguiente);
     void EntraEstado42();
