@@ -312,10 +312,16 @@ int Animador::SerializaModelo(int grabar, StreamGrabacion* s) {
     if (!grabar) {
         GestorRepresentaciones* g = GetGestorRepresentaciones();
         representacion = g && nombreRepresentacion ? g->GetRepresentacion(nombreRepresentacion->c_str()) : nullptr;
-        if (!representacion) return 1;
+        // Only an animator saved with no representation (nothing but the zero byte below) comes
+        // back without a model.
+        if (!representacion && nombreRepresentacion) return 1;
     }
     if (SerializaVolumen(grabar, s)) return 1;
-    if (representacion) {
+    if (!grabar && !representacion) {
+        uint8_t creada = 1;
+        s->SerializaUint8(grabar, creada);
+        if (creada != 0) return 1;
+    } else if (representacion) {
         InstanciaModelo* i = representacion->SerializaInstancia(grabar, s, grabar ? instancia : nullptr);
         if (!grabar) {
             delete instancia;
