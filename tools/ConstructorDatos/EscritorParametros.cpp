@@ -80,6 +80,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"RADIO_GRANADA_MODO_NORMAL", "FLOAT", "80.0"},
             {"RADIO_GRANADA_MODO_DIFICIL", "FLOAT", "95.0"},
             {"NO_QUIERO_SANGRE", "BOOL", "0"},
+            {"USAR_SOMBRAS_SIMPLIFICADAS", "BOOL", "0"},
             {"PUERTA_FLI_ALARMA", "STR", "ALRM"},
             {"PUERTA_TICKS_SONANDO_ALARMA", "INT", "150"},
             {"TICKS_DURACION_ZONA_ALARMA", "INT", "500"},
