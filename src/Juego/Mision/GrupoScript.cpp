@@ -1,29 +1,41 @@
-// Script groups (stand-in) and the group lookups of the world's group manager.
+// Script groups (stand-in): their scripts and flags, and the group lookups of the world's manager.
 #include "Juego/Mision/GrupoScript.h"
 
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "utils/TextoSinCaso.h"
 
-ScriptProvisional* GrupoScript::AddScript(std::unique_ptr<ScriptProvisional> s) {
+GrupoScript::GrupoScript() {
+    miembros.grupo = this;
+    variables.Init(nullptr);
+}
+
+Script* GrupoScript::CargaScript(const NodoMsb* nodo) {
+    auto s = std::make_unique<Script>();
+    if (s->Load(this, nodo, int32_t(scripts_.size()), &variables) != 0) return nullptr;
+    return AddScript(std::move(s));
+}
+
+Script* GrupoScript::AddScript(std::unique_ptr<Script> s) {
     s->grupo = this;
-    s->declaracion.padre = &variables;
+    s->numero = int32_t(scripts_.size());
+    if (s->variables && !s->variables->padre) s->variables->padre = &variables;
     scripts_.push_back(std::move(s));
     return scripts_.back().get();
 }
 
-ScriptProvisional* GrupoScript::GetScript(int32_t n) const {
+Script* GrupoScript::GetScript(int32_t n) const {
     return n >= 0 && size_t(n) < scripts_.size() ? scripts_[size_t(n)].get() : nullptr;
 }
 
 int32_t GrupoScript::GetNumScript(const char* n) const {
     for (size_t i = 0; i < scripts_.size(); i++) {
-        if (IgualTextoSinCaso(scripts_[i]->nombre.c_str(), n)) return int32_t(i);
+        if (IgualTextoSinCaso(scripts_[i]->nombre, n)) return int32_t(i);
     }
     return -1;
 }
 
-int32_t GrupoScript::GetIndiceScript(const ScriptProvisional* s) const {
+int32_t GrupoScript::GetIndiceScript(const Script* s) const {
     for (size_t i = 0; i < scripts_.size(); i++) {
         if (scripts_[i].get() == s) return int32_t(i);
     }
