@@ -13,6 +13,7 @@
 
 class Bicho;
 class Ente;
+class GrupoScript;
 class EntradaNombre;
 class PoligonoSuelo;
 class StreamGrabacion;
@@ -29,14 +30,18 @@ struct ResultadoScript {
     Script* programaAnterior = nullptr;
 };
 
-// A start request, built by the script group.
+// A launch record, built by the script group and sent to the member with entity event 94.
 struct PeticionScript {
     Script* programa = nullptr;
+    GrupoScript* grupo = nullptr;
     // The parameters (a multi-type list, not owned); null when none are given.
     const ListaValoresScript* argumentos = nullptr;
+    // The launching program command; -1 for a launch a script asked for.
     int32_t valor = 0;
+    // Set by the member that starts the script.
     uint8_t iniciada = 0;
     uint8_t mantenerAnterior = 0;
+    uint8_t aTodaCosta = 0;
 };
 
 // A suspended caller.
