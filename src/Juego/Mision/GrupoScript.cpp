@@ -144,6 +144,17 @@ int GrupoScript::InitScripts() {
     return r;
 }
 
+void GrupoScript::RegistraEventos() {
+    Mision* m = g_Mundo ? g_Mundo->mision : nullptr;
+    if (!cargado || fallido || !m) return;
+    for (int32_t c = 0; c < programa.GetNumOrdenes(); c++) {
+        const CondicionGrupo* k = programa.GetCondicion(c);
+        if (!k || k->tipo != 0) continue;
+        const int32_t codigo = int32_t(k->GetValor());
+        if (!m->IsReceptorEventoGrupo(codigo, this)) m->AddReceptorEventoGrupo(codigo, this);
+    }
+}
+
 void GrupoScript::AddPeticion(const PeticionGrupo& p) {
     if (fallido || sirviendo_) return;
     peticiones.push_back(p);
@@ -178,7 +189,16 @@ void GrupoScript::Update() {
             }
             if (!esperando) tipoEspera = -1;
         } else {
-            while (!esperando && !terminado && !fallido) Paso();
+            // A program that keeps acting without ever waiting would hold the tick for good.
+            for (int32_t pasos = 0; !esperando && !terminado && !fallido; pasos++) {
+                if (pasos >= ProgramaGrupo::kMaxPasosInstantaneos) {
+                    std::fprintf(stderr, "group %s: its program acts without waiting; the group fails\n",
+                                 nombre.c_str());
+                    fallido = 1;
+                    break;
+                }
+                Paso();
+            }
         }
     }
     if (flagsPublicos & TODOS_MIEMBROS_MUERTOS) {

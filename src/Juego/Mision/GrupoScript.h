@@ -1,6 +1,6 @@
 // Script groups: a named team of members with its compiled scripts, its group program, flags,
-// variables and the launch requests its members' scripts queue. Stand-in parts: the saved form,
-// the event registration and the manager's reading are not built yet.
+// variables and the launch requests its members' scripts queue. Stand-in parts: the saved form and
+// the manager's reading are not built yet.
 #pragma once
 
 #include "Juego/Mision/ListaMiembros.h"
@@ -56,6 +56,8 @@ public:
     int Init_ScriptDeGrupo(const NodoMsb* nodo, bool mantenerMiembros);
     // Binds the scripts, the program, the members and the variables; 1 fails the group.
     int InitScripts();
+    // Makes the group a receiver of the events its program's conditions wait for.
+    void RegistraEventos();
     // Once per world tick: the queued requests, the program and the handlers.
     void Update();
     void Paso();

@@ -142,6 +142,29 @@ TEST_F(GruposScript, UnOnGosubDuranteUnaEsperaSaltaAlTickSiguiente) {
     EXPECT_EQ(grupo.comandoActual, 1);
 }
 
+TEST_F(GruposScript, LosEventosDeLaMisionLleganAlGrupo) {
+    Carga("! ON_GOTO X ( EVENTO ABCD ) ! ESPERAR_INFINITO ! : X ! ACTIVA_FLAGS ( ALERTA ) ! FIN");
+    grupo.RegistraEventos();
+    grupo.RegistraEventos();
+    EXPECT_TRUE(mision.IsReceptorEventoGrupo(int32_t(kABCD), &grupo));
+    grupo.Update();
+    mision.LanzaEvento(int32_t(kABCD));
+    grupo.Update();
+    grupo.Update();
+    EXPECT_EQ(grupo.flagsEstado, grupo.GetMascaraFlag("ALERTA"));
+    EXPECT_TRUE(grupo.terminado);
+}
+
+TEST_F(GruposScript, UnProgramaQueNuncaEsperaFalla) {
+    Carga("! : A ! LANZAR_EVENTO ABCD ! GOTO A");
+    testing::internal::CaptureStderr();
+    grupo.Update();
+    const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("GUARDIA"), std::string::npos) << error;
+    EXPECT_TRUE(grupo.fallido);
+    EXPECT_EQ(registro.eventos.size(), size_t(ProgramaGrupo::kMaxPasosInstantaneos));
+}
+
 TEST_F(GruposScript, EliminaOnQuitaElManejadorSinSaltar) {
     Carga("! ON_GOTO SUB ( EVENTO ABCD ) ! ELIMINA_ON_GOTOGOSUB sub ! ESPERAR_INFINITO ! : SUB "
           "! ACTIVA_FLAGS ( ALERTA ) ! FIN");
