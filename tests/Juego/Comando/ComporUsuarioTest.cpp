@@ -1063,3 +1063,36 @@ TEST_F(OrdenesUsuarioPrueba, AgacharseYLevantarse) {
     bicho->motor = nullptr;
     bicho->estadoLogico = nullptr;
 }
+
+TEST_F(OrdenesUsuarioPrueba, ColocarLiberaYTerminaLoQueNoSigue) {
+    ComporUsuario& u = Unidad("COMANDO");
+    AccionDoble* fija = Accion(2, false);
+    AccionDoble* libre = Accion(1, true);
+    // A non-interruptible action that would not survive the move drops the order.
+    Ordena(OrdenDe(19));
+    u.SetOrdenPendiente(OrdenDe(20));
+    bicho->flagsCautivo = 0x4 | 0x20;
+    bicho->flagsEstado = 0x800000;
+    Orden colocar = OrdenDe(26);
+    Ordena(colocar);
+    EXPECT_EQ(bicho->flagsCautivo, 0x24u);
+    EXPECT_TRUE(fija->razones.empty());
+    // An interruptible one ends with reason 2, the pending order goes, the captive is freed.
+    bicho->flagsCautivo = 0;
+    fija->activa = false;
+    Ordena(OrdenDe(20));
+    ASSERT_EQ(u.accionActual, libre);
+    u.SetOrdenPendiente(OrdenDe(20));
+    bicho->flagsCautivo = 0x4 | 0x20;
+    bicho->flagsVisibilidad = 0;
+    Ordena(colocar);
+    EXPECT_EQ(libre->razones, std::vector<int32_t>{TERMINA_TELEPORTE});
+    EXPECT_EQ(u.accionActual, nullptr);
+    EXPECT_EQ(u.ordenPendiente.tipo, 0);
+    EXPECT_EQ(bicho->flagsCautivo, 0u);
+    EXPECT_FALSE(bicho->flagsEstado & 0x800000);
+    EXPECT_TRUE(bicho->flagsVisibilidad & 0x2);
+    // Loss of grip with no climbing state and no action that takes it does nothing.
+    u.Mensaje(177, 0);
+    EXPECT_EQ(u.accionActual, nullptr);
+}
