@@ -247,6 +247,10 @@ private:
     void PasoAnimacion();
 };
 
+// The class name of an action code, as a saved unit names its actions: "" for 0, null outside
+// 0..100.
+const char* GetNombreIndice(int32_t codigo);
+
 // The action code an order type leads to; 0 for none and for types outside 0..350.
 int32_t GetCodigoAccionOrden(int32_t tipo);
 

@@ -1096,3 +1096,23 @@ TEST_F(OrdenesUsuarioPrueba, ColocarLiberaYTerminaLoQueNoSigue) {
     u.Mensaje(177, 0);
     EXPECT_EQ(u.accionActual, nullptr);
 }
+
+TEST(OrdenesUsuario, NombreDeCadaCodigo) {
+    RegistroAU::InitIdentidades();
+    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++) {
+        AccionUsuario* a = RegistroAU::Create(RegistroAU::GetNombre(i));
+        ASSERT_NE(a, nullptr);
+        const char* nombre = GetNombreIndice(a->GetCodigo());
+        ASSERT_NE(nombre, nullptr);
+        EXPECT_STREQ(nombre, RegistroAU::GetNombre(i));
+        RegistroAU::Destruye(a);
+    }
+    // Codes no registered class carries name nothing the registry can make.
+    for (int32_t codigo : {7, 19, 24, 95}) {
+        ASSERT_NE(GetNombreIndice(codigo), nullptr);
+        EXPECT_EQ(RegistroAU::Create(GetNombreIndice(codigo)), nullptr) << codigo;
+    }
+    EXPECT_STREQ(GetNombreIndice(0), "");
+    EXPECT_EQ(GetNombreIndice(-1), nullptr);
+    EXPECT_EQ(GetNombreIndice(101), nullptr);
+}
