@@ -3,6 +3,7 @@
 // action code table, the dispatch with its pending order, impacts, controllers, states, idling.
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Animacion/TablasAnimacion.h"
@@ -1115,4 +1116,73 @@ TEST(OrdenesUsuario, NombreDeCadaCodigo) {
     EXPECT_STREQ(GetNombreIndice(0), "");
     EXPECT_EQ(GetNombreIndice(-1), nullptr);
     EXPECT_EQ(GetNombreIndice(101), nullptr);
+}
+
+TEST(EstadoInterfazUnidad, FormaGuardada) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    {
+        Bicho pegado("COMANDO"), perro("VAZIRI"), bomba("BOMBA_1"), soldado("SOLDADO");
+        RegistraBichos(mundo, {&pegado, &perro, &bomba, &soldado});
+        EstadoInterfazUnidad e;
+        e.pegadoA = &pegado;
+        e.duenoPerro = &perro;
+        e.soldadoDistraido = &soldado;
+        e.objetivo = &soldado;
+        e.p.barraAire = 0.5f;
+        e.p.flagsMarca = 0x40;
+        e.p.rangoTraje = 3;
+        e.posTrampa.x = 7;
+        e.bombasPuestas.Add(&bomba);
+        e.actuables.Add(&pegado);
+        e.actuables.Add(&perro);
+        e.gestoRetrato = 5;
+        StreamGrabacionEscritura w(16, 16);
+        ASSERT_EQ(e.Serializa(1, &w), 0);
+        const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+        EstadoInterfazUnidad leido;
+        auto r = Lector(bytes);
+        ASSERT_EQ(leido.Serializa(0, r.get()), 0);
+        EXPECT_EQ(leido.pegadoA, &pegado);
+        EXPECT_EQ(leido.duenoPerro, &perro);
+        EXPECT_EQ(leido.soldadoDistraido, &soldado);
+        // The address word is not kept.
+        EXPECT_EQ(leido.objetivo, nullptr);
+        EXPECT_EQ(leido.p.barraAire, 0.5f);
+        EXPECT_EQ(leido.p.rangoTraje, 3);
+        EXPECT_EQ(leido.posTrampa.x, 7.0f);
+        EXPECT_EQ(leido.bombasPuestas.Get(0), &bomba);
+        EXPECT_EQ(leido.actuables.GetNum(), 2);
+        EXPECT_EQ(leido.gestoRetrato, 5);
+        StreamGrabacionEscritura otra(16, 16);
+        ASSERT_EQ(leido.Serializa(1, &otra), 0);
+        EXPECT_EQ(BytesEscritos(otra), bytes);
+
+        // A short stream, and a list count beyond the list, fail.
+        std::vector<uint8_t> corto(bytes.begin(), bytes.end() - 1);
+        auto rc = Lector(corto);
+        EstadoInterfazUnidad c;
+        EXPECT_EQ(c.Serializa(0, rc.get()), 1);
+        EstadoInterfazUnidad lleno;
+        lleno.bombasPuestas.Add(&bomba);
+        StreamGrabacionEscritura w2(16, 16);
+        ASSERT_EQ(lleno.Serializa(1, &w2), 0);
+        std::vector<uint8_t> malo = BytesEscritos(w2);
+        // Find the first list count (1) by saving the same record with an empty list.
+        EstadoInterfazUnidad vacio;
+        StreamGrabacionEscritura w3(16, 16);
+        ASSERT_EQ(vacio.Serializa(1, &w3), 0);
+        const std::vector<uint8_t> base = BytesEscritos(w3);
+        size_t i = 0;
+        while (i < base.size() && base[i] == malo[i]) i++;
+        ASSERT_LT(i + 4, malo.size());
+        malo[i] = 6;
+        auto rm = Lector(malo);
+        EstadoInterfazUnidad m;
+        EXPECT_EQ(m.Serializa(0, rm.get()), 1);
+        VaciaBichos(mundo);
+    }
+    g_Mundo = anterior;
 }
