@@ -320,7 +320,7 @@
 // RegistroAU (96)
 #define KSTV_CLASES_AU(X, N)                                                                                           \
     X(AUAcuchillar, P)                                                                                                 \
-    X(AUGoTo, P)                                                                                                       \
+    X(AUGoTo, R)                                                                                                       \
     X(AUDispararArma, P)                                                                                               \
     X(AUUsarVehiculo, P)                                                                                               \
     X(AUUsarTransfer, P)                                                                                               \
