@@ -50,7 +50,7 @@ int GrupoScript::Load(const NodoMsb* nodo, int32_t indice, const Variables* comp
         n->CopyCadena(texto, int32_t(sizeof texto));
         nombre = texto;
     } else {
-        nombre = " ";
+        nombre.assign(1, ' '); // assign(const char*) trips a false -Wrestrict at -O3
         std::fprintf(stderr, "script group without NOMBRE\n");
         r = 1;
     }
