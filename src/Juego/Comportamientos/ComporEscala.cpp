@@ -5,6 +5,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TipoAproximacion.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -429,10 +430,8 @@ void ComporEscala::PostCargaPartida() {
 }
 
 bool ComporEscala::GetTextoInfo(char* texto, int32_t tamano) {
-    if (!registro.sabana || !texto || tamano <= 0) return false;
-    std::snprintf(texto, std::size_t(tamano), "\t999%d/%d", int(registro.numUnidades),
-                  int(GetMaxFusionables(TPB_ESCALA_SABANA)));
-    return true;
+    if (!registro.sabana) return false;
+    return TextoPila(texto, tamano, registro.numUnidades, GetMaxFusionables(TPB_ESCALA_SABANA));
 }
 
 bool ComporEscala::SerializaItems(int grabar, StreamGrabacion* s) {

@@ -185,10 +185,6 @@ bool ComporLlama::SerializaItems(int grabar, StreamGrabacion* s) { return RefBic
 
 bool ComporBazooka::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
 
-bool ComporPoste::SerializaItems(int grabar, StreamGrabacion* s) {
-    return Raw(grabar, datos, s) && SerializaRefCable(grabar, cable, s) == 0 && Raw(grabar, datos2, s);
-}
-
 bool ComporBombilla::SerializaItems(int grabar, StreamGrabacion* s) {
     return Raw(grabar, datos, s) && SerializaRefNombreLista(grabar, luz, s) == 0;
 }

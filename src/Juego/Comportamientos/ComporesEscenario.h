@@ -167,20 +167,6 @@ protected:
     uint32_t GetCategoria() const override { return 0x2010; }
 };
 
-class ComporPoste : public ComporGrabado {
-public:
-    DatosEspecificos datosPoste;
-    Bloque<40> datos{};
-    Cable* cable = nullptr;
-    Bloque<12> datos2{};
-
-protected:
-    void LiberaPropia() override { cable = nullptr; }
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-    uint32_t GetTipoDueno() const override { return 53; }
-    DatosEspecificos* GetDatosTipo() override { return &datosPoste; }
-};
-
 class ComporBombilla : public ComporGrabado {
 public:
     Bloque<100> datos{};
