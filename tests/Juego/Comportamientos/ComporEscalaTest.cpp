@@ -383,3 +383,24 @@ TEST_F(EscalaMundo, CadaDestinoTieneSuAccesoUnaVez) {
     mundo.AplicaColas();
     EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), antes);
 }
+
+TEST_F(EscalaMundo, ElNombreDelAccesoSeCortaA31Caracteres) {
+    Bicho larga{"ES_ABCDEFGHIJKLMNOPQRSTUVWXYZ0"};
+    RegistraBichos(mundo, {&larga});
+    ComporEscala e;
+    ASSERT_EQ(e.Init(Nodo("[ .PUNTOALTO ( 90 50 100 ) .PUNTOBAJO ( 110 50 0 )"
+                          " .DESTINO_BAJADA [ .XYZ ( 150 50 0 ) .ESC PRUEBA ] ]")),
+              0);
+    ASSERT_EQ(e.SetBicho(&larga), 0);
+    larga.compor = &e;
+    e.PostInit();
+    mundo.AplicaColas();
+    Bicho* a = mundo.FindBicho("ED_ES_ABCDEFGHIJKLMNOPQRSTUVWXY", 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(std::strlen(a->GetNombreToken()), 31u);
+    e.QuitaBicho();
+    larga.compor = nullptr;
+    mundo.AddBichoABorrar(a);
+    mundo.BorraBichosPendientes();
+    QuitaBicho(mundo, &larga);
+}
