@@ -101,6 +101,8 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             // Falls at least this high make a noise; falls into water this high go under.
             {"DISTANCIA_CAIDA_CON_RUIDO", "FLOAT", "60.0"},
             {"DISTANCIA_CAIDA_SUMERGIRSE", "FLOAT", "150.0"},
+            // One bed sheet of a sheet rope.
+            {"LONGITUD_SABANA", "FLOAT", "80.0"},
             // Saves hold the whole game, not the short form.
             {"GRABACARGASENCILLO", "INT", "0"},
             // Bodies stay where they fall; life multipliers by side and difficulty.

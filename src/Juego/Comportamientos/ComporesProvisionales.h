@@ -3,6 +3,8 @@
 #pragma once
 
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporPoste.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
