@@ -260,7 +260,7 @@ int GestorMovimiento::Serializa(int grabar, StreamGrabacion* s) {
     aproximador.PostLoad(grabar);
     // An inactive planner is given the owner and tool as SetBicho gives them.
     if (!grabar && !fallo && !aproximador.activo) {
-        aproximador.Init(bicho);
+        aproximador.dueno = bicho;
         aproximador.SetPathTool(pathTool);
     }
     if (!fallo) s->SerializaUint8(grabar, silencioso);

@@ -74,6 +74,9 @@ size_t Busca(const std::vector<uint8_t>& b, const char* etiqueta, size_t desde =
     return size_t(it - b.begin());
 }
 
+// Where the patrol's presence word lies: right after the path tool's closing tag.
+size_t PalabraPatrulla(const std::vector<uint8_t>& b) { return Busca(b, "PATH", Busca(b, "PATH") + 4) + 4; }
+
 class GrabacionGestor : public PruebaNodosMsb {
 protected:
     void SetUp() override {
@@ -174,11 +177,12 @@ TEST_F(GrabacionGestor, CaminandoVuelveIgualByteAByte) {
     EXPECT_EQ(std::memcmp(&bytes[1], "GMOV", 4), 0);
     EXPECT_EQ(std::memcmp(&bytes[bytes.size() - 4], "GMOV", 4), 0);
     EXPECT_EQ(Lee32(bytes, kPalabraEstado), palabra);
-    // The tail: no patrol (presence 0), no noise (-1), planner inactive (one byte 0), silencioso.
-    const size_t fin = bytes.size() - 4;
-    EXPECT_EQ(Lee32(bytes, fin - 10), 0u);
-    EXPECT_EQ(Lee32(bytes, fin - 6), 0xffffffffu);
-    EXPECT_EQ(bytes[fin - 2], 0);
+    // After the path tool: no patrol (presence 0), no noise (-1), the planner bound to its owner.
+    const size_t patrulla = PalabraPatrulla(bytes);
+    ASSERT_LT(patrulla + 9, bytes.size());
+    EXPECT_EQ(Lee32(bytes, patrulla), 0u);
+    EXPECT_EQ(Lee32(bytes, patrulla + 4), 0xffffffffu);
+    EXPECT_EQ(bytes[patrulla + 8], 1);
     // The path tool's presence word is 1, not an address.
     const size_t path = Busca(bytes, "PATH");
     ASSERT_LT(path, bytes.size());
@@ -242,7 +246,7 @@ TEST_F(GrabacionGestor, PatrullaVuelveConSuBancoYSuCursor) {
 TEST_F(GrabacionGestor, ElRuidoDePasosVuelveComoSuIndice) {
     Caminando();
     std::vector<uint8_t> bytes = Graba(*gestor);
-    const size_t ruido = bytes.size() - 10;
+    const size_t ruido = PalabraPatrulla(bytes) + 4;
     ASSERT_EQ(Lee32(bytes, ruido), 0xffffffffu);
     gestor.reset();
     Pon32(bytes, ruido, 1);
@@ -271,7 +275,7 @@ TEST_F(GrabacionGestor, BloquesQueNoCaben) {
         const char* error;
     };
     const size_t path = Busca(bien, "PATH");
-    const size_t patr = bien.size() - 14;
+    const size_t patr = PalabraPatrulla(bien);
     const Caso casos[] = {
         {"passages past the stream", kCuentaPasos, 0x7fffffffu, "passage count"},
         {"negative passages", kCuentaPasos, 0xffffffffu, "passage count"},
@@ -281,6 +285,10 @@ TEST_F(GrabacionGestor, BloquesQueNoCaben) {
         {"step 255", kPalabraEstado, palabra | 0xffu, "step"},
         {"path tool presence 2", path - 5, 2, "presence"},
         {"patrol presence 2", patr, 2, "presence"},
+        {"noise past the list", patr + 4, 2, "noise"},
+        // The planner: active byte, owner "S1" (7 bytes), no target (5), 32 bytes, state, tool.
+        {"planner state 3", patr + 53, 3, "planner state"},
+        {"planner with another tool", patr + 57, 5, "not its owner's"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
