@@ -14,6 +14,8 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/UtilesCompor/Aproximador.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/PasosMovimiento.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
 #include <gtest/gtest.h>
@@ -252,4 +254,21 @@ TEST_F(Aproximacion, ConGiroFinalLlegaTrasElGiro) {
     motor.estado = Motor::ESTADO_FALLIDO;
     aprox.Update();
     EXPECT_EQ(aprox.GetEstado(), Aproximador::FALLIDO);
+}
+
+TEST_F(Aproximacion, ElGestorVaAlBichoHastaTocarlo) {
+    GestorMovimiento g;
+    ASSERT_EQ(g.Init(nullptr), 0);
+    ASSERT_EQ(g.SetBicho(&dueno), 0);
+    ASSERT_EQ(g.GoToBicho(objetivo.get(), 3.5f, 0, 0, 2, 7, 75), 0);
+    EXPECT_EQ(g.GetEstado(), GestorMovimiento::EN_CURSO);
+    EXPECT_STREQ(PasosMovimiento::GetPaso(g.GetPasoActual()).nombre, "EsperaPuntoManejo");
+    g.Update();
+    EXPECT_EQ(g.GetEstado(), GestorMovimiento::EN_CURSO);
+    Coloca(dueno, 185 - 24, 50, P(1));
+    g.Update();
+    EXPECT_EQ(g.GetEstado(), GestorMovimiento::HECHO);
+    // Without a target the order fails at its request.
+    EXPECT_EQ(g.GoToBicho(nullptr, 3.5f, 0, 0, 2, 7, 75), 1);
+    EXPECT_EQ(g.GetEstado(), GestorMovimiento::FALLIDO);
 }
