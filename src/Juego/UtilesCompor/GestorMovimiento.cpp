@@ -548,6 +548,28 @@ float GestorMovimiento::GetDistanciaA(const PosMundo& p, int32_t tipo, uint32_t 
     return l;
 }
 
+int GestorMovimiento::TestMejorPos(const PosMundo* posiciones, int32_t n, int32_t* indice, float vel, uint8_t corre,
+                                   int32_t tipo, uint32_t flags) {
+    if (!pathTool || !posiciones || n <= 0) return 1;
+    int r = 1;
+    if (pathTool->IniciaRuta(tipo, vel, corre, flags, float(opcionesRuta), 0) == 0) {
+        // A candidate refused before its entry adds none: the entries are mapped back.
+        std::vector<int32_t> candidato;
+        for (int32_t i = 0; i < n; i++) {
+            const float punto[3] = {posiciones[i].x, posiciones[i].y, posiciones[i].z};
+            pathTool->AddTramo(posiciones[i].poligono, punto);
+            while (int32_t(candidato.size()) < pathTool->GetNumTramosRuta()) candidato.push_back(i);
+        }
+        int32_t elegido = -1;
+        if (pathTool->GetTramoActual(0, &elegido) && elegido >= 0 && elegido < int32_t(candidato.size())) {
+            if (indice) *indice = candidato[size_t(elegido)];
+            r = 0;
+        }
+    }
+    pathTool->VaciaTramos();
+    return r;
+}
+
 float GestorMovimiento::GetDistanciaRuta() const { return pathTool ? pathTool->GetLongitudTramo() : -1.0f; }
 
 bool GestorMovimiento::PideEstadoLogico(int32_t estadoNuevo, Bicho* objeto) {

@@ -150,6 +150,10 @@ public:
     // Path queries without an order.
     virtual float GetDistanciaA(const PosMundo& p, int32_t tipoMovimiento, uint32_t flags) const;
     float GetDistanciaRuta() const;
+    // Of "n" positions, the index of the one with the shortest path (the first of equal ones);
+    // 1 when none is reachable or there is nothing to choose from, else 0.
+    int TestMejorPos(const PosMundo* posiciones, int32_t n, int32_t* indice, float velocidad, uint8_t corriendo,
+                     int32_t tipoMovimiento, uint32_t flags);
     void SetOpcionesRuta(int32_t o) { opcionesRuta = o; }
 
     // Queries.
