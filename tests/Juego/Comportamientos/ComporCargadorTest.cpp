@@ -1,6 +1,7 @@
 // Ammunition items: their keys, the kind by name, the info text with the kind's limit and the
 // saved block.
 #include "Juego/Comportamientos/ComporCargador.h"
+#include "Juego/Comportamientos/ComporCajaGranadas.h"
 
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
@@ -137,4 +138,21 @@ TEST_F(ComporCargadorTest, BloqueGuardado) {
     EXPECT_FALSE(c.IsActivo());
     c.QuitaBicho();
     dueno.datosTipo = nullptr;
+}
+
+TEST_F(ComporCargadorTest, CajaDeGranadasSinDatos) {
+    ComporCajaGranadas caja;
+    ASSERT_EQ(caja.Init(nullptr), 0);
+    dueno.datosTipo = reinterpret_cast<DatosEspecificos*>(&dueno); // left by a former owner
+    ASSERT_EQ(caja.SetBicho(&dueno), 0);
+    EXPECT_EQ(dueno.tipo, 63u);
+    EXPECT_EQ(dueno.datosTipo, nullptr);
+    EXPECT_EQ(dueno.flagsC & 0x80000u, 0x80000u);
+    // A second owner is refused and left as it was.
+    Bicho otro{"CAJA_2"};
+    EXPECT_EQ(caja.SetBicho(&otro), 1);
+    EXPECT_EQ(otro.tipo, 0u);
+    EXPECT_EQ(otro.flagsC & 0x80000u, 0u);
+    caja.QuitaBicho();
+    EXPECT_EQ(caja.GetBicho(), nullptr);
 }
