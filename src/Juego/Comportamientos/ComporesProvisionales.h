@@ -12,6 +12,8 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"
 
+#include "Juego/Comportamientos/ComporCajaGranadas.h"
+#include "Juego/Comportamientos/ComporCargador.h"
 #include "Juego/Comportamientos/ComporesObjeto.h"
 #include "Juego/Registros/ListasClases.h"
 

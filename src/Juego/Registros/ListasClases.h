@@ -171,7 +171,7 @@
     X(ComporBazooka, R)                                                                                                \
     X(ComporPrismaticos, P)                                                                                            \
     X(ComporCaja, P)                                                                                                   \
-    X(ComporCajaGranadas, P)                                                                                           \
+    X(ComporCajaGranadas, R)                                                                                           \
     X(ComporDetector, P)                                                                                               \
     X(ComporSilbato, P)                                                                                                \
     X(ComporMinaSubmarina, P)                                                                                          \
