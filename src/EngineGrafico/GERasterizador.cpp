@@ -6,7 +6,6 @@
 #include "LibreriaGrafica/GEBarridoPoligono.h"
 #include "LibreriaGrafica/GEEstadoSpan.h"
 
-#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -34,12 +33,6 @@ enum class Prof {
 struct Pasos {
     int32_t ux = 0, vx = 0, zx = 0, uy = 0, vy = 0, zy = 0;
 };
-
-// The debug check that a row lies inside the target: the rasterisers do not clip.
-inline void CompruebaFila([[maybe_unused]] int32_t y, [[maybe_unused]] int32_t xl, [[maybe_unused]] int32_t xr,
-                          [[maybe_unused]] int32_t pitch) {
-    assert(xr <= xl || (y >= 0 && xl >= 0 && xr <= pitch));
-}
 
 // The core. Gradients come from vertex g0 and its two neighbours; with a face record its deltas
 // and the given area replace the facing test. Dib supplies Listo() (false: no writer),
@@ -147,7 +140,6 @@ bool Nucleo(int32_t n, const VR* vr, int32_t pitch, Dib& dib, int32_t g0 = 0, De
             z.Prepara(ar);
         }
         void Fila(int32_t y, int32_t xl, int32_t xr) {
-            CompruebaFila(y, xl, xr, int32_t(pitch));
             dib.Fila(ptrdiff_t(y) * pitch, xl, xr, u.valor, v.valor, z.valor);
         }
         void PasoIzq(bool grande) {
@@ -658,7 +650,6 @@ void RasterizaPoligonoEntero8(uint32_t n, const PuntoEntero* v, uint8_t* destino
         void IniciaIzq(int32_t, const AristaEntera&) {}
         void Fila(int32_t y, int32_t xl, int32_t xr) {
             if (xr <= xl) return;
-            CompruebaFila(y, xl, xr, int32_t(pitch));
             std::memset(destino + ptrdiff_t(y) * pitch + xl, color, size_t(xr - xl));
         }
         void PasoIzq(bool) {}

@@ -1,6 +1,8 @@
 // The polygon rasterisers of the 3D engine: convex screen-space polygons of 3 to 32 vertices into
 // 16-bit targets, textured or flat, over the 32-bit depth buffer, a 16-bit depth image or none.
-// They do not clip: every covered pixel must lie inside the target and its depth buffer.
+// They do not clip: every covered pixel must lie inside the target and its depth buffer. The
+// target pointer is the screen origin, which may lie inside the image (the model drawer's does), so
+// rows may start left of it or above it.
 #pragma once
 
 #include <bit>
