@@ -17,6 +17,7 @@
 #include "LibreriaGrafica/ImagenesFichero.h"
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/PaseoDesarrollo.h"
+#include "Desarrollo/PruebasDesarrollo.h"
 #include "Main/EjecucionDesarrollo.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
@@ -476,6 +477,11 @@ bool Programa::AplicaOpciones() {
             return false;
         }
     }
+    std::string errorPruebas;
+    if (!GetPruebasDesarrollo().Configura({desarrollo.ordenes, desarrollo.traza, desarrollo.informe}, errorPruebas)) {
+        std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());
+        return false;
+    }
     // A "-Ticks" run goes as fast as possible, the same whether a mouse is there or not.
     PlataformaIgnoraRaton(desarrollo.IsEjecucionTicks());
     if (desarrollo.IsEjecucionTicks()) {
@@ -556,9 +562,16 @@ bool Programa::Frame() {
     // 4: a quit request becomes WM_QUIT.
     if (IsSalirPedido()) PlataformaPostQuit(0);
     if (desarrollo_.IsActiva() && desarrollo_.IsTerminada()) {
-        if (!finInformado_) GetPaseoDesarrollo().Fin();
+        if (!finInformado_) {
+            GetPaseoDesarrollo().Fin();
+            GetPruebasDesarrollo().Fin();
+        }
         finInformado_ = true;
         codigoSalida_ = desarrollo_.GetCodigo();
+        PlataformaPostQuit(0);
+    }
+    if (GetPruebasDesarrollo().HayFallo()) {
+        codigoSalida_ = 1;
         PlataformaPostQuit(0);
     }
 
@@ -587,6 +600,8 @@ int Programa::Apaga() {
         apagado_ = true;
         // The walk's path tool goes while its mission is still there.
         GetPaseoDesarrollo().Reinicia();
+        GetPruebasDesarrollo().Fin();
+        GetPruebasDesarrollo().Reinicia();
         while (pasosDados_ > 0) {
             const Paso& paso = kPasos[--pasosDados_];
             traza_.push_back(std::string("-") + paso.nombre);

@@ -1,0 +1,54 @@
+// The headless test switches that read timed lines and write reports around the world tick:
+// "-Ordenes F" (orders through the dispatcher), "-Traza F" (one line per squad member or walker
+// after every tick) and "-Informe F" (orders delivered as they go, the entities at the end).
+#pragma once
+
+#include "Desarrollo/InformeDesarrollo.h"
+#include "Desarrollo/OrdenesDesarrollo.h"
+
+#include <cstdint>
+#include <string>
+
+class Bicho;
+struct Orden;
+
+class PruebasDesarrollo {
+public:
+    struct Rutas {
+        std::string ordenes, traza, informe;
+    };
+
+    // Reads the input files and opens the outputs; false with the file named when one cannot be
+    // read or written or holds a bad line. Nothing stays configured then.
+    bool Configura(const Rutas& rutas, std::string& error);
+    void Reinicia();
+
+    // Once a world is there, before its first tick: skips the lines a loaded game has played and
+    // checks every name against the world. False (the run to stop, nothing ticked) when one is not
+    // there; true with no world yet.
+    bool Prepara();
+    // Before each world tick: the orders due.
+    void AntesTick();
+    void TrasTick();
+    // The end of the run: the report's closing lines.
+    void Fin();
+    bool HayFallo() const { return fallo_; }
+
+    // The trace line of an entity after tick "tick": empty for one with neither a player unit nor a
+    // pedestrian motor.
+    static std::string LineaTraza(int32_t tick, const Bicho& b);
+    // The report's line of an entity at the end.
+    static std::string LineaBicho(const Bicho& b);
+    // An order handed to the dispatcher, for the report.
+    void OrdenDada(const Bicho* b, const Orden& o);
+
+private:
+    OrdenesDesarrollo ordenes_;
+    InformeDesarrollo traza_, informe_;
+    bool hayTraza_ = false, hayInforme_ = false;
+    bool preparado_ = false, fallo_ = false, fin_ = false;
+    int32_t tickEnCurso_ = 0;
+};
+
+// The program's switches.
+PruebasDesarrollo& GetPruebasDesarrollo();
