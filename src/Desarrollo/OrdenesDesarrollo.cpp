@@ -6,19 +6,9 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/TablaTiposOrden.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 namespace {
-
-// A whole word as a number, read the same in every locale.
-template <class T> bool Numero(const std::string& w, T& v) {
-    const auto [fin, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || fin != w.data() + w.size()) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
-    return true;
-}
 
 // The words each parameter kind takes after TOKEN TYPE VALUE; -1 for a kind this switch does not
 // write.
@@ -44,11 +34,11 @@ bool OrdenesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::s
         return false;
     }
     int32_t tipo = -1, valor = 0;
-    if (!Numero(p[1], tipo) || !TipoOrdenValido(tipo)) {
+    if (!LeeNumeroLinea(p[1], tipo) || !TipoOrdenValido(tipo)) {
         motivo = "order type \"" + p[1] + "\" is not one of 0.." + std::to_string(kNumTiposOrden - 1);
         return false;
     }
-    if (!Numero(p[2], valor)) {
+    if (!LeeNumeroLinea(p[2], valor)) {
         motivo = "order value \"" + p[2] + "\" is not a whole number";
         return false;
     }
@@ -66,7 +56,7 @@ bool OrdenesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::s
     if (n == 4) {
         float c = 0.0f;
         for (size_t i = 4; i < 7; ++i)
-            if (!Numero(p[i], c)) {
+            if (!LeeNumeroLinea(p[i], c)) {
                 motivo = "\"" + p[i] + "\" is not a number";
                 return false;
             }
@@ -84,8 +74,8 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
         motivo = "no entity " + p[0];
         return false;
     }
-    Numero(p[1], orden.tipo);
-    Numero(p[2], orden.valor);
+    LeeNumeroLinea(p[1], orden.tipo);
+    LeeNumeroLinea(p[2], orden.valor);
     const TipoOrden* t = GetTipoOrden(orden.tipo);
     switch (t->clase) {
         case 1: {
@@ -96,7 +86,7 @@ bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*
                 return false;
             }
             float c[3] = {};
-            for (int i = 0; i < 3; ++i) Numero(p[size_t(4 + i)], c[i]);
+            for (int i = 0; i < 3; ++i) LeeNumeroLinea(p[size_t(4 + i)], c[i]);
             PoligonoSuelo* pol = s->FindPoligonoZ(c[0], c[1], c[2]);
             if (!pol) {
                 motivo = "no floor polygon at " + p[4] + " " + p[5] + " " + p[6] + " in " + p[3];

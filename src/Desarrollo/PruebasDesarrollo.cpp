@@ -48,6 +48,7 @@ PruebasDesarrollo& GetPruebasDesarrollo() {
 
 void PruebasDesarrollo::Reinicia() {
     ordenes_.Reinicia();
+    pasos_.Reinicia();
     traza_.Cierra();
     informe_.Cierra();
     hayTraza_ = hayInforme_ = preparado_ = fallo_ = fin_ = false;
@@ -63,6 +64,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
         return false;
     };
     if (!rutas.ordenes.empty() && !ordenes_.Lee(rutas.ordenes, error)) return falla(error);
+    if (!rutas.pasos.empty() && !pasos_.Lee(rutas.pasos, error)) return falla(error);
     if (!rutas.traza.empty()) {
         if (!traza_.Abre(rutas.traza)) return falla(rutas.traza + ": cannot be written");
         hayTraza_ = true;
@@ -80,8 +82,10 @@ bool PruebasDesarrollo::Prepara() {
     if (preparado_ || !g_Mundo) return true;
     preparado_ = true;
     ordenes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
+    pasos_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     std::string error;
-    if (ordenes_.IsConfigurado() && !ordenes_.Resuelve(error)) {
+    if ((ordenes_.IsConfigurado() && !ordenes_.Resuelve(error)) ||
+        (pasos_.IsConfigurado() && !pasos_.Resuelve(error))) {
         std::fprintf(stderr, "kstv2: %s\n", error.c_str());
         fallo_ = true;
         return false;
@@ -92,6 +96,7 @@ bool PruebasDesarrollo::Prepara() {
 void PruebasDesarrollo::AntesTick() {
     if (!g_Mundo || !Prepara()) return;
     tickEnCurso_ = int32_t(g_Mundo->tickJuego);
+    if (pasos_.IsConfigurado()) pasos_.Da(tickEnCurso_);
     if (ordenes_.IsConfigurado())
         ordenes_.Da(tickEnCurso_, [](Bicho* b, const Orden& o) {
             if (g_SupraInterfaz) g_SupraInterfaz->DaOrden(b, o);

@@ -1,10 +1,11 @@
 // The headless test switches that read timed lines and write reports around the world tick:
-// "-Ordenes F" (orders through the dispatcher), "-Traza F" (one line per squad member or walker
-// after every tick) and "-Informe F" (orders delivered as they go, the entities at the end).
+// "-Ordenes F" (orders through the dispatcher), "-Pasos F" (steps on the mission), "-Traza F" (one line per squad
+// member or walker after every tick) and "-Informe F" (orders delivered as they go, the entities at the end).
 #pragma once
 
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/OrdenesDesarrollo.h"
+#include "Desarrollo/PasosDesarrollo.h"
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ struct Orden;
 class PruebasDesarrollo {
 public:
     struct Rutas {
-        std::string ordenes, traza, informe;
+        std::string ordenes, pasos, traza, informe;
     };
 
     // Reads the input files and opens the outputs; false with the file named when one cannot be
@@ -44,6 +45,7 @@ public:
 
 private:
     OrdenesDesarrollo ordenes_;
+    PasosDesarrollo pasos_;
     InformeDesarrollo traza_, informe_;
     bool hayTraza_ = false, hayInforme_ = false;
     bool preparado_ = false, fallo_ = false, fin_ = false;

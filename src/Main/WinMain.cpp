@@ -478,7 +478,8 @@ bool Programa::AplicaOpciones() {
         }
     }
     std::string errorPruebas;
-    if (!GetPruebasDesarrollo().Configura({desarrollo.ordenes, desarrollo.traza, desarrollo.informe}, errorPruebas)) {
+    if (!GetPruebasDesarrollo().Configura({desarrollo.ordenes, desarrollo.pasos, desarrollo.traza, desarrollo.informe},
+                                          errorPruebas)) {
         std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());
         return false;
     }
