@@ -6,12 +6,16 @@
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Mision/FlagsMision.h"
+#include "Juego/Mision/InfoJugador.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -51,7 +55,8 @@ void PruebasDesarrollo::Reinicia() {
     pasos_.Reinicia();
     traza_.Cierra();
     informe_.Cierra();
-    hayTraza_ = hayInforme_ = preparado_ = fallo_ = fin_ = false;
+    trazaMision_.Cierra();
+    hayTraza_ = hayInforme_ = hayTrazaMision_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ = false;
     tickEnCurso_ = 0;
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
 }
@@ -73,6 +78,10 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
         if (!informe_.Abre(rutas.informe)) return falla(rutas.informe + ": cannot be written");
         hayInforme_ = true;
         DespachadorOrdenes::s_Entregada = AvisaEntregada;
+    }
+    if (!rutas.trazaMision.empty()) {
+        if (!trazaMision_.Abre(rutas.trazaMision)) return falla(rutas.trazaMision + ": cannot be written");
+        hayTrazaMision_ = true;
     }
     return true;
 }
@@ -96,6 +105,7 @@ bool PruebasDesarrollo::Prepara() {
 void PruebasDesarrollo::AntesTick() {
     if (!g_Mundo || !Prepara()) return;
     tickEnCurso_ = int32_t(g_Mundo->tickJuego);
+    enTick_ = true;
     if (pasos_.IsConfigurado()) pasos_.Da(tickEnCurso_);
     if (ordenes_.IsConfigurado())
         ordenes_.Da(tickEnCurso_, [](Bicho* b, const Orden& o) {
@@ -104,6 +114,7 @@ void PruebasDesarrollo::AntesTick() {
 }
 
 void PruebasDesarrollo::TrasTick() {
+    enTick_ = false;
     if (!hayTraza_ || !g_Mundo || !preparado_ || fallo_) return;
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
@@ -120,10 +131,60 @@ void PruebasDesarrollo::OrdenDada(const Bicho* b, const Orden& o) {
     informe_.Linea("ORDEN " + std::to_string(tick) + " " + TokenPrueba(b) + " " + std::to_string(o.tipo));
 }
 
+int64_t PruebasDesarrollo::TickActual() const {
+    if (enTick_) return tickEnCurso_;
+    return g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
+}
+
+std::string PruebasDesarrollo::TextoEvento(int32_t codigo) {
+    const uint32_t c = uint32_t(codigo);
+    std::string texto;
+    bool fin = false;
+    for (int i = 3; i >= 0; --i) {
+        const uint8_t b = uint8_t(c >> (8 * i));
+        if (b == 0) {
+            fin = true;
+            continue;
+        }
+        if (fin || b <= 0x20 || b >= 0x7F) return std::to_string(codigo);
+        texto += char(b);
+    }
+    return texto.empty() ? std::to_string(codigo) : texto;
+}
+
+void PruebasDesarrollo::EventoDespachado(int32_t codigo) {
+    if (hayTrazaMision_) trazaMision_.Linea(std::to_string(TickActual()) + " EVENTO " + TextoEvento(codigo));
+}
+
+void PruebasDesarrollo::BriefingPedido(const char* fichero) {
+    if (hayTrazaMision_)
+        trazaMision_.Linea(std::to_string(TickActual()) + " BRIEFING " + (fichero && fichero[0] ? fichero : "-"));
+}
+
+void PruebasDesarrollo::FinPedido(int32_t tipo, const char* texto, const int32_t* resultados) {
+    misionTerminada_ = true;
+    if (!hayTrazaMision_) return;
+    std::string l =
+        std::to_string(TickActual()) + " FIN " + std::to_string(tipo) + " " + (texto && texto[0] ? texto : "-");
+    for (int i = 0; resultados && i < 9; ++i) l += " " + std::to_string(resultados[i]);
+    trazaMision_.Linea(l);
+}
+
 void PruebasDesarrollo::Fin() {
-    if (fin_ || !hayInforme_) return;
+    if (fin_) return;
     fin_ = true;
     if (!g_Mundo) return;
+    if (hayTrazaMision_ && g_Mundo->mision) {
+        if (const FlagsMision* f = g_Mundo->mision->GetFlags())
+            for (const FlagsMision::Flag& x : f->flags)
+                trazaMision_.Linea("FLAG " + std::string(x.nombre, strnlen(x.nombre, sizeof x.nombre)) + " " +
+                                   std::to_string(x.valor));
+        if (const InfoJugador* info = g_Mundo->mision->GetInfoJugador())
+            for (const InfoJugador::Entrada& e : info->entradas)
+                trazaMision_.Linea("INFO " + std::string(e.nombre, strnlen(e.nombre, sizeof e.nombre)) + " " +
+                                   std::to_string(e.visible) + " " + std::to_string(e.conseguido));
+    }
+    if (!hayInforme_) return;
     informe_.Linea("TICK " + std::to_string(g_Mundo->tickJuego));
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))

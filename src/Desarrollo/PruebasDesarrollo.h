@@ -16,7 +16,7 @@ struct Orden;
 class PruebasDesarrollo {
 public:
     struct Rutas {
-        std::string ordenes, pasos, traza, informe;
+        std::string ordenes, pasos, traza, informe, trazaMision;
     };
 
     // Reads the input files and opens the outputs; false with the file named when one cannot be
@@ -34,6 +34,8 @@ public:
     // The end of the run: the report's closing lines.
     void Fin();
     bool HayFallo() const { return fallo_; }
+    // Whether the mission has asked for its end screen since the switches were set.
+    bool IsMisionTerminada() const { return misionTerminada_; }
 
     // The trace line of an entity after tick "tick": empty for one with neither a player unit nor a
     // pedestrian motor.
@@ -42,13 +44,24 @@ public:
     static std::string LineaBicho(const Bicho& b);
     // An order handed to the dispatcher, for the report.
     void OrdenDada(const Bicho* b, const Orden& o);
+    // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an
+    // end screen asked for (with its nine results, or none).
+    void EventoDespachado(int32_t codigo);
+    void BriefingPedido(const char* fichero);
+    void FinPedido(int32_t tipo, const char* texto, const int32_t* resultados);
+    // An event code as its packed name when it is one (printable letters, then zero bytes), else
+    // as its number.
+    static std::string TextoEvento(int32_t codigo);
 
 private:
     OrdenesDesarrollo ordenes_;
     PasosDesarrollo pasos_;
-    InformeDesarrollo traza_, informe_;
-    bool hayTraza_ = false, hayInforme_ = false;
-    bool preparado_ = false, fallo_ = false, fin_ = false;
+    // The tick the lines name: the one being played, or the count between ticks.
+    int64_t TickActual() const;
+
+    InformeDesarrollo traza_, informe_, trazaMision_;
+    bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, enTick_ = false;
+    bool preparado_ = false, fallo_ = false, fin_ = false, misionTerminada_ = false;
     int32_t tickEnCurso_ = 0;
 };
 

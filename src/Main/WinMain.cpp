@@ -157,6 +157,7 @@ public:
     int codigoSalida_ = 0; // the exit code of a run that started well
     EjecucionDesarrollo desarrollo_;
     bool finInformado_ = false;
+    int32_t framesTrasFin_ = 0; // frames since the mission asked for its end screen
 
     std::string linea_;
     std::string ficheroFallo_; // a step may name the file it failed on
@@ -478,8 +479,9 @@ bool Programa::AplicaOpciones() {
         }
     }
     std::string errorPruebas;
-    if (!GetPruebasDesarrollo().Configura({desarrollo.ordenes, desarrollo.pasos, desarrollo.traza, desarrollo.informe},
-                                          errorPruebas)) {
+    if (!GetPruebasDesarrollo().Configura(
+            {desarrollo.ordenes, desarrollo.pasos, desarrollo.traza, desarrollo.informe, desarrollo.trazaMision},
+            errorPruebas)) {
         std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());
         return false;
     }
@@ -567,6 +569,15 @@ bool Programa::Frame() {
             GetPaseoDesarrollo().Fin();
             GetPruebasDesarrollo().Fin();
         }
+        finInformado_ = true;
+        codigoSalida_ = desarrollo_.GetCodigo();
+        PlataformaPostQuit(0);
+    }
+    // A run of ticks ends with its mission, once the end screen has had a frame.
+    if (desarrollo_.IsActiva() && !finInformado_ && GetPruebasDesarrollo().IsMisionTerminada() &&
+        ++framesTrasFin_ > 1) {
+        GetPaseoDesarrollo().Fin();
+        GetPruebasDesarrollo().Fin();
         finInformado_ = true;
         codigoSalida_ = desarrollo_.GetCodigo();
         PlataformaPostQuit(0);

@@ -106,3 +106,52 @@ TEST(PasosLinea, PasosMalosSalenConUno) {
 }
 
 } // namespace
+
+namespace {
+
+// The mission trace: each dispatched event by name or number, the end screen asked for, and the
+// flags and objectives at the end; the run of ticks ends with the mission.
+TEST(TrazaMisionLinea, EventosFinYEstadoDeLaMision) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    // On the north bank the way out is reached.
+    ASSERT_TRUE(EscribeFichero(dir / "p.txt", "3 EVENTO 7\n5 TELEPORTA COMANDO 100 430 0 PUERTO1\n"));
+    ResultadoProceso r = EjecutaProceso(
+        KSTV_BINARIO,
+        {"-Warp", "PUERTO", "-Pasos", "p.txt", "-TrazaMision", "m.txt", "-Informe", "i.txt", "-Ticks", "1000"},
+        dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    std::vector<std::string> lineas;
+    {
+        std::istringstream in(LeeFichero(dir / "m.txt"));
+        for (std::string l; std::getline(in, l);) lineas.push_back(l);
+    }
+    auto posicion = [&](const std::string& inicio) {
+        for (size_t i = 0; i < lineas.size(); ++i)
+            if (lineas[i].rfind(inicio, 0) == 0) return int(i);
+        return -1;
+    };
+    EXPECT_GE(posicion("3 EVENTO 7"), 0) << LeeFichero(dir / "m.txt");
+    EXPECT_GT(posicion("5 EVENTO SALE"), posicion("3 EVENTO 7"));
+    EXPECT_GE(posicion("5 FIN 2 "), 0);
+    // The nine results close the end line.
+    if (posicion("5 FIN 2 ") >= 0) {
+        const std::string& fin = lineas[size_t(posicion("5 FIN 2 "))];
+        EXPECT_EQ(fin.substr(fin.size() - 18), " 0 0 0 0 0 0 0 0 0") << fin;
+    }
+    // Flags and objectives come last, after every timed line.
+    EXPECT_GT(posicion("FLAG FL_SALIDA 1"), posicion("5 EVENTO SALE"));
+    EXPECT_GT(posicion("INFO OSAL 1 1"), posicion("FLAG FL_SALIDA 1"));
+    EXPECT_GE(posicion("FLAG ALARMA_PUERTO 0"), 0);
+    // The run stopped a frame after the end screen was asked for, far before its 1000 ticks.
+    const std::string informe = LeeFichero(dir / "i.txt");
+    EXPECT_EQ(informe.rfind("TICK 6\n", 0), 0u) << informe.substr(0, 40);
+
+    r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-TrazaMision", "/nonexistent/dir/m.txt", "-Ticks", "1"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.salida.find("/nonexistent/dir/m.txt: cannot be written"), std::string::npos) << r.salida;
+}
+
+} // namespace
