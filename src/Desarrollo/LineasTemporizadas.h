@@ -4,8 +4,11 @@
 // and the line.
 #pragma once
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -39,3 +42,11 @@ private:
     std::vector<LineaTemporizada> lineas_;
     size_t siguiente_ = 0;
 };
+
+// A whole word as a number, read the same in every locale; a real must be finite.
+template <class T> bool LeeNumeroLinea(const std::string& w, T& v) {
+    const auto [fin, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || fin != w.data() + w.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
+    return true;
+}

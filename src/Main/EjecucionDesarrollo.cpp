@@ -17,6 +17,14 @@ std::string ValorUnico(const OpcionesLinea& opciones, const char* nombre) {
     return opciones.GetValorUnico(nombre, valor, sizeof valor) ? std::string(valor) : std::string();
 }
 
+// The switch's whole value, blanks trimmed at both ends; empty when absent.
+std::string ValorEntero(const OpcionesLinea& opciones, const char* nombre) {
+    const OpcionLinea* o = opciones.FindOpcion(nombre);
+    std::string v = o && o->valor ? o->valor : "";
+    const size_t a = v.find_first_not_of(" \t"), b = v.find_last_not_of(" \t");
+    return a == std::string::npos ? std::string() : v.substr(a, b - a + 1);
+}
+
 } // namespace
 
 bool SwitchesDesarrollo::Lee(const OpcionesLinea& opciones) {
@@ -24,6 +32,22 @@ bool SwitchesDesarrollo::Lee(const OpcionesLinea& opciones) {
     captura = ValorUnico(opciones, "Captura");
     grabaPartida = ValorUnico(opciones, "GrabaPartida");
     cargaPartida = ValorUnico(opciones, "CargaPartida");
+    const struct {
+        const char* nombre;
+        std::string* valor;
+    } ficheros[] = {{"Ordenes", &ordenes},
+                    {"Pasos", &pasos},
+                    {"Traza", &traza},
+                    {"Informe", &informe},
+                    {"TrazaMision", &trazaMision}};
+    for (const auto& f : ficheros) {
+        if (!opciones.Existe(f.nombre)) continue;
+        *f.valor = ValorEntero(opciones, f.nombre);
+        if (f.valor->empty()) {
+            std::fprintf(stderr, "kstv2: -%s wants a file\n", f.nombre);
+            return false;
+        }
+    }
     if (opciones.Existe("Camino")) {
         constexpr int kMax = 130;
         std::vector<std::vector<char>> buffers(kMax, std::vector<char>(128, 0));

@@ -31,6 +31,7 @@
 #include "Main/EstadoMenuJuego.h"
 #include "Main/EstadoMenuJuegoRed.h"
 #include "Desarrollo/PaseoDesarrollo.h"
+#include "Desarrollo/PruebasDesarrollo.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/EstadoPantallaPrueba.h"
 #include "Main/EstadoPausa.h"
@@ -901,15 +902,23 @@ void GestorAplicacion::EnviaEstado(int32_t valor) {
 }
 
 bool GestorAplicacion::ConsumeTick() {
+    // A switch file naming what the world lacks stops the run before its first tick.
+    if (!GetPruebasDesarrollo().Prepara()) return false;
     if (!presupuestoActivo_) return true;
     if (presupuestoTicks_ == 0) return false;
     presupuestoTicks_--;
     return true;
 }
 
-void GestorAplicacion::AntesTickMundo() { GetPaseoDesarrollo().AntesTick(); }
+void GestorAplicacion::AntesTickMundo() {
+    GetPaseoDesarrollo().AntesTick();
+    GetPruebasDesarrollo().AntesTick();
+}
 
-void GestorAplicacion::TrasTickMundo() { GetPaseoDesarrollo().TrasTick(); }
+void GestorAplicacion::TrasTickMundo() {
+    GetPaseoDesarrollo().TrasTick();
+    GetPruebasDesarrollo().TrasTick();
+}
 
 void GestorAplicacion::MisionCerrada() { GetPaseoDesarrollo().MisionCerrada(); }
 

@@ -1,6 +1,7 @@
 // What the application answers the running mission.
 #include "Main/ServiciosMisionAplicacion.h"
 
+#include "Desarrollo/PruebasDesarrollo.h"
 #include "Juego/Mision/AjustesMision.h"
 #include "Juego/Mision/Mision.h"
 #include "Pantalla/SupraInterfaz/Coleccionario.h"
@@ -18,7 +19,11 @@ bool MuestraPunto(Visor* v, int32_t x, int32_t y) { return v && v->padre && v->I
 
 } // namespace
 
-void ServiciosMisionAplicacion::EnviaEstado(int32_t codigo) { aplicacion_.EnviaEstado(codigo); }
+// Called once for each event the mission dispatches.
+void ServiciosMisionAplicacion::EnviaEstado(int32_t codigo) {
+    GetPruebasDesarrollo().EventoDespachado(codigo);
+    aplicacion_.EnviaEstado(codigo);
+}
 
 void ServiciosMisionAplicacion::NotificaEvento(const char* texto) { aplicacion_.NotificaEvento(texto); }
 
@@ -26,14 +31,21 @@ void ServiciosMisionAplicacion::OnEventoAjustes(int32_t codigo) {
     if (AjustesMision* a = g_SupraInterfaz ? g_SupraInterfaz->GetAjustes() : nullptr) a->OnEvento(codigo);
 }
 
-void ServiciosMisionAplicacion::PideBriefing(const char* fichero) { aplicacion_.PideMensaje(fichero, ESTADO_JUEGO); }
+void ServiciosMisionAplicacion::PideBriefing(const char* fichero) {
+    GetPruebasDesarrollo().BriefingPedido(fichero);
+    aplicacion_.PideMensaje(fichero, ESTADO_JUEGO);
+}
 
 bool ServiciosMisionAplicacion::IsEstadoMensaje() { return aplicacion_.IsEstadoMensaje(); }
 
-void ServiciosMisionAplicacion::PideEstadoFin(int32_t modo, const char* texto) { aplicacion_.PideEstado9(modo, texto); }
+void ServiciosMisionAplicacion::PideEstadoFin(int32_t modo, const char* texto) {
+    GetPruebasDesarrollo().FinPedido(modo, texto, nullptr);
+    aplicacion_.PideEstado9(modo, texto);
+}
 
 // Every mission-complete kind shows the mission-accomplished screen (kind 3) with the results.
-void ServiciosMisionAplicacion::PideMisionCompleta(int32_t, const char* texto, const int32_t resultados[9]) {
+void ServiciosMisionAplicacion::PideMisionCompleta(int32_t tipo, const char* texto, const int32_t resultados[9]) {
+    GetPruebasDesarrollo().FinPedido(tipo, texto, resultados);
     aplicacion_.PideEstadoParametros(3, texto, resultados);
 }
 

@@ -17,6 +17,7 @@
 #include "LibreriaGrafica/ImagenesFichero.h"
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/PaseoDesarrollo.h"
+#include "Desarrollo/PruebasDesarrollo.h"
 #include "Main/EjecucionDesarrollo.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
@@ -156,6 +157,7 @@ public:
     int codigoSalida_ = 0; // the exit code of a run that started well
     EjecucionDesarrollo desarrollo_;
     bool finInformado_ = false;
+    int32_t framesTrasFin_ = 0; // frames since the mission asked for its end screen
 
     std::string linea_;
     std::string ficheroFallo_; // a step may name the file it failed on
@@ -476,6 +478,13 @@ bool Programa::AplicaOpciones() {
             return false;
         }
     }
+    std::string errorPruebas;
+    if (!GetPruebasDesarrollo().Configura(
+            {desarrollo.ordenes, desarrollo.pasos, desarrollo.traza, desarrollo.informe, desarrollo.trazaMision},
+            errorPruebas)) {
+        std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());
+        return false;
+    }
     // A "-Ticks" run goes as fast as possible, the same whether a mouse is there or not.
     PlataformaIgnoraRaton(desarrollo.IsEjecucionTicks());
     if (desarrollo.IsEjecucionTicks()) {
@@ -556,9 +565,25 @@ bool Programa::Frame() {
     // 4: a quit request becomes WM_QUIT.
     if (IsSalirPedido()) PlataformaPostQuit(0);
     if (desarrollo_.IsActiva() && desarrollo_.IsTerminada()) {
-        if (!finInformado_) GetPaseoDesarrollo().Fin();
+        if (!finInformado_) {
+            GetPaseoDesarrollo().Fin();
+            GetPruebasDesarrollo().Fin();
+        }
         finInformado_ = true;
         codigoSalida_ = desarrollo_.GetCodigo();
+        PlataformaPostQuit(0);
+    }
+    // A run of ticks ends with its mission, once the end screen has had a frame.
+    if (desarrollo_.IsActiva() && !finInformado_ && GetPruebasDesarrollo().IsMisionTerminada() &&
+        ++framesTrasFin_ > 1) {
+        GetPaseoDesarrollo().Fin();
+        GetPruebasDesarrollo().Fin();
+        finInformado_ = true;
+        codigoSalida_ = desarrollo_.GetCodigo();
+        PlataformaPostQuit(0);
+    }
+    if (GetPruebasDesarrollo().HayFallo()) {
+        codigoSalida_ = 1;
         PlataformaPostQuit(0);
     }
 
@@ -587,6 +612,8 @@ int Programa::Apaga() {
         apagado_ = true;
         // The walk's path tool goes while its mission is still there.
         GetPaseoDesarrollo().Reinicia();
+        GetPruebasDesarrollo().Fin();
+        GetPruebasDesarrollo().Reinicia();
         while (pasosDados_ > 0) {
             const Paso& paso = kPasos[--pasosDados_];
             traza_.push_back(std::string("-") + paso.nombre);

@@ -398,7 +398,10 @@ int DespachadorOrdenes::DaOrden(Bicho* bicho, const Orden& orden) {
             g_GestorEventosInput->EscribeLog("ORDEN: ");
             g_GestorEventosInput->EscribeLog("\r\n");
         }
-        if (bicho) bicho->NotifyEvento(kEventoOrden, reinterpret_cast<intptr_t>(&orden));
+        if (bicho) {
+            if (s_Entregada) s_Entregada(bicho, orden);
+            bicho->NotifyEvento(kEventoOrden, reinterpret_cast<intptr_t>(&orden));
+        }
         return 0;
     }
     BufferMemoria* b = EmpaquetaOrden(bicho, orden);
@@ -461,6 +464,9 @@ int DespachadorOrdenes::RecibeOrden(BufferMemoria& mensaje, int32_t jugadorMensa
     Bicho* bicho = nullptr;
     Orden orden;
     if (DesempaquetaOrden(mensaje, bicho, orden)) return 1;
-    if (bicho && orden.jugador == jugadorMensaje) bicho->NotifyEvento(kEventoOrden, reinterpret_cast<intptr_t>(&orden));
+    if (bicho && orden.jugador == jugadorMensaje) {
+        if (s_Entregada) s_Entregada(bicho, orden);
+        bicho->NotifyEvento(kEventoOrden, reinterpret_cast<intptr_t>(&orden));
+    }
     return 0;
 }

@@ -21,6 +21,8 @@ public:
     static constexpr int32_t kSinSector = -4947;
     // Whether a network game runs; installed by the network layer, none means single-player.
     static inline bool (*s_EnRed)() = nullptr;
+    // Told of each order as it reaches its entity; installed by a developer run's report.
+    static inline void (*s_Entregada)(const Bicho* bicho, const Orden& orden) = nullptr;
 
     DespachadorOrdenes() = default;
     ~DespachadorOrdenes();

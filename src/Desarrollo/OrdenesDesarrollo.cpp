@@ -1,0 +1,164 @@
+// The developer orders.
+#include "Desarrollo/OrdenesDesarrollo.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/TablaTiposOrden.h"
+
+#include <cstdio>
+
+namespace {
+
+// The words each parameter kind takes after TOKEN TYPE VALUE; -1 for a kind this switch does not
+// write.
+int32_t PalabrasDeClase(int32_t clase) {
+    switch (clase) {
+        case 0: return 0;
+        case 1: return 4;
+        case 2:
+        case 13: return 1;
+        default: return -1;
+    }
+}
+
+} // namespace
+
+bool OrdenesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::string& motivo) {
+    if (p.size() < 3) {
+        motivo = "an order wants TOKEN TYPE VALUE";
+        return false;
+    }
+    if (p[0].size() > 31) {
+        motivo = "token too long: " + p[0];
+        return false;
+    }
+    int32_t tipo = -1, valor = 0;
+    if (!LeeNumeroLinea(p[1], tipo) || !TipoOrdenValido(tipo)) {
+        motivo = "order type \"" + p[1] + "\" is not one of 0.." + std::to_string(kNumTiposOrden - 1);
+        return false;
+    }
+    if (!LeeNumeroLinea(p[2], valor)) {
+        motivo = "order value \"" + p[2] + "\" is not a whole number";
+        return false;
+    }
+    const TipoOrden* t = GetTipoOrden(tipo);
+    const int32_t n = t ? PalabrasDeClase(t->clase) : -1;
+    if (n < 0) {
+        motivo = "order type " + p[1] + " has parameters of a kind this switch does not read";
+        return false;
+    }
+    if (int64_t(p.size()) - 3 != n) {
+        motivo = "order type " + p[1] + " takes " + std::to_string(n) + " parameter words, not " +
+                 std::to_string(p.size() - 3);
+        return false;
+    }
+    if (n == 4) {
+        float c = 0.0f;
+        for (size_t i = 4; i < 7; ++i)
+            if (!LeeNumeroLinea(p[i], c)) {
+                motivo = "\"" + p[i] + "\" is not a number";
+                return false;
+            }
+    }
+    return true;
+}
+
+bool OrdenesDesarrollo::ConstruyeOrden(const std::vector<std::string>& p, Bicho*& bicho, Orden& orden,
+                                       std::string& motivo) {
+    bicho = nullptr;
+    orden = Orden();
+    if (!ValidaPalabras(p, motivo)) return false;
+    bicho = BuscaBicho(p[0].c_str());
+    if (!bicho) {
+        motivo = "no entity " + p[0];
+        return false;
+    }
+    LeeNumeroLinea(p[1], orden.tipo);
+    LeeNumeroLinea(p[2], orden.valor);
+    const TipoOrden* t = GetTipoOrden(orden.tipo);
+    switch (t->clase) {
+        case 1: {
+            const int32_t esc = g_Mundo ? g_Mundo->FindIndiceEscenario(p[3].c_str()) : -1;
+            Sector* s = esc >= 0 ? g_Mundo->GetSector(uint32_t(esc)) : nullptr;
+            if (!s) {
+                motivo = "no scenario " + p[3];
+                return false;
+            }
+            float c[3] = {};
+            for (int i = 0; i < 3; ++i) LeeNumeroLinea(p[size_t(4 + i)], c[i]);
+            PoligonoSuelo* pol = s->FindPoligonoZ(c[0], c[1], c[2]);
+            if (!pol) {
+                motivo = "no floor polygon at " + p[4] + " " + p[5] + " " + p[6] + " in " + p[3];
+                return false;
+            }
+            for (int i = 0; i < 3; ++i) orden.SetFloat(4 * i, c[i]);
+            orden.SetRef(12, pol);
+            break;
+        }
+        case 2:
+        case 13: {
+            Bicho* otro = BuscaBicho(p[3].c_str());
+            if (!otro) {
+                motivo = "no entity " + p[3];
+                return false;
+            }
+            orden.SetRef(0, otro);
+            break;
+        }
+        default: break;
+    }
+    return true;
+}
+
+void OrdenesDesarrollo::Reinicia() {
+    lineas_ = LineasTemporizadas();
+    nombre_.clear();
+    configurado_ = false;
+}
+
+bool OrdenesDesarrollo::Lee(const std::string& ruta, std::string& error) {
+    Reinicia();
+    if (!lineas_.Lee(ruta, ValidaPalabras, error)) return false;
+    nombre_ = ruta;
+    configurado_ = true;
+    return true;
+}
+
+bool OrdenesDesarrollo::LeeTexto(const std::string& nombre, const std::string& texto, std::string& error) {
+    Reinicia();
+    if (!lineas_.LeeTexto(nombre, texto, ValidaPalabras, error)) return false;
+    nombre_ = nombre;
+    configurado_ = true;
+    return true;
+}
+
+bool OrdenesDesarrollo::Resuelve(std::string& error) const {
+    LineasTemporizadas copia = lineas_;
+    for (const LineaTemporizada& l : copia.Toma(INT32_MAX)) {
+        Bicho* b = nullptr;
+        Orden o;
+        std::string motivo;
+        if (!ConstruyeOrden(l.palabras, b, o, motivo)) {
+            error = nombre_ + ":" + std::to_string(l.numero) + ": " + motivo;
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t OrdenesDesarrollo::Da(int32_t tick, const Entrega& entrega) {
+    int32_t n = 0;
+    for (const LineaTemporizada& l : lineas_.Toma(tick)) {
+        Bicho* b = nullptr;
+        Orden o;
+        std::string motivo;
+        if (!ConstruyeOrden(l.palabras, b, o, motivo)) {
+            std::fprintf(stderr, "kstv2: %s:%d: order dropped: %s\n", nombre_.c_str(), l.numero, motivo.c_str());
+            continue;
+        }
+        if (entrega) entrega(b, o);
+        ++n;
+    }
+    return n;
+}

@@ -1,0 +1,205 @@
+// The developer steps.
+#include "Desarrollo/PasosDesarrollo.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
+#include "utils/TablaCadenas.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool Falla(std::string& motivo, const std::string& texto) {
+    motivo = texto;
+    return false;
+}
+
+// "x y z ESC" from the word at "i": numbers only.
+bool ValidaPunto(const std::vector<std::string>& p, size_t i, std::string& motivo) {
+    float c = 0.0f;
+    for (size_t k = i; k < i + 3; ++k)
+        if (!LeeNumeroLinea(p[k], c)) return Falla(motivo, "\"" + p[k] + "\" is not a number");
+    return true;
+}
+
+// The point and its floor polygon in the world; false with the reason.
+bool ResuelvePunto(const std::vector<std::string>& p, size_t i, float (&c)[3], int32_t& esc, PoligonoSuelo*& pol,
+                   std::string& motivo) {
+    esc = g_Mundo ? g_Mundo->FindIndiceEscenario(p[i + 3].c_str()) : -1;
+    Sector* s = esc >= 0 ? g_Mundo->GetSector(uint32_t(esc)) : nullptr;
+    if (!s) return Falla(motivo, "no scenario " + p[i + 3]);
+    for (size_t k = 0; k < 3; ++k) LeeNumeroLinea(p[i + k], c[k]);
+    pol = s->FindPoligonoZ(c[0], c[1], c[2]);
+    if (!pol) return Falla(motivo, "no floor polygon at " + p[i] + " " + p[i + 1] + " " + p[i + 2] + " in " + p[i + 3]);
+    return true;
+}
+
+// A mission event: a number from 0, or a name of one to four characters packed as the scripts do.
+bool CodigoEvento(const std::string& w, int32_t& codigo) {
+    if (LeeNumeroLinea(w, codigo)) return codigo >= 0;
+    if (w.empty() || w.size() > 4 || (w[0] >= '0' && w[0] <= '9') || w[0] == '-') return false;
+    codigo = EmpaquetaIdTexto(w.c_str());
+    return true;
+}
+
+// Degrees as a binary angle (a full turn is 2^32).
+uint32_t AnguloBinario(double grados) {
+    double g = std::fmod(grados, 360.0);
+    if (g < 0) g += 360.0;
+    return uint32_t(uint64_t(g / 360.0 * 4294967296.0) & 0xFFFFFFFFu);
+}
+
+} // namespace
+
+bool PasosDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::string& motivo) {
+    if (p.empty()) return Falla(motivo, "a step wants a word");
+    const std::string& q = p[0];
+    const size_t n = p.size();
+    if (n > 1 && p[1].size() > 31) return Falla(motivo, "token too long: " + p[1]);
+    if (q == "IR") {
+        if (n != 6) return Falla(motivo, "IR wants TOKEN x y z ESC");
+        return ValidaPunto(p, 2, motivo);
+    }
+    if (q == "EVENTO") {
+        int32_t codigo = 0;
+        if (n != 2) return Falla(motivo, "EVENTO wants one code");
+        if (!CodigoEvento(p[1], codigo))
+            return Falla(motivo, "event \"" + p[1] + "\" is neither a number from 0 nor a name of 1 to 4 letters");
+        return true;
+    }
+    if (q == "MENSAJE") {
+        if (n < 3) return Falla(motivo, "MENSAJE wants TOKEN N [words]");
+        int32_t codigo = -1;
+        if (!LeeNumeroLinea(p[2], codigo) || codigo < 0 || codigo > kMaxCodigoMensaje)
+            return Falla(motivo, "message \"" + p[2] + "\" is not one of 0.." + std::to_string(kMaxCodigoMensaje));
+        if (n - 3 > kMaxPalabrasMensaje)
+            return Falla(motivo, "more than " + std::to_string(kMaxPalabrasMensaje) + " data words");
+        for (size_t i = 3; i < n; ++i) {
+            int32_t e = 0;
+            float f = 0.0f;
+            const bool real = p[i].find('.') != std::string::npos;
+            if (real ? !LeeNumeroLinea(p[i], f) : !LeeNumeroLinea(p[i], e))
+                return Falla(motivo, "data word \"" + p[i] + "\" is not a number");
+        }
+        return true;
+    }
+    if (q == "TELEPORTA") {
+        if (n != 6 && n != 7) return Falla(motivo, "TELEPORTA wants TOKEN x y z ESC [degrees]");
+        float grados = 0.0f;
+        if (n == 7 && !LeeNumeroLinea(p[6], grados)) return Falla(motivo, "\"" + p[6] + "\" is not a number");
+        return ValidaPunto(p, 2, motivo);
+    }
+    if (q == "MATA") {
+        if (n != 2) return Falla(motivo, "MATA wants one token");
+        return true;
+    }
+    return Falla(motivo, "unknown step \"" + q + "\"");
+}
+
+bool PasosDesarrollo::Paso(const std::vector<std::string>& p, bool ejecuta, std::string& motivo) {
+    if (!ValidaPalabras(p, motivo)) return false;
+    const std::string& q = p[0];
+    if (q == "EVENTO") {
+        int32_t codigo = 0;
+        CodigoEvento(p[1], codigo);
+        if (!g_Mundo || !g_Mundo->mision) return Falla(motivo, "no mission for the event");
+        if (ejecuta) g_Mundo->mision->LanzaEvento(codigo);
+        return true;
+    }
+    Bicho* b = BuscaBicho(p[1].c_str());
+    if (!b) return Falla(motivo, "no entity " + p[1]);
+    if (q == "IR" || q == "TELEPORTA") {
+        float c[3] = {};
+        int32_t esc = -1;
+        PoligonoSuelo* pol = nullptr;
+        if (!ResuelvePunto(p, 2, c, esc, pol, motivo)) return false;
+        if (q == "IR") {
+            auto* u = dynamic_cast<ComporUsuario*>(b->compor);
+            if (!u) return Falla(motivo, p[1] + " has no player unit");
+            if (ejecuta && u->IrAPosB(c[0], c[1], c[2], pol, false, 0) != 0)
+                std::fprintf(stderr, "kstv2: IR: %s cannot walk there\n", p[1].c_str());
+            return true;
+        }
+        float grados = 0.0f;
+        const uint32_t angulo = p.size() == 7 && LeeNumeroLinea(p[6], grados) ? AnguloBinario(grados) : b->angulo;
+        if (ejecuta && !b->Teleporta(c, angulo, esc, pol, 0))
+            std::fprintf(stderr, "kstv2: TELEPORTA: %s cannot go there\n", p[1].c_str());
+        return true;
+    }
+    if (!ejecuta) return true;
+    if (q == "MATA") {
+        const MensajeImpacto ninguno{};
+        b->NotifyEvento(5, reinterpret_cast<intptr_t>(&ninguno));
+        return true;
+    }
+    // MENSAJE: the data words as the message's 32-bit words.
+    int32_t codigo = 0;
+    LeeNumeroLinea(p[2], codigo);
+    uint32_t datos[kMaxPalabrasMensaje] = {};
+    for (size_t i = 3; i < p.size(); ++i) {
+        if (p[i].find('.') != std::string::npos) {
+            float f = 0.0f;
+            LeeNumeroLinea(p[i], f);
+            std::memcpy(&datos[i - 3], &f, 4);
+        } else {
+            int32_t e = 0;
+            LeeNumeroLinea(p[i], e);
+            datos[i - 3] = uint32_t(e);
+        }
+    }
+    b->NotifyEvento(codigo, p.size() > 3 ? reinterpret_cast<intptr_t>(datos) : 0);
+    return true;
+}
+
+void PasosDesarrollo::Reinicia() {
+    lineas_ = LineasTemporizadas();
+    nombre_.clear();
+    configurado_ = false;
+}
+
+bool PasosDesarrollo::Lee(const std::string& ruta, std::string& error) {
+    Reinicia();
+    if (!lineas_.Lee(ruta, ValidaPalabras, error)) return false;
+    nombre_ = ruta;
+    configurado_ = true;
+    return true;
+}
+
+bool PasosDesarrollo::LeeTexto(const std::string& nombre, const std::string& texto, std::string& error) {
+    Reinicia();
+    if (!lineas_.LeeTexto(nombre, texto, ValidaPalabras, error)) return false;
+    nombre_ = nombre;
+    configurado_ = true;
+    return true;
+}
+
+bool PasosDesarrollo::Resuelve(std::string& error) const {
+    LineasTemporizadas copia = lineas_;
+    for (const LineaTemporizada& l : copia.Toma(INT32_MAX)) {
+        std::string motivo;
+        if (!Paso(l.palabras, false, motivo)) {
+            error = nombre_ + ":" + std::to_string(l.numero) + ": " + motivo;
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t PasosDesarrollo::Da(int32_t tick) {
+    int32_t n = 0;
+    for (const LineaTemporizada& l : lineas_.Toma(tick)) {
+        std::string motivo;
+        if (!Paso(l.palabras, true, motivo)) {
+            std::fprintf(stderr, "kstv2: %s:%d: step dropped: %s\n", nombre_.c_str(), l.numero, motivo.c_str());
+            continue;
+        }
+        ++n;
+    }
+    return n;
+}

@@ -1,0 +1,215 @@
+// The headless test switches around the world tick.
+#include "Desarrollo/PruebasDesarrollo.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Comando/ComporUsuario.h"
+#include "Juego/AccionesUsuario/AccionUsuario.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Mision/FlagsMision.h"
+#include "Juego/Mision/InfoJugador.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/DespachadorOrdenes.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string HexPrueba(uint32_t v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "0x%x", v);
+    return b;
+}
+
+std::string RealDos(float v) {
+    char b[64];
+    const auto [fin, ec] = std::to_chars(b, b + sizeof b, double(v), std::chars_format::fixed, 2);
+    return ec == std::errc() ? std::string(b, fin) : "nan";
+}
+
+std::string TextoEscenario(int32_t i) {
+    const char* n = g_Mundo ? g_Mundo->GetNombreEscenario(i) : nullptr;
+    return n && n[0] ? std::string(n) : std::to_string(i);
+}
+
+std::string TokenPrueba(const Bicho* b) {
+    const char* t = b ? b->GetNombreToken() : nullptr;
+    return t && t[0] ? std::string(t) : "-";
+}
+
+void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
+
+} // namespace
+
+PruebasDesarrollo& GetPruebasDesarrollo() {
+    static PruebasDesarrollo pruebas;
+    return pruebas;
+}
+
+void PruebasDesarrollo::Reinicia() {
+    ordenes_.Reinicia();
+    pasos_.Reinicia();
+    traza_.Cierra();
+    informe_.Cierra();
+    trazaMision_.Cierra();
+    hayTraza_ = hayInforme_ = hayTrazaMision_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ = false;
+    tickEnCurso_ = 0;
+    if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
+}
+
+bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
+    Reinicia();
+    auto falla = [&](const std::string& e) {
+        error = e;
+        Reinicia();
+        return false;
+    };
+    if (!rutas.ordenes.empty() && !ordenes_.Lee(rutas.ordenes, error)) return falla(error);
+    if (!rutas.pasos.empty() && !pasos_.Lee(rutas.pasos, error)) return falla(error);
+    if (!rutas.traza.empty()) {
+        if (!traza_.Abre(rutas.traza)) return falla(rutas.traza + ": cannot be written");
+        hayTraza_ = true;
+    }
+    if (!rutas.informe.empty()) {
+        if (!informe_.Abre(rutas.informe)) return falla(rutas.informe + ": cannot be written");
+        hayInforme_ = true;
+        DespachadorOrdenes::s_Entregada = AvisaEntregada;
+    }
+    if (!rutas.trazaMision.empty()) {
+        if (!trazaMision_.Abre(rutas.trazaMision)) return falla(rutas.trazaMision + ": cannot be written");
+        hayTrazaMision_ = true;
+    }
+    return true;
+}
+
+bool PruebasDesarrollo::Prepara() {
+    if (fallo_) return false;
+    if (preparado_ || !g_Mundo) return true;
+    preparado_ = true;
+    ordenes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
+    pasos_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
+    std::string error;
+    if ((ordenes_.IsConfigurado() && !ordenes_.Resuelve(error)) ||
+        (pasos_.IsConfigurado() && !pasos_.Resuelve(error))) {
+        std::fprintf(stderr, "kstv2: %s\n", error.c_str());
+        fallo_ = true;
+        return false;
+    }
+    return true;
+}
+
+void PruebasDesarrollo::AntesTick() {
+    if (!g_Mundo || !Prepara()) return;
+    tickEnCurso_ = int32_t(g_Mundo->tickJuego);
+    enTick_ = true;
+    if (pasos_.IsConfigurado()) pasos_.Da(tickEnCurso_);
+    if (ordenes_.IsConfigurado())
+        ordenes_.Da(tickEnCurso_, [](Bicho* b, const Orden& o) {
+            if (g_SupraInterfaz) g_SupraInterfaz->DaOrden(b, o);
+        });
+}
+
+void PruebasDesarrollo::TrasTick() {
+    enTick_ = false;
+    if (!hayTraza_ || !g_Mundo || !preparado_ || fallo_) return;
+    const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
+        const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
+        if (!b) continue;
+        const std::string linea = LineaTraza(tickEnCurso_, *b);
+        if (!linea.empty()) traza_.Linea(linea);
+    }
+}
+
+void PruebasDesarrollo::OrdenDada(const Bicho* b, const Orden& o) {
+    if (!hayInforme_) return;
+    const int64_t tick = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
+    informe_.Linea("ORDEN " + std::to_string(tick) + " " + TokenPrueba(b) + " " + std::to_string(o.tipo));
+}
+
+int64_t PruebasDesarrollo::TickActual() const {
+    if (enTick_) return tickEnCurso_;
+    return g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
+}
+
+std::string PruebasDesarrollo::TextoEvento(int32_t codigo) {
+    const uint32_t c = uint32_t(codigo);
+    std::string texto;
+    bool fin = false;
+    for (int i = 3; i >= 0; --i) {
+        const uint8_t b = uint8_t(c >> (8 * i));
+        if (b == 0) {
+            fin = true;
+            continue;
+        }
+        if (fin || b <= 0x20 || b >= 0x7F) return std::to_string(codigo);
+        texto += char(b);
+    }
+    return texto.empty() ? std::to_string(codigo) : texto;
+}
+
+void PruebasDesarrollo::EventoDespachado(int32_t codigo) {
+    if (hayTrazaMision_) trazaMision_.Linea(std::to_string(TickActual()) + " EVENTO " + TextoEvento(codigo));
+}
+
+void PruebasDesarrollo::BriefingPedido(const char* fichero) {
+    if (hayTrazaMision_)
+        trazaMision_.Linea(std::to_string(TickActual()) + " BRIEFING " + (fichero && fichero[0] ? fichero : "-"));
+}
+
+void PruebasDesarrollo::FinPedido(int32_t tipo, const char* texto, const int32_t* resultados) {
+    misionTerminada_ = true;
+    if (!hayTrazaMision_) return;
+    std::string l =
+        std::to_string(TickActual()) + " FIN " + std::to_string(tipo) + " " + (texto && texto[0] ? texto : "-");
+    for (int i = 0; resultados && i < 9; ++i) l += " " + std::to_string(resultados[i]);
+    trazaMision_.Linea(l);
+}
+
+void PruebasDesarrollo::Fin() {
+    if (fin_) return;
+    fin_ = true;
+    if (!g_Mundo) return;
+    if (hayTrazaMision_ && g_Mundo->mision) {
+        if (const FlagsMision* f = g_Mundo->mision->GetFlags())
+            for (const FlagsMision::Flag& x : f->flags)
+                trazaMision_.Linea("FLAG " + std::string(x.nombre, strnlen(x.nombre, sizeof x.nombre)) + " " +
+                                   std::to_string(x.valor));
+        if (const InfoJugador* info = g_Mundo->mision->GetInfoJugador())
+            for (const InfoJugador::Entrada& e : info->entradas)
+                trazaMision_.Linea("INFO " + std::string(e.nombre, strnlen(e.nombre, sizeof e.nombre)) + " " +
+                                   std::to_string(e.visible) + " " + std::to_string(e.conseguido));
+    }
+    if (!hayInforme_) return;
+    informe_.Linea("TICK " + std::to_string(g_Mundo->tickJuego));
+    const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) informe_.Linea(LineaBicho(*b));
+}
+
+std::string PruebasDesarrollo::LineaTraza(int32_t tick, const Bicho& b) {
+    const auto* u = dynamic_cast<const ComporUsuario*>(b.compor);
+    const auto* m = dynamic_cast<const MotorPeaton*>(b.motor);
+    if (!u && !m) return {};
+    std::string s = std::to_string(tick) + " " + TokenPrueba(&b) + " " + TextoEscenario(b.escenario) + " " +
+                    RealDos(b.pos[0]) + " " + RealDos(b.pos[1]) + " " + RealDos(b.pos[2]) + " " +
+                    (m ? std::to_string(m->estadoPeaton) : "-") + " " + HexPrueba(b.flagsEstado) + " " +
+                    std::to_string(b.vida) + " " + std::to_string(b.GetNumContenidos()) + " ";
+    if (!u) return s + "0 - - - -";
+    const int32_t accion = u->accionActual ? u->accionActual->GetCodigo() : 0;
+    const EstadoInterfazUnidad& e = u->estadoInterfaz;
+    return s + std::to_string(accion) + " " + HexPrueba(e.GetPalabra(11)) + " " + HexPrueba(e.GetPalabra(13)) + " " +
+           HexPrueba(e.GetPalabra(20)) + " " + HexPrueba(uint32_t(e.gestoRetrato));
+}
+
+std::string PruebasDesarrollo::LineaBicho(const Bicho& b) {
+    Motor* motor = b.motor;
+    return "BICHO " + TokenPrueba(&b) + " " + TextoEscenario(b.escenario) + " " + InformeDesarrollo::Real(b.pos[0]) +
+           " " + InformeDesarrollo::Real(b.pos[1]) + " " + InformeDesarrollo::Real(b.pos[2]) + " " +
+           std::to_string(b.angulo) + " " + std::to_string(b.vida) + " " + std::to_string(b.bando) + " " +
+           TokenPrueba(b.portador) + " " + (motor ? std::to_string(motor->GetEstado()) : "-");
+}

@@ -1,0 +1,69 @@
+// The headless test switches that read timed lines and write reports around the world tick:
+// "-Ordenes F" (orders through the dispatcher), "-Pasos F" (steps on the mission), "-Traza F" (one line per squad
+// member or walker after every tick) and "-Informe F" (orders delivered as they go, the entities at the end).
+#pragma once
+
+#include "Desarrollo/InformeDesarrollo.h"
+#include "Desarrollo/OrdenesDesarrollo.h"
+#include "Desarrollo/PasosDesarrollo.h"
+
+#include <cstdint>
+#include <string>
+
+class Bicho;
+struct Orden;
+
+class PruebasDesarrollo {
+public:
+    struct Rutas {
+        std::string ordenes, pasos, traza, informe, trazaMision;
+    };
+
+    // Reads the input files and opens the outputs; false with the file named when one cannot be
+    // read or written or holds a bad line. Nothing stays configured then.
+    bool Configura(const Rutas& rutas, std::string& error);
+    void Reinicia();
+
+    // Once a world is there, before its first tick: skips the lines a loaded game has played and
+    // checks every name against the world. False (the run to stop, nothing ticked) when one is not
+    // there; true with no world yet.
+    bool Prepara();
+    // Before each world tick: the orders due.
+    void AntesTick();
+    void TrasTick();
+    // The end of the run: the report's closing lines.
+    void Fin();
+    bool HayFallo() const { return fallo_; }
+    // Whether the mission has asked for its end screen since the switches were set.
+    bool IsMisionTerminada() const { return misionTerminada_; }
+
+    // The trace line of an entity after tick "tick": empty for one with neither a player unit nor a
+    // pedestrian motor.
+    static std::string LineaTraza(int32_t tick, const Bicho& b);
+    // The report's line of an entity at the end.
+    static std::string LineaBicho(const Bicho& b);
+    // An order handed to the dispatcher, for the report.
+    void OrdenDada(const Bicho* b, const Orden& o);
+    // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an
+    // end screen asked for (with its nine results, or none).
+    void EventoDespachado(int32_t codigo);
+    void BriefingPedido(const char* fichero);
+    void FinPedido(int32_t tipo, const char* texto, const int32_t* resultados);
+    // An event code as its packed name when it is one (printable letters, then zero bytes), else
+    // as its number.
+    static std::string TextoEvento(int32_t codigo);
+
+private:
+    OrdenesDesarrollo ordenes_;
+    PasosDesarrollo pasos_;
+    // The tick the lines name: the one being played, or the count between ticks.
+    int64_t TickActual() const;
+
+    InformeDesarrollo traza_, informe_, trazaMision_;
+    bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, enTick_ = false;
+    bool preparado_ = false, fallo_ = false, fin_ = false, misionTerminada_ = false;
+    int32_t tickEnCurso_ = 0;
+};
+
+// The program's switches.
+PruebasDesarrollo& GetPruebasDesarrollo();

@@ -1,0 +1,124 @@
+// The orders file of a developer run, read before any world is there.
+#include "Desarrollo/OrdenesDesarrollo.h"
+#include "Juego/Ordenes/TablaTiposOrden.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(OrdenesDesarrollo, LeeLineasDeCadaClaseDeParametros) {
+    OrdenesDesarrollo o;
+    std::string error;
+    // Kinds 1 (walk), 2 (stab), 13 (drop), 0 (crouch); numbers in any plain form.
+    EXPECT_TRUE(o.LeeTexto("o.txt",
+                           "# the road\n"
+                           "0 COMANDO 20 0 PUERTO1 40 100.5 -0\n"
+                           "10 COMANDO 19 1 SOLDADO1\n"
+                           "10 COMANDO 55 0 BOTIQUIN1\n"
+                           "\n"
+                           "12 COMANDO 23 -7\n"
+                           "13 COMANDO 20 0 PUERTO1 1e2 .5 4.\n",
+                           error))
+        << error;
+    EXPECT_TRUE(o.IsConfigurado());
+}
+
+TEST(OrdenesDesarrollo, LineasMalasNombranFicheroYLinea) {
+    ASSERT_EQ(GetTipoOrden(20)->clase, 1);
+    ASSERT_EQ(GetTipoOrden(22)->clase, 4);
+    const struct {
+        std::string linea;
+        std::string motivo;
+    } casos[] = {
+        {"5 COMANDO", "an order wants TOKEN TYPE VALUE"},
+        {"5 COMANDO 20", "an order wants TOKEN TYPE VALUE"},
+        {"5 COMANDO 351 0", "order type \"351\" is not one of 0..350"},
+        {"5 COMANDO -1 0", "order type \"-1\" is not one of 0..350"},
+        {"5 COMANDO V_ACUCHILLA 0 SOLDADO1", "order type \"V_ACUCHILLA\" is not one of 0..350"},
+        {"5 COMANDO 19.0 0 SOLDADO1", "order type \"19.0\" is not one of 0..350"},
+        {"5 COMANDO 19 1.5 SOLDADO1", "order value \"1.5\" is not a whole number"},
+        {"5 COMANDO 19 99999999999 SOLDADO1", "order value \"99999999999\" is not a whole number"},
+        {"5 COMANDO 19 0", "order type 19 takes 1 parameter words, not 0"},
+        {"5 COMANDO 19 0 SOLDADO1 SOLDADO2", "order type 19 takes 1 parameter words, not 2"},
+        {"5 COMANDO 55 0", "order type 55 takes 1 parameter words, not 0"},
+        {"5 COMANDO 23 0 X", "order type 23 takes 0 parameter words, not 1"},
+        {"5 COMANDO 20 0 PUERTO1 40 100", "order type 20 takes 4 parameter words, not 3"},
+        {"5 COMANDO 20 0 40 100 0", "order type 20 takes 4 parameter words, not 3"},
+        {"5 COMANDO 20 0 PUERTO1 40 100 0 0", "order type 20 takes 4 parameter words, not 5"},
+        {"5 COMANDO 20 0 PUERTO1 40 1,5 0", "\"1,5\" is not a number"},
+        {"5 COMANDO 20 0 PUERTO1 40 nan 0", "\"nan\" is not a number"},
+        {"5 COMANDO 20 0 PUERTO1 inf 1 0", "\"inf\" is not a number"},
+        {"5 COMANDO 20 0 PUERTO1 1e999 1 0", "\"1e999\" is not a number"},
+        {"5 COMANDO 22 0 7", "order type 22 has parameters of a kind this switch does not read"},
+        {"5 " + std::string(32, 'T') + " 23 0", "token too long: " + std::string(32, 'T')},
+    };
+    for (const auto& c : casos) {
+        OrdenesDesarrollo o;
+        std::string error;
+        ASSERT_TRUE(o.LeeTexto("bueno.txt", "1 COMANDO 23 0\n", error));
+        EXPECT_FALSE(o.LeeTexto("o.txt", "# first\n1 COMANDO 23 0\n" + c.linea + "\n", error)) << c.linea;
+        EXPECT_EQ(error, std::string("o.txt:3: ") + c.motivo) << c.linea;
+        // Nothing of a bad file is kept.
+        EXPECT_FALSE(o.IsConfigurado());
+    }
+    // The reader's own faults: a tick that goes back, a line too long to be an order.
+    OrdenesDesarrollo o;
+    std::string error;
+    EXPECT_FALSE(o.LeeTexto("o.txt", "9 COMANDO 23 0\n8 COMANDO 23 0\n", error));
+    EXPECT_EQ(error, "o.txt:2: tick 8 goes back from 9");
+    EXPECT_FALSE(o.LeeTexto("o.txt", "1 COMANDO 23 0 " + std::string(250, ' ') + "\n", error));
+    EXPECT_EQ(error, "o.txt:1: a line longer than 255 characters");
+    EXPECT_FALSE(o.Lee("/nonexistent/dir/o.txt", error));
+    EXPECT_EQ(error, "/nonexistent/dir/o.txt: cannot be read");
+}
+
+// Without a world every name is unknown: the check before the first tick names the first line.
+TEST(OrdenesDesarrollo, SinMundoNingunNombreSeResuelve) {
+    OrdenesDesarrollo o;
+    std::string error;
+    ASSERT_TRUE(o.LeeTexto("o.txt", "# c\n3 COMANDO 23 0\n", error)) << error;
+    EXPECT_FALSE(o.Resuelve(error));
+    EXPECT_EQ(error, "o.txt:2: no entity COMANDO");
+    int32_t dadas = 0;
+    EXPECT_EQ(o.Da(100, [&](Bicho*, const Orden&) { ++dadas; }), 0);
+    EXPECT_EQ(dadas, 0);
+}
+
+// Lines built from pieces of good and bad ones, and bytes changed at random: a read either keeps
+// the file or names a line of it, and never stops the program.
+TEST(OrdenesDesarrollo, EntradasAlAzarNoRompenLaLectura) {
+    const std::vector<std::string> piezas = {
+        "0",   "5",   "-1",  "4294967296", "COMANDO", "SOLDADO1", "20", "19",   "55",       "23",  "22",
+        "350", "351", "0",   "1",          "PUERTO1", "40",       "1e", "1e-9", "-0",       "nan", "#",
+        "\t",  "\r",  "x y", "0x10",       "+5",      "1.5",      "",   "\x01", "\xff\xfe", "  ",  "63"};
+    std::mt19937 azar(12345);
+    int32_t buenas = 0;
+    for (int caso = 0; caso < 3000; ++caso) {
+        std::string texto;
+        const int lineas = int(azar() % 6);
+        for (int l = 0; l < lineas; ++l) {
+            const int n = int(azar() % 9);
+            for (int k = 0; k < n; ++k) texto += (k ? " " : "") + piezas[azar() % piezas.size()];
+            texto += azar() % 7 ? "\n" : "\r\n";
+        }
+        for (int k = int(azar() % 3); k > 0 && !texto.empty(); --k) texto[azar() % texto.size()] = char(azar() % 256);
+        OrdenesDesarrollo o;
+        std::string error;
+        if (o.LeeTexto("z.txt", texto, error)) {
+            ++buenas;
+            EXPECT_TRUE(o.IsConfigurado());
+        } else {
+            EXPECT_EQ(error.rfind("z.txt:", 0), 0u) << error;
+            EXPECT_FALSE(o.IsConfigurado());
+        }
+    }
+    // Both ends were reached.
+    EXPECT_GT(buenas, 0);
+    EXPECT_LT(buenas, 3000);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// The steps file of a developer run, read before any world is there.
+#include "Desarrollo/PasosDesarrollo.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(PasosDesarrollo, LeeCadaClaseDePaso) {
+    PasosDesarrollo p;
+    std::string error;
+    EXPECT_TRUE(p.LeeTexto("p.txt",
+                           "1 IR COMANDO 100 430 0 PUERTO1\n"
+                           "# events by number or by name\n"
+                           "300 EVENTO MATA\n"
+                           "300 EVENTO 7\n"
+                           "600 MENSAJE SOLDADO4 146 400\n"
+                           "600 MENSAJE SOLDADO4 1023\n"
+                           "600 MENSAJE SOLDADO4 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16.5\n"
+                           "700 TELEPORTA COMANDO 330 60 0 PUERTO3\n"
+                           "700 TELEPORTA COMANDO 330 60 0 PUERTO3 -90.5\n"
+                           "1200 MATA SOLDADO5\n",
+                           error))
+        << error;
+    EXPECT_TRUE(p.IsConfigurado());
+}
+
+TEST(PasosDesarrollo, LineasMalasNombranFicheroYLinea) {
+    const struct {
+        std::string linea, motivo;
+    } casos[] = {
+        {"5 SALTA COMANDO", "unknown step \"SALTA\""},
+        {"5 ir COMANDO 1 2 3 PUERTO1", "unknown step \"ir\""},
+        {"5 IR COMANDO 1 2 3", "IR wants TOKEN x y z ESC"},
+        {"5 IR COMANDO 1 2 3 PUERTO1 4", "IR wants TOKEN x y z ESC"},
+        {"5 IR COMANDO 1 y 3 PUERTO1", "\"y\" is not a number"},
+        {"5 IR COMANDO 1 2 nan PUERTO1", "\"nan\" is not a number"},
+        {"5 EVENTO", "EVENTO wants one code"},
+        {"5 EVENTO MATA OTRO", "EVENTO wants one code"},
+        {"5 EVENTO MATAR", "event \"MATAR\" is neither a number from 0 nor a name of 1 to 4 letters"},
+        {"5 EVENTO -3", "event \"-3\" is neither a number from 0 nor a name of 1 to 4 letters"},
+        {"5 EVENTO 9x", "event \"9x\" is neither a number from 0 nor a name of 1 to 4 letters"},
+        {"5 MENSAJE SOLDADO4", "MENSAJE wants TOKEN N [words]"},
+        {"5 MENSAJE SOLDADO4 1024", "message \"1024\" is not one of 0..1023"},
+        {"5 MENSAJE SOLDADO4 -1", "message \"-1\" is not one of 0..1023"},
+        {"5 MENSAJE SOLDADO4 X", "message \"X\" is not one of 0..1023"},
+        {"5 MENSAJE SOLDADO4 1 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16", "more than 16 data words"},
+        {"5 MENSAJE SOLDADO4 1 2,5", "data word \"2,5\" is not a number"},
+        {"5 MENSAJE SOLDADO4 1 1.5.2", "data word \"1.5.2\" is not a number"},
+        {"5 MENSAJE SOLDADO4 1 4294967296", "data word \"4294967296\" is not a number"},
+        {"5 TELEPORTA COMANDO 1 2 3", "TELEPORTA wants TOKEN x y z ESC [degrees]"},
+        {"5 TELEPORTA COMANDO 1 2 3 PUERTO1 90 1", "TELEPORTA wants TOKEN x y z ESC [degrees]"},
+        {"5 TELEPORTA COMANDO 1 2 3 PUERTO1 norte", "\"norte\" is not a number"},
+        {"5 MATA", "MATA wants one token"},
+        {"5 MATA A B", "MATA wants one token"},
+        {"5 MATA " + std::string(32, 'T'), "token too long: " + std::string(32, 'T')},
+    };
+    for (const auto& c : casos) {
+        PasosDesarrollo p;
+        std::string error;
+        ASSERT_TRUE(p.LeeTexto("bueno.txt", "1 MATA SOLDADO1\n", error));
+        EXPECT_FALSE(p.LeeTexto("p.txt", "1 MATA SOLDADO1\n\n" + c.linea + "\n", error)) << c.linea;
+        EXPECT_EQ(error, "p.txt:3: " + c.motivo) << c.linea;
+        EXPECT_FALSE(p.IsConfigurado());
+    }
+    PasosDesarrollo p;
+    std::string error;
+    EXPECT_FALSE(p.LeeTexto("p.txt", "9 MATA A\n8 MATA B\n", error));
+    EXPECT_EQ(error, "p.txt:2: tick 8 goes back from 9");
+    // Without a world no name is there.
+    ASSERT_TRUE(p.LeeTexto("p.txt", "3 EVENTO MATA\n", error));
+    EXPECT_FALSE(p.Resuelve(error));
+    EXPECT_EQ(error, "p.txt:1: no mission for the event");
+    ASSERT_TRUE(p.LeeTexto("p.txt", "3 MATA SOLDADO1\n", error));
+    EXPECT_FALSE(p.Resuelve(error));
+    EXPECT_EQ(error, "p.txt:1: no entity SOLDADO1");
+}
+
+TEST(PasosDesarrollo, EntradasAlAzarNoRompenLaLectura) {
+    const std::vector<std::string> piezas = {"0",    "7",       "-1",       "IR",   "EVENTO",    "MENSAJE", "TELEPORTA",
+                                             "MATA", "COMANDO", "PUERTO1",  "1023", "1024",      "MATA",    "2.5",
+                                             "1e38", "1e39",    "nan",      "#",    "\t",        "\r",      "",
+                                             "\x01", "ABCD",    "\xff\xfe", "  ",   "4294967296"};
+    std::mt19937 azar(54321);
+    int32_t buenas = 0;
+    for (int caso = 0; caso < 3000; ++caso) {
+        std::string texto;
+        const int lineas = int(azar() % 6);
+        for (int l = 0; l < lineas; ++l) {
+            const int n = int(azar() % 22);
+            for (int k = 0; k < n; ++k) texto += (k ? " " : "") + piezas[azar() % piezas.size()];
+            texto += "\n";
+        }
+        for (int k = int(azar() % 3); k > 0 && !texto.empty(); --k) texto[azar() % texto.size()] = char(azar() % 256);
+        PasosDesarrollo p;
+        std::string error;
+        if (p.LeeTexto("z.txt", texto, error)) {
+            ++buenas;
+        } else {
+            EXPECT_EQ(error.rfind("z.txt:", 0), 0u) << error;
+            EXPECT_FALSE(p.IsConfigurado());
+        }
+    }
+    EXPECT_GT(buenas, 0);
+    EXPECT_LT(buenas, 3000);
+}
+
+} // namespace
