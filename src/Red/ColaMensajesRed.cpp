@@ -44,13 +44,43 @@ void ColaMensajesRed::Agrega(std::unique_ptr<MensajeRed> m) {
     Recibidos.push_back(std::move(m));
 }
 
-void ColaMensajesRed::Encola(uint32_t de, uint32_t para, const uint8_t* datos, size_t tam) {
+bool ColaMensajesRed::EsAceptable(uint32_t de, const uint8_t* datos, size_t tam, const char** motivo) const {
     if (FindJugador(de) < 0) {
-        std::fprintf(stderr, "network: message from unknown player %u dropped\n", de);
-        return;
+        *motivo = "unknown sender";
+        return false;
     }
-    if (tam == 0 || !datos) {
-        std::fprintf(stderr, "network: empty message from player %u dropped\n", de);
+    if (!MensajeRed::EsValido(datos, tam, motivo)) return false;
+    const JugadorSesion* servidor = FindServidor();
+    if (servidor && servidor->Id == de) return true;
+    const TipoMensajeInfo* info = GetTipoMensajeRed(datos[0]);
+    // Between players only chat travels; the rest goes through the host.
+    if (!Sesion || !Sesion->IsServidor()) {
+        *motivo = datos[0] == CHAT ? nullptr : "not from the host";
+        return datos[0] == CHAT;
+    }
+    if (info->SoloServidor || (info->Confirmacion >= 0 && datos[info->Confirmacion] != 0)) {
+        *motivo = "host-only message from a player";
+        return false;
+    }
+    // A player speaks only for himself.
+    size_t campo = datos[0] == ORDENES_USUARIO                             ? CamposMensajeRed::kJugadorOrdenes
+                   : datos[0] == SET_DATOS_JUGADOR || datos[0] == FIN_WAVE ? CamposMensajeRed::kIdJugador
+                                                                           : 0;
+    if (campo) {
+        MensajeRed m;
+        m.Datos.assign(datos, datos + tam);
+        if (static_cast<uint32_t>(m.LeeEntero(campo)) != de) {
+            *motivo = "speaks for another player";
+            return false;
+        }
+    }
+    return true;
+}
+
+void ColaMensajesRed::Encola(uint32_t de, uint32_t para, const uint8_t* datos, size_t tam) {
+    const char* motivo = nullptr;
+    if (!EsAceptable(de, datos, tam, &motivo)) {
+        std::fprintf(stderr, "network: message from player %u dropped: %s\n", de, motivo ? motivo : "");
         return;
     }
     auto m = std::make_unique<MensajeRed>();

@@ -27,7 +27,9 @@ public:
     int Init(SesionRed* sesion);
     void ActualizaJugadores();
     void Libera();
-    // Queues a copy of a received message; one from a sender outside the player list is dropped.
+    // Queues a copy of a received message. Dropped and logged: a sender outside the player list,
+    // a payload unsound for its type, a host-only type or a confirmed copy from a player, a
+    // player speaking for another, and on a player machine anything but chat from a player.
     void Encola(uint32_t de, uint32_t para, const uint8_t* datos, size_t tam);
     // The oldest message, or null; the caller owns it.
     std::unique_ptr<MensajeRed> SacaMensaje();
@@ -56,6 +58,7 @@ public:
     bool JugadoresCambiados = false;
 
 private:
+    bool EsAceptable(uint32_t de, const uint8_t* datos, size_t tam, const char** motivo) const;
     void Agrega(std::unique_ptr<MensajeRed> m);
     void RecalculaSincronizados();
 

@@ -20,9 +20,11 @@ template <class F> bool EsperaRed(std::initializer_list<SesionRed*> sesiones, F 
     return false;
 }
 
-MensajeRed Mensaje(uint8_t tipo, uint8_t dato) {
+// A sound message of the type with dato as its first integer.
+MensajeRed Mensaje(uint8_t tipo, int32_t dato) {
     MensajeRed m;
-    m.Datos = {tipo, dato, 0};
+    m.Init(tipo, 0, 0);
+    m.EscribeEntero(1, dato);
     return m;
 }
 
@@ -132,18 +134,19 @@ TEST_F(Red, CadaMensajeLlegaUnaVezASuDestino) {
     ColaMensajesRed* q2 = c2.GetCola();
 
     // A host broadcast: once on every machine, the host's copy with its own id.
-    ch->Envia(Mensaje(5, 1));
+    MensajeRed color = Mensaje(SET_COLOR_JUGADOR, 2);
+    ch->Envia(color);
     ASSERT_TRUE(EsperaRed({&host, &c1, &c2}, [&] { return q1->GetNumMensajes() == 1 && q2->GetNumMensajes() == 1; }));
     ASSERT_EQ(ch->GetNumMensajes(), 1);
     for (ColaMensajesRed* q : {ch, q1, q2}) {
         auto m = q->SacaMensaje();
         ASSERT_TRUE(m);
         EXPECT_EQ(m->De, 2u);
-        EXPECT_EQ(m->Datos, (std::vector<uint8_t>{5, 1, 0}));
+        EXPECT_EQ(m->Datos, color.Datos);
     }
 
     // A player's request: the host only.
-    q1->EnviaServidor(Mensaje(19, 2));
+    q1->EnviaServidor(Mensaje(SALIR_DE_BRIEFING, 2));
     ASSERT_TRUE(EsperaRed({&host, &c1, &c2}, [&] { return ch->GetNumMensajes() == 1; }));
     auto m = ch->SacaMensaje();
     EXPECT_EQ(m->De, static_cast<uint32_t>(c1.GetIdJugadorLocal()));
@@ -170,8 +173,8 @@ TEST_F(Red, SalirDelLobbyQuitaAlJugadorYSusMensajes) {
     Une(c2, "CLO", 3);
     ColaMensajesRed* ch = host.GetCola();
     uint32_t id2 = static_cast<uint32_t>(c2.GetIdJugadorLocal());
-    c2.GetCola()->EnviaServidor(Mensaje(5, 1));
-    c1.GetCola()->EnviaServidor(Mensaje(5, 2));
+    c2.GetCola()->EnviaServidor(Mensaje(SET_ALIADO_ESCOGIDO, 1));
+    c1.GetCola()->EnviaServidor(Mensaje(SET_ALIADO_ESCOGIDO, 2));
     ASSERT_TRUE(EsperaRed({&host, &c1, &c2}, [&] { return ch->GetNumMensajes() == 2; }));
     ch->JugadoresCambiados = false;
     c2.Free();
@@ -214,7 +217,7 @@ TEST_F(Red, UnaVezEmpezadaQuienSaleCierraParaTodos) {
     ASSERT_TRUE(EsperaRed({&host, &c1}, [&] { return host.GetCola()->Cerrada && c1.GetCola()->Cerrada; }));
     EXPECT_FALSE(host.IsConectada());
     EXPECT_FALSE(c1.IsConectada());
-    host.GetCola()->Envia(Mensaje(5, 1));
+    host.GetCola()->Envia(Mensaje(SET_COLOR_JUGADOR, 2));
     EXPECT_EQ(host.GetCola()->GetNumMensajes(), 0) << "a closed queue sends nothing";
 }
 
@@ -225,7 +228,7 @@ TEST(ColaMensajesRed, DescartaRemitentesDesconocidosYMarcaSincronizados) {
     ASSERT_EQ(host.CreaSesion("", "ANA", 0, 0, 0), 0);
     EXPECT_EQ(host.GetSesionActual().Nombre, "SIN NOMBRE");
     ColaMensajesRed* q = host.GetCola();
-    const uint8_t datos[] = {5, 1};
+    const uint8_t datos[] = {PARTIDA_CARGADA};
     q->Encola(9, 0, datos, sizeof datos);
     q->Encola(2, 0, datos, 0);
     EXPECT_EQ(q->GetNumMensajes(), 0);
