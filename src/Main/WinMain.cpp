@@ -316,7 +316,7 @@ const Programa::Paso Programa::kPasos[] = {
          return int(p.ventana_.Crea(p.modo_, g_GestorEventosInput) != 0);
      },
      [](Programa& p) { p.ventana_.Destruye(); }},
-    {"network session", "", [](Programa&) { return Crea(g_SesionRed); },
+    {"network session", "", [](Programa&) { return Crea(g_SesionRed) ? 1 : (g_SesionRed->Init(), 0); },
      [](Programa&) {
          if (g_SesionRed) g_SesionRed->Free();
          DestruyeObjeto(g_SesionRed);

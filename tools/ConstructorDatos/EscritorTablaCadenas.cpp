@@ -112,6 +112,10 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"IT08", "Misi\xF3n cumplida con honores"},
         {"IT09", "Misi\xF3n cumplida por los pelos"},
         {"IT10", "Se acab\xF3 el tiempo"},
+        // The network connections offered.
+        {"CIPX", "Red IPX"},
+        {"CTCL", "TCP/IP en la red local"},
+        {"CTCI", "TCP/IP a una direcci\xF3n"},
     };
     return cadenas;
 }

@@ -1,0 +1,67 @@
+// The open session's player list and the messages received, in arrival order, until taken.
+#pragma once
+
+#include "Red/MensajeRed.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+class SesionRed;
+
+constexpr int32_t kMaxJugadoresSesion = 8;
+
+struct JugadorSesion {
+    enum : uint32_t { kServidor = 1, kEspectador = 2 };
+    uint32_t Id = 0;
+    char Nombre[33] = {};
+    bool Sincronizado = false;
+    uint32_t Flags = 0;
+};
+
+class ColaMensajesRed {
+public:
+    ~ColaMensajesRed() { Libera(); }
+
+    int Init(SesionRed* sesion);
+    void ActualizaJugadores();
+    void Libera();
+    // Queues a copy of a received message. Dropped and logged: a sender outside the player list,
+    // a payload unsound for its type, a host-only type or a confirmed copy from a player, a
+    // player speaking for another, and on a player machine anything but chat from a player.
+    void Encola(uint32_t de, uint32_t para, const uint8_t* datos, size_t tam);
+    // The oldest message, or null; the caller owns it.
+    std::unique_ptr<MensajeRed> SacaMensaje();
+    int32_t FindJugador(uint32_t id) const;
+    // Null out of range.
+    const JugadorSesion* GetJugador(int32_t indice) const;
+    const JugadorSesion* FindServidor() const;
+    int32_t GetNumMensajes() const { return static_cast<int32_t>(Recibidos.size()); }
+    int32_t GetNumMensajesDe(uint32_t id) const;
+
+    void Envia(const MensajeRed& m);
+    void EnviaServidor(const MensajeRed& m);
+    void EnviaOtros(const MensajeRed& m);
+    void EntregaLocal(const MensajeRed& m);
+    void Cierra();
+    void CierraANuevos();
+    void LimpiaMarcas();
+    void OnJugadorDestruido(uint32_t id);
+
+    bool Inicializada = false;
+    bool Cerrada = false;
+    JugadorSesion Jugadores[kMaxJugadoresSesion];
+    int32_t NumJugadores = 0;
+    bool TodosSincronizados = false;
+    bool LobbyAbierto = false;
+    bool JugadoresCambiados = false;
+
+private:
+    bool EsAceptable(uint32_t de, const uint8_t* datos, size_t tam, const char** motivo) const;
+    void Agrega(std::unique_ptr<MensajeRed> m);
+    void RecalculaSincronizados();
+
+    std::deque<std::unique_ptr<MensajeRed>> Recibidos;
+    SesionRed* Sesion = nullptr;
+};
