@@ -81,7 +81,11 @@ public:
     void ResetPeaton();
 
     // Ground, falls and pushes.
+    // Chooses the physical state from the owner's polygon and applies it.
     void UpdateTerreno();
+    // The start in the world: step record at the owner, abilities from the animation set, the
+    // physical state of the ground, the resting animation.
+    void Activa() override;
     // The hop's height curve through the start h0 and the top h1: c and v.
     static void CalculaParabola(float h0, float h1, float& c, float& v);
     bool IsCaidaPeligrosa(float altura) const;
@@ -281,6 +285,28 @@ public:
     // 5 turn in place 45-90, 6 turn in place over 90; 0 when none.
     static int32_t CodigoVariacion(int32_t variacion, int32_t campo);
 
+    // Turns on the spot toward a heading (ArgsMotor: heading, kind); kind 1 turns 4 degrees a
+    // tick, any other 15. Order state 2 within a degree, else 1 (state 46).
+    using Motor::Girar;
+    intptr_t Girar(const ArgsMotor& a) override;
+    void Girar(uint32_t rumbo, int32_t tipo);
+    // A sidestep toward the point, standing only (state 28); ladoDesplazar: the point lies to the
+    // left of the heading.
+    void Desplazar(const float* punto, float vel);
+    // Pausing keeps the state and the ready byte (state 142); a second pause keeps the first.
+    void Pausar() override;
+    void Reanudar() override;
+    void Desactivar() override;
+    intptr_t DesactivarMuerto();
+    // Back from disabled to rest, started again; fails when not disabled.
+    void Reactivar();
+    // The body may sink into the diving scenario: the difficulty, or 0 (failed) on the easiest.
+    int32_t HundirCuerpo();
+    intptr_t TerminaActividad7(const ArgsMotor&) override;
+    void DerribarPuerta();
+    bool IsTendido() const { return tendido != 0; }
+    bool IsGirandoSentado() const { return estadoPeaton == 47 || estadoPeaton == 48; }
+
     // Physical-state changes.
     intptr_t CambiaEstadoBicho1(const ArgsMotor&) override;
     intptr_t CambiaEstadoBicho11(const ArgsMotor&) override;
@@ -397,6 +423,8 @@ public:
     float posObstaculo[3] = {};
     uint8_t obstaculoPendiente = 0; // a loaded detour obstacle waits to be found again
     LineaAltura* lineaAltura = nullptr;
+    // Not saved yet: the ready byte kept by a pause, the sidestep's side, the sinking permission.
+    uint8_t listoPausa = 0, ladoDesplazar = 0, hundirCuerpo = 0;
 
 private:
     // The two-way walk of the images' fields.

@@ -1,0 +1,143 @@
+// The small operations of the motor interface: turning on the spot, the sidestep order, pausing,
+// disabling and re-enabling, sinking a body and the door-breaking blow.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/Partida/EstadoPartida.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kRadianesOperaciones = 2 * 3.14159265358979323846 / 4294967296.0;
+
+} // namespace
+
+intptr_t MotorPeaton::Girar(const ArgsMotor& a) {
+    Girar(uint32_t(a.v[0]), int32_t(a.v[1]));
+    return estado;
+}
+
+void MotorPeaton::Girar(uint32_t rumbo, int32_t tipo) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    const bool permitido =
+        actividad == 0 || actividad == 10 || actividad == 12 || actividad == 16 || (actividad == 9 && giroEnPoste);
+    if (!dueno || !permitido) return Abortar();
+    if (DifAngulo(rumbo, dueno->angulo) <= kUnGrado) return SetEstadoQuieto();
+    anguloDestino = rumbo;
+    pasoMov = PasoMotor{};
+    pasoMov.angulo = dueno->angulo;
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+    pasoMov.poligono = dueno->poligono;
+    giroActual = 0;
+    giroIniciado = 0;
+    corriendo = 0;
+    if (actividad == 12)
+        PlayGiroPose(rumbo);
+    else
+        PlayGiroQuieto(rumbo);
+    velGiroFijo = (tipo == 1 ? 4 : 15) * kUnGrado;
+    SetEstado(46);
+    estado = ESTADO_EN_CURSO;
+}
+
+void MotorPeaton::Desplazar(const float* punto, float vel) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (!dueno || !punto || actividad != 0 || postura != 2) return Abortar();
+    velocidad = vel;
+    const double h = double(dueno->angulo) * kRadianesOperaciones;
+    const double dx = double(punto[0]) - double(dueno->pos[0]), dy = double(punto[1]) - double(dueno->pos[1]);
+    ladoDesplazar = -std::sin(h) * dx + std::cos(h) * dy > 0 ? 1 : 0;
+    if (dx * dx + dy * dy > 4.0) {
+        puntoDestino[0] = punto[0], puntoDestino[1] = punto[1], puntoDestino[2] = punto[2];
+        SetEstado(28);
+        peticionAnim.SetAvance(ladoDesplazar ? 7 : 6);
+        estado = ESTADO_EN_CURSO;
+        return;
+    }
+    SetEstadoQuieto();
+}
+
+void MotorPeaton::Pausar() {
+    if (estadoPeaton == 142 || actividad == 13) return;
+    estadoPausa = estadoPeaton;
+    listoPausa = listo;
+    SetEstado(142);
+    listo = 0;
+}
+
+void MotorPeaton::Reanudar() {
+    if (estadoPeaton != 142) return;
+    listo = listoPausa;
+    // The kept state comes back with its step, the activity as it is now.
+    const int32_t act = actividad;
+    SetEstado(estadoPausa);
+    actividad = act;
+}
+
+void MotorPeaton::Desactivar() {
+    desactivado = 1;
+    if (actividad == 13) {
+        flags |= kDesactivado;
+        estado = ESTADO_EN_CURSO;
+        return;
+    }
+    if (actividad == 16 || actividad == 17) {
+        SetEstado(1);
+        listo = 0;
+        tendido = 1;
+        flags |= kDesactivado;
+        estado = ESTADO_HECHO;
+        return;
+    }
+    Muere();
+    estado = ESTADO_EN_CURSO;
+}
+
+intptr_t MotorPeaton::DesactivarMuerto() {
+    SetEstado(2);
+    flags |= kDesactivado;
+    listo = 0;
+    desactivado = 1;
+    tendido = 1;
+    estado = ESTADO_HECHO;
+    return 1;
+}
+
+void MotorPeaton::Reactivar() {
+    if (!desactivado) return Abortar();
+    desactivado = 0;
+    velocidad = 0;
+    flags &= ~kDesactivado;
+    SetEstadoReposo();
+    Activa();
+}
+
+int32_t MotorPeaton::HundirCuerpo() {
+    const int32_t dificultad = GetEstadoPartida().dificultad;
+    if (dificultad == 0) {
+        Abortar();
+        return 0;
+    }
+    hundirCuerpo = 1;
+    return dificultad;
+}
+
+intptr_t MotorPeaton::TerminaActividad7(const ArgsMotor&) {
+    if (actividad != 7) return 0;
+    actividad = 0;
+    estadoBicho = 1;
+    CambiaEstadoBicho();
+    SetEstadoReposo();
+    estado = ESTADO_HECHO;
+    return 1;
+}
+
+void MotorPeaton::DerribarPuerta() {
+    if (cargaPuerta) return;
+    cargaPuerta = 1;
+    if (!desactivado) peticionAnim.SetAnim(GetIdAnimPeaton(ANP_DERRIBAR_PUERTA_T1));
+    if (dueno) dueno->SetAnimAvance(53);
+}
