@@ -304,6 +304,13 @@ public:
     int32_t HundirCuerpo();
     intptr_t TerminaActividad7(const ArgsMotor&) override;
     void DerribarPuerta();
+    // Puts the owner at a point at once: kind 1 standing, 6 in the water, 11 crouched, any other on
+    // the floor there or, more than 3 above it, dropped from there (state 133, order state 1).
+    // With comprueba the place must be free and fit the kind. False when refused.
+    static constexpr uint32_t kPoligonoEnlace = 0x800000;
+    bool SetDestino(PoligonoSuelo* p, const float* punto, uint32_t rumbo, int comprueba, int tipo) override;
+    // The placing part of PonerEstadoBicho1En and PonerEstadoBicho11En, without their tests.
+    void ColocaEstadoBicho(int32_t codigo, const float* punto, PoligonoSuelo* p, uint32_t rumbo);
     bool IsTendido() const { return tendido != 0; }
     bool IsGirandoSentado() const { return estadoPeaton == 47 || estadoPeaton == 48; }
 

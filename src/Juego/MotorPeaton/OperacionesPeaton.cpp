@@ -1,8 +1,11 @@
 // The small operations of the motor interface: turning on the spot, the sidestep order, pausing,
 // disabling and re-enabling, sinking a body and the door-breaking blow.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/EnlacesTransfer.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 
 #include <cmath>
@@ -140,4 +143,98 @@ void MotorPeaton::DerribarPuerta() {
     cargaPuerta = 1;
     if (!desactivado) peticionAnim.SetAnim(GetIdAnimPeaton(ANP_DERRIBAR_PUERTA_T1));
     if (dueno) dueno->SetAnimAvance(53);
+}
+
+namespace {
+
+bool SueloDeAgua(const PoligonoSuelo* p) { return p->tipoSuelo == 2 || p->tipoSuelo == 4; }
+
+} // namespace
+
+void MotorPeaton::ColocaEstadoBicho(int32_t codigo, const float* punto, PoligonoSuelo* p, uint32_t rumbo) {
+    pasoMov.pos[0] = punto[0], pasoMov.pos[1] = punto[1], pasoMov.pos[2] = punto[2];
+    pasoMov.poligono = p;
+    pasoMov.angulo = rumbo;
+    pasoMov.velocidadGiro = 0;
+    pasoMov.dx = pasoMov.dy = 0;
+    AplicaPosicionYAngulo();
+    estadoBicho = codigo;
+    EntraActividad11();
+    CambiaEstadoBicho();
+}
+
+bool MotorPeaton::SetDestino(PoligonoSuelo* p, const float* q, uint32_t rumbo, int comprueba, int tipo) {
+    if (desactivado || !dueno || !q) return false;
+    abortoPendiente = 0;
+    float punto[3] = {q[0], q[1], q[2]};
+    // A polygon that sends its visitors elsewhere.
+    if (p && (p->flags & kPoligonoEnlace) && g_Mundo)
+        if (const EnlaceTransfer* e = g_Mundo->FindEnlaceTransfer(p); e && e->poligono) {
+            punto[0] = e->pos[0], punto[1] = e->pos[1], punto[2] = e->pos[2];
+            p = e->poligono;
+            rumbo = e->angulo;
+        }
+    if (!p) return false;
+    PasoMotor destino;
+    destino.pos[0] = punto[0], destino.pos[1] = punto[1], destino.pos[2] = punto[2];
+    destino.poligono = p;
+    destino.angulo = rumbo;
+    if (comprueba && HayObstaculoEn(destino)) return false;
+    const float suelo = p->GetAlturaEn(punto[0], punto[1]);
+    if (estadoFisico == 6) {
+        if (dueno->poligono && p->GetSector() == dueno->poligono->GetSector())
+            dueno->SetPosModeloAux(punto[0], punto[1], suelo);
+        else
+            EnderezaCuerpo();
+    }
+    bool cae = false;
+    switch (tipo) {
+        case 1:
+            if (comprueba && (!p->IsTransitable() || SueloDeAgua(p) || (p->flags & 0x820))) return false;
+            ColocaEstadoBicho(1, punto, p, rumbo);
+            break;
+        case 6:
+            if (comprueba && (!p->IsTransitable() || (p->tipoSuelo < 2 || p->tipoSuelo > 4))) return false;
+            // Stand-in until the diving entries are built: the body is put there at the surface.
+            ColocaEstadoBicho(1, punto, p, rumbo);
+            UpdateTerreno();
+            peticionAnim.Aplica();
+            break;
+        case 11:
+            if (comprueba && (!p->IsTransitable() || SueloDeAgua(p) || (p->flags & 0x800))) return false;
+            ColocaEstadoBicho(11, punto, p, rumbo);
+            break;
+        default:
+            if (comprueba && !AdmiteFiltroPoligonos(modoFiltroPoligonos, p)) return false;
+            if (suelo + 3 >= punto[2]) {
+                const float enSuelo[3] = {punto[0], punto[1], suelo};
+                dueno->SetPosicionPoligono(enSuelo, p, rumbo);
+                break;
+            }
+            // Above the floor: dropped from there.
+            cae = true;
+            SetPosicionBicho(punto, p);
+            dueno->angulo = rumbo;
+            estadoBicho = 8;
+            CambiaEstadoBicho();
+            if (!desactivado) peticionAnim.SetAnim(GetIdAnimPeaton(ANP_SALTO_BARANDA_T3));
+            velVertical = -1;
+            SetMarcaSalto(false);
+            SetEstado(133);
+            deCabeza = 0;
+            tipoSalto = 1;
+            peticionAnim.SetAvance(0);
+            alturaCaida = dueno->pos[2];
+            break;
+    }
+    dueno->ClearPosGrafico();
+    dueno->ClearPuntoMirada();
+    nuevoPunto = 0;
+    velocidadMov[0] = velocidadMov[1] = 0;
+    pasoMov.velocidad = 0;
+    // A drop keeps its free animation and runs on; a placement is done.
+    if (!cae && (GetFila(estadoPeaton).flags & FL_PEATON_ANIM_LIBRE)) StopAnim();
+    dueno->ClearSeleccionModelo();
+    estado = cae ? ESTADO_EN_CURSO : ESTADO_HECHO;
+    return true;
 }

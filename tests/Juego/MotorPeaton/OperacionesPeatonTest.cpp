@@ -226,3 +226,53 @@ TEST_F(OperacionesPeaton, HundirCuerpoSegunDificultad) {
     EXPECT_EQ(m.HundirCuerpo(), 2);
     EXPECT_EQ(m.hundirCuerpo, 1);
 }
+
+TEST_F(OperacionesPeaton, SetDestinoColocaOSueltaDesdeElAire) {
+    const struct {
+        const char* que;
+        int poligono;
+        float x, z;
+        int comprueba, tipo;
+        bool ok;
+        int32_t estadoPeaton, orden, fisico;
+        float zFinal;
+    } casos[] = {
+        {"5 above the floor drops", 0, 200, 5, 1, 0, true, 133, Motor::ESTADO_EN_CURSO, 8, 5},
+        {"2 above the floor stands", 0, 200, 2, 1, 0, true, 0, Motor::ESTADO_HECHO, 1, 0},
+        {"standing, on the floor", 0, 220, 0, 1, 1, true, 0, Motor::ESTADO_HECHO, 1, 0},
+        {"crouched, on the floor", 0, 220, 0, 1, 11, true, 0, Motor::ESTADO_HECHO, 11, 0},
+        {"standing in water, checked", 1, 450, 0, 1, 1, false, -1, -1, 1, 0},
+        {"standing in water, unchecked", 1, 450, 0, 0, 1, true, 0, Motor::ESTADO_HECHO, 1, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(150, 150, 30);
+        m.estadoFisico = m.estadoBicho = 1;
+        m.estado = Motor::ESTADO_INACTIVO;
+        const float punto[3] = {c.x, 100, c.z};
+        EXPECT_EQ(m.SetDestino(p[c.poligono], punto, GradosAAnguloMotor(90), c.comprueba, c.tipo), c.ok);
+        if (!c.ok) {
+            EXPECT_FLOAT_EQ(b.pos[0], 150.0f); // not moved
+            continue;
+        }
+        EXPECT_FLOAT_EQ(b.pos[0], c.x);
+        EXPECT_FLOAT_EQ(b.pos[2], c.zFinal);
+        EXPECT_EQ(b.poligono, p[c.poligono]);
+        EXPECT_EQ(b.angulo, GradosAAnguloMotor(90));
+        EXPECT_EQ(m.estado, c.orden);
+        EXPECT_EQ(m.estadoFisico, c.fisico);
+        if (c.estadoPeaton == 133) {
+            EXPECT_EQ(m.estadoPeaton, 133);
+            EXPECT_FLOAT_EQ(m.velVertical, -1.0f);
+            EXPECT_FLOAT_EQ(m.alturaCaida, 5.0f);
+            EXPECT_EQ(m.tipoSalto, 1);
+        }
+    }
+    // Without a polygon, or while disabled, nothing moves.
+    Coloca(150, 150, 30);
+    const float punto[3] = {200, 100, 0};
+    EXPECT_FALSE(m.SetDestino(nullptr, punto, 0, 0, 1));
+    m.desactivado = 1;
+    EXPECT_FALSE(m.SetDestino(p[0], punto, 0, 0, 1));
+    EXPECT_FLOAT_EQ(b.pos[0], 150.0f);
+}
