@@ -311,6 +311,22 @@ public:
     bool SetDestino(PoligonoSuelo* p, const float* punto, uint32_t rumbo, int comprueba, int tipo) override;
     // The placing part of PonerEstadoBicho1En and PonerEstadoBicho11En, without their tests.
     void ColocaEstadoBicho(int32_t codigo, const float* punto, PoligonoSuelo* p, uint32_t rumbo);
+    // Water at the surface. The water polygon at a point of a scenario that the owner may swim in,
+    // or null.
+    using Motor::FindPoligonoEn;
+    PoligonoSuelo* FindPoligonoEn(const float* punto, int32_t escenario) const;
+    // Starts swimming at the point of a water polygon (moved there when it is another polygon);
+    // false (order failed) when the owner may not swim there.
+    bool AccionEnPoligono(const float* punto, PoligonoSuelo* p);
+    void NadarAqui();
+    // Put into the water where the step record points, at rest at the surface.
+    void EntrarEnAgua(bool splash);
+    intptr_t EntrarEnAgua(const ArgsMotor& a) override {
+        EntrarEnAgua(a.v[0] != 0);
+        return estado;
+    }
+    // Out of the water on foot: standing, its idle, the dry polygon filter.
+    void SalirDelAgua();
     bool IsTendido() const { return tendido != 0; }
     bool IsGirandoSentado() const { return estadoPeaton == 47 || estadoPeaton == 48; }
 

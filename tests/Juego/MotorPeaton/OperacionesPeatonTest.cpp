@@ -276,3 +276,65 @@ TEST_F(OperacionesPeaton, SetDestinoColocaOSueltaDesdeElAire) {
     EXPECT_FALSE(m.SetDestino(p[0], punto, 0, 0, 1));
     EXPECT_FLOAT_EQ(b.pos[0], 150.0f);
 }
+
+TEST_F(OperacionesPeaton, EmpezarANadarSoloEnElAgua) {
+    // Swimming where it stands: refused on dry floor, taken in the basin, by either operation.
+    const struct {
+        const char* que;
+        int poligono;
+        float x;
+        bool porCambio; // through the physical-state change rather than NadarAqui
+        bool nada;
+    } casos[] = {
+        {"here, on the floor", 0, 150, false, false},
+        {"here, in the basin", 1, 450, false, true},
+        {"state change, in the basin", 1, 450, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(c.x, 150, 0);
+        b.poligono = p[c.poligono];
+        m.estadoFisico = m.estadoBicho = 1;
+        m.SetFiltroPoligonos(0);
+        if (c.porCambio)
+            m.CambiaEstadoFisico(5, nullptr);
+        else
+            m.NadarAqui();
+        EXPECT_EQ(m.estadoFisico, c.nada ? 5 : 1);
+        EXPECT_EQ(m.postura, c.nada ? 1 : 2);
+        EXPECT_EQ(m.modoFiltroPoligonos, c.nada ? 1 : 0);
+        if (!c.porCambio) {
+            EXPECT_EQ(m.estado, c.nada ? Motor::ESTADO_HECHO : Motor::ESTADO_FALLIDO);
+        }
+    }
+    // Started in another polygon: the body is moved onto it, at its height.
+    Coloca(290, 150, 0);
+    const float agua[3] = {320, 150, 7};
+    EXPECT_TRUE(m.AccionEnPoligono(agua, p[1]));
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_FLOAT_EQ(b.pos[0], 320.0f);
+    EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+    EXPECT_EQ(m.estadoFisico, 5);
+}
+
+TEST_F(OperacionesPeaton, EntrarEnAguaYSalir) {
+    Coloca(290, 150, 0);
+    m.pasoMov.pos[0] = 330, m.pasoMov.pos[1] = 160, m.pasoMov.pos[2] = 12;
+    m.pasoMov.poligono = p[1];
+    m.pasoMov.angulo = GradosAAnguloMotor(45);
+    m.SetMarcaSalto(true);
+    m.EntrarEnAgua(false);
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_FLOAT_EQ(b.pos[0], 330.0f);
+    EXPECT_FLOAT_EQ(b.pos[2], 0.0f); // at the surface, not where the step was
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.postura, 1);
+    EXPECT_EQ(m.estadoFisico, 5);
+    EXPECT_EQ(m.modoFiltroPoligonos, 1);
+    EXPECT_FALSE(m.IsMarcaSalto());
+    m.SalirDelAgua();
+    EXPECT_EQ(m.postura, 2);
+    EXPECT_EQ(m.estadoFisico, 1);
+    EXPECT_EQ(m.modoFiltroPoligonos, 0);
+}
