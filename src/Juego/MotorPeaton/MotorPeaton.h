@@ -309,6 +309,8 @@ public:
     // With comprueba the place must be free and fit the kind. False when refused.
     static constexpr uint32_t kPoligonoEnlace = 0x800000;
     bool SetDestino(PoligonoSuelo* p, const float* punto, uint32_t rumbo, int comprueba, int tipo) override;
+    // Through the owner's polygon's transfer link at once; 2, or 0 (failed) without a link.
+    intptr_t UsarTransferPoligono(const ArgsMotor&) override;
     // The placing part of PonerEstadoBicho1En and PonerEstadoBicho11En, without their tests.
     void ColocaEstadoBicho(int32_t codigo, const float* punto, PoligonoSuelo* p, uint32_t rumbo);
     // Water at the surface. The water polygon at a point of a scenario that the owner may swim in,

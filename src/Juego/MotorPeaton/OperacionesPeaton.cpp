@@ -238,3 +238,27 @@ bool MotorPeaton::SetDestino(PoligonoSuelo* p, const float* q, uint32_t rumbo, i
     estado = cae ? ESTADO_EN_CURSO : ESTADO_HECHO;
     return true;
 }
+
+intptr_t MotorPeaton::UsarTransferPoligono(const ArgsMotor&) {
+    if (desactivado) return 0;
+    abortoPendiente = 0;
+    PoligonoSuelo* origen = dueno ? dueno->poligono : nullptr;
+    const EnlaceTransfer* e =
+        origen && (origen->flags & kPoligonoEnlace) && g_Mundo ? g_Mundo->FindEnlaceTransfer(origen) : nullptr;
+    if (!e || !e->poligono) {
+        Abortar();
+        return 0;
+    }
+    pasoMov.pos[0] = e->pos[0], pasoMov.pos[1] = e->pos[1], pasoMov.pos[2] = e->pos[2];
+    pasoMov.poligono = e->poligono;
+    pasoMov.angulo = e->angulo;
+    const float en[3] = {e->pos[0], e->pos[1], e->pos[2]};
+    dueno->SetPosicionPoligono(en, e->poligono, e->angulo);
+    DejaActividad();
+    estado = ESTADO_HECHO;
+    // The polygon left is held for two ticks.
+    flagsSectorTemp |= 1;
+    ticksSectorTemp = 2;
+    sectorTemp = origen;
+    return 2;
+}

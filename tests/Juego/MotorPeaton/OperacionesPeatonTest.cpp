@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 
 #include <gtest/gtest.h>
@@ -337,4 +338,37 @@ TEST_F(OperacionesPeaton, EntrarEnAguaYSalir) {
     EXPECT_EQ(m.postura, 2);
     EXPECT_EQ(m.estadoFisico, 1);
     EXPECT_EQ(m.modoFiltroPoligonos, 0);
+}
+
+TEST_F(OperacionesPeaton, UnPoligonoConEnlaceLlevaAlOtroLado) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    EnlaceTransfer enlace;
+    enlace.pos[0] = 450, enlace.pos[1] = 100, enlace.pos[2] = 0;
+    enlace.poligono = p[1];
+    enlace.angulo = GradosAAnguloMotor(180);
+    ASSERT_TRUE(mundo.enlacesTransfer.Add(p[0], enlace));
+    // Without the link flag the polygon sends nowhere.
+    Coloca(150, 150, 30);
+    EXPECT_EQ(m.UsarTransferPoligono(ArgsMotor{}), 0);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(b.poligono, p[0]);
+    p[0]->flags |= MotorPeaton::kPoligonoEnlace;
+    Coloca(150, 150, 30);
+    EXPECT_EQ(m.UsarTransferPoligono(ArgsMotor{}), 2);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_FLOAT_EQ(b.pos[0], 450.0f);
+    EXPECT_EQ(b.angulo, GradosAAnguloMotor(180));
+    EXPECT_EQ(m.sectorTemp, p[0]);
+    EXPECT_EQ(m.ticksSectorTemp, 2);
+    // A placement onto the linked polygon lands where the link says.
+    Coloca(150, 150, 30);
+    const float punto[3] = {250, 250, 0};
+    EXPECT_TRUE(m.SetDestino(p[0], punto, 0, 0, 0));
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_FLOAT_EQ(b.pos[0], 450.0f);
+    p[0]->flags &= ~MotorPeaton::kPoligonoEnlace;
+    g_Mundo = anterior;
 }
