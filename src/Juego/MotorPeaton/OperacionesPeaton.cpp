@@ -174,12 +174,17 @@ bool MotorPeaton::SetDestino(PoligonoSuelo* p, const float* q, uint32_t rumbo, i
             p = e->poligono;
             rumbo = e->angulo;
         }
-    if (!p) return false;
+    // A refused placement fails the order.
+    auto rechaza = [this] {
+        Abortar();
+        return false;
+    };
+    if (!p) return rechaza();
     PasoMotor destino;
     destino.pos[0] = punto[0], destino.pos[1] = punto[1], destino.pos[2] = punto[2];
     destino.poligono = p;
     destino.angulo = rumbo;
-    if (comprueba && HayObstaculoEn(destino)) return false;
+    if (comprueba && HayObstaculoEn(destino)) return rechaza();
     const float suelo = p->GetAlturaEn(punto[0], punto[1]);
     if (estadoFisico == 6) {
         if (dueno->poligono && p->GetSector() == dueno->poligono->GetSector())
@@ -190,22 +195,22 @@ bool MotorPeaton::SetDestino(PoligonoSuelo* p, const float* q, uint32_t rumbo, i
     bool cae = false;
     switch (tipo) {
         case 1:
-            if (comprueba && (!p->IsTransitable() || SueloDeAgua(p) || (p->flags & 0x820))) return false;
+            if (comprueba && (!p->IsTransitable() || SueloDeAgua(p) || (p->flags & 0x820))) return rechaza();
             ColocaEstadoBicho(1, punto, p, rumbo);
             break;
         case 6:
-            if (comprueba && (!p->IsTransitable() || (p->tipoSuelo < 2 || p->tipoSuelo > 4))) return false;
+            if (comprueba && (!p->IsTransitable() || (p->tipoSuelo < 2 || p->tipoSuelo > 4))) return rechaza();
             // Stand-in until the diving entries are built: the body is put there at the surface.
             ColocaEstadoBicho(1, punto, p, rumbo);
             UpdateTerreno();
             peticionAnim.Aplica();
             break;
         case 11:
-            if (comprueba && (!p->IsTransitable() || SueloDeAgua(p) || (p->flags & 0x800))) return false;
+            if (comprueba && (!p->IsTransitable() || SueloDeAgua(p) || (p->flags & 0x800))) return rechaza();
             ColocaEstadoBicho(11, punto, p, rumbo);
             break;
         default:
-            if (comprueba && !AdmiteFiltroPoligonos(modoFiltroPoligonos, p)) return false;
+            if (comprueba && !AdmiteFiltroPoligonos(modoFiltroPoligonos, p)) return rechaza();
             if (suelo + 3 >= punto[2]) {
                 const float enSuelo[3] = {punto[0], punto[1], suelo};
                 dueno->SetPosicionPoligono(enSuelo, p, rumbo);

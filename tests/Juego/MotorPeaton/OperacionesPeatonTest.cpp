@@ -254,6 +254,7 @@ TEST_F(OperacionesPeaton, SetDestinoColocaOSueltaDesdeElAire) {
         EXPECT_EQ(m.SetDestino(p[c.poligono], punto, GradosAAnguloMotor(90), c.comprueba, c.tipo), c.ok);
         if (!c.ok) {
             EXPECT_FLOAT_EQ(b.pos[0], 150.0f); // not moved
+            EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
             continue;
         }
         EXPECT_FLOAT_EQ(b.pos[0], c.x);
@@ -273,6 +274,7 @@ TEST_F(OperacionesPeaton, SetDestinoColocaOSueltaDesdeElAire) {
     Coloca(150, 150, 30);
     const float punto[3] = {200, 100, 0};
     EXPECT_FALSE(m.SetDestino(nullptr, punto, 0, 0, 1));
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
     m.desactivado = 1;
     EXPECT_FALSE(m.SetDestino(p[0], punto, 0, 0, 1));
     EXPECT_FLOAT_EQ(b.pos[0], 150.0f);
