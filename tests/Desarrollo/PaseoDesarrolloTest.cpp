@@ -3,6 +3,8 @@
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/PaseoDesarrollo.h"
 
+#include "Juego/Caminos/PathTool.h"
+
 #include "comun/MundoPuerto.h"
 #include "comun/StreamBytes.h"
 
@@ -133,9 +135,32 @@ TEST_F(PaseoPuertoDesarrollo, CadaTramoDelMuelleSeBuscaYSeInforma) {
         ASSERT_EQ(fin.size(), 10u);
         EXPECT_EQ(fin[1], "5");
         EXPECT_EQ(fin[2], "COMANDO");
-        EXPECT_EQ(fin[8], std::to_string(paseo.GetEstado()));
+        // After 5 ticks the commando is on its first leg.
+        EXPECT_TRUE(paseo.IsActivo()) << c.lugar;
+        EXPECT_EQ(fin[8], std::to_string(PathTool::SIGUIENDO));
         EXPECT_EQ(fin[9], std::to_string(paseo.GetRestantes()));
     }
+}
+
+TEST_F(PaseoPuertoDesarrollo, ElComandoAndaElPrimerTramo) {
+    // The follower's first floor leg is taken by the commando's motor: it leaves its start on
+    // foot, in a walking state, and keeps following.
+    const std::vector<std::string> l = Camina("COMANDO PASEO_MEDIO", 60);
+    std::vector<std::vector<std::string>> paseos;
+    for (const std::string& linea : l)
+        if (linea.rfind("PASEO ", 0) == 0) paseos.push_back(Palabras(linea));
+    ASSERT_EQ(paseos.size(), 60u);
+    const auto& ultimo = paseos.back();
+    ASSERT_EQ(ultimo.size(), 11u);
+    const float dx = std::stof(ultimo[2]) - 650.0f, dy = std::stof(ultimo[3]) - 150.0f;
+    EXPECT_GT(dx * dx + dy * dy, 100.0f) << ultimo[2] << " " << ultimo[3];
+    EXPECT_EQ(ultimo[7], "1"); // physical state: standing
+    EXPECT_EQ(ultimo[8], "2"); // posture: on its feet
+    EXPECT_EQ(ultimo[9], "0"); // activity: on foot
+    EXPECT_TRUE(paseo.IsActivo());
+    const std::vector<std::string> fin = Primera(l, "FIN");
+    ASSERT_EQ(fin.size(), 10u);
+    EXPECT_EQ(fin[8], std::to_string(PathTool::SIGUIENDO));
 }
 
 TEST_F(PaseoPuertoDesarrollo, DosPaseosIgualesDanLasMismasLineas) {

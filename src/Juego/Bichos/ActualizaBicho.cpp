@@ -67,7 +67,10 @@ void Bicho::Actualiza() {
 }
 
 void Bicho::Activa() {
-    if (motor) motor->Resincroniza();
+    if (motor) {
+        motor->Resincroniza();
+        motor->Activa();
+    }
     if (interaccion) interaccion->Update();
     if (habitaculo) habitaculo->SavePosDueno();
     if (animador) {

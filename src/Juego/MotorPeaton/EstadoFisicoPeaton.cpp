@@ -241,7 +241,8 @@ void MotorPeaton::CambiaEstadoFisico(int32_t codigo, Bicho* objeto) {
             if (!IniciaCambioEstadoBicho(1)) MarcaTerminado();
             break;
         case 5:
-            // Stand-in until the water entries are built: starting to swim where one stands.
+            if (dueno && dueno->poligono && (dueno->poligono->tipoSuelo == 2 || dueno->poligono->tipoSuelo == 3))
+                AccionEnPoligono(dueno->pos, dueno->poligono);
             break;
         case 7:
         case 33:

@@ -129,6 +129,7 @@ void MotorPeaton::ResetPeaton() {
     obstaculoDesvio = Ocupante{};
     posObstaculo[0] = posObstaculo[1] = posObstaculo[2] = 0;
     obstaculoPendiente = 0;
+    listoPausa = ladoDesplazar = hundirCuerpo = 0;
 }
 
 int MotorPeaton::Init(NodoMsb* nodo, Bicho* b) {

@@ -81,7 +81,11 @@ public:
     void ResetPeaton();
 
     // Ground, falls and pushes.
+    // Chooses the physical state from the owner's polygon and applies it.
     void UpdateTerreno();
+    // The start in the world: step record at the owner, abilities from the animation set, the
+    // physical state of the ground, the resting animation.
+    void Activa() override;
     // The hop's height curve through the start h0 and the top h1: c and v.
     static void CalculaParabola(float h0, float h1, float& c, float& v);
     bool IsCaidaPeligrosa(float altura) const;
@@ -281,6 +285,53 @@ public:
     // 5 turn in place 45-90, 6 turn in place over 90; 0 when none.
     static int32_t CodigoVariacion(int32_t variacion, int32_t campo);
 
+    // Turns on the spot toward a heading (ArgsMotor: heading, kind); kind 1 turns 4 degrees a
+    // tick, any other 15. Order state 2 within a degree, else 1 (state 46).
+    using Motor::Girar;
+    intptr_t Girar(const ArgsMotor& a) override;
+    void Girar(uint32_t rumbo, int32_t tipo);
+    // A sidestep toward the point, standing only (state 28); ladoDesplazar: the point lies to the
+    // left of the heading.
+    void Desplazar(const float* punto, float vel);
+    // Pausing keeps the state and the ready byte (state 142); a second pause keeps the first.
+    void Pausar() override;
+    void Reanudar() override;
+    void Desactivar() override;
+    intptr_t DesactivarMuerto();
+    // Back from disabled to rest, started again; fails when not disabled.
+    void Reactivar();
+    // The body may sink into the diving scenario: the difficulty, or 0 (failed) on the easiest.
+    int32_t HundirCuerpo();
+    intptr_t TerminaActividad7(const ArgsMotor&) override;
+    void DerribarPuerta();
+    // Puts the owner at a point at once: kind 1 standing, 6 in the water, 11 crouched, any other on
+    // the floor there or, more than 3 above it, dropped from there (state 133, order state 1).
+    // With comprueba the place must be free and fit the kind. False when refused.
+    static constexpr uint32_t kPoligonoEnlace = 0x800000;
+    bool SetDestino(PoligonoSuelo* p, const float* punto, uint32_t rumbo, int comprueba, int tipo) override;
+    // Through the owner's polygon's transfer link at once; 2, or 0 (failed) without a link.
+    intptr_t UsarTransferPoligono(const ArgsMotor&) override;
+    // The placing part of PonerEstadoBicho1En and PonerEstadoBicho11En, without their tests.
+    void ColocaEstadoBicho(int32_t codigo, const float* punto, PoligonoSuelo* p, uint32_t rumbo);
+    // Water at the surface. The water polygon at a point of a scenario that the owner may swim in,
+    // or null.
+    using Motor::FindPoligonoEn;
+    PoligonoSuelo* FindPoligonoEn(const float* punto, int32_t escenario) const;
+    // Starts swimming at the point of a water polygon (moved there when it is another polygon);
+    // false (order failed) when the owner may not swim there.
+    bool AccionEnPoligono(const float* punto, PoligonoSuelo* p);
+    void NadarAqui();
+    // Put into the water where the step record points, at rest at the surface.
+    void EntrarEnAgua(bool splash);
+    intptr_t EntrarEnAgua(const ArgsMotor& a) override {
+        EntrarEnAgua(a.v[0] != 0);
+        return estado;
+    }
+    // Out of the water on foot: standing, its idle, the dry polygon filter.
+    void SalirDelAgua();
+    bool IsTendido() const { return tendido != 0; }
+    bool IsGirandoSentado() const { return estadoPeaton == 47 || estadoPeaton == 48; }
+
     // Physical-state changes.
     intptr_t CambiaEstadoBicho1(const ArgsMotor&) override;
     intptr_t CambiaEstadoBicho11(const ArgsMotor&) override;
@@ -397,6 +448,8 @@ public:
     float posObstaculo[3] = {};
     uint8_t obstaculoPendiente = 0; // a loaded detour obstacle waits to be found again
     LineaAltura* lineaAltura = nullptr;
+    // Not saved yet: the ready byte kept by a pause, the sidestep's side, the sinking permission.
+    uint8_t listoPausa = 0, ladoDesplazar = 0, hundirCuerpo = 0;
 
 private:
     // The two-way walk of the images' fields.

@@ -1,6 +1,7 @@
 // The pedestrian's ground: the physical state from the floor, falls that make noise, splashes,
 // the hop's curve, the push accumulator and the explosion entry.
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -9,9 +10,13 @@
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/Volumenes/VolColision.h"
 #include "utils/ParametrosGlobales.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -47,6 +52,97 @@ void MotorPeaton::UpdateTerreno() {
     } else {
         estadoBicho = 5;
     }
+    EntraActividad11();
+    CambiaEstadoBicho();
+}
+
+namespace {
+
+// The capability bits and the animations each needs, all of them.
+struct CapacidadAnim {
+    uint32_t bit;
+    const char* nombres[7];
+};
+constexpr CapacidadAnim kCapacidades[] = {
+    {0x0001, {"SUBIR_ESCALERAS"}},
+    {0x0002, {"BAJAR_ESCALERAS"}},
+    {0x0004, {"CORRER_SUBIR_ESCALERAS"}},
+    {0x0008, {"CORRER_BAJAR_ESCALERAS"}},
+    {0x0010,
+     {"INC_MURO_DESDE_ABAJO", "INC_MURO_DESDE_ARRIBA", "SAL_MURO_POR_ABAJO", "SAL_MURO_POR_ARRIBA",
+      "SAL_MURO_POR_VALLA", "SUBIR_MURO", "BAJAR_MURO"}},
+    {0x0020,
+     {"COMIENZA_ANDAR_GIRO_180_IZQ", "COMIENZA_ANDAR_GIRO_90_IZQ", "COMIENZA_ANDAR_GIRO_180_DRH",
+      "COMIENZA_ANDAR_GIRO_90_DRH"}},
+    {0x0040, {"QUIETO_GIRO_180_IZQ", "QUIETO_GIRO_90_IZQ", "QUIETO_GIRO_180_DRH", "QUIETO_GIRO_90_DRH"}},
+    {0x0080, {"CORRER_GIRO_IZQ", "CORRER_GIRO_DRH"}},
+    {0x0100, {"SUBIR_ESCALA", "BAJAR_ESCALA"}},
+    {0x0200, {"CORRER_FRENADA"}},
+    {0x0400,
+     {"ARRASTRARSE_GIRO_180_IZQ", "ARRASTRARSE_GIRO_90_IZQ", "ARRASTRARSE_GIRO_180_DRH", "ARRASTRARSE_GIRO_90_DRH"}},
+    {0x0800, {"FACHADA_ENCARAMARSE_A_VALLA"}},
+    {0x2000, {"FACHADA_PEGAR_POR_VALLA"}},
+    {0x4000, {"FACHADA_SALIR_POR_ARRIBA"}},
+};
+
+bool TieneTodas(const Bicho* b, const char* const* nombres, size_t n) {
+    size_t vistos = 0;
+    for (size_t i = 0; i < n && nombres[i]; ++i, ++vistos) {
+        const int32_t id = FindIdAnimacion(nombres[i]);
+        if (id < 0 || !b->HasAnimacion(id)) return false;
+    }
+    return vistos > 0;
+}
+
+} // namespace
+
+void MotorPeaton::Activa() {
+    if (!cargado || !dueno) return;
+    pasoMov = PasoMotor{};
+    pasoMov.angulo = dueno->angulo;
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+    pasoMov.poligono = dueno->poligono;
+    giroActual = 0;
+    capacidades = 0;
+    for (const CapacidadAnim& c : kCapacidades)
+        if (TieneTodas(dueno, c.nombres, std::size(c.nombres))) capacidades |= c.bit;
+    auto tiene = [this](std::initializer_list<const char*> nombres) {
+        return TieneTodas(dueno, nombres.begin(), nombres.size());
+    };
+    variacionAndar = 0;
+    tieneSigilo = tiene({"ANDAR_SIGILO"});
+    tieneNadoQuieto = tiene({"QUIETO_NADAR", "NADAR_A_QUIETO_NADAR"});
+    tieneNadoLento = tiene({"NADAR_LENTO"});
+    inclinaEnCurvas = tiene({"CORRER_GIRO_IZQ", "CORRER_GIRO_DRH"});
+    numExplosiones = 0;
+    for (uint8_t n = 1; n <= 3; ++n) {
+        const char* nombre[] = {"EXPLOSION_1", "EXPLOSION_2", "EXPLOSION_3"};
+        if (tiene({nombre[n - 1]})) numExplosiones = n;
+    }
+    if (capacidades & 0x20) {
+        velAngularMax = std::min(velAngularMax, 7 * kUnGrado);
+        acelAngular = std::min(acelAngular, kUnGrado);
+    }
+    peticionAnim.Limpia();
+    peticionAnim.SetAvance(0);
+    alturaPropia = dueno->volumen ? dueno->volumen->GetAltura() : 0.0f;
+    float corte = 0;
+    if (dueno->GetAlturaCorte(corte)) alturaCorteNormal = corte;
+    modoNado = 0;
+    if (comienzaAgachado) {
+        estadoBicho = 11;
+        EntraActividad11();
+        CambiaEstadoBicho();
+        radioCuerpo = 15.0f;
+        desplazamientoCuerpo = -2.0f;
+    } else {
+        radioCuerpo = 12.0f;
+        desplazamientoCuerpo = 0;
+        // Stand-in until scenarios carry their water index: no character starts diving.
+        UpdateTerreno();
+    }
+    PlayQuietoPostura();
+    peticionAnim.Aplica();
 }
 
 void MotorPeaton::CalculaParabola(float h0, float h1, float& c, float& v) {

@@ -260,6 +260,8 @@ public:
     virtual bool Test171() { return false; }
     virtual void RecibeEmpuje(const EmpujeMotor&) {}
     virtual void Resincroniza() {}
+    // The first start in the world, after the entity's activation re-synchronises the motor.
+    virtual void Activa() {}
     virtual void UpdateGrafico() {}
     // Called once every object of a loaded game exists again.
     virtual void ResuelveReferencias() {}

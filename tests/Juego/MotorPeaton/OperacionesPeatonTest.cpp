@@ -1,0 +1,376 @@
+// The motor's small operations and its start in the world, over a floor square and a basin:
+// turning on the spot, sidesteps, pausing, disabling, sinking a body, and the physical state of
+// the ground taken when the motor starts.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const char* const kCampoOperaciones = "NOMBRE OPERACIONES\n"
+                                      "V 0 0\nV 300 0\nV 600 0\nV 0 300\nV 300 300\nV 600 300\n"
+                                      "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                      "POLIGONO 1 2 5 4 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n";
+
+class OperacionesPeaton : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tabla = CargaFuenteSector(kCampoOperaciones);
+        ASSERT_NE(tabla, nullptr);
+        for (int i = 0; i < 2; i++) p[i] = tabla->GetSector(0)->GetPoligono(i);
+        ASSERT_TRUE(p[0] && p[1]);
+        ASSERT_EQ(m.SetBicho(&b), 0);
+        ASSERT_EQ(m.peticionAnim.Init(&b), 0);
+        m.cargado = 1;
+        Coloca(150, 150, 30);
+    }
+    void TearDown() override { GetEstadoPartida().dificultad = dificultadPrevia; }
+    // Standing at rest on the floor square, facing the given heading.
+    void Coloca(float x, float y, double grados) {
+        b.pos[0] = x, b.pos[1] = y, b.pos[2] = 0;
+        b.poligono = p[0];
+        b.angulo = GradosAAnguloMotor(grados);
+        m.actividad = 0;
+        m.postura = 2;
+        m.SetEstado(0);
+        m.estado = Motor::ESTADO_INACTIVO;
+    }
+    void Gira(double grados, int32_t tipo) {
+        ArgsMotor a;
+        a.v[0] = intptr_t(GradosAAnguloMotor(grados));
+        a.v[1] = tipo;
+        m.Girar(a);
+    }
+
+    std::unique_ptr<TablaSectores> tabla;
+    PoligonoSuelo* p[2] = {};
+    Bicho b{"OPERARIO"};
+    MotorPeaton m;
+    const int32_t dificultadPrevia = GetEstadoPartida().dificultad;
+};
+
+} // namespace
+
+TEST_F(OperacionesPeaton, AlEmpezarTomaElEstadoFisicoDelSuelo) {
+    // A fresh motor keeps activity 19 ("none yet") until it starts: the ground then gives the
+    // physical state, the activity and the posture, so move orders are accepted.
+    const struct {
+        int poligono;
+        int32_t fisico, actividad, postura;
+    } casos[] = {{0, 1, 0, 2}, {1, 5, 0, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.poligono);
+        MotorPeaton n;
+        ASSERT_EQ(n.SetBicho(&b), 0);
+        ASSERT_EQ(n.peticionAnim.Init(&b), 0);
+        n.cargado = 1;
+        b.poligono = p[c.poligono];
+        b.pos[0] = c.poligono ? 450.0f : 150.0f;
+        EXPECT_EQ(n.actividad, 19);
+        n.Activa();
+        EXPECT_EQ(n.estadoFisico, c.fisico);
+        EXPECT_EQ(n.actividad, c.actividad);
+        EXPECT_EQ(n.postura, c.postura);
+        EXPECT_EQ(n.pasoMov.poligono, p[c.poligono]);
+        // The body circle is the physical state's: a swimmer's is wider than a walker's.
+        EXPECT_FLOAT_EQ(n.radioCuerpo, c.poligono ? 17.0f : 12.0f);
+        // A walk order on the same polygon now starts.
+        const float punto[3] = {b.pos[0] + 60.0f, 150.0f, 0.0f};
+        n.IrAExt(punto, p[c.poligono], 3.5f, nullptr, 0);
+        EXPECT_EQ(n.estado, Motor::ESTADO_EN_CURSO);
+    }
+    // A motor that was never loaded does not start.
+    MotorPeaton n;
+    ASSERT_EQ(n.SetBicho(&b), 0);
+    n.cargado = 0;
+    n.Activa();
+    EXPECT_EQ(n.actividad, 19);
+}
+
+TEST_F(OperacionesPeaton, GirarTerminaEnSeguidaDentroDeUnGrado) {
+    const struct {
+        double delta;
+        int32_t tipo, estadoPeaton, orden;
+        uint32_t velGiro;
+    } casos[] = {
+        {0.5, 0, 141, Motor::ESTADO_HECHO, 0},
+        {-0.5, 1, 141, Motor::ESTADO_HECHO, 0},
+        {2.0, 0, 46, Motor::ESTADO_EN_CURSO, 15 * kUnGrado},
+        {-90.0, 1, 46, Motor::ESTADO_EN_CURSO, 4 * kUnGrado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.delta);
+        Coloca(150, 150, 30);
+        m.velGiroFijo = 0;
+        m.corriendo = 1;
+        Gira(30 + c.delta, c.tipo);
+        EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        EXPECT_EQ(m.estado, c.orden);
+        EXPECT_EQ(m.velGiroFijo, c.velGiro);
+        if (c.orden == Motor::ESTADO_EN_CURSO) {
+            EXPECT_EQ(m.anguloDestino, GradosAAnguloMotor(30 + c.delta));
+            EXPECT_EQ(m.corriendo, 0);
+        }
+    }
+    // Not on foot, diving, posing or carried: it fails.
+    Coloca(150, 150, 30);
+    m.actividad = 3;
+    Gira(120, 0);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
+
+TEST_F(OperacionesPeaton, DesplazarEligeElLadoYFallaAgachado) {
+    const double h = 30.0 * 3.14159265358979323846 / 180.0;
+    const float izq[2] = {float(-std::sin(h)), float(std::cos(h))};
+    const struct {
+        float dx, dy, distancia;
+        int32_t postura, estadoPeaton, orden, lado, avance;
+    } casos[] = {
+        {izq[0], izq[1], 10, 2, 28, Motor::ESTADO_EN_CURSO, 1, 7},
+        {-izq[0], -izq[1], 10, 2, 28, Motor::ESTADO_EN_CURSO, 0, 6},
+        {izq[0], izq[1], 1.5f, 2, 141, Motor::ESTADO_HECHO, 1, -1},
+        {izq[0], izq[1], 10, 3, -1, Motor::ESTADO_FALLIDO, -1, -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.distancia);
+        Coloca(150, 150, 30);
+        m.postura = c.postura;
+        const float punto[3] = {150 + c.dx * c.distancia, 150 + c.dy * c.distancia, 0};
+        m.Desplazar(punto, 2.0f);
+        EXPECT_EQ(m.estado, c.orden);
+        if (c.estadoPeaton >= 0) {
+            EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        }
+        if (c.lado >= 0) {
+            EXPECT_EQ(m.ladoDesplazar, c.lado);
+        }
+        if (c.avance >= 0) {
+            EXPECT_EQ(m.peticionAnim.avance, c.avance);
+        }
+        if (c.estadoPeaton == 28) {
+            EXPECT_EQ(m.actividad, 1);
+            EXPECT_FLOAT_EQ(m.velocidad, 2.0f);
+        }
+    }
+}
+
+TEST_F(OperacionesPeaton, PausarDosVecesGuardaElPrimerEstado) {
+    m.SetEstado(37);
+    m.listo = 1;
+    m.Pausar();
+    EXPECT_TRUE(m.IsPausado());
+    EXPECT_EQ(m.listo, 0);
+    m.Pausar();
+    EXPECT_EQ(m.estadoPausa, 37);
+    m.Reanudar();
+    EXPECT_EQ(m.estadoPeaton, 37);
+    EXPECT_EQ(m.listo, 1);
+    // Outside a pause, resuming changes nothing; a character sitting out (activity 13) is not paused.
+    m.Reanudar();
+    EXPECT_EQ(m.estadoPeaton, 37);
+    m.actividad = 13;
+    m.Pausar();
+    EXPECT_FALSE(m.IsPausado());
+}
+
+TEST_F(OperacionesPeaton, DesactivarPorActividadYReactivar) {
+    const struct {
+        int32_t actividad, estadoPeaton, orden;
+        bool tendido;
+    } casos[] = {
+        {13, -1, Motor::ESTADO_EN_CURSO, false},
+        {16, 1, Motor::ESTADO_HECHO, true},
+        {17, 1, Motor::ESTADO_HECHO, true},
+        {0, 2, Motor::ESTADO_EN_CURSO, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.actividad);
+        Coloca(150, 150, 30);
+        m.desactivado = m.tendido = 0;
+        m.flags &= ~Motor::kDesactivado;
+        m.actividad = c.actividad;
+        m.Desactivar();
+        EXPECT_EQ(m.desactivado, 1);
+        EXPECT_TRUE(m.flags & Motor::kDesactivado);
+        EXPECT_EQ(m.estado, c.orden);
+        EXPECT_EQ(m.IsTendido(), c.tendido);
+        if (c.estadoPeaton >= 0) {
+            EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        }
+    }
+    // Back on its feet at rest; a second re-activation fails.
+    m.Reactivar();
+    EXPECT_EQ(m.desactivado, 0);
+    EXPECT_FALSE(m.flags & Motor::kDesactivado);
+    EXPECT_EQ(m.estadoPeaton, 0);
+    EXPECT_EQ(m.actividad, 0);
+    m.Reactivar();
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(m.DesactivarMuerto(), 1);
+    EXPECT_EQ(m.estadoPeaton, 2);
+    EXPECT_TRUE(m.IsTendido());
+}
+
+TEST_F(OperacionesPeaton, HundirCuerpoSegunDificultad) {
+    GetEstadoPartida().dificultad = 0;
+    EXPECT_EQ(m.HundirCuerpo(), 0);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(m.hundirCuerpo, 0);
+    GetEstadoPartida().dificultad = 2;
+    EXPECT_EQ(m.HundirCuerpo(), 2);
+    EXPECT_EQ(m.hundirCuerpo, 1);
+}
+
+TEST_F(OperacionesPeaton, SetDestinoColocaOSueltaDesdeElAire) {
+    const struct {
+        const char* que;
+        int poligono;
+        float x, z;
+        int comprueba, tipo;
+        bool ok;
+        int32_t estadoPeaton, orden, fisico;
+        float zFinal;
+    } casos[] = {
+        {"5 above the floor drops", 0, 200, 5, 1, 0, true, 133, Motor::ESTADO_EN_CURSO, 8, 5},
+        {"2 above the floor stands", 0, 200, 2, 1, 0, true, 0, Motor::ESTADO_HECHO, 1, 0},
+        {"standing, on the floor", 0, 220, 0, 1, 1, true, 0, Motor::ESTADO_HECHO, 1, 0},
+        {"crouched, on the floor", 0, 220, 0, 1, 11, true, 0, Motor::ESTADO_HECHO, 11, 0},
+        {"standing in water, checked", 1, 450, 0, 1, 1, false, -1, -1, 1, 0},
+        {"standing in water, unchecked", 1, 450, 0, 0, 1, true, 0, Motor::ESTADO_HECHO, 1, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(150, 150, 30);
+        m.estadoFisico = m.estadoBicho = 1;
+        m.estado = Motor::ESTADO_INACTIVO;
+        const float punto[3] = {c.x, 100, c.z};
+        EXPECT_EQ(m.SetDestino(p[c.poligono], punto, GradosAAnguloMotor(90), c.comprueba, c.tipo), c.ok);
+        if (!c.ok) {
+            EXPECT_FLOAT_EQ(b.pos[0], 150.0f); // not moved
+            EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(b.pos[0], c.x);
+        EXPECT_FLOAT_EQ(b.pos[2], c.zFinal);
+        EXPECT_EQ(b.poligono, p[c.poligono]);
+        EXPECT_EQ(b.angulo, GradosAAnguloMotor(90));
+        EXPECT_EQ(m.estado, c.orden);
+        EXPECT_EQ(m.estadoFisico, c.fisico);
+        if (c.estadoPeaton == 133) {
+            EXPECT_EQ(m.estadoPeaton, 133);
+            EXPECT_FLOAT_EQ(m.velVertical, -1.0f);
+            EXPECT_FLOAT_EQ(m.alturaCaida, 5.0f);
+            EXPECT_EQ(m.tipoSalto, 1);
+        }
+    }
+    // Without a polygon, or while disabled, nothing moves.
+    Coloca(150, 150, 30);
+    const float punto[3] = {200, 100, 0};
+    EXPECT_FALSE(m.SetDestino(nullptr, punto, 0, 0, 1));
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    m.desactivado = 1;
+    EXPECT_FALSE(m.SetDestino(p[0], punto, 0, 0, 1));
+    EXPECT_FLOAT_EQ(b.pos[0], 150.0f);
+}
+
+TEST_F(OperacionesPeaton, EmpezarANadarSoloEnElAgua) {
+    // Swimming where it stands: refused on dry floor, taken in the basin, by either operation.
+    const struct {
+        const char* que;
+        int poligono;
+        float x;
+        bool porCambio; // through the physical-state change rather than NadarAqui
+        bool nada;
+    } casos[] = {
+        {"here, on the floor", 0, 150, false, false},
+        {"here, in the basin", 1, 450, false, true},
+        {"state change, in the basin", 1, 450, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(c.x, 150, 0);
+        b.poligono = p[c.poligono];
+        m.estadoFisico = m.estadoBicho = 1;
+        m.SetFiltroPoligonos(0);
+        if (c.porCambio)
+            m.CambiaEstadoFisico(5, nullptr);
+        else
+            m.NadarAqui();
+        EXPECT_EQ(m.estadoFisico, c.nada ? 5 : 1);
+        EXPECT_EQ(m.postura, c.nada ? 1 : 2);
+        EXPECT_EQ(m.modoFiltroPoligonos, c.nada ? 1 : 0);
+        if (!c.porCambio) {
+            EXPECT_EQ(m.estado, c.nada ? Motor::ESTADO_HECHO : Motor::ESTADO_FALLIDO);
+        }
+    }
+    // Started in another polygon: the body is moved onto it, at its height.
+    Coloca(290, 150, 0);
+    const float agua[3] = {320, 150, 7};
+    EXPECT_TRUE(m.AccionEnPoligono(agua, p[1]));
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_FLOAT_EQ(b.pos[0], 320.0f);
+    EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+    EXPECT_EQ(m.estadoFisico, 5);
+}
+
+TEST_F(OperacionesPeaton, EntrarEnAguaYSalir) {
+    Coloca(290, 150, 0);
+    m.pasoMov.pos[0] = 330, m.pasoMov.pos[1] = 160, m.pasoMov.pos[2] = 12;
+    m.pasoMov.poligono = p[1];
+    m.pasoMov.angulo = GradosAAnguloMotor(45);
+    m.SetMarcaSalto(true);
+    m.EntrarEnAgua(false);
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_FLOAT_EQ(b.pos[0], 330.0f);
+    EXPECT_FLOAT_EQ(b.pos[2], 0.0f); // at the surface, not where the step was
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.postura, 1);
+    EXPECT_EQ(m.estadoFisico, 5);
+    EXPECT_EQ(m.modoFiltroPoligonos, 1);
+    EXPECT_FALSE(m.IsMarcaSalto());
+    m.SalirDelAgua();
+    EXPECT_EQ(m.postura, 2);
+    EXPECT_EQ(m.estadoFisico, 1);
+    EXPECT_EQ(m.modoFiltroPoligonos, 0);
+}
+
+TEST_F(OperacionesPeaton, UnPoligonoConEnlaceLlevaAlOtroLado) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    EnlaceTransfer enlace;
+    enlace.pos[0] = 450, enlace.pos[1] = 100, enlace.pos[2] = 0;
+    enlace.poligono = p[1];
+    enlace.angulo = GradosAAnguloMotor(180);
+    ASSERT_TRUE(mundo.enlacesTransfer.Add(p[0], enlace));
+    // Without the link flag the polygon sends nowhere.
+    Coloca(150, 150, 30);
+    EXPECT_EQ(m.UsarTransferPoligono(ArgsMotor{}), 0);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(b.poligono, p[0]);
+    p[0]->flags |= MotorPeaton::kPoligonoEnlace;
+    Coloca(150, 150, 30);
+    EXPECT_EQ(m.UsarTransferPoligono(ArgsMotor{}), 2);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_FLOAT_EQ(b.pos[0], 450.0f);
+    EXPECT_EQ(b.angulo, GradosAAnguloMotor(180));
+    EXPECT_EQ(m.sectorTemp, p[0]);
+    EXPECT_EQ(m.ticksSectorTemp, 2);
+    // A placement onto the linked polygon lands where the link says.
+    Coloca(150, 150, 30);
+    const float punto[3] = {250, 250, 0};
+    EXPECT_TRUE(m.SetDestino(p[0], punto, 0, 0, 0));
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_FLOAT_EQ(b.pos[0], 450.0f);
+    p[0]->flags &= ~MotorPeaton::kPoligonoEnlace;
+    g_Mundo = anterior;
+}
