@@ -285,7 +285,8 @@ bool ArmaEnMano::GastaBala() {
         Bicho* o = e ? e->bicho : nullptr;
         if (!o || o->tipo != tipo) continue;
         const int32_t balas = BalasDe(o);
-        if ((!elegido && balas != 0) || balas == kBalasIlimitadas) elegido = o;
+        // A negative count, which no reader leaves, holds no bullet.
+        if ((!elegido && balas > 0) || balas == kBalasIlimitadas) elegido = o;
     }
     if (!elegido) return false;
     if (BalasDe(elegido) != kBalasIlimitadas && !IsInvulnerable()) --elegido->datosTipo->palabras[1];
@@ -549,7 +550,7 @@ void ArmaEnMano::RellenaEstado(EstadoInterfazUnidad& e) const {
             const EntradaContenido* c = ListaEnlazada<EntradaContenido*>::GetElemento(n);
             if (!c || !c->bicho) continue;
             for (int32_t i = 0; i < 5; ++i)
-                if (c->bicho->tipo == kTipos[i]) totales[i] += BalasDe(c->bicho);
+                if (c->bicho->tipo == kTipos[i] && BalasDe(c->bicho) > 0) totales[i] += BalasDe(c->bicho);
         }
     int32_t* const campos[5] = {&e.p.municionPistola, &e.p.municionBazooka, &e.p.municionRifleCorto,
                                 &e.p.municionMetralleta, &e.p.municionArpon};

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -168,6 +169,7 @@ TEST_F(ArmaEnManoPrueba, SeleccionPideArmaConBalasYVuelveAlTipoEnMano) {
 
 TEST_F(ArmaEnManoPrueba, BalaIlimitadaNoSeGastaYSePrefiere) {
     Objeto& vacia = Lleva(TPB_PISTOLA, 0);
+    Objeto& negativa = Lleva(TPB_PISTOLA, INT32_MIN);
     Objeto& limitada = Lleva(TPB_PISTOLA, 2);
     Objeto& ilimitada = Lleva(TPB_PISTOLA, 32000);
     Objeto& otra = Lleva(TPB_RIFLE, 5);
@@ -176,6 +178,7 @@ TEST_F(ArmaEnManoPrueba, BalaIlimitadaNoSeGastaYSePrefiere) {
     EXPECT_EQ(ilimitada.Balas(), 32000);
     EXPECT_EQ(limitada.Balas(), 2);
     EXPECT_EQ(vacia.Balas(), 0);
+    EXPECT_EQ(negativa.Balas(), INT32_MIN);
     EXPECT_EQ(otra.Balas(), 5);
 
     ilimitada.datos.palabras[1] = 0;
@@ -406,6 +409,7 @@ TEST_F(ArmaEnManoPrueba, EstadoSumaMunicionConTope) {
     Lleva(TPB_BAZOOKA, 2);
     Lleva(TPB_METRALLETA, 30);
     Lleva(TPB_ARPON, 4);
+    Lleva(TPB_ARPON, -7);
     ASSERT_EQ(arma.SelectArma(ArmaEnMano::METRALLETA), 0);
     EstadoInterfazUnidad e;
     arma.RellenaEstado(e);
