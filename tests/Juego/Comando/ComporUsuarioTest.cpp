@@ -11,6 +11,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comando/ComporUsuario.h"
@@ -221,8 +222,11 @@ TEST_F(ComporUsuarioPrueba, SetBichoIntervaloPesoYArma) {
     // The maximum load of COMANDO is 130000 g.
     auto u = Unidad("[ ]");
     Portador p("COMANDO");
+    DatosEspecificos cargaPistola;
+    cargaPistola.palabras[1] = 8;
     Bicho pistola("PISTOLA"), metralleta("METRALLETA");
     pistola.tipo = 11;
+    pistola.datosTipo = &cargaPistola;
     metralleta.tipo = 56;
     p.Lleva(&metralleta);
     p.Lleva(&pistola);
