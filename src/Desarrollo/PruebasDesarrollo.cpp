@@ -164,9 +164,16 @@ void PruebasDesarrollo::BriefingPedido(const char* fichero) {
 void PruebasDesarrollo::FinPedido(int32_t tipo, const char* texto, const int32_t* resultados) {
     misionTerminada_ = true;
     if (!hayTrazaMision_) return;
-    std::string l =
-        std::to_string(TickActual()) + " FIN " + std::to_string(tipo) + " " + (texto && texto[0] ? texto : "-");
-    for (int i = 0; resultados && i < 9; ++i) l += " " + std::to_string(resultados[i]);
+    // Appended piece by piece: "x" + std::string trips a false -Wrestrict at -O3.
+    std::string l = std::to_string(TickActual());
+    l += " FIN ";
+    l += std::to_string(tipo);
+    l += ' ';
+    l += texto && texto[0] ? texto : "-";
+    for (int i = 0; resultados && i < 9; ++i) {
+        l += ' ';
+        l += std::to_string(resultados[i]);
+    }
     trazaMision_.Linea(l);
 }
 
