@@ -165,3 +165,21 @@ TEST_F(ArmasInventario, SinFilaONombreInseguroNoHayItem) {
     EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 0);
     espacio.contenido = nullptr;
 }
+
+TEST_F(ArmasInventario, UnModeloDesconocidoNoDaArma) {
+    Dueno soldado{BANDO_ALEMAN};
+    ContenidoBicho contenido;
+    contenido.Init(&soldado);
+    soldado.contenido = &contenido;
+    bool tiene = true;
+    EXPECT_TRUE(DaArmaABicho(&soldado, "NoExiste.ani", &tiene));
+    EXPECT_FALSE(tiene);
+    EXPECT_EQ(GetTipoArmaPorNombre("NoExiste.ani"), 0);
+    EXPECT_EQ(GetNombreArmaBando(&soldado, "NoExiste.ani"), 0);
+    char uniforme[32] = "x";
+    EXPECT_FALSE(GetNombreUniformeArma(uniforme, sizeof(uniforme), "NoExiste.ani"));
+    EXPECT_STREQ(uniforme, "");
+    mundo.AplicaColas();
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 0);
+    soldado.contenido = nullptr;
+}

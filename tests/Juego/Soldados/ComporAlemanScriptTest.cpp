@@ -279,3 +279,35 @@ TEST_F(Soldado, UnaSegundaLecturaEmpiezaDeCero) {
     EXPECT_EQ(s.datosVistaEspecial, nullptr);
     EXPECT_EQ(s.flags, 0xCu);
 }
+
+TEST(CodigoEventoRuta, LosTextosCortosSeRellenanConBlancos) {
+    struct Caso {
+        const char* texto;
+        uint32_t codigo;
+    };
+    const Caso casos[] = {
+        {"GUA3", 0x47554133u},   {"A", 0x41202020u}, {"ABC", 0x41424320u},
+        {"ABCDEF", 0x41424344u}, {"", 0u},           {nullptr, 0u},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto ? c.texto : "null");
+        EXPECT_EQ(CodigoEventoRuta(c.texto), c.codigo);
+    }
+}
+
+TEST_F(Soldado, LaPosturaInicialEsSuEstadoLogico) {
+    ASSERT_EQ(Carga("[ .POSTURA_INICIAL TUMBADO ]"), 0);
+    EXPECT_EQ(s.posturaInicial, 2);
+    ASSERT_EQ(Carga("[ .POSTURA_INICIAL ARRODILLADO .POS_PREDEF_INICIAL P1 ]"), 0);
+    EXPECT_EQ(s.posturaInicial, 1);
+    EXPECT_STREQ(s.posPredefInicial, "P1");
+}
+
+TEST_F(Soldado, LaInvasionLeeSuNodoInicial) {
+    ASSERT_EQ(Carga("[ .INVASION [ .NODO_INICIAL NODO7 ] ]"), 0);
+    EXPECT_EQ(s.invasion, 1);
+    EXPECT_STREQ(s.nodoInicial, "NODO7");
+    ASSERT_EQ(Carga("[ .NODO_INICIAL NODO7 ]"), 0);
+    EXPECT_EQ(s.invasion, 0);
+    EXPECT_STREQ(s.nodoInicial, "");
+}
