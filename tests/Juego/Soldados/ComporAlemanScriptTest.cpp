@@ -27,6 +27,8 @@ protected:
     void SetUp() override {
         PruebaNodosMsb::SetUp();
         dificultad = GetEstadoPartida().dificultad;
+        // The reader copies global parameters: a table of its own, never one an earlier test left.
+        ASSERT_TRUE(parametros.Escribe("( TIEMPO_CADAVER INT 1 )"));
     }
     void TearDown() override {
         GetEstadoPartida().dificultad = dificultad;
@@ -37,6 +39,7 @@ protected:
         return n ? s.LoadDescripcion(n) : -1;
     }
 
+    ParametrosPrueba parametros;
     ComporAlemanScript s;
     int32_t dificultad = 0;
 };
@@ -86,9 +89,9 @@ TEST_F(Soldado, CadaClaveDeFlagTocaSoloSuBit) {
 }
 
 TEST_F(Soldado, LaCalmaDependeDeLaDificultad) {
-    ParametrosPrueba parametros;
-    ASSERT_TRUE(parametros.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 ) ( DISTANCIAGOLPEJAIMITO FLOAT 30.0 ) "
-                                   "( tiempo_cadaver INT 750 )"));
+    ParametrosPrueba propios;
+    ASSERT_TRUE(propios.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 ) ( DISTANCIAGOLPEJAIMITO FLOAT 30.0 ) "
+                                "( tiempo_cadaver INT 750 )"));
     const int32_t esperado[] = {500, 1000, -1};
     for (int32_t d = 0; d < 3; d++) {
         SCOPED_TRACE(d);
@@ -102,7 +105,7 @@ TEST_F(Soldado, LaCalmaDependeDeLaDificultad) {
         EXPECT_FLOAT_EQ(s.distLanzamientoGrupo, 0.0f);
     }
     // Another parameters file moves the kept indices: they are looked up again.
-    ASSERT_TRUE(parametros.Escribe("( OTRO INT 1 ) ( TIEMPO_CADAVER INT 20 ) ( TIEMPO_PARA_LA_CALMA INT 7 )"));
+    ASSERT_TRUE(propios.Escribe("( OTRO INT 1 ) ( TIEMPO_CADAVER INT 20 ) ( TIEMPO_PARA_LA_CALMA INT 7 )"));
     GetEstadoPartida().dificultad = 0;
     ASSERT_EQ(Carga("[ ]"), 0);
     EXPECT_EQ(s.tiempoCadaver, 20);
