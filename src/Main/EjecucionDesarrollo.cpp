@@ -24,6 +24,20 @@ bool SwitchesDesarrollo::Lee(const OpcionesLinea& opciones) {
     captura = ValorUnico(opciones, "Captura");
     grabaPartida = ValorUnico(opciones, "GrabaPartida");
     cargaPartida = ValorUnico(opciones, "CargaPartida");
+    if (opciones.Existe("Camino")) {
+        constexpr int kMax = 130;
+        std::vector<std::vector<char>> buffers(kMax, std::vector<char>(128, 0));
+        std::vector<char*> punteros(kMax);
+        std::vector<int> tamanos(kMax, 128);
+        for (int i = 0; i < kMax; ++i) punteros[size_t(i)] = buffers[size_t(i)].data();
+        int palabras = 0;
+        opciones.GetValores("Camino", palabras, kMax, punteros.data(), tamanos.data());
+        for (int i = 0; i < palabras && i < kMax; ++i) camino.emplace_back(punteros[size_t(i)]);
+        if (camino.size() < 2) {
+            std::fprintf(stderr, "kstv2: -Camino wants a token and at least one place\n");
+            return false;
+        }
+    }
     if (!opciones.Existe("Ticks")) return true;
     const std::string texto = ValorUnico(opciones, "Ticks");
     char* fin = nullptr;

@@ -13,7 +13,10 @@ struct GEDatosSuperficie;
 struct SwitchesDesarrollo {
     int32_t ticks = -1; // -1: no "-Ticks"
     std::string captura, grabaPartida, cargaPartida;
-    // Read from the command line; false (with a message) when "-Ticks" is not a number >= 0.
+    // "-Camino TOKEN PLACE [CORRER] ...": its words; empty without the switch.
+    std::vector<std::string> camino;
+    // Read from the command line; false (with a message) when "-Ticks" is not a number >= 0 or
+    // "-Camino" has no place.
     bool Lee(const OpcionesLinea& opciones);
     bool IsEjecucionTicks() const { return ticks >= 0; }
 };

@@ -30,6 +30,7 @@
 #include "Main/EstadoManualRed.h"
 #include "Main/EstadoMenuJuego.h"
 #include "Main/EstadoMenuJuegoRed.h"
+#include "Desarrollo/PaseoDesarrollo.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/EstadoPantallaPrueba.h"
 #include "Main/EstadoPausa.h"
@@ -904,6 +905,18 @@ bool GestorAplicacion::ConsumeTick() {
     if (presupuestoTicks_ == 0) return false;
     presupuestoTicks_--;
     return true;
+}
+
+void GestorAplicacion::AntesTickMundo() { GetPaseoDesarrollo().AntesTick(); }
+
+void GestorAplicacion::TrasTickMundo() { GetPaseoDesarrollo().TrasTick(); }
+
+void GestorAplicacion::MisionCerrada() { GetPaseoDesarrollo().MisionCerrada(); }
+
+bool GestorAplicacion::HayParteCamino() const { return GetPaseoDesarrollo().HayPaseo(); }
+
+int GestorAplicacion::SerializaParteCamino(int grabar, StreamGrabacion* s) {
+    return GetPaseoDesarrollo().Serializa(grabar, s);
 }
 
 const char* GestorAplicacion::GetSello() const { return GetSelloEjecutable(); }

@@ -215,6 +215,12 @@ public:
     void SelectBicho(Bicho* b, int32_t tipoSeleccion) override;
     void EnviaEstado(int32_t valor);
     bool ConsumeTick() override;
+    // The developer walk's hooks (Desarrollo/PaseoDesarrollo.h).
+    void AntesTickMundo() override;
+    void TrasTickMundo() override;
+    void MisionCerrada() override;
+    bool HayParteCamino() const override;
+    int SerializaParteCamino(int grabar, StreamGrabacion* s) override;
     void SetPresupuestoTicks(bool activo, int32_t ticks) {
         presupuestoActivo_ = activo;
         presupuestoTicks_ = ticks;

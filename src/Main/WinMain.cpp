@@ -15,6 +15,8 @@
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GEPaletasEfectos.h"
 #include "LibreriaGrafica/ImagenesFichero.h"
+#include "Desarrollo/InformeDesarrollo.h"
+#include "Desarrollo/PaseoDesarrollo.h"
 #include "Main/EjecucionDesarrollo.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
@@ -153,6 +155,7 @@ public:
     int64_t framesListo_ = 0;
     int codigoSalida_ = 0; // the exit code of a run that started well
     EjecucionDesarrollo desarrollo_;
+    bool finInformado_ = false;
 
     std::string linea_;
     std::string ficheroFallo_; // a step may name the file it failed on
@@ -460,6 +463,19 @@ bool Programa::AplicaOpciones() {
     if (g_OpcionesLinea->Existe("PruebasDunrave")) g_GestorAplicacion->PideMenuInicial();
     if (g_OpcionesLinea->Existe("PruebasMarlix")) g_GestorAplicacion->pruebasFlip = true;
     if (!desarrollo.cargaPartida.empty()) g_GestorAplicacion->PideCargaPartida(desarrollo.cargaPartida.c_str());
+    // The walk's lines go to standard output.
+    static InformeDesarrollo salida;
+    salida.Abre("");
+    PaseoDesarrollo& paseo = GetPaseoDesarrollo();
+    paseo.Reinicia();
+    paseo.SetInforme(&salida);
+    if (!desarrollo.camino.empty()) {
+        std::string error;
+        if (!paseo.Configura(desarrollo.camino, error)) {
+            std::fprintf(stderr, "kstv2: %s\n", error.c_str());
+            return false;
+        }
+    }
     // A "-Ticks" run goes as fast as possible, the same whether a mouse is there or not.
     PlataformaIgnoraRaton(desarrollo.IsEjecucionTicks());
     if (desarrollo.IsEjecucionTicks()) {
@@ -540,6 +556,8 @@ bool Programa::Frame() {
     // 4: a quit request becomes WM_QUIT.
     if (IsSalirPedido()) PlataformaPostQuit(0);
     if (desarrollo_.IsActiva() && desarrollo_.IsTerminada()) {
+        if (!finInformado_) GetPaseoDesarrollo().Fin();
+        finInformado_ = true;
         codigoSalida_ = desarrollo_.GetCodigo();
         PlataformaPostQuit(0);
     }
@@ -567,6 +585,8 @@ bool Programa::EjecutaFrames(int64_t frames) {
 int Programa::Apaga() {
     if (!apagado_) {
         apagado_ = true;
+        // The walk's path tool goes while its mission is still there.
+        GetPaseoDesarrollo().Reinicia();
         while (pasosDados_ > 0) {
             const Paso& paso = kPasos[--pasosDados_];
             traza_.push_back(std::string("-") + paso.nombre);

@@ -1,6 +1,10 @@
 // The demo mission asks for nothing its data lacks: every data file, structured-text key read with
 // a default, string and global parameter the program asks for while it loads and runs the mission
 // is there.
+#include "Juego/Animacion/AnimadorHumano.h"
+#include "Juego/Animacion/TablasAnimacion.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Main/WinMain.h"
 #include "Plataforma/Reloj.h"
 #include "Plataforma/Rutas.h"
@@ -102,6 +106,25 @@ TEST_F(DatosDemo, LaMisionDemoNoPideNadaQueFalte) {
     EXPECT_FALSE(lecturas.pedidas_[LECTURA_CADENA].empty());
     EXPECT_FALSE(lecturas.pedidas_[LECTURA_PARAMETRO].empty());
     for (const std::string& f : lecturas.Faltan()) ADD_FAILURE() << "the demo lacks the " << f;
+}
+
+// The squad member walks with the human animator over the human representation and its walk set.
+TEST_F(DatosDemo, ElComandoLlevaElAnimadorHumano) {
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 10"));
+    ASSERT_TRUE(app.EjecutaFrames(1));
+    ASSERT_NE(g_Mundo, nullptr);
+    const Bicho* comando = g_Mundo->FindBicho("COMANDO");
+    ASSERT_NE(comando, nullptr);
+    const auto* animador = dynamic_cast<const AnimadorHumano*>(comando->animador);
+    ASSERT_NE(animador, nullptr);
+    ASSERT_NE(animador->GetRepresentacion(), nullptr);
+    for (const char* nombre :
+         {"ANDAR", "CORRER", "ARRASTRARSE", "EN_TIERRA_A_DE_PIE", "COMIENZA_ANDAR_GIRO_180_IZQ", "CORRER_GIRO_DRH"}) {
+        SCOPED_TRACE(nombre);
+        EXPECT_TRUE(animador->HasAnimacion(FindIdAnimacion(nombre)));
+    }
+    EXPECT_EQ(app.Apaga(), 0);
 }
 
 } // namespace

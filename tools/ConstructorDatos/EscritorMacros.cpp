@@ -1,5 +1,5 @@
 // Item macros: each is an entity description with its token and position as parameters, an
-// item behaviour and the item's data words (the list "DATOS").
+// item behaviour and its keys, or the item's data words (the list "DATOS") for the stand-ins.
 #include "ConstructorDatos/EscritorMacros.h"
 
 #include "ConstructorDatos/Ordenes.h"
@@ -12,7 +12,7 @@ struct Objeto {
     const char* nombre;
     const char* compor;
     const char* parametros; // extra "* PARAM" lines
-    const char* datos;      // the data words, may use the parameters
+    const char* datos;      // the data words, or the behaviour's keys when it starts with "."; may use the parameters
     int peso;               // grams
     int dimX, dimY;
 };
@@ -35,12 +35,18 @@ const Objeto kObjetos[] = {
     {"METRALLETAALEMANA", "ComporMetralleta", "* PARAM Municion 32\n", "1 $Municion 0", 4200, 3, 1},
     {"ARPONALEMAN", "ComporArpon", "* PARAM Municion 3\n", "1 $Municion 0", 2500, 3, 1},
     {"BAZOOKA", "ComporBazooka", "* PARAM Municion 2\n", "1 $Municion 0", 7000, 4, 1},
-    {"CARGADORPISTOLA", "ComporCargador", "* PARAM Balas 8\n", "$Balas 1 1", 200, 1, 1},
-    {"CARGADORRIFLE", "ComporCargador", "* PARAM Balas 5\n", "$Balas 1 2", 200, 1, 1},
-    {"CARGADORRIFLECORTO", "ComporCargador", "* PARAM Balas 10\n", "$Balas 1 3", 200, 1, 1},
-    {"CARGADORZETA", "ComporCargador", "* PARAM Balas 32\n", "$Balas 1 4", 300, 1, 1},
-    {"CARGADORARPON", "ComporCargador", "* PARAM Balas 3\n", "$Balas 1 5", 300, 1, 1},
-    {"CARGADORBAZOOKA", "ComporCargador", "* PARAM Balas 2\n", "$Balas 1 7", 1500, 2, 1},
+    {"CARGADORPISTOLA", "ComporCargador", "* PARAM Balas 8\n",
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_PISTOLA", 200, 1, 1},
+    {"CARGADORRIFLE", "ComporCargador", "* PARAM Balas 5\n",
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_RIFLE", 200, 1, 1},
+    {"CARGADORRIFLECORTO", "ComporCargador", "* PARAM Balas 10\n",
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_RIFLECORTO", 200, 1, 1},
+    {"CARGADORZETA", "ComporCargador", "* PARAM Balas 32\n",
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ZETA", 300, 1, 1},
+    {"CARGADORARPON", "ComporCargador", "* PARAM Balas 3\n",
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ARPON", 300, 1, 1},
+    {"CARGADORBAZOOKA", "ComporCargador", "* PARAM Balas 2\n",
+     ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_BAZOOKA", 1500, 2, 1},
     // No item behaviour of their own yet: plain objects.
     {"BOMBAGAS", nullptr, "", "", 600, 1, 1},
     {"BOMBAHUMO", nullptr, "", "", 600, 1, 1},
@@ -55,7 +61,10 @@ std::string TextoMacro(const Objeto& o) {
     t += "---\n[ .TOKEN $Token .POS $PosMundo .BANDO NEUTRAL .PESOENGRAMOS " + std::to_string(o.peso) +
          " .BICHOENCUAD [ .DIMBICHOX " + std::to_string(o.dimX) + " .DIMBICHOY " + std::to_string(o.dimY) +
          " ]\n  .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO";
-    if (o.compor) t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ .DATOS ( " + o.datos + " ) ] )";
+    if (o.compor && o.datos[0] == '.')
+        t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ " + o.datos + " ] )";
+    else if (o.compor)
+        t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ .DATOS ( " + o.datos + " ) ] )";
     t += " ]\n";
     return t;
 }

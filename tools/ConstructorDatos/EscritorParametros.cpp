@@ -95,6 +95,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"RADIO_GRANADA_MODO_NORMAL", "FLOAT", "80.0"},
             {"RADIO_GRANADA_MODO_DIFICIL", "FLOAT", "95.0"},
             {"NO_QUIERO_SANGRE", "BOOL", "0"},
+            {"USAR_SOMBRAS_SIMPLIFICADAS", "BOOL", "0"},
             {"PUERTA_FLI_ALARMA", "STR", "ALRM"},
             {"PUERTA_TICKS_SONANDO_ALARMA", "INT", "150"},
             {"TICKS_DURACION_ZONA_ALARMA", "INT", "500"},
@@ -115,6 +116,8 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             // Falls at least this high make a noise; falls into water this high go under.
             {"DISTANCIA_CAIDA_CON_RUIDO", "FLOAT", "60.0"},
             {"DISTANCIA_CAIDA_SUMERGIRSE", "FLOAT", "150.0"},
+            // One bed sheet of a sheet rope.
+            {"LONGITUD_SABANA", "FLOAT", "80.0"},
             // Saves hold the whole game, not the short form.
             {"GRABACARGASENCILLO", "INT", "0"},
             // Bodies stay where they fall; life multipliers by side and difficulty.

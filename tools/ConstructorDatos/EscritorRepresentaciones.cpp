@@ -29,6 +29,7 @@ std::string TextoRepresentacion(const DescripcionRepresentacion& d) {
         std::snprintf(f, sizeof f, "  .FACTOR_CORPULENCIA %g\n", double(d.factorCorpulencia));
         t += f;
     }
+    if (!d.extraRaiz.empty()) t += "  " + d.extraRaiz + "\n";
     return t + "]\n";
 }
 
@@ -74,13 +75,25 @@ int EscribeRepresentaciones(const std::string& dir) {
     humano.figraf = "HUMANO.ABI";
     humano.filtro = "SOLDADO";
     humano.extraGrafico = ".NODOSPORDEFECTO ( \"Bip01 Pelvis\" \"Bip01 Spine1\" \"Bip01 Head\" ) "
-                          ".JOINTFLAGS ( [ .JOINT \"Bip01 Head\" .FLAGS ( AUTOORIENTABLE ) ] )";
+                          ".JOINTFLAGS ( [ .JOINT \"Bip01 Head\" .FLAGS ( AUTOORIENTABLE ) ] ) "
+                          // The special nodes, the default geometry and the model's loading switches.
+                          ".NODOCABEZA \"Bip01 Head\" .NODOPECHO \"Bip01 Spine1\" .NODOPUNTASOPLETE \"Soplete\" "
+                          ".NODOPUNTALANZALLAMAS \"Lanzallamas\" .NODOPUNTABAZOOCA \"\" .GEOMETRIA \"\" "
+                          ".ENVIRONMENT 0 .NOVISUALIZARERRORESENCONSOLA 0 .SIEMPRE_USA_Z_BUFFER 0";
     humano.factorCorpulencia = 1.0f;
+    humano.extraRaiz = ".SPRITE2D 0";
     humano.listas.push_back(
         {"",
-         {".SEC QUIETO_DE_PIE .CICLICA 1 .FRAMES_REPRESENTATIVOS [ .FRAME_INICIAL 0 .FRAME_FINAL 4 ]",
-          ".SEC ANDAR .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 3 ] [ .POS 11 ] ) "
-          ".TRANSICIONES [ .TICKSATODAS 4 .TICKSDETODAS 4 .APARTICULARES ( [ .SEC CORRER .TICKS 3 "
+         {// The standing pose spells out every switch of a sequence at its default.
+          ".SEC QUIETO_DE_PIE .CICLICA 1 .FRAMES_REPRESENTATIVOS [ .FRAME_INICIAL 0 .FRAME_FINAL 4 ] "
+          ".USAR QUIETO_DE_PIE .ASPECTO Default .GEOMETRIA \"\" .RADIOSOPLETE 10 .PASOAVANCEPORVALOR -1 "
+          ".PON_FINAL_TRAS_HERIDO 0 .AVANCE_MANUAL 0 .FIJARPOSREF 0 .FIJARPOSORD 0 "
+          ".ACTUALIZAPOSORDWITHPOSRELGEN 0 .FIJARANGULOVISUALDINAMICO 0 .AVANZARCONANIMACIONENGANCHE 0 "
+          ".APAGASOMBRA 0 .BAZOOKA 0 .LANZALLAMAS 0 .SOPLETE 0 .BUBBLES 0 .BUBBLES_SUPERFICIE 0 "
+          ".SOMBRASEPARADA 0 .CHAPOTEO 0 .CHAPOTEO_REMAR 0 .CHAPOTEO_ORILLA 0 .ALIASTOTAL 0 .HUMOTABACO 0 "
+          ".BLOOD 0 .BLOOD_WATER 0 .BLOOD_UNDERWATER 0",
+          ".SEC ANDAR .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 3 ] [ .POS 11 ] ) .VOLUMEN_MARCAS_TIEMPO_PASOS 1 "
+          ".TRANSICIONES [ .TICKSATODAS 4 .TICKSDETODAS 4 .DENINGUNO 0 .APARTICULARES ( [ .SEC CORRER .TICKS 3 "
           ".SINCRONIZADA 1 ] ) ]",
           ".SEC CORRER .CICLICA 1 .MARCAS_TIEMPO_PASOS ( [ .POS 2 ] [ .POS 8 ] ) "
           ".MARCAS_TIEMPO_PASOS_MODO_CORRIENDO 1",
@@ -101,7 +114,7 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC CORRER_GIRO_IZQ .CICLICA 1 .MARCAS_TIEMPO_PASOS_MODO_CORRIENDO 1",
           ".SEC CORRER_GIRO_DRH .CICLICA 1 .MARCAS_TIEMPO_PASOS_MODO_CORRIENDO 1",
           ".SEC DISPARAR_PISTOLA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE DISPARO .POS 7 ] ) "
-          ".SONIDOS ( [ .FLI PIST .MARCA DISPARO .LOGICO 1 ] ) .EMPIEZA 0 "
+          ".SONIDOS ( [ .FLI PIST .MARCA DISPARO .LOGICO 1 .VOL 0.75 ] ) .EMPIEZA 0 "
           ".ANCLAJES [ .LISTAANCLAJES ( ( 0 0 0 ) ( 0.5 0 0 ) ( 1 0 0 ) ( 1.5 0 0 ) ( 2 0 0 ) ( 2.5 0 0 ) "
           "( 3 0 0 ) ( 3.5 0 0 ) ( 4 0 0 ) ( 4.5 0 0 ) ( 5 0 0 ) ( 5.5 0 1 ) ) ] "
           ".PORTICK ( [ .TICK 2 .APAGA ( \"Bip01 Head\" ) ] [ .TICK 9 .ENCIENDE ( \"Bip01 Head\" ) ] )"}});

@@ -24,6 +24,8 @@ struct DescripcionRepresentacion {
     std::vector<ListaSecuencias> listas;
     // Written when not negative.
     float factorCorpulencia = -1.0f;
+    // Further keys of the file's root, as structured text.
+    std::string extraRaiz;
 };
 
 std::string TextoRepresentacion(const DescripcionRepresentacion& d);

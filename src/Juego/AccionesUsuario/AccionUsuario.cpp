@@ -1,13 +1,19 @@
 // User actions: the base's defaults, its hit mark and order gestures, the shared saved fields, the
-// posture change and the use of a dummy.
+// walk, the posture change and the use of a dummy.
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/ServiciosPartida.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
 #include "utils/StreamGrabacion.h"
 
@@ -153,4 +159,199 @@ int AUUsarMuneco::SerializaDatos(int grabar, StreamGrabacion* s) {
         return 1;
     }
     return 0;
+}
+
+namespace {
+
+constexpr uint32_t kPoligonoTransfer = 0x800000;
+constexpr int32_t kPosturaNormal = 0;
+constexpr int32_t kPosturaAgachado = 5;
+
+int32_t PosturaLogica(const Bicho* b) { return b && b->estadoLogico ? b->estadoLogico->actual : kPosturaNormal; }
+
+} // namespace
+
+int AUGoTo::Init(NodoMsb* definicion) {
+    estado = 0;
+    esperaTick = 0;
+    return AccionUsuario::Init(definicion);
+}
+
+int AUGoTo::SetBicho(Bicho* b, ComporUsuario* c) {
+    estado = 0;
+    esperaTick = 0;
+    return AccionUsuario::SetBicho(b, c);
+}
+
+void AUGoTo::IrAPunto(const Orden& o) {
+    compor->SetAccionEnCurso(1);
+    const bool corriendo = o.valor == 1;
+    PosMundo destino;
+    destino.x = o.GetFloat(0);
+    destino.y = o.GetFloat(4);
+    destino.z = o.GetFloat(8);
+    destino.poligono = o.GetRef<PoligonoSuelo>(12);
+    PosMundo admitida;
+    const bool llega = destino.poligono &&
+                       GetPosicionAdmisibleOpciones(destino, bicho, compor->GetModoMovimiento(),
+                                                    compor->GetCapacidades(corriendo), admitida) &&
+                       compor->IrAPos(admitida, corriendo, compor->TestGestorPostura()) == 0;
+    if (llega) {
+        estado = 1;
+        MarcaOrdenAceptada(bicho, 1);
+        return;
+    }
+    if (estado != 0) Terminar(TERMINA_PROPIA);
+    MarcaOrdenRechazada(bicho, 3);
+}
+
+bool AUGoTo::OnEvento(const Orden& o) {
+    if (!bicho || !compor) return false;
+    switch (o.tipo) {
+        case 20: IrAPunto(o); return true;
+        case 21:
+            if (estado != 1) return true;
+            if (PosturaLogica(bicho) == kPosturaNormal) {
+                compor->AbortaMovimiento();
+                estado = 2;
+            } else {
+                Terminar(TERMINA_PROPIA);
+            }
+            return true;
+        case 22:
+            if (estado == 1 || estado == 2) compor->StopMovimiento();
+            compor->SetAccionEnCurso(1);
+            // The motor moves the character in the pad's direction by itself.
+            esperaTick = 1;
+            estado = 3;
+            return true;
+        default: return false;
+    }
+}
+
+int AUGoTo::Update() {
+    AccionUsuario::Update();
+    if (!compor) return 0;
+    const int32_t movimiento = compor->GetEstadoMovimiento();
+    switch (estado) {
+        case 1:
+            if (movimiento == GestorMovimiento::FALLIDO) {
+                Terminar(TERMINA_PROPIA);
+            } else if (movimiento == GestorMovimiento::HECHO) {
+                PoligonoSuelo* pol = bicho ? bicho->poligono : nullptr;
+                if (pol && (pol->flags & kPoligonoTransfer)) {
+                    bicho->SetReferencia2(pol);
+                    if (bicho->motor) bicho->motor->UsarTransferPoligono(ArgsMotor{});
+                }
+                Terminar(TERMINA_PROPIA);
+            }
+            break;
+        case 2:
+            if (movimiento == GestorMovimiento::HECHO || movimiento == GestorMovimiento::FALLIDO)
+                Terminar(TERMINA_PROPIA);
+            break;
+        case 3:
+            if (esperaTick)
+                esperaTick = 0;
+            else
+                Terminar(TERMINA_PROPIA);
+            break;
+        default: break;
+    }
+    return 0;
+}
+
+void AUGoTo::Terminar(int32_t) {
+    if (compor) {
+        compor->StopMovimiento();
+        compor->SetAccionEnCurso(0);
+    }
+    estado = 0;
+    esperaTick = 0;
+}
+
+int AUGoTo::SerializaDatos(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) {
+        estado = 0;
+        esperaTick = 0;
+    }
+    if (!SerializaBase(grabar, s)) return 1;
+    if (!cargada) return 0;
+    s->SerializaInt32(grabar, estado);
+    s->SerializaUint8(grabar, esperaTick);
+    if (s->HayError() || estado < 0 || estado > 3) {
+        if (!grabar) estado = esperaTick = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int AUCambiarPostura::Init(NodoMsb* definicion) {
+    postura = destino = 0;
+    return AccionUsuario::Init(definicion);
+}
+
+void AUCambiarPostura::SetPostura(int32_t p) {
+    if (PosturaLogica(bicho) == p) return;
+    const uint32_t peaton = bicho->tipoMotor;
+    if (peaton == 1 || peaton == 11 || peaton == 13) {
+        compor->CambiarPostura(p, nullptr);
+        compor->SetAccionEnCurso(1);
+        postura = 1;
+    } else if (bicho->estadoLogico) {
+        bicho->estadoLogico->SetEstado(p, nullptr);
+    }
+}
+
+void AUCambiarPostura::Agacha() {
+    SetPostura(kPosturaAgachado);
+    destino = kPosturaAgachado;
+    bicho->flagsEstado |= 0x80;
+}
+
+void AUCambiarPostura::Levanta() {
+    // Standing is refused where the floor does not allow it, as under a low ceiling.
+    if (bicho->tipoMotor == 11 && bicho->motor && !bicho->motor->PuedeEstadoBicho1(ArgsMotor{})) return;
+    SetPostura(kPosturaNormal);
+    destino = kPosturaNormal;
+    bicho->flagsEstado &= ~0x80u;
+}
+
+bool AUCambiarPostura::OnEvento(const Orden& o) {
+    if (o.tipo < 23 || o.tipo > 25) return false;
+    if (postura == 1 || !bicho || !compor) return true;
+    if (o.tipo == 23 || (o.tipo == 25 && !(bicho->flagsEstado & 0x80)))
+        Agacha();
+    else
+        Levanta();
+    return true;
+}
+
+int AUCambiarPostura::Update() {
+    AccionUsuario::Update();
+    if (postura != 1 || !compor) return 0;
+    const int32_t m = compor->GetEstadoMovimiento();
+    if (m == GestorMovimiento::HECHO) {
+        MarcaObjetivo(bicho, 4);
+        Terminar(TERMINA_PROPIA);
+    } else if (m == GestorMovimiento::FALLIDO) {
+        Terminar(TERMINA_PROPIA);
+    }
+    return 0;
+}
+
+void AUCambiarPostura::Terminar(int32_t) {
+    if (compor && compor->GetEstadoMovimiento() == GestorMovimiento::EN_CURSO) {
+        compor->StopMovimiento();
+        compor->StopAnim();
+        if (GestorMovimiento* g = compor->GetGestorMovimiento()) g->CambiarPosturaB(destino, nullptr);
+    }
+    if (compor) compor->SetAccionEnCurso(0);
+    postura = 0;
+}
+
+void AUCambiarPostura::AplicaRepresentacion(EstadoInterfazUnidad& e) {
+    AccionUsuario::AplicaRepresentacion(e);
+    e.p.flagsModos |= 0x200000;
 }

@@ -98,11 +98,20 @@ private:
     void MarcaOrden(Bicho* b, int32_t tipoSeleccion, int32_t gesto);
 };
 
+// Crouches and stands the character: postura is 1 while the movement manager animates the change,
+// destino the logical posture last asked for (0 normal, 5 crouched).
 class AUCambiarPostura : public AccionUsuario {
 public:
     ~AUCambiarPostura() override {
         if (cargada) postura = destino = 0;
     }
+    int Init(NodoMsb* definicion) override;
+    int Update() override;
+    bool OnEvento(const Orden& o) override;
+    void IniciaOrden(const Orden& o) override { OnEvento(o); }
+    void Terminar(int32_t razon) override;
+    bool IsActiva() override { return postura != 0; }
+    void AplicaRepresentacion(EstadoInterfazUnidad& e) override;
     bool IsInterrumpible() override { return true; }
     bool CedeACarrera() override { return true; }
     bool SigueTrasTeleporte() override { return true; }
@@ -111,6 +120,33 @@ public:
 
     int32_t postura = 0;
     int32_t destino = 0;
+
+private:
+    void SetPostura(int32_t p);
+    void Agacha();
+    void Levanta();
+};
+
+// Walks or runs the character to a point (order 20), stops it (21) or lets the motor move it by the
+// pad (22). estado: 0 idle, 1 walking, 2 stopping, 3 pad movement.
+class AUGoTo : public AccionUsuario {
+public:
+    int Init(NodoMsb* definicion) override;
+    int SetBicho(Bicho* b, ComporUsuario* c) override;
+    int Update() override;
+    bool OnEvento(const Orden& o) override;
+    void IniciaOrden(const Orden& o) override { OnEvento(o); }
+    void Terminar(int32_t razon) override;
+    bool IsActiva() override { return estado != 0; }
+    bool IsInterrumpible() override { return true; }
+    int32_t GetCodigo() override { return 1; }
+    int SerializaDatos(int grabar, StreamGrabacion* s) override;
+
+    int32_t estado = 0;
+    uint8_t esperaTick = 0;
+
+private:
+    void IrAPunto(const Orden& o);
 };
 
 class AUUsarMuneco : public AccionUsuario {
@@ -157,7 +193,6 @@ private:
 // The action code of each class not built yet, as its class will answer GetCodigo.
 #define KSTV_AU_CODIGOS(X)                                                                                             \
     X(AUAcuchillar, 2)                                                                                                 \
-    X(AUGoTo, 1)                                                                                                       \
     X(AUDispararArma, 3)                                                                                               \
     X(AUUsarVehiculo, 4)                                                                                               \
     X(AUUsarTransfer, 5)                                                                                               \

@@ -104,7 +104,8 @@ int Animador::Init(const char* token, NodoMsb* nodo, int32_t escena, uint8_t som
     proyectaSombra = sombra;
     tokenDueno = token;
     if (nodo && nodo->GetBoolTag("ORDENACION_PREFERENTE", false)) lista1 = lista1Fija = 1;
-    const bool conObjeto = CreaObjetoEscena() == 0;
+    // Without the animation graphics (a world loaded with no game screen) there is no model to read.
+    const bool conObjeto = GetGestorRepresentaciones() && CreaObjetoEscena() == 0;
     motionBlur = nodo && nodo->GetBoolTag("MOTIONBLUR_CORRIENDO", false) ? 1 : 0;
     if (conObjeto) {
         const NodoMsb* anim = nodo ? nodo->FindTag("ANIM") : nullptr;
@@ -115,7 +116,7 @@ int Animador::Init(const char* token, NodoMsb* nodo, int32_t escena, uint8_t som
             return 1;
         }
     }
-    // Without a scene for the model the animator counts as loaded and draws nothing.
+    // Without a scene or graphics for the model the animator counts as loaded and draws nothing.
     cargado = 1;
     RefSegura::Reset(&enganche);
     return 0;
@@ -311,10 +312,16 @@ int Animador::SerializaModelo(int grabar, StreamGrabacion* s) {
     if (!grabar) {
         GestorRepresentaciones* g = GetGestorRepresentaciones();
         representacion = g && nombreRepresentacion ? g->GetRepresentacion(nombreRepresentacion->c_str()) : nullptr;
-        if (!representacion) return 1;
+        // Only an animator saved with no representation (nothing but the zero byte below) comes
+        // back without a model.
+        if (!representacion && nombreRepresentacion) return 1;
     }
     if (SerializaVolumen(grabar, s)) return 1;
-    if (representacion) {
+    if (!grabar && !representacion) {
+        uint8_t creada = 1;
+        s->SerializaUint8(grabar, creada);
+        if (creada != 0) return 1;
+    } else if (representacion) {
         InstanciaModelo* i = representacion->SerializaInstancia(grabar, s, grabar ? instancia : nullptr);
         if (!grabar) {
             delete instancia;

@@ -1,14 +1,21 @@
-// The player unit's lifecycle: reading its description, attaching to and leaving its character,
-// activation, restoration, teleport, weight and release.
+// The player unit's lifecycle (reading its description, attaching to and leaving its character,
+// activation, restoration, teleport, weight and release), its order cycle (the action code of each
+// order type, messages, special orders, the dispatch with its pending order, the placing order) and
+// its per-tick schedule (states, first placement, death rule, action step, idle animations).
 #include "Juego/Comando/ComporUsuario.h"
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Armas/ArmaEnMano.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasPersonajes.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -20,6 +27,7 @@
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/NodoMsb.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -364,3 +372,617 @@ void ComporUsuario::AddPeso(int32_t gramos) {
 }
 
 void ComporUsuario::RemovePeso(int32_t gramos) { AddPeso(-gramos); }
+
+namespace {
+
+constexpr int32_t kIndiceRavevur = 7;
+
+// Order-type ranges of each action code; every other type gives 0.
+struct RangoCodigo {
+    int16_t desde, hasta, codigo;
+};
+constexpr RangoCodigo kRangosCodigo[] = {
+    {20, 22, 1},    {19, 19, 2},     {1, 2, 3},      {4, 6, 3},      {8, 9, 3},      {11, 12, 3},    {27, 36, 4},
+    {338, 339, 4},  {43, 43, 5},     {44, 45, 6},    {342, 342, 6},  {47, 48, 8},    {49, 49, 9},    {50, 52, 10},
+    {46, 46, 11},   {63, 69, 13},    {296, 296, 13}, {70, 73, 14},   {74, 77, 15},   {78, 82, 16},   {275, 276, 16},
+    {83, 83, 17},   {84, 90, 18},    {305, 306, 18}, {91, 91, 20},   {92, 94, 21},   {95, 97, 22},   {343, 343, 22},
+    {348, 350, 22}, {98, 101, 23},   {102, 103, 24}, {104, 104, 25}, {116, 117, 26}, {219, 220, 26}, {331, 332, 26},
+    {336, 337, 26}, {118, 120, 27},  {121, 124, 28}, {290, 294, 28}, {125, 129, 29}, {131, 133, 30}, {307, 312, 30},
+    {134, 134, 31}, {135, 135, 32},  {23, 25, 33},   {37, 37, 34},   {38, 38, 35},   {42, 42, 35},   {39, 40, 36},
+    {41, 41, 37},   {156, 156, 38},  {158, 158, 39}, {159, 159, 40}, {283, 283, 40}, {162, 165, 41}, {3, 3, 42},
+    {7, 7, 42},     {10, 10, 42},    {13, 15, 42},   {166, 170, 43}, {173, 173, 44}, {171, 172, 45}, {174, 174, 46},
+    {175, 177, 47}, {178, 187, 48},  {188, 189, 49}, {191, 191, 50}, {192, 192, 51}, {193, 193, 52}, {194, 196, 53},
+    {197, 197, 54}, {199, 212, 55},  {304, 304, 55}, {213, 213, 56}, {214, 217, 57}, {218, 218, 58}, {221, 221, 60},
+    {105, 115, 61}, {295, 295, 61},  {222, 224, 62}, {225, 225, 63}, {226, 227, 64}, {228, 228, 65}, {229, 233, 66},
+    {234, 234, 67}, {235, 235, 68},  {236, 236, 69}, {237, 241, 70}, {242, 245, 71}, {246, 246, 72}, {247, 251, 73},
+    {252, 252, 74}, {253, 253, 75},  {254, 256, 76}, {257, 257, 77}, {258, 272, 78}, {333, 333, 78}, {273, 273, 79},
+    {274, 274, 80}, {277, 281, 81},  {282, 282, 82}, {139, 139, 83}, {141, 145, 83}, {149, 154, 83}, {284, 285, 83},
+    {288, 288, 84}, {289, 289, 85},  {297, 297, 86}, {298, 299, 87}, {300, 301, 88}, {302, 303, 89}, {313, 313, 90},
+    {314, 316, 91}, {317, 317, 92},  {319, 330, 93}, {318, 318, 94}, {334, 335, 96}, {340, 340, 97}, {341, 341, 98},
+    {190, 190, 99}, {347, 347, 100},
+};
+
+std::array<int32_t, kNumTiposOrden> TablaCodigos() {
+    std::array<int32_t, kNumTiposOrden> t{};
+    for (const RangoCodigo& r : kRangosCodigo)
+        for (int32_t tipo = r.desde; tipo <= r.hasta; tipo++) t[size_t(tipo)] = r.codigo;
+    return t;
+}
+
+bool SinControl(const Bicho* b) { return b && (b->flagsEstado & (0x1 | 0x20)); }
+
+int32_t Indice(const Bicho* b) { return b ? GetIndiceComandoToken(b->GetNombreToken()) : 0; }
+
+// Whether the parameter names an entity the world still lists.
+Bicho* BichoVivo(intptr_t parametro) {
+    Bicho* b = reinterpret_cast<Bicho*>(parametro);
+    return b && g_Mundo && g_Mundo->bichos.EstaPresente(b) ? b : nullptr;
+}
+
+// Weapon kinds in hand and the action each fires with.
+int32_t CodigoDisparo(int32_t tipoArma) {
+    switch (tipoArma) {
+        case 1: return 3;
+        case 2: return 42;
+        case 3: return 73;
+        case 4: return 70;
+        case 5: return 66;
+        case 7: return 43;
+        default: return 0;
+    }
+}
+
+bool EsCodigoDisparo(int32_t c) { return c == 3 || c == 42 || c == 66 || c == 70 || c == 73 || c == 43 || c == 41; }
+
+} // namespace
+
+int32_t GetCodigoAccionOrden(int32_t tipo) {
+    static const std::array<int32_t, kNumTiposOrden> tabla = TablaCodigos();
+    return tipo >= 0 && tipo < kNumTiposOrden ? tabla[size_t(tipo)] : 0;
+}
+
+AccionUsuario* ComporUsuario::FindAccionOrden(const Orden& o) const {
+    const int32_t codigo = GetCodigoAccionOrden(o.tipo);
+    return codigo ? FindAccion(codigo) : nullptr;
+}
+
+void ComporUsuario::SetOpcionModelo(uint8_t flag) {
+    opcionModelo = flag ? 1 : 0;
+    if (!bicho) return;
+    if (opcionModelo)
+        bicho->ApplyOpcionModelo();
+    else
+        bicho->ResetOpcionModelo();
+}
+
+void ComporUsuario::AplicaOpcionModelo() {
+    if (!opcionModelo) SetOpcionModelo(1);
+}
+
+void ComporUsuario::PararInquieto() {
+    if (!animInquieta) return;
+    if (!SinControl(bicho) && reproductorAnim) reproductorAnim->Stop();
+    animInquieta = 0;
+}
+
+void ComporUsuario::IniciaAccion(AccionUsuario* a, const Orden& o) {
+    if (!a) return;
+    PararInquieto();
+    SetOpcionModelo(0);
+    int32_t termina = 0;
+    if (*OrdenTerminaActividad(termina, o.tipo) && bicho && bicho->motor) bicho->motor->TerminaActividad7(ArgsMotor{});
+    a->IniciaOrden(o);
+    accionActual = a->IsActiva() ? a : nullptr;
+}
+
+void ComporUsuario::IniciaAccionPorMensaje(AccionUsuario* a, int32_t codigo, intptr_t parametro) {
+    if (!a || esperaMotor) return;
+    PararInquieto();
+    if (accionActual && accionActual->IsActiva()) {
+        if (!accionActual->IsInterrumpible()) return;
+        accionActual->Terminar(TERMINA_PROPIA);
+        if (accionActual->IsActiva()) return;
+    }
+    accionActual = nullptr;
+    a->IniciaPorMensaje(codigo, parametro);
+    if (a->IsActiva()) accionActual = a;
+}
+
+void ComporUsuario::DespachaOrden(const Orden& o) {
+    const int32_t razon = o.valor == 1 ? TERMINA_ORDEN_ALT : TERMINA_ORDEN;
+    if (SinControl(bicho)) return;
+    AccionUsuario* candidata = FindAccionOrden(o);
+    codigoUltimaOrden = candidata ? candidata->GetCodigo() : 0;
+    if (!accionActual || !accionActual->IsActiva()) {
+        accionActual = nullptr;
+        if (candidata)
+            IniciaAccion(candidata, o);
+        else
+            AplicaOpcionModelo();
+        return;
+    }
+    if (accionActual->OnEvento(o)) {
+        if (!accionActual->IsActiva()) {
+            accionActual = nullptr;
+            AplicaOpcionModelo();
+        }
+        return;
+    }
+    if (!candidata || candidata == accionActual) return;
+    if (!accionActual->IsInterrumpible()) {
+        if (o.tipo != 20) return;
+        if (o.valor != 1 || !accionActual->CedeACarrera()) {
+            ordenPendiente = o;
+            return;
+        }
+        if (accionActual->GetCodigo() == 33) esperaMotor = 0;
+    }
+    accionActual->Terminar(razon);
+    if (accionActual->IsActiva()) {
+        ordenPendiente = o;
+        return;
+    }
+    accionActual = nullptr;
+    ordenPendiente = Orden{};
+    IniciaAccion(candidata, o);
+}
+
+void ComporUsuario::FinAccion() {
+    accionActual = nullptr;
+    const Orden pendiente = ordenPendiente;
+    ordenPendiente = Orden{};
+    AccionUsuario* a = pendiente.tipo ? FindAccionOrden(pendiente) : nullptr;
+    if (a)
+        IniciaAccion(a, pendiente);
+    else
+        AplicaOpcionModelo();
+}
+
+void ComporUsuario::OnOrden(const Orden& o) {
+    if (o.tipo == 26) {
+        OrdenColocar(o);
+        return;
+    }
+    if (o.tipo == 346) {
+        if (g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(o.GetPalabra(0));
+        return;
+    }
+    if (bicho && (bicho->flagsCautivo & (0x4 | 0x20))) return;
+    if (o.tipo == 17 || o.tipo == 18) {
+        if (!accionActual) {
+            const int32_t codigo = armaEnMano ? CodigoDisparo(armaEnMano->tipoActual) : 0;
+            if (codigo) IniciaAccion(FindAccion(codigo), o);
+            return;
+        }
+        if (EsCodigoDisparo(accionActual->GetCodigo())) {
+            accionActual->OnEvento(o);
+            return;
+        }
+    }
+    if (o.tipo == 344 || o.tipo == 345) {
+        if (Bicho* b = o.GetRef<Bicho>(0)) {
+            if (o.tipo == 344)
+                b->flagsEstado |= 0x2000000;
+            else
+                b->flagsEstado &= ~0x2000000u;
+        }
+        return;
+    }
+    DespachaOrden(o);
+}
+
+void ComporUsuario::OrdenColocar(const Orden& o) {
+    // A character inside a vehicle moves with it.
+    if (!bicho || bicho->dentroDe) return;
+    if (accionActual && !accionActual->IsActiva()) accionActual = nullptr;
+    if (accionActual && !accionActual->SigueTrasTeleporte()) {
+        if (!accionActual->IsInterrumpible()) return;
+        accionActual->Terminar(TERMINA_TELEPORTE);
+        accionActual = nullptr;
+        ordenPendiente = Orden{};
+    }
+    const bool perro = Indice(bicho) == kIndicePerro;
+    const bool vestida = Indice(bicho) == kIndiceRavevur && (flagsUnidad & 0x40);
+    for (uint32_t bit : {0x4u, 0x20u}) {
+        if (!(bicho->flagsCautivo & bit)) continue;
+        bicho->flagsCautivo &= ~bit;
+        bicho->flagsEstado &= ~0x800000u;
+        if (!vestida && !perro) SetDetectable();
+    }
+    if (bicho->ventana) {
+        bicho->ventana = nullptr;
+    } else if (bicho->accesoEscala) {
+        bicho->accesoEscala = nullptr;
+    } else if (bicho->escala) {
+        bicho->escala = nullptr;
+    } else if (bicho->puerta) {
+        bicho->puerta = nullptr;
+    }
+    PoligonoSuelo* pol = o.GetRef<PoligonoSuelo>(12);
+    if (!pol) return;
+    SetOpcionModelo(0);
+    const float p[3] = {o.GetFloat(0), o.GetFloat(4), o.GetFloat(8)};
+    bicho->Teleporta(p, bicho->angulo, bicho->escenario, pol, 0);
+    if (accionActual) accionActual->OnTeleporta();
+}
+
+void ComporUsuario::RecibeImpactoMensaje(intptr_t parametro) {
+    if (!parametro || !bicho) return;
+    const RegistroImpacto impacto = *reinterpret_cast<const RegistroImpacto*>(parametro);
+    const EstadoPartida& partida = GetEstadoPartida();
+    if (partida.invulnerable || partida.invulnerableProtas) return;
+    const int32_t tipoPlantilla = impacto.plantilla ? impacto.plantilla->datos.tipo : -1;
+    if (Indice(bicho) == kIndicePerro && tipoPlantilla != 8) return;
+    if (bicho->tipoMotor == 42 && paracaidasActivo && tipoPlantilla == 8) TerminaParacaidas();
+    impactoEsteTick = 1;
+    if (accionActual && accionActual->IsActiva()) {
+        accionActual->OnMensaje(5, parametro);
+        return;
+    }
+    if (SinControl(bicho)) return;
+    PararInquieto();
+    RecibeImpacto(impacto);
+}
+
+void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
+    if (!bicho) return;
+    const bool perro = Indice(bicho) == kIndicePerro;
+    if (bicho->flagsEstado & 0x1) {
+        if (codigo == 4) {
+            if (estado != 3) estado = 2;
+            if (parametro) OnOrden(*reinterpret_cast<const Orden*>(parametro));
+        } else if (codigo == 112 && muerte && (bicho->flagsEstado & 0x20)) {
+            muerte->HandleMensaje(codigo, reinterpret_cast<Bicho*>(parametro));
+        } else if ((codigo == 197 || codigo == 198 || codigo == 201 || codigo == 202) && !perro && muerte) {
+            muerte->HandleMensaje(codigo, reinterpret_cast<Bicho*>(parametro));
+        }
+        return;
+    }
+    switch (codigo) {
+        case 4:
+            if (estado != 3) SetEstado(2);
+            if (parametro) OnOrden(*reinterpret_cast<const Orden*>(parametro));
+            return;
+        case 5: RecibeImpactoMensaje(parametro); return;
+        case 37:
+            if (perro || !muerte) return;
+            muerte->HandleMensaje(codigo, reinterpret_cast<Bicho*>(parametro));
+            return;
+        case 50: {
+            const uint32_t evento = uint32_t(parametro);
+            if (evento && evento == eventoManejable && !(bicho->flagsControl & 0x1)) {
+                if (perro && !controlador) return;
+                bicho->flagsControl |= 0x1 | 0x10;
+                if (perro) bicho->flagsExtra |= 0x200000;
+            } else if (evento && evento == eventoActivaRata) {
+                rataActiva = 1;
+            }
+            return;
+        }
+        case 52:
+            if (estadoImpacto != 1) IniciaAccionPorMensaje(FindAccion(12), codigo, parametro);
+            return;
+        case 94: SetEstado(5); return;
+        case 97: SetEstado(2); return;
+        case 111:
+        case 151: return;
+        case 112:
+            if ((bicho->flagsEstado & 0x20) && muerte)
+                muerte->HandleMensaje(codigo, reinterpret_cast<Bicho*>(parametro));
+            return;
+        case 130:
+        case 259: {
+            // Only a live entity becomes the controller.
+            Bicho* c = BichoVivo(parametro);
+            if (!c) return;
+            if (codigo == 130 && (bicho->dentroDe || (bicho->flagsEstado & 0x2000000))) return;
+            if (codigo == 259 || !controlador) bicho->flagsExtra |= 0x200000;
+            controlador = c;
+            bicho->flagsControl |= 0x1 | 0x10;
+            if (codigo == 130) IniciaAccionPorMensaje(FindAccion(94), codigo, parametro);
+            return;
+        }
+        case 135: bicho->vida = bicho->vidaMaxima; return;
+        case 163: ClearDetectable(); return;
+        case 164:
+            if (!perro) SetDetectable();
+            return;
+        case 165: estado = 2; return;
+        case 177: {
+            if (accionActual && accionActual->OnMensaje(codigo, parametro)) return;
+            int32_t c = 0;
+            switch (bicho->tipoMotor) {
+                case 2: c = 13; break;
+                case 3:
+                case 20:
+                case 22: c = 61; break;
+                case 30: c = 10; break;
+                case 36:
+                case 37: c = 55; break;
+                default: break;
+            }
+            if (c) IniciaAccionPorMensaje(FindAccion(c), codigo, parametro);
+            return;
+        }
+        case 197:
+            if (!perro) break;
+            if (Bicho* c = BichoVivo(parametro)) controlador = c;
+            bicho->flagsControl &= ~(0x1u | 0x10u);
+            return;
+        case 198:
+            if (!perro) break;
+            if (controlador && !(controlador->flagsEstado & 0x1)) bicho->flagsControl |= 0x1 | 0x10;
+            return;
+        default: break;
+    }
+    if (accionActual) accionActual->OnMensaje(codigo, parametro);
+}
+
+namespace {
+
+constexpr int32_t kIndiceRaruvuInquieto = 10;
+constexpr int32_t kCodigoVehiculoInicio = 4;
+constexpr int32_t kCodigoEsconditeInicio = 53;
+
+bool Abatido(const Bicho* b) { return b && (b->flagsEstado & (0x1 | 0x20)); }
+
+bool EscenarioFrio(const Bicho* b) {
+    const Escenario* e = g_Mundo ? g_Mundo->GetEscenario(b->escenario) : nullptr;
+    return e && e->frio;
+}
+
+} // namespace
+
+void ComporUsuario::SetEstado(int32_t e) {
+    switch (e) {
+        case 0: estado = 0; break;
+        case 1:
+            estado = 1;
+            if (!empiezaAtado) IniciaAccionPorMensaje(FindAccion(kCodigoVehiculoInicio), 243, 0);
+            break;
+        case 2:
+            if (estado == 5 && !Abatido(bicho) && reproductorAnim) reproductorAnim->Stop();
+            estado = 2;
+            break;
+        case 3:
+            if (soldadoDistraido) estado = 3;
+            break;
+        case 4:
+            if (interrogado) estado = 4;
+            break;
+        case 5: estado = 5; break;
+        default: break;
+    }
+}
+
+void ComporUsuario::UpdateInicio() {
+    if (!bicho) return;
+    if ((bicho->contenedor || bicho->dentroDe) && !empiezaAtado) {
+        SetEstado(1);
+    } else {
+        if (Bicho* escondite = datosInicio ? datosInicio->escondite : nullptr) {
+            bicho->SetPosicion(escondite->escenario, escondite->pos, escondite->poligono);
+            IniciaAccionPorMensaje(FindAccion(kCodigoEsconditeInicio), 219, reinterpret_cast<intptr_t>(escondite));
+        }
+        SetEstado(2);
+    }
+    if (Mision* m = g_Mundo ? g_Mundo->mision : nullptr) {
+        if (eventoManejable) m->AddReceptorEvento(int32_t(eventoManejable), bicho);
+        if (eventoActivaRata) m->AddReceptorEvento(int32_t(eventoActivaRata), bicho);
+    }
+}
+
+void ComporUsuario::UpdateMuerte() {
+    if (!muerte) return;
+    muerte->Update();
+    if (estadoImpacto != 1) return;
+    const int32_t e = muerte->GetEstado();
+    if (e != Muerte::kImpactoTerminado && e != 1) return;
+    estadoImpacto = 2;
+    if (muerte->GetEstadoVida() != 2 || !bicho) return;
+    if (GetEstadoPartida().dificultad != 0 && GetIndiceComandoToken(bicho->GetNombreToken()) != kIndicePerro)
+        bicho->flagsControl &= ~(0x1u | 0x10u);
+    if (bicho->contadores) bicho->contadores->ClearFlag();
+    if (accionActual && accionActual->IsActiva()) accionActual->Terminar(TERMINA_MUERTE);
+    ordenPendiente = Orden{};
+    bicho->ventana = nullptr;
+}
+
+void ComporUsuario::PasoAccion() {
+    if (!accionActual) {
+        AplicaOpcionModelo();
+        return;
+    }
+    if (accionActual->IsActiva()) accionActual->Update();
+    // Update may have ended the action or replaced it.
+    if (!accionActual || !accionActual->IsActiva()) FinAccion();
+}
+
+void ComporUsuario::PasoAnimacion() {
+    if (!reproductorAnim) return;
+    reproductorAnim->Update();
+    if (reproductorAnim->GetEstado() != ReproductorAnim::REPRODUCIENDO) animInquieta = 0;
+}
+
+void ComporUsuario::UpdateInquieto() {
+    if (contadorInquieto <= intervaloInquieto) contadorInquieto++;
+    if (contadorInquieto <= intervaloInquieto) return;
+    contadorInquieto = 0;
+    if (!bicho || GetEstadoAnim() == ReproductorAnim::REPRODUCIENDO) return;
+    if (bicho->motor && bicho->motor->GetEstado() == Motor::ESTADO_EN_CURSO) return;
+    if (estadoImpacto == 1 || esperaMotor || bicho->tipoMotor != 1) return;
+    if (bicho->ventana || bicho->puerta || bicho->escala || bicho->accesoEscala) return;
+    if (accionActual && accionActual->IsActiva()) return;
+    if ((bicho->flagsCautivo & (0x4 | 0x20)) || (bicho->flagsVisibilidad & 0x20)) return;
+    static const int32_t raruvu = FindIdAnimacion("INQUIETO_RARUVU");
+    static const int32_t animFrio = FindIdAnimacion("INQUIETO_EN_EL_FRIO");
+    static const int32_t normal = FindIdAnimacion("INQUIETO");
+    int32_t id = normal;
+    if (GetIndiceComandoToken(bicho->GetNombreToken()) == kIndiceRaruvuInquieto)
+        id = raruvu;
+    else if (EscenarioFrio(bicho))
+        id = animFrio;
+    StartAnim(id);
+    animInquieta = 1;
+}
+
+void ComporUsuario::Update() {
+    if (!activo || !bicho) return;
+    UpdateMuerte();
+    if (gestorMovimiento) gestorMovimiento->Update();
+    if (!Abatido(bicho)) {
+        if (soldadoDistraido) {
+            Bicho* s = soldadoDistraido;
+            const bool libre =
+                s->vida > 0 && !(s->flagsEstado & 0x1) && !(s->flagsVisibilidad & ((1u << 27) | (1u << 19)));
+            if (libre) {
+                s->NotifyEvento(85, reinterpret_cast<intptr_t>(bicho));
+            } else {
+                soldadoDistraido = nullptr;
+                SetEstado(2);
+            }
+        }
+        if (controlador && Abatido(controlador)) {
+            controlador = nullptr;
+            bicho->flagsControl &= ~(0x1u | 0x10u);
+        }
+        if (estado >= 2 && esperaMotor) esperaMotor = IsEsperandoMotor() ? 1 : 0;
+        switch (estado) {
+            case 0: UpdateInicio(); break;
+            case 1: ActualizaEstadoInterfaz(); break;
+            case 2:
+                ActualizaEstadoInterfaz();
+                PasoAccion();
+                PasoAnimacion();
+                UpdateInquieto();
+                if ((bicho->flagsVisibilidad & 0x20) && bicho->accionEnCurso) {
+                    bicho->flagsVisibilidad &= ~0x20u;
+                    SetDetectable();
+                }
+                break;
+            case 3:
+            case 4:
+                ActualizaEstadoInterfaz();
+                PasoAccion();
+                PasoAnimacion();
+                break;
+            case 5:
+                ActualizaEstadoInterfaz();
+                PasoAnimacion();
+                // The script stand-in has nothing to run: the script is over at once.
+                SetEstado(2);
+                break;
+            default: break;
+        }
+    }
+    impactoEsteTick = 0;
+}
+
+namespace {
+
+// The class of each action code; the names at 7, 19, 24 and 95 belong to no registered class.
+constexpr const char* kNombresAccion[101] = {"",
+                                             "AUGoTo",
+                                             "AUAcuchillar",
+                                             "AUDispararArma",
+                                             "AUUsarVehiculo",
+                                             "AUUsarTransfer",
+                                             "AUCoger",
+                                             "AUManejarBomba",
+                                             "AUManejarSenuelo",
+                                             "AUPonerSenuelo",
+                                             "AUEscalar",
+                                             "AUSoltarBicho",
+                                             "AUDetenido",
+                                             "AUUsarEscala",
+                                             "AULlevarMuerto",
+                                             "AUNadar",
+                                             "AUDistraerAleman",
+                                             "AUSaltarValla",
+                                             "AUBucear",
+                                             "AUAgachaLevanta",
+                                             "AUEncaramarse",
+                                             "AUUsarArmaEstatica",
+                                             "AUExaminar",
+                                             "AUIrPegaoAPared",
+                                             "AUEmborrachar",
+                                             "AUReparar",
+                                             "AULanzarGranada",
+                                             "AUDetectarExplosivos",
+                                             "AUMirarPorTransfer",
+                                             "AUApuntarPorTransfer",
+                                             "AUSaltarPorTransfer",
+                                             "AUAbrirCajaFuerte",
+                                             "AUTirarseDeCabeza",
+                                             "AUCambiarPostura",
+                                             "AUUsarInteriorVehiculo",
+                                             "AUUsarAsientoConductor",
+                                             "AUUsarAsientoArtillero",
+                                             "AUUsarEscotilla",
+                                             "AUUsarBotiquin",
+                                             "AUUsarTenazas",
+                                             "AUUsarSoplete",
+                                             "AULanzallamas",
+                                             "AUDispararRifle",
+                                             "AUBazooka",
+                                             "AUColarsePorTransfer",
+                                             "AUPrismaticos",
+                                             "AUSilbato",
+                                             "AUUsarAscensor",
+                                             "AUManejarExplosivos",
+                                             "AUForzarCerradura",
+                                             "AURomperCuello",
+                                             "AUUsarJeringuilla",
+                                             "AUDesactivarMinaMarina",
+                                             "AUEsconderse",
+                                             "AUEnterrarse",
+                                             "AUTreparPared",
+                                             "AUAtontar",
+                                             "AUGolpearPared",
+                                             "AUAbrirPuertaInterior",
+                                             "AULanzarMolotov",
+                                             "AUUsarRadio",
+                                             "AUTreparCable",
+                                             "AUPegarseABicho",
+                                             "AUEmpujar",
+                                             "AUComidaPerro",
+                                             "AUUsarComidaPeces",
+                                             "AUDispararArpon",
+                                             "AULanzarTabaco",
+                                             "AUTransportaObjeto",
+                                             "AUUsarInterruptor",
+                                             "AUDispararMetralleta",
+                                             "AUSoltarEscalaEnrollable",
+                                             "AUAmordazar",
+                                             "AUDispararRifleCorto",
+                                             "AUPonerCepo",
+                                             "AUExcavarTrampaFoso",
+                                             "AUTenderTrampaCable",
+                                             "AUAsociarBombaATrampa",
+                                             "AUPonerseTraje",
+                                             "AULiberarChusma",
+                                             "AUInterrogar",
+                                             "AUDispararTirachinas",
+                                             "AUUsarMuneco",
+                                             "AUApostarse",
+                                             "AUDerribarPuerta",
+                                             "AULadrarDistraer",
+                                             "AUInteractuar",
+                                             "AUNarcotizar",
+                                             "AUUsarBotella",
+                                             "AUUsarTelefono",
+                                             "AUSaltarParacaidas",
+                                             "AULanzarCuchillo",
+                                             "AUDeslumbrar",
+                                             "AUUsarGarfio",
+                                             "AUVolverDueno",
+                                             "AUUsarBombaHumo",
+                                             "AULlevarTarvok",
+                                             "AUTocarFlauta",
+                                             "AUActuarSobre",
+                                             "AUAbrirPuertaConLlave",
+                                             "AUDesactivarDetonador"};
+
+} // namespace
+
+const char* GetNombreIndice(int32_t codigo) { return codigo >= 0 && codigo <= 100 ? kNombresAccion[codigo] : nullptr; }

@@ -59,6 +59,18 @@ public:
     void OnTeleporta() override;
     void AddPeso(int32_t gramos) override;
     void RemovePeso(int32_t gramos) override;
+    void Update() override;
+    // Messages; while the character is dead only orders, revival and body handling are taken.
+    void Mensaje(int32_t codigo, intptr_t parametro) override;
+
+    // Orders: the special types, then the generic dispatch with its single pending order.
+    void OnOrden(const Orden& o);
+    void DespachaOrden(const Orden& o);
+    // The current action stopped being active: the pending order runs, if any.
+    void FinAccion();
+    // Order type 26: frees a captive, leaves any passage and moves the character to the point.
+    void OrdenColocar(const Orden& o);
+    void SetEstado(int32_t e);
 
     // Every field to its reset value (nothing is freed).
     void ClearCampos();
@@ -144,15 +156,22 @@ public:
     bool AddAccion(AccionUsuario* a);
     void QuitaAccion(AccionUsuario* a);
     // Starts the action; it becomes the current one when it answers IsActiva.
+    // Stops the idle animation, resets the model option and ends the motor's activity 7 when the
+    // order type asks for it.
     void IniciaAccion(AccionUsuario* a, const Orden& o);
+    // Nothing while the motor is awaited; an interruptible current action ends with reason 4 first.
     void IniciaAccionPorMensaje(AccionUsuario* a, int32_t codigo, intptr_t parametro);
+    // The first action for the order's type; null when the type has no code.
+    AccionUsuario* FindAccionOrden(const Orden& o) const;
     // A new action of the class at that index of the user-action registry, attached and listed;
     // null when none was made.
     AccionUsuario* CreaAccionIndice(uint32_t indice);
     // Message 214 to the syringe action (code 51).
     void AvisaJeringuilla();
     void SetOrdenPendiente(const Orden& o) { ordenPendiente = o; }
-    void SetOpcionModelo(uint8_t flag) { opcionModelo = flag; }
+    void SetOpcionModelo(uint8_t flag);
+    // Applies the model option when it is not applied.
+    void AplicaOpcionModelo();
 
     // Objects and items.
     void AddObjeto(Bicho* objeto);
@@ -219,7 +238,21 @@ public:
 
 private:
     int LeeAcciones(NodoMsb* lista);
+    void RecibeImpactoMensaje(intptr_t parametro);
+    void PararInquieto();
+    void UpdateInicio();
+    void UpdateMuerte();
+    void UpdateInquieto();
+    void PasoAccion();
+    void PasoAnimacion();
 };
+
+// The class name of an action code, as a saved unit names its actions: "" for 0, null outside
+// 0..100.
+const char* GetNombreIndice(int32_t codigo);
+
+// The action code an order type leads to; 0 for none and for types outside 0..350.
+int32_t GetCodigoAccionOrden(int32_t tipo);
 
 // The key name of an interface entry id; null for an id the table does not hold.
 const char* BuscaTextoClave(int32_t id);

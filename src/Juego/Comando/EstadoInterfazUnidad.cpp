@@ -2,6 +2,8 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "utils/StreamGrabacion.h"
 
 #include <cstring>
 
@@ -91,4 +93,50 @@ void EstadoInterfazUnidad::SetBit(uint32_t i) {
 bool EstadoInterfazUnidad::TestBit(uint32_t i) const {
     int64_t palabra = kPrimeraBit + int64_t(i / 32);
     return palabra <= kUltimaPlana && (GetPalabra(int32_t(palabra)) >> (i % 32)) & 1u;
+}
+
+namespace {
+
+int SerializaListaInterfaz(int grabar, ListaBichosInterfaz& lista, StreamGrabacion* s) {
+    int32_t n = grabar ? lista.GetNum() : 0;
+    s->SerializaInt32(grabar, n);
+    if (s->HayError() || n < 0 || n > ListaBichosInterfaz::kMaximo) return 1;
+    if (!grabar) lista.Vacia();
+    for (int32_t i = 0; i < n; i++) {
+        Bicho* b = grabar ? lista.Get(i) : nullptr;
+        if (SerializaRefBicho(grabar, b, s)) return 1;
+        if (!grabar) lista.Add(b);
+    }
+    return 0;
+}
+
+} // namespace
+
+int EstadoInterfazUnidad::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    Bicho** personajes[] = {&pegadoA, &pasoObservado, &ventanaMira, &ventanaMiraVentana, &ventanaObservada};
+    for (Bicho** b : personajes)
+        if (SerializaRefBicho(grabar, *b, s)) return 1;
+    if (SerializaRefPoligono(grabar, paredActual, s) || SerializaRefBicho(grabar, muertoLlevado, s) ||
+        SerializaRefCable(grabar, cable, s) || SerializaRefBicho(grabar, escondite, s) ||
+        SerializaRefBicho(grabar, duenoPerro, s))
+        return 1;
+    for (int32_t i = kPrimeraPlana; i <= kUltimaPlana; i++) {
+        uint32_t v = grabar ? GetPalabra(i) : 0;
+        s->SerializaUint32(grabar, v);
+        if (!grabar) SetPalabra(i, v);
+    }
+    // Word 55 is an address: it is written as 0 and rebuilt every tick.
+    uint32_t objetivoGuardado = 0;
+    s->SerializaUint32(grabar, objetivoGuardado);
+    if (!grabar) objetivo = nullptr;
+    if (s->HayError() || SerializaPosMundo(grabar, posTrampa, s) || SerializaListaInterfaz(grabar, bombasPuestas, s) ||
+        SerializaListaInterfaz(grabar, actuables, s) || SerializaPosMundo(grabar, posObjetivo, s))
+        return 1;
+    s->SerializaInt32(grabar, tipoArmaPedido);
+    s->SerializaInt32(grabar, humorRetrato);
+    s->SerializaInt32(grabar, gestoRetrato);
+    s->SerializaInt32(grabar, nivelVida);
+    if (s->HayError() || SerializaRefBicho(grabar, soldadoDistraido, s)) return 1;
+    return 0;
 }

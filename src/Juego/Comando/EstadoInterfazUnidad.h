@@ -11,6 +11,7 @@
 
 class AristaPoligono;
 class Bicho;
+class StreamGrabacion;
 class Cable;
 
 // Up to five characters held by safe references: an entity that goes away leaves an empty slot,
@@ -53,6 +54,10 @@ public:
     // Every word 0 but flagsSituacion 0x500000, word 19 -1.0, word 23 8, word 36 -1 and tipoTraje 6;
     // the two character lists are kept.
     void Reset();
+    // Saves or loads the record: the references (word 5 after the other nine), the plain block with
+    // word 55 as 0, the positions, the two lists, words 74 to 77 and the distracted soldier. 1 on a
+    // failed reference, a list count outside 0..5 or a short stream.
+    int Serializa(int grabar, StreamGrabacion* s);
     // Bit i of the bit set that begins at word 11 (bit i mod 32 of word 11 + i / 32); a bit beyond
     // the plain block is ignored.
     void SetBit(uint32_t i);

@@ -331,18 +331,6 @@ void ComporUsuario::TerminaParacaidas() {
     bicho->flagsControl |= 0x1 | 0x10;
 }
 
-void ComporUsuario::IniciaAccion(AccionUsuario* a, const Orden& o) {
-    if (!a) return;
-    a->IniciaOrden(o);
-    accionActual = a->IsActiva() ? a : nullptr;
-}
-
-void ComporUsuario::IniciaAccionPorMensaje(AccionUsuario* a, int32_t codigo, intptr_t parametro) {
-    if (!a) return;
-    a->IniciaPorMensaje(codigo, parametro);
-    accionActual = a->IsActiva() ? a : nullptr;
-}
-
 AccionUsuario* ComporUsuario::CreaAccionIndice(uint32_t indice) {
     const char* nombre = RegistroAU::GetNombre(indice);
     AccionUsuario* a = nombre ? RegistroAU::Create(nombre) : nullptr;

@@ -73,31 +73,6 @@ void ComporGrabado::QuitaBicho() {
     Compor::QuitaBicho();
 }
 
-void ComporEscala::LiberaPropia() {
-    datos = {};
-    registro = RegistroEscala{};
-    palabra = 0;
-    usuario = nullptr;
-    datos2 = {};
-}
-
-bool ComporEscala::SerializaItems(int grabar, StreamGrabacion* s) {
-    RegistroEscala& r = registro;
-    if (!Raw(grabar, datos, s) || !Raw(grabar, r.datos, s)) return false;
-    for (PoligonoSuelo*& p : r.sectores)
-        if (!RefSector(grabar, p, s)) return false;
-    for (AristaPoligono*& p : r.poligonos)
-        if (!PoligonoB(grabar, p, s)) return false;
-    for (auto& e : r.extremos)
-        if (!RefSector(grabar, e.sector, s) || !Raw(grabar, e.datos, s)) return false;
-    if (!Pos(grabar, r.pos, s) || !Raw(grabar, r.datos2, s)) return false;
-    s->SerializaUint8(grabar, r.estado);
-    for (Bicho*& b : r.bichos)
-        if (!RefBicho(grabar, b, s)) return false;
-    return Raw(grabar, r.datos3, s) && Palabra(grabar, palabra, s) && RefBicho(grabar, usuario, s) &&
-           Raw(grabar, datos2, s);
-}
-
 namespace {
 
 // The fence line as the fence volume reads it.
@@ -209,14 +184,6 @@ bool ComporLanzallamas::SerializaItems(int grabar, StreamGrabacion* s) {
 bool ComporLlama::SerializaItems(int grabar, StreamGrabacion* s) { return RefBicho(grabar, origen, s); }
 
 bool ComporBazooka::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
-
-bool ComporPoste::SerializaItems(int grabar, StreamGrabacion* s) {
-    return Raw(grabar, datos, s) && SerializaRefCable(grabar, cable, s) == 0 && Raw(grabar, datos2, s);
-}
-
-bool ComporAccesoEscala::SerializaItems(int grabar, StreamGrabacion* s) {
-    return Raw(grabar, datos, s) && RefSector(grabar, sector, s) && RefBicho(grabar, escala, s);
-}
 
 bool ComporBombilla::SerializaItems(int grabar, StreamGrabacion* s) {
     return Raw(grabar, datos, s) && SerializaRefNombreLista(grabar, luz, s) == 0;

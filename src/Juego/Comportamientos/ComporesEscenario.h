@@ -48,22 +48,6 @@ protected:
     virtual uint32_t GetCategoria() const { return 0; }
 };
 
-// The record a ladder behaviour keeps of its two ends.
-struct RegistroEscala {
-    Bloque<68> datos{};
-    PoligonoSuelo* sectores[2] = {};
-    AristaPoligono* poligonos[2] = {};
-    struct Extremo {
-        PoligonoSuelo* sector = nullptr;
-        Bloque<16> datos{};
-    } extremos[3];
-    PosMundo pos;
-    Bloque<24> datos2{};
-    uint8_t estado = 0;
-    Bicho* bichos[2] = {};
-    Bloque<12> datos3{};
-};
-
 // The record a hook behaviour keeps of its end.
 struct RegistroGancho {
     Bloque<28> datos{};
@@ -73,20 +57,6 @@ struct RegistroGancho {
     Bloque<9> datos2{};
     Bicho* bicho = nullptr;
     Bloque<12> datos3{};
-};
-
-class ComporEscala : public ComporGrabado {
-public:
-    ~ComporEscala() override { ComporEscala::LiberaPropia(); }
-    Bloque<28> datos{};
-    RegistroEscala registro;
-    uint32_t palabra = 0;
-    Bicho* usuario = nullptr;
-    Bloque<12> datos2{};
-
-protected:
-    void LiberaPropia() override;
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
 };
 
 class ComporValla : public ComporGrabado {
@@ -195,33 +165,6 @@ protected:
     bool EsObjeto() const override { return true; }
     // A weapon and a bazooka; leaving clears only the bazooka bit.
     uint32_t GetCategoria() const override { return 0x2010; }
-};
-
-class ComporPoste : public ComporGrabado {
-public:
-    DatosEspecificos datosPoste;
-    Bloque<40> datos{};
-    Cable* cable = nullptr;
-    Bloque<12> datos2{};
-
-protected:
-    void LiberaPropia() override { cable = nullptr; }
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-    uint32_t GetTipoDueno() const override { return 53; }
-    DatosEspecificos* GetDatosTipo() override { return &datosPoste; }
-};
-
-class ComporAccesoEscala : public ComporGrabado {
-public:
-    DatosEspecificos datosAcceso;
-    Bloque<20> datos{};
-    PoligonoSuelo* sector = nullptr;
-    Bicho* escala = nullptr;
-
-protected:
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-    uint32_t GetTipoDueno() const override { return 54; }
-    DatosEspecificos* GetDatosTipo() override { return &datosAcceso; }
 };
 
 class ComporBombilla : public ComporGrabado {

@@ -64,9 +64,11 @@ public:
 
     DatosEspecificos datos;
 
-private:
+protected:
+    // Type code, item data and category bits on the owner.
     void Marca(Bicho* dueno);
 
+private:
     FichaObjeto ficha_;
 };
 
@@ -81,8 +83,6 @@ KSTV_COMPOR_OBJETO(ComporRifle, TPB_RIFLE, CATEG_ARMA, 0, 1)
 KSTV_COMPOR_OBJETO(ComporRifleFranco, TPB_RIFLE_FRANCO, CATEG_ARMA, 0, 1)
 KSTV_COMPOR_OBJETO(ComporMetralleta, TPB_METRALLETA, CATEG_ARMA, 0, 1)
 KSTV_COMPOR_OBJETO(ComporArpon, TPB_ARPON, CATEG_ARMA, 0, 1)
-// A magazine may hold more bullets than its kind's limit: no rule.
-KSTV_COMPOR_OBJETO(ComporCargador, TPB_CARGADOR, CATEG_MUNICION)
 // Cigarettes in word 0, packets in word 1.
 KSTV_COMPOR_OBJETO(ComporTabaco, TPB_TABACO, CATEG_TABACO, 1)
 KSTV_COMPOR_OBJETO(ComporGranada, TPB_GRANADA, CATEG_ARMA, 0)

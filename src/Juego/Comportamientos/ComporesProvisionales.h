@@ -3,6 +3,8 @@
 #pragma once
 
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporPoste.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
@@ -10,6 +12,8 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"
 
+#include "Juego/Comportamientos/ComporCajaGranadas.h"
+#include "Juego/Comportamientos/ComporCargador.h"
 #include "Juego/Comportamientos/ComporesObjeto.h"
 #include "Juego/Registros/ListasClases.h"
 

@@ -40,6 +40,79 @@ int32_t EscenarioDe(PoligonoSuelo* p) {
     return s->indice;
 }
 
+// The value of a slot when it is of that type; null otherwise.
+template <class T> T* ValorDe(Variable* v, int32_t tipo) {
+    return v && v->valor && v->valor->tipo == tipo ? static_cast<T*>(v->valor.get()) : nullptr;
+}
+
+// A text value's text; empty for any other value.
+const char* TextoDe(Variable* v) {
+    const ValorCadena* c = ValorDe<ValorCadena>(v, TDS_CADENA);
+    return c ? c->texto : "";
+}
+
+uint32_t CodigoDe(Variable* v) { return CodigoCuatro(TextoDe(v)); }
+
+bool BoolDe(Variable* v) {
+    const ValorBool* b = ValorDe<ValorBool>(v, TDS_BOOL);
+    return b && b->valor;
+}
+
+// The creature of a member value (kind 0); null otherwise.
+Bicho* BichoDeMiembro(Variable* v) {
+    const ValorMiembro* m = ValorDe<ValorMiembro>(v, TDS_MIEMBRO);
+    return m && m->ref.clase == 0 ? m->ref.bicho : nullptr;
+}
+
+// Immediate statements carried out here.
+enum : int32_t {
+    SENT_GLOG = 16,
+    SENT_ACTIVA_FLAGS,
+    SENT_DESACTIVA_FLAGS,
+    SENT_BREAKPOINT,
+    SENT_LANZAR_SCRIPT,
+    SENT_LANZAR_SCRIPT_NOMBRE,
+    SENT_SET_ETIQ_RECONTINUAR,
+    SENT_SET_POS_RECONTINUAR,
+    SENT_QUITA_POS_RECONTINUAR,
+    SENT_ACTUALIZAR_POS_RECONTINUAR,
+    SENT_NOTIFICA_APLICACION,
+    SENT_LANZA_EVENTO,
+    SENT_LANZA_WAV_STREAM,
+    SENT_LANZA_WAV,
+    SENT_LANZA_WAV_POS,
+    SENT_LANZA_WAV_BICHO,
+    SENT_SET_NO_CONTROLABLE_CHUSMA,
+    SENT_SET_EVENTO_INTERRUPCION,
+    SENT_ACTIVA_FLAGS_GRUPO,
+    SENT_IRAPOS = 37,
+    SENT_IRAPOSP = 38,
+    SENT_ENGANCHA_POSICION = 39,
+};
+
+// The 8-byte head of a saved table: its count, which must be the declared one on load, and a
+// parent presence word.
+int SerializaCabeceraVariables(Variables& v, int grabar, StreamGrabacion* s) {
+    int32_t n = v.GetNumero();
+    int32_t conPadre = v.padre ? 1 : 0;
+    s->SerializaInt32(grabar, n);
+    s->SerializaInt32(grabar, conPadre);
+    if (s->HayError()) return 1;
+    if (n != v.GetNumero()) {
+        s->MarcaError("script variables: the saved count is not the declared one");
+        return 1;
+    }
+    return 0;
+}
+
+// A fresh table for a script: a copy of its declarations, or an empty one for a simple script.
+std::unique_ptr<Variables> TablaPara(const Script* programa) {
+    auto v = std::make_unique<Variables>();
+    v->Init(nullptr);
+    if (programa && !programa->simple && programa->variables) (void)v->Copia(*programa->variables);
+    return v;
+}
+
 } // namespace
 
 int InstanciaScript::Recrea() {
@@ -64,7 +137,7 @@ int InstanciaScript::Recrea() {
     for (MarcoScript& m : marcos) m = MarcoScript();
     resultado = std::make_unique<ResultadoScript>();
     miembro = std::make_unique<RefMiembro>();
-    variables = std::make_unique<VariablesProvisionales>();
+    variables = TablaPara(nullptr);
     creado = 1;
     return 0;
 }
@@ -90,13 +163,20 @@ void InstanciaScript::ResetCreatura() {
 }
 
 void InstanciaScript::SetVariablePos(EntradaNombre* p) {
-    if (Simple() || !variables || indicePosRecontinuar < 0 || indicePosRecontinuar >= variables->GetNum()) return;
-    variables->valores[size_t(indicePosRecontinuar)].posPredef = p;
+    if (Simple() || !variables || indicePosRecontinuar < 0) return;
+    if (ValorPosPredef* v = ValorDe<ValorPosPredef>(variables->GetValor(indicePosRecontinuar), TDS_POSPREDEF))
+        v->entrada = p;
 }
 
 void InstanciaScript::SetVariableEtiq(int32_t e) {
-    if (Simple() || !variables || indiceEtiqRecontinuar < 0 || indiceEtiqRecontinuar >= variables->GetNum()) return;
-    variables->valores[size_t(indiceEtiqRecontinuar)].entero = e;
+    if (Simple() || !variables || indiceEtiqRecontinuar < 0) return;
+    if (ValorEtiqueta* v = ValorDe<ValorEtiqueta>(variables->GetValor(indiceEtiqRecontinuar), TDS_ETIQUETA))
+        v->destino = e;
+}
+
+int32_t InstanciaScript::ClaseActual() const {
+    const DescSentencia* d = programa ? programa->GetInstruccion(sentencia) : nullptr;
+    return d ? d->clase : -1;
 }
 
 void InstanciaScript::ParaPrograma() {
@@ -106,18 +186,17 @@ void InstanciaScript::ParaPrograma() {
     resultado->reservado = -1;
     terminado = 1;
     if (programa && programa->grupo && miembro && miembro->IsInactivo()) {
-        programa->grupo->flagsEstado |= programa->flagsGrupoCuandoMiembroMuere;
+        programa->grupo->flagsEstado |= programa->flagsAlMorir;
     }
     programa = nullptr;
-    variables->Init();
+    variables = TablaPara(nullptr);
 }
 
 uint8_t InstanciaScript::Start(PeticionScript& r, ResultadoScript* o) {
     if (!creado) Recrea();
     if (programa) {
         if (r.mantenerAnterior) {
-            const SentenciaProvisional* st = programa->GetSentencia(sentencia);
-            if (st && st->clase == CLASE_ESPERA && numMarcos < uint32_t(kMaxMarcosScript)) {
+            if (ClaseActual() == DescSentencia::kAccion && numMarcos < uint32_t(kMaxMarcosScript)) {
                 MarcoScript& m = marcos[numMarcos];
                 m.terminado = terminado;
                 m.sentencia = sentencia;
@@ -127,7 +206,7 @@ uint8_t InstanciaScript::Start(PeticionScript& r, ResultadoScript* o) {
                 m.posRecontinuar = posRecontinuar;
                 m.variables = std::move(variables);
                 m.programa = programa;
-                variables = std::make_unique<VariablesProvisionales>();
+                variables = TablaPara(nullptr);
                 numMarcos++;
             }
         } else {
@@ -147,34 +226,31 @@ uint8_t InstanciaScript::Start(PeticionScript& r, ResultadoScript* o) {
     }
     flags = programa->flagsReactividad;
     indicePosRecontinuar = indiceEtiqRecontinuar = -1;
-    if (!programa->IsSimple()) {
-        variables->Copia(programa->declaracion);
-        const int32_t yo = variables->FindIndiceTipo("Yo", -1);
-        if (yo >= 0) {
-            ValorProvisional& v = variables->valores[size_t(yo)];
-            v.tipo = TDP_MIEMBRO;
-            v.miembro = *miembro;
+    variables = TablaPara(programa);
+    if (!programa->simple) {
+        if (ValorMiembro* yo = ValorDe<ValorMiembro>(variables->GetValor(variables->FindIndice("Yo")), TDS_MIEMBRO)) {
+            if (miembro) yo->ref = *miembro;
         }
-        const int32_t este = variables->FindIndiceTipo("EsteScript", -1);
-        if (este >= 0)
-            variables->valores[size_t(este)].entero = programa->grupo ? programa->grupo->GetIndiceScript(programa) : 0;
-        const int32_t grupo = variables->FindIndiceTipo("MiGrupo", -1);
-        if (grupo >= 0) variables->valores[size_t(grupo)].entero = programa->grupo ? programa->grupo->numero : 0;
-        indicePosRecontinuar = variables->FindIndiceTipo("PosRecontinuar", -1);
-        indiceEtiqRecontinuar = variables->FindIndiceTipo("EtiqRecontinuar", -1);
-        for (int32_t i = 0; i < int32_t(r.argumentos.size()) && i < programa->numParametros && i < variables->GetNum();
-             i++) {
-            if (r.argumentos[size_t(i)].tipo == variables->valores[size_t(i)].tipo)
-                variables->valores[size_t(i)] = r.argumentos[size_t(i)];
+        if (ValorNumero* este =
+                ValorDe<ValorNumero>(variables->GetValor(variables->FindIndice("EsteScript")), TDS_NUMERO))
+            este->valor = programa->numero;
+        if (ValorNumero* grupo =
+                ValorDe<ValorNumero>(variables->GetValor(variables->FindIndice("MiGrupo")), TDS_NUMERO))
+            grupo->valor = programa->grupo ? programa->grupo->numero : 0;
+        indicePosRecontinuar = variables->FindIndice("PosRecontinuar");
+        indiceEtiqRecontinuar = variables->FindIndice("EtiqRecontinuar");
+        const int32_t n = r.argumentos ? r.argumentos->GetNum() : 0;
+        for (int32_t i = 0; i < n && i < programa->numParametros && i < variables->GetNumero(); i++) {
+            Variable* d = variables->GetValor(i);
+            const Variable* a = r.argumentos->elementos[size_t(i)].get();
+            if (d && a && d->GetTipo() == a->GetTipo()) d->Asigna(*a);
         }
-    } else {
-        variables->Init();
     }
     actualizarPos = actualizarEtiq = marcarEspera = 1;
     posRecontinuar = miembro ? miembro->GetPosPredef() : nullptr;
     etiqRecontinuar = 0;
     eventoInterrupcion = 0;
-    sentencia = programa->FindEtiquetaDesde(0, variables.get());
+    sentencia = programa->EjecutableDesde(0, variables.get());
     Ejecuta();
     resultado->programaActual = programa;
     resultado->valorActual = valor;
@@ -184,17 +260,18 @@ uint8_t InstanciaScript::Start(PeticionScript& r, ResultadoScript* o) {
 }
 
 void InstanciaScript::LlegaEspera() {
-    const SentenciaProvisional* st = programa->GetSentencia(sentencia);
-    if (!st) return;
-    if (st->codigo == ORD_IRAPOSP || st->codigo == ORD_ENGANCHA_POSICION) {
-        EntradaNombre* p = programa->GetOperando(sentencia, 0, variables.get()).posPredef;
+    const DescSentencia* d = programa->GetInstruccion(sentencia);
+    if (!d) return;
+    if (d->id == SENT_IRAPOSP || d->id == SENT_ENGANCHA_POSICION) {
+        const ValorPosPredef* v = ValorDe<ValorPosPredef>(GetArg(0), TDS_POSPREDEF);
+        EntradaNombre* p = v ? v->entrada : nullptr;
         marcarEspera = 0;
         if (actualizarPos) {
             posRecontinuar = p;
             SetVariablePos(p);
         }
         if (actualizarEtiq) {
-            etiqRecontinuar = programa->FindSiguienteEtiqueta(sentencia, variables.get());
+            etiqRecontinuar = programa->SiguienteEjecutable(sentencia, variables.get());
             SetVariableEtiq(etiqRecontinuar);
         }
     } else if (marcarEspera) {
@@ -204,19 +281,26 @@ void InstanciaScript::LlegaEspera() {
 }
 
 bool InstanciaScript::Ejecuta() {
-    if (!programa) return false;
-    while (!programa->IsEtiqueta(sentencia)) {
-        const SentenciaProvisional* st = programa->GetSentencia(sentencia);
-        if (st->clase == CLASE_INMEDIATA) {
+    for (int32_t pasos = 0; programa; pasos++) {
+        const int32_t clase = ClaseActual();
+        if (clase < 0 || programa->IsFin(sentencia)) return false;
+        if (pasos >= Script::kMaxPasosControl) {
+            std::fprintf(stderr, "script %s of group %s: runs its immediate statements without acting; it ends\n",
+                         programa->nombre, programa->grupo ? programa->grupo->GetNombre() : "");
+            sentencia = programa->GetNumSentencias() - 1;
+            terminado = 1;
+            return false;
+        }
+        if (clase == DescSentencia::kInmediata) {
             EjecutaInmediata();
             if (!programa) return false;
-            sentencia = programa->FindSiguienteEtiqueta(sentencia, variables.get());
-        } else if (st->clase == CLASE_ESPERA) {
+            sentencia = programa->SiguienteEjecutable(sentencia, variables.get());
+        } else if (clase == DescSentencia::kAccion) {
             LlegaEspera();
             return true;
         } else {
-            const int32_t siguiente = programa->FindEtiquetaDesde(sentencia, variables.get());
-            if (siguiente == sentencia) return false; // a flow statement that stays put has nothing to run
+            const int32_t siguiente = programa->EjecutableDesde(sentencia, variables.get());
+            if (siguiente == sentencia) return false; // nothing left to run
             sentencia = siguiente;
         }
     }
@@ -226,7 +310,7 @@ bool InstanciaScript::Ejecuta() {
 void InstanciaScript::Run() {
     if (!programa) return;
     for (;;) {
-        sentencia = programa->FindSiguienteEtiqueta(sentencia, variables.get());
+        sentencia = programa->SiguienteEjecutable(sentencia, variables.get());
         if (Ejecuta()) return;
         if (numMarcos == 0) {
             terminado = 1;
@@ -240,18 +324,17 @@ void InstanciaScript::Run() {
         eventoInterrupcion = m.eventoInterrupcion;
         flags = m.flags;
         posRecontinuar = m.posRecontinuar;
-        variables = m.variables ? std::move(m.variables) : std::make_unique<VariablesProvisionales>();
+        variables = m.variables ? std::move(m.variables) : TablaPara(nullptr);
         programa = m.programa;
         m = MarcoScript();
         if (!programa) return;
-        const SentenciaProvisional* st = programa->GetSentencia(sentencia);
-        if (st && (st->flags & FLAG_ORDEN_REPITE)) return;
+        if (programa->GetFlagsSentencia(sentencia)) return;
     }
 }
 
 void InstanciaScript::Recontinua() {
     if (!programa || etiqRecontinuar == -1) return;
-    sentencia = programa->FindEtiquetaDesde(etiqRecontinuar, variables.get());
+    sentencia = programa->EjecutableDesde(etiqRecontinuar, variables.get());
     Ejecuta();
 }
 
@@ -275,44 +358,78 @@ void InstanciaScript::GetResultado(ResultadoScript* o) const {
 }
 
 int32_t InstanciaScript::GetCodigo() const {
-    const SentenciaProvisional* st = programa ? programa->GetSentencia(sentencia) : nullptr;
-    return st ? st->codigo : -1;
+    const DescSentencia* d = programa ? programa->GetInstruccion(sentencia) : nullptr;
+    return d ? d->id : -1;
 }
 
-ValorProvisional InstanciaScript::GetArg(int32_t i) const {
-    return programa ? programa->GetOperando(sentencia, i, variables.get()) : ValorProvisional();
+Variable* InstanciaScript::GetArg(int32_t i) const {
+    return programa && programa->GetInstruccion(sentencia) ? programa->GetVariable(sentencia, i, variables.get())
+                                                           : nullptr;
+}
+
+int32_t InstanciaScript::GetArgEntero(int32_t i) const {
+    Variable* v = GetArg(i);
+    if (!v || !v->valor) return 0;
+    const ValorScript* x = v->valor.get();
+    switch (x->tipo) {
+        case TDS_ETIQUETA: return static_cast<const ValorEtiqueta*>(x)->destino;
+        case TDS_CADENA: return int32_t(CodigoCuatro(static_cast<const ValorCadena*>(x)->texto));
+        case TDS_NUMERO: return static_cast<const ValorNumero*>(x)->valor;
+        case TDS_ANGULO: return int32_t(static_cast<const ValorAngulo*>(x)->angulo);
+        case TDS_ESTADOLOGICO: return static_cast<const ValorEstadoLogico*>(x)->estado;
+        case TDS_BOOL: return static_cast<const ValorBool*>(x)->valor;
+        case TDS_FLAGSREACT: return int32_t(static_cast<const ValorFlagsReact*>(x)->mascara);
+        default: return x->EsCierto() ? 1 : 0;
+    }
+}
+
+Bicho* InstanciaScript::GetArg0Bicho() const {
+    Variable* v = GetArg(0);
+    if (const ValorBicho* b = ValorDe<ValorBicho>(v, TDS_BICHO)) return b->bicho;
+    return BichoDeMiembro(v);
+}
+
+std::string InstanciaScript::GetArgTexto(int32_t i) const {
+    Variable* v = GetArg(i);
+    if (!v || !v->valor) return std::string();
+    char texto[256] = {};
+    v->valor->ATexto(texto, int32_t(sizeof texto));
+    return texto;
 }
 
 void InstanciaScript::GetArg0Pos(float p[3]) const {
-    const ValorProvisional v = GetArg(0);
-    std::memcpy(p, v.punto, sizeof(v.punto));
+    const ValorPosXYZEsc* v = ValorDe<ValorPosXYZEsc>(GetArg(0), TDS_POSXYZESC);
+    p[0] = v ? v->x : 0.0f;
+    p[1] = v ? v->y : 0.0f;
+    p[2] = v ? v->z : 0.0f;
 }
 
 void InstanciaScript::GetArgsAccion(ArgsAccionScript& a) const {
     a.entero = GetArgEntero(1);
-    a.byte2 = uint8_t(GetArg(2).entero);
-    a.byte3 = uint8_t(GetArg(3).entero);
-    const ValorProvisional v = GetArg(0);
-    if (GetCodigo() == ORD_IRAPOS)
-        std::memcpy(a.punto, v.punto, sizeof(a.punto));
-    else
-        a.posicion = v.posPredef;
+    a.byte2 = uint8_t(GetArgEntero(2));
+    a.byte3 = uint8_t(GetArgEntero(3));
+    if (GetCodigo() == SENT_IRAPOS) {
+        GetArg0Pos(a.punto);
+    } else {
+        const ValorPosPredef* v = ValorDe<ValorPosPredef>(GetArg(0), TDS_POSPREDEF);
+        a.posicion = v ? v->entrada : nullptr;
+    }
 }
 
 void InstanciaScript::GetArg0PosBicho(Bicho*& b, float p[3], PoligonoSuelo*& pol) const {
-    const ValorProvisional v = GetArg(0);
-    if (v.tipo != TDP_MIEMBRO || v.miembro.clase != 0 || !v.miembro.bicho) return;
-    b = v.miembro.bicho;
+    Bicho* m = BichoDeMiembro(GetArg(0));
+    if (!m) return;
+    b = m;
     std::memcpy(p, b->pos, sizeof(float) * 3);
     pol = b->poligono;
 }
 
 int32_t InstanciaScript::GetArgAngulo() const {
-    const ValorProvisional v = GetArg(1);
-    if (v.tipo == TDP_BICHO && v.bicho && miembro) {
+    const ValorBicho* v = ValorDe<ValorBicho>(GetArg(1), TDS_BICHO);
+    if (v && v->bicho && miembro) {
         float p[3];
         miembro->GetPos(p);
-        const double a = std::atan2(double(v.bicho->pos[1]) - p[1], double(v.bicho->pos[0]) - p[0]);
+        const double a = std::atan2(double(v->bicho->pos[1]) - p[1], double(v->bicho->pos[0]) - p[0]);
         return int32_t(a * kUnidadesPorRadian);
     }
     return GetArgEntero(0);
@@ -320,7 +437,7 @@ int32_t InstanciaScript::GetArgAngulo() const {
 
 void InstanciaScript::GetArgTextoByte(std::string& texto, uint8_t& b) const {
     texto = GetArgTexto(0);
-    b = uint8_t(GetArg(1).entero);
+    b = uint8_t(GetArgEntero(1));
 }
 
 int32_t InstanciaScript::GetArgModo() const {
@@ -334,98 +451,96 @@ int32_t InstanciaScript::GetArgModo() const {
 }
 
 void InstanciaScript::EjecutaInmediata() {
-    const SentenciaProvisional* st = programa->GetSentencia(sentencia);
+    const DescSentencia* d = programa->GetInstruccion(sentencia);
     const int32_t s = sentencia;
-    VariablesProvisionales* v = variables.get();
-    auto operando = [&](int32_t i) { return programa->GetOperando(s, i, v); };
-    auto variableDe = [&](int32_t i) -> ValorProvisional* {
-        const int32_t n = programa->GetVariableOperando(s, i);
-        return n >= 0 && n < v->GetNum() ? &v->valores[size_t(n)] : nullptr;
-    };
-    switch (st->codigo) {
-        case ORD_SETVAR:
-            if (ValorProvisional* d = variableDe(0)) *d = operando(1);
+    Variables* v = variables.get();
+    auto arg = [&](int32_t i) { return programa->GetVariable(s, i, v); };
+    switch (d->id) {
+        case SENT_SETVAR: {
+            Operando* destino = programa->GetOperando(s, 0);
+            Variable* x = arg(1);
+            if (destino && x) {
+                // The value is copied first: the target may be the slot it comes from.
+                if (std::unique_ptr<Variable> copia = x->Duplica()) destino->Asigna(*copia, v);
+            }
             break;
-        case ORD_ADDVAR:
-            if (ValorProvisional* d = variableDe(0)) d->Suma(operando(1));
+        }
+        case SENT_ADDVAR: {
+            Variable* destino = arg(0);
+            Variable* x = arg(1);
+            if (destino && destino->valor && x && x->valor && destino != x) destino->valor->Suma(*x->valor);
             break;
-        case ORD_GLOGVAR:
-        case ORD_GLOG:
-        case ORD_BREAKPOINT: break;
-        case ORD_ACTIVA_FLAGS: flags |= uint32_t(operando(0).entero); break;
-        case ORD_DESACTIVA_FLAGS: flags &= ~uint32_t(operando(0).entero); break;
-        case ORD_LANZAR_SCRIPT:
-        case ORD_LANZAR_SCRIPT_NOMBRE: {
+        }
+        case SENT_GLOGVAR:
+            if (Variable* x = arg(0)) v->Log(programa->GetPrimerOperando(s), *x);
+            break;
+        case SENT_GLOG:
+        case SENT_BREAKPOINT: break;
+        case SENT_ACTIVA_FLAGS: flags |= uint32_t(GetArgEntero(0)); break;
+        case SENT_DESACTIVA_FLAGS: flags &= ~uint32_t(GetArgEntero(0)); break;
+        case SENT_LANZAR_SCRIPT:
+        case SENT_LANZAR_SCRIPT_NOMBRE: {
             GestorGruposScript* gestor = GetGestorGruposScript();
             if (!gestor) break;
-            GrupoScript* g = st->codigo == ORD_LANZAR_SCRIPT ? gestor->GetGrupoN(operando(0).entero)
-                                                             : gestor->GetGrupo(operando(0).texto.c_str());
+            const bool porNombre = d->id == SENT_LANZAR_SCRIPT_NOMBRE;
+            GrupoScript* g = porNombre ? gestor->GetGrupo(TextoDe(arg(0))) : gestor->GetGrupoN(GetArgEntero(0));
             if (!g) break;
             PeticionGrupo p;
-            if (programa->GetNumOperandos(s) > 1) {
-                p.numScript =
-                    st->codigo == ORD_LANZAR_SCRIPT ? operando(1).entero : g->GetNumScript(operando(1).texto.c_str());
-            }
-            p.miembro = operando(2).miembro;
-            p.mantenerAnterior = uint8_t(operando(3).entero);
+            p.numScript = porNombre ? g->GetNumScript(TextoDe(arg(1))) : GetArgEntero(1);
+            if (const ValorMiembro* m = ValorDe<ValorMiembro>(arg(2), TDS_MIEMBRO)) p.miembro = m->ref;
+            p.mantenerAnterior = BoolDe(arg(3)) ? 1 : 0;
             g->AddPeticion(p);
             break;
         }
-        case ORD_SET_ETIQ_RECONTINUAR:
-            etiqRecontinuar = operando(0).entero;
+        case SENT_SET_ETIQ_RECONTINUAR:
+            etiqRecontinuar = GetArgEntero(0);
             SetVariableEtiq(etiqRecontinuar);
             actualizarEtiq = 0;
             marcarEspera = 0;
             break;
-        case ORD_SET_POS_RECONTINUAR:
-            posRecontinuar = operando(0).posPredef;
+        case SENT_SET_POS_RECONTINUAR: {
+            const ValorPosPredef* p = ValorDe<ValorPosPredef>(arg(0), TDS_POSPREDEF);
+            posRecontinuar = p ? p->entrada : nullptr;
             SetVariablePos(posRecontinuar);
             actualizarPos = 0;
             marcarEspera = 0;
             break;
-        case ORD_QUITA_POS_RECONTINUAR: posRecontinuar = nullptr; break;
-        case ORD_ACTUALIZAR_POS_RECONTINUAR: actualizarPos = uint8_t(operando(0).entero != 0); break;
-        case ORD_NOTIFICA_APLICACION:
-            if (ServiciosPartida* servicios = GetServiciosPartida())
-                servicios->NotificaEvento(operando(0).texto.c_str());
+        }
+        case SENT_QUITA_POS_RECONTINUAR: posRecontinuar = nullptr; break;
+        case SENT_ACTUALIZAR_POS_RECONTINUAR: actualizarPos = BoolDe(arg(0)) ? 1 : 0; break;
+        case SENT_NOTIFICA_APLICACION:
+            if (ServiciosPartida* servicios = GetServiciosPartida()) servicios->NotificaEvento(TextoDe(arg(0)));
             break;
-        case ORD_LANZA_EVENTO: LanzaEventoMision(CodigoCuatro(operando(0).texto.c_str())); break;
-        case ORD_LANZA_WAV_STREAM: {
+        case SENT_LANZA_EVENTO: LanzaEventoMision(CodigoDe(arg(0))); break;
+        case SENT_LANZA_WAV_STREAM: {
             char ruta[260];
-            std::snprintf(ruta, sizeof(ruta), "%s%s", TablaAliasNombres::Find(operando(2).texto.c_str()),
-                          operando(0).texto.c_str());
-            const float volumen = g_Opciones ? g_Opciones->GetValorNombrado(operando(1).texto.c_str()) : 1.0f;
+            std::snprintf(ruta, sizeof(ruta), "%s%s", TablaAliasNombres::Find(TextoDe(arg(2))), TextoDe(arg(0)));
+            const float volumen = g_Opciones ? g_Opciones->GetValorNombrado(TextoDe(arg(1))) : 1.0f;
             PlayStream(ruta, volumen);
             break;
         }
-        case ORD_LANZA_WAV:
-            PlaySonidoCategoria(int32_t(CodigoCuatro(operando(0).texto.c_str())), 0, kVolumenScript, 0.0f);
-            break;
-        case ORD_LANZA_WAV_POS: {
-            const ValorProvisional p = operando(1);
-            if (!p.poligono) break;
-            const Vec3 punto{p.punto[0], p.punto[1], p.punto[2]};
-            PlaySonidoEnPos(int32_t(CodigoCuatro(operando(0).texto.c_str())), punto, EscenarioDe(p.poligono), nullptr,
-                            kVolumenScript);
+        case SENT_LANZA_WAV: PlaySonidoCategoria(int32_t(CodigoDe(arg(0))), 0, kVolumenScript, 0.0f); break;
+        case SENT_LANZA_WAV_POS: {
+            const ValorPosXYZEsc* p = ValorDe<ValorPosXYZEsc>(arg(1), TDS_POSXYZESC);
+            if (!p || !p->poligono) break;
+            const Vec3 punto{p->x, p->y, p->z};
+            PlaySonidoEnPos(int32_t(CodigoDe(arg(0))), punto, EscenarioDe(p->poligono), nullptr, kVolumenScript);
             break;
         }
-        case ORD_LANZA_WAV_BICHO: {
-            Bicho* b = operando(1).bicho;
+        case SENT_LANZA_WAV_BICHO: {
+            Bicho* b = BichoDeMiembro(arg(1));
             if (!b) break;
             const Vec3 punto{b->pos[0], b->pos[1], b->pos[2]};
-            PlaySonidoEnPos(int32_t(CodigoCuatro(operando(0).texto.c_str())), punto, b->escenario, nullptr,
-                            kVolumenScript);
+            PlaySonidoEnPos(int32_t(CodigoDe(arg(0))), punto, b->escenario, nullptr, kVolumenScript);
             break;
         }
-        case ORD_SET_NO_CONTROLABLE_CHUSMA:
-            if (miembro && miembro->clase == 0 && miembro->bicho) {
-                miembro->bicho->NotifyEvento(kEventoNoControlableChusma, intptr_t(operando(0).entero));
-            }
+        case SENT_SET_NO_CONTROLABLE_CHUSMA:
+            if (miembro && miembro->clase == 0 && miembro->bicho)
+                miembro->bicho->NotifyEvento(kEventoNoControlableChusma, 0);
             break;
-        case ORD_SET_EVENTO_INTERRUPCION: eventoInterrupcion = int32_t(CodigoCuatro(operando(0).texto.c_str())); break;
-        case ORD_ACTIVA_FLAGS_GRUPO:
-            if (programa->grupo)
-                programa->grupo->flagsEstado |= programa->grupo->GetMascaraFlag(operando(0).texto.c_str());
+        case SENT_SET_EVENTO_INTERRUPCION: eventoInterrupcion = int32_t(CodigoDe(arg(0))); break;
+        case SENT_ACTIVA_FLAGS_GRUPO:
+            if (programa->grupo) programa->grupo->flagsEstado |= programa->grupo->GetMascaraFlag(TextoDe(arg(0)));
             break;
         default: break;
     }
@@ -467,15 +582,11 @@ int InstanciaScript::Serializa(int grabar, StreamGrabacion* s) {
         } else if (!grabar) {
             miembro.reset();
         }
-        if (!grabar) {
-            variables = std::make_unique<VariablesProvisionales>();
-            if (programa) variables->Copia(programa->declaracion);
-        }
-        if (!variables) variables = std::make_unique<VariablesProvisionales>();
-        if (variables->SerializaCabecera(grabar, s) || variables->Serializa(grabar, s)) r = 1;
+        if (!grabar || !variables) variables = TablaPara(programa);
+        if (SerializaCabeceraVariables(*variables, grabar, s) || variables->Serializa(grabar, s)) r = 1;
     }
     if (!grabar) {
-        if (variables && programa && programa->grupo) variables->padre = &programa->grupo->variables;
+        if (variables) variables->padre = programa && programa->variables ? programa->variables->padre : nullptr;
         if (miembro) miembro->Resolve();
     }
     if (s->HayError()) r = 1;
@@ -484,12 +595,9 @@ int InstanciaScript::Serializa(int grabar, StreamGrabacion* s) {
 
 int GrupoScript::SerializaVariables(MarcoScript& m, int grabar, StreamGrabacion* s) {
     SerializaRefScript(m.programa, grabar, s);
-    if (!grabar) {
-        m.variables = std::make_unique<VariablesProvisionales>();
-        if (m.programa) m.variables->Copia(m.programa->declaracion);
-    }
-    if (!m.variables) m.variables = std::make_unique<VariablesProvisionales>();
-    if (m.variables->SerializaCabecera(grabar, s) || m.variables->Serializa(grabar, s)) return 1;
+    if (!grabar || !m.variables) m.variables = TablaPara(m.programa);
+    if (SerializaCabeceraVariables(*m.variables, grabar, s) || m.variables->Serializa(grabar, s)) return 1;
+    if (!grabar) m.variables->padre = m.programa && m.programa->variables ? m.programa->variables->padre : nullptr;
     return s->HayError() ? 1 : 0;
 }
 

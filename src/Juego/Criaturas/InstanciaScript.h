@@ -1,15 +1,19 @@
 // Script instances: the running state of one group script for one member. The instance runs the
-// statements that take no game time and stops at the first waiting statement, which its owner
+// control and immediate statements and stops at the first action statement, which its owner
 // carries out before calling Run.
 #pragma once
 
-#include "Juego/Mision/Script.h"
+#include "Juego/Mision/RefMiembro.h"
+#include "Juego/Scripts/Script.h"
+#include "Juego/Scripts/Variables.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class Bicho;
 class Ente;
+class GrupoScript;
 class EntradaNombre;
 class PoligonoSuelo;
 class StreamGrabacion;
@@ -22,17 +26,22 @@ struct ResultadoScript {
     int32_t valorAnterior = -1;
     int32_t valorActual = -1;
     int32_t reservado = -1;
-    ScriptProvisional* programaActual = nullptr;
-    ScriptProvisional* programaAnterior = nullptr;
+    Script* programaActual = nullptr;
+    Script* programaAnterior = nullptr;
 };
 
-// A start request, built by the script group.
+// A launch record, built by the script group and sent to the member with entity event 94.
 struct PeticionScript {
-    ScriptProvisional* programa = nullptr;
-    std::vector<ValorProvisional> argumentos;
+    Script* programa = nullptr;
+    GrupoScript* grupo = nullptr;
+    // The parameters (a multi-type list, not owned); null when none are given.
+    const ListaValoresScript* argumentos = nullptr;
+    // The launching program command; -1 for a launch a script asked for.
     int32_t valor = 0;
+    // Set by the member that starts the script.
     uint8_t iniciada = 0;
     uint8_t mantenerAnterior = 0;
+    uint8_t aTodaCosta = 0;
 };
 
 // A suspended caller.
@@ -43,8 +52,8 @@ struct MarcoScript {
     int32_t eventoInterrupcion = 0;
     uint32_t flags = 0;
     EntradaNombre* posRecontinuar = nullptr;
-    std::unique_ptr<VariablesProvisionales> variables;
-    ScriptProvisional* programa = nullptr;
+    std::unique_ptr<Variables> variables;
+    Script* programa = nullptr;
 };
 
 // The movement request of IRAPOS and IRAPOSP.
@@ -74,16 +83,21 @@ public:
     // The code of the current statement; -1 when none.
     int32_t GetCodigo() const;
 
-    ValorProvisional GetArg(int32_t i) const;
-    int32_t GetArgEntero(int32_t i) const { return GetArg(i).GetPalabra(); }
+    // The current value of argument i of the current statement; null when there is none.
+    Variable* GetArg(int32_t i) const;
+    // The 32-bit payload of argument i: numbers, angles, labels, states, flags and booleans as they
+    // are, a text as its four-character code, a reference as a presence word.
+    int32_t GetArgEntero(int32_t i) const;
     int32_t GetArg0() const { return GetArgEntero(0); }
     int32_t GetArg1() const { return GetArgEntero(1); }
     int32_t GetArg1Entero() const { return GetArgEntero(1); }
-    Bicho* GetArg0Bicho() const { return GetArg(0).bicho; }
-    Bicho* GetArg0Objeto() const { return GetArg(0).bicho; }
-    int32_t GetArg0Grupo() const { return GetArg(0).entero; }
-    uint8_t GetArg0Byte() const { return uint8_t(GetArg(0).entero); }
-    std::string GetArgTexto(int32_t i) const { return GetArg(i).texto; }
+    // The creature of argument 0 (a creature or a member's creature); null when none.
+    Bicho* GetArg0Bicho() const;
+    Bicho* GetArg0Objeto() const { return GetArg0Bicho(); }
+    int32_t GetArg0Grupo() const { return GetArgEntero(0); }
+    uint8_t GetArg0Byte() const { return uint8_t(GetArgEntero(0)); }
+    // A text argument's text; the printed value of any other.
+    std::string GetArgTexto(int32_t i) const;
     std::string GetArg0Texto() const { return GetArgTexto(0); }
     std::string GetArg1Texto() const { return GetArgTexto(1); }
     // The point of argument 0.
@@ -119,21 +133,25 @@ public:
     PoligonoSuelo* poligono = nullptr;
     EntradaNombre* posRecontinuar = nullptr;
     Bicho* dentroDe = nullptr;
-    ScriptProvisional* programa = nullptr;
+    Script* programa = nullptr;
     std::unique_ptr<RefMiembro> miembro;
     std::unique_ptr<ResultadoScript> resultado;
-    std::unique_ptr<VariablesProvisionales> variables;
+    // A copy of the script's table (its parent the group's); empty for a simple script.
+    std::unique_ptr<Variables> variables;
     MarcoScript marcos[kMaxMarcosScript];
 
 private:
-    // Runs from sentencia to the first waiting statement (true) or to FIN (false).
+    // Runs from sentencia to the first action statement (true) or to FIN (false); a run of
+    // Script::kMaxPasosControl immediate statements without an action ends the script.
     bool Ejecuta();
     void LlegaEspera();
     void EjecutaInmediata();
     void ParaPrograma();
     void SetVariablePos(EntradaNombre* p);
     void SetVariableEtiq(int32_t e);
-    bool Simple() const { return !programa || programa->IsSimple(); }
+    bool Simple() const { return !programa || programa->simple; }
+    // The class of the current statement; -1 outside the script.
+    int32_t ClaseActual() const;
 };
 
 // The whole saved form of an instance as its owners write it: the head, the interruption point,

@@ -8,7 +8,7 @@
 #include "Juego/Mision/LiteralesScript.h"
 #include "Juego/Scripts/Expresiones.h"
 #include "Juego/Scripts/Variables.h"
-#include "Juego/Mision/Script.h"
+#include "Juego/Scripts/Script.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -169,7 +169,14 @@ int LoadPosiciones(const NodoMsb* nodo, int flag, int32_t& num, EntradaNombre**&
     return 0;
 }
 
-int SerializaRefScript(ScriptProvisional*& script, int grabar, StreamGrabacion* s) {
+uint32_t CodigoCuatro(const char* texto) {
+    uint32_t c = 0;
+    if (!texto) return 0;
+    for (int i = 0; i < 4 && texto[i]; i++) c |= uint32_t(uint8_t(texto[i])) << (24 - 8 * i);
+    return c;
+}
+
+int SerializaRefScript(Script*& script, int grabar, StreamGrabacion* s) {
     int32_t presente = script ? 1 : 0;
     s->SerializaInt32(grabar, presente);
     if (!grabar) script = nullptr;

@@ -9,7 +9,7 @@ class EntradaNombre;
 class GrupoScript;
 class NodoMsb;
 class PoligonoSuelo;
-class ScriptProvisional;
+class Script;
 class StreamGrabacion;
 class Variables;
 struct ResultadoScript;
@@ -62,8 +62,10 @@ int LoadPosScript(const NodoMsb* nodo, int flag, float (&pos)[3], PoligonoSuelo*
 // Resolves a list of predefined position names (the child POSICIONES when flag is 0; a node
 // without elements is one name); 1 on a missing node or an unknown name (no array then).
 int LoadPosiciones(const NodoMsb* nodo, int flag, int32_t& num, EntradaNombre**& posiciones);
+// A four-character code from a text's first four characters, the first in the high byte.
+uint32_t CodigoCuatro(const char* texto);
 // A reference to a script: presence, group presence, group name, index in its group.
-int SerializaRefScript(ScriptProvisional*& script, int grabar, StreamGrabacion* s);
+int SerializaRefScript(Script*& script, int grabar, StreamGrabacion* s);
 // The current and the previous program of a result record.
 int SerializaRefsScript(ResultadoScript& resultado, int grabar, StreamGrabacion* s);
 

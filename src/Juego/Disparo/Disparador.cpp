@@ -8,6 +8,7 @@
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Comportamientos/LineaVision.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Disparo/Disparo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr float kCercaDisparo2 = 10000.0f;                   // 100 units, squared
 constexpr uint32_t kDiezGradosRadial = 0x071C71C7u;          // 10 degrees as a binary angle
 constexpr double kRadianesABinarioDisparador = 683565256.55; // radians to a 32-bit binary angle
-constexpr int32_t kBalasIlimitadas = 32000;
 
 uint32_t AnguloBinarioDe(double y, double x) {
     const double a = std::atan2(y, x);

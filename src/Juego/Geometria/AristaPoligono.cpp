@@ -3,7 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 
 #include <cmath>

@@ -112,7 +112,7 @@ void GestorEspeciales::Dispatch(int32_t codigo, Especial* e) {
         if (r.tipo == 0 && r.bicho)
             r.bicho->NotifyEvento(kNotificacionEvento, intptr_t(codigo));
         else if (r.tipo == 1 && r.grupo)
-            servicios.OnEventoGrupo(r.grupo, codigo);
+            r.grupo->OnEvento(uint32_t(codigo));
     }
     recorriendo_--;
     servicios.OnEventoGrupos(codigo);

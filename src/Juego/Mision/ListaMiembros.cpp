@@ -163,7 +163,7 @@ bool ListaMiembros::Prueba(int32_t i, const CriterioSeleccion& c) const {
     const EntradaMiembro* e = entradas[size_t(i)].get();
     if (c.clase == CriterioSeleccion::CON_ACTITUD) return e->estado->reservado == c.actitud;
     if (c.clase == CriterioSeleccion::CON_SCRIPT) {
-        const ScriptProvisional* s = grupo ? grupo->GetScript(grupo->GetNumScript(c.nombreScript)) : nullptr;
+        const Script* s = grupo ? grupo->GetScript(grupo->GetNumScript(c.nombreScript)) : nullptr;
         return s && e->estado->programaActual == s;
     }
     return true;

@@ -257,12 +257,17 @@ void MotorPeaton::PasoEstado40() { Deslizamiento::Paso(*this, 0.16f, false); }
 
 void MotorPeaton::PasoEstado41() { Deslizamiento::Paso(*this, 0.12f, true); }
 
-void MotorPeaton::PasoEstado42() {
+void MotorPeaton::PasoEstado42() { GiraYAvanza(44); }
+
+void MotorPeaton::PasoEstado43() { GiraYAvanza(45); }
+
+// Turning on the spot before a straight advance; within a degree the advance state follows.
+void MotorPeaton::GiraYAvanza(int32_t siguiente) {
     if (!dueno) return;
     CalculaGiro();
     if (!PasoAdmisible()) return Abortar();
     if (DifAngulo(pasoMov.angulo, anguloDestino) <= kUnGrado) {
-        SetEstado(44);
+        SetEstado(siguiente);
         if (!tomandoCurva) PlayAvancePostura();
         if (postura == 1 && desdeReposo && peticionAnim.animAplicada < 0)
             PlayAnim(GetIdAnimPeaton(ANP_QUIETO_NADAR_A_NADAR), -1);
@@ -337,5 +342,36 @@ void MotorPeaton::PasoEstado46() {
         peticionAnim.SetGiro(0, 0);
         dueno->SetArticulacion6(0);
         if (actividad == 0) PlayQuietoPostura();
+    }
+}
+
+// The glide after bursting through a door: slowing by an eighth a tick, kept on the owner's polygon,
+// over when the burst animation reaches its last frame.
+void MotorPeaton::PasoEstado148() {
+    if (!dueno) return;
+    const float v[2] = {velocidadMov[0], velocidadMov[1]};
+    if (v[0] != 0 || v[1] != 0) anguloDestino = RumboDe(v[0], v[1]);
+    CalculaGiro();
+    estado = ESTADO_EN_CURSO;
+    float p[3] = {dueno->pos[0] + v[0], dueno->pos[1] + v[1], dueno->pos[2]};
+    const Sector* s = andar::SectorDueno(dueno);
+    ResultadoSegmento r;
+    if (s && s->TestSegmento(dueno->pos, p, dueno->poligono, andar::kLimitePeldano, andar::kLimitePeldano, &r) &&
+        r.poligono && r.poligono == dueno->poligono && r.poligono->IsTransitable()) {
+        p[2] = r.poligono->GetAlturaEn(p[0], p[1]);
+    } else {
+        p[0] = dueno->pos[0], p[1] = dueno->pos[1], p[2] = dueno->pos[2];
+    }
+    pasoMov.pos[0] = p[0], pasoMov.pos[1] = p[1], pasoMov.pos[2] = p[2];
+    pasoMov.poligono = dueno->poligono;
+    pasoMov.dx = 0.875f * v[0], pasoMov.dy = 0.875f * v[1];
+    if (!PasoAdmisible()) return Abortar();
+    AplicaAnguloDestino();
+    AplicaPosicionDestino();
+    const int32_t ultimo = dueno->GetFramesAnimacion(GetIdAnimPeaton(ANP_DERRIBAR_PUERTA_T2)) - 1;
+    const int32_t frame = dueno->animador ? int32_t(dueno->animador->GetTiempo()) : ultimo;
+    if (frame >= ultimo) {
+        SetEstadoReposo();
+        estado = ESTADO_HECHO;
     }
 }

@@ -25,9 +25,12 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 40: return &MotorPeaton::PasoEstado40;
         case 41: return &MotorPeaton::PasoEstado41;
         case 42: return &MotorPeaton::PasoEstado42;
+        case 43: return &MotorPeaton::PasoEstado43;
+        case 148: return &MotorPeaton::PasoEstado148;
         case 44: return &MotorPeaton::PasoEstado44;
         case 46: return &MotorPeaton::PasoEstado46;
         case 139: return &MotorPeaton::PasoEstado139;
+        case 140: return &MotorPeaton::PasoEstado140;
         case 141: return &MotorPeaton::PasoEstado141;
         default: return nullptr;
     }

@@ -260,8 +260,17 @@ public:
     void PasoEstado40();
     void PasoEstado41();
     void PasoEstado42();
+    void PasoEstado43();
     void PasoEstado44();
     void PasoEstado46();
+    void PasoEstado148();
+    // State 140: making room among crowding characters, over 3 ticks after the last one leaves.
+    void PasoEstado140();
+    // The step away from the touching characters of the owner's side (or neutral) into pasoMov;
+    // whether any counted.
+    bool PasoApartarse();
+    // States 42 and 43: the turn on the spot, then `siguiente` (44 or 45).
+    void GiraYAvanza(int32_t siguiente);
     void EntraEstado42();
     void PlayArranque();
     // The side of the bend at puntoDestino toward the next point: 0 within 15 degrees of straight

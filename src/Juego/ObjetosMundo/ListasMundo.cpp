@@ -3,8 +3,9 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Mision/GestorActivaciones.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -24,8 +25,8 @@ bool AristasPuerta(Bicho* puerta, AristaPoligono*& a, AristaPoligono*& b) {
     a = b = nullptr;
     Compor* c = puerta ? puerta->GetComportamiento() : nullptr;
     if (auto* e = dynamic_cast<ComporEscala*>(c)) {
-        a = e->registro.poligonos[0];
-        b = e->registro.poligonos[1];
+        a = e->registro.aristaAbajo;
+        b = e->registro.aristaArriba;
         return true;
     }
     if (auto* p = dynamic_cast<ComporPuerta*>(c)) {
@@ -137,7 +138,7 @@ bool ListaMundoC::AbrePuerta(Bicho* puerta) {
         } else {
             abierta = a->AbrePuerta();
         }
-        PathTool::AvisaPuertaTodos(puerta);
+        GetAvisosCaminos().AvisaPuertaTodos(puerta);
     }
     if (nodo)
         lista.Remove(nodo);

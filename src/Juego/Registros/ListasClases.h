@@ -171,7 +171,7 @@
     X(ComporBazooka, R)                                                                                                \
     X(ComporPrismaticos, P)                                                                                            \
     X(ComporCaja, P)                                                                                                   \
-    X(ComporCajaGranadas, P)                                                                                           \
+    X(ComporCajaGranadas, R)                                                                                           \
     X(ComporDetector, P)                                                                                               \
     X(ComporSilbato, P)                                                                                                \
     X(ComporMinaSubmarina, P)                                                                                          \
@@ -320,7 +320,7 @@
 // RegistroAU (96)
 #define KSTV_CLASES_AU(X, N)                                                                                           \
     X(AUAcuchillar, P)                                                                                                 \
-    X(AUGoTo, P)                                                                                                       \
+    X(AUGoTo, R)                                                                                                       \
     X(AUDispararArma, P)                                                                                               \
     X(AUUsarVehiculo, P)                                                                                               \
     X(AUUsarTransfer, P)                                                                                               \

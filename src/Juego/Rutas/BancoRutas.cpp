@@ -126,6 +126,36 @@ int BancoRutas::Serializa(int grabar, StreamGrabacion* s) {
     return 0;
 }
 
+int BancoRutas::SerializaRutas(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) Libera();
+    auto falla = [&](const char* motivo) {
+        if (!grabar) {
+            if (!s->HayError()) s->MarcaError(motivo);
+            Libera();
+            inicializado = rutaFijada = 0;
+        }
+        return 1;
+    };
+    s->SerializaUint8(grabar, inicializado);
+    s->SerializaUint8(grabar, rutaFijada);
+    int32_t n = numRutas;
+    // A route's block is at least its valid byte.
+    if (!SerializaCuenta(grabar, s, n, 1, kMaxRutas)) return falla("saved route count does not fit");
+    if (!grabar) {
+        inicializado = inicializado ? 1 : 0;
+        rutaFijada = rutaFijada ? 1 : 0;
+        if (n > 0) {
+            rutas = std::make_unique<Ruta[]>(size_t(n));
+            numRutas = n;
+        }
+    }
+    for (int32_t i = 0; i < n; i++)
+        if (rutas[size_t(i)].Serializa(grabar, s)) return falla("saved route does not load");
+    if (Serializa(grabar, s)) return falla("saved default route does not load");
+    return 0;
+}
+
 int BancoRutas::SerializaCursor(int grabar, StreamGrabacion* s, EstadoRuta& cursor) {
     char nombre[32] = {};
     if (grabar && cursor.ruta) std::memcpy(nombre, cursor.ruta->nombre, sizeof nombre);

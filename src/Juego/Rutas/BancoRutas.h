@@ -51,9 +51,14 @@ public:
 
     // 32 bytes: the default route's name; loading takes the last route of that name (any case).
     int Serializa(int grabar, StreamGrabacion* s);
+    // The whole bank: the read and set-from-outside bytes, the route count, each route's own block,
+    // then the default route's name. A load that does not hold leaves the bank empty. 0 or 1.
+    int SerializaRutas(int grabar, StreamGrabacion* s);
     // 32 bytes: the cursor's route's name, looked up on load in the mission's routes when the
     // route was set from outside, else in this bank (the last of that name, any case).
     int SerializaCursor(int grabar, StreamGrabacion* s, EstadoRuta& cursor);
+
+    static constexpr int32_t kMaxRutas = 256;
 
     int32_t GetNumRutas() const { return numRutas; }
     Ruta* GetRuta(int32_t i) const { return i >= 0 && i < numRutas ? &rutas[size_t(i)] : nullptr; }

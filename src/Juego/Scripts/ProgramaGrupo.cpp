@@ -437,6 +437,10 @@ int32_t ProgramaGrupo::GetDestino(int32_t i) const {
     return EsSalto(i) ? static_cast<const ComandoSaltoGrupo&>(*Get(i)).destino : -1;
 }
 
+const char* ProgramaGrupo::GetEtiqueta(int32_t i) const {
+    return EsSalto(i) ? static_cast<const ComandoSaltoGrupo&>(*Get(i)).etiqueta : "";
+}
+
 const char* ProgramaGrupo::GetTexto(int32_t i) const {
     switch (GetTipo(i)) {
         case CG_ETIQUETA:

@@ -164,6 +164,8 @@ public:
     uint32_t GetFlags(int32_t i) const;
     // Empty for a command without text.
     const char* GetTexto(int32_t i) const;
+    // The label a jump names; empty for any other command.
+    const char* GetEtiqueta(int32_t i) const;
     bool EsSalto(int32_t i) const;
     bool EsEspera(int32_t i) const;
 

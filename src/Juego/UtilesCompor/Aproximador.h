@@ -1,33 +1,104 @@
-// Stand-in for the approach planner until it is built: it is never active and refuses every
-// request, so the orders that need an approach point fail at their request step.
+// The approach planner: where a character has to stand to reach another entity, walked there
+// through its path tool, the goal kept up to date while the target moves. Approach points through
+// compartments, windows, ladders, hooks, lifts, outlines and description points are not built yet:
+// those requests are refused.
 #pragma once
+
+#include "Juego/Bichos/RefSegura.h"
 
 #include <cstdint>
 
 class Bicho;
 class PathTool;
+class PoligonoSuelo;
+class StreamGrabacion;
 
 class Aproximador {
 public:
-    enum : int32_t { TRABAJANDO = 0, LLEGADO = 2, FALLIDO = 3 };
+    enum : int32_t { TRABAJANDO = 0, FALLIDO = 1, LLEGADO = 2 };
 
-    int Init(Bicho* b) {
-        dueno = b;
-        return 0;
-    }
+    Aproximador() = default;
+    Aproximador(const Aproximador&) = delete;
+    Aproximador& operator=(const Aproximador&) = delete;
+
+    // Every field cleared and the owner bound; 0, or 1 (inactive) without an owner.
+    int Init(Bicho* b);
     void SetPathTool(PathTool* p) { pathTool = p; }
     void Desactiva() { activo = 0; }
-    void Reset() { *this = Aproximador{}; }
-    void Release() { dueno = nullptr; }
-    void Update() {}
-    // 0 accepted, else refused.
-    int Pide(Bicho*, int32_t, float, int32_t, uint8_t, int32_t, uint8_t, int32_t, int32_t) { return 1; }
-    void Para() { activo = 0; }
-    void Frena() { activo = 0; }
+    // References unlinked, every field cleared, state failed.
+    void Reset();
+    void Release();
+
+    // A request: target, approach kind, speed, movement kind, run, path options, path choice,
+    // capability flags, turn on arrival. 0 accepted (state 0 walking or 2 already there), 1 refused.
+    int Pide(Bicho* t, int32_t tipo, float vel, int32_t tipoMov, uint8_t corre, int32_t opciones, uint8_t opcion,
+             int32_t flags, int32_t girar);
+    // Once per tick: the target gone, the final turn, the goal check.
+    void Update();
+    // Stops where it is: arrived.
+    void Para();
+    // Lets the owner brake out; arrived once the path tool reports it.
+    void Frena();
     int32_t GetEstado() const { return estado; }
 
+    // An approach point with its floor polygon and heading.
+    struct Meta {
+        float punto[3] = {};
+        PoligonoSuelo* poligono = nullptr;
+        uint32_t angulo = 0;
+    };
+    // The point of the request's kind toward t (the general search and the fixed points); false
+    // when there is none. Public for the movement manager's queries and the tests.
+    bool CalculaMeta(Bicho* t, bool revision, Meta& m);
+
+    // The saved part: the active byte, and when set the fields; its path tool is saved by its
+    // slot, which on load must be the owner's tool "propio". A failure leaves it inactive.
+    int Serializa(int grabar, StreamGrabacion* s, PathTool* propio);
+    // After a load the requested target is the loaded one; nothing when saving.
+    void PostLoad(int grabar);
+
     Bicho* dueno = nullptr;
+    RefSegura objetivo;
+    Bicho* objetivoPedido = nullptr;
+    uint8_t tienePuntoManejo = 0;
+    uint8_t revisado = 0;
+    uint8_t recalculo = 0;
+    float fotoObjetivo[3] = {};
+    uint32_t fotoAngulo = 0;
+    int32_t tipoMovimiento = 0;
+    int32_t sello = 0;
+    uint32_t anguloCalculado = 0;
     PathTool* pathTool = nullptr;
+    int32_t tipoAproximacion = 0;
+    float velocidad = 0;
+    int32_t tipoMovimientoPedido = 0;
+    uint8_t corriendo = 0;
+    uint8_t frenando = 0;
+    int32_t flagsMovimiento = 0;
+    int32_t opcionesRuta = 0;
+    uint8_t opcionCamino = 0;
+    uint8_t girarAlLlegar = 0;
+    uint32_t anguloLlegada = 0;
+    uint8_t girando = 0;
+    PoligonoSuelo* poligonoObjetivo = nullptr;
+    PoligonoSuelo* poligonoDueno = nullptr;
+    RefSegura portador;
+    uint8_t byteReservado = 0;
     uint8_t activo = 0;
     int32_t estado = FALLIDO;
+
+private:
+    // The carrier when set, else the target.
+    Bicho* Fuente() const;
+    uint32_t TipoDe(const Bicho* t) const;
+    bool Flota(const Bicho* t) const;
+    // The polygon admits the movement kind and nobody stands on the point.
+    bool Libre(PoligonoSuelo* p, const float x[3]) const;
+    bool BusquedaGeneral(Bicho* t, bool conTest, Meta& m) const;
+    bool PuntoFijo(Bicho* t, bool conAngulo, Meta& m) const;
+    bool Llegado() const;
+    int PideCamino(const Meta& m, bool extendida);
+    void IniciaGiro();
+    bool Revisa();
+    void Foto(const Bicho* t);
 };

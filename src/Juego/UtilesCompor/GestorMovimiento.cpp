@@ -6,10 +6,16 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/UtilesCompor/MovimientoPatrullaje.h"
 #include "Juego/UtilesCompor/PasosMovimiento.h"
+#include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace gestormov {
 
@@ -18,6 +24,17 @@ constexpr float kSinCamino = 1e8f;
 constexpr float kVelocidadAndando = 3.0f;
 constexpr float kVelocidadCorriendo = 5.5f;
 constexpr double kPi = 3.14159265358979323846;
+constexpr char kEtiqueta[4] = {'G', 'M', 'O', 'V'};
+// Each saved passage is at least its 4-byte length.
+constexpr int32_t kMaxPasosRuta = 1024;
+
+// A tool out of the live table and freed; one that never got a slot (a load that stopped short)
+// is freed all the same.
+void LiberaPathTool(PathTool*& p) {
+    PathTool::Destruye(&p);
+    delete p;
+    p = nullptr;
+}
 
 } // namespace gestormov
 
@@ -30,7 +47,7 @@ Bicho* GestorMovimiento::ObjetivoDe(const GestorMovimiento& g) {
     return static_cast<Bicho*>(static_cast<Referenciable*>(g.objetivo.objetivo));
 }
 
-int GestorMovimiento::Init(NodoMsb*) {
+int GestorMovimiento::Init(NodoMsb* nodo) {
     // A second Init gives back the parts of the first.
     LiberaPartes();
     Reset();
@@ -38,6 +55,15 @@ int GestorMovimiento::Init(NodoMsb*) {
     if (pathTool->Init()) {
         PathTool::Destruye(&pathTool);
         return 1;
+    }
+    const NodoMsb* p = nodo ? nodo->FindTag("PATRULLAJE") : nullptr;
+    if (p && !p->FindTag("NO_EXISTE")) {
+        patrulla = new (std::nothrow) MovimientoPatrullaje;
+        const int r = patrulla ? patrulla->Load(p) : 1;
+        if (r) {
+            LiberaPartes();
+            return r;
+        }
     }
     pasosRuta.clear();
     listo = 1;
@@ -47,6 +73,10 @@ int GestorMovimiento::Init(NodoMsb*) {
 int GestorMovimiento::SetBicho(Bicho* b) {
     bicho = b;
     if (pathTool && pathTool->SetBicho(b)) return 1;
+    if (patrulla) {
+        patrulla->SetDueno(b);
+        patrulla->SetGestor(this);
+    }
     const int r = aproximador.Init(b);
     if (!r) aproximador.SetPathTool(pathTool);
     return r;
@@ -59,6 +89,10 @@ int GestorMovimiento::SetDisparador(Disparador* d) {
 
 void GestorMovimiento::ClearBicho() {
     if (!bicho) return;
+    if (patrulla) {
+        patrulla->ClearA();
+        patrulla->ClearB();
+    }
     if (pathTool) pathTool->ConsumeListo();
     aproximador.Desactiva();
     bicho = nullptr;
@@ -67,13 +101,16 @@ void GestorMovimiento::ClearBicho() {
 void GestorMovimiento::Reset() {
     bicho = nullptr;
     pathTool = nullptr;
+    patrulla = nullptr;
     disparador = nullptr;
+    ruidoPasos = nullptr;
     estado = 0;
     tipoOrden = 0;
     radioRuido = 0;
     opcionesRuta = 0;
     RefSegura::Reset(&objetivo);
     objetoEstado = nullptr;
+    posicion = nullptr;
     tipoMovimiento = flagsMovimiento = modoGiro = 0;
     destino = PosMundo{};
     angulo = 0;
@@ -89,10 +126,15 @@ void GestorMovimiento::Reset() {
 }
 
 void GestorMovimiento::LiberaPartes() {
+    if (patrulla) {
+        patrulla->Release();
+        delete patrulla;
+        patrulla = nullptr;
+    }
+    if (pathTool) gestormov::LiberaPathTool(pathTool);
+    aproximador.SetPathTool(nullptr);
     if (!listo) return;
     pasosRuta.clear();
-    PathTool::Destruye(&pathTool);
-    aproximador.SetPathTool(nullptr);
     listo = 0;
 }
 
@@ -107,6 +149,131 @@ void GestorMovimiento::Update() {
     if (pathTool) pathTool->Actualiza();
     aproximador.Update();
     if (estado & kEnCurso) EjecutaPasos();
+}
+
+// ---- the saved block ----
+
+int GestorMovimiento::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) {
+        LiberaPartes();
+        Reset();
+        pasosRuta.clear();
+    }
+    s->SerializaUint8(grabar, listo);
+    if (s->HayError()) {
+        listo = 0;
+        return 1;
+    }
+    if (!grabar) listo = listo ? 1 : 0;
+    if (!listo) return 0;
+    // A failure still reaches the closing tag; the stream reads nothing more after its own.
+    bool fallo = false;
+    auto marca = [&](const char* motivo) {
+        if (!grabar && !s->HayError()) s->MarcaError(motivo);
+        fallo = true;
+    };
+    char etiqueta[4];
+    std::copy(gestormov::kEtiqueta, gestormov::kEtiqueta + 4, etiqueta);
+    s->Serializa(grabar, etiqueta, 4);
+    if (SerializaRefBicho(grabar, bicho, s)) fallo = true;
+    int32_t n = int32_t(pasosRuta.size());
+    if (!fallo && !SerializaCuenta(grabar, s, n, 4, gestormov::kMaxPasosRuta))
+        marca("saved movement passage count does not fit");
+    for (int32_t i = 0; !fallo && i < n; i++) {
+        Bicho* b = grabar ? pasosRuta[size_t(i)] : nullptr;
+        if (SerializaRefBicho(grabar, b, s))
+            fallo = true;
+        else if (!grabar)
+            pasosRuta.push_back(b);
+    }
+    if (!fallo) {
+        s->SerializaUint32(grabar, estado);
+        s->SerializaInt32(grabar, tipoOrden);
+        s->SerializaFloat(grabar, radioRuido);
+        s->SerializaInt32(grabar, opcionesRuta);
+        s->SerializaUint8(grabar, reservado);
+        if (s->HayError()) fallo = true;
+    }
+    if (!fallo && !grabar) {
+        int32_t largo = 0;
+        if (!PasosMovimiento::GetTabla(tipoOrden, &largo))
+            marca("saved movement order kind out of range");
+        else if (GetIndicePaso() >= largo)
+            marca("saved movement step past its table");
+    }
+    if (!fallo && (SerializaRefSeguraBicho(grabar, objetivo, s) || SerializaRefBicho(grabar, objetoEstado, s) ||
+                   SerializaRefNombreListaW(grabar, posicion, s)))
+        fallo = true;
+    if (!fallo) {
+        s->SerializaInt32(grabar, tipoMovimiento);
+        s->SerializaInt32(grabar, flagsMovimiento);
+        s->SerializaInt32(grabar, modoGiro);
+        if (SerializaPosMundo(grabar, destino, s)) fallo = true;
+        s->SerializaUint32(grabar, angulo);
+        s->SerializaFloat(grabar, velocidad);
+        s->SerializaInt32(grabar, estadoLogico);
+        s->SerializaUint8(grabar, corriendo);
+        s->SerializaUint8(grabar, opcionCamino);
+        s->SerializaInt32(grabar, modoAproximacion);
+        if (SerializaRefSector(grabar, sectorReservado, s)) fallo = true;
+        s->SerializaInt32(grabar, datoReservado);
+        s->SerializaInt32(grabar, contador);
+        s->SerializaInt32(grabar, animSecuencia);
+        if (s->HayError()) fallo = true;
+    }
+    // The path tool and the patrol record behind presence words written as 1.
+    if (!fallo) {
+        uint32_t hay = pathTool ? 1u : 0u;
+        s->SerializaUint32(grabar, hay);
+        if (s->HayError())
+            fallo = true;
+        else if (!grabar && hay > 1)
+            marca("saved path tool presence word is not 0 or 1");
+        else if (hay) {
+            if (!grabar && !(pathTool = new (std::nothrow) PathTool))
+                marca("no memory for a saved path tool");
+            else if (pathTool->Serializa(grabar, s))
+                fallo = true;
+            else if (!grabar && pathTool->GetIndice() < 0)
+                marca("saved path tool is not set up");
+        }
+    }
+    if (!fallo) {
+        uint32_t hay = patrulla ? 1u : 0u;
+        s->SerializaUint32(grabar, hay);
+        if (s->HayError())
+            fallo = true;
+        else if (!grabar && hay > 1)
+            marca("saved patrol presence word is not 0 or 1");
+        else if (hay) {
+            if (!grabar && !(patrulla = new (std::nothrow) MovimientoPatrullaje))
+                marca("no memory for a saved patrol record");
+            else if (patrulla->Serializa(grabar, s))
+                fallo = true;
+        }
+    }
+    if (!fallo && SerializaIndiceMundo(grabar, ruidoPasos, s)) fallo = true;
+    if (patrulla) patrulla->SetGestor(this);
+    if (!grabar) aproximador.Reset();
+    if (!fallo && aproximador.Serializa(grabar, s, pathTool)) fallo = true;
+    aproximador.PostLoad(grabar);
+    // An inactive planner is given the owner and tool as SetBicho gives them.
+    if (!grabar && !fallo && !aproximador.activo) {
+        aproximador.dueno = bicho;
+        aproximador.SetPathTool(pathTool);
+    }
+    if (!fallo) s->SerializaUint8(grabar, silencioso);
+    std::copy(gestormov::kEtiqueta, gestormov::kEtiqueta + 4, etiqueta);
+    s->Serializa(grabar, etiqueta, 4);
+    if (s->HayError()) fallo = true;
+    if (!fallo) return 0;
+    if (!grabar && !s->HayError()) s->MarcaError("saved movement manager does not load");
+    // On a failure either way the manager gives back its parts and is no longer set up.
+    LiberaPartes();
+    pasosRuta.clear();
+    listo = 0;
+    return 1;
 }
 
 // ---- the step loop ----
@@ -355,6 +522,10 @@ bool GestorMovimiento::IsEsperandoPostura() const {
 
 bool GestorMovimiento::IsEsperandoMotor() const { return GetEstado() == EN_CURSO && GetPasoActual() == P_ESPERA_MOTOR; }
 
+bool GestorMovimiento::TienePatrulla() const {
+    return patrulla && patrulla->banco && patrulla->banco->GetNumRutas() > 0;
+}
+
 bool GestorMovimiento::IsInterrumpible() const {
     return !(estado & kEnCurso) || (tipoOrden != ORDEN_POSTURA && !(estado & kSaliendoFST));
 }
@@ -375,6 +546,28 @@ float GestorMovimiento::GetDistanciaA(const PosMundo& p, int32_t tipo, uint32_t 
     }
     pathTool->VaciaTramos();
     return l;
+}
+
+int GestorMovimiento::TestMejorPos(const PosMundo* posiciones, int32_t n, int32_t* indice, float vel, uint8_t corre,
+                                   int32_t tipo, uint32_t flags) {
+    if (!pathTool || !posiciones || n <= 0) return 1;
+    int r = 1;
+    if (pathTool->IniciaRuta(tipo, vel, corre, flags, float(opcionesRuta), 0) == 0) {
+        // A candidate refused before its entry adds none: the entries are mapped back.
+        std::vector<int32_t> candidato;
+        for (int32_t i = 0; i < n; i++) {
+            const float punto[3] = {posiciones[i].x, posiciones[i].y, posiciones[i].z};
+            pathTool->AddTramo(posiciones[i].poligono, punto);
+            while (int32_t(candidato.size()) < pathTool->GetNumTramosRuta()) candidato.push_back(i);
+        }
+        int32_t elegido = -1;
+        if (pathTool->GetTramoActual(0, &elegido) && elegido >= 0 && elegido < int32_t(candidato.size())) {
+            if (indice) *indice = candidato[size_t(elegido)];
+            r = 0;
+        }
+    }
+    pathTool->VaciaTramos();
+    return r;
 }
 
 float GestorMovimiento::GetDistanciaRuta() const { return pathTool ? pathTool->GetLongitudTramo() : -1.0f; }

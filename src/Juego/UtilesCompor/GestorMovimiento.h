@@ -11,10 +11,14 @@
 
 class Bicho;
 class Disparador;
+class EntradaNombre;
+class MovimientoPatrullaje;
 class NodoMsb;
 class PathTool;
 class PoligonoSuelo;
+class StreamGrabacion;
 struct PasosMovimiento;
+struct Ruido;
 
 class GestorMovimiento {
 public:
@@ -107,6 +111,11 @@ public:
 
     void Update();
 
+    // The saved block, its path tool and patrol record inside. A manager never set up saves one
+    // byte 0. A load that does not hold (passage count, order kind, step index, path tool, patrol)
+    // returns 1 and leaves the manager without parts and not set up. 0 or 1.
+    int Serializa(int grabar, StreamGrabacion* s);
+
     // Orders: 1 when the order failed within the call, else 0 (the turns and postures give the
     // status word).
     int GoToPos(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico, uint8_t opcionCamino,
@@ -141,6 +150,10 @@ public:
     // Path queries without an order.
     virtual float GetDistanciaA(const PosMundo& p, int32_t tipoMovimiento, uint32_t flags) const;
     float GetDistanciaRuta() const;
+    // Of "n" positions, the index of the one with the shortest path (the first of equal ones);
+    // 1 when none is reachable or there is nothing to choose from, else 0.
+    int TestMejorPos(const PosMundo* posiciones, int32_t n, int32_t* indice, float velocidad, uint8_t corriendo,
+                     int32_t tipoMovimiento, uint32_t flags);
     void SetOpcionesRuta(int32_t o) { opcionesRuta = o; }
 
     // Queries.
@@ -156,6 +169,11 @@ public:
     bool IsInterrumpible() const;
     bool IsListo() const { return listo != 0; }
     PathTool* GetPathTool() const { return pathTool; }
+    MovimientoPatrullaje* GetPatrulla() const { return patrulla; }
+    // A patrol record whose bank holds a route.
+    bool TienePatrulla() const;
+    const Aproximador& GetAproximador() const { return aproximador; }
+    const std::vector<Bicho*>& GetPasosRuta() const { return pasosRuta; }
     // The target of orders 6 and 21, the passage of order 7.
     static Bicho* ObjetivoDe(const GestorMovimiento& g);
 
@@ -188,8 +206,11 @@ private:
                        int32_t tipoMov, int32_t flagsMov);
 
     PathTool* pathTool = nullptr;
+    MovimientoPatrullaje* patrulla = nullptr;
     Disparador* disparador = nullptr;
     Aproximador aproximador;
+    // The continuous footstep noise; radioRuido is its radius.
+    Ruido* ruidoPasos = nullptr;
     std::vector<Bicho*> pasosRuta;
     uint32_t estado = 0;
     int32_t tipoOrden = 0;
@@ -199,6 +220,8 @@ private:
     uint8_t reservado = 0;
     RefSegura objetivo;
     Bicho* objetoEstado = nullptr;
+    // The map position of orders 8 to 10.
+    EntradaNombre* posicion = nullptr;
     int32_t tipoMovimiento = 0;
     int32_t flagsMovimiento = 0;
     int32_t modoGiro = 0;

@@ -7,6 +7,7 @@
 
 class GEFuente;
 class MapeadorInput;
+class StreamGrabacion;
 struct GEModoVideo;
 
 struct ServiciosPantalla {
@@ -30,6 +31,14 @@ struct ServiciosPantalla {
     // The load screen of a mission, from its first step to its fade-out.
     virtual void EmpiezaProgresoMision(const char* directorio, const char* nombre) = 0;
     virtual void TerminaProgreso() = 0;
+    // Around each world tick, and when the mission closes: a developer run's drivers.
+    virtual void AntesTickMundo() {}
+    virtual void TrasTickMundo() {}
+    virtual void MisionCerrada() {}
+    // The saved game's developer walk part ("CAMI"): whether there is one to save, and the part
+    // itself (0 on success).
+    virtual bool HayParteCamino() const { return false; }
+    virtual int SerializaParteCamino(int /*grabar*/, StreamGrabacion* /*s*/) { return 1; }
     virtual ~ServiciosPantalla() = default;
 };
 

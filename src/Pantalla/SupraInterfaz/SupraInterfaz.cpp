@@ -156,6 +156,7 @@ void SupraInterfaz::ResetMision() {
 }
 
 void SupraInterfaz::CierraMision() {
+    if (ServiciosPantalla* s = GetServiciosPantalla()) s->MisionCerrada();
     if (musica) musica->Libera();
     musica.reset();
     if (g_Coleccionario == coleccionario.get()) g_Coleccionario = nullptr;
@@ -439,8 +440,11 @@ void SupraInterfaz::Update(int puedeTick) {
         EstadoPartida& partida = GetEstadoPartida();
         partida.cuadro = vueltas;
         partida.percepcionCongelada = IsPercepcionCongelada();
+        ServiciosPantalla* servicios = GetServiciosPantalla();
+        if (servicios) servicios->AntesTickMundo();
         if (g_Mundo) g_Mundo->Actualiza();
         ++vueltas;
+        if (servicios) servicios->TrasTickMundo();
         AvanzaCuentaAtras();
     }
     if (gestorVentanas) gestorVentanas->Update();

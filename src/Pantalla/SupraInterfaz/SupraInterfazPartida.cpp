@@ -9,6 +9,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorMusica.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Plataforma/Rutas.h"
 #include "utils/EscrituraSegura.h"
@@ -103,6 +104,76 @@ int SerializaPartidaMundo(int grabar, StreamGrabacion* s) {
     }
     const int r = grabar ? g_Mundo->SerializaPartida(1, s) : g_Mundo->CargaPartidaConContexto(nullptr, 0, s);
     return r || s->HayError() ? 1 : 0;
+}
+
+// The tagged parts after the fixed ones, each its tag, a 32-bit length and that many bytes:
+// "TICK", the world's tick count, and while a developer walk runs "CAMI".
+void EscribeParte(StreamGrabacion& w, const char* etiqueta, const uint8_t* datos, uint32_t n) {
+    char t[4];
+    std::memcpy(t, etiqueta, 4);
+    w.Serializa(1, t, 4);
+    w.SerializaUint32(1, n);
+    if (n) w.Serializa(1, const_cast<uint8_t*>(datos), int32_t(n));
+}
+
+int GrabaPartesFinales(StreamGrabacion& w) {
+    uint8_t tick[4];
+    const uint32_t t = g_Mundo ? g_Mundo->tickJuego : 0;
+    for (int i = 0; i < 4; ++i) tick[i] = uint8_t(t >> (8 * i));
+    EscribeParte(w, "TICK", tick, 4);
+    ServiciosPantalla* servicios = GetServiciosPantalla();
+    if (!servicios || !servicios->HayParteCamino()) return w.HayError() ? 1 : 0;
+    StreamGrabacionEscritura c(4096, 4096);
+    if (servicios->SerializaParteCamino(1, &c) != 0 || c.HayError()) {
+        w.MarcaError(c.HayError() ? c.GetError() : "the walk part failed");
+        return 1;
+    }
+    EscribeParte(w, "CAMI", c.GetDatos(), uint32_t(c.GetTamano()));
+    return w.HayError() ? 1 : 0;
+}
+
+// Reads the tagged parts up to the end of the block; an unknown tag is passed over. A save made
+// before the tick part was kept takes the screen's tick count for the world's.
+int LeePartesFinales(StreamGrabacion& r, int32_t vueltas) {
+    bool hayTick = false;
+    while (!r.HayError() && r.GetRestante() > 0) {
+        if (r.GetRestante() < 8) {
+            r.MarcaError("a cut part at the end of the save");
+            return 1;
+        }
+        char etiqueta[4];
+        uint32_t n = 0;
+        r.Serializa(0, etiqueta, 4);
+        r.SerializaUint32(0, n);
+        if (r.HayError()) return 1;
+        if (int64_t(n) > r.GetRestante()) {
+            r.MarcaError("a part longer than the save");
+            return 1;
+        }
+        const int64_t fin = r.GetRestante() - int64_t(n);
+        if (std::memcmp(etiqueta, "TICK", 4) == 0) {
+            uint32_t t = 0;
+            if (n != 4) {
+                r.MarcaError("a tick part of the wrong length");
+                return 1;
+            }
+            r.SerializaUint32(0, t);
+            if (g_Mundo) g_Mundo->tickJuego = t;
+            hayTick = true;
+        } else if (ServiciosPantalla* s = GetServiciosPantalla(); s && std::memcmp(etiqueta, "CAMI", 4) == 0) {
+            if (s->SerializaParteCamino(0, &r) != 0 && !r.HayError()) r.MarcaError("the walk part failed");
+        } else {
+            std::vector<uint8_t> resto(n);
+            if (n) r.Serializa(0, resto.data(), int32_t(n));
+        }
+        if (r.HayError()) return 1;
+        if (r.GetRestante() != fin) {
+            r.MarcaError("a part of the wrong length");
+            return 1;
+        }
+    }
+    if (!hayTick && g_Mundo) g_Mundo->tickJuego = uint32_t(vueltas);
+    return r.HayError() ? 1 : 0;
 }
 
 } // namespace
@@ -200,7 +271,7 @@ int SupraInterfaz::SavePartida(const char* fichero) {
     if (!misionCargada) return AvisaPartidaNoGrabada(fichero, "no mission is running");
     StreamGrabacionEscritura w(StreamGrabacionEscritura::kTamanoPartida, StreamGrabacionEscritura::kPasoPartida);
     // A failing part writes nothing: the old file stays as it was.
-    if (SerializaCabecera(1, &w) != 0 || SerializaPartes(1, &w) != 0 || w.HayError())
+    if (SerializaCabecera(1, &w) != 0 || SerializaPartes(1, &w) != 0 || GrabaPartesFinales(w) != 0 || w.HayError())
         return AvisaPartidaNoGrabada(fichero, w.HayError() ? w.GetError() : "a part failed");
     std::vector<uint8_t> bloque(size_t(w.GetTamano()) + 8);
     std::memcpy(bloque.data(), "SAVT", 4);
@@ -255,7 +326,7 @@ int SupraInterfaz::LoadPartida(const char* fichero) {
             libreriasGrl->Recarga();
         }
     }
-    if (ok && SerializaPartes(0, &r) != 0) ok = false;
+    if (ok && (SerializaPartes(0, &r) != 0 || LeePartesFinales(r, vueltas) != 0)) ok = false;
     if (!ok) {
         if (!r.HayError()) r.MarcaError("a part failed");
         ultimoErrorPartida = r.GetError();

@@ -32,12 +32,14 @@ TEST(AccionUsuario, Defectos) {
         const char* clase;
         bool cedeACarrera, sigueTrasTeleporte, interrumpible;
         int32_t codigo;
+        // Built actions are idle until an order starts them.
+        bool activa;
     };
-    const Caso casos[] = {{"AUGoTo", false, false, true, 1},
-                          {"AUDispararArma", false, true, true, 3},
-                          {"AUUsarVehiculo", false, false, true, 4},
-                          {"AUCambiarPostura", true, true, true, 33},
-                          {"AUUsarMuneco", false, false, false, 82}};
+    const Caso casos[] = {{"AUGoTo", false, false, true, 1, false},
+                          {"AUDispararArma", false, true, true, 3, true},
+                          {"AUUsarVehiculo", false, false, true, 4, true},
+                          {"AUCambiarPostura", true, true, true, 33, false},
+                          {"AUUsarMuneco", false, false, false, 82, true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);
         std::unique_ptr<AccionUsuario, Destruye> a(RegistroAU::Create(c.clase));
@@ -46,7 +48,7 @@ TEST(AccionUsuario, Defectos) {
         EXPECT_EQ(a->SigueTrasTeleporte(), c.sigueTrasTeleporte);
         EXPECT_EQ(a->IsInterrumpible(), c.interrumpible);
         EXPECT_EQ(a->GetCodigo(), c.codigo);
-        EXPECT_TRUE(a->IsActiva());
+        EXPECT_EQ(a->IsActiva(), c.activa);
         a->OnTeleporta();
         a->PostCargaPartida();
         a->PostInit();

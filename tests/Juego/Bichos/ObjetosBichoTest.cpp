@@ -4,6 +4,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/ObjetosBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Mision/LimitesInventario.h"
 #include "comun/ParametrosPrueba.h"
 #include "utils/ParametrosGlobales.h"
 
@@ -20,6 +21,8 @@ namespace {
 class Apilado : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A mission loaded by an earlier test leaves its limits cached; these cases read their own.
+        OlvidaLimitesInventario();
         ASSERT_TRUE(
             parametros.Escribe("( MAXPISTOLASFUSIONABLES INT 5 ) ( MAXMUNICIONPISTOLA INT 25 )"
                                " ( MAXUNIFORMES INT 4 ) ( MINRETALESUNIFORME INT 2 ) ( MAXRETALESUNIFORME INT 6 )"

@@ -1,27 +1,36 @@
 // The player unit: its description, attachment, weight, interface record refresh, the user-action
-// base's hit mark and gestures, and the services' movement and healing rules.
+// base's hit mark and gestures, the services' movement and healing rules, and the order cycle: the
+// action code table, the dispatch with its pending order, impacts, controllers, states, idling.
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Armas/ArmaEnMano.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -564,4 +573,616 @@ TEST_F(ComporUsuarioPrueba, AccionesArrancadasYCreadas) {
     EXPECT_FALSE(b.flagsEstado & 0x800000);
     EXPECT_EQ(b.flagsControl & 0x11, 0x11u);
     u->QuitaBicho();
+}
+
+namespace {
+
+// An action whose answers the test sets; it records the orders, messages and reasons it gets.
+class AccionDoble : public AccionUsuario {
+public:
+    AccionDoble(int32_t c, bool interrumpible, bool cede = false, bool terminaAlMomento = true)
+        : codigo(c), interrumpe(interrumpible), cedeCarrera(cede), terminaYa(terminaAlMomento) {}
+    void IniciaOrden(const Orden& o) override {
+        iniciadas.push_back(o.tipo);
+        activa = true;
+    }
+    void IniciaPorMensaje(int32_t c, intptr_t) override {
+        mensajes.push_back(c);
+        activa = true;
+    }
+    void Terminar(int32_t razon) override {
+        razones.push_back(razon);
+        if (terminaYa) activa = false;
+    }
+    bool OnEvento(const Orden& o) override {
+        eventos.push_back(o.tipo);
+        return tomaEventos;
+    }
+    bool IsActiva() override { return activa; }
+    bool IsInterrumpible() override { return interrumpe; }
+    bool CedeACarrera() override { return cedeCarrera; }
+    int32_t GetCodigo() override { return codigo; }
+
+    int32_t codigo;
+    bool interrumpe, cedeCarrera, terminaYa;
+    bool activa = false;
+    bool tomaEventos = false;
+    std::vector<int32_t> iniciadas, mensajes, razones, eventos;
+};
+
+// An animation player that records what it is asked to start and plays it for one tick.
+class ReproductorDoble : public ReproductorAnim {
+public:
+    int32_t Start(int32_t a) override {
+        inicios.push_back(a);
+        estado = TERMINADA;
+        return estado;
+    }
+    std::vector<int32_t> inicios;
+};
+
+Orden OrdenDe(int32_t tipo, int32_t valor = 0) {
+    Orden o;
+    o.tipo = tipo;
+    o.valor = valor;
+    return o;
+}
+
+class OrdenesUsuarioPrueba : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        RegistroAU::InitIdentidades();
+        ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
+    }
+    void TearDown() override {
+        if (unidad) unidad->QuitaBicho();
+        unidad.reset();
+        PathTool::LiberaTabla();
+        PruebaNodosMsb::TearDown();
+    }
+    // A unit on a character of that name, in state 2.
+    ComporUsuario& Unidad(const char* nombre) {
+        bicho = std::make_unique<Bicho>(nombre);
+        bicho->vida = bicho->vidaMaxima = 100;
+        unidad = std::make_unique<ComporUsuario>();
+        EXPECT_EQ(unidad->Init(Nodo("[ ]")), 0);
+        EXPECT_EQ(unidad->SetBicho(bicho.get()), 0);
+        unidad->estado = 2;
+        return *unidad;
+    }
+    template <class... A> AccionDoble* Accion(A... args) {
+        auto* a = new AccionDoble(args...);
+        EXPECT_EQ(a->SetBicho(bicho.get(), unidad.get()), 0);
+        EXPECT_TRUE(unidad->AddAccion(a));
+        return a;
+    }
+    void Ordena(const Orden& o) { unidad->Mensaje(4, reinterpret_cast<intptr_t>(&o)); }
+
+    std::unique_ptr<Bicho> bicho;
+    std::unique_ptr<ComporUsuario> unidad;
+};
+
+} // namespace
+
+TEST(OrdenesUsuario, CadaCodigoDeLaTablaTieneSuClase) {
+    // Codes every registered class answers; 24 is the one code with order types and no class.
+    std::set<int32_t> codigos = {24};
+    RegistroAU::InitIdentidades();
+    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++) {
+        AccionUsuario* a = RegistroAU::Create(RegistroAU::GetNombre(i));
+        ASSERT_NE(a, nullptr);
+        codigos.insert(a->GetCodigo());
+        RegistroAU::Destruye(a);
+    }
+    int32_t conCodigo = 0;
+    for (int32_t tipo = 0; tipo < kNumTiposOrden; tipo++) {
+        const int32_t c = GetCodigoAccionOrden(tipo);
+        if (c) conCodigo++;
+        EXPECT_TRUE(c == 0 || codigos.count(c)) << "type " << tipo << " code " << c;
+    }
+    EXPECT_GT(conCodigo, 300);
+    struct Caso {
+        int32_t tipo, codigo;
+    };
+    const Caso casos[] = {{-1, 0},   {0, 0},   {1, 3},     {3, 42},   {17, 0},  {18, 0},    {20, 1},
+                          {22, 1},   {23, 33}, {25, 33},   {26, 0},   {53, 0},  {62, 0},    {97, 22},
+                          {102, 24}, {157, 0}, {190, 99},  {198, 0},  {286, 0}, {313, 90},  {342, 6},
+                          {343, 22}, {346, 0}, {347, 100}, {350, 22}, {351, 0}, {100000, 0}};
+    for (const Caso& c : casos) EXPECT_EQ(GetCodigoAccionOrden(c.tipo), c.codigo) << "type " << c.tipo;
+}
+
+TEST_F(OrdenesUsuarioPrueba, AccionNoInterrumpibleSoloGuardaElUltimoIrA) {
+    ComporUsuario& u = Unidad("COMANDO");
+    AccionDoble* ocupada = Accion(2, false);
+    AccionDoble* andar = Accion(1, true);
+    Accion(33, true);
+    Ordena(OrdenDe(19));
+    ASSERT_EQ(u.accionActual, ocupada);
+    EXPECT_EQ(u.codigoUltimaOrden, 2);
+
+    Orden primera = OrdenDe(20), segunda = OrdenDe(20);
+    primera.SetFloat(0, 1.0f);
+    segunda.SetFloat(0, 2.0f);
+    Ordena(primera);
+    Ordena(segunda);
+    // Any other order is dropped.
+    Ordena(OrdenDe(23));
+    EXPECT_EQ(u.accionActual, ocupada);
+    EXPECT_TRUE(ocupada->razones.empty());
+    EXPECT_EQ(u.ordenPendiente.tipo, 20);
+    EXPECT_EQ(u.ordenPendiente.GetFloat(0), 2.0f);
+    EXPECT_TRUE(andar->iniciadas.empty());
+
+    // The pending order runs once the action reports it is over.
+    ocupada->activa = false;
+    u.Update();
+    EXPECT_EQ(u.accionActual, andar);
+    EXPECT_EQ(andar->iniciadas, std::vector<int32_t>{20});
+    EXPECT_EQ(u.ordenPendiente.tipo, 0);
+}
+
+TEST_F(OrdenesUsuarioPrueba, CarreraTerminaElCambioDePosturaYAndaEnSeguida) {
+    ComporUsuario& u = Unidad("COMANDO");
+    AccionDoble* postura = Accion(33, false, true);
+    AccionDoble* andar = Accion(1, true);
+    Ordena(OrdenDe(23));
+    ASSERT_EQ(u.accionActual, postura);
+    u.esperaMotor = 1;
+    Ordena(OrdenDe(20, 1));
+    EXPECT_EQ(postura->razones, std::vector<int32_t>{TERMINA_ORDEN_ALT});
+    EXPECT_EQ(u.esperaMotor, 0);
+    EXPECT_EQ(u.accionActual, andar);
+    EXPECT_EQ(u.ordenPendiente.tipo, 0);
+}
+
+TEST_F(OrdenesUsuarioPrueba, AccionQueNoParaAlMomentoDejaLaOrdenPendiente) {
+    ComporUsuario& u = Unidad("COMANDO");
+    AccionDoble* lenta = Accion(2, true, false, false);
+    AccionDoble* andar = Accion(1, true);
+    Ordena(OrdenDe(19));
+    // The same action's order goes to its event handler and, declined, changes nothing.
+    Ordena(OrdenDe(19));
+    EXPECT_EQ(lenta->eventos, std::vector<int32_t>{19});
+    EXPECT_EQ(lenta->iniciadas.size(), 1u);
+    EXPECT_TRUE(lenta->razones.empty());
+
+    Ordena(OrdenDe(21));
+    EXPECT_EQ(lenta->razones, std::vector<int32_t>{TERMINA_ORDEN});
+    EXPECT_EQ(u.accionActual, lenta);
+    EXPECT_EQ(u.ordenPendiente.tipo, 21);
+    // An order the action takes stays with it; once it ends, the current action is dropped.
+    lenta->tomaEventos = true;
+    Ordena(OrdenDe(250));
+    EXPECT_EQ(u.accionActual, lenta);
+    lenta->activa = false;
+    u.Update();
+    EXPECT_EQ(andar->iniciadas, std::vector<int32_t>{21});
+    EXPECT_EQ(u.accionActual, andar);
+}
+
+TEST_F(OrdenesUsuarioPrueba, PendientesSinAccionYPersonajesFueraDeCombate) {
+    ComporUsuario& u = Unidad("COMANDO");
+    AccionDoble* andar = Accion(1, true);
+    // Type 26 has no action code: run from the pending slot it does nothing.
+    u.SetOrdenPendiente(OrdenDe(26));
+    u.FinAccion();
+    EXPECT_EQ(u.accionActual, nullptr);
+    EXPECT_EQ(u.ordenPendiente.tipo, 0);
+    EXPECT_EQ(u.opcionModelo, 1);
+    // A type whose code the unit has no action for only clears the last code.
+    Ordena(OrdenDe(20));
+    EXPECT_EQ(u.codigoUltimaOrden, 1);
+    andar->activa = false;
+    Ordena(OrdenDe(19));
+    EXPECT_EQ(u.codigoUltimaOrden, 0);
+    EXPECT_EQ(u.accionActual, nullptr);
+    // Unconscious, tortured or tied characters ignore ordinary orders.
+    for (auto [estado, cautivo] : {std::pair{0x20u, 0x0u}, {0x0u, 0x4u}, {0x0u, 0x20u}}) {
+        bicho->flagsEstado = estado;
+        bicho->flagsCautivo = cautivo;
+        Ordena(OrdenDe(20));
+        EXPECT_EQ(u.accionActual, nullptr);
+    }
+    // A null order does nothing.
+    u.Mensaje(4, 0);
+    EXPECT_EQ(u.accionActual, nullptr);
+}
+
+TEST_F(OrdenesUsuarioPrueba, ElPerroSoloRecibeImpactosDeTipo8) {
+    ComporUsuario& u = Unidad("VAZIRI");
+    for (int32_t tipo = 0; tipo < 25; tipo++) {
+        PlantillaOrden p;
+        p.Set(tipo);
+        RegistroImpacto i;
+        i.plantilla = &p;
+        u.impactoEsteTick = 0;
+        u.Mensaje(5, reinterpret_cast<intptr_t>(&i));
+        EXPECT_EQ(u.impactoEsteTick, tipo == 8 ? 1 : 0) << "template kind " << tipo;
+    }
+    // Without a record nothing happens.
+    u.impactoEsteTick = 0;
+    u.Mensaje(5, 0);
+    EXPECT_EQ(u.impactoEsteTick, 0);
+}
+
+TEST_F(OrdenesUsuarioPrueba, ControladorSoloSiEsUnBichoVivo) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    {
+        ComporUsuario& u = Unidad("VAZIRI");
+        Bicho dueno("COMANDO"), fuera("ESPIA");
+        RegistraBichos(mundo, {bicho.get(), &dueno});
+        for (int32_t codigo : {259, 130}) {
+            u.controlador = nullptr;
+            u.Mensaje(codigo, reinterpret_cast<intptr_t>(&fuera));
+            u.Mensaje(codigo, 0);
+            EXPECT_EQ(u.controlador, nullptr) << codigo;
+            u.Mensaje(codigo, reinterpret_cast<intptr_t>(&dueno));
+            EXPECT_EQ(u.controlador, &dueno) << codigo;
+            EXPECT_TRUE(bicho->flagsExtra & 0x200000);
+        }
+        // A controller out of action is forgotten and the dog cannot be selected.
+        dueno.flagsEstado |= 0x1;
+        u.Update();
+        EXPECT_EQ(u.controlador, nullptr);
+        EXPECT_EQ(bicho->flagsControl & 0x11, 0u);
+        VaciaBichos(mundo);
+    }
+    g_Mundo = anterior;
+}
+
+TEST_F(OrdenesUsuarioPrueba, EstadosDeLaUnidad) {
+    ComporUsuario& u = Unidad("COMANDO");
+    u.estado = 0;
+    u.Update();
+    EXPECT_EQ(u.estado, 2);
+    // A script request runs to its end (the executor has none yet), then normal control.
+    u.Mensaje(94, 0);
+    EXPECT_EQ(u.estado, 5);
+    u.Update();
+    EXPECT_EQ(u.estado, 2);
+    // Distraction and questioning need their partner.
+    u.SetEstado(3);
+    u.SetEstado(4);
+    EXPECT_EQ(u.estado, 2);
+    Bicho soldado("SOLDADO");
+    soldado.vida = 10;
+    u.SetDistrayendo(&soldado);
+    EXPECT_EQ(u.estado, 3);
+    // An order does not end a distraction; a dead soldier does.
+    Ordena(OrdenDe(0));
+    EXPECT_EQ(u.estado, 3);
+    soldado.vida = 0;
+    u.Update();
+    EXPECT_EQ(u.estado, 2);
+    EXPECT_EQ(u.soldadoDistraido, nullptr);
+    u.Mensaje(135, 0);
+    bicho->vida = 5;
+    u.Mensaje(135, 0);
+    EXPECT_EQ(bicho->vida, 100);
+}
+
+TEST_F(OrdenesUsuarioPrueba, AnimacionDeEsperaPorPersonaje) {
+    struct Caso {
+        const char* nombre;
+        int32_t intervalo;
+        const char* animacion;
+    };
+    const Caso casos[] = {{"COMANDO", 573, "INQUIETO"}, {"RARUVU", 330, "INQUIETO_RARUVU"}};
+    for (const Caso& c : casos) {
+        ComporUsuario& u = Unidad(c.nombre);
+        auto* r = new ReproductorDoble;
+        u.SetReproductorAnim(r);
+        ASSERT_EQ(u.intervaloInquieto, c.intervalo);
+        std::vector<int32_t> ticks;
+        const size_t antes = r->inicios.size();
+        for (int32_t t = 1; t <= 3 * (c.intervalo + 1); t++) {
+            u.Update();
+            if (r->inicios.size() != antes + ticks.size()) ticks.push_back(t);
+        }
+        EXPECT_EQ(ticks, (std::vector<int32_t>{c.intervalo + 1, 2 * (c.intervalo + 1), 3 * (c.intervalo + 1)}))
+            << c.nombre;
+        for (int32_t id : r->inicios) EXPECT_EQ(id, FindIdAnimacion(c.animacion));
+        // A running action holds the idle animation back.
+        AccionDoble* a = Accion(1, true);
+        Ordena(OrdenDe(20));
+        ASSERT_EQ(u.accionActual, a);
+        const size_t con = r->inicios.size();
+        for (int32_t t = 0; t < 2 * (c.intervalo + 1); t++) u.Update();
+        EXPECT_EQ(r->inicios.size(), con);
+        unidad->QuitaBicho();
+        unidad.reset();
+    }
+}
+
+namespace {
+
+// A movement manager that takes or refuses walks as told and reports the state it is given.
+class GestorDoble : public GestorMovimiento {
+public:
+    int Ordena(const OrdenMovimiento& o) override {
+        if (o.tipo == GIRA_ANGULO) return 0;
+        ordenes.push_back(o);
+        if (o.tipo == CAMBIA_POSTURA) dado = EN_CURSO;
+        return o.tipo == GO_POS ? respuesta : 0;
+    }
+    int32_t GetEstado() const override { return dado; }
+    void Stop() override {
+        paradas++;
+        dado = PARADO;
+    }
+    void AbortaOrden() override { abortos++; }
+    std::vector<OrdenMovimiento> ordenes;
+    int respuesta = 0;
+    int32_t dado = PARADO;
+    int32_t paradas = 0, abortos = 0;
+};
+
+// A pedestrian motor whose floor may forbid standing.
+class MotorTecho : public Motor {
+public:
+    intptr_t PuedeEstadoBicho1(const ArgsMotor&) override { return puedeLevantarse; }
+    intptr_t puedeLevantarse = 1;
+};
+
+uint32_t IndiceAU(const char* nombre) {
+    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++)
+        if (!std::strcmp(RegistroAU::GetNombre(i), nombre)) return i;
+    return RegistroAU::GetNumClases();
+}
+
+Orden OrdenIrA(float x, PoligonoSuelo* pol, int32_t valor = 0) {
+    Orden o = OrdenDe(20, valor);
+    o.SetFloat(0, x);
+    o.SetRef(12, pol);
+    return o;
+}
+
+} // namespace
+
+TEST_F(OrdenesUsuarioPrueba, AndarCorrerPararYPad) {
+    ComporUsuario& u = Unidad("COMANDO");
+    auto* g = new GestorDoble;
+    u.SetGestorMovimiento(g);
+    AccionUsuario* andar = u.CreaAccionIndice(IndiceAU("AUGoTo"));
+    ASSERT_NE(andar, nullptr);
+    EstadoLogico postura;
+    bicho->estadoLogico = &postura;
+    PoligonoSuelo suelo;
+    suelo.flags = PoligonoSuelo::kTransitable;
+
+    // Run ordered to a crouched character: it walks crouched.
+    postura.actual = 5;
+    Ordena(OrdenIrA(3, &suelo, 1));
+    ASSERT_EQ(u.accionActual, andar);
+    ASSERT_EQ(g->ordenes.size(), 1u);
+    EXPECT_EQ(g->ordenes[0].corriendo, 0);
+    EXPECT_EQ(g->ordenes[0].postura, 5);
+    EXPECT_EQ(bicho->accionEnCurso, 1);
+    EXPECT_EQ(andar->gestoRetrato, 2);
+    // A new point that cannot be reached ends the walk with the refusal.
+    Ordena(OrdenIrA(4, nullptr));
+    EXPECT_FALSE(andar->IsActiva());
+    EXPECT_EQ(andar->gestoRetrato, 5);
+    EXPECT_EQ(bicho->accionEnCurso, 0);
+    u.Update();
+    EXPECT_EQ(u.accionActual, nullptr);
+    // Standing, the run is kept; refused by the manager, the fresh walk never becomes current.
+    postura.actual = 0;
+    g->respuesta = 1;
+    Ordena(OrdenIrA(5, &suelo, 1));
+    EXPECT_EQ(g->ordenes.back().corriendo, 1);
+    EXPECT_EQ(u.accionActual, nullptr);
+    g->respuesta = 0;
+
+    // Stop: in normal posture the walk waits for the manager; kneeling it ends at once.
+    Ordena(OrdenIrA(6, &suelo));
+    g->dado = GestorMovimiento::EN_CURSO;
+    Ordena(OrdenDe(21));
+    EXPECT_EQ(g->abortos, 1);
+    u.Update();
+    EXPECT_EQ(u.accionActual, andar);
+    g->dado = GestorMovimiento::HECHO;
+    u.Update();
+    EXPECT_FALSE(andar->IsActiva());
+    Ordena(OrdenIrA(6, &suelo));
+    postura.actual = 5;
+    Ordena(OrdenDe(21));
+    EXPECT_FALSE(andar->IsActiva());
+    // A stop order while idle is taken and does nothing.
+    EXPECT_TRUE(andar->OnEvento(OrdenDe(21)));
+    EXPECT_FALSE(andar->OnEvento(OrdenDe(23)));
+
+    // Pad: the action ends on the second tick after the order.
+    u.Update();
+    Ordena(OrdenDe(22));
+    ASSERT_EQ(u.accionActual, andar);
+    u.Update();
+    EXPECT_TRUE(andar->IsActiva());
+    u.Update();
+    EXPECT_FALSE(andar->IsActiva());
+    bicho->estadoLogico = nullptr;
+}
+
+TEST_F(OrdenesUsuarioPrueba, AgacharseYLevantarse) {
+    ComporUsuario& u = Unidad("COMANDO");
+    auto* g = new GestorDoble;
+    u.SetGestorMovimiento(g);
+    auto* cambio = static_cast<AUCambiarPostura*>(u.CreaAccionIndice(IndiceAU("AUCambiarPostura")));
+    ASSERT_NE(cambio, nullptr);
+    EstadoLogico postura;
+    bicho->estadoLogico = &postura;
+    MotorTecho motor;
+    bicho->motor = &motor;
+
+    // Toggle on a standing character crouches it through the manager.
+    Ordena(OrdenDe(25));
+    ASSERT_EQ(u.accionActual, cambio);
+    EXPECT_TRUE(bicho->flagsEstado & 0x80);
+    EXPECT_EQ(cambio->destino, 5);
+    ASSERT_EQ(g->ordenes.size(), 1u);
+    EXPECT_EQ(g->ordenes[0].postura, 5);
+    // A second order while the change runs is swallowed.
+    Ordena(OrdenDe(24));
+    EXPECT_EQ(g->ordenes.size(), 1u);
+    g->dado = GestorMovimiento::HECHO;
+    postura.actual = 5;
+    u.Update();
+    EXPECT_FALSE(cambio->IsActiva());
+    EXPECT_EQ(u.accionActual, nullptr);
+
+    // Under a low ceiling standing changes nothing and the crouch bit stays.
+    bicho->tipoMotor = 11;
+    motor.puedeLevantarse = 0;
+    Ordena(OrdenDe(25));
+    EXPECT_TRUE(bicho->flagsEstado & 0x80);
+    EXPECT_EQ(g->ordenes.size(), 1u);
+    motor.puedeLevantarse = 1;
+    Ordena(OrdenDe(25));
+    EXPECT_FALSE(bicho->flagsEstado & 0x80);
+    EXPECT_EQ(g->ordenes.back().postura, 0);
+    // Ended from outside while the manager runs: the posture is applied at once.
+    g->dado = GestorMovimiento::EN_CURSO;
+    const int32_t paradas = g->paradas;
+    cambio->Terminar(TERMINA_ORDEN);
+    EXPECT_EQ(g->paradas, paradas + 1);
+    EXPECT_FALSE(cambio->IsActiva());
+    // Already crouched: the bit and the target change, no order starts.
+    postura.actual = 5;
+    g->dado = GestorMovimiento::PARADO;
+    const size_t ordenes = g->ordenes.size();
+    Ordena(OrdenDe(23));
+    EXPECT_TRUE(bicho->flagsEstado & 0x80);
+    EXPECT_EQ(g->ordenes.size(), ordenes);
+    EXPECT_EQ(u.accionActual, nullptr);
+    // The interface record always carries the posture mode bit.
+    EstadoInterfazUnidad e;
+    cambio->AplicaRepresentacion(e);
+    EXPECT_TRUE(e.p.flagsModos & 0x200000);
+    bicho->motor = nullptr;
+    bicho->estadoLogico = nullptr;
+}
+
+TEST_F(OrdenesUsuarioPrueba, ColocarLiberaYTerminaLoQueNoSigue) {
+    ComporUsuario& u = Unidad("COMANDO");
+    AccionDoble* fija = Accion(2, false);
+    AccionDoble* libre = Accion(1, true);
+    // A non-interruptible action that would not survive the move drops the order.
+    Ordena(OrdenDe(19));
+    u.SetOrdenPendiente(OrdenDe(20));
+    bicho->flagsCautivo = 0x4 | 0x20;
+    bicho->flagsEstado = 0x800000;
+    Orden colocar = OrdenDe(26);
+    Ordena(colocar);
+    EXPECT_EQ(bicho->flagsCautivo, 0x24u);
+    EXPECT_TRUE(fija->razones.empty());
+    // An interruptible one ends with reason 2, the pending order goes, the captive is freed.
+    bicho->flagsCautivo = 0;
+    fija->activa = false;
+    Ordena(OrdenDe(20));
+    ASSERT_EQ(u.accionActual, libre);
+    u.SetOrdenPendiente(OrdenDe(20));
+    bicho->flagsCautivo = 0x4 | 0x20;
+    bicho->flagsVisibilidad = 0;
+    Ordena(colocar);
+    EXPECT_EQ(libre->razones, std::vector<int32_t>{TERMINA_TELEPORTE});
+    EXPECT_EQ(u.accionActual, nullptr);
+    EXPECT_EQ(u.ordenPendiente.tipo, 0);
+    EXPECT_EQ(bicho->flagsCautivo, 0u);
+    EXPECT_FALSE(bicho->flagsEstado & 0x800000);
+    EXPECT_TRUE(bicho->flagsVisibilidad & 0x2);
+    // Loss of grip with no climbing state and no action that takes it does nothing.
+    u.Mensaje(177, 0);
+    EXPECT_EQ(u.accionActual, nullptr);
+}
+
+TEST(OrdenesUsuario, NombreDeCadaCodigo) {
+    RegistroAU::InitIdentidades();
+    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++) {
+        AccionUsuario* a = RegistroAU::Create(RegistroAU::GetNombre(i));
+        ASSERT_NE(a, nullptr);
+        const char* nombre = GetNombreIndice(a->GetCodigo());
+        ASSERT_NE(nombre, nullptr);
+        EXPECT_STREQ(nombre, RegistroAU::GetNombre(i));
+        RegistroAU::Destruye(a);
+    }
+    // Codes no registered class carries name nothing the registry can make.
+    for (int32_t codigo : {7, 19, 24, 95}) {
+        ASSERT_NE(GetNombreIndice(codigo), nullptr);
+        EXPECT_EQ(RegistroAU::Create(GetNombreIndice(codigo)), nullptr) << codigo;
+    }
+    EXPECT_STREQ(GetNombreIndice(0), "");
+    EXPECT_EQ(GetNombreIndice(-1), nullptr);
+    EXPECT_EQ(GetNombreIndice(101), nullptr);
+}
+
+TEST(EstadoInterfazUnidad, FormaGuardada) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    {
+        Bicho pegado("COMANDO"), perro("VAZIRI"), bomba("BOMBA_1"), soldado("SOLDADO");
+        RegistraBichos(mundo, {&pegado, &perro, &bomba, &soldado});
+        EstadoInterfazUnidad e;
+        e.pegadoA = &pegado;
+        e.duenoPerro = &perro;
+        e.soldadoDistraido = &soldado;
+        e.objetivo = &soldado;
+        e.p.barraAire = 0.5f;
+        e.p.flagsMarca = 0x40;
+        e.p.rangoTraje = 3;
+        e.posTrampa.x = 7;
+        e.bombasPuestas.Add(&bomba);
+        e.actuables.Add(&pegado);
+        e.actuables.Add(&perro);
+        e.gestoRetrato = 5;
+        StreamGrabacionEscritura w(16, 16);
+        ASSERT_EQ(e.Serializa(1, &w), 0);
+        const std::vector<uint8_t> bytes = BytesEscritos(w);
+
+        EstadoInterfazUnidad leido;
+        auto r = Lector(bytes);
+        ASSERT_EQ(leido.Serializa(0, r.get()), 0);
+        EXPECT_EQ(leido.pegadoA, &pegado);
+        EXPECT_EQ(leido.duenoPerro, &perro);
+        EXPECT_EQ(leido.soldadoDistraido, &soldado);
+        // The address word is not kept.
+        EXPECT_EQ(leido.objetivo, nullptr);
+        EXPECT_EQ(leido.p.barraAire, 0.5f);
+        EXPECT_EQ(leido.p.rangoTraje, 3);
+        EXPECT_EQ(leido.posTrampa.x, 7.0f);
+        EXPECT_EQ(leido.bombasPuestas.Get(0), &bomba);
+        EXPECT_EQ(leido.actuables.GetNum(), 2);
+        EXPECT_EQ(leido.gestoRetrato, 5);
+        StreamGrabacionEscritura otra(16, 16);
+        ASSERT_EQ(leido.Serializa(1, &otra), 0);
+        EXPECT_EQ(BytesEscritos(otra), bytes);
+
+        // A short stream, and a list count beyond the list, fail.
+        std::vector<uint8_t> corto(bytes.begin(), bytes.end() - 1);
+        auto rc = Lector(corto);
+        EstadoInterfazUnidad c;
+        EXPECT_EQ(c.Serializa(0, rc.get()), 1);
+        EstadoInterfazUnidad lleno;
+        lleno.bombasPuestas.Add(&bomba);
+        StreamGrabacionEscritura w2(16, 16);
+        ASSERT_EQ(lleno.Serializa(1, &w2), 0);
+        std::vector<uint8_t> malo = BytesEscritos(w2);
+        // Find the first list count (1) by saving the same record with an empty list.
+        EstadoInterfazUnidad vacio;
+        StreamGrabacionEscritura w3(16, 16);
+        ASSERT_EQ(vacio.Serializa(1, &w3), 0);
+        const std::vector<uint8_t> base = BytesEscritos(w3);
+        size_t i = 0;
+        while (i < base.size() && base[i] == malo[i]) i++;
+        ASSERT_LT(i + 4, malo.size());
+        malo[i] = 6;
+        auto rm = Lector(malo);
+        EstadoInterfazUnidad m;
+        EXPECT_EQ(m.Serializa(0, rm.get()), 1);
+        VaciaBichos(mundo);
+    }
+    g_Mundo = anterior;
 }

@@ -4,7 +4,7 @@
 #include "Juego/Criaturas/InstanciaScript.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/LiteralesScript.h"
-#include "Juego/Mision/Script.h"
+#include "Juego/Scripts/Script.h"
 #include "Juego/Scripts/Variables.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
@@ -197,34 +197,34 @@ TEST_F(LecturaGrupos, LoadNombre32CortaA31) {
 }
 
 TEST_F(LecturaGrupos, SerializaRefScript) {
-    grupo.AddScript(std::make_unique<ScriptProvisional>());
-    ScriptProvisional* segundo = grupo.AddScript(std::make_unique<ScriptProvisional>());
-    ScriptProvisional suelto;
+    grupo.AddScript(std::make_unique<Script>());
+    Script* segundo = grupo.AddScript(std::make_unique<Script>());
+    Script suelto;
     struct Caso {
-        ScriptProvisional* script;
-        ScriptProvisional* cargado;
+        Script* script;
+        Script* cargado;
     };
     const Caso casos[] = {{segundo, segundo}, {nullptr, nullptr}, {&suelto, nullptr}};
     for (const Caso& c : casos) {
         StreamGrabacionEscritura w(64, 64);
-        ScriptProvisional* s = c.script;
+        Script* s = c.script;
         EXPECT_EQ(SerializaRefScript(s, 1, &w), 0);
         std::unique_ptr<StreamGrabacionLectura> r =
             Lector(std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano()));
-        ScriptProvisional* cargado = &suelto;
+        Script* cargado = &suelto;
         EXPECT_EQ(SerializaRefScript(cargado, 0, r.get()), 0);
         EXPECT_EQ(cargado, c.cargado);
         EXPECT_EQ(r->GetRestante(), 0);
     }
     // The group by name, then the index: a lying name length fails.
     StreamGrabacionEscritura w(64, 64);
-    ScriptProvisional* s = segundo;
+    Script* s = segundo;
     SerializaRefScript(s, 1, &w);
     std::vector<uint8_t> d(w.GetDatos(), w.GetDatos() + w.GetTamano());
     ASSERT_EQ(d.size(), 4u + 4u + 4u + 8u + 4u);
     d[8] = 200;
     std::unique_ptr<StreamGrabacionLectura> r = Lector(d);
-    ScriptProvisional* cargado = nullptr;
+    Script* cargado = nullptr;
     EXPECT_EQ(SerializaRefScript(cargado, 0, r.get()), 1);
     EXPECT_EQ(cargado, nullptr);
 }

@@ -206,7 +206,7 @@ TEST_F(MundoPuerto, ElPuertoTraeSusCablesYTransfers) {
     ASSERT_NE(mundo.gestoresMapa, nullptr);
     BancoPosiciones* banco = mundo.gestoresMapa->bancoPosiciones.get();
     ASSERT_NE(banco, nullptr);
-    ASSERT_EQ(banco->GetNumTransfers(), 4); // the guards' two and the quay walk's ends
+    ASSERT_EQ(banco->GetNumTransfers(), 5); // the guards' two and the quay walk's three
     Transfer* ventana = banco->FindTransfer("pos_ventana_puerto");
     ASSERT_NE(ventana, nullptr);
     Bicho* v = mundo.FindBicho("VE_PUERTO_01");

@@ -127,7 +127,7 @@ TEST_F(Miembros, ListaCargaCuentaYSelecciona) {
         const char* elegidos;
     };
     b->estado.valido = 0; // B is not free for scripts
-    ScriptProvisional otro;
+    Script otro;
     c->estado.programaActual = &otro; // C runs a script
     const Caso casos[] = {
         {"( CUALQUIERA CANT TODOS )", nullptr, "A B C"},

@@ -69,10 +69,10 @@ TEST_F(MundoPuerto, LosCambiosInicialesPasanPorLasActivaciones) {
     GestorActivaciones& activaciones = *mundo.gestoresMapa->activaciones;
     const int32_t cambios = activaciones.GetNumCambios();
     DocumentoMsb* d = g_ParserMsb->ParseTexto("[ .CAMBIOS_INICIALES_SECTORES (\n"
-                                              "  ( ( 120 240 -1 PUERTO1 ) DESACTIVAR novistas )\n"
-                                              "  ( ( 120 240 -1 puerto1 ) ACTIVAR SOLOAGACHADO )\n"
-                                              "  ( ( 120 240 -1 PUERTO1 ) ACTIVAR RARO )\n"
-                                              "  ( ( 120 240 -1 PUERTO1 ) CAMBIAR TRANSITABLE )\n"
+                                              "  ( ( 650 150 -1 PUERTO1 ) DESACTIVAR novistas )\n"
+                                              "  ( ( 650 150 -1 puerto1 ) ACTIVAR SOLOAGACHADO )\n"
+                                              "  ( ( 650 150 -1 PUERTO1 ) ACTIVAR RARO )\n"
+                                              "  ( ( 650 150 -1 PUERTO1 ) CAMBIAR TRANSITABLE )\n"
                                               "  ( ( 9000 9000 0 PUERTO1 ) ACTIVAR OCLUSOR ) ) ]",
                                               nullptr);
     ASSERT_NE(d, nullptr);

@@ -364,3 +364,116 @@ TEST_F(OrdenesPeaton, LadoDeLaCurvaSiguiente) {
     m.IrAExt(d, p[0], 3, despues, 0);
     EXPECT_EQ(m.ladoCamino, 2);
 }
+
+TEST_F(OrdenesPeaton, ElGiroPrevioAlAvanceEntraEnSuAvance) {
+    struct Caso {
+        int32_t estado, siguiente;
+    } casos[] = {{42, 44}, {43, 45}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estado);
+        Coloca(50, 150, 0);
+        // As the order enters it: the step stands at the owner.
+        m.SetEstado(c.estado);
+        m.pasoMov.pos[0] = b.pos[0], m.pasoMov.pos[1] = b.pos[1], m.pasoMov.pos[2] = b.pos[2];
+        m.pasoMov.poligono = b.poligono;
+        m.anguloDestino = GradosAAnguloMotor(40);
+        m.velAngular = GradosAAnguloMotor(15);
+        int32_t t = 0;
+        while (m.estadoPeaton == c.estado && t++ < 10) Tick();
+        // 15, 30, then the last 10 lands on the heading.
+        EXPECT_EQ(t, 3);
+        EXPECT_EQ(m.estadoPeaton, c.siguiente);
+        EXPECT_EQ(b.angulo, m.anguloDestino);
+        EXPECT_EQ(m.giroIniciado, 1);
+        EXPECT_FLOAT_EQ(b.pos[0], 50);
+    }
+}
+
+TEST_F(OrdenesPeaton, ElEmpujonTrasLaPuertaSeQuedaEnSuPoligono) {
+    struct Caso {
+        float x, vx, xFinal;
+    } casos[] = {{50, 4, 54}, {50, -4, 46}, {298, 4, 298}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.x);
+        Coloca(c.x, 150, 90);
+        m.velocidadMov[0] = c.vx;
+        m.velAngular = GradosAAnguloMotor(15);
+        m.SetEstado(148);
+        Tick();
+        EXPECT_FLOAT_EQ(b.pos[0], c.xFinal);
+        EXPECT_EQ(b.poligono, p[0]);
+        // It turns toward the glide and slows by an eighth.
+        EXPECT_LE(DifAngulo(b.angulo, GradosAAnguloMotor(c.vx > 0 ? 75 : 105)), 2u);
+        EXPECT_FLOAT_EQ(m.pasoMov.dx, 0.875f * c.vx);
+        // Without a model the burst animation has a single frame: the glide is over at once and
+        // the walker rests.
+        EXPECT_EQ(m.estadoPeaton, 0);
+        EXPECT_EQ(m.velocidadMov[0], 0);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    }
+}
+
+TEST_F(OrdenesPeaton, HacerSitioSeApartaDeLosDeSuBando) {
+    Bicho otro{"VECINO"};
+    MotorPeaton suyo;
+    ASSERT_EQ(suyo.SetBicho(&otro), 0);
+    otro.motor = &suyo;
+    b.bando = BANDO_ALIADO;
+    // "ANDARIN": 7 x 'A' x 13 = 5915 degrees, 155 once wrapped.
+    struct Caso {
+        const char* nombre;
+        float x, vx;
+        int32_t bando;
+        bool cuenta;
+        double grados;
+    } casos[] = {
+        {"aliado quieto detras", 45, 0, BANDO_ALIADO, true, -10}, {"aliado que viene", 45, 1, BANDO_ALIADO, true, 10},
+        {"neutral que se va", 45, -1, BANDO_NEUTRAL, true, -10},  {"enemigo", 45, 0, BANDO_ALEMAN, false, 0},
+        {"en el mismo punto", 50, 0, BANDO_ALIADO, true, 145},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Coloca(50, 150, 0);
+        otro.pos[0] = c.x, otro.pos[1] = 150, otro.pos[2] = 0;
+        otro.poligono = p[0];
+        otro.bando = c.bando;
+        suyo.velocidadMov[0] = c.vx;
+        m.contactosA.assign(1, &otro);
+        EXPECT_EQ(m.PasoApartarse(), c.cuenta);
+        const double a = c.grados * 3.14159265358979323846 / 180;
+        EXPECT_NEAR(m.pasoMov.dx, c.cuenta ? 1.6 * std::cos(a) : 0, 1e-4);
+        EXPECT_NEAR(m.pasoMov.dy, c.cuenta ? 1.6 * std::sin(a) : 0, 1e-4);
+        EXPECT_EQ(m.pasoMov.poligono, p[0]);
+        // Only a mean turn past 10 degrees turns the body, by 10.
+        EXPECT_EQ(m.pasoMov.angulo, c.grados > 10 ? GradosAAnguloMotor(10) : 0u);
+    }
+    m.contactosA.clear();
+    otro.motor = nullptr;
+}
+
+TEST_F(OrdenesPeaton, HacerSitioTerminaTresTicksDespuesDelUltimoVecino) {
+    Bicho otro{"VECINO"};
+    MotorPeaton suyo;
+    ASSERT_EQ(suyo.SetBicho(&otro), 0);
+    otro.motor = &suyo;
+    b.bando = otro.bando = BANDO_ALIADO;
+    otro.pos[0] = 45, otro.pos[1] = 150;
+    otro.poligono = p[0];
+    m.SetEstado(140);
+    m.estado = Motor::ESTADO_EN_CURSO;
+    m.cuentaContactos = 0;
+    for (int32_t i = 0; i < 4; i++) {
+        m.contactosA.assign(1, &otro);
+        Tick();
+        ASSERT_EQ(m.estadoPeaton, 140);
+    }
+    // Four steps of 1.6 away, each 10 degrees off the line from the neighbour.
+    EXPECT_GT(std::hypot(b.pos[0] - 45, b.pos[1] - 150), 5 + 4 * 1.55);
+    EXPECT_LT(std::hypot(b.pos[0] - 45, b.pos[1] - 150), 5 + 4 * 1.6);
+    m.contactosA.clear();
+    int32_t t = 0;
+    while (m.estadoPeaton == 140 && t++ < 10) Tick();
+    EXPECT_EQ(t, 3);
+    EXPECT_EQ(m.estadoPeaton, 0);
+    otro.motor = nullptr;
+}

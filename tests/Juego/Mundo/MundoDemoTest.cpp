@@ -6,6 +6,7 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
@@ -61,6 +62,10 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
 }
 
 TEST(MundoDemo, LaPantallaDeJuegoCargaPuerto) {
+    // The load keeps the demo's inventory limits; later tests read their own parameters.
+    struct OlvidaLimites {
+        ~OlvidaLimites() { OlvidaLimitesInventario(); }
+    } olvida;
     JuegoInstalado juego;
     ASSERT_TRUE(juego.Ok());
     SupraInterfaz s;

@@ -2,7 +2,7 @@
 // door slot, the per-polygon register, the record of flag changes and their saved blocks.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -262,8 +262,8 @@ TEST_F(MundoPuerto, EscalaCerradaDuranteUnRecorridoSeAbreDespues) {
     Bicho escala{"ESCALA_PRUEBA"};
     ComporEscala c;
     escala.compor = &c;
-    c.registro.poligonos[0] = a;
-    c.registro.poligonos[1] = a->gemela;
+    c.registro.aristaAbajo = a;
+    c.registro.aristaArriba = a->gemela;
     ListaMundoC& l = *mundo.gestoresMapa->listaC;
     {
         IteradorLista<Bicho*> recorrido(l.GetLista());

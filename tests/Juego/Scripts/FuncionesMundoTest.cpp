@@ -1,6 +1,6 @@
 // Built-in functions that ask the world: groups, scripts and bank entries.
 #include "Juego/Mision/GrupoScript.h"
-#include "Juego/Mision/Script.h"
+#include "Juego/Scripts/Script.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -29,8 +30,8 @@ protected:
         ocupado.ocupante = 7;
         a.nombre = "ALFA";
         b.nombre = "BETA";
-        auto s = std::make_unique<ScriptProvisional>();
-        s->nombre = "VIGILAR";
+        auto s = std::make_unique<Script>();
+        std::snprintf(s->nombre, sizeof s->nombre, "VIGILAR");
         b.AddScript(std::move(s));
         TablaFuncionesInternas::CreaResultados();
         ASSERT_EQ(vars.DeclaraTexto("( TDS_POSPREDEF{} puestos )"), 0);

@@ -1,11 +1,12 @@
 // Group programs: compiling the commands, labels, the walk over instant commands and the stack.
 #include "Juego/Mision/GrupoScript.h"
-#include "Juego/Mision/Script.h"
+#include "Juego/Scripts/Script.h"
 #include "Juego/Scripts/ProgramaGrupo.h"
 #include "comun/NodosMsb.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@ protected:
         PruebaNodosMsb::SetUp();
         grupo.nombre = "PATRULLA";
         grupo.flagsConfigurables = {"ALERTA", "CALMA"};
-        auto s = std::make_unique<ScriptProvisional>();
-        s->nombre = "VIGILAR";
+        auto s = std::make_unique<Script>();
+        std::snprintf(s->nombre, sizeof s->nombre, "VIGILAR");
         grupo.AddScript(std::move(s));
     }
     int Carga(const std::string& ordenes) {

@@ -295,3 +295,21 @@ TEST_F(GestorMovimientoTest, CambioDePosturaEsperaAlMotorYLoAplica) {
     EXPECT_EQ(postura.actual, EL_AGACHADO);
     bicho.estadoLogico = nullptr;
 }
+
+TEST_F(GestorMovimientoTest, MejorPosicionEsLaDelCaminoMasCorto) {
+    int32_t indice = -1;
+    const PosMundo dos[2] = {{250, 50, 0, P(2)}, {150, 50, 0, P(1)}};
+    EXPECT_EQ(gestor->TestMejorPos(dos, 2, &indice, 3.5f, 0, 7, 75), 0);
+    EXPECT_EQ(indice, 1);
+    // Unreachable candidates are passed over; none reachable, or none at all, answers 1.
+    const PosMundo conSuelta[2] = {{10, 10, 0, nullptr}, {250, 50, 0, P(2)}};
+    EXPECT_EQ(gestor->TestMejorPos(conSuelta, 2, &indice, 3.5f, 0, 7, 75), 0);
+    EXPECT_EQ(indice, 1);
+    indice = -1;
+    EXPECT_EQ(gestor->TestMejorPos(conSuelta, 1, &indice, 3.5f, 0, 7, 75), 1);
+    EXPECT_EQ(gestor->TestMejorPos(dos, 0, &indice, 3.5f, 0, 7, 75), 1);
+    EXPECT_EQ(indice, -1);
+    // The query leaves no route legs behind and no order started.
+    EXPECT_EQ(gestor->GetPathTool()->GetNumTramosRuta(), 0);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::PARADO);
+}

@@ -1,0 +1,35 @@
+// The report of a developer run.
+#include "Desarrollo/InformeDesarrollo.h"
+
+#include <charconv>
+
+bool InformeDesarrollo::Abre(const std::string& ruta) {
+    Cierra();
+    if (ruta.empty() || ruta == "-") {
+        f_ = stdout;
+        return true;
+    }
+    f_ = std::fopen(ruta.c_str(), "wb");
+    propio_ = f_ != nullptr;
+    return f_ != nullptr;
+}
+
+void InformeDesarrollo::Cierra() {
+    if (f_ && propio_) std::fclose(f_);
+    f_ = nullptr;
+    propio_ = false;
+}
+
+void InformeDesarrollo::Linea(const std::string& texto) {
+    if (!f_) return;
+    std::fwrite(texto.data(), 1, texto.size(), f_);
+    std::fputc('\n', f_);
+    std::fflush(f_);
+}
+
+std::string InformeDesarrollo::Real(double v) {
+    char b[64];
+    const auto [fin, ec] = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 3);
+    if (ec != std::errc()) return "nan";
+    return std::string(b, fin);
+}

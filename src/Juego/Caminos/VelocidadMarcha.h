@@ -1,0 +1,11 @@
+// The speed of each gait a path is walked at.
+#pragma once
+
+#include <cstdint>
+
+class Bicho;
+
+// Gaits 0 to 7 (0 walking, 1 running, 2 crouched, 3 and 4 walking and running after a posture
+// step, a headfirst jump or a way into water); any other gait 0.1. Stand-in: a character with
+// preset speeds (flag 0x10000000) gets the fixed values too until its parametric record is read.
+float GetVelocidadMarcha(const Bicho* bicho, int32_t marcha);

@@ -1,0 +1,165 @@
+// Ladders between floor levels and the small access entities at their destinations: the ladder
+// keeps where climbers get on and off, counts who is on it and closes its edge pair in the world's
+// door manager while it can be climbed.
+#pragma once
+
+#include "Juego/Caminos/DatosEscala.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/DatosAcceso.h"
+
+#include <cstdint>
+
+class Esfera;
+
+// One destination of a ladder: the polygon, the point and the heading a climber arrives with.
+struct DestinoEscala {
+    PoligonoSuelo* poligono = nullptr;
+    float pos[3] = {};
+    uint32_t angulo = 0;
+};
+
+// The ladder record, the entity's type data. The approach queries read it as DatosAcceso and the
+// path search as DatosEscala; Publica copies the record into both views.
+class RegistroEscala : public DatosAcceso, public DatosEscala {
+public:
+    float altura = 0;
+    float cotaInferiorSabana = 0;
+    float puntoArriba[3] = {};
+    float puntoAbajo[3] = {};
+    float puntoDibujo[3] = {};
+    float puntoMirada[3] = {};
+    float puntoSalidaArriba[3] = {};
+    PoligonoSuelo* poligonoArriba = nullptr;
+    PoligonoSuelo* poligonoAbajo = nullptr;
+    // The lower polygon's edge towards the upper one, and the upper's towards the lower.
+    AristaPoligono* aristaAbajo = nullptr;
+    AristaPoligono* aristaArriba = nullptr;
+    DestinoEscala destinoSubida;
+    DestinoEscala destinoBajada;
+    // Left cleared; kept for the saved form.
+    DestinoEscala reservado;
+    PosMundo posicionGuardada;
+    uint32_t anguloGuardado = 0;
+    uint8_t portatil = 0;
+    uint8_t desenrollada = 0;
+    uint8_t contraMuroAlto = 0;
+    uint8_t colgadaDeVentana = 0;
+    uint8_t usable = 0;
+    uint8_t automatica = 0;
+    uint8_t accesoEscotilla = 0;
+    uint8_t sabana = 0;
+    uint8_t enCama = 0;
+    uint8_t llegaAlSuelo = 0;
+    float longitudSabana = 0;
+    int32_t numUnidades = 0;
+    uint8_t dibujarNoPreferente = 0;
+    Bicho* bichoVentana = nullptr;
+    Bicho* bichoEscala = nullptr;
+    // The occupancy counters A, B and C are DatosAcceso::ocupado.
+
+    // The base the entity's datosTipo points at.
+    DatosEspecificos* GetDatos() { return static_cast<DatosAcceso*>(this); }
+    // Copies the record into the approach and path views.
+    void Publica();
+};
+
+class ComporEscala : public ComporGrabado {
+public:
+    enum Desenrollado : int32_t {
+        QUIETA = 0,
+        RECOGE_PARA_BICHO = 1,
+        DESPLIEGA_PARA_BICHO = 2,
+        RECOGE_SOLA = 3,
+        DESPLIEGA_SOLA = 4,
+    };
+    static constexpr uint32_t kEscalaEnUso = 0x40;            // owner's flagsB
+    static constexpr uint32_t kEscalaTransportable = 0x40000; // owner's flagsC
+    static constexpr uint32_t kPosicionFija = 0x4000;         // flagsD of an entity placed by the ladder
+    // A saved sheet count above this is a damaged save.
+    static constexpr int32_t kMaxUnidades = 100000;
+
+    ~ComporEscala() override;
+    void Libera() override;
+    int Init(NodoMsb* parametros) override;
+    int SetBicho(Bicho* dueno) override;
+    void QuitaBicho() override;
+    void PostInit() override;
+    void PostCargaPartida() override;
+    bool GetTextoInfo(char* texto, int32_t tamano) override;
+
+    // Occupancy kept by the pedestrian motor; a removal never takes a counter below 0.
+    void AddOcupanteA() { AddOcupante(0); }
+    void RemoveOcupanteA() { RemoveOcupante(0); }
+    void AddOcupanteB() { AddOcupante(1); }
+    void RemoveOcupanteB() { RemoveOcupante(1); }
+    void AddOcupanteC() { AddOcupante(2); }
+    void RemoveOcupanteC() { RemoveOcupante(2); }
+
+    // A fixed, hatch or automatic ladder (not portable, not a sheet rope).
+    bool IsFija() const { return !registro.portatil; }
+
+    uint8_t activada = 1;
+    float puntoBajo[3] = {};
+    float puntoAlto[3] = {};
+    RegistroEscala registro;
+    int32_t estadoDesenrollado = QUIETA;
+    Bicho* usuario = nullptr;
+    int32_t temporizador = 0;
+    int32_t contadorBalanceo = 0;
+    int32_t pasosAnimacion = 0;
+    // The selection volumes of the upper and lower destinations, until their accesses take them.
+    Esfera* zonasDestino[2] = {};
+
+protected:
+    void LiberaPropia() override;
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+    DatosEspecificos* GetDatosTipo() override { return registro.GetDatos(); }
+
+private:
+    void AddOcupante(int i);
+    void RemoveOcupante(int i);
+    uint32_t TipoPropio() const;
+    // The edge pair found from the two floor polygons; false when there is none.
+    bool BuscaAristas();
+    // The fixed ladder's points from where the line between its two points crosses the lower edge.
+    void ColocaEnArista();
+    // Registers the pair closed in the door manager and marks the edges as the ladder's.
+    void CierraAristas();
+    void AbreAristas();
+    // The access entity "EU_" (upper) or "ED_" (lower) at a destination, registered in the world;
+    // none without the destination's polygon or when its name is taken.
+    Bicho* CreaAcceso(bool subida);
+    // A sheet rope that hangs above the floor keeps its edge pair open.
+    bool SabanaAlAire() const { return registro.sabana && !registro.llegaAlSuelo; }
+};
+
+// The record of a ladder access entity: which side it stands on and where a climber starts.
+class RegistroAccesoEscala : public DatosAccesoEscala {
+public:
+    // 1: the access at the upper destination; 0: at the lower one.
+    uint8_t subida = 0;
+    float pos[3] = {};
+    uint32_t angulo = 0;
+    PoligonoSuelo* poligono = nullptr;
+
+    // The access leads to the ladder's other side: lado follows subida.
+    void Publica();
+};
+
+class ComporAccesoEscala : public ComporGrabado {
+public:
+    static constexpr uint32_t kAccesoEscala = 0x200000; // owner's flagsB
+
+    // Attaches the ladder's side before the owner is set.
+    void SetAcceso(uint8_t subida, const float pos[3], uint32_t angulo, PoligonoSuelo* poligono, Bicho* escala);
+    int SetBicho(Bicho* dueno) override;
+    void QuitaBicho() override;
+
+    RegistroAccesoEscala datosAcceso;
+
+protected:
+    void LiberaPropia() override { datosAcceso = RegistroAccesoEscala{}; }
+    bool SerializaItems(int grabar, StreamGrabacion* s) override;
+    uint32_t GetTipoDueno() const override { return 54; }
+    DatosEspecificos* GetDatosTipo() override { return &datosAcceso; }
+};

@@ -1,0 +1,125 @@
+// The timed lines of the developer switches' files and the report's number format.
+#include "Desarrollo/InformeDesarrollo.h"
+#include "Desarrollo/LineasTemporizadas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two words exactly, the first not "MAL".
+bool DosPalabras(const std::vector<std::string>& p, std::string& motivo) {
+    if (p.size() != 2) {
+        motivo = "two words wanted";
+        return false;
+    }
+    if (p[0] == "MAL") {
+        motivo = "MAL is refused";
+        return false;
+    }
+    return true;
+}
+
+TEST(LineasTemporizadas, SaltaBlancosYComentariosYTomaPorTick) {
+    LineasTemporizadas l;
+    std::string error;
+    ASSERT_TRUE(
+        l.LeeTexto("o.txt", "# a comment\n\n5 A y\r\n  \n5 D w\n20 B x\n# 1 MAL q\n20 C z\n", DosPalabras, error))
+        << error;
+    ASSERT_EQ(l.GetNumLineas(), 4u);
+    EXPECT_TRUE(l.Toma(4).empty());
+    const std::vector<LineaTemporizada> a = l.Toma(5);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].palabras[0], "A");
+    EXPECT_EQ(a[0].palabras[1], "y");
+    EXPECT_EQ(a[0].numero, 3);
+    EXPECT_EQ(a[1].palabras[0], "D");
+    // A later tick takes every line due by then, in file order.
+    const std::vector<LineaTemporizada> b = l.Toma(100);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].palabras[0], "B");
+    EXPECT_EQ(b[0].palabras[1], "x");
+    EXPECT_EQ(b[1].palabras[0], "C");
+    EXPECT_TRUE(l.IsVacia());
+}
+
+TEST(LineasTemporizadas, UnaLineaMalaNombraFicheroYLinea) {
+    const struct {
+        std::string texto;
+        const char* error;
+    } casos[] = {
+        {"1 A b\nX A b\n", "f.txt:2: the line must start with a tick from 0 up, not \"X\""},
+        {"-3 A b\n", "f.txt:1: the line must start with a tick from 0 up, not \"-3\""},
+        {"12x A b\n", "f.txt:1: the line must start with a tick from 0 up, not \"12x\""},
+        {"99999999999 A b\n", "f.txt:1: the line must start with a tick from 0 up, not \"99999999999\""},
+        {"# c\n\n3 A\n", "f.txt:3: two words wanted"},
+        {"3 MAL b\n", "f.txt:1: MAL is refused"},
+        {"7\n", "f.txt:1: two words wanted"},
+        {"5 A b\n4 A b\n", "f.txt:2: tick 4 goes back from 5"},
+        {"1 A " + std::string(252, 'b') + "\n", "f.txt:1: a line longer than 255 characters"},
+    };
+    for (const auto& c : casos) {
+        LineasTemporizadas l;
+        std::string error;
+        ASSERT_TRUE(l.LeeTexto("ok.txt", "1 A b\n", DosPalabras, error));
+        EXPECT_FALSE(l.LeeTexto("f.txt", c.texto, DosPalabras, error)) << c.texto;
+        EXPECT_EQ(error, c.error);
+        // Nothing of a bad file is kept, not even what an earlier read gave.
+        EXPECT_EQ(l.GetNumLineas(), 0u);
+        EXPECT_TRUE(l.Toma(1000).empty());
+    }
+    LineasTemporizadas l;
+    std::string error;
+    // 255 characters are a line still.
+    EXPECT_TRUE(l.LeeTexto("f.txt", "1 A " + std::string(251, 'b'), DosPalabras, error)) << error;
+    EXPECT_FALSE(l.Lee("/nonexistent/dir/o.txt", DosPalabras, error));
+    EXPECT_EQ(error, "/nonexistent/dir/o.txt: cannot be read");
+}
+
+TEST(LineasTemporizadas, TrasCargarSeSaltanLosTicksYaJugados) {
+    LineasTemporizadas l;
+    std::string error;
+    ASSERT_TRUE(l.LeeTexto("o.txt", "10 A a\n149 C c\n150 B b\n151 D d\n", DosPalabras, error));
+    // A game loaded at tick 150 has played ticks below it; the line of tick 150 is still due.
+    l.SaltaAntesDe(150);
+    const std::vector<LineaTemporizada> r = l.Toma(150);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].palabras[0], "B");
+    EXPECT_EQ(l.Toma(151).size(), 1u);
+}
+
+TEST(InformeDesarrollo, RealesConTresDecimalesYPunto) {
+    const struct {
+        double v;
+        const char* texto;
+    } casos[] = {{0.0, "0.000"},    {1.0, "1.000"},      {-2.5, "-2.500"},          {1400.0004, "1400.000"},
+                 {0.0005, "0.001"}, {-0.0004, "-0.000"}, {123456.789, "123456.789"}};
+    for (const auto& c : casos) EXPECT_EQ(InformeDesarrollo::Real(c.v), c.texto) << c.v;
+}
+
+TEST(InformeDesarrollo, EscribeLineasEnterasEnUnFichero) {
+    const std::string ruta = testing::TempDir() + "informe_desarrollo.txt";
+    {
+        InformeDesarrollo informe;
+        ASSERT_TRUE(informe.Abre(ruta));
+        informe.Linea("UNO 1");
+        informe.Linea("DOS " + InformeDesarrollo::Real(2.0));
+        // Lines already written are in the file before it closes.
+        std::ifstream f(ruta);
+        std::stringstream t;
+        t << f.rdbuf();
+        EXPECT_EQ(t.str(), "UNO 1\nDOS 2.000\n");
+    }
+    std::remove(ruta.c_str());
+    InformeDesarrollo malo;
+    EXPECT_FALSE(malo.Abre("/nonexistent/dir/i.txt"));
+    EXPECT_FALSE(malo.IsAbierto());
+    malo.Linea("nothing happens");
+}
+
+} // namespace

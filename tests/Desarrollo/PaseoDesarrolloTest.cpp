@@ -1,0 +1,210 @@
+// The developer walk over the demo harbour, in-process: the switch's words, the lines of a walk
+// along the quay, refused tokens and places, and the checks of a saved walk.
+#include "Desarrollo/InformeDesarrollo.h"
+#include "Desarrollo/PaseoDesarrollo.h"
+
+#include "comun/MundoPuerto.h"
+#include "comun/StreamBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Palabras(const std::string& linea) {
+    std::vector<std::string> p;
+    std::istringstream in(linea);
+    for (std::string w; in >> w;) p.push_back(w);
+    return p;
+}
+
+TEST(PaseoDesarrollo, LeeLasPalabrasDelSwitch) {
+    const struct {
+        const char* palabras;
+        bool ok;
+        size_t lugares;
+    } casos[] = {
+        {"COMANDO PASEO_MEDIO PASEO_FIN CORRER", true, 2},
+        {"COMANDO PASEO_FIN", true, 1},
+        {"COMANDO A CORRER B CORRER", true, 2},
+        {"COMANDO", false, 0},
+        {"COMANDO CORRER A", false, 0},
+        {"COMANDO A CORRER CORRER", false, 0},
+        {"UN_TOKEN_DE_MAS_DE_TREINTA_Y_UN_CARACTERES A", false, 0},
+    };
+    for (const auto& c : casos) {
+        PaseoDesarrollo p;
+        std::string error;
+        EXPECT_EQ(p.Configura(Palabras(c.palabras), error), c.ok) << c.palabras;
+        EXPECT_EQ(c.ok, error.empty()) << error;
+        if (c.ok) {
+            EXPECT_EQ(p.GetRestantes(), c.lugares) << c.palabras;
+        }
+    }
+}
+
+class PaseoPuertoDesarrollo : public MundoPuerto {
+protected:
+    void TearDown() override {
+        paseo.Reinicia();
+        MundoPuerto::TearDown();
+    }
+
+    // Runs the walk for a number of world ticks and the end of the run; the report's lines.
+    std::vector<std::string> Camina(const std::string& palabras, int32_t ticks) {
+        const std::string ruta = testing::TempDir() + "paseo_desarrollo.txt";
+        std::vector<std::string> lineas;
+        {
+            InformeDesarrollo informe;
+            EXPECT_TRUE(informe.Abre(ruta));
+            std::string error;
+            paseo.Reinicia();
+            paseo.SetInforme(&informe);
+            EXPECT_TRUE(paseo.Configura(Palabras(palabras), error)) << error;
+            for (int32_t i = 0; i < ticks; ++i) {
+                paseo.AntesTick();
+                mundo.Actualiza();
+                paseo.TrasTick();
+            }
+            paseo.Fin();
+            paseo.SetInforme(nullptr);
+        }
+        std::ifstream f(ruta);
+        for (std::string l; std::getline(f, l);) lineas.push_back(l);
+        std::remove(ruta.c_str());
+        return lineas;
+    }
+
+    // The same world read again, at its first tick.
+    void Recarga() {
+        paseo.Reinicia();
+        mundo.Vacia();
+        ASSERT_EQ(mundo.LoadMision(mision->GetRaiz()->FindTag("MUNDO"), base->GetRaiz()->FindTag("MUNDO"),
+                                   "DATA\\MISIONES\\PUERTO\\"),
+                  0);
+    }
+
+    PaseoDesarrollo paseo;
+};
+
+// The fields of the first line of a kind.
+std::vector<std::string> Primera(const std::vector<std::string>& lineas, const std::string& tipo) {
+    for (const std::string& l : lineas)
+        if (l.rfind(tipo + " ", 0) == 0) return Palabras(l);
+    return {};
+}
+
+TEST_F(PaseoPuertoDesarrollo, CadaTramoDelMuelleSeBuscaYSeInforma) {
+    // From the start: to the stair head the walk goes round the footprint, under the gantry and
+    // across the basin on floor polygons alone; to the lower quay it ends with the stairs.
+    const struct {
+        const char* lugar;
+        bool escalera;
+        float minimo; // the straight distance from the start
+    } casos[] = {{"PASEO_MEDIO", false, 480.0f}, {"PASEO_FIN", true, 750.0f}};
+    for (const auto& c : casos) {
+        Recarga();
+        const std::vector<std::string> l = Camina(std::string("COMANDO ") + c.lugar, 5);
+        const std::vector<std::string> camino = Primera(l, "CAMINO");
+        ASSERT_EQ(camino.size(), 8u) << c.lugar;
+        EXPECT_EQ(camino[1], "0");
+        EXPECT_EQ(camino[2], "COMANDO");
+        EXPECT_EQ(camino[3], c.lugar);
+        const int nodos = std::stoi(camino[5]);
+        EXPECT_GE(nodos, 5) << c.lugar;
+        const std::string& tipos = camino[6];
+        EXPECT_EQ(size_t(std::count(tipos.begin(), tipos.end(), ',')), size_t(nodos - 1)) << tipos;
+        EXPECT_EQ(tipos.find('1') != std::string::npos, c.escalera) << tipos;
+        EXPECT_GE(std::stof(camino[7]), c.minimo) << c.lugar;
+        // The first tick's line: the commando where the builder stands it, on its feet.
+        const std::vector<std::string> paseoLinea = Primera(l, "PASEO");
+        ASSERT_EQ(paseoLinea.size(), 11u);
+        EXPECT_EQ(paseoLinea[1], "1");
+        EXPECT_EQ(paseoLinea[2], "650.000");
+        EXPECT_EQ(paseoLinea[3], "150.000");
+        // The end of the run: the state and the places left agree with the walk.
+        const std::vector<std::string> fin = Primera(l, "FIN");
+        ASSERT_EQ(fin.size(), 10u);
+        EXPECT_EQ(fin[1], "5");
+        EXPECT_EQ(fin[2], "COMANDO");
+        EXPECT_EQ(fin[8], std::to_string(paseo.GetEstado()));
+        EXPECT_EQ(fin[9], std::to_string(paseo.GetRestantes()));
+    }
+}
+
+TEST_F(PaseoPuertoDesarrollo, DosPaseosIgualesDanLasMismasLineas) {
+    const std::vector<std::string> a = Camina("COMANDO PASEO_MEDIO PASEO_FIN CORRER", 40);
+    ASSERT_FALSE(a.empty());
+    Recarga();
+    EXPECT_EQ(Camina("COMANDO PASEO_MEDIO PASEO_FIN CORRER", 40), a);
+}
+
+TEST_F(PaseoPuertoDesarrollo, UnTokenOLugarMaloNoDaPaseo) {
+    // An entity that is not there, one without a pedestrian motor, a place not in the bank.
+    for (const char* palabras : {"NADIE PASEO_FIN", "CAMION1 PASEO_FIN", "COMANDO PASEO_MEDIO NO_HAY"}) {
+        testing::internal::CaptureStderr();
+        const std::vector<std::string> l = Camina(palabras, 3);
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(l.empty()) << palabras;
+        EXPECT_FALSE(paseo.IsActivo());
+        const std::string nombrado = Palabras(palabras)[error.find("NO_HAY") != std::string::npos ? 2 : 0];
+        EXPECT_NE(error.find(nombrado), std::string::npos) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    }
+}
+
+// A saved walk: token, place count, each place and its run byte, then the path tool.
+std::vector<uint8_t> Parte(const std::string& token, uint32_t n, const std::vector<std::string>& lugares,
+                           uint8_t corriendo) {
+    StreamBytes s;
+    auto nombre = [&](const std::string& t) {
+        uint32_t l = uint32_t(t.size());
+        s.SerializaUint32(1, l);
+        s.Serializa(1, const_cast<char*>(t.data()), int32_t(l));
+    };
+    nombre(token);
+    s.SerializaUint32(1, n);
+    for (const std::string& l : lugares) {
+        nombre(l);
+        s.SerializaUint8(1, corriendo);
+    }
+    uint8_t toolListo = 0;
+    s.SerializaUint8(1, toolListo);
+    return s.datos;
+}
+
+TEST_F(PaseoPuertoDesarrollo, UnaParteDeCaminoMalaSeRechaza) {
+    const struct {
+        const char* caso;
+        std::vector<uint8_t> bytes;
+    } casos[] = {
+        {"token vacio", Parte("", 1, {"PASEO_FIN"}, 0)},
+        {"token largo", Parte(std::string(40, 'A'), 1, {"PASEO_FIN"}, 0)},
+        {"sin lugares", Parte("COMANDO", 0, {}, 0)},
+        {"demasiados lugares", Parte("COMANDO", 65, {"PASEO_FIN"}, 0)},
+        {"mas lugares que bytes", Parte("COMANDO", 40, {"PASEO_FIN"}, 0)},
+        {"correr no es 0 ni 1", Parte("COMANDO", 1, {"PASEO_FIN"}, 2)},
+        {"entidad que no esta", Parte("NADIE", 1, {"PASEO_FIN"}, 0)},
+        {"lugar que no esta", Parte("COMANDO", 1, {"NO_HAY"}, 0)},
+        {"cortada", std::vector<uint8_t>{7, 0, 0, 0, 'C', 'O'}},
+    };
+    for (const auto& c : casos) {
+        StreamBytes s;
+        s.datos = c.bytes;
+        EXPECT_NE(paseo.Serializa(0, &s), 0) << c.caso;
+        EXPECT_TRUE(s.HayError()) << c.caso;
+        EXPECT_FALSE(paseo.IsActivo()) << c.caso;
+        EXPECT_FALSE(paseo.HayPaseo()) << c.caso;
+    }
+    // Without a walk there is nothing to save.
+    StreamBytes s;
+    EXPECT_NE(paseo.Serializa(1, &s), 0);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// The walk switch and the saved game's tagged tail, as the program runs them without a player.
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+uint32_t LeePalabraCola(const std::string& d, size_t pos) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(d[pos + size_t(i)])) << (8 * i);
+    return v;
+}
+
+size_t CuentaLineasQueEmpiezan(const std::string& salida, const std::string& inicio) {
+    size_t n = 0;
+    for (size_t i = 0; (i = salida.find(inicio, i)) != std::string::npos; i += inicio.size())
+        if (i == 0 || salida[i - 1] == '\n') ++n;
+    return n;
+}
+
+TEST(CaminoLinea, ElSwitchDelPaseoYSusErrores) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const struct {
+        std::vector<std::string> args;
+        int codigo;
+        const char* mensaje; // on the error output, or null
+        size_t caminos, fines;
+    } casos[] = {
+        // A walk: one request line (the run may not reach the second place), one end line.
+        {{"-Warp", "PUERTO", "-Camino", "COMANDO", "PASEO_MEDIO", "PASEO_FIN", "CORRER", "-Ticks", "3"},
+         0,
+         nullptr,
+         1,
+         1},
+        // No place: start-up stops.
+        {{"-Warp", "PUERTO", "-Camino", "COMANDO", "-Ticks", "3"}, 1, "-Camino wants a token", 0, 0},
+        // Names the mission lacks: named, and the game runs on without a walk.
+        {{"-Warp", "PUERTO", "-Camino", "NADIE", "PASEO_FIN", "-Ticks", "3"}, 0, "no entity NADIE", 0, 0},
+        {{"-Warp", "PUERTO", "-Camino", "COMANDO", "NO-HAY", "-Ticks", "3"}, 0, "no place NO-HAY", 0, 0},
+    };
+    for (const auto& c : casos) {
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, c.args, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, c.codigo) << r.salida;
+        if (c.mensaje) {
+            EXPECT_NE(r.salida.find(c.mensaje), std::string::npos) << r.salida;
+        }
+        EXPECT_EQ(CuentaLineasQueEmpiezan(r.salida, "CAMINO 0 COMANDO PASEO_MEDIO "), c.caminos) << r.salida;
+        EXPECT_EQ(CuentaLineasQueEmpiezan(r.salida, "FIN 3 COMANDO "), c.fines) << r.salida;
+    }
+}
+
+// The world's tick count is saved last, as a tagged part, and goes on after a load; a save that
+// ends before the tagged parts loads with the screen's tick counter; a part longer than the save
+// fails the load.
+TEST(CaminoLinea, ElTickDelMundoSeGrabaYSigue) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "30", "-GrabaPartida", "a.sav"},
+                                        dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string a = LeeFichero(dir / "a.sav");
+    ASSERT_GT(a.size(), 20u);
+    ASSERT_EQ(a.substr(a.size() - 12, 8), std::string("TICK\x04\0\0\0", 8));
+    EXPECT_EQ(LeePalabraCola(a, a.size() - 4), 30u);
+
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "7", "-GrabaPartida", "b.sav"}, dir.Ruta(),
+                       entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string b = LeeFichero(dir / "b.sav");
+    ASSERT_GT(b.size(), 12u);
+    EXPECT_EQ(LeePalabraCola(b, b.size() - 4), 37u);
+
+    // The same save without its tail, its block length mended.
+    auto sinCola = [](std::string d, size_t quita, const std::string& pon) {
+        d = d.substr(0, d.size() - quita) + pon;
+        const uint32_t n = uint32_t(d.size() - 8);
+        for (int i = 0; i < 4; ++i) d[4 + size_t(i)] = char(uint8_t(n >> (8 * i)));
+        return d;
+    };
+    ASSERT_TRUE(EscribeFichero(dir / "vieja.sav", sinCola(a, 12, "")));
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "vieja.sav", "-Ticks", "5", "-GrabaPartida", "c.sav"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string c = LeeFichero(dir / "c.sav");
+    ASSERT_GT(c.size(), 12u);
+    EXPECT_EQ(LeePalabraCola(c, c.size() - 4), 35u);
+
+    const struct {
+        const char* caso;
+        std::string cola;
+    } malas[] = {
+        {"longer than the save", std::string("TICK\x40\0\0\0\x1e\0\0\0", 12)},
+        {"a tick of 5 bytes", std::string("TICK\x05\0\0\0\x1e\0\0\0\0", 13)},
+        {"cut", std::string("TIC", 3)},
+    };
+    for (const auto& m : malas) {
+        ASSERT_TRUE(EscribeFichero(dir / "mala.sav", sinCola(a, 12, m.cola)));
+        r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "mala.sav", "-Ticks", "0"}, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 1) << m.caso << ": " << r.salida;
+        EXPECT_NE(r.salida.find("Cannot load the saved game mala.sav"), std::string::npos) << m.caso;
+    }
+    // A tag this program does not know is passed over.
+    ASSERT_TRUE(EscribeFichero(dir / "otra.sav", a + std::string("OTRA\x02\0\0\0xy", 10)));
+    std::string otra = LeeFichero(dir / "otra.sav");
+    otra = sinCola(otra, 0, "");
+    ASSERT_TRUE(EscribeFichero(dir / "otra.sav", otra));
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "otra.sav", "-Ticks", "0"}, dir.Ruta(), entorno, 0, 15, 300);
+    EXPECT_EQ(r.codigo, 0) << r.salida;
+}
+
+} // namespace
