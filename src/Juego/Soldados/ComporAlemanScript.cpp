@@ -1,13 +1,14 @@
 // The enemy soldier's behaviour: description, components, attachment and the per-tick frame.
 #include "Juego/Soldados/ComporAlemanScript.h"
 
+#include "Juego/Armas/ArmaInventario.h"
+#include "Juego/Armas/DatosArma.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sentidos/Sentidos.h"
-#include "Juego/Soldados/ArmasSoldado.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"

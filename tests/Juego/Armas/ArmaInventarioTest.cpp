@@ -1,11 +1,12 @@
-// The weapon item table by owner, the help codes, and weapon items made in an owner's inventory.
+// The carrier key, the weapon item table by carrier, and weapon items made in an inventory.
 #include "ConstructorDatos/EscritorMacros.h"
+#include "Juego/Armas/ArmaInventario.h"
+#include "Juego/Armas/DatosArma.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
-#include "Juego/Soldados/ArmasSoldado.h"
 #include "comun/Proceso.h"
 #include "utils/GestorFicheros.h"
 #include "utils/ParserMsb.h"
@@ -30,7 +31,7 @@ uint32_t CodigoAyuda(const char* t) {
 
 } // namespace
 
-TEST(ArmasSoldado, LaClaveDependeDelBandoLaChusmaYLaMarca) {
+TEST(ArmaInventario, LaClaveDependeDelBandoLaChusmaYLaMarca) {
     const Dueno enemigo{BANDO_ALEMAN}, aliado{BANDO_ALIADO}, neutral{BANDO_NEUTRAL};
     const Dueno chusma{BANDO_ALEMAN, TPB_CHUSMA}, chusmaNeutral{BANDO_NEUTRAL, TPB_CHUSMA};
     struct Caso {
@@ -56,7 +57,7 @@ TEST(ArmasSoldado, LaClaveDependeDelBandoLaChusmaYLaMarca) {
     }
 }
 
-TEST(ArmasSoldado, CadaDuenoTieneSuItemDeArma) {
+TEST(ArmaInventario, CadaDuenoTieneSuItemDeArma) {
     const Dueno enemigo{BANDO_ALEMAN}, aliado{BANDO_ALIADO};
     const Dueno chusma{BANDO_ALEMAN, TPB_CHUSMA}, chusmaAliada{BANDO_ALIADO, TPB_CHUSMA};
     struct Caso {
@@ -82,7 +83,7 @@ TEST(ArmasSoldado, CadaDuenoTieneSuItemDeArma) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.item + std::string(" ") + std::to_string(c.arma));
         EXPECT_STREQ(GetNombreItemArmaBando(c.b, c.arma, c.japones, c.marca), c.item);
-        EXPECT_EQ(GetTipoItemArmaBando(c.b, c.arma, c.japones, c.marca), c.tipo);
+        EXPECT_EQ(GetTipoItemArmaBando(c.b, c.arma, c.japones, c.marca), uint32_t(c.tipo));
     }
     EXPECT_EQ(GetCodigoArmaBando(&chusma, TPB_PISTOLA, false, 0), 6);
     EXPECT_EQ(GetCodigoArmaBando(&enemigo, TPB_ARPON, false, 0), 11);
@@ -90,7 +91,7 @@ TEST(ArmasSoldado, CadaDuenoTieneSuItemDeArma) {
     EXPECT_EQ(GetCodigoArmaBando(&aliado, TPB_BOTIQUIN, false, 0), 0);
 }
 
-TEST(ArmasSoldado, CodigoDeAyudaSinMirarMayusculas) {
+TEST(ArmaInventario, CodigoDeAyudaSinMirarMayusculas) {
     EXPECT_EQ(GetIndiceArma("ALECABO.ANI"), CodigoAyuda("RCAB"));
     EXPECT_EQ(GetIndiceArma("AleFus.ani"), CodigoAyuda("RSOL"));
     EXPECT_EQ(GetIndiceArma("sacerdote.ani"), CodigoAyuda("MISI"));
@@ -101,7 +102,7 @@ TEST(ArmasSoldado, CodigoDeAyudaSinMirarMayusculas) {
 
 namespace {
 
-class ArmasInventario : public ::testing::Test {
+class ArmasEnInventario : public ::testing::Test {
 protected:
     void SetUp() override {
         parser.Init();
@@ -130,7 +131,7 @@ protected:
 
 } // namespace
 
-TEST_F(ArmasInventario, ElRifleDelEnemigoEntraEnSuContenido) {
+TEST_F(ArmasEnInventario, ElRifleDelEnemigoEntraEnSuContenido) {
     Dueno soldado{BANDO_ALEMAN};
     ContenidoBicho contenido;
     contenido.Init(&soldado);
@@ -147,7 +148,7 @@ TEST_F(ArmasInventario, ElRifleDelEnemigoEntraEnSuContenido) {
     soldado.contenido = nullptr;
 }
 
-TEST_F(ArmasInventario, SinFilaONombreInseguroNoHayItem) {
+TEST_F(ArmasEnInventario, SinFilaONombreInseguroNoHayItem) {
     Dueno neutral{BANDO_NEUTRAL};
     Dueno espacio{BANDO_ALEMAN, 0, "MAL TOKEN"};
     Dueno corchete{BANDO_ALEMAN, 0, "MAL]TOKEN"};
@@ -166,7 +167,7 @@ TEST_F(ArmasInventario, SinFilaONombreInseguroNoHayItem) {
     espacio.contenido = nullptr;
 }
 
-TEST_F(ArmasInventario, UnModeloDesconocidoNoDaArma) {
+TEST_F(ArmasEnInventario, UnModeloDesconocidoNoDaArma) {
     Dueno soldado{BANDO_ALEMAN};
     ContenidoBicho contenido;
     contenido.Init(&soldado);
@@ -175,7 +176,7 @@ TEST_F(ArmasInventario, UnModeloDesconocidoNoDaArma) {
     EXPECT_TRUE(DaArmaABicho(&soldado, "NoExiste.ani", &tiene));
     EXPECT_FALSE(tiene);
     EXPECT_EQ(GetTipoArmaPorNombre("NoExiste.ani"), 0);
-    EXPECT_EQ(GetNombreArmaBando(&soldado, "NoExiste.ani"), 0);
+    EXPECT_EQ(GetNombreArmaBando(&soldado, "NoExiste.ani"), 0u);
     char uniforme[32] = "x";
     EXPECT_FALSE(GetNombreUniformeArma(uniforme, sizeof(uniforme), "NoExiste.ani"));
     EXPECT_STREQ(uniforme, "");
