@@ -53,6 +53,10 @@ const Objeto kObjetos[] = {
     {"LATACOMIDA", nullptr, "", "", 400, 1, 1},
     {"ESCALASABANA", nullptr, "", "", 1200, 2, 2},
     {"UNIFORME_SOLDADO_SS", "ComporTraje", "* PARAM Rango 1\n", "4 $Rango 22 0 4 0 1", 1500, 2, 2},
+    {"UNIFORME_METRALLERO", "ComporTraje", "* PARAM Rango 1\n", "4 $Rango 0 0 4 0 1", 1500, 2, 2},
+    {"UNIFORME_FUSILERO", "ComporTraje", "* PARAM Rango 1\n", "4 $Rango 1 0 4 0 1", 1500, 2, 2},
+    {"UNIFORME_FRANCOTIRADOR", "ComporTraje", "* PARAM Rango 1\n", "4 $Rango 2 0 4 0 1", 1500, 2, 2},
+    {"UNIFORME_CABO", "ComporTraje", "* PARAM Rango 2\n", "4 $Rango 3 0 4 0 1", 1500, 2, 2},
 };
 
 std::string TextoMacro(const Objeto& o) {

@@ -168,6 +168,10 @@ int EscribeSonidosDemo(const std::string& dir) {
     // Footsteps: four per ground kind.
     for (const char* pasos : {"PAT", "PAH", "PSF", "PAZ", "PAM", "PAN", "PSM", "PMR", "PAA", "PAG"})
         for (char n = '1'; n <= '4'; n++) entradas.push_back({std::string(pasos) + n, {"CLIC"}});
+    // The soldiers' voices: the alarm shout and the lines they say.
+    for (const char* voz :
+         {"ALAR", "AL01", "AL02", "AL03", "AL04", "AL05", "AL06", "AL07", "AL08", "AL09", "AL10", "AL15"})
+        entradas.push_back({voz, {"PUERTA"}});
     // The hurt and dying voices, screams, drownings and the animals' cries.
     for (const char* voz : {"HERI", "MUE1", "AL11", "AL14", "JP11", "JP14", "BUJ1", "BUJ2", "BUJ3", "BUJ4", "BUJ5",
                             "BUJ6", "MPL1", "MPL2", "MPL3", "MPL4", "MPJ1", "MPJ2", "MPJ3", "MORS", "PNGN", "PER1"})

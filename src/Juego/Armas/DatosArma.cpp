@@ -382,6 +382,7 @@ int DatosArma::Serializa(int grabar, StreamGrabacion* s) {
 }
 
 bool GetNombreUniformeArma(char* buffer, size_t tamano, const char* nombre) {
+    if (buffer && tamano) buffer[0] = '\0';
     DatosArma d;
     if (!DatosArma::FindPorNombre(d, nombre)) return false;
     // Kind 34 is a uniform no model wears as an item.

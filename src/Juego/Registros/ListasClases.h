@@ -148,7 +148,7 @@
     X(ComporCargador, R)                                                                                               \
     X(ComporBotella, P)                                                                                                \
     X(ComporTabaco, R)                                                                                                 \
-    X(ComporAlemanScript, P)                                                                                           \
+    X(ComporAlemanScript, R)                                                                                           \
     X(ComporAliadoScript, P)                                                                                           \
     X(ComporCajaFuerte, P)                                                                                             \
     X(ComporTrampolin, P)                                                                                              \

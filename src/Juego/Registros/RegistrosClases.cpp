@@ -15,6 +15,7 @@
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporesProvisionales.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Mision/Condicion.h"
 #include "Juego/Mision/Operacion.h"
 #include "Juego/Motores/Motor.h"

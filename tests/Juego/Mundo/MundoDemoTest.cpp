@@ -3,6 +3,7 @@
 #include "comun/JuegoInstalado.h"
 #include "comun/MundoPuerto.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/TablaSectores.h"
@@ -18,7 +19,16 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 2);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 15);       // nine on the quay, six in the warehouse
+    // Nine on the quay, six in the warehouse, and the soldier's rifle and uniform.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 17);
+    Bicho* soldado = mundo.FindBicho("SOLDADO1");
+    Bicho* rifle = mundo.FindBicho("A_SOLDADO1");
+    Bicho* uniforme = mundo.FindBicho("U_SOLDADO1");
+    ASSERT_TRUE(soldado && rifle && uniforme);
+    EXPECT_EQ(rifle->tipo, uint32_t(TPB_RIFLE));
+    EXPECT_EQ(uniforme->tipo, uint32_t(TPB_TRAJEGENERICO));
+    EXPECT_TRUE(soldado->HasContenidoTipo(TPB_RIFLE));
+    EXPECT_TRUE(soldado->HasContenidoTipo(TPB_TRAJEGENERICO));
     EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 3); // EJEC
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);

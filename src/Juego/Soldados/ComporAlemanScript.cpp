@@ -1,0 +1,582 @@
+// The enemy soldier's behaviour: description, components, attachment and the per-tick frame.
+#include "Juego/Soldados/ComporAlemanScript.h"
+
+#include "Juego/Armas/ArmaInventario.h"
+#include "Juego/Armas/DatosArma.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/NombresEstadoLogico.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
+#include "utils/NodoMsb.h"
+#include "utils/ParametrosGlobales.h"
+#include "utils/TextoSinCaso.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr int32_t kTipoBotella = 17;
+constexpr int32_t kTipoBotellaNarcotizada = 112;
+constexpr int32_t kEventoBeber = 248;
+constexpr int32_t kEventoFumar = 249;
+
+// Entity flag bits this behaviour sets.
+constexpr uint32_t kBichoApuntando = 0x8;
+constexpr uint32_t kBichoFrancotirador = 0x10000;
+constexpr uint32_t kBichoDesarmado = 0x40000;
+constexpr uint32_t kBichoGranadero = 0x1000000;
+constexpr uint32_t kBichoAvisoPendiente = 0x8000000;
+
+uint32_t AnguloBinario(double grados) { return uint32_t(int64_t(grados * 2147483648.0 / 180.0)); }
+
+template <class T> std::unique_ptr<T> Nuevo() { return std::unique_ptr<T>(new (std::nothrow) T); }
+
+// The global parameters every soldier copies, with their kept indices.
+struct ParametroSoldado {
+    const char* nombre;
+    int32_t indice = -1;
+};
+ParametroSoldado g_parametros[] = {
+    {"TIEMPO_SENUELO"},
+    {"TIEMPO_TABACO"},
+    {"TIEMPO_CADAVER"},
+    {"TIEMPO_ATONTADO_FACIL"},
+    {"TIEMPO_ATONTADO"},
+    {"TIEMPO_EMPUJADO"},
+    {"TIEMPO_GOLPE_PARED"},
+    {"TIEMPO_ESPERA_GMOV_FALLADO_INV"},
+    {"TIEMPO_EN_TRAMPA_FOSO"},
+    {"TIEMPO_APUNTANDO_FIJO"},
+    {"TIEMPO_PARA_LA_CALMA"},
+    {"TICKSENTREGOLPESJAIMITO"},
+    {"DISTANCIA_LANZAMIENTO_GRUPO"},
+    {"DISTANCIA_LANZAMIENTO_VENTANA"},
+    {"DISTANCIAGOLPEJAIMITO"},
+};
+
+// The parameter at its kept index, looked up again when the table changed under it; null (and
+// one notice per load) when the data lacks it.
+const ParametroNombrado* Parametro(ParametroSoldado& p) {
+    if (!g_ParametrosGlobales) return nullptr;
+    const ParametroNombrado* r = p.indice >= 0 ? g_ParametrosGlobales->GetParametro(p.indice) : nullptr;
+    if (!r || !IgualTextoSinCaso(r->nombre.c_str(), p.nombre)) {
+        p.indice = g_ParametrosGlobales->FindParametro(p.nombre);
+        r = p.indice >= 0 ? g_ParametrosGlobales->GetParametro(p.indice) : nullptr;
+    }
+    if (!r) g_ParametrosGlobales->AvisaAusente(p.nombre, "0");
+    return r;
+}
+
+int32_t ValorInt(ParametroSoldado& p) {
+    const ParametroNombrado* r = Parametro(p);
+    if (!r) return 0;
+    return r->tipo == PARAM_FLOAT ? int32_t(r->valorFloat) : r->valorInt;
+}
+
+float ValorFloat(ParametroSoldado& p) {
+    const ParametroNombrado* r = Parametro(p);
+    if (!r) return 0.0f;
+    return r->tipo == PARAM_FLOAT ? r->valorFloat : float(r->valorInt);
+}
+
+// The entity states in which an idle drink or smoke may come.
+bool EstadoOcioso(int32_t e) {
+    switch (e) {
+        case 0:
+        case 1:
+        case 11:
+        case 12:
+        case 13:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 24:
+        case 25:
+        case 28:
+        case 29: return true;
+        default: return false;
+    }
+}
+
+// Actions of mode 2 during which the alert does not wear off.
+bool AccionMantieneAlerta(int32_t a) {
+    return a == 1 || a == 2 || (a >= 7 && a <= 13) || (a >= 22 && a <= 25) || a == 37 || a == 40 || a == 41;
+}
+
+const char* const kSonidosAleman[] = {"ALAR", "AL01", "AL02", "AL03", "AL04", "AL05",
+                                      "AL06", "AL07", "AL08", "AL09", "AL10", "AL15"};
+const char* const kSonidosJapo[] = {"JPAL", "JP01", "JP02", "JP03", "JP04", "JP05",
+                                    "JP06", "JP07", "JP08", "JP09", "JP10", "JP15"};
+
+} // namespace
+
+uint32_t CodigoEventoRuta(const char* texto) {
+    if (!texto || !texto[0]) return 0;
+    uint32_t c = 0;
+    bool fin = false;
+    for (int i = 0; i < 4; i++) {
+        if (!texto[i]) fin = true;
+        c = (c << 8) | (fin ? uint32_t(' ') : uint32_t(uint8_t(texto[i])));
+    }
+    return c;
+}
+
+ComporAlemanScript::ComporAlemanScript() = default;
+
+ComporAlemanScript::~ComporAlemanScript() {
+    if (bicho && bicho->datosTipo == &datosTipo) bicho->datosTipo = nullptr;
+    Libera();
+    DestroyBase();
+}
+
+void ComporAlemanScript::Libera() {
+    if (!activo) return;
+    LiberaComponentes();
+    activo = 0;
+}
+
+void ComporAlemanScript::LiberaComponentes() {
+    if (vigilador) vigilador->Release();
+    vigilador.reset();
+    if (disparador) disparador->Release();
+    disparador.reset();
+    if (muerte) muerte->Release();
+    muerte.reset();
+    if (reproductorAnim) reproductorAnim->Release();
+    reproductorAnim.reset();
+    if (sentidos) sentidos->Release();
+    sentidos.reset();
+    if (gestorMovimiento) gestorMovimiento->Release();
+    gestorMovimiento.reset();
+    aleatorio.Free();
+    datosVista.reset();
+    datosVistaEspecial.reset();
+    eventosRuta.clear();
+}
+
+void ComporAlemanScript::Limpia() {
+    estado = EstadoSoldado{};
+    datosTipo = DatosEspecificos{};
+    modo = accion = fase = 0;
+    alertado = ticksAlerta = ticksCalma = 0;
+    flags = 0;
+    rol = -1;
+    escuchaSonidos = escaneando = 1;
+    invasion = soyBuzo = tengoLinterna = tieneFocoAsociado = noMirarAlPerro = sinVozDeImpacto = 0;
+    vistaEspecialTemporal = revisarArmas = indicadorVisible = indicadorFijo = 0;
+    ticksIndicador = numGranadas = posturaInicial = 0;
+    for (char* t : {animacion, nodoInicial, posPredefInicial, tokenArtillero, zonaDisparoCanon, tokenTorturado,
+                    tokenFocoAsociado, tooltip})
+        t[0] = 0;
+    eventosRuta.clear();
+    numEventosRuta = 0;
+    posInicial = PosMundo{};
+    anguloInicial = 0;
+    armaInicial = armaLarga = armaCorta = 0;
+    datosArma = DatosArma{};
+    ticksEventoOcioso = kTicksEventoOcioso;
+    ticksEspera = ticksVistaEspecial = ticksRuta = -1;
+    ticksSinImpacto = ticksModo17 = ticksModo18 = 0;
+    forzarAlerta = latchAlerta = 0;
+    tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
+    tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;
+    tiempoApuntandoFijo = ticksEntreGolpesJaimito = 0;
+    distLanzamientoGrupo = distLanzamientoVentana = distGolpeJaimito2 = 0;
+}
+
+int ComporAlemanScript::LoadDescripcion(NodoMsb* p) {
+    Libera();
+    Limpia();
+    Compor::Init(p);
+
+    vigilador = Nuevo<Vigilador>();
+    if (vigilador) vigilador->Init(p ? p->FindTag("VIGILADOR") : nullptr);
+    disparador = Nuevo<Disparador>();
+    if (disparador) disparador->Init(p ? p->FindTag("DISPARADOR") : nullptr);
+    muerte = Nuevo<Muerte>();
+    if (muerte) muerte->Init(p ? p->FindTag("MUERTE") : nullptr, true);
+
+    auto flag = [&](const char* clave, bool porDefecto, uint32_t bit, bool invertido) {
+        const bool v = p ? p->GetBoolTag(clave, porDefecto) : porDefecto;
+        if (v != invertido)
+            flags |= bit;
+        else
+            flags &= ~bit;
+    };
+    flag("QUEDARSE_EN_EL_SITIO", false, FL_PUEDE_SALIR, true);
+    flag("PUEDE_VOLVER_A_RUTA", true, FL_PUEDE_VOLVER_A_RUTA, false);
+    flag("NO_ESCANEAR", false, FL_NO_ESCANEAR, false);
+    escuchaSonidos = p && p->GetBoolTag("NO_ESCUCHA_SONIDOS", false) ? 0 : 1;
+    if (p && p->GetBoolTag("EMPIEZA_FANTASMA", false)) {
+        flags |= FL_FANTASMA;
+        if (bicho) bicho->SetFantasma(1);
+    }
+    if (p) p->GetCadenaTag("ANIMACION", animacion, kLargoTexto, "");
+
+    reproductorAnim = Nuevo<ReproductorAnim>();
+    if (reproductorAnim) reproductorAnim->Init();
+    sentidos = Nuevo<Sentidos>();
+    if (sentidos) sentidos->Init();
+    gestorMovimiento = Nuevo<GestorMovimiento>();
+    if (gestorMovimiento) gestorMovimiento->Init(p ? p->FindTag("GESTOR_MOVIMIENTO") : nullptr);
+
+    invasion = 0;
+    if (NodoMsb* inv = p ? p->FindTag("INVASION") : nullptr) {
+        invasion = 1;
+        inv->GetCadenaTag("NODO_INICIAL", nodoInicial, kLargoTexto, "");
+    }
+    if (p) {
+        p->GetCadenaTag("POS_PREDEF_INICIAL", posPredefInicial, kLargoTexto, "");
+        char postura[kLargoTexto] = {};
+        p->GetCadenaTag("POSTURA_INICIAL", postura, kLargoTexto, "");
+        posturaInicial = postura[0] ? GetEstadoLogico(postura) : 0;
+    }
+
+    if (NodoMsb* lista = p ? p->FindTag("EVENTOS_RUTA") : nullptr) {
+        const int32_t n = lista->GetNumElementos();
+        if (n > kMaxEventosRuta)
+            std::fprintf(stderr, "kstv2: soldier: EVENTOS_RUTA keeps the first %d of %d codes\n", kMaxEventosRuta, n);
+        numEventosRuta = n < 0 ? 0 : (n > kMaxEventosRuta ? kMaxEventosRuta : n);
+        eventosRuta.assign(size_t(numEventosRuta), 0);
+        for (int32_t i = 0; i < numEventosRuta; i++) {
+            char texto[10] = {};
+            if (NodoMsb* e = lista->GetElemento(i)) e->CopyCadena(texto, sizeof(texto));
+            eventosRuta[size_t(i)] = CodigoEventoRuta(texto);
+        }
+    }
+
+    if (p) {
+        soyBuzo = p->GetBoolTag("SOY_BUZO", false) ? 1 : 0;
+        const int32_t granadas = p->GetIntTag("NUM_GRANADAS", 0);
+        if (granadas) numGranadas = granadas;
+        struct Rol {
+            const char* clave;
+            int32_t rol;
+        };
+        static const Rol kRoles[] = {{"SOY_FRANCOTIRADOR", ROL_FRANCOTIRADOR},
+                                     {"SOY_VIGIA", ROL_VIGIA},
+                                     {"SOY_ARTILLERO", ROL_ARTILLERO},
+                                     {"SOY_TORTURADOR", ROL_TORTURADOR},
+                                     {"SOY_CONDUCTOR_ARMA_ESTATICA", ROL_CONDUCTOR_ARMA_ESTATICA},
+                                     {"SOY_UN_DORMILON", ROL_DORMILON}};
+        for (const Rol& r : kRoles)
+            if (p->GetBoolTag(r.clave, false)) {
+                rol = r.rol;
+                break;
+            }
+        if (rol == ROL_VIGIA) {
+            p->GetCadenaTag("ARTILLERO", tokenArtillero, kLargoTexto, "");
+            p->GetCadenaTag("ZONA_DISPARO_CANON", zonaDisparoCanon, kLargoTexto, "");
+        } else if (rol == ROL_TORTURADOR) {
+            p->GetCadenaTag("TORTURADO", tokenTorturado, kLargoTexto, "");
+        }
+    }
+
+    datosVista = Nuevo<DatosVistaVigilador>();
+    if (datosVista && vigilador) vigilador->GetDatosVistaCopia(*datosVista);
+
+    if (rol == ROL_VIGIA || rol == ROL_FRANCOTIRADOR || soyBuzo) {
+        datosVistaEspecial = Nuevo<DatosVistaVigilador>();
+        if (datosVistaEspecial) {
+            DatosVistaVigilador& d = *datosVistaEspecial;
+            d.modoNormal = d.modoA = d.modoB = 0;
+            const uint32_t amplitud = AnguloBinario(p ? p->GetIntTag("VISTA_ESPECIAL_ANG_DEG", 15) : 15);
+            d.amplCorta = d.amplNormal = d.amplLarga = amplitud;
+            const float largo = float(p ? p->GetIntTag("VISTA_ESPECIAL_DISTANCIA", 1000) : 1000);
+            d.longCorta = d.longNormal = d.longLarga = largo;
+            d.maxBarrido = AnguloBinario(p ? p->GetFloatTag("VISTA_ESPECIAL_ANG_DEG_BARRIDO", 45.0f) : 45.0f);
+            d.pasoBarrido =
+                AnguloBinario(p ? p->GetFloatTag("VISTA_ESPECIAL_ANG_DEG_VELOCIDAD_BARRIDO", 45.0f) : 45.0f);
+        }
+    }
+
+    LeeParametrosGlobales();
+
+    if (p) {
+        tengoLinterna = p->GetBoolTag("TENGO_LINTERNA", false) ? 1 : 0;
+        char foco[kLargoTexto] = {};
+        p->GetCadenaTag("TOKEN_FOCO_ASOCIADO", foco, kLargoTexto, "");
+        if (foco[0]) {
+            std::snprintf(tokenFocoAsociado, sizeof(tokenFocoAsociado), "%s", foco);
+            tieneFocoAsociado = 1;
+        }
+        noMirarAlPerro = p->GetBoolTag("NO_MIRAR_AL_PERRO", false) ? 1 : 0;
+        p->GetCadenaTag("TOOLTIP", tooltip, kLargoTexto, "");
+    }
+
+    modo = MSA_INICIO;
+    activo = 1;
+    estado = EstadoSoldado{};
+    return 0;
+}
+
+void ComporAlemanScript::LeeParametrosGlobales() {
+    ParametroSoldado* q = g_parametros;
+    int32_t* enteros[] = {&tiempoSenuelo,      &tiempoTabaco,        &tiempoCadaver,    &tiempoAtontadoFacil,
+                          &tiempoAtontado,     &tiempoEmpujado,      &tiempoGolpePared, &tiempoEsperaGmovFallado,
+                          &tiempoEnTrampaFoso, &tiempoApuntandoFijo, &ticksCalma,       &ticksEntreGolpesJaimito};
+    for (int32_t* e : enteros) *e = ValorInt(*q++);
+    distLanzamientoGrupo = ValorFloat(*q++);
+    distLanzamientoVentana = ValorFloat(*q++);
+    const float golpe = ValorFloat(*q++);
+    distGolpeJaimito2 = golpe * golpe;
+
+    const int32_t dificultad = GetEstadoPartida().dificultad;
+    if (dificultad == 1)
+        ticksCalma *= 2;
+    else if (dificultad == 2)
+        ticksCalma = -1;
+}
+
+void ComporAlemanScript::PublicaTipo() {
+    if (!bicho) return;
+    bicho->tipo = TPB_SOLDADO;
+    bicho->datosTipo = &datosTipo;
+}
+
+int ComporAlemanScript::Attach(Bicho* b) {
+    if (Compor::SetBicho(b) || !b) return 1;
+    const bool conDatos = DatosArma::FindPorNombre(datosArma, animacion);
+
+    int32_t tipoArmaPropia = 0;
+    bool dada = false;
+    if (g_ParametrosGlobales && g_ParametrosGlobales->armaVirtual) {
+        tipoArmaPropia = GetNombreArmaBando(b, animacion);
+    } else {
+        bool tiene = false;
+        dada = !DaArmaABicho(b, animacion, &tiene);
+        if (!dada) {
+            flags |= FL_SIN_ARMA_INICIAL;
+        } else if ((b->HasContenidoTipo(TPB_RIFLE_FRANCO) || b->HasContenidoTipo(kTipoGranadaGranadero)) &&
+                   !b->HasContenidoTipo(TPB_PISTOLA)) {
+            DaArmaInventario(b, 2, datosArma.japones != 0, nullptr, 0);
+        }
+    }
+    if (disparador) disparador->SetBicho(b, animacion, tipoArmaPropia);
+    if (dada) {
+        armaInicial = disparador ? disparador->GetTipoArma() : 0;
+        if (numGranadas) b->flagsEstado |= kBichoGranadero;
+    }
+
+    if (sentidos) sentidos->SetBicho(b);
+    if (gestorMovimiento) gestorMovimiento->SetBicho(b);
+    if (vigilador) {
+        vigilador->SetBicho(b);
+        vigilador->SetGestorMovimiento(gestorMovimiento.get());
+    }
+    if (muerte) {
+        muerte->SetBicho(b);
+        muerte->SetGestorMovimiento(gestorMovimiento.get());
+    }
+    if (sentidos) sentidos->SetModoVista(0);
+
+    if (!b->HasContenidoTipo(TPB_TRAJEGENERICO) && !(g_ParametrosGlobales && g_ParametrosGlobales->uniformeVirtual)) {
+        char uniforme[kLargoTexto] = {};
+        if (GetNombreUniformeArma(uniforme, sizeof(uniforme), animacion) && CreaItemPortado(b, uniforme, "U_", 77) &&
+            datosArma.uniforme == 3 && sentidos)
+            sentidos->SetModoVista(1);
+    }
+
+    b->hablaAL = 1;
+    if (conDatos) {
+        b->hablaAL = datosArma.japones ? 0 : 1;
+        b->hablaJP = datosArma.japones ? 1 : 0;
+        if (datosArma.ss) {
+            if (sentidos) sentidos->SetModoVista(2);
+            b->flagsVisibilidad |= 0x1;
+        }
+        sinVozDeImpacto = datosArma.sinVozDeImpacto;
+    }
+
+    posInicial = PosMundo{b->pos[0], b->pos[1], b->pos[2], b->poligono};
+    anguloInicial = b->angulo;
+    if (reproductorAnim) reproductorAnim->SetBicho(b);
+
+    for (const char* s : b->hablaJP ? kSonidosJapo : kSonidosAleman) PrecargaSonido(int32_t(CodigoEventoRuta(s)));
+
+    aleatorio.SetSemillaNombre(b->GetNombreToken());
+    PublicaTipo();
+    if (gestorMovimiento) gestorMovimiento->SetDisparador(disparador.get());
+    if (rol == ROL_FRANCOTIRADOR) b->flagsEstado |= kBichoFrancotirador;
+    if (flags & FL_FANTASMA) b->SetFantasma(1);
+    ticksEventoOcioso = kTicksEventoOcioso + aleatorio.Next() % 401;
+
+    estado.armaActual = disparador ? disparador->GetTipoArma() : 0;
+    if (rol == ROL_FRANCOTIRADOR && disparador && disparador->TieneArma(8)) estado.armaActual = 8;
+    estado.bitsEstado = (PuedeSalirDelSitio() ? 0x1u : 0u) | (estado.armaActual ? 0x2u : 0u);
+    datosTipo.palabras[0] = int32_t(estado.bitsEstado);
+    datosTipo.palabras[1] = estado.armaActual;
+
+    armaLarga = 0;
+    if (b->HasContenidoTipo(TPB_RIFLE)) armaLarga = 7;
+    if (b->HasContenidoTipo(TPB_RIFLE_FRANCO)) armaLarga = 8;
+    if (b->HasContenidoTipo(TPB_METRALLETA)) armaLarga = 1;
+    if (b->HasContenidoTipo(TPB_ARPON)) armaLarga = 11;
+    armaCorta = b->HasContenidoTipo(TPB_PISTOLA) ? 2 : 0;
+    return 0;
+}
+
+void ComporAlemanScript::Detach() {
+    if (muerte) muerte->QuitaBicho();
+    if (vigilador) {
+        vigilador->ClearBicho();
+        vigilador->ClearGestorMovimiento();
+    }
+    if (gestorMovimiento) gestorMovimiento->ClearBicho();
+    if (sentidos) sentidos->ClearBicho();
+    if (reproductorAnim) reproductorAnim->ClearBicho();
+    if (disparador) disparador->SetBicho(nullptr, "", 0);
+    if (bicho && bicho->datosTipo == &datosTipo) bicho->datosTipo = nullptr;
+    Compor::QuitaBicho();
+}
+
+void ComporAlemanScript::PostCargaPartida() { PublicaTipo(); }
+
+void ComporAlemanScript::PostInit() {
+    if (!bicho) return;
+    if (tooltip[0])
+        bicho->codigoAyuda = CodigoEventoRuta(tooltip);
+    else if (animacion[0])
+        bicho->codigoAyuda = GetIndiceArma(animacion);
+}
+
+bool ComporAlemanScript::PuedeSalirDelSitio() const { return forzarAlerta || (flags & FL_PUEDE_SALIR); }
+
+void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
+    if (evento >= 150 && evento <= 152) {
+        if (disparador) disparador->HandleMensaje(evento, reinterpret_cast<Bicho*>(parametro));
+        revisarArmas = 1;
+        return;
+    }
+    Compor::Mensaje(evento, parametro);
+}
+
+void ComporAlemanScript::ActualizaTemporizadores() {
+    estado.armaActual = disparador ? disparador->GetTipoArma() : 0;
+    if (rol == ROL_FRANCOTIRADOR && disparador && disparador->TieneArma(8)) estado.armaActual = 8;
+    estado.bitsEstado = (PuedeSalirDelSitio() ? 0x1u : 0u) | (estado.armaActual ? 0x2u : 0u);
+    datosTipo.palabras[0] = int32_t(estado.bitsEstado);
+    datosTipo.palabras[1] = estado.armaActual;
+
+    if (ticksVistaEspecial != -1) {
+        if (ticksVistaEspecial > 0) ticksVistaEspecial--;
+        if (ticksVistaEspecial == 0) {
+            vistaEspecialTemporal = 0;
+            ticksVistaEspecial = -1;
+            if (sentidos) sentidos->SetModoVista(0);
+        }
+    }
+    if (ticksRuta != -1 && ticksRuta > 0) ticksRuta--;
+    if (ticksSinImpacto > 0) ticksSinImpacto--;
+
+    if (revisarArmas) {
+        const bool ok = disparador && disparador->SelectMejorArma();
+        if (bicho) {
+            if (ok && disparador->TieneArma(armaInicial))
+                bicho->flagsEstado &= ~kBichoDesarmado;
+            else if (!(flags & FL_SIN_ARMA_INICIAL))
+                bicho->flagsEstado |= kBichoDesarmado;
+        }
+        revisarArmas = 0;
+    }
+
+    if (ticksAlerta != 0 && ticksAlerta != -1 && modo != MSA_INVASION &&
+        !(modo == MSA_ACCION && AccionMantieneAlerta(accion))) {
+        if (--ticksAlerta == 0) alertado = 0;
+    }
+
+    if (bicho && (bicho->flagsEstado & kBichoAvisoPendiente) && !(flags & FL_FUERA_DE_ACCION))
+        bicho->flagsEstado &= ~kBichoAvisoPendiente;
+
+    if (bicho && bicho->motor && EstadoOcioso(bicho->motor->GetEstado())) {
+        if (ticksEventoOcioso > 0) ticksEventoOcioso--;
+        if (ticksEventoOcioso == 0) {
+            ticksEventoOcioso = kTicksEventoOcioso + aleatorio.Next() % 401;
+            if (flags & FL_BEBIDA_NARCOTIZADA) {
+                flags &= ~FL_BEBIDA_NARCOTIZADA;
+                Bicho* botella = bicho->FindContenidoTipo(kTipoBotellaNarcotizada);
+                if (!botella) botella = bicho->FindContenidoTipo(kTipoBotella);
+                if (botella) bicho->NotifyEvento(kEventoBeber, reinterpret_cast<intptr_t>(botella));
+            } else if (Bicho* tabaco = bicho->FindContenidoTipo(TPB_TABACO)) {
+                bicho->NotifyEvento(kEventoFumar, reinterpret_cast<intptr_t>(tabaco));
+            }
+        }
+    }
+}
+
+void ComporAlemanScript::Update() {
+    ActualizaTemporizadores();
+    if (ticksEspera != -1 && ticksEspera > 0) ticksEspera--;
+    if (flags & FL_FANTASMA) return;
+
+    if (bicho && disparador) {
+        const int32_t e = disparador->GetEstado();
+        if (e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO)
+            bicho->flagsEstado |= kBichoApuntando;
+        else
+            bicho->flagsEstado &= ~kBichoApuntando;
+    }
+
+    if (sentidos) {
+        sentidos->Update();
+        if (sentidos->nuevoEstimuloTick || latchAlerta) {
+            alertado = 1;
+            ticksAlerta = ticksCalma;
+        }
+    }
+
+    ActualizaImpactoYModo();
+
+    if (!(flags & FL_CONGELADO)) {
+        if (vigilador) vigilador->Update();
+        if (muerte) muerte->Update();
+        if (reproductorAnim) reproductorAnim->Update();
+        if (disparador) {
+            const int32_t e = disparador->GetEstado();
+            if (modo == MSA_MUERTO &&
+                (e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO))
+                disparador->Cancelar();
+            if (!(flags & FL_IMPACTO)) disparador->Update();
+        }
+        if (gestorMovimiento) gestorMovimiento->Update();
+    }
+    ActualizaIndicador();
+}
+
+void ComporAlemanScript::ActualizaImpactoYModo() {
+    // Stand-in dispatch until the modes and actions are built: only the timed modes run out.
+    if (flags & FL_IMPACTO) return;
+    switch (modo) {
+        case MSA_INMOVIL:
+            if (ticksModo17 != 0) ticksModo17--;
+            break;
+        case MSA_BEODO:
+            if (ticksModo18 != 0) ticksModo18--;
+            break;
+        default: break;
+    }
+}
+
+void ComporAlemanScript::ActualizaIndicador() {
+    if (!bicho) return;
+    if (bicho->flagsEstado & Bicho::kFueraDeAccion) {
+        if (indicadorVisible) bicho->SetIndicador(0);
+        indicadorVisible = 0;
+        return;
+    }
+    if (indicadorVisible && !indicadorFijo) {
+        if (ticksIndicador <= 0) {
+            indicadorVisible = 0;
+            bicho->SetIndicador(0);
+        }
+        ticksIndicador--;
+    }
+}

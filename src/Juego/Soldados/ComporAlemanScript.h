@@ -1,0 +1,176 @@
+// The enemy soldier's behaviour: reads his description, owns his perception and combat components
+// (watcher, shooter, death, movement manager, senses, animation player), attaches them to his
+// entity with his weapon and uniform, and runs them once per world tick.
+#pragma once
+
+#include "Juego/Armas/DatosArma.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Geometria/PosMundo.h"
+#include "Juego/UtilesCompor/Vigilador.h"
+#include "utils/Aleatorio.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Disparador;
+class GestorMovimiento;
+class Muerte;
+class ReproductorAnim;
+class Sentidos;
+
+// The state bits and the weapon in hand; the entity's type data carries them in words 0 and 1.
+struct EstadoSoldado {
+    uint32_t bitsEstado = 0;
+    int32_t armaActual = 0;
+};
+
+class ComporAlemanScript : public Compor {
+public:
+    // The top-level modes; the numbers are saved.
+    enum Modo : int32_t {
+        MSA_INICIO = 1,
+        MSA_ACCION = 2,
+        MSA_SCRIPT = 3,
+        MSA_MUERTO = 4,
+        MSA_INVASION = 5,
+        MSA_FANTASMA_ESPERA = 6,
+        MSA_ESPERA_ARMA = 7,
+        MSA_POR_DEFECTO = 8,
+        MSA_ATONTADO = 9,
+        MSA_TROPEZADO = 10,
+        MSA_ATADO = 11,
+        MSA_HUYENDO = 12,
+        MSA_CORRIENDO_A_POS = 14,
+        MSA_GUARDA_ARMA = 15,
+        MSA_TRAMPA_FOSO = 16,
+        MSA_INMOVIL = 17,
+        MSA_BEODO = 18,
+    };
+    // Bits of "flags".
+    enum : uint32_t {
+        FL_FANTASMA = 0x2,
+        FL_PUEDE_SALIR = 0x4,
+        FL_PUEDE_VOLVER_A_RUTA = 0x8,
+        FL_NO_ESCANEAR = 0x10,
+        FL_CONGELADO = 0x40,
+        FL_INCAPACITADO = 0x80000,
+        FL_BEBIDA_NARCOTIZADA = 0x1000000,
+        FL_ATONTAR_PENDIENTE = 0x4000000,
+        FL_SIN_ARMA_INICIAL = 0x8000000,
+        FL_IMPACTO = 0x80000000u,
+        FL_FUERA_DE_ACCION = 0x418700,
+    };
+    // Roles of "rol"; -1 none.
+    enum : int32_t { ROL_VIGIA = 0, ROL_FRANCOTIRADOR = 1, ROL_TORTURADOR = 2, ROL_ARTILLERO = 3 };
+    enum : int32_t { ROL_CONDUCTOR_ARMA_ESTATICA = 4, ROL_DORMILON = 5 };
+    static constexpr int32_t kLargoTexto = 32;
+    static constexpr int32_t kMaxEventosRuta = 64;
+    static constexpr int32_t kTicksEventoOcioso = 1300;
+
+    ComporAlemanScript();
+    ~ComporAlemanScript() override;
+
+    void Libera() override;
+    void Update() override;
+    void Mensaje(int32_t evento, intptr_t parametro) override;
+    int Init(NodoMsb* parametros) override { return LoadDescripcion(parametros); }
+    int SetBicho(Bicho* dueno) override { return Attach(dueno); }
+    void QuitaBicho() override { Detach(); }
+    void PostCargaPartida() override;
+    void PostInit() override;
+
+    int LoadDescripcion(NodoMsb* nodo);
+    int Attach(Bicho* dueno);
+    void Detach();
+    void Limpia();
+    void LiberaComponentes();
+    bool PuedeSalirDelSitio() const;
+    void ActualizaTemporizadores();
+
+    Vigilador* GetVigilador() const { return vigilador.get(); }
+    Disparador* GetDisparador() const { return disparador.get(); }
+    Muerte* GetMuerte() const { return muerte.get(); }
+    GestorMovimiento* GetGestorMovimiento() const { return gestorMovimiento.get(); }
+    Sentidos* GetSentidos() const { return sentidos.get(); }
+    ReproductorAnim* GetReproductorAnim() const { return reproductorAnim.get(); }
+
+    // Owned components; null when absent.
+    std::unique_ptr<Vigilador> vigilador;
+    std::unique_ptr<Disparador> disparador;
+    std::unique_ptr<Muerte> muerte;
+    std::unique_ptr<GestorMovimiento> gestorMovimiento;
+    std::unique_ptr<Sentidos> sentidos;
+    std::unique_ptr<ReproductorAnim> reproductorAnim;
+    std::unique_ptr<DatosVistaVigilador> datosVista;
+    std::unique_ptr<DatosVistaVigilador> datosVistaEspecial;
+    Aleatorio aleatorio;
+
+    EstadoSoldado estado;
+    DatosEspecificos datosTipo;
+    int32_t modo = 0;
+    int32_t accion = 0;
+    int32_t fase = 0;
+    int32_t alertado = 0;
+    int32_t ticksAlerta = 0;
+    int32_t ticksCalma = 0;
+    uint32_t flags = 0;
+    int32_t rol = -1;
+    uint8_t escuchaSonidos = 1;
+    uint8_t escaneando = 1;
+    uint8_t invasion = 0;
+    uint8_t soyBuzo = 0;
+    uint8_t tengoLinterna = 0;
+    uint8_t tieneFocoAsociado = 0;
+    uint8_t noMirarAlPerro = 0;
+    uint8_t sinVozDeImpacto = 0;
+    uint8_t vistaEspecialTemporal = 0;
+    uint8_t revisarArmas = 0;
+    uint8_t indicadorVisible = 0;
+    uint8_t indicadorFijo = 0;
+    int32_t ticksIndicador = 0;
+    int32_t numGranadas = 0;
+    int32_t posturaInicial = 0;
+    char animacion[kLargoTexto] = {};
+    char nodoInicial[kLargoTexto] = {};
+    char posPredefInicial[kLargoTexto] = {};
+    char tokenArtillero[kLargoTexto] = {};
+    char zonaDisparoCanon[kLargoTexto] = {};
+    char tokenTorturado[kLargoTexto] = {};
+    char tokenFocoAsociado[kLargoTexto] = {};
+    char tooltip[kLargoTexto] = {};
+    std::vector<uint32_t> eventosRuta;
+    int32_t numEventosRuta = 0;
+    PosMundo posInicial;
+    uint32_t anguloInicial = 0;
+    int32_t armaInicial = 0;
+    int32_t armaLarga = 0;
+    int32_t armaCorta = 0;
+    DatosArma datosArma;
+    int32_t ticksEventoOcioso = kTicksEventoOcioso;
+    int32_t ticksEspera = -1;
+    int32_t ticksVistaEspecial = -1;
+    int32_t ticksSinImpacto = 0;
+    int32_t ticksRuta = -1;
+    int32_t ticksModo17 = 0;
+    int32_t ticksModo18 = 0;
+    uint8_t forzarAlerta = 0;
+    uint8_t latchAlerta = 0;
+
+    // Copied from the global parameters.
+    int32_t tiempoSenuelo = 0, tiempoTabaco = 0, tiempoCadaver = 0, tiempoAtontadoFacil = 0, tiempoAtontado = 0;
+    int32_t tiempoEmpujado = 0, tiempoGolpePared = 0, tiempoEsperaGmovFallado = 0, tiempoEnTrampaFoso = 0;
+    int32_t tiempoApuntandoFijo = 0, ticksEntreGolpesJaimito = 0;
+    float distLanzamientoGrupo = 0, distLanzamientoVentana = 0, distGolpeJaimito2 = 0;
+
+private:
+    void LeeParametrosGlobales();
+    void PublicaTipo();
+    void ActualizaImpactoYModo();
+    void ActualizaIndicador();
+};
+
+// The four-character code of a text's first four characters, first character highest; a text of
+// one to three characters is padded with blanks, the empty text gives 0.
+uint32_t CodigoEventoRuta(const char* texto);
