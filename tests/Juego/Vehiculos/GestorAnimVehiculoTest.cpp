@@ -10,6 +10,9 @@
 #include "Juego/Vehiculos/GestorEstadosVehiculo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Vehiculos/TipoVehiculo.h"
+#include "comun/FicheroMemoria.h"
+#include "comun/MundoPrueba.h"
+#include "comun/StreamsGrabacion.h"
 
 #include <cmath>
 #include <memory>
@@ -52,6 +55,7 @@ protected:
         jeep.animador = nullptr;
         jeep.habitaculo = nullptr;
         hab.ocupantes.clear();
+        VaciaBichos(mundo);
         g_Mundo = anterior;
         EntornoSndFis::TearDown();
     }
@@ -95,6 +99,17 @@ protected:
     Habitaculo hab;
     GestorEstadosVehiculo estados;
 };
+
+std::unique_ptr<StreamGrabacionLectura> LeeBloqueAnim(const std::vector<uint8_t>& datos) {
+    StreamGrabacionEscritura w(64, 64);
+    w.Write(datos.data(), int32_t(datos.size()));
+    FicheroMemoria f;
+    w.SaveBloque(&f);
+    f.Seek(0, Fichero::SEEK_INICIO);
+    auto r = std::make_unique<StreamGrabacionLectura>();
+    r->LoadBloque(&f);
+    return r;
+}
 
 } // namespace
 
@@ -307,4 +322,60 @@ TEST_F(AnimVehiculo, ExplosionConYSinCambioDeAnimacion) {
     for (int i = 0; i < 5 && g.explotando; i++) g.Update();
     EXPECT_EQ(g.explotando, 0);
     EXPECT_TRUE(g.IsQuieto());
+}
+
+TEST_F(AnimVehiculo, GuardaCargaYGuardaLosMismosBytes) {
+    RegistraBichos(mundo, {&jeep});
+    GestorAnimVehiculo g;
+    Jeep(g, ".MODO LIBRE .CAMBIAR_ANI 1 .ANI_EXPLOTANDO JEEP_ROTO .RETARDO_CAMBIO_ANI 4 .FACTOR_LONGITUDINAL 3 "
+            ".MAX_ANGULO_LONGITUDINAL 9 .ACELERACION_LONGITUDINAL 1");
+    Muestra(2, 1, GradosBinario(3));
+    g.Update();
+    g.Update();
+    g.Destruye();
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(g.Serializa(1, &w), 0);
+    const std::vector<uint8_t> a = BytesEscritos(w);
+    // Loaded byte, tag, the vehicle's counted name, the four blocks around the polygon, the tag.
+    const size_t inicioBloque2 = 1 + 4 + (4 + 6) + 424 + 8;
+    ASSERT_EQ(a.size(), inicioBloque2 + 172 + 124 + 68 + 4);
+    GestorAnimVehiculo otro;
+    ASSERT_EQ(otro.Serializa(0, LeeBloqueAnim(a).get()), 0);
+    EXPECT_EQ(otro.vehiculo, &jeep);
+    EXPECT_EQ(otro.volante, g.volante);
+    EXPECT_EQ(otro.cabeceoAcel, g.cabeceoAcel);
+    EXPECT_EQ(otro.retardoExplosion, 4);
+    EXPECT_STREQ(otro.aniExplotando, "JEEP_ROTO");
+    StreamGrabacionEscritura w2(64, 64);
+    ASSERT_EQ(otro.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), a);
+
+    // A name filling its 100 bytes is cut; a wrong tag, a type of no such vehicle or a negative
+    // delay fail the load and leave the manager unloaded.
+    std::vector<uint8_t> largo = a;
+    for (size_t i = 0; i < 100; i++) largo[inicioBloque2 + i] = 'A';
+    GestorAnimVehiculo cortado;
+    ASSERT_EQ(cortado.Serializa(0, LeeBloqueAnim(largo).get()), 0);
+    EXPECT_EQ(std::string(cortado.aniExplotando), std::string(99, 'A'));
+    struct Caso {
+        size_t pos;
+        uint8_t valor;
+    };
+    const Caso malos[] = {
+        {2, 'X'},                    // opening tag
+        {a.size() - 1, 'X'},         // closing tag
+        {1 + 4 + 10 + 4, TV_TANQUE}, // TIPO
+        {inicioBloque2 + 119, 0x80}, // explosion delay counter
+    };
+    for (const Caso& c : malos) {
+        std::vector<uint8_t> malo = a;
+        malo[c.pos] = c.valor;
+        GestorAnimVehiculo roto;
+        EXPECT_NE(roto.Serializa(0, LeeBloqueAnim(malo).get()), 0) << c.pos;
+        EXPECT_EQ(roto.cargado, 0) << c.pos;
+    }
+    GestorAnimVehiculo vacio;
+    StreamGrabacionEscritura w3(64, 64);
+    ASSERT_EQ(vacio.Serializa(1, &w3), 0);
+    EXPECT_EQ(BytesEscritos(w3), std::vector<uint8_t>{0});
 }
