@@ -61,9 +61,9 @@ void RampaAV(float objetivoNuevo, float maximo, float& valor, uint8_t& activa, f
 
 const char* const kNodosRuedas4AV[4] = {"RuedaBL", "RuedaFL", "RuedaFR", "RuedaBR"};
 const char* const kNodosCamionAV[4] = {"RUEDA_TRASERA_IZDA", "RUEDA_DELANTERA_IZDA", "RUEDA_DELANTERA_DCHA",
-                                      "RUEDA_TRASERA_DCHA"};
+                                       "RUEDA_TRASERA_DCHA"};
 const char* const kNodosJapoAV[6] = {"CAMION JAP R1", "CAMION JAP R2", "CAMION JAP R3",
-                                    "CAMION JAP R4", "CAMION JAP R5", "CAMION JAP R6"};
+                                     "CAMION JAP R4", "CAMION JAP R5", "CAMION JAP R6"};
 
 bool TipoConAnimAV(int32_t t) {
     return (t >= TV_WILLIS && t <= TV_CAMION_ROTO) || t == TV_ZODIAC || t == TV_LANCHA_MOTORA;
@@ -235,15 +235,15 @@ void GestorAnimVehiculo::LeeMotor() {
 
 void GestorAnimVehiculo::Update() {
     LeeMotor();
-    if (modo == MODO_RAILES || modo == MODO_LIBRE) {
-        if (ConRuedas4() || tipo == TV_CAMION_JAPO || tipo == TV_LANCHA_MOTORA) UpdateVolante();
-        if (tipo == TV_CAMION_JAPO) UpdateRuedas(true);
-        if (ConRuedas4()) UpdateRuedas(false);
-        if (ConRuedas4()) UpdateCarroceria();
-        if (tipo == TV_CAMION_JAPO) UpdateCarroceriaJapo();
-        if (tipo == TV_LANCHA_MOTORA) UpdateCarroceriaLancha();
-        if (explotando) UpdateExplosion();
-    }
+    // Any other mode: nothing more this tick.
+    if (modo != MODO_RAILES && modo != MODO_LIBRE) return;
+    if (ConRuedas4() || tipo == TV_CAMION_JAPO || tipo == TV_LANCHA_MOTORA) UpdateVolante();
+    if (tipo == TV_CAMION_JAPO) UpdateRuedas(true);
+    if (ConRuedas4()) UpdateRuedas(false);
+    if (ConRuedas4()) UpdateCarroceria();
+    if (tipo == TV_CAMION_JAPO) UpdateCarroceriaJapo();
+    if (tipo == TV_LANCHA_MOTORA) UpdateCarroceriaLancha();
+    if (explotando) UpdateExplosion();
     UpdateOcupantes();
     AplicaModelo();
 }
@@ -305,8 +305,7 @@ void GestorAnimVehiculo::UpdateRuedas(bool japo) {
     const float d = std::fabs(volante - 0.5f) * 2;
     const float k = velocidadModo <= 0 ? 1 - 0.8f * d : 1 - 0.34f * d;
     if (ruedasRadio == 0.0f) return;
-    const uint32_t giro =
-        uint32_t(int64_t(std::llround(double(std::fabs(rapidez) / ruedasRadio * k) * kRadABinAV)));
+    const uint32_t giro = uint32_t(int64_t(std::llround(double(std::fabs(rapidez) / ruedasRadio * k) * kRadABinAV)));
     if (japo) {
         giroComun = adelante ? giroComun + giro : giroComun - giro;
         return;
@@ -351,9 +350,9 @@ void GestorAnimVehiculo::PlanoCuatro(const float (*p)[3], const int* i, float* a
 
 void GestorAnimVehiculo::Inclinacion() {
     RampaAV(LimitaAV(cambioLongitudinal * factorLong, maxAnguloLong), aceleracionLong, cabeceoAcel, rampaCabeceo,
-          pasoCabeceo, objetivoCabeceo);
+            pasoCabeceo, objetivoCabeceo);
     RampaAV(LimitaAV(-(cambioLateral * factorTrans), maxAnguloTrans), aceleracionTrans, balanceoAcel, rampaBalanceo,
-          pasoBalanceo, objetivoBalanceo);
+            pasoBalanceo, objetivoBalanceo);
 }
 
 void GestorAnimVehiculo::UpdateCarroceria() {
@@ -406,7 +405,7 @@ float GestorAnimVehiculo::GetCabeceo() const { return cabeceoSuelo + cabeceoAcel
 
 float GestorAnimVehiculo::GetBalanceo() const {
     return EsBoteAV(tipo) ? balanceoSuelo - balanceoAcel + anguloTransDefecto
-                        : balanceoSuelo + balanceoAcel + anguloTransDefecto;
+                          : balanceoSuelo + balanceoAcel + anguloTransDefecto;
 }
 
 void GestorAnimVehiculo::AplicaModelo() {

@@ -276,10 +276,14 @@ TEST_F(AnimVehiculo, LaAceleracionInclinaConRampaYAcabaQuieto) {
 
 TEST_F(AnimVehiculo, LosOcupantesSiguenAlVehiculo) {
     GestorAnimVehiculo g;
-    Jeep(g, ".MODO RAILES");
+    Jeep(g, "");
     Sienta(&pasajero, 1, false);
     jeep.pos[0] = 100, jeep.pos[1] = 50, jeep.pos[2] = 3;
     jeep.angulo = GradosBinario(90);
+    // Without a mode nothing follows the motor sample.
+    g.Update();
+    EXPECT_EQ(pasajero.pos[0], 0.0f);
+    g.modo = GestorAnimVehiculo::MODO_RAILES;
     g.Update();
     for (Bicho* b : {&conductor, &pasajero}) {
         EXPECT_FLOAT_EQ(b->pos[0], 100.0f);
