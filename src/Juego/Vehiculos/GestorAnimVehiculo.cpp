@@ -195,21 +195,14 @@ int GestorAnimVehiculo::SetBicho(Bicho* b, GestorEstadosVehiculo* estados) {
     vehiculo = b, gestorEstados = estados;
     GuardaPosicion();
     if (!TipoConAnimAV(tipo)) return 1;
-    const Representacion* r = b->animador->GetRepresentacion();
     const char* const* nombres = nullptr;
     int32_t n = 0;
     if (tipo >= TV_WILLIS && tipo <= TV_SCOUT) nombres = kNodosRuedas4AV, n = 4;
     if (tipo == TV_CAMION) nombres = kNodosCamionAV, n = 4;
     if (tipo == TV_CAMION_JAPO) nombres = kNodosJapoAV, n = 6;
     if (!n) return 0;
-    float(*pos)[3] = n == 6 ? posRuedasJapo : posRuedas;
-    for (int32_t i = 0; i < n; i++) pos[i][0] = pos[i][1] = pos[i][2] = 0.0f;
-    int resultado = 0;
-    for (int32_t i = 0; i < n; i++)
-        if (!r || r->FindNodo(nombres[i]) < 0) resultado = 1;
     // Positions in the rest pose; a missing node stays at 0.
-    if (b->animador->GetPosHuesos(n, nombres, pos, 0, 0.0f, false)) resultado = 1;
-    return resultado;
+    return b->animador->GetPosicionNodos(n, nombres, n == 6 ? posRuedasJapo : posRuedas);
 }
 
 void GestorAnimVehiculo::GuardaPosicion() {
