@@ -262,6 +262,10 @@ public:
                            bool bucle) const;
     int GetPosHuesos(int32_t n, const char* const* nombres, float (*out)[3], int32_t secuencia, float tiempo,
                      bool bucle) const;
+    // The named nodes in the pose the three arguments select (0, 0, 0: the rest pose); every
+    // position is written, zero for a missing name or without an instance. 1 when a name is missing.
+    int GetPosicionNodos(int32_t n, const char* const* nombres, float (*out)[3], int32_t secuencia = 0,
+                         float tiempo = 0.0f, bool bucle = false) const;
     // In the current animation at the current time; zero and not found when it cannot be had.
     void GetPosHuesoIndice(int32_t indice, float (&out)[3], bool* encontrado) const;
     void GetPosHueso(const char* nombre, float (&out)[3], bool* encontrado) const;

@@ -41,6 +41,18 @@ int Animador::GetPosHuesos(int32_t n, const char* const* nombres, float (*out)[3
     return GetPosHuesosIndice(n, indices.data(), out, secuencia, tiempo, bucle);
 }
 
+int Animador::GetPosicionNodos(int32_t n, const char* const* nombres, float (*out)[3], int32_t secuencia, float tiempo,
+                               bool bucle) const {
+    if (n <= 0 || !nombres || !out) return 1;
+    int resultado = 0;
+    for (int32_t i = 0; i < n; i++) {
+        out[i][0] = out[i][1] = out[i][2] = 0.0f;
+        if (!representacion || representacion->FindNodo(nombres[i]) < 0) resultado = 1;
+    }
+    if (GetPosHuesos(n, nombres, out, secuencia, tiempo, bucle)) resultado = 1;
+    return resultado;
+}
+
 void Animador::GetPosHuesoIndice(int32_t indice, float (&out)[3], bool* encontrado) const {
     out[0] = out[1] = out[2] = 0.0f;
     if (encontrado) *encontrado = false;

@@ -1,0 +1,130 @@
+// What a driven jeep, lorry or boat shows: the driver's hands on the steering wheel, the wheels'
+// steering and spin, the body following the ground and tilting with acceleration, the occupants on
+// their seats and the explosion. Results go to the vehicle's model binder as joint values.
+#pragma once
+
+#include <cstdint>
+
+class Bicho;
+class GestorEstadosVehiculo;
+class NodoMsb;
+class StreamGrabacion;
+
+// The manager's values; Reset puts them back to these.
+struct DatosAnimVehiculo {
+    uint8_t cargado = 0;
+    int32_t modo = -1;
+    int32_t tipo = -1;
+    int32_t modoMamboleo = 0;
+    // 0 normal, 1 fast, 2 very fast; written by the behaviour every tick.
+    int32_t velocidadModo = 0;
+    uint8_t reservado = 0;
+    uint8_t explotando = 0;
+
+    float ruedasRadio = 0;
+    float ruedasMaxAnguloVelMin = 0, ruedasMaxAnguloVelMax = 0;
+    float ruedasAvanceLineal = 0, ruedasAvanceAngular = 0;
+    float posRuedas[4][3] = {};
+    float alturaRuedas[4] = {};
+    float posRuedasJapo[6][3] = {};
+    float alturaRuedasJapo[6] = {};
+    float anguloRuedas = 0;
+    float velAngRefVolante = 0, volanteAnguloVelMin = 0, volanteAnguloVelMax = 0, volanteAceleracion = 0;
+    uint8_t volanteDeslizando = 0;
+    float volantePaso = 0, volanteObjetivo = 0;
+    float anguloLongDefecto = 0, anguloTransDefecto = 0;
+    int32_t numBrazosExplosion = 0;
+    float maxAnguloLong = 0, maxAnguloTrans = 0, aceleracionLong = 0, aceleracionTrans = 0;
+    float factorLong = 0, factorTrans = 0;
+    uint8_t rampaCabeceo = 0, rampaBalanceo = 0;
+    float pasoCabeceo = 0, pasoBalanceo = 0, objetivoCabeceo = 0, objetivoBalanceo = 0;
+    float cabeceoAcel = 0, balanceoAcel = 0;
+    float cabeceoSuelo = 0, balanceoSuelo = 0;
+    float alturaCuerpo = 0;
+    float plano[3] = {};
+    float volante = 0.5f;
+    uint32_t giroRuedas[4] = {};
+    uint32_t giroComun = 0;
+    float ultimaPos[3] = {};
+    uint32_t ultimoAngulo = 0;
+    float vel[2] = {};
+    float rapidez = 0;
+    float rapidezRumbo = 0;
+    uint32_t velGiro = 0;
+    float velAnterior[2] = {};
+    float velLateral = 0, velLongitudinal = 0;
+    float cambioLateral = 0, cambioLongitudinal = 0;
+
+    char aniExplotando[100] = {};
+    uint8_t cambiarAni = 0;
+    int32_t secExplotando = -1;
+    int32_t framesExplosion = 0;
+    int32_t retardoCambioAni = 0;
+    int32_t retardoExplosion = 0;
+
+    // Stand-in: the rowing, skid and bobbing fields, kept as they lie in their saved blocks until
+    // the rowing, skid and bobbing steps exist.
+    uint8_t bloqueRemo[52] = {};
+    uint8_t bloqueDerrape[124] = {};
+    uint8_t bloqueMamboleo[68] = {};
+
+    // Controllers an owner may watch; the manager is not at rest while one runs.
+    const uint8_t* vigilado1 = nullptr;
+    const uint8_t* vigilado2 = nullptr;
+
+    GestorEstadosVehiculo* gestorEstados = nullptr;
+    Bicho* vehiculo = nullptr;
+};
+
+class GestorAnimVehiculo : public DatosAnimVehiculo {
+public:
+    enum : int32_t { MODO_RAILES = 0, MODO_LIBRE = 1 };
+    // Wheel order of the four-wheel records.
+    enum : int32_t { RUEDA_TI = 0, RUEDA_DI = 1, RUEDA_DD = 2, RUEDA_TD = 3 };
+
+    GestorAnimVehiculo() { Reset(); }
+    GestorAnimVehiculo(const GestorAnimVehiculo&) = delete;
+    GestorAnimVehiculo& operator=(const GestorAnimVehiculo&) = delete;
+
+    // From the behaviour's GESTOR_ANIMACIONES node; 0, or 1 for a type this manager does not run.
+    int Init(const NodoMsb* nodo);
+    void Release() { Reset(), ClearBicho(); }
+    void Reset();
+    // 0 when nothing was attached (no vehicle, one already attached, no animator or no engine
+    // manager) or all went well; 1 when a wheel node is missing or the type is none of ours.
+    int SetBicho(Bicho* b, GestorEstadosVehiculo* estados);
+    void ClearBicho() { vehiculo = nullptr, gestorEstados = nullptr; }
+    void SetGestorEstados(GestorEstadosVehiculo* e) { gestorEstados = e; }
+    void GuardaPosicion();
+    // Once a tick, after the behaviour gave the motor its orders and wrote velocidadModo.
+    void Update();
+    void Destruye();
+    bool IsQuieto() const;
+    // The loaded byte, then the tag, the vehicle and the four blocks as they lie; 0, or 1 with the
+    // manager unloaded.
+    int Serializa(int grabar, StreamGrabacion* s);
+    static constexpr int32_t kBloque1 = 424, kBloque2 = 172, kBloque3 = 124, kBloque4 = 68;
+
+    // The body's pitch and roll handed on (degrees).
+    float GetCabeceo() const;
+    float GetBalanceo() const;
+
+private:
+    bool ConRuedas4() const;
+    void LeeMotor();
+    void UpdateVolante();
+    float GetFraccionVolanteLibre() const;
+    void DeslizaVolante(float objetivo);
+    void UpdateRuedas(bool japo);
+    float AlturaSuelo(float x, float y) const;
+    void VelocidadEnVehiculo();
+    void PlanoCuatro(const float (*p)[3], const int* indices, float* abc) const;
+    void UpdateCarroceria();
+    void UpdateCarroceriaJapo();
+    void UpdateCarroceriaLancha();
+    void Inclinacion();
+    void UpdateExplosion();
+    void CambiaAnimacionExplosion();
+    void UpdateOcupantes();
+    void AplicaModelo();
+};

@@ -1,0 +1,385 @@
+// The vehicle animation manager: loading by type, attaching, the steering wheel in both modes, the
+// wheels' spin, the acceleration tilt, the seated occupants and the explosion.
+#include "Juego/Sonidos/EntornoSndFis.h"
+
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Vehiculos/GestorAnimVehiculo.h"
+#include "Juego/Vehiculos/GestorEstadosVehiculo.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Vehiculos/TipoVehiculo.h"
+#include "comun/FicheroMemoria.h"
+#include "comun/MundoPrueba.h"
+#include "comun/StreamsGrabacion.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A motor that answers the sample the test sets.
+class MotorMuestra : public Motor {
+public:
+    float GetVelocidad() override { return rapidez; }
+    const float* GetVectorVelocidad() override { return velocidad; }
+    void GetAnguloA(uint32_t* s) override {
+        if (s) *s = giro;
+    }
+    float velocidad[3] = {};
+    float rapidez = 0;
+    uint32_t giro = 0;
+};
+
+uint32_t GradosBinario(double g) { return uint32_t(int64_t(g * 4294967296.0 / 360.0)); }
+
+class AnimVehiculo : public EntornoSndFis {
+protected:
+    void SetUp() override {
+        EntornoSndFis::SetUp();
+        mundo.gestorSndFis = &snd;
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        jeep.motor = &motor;
+        jeep.animador = &animador;
+        jeep.habitaculo = &hab;
+        hab.cargado = 1;
+        hab.numPlazas = 2;
+        hab.plazas.resize(2);
+    }
+    void TearDown() override {
+        jeep.motor = nullptr;
+        jeep.animador = nullptr;
+        jeep.habitaculo = nullptr;
+        hab.ocupantes.clear();
+        VaciaBichos(mundo);
+        g_Mundo = anterior;
+        EntornoSndFis::TearDown();
+    }
+    const NodoMsb* Nodo(const std::string& texto) {
+        DocumentoMsb* doc = parser.ParseTexto(("[ " + texto + " ]").c_str(), nullptr);
+        if (!doc) return nullptr;
+        documentos.push_back(doc);
+        return doc->GetRaiz();
+    }
+    void Sienta(Bicho* b, int32_t plaza, bool conduce) {
+        auto o = std::make_unique<OcupanteHabitaculo>();
+        o->bicho = b, o->numPlaza = plaza, o->plaza = &hab.plazas[size_t(plaza)];
+        hab.plazas[size_t(plaza)].ocupada = 1;
+        hab.plazas[size_t(plaza)].conduciendo = conduce ? 1 : 0;
+        hab.plazas[size_t(plaza)].ocupante = o.get();
+        hab.ocupantes.push_back(std::move(o));
+    }
+    // A jeep with its driver, loaded and attached; the steering wheel moves 0.1 a tick unless said.
+    void Jeep(GestorAnimVehiculo& g, const std::string& extra) {
+        ASSERT_EQ(
+            g.Init(Nodo(std::string(".TIPO WILLIS .RUEDAS_RADIO 2 .RUEDAS_MAX_ANGULO_A_VEL_MIN 30 ") +
+                        (extra.find("VOLANTE_ACELERACION") == std::string::npos ? ".VOLANTE_ACELERACION 0.1 " : "") +
+                        extra)),
+            0);
+        g.SetBicho(&jeep, &estados);
+        Sienta(&conductor, 0, true);
+    }
+    void Muestra(float vx, float vy, uint32_t giro) {
+        motor.velocidad[0] = vx, motor.velocidad[1] = vy;
+        motor.rapidez = std::sqrt(vx * vx + vy * vy);
+        motor.giro = giro;
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Bicho jeep{"JEEP1"};
+    Bicho conductor{"COMANDO"};
+    Bicho pasajero{"ESPIA"};
+    MotorMuestra motor;
+    Animador animador;
+    Habitaculo hab;
+    GestorEstadosVehiculo estados;
+};
+
+std::unique_ptr<StreamGrabacionLectura> LeeBloqueAnim(const std::vector<uint8_t>& datos) {
+    StreamGrabacionEscritura w(64, 64);
+    w.Write(datos.data(), int32_t(datos.size()));
+    FicheroMemoria f;
+    w.SaveBloque(&f);
+    f.Seek(0, Fichero::SEEK_INICIO);
+    auto r = std::make_unique<StreamGrabacionLectura>();
+    r->LoadBloque(&f);
+    return r;
+}
+
+} // namespace
+
+TEST_F(AnimVehiculo, InitCargaSoloLosOchoTipos) {
+    struct Caso {
+        const char* texto;
+        int resultado;
+        int32_t tipo;
+    };
+    const Caso casos[] = {
+        {".TIPO WILLIS .MODO RAILES", 0, TV_WILLIS},
+        {".TIPO CAMION_ROTO", 0, TV_CAMION_ROTO},
+        {".TIPO LANCHA_MOTORA .MODO LIBRE", 0, TV_LANCHA_MOTORA},
+        {".TIPO TANQUE", 1, TV_TANQUE},
+        {"", 1, -1},
+    };
+    for (const Caso& c : casos) {
+        GestorAnimVehiculo g;
+        EXPECT_EQ(g.Init(Nodo(c.texto)), c.resultado) << c.texto;
+        EXPECT_EQ(g.tipo, c.tipo) << c.texto;
+        EXPECT_EQ(g.cargado, c.resultado == 0 ? 1 : 0) << c.texto;
+    }
+    // An unknown TIPO or MODO text keeps the previous value.
+    GestorAnimVehiculo g;
+    ASSERT_EQ(g.Init(Nodo(".TIPO CAMION .MODO LIBRE")), 0);
+    EXPECT_EQ(g.Init(Nodo(".TIPO BICICLETA .MODO VOLANDO")), 0);
+    EXPECT_EQ(g.tipo, TV_CAMION);
+    EXPECT_EQ(g.modo, GestorAnimVehiculo::MODO_LIBRE);
+}
+
+TEST_F(AnimVehiculo, SetBichoPideAnimadorYNodosDeRuedas) {
+    GestorAnimVehiculo g;
+    ASSERT_EQ(g.Init(Nodo(".TIPO WILLIS")), 0);
+    EXPECT_EQ(g.SetBicho(&jeep, nullptr), 0);
+    EXPECT_EQ(g.vehiculo, nullptr);
+    Bicho sinAnimador{"X"};
+    EXPECT_EQ(g.SetBicho(&sinAnimador, &estados), 0);
+    EXPECT_EQ(g.vehiculo, nullptr);
+    // The animator has no model: the wheel nodes are missing.
+    EXPECT_EQ(g.SetBicho(&jeep, &estados), 1);
+    EXPECT_EQ(g.vehiculo, &jeep);
+    EXPECT_EQ(g.SetBicho(&jeep, &estados), 0);
+
+    GestorAnimVehiculo roto;
+    ASSERT_EQ(roto.Init(Nodo(".TIPO CAMION_ROTO .MODO RAILES")), 0);
+    EXPECT_EQ(roto.SetBicho(&jeep, &estados), 0);
+    // A broken lorry has no wheels, steering or body to update.
+    Sienta(&conductor, 0, true);
+    Muestra(3, 0, GradosBinario(5));
+    roto.Update();
+    EXPECT_EQ(roto.volante, 0.5f);
+    EXPECT_EQ(roto.giroRuedas[0], 0u);
+}
+
+TEST_F(AnimVehiculo, VolanteQuietoVuelveAlCentroPasoAPaso) {
+    GestorAnimVehiculo g;
+    Jeep(g, ".MODO RAILES .VEL_ANG_REF_PORCENTAGE_GIRO_VOLANTE 10");
+    g.volante = 0.85f;
+    Muestra(0, 0, 0);
+    const float esperado[] = {0.75f, 0.65f, 0.55f, 0.5f, 0.5f};
+    for (float objetivo : esperado) {
+        g.Update();
+        EXPECT_NEAR(g.volante, objetivo, 1e-5f);
+    }
+    // Without a driver the wheel stays where it is.
+    hab.plazas[0].conduciendo = 0;
+    g.volante = 0.9f;
+    g.Update();
+    EXPECT_EQ(g.volante, 0.9f);
+}
+
+TEST_F(AnimVehiculo, VolanteEnRailesSegunLaVelocidadDeGiro) {
+    struct Caso {
+        double giro;  // degrees a tick
+        float vx;     // forward speed along the heading (heading 0)
+        float limite; // where the wheel settles
+    };
+    const Caso casos[] = {
+        {5, 4, 0.25f}, {-5, 4, 0.75f}, {25, 4, 0.0f}, {-400, 4, 1.0f}, {0, 4, 0.5f},
+    };
+    for (const Caso& c : casos) {
+        GestorAnimVehiculo g;
+        Jeep(g, ".MODO RAILES .VEL_ANG_REF_PORCENTAGE_GIRO_VOLANTE 10");
+        Muestra(c.vx, 0, GradosBinario(c.giro));
+        for (int i = 0; i < 20; i++) g.Update();
+        EXPECT_NEAR(g.volante, c.limite, 1e-5f) << c.giro;
+        EXPECT_GE(g.volante, 0.0f);
+        EXPECT_LE(g.volante, 1.0f);
+        // The wheels steer against the wheel's side, by RUEDAS_MAX_ANGULO_A_VEL_MIN at full turn.
+        EXPECT_NEAR(g.anguloRuedas, -(c.limite - 0.5f) * 60.0f, 1e-3f);
+        hab.ocupantes.clear();
+    }
+    // A zero reference turns nothing.
+    GestorAnimVehiculo g;
+    Jeep(g, ".MODO RAILES");
+    Muestra(4, 0, GradosBinario(20));
+    g.Update();
+    EXPECT_EQ(g.volante, 0.5f);
+}
+
+TEST_F(AnimVehiculo, VolanteLibreSigueElDerrape) {
+    struct Caso {
+        float vx, vy;
+        float esperado;
+    };
+    // VOLANTE_ANGULO_A_VEL_MAX 20 at speed setting 0.
+    const Caso casos[] = {
+        {10, 0, 0.5f},            // straight on
+        {10, 1.7632698f, 0.75f},  // 10 degrees to the left of the heading
+        {10, -10, 0.0f},          // 45 to the right: beyond 20
+        {-10, 1.7632698f, 0.75f}, // backing, 170 degrees: (20 + 180 - 170) / 40
+        {0.3f, 0.1f, 0.5f},       // too slow: unchanged
+    };
+    for (const Caso& c : casos) {
+        GestorAnimVehiculo g;
+        Jeep(g, ".MODO LIBRE .VOLANTE_ANGULO_A_VEL_MAX 20 .VOLANTE_ACELERACION 1");
+        Muestra(c.vx, c.vy, 0);
+        g.Update();
+        EXPECT_NEAR(g.volante, c.esperado, 1e-4f) << c.vx << " " << c.vy;
+        hab.ocupantes.clear();
+    }
+}
+
+TEST_F(AnimVehiculo, RuedasGiranSegunSentidoYRadio) {
+    GestorAnimVehiculo g;
+    Jeep(g, ".MODO RAILES .VEL_ANG_REF_PORCENTAGE_GIRO_VOLANTE 10");
+    // pi / 4 radians a tick: speed 1.5708 on radius 2.
+    Muestra(1.5707963f, 0, 0);
+    g.Update();
+    for (uint32_t r : g.giroRuedas) EXPECT_NEAR(double(r), 536870912.0, 64.0);
+    // Backing: the spin comes back.
+    Muestra(-1.5707963f, 0, 0);
+    g.Update();
+    for (uint32_t r : g.giroRuedas) EXPECT_EQ(r, 0u);
+    // No radius: no spin, no division by zero.
+    GestorAnimVehiculo sinRadio;
+    hab.ocupantes.clear();
+    ASSERT_EQ(sinRadio.Init(Nodo(".TIPO WILLIS .MODO RAILES")), 0);
+    sinRadio.SetBicho(&jeep, &estados);
+    Muestra(3, 0, 0);
+    sinRadio.Update();
+    EXPECT_EQ(sinRadio.giroRuedas[0], 0u);
+}
+
+TEST_F(AnimVehiculo, LaAceleracionInclinaConRampaYAcabaQuieto) {
+    GestorAnimVehiculo g;
+    Jeep(g, ".MODO RAILES .FACTOR_LONGITUDINAL 10 .MAX_ANGULO_LONGITUDINAL 6 .ACELERACION_LONGITUDINAL 2 "
+            ".ANGULO_LONGITUDINAL_DEFECTO 1");
+    EXPECT_TRUE(g.IsQuieto());
+    // A change of 1 a tick asks for 10 degrees, limited to 6, reached 2 by 2.
+    Muestra(1, 0, 0);
+    g.Update();
+    EXPECT_FLOAT_EQ(g.cabeceoAcel, 2.0f);
+    EXPECT_FALSE(g.IsQuieto());
+    EXPECT_FLOAT_EQ(g.GetCabeceo(), 3.0f);
+    // The change is gone: the target 0 is within one step, taken at once.
+    g.Update();
+    EXPECT_FLOAT_EQ(g.cabeceoAcel, 0.0f);
+    EXPECT_TRUE(g.IsQuieto());
+    // Without a floor polygon the ground is flat at height 0.
+    EXPECT_FLOAT_EQ(g.cabeceoSuelo, 0.0f);
+    EXPECT_FLOAT_EQ(g.balanceoSuelo, 0.0f);
+}
+
+TEST_F(AnimVehiculo, LosOcupantesSiguenAlVehiculo) {
+    GestorAnimVehiculo g;
+    Jeep(g, "");
+    Sienta(&pasajero, 1, false);
+    jeep.pos[0] = 100, jeep.pos[1] = 50, jeep.pos[2] = 3;
+    jeep.angulo = GradosBinario(90);
+    // Without a mode nothing follows the motor sample.
+    g.Update();
+    EXPECT_EQ(pasajero.pos[0], 0.0f);
+    g.modo = GestorAnimVehiculo::MODO_RAILES;
+    g.Update();
+    for (Bicho* b : {&conductor, &pasajero}) {
+        EXPECT_FLOAT_EQ(b->pos[0], 100.0f);
+        EXPECT_FLOAT_EQ(b->pos[1], 50.0f);
+        EXPECT_EQ(b->angulo, jeep.angulo);
+    }
+    // A lorry seats each one at its place, turned with the vehicle.
+    GestorAnimVehiculo camion;
+    ASSERT_EQ(camion.Init(Nodo(".TIPO CAMION .MODO RAILES")), 0);
+    camion.SetBicho(&jeep, &estados);
+    hab.plazas[1].posDentro[0] = 4, hab.plazas[1].posDentro[1] = 0, hab.plazas[1].posDentro[2] = 2;
+    hab.plazas[1].anguloDentro = GradosBinario(180);
+    camion.Update();
+    EXPECT_NEAR(pasajero.pos[0], 100.0f, 1e-4f);
+    EXPECT_NEAR(pasajero.pos[1], 54.0f, 1e-4f);
+    EXPECT_NEAR(pasajero.pos[2], 5.0f, 1e-4f);
+    EXPECT_EQ(pasajero.angulo, GradosBinario(270));
+}
+
+TEST_F(AnimVehiculo, ExplosionConYSinCambioDeAnimacion) {
+    GestorAnimVehiculo sinCambio;
+    Jeep(sinCambio, ".MODO RAILES");
+    sinCambio.Destruye();
+    EXPECT_EQ(sinCambio.explotando, 0);
+    EXPECT_TRUE(sinCambio.IsQuieto());
+
+    // With a delay the change waits; the sequence's frames then run out.
+    GestorAnimVehiculo g;
+    hab.ocupantes.clear();
+    Jeep(g, ".MODO RAILES .CAMBIAR_ANI 1 .ANI_EXPLOTANDO JEEP_ROTO .RETARDO_CAMBIO_ANI 2");
+    g.Destruye();
+    EXPECT_EQ(g.explotando, 1);
+    EXPECT_EQ(g.retardoExplosion, 2);
+    EXPECT_FALSE(g.IsQuieto());
+    g.Update();
+    EXPECT_EQ(g.retardoExplosion, 1);
+    g.Update();
+    EXPECT_EQ(g.retardoExplosion, 0);
+    EXPECT_EQ(g.explotando, 1);
+    for (int i = 0; i < 5 && g.explotando; i++) g.Update();
+    EXPECT_EQ(g.explotando, 0);
+    EXPECT_TRUE(g.IsQuieto());
+}
+
+TEST_F(AnimVehiculo, GuardaCargaYGuardaLosMismosBytes) {
+    RegistraBichos(mundo, {&jeep});
+    GestorAnimVehiculo g;
+    Jeep(g, ".MODO LIBRE .CAMBIAR_ANI 1 .ANI_EXPLOTANDO JEEP_ROTO .RETARDO_CAMBIO_ANI 4 .FACTOR_LONGITUDINAL 3 "
+            ".MAX_ANGULO_LONGITUDINAL 9 .ACELERACION_LONGITUDINAL 1");
+    Muestra(2, 1, GradosBinario(3));
+    g.Update();
+    g.Update();
+    g.Destruye();
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(g.Serializa(1, &w), 0);
+    const std::vector<uint8_t> a = BytesEscritos(w);
+    // Loaded byte, tag, the vehicle's counted name, the four blocks around the polygon, the tag.
+    const size_t inicioBloque2 = 1 + 4 + (4 + 6) + 424 + 8;
+    ASSERT_EQ(a.size(), inicioBloque2 + 172 + 124 + 68 + 4);
+    GestorAnimVehiculo otro;
+    ASSERT_EQ(otro.Serializa(0, LeeBloqueAnim(a).get()), 0);
+    EXPECT_EQ(otro.vehiculo, &jeep);
+    EXPECT_EQ(otro.volante, g.volante);
+    EXPECT_EQ(otro.cabeceoAcel, g.cabeceoAcel);
+    EXPECT_EQ(otro.retardoExplosion, 4);
+    EXPECT_STREQ(otro.aniExplotando, "JEEP_ROTO");
+    StreamGrabacionEscritura w2(64, 64);
+    ASSERT_EQ(otro.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), a);
+
+    // A name filling its 100 bytes is cut; a wrong tag, a type of no such vehicle or a negative
+    // delay fail the load and leave the manager unloaded.
+    std::vector<uint8_t> largo = a;
+    for (size_t i = 0; i < 100; i++) largo[inicioBloque2 + i] = 'A';
+    GestorAnimVehiculo cortado;
+    ASSERT_EQ(cortado.Serializa(0, LeeBloqueAnim(largo).get()), 0);
+    EXPECT_EQ(std::string(cortado.aniExplotando), std::string(99, 'A'));
+    struct Caso {
+        size_t pos;
+        uint8_t valor;
+    };
+    const Caso malos[] = {
+        {2, 'X'},                    // opening tag
+        {a.size() - 1, 'X'},         // closing tag
+        {1 + 4 + 10 + 4, TV_TANQUE}, // TIPO
+        {inicioBloque2 + 119, 0x80}, // explosion delay counter
+    };
+    for (const Caso& c : malos) {
+        std::vector<uint8_t> malo = a;
+        malo[c.pos] = c.valor;
+        GestorAnimVehiculo roto;
+        EXPECT_NE(roto.Serializa(0, LeeBloqueAnim(malo).get()), 0) << c.pos;
+        EXPECT_EQ(roto.cargado, 0) << c.pos;
+    }
+    GestorAnimVehiculo vacio;
+    StreamGrabacionEscritura w3(64, 64);
+    ASSERT_EQ(vacio.Serializa(1, &w3), 0);
+    EXPECT_EQ(BytesEscritos(w3), std::vector<uint8_t>{0});
+}
