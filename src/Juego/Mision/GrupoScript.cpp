@@ -1,4 +1,4 @@
-// Script groups (stand-in): their scripts and flags, and the group lookups of the world's manager.
+// Script groups: their program, their members' launches, their handlers and their saved form.
 #include "Juego/Mision/GrupoScript.h"
 
 #include "Juego/Bichos/Referenciable.h"
@@ -403,21 +403,6 @@ uint32_t GrupoScript::GetMascaraFlag(const char* n) const {
         if (IgualTextoSinCaso(flagsConfigurables[i].c_str(), n)) return 1u << (12 + i);
     }
     return 0;
-}
-
-GrupoScript* GestorGruposScript::GetGrupo(const char* n, int32_t* indice) const {
-    for (size_t i = 0; i < grupos.size(); i++) {
-        if (grupos[i] && IgualTextoSinCaso(grupos[i]->GetNombre(), n)) {
-            if (indice) *indice = int32_t(i);
-            return grupos[i];
-        }
-    }
-    if (indice) *indice = -1;
-    return nullptr;
-}
-
-GrupoScript* GestorGruposScript::GetGrupoN(int32_t i) const {
-    return i >= 0 && size_t(i) < grupos.size() ? grupos[size_t(i)] : nullptr;
 }
 
 GestorGruposScript* GetGestorGruposScript() {

@@ -1,6 +1,5 @@
 // Script groups: a named team of members with its compiled scripts, its group program, flags,
-// variables and the launch requests its members' scripts queue. Stand-in parts: the saved form and
-// the manager's reading are not built yet.
+// variables and the launch requests its members' scripts queue.
 #pragma once
 
 #include "Juego/Mision/ListaMiembros.h"
@@ -38,6 +37,8 @@ class GrupoScript {
 public:
     static constexpr int32_t kMaxManejadores = 10;
     static constexpr int32_t kMaxFlagsConfigurables = 19;
+    // Saved request counts above this are a damaged save.
+    static constexpr int32_t kMaxPeticionesGuardadas = 4096;
     // Events between the group and its members.
     static constexpr int32_t kEventoLanzaScript = 94;
     static constexpr int32_t kEventoParaScript = 97;
@@ -83,6 +84,13 @@ public:
     // Bit 12 + i for configurable flag i (any case); 0 when unknown.
     uint32_t GetMascaraFlag(const char* nombre) const;
     const char* GetNombre() const { return nombre.c_str(); }
+    // The manager's part of the saved group: the 80-byte block, the queued requests and the
+    // handlers. A load checks them against the group read from the mission. 0, or 1.
+    int SerializaBloque(int grabar, StreamGrabacion* s);
+    // The rest: the variables, the members and the program's run-time block. 0, or 1.
+    int Serializa(int grabar, StreamGrabacion* s);
+    // After a saved game: the restored members and queued requests bind to the world's objects.
+    void ResuelveRestaurados();
     // One suspended caller's script reference and variable table; 1 when the load failed.
     static int SerializaVariables(MarcoScript& marco, int grabar, StreamGrabacion* s);
 

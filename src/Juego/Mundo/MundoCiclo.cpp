@@ -85,7 +85,9 @@ void Mundo::PreparaRestauracion() {
     for (DescFachada* f : fachadas) f->ResuelveConexiones();
     CreaPasosVallas();
     for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
-    // The mission binds its names to the restored creatures; its first-tick pass does not run again.
+    // The groups and then the mission bind their names to the restored creatures; the mission's
+    // first-tick pass does not run again.
+    if (gestoresMapa && gestoresMapa->gruposScript) gestoresMapa->gruposScript->Start();
     if (mision) mision->Start();
 }
 

@@ -319,8 +319,9 @@ int Mundo::LoadGruposScript(const NodoMsb* m) {
         doc = g_ParserMsb ? g_ParserMsb->LoadFichero(ruta, nullptr) : nullptr;
         if (doc) seccion = doc->GetRaiz();
     }
-    const int r = gestoresMapa->gruposScript->Load(seccion);
+    int r = gestoresMapa->gruposScript->Load(seccion);
     if (doc) g_ParserMsb->FreeDocumento(doc);
+    if (r == 0) r = gestoresMapa->gruposScript->Start();
     return r;
 }
 

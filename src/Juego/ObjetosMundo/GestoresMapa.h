@@ -26,15 +26,7 @@ public:
     }
 };
 
-class TransfersHermanos : public GestorMapaProvisional {}; // sibling transfers
-// Script groups: reads none yet; tests and later readers fill the list (not owned).
-class GrupoScript;
-class GestorGruposScript : public GestorMapaProvisional {
-public:
-    GrupoScript* GetGrupo(const char* nombre, int32_t* indice = nullptr) const;
-    GrupoScript* GetGrupoN(int32_t indice) const;
-    std::vector<GrupoScript*> grupos;
-};
+class TransfersHermanos : public GestorMapaProvisional {};       // sibling transfers
 class GestorParticulas : public GestorMapaProvisional {};        // map particle emitters
 class GestorDestrozosLogicos : public GestorMapaProvisional {};  // logical destruction
 class GestorDestrozosGraficos : public GestorMapaProvisional {}; // graphic destruction
@@ -63,6 +55,7 @@ public:
 #include "Juego/Mision/GestorActivaciones.h"
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
 #include "Juego/ObjetosMundo/GestorAtropellos.h"
+#include "Juego/ObjetosMundo/GestorGruposScript.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/ListasEscenario.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"
