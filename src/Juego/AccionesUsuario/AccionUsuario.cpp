@@ -53,7 +53,7 @@ int AccionUsuario::SetBicho(Bicho* b, ComporUsuario* c) {
 bool AccionUsuario::OnMensaje(int32_t codigo, intptr_t parametro) {
     if (codigo != 5 || !parametro || !compor) return false;
     // The record lives for this call only.
-    const RegistroImpacto impacto = *reinterpret_cast<const RegistroImpacto*>(parametro);
+    const RegistroImpacto impacto = RegistroDeImpacto(*reinterpret_cast<const MensajeImpacto*>(parametro));
     if (Muerte* m = compor->GetMuerte())
         if (m->CalculaDanio(impacto, nullptr) == 0) Terminar(TERMINA_MUERTE);
     compor->RecibeImpacto(impacto);

@@ -48,7 +48,7 @@ public:
     }
     // Whether the action took the order.
     virtual bool OnEvento(const Orden&) { return false; }
-    // Message 5, an impact (parametro: a RegistroImpacto for the call): ends the action with reason
+    // Message 5, an impact (parametro: a MensajeImpacto for the call): ends the action with reason
     // 0 when no life would be left, applies it through the unit and raises the hit mark; true.
     // Any other message: false.
     virtual bool OnMensaje(int32_t codigo, intptr_t parametro);

@@ -4,6 +4,7 @@
 // its per-tick schedule (states, first placement, death rule, action step, idle animations).
 #include "Juego/Comando/ComporUsuario.h"
 
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Armas/ArmaEnMano.h"
@@ -608,7 +609,7 @@ void ComporUsuario::OrdenColocar(const Orden& o) {
 
 void ComporUsuario::RecibeImpactoMensaje(intptr_t parametro) {
     if (!parametro || !bicho) return;
-    const RegistroImpacto impacto = *reinterpret_cast<const RegistroImpacto*>(parametro);
+    const RegistroImpacto impacto = RegistroDeImpacto(*reinterpret_cast<const MensajeImpacto*>(parametro));
     const EstadoPartida& partida = GetEstadoPartida();
     if (partida.invulnerable || partida.invulnerableProtas) return;
     const int32_t tipoPlantilla = impacto.plantilla ? impacto.plantilla->datos.tipo : -1;

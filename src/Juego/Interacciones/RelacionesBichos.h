@@ -3,6 +3,7 @@
 // list of children. Nothing here keeps state.
 #pragma once
 
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/PosMundo.h"
 
 #include <cstdint>
@@ -28,6 +29,17 @@ struct MensajeImpacto {
     float pos[3] = {};
     PoligonoSuelo* poligono = nullptr;
 };
+
+// The receiver's record of an impact message: the attacker, template and place; the second
+// character and the delay are the receiver's own.
+inline RegistroImpacto RegistroDeImpacto(const MensajeImpacto& m) {
+    RegistroImpacto r;
+    r.atacante = m.tirador;
+    r.plantilla = m.plantilla;
+    for (int k = 0; k < 3; k++) r.pos[k] = m.pos[k];
+    r.poligono = m.poligono;
+    return r;
+}
 
 // The scenario index of a polygon's sector; -1 without a polygon or sector.
 int32_t GetEscenarioPoligono(const PoligonoSuelo* p);

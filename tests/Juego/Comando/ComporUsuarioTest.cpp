@@ -2,6 +2,7 @@
 // base's hit mark and gestures, the services' movement and healing rules, and the order cycle: the
 // action code table, the dispatch with its pending order, impacts, controllers, states, idling.
 #include "comun/MundoPrueba.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
@@ -350,7 +351,8 @@ TEST_F(ComporUsuarioPrueba, BaseGestosYMarcaDeImpacto) {
     PlantillaOrden leve;
     leve.datos.modoDano = DANO_RESTA;
     leve.datos.cantidad = 30;
-    RegistroImpacto i = Impacto(leve);
+    MensajeImpacto i;
+    i.plantilla = &leve;
     EXPECT_TRUE(accion->OnMensaje(5, reinterpret_cast<intptr_t>(&i)));
     EXPECT_TRUE(accion->razones.empty());
     muerte->Update(); // the damage lands on the next tick
@@ -371,7 +373,7 @@ TEST_F(ComporUsuarioPrueba, BaseGestosYMarcaDeImpacto) {
     EXPECT_FALSE(accion->OnMensaje(6, 0));
     PlantillaOrden mortal;
     mortal.datos.modoDano = DANO_MATA;
-    i = Impacto(mortal);
+    i.plantilla = &mortal;
     EXPECT_TRUE(accion->OnMensaje(5, reinterpret_cast<intptr_t>(&i)));
     EXPECT_EQ(accion->razones, std::vector<int32_t>{TERMINA_MUERTE});
     EXPECT_EQ(accion->vidaAlTerminar, 70);
@@ -798,7 +800,7 @@ TEST_F(OrdenesUsuarioPrueba, ElPerroSoloRecibeImpactosDeTipo8) {
     for (int32_t tipo = 0; tipo < 25; tipo++) {
         PlantillaOrden p;
         p.Set(tipo);
-        RegistroImpacto i;
+        MensajeImpacto i;
         i.plantilla = &p;
         u.impactoEsteTick = 0;
         u.Mensaje(5, reinterpret_cast<intptr_t>(&i));
