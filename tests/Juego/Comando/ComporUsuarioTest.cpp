@@ -658,7 +658,7 @@ protected:
         return *unidad;
     }
     template <class... A> AccionDoble* Accion(A... args) {
-        auto* a = new AccionDoble(args...);
+        auto* a = CreaObjeto<AccionDoble>(args...);
         EXPECT_EQ(a->SetBicho(bicho.get(), unidad.get()), 0);
         EXPECT_TRUE(unidad->AddAccion(a));
         return a;
