@@ -123,7 +123,7 @@ uint32_t CodigoEventoRuta(const char* texto) {
     uint32_t c = 0;
     bool fin = false;
     for (int i = 0; i < 4; i++) {
-        if (!texto[i]) fin = true;
+        if (!fin && !texto[i]) fin = true; // nothing past the terminator is read
         c = (c << 8) | (fin ? uint32_t(' ') : uint32_t(uint8_t(texto[i])));
     }
     return c;

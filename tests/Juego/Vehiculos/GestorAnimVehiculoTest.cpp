@@ -54,7 +54,7 @@ protected:
         jeep.motor = nullptr;
         jeep.animador = nullptr;
         jeep.habitaculo = nullptr;
-        hab.ocupantes.clear();
+        Vacia();
         VaciaBichos(mundo);
         g_Mundo = anterior;
         EntornoSndFis::TearDown();
@@ -64,6 +64,11 @@ protected:
         if (!doc) return nullptr;
         documentos.push_back(doc);
         return doc->GetRaiz();
+    }
+    // Every seat empty and no occupant left (a seat would keep a freed occupant).
+    void Vacia() {
+        for (auto& p : hab.plazas) p.ocupada = 0, p.conduciendo = 0, p.ocupante = nullptr;
+        hab.ocupantes.clear();
     }
     void Sienta(Bicho* b, int32_t plaza, bool conduce) {
         auto o = std::make_unique<OcupanteHabitaculo>();
@@ -200,7 +205,7 @@ TEST_F(AnimVehiculo, VolanteEnRailesSegunLaVelocidadDeGiro) {
         EXPECT_LE(g.volante, 1.0f);
         // The wheels steer against the wheel's side, by RUEDAS_MAX_ANGULO_A_VEL_MIN at full turn.
         EXPECT_NEAR(g.anguloRuedas, -(c.limite - 0.5f) * 60.0f, 1e-3f);
-        hab.ocupantes.clear();
+        Vacia();
     }
     // A zero reference turns nothing.
     GestorAnimVehiculo g;
@@ -229,7 +234,7 @@ TEST_F(AnimVehiculo, VolanteLibreSigueElDerrape) {
         Muestra(c.vx, c.vy, 0);
         g.Update();
         EXPECT_NEAR(g.volante, c.esperado, 1e-4f) << c.vx << " " << c.vy;
-        hab.ocupantes.clear();
+        Vacia();
     }
 }
 
@@ -246,7 +251,7 @@ TEST_F(AnimVehiculo, RuedasGiranSegunSentidoYRadio) {
     for (uint32_t r : g.giroRuedas) EXPECT_EQ(r, 0u);
     // No radius: no spin, no division by zero.
     GestorAnimVehiculo sinRadio;
-    hab.ocupantes.clear();
+    Vacia();
     ASSERT_EQ(sinRadio.Init(Nodo(".TIPO WILLIS .MODO RAILES")), 0);
     sinRadio.SetBicho(&jeep, &estados);
     Muestra(3, 0, 0);
@@ -312,7 +317,7 @@ TEST_F(AnimVehiculo, ExplosionConYSinCambioDeAnimacion) {
 
     // With a delay the change waits; the sequence's frames then run out.
     GestorAnimVehiculo g;
-    hab.ocupantes.clear();
+    Vacia();
     Jeep(g, ".MODO RAILES .CAMBIAR_ANI 1 .ANI_EXPLOTANDO JEEP_ROTO .RETARDO_CAMBIO_ANI 2");
     g.Destruye();
     EXPECT_EQ(g.explotando, 1);
