@@ -61,6 +61,11 @@ protected:
     }
     void TearDown() override {
         dueno.animador = nullptr;
+        // The entities were not loaded, so the body measures' selection zone is the test's to free.
+        for (Bicho* b : {&dueno, &otro}) {
+            RegistroVolumenes::Destruye(b->zonaSeleccion);
+            b->zonaSeleccion = nullptr;
+        }
         mundo.gestorSndFis = nullptr;
         VaciaBichos(mundo);
         g_Mundo = anterior;

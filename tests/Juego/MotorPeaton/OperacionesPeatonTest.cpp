@@ -1,6 +1,7 @@
 // The motor's small operations and its start in the world, over a floor square and a basin:
 // turning on the spot, sidesteps, pausing, disabling, sinking a body, and the physical state of
 // the ground taken when the motor starts.
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -31,7 +32,12 @@ protected:
         m.cargado = 1;
         Coloca(150, 150, 30);
     }
-    void TearDown() override { GetEstadoPartida().dificultad = dificultadPrevia; }
+    void TearDown() override {
+        GetEstadoPartida().dificultad = dificultadPrevia;
+        // The entity was not loaded, so the body measures' selection zone is the test's to free.
+        RegistroVolumenes::Destruye(b.zonaSeleccion);
+        b.zonaSeleccion = nullptr;
+    }
     // Standing at rest on the floor square, facing the given heading.
     void Coloca(float x, float y, double grados) {
         b.pos[0] = x, b.pos[1] = y, b.pos[2] = 0;
