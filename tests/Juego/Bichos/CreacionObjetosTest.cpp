@@ -7,7 +7,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
-#include "comun/Proceso.h"
+#include "comun/MacrosObjetosPrueba.h"
 #include "utils/GestorFicheros.h"
 #include "utils/ParserMsb.h"
 
@@ -17,36 +17,13 @@
 
 namespace {
 
-class Creacion : public ::testing::Test {
+class Creacion : public PruebaMacrosObjetos {
 protected:
-    void SetUp() override {
-        parser.Init();
-        anteriorParser = g_ParserMsb, anteriorGestor = g_GestorFicheros, anteriorMundo = g_Mundo;
-        g_ParserMsb = &parser;
-        ASSERT_EQ(gestor.SetDirectorio((dir.Ruta() + "/").c_str()), 0);
-        g_GestorFicheros = &gestor;
-        g_Mundo = &mundo;
-        GetGeneradorNombres().Init();
-        ASSERT_TRUE(EscribeMacrosObjetos(dir.Ruta()));
-    }
-    void TearDown() override {
-        mundo.BorraBichos();
-        g_Mundo = anteriorMundo, g_ParserMsb = anteriorParser, g_GestorFicheros = anteriorGestor;
-        parser.Free();
-    }
     int32_t Registrados() {
         mundo.AplicaColas();
         return mundo.bichos.miembros.GetNumElementos();
     }
     static int32_t& W(Bicho* b, int i) { return b->datosTipo->palabras[i]; }
-
-    DirTemporal dir;
-    GestorFicheros gestor;
-    ParserMsb parser;
-    Mundo mundo;
-    ParserMsb* anteriorParser = nullptr;
-    GestorFicheros* anteriorGestor = nullptr;
-    Mundo* anteriorMundo = nullptr;
 };
 
 } // namespace
