@@ -116,6 +116,10 @@ void MotorPeaton::PasoEstado37() {
         const float d = postura == 1 ? 37.2f : 55.0f;
         frenando = n < d * d;
     }
+    if (CargaContraPuerta(n, pasado)) {
+        AplicaPosicionDestino();
+        return;
+    }
     if (frenando) {
         if (n > s || pasado) {
             pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];

@@ -19,6 +19,7 @@ namespace {
 constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
     switch (estado) {
         case 137: return &MotorPeaton::PasoEstado137;
+        case 28: return &MotorPeaton::PasoGirarYAvanzarE;
         case 35: return &MotorPeaton::PasoEstado35;
         case 37: return &MotorPeaton::PasoEstado37;
         case 39: return &MotorPeaton::PasoEstado39;

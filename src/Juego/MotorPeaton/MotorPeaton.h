@@ -73,6 +73,16 @@ public:
     void PlayQuietoPostura();
     void PlayQuietoPose();
     void PlayAvancePostura();
+    // The walk code of the posture, then the stairs codes by whether the owner rose.
+    void PlayAvanceAndarElegido();
+    // The run code (a walk for the first stride after a start turn), the stairs codes, and in the
+    // straight and leg states the lean into a bend up to 7 ticks ahead.
+    void PlayAvanceCorrerElegido();
+    // The walk code by posture: the variation's in posture 2, 46 in 4, the load row's in 5, else 1.
+    int32_t CodigoAndarPostura() const;
+    bool EnEscaleras() const;
+    // Moves the lean 0.2 toward its target, stopping on it.
+    void AcercaInclinacionCurva();
     void UpdateRepresentacion();
     // Body torsion of the walrus and the crocodile.
     int LeeTorsion(NodoMsb* nodo);
@@ -268,6 +278,10 @@ public:
     void PasoEstado44();
     void PasoEstado46();
     void PasoEstado148();
+    // In state 37 within 2 of the point (n its squared distance) or past it, with a door in use of
+    // kind 3 and the charge on: the door is knocked down and the owner glides through from the
+    // door's stand point (state 148). Whether it charged.
+    bool CargaContraPuerta(float n, bool pasado);
     // State 140: making room among crowding characters, over 3 ticks after the last one leaves.
     void PasoEstado140();
     // The step away from the touching characters of the owner's side (or neutral) into pasoMov;
@@ -293,6 +307,8 @@ public:
     // A sidestep toward the point, standing only (state 28); ladoDesplazar: the point lies to the
     // left of the heading.
     void Desplazar(const float* punto, float vel);
+    // State 28: one sideways step; done once a step ends farther from puntoDestino than the owner stood.
+    void PasoGirarYAvanzarE();
     // Pausing keeps the state and the ready byte (state 142); a second pause keeps the first.
     void Pausar() override;
     void Reanudar() override;

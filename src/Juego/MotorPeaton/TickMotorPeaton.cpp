@@ -187,13 +187,12 @@ void MotorPeaton::PlayAvancePostura() {
             else
                 peticionAnim.SetAvance(corriendo || !tieneNadoLento ? 42 : 41);
             break;
-        case 2: {
-            // The first stride after a start turn is a walk.
-            const bool andar = !corriendo || (giroIniciado && animGiro);
-            if (corriendo && andar) giroIniciado = 0;
-            peticionAnim.SetAvance(CodigoVariacion(variacionAndar, andar ? 0 : 1));
+        case 2:
+            if (corriendo)
+                PlayAvanceCorrerElegido();
+            else
+                PlayAvanceAndarElegido();
             break;
-        }
         case 3: peticionAnim.SetAvance(30); break;
         case 4: peticionAnim.SetAvance(46); break;
         case 5: peticionAnim.SetAvance(TablaPosturaCarga::GetAvance(varianteCarga)); break;
@@ -212,9 +211,7 @@ void MotorPeaton::UpdateRepresentacion() {
             } else {
                 dueno->SetModoModelo(agua3 ? 7 : 0);
                 if ((postura == 2 || postura == 4) && corriendo) {
-                    inclinacionCurva += inclinacionCurvaObjetivo > inclinacionCurva ? 0.2f : -0.2f;
-                    if (inclinacionCurva > 1) inclinacionCurva = 1;
-                    if (inclinacionCurva < -1) inclinacionCurva = -1;
+                    AcercaInclinacionCurva();
                 }
             }
             if (GetFila(estadoPeaton).flags & FL_PEATON_FUERA_DE_SUELO) dueno->SetModoModelo(0);

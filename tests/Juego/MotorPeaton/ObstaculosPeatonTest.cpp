@@ -195,6 +195,20 @@ TEST_F(ObstaculosPeaton, UnaMarchaHaciaOtroFallaConElBloqueante) {
     EXPECT_FLOAT_EQ(b.pos[0], 200);
 }
 
+TEST_F(ObstaculosPeaton, UnPasoLateralContraOtroFallaConElBloqueante) {
+    // B faces +x, so its left is +y, where A stands 40 away: the sidestep stops at A's rim.
+    a.pos[0] = 100, a.pos[1] = 190;
+    const float punto[3] = {100, 240, 0};
+    m.Desplazar(punto, 2.0f);
+    ASSERT_EQ(m.estadoPeaton, 28);
+    for (int i = 0; i < 100 && m.estado == Motor::ESTADO_EN_CURSO; i++) m.EjecutaPaso();
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(m.GetBichoBloqueante(), &a);
+    EXPECT_GT(b.pos[1], 170);
+    EXPECT_LT(b.pos[1], 180);
+    EXPECT_FLOAT_EQ(b.pos[0], 100);
+}
+
 TEST_F(ObstaculosPeaton, FraccionLibreHastaElPrimerCuerpo) {
     m.puntoDestino[0] = 100, m.puntoDestino[1] = 150, m.puntoDestino[2] = 0;
     struct Caso {

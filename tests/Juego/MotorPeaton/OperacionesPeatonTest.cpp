@@ -167,6 +167,48 @@ TEST_F(OperacionesPeaton, DesplazarEligeElLadoYFallaAgachado) {
     }
 }
 
+TEST_F(OperacionesPeaton, ElPasoLateralLlegaDeCostadoOFallaAlBordeDelSuelo) {
+    // Facing +y at x 150 the left side is -x: the sidestep keeps the heading, moves 2 a tick and ends
+    // on the tick that would take it past the point; off the floor square the order fails.
+    const struct {
+        const char* que;
+        float xInicio, xPunto;
+        int32_t estadoPeaton, orden, lado, ticks;
+    } casos[] = {
+        {"to the left", 150, 130, 141, Motor::ESTADO_HECHO, 1, 11},
+        {"to the right", 150, 170.5f, 141, Motor::ESTADO_HECHO, 0, 11},
+        {"off the floor", 5, -20, 143, Motor::ESTADO_FALLIDO, 1, 3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(c.xInicio, 150, 90);
+        const uint32_t rumbo = b.angulo;
+        const float punto[3] = {c.xPunto, 150, 0};
+        m.Desplazar(punto, 2.0f);
+        ASSERT_EQ(m.estadoPeaton, 28);
+        EXPECT_EQ(m.ladoDesplazar, c.lado);
+        int ticks = 0;
+        float xPrevio = b.pos[0];
+        for (; ticks < 40 && m.estado == Motor::ESTADO_EN_CURSO; ticks++) {
+            xPrevio = b.pos[0];
+            m.EjecutaPaso();
+            EXPECT_EQ(b.angulo, rumbo);
+            EXPECT_NEAR(b.pos[1], 150.0f, 1e-3f);
+        }
+        EXPECT_EQ(m.estado, c.orden);
+        EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        EXPECT_EQ(ticks, c.ticks);
+        if (c.orden == Motor::ESTADO_HECHO) {
+            // The last step is the first that ends farther from the point than the one before.
+            EXPECT_LE(std::fabs(b.pos[0] - c.xPunto), 2.0f);
+            EXPECT_GT(std::fabs(b.pos[0] - c.xPunto), std::fabs(xPrevio - c.xPunto));
+            EXPECT_EQ(m.velVertical, 0.0f);
+        } else {
+            EXPECT_GE(b.pos[0], 0.0f);
+        }
+    }
+}
+
 TEST_F(OperacionesPeaton, PausarDosVecesGuardaElPrimerEstado) {
     m.SetEstado(37);
     m.listo = 1;

@@ -6,6 +6,7 @@
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
@@ -410,6 +411,76 @@ TEST_F(OrdenesPeaton, ElEmpujonTrasLaPuertaSeQuedaEnSuPoligono) {
         EXPECT_EQ(m.estadoPeaton, 0);
         EXPECT_EQ(m.velocidadMov[0], 0);
         EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    }
+}
+
+namespace {
+
+// A door's behaviour that only counts the knock-down events it gets.
+class ComporDerribos : public Compor {
+public:
+    void Mensaje(int32_t evento, intptr_t) override { derribos += evento == ComporPuerta::EV_DERRIBAR; }
+    int derribos = 0;
+};
+
+} // namespace
+
+TEST_F(OrdenesPeaton, LaCargaContraLaPuertaLaDerribaYSeDeslizaDesdeSuSitio) {
+    const struct {
+        const char* que;
+        uint32_t uso;
+        uint8_t carga;
+        float xPuerta;
+        double rumboPuerta;
+        bool derriba;
+        float xTrasCarga;
+    } casos[] = {
+        {"charging a door in use", 3, 1, 120, 0, true, 129},
+        {"charging against the floor's edge", 3, 1, 5, 180, true, 5},
+        {"the door used another way", 2, 1, 120, 0, false, 0},
+        {"walking without charging", 3, 0, 120, 0, false, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        DatosPuerta datos;
+        datos.pos[0] = c.xPuerta, datos.pos[1] = 150, datos.pos[2] = 0;
+        datos.poligono = p[0];
+        datos.angulo = GradosAAnguloMotor(c.rumboPuerta);
+        ComporDerribos registro;
+        Bicho puerta{"PUERTA"};
+        puerta.tipo = 2;
+        puerta.datosTipo = &datos;
+        puerta.compor = &registro;
+        b.objetoEnUso = &puerta;
+        b.valorObjetoEnUso = c.uso;
+        Coloca(50, 150, 0);
+        m.cargaPuerta = c.carga;
+        const float destino[3] = {100, 150, 0};
+        m.IrA(destino, 3, 0);
+        while (m.estado == Motor::ESTADO_EN_CURSO && m.estadoPeaton != 148 && b.pos[0] < 101) Tick();
+        EXPECT_EQ(registro.derribos, c.derriba ? 1 : 0);
+        if (c.derriba) {
+            // Set off from the door's stand point 9 along its heading (or kept there by the edge),
+            // facing the door's way, gliding at 4.27.
+            EXPECT_EQ(m.estadoPeaton, 148);
+            EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+            EXPECT_NEAR(b.pos[0], c.xTrasCarga, 1e-3f);
+            EXPECT_NEAR(b.pos[1], 150, 1e-3f);
+            EXPECT_EQ(b.angulo, datos.angulo);
+            EXPECT_NEAR(std::hypot(m.velocidadMov[0], m.velocidadMov[1]), 4.27f, 1e-4f);
+            EXPECT_EQ(m.peticionAnim.animAplicada, GetIdAnimPeaton(ANP_DERRIBAR_PUERTA_T2));
+            EXPECT_EQ(m.puntoDestino[0], m.posicionFinal.x);
+            // Without a model the burst animation has one frame: the next tick ends the glide.
+            Tick();
+            EXPECT_EQ(m.estadoPeaton, 0);
+            EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        } else {
+            EXPECT_EQ(m.estadoPeaton, 141);
+            EXPECT_FLOAT_EQ(b.pos[0], 100);
+        }
+        b.objetoEnUso = nullptr;
+        puerta.compor = nullptr;
+        puerta.datosTipo = nullptr;
     }
 }
 
