@@ -819,6 +819,20 @@ void GestorAplicacion::AlternaPantallaCompleta() {
     g_VentanaPrincipal->SetPantallaCompleta(!m.pantallaCompleta);
 }
 
+void GestorAplicacion::GrabaRapida() {
+    if (g_SesionJuego) g_SesionJuego->GrabaRapida();
+}
+
+void GestorAplicacion::CargaRapida() {
+    if (!g_SesionJuego) return;
+    if (IsRed())
+        g_SesionJuego->CargaRapidaRolling();
+    else
+        g_SesionJuego->CargaRapida();
+}
+
+void GestorAplicacion::CambiaModoVideo(int32_t ancho, int32_t alto) { ::CambiaModoVideo(ancho, alto); }
+
 void GestorAplicacion::SetCapturaRaton() {
     if (g_VentanaPrincipal) g_VentanaPrincipal->SetCaptura();
 }

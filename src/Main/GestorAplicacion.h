@@ -121,7 +121,7 @@ public:
     void PideVolverJuego();
     void PideMenuJuego() override; // replaceable only
     void PideInventario();
-    void PideManual();
+    void PideManual() override;
     // The manual at the page of that name, when the manual window exists.
     void PideManual(const char* pagina) override;
     void PideAyuda();
@@ -134,7 +134,7 @@ public:
     void PideReproduceDemo(const char* fichero, const char* carpeta, const uint8_t opciones[5]);
     void PideMensaje(const char* texto, int32_t vuelta);
     void PideTutorial(const char* script);
-    void PidePausa(); // replaceable only
+    void PidePausa() override; // replaceable only
     void PideInterludio(const char* nombre, const int32_t* par);
     void PideCargaPartida(const char* fichero);
     void PideGrabaPartidaRapida(const char* fichero); // replaceable only
@@ -150,6 +150,10 @@ public:
                        int32_t sinUso);
     void CargaPartida(const char* fichero);
     bool GrabaPartidaRapida(const char* fichero);
+    // The keyboard orders' quick save and load under the selected profile's quick-save name.
+    void GrabaRapida() override;
+    void CargaRapida() override;
+    void CambiaModoVideo(int32_t ancho, int32_t alto) override;
     void CargaPartidaRed() {}
     void GrabaPartidaRed() {}
     void PideCargaRolling() { cargaRollingPendiente_ = true; }
@@ -181,7 +185,7 @@ public:
     void MueveCursorJuego(int32_t x, int32_t y) override;
     void ActualizaPosicionCursor();
     void DrawCursor(GEAreaDibujo& area);
-    void AlternaPantallaCompleta();
+    void AlternaPantallaCompleta() override;
     void SetCapturaRaton() override;
     void ReleaseCapturaRaton() override;
     // A pointer move has been seen since the window was last deactivated.

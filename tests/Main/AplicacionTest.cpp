@@ -191,4 +191,33 @@ TEST_F(AplicacionEnProceso, WarpEntraEnLaMisionYElMenuDeJuegoVuelveAlPrincipal) 
     EXPECT_EQ(app.Apaga(), 0);
 }
 
+// F5 in the demo mission writes the quick save; F9 loads it back, and the mission runs again from
+// the tick it was saved at.
+TEST_F(AplicacionEnProceso, F5GrabaYF9CargaLaPartidaRapida) {
+    constexpr uint64_t kVkF5 = 0x74, kVkF9 = 0x78;
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca("-Warp PUERTO"));
+    ASSERT_TRUE(app.EjecutaFrames(3));
+    ASSERT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_JUEGO);
+    const std::string fichero = dir_ / "OUTPUT/QS0000.SAV"; // the warp selects profile 0;
+    Tecla(app, kVkF9);
+    ASSERT_TRUE(app.EjecutaFrames(3));
+    EXPECT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_JUEGO) << "no quick save yet: the game stays";
+    EXPECT_FALSE(std::filesystem::exists(fichero));
+    Tecla(app, kVkF5);
+    ASSERT_TRUE(app.EjecutaFrames(3));
+    ASSERT_TRUE(std::filesystem::exists(fichero));
+    ASSERT_NE(g_SupraInterfaz, nullptr);
+    const int32_t grabada = g_SupraInterfaz->GetVueltaPrograma();
+    ASSERT_TRUE(app.EjecutaFrames(20));
+    ASSERT_GT(g_SupraInterfaz->GetVueltaPrograma(), grabada);
+    Tecla(app, kVkF9);
+    ASSERT_TRUE(app.EjecutaFrames(3));
+    EXPECT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_JUEGO);
+    ASSERT_NE(g_SupraInterfaz, nullptr);
+    EXPECT_TRUE(g_SupraInterfaz->IsInicializado());
+    EXPECT_LT(g_SupraInterfaz->GetVueltaPrograma(), grabada + 10);
+    EXPECT_EQ(app.Apaga(), 0);
+}
+
 } // namespace

@@ -198,6 +198,39 @@ TEST_F(MapeadorFichero, TeclaMapeadaDaSuAccionConElBit0x800) {
     EXPECT_FALSE(m.IsAccionEnEvento(FindAccionInput("SELECCIONAR_ALIADO_1"), r));
 }
 
+TEST_F(MapeadorFichero, LaDemoTieneLosFormatosLasCamarasYLosModos) {
+    Escribe("DATA/INTERFAZ/MAPEADOINPUT.MSB", TextoMapeado(MapeadoDemo(), 0, 32767, 65535));
+    MapeadorInput m;
+    ASSERT_EQ(m.Carga(), 0);
+    struct Caso {
+        uint32_t tecla;
+        uint32_t modificador; // held, 0 for none
+        const char* accion;
+        const char* noAccion;
+    };
+    const Caso casos[] = {
+        {VK_F1, 0, "AYUDA", "FORMATO_ESCRITORIO_1"},
+        {VK_F1, VK_MENU, "FORMATO_ESCRITORIO_1", "AYUDA"},
+        {VK_F1 + 5, VK_MENU, "FORMATO_ESCRITORIO_6", "QUICK_SAVE"},
+        {VK_F10, VK_MENU, "VIDEO_640X480", nullptr},
+        {VK_F12, VK_MENU, "VIDEO_1024X768", "PINTAR_SONIDOS"},
+        {VK_MULTIPLY, 0, "CAMARA_RIGHT", "CAMARA_LEFT"},
+        {VK_DIVIDE, 0, "CAMARA_LEFT", "CAMARA_RIGHT"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.accion);
+        m.ResetListas();
+        m.GetTeclado().Set(VK_MENU, c.modificador == VK_MENU);
+        m.GetTeclado().Set(VK_SHIFT, c.modificador == VK_SHIFT);
+        EventoInput r;
+        ASSERT_TRUE(m.TraduceMensaje(Tecla(c.tecla), r));
+        EXPECT_TRUE(m.IsAccionEnEvento(FindAccionInput(c.accion), r));
+        if (c.noAccion) {
+            EXPECT_FALSE(m.IsAccionEnEvento(FindAccionInput(c.noAccion), r));
+        }
+    }
+}
+
 TEST_F(MapeadorFichero, ElFicheroDelJugadorMandaSobreElDeDatos) {
     Escribe("DATA/INTERFAZ/MAPEADOINPUT.MSB", TextoMapeado({{"PAUSA", {"KEY_P"}}}, 0, 32767, 65535));
     Escribe("OUTPUT/MAPEADOINPUT.MSB", TextoMapeado({{"PAUSA", {"KEY_Q"}}}, 0, 32767, 65535));

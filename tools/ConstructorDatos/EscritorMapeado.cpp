@@ -4,6 +4,7 @@
 #include "ConstructorDatos/Ordenes.h"
 
 #include <cstdio>
+#include <string>
 
 std::string TextoMapeado(const std::vector<EntradaMapeo>& entradas, int32_t minimo, int32_t centro, int32_t maximo) {
     std::string t = "[\r\n  .RANGOS_JOYSTICK ( " + std::to_string(minimo) + " " + std::to_string(centro) + " " +
@@ -53,7 +54,14 @@ const std::vector<EntradaMapeo>& MapeadoDemo() {
             {"TECLEAR_CHAT", {"KEY_ENTER"}},
             {"AYUDA", {"KEY_F1"}},
             {"PINTAR_SONIDOS", {"KEY_CONTROL", "KEY_F12"}},
+            {"CAMARA_RIGHT", {"KEY_MULTIPLY"}},
+            {"CAMARA_LEFT", {"KEY_DIVIDE"}},
+            {"VIDEO_640X480", {"KEY_ALT", "KEY_F10"}},
+            {"VIDEO_800X600", {"KEY_ALT", "KEY_F11"}},
+            {"VIDEO_1024X768", {"KEY_ALT", "KEY_F12"}},
         };
+        for (int i = 1; i <= 6; ++i)
+            v.push_back({"FORMATO_ESCRITORIO_" + std::to_string(i), {"KEY_ALT", "KEY_F" + std::to_string(i)}});
         const char* digitos = "123456789";
         for (int i = 0; i < 9; ++i) {
             std::string n(1, digitos[i]);

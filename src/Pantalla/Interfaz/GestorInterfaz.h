@@ -66,6 +66,17 @@ public:
     }
     Bicho* bichoSeleccionado = nullptr;
     int32_t tipoSeleccionado = 0;
+    // The player character bound to a digit's character code ('1'..'9') selected alone (0) or
+    // added to the group (1), and the selection emptied: kept as asked until the selection groups
+    // are built.
+    void SeleccionaSubInterfaz(int32_t digito, int32_t anade) {
+        digitoSeleccionado = digito;
+        digitoAnadido = anade;
+    }
+    void DeseleccionaSubInterfaces() { ++deselecciones; }
+    int32_t digitoSeleccionado = 0;
+    int32_t digitoAnadido = 0;
+    int32_t deselecciones = 0;
     // The viewers' hover is forgotten when the pointer leaves them.
     void OlvidaHover() { ++hoversOlvidados; }
     std::vector<PaqueteRaton> movimientos, clics;

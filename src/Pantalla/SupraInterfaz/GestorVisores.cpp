@@ -306,6 +306,14 @@ void GestorVisores::SetVisorPrincipal(Visor* v) {
     v->orden = 0;
 }
 
+void GestorVisores::CamaraSiguiente() {
+    if (principal && !principal->camaraLibre) principal->PuntoVistaSiguiente();
+}
+
+void GestorVisores::CamaraAnterior() {
+    if (principal && !principal->camaraLibre) principal->PuntoVistaAnterior();
+}
+
 void GestorVisores::SiguienteVisorPrincipal() {
     if (numMostrados <= 0) return;
     int32_t i = 0;

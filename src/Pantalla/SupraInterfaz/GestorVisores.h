@@ -106,6 +106,10 @@ public:
     void ActualizaOyentes() {}
 
     void SetVisorPrincipal(Visor* v);
+    // The main viewer to the next or previous camera of its scenario, wrapping; nothing for a free
+    // viewer.
+    void CamaraSiguiente();
+    void CamaraAnterior();
     void SiguienteVisorPrincipal();
     bool AceptaRaton(Visor* v, const EventoInput& e);
     Visor* FindVisorPorId(int32_t id) const;

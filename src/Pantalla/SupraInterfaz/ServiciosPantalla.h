@@ -23,6 +23,16 @@ struct ServiciosPantalla {
     virtual bool ConsumeTick() = 0;
     // The in-game menu.
     virtual void PideMenuJuego() = 0;
+    // The keyboard orders' requests: the quick save and its load (the network game's own load in a
+    // network game; nothing when the file is missing), the pause, the manual at its current page,
+    // full screen or windowed, a video mode of that size, the chat line of a network game.
+    virtual void GrabaRapida() {}
+    virtual void CargaRapida() {}
+    virtual void PidePausa() {}
+    virtual void PideManual() {}
+    virtual void AlternaPantallaCompleta() {}
+    virtual void CambiaModoVideo(int32_t /*ancho*/, int32_t /*alto*/) {}
+    virtual void AbreChat() {}
     // A page screen (the manual, the collection) closes: back to the inventory when it was opened
     // from there, else to the game.
     virtual void SalDePaginas() = 0;

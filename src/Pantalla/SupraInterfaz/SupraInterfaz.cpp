@@ -479,12 +479,15 @@ bool SupraInterfaz::OnEventoRaton(const EventoInput& e) {
         return false;
     }
     if (e.tipo & kEventoTecla) return gestorVentanas && gestorVentanas->OnKey(0, e);
-    if ((e.tipo & kEventoNotificacion) && gestorVentanas) gestorVentanas->Notifica(0, e);
+    if (e.tipo & kEventoNotificacion) {
+        if (gestorVentanas) gestorVentanas->Notifica(0, e);
+        if (e.tipo == EVT_USUARIO_PULSA) return OrdenesTeclado::OnEventoModo(e);
+    }
     return false;
 }
 
 bool SupraInterfaz::OnEventoTecla(const EventoInput& e) {
-    // Mapped actions go to the keyboard orders; the interface and the hotkeys come with them.
+    // Mapped actions go to the keyboard orders.
     return OrdenesTeclado::Dispatch(e);
 }
 

@@ -94,6 +94,10 @@ public:
     int LoadCamaraDefecto(const NodoMsb* nodo) { return LoadCamara(nodo, camaraDefecto); }
     int InitBuscadores();
 
+    // Stand-in: the sound-painting overlay is not built; its creation, once, is only recorded.
+    void CreaPintorSonidos() { pintorSonidos = true; }
+    bool pintorSonidos = false;
+
     void AddOverlay(int32_t id, int32_t valor);
     bool HayOverlay(int32_t id) const;
     void RemoveOverlay(int32_t id);
