@@ -18,7 +18,9 @@ class ArmaEnMano;
 class EjecutorScript;
 class GestorMovimiento;
 class Muerte;
+class PoligonoSuelo;
 class ReproductorAnim;
+class StreamGrabacion;
 struct RegistroImpacto;
 
 // What the description names for the start: the controlling character, the initial hiding place
@@ -30,12 +32,19 @@ struct DatosInicioUsuario {
 };
 
 // Stand-in for the parachute descent's record until the parachute jump is built: it keeps the
-// height it started from.
+// height it started from and the fields of its saved form; it has no graphics.
 struct Paracaidas {
     void Inicia(float alturaInicial) { altura = alturaInicial, activo = 1; }
     void Termina() { activo = 0; }
-    float altura = 0;
+    // Sector, character, the 20 plain bytes, then the two graphics' presence words (always 0 here;
+    // a load that finds a graphic fails). 1 as soon as a reference or the stream fails.
+    int Serializa(int grabar, StreamGrabacion* s);
+    PoligonoSuelo* sector = nullptr;
+    Bicho* bicho = nullptr;
     uint8_t activo = 0;
+    uint8_t flag2 = 0;
+    int32_t palabras[3] = {};
+    float altura = 0;
 };
 
 class ComporUsuario : public Compor {
@@ -71,6 +80,13 @@ public:
     // Order type 26: frees a captive, leaves any passage and moves the character to the point.
     void OrdenColocar(const Orden& o);
     void SetEstado(int32_t e);
+
+    // The saved unit: the active byte and owner, the unit's fields, the interface record, the
+    // components, pending order and actions, the parachute record. A load starts from a reset unit;
+    // a failure after the owner frees the components and leaves the unit inactive. 0 or 1.
+    int Serializa(int grabar, StreamGrabacion* s) override;
+    // The components, the pending order, the actions and the current action, by code. 0 or 1.
+    int SerializaComponentes(int grabar, StreamGrabacion* s);
 
     // Every field to its reset value (nothing is freed).
     void ClearCampos();
