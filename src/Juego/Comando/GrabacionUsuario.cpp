@@ -70,33 +70,6 @@ int SerializaListaBichos(int grabar, ListaEnlazada<Bicho*>& lista, StreamGrabaci
     return 0;
 }
 
-// Stand-in for the weapon in hand's own record until the weapon is built: the record's layout with
-// the stand-in's fields in it (current and requested kind at bytes 8 and 12, the target byte at 16)
-// and zeros elsewhere; the target and its dummy are saved empty.
-int SerializaArma(int grabar, ArmaEnMano& a, StreamGrabacion* s) {
-    unsigned char plana[36] = {};
-    if (grabar) {
-        Palabra(plana, 8, a.tipoActual);
-        Palabra(plana, 12, a.tipoPedido);
-        plana[16] = a.flagObjetivo;
-    }
-    s->Serializa(grabar, plana, sizeof(plana));
-    if (s->HayError()) return 1;
-    if (!grabar) {
-        a.tipoActual = Palabra(plana, 8);
-        a.tipoPedido = Palabra(plana, 12);
-        a.flagObjetivo = plana[16];
-    }
-    Bicho* blanco = nullptr;
-    ObjetoMundo* dummy = nullptr;
-    if (SerializaRefBicho(grabar, a.bicho, s) || SerializaRefBicho(grabar, blanco, s) ||
-        SerializaRefBichoDueno(grabar, dummy, s))
-        return 1;
-    unsigned char resto[28 + 40] = {};
-    s->Serializa(grabar, resto, sizeof(resto));
-    return s->HayError() ? 1 : 0;
-}
-
 // The executor's fields, then its instance. The unit is not saved: the load hands it back.
 int SerializaEjecutor(int grabar, EjecutorScript& e, StreamGrabacion* s) {
     s->SerializaUint8(grabar, e.iniciado);
@@ -275,7 +248,7 @@ int ComporUsuario::SerializaComponentes(int grabar, StreamGrabacion* s) {
     if (!Presencia(grabar, gestorMovimiento, s) || (gestorMovimiento && gestorMovimiento->Serializa(grabar, s)))
         return 1;
     if (!Presencia(grabar, reproductorAnim, s) || (reproductorAnim && reproductorAnim->Serializa(grabar, s))) return 1;
-    if (!Presencia(grabar, armaEnMano, s) || (armaEnMano && SerializaArma(grabar, *armaEnMano, s))) return 1;
+    if (!Presencia(grabar, armaEnMano, s) || (armaEnMano && armaEnMano->Serializa(grabar, s))) return 1;
     if (!Presencia(grabar, ejecutorScript, s) || (ejecutorScript && SerializaEjecutor(grabar, *ejecutorScript, s)))
         return 1;
 
@@ -339,6 +312,6 @@ int ComporUsuario::SerializaComponentes(int grabar, StreamGrabacion* s) {
     }
 
     if (ejecutorScript && ejecutorScript->SetBicho(bicho)) return 1;
-    if (armaEnMano && !grabar) armaEnMano->compor = this;
+    if (armaEnMano && !grabar) armaEnMano->PostLoad(this);
     return 0;
 }
