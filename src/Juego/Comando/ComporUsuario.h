@@ -8,6 +8,7 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Ordenes/Orden.h"
+#include "Juego/Scripts/EjecutorScript.h"
 #include "utils/Aleatorio.h"
 #include "utils/ListaEnlazada.h"
 
@@ -47,7 +48,7 @@ struct Paracaidas {
     float altura = 0;
 };
 
-class ComporUsuario : public Compor {
+class ComporUsuario : public Compor, public UnidadEjecutor {
 public:
     // Class names and text keys are cut to these sizes, terminator included.
     static constexpr int32_t kLargoClase = 40;
@@ -126,11 +127,11 @@ public:
     int IrAObjeto(Bicho* objeto, bool corriendo);
     int IrAObjetoB(Bicho* b);
     int GirarHaciaPos(const PosMundo& p);
-    int Girar(uint32_t angulo);
-    void StopMovimiento();
+    int Girar(uint32_t angulo) override;
+    void StopMovimiento() override;
     void InterrumpeMovimiento();
     void AbortaMovimiento();
-    int32_t GetEstadoMovimiento() const;
+    int32_t GetEstadoMovimiento() const override;
     bool IsEsperandoMotor() const;
     float GetDistanciaA(const PosMundo* p) const;
     // Free-path and near-and-visible tests with the unit's movement mode; limite2 is the squared
@@ -140,10 +141,21 @@ public:
     bool TestCercaYVisible(const Bicho* otro, float limite2) const;
     bool TestCercaYVisiblePos(const PosMundo& p, float limite2) const;
     void CambiarPostura(int32_t postura, Bicho* objeto);
+
+    // What the script executor asks of the unit. Named positions and routes are refused (1): the
+    // name list holds no places and the movement manager follows no route.
+    int IrAPos(const float p[3], PoligonoSuelo* poligono, bool corriendo, int32_t postura) override;
+    int IrAPosPredef(EntradaNombre* e, bool corriendo, int32_t postura) override;
+    int SigueRuta(Ruta* r) override;
+    void CambiarPostura(int32_t postura) override { CambiarPostura(postura, nullptr); }
+    void PonPostura(int32_t postura) override;
+    int32_t GetPostura() const override;
+    // The executor has no script left to run.
+    bool IsScriptTerminado() const;
     int32_t TestGestorPostura() const;
 
     // Animation.
-    void StartAnim(int32_t id);
+    void StartAnim(int32_t id) override;
     void StopAnim();
     int32_t GetEstadoAnim() const;
     // The character's dummy plays the animation at speed -1 / goes back to its own.

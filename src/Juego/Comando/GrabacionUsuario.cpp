@@ -311,6 +311,7 @@ int ComporUsuario::SerializaComponentes(int grabar, StreamGrabacion* s) {
         if (bicho) bicho->interfaz = &estadoInterfaz;
     }
 
+    if (ejecutorScript) ejecutorScript->SetUnidad(this);
     if (ejecutorScript && ejecutorScript->SetBicho(bicho)) return 1;
     if (armaEnMano && !grabar) armaEnMano->PostLoad(this);
     return 0;

@@ -185,6 +185,7 @@ TEST_F(GrabacionUsuarioPrueba, GrabadaCargadaYGrabadaDaLosMismosBytes) {
     ASSERT_NE(l->GetEjecutorScript(), nullptr);
     EXPECT_EQ(l->GetMuerte()->gestor, l->GetGestorMovimiento());
     EXPECT_EQ(l->GetEjecutorScript()->bicho, &comando);
+    EXPECT_EQ(l->GetEjecutorScript()->unidad, static_cast<UnidadEjecutor*>(l.get()));
     ASSERT_NE(l->GetArmaEnMano(), nullptr);
     EXPECT_EQ(l->GetArmaEnMano()->compor, l.get());
     EXPECT_EQ(l->GetArmaEnMano()->tipoPedido, 4);
