@@ -94,9 +94,7 @@ TEST(OrdenesLinea, OrdenesTrazaEInformeDeUnaCorrida) {
 
 // A game saved at tick 20 and loaded with the same orders skips the lines it has played and
 // writes the trace lines of the straight run from there on.
-// Disabled until the player unit saves its actions and components: a loaded COMANDO has none, so
-// the orders of tick 30 change nothing after a load.
-TEST(OrdenesLinea, DISABLED_TrasCargarSigueComoLaCorridaSeguida) {
+TEST(OrdenesLinea, TrasCargarSigueComoLaCorridaSeguida) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));

@@ -44,6 +44,17 @@ int Falla(StreamGrabacion* s, const char* motivo) {
 // A change ahead on the tool's leg (2) or at its current step (4) makes it plan again.
 bool AfectaAlTramo(int32_t posicion) { return posicion == 2 || posicion == 4; }
 
+// The saved slot when free, else the first free one from the live count on, then from the start;
+// -1 with the table full.
+int32_t SlotParaCarga(int32_t guardado) {
+    if (!g_tabla[guardado]) return guardado;
+    for (int32_t k = 0; k < g_capacidad; k++) {
+        const int32_t i = (g_numVivos + k) % g_capacidad;
+        if (!g_tabla[i]) return i;
+    }
+    return -1;
+}
+
 template <class F> void ParaCadaVivo(F f) {
     for (int32_t i = 0; i < g_capacidad; i++)
         if (PathTool* t = g_tabla[i]) f(t);
@@ -72,7 +83,7 @@ int PathTool::Crea(PathTool** slot) {
     PathTool* p = new (std::nothrow) PathTool;
     *slot = p;
     if (!p) return 1;
-    p->indice_ = g_numVivos;
+    p->indice_ = p->indiceGrabado_ = g_numVivos;
     p->registrado = 1;
     g_tabla[g_numVivos++] = p;
     return 0;
@@ -90,7 +101,7 @@ void PathTool::Destruye(PathTool** slot) {
     if (i < ultimo && g_tabla[ultimo]) {
         g_tabla[i] = g_tabla[ultimo];
         g_tabla[ultimo] = nullptr;
-        g_tabla[i]->indice_ = i, g_tabla[i]->registrado = 1;
+        g_tabla[i]->indice_ = g_tabla[i]->indiceGrabado_ = i, g_tabla[i]->registrado = 1;
     }
     g_numVivos--;
     p->quitado = 1;
@@ -711,7 +722,7 @@ int PathTool::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, argumentoRuta);
     s->SerializaUint8(grabar, quitado);
     s->SerializaUint8(grabar, registrado);
-    int32_t indice = indice_;
+    int32_t indice = indiceGrabado_;
     s->SerializaInt32(grabar, indice);
     s->SerializaUint8(grabar, mostrado);
     s->SerializaUint8(grabar, tramoRutaIniciado);
@@ -722,7 +733,6 @@ int PathTool::Serializa(int grabar, StreamGrabacion* s) {
         if (estado < PARADO || estado > REPLANIFICAR) return falla("saved path tool state out of range");
         if (!GetTipoMovimiento(tipoMovimiento)) return falla("saved path tool movement kind out of range");
         if (indice < 0 || indice >= g_capacidad || !g_tabla) return falla("saved path tool slot outside the table");
-        if (g_tabla[indice] && g_tabla[indice] != this) return falla("saved path tool slot already taken");
     }
     if (SerializaEstado(grabar, s)) return falla(nullptr);
     std::memcpy(etiqueta, kEtiqueta, 4);
@@ -732,13 +742,20 @@ int PathTool::Serializa(int grabar, StreamGrabacion* s) {
         if (refinador && tramo) refinador->SetTramo(tramo);
         if (refinador && tramo && refinador->siguiente > tramo->numSegmentos)
             return falla("saved path follower segment outside its leg");
-        // Back into the table at the saved slot.
+        // Back into the table at the saved slot, or at a free one when another tool holds it.
         if (indice_ >= 0 && indice_ < g_capacidad && g_tabla[indice_] == this) {
             g_tabla[indice_] = nullptr;
             g_numVivos--;
         }
-        indice_ = indice;
-        g_tabla[indice] = this;
+        const int32_t slot = SlotParaCarga(indice);
+        if (slot < 0) {
+            indice_ = indiceGrabado_ = -1;
+            registrado = 0;
+            return falla("saved path tool finds no free slot");
+        }
+        indice_ = slot;
+        indiceGrabado_ = indice;
+        g_tabla[slot] = this;
         registrado = 1;
         g_numVivos++;
     }

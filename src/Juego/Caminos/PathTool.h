@@ -86,12 +86,16 @@ public:
     static void AvisaPuertaTodos(const Bicho* entidad);
 
     // The saved tool: its fields, then its parts behind 1/0 presence words and the route's legs. A
-    // load that does not fit (counts, slot, references) fails and leaves no tool registered.
+    // loaded tool takes its saved slot; when another live tool holds it (a copy loaded beside its
+    // original), it takes a free slot and keeps the saved index as its name in saves. A load that
+    // does not fit (counts, slot, references) fails and leaves no tool registered.
     int Serializa(int grabar, StreamGrabacion* s);
     // The five parts and the route's legs, as Serializa writes them after the fields.
     int SerializaEstado(int grabar, StreamGrabacion* s);
 
     int32_t GetIndice() const { return indice_; }
+    // The index saves know the tool by: its slot, or the saved one a load could not take back.
+    int32_t GetIndiceGrabado() const { return indiceGrabado_; }
     int32_t GetEstado() const { return estado; }
     Bicho* GetBicho() const;
     TramoCamino* GetTramo() const { return tramo; }
@@ -145,6 +149,7 @@ private:
     uint8_t quitado = 0;
     uint8_t registrado = 0;
     int32_t indice_ = -1;
+    int32_t indiceGrabado_ = -1;
     uint8_t mostrado = 0;
     int32_t actualizaciones = 0;
     int32_t marcaTick = 1000;

@@ -246,6 +246,7 @@ int ComporUsuario::Init(NodoMsb* p) {
     }
     if (!r) {
         ejecutorScript = new EjecutorScript;
+        ejecutorScript->SetUnidad(this);
         r = ejecutorScript->Init(p);
     }
     if (!r) {
@@ -663,7 +664,11 @@ void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
         case 52:
             if (estadoImpacto != 1) IniciaAccionPorMensaje(FindAccion(12), codigo, parametro);
             return;
-        case 94: SetEstado(5); return;
+        case 94:
+            SetEstado(5);
+            if (ejecutorScript && parametro) ejecutorScript->Start(*reinterpret_cast<PeticionScript*>(parametro));
+            SetEstado(5);
+            return;
         case 97: SetEstado(2); return;
         case 111:
         case 151: return;
@@ -856,6 +861,7 @@ void ComporUsuario::Update() {
                 PasoAccion();
                 PasoAnimacion();
                 UpdateInquieto();
+                if (armaEnMano) armaEnMano->Update();
                 if ((bicho->flagsVisibilidad & 0x20) && bicho->accionEnCurso) {
                     bicho->flagsVisibilidad &= ~0x20u;
                     SetDetectable();
@@ -866,12 +872,13 @@ void ComporUsuario::Update() {
                 ActualizaEstadoInterfaz();
                 PasoAccion();
                 PasoAnimacion();
+                if (armaEnMano) armaEnMano->Update();
                 break;
             case 5:
                 ActualizaEstadoInterfaz();
                 PasoAnimacion();
-                // The script stand-in has nothing to run: the script is over at once.
-                SetEstado(2);
+                if (ejecutorScript) ejecutorScript->Update();
+                if (IsScriptTerminado()) SetEstado(2);
                 break;
             default: break;
         }

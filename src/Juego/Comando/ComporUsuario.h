@@ -8,6 +8,7 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Ordenes/Orden.h"
+#include "Juego/Scripts/EjecutorScript.h"
 #include "utils/Aleatorio.h"
 #include "utils/ListaEnlazada.h"
 
@@ -18,7 +19,9 @@ class ArmaEnMano;
 class EjecutorScript;
 class GestorMovimiento;
 class Muerte;
+class PoligonoSuelo;
 class ReproductorAnim;
+class StreamGrabacion;
 struct RegistroImpacto;
 
 // What the description names for the start: the controlling character, the initial hiding place
@@ -30,15 +33,22 @@ struct DatosInicioUsuario {
 };
 
 // Stand-in for the parachute descent's record until the parachute jump is built: it keeps the
-// height it started from.
+// height it started from and the fields of its saved form; it has no graphics.
 struct Paracaidas {
     void Inicia(float alturaInicial) { altura = alturaInicial, activo = 1; }
     void Termina() { activo = 0; }
-    float altura = 0;
+    // Sector, character, the 20 plain bytes, then the two graphics' presence words (always 0 here;
+    // a load that finds a graphic fails). 1 as soon as a reference or the stream fails.
+    int Serializa(int grabar, StreamGrabacion* s);
+    PoligonoSuelo* sector = nullptr;
+    Bicho* bicho = nullptr;
     uint8_t activo = 0;
+    uint8_t flag2 = 0;
+    int32_t palabras[3] = {};
+    float altura = 0;
 };
 
-class ComporUsuario : public Compor {
+class ComporUsuario : public Compor, public UnidadEjecutor {
 public:
     // Class names and text keys are cut to these sizes, terminator included.
     static constexpr int32_t kLargoClase = 40;
@@ -71,6 +81,13 @@ public:
     // Order type 26: frees a captive, leaves any passage and moves the character to the point.
     void OrdenColocar(const Orden& o);
     void SetEstado(int32_t e);
+
+    // The saved unit: the active byte and owner, the unit's fields, the interface record, the
+    // components, pending order and actions, the parachute record. A load starts from a reset unit;
+    // a failure after the owner frees the components and leaves the unit inactive. 0 or 1.
+    int Serializa(int grabar, StreamGrabacion* s) override;
+    // The components, the pending order, the actions and the current action, by code. 0 or 1.
+    int SerializaComponentes(int grabar, StreamGrabacion* s);
 
     // Every field to its reset value (nothing is freed).
     void ClearCampos();
@@ -110,11 +127,11 @@ public:
     int IrAObjeto(Bicho* objeto, bool corriendo);
     int IrAObjetoB(Bicho* b);
     int GirarHaciaPos(const PosMundo& p);
-    int Girar(uint32_t angulo);
-    void StopMovimiento();
+    int Girar(uint32_t angulo) override;
+    void StopMovimiento() override;
     void InterrumpeMovimiento();
     void AbortaMovimiento();
-    int32_t GetEstadoMovimiento() const;
+    int32_t GetEstadoMovimiento() const override;
     bool IsEsperandoMotor() const;
     float GetDistanciaA(const PosMundo* p) const;
     // Free-path and near-and-visible tests with the unit's movement mode; limite2 is the squared
@@ -124,10 +141,21 @@ public:
     bool TestCercaYVisible(const Bicho* otro, float limite2) const;
     bool TestCercaYVisiblePos(const PosMundo& p, float limite2) const;
     void CambiarPostura(int32_t postura, Bicho* objeto);
+
+    // What the script executor asks of the unit. Named positions and routes are refused (1): the
+    // name list holds no places and the movement manager follows no route.
+    int IrAPos(const float p[3], PoligonoSuelo* poligono, bool corriendo, int32_t postura) override;
+    int IrAPosPredef(EntradaNombre* e, bool corriendo, int32_t postura) override;
+    int SigueRuta(Ruta* r) override;
+    void CambiarPostura(int32_t postura) override { CambiarPostura(postura, nullptr); }
+    void PonPostura(int32_t postura) override;
+    int32_t GetPostura() const override;
+    // The executor has no script left to run.
+    bool IsScriptTerminado() const;
     int32_t TestGestorPostura() const;
 
     // Animation.
-    void StartAnim(int32_t id);
+    void StartAnim(int32_t id) override;
     void StopAnim();
     int32_t GetEstadoAnim() const;
     // The character's dummy plays the animation at speed -1 / goes back to its own.

@@ -218,6 +218,24 @@ bool ComporUsuario::TestCercaYVisiblePos(const PosMundo& p, float limite2) const
     return ::TestCercaYVisiblePos(bicho, p, GetModoMovimiento(), limite2);
 }
 
+int ComporUsuario::IrAPos(const float p[3], PoligonoSuelo* poligono, bool corriendo, int32_t postura) {
+    return p ? IrAPos(PosMundo{p[0], p[1], p[2], poligono}, corriendo, postura) : 1;
+}
+
+int ComporUsuario::IrAPosPredef(EntradaNombre*, bool, int32_t) { return 1; }
+
+int ComporUsuario::SigueRuta(Ruta*) { return 1; }
+
+void ComporUsuario::PonPostura(int32_t postura) {
+    if (gestorMovimiento) gestorMovimiento->CambiarPosturaB(postura, nullptr);
+}
+
+int32_t ComporUsuario::GetPostura() const { return bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0; }
+
+bool ComporUsuario::IsScriptTerminado() const {
+    return !ejecutorScript || (ejecutorScript->estado == EjecutorScript::INACTIVO && !ejecutorScript->hecho);
+}
+
 void ComporUsuario::CambiarPostura(int32_t postura, Bicho* objeto) {
     if (gestorMovimiento) {
         GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::CAMBIA_POSTURA, PosMundo{}, false);

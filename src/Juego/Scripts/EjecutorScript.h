@@ -1,7 +1,7 @@
 // The script executor of a player-side character: it owns the character's script instance and
 // carries out the action statements the instance stops at, one at a time, through the unit's
 // movement and animation services. Stand-in parts: the pole statements and SET_INVISIBLE are
-// skipped, and no behaviour hands it its unit yet.
+// skipped.
 #pragma once
 
 #include "Juego/Criaturas/InstanciaScript.h"

@@ -458,11 +458,11 @@ int Aproximador::Serializa(int grabar, StreamGrabacion* s, PathTool* propio) {
     if (s->HayError()) return falla(nullptr);
     if (!grabar && (estado < TRABAJANDO || estado > LLEGADO)) return falla("saved approach planner state out of range");
     // The planner works with its owner's tool alone: on load the index must be that tool's.
-    int32_t indice = grabar && pathTool ? pathTool->GetIndice() : -1;
+    int32_t indice = grabar && pathTool ? pathTool->GetIndiceGrabado() : -1;
     s->SerializaInt32(grabar, indice);
     if (s->HayError()) return falla(nullptr);
     if (!grabar) {
-        if (indice != -1 && (!propio || indice != propio->GetIndice()))
+        if (indice != -1 && (!propio || indice != propio->GetIndiceGrabado()))
             return falla("saved approach planner path tool is not its owner's");
         pathTool = indice == -1 ? nullptr : propio;
     }

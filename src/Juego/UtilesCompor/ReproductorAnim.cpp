@@ -2,7 +2,9 @@
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "utils/StreamGrabacion.h"
 
 int ReproductorAnim::Init(NodoMsb*) {
     Reset();
@@ -97,4 +99,26 @@ void ReproductorAnim::SetBichoAnimador(Bicho* otro) {
 
 void ReproductorAnim::PlaySonido() {
     if (sonido && bicho) AddRuidoYSonido(sonido, bicho->pos, bicho->poligono, bicho, valorSonido);
+}
+
+int ReproductorAnim::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) Reset();
+    s->SerializaUint8(grabar, cargado);
+    if (s->HayError()) return 1;
+    if (!cargado) return 0;
+    if (SerializaRefBicho(grabar, bicho, s)) {
+        cargado = 0;
+        return 1;
+    }
+    s->SerializaInt32(grabar, animacion);
+    s->SerializaInt32(grabar, sonido);
+    s->SerializaFloat(grabar, valorSonido);
+    s->SerializaInt32(grabar, framesRestantes);
+    s->SerializaInt32(grabar, estado);
+    if (s->HayError()) {
+        cargado = 0;
+        return 1;
+    }
+    return 0;
 }

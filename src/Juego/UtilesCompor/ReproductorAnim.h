@@ -6,6 +6,7 @@
 
 class Bicho;
 class NodoMsb;
+class StreamGrabacion;
 
 class ReproductorAnim {
 public:
@@ -54,6 +55,10 @@ public:
     uint32_t GetValorAnim(int32_t animacion) const;
     void SetAnimacionBase(int32_t animacion);
     void SetBichoAnimador(Bicho* otro);
+
+    // The loaded byte; when set, the owner and the five play fields. A load resets first; a failure
+    // leaves the player unloaded. 0, or 1 on failure.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     uint8_t cargado = 0;
     Bicho* bicho = nullptr;

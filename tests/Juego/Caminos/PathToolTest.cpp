@@ -230,7 +230,7 @@ TEST_F(PathToolTest, GrabacionYCargasQueNoCaben) {
         const char* nombre;
         int32_t indice;
     };
-    const Caso casos[] = {{"beyond the capacity", PathTool::kCapacidadMision}, {"negative", -1}, {"taken", 0}};
+    const Caso casos[] = {{"beyond the capacity", PathTool::kCapacidadMision}, {"negative", -1}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         std::vector<uint8_t> b = bytes;
@@ -241,6 +241,43 @@ TEST_F(PathToolTest, GrabacionYCargasQueNoCaben) {
         EXPECT_NE(cargado.Serializa(0, l.get()), 0);
         EXPECT_EQ(PathTool::GetNumVivos(), antes);
         EXPECT_NE(PathTool::GetVivo(c.indice), &cargado);
+    }
+    // A copy loaded while the tool of its saved slot lives takes a free slot, keeps the saved
+    // index as its name in saves and leaves the other tool where it was.
+    {
+        std::vector<uint8_t> b = bytes;
+        const int32_t ocupado = 0;
+        std::memcpy(&b[kIndice], &ocupado, 4);
+        PathTool* copia = new PathTool;
+        auto l = Lector(b);
+        ASSERT_EQ(copia->Serializa(0, l.get()), 0) << l->GetError();
+        EXPECT_EQ(PathTool::GetVivo(0), tool);
+        EXPECT_EQ(tool->GetIndice(), 0);
+        EXPECT_EQ(copia->GetIndice(), 1);
+        EXPECT_EQ(PathTool::GetVivo(1), copia);
+        EXPECT_EQ(copia->GetIndiceGrabado(), 0);
+        StreamGrabacionEscritura w2(64, 64);
+        ASSERT_EQ(copia->Serializa(1, &w2), 0);
+        EXPECT_EQ(BytesEscritos(w2), b);
+        PathTool::Destruye(&copia);
+        EXPECT_EQ(PathTool::GetNumVivos(), 1);
+        EXPECT_EQ(PathTool::GetVivo(0), tool);
+        EXPECT_EQ(tool->GetIndiceGrabado(), 0);
+    }
+    // With every slot held, such a copy fails and registers nothing.
+    {
+        std::vector<PathTool*> resto(PathTool::kCapacidadMision - 1, nullptr);
+        for (PathTool*& t : resto) ASSERT_EQ(PathTool::Crea(&t), 0);
+        std::vector<uint8_t> b = bytes;
+        const int32_t ocupado = 5;
+        std::memcpy(&b[kIndice], &ocupado, 4);
+        PathTool copia;
+        auto l = Lector(b);
+        EXPECT_NE(copia.Serializa(0, l.get()), 0);
+        EXPECT_EQ(PathTool::GetNumVivos(), PathTool::kCapacidadMision);
+        EXPECT_EQ(copia.GetIndice(), -1);
+        for (PathTool*& t : resto) PathTool::Destruye(&t);
+        EXPECT_EQ(PathTool::GetVivo(0), tool);
     }
     // Tools come back at their saved slots in any order: one beyond the count is still found and
     // freed.

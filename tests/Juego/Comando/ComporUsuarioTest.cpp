@@ -844,7 +844,7 @@ TEST_F(OrdenesUsuarioPrueba, EstadosDeLaUnidad) {
     u.estado = 0;
     u.Update();
     EXPECT_EQ(u.estado, 2);
-    // A script request runs to its end (the executor has none yet), then normal control.
+    // A script request without a launch is over at once, then normal control.
     u.Mensaje(94, 0);
     EXPECT_EQ(u.estado, 5);
     u.Update();
@@ -868,6 +868,24 @@ TEST_F(OrdenesUsuarioPrueba, EstadosDeLaUnidad) {
     bicho->vida = 5;
     u.Mensaje(135, 0);
     EXPECT_EQ(bicho->vida, 100);
+}
+
+// The weapon in hand counts its reload down in normal control, distraction and questioning, not
+// in a vehicle's state nor while a script runs.
+TEST_F(OrdenesUsuarioPrueba, ElArmaEnManoAvanzaEnLosEstadosDeControl) {
+    ComporUsuario& u = Unidad("COMANDO");
+    ASSERT_NE(u.GetArmaEnMano(), nullptr);
+    const struct {
+        int32_t estado;
+        int32_t recarga;
+    } casos[] = {{1, 5}, {2, 4}, {3, 4}, {4, 4}, {5, 5}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estado);
+        u.estado = c.estado;
+        u.GetArmaEnMano()->recarga = 5;
+        u.Update();
+        EXPECT_EQ(u.GetArmaEnMano()->recarga, c.recarga);
+    }
 }
 
 TEST_F(OrdenesUsuarioPrueba, AnimacionDeEsperaPorPersonaje) {
