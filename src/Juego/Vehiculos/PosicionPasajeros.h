@@ -2,6 +2,8 @@
 // saved block. Placing the passengers is a stand-in: they are always settled.
 #pragma once
 
+#include "Juego/Vehiculos/GestorPasajeros.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -9,26 +11,10 @@ class Bicho;
 class NodoMsb;
 class StreamGrabacion;
 
-struct PasajeroEntrando {
-    Bicho* bicho = nullptr;
-    Bicho* otro = nullptr;
-    int32_t valores[3] = {};
-    int32_t valorFinal = 0;
-    // "PASA", the two references, the four words, "PASA"; 1 when a reference fails.
-    int Serializa(int grabar, StreamGrabacion* s);
-};
-
-struct PasajeroSaliendo {
-    Bicho* bicho = nullptr;
-    uint8_t datos[28] = {};
-    // "PASA", the reference, the 28 bytes, "PASA"; 1 when the reference fails.
-    int Serializa(int grabar, StreamGrabacion* s);
-};
-
 class PosicionPasajeros {
 public:
     // A saved record count above this is a damaged save.
-    static constexpr int32_t kMaxRegistros = 1024;
+    static constexpr int32_t kMaxRegistros = kMaxRegistrosPasajero;
 
     // The description node; 1 when absent.
     int Load(const NodoMsb* nodo);
