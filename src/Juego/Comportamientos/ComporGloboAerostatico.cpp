@@ -104,8 +104,8 @@ int ComporGloboAerostatico::Init(NodoMsb* p) {
         if (receptor->Load(p->FindTag("RECEPTOR_IMPACTOS")) != 0) error = "RECEPTOR_IMPACTOS";
     }
     if (!error) {
-        pasajeros = new PosicionPasajeros;
-        if (pasajeros->Load(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
+        pasajeros = new PasajerosVehiculo;
+        if (pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
     }
     if (error) {
         std::fprintf(stderr, "GloboAerostatico: falta o no vale %s\n", error);
@@ -123,7 +123,8 @@ int ComporGloboAerostatico::SetBicho(Bicho* dueno) {
     dueno->tipoTraza = 2;
     dueno->valorTraza = 2;
     if (receptor) receptor->SetBicho(dueno);
-    if (pasajeros && pasajeros->SetBicho(dueno) != 0) return 1;
+    // Without an animator or a compartment the balloon carries no one: its passengers stay unattached.
+    if (pasajeros) pasajeros->SetVehiculo(dueno);
     return 0;
 }
 
@@ -133,7 +134,7 @@ void ComporGloboAerostatico::QuitaBicho() {
         bicho->datosTipo = nullptr;
     }
     if (receptor) receptor->SetBicho(nullptr);
-    if (pasajeros) pasajeros->QuitaBicho();
+    if (pasajeros) pasajeros->ClearVehiculo();
     Compor::QuitaBicho();
 }
 
@@ -342,7 +343,7 @@ void ComporGloboAerostatico::Update() {
 
 void ComporGloboAerostatico::Quieto() {
     const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo &&
-                        (!pasajeros || pasajeros->IsAsentados());
+                        (!pasajeros || pasajeros->IsVacio());
     std::memcpy(ultimaPos, bicho->pos, sizeof ultimaPos);
     ultimoAngulo = bicho->angulo;
     if (!quieto) {
@@ -489,7 +490,7 @@ int ComporGloboAerostatico::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaUint32(grabar, hay);
         ok = !s->HayError() && hay <= 1;
         if (ok && hay) {
-            if (!grabar) pasajeros = new PosicionPasajeros;
+            if (!grabar) pasajeros = new PasajerosVehiculo;
             ok = pasajeros->Serializa(grabar, s) == 0;
         }
     }
@@ -515,7 +516,7 @@ int ComporGloboAerostatico::Serializa(int grabar, StreamGrabacion* s) {
                 bicho->tipo = kTipo;
                 bicho->datosTipo = &datos;
                 receptor->SetBicho(bicho);
-                if (pasajeros) pasajeros->SetBicho(bicho);
+                if (pasajeros) pasajeros->SetVehiculo(bicho);
             }
         }
         ok = receptor && receptor->Serializa(grabar, s) == 0;

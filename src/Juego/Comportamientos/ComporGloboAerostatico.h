@@ -6,7 +6,7 @@
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Compor.h"
-#include "Juego/Vehiculos/PosicionPasajeros.h"
+#include "Juego/Vehiculos/PasajerosVehiculo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
 #include <cstdint>
@@ -92,7 +92,7 @@ public:
     uint32_t ultimoAngulo = 0;
     char animacion[30] = {};
     char eventoActivacion[30] = {};
-    PosicionPasajeros* pasajeros = nullptr;
+    PasajerosVehiculo* pasajeros = nullptr;
     uint8_t vivo = 0;
     uint8_t quietoCorriendo = 0;
     int32_t ticksQuieto = 0;

@@ -246,7 +246,7 @@ bool GestorPasajeros::BuscaSuelo(const float pos[3], PoligonoSuelo** pol, float*
     PoligonoSuelo* p = sector ? sector->FindPoligonoDesde(vehiculo->pos, pos, vehiculo->poligono) : nullptr;
     if (!p) return false;
     *pol = p;
-    *z = p->a * pos[0] + p->b * pos[1] + p->c;
+    *z = p->GetAlturaEn(pos[0], pos[1]);
     return true;
 }
 
