@@ -100,8 +100,10 @@ int ComporGloboAerostatico::Init(NodoMsb* p) {
         velocidades[2] = vel->GetFloatTag("SUPER_RAPIDA", 0.0f);
         const float grados = vel->GetFloatTag("GIRO", 0.0f);
         giro = uint32_t(int64_t(std::lround(double(grados) * 2147483648.0 / 180.0)));
-        receptor = new ReceptorImpactosGlobo;
-        if (receptor->Load(p->FindTag("RECEPTOR_IMPACTOS")) != 0) error = "RECEPTOR_IMPACTOS";
+        // The balloon needs its receiver's node.
+        const NodoMsb* nodoReceptor = p->FindTag("RECEPTOR_IMPACTOS");
+        receptor = CreaReceptorImpactos(tipoReceptor).release();
+        if (!receptor || !nodoReceptor || receptor->Init(nodoReceptor) != 0) error = "RECEPTOR_IMPACTOS";
     }
     if (!error) {
         pasajeros = new PasajerosVehiculo;
@@ -122,7 +124,7 @@ int ComporGloboAerostatico::SetBicho(Bicho* dueno) {
     dueno->datosTipo = &datos;
     dueno->tipoTraza = 2;
     dueno->valorTraza = 2;
-    if (receptor) receptor->SetBicho(dueno);
+    if (receptor) receptor->SetValor(dueno);
     // Without an animator or a compartment the balloon carries no one: its passengers stay unattached.
     if (pasajeros) pasajeros->SetVehiculo(dueno);
     return 0;
@@ -133,7 +135,7 @@ void ComporGloboAerostatico::QuitaBicho() {
         bicho->tipo = 0;
         bicho->datosTipo = nullptr;
     }
-    if (receptor) receptor->SetBicho(nullptr);
+    if (receptor) receptor->ClearValor();
     if (pasajeros) pasajeros->ClearVehiculo();
     Compor::QuitaBicho();
 }
@@ -384,7 +386,7 @@ void ComporGloboAerostatico::Mensaje(int32_t evento, intptr_t parametro) {
     switch (evento) {
         case EV_IMPACTO:
             if (receptor) {
-                receptor->Recibe(parametro);
+                receptor->RecibeImpacto(reinterpret_cast<const AvisoImpacto*>(parametro));
                 if (receptor->IsDestruido()) Destruye();
             }
             return;
@@ -511,11 +513,11 @@ int ComporGloboAerostatico::Serializa(int grabar, StreamGrabacion* s) {
     }
     if (ok) {
         if (!grabar) {
-            receptor = new ReceptorImpactosGlobo;
-            if (bicho) {
+            receptor = CreaReceptorImpactos(tipoReceptor).release();
+            if (receptor && bicho) {
                 bicho->tipo = kTipo;
                 bicho->datosTipo = &datos;
-                receptor->SetBicho(bicho);
+                receptor->SetValor(bicho);
                 if (pasajeros) pasajeros->SetVehiculo(bicho);
             }
         }

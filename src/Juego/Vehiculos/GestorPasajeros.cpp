@@ -131,7 +131,8 @@ int GestorPasajeros::SetVehiculoConFisica(Bicho* v, GestorAnimVehiculo* anim, Ge
 
 int GestorPasajeros::SubePasajero(const AvisoSubida* aviso, bool cancelar) {
     const OcupanteHabitaculo* o = aviso ? aviso->ocupante : nullptr;
-    if (!o || o->marcaB || !o->plaza || !o->bicho || !vehiculo || !vehiculo->habitaculo) return 1;
+    if (!o || o->marcaB || !o->plaza || !o->bicho || !vehiculo || !vehiculo->habitaculo || o->bicho == vehiculo)
+        return 1;
     if (enMarcha && aviso->valorReserva) return SubeAnimado(aviso);
     return SubeDirecto(aviso, cancelar);
 }
@@ -178,7 +179,7 @@ int GestorPasajeros::SubeAnimado(const AvisoSubida* aviso) {
 }
 
 void GestorPasajeros::PosicionaPasajero(OcupanteHabitaculo* o) {
-    if (!vehiculo || !vehiculo->poligono || !o || !o->plaza) return;
+    if (!vehiculo || !vehiculo->poligono || !o || !o->plaza || !o->bicho || o->bicho == vehiculo) return;
     Bicho* b = o->bicho;
     const bool subiendo = o->marcaB != 0;
     float local[3] = {};
@@ -200,7 +201,7 @@ void GestorPasajeros::PosicionaPasajero(OcupanteHabitaculo* o) {
 }
 
 void GestorPasajeros::ColocaEnVehiculo(Bicho* b) {
-    if (!vehiculo || !b) return;
+    if (!vehiculo || !b || b == vehiculo) return;
     if (b->escenario == vehiculo->escenario) {
         std::memcpy(b->pos, vehiculo->pos, sizeof b->pos);
         b->angulo = vehiculo->angulo;
@@ -213,7 +214,7 @@ void GestorPasajeros::ColocaEnVehiculo(Bicho* b) {
 }
 
 int GestorPasajeros::BajaPasajero(const AvisoBajada* aviso) {
-    if (!aviso || !aviso->bicho) return 1;
+    if (!aviso || !aviso->bicho || aviso->bicho == vehiculo) return 1;
     const int r = aviso->marcaB ? QuitaEntrando(aviso->bicho) : BajaNormal(aviso);
     aviso->bicho->ClearAnguloGrafico();
     aviso->bicho->ClearPosGrafico();

@@ -54,7 +54,8 @@ int PasajerosVehiculo::SetVehiculo(Bicho* v) {
 
 int PasajerosVehiculo::SubePasajero(const AvisoSubida* aviso, bool cancelar) {
     OcupanteHabitaculo* o = aviso ? aviso->ocupante : nullptr;
-    if (!o || o->marcaB || !o->plaza || !o->bicho || !vehiculo || !vehiculo->habitaculo) return 1;
+    if (!o || o->marcaB || !o->plaza || !o->bicho || !vehiculo || !vehiculo->habitaculo || o->bicho == vehiculo)
+        return 1;
     if (!enMarcha || !aviso->valorReserva) return SubeDirecto(aviso, cancelar);
     const int32_t i = aviso->valor;
     if (!EntradaValida(i) || !o->plaza->entradas[i].permitido) {
@@ -104,6 +105,7 @@ int PasajerosVehiculo::SubeDirecto(const AvisoSubida* aviso, bool cancelar) {
 }
 
 void PasajerosVehiculo::ColocaEnMontura(Bicho* b) {
+    if (b == vehiculo) return;
     std::memcpy(b->pos, vehiculo->pos, sizeof b->pos);
     b->angulo = vehiculo->angulo;
     b->flagsEstado |= kMovidoMontura;
@@ -128,7 +130,7 @@ bool PasajerosVehiculo::BuscaSuelo(const float pos[3], PoligonoSuelo** pol, floa
 }
 
 int PasajerosVehiculo::BajaPasajero(const AvisoBajada* aviso) {
-    if (!aviso || !aviso->bicho) return 1;
+    if (!aviso || !aviso->bicho || aviso->bicho == vehiculo) return 1;
     Bicho* b = aviso->bicho;
     if (aviso->marcaB) {
         for (PasajeroEntrando& r : entrando) {
