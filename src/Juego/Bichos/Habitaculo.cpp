@@ -609,7 +609,7 @@ OcupanteHabitaculo* Habitaculo::Entra(Bicho* b, int32_t valor) {
     if (!IsTipoVehiculo()) b->visible = o->plaza->pintada;
     PublicaOferta();
     ReglaOcupacion(false);
-    EventoEntraHabitaculo ev{o, valor, valorReserva};
+    AvisoSubida ev{o, valor, valorReserva};
     dueno->NotifyEvento(kEventoEntraHabitaculo, reinterpret_cast<intptr_t>(&ev));
     return o;
 }
@@ -635,7 +635,7 @@ bool Habitaculo::QuitaOcupante(const Bicho* b, bool limpiaPlaza) {
 bool Habitaculo::AnimaOcupante(Bicho* b, int32_t estadoFisico, bool engancha) {
     OcupanteHabitaculo* o = FindOcupante(b);
     if (!o) return false;
-    EventoSaleHabitaculo ev{};
+    AvisoBajada ev{};
     bool exito = false;
     PoligonoSuelo* pol = nullptr;
     GetPosAnimPlaza(o, estadoFisico, ev.pos, &pol, &ev.angulo, &ev.animacion, &exito);

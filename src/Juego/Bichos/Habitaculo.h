@@ -79,13 +79,17 @@ struct ReservaHabitaculo {
     uint8_t valor = 0;
 };
 
-// Event 32's argument (entry) and event 35's (exit, with the placement).
-struct EventoEntraHabitaculo {
+// Event 32's argument (entry): the occupant, the entry animation's index in its place's table and
+// whether the entry is animated.
+struct AvisoSubida {
     OcupanteHabitaculo* ocupante;
     int32_t valor;
     int32_t valorReserva;
 };
-struct EventoSaleHabitaculo {
+// Event 35's argument (exit): marcaB is the occupant's boarding byte, conduciendo the place's
+// driving mark, hayAnimacion whether an exit position was computed, engancha whether the exit is
+// animated; animacion, pos and angulo are valid when hayAnimacion is set.
+struct AvisoBajada {
     Bicho* bicho;
     uint8_t marcaB;
     uint8_t conduciendo;

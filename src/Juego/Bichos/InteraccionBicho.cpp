@@ -119,7 +119,7 @@ void InteraccionBicho::Avisa(int32_t evento) {
     OcupanteHabitaculo* o = c->habitaculo->FindOcupante(dueno);
     if (!o) return;
     ocupanteHab = o;
-    EventoEntraHabitaculo ev{o, int32_t(dueno->tipoMotor), 0};
+    AvisoSubida ev{o, int32_t(dueno->tipoMotor), 0};
     c->NotifyEvento(evento, reinterpret_cast<intptr_t>(&ev));
 }
 

@@ -5,7 +5,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
-#include "Juego/Vehiculos/GestorPasajeros.h"
+#include "Juego/Vehiculos/GestorOcupantesEscondite.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +24,7 @@ public:
     uint8_t cuadricula = 0;
     uint8_t agacharse = 0;
     std::vector<Pendiente> pendientes;
-    GestorPasajeros* gestor = nullptr;
+    GestorOcupantesEscondite* gestor = nullptr;
 };
 
 // What a character getting out asks for: events 138 and 140 take the character and the place,
@@ -63,7 +63,7 @@ public:
     bool BuscaSitioLibre(Bicho* b, uint32_t angulo, PosMundo& sitio) const;
 
     DatosEscondite& GetDatos() { return datos; }
-    const GestorPasajeros& GetGestor() const { return gestor; }
+    const GestorOcupantesEscondite& GetGestor() const { return gestor; }
     bool IsActiva() const { return activa != 0; }
 
 private:
@@ -72,7 +72,7 @@ private:
 
     DatosEscondite datos;
     uint32_t activa = 0;
-    GestorPasajeros gestor;
+    GestorOcupantesEscondite gestor;
 };
 
 namespace Escondite {

@@ -100,12 +100,14 @@ int ComporGloboAerostatico::Init(NodoMsb* p) {
         velocidades[2] = vel->GetFloatTag("SUPER_RAPIDA", 0.0f);
         const float grados = vel->GetFloatTag("GIRO", 0.0f);
         giro = uint32_t(int64_t(std::lround(double(grados) * 2147483648.0 / 180.0)));
-        receptor = new ReceptorImpactosGlobo;
-        if (receptor->Load(p->FindTag("RECEPTOR_IMPACTOS")) != 0) error = "RECEPTOR_IMPACTOS";
+        // The balloon needs its receiver's node.
+        const NodoMsb* nodoReceptor = p->FindTag("RECEPTOR_IMPACTOS");
+        receptor = CreaReceptorImpactos(tipoReceptor).release();
+        if (!receptor || !nodoReceptor || receptor->Init(nodoReceptor) != 0) error = "RECEPTOR_IMPACTOS";
     }
     if (!error) {
-        pasajeros = new PosicionPasajeros;
-        if (pasajeros->Load(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
+        pasajeros = new PasajerosVehiculo;
+        if (pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
     }
     if (error) {
         std::fprintf(stderr, "GloboAerostatico: falta o no vale %s\n", error);
@@ -122,8 +124,9 @@ int ComporGloboAerostatico::SetBicho(Bicho* dueno) {
     dueno->datosTipo = &datos;
     dueno->tipoTraza = 2;
     dueno->valorTraza = 2;
-    if (receptor) receptor->SetBicho(dueno);
-    if (pasajeros && pasajeros->SetBicho(dueno) != 0) return 1;
+    if (receptor) receptor->SetValor(dueno);
+    // Without an animator or a compartment the balloon carries no one: its passengers stay unattached.
+    if (pasajeros) pasajeros->SetVehiculo(dueno);
     return 0;
 }
 
@@ -132,8 +135,8 @@ void ComporGloboAerostatico::QuitaBicho() {
         bicho->tipo = 0;
         bicho->datosTipo = nullptr;
     }
-    if (receptor) receptor->SetBicho(nullptr);
-    if (pasajeros) pasajeros->QuitaBicho();
+    if (receptor) receptor->ClearValor();
+    if (pasajeros) pasajeros->ClearVehiculo();
     Compor::QuitaBicho();
 }
 
@@ -342,7 +345,7 @@ void ComporGloboAerostatico::Update() {
 
 void ComporGloboAerostatico::Quieto() {
     const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo &&
-                        (!pasajeros || pasajeros->IsAsentados());
+                        (!pasajeros || pasajeros->IsVacio());
     std::memcpy(ultimaPos, bicho->pos, sizeof ultimaPos);
     ultimoAngulo = bicho->angulo;
     if (!quieto) {
@@ -383,7 +386,7 @@ void ComporGloboAerostatico::Mensaje(int32_t evento, intptr_t parametro) {
     switch (evento) {
         case EV_IMPACTO:
             if (receptor) {
-                receptor->Recibe(parametro);
+                receptor->RecibeImpacto(reinterpret_cast<const AvisoImpacto*>(parametro));
                 if (receptor->IsDestruido()) Destruye();
             }
             return;
@@ -489,7 +492,7 @@ int ComporGloboAerostatico::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaUint32(grabar, hay);
         ok = !s->HayError() && hay <= 1;
         if (ok && hay) {
-            if (!grabar) pasajeros = new PosicionPasajeros;
+            if (!grabar) pasajeros = new PasajerosVehiculo;
             ok = pasajeros->Serializa(grabar, s) == 0;
         }
     }
@@ -510,12 +513,12 @@ int ComporGloboAerostatico::Serializa(int grabar, StreamGrabacion* s) {
     }
     if (ok) {
         if (!grabar) {
-            receptor = new ReceptorImpactosGlobo;
-            if (bicho) {
+            receptor = CreaReceptorImpactos(tipoReceptor).release();
+            if (receptor && bicho) {
                 bicho->tipo = kTipo;
                 bicho->datosTipo = &datos;
-                receptor->SetBicho(bicho);
-                if (pasajeros) pasajeros->SetBicho(bicho);
+                receptor->SetValor(bicho);
+                if (pasajeros) pasajeros->SetVehiculo(bicho);
             }
         }
         ok = receptor && receptor->Serializa(grabar, s) == 0;

@@ -6,7 +6,8 @@
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Compor.h"
-#include "Juego/Vehiculos/PosicionPasajeros.h"
+#include "Juego/Vehiculos/PasajerosVehiculo.h"
+#include "Juego/Vehiculos/ReceptorImpactos.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
 #include <cstdint>
@@ -20,21 +21,6 @@ public:
     int32_t valores[3] = {};
     int32_t resultado = 1;
     int32_t estado = 0;
-};
-
-// Stand-in for the impact receivers until they are built: it keeps its kind and takes no damage.
-class ReceptorImpactosGlobo {
-public:
-    // 1 when the node is absent.
-    int Load(const NodoMsb* nodo) { return nodo ? 0 : 1; }
-    void SetBicho(Bicho* b) { dueno = b; }
-    void Recibe(intptr_t) {}
-    bool IsDestruido() const { return destruido != 0; }
-    // Nothing is saved yet.
-    int Serializa(int, StreamGrabacion*) { return 0; }
-
-    Bicho* dueno = nullptr;
-    uint8_t destruido = 0;
 };
 
 class ComporGloboAerostatico : public Compor {
@@ -87,12 +73,12 @@ public:
     float velocidades[3] = {};
     uint32_t giro = 0;
     int32_t tipoReceptor = 0;
-    ReceptorImpactosGlobo* receptor = nullptr;
+    ReceptorImpactos* receptor = nullptr;
     float ultimaPos[3] = {};
     uint32_t ultimoAngulo = 0;
     char animacion[30] = {};
     char eventoActivacion[30] = {};
-    PosicionPasajeros* pasajeros = nullptr;
+    PasajerosVehiculo* pasajeros = nullptr;
     uint8_t vivo = 0;
     uint8_t quietoCorriendo = 0;
     int32_t ticksQuieto = 0;

@@ -19,12 +19,12 @@ public:
     using Bicho::Bicho;
     void NotifyEvento(int32_t evento, intptr_t parametro) override {
         eventos.push_back(evento);
-        if (evento == kEventoEntraHabitaculo) entrada = *reinterpret_cast<EventoEntraHabitaculo*>(parametro);
-        if (evento == kEventoSaleHabitaculo) salida = *reinterpret_cast<EventoSaleHabitaculo*>(parametro);
+        if (evento == kEventoEntraHabitaculo) entrada = *reinterpret_cast<AvisoSubida*>(parametro);
+        if (evento == kEventoSaleHabitaculo) salida = *reinterpret_cast<AvisoBajada*>(parametro);
     }
     std::vector<int32_t> eventos;
-    EventoEntraHabitaculo entrada{};
-    EventoSaleHabitaculo salida{};
+    AvisoSubida entrada{};
+    AvisoBajada salida{};
 };
 
 const char* const kCamionTres = "[ .TIPO CAMION .POS_DEFECTO_SALIDA ( 2 0 0 ) .ANG_DEFECTO_SALIDA 90"

@@ -203,7 +203,7 @@ TEST_F(Globos, GrabaCargaYGrabaIgual) {
     float punto[3] = {2000, 1800, 0};
     c->Mensaje(ComporGloboAerostatico::EV_VUELA_A, intptr_t(punto));
     c->Update();
-    c->pasajeros->entrando.push_back({nullptr, nullptr, {1, 2, 3}, 4});
+    c->pasajeros->entrando.push_back({nullptr, nullptr, 1, 2, 3, 4});
     c->pasajeros->saliendo.push_back({});
     c->datos.valores[1] = 77;
     StreamGrabacionEscritura w(256, 256);
