@@ -32,6 +32,11 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 139: return &MotorPeaton::PasoEstado139;
         case 140: return &MotorPeaton::PasoEstado140;
         case 141: return &MotorPeaton::PasoEstado141;
+        case 29: return &MotorPeaton::PasoEstado29;
+        case 30: return &MotorPeaton::PasoEstado30;
+        case 31: return &MotorPeaton::PasoEstado31;
+        case 33: return &MotorPeaton::PasoEstado33;
+        case 34: return &MotorPeaton::PasoEstado34;
         default: return nullptr;
     }
 }

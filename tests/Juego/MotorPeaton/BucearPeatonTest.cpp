@@ -1,0 +1,347 @@
+// Under water, over a harbour basin and the diving scenario below it: falls into the water, the
+// plunge, sinking under a load, dives toward a point and coming back up to swim.
+#include "Juego/Geometria/SectoresFuente.h"
+#include "comun/MundoPrueba.h"
+#include "comun/StreamsGrabacion.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The surface: a quay and the basin. Below the basin, the diving scenario: a flat bed and a bed
+// that rises eastward, under water 200 deep.
+const char* const kSuperficie = "NOMBRE SUPERFICIE\n"
+                                "V 0 0\nV 300 0\nV 600 0\nV 0 300\nV 300 300\nV 600 300\n"
+                                "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                "POLIGONO 1 2 5 4 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n";
+const char* const kFondo = "NOMBRE FONDO\n"
+                           "V 300 0\nV 450 0\nV 600 0\nV 300 300\nV 450 300\nV 600 300\n"
+                           "POLIGONO 0 1 4 3 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n"
+                           "POLIGONO 1 2 5 4 PLANO 0.2 0 -90 SUELO 2 FLAGS TRANSITABLE\n";
+constexpr float kSuperficieFondo = 200.0f;
+constexpr uint32_t kSobrecargado = 0x100000;
+
+std::unique_ptr<TablaSectores> CargaDosSectores() {
+    CargadorSectores cargador;
+    if (cargador.Init(2) != 0) return nullptr;
+    const std::vector<uint8_t> a = BytesSector(kSuperficie), b = BytesSector(kFondo);
+    if (a.empty() || b.empty()) return nullptr;
+    if (cargador.LoadSECDatos("DATA\\SUPERFICIE.SEC", a.data(), a.size(), 0) != 0) return nullptr;
+    if (cargador.LoadSECDatos("DATA\\FONDO.SEC", b.data(), b.size(), 1) != 0) return nullptr;
+    cargador.Finaliza(cargador.GetTabla());
+    return cargador.SacaTabla();
+}
+
+class BucearPeaton : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tabla = CargaDosSectores();
+        ASSERT_NE(tabla, nullptr);
+        quay = tabla->GetSector(0)->GetPoligono(0);
+        basin = tabla->GetSector(0)->GetPoligono(1);
+        lecho = tabla->GetSector(1)->GetPoligono(0);
+        rampa = tabla->GetSector(1)->GetPoligono(1);
+        ASSERT_TRUE(quay && basin && lecho && rampa);
+        escenarios.escenarios = std::make_unique<Escenario[]>(2);
+        escenarios.numEscenarios = 2;
+        escenarios.escenarios[0].destinoBuceo = 1;
+        escenarios.escenarios[1].modoSuperficie = Escenario::AGUA_ABSOLUTA;
+        escenarios.escenarios[1].zSuperficie = kSuperficieFondo;
+        mundo.tablaSectores = tabla.get();
+        mundo.gestorEscenarios = &escenarios;
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        // A soldier's table of distances: 3 units a tick swimming under water.
+        b.tipo = TPB_SOLDADO;
+        b.bando = b.bandoOriginal = BANDO_ALEMAN;
+        ASSERT_EQ(m.SetBicho(&b), 0);
+        ASSERT_EQ(m.peticionAnim.Init(&b), 0);
+        m.cargado = 1;
+        RegistraBichos(mundo, {&b});
+    }
+    void TearDown() override {
+        VaciaBichos(mundo);
+        RegistroVolumenes::Destruye(b.zonaSeleccion);
+        b.zonaSeleccion = nullptr;
+        mundo.gestorEscenarios = nullptr;
+        mundo.tablaSectores = nullptr;
+        g_Mundo = anterior;
+    }
+    void Pon(float x, float y, float z, PoligonoSuelo* p) {
+        const float en[3] = {x, y, z};
+        b.SetPosicionPoligono(en, p, 0);
+    }
+    // Swimming at rest at the surface of the basin.
+    void Nadando(float x, float y) {
+        Pon(x, y, 0, basin);
+        m.actividad = 0;
+        m.postura = 1;
+        m.modoNado = 0;
+        m.estadoFisico = m.estadoBicho = 5;
+        m.SetEstado(141);
+        m.estado = Motor::ESTADO_HECHO;
+    }
+    // Diving at rest in the diving scenario at (x, y, z).
+    void Buceando(float x, float y, float z) {
+        Nadando(x, y);
+        const float punto[3] = {x, y, z};
+        m.BucearEn(punto, 1, 0);
+        ASSERT_EQ(m.estadoPeaton, 30);
+        m.velVertical = 0;
+        m.pasoMov.dx = m.pasoMov.dy = 0;
+        m.velocidadMov[0] = m.velocidadMov[1] = 0;
+    }
+    void Pasos(int n) {
+        for (int i = 0; i < n; i++) m.EjecutaPaso();
+    }
+
+    std::unique_ptr<TablaSectores> tabla;
+    PoligonoSuelo *quay = nullptr, *basin = nullptr, *lecho = nullptr, *rampa = nullptr;
+    GestorEscenarios escenarios;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Bicho b{"BUZO"};
+    MotorPeaton m;
+};
+
+} // namespace
+
+TEST_F(BucearPeaton, UnaCaidaAlAguaSumergeSoloDesdeAltoYConEscenarioDeBuceo) {
+    // The demo's DISTANCIA_CAIDA_SUMERGIRSE is 150.
+    MotorPeaton::distanciaCaidaSumergirse = 150.0f;
+    const struct {
+        const char* que;
+        float alturaCaida, velVertical;
+        bool conBuceo, directo;
+        int32_t estadoPeaton, estadoFisico, sector;
+        float velEntrada;
+    } casos[] = {
+        {"a short fall stays at the surface", 149, -20, true, false, 141, 5, 0, 0},
+        {"no diving scenario below", 400, -20, false, false, 141, 5, 0, 0},
+        {"a long fall plunges at 1.5 times its speed", 150, -20, true, false, 29, 6, 1, -30},
+        {"the entry speed stops at 35", 400, -30, true, false, 29, 6, 1, -35},
+        {"straight into the diving idle", 400, -20, true, true, 30, 6, 1, -30},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        escenarios.escenarios[0].destinoBuceo = c.conBuceo ? 1 : -1;
+        Pon(400, 150, 0, basin);
+        m.actividad = 13;
+        m.postura = 2;
+        m.modoNado = 0;
+        m.estadoFisico = m.estadoBicho = 1;
+        m.SetEstado(135);
+        m.alturaCaida = c.alturaCaida;
+        m.velVertical = c.velVertical;
+        m.deCabeza = 1;
+        m.SetMarcaSalto(true);
+        m.CaidaAlAgua(c.directo);
+        EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        EXPECT_EQ(m.estadoFisico, c.estadoFisico);
+        EXPECT_EQ(b.poligono->GetSector()->GetIndice(), c.sector);
+        EXPECT_FALSE(m.IsMarcaSalto());
+        if (c.sector == 0) {
+            EXPECT_EQ(m.postura, 1);
+            EXPECT_EQ(m.velVertical, 0.0f);
+            EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        } else {
+            EXPECT_EQ(m.actividad, 10);
+            EXPECT_FLOAT_EQ(m.velVertical, c.velEntrada);
+            EXPECT_EQ(m.marcaCaidaAgua, 1);
+            EXPECT_EQ(m.nadarAlLlegar, c.directo ? 0 : 1);
+            // A headfirst plunge points the body straight down.
+            if (!c.directo) {
+                EXPECT_FLOAT_EQ(m.inclinacion, -1.5706218f);
+            }
+        }
+    }
+}
+
+TEST_F(BucearPeaton, ElChapuzonSeFrenaSubeYSaleANadar) {
+    // Dropped in at 120 going down 10 a tick: the speed decays by 0.7 a tick until below 0.1.
+    Pon(350, 150, 120, basin);
+    m.actividad = 0;
+    m.postura = 1;
+    m.sectorSuperficie = 0;
+    m.nadarAlLlegar = 1;
+    m.marcaCaidaAgua = 1;
+    const float punto[3] = {350, 150, 120};
+    m.EntraBuceoCaida(punto, lecho, 0, -10.0f);
+    ASSERT_EQ(m.estadoPeaton, 29);
+    float previa = m.velVertical, z = b.pos[2];
+    int ticks = 0;
+    while (m.estadoPeaton == 29 && ticks < 100) {
+        m.EjecutaPaso();
+        ticks++;
+        if (m.estadoPeaton != 29) break;
+        EXPECT_NEAR(b.pos[2], z + previa, 1e-4f);
+        EXPECT_NEAR(m.velVertical, previa * 0.7f, 1e-5f);
+        previa = m.velVertical, z = b.pos[2];
+    }
+    // -10 x 0.7^n reaches below 0.1 in size after 13 ticks; deep below the surface it rises.
+    EXPECT_EQ(ticks, 13);
+    EXPECT_EQ(m.estadoPeaton, 34);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_FLOAT_EQ(m.puntoDestino[2], kSuperficieFondo);
+    EXPECT_EQ(m.poligonoAccion(), basin);
+    // It rises 3 a tick and never passes the surface, then swims in the basin above.
+    int subida = 0;
+    while (m.estadoPeaton == 34 && subida < 200) {
+        m.EjecutaPaso();
+        subida++;
+        if (m.estadoPeaton == 34) {
+            EXPECT_LE(b.pos[2], kSuperficieFondo);
+        }
+    }
+    EXPECT_LT(subida, 60);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(b.poligono, basin);
+    EXPECT_EQ(m.estadoFisico, 5);
+    EXPECT_EQ(m.postura, 1);
+    EXPECT_EQ(m.marcaCaidaAgua, 0);
+}
+
+TEST_F(BucearPeaton, SubirSaleEnSeguidaADosDeLaSuperficieOMenos) {
+    const struct {
+        float z;
+        bool sube;
+    } casos[] = {{kSuperficieFondo - 2.0f, false}, {kSuperficieFondo - 1.0f, false}, {kSuperficieFondo - 2.5f, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.z);
+        Buceando(400, 150, 100);
+        b.pos[2] = c.z;
+        const float punto[3] = {400, 150, 0};
+        m.SubirYNadarA(punto, 0);
+        EXPECT_EQ(m.estadoPeaton == 34, c.sube);
+        EXPECT_EQ(m.estado, c.sube ? Motor::ESTADO_EN_CURSO : Motor::ESTADO_HECHO);
+        // Surfacing at once swims in the basin above.
+        EXPECT_EQ(b.poligono, c.sube ? lecho : basin);
+        EXPECT_EQ(m.estadoFisico, c.sube ? 6 : 5);
+    }
+    // Coming up where it is, without swimming: the dive goes on at the surface.
+    Buceando(400, 150, 150);
+    m.SubirAqui();
+    EXPECT_EQ(m.estadoPeaton, 34);
+    Pasos(30);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.actividad, 10);
+    EXPECT_EQ(b.poligono, lecho);
+    EXPECT_FLOAT_EQ(b.pos[2], kSuperficieFondo);
+    // No surface polygon above the point: refused.
+    Buceando(400, 150, 100);
+    const float fuera[3] = {900, 150, 0};
+    m.SubirYNadarA(fuera, 0);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
+
+TEST_F(BucearPeaton, BucearEnEntraAlMenosVeinteSobreElFondo) {
+    const struct { float z, entrada; } casos[] = {{5, 20}, {-10, 20}, {20, 20}, {30, 30}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.z);
+        Nadando(400, 150);
+        const float punto[3] = {400, 150, c.z};
+        m.BucearEn(punto, 1, -2.0f);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(m.estadoPeaton, 30);
+        EXPECT_EQ(m.estadoFisico, 6);
+        EXPECT_EQ(b.poligono, lecho);
+        EXPECT_FLOAT_EQ(b.pos[2], c.entrada);
+        // Entering head down.
+        EXPECT_FLOAT_EQ(m.inclinacion, 3.1415927f);
+    }
+    // Not over the diving scenario's floor: refused.
+    Nadando(400, 150);
+    const float fuera[3] = {100, 150, 50};
+    m.BucearEn(fuera, 1, 0);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
+
+TEST_F(BucearPeaton, CargadoSeHundeYResbalaHastaQueLoSueltan) {
+    // On the flat bed: down 1.3 a tick to the floor, and back to the diving idle when unloaded.
+    Buceando(400, 150, 30);
+    b.flagsEstado |= kSobrecargado;
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 33);
+    EXPECT_FLOAT_EQ(m.velVertical, 1.3f);
+    EXPECT_FLOAT_EQ(b.pos[2], 30.0f);
+    m.EjecutaPaso();
+    EXPECT_TRUE(m.IsHundiendose());
+    EXPECT_NEAR(b.pos[2], 28.7f, 1e-4f);
+    Pasos(40);
+    EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+    EXPECT_FLOAT_EQ(b.pos[0], 400.0f);
+    b.flagsEstado &= ~kSobrecargado;
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 30);
+    EXPECT_FALSE(m.IsHundiendose());
+    // On the bed that rises eastward the body slides west, half a unit a tick, on the floor.
+    Buceando(540, 150, 30);
+    b.flagsEstado |= kSobrecargado;
+    // 38 down to the floor at 18 first.
+    Pasos(20);
+    const float x0 = b.pos[0];
+    Pasos(4);
+    EXPECT_NEAR(b.pos[0], x0 - 2.0f, 1e-3f);
+    EXPECT_NEAR(b.pos[2], rampa->GetAlturaEn(b.pos[0], b.pos[1]), 1e-3f);
+    b.flagsEstado &= ~kSobrecargado;
+}
+
+TEST_F(BucearPeaton, BucearAUnPuntoLlegaYQuedaQuieto) {
+    Buceando(350, 150, 50);
+    const float punto[3] = {400, 150, 90};
+    m.BucearA(punto, 3.0f);
+    ASSERT_EQ(m.estadoPeaton, 31);
+    int ticks = 0;
+    while (m.estadoPeaton == 31 && ticks < 100) {
+        m.EjecutaPaso();
+        ticks++;
+    }
+    EXPECT_EQ(m.estadoPeaton, 30);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.velVertical, 0.0f);
+    const float dx = b.pos[0] - punto[0], dz = b.pos[2] - punto[2];
+    EXPECT_LT(dx * dx + dz * dz, 3.0f * 3.0f + 4.0f);
+    // Overloaded on the way: it sinks instead.
+    Buceando(350, 150, 50);
+    m.BucearA(punto, 3.0f);
+    b.flagsEstado |= kSobrecargado;
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 33);
+    b.flagsEstado &= ~kSobrecargado;
+}
+
+TEST_F(BucearPeaton, UnGrabadoAMitadDeSubidaSigueIgual) {
+    Buceando(400, 150, 150);
+    const float punto[3] = {400, 150, 0};
+    m.SubirYNadarA(punto, 0);
+    ASSERT_EQ(m.estadoPeaton, 34);
+    m.pararBuceo = m.marcaCaidaAgua = 1;
+    m.velNadoRapido = 4.5f, m.velNadoAtras = -1.5f;
+    m.sectorSuperficie = 0;
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(m.Serializa(1, &w), 0);
+    MotorPeaton n;
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(n.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(n.estadoPeaton, 34);
+    EXPECT_EQ(n.poligonoAccion(), basin);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(n.puntoAccion[i], m.puntoAccion[i]);
+    EXPECT_EQ(n.nadarAlLlegar, 1);
+    EXPECT_EQ(n.pararBuceo, 1);
+    EXPECT_EQ(n.marcaCaidaAgua, 1);
+    EXPECT_EQ(n.velNadoRapido, 4.5f);
+    EXPECT_EQ(n.velNadoAtras, -1.5f);
+    EXPECT_EQ(n.sectorSuperficie, 0);
+}
