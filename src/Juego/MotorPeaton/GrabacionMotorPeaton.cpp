@@ -114,6 +114,7 @@ void MotorPeaton::RecorreImagenMov(bool empaqueta) {
                         &mandos[3],        &mandoLatch};
     int32_t off = 68;
     for (uint8_t* b : bytes) m.Campo(off++, *b);
+    m.Campo(119, aterrizajeSuave);
     m.Campo(120, pararBuceo);
     m.Campo(121, nadarAlLlegar);
     m.Campo(122, marcaCaidaAgua);

@@ -501,6 +501,18 @@ public:
     // DISTANCIA_CAIDA_SUMERGIRSE, looked up once; below 0 until then.
     static float distanciaCaidaSumergirse;
 
+    // Falls (CaidasPeaton.cpp): a dead body dropping, falling after a jump or a drop, and falling
+    // headfirst into water.
+    void PasoEstado2();
+    void PasoEstado133();
+    void PasoEstado135();
+    // A fall onto another body: to a free place around it, else its behaviour is told.
+    void AterrizaSobreBicho(Bicho* otro);
+    // The landing on ground at the step: noise, the hard or soft landing animation, state 137.
+    void AterrizaEnSuelo(float altura);
+    // The soft landing animation already started before touching down.
+    uint8_t aterrizajeSuave = 0;
+
 private:
     // The two-way walk of the images' fields.
     void RecorreImagenMov(bool empaqueta);

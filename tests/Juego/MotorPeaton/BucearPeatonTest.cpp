@@ -8,6 +8,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -344,4 +345,97 @@ TEST_F(BucearPeaton, UnGrabadoAMitadDeSubidaSigueIgual) {
     EXPECT_EQ(n.velNadoRapido, 4.5f);
     EXPECT_EQ(n.velNadoAtras, -1.5f);
     EXPECT_EQ(n.sectorSuperficie, 0);
+}
+
+namespace {
+
+// Falling from a height over a polygon of the surface, in the given falling state.
+void Cae(MotorPeaton& m, Bicho& b, PoligonoSuelo* p, float x, float z, int32_t estado) {
+    const float en[3] = {x, 150, z};
+    b.SetPosicionPoligono(en, p, 0);
+    m.actividad = 13;
+    m.tipoSalto = 1;
+    m.postura = 2;
+    m.modoNado = 0;
+    m.estadoFisico = m.estadoBicho = 8;
+    m.alturaCaida = z;
+    m.velVertical = 0;
+    m.velocidadMov[0] = m.velocidadMov[1] = 0;
+    m.poligonoAterrizaje = nullptr;
+    m.aterrizajeSuave = 0;
+    m.SetEstado(estado);
+    m.estado = Motor::ESTADO_EN_CURSO;
+}
+
+int PasosHasta(MotorPeaton& m, int32_t mientras, int tope = 100) {
+    int n = 0;
+    while (m.estadoPeaton == mientras && n < tope) {
+        m.EjecutaPaso();
+        n++;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(BucearPeaton, UnaCaidaAterrizaEnElSueloOEnElAgua) {
+    MotorPeaton::distanciaCaidaSumergirse = 150.0f;
+    const struct {
+        const char* que;
+        int32_t estadoCaida;
+        bool agua;
+        float z;
+        int32_t estadoPeaton, estadoFisico, sector;
+    } casos[] = {
+        {"onto the quay", 133, false, 100, 137, 1, 0},
+        {"into the basin from low", 133, true, 100, 141, 5, 0},
+        {"into the basin from high", 133, true, 300, 29, 6, 1},
+        {"headfirst into the basin", 135, true, 300, 29, 6, 1},
+        {"headfirst onto the quay lands on it", 135, false, 100, 137, 1, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Cae(m, b, c.agua ? basin : quay, c.agua ? 400.0f : 150.0f, c.z, c.estadoCaida);
+        const int n = PasosHasta(m, c.estadoCaida);
+        EXPECT_LT(n, 100);
+        EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        EXPECT_EQ(m.estadoFisico, c.estadoFisico);
+        EXPECT_EQ(b.poligono->GetSector()->GetIndice(), c.sector);
+        EXPECT_EQ(m.poligonoAterrizaje, nullptr);
+        if (c.sector == 0) {
+            // Standing or swimming on the floor it fell onto.
+            EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+            EXPECT_EQ(m.actividad, 0);
+            EXPECT_EQ(m.velVertical, 0.0f);
+        }
+        if (c.estadoPeaton == 137) {
+            // Nobody's ally lands softly; its animation started a tick before touching down.
+            EXPECT_EQ(m.peticionAnim.anim, GetIdAnimPeaton(ANP_SALTO_BARANDA_T4));
+            EXPECT_EQ(m.aterrizajeSuave, 0);
+        }
+    }
+}
+
+TEST_F(BucearPeaton, LaCaidaAcelera3PorTick) {
+    Cae(m, b, quay, 150, 100, 133);
+    float z = b.pos[2];
+    for (int i = 1; i <= 6; i++) {
+        m.EjecutaPaso();
+        // Each tick falls by the speed it had, which grows by 3.
+        EXPECT_FLOAT_EQ(b.pos[2], z - 3.0f * float(i - 1));
+        EXPECT_FLOAT_EQ(m.velVertical, -3.0f * float(i));
+        z = b.pos[2];
+    }
+}
+
+TEST_F(BucearPeaton, UnCuerpoMuertoCaeYQuedaTendido) {
+    Cae(m, b, quay, 150, 40, 2);
+    m.actividad = 14;
+    const int n = PasosHasta(m, 2);
+    EXPECT_LT(n, 20);
+    EXPECT_EQ(m.estadoPeaton, 1);
+    EXPECT_TRUE(m.IsTendido());
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+    EXPECT_EQ(b.poligono, quay);
 }

@@ -1,0 +1,161 @@
+// Falls: a dead body dropping to the floor, a person falling after a jump or a drop until it lands
+// on the ground or in the water, and the fall after a headfirst jump.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/PosicionLibre.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kEventoCaida = 5;
+constexpr int32_t kPlantillaCaidaSobreBicho = 10;
+
+bool EsAguaCaida(const PoligonoSuelo* p) { return p && (p->tipoSuelo == 2 || p->tipoSuelo == 4); }
+
+} // namespace
+
+void MotorPeaton::AterrizaSobreBicho(Bicho* otro) {
+    if (!dueno || !otro) return;
+    const PoligonoSuelo* bajo = dueno->poligono;
+    const bool agua = bajo && bajo->tipoSuelo >= 2 && bajo->tipoSuelo <= 4;
+    float p[3] = {dueno->pos[0], dueno->pos[1], dueno->pos[2]};
+    PoligonoSuelo* q = nullptr;
+    const uint32_t rumbo = RumboDe(dueno->pos[0] - otro->pos[0], dueno->pos[1] - otro->pos[1]);
+    if (FindPosicionLibreCerca(otro, dueno, p, &q, agua ? BUSQUEDA_VALIDO : BUSQUEDA_TERRESTRE_ORILLA, nullptr, false,
+                               rumbo) &&
+        q) {
+        p[2] = q->GetAlturaEn(p[0], p[1]);
+        SetPosicionBicho(p, q);
+        StopAnim();
+        Abortar();
+        estado = ESTADO_HECHO;
+        actividad = 0;
+        UpdateTerreno();
+        PlayQuietoPostura();
+        return;
+    }
+    // Nowhere to go: the behaviour resolves the landing on the other body.
+    PlantillaOrden plantilla;
+    plantilla.Set(kPlantillaCaidaSobreBicho);
+    MensajeImpacto m;
+    m.plantilla = &plantilla;
+    for (int i = 0; i < 3; i++) m.pos[i] = dueno->pos[i];
+    m.poligono = dueno->poligono;
+    dueno->NotifyEvento(kEventoCaida, reinterpret_cast<intptr_t>(&m));
+}
+
+void MotorPeaton::AterrizaEnSuelo(float altura) {
+    if (!dueno) return;
+    const bool duro = CaidaConRuido(std::fabs(alturaCaida - altura), pasoMov);
+    pasoMov.pos[2] = altura;
+    if (poligonoAterrizaje) pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1];
+    const int32_t suave = GetIdAnimPeaton(ANP_SALTO_BARANDA_T4);
+    if (duro) {
+        const int32_t id = GetIdAnimPeaton(ANP_CAIDA_GRANDE);
+        framesAnim = dueno->GetFramesAnimacion(id) - 1;
+        if (!desactivado) peticionAnim.SetAnim(id);
+    } else if (aterrizajeSuave) {
+        framesAnim = dueno->GetFramesAnimacion(suave);
+    } else {
+        PlayAnim(suave, -1);
+    }
+    poligonoAterrizaje = nullptr;
+    aterrizajeSuave = 0;
+    SetEstado(137);
+    estadoFisico = estadoBicho = 1;
+    actividad = 0;
+    peticionAnim.SetQuieto(CodigoVariacion(variacionAndar, 2));
+    velVertical = 0;
+}
+
+void MotorPeaton::PasoEstado133() {
+    if (!dueno) return;
+    PasoLento();
+    if (poligonoAterrizaje)
+        pasoMov.poligono = poligonoAterrizaje;
+    else if (aterrizajeSuave)
+        pasoMov.poligono = dueno->poligono;
+    if (!PasoAdmisible()) {
+        if (Bicho* otro = bichosMov[0]) return AterrizaSobreBicho(otro);
+        poligonoAterrizaje = nullptr;
+        actividad = 0;
+        SetEstado(141);
+        estado = ESTADO_HECHO;
+        velVertical = 0;
+        PlayAvancePostura();
+        return;
+    }
+    PoligonoSuelo* p = pasoMov.poligono;
+    const float h = p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+    if (EsAguaCaida(p)) {
+        if (h > pasoMov.pos[2]) {
+            pasoMov.pos[2] = h;
+            AplicaPosicionDestino();
+            poligonoAterrizaje = nullptr;
+            CaidaAlAgua(IsMarcaSalto());
+            return;
+        }
+    } else if (h > pasoMov.pos[2]) {
+        AterrizaEnSuelo(h);
+    } else if (h >= pasoMov.pos[2] + velVertical && !aterrizajeSuave &&
+               !IsCaidaPeligrosa(std::fabs(alturaCaida - pasoMov.pos[2]))) {
+        // Touching down next tick without harm: the soft landing starts now.
+        PlayAnim(GetIdAnimPeaton(ANP_SALTO_BARANDA_T4), -1);
+        aterrizajeSuave = 1;
+    }
+    AplicaPosicionDestino();
+}
+
+void MotorPeaton::PasoEstado135() {
+    if (!dueno) return;
+    PasoLento();
+    if (PasoAdmisible()) {
+        PoligonoSuelo* p = pasoMov.poligono;
+        const float h = p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+        if (!(h > pasoMov.pos[2])) return AplicaPosicionDestino();
+        dueno->ClearAnguloGrafico();
+        poligonoAterrizaje = nullptr;
+        // A headfirst fall that meets dry ground lands on it rather than swimming there.
+        if (!EsAguaCaida(p)) {
+            AterrizaEnSuelo(h);
+            AplicaPosicionDestino();
+            return;
+        }
+        pasoMov.pos[2] = h;
+        AplicaPosicionDestino();
+        CaidaAlAgua(IsMarcaSalto());
+        return;
+    }
+    if (Bicho* otro = bichosMov[0]) return AterrizaSobreBicho(otro);
+    poligonoAterrizaje = nullptr;
+    actividad = 0;
+    SetMarcaSalto(false);
+    SetEstado(141);
+    estado = ESTADO_HECHO;
+    velVertical = 0;
+    PlayAvancePostura();
+    dueno->ClearAnguloGrafico();
+}
+
+void MotorPeaton::PasoEstado2() {
+    if (!dueno) return;
+    PasoLento();
+    if (!PasoAdmisible()) return;
+    const PoligonoSuelo* p = dueno->poligono;
+    const float h = p ? p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]) : pasoMov.pos[2];
+    if (h > pasoMov.pos[2]) {
+        // The body lies on the floor.
+        pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1];
+        pasoMov.pos[2] = p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+        pasoMov.poligono = dueno->poligono;
+        SetEstado(1);
+        tendido = 1;
+        estado = ESTADO_HECHO;
+    }
+    AplicaPosicionDestino();
+}
