@@ -7,7 +7,11 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -111,6 +115,33 @@ void MotorPeaton::PasoEstado133() {
     AplicaPosicionDestino();
 }
 
+void MotorPeaton::PasoEstado134() {
+    if (!dueno) return;
+    PasoLento(true);
+    if (!PasoAdmisible()) return;
+    PoligonoSuelo* p = poligonoAterrizaje ? poligonoAterrizaje : pasoMov.poligono;
+    const float h = p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+    if (h > pasoMov.pos[2]) {
+        // Down exactly on the landing point.
+        pasoMov.pos[0] = puntoDestino[0], pasoMov.pos[1] = puntoDestino[1];
+        pasoMov.pos[2] = p->GetAlturaEn(puntoDestino[0], puntoDestino[1]);
+        pasoMov.poligono = p;
+        poligonoAterrizaje = nullptr;
+        if (EsAguaCaida(p)) {
+            pasoMov.dx = pasoMov.dy = 0;
+            AplicaPosicionDestino();
+            CaidaAlAgua(IsMarcaSalto());
+            return;
+        }
+        AterrizaEnSuelo(pasoMov.pos[2]);
+    } else if (!EsAguaCaida(p) && h >= pasoMov.pos[2] + velVertical && !aterrizajeSuave &&
+               !IsCaidaPeligrosa(std::fabs(alturaCaida - pasoMov.pos[2]))) {
+        PlayAnim(GetIdAnimPeaton(ANP_SALTO_BARANDA_T4), -1);
+        aterrizajeSuave = 1;
+    }
+    AplicaPosicionDestino();
+}
+
 void MotorPeaton::PasoEstado135() {
     if (!dueno) return;
     PasoLento();
@@ -156,6 +187,61 @@ void MotorPeaton::PasoEstado2() {
         SetEstado(1);
         tendido = 1;
         estado = ESTADO_HECHO;
+    }
+    AplicaPosicionDestino();
+}
+
+void MotorPeaton::PasoEstado8() {
+    if (!dueno) return;
+    auto reposa = [this] {
+        SetEstado(1);
+        listo = 0;
+        tendido = 1;
+        estado = ESTADO_HECHO;
+    };
+    PoligonoSuelo* p = dueno->poligono;
+    if (!p || p->tipoSuelo == 3) return reposa();
+    // A body that may sink goes down into the diving scenario below.
+    if (p->tipoSuelo == 2 && !aguaProfunda && hundirCuerpo && g_Mundo && g_Mundo->gestorEscenarios && p->GetSector()) {
+        const int32_t buceo = g_Mundo->gestorEscenarios->GetDestinoBuceo(p->GetSector()->GetIndice());
+        const Sector* s = buceo >= 0 ? g_Mundo->GetSector(uint32_t(buceo)) : nullptr;
+        if (PoligonoSuelo* q = s ? s->FindPoligonoZ(dueno->pos[0], dueno->pos[1], dueno->pos[2]) : nullptr) {
+            const float en[3] = {dueno->pos[0], dueno->pos[1], q->GetAlturaEn(dueno->pos[0], dueno->pos[1])};
+            SetPosicionBicho(en, q);
+            dueno->SetModoModelo(0);
+            aguaProfunda = 1;
+            p = q;
+        }
+    }
+    // Drifting with the current.
+    float cx = 0, cy = 0;
+    p->GetCorriente(cx, cy);
+    pasoMov.dx = cx * corrienteAgua, pasoMov.dy = cy * corrienteAgua;
+    pasoMov.pos[0] = dueno->pos[0] + pasoMov.dx, pasoMov.pos[1] = dueno->pos[1] + pasoMov.dy;
+    pasoMov.pos[2] = dueno->pos[2] + velVertical;
+    const Sector* s = p->GetSector();
+    PoligonoSuelo* q =
+        s ? s->FindPoligonoDesde2D(dueno->pos[0], dueno->pos[1], pasoMov.pos[0], pasoMov.pos[1], p) : nullptr;
+    if (q && q->IsTransitable() && q->tipoSuelo >= 2 && q->tipoSuelo <= 4) {
+        pasoMov.poligono = q;
+    } else {
+        pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1];
+        pasoMov.dx = pasoMov.dy = 0;
+        pasoMov.poligono = p;
+    }
+    if (aguaProfunda && velVertical > -1.5f) velVertical = std::max(velVertical - 0.05f, -1.5f);
+    if (!PasoAdmisible()) return reposa();
+    const float suelo = pasoMov.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+    if (suelo >= pasoMov.pos[2]) {
+        pasoMov.pos[2] = suelo;
+        if (corrienteAgua > 0.05f)
+            corrienteAgua -= 0.05f;
+        else
+            reposa();
+    } else if (!aguaProfunda && pasoMov.pos[2] - suelo > 3) {
+        reposa();
+    } else {
+        corrienteAgua = std::min(corrienteAgua + 0.05f, 1.0f);
     }
     AplicaPosicionDestino();
 }

@@ -33,7 +33,9 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 140: return &MotorPeaton::PasoEstado140;
         case 141: return &MotorPeaton::PasoEstado141;
         case 2: return &MotorPeaton::PasoEstado2;
+        case 8: return &MotorPeaton::PasoEstado8;
         case 133: return &MotorPeaton::PasoEstado133;
+        case 134: return &MotorPeaton::PasoEstado134;
         case 135: return &MotorPeaton::PasoEstado135;
         case 29: return &MotorPeaton::PasoEstado29;
         case 30: return &MotorPeaton::PasoEstado30;

@@ -448,7 +448,7 @@ public:
     float posObstaculo[3] = {};
     uint8_t obstaculoPendiente = 0; // a loaded detour obstacle waits to be found again
     LineaAltura* lineaAltura = nullptr;
-    // Not saved yet: the ready byte kept by a pause, the sidestep's side, the sinking permission.
+    // The ready byte kept by a pause, the sidestep's side, the sinking permission.
     uint8_t listoPausa = 0, ladoDesplazar = 0, hundirCuerpo = 0;
 
     // Under water (BucearPeaton.cpp). The owner carries the overloaded flag of its load.
@@ -504,7 +504,10 @@ public:
     // Falls (CaidasPeaton.cpp): a dead body dropping, falling after a jump or a drop, and falling
     // headfirst into water.
     void PasoEstado2();
+    // A dead body in water: drifts with the current, sinks in deep water, comes to rest.
+    void PasoEstado8();
     void PasoEstado133();
+    void PasoEstado134();
     void PasoEstado135();
     // A fall onto another body: to a free place around it, else its behaviour is told.
     void AterrizaSobreBicho(Bicho* otro);
@@ -512,6 +515,9 @@ public:
     void AterrizaEnSuelo(float altura);
     // The soft landing animation already started before touching down.
     uint8_t aterrizajeSuave = 0;
+    // The drifting of a dead body: the share of the current it takes, and whether it sinks.
+    float corrienteAgua = 0;
+    uint8_t aguaProfunda = 0;
 
 private:
     // The two-way walk of the images' fields.

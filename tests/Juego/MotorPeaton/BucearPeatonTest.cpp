@@ -5,7 +5,10 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
@@ -18,15 +21,17 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// The surface: a quay and the basin. Below the basin, the diving scenario: a flat bed and a bed
+// The surface: a quay, the basin and deep water east of it. Below the basin, the diving scenario: a flat bed and a bed
 // that rises eastward, under water 200 deep.
 const char* const kSuperficie = "NOMBRE SUPERFICIE\n"
-                                "V 0 0\nV 300 0\nV 600 0\nV 0 300\nV 300 300\nV 600 300\n"
+                                "V 0 0\nV 300 0\nV 600 0\nV 0 300\nV 300 300\nV 600 300\nV 900 0\nV 900 300\n"
                                 "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
-                                "POLIGONO 1 2 5 4 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n";
+                                "POLIGONO 1 2 5 4 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n"
+                                "POLIGONO 2 6 7 5 ALTURA 0 SUELO 4 FLAGS TRANSITABLE\n";
 const char* const kFondo = "NOMBRE FONDO\n"
                            "V 300 0\nV 450 0\nV 600 0\nV 300 300\nV 450 300\nV 600 300\n"
                            "POLIGONO 0 1 4 3 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n"
@@ -52,9 +57,10 @@ protected:
         ASSERT_NE(tabla, nullptr);
         quay = tabla->GetSector(0)->GetPoligono(0);
         basin = tabla->GetSector(0)->GetPoligono(1);
+        hondo = tabla->GetSector(0)->GetPoligono(2);
         lecho = tabla->GetSector(1)->GetPoligono(0);
         rampa = tabla->GetSector(1)->GetPoligono(1);
-        ASSERT_TRUE(quay && basin && lecho && rampa);
+        ASSERT_TRUE(quay && basin && hondo && lecho && rampa);
         escenarios.escenarios = std::make_unique<Escenario[]>(2);
         escenarios.numEscenarios = 2;
         escenarios.escenarios[0].destinoBuceo = 1;
@@ -109,7 +115,7 @@ protected:
     }
 
     std::unique_ptr<TablaSectores> tabla;
-    PoligonoSuelo *quay = nullptr, *basin = nullptr, *lecho = nullptr, *rampa = nullptr;
+    PoligonoSuelo *quay = nullptr, *basin = nullptr, *hondo = nullptr, *lecho = nullptr, *rampa = nullptr;
     GestorEscenarios escenarios;
     Mundo mundo;
     Mundo* anterior = nullptr;
@@ -242,7 +248,7 @@ TEST_F(BucearPeaton, SubirSaleEnSeguidaADosDeLaSuperficieOMenos) {
     EXPECT_FLOAT_EQ(b.pos[2], kSuperficieFondo);
     // No surface polygon above the point: refused.
     Buceando(400, 150, 100);
-    const float fuera[3] = {900, 150, 0};
+    const float fuera[3] = {1200, 150, 0};
     m.SubirYNadarA(fuera, 0);
     EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
 }
@@ -331,6 +337,9 @@ TEST_F(BucearPeaton, UnGrabadoAMitadDeSubidaSigueIgual) {
     m.pararBuceo = m.marcaCaidaAgua = 1;
     m.velNadoRapido = 4.5f, m.velNadoAtras = -1.5f;
     m.sectorSuperficie = 0;
+    m.listoPausa = m.ladoDesplazar = m.hundirCuerpo = 1;
+    m.corrienteAgua = 0.35f;
+    m.aguaProfunda = 1;
     StreamGrabacionEscritura w(256, 256);
     ASSERT_EQ(m.Serializa(1, &w), 0);
     MotorPeaton n;
@@ -345,6 +354,11 @@ TEST_F(BucearPeaton, UnGrabadoAMitadDeSubidaSigueIgual) {
     EXPECT_EQ(n.velNadoRapido, 4.5f);
     EXPECT_EQ(n.velNadoAtras, -1.5f);
     EXPECT_EQ(n.sectorSuperficie, 0);
+    EXPECT_EQ(n.listoPausa, 1);
+    EXPECT_EQ(n.ladoDesplazar, 1);
+    EXPECT_EQ(n.hundirCuerpo, 1);
+    EXPECT_EQ(n.corrienteAgua, 0.35f);
+    EXPECT_EQ(n.aguaProfunda, 1);
 }
 
 namespace {
@@ -438,4 +452,117 @@ TEST_F(BucearPeaton, UnCuerpoMuertoCaeYQuedaTendido) {
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
     EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
     EXPECT_EQ(b.poligono, quay);
+}
+
+namespace {
+
+// Keeps the impact messages its entity receives.
+class ComporImpactos : public Compor {
+public:
+    void Mensaje(int32_t evento, intptr_t parametro) override {
+        if (evento != 5 || !parametro) return;
+        const MensajeImpacto& m = *reinterpret_cast<const MensajeImpacto*>(parametro);
+        tipos.push_back(m.plantilla ? m.plantilla->datos.tipo : -1);
+        for (int i = 0; i < 3; i++) pos[i] = m.pos[i];
+        poligono = m.poligono;
+    }
+    std::vector<int32_t> tipos;
+    float pos[3] = {};
+    PoligonoSuelo* poligono = nullptr;
+};
+
+} // namespace
+
+TEST_F(BucearPeaton, SoloUnAliadoSeHaceDanoAlCaer) {
+    // An ally with no safe height of its own is hurt by any fall: "CAIDA_GRANDE", and its behaviour
+    // gets an impact message with template 23 where it lands. Anyone else lands softly, unwarned.
+    const struct {
+        int32_t bando;
+        bool duro;
+    } casos[] = {{BANDO_ALIADO, true}, {BANDO_ALEMAN, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bando);
+        ComporImpactos compor;
+        b.compor = &compor;
+        b.bando = b.bandoOriginal = c.bando;
+        Cae(m, b, quay, 150, 100, 133);
+        PasosHasta(m, 133);
+        EXPECT_EQ(m.estadoPeaton, 137);
+        EXPECT_EQ(m.peticionAnim.anim, GetIdAnimPeaton(c.duro ? ANP_CAIDA_GRANDE : ANP_SALTO_BARANDA_T4));
+        if (c.duro) {
+            ASSERT_EQ(compor.tipos.size(), 1u);
+            EXPECT_EQ(compor.tipos[0], 23);
+            EXPECT_FLOAT_EQ(compor.pos[0], 150.0f);
+            EXPECT_EQ(compor.poligono, quay);
+        } else {
+            EXPECT_TRUE(compor.tipos.empty());
+        }
+        b.compor = nullptr;
+    }
+    b.bando = b.bandoOriginal = BANDO_ALEMAN;
+}
+
+TEST_F(BucearPeaton, UnaCaidaHaciaUnPuntoAterrizaJustoEnEl) {
+    // Thrown 25 a tick east from the quay toward a point of the basin or of the quay itself.
+    const struct {
+        bool agua;
+        float x;
+        int32_t estadoPeaton, estadoFisico;
+    } casos[] = {{true, 400, 141, 5}, {false, 250, 137, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.x);
+        Cae(m, b, quay, 150, 60, 134);
+        m.velocidadMov[0] = 25;
+        m.puntoDestino[0] = c.x, m.puntoDestino[1] = 150, m.puntoDestino[2] = 0;
+        m.poligonoAterrizaje = c.agua ? basin : quay;
+        const int n = PasosHasta(m, 134);
+        EXPECT_LT(n, 100);
+        EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        EXPECT_EQ(m.estadoFisico, c.estadoFisico);
+        EXPECT_EQ(b.poligono, c.agua ? basin : quay);
+        EXPECT_FLOAT_EQ(b.pos[0], c.x);
+        EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+        EXPECT_EQ(m.poligonoAterrizaje, nullptr);
+    }
+}
+
+TEST_F(BucearPeaton, UnCuerpoEnElAguaDerivaSeHundeOReposa) {
+    const auto flota = [&](PoligonoSuelo* p, float x, float z) {
+        const float en[3] = {x, 150, z};
+        b.SetPosicionPoligono(en, p, 0);
+        m.actividad = 14;
+        m.SetEstado(8);
+        m.estado = Motor::ESTADO_EN_CURSO;
+        m.corrienteAgua = 1;
+        m.velVertical = 0;
+        m.tendido = 0;
+        m.aguaProfunda = p->tipoSuelo == 4;
+    };
+    // On the shore it rests at once.
+    basin->tipoSuelo = 3;
+    flota(basin, 400, 0);
+    m.EjecutaPaso();
+    basin->tipoSuelo = 2;
+    EXPECT_EQ(m.estadoPeaton, 1);
+    EXPECT_TRUE(m.IsTendido());
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    // In deep water it sinks 0.05 faster each tick, never beyond 1.5 a tick, down to the floor.
+    flota(hondo, 750, 60);
+    float z = b.pos[2];
+    for (int i = 1; i <= 40; i++) {
+        m.EjecutaPaso();
+        EXPECT_NEAR(z - b.pos[2], std::min(0.05f * float(i - 1), 1.5f), 1e-4f);
+        z = b.pos[2];
+    }
+    EXPECT_EQ(m.estadoPeaton, 8);
+    PasosHasta(m, 8, 200);
+    EXPECT_EQ(m.estadoPeaton, 1);
+    EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+    // Still water at the surface: the body stays and comes to rest as the current fades.
+    flota(basin, 400, 0);
+    const int n = PasosHasta(m, 8);
+    EXPECT_EQ(m.estadoPeaton, 1);
+    EXPECT_GE(n, 19);
+    EXPECT_LE(n, 21);
+    EXPECT_FLOAT_EQ(b.pos[0], 400.0f);
 }
