@@ -245,3 +245,73 @@ void MotorPeaton::PasoEstado8() {
     }
     AplicaPosicionDestino();
 }
+
+float MotorPeaton::FraccionEmpuje() const {
+    if (framesEmpuje <= 0) return 0.0f;
+    const float f = float(framesAnim) / float(framesEmpuje);
+    return f * f * f;
+}
+
+bool MotorPeaton::PasoEmpujeLibre() {
+    if (!PasoValido(pasoMov)) return false;
+    bichosMov[0] = nullptr;
+    return !HayObstaculoEn(pasoMov) || (bichosMov[0] && bichosMov[0] == bichosMov[1]);
+}
+
+void MotorPeaton::PasoEstado5() {
+    if (!dueno) return;
+    if (framesAnim != 0) {
+        framesAnim--;
+        if (!golpeado) {
+            Motor* m = bichosMov[1] ? bichosMov[1]->motor : nullptr;
+            const float* v = m ? m->GetVectorVelocidad() : velocidadMov;
+            if (v) empuje[0] = v[0], empuje[1] = v[1];
+            framesEmpuje = framesAnim + 1;
+            const float f = FraccionEmpuje();
+            pasoMov.dx = empuje[0] * f, pasoMov.dy = empuje[1] * f;
+            PasoDesplazamiento(false);
+            if (PasoEmpujeLibre()) AplicaPosicionDestino();
+        }
+    }
+    SetEstado(4);
+    desactivado = 1;
+    listo = 0;
+    flags |= kDesactivado;
+}
+
+void MotorPeaton::PasoEstado4() {
+    if (!dueno) return;
+    const float f = FraccionEmpuje();
+    pasoMov.dx = empuje[0] * f, pasoMov.dy = empuje[1] * f;
+    PasoDesplazamiento(false);
+    explosionRecibida = nullptr;
+    const PoligonoSuelo* seco = pasoMov.poligono;
+    const bool enSeco = seco && seco->IsTransitable() && seco->tipoSuelo != 2 && seco->tipoSuelo != 4 &&
+                        !(seco->flags & (0x20 | 0x800));
+    if (enSeco && PasoEmpujeLibre()) AplicaPosicionDestino();
+    const bool agua = EsAguaCaida(dueno->poligono);
+    if (framesAnim == 0 || (framesAnim < 20 && agua)) {
+        if (agua) {
+            PlaySplash(dueno->pos, dueno->poligono);
+            dueno->SetModoModelo(7);
+            const int32_t muerto = GetIdAnimPeaton(ANP_MUERTO);
+            framesAnim = dueno->GetFramesAnimacion(muerto);
+            if (!desactivado) peticionAnim.SetAnim(muerto);
+            SetEstado(8);
+            dueno->ClearPuntoMirada();
+            velAngular = 2 * kUnGrado;
+            corrienteAgua = 1;
+            listo = 0;
+            desactivado = 1;
+            velVertical = 0;
+            flags |= kDesactivado;
+            aguaProfunda = dueno->poligono->tipoSuelo == 4;
+        } else {
+            SetEstado(1);
+            listo = 0;
+            tendido = 1;
+            empuje[0] = empuje[1] = 0;
+        }
+    }
+    if (framesAnim != 0) framesAnim--;
+}

@@ -504,6 +504,13 @@ public:
     // Falls (CaidasPeaton.cpp): a dead body dropping, falling after a jump or a drop, and falling
     // headfirst into water.
     void PasoEstado2();
+    // A knock-back: its start takes the push, then the body slides with the push fading as
+    // (frames left / frames) cubed.
+    void PasoEstado4();
+    void PasoEstado5();
+    float FraccionEmpuje() const;
+    // The push step is valid and free, or only the pusher is in the way.
+    bool PasoEmpujeLibre();
     // A dead body in water: drifts with the current, sinks in deep water, comes to rest.
     void PasoEstado8();
     void PasoEstado133();

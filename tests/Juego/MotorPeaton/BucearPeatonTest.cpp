@@ -566,3 +566,45 @@ TEST_F(BucearPeaton, UnCuerpoEnElAguaDerivaSeHundeOReposa) {
     EXPECT_LE(n, 21);
     EXPECT_FLOAT_EQ(b.pos[0], 400.0f);
 }
+
+TEST_F(BucearPeaton, UnGolpeEmpujaCadaVezMenosYAcabaTendidoOFlotando) {
+    const struct {
+        bool agua;
+        float x;
+        int32_t estadoFinal;
+    } casos[] = {{false, 150, 1}, {true, 400, 8}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.x);
+        const float en[3] = {c.x, 150, 0};
+        b.SetPosicionPoligono(en, c.agua ? basin : quay, 0);
+        m.actividad = 14;
+        m.desactivado = 0;
+        m.tendido = 0;
+        m.velocidadMov[0] = 8, m.velocidadMov[1] = 0;
+        m.framesAnim = 10;
+        m.SetEstado(5);
+        m.EjecutaPaso();
+        EXPECT_EQ(m.estadoPeaton, 4);
+        EXPECT_EQ(m.framesEmpuje, 10);
+        EXPECT_TRUE(m.desactivado);
+        // The first tick moves 8 x (9/10)^3 on dry ground.
+        if (c.estadoFinal == 1) {
+            EXPECT_NEAR(b.pos[0], c.x + 8 * 0.729f, 1e-3f);
+        }
+        int n = 0;
+        while (m.estadoPeaton == 4 && n < 50) {
+            m.EjecutaPaso();
+            n++;
+        }
+        EXPECT_EQ(m.estadoPeaton, c.estadoFinal);
+        if (c.estadoFinal == 1) {
+            EXPECT_TRUE(m.IsTendido());
+            // The whole push: 8 x (9/10)^3 at the start, then 8 x (k/10)^3 for k = 9 down to 1.
+            EXPECT_NEAR(b.pos[0], c.x + 8 * (0.729f + 2.025f), 1e-2f);
+        } else {
+            // In water the body floats dead, drifting.
+            EXPECT_FLOAT_EQ(m.corrienteAgua, 1.0f);
+            EXPECT_EQ(m.aguaProfunda, 0);
+        }
+    }
+}
