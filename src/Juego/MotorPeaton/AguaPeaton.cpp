@@ -12,7 +12,7 @@ PoligonoSuelo* MotorPeaton::FindPoligonoEn(const float* punto, int32_t escenario
     if (!s) return nullptr;
     PoligonoSuelo* p = s->FindPoligonoZ(punto[0], punto[1], punto[2]);
     if (!p) p = s->FindPoligonoEncima(punto[0], punto[1], punto[2]);
-    return p && PuedeEstadoBichoEn(5, p) ? p : nullptr;
+    return p && PuedeNadar(true) && SueloAgua(p) ? p : nullptr;
 }
 
 bool MotorPeaton::AccionEnPoligono(const float* punto, PoligonoSuelo* p) {

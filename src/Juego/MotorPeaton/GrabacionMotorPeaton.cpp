@@ -114,6 +114,14 @@ void MotorPeaton::RecorreImagenMov(bool empaqueta) {
                         &mandos[3],        &mandoLatch};
     int32_t off = 68;
     for (uint8_t* b : bytes) m.Campo(off++, *b);
+    m.Campo(115, listoPausa);
+    m.Campo(116, ladoDesplazar);
+    m.Campo(117, hundirCuerpo);
+    m.Campo(118, aguaProfunda);
+    m.Campo(119, aterrizajeSuave);
+    m.Campo(120, pararBuceo);
+    m.Campo(121, nadarAlLlegar);
+    m.Campo(122, marcaCaidaAgua);
     m.Campo(123, direccionFrenada);
     m.Campo(128, estadoFisico);
     m.Campo(132, ticksFrenada);
@@ -161,6 +169,11 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(104, inclinacion);
     m.Campo(108, radioCuerpo);
     m.Campo(112, desplazamientoCuerpo);
+    m.Campo(156, corrienteAgua);
+    m.Lista(160, puntoAccion);
+    m.Campo(172, velNadoRapido);
+    m.Campo(176, velNadoAtras);
+    m.Campo(180, sectorSuperficie);
     m.Campo(184, pararEnObjetivo);
     // The facade and ladder blocks.
     m.Campo(271, entrarDeCabeza);

@@ -33,6 +33,18 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 139: return &MotorPeaton::PasoEstado139;
         case 140: return &MotorPeaton::PasoEstado140;
         case 141: return &MotorPeaton::PasoEstado141;
+        case 2: return &MotorPeaton::PasoEstado2;
+        case 4: return &MotorPeaton::PasoEstado4;
+        case 5: return &MotorPeaton::PasoEstado5;
+        case 8: return &MotorPeaton::PasoEstado8;
+        case 133: return &MotorPeaton::PasoEstado133;
+        case 134: return &MotorPeaton::PasoEstado134;
+        case 135: return &MotorPeaton::PasoEstado135;
+        case 29: return &MotorPeaton::PasoEstado29;
+        case 30: return &MotorPeaton::PasoEstado30;
+        case 31: return &MotorPeaton::PasoEstado31;
+        case 33: return &MotorPeaton::PasoEstado33;
+        case 34: return &MotorPeaton::PasoEstado34;
         default: return nullptr;
     }
 }

@@ -464,8 +464,83 @@ public:
     float posObstaculo[3] = {};
     uint8_t obstaculoPendiente = 0; // a loaded detour obstacle waits to be found again
     LineaAltura* lineaAltura = nullptr;
-    // Not saved yet: the ready byte kept by a pause, the sidestep's side, the sinking permission.
+    // The ready byte kept by a pause, the sidestep's side, the sinking permission.
     uint8_t listoPausa = 0, ladoDesplazar = 0, hundirCuerpo = 0;
+
+    // Under water (BucearPeaton.cpp). The owner carries the overloaded flag of its load.
+    bool IsSobrecargado() const;
+    // Whether the owner may swim now (activity 16 too when conActividad16).
+    bool PuedeNadar(bool conActividad16) const;
+    // The water polygon at the firm polygon of (x, y) of a scenario; an occupied point moves to a
+    // free place next to its occupant (x, y changed). Null when none.
+    PoligonoSuelo* FindPoligonoAccion(float* punto, int32_t escenario);
+    // The landing of a fall on water: under into the diving scenario from high enough, else at rest
+    // at the surface; directo goes straight to the diving idle.
+    void CaidaAlAgua(bool directo);
+    void EntraBuceoCaida(const float* punto, PoligonoSuelo* p, uint32_t rumbo, float vel);
+    void EntraBuceoQuieto(const float* punto, PoligonoSuelo* p, uint32_t rumbo, float vel);
+    void EntraEstado30();
+    void EntraEstado33();
+    void EntraEstado34();
+    // Up from a dive at the point of a scenario; nadar starts swimming there on arrival.
+    void SubirASuperficie(const float* punto, bool nadar, int32_t escenario);
+    void SubirYNadarA(const float* punto, int32_t escenario) { SubirASuperficie(punto, true, escenario); }
+    void SubirAqui();
+    void EmpezarANadarEn(const float* punto, int32_t escenario);
+    // Into the diving idle at a point of the diving scenario, at least 20 above its floor.
+    void BucearEn(const float* punto, int32_t escenario, float vel);
+    void StopGiro();
+    // The diving advance kind by speed: 44 above velNadoRapido, else 43.
+    void PlayAvanceSegunVelocidad();
+    void PasoEstado29();
+    void PasoEstado30();
+    void PasoEstado31();
+    void PasoEstado33();
+    void PasoEstado34();
+    // The diving steps into pasoMov: gliding, manual steering, toward puntoDestino, and the height
+    // above the floor and below the surface with the body pitch.
+    void PasoDeslizarBuceo();
+    void PasoControlBuceo();
+    void PasoHaciaDestinoBuceo();
+    void AjustaAlturaBuceo();
+    void PasoHundirse();
+    // The steering bytes of the diving control.
+    uint8_t& avanceBuceo() { return mandos[0]; }
+    uint8_t& giroBuceo() { return mandos[1]; }
+    uint8_t& subidaBuceo() { return mandos[2]; }
+    // Where a diver comes up: puntoAccion on poligonoAccion (the saved fourth polygon).
+    float puntoAccion[3] = {};
+    PoligonoSuelo*& poligonoAccion() { return poligonoMov; }
+    int32_t sectorSuperficie = 0;
+    float velNadoRapido = 0, velNadoAtras = 0;
+    uint8_t pararBuceo = 0, nadarAlLlegar = 0, marcaCaidaAgua = 0;
+    // DISTANCIA_CAIDA_SUMERGIRSE, looked up once; below 0 until then.
+    static float distanciaCaidaSumergirse;
+
+    // Falls (CaidasPeaton.cpp): a dead body dropping, falling after a jump or a drop, and falling
+    // headfirst into water.
+    void PasoEstado2();
+    // A knock-back: its start takes the push, then the body slides with the push fading as
+    // (frames left / frames) cubed.
+    void PasoEstado4();
+    void PasoEstado5();
+    float FraccionEmpuje() const;
+    // The push step is valid and free, or only the pusher is in the way.
+    bool PasoEmpujeLibre();
+    // A dead body in water: drifts with the current, sinks in deep water, comes to rest.
+    void PasoEstado8();
+    void PasoEstado133();
+    void PasoEstado134();
+    void PasoEstado135();
+    // A fall onto another body: to a free place around it, else its behaviour is told.
+    void AterrizaSobreBicho(Bicho* otro);
+    // The landing on ground at the step: noise, the hard or soft landing animation, state 137.
+    void AterrizaEnSuelo(float altura);
+    // The soft landing animation already started before touching down.
+    uint8_t aterrizajeSuave = 0;
+    // The drifting of a dead body: the share of the current it takes, and whether it sinks.
+    float corrienteAgua = 0;
+    uint8_t aguaProfunda = 0;
 
 private:
     // The two-way walk of the images' fields.

@@ -212,7 +212,6 @@ void MotorPeaton::BucearA(const float* punto, float vel) {
     if (Dist2(dueno->pos, punto) + dz * dz <= 4) {
         SetEstadoQuieto();
     } else {
-        // Stand-in until the diving steps are built: the dive is set up but state 31 steps nothing.
         puntoDestino[0] = punto[0], puntoDestino[1] = punto[1], puntoDestino[2] = punto[2];
         nuevoPunto = 0;
         alturaInicioBuceo = dueno->pos[2];

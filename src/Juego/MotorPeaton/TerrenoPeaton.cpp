@@ -6,6 +6,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -176,9 +177,14 @@ bool MotorPeaton::CaidaConRuido(float altura, const PasoMotor& paso) {
     if (dueno->flagsControl & 0x21) return false;
     // The fall warning: the landing polygon may be fallen onto and the fall would hurt.
     if (!paso.poligono || (paso.poligono->flags & 0x80000000u) || !IsCaidaPeligrosa(altura)) return false;
+    // An impact message, as every receiver of event 5 reads it, with the landing point.
     PlantillaOrden aviso;
     aviso.Set(kPlantillaAvisoCaida);
-    dueno->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&aviso));
+    MensajeImpacto m;
+    m.plantilla = &aviso;
+    for (int i = 0; i < 3; i++) m.pos[i] = paso.pos[i];
+    m.poligono = paso.poligono;
+    dueno->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&m));
     return true;
 }
 
