@@ -1,7 +1,10 @@
 // The in-game interface manager.
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
@@ -9,9 +12,9 @@
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -55,16 +58,25 @@ constexpr int32_t kMaxPaneles = 10;
 constexpr int64_t kBytesLoteMinimos = 1;
 
 // Selection keys of the characters; RARUVU shares VAZIRI's.
+const struct {
+    const char* nombre;
+    int32_t tecla;
+} kTeclas[] = {{"COMANDO", 1}, {"FRANCOTIRADOR", 2}, {"LANCHERO", 3}, {"ARTIFICIERO", 4}, {"CONDUCTOR", 5},
+               {"ESPIA", 6},   {"RAVEVUR", 7},       {"RATERO", 8},   {"VAZIRI", 9},      {"RARUVU", 9}};
+
 int32_t TeclaComando(const char* nombre) {
-    static const struct {
-        const char* nombre;
-        int32_t tecla;
-    } kTeclas[] = {{"COMANDO", 1}, {"FRANCOTIRADOR", 2}, {"LANCHERO", 3}, {"ARTIFICIERO", 4}, {"CONDUCTOR", 5},
-                   {"ESPIA", 6},   {"RAVEVUR", 7},       {"RATERO", 8},   {"VAZIRI", 9},      {"RARUVU", 9}};
     for (const auto& t : kTeclas)
-        if (nombre && strcasecmp(nombre, t.nombre) == 0) return t.tecla;
+        if (nombre && IgualesSinMayusculas(nombre, t.nombre)) return t.tecla;
     return 127;
 }
+
+// In a game where each player has his characters, only the local player's.
+bool ControlaJugadorLocal(const Bicho* b) {
+    const EstadoPartida& partida = GetEstadoPartida();
+    return b && !(partida.controlPorPersonaje && partida.bandoLocal != b->bando);
+}
+
+constexpr int32_t kMaxSeleccion = 10;
 
 // A presence word: non-zero when saving with the object there; read back as it lies.
 uint32_t Presencia(int grabar, bool hay, StreamGrabacion* s) {
@@ -147,7 +159,7 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
         char tipo[32] = {};
         if (nodoTipo) nodoTipo->GetNombre(tipo);
         const uint32_t indice = uint32_t(i + 1);
-        if (strcasecmp(tipo, "MOCHILA") == 0) {
+        if (IgualesSinMayusculas(tipo, "MOCHILA")) {
             char token[LoteOrdenes::kLargoToken] = {};
             if (definicion) definicion->GetCadenaTag("TOKEN", token, sizeof token, "");
             lotes.push_back(std::make_unique<LoteOrdenes>());
@@ -158,7 +170,7 @@ int GestorInterfaz::Load(const NodoMsb* interfaz) {
             if (panel->Init(indice, definicion) != 0 || !panel->GetBicho()) continue;
             panel->SetLoteOrdenes(lote);
             elementos.push_back(std::move(panel));
-        } else if (strcasecmp(tipo, "CHUSMA") == 0) {
+        } else if (IgualesSinMayusculas(tipo, "CHUSMA")) {
             if (chusma) {
                 Falla("INTERFAZ: SUBINTERFACES names a second CHUSMA panel");
                 LiberaElementos();
@@ -248,6 +260,55 @@ SubInterfaz* GestorInterfaz::FindPanelPorIndice(int32_t indiceAliado) const {
     for (const auto& e : elementos)
         if (auto* p = dynamic_cast<SubInterfaz*>(e.get()); p && p->GetIndiceComando() == indiceAliado) return p;
     return nullptr;
+}
+
+const char* GestorInterfaz::GetTokenComandoDeTecla(char digito) {
+    for (const auto& t : kTeclas)
+        if (t.tecla == digito - '0' && GetBichoComando(GetIndiceComandoToken(t.nombre))) return t.nombre;
+    return nullptr;
+}
+
+void GestorInterfaz::SeleccionaPorTecla(char digito, bool conMultiple) {
+    const char* token = GetTokenComandoDeTecla(digito);
+    auto* panel = dynamic_cast<SubInterfaz*>(token ? FindElementoPorNombre(token) : nullptr);
+    Bicho* b = panel ? panel->GetBicho() : nullptr;
+    if (!b || !ControlaJugadorLocal(b)) return;
+    if (b->flagsEstado & 0x01) {
+        // Out of action: only the easiest difficulty or the dog.
+        if (GetEstadoPartida().dificultad == 0 || IgualesSinMayusculas(token, "VAZIRI"))
+            SeleccionaPanel(panel, true, true);
+        return;
+    }
+    if (!conMultiple || !subInterfazActiva) {
+        SeleccionaPanel(panel, !conMultiple, true);
+        return;
+    }
+    if (subInterfazActiva != multiple.get()) {
+        Bicho* anterior = subInterfazActiva->GetBicho();
+        if (!anterior) {
+            SeleccionaPanel(panel, false, true);
+            return;
+        }
+        if (anterior == b) {
+            DesactivaPanel();
+            return;
+        }
+        DesactivaPanel();
+        multiple->entradas = {anterior, b};
+        ActivaPanel(multiple.get());
+        return;
+    }
+    auto& lista = multiple->entradas;
+    if (multiple->Contiene(b)) {
+        if (lista.size() == 2) {
+            Bicho* otro = lista[0] == b ? lista[1] : lista[0];
+            if (auto* p = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(otro))) SeleccionaPanel(p, false, true);
+        } else {
+            lista.erase(std::find(lista.begin(), lista.end(), b));
+        }
+    } else if (int32_t(lista.size()) < kMaxSeleccion) {
+        lista.push_back(b);
+    }
 }
 
 Bicho* GestorInterfaz::GetBichoActivo() const { return subInterfazActiva ? subInterfazActiva->GetBicho() : nullptr; }

@@ -8,11 +8,11 @@
 #include "Pantalla/SupraInterfaz/PickVisor.h"
 #include "Sonido/EventoInput.h"
 #include "utils/Aleatorio.h"
+#include "utils/MacrosMsb.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 #include <vector>
 
 class Bicho;
@@ -66,6 +66,12 @@ public:
     // Switches to the panel; the camera is not placed yet.
     void SeleccionaPanel(SubInterfaz* panel, bool enfoca, bool sinReset);
     SubInterfaz* FindPanelPorIndice(int32_t indiceAliado) const;
+    // The selection keys '1'..'9' (multiple: adds to or takes from the MULTIPLE selection); no
+    // voice replies yet.
+    void SeleccionaPorTecla(char digito, bool multiple);
+    void Deselecciona() { DesactivaPanel(); }
+    // The token of the first character with that key present in the mission; null for none.
+    static const char* GetTokenComandoDeTecla(char digito);
     SubInterfaz* GetPanelActivo() const { return subInterfazActiva; }
     Bicho* GetBichoActivo() const;
     PanelChusma* GetPanelChusma() const { return chusma.get(); }
@@ -156,7 +162,7 @@ public:
     }
     ElementoInterfaz* FindElementoPorNombre(const char* nombre) const {
         for (const auto& e : elementos)
-            if (nombre && nombre[0] && strcasecmp(e->nombre, nombre) == 0) return e.get();
+            if (nombre && nombre[0] && IgualesSinMayusculas(e->nombre, nombre)) return e.get();
         return nullptr;
     }
 

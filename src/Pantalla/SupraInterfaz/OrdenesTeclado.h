@@ -1,5 +1,5 @@
-// The game screen's keyboard orders: a mapped action becomes what it asks for. Only "Ir a Menu"
-// is handled until the order table is built.
+// The game screen's keyboard orders: a mapped action becomes what it asks for: "Ir a Menu", the
+// selection keys and deselection until the order table is built.
 #pragma once
 
 struct EventoInput;

@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
@@ -150,6 +151,55 @@ TEST_F(PanelesInterfaz, ActivarCambiarYDesactivar) {
     for (int g : {3, 4, 5, 6}) EXPECT_EQ(gi.grupos[g], 0) << g;
     gi.ToggleInterfaz();
     for (int g : {3, 4, 5, 6}) EXPECT_EQ(gi.grupos[g], 1) << g;
+}
+
+TEST_F(PanelesInterfaz, LaTeclaNueveEsElPerroSiEstaYSiNoRaruvu) {
+    Bicho vaziri{"VAZIRI"}, raruvu{"RARUVU"};
+    const int32_t iv = GetIndiceComandoToken("VAZIRI"), ir = GetIndiceComandoToken("RARUVU");
+    RegistroAliados[ir].bicho = &raruvu;
+    EXPECT_STREQ(GestorInterfaz::GetTokenComandoDeTecla('9'), "RARUVU");
+    RegistroAliados[iv].bicho = &vaziri;
+    EXPECT_STREQ(GestorInterfaz::GetTokenComandoDeTecla('9'), "VAZIRI");
+    EXPECT_STREQ(GestorInterfaz::GetTokenComandoDeTecla('1'), "COMANDO");
+    EXPECT_STREQ(GestorInterfaz::GetTokenComandoDeTecla('6'), "ESPIA");
+    for (char c : {'2', '0', 'a'}) EXPECT_EQ(GestorInterfaz::GetTokenComandoDeTecla(c), nullptr) << c;
+}
+
+TEST_F(PanelesInterfaz, SeleccionPorTecla) {
+    GestorInterfaz gi;
+    Carga(gi);
+    SubInterfaz* c = Panel(gi, 0);
+    SubInterfaz* e = Panel(gi, 1);
+    // A key without a panel changes nothing.
+    gi.SeleccionaPorTecla('8', false);
+    EXPECT_EQ(gi.GetPanelActivo(), nullptr);
+    gi.SeleccionaPorTecla('1', true);
+    EXPECT_EQ(gi.GetPanelActivo(), c);
+    // Adding the other forms a MULTIPLE selection; its own key again takes it out.
+    gi.SeleccionaPorTecla('6', true);
+    EXPECT_EQ(gi.tipoActivo, GestorInterfaz::kMultiple);
+    EXPECT_EQ(gi.panelMultiple->entradas, (std::vector<Bicho*>{&comando, &espia}));
+    gi.SeleccionaPorTecla('6', true);
+    EXPECT_EQ(gi.GetPanelActivo(), c);
+    gi.SeleccionaPorTecla('1', true);
+    EXPECT_EQ(gi.GetPanelActivo(), nullptr);
+    gi.SeleccionaPorTecla('6', false);
+    EXPECT_EQ(gi.GetPanelActivo(), e);
+    gi.SeleccionaPorTecla('1', false);
+    EXPECT_EQ(gi.GetPanelActivo(), c);
+    EXPECT_EQ(e->visible, 0);
+    // Out of action, a character is not selected at a harder difficulty.
+    gi.Deselecciona();
+    espia.flagsEstado |= 0x01;
+    const int32_t dificultad = GetEstadoPartida().dificultad;
+    GetEstadoPartida().dificultad = 1;
+    gi.SeleccionaPorTecla('6', false);
+    EXPECT_EQ(gi.GetPanelActivo(), nullptr);
+    GetEstadoPartida().dificultad = 0;
+    gi.SeleccionaPorTecla('6', false);
+    EXPECT_EQ(gi.GetPanelActivo(), e);
+    GetEstadoPartida().dificultad = dificultad;
+    espia.flagsEstado = 0;
 }
 
 TEST_F(PanelesInterfaz, SinCargarLaParteEsUnByte) {
