@@ -234,14 +234,14 @@ protected:
 };
 
 // The world's part of a save: from the end of the header (the module byte, the world's presence
-// byte and its "MUND" mark) to the viewers' part (the interface's byte, the viewers' presence byte
-// and their "GVVI" mark). Empty when the marks are not where they belong.
+// byte and its "MUND" mark) to the interface's part (its loaded byte and its "SUPR" mark). Empty
+// when the marks are not where they belong.
 std::string ParteMundo(const std::string& d) {
     const size_t mund = d.find("MUND");
     if (mund == std::string::npos || mund < 2 || d[mund - 2] != 1 || d[mund - 1] != 1) return std::string();
-    const size_t gvvi = d.find("GVVI", mund);
-    if (gvvi == std::string::npos || d[gvvi - 2] != 0 || d[gvvi - 1] != 1) return std::string();
-    return d.substr(mund - 2, gvvi - 1 - (mund - 2));
+    const size_t supr = d.find("SUPR", mund);
+    if (supr == std::string::npos || d[supr - 1] != 1) return std::string();
+    return d.substr(mund - 2, supr - 1 - (mund - 2));
 }
 
 TEST_F(MismaEjecucion, DosEjecucionesIgualesGrabanLosMismosBytes) {

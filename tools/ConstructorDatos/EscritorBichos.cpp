@@ -309,7 +309,8 @@ std::string TextoMisionDemo() {
            "  " +
            SeccionColeccionarioDemo() +
            "\n"
-           "  .INTERFAZ [ ]\n"
+           "  # The squad member's panel.\n"
+           "  .INTERFAZ [ .SUBINTERFACES ( ( MOCHILA [ .TOKEN COMANDO ] ) ) ]\n"
            "]\n";
 }
 

@@ -1,9 +1,19 @@
-// Stand-in for the in-game interface manager: the element names the key configuration needs.
+// The in-game interface manager.
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/Interfaz/PanelMochila.h"
+#include "Pantalla/Interfaz/PanelMultiple.h"
+#include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -39,13 +49,453 @@ const char* GestorInterfaz::GetNombreElemento(int32_t numero) {
     return numero > 0 && numero < kNumElementos ? kElementos[numero] : "";
 }
 
-int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
-    uint8_t inicializado = 0;
-    s->SerializaUint8(grabar, inicializado);
-    if (s->HayError()) return 1;
-    if (inicializado) {
-        s->MarcaError("interface part: state not supported");
+namespace {
+
+constexpr char kEtiqueta[4] = {'S', 'U', 'P', 'R'};
+// The squad has ten named characters: at most one MOCHILA panel each.
+constexpr int32_t kMaxPaneles = 10;
+// What the smallest saved batch takes: its set byte.
+constexpr int64_t kBytesLoteMinimos = 1;
+
+// Selection keys of the characters; RARUVU shares VAZIRI's.
+const struct {
+    const char* nombre;
+    int32_t tecla;
+} kTeclas[] = {{"COMANDO", 1}, {"FRANCOTIRADOR", 2}, {"LANCHERO", 3}, {"ARTIFICIERO", 4}, {"CONDUCTOR", 5},
+               {"ESPIA", 6},   {"RAVEVUR", 7},       {"RATERO", 8},   {"VAZIRI", 9},      {"RARUVU", 9}};
+
+int32_t TeclaComando(const char* nombre) {
+    for (const auto& t : kTeclas)
+        if (nombre && IgualesSinMayusculas(nombre, t.nombre)) return t.tecla;
+    return 127;
+}
+
+// In a game where each player has his characters, only the local player's.
+bool ControlaJugadorLocal(const Bicho* b) {
+    const EstadoPartida& partida = GetEstadoPartida();
+    return b && !(partida.controlPorPersonaje && partida.bandoLocal != b->bando);
+}
+
+constexpr int32_t kMaxSeleccion = 10;
+
+// A presence word: non-zero when saving with the object there; read back as it lies.
+uint32_t Presencia(int grabar, bool hay, StreamGrabacion* s) {
+    uint32_t v = grabar && hay ? 1u : 0u;
+    s->SerializaUint32(grabar, v);
+    return v;
+}
+
+} // namespace
+
+GestorInterfaz::GestorInterfaz() { Reset(); }
+
+GestorInterfaz::~GestorInterfaz() {
+    if (cargado) LiberaElementos();
+    elementos.clear();
+}
+
+void GestorInterfaz::Falla(const char* mensaje) { std::snprintf(error, sizeof error, "%s", mensaje); }
+
+void GestorInterfaz::LiberaElementos() {
+    elementoActivo = nullptr;
+    subInterfazActiva = nullptr;
+    panelMultiple = nullptr;
+    elementos.clear();
+    multiple.reset();
+    chusma.reset();
+    lotes.clear();
+    aleatorio.reset();
+    cargado = 0;
+}
+
+void GestorInterfaz::ResetEstadoCara() {
+    for (int32_t* e : {estadoCara, estadoCaraEnviado})
+        for (int32_t i = 0; i < 7; i++) e[i] = (i == 3 || i == 4) ? 0 : -1;
+}
+
+void GestorInterfaz::Reset() {
+    cargado = mostrado = carasMostradas = mochilaMostrada = activadoresMostrados = globalMostrado = adicionalMostrado =
+        0;
+    cuentaRespuesta = rotacionRespuesta = consola = modo = modoAnterior = tipoActivo = 0;
+    std::memset(cursores, 0, sizeof cursores);
+    teclasArrastre = camaraFijada = ojoFijado = reinicioTestigo = siguiendo = accionElementoArmada = 0;
+    elementoArmado = cuentaMarca = cuentaOcio = 0;
+    cursorChusma = 2;
+    recordado = anotado = resaltado = inventarioDueno = inventarioPareja = ascensorSeguido = nullptr;
+    elementoActivo = nullptr;
+    subInterfazActiva = nullptr;
+    std::memset(grupos, 0, sizeof grupos);
+    ResetEstadoCara();
+    error[0] = 0;
+}
+
+bool GestorInterfaz::TeclaComandoMenor(const char* a, const char* b) { return TeclaComando(a) < TeclaComando(b); }
+
+void GestorInterfaz::OrdenaPaneles() {
+    for (bool cambio = true; cambio;) {
+        cambio = false;
+        for (size_t i = 1; i < elementos.size(); i++)
+            if (TeclaComandoMenor(elementos[i]->nombre, elementos[i - 1]->nombre)) {
+                std::swap(elementos[i], elementos[i - 1]);
+                cambio = true;
+            }
+    }
+}
+
+int GestorInterfaz::Load(const NodoMsb* interfaz) {
+    if (cargado) LiberaElementos();
+    Reset();
+    const NodoMsb* subs = interfaz ? interfaz->FindTag("SUBINTERFACES") : nullptr;
+    if (!subs) {
+        Falla("INTERFAZ: no SUBINTERFACES");
+        LiberaElementos();
         return 1;
+    }
+    const int32_t n = subs->GetNumElementos();
+    for (int32_t i = 0; i < n; i++) {
+        const NodoMsb* entrada = subs->GetElemento(i);
+        const NodoMsb* nodoTipo = entrada ? entrada->GetElemento(0) : nullptr;
+        const NodoMsb* definicion = entrada ? entrada->GetElemento(1) : nullptr;
+        char tipo[32] = {};
+        if (nodoTipo) nodoTipo->GetNombre(tipo);
+        const uint32_t indice = uint32_t(i + 1);
+        if (IgualesSinMayusculas(tipo, "MOCHILA")) {
+            char token[LoteOrdenes::kLargoToken] = {};
+            if (definicion) definicion->GetCadenaTag("TOKEN", token, sizeof token, "");
+            lotes.push_back(std::make_unique<LoteOrdenes>());
+            LoteOrdenes* lote = lotes.back().get();
+            lote->Init(token);
+            // A panel without a character to show is left out; its batch stays.
+            auto panel = std::make_unique<PanelMochila>();
+            if (panel->Init(indice, definicion) != 0 || !panel->GetBicho()) continue;
+            panel->SetLoteOrdenes(lote);
+            elementos.push_back(std::move(panel));
+        } else if (IgualesSinMayusculas(tipo, "CHUSMA")) {
+            if (chusma) {
+                Falla("INTERFAZ: SUBINTERFACES names a second CHUSMA panel");
+                LiberaElementos();
+                return 1;
+            }
+            chusma = std::make_unique<PanelChusma>();
+            chusma->Init(indice);
+        }
+    }
+    OrdenaPaneles();
+    multiple = std::make_unique<PanelMultiple>();
+    multiple->Init(uint32_t(n + 1), "MULTIPLE");
+    panelMultiple = multiple.get();
+    static constexpr int32_t kCursores[kNumCursores] = {1, 11, 25, 14, 14, 19, 2, 21};
+    std::memcpy(cursores, kCursores, sizeof cursores);
+    cargado = 1;
+    mostrado = uint8_t(consola);
+    carasMostradas = mochilaMostrada = activadoresMostrados = globalMostrado = adicionalMostrado = 0;
+    ToggleInterfaz();
+    aleatorio = std::make_unique<Aleatorio>();
+    aleatorio->SetSemillaNombre("POR_EJEMPLO");
+    return 0;
+}
+
+LoteOrdenes* GestorInterfaz::GetLote(int32_t i) const {
+    return i >= 0 && i < int32_t(lotes.size()) ? lotes[size_t(i)].get() : nullptr;
+}
+
+void GestorInterfaz::AplicaGrupos() {
+    grupos[4] = mostrado;
+    grupos[1] = mostrado && carasMostradas;
+    grupos[3] = mostrado && mochilaMostrada;
+    grupos[5] = mostrado && globalMostrado;
+    grupos[6] = mostrado && activadoresMostrados;
+    grupos[7] = mostrado && adicionalMostrado;
+}
+
+void GestorInterfaz::ToggleInterfaz() {
+    mostrado = !mostrado;
+    AplicaGrupos();
+}
+
+void GestorInterfaz::ActivaPanel(SubInterfaz* panel) {
+    if (!panel) return;
+    const bool esMochila = panel != multiple.get() && panel != chusma.get();
+    if (!recordado && esMochila && panel->GetBicho()) {
+        recordado = panel->GetBicho();
+        panel->MarcaVisto();
+    }
+    elementoActivo = subInterfazActiva = panel;
+    ResetEstadoCara();
+    panel->Show();
+    modoAnterior = modo;
+    modo = 0;
+    tipoActivo = panel == chusma.get() ? kChusma : panel == multiple.get() ? kMultiple : kMochila;
+    mochilaMostrada = globalMostrado = activadoresMostrados = 1;
+    AplicaGrupos();
+}
+
+void GestorInterfaz::DesactivaPanel() {
+    SubInterfaz* panel = subInterfazActiva;
+    if (!panel) return;
+    siguiendo = 0;
+    recordado = panel->GetBicho();
+    panel->Hide();
+    if (panel == multiple.get()) multiple->entradas.clear();
+    elementoActivo = subInterfazActiva = nullptr;
+    tipoActivo = kNinguno;
+    mochilaMostrada = activadoresMostrados = globalMostrado = 0;
+    AplicaGrupos();
+}
+
+void GestorInterfaz::SeleccionaPanel(SubInterfaz* panel, bool, bool) {
+    if (!panel) return;
+    if (!subInterfazActiva) {
+        ActivaPanel(panel);
+    } else if (panel == subInterfazActiva) {
+        if (panel == chusma.get()) ActivaPanel(panel);
+    } else {
+        DesactivaPanel();
+        ActivaPanel(panel);
+        siguiendo = 0;
+    }
+}
+
+SubInterfaz* GestorInterfaz::FindPanelPorIndice(int32_t indiceAliado) const {
+    for (const auto& e : elementos)
+        if (auto* p = dynamic_cast<SubInterfaz*>(e.get()); p && p->GetIndiceComando() == indiceAliado) return p;
+    return nullptr;
+}
+
+const char* GestorInterfaz::GetTokenComandoDeTecla(char digito) {
+    for (const auto& t : kTeclas)
+        if (t.tecla == digito - '0' && GetBichoComando(GetIndiceComandoToken(t.nombre))) return t.nombre;
+    return nullptr;
+}
+
+void GestorInterfaz::SeleccionaPorTecla(char digito, bool conMultiple) {
+    const char* token = GetTokenComandoDeTecla(digito);
+    auto* panel = dynamic_cast<SubInterfaz*>(token ? FindElementoPorNombre(token) : nullptr);
+    Bicho* b = panel ? panel->GetBicho() : nullptr;
+    if (!b || !ControlaJugadorLocal(b)) return;
+    if (b->flagsEstado & 0x01) {
+        // Out of action: only the easiest difficulty or the dog.
+        if (GetEstadoPartida().dificultad == 0 || IgualesSinMayusculas(token, "VAZIRI"))
+            SeleccionaPanel(panel, true, true);
+        return;
+    }
+    if (!conMultiple || !subInterfazActiva) {
+        SeleccionaPanel(panel, !conMultiple, true);
+        return;
+    }
+    if (subInterfazActiva != multiple.get()) {
+        Bicho* anterior = subInterfazActiva->GetBicho();
+        if (!anterior) {
+            SeleccionaPanel(panel, false, true);
+            return;
+        }
+        if (anterior == b) {
+            DesactivaPanel();
+            return;
+        }
+        DesactivaPanel();
+        multiple->entradas = {anterior, b};
+        ActivaPanel(multiple.get());
+        return;
+    }
+    auto& lista = multiple->entradas;
+    if (multiple->Contiene(b)) {
+        if (lista.size() == 2) {
+            Bicho* otro = lista[0] == b ? lista[1] : lista[0];
+            if (auto* p = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(otro))) SeleccionaPanel(p, false, true);
+        } else {
+            lista.erase(std::find(lista.begin(), lista.end(), b));
+        }
+    } else if (int32_t(lista.size()) < kMaxSeleccion) {
+        lista.push_back(b);
+    }
+}
+
+Bicho* GestorInterfaz::GetBichoActivo() const { return subInterfazActiva ? subInterfazActiva->GetBicho() : nullptr; }
+
+int GestorInterfaz::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) {
+        if (cargado) LiberaElementos();
+        Reset();
+    }
+    uint8_t c = cargado;
+    s->SerializaUint8(grabar, c);
+    if (s->HayError()) return 1;
+    if (!c) return 0;
+    if (SerializaCampos(grabar, s) != 0 || s->HayError()) {
+        if (!s->HayError()) s->MarcaError("interface part: damaged");
+        // A failed save leaves the running interface as it is.
+        if (!grabar) LiberaElementos();
+        return 1;
+    }
+    if (!grabar) cargado = 1;
+    return 0;
+}
+
+int GestorInterfaz::SerializaCampos(int grabar, StreamGrabacion* s) {
+    char etiqueta[4];
+    std::memcpy(etiqueta, kEtiqueta, sizeof etiqueta);
+    s->Serializa(grabar, etiqueta, sizeof etiqueta);
+    if (s->HayError() || std::memcmp(etiqueta, kEtiqueta, sizeof etiqueta) != 0) {
+        s->MarcaError("interface part: no SUPR tag");
+        return 1;
+    }
+    s->SerializaInt32(grabar, consola);
+    s->SerializaInt32(grabar, modo);
+    s->SerializaInt32(grabar, modoAnterior);
+    s->SerializaInt32(grabar, tipoActivo);
+    if (!grabar && (consola < 0 || consola > 1 || modo < 0 || modo > 4 || modoAnterior < 0 || modoAnterior > 4)) {
+        s->MarcaError("interface part: bad mode");
+        return 1;
+    }
+    uint8_t reservado[4] = {};
+    for (uint8_t* b :
+         {&mostrado, &carasMostradas, &mochilaMostrada, &activadoresMostrados, &globalMostrado, &adicionalMostrado})
+        s->SerializaUint8(grabar, *b);
+    s->Serializa(grabar, reservado, 1);
+    for (int32_t& c : cursores) s->SerializaInt32(grabar, c);
+    std::memset(reservado, 0, sizeof reservado);
+    s->Serializa(grabar, reservado, 3);
+    s->SerializaUint8(grabar, teclasArrastre);
+    std::memset(reservado, 0, sizeof reservado);
+    s->Serializa(grabar, reservado, 1);
+    s->SerializaUint8(grabar, camaraFijada);
+    s->SerializaUint8(grabar, ojoFijado);
+    s->SerializaUint8(grabar, reinicioTestigo);
+    if (Presencia(grabar, aleatorio != nullptr, s)) {
+        if (!aleatorio) aleatorio = std::make_unique<Aleatorio>();
+        if (aleatorio->Serializa(grabar, s)) return 1;
+    }
+    // No additional elements are kept yet.
+    int32_t numAdicionales = 0;
+    s->SerializaInt32(grabar, numAdicionales);
+    if (s->HayError()) return 1;
+    if (numAdicionales != 0) {
+        s->MarcaError("interface part: additional elements not supported");
+        return 1;
+    }
+    s->SerializaInt32(grabar, cuentaRespuesta);
+    s->SerializaUint8(grabar, accionElementoArmada);
+    s->SerializaInt32(grabar, elementoArmado);
+    s->SerializaInt32(grabar, cuentaMarca);
+    if (s->HayError() || SerializaPaneles(grabar, s) || SerializaLotes(grabar, s)) return 1;
+    // No guide arrow yet.
+    if (Presencia(grabar, false, s)) {
+        s->MarcaError("interface part: guide arrow not supported");
+        return 1;
+    }
+    if (SerializaRefBicho(grabar, resaltado, s) || SerializaRefBicho(grabar, recordado, s) ||
+        SerializaRefBicho(grabar, anotado, s))
+        return 1;
+    s->SerializaInt32(grabar, cuentaOcio);
+    int32_t palabraReservada = 0;
+    s->SerializaInt32(grabar, palabraReservada);
+    s->SerializaInt32(grabar, cursorChusma);
+    // No selection groups yet.
+    if (Presencia(grabar, false, s)) {
+        s->MarcaError("interface part: selection groups not supported");
+        return 1;
+    }
+    if (SerializaRefBicho(grabar, inventarioDueno, s) || SerializaRefBicho(grabar, inventarioPareja, s) ||
+        SerializaRefBicho(grabar, ascensorSeguido, s))
+        return 1;
+    std::memcpy(etiqueta, kEtiqueta, sizeof etiqueta);
+    s->Serializa(grabar, etiqueta, sizeof etiqueta);
+    if (s->HayError() || std::memcmp(etiqueta, kEtiqueta, sizeof etiqueta) != 0) {
+        s->MarcaError("interface part: no closing SUPR tag");
+        return 1;
+    }
+    return 0;
+}
+
+int GestorInterfaz::SerializaPaneles(int grabar, StreamGrabacion* s) {
+    int32_t num = int32_t(elementos.size());
+    s->SerializaInt32(grabar, num);
+    if (s->HayError()) return 1;
+    if (!grabar && (num < 0 || num > kMaxPaneles || num * int64_t(SubInterfaz::kBytesBloqueComun) > s->GetRestante())) {
+        s->MarcaError("interface part: bad panel count");
+        return 1;
+    }
+    for (int32_t i = 0; i < num; i++) {
+        if (grabar) {
+            auto* p = dynamic_cast<SubInterfaz*>(elementos[size_t(i)].get());
+            if (!p) {
+                s->MarcaError("interface part: an element is not a panel");
+                return 1;
+            }
+            if (p->Serializa(grabar, s)) return 1;
+        } else {
+            auto p = std::make_unique<PanelMochila>();
+            if (p->Serializa(grabar, s)) return 1;
+            if (!p->puesto || !p->GetBicho()) {
+                s->MarcaError("interface part: a panel without its character");
+                return 1;
+            }
+            elementos.push_back(std::move(p));
+        }
+    }
+    if (!grabar) OrdenaPaneles();
+    if (Presencia(grabar, multiple != nullptr, s)) {
+        if (!multiple) multiple = std::make_unique<PanelMultiple>();
+        panelMultiple = multiple.get();
+        if (multiple->Serializa(grabar, s)) return 1;
+    }
+    if (Presencia(grabar, chusma != nullptr, s)) {
+        if (!chusma) chusma = std::make_unique<PanelChusma>();
+        if (chusma->Serializa(grabar, s)) return 1;
+    }
+    char nombre[kLargoNombrePanel] = {};
+    if (grabar && subInterfazActiva) {
+        const char* n = subInterfazActiva == multiple.get() ? "MULTIPLE"
+                        : subInterfazActiva == chusma.get() ? "CHUSMA"
+                                                            : subInterfazActiva->nombre;
+        std::snprintf(nombre, sizeof nombre, "%s", n);
+    }
+    if (!Presencia(grabar, subInterfazActiva != nullptr, s)) return s->HayError() ? 1 : 0;
+    s->Serializa(grabar, nombre, sizeof nombre);
+    if (s->HayError()) return 1;
+    if (grabar) return 0;
+    nombre[sizeof nombre - 1] = 0;
+    SubInterfaz* panel = nullptr;
+    if (std::strcmp(nombre, "MULTIPLE") == 0)
+        panel = multiple.get();
+    else if (std::strcmp(nombre, "CHUSMA") == 0)
+        panel = chusma.get();
+    else
+        panel = dynamic_cast<SubInterfaz*>(FindElementoPorNombre(nombre));
+    if (!panel) {
+        s->MarcaError("interface part: the active panel names no panel");
+        return 1;
+    }
+    elementoActivo = subInterfazActiva = panel;
+    ResetEstadoCara();
+    tipoActivo = panel == chusma.get() ? kChusma : panel == multiple.get() ? kMultiple : kMochila;
+    return 0;
+}
+
+int GestorInterfaz::SerializaLotes(int grabar, StreamGrabacion* s) {
+    int32_t num = int32_t(lotes.size());
+    s->SerializaInt32(grabar, num);
+    if (s->HayError()) return 1;
+    if (!grabar && (num < 0 || num * kBytesLoteMinimos > s->GetRestante())) {
+        s->MarcaError("interface part: bad batch count");
+        return 1;
+    }
+    for (int32_t i = 0; i < num; i++) {
+        if (!grabar) lotes.push_back(std::make_unique<LoteOrdenes>());
+        LoteOrdenes* l = lotes[size_t(i)].get();
+        s->SerializaUint8(grabar, l->iniciado);
+        if (s->HayError()) return 1;
+        if (!l->iniciado) continue;
+        s->Serializa(grabar, l->token, sizeof l->token);
+        l->token[sizeof l->token - 1] = 0;
+        s->SerializaInt32(grabar, l->indiceAliado);
+        if (SerializaRefBicho(grabar, l->bicho, s)) return 1;
+        s->SerializaUint8(grabar, l->reproduciendo);
+        if (s->HayError() || l->SerializaOrdenes(grabar, s)) return 1;
+        if (!grabar)
+            if (SubInterfaz* p = FindPanelPorIndice(l->indiceAliado)) p->SetLoteOrdenes(l);
     }
     return 0;
 }

@@ -1,10 +1,14 @@
-// Stand-in for the in-game interface manager until that subsystem is built: its table of
-// interface element names, whose positions the key configuration stores as element numbers, and
-// what the game screen asks of it (it loads nothing from its "INTERFAZ" section).
+// The in-game interface manager: the panels of the mission's "INTERFAZ" section (one MOCHILA panel
+// per player character, the CHUSMA and MULTIPLE panels), which one is active, the group visibility
+// and the saved "SUPR" part; also its table of interface element names, whose positions the key
+// configuration stores as element numbers. The items panel, help pointer, additional elements,
+// arrow, selection groups and replies are not built: their saved blocks are empty or absent.
 #pragma once
 
 #include "Pantalla/SupraInterfaz/PickVisor.h"
 #include "Sonido/EventoInput.h"
+#include "utils/Aleatorio.h"
+#include "utils/MacrosMsb.h"
 
 #include <cstdint>
 #include <cstring>
@@ -26,6 +30,8 @@ struct ElementoInterfaz {
     float angulos[2] = {};
 };
 
+class LoteOrdenes;
+class PanelChusma;
 class PanelMultiple;
 class SubInterfaz;
 
@@ -38,7 +44,74 @@ struct PaqueteRaton {
 
 class GestorInterfaz {
 public:
-    int Load(const NodoMsb*) { return 0; }
+    // Kinds of the active panel.
+    static constexpr int32_t kNinguno = 0, kMochila = 1, kChusma = 2, kMultiple = 3;
+    static constexpr int32_t kNumCursores = 8;
+    static constexpr int32_t kLargoNombrePanel = 40;
+
+    GestorInterfaz();
+    ~GestorInterfaz();
+    GestorInterfaz(const GestorInterfaz&) = delete;
+    GestorInterfaz& operator=(const GestorInterfaz&) = delete;
+
+    // Builds the panels from the INTERFAZ node; 0, or non-zero with the reason in GetError.
+    int Load(const NodoMsb* interfaz);
+    void LiberaElementos();
+    // Every field to its empty value.
+    void Reset();
+    const char* GetError() const { return error; }
+
+    void ActivaPanel(SubInterfaz* panel);
+    void DesactivaPanel();
+    // Switches to the panel; the camera is not placed yet.
+    void SeleccionaPanel(SubInterfaz* panel, bool enfoca, bool sinReset);
+    SubInterfaz* FindPanelPorIndice(int32_t indiceAliado) const;
+    // The selection keys '1'..'9' (multiple: adds to or takes from the MULTIPLE selection); no
+    // voice replies yet.
+    void SeleccionaPorTecla(char digito, bool multiple);
+    void Deselecciona() { DesactivaPanel(); }
+    // The token of the first character with that key present in the mission; null for none.
+    static const char* GetTokenComandoDeTecla(char digito);
+    SubInterfaz* GetPanelActivo() const { return subInterfazActiva; }
+    Bicho* GetBichoActivo() const;
+    PanelChusma* GetPanelChusma() const { return chusma.get(); }
+    int32_t GetNumLotes() const { return int32_t(lotes.size()); }
+    LoteOrdenes* GetLote(int32_t i) const;
+    // Inverts the shown byte and applies the group visibility.
+    void ToggleInterfaz();
+    // The group visibility without inverting; group 2 shown.
+    void AplicaGrupos();
+    // Whether the selection key of the first panel name comes before the second's ('1' COMANDO to
+    // '9' VAZIRI and RARUVU; unknown names last).
+    static bool TeclaComandoMenor(const char* a, const char* b);
+
+    uint8_t cargado = 0;
+    uint8_t mostrado = 0, carasMostradas = 0, mochilaMostrada = 0, activadoresMostrados = 0, globalMostrado = 0,
+            adicionalMostrado = 0;
+    int32_t cuentaRespuesta = 0, rotacionRespuesta = 0;
+    int32_t consola = 0;
+    int32_t modoAnterior = 0;
+    int32_t tipoActivo = kNinguno;
+    // Default, 11, 25, select, select crowd, camera, drag, eye.
+    int32_t cursores[kNumCursores] = {};
+    uint8_t teclasArrastre = 0;
+    uint8_t camaraFijada = 0, ojoFijado = 0, reinicioTestigo = 0;
+    uint8_t siguiendo = 0;
+    uint8_t accionElementoArmada = 0;
+    int32_t elementoArmado = 0;
+    int32_t cuentaMarca = 0;
+    int32_t cuentaOcio = 0;
+    int32_t cursorChusma = 2;
+    Bicho* recordado = nullptr;
+    Bicho* anotado = nullptr;
+    Bicho* resaltado = nullptr;
+    Bicho* inventarioDueno = nullptr;
+    Bicho* inventarioPareja = nullptr;
+    Bicho* ascensorSeguido = nullptr;
+    int32_t estadoCara[7] = {}, estadoCaraEnviado[7] = {};
+    std::unique_ptr<Aleatorio> aleatorio;
+    // The items panel's group visibility, kept here until the items panel is built.
+    uint8_t grupos[8] = {};
     // The weapon slot 1..8 of a weapon's entity type; 0 for any other type.
     static int32_t GetIndiceArmaDeTipo(uint32_t tipo);
     void Update() {}
@@ -66,14 +139,18 @@ public:
     }
     Bicho* bichoSeleccionado = nullptr;
     int32_t tipoSeleccionado = 0;
-    // The player character bound to a digit's character code ('1'..'9') selected alone (0) or
-    // added to the group (1), and the selection emptied: kept as asked until the selection groups
-    // are built.
+    // The keyboard orders: the player character bound to a digit's character code ('1'..'9')
+    // selected alone (0) or added to the group (1), and the selection emptied. The last request is
+    // kept for the keys' tests.
     void SeleccionaSubInterfaz(int32_t digito, int32_t anade) {
         digitoSeleccionado = digito;
         digitoAnadido = anade;
+        if (cargado) SeleccionaPorTecla(char(digito), anade != 0);
     }
-    void DeseleccionaSubInterfaces() { ++deselecciones; }
+    void DeseleccionaSubInterfaces() {
+        ++deselecciones;
+        if (cargado) Deselecciona();
+    }
     int32_t digitoSeleccionado = 0;
     int32_t digitoAnadido = 0;
     int32_t deselecciones = 0;
@@ -88,7 +165,7 @@ public:
     // The panel the armed actions hand their orders to; none until the panels are built.
     SubInterfaz* subInterfazActiva = nullptr;
 
-    // The elements, their characters and the element the player has brought forward.
+    // The MOCHILA panels in character order, and the active panel.
     std::vector<std::unique_ptr<ElementoInterfaz>> elementos;
     ElementoInterfaz* elementoActivo = nullptr;
     // The MULTIPLE panel, one of the elements, when the interface has it.
@@ -100,15 +177,28 @@ public:
     }
     ElementoInterfaz* FindElementoPorNombre(const char* nombre) const {
         for (const auto& e : elementos)
-            if (nombre && nombre[0] && std::strcmp(e->nombre, nombre) == 0) return e.get();
+            if (nombre && nombre[0] && IgualesSinMayusculas(e->nombre, nombre)) return e.get();
         return nullptr;
     }
 
-    // The saved part: only the initialised flag, 0, until the interface's state is built; a saved
-    // interface part with state is refused.
+    // The saved "SUPR" part. 0, or 1 after a failure (the stream says why), which releases the
+    // interface.
     int Serializa(int grabar, StreamGrabacion* s);
 
     // The position of an element name in the table (from 1); 0 when it is not in it.
     static int32_t GetNumeroElemento(const char* nombre);
     static const char* GetNombreElemento(int32_t numero);
+
+private:
+    int SerializaCampos(int grabar, StreamGrabacion* s);
+    int SerializaPaneles(int grabar, StreamGrabacion* s);
+    int SerializaLotes(int grabar, StreamGrabacion* s);
+    void ResetEstadoCara();
+    void OrdenaPaneles();
+    void Falla(const char* mensaje);
+
+    std::unique_ptr<PanelMultiple> multiple;
+    std::unique_ptr<PanelChusma> chusma;
+    std::vector<std::unique_ptr<LoteOrdenes>> lotes;
+    char error[160] = {};
 };

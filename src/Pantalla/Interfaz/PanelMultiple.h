@@ -1,8 +1,8 @@
 // Stand-in for the in-game interface's MULTIPLE panel: the characters it lists and the one it has
-// selected, with the scenario it was selected in.
+// selected, with the scenario it was selected in; it saves the common panel block only.
 #pragma once
 
-#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/SubInterfaz.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 class Bicho;
 
-class PanelMultiple : public ElementoInterfaz {
+class PanelMultiple : public SubInterfaz {
 public:
     bool Contiene(const Bicho* b) const {
         return b && std::find(entradas.begin(), entradas.end(), b) != entradas.end();
@@ -19,6 +19,11 @@ public:
     void SetSeleccion(Bicho* b, int32_t escenario) {
         seleccion = b;
         escenarioSeleccion = escenario;
+    }
+    Bicho* GetBicho() const override { return entradas.empty() ? nullptr : entradas.front(); }
+    void Hide() override {
+        SubInterfaz::Hide();
+        entradas.clear();
     }
 
     std::vector<Bicho*> entradas;

@@ -1,0 +1,61 @@
+// The panel base and the character panels.
+#include "Pantalla/Interfaz/SubInterfaz.h"
+
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Pantalla/Interfaz/PanelMochila.h"
+#include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cstdio>
+#include <cstring>
+
+int SubInterfaz::Init(uint32_t i, const char* n) {
+    ResetEstado();
+    if (n) std::snprintf(nombre, sizeof nombre, "%s", n);
+    indice = i;
+    puesto = 1;
+    return 0;
+}
+
+void SubInterfaz::ResetEstado() {
+    std::memset(nombre, 0, sizeof nombre);
+    armado = 0;
+    visible = teclado = controlB = modoA = modoB = visto = 0;
+}
+
+int SubInterfaz::Serializa(int grabar, StreamGrabacion* s) {
+    s->SerializaUint8(grabar, puesto);
+    if (s->HayError() || !puesto) return s->HayError() ? 1 : 0;
+    s->Serializa(grabar, nombre, sizeof nombre);
+    nombre[sizeof nombre - 1] = 0;
+    s->SerializaInt32(grabar, armado);
+    s->SerializaUint8(grabar, visible);
+    uint8_t reservado[3] = {};
+    s->Serializa(grabar, reservado, sizeof reservado);
+    s->SerializaUint32(grabar, indice);
+    s->SerializaUint8(grabar, teclado);
+    s->SerializaUint8(grabar, controlB);
+    s->SerializaUint8(grabar, visto);
+    return s->HayError() ? 1 : 0;
+}
+
+int PanelMochila::Init(uint32_t i, const NodoMsb* definicion) {
+    char token[41] = {};
+    if (definicion) definicion->GetCadenaTag("TOKEN", token, sizeof token, "");
+    if (!token[0]) return 1;
+    SubInterfaz::Init(i, token);
+    BuscaBicho();
+    return 0;
+}
+
+void PanelMochila::BuscaBicho() {
+    indiceAliado = GetIndiceComandoToken(nombre);
+    bicho = GetBichoComando(indiceAliado);
+}
+
+int PanelMochila::Serializa(int grabar, StreamGrabacion* s) {
+    if (!grabar) ResetEstado();
+    if (SubInterfaz::Serializa(grabar, s)) return 1;
+    if (!grabar) BuscaBicho();
+    return 0;
+}
