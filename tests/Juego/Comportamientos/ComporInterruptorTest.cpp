@@ -1,10 +1,12 @@
 // Switches and event launchers: kinds, what makes a switch toggle, brothers, mission events, the
 // camera shot and the saved blocks.
 #include "comun/MundoPrueba.h"
+#include "comun/MundoPuerto.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporInterruptor.h"
+#include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -356,4 +358,36 @@ TEST_F(Interruptores, ElLanzadorDeEventos) {
     ComporLanzaEvento roto;
     EXPECT_EQ(roto.Serializa(0, corto.get()), 1);
     EXPECT_FALSE(roto.IsActivo());
+}
+
+// The harbour's lever powers the office door and the live wire.
+TEST_F(MundoPuerto, LaPalancaDeLaOficina) {
+    mundo.AplicaColas();
+    Bicho* sw = mundo.FindBicho("SW_OFICINA");
+    Bicho* ps = mundo.FindBicho("PS_OFICINA");
+    Cable* cable = mundo.FindCable("CABLE_ELECTRICO");
+    ASSERT_TRUE(sw && ps && cable);
+    auto* c = dynamic_cast<ComporInterruptor*>(sw->GetComportamiento());
+    const auto* puerta = dynamic_cast<const ComporPuertaSector*>(ps->GetComportamiento());
+    ASSERT_TRUE(c && puerta);
+    EXPECT_EQ(sw->tipo, ComporInterruptor::kTipoInterruptor);
+    EXPECT_EQ(c->info.tipo, InfoInterruptor::PALANCA);
+    EXPECT_NE(c->info.camara.pos.poligono, nullptr);
+    EXPECT_TRUE(sw->flagsA & ComporInterruptor::kFlagCamara);
+    EXPECT_EQ(c->activables, std::vector<Bicho*>{ps});
+    EXPECT_EQ(c->cables, std::vector<Cable*>{cable});
+    ASSERT_EQ(puerta->GetDatos().Electrificada, 0);
+    sw->NotifyEvento(MSG_USADO, 0);
+    c->Update();
+    EXPECT_EQ(c->info.encendido, 1);
+    EXPECT_EQ(puerta->GetDatos().Electrificada, 1);
+    // A blast on the quay (one of its activating events) does nothing while it is on.
+    mundo.mision->LanzaEvento(IdCuatroLetras("EXPL"));
+    c->Update();
+    EXPECT_EQ(c->info.encendido, 1);
+    sw->NotifyEvento(MSG_USADO, 0);
+    c->Update();
+    EXPECT_EQ(c->info.encendido, 0);
+    EXPECT_EQ(puerta->GetDatos().Electrificada, 0);
+    EXPECT_TRUE(cable->IsElectrificado());
 }
