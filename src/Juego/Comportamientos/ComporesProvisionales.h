@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporPoste.h"
 #include "Juego/Comportamientos/ComporEscondite.h"

@@ -161,7 +161,7 @@
     X(ComporConductorAleman, P)                                                                                        \
     X(ComporTenazas, P)                                                                                                \
     X(ComporAscensor, P)                                                                                               \
-    X(ComporAlambrada, P)                                                                                              \
+    X(ComporAlambrada, R)                                                                                              \
     X(ComporSoplete, P)                                                                                                \
     X(ComporLanzallamas, R)                                                                                            \
     X(ComporNino, P)                                                                                                   \
