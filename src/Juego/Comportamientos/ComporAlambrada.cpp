@@ -124,14 +124,14 @@ void ComporAlambrada::Corta() {
 
 void ComporAlambrada::Mensaje(int32_t evento, intptr_t parametro) {
     switch (evento) {
-    case MSG_TOCADO: {
-        const auto* b = reinterpret_cast<const Bicho*>(parametro);
-        if (b && b->tipoColision <= kMaxColisionCorta) Corta();
-        break;
-    }
-    case MSG_USADO: Corta(); break;
-    case 156: datos.avisada = parametro ? 1 : 0; break;
-    default: break;
+        case MSG_TOCADO: {
+            const auto* b = reinterpret_cast<const Bicho*>(parametro);
+            if (b && b->tipoColision <= kMaxColisionCorta) Corta();
+            break;
+        }
+        case MSG_USADO: Corta(); break;
+        case 156: datos.avisada = parametro ? 1 : 0; break;
+        default: break;
     }
 }
 

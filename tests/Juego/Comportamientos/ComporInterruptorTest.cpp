@@ -5,6 +5,7 @@
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Comportamientos/ComporInterruptor.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
@@ -390,4 +391,22 @@ TEST_F(MundoPuerto, LaPalancaDeLaOficina) {
     EXPECT_EQ(c->info.encendido, 0);
     EXPECT_EQ(puerta->GetDatos().Electrificada, 0);
     EXPECT_TRUE(cable->IsElectrificado());
+}
+
+// The yard's barbed wire closes its own polygon and knows where guards wait.
+TEST_F(MundoPuerto, LaAlambradaDelPatio) {
+    mundo.AplicaColas();
+    Bicho* b = mundo.FindBicho("ALAMBRADA1");
+    ASSERT_NE(b, nullptr);
+    auto* c = dynamic_cast<ComporAlambrada*>(b->GetComportamiento());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
+    ASSERT_NE(b->poligono, nullptr);
+    EXPECT_EQ(b->poligono, c->datos.posA.poligono);
+    EXPECT_TRUE(b->poligono->flags & ComporAlambrada::kPoligonoAlambrada);
+    ASSERT_EQ(c->datos.esperas.size(), 2u);
+    EXPECT_NE(c->datos.esperas[0], nullptr);
+    EXPECT_NE(c->datos.esperas[1], nullptr);
+    c->Mensaje(MSG_USADO, 0);
+    EXPECT_FALSE(b->poligono->flags & ComporAlambrada::kPoligonoAlambrada);
 }
