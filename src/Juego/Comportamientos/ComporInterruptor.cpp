@@ -13,7 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include "utils/TextoSinCaso.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ int32_t ComporInterruptor::TipoDeNombre(const char* nombre) {
                   {"PALANCA", InfoInterruptor::PALANCA},
                   {"GENERICO", InfoInterruptor::GENERICO}};
     for (const auto& t : kTipos)
-        if (nombre && strcasecmp(nombre, t.nombre) == 0) return t.tipo;
+        if (nombre && IgualTextoSinCaso(nombre, t.nombre)) return t.tipo;
     return 0;
 }
 
