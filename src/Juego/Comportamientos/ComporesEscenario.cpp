@@ -3,6 +3,7 @@
 #include "Juego/Comportamientos/ComporesObjeto.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
@@ -10,6 +11,8 @@
 #include "utils/NodoMsb.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
+
+#include <cstring>
 
 namespace {
 
@@ -96,6 +99,7 @@ int ComporValla::Init(NodoMsb* parametros) {
     char esc[32] = {};
     parametros->GetCadenaTag("ESC", esc, sizeof esc, "Desconocido");
     indiceEscenario = g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
+    parametros->GetCadenaTag("ABI", abi, kLargoAbi, "");
     altura = parametros->GetFloatTag("ALTURA", 0);
     holguraDerecha = parametros->GetFloatTag("HOLGURADERECHA", 0);
     holguraIzquierda = parametros->GetFloatTag("HOLGURAIZQUIERDA", 0);
@@ -137,7 +141,18 @@ void ComporValla::LiberaPropia() {
     marcada = especial = 0;
     sector = nullptr;
     fachada = nullptr;
-    datos2 = {};
+    reservado = 0;
+    std::memset(abi, 0, sizeof abi);
+}
+
+void ComporValla::Mensaje(int32_t evento, intptr_t parametro) {
+    if (evento == 51) {
+        marcada = 1;
+    } else if (evento == 6 && !marcada && parametro) {
+        DatosOrden d;
+        const int32_t tipo = reinterpret_cast<const PlantillaOrden*>(parametro)->Get(d).tipo;
+        if (tipo == 8 || tipo == 9) marcada = 1;
+    }
 }
 
 bool ComporValla::SerializaItems(int grabar, StreamGrabacion* s) {
@@ -154,8 +169,11 @@ bool ComporValla::SerializaItems(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, marcada);
     s->SerializaUint8(grabar, haciaIzquierda);
     s->SerializaUint8(grabar, especial);
-    return !s->HayError() && RefSector(grabar, sector, s) && SerializaRefFachada(grabar, fachada, s) == 0 &&
-           Raw(grabar, datos2, s);
+    if (s->HayError() || !RefSector(grabar, sector, s) || SerializaRefFachada(grabar, fachada, s)) return false;
+    s->SerializaInt32(grabar, reservado);
+    s->Serializa(grabar, abi, kLargoAbi);
+    if (!grabar) abi[kLargoAbi - 1] = 0;
+    return !s->HayError();
 }
 
 bool ComporSenuelo::SerializaItems(int grabar, StreamGrabacion* s) {

@@ -61,8 +61,12 @@ struct RegistroGancho {
 
 class ComporValla : public ComporGrabado {
 public:
+    static constexpr int kLargoAbi = 80;
+
     // The fence line, its scenario and height; 1 without a floor polygon at the start.
     int Init(NodoMsb* parametros) override;
+    // 51, or 6 with an order of type 8 or 9 (a PlantillaOrden), mark the fence for good.
+    void Mensaje(int32_t evento, intptr_t parametro) override;
     // Joins the scenario's fence list.
     int SetBicho(Bicho* dueno) override;
     void QuitaBicho() override;
@@ -81,7 +85,8 @@ public:
     uint8_t especial = 0;
     PoligonoSuelo* sector = nullptr;
     DescFachada* fachada = nullptr;
-    Bloque<84> datos2{};
+    int32_t reservado = 0;
+    char abi[kLargoAbi] = {};
 
     // The facade the fence stands on, told by the facade's map preparation.
     void SetFachada(DescFachada* d) override { fachada = d; }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporPoste.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
+#include "Juego/Comportamientos/ComporInterruptor.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"

@@ -62,6 +62,8 @@ public:
     void AddBicho(Bicho* b);
     bool QuitaBicho(Bicho* b);
     void Electrifica();
+    // Clears the electrified flag; the characters on the cable are not told.
+    void QuitaElectrificacion() { electrificado_ = 0; }
     void AlturaEnPunto(float* p, bool bajado) const;
     int32_t FindNodoCercano(const float* p) const;
     bool CalculaPosicionBicho(Bicho* objetivo, PosMundo& pos, const float* referencia) const;

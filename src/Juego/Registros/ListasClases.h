@@ -161,7 +161,7 @@
     X(ComporConductorAleman, P)                                                                                        \
     X(ComporTenazas, P)                                                                                                \
     X(ComporAscensor, P)                                                                                               \
-    X(ComporAlambrada, P)                                                                                              \
+    X(ComporAlambrada, R)                                                                                              \
     X(ComporSoplete, P)                                                                                                \
     X(ComporLanzallamas, R)                                                                                            \
     X(ComporNino, P)                                                                                                   \
@@ -204,7 +204,7 @@
     X(ComporBarril, P)                                                                                                 \
     X(ComporPatrullera, P)                                                                                             \
     X(ComporBarcaza, P)                                                                                                \
-    X(ComporInterruptor, P)                                                                                            \
+    X(ComporInterruptor, R)                                                                                            \
     X(ComporVapor, P)                                                                                                  \
     X(ComporConductorPatrullera, P)                                                                                    \
     X(ComporMorsa, P)                                                                                                  \
@@ -236,7 +236,7 @@
     X(ComporCodigosRadio, P)                                                                                           \
     X(ComporMapaInv, P)                                                                                                \
     X(ComporLanchaMotora, P)                                                                                           \
-    X(ComporLanzaEvento, P)                                                                                            \
+    X(ComporLanzaEvento, R)                                                                                            \
     X(ComporTelefono, P)                                                                                               \
     X(ComporNarcoticos, P)                                                                                             \
     X(ComporCajaDeBotellas, P)                                                                                         \

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "EngineGrafico/GEEfectosSuelo.h"
 #include "Juego/Disparo/Disparo.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
