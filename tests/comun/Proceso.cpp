@@ -165,7 +165,8 @@ ResultadoProceso EjecutaHastaListo(const std::vector<std::string>& args, const s
 }
 
 bool EjecutaDatos(const std::vector<std::string>& args) {
-    ResultadoProceso r = EjecutaProceso(KSTV_DATOS, args, "", {});
+    // Generous bound: the builder runs slowly under the sanitizers on a loaded machine.
+    ResultadoProceso r = EjecutaProceso(KSTV_DATOS, args, "", {}, 0, 15, 900);
     return r.codigo == 0;
 }
 

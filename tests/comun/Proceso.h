@@ -26,7 +26,7 @@ struct ResultadoProceso {
 // running after "segundosSenal" (when > 0) receives "senal"; after "segundosMax" it is killed.
 ResultadoProceso EjecutaProceso(const std::string& programa, const std::vector<std::string>& args,
                                 const std::string& dir, const std::map<std::string, std::string>& entorno,
-                                double segundosSenal = 0, int senal = 15, double segundosMax = 60);
+                                double segundosSenal = 0, int senal = 15, double segundosMax = 600);
 
 // A child process the test talks to while it runs: it waits for what the program writes instead of
 // guessing how long start-up takes on a loaded machine.

@@ -232,7 +232,7 @@ TEST_F(ArmaEnManoPrueba, CadaDisparoUsaSuNumeroDeInteraccion) {
                 EXPECT_EQ(arma.accion, blancoTipo == 0 ? 4 : blancoTipo == 1 ? 3 : 5);
                 EXPECT_TRUE(arma.IsDesenfundada());
                 Termina();
-                tirador.contenido->GetLista().Vacia();
+                tirador.contenido->FreeEntradas();
             }
 
     // A posted weapon skips the test and starts without the test flag.
