@@ -168,6 +168,16 @@ void EstadoMenuPrincipal::LoadGrl(const char* fichero, const char* nombre) {
     imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
 }
 
+void EstadoMenuPrincipal::LoadGrlNombre(const char* fichero, const char* nombre, const char* paleta) {
+    modoFondo = FONDO_IMAGEN;
+    LiberaFondo();
+    libreriaFondo = new (std::nothrow) GELibreriaGrafica;
+    if (!libreriaFondo) return;
+    if (libreriaFondo->CreaDeImagen(fichero, nombre, paleta) != 0) return;
+    libreriaFondo->CalculaPaletas(FormatoRGB565);
+    imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
+}
+
 void EstadoMenuPrincipal::FreeGrl() {
     modoFondo = FONDO_SIN_RELLENO;
     LiberaFondo();

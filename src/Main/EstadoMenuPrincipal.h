@@ -39,6 +39,8 @@ public:
 
     void SetVentana(V_Ventana* pantalla) override;
     void LoadGrl(const char* fichero, const char* nombre) override;
+    // As LoadGrl, the library made of one picture file (and a palette file, or none).
+    void LoadGrlNombre(const char* fichero, const char* nombre, const char* paleta);
     void FreeGrl();
     GEBitmap* GetGrafico(const char* nombre) override;
 
