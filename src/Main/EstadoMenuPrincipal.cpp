@@ -241,6 +241,35 @@ void EstadoMenuPrincipal::LanzaMisionMenu(bool previa) {
     if (g_SesionJuego) g_SesionJuego->LanzaMision(previa);
 }
 
+bool EstadoMenuPrincipal::CargaSlot(int32_t hueco) {
+    SetMusicaMenu(false);
+    // The screen that stays keeps its library: its buttons draw from it.
+    if (!g_SesionJuego || !g_SesionJuego->CargaPartidaSlot(hueco)) {
+        UpdateMusicaMenu();
+        return false;
+    }
+    LiberaFondoAnimado();
+    LiberaFondo();
+    CierraActual();
+    actual = nullptr;
+    if (gestor) gestor->SetRaiz(nullptr);
+    return true;
+}
+
+bool EstadoMenuPrincipal::CargaRapidaMenu() {
+    SetMusicaMenu(false);
+    if (!g_SesionJuego || !g_SesionJuego->CargaRapida()) {
+        UpdateMusicaMenu();
+        return false;
+    }
+    LiberaFondoAnimado();
+    LiberaFondo();
+    CierraActual();
+    actual = nullptr;
+    if (gestor) gestor->SetRaiz(nullptr);
+    return true;
+}
+
 void EstadoMenuPrincipal::Desactiva() {
     SetMusicaMenu(false);
     CierraActual();

@@ -1,4 +1,5 @@
-// The demo's library of the in-game menu: its panel and seven buttons.
+// The demo's libraries of the in-game menu (its panel and seven buttons) and of the load-game
+// screen.
 #include "ConstructorDatos/GrlMenuJuego.h"
 
 #include "ConstructorDatos/DibujoGrl.h"
@@ -18,7 +19,10 @@ ImagenGrl BotonMenuJuego(const char* nombre, const char* texto) {
 
 int PasoMenuJuego(const std::string& dir) {
     const std::vector<uint8_t> grl = GrlMenuJuegoDemo();
-    return EscribeFicheroDatos(dir + "/DATA/MENUS/INGAME.GRL", grl.data(), grl.size()) ? 0 : 1;
+    const std::vector<uint8_t> carga = GrlCargarPartidaDemo();
+    const bool ok = EscribeFicheroDatos(dir + "/DATA/MENUS/INGAME.GRL", grl.data(), grl.size()) &&
+                    EscribeFicheroDatos(dir + "/DATA/MENUS/LOADSAVE.GRL", carga.data(), carga.size());
+    return ok ? 0 : 1;
 }
 
 int OrdenMenuJuego(int argc, char** argv) {
@@ -26,9 +30,9 @@ int OrdenMenuJuego(int argc, char** argv) {
     return PasoMenuJuego(argv[0]);
 }
 
-const bool g_ordenMenuJuego =
-    RegistraOrdenDatos({"menujuego", "DIR: writes the demo's in-game menu library below DIR", OrdenMenuJuego});
-const bool g_pasoMenuJuego = RegistraPasoDemo({"in-game menu library", 32, PasoMenuJuego});
+const bool g_ordenMenuJuego = RegistraOrdenDatos(
+    {"menujuego", "DIR: writes the demo's in-game menu and load-game libraries below DIR", OrdenMenuJuego});
+const bool g_pasoMenuJuego = RegistraPasoDemo({"in-game menu and load-game libraries", 32, PasoMenuJuego});
 
 } // namespace
 
@@ -49,4 +53,16 @@ std::vector<uint8_t> GrlMenuJuegoDemo() {
                                 {"options", "OPCIONES"}};
     for (const auto& b : botones) im.push_back(BotonMenuJuego(b[0], b[1]));
     return EscribeGrl({PaletaGrlDeColores("MenuJuego", colores, sizeof colores / sizeof colores[0])}, im);
+}
+
+std::vector<uint8_t> GrlCargarPartidaDemo() {
+    const uint8_t colores[][3] = {{0, 0, 0},    {150, 140, 100}, {20, 26, 40},
+                                  {36, 44, 64}, {235, 235, 235}, {255, 200, 80}};
+    std::vector<ImagenGrl> im;
+    ImagenGrl fondo = MarcoGrl("LOADSAVE", 640, 480, MJ_FONDO, MJ_BORDE, 2);
+    EscribeTextoGrl(fondo, "CARGAR PARTIDA", MJ_TEXTO, 2, 0, -210);
+    im.push_back(fondo);
+    im.push_back(BotonMenuJuego("start", "CARGAR"));
+    im.push_back(BotonMenuJuego("QuickLoad", "CARGA RAPIDA"));
+    return EscribeGrl({PaletaGrlDeColores("CargarPartida", colores, sizeof colores / sizeof colores[0])}, im);
 }

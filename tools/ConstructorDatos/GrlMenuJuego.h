@@ -1,7 +1,8 @@
-// The demo's library of the in-game menu.
+// The demo's libraries of the in-game menu and of the load-game screen.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 std::vector<uint8_t> GrlMenuJuegoDemo();
+std::vector<uint8_t> GrlCargarPartidaDemo();
