@@ -1,11 +1,72 @@
-// Stand-in for the in-game menu state until its screens are built: Enter confirms leaving the
-// mission for the main menu, Escape goes back to the game.
+// State 4: the in-game menu of a single-player mission. It builds its seven screens once, shows one
+// at a time as the root of its window tree over the frozen game picture, and offers them the ways
+// out: back to the game, leave the mission, load a saved game, restart the mission.
 #pragma once
 
-#include "Main/EstadoProvisional.h"
+#include "Main/EstadoConVentanas.h"
 
-class EstadoMenuJuego : public EstadoProvisional {
+class GEBitmap;
+class GELibreriaGrafica;
+class PantallaMenu;
+
+class EstadoMenuJuego : public EstadoConVentanas {
 public:
-    EstadoMenuJuego() : EstadoProvisional(true) {}
+    enum { FONDO_NINGUNO = 0, FONDO_IMAGEN = 1, FONDO_SIN_RELLENO = 2 };
+    static constexpr int kNumPantallas = 7;
+
+    EstadoMenuJuego() : EstadoConVentanas(CONTEXTO_MENU_JUEGO) {}
+    ~EstadoMenuJuego() override { EstadoMenuJuego::Libera(); }
+    int Init();
+    void Libera() override;
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
     void OnInput(const EventoInput& evento) override;
+    void Activa() override;
+    void Desactiva() override;
+    void ParaMusica() override { SetMusicaMenu(false); }
+
+    // What the screens ask of their owner.
+    void SetVentanaC(V_Ventana* pantalla) override;
+    void LoadGrlFondoB(const char* fichero, const char* nombre) override;
+    GEBitmap* GetGraficoFondoB(const char* nombre) override;
+    // Back to the game.
+    void Cierra();
+    // The mission is destroyed and the main menu comes back.
+    void CierraVentanaB();
+    // Loads a saved game's slot; the menu stays when there is no such file. True when it loads.
+    bool CierraVentanas(int32_t hueco);
+    // Loads the quick save; the menu stays when there is none. True when it loads.
+    bool CargaRapidaYCierra();
+    void GrabaRapidaSesion();
+    // The session's mission starts again.
+    void CierraYLanza();
+    // Follows the music option: starts the menu music when it is on, stops it when off.
+    void UpdateMusicaMenuC();
+    void SetVolumenMusicaC(float volumen);
+    // The video options changed the mode: leaving switches to the game's resolution.
+    void MarcaModoVideoCambiado() { modoVideoCambiado = true; }
+
+    PantallaMenu* GetPantallaActual() const { return actual; }
+    int32_t GetModoFondo() const { return modoFondo; }
+
+    PantallaMenu* actual = nullptr;
+    // The screens, in the order they are built.
+    PantallaMenu* pantallaInGame = nullptr;
+    PantallaMenu* pantallaCargarPartida = nullptr;
+    PantallaMenu* pantallaGrabarPartida = nullptr;
+    PantallaMenu* pantallaOpciones = nullptr;
+    PantallaMenu* pantallaOpcionesVideo = nullptr;
+    PantallaMenu* pantallaOpcionesSonido = nullptr;
+    PantallaMenu* pantallaOpcionesJuego = nullptr;
+    int32_t canalMusica = -1;
+    GELibreriaGrafica* libreriaFondo = nullptr;
+    GEBitmap* imagenFondo = nullptr;
+    int32_t modoFondo = FONDO_NINGUNO;
+    bool modoVideoCambiado = false;
+
+private:
+    void SetMusicaMenu(bool activa);
+    void LiberaFondo();
+    // Background freed, screen closed, root emptied.
+    void CierraTodo();
 };

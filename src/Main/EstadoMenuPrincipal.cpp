@@ -168,6 +168,16 @@ void EstadoMenuPrincipal::LoadGrl(const char* fichero, const char* nombre) {
     imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
 }
 
+void EstadoMenuPrincipal::LoadGrlNombre(const char* fichero, const char* nombre, const char* paleta) {
+    modoFondo = FONDO_IMAGEN;
+    LiberaFondo();
+    libreriaFondo = new (std::nothrow) GELibreriaGrafica;
+    if (!libreriaFondo) return;
+    if (libreriaFondo->CreaDeImagen(fichero, nombre, paleta) != 0) return;
+    libreriaFondo->CalculaPaletas(FormatoRGB565);
+    imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
+}
+
 void EstadoMenuPrincipal::FreeGrl() {
     modoFondo = FONDO_SIN_RELLENO;
     LiberaFondo();
@@ -229,6 +239,35 @@ void EstadoMenuPrincipal::LanzaMisionMenu(bool previa) {
     if (gestor) gestor->SetRaiz(nullptr);
     if (g_ModoJuegoRed) g_ModoJuegoRed->Clear();
     if (g_SesionJuego) g_SesionJuego->LanzaMision(previa);
+}
+
+bool EstadoMenuPrincipal::CargaSlot(int32_t hueco) {
+    SetMusicaMenu(false);
+    // The screen that stays keeps its library: its buttons draw from it.
+    if (!g_SesionJuego || !g_SesionJuego->CargaPartidaSlot(hueco)) {
+        UpdateMusicaMenu();
+        return false;
+    }
+    LiberaFondoAnimado();
+    LiberaFondo();
+    CierraActual();
+    actual = nullptr;
+    if (gestor) gestor->SetRaiz(nullptr);
+    return true;
+}
+
+bool EstadoMenuPrincipal::CargaRapidaMenu() {
+    SetMusicaMenu(false);
+    if (!g_SesionJuego || !g_SesionJuego->CargaRapida()) {
+        UpdateMusicaMenu();
+        return false;
+    }
+    LiberaFondoAnimado();
+    LiberaFondo();
+    CierraActual();
+    actual = nullptr;
+    if (gestor) gestor->SetRaiz(nullptr);
+    return true;
 }
 
 void EstadoMenuPrincipal::Desactiva() {

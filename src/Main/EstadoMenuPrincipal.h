@@ -36,9 +36,15 @@ public:
     void UpdateMusicaMenu();
     // Closes the menus and launches the session's mission (previa: only opened, not marked).
     void LanzaMisionMenu(bool previa);
+    // Loads the session profile's saved-game slot; the menus close only when its file is there.
+    bool CargaSlot(int32_t hueco);
+    // Loads the quick save; without one the menu music comes back and the screen stays.
+    bool CargaRapidaMenu();
 
     void SetVentana(V_Ventana* pantalla) override;
     void LoadGrl(const char* fichero, const char* nombre) override;
+    // As LoadGrl, the library made of one picture file (and a palette file, or none).
+    void LoadGrlNombre(const char* fichero, const char* nombre, const char* paleta);
     void FreeGrl();
     GEBitmap* GetGrafico(const char* nombre) override;
 

@@ -1,6 +1,5 @@
 // Common body of the states not built yet.
 #include "Main/EstadoProvisional.h"
-#include "Main/EstadoMenuJuego.h"
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/GestorAplicacion.h"
@@ -14,13 +13,4 @@ void EstadoProvisional::OnInput(const EventoInput& e) {
     GestorAplicacion& aplicacion = Servicio(g_GestorAplicacion);
     if (IsAltEnter(e)) aplicacion.AlternaPantallaCompleta();
     if (vuelveConEscape_ && e.tipo == EVT_TECLA_ABAJO && e.a == 27) aplicacion.PideVolverJuego();
-}
-
-void EstadoMenuJuego::OnInput(const EventoInput& e) {
-    if (e.tipo == EVT_TECLA_ABAJO && e.a == 13 && e.modificadores == 0) {
-        // The mission ends: it is destroyed and the main menu shows.
-        Servicio(g_GestorAplicacion).LiberaMision();
-        return;
-    }
-    EstadoProvisional::OnInput(e);
 }

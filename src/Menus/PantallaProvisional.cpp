@@ -2,6 +2,7 @@
 #include "Menus/PantallaProvisional.h"
 
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "Main/EstadoMenuJuego.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/GestorAplicacion.h"
 
@@ -41,6 +42,8 @@ void PantallaProvisional::Vuelve() {
     if (tipoDueno == DUENO_MENU_PRINCIPAL) {
         auto* estado = static_cast<EstadoMenuPrincipal*>(dueno);
         if (estado->GetPantallaPrincipal() != this) MuestraPantalla(estado->GetPantallaPrincipal());
+    } else if (tipoDueno == DUENO_MENU_JUEGO) {
+        MuestraPantalla(static_cast<EstadoMenuJuego*>(dueno)->pantallaInGame);
     } else if (g_GestorAplicacion) {
         g_GestorAplicacion->PideVolverJuego();
     }

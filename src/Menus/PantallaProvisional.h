@@ -16,7 +16,8 @@ public:
     const char* GetNombreClase() const { return nombreClase_; }
 
 protected:
-    // Back to the first screen of the owner (the main menu, or the mission for the in-game menus).
+    // Back to the first screen of the owner: the main menu, the in-game menu, or the mission for the
+    // network in-game menu.
     void Vuelve();
 
 private:

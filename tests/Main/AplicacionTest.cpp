@@ -1,6 +1,7 @@
 // The program in-process: start-up and shut-down from one table, and the main loop stepped by
 // frames on a manual clock with queued input.
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Main/EstadoMenuJuego.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"
@@ -159,7 +160,8 @@ TEST_F(AplicacionEnProceso, FramesConRelojManualYTeclasEnCola) {
 namespace {
 
 // The demo mission entered from the command line: Escape opens the in-game menu, Escape goes back,
-// and its exit (Enter) destroys the mission and brings back the main menu, which runs on.
+// and its exit (Enter, then yes to the question) destroys the mission and brings back the main
+// menu, which runs on.
 TEST_F(AplicacionEnProceso, WarpEntraEnLaMisionYElMenuDeJuegoVuelveAlPrincipal) {
     constexpr uint64_t kVkEscape = 0x1B;
     Aplicacion app;
@@ -175,12 +177,18 @@ TEST_F(AplicacionEnProceso, WarpEntraEnLaMisionYElMenuDeJuegoVuelveAlPrincipal) 
         {kVkEscape, ESTADO_MENU_JUEGO},
         {kVkEscape, ESTADO_JUEGO},
         {kVkEscape, ESTADO_MENU_JUEGO},
+        // Enter on exit asks first; Enter again answers yes.
+        {kVkReturn, ESTADO_MENU_JUEGO},
         {kVkReturn, ESTADO_MENU_PRINCIPAL},
     };
     for (const auto& p : pasos) {
         Tecla(app, p.tecla);
         ASSERT_TRUE(app.EjecutaFrames(3));
         EXPECT_EQ(g_GestorAplicacion->GetNumEstadoActual(), p.estado);
+        if (auto* menuJuego = dynamic_cast<EstadoMenuJuego*>(g_GestorAplicacion->GetEstadoActual())) {
+            EXPECT_EQ(menuJuego->GetPantallaActual(), menuJuego->pantallaInGame);
+            EXPECT_NE(menuJuego->imagenFondo, nullptr) << "the demo's in-game menu library";
+        }
     }
     EXPECT_EQ(g_SupraInterfaz, nullptr);
     EXPECT_TRUE(app.EjecutaFrames(5));

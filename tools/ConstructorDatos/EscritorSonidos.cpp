@@ -204,9 +204,9 @@ int EscribeSonidosDemo(const std::string& dir) {
     bool ok = Escribe(carpeta, "CLIC.WAV", clic) && Escribe(carpeta, "PISTOLA1.WAV", pistola1) &&
               Escribe(carpeta, "PISTOLA2.WAV", pistola2) && Escribe(carpeta, "ALARMA.WAV", alarma) &&
               Escribe(carpeta, "MUSICA1.WAV", musica) && Escribe(carpeta, "M_DEFECT.WAV", musica);
-    // The menus' music and the mission-end streams.
+    // The menus' music, the mission-end streams and the credits' music.
     ok = ok && Escribe(carpeta, "M_MENU.WAV", musica) && Escribe(carpeta, "M_EXITO.WAV", musica) &&
-         Escribe(carpeta, "M_FRACA.WAV", musica);
+         Escribe(carpeta, "M_FRACA.WAV", musica) && Escribe(carpeta, "M_CREDIT.WAV", musica);
     // Thunder: long bursts; rain: a loop of noise; a door: a short low knock.
     DatosWAV trueno1;
     trueno1.muestras = GeneraDisparo(33075, 777u);

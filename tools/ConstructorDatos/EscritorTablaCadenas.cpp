@@ -87,8 +87,9 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         // The players and campaign missions screens and the mission-end screens.
         {"NUSE", "Nuevo jugador"},
         {"UNUS", "Sin usar"},
+        // The yes/no question of deleting a profile, leaving or restarting a mission, overwriting a slot.
         {"CONF", "\xBF"
-                 "Borrar este jugador?"},
+                 "Est\xE1s seguro?"},
         {"KERR", "Esa clave no abre ninguna misi\xF3n"},
         {"PREV", "PR\xD3XIMA"},
         {"PROM", "Ascenso"},

@@ -1,0 +1,8 @@
+// The demo's libraries of the in-game menu and of the load-game screen.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+std::vector<uint8_t> GrlMenuJuegoDemo();
+std::vector<uint8_t> GrlCargarPartidaDemo();
