@@ -4,6 +4,7 @@
 // that closes the world's part.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Criaturas/ListaCarceles.h"
 #include "Juego/Geometria/CargadorSectores.h"
 #include "Juego/Geometria/ElementosGeometria.h"
@@ -235,12 +236,16 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         // The world keeps no hittable walls yet.
         if (NingunoGuardado(grabar, s)) return 1;
 
-        // The route network's nodes come from the mission file: its tags appear exactly when it is
-        // there.
+        // The route network's nodes and edges come from the mission file: its tags appear exactly
+        // when it is there, around its loaded byte and the edges' state.
         if (mapaInvasion) {
             if (SerializaEtiqueta(grabar, "MAPA", s)) return 1;
-            uint8_t mapaCargado = 1;
+            uint8_t mapaCargado = mapaInvasion->cargado;
             s->SerializaUint8(grabar, mapaCargado);
+            if (s->HayError()) return 1;
+            if (mapaCargado > 1) return Falla(s, "route network: loaded byte neither 0 nor 1");
+            mapaInvasion->cargado = mapaCargado;
+            if (mapaInvasion->Serializa(grabar, s)) return 1;
             if (SerializaEtiqueta(grabar, "MAPA", s)) return 1;
         }
 
