@@ -24,14 +24,23 @@ std::string LeeToken(const NodoMsb* e) {
     return token;
 }
 
+Bicho* BichoDeNombre(const std::string& nombre) {
+    return g_Mundo && !nombre.empty() ? g_Mundo->FindBicho(nombre.c_str()) : nullptr;
+}
+
+const BancoPosiciones* Banco() {
+    return g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->bancoPosiciones.get() : nullptr;
+}
+
 // The passage entity named under that key, or null; "presente" tells whether the key is there.
-Bicho* BichoDeClave(const NodoMsb* e, const char* clave, bool& presente) {
+Bicho* BichoDeClave(const NodoMsb* e, const char* clave, bool& presente, std::string& nombre) {
     const NodoMsb* n = e->FindTag(clave);
     presente = n != nullptr;
     if (!n) return nullptr;
-    char nombre[AristaMapaInvasion::kBytesRuta] = {};
-    n->CopyCadena(nombre, int32_t(sizeof nombre));
-    return g_Mundo && nombre[0] ? g_Mundo->FindBicho(nombre) : nullptr;
+    char texto[AristaMapaInvasion::kBytesRuta] = {};
+    n->CopyCadena(texto, int32_t(sizeof texto));
+    nombre = texto;
+    return BichoDeNombre(nombre);
 }
 
 } // namespace
@@ -177,16 +186,17 @@ int MapaInvasion::Load(const NodoMsb* seccion) {
 int MapaInvasion::LoadAristas(const NodoMsb* seccion) {
     const NodoMsb* lista = seccion ? seccion->FindTag("ARISTAS") : nullptr;
     if (!lista) return 0;
-    const BancoPosiciones* banco =
-        g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->bancoPosiciones.get() : nullptr;
+    const BancoPosiciones* banco = Banco();
     const int32_t n = std::min(lista->GetNumElementos(), GetNumAristas());
     for (int32_t i = 0; i < n; i++) {
         const NodoMsb* e = lista->GetElemento(i);
         AristaMapaInvasion& r = *aristas_[size_t(i)];
         r.tipoPaso = PASO_NINGUNO;
+        r.nombreBichoPaso.clear();
+        r.nombresPosiciones.clear();
         if (!e) continue;
         bool presente = false;
-        if (Bicho* t = BichoDeClave(e, "TRANSFER", presente); presente) {
+        if (Bicho* t = BichoDeClave(e, "TRANSFER", presente, r.nombreBichoPaso); presente) {
             r.bichoPaso = t;
             r.tipoPaso = t ? PASO_TRANSFER : PASO_NINGUNO;
             continue;
@@ -195,7 +205,7 @@ int MapaInvasion::LoadAristas(const NodoMsb* seccion) {
         const uint32_t bits[2] = {AristaMapaInvasion::kAlambradaIda, AristaMapaInvasion::kAlambradaVuelta};
         bool valla = false;
         for (int k = 0; k < 2 && !valla; k++) {
-            Bicho* v = BichoDeClave(e, claves[k], presente);
+            Bicho* v = BichoDeClave(e, claves[k], presente, r.nombreBichoPaso);
             if (!presente) continue;
             valla = true;
             if (v) {
@@ -214,6 +224,7 @@ int MapaInvasion::LoadAristas(const NodoMsb* seccion) {
                 Transfer* t = banco && nombre[0] ? banco->FindTransfer(nombre) : nullptr;
                 alguna = alguna || t;
                 halladas.push_back(t);
+                r.nombresPosiciones.emplace_back(nombre);
             }
             if (alguna) {
                 r.SetPosiciones(std::move(halladas));
@@ -229,6 +240,18 @@ int MapaInvasion::LoadAristas(const NodoMsb* seccion) {
         }
     }
     return 0;
+}
+
+void MapaInvasion::ResuelvePasos() {
+    const BancoPosiciones* banco = Banco();
+    for (const auto& r : aristas_) {
+        if (r->bichoPaso || !r->nombreBichoPaso.empty()) r->bichoPaso = BichoDeNombre(r->nombreBichoPaso);
+        if (r->nombresPosiciones.empty()) continue;
+        std::vector<Transfer*> halladas;
+        for (const std::string& n : r->nombresPosiciones)
+            halladas.push_back(banco && !n.empty() ? banco->FindTransfer(n.c_str()) : nullptr);
+        r->SetPosiciones(std::move(halladas));
+    }
 }
 
 void MapaInvasion::Actualiza() {

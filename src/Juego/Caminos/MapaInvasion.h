@@ -78,6 +78,9 @@ public:
     int32_t tipoPaso = PASO_NINGUNO;
     int32_t numPosiciones = 0;
     std::vector<Transfer*> posiciones;
+    // What the passage names, to find it again when a saved game replaces entities and positions.
+    std::string nombreBichoPaso;
+    std::vector<std::string> nombresPosiciones;
 };
 
 class NodoMapaInvasion {
@@ -100,6 +103,9 @@ public:
     int Load(const NodoMsb* seccion);
     // The passages, once the world has its entities and position bank. 0.
     int LoadAristas(const NodoMsb* seccion);
+    // The passages' entities and positions found again by the names read, after a saved game's
+    // load has made them anew; the kinds stay.
+    void ResuelvePasos();
     // Once per tick: every timer neither 0 nor disabled down by one.
     void Actualiza();
     // Per edge from the last: the route name (32 bytes), timer, flags, passage kind and position

@@ -22,6 +22,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "utils/NodoMsb.h"
 #include "Juego/Proyectiles/BalaExplosiva.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/ObjetosMundo/Farola.h"
@@ -238,7 +239,17 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
 
         // The route network's nodes and edges come from the mission file: its tags appear exactly
         // when it is there, around its loaded byte and the edges' state.
+        // A world loading without its mission reads the network from the mission's node.
+        const NodoMsb* seccionMapa = contextoCarga ? contextoCarga->FindTag("MAPA_INVASION") : nullptr;
+        if (!grabar && !mapaInvasion && seccionMapa) {
+            mapaInvasion = new (std::nothrow) MapaInvasion;
+            if (!mapaInvasion || mapaInvasion->Load(seccionMapa))
+                return Falla(s, "route network: the mission's MAPA_INVASION cannot be read");
+            mapaInvasion->LoadAristas(seccionMapa);
+        }
         if (mapaInvasion) {
+            // The load made the entities and positions anew.
+            if (!grabar) mapaInvasion->ResuelvePasos();
             if (SerializaEtiqueta(grabar, "MAPA", s)) return 1;
             uint8_t mapaCargado = mapaInvasion->cargado;
             s->SerializaUint8(grabar, mapaCargado);

@@ -6,6 +6,10 @@
 #include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/BancoPosiciones.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "comun/MundoPuerto.h"
+#include "comun/StreamsGrabacion.h"
 #include "Juego/Vehiculos/ListaOcupantes.h"
 #include "comun/FicheroMemoria.h"
 #include "utils/DocumentoMsb.h"
@@ -56,7 +60,7 @@ protected:
     std::vector<DocumentoMsb*> docs;
 };
 
-std::unique_ptr<StreamGrabacionLectura> Lector(const void* datos, int32_t n) {
+std::unique_ptr<StreamGrabacionLectura> LectorDe(const void* datos, int32_t n) {
     StreamGrabacionEscritura copia(16, 16);
     copia.Write(datos, n);
     FicheroMemoria f;
@@ -67,7 +71,7 @@ std::unique_ptr<StreamGrabacionLectura> Lector(const void* datos, int32_t n) {
     return r;
 }
 
-std::vector<uint8_t> Graba(MapaInvasion& m) {
+std::vector<uint8_t> GrabaRed(MapaInvasion& m) {
     StreamGrabacionEscritura w(64, 64);
     EXPECT_EQ(m.Serializa(1, &w), 0);
     const auto* p = static_cast<const uint8_t*>(w.GetDatos());
@@ -216,7 +220,7 @@ TEST(MapaInvasion, EstadoGrabadoSeReleeIgualYRechazaLoQueNoCabe) {
     e2->tipoPaso = PASO_RUTA;
     e2->timer = -1;
 
-    const std::vector<uint8_t> antes = Graba(m);
+    const std::vector<uint8_t> antes = GrabaRed(m);
     ASSERT_EQ(antes.size(), 2u * (32 + 16));
     // The last edge first.
     EXPECT_EQ(std::memcmp(antes.data(), "RONDA", 6), 0);
@@ -226,9 +230,9 @@ TEST(MapaInvasion, EstadoGrabadoSeReleeIgualYRechazaLoQueNoCabe) {
     AristaMapaInvasion* c1 = copia.AddArista(1, ca, copia.AddNodo("B", PosMundo{}));
     copia.AddArista(2, ca, copia.AddNodo("C", PosMundo{}));
     c1->SetPosiciones({&p1, &p2});
-    auto r = Lector(antes.data(), int32_t(antes.size()));
+    auto r = LectorDe(antes.data(), int32_t(antes.size()));
     ASSERT_EQ(copia.Serializa(0, r.get()), 0);
-    EXPECT_EQ(Graba(copia), antes);
+    EXPECT_EQ(GrabaRed(copia), antes);
 
     // Word offsets within the first record (edge 2), then the value that does not fit; the count
     // of edge 1 lies in the second record.
@@ -250,17 +254,51 @@ TEST(MapaInvasion, EstadoGrabadoSeReleeIgualYRechazaLoQueNoCabe) {
         SCOPED_TRACE(c.que);
         std::vector<uint8_t> d = antes;
         std::memcpy(d.data() + c.desplazamiento, &c.valor, 4);
-        auto l = Lector(d.data(), int32_t(d.size()));
+        auto l = LectorDe(d.data(), int32_t(d.size()));
         EXPECT_EQ(copia.Serializa(0, l.get()), 1);
         EXPECT_TRUE(l->HayError());
     }
     // A route name without terminator loads terminated.
     std::vector<uint8_t> d = antes;
     std::memset(d.data(), 'X', 32);
-    auto l = Lector(d.data(), int32_t(d.size()));
+    auto l = LectorDe(d.data(), int32_t(d.size()));
     ASSERT_EQ(copia.Serializa(0, l.get()), 0);
     EXPECT_EQ(std::strlen(copia.FindAristaPorId(2)->GetRuta()), 31u);
     // A short stream fails.
-    auto corto = Lector(antes.data(), 40);
+    auto corto = LectorDe(antes.data(), 40);
     EXPECT_EQ(copia.Serializa(0, corto.get()), 1);
+}
+
+TEST_F(MundoPuerto, LaRedDelMuelleSeLeeCuentaYSeGuardaIgual) {
+    MapaInvasion* m = mundo.GetMapaInvasion();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->IsCargado());
+    ASSERT_EQ(m->GetNumNodos(), 3);
+    ASSERT_EQ(m->GetNumAristas(), 2);
+    AristaMapaInvasion* oeste = m->FindAristaPorId(1);
+    AristaMapaInvasion* este = m->FindAristaPorId(2);
+    EXPECT_FALSE(oeste->PermiteSentido(0));
+    EXPECT_TRUE(oeste->PermiteSentido(1));
+    ASSERT_EQ(este->GetTipoPaso(), PASO_POSICIONES);
+    ASSERT_EQ(este->GetNumPosiciones(), 1);
+    EXPECT_EQ(este->GetPosicion(0), mundo.gestoresMapa->bancoPosiciones->FindTransfer("POS_MUELLE"));
+    EXPECT_EQ(m->FindNodoPorToken("MUELLE_CENTRO")->IteraAristas().size(), 2u);
+
+    oeste->ResetTimer();
+    for (int i = 0; i < 3; i++) m->Actualiza();
+    ASSERT_EQ(oeste->GetTimer(), 1021);
+    StreamGrabacionEscritura w(4096, 4096);
+    ASSERT_EQ(mundo.SerializaPartida(1, &w), 0) << w.GetError();
+    const std::vector<uint8_t> a = BytesEscritos(w);
+    oeste->ResetTimer();
+    auto r = Lector(a);
+    ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+    ASSERT_NE(mundo.GetMapaInvasion(), nullptr);
+    EXPECT_EQ(mundo.GetMapaInvasion()->FindAristaPorId(1)->GetTimer(), 1021);
+    // The positions are the reloaded bank's.
+    EXPECT_EQ(mundo.GetMapaInvasion()->FindAristaPorId(2)->GetPosicion(0),
+              mundo.gestoresMapa->bancoPosiciones->FindTransfer("POS_MUELLE"));
+    StreamGrabacionEscritura w2(4096, 4096);
+    ASSERT_EQ(mundo.SerializaPartida(1, &w2), 0) << w2.GetError();
+    EXPECT_EQ(BytesEscritos(w2), a);
 }
