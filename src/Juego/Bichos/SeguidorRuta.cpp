@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Geometria/Transfer.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Vehiculos/ListaOcupantes.h"
 #include "utils/StreamGrabacion.h"
@@ -16,15 +17,15 @@ bool IsUsable(const AristaMapaInvasion* e, int32_t sentido, int32_t& posicion) {
     if (!e || !e->PermiteSentido(sentido)) return false;
     switch (e->GetTipoPaso()) {
         case PASO_ALAMBRADA: {
-            Bicho* valla = e->GetBichoPaso(sentido);
+            Bicho* valla = e->GetBichoPaso(false);
             auto* datos = valla ? dynamic_cast<DatosValla*>(valla->datosTipo) : nullptr;
             if (!datos || !datos->ocupada) return true;
             return datos->ocupantes.FindUltimoLibre(valla) >= 0;
         }
         case PASO_POSICIONES:
             for (int32_t i = 0; i < e->GetNumPosiciones(); i++) {
-                const PosicionMapa* p = e->GetPosicion(i);
-                if (p && p->ocupante == 0) {
+                const Transfer* p = e->GetPosicion(i);
+                if (p && !p->GetOcupante()) {
                     posicion = i;
                     return true;
                 }
@@ -88,11 +89,11 @@ void SeguidorRuta::GetPaso(PasoMapa& paso) {
             case PASO_NINGUNO: paso.tipo = PASO_MAPA_NODO; break;
             case PASO_TRANSFER:
                 paso.tipo = PASO_MAPA_TRANSFER;
-                paso.bicho = aristaSiguiente->GetBichoPaso(sentidoSiguiente);
+                paso.bicho = aristaSiguiente->GetBichoPaso(false);
                 break;
             case PASO_ALAMBRADA:
                 paso.tipo = PASO_MAPA_ALAMBRADA;
-                paso.bicho = aristaSiguiente->GetBichoPaso(sentidoSiguiente);
+                paso.bicho = aristaSiguiente->GetBichoPaso(false);
                 break;
             case PASO_POSICIONES:
                 paso.tipo = PASO_MAPA_POSICION;
@@ -101,7 +102,7 @@ void SeguidorRuta::GetPaso(PasoMapa& paso) {
                 break;
             case PASO_RUTA:
                 paso.tipo = PASO_MAPA_RUTA;
-                std::strncpy(paso.nombre, aristaSiguiente->GetRuta(), sizeof paso.nombre - 1);
+                aristaSiguiente->GetRuta(paso.nombre);
                 break;
             default: break;
         }

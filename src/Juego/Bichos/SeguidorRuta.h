@@ -11,7 +11,7 @@ class Bicho;
 class MapaInvasion;
 class NodoMapaInvasion;
 class StreamGrabacion;
-struct PosicionMapa;
+class Transfer;
 
 // Step kinds.
 enum : int32_t {
@@ -30,7 +30,7 @@ struct PasoMapa {
     // Transfer and wire fence: the passage's entity for the direction of travel.
     Bicho* bicho = nullptr;
     // Positions: the chosen free position.
-    PosicionMapa* posicionLista = nullptr;
+    Transfer* posicionLista = nullptr;
     // Route: the edge's route name.
     char nombre[32] = {};
 };

@@ -4,6 +4,7 @@
 // that closes the world's part.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Criaturas/ListaCarceles.h"
 #include "Juego/Geometria/CargadorSectores.h"
 #include "Juego/Geometria/ElementosGeometria.h"
@@ -21,6 +22,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/AnimadorEscenario.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "utils/NodoMsb.h"
 #include "Juego/Proyectiles/BalaExplosiva.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/ObjetosMundo/Farola.h"
@@ -235,12 +237,26 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         // The world keeps no hittable walls yet.
         if (NingunoGuardado(grabar, s)) return 1;
 
-        // The route network's nodes come from the mission file: its tags appear exactly when it is
-        // there.
+        // The route network's nodes and edges come from the mission file: its tags appear exactly
+        // when it is there, around its loaded byte and the edges' state.
+        // A world loading without its mission reads the network from the mission's node.
+        const NodoMsb* seccionMapa = contextoCarga ? contextoCarga->FindTag("MAPA_INVASION") : nullptr;
+        if (!grabar && !mapaInvasion && seccionMapa) {
+            mapaInvasion = new (std::nothrow) MapaInvasion;
+            if (!mapaInvasion || mapaInvasion->Load(seccionMapa))
+                return Falla(s, "route network: the mission's MAPA_INVASION cannot be read");
+            mapaInvasion->LoadAristas(seccionMapa);
+        }
         if (mapaInvasion) {
+            // The load made the entities and positions anew.
+            if (!grabar) mapaInvasion->ResuelvePasos();
             if (SerializaEtiqueta(grabar, "MAPA", s)) return 1;
-            uint8_t mapaCargado = 1;
+            uint8_t mapaCargado = mapaInvasion->cargado;
             s->SerializaUint8(grabar, mapaCargado);
+            if (s->HayError()) return 1;
+            if (mapaCargado > 1) return Falla(s, "route network: loaded byte neither 0 nor 1");
+            mapaInvasion->cargado = mapaCargado;
+            if (mapaInvasion->Serializa(grabar, s)) return 1;
             if (SerializaEtiqueta(grabar, "MAPA", s)) return 1;
         }
 

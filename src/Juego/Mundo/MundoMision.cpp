@@ -227,13 +227,15 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         if (LoadFachadas(Entera(m, b, "FACHADAS"))) Falla("FACHADAS");
     }
     marcaFachadas = marcaBichos = 1;
-    // The route network's reader is not built: a named network is there, empty.
     if (!fallo && Hijo(m, "MAPA_INVASION")) {
         delete mapaInvasion;
         mapaInvasion = new MapaInvasion;
+        if (mapaInvasion->Load(Hijo(m, "MAPA_INVASION"))) Falla("MAPA_INVASION");
     }
     g.bancoPosiciones = std::make_unique<BancoPosiciones>();
     if (!fallo && g.bancoPosiciones->Load(Hijo(m, "BANCOPOSICIONES"))) Falla("BANCOPOSICIONES");
+    // The passages name entities and entries of the position bank.
+    if (!fallo && mapaInvasion) mapaInvasion->LoadAristas(Hijo(m, "MAPA_INVASION"));
     InitRegistroAliados();
     Progreso(6, 100);
     if (fallo) {

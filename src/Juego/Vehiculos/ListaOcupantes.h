@@ -17,5 +17,7 @@ public:
 class DatosValla : public DatosEspecificos {
 public:
     uint8_t ocupada = 0;
+    // A wire fence: it may be crossed whichever way.
+    uint8_t pasable = 0;
     ListaOcupantes ocupantes;
 };

@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/SeguidorRuta.h"
 #include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Geometria/Transfer.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Vehiculos/ListaOcupantes.h"
 #include "comun/FicheroMemoria.h"
@@ -101,7 +102,7 @@ TEST_F(Estrella, UnTimerMenosUnoNuncaEsEleccionNuevaPeroSiVuelta) {
 }
 
 TEST_F(Estrella, CallejonDeSentidoUnicoDaPasoCeroYDaLaVuelta) {
-    e2->vuelta = false; // S -> B only
+    e2->flags &= ~AristaMapaInvasion::kVuelta; // S -> B only
     SeguidorRuta r;
     ASSERT_EQ(r.Init(&mapa, "S"), 0);
     EXPECT_EQ(r.aristaActual, e1); // the first edge in the list of S
@@ -123,9 +124,10 @@ TEST_F(Estrella, PasoOcupadoEsperaSinDarLaVuelta) {
     NodoMapaInvasion* y = m.AddNodo("Y", Pos(5));
     AristaMapaInvasion* e = m.AddArista(9, x, y);
     e->tipoPaso = PASO_POSICIONES;
-    PosicionMapa ocupada, libre;
-    ocupada.ocupante = 1;
-    e->posiciones = {nullptr, &ocupada};
+    Transfer ocupada, libre;
+    Bicho ocupante("O");
+    ocupada.Ocupa(&ocupante);
+    e->SetPosiciones({nullptr, &ocupada});
 
     SeguidorRuta r;
     ASSERT_EQ(r.Init(&m, "X"), 0);
@@ -134,7 +136,7 @@ TEST_F(Estrella, PasoOcupadoEsperaSinDarLaVuelta) {
     EXPECT_EQ(paso.tipo, PASO_MAPA_NINGUNO);
     EXPECT_EQ(r.aristaSiguiente, nullptr);
 
-    e->posiciones.push_back(&libre);
+    e->SetPosiciones({nullptr, &ocupada, &libre});
     r.GetPaso(paso);
     EXPECT_EQ(paso.tipo, PASO_MAPA_POSICION);
     EXPECT_EQ(paso.posicionLista, &libre);
@@ -144,9 +146,9 @@ TEST_F(Estrella, PasajesDanSuTipoYSuEntidad) {
     Bicho transfer("T"), valla("V");
     DatosValla datos;
     valla.datosTipo = &datos;
-    e1->tipoPaso = PASO_TRANSFER, e1->bichoPaso[0] = &transfer; // A to S
-    e2->tipoPaso = PASO_ALAMBRADA, e2->bichoPaso[0] = &valla;
-    e3->tipoPaso = PASO_RUTA, e3->ruta = "RONDA_NORTE";
+    e1->tipoPaso = PASO_TRANSFER, e1->bichoPaso = &transfer; // A to S
+    e2->tipoPaso = PASO_ALAMBRADA, e2->bichoPaso = &valla;
+    e3->tipoPaso = PASO_RUTA, e3->SetRuta("RONDA_NORTE");
 
     SeguidorRuta r;
     ASSERT_EQ(r.Init(&mapa, "A"), 0);

@@ -3,6 +3,7 @@
 // their sizes; damaged saves are refused.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
+#include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Motores/Motor.h"
@@ -145,7 +146,10 @@ TEST(MundoGrabacion, GranadasYDestrozosSoloConSuPresencia) {
 }
 
 TEST_F(MundoPuerto, SinRedDeRutasNoHayMapa) {
-    ASSERT_EQ(mundo.GetMapaInvasion(), nullptr);
+    // The demo has a route network; without it the world saves no tags for it.
+    ASSERT_NE(mundo.GetMapaInvasion(), nullptr);
+    delete mundo.mapaInvasion;
+    mundo.mapaInvasion = nullptr;
     StreamGrabacionEscritura w(4096, 4096);
     ASSERT_EQ(mundo.Serializa(1, &w), 0) << w.GetError();
     const std::vector<uint8_t> d = BytesEscritos(w);
@@ -218,11 +222,14 @@ TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
     std::strcpy(otro.rutaMision, mundo.rutaMision);
     g_Mundo = &otro;
     auto r = Lector(bien);
-    const int resultado = otro.CargaPartidaConContexto(nullptr, 0, r.get());
+    // The route network comes from the mission's world node.
+    const int resultado = otro.CargaPartidaConContexto(mision->GetRaiz()->FindTag("MUNDO"), 0, r.get());
     EXPECT_EQ(resultado, 0) << r->GetError();
     ASSERT_NE(otro.GetTablaSectores(), nullptr);
     EXPECT_EQ(otro.GetTablaSectores()->GetNumSectores(), sectores);
     EXPECT_EQ(otro.bichos.miembros.GetNumElementos(), mundo.bichos.miembros.GetNumElementos());
+    ASSERT_NE(otro.GetMapaInvasion(), nullptr);
+    EXPECT_EQ(otro.GetMapaInvasion()->GetNumAristas(), 2);
 
     // Sector files that are gone fail the load.
     Mundo sinFicheros;
