@@ -526,6 +526,19 @@ public:
     float corrienteAgua = 0;
     uint8_t aguaProfunda = 0;
 
+    // Placing at once (ColocarPeaton.cpp). The placement of a teleport: through the polygon's
+    // transfer link; with comprueba the polygon must be walkable for this motor and the place free.
+    // Runs while disabled too; false (order failed) when refused.
+    bool SetDestinoB(PoligonoSuelo* p, const float* punto, uint32_t rumbo, int comprueba) override;
+    // Walkable for a teleport: wire fences by the crossing flag, restricted polygons by size.
+    bool PuedePisarTeleporte(const PoligonoSuelo* p) const;
+    // A push of the given strength against the pusher's heading, taken only in state 1.
+    void Empujar(Bicho* empujador, float fuerza);
+    // A body on water drifts (state 8), disabled; on land only its model mode is reset.
+    void FlotarCuerpo();
+    // Keeps the owner's first reference as the explosion that hit it, when there is one.
+    void GuardaExplosion();
+
 private:
     // The two-way walk of the images' fields.
     void RecorreImagenMov(bool empaqueta);
