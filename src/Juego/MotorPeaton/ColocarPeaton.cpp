@@ -18,8 +18,10 @@ constexpr uint32_t kPoligonoAlambrada = 0x800;
 } // namespace
 
 bool MotorPeaton::PuedePisarTeleporte(const PoligonoSuelo* p) const {
-    return p && p->IsTransitable() && ((flags & kAtraviesaAlambradas) || !(p->flags & kPoligonoAlambrada)) &&
-           PuedeAtravesar(p);
+    if (!p) return false;
+    // A wire fence is ground exactly for a motor that crosses them.
+    const bool pisable = (p->flags & kPoligonoAlambrada) ? (flags & kAtraviesaAlambradas) != 0 : p->IsTransitable();
+    return pisable && PuedeAtravesar(p);
 }
 
 bool MotorPeaton::SetDestinoB(PoligonoSuelo* p, const float* q, uint32_t rumbo, int comprueba) {

@@ -85,24 +85,30 @@ TEST_F(ColocarPeaton, SetDestinoBColocaSoloDondePuedePisar) {
         int comprueba;
         int32_t flagsMotor;
         bool ok;
-        int32_t fisico; // the physical state taken from the ground
+        int32_t fisico;     // the physical state taken from the ground
+        bool noTransitable; // the polygon loses its walkable flag
     } casos[] = {
-        {"floor, checked", 0, 200, 1, 0, true, 1},
-        {"wire fence, checked", 1, 350, 1, 0, false, 1},
-        {"wire fence, crossing allowed", 1, 350, 1, MotorPeaton::kAtraviesaAlambradas, true, 11},
-        {"wire fence, unchecked", 1, 350, 0, 0, true, 11},
-        {"restricted, checked", 2, 450, 1, 0, false, 1},
-        {"restricted, unchecked", 2, 450, 0, 0, true, 1},
-        {"basin, checked", 3, 650, 1, 0, true, 5},
+        {"floor, checked", 0, 200, 1, 0, true, 1, false},
+        {"unwalkable floor, checked", 0, 200, 1, 0, false, 1, true},
+        {"wire fence, checked", 1, 350, 1, 0, false, 1, false},
+        {"wire fence, crossing allowed", 1, 350, 1, MotorPeaton::kAtraviesaAlambradas, true, 11, false},
+        {"unwalkable wire fence, crossing allowed", 1, 350, 1, MotorPeaton::kAtraviesaAlambradas, true, 11, true},
+        {"wire fence, unchecked", 1, 350, 0, 0, true, 11, false},
+        {"restricted, checked", 2, 450, 1, 0, false, 1, false},
+        {"restricted, unchecked", 2, 450, 0, 0, true, 1, false},
+        {"basin, checked", 3, 650, 1, 0, true, 5, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
+        const uint32_t flagsPrevios = p[c.poligono]->flags;
+        if (c.noTransitable) p[c.poligono]->flags &= ~PoligonoSuelo::kTransitable;
         Coloca(150, 150);
         m.flags = (m.flags & ~MotorPeaton::kAtraviesaAlambradas) | c.flagsMotor;
         m.corriendo = 1;
         m.velocidadMov[0] = 3;
         const float punto[3] = {c.x, 100, 40};
         EXPECT_EQ(m.SetDestinoB(p[c.poligono], punto, GradosAAnguloMotor(90), c.comprueba), c.ok);
+        p[c.poligono]->flags = flagsPrevios;
         if (!c.ok) {
             EXPECT_FLOAT_EQ(b.pos[0], 150.0f);
             EXPECT_EQ(b.poligono, p[0]);
