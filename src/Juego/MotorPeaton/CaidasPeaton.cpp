@@ -279,16 +279,56 @@ void MotorPeaton::PasoEstado5() {
     flags |= kDesactivado;
 }
 
-void MotorPeaton::PasoEstado4() {
+void MotorPeaton::PasoEstado4() { PasoDerribo(false); }
+
+void MotorPeaton::PasoEstado7() { PasoDerribo(true); }
+
+void MotorPeaton::PasoEstado6() {
+    if (!dueno) return;
+    if (framesAnim != 0) framesAnim--;
+    if (golpeado || framesAnim + 5 >= dueno->GetFramesAnimacion(GetIdAnimPeaton(ANP_EXPLOSION_0))) return;
+    framesEmpuje = framesAnim + 1;
+    // Thrown from the explosion's place away from it; without one, backwards from where it stands.
+    uint32_t rumbo = dueno->angulo + 0x80000000u;
+    if (Bicho* e = explosionRecibida; e && e->poligono) {
+        const float en[3] = {e->pos[0], e->pos[1], e->pos[2]};
+        rumbo = e->angulo;
+        dueno->SetPosicionPoligono(en, e->poligono, rumbo + 0x80000000u);
+        dueno->SetReferencia1(e);
+    }
+    const double a = double(rumbo) * (2 * 3.14159265358979323846 / 4294967296.0);
+    empuje[0] = float(10 * std::cos(a)), empuje[1] = float(10 * std::sin(a));
+    SetEstado(7);
+    desactivado = 1;
+    listo = 0;
+    flags |= kDesactivado;
+    velVertical = -1;
+}
+
+void MotorPeaton::PasoVuelo() {
+    const float* o = dueno->pos;
+    pasoMov.pos[0] = o[0] + pasoMov.dx, pasoMov.pos[1] = o[1] + pasoMov.dy;
+    const Sector* s = dueno->poligono ? dueno->poligono->GetSector() : nullptr;
+    pasoMov.poligono =
+        s ? s->FindPoligonoDesde2D(o[0], o[1], pasoMov.pos[0], pasoMov.pos[1], dueno->poligono) : nullptr;
+    const float suelo = pasoMov.poligono ? pasoMov.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]) : o[2];
+    pasoMov.pos[2] = std::max(suelo, o[2] + velVertical);
+    velVertical -= 3.0f;
+}
+
+void MotorPeaton::PasoDerribo(bool vuela) {
     if (!dueno) return;
     const float f = FraccionEmpuje();
     pasoMov.dx = empuje[0] * f, pasoMov.dy = empuje[1] * f;
-    PasoDesplazamiento(false);
+    if (vuela)
+        PasoVuelo();
+    else
+        PasoDesplazamiento(false);
     explosionRecibida = nullptr;
     const PoligonoSuelo* seco = pasoMov.poligono;
     const bool enSeco = seco && seco->IsTransitable() && seco->tipoSuelo != 2 && seco->tipoSuelo != 4 &&
                         !(seco->flags & (0x20 | 0x800));
-    if (enSeco && PasoEmpujeLibre()) AplicaPosicionDestino();
+    if ((vuela || enSeco) && PasoEmpujeLibre()) AplicaPosicionDestino();
     const bool agua = EsAguaCaida(dueno->poligono);
     if (framesAnim == 0 || (framesAnim < 20 && agua)) {
         if (agua) {

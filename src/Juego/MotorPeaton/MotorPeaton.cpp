@@ -36,6 +36,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 2: return &MotorPeaton::PasoEstado2;
         case 4: return &MotorPeaton::PasoEstado4;
         case 5: return &MotorPeaton::PasoEstado5;
+        case 6: return &MotorPeaton::PasoEstado6;
+        case 7: return &MotorPeaton::PasoEstado7;
         case 8: return &MotorPeaton::PasoEstado8;
         case 133: return &MotorPeaton::PasoEstado133;
         case 134: return &MotorPeaton::PasoEstado134;

@@ -542,6 +542,28 @@ public:
     float corrienteAgua = 0;
     uint8_t aguaProfunda = 0;
 
+    // Placing at once (ColocarPeaton.cpp). The placement of a teleport: through the polygon's
+    // transfer link; with comprueba the polygon must be walkable for this motor and the place free.
+    // Runs while disabled too; false (order failed) when refused.
+    bool SetDestinoB(PoligonoSuelo* p, const float* punto, uint32_t rumbo, int comprueba) override;
+    // Walkable for a teleport: a wire fence by the crossing flag alone, any other polygon by its
+    // walkable flag; restricted polygons by size.
+    bool PuedePisarTeleporte(const PoligonoSuelo* p) const;
+    // A push of the given strength against the pusher's heading, taken only in state 1.
+    void Empujar(Bicho* empujador, float fuerza);
+    // A body on water drifts (state 8), disabled; on land only its model mode is reset.
+    void FlotarCuerpo();
+    // Keeps the owner's first reference as the explosion that hit it, when there is one.
+    void GuardaExplosion();
+    // Caught by an explosion: a few frames into its animation the body is thrown (state 7), which
+    // flies with gravity and the fading push of a knock-back (PasoDerribo) and ends as state 4 does.
+    void PasoEstado6();
+    void PasoEstado7();
+    void PasoDerribo(bool vuela);
+    // The flight step of pasoMov's displacement across the floor polygons: gravity, never below the
+    // floor.
+    void PasoVuelo();
+
 private:
     // The two-way walk of the images' fields.
     void RecorreImagenMov(bool empaqueta);

@@ -608,3 +608,53 @@ TEST_F(BucearPeaton, UnGolpeEmpujaCadaVezMenosYAcabaTendidoOFlotando) {
         }
     }
 }
+
+TEST_F(BucearPeaton, UnCuerpoLanzadoVuelaSobreLaOrillaQueUnGolpeNoCruza) {
+    // From 285 on the quay pushed 10 a tick east: a knock-back stays on dry ground, a body thrown by
+    // an explosion flies on into the basin and floats there.
+    const struct {
+        int32_t estado;
+        int32_t estadoFinal;
+        bool enAgua;
+    } casos[] = {{4, 1, false}, {7, 8, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.estado);
+        Pon(285, 150, 0, quay);
+        m.actividad = 14;
+        m.tendido = 0;
+        m.empuje[0] = 10, m.empuje[1] = 0;
+        m.framesEmpuje = 10;
+        m.framesAnim = 9;
+        m.velVertical = -1;
+        m.explosionRecibida = &b;
+        m.SetEstado(c.estado);
+        int n = 0;
+        while (m.estadoPeaton == c.estado && n < 50) {
+            m.EjecutaPaso();
+            n++;
+        }
+        EXPECT_EQ(m.estadoPeaton, c.estadoFinal);
+        EXPECT_EQ(b.poligono, c.enAgua ? basin : quay);
+        EXPECT_EQ(b.pos[0] > 300, c.enAgua);
+        EXPECT_FLOAT_EQ(b.pos[2], 0.0f); // gravity never takes it below the floor
+        EXPECT_EQ(m.explosionRecibida, nullptr);
+    }
+}
+
+TEST_F(BucearPeaton, AtrapadoPorUnaExplosionEsperaSusFotogramas) {
+    // Without an animation set the explosion lasts one frame: the body is never thrown, and a hit
+    // body is not either; the count runs down to zero and stays.
+    for (uint8_t golpeado : {0, 1}) {
+        SCOPED_TRACE(int(golpeado));
+        Pon(150, 150, 0, quay);
+        m.actividad = 14;
+        m.golpeado = golpeado;
+        m.framesAnim = 3;
+        m.SetEstado(6);
+        for (int i = 0; i < 5; i++) m.EjecutaPaso();
+        EXPECT_EQ(m.estadoPeaton, 6);
+        EXPECT_EQ(m.framesAnim, 0);
+        EXPECT_FLOAT_EQ(b.pos[0], 150.0f);
+    }
+    m.golpeado = 0;
+}
