@@ -2,6 +2,7 @@
 // projectiles, and a small world of named characters with their volumes, data and contents.
 #pragma once
 
+#include "EngineGrafico/GEEfectosSuelo.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
