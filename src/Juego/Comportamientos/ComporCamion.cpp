@@ -71,6 +71,7 @@ bool PresenciaCamion(int grabar, bool hay, uint32_t& palabra, StreamGrabacion* s
 uint32_t ComporCamion::GiroDeGrados(float grados) { return uint32_t(int64_t(double(grados) * kGradosABinario)); }
 
 ComporCamion::~ComporCamion() {
+    SueltaTipo();
     ComporCamion::Libera();
     DestroyBase();
 }
@@ -184,6 +185,13 @@ int ComporCamion::SetBicho(Bicho* dueno) {
     estados.SetBicho(dueno);
     if (pasajeros && pasajeros->SetVehiculoConFisica(dueno, anim.get(), &estados) != 0) return 1;
     return 0;
+}
+
+void ComporCamion::SueltaTipo() {
+    if (bicho && bicho->datosTipo == &datos) {
+        bicho->tipo = TPB_NULO;
+        bicho->datosTipo = nullptr;
+    }
 }
 
 void ComporCamion::QuitaBicho() {
@@ -554,6 +562,8 @@ int ComporCamion::Serializa(int grabar, StreamGrabacion* s) {
     s->Serializa(grabar, leido, 4);
     ok = ok && !s->HayError() && std::memcmp(leido, tag, 4) == 0;
     if (!ok) {
+        // The entity must not keep a record this failed behaviour may outlive.
+        if (!grabar) SueltaTipo();
         LiberaPartes();
         operativo = 0;
         Compor::Libera();

@@ -93,6 +93,8 @@ protected:
 private:
     void LiberaPartes();
     void Limpia();
+    // The entity lets go of the kind-specific record when it still points at this one.
+    void SueltaTipo();
     OcupanteHabitaculo* Conductor() const;
     void ConductorAnima(OcupanteHabitaculo* c, bool atras);
     bool Moviendose() const;

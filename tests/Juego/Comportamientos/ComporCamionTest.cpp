@@ -409,6 +409,7 @@ TEST_F(Camiones, GrabaCargaYGrabaIgual) {
             auto corto = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + ptrdiff_t(n)));
             EXPECT_EQ(h->Serializa(0, corto.get()), 1);
             EXPECT_FALSE(h->IsActivo());
+            EXPECT_NE(vehiculo.datosTipo, &h->datos); // never left pointing at a failed behaviour
         }
         std::unique_ptr<ComporCamion> otro(willis ? new ComporCamion : new ComporWillis);
         auto r2 = Lector(bytes);
