@@ -425,3 +425,43 @@ TEST_F(Camiones, GrabaCargaYGrabaIgual) {
         g.reset();
     }
 }
+
+namespace {
+
+// The driver's animator: the animations it is told to play.
+class AnimadorConductor : public Animador {
+public:
+    void SetAnimacion(int32_t estado, float, float) override { pedidas.push_back(estado); }
+    std::vector<int32_t> pedidas;
+};
+
+} // namespace
+
+TEST_F(Camiones, AnimacionDeConduccionYRailes) {
+    AnimadorConductor manos;
+    comando.animador = &manos;
+    Crea(false);
+    Sienta();
+    Estado(GE::ST_MOVIENDOSE);
+    motor.velocidad = -2; // reverse: the driver looks back once
+    c->Update();
+    c->Update();
+    motor.velocidad = 3;
+    c->Update();
+    EXPECT_EQ(manos.pedidas, (std::vector<int32_t>{8, 7}));
+    // Standing still in a moving state falls to idle.
+    motor.velocidad = 0;
+    c->Update();
+    EXPECT_EQ(Estado(), GE::ST_RALENTI);
+    // On rails: the moving state stays at speed 0 and the animation never changes.
+    Crea(false, ".RAILES 1");
+    manos.pedidas.clear();
+    Estado(GE::ST_MOVIENDOSE);
+    motor.velocidad = -2;
+    c->Update();
+    motor.velocidad = 0;
+    c->Update();
+    EXPECT_EQ(Estado(), GE::ST_MOVIENDOSE);
+    EXPECT_TRUE(manos.pedidas.empty());
+    comando.animador = nullptr;
+}
