@@ -15,6 +15,7 @@
 #include "Juego/Comportamientos/ComporesEscenario.h"
 
 #include "Juego/Comportamientos/ComporCajaGranadas.h"
+#include "Juego/Comportamientos/ComporCamion.h"
 #include "Juego/Comportamientos/ComporCargador.h"
 #include "Juego/Comportamientos/ComporesObjeto.h"
 #include "Juego/Registros/ListasClases.h"

@@ -127,8 +127,8 @@
 #define KSTV_CLASES_COMPOR(X, N)                                                                                       \
     X(ComporConductorRailes, P)                                                                                        \
     X(ComporUsuario, R)                                                                                                \
-    X(ComporCamion, P)                                                                                                 \
-    X(ComporWillis, P)                                                                                                 \
+    X(ComporCamion, R)                                                                                                 \
+    X(ComporWillis, R)                                                                                                 \
     X(ComporTanque, P)                                                                                                 \
     X(ComporCanionEstatico, P)                                                                                         \
     X(ComporPatrullero, P)                                                                                             \

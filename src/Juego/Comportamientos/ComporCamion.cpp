@@ -1,0 +1,573 @@
+// The lorry and jeep behaviours.
+#include "Juego/Comportamientos/ComporCamion.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContadoresBicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Vehiculos/TipoVehiculo.h"
+#include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using GE = GestorEstadosVehiculo;
+
+constexpr uint32_t kTodasListasCamion = 511;
+constexpr uint32_t kListasMorirCamion = 5;
+constexpr uint32_t kListasMorirDesaparece = 447;
+constexpr uint32_t kFlagFueraJuegoCamion = 0x1;
+constexpr uint32_t kFlagFantasmaCamion = 0x4000000;
+
+// The engine state of a speed mode's drive.
+int32_t EstadoModoCamion(int32_t modo) {
+    return modo == 1 ? GE::ST_MOVIENDOSE_RAPIDO : modo == 2 ? GE::ST_MOVIENDOSE_SUPER_RAPIDO : GE::ST_MOVIENDOSE;
+}
+
+bool EsEstadoMotorCamion(int32_t e) { return e >= GE::ST_INACTIVO && e <= GE::ST_PINCHADO; }
+
+// The kind-specific record as saved: sub-kind, two flags, 24 bytes led by the position, a name
+// presence byte (and the 32-byte name, which this record does not keep), a last byte.
+int SerializaDatosCamion(int grabar, DatosEspecificos& d, StreamGrabacion* s) {
+    s->SerializaInt32(grabar, d.palabras[0]);
+    s->SerializaUint8(grabar, d.flagA);
+    s->SerializaUint8(grabar, d.flagB);
+    for (float& f : d.posicion) s->SerializaFloat(grabar, f);
+    uint8_t relleno[12] = {};
+    s->Serializa(grabar, relleno, sizeof relleno);
+    uint8_t hayNombre = 0;
+    s->SerializaUint8(grabar, hayNombre);
+    if (!s->HayError() && hayNombre > 1) s->MarcaError("vehicle record name presence out of range");
+    if (!grabar && hayNombre == 1) {
+        char nombre[32];
+        s->Serializa(grabar, nombre, sizeof nombre);
+    }
+    s->SerializaUint8(grabar, d.flag);
+    return s->HayError() ? 1 : 0;
+}
+
+// A presence word: 0 or 1.
+bool PresenciaCamion(int grabar, bool hay, uint32_t& palabra, StreamGrabacion* s) {
+    if (grabar) palabra = hay ? 1 : 0;
+    s->SerializaUint32(grabar, palabra);
+    if (s->HayError()) return false;
+    if (palabra > 1) {
+        s->MarcaError("vehicle part presence out of range");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+uint32_t ComporCamion::GiroDeGrados(float grados) { return uint32_t(int64_t(double(grados) * kGradosABinario)); }
+
+ComporCamion::~ComporCamion() {
+    SueltaTipo();
+    ComporCamion::Libera();
+    DestroyBase();
+}
+
+void ComporCamion::LiberaPartes() {
+    if (estados.cargado) estados.ReleaseB();
+    receptor.reset();
+    if (anim) anim->Release();
+    anim.reset();
+    if (pasajeros) pasajeros->Release();
+    pasajeros.reset();
+}
+
+void ComporCamion::Libera() {
+    LiberaPartes();
+    operativo = 0;
+    Compor::Libera();
+}
+
+void ComporCamion::Limpia() {
+    LiberaPartes();
+    estados.Reset();
+    empiezaFantasma = 0;
+    normal = rapida = superRapida = 0;
+    giro = 0;
+    manual = 0;
+    modoVelocidad = tipoReceptor = 0;
+    haciaAtras = 0;
+    std::memset(ultimaPos, 0, sizeof ultimaPos);
+    ultimoAngulo = 0;
+    cuentaPeticion = ticksPeticion = 0;
+    peticion = bajaAMoviendose = operativo = destruyendo = 0;
+    estadoRecordado = 0;
+    atrasRecordado = railes = 0;
+    datos = DatosEspecificos();
+    comienzaArrancado = cuentaReposoActiva = 0;
+    cuentaReposo = 0;
+    enReposo = estropeado = desapareceAlMorir = 0;
+}
+
+int ComporCamion::Init(NodoMsb* p) {
+    Libera();
+    Limpia();
+    Compor::Init(p);
+    if (!p) {
+        Libera();
+        return 1;
+    }
+    if (willis) {
+        char tipo[100] = {};
+        p->GetCadenaTag("TIPO_EXACTO", tipo, sizeof tipo, "");
+        if (!std::strcmp(tipo, "WILLIS"))
+            datos.SetTipo(TV_WILLIS);
+        else if (!std::strcmp(tipo, "KUBEL"))
+            datos.SetTipo(TV_KUBEL);
+        else if (!std::strcmp(tipo, "SCOUT"))
+            datos.SetTipo(TV_SCOUT);
+    } else {
+        datos.SetTipo(p->GetBoolTag("ES_TIPO_JAPO", false) ? TV_CAMION_JAPO : TV_CAMION);
+    }
+    ticksPeticion = p->GetIntTag("TICKS_PETICION_LARGA_A_CORTA", 0);
+    railes = p->GetIntTag("RAILES", 0) != 0 ? 1 : 0;
+    comienzaArrancado = p->GetBoolTag("COMIENZAARRANCADO", false) ? 1 : 0;
+    estropeado = p->GetBoolTag("ESTROPEADO", false) ? 1 : 0;
+    if (willis) empiezaFantasma = p->GetBoolTag("EMPIEZA_FANTASMA", false) ? 1 : 0;
+    desapareceAlMorir = p->GetBoolTag("DESAPARECE_AL_MORIR", false) ? 1 : 0;
+    const char* error = nullptr;
+    const NodoMsb* vel = p->FindTag("VEL");
+    if (!vel) {
+        error = "VEL";
+    } else {
+        normal = vel->GetFloatTag("NORMAL", 0.0f);
+        rapida = vel->GetFloatTag("RAPIDA", 0.0f);
+        superRapida = vel->GetFloatTag("SUPER_RAPIDA", 0.0f);
+        giro = GiroDeGrados(vel->GetFloatTag("GIRO", 0.0f));
+        char texto[101] = {};
+        p->GetCadenaTag("TIPO_RECEPCION_IMPACTO", texto, sizeof texto, "");
+        receptor = CreaReceptorImpactos(texto);
+        if (!receptor || receptor->Init(p->FindTag("RECEPTOR_IMPACTOS")) != 0)
+            error = "RECEPTOR_IMPACTOS";
+        else
+            tipoReceptor = receptor->modelo;
+    }
+    if (!error && estados.Init(p->FindTag("GESTOR_ESTADOS")) != 0) error = "GESTOR_ESTADOS";
+    if (!error) {
+        anim = std::make_unique<GestorAnimVehiculo>();
+        if (anim->Init(p->FindTag("GESTOR_ANIMACIONES")) != 0) error = "GESTOR_ANIMACIONES";
+    }
+    if (!error) {
+        pasajeros = std::make_unique<GestorPasajeros>();
+        if (pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
+    }
+    if (error) {
+        std::fprintf(stderr, "%s: falta o no vale %s\n", willis ? "ComporWillis" : "ComporCamion", error);
+        Libera();
+        return 1;
+    }
+    operativo = 1;
+    return 0;
+}
+
+int ComporCamion::SetBicho(Bicho* dueno) {
+    if (Compor::SetBicho(dueno) != 0) return 1;
+    dueno->tipo = TPB_VEHICULO;
+    dueno->datosTipo = &datos;
+    dueno->tipoTraza = 2;
+    dueno->valorTraza = 1;
+    datos.SetPropietario(dueno);
+    if (receptor && receptor->SetValor(dueno) != 0) return 1;
+    if (anim && anim->SetBicho(dueno, &estados) != 0) return 1;
+    estados.SetBicho(dueno);
+    if (pasajeros && pasajeros->SetVehiculoConFisica(dueno, anim.get(), &estados) != 0) return 1;
+    return 0;
+}
+
+void ComporCamion::SueltaTipo() {
+    if (bicho && bicho->datosTipo == &datos) {
+        bicho->tipo = TPB_NULO;
+        bicho->datosTipo = nullptr;
+    }
+}
+
+void ComporCamion::QuitaBicho() {
+    if (bicho) {
+        bicho->tipo = TPB_NULO;
+        bicho->datosTipo = nullptr;
+    }
+    Compor::QuitaBicho();
+    if (receptor) receptor->ClearValor();
+    if (anim) anim->ClearBicho();
+    if (pasajeros) pasajeros->ClearVehiculo();
+    estados.ClearBicho();
+}
+
+void ComporCamion::PostInit() {
+    if (comienzaArrancado) estados.CambiaEstado(GE::ST_ARRANCANDO);
+    if (anim) anim->GuardaPosicion();
+    if (!willis || !empiezaFantasma || !bicho) return;
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, bicho->listasMundo);
+    bicho->colorPunto = 0;
+    bicho->flagsEstado |= kFlagFantasmaCamion;
+    bicho->SetVisible(false);
+}
+
+OcupanteHabitaculo* ComporCamion::Conductor() const {
+    return bicho && bicho->habitaculo ? bicho->habitaculo->GetConductor() : nullptr;
+}
+
+void ComporCamion::ConductorAnima(OcupanteHabitaculo* c, bool atras) {
+    if (!c || !c->bicho || !c->plaza || !c->plaza->pintada || !bicho->habitaculo) return;
+    const Habitaculo* h = bicho->habitaculo;
+    c->bicho->SetAnimacion(atras ? h->animAtras : h->animDelante, -1.0f, 1.0f);
+}
+
+bool ComporCamion::Moviendose() const {
+    const int32_t e = estados.GetEstado();
+    return e == GE::ST_MOVIENDOSE || e == GE::ST_MOVIENDOSE_RAPIDO || e == GE::ST_MOVIENDOSE_SUPER_RAPIDO;
+}
+
+void ComporCamion::IrA(const int32_t* registro) {
+    if (!registro || !pasajeros->IsVacio() || estados.GetEstado() == GE::ST_APAGANDO) return;
+    modoVelocidad = registro[4];
+    // A mode outside the three counts as normal.
+    if (modoVelocidad < 0 || modoVelocidad > 2) modoVelocidad = 0;
+    const float velocidades[3] = {normal, rapida, superRapida};
+    const int32_t estado = modoVelocidad == 0 ? GE::ST_MOVIENDOSE : GE::ST_MOVIENDOSE_RAPIDO;
+    if (bicho->motor) {
+        float destino[3];
+        std::memcpy(destino, registro, sizeof destino);
+        bicho->motor->SetDestinoVehiculo(destino, velocidades[modoVelocidad], modoVelocidad == 0 ? 0 : 1);
+    }
+    estados.CambiaEstado(estado);
+}
+
+void ComporCamion::Para() {
+    if (willis && bicho->motor) bicho->motor->Stop();
+    if (!Moviendose()) return;
+    modoVelocidad = 0;
+    if (!willis && bicho->motor) bicho->motor->Stop();
+    if (OcupanteHabitaculo* c = Conductor()) {
+        estados.CambiaEstado(GE::ST_RALENTI);
+        ConductorAnima(c, false);
+    }
+    haciaAtras = 0;
+}
+
+void ComporCamion::Teclas(const uint8_t* t) {
+    if (!t) return;
+    int32_t bits = (t[0] ? 4 : 0) | (t[1] ? 8 : 0) | (t[2] ? 1 : 0) | (t[3] ? 2 : 0);
+    if (!bits) return;
+    if (!pasajeros->IsVacio() || estados.GetEstado() == GE::ST_APAGANDO) return;
+    modoVelocidad = t[5] ? 1 : t[6] ? 2 : 0;
+    const int32_t dir = bits & 3;
+    if (dir == 1 || dir == 2) {
+        const int32_t e = estados.GetEstado();
+        if (!willis) {
+            const bool pendiente = peticion != 0;
+            cuentaPeticion = ticksPeticion;
+            peticion = 1;
+            if (pendiente) {
+                estados.CambiaEstado(EstadoModoCamion(modoVelocidad));
+                peticion = 0;
+            } else if (!t[5] && e == GE::ST_MOVIENDOSE_RAPIDO) {
+                bajaAMoviendose = 1;
+            } else if (!t[6] && e == GE::ST_MOVIENDOSE_SUPER_RAPIDO) {
+                bajaAMoviendose = 0;
+            }
+        } else {
+            // The first moving tick then plays the driving animation.
+            if (!Moviendose()) haciaAtras = dir == 1 ? 1 : 0;
+            if (!peticion) {
+                peticion = 1;
+                cuentaPeticion = ticksPeticion;
+                if (!t[5] && e == GE::ST_MOVIENDOSE_RAPIDO) {
+                    bajaAMoviendose = 1;
+                } else if (!t[6] && e == GE::ST_MOVIENDOSE_SUPER_RAPIDO) {
+                    bajaAMoviendose = 0;
+                } else {
+                    peticion = 0;
+                    estados.CambiaEstado(EstadoModoCamion(modoVelocidad));
+                }
+            }
+        }
+    }
+    if (modoVelocidad == 1) bits |= 0x40;
+    if (modoVelocidad == 2) bits |= 0x80;
+    if (bicho->motor) bicho->motor->SetFlagsMovimiento(bits);
+}
+
+void ComporCamion::Ruta(int32_t codigo) {
+    OcupanteHabitaculo* c = Conductor();
+    switch (codigo) {
+        case 0: estados.CambiaEstado(GE::ST_MOVIENDOSE); break;
+        case 1: estados.CambiaEstado(GE::ST_MOVIENDOSE_RAPIDO); break;
+        case 3:
+            estados.CambiaEstado(GE::ST_RALENTI);
+            ConductorAnima(c, false);
+            break;
+        case 4:
+            estadoRecordado = estados.GetEstado();
+            atrasRecordado = bicho->motor && bicho->motor->GetVelocidadMax() < 0 ? 1 : 0;
+            estados.CambiaEstado(GE::ST_RALENTI);
+            ConductorAnima(c, false);
+            break;
+        case 5:
+            estados.CambiaEstado(estadoRecordado);
+            ConductorAnima(c, atrasRecordado != 0);
+            break;
+        default: break;
+    }
+}
+
+void ComporCamion::AnimacionConduccion(OcupanteHabitaculo* c) {
+    if (railes) return;
+    const bool atras = bicho->motor && bicho->motor->GetVelocidadMax() < 0;
+    if (atras == (haciaAtras != 0)) return;
+    if (Moviendose()) {
+        ConductorAnima(c, atras);
+    } else {
+        if (!c) return;
+        if (atras) ConductorAnima(c, true);
+    }
+    haciaAtras = atras ? 1 : 0;
+}
+
+void ComporCamion::Peticion() {
+    if (!peticion) return;
+    if (--cuentaPeticion > 0) return;
+    estados.CambiaEstado(bajaAMoviendose ? GE::ST_MOVIENDOSE : GE::ST_MOVIENDOSE_RAPIDO);
+    peticion = 0;
+}
+
+void ComporCamion::Reposo() {
+    const bool quieto = std::memcmp(ultimaPos, bicho->pos, sizeof ultimaPos) == 0 && ultimoAngulo == bicho->angulo;
+    std::memcpy(ultimaPos, bicho->pos, sizeof ultimaPos);
+    ultimoAngulo = bicho->angulo;
+    const bool ahora =
+        quieto && (!anim || anim->IsQuieto()) && (!pasajeros || pasajeros->IsVacio()) && estados.IsSinMovimiento();
+    bool resultado = ahora;
+    if (cuentaReposoActiva) {
+        if (ahora) {
+            const int32_t antes = cuentaReposo--;
+            if (antes != 0) {
+                resultado = false;
+            } else {
+                cuentaReposoActiva = 0;
+            }
+        } else {
+            cuentaReposoActiva = 0;
+        }
+    } else if (ahora && !enReposo) {
+        cuentaReposoActiva = 1;
+        cuentaReposo = kCuentaReposo;
+        resultado = false;
+    }
+    bicho->SetPartesVisibles(resultado);
+    enReposo = resultado ? 1 : 0;
+}
+
+void ComporCamion::Impacto(const AvisoImpacto* aviso) {
+    const EstadoPartida& partida = GetEstadoPartida();
+    if ((partida.invulnerable || partida.invulnerableProtas) && bicho->bando == BANDO_ALIADO &&
+        (!bicho->habitaculo || bicho->habitaculo->GetNumAliados() > 0))
+        return;
+    if (!receptor || !aviso) return;
+    receptor->RecibeImpacto(aviso);
+    if (!receptor->IsDestruido()) return;
+    operativo = 0;
+    destruyendo = 1;
+    if (bicho->habitaculo) bicho->habitaculo->SetAbandonado();
+    if (bicho->contadores) bicho->contadores->ClearFlag();
+    bicho->flagsEstado |= kFlagFueraJuegoCamion;
+    if (anim) anim->Destruye();
+    if (bicho->motor) bicho->motor->Desactivar();
+    estados.CambiaEstado(GE::ST_INACTIVO);
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, desapareceAlMorir ? kListasMorirDesaparece : kListasMorirCamion, 1);
+    bicho->SetBando(BANDO_NEUTRAL);
+    if (willis) bicho->colorPunto = 0;
+}
+
+void ComporCamion::Mensaje(int32_t evento, intptr_t parametro) {
+    if (!activo || !bicho) return;
+    if (evento == EV_BAJA) {
+        if (pasajeros) pasajeros->BajaPasajero(reinterpret_cast<const AvisoBajada*>(parametro));
+        return;
+    }
+    if (!operativo || !pasajeros) return;
+    switch (evento) {
+        case EV_IMPACTO: Impacto(reinterpret_cast<const AvisoImpacto*>(parametro)); break;
+        case EV_IR_A:
+            if (!estropeado) IrA(reinterpret_cast<const int32_t*>(parametro));
+            break;
+        case EV_PARA:
+            if (!estropeado) Para();
+            break;
+        case EV_CONTROL_DIRECTO:
+            manual = 1;
+            if (bicho->motor) bicho->motor->SetVelocidadVehiculo(giro, normal, rapida, superRapida, 0);
+            break;
+        case EV_TECLAS:
+            if (!estropeado) Teclas(reinterpret_cast<const uint8_t*>(parametro));
+            break;
+        case EV_FIN_CONTROL:
+            manual = 0;
+            if (bicho->motor) bicho->motor->TestAndClearFlag10();
+            break;
+        case EV_RUTA:
+            if (!estropeado && parametro) Ruta(*reinterpret_cast<const int32_t*>(parametro));
+            break;
+        case EV_CONDUCTOR: {
+            const Bicho* quien = reinterpret_cast<const Bicho*>(parametro);
+            if (!bicho->fantasma && quien && !estropeado && bicho->habitaculo &&
+                bicho->habitaculo->CanConducir(quien) && estados.GetEstado() == GE::ST_INACTIVO)
+                estados.CambiaEstado(GE::ST_ARRANCANDO);
+            break;
+        }
+        case EV_SALE_CONDUCTOR: {
+            const OcupanteHabitaculo* o = reinterpret_cast<const OcupanteHabitaculo*>(parametro);
+            if (o && o->plaza && o->plaza->conduciendo && estados.GetEstado() != GE::ST_INACTIVO)
+                estados.CambiaEstado(GE::ST_APAGANDO);
+            break;
+        }
+        case EV_REPARADO: estropeado = 0; break;
+        case EV_SUBE:
+        case EV_SUBE_B: pasajeros->SubePasajero(reinterpret_cast<const AvisoSubida*>(parametro), false); break;
+        case EV_SUBE_CANCELA: pasajeros->SubePasajero(reinterpret_cast<const AvisoSubida*>(parametro), true); break;
+        default: break;
+    }
+}
+
+void ComporCamion::Update() {
+    if (!activo || !bicho) return;
+    OcupanteHabitaculo* c = Conductor();
+    if (operativo && anim && pasajeros) {
+        Motor* m = bicho->motor;
+        const bool mueve = m && (willis ? m->IsMovil() : m->GetVelocidadMax() != 0);
+        if (mueve) {
+            AnimacionConduccion(c);
+        } else if (!railes && Moviendose()) {
+            if (c) {
+                estados.CambiaEstado(GE::ST_RALENTI);
+                peticion = 0;
+                if (haciaAtras) ConductorAnima(c, false);
+            }
+            haciaAtras = 0;
+        }
+        pasajeros->Update();
+        anim->velocidadModo = modoVelocidad;
+        anim->Update();
+        estados.Update();
+        Peticion();
+        Reposo();
+    } else if (destruyendo && anim) {
+        anim->Update();
+        if (!anim->explotando) {
+            Reposo();
+            if (desapareceAlMorir) {
+                bicho->ShowModelo(true);
+                if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kTodasListasCamion, 1);
+            }
+            destruyendo = 0;
+        }
+    } else {
+        Reposo();
+    }
+    datos.flagB = bicho->motor && std::fabs(bicho->motor->GetVelocidad()) > kUmbralMovimiento ? 1 : 0;
+}
+
+void ComporCamion::EnlazaCargado() {
+    receptor = CreaReceptorImpactos(tipoReceptor);
+    if (pasajeros) {
+        pasajeros->SetGestorEstados(&estados);
+        pasajeros->SetFisica(anim.get());
+    }
+    if (anim) anim->SetGestorEstados(&estados);
+    if (bicho) {
+        bicho->tipo = TPB_VEHICULO;
+        bicho->datosTipo = &datos;
+        datos.SetPropietario(bicho);
+    }
+}
+
+int ComporCamion::Serializa(int grabar, StreamGrabacion* s) {
+    int resultado = 1;
+    if (!AbreBloque(grabar, s, resultado, [this] { Limpia(), ClearBicho(); })) return resultado;
+    char tag[4] = {'C', 'A', 'M', 'I'};
+    if (willis) std::memcpy(tag, "WILL", 4);
+    char leido[4];
+    std::memcpy(leido, tag, 4);
+    s->Serializa(grabar, leido, 4);
+    bool ok = !s->HayError() && std::memcmp(leido, tag, 4) == 0;
+    if (ok && willis) s->SerializaUint8(grabar, empiezaFantasma);
+    if (ok) {
+        s->SerializaFloat(grabar, normal);
+        s->SerializaFloat(grabar, rapida);
+        s->SerializaFloat(grabar, superRapida);
+        s->SerializaUint32(grabar, giro);
+        s->SerializaUint8(grabar, manual);
+        s->SerializaInt32(grabar, modoVelocidad);
+        s->SerializaInt32(grabar, tipoReceptor);
+        s->SerializaUint8(grabar, haciaAtras);
+        uint32_t hay = 0;
+        ok = !s->HayError() && modoVelocidad >= 0 && modoVelocidad <= 2 &&
+             (tipoReceptor == ReceptorImpactos::MODELO_ENERGIA || tipoReceptor == ReceptorImpactos::MODELO_EXACTO) &&
+             PresenciaCamion(grabar, anim != nullptr, hay, s);
+        if (ok && hay) {
+            if (!grabar) anim = std::make_unique<GestorAnimVehiculo>();
+            ok = anim->Serializa(grabar, s) == 0;
+        }
+    }
+    if (ok) {
+        for (float& f : ultimaPos) s->SerializaFloat(grabar, f);
+        s->SerializaUint32(grabar, ultimoAngulo);
+        uint32_t hay = 0;
+        ok = PresenciaCamion(grabar, pasajeros != nullptr, hay, s);
+        if (ok && hay) {
+            if (!grabar) pasajeros = std::make_unique<GestorPasajeros>();
+            ok = pasajeros->Serializa(grabar, s) == 0;
+        }
+    }
+    if (ok) ok = estados.Serializa(grabar, s) == 0;
+    if (ok) {
+        s->SerializaInt32(grabar, cuentaPeticion);
+        s->SerializaInt32(grabar, ticksPeticion);
+        s->SerializaUint8(grabar, peticion);
+        s->SerializaUint8(grabar, bajaAMoviendose);
+        s->SerializaUint8(grabar, operativo);
+        s->SerializaUint8(grabar, destruyendo);
+        s->SerializaInt32(grabar, estadoRecordado);
+        s->SerializaUint8(grabar, atrasRecordado);
+        s->SerializaUint8(grabar, railes);
+        ok = !s->HayError() && EsEstadoMotorCamion(estadoRecordado) && SerializaDatosCamion(grabar, datos, s) == 0;
+    }
+    if (ok) {
+        s->SerializaUint8(grabar, cuentaReposoActiva);
+        s->SerializaInt32(grabar, cuentaReposo);
+        s->SerializaUint8(grabar, enReposo);
+        s->SerializaUint8(grabar, estropeado);
+        s->SerializaUint8(grabar, desapareceAlMorir);
+        // An operative vehicle runs with both managers.
+        ok = !s->HayError() && (!operativo || (anim && pasajeros));
+    }
+    if (ok) {
+        if (!grabar) EnlazaCargado();
+        ok = receptor && receptor->Serializa(grabar, s) == 0;
+    }
+    std::memcpy(leido, tag, 4);
+    s->Serializa(grabar, leido, 4);
+    ok = ok && !s->HayError() && std::memcmp(leido, tag, 4) == 0;
+    if (!ok) {
+        // The entity must not keep a record this failed behaviour may outlive.
+        if (!grabar) SueltaTipo();
+        LiberaPartes();
+        operativo = 0;
+        Compor::Libera();
+        return 1;
+    }
+    return 0;
+}
