@@ -2,6 +2,7 @@
 // of an action, the timed waits, the ghost waiting for an invasion map, the hit step and death.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/Muerte.h"
@@ -267,4 +268,29 @@ TEST_F(MaquinaSoldado, AccionesDeAlertaYBitsDeInteraccion) {
     }
     s.modo = CAS::MSA_POR_DEFECTO;
     EXPECT_FALSE(s.EsAccionDeAlerta());
+}
+
+TEST_F(MaquinaSoldado, ElFlagDelMotorSigueLaFase) {
+    Prepara("[ ]");
+    struct MotorFlag : Motor {
+        void SetFlag279(int32_t v) override { valor = v; }
+        int32_t valor = -1;
+    } motor;
+    b.SetMotor(&motor);
+    struct Caso {
+        int32_t modo, fase, faseInstruccion, esperado; // -1: left alone
+    };
+    const Caso casos[] = {
+        {CAS::MSA_ACCION, 1, 0, 0},   {CAS::MSA_ACCION, 2, 0, 1},    {CAS::MSA_ACCION, 137, 0, 0},
+        {CAS::MSA_ACCION, 145, 0, 1}, {CAS::MSA_ACCION, 146, 0, -1}, {CAS::MSA_SCRIPT, 0, 27, 0},
+        {CAS::MSA_SCRIPT, 0, 28, 1},  {CAS::MSA_SCRIPT, 0, 29, -1},  {CAS::MSA_POR_DEFECTO, 1, 1, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo * 1000 + c.fase + c.faseInstruccion);
+        motor.valor = -1;
+        s.modo = c.modo, s.fase = c.fase, s.faseInstruccion = c.faseInstruccion;
+        s.ActualizaFlagMotor();
+        EXPECT_EQ(motor.valor, c.esperado);
+    }
+    b.SetMotor(nullptr);
 }
