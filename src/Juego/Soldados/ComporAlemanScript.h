@@ -80,6 +80,9 @@ public:
     void QuitaBicho() override { Detach(); }
     void PostCargaPartida() override;
     void PostInit() override;
+    // The whole soldier, his machine and his owned components, between two "ALES" tags. A load
+    // starts cleared; a failed one leaves the soldier inactive without components. 0, or 1.
+    int Serializa(int grabar, StreamGrabacion* s) override;
 
     int LoadDescripcion(NodoMsb* nodo);
     int Attach(Bicho* dueno);

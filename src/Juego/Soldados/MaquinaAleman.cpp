@@ -225,9 +225,12 @@ void ComporAlemanScript::EntraPorDefecto(int32_t tipo) {
     tipoPorDefecto = tipo;
     if (sentidos) sentidos->EnableAllEstimulos();
     if (bicho) bicho->mascaraInteraccion = BitsPorDefecto(tipo);
-    // Stand-in: the view sweep waits for the soldier's saved block, so that a loaded soldier,
-    // who comes back without his watcher, goes on as one never saved.
-    if (vigilador) vigilador->ResetVista();
+    if (vigilador) {
+        if (flags & FL_NO_ESCANEAR)
+            vigilador->ResetVista();
+        else
+            vigilador->Barrer();
+    }
 }
 
 void ComporAlemanScript::ActualizaFlagMotor() {

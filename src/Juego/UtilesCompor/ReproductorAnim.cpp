@@ -2,6 +2,7 @@
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 
 int ReproductorAnim::Init(NodoMsb*) {
@@ -17,6 +18,28 @@ void ReproductorAnim::Reset() {
     framesRestantes = -1;
     bicho = nullptr;
     estado = TERMINADA;
+}
+
+int ReproductorAnim::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) Reset();
+    s->SerializaUint8(grabar, cargado);
+    if (s->HayError()) return 1;
+    if (!cargado) return 0;
+    auto falla = [&](const char* motivo) {
+        if (motivo && !s->HayError()) s->MarcaError(motivo);
+        if (!grabar) Reset(), cargado = 0;
+        return 1;
+    };
+    if (SerializaRefBicho(grabar, bicho, s)) return falla(nullptr);
+    s->SerializaInt32(grabar, animacion);
+    s->SerializaInt32(grabar, sonido);
+    s->SerializaFloat(grabar, valorSonido);
+    s->SerializaInt32(grabar, framesRestantes);
+    s->SerializaInt32(grabar, estado);
+    if (s->HayError()) return falla(nullptr);
+    if (!grabar && (estado < REPRODUCIENDO || estado > PARADA)) return falla("animation player: state out of range");
+    return 0;
 }
 
 int32_t ReproductorAnim::Start(int32_t a) {

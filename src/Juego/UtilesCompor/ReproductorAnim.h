@@ -6,6 +6,7 @@
 
 class Bicho;
 class NodoMsb;
+class StreamGrabacion;
 
 class ReproductorAnim {
 public:
@@ -48,6 +49,9 @@ public:
     bool HasEvento(int32_t animacion, const char* evento) const;
     // Frames played of the current animation.
     int32_t GetFramesJugados() const;
+    // Loaded byte (0 ends the block), owner, then animation, sound, sound value, frames left and
+    // state. A load resets first; a state outside 1..3 fails it. 0, or 1 on failure.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     // Pass-throughs to the owner's animator; nothing (zeros) without an owner.
     void GetVectorAnim(int32_t animacion, float (&punto)[3]) const;
