@@ -630,6 +630,20 @@ public:
     uint32_t flagsPersonaje = 0;
     uint32_t flagsCautivo = 0;
     uint32_t flagsEstado2 = 0;
+    // Movement and alert bits (0x10 invading).
+    uint32_t flagsMarcha = 0;
+    // Condition: 0 ghost or dead, 2 normal, 3 dying or knocked out, 4 drugged.
+    int32_t estadoAtontado = 0;
+    // What the rest of the game may do with the entity; its behaviour writes it.
+    uint32_t mascaraInteraccion = 0;
+    // Who drives the entity: 1 script, 2 action, 3 invasion, 4 ghost, 5 own routine.
+    int32_t fuenteControl = 0;
+    // 3 while alive and started; the death component writes 1, 4 or 5.
+    int32_t faseVida = 0;
+    // Bit 0x1 set at death and while tied.
+    uint32_t estadoCuerpo = 0;
+    // Bit 0x1 an officer, 0x4 carries a weapon of family 7.
+    uint32_t flagsClase = 0;
 
 private:
     int SetPaso(Bicho*& campo, Bicho* paso, int flag);

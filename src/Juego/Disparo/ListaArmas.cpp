@@ -369,7 +369,17 @@ int ListaArmas::Serializa(int grabar, StreamGrabacion* s) {
     if (!valido) return 0;
     // A pending scan runs before anything is written, so that the table saved pairs only entries
     // saved with it.
-    if (grabar && ultimoRefresco != contadorTicks) Refresca(false);
+    // The scan leaves the counters as they were (every entry marked with the old count, the old
+    // refresh tick), so that a game saved here goes on as one never saved: the next refresh scans
+    // again and counts as it would have.
+    if (grabar && ultimoRefresco != contadorTicks) {
+        const int32_t escaneoAntes = escaneo, refrescoAntes = ultimoRefresco;
+        Refresca(false);
+        escaneo = escaneoAntes;
+        ultimoRefresco = refrescoAntes;
+        for (auto& a : armas) a->marca = escaneoAntes;
+        for (auto& m : municiones) m->marca = escaneoAntes;
+    }
     s->SerializaInt32(grabar, contadorTicks);
     s->SerializaInt32(grabar, ultimoRefresco);
     s->SerializaInt32(grabar, escaneo);

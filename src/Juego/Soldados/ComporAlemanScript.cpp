@@ -553,16 +553,35 @@ void ComporAlemanScript::Update() {
 }
 
 void ComporAlemanScript::ActualizaImpactoYModo() {
-    // Stand-in dispatch until the modes and actions are built: only the timed modes run out.
-    if (flags & FL_IMPACTO) return;
+    if (flags & FL_IMPACTO) {
+        ActualizaImpacto();
+        return;
+    }
     switch (modo) {
+        case MSA_INICIO: ActualizaInicio(); break;
+        case MSA_ACCION: ActualizaAccion(); break;
+        case MSA_ESPERA_ARMA:
+            if (disparador && disparador->GetEstado() == Disparador::DISP_BAJADO) EjecutaCambioPendiente();
+            break;
+        case MSA_CORRIENDO_A_POS:
+            if (gestorMovimiento) {
+                const int32_t e = gestorMovimiento->GetEstado();
+                if (e == 2 || e == 4) AbandonaAccion();
+            }
+            break;
         case MSA_INMOVIL:
-            if (ticksModo17 != 0) ticksModo17--;
+            if (ticksModo17 != 0)
+                ticksModo17--;
+            else
+                AbandonaAccion();
             break;
         case MSA_BEODO:
-            if (ticksModo18 != 0) ticksModo18--;
+            if (ticksModo18 != 0)
+                ticksModo18--;
+            else
+                AbandonaAccion();
             break;
-        default: break;
+        default: break; // the script, invasion, routine and incapacitation ticks come later
     }
 }
 

@@ -80,6 +80,9 @@ public:
     void QuitaBicho() override { Detach(); }
     void PostCargaPartida() override;
     void PostInit() override;
+    // The whole soldier, his machine and his owned components, between two "ALES" tags. A load
+    // starts cleared; a failed one leaves the soldier inactive without components. 0, or 1.
+    int Serializa(int grabar, StreamGrabacion* s) override;
 
     int LoadDescripcion(NodoMsb* nodo);
     int Attach(Bicho* dueno);
@@ -88,6 +91,46 @@ public:
     void LiberaComponentes();
     bool PuedeSalirDelSitio() const;
     void ActualizaTemporizadores();
+
+    // The mode and action machine.
+    int SalModo(uint32_t opciones);
+    void PosponCambio(int resultado);
+    void EjecutaCambioPendiente();
+    void EntraAccion(int32_t nuevaAccion, int32_t nuevaFase);
+    void EntraPorDefecto(int32_t tipo);
+    bool SalAccion(uint32_t opciones);
+    void AbandonaAccion();
+    void ActualizaAccion();
+    void ActualizaFlagMotor();
+    void ActualizaInicio();
+    void ActualizaImpacto();
+    void EntraMuerto();
+    void EntraInmovil(int32_t ticks);
+    void EntraBeodo(int32_t ticks);
+    void LimpiaModo(uint32_t opciones);
+    void PreparaAccion();
+    bool IniciaAccionSimple(int32_t numero);
+    void ReanudaScript();
+    void EntraRutinaPorDefecto();
+    void VuelveAPuesto(uint8_t girar);
+    void QuedateEnPuesto();
+    void SigueRuta();
+    void QuedateQuieto();
+    void EntraModoInvasion(int32_t tipo);
+    bool EsAccionDeAlerta() const;
+    bool ParaAnimAccionSiHay();
+    void ParaAnimAccion();
+    // The family name of the weapon in hand, in a 32-byte buffer.
+    bool GetParteArma(char* parte) override;
+    // The senses' alert level.
+    int32_t GetMunicion() override;
+    // The interaction-mask bits a mode, an action, a script instruction kind, an invasion kind
+    // and an own-routine kind publish.
+    static uint32_t BitsModo(int32_t m);
+    static uint32_t BitsAccion(int32_t a);
+    static uint32_t BitsInstruccion(int32_t k);
+    static uint32_t BitsInvasion(int32_t k);
+    static uint32_t BitsPorDefecto(int32_t k);
 
     Vigilador* GetVigilador() const { return vigilador.get(); }
     Disparador* GetDisparador() const { return disparador.get(); }
@@ -157,6 +200,27 @@ public:
     int32_t ticksModo18 = 0;
     uint8_t forzarAlerta = 0;
     uint8_t latchAlerta = 0;
+
+    // The machine's state; all saved.
+    int32_t instruccion = 0;
+    int32_t faseInstruccion = 0;
+    int32_t tipoInvasion = 0;
+    int32_t faseInvasion = 0;
+    int32_t tipoPorDefecto = 0;
+    int32_t modoPendiente = 0;
+    int32_t accionPendiente = 0;
+    int32_t instruccionPendiente = 0;
+    int32_t tipoPorDefectoPendiente = 0;
+    int32_t modoInvasionPendiente = 0;
+    uint8_t girarPendiente = 0;
+    uint8_t scriptInterrumpido = 0;
+    uint8_t opcionAplicada = 0;
+    uint8_t despiertoPorGolpe = 0;
+    uint8_t francotiradorApostado = 0;
+    uint8_t hayPuntoInteres = 0;
+    PosMundo puntoInteres;
+    PosMundo posMuerte;
+    int32_t animAccion = -1;
 
     // Copied from the global parameters.
     int32_t tiempoSenuelo = 0, tiempoTabaco = 0, tiempoCadaver = 0, tiempoAtontadoFacil = 0, tiempoAtontado = 0;

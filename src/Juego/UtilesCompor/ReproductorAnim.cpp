@@ -21,6 +21,28 @@ void ReproductorAnim::Reset() {
     estado = TERMINADA;
 }
 
+int ReproductorAnim::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) Reset();
+    s->SerializaUint8(grabar, cargado);
+    if (s->HayError()) return 1;
+    if (!cargado) return 0;
+    auto falla = [&](const char* motivo) {
+        if (motivo && !s->HayError()) s->MarcaError(motivo);
+        if (!grabar) Reset(), cargado = 0;
+        return 1;
+    };
+    if (SerializaRefBicho(grabar, bicho, s)) return falla(nullptr);
+    s->SerializaInt32(grabar, animacion);
+    s->SerializaInt32(grabar, sonido);
+    s->SerializaFloat(grabar, valorSonido);
+    s->SerializaInt32(grabar, framesRestantes);
+    s->SerializaInt32(grabar, estado);
+    if (s->HayError()) return falla(nullptr);
+    if (!grabar && (estado < REPRODUCIENDO || estado > PARADA)) return falla("animation player: state out of range");
+    return 0;
+}
+
 int32_t ReproductorAnim::Start(int32_t a) {
     animacion = a;
     if (bicho && bicho->HasAnimacion(a)) {
@@ -99,26 +121,4 @@ void ReproductorAnim::SetBichoAnimador(Bicho* otro) {
 
 void ReproductorAnim::PlaySonido() {
     if (sonido && bicho) AddRuidoYSonido(sonido, bicho->pos, bicho->poligono, bicho, valorSonido);
-}
-
-int ReproductorAnim::Serializa(int grabar, StreamGrabacion* s) {
-    if (!s) return 1;
-    if (!grabar) Reset();
-    s->SerializaUint8(grabar, cargado);
-    if (s->HayError()) return 1;
-    if (!cargado) return 0;
-    if (SerializaRefBicho(grabar, bicho, s)) {
-        cargado = 0;
-        return 1;
-    }
-    s->SerializaInt32(grabar, animacion);
-    s->SerializaInt32(grabar, sonido);
-    s->SerializaFloat(grabar, valorSonido);
-    s->SerializaInt32(grabar, framesRestantes);
-    s->SerializaInt32(grabar, estado);
-    if (s->HayError()) {
-        cargado = 0;
-        return 1;
-    }
-    return 0;
 }

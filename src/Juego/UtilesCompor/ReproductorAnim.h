@@ -49,16 +49,15 @@ public:
     bool HasEvento(int32_t animacion, const char* evento) const;
     // Frames played of the current animation.
     int32_t GetFramesJugados() const;
+    // Loaded byte (0 ends the block), owner, then animation, sound, sound value, frames left and
+    // state. A load resets first; a state outside 1..3 fails it. 0, or 1 on failure.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     // Pass-throughs to the owner's animator; nothing (zeros) without an owner.
     void GetVectorAnim(int32_t animacion, float (&punto)[3]) const;
     uint32_t GetValorAnim(int32_t animacion) const;
     void SetAnimacionBase(int32_t animacion);
     void SetBichoAnimador(Bicho* otro);
-
-    // The loaded byte; when set, the owner and the five play fields. A load resets first; a failure
-    // leaves the player unloaded. 0, or 1 on failure.
-    int Serializa(int grabar, StreamGrabacion* s);
 
     uint8_t cargado = 0;
     Bicho* bicho = nullptr;

@@ -11,6 +11,7 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,9 @@ TEST_F(BichosDemo, CadaUnoGrabaCargaYGrabaIgual) {
         StreamGrabacionEscritura w(256, 256);
         ASSERT_EQ(b->Serializa(1, &w), 0);
         std::vector<uint8_t> a = BytesEscritos(w);
+        // Two soldiers cannot hold one path-tool slot: the original lets go of his components
+        // before his copy loads.
+        if (auto* c = dynamic_cast<ComporAlemanScript*>(b->GetComportamiento())) c->LiberaComponentes();
         Bicho copia;
         auto r = Lector(a);
         ASSERT_EQ(copia.Serializa(0, r.get()), 0) << r->GetError();

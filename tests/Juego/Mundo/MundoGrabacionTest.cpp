@@ -9,6 +9,7 @@
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
 
@@ -218,6 +219,11 @@ TEST_F(MundoPuerto, CortesDeLaPartidaFallanLimpios) {
 TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
     const std::vector<uint8_t> bien = Graba(mundo);
     const int32_t sectores = mundo.GetTablaSectores()->GetNumSectores();
+    // Two soldiers cannot hold one path-tool slot: the saved world's soldier lets go of his
+    // components before his copy loads.
+    auto* soldado = dynamic_cast<ComporAlemanScript*>(mundo.FindBicho("SOLDADO1")->GetComportamiento());
+    ASSERT_NE(soldado, nullptr);
+    soldado->LiberaComponentes();
     Mundo otro;
     std::strcpy(otro.rutaMision, mundo.rutaMision);
     g_Mundo = &otro;

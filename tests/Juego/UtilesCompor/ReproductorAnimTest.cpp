@@ -9,6 +9,11 @@
 #include "Juego/Mundo/Mundo.h"
 
 #include "Juego/Animacion/DemoModelos.h"
+#include "comun/MundoPrueba.h"
+#include "comun/StreamsGrabacion.h"
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -102,6 +107,40 @@ TEST_F(ReproductorAnimPrueba, StopDesdeCualquierEstadoYSinDueno) {
     EXPECT_EQ(solo.valorSonido, ReproductorAnim::kSinValorSonido);
     solo.Release();
     EXPECT_EQ(solo.cargado, 0);
+}
+
+// A playing animation with its held sound comes back as it was; a state outside 1..3 or a cut block
+// fails and leaves the player unloaded.
+TEST_F(ReproductorAnimPrueba, GrabadoVuelveIgualYUnEstadoMaloFalla) {
+    RegistraBichos(mundo, {&bicho});
+    const int32_t andar = FindIdAnimacion("ANDAR");
+    ASSERT_EQ(r.StartConSonido(andar, 0x414C3031, 0.5f), ReproductorAnim::REPRODUCIENDO);
+    r.Update();
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(r.Serializa(1, &w), 0);
+    const std::vector<uint8_t> a = BytesEscritos(w);
+
+    ReproductorAnim c;
+    ASSERT_EQ(c.Serializa(0, Lector(a).get()), 0);
+    EXPECT_EQ(c.cargado, 1);
+    EXPECT_EQ(c.bicho, &bicho);
+    EXPECT_EQ(c.animacion, r.animacion);
+    EXPECT_EQ(c.sonido, r.sonido);
+    EXPECT_EQ(c.valorSonido, r.valorSonido);
+    EXPECT_EQ(c.framesRestantes, r.framesRestantes);
+    EXPECT_EQ(c.GetEstado(), ReproductorAnim::REPRODUCIENDO);
+
+    for (int32_t estado : {0, 4, -1}) {
+        std::vector<uint8_t> d = a;
+        std::memcpy(d.data() + d.size() - 4, &estado, 4);
+        ReproductorAnim m;
+        EXPECT_EQ(m.Serializa(0, Lector(d).get()), 1) << estado;
+        EXPECT_EQ(m.cargado, 0);
+    }
+    ReproductorAnim corto;
+    EXPECT_EQ(corto.Serializa(0, Lector(std::vector<uint8_t>(a.begin(), a.end() - 1)).get()), 1);
+    EXPECT_EQ(corto.cargado, 0);
+    VaciaBichos(mundo);
 }
 
 } // namespace

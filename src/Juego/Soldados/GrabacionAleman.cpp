@@ -1,0 +1,547 @@
+// The enemy soldier's saved block: his fields in a fixed order, with the blocks of the components
+// he owns inside it.
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
+
+#include <new>
+
+namespace {
+
+constexpr char kEtiqueta[4] = {'A', 'L', 'E', 'S'};
+// Upper bounds of the lists the block carries; a load never sizes anything past them.
+constexpr int32_t kMaxPuntosZona = 4096;
+constexpr int32_t kMaxAyudantes = 4096;
+constexpr int32_t kMaxVerticesPoligono = 4096;
+constexpr int32_t kBytesPosMundo = 20;
+constexpr int32_t kBytesNombre = 4;
+constexpr int32_t kBytesCostumbrista = 48;
+
+// One walk over the block. After the first failure nothing more is transferred and ok stays false.
+//
+// Stand-in: the fields of the actions, script steps and routes not built yet travel as their cleared
+// values (empty references, zero words) and are skipped on load, so the block keeps its layout.
+struct Paso {
+    int g;
+    StreamGrabacion* s;
+    bool ok = true;
+
+    bool Sigue() {
+        if (ok && s->HayError()) ok = false;
+        return ok;
+    }
+    void Falla(const char* motivo) {
+        if (ok && motivo && !s->HayError()) s->MarcaError(motivo);
+        ok = false;
+    }
+    void Haz(int resultado) {
+        if (resultado) ok = false;
+        Sigue();
+    }
+    void I32(int32_t& v) {
+        if (Sigue()) s->SerializaInt32(g, v);
+    }
+    void U32(uint32_t& v) {
+        if (Sigue()) s->SerializaUint32(g, v);
+    }
+    void U8(uint8_t& v) {
+        if (Sigue()) s->SerializaUint8(g, v);
+    }
+    void F32(float& v) {
+        if (Sigue()) s->SerializaFloat(g, v);
+    }
+    void Texto(char* t) {
+        if (Sigue()) Haz(SerializaNombreFijo(g, t, s));
+    }
+    void Pos(PosMundo& p) {
+        if (Sigue()) Haz(SerializaPosMundo(g, p, s));
+    }
+    void Ref(Bicho*& b) {
+        if (Sigue()) Haz(SerializaRefBicho(g, b, s));
+    }
+    void Etiqueta() {
+        char e[4] = {kEtiqueta[0], kEtiqueta[1], kEtiqueta[2], kEtiqueta[3]};
+        if (Sigue()) s->Serializa(g, e, 4);
+    }
+
+    // Cleared stand-ins of fields the soldier does not keep yet.
+    void I32s(int n) {
+        for (int i = 0; i < n; i++) {
+            int32_t v = 0;
+            I32(v);
+        }
+    }
+    void U8s(int n) {
+        for (int i = 0; i < n; i++) {
+            uint8_t v = 0;
+            U8(v);
+        }
+    }
+    void F32Vacio() {
+        float v = 0;
+        F32(v);
+    }
+    void RefVacia() {
+        Bicho* b = nullptr;
+        Ref(b);
+    }
+    void PosVacia() {
+        PosMundo p;
+        Pos(p);
+    }
+    void RefDuenoVacia() {
+        ObjetoMundo* o = nullptr;
+        if (Sigue()) Haz(SerializaRefBichoDueno(g, o, s));
+    }
+    void NombreVacio() {
+        EntradaNombre* e = nullptr;
+        if (Sigue()) Haz(SerializaRefNombreLista(g, e, s));
+    }
+    void TextoVacio() {
+        char t[ComporAlemanScript::kLargoTexto] = {};
+        Texto(t);
+    }
+    // Safe reference, position, owner reference, two positions, kind byte.
+    void ObjetivoVacio() {
+        RefVacia();
+        PosVacia();
+        RefDuenoVacia();
+        PosVacia();
+        PosVacia();
+        U8s(1);
+    }
+    void RefConPosVacia() {
+        RefVacia();
+        PosVacia();
+    }
+    void RefDobleVacia() {
+        RefDuenoVacia();
+        PosVacia();
+        PosVacia();
+    }
+    // Entity, two positions, a word.
+    void DatosObjetivoVacios() {
+        RefVacia();
+        PosVacia();
+        PosVacia();
+        I32s(1);
+    }
+    // Five words, a position, an entity.
+    void DatosPosicionVacios() {
+        I32s(5);
+        PosVacia();
+        RefVacia();
+    }
+    void NombreConPosVacio() {
+        RefVacia();
+        I32s(3);
+        PosVacia();
+    }
+    // A count checked against what the stream holds, then that many elements skipped with salta.
+    template <class Salta> void ListaVacia(int32_t bytesCada, int32_t maximo, const char* motivo, Salta salta) {
+        int32_t n = 0;
+        if (!Sigue()) return;
+        if (!SerializaCuenta(g, s, n, bytesCada, maximo)) return Falla(motivo);
+        for (int32_t i = 0; i < n && Sigue(); i++) salta();
+    }
+    void PoligonoVacio() {
+        ListaVacia(8, kMaxVerticesPoligono, "soldier: polygon vertex count out of range", [this] { I32s(2); });
+    }
+    // A presence word that must be clear: the soldier owns no such object yet.
+    void AusenteObligado(const char* motivo) {
+        uint32_t presente = 0;
+        U32(presente);
+        if (Sigue() && presente) Falla(motivo);
+    }
+
+    // An owned object: a presence word, then its block; a load creates the object when present.
+    template <class T, class Bloque> void Propio(std::unique_ptr<T>& p, Bloque bloque) {
+        uint32_t presente = g && p ? 1 : 0;
+        U32(presente);
+        if (!Sigue()) return;
+        if (!g) {
+            if (!presente) {
+                p.reset();
+                return;
+            }
+            if (!p) p.reset(new (std::nothrow) T);
+            if (!p) return Falla("soldier: out of memory");
+        } else if (!p) {
+            return;
+        }
+        Haz(bloque(*p));
+    }
+    // The 44-byte view settings.
+    void Vista(std::unique_ptr<DatosVistaVigilador>& v) {
+        Propio(v, [this](DatosVistaVigilador& d) {
+            for (int32_t* x : {&d.modoNormal, &d.modoA, &d.modoB}) I32(*x);
+            for (uint32_t* x : {&d.amplCorta, &d.amplNormal, &d.amplLarga, &d.maxBarrido, &d.pasoBarrido}) U32(*x);
+            for (float* x : {&d.longCorta, &d.longNormal, &d.longLarga}) F32(*x);
+            return ok ? 0 : 1;
+        });
+    }
+};
+
+} // namespace
+
+int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
+    int resultado = 1;
+    if (!AbreBloque(grabar, s, resultado, [this] {
+            LiberaComponentes();
+            Limpia();
+            bicho = nullptr;
+        }))
+        return resultado;
+
+    Paso p{grabar, s};
+    p.Etiqueta();
+    p.U32(estado.bitsEstado);
+    p.I32(estado.armaActual);
+    for (int32_t* v : {&instruccion, &modo, &accion, &fase, &faseInstruccion, &alertado, &ticksAlerta, &ticksCalma})
+        p.I32(*v);
+    p.U32(flags);
+    p.U8(escaneando);
+    p.I32s(1); // saved flags
+    p.PosVacia();
+    p.ObjetivoVacio();
+    p.DatosObjetivoVacios();
+    p.I32(tiempoApuntandoFijo);
+    p.I32s(1);
+    // The track.
+    p.RefVacia();
+    p.I32s(4);
+    // The lamp and the linked searchlight.
+    p.U8s(1);
+    p.U8(tengoLinterna);
+    p.F32Vacio();
+    p.U8(tieneFocoAsociado);
+    p.RefVacia();
+    p.NombreVacio();
+    p.U8(noMirarAlPerro);
+    for (int32_t* v :
+         {&tiempoSenuelo, &tiempoTabaco, &tiempoCadaver, &tiempoAtontado, &tiempoAtontadoFacil, &tiempoEmpujado})
+        p.I32(*v);
+    // Smoking.
+    p.RefVacia();
+    p.I32s(3);
+    p.U8s(1);
+    // Roles: sniper, lookout, gunner, torturer.
+    p.I32(rol);
+    p.U8(soyBuzo);
+    p.U8(francotiradorApostado);
+    p.I32s(1);
+    p.I32s(12); // aim history
+    p.I32s(1);
+    p.F32Vacio();
+    p.U8s(1);
+    p.I32s(1);
+    p.U8s(1);
+    p.I32s(2);
+    p.Texto(tokenArtillero);
+    p.RefVacia();
+    p.ObjetivoVacio();
+    p.I32s(3);
+    p.Texto(zonaDisparoCanon);
+    p.I32s(1);
+    p.RefVacia();
+    p.I32s(1);
+    p.ObjetivoVacio();
+    p.ObjetivoVacio();
+    p.PosVacia();
+    p.I32s(1);
+    p.U8s(1);
+    p.U8(escuchaSonidos);
+    p.I32s(1);
+    p.RefVacia();
+    p.Texto(tokenTorturado);
+    p.I32s(1);
+    // Looking, fighting.
+    p.RefVacia();
+    p.RefConPosVacia();
+    p.U8s(2);
+    p.RefConPosVacia();
+    p.RefDobleVacia();
+    // Incapacitation.
+    p.U8(despiertoPorGolpe);
+    p.I32s(9);
+    p.U8s(1);
+    p.U8(revisarArmas);
+    p.I32s(1); // reserved
+    // Distraction.
+    p.ObjetivoVacio();
+    p.I32s(1);
+    p.PosVacia();
+    p.I32s(2);
+    p.U8s(1);
+    p.Pos(posInicial);
+    p.U32(anguloInicial);
+    p.RefVacia();
+    p.I32s(1);
+    // Script window, corpse, shot target, watched place, sniper post.
+    p.RefConPosVacia();
+    p.I32s(2);
+    p.U8s(1);
+    p.RefConPosVacia();
+    p.U8s(2);
+    p.I32s(1);
+    p.ObjetivoVacio();
+    p.I32s(1);
+    p.RefConPosVacia();
+    p.RefVacia();
+    p.I32s(1);
+    p.PosVacia(), p.PosVacia();
+    p.PosVacia(), p.PosVacia();
+    p.I32s(1);
+    // Grenades.
+    p.F32(distLanzamientoVentana);
+    p.ObjetivoVacio();
+    p.PosVacia();
+    p.I32s(1);
+    p.F32(distLanzamientoGrupo);
+    p.ObjetivoVacio();
+    p.PosVacia();
+    p.I32s(2);
+    p.PosVacia(), p.PosVacia();
+    p.PosVacia(), p.PosVacia();
+    p.I32s(1);
+    p.I32s(2); // world event
+    // Search.
+    p.RefConPosVacia();
+    p.U8s(1);
+    p.RefConPosVacia();
+    p.I32s(2);
+    p.PoligonoVacio();
+    p.I32s(3);
+    p.NombreConPosVacio();
+    p.RefVacia();
+    p.I32s(1);
+    // Hitting a wall.
+    p.DatosPosicionVacios();
+    p.I32s(1);
+    p.U8s(1);
+    p.PosVacia();
+    p.U8s(1);
+    p.Texto(nodoInicial);
+    for (int32_t* v : {&modoPendiente, &accionPendiente, &instruccionPendiente}) p.I32(*v);
+    p.I32s(1);
+    p.I32(tipoInvasion);
+    p.I32(faseInvasion);
+    p.RefVacia();
+    p.RefVacia();
+    p.U8s(1);
+    p.I32s(1);
+    p.I32(numGranadas);
+    p.I32(armaInicial);
+    p.I32s(1);
+    // The zone's points.
+    p.I32s(1);
+    p.U8s(1);
+    p.ListaVacia(kBytesPosMundo, kMaxPuntosZona, "soldier: zone point count out of range", [&p] { p.PosVacia(); });
+    // The sleeper.
+    p.RefVacia();
+    p.PosVacia();
+    p.I32s(1);
+    p.U8s(1);
+    p.ObjetivoVacio();
+    p.I32s(2);
+    // Counted comrades, carried corpse, script waits.
+    p.RefVacia(), p.RefVacia(), p.RefVacia();
+    p.U8s(2);
+    p.RefVacia();
+    p.I32s(2);
+    p.U8s(1);
+    p.RefVacia();
+    p.I32s(1);
+    p.ObjetivoVacio();
+    // Prisoner, second corpse.
+    p.RefConPosVacia();
+    p.I32s(1);
+    p.U8s(2);
+    p.RefConPosVacia();
+
+    p.Propio(sentidos, [&](Sentidos& x) { return x.Serializa(grabar, s); });
+    p.Propio(gestorMovimiento, [&](GestorMovimiento& x) { return x.Serializa(grabar, s); });
+    p.U8s(1);
+    p.AusenteObligado("soldier: a route follower is not supported");
+    p.U8(forzarAlerta);
+    p.U8s(1);
+    p.U8(latchAlerta);
+    p.I32(ticksRuta);
+    // Cutting wire, invasion obstacle.
+    p.U8s(1);
+    p.I32s(1);
+    p.RefVacia();
+    p.I32s(1);
+    p.I32(tiempoEsperaGmovFallado);
+    p.RefVacia();
+    p.U8s(2);
+    p.DatosPosicionVacios();
+    p.U8s(1);
+    p.I32s(1);
+    // Go-to of the script.
+    p.PosVacia();
+    p.I32s(2);
+    p.NombreVacio();
+
+    // Route events.
+    int32_t n = int32_t(eventosRuta.size());
+    if (p.Sigue() && !SerializaCuenta(grabar, s, n, 0, kMaxEventosRuta))
+        p.Falla("soldier: route event count out of range");
+    uint32_t presente = grabar && n ? 1 : 0;
+    p.U32(presente);
+    if (p.Sigue() && !grabar) {
+        if (presente && int64_t(n) * 4 > s->GetRestante()) p.Falla("soldier: route events cut short");
+        if (!presente && n) p.Falla("soldier: route event count without codes");
+        if (p.Sigue()) {
+            eventosRuta.assign(size_t(n), 0);
+            numEventosRuta = n;
+        }
+    }
+    for (int32_t i = 0; i < n && presente && p.Sigue(); i++) p.U32(eventosRuta[size_t(i)]);
+
+    p.DatosPosicionVacios();
+    p.U8s(1);
+    p.I32s(1);
+    // Decoy, kicks, coming to a place or a fountain.
+    p.U8s(1);
+    p.PosVacia();
+    p.U8s(1);
+    p.I32s(1);
+    p.PosVacia();
+    p.I32s(1);
+    p.PosVacia();
+    p.I32s(1);
+    // Script posture, hooking, own routine, watching.
+    p.I32s(2);
+    p.U8s(1);
+    p.I32s(2);
+    p.I32(tipoPorDefectoPendiente);
+    p.I32(tipoPorDefecto);
+    p.U8(girarPendiente);
+    p.U8(scriptInterrumpido);
+    p.U8s(2);
+    p.I32s(3);
+    p.I32(modoInvasionPendiente);
+    p.U8(indicadorVisible);
+    p.U8(indicadorFijo);
+    p.I32(ticksIndicador);
+    p.Pos(posMuerte);
+    p.U8s(3);
+    p.I32s(1);
+    p.Texto(posPredefInicial);
+    p.I32(posturaInicial);
+    p.U8s(2);
+    p.I32s(2);
+    p.U8s(2);
+    p.I32(tiempoGolpePared);
+    p.I32s(1);
+    p.PosVacia();
+    p.U8(invasion);
+    // Informer and chat.
+    p.RefVacia();
+    p.RefConPosVacia();
+    p.I32s(1);
+    p.U8s(2);
+    p.RefConPosVacia();
+    p.U8s(1);
+    p.RefConPosVacia();
+    p.ListaVacia(kBytesNombre, kMaxAyudantes, "soldier: helper count out of range", [&p] { p.RefVacia(); });
+    p.PosVacia();
+    p.I32s(1);
+    p.I32(ticksEventoOcioso);
+    p.I32(animAccion);
+    p.U8(sinVozDeImpacto);
+    p.I32s(2);
+    // Compartment.
+    p.RefVacia();
+    p.PosVacia();
+    p.I32s(2);
+    p.RefVacia();
+    // Idle animation: a presence word and its record, then four words.
+    uint32_t costumbrista = 0;
+    p.U32(costumbrista);
+    if (costumbrista) p.I32s(kBytesCostumbrista / 4);
+    p.I32s(4);
+
+    // The components.
+    p.Propio(muerte, [&](Muerte& x) { return x.Serializa(grabar, s); });
+    p.Propio(disparador, [&](Disparador& x) { return x.Serializa(grabar, s); });
+    p.Propio(vigilador, [&](Vigilador& x) { return x.Serializa(grabar, s); });
+    p.AusenteObligado("soldier: a script instance is not supported");
+    p.AusenteObligado("soldier: a script step is not supported");
+    p.Propio(reproductorAnim, [&](ReproductorAnim& x) { return x.Serializa(grabar, s); });
+    p.NombreVacio();
+    if (p.Sigue()) p.Haz(aleatorio.Serializa(grabar, s));
+    p.NombreVacio();
+    p.I32s(1);
+    p.PosVacia();
+    p.RefVacia();
+    p.NombreVacio();
+    p.TextoVacio();
+    p.Vista(datosVista);
+    p.Vista(datosVistaEspecial);
+
+    p.Texto(animacion);
+    p.TextoVacio();
+    p.U8(opcionAplicada);
+    // Pit trap and poison.
+    p.I32(tiempoEnTrampaFoso);
+    p.I32s(4);
+    p.RefVacia();
+    p.I32s(3);
+    // Telephone, bottle, hits.
+    p.RefVacia();
+    p.PosVacia();
+    p.I32s(1);
+    p.ObjetivoVacio();
+    p.I32s(2);
+    p.I32s(3);
+    p.ObjetivoVacio();
+    p.DatosObjetivoVacios();
+    p.F32(distGolpeJaimito2);
+    p.I32(ticksEntreGolpesJaimito);
+    // Alarm.
+    p.PosVacia();
+    p.I32s(1);
+    p.PosVacia();
+    p.I32s(2);
+    p.ObjetivoVacio();
+    p.I32(ticksModo17);
+    p.I32(ticksModo18);
+    p.Pos(puntoInteres);
+    p.U8(hayPuntoInteres);
+    p.U8(vistaEspecialTemporal);
+    p.I32(ticksVistaEspecial);
+    p.I32(ticksSinImpacto);
+    p.RefVacia();
+    p.RefVacia();
+    p.I32(ticksEspera);
+    p.Texto(tooltip);
+    p.I32(armaLarga);
+    p.I32(armaCorta);
+
+    const bool ok = p.Sigue();
+    // The closing tag is still walked after a failure; the stream transfers nothing once failed.
+    char cierre[4] = {kEtiqueta[0], kEtiqueta[1], kEtiqueta[2], kEtiqueta[3]};
+    s->Serializa(grabar, cierre, 4);
+    if (!ok || s->HayError()) {
+        if (!grabar) {
+            LiberaComponentes();
+            activo = 0;
+        }
+        return 1;
+    }
+    if (!grabar) {
+        if (gestorMovimiento) gestorMovimiento->SetDisparador(disparador.get());
+        if (vigilador) vigilador->SetGestorMovimiento(gestorMovimiento.get());
+        if (muerte) muerte->SetGestorMovimiento(gestorMovimiento.get());
+        DatosArma::FindPorNombre(datosArma, animacion);
+        datosTipo.palabras[0] = int32_t(estado.bitsEstado);
+        datosTipo.palabras[1] = estado.armaActual;
+    }
+    return 0;
+}

@@ -1,0 +1,518 @@
+// The enemy soldier's mode and action machine: leaving and entering modes, the parked change that
+// waits for the weapon to go down, the end of an action, the first tick, death and the timed waits.
+#include "Juego/Animacion/TablasAnimacion.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t kControlOcupado = 0x400;
+constexpr uint32_t kMarchaInvadiendo = 0x10;
+constexpr uint32_t kFlagInvadiendo = 0x80;
+constexpr uint32_t kFlagSentadoPorScript = 0x2000000;
+constexpr uint32_t kFlagFueraDeJuego = 0x80000;
+constexpr uint32_t kFlagCuentaFuera = 0x10000;
+constexpr uint32_t kFlagEsperaScript = 0x2000;
+constexpr uint32_t kBitsMuerto = 0x10;
+constexpr int32_t kUltimaFase = 145;
+constexpr int32_t kUltimaFaseInstruccion = 28;
+constexpr int32_t kNumAcciones = 42;
+constexpr int32_t kRangoOficial = 3;
+
+// Phases of mode 2 and of mode 3 in which the motor flag goes off.
+constexpr int32_t kFasesSinMotor[] = {1,   10,  15,  20,  25,  29,  38,  39,  43,  44,  45,  50,  55,
+                                      59,  61,  63,  67,  69,  71,  72,  73,  75,  77,  80,  83,  84,
+                                      85,  89,  90,  91,  97,  99,  101, 102, 106, 107, 112, 113, 117,
+                                      118, 119, 120, 122, 124, 125, 126, 129, 132, 133, 137};
+constexpr int32_t kFasesInstruccionSinMotor[] = {1, 3, 4, 6, 7, 13, 14, 16, 17, 19, 26, 27};
+
+template <size_t N> bool Contiene(const int32_t (&lista)[N], int32_t v) {
+    for (int32_t x : lista)
+        if (x == v) return true;
+    return false;
+}
+
+} // namespace
+
+uint32_t ComporAlemanScript::BitsModo(int32_t m) {
+    switch (m) {
+        case MSA_ACCION:
+        case MSA_SCRIPT:
+        case MSA_ESPERA_ARMA:
+        case MSA_POR_DEFECTO:
+        case MSA_HUYENDO:
+        case MSA_CORRIENDO_A_POS:
+        case MSA_GUARDA_ARMA:
+        case MSA_INMOVIL: return 0x2206;
+        case MSA_MUERTO: return 0x10;
+        case MSA_ATONTADO:
+        case MSA_TROPEZADO:
+        case MSA_ATADO:
+        case MSA_BEODO: return 0x216;
+        default: return 0;
+    }
+}
+
+uint32_t ComporAlemanScript::BitsAccion(int32_t a) {
+    static constexpr int32_t kAmplias[] = {14, 15, 18, 19, 20, 21, 26, 27, 28, 29, 33, 35, 36, 37, 38, 41, 42};
+    if (Contiene(kAmplias, a)) return 0x220E;
+    return a == 32 ? 0x206 : 0x2206;
+}
+
+uint32_t ComporAlemanScript::BitsInstruccion(int32_t k) { return k == 9 ? 0 : k == 17 ? 0x2206 : 0x220E; }
+
+uint32_t ComporAlemanScript::BitsInvasion(int32_t k) { return k == 2 ? 0x2206 : 0x2000; }
+
+uint32_t ComporAlemanScript::BitsPorDefecto(int32_t) { return 0x220E; }
+
+bool ComporAlemanScript::EsAccionDeAlerta() const {
+    if (modo == MSA_INVASION) return true;
+    if (modo != MSA_ACCION) return false;
+    const int32_t a = accion;
+    return a == 1 || a == 2 || (a >= 7 && a <= 13) || (a >= 22 && a <= 25) || a == 37 || a == 40 || a == 41;
+}
+
+bool ComporAlemanScript::ParaAnimAccionSiHay() {
+    if (animAccion == -1) return false;
+    ParaAnimAccion();
+    return true;
+}
+
+void ComporAlemanScript::ParaAnimAccion() {
+    animAccion = -1;
+    if (reproductorAnim) reproductorAnim->Stop();
+}
+
+bool ComporAlemanScript::GetParteArma(char* parte) {
+    if (!parte) return false;
+    parte[0] = 0;
+    if (disparador) disparador->GetFamiliaArma(parte, 32);
+    return true;
+}
+
+// Stand-in: the senses keep no alert level yet; the soldier reads as calm.
+int32_t ComporAlemanScript::GetMunicion() { return 0; }
+
+int ComporAlemanScript::SalModo(uint32_t opciones) {
+    if (bicho) bicho->flagsControl &= ~kControlOcupado;
+    int resultado = 0;
+    switch (modo) {
+        case MSA_ACCION: resultado = SalAccion(opciones) ? 1 : 0; break;
+        case MSA_SCRIPT:
+            // Stand-in: no script instruction runs yet, so there is none to leave.
+            ParaAnimAccionSiHay();
+            break;
+        case MSA_INVASION:
+            if (bicho) bicho->flagsMarcha &= ~kMarchaInvadiendo;
+            ParaAnimAccionSiHay();
+            break;
+        case MSA_POR_DEFECTO:
+            if (gestorMovimiento) gestorMovimiento->Stop();
+            if (bicho && (tipoPorDefecto == 1 || tipoPorDefecto == 3)) bicho->ResetOpcionModelo();
+            if (bicho) bicho->SetMotorFlag(1);
+            if (opcionAplicada) {
+                if (bicho) bicho->ResetOpcionModelo();
+                opcionAplicada = 0;
+            }
+            if (animAccion == -1) {
+                if (bicho && !(bicho->flagsEstado & Bicho::kFueraDeAccion)) bicho->ResetAnimacion();
+            } else {
+                ParaAnimAccion();
+            }
+            break;
+        case MSA_ATONTADO:
+        case MSA_TROPEZADO:
+            if (bicho) {
+                bicho->estadoAtontado = 2;
+                bicho->SetIndicador(0);
+                bicho->ResetOpcionModelo();
+            }
+            indicadorVisible = 0;
+            ParaAnimAccionSiHay();
+            if (modo == MSA_ATONTADO) despiertoPorGolpe = 0;
+            break;
+        case MSA_ATADO:
+            ParaAnimAccionSiHay();
+            despiertoPorGolpe = 0;
+            break;
+        default: break;
+    }
+    if (bicho) bicho->mascaraInteraccion &= ~BitsModo(modo);
+    ParaAnimAccionSiHay();
+    return resultado;
+}
+
+bool ComporAlemanScript::SalAccion(uint32_t opciones) {
+    if (accion >= 1 && accion <= kNumAcciones) {
+        // Stand-in: the actions' own exit routines come with the actions; the shared clean-up
+        // that needs no action field is done here.
+        switch (accion) {
+            case 2:
+            case 12:
+            case 25:
+                if (bicho) bicho->SetMotorFlag(1);
+                break;
+            case 8: francotiradorApostado = 0; break;
+            case 9:
+            case 10:
+            case 11:
+                if (bicho && numGranadas == 0) bicho->flagsEstado &= ~0x1000000u;
+                break;
+            case 35: flags &= ~0x300000u; break;
+            case 41: flags &= ~0x800000u; break;
+            case 40:
+            case 42: ParaAnimAccionSiHay(); break;
+            default: break;
+        }
+        if (bicho && (accion == 12 || accion == 25)) bicho->ResetOpcionModelo();
+    }
+    if (bicho) bicho->mascaraInteraccion &= ~BitsAccion(accion);
+    const bool resultado = !(opciones & 0x1) && disparador && disparador->levantada == 1;
+    if (hayPuntoInteres) {
+        puntoInteres = PosMundo{};
+        hayPuntoInteres = 0;
+    }
+    if (!resultado && bicho) bicho->SetMotorFlag(1);
+    return resultado;
+}
+
+void ComporAlemanScript::PosponCambio(int resultado) {
+    if (resultado != 1) return;
+    modo = MSA_ESPERA_ARMA;
+    if (disparador) disparador->Bajar();
+}
+
+void ComporAlemanScript::EjecutaCambioPendiente() {
+    switch (modoPendiente) {
+        case MSA_ACCION: IniciaAccionSimple(accionPendiente); break;
+        case MSA_SCRIPT:
+            // Stand-in: no script instruction can be parked until the script kinds exist.
+            break;
+        case MSA_INVASION: EntraModoInvasion(modoInvasionPendiente); break;
+        case MSA_POR_DEFECTO:
+            switch (tipoPorDefectoPendiente) {
+                case 0: VuelveAPuesto(girarPendiente); break;
+                case 1: QuedateEnPuesto(); break;
+                case 2: SigueRuta(); break;
+                case 3: QuedateQuieto(); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+void ComporAlemanScript::EntraAccion(int32_t nuevaAccion, int32_t nuevaFase) {
+    fase = nuevaFase;
+    accion = nuevaAccion;
+    modo = MSA_ACCION;
+    if (sentidos) sentidos->EnableAllEstimulos();
+    if (bicho) bicho->mascaraInteraccion = BitsAccion(nuevaAccion);
+}
+
+void ComporAlemanScript::EntraPorDefecto(int32_t tipo) {
+    modo = MSA_POR_DEFECTO;
+    tipoPorDefecto = tipo;
+    if (sentidos) sentidos->EnableAllEstimulos();
+    if (bicho) bicho->mascaraInteraccion = BitsPorDefecto(tipo);
+    if (vigilador) {
+        if (flags & FL_NO_ESCANEAR)
+            vigilador->ResetVista();
+        else
+            vigilador->Barrer();
+    }
+}
+
+void ComporAlemanScript::ActualizaFlagMotor() {
+    if (!bicho) return;
+    if (modo == MSA_ACCION) {
+        if (fase > kUltimaFase) return;
+        bicho->SetMotorFlag(Contiene(kFasesSinMotor, fase) ? 0 : 1);
+    } else if (modo == MSA_SCRIPT) {
+        if (faseInstruccion > kUltimaFaseInstruccion) return;
+        bicho->SetMotorFlag(Contiene(kFasesInstruccionSinMotor, faseInstruccion) ? 0 : 1);
+    } else {
+        bicho->SetMotorFlag(1);
+    }
+}
+
+void ComporAlemanScript::AbandonaAccion() {
+    if (vigilador) vigilador->ResetVista();
+    if (sentidos) {
+        if (!(flags & FL_IMPACTO) && !sentidos->pendientes.IsVacia()) {
+            sentidos->pendientes.PopFront(nullptr);
+            sentidos->nuevoEstimulo = 0;
+        }
+        if (!sentidos->pendientes.IsVacia()) sentidos->releer = 1;
+    }
+    if (forzarAlerta) {
+        if (rol == ROL_FRANCOTIRADOR) {
+            if (disparador) disparador->SelectArma(2);
+            francotiradorApostado = 0;
+            if (sentidos) sentidos->SetModoVista(0);
+        }
+        if (gestorMovimiento) gestorMovimiento->Stop();
+        if (vigilador) vigilador->Detener();
+    }
+    if (flags & kFlagInvadiendo)
+        EntraModoInvasion(2);
+    else
+        ReanudaScript();
+}
+
+void ComporAlemanScript::ActualizaAccion() {
+    // Stand-in: the 42 actions' ticks come with the actions; an action number outside 1..42 does
+    // nothing either way.
+}
+
+void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
+    if (sentidos) sentidos->EnableAllEstimulos();
+    switch (modo) {
+        case MSA_SCRIPT:
+            // Stand-in: without a script instance a script is never valid, so nothing is marked.
+            (void)opciones;
+            break;
+        case MSA_TRAMPA_FOSO:
+        case MSA_INMOVIL:
+            if (vigilador) vigilador->ActivaVista();
+            break;
+        case MSA_BEODO:
+            if (vigilador) vigilador->ActivaVista();
+            ParaAnimAccionSiHay();
+            break;
+        default: break;
+    }
+}
+
+void ComporAlemanScript::PreparaAccion() {
+    if (forzarAlerta && vigilador) vigilador->ActivaVista();
+    if (modo == MSA_ACCION) return;
+    LimpiaModo(0);
+    if (bicho) bicho->fuenteControl = 2;
+    accion = 0;
+    fase = 0;
+}
+
+bool ComporAlemanScript::IniciaAccionSimple(int32_t numero) {
+    PreparaAccion();
+    // Stand-in: the gunner, static weapon, point search, sleeper, poison and shrug actions are
+    // not built yet; an action not built starts nothing.
+    (void)numero;
+    return false;
+}
+
+void ComporAlemanScript::ReanudaScript() {
+    flags &= ~kFlagEsperaScript;
+    LimpiaModo(1);
+    // Stand-in: the soldier has no script instance yet, so the script is never valid.
+    EntraRutinaPorDefecto();
+}
+
+void ComporAlemanScript::EntraRutinaPorDefecto() {
+    LimpiaModo(0);
+    if (bicho) bicho->fuenteControl = 5;
+    if (alertado == 1 && ticksAlerta == 0) ticksAlerta = ticksCalma;
+    if (rol == ROL_ARTILLERO || rol == ROL_CONDUCTOR_ARMA_ESTATICA || rol == ROL_DORMILON) {
+        IniciaAccionSimple(rol == ROL_ARTILLERO ? 28 : rol == ROL_CONDUCTOR_ARMA_ESTATICA ? 30 : 32);
+        return;
+    }
+    if (flags & FL_PUEDE_VOLVER_A_RUTA) {
+        if (!gestorMovimiento || !gestorMovimiento->TienePatrulla())
+            VuelveAPuesto(0);
+        else
+            SigueRuta();
+    } else {
+        QuedateQuieto();
+    }
+}
+
+// Stand-in starts of the own routine's four kinds: each leaves its mode, parks itself while the
+// weapon goes down and enters mode 8; the walk back, the post check and the route come later.
+void ComporAlemanScript::VuelveAPuesto(uint8_t girar) {
+    if (SalModo(0) == 1) {
+        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 0, girarPendiente = girar;
+        PosponCambio(1);
+        return;
+    }
+    EntraPorDefecto(0);
+}
+
+void ComporAlemanScript::QuedateEnPuesto() {
+    if (SalModo(0) == 1) {
+        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 1;
+        PosponCambio(1);
+        return;
+    }
+    EntraPorDefecto(1);
+}
+
+void ComporAlemanScript::SigueRuta() {
+    if (SalModo(0) == 1) {
+        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 2;
+        PosponCambio(1);
+        return;
+    }
+    EntraPorDefecto(2);
+}
+
+void ComporAlemanScript::QuedateQuieto() {
+    if (SalModo(0) == 1) {
+        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 3;
+        PosponCambio(1);
+        return;
+    }
+    EntraPorDefecto(3);
+}
+
+void ComporAlemanScript::EntraModoInvasion(int32_t tipo) {
+    // Stand-in: the invasion walk comes later; the soldier enters the mode and waits in it.
+    if (SalModo(0) == 1) {
+        modoPendiente = MSA_INVASION, modoInvasionPendiente = tipo;
+        PosponCambio(1);
+        return;
+    }
+    tipoInvasion = tipo;
+    faseInvasion = 1;
+    modo = MSA_INVASION;
+    if (bicho) {
+        bicho->flagsMarcha |= kMarchaInvadiendo;
+        bicho->fuenteControl = 3;
+        bicho->mascaraInteraccion = BitsInvasion(tipo);
+    }
+    if (sentidos) sentidos->EnableAllEstimulos();
+}
+
+void ComporAlemanScript::ActualizaInicio() {
+    if (bicho) {
+        bicho->flagsControl |= 0x1;
+        bicho->faseVida = 3;
+    }
+    if (vigilador) vigilador->ResetVista();
+
+    switch (rol) {
+        case ROL_VIGIA:
+            // Stand-in: the lookout instruction comes with the script kinds; he keeps his own
+            // routine meanwhile.
+            EntraRutinaPorDefecto();
+            break;
+        case ROL_FRANCOTIRADOR:
+            if (disparador) disparador->SelectArma(2);
+            francotiradorApostado = 0;
+            if (sentidos) sentidos->SetModoVista(0);
+            EntraRutinaPorDefecto();
+            break;
+        case ROL_ARTILLERO:
+        case ROL_CONDUCTOR_ARMA_ESTATICA:
+            PreparaAccion();
+            IniciaAccionSimple(rol == ROL_ARTILLERO ? 28 : 30);
+            break;
+        case ROL_DORMILON:
+            // Stand-in: without the bed look-up there is nothing to lie on.
+            rol = -1;
+            EntraRutinaPorDefecto();
+            break;
+        default:
+            if (invasion) {
+                if (g_Mundo && g_Mundo->GetMapaInvasion()) {
+                    EntraModoInvasion(1);
+                } else {
+                    LimpiaModo(0);
+                    modo = MSA_FANTASMA_ESPERA;
+                    flags |= FL_FANTASMA;
+                    if (bicho) {
+                        bicho->SetVisible(false);
+                        bicho->estadoAtontado = 0;
+                        bicho->flagsEstado |= 0x4000000;
+                        bicho->SetFantasma(1);
+                        bicho->fuenteControl = 4;
+                    }
+                    escuchaSonidos = 0;
+                }
+            } else {
+                EntraRutinaPorDefecto();
+            }
+            break;
+    }
+
+    if (bicho) {
+        bicho->flagsClase = (bicho->flagsClase & ~0x1u) | (datosArma.rango == kRangoOficial ? 0x1u : 0u);
+    }
+    if (soyBuzo && sentidos) sentidos->SetModoVista(3);
+    if (numGranadas != 0 && disparador) disparador->SelectArma(2);
+}
+
+void ComporAlemanScript::ActualizaImpacto() {
+    if (!muerte || muerte->ConsumeEstado() != 3) return;
+    flags &= ~FL_IMPACTO;
+    if (muerte->GetEstadoVida() == 2) {
+        EntraMuerto();
+        return;
+    }
+    if (vigilador) vigilador->Reanudar();
+    flags &= ~0x800u;
+}
+
+void ComporAlemanScript::EntraMuerto() {
+    SalModo(1);
+    flags |= kFlagFueraDeJuego;
+    modo = MSA_MUERTO;
+    if (vigilador) vigilador->Detener();
+    if (bicho) {
+        bicho->estadoAtontado = 0;
+        bicho->estadoCuerpo |= 0x1;
+        posMuerte = PosMundo{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};
+        bicho->mascaraInteraccion = kBitsMuerto;
+        bicho->ApplyOpcionModelo();
+    }
+}
+
+void ComporAlemanScript::EntraInmovil(int32_t ticks) {
+    SalModo(0x21);
+    if (bicho) bicho->mascaraInteraccion = BitsModo(MSA_INMOVIL);
+    modo = MSA_INMOVIL;
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (disparador) disparador->Cancelar();
+    if (vigilador) {
+        vigilador->ResetVista();
+        vigilador->Detener();
+    }
+    ticksModo17 = ticks;
+}
+
+void ComporAlemanScript::EntraBeodo(int32_t ticks) {
+    SalModo(0x41);
+    if (bicho) bicho->mascaraInteraccion = BitsModo(MSA_BEODO);
+    modo = MSA_BEODO;
+    if (bicho && (bicho->hablaAL || bicho->hablaJP))
+        PlaySonidoEnPos(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP15" : "AL15")),
+                        Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr, 0.75f);
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (disparador) disparador->Cancelar();
+    if (vigilador) {
+        vigilador->ResetVista();
+        vigilador->Detener();
+    }
+    if (bicho && reproductorAnim) {
+        const int32_t postura = bicho->estadoLogico ? bicho->estadoLogico->actual : -1;
+        const char* nombre = postura == 0                     ? "TAMBALEO_BORRACHO"
+                             : postura == 1                   ? "TAMBALEO_BORRACHO_ARROD"
+                             : (postura == 2 || postura == 5) ? "TAMBALEO_BORRACHO_TUMB"
+                                                              : nullptr;
+        const int32_t id = nombre ? FindIdAnimacion(nombre) : -1;
+        if (id >= 0) {
+            reproductorAnim->Start(id);
+            animAccion = id;
+        }
+    }
+    ticksModo18 = ticks;
+}

@@ -1,0 +1,194 @@
+// The enemy soldier's saved block: a soldier with his components comes back whole, a damaged or cut
+// block fails cleanly, and an inactive soldier saves one byte.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "comun/ParametrosPrueba.h"
+#include "comun/StreamsGrabacion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CAS = ComporAlemanScript;
+
+class GrabacionSoldado : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        ASSERT_TRUE(parametros.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 )"));
+        g_Mundo = &mundo;
+        RegistraBichos(mundo, {&b});
+    }
+    void TearDown() override {
+        s.Detach();
+        VaciaBichos(mundo);
+        g_Mundo = nullptr;
+        PruebaNodosMsb::TearDown();
+    }
+    void Prepara(const char* texto) {
+        NodoMsb* n = Nodo(texto);
+        ASSERT_NE(n, nullptr);
+        ASSERT_EQ(s.LoadDescripcion(n), 0);
+        ASSERT_EQ(s.Attach(&b), 0);
+    }
+    static std::vector<uint8_t> Graba(CAS& c) {
+        StreamGrabacionEscritura w(256, 256);
+        EXPECT_EQ(c.Serializa(1, &w), 0);
+        return BytesEscritos(w);
+    }
+    // Loads into the soldier; a failed load must leave him inactive and without components.
+    static int Carga(CAS& c, const std::vector<uint8_t>& bytes, std::string* error = nullptr) {
+        auto l = Lector(bytes);
+        const int r = c.Serializa(0, l.get());
+        if (r) {
+            EXPECT_TRUE(l->HayError());
+            if (error) *error = l->GetError();
+            EXPECT_FALSE(c.IsActivo());
+            EXPECT_EQ(c.GetSentidos(), nullptr);
+            EXPECT_EQ(c.GetGestorMovimiento(), nullptr);
+            EXPECT_EQ(c.GetDisparador(), nullptr);
+            EXPECT_EQ(c.GetVigilador(), nullptr);
+            EXPECT_EQ(c.GetMuerte(), nullptr);
+            EXPECT_EQ(c.GetReproductorAnim(), nullptr);
+        }
+        return r;
+    }
+    // Where the first route-event code lies: its count sits eight bytes before it.
+    static size_t PosCodigo(const std::vector<uint8_t>& bytes, uint32_t codigo) {
+        for (size_t i = 8; i + 4 <= bytes.size(); i++) {
+            uint32_t v;
+            std::memcpy(&v, bytes.data() + i, 4);
+            if (v == codigo) return i;
+        }
+        return 0;
+    }
+    static void PonInt(std::vector<uint8_t>& bytes, size_t pos, int32_t v) { std::memcpy(bytes.data() + pos, &v, 4); }
+
+    ParametrosPrueba parametros;
+    Mundo mundo;
+    Bicho b{"SOLDADO3"};
+    CAS s;
+};
+
+const char* const kDescripcion = "[ .ANIMACION \"ALECABO.ANI\" .EVENTOS_RUTA ( \"GUA3\" \"AB\" ) .TOOLTIP \"SOLD\" "
+                                 ".SOY_FRANCOTIRADOR 1 .TENGO_LINTERNA 1 ]";
+
+TEST_F(GrabacionSoldado, VuelveEnteroYGrabaLosMismosBytes) {
+    Prepara(kDescripcion);
+    s.Update();
+    s.Update();
+    ASSERT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+    s.ticksEspera = 17;
+    s.posMuerte = PosMundo{1, 2, 3, nullptr};
+    const std::vector<uint8_t> a = Graba(s);
+    ASSERT_GT(a.size(), 8u);
+    EXPECT_EQ(std::string(a.end() - 4, a.end()), "ALES");
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_TRUE(c.IsActivo());
+    EXPECT_EQ(c.GetBicho(), &b);
+    EXPECT_EQ(c.modo, CAS::MSA_POR_DEFECTO);
+    EXPECT_EQ(c.rol, CAS::ROL_FRANCOTIRADOR);
+    EXPECT_EQ(c.flags, s.flags);
+    EXPECT_EQ(c.tengoLinterna, 1);
+    EXPECT_EQ(c.ticksCalma, 500);
+    EXPECT_EQ(c.ticksEspera, 17);
+    EXPECT_EQ(c.posMuerte.z, 3.0f);
+    EXPECT_STREQ(c.animacion, "ALECABO.ANI");
+    EXPECT_STREQ(c.tooltip, "SOLD");
+    EXPECT_EQ(c.eventosRuta, (std::vector<uint32_t>{0x47554133u, 0x41422020u}));
+    EXPECT_EQ(c.numEventosRuta, 2);
+    // The model's table row comes back from the model's name.
+    EXPECT_EQ(c.datosArma.arma, s.datosArma.arma);
+    EXPECT_EQ(c.datosArma.uniforme, s.datosArma.uniforme);
+    ASSERT_NE(c.GetSentidos(), nullptr);
+    ASSERT_NE(c.GetGestorMovimiento(), nullptr);
+    ASSERT_NE(c.GetDisparador(), nullptr);
+    ASSERT_NE(c.GetVigilador(), nullptr);
+    ASSERT_NE(c.GetMuerte(), nullptr);
+    ASSERT_NE(c.GetReproductorAnim(), nullptr);
+    ASSERT_NE(c.datosVista, nullptr);
+    ASSERT_NE(c.datosVistaEspecial, nullptr);
+    EXPECT_EQ(c.datosVistaEspecial->longNormal, s.datosVistaEspecial->longNormal);
+    EXPECT_EQ(c.aleatorio.GetSemilla(), s.aleatorio.GetSemilla());
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+}
+
+TEST_F(GrabacionSoldado, SinEventosDeRutaNiSentidosNoGrabaNadaDeEllos) {
+    Prepara("[ ]");
+    s.GetSentidos()->Release();
+    s.sentidos.reset();
+    const std::vector<uint8_t> a = Graba(s);
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_TRUE(c.eventosRuta.empty());
+    EXPECT_EQ(c.numEventosRuta, 0);
+    EXPECT_EQ(c.GetSentidos(), nullptr);
+    EXPECT_NE(c.GetGestorMovimiento(), nullptr);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+}
+
+TEST_F(GrabacionSoldado, UnSoldadoInactivoGrabaUnByte) {
+    CAS inactivo;
+    EXPECT_EQ(Graba(inactivo), std::vector<uint8_t>{0});
+    // A loaded inactive block clears whatever the soldier held.
+    Prepara("[ ]");
+    ASSERT_EQ(Carga(s, {0}), 0);
+    EXPECT_FALSE(s.IsActivo());
+    EXPECT_EQ(s.GetDisparador(), nullptr);
+    EXPECT_EQ(s.modo, 0);
+}
+
+TEST_F(GrabacionSoldado, UnBloqueDanadoFallaLimpio) {
+    Prepara(kDescripcion);
+    s.Update();
+    const std::vector<uint8_t> a = Graba(s);
+    const size_t codigo = PosCodigo(a, 0x47554133u);
+    ASSERT_GT(codigo, 0u);
+    struct Caso {
+        const char* nombre;
+        size_t pos;
+        int32_t valor;
+    };
+    const Caso casos[] = {
+        {"route events over 64", codigo - 8, 65},
+        {"negative route events", codigo - 8, -1},
+        {"route events without codes", codigo - 4, 0},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        std::vector<uint8_t> d = a;
+        PonInt(d, k.pos, k.valor);
+        CAS c;
+        std::string error;
+        EXPECT_EQ(Carga(c, d, &error), 1);
+        EXPECT_NE(error.find("route event"), std::string::npos) << error;
+    }
+}
+
+TEST_F(GrabacionSoldado, UnBloqueCortadoNuncaCarga) {
+    Prepara(kDescripcion);
+    s.Update();
+    const std::vector<uint8_t> a = Graba(s);
+    for (size_t n = 1; n < a.size(); n++) {
+        CAS c;
+        ASSERT_EQ(Carga(c, std::vector<uint8_t>(a.begin(), a.begin() + long(n))), 1) << "cut at " << n;
+    }
+}
+
+} // namespace
