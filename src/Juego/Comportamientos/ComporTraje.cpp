@@ -71,6 +71,13 @@ void DatosTraje::JuntaUniformes(const DatosTraje& otro) {
         if (!AddUniforme(otro.Uniformes()[i])) break;
 }
 
+bool DatosTraje::Gasta() {
+    if ((Tipo() != TRAJE_NIEVE && Tipo() != TRAJE_UNIFORME) || Desgaste() <= 0 || RetalesPorUnidad() <= 0) return false;
+    if (--Desgaste() == 0) return true;
+    if (int64_t(Desgaste()) < int64_t(RetalesPorUnidad()) * (int64_t(Unidades()) - 1)) Unidades()--;
+    return false;
+}
+
 int32_t ComporTraje::GetTipoTraje(const char* nombre) {
     static const NombreValor kTipos[] = {{"TRAJENIEVE", TRAJE_NIEVE},   {"TRAJEBUZO", TRAJE_BUZO},
                                          {"TRAJEPRESO", TRAJE_PRESO},   {"VESTIDORAVEVUR", TRAJE_VESTIDO},

@@ -54,6 +54,11 @@ public:
     // Appends the used entries of another record while room is left.
     void JuntaUniformes(const DatosTraje& otro);
 
+    // One tick of wear of a worn costume: only snow suits and uniforms that wear, with a positive
+    // wear per unit. A unit is lost when the wear falls below that of the units left; true when
+    // the wear reaches 0.
+    bool Gasta();
+
     Bicho* GetObjetoTraje() const { return static_cast<Bicho*>(objeto); }
     char nombreZona[41] = {};
 };

@@ -285,3 +285,42 @@ TEST_F(ComporTrajeTest, BloqueGuardado) {
     d.QuitaBicho();
     dueno.datosTipo = nullptr;
 }
+
+TEST_F(ComporTrajeTest, DesgastePorTick) {
+    struct Caso {
+        const char* texto;
+        int32_t ticks;
+        int32_t desgaste, unidades;
+        bool gastado;
+    };
+    const Caso casos[] = {
+        // 3 units of 4: a unit is lost below 8 and below 4; the last tick wears it out.
+        {"[ .TIPOTRAJE UNIFORME .NUMUNIDADES 3 ]", 4, 8, 3, false},
+        {"[ .TIPOTRAJE UNIFORME .NUMUNIDADES 3 ]", 5, 7, 2, false},
+        {"[ .TIPOTRAJE UNIFORME .NUMUNIDADES 3 ]", 9, 3, 1, false},
+        {"[ .TIPOTRAJE UNIFORME .NUMUNIDADES 3 ]", 12, 0, 1, true},
+        {"[ .TIPOTRAJE TRAJENIEVE ]", 4, 0, 1, true},
+        // Kinds that do not wear, and a uniform that never wears out.
+        {"[ .TIPOTRAJE TRAJEBUZO ]", 10, 4, 1, false},
+        {"[ .TIPOTRAJE VESTIDORAVEVUR ]", 10, 4, 1, false},
+        {"[ .TIPOTRAJE UNIFORME .SEGASTA 0 ]", 10, -1, 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.texto << " " << c.ticks);
+        ComporTraje t;
+        ASSERT_EQ(t.Init(Nodo(c.texto)), 0);
+        t.PostInit();
+        bool gastado = false;
+        for (int32_t i = 0; i < c.ticks; i++) gastado = t.GetDatos().Gasta();
+        EXPECT_EQ(gastado, c.gastado);
+        EXPECT_EQ(t.GetDatos().Desgaste(), c.desgaste);
+        EXPECT_EQ(t.GetDatos().Unidades(), c.unidades);
+    }
+    // Without a wear per unit nothing wears and nothing is divided.
+    ASSERT_TRUE(parametros.Escribe("( MAXUNIFORMES INT 3 )"));
+    ComporTraje t;
+    ASSERT_EQ(t.Init(Nodo("[ .TIPOTRAJE UNIFORME .NUMUNIDADES 2 ]")), 0);
+    t.GetDatos().Desgaste() = 5;
+    EXPECT_FALSE(t.GetDatos().Gasta());
+    EXPECT_EQ(t.GetDatos().Desgaste(), 5);
+}
