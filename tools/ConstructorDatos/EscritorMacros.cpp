@@ -52,11 +52,16 @@ const Objeto kObjetos[] = {
     {"BOMBAHUMO", nullptr, "", "", 600, 1, 1},
     {"LATACOMIDA", nullptr, "", "", 400, 1, 1},
     {"ESCALASABANA", nullptr, "", "", 1200, 2, 2},
-    {"UNIFORME_SOLDADO_SS", "ComporTraje", "* PARAM Rango 1\n", "4 $Rango 22 0 4 0 1", 1500, 2, 2},
-    {"UNIFORME_METRALLERO", "ComporTraje", "* PARAM Rango 1\n", "4 $Rango 0 0 4 0 1", 1500, 2, 2},
-    {"UNIFORME_FUSILERO", "ComporTraje", "* PARAM Rango 1\n", "4 $Rango 1 0 4 0 1", 1500, 2, 2},
-    {"UNIFORME_FRANCOTIRADOR", "ComporTraje", "* PARAM Rango 1\n", "4 $Rango 2 0 4 0 1", 1500, 2, 2},
-    {"UNIFORME_CABO", "ComporTraje", "* PARAM Rango 2\n", "4 $Rango 3 0 4 0 1", 1500, 2, 2},
+    {"UNIFORME_SOLDADO_SS", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_SOLDADO_SS .NUMUNIDADES $Unidades", 1500, 2, 2},
+    {"UNIFORME_METRALLERO", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_METRALLERO .NUMUNIDADES $Unidades", 1500, 2, 2},
+    {"UNIFORME_FUSILERO", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_FUSILERO .NUMUNIDADES $Unidades", 1500, 2, 2},
+    {"UNIFORME_FRANCOTIRADOR", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_FRANCOTIRADOR .NUMUNIDADES $Unidades", 1500, 2, 2},
+    {"UNIFORME_CABO", "ComporTraje", "* PARAM Rango RANGO_CABO\n* PARAM Unidades 1\n",
+     ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_CABO .NUMUNIDADES $Unidades", 1500, 2, 2},
 };
 
 std::string TextoMacro(const Objeto& o) {

@@ -298,8 +298,8 @@ Bicho* SeparaTabaco(Bicho* p) {
 
 Bicho* SeparaTraje(Bicho* p) {
     if (!EsTipo80Sub4(p) || !p->datosTipo || U(W(p, 6)) <= 1) return nullptr;
-    // The uniform type is kept in word 2 of a uniform's record.
-    Bicho* nuevo = CreaTraje(W(p, 2));
+    // The uniform shown is the first of the stack's entries (word 9 of a costume's record).
+    Bicho* nuevo = CreaTraje(W(p, 9));
     if (!nuevo || !nuevo->datosTipo) return nuevo;
     const int32_t piezas = int32_t(U(W(p, 4)) / (U(W(p, 6)) + 1));
     W(nuevo, 4) = piezas;

@@ -858,6 +858,7 @@ void ComporUsuario::Update() {
             case 1: ActualizaEstadoInterfaz(); break;
             case 2:
                 ActualizaEstadoInterfaz();
+                UpdateTraje();
                 PasoAccion();
                 PasoAnimacion();
                 UpdateInquieto();
@@ -881,6 +882,10 @@ void ComporUsuario::Update() {
                 if (IsScriptTerminado()) SetEstado(2);
                 break;
             default: break;
+        }
+        if (estado >= 2 && estado <= 4) {
+            UpdateDesgasteTraje();
+            UpdateParpadeo();
         }
     }
     impactoEsteTick = 0;

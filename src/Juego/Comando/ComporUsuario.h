@@ -173,6 +173,19 @@ public:
     // The forced animation's blink: 6 steps of 4 ticks.
     void IniciaParpadeo();
     void ParaParpadeo();
+    // Costumes. PonTraje puts a costume object on by its kind (an object that is no costume, or of
+    // kind 6, changes nothing); QuitaTraje takes off the worn one, or the allied snow suit's marks;
+    // SetTraje does one or the other.
+    void PonTraje(Bicho* traje);
+    void QuitaTraje();
+    void SetTraje(Bicho* traje);
+    // Losing the costume to a soldier busy with the character or to aiming; each tick in state 2.
+    void UpdateTraje();
+    // The worn snow suit or uniform wears by one each tick; worn out, it is taken off and deleted.
+    void UpdateDesgasteTraje();
+    void UpdateParpadeo();
+    // The names of the unit bits 0x2, 0x4, 0x10, 0x20 and 0x40 set in flags, one a line.
+    static void GetTextoEstado(uint32_t flags, char* texto, int32_t tamano);
     // The parachute descent: 1 once started, 0 when its record could not be made.
     int IniciaParacaidas();
     void TerminaParacaidas();

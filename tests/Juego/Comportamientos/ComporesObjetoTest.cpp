@@ -201,11 +201,9 @@ TEST_F(FrameObjetos, TextoDeLaPila) {
         {"ComporGranada", {3}, "\t9993/4"},
         {"ComporTabaco", {20, 2}, "\t9992/3"},
         {"ComporMina", {0, 0, 1}, "\t9991/2"},
-        // Firearms write their own texts; uniforms have no stack; a magazine without an owner
-        // knows no limit.
+        // Firearms write their own texts; a magazine without an owner knows no limit.
         {"ComporPistola", {1, 8}, nullptr},
         {"ComporCargador", {8, 1, 1}, "\t9998/0"},
-        {"ComporTraje", {4}, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clase);

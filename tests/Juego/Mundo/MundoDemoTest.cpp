@@ -19,8 +19,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 2);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-    // Nine on the quay, eight in the warehouse, and the soldier's rifle and uniform.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 19);
+    // Nine on the quay, nine in the warehouse, and the soldier's rifle and uniform.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 20);
     Bicho* soldado = mundo.FindBicho("SOLDADO1");
     Bicho* rifle = mundo.FindBicho("A_SOLDADO1");
     Bicho* uniforme = mundo.FindBicho("U_SOLDADO1");
@@ -29,6 +29,14 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(uniforme->tipo, uint32_t(TPB_TRAJEGENERICO));
     EXPECT_TRUE(soldado->HasContenidoTipo(TPB_RIFLE));
     EXPECT_TRUE(soldado->HasContenidoTipo(TPB_TRAJEGENERICO));
+    // The warehouse's stack of three uniforms, one entry each, within the stack limit.
+    Bicho* pila = mundo.FindBicho("UNIFORMES_ALMACEN");
+    ASSERT_TRUE(pila && pila->datosTipo);
+    EXPECT_EQ(pila->tipo, uint32_t(TPB_TRAJEGENERICO));
+    EXPECT_EQ(pila->datosTipo->palabras[0], 4);
+    EXPECT_EQ(pila->datosTipo->palabras[6], 3);
+    EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
+    EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
     EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 3); // EJEC
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
