@@ -15,6 +15,7 @@
 #include "Sonido/MapeadorInput.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -63,6 +64,11 @@ Bicho* OcupanteSeleccionable(const Bicho* v) {
     if (!h) return nullptr;
     const OcupanteHabitaculo* c = h->GetConductor();
     return c ? c->bicho : nullptr;
+}
+
+// The drag pixels gathered until the next tick, kept within 32 bits.
+int32_t Acumula(int32_t total, int64_t paso) {
+    return int32_t(std::clamp<int64_t>(total + paso, INT32_MIN, INT32_MAX));
 }
 
 void InfoDesdePick(const PickVisor& p, InfoPuntero& i) {
@@ -167,10 +173,11 @@ void GestorInterfaz::OnMueveVisor(const MensajeRaton& m) {
     ResetModificadores();
     const int32_t x = m.evento ? m.evento->a : ultimoX, y = m.evento ? m.evento->b : ultimoY;
     if (teclaGiro && visorCamara) {
-        giro = int32_t(uint32_t(giro) + uint32_t(int64_t(double(ultimoX - x) * kGiroPorPixel)));
+        const double grados = double(int64_t(ultimoX) - x);
+        giro = int32_t(uint32_t(giro) + uint32_t(int64_t(grados * kGiroPorPixel)));
     } else if (teclaCamara && visorCamara && !teclaSensible) {
-        arrastreX += x - ultimoX;
-        arrastreY += y - ultimoY;
+        arrastreX = Acumula(arrastreX, int64_t(x) - ultimoX);
+        arrastreY = Acumula(arrastreY, int64_t(y) - ultimoY);
     } else if (modo == 1) {
         cursores[5] = m.info && m.info->bicho ? 20 : 19;
     } else if (modo == 3) {

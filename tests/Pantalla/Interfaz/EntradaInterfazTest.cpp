@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <vector>
@@ -262,4 +264,53 @@ TEST_F(EntradaInterfaz, SeleccionPorCaraYPorRectangulo) {
     EXPECT_TRUE(lista.empty());
     EXPECT_EQ(gi->GetPanelActivo(), PanelDe(comando)); // nothing left: nothing changes
     GetEstadoPartida() = EstadoPartida{};
+}
+
+TEST_F(EntradaInterfaz, MovimientosGiranArrastranOPasanAlPanel) {
+    auto mueve = [&](int32_t x, int32_t y, Bicho* bajo = nullptr) {
+        PaqueteRaton p;
+        p.evento.tipo = EVT_RATON_MOVIDO;
+        p.evento.a = x, p.evento.b = y;
+        p.pick.poligono = &suelo;
+        p.pick.bicho = bajo;
+        gi->OnMove(p);
+    };
+    int32_t visor = 0;
+    mueve(10, 10);
+    // The turn key: one degree of binary angle per pixel to the left.
+    gi->teclaGiro = 1;
+    gi->visorCamara = &visor;
+    mueve(0, 10);
+    EXPECT_EQ(gi->giro, int32_t(int64_t(10 * 11930464.711111112)));
+    gi->teclaGiro = 0;
+    // The camera key drags, unless the sensitive key is held; far jumps cannot overflow.
+    g_accionesPulsadas = {18};
+    mueve(5, 30);
+    EXPECT_EQ(gi->arrastreX, 5);
+    EXPECT_EQ(gi->arrastreY, 20);
+    mueve(INT32_MAX, INT32_MAX);
+    mueve(INT32_MIN, INT32_MIN);
+    EXPECT_EQ(gi->arrastreX, INT32_MIN);
+    g_accionesPulsadas.clear();
+    gi->visorCamara = nullptr;
+    gi->arrastreX = gi->arrastreY = 0;
+    // Camera and eye modes keep their cursors.
+    gi->modo = 1;
+    gi->camaraFijada = 1;
+    mueve(0, 0, &espia);
+    EXPECT_EQ(gi->cursores[5], 20);
+    mueve(0, 0);
+    EXPECT_EQ(gi->cursores[5], 19);
+    gi->modo = 3;
+    gi->camaraFijada = 0;
+    mueve(0, 0, &espia); // no active vision
+    EXPECT_EQ(gi->cursores[7], 21);
+    gi->modo = 0;
+    // With a panel active the walking action gives its cursor; over another ally the panel is not told.
+    gi->SeleccionaPanel(PanelDe(comando), false, false);
+    estado.p.flagsSituacion = 1u << 18;
+    mueve(0, 0, &espia);
+    EXPECT_EQ(PanelDe(comando)->GetCursor(), 1);
+    mueve(0, 0);
+    EXPECT_EQ(PanelDe(comando)->GetCursor(), IndiceCursor("SalEsc0"));
 }
