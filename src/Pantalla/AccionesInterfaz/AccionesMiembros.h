@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
+#include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 
 #include <cstdint>
 
@@ -18,7 +19,6 @@ class AIActuarBuceando : public AccionInterfaz {};
 class AIActuarSobre : public AccionInterfaz {};
 class AIAcuchillar : public AccionInterfaz {};
 class AIAmordazar : public AccionInterfaz {};
-class AIAndar : public AccionInterfaz {};
 class AIApostarse : public AccionInterfaz {};
 class AIApuntarPorTransfer : public AccionInterfaz {};
 class AIAsomarse : public AccionInterfaz {};
@@ -50,8 +50,6 @@ class AIExaminar : public AccionInterfaz {};
 class AIExcavarTrampaFoso : public AccionInterfaz {};
 class AIGolpearConBotella : public AccionInterfaz {};
 class AIInterrogar : public AccionInterfaz {};
-class AIIrAPunto : public AccionInterfaz {};
-class AIIrAPuntoPerro : public AccionInterfaz {};
 class AIIrPegaoAPared : public AccionInterfaz {};
 class AILanzallamas : public AccionInterfaz {};
 class AILanzarBombaGas : public AccionInterfaz {};

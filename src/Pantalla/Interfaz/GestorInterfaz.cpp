@@ -125,6 +125,11 @@ void GestorInterfaz::Reset() {
     elementoActivo = nullptr;
     subInterfazActiva = nullptr;
     std::memset(grupos, 0, sizeof grupos);
+    teclaSensible = teclaArmas = teclaVista = teclaCamara = teclaGiro = punteroMovido = seleccionTragada = 0;
+    ultimoX = ultimoY = giro = arrastreX = arrastreY = 0;
+    visorCamara = nullptr;
+    infoPuntero = InfoPuntero{};
+    hayInfoPuntero = 0;
     ResetEstadoCara();
     error[0] = 0;
 }

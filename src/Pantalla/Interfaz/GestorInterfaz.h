@@ -5,6 +5,7 @@
 // arrow, selection groups and replies are not built: their saved blocks are empty or absent.
 #pragma once
 
+#include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/SupraInterfaz/PickVisor.h"
 #include "Sonido/EventoInput.h"
 #include "utils/Aleatorio.h"
@@ -121,14 +122,47 @@ public:
     // The interface plays no voice messages yet.
     void PausaVoz() {}
 
-    // What the viewers hand over; kept as given until the interface actions are built.
-    void OnMove(const PaqueteRaton& p) { movimientos.push_back(p); }
-    void OnClick(const PaqueteRaton& p) { clics.push_back(p); }
+    // What the viewers hand over: kept as given, then passed on as a mouse message whose pointer
+    // record becomes the interface's.
+    void OnMove(const PaqueteRaton& p);
+    void OnClick(const PaqueteRaton& p);
+    // Button events on the world (514, 516, 518, 520...): the pointer flags, then by mode to the
+    // active panel. The panel's answer, or false.
+    bool OnRatonVisor(const MensajeRaton& m);
+    // Pointer moves on the world: turn and drag while their keys are held, else the mode's cursor or
+    // the active panel.
+    void OnMueveVisor(const MensajeRaton& m);
+    // The mapped input actions of a keyboard event: TOGGLE_INTERFAZ, DESACTIVAR_CURSOR_ACTIVO and
+    // USAR_CURSOR_ACTIVO's eye form.
+    void OnAccionesInput(const EventoInput& e);
+    // The key bytes from the held input actions; mode 1 is left unless latched.
+    void ResetModificadores();
+    // The rectangle selection: up to 10 controllable characters of the list, which loses the others.
+    void SeleccionaLista(std::vector<Bicho*>& lista);
+    // A face element: the character of that allied index.
+    void SeleccionaPorCara(int32_t indiceAliado);
+    // A click on a character, crowd member or vehicle; 1 when something was selected.
+    int32_t SeleccionaAliado(Bicho* b);
+    int32_t SeleccionaChusma(Bicho* b);
+    int32_t SeleccionaVehiculo(Bicho* b);
+    bool IsSeleccionableComando(const Bicho* b) const;
+    bool IsChusmaSeleccionable(const Bicho* b) const;
+    bool IsVehiculoSeleccionable(const Bicho* b) const;
+    bool IsExaminable(const Bicho* b) const;
+    static bool IsBichoSeleccionable(const Bicho* b);
+    // A held input action, and an input action of a mapped event; through the hooks when set.
+    static bool IsAccion(int32_t accion);
+    static bool IsAccionEnEvento(int32_t accion, const EventoInput& e);
+    static inline bool (*s_AccionActiva)(int32_t accion) = nullptr;
+    static inline bool (*s_AccionEnEvento)(int32_t accion, const EventoInput& e) = nullptr;
+    // The main viewer's pick under the pointer; null without a game screen.
+    static const PickVisor* GetPickPrincipal();
     void SetSeleccionBanda(const std::vector<Bicho*>& l) { seleccionBanda = l; }
     void SetObjetosBanda(const std::vector<Bicho*>& l) { objetosBanda = l; }
     bool AceptaObjetivo(const Bicho*) const { return true; }
     bool AceptaEnte(const void*) const { return true; }
-    int32_t GetCursor() const { return cursor; }
+    // The cursor for the viewer under the pointer.
+    int32_t GetCursor();
     bool IsActivo() const { return activo; }
     int32_t GetModo() const { return modo; }
     // A player character into the selection group of that kind: kept as asked until the selection
@@ -162,6 +196,18 @@ public:
     bool activo = true;
     int32_t modo = 0;
     int32_t hoversOlvidados = 0;
+    // Input actions 14, 15, 16-17, 18 and 19 held; the drag keys; set at every pointer event.
+    uint8_t teclaSensible = 0, teclaArmas = 0, teclaVista = 0, teclaCamara = 0, teclaGiro = 0;
+    uint8_t punteroMovido = 0;
+    // A selection by DESACTIVAR_CURSOR_ACTIVO swallows the next one, or the next right release.
+    uint8_t seleccionTragada = 0;
+    int32_t ultimoX = 0, ultimoY = 0;
+    int32_t giro = 0, arrastreX = 0, arrastreY = 0;
+    // The viewer under the pointer while a camera key is held.
+    void* visorCamara = nullptr;
+    // The last pointer record a viewer gave.
+    InfoPuntero infoPuntero;
+    uint8_t hayInfoPuntero = 0;
     // The panel the armed actions hand their orders to; none until the panels are built.
     SubInterfaz* subInterfazActiva = nullptr;
 

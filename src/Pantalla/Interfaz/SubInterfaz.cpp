@@ -1,7 +1,13 @@
 // The panel base and the character panels.
 #include "Pantalla/Interfaz/SubInterfaz.h"
 
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
+#include "Pantalla/AccionesInterfaz/AccionesAndar.h"
+#include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
@@ -58,4 +64,48 @@ int PanelMochila::Serializa(int grabar, StreamGrabacion* s) {
     if (SubInterfaz::Serializa(grabar, s)) return 1;
     if (!grabar) BuscaBicho();
     return 0;
+}
+
+void SubInterfaz::OnMueve(const MensajeRaton& m) {
+    AccionInterfaz* a = GetAccion();
+    if (!a) return;
+    a->OnMueve(m, GetBicho());
+    if (m.info) cursorAccion = a->GetCursor(*m.info, GetBicho());
+}
+
+bool SubInterfaz::IsAplicable(const Bicho* b) const {
+    const AccionInterfaz* a = GetAccion();
+    return a && a->IsAplicable(b, GetBicho());
+}
+
+bool SubInterfaz::AceptaClicEnAliado() const {
+    const AccionInterfaz* a = GetAccion();
+    return a && a->AceptaClicEnAliado();
+}
+
+int32_t PanelMochila::EligeAccion() const { return indiceAliado == GetIndiceComandoToken("VAZIRI") ? 2 : 1; }
+
+AccionInterfaz* PanelMochila::GetAccion() const { return GetAccionInterfaz(EligeAccion()); }
+
+bool PanelMochila::OnRaton(const MensajeRaton& m) {
+    AccionInterfaz* a = GetAccion();
+    Bicho* b = GetBicho();
+    if (!a) return false;
+    if (m.GetCodigo() == MensajeRaton::kDerechoSoltado && m.modificadores == 0 && b &&
+        (b->tipoMotor == FST_CAYENDO || b->tipoMotor == FST_SALTANDO_VALLA || b->tipoMotor == FST_ENCARAMANDOSE))
+        return false;
+    a->OnRaton(m, b);
+    return false;
+}
+
+void PanelMochila::OnOrden(const Orden& orden, int32_t) {
+    Orden o = orden;
+    const EstadoPartida& e = GetEstadoPartida();
+    o.jugador = e.red && e.bandoLocal > 0 ? e.bandoLocal : 0;
+    if (lote && modoLote == 1) {
+        lote->Add(&o);
+        return;
+    }
+    if (lote && modoLote == 2) return;
+    if (g_SupraInterfaz && GetBicho()) g_SupraInterfaz->DaOrden(GetBicho(), o);
 }

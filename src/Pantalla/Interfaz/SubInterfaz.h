@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class AccionInterfaz;
 class LoteOrdenes;
 class StreamGrabacion;
 struct Orden;
@@ -20,6 +21,15 @@ public:
 
     // An order of the armed action; soltar 1 asks the panel to release the armed item after it.
     virtual void OnOrden(const Orden&, int32_t) {}
+    // A button message for the current action; the panel's answer.
+    virtual bool OnRaton(const MensajeRaton&) { return false; }
+    // A pointer move: the current action is told and asked for the cursor, which the panel keeps.
+    virtual void OnMueve(const MensajeRaton& m);
+    virtual int32_t GetCursor() const { return cursorAccion; }
+    virtual bool IsAplicable(const Bicho* b) const;
+    virtual bool AceptaClicEnAliado() const;
+    // The action the panel holds; null for none.
+    virtual AccionInterfaz* GetAccion() const { return nullptr; }
     virtual void Show() { visible = 1; }
     virtual void Hide() { visible = 0; }
     virtual Bicho* GetBicho() const { return bicho; }
@@ -42,4 +52,6 @@ public:
     uint8_t modoA = 0, modoB = 0, modoC = 0;
     uint8_t visto = 0;
     LoteOrdenes* lote = nullptr;
+    // The cursor the current action last asked for.
+    int32_t cursorAccion = 1;
 };

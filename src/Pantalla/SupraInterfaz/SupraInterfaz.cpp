@@ -487,7 +487,8 @@ bool SupraInterfaz::OnEventoRaton(const EventoInput& e) {
 }
 
 bool SupraInterfaz::OnEventoTecla(const EventoInput& e) {
-    // Mapped actions go to the keyboard orders.
+    // Mapped actions go to the interface first, then to the keyboard orders.
+    if (e.tipo == EVT_ACCIONES && gestorInterfaz && gestorInterfaz->cargado) gestorInterfaz->OnAccionesInput(e);
     return OrdenesTeclado::Dispatch(e);
 }
 

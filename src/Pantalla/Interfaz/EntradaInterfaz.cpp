@@ -1,0 +1,396 @@
+// The in-game interface's input: mouse messages from the viewers, the mapped input actions, the
+// selection tests and selecting by click, face and rectangle.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/PanelMochila.h"
+#include "Pantalla/Interfaz/PanelMultiple.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Sonido/EventoInput.h"
+#include "Sonido/MapeadorInput.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Input actions the interface reads.
+enum : int32_t {
+    TOGGLE_INTERFAZ = 13,
+    CURSOR_SENSIBLE = 14,
+    CURSOR_ARMAS = 15,
+    CURSOR_VISTA_A = 16,
+    CURSOR_VISTA_B = 17,
+    CURSOR_CAMARA = 18,
+    CURSOR_GIRA_INTERIOR = 19,
+    CURSOR_CAMARA_LEFT = 20,
+    CURSOR_CAMARA_RIGHT = 21,
+    QUITAPONUNO_MULTISELECCION = 24,
+    DESACTIVAR_CURSOR_ACTIVO = 25,
+};
+
+constexpr int32_t kMaxSeleccionados = 10;
+constexpr int32_t kIndicePerro = 9;
+constexpr int32_t kCursorSeleccion = 3;
+// One degree of binary angle per pixel.
+constexpr double kGiroPorPixel = 11930464.711111112;
+
+bool ControlaLocal(const Bicho* b) {
+    const EstadoPartida& partida = GetEstadoPartida();
+    return b && !(partida.controlPorPersonaje && partida.bandoLocal != b->bando);
+}
+
+bool EsPersonaje(const Bicho* b) { return IsComando(b); }
+
+bool EsChusma(const Bicho* b) { return b && b->tipo == TPB_CHUSMA; }
+
+bool FueraDeCombate(const Bicho* b) { return b && (b->flagsEstado & 0x1); }
+
+bool PickValido(const InfoPuntero& i) { return i.poligono || i.mundo[0] != 0 || i.mundo[1] != 0 || i.mundo[2] != 0; }
+
+// The reply to a selection is allowed for a character that can answer.
+bool RespuestaPermitida(const Bicho* b) {
+    return b && b->interfaz && GestorInterfaz::IsBichoSeleccionable(b) && !(b->flagsEstado & 0x21);
+}
+
+// The occupant of the vehicle the player would select: its driver, else the first player character.
+Bicho* OcupanteSeleccionable(const Bicho* v) {
+    const Habitaculo* h = v ? v->habitaculo : nullptr;
+    if (!h) return nullptr;
+    const OcupanteHabitaculo* c = h->GetConductor();
+    return c ? c->bicho : nullptr;
+}
+
+// The drag pixels gathered until the next tick, kept within 32 bits.
+int32_t Acumula(int32_t total, int64_t paso) {
+    return int32_t(std::clamp<int64_t>(total + paso, INT32_MIN, INT32_MAX));
+}
+
+void InfoDesdePick(const PickVisor& p, InfoPuntero& i) {
+    i = InfoPuntero{};
+    i.pantalla[0] = p.vista[0];
+    i.pantalla[1] = p.vista[1];
+    for (int k = 0; k < 3; k++) i.mundo[k] = p.mundo[k];
+    i.proyeccion = p.proyeccion;
+    i.poligono = p.poligono;
+    i.bicho = p.bicho;
+    i.escenario = p.escenario;
+}
+
+} // namespace
+
+bool GestorInterfaz::IsAccion(int32_t accion) {
+    if (s_AccionActiva) return s_AccionActiva(accion);
+    ServiciosPantalla* s = GetServiciosPantalla();
+    MapeadorInput* m = s ? s->GetMapeador() : nullptr;
+    return m && m->IsAccionActiva(accion);
+}
+
+bool GestorInterfaz::IsAccionEnEvento(int32_t accion, const EventoInput& e) {
+    if (s_AccionEnEvento) return s_AccionEnEvento(accion, e);
+    ServiciosPantalla* s = GetServiciosPantalla();
+    MapeadorInput* m = s ? s->GetMapeador() : nullptr;
+    return m && m->IsAccionEnEvento(accion, e);
+}
+
+const PickVisor* GestorInterfaz::GetPickPrincipal() {
+    GestorVisores* gv = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    return gv ? &gv->GetPickRaton() : nullptr;
+}
+
+bool GestorInterfaz::IsBichoSeleccionable(const Bicho* b) { return b && !b->noSeleccionable; }
+
+void GestorInterfaz::ResetModificadores() {
+    teclaSensible = teclaArmas = teclaCamara = teclasArrastre = 0;
+    if (modo == 1 && !camaraFijada) {
+        modoAnterior = modo;
+        modo = 0;
+    }
+    teclaSensible = IsAccion(CURSOR_SENSIBLE);
+    teclaArmas = IsAccion(CURSOR_ARMAS);
+    teclaCamara = IsAccion(CURSOR_CAMARA);
+    teclasArrastre =
+        !teclaSensible && (teclaCamara || IsAccion(CURSOR_CAMARA_LEFT) || IsAccion(CURSOR_CAMARA_RIGHT)) ? 1 : 0;
+}
+
+void GestorInterfaz::OnClick(const PaqueteRaton& p) {
+    clics.push_back(p);
+    InfoDesdePick(p.pick, infoPuntero);
+    hayInfoPuntero = 1;
+    MensajeRaton m;
+    m.evento = &p.evento;
+    m.modificadores = p.modificadores;
+    m.info = &infoPuntero;
+    OnRatonVisor(m);
+}
+
+void GestorInterfaz::OnMove(const PaqueteRaton& p) {
+    movimientos.push_back(p);
+    InfoDesdePick(p.pick, infoPuntero);
+    hayInfoPuntero = 1;
+    MensajeRaton m;
+    m.evento = &p.evento;
+    m.modificadores = p.modificadores;
+    m.info = &infoPuntero;
+    OnMueveVisor(m);
+}
+
+bool GestorInterfaz::OnRatonVisor(const MensajeRaton& m) {
+    punteroMovido = 1;
+    ResetModificadores();
+    const uint32_t c = m.GetCodigo();
+    if ((c == MensajeRaton::kIzquierdoPulsado || c == MensajeRaton::kIzquierdoDoble) && m.info && PickValido(*m.info) &&
+        m.info->bicho)
+        m.info->bicho->SetFlashTemporal();
+    // An element's action takes the event; none is armed until the elements are built.
+    if (accionElementoArmada) return false;
+    if (modo == 0 || modo == 2) {
+        SubInterfaz* panel = subInterfazActiva;
+        if (!panel) return false;
+        if (c == MensajeRaton::kIzquierdoPulsado) return !teclasArrastre && panel->OnRaton(m);
+        if (c == MensajeRaton::kDerechoSoltado) {
+            if (seleccionTragada || !IsAccion(DESACTIVAR_CURSOR_ACTIVO)) {
+                seleccionTragada = 0;
+                return false;
+            }
+        }
+        return panel->OnRaton(m);
+    }
+    if (modo == 4 && c == MensajeRaton::kDerechoSoltado) {
+        modoAnterior = 4;
+        modo = 0;
+    }
+    return false;
+}
+
+void GestorInterfaz::OnMueveVisor(const MensajeRaton& m) {
+    punteroMovido = 1;
+    ResetModificadores();
+    const int32_t x = m.evento ? m.evento->a : ultimoX, y = m.evento ? m.evento->b : ultimoY;
+    if (teclaGiro && visorCamara) {
+        const double grados = double(int64_t(ultimoX) - x);
+        giro = int32_t(uint32_t(giro) + uint32_t(int64_t(grados * kGiroPorPixel)));
+    } else if (teclaCamara && visorCamara && !teclaSensible) {
+        arrastreX = Acumula(arrastreX, int64_t(x) - ultimoX);
+        arrastreY = Acumula(arrastreY, int64_t(y) - ultimoY);
+    } else if (modo == 1) {
+        cursores[5] = m.info && m.info->bicho ? 20 : 19;
+    } else if (modo == 3) {
+        cursores[7] = m.info && IsExaminable(m.info->bicho) ? 22 : 21;
+    } else if ((modo == 0 || modo == 2) && subInterfazActiva) {
+        const Bicho* b = m.info ? m.info->bicho : nullptr;
+        if (!b || !(EsPersonaje(b) || EsChusma(b)) || subInterfazActiva->AceptaClicEnAliado() ||
+            b == subInterfazActiva->GetBicho())
+            subInterfazActiva->OnMueve(m);
+    }
+    ultimoX = x;
+    ultimoY = y;
+}
+
+int32_t GestorInterfaz::GetCursor() {
+    if (consola) return 0;
+    if (teclasArrastre) return cursores[6];
+    const PickVisor* pick = GetPickPrincipal();
+    const Bicho* b = pick ? pick->bicho : nullptr;
+    int32_t candidato = cursores[0];
+    if (IsSeleccionableComando(b) || IsVehiculoSeleccionable(b))
+        candidato = cursores[kCursorSeleccion];
+    else if (IsChusmaSeleccionable(b))
+        candidato = cursores[4];
+    const bool seleccion = candidato != cursores[0];
+    switch (modo) {
+        case 1: return siguiendo ? cursores[0] : (cursores[5] = b ? 20 : 19);
+        case 3: return cursores[7] = IsExaminable(b) ? 22 : 21;
+        case 0:
+        case 2: return subInterfazActiva && !seleccion ? subInterfazActiva->GetCursor() : candidato;
+        default: return candidato;
+    }
+}
+
+bool GestorInterfaz::IsSeleccionableComando(const Bicho* b) const {
+    if (!b || teclaSensible || !ControlaLocal(b) || (modo != 0 && modo != 2) || !EsPersonaje(b)) return false;
+    if (FueraDeCombate(b) && GetEstadoPartida().dificultad != 0 && GetIndiceComando(b) != kIndicePerro) return false;
+    if (EsChusma(b)) return false;
+    if (!subInterfazActiva) return true;
+    return !subInterfazActiva->AceptaClicEnAliado() &&
+           (subInterfazActiva == multiple.get() || b != subInterfazActiva->GetBicho());
+}
+
+bool GestorInterfaz::IsVehiculoSeleccionable(const Bicho* b) const {
+    if (!b || teclaSensible || b->tipo != TPB_VEHICULO || (modo != 0 && modo != 2)) return false;
+    const Bicho* o = OcupanteSeleccionable(b);
+    if (!o || !EsPersonaje(o) || !ControlaLocal(o)) return false;
+    if ((o->flagsEstado & 0x21) && GetEstadoPartida().dificultad != 0) return false;
+    return !subInterfazActiva || subInterfazActiva == multiple.get() || o != subInterfazActiva->GetBicho();
+}
+
+bool GestorInterfaz::IsChusmaSeleccionable(const Bicho* b) const {
+    if (!b || teclaSensible || (modo != 0 && modo != 2) || !EsChusma(b) || !IsAliadoSeleccionable(b)) return false;
+    return !subInterfazActiva || (!FueraDeCombate(b) && !subInterfazActiva->AceptaClicEnAliado());
+}
+
+bool GestorInterfaz::IsExaminable(const Bicho* b) const {
+    if (!b) return false;
+    switch (modo) {
+        case 1: return true;
+        case 3: {
+            if (b->GetVistaActiva()) return true;
+            const OcupanteHabitaculo* c = b->habitaculo ? b->habitaculo->GetConductor() : nullptr;
+            return c && c->bicho && c->bicho->GetVistaActiva();
+        }
+        case 0:
+        case 2:
+            if (teclaSensible) return false;
+            if (EsPersonaje(b) || EsChusma(b)) return true;
+            return b->tipo == TPB_VEHICULO && b->habitaculo && b->habitaculo->GetNumAliados() > 0;
+        default: return false;
+    }
+}
+
+int32_t GestorInterfaz::SeleccionaAliado(Bicho* b) {
+    if (!b || teclaSensible) return 0;
+    auto* panel = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(b));
+    if (!panel) return 0;
+    if (teclaArmas && subInterfazActiva) {
+        auto& lista = multiple->entradas;
+        if (subInterfazActiva == multiple.get()) {
+            if (multiple->Contiene(b)) {
+                lista.erase(std::find(lista.begin(), lista.end(), b));
+                if (lista.size() == 1)
+                    if (auto* p = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(lista.front())))
+                        SeleccionaPanel(p, false, false);
+                return 1;
+            }
+            if (int32_t(lista.size()) >= kMaxSeleccionados) return 0;
+            lista.push_back(b);
+            return 1;
+        }
+        Bicho* anterior = subInterfazActiva->GetBicho();
+        if (anterior && anterior != b) {
+            DesactivaPanel();
+            multiple->entradas = {anterior, b};
+            SeleccionaPanel(multiple.get(), false, false);
+            return 1;
+        }
+    }
+    SeleccionaPanel(panel, false, false);
+    if (RespuestaPermitida(b)) SelectBicho(b, 0);
+    return 1;
+}
+
+int32_t GestorInterfaz::SeleccionaVehiculo(Bicho* v) { return SeleccionaAliado(OcupanteSeleccionable(v)); }
+
+int32_t GestorInterfaz::SeleccionaChusma(Bicho* b) {
+    if (!b || teclaSensible || !chusma || !IsAliadoSeleccionable(b)) return 0;
+    chusma->bicho = b;
+    SeleccionaPanel(chusma.get(), false, false);
+    if (RespuestaPermitida(b)) SelectBicho(b, 0);
+    return 1;
+}
+
+void GestorInterfaz::SeleccionaPorCara(int32_t indiceAliado) {
+    Bicho* b = GetBichoComando(indiceAliado);
+    if (!b || !ControlaLocal(b)) return;
+    if (FueraDeCombate(b) && GetEstadoPartida().dificultad != 0 && indiceAliado != kIndicePerro) return;
+    auto* panel = FindPanelPorIndice(indiceAliado);
+    if (!panel) return;
+    const bool quitaPon = IsAccion(QUITAPONUNO_MULTISELECCION);
+    if (subInterfazActiva && quitaPon) {
+        auto& lista = multiple->entradas;
+        if (subInterfazActiva == multiple.get()) {
+            if (multiple->Contiene(b)) {
+                if (lista.size() == 2) {
+                    Bicho* otro = lista[0] == b ? lista[1] : lista[0];
+                    if (auto* p = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(otro)))
+                        SeleccionaPanel(p, false, false);
+                } else {
+                    lista.erase(std::find(lista.begin(), lista.end(), b));
+                }
+            } else if (int32_t(lista.size()) < kMaxSeleccionados) {
+                lista.push_back(b);
+            }
+            return;
+        }
+        Bicho* anterior = subInterfazActiva->GetBicho();
+        if (anterior == b) {
+            DesactivaPanel();
+            return;
+        }
+        if (anterior) {
+            DesactivaPanel();
+            multiple->entradas = {anterior, b};
+            ActivaPanel(multiple.get());
+            return;
+        }
+    }
+    SeleccionaPanel(panel, !quitaPon, false);
+}
+
+void GestorInterfaz::SeleccionaLista(std::vector<Bicho*>& lista) {
+    int32_t vistos = 0;
+    for (size_t i = 0; i < lista.size() && vistos < kMaxSeleccionados;) {
+        if (!lista[i] || !ControlaLocal(lista[i])) {
+            lista.erase(lista.begin() + std::ptrdiff_t(i));
+        } else {
+            ++vistos;
+            ++i;
+        }
+    }
+    if (lista.empty()) return;
+    DesactivaPanel();
+    if (lista.size() > 1) {
+        const size_t n = std::min(lista.size(), size_t(kMaxSeleccionados));
+        multiple->entradas.assign(lista.begin(), lista.begin() + std::ptrdiff_t(n));
+        ActivaPanel(multiple.get());
+        if (RespuestaPermitida(lista[n - 1])) SelectBicho(lista[n - 1], 0);
+        return;
+    }
+    Bicho* b = lista.front();
+    if (EsChusma(b)) {
+        if (!chusma) return;
+        chusma->bicho = b;
+        SeleccionaPanel(chusma.get(), false, false);
+    } else if (auto* panel = dynamic_cast<SubInterfaz*>(FindElementoDeBicho(b))) {
+        SeleccionaPanel(panel, false, false);
+    } else {
+        return;
+    }
+    if (RespuestaPermitida(b)) SelectBicho(b, 0);
+}
+
+void GestorInterfaz::OnAccionesInput(const EventoInput& e) {
+    if (consola) return;
+    if (IsAccionEnEvento(TOGGLE_INTERFAZ, e)) ToggleInterfaz();
+    if (IsAccionEnEvento(DESACTIVAR_CURSOR_ACTIVO, e)) {
+        if (seleccionTragada) {
+            seleccionTragada = 0;
+            return;
+        }
+        if (modo >= 1 && modo <= 4) {
+            if (modo == 1 && siguiendo) return;
+            if (modo == 1) camaraFijada = 0;
+            if (modo == 3) ojoFijado = 0;
+            modoAnterior = modo;
+            modo = 0;
+            return;
+        }
+        const PickVisor* p = GetPickPrincipal();
+        if (!p) return;
+        InfoPuntero i;
+        InfoDesdePick(*p, i);
+        if (!PickValido(i) || !i.bicho) return;
+        int32_t r = 0;
+        if (IsSeleccionableComando(i.bicho))
+            r = SeleccionaAliado(i.bicho);
+        else if (IsChusmaSeleccionable(i.bicho))
+            r = SeleccionaChusma(i.bicho);
+        else if (IsVehiculoSeleccionable(i.bicho))
+            r = SeleccionaVehiculo(i.bicho);
+        seleccionTragada = uint8_t(r);
+    }
+}

@@ -1,0 +1,316 @@
+// The interface's input: a click on the world reaching the selected character as an order, the
+// modes that keep clicks from the panel, and selecting by the cursor key, face and rectangle.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/DespachadorOrdenes.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Pantalla/AccionesInterfaz/AccionesMiembros.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/PanelMochila.h"
+#include "Pantalla/Interfaz/PanelMultiple.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Sonido/EventoInput.h"
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr const char* kInterfazEntrada =
+    "[ .SUBINTERFACES ( ( MOCHILA [ .TOKEN COMANDO ] ) ( MOCHILA [ .TOKEN ESPIA ] )"
+    " ( CHUSMA [ ] ) ) ]";
+
+// A player unit that keeps the orders it is given.
+class UnidadGuardaOrdenes : public ComporUsuario {
+public:
+    void Mensaje(int32_t evento, intptr_t parametro) override {
+        if (evento == DespachadorOrdenes::kEventoOrden) ordenes.push_back(*reinterpret_cast<const Orden*>(parametro));
+    }
+    std::vector<Orden> ordenes;
+};
+
+std::set<int32_t> g_accionesPulsadas;
+std::set<int32_t> g_accionesEvento;
+bool AccionPulsada(int32_t a) { return g_accionesPulsadas.count(a) != 0; }
+bool AccionEnEvento(int32_t a, const EventoInput&) { return g_accionesEvento.count(a) != 0; }
+
+class EntradaInterfaz : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        mundoAnterior = g_Mundo;
+        g_Mundo = &mundo;
+        supraAnterior = g_SupraInterfaz;
+        g_SupraInterfaz = &supra;
+        RegistraBichos(mundo, {&comando, &espia});
+        RegistroAliados[1].bicho = &comando;
+        RegistroAliados[GetIndiceComandoToken("ESPIA")].bicho = &espia;
+        comando.compor = &unidad;
+        comando.interfaz = &estado;
+        supra.despachador = std::make_unique<DespachadorOrdenes>();
+        ASSERT_EQ(supra.despachador->Init(), 0);
+        supra.gestorInterfaz = std::make_unique<GestorInterfaz>();
+        gi = supra.gestorInterfaz.get();
+        ASSERT_EQ(gi->Load(Nodo(kInterfazEntrada)), 0) << gi->GetError();
+        ASSERT_EQ(InitAccionesInterfaz(), 0);
+        GestorInterfaz::s_AccionActiva = AccionPulsada;
+        GestorInterfaz::s_AccionEnEvento = AccionEnEvento;
+        g_accionesPulsadas.clear();
+        g_accionesEvento.clear();
+        suelo.Init(&sector, 0, 0);
+        suelo.flags = PoligonoSuelo::kTransitable;
+    }
+    void TearDown() override {
+        GestorInterfaz::s_AccionActiva = nullptr;
+        GestorInterfaz::s_AccionEnEvento = nullptr;
+        FreeAccionesInterfaz();
+        supra.gestorInterfaz.reset();
+        comando.compor = nullptr;
+        comando.interfaz = nullptr;
+        ClearRegistroAliados();
+        VaciaBichos(mundo);
+        g_SupraInterfaz = supraAnterior;
+        g_Mundo = mundoAnterior;
+        PruebaNodosMsb::TearDown();
+    }
+    SubInterfaz* PanelDe(Bicho& b) { return dynamic_cast<SubInterfaz*>(gi->FindElementoDeBicho(&b)); }
+    // A button event on the floor at (40, 50, 0).
+    void Clic(uint32_t codigo, uint32_t modificadores = 0) {
+        PaqueteRaton p;
+        p.evento.tipo = codigo;
+        p.modificadores = modificadores;
+        p.pick.poligono = &suelo;
+        p.pick.mundo[0] = 40, p.pick.mundo[1] = 50;
+        gi->OnClick(p);
+    }
+    std::vector<int32_t> Tipos() const {
+        std::vector<int32_t> v;
+        for (const Orden& o : unidad.ordenes) v.push_back(o.tipo);
+        return v;
+    }
+
+    Mundo mundo;
+    Mundo* mundoAnterior = nullptr;
+    SupraInterfaz supra;
+    SupraInterfaz* supraAnterior = nullptr;
+    GestorInterfaz* gi = nullptr;
+    Bicho comando{"COMANDO"}, espia{"ESPIA"};
+    UnidadGuardaOrdenes unidad;
+    EstadoInterfazUnidad estado;
+    Sector sector;
+    PoligonoSuelo suelo;
+};
+
+} // namespace
+
+TEST_F(EntradaInterfaz, UnClicEnElSueloLlegaAlPersonajeEnElMismoCuadro) {
+    gi->SeleccionaPanel(PanelDe(comando), false, false);
+    Clic(MensajeRaton::kIzquierdoPulsado);
+    ASSERT_EQ(unidad.ordenes.size(), 1u);
+    const Orden& o = unidad.ordenes[0];
+    EXPECT_EQ(o.tipo, V_VETE_A_PUNTO);
+    EXPECT_FLOAT_EQ(o.GetFloat(0), 40);
+    EXPECT_FLOAT_EQ(o.GetFloat(4), 50);
+    EXPECT_EQ(o.GetRef<PoligonoSuelo>(12), &suelo);
+    EXPECT_EQ(o.valor, 0);
+    EXPECT_EQ(o.jugador, 0);
+    Clic(MensajeRaton::kIzquierdoDoble);
+    ASSERT_EQ(unidad.ordenes.size(), 2u);
+    EXPECT_EQ(unidad.ordenes[1].valor, 1);
+
+    // A right release reaches the panel only while DESACTIVAR_CURSOR_ACTIVO is held.
+    unidad.ordenes.clear();
+    estado.p.flagsSituacion |= 0x80;
+    Clic(MensajeRaton::kDerechoSoltado);
+    EXPECT_TRUE(unidad.ordenes.empty());
+    g_accionesPulsadas = {25};
+    Clic(MensajeRaton::kDerechoSoltado);
+    EXPECT_EQ(Tipos(), std::vector<int32_t>{V_DEJA_DE_IR});
+    // Falling, vaulting and climbing up: the release is dropped.
+    for (uint32_t e : {8u, 9u, 10u}) {
+        unidad.ordenes.clear();
+        comando.tipoMotor = e;
+        Clic(MensajeRaton::kDerechoSoltado);
+        EXPECT_TRUE(unidad.ordenes.empty()) << e;
+    }
+}
+
+TEST_F(EntradaInterfaz, LosModosYLasTeclasDeArrastreApartanElClic) {
+    // Nothing selected: nowhere to go.
+    Clic(MensajeRaton::kIzquierdoPulsado);
+    EXPECT_TRUE(unidad.ordenes.empty());
+    gi->SeleccionaPanel(PanelDe(comando), false, false);
+    for (int32_t modo : {3, 4}) {
+        gi->modo = modo;
+        Clic(MensajeRaton::kIzquierdoPulsado);
+        EXPECT_TRUE(unidad.ordenes.empty()) << modo;
+    }
+    // A right release in a viewer ends the help mode.
+    Clic(MensajeRaton::kDerechoSoltado);
+    EXPECT_EQ(gi->modo, 0);
+    EXPECT_EQ(gi->modoAnterior, 4);
+    // Mode 1 not latched falls back to 0 at the pointer event, so the click goes through.
+    gi->modo = 1;
+    Clic(MensajeRaton::kIzquierdoPulsado);
+    EXPECT_EQ(gi->modo, 0);
+    EXPECT_EQ(Tipos(), std::vector<int32_t>{V_VETE_A_PUNTO});
+    gi->modo = 1;
+    gi->camaraFijada = 1;
+    Clic(MensajeRaton::kIzquierdoPulsado);
+    EXPECT_EQ(gi->modo, 1);
+    EXPECT_EQ(unidad.ordenes.size(), 1u);
+    gi->modo = 0;
+    gi->camaraFijada = 0;
+    // The camera key makes a left press a drag, unless the sensitive key is held.
+    g_accionesPulsadas = {18};
+    Clic(MensajeRaton::kIzquierdoPulsado);
+    EXPECT_EQ(gi->teclasArrastre, 1);
+    EXPECT_EQ(unidad.ordenes.size(), 1u);
+    EXPECT_EQ(gi->GetCursor(), gi->cursores[6]);
+    g_accionesPulsadas = {18, 14};
+    Clic(MensajeRaton::kIzquierdoPulsado);
+    EXPECT_EQ(gi->teclasArrastre, 0);
+    EXPECT_EQ(unidad.ordenes.size(), 2u);
+}
+
+TEST_F(EntradaInterfaz, DesactivarCursorSobreUnAliadoLoSeleccionaYTragaElSiguiente) {
+    supra.gestorVisores = std::make_unique<GestorVisores>();
+    PickVisor& pick = supra.gestorVisores->pickRaton;
+    pick.poligono = &suelo;
+    pick.bicho = &espia;
+    g_accionesEvento = {25};
+    EventoInput e;
+    e.tipo = EVT_ACCIONES;
+    gi->SeleccionaPanel(PanelDe(comando), false, false);
+    gi->OnAccionesInput(e);
+    EXPECT_EQ(gi->GetBichoActivo(), &espia);
+    EXPECT_EQ(gi->seleccionTragada, 1);
+    // The next one is swallowed and selects nothing.
+    pick.bicho = &comando;
+    gi->OnAccionesInput(e);
+    EXPECT_EQ(gi->GetBichoActivo(), &espia);
+    EXPECT_EQ(gi->seleccionTragada, 0);
+    gi->OnAccionesInput(e);
+    EXPECT_EQ(gi->GetBichoActivo(), &comando);
+    // Out of mode 3 it only leaves the mode, unlatching the eye.
+    gi->seleccionTragada = 0;
+    gi->modo = 3;
+    gi->ojoFijado = 1;
+    pick.bicho = &espia;
+    gi->OnAccionesInput(e);
+    EXPECT_EQ(gi->modo, 0);
+    EXPECT_EQ(gi->ojoFijado, 0);
+    EXPECT_EQ(gi->GetBichoActivo(), &comando);
+    // An invalid pick (no polygon, no point) selects nothing.
+    pick.poligono = nullptr;
+    gi->OnAccionesInput(e);
+    EXPECT_EQ(gi->GetBichoActivo(), &comando);
+}
+
+TEST_F(EntradaInterfaz, SeleccionPorCaraYPorRectangulo) {
+    const int32_t iEspia = GetIndiceComandoToken("ESPIA");
+    gi->SeleccionaPorCara(1);
+    EXPECT_EQ(gi->GetBichoActivo(), &comando);
+    // QUITAPONUNO_MULTISELECCION: another face forms a MULTIPLE selection, the own face deselects.
+    g_accionesPulsadas = {24};
+    gi->SeleccionaPorCara(iEspia);
+    ASSERT_EQ(gi->GetPanelActivo(), gi->panelMultiple);
+    EXPECT_EQ(gi->panelMultiple->entradas, (std::vector<Bicho*>{&comando, &espia}));
+    // Out of two, removing one leaves the other in its own panel.
+    gi->SeleccionaPorCara(1);
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(espia));
+    gi->SeleccionaPorCara(iEspia);
+    EXPECT_EQ(gi->GetPanelActivo(), nullptr);
+    g_accionesPulsadas.clear();
+    // A character out of action only at difficulty 0.
+    espia.flagsEstado = 0x1;
+    GetEstadoPartida().dificultad = 1;
+    gi->SeleccionaPorCara(iEspia);
+    EXPECT_EQ(gi->GetPanelActivo(), nullptr);
+    GetEstadoPartida().dificultad = 0;
+    gi->SeleccionaPorCara(iEspia);
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(espia));
+    espia.flagsEstado = 0;
+
+    // The rectangle: characters the local player does not control leave the list.
+    Bicho ajeno{"ARTIFICIERO"};
+    ajeno.bando = comando.bando + 1;
+    GetEstadoPartida().controlPorPersonaje = true;
+    GetEstadoPartida().bandoLocal = comando.bando;
+    std::vector<Bicho*> lista = {&ajeno, &comando, nullptr, &espia};
+    gi->SeleccionaLista(lista);
+    EXPECT_EQ(lista, (std::vector<Bicho*>{&comando, &espia}));
+    ASSERT_EQ(gi->GetPanelActivo(), gi->panelMultiple);
+    EXPECT_EQ(gi->panelMultiple->entradas, (std::vector<Bicho*>{&comando, &espia}));
+    lista = {&ajeno, &comando};
+    gi->SeleccionaLista(lista);
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(comando));
+    EXPECT_EQ(gi->bichoSeleccionado, &comando); // the reply: it has a player-unit record
+    lista = {&ajeno};
+    gi->SeleccionaLista(lista);
+    EXPECT_TRUE(lista.empty());
+    EXPECT_EQ(gi->GetPanelActivo(), PanelDe(comando)); // nothing left: nothing changes
+    GetEstadoPartida() = EstadoPartida{};
+}
+
+TEST_F(EntradaInterfaz, MovimientosGiranArrastranOPasanAlPanel) {
+    auto mueve = [&](int32_t x, int32_t y, Bicho* bajo = nullptr) {
+        PaqueteRaton p;
+        p.evento.tipo = EVT_RATON_MOVIDO;
+        p.evento.a = x, p.evento.b = y;
+        p.pick.poligono = &suelo;
+        p.pick.bicho = bajo;
+        gi->OnMove(p);
+    };
+    int32_t visor = 0;
+    mueve(10, 10);
+    // The turn key: one degree of binary angle per pixel to the left.
+    gi->teclaGiro = 1;
+    gi->visorCamara = &visor;
+    mueve(0, 10);
+    EXPECT_EQ(gi->giro, int32_t(int64_t(10 * 11930464.711111112)));
+    gi->teclaGiro = 0;
+    // The camera key drags, unless the sensitive key is held; far jumps cannot overflow.
+    g_accionesPulsadas = {18};
+    mueve(5, 30);
+    EXPECT_EQ(gi->arrastreX, 5);
+    EXPECT_EQ(gi->arrastreY, 20);
+    mueve(INT32_MAX, INT32_MAX);
+    mueve(INT32_MIN, INT32_MIN);
+    EXPECT_EQ(gi->arrastreX, INT32_MIN);
+    g_accionesPulsadas.clear();
+    gi->visorCamara = nullptr;
+    gi->arrastreX = gi->arrastreY = 0;
+    // Camera and eye modes keep their cursors.
+    gi->modo = 1;
+    gi->camaraFijada = 1;
+    mueve(0, 0, &espia);
+    EXPECT_EQ(gi->cursores[5], 20);
+    mueve(0, 0);
+    EXPECT_EQ(gi->cursores[5], 19);
+    gi->modo = 3;
+    gi->camaraFijada = 0;
+    mueve(0, 0, &espia); // no active vision
+    EXPECT_EQ(gi->cursores[7], 21);
+    gi->modo = 0;
+    // With a panel active the walking action gives its cursor; over another ally the panel is not told.
+    gi->SeleccionaPanel(PanelDe(comando), false, false);
+    estado.p.flagsSituacion = 1u << 18;
+    mueve(0, 0, &espia);
+    EXPECT_EQ(PanelDe(comando)->GetCursor(), 1);
+    mueve(0, 0);
+    EXPECT_EQ(PanelDe(comando)->GetCursor(), IndiceCursor("SalEsc0"));
+}
