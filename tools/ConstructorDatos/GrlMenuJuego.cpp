@@ -1,5 +1,5 @@
-// The demo's libraries of the in-game menu (its panel and seven buttons) and of the load-game
-// screen.
+// The demo's libraries of the in-game menu (its panel and seven buttons) and of the load-game and
+// save-game screens.
 #include "ConstructorDatos/GrlMenuJuego.h"
 
 #include "ConstructorDatos/DibujoGrl.h"
@@ -20,8 +20,10 @@ ImagenGrl BotonMenuJuego(const char* nombre, const char* texto) {
 int PasoMenuJuego(const std::string& dir) {
     const std::vector<uint8_t> grl = GrlMenuJuegoDemo();
     const std::vector<uint8_t> carga = GrlCargarPartidaDemo();
+    const std::vector<uint8_t> graba = GrlGrabarPartidaDemo();
     const bool ok = EscribeFicheroDatos(dir + "/DATA/MENUS/INGAME.GRL", grl.data(), grl.size()) &&
-                    EscribeFicheroDatos(dir + "/DATA/MENUS/LOADSAVE.GRL", carga.data(), carga.size());
+                    EscribeFicheroDatos(dir + "/DATA/MENUS/LOADSAVE.GRL", carga.data(), carga.size()) &&
+                    EscribeFicheroDatos(dir + "/DATA/MENUS/save_game.GRL", graba.data(), graba.size());
     return ok ? 0 : 1;
 }
 
@@ -31,8 +33,8 @@ int OrdenMenuJuego(int argc, char** argv) {
 }
 
 const bool g_ordenMenuJuego = RegistraOrdenDatos(
-    {"menujuego", "DIR: writes the demo's in-game menu and load-game libraries below DIR", OrdenMenuJuego});
-const bool g_pasoMenuJuego = RegistraPasoDemo({"in-game menu and load-game libraries", 32, PasoMenuJuego});
+    {"menujuego", "DIR: writes the demo's in-game menu, load-game and save-game libraries below DIR", OrdenMenuJuego});
+const bool g_pasoMenuJuego = RegistraPasoDemo({"in-game menu, load-game and save-game libraries", 32, PasoMenuJuego});
 
 } // namespace
 
@@ -65,4 +67,15 @@ std::vector<uint8_t> GrlCargarPartidaDemo() {
     im.push_back(BotonMenuJuego("start", "CARGAR"));
     im.push_back(BotonMenuJuego("QuickLoad", "CARGA RAPIDA"));
     return EscribeGrl({PaletaGrlDeColores("CargarPartida", colores, sizeof colores / sizeof colores[0])}, im);
+}
+
+std::vector<uint8_t> GrlGrabarPartidaDemo() {
+    const uint8_t colores[][3] = {{0, 0, 0},    {150, 140, 100}, {20, 26, 40},
+                                  {36, 44, 64}, {235, 235, 235}, {255, 200, 80}};
+    std::vector<ImagenGrl> im;
+    ImagenGrl fondo = MarcoGrl("savegame", 640, 480, MJ_FONDO, MJ_BORDE, 2);
+    EscribeTextoGrl(fondo, "GRABAR PARTIDA", MJ_TEXTO, 2, 0, -210);
+    im.push_back(fondo);
+    im.push_back(BotonMenuJuego("save", "GRABAR"));
+    return EscribeGrl({PaletaGrlDeColores("GrabarPartida", colores, sizeof colores / sizeof colores[0])}, im);
 }

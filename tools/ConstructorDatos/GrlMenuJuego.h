@@ -1,4 +1,4 @@
-// The demo's libraries of the in-game menu and of the load-game screen.
+// The demo's libraries of the in-game menu and of the load-game and save-game screens.
 #pragma once
 
 #include <cstdint>
@@ -6,3 +6,4 @@
 
 std::vector<uint8_t> GrlMenuJuegoDemo();
 std::vector<uint8_t> GrlCargarPartidaDemo();
+std::vector<uint8_t> GrlGrabarPartidaDemo();
