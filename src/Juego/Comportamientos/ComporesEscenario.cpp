@@ -228,10 +228,6 @@ bool ComporPuertaGaraje::SerializaItems(int grabar, StreamGrabacion* s) {
     return true;
 }
 
-bool ComporLuzAlarma::SerializaItems(int grabar, StreamGrabacion* s) {
-    return Raw(grabar, datos, s) && Raw(grabar, datos2, s);
-}
-
 void ComporGancho::LiberaPropia() {
     datos = {};
     registro = RegistroGancho{};

@@ -188,16 +188,6 @@ protected:
     bool SerializaItems(int grabar, StreamGrabacion* s) override;
 };
 
-class ComporLuzAlarma : public ComporGrabado {
-public:
-    Bloque<4> datos{};
-    Bloque<4> datos2{};
-
-protected:
-    void LiberaPropia() override { datos = datos2 = {}; }
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-};
-
 class ComporGancho : public ComporGrabado {
 public:
     Bloque<24> datos{};
