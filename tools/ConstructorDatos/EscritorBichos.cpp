@@ -181,6 +181,17 @@ std::string TextoBichosDemo() {
            "      .ABRIBLE_CON_SOPLETE 0 .FORZABLE 0 .SOLO_AGACHADO 0 .SOLO_CANIJOS 0 .SE_PUEDE_MIRAR_A_TRAVES 0\n"
            "      .BUSCADOR_NO_ENCUENTRA 0 .TIPO_NO_DERRIBABLE 0 .ALARMAR_AL_FORZAR 0 .ANIM_ANTES_ENTRAR \"\"\n"
            "      .ANIM_DESPUES_ENTRAR \"\" .ANIMAR 1 ] ) ]\n"
+           "  # A breakable lamp in the quay's south-west corner lighting the ground before it, and the switch\n"
+           "  # beside it that turns it off and on.\n"
+           "  [ .TOKEN FAROL_MUELLE .POS [ .ESC PUERTO1 .XYZ ( 20 20 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 120 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporBombilla [ .POS_TARGET_LUZ ( 50 50 0 ) .RADIO_LUZ 40 .VEL_GIRO 0 .PARPADEANTE "
+           "0\n"
+           "      .CON_FOCOGRAFICO 0 .DESTROZO_ASOCIADO \"\" .ROMPIBLE 1 ] ) ]\n"
+           "  [ .TOKEN SW_FAROL .POS [ .ESC PUERTO1 .XYZ ( 45 10 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 5 .ALTURA 30 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporInterruptor [ .ENCENDIDO 1 .TIPO_INTERRUPTOR PALANCA\n"
+           "      .TBICHOSACTIVABLES ( FAROL_MUELLE ) ] ) ]\n"
            ")\n";
 }
 

@@ -203,10 +203,6 @@ bool ComporLlama::SerializaItems(int grabar, StreamGrabacion* s) { return RefBic
 
 bool ComporBazooka::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
 
-bool ComporBombilla::SerializaItems(int grabar, StreamGrabacion* s) {
-    return Raw(grabar, datos, s) && SerializaRefNombreLista(grabar, luz, s) == 0;
-}
-
 bool ComporPuertaGaraje::SerializaItems(int grabar, StreamGrabacion* s) {
     if (!Raw(grabar, datos, s) || !Raw(grabar, registros[0], s) || !Raw(grabar, registros[1], s) ||
         !Raw(grabar, datos2, s))
@@ -230,10 +226,6 @@ bool ComporPuertaGaraje::SerializaItems(int grabar, StreamGrabacion* s) {
         sectores.push_back(p);
     }
     return true;
-}
-
-bool ComporLuzAlarma::SerializaItems(int grabar, StreamGrabacion* s) {
-    return Raw(grabar, datos, s) && Raw(grabar, datos2, s);
 }
 
 void ComporGancho::LiberaPropia() {

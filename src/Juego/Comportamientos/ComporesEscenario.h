@@ -172,16 +172,6 @@ protected:
     uint32_t GetCategoria() const override { return 0x2010; }
 };
 
-class ComporBombilla : public ComporGrabado {
-public:
-    Bloque<100> datos{};
-    EntradaNombre* luz = nullptr;
-
-protected:
-    void LiberaPropia() override { luz = nullptr; }
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-};
-
 class ComporPuertaGaraje : public ComporGrabado {
 public:
     // A saved sector count above this is a damaged save.
@@ -195,16 +185,6 @@ public:
 
 protected:
     void LiberaPropia() override { sectores.clear(); }
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-};
-
-class ComporLuzAlarma : public ComporGrabado {
-public:
-    Bloque<4> datos{};
-    Bloque<4> datos2{};
-
-protected:
-    void LiberaPropia() override { datos = datos2 = {}; }
     bool SerializaItems(int grabar, StreamGrabacion* s) override;
 };
 

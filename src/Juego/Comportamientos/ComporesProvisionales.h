@@ -4,6 +4,8 @@
 
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporAlambrada.h"
+#include "Juego/Comportamientos/ComporBombilla.h"
+#include "Juego/Comportamientos/ComporLuzAlarma.h"
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporPoste.h"
 #include "Juego/Comportamientos/ComporEscondite.h"

@@ -68,7 +68,7 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    ASSERT_EQ(bichos.size(), 11u);
+    ASSERT_EQ(bichos.size(), 13u); // with the quay's lamp and its lever
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

@@ -61,10 +61,11 @@ TEST_F(BichosEscenarioGrabacion, CadaFormaGrabaCargaYGrabaIgual) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.compor);
-        std::string texto = std::string("[ .TOKEN OBJ1 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ZONASELECCION ( ") +
-                            c.volumen + " " + parametros(c.volumen) +
-                            " ) .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )" +
-                            " .COMPORTAMIENTO ( " + c.compor + " [ ] ) ]";
+        std::string texto =
+            std::string("[ .TOKEN OBJ1 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ZONASELECCION ( ") + c.volumen + " " +
+            parametros(c.volumen) + " ) .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )" +
+            " .COMPORTAMIENTO ( " + c.compor +
+            (std::string(c.compor) == "ComporBombilla" ? " [ .POS_TARGET_LUZ ( 0 0 0 ) ]" : " [ ]") + " ) ]";
         Bicho b;
         ASSERT_EQ(b.Load(Nodo(texto.c_str())), 0);
         RegistraBichos(mundo, {&b});
