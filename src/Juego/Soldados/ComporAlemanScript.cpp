@@ -7,6 +7,7 @@
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Sonidos/SonidosJuego.h"
