@@ -38,6 +38,34 @@ bool RectanguloTocaSegmento(const Vertice2D& min, const Vertice2D& max, const Ve
     return Dentro(min, max, p0) || Dentro(min, max, p1) || CruzaLados(min, max, p0, p1);
 }
 
+bool RectanguloEnContorno(int32_t x, int32_t y, int32_t ancho, int32_t alto, const Vertice2D* puntos, int32_t n) {
+    if (!puntos || n <= 0) return false;
+    const Vertice2D min{float(x), float(y)};
+    const Vertice2D max{float(x) + float(ancho), float(y) + float(alto)};
+    int32_t izquierda = 0;
+    for (int32_t i = 0; i < n; i++) {
+        const Vertice2D& p = puntos[i];
+        const Vertice2D& q = puntos[i == 0 ? n - 1 : i - 1];
+        if (Dentro(min, max, p)) return true;
+        if (p.x != q.x) {
+            const float m = (p.y - q.y) / (p.x - q.x);
+            for (float bx : {min.x, max.x}) {
+                const float yl = q.y + (bx - q.x) * m;
+                if (yl > min.y && yl < max.y) return true;
+            }
+        }
+        if (p.y != q.y) {
+            const float m = (p.x - q.x) / (p.y - q.y);
+            for (float by : {min.y, max.y}) {
+                const float xl = q.x + (by - q.y) * m;
+                if (xl > min.x && xl < max.x) return true;
+            }
+        }
+        if ((min.x - q.x) * -(p.y - q.y) + (p.x - q.x) * (min.y - q.y) > 0) izquierda++;
+    }
+    return izquierda == n;
+}
+
 int32_t ContornoIntersectaCirculo(float cx, float cy, float radio, const PoligonoAristas& contorno) {
     int32_t n = contorno.GetNumVertices();
     const VerticeArista* v = contorno.GetVertices();

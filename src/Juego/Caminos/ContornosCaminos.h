@@ -12,6 +12,11 @@ bool RectanguloTocaContorno(const Vertice2D& min, const Vertice2D& max, const Ve
 // The rectangle touches the segment: an end inside it or a crossing of a side.
 bool RectanguloTocaSegmento(const Vertice2D& min, const Vertice2D& max, const Vertice2D& p0, const Vertice2D& p1);
 
+// The rectangle x, y, width, height touches the outline: a vertex inside it or on its border, the
+// line through an edge (not only the edge) crossing a side strictly inside, or its minimum corner
+// strictly left of every edge.
+bool RectanguloEnContorno(int32_t x, int32_t y, int32_t ancho, int32_t alto, const Vertice2D* puntos, int32_t n);
+
 class PoligonoAristas;
 
 // Non-zero when the circle touches the placed outline: 4 or 5 (plus 2) for an edge that meets it,

@@ -1,0 +1,79 @@
+#include "Juego/Caminos/ContornosCaminos.h"
+#include "utils/PoligonoAristas.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+PoligonoAristas ContornoAristasPrueba(const std::vector<Vertice2D>& puntos) {
+    PoligonoAristas c;
+    c.SetNumVertices(int32_t(puntos.size()));
+    for (size_t i = 0; i < puntos.size(); i++) c.GetVertices()[i] = {puntos[i].x, puntos[i].y};
+    c.CalculaAristas();
+    return c;
+}
+
+// A square from (0, 0) to (10, 10) turning left.
+const std::vector<Vertice2D> kCuadradoContornos = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+
+} // namespace
+
+TEST(ContornosCaminos, CirculoContraContorno) {
+    const PoligonoAristas c = ContornoAristasPrueba(kCuadradoContornos);
+    // Wholly inside: nothing touches on the way, the final inside test finds it.
+    EXPECT_EQ(ContornoIntersectaCirculo(5, 5, 1, c), 1);
+    struct Caso {
+        float x, y, radio;
+        bool toca;
+    } casos[] = {
+        {-3, -4, 5, true},  // the vertex (0, 0) lies on the circle
+        {5, -1, 2, true},   // crosses the bottom edge
+        {5, 5, 100, true},  // holds the whole square
+        {50, 50, 3, false}, // far away
+        {-3, -4, 4.9f, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.x * 1000 + k.y);
+        EXPECT_EQ(ContornoIntersectaCirculo(k.x, k.y, k.radio, c) != 0, k.toca);
+    }
+    // An edge whose line passes by: a vertex on the circle but the edges leaving it outward.
+    const PoligonoAristas triangulo = ContornoAristasPrueba({{0, 0}, {10, 0}, {0, 10}});
+    EXPECT_NE(ContornoIntersectaCirculo(-1, 0, 1, triangulo), 0);
+}
+
+TEST(ContornosCaminos, RectanguloEnteroContraContorno) {
+    struct Caso {
+        int32_t x, y, ancho, alto;
+        bool toca;
+    } casos[] = {
+        {2, 2, 3, 3, true},      // inside the square: its minimum corner left of every edge
+        {8, 8, 5, 5, true},      // holds a vertex
+        {-2, 3, 4, 2, true},     // crosses the left edge
+        {100, -2, 5, 4, true},   // far east, but the bottom edge's line passes through it
+        {-2, 200, 4, 2, true},   // far north, on the left edge's line
+        {100, 100, 5, 5, false}, // off every line
+        {-20, -20, 5, 5, false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.x * 1000 + k.y);
+        EXPECT_EQ(RectanguloEnContorno(k.x, k.y, k.ancho, k.alto, kCuadradoContornos.data(), 4), k.toca);
+    }
+    EXPECT_FALSE(RectanguloEnContorno(2, 2, 3, 3, nullptr, 4));
+    EXPECT_FALSE(RectanguloEnContorno(2, 2, 3, 3, kCuadradoContornos.data(), 0));
+    // Extreme corners are summed as floats, never overflowing.
+    EXPECT_FALSE(RectanguloEnContorno(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, kCuadradoContornos.data(), 4));
+}
+
+TEST(ContornosCaminos, DireccionContraEsquinaDeCaja) {
+    struct Caso {
+        Vertice2D v, d;
+        int32_t lado;
+    } casos[] = {
+        {{0, -5}, {1, 0}, 4}, // box wholly above the line through v
+        {{0, 50}, {1, 0}, 4}, // box wholly below it
+    };
+    const Vertice2D a{10, 10}, b{20, 20};
+    for (const Caso& k : casos) EXPECT_EQ(ClasificaDireccionEsquina(a, b, k.v, k.d), k.lado);
+}
