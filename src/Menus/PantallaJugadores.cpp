@@ -170,19 +170,7 @@ bool PantallaJugadores::OnKey(int32_t, const EventoInput& e) {
     switch (e.a) {
         case 13: Acepta(); return true;
         case 27: VuelvePrincipal(); return true;
-        case 33:
-            if (lista) lista->PaginaAnterior();
-            return true;
-        case 34:
-            if (lista) lista->PaginaSiguiente();
-            return true;
-        case 38:
-            if (lista) lista->SeleccionAnterior();
-            return true;
-        case 40:
-            if (lista) lista->SeleccionSiguiente();
-            return true;
-        default: return false;
+        default: return V_ListaItems::MueveConTecla(lista, e.a);
     }
 }
 

@@ -163,6 +163,19 @@ void V_ListaItems::PaginaAnterior() {
     seleccionado = primeraVisible = s < 0 ? 0 : s;
 }
 
+bool V_ListaItems::MueveConTecla(V_ListaItems* lista, int32_t tecla) {
+    void (V_ListaItems::*mueve)() = nullptr;
+    switch (tecla) {
+        case 33: mueve = &V_ListaItems::PaginaAnterior; break;
+        case 34: mueve = &V_ListaItems::PaginaSiguiente; break;
+        case 38: mueve = &V_ListaItems::SeleccionAnterior; break;
+        case 40: mueve = &V_ListaItems::SeleccionSiguiente; break;
+        default: return false;
+    }
+    if (lista) (lista->*mueve)();
+    return true;
+}
+
 void V_ListaItems::PaginaSiguiente() {
     if (editado) return;
     const int32_t n = GetNumItems();

@@ -66,6 +66,9 @@ public:
     void PaginaAnterior();
     void PaginaSiguiente();
     void UltimaPagina();
+    // Page Up, Page Down, Up and Down move the list's selection (when there is a list): true for
+    // those four keys, false for any other.
+    static bool MueveConTecla(V_ListaItems* lista, int32_t tecla);
     void EditaSeleccionado(bool empezar, bool ime);
     int32_t OnKeyEdicion(const EventoInput& evento);
 
