@@ -188,10 +188,12 @@ TEST_F(Camiones, LecturaYRegistro) {
     EXPECT_FALSE(sinVel.IsActivo());
     EXPECT_EQ(sinVel.Init(nullptr), 1);
     // Both names create the real behaviours.
-    std::unique_ptr<Compor> r(RegistroCompor::Create("ComporWillis"));
-    EXPECT_NE(dynamic_cast<ComporWillis*>(r.get()), nullptr);
-    std::unique_ptr<Compor> k(RegistroCompor::Create("ComporCamion"));
-    EXPECT_NE(dynamic_cast<ComporCamion*>(k.get()), nullptr);
+    Compor* r = RegistroCompor::Create("ComporWillis");
+    EXPECT_NE(dynamic_cast<ComporWillis*>(r), nullptr);
+    RegistroCompor::Destruye(r);
+    Compor* k = RegistroCompor::Create("ComporCamion");
+    EXPECT_NE(dynamic_cast<ComporCamion*>(k), nullptr);
+    RegistroCompor::Destruye(k);
 
     Crea(false);
     EXPECT_EQ(vehiculo.tipo, 23u);

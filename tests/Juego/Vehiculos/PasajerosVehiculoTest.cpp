@@ -6,6 +6,7 @@
 #include "Juego/Bichos/InteraccionBicho.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Vehiculos/PasajerosVehiculo.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/MundoPrueba.h"
@@ -59,6 +60,9 @@ protected:
     }
     void TearDown() override {
         jinete.interaccion = nullptr;
+        // An unloaded entity does not free the lying zone it was given.
+        RegistroVolumenes::Destruye(jinete.zonaSeleccion);
+        jinete.zonaSeleccion = nullptr;
         caballo.animador = nullptr;
         caballo.habitaculo = nullptr;
         for (auto& p : hab.plazas) p.ocupante = nullptr;
