@@ -51,8 +51,6 @@ Mundo::~Mundo() {
     LiberaSiCargado();
     BorraExplosiones();
     BorraZonasPuerta();
-    // Lights made for entities of a world that was never loaded.
-    BorraLuces();
     // The world owns its dummies; a character that went first has cleared its dummy's link.
     dummies.Aplica();
     while (Dummy* d = dummies.miembros.GetPrimero()) {

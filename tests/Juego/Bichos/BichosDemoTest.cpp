@@ -51,6 +51,8 @@ protected:
         for (auto& b : bichos) b->ReleaseSiCargado();
         VaciaBichos(mundo);
         mundo.AplicaColas();
+        // The quay's lamp made its light in this never-loaded world.
+        mundo.BorraLuces();
         mundo.gestorSndFis = nullptr;
         PathTool::LiberaTabla();
         g_Mundo = anterior;
