@@ -84,5 +84,7 @@ TEST_F(BichosEscenarioGrabacion, CadaFormaGrabaCargaYGrabaIgual) {
         VaciaBichos(mundo);
         b.ReleaseSiCargado();
         mundo.AplicaColas();
+        // A lamp's light stays with the world, which this test never loads.
+        mundo.BorraLuces();
     }
 }
