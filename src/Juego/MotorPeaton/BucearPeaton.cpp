@@ -259,11 +259,8 @@ void MotorPeaton::BucearEn(const float* punto, int32_t escenario, float vel) {
     MarcaTerminado();
 }
 
-void MotorPeaton::PasoDeslizarBuceo() {
-    if (!dueno) return;
-    pasoMov.velocidadGiro = uint32_t(int32_t(pasoMov.velocidadGiro) / 2);
-    pasoMov.angulo = dueno->angulo + pasoMov.velocidadGiro;
-    pasoMov.dx *= 0.7f, pasoMov.dy *= 0.7f;
+// A new point's speed blends into the step; the step's place and its floor polygon follow.
+void MotorPeaton::TerminaPasoBuceo() {
     if (nuevoPunto) {
         pasoMov.dx = 0.2f * pasoMov.dx + 0.8f * velocidadMov[0];
         pasoMov.dy = 0.2f * pasoMov.dy + 0.8f * velocidadMov[1];
@@ -275,6 +272,14 @@ void MotorPeaton::PasoDeslizarBuceo() {
     pasoMov.poligono =
         s ? s->FindPoligonoDesde2D(dueno->pos[0], dueno->pos[1], pasoMov.pos[0], pasoMov.pos[1], dueno->poligono)
           : nullptr;
+}
+
+void MotorPeaton::PasoDeslizarBuceo() {
+    if (!dueno) return;
+    pasoMov.velocidadGiro = uint32_t(int32_t(pasoMov.velocidadGiro) / 2);
+    pasoMov.angulo = dueno->angulo + pasoMov.velocidadGiro;
+    pasoMov.dx *= 0.7f, pasoMov.dy *= 0.7f;
+    TerminaPasoBuceo();
 }
 
 void MotorPeaton::PasoControlBuceo() {
@@ -303,17 +308,7 @@ void MotorPeaton::PasoControlBuceo() {
     } else {
         pasoMov.dx *= 0.7f, pasoMov.dy *= 0.7f;
     }
-    if (nuevoPunto) {
-        pasoMov.dx = 0.2f * pasoMov.dx + 0.8f * velocidadMov[0];
-        pasoMov.dy = 0.2f * pasoMov.dy + 0.8f * velocidadMov[1];
-    }
-    pasoMov.pos[0] = dueno->pos[0] + pasoMov.dx;
-    pasoMov.pos[1] = dueno->pos[1] + pasoMov.dy;
-    pasoMov.pos[2] = dueno->pos[2];
-    const Sector* s = dueno->poligono ? dueno->poligono->GetSector() : nullptr;
-    pasoMov.poligono =
-        s ? s->FindPoligonoDesde2D(dueno->pos[0], dueno->pos[1], pasoMov.pos[0], pasoMov.pos[1], dueno->poligono)
-          : nullptr;
+    TerminaPasoBuceo();
 }
 
 void MotorPeaton::PasoHaciaDestinoBuceo() {

@@ -500,6 +500,7 @@ public:
     // The diving steps into pasoMov: gliding, manual steering, toward puntoDestino, and the height
     // above the floor and below the surface with the body pitch.
     void PasoDeslizarBuceo();
+    void TerminaPasoBuceo();
     void PasoControlBuceo();
     void PasoHaciaDestinoBuceo();
     void AjustaAlturaBuceo();
