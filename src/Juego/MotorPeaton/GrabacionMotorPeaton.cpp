@@ -185,6 +185,7 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(285, encaramarse);
     m.Campo(286, seguirSubiendo);
     m.Campo(287, topeSinSuelo);
+    m.Campo(288, frameCambioPos);
     // The window, hook and push blocks.
     m.Campo(335, esquivarPersonajes);
     m.Campo(347, ticksBurbujas);

@@ -45,6 +45,10 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 61: return &MotorPeaton::PasoEstado61;
         case 62: return &MotorPeaton::PasoEstado62;
         case 63: return &MotorPeaton::PasoEstado63;
+        case 144: return &MotorPeaton::PasoEstado144;
+        case 145: return &MotorPeaton::PasoEstado145;
+        case 146: return &MotorPeaton::PasoEstado146;
+        case 147: return &MotorPeaton::PasoEstado147;
         case 2: return &MotorPeaton::PasoEstado2;
         case 4: return &MotorPeaton::PasoEstado4;
         case 5: return &MotorPeaton::PasoEstado5;

@@ -618,6 +618,19 @@ public:
     // The stop of the motor in a ladder state.
     void ParaEnEscala();
 
+    // A door or a step off a polygon (PuertasPeaton.cpp).
+    void SalirAPoligono(PoligonoSuelo* destino);
+    void CruzarPuerta(Bicho* puerta);
+    void PasoEstado144();
+    void PasoEstado145();
+    void PasoEstado146();
+    void PasoEstado147();
+    void TerminaCruce();
+    // The frame at which a door passage moves the owner to the door's target.
+    int32_t frameCambioPos = 0;
+    // The door being passed, kept as the third object of special moves.
+    Bicho*& puertaCruce() { return bichosMov[2]; }
+
 private:
     // The two-way walk of the images' fields.
     void RecorreImagenMov(bool empaqueta);
