@@ -45,14 +45,15 @@ private:
     bool empaqueta_;
 };
 
-struct Bloque {
+struct BloqueImagen {
     int32_t off, tam;
 };
 
 // The blocks of the first image in saved order, after its two leading blocks and the whole image.
-constexpr Bloque kBloquesMov[] = {{12, 12},  {24, 4},   {28, 95}, {123, 27}, {150, 18}, {168, 6}, {176, 32}, {208, 8},
-                                  {216, 20}, {236, 1},  {237, 1}, {240, 12}, {252, 12}, {264, 4}, {268, 1},  {269, 1},
-                                  {272, 20}, {292, 12}, {304, 4}, {308, 4},  {600, 16}, {616, 24}};
+constexpr BloqueImagen kBloquesMov[] = {{12, 12},  {24, 4},  {28, 95},  {123, 27}, {150, 18}, {168, 6},
+                                        {176, 32}, {208, 8}, {216, 20}, {236, 1},  {237, 1},  {240, 12},
+                                        {252, 12}, {264, 4}, {268, 1},  {269, 1},  {272, 20}, {292, 12},
+                                        {304, 4},  {308, 4}, {600, 16}, {616, 24}};
 constexpr int32_t kOffTorsion = 312;
 constexpr int32_t kTamBloqueTorsion = 28;
 
@@ -178,7 +179,13 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     // The facade and ladder blocks.
     m.Campo(271, entrarDeCabeza);
     m.Campo(272, encaraEscalas);
-    m.Campo(273, longitudEscala);
+    m.Campo(273, velTrepar);
+    m.Campo(277, alturaTope);
+    m.Campo(281, anguloSobreValla);
+    m.Campo(285, encaramarse);
+    m.Campo(286, seguirSubiendo);
+    m.Campo(287, topeSinSuelo);
+    m.Campo(288, frameCambioPos);
     // The window, hook and push blocks.
     m.Campo(335, esquivarPersonajes);
     m.Campo(347, ticksBurbujas);
@@ -222,7 +229,7 @@ int MotorPeaton::SerializaPropio(int grabar, StreamGrabacion* s) {
         return 1;
     for (Bicho*& b : bichosMov)
         if (SerializaRefBicho(grabar, b, s)) return 1;
-    if (SerializaRefCable(grabar, barra, s) || SerializaRefSector(grabar, aristaAccion, s) ||
+    if (SerializaRefCable(grabar, barra, s) || SerializaRefPoligono(grabar, aristaAccion, s) ||
         SerializaRefSector(grabar, tramo, s) || SerializaRefSector(grabar, poligonoAterrizaje, s) ||
         SerializaRefSector(grabar, poligonoMov, s))
         return 1;
@@ -230,7 +237,7 @@ int MotorPeaton::SerializaPropio(int grabar, StreamGrabacion* s) {
     if (Bytes(grabar, imagenMov, 4, s) || Bytes(grabar, imagenMov + 4, 6, s) ||
         Bytes(grabar, imagenMov, kTamImagenMov, s))
         return 1;
-    for (const Bloque& b : kBloquesMov)
+    for (const BloqueImagen& b : kBloquesMov)
         if (Bytes(grabar, imagenMov + b.off, b.tam, s)) return 1;
     if (!grabar) {
         RecorreImagenMov(false);

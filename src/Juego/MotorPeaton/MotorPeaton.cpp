@@ -33,6 +33,22 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 139: return &MotorPeaton::PasoEstado139;
         case 140: return &MotorPeaton::PasoEstado140;
         case 141: return &MotorPeaton::PasoEstado141;
+        case 49: return &MotorPeaton::PasoEstado49;
+        case 50: return &MotorPeaton::PasoEstado50;
+        case 51: return &MotorPeaton::PasoEstado51;
+        case 53: return &MotorPeaton::PasoEstado53;
+        case 54: return &MotorPeaton::PasoEstado54;
+        case 56: return &MotorPeaton::PasoEstado56;
+        case 58: return &MotorPeaton::PasoEstado58;
+        case 59: return &MotorPeaton::PasoEstado59;
+        case 60: return &MotorPeaton::PasoEstado60;
+        case 61: return &MotorPeaton::PasoEstado61;
+        case 62: return &MotorPeaton::PasoEstado62;
+        case 63: return &MotorPeaton::PasoEstado63;
+        case 144: return &MotorPeaton::PasoEstado144;
+        case 145: return &MotorPeaton::PasoEstado145;
+        case 146: return &MotorPeaton::PasoEstado146;
+        case 147: return &MotorPeaton::PasoEstado147;
         case 2: return &MotorPeaton::PasoEstado2;
         case 4: return &MotorPeaton::PasoEstado4;
         case 5: return &MotorPeaton::PasoEstado5;
@@ -113,7 +129,8 @@ void MotorPeaton::ResetPeaton() {
     posObjeto = PosMundo{};
     for (Bicho*& b : bichosMov) b = nullptr;
     barra = nullptr;
-    aristaAccion = tramo = poligonoAterrizaje = poligonoMov = nullptr;
+    aristaAccion = nullptr;
+    tramo = poligonoAterrizaje = poligonoMov = nullptr;
     std::memset(imagenMov, 0, sizeof imagenMov);
     RecorreImagenMov(false); // every image field from zero bytes
     puedeApartarse = listo = 1;
@@ -130,7 +147,7 @@ void MotorPeaton::ResetPeaton() {
     velAngular = GradosAAnguloMotor(15.0);
     radioCuerpo = 12.0f;
     encaraEscalas = esquivarPersonajes = 1;
-    longitudEscala = 2.0f;
+    velTrepar = 2.0f;
     ticksBurbujas = 75;
     distanciaReposo = 1.0e8f;
     posFachada = PosMundo{};

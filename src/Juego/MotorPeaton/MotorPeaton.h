@@ -5,12 +5,15 @@
 #include "Juego/Geometria/Ocupante.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/MotorPeaton/PeticionAnim.h"
 
 #include <cstdint>
 #include <vector>
 
+class AristaPoligono;
 class Cable;
+class ComporEscala;
 class DescFachada;
 class LineaAltura;
 class MotorPeaton;
@@ -389,7 +392,7 @@ public:
     // 0 bichoBloqueante, 1 bichoEmpuje, then three more objects of special moves.
     Bicho* bichosMov[5] = {};
     Cable* barra = nullptr;
-    PoligonoSuelo* aristaAccion = nullptr;
+    AristaPoligono* aristaAccion = nullptr;
     PoligonoSuelo* tramo = nullptr;
     PoligonoSuelo* poligonoAterrizaje = nullptr;
     PoligonoSuelo* poligonoMov = nullptr;
@@ -444,7 +447,11 @@ public:
     DescFachada* fachadas[2] = {};
     PoligonoSuelo* sectorFachadaB = nullptr;
     uint8_t entrarDeCabeza = 0, encaraEscalas = 1;
-    float longitudEscala = 2.0f;
+    float velTrepar = 2.0f;
+    // The climb: up (1) or down, go on after mounting from below, the wall's far side has no floor.
+    uint8_t encaramarse = 0, seguirSubiendo = 0, topeSinSuelo = 0;
+    float alturaTope = 0;
+    uint32_t anguloSobreValla = 0;
     // Window, hook and push block.
     Bicho* explosionRecibida = nullptr;
     Bicho* bichoDelante = nullptr; // the walker ahead, cleared every tick
@@ -564,6 +571,65 @@ public:
     // The flight step of pasoMov's displacement across the floor polygons: gravity, never below the
     // floor.
     void PasoVuelo();
+
+    // Ladders and climbable walls (EscalasPeaton.cpp). The climbing step -1 stands for 2.0.
+    void UsarEscala(Bicho* escala, uint8_t seguir, float paso);
+    void CogerMuro(AristaPoligono* arista);
+    void SubirEscalaDesdeAbajo(Bicho* acceso, float paso);
+    void SubirEscala();
+    void BajarEscala();
+    void SalirEscala();
+    // Args: v[0] the ladder or access, v[1] go on climbing, v[2] the climbing step (an integer).
+    intptr_t UsarEscala(const ArgsMotor& a) override;
+    intptr_t SubirEscalaDesdeAbajo(const ArgsMotor& a) override;
+    intptr_t SubirEscala(const ArgsMotor&) override;
+    intptr_t BajarEscala(const ArgsMotor&) override;
+    intptr_t SalirEscala(const ArgsMotor&) override;
+    // The ladder behaviour of the ladder in use; null without one.
+    ComporEscala* GetComporEscala() const;
+    // The mount geometry: standing point in pasoMov and puntoDestino, alturaTope, the first
+    // climb's end height and the physical state.
+    void PuntosEscala();
+    void PasoEstado49();
+    void PasoEstado50();
+    void PasoEstado51();
+    void PasoEstado53();
+    void PasoEstado54();
+    void PasoEstado56();
+    void PasoEstado58();
+    void PasoEstado60();
+    // Counts an access mount down; whether it reached half the animation.
+    bool PasaMarcaAcceso(NombreAnimPeaton anim);
+    void PasoEstado59();
+    void PasoEstado61();
+    void PasoEstado62();
+    void PasoEstado63();
+    void PreparaSubidaDesdeAbajo();
+    void PreparaEntradaDesdeArriba();
+    void EntraEscala();
+    void TerminaEntradaDesdeArriba();
+    void PasoEscalaFin();
+    void SalirEscalaArriba();
+    void TerminaEscala();
+    // Leaves at the top without an exit point: 22 beyond the top edge.
+    void PasoEscala();
+    // Forgets the ladder after releasing the occupancy of the direction of the climb.
+    void SueltaEscala();
+    // The stop of the motor in a ladder state.
+    void ParaEnEscala();
+
+    // A door or a step off a polygon (PuertasPeaton.cpp).
+    void SalirAPoligono(PoligonoSuelo* destino);
+    void CruzarPuerta(Bicho* puerta);
+    void PasoEstado144();
+    void PasoEstado145();
+    void PasoEstado146();
+    void PasoEstado147();
+    void TerminaCruce();
+    // The frame at which a door passage moves the owner to the door's target.
+    int32_t frameCambioPos = 0;
+    // The door being passed, kept as the third object of special moves.
+    Bicho*& puertaCruce() { return bichosMov[2]; }
 
 private:
     // The two-way walk of the images' fields.

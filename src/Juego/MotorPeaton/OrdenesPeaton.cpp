@@ -230,7 +230,10 @@ void MotorPeaton::Stop() {
     if (desactivado) return;
     abortoPendiente = 0;
     TerminaTransicion();
-    if (DejaActividad()) estado = ESTADO_HECHO;
+    if (actividad == 3)
+        ParaEnEscala();
+    else if (DejaActividad())
+        estado = ESTADO_HECHO;
     peticionAnim.Aplica();
 }
 

@@ -278,7 +278,15 @@ void MotorPeaton::Muere() {
 
 void MotorPeaton::TerminaTransicion() {
     // Stand-in for the transitions of the moves not built yet: only the ends of states 137 and 139
-    // are.
+    // and of the ladder's are.
+    switch (estadoPeaton) {
+        case 53: return PasoEscalaFin();
+        case 54: return SalirEscalaArriba();
+        case 56: return TerminaEntradaDesdeArriba();
+        case 59: return EntraEscala();
+        case 61: return TerminaEscala();
+        default: break;
+    }
     if (estadoPeaton == 139) {
         StopAnim();
         CambiaEstadoBicho();

@@ -1,0 +1,757 @@
+// Ladders and climbable walls: mounting from below or above, climbing step by step, resting,
+// leaving at the top or the foot, letting go, and the ladder's occupancy while on it.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t k180 = 0x80000000u;
+constexpr float kAlturaValla = 67.82f;
+constexpr float kCorteEscala = 8.0f;
+constexpr float kMargenLlegada = 2.0f;
+constexpr float kPasoSobreBorde = 22.0f;
+constexpr float kDentroDelMuro = 12.0f;
+
+// Advance and idle request codes on a ladder.
+constexpr int32_t kSubirEscala = 31, kBajarEscala = 33, kSubirSabana = 35, kBajarSabana = 36, kSinAnimEscala = 37;
+constexpr int32_t kSubirMuro = 32, kBajarMuro = 34;
+constexpr int32_t kQuietoEscala = 11, kQuietoSabana = 12, kQuietoSinEscala = 13;
+
+RegistroEscala* Registro(Bicho* e) { return e ? dynamic_cast<RegistroEscala*>(e->datosTipo) : nullptr; }
+
+bool EsEscala(const Bicho* e) {
+    return e && (e->tipo == TPB_ESCALA || e->tipo == TPB_ESCALA_ENROLLABLE || e->tipo == TPB_ESCALA_SABANA);
+}
+
+// The edge's unit normal pointing into its own polygon; false for an edge without length.
+bool NormalInterior(const AristaPoligono* a, float n[2]) {
+    const float l = std::sqrt(a->dx * a->dx + a->dy * a->dy);
+    if (!(l > 0) || !a->v0) return false;
+    n[0] = -a->dy / l, n[1] = a->dx / l;
+    const PoligonoSuelo* p = a->poligono;
+    if (p && (p->cx - a->v0->x) * n[0] + (p->cy - a->v0->y) * n[1] < 0) n[0] = -n[0], n[1] = -n[1];
+    return true;
+}
+
+// The heading that faces the edge from its own polygon.
+uint32_t RumboHaciaArista(const AristaPoligono* a) {
+    float n[2] = {0, 0};
+    if (!a || !NormalInterior(a, n)) return 0;
+    return RumboDe(-n[0], -n[1]);
+}
+
+// The point of the edge nearest to p.
+void PuntoMasCercano(const AristaPoligono* a, const float* p, float out[2]) {
+    const Vertice2D q{p[0], p[1]};
+    Vertice2D r{};
+    a->PuntoMasCercano(q, r);
+    out[0] = r.x, out[1] = r.y;
+}
+
+} // namespace
+
+ComporEscala* MotorPeaton::GetComporEscala() const {
+    return escala ? dynamic_cast<ComporEscala*>(escala->GetComportamiento()) : nullptr;
+}
+
+intptr_t MotorPeaton::UsarEscala(const ArgsMotor& a) {
+    UsarEscala(reinterpret_cast<Bicho*>(a.v[0]), uint8_t(a.v[1] != 0), float(a.v[2]));
+    return estado;
+}
+
+intptr_t MotorPeaton::SubirEscalaDesdeAbajo(const ArgsMotor& a) {
+    SubirEscalaDesdeAbajo(reinterpret_cast<Bicho*>(a.v[0]), float(a.v[2]));
+    return estado;
+}
+
+intptr_t MotorPeaton::SubirEscala(const ArgsMotor&) {
+    SubirEscala();
+    return estado;
+}
+
+intptr_t MotorPeaton::BajarEscala(const ArgsMotor&) {
+    BajarEscala();
+    return estado;
+}
+
+intptr_t MotorPeaton::SalirEscala(const ArgsMotor&) {
+    SalirEscala();
+    return estado;
+}
+
+void MotorPeaton::UsarEscala(Bicho* e, uint8_t seguir, float paso) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    RegistroEscala* r = Registro(e);
+    if (!dueno || actividad != 0 || !EsEscala(e) || !r) return Abortar();
+    if (e->tipo != TPB_ESCALA && !r->usable) return Abortar();
+    // Stand-in: ladders that lead to a window or stand over a fence are not climbed yet.
+    if (r->colgadaDeVentana || r->contraMuroAlto) return Abortar();
+    AristaPoligono* arista = r->aristaAbajo;
+    if (!arista || !arista->gemela || !r->poligonoAbajo || !r->poligonoArriba) return Abortar();
+    velTrepar = paso == -1.0f ? 2.0f : paso;
+    escala = e;
+    seguirSubiendo = seguir;
+    topeSinSuelo = 0;
+    aristaAccion = arista;
+    const float z = dueno->pos[2];
+    const float hAbajo = r->poligonoAbajo->GetAlturaEn(dueno->pos[0], dueno->pos[1]);
+    const float hArriba = r->poligonoArriba->GetAlturaEn(dueno->pos[0], dueno->pos[1]);
+    encaramarse = std::fabs(z - hAbajo) < std::fabs(z - hArriba) ? 1 : 0;
+    const uint32_t rumbo = RumboHaciaArista(arista);
+    const bool encarado = DifAngulo(dueno->angulo, rumbo) <= kUnGrado;
+    if (encarado && !r->automatica) PuntosEscala();
+    pasoMov.dx = pasoMov.dy = 0;
+    pasoMov.velocidad = 0;
+    velAngular = velAngularMax;
+    if (encarado || !encaraEscalas) dueno->angulo = rumbo;
+    anguloDestino = rumbo;
+    SetEstado(49);
+    PlayGiro(rumbo);
+    corriendo = 0;
+    estado = ESTADO_EN_CURSO;
+}
+
+void MotorPeaton::CogerMuro(AristaPoligono* arista) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (!dueno || actividad != 0 || !arista || !(arista->flags & 0x1) || !arista->gemela) return Abortar();
+    seguirSubiendo = 0;
+    escala = nullptr;
+    aristaAccion = (arista->flags & AristaPoligono::kOtroLadoMasBajo) ? arista->gemela : arista;
+    const PoligonoSuelo* cerca = aristaAccion->poligono;
+    const PoligonoSuelo* lejos = aristaAccion->gemela ? aristaAccion->gemela->poligono : nullptr;
+    if (!cerca || !lejos) return Abortar();
+    topeSinSuelo = lejos->IsTransitable() ? 0 : 1;
+    const float z = dueno->pos[2];
+    const float hCerca = cerca->GetAlturaEn(dueno->pos[0], dueno->pos[1]);
+    const float hLejos = lejos->GetAlturaEn(dueno->pos[0], dueno->pos[1]);
+    encaramarse = std::fabs(z - hCerca) < std::fabs(z - hLejos) ? 1 : 0;
+    const uint32_t rumbo = RumboHaciaArista(aristaAccion);
+    pasoMov.dx = pasoMov.dy = 0;
+    pasoMov.velocidad = 0;
+    velAngular = velAngularMax;
+    anguloDestino = rumbo;
+    estado = ESTADO_EN_CURSO;
+    if (DifAngulo(dueno->angulo, rumbo) <= kUnGrado) {
+        PuntosEscala();
+        pasoMov.angulo = rumbo;
+        AplicaPosicionYAngulo();
+        if (encaramarse)
+            PreparaSubidaDesdeAbajo();
+        else
+            PreparaEntradaDesdeArriba();
+        return;
+    }
+    SetEstado(49);
+    PlayGiro(rumbo);
+    corriendo = 0;
+}
+
+void MotorPeaton::SubirEscalaDesdeAbajo(Bicho* acceso, float paso) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    // Only a ladder access carries the access data; a ladder itself is refused.
+    auto* datos =
+        acceso && acceso->tipo == TPB_ACCESOESCALA ? dynamic_cast<RegistroAccesoEscala*>(acceso->datosTipo) : nullptr;
+    RegistroEscala* r = datos ? Registro(datos->escala) : nullptr;
+    if (!dueno || actividad != 0 || !r || !r->aristaAbajo || !datos->poligono) return Abortar();
+    velTrepar = paso == -1.0f ? 2.0f : paso;
+    escala = datos->escala;
+    aristaAccion = r->aristaAbajo;
+    encaramarse = datos->subida ? 0 : 1;
+    seguirSubiendo = 1;
+    topeSinSuelo = 0;
+    SetPosicionBicho(acceso->pos, acceso->poligono ? acceso->poligono : datos->poligono);
+    velAngular = velAngularMax;
+    estado = ESTADO_EN_CURSO;
+    if (DifAngulo(dueno->angulo, datos->angulo) > kUnGrado && encaraEscalas) {
+        anguloDestino = datos->angulo;
+        SetEstado(63);
+        PlayGiro(datos->angulo);
+        return;
+    }
+    dueno->angulo = datos->angulo + k180;
+    ComporEscala* c = GetComporEscala();
+    if (estadoFisico == 5 || encaramarse) {
+        SetEstado(60);
+        PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ABAJO), -1);
+        dueno->SetAlturaCorte(kCorteEscala);
+        if (c) c->AddOcupanteA();
+    } else {
+        SetEstado(58);
+        estadoFisico = estadoBicho = 1;
+        PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA), -1);
+        dueno->SetAlturaCorte(kCorteEscala);
+        if (c) c->AddOcupanteB();
+    }
+}
+
+void MotorPeaton::PuntosEscala() {
+    if (!dueno || !aristaAccion) return;
+    RegistroEscala* r = Registro(escala);
+    float alto[3] = {};
+    if (r) {
+        const bool escotilla = r->accesoEscotilla != 0;
+        const float* pie = escotilla ? r->puntoArriba : r->puntoAbajo;
+        pasoMov.pos[0] = pie[0], pasoMov.pos[1] = pie[1];
+        pasoMov.poligono = aristaAccion->poligono;
+        const float hSalida = [&] {
+            dueno->GetPuntoAnimacion(GetIdAnimPeaton(ANP_SAL_ESCALA_POR_ARRIBA), alto);
+            return alto[2];
+        }();
+        alturaTope = escotilla ? r->puntoArriba[2] - 50.0f : r->altura + r->puntoAbajo[2] - hSalida;
+        estadoFisico = estadoBicho = 2;
+    } else {
+        float q[2], d[2];
+        PuntoMasCercano(aristaAccion, dueno->pos, q);
+        AristaPoligono::PuntoInterior(aristaAccion, q, kDentroDelMuro, d);
+        pasoMov.pos[0] = d[0], pasoMov.pos[1] = d[1];
+        pasoMov.poligono = aristaAccion->poligono;
+        const PoligonoSuelo* lejos = aristaAccion->gemela ? aristaAccion->gemela->poligono : nullptr;
+        dueno->GetPuntoAnimacion(GetIdAnimPeaton(topeSinSuelo ? ANP_SAL_MURO_POR_VALLA : ANP_SAL_MURO_POR_ARRIBA),
+                                 alto);
+        alturaTope = (lejos ? lejos->GetAlturaEn(d[0], d[1]) : dueno->pos[2]) - alto[2];
+        estadoFisico = estadoBicho = 31;
+    }
+    const PoligonoSuelo* cerca = aristaAccion->poligono;
+    const float suelo = cerca ? cerca->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]) : dueno->pos[2];
+    if (encaramarse) {
+        pasoMov.pos[2] = suelo;
+        puntoDestino[2] = alturaTope;
+    } else {
+        if (r && (r->sabana || r->accesoEscotilla))
+            puntoDestino[2] = r->cotaInferiorSabana;
+        else
+            puntoDestino[2] = suelo;
+        const bool mismoEscenario = !r || !r->accesoEscotilla;
+        pasoMov.pos[2] = mismoEscenario ? dueno->pos[2] : r->puntoArriba[2];
+    }
+    puntoDestino[0] = pasoMov.pos[0], puntoDestino[1] = pasoMov.pos[1];
+}
+
+void MotorPeaton::PasoEstado49() {
+    if (!dueno) return;
+    CalculaGiro();
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+    pasoMov.poligono = dueno->poligono;
+    if (!PasoAdmisible()) return Abortar();
+    AplicaAnguloDestino();
+    if (DifAngulo(dueno->angulo, anguloDestino) > kUnGrado) return;
+    const uint32_t rumbo = dueno->angulo;
+    PuntosEscala();
+    pasoMov.angulo = rumbo;
+    AplicaPosicionYAngulo();
+    StopGiro();
+    RegistroEscala* r = Registro(escala);
+    if (encaramarse) {
+        if (r && escala->tipo != TPB_ESCALA && !r->usable) return Abortar();
+        return PreparaSubidaDesdeAbajo();
+    }
+    if (ComporEscala* c = GetComporEscala()) c->AddOcupanteB();
+    PreparaEntradaDesdeArriba();
+}
+
+void MotorPeaton::PasoEstado63() {
+    if (!dueno) return;
+    CalculaGiro();
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+    pasoMov.poligono = dueno->poligono;
+    if (!PasoAdmisible()) return Abortar();
+    AplicaAnguloDestino();
+    if (DifAngulo(dueno->angulo, anguloDestino) > kUnGrado) return;
+    StopGiro();
+    ComporEscala* c = GetComporEscala();
+    dueno->SetAlturaCorte(kCorteEscala);
+    if (encaramarse) {
+        SetEstado(60);
+        PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ABAJO), -1);
+        if (c) c->AddOcupanteA();
+    } else {
+        SetEstado(58);
+        PlayAnim(GetIdAnimPeaton(ANP_INC_ESCALA_DESDE_ARRIBA), -1);
+        if (c) c->AddOcupanteB();
+    }
+}
+
+void MotorPeaton::PreparaSubidaDesdeAbajo() {
+    if (!dueno) return;
+    ComporEscala* c = GetComporEscala();
+    if (c) {
+        if (seguirSubiendo)
+            c->AddOcupanteA();
+        else
+            c->AddOcupanteC();
+    }
+    estado = ESTADO_EN_CURSO;
+    dueno->SetAlturaCorte(kCorteEscala);
+    SetEstado(59);
+    if (dueno->poligono && dueno->poligono->tipoSuelo == 2) {
+        peticionAnim.SetQuieto(Registro(escala) && Registro(escala)->sabana ? kQuietoSabana : kQuietoEscala);
+        EntraEscala();
+        dueno->ClearPuntoMirada();
+        dueno->ClearPosGrafico();
+        estado = ESTADO_HECHO;
+        return;
+    }
+    const int32_t id = GetIdAnimPeaton(escala ? ANP_INC_ESCALA_DESDE_ABAJO : ANP_INC_MURO_DESDE_ABAJO);
+    // A mount begun through an access plays on with the frames left.
+    const bool entero = !escala || escala->escenario == dueno->escenario;
+    PlayAnim(id, entero ? -1 : 0);
+}
+
+void MotorPeaton::PasoEstado59() {
+    if (--framesAnim > 0) return;
+    EntraEscala();
+}
+
+void MotorPeaton::EntraEscala() {
+    actividad = 3;
+    StopAnim();
+    RegistroEscala* r = Registro(escala);
+    if (r) {
+        estadoFisico = estadoBicho = 2;
+        if (!seguirSubiendo) {
+            peticionAnim.SetAvance(0);
+            peticionAnim.SetQuieto(r->sabana ? kQuietoSabana : kQuietoEscala);
+            SetEstado(52);
+            listo = 0;
+            estado = ESTADO_HECHO;
+            return;
+        }
+        peticionAnim.SetAvance(r->sabana ? kSubirSabana : kSubirEscala);
+        SetEstado(50);
+        return;
+    }
+    peticionAnim.SetAvance(kSubirMuro);
+    estadoFisico = estadoBicho = 30;
+    SetEstado(50);
+}
+
+void MotorPeaton::PreparaEntradaDesdeArriba() {
+    if (!dueno) return;
+    estadoFisico = estadoBicho = 2;
+    dueno->SetAlturaCorte(kCorteEscala);
+    SetEstado(56);
+    estado = ESTADO_EN_CURSO;
+    const int32_t id = GetIdAnimPeaton(escala ? ANP_INC_ESCALA_DESDE_ARRIBA : ANP_INC_MURO_DESDE_ARRIBA);
+    const bool entero = !escala || escala->escenario == dueno->escenario;
+    PlayAnim(id, entero ? -1 : 0);
+}
+
+void MotorPeaton::PasoEstado56() {
+    if (!dueno) return;
+    const int32_t id = GetIdAnimPeaton(escala ? ANP_INC_ESCALA_DESDE_ARRIBA : ANP_INC_MURO_DESDE_ARRIBA);
+    float rel[3] = {};
+    dueno->GetPuntoAnimacion(id, rel);
+    const int32_t n = dueno->GetFramesAnimacion(id);
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1];
+    pasoMov.pos[2] = dueno->pos[2] + rel[2] / float(n > 0 ? n : 1);
+    pasoMov.poligono = dueno->poligono;
+    pasoMov.angulo = dueno->angulo;
+    if (PasoAdmisible()) AplicaPosicionYAngulo();
+    if (--framesAnim > 0) return;
+    TerminaEntradaDesdeArriba();
+}
+
+void MotorPeaton::TerminaEntradaDesdeArriba() {
+    if (!dueno) return;
+    dueno->ClearPosGrafico();
+    dueno->ClearPuntoMirada();
+    StopAnim();
+    if (RegistroEscala* r = Registro(escala)) {
+        const float en[3] = {dueno->pos[0], dueno->pos[1], r->puntoArriba[2] - 54.1f};
+        SetPosicionBicho(en, r->poligonoAbajo ? r->poligonoAbajo : dueno->poligono);
+        estadoFisico = estadoBicho = 2;
+        peticionAnim.SetAvance(r->sabana ? kBajarSabana : kBajarEscala);
+    } else {
+        peticionAnim.SetAvance(kBajarMuro);
+        estadoFisico = estadoBicho = 30;
+    }
+    SetEstado(50);
+}
+
+bool MotorPeaton::PasaMarcaAcceso(NombreAnimPeaton anim) {
+    // The mark is half the animation's length (1 for a one-frame animation).
+    const int32_t n = dueno ? dueno->GetFramesAnimacion(GetIdAnimPeaton(anim)) : 1;
+    const int32_t marca = n > 1 ? n / 2 : 1;
+    return --framesAnim <= marca;
+}
+
+void MotorPeaton::PasoEstado58() {
+    // Through an upper access: at the mark the mount goes on as one from above.
+    if (!dueno || !PasaMarcaAcceso(ANP_INC_ESCALA_DESDE_ARRIBA)) return;
+    PuntosEscala();
+    pasoMov.angulo = RumboHaciaArista(aristaAccion);
+    AplicaPosicionYAngulo();
+    estadoFisico = estadoBicho = 2;
+    SetEstado(56);
+}
+
+void MotorPeaton::PasoEstado60() {
+    // Through a lower access: at the mark the mount goes on from below with the frames left.
+    if (!dueno || !PasaMarcaAcceso(ANP_INC_ESCALA_DESDE_ABAJO)) return;
+    PuntosEscala();
+    pasoMov.angulo = RumboHaciaArista(aristaAccion);
+    AplicaPosicionYAngulo();
+    SetEstado(59);
+}
+
+void MotorPeaton::PasoEstado50() {
+    if (!dueno) return;
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1];
+    pasoMov.pos[2] = dueno->pos[2] + (encaramarse ? velTrepar : -velTrepar);
+    pasoMov.poligono = dueno->poligono;
+    pasoMov.angulo = dueno->angulo;
+    velVertical = pasoMov.pos[2] - dueno->pos[2];
+    if (!PasoAdmisible()) return Abortar();
+    RegistroEscala* r = Registro(escala);
+    if (encaramarse && pasoMov.pos[2] > puntoDestino[2] - kMargenLlegada) {
+        estadoFisico = estadoBicho = 1;
+        const int32_t id = GetIdAnimPeaton(r ? ANP_SAL_ESCALA_POR_ARRIBA : ANP_SAL_MURO_POR_ARRIBA);
+        float rel[3] = {};
+        dueno->GetPuntoAnimacion(id, rel);
+        const float dibujo[3] = {pasoMov.pos[0], pasoMov.pos[1], puntoDestino[2] + rel[2]};
+        dueno->SetPosGrafico(dibujo);
+        SetEstado(53);
+        PlayAnim(id, -1);
+        velVertical = rel[2] / float(framesAnim > 0 ? framesAnim : 1);
+    } else if (!encaramarse && puntoDestino[2] + kMargenLlegada > pasoMov.pos[2]) {
+        if (r && (r->sabana || r->accesoEscotilla) && !r->llegaAlSuelo) return Abortar();
+        pasoMov.pos[2] = puntoDestino[2];
+        if (pasoMov.poligono && pasoMov.poligono->tipoSuelo == 2) {
+            SueltaEscala();
+            return EntrarEnAgua(false);
+        }
+        SetEstado(61);
+        postura = 2;
+        actividad = 0;
+        estadoFisico = estadoBicho = 1;
+        PlayAnim(GetIdAnimPeaton(r ? ANP_SAL_ESCALA_POR_ABAJO : ANP_SAL_MURO_POR_ABAJO), -1);
+    }
+    AplicaPosicionYAngulo();
+}
+
+void MotorPeaton::PasoEstado51() {
+    if (!dueno || !escala) return Abortar();
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1];
+    pasoMov.pos[2] = dueno->pos[2] + velTrepar;
+    pasoMov.poligono = dueno->poligono;
+    pasoMov.angulo = dueno->angulo;
+    velVertical = velTrepar;
+    if (!PasoAdmisible()) return Abortar();
+    if (pasoMov.pos[2] > puntoDestino[2] - kMargenLlegada) {
+        estado = ESTADO_HECHO;
+        peticionAnim.SetAvance(0);
+        peticionAnim.SetQuieto(Registro(escala) && Registro(escala)->sabana ? kQuietoSabana : kQuietoEscala);
+        SetEstado(52);
+        listo = 0;
+        if (ComporEscala* c = GetComporEscala()) {
+            c->RemoveOcupanteA();
+            c->AddOcupanteC();
+        }
+    }
+    AplicaPosicionYAngulo();
+}
+
+void MotorPeaton::PasoEstado53() {
+    if (!dueno) return;
+    RegistroEscala* r = Registro(escala);
+    if (--framesAnim > 0) {
+        pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1];
+        pasoMov.pos[2] = dueno->pos[2] + velVertical;
+        pasoMov.poligono = dueno->poligono;
+        pasoMov.angulo = dueno->angulo;
+        AplicaPosicionYAngulo();
+        return;
+    }
+    if (r && r->destinoSubida.poligono) {
+        SetEstado(54);
+        return SalirEscalaArriba();
+    }
+    PasoEscalaFin();
+}
+
+void MotorPeaton::PasoEscalaFin() {
+    RegistroEscala* r = Registro(escala);
+    if (r && r->destinoSubida.poligono) return SalirEscalaArriba();
+    StopAnim();
+    PasoEscala();
+    estado = ESTADO_HECHO;
+}
+
+void MotorPeaton::PasoEstado54() {
+    if (--framesAnim > 0) return;
+    SalirEscalaArriba();
+}
+
+void MotorPeaton::SalirEscalaArriba() {
+    if (!dueno) return;
+    StopAnim();
+    dueno->ClearPosGrafico();
+    dueno->ClearPuntoMirada();
+    if (RegistroEscala* r = Registro(escala); r && r->destinoSubida.poligono) {
+        SetPosicionBicho(r->destinoSubida.pos, r->destinoSubida.poligono);
+        dueno->angulo = r->destinoSubida.angulo;
+    }
+    actividad = 0;
+    estadoFisico = estadoBicho = 1;
+    UpdateTerreno();
+    PlayQuietoPostura();
+    SetEstadoQuieto();
+    SueltaEscala();
+}
+
+void MotorPeaton::PasoEscala() {
+    if (!dueno || !aristaAccion) return;
+    float n[2] = {0, 0};
+    NormalInterior(aristaAccion, n);
+    // Over the top: 22 units beyond the edge, in the direction the owner faces it.
+    PoligonoSuelo* otro = aristaAccion->gemela ? aristaAccion->gemela->poligono : nullptr;
+    if (RegistroEscala* r = Registro(escala)) otro = r->poligonoArriba ? r->poligonoArriba : otro;
+    if (!otro) return;
+    float q[2];
+    PuntoMasCercano(aristaAccion, dueno->pos, q);
+    float x = q[0] - n[0] * kPasoSobreBorde, y = q[1] - n[1] * kPasoSobreBorde;
+    if (!otro->ContienePunto(x, y)) {
+        const float t = otro->FindAristaSalida(q[0], q[1], -n[0] * kPasoSobreBorde, -n[1] * kPasoSobreBorde, nullptr);
+        if (t != kSinCorte) x = q[0] - n[0] * kPasoSobreBorde * t, y = q[1] - n[1] * kPasoSobreBorde * t;
+        otro->AcercaPuntoAlCentro(x, y);
+    }
+    pasoMov.pos[0] = x, pasoMov.pos[1] = y, pasoMov.pos[2] = otro->GetAlturaEn(x, y);
+    pasoMov.poligono = otro;
+    pasoMov.angulo = dueno->angulo;
+    dueno->ClearPosGrafico();
+    dueno->ClearPuntoMirada();
+    AplicaPosicionYAngulo();
+    actividad = 0;
+    estadoFisico = estadoBicho = 1;
+    UpdateTerreno();
+    PlayQuietoPostura();
+    SetEstadoQuieto();
+    SueltaEscala();
+}
+
+void MotorPeaton::SueltaEscala() {
+    if (ComporEscala* c = GetComporEscala()) {
+        if (encaramarse)
+            c->RemoveOcupanteA();
+        else
+            c->RemoveOcupanteB();
+    }
+    escala = nullptr;
+    if (dueno) dueno->SetAlturaCorte(alturaCorteNormal);
+}
+
+void MotorPeaton::PasoEstado61() {
+    if (!dueno) return;
+    RegistroEscala* r = Registro(escala);
+    if (r && r->destinoBajada.poligono && estadoPeaton == 61) {
+        estadoFisico = estadoBicho = 1;
+        SetPosicionBicho(r->destinoBajada.pos, r->destinoBajada.poligono);
+        dueno->angulo = r->destinoBajada.angulo;
+        dueno->SetPosGrafico(dueno->pos);
+        SetEstado(62);
+    }
+    if (--framesAnim > 0) return;
+    if (estadoPeaton == 62) return PasoEstado62();
+    TerminaEscala();
+}
+
+void MotorPeaton::PasoEstado62() {
+    if (framesAnim > 0 && --framesAnim > 0) return;
+    if (!dueno) return;
+    StopAnim();
+    dueno->ClearPosGrafico();
+    dueno->ClearPuntoMirada();
+    actividad = 0;
+    UpdateTerreno();
+    PlayQuietoPostura();
+    SetEstadoQuieto();
+    SueltaEscala();
+}
+
+void MotorPeaton::TerminaEscala() {
+    if (!dueno) return;
+    if (!encaraEscalas && escala) dueno->angulo = escala->angulo;
+    encaramarse = 0;
+    SueltaEscala();
+    actividad = 0;
+    StopAnim();
+    UpdateTerreno();
+    PlayQuietoPostura();
+    SetEstadoQuieto();
+}
+
+void MotorPeaton::SubirEscala() {
+    if (desactivado || actividad != 3) return;
+    abortoPendiente = 0;
+    TerminaTransicion();
+    RegistroEscala* r = Registro(escala);
+    ComporEscala* c = GetComporEscala();
+    const int32_t avance = r ? (r->sabana ? kSubirSabana : kSubirEscala) : kSubirMuro;
+    switch (estadoPeaton) {
+        case 50:
+            if (encaramarse) return;
+            peticionAnim.SetAvance(avance);
+            if (r && (r->automatica || r->accesoEscotilla)) alturaTope = r->puntoArriba[2] - kAlturaValla;
+            puntoDestino[2] = alturaTope;
+            encaramarse = 1;
+            if (c) c->RemoveOcupanteB(), c->AddOcupanteA();
+            return;
+        case 51:
+            puntoDestino[2] = alturaTope;
+            estado = ESTADO_EN_CURSO;
+            return;
+        case 52:
+        case 143:
+            encaramarse = 1;
+            peticionAnim.SetAvance(avance);
+            SetEstado(50);
+            if (c) c->RemoveOcupanteC(), c->AddOcupanteA();
+            puntoDestino[2] = alturaTope;
+            estado = ESTADO_EN_CURSO;
+            return;
+        default: return;
+    }
+}
+
+void MotorPeaton::BajarEscala() {
+    if (desactivado || actividad != 3 || !dueno) return;
+    abortoPendiente = 0;
+    TerminaTransicion();
+    RegistroEscala* r = Registro(escala);
+    ComporEscala* c = GetComporEscala();
+    const int32_t avance = r ? (r->sabana ? kBajarSabana : kBajarEscala) : kBajarMuro;
+    const float fin = r && (r->sabana || r->accesoEscotilla)
+                          ? r->cotaInferiorSabana
+                          : (aristaAccion && aristaAccion->poligono
+                                 ? aristaAccion->poligono->GetAlturaEn(puntoDestino[0], puntoDestino[1])
+                                 : dueno->pos[2]);
+    switch (estadoPeaton) {
+        case 50:
+        case 51:
+            if (estadoPeaton == 50 && !encaramarse) return;
+            peticionAnim.SetAvance(avance);
+            puntoDestino[2] = fin;
+            encaramarse = 0;
+            if (c) c->RemoveOcupanteA(), c->AddOcupanteB();
+            SetEstado(50);
+            return;
+        case 52:
+        case 143:
+            encaramarse = 0;
+            peticionAnim.SetAvance(avance);
+            SetEstado(50);
+            if (c) c->RemoveOcupanteC(), c->AddOcupanteB();
+            estado = ESTADO_EN_CURSO;
+            puntoDestino[2] = fin;
+            return;
+        default: return;
+    }
+}
+
+void MotorPeaton::SalirEscala() {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    const int32_t e = estadoPeaton;
+    if (!dueno || actividad != 3 || (e != 50 && e != 51 && e != 52 && e != 143)) return;
+    listo = 0;
+    velocidad = velVertical = 0;
+    velocidadMov[0] = velocidadMov[1] = 0;
+    if (escala) {
+        ComporEscala* c = GetComporEscala();
+        RegistroEscala* r = Registro(escala);
+        if (c) {
+            if (e == 50 || e == 51) {
+                if (encaramarse)
+                    c->RemoveOcupanteA();
+                else
+                    c->RemoveOcupanteB();
+            } else if (e == 52 || (r && (r->sabana || r->accesoEscotilla))) {
+                c->RemoveOcupanteC();
+            }
+        }
+        PlayAnim(GetIdAnimPeaton(ANP_SALTO_BARANDA_T3), -1);
+        escala = nullptr;
+    }
+    dueno->SetAlturaCorte(alturaCorteNormal);
+    SetMarcaSalto(true);
+    estadoFisico = estadoBicho = 8;
+    SetEstado(133);
+    alturaCaida = dueno->pos[2];
+    estado = ESTADO_EN_CURSO;
+}
+
+void MotorPeaton::ParaEnEscala() {
+    if (!dueno) return;
+    ComporEscala* c = GetComporEscala();
+    RegistroEscala* r = Registro(escala);
+    switch (estadoPeaton) {
+        case 50:
+        case 51:
+            peticionAnim.SetAvance(0);
+            peticionAnim.SetQuieto(!r ? kQuietoSinEscala : r->sabana ? kQuietoSabana : kQuietoEscala);
+            if (c) {
+                if (estadoPeaton == 50 && !encaramarse)
+                    c->RemoveOcupanteB();
+                else
+                    c->RemoveOcupanteA();
+                c->AddOcupanteC();
+            }
+            SetEstado(52);
+            listo = 0;
+            break;
+        case 53:
+        case 56:
+        case 57:
+            if (r && r->destinoSubida.poligono) {
+                SetPosicionBicho(r->destinoSubida.pos, r->destinoSubida.poligono);
+                dueno->angulo = r->destinoSubida.angulo;
+                SueltaEscala();
+                dueno->ClearPosGrafico();
+                dueno->ClearPuntoMirada();
+                actividad = 0;
+                UpdateTerreno();
+                PlayQuietoPostura();
+                SetEstadoQuieto();
+            } else {
+                PasoEscala();
+            }
+            break;
+        case 54:
+        case 58:
+            SueltaEscala();
+            dueno->ClearPosGrafico();
+            dueno->ClearPuntoMirada();
+            actividad = 0;
+            SetEstadoQuieto();
+            break;
+        case 59:
+        case 60:
+        case 61:
+        case 62:
+            if (c) {
+                if (estadoPeaton == 59 && !seguirSubiendo)
+                    c->RemoveOcupanteC();
+                else if (estadoPeaton == 59 || estadoPeaton == 60)
+                    c->RemoveOcupanteA();
+                else
+                    c->RemoveOcupanteB();
+            }
+            escala = nullptr;
+            dueno->SetAlturaCorte(alturaCorteNormal);
+            actividad = 0;
+            SetEstadoQuieto();
+            break;
+        default: break;
+    }
+    estado = ESTADO_HECHO;
+}

@@ -1,0 +1,400 @@
+// Climbing a ladder between a high floor and a low one: mounting with and without turning, the
+// climbing step, leaving at the top, the foot of a sheet rope and water below, occupancy, the stop
+// and letting go, and mounting through the ladder's access.
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Mision/LimitesInventario.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ListasMundo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A high floor (x 0..100, height 100) beside a low one (x 100..200, height 0, or water).
+std::string Fuente(bool agua) {
+    return std::string("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
+                       "POLIGONO 0 1 2 3 ALTURA 100 FLAGS TRANSITABLE\n"
+                       "POLIGONO 1 4 5 2 ALTURA 0 ") +
+           (agua ? "SUELO 2 " : "") + "FLAGS TRANSITABLE\n";
+}
+
+class Trepador {
+public:
+    explicit Trepador(const char* nombre) : b(nombre) {}
+    void Prepara() {
+        b.tipo = TPB_SOLDADO;
+        ASSERT_EQ(m.SetBicho(&b), 0);
+        ASSERT_EQ(m.peticionAnim.Init(&b), 0);
+        m.cargado = 1;
+        m.velAngularMax = GradosAAnguloMotor(15.0);
+        m.actividad = 0;
+        m.postura = 2;
+        m.SetEstado(141);
+        m.estado = Motor::ESTADO_HECHO;
+    }
+    void Pon(float x, float y, float z, PoligonoSuelo* p, double grados) {
+        const float en[3] = {x, y, z};
+        b.SetPosicionPoligono(en, p, GradosAAnguloMotor(grados));
+    }
+    // Steps until the state leaves `estado` or n steps; the steps taken.
+    int PasosMientras(int32_t estado, int n) {
+        int i = 0;
+        while (i < n && m.estadoPeaton == estado) {
+            m.EjecutaPaso();
+            i++;
+        }
+        return i;
+    }
+    // Steps until the order is no longer running or n steps.
+    void HastaFin(int n) {
+        for (int i = 0; i < n && m.estado == Motor::ESTADO_EN_CURSO; i++) m.EjecutaPaso();
+    }
+
+    Bicho b;
+    MotorPeaton m;
+};
+
+class EscalasPeaton : public PruebaNodosMsb {
+protected:
+    void Monta(bool agua) {
+        tabla = CargaFuenteSector(Fuente(agua).c_str());
+        ASSERT_TRUE(tabla);
+        alto = tabla->GetSector(0)->GetPoligono(0);
+        bajo = tabla->GetSector(0)->GetPoligono(1);
+        gestores.listaB = std::make_unique<ListaMundoB>();
+        gestores.listaC = std::make_unique<ListaMundoC>();
+        ASSERT_EQ(gestores.listaB->Init(), 0);
+        ASSERT_EQ(gestores.listaC->Init(), 0);
+        mundo.gestoresMapa = &gestores;
+        mundo.tablaSectores = tabla.get();
+        mundo.cargado = 1;
+        mundo.nombresEscenarios = {"PRUEBA"};
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        OlvidaLimitesInventario();
+        RegistraBichos(mundo, {&escala, &uno.b, &otro.b});
+        c = std::make_unique<ComporEscala>();
+        ASSERT_EQ(c->Init(Nodo("[ .PUNTOALTO ( 90 50 100 ) .PUNTOBAJO ( 110 50 0 ) ]")), 0);
+        ASSERT_EQ(c->SetBicho(&escala), 0);
+        escala.compor = c.get();
+        c->PostInit();
+        ASSERT_TRUE(c->registro.aristaAbajo);
+        uno.Prepara();
+        otro.Prepara();
+        montado = true;
+    }
+    void Desmonta() {
+        if (!montado) return;
+        montado = false;
+        if (c && c->GetBicho()) c->QuitaBicho();
+        escala.compor = nullptr;
+        for (const char* t : {"EU_ES_PRUEBA", "ED_ES_PRUEBA"})
+            if (Bicho* e = mundo.FindBicho(t, 0)) mundo.AddBichoABorrar(e);
+        mundo.BorraBichosPendientes();
+        VaciaBichos(mundo);
+        g_Mundo = anterior;
+        mundo.cargado = 0;
+        mundo.tablaSectores = nullptr;
+        mundo.gestoresMapa = nullptr;
+        c.reset();
+    }
+    void TearDown() override {
+        Desmonta();
+        PruebaNodosMsb::TearDown();
+    }
+    // A portable ladder, rolled out and free.
+    void Portatil(bool automatica, bool escotilla) {
+        RegistroEscala& r = c->registro;
+        r.portatil = 1;
+        r.usable = 1;
+        r.automatica = automatica;
+        r.accesoEscotilla = escotilla;
+        escala.tipo = TPB_ESCALA_ENROLLABLE;
+        escala.flagsC |= ComporEscala::kEscalaTransportable;
+    }
+    // Mounts from the low floor and climbs on.
+    void SubeDesdeAbajo(Trepador& t, float y) {
+        t.Pon(130, y, 0, bajo, 0);
+        t.m.encaraEscalas = 0;
+        t.m.UsarEscala(&escala, 1, -1.0f);
+        ASSERT_EQ(t.m.estadoPeaton, 49);
+        t.m.EjecutaPaso();
+        t.PasosMientras(59, 5);
+        ASSERT_EQ(t.m.estadoPeaton, 50);
+    }
+
+    std::unique_ptr<TablaSectores> tabla;
+    PoligonoSuelo* alto = nullptr;
+    PoligonoSuelo* bajo = nullptr;
+    GestoresMapa gestores;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Bicho escala{"ES_PRUEBA"};
+    std::unique_ptr<ComporEscala> c;
+    Trepador uno{"UNO"};
+    Trepador otro{"OTRO"};
+    bool montado = false;
+};
+
+// The ladder stands against the edge at x 100: facing it from the low floor is heading 180.
+constexpr double kRumboEscala = 180.0;
+
+} // namespace
+
+TEST_F(EscalasPeaton, EncaraEscalasDecideSiGiraAntesDeMontar) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    const struct {
+        bool encara;
+        double rumbo;
+        int pasosGiro; // steps in state 49 before mounting
+    } casos[] = {{false, 0, 1},
+                 {false, 90, 1},
+                 {true, kRumboEscala, 1},
+                 {true, kRumboEscala + 0.5, 1},
+                 {true, kRumboEscala - 10, 1},
+                 {true, 90, 6}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.rumbo);
+        uno.Prepara();
+        uno.Pon(130, 50, 0, bajo, k.rumbo);
+        uno.m.encaraEscalas = k.encara;
+        uno.m.UsarEscala(&escala, 1, -1.0f);
+        EXPECT_EQ(uno.m.estado, Motor::ESTADO_EN_CURSO);
+        ASSERT_EQ(uno.m.estadoPeaton, 49);
+        if (!k.encara) {
+            EXPECT_LE(DifAngulo(uno.b.angulo, GradosAAnguloMotor(kRumboEscala)), kUnGrado);
+        }
+        EXPECT_EQ(uno.PasosMientras(49, 20), k.pasosGiro);
+        EXPECT_EQ(uno.m.estadoPeaton, 59);
+        EXPECT_LE(DifAngulo(uno.b.angulo, GradosAAnguloMotor(kRumboEscala)), kUnGrado);
+        // Mounted at the ladder's foot.
+        EXPECT_NEAR(uno.b.pos[0], c->registro.puntoAbajo[0], 1e-3);
+        EXPECT_EQ(uno.b.poligono, bajo);
+        uno.m.Stop();
+        c->registro.ocupado[0] = c->registro.ocupado[1] = c->registro.ocupado[2] = 0;
+    }
+}
+
+TEST_F(EscalasPeaton, ElPasoDeTreparEsElPedidoYMenosUnoDaDos) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    const struct { float paso, esperado; } casos[] = {{-1.0f, 2.0f}, {3.0f, 3.0f}, {1.0f, 1.0f}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.paso);
+        uno.Prepara();
+        uno.Pon(130, 50, 0, bajo, kRumboEscala);
+        uno.m.UsarEscala(&escala, 1, k.paso);
+        uno.PasosMientras(49, 5);
+        uno.PasosMientras(59, 5);
+        ASSERT_EQ(uno.m.estadoPeaton, 50);
+        EXPECT_EQ(uno.m.actividad, 3);
+        EXPECT_EQ(uno.m.GetEscala(), &escala);
+        for (int i = 0; i < 3; i++) {
+            const float antes = uno.b.pos[2];
+            uno.m.EjecutaPaso();
+            EXPECT_FLOAT_EQ(uno.b.pos[2] - antes, k.esperado);
+        }
+        uno.m.Stop();
+        c->registro.ocupado[0] = c->registro.ocupado[1] = c->registro.ocupado[2] = 0;
+    }
+}
+
+TEST_F(EscalasPeaton, ArribaSaleAlDestinoDeSubidaOVeintidosMasAlla) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    for (bool destino : {true, false}) {
+        SCOPED_TRACE(destino);
+        DestinoEscala& d = c->registro.destinoSubida;
+        d = DestinoEscala{};
+        if (destino) {
+            d.poligono = alto;
+            d.pos[0] = 40, d.pos[1] = 70, d.pos[2] = 100;
+            d.angulo = GradosAAnguloMotor(45.0);
+        }
+        uno.Prepara();
+        ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+        uno.HastaFin(200);
+        EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(uno.m.estadoPeaton, 141);
+        EXPECT_EQ(uno.m.actividad, 0);
+        EXPECT_EQ(uno.m.GetEscala(), nullptr);
+        EXPECT_EQ(uno.b.poligono, alto);
+        if (destino) {
+            EXPECT_FLOAT_EQ(uno.b.pos[0], 40);
+            EXPECT_FLOAT_EQ(uno.b.pos[1], 70);
+            EXPECT_EQ(uno.b.angulo, d.angulo);
+        } else {
+            // The edge is at x 100: 22 beyond it, on the high floor.
+            EXPECT_NEAR(uno.b.pos[0], 78, 1e-3);
+            EXPECT_NEAR(uno.b.pos[1], 50, 1e-3);
+        }
+        EXPECT_FLOAT_EQ(uno.b.pos[2], 100);
+        EXPECT_FALSE(c->registro.IsOcupado());
+    }
+}
+
+TEST_F(EscalasPeaton, DosEnUnaPortatilLaMantienenOcupadaHastaQueSalenAmbos) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    const uint32_t libre = ComporEscala::kEscalaTransportable;
+    const struct { bool automatica, escotilla; } casos[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.automatica * 2 + k.escotilla);
+        Portatil(k.automatica, k.escotilla);
+        const bool toca = !k.automatica && !k.escotilla;
+        // An automatic or hatch ladder's flag is left as it is, whichever way it stands.
+        if (!toca) escala.flagsC &= ~libre;
+        const uint32_t antes = escala.flagsC & libre;
+        uno.Prepara();
+        otro.Prepara();
+        ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+        ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(otro, 50));
+        EXPECT_EQ(escala.flagsC & libre, toca ? 0u : antes);
+        uno.HastaFin(200);
+        EXPECT_EQ(uno.m.estadoPeaton, 141);
+        EXPECT_EQ(escala.flagsC & libre, toca ? 0u : antes);
+        otro.HastaFin(200);
+        EXPECT_EQ(otro.m.estadoPeaton, 141);
+        EXPECT_EQ(escala.flagsC & libre, toca ? libre : antes);
+        EXPECT_FALSE(c->registro.IsOcupado());
+    }
+}
+
+TEST_F(EscalasPeaton, BajandoAlPieLaSabanaColgadaFallaYElAguaSeEntra) {
+    const struct {
+        bool agua, sabana, llegaAlSuelo;
+        int32_t estado; // order state at the foot
+    } casos[] = {{false, false, false, Motor::ESTADO_HECHO},
+                 {false, true, false, Motor::ESTADO_FALLIDO},
+                 {false, true, true, Motor::ESTADO_HECHO},
+                 {true, false, false, Motor::ESTADO_HECHO}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.agua * 4 + k.sabana * 2 + k.llegaAlSuelo);
+        Desmonta();
+        escala.flagsC = 0;
+        ASSERT_NO_FATAL_FAILURE(Monta(k.agua));
+        if (k.sabana) {
+            Portatil(false, false);
+            c->registro.sabana = 1;
+            c->registro.llegaAlSuelo = k.llegaAlSuelo;
+            c->registro.cotaInferiorSabana = 0;
+            escala.tipo = TPB_ESCALA_SABANA;
+        }
+        uno.Pon(60, 50, 100, alto, kRumboEscala);
+        uno.m.UsarEscala(&escala, 1, -1.0f);
+        ASSERT_EQ(uno.m.estadoPeaton, 49);
+        EXPECT_EQ(uno.m.encaramarse, 0);
+        uno.m.EjecutaPaso();
+        EXPECT_EQ(uno.m.estadoPeaton, 56);
+        EXPECT_EQ(c->registro.ocupado[1], 1);
+        uno.HastaFin(200);
+        EXPECT_EQ(uno.m.estado, k.estado);
+        if (k.estado == Motor::ESTADO_FALLIDO) {
+            // It stays hanging where the last step left it, still on the ladder.
+            EXPECT_GT(uno.b.pos[2], 0);
+            EXPECT_EQ(c->registro.ocupado[1], 1);
+            continue;
+        }
+        if (k.agua) {
+            EXPECT_EQ(uno.m.estadoFisico, 5);
+            EXPECT_EQ(uno.m.postura, 1);
+            EXPECT_EQ(uno.m.estadoPeaton, 141);
+        } else {
+            EXPECT_EQ(uno.m.estadoPeaton, 141);
+            EXPECT_EQ(uno.m.estadoFisico, 1);
+        }
+        EXPECT_EQ(uno.m.actividad, 0);
+        EXPECT_FLOAT_EQ(uno.b.pos[2], 0);
+        EXPECT_EQ(uno.b.poligono, bajo);
+        EXPECT_FALSE(c->registro.IsOcupado());
+        EXPECT_EQ(uno.m.GetEscala(), nullptr);
+    }
+}
+
+TEST_F(EscalasPeaton, PararDescansaEnLaEscalaYSoltarseCae) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+    for (int i = 0; i < 5; i++) uno.m.EjecutaPaso();
+    const float z = uno.b.pos[2];
+    EXPECT_EQ(c->registro.ocupado[0], 1);
+    uno.m.Stop();
+    EXPECT_EQ(uno.m.estadoPeaton, 52);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(c->registro.ocupado[0], 0);
+    EXPECT_EQ(c->registro.ocupado[2], 1);
+    uno.m.EjecutaPaso();
+    EXPECT_FLOAT_EQ(uno.b.pos[2], z);
+    // Down again, then up again from the rest.
+    uno.m.BajarEscala();
+    EXPECT_EQ(uno.m.estadoPeaton, 50);
+    EXPECT_EQ(uno.m.encaramarse, 0);
+    EXPECT_EQ(c->registro.ocupado[1], 1);
+    EXPECT_EQ(c->registro.ocupado[2], 0);
+    uno.m.EjecutaPaso();
+    EXPECT_FLOAT_EQ(uno.b.pos[2], z - 2.0f);
+    uno.m.SubirEscala();
+    EXPECT_EQ(uno.m.encaramarse, 1);
+    EXPECT_EQ(c->registro.ocupado[0], 1);
+    EXPECT_EQ(c->registro.ocupado[1], 0);
+    // Letting go: a fall, the ladder free.
+    uno.m.SalirEscala();
+    EXPECT_EQ(uno.m.estadoPeaton, 133);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_FALSE(c->registro.IsOcupado());
+    EXPECT_TRUE(uno.m.IsMarcaSalto());
+    // Outside activity 3 the ladder orders do nothing.
+    uno.m.SubirEscala();
+    uno.m.SalirEscala();
+    EXPECT_EQ(uno.m.estadoPeaton, 133);
+}
+
+TEST_F(EscalasPeaton, SoloUnAccesoSirveParaSubirDesdeAbajo) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    const uint32_t tipos[] = {TPB_ESCALA, TPB_ESCALA_ENROLLABLE, TPB_ESCALA_SABANA};
+    for (uint32_t tipo : tipos) {
+        SCOPED_TRACE(tipo);
+        uno.Prepara();
+        uno.Pon(130, 50, 0, bajo, 0);
+        escala.tipo = tipo;
+        uno.m.SubirEscalaDesdeAbajo(&escala, -1.0f);
+        EXPECT_EQ(uno.m.estado, Motor::ESTADO_FALLIDO);
+        EXPECT_FLOAT_EQ(uno.b.pos[0], 130);
+        EXPECT_FALSE(c->registro.IsOcupado());
+    }
+    escala.tipo = TPB_ESCALA;
+    // The lower access, filled by hand: at (140, 50) on the low floor, facing away from the ladder.
+    Bicho acceso{"ACCESO"};
+    RegistroAccesoEscala datos;
+    datos.escala = &escala;
+    datos.subida = 0;
+    datos.angulo = GradosAAnguloMotor(0.0);
+    datos.poligono = bajo;
+    acceso.tipo = TPB_ACCESOESCALA;
+    acceso.datosTipo = &datos;
+    const float en[3] = {140, 50, 0};
+    acceso.SetPosicionPoligono(en, bajo, datos.angulo);
+    for (bool encara : {false, true}) {
+        SCOPED_TRACE(encara);
+        uno.Prepara();
+        uno.Pon(130, 50, 0, bajo, 90);
+        uno.m.encaraEscalas = encara;
+        uno.m.SubirEscalaDesdeAbajo(&acceso, -1.0f);
+        EXPECT_EQ(uno.m.estado, Motor::ESTADO_EN_CURSO);
+        EXPECT_FLOAT_EQ(uno.b.pos[0], 140);
+        EXPECT_EQ(uno.m.estadoPeaton, encara ? 63 : 60);
+        uno.HastaFin(300);
+        EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(uno.b.poligono, alto);
+        EXPECT_FALSE(c->registro.IsOcupado());
+    }
+}
