@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
@@ -27,6 +28,54 @@ void SubInterfaz::ResetEstado() {
     std::memset(nombre, 0, sizeof nombre);
     armado = 0;
     visible = teclado = controlB = modoA = modoB = visto = 0;
+}
+
+ElementoPanel ElementoPanel::Boton(int32_t id, bool disp, int32_t num, bool rojo, bool marc, bool gr) {
+    ElementoPanel e;
+    e.idElemento = id;
+    e.disponible = disp;
+    e.numero = num;
+    e.numeroRojo = rojo;
+    e.marcado = marc;
+    e.gris = gr;
+    return e;
+}
+
+ElementoPanel ElementoPanel::Barras(uint8_t crist, const int32_t v[3], const uint8_t m[3]) {
+    ElementoPanel e;
+    e.idElemento = kTriBarras;
+    e.disponible = 1;
+    e.cristal = crist;
+    for (int i = 0; i < 3; ++i) {
+        e.valores[i] = v[i];
+        e.mostradas[i] = m[i];
+        // Bars larger than this one, and equal ones before it, are drawn first.
+        int32_t antes = 0;
+        for (int j = 0; j < 3; ++j)
+            if (v[j] > v[i] || (v[j] == v[i] && j < i)) ++antes;
+        e.posiciones[i] = antes;
+    }
+    return e;
+}
+
+ElementoPanel ElementoPanel::BarraVida(int32_t vida, int32_t maxima) {
+    ElementoPanel e;
+    e.idElemento = kBarraVida;
+    e.disponible = 1;
+    e.relleno = maxima > 0 ? int32_t(int64_t(vida) * 100 / maxima) : 0;
+    return e;
+}
+
+void ApagaDestellosBichos(const GestorInterfaz* gestor) {
+    if (g_Mundo) {
+        const ListaEnlazada<Bicho*>& miembros = g_Mundo->bichos.miembros;
+        for (NodoLista* m = miembros.GetPrimerNodo(); m; m = miembros.GetSiguiente(m))
+            if (Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) b->ClearFlashGrafico();
+    }
+    if (!gestor) return;
+    for (const auto& e : gestor->elementos)
+        if (auto* p = dynamic_cast<const PanelMochila*>(e.get()))
+            if (Bicho* b = p->GetBicho()) b->ClearFlashGrafico();
 }
 
 int SubInterfaz::Serializa(int grabar, StreamGrabacion* s) {
@@ -81,6 +130,16 @@ bool SubInterfaz::IsAplicable(const Bicho* b) const {
 bool SubInterfaz::AceptaClicEnAliado() const {
     const AccionInterfaz* a = GetAccion();
     return a && a->AceptaClicEnAliado();
+}
+
+bool SubInterfaz::TestObjetivo(const AreaFachada* area) const {
+    const AccionInterfaz* a = GetAccion();
+    return a && a->TestObjetivo(area, GetBicho());
+}
+
+bool SubInterfaz::PreguntaAccionB() const {
+    const AccionInterfaz* a = GetAccion();
+    return a && a->PreguntaB();
 }
 
 int32_t PanelMochila::EligeAccion() const { return indiceAliado == GetIndiceComandoToken("VAZIRI") ? 2 : 1; }
