@@ -7,6 +7,7 @@
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 
 #include <cstdint>
+#include <vector>
 
 class AccionInterfaz;
 class AreaFachada;
@@ -14,7 +15,6 @@ class LoteOrdenes;
 class StreamGrabacion;
 struct InfoPuntero;
 struct Orden;
-template <class T> class ListaEnlazada;
 
 // One element request for the items panel. Three forms share the record: a button, the three
 // condition bars (element 122) and the life bar (element 123).
@@ -89,7 +89,7 @@ public:
     // Appends the panel's element requests; the base writes a count of 0.
     virtual void GetElementos(int32_t& cuenta, ElementoPanel* elementos) { cuenta = 0, (void)elementos; }
     virtual Bicho* GetBicho() const { return bicho; }
-    virtual const ListaEnlazada<Bicho*>* GetListaBichos() const { return nullptr; }
+    virtual const std::vector<Bicho*>* GetListaBichos() const { return nullptr; }
     virtual int32_t GetIndiceComando() const { return 0; }
     virtual const void* GetListaItems() const { return nullptr; }
     // An order of the armed action; soltar 1 asks the panel to release the armed item after it.
