@@ -1,4 +1,4 @@
-// The panel base and the character panels.
+// The panel base.
 #include "Pantalla/Interfaz/SubInterfaz.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -94,27 +94,6 @@ int SubInterfaz::Serializa(int grabar, StreamGrabacion* s) {
     return s->HayError() ? 1 : 0;
 }
 
-int PanelMochila::Init(uint32_t i, const NodoMsb* definicion) {
-    char token[41] = {};
-    if (definicion) definicion->GetCadenaTag("TOKEN", token, sizeof token, "");
-    if (!token[0]) return 1;
-    SubInterfaz::Init(i, token);
-    BuscaBicho();
-    return 0;
-}
-
-void PanelMochila::BuscaBicho() {
-    indiceAliado = GetIndiceComandoToken(nombre);
-    bicho = GetBichoComando(indiceAliado);
-}
-
-int PanelMochila::Serializa(int grabar, StreamGrabacion* s) {
-    if (!grabar) ResetEstado();
-    if (SubInterfaz::Serializa(grabar, s)) return 1;
-    if (!grabar) BuscaBicho();
-    return 0;
-}
-
 void SubInterfaz::OnMueve(const MensajeRaton& m) {
     AccionInterfaz* a = GetAccion();
     if (!a) return;
@@ -140,31 +119,4 @@ bool SubInterfaz::TestObjetivo(const AreaFachada* area) const {
 bool SubInterfaz::PreguntaAccionB() const {
     const AccionInterfaz* a = GetAccion();
     return a && a->PreguntaB();
-}
-
-int32_t PanelMochila::EligeAccion() const { return indiceAliado == GetIndiceComandoToken("VAZIRI") ? 2 : 1; }
-
-AccionInterfaz* PanelMochila::GetAccion() const { return GetAccionInterfaz(EligeAccion()); }
-
-bool PanelMochila::OnRaton(const MensajeRaton& m) {
-    AccionInterfaz* a = GetAccion();
-    Bicho* b = GetBicho();
-    if (!a) return false;
-    if (m.GetCodigo() == MensajeRaton::kDerechoSoltado && m.modificadores == 0 && b &&
-        (b->tipoMotor == FST_CAYENDO || b->tipoMotor == FST_SALTANDO_VALLA || b->tipoMotor == FST_ENCARAMANDOSE))
-        return false;
-    a->OnRaton(m, b);
-    return false;
-}
-
-void PanelMochila::OnOrden(const Orden& orden, int32_t) {
-    Orden o = orden;
-    const EstadoPartida& e = GetEstadoPartida();
-    o.jugador = e.red && e.bandoLocal > 0 ? e.bandoLocal : 0;
-    if (lote && modoLote == 1) {
-        lote->Add(&o);
-        return;
-    }
-    if (lote && modoLote == 2) return;
-    if (g_SupraInterfaz && GetBicho()) g_SupraInterfaz->DaOrden(GetBicho(), o);
 }
