@@ -1,6 +1,8 @@
 // The order-type table, one row per type in index order.
 #include "Juego/Ordenes/TablaTiposOrden.h"
 
+#include <cstring>
+
 const TipoOrden kTablaTiposOrden[kNumTiposOrden] = {
     {"V_NULO", 0, 1, 0, 0},
     {"V_DESENFUNDA_PISTOLA", 1, 1, 0, 0},
@@ -356,3 +358,10 @@ const TipoOrden kTablaTiposOrden[kNumTiposOrden] = {
 };
 
 const TipoOrden* GetTipoOrden(int32_t tipo) { return TipoOrdenValido(tipo) ? &kTablaTiposOrden[tipo] : nullptr; }
+
+int32_t GetTipoOrdenDeNombre(const char* nombre) {
+    if (!nombre) return -1;
+    for (const TipoOrden& t : kTablaTiposOrden)
+        if (std::strcmp(t.nombre, nombre) == 0) return t.indice;
+    return -1;
+}

@@ -20,3 +20,5 @@ extern const TipoOrden kTablaTiposOrden[kNumTiposOrden];
 
 // The row of a type; null outside 0..350.
 const TipoOrden* GetTipoOrden(int32_t tipo);
+// The type of that name (exact); -1 for none.
+int32_t GetTipoOrdenDeNombre(const char* nombre);

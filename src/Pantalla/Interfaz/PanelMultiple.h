@@ -20,6 +20,7 @@ public:
         seleccion = b;
         escenarioSeleccion = escenario;
     }
+    const std::vector<Bicho*>* GetListaBichos() const override { return &entradas; }
     Bicho* GetBicho() const override { return entradas.empty() ? nullptr : entradas.front(); }
     void Hide() override {
         SubInterfaz::Hide();

@@ -1,8 +1,9 @@
-// The panel base and the character panels.
+// The panel base.
 #include "Pantalla/Interfaz/SubInterfaz.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
@@ -29,6 +30,54 @@ void SubInterfaz::ResetEstado() {
     visible = teclado = controlB = modoA = modoB = visto = 0;
 }
 
+ElementoPanel ElementoPanel::Boton(int32_t id, bool disp, int32_t num, bool rojo, bool marc, bool gr) {
+    ElementoPanel e;
+    e.idElemento = id;
+    e.disponible = disp;
+    e.numero = num;
+    e.numeroRojo = rojo;
+    e.marcado = marc;
+    e.gris = gr;
+    return e;
+}
+
+ElementoPanel ElementoPanel::Barras(uint8_t crist, const int32_t v[3], const uint8_t m[3]) {
+    ElementoPanel e;
+    e.idElemento = kTriBarras;
+    e.disponible = 1;
+    e.cristal = crist;
+    for (int i = 0; i < 3; ++i) {
+        e.valores[i] = v[i];
+        e.mostradas[i] = m[i];
+        // Bars larger than this one, and equal ones before it, are drawn first.
+        int32_t antes = 0;
+        for (int j = 0; j < 3; ++j)
+            if (v[j] > v[i] || (v[j] == v[i] && j < i)) ++antes;
+        e.posiciones[i] = antes;
+    }
+    return e;
+}
+
+ElementoPanel ElementoPanel::BarraVida(int32_t vida, int32_t maxima) {
+    ElementoPanel e;
+    e.idElemento = kBarraVida;
+    e.disponible = 1;
+    e.relleno = maxima > 0 ? int32_t(int64_t(vida) * 100 / maxima) : 0;
+    return e;
+}
+
+void ApagaDestellosBichos(const GestorInterfaz* gestor) {
+    if (g_Mundo) {
+        const ListaEnlazada<Bicho*>& miembros = g_Mundo->bichos.miembros;
+        for (NodoLista* m = miembros.GetPrimerNodo(); m; m = miembros.GetSiguiente(m))
+            if (Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) b->ClearFlashGrafico();
+    }
+    if (!gestor) return;
+    for (const auto& e : gestor->elementos)
+        if (auto* p = dynamic_cast<const PanelMochila*>(e.get()))
+            if (Bicho* b = p->GetBicho()) b->ClearFlashGrafico();
+}
+
 int SubInterfaz::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, puesto);
     if (s->HayError() || !puesto) return s->HayError() ? 1 : 0;
@@ -43,27 +92,6 @@ int SubInterfaz::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, controlB);
     s->SerializaUint8(grabar, visto);
     return s->HayError() ? 1 : 0;
-}
-
-int PanelMochila::Init(uint32_t i, const NodoMsb* definicion) {
-    char token[41] = {};
-    if (definicion) definicion->GetCadenaTag("TOKEN", token, sizeof token, "");
-    if (!token[0]) return 1;
-    SubInterfaz::Init(i, token);
-    BuscaBicho();
-    return 0;
-}
-
-void PanelMochila::BuscaBicho() {
-    indiceAliado = GetIndiceComandoToken(nombre);
-    bicho = GetBichoComando(indiceAliado);
-}
-
-int PanelMochila::Serializa(int grabar, StreamGrabacion* s) {
-    if (!grabar) ResetEstado();
-    if (SubInterfaz::Serializa(grabar, s)) return 1;
-    if (!grabar) BuscaBicho();
-    return 0;
 }
 
 void SubInterfaz::OnMueve(const MensajeRaton& m) {
@@ -83,29 +111,12 @@ bool SubInterfaz::AceptaClicEnAliado() const {
     return a && a->AceptaClicEnAliado();
 }
 
-int32_t PanelMochila::EligeAccion() const { return indiceAliado == GetIndiceComandoToken("VAZIRI") ? 2 : 1; }
-
-AccionInterfaz* PanelMochila::GetAccion() const { return GetAccionInterfaz(EligeAccion()); }
-
-bool PanelMochila::OnRaton(const MensajeRaton& m) {
-    AccionInterfaz* a = GetAccion();
-    Bicho* b = GetBicho();
-    if (!a) return false;
-    if (m.GetCodigo() == MensajeRaton::kDerechoSoltado && m.modificadores == 0 && b &&
-        (b->tipoMotor == FST_CAYENDO || b->tipoMotor == FST_SALTANDO_VALLA || b->tipoMotor == FST_ENCARAMANDOSE))
-        return false;
-    a->OnRaton(m, b);
-    return false;
+bool SubInterfaz::TestObjetivo(const AreaFachada* area) const {
+    const AccionInterfaz* a = GetAccion();
+    return a && a->TestObjetivo(area, GetBicho());
 }
 
-void PanelMochila::OnOrden(const Orden& orden, int32_t) {
-    Orden o = orden;
-    const EstadoPartida& e = GetEstadoPartida();
-    o.jugador = e.red && e.bandoLocal > 0 ? e.bandoLocal : 0;
-    if (lote && modoLote == 1) {
-        lote->Add(&o);
-        return;
-    }
-    if (lote && modoLote == 2) return;
-    if (g_SupraInterfaz && GetBicho()) g_SupraInterfaz->DaOrden(GetBicho(), o);
+bool SubInterfaz::PreguntaAccionB() const {
+    const AccionInterfaz* a = GetAccion();
+    return a && a->PreguntaB();
 }

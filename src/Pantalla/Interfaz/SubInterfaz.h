@@ -1,45 +1,137 @@
 // The panel base of the in-game interface: the state every panel keeps (name, index in the items
-// panel, armed and visible bytes, keyboard control, modifier modes) and its common saved block.
-// Stand-in beyond that: the panels' own behaviour (items, faces, modes) is not built yet.
+// panel, armed and visible bytes, keyboard control, modifier modes), the virtual operations the
+// interface calls on a panel with their default answers, the element requests a panel writes for
+// the items panel, and its common saved block.
 #pragma once
 
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 
 #include <cstdint>
+#include <vector>
 
 class AccionInterfaz;
+class AreaFachada;
 class LoteOrdenes;
 class StreamGrabacion;
+struct InfoPuntero;
 struct Orden;
+
+// One element request for the items panel. Three forms share the record: a button, the three
+// condition bars (element 122) and the life bar (element 123).
+struct ElementoPanel {
+    static constexpr int32_t kTriBarras = 122, kBarraVida = 123, kRecBatch = 131;
+
+    int32_t idElemento = 0;
+    uint8_t disponible = 0;
+    // Button form. The frame set is always -1 (keep the current one); a number of -1 shows none.
+    int32_t juegoFrames = -1;
+    int32_t numero = -1;
+    uint8_t numeroRojo = 0;
+    uint8_t marcado = 0;
+    uint8_t gris = 0;
+    // Bar form: the console flag, oxygen, effort and resistance, each bar's drawing position and
+    // whether it is drawn.
+    uint8_t cristal = 0;
+    int32_t valores[3] = {};
+    int32_t posiciones[3] = {};
+    uint8_t mostradas[3] = {};
+    // Life-bar form: life x 100 / maximum life.
+    int32_t relleno = 0;
+
+    static ElementoPanel Boton(int32_t id, bool disponible, int32_t numero, bool rojo, bool marcado, bool gris);
+    // Positions: 0 for the largest value; of equal values the earlier bar comes first.
+    static ElementoPanel Barras(uint8_t cristal, const int32_t valores[3], const uint8_t mostradas[3]);
+    // A maximum of 0 or less gives an empty bar.
+    static ElementoPanel BarraVida(int32_t vida, int32_t maxima);
+};
+
+// What a panel reports for the selected character's face.
+struct EstadoCara {
+    int32_t clave = 0;
+    int32_t secuenciaBase = 0;
+    int32_t secuenciaEvento = 0;
+    int32_t indiceSecuencia = 0;
+    uint8_t byteBase = 0;
+    uint8_t byteUnaVez = 0;
+    int32_t retardoMinimo = 0;
+    int32_t largoEvento = 0;
+};
 
 class SubInterfaz : public ElementoInterfaz {
 public:
-    // Clears the state, copies the name (null leaves it empty) and keeps the index; 0.
+    static constexpr int32_t kMaxElementos = 64;
+
+    // Clears the state (not mode C), copies the name (null leaves it empty), keeps the index and
+    // sets the set byte; 0.
     int Init(uint32_t indice, const char* nombre);
-    // Clears the state but the index and the set byte; before a load.
+    // Clears the state but the index, the set byte and mode C; before a load.
     void ResetEstado();
 
-    // An order of the armed action; soltar 1 asks the panel to release the armed item after it.
-    virtual void OnOrden(const Orden&, int32_t) {}
+    ~SubInterfaz() override { puesto = 0; }
+    virtual void Libera() { puesto = 0; }
+    // Once per tick on the active panel.
+    virtual void Update() {}
+    virtual void SetLoteOrdenes(LoteOrdenes* l) { lote = l; }
+    // Given a body by no panel.
+    virtual void OnAviso(int32_t) {}
     // A button message for the current action; the panel's answer.
     virtual bool OnRaton(const MensajeRaton&) { return false; }
     // A pointer move: the current action is told and asked for the cursor, which the panel keeps.
     virtual void OnMueve(const MensajeRaton& m);
+    // One of the panel's elements was clicked in the items panel.
+    virtual void OnElemento(int32_t) {}
+    virtual void OnElementoSecundario(int32_t, int32_t) {}
     virtual int32_t GetCursor() const { return cursorAccion; }
     virtual bool IsAplicable(const Bicho* b) const;
+    virtual bool TestObjetivo(const AreaFachada* area) const;
     virtual bool AceptaClicEnAliado() const;
-    // The action the panel holds; null for none.
-    virtual AccionInterfaz* GetAccion() const { return nullptr; }
+    virtual bool PreguntaAccionB() const;
+    // Appends the panel's element requests; the base writes a count of 0.
+    virtual void GetElementos(int32_t& cuenta, ElementoPanel* elementos) { cuenta = 0, (void)elementos; }
+    virtual Bicho* GetBicho() const { return bicho; }
+    virtual const std::vector<Bicho*>* GetListaBichos() const { return nullptr; }
+    virtual int32_t GetIndiceComando() const { return 0; }
+    virtual const void* GetListaItems() const { return nullptr; }
+    // An order of the armed action; soltar 1 asks the panel to release the armed item after it.
+    virtual void OnOrden(const Orden&, int32_t) {}
+    // An order for one character of the panel (group orders).
+    virtual void OnOrdenBicho(const Orden&, Bicho*) {}
+    virtual bool IsControlando() const { return teclado != 0 || controlB != 0; }
     virtual void Show() { visible = 1; }
     virtual void Hide() { visible = 0; }
-    virtual Bicho* GetBicho() const { return bicho; }
-    virtual int32_t GetIndiceComando() const { return 0; }
-    virtual void SetLoteOrdenes(LoteOrdenes* l) { lote = l; }
-    virtual bool IsControlando() const { return teclado != 0; }
+    virtual void TransicionZoom() {}
+    virtual void MarcaIndicadores() {}
+    virtual void QuitaIndicadores() {}
+    virtual void Destella() {}
     virtual void MarcaVisto() { visto = 1; }
+    virtual void Suelta() {}
+    // The interface's modifier bytes, each tick. recalcula: the member may choose its default
+    // action again and ask it for a cursor for the pointer record.
+    virtual void SetModoA(uint8_t m, bool, const InfoPuntero*) { modoA = m; }
+    virtual void SetModoB(uint8_t m, bool, const InfoPuntero*) { modoB = m; }
+    virtual void SetModoC(uint8_t m, bool, const InfoPuntero*) { modoC = m; }
+    virtual void RevisaTeclado() {}
+    virtual void ActivaZoom() {}
+    virtual void RestauraZoom() {}
+    virtual bool GetTextoInfo(int32_t, int32_t, int32_t, int32_t, int32_t) const { return false; }
+    virtual void OnVisorAbierto(int32_t) {}
+    virtual void PurgaMuertos() {}
+    virtual void GuardaAngulosCamara() {}
+    // The kept view angles (turn, tilt); null for none.
+    virtual const float* GetAngulosCamara() const { return nullptr; }
+    virtual int32_t& GetDesvioGiro(int32_t& d) const { return d = 0; }
+    virtual int32_t& GetDesvioInclinacion(int32_t& d) const { return d = 0; }
+    virtual void SetSeguimiento(uint8_t) {}
+    virtual bool GetSeguimientoForzado() const { return false; }
+    virtual void TickEventoCamara() {}
+    // Every member reports its own; the base leaves the record as it is.
+    virtual void GetEstadoCara(EstadoCara&) const {}
     // The common block: set byte (0 ends it), name, armed, visible, three reserved bytes, index,
     // keyboard, control B, seen. 0, or 1 when the stream failed.
     virtual int Serializa(int grabar, StreamGrabacion* s);
+
+    // The action the panel holds; null for none.
+    virtual AccionInterfaz* GetAccion() const { return nullptr; }
 
     static constexpr int32_t kBytesBloqueComun = 1 + 40 + 14 + 1;
 
@@ -55,3 +147,7 @@ public:
     // The cursor the current action last asked for.
     int32_t cursorAccion = 1;
 };
+
+// Turns the flash highlight off on every entity of the world, then on the character of every
+// MOCHILA panel of the interface.
+void ApagaDestellosBichos(const GestorInterfaz* gestor);
