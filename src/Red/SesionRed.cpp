@@ -195,7 +195,7 @@ void SesionRed::CierraSesionANuevos() {
 
 int32_t SesionRed::EnumeraJugadores(JugadorSesion* lista) const {
     int32_t n = 0;
-    for (const JugadorRed& j : Plataforma.GetJugadores()) {
+    for (const JugadorEnet& j : Plataforma.GetJugadores()) {
         if (n >= kMaxJugadoresSesion) break;
         JugadorSesion& e = lista[n++];
         e = {};
