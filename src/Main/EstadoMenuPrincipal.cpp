@@ -206,6 +206,17 @@ void EstadoMenuPrincipal::Activa() {
         siguiente = pantallaTutoriales;
     else if (vueltaPartidas)
         siguiente = pantallaCampana;
+    // A network game started from the command line opens its own screen once.
+    if (g_GestorAplicacion) {
+        PartidaRed& red = g_GestorAplicacion->partidaRed;
+        if (red.PantallaPedida == PantallaRedPedida::PerfilRed)
+            siguiente = pantallaJugadoresRed;
+        else if (red.PantallaPedida == PantallaRedPedida::MisionesRed)
+            siguiente = pantallaMisionesRed;
+        else if (red.PantallaPedida == PantallaRedPedida::EsperaServidor)
+            siguiente = pantallaEsperaServidor;
+        red.PantallaPedida = PantallaRedPedida::Ninguna;
+    }
     SetVentana(siguiente);
     UpdateMusicaMenu();
     vueltaTutorial = vueltaTutoriales = vueltaOpciones = vueltaPartidas = vueltaIntro = false;

@@ -82,7 +82,10 @@ bool TomaCapturaPedida() {
     return pedida;
 }
 
-GestorAplicacion::~GestorAplicacion() { SueltaServicios(); }
+GestorAplicacion::~GestorAplicacion() {
+    if (g_ListaMisionesRed == &listaMisionesRed) g_ListaMisionesRed = nullptr;
+    SueltaServicios();
+}
 
 void GestorAplicacion::PideSalir() { ::PideSalir(); }
 
@@ -110,12 +113,16 @@ int GestorAplicacion::Init() {
     auto* lista = new ListaMisiones;
     lista->Load();
     SetListaMisiones(lista);
+    listaMisionesRed.Load();
+    g_ListaMisionesRed = &listaMisionesRed;
     selloUltimoFrame_ = marcaLimitador_ = PlataformaContador();
     return InitEstados();
 }
 
 void GestorAplicacion::Destruye() {
     SetListaMisiones(nullptr);
+    if (g_ListaMisionesRed == &listaMisionesRed) g_ListaMisionesRed = nullptr;
+    listaMisionesRed.Free();
     if (iniciado_) Libera();
     // A request may be pending on a manager that never started.
     delete peticion_;

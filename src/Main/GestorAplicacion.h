@@ -8,6 +8,7 @@
 #include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Main/ServiciosMisionAplicacion.h"
 #include "Main/TemporizacionFrames.h"
+#include "Red/ListaMisionesRed.h"
 #include "Red/PartidaRed.h"
 #include "Sonido/ServiciosInput.h"
 #include "Ventanas/ServiciosVentanas.h"
@@ -91,6 +92,8 @@ public:
     ListaMisiones* GetListaMisiones() const { return listaMisiones_; }
     void SetListaMisiones(ListaMisiones* lista);
     PartidaRed partidaRed;
+    // The network missions; Init loads them and publishes them as g_ListaMisionesRed.
+    ListaMisionesRed listaMisionesRed;
 
     bool dibujar = true;      // cleared by "NoDraw"
     bool limitarFps = true;   // cleared by "NoLimitedFps"

@@ -402,7 +402,15 @@ const Programa::Paso Programa::kPasos[] = {
          if (g_SesionJuego) g_SesionJuego->Free();
          DestruyeObjeto(g_SesionJuego);
      }},
-    {"network start", "", [](Programa&) { return g_GestorAplicacion->partidaRed.StartDesdeOpciones(); }, nullptr},
+    {"network start", "",
+     [](Programa&) {
+         // Without its library the notices lose their frame; the game goes on.
+         g_GestorAplicacion->partidaRed.Start();
+         return g_GestorAplicacion->partidaRed.StartDesdeOpciones();
+     },
+     [](Programa&) {
+         if (g_GestorAplicacion) g_GestorAplicacion->partidaRed.Free();
+     }},
     {"extra mission list", "",
      [](Programa&) {
          char em[256];

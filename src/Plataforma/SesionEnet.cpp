@@ -130,7 +130,7 @@ struct SesionEnet::Impl {
     uint32_t siguienteId = kPrimerIdRed + 1;
     uint16_t puerto = 0;
     DescripcionSesionRed desc;
-    std::vector<JugadorRed> jugadores;
+    std::vector<JugadorEnet> jugadores;
     std::vector<Conexion> conexiones; // host only
     ENetPeer* servidorPeer = nullptr; // player only
     std::deque<EventoRed> eventos;
@@ -224,7 +224,7 @@ struct SesionEnet::Impl {
             Pon32(b, c->id);
             PonDescripcion(b, desc);
             Pon8(b, static_cast<uint8_t>(jugadores.size()));
-            for (const JugadorRed& j : jugadores) {
+            for (const JugadorEnet& j : jugadores) {
                 Pon32(b, j.Id);
                 Pon8(b, j.Servidor ? 1 : 0);
                 PonTexto(b, j.Nombre);
@@ -261,7 +261,7 @@ struct SesionEnet::Impl {
 
     void QuitaJugador(uint32_t id) {
         jugadores.erase(
-            std::remove_if(jugadores.begin(), jugadores.end(), [id](const JugadorRed& j) { return j.Id == id; }),
+            std::remove_if(jugadores.begin(), jugadores.end(), [id](const JugadorEnet& j) { return j.Id == id; }),
             jugadores.end());
     }
 
@@ -274,7 +274,7 @@ struct SesionEnet::Impl {
             if (l.mal) return Log("short message frame dropped");
             Evento(TipoEventoRed::Datos, de, para, std::vector<uint8_t>(d + l.pos, d + n));
         } else if (tipo == kTramaCreado) {
-            JugadorRed j;
+            JugadorEnet j;
             j.Id = l.Lee32();
             j.Servidor = l.Lee8() != 0;
             j.Nombre = l.LeeTexto();
@@ -425,9 +425,9 @@ ResultadoUnionRed SesionEnet::Une(uint32_t ip, uint16_t puerto, const std::strin
                 uint32_t id = l.Lee32();
                 DescripcionSesionRed d = l.LeeDescripcion();
                 uint8_t num = l.Lee8();
-                std::vector<JugadorRed> lista;
+                std::vector<JugadorEnet> lista;
                 for (uint8_t i = 0; i < num && !l.mal && i < kMaxJugadoresRed; ++i) {
-                    JugadorRed j;
+                    JugadorEnet j;
                     j.Id = l.Lee32();
                     j.Servidor = l.Lee8() != 0;
                     j.Nombre = l.LeeTexto();
@@ -494,7 +494,7 @@ bool SesionEnet::IsServidor() const { return impl->servidor; }
 uint32_t SesionEnet::GetIdLocal() const { return impl->idLocal; }
 uint16_t SesionEnet::GetPuerto() const { return impl->puerto; }
 const DescripcionSesionRed& SesionEnet::GetDescripcion() const { return impl->desc; }
-const std::vector<JugadorRed>& SesionEnet::GetJugadores() const { return impl->jugadores; }
+const std::vector<JugadorEnet>& SesionEnet::GetJugadores() const { return impl->jugadores; }
 
 struct SondaSesionesRed::Impl {
     ENetSocket s = ENET_SOCKET_NULL;

@@ -34,7 +34,7 @@ struct DescripcionSesionRed {
     int32_t Usuario[3] = {0, 0, 0};
 };
 
-struct JugadorRed {
+struct JugadorEnet {
     uint32_t Id = 0;
     std::string Nombre;
     bool Servidor = false;
@@ -79,7 +79,7 @@ public:
     uint32_t GetIdLocal() const;
     uint16_t GetPuerto() const;
     const DescripcionSesionRed& GetDescripcion() const;
-    const std::vector<JugadorRed>& GetJugadores() const;
+    const std::vector<JugadorEnet>& GetJugadores() const;
 
 private:
     struct Impl;

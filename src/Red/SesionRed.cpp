@@ -1,6 +1,7 @@
 // The game's network session over the platform's session layer.
 #include "Red/SesionRed.h"
 
+#include "Red/ListaMisionesRed.h"
 #include "utils/TablaCadenas.h"
 
 #include <cstdio>
@@ -111,6 +112,8 @@ void SesionRed::RecogeSesiones() {
         s.Usuario1 = a.Desc.Usuario[0];
         s.Usuario2 = a.Desc.Usuario[1];
         s.Usuario3 = a.Desc.Usuario[2];
+        // A session playing a mission this machine does not list cannot be joined.
+        if (g_ListaMisionesRed && !g_ListaMisionesRed->EsIndiceValido(s.Usuario1)) s.Unible = false;
         s.Ip = a.Ip;
         s.Puerto = a.Puerto;
         bool nueva = true;
@@ -156,6 +159,7 @@ int SesionRed::UneSesion(int32_t indice, const char* jugador) {
     Cola.reset();
     SesionEncontrada s;
     if (!GetSesion(indice, s)) return 1;
+    if (g_ListaMisionesRed && !g_ListaMisionesRed->EsIndiceValido(s.Usuario1)) return 2;
     ResultadoUnionRed r = Plataforma.Une(s.Ip, s.Puerto, jugador ? jugador : "", MsEsperaUnion, MientrasUne);
     if (r != ResultadoUnionRed::Unida) return r == ResultadoUnionRed::Rechazada ? 2 : 1;
     Servidor = false;
@@ -191,7 +195,7 @@ void SesionRed::CierraSesionANuevos() {
 
 int32_t SesionRed::EnumeraJugadores(JugadorSesion* lista) const {
     int32_t n = 0;
-    for (const JugadorRed& j : Plataforma.GetJugadores()) {
+    for (const JugadorEnet& j : Plataforma.GetJugadores()) {
         if (n >= kMaxJugadoresSesion) break;
         JugadorSesion& e = lista[n++];
         e = {};

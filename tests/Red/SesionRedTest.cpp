@@ -1,6 +1,8 @@
 // Sessions hosted and joined on 127.0.0.1: discovery, players, routing, leaving and closing.
 #include "Red/SesionRed.h"
 
+#include "Red/ListaMisionesRed.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,6 +68,29 @@ struct Red : ::testing::Test {
 };
 
 } // namespace
+
+TEST_F(Red, UnaMisionFueraDeLaListaNoSePuedeUnir) {
+    // The host plays mission 3: a list of three rows does not hold it, one of four does.
+    for (int32_t filas : {0, 3, 4}) {
+        SCOPED_TRACE(filas);
+        ListaMisionesRed lista;
+        lista.Misiones.resize(static_cast<size_t>(filas));
+        struct Publica {
+            explicit Publica(ListaMisionesRed* l) { g_ListaMisionesRed = l; }
+            ~Publica() { g_ListaMisionesRed = nullptr; }
+        } publica(&lista);
+        SesionRed c;
+        int32_t i = Busca(c, ConexionRed::kLocal);
+        ASSERT_GE(i, 0);
+        SesionEncontrada e;
+        ASSERT_TRUE(c.GetSesion(i, e));
+        EXPECT_EQ(e.Unible, filas == 4);
+        c.MientrasUne = [this] { host.Recibe(); };
+        if (filas < 4) {
+            EXPECT_EQ(c.UneSesion(i, "BEA"), 2) << "a listed session outside the list is refused here";
+        }
+    }
+}
 
 TEST_F(Red, TablaDeConexiones) {
     SesionRed s;

@@ -117,6 +117,13 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"CIPX", "Red IPX"},
         {"CTCL", "TCP/IP en la red local"},
         {"CTCI", "TCP/IP a una direcci\xF3n"},
+        {"NODI", "No disponible"},
+        // The network game's notices and its missions' titles.
+        {"ECON", "No se pudo establecer la conexi\xF3n"},
+        {"VJUI", "Versi\xF3n del juego incompatible"},
+        {"IPIN", "Direcci\xF3n no v\xE1lida"},
+        {"MR01", "El puerto (cooperativa)"},
+        {"MR02", "El puerto (versus)"},
     };
     return cadenas;
 }
