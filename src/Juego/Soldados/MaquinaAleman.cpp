@@ -3,6 +3,7 @@
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -158,6 +159,9 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
         // that needs no action field is done here.
         switch (accion) {
             case 2:
+                SalMirarObjetivo(0);
+                if (bicho) bicho->SetMotorFlag(1);
+                break;
             case 12:
             case 25:
                 if (bicho) bicho->SetMotorFlag(1);
@@ -194,7 +198,12 @@ void ComporAlemanScript::PosponCambio(int resultado) {
 
 void ComporAlemanScript::EjecutaCambioPendiente() {
     switch (modoPendiente) {
-        case MSA_ACCION: IniciaAccionSimple(accionPendiente); break;
+        case MSA_ACCION:
+            if (accionPendiente == 2)
+                IniciaMirarObjetivo(GetObjetivo<Bicho>(bichoMirada), continuarScriptTrasMirar);
+            else
+                IniciaAccionSimple(accionPendiente);
+            break;
         case MSA_SCRIPT:
             // Stand-in: no script instruction can be parked until the script kinds exist.
             break;
@@ -271,8 +280,12 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: the 42 actions' ticks come with the actions; an action number outside 1..42 does
+    // Stand-in: only the look at a target has its tick yet; an action number outside 1..42 does
     // nothing either way.
+    switch (accion) {
+        case 2: ActualizaMirarObjetivo(); break;
+        default: break;
+    }
 }
 
 void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
@@ -334,44 +347,6 @@ void ComporAlemanScript::EntraRutinaPorDefecto() {
     } else {
         QuedateQuieto();
     }
-}
-
-// Stand-in starts of the own routine's four kinds: each leaves its mode, parks itself while the
-// weapon goes down and enters mode 8; the walk back, the post check and the route come later.
-void ComporAlemanScript::VuelveAPuesto(uint8_t girar) {
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 0, girarPendiente = girar;
-        PosponCambio(1);
-        return;
-    }
-    EntraPorDefecto(0);
-}
-
-void ComporAlemanScript::QuedateEnPuesto() {
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 1;
-        PosponCambio(1);
-        return;
-    }
-    EntraPorDefecto(1);
-}
-
-void ComporAlemanScript::SigueRuta() {
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 2;
-        PosponCambio(1);
-        return;
-    }
-    EntraPorDefecto(2);
-}
-
-void ComporAlemanScript::QuedateQuieto() {
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 3;
-        PosponCambio(1);
-        return;
-    }
-    EntraPorDefecto(3);
 }
 
 void ComporAlemanScript::EntraModoInvasion(int32_t tipo) {
