@@ -131,6 +131,9 @@ public:
     void ActualizaMirarObjetivo();
     void ActualizaApuntarObjetivo();
     void SalMirarObjetivo(int32_t opcion);
+    // The shrug; a request while it runs is ignored.
+    void IniciaEncogerHombros();
+    void ActualizaEncogerHombros();
     // The script goes on after an action that asked for it.
     void ContinuaScript();
     // The position's floor polygon lies in the soldier's scenario.

@@ -280,10 +280,11 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the look at a target has its tick yet; an action number outside 1..42 does
+    // Stand-in: only the look at a target and the shrug have their ticks yet; an action number outside 1..42 does
     // nothing either way.
     switch (accion) {
         case 2: ActualizaMirarObjetivo(); break;
+        case 42: ActualizaEncogerHombros(); break;
         default: break;
     }
 }
@@ -318,10 +319,12 @@ void ComporAlemanScript::PreparaAccion() {
 
 bool ComporAlemanScript::IniciaAccionSimple(int32_t numero) {
     PreparaAccion();
-    // Stand-in: the gunner, static weapon, point search, sleeper, poison and shrug actions are
-    // not built yet; an action not built starts nothing.
-    (void)numero;
-    return false;
+    // Stand-in: the gunner, static weapon, point search, sleeper and poison actions are not built
+    // yet; an action not built starts nothing.
+    switch (numero) {
+        case 42: IniciaEncogerHombros(); return true;
+        default: return false;
+    }
 }
 
 void ComporAlemanScript::ReanudaScript() {

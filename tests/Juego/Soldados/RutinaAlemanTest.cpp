@@ -8,6 +8,7 @@
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "comun/NodosMsb.h"
 #include "comun/ParametrosPrueba.h"
@@ -239,4 +240,38 @@ TEST_F(RutinaSoldado, ApuntandoAvisaAlBichoYSalirBajaLaEspera) {
     s.SalMirarObjetivo(1);
     EXPECT_EQ(d.GetEstado(), Disparador::DISP_TERMINADO);
     EXPECT_EQ(b.flagsControl & 0x400u, 0u);
+}
+
+TEST_F(RutinaSoldado, ElEncogimientoDuraLoQueSuAnimacionYNoSeRepite) {
+    ReproductorAnim& r = *s.GetReproductorAnim();
+    ASSERT_TRUE(s.IniciaAccionSimple(42));
+    EXPECT_EQ(s.modo, CAS::MSA_ACCION);
+    EXPECT_EQ(s.accion, 42);
+    EXPECT_EQ(s.fase, 145);
+    EXPECT_EQ(b.fuenteControl, 2);
+    EXPECT_EQ(gm->GetTipoOrden(), GM::ORDEN_STOP);
+    // This soldier's model has no shrug; play one by hand.
+    s.animAccion = 7;
+    r.estado = ReproductorAnim::REPRODUCIENDO;
+    // A second request while shrugging changes nothing.
+    s.SetFase(20);
+    s.IniciaEncogerHombros();
+    EXPECT_EQ(s.fase, 20);
+    EXPECT_EQ(s.animAccion, 7);
+    s.ActualizaAccion();
+    EXPECT_EQ(s.modo, CAS::MSA_ACCION);
+    // The animation over: back to the routine, the animation let go.
+    r.estado = ReproductorAnim::TERMINADA;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+    EXPECT_EQ(s.animAccion, -1);
+
+    // Without a shrug for his posture he ends on the first tick.
+    ASSERT_TRUE(s.IniciaAccionSimple(42));
+    EXPECT_EQ(s.animAccion, -1);
+    s.Update();
+    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+    // An action this start does not list starts nothing.
+    EXPECT_FALSE(s.IniciaAccionSimple(28));
+    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
 }
