@@ -190,6 +190,7 @@ void ComporAlemanScript::Limpia() {
     volviendoAPuesto = miradaSinBicho = continuarScriptTrasMirar = 0;
     objetivoMirada.Clear();
     RefSegura::Reset(&bichoMirada);
+    posAlerta = PosMundo{};
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;
     tiempoApuntandoFijo = ticksEntreGolpesJaimito = 0;

@@ -134,6 +134,11 @@ public:
     // The shrug; a request while it runs is ignored.
     void IniciaEncogerHombros();
     void ActualizaEncogerHombros();
+    // The short alert at a point.
+    void IniciaAlertaBreve(const PosMundo& pos);
+    void ActualizaAlertaBreve();
+    // The starts that take a position: 38 the short alert. Other actions start nothing.
+    bool IniciaAccionPos(int32_t numero, const PosMundo& pos);
     // The script goes on after an action that asked for it.
     void ContinuaScript();
     // The position's floor polygon lies in the soldier's scenario.
@@ -249,6 +254,7 @@ public:
     uint8_t miradaSinBicho = 0;
     uint8_t continuarScriptTrasMirar = 0;
     RefSegura bichoMirada;
+    PosMundo posAlerta;
     int32_t animAccion = -1;
 
     // Copied from the global parameters.

@@ -511,7 +511,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.F32(distGolpeJaimito2);
     p.I32(ticksEntreGolpesJaimito);
     // Alarm.
-    p.PosVacia();
+    p.Pos(posAlerta);
     p.I32s(1);
     p.PosVacia();
     p.I32s(2);

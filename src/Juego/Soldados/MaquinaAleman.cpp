@@ -174,6 +174,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 break;
             case 35: flags &= ~0x300000u; break;
             case 41: flags &= ~0x800000u; break;
+            case 38: posAlerta = PosMundo{}; break;
             case 40:
             case 42: ParaAnimAccionSiHay(); break;
             default: break;
@@ -201,6 +202,8 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
         case MSA_ACCION:
             if (accionPendiente == 2)
                 IniciaMirarObjetivo(GetObjetivo<Bicho>(bichoMirada), continuarScriptTrasMirar);
+            else if (accionPendiente == 38)
+                IniciaAlertaBreve(PosMundo(posAlerta));
             else
                 IniciaAccionSimple(accionPendiente);
             break;
@@ -280,10 +283,11 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the look at a target and the shrug have their ticks yet; an action number outside 1..42 does
-    // nothing either way.
+    // Stand-in: only the look at a target, the short alert and the shrug have their ticks yet; an action number
+    // outside 1..42 does nothing either way.
     switch (accion) {
         case 2: ActualizaMirarObjetivo(); break;
+        case 38: ActualizaAlertaBreve(); break;
         case 42: ActualizaEncogerHombros(); break;
         default: break;
     }

@@ -205,6 +205,7 @@ TEST_F(GrabacionSoldado, UnaMiradaYUnaVueltaAlPuestoVuelvenEnteras) {
     s.continuarScriptTrasMirar = 1;
     s.miradaSinBicho = 1;
     RefSegura::Set(&s.bichoMirada, &otro);
+    s.posAlerta = PosMundo{4, 5, 6, nullptr};
     const std::vector<uint8_t> a = Graba(s);
 
     CAS c;
@@ -217,6 +218,7 @@ TEST_F(GrabacionSoldado, UnaMiradaYUnaVueltaAlPuestoVuelvenEnteras) {
     EXPECT_EQ(c.continuarScriptTrasMirar, 1);
     EXPECT_EQ(c.miradaSinBicho, 1);
     EXPECT_EQ(GetObjetivo<Bicho>(c.bichoMirada), &otro);
+    EXPECT_EQ(c.posAlerta.y, 5.0f);
     EXPECT_EQ(Graba(c), a);
     c.Detach();
     // A creature gone from the world loads as none.

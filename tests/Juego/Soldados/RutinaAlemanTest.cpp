@@ -275,3 +275,46 @@ TEST_F(RutinaSoldado, ElEncogimientoDuraLoQueSuAnimacionYNoSeRepite) {
     EXPECT_FALSE(s.IniciaAccionSimple(28));
     EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
 }
+
+TEST_F(RutinaSoldado, LaAlertaBreveAndaMiraAlertadoYAcaba) {
+    Sentidos& sn = *s.GetSentidos();
+    Vigilador& v = *s.GetVigilador();
+    const PosMundo punto{30.0f, 25.0f, 0.0f, &pol};
+    ASSERT_TRUE(s.IniciaAccionPos(38, punto));
+    EXPECT_EQ(s.accion, 38);
+    EXPECT_EQ(s.fase, 134);
+    EXPECT_EQ(b.fuenteControl, 2);
+    EXPECT_FLOAT_EQ(s.posAlerta.x, 30.0f);
+    EXPECT_EQ(sn.estimulos[51].cuentaAtras, 1000);
+    EXPECT_EQ(gm->GetTipoOrden(), GM::ORDEN_IR_A_POS);
+    // Walking.
+    gm->estadoForzado = GM::EN_CURSO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 134);
+    // Arrived: he looks round alerted under his indicator.
+    gm->estadoForzado = GM::HECHO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 135);
+    EXPECT_EQ(v.GetEstado(), uint32_t(Vigilador::ALERTA));
+    EXPECT_EQ(s.indicadorVisible, 1);
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 135);
+    // The look settled: the alert is over and its point forgotten.
+    v.ResetVistaB();
+    s.ActualizaAccion();
+    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+    EXPECT_EQ(s.indicadorVisible, 0);
+    EXPECT_EQ(s.posAlerta.x, 0.0f);
+    EXPECT_EQ(s.posAlerta.poligono, nullptr);
+
+    // A failed walk ends it, with the own-position stimulus set aside again.
+    ASSERT_TRUE(s.IniciaAccionPos(38, punto));
+    sn.SetCuentaAtras(51, 3);
+    gm->estadoForzado = GM::FALLIDO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+    EXPECT_EQ(sn.estimulos[51].cuentaAtras, 1000);
+    // An action this start does not list starts nothing.
+    EXPECT_FALSE(s.IniciaAccionPos(22, punto));
+    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+}
