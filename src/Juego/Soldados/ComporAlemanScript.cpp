@@ -187,6 +187,10 @@ void ComporAlemanScript::Limpia() {
     ticksEspera = ticksVistaEspecial = ticksRuta = -1;
     ticksSinImpacto = ticksModo17 = ticksModo18 = 0;
     forzarAlerta = latchAlerta = 0;
+    volviendoAPuesto = miradaSinBicho = continuarScriptTrasMirar = 0;
+    objetivoMirada.Clear();
+    RefSegura::Reset(&bichoMirada);
+    posAlerta = PosMundo{};
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;
     tiempoApuntandoFijo = ticksEntreGolpesJaimito = 0;
@@ -560,6 +564,7 @@ void ComporAlemanScript::ActualizaImpactoYModo() {
     switch (modo) {
         case MSA_INICIO: ActualizaInicio(); break;
         case MSA_ACCION: ActualizaAccion(); break;
+        case MSA_POR_DEFECTO: ActualizaPorDefecto(); break;
         case MSA_ESPERA_ARMA:
             if (disparador && disparador->GetEstado() == Disparador::DISP_BAJADO) EjecutaCambioPendiente();
             break;
@@ -581,7 +586,7 @@ void ComporAlemanScript::ActualizaImpactoYModo() {
             else
                 AbandonaAccion();
             break;
-        default: break; // the script, invasion, routine and incapacitation ticks come later
+        default: break; // the script, invasion and incapacitation ticks come later
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Juego/Armas/DatosArma.h"
+#include "Juego/Bichos/Objetivo.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
@@ -98,6 +99,8 @@ public:
     void EjecutaCambioPendiente();
     void EntraAccion(int32_t nuevaAccion, int32_t nuevaFase);
     void EntraPorDefecto(int32_t tipo);
+    // Moves the running action to a phase and applies its row of the phase table.
+    void SetFase(int32_t nuevaFase);
     bool SalAccion(uint32_t opciones);
     void AbandonaAccion();
     void ActualizaAccion();
@@ -110,12 +113,36 @@ public:
     void LimpiaModo(uint32_t opciones);
     void PreparaAccion();
     bool IniciaAccionSimple(int32_t numero);
+    // The starts that take a creature: 2 looks at it (value: the script goes on afterwards).
+    // Other actions start nothing.
+    bool IniciaAccionBicho(int32_t numero, Bicho* otro, int32_t valor);
     void ReanudaScript();
     void EntraRutinaPorDefecto();
     void VuelveAPuesto(uint8_t girar);
     void QuedateEnPuesto();
     void SigueRuta();
     void QuedateQuieto();
+    void ActualizaPorDefecto();
+    void CompruebaPuesto();
+    // Looking at a creature, or without one at the point 50 units ahead.
+    void IniciaMirarObjetivo(Bicho* otro, uint8_t continuar);
+    void MirarObjetivoFase20();
+    void MirarObjetivoFase21();
+    void ActualizaMirarObjetivo();
+    void ActualizaApuntarObjetivo();
+    void SalMirarObjetivo(int32_t opcion);
+    // The shrug; a request while it runs is ignored.
+    void IniciaEncogerHombros();
+    void ActualizaEncogerHombros();
+    // The short alert at a point.
+    void IniciaAlertaBreve(const PosMundo& pos);
+    void ActualizaAlertaBreve();
+    // The starts that take a position: 38 the short alert. Other actions start nothing.
+    bool IniciaAccionPos(int32_t numero, const PosMundo& pos);
+    // The script goes on after an action that asked for it.
+    void ContinuaScript();
+    // The position's floor polygon lies in the soldier's scenario.
+    bool EnEscenarioPropio(const PosMundo& p) const;
     void EntraModoInvasion(int32_t tipo);
     bool EsAccionDeAlerta() const;
     bool ParaAnimAccionSiHay();
@@ -220,6 +247,14 @@ public:
     uint8_t hayPuntoInteres = 0;
     PosMundo puntoInteres;
     PosMundo posMuerte;
+
+    // The own routine and the two looking actions.
+    uint8_t volviendoAPuesto = 0;
+    Objetivo objetivoMirada;
+    uint8_t miradaSinBicho = 0;
+    uint8_t continuarScriptTrasMirar = 0;
+    RefSegura bichoMirada;
+    PosMundo posAlerta;
     int32_t animAccion = -1;
 
     // Copied from the global parameters.

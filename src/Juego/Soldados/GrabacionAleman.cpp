@@ -63,6 +63,9 @@ struct Paso {
     void Ref(Bicho*& b) {
         if (Sigue()) Haz(SerializaRefBicho(g, b, s));
     }
+    void RefSeg(RefSegura& r) {
+        if (Sigue()) Haz(SerializaRefSeguraBicho(g, r, s));
+    }
     void Etiqueta() {
         char e[4] = {kEtiqueta[0], kEtiqueta[1], kEtiqueta[2], kEtiqueta[3]};
         if (Sigue()) s->Serializa(g, e, 4);
@@ -261,8 +264,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     // Looking, fighting.
     p.RefVacia();
-    p.RefConPosVacia();
-    p.U8s(2);
+    p.RefSeg(objetivoMirada.bicho);
+    p.Pos(objetivoMirada.posicion);
+    p.U8(continuarScriptTrasMirar);
+    p.U8(miradaSinBicho);
     p.RefConPosVacia();
     p.RefDobleVacia();
     // Incapacitation.
@@ -279,7 +284,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8s(1);
     p.Pos(posInicial);
     p.U32(anguloInicial);
-    p.RefVacia();
+    p.RefSeg(bichoMirada);
     p.I32s(1);
     // Script window, corpse, shot target, watched place, sniper post.
     p.RefConPosVacia();
@@ -350,7 +355,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(2);
     // Counted comrades, carried corpse, script waits.
     p.RefVacia(), p.RefVacia(), p.RefVacia();
-    p.U8s(2);
+    p.U8(volviendoAPuesto);
+    p.U8s(1);
     p.RefVacia();
     p.I32s(2);
     p.U8s(1);
@@ -505,7 +511,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.F32(distGolpeJaimito2);
     p.I32(ticksEntreGolpesJaimito);
     // Alarm.
-    p.PosVacia();
+    p.Pos(posAlerta);
     p.I32s(1);
     p.PosVacia();
     p.I32s(2);

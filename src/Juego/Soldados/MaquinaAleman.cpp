@@ -3,6 +3,7 @@
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -158,6 +159,9 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
         // that needs no action field is done here.
         switch (accion) {
             case 2:
+                SalMirarObjetivo(0);
+                if (bicho) bicho->SetMotorFlag(1);
+                break;
             case 12:
             case 25:
                 if (bicho) bicho->SetMotorFlag(1);
@@ -170,6 +174,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 break;
             case 35: flags &= ~0x300000u; break;
             case 41: flags &= ~0x800000u; break;
+            case 38: posAlerta = PosMundo{}; break;
             case 40:
             case 42: ParaAnimAccionSiHay(); break;
             default: break;
@@ -194,7 +199,14 @@ void ComporAlemanScript::PosponCambio(int resultado) {
 
 void ComporAlemanScript::EjecutaCambioPendiente() {
     switch (modoPendiente) {
-        case MSA_ACCION: IniciaAccionSimple(accionPendiente); break;
+        case MSA_ACCION:
+            if (accionPendiente == 2)
+                IniciaMirarObjetivo(GetObjetivo<Bicho>(bichoMirada), continuarScriptTrasMirar);
+            else if (accionPendiente == 38)
+                IniciaAlertaBreve(PosMundo(posAlerta));
+            else
+                IniciaAccionSimple(accionPendiente);
+            break;
         case MSA_SCRIPT:
             // Stand-in: no script instruction can be parked until the script kinds exist.
             break;
@@ -271,8 +283,14 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: the 42 actions' ticks come with the actions; an action number outside 1..42 does
-    // nothing either way.
+    // Stand-in: only the look at a target, the short alert and the shrug have their ticks yet; an action number
+    // outside 1..42 does nothing either way.
+    switch (accion) {
+        case 2: ActualizaMirarObjetivo(); break;
+        case 38: ActualizaAlertaBreve(); break;
+        case 42: ActualizaEncogerHombros(); break;
+        default: break;
+    }
 }
 
 void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
@@ -305,10 +323,12 @@ void ComporAlemanScript::PreparaAccion() {
 
 bool ComporAlemanScript::IniciaAccionSimple(int32_t numero) {
     PreparaAccion();
-    // Stand-in: the gunner, static weapon, point search, sleeper, poison and shrug actions are
-    // not built yet; an action not built starts nothing.
-    (void)numero;
-    return false;
+    // Stand-in: the gunner, static weapon, point search, sleeper and poison actions are not built
+    // yet; an action not built starts nothing.
+    switch (numero) {
+        case 42: IniciaEncogerHombros(); return true;
+        default: return false;
+    }
 }
 
 void ComporAlemanScript::ReanudaScript() {
@@ -334,44 +354,6 @@ void ComporAlemanScript::EntraRutinaPorDefecto() {
     } else {
         QuedateQuieto();
     }
-}
-
-// Stand-in starts of the own routine's four kinds: each leaves its mode, parks itself while the
-// weapon goes down and enters mode 8; the walk back, the post check and the route come later.
-void ComporAlemanScript::VuelveAPuesto(uint8_t girar) {
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 0, girarPendiente = girar;
-        PosponCambio(1);
-        return;
-    }
-    EntraPorDefecto(0);
-}
-
-void ComporAlemanScript::QuedateEnPuesto() {
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 1;
-        PosponCambio(1);
-        return;
-    }
-    EntraPorDefecto(1);
-}
-
-void ComporAlemanScript::SigueRuta() {
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 2;
-        PosponCambio(1);
-        return;
-    }
-    EntraPorDefecto(2);
-}
-
-void ComporAlemanScript::QuedateQuieto() {
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 3;
-        PosponCambio(1);
-        return;
-    }
-    EntraPorDefecto(3);
 }
 
 void ComporAlemanScript::EntraModoInvasion(int32_t tipo) {

@@ -1,6 +1,7 @@
 // The enemy soldier's saved block: a soldier with his components comes back whole, a damaged or cut
 // block fails cleanly, and an inactive soldier saves one byte.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -189,6 +190,45 @@ TEST_F(GrabacionSoldado, UnBloqueCortadoNuncaCarga) {
         CAS c;
         ASSERT_EQ(Carga(c, std::vector<uint8_t>(a.begin(), a.begin() + long(n))), 1) << "cut at " << n;
     }
+}
+
+TEST_F(GrabacionSoldado, UnaMiradaYUnaVueltaAlPuestoVuelvenEnteras) {
+    Bicho otro{"PRESA"};
+    otro.pos[0] = 60.0f;
+    RegistraBichos(mundo, {&otro});
+    Prepara(kDescripcion);
+    s.Update();
+    // Aiming at a creature, with a walk back to his post and a look at another parked.
+    s.EntraAccion(2, 21);
+    s.objetivoMirada.SetBicho(&otro);
+    s.volviendoAPuesto = 1;
+    s.continuarScriptTrasMirar = 1;
+    s.miradaSinBicho = 1;
+    RefSegura::Set(&s.bichoMirada, &otro);
+    s.posAlerta = PosMundo{4, 5, 6, nullptr};
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.accion, 2);
+    EXPECT_EQ(c.fase, 21);
+    EXPECT_EQ(c.volviendoAPuesto, 1);
+    EXPECT_EQ(c.objetivoMirada.GetBicho(), &otro);
+    EXPECT_FLOAT_EQ(c.objetivoMirada.posicion.x, 60.0f);
+    EXPECT_EQ(c.continuarScriptTrasMirar, 1);
+    EXPECT_EQ(c.miradaSinBicho, 1);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.bichoMirada), &otro);
+    EXPECT_EQ(c.posAlerta.y, 5.0f);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+    // A creature gone from the world loads as none.
+    s.Detach();
+    QuitaBicho(mundo, &otro);
+    CAS sinOtro;
+    ASSERT_EQ(Carga(sinOtro, a), 0);
+    EXPECT_EQ(sinOtro.objetivoMirada.GetBicho(), nullptr);
+    EXPECT_EQ(GetObjetivo<Bicho>(sinOtro.bichoMirada), nullptr);
+    sinOtro.Detach();
 }
 
 } // namespace

@@ -1,0 +1,232 @@
+// The enemy soldier's own routine (keeping his post, standing still, his route) and the look at a
+// creature or at the point ahead of him.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Referenciable.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Vigilador.h"
+
+#include <climits>
+
+namespace rutina_aleman {
+
+constexpr uint32_t kControlMirando = 0x400;
+constexpr uint32_t kEstadoCorre = 0x10;
+constexpr float kVelocidadAndar = 3.0f;
+constexpr uint32_t kMirarPos = 73;
+constexpr float kDistanciaMirada = 50.0f;
+// Three degrees as a binary angle.
+constexpr int32_t kToleranciaAngulo = 35791394;
+constexpr int32_t kFaseGirandoHacia = 20;
+constexpr int32_t kFaseApuntando = 21;
+constexpr int32_t kEventoApuntado = 5;
+
+PosMundo PosDe(const Bicho& b) { return PosMundo{b.pos[0], b.pos[1], b.pos[2], b.poligono}; }
+
+bool MismoPunto(const PosMundo& a, const PosMundo& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+} // namespace rutina_aleman
+
+using namespace rutina_aleman;
+
+bool ComporAlemanScript::EnEscenarioPropio(const PosMundo& p) const {
+    // Stand-in: a soldier at a window does not yet see into his double's scenario.
+    if (!p.poligono || !bicho || !bicho->poligono) return false;
+    return p.poligono->GetSector() == bicho->poligono->GetSector();
+}
+
+// Stand-in: the soldier runs no script yet, so going on with it ends the action as without one.
+void ComporAlemanScript::ContinuaScript() { AbandonaAccion(); }
+
+void ComporAlemanScript::VuelveAPuesto(uint8_t girar) {
+    if (SalModo(0) == 1) {
+        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 0, girarPendiente = girar;
+        PosponCambio(1);
+        return;
+    }
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    EntraPorDefecto(0);
+    if (alertado == 1 && ticksAlerta == 0) ticksAlerta = ticksCalma;
+    // Stand-in: the post node is not looked up yet; the post is where the soldier started.
+    if (!bicho || !gestorMovimiento) {
+        volviendoAPuesto = 0;
+        return;
+    }
+    if (girar || MismoPunto(PosDe(*bicho), posInicial)) {
+        gestorMovimiento->GirarA(anguloInicial);
+        volviendoAPuesto = 0;
+        return;
+    }
+    if (modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
+    gestorMovimiento->GoToPosYGirar(posInicial, kVelocidadAndar, 0, 0, 0, GestorMovimiento::kTipoMovimientoDefecto,
+                                    GestorMovimiento::kFlagsMovimientoDefecto);
+    volviendoAPuesto = 1;
+}
+
+void ComporAlemanScript::QuedateEnPuesto() {
+    if (SalModo(0) == 1) {
+        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 1;
+        PosponCambio(1);
+        return;
+    }
+    EntraPorDefecto(1);
+    if (bicho) bicho->ApplyOpcionModelo();
+}
+
+void ComporAlemanScript::SigueRuta() {
+    if (SalModo(0) == 1) {
+        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 2;
+        PosponCambio(1);
+        return;
+    }
+    EntraPorDefecto(2);
+    // Stand-in: the patrol mode cannot restart or run a route yet; the soldier waits on it.
+}
+
+void ComporAlemanScript::QuedateQuieto() {
+    if (SalModo(0) == 1) {
+        if (bicho) bicho->ApplyOpcionModelo();
+        modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 3;
+        PosponCambio(1);
+        return;
+    }
+    EntraPorDefecto(3);
+    if (gestorMovimiento) gestorMovimiento->Stop();
+}
+
+void ComporAlemanScript::ActualizaPorDefecto() {
+    // Stand-in: the stimulus reaction and the walking route record come later; the routine runs on.
+    const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
+    switch (tipoPorDefecto) {
+        case 0:
+            if (e == GestorMovimiento::FALLIDO) break;
+            if (e != GestorMovimiento::HECHO) return;
+            if (volviendoAPuesto) {
+                gestorMovimiento->GirarA(anguloInicial);
+                volviendoAPuesto = 0;
+            } else {
+                QuedateEnPuesto();
+            }
+            return;
+        case 1: CompruebaPuesto(); return;
+        default: return;
+    }
+    QuedateQuieto();
+}
+
+void ComporAlemanScript::CompruebaPuesto() {
+    if (!bicho) return;
+    if (!MismoPunto(PosDe(*bicho), posInicial)) {
+        VuelveAPuesto(0);
+        return;
+    }
+    const int32_t d = int32_t(anguloInicial - bicho->angulo);
+    const int32_t absoluto = d == INT_MIN ? INT_MAX : d < 0 ? -d : d;
+    if (absoluto >= kToleranciaAngulo) VuelveAPuesto(1);
+}
+
+bool ComporAlemanScript::IniciaAccionBicho(int32_t numero, Bicho* otro, int32_t valor) {
+    PreparaAccion();
+    switch (numero) {
+        case 2: IniciaMirarObjetivo(otro, valor ? 1 : 0); return true;
+        default: return false;
+    }
+}
+
+void ComporAlemanScript::IniciaMirarObjetivo(Bicho* otro, uint8_t continuar) {
+    if (SalModo(1) == 1) {
+        modoPendiente = MSA_ACCION, accionPendiente = 2;
+        RefSegura::Set(&bichoMirada, otro);
+        continuarScriptTrasMirar = continuar;
+        PosponCambio(1);
+        return;
+    }
+    EntraAccion(2, 0);
+    if (otro) {
+        miradaSinBicho = 0;
+        objetivoMirada.SetBicho(otro);
+    } else {
+        miradaSinBicho = 1;
+        objetivoMirada.Clear();
+        if (bicho) objetivoMirada.posicion = CalculaPuntoAngulo(PosDe(*bicho), bicho->angulo, kDistanciaMirada, 0);
+    }
+    continuarScriptTrasMirar = continuar;
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    MirarObjetivoFase20();
+    if (bicho && modo == MSA_ACCION && accion == 2) bicho->SetMotorFlag(0);
+}
+
+void ComporAlemanScript::MirarObjetivoFase20() {
+    if (bicho) bicho->flagsControl &= ~kControlMirando;
+    if (fase == kFaseApuntando && disparador) disparador->SetEstadoEspera();
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    SetFase(kFaseGirandoHacia);
+    if (EnEscenarioPropio(objetivoMirada.posicion)) {
+        if (vigilador) vigilador->MirarPos(objetivoMirada.posicion, kMirarPos);
+    } else {
+        ContinuaScript();
+    }
+}
+
+void ComporAlemanScript::MirarObjetivoFase21() {
+    if (bicho) bicho->flagsControl &= ~kControlMirando;
+    if (fase == kFaseApuntando && disparador) disparador->SetEstadoEspera();
+    SetFase(kFaseApuntando);
+    if (!disparador) return;
+    if (disparador->levantada)
+        disparador->DispararAPosMundo(objetivoMirada.posicion);
+    else if (ticksVistaEspecial != 0)
+        disparador->Apuntar();
+    else
+        disparador->SetEstado6();
+}
+
+void ComporAlemanScript::ActualizaMirarObjetivo() {
+    if (fase == kFaseGirandoHacia) {
+        switch (vigilador ? vigilador->GetClaseEstado() : 1) {
+            case 1: MirarObjetivoFase21(); break;
+            case 2:
+                if (continuarScriptTrasMirar)
+                    ContinuaScript();
+                else
+                    AbandonaAccion();
+                break;
+            default: break;
+        }
+    } else if (fase == kFaseApuntando) {
+        ActualizaApuntarObjetivo();
+    }
+}
+
+void ComporAlemanScript::ActualizaApuntarObjetivo() {
+    const int32_t e = disparador ? disparador->GetEstado() : Disparador::DISP_BAJADO;
+    switch (e) {
+        case Disparador::DISP_TERMINADO:
+        case Disparador::DISP_PERDIDO:
+            if (Bicho* otro = objetivoMirada.GetBicho(); otro && bicho) {
+                Objetivo yo;
+                yo.SetBicho(bicho);
+                otro->NotifyEvento(kEventoApuntado, intptr_t(&yo));
+            }
+            if (disparador) disparador->CancelaPostura();
+            break;
+        case Disparador::DISP_BAJADO:
+            if (continuarScriptTrasMirar)
+                ContinuaScript();
+            else
+                AbandonaAccion();
+            break;
+        case Disparador::DISP_LEVANTADO: disparador->DispararAPosMundo(objetivoMirada.posicion); break;
+        default: break;
+    }
+}
+
+void ComporAlemanScript::SalMirarObjetivo(int32_t opcion) {
+    if (bicho) bicho->flagsControl &= ~kControlMirando;
+    if (fase != kFaseApuntando || !disparador) return;
+    if (disparador->levantada && opcion == 0) disparador->CancelaPostura();
+    disparador->SetEstadoEspera();
+}
