@@ -15,6 +15,11 @@ ImGuiContext* g_desContexto = nullptr;
 uint32_t g_desId = 0;
 bool g_desEnFrame = false;
 bool g_desVideoPropio = false;
+// The pointer as the window's own events left it: the backend reads SDL's global state, which
+// events pushed from the program (tests, replayed input) do not change.
+bool g_desHayRaton = false;
+float g_desRatonX = 0, g_desRatonY = 0;
+bool g_desBotones[3] = {};
 
 } // namespace
 
@@ -38,6 +43,8 @@ bool PlataformaAbreDesarrollo(int w, int h, bool visible) {
         ImGui::SetCurrentContext(g_desContexto);
         ImGui::GetIO().IniFilename = nullptr;
         ImGui::GetIO().LogFilename = nullptr;
+        // The game draws its own cursor: ImGui leaves the system's alone.
+        ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
         ImGui::StyleColorsDark();
         if (ImGui_ImplSDL2_InitForSDLRenderer(g_desVentana)) {
             if (RenderImGuiSdlInicia(g_desRender)) {
@@ -66,6 +73,8 @@ void PlataformaCierraDesarrollo() {
     if (g_desVentana) SDL_DestroyWindow(g_desVentana);
     g_desVentana = nullptr;
     g_desId = 0;
+    g_desHayRaton = false;
+    for (bool& b : g_desBotones) b = false;
     if (g_desVideoPropio) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_desVideoPropio = false;
 }
@@ -82,6 +91,9 @@ bool PlataformaEmpiezaFrameDesarrollo() {
     ImGui::SetCurrentContext(g_desContexto);
     if (g_desEnFrame) ImGui::EndFrame();
     ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    if (g_desHayRaton) io.MousePos = ImVec2(g_desRatonX, g_desRatonY);
+    for (int b = 0; b < 3; b++) io.MouseDown[b] = io.MouseDown[b] || g_desBotones[b];
     ImGui::NewFrame();
     g_desEnFrame = true;
     return true;
@@ -131,6 +143,28 @@ bool PlataformaFiltraEventoDesarrollo(const void* eventoSdl) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
         SDL_HideWindow(g_desVentana);
         return true;
+    }
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            g_desHayRaton = true;
+            g_desRatonX = float(e.motion.x);
+            g_desRatonY = float(e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            g_desHayRaton = true;
+            g_desRatonX = float(e.button.x);
+            g_desRatonY = float(e.button.y);
+            if (e.button.button >= SDL_BUTTON_LEFT && e.button.button <= SDL_BUTTON_RIGHT) {
+                // SDL numbers left, middle, right; ImGui left, right, middle.
+                static constexpr int kBoton[] = {0, 2, 1};
+                g_desBotones[kBoton[e.button.button - SDL_BUTTON_LEFT]] = e.type == SDL_MOUSEBUTTONDOWN;
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) g_desHayRaton = false;
+            break;
+        default: break;
     }
     ImGui::SetCurrentContext(g_desContexto);
     ImGui_ImplSDL2_ProcessEvent(&e);
