@@ -1,6 +1,8 @@
 // The message queue over SDL's event queue.
 #include "Plataforma/Mensajes.h"
 
+#include "Plataforma/VentanaDesarrollo.h"
+
 #include <SDL.h>
 
 #include <deque>
@@ -23,6 +25,7 @@ int PlataformaInicia() {
 
 void PlataformaTermina() {
     if (!g_iniciada) return;
+    PlataformaCierraDesarrollo();
     g_cola.clear();
     SDL_Quit();
     g_iniciada = false;
@@ -57,6 +60,8 @@ void TraduceEvento(const SDL_Event& e) {
             PlataformaPostQuit(0);
         return;
     }
+    // The developer window's own events go to its dialogs, never to the game.
+    if (PlataformaFiltraEventoDesarrollo(&e)) return;
     if (!PlataformaTraduceVentana(&e, g_ventana)) PlataformaTraduceEntrada(&e, g_ventana);
 }
 

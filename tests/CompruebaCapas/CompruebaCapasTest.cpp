@@ -62,6 +62,8 @@ TEST(CompruebaCapas, IncludesSegunLaCapa) {
         {"Sonido/A.cpp", "#include <SDL.h>\n", "src/Sonido/A.cpp:1: <SDL.h> is a system header"},
         {"utils/A.cpp", "#include <cstdio>\n#include <sys/stat.h>\n", "src/utils/A.cpp:2: <sys/stat.h>"},
         {"Main/A.cpp", "#include <unistd.h>\n", "src/Main/A.cpp:1: <unistd.h>"},
+        {"Desarrollo/A.cpp", "#include <imgui.h>\n#include <backends/imgui_impl_sdl.h>\n",
+         "src/Desarrollo/A.cpp:2: <backends/imgui_impl_sdl.h>"},
         // A folder no layer names.
         {"Nueva/A.cpp", "#include \"utils/A.h\"\n", "src/Nueva/A.cpp: src/Nueva belongs to no layer"},
         // Allowed: down any number of layers, across the folders of one layer, beside the file,

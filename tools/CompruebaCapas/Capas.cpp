@@ -24,7 +24,8 @@ std::vector<std::string> Parte(const std::string& texto, char separador) {
 // Headers of the system below the program: SDL and the POSIX interfaces the C++ library does not
 // stand for.
 bool IsCabeceraSistema(const std::string& nombre) {
-    static const char* const kPrefijos[] = {"SDL", "sys/", "arpa/", "netinet/", "net/", "linux/", "X11/", "enet/"};
+    static const char* const kPrefijos[] = {
+        "SDL", "sys/", "arpa/", "netinet/", "net/", "linux/", "X11/", "enet/", "backends/imgui_impl_"};
     static const std::set<std::string> kPosix = {
         "unistd.h", "fcntl.h",   "dirent.h",   "pthread.h",   "dlfcn.h",   "poll.h",     "termios.h",
         "pwd.h",    "grp.h",     "netdb.h",    "semaphore.h", "spawn.h",   "syslog.h",   "sched.h",
