@@ -9,6 +9,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Partida/ServiciosPartida.h"
@@ -23,6 +24,20 @@ constexpr int32_t kPosturaAgachadoTransfer = 5;
 int32_t PosturaTransfer(const Bicho* b) { return b && b->estadoLogico ? b->estadoLogico->actual : 0; }
 
 bool AgachadoTransfer(const Bicho* b) { return b && b->tipoMotor == AUUsarTransfer::kAgachado; }
+
+// The door or its twin is welded, or the mission's door table holds it blocked, padlocked or
+// disabled.
+bool PuertaBloqueada(const Bicho* puerta) {
+    constexpr int32_t kMarcas = GestorPuertas::BLOQUEADA | GestorPuertas::CANDADA | GestorPuertas::INUTILIZADA;
+    const auto* d = dynamic_cast<const DatosPuerta*>(puerta->datosTipo);
+    for (const Bicho* b : {puerta, d ? static_cast<const Bicho*>(d->gemela) : nullptr}) {
+        if (!b) continue;
+        const auto* db = dynamic_cast<const DatosPuerta*>(b->datosTipo);
+        if (db && db->cerradaSoplete) return true;
+        if (g_Mundo && (g_Mundo->GetEstadoPuerta(b->GetNombreToken()) & kMarcas)) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -78,9 +93,7 @@ void AUUsarTransfer::Empieza(const Orden& o) {
     const int32_t postura = compor->TestGestorPostura();
     DatosPuerta* d = Datos(transfer);
     const EstadoPartida& partida = GetEstadoPartida();
-    const auto* puerta = dynamic_cast<const ComporPuerta*>(transfer->GetComportamiento());
-    const bool libre = partida.invulnerable || partida.invulnerableProtas ||
-                       (d && !d->cerradaSoplete && !(puerta && puerta->IsBloqueada()));
+    const bool libre = partida.invulnerable || partida.invulnerableProtas || !PuertaBloqueada(transfer);
     if (!d || !libre) {
         // Refused silently: the unit drops the action at once.
         Terminar(TERMINA_PROPIA);

@@ -14,7 +14,6 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/ZonaPuerta.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Volumenes/Esfera.h"
@@ -409,16 +408,6 @@ void ComporPuerta::Libera() {
         QuitaVolumenes();
     }
     Compor::Libera();
-}
-
-bool ComporPuerta::IsBloqueada() const {
-    constexpr int32_t kMarcas = GestorPuertas::BLOQUEADA | GestorPuertas::CANDADA | GestorPuertas::INUTILIZADA;
-    for (const ComporPuerta* c : {this, static_cast<const ComporPuerta*>(Gemela())}) {
-        if (!c) continue;
-        if (c->datos.cerradaSoplete) return true;
-        if (c->bicho && g_Mundo && (g_Mundo->GetEstadoPuerta(c->bicho->GetNombreToken()) & kMarcas)) return true;
-    }
-    return false;
 }
 
 ComporPuerta* ComporPuerta::Gemela() const {

@@ -121,9 +121,6 @@ public:
     void Acciona(uint8_t abriendo);
     void Fuerza();
     void Derriba();
-    // The door or its twin is welded, or the mission's door table holds it blocked, padlocked or
-    // disabled.
-    bool IsBloqueada() const;
 
     DatosPuerta& GetDatos() { return datos; }
     const DatosPuerta& GetDatos() const { return datos; }

@@ -75,6 +75,8 @@ protected:
         puerta.tipo = TPB_PUERTA;
         puerta.datosTipo = &datos;
         datos.escenario = 2;
+        gemela.datosTipo = &datosGemela;
+        datos.gemela = &gemela;
         RegistraBichos(mundo, {bicho.get(), &puerta});
         unidad = std::make_unique<ComporUsuario>();
         ASSERT_EQ(unidad->Init(Nodo("[ ]")), 0);
@@ -118,6 +120,8 @@ protected:
     std::unique_ptr<Bicho> bicho;
     Bicho puerta{"PU_PRUEBA"};
     DatosPuerta datos;
+    Bicho gemela{"PU_GEMELA"};
+    DatosPuerta datosGemela;
     std::unique_ptr<ComporUsuario> unidad;
     GestorTransferDoble* gestor = nullptr;
     AUUsarTransfer* accion = nullptr;
@@ -142,7 +146,10 @@ TEST_F(AUUsarTransferPrueba, PuertaCerradaSeRechazaSalvoConInvulnerable) {
     const Caso casos[] = {
         {"free", false, true, 0, false, false, true},
         {"welded", true, true, 0, false, false, false},
-        {"padlocked", false, true, GestorPuertas::CANDADA, false, false, true},
+        {"padlocked", false, true, GestorPuertas::CANDADA, false, false, false},
+        {"disabled", false, true, GestorPuertas::INUTILIZADA, false, false, false},
+        {"twin welded", false, true, 0, false, false, false},
+        {"padlocked, switch", false, true, GestorPuertas::CANDADA, true, false, true},
         {"welded, switch", true, true, 0, true, false, true},
         {"welded, squad switch", true, true, 0, false, true, true},
         {"no record", false, false, 0, true, true, false},
@@ -150,6 +157,7 @@ TEST_F(AUUsarTransferPrueba, PuertaCerradaSeRechazaSalvoConInvulnerable) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         datos.cerradaSoplete = c.soldada;
+        datosGemela.cerradaSoplete = !std::strcmp(c.nombre, "twin welded");
         puerta.datosTipo = c.conDatos ? &datos : nullptr;
         mundo.estadosPuertas.clear();
         if (c.marcasMision) mundo.SetEstadoPuerta("PU_PRUEBA", c.marcasMision);
