@@ -514,8 +514,8 @@ struct TablaOruga {
 
 // The node block: body, then the given middle, the wheels right then left, the sprockets, the tail.
 std::vector<int8_t> Orden(std::vector<int8_t> antes, int32_t ruedas, std::vector<int8_t> despues) {
-    std::vector<int8_t> o{R::R_CUERPO};
-    o.insert(o.end(), antes.begin(), antes.end());
+    std::vector<int8_t> o = std::move(antes);
+    o.insert(o.begin(), int8_t(R::R_CUERPO));
     for (int32_t i = 0; i < ruedas; i++) o.push_back(int8_t(R::R_DER + i));
     for (int32_t i = 0; i < ruedas; i++) o.push_back(int8_t(R::R_IZQ + i));
     for (int8_t m = 0; m < 4; m++) o.push_back(int8_t(R::R_MOTRIZ + m));

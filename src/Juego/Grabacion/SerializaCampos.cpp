@@ -160,6 +160,18 @@ int SerializaRefBichoImpl(int grabar, Bicho*& campo, StreamGrabacion* s) {
         [](const char* n) { return g_Mundo ? g_Mundo->FindBicho(n, 0) : nullptr; });
 }
 
+int SerializaRefBichoExistente(int grabar, Bicho*& campo, StreamGrabacion* s) {
+    bool falta = false;
+    int r = SerializaRefPorNombre(
+        grabar, campo, s, [](Bicho* b) { return b->GetNombreToken(); },
+        [&falta](const char* n) {
+            Bicho* b = g_Mundo ? g_Mundo->FindBicho(n, 0) : nullptr;
+            falta = !b;
+            return b;
+        });
+    return r || falta ? 1 : 0;
+}
+
 int SerializaRefEnte(int grabar, Ente*& campo, StreamGrabacion* s) {
     return SerializaRefPorNombre(
         grabar, campo, s, [](Ente* e) { return e->GetNombre(); },

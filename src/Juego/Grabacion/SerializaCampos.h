@@ -40,6 +40,8 @@ int SerializaNombreFijo(int grabar, char* nombre, StreamGrabacion* s);
 
 // References by name (an empty name for none; a name not found loads as null).
 int SerializaRefBicho(int grabar, Bicho*& campo, StreamGrabacion* s);
+// The same, but a loaded name that names no character fails (1, the field null).
+int SerializaRefBichoExistente(int grabar, Bicho*& campo, StreamGrabacion* s);
 // The head of an owned part's block: its active byte and, when active, its owner. A failure
 // leaves it inactive. 0, or 1 on failure.
 int SerializaActivoYDueno(int grabar, uint8_t& activo, Bicho*& dueno, StreamGrabacion* s);

@@ -12,3 +12,7 @@ ServiciosPartida* GetServiciosPartida() { return g_ServiciosPartida; }
 void SelectBichoInterfaz(Bicho* b, int32_t tipoSeleccion) {
     if (ServiciosPartida* s = GetServiciosPartida()) s->SelectBicho(b, tipoSeleccion);
 }
+
+void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) {
+    if (ServiciosPartida* s = GetServiciosPartida()) s->EnfocaBichoDesde(b, paso, modo);
+}

@@ -27,6 +27,8 @@ struct ServiciosPartida {
     // The in-game interface selects the player character into the group of that selection kind
     // (GestorInterfaz::SelectBicho); the simulation ignores the answer.
     virtual void SelectBicho(Bicho*, int32_t) {}
+    // The viewer that follows the character shows it as seen from the passage's side.
+    virtual void EnfocaBichoDesde(Bicho*, Bicho*, int32_t) {}
     virtual ~ServiciosPartida() = default;
 };
 
@@ -36,3 +38,5 @@ ServiciosPartida* GetServiciosPartida();
 
 // GestorInterfaz::SelectBicho through the services; nothing without them.
 void SelectBichoInterfaz(Bicho* b, int32_t tipoSeleccion);
+// EnfocaBichoDesde through the services; nothing without them.
+void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo);

@@ -323,7 +323,7 @@
     X(AUGoTo, R)                                                                                                       \
     X(AUDispararArma, P)                                                                                               \
     X(AUUsarVehiculo, P)                                                                                               \
-    X(AUUsarTransfer, P)                                                                                               \
+    X(AUUsarTransfer, R)                                                                                               \
     X(AUCoger, P)                                                                                                      \
     X(AUManejarSenuelo, P)                                                                                             \
     X(AUPonerSenuelo, P)                                                                                               \

@@ -1,0 +1,84 @@
+// Fuzz target: a door-passing action loaded from arbitrary bytes fails cleanly (released, no
+// door) or loads; a loaded action saves, and what it saved loads again and saves the same bytes.
+#include "Juego/AccionesUsuario/AUUsarTransfer.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "utils/StreamGrabacion.h"
+#include "utils/StreamGrabacionEscritura.h"
+
+#include "../comun/MundoPrueba.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A reading stream straight over the bytes.
+class LectorFuzz : public StreamGrabacion {
+public:
+    LectorFuzz(const uint8_t* d, size_t n) : datos_(d), tamano_(n) {}
+    int32_t Read(void* buffer, int32_t n) override {
+        if (n < 0 || size_t(n) > tamano_ - pos_) {
+            MarcaError("cut short");
+            return 0;
+        }
+        std::memcpy(buffer, datos_ + pos_, size_t(n));
+        pos_ += size_t(n);
+        return n;
+    }
+    void Write(const void*, int32_t) override {}
+    int64_t GetRestante() const override { return int64_t(tamano_ - pos_); }
+
+private:
+    const uint8_t* datos_;
+    size_t tamano_;
+    size_t pos_ = 0;
+};
+
+// The characters the loaded references may name.
+struct MundoFuzz {
+    Mundo mundo;
+    Bicho a{"COMANDO"}, b{"PU_MUELLE"};
+    MundoFuzz() {
+        g_Mundo = &mundo;
+        RegistroAU::InitIdentidades();
+        RegistraBichos(mundo, {&a, &b});
+    }
+};
+
+std::vector<uint8_t> Graba(AccionUsuario& a) {
+    StreamGrabacionEscritura w(64, 64);
+    if (a.SerializaDatos(1, &w)) std::abort();
+    return std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano());
+}
+
+template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
+    std::vector<uint8_t> primera;
+    {
+        T a;
+        LectorFuzz lector(datos, tamano);
+        if (a.SerializaDatos(0, &lector) != 0) {
+            if (a.cargada || a.bicho || a.IsActiva()) std::abort();
+            return;
+        }
+        primera = Graba(a);
+    }
+    T b;
+    LectorFuzz otro(primera.data(), primera.size());
+    if (b.SerializaDatos(0, &otro) != 0 || Graba(b) != primera) std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    static MundoFuzz m;
+    if (tamano < 1) return 0;
+    switch (datos[0] % 1) {
+        default: Prueba<AUUsarTransfer>(datos + 1, tamano - 1); break;
+    }
+    return 0;
+}
