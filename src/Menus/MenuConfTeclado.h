@@ -2,6 +2,8 @@
 // actions' icons and its letter, and the letter bar. A click on a group asks for a key; a letter
 // that another group uses is swapped after a yes; anything but a letter is refused. The reset
 // button brings back the default letters; leaving writes the player's mapping and reloads it.
+// Not built yet: the panel of actions by character, the scroll bars and arrows, the wheel, the
+// tooltips and the controller codes.
 #pragma once
 
 #include "Menus/ConfiguracionTeclas.h"
