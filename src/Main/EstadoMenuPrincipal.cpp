@@ -241,6 +241,10 @@ void EstadoMenuPrincipal::UpdateMusicaMenu() {
     SetMusicaMenu(musicaPermitida && g_Opciones && g_Opciones->musicaJuego);
 }
 
+void EstadoMenuPrincipal::SetVolumenMusicaB(float volumen) {
+    if (canalMusica >= 0) SetVolumenMusica(canalMusica, volumen);
+}
+
 void EstadoMenuPrincipal::LanzaMisionMenu(bool previa) {
     SetMusicaMenu(false);
     LiberaFondoAnimado();

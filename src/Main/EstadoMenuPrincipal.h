@@ -34,6 +34,8 @@ public:
     void SetMusicaMenu(bool activa);
     // Follows the music option: starts the menu music when it is on, stops it when off.
     void UpdateMusicaMenu();
+    // The menu music's volume, when it plays.
+    void SetVolumenMusicaB(float volumen);
     // Closes the menus and launches the session's mission (previa: only opened, not marked).
     void LanzaMisionMenu(bool previa);
     // Loads the session profile's saved-game slot; the menus close only when its file is there.

@@ -1,6 +1,66 @@
-// Stand-in for the keyboard configuration screen of the menus.
+// The keyboard configuration screen of the main menu: the key groups in a list, each with its
+// actions' icons and its letter, and the letter bar. A click on a group asks for a key; a letter
+// that another group uses is swapped after a yes; anything but a letter is refused. The reset
+// button brings back the default letters; leaving writes the player's mapping and reloads it.
+// Not built yet: the panel of actions by character, the scroll bars and arrows, the wheel, the
+// tooltips and the controller codes.
 #pragma once
 
-#include "Menus/PantallaProvisional.h"
+#include "Menus/ConfiguracionTeclas.h"
+#include "Menus/PantallaMenu.h"
 
-PANTALLA_PROVISIONAL(MenuConfTeclado);
+#include <vector>
+
+class V_BotonGrafico;
+
+class MenuConfTeclado : public PantallaMenu {
+public:
+    static constexpr const char* kLibreria = "DATA\\MENUS\\ConfTeclado.GRL";
+    static constexpr const char* kFondo = "Fondo";
+    static constexpr uint8_t kSinTecla = 255;
+    // The group list's area and the scale its icons are drawn at.
+    static constexpr int32_t kXLista = 21, kYLista = 100, kFinXLista = 316, kFinYLista = 420;
+
+    ~MenuConfTeclado() override { MenuConfTeclado::Free(); }
+    void Free() override;
+    int Init(EstadoAplicacion* dueno, int32_t tipoDueno, const char* titulo, const GERectangulo* r) override;
+    void Abre() override;
+    void Cierra() override;
+    void SetRect(const GERectangulo& r) override;
+    void Draw(GEAreaDibujo& area) override;
+    void OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t valor) override;
+    bool OnKey(int32_t contexto, const EventoInput& evento) override;
+    void OnMouse(int32_t contexto, const EventoInput& evento) override;
+
+    // An action that never shows: its element number is one of the hidden ones.
+    static bool IsOculta(int32_t elemento);
+    // Shown: usable, with an icon and owners, and not hidden.
+    static bool IsMostrada(const EntradaConfTecla& e);
+    // The letter of a group: that of its first shown entry; 0 when none.
+    uint8_t GetTeclaGrupo(int32_t grupo) const;
+    // Starts editing a row of the list: the key question is asked.
+    void EditaFila(int32_t fila);
+    // The row of the page under a point of the surface, -1 outside the drawn rows.
+    int32_t GetFilaEn(int32_t x, int32_t y) const;
+
+    ConfiguracionTeclas datos;
+    // Group numbers with at least one shown entry, in group order: the list's rows.
+    std::vector<int32_t> filas;
+    int32_t numGrupos = 0;
+    int32_t grupoEditado = -1;
+    uint8_t teclaCapturada = kSinTecla;
+    int32_t primeraFila = 0;
+    int32_t filaResaltada = -1;
+    // Layout of the group list: column step, row height, margins, rows per page.
+    int32_t pasoColumna = 0, altoFila = 16, margenIzquierdo = 0, margenSuperior = 0, filasPorPagina = 1;
+    V_BotonGrafico* botonReset = nullptr;
+
+private:
+    // Loads the entries (the defaults when asked), numbers the groups and lays out the list.
+    void CargaDatos(bool defecto);
+    void CalculaLista();
+    void AsignaTecla(int32_t grupo, uint8_t letra);
+    void TerminaEdicion();
+    void Vuelve();
+    void MueveFilas(int32_t delta);
+};

@@ -62,6 +62,21 @@ const std::vector<EntradaCadena>& CadenasDemo() {
                  "deo"},
         {"MOPS", "Opciones de sonido"},
         {"MOPJ", "Opciones de juego"},
+        // The options screens: resolutions, detail levels, the video options' accept button.
+        {"R640", "640 x 480"},
+        {"R800", "800 x 600"},
+        {"R024", "1024 x 768"},
+        {"R280", "1280 x 1024"},
+        {"DET0", "Detalle m\xEDnimo"},
+        {"DET1", "Detalle bajo"},
+        {"DET2", "Detalle medio"},
+        {"DET3", "Detalle m\xE1ximo"},
+        {"MVOK", "Aceptar"},
+        // The keyboard configuration: key capture, a letter in use, a key that is not a letter.
+        {"PKEY", "Pulsa una letra"},
+        {"UKEY", "Esa letra ya se usa. \xBF"
+                 "Cambiarlas?"},
+        {"IKEY", "Solo valen las letras de la A a la Z"},
         {"MJRE", "Jugador en red"},
         {"MCON", "Conexi\xF3n"},
         {"MSES", "Sesiones"},

@@ -1,0 +1,268 @@
+// The keyboard configuration screen.
+#include "Menus/MenuConfTeclado.h"
+
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEBitmap.h"
+#include "LibreriaGrafica/GEFuente.h"
+#include "Main/EstadoMenuPrincipal.h"
+#include "Main/FuentesAplicacion.h"
+#include "Main/GestorAplicacion.h"
+#include "Ventanas/V_BotonGrafico.h"
+#include "utils/TablaCadenas.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// The second pass of each question comes back to the screen under these codes.
+enum : int32_t { PREGUNTA_TECLA = 100, PREGUNTA_USADA = 101, AVISO_INVALIDA = 102 };
+
+constexpr int32_t kOcultas[] = {5, 20, 54, 57};
+constexpr float kEscalaLista = 0.725f;
+
+bool IsLetra(int32_t c) { return c >= 'A' && c <= 'Z'; }
+
+} // namespace
+
+bool MenuConfTeclado::IsOculta(int32_t elemento) {
+    return std::find(std::begin(kOcultas), std::end(kOcultas), elemento) != std::end(kOcultas);
+}
+
+bool MenuConfTeclado::IsMostrada(const EntradaConfTecla& e) {
+    return !e.accion.empty() && e.imagen && e.duenos != 0 && !IsOculta(e.elemento);
+}
+
+void MenuConfTeclado::Free() {
+    if (!inicializada) return;
+    PantallaMenu::Free();
+    botonReset = nullptr;
+    datos.Libera();
+    filas.clear();
+}
+
+int MenuConfTeclado::Init(EstadoAplicacion* nuevoDueno, int32_t nuevoTipo, const char* tituloNuevo,
+                          const GERectangulo* r) {
+    int error = PantallaMenu::Init(nuevoDueno, nuevoTipo, tituloNuevo, r);
+    if (error != 0) return error;
+    botonReset = new (std::nothrow) V_BotonGrafico;
+    if (!botonReset) return 1;
+    botonReset->Init(false, false);
+    AddHija(botonReset);
+    return 0;
+}
+
+void MenuConfTeclado::CargaDatos(bool defecto) {
+    datos.Libera();
+    datos.Carga(defecto);
+    // Every action without a group gets one of its own after the highest.
+    numGrupos = 0;
+    for (const EntradaConfTecla& e : datos.entradas) numGrupos = std::max(numGrupos, e.grupo + 1);
+    for (EntradaConfTecla& e : datos.entradas)
+        if (e.grupo < 0) e.grupo = numGrupos++;
+    filas.clear();
+    for (int32_t g = 0; g < numGrupos; g++) {
+        for (const EntradaConfTecla& e : datos.entradas) {
+            if (e.grupo == g && IsMostrada(e)) {
+                filas.push_back(g);
+                break;
+            }
+        }
+    }
+    CalculaLista();
+    primeraFila = 0;
+    filaResaltada = -1;
+}
+
+void MenuConfTeclado::CalculaLista() {
+    int32_t ancho = 0, alto = 0;
+    for (const EntradaConfTecla& e : datos.entradas) {
+        if (!IsMostrada(e)) continue;
+        ancho = std::max(ancho, e.imagen->ancho);
+        alto = std::max(alto, e.imagen->alto);
+    }
+    pasoColumna = std::max(1, int32_t(kEscalaLista * float(ancho)) - 10);
+    altoFila = int32_t(kEscalaLista * float(alto)) + 5;
+    margenIzquierdo = pasoColumna / 2 + 2;
+    margenSuperior = altoFila / 3 + 2;
+    filasPorPagina = std::max(1, (318 - altoFila / 3) / altoFila);
+}
+
+void MenuConfTeclado::Abre() {
+    SetEnfocada(nullptr);
+    if (dueno) CargaLibreria(kLibreria, kFondo);
+    CargaDatos(false);
+    grupoEditado = -1;
+    teclaCapturada = kSinTecla;
+    if (dueno) botonReset->SetGrafico(BuscaGrafico("RESET2"));
+    GERectangulo r{0, 0, 0, 0};
+    GetModoMenu(r.ancho, r.alto);
+    SetRect(r);
+}
+
+void MenuConfTeclado::Cierra() {
+    // The letters as they stand become the player's mapping.
+    datos.Graba();
+    if (g_GestorAplicacion) g_GestorAplicacion->RecargaMapeo();
+    datos.Libera();
+    filas.clear();
+    if (botonReset) botonReset->SetGrafico(nullptr);
+}
+
+void MenuConfTeclado::SetRect(const GERectangulo& r) {
+    V_Ventana::SetRect(r);
+    // This screen lays out in surface coordinates, without the centring offsets.
+    if (botonReset) botonReset->SetPos(466, 434);
+}
+
+uint8_t MenuConfTeclado::GetTeclaGrupo(int32_t grupo) const {
+    for (const EntradaConfTecla& e : datos.entradas)
+        if (e.grupo == grupo && IsMostrada(e)) return IsLetra(e.tecla) ? e.tecla : 0;
+    return 0;
+}
+
+void MenuConfTeclado::Draw(GEAreaDibujo& area) {
+    V_Ventana::Draw(area);
+    const int32_t ultima = std::min(int32_t(filas.size()), primeraFila + filasPorPagina);
+    for (int32_t f = primeraFila; f < ultima; f++) {
+        const int32_t y = (f - primeraFila) * altoFila + margenSuperior + kYLista;
+        int32_t x = margenIzquierdo + kXLista;
+        for (EntradaConfTecla& e : datos.entradas) {
+            if (e.grupo != filas[size_t(f)] || !IsMostrada(e)) continue;
+            area.DrawBitmapEscalado(float(x), float(y), kEscalaLista, e.imagen);
+            x += pasoColumna;
+        }
+        if (!Fuente12Color) continue;
+        const uint8_t letra = GetTeclaGrupo(filas[size_t(f)]);
+        const char texto[2] = {letra ? char(letra) : '*', 0};
+        const int32_t xLetra = dynamic_cast<const GEFuenteBFT*>(Fuente12Color) ? 257 : 252;
+        area.DrawTexto(*Fuente12Color, xLetra, y + Fuente12Color->GetAltoTexto(texto) / 4, 0xFFFF, texto,
+                       DIBUJO_NORMAL);
+    }
+    if (filaResaltada >= primeraFila && filaResaltada < ultima) {
+        const int32_t y = (filaResaltada - primeraFila) * altoFila + margenSuperior + kYLista;
+        area.DrawRect({margenIzquierdo - pasoColumna / 2 + 23, y - altoFila / 2, 242, altoFila},
+                      area.GetColor(192, 192, 192), DIBUJO_NORMAL);
+    }
+    if (!Fuente12Color) return;
+    // The letter bar: lit when some shown action has the letter.
+    int32_t x = 25;
+    for (char c = 'A'; c <= 'Z'; c++) {
+        bool usada = false;
+        for (const EntradaConfTecla& e : datos.entradas) usada = usada || (IsMostrada(e) && e.tecla == uint8_t(c));
+        const char texto[2] = {c, 0};
+        area.DrawTexto(*Fuente12Color, x, 456, usada ? 0xFFFF : area.GetColor(255, 0, 255), texto, DIBUJO_NORMAL);
+        x += Fuente12Color->GetAnchoTexto(texto) + 3;
+    }
+}
+
+int32_t MenuConfTeclado::GetFilaEn(int32_t x, int32_t y) const {
+    if (x < margenIzquierdo - pasoColumna / 2 + kXLista || x > 306 - margenIzquierdo - pasoColumna / 2) return -1;
+    if (y < margenSuperior + kYLista || y > kFinYLista - margenSuperior) return -1;
+    const int32_t fila = primeraFila + (altoFila / 2 + y - margenSuperior - kYLista) / altoFila;
+    return fila >= primeraFila && fila < std::min(int32_t(filas.size()), primeraFila + filasPorPagina) ? fila : -1;
+}
+
+void MenuConfTeclado::EditaFila(int32_t fila) {
+    if (fila < 0 || fila >= int32_t(filas.size())) return;
+    filaResaltada = fila;
+    grupoEditado = filas[size_t(fila)];
+    teclaCapturada = kSinTecla;
+    PideConfirmacion(PeticionConfirmacion::TIPO_TECLA, IdCadena("PKEY"), this, PREGUNTA_TECLA, 0);
+}
+
+void MenuConfTeclado::AsignaTecla(int32_t grupo, uint8_t letra) {
+    for (EntradaConfTecla& e : datos.entradas)
+        if (e.grupo == grupo) e.tecla = letra;
+}
+
+void MenuConfTeclado::TerminaEdicion() {
+    grupoEditado = -1;
+    teclaCapturada = kSinTecla;
+}
+
+void MenuConfTeclado::OnNotificaHija(V_Ventana* hija, int32_t codigo, int32_t) {
+    if (hija == botonReset && codigo == NOTIF_BOTON_ACTIVADO) {
+        CargaDatos(true);
+        return;
+    }
+    if (hija != this) return;
+    if (codigo == AVISO_INVALIDA) {
+        PideConfirmacion(PeticionConfirmacion::TIPO_ACEPTAR, IdCadena("IKEY"), this, AVISO_INVALIDA, 0);
+        return;
+    }
+    if (codigo == PREGUNTA_TECLA) {
+        const int32_t b = PideConfirmacion(PeticionConfirmacion::TIPO_TECLA, IdCadena("PKEY"), this, PREGUNTA_TECLA, 0);
+        if (grupoEditado < 0) return;
+        if (IsLetra(b)) {
+            teclaCapturada = uint8_t(b);
+            if (teclaCapturada != GetTeclaGrupo(grupoEditado)) {
+                for (const EntradaConfTecla& e : datos.entradas) {
+                    if (e.grupo != grupoEditado && e.tecla == teclaCapturada && IsMostrada(e)) {
+                        // The answer completes the edit.
+                        PideConfirmacion(PeticionConfirmacion::TIPO_SI_NO, IdCadena("UKEY"), this, PREGUNTA_USADA, 0);
+                        return;
+                    }
+                }
+                AsignaTecla(grupoEditado, teclaCapturada);
+            }
+        } else {
+            PideConfirmacion(PeticionConfirmacion::TIPO_ACEPTAR, IdCadena("IKEY"), this, AVISO_INVALIDA, 0);
+        }
+        TerminaEdicion();
+        return;
+    }
+    if (codigo == PREGUNTA_USADA) {
+        const int32_t r = PideConfirmacion(PeticionConfirmacion::TIPO_SI_NO, IdCadena("UKEY"), this, PREGUNTA_USADA, 0);
+        if (r == PeticionConfirmacion::RESPUESTA_SI && grupoEditado >= 0 && IsLetra(teclaCapturada)) {
+            const uint8_t anterior = GetTeclaGrupo(grupoEditado);
+            int32_t otro = -1;
+            for (const EntradaConfTecla& e : datos.entradas)
+                if (otro < 0 && e.grupo != grupoEditado && e.tecla == teclaCapturada && IsMostrada(e)) otro = e.grupo;
+            if (otro >= 0) AsignaTecla(otro, anterior);
+            AsignaTecla(grupoEditado, teclaCapturada);
+        }
+        TerminaEdicion();
+    }
+}
+
+void MenuConfTeclado::Vuelve() {
+    if (dueno && tipoDueno == DUENO_MENU_PRINCIPAL)
+        MuestraPantalla(static_cast<EstadoMenuPrincipal*>(dueno)->pantallaOpciones);
+}
+
+void MenuConfTeclado::MueveFilas(int32_t delta) {
+    const int32_t maximo = std::max(0, int32_t(filas.size()) - filasPorPagina);
+    primeraFila = std::clamp(primeraFila + delta, 0, maximo);
+}
+
+bool MenuConfTeclado::OnKey(int32_t, const EventoInput& e) {
+    if (e.tipo != EVT_TECLA_ABAJO || e.modificadores != 0) return false;
+    switch (e.a) {
+        case 13: ActivaFoco(); return true;
+        case 27: Vuelve(); return true;
+        case 33: MueveFilas(-filasPorPagina); return true;
+        case 34: MueveFilas(filasPorPagina); return true;
+        case 38: MueveFilas(-1); return true;
+        case 40: MueveFilas(1); return true;
+        default: return false;
+    }
+}
+
+void MenuConfTeclado::OnMouse(int32_t contexto, const EventoInput& e) {
+    if (e.tipo == EVT_DCHO_ABAJO) {
+        Vuelve();
+        return;
+    }
+    if (e.tipo == EVT_IZQ_ABAJO || e.tipo == EVT_IZQ_DOBLE) {
+        const int32_t fila = GetFilaEn(e.a, e.b);
+        if (fila >= 0) {
+            EditaFila(fila);
+            return;
+        }
+    } else if (e.tipo == EVT_RATON_MOVIDO) {
+        const int32_t fila = GetFilaEn(e.a, e.b);
+        if (fila >= 0) filaResaltada = fila;
+    }
+    V_Ventana::OnMouse(contexto, e);
+}

@@ -1,0 +1,187 @@
+// The keyboard configuration screen over the demo's key data: the groups it lists, the key
+// capture with its questions, the reset to the defaults and the mapping written on leaving.
+#include "Menus/EntornoMenus.h"
+
+#include "ConstructorDatos/EscritorFuentes.h"
+#include "ConstructorDatos/EscritorInterfaz.h"
+#include "ConstructorDatos/EscritorMapeado.h"
+#include "ConstructorDatos/GrlOpciones.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "Main/EstadoMenuPrincipal.h"
+#include "Main/FuentesAplicacion.h"
+#include "Menus/MenuConfTeclado.h"
+#include "Ventanas/V_BotonGrafico.h"
+#include "comun/LienzoPrueba.h"
+#include "utils/ParserMsb.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+class MenuConfTecladoTest : public EntornoMenus {
+protected:
+    void SetUp() override {
+        EntornoMenus::SetUp();
+        parser_.Init();
+        g_ParserMsb = &parser_;
+        CargaCadenasPrueba(*g_TablaCadenas, {"PKEY", "UKEY", "IKEY"});
+        ASSERT_EQ(EscribeFuentesDemo(dir_.Ruta()), 0);
+        CargaFuentesAplicacion(false);
+        ASSERT_EQ(EscribeMapeadoDemo(dir_.Ruta()), 0);
+        ASSERT_TRUE(EscribeFicheroDatos(dir_ / "DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(InterfazDemo())));
+        ASSERT_TRUE(
+            EscribeFicheroDatos(dir_ / "DATA/INTERFAZ/GRUPOSACCIONES.MSB", TextoGruposAcciones(GruposAccionesDemo())));
+        const std::vector<uint8_t> botones = GrlBotonesDemo();
+        ASSERT_TRUE(EscribeFicheroDatos(dir_ / "DATA/INTERFAZ/BOTONES.GRL", botones.data(), botones.size()));
+        const std::vector<uint8_t> grl = GrlConfTecladoDemo();
+        ASSERT_TRUE(EscribeFicheroDatos(dir_ / "DATA/MENUS/ConfTeclado.GRL", grl.data(), grl.size()));
+        ASSERT_TRUE(EscribeFicheroDatos(dir_ / "OUTPUT/.keep", ""));
+        ASSERT_EQ(g_Perfiles->Load(), 0);
+        principal_ = std::make_unique<EstadoMenuPrincipal>();
+        ASSERT_EQ(principal_->Init(), 0);
+    }
+    void TearDown() override {
+        principal_.reset();
+        LiberaFuentesAplicacion();
+        g_ParserMsb = nullptr;
+        parser_.Free();
+        EntornoMenus::TearDown();
+    }
+
+    MenuConfTeclado& Abre() {
+        principal_->SetVentana(principal_->configuracionTeclas);
+        return *static_cast<MenuConfTeclado*>(principal_->configuracionTeclas);
+    }
+    // The letters of the listed groups, '*' for none.
+    static std::string Letras(const MenuConfTeclado& p) {
+        std::string s;
+        for (int32_t g : p.filas) s += p.GetTeclaGrupo(g) ? char(p.GetTeclaGrupo(g)) : '*';
+        return s;
+    }
+    // The pop-up's answer to the pending question, sent back as the pop-up does.
+    static void Responde(MenuConfTeclado& p, int32_t respuesta) {
+        PeticionConfirmacion* q = p.GetPeticion();
+        ASSERT_NE(q, nullptr);
+        q->respuesta = respuesta;
+        q->dueno->OnNotificaHija(q->hija, q->codigo, q->valor);
+    }
+    static int32_t TipoPendiente(MenuConfTeclado& p) {
+        PeticionConfirmacion* q = p.GetPeticion();
+        return q ? q->tipo : -1;
+    }
+
+    ParserMsb parser_;
+    std::unique_ptr<EstadoMenuPrincipal> principal_;
+};
+
+TEST_F(MenuConfTecladoTest, ListaLosGruposConSusLetrasYOcultaLasAccionesReservadas) {
+    MenuConfTeclado& p = Abre();
+    // Knife and pistol share a group, the eye and the map another; each diving suit has its own,
+    // but putting the suit on is element 5, one of the hidden actions.
+    EXPECT_EQ(Letras(p), "KO*");
+    ASSERT_EQ(p.filas.size(), 3u);
+    for (const EntradaConfTecla& e : p.datos.entradas) {
+        if (e.accion != "BOTON_PONER_TRAJE_BUZO") continue;
+        EXPECT_EQ(e.elemento, 5);
+        EXPECT_EQ(std::count(p.filas.begin(), p.filas.end(), e.grupo), 0);
+    }
+    EXPECT_NE(p.botonReset->grafico, nullptr);
+    for (int32_t elemento : {5, 20, 54, 57}) EXPECT_TRUE(MenuConfTeclado::IsOculta(elemento));
+    for (int32_t elemento : {0, 4, 6, 21, 55, 58}) EXPECT_FALSE(MenuConfTeclado::IsOculta(elemento));
+    EntradaConfTecla oculta = std::move(p.datos.entradas[0]);
+    EXPECT_TRUE(MenuConfTeclado::IsMostrada(oculta));
+    oculta.elemento = 54;
+    EXPECT_FALSE(MenuConfTeclado::IsMostrada(oculta));
+}
+
+TEST_F(MenuConfTecladoTest, LaCapturaSoloAceptaLetrasYPreguntaAntesDeRobarUna) {
+    const struct {
+        const char* caso;
+        int32_t fila;
+        int32_t tecla;
+        int32_t respuestaUsada; // 0: no second question expected
+        const char* letras;
+    } casos[] = {
+        {"digit", 0, '1', 0, "KO*"},
+        {"enter", 0, 3, 0, "KO*"},
+        {"escape", 1, 1, 0, "KO*"},
+        {"F1", 1, 112, 0, "KO*"},
+        {"own letter", 0, 'K', 0, "KO*"},
+        {"free letter", 0, 'Z', 0, "ZO*"},
+        {"used, no", 0, 'O', PeticionConfirmacion::RESPUESTA_NO, "KO*"},
+        {"used, yes swaps", 0, 'O', PeticionConfirmacion::RESPUESTA_SI, "OK*"},
+        {"used, yes gives none to the other", 2, 'K', PeticionConfirmacion::RESPUESTA_SI, "*OK"},
+        // Only a hidden action has B: nothing to ask.
+        {"letter of a hidden action", 2, 'B', 0, "KOB"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        MenuConfTeclado& p = Abre();
+        p.EditaFila(c.fila);
+        ASSERT_EQ(TipoPendiente(p), PeticionConfirmacion::TIPO_TECLA);
+        Responde(p, c.tecla);
+        const bool letra = c.tecla >= 'A' && c.tecla <= 'Z';
+        if (!letra) {
+            EXPECT_EQ(TipoPendiente(p), PeticionConfirmacion::TIPO_ACEPTAR);
+            Responde(p, PeticionConfirmacion::RESPUESTA_ACEPTAR);
+        } else if (c.respuestaUsada) {
+            EXPECT_EQ(TipoPendiente(p), PeticionConfirmacion::TIPO_SI_NO);
+            EXPECT_NE(p.grupoEditado, -1);
+            Responde(p, c.respuestaUsada);
+        }
+        EXPECT_EQ(TipoPendiente(p), -1);
+        EXPECT_EQ(p.grupoEditado, -1);
+        EXPECT_EQ(p.teclaCapturada, MenuConfTeclado::kSinTecla);
+        EXPECT_EQ(Letras(p), c.letras);
+        // Leaving writes the letters; the next case starts from the defaults again.
+        principal_->SetVentana(principal_->pantallaOpciones);
+        std::filesystem::remove(dir_ / "OUTPUT/MAPEADOINPUT.MSB");
+    }
+}
+
+TEST_F(MenuConfTecladoTest, SalirGrabaLasLetrasYElResetDevuelveLasDeDefecto) {
+    MenuConfTeclado& p = Abre();
+    p.EditaFila(0);
+    Responde(p, 'Z');
+    p.OnKey(0, [] {
+        EventoInput e;
+        e.tipo = EVT_TECLA_ABAJO;
+        e.a = 27;
+        return e;
+    }());
+    EXPECT_EQ(principal_->GetPantallaActual(), principal_->pantallaOpciones);
+    EXPECT_EQ(Letras(Abre()), "ZO*");
+    p.OnNotificaHija(p.botonReset, NOTIF_BOTON_ACTIVADO, 0);
+    EXPECT_EQ(Letras(p), "KO*");
+    EventoInput dcho;
+    dcho.tipo = EVT_DCHO_ABAJO;
+    p.OnMouse(0, dcho);
+    EXPECT_EQ(principal_->GetPantallaActual(), principal_->pantallaOpciones);
+    EXPECT_EQ(Letras(Abre()), "KO*");
+}
+
+TEST_F(MenuConfTecladoTest, UnClicEnUnaFilaDibujadaPreguntaLaTeclaYFueraNo) {
+    MenuConfTeclado& p = Abre();
+    vista_prueba::LienzoMemoria lienzo;
+    p.Draw(lienzo.area);
+    const int32_t x = p.margenIzquierdo + MenuConfTeclado::kXLista;
+    const int32_t y1 = p.altoFila + p.margenSuperior + MenuConfTeclado::kYLista;
+    EXPECT_EQ(p.GetFilaEn(x, y1), 1);
+    EXPECT_EQ(p.GetFilaEn(400, y1), -1);
+    // Below the last row of the list.
+    EXPECT_EQ(p.GetFilaEn(x, MenuConfTeclado::kFinYLista - p.margenSuperior), -1);
+    EventoInput e;
+    e.tipo = EVT_IZQ_ABAJO;
+    e.a = x;
+    e.b = y1;
+    p.OnMouse(0, e);
+    EXPECT_EQ(p.filaResaltada, 1);
+    EXPECT_EQ(p.grupoEditado, p.filas[1]);
+    EXPECT_EQ(TipoPendiente(p), PeticionConfirmacion::TIPO_TECLA);
+    p.Draw(lienzo.area);
+}
+
+} // namespace
