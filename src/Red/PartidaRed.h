@@ -147,6 +147,10 @@ public:
     void DespachaMensajeReducido(std::unique_ptr<MensajeRed> m);
     // The turn buffer slot of that turn; null when the turn lies outside the buffer's reach.
     TurnoRed* GetTurno(int32_t turno);
+    // The positions checksum of the world after this turn's tick.
+    void CalculaCrcPosiciones();
+    void EnviaCrc(int32_t turno, int32_t tipo, int32_t crc1, int32_t crc2);
+    void OnCrc(const MensajeRed& m);
     static int32_t CalculaColchon(int32_t parametro) { return parametro > 0 ? parametro : 1; }
 
     EntornoTurnosRed* Entorno = nullptr;
@@ -188,6 +192,9 @@ public:
     int32_t FramesAvisoTemporal = 0;
     // The identity of the next save, as the host announced it.
     std::string ClaveSalvado, MisionSalvado;
+    int32_t CrcPosiciones1 = 0, CrcPosiciones2 = 0;
+    int32_t CrcDatos1 = 0, CrcDatos2 = 0, NumCrcDatos = 0;
+    std::vector<PosicionCrc> RegistrosCrc;
     // Messages dropped as unsound for the turn engine (a turn out of reach, a second orders
     // message of a player for a turn, an unknown player).
     int32_t Descartados = 0;

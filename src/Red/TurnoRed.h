@@ -27,6 +27,15 @@ struct TurnoRed {
     void Vacia();
 };
 
+// One record of the positions checksum: a position as stored and an angle.
+struct PosicionCrc {
+    int32_t X = 0, Y = 0, Z = 0, Angulo = 0;
+};
+static_assert(sizeof(PosicionCrc) == 16);
+
+// The two words of the positions checksum of a table of records; 0, 0 for none.
+void CrcPosiciones(const std::vector<PosicionCrc>& registros, int32_t& crc1, int32_t& crc2);
+
 // What the turn engine asks of the running mission and of the application around it.
 class EntornoTurnosRed {
 public:
@@ -48,6 +57,11 @@ public:
     virtual int32_t VuelcaOrdenes(BufferMemoria& salida) = 0;
     // Unpacks and delivers one order of that player's message; 1 when the rest must be dropped.
     virtual int RecibeOrden(BufferMemoria& mensaje, int32_t jugador) = 0;
+
+    // The positions checksum's records: every patrol, then every character not left out.
+    virtual void GetPosicionesCrc(std::vector<PosicionCrc>& /*registros*/) {}
+    // The checksum words of the data read while loading the mission.
+    virtual void GetCrcDatos(int32_t& crc1, int32_t& crc2) { crc1 = crc2 = 0; }
 
     virtual void SetCheats(bool /*invisible*/, bool /*controlTodos*/) {}
     virtual void CambiaCheat(int32_t /*tipo*/) {}

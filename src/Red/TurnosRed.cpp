@@ -7,6 +7,7 @@
 #include "utils/BufferMemoria.h"
 #include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
+#include "utils/XorBloque.h"
 
 #include <cstdio>
 
@@ -19,6 +20,7 @@ constexpr int64_t kMsEspera = 5000;
 constexpr int64_t kMsEsperaRapida = 100;
 constexpr int64_t kMsEsperaLarga = 30000;
 constexpr int32_t kFramesAvisoNqlo = 50;
+constexpr int32_t kFramesDesincronizacion = 75;
 
 const char* const kNombresServidor[] = {
     "NO_SOY_SERVER",
@@ -78,6 +80,8 @@ int32_t TurnoDe(const MensajeRed& m) {
 
 int64_t Ahora() { return PlataformaContador(); }
 
+bool UsaCrc() { return g_Opciones && g_Opciones->usarComprobacionCrc; }
+
 } // namespace
 
 const char* GetNombreEstadoServidor(int32_t estado) {
@@ -86,6 +90,13 @@ const char* GetNombreEstadoServidor(int32_t estado) {
 
 const char* GetNombreEstadoCliente(int32_t estado) {
     return estado >= 0 && estado < 6 ? kNombresCliente[estado] : "DESCONOCIDO";
+}
+
+void CrcPosiciones(const std::vector<PosicionCrc>& registros, int32_t& crc1, int32_t& crc2) {
+    crc1 = crc2 = 0;
+    if (registros.empty()) return;
+    // The records are four plain 32-bit words each, folded in their order in memory.
+    XorBloque(registros.data(), static_cast<int32_t>(registros.size() * sizeof(PosicionCrc)), &crc1, &crc2, false);
 }
 
 bool TurnoRed::IsCompleto() const {
@@ -208,6 +219,7 @@ void PartidaRed::ProcesaTurno() {
             } else {
                 Entorno->UpdateMundo(true);
             }
+            if (UsaCrc()) CalculaCrcPosiciones();
             EnviaPeticiones(TurnosHechos + Colchon);
             EnviaOrdenes(TurnosHechos + Colchon);
             MarcaFinTurno();
@@ -392,6 +404,56 @@ void PartidaRed::EnviaPeticiones(int32_t turno) {
         Peticion(p) = false;
         break;
     }
+    if (UsaCrc()) EnviaCrc(turno, 0, CrcPosiciones1, CrcPosiciones2);
+}
+
+void PartidaRed::CalculaCrcPosiciones() {
+    RegistrosCrc.clear();
+    if (Entorno) Entorno->GetPosicionesCrc(RegistrosCrc);
+    CrcPosiciones(RegistrosCrc, CrcPosiciones1, CrcPosiciones2);
+}
+
+void PartidaRed::EnviaCrc(int32_t turno, int32_t tipo, int32_t crc1, int32_t crc2) {
+    if (!Cola) return;
+    MensajeRed m;
+    m.Init(SEND_CRC, 0, 0);
+    m.EscribeEntero(CamposMensajeRed::kTurno, turno);
+    m.EscribeEntero(CamposMensajeRed::kCrc1, crc1);
+    m.EscribeEntero(CamposMensajeRed::kCrc2, crc2);
+    m.EscribeEntero(CamposMensajeRed::kTipoCrc, tipo);
+    Cola->EnviaServidor(m);
+}
+
+void PartidaRed::OnCrc(const MensajeRed& m) {
+    int32_t crc1 = m.LeeEntero(CamposMensajeRed::kCrc1);
+    int32_t crc2 = m.LeeEntero(CamposMensajeRed::kCrc2);
+    if (m.LeeEntero(CamposMensajeRed::kTipoCrc) == 1) {
+        // The data checksums reach the host alone and are never relayed.
+        if (!Cola || !Cola->IsServidor()) return;
+        if (NumCrcDatos++ == 0) {
+            CrcDatos1 = crc1;
+            CrcDatos2 = crc2;
+        } else if (crc1 != CrcDatos1 || crc2 != CrcDatos2) {
+            AvisoTemporal = "VJUI";
+            FramesAvisoTemporal = kFramesDesincronizacion;
+            EstadoServidor = SERVIDOR_DESINCRONIZADO;
+            CuentaDesincronizacion = kFramesDesincronizacion;
+        }
+        return;
+    }
+    if (!m.IsConfirmado()) return;
+    TurnoRed* t = GetTurno(m.LeeEntero(CamposMensajeRed::kTurno));
+    if (!t) {
+        Descartados++;
+        return;
+    }
+    if (!t->CrcRecibido) {
+        t->Crc1 = crc1;
+        t->Crc2 = crc2;
+        t->CrcRecibido = 1;
+    } else if (t->Crc1 != crc1 || t->Crc2 != crc2) {
+        Desincronizado = true;
+    }
 }
 
 void PartidaRed::EnviaOrdenes(int32_t turno) {
@@ -475,6 +537,13 @@ void PartidaRed::IniciaMision() {
     AvisoTemporal.clear();
     FramesAvisoTemporal = 0;
     Descartados = 0;
+    CrcDatos1 = CrcDatos2 = NumCrcDatos = 0;
+    CrcPosiciones1 = CrcPosiciones2 = 0;
+    if (UsaCrc() && g_Opciones->comprobarVersionDatos && Entorno && Cola) {
+        int32_t crc1 = 0, crc2 = 0;
+        Entorno->GetCrcDatos(crc1, crc2);
+        EnviaCrc(1, 1, crc1, crc2);
+    }
     ActivaAvisoRapido();
     EnviaTurnosIniciales();
 }
@@ -642,6 +711,7 @@ void PartidaRed::DespachaMensaje(std::unique_ptr<MensajeRed> m) {
                 MisionTerminada = true;
             }
             break;
+        case SEND_CRC: OnCrc(*m); break;
         case MISION_FRACASADA:
         case RESTART_MISION_FRACASADA: DespachaMensajeReducido(std::move(m)); break;
         default: break;

@@ -4,6 +4,7 @@
 #include "Red/ColaMensajesRed.h"
 #include "Red/PartidaRed.h"
 #include "utils/BufferMemoria.h"
+#include "utils/Opciones.h"
 #include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,15 @@ public:
         log.emplace_back(ticks, jugador, v);
         return 0;
     }
+    void GetPosicionesCrc(std::vector<PosicionCrc>& registros) override {
+        registros = posiciones;
+        // A machine whose world drifted by one bit from a given tick on.
+        if (desviaDesde >= 0 && ticks >= desviaDesde && !registros.empty()) registros.back().Z ^= 1;
+    }
+    void GetCrcDatos(int32_t& crc1, int32_t& crc2) override {
+        crc1 = crcDatos;
+        crc2 = 7;
+    }
     void GrabaPartida(const std::string&, const std::string&) override { grabadas.push_back(ticks); }
     void CargaPartida() override { cargadas++; }
     void ReiniciaMision() override {
@@ -81,6 +91,9 @@ public:
     }
 
     int32_t ticks = 0;
+    std::vector<PosicionCrc> posiciones = {{1, 2, 3, 4}, {-5, 6, 70000, 90}};
+    int32_t desviaDesde = -1;
+    int32_t crcDatos = 1234;
     std::vector<int32_t> pendientes;
     std::vector<std::tuple<int32_t, int32_t, int32_t>> log;
     std::vector<int32_t> grabadas;
@@ -487,5 +500,91 @@ TEST(TurnosRed, SesionPerdidaSaleTrasCienFramesOAlMomentoSiAbandonaba) {
             }
         }
         EXPECT_EQ(frames, abandonando ? 1 : 100);
+    }
+}
+
+TEST(CrcPosicionesRed, PalabrasDeLaTabla) {
+    int32_t a = -1, b = -1;
+    CrcPosiciones({}, a, b);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    // x and z fold into the first word, y and the angle into the second.
+    std::vector<PosicionCrc> tabla = {{1, 2, 4, 8}, {16, 32, 64, 128}};
+    CrcPosiciones(tabla, a, b);
+    EXPECT_EQ(a, 1 ^ 4 ^ 16 ^ 64);
+    EXPECT_EQ(b, 2 ^ 8 ^ 32 ^ 128);
+    int32_t a2 = 0, b2 = 0;
+    CrcPosiciones(tabla, a2, b2);
+    EXPECT_EQ(a2, a);
+    EXPECT_EQ(b2, b);
+    tabla[1].Y ^= 1 << 20;
+    CrcPosiciones(tabla, a2, b2);
+    EXPECT_EQ(a2, a);
+    EXPECT_NE(b2, b);
+}
+
+class TurnosRedCrc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anteriores_ = g_Opciones;
+        opciones_.usarComprobacionCrc = true;
+        g_Opciones = &opciones_;
+    }
+    void TearDown() override { g_Opciones = anteriores_; }
+    Opciones opciones_;
+    Opciones* anteriores_ = nullptr;
+};
+
+// Equal worlds never raise the flag; one coordinate bit apart on one machine raises it on every
+// machine from the turn compared, and it stays until the engine's next reset.
+TEST_F(TurnosRedCrc, UnBitDeDiferenciaDesincroniza) {
+    for (int32_t desvia : {-1, 6}) {
+        RedTurnosFalsa red(3, 2);
+        red.E(2).desviaDesde = desvia;
+        ASSERT_TRUE(red.FramesHasta([&] { return red.P(2).NumeroTurno >= 15; }));
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(red.P(i).Desincronizado, desvia >= 0) << i;
+            EXPECT_EQ(red.P(i).Descartados, 0) << i;
+        }
+        if (desvia < 0) continue;
+        red.P(0).VaciaTurnos();
+        EXPECT_FALSE(red.P(0).Desincronizado);
+    }
+}
+
+TEST_F(TurnosRedCrc, SinComprobacionNoSeEnviaNada) {
+    opciones_.usarComprobacionCrc = false;
+    RedTurnosFalsa red(2, 2);
+    red.E(1).desviaDesde = 0;
+    ASSERT_TRUE(red.FramesHasta([&] { return red.P(1).NumeroTurno >= 10; }));
+    EXPECT_FALSE(red.P(0).Desincronizado);
+    EXPECT_FALSE(red.P(1).Desincronizado);
+    for (const TurnoRed& t : red.P(0).Turnos) EXPECT_EQ(t.CrcRecibido, 0);
+}
+
+// The data read while loading: a player whose data differ makes the host show the notice and
+// leave when its countdown ends.
+TEST_F(TurnosRedCrc, DatosDistintosHacenSalirAlServidor) {
+    opciones_.comprobarVersionDatos = true;
+    for (bool distintos : {false, true}) {
+        RedTurnosFalsa red(2, 2);
+        if (distintos) {
+            red.E(1).crcDatos = 99;
+            red.P(1).IniciaMision();
+        }
+        red.Frame();
+        red.Frame();
+        PartidaRed& s = red.P(0);
+        EXPECT_EQ(s.NumCrcDatos, 2 + (distintos ? 1 : 0));
+        ASSERT_EQ(s.EstadoServidor, distintos ? SERVIDOR_DESINCRONIZADO : SERVIDOR_NORMAL);
+        if (!distintos) continue;
+        EXPECT_EQ(s.AvisoTemporal, "VJUI");
+        int32_t frames = 0;
+        while (s.Cola && frames < 200) {
+            red.Frame();
+            frames++;
+        }
+        EXPECT_GE(frames, 70);
+        EXPECT_LE(frames, 75);
     }
 }
