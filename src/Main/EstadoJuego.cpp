@@ -7,6 +7,7 @@
 #include "Main/EstadoJuegoRed.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
+#include "Red/PartidaRed.h"
 #include "Sonido/GestorEventosInput.h"
 #include "Sonido/MapeadorInput.h"
 #include "Ventanas/GestorVentanas.h"
@@ -109,12 +110,21 @@ int EstadoJuegoRed::Init() {
     return EstadoJuego::Init();
 }
 
+PartidaRed* EstadoJuegoRed::GetPartida() {
+    if (partida) return partida;
+    return g_GestorAplicacion && g_GestorAplicacion->IsRed() ? &g_GestorAplicacion->partidaRed : nullptr;
+}
+
 void EstadoJuegoRed::Update() {
     if (!g_SupraInterfaz) return;
     RefrescaMapeador();
-    // The network runner runs the game screen's update for a turn whose orders are complete; until
-    // it exists the game advances every frame.
-    g_SupraInterfaz->Update(1);
+    // The network runner ticks the world in turns whose orders are complete; without a running
+    // turn engine the game advances every frame.
+    PartidaRed* p = GetPartida();
+    if (p && p->Cola && p->Entorno && !p->Turnos.empty())
+        p->RunTurno();
+    else
+        g_SupraInterfaz->Update(1);
 }
 
 void EstadoJuegoRed::Draw(GEAreaDibujo& area) { EstadoJuego::Draw(area); }
@@ -134,7 +144,10 @@ void EstadoJuegoRed::Desactiva() {
     sonidosPausados = true;
 }
 
-void EstadoJuegoRed::OnMisionCargada() { EstadoJuego::OnMisionCargada(); }
+void EstadoJuegoRed::OnMisionCargada() {
+    EstadoJuego::OnMisionCargada();
+    if (PartidaRed* p = GetPartida()) p->IniciaMision();
+}
 
 void EstadoJuegoRed::OnMisionReiniciada() {
     sonidosPausados = false;

@@ -16,5 +16,8 @@ public:
     void OnMisionReiniciada() override;
     void OnPartidaCargada() override;
 
+    // The network game whose turns drive this state: the one given, else the application's while
+    // a network game runs.
+    PartidaRed* GetPartida();
     PartidaRed* partida = nullptr;
 };

@@ -1,12 +1,10 @@
 // The session's message queue and player list.
 #include "Red/ColaMensajesRed.h"
 
-#include "Red/SesionRed.h"
-
 #include <algorithm>
 #include <cstdio>
 
-int ColaMensajesRed::Init(SesionRed* sesion) {
+int ColaMensajesRed::Init(EnlaceSesionRed* sesion) {
     Libera();
     Inicializada = true;
     LobbyAbierto = true;

@@ -8,8 +8,6 @@
 #include <deque>
 #include <memory>
 
-class SesionRed;
-
 constexpr int32_t kMaxJugadoresSesion = 8;
 
 struct JugadorSesion {
@@ -20,11 +18,26 @@ struct JugadorSesion {
     uint32_t Flags = 0;
 };
 
+// What the queue needs of the session under it: the network session, or a link between queues.
+class EnlaceSesionRed {
+public:
+    virtual ~EnlaceSesionRed() = default;
+    virtual bool IsServidor() const = 0;
+    virtual int32_t GetIdJugadorLocal() const = 0;
+    virtual int32_t EnumeraJugadores(JugadorSesion* lista) const = 0;
+    // Moves everything that arrived into the queue; the number of events handled.
+    virtual int Recibe() = 0;
+    virtual bool EnviaTodos(const MensajeRed& m) = 0;
+    virtual bool EnviaServidor(const MensajeRed& m) = 0;
+    virtual void CierraSesion() = 0;
+    virtual void CierraSesionANuevos() = 0;
+};
+
 class ColaMensajesRed {
 public:
     ~ColaMensajesRed() { Libera(); }
 
-    int Init(SesionRed* sesion);
+    int Init(EnlaceSesionRed* sesion);
     void ActualizaJugadores();
     void Libera();
     // Queues a copy of a received message. Dropped and logged: a sender outside the player list,
@@ -39,6 +52,10 @@ public:
     const JugadorSesion* FindServidor() const;
     int32_t GetNumMensajes() const { return static_cast<int32_t>(Recibidos.size()); }
     int32_t GetNumMensajesDe(uint32_t id) const;
+    bool IsServidor() const { return Sesion && Sesion->IsServidor(); }
+    uint32_t GetIdLocal() const { return Sesion ? static_cast<uint32_t>(Sesion->GetIdJugadorLocal()) : 0; }
+    // Has the session move what arrived into the queue.
+    int Recibe() { return Sesion && !Cerrada ? Sesion->Recibe() : 0; }
 
     void Envia(const MensajeRed& m);
     void EnviaServidor(const MensajeRed& m);
@@ -63,5 +80,5 @@ private:
     void RecalculaSincronizados();
 
     std::deque<std::unique_ptr<MensajeRed>> Recibidos;
-    SesionRed* Sesion = nullptr;
+    EnlaceSesionRed* Sesion = nullptr;
 };

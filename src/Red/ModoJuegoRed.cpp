@@ -1,6 +1,7 @@
 // The network mode record.
 #include "Red/ModoJuegoRed.h"
 
+#include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Red/SesionRed.h"
 
 ModoJuegoRed* g_ModoJuegoRed = nullptr;
@@ -14,6 +15,8 @@ int ModoJuegoRed::Init() {
     for (int32_t& c : Controladores) c = -1;
     Versus = false;
     Inicializado = true;
+    // The order dispatcher packs orders for the turns while a network game runs.
+    DespachadorOrdenes::s_EnRed = [] { return g_ModoJuegoRed && g_ModoJuegoRed->RedActiva; };
     return 0;
 }
 

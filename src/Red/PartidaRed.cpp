@@ -7,6 +7,7 @@
 #include "Menus/SesionJuego.h"
 #include "Plataforma/CajaMensaje.h"
 #include "Red/ColaMensajesRed.h"
+#include "Red/EntornoTurnosAplicacion.h"
 #include "Red/ListaMisionesRed.h"
 #include "Red/MensajeRed.h"
 #include "Red/SesionRed.h"
@@ -42,7 +43,10 @@ uint16_t GetColorJugador(int32_t indice) {
     return kColoresJugador[indice >= 0 && indice < kNumColoresJugador ? indice : 0];
 }
 
-PartidaRed::PartidaRed() = default;
+PartidaRed::PartidaRed() {
+    static EntornoTurnosAplicacion entornoAplicacion;
+    Entorno = &entornoAplicacion;
+}
 PartidaRed::~PartidaRed() { Free(); }
 
 int PartidaRed::Start() {

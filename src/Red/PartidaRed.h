@@ -3,8 +3,11 @@
 // shared quick-save check, starting and leaving the game.
 #pragma once
 
+#include "Red/TurnoRed.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +30,42 @@ struct JugadorRed {
     int32_t Bando = 0;
     std::optional<std::string> MisionGuardada;
     std::optional<std::string> ClaveGuardada;
+};
+
+// The host's states while a network mission runs.
+enum EstadoServidorRed : int32_t {
+    NO_SOY_SERVER = 0,
+    SERVIDOR_NORMAL = 1,
+    ESPERANDO_MENSAJES_PARTIDAS_CARGADAS = 2,
+    ESPERANDO_MENSAJES_JUEGO_ABANDONADO = 3,
+    ESPERANDO_MENSAJES_MISION_RESTARTEADA = 4,
+    SERVIDOR_MISION_FRACASADA = 5,
+    SERVIDOR_DESINCRONIZADO = 6,
+};
+// Every machine's own state while a network mission runs.
+enum EstadoClienteRed : int32_t {
+    CLIENTE_NORMAL = 0,
+    ESPERANDO_REANUDAR_DESPUES_DE_PARTIDA_CARGADA = 1,
+    ESPERANDO_SESION_LOST_DESPUES_DE_ABANDONAR_JUEGO = 2,
+    ESPERANDO_REANUDAR_DESPUES_DE_RESTART_MISION = 3,
+    CLIENTE_MISION_FRACASADA = 4,
+    JUEGO_PAUSADO = 5,
+};
+const char* GetNombreEstadoServidor(int32_t estado);
+const char* GetNombreEstadoCliente(int32_t estado);
+
+// The game-changing requests a machine sends at the end of a turn, in the order they are tried.
+enum PeticionRed : int32_t {
+    PETICION_SALVAR,
+    PETICION_CARGAR,
+    PETICION_RESTART,
+    PETICION_SWITCH_CHEAT,
+    PETICION_SET_CHEAT,
+    PETICION_SALIR_BRIEFING,
+    PETICION_ABANDONAR,
+    PETICION_PAUSA,
+    PETICION_FIN_WAVE,
+    kNumPeticionesRed
 };
 
 // The screen the main menu opens for a network game started from the command line.
@@ -74,6 +113,91 @@ public:
     // The restart request that the runner honours at its next turn.
     void PideReinicio() { reinicioPedido = true; }
     bool reinicioPedido = false;
+    // A request byte; the restart request is reinicioPedido.
+    bool& Peticion(int32_t p) { return p == PETICION_RESTART ? reinicioPedido : Peticiones[p]; }
+    void PideRed(int32_t p) { Peticion(p) = true; }
+    void LimpiaPeticiones() {
+        for (int32_t p = 0; p < kNumPeticionesRed; ++p) Peticion(p) = false;
+    }
+
+    // The lockstep turns. One network frame: what arrived, the host's waits, then at most one turn.
+    void RunTurno();
+    void RecibeMensajes();
+    void ActualizaServidor();
+    void ProcesaTurno();
+    void EjecutaMensajesTurno();
+    void EjecutaOrdenesTurno();
+    void EnviaPeticiones(int32_t turno);
+    void EnviaOrdenes(int32_t turno);
+    void EnviaTurnosIniciales();
+    void MarcaFinTurno();
+    void CompruebaEspera();
+    void QuitaAvisoEspera();
+    // Sets the engine up when a network mission or its briefing starts.
+    void IniciaMision();
+    void CreaTurnos();
+    // The host's go after a load or a restart: turn 0 again with an empty buffer.
+    void VaciaTurnos();
+    void MisionFracasada();
+    void ActivaAvisoRapido();
+    bool CuentaPausa();
+    void ReiniciaEspera();
+    // The in-game dispatcher, and the one used while the local mission has failed.
+    void DespachaMensaje(std::unique_ptr<MensajeRed> m);
+    void DespachaMensajeReducido(std::unique_ptr<MensajeRed> m);
+    // The turn buffer slot of that turn; null when the turn lies outside the buffer's reach.
+    TurnoRed* GetTurno(int32_t turno);
+    // The positions checksum of the world after this turn's tick.
+    void CalculaCrcPosiciones();
+    void EnviaCrc(int32_t turno, int32_t tipo, int32_t crc1, int32_t crc2);
+    void OnCrc(const MensajeRed& m);
+    static int32_t CalculaColchon(int32_t parametro) { return parametro > 0 ? parametro : 1; }
+
+    EntornoTurnosRed* Entorno = nullptr;
+    int32_t EstadoServidor = NO_SOY_SERVER;
+    int32_t EstadoCliente = CLIENTE_NORMAL;
+    int32_t Colchon = 1;
+    std::vector<TurnoRed> Turnos;
+    int32_t TurnoActual = 0;
+    int32_t NumeroTurno = 0;
+    int32_t TurnosHechos = 0;
+    int32_t NumJugadoresTurno = 0;
+    int32_t CargadosRecibidos = 0, RestarteadosRecibidos = 0, AbandonadosRecibidos = 0;
+    int32_t FracasosRecibidos = 0, TerminadosRecibidos = 0;
+    bool TodosFracasados = false;
+    bool RestartPedido = false;
+    bool MisionTerminada = false;
+    std::vector<int32_t> Refrescos;
+    std::vector<uint8_t> FinWave;
+    bool EsperandoFinWave = false;
+    int32_t CuentaDesincronizacion = 0;
+    bool Desincronizado = false;
+    bool Pausado = false;
+    int64_t Frecuencia = 1;
+    int64_t TiempoUltimoTurno = 0;
+    int64_t TiempoUltimaActividad = 0;
+    uint32_t DuracionTurno = 0;
+    bool AvisoEspera = false;
+    bool AvisoEsperaLarga = false;
+    bool AvisoRapido = false;
+    int32_t CuentaAvisoRapido = 0;
+    bool SesionPerdida = false;
+    int32_t CuentaSesionPerdida = 0;
+    int32_t FramesPausa = 0;
+    bool Peticiones[kNumPeticionesRed] = {};
+    int32_t TipoCheat = 0;
+    int32_t ArgumentoCheat = 0;
+    // The timed notice (a string-table id) and the frames it has left.
+    std::string AvisoTemporal;
+    int32_t FramesAvisoTemporal = 0;
+    // The identity of the next save, as the host announced it.
+    std::string ClaveSalvado, MisionSalvado;
+    int32_t CrcPosiciones1 = 0, CrcPosiciones2 = 0;
+    int32_t CrcDatos1 = 0, CrcDatos2 = 0, NumCrcDatos = 0;
+    std::vector<PosicionCrc> RegistrosCrc;
+    // Messages dropped as unsound for the turn engine (a turn out of reach, a second orders
+    // message of a player for a turn, an unknown player).
+    int32_t Descartados = 0;
 
     bool Arrancada = false;
     ColaMensajesRed* Cola = nullptr;

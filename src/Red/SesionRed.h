@@ -33,10 +33,10 @@ struct SesionEncontrada {
     uint16_t Puerto = 0;
 };
 
-class SesionRed {
+class SesionRed : public EnlaceSesionRed {
 public:
     SesionRed();
-    ~SesionRed();
+    ~SesionRed() override;
 
     int Init();
     void Free();
@@ -59,19 +59,19 @@ public:
     int CreaSesion(const char* nombreSesion, const char* jugador, int32_t usuario1, int32_t usuario2, int32_t usuario3);
     int UneSesion(int32_t indice, const char* jugador);
     void SetDescripcionSesion(const DescripcionSesionRed& desc);
-    void CierraSesion();
-    void CierraSesionANuevos();
-    int32_t EnumeraJugadores(JugadorSesion* lista) const;
+    void CierraSesion() override;
+    void CierraSesionANuevos() override;
+    int32_t EnumeraJugadores(JugadorSesion* lista) const override;
     // Moves everything that arrived into the queue; the number of events handled.
-    int Recibe();
-    bool EnviaTodos(const MensajeRed& m);
-    bool EnviaServidor(const MensajeRed& m);
+    int Recibe() override;
+    bool EnviaTodos(const MensajeRed& m) override;
+    bool EnviaServidor(const MensajeRed& m) override;
     int32_t GetMisionSesion() const { return SesionActual.Usuario1; }
 
     bool IsConectada() const { return Conectada; }
     // The local player's identifier in the session; 0 without a session.
-    int32_t GetIdJugadorLocal() const { return static_cast<int32_t>(IdJugadorLocal); }
-    bool IsServidor() const { return Servidor; }
+    int32_t GetIdJugadorLocal() const override { return static_cast<int32_t>(IdJugadorLocal); }
+    bool IsServidor() const override { return Servidor; }
     ColaMensajesRed* GetCola() { return Cola.get(); }
     const SesionEncontrada& GetSesionActual() const { return SesionActual; }
     uint16_t GetPuertoAbierto() const { return Plataforma.GetPuerto(); }

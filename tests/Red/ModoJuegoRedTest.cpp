@@ -1,4 +1,5 @@
 // The network mode record: who may control which character.
+#include "Red/EntornoTurnosAplicacion.h"
 #include "Red/ModoJuegoRed.h"
 #include "Red/SesionRed.h"
 
@@ -58,4 +59,31 @@ TEST(ModoJuegoRed, ClearConservaBandoYControladores) {
     EXPECT_FALSE(m.Versus);
     EXPECT_EQ(m.BandoLocal, 1);
     EXPECT_EQ(m.GetControlador("ESPIA"), 77);
+}
+
+// An order to a squad character is delivered only when it comes from the character's controller,
+// and only while characters are controlled one by one; other entities take anyone's orders.
+TEST(OrdenesRedControl, SoloElControladorOrdenaASuPersonaje) {
+    ModoJuegoRed modo;
+    modo.Init();
+    ModoJuegoRed* anterior = g_ModoJuegoRed;
+    g_ModoJuegoRed = &modo;
+    modo.SetControlador("COMANDO", 101);
+    modo.SetControlador("ESPIA", 102);
+    struct {
+        bool porPersonaje;
+        const char* nombre;
+        int32_t jugador;
+        bool entrega;
+    } casos[] = {
+        {true, "COMANDO", 101, true}, {true, "COMANDO", 102, false}, {true, "comando", 102, false},
+        {true, "ESPIA", 102, true},   {true, "RATERO", 101, false},  {true, "SOLDADO_3", 102, true},
+        {true, nullptr, 102, true},   {false, "COMANDO", 102, true},
+    };
+    for (auto c : casos) {
+        modo.ControlPorPersonaje = c.porPersonaje;
+        EXPECT_EQ(PuedeOrdenarRed(c.nombre, c.jugador), c.entrega)
+            << (c.nombre ? c.nombre : "(null)") << " " << c.jugador << " " << c.porPersonaje;
+    }
+    g_ModoJuegoRed = anterior;
 }

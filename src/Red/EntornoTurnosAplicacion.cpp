@@ -1,0 +1,116 @@
+// The turn engine over the running program.
+#include "Red/EntornoTurnosAplicacion.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/DespachadorOrdenes.h"
+#include "Main/EstadoBriefingRed.h"
+#include "Main/GestorAplicacion.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Red/ModoJuegoRed.h"
+#include "utils/GestorFicheros.h"
+
+#include <cstring>
+
+namespace {
+
+DespachadorOrdenes* Despachador() { return g_SupraInterfaz ? g_SupraInterfaz->GetDespachadorOrdenes() : nullptr; }
+
+// Characters left out of the positions checksum.
+constexpr uint32_t kFlagFueraCrc = 0x20;
+
+} // namespace
+
+bool PuedeOrdenarRed(const char* nombre, int32_t jugador) {
+    if (!g_ModoJuegoRed || !g_ModoJuegoRed->ControlPorPersonaje) return true;
+    int32_t i = GetIndicePersonajeRed(nombre);
+    return i < 0 || g_ModoJuegoRed->Controladores[i] == jugador;
+}
+
+bool EntornoTurnosAplicacion::HayMision() { return g_SupraInterfaz && g_Mundo; }
+
+bool EntornoTurnosAplicacion::ConsumeTick() { return g_GestorAplicacion && g_GestorAplicacion->ConsumeTick(); }
+
+EstadoBriefingRed* EntornoTurnosAplicacion::GetBriefingRed() {
+    if (!g_GestorAplicacion) return nullptr;
+    EstadoAplicacion* e = g_GestorAplicacion->GetEstadoActual();
+    return e && e == g_GestorAplicacion->GetEstadoMensajeRed() ? static_cast<EstadoBriefingRed*>(e) : nullptr;
+}
+
+bool EntornoTurnosAplicacion::IsBriefingRed() { return GetBriefingRed() != nullptr; }
+
+bool EntornoTurnosAplicacion::IsVentanaLista() {
+    EstadoBriefingRed* b = GetBriefingRed();
+    return !b || b->IsVentanaLista();
+}
+
+void EntornoTurnosAplicacion::UpdateBriefing() {
+    if (EstadoBriefingRed* b = GetBriefingRed()) b->UpdateBriefing();
+}
+
+void EntornoTurnosAplicacion::UpdateMundo(bool puedeTick) {
+    if (g_SupraInterfaz) g_SupraInterfaz->Update(puedeTick ? 1 : 0);
+}
+
+int32_t EntornoTurnosAplicacion::GetTotalOrdenes() {
+    DespachadorOrdenes* d = Despachador();
+    return d ? d->GetTotalPendiente() : 0;
+}
+
+int32_t EntornoTurnosAplicacion::GetNumOrdenes() {
+    DespachadorOrdenes* d = Despachador();
+    return d ? d->GetNumPendientes() : 0;
+}
+
+int32_t EntornoTurnosAplicacion::VuelcaOrdenes(BufferMemoria& salida) {
+    DespachadorOrdenes* d = Despachador();
+    return d ? d->VuelcaOrdenes(salida) : 0;
+}
+
+int EntornoTurnosAplicacion::RecibeOrden(BufferMemoria& mensaje, int32_t jugador) {
+    DespachadorOrdenes* d = Despachador();
+    if (!d) return 1;
+    Bicho* bicho = nullptr;
+    Orden orden;
+    if (d->DesempaquetaOrden(mensaje, bicho, orden)) return 1;
+    if (!bicho || orden.jugador != jugador || !PuedeOrdenarRed(bicho->GetNombreToken(), jugador)) return 0;
+    if (DespachadorOrdenes::s_Entregada) DespachadorOrdenes::s_Entregada(bicho, orden);
+    bicho->NotifyEvento(DespachadorOrdenes::kEventoOrden, reinterpret_cast<intptr_t>(&orden));
+    return 0;
+}
+
+void EntornoTurnosAplicacion::LimpiaDesarrollo() {
+    if (g_GestorAplicacion) g_GestorAplicacion->modoDesarrollo = false;
+}
+
+void EntornoTurnosAplicacion::FinBriefing() {
+    if (EstadoBriefingRed* b = GetBriefingRed()) b->FinBriefing();
+}
+
+void EntornoTurnosAplicacion::MarcaVentana() {
+    if (EstadoBriefingRed* b = GetBriefingRed()) b->MarcaVentana();
+}
+
+void EntornoTurnosAplicacion::GetPosicionesCrc(std::vector<PosicionCrc>& registros) {
+    registros.clear();
+    if (!g_Mundo) return;
+    // Stand-in: the world has no patrol list yet, so the table holds the characters alone.
+    const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n)) {
+        const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
+        if (!b || (b->flagsEstado & kFlagFueraCrc)) continue;
+        Bicho::PosAngulo p;
+        b->GetPosAngulo(p);
+        PosicionCrc r;
+        std::memcpy(&r.X, &p.pos[0], 4);
+        std::memcpy(&r.Y, &p.pos[1], 4);
+        std::memcpy(&r.Z, &p.pos[2], 4);
+        std::memcpy(&r.Angulo, &p.angulo, 4);
+        registros.push_back(r);
+    }
+}
+
+void EntornoTurnosAplicacion::GetCrcDatos(int32_t& crc1, int32_t& crc2) {
+    crc1 = g_GestorFicheros ? g_GestorFicheros->checksumA : 0;
+    crc2 = g_GestorFicheros ? g_GestorFicheros->checksumB : 0;
+}

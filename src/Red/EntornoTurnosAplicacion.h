@@ -1,0 +1,33 @@
+// The turn engine's view of the running program: the game screen, its order dispatcher, the
+// network briefing state and the world's characters.
+#pragma once
+
+#include "Red/TurnoRed.h"
+
+class EstadoBriefingRed;
+
+class EntornoTurnosAplicacion : public EntornoTurnosRed {
+public:
+    bool HayMision() override;
+    bool ConsumeTick() override;
+    bool IsBriefingRed() override;
+    bool IsVentanaLista() override;
+    void UpdateBriefing() override;
+    void UpdateMundo(bool puedeTick) override;
+    int32_t GetTotalOrdenes() override;
+    int32_t GetNumOrdenes() override;
+    int32_t VuelcaOrdenes(BufferMemoria& salida) override;
+    int RecibeOrden(BufferMemoria& mensaje, int32_t jugador) override;
+    void LimpiaDesarrollo() override;
+    void FinBriefing() override;
+    void MarcaVentana() override;
+    void GetPosicionesCrc(std::vector<PosicionCrc>& registros) override;
+    void GetCrcDatos(int32_t& crc1, int32_t& crc2) override;
+
+private:
+    EstadoBriefingRed* GetBriefingRed();
+};
+
+// Whether an order of that player to the squad character of that name is to be delivered: a
+// character another player controls is refused on every machine alike.
+bool PuedeOrdenarRed(const char* nombre, int32_t jugador);
