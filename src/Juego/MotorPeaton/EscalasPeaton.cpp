@@ -5,6 +5,7 @@
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 
@@ -753,5 +754,80 @@ void MotorPeaton::ParaEnEscala() {
             break;
         default: break;
     }
+    estado = ESTADO_HECHO;
+}
+
+void MotorPeaton::EntraCaidaHerido() {
+    if (!dueno) return;
+    // Whoever falls off no longer holds the ladder.
+    if (ComporEscala* c = GetComporEscala()) {
+        const int32_t e = estadoPeaton;
+        if (e == 52 || e == 143 || (e == 59 && !seguirSubiendo))
+            c->RemoveOcupanteC();
+        else if (encaramarse && e != 61 && e != 62)
+            c->RemoveOcupanteA();
+        else
+            c->RemoveOcupanteB();
+    }
+    escala = nullptr;
+    dueno->SetAlturaCorte(alturaCorteNormal);
+    SetEstado(9);
+    peticionAnim.SetAvance(0);
+    listo = 0;
+    desactivado = 1;
+    tendido = 1;
+    flags |= kDesactivado;
+    estadoFisico = estadoBicho = 8;
+    velocidad = velVertical = 0;
+    velocidadMov[0] = velocidadMov[1] = 0;
+    const int32_t id = GetIdAnimPeaton(ANP_ESCALA_CAERSE_HERIDO_T1);
+    peticionAnim.SetAnim(id);
+    framesAnim = dueno->GetFramesAnimacion(id);
+    dueno->ClearPosGrafico();
+    dueno->ClearAnguloGrafico();
+}
+
+namespace {
+
+// The frames of the named animation when the owner has it, else 1; requests it when it has.
+int32_t SiguienteCaida(Bicho* b, PeticionAnim& peticion, NombreAnimPeaton n) {
+    const int32_t id = GetIdAnimPeaton(n);
+    if (!b->HasAnimacion(id)) return 1;
+    peticion.SetAnim(id);
+    return b->GetFramesAnimacion(id);
+}
+
+} // namespace
+
+void MotorPeaton::PasoEstado9() {
+    if (!dueno || --framesAnim > 0) return;
+    SetEstado(10);
+    framesAnim = SiguienteCaida(dueno, peticionAnim, ANP_ESCALA_CAERSE_HERIDO_T2);
+}
+
+void MotorPeaton::PasoEstado10() {
+    if (!dueno) return;
+    const Sector* s = dueno->poligono ? dueno->poligono->GetSector() : nullptr;
+    PoligonoSuelo* bajo = s ? s->FindPoligonoZ(dueno->pos[0], dueno->pos[1], dueno->pos[2]) : nullptr;
+    PasoLento();
+    auto llega = [this] {
+        SetEstado(11);
+        framesAnim = SiguienteCaida(dueno, peticionAnim, ANP_ESCALA_CAERSE_HERIDO_T3);
+    };
+    if (!PasoAdmisible()) return llega();
+    PoligonoSuelo* suelo = bajo ? bajo : pasoMov.poligono;
+    const float h = suelo ? suelo->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]) : pasoMov.pos[2];
+    if (h > pasoMov.pos[2]) {
+        pasoMov.pos[2] = h;
+        pasoMov.poligono = suelo;
+        velVertical = 0;
+        llega();
+    }
+    AplicaPosicionDestino();
+}
+
+void MotorPeaton::PasoEstado11() {
+    if (!dueno || framesAnim <= 0 || --framesAnim > 0) return;
+    peticionAnim.SetAnim(GetIdAnimPeaton(ANP_ESCALA_MUERTO_QUIETO));
     estado = ESTADO_HECHO;
 }

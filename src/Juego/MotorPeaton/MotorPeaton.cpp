@@ -33,6 +33,9 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 139: return &MotorPeaton::PasoEstado139;
         case 140: return &MotorPeaton::PasoEstado140;
         case 141: return &MotorPeaton::PasoEstado141;
+        case 9: return &MotorPeaton::PasoEstado9;
+        case 10: return &MotorPeaton::PasoEstado10;
+        case 11: return &MotorPeaton::PasoEstado11;
         case 49: return &MotorPeaton::PasoEstado49;
         case 50: return &MotorPeaton::PasoEstado50;
         case 51: return &MotorPeaton::PasoEstado51;

@@ -617,6 +617,12 @@ public:
     void SueltaEscala();
     // The stop of the motor in a ladder state.
     void ParaEnEscala();
+    // The wounded fall from a ladder or rope: states 9 (first animation), 10 (falling) and 11
+    // (lying); the ladder's occupancy is released on entry.
+    void EntraCaidaHerido();
+    void PasoEstado9();
+    void PasoEstado10();
+    void PasoEstado11();
 
     // A door or a step off a polygon (PuertasPeaton.cpp).
     void SalirAPoligono(PoligonoSuelo* destino);
