@@ -41,6 +41,7 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 51: return &MotorPeaton::PasoEstado51;
         case 53: return &MotorPeaton::PasoEstado53;
         case 54: return &MotorPeaton::PasoEstado54;
+        case 55: return &MotorPeaton::PasoEstado55;
         case 56: return &MotorPeaton::PasoEstado56;
         case 58: return &MotorPeaton::PasoEstado58;
         case 59: return &MotorPeaton::PasoEstado59;

@@ -282,6 +282,7 @@ void MotorPeaton::TerminaTransicion() {
     switch (estadoPeaton) {
         case 53: return PasoEscalaFin();
         case 54: return SalirEscalaArriba();
+        case 55: return TerminaSalidaPorValla();
         case 56: return TerminaEntradaDesdeArriba();
         case 59: return EntraEscala();
         case 61: return TerminaEscala();

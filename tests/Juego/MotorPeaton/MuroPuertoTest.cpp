@@ -215,3 +215,69 @@ TEST_F(MuroPuerto, SubeDelEscalonALaPlataformaYVuelveABajar) {
     EXPECT_FLOAT_EQ(b.pos[0], kXMuro - 12);
     EXPECT_FLOAT_EQ(b.pos[2], kAlturaEscalon);
 }
+
+namespace {
+
+// A low floor, a wall whose top (x 100..110, height 80) has no floor, and a floor of 40 beyond it;
+// without a floor beyond, the top leads nowhere.
+std::string FuenteValla(bool sueloDetras) {
+    return std::string("VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 110 0\nV 110 100\nV 200 0\nV 200 100\n"
+                       "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE ARISTA 1 2 1\n"
+                       "POLIGONO 1 4 5 2 ALTURA 80 ARISTA 1 2 1\n"
+                       "POLIGONO 4 6 7 5 ALTURA 40") +
+           (sueloDetras ? " FLAGS TRANSITABLE\n" : "\n");
+}
+
+} // namespace
+
+TEST_F(MuroPuerto, UnMuroSinSueloArribaSeSaltaAlSueloDeDetras) {
+    for (bool sueloDetras : {true, false}) {
+        SCOPED_TRACE(sueloDetras);
+        auto valla = CargaFuenteSector(FuenteValla(sueloDetras));
+        ASSERT_TRUE(valla);
+        mundo.tablaSectores = valla.get();
+        PoligonoSuelo* suelo = valla->GetSector(0)->GetPoligono(0);
+        PoligonoSuelo* detras = valla->GetSector(0)->GetPoligono(2);
+        AristaPoligono* muro = nullptr;
+        for (int32_t k = 0; k < suelo->numAristas; k++)
+            if (suelo->aristas[k].v0->x == 100 && suelo->aristas[k].v1->x == 100) muro = &suelo->aristas[k];
+        ASSERT_TRUE(muro && muro->gemela);
+        ASSERT_NO_FATAL_FAILURE(Prepara(80, 50, 0, suelo, 0.0));
+        m.CogerMuro(muro);
+        if (!sueloDetras) {
+            // Nowhere to land: the order fails where the character stands.
+            EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+            EXPECT_FLOAT_EQ(b.pos[0], 80);
+            EXPECT_EQ(m.actividad, 0);
+            continue;
+        }
+        ASSERT_EQ(m.estadoPeaton, 59);
+        EXPECT_TRUE(m.topeSinSuelo);
+        int pasos = 0;
+        while (m.estadoPeaton != 55 && m.estado == Motor::ESTADO_EN_CURSO && pasos++ < 200) m.EjecutaPaso();
+        ASSERT_EQ(m.estadoPeaton, 55);
+        // The climb stops where the exit's 67.82 reaches the wall's top.
+        EXPECT_NEAR(b.pos[2], 80 - 67.82f, 1e-3);
+        EXPECT_EQ(m.actividad, 0);
+        float antes = b.pos[2];
+        while (m.estadoPeaton == 55 && b.poligono == suelo && pasos++ < 300) {
+            m.EjecutaPaso();
+            if (b.poligono != suelo) break;
+            EXPECT_GT(b.pos[2], antes);
+            EXPECT_LE(b.pos[2], 80 + 1e-3);
+            antes = b.pos[2];
+        }
+        // Over the top: down on the floor beyond, 12 units past the wall's far side.
+        EXPECT_EQ(b.poligono, detras);
+        EXPECT_FLOAT_EQ(b.pos[0], 122);
+        EXPECT_FLOAT_EQ(b.pos[1], 50);
+        EXPECT_FLOAT_EQ(b.pos[2], 40);
+        ASSERT_TRUE(HastaFin(100));
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(m.estadoPeaton, 141);
+        EXPECT_EQ(m.estadoFisico, 1);
+        EXPECT_EQ(b.poligono, detras);
+        EXPECT_TRUE(m.listo);
+    }
+    mundo.tablaSectores = tabla.get();
+}
