@@ -33,6 +33,36 @@ std::string TextoRepresentacion(const DescripcionRepresentacion& d) {
     return t + "]\n";
 }
 
+namespace {
+
+// The facade animations of the demo's human, 12 frames each.
+std::vector<const char*> AnimacionesFachadaDemo() {
+    return {"FACHADA_MUEVE_LATERAL_DERECHA",
+            "FACHADA_MUEVE_LATERAL_IZQUIERDA",
+            "FACHADA_MUEVE_ARRIBA",
+            "FACHADA_MUEVE_ABAJO",
+            "FACHADA_PEGARSE",
+            "FACHADA_PEGARSE_POR_ARRIBA",
+            "FACHADA_QUIETO_EN_FACHADA",
+            "FACHADA_CAERSE_HERIDO_T1",
+            "FACHADA_CAERSE_HERIDO_T2",
+            "FACHADA_CAERSE_HERIDO_T3",
+            "FACHADA_CAMBIO_FACHADA_DRH",
+            "FACHADA_CAMBIO_FACHADA_IZQ",
+            "FACHADA_CAMBIO_FACHADA2_DRH",
+            "FACHADA_CAMBIO_FACHADA2_IZQ",
+            "FACHADA_ENCARAMARSE_A_VALLA",
+            "FACHADA_SALIR_POR_ARRIBA",
+            "FACHADA_SAL_POR_ARRIBA_PEQUE",
+            "FACHADA_PEGAR_POR_VALLA",
+            "FACHADA_SALTAR_T1",
+            "FACHADA_SALTAR_T2",
+            "FACHADA_SALTAR_T3",
+            "FACHADA_HERIDO"};
+}
+
+} // namespace
+
 // The demo's human model (HUMANO.ABI).
 DescripcionFigura FiguraHumanoDemo() {
     DescripcionFigura figuraHumano;
@@ -59,6 +89,28 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"EN_TIERRA_A_DE_PIE", 12},
                                 {"CORRER_GIRO_IZQ", 10},
                                 {"CORRER_GIRO_DRH", 10}};
+    // The climbing set: ladders, climbable walls, the wounded fall and facades.
+    const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
+                                                      {"BAJAR_ESCALA", 8},
+                                                      {"INC_ESCALA_DESDE_ABAJO", 10},
+                                                      {"INC_ESCALA_DESDE_ARRIBA", 14},
+                                                      {"INC_ESCALA_POR_VALLA", 16},
+                                                      {"SAL_ESCALA_POR_ABAJO", 10},
+                                                      {"SAL_ESCALA_POR_ARRIBA", 14},
+                                                      {"SAL_ESCALA_POR_VALLA", 16},
+                                                      {"INC_MURO_DESDE_ABAJO", 10},
+                                                      {"INC_MURO_DESDE_ARRIBA", 14},
+                                                      {"SAL_MURO_POR_ABAJO", 10},
+                                                      {"SAL_MURO_POR_ARRIBA", 14},
+                                                      {"SAL_MURO_POR_VALLA", 16},
+                                                      {"SUBIR_MURO", 8},
+                                                      {"BAJAR_MURO", 8},
+                                                      {"ESCALA_CAERSE_HERIDO_T1", 6},
+                                                      {"ESCALA_CAERSE_HERIDO_T2", 8},
+                                                      {"ESCALA_CAERSE_HERIDO_T3", 10},
+                                                      {"ESCALA_MUERTO_QUIETO", 1}};
+    for (const auto& [nombre, frames] : trepar) figuraHumano.animaciones.push_back({nombre, frames});
+    for (const char* nombre : AnimacionesFachadaDemo()) figuraHumano.animaciones.push_back({nombre, 12});
     return figuraHumano;
 }
 
@@ -118,6 +170,36 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".ANCLAJES [ .LISTAANCLAJES ( ( 0 0 0 ) ( 0.5 0 0 ) ( 1 0 0 ) ( 1.5 0 0 ) ( 2 0 0 ) ( 2.5 0 0 ) "
           "( 3 0 0 ) ( 3.5 0 0 ) ( 4 0 0 ) ( 4.5 0 0 ) ( 5 0 0 ) ( 5.5 0 1 ) ) ] "
           ".PORTICK ( [ .TICK 2 .APAGA ( \"Bip01 Head\" ) ] [ .TICK 9 .ENCIENDE ( \"Bip01 Head\" ) ] )"}});
+    // The climbing set. The exits over the top carry the height they climb.
+    ListaSecuencias& secuencias = humano.listas.back();
+    for (const char* s :
+         {".SEC SUBIR_ESCALA .CICLICA 1", ".SEC BAJAR_ESCALA .CICLICA 1", ".SEC SUBIR_MURO .CICLICA 1",
+          ".SEC BAJAR_MURO .CICLICA 1", ".SEC INC_ESCALA_DESDE_ABAJO .PONERYOLVIDAR 1",
+          ".SEC INC_ESCALA_DESDE_ARRIBA .PONERYOLVIDAR 1",
+          ".SEC INC_ESCALA_POR_VALLA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE APOYO .POS 6 ] )",
+          ".SEC SAL_ESCALA_POR_ABAJO .PONERYOLVIDAR 1",
+          ".SEC SAL_ESCALA_POR_ARRIBA .PONERYOLVIDAR 1 .POSRELGEN ( 0 22 50 )",
+          ".SEC SAL_ESCALA_POR_VALLA .PONERYOLVIDAR 1 .POSRELGEN ( 0 22 67.82 ) "
+          ".MARCAS_TIEMPO ( [ .NOMBRE APOYO .POS 10 ] )",
+          ".SEC INC_MURO_DESDE_ABAJO .PONERYOLVIDAR 1", ".SEC INC_MURO_DESDE_ARRIBA .PONERYOLVIDAR 1",
+          ".SEC SAL_MURO_POR_ABAJO .PONERYOLVIDAR 1",
+          ".SEC SAL_MURO_POR_ARRIBA .PONERYOLVIDAR 1 .POSRELGEN ( 0 22 50 )",
+          ".SEC SAL_MURO_POR_VALLA .PONERYOLVIDAR 1 .POSRELGEN ( 0 22 67.82 )",
+          ".SEC ESCALA_CAERSE_HERIDO_T1 .PONERYOLVIDAR 1", ".SEC ESCALA_CAERSE_HERIDO_T2 .PONERYOLVIDAR 1",
+          ".SEC ESCALA_CAERSE_HERIDO_T3 .PONERYOLVIDAR 1 .ENCADENACON ESCALA_MUERTO_QUIETO",
+          ".SEC ESCALA_MUERTO_QUIETO .CICLICA 1"})
+        secuencias.secuencias.push_back(s);
+    for (const char* nombre : AnimacionesFachadaDemo()) {
+        const std::string n = nombre;
+        std::string s = ".SEC " + n;
+        if (n == "FACHADA_QUIETO_EN_FACHADA" || n.rfind("FACHADA_MUEVE_", 0) == 0)
+            s += " .CICLICA 1";
+        else
+            s += " .PONERYOLVIDAR 1";
+        // A small facade ends the climb on it before the animation's end.
+        if (n == "FACHADA_PEGARSE_POR_ARRIBA") s += " .MARCAS_TIEMPO ( [ .NOMBRE ACABA_FCHD_TXIKI .POS 7 ] )";
+        secuencias.secuencias.push_back(s);
+    }
     DescripcionRepresentacion camion;
     camion.figraf = "CAMION.ABI";
     camion.filtro = "L3000";

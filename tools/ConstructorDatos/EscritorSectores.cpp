@@ -386,10 +386,10 @@ V 400 400
 V 400 460
 # 0: the quay, its north side the shore
 POLIGONO 0 1 2 3 4 5 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
-# 1: a step of 40, climbable from the quay
-POLIGONO 1 6 7 2 ALTURA 40 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
-# 2: the platform, a wall of 100 above the step and a drop down to it
-POLIGONO 6 8 9 7 ALTURA 140 FLAGS TRANSITABLE ZONAS PLATAFORMA TERRENO 2
+# 1: a step of 40, climbable from the quay; its wall up to the platform is climbable
+POLIGONO 1 6 7 2 ALTURA 40 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1 ARISTA 6 7 1
+# 2: the platform, a wall of 100 above the step and a drop down to it, climbable down
+POLIGONO 6 8 9 7 ALTURA 140 FLAGS TRANSITABLE ZONAS PLATAFORMA TERRENO 2 ARISTA 6 7 1
 # 3: deep water 45 below the shores
 POLIGONO 5 4 3 2 10 11 12 13 ALTURA -45 SUELO 2 FLAGS TRANSITABLE ZONAS AGUA
 # 4: the far bank

@@ -382,6 +382,14 @@ int32_t Animador::GetNumFrames(int32_t estado) const {
     return d->numFrames;
 }
 
+void Animador::GetPuntoAnimacion(int32_t estado, float (&punto)[3]) const {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    if (!d) return;
+    punto[0] += float(double(int32_t(d->anguloRel)) * (180.0 / 2147483648.0));
+    punto[1] += d->distanciaRel;
+    punto[2] += d->alturaRel;
+}
+
 bool Animador::HasMarcasTiempo(int32_t estado) const {
     const DefinicionAnimacion* d = GetDefinicion(estado);
     return d && !d->marcas.empty();

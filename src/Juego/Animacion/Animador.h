@@ -148,8 +148,9 @@ public:
     int32_t FindPuntoAnimacion(int32_t, const char*) const { return 0; }
     bool TestAnimacionActual(int32_t) const { return false; }
     bool TestAnimacionUnica(int32_t, int32_t) const { return false; }
-    // Adds the numbered point's offset to "punto", which the caller has cleared.
-    void GetPuntoAnimacion(int32_t, float (&)[3]) const {}
+    // Adds the state's general relative position to "punto", which the caller has cleared: angle
+    // offset in degrees, horizontal distance, height change.
+    void GetPuntoAnimacion(int32_t estado, float (&punto)[3]) const;
     uint32_t GetDuracionAnimacion(int32_t) const { return 0; }
     void SetFraccion(float f) { fraccion = f; }
     void SetAnimacionForzada(int32_t) {}

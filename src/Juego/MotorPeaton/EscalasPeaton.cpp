@@ -5,6 +5,7 @@
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 
@@ -130,6 +131,8 @@ void MotorPeaton::CogerMuro(AristaPoligono* arista) {
     const PoligonoSuelo* lejos = aristaAccion->gemela ? aristaAccion->gemela->poligono : nullptr;
     if (!cerca || !lejos) return Abortar();
     topeSinSuelo = lejos->IsTransitable() ? 0 : 1;
+    float llegada[3];
+    if (topeSinSuelo && !PuntoSobreValla(llegada, nullptr)) return Abortar();
     const float z = dueno->pos[2];
     const float hCerca = cerca->GetAlturaEn(dueno->pos[0], dueno->pos[1]);
     const float hLejos = lejos->GetAlturaEn(dueno->pos[0], dueno->pos[1]);
@@ -413,6 +416,11 @@ void MotorPeaton::PasoEstado50() {
     velVertical = pasoMov.pos[2] - dueno->pos[2];
     if (!PasoAdmisible()) return Abortar();
     RegistroEscala* r = Registro(escala);
+    if (encaramarse && pasoMov.pos[2] > puntoDestino[2] - kMargenLlegada && !r && topeSinSuelo) {
+        pasoMov.pos[2] = puntoDestino[2];
+        AplicaPosicionYAngulo();
+        return SalidaPorValla();
+    }
     if (encaramarse && pasoMov.pos[2] > puntoDestino[2] - kMargenLlegada) {
         estadoFisico = estadoBicho = 1;
         const int32_t id = GetIdAnimPeaton(r ? ANP_SAL_ESCALA_POR_ARRIBA : ANP_SAL_MURO_POR_ARRIBA);
@@ -754,4 +762,159 @@ void MotorPeaton::ParaEnEscala() {
         default: break;
     }
     estado = ESTADO_HECHO;
+}
+
+void MotorPeaton::EntraCaidaHerido() {
+    if (!dueno) return;
+    // Whoever falls off no longer holds the ladder.
+    if (ComporEscala* c = GetComporEscala()) {
+        const int32_t e = estadoPeaton;
+        if (e == 52 || e == 143 || (e == 59 && !seguirSubiendo))
+            c->RemoveOcupanteC();
+        else if (encaramarse && e != 61 && e != 62)
+            c->RemoveOcupanteA();
+        else
+            c->RemoveOcupanteB();
+    }
+    escala = nullptr;
+    dueno->SetAlturaCorte(alturaCorteNormal);
+    SetEstado(9);
+    peticionAnim.SetAvance(0);
+    listo = 0;
+    desactivado = 1;
+    tendido = 1;
+    flags |= kDesactivado;
+    estadoFisico = estadoBicho = 8;
+    velocidad = velVertical = 0;
+    velocidadMov[0] = velocidadMov[1] = 0;
+    const int32_t id = GetIdAnimPeaton(ANP_ESCALA_CAERSE_HERIDO_T1);
+    peticionAnim.SetAnim(id);
+    framesAnim = dueno->GetFramesAnimacion(id);
+    dueno->ClearPosGrafico();
+    dueno->ClearAnguloGrafico();
+}
+
+namespace {
+
+// The frames of the named animation when the owner has it, else 1; requests it when it has.
+int32_t SiguienteCaida(Bicho* b, PeticionAnim& peticion, NombreAnimPeaton n) {
+    const int32_t id = GetIdAnimPeaton(n);
+    if (!b->HasAnimacion(id)) return 1;
+    peticion.SetAnim(id);
+    return b->GetFramesAnimacion(id);
+}
+
+} // namespace
+
+void MotorPeaton::PasoEstado9() {
+    if (!dueno || --framesAnim > 0) return;
+    SetEstado(10);
+    framesAnim = SiguienteCaida(dueno, peticionAnim, ANP_ESCALA_CAERSE_HERIDO_T2);
+}
+
+void MotorPeaton::PasoEstado10() {
+    if (!dueno) return;
+    const Sector* s = dueno->poligono ? dueno->poligono->GetSector() : nullptr;
+    PoligonoSuelo* bajo = s ? s->FindPoligonoZ(dueno->pos[0], dueno->pos[1], dueno->pos[2]) : nullptr;
+    PasoLento();
+    auto llega = [this] {
+        SetEstado(11);
+        framesAnim = SiguienteCaida(dueno, peticionAnim, ANP_ESCALA_CAERSE_HERIDO_T3);
+    };
+    if (!PasoAdmisible()) return llega();
+    PoligonoSuelo* suelo = bajo ? bajo : pasoMov.poligono;
+    const float h = suelo ? suelo->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]) : pasoMov.pos[2];
+    if (h > pasoMov.pos[2]) {
+        pasoMov.pos[2] = h;
+        pasoMov.poligono = suelo;
+        velVertical = 0;
+        llega();
+    }
+    AplicaPosicionDestino();
+}
+
+void MotorPeaton::PasoEstado11() {
+    if (!dueno || framesAnim <= 0 || --framesAnim > 0) return;
+    peticionAnim.SetAnim(GetIdAnimPeaton(ANP_ESCALA_MUERTO_QUIETO));
+    estado = ESTADO_HECHO;
+}
+
+bool MotorPeaton::PuntoSobreValla(float punto[3], PoligonoSuelo** poligono) const {
+    if (!dueno || !aristaAccion || !aristaAccion->gemela) return false;
+    const PoligonoSuelo* tope = aristaAccion->gemela->poligono;
+    float n[2] = {0, 0};
+    if (!tope || !NormalInterior(aristaAccion, n)) return false;
+    float q[2];
+    PuntoMasCercano(aristaAccion, dueno->pos, q);
+    AristaPoligono* salida = nullptr;
+    const float t = tope->FindAristaSalida(q[0], q[1], -n[0], -n[1], &salida);
+    PoligonoSuelo* otro = salida && salida->gemela ? salida->gemela->poligono : nullptr;
+    if (t == kSinCorte || !otro || !otro->IsTransitable()) return false;
+    float x = q[0] - n[0] * (t + kDentroDelMuro), y = q[1] - n[1] * (t + kDentroDelMuro);
+    if (!otro->ContienePunto(x, y)) {
+        x = q[0] - n[0] * t, y = q[1] - n[1] * t;
+        otro->AcercaPuntoAlCentro(x, y);
+    }
+    punto[0] = x, punto[1] = y, punto[2] = otro->GetAlturaEn(x, y);
+    if (poligono) *poligono = otro;
+    return true;
+}
+
+void MotorPeaton::SalidaPorValla() {
+    if (!dueno) return;
+    SetEstado(55);
+    estadoFisico = estadoBicho = 1;
+    actividad = 0;
+    postura = 2;
+    PlayAnim(GetIdAnimPeaton(escala ? ANP_SAL_ESCALA_POR_VALLA : ANP_SAL_MURO_POR_VALLA), -1);
+    int32_t frames = 1, apoyo = 1;
+    FramesSalidaValla(frames, apoyo);
+    framesAnim = frames;
+    velVertical = kAlturaValla / float(apoyo);
+}
+
+void MotorPeaton::FramesSalidaValla(int32_t& frames, int32_t& apoyo) const {
+    const int32_t id = GetIdAnimPeaton(escala ? ANP_SAL_ESCALA_POR_VALLA : ANP_SAL_MURO_POR_VALLA);
+    frames = dueno ? dueno->GetFramesAnimacion(id) : 1;
+    if (frames < 1) frames = 1;
+    // The rise lasts until the animation's first point (half of it when it names none).
+    apoyo = dueno ? dueno->FindPuntoAnimacion(id, nullptr) : 0;
+    if (apoyo <= 0 || apoyo > frames) apoyo = frames > 1 ? frames / 2 : 1;
+}
+
+void MotorPeaton::PasoEstado55() {
+    if (!dueno) return;
+    int32_t frames = 1, apoyo = 1;
+    FramesSalidaValla(frames, apoyo);
+    const int32_t marcaFin = frames - apoyo;
+    --framesAnim;
+    if (framesAnim > marcaFin) {
+        pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1];
+        pasoMov.pos[2] = dueno->pos[2] + velVertical;
+        pasoMov.poligono = dueno->poligono;
+        pasoMov.angulo = dueno->angulo;
+        AplicaPosicionYAngulo();
+    } else if (framesAnim == marcaFin) {
+        float en[3];
+        PoligonoSuelo* p = nullptr;
+        if (PuntoSobreValla(en, &p)) SetPosicionBicho(en, p);
+    }
+    if (framesAnim > 0) return;
+    TerminaSalidaPorValla();
+}
+
+void MotorPeaton::TerminaSalidaPorValla() {
+    if (!dueno) return;
+    float en[3];
+    PoligonoSuelo* p = nullptr;
+    if (PuntoSobreValla(en, &p)) SetPosicionBicho(en, p);
+    StopAnim();
+    actividad = 0;
+    estadoFisico = estadoBicho = 1;
+    UpdateTerreno();
+    PlayQuietoPostura();
+    SetEstadoQuieto();
+    SueltaEscala();
+    dueno->ClearPosGrafico();
+    listo = 1;
 }

@@ -33,11 +33,15 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 139: return &MotorPeaton::PasoEstado139;
         case 140: return &MotorPeaton::PasoEstado140;
         case 141: return &MotorPeaton::PasoEstado141;
+        case 9: return &MotorPeaton::PasoEstado9;
+        case 10: return &MotorPeaton::PasoEstado10;
+        case 11: return &MotorPeaton::PasoEstado11;
         case 49: return &MotorPeaton::PasoEstado49;
         case 50: return &MotorPeaton::PasoEstado50;
         case 51: return &MotorPeaton::PasoEstado51;
         case 53: return &MotorPeaton::PasoEstado53;
         case 54: return &MotorPeaton::PasoEstado54;
+        case 55: return &MotorPeaton::PasoEstado55;
         case 56: return &MotorPeaton::PasoEstado56;
         case 58: return &MotorPeaton::PasoEstado58;
         case 59: return &MotorPeaton::PasoEstado59;

@@ -617,6 +617,21 @@ public:
     void SueltaEscala();
     // The stop of the motor in a ladder state.
     void ParaEnEscala();
+    // Over the top of a wall whose far side has no floor (state 55): the landing is the first
+    // walkable polygon the climbing direction meets beyond the wall's top, 12 units in; false
+    // when there is none.
+    bool PuntoSobreValla(float punto[3], PoligonoSuelo** poligono) const;
+    // The exit's animation frames and the frame of its first point, where the rise ends.
+    void FramesSalidaValla(int32_t& frames, int32_t& apoyo) const;
+    void SalidaPorValla();
+    void PasoEstado55();
+    void TerminaSalidaPorValla();
+    // The wounded fall from a ladder or rope: states 9 (first animation), 10 (falling) and 11
+    // (lying); the ladder's occupancy is released on entry.
+    void EntraCaidaHerido();
+    void PasoEstado9();
+    void PasoEstado10();
+    void PasoEstado11();
 
     // A door or a step off a polygon (PuertasPeaton.cpp).
     void SalirAPoligono(PoligonoSuelo* destino);

@@ -240,6 +240,8 @@ void MotorPeaton::Muere() {
         flags |= kDesactivado;
     };
     switch (actividad) {
+        case 3:
+        case 4: return EntraCaidaHerido();
         case 0:
             if (postura == 1 && GetEstadoPartida().dificultad != 0) {
                 // Sinking.
@@ -260,10 +262,8 @@ void MotorPeaton::Muere() {
         case 7:
         case 12:
         case 18:
-        // Stand-in until the falls from ladders, ropes, bars, poles and facades are built: the body
-        // is laid down where it hangs.
-        case 3:
-        case 4:
+        // Stand-in until the falls from bars, poles and facades are built: the body is laid down
+        // where it hangs.
         case 5:
         case 6:
         case 9:
@@ -282,6 +282,7 @@ void MotorPeaton::TerminaTransicion() {
     switch (estadoPeaton) {
         case 53: return PasoEscalaFin();
         case 54: return SalirEscalaArriba();
+        case 55: return TerminaSalidaPorValla();
         case 56: return TerminaEntradaDesdeArriba();
         case 59: return EntraEscala();
         case 61: return TerminaEscala();

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -396,5 +397,59 @@ TEST_F(EscalasPeaton, SoloUnAccesoSirveParaSubirDesdeAbajo) {
         EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
         EXPECT_EQ(uno.b.poligono, alto);
         EXPECT_FALSE(c->registro.IsOcupado());
+    }
+}
+
+TEST_F(EscalasPeaton, HeridoEnLaEscalaCaeSueltaLaEscalaYQuedaTendido) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    const uint32_t libre = ComporEscala::kEscalaTransportable;
+    // Wounded while climbing, while resting on it, and just after mounting.
+    const struct {
+        bool descansa;
+        int subidas; // climbing steps before the wound
+    } casos[] = {{false, 10}, {true, 20}, {false, 0}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.subidas * 2 + k.descansa);
+        Portatil(false, false);
+        uno.Prepara();
+        ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+        for (int i = 0; i < k.subidas; i++) uno.m.EjecutaPaso();
+        if (k.descansa) {
+            uno.m.Stop();
+            ASSERT_EQ(uno.m.estadoPeaton, 52);
+        }
+        ASSERT_EQ(uno.m.actividad, 3);
+        EXPECT_EQ(escala.flagsC & libre, 0u);
+        const float altura = uno.b.pos[2];
+        uno.m.Desactivar();
+        EXPECT_EQ(uno.m.estadoPeaton, 9);
+        EXPECT_EQ(uno.m.actividad, 14);
+        EXPECT_EQ(uno.m.estadoFisico, 8);
+        EXPECT_TRUE(uno.m.desactivado);
+        EXPECT_TRUE(uno.m.tendido);
+        EXPECT_EQ(uno.m.GetEscala(), nullptr);
+        // Nobody is left on the portable ladder.
+        EXPECT_FALSE(c->registro.IsOcupado());
+        EXPECT_EQ(escala.flagsC & libre, libre);
+        // Without the fall animations each stage lasts one step; the fall speeds up by 3 a step.
+        uno.m.EjecutaPaso();
+        ASSERT_EQ(uno.m.estadoPeaton, 10);
+        float v = 0, z = altura;
+        int pasos = 0;
+        while (uno.m.estadoPeaton == 10 && pasos++ < 100) {
+            uno.m.EjecutaPaso();
+            z = std::max(z + v, 0.0f);
+            v -= 3;
+            ASSERT_FLOAT_EQ(uno.b.pos[2], z) << pasos;
+        }
+        ASSERT_EQ(uno.m.estadoPeaton, 11);
+        EXPECT_FLOAT_EQ(uno.b.pos[2], 0);
+        EXPECT_EQ(uno.b.poligono, bajo);
+        EXPECT_EQ(uno.m.estado, Motor::ESTADO_EN_CURSO);
+        uno.m.EjecutaPaso();
+        EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(uno.m.estadoPeaton, 11);
+        uno.m.desactivado = 0;
+        uno.m.flags &= ~Motor::kDesactivado;
     }
 }
