@@ -589,6 +589,8 @@ int GestorMovimiento::ResetPatrulla() {
 
 int GestorMovimiento::SetRutaPatrulla(Ruta* ruta) { return patrulla ? patrulla->SetRuta(ruta) : 1; }
 
+int GestorMovimiento::SetRutaPatrullaDe(const Bicho* b) { return patrulla ? patrulla->SetRutaDe(b) : 1; }
+
 void GestorMovimiento::ReanudaPatrulla() {
     if (!patrulla) return;
     // The walk back is an order of its own: it must not suspend the patrol again.

@@ -168,6 +168,8 @@ public:
     int IniciaPatrulla();
     int ResetPatrulla();
     int SetRutaPatrulla(Ruta* ruta);
+    // The patrol bank's route bound to the entity; 0 found, 1 without a patrol or such a route.
+    int SetRutaPatrullaDe(const Bicho* b);
     void ReanudaPatrulla();
     void SetParamsPatrulla(int32_t flags, int32_t tipoMovimiento);
     bool IsPatrullando() const { return (estado & kPatrullando) != 0; }
