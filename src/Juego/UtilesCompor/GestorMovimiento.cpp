@@ -3,11 +3,15 @@
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Caminos/TramoCamino.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/MovimientoPatrullaje.h"
 #include "Juego/UtilesCompor/PasosMovimiento.h"
 #include "utils/NodoMsb.h"
@@ -27,6 +31,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr char kEtiqueta[4] = {'G', 'M', 'O', 'V'};
 // The approach kind of a passage walked by order 7.
 constexpr int32_t kAproximacionPaso = 2;
+// Owners that make no footstep noise: down, 0x200 of the state flags, invisible.
+constexpr uint32_t kEstadoSinPasos = 0x20 | 0x200;
+constexpr uint32_t kEstado2SinPasos = 0x2;
+constexpr uint32_t kMedioGiro = 0x80000000u;
 // Each saved passage is at least its 4-byte length.
 constexpr int32_t kMaxPasosRuta = 1024;
 
@@ -141,6 +149,8 @@ void GestorMovimiento::LiberaPartes() {
 }
 
 void GestorMovimiento::Release() {
+    // The noise would outlive its owner in the world's list.
+    QuitaRuidoPasos();
     LiberaPartes();
     RefSegura::Reset(&objetivo);
     pasosRuta.clear();
@@ -152,6 +162,51 @@ void GestorMovimiento::Update() {
     aproximador.Update();
     if (estado & kEnCurso) EjecutaPasos();
     if (patrulla && patrulla->estado != MovimientoPatrullaje::TERMINADA) patrulla->Step();
+    ActualizaRuidoPasos();
+    if (bicho && bicho->ventana && bicho->dummy)
+        bicho->dummy->sesgo = gestormov::kMedioGiro + bicho->angulo - bicho->ventana->angulo;
+}
+
+float GestorMovimiento::RadioRuidoPasos(int32_t* clave) const {
+    const Bicho* b = bicho;
+    if (!b || b->bando != BANDO_ALIADO || !corriendo || silencioso || b->dentroDe) return -1.0f;
+    if ((b->flagsEstado & gestormov::kEstadoSinPasos) || (b->flagsEstado2 & gestormov::kEstado2SinPasos)) return -1.0f;
+    if (!PasosMovimiento::GetPaso(GetPasoActual()).moviendo) return -1.0f;
+    if (b->motor && b->motor->IsEstadoFlag3(ArgsMotor{})) return -1.0f;
+    switch (b->tipoMotor) {
+        case 1:
+        case 27: *clave = GetRuidoAndarRapido(b); break;
+        case 5: *clave = GetRuidoNadarRapido(b); break;
+        case 11: *clave = GetRuidoAgachado(b); break;
+        default: return 0.0f;
+    }
+    return ::GetRadioRuido(*clave);
+}
+
+void GestorMovimiento::ActualizaRuidoPasos() {
+    int32_t clave = 0;
+    const float r = RadioRuidoPasos(&clave);
+    if (r != radioRuido) {
+        QuitaRuidoPasos();
+        radioRuido = r;
+        if (r > 0.0f) {
+            ruidoPasos = AddRuidoContinuo(clave, bicho->pos, bicho->poligono, bicho);
+            // A noise that could not be raised is tried again on the next tick.
+            if (!ruidoPasos) radioRuido = -1.0f;
+        }
+    }
+    if (ruidoPasos) {
+        ruidoPasos->x = bicho->pos[0];
+        ruidoPasos->y = bicho->pos[1];
+        ruidoPasos->z = bicho->pos[2];
+        ruidoPasos->poligono = bicho->poligono;
+    }
+}
+
+void GestorMovimiento::QuitaRuidoPasos() {
+    if (ruidoPasos) QuitaRuidoContinuo(ruidoPasos);
+    ruidoPasos = nullptr;
+    radioRuido = -1.0f;
 }
 
 // ---- the saved block ----
