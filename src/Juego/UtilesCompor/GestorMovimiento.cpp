@@ -517,8 +517,16 @@ void GestorMovimiento::GirarB(uint32_t a) { Gira(GIRA_B, a); }
 uint32_t GestorMovimiento::GirarHaciaPos(const float punto[3], int32_t modo) {
     uint32_t a = bicho ? bicho->angulo : 0;
     if (bicho && punto) {
-        const double r = std::atan2(double(punto[1] - bicho->pos[1]), double(punto[0] - bicho->pos[0]));
-        a = uint32_t(int64_t(std::fmod(r / (2.0 * gestormov::kPi) * 4294967296.0 + 4294967296.0, 4294967296.0)));
+        // At a window the point is seen from the dummy leaning out, whose facing is its own.
+        const float* desde = bicho->pos;
+        uint32_t ajuste = 0;
+        if (bicho->ventana && bicho->dummy) {
+            desde = bicho->dummy->pos;
+            ajuste = bicho->angulo - (bicho->dummy->angulo + bicho->dummy->sesgo);
+        }
+        const double r = std::atan2(double(punto[1] - desde[1]), double(punto[0] - desde[0]));
+        a = uint32_t(int64_t(std::fmod(r / (2.0 * gestormov::kPi) * 4294967296.0 + 4294967296.0, 4294967296.0))) +
+            ajuste;
     }
     return OrdenGiro(ORDEN_GIRAR, a, modo);
 }

@@ -473,3 +473,31 @@ TEST_F(RuidoPasosTest, EnUnaVentanaElDummyMiraRelativoAElla) {
     bicho.ventana = nullptr;
     bicho.dummy = nullptr;
 }
+
+TEST_F(RuidoPasosTest, GirarHaciaUnPuntoDesdeLaVentanaMiraDesdeElDummy) {
+    Bicho ventana;
+    Dummy dummy;
+    ventana.angulo = 0xc0000000u; // its back faces north
+    dummy.pos[0] = 100, dummy.pos[1] = 100;
+    dummy.angulo = 0x10000000u;
+    dummy.sesgo = 0x08000000u;
+    bicho.angulo = 0x20000000u;
+    const float norte[3] = {100, 200, 0};
+    struct Caso {
+        bool enVentana;
+        uint32_t rumbo;
+    };
+    // Away from the window the owner's own place counts (from (50, 50): 71.57 degrees); at it, the
+    // dummy's place (straight north) less its facing and plus the owner's.
+    const Caso casos[] = {{false, 853804317u}, {true, 0x40000000u - 0x18000000u + 0x20000000u}};
+    for (const Caso& c : casos) {
+        bicho.ventana = c.enVentana ? &ventana : nullptr;
+        bicho.dummy = c.enVentana ? &dummy : nullptr;
+        motor.giros.clear();
+        gestor->GirarHaciaPos(norte);
+        ASSERT_EQ(motor.giros.size(), 1u) << c.enVentana;
+        EXPECT_NEAR(double(motor.giros[0]), double(c.rumbo), 2.0) << c.enVentana;
+    }
+    bicho.ventana = nullptr;
+    bicho.dummy = nullptr;
+}
