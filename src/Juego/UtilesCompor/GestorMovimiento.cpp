@@ -3,11 +3,15 @@
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Caminos/TramoCamino.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/MovimientoPatrullaje.h"
 #include "Juego/UtilesCompor/PasosMovimiento.h"
 #include "utils/NodoMsb.h"
@@ -27,6 +31,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr char kEtiqueta[4] = {'G', 'M', 'O', 'V'};
 // The approach kind of a passage walked by order 7.
 constexpr int32_t kAproximacionPaso = 2;
+// Owners that make no footstep noise: down, 0x200 of the state flags, invisible.
+constexpr uint32_t kEstadoSinPasos = 0x20 | 0x200;
+constexpr uint32_t kEstado2SinPasos = 0x2;
+constexpr uint32_t kMedioGiro = 0x80000000u;
 // Each saved passage is at least its 4-byte length.
 constexpr int32_t kMaxPasosRuta = 1024;
 
@@ -141,6 +149,8 @@ void GestorMovimiento::LiberaPartes() {
 }
 
 void GestorMovimiento::Release() {
+    // The noise would outlive its owner in the world's list.
+    QuitaRuidoPasos();
     LiberaPartes();
     RefSegura::Reset(&objetivo);
     pasosRuta.clear();
@@ -152,6 +162,51 @@ void GestorMovimiento::Update() {
     aproximador.Update();
     if (estado & kEnCurso) EjecutaPasos();
     if (patrulla && patrulla->estado != MovimientoPatrullaje::TERMINADA) patrulla->Step();
+    ActualizaRuidoPasos();
+    if (bicho && bicho->ventana && bicho->dummy)
+        bicho->dummy->sesgo = gestormov::kMedioGiro + bicho->angulo - bicho->ventana->angulo;
+}
+
+float GestorMovimiento::RadioRuidoPasos(int32_t* clave) const {
+    const Bicho* b = bicho;
+    if (!b || b->bando != BANDO_ALIADO || !corriendo || silencioso || b->dentroDe) return -1.0f;
+    if ((b->flagsEstado & gestormov::kEstadoSinPasos) || (b->flagsEstado2 & gestormov::kEstado2SinPasos)) return -1.0f;
+    if (!PasosMovimiento::GetPaso(GetPasoActual()).moviendo) return -1.0f;
+    if (b->motor && b->motor->IsEstadoFlag3(ArgsMotor{})) return -1.0f;
+    switch (b->tipoMotor) {
+        case 1:
+        case 27: *clave = GetRuidoAndarRapido(b); break;
+        case 5: *clave = GetRuidoNadarRapido(b); break;
+        case 11: *clave = GetRuidoAgachado(b); break;
+        default: return 0.0f;
+    }
+    return ::GetRadioRuido(*clave);
+}
+
+void GestorMovimiento::ActualizaRuidoPasos() {
+    int32_t clave = 0;
+    const float r = RadioRuidoPasos(&clave);
+    if (r != radioRuido) {
+        QuitaRuidoPasos();
+        radioRuido = r;
+        if (r > 0.0f) {
+            ruidoPasos = AddRuidoContinuo(clave, bicho->pos, bicho->poligono, bicho);
+            // A noise that could not be raised is tried again on the next tick.
+            if (!ruidoPasos) radioRuido = -1.0f;
+        }
+    }
+    if (ruidoPasos) {
+        ruidoPasos->x = bicho->pos[0];
+        ruidoPasos->y = bicho->pos[1];
+        ruidoPasos->z = bicho->pos[2];
+        ruidoPasos->poligono = bicho->poligono;
+    }
+}
+
+void GestorMovimiento::QuitaRuidoPasos() {
+    if (ruidoPasos) QuitaRuidoContinuo(ruidoPasos);
+    ruidoPasos = nullptr;
+    radioRuido = -1.0f;
 }
 
 // ---- the saved block ----
@@ -462,8 +517,16 @@ void GestorMovimiento::GirarB(uint32_t a) { Gira(GIRA_B, a); }
 uint32_t GestorMovimiento::GirarHaciaPos(const float punto[3], int32_t modo) {
     uint32_t a = bicho ? bicho->angulo : 0;
     if (bicho && punto) {
-        const double r = std::atan2(double(punto[1] - bicho->pos[1]), double(punto[0] - bicho->pos[0]));
-        a = uint32_t(int64_t(std::fmod(r / (2.0 * gestormov::kPi) * 4294967296.0 + 4294967296.0, 4294967296.0)));
+        // At a window the point is seen from the dummy leaning out, whose facing is its own.
+        const float* desde = bicho->pos;
+        uint32_t ajuste = 0;
+        if (bicho->ventana && bicho->dummy) {
+            desde = bicho->dummy->pos;
+            ajuste = bicho->angulo - (bicho->dummy->angulo + bicho->dummy->sesgo);
+        }
+        const double r = std::atan2(double(punto[1] - desde[1]), double(punto[0] - desde[0]));
+        a = uint32_t(int64_t(std::fmod(r / (2.0 * gestormov::kPi) * 4294967296.0 + 4294967296.0, 4294967296.0))) +
+            ajuste;
     }
     return OrdenGiro(ORDEN_GIRAR, a, modo);
 }
@@ -588,6 +651,8 @@ int GestorMovimiento::ResetPatrulla() {
 }
 
 int GestorMovimiento::SetRutaPatrulla(Ruta* ruta) { return patrulla ? patrulla->SetRuta(ruta) : 1; }
+
+int GestorMovimiento::SetRutaPatrullaDe(const Bicho* b) { return patrulla ? patrulla->SetRutaDe(b) : 1; }
 
 void GestorMovimiento::ReanudaPatrulla() {
     if (!patrulla) return;

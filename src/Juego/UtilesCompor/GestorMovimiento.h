@@ -168,6 +168,8 @@ public:
     int IniciaPatrulla();
     int ResetPatrulla();
     int SetRutaPatrulla(Ruta* ruta);
+    // The patrol bank's route bound to the entity; 0 found, 1 without a patrol or such a route.
+    int SetRutaPatrullaDe(const Bicho* b);
     void ReanudaPatrulla();
     void SetParamsPatrulla(int32_t flags, int32_t tipoMovimiento);
     bool IsPatrullando() const { return (estado & kPatrullando) != 0; }
@@ -208,6 +210,9 @@ public:
     // The posture request; true when accepted.
     bool PideEstadoLogico(int32_t estadoNuevo, Bicho* objeto);
 
+    Ruido* GetRuidoPasos() const { return ruidoPasos; }
+    float GetRadioRuido() const { return radioRuido; }
+
     // The player's unit's requests: the ones this manager runs start their order once it is set
     // up with an owner; the others are only kept. 0 taken.
     virtual int Ordena(const OrdenMovimiento& o);
@@ -229,6 +234,12 @@ private:
     void ResetAnimacionPropia();
     void OlvidaObjetoEnUso();
     uint32_t EjecutaPasos();
+    // The footstep noise's radius for the owner as it moves now (-1 none, 0 a state without a
+    // noise kind) and its kind.
+    float RadioRuidoPasos(int32_t* clave) const;
+    // Started, ended or moved with the owner, once per tick.
+    void ActualizaRuidoPasos();
+    void QuitaRuidoPasos();
     int ResultadoInicio() const;
     void GuardaDestino(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estado, uint8_t opcion,
                        int32_t tipoMov, int32_t flagsMov);

@@ -255,6 +255,14 @@ int MovimientoPatrullaje::SetRuta(Ruta* ruta) {
     return 0;
 }
 
+int MovimientoPatrullaje::SetRutaDe(const Bicho* b) {
+    if (!banco || banco->FindRutaDe(b, cursor) || !cursor.ruta->TienePasoMarcado()) {
+        estado = SIN_RUTA;
+        return 1;
+    }
+    return 0;
+}
+
 void MovimientoPatrullaje::Init() {
     banco.reset();
     estado = SIN_RUTA;

@@ -60,6 +60,9 @@ public:
     void Reanuda();
     // The cursor at the start of the route; 1 (state SIN_RUTA) when it has no marked step.
     int SetRuta(Ruta* ruta);
+    // The cursor at the start of the bank's route bound to the entity; 1 (state SIN_RUTA) when
+    // there is none or it has no marked step.
+    int SetRutaDe(const Bicho* b);
     // Advances the cursor until a step starts something or the route ends.
     void SiguientePaso();
 

@@ -3,14 +3,19 @@
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/UtilesCompor/PasosMovimiento.h"
 
 #include <gtest/gtest.h>
@@ -312,4 +317,187 @@ TEST_F(GestorMovimientoTest, MejorPosicionEsLaDelCaminoMasCorto) {
     // The query leaves no route legs behind and no order started.
     EXPECT_EQ(gestor->GetPathTool()->GetNumTramosRuta(), 0);
     EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::PARADO);
+}
+
+namespace {
+
+// The manager's owner is a crowd member (its footstep row) in a world with a noise manager.
+class RuidoPasosTest : public GestorMovimientoTest {
+protected:
+    void SetUp() override {
+        GestorMovimientoTest::SetUp();
+        ruidos.Init();
+        mundo.gestorRuidos = &ruidos;
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        bicho.tipo = TPB_CHUSMA;
+        personaje.tipoTraje = 0;
+        bicho.personaje = &personaje;
+    }
+    void TearDown() override {
+        gestor.reset();
+        bicho.personaje = nullptr;
+        bicho.ventana = nullptr;
+        bicho.dummy = nullptr;
+        g_Mundo = anterior;
+        mundo.gestorRuidos = nullptr;
+        ruidos.QuitaTodos();
+        GestorMovimientoTest::TearDown();
+    }
+    // The order starts on foot; the physical state is then the given one for the tick.
+    void Corre(uint8_t corriendo, uint32_t fisico = 1) {
+        bicho.tipoMotor = 1;
+        ASSERT_EQ(gestor->GoToPos(PosMundo{250, 50, 0, P(2)}, 3.5f, corriendo, 0, 0,
+                                  GestorMovimiento::kTipoMovimientoDefecto, GestorMovimiento::kFlagsMovimientoDefecto),
+                  0);
+        ASSERT_EQ(PasoActual(), "EsperaPathTool");
+        bicho.tipoMotor = fisico;
+        Tick();
+    }
+    void Tick() {
+        SetContadorTicksCaminos(++cuadro);
+        gestor->Update();
+    }
+    bool Terminado(const Ruido* r) const {
+        for (const Ruido* x : ruidos.GetNuevos())
+            if (x == r) return x->terminado != 0;
+        return true;
+    }
+
+    GestorRuidos ruidos;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Personaje personaje;
+    int32_t cuadro = 1;
+};
+
+constexpr int32_t Clave(const char (&c)[5]) {
+    return int32_t((uint32_t(uint8_t(c[0])) << 24) | (uint32_t(uint8_t(c[1])) << 16) | (uint32_t(uint8_t(c[2])) << 8) |
+                   uint32_t(uint8_t(c[3])));
+}
+
+} // namespace
+
+TEST_F(RuidoPasosTest, SoloLosAliadosQueCorrenHacenRuido) {
+    struct Caso {
+        const char* que;
+        int32_t bando;
+        uint8_t corriendo, silencioso;
+        uint32_t fisico, flagsEstado, flagsEstado2;
+        bool dentro;
+        float radio;
+        int32_t clave;
+    };
+    const Caso casos[] = {
+        {"andando", BANDO_ALIADO, 1, 0, 1, 0, 0, false, 125, Clave("AN20")},
+        {"llevando algo", BANDO_ALIADO, 1, 0, 27, 0, 0, false, 125, Clave("AN20")},
+        {"nadando", BANDO_ALIADO, 1, 0, 5, 0, 0, false, 150, Clave("NA30")},
+        {"agachado", BANDO_ALIADO, 1, 0, 11, 0, 0, false, 75, Clave("AR10")},
+        {"encorvado", BANDO_ALIADO, 1, 0, 12, 0, 0, false, 0, 0},
+        {"sin correr", BANDO_ALIADO, 0, 0, 1, 0, 0, false, -1, 0},
+        {"silencioso", BANDO_ALIADO, 1, 1, 1, 0, 0, false, -1, 0},
+        {"enemigo", BANDO_ALEMAN, 1, 0, 1, 0, 0, false, -1, 0},
+        {"neutral", BANDO_NEUTRAL, 1, 0, 1, 0, 0, false, -1, 0},
+        {"caido", BANDO_ALIADO, 1, 0, 1, 0x20, 0, false, -1, 0},
+        {"0x200", BANDO_ALIADO, 1, 0, 1, 0x200, 0, false, -1, 0},
+        {"invisible", BANDO_ALIADO, 1, 0, 1, 0, 0x2, false, -1, 0},
+        {"dentro de algo", BANDO_ALIADO, 1, 0, 1, 0, 0, true, -1, 0},
+    };
+    Bicho jeep;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        bicho.bando = c.bando;
+        bicho.flagsEstado = c.flagsEstado;
+        bicho.flagsEstado2 = c.flagsEstado2;
+        bicho.dentroDe = c.dentro ? &jeep : nullptr;
+        gestor->silencioso = c.silencioso;
+        Corre(c.corriendo, c.fisico);
+        EXPECT_EQ(gestor->GetRadioRuido(), c.radio);
+        Ruido* r = gestor->GetRuidoPasos();
+        ASSERT_EQ(r != nullptr, c.radio > 0);
+        if (r) {
+            EXPECT_EQ(r->clave, c.clave);
+            EXPECT_EQ(r->fuente, &bicho);
+            EXPECT_EQ(r->poligono, bicho.poligono);
+        }
+        // Once the order is over the step moves no more and the noise ends.
+        gestor->Stop();
+        Tick();
+        EXPECT_EQ(gestor->GetRuidoPasos(), nullptr);
+        EXPECT_EQ(gestor->GetRadioRuido(), -1.0f);
+        if (r) {
+            EXPECT_TRUE(Terminado(r));
+        }
+    }
+    bicho.dentroDe = nullptr;
+}
+
+TEST_F(RuidoPasosTest, ElRuidoSigueAlDuenoYAcabaAlAndarOAlSoltarlo) {
+    Corre(1);
+    Ruido* r = gestor->GetRuidoPasos();
+    ASSERT_NE(r, nullptr);
+    bicho.pos[0] = 120, bicho.pos[1] = 40;
+    bicho.poligono = P(1);
+    Tick();
+    EXPECT_EQ(gestor->GetRuidoPasos(), r);
+    EXPECT_EQ(r->x, 120.0f);
+    EXPECT_EQ(r->y, 40.0f);
+    EXPECT_EQ(r->poligono, P(1));
+    // A walking order ends it; running again makes a new one, which the release ends.
+    Corre(0);
+    EXPECT_EQ(gestor->GetRuidoPasos(), nullptr);
+    EXPECT_TRUE(Terminado(r));
+    Corre(1);
+    r = gestor->GetRuidoPasos();
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(Terminado(r));
+    gestor->Release();
+    EXPECT_EQ(gestor->GetRuidoPasos(), nullptr);
+    EXPECT_TRUE(Terminado(r));
+}
+
+TEST_F(RuidoPasosTest, EnUnaVentanaElDummyMiraRelativoAElla) {
+    Bicho ventana;
+    Dummy dummy;
+    ventana.angulo = 0x10000000u;
+    bicho.angulo = 0x30000000u;
+    Tick();
+    EXPECT_EQ(dummy.sesgo, 0u);
+    bicho.ventana = &ventana;
+    bicho.dummy = &dummy;
+    Tick();
+    EXPECT_EQ(dummy.sesgo, 0xa0000000u);
+    bicho.angulo = 0x00000000u;
+    Tick();
+    EXPECT_EQ(dummy.sesgo, 0x70000000u);
+    bicho.ventana = nullptr;
+    bicho.dummy = nullptr;
+}
+
+TEST_F(RuidoPasosTest, GirarHaciaUnPuntoDesdeLaVentanaMiraDesdeElDummy) {
+    Bicho ventana;
+    Dummy dummy;
+    ventana.angulo = 0xc0000000u; // its back faces north
+    dummy.pos[0] = 100, dummy.pos[1] = 100;
+    dummy.angulo = 0x10000000u;
+    dummy.sesgo = 0x08000000u;
+    bicho.angulo = 0x20000000u;
+    const float norte[3] = {100, 200, 0};
+    struct Caso {
+        bool enVentana;
+        uint32_t rumbo;
+    };
+    // Away from the window the owner's own place counts (from (50, 50): 71.57 degrees); at it, the
+    // dummy's place (straight north) less its facing and plus the owner's.
+    const Caso casos[] = {{false, 853804317u}, {true, 0x40000000u - 0x18000000u + 0x20000000u}};
+    for (const Caso& c : casos) {
+        bicho.ventana = c.enVentana ? &ventana : nullptr;
+        bicho.dummy = c.enVentana ? &dummy : nullptr;
+        motor.giros.clear();
+        gestor->GirarHaciaPos(norte);
+        ASSERT_EQ(motor.giros.size(), 1u) << c.enVentana;
+        EXPECT_NEAR(double(motor.giros[0]), double(c.rumbo), 2.0) << c.enVentana;
+    }
+    bicho.ventana = nullptr;
+    bicho.dummy = nullptr;
 }

@@ -360,3 +360,27 @@ TEST_F(PatrullaTest, SinRutaNadaQueHacer) {
     EXPECT_EQ(patrulla->flagsMovimiento, 3);
     EXPECT_EQ(patrulla->tipoMovimiento, 9);
 }
+
+TEST_F(PatrullaTest, LaRutaDeUnaEntidad) {
+    Bicho ronda("ronda"), vacia("VACIA"), nadie("NADIE");
+    gestor = std::make_unique<GM>();
+    ASSERT_EQ(gestor->Init(nullptr), 0);
+    EXPECT_EQ(gestor->SetRutaPatrullaDe(&ronda), 1);
+    Prepara(std::string(kRonda) + " [ .NOMBRE RONDA .TIPO LOOP .ESCALAS ( ( AGACHARSE ) ) ]" +
+            " [ .NOMBRE VACIA .TIPO LOOP .ESCALAS ( ( AGACHARSE ) ) ]");
+    ASSERT_EQ(patrulla->banco->GetNumRutas(), 3);
+    // A route left without a marked step.
+    patrulla->banco->GetRuta(2)->pasos[0].paso->tipo = PR_NINGUNO;
+    struct Caso {
+        Bicho* bicho;
+        int32_t resultado;
+        int32_t ruta;
+    };
+    const Caso casos[] = {{&ronda, 0, 1}, {&vacia, 1, 2}, {&nadie, 1, 2}, {nullptr, 1, 2}};
+    for (const Caso& c : casos) {
+        patrulla->estado = MP::SUSPENDIDA;
+        EXPECT_EQ(gestor->SetRutaPatrullaDe(c.bicho), c.resultado) << c.ruta;
+        EXPECT_EQ(patrulla->cursor.ruta, patrulla->banco->GetRuta(c.ruta));
+        EXPECT_EQ(patrulla->estado, c.resultado ? MP::SIN_RUTA : MP::SUSPENDIDA);
+    }
+}
