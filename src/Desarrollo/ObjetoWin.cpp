@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <map>
 
 namespace {
@@ -66,8 +67,9 @@ int CopiaCortada(const std::string& t, char* buffer, size_t size) {
     return int(n);
 }
 
-std::vector<PlantillaDialogo>& Plantillas() {
-    static std::vector<PlantillaDialogo> p;
+// A deque: registering a template keeps the open dialogs' templates where they are.
+std::deque<PlantillaDialogo>& Plantillas() {
+    static std::deque<PlantillaDialogo> p;
     return p;
 }
 
