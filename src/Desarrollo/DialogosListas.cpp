@@ -9,7 +9,10 @@
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
 #include "Menus/SesionJuego.h"
+#include "utils/VariablesTipadas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -84,6 +87,8 @@ void RegistraPlantillasDesarrollo() {
                               {{IDC_LISTA_ENTES, T::Lista, "", 10, 10, 200, 200},
                                {IDC_DEBUG, T::Boton, "Debug", 10, 220, 90, 24},
                                {IDCANCEL, T::Boton, "Cancel", 120, 220, 90, 24}}});
+    // Its controls are made at run time, one row per variable.
+    RegistraPlantillaDialogo({"D_VARIABLES", "Variables", 430, 60, {}});
 }
 
 // ---- D_MISIONES
@@ -215,3 +220,178 @@ int64_t D_ENTES::OnCommand(int32_t codigo, uint64_t wParam, int64_t /*lParam*/) 
 void AbreDialogoMisiones() { AbreDialogo<D_MISIONES>("LISTAMISIONES"); }
 void AbreDialogoBichos() { AbreDialogo<D_BICHOS>("LISTABICHOS"); }
 void AbreDialogoEntes() { AbreDialogo<D_ENTES>("LISTAENTES"); }
+
+// ---- D_VARIABLES
+
+namespace {
+
+// A scaled limit or position as a 16-bit track-bar word, truncated.
+int32_t Palabra16(double v) {
+    if (!(v == v)) return 0;
+    return int32_t(std::trunc(std::clamp(v, -32768.0, 32767.0)));
+}
+
+} // namespace
+
+D_VARIABLES::~D_VARIABLES() {
+    filas_.clear();
+    DestroyWindow();
+}
+
+double D_VARIABLES::EscalaBarra(double minimo, double maximo, double base) {
+    double escala = base;
+    // Limits that never fit (not finite) stop at a hundred tens down and are clamped.
+    for (int i = 0; i < 100; i++) {
+        if (std::fabs(minimo * escala) <= 32767.0 && std::fabs(maximo * escala) <= 32767.0) break;
+        escala /= 10.0;
+    }
+    return escala;
+}
+
+int D_VARIABLES::Open() {
+    RegistraPlantillasDesarrollo();
+    if (Create("D_VARIABLES", 0, 1) != 0) return 1;
+    SetNombre("VARIABLESGENERALES");
+    Construye();
+    Apply();
+    return 0;
+}
+
+int32_t D_VARIABLES::Hijo(TipoControl tipo, int16_t x, int16_t y, int16_t w, int16_t h) {
+    const int32_t id = siguienteId_++;
+    if (!AnadeControl({id, tipo, "", x, y, w, h})) return id;
+    derecha_ = std::max(derecha_, x + w);
+    abajo_ = std::max(abajo_, y + h);
+    return id;
+}
+
+void D_VARIABLES::Construye() {
+    const VariablesTipadas* t = GetVariablesTipadas();
+    const size_t n = t ? t->GetVariables().size() : 0;
+    if (n == 0) return;
+    // Rows past the 16-bit place of the controls are not made.
+    const size_t filas = std::min(n, size_t((32767 - 10 - 39 - 30) / 34));
+    filas_.resize(filas);
+    int y = 10;
+    for (size_t i = 0; i < filas; i++) {
+        const VariableTipada& v = t->GetVariables()[i];
+        FilaVariable& f = filas_[i];
+        y = 10 + 34 * int(i);
+        const int16_t y16 = int16_t(y);
+        f.nombre = v.nombre;
+        f.idNombre = Hijo(TipoControl::Texto, 10, y16, 250, 15);
+        f.idTextoValor = Hijo(TipoControl::Texto, 260, y16, 50, 15);
+        f.idRango = Hijo(TipoControl::Texto, 310, y16, 100, 15);
+        const int16_t yv = int16_t(y + 16);
+        switch (v.tipo) {
+            case VAR_FLOAT:
+            case VAR_INT: f.idValor = Hijo(TipoControl::Barra, 10, yv, 410, 18); break;
+            case VAR_BOOL: f.idValor = Hijo(TipoControl::Casilla, 10, yv, 410, 18); break;
+            case VAR_CADENA: f.idValor = Hijo(TipoControl::Edicion, 10, yv, 410, 18); break;
+            default: break;
+        }
+    }
+    idGuardar_ = Hijo(TipoControl::Boton, 10, int16_t(y + 39), 410, 30);
+    SetItemText(idGuardar_, "Save");
+    if (derecha_ >= 0) SetTamano(derecha_ + 10, abajo_ + 35);
+}
+
+void D_VARIABLES::Apply() {
+    VariablesTipadas* t = GetVariablesTipadas();
+    if (!t) return;
+    char texto[96];
+    for (FilaVariable& f : filas_) {
+        const VariableTipada* v = t->FindVariable(f.nombre.c_str());
+        if (!v) continue;
+        SetItemText(f.idNombre, v->nombre.c_str());
+        switch (v->tipo) {
+            case VAR_FLOAT:
+            case VAR_INT: {
+                const bool real = v->tipo == VAR_FLOAT;
+                const double minimo = real ? double(v->minFloat) : double(v->minInt);
+                const double maximo = real ? double(v->maxFloat) : double(v->maxInt);
+                const double valor = real ? double(v->valorFloat) : double(v->valorInt);
+                f.escala = EscalaBarra(minimo, maximo, real ? 100.0 : 1.0);
+                if (real) {
+                    std::snprintf(texto, sizeof texto, "%5.2f", valor);
+                    SetItemText(f.idTextoValor, texto);
+                    std::snprintf(texto, sizeof texto, "%5.2f/%5.2f ", minimo, maximo);
+                } else {
+                    std::snprintf(texto, sizeof texto, "%d", v->valorInt);
+                    SetItemText(f.idTextoValor, texto);
+                    std::snprintf(texto, sizeof texto, "%d/%d ", v->minInt, v->maxInt);
+                }
+                SetItemText(f.idRango, texto);
+                const int32_t bajo = Palabra16(minimo * f.escala), alto = Palabra16(maximo * f.escala);
+                SendItem(f.idValor, TBM_SETRANGE, 1, int64_t(HazWParam(bajo, alto)));
+                SendItem(f.idValor, TBM_SETPOS, 1, Palabra16(valor * f.escala));
+                break;
+            }
+            case VAR_BOOL: CheckItem(f.idValor, v->valorBool ? BST_CHECKED : BST_UNCHECKED); break;
+            case VAR_CADENA: SetItemText(f.idValor, v->cadena.c_str()); break;
+            default: break;
+        }
+    }
+}
+
+void D_VARIABLES::Sincroniza() {
+    VariablesTipadas* t = GetVariablesTipadas();
+    if (!t) return;
+    char texto[kMaxCadena + 1];
+    for (const FilaVariable& f : filas_) {
+        VariableTipada* v = t->FindVariable(f.nombre.c_str());
+        if (!v) continue;
+        switch (v->tipo) {
+            case VAR_FLOAT:
+                v->valorFloat = float(double(SendItem(f.idValor, TBM_GETPOS, 0, 0)) / f.escala);
+                std::snprintf(texto, sizeof texto, "%5.2f", double(v->valorFloat));
+                SetItemText(f.idTextoValor, texto);
+                break;
+            case VAR_INT: {
+                const double valor = std::round(double(SendItem(f.idValor, TBM_GETPOS, 0, 0)) / f.escala);
+                v->valorInt = int32_t(std::clamp(valor, -2147483648.0, 2147483647.0));
+                std::snprintf(texto, sizeof texto, "%d", v->valorInt);
+                SetItemText(f.idTextoValor, texto);
+                break;
+            }
+            case VAR_BOOL: v->valorBool = IsChecked(f.idValor); break;
+            case VAR_CADENA:
+                GetItemText(f.idValor, texto, sizeof texto);
+                v->cadena = texto;
+                break;
+            default: break;
+        }
+    }
+}
+
+int64_t D_VARIABLES::OnCommand(int32_t codigo, uint64_t wParam, int64_t /*lParam*/) {
+    const int32_t id = PalabraBaja(wParam);
+    if (idGuardar_ && id == idGuardar_) {
+        if (codigo == BN_CLICKED)
+            if (VariablesTipadas* t = GetVariablesTipadas()) t->Save();
+        return 0;
+    }
+    for (const FilaVariable& f : filas_)
+        if (f.idValor != 0xFFFF && f.idValor == id) {
+            Sincroniza();
+            break;
+        }
+    return 0;
+}
+
+int64_t D_VARIABLES::OnMessage(uint32_t mensaje, uint64_t wParam, int64_t /*lParam*/) {
+    // The track bars' line, page and thumb notifications.
+    const int32_t codigo = PalabraBaja(wParam);
+    if (mensaje == WM_HSCROLL && codigo >= 0 && codigo <= 5) Sincroniza();
+    return 0;
+}
+
+void AbreDialogoVariables(bool aunEnPantallaCompleta) {
+    if ((!aunEnPantallaCompleta && IsPantallaCompleta()) || !g_ListaDialogos) return;
+    if (g_ListaDialogos->FindPorNombre("VARIABLESGENERALES")) {
+        g_ListaDialogos->MuestraDialogo("VARIABLESGENERALES");
+        return;
+    }
+    auto* d = new D_VARIABLES();
+    if (d->Open() != 0) g_ListaDialogos->PorBorrar(d);
+}

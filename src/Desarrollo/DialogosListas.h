@@ -1,10 +1,13 @@
 // The developer dialogs that list something of the running program and start an action on the
-// chosen row: the campaign missions, the world's characters and its entes.
+// chosen row (the campaign missions, the world's characters and its entes), and the typed
+// variables with a live editor for each.
 #pragma once
 
 #include "Desarrollo/ObjetoWin.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Control ids of the list dialogs' templates.
 enum : int32_t {
@@ -58,8 +61,49 @@ public:
     class Ente* BuscaSeleccionado();
 };
 
+// One row of the variables dialog: the variable, found again by name, and its controls.
+struct FilaVariable {
+    std::string nombre;
+    int32_t idValor = 0xFFFF; // the track bar, check box or edit box; 0xFFFF for a type with none
+    int32_t idNombre = 0, idTextoValor = 0, idRango = 0;
+    // Track-bar steps per unit: 100 for a float (10, 1, 0.1... when its limits would not fit 16
+    // bits), 1 for an integer (0.1, 0.01... likewise).
+    double escala = 1.0;
+};
+
+class D_VARIABLES : public DialogoWin {
+public:
+    static constexpr int32_t kPrimerId = 1000;
+    static constexpr size_t kMaxCadena = 5000;
+
+    ~D_VARIABLES() override;
+    int64_t OnCommand(int32_t codigo, uint64_t wParam, int64_t lParam) override;
+    int64_t OnMessage(uint32_t mensaje, uint64_t wParam, int64_t lParam) override;
+    // The variables into the controls; the controls into the variables.
+    void Apply() override;
+    void Sincroniza() override;
+    int Open();
+
+    const std::vector<FilaVariable>& GetFilasVariables() const { return filas_; }
+    int32_t GetIdGuardar() const { return idGuardar_; }
+    // The steps per unit that keep both limits within 16 bits, from "base" down by tens.
+    static double EscalaBarra(double minimo, double maximo, double base);
+
+private:
+    // Makes one child control with the next id; its id.
+    int32_t Hijo(TipoControl tipo, int16_t x, int16_t y, int16_t w, int16_t h);
+    void Construye();
+
+    int32_t siguienteId_ = kPrimerId;
+    std::vector<FilaVariable> filas_;
+    int derecha_ = -1, abajo_ = -1;
+    int32_t idGuardar_ = 0;
+};
+
 // Each opener does nothing while the main window is full screen, focuses the dialog when it is
 // already open, and otherwise opens a new one.
 void AbreDialogoMisiones();
 void AbreDialogoBichos();
 void AbreDialogoEntes();
+// The developer panel's button opens it even in full screen.
+void AbreDialogoVariables(bool aunEnPantallaCompleta = false);

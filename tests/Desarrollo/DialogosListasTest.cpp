@@ -7,10 +7,13 @@
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Plataforma/Mensajes.h"
+#include "utils/VariablesTipadas.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,161 @@ TEST_F(DialogosListasTest, MisionesSeCierranTrasElBoton) {
         EXPECT_EQ(lista_.GetNumAbiertos(), 0u);
         EXPECT_EQ(lista_.GetNumPorBorrar(), 0u);
     }
+}
+
+} // namespace
+
+namespace {
+
+VariableTipada Real(const char* n, float v, float mn, float mx) {
+    VariableTipada x;
+    x.nombre = n;
+    x.tipo = VAR_FLOAT;
+    x.valorFloat = v, x.minFloat = mn, x.maxFloat = mx;
+    return x;
+}
+
+VariableTipada Entera(const char* n, int32_t v, int32_t mn, int32_t mx) {
+    VariableTipada x;
+    x.nombre = n;
+    x.tipo = VAR_INT;
+    x.valorInt = v, x.minInt = mn, x.maxInt = mx;
+    return x;
+}
+
+class DialogoVariablesTest : public DialogosListasTest {
+protected:
+    void SetUp() override {
+        DialogosListasTest::SetUp();
+        ASSERT_EQ(LoadVariables("/nonexistent/VAR.DAT"), 0);
+    }
+    void TearDown() override {
+        FreeVariables();
+        DialogosListasTest::TearDown();
+    }
+    static void Carga(const std::vector<VariableTipada>& v) {
+        const std::string texto = VariablesTipadas::Texto(v);
+        GetVariablesTipadas()->LoadTexto(texto.data(), texto.size());
+        ASSERT_EQ(GetVariablesTipadas()->GetVariables().size(), v.size());
+    }
+    static std::string Texto(const DialogoWin& d, int32_t id) {
+        char b[128];
+        d.GetItemText(id, b, sizeof b);
+        return b;
+    }
+};
+
+TEST(DialogoVariables, EscalaDeLaBarra) {
+    const struct {
+        double minimo, maximo, base, escala;
+    } casos[] = {
+        {-500, 500, 100, 10},
+        {0, 5, 100, 100},
+        {-327.67, 327.67, 100, 100},
+        {0, 327.68, 100, 10},
+        {0, 1e6, 100, 0.01},
+        {-1e6, 0, 100, 0.01},
+        {0, 32767, 1, 1},
+        {-32768, 0, 1, 0.1},
+        {0, 100000, 1, 0.1},
+        {-2147483648.0, 2147483647.0, 1, 1e-5},
+    };
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(D_VARIABLES::EscalaBarra(c.minimo, c.maximo, c.base), c.escala) << c.minimo << " " << c.maximo;
+    // Limits that never fit end the search.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_GT(D_VARIABLES::EscalaBarra(0, inf, 100), 0.0);
+    EXPECT_GT(D_VARIABLES::EscalaBarra(std::nan(""), 1, 100), 0.0);
+}
+
+TEST_F(DialogoVariablesTest, FilasBarrasYSincronizacion) {
+    VariableTipada b, s;
+    b.nombre = "Bool", b.tipo = VAR_BOOL;
+    s.nombre = "Cadena", s.tipo = VAR_CADENA, s.cadena = "hola";
+    Carga({Real("Ancho", 100, -500, 500), Real("Poco", 1, 0, 5), Entera("Mucho", 50000, 0, 100000), b, s,
+           Real("Lejos", 0, -1e6f, 1e6f)});
+    AbreDialogoVariables(true);
+    auto* d = Abierto<D_VARIABLES>("VARIABLESGENERALES");
+    ASSERT_NE(d, nullptr);
+    const std::vector<FilaVariable>& f = d->GetFilasVariables();
+    ASSERT_EQ(f.size(), 6u);
+    // Four ids a row from 1000, the "Save" button next; the dialog fits the lowest and widest one.
+    for (size_t i = 0; i < f.size(); i++) {
+        const int32_t base = D_VARIABLES::kPrimerId + 4 * int32_t(i);
+        EXPECT_EQ(f[i].idNombre, base);
+        EXPECT_EQ(f[i].idTextoValor, base + 1);
+        EXPECT_EQ(f[i].idRango, base + 2);
+        EXPECT_EQ(f[i].idValor, base + 3);
+    }
+    EXPECT_EQ(d->GetIdGuardar(), 1024);
+    EXPECT_EQ(Texto(*d, 1024), "Save");
+    EXPECT_EQ(d->GetAncho(), 430);
+    EXPECT_EQ(d->GetAlto(), 10 + 34 * 5 + 39 + 30 + 35);
+
+    const struct {
+        size_t fila;
+        double escala;
+        int32_t minimo, maximo, posicion;
+        const char *valor, *rango;
+    } barras[] = {
+        {0, 10, -5000, 5000, 1000, "100.00", "-500.00/500.00 "},
+        {1, 100, 0, 500, 100, " 1.00", " 0.00/ 5.00 "},
+        {2, 0.1, 0, 10000, 5000, "50000", "0/100000 "},
+        {5, 0.01, -10000, 10000, 0, " 0.00", "-1000000.00/1000000.00 "},
+    };
+    for (const auto& c : barras) {
+        const FilaVariable& x = f[c.fila];
+        EXPECT_DOUBLE_EQ(x.escala, c.escala) << x.nombre;
+        EXPECT_EQ(d->SendItem(x.idValor, TBM_GETRANGEMIN, 0, 0), c.minimo) << x.nombre;
+        EXPECT_EQ(d->SendItem(x.idValor, TBM_GETRANGEMAX, 0, 0), c.maximo) << x.nombre;
+        EXPECT_EQ(d->SendItem(x.idValor, TBM_GETPOS, 0, 0), c.posicion) << x.nombre;
+        EXPECT_EQ(Texto(*d, x.idNombre), x.nombre);
+        EXPECT_EQ(Texto(*d, x.idTextoValor), c.valor) << x.nombre;
+        EXPECT_EQ(Texto(*d, x.idRango), c.rango) << x.nombre;
+    }
+    EXPECT_FALSE(d->IsChecked(f[3].idValor));
+    EXPECT_EQ(Texto(*d, f[4].idValor), "hola");
+
+    // The track bar moved to 250 on 0..5 stores 2.5; 2500 on the coarse integer stores 25000.
+    d->SendItem(f[1].idValor, TBM_SETPOS, 1, 250);
+    d->SendItem(f[2].idValor, TBM_SETPOS, 1, 2500);
+    EnviaMensajeWin(d->hwnd, WM_HSCROLL, HazWParam(TB_THUMBTRACK, 250), 0);
+    EXPECT_FLOAT_EQ(GetVariableFloat("Poco"), 2.5f);
+    EXPECT_EQ(Texto(*d, f[1].idTextoValor), " 2.50");
+    EXPECT_EQ(GetVariableInt("Mucho"), 25000);
+    // A scroll code past the thumb's is not a move.
+    d->SendItem(f[1].idValor, TBM_SETPOS, 1, 400);
+    EnviaMensajeWin(d->hwnd, WM_HSCROLL, HazWParam(8, 0), 0);
+    EXPECT_FLOAT_EQ(GetVariableFloat("Poco"), 2.5f);
+    // Any notification of a value control stores them all.
+    d->SetItemText(f[4].idValor, "adios");
+    ASSERT_TRUE(d->Pulsa(f[3].idValor));
+    EXPECT_TRUE(GetVariableBool("Bool"));
+    EXPECT_STREQ(GetVariableCadena("Cadena"), "adios");
+    EXPECT_FLOAT_EQ(GetVariableFloat("Poco"), 4.0f);
+
+    // A variable no longer there is skipped both ways; the others still follow.
+    Carga({Real("Ancho", 7, -500, 500)});
+    d->Apply();
+    EXPECT_EQ(d->SendItem(f[0].idValor, TBM_GETPOS, 0, 0), 70);
+    ASSERT_TRUE(d->Pulsa(f[1].idValor));
+    EXPECT_FLOAT_EQ(GetVariableFloat("Ancho"), 7.0f);
+    // The dialog stays open after "Save" and a second request only focuses it.
+    ASSERT_TRUE(d->Pulsa(d->GetIdGuardar()));
+    AbreDialogoVariables(true);
+    EXPECT_EQ(lista_.GetNumAbiertos(), 1u);
+    EXPECT_FALSE(lista_.IsPorBorrar(d));
+}
+
+TEST_F(DialogoVariablesTest, SinVariablesNoSeConstruyeNada) {
+    AbreDialogoVariables();
+    auto* d = Abierto<D_VARIABLES>("VARIABLESGENERALES");
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->GetFilasVariables().empty());
+    EXPECT_EQ(d->GetIdGuardar(), 0);
+    EXPECT_TRUE(d->GetControles().empty());
+    EXPECT_EQ(d->GetAncho(), 430);
+    EXPECT_EQ(d->GetAlto(), 60);
 }
 
 } // namespace
