@@ -6,14 +6,19 @@
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GEModoVideo.h"
+#include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/ListaMisiones.h"
 #include "Menus/SesionJuego.h"
+#include "Plataforma/Rutas.h"
+#include "utils/RutasInstalacion.h"
 #include "utils/VariablesTipadas.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -58,6 +63,40 @@ void RegistraPlantillasDesarrollo() {
     if (hecho) return;
     hecho = true;
     using T = TipoControl;
+    RegistraPlantillaDialogo({"D_ROLLING",
+                              "Rolling",
+                              460,
+                              300,
+                              {{IDC_LISTA_ROLLING, T::Lista, "", 10, 10, 200, 250},
+                               {IDC_ARRANCAR, T::Boton, "Play", 10, 266, 90, 24},
+                               {IDCANCEL, T::Boton, "Cancel", 120, 266, 90, 24},
+                               {IDC_STATIC, T::Texto, "Directorio Pantallazos", 220, 10, 230, 18},
+                               {IDC_DIR_CAPTURAS, T::Edicion, "", 220, 30, 160, 20},
+                               {IDC_CAMBIA_CAPTURAS, T::Boton, "Change", 386, 30, 64, 20},
+                               {IDC_VER_CURSOR, T::Casilla, "Visualizar cursor", 220, 60, 230, 20},
+                               {IDC_SIN_TERMINAL, T::Casilla,
+                                "No Visualizar Terminal ni de co\xc3\xb1"
+                                "a",
+                                220, 82, 230, 20},
+                               {IDC_INFO_DEBUG, T::Casilla, "Informacion Debug", 220, 104, 230, 20},
+                               {IDC_STATIC, T::Grupo, "Infomacion teclas durante play", 220, 136, 230, 18},
+                               {IDC_STATIC, T::Texto, "INICIO Comienza la grabacion de pantallazos", 220, 156, 230, 18},
+                               {IDC_STATIC, T::Texto, "FIN Finaliza la grabacion de pantallazos", 220, 176, 230, 18},
+                               {IDC_STATIC, T::Texto, "ESC Finaliza el Play Rolling", 220, 196, 230, 18}}});
+    RegistraPlantillaDialogo(
+        {"D_ROLLINGREC",
+         "Rec Rolling Demo",
+         460,
+         300,
+         {{IDC_LISTA_MISIONES, T::Lista, "", 10, 10, 200, 250},
+          {IDC_ARRANCAR, T::Boton, "Rec", 10, 266, 90, 24},
+          {IDCANCEL, T::Boton, "Cancel", 120, 266, 90, 24},
+          {IDC_STATIC, T::Texto, "File to Rec:", 220, 10, 230, 18},
+          {IDC_FICHERO_REC, T::Edicion, "", 220, 30, 160, 20},
+          {IDC_CAMBIA_FICHERO_REC, T::Boton, "Change", 386, 30, 64, 20},
+          {IDC_VER_TERMINAL_REC, T::Casilla, "Visualizar el terminal al principio", 220, 60, 230, 20},
+          {IDC_INFO_DEBUG_REC, T::Casilla, "Informacion Debug", 220, 82, 230, 20},
+          {IDC_CONTINUA_QUICK, T::Boton, "Continuar Grabando Quick Rolling ", 220, 114, 230, 24}}});
     RegistraPlantillaDialogo({"D_MISIONES",
                               "Misiones",
                               220,
@@ -89,6 +128,116 @@ void RegistraPlantillasDesarrollo() {
                                {IDCANCEL, T::Boton, "Cancel", 120, 220, 90, 24}}});
     // Its controls are made at run time, one row per variable.
     RegistraPlantillaDialogo({"D_VARIABLES", "Variables", 430, 60, {}});
+}
+
+// ---- D_ROLLING
+
+namespace {
+
+constexpr const char* kDirSalida = "\\Kstv2\\OUTPUT\\";
+
+// Whether a file name ends in the extension, without regard to case.
+bool TieneExtension(const std::string& n, const char* ext) {
+    const size_t l = std::strlen(ext);
+    if (n.size() < l) return false;
+    for (size_t i = 0; i < l; i++)
+        if (std::toupper(static_cast<unsigned char>(n[n.size() - l + i])) !=
+            std::toupper(static_cast<unsigned char>(ext[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+D_ROLLING::~D_ROLLING() { DestroyWindow(); }
+
+int D_ROLLING::Open() {
+    RegistraPlantillasDesarrollo();
+    if (Create("D_ROLLING", 0, 1) != 0) return 1;
+    SetNombre("LISTAROLLING");
+    int* estado = BeginRellenoLista(IDC_LISTA_ROLLING);
+    ListResetContent(IDC_LISTA_ROLLING);
+    // Every plain file counts as one with its archive attribute set.
+    for (const std::string& n : PlataformaListaCarpeta(kDirSalida, false))
+        if (TieneExtension(n, ".ROL")) ListAddString(IDC_LISTA_ROLLING, n.c_str());
+    EndRellenoLista(IDC_LISTA_ROLLING, estado);
+    ListSetCurSel(IDC_LISTA_ROLLING, 0);
+    SetItemText(IDC_DIR_CAPTURAS, "\\Kstv2\\OUTPUT\\CAPTURAS\\");
+    CheckItem(IDC_INFO_DEBUG, BST_CHECKED);
+    return 0;
+}
+
+void D_ROLLING::Play() {
+    const int sel = ListGetCurSel(IDC_LISTA_ROLLING);
+    char fila[260], capturas[261];
+    if (sel < 0 || ListGetText(IDC_LISTA_ROLLING, sel, fila, sizeof fila) < 0) return;
+    GetItemText(IDC_DIR_CAPTURAS, capturas, sizeof capturas);
+    const std::string fichero = std::string(kDirSalida) + fila;
+    if (g_SesionJuego)
+        g_SesionJuego->LanzaRolling(fichero.c_str(), capturas, IsChecked(IDC_SIN_TERMINAL), IsChecked(IDC_VER_CURSOR),
+                                    IsChecked(IDC_INFO_DEBUG), 1, 1);
+}
+
+int64_t D_ROLLING::OnCommand(int32_t codigo, uint64_t wParam, int64_t /*lParam*/) {
+    const int32_t id = PalabraBaja(wParam);
+    if (id == IDC_ARRANCAR || (id == IDC_LISTA_ROLLING && codigo == LBN_DBLCLK)) {
+        Play();
+        Close(0);
+    } else if (id == IDC_CAMBIA_CAPTURAS) {
+        PideRuta(IDC_DIR_CAPTURAS, true);
+    }
+    return 0;
+}
+
+// ---- D_ROLLINGREC
+
+D_ROLLINGREC::~D_ROLLINGREC() { DestroyWindow(); }
+
+int D_ROLLINGREC::Open() {
+    RegistraPlantillasDesarrollo();
+    if (Create("D_ROLLINGREC", 0, 1) != 0) return 1;
+    SetNombre("LISTAROLLINGREC");
+    ListResetContent(IDC_LISTA_MISIONES);
+    const std::string base =
+        std::string(g_RutasInstalacion ? g_RutasInstalacion->GetDirInstalacion() : "") + "DATA\\MISIONES\\";
+    for (const std::string& dir : PlataformaListaCarpeta(base, true)) {
+        if (!NombreRelativoSeguro(dir.c_str(), 64)) continue;
+        for (const std::string& f : PlataformaListaCarpeta(base + dir, false)) {
+            if (!TieneExtension(f, ".mis")) continue;
+            const std::string corto = f.size() > 4 ? f.substr(0, f.size() - 4) : f;
+            ListAddString(IDC_LISTA_MISIONES, (dir + "\\" + corto).c_str());
+        }
+    }
+    ListSetCurSel(IDC_LISTA_MISIONES, 0);
+    SetItemText(IDC_FICHERO_REC, "\\Kstv2\\OUTPUT\\ROLLING.ROL");
+    CheckItem(IDC_INFO_DEBUG_REC, BST_CHECKED);
+    return 0;
+}
+
+void D_ROLLINGREC::Rec() {
+    const int sel = ListGetCurSel(IDC_LISTA_MISIONES);
+    char fila[260], fichero[261];
+    if (sel < 0 || ListGetText(IDC_LISTA_MISIONES, sel, fila, sizeof fila) < 0) return;
+    const std::string texto = fila;
+    const size_t barra = texto.find('\\');
+    if (barra == std::string::npos) return;
+    GetItemText(IDC_FICHERO_REC, fichero, sizeof fichero);
+    if (!g_SesionJuego) return;
+    g_SesionJuego->SetMision(texto.substr(0, barra).c_str(), texto.substr(barra + 1).c_str());
+    g_SesionJuego->LanzaMisionDemo(fichero, IsChecked(IDC_VER_TERMINAL_REC), IsChecked(IDC_INFO_DEBUG_REC));
+}
+
+int64_t D_ROLLINGREC::OnCommand(int32_t codigo, uint64_t wParam, int64_t /*lParam*/) {
+    const int32_t id = PalabraBaja(wParam);
+    if (id == IDC_ARRANCAR || (id == IDC_LISTA_MISIONES && codigo == LBN_DBLCLK)) {
+        Rec();
+        Close(0);
+    } else if (id == IDC_CAMBIA_FICHERO_REC) {
+        PideRuta(IDC_FICHERO_REC, false);
+    } else if (id == IDC_CONTINUA_QUICK && g_GestorAplicacion) {
+        g_GestorAplicacion->continuaGrabacionRolling = true;
+    }
+    return 0;
 }
 
 // ---- D_MISIONES
@@ -217,6 +366,8 @@ int64_t D_ENTES::OnCommand(int32_t codigo, uint64_t wParam, int64_t /*lParam*/) 
 
 // ---- Openers
 
+void AbreDialogoRolling() { AbreDialogo<D_ROLLING>("LISTAROLLING"); }
+void AbreDialogoRollingRec() { AbreDialogo<D_ROLLINGREC>("LISTAROLLINGREC"); }
 void AbreDialogoMisiones() { AbreDialogo<D_MISIONES>("LISTAMISIONES"); }
 void AbreDialogoBichos() { AbreDialogo<D_BICHOS>("LISTABICHOS"); }
 void AbreDialogoEntes() { AbreDialogo<D_ENTES>("LISTAENTES"); }

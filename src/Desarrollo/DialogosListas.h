@@ -24,10 +24,39 @@ enum : int32_t {
     IDC_TOTAL_BICHOS = 1304,
     IDC_INTENDENCIA = 1052,
     IDC_LISTA_ENTES = 1074,
+    IDC_LISTA_ROLLING = 1257,
+    IDC_DIR_CAPTURAS = 1258,
+    IDC_CAMBIA_CAPTURAS = 1259,
+    IDC_VER_CURSOR = 1025,
+    IDC_SIN_TERMINAL = 1280,
+    IDC_INFO_DEBUG = 1026,
+    IDC_FICHERO_REC = 1260,
+    IDC_CAMBIA_FICHERO_REC = 1261,
+    IDC_VER_TERMINAL_REC = 1247,
+    IDC_INFO_DEBUG_REC = 1248,
+    IDC_CONTINUA_QUICK = 1106,
 };
 
 // The templates of the developer dialogs; registering them again changes nothing.
 void RegistraPlantillasDesarrollo();
+
+// The recorded rolling demos in the output folder, to play.
+class D_ROLLING : public DialogoWin {
+public:
+    ~D_ROLLING() override;
+    int64_t OnCommand(int32_t codigo, uint64_t wParam, int64_t lParam) override;
+    int Open();
+    void Play();
+};
+
+// The missions under DATA\MISIONES, to record a rolling demo of.
+class D_ROLLINGREC : public DialogoWin {
+public:
+    ~D_ROLLINGREC() override;
+    int64_t OnCommand(int32_t codigo, uint64_t wParam, int64_t lParam) override;
+    int Open();
+    void Rec();
+};
 
 class D_MISIONES : public DialogoWin {
 public:
@@ -102,6 +131,8 @@ private:
 
 // Each opener does nothing while the main window is full screen, focuses the dialog when it is
 // already open, and otherwise opens a new one.
+void AbreDialogoRolling();
+void AbreDialogoRollingRec();
 void AbreDialogoMisiones();
 void AbreDialogoBichos();
 void AbreDialogoEntes();

@@ -109,6 +109,26 @@ void DialogoWin::Dibuja(std::vector<MensajeVentana>& mensajes) {
             }
             ImGui::PopID();
         }
+        // The path chooser.
+        if (idEleccion_ != 0) {
+            const char* nombreEleccion = "Selecciona un directorio##eleccion";
+            ImGui::OpenPopup(nombreEleccion);
+            if (ImGui::BeginPopupModal(nombreEleccion, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+                char buffer[260];
+                std::strncpy(buffer, textoEleccion_.c_str(), sizeof buffer - 1);
+                buffer[sizeof buffer - 1] = '\0';
+                ImGui::SetNextItemWidth(400.0f);
+                if (ImGui::InputText("##ruta", buffer, sizeof buffer)) textoEleccion_ = buffer;
+                const bool ok = ImGui::Button("OK");
+                ImGui::SameLine();
+                const bool cancela = ImGui::Button("Cancel");
+                if (ok || cancela) {
+                    ResuelveEleccionRuta(ok, textoEleccion_);
+                    ImGui::CloseCurrentPopup();
+                }
+                ImGui::EndPopup();
+            }
+        }
         // The message box of a list with nothing selected.
         if (!aviso_.empty()) {
             const std::string nombreAviso = tituloAviso_ + "##aviso";

@@ -507,6 +507,28 @@ int DialogoWin::GetSeleccionLista(int32_t id) {
     return sel;
 }
 
+void DialogoWin::PideRuta(int32_t idEdicion, bool carpeta) {
+    if (!Control(idEdicion) || !hwnd) return;
+    idEleccion_ = idEdicion;
+    eleccionCarpeta_ = carpeta;
+    textoEleccion_ = Control(idEdicion)->texto;
+}
+
+void DialogoWin::ResuelveEleccionRuta(bool ok, const std::string& ruta) {
+    const int32_t id = idEleccion_;
+    idEleccion_ = 0;
+    if (!ok || !id) return;
+    std::string r = ruta.substr(0, 259);
+    for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (eleccionCarpeta_) {
+        // A path without a folder part leaves the edit as it was.
+        const size_t fin = r.find_last_of(":\\");
+        if (fin == std::string::npos) return;
+        r.resize(fin + 1);
+    }
+    SetItemText(id, r.c_str());
+}
+
 bool DialogoWin::Pulsa(int32_t id) {
     EstadoControl* c = Control(id);
     if (!c || !ExisteVentanaWin(hwnd)) return false;

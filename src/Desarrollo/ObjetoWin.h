@@ -220,6 +220,13 @@ public:
     // negative value.
     int GetSeleccionLista(int32_t id);
 
+    // The path chooser on an edit control, a pop-up titled "Selecciona un directorio" that starts
+    // at the edit's text. Its OK upper-cases the path (at most 259 characters) and, for a folder,
+    // keeps it up to its last ':' or '\\'; the result goes into the edit. Cancel changes nothing.
+    void PideRuta(int32_t idEdicion, bool carpeta);
+    bool HayEleccionRuta() const { return idEleccion_ != 0; }
+    void ResuelveEleccionRuta(bool ok, const std::string& ruta);
+
     // A click on the control as the window would report it (a check box or radio button changes
     // first); false when the dialog has no window or no such control.
     bool Pulsa(int32_t id);
@@ -265,4 +272,7 @@ private:
     int x_ = 0, y_ = 0, ancho_ = 0, alto_ = 0;
     bool visible_ = false, alFrente_ = false, redimensiona_ = false;
     std::string aviso_, tituloAviso_;
+    int32_t idEleccion_ = 0;
+    bool eleccionCarpeta_ = false;
+    std::string textoEleccion_;
 };

@@ -7,17 +7,28 @@
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Plataforma/Mensajes.h"
+#include "Plataforma/Rutas.h"
+#include "utils/RutasInstalacion.h"
 #include "utils/VariablesTipadas.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace {
+
+std::string Texto(const DialogoWin& d, int32_t id) {
+    char b[300];
+    d.GetItemText(id, b, sizeof b);
+    return b;
+}
 
 class DialogosListasTest : public ::testing::Test {
 protected:
@@ -186,11 +197,6 @@ protected:
         GetVariablesTipadas()->LoadTexto(texto.data(), texto.size());
         ASSERT_EQ(GetVariablesTipadas()->GetVariables().size(), v.size());
     }
-    static std::string Texto(const DialogoWin& d, int32_t id) {
-        char b[128];
-        d.GetItemText(id, b, sizeof b);
-        return b;
-    }
 };
 
 TEST(DialogoVariables, EscalaDeLaBarra) {
@@ -304,6 +310,113 @@ TEST_F(DialogoVariablesTest, SinVariablesNoSeConstruyeNada) {
     EXPECT_TRUE(d->GetControles().empty());
     EXPECT_EQ(d->GetAncho(), 430);
     EXPECT_EQ(d->GetAlto(), 60);
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The rolling dialogs read the output folder and the install's mission folders.
+class DialogosRollingTest : public DialogosListasTest {
+protected:
+    void SetUp() override {
+        DialogosListasTest::SetUp();
+        raiz_ = fs::path(testing::TempDir()) / "dialogos_rolling";
+        fs::remove_all(raiz_);
+        fs::create_directories(raiz_ / "out" / "C.ROL");
+        for (const char* f : {"B.ROL", "a.rol", "x.txt", "ROL"}) Toca(raiz_ / "out" / f);
+        const fs::path m = raiz_ / "DATA" / "MISIONES";
+        fs::create_directories(m / "GOLD");
+        fs::create_directories(m / "BETA");
+        for (const char* f : {"GOLD/G01.MIS", "GOLD/A.MIS", "GOLD/.mis", "GOLD/notas.txt", "BETA/B1.mis", "TOP.mis"})
+            Toca(m / f);
+        const char* previo = std::getenv("KSTV2_OUTPUT");
+        if (previo) salidaPrevia_ = previo;
+        haySalidaPrevia_ = previo != nullptr;
+        setenv("KSTV2_OUTPUT", (raiz_ / "out").c_str(), 1);
+        PlataformaOlvidaDirOutput();
+        rutas_.SetValor("DirIns", raiz_.c_str());
+        g_RutasInstalacion = &rutas_;
+    }
+    void TearDown() override {
+        g_RutasInstalacion = nullptr;
+        if (haySalidaPrevia_)
+            setenv("KSTV2_OUTPUT", salidaPrevia_.c_str(), 1);
+        else
+            unsetenv("KSTV2_OUTPUT");
+        PlataformaOlvidaDirOutput();
+        fs::remove_all(raiz_);
+        DialogosListasTest::TearDown();
+    }
+    static void Toca(const fs::path& p) { std::ofstream(p) << "x"; }
+
+    fs::path raiz_;
+    RutasInstalacion rutas_;
+    std::string salidaPrevia_;
+    bool haySalidaPrevia_ = false;
+};
+
+TEST_F(DialogosRollingTest, DemosDeLaCarpetaDeSalida) {
+    AbreDialogoRolling();
+    auto* d = Abierto<D_ROLLING>("LISTAROLLING");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetFilas(IDC_LISTA_ROLLING), (std::vector<std::string>{"B.ROL", "a.rol"}));
+    EXPECT_EQ(d->ListGetCurSel(IDC_LISTA_ROLLING), 0);
+    EXPECT_EQ(Texto(*d, IDC_DIR_CAPTURAS), "\\Kstv2\\OUTPUT\\CAPTURAS\\");
+    EXPECT_TRUE(d->IsChecked(IDC_INFO_DEBUG));
+    EXPECT_FALSE(d->IsChecked(IDC_VER_CURSOR));
+
+    // The folder chooser keeps the upper-cased folder part; Cancel, or a path without one, keeps the edit.
+    const struct {
+        bool ok;
+        const char* ruta;
+        const char* queda;
+    } casos[] = {
+        {true, "c:\\videos\\toma\\x.bmp", "C:\\VIDEOS\\TOMA\\"},
+        {false, "d:\\otro\\", "C:\\VIDEOS\\TOMA\\"},
+        {true, "sinbarra", "C:\\VIDEOS\\TOMA\\"},
+        {true, "e:", "E:"},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(d->Pulsa(IDC_CAMBIA_CAPTURAS));
+        ASSERT_TRUE(d->HayEleccionRuta());
+        d->ResuelveEleccionRuta(c.ok, c.ruta);
+        EXPECT_FALSE(d->HayEleccionRuta());
+        EXPECT_EQ(Texto(*d, IDC_DIR_CAPTURAS), c.queda) << c.ruta;
+    }
+    // "Play" closes the dialog whatever happens.
+    ASSERT_TRUE(d->Pulsa(IDC_ARRANCAR));
+    EXPECT_TRUE(lista_.IsPorBorrar(d));
+}
+
+TEST_F(DialogosRollingTest, MisionesDeLasCarpetasDeLaInstalacion) {
+    AbreDialogoRollingRec();
+    auto* d = Abierto<D_ROLLINGREC>("LISTAROLLINGREC");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetFilas(IDC_LISTA_MISIONES),
+              (std::vector<std::string>{"BETA\\B1", "GOLD\\.mis", "GOLD\\A", "GOLD\\G01"}));
+    EXPECT_EQ(Texto(*d, IDC_FICHERO_REC), "\\Kstv2\\OUTPUT\\ROLLING.ROL");
+    EXPECT_TRUE(d->IsChecked(IDC_INFO_DEBUG_REC));
+    // The file chooser keeps the whole upper-cased path.
+    ASSERT_TRUE(d->Pulsa(IDC_CAMBIA_FICHERO_REC));
+    d->ResuelveEleccionRuta(true, "c:\\demos\\nueva.rol");
+    EXPECT_EQ(Texto(*d, IDC_FICHERO_REC), "C:\\DEMOS\\NUEVA.ROL");
+    // The quick-rolling button leaves the dialog open.
+    ASSERT_TRUE(d->Pulsa(IDC_CONTINUA_QUICK));
+    EXPECT_FALSE(lista_.IsPorBorrar(d));
+    ASSERT_TRUE(d->Pulsa(IDC_ARRANCAR));
+    EXPECT_TRUE(lista_.IsPorBorrar(d));
+}
+
+// "\Kstv2\OUTPUT\..." is the output folder; other rooted paths are left alone.
+TEST_F(DialogosRollingTest, LaRaizPropiaEsLaCarpetaDeSalida) {
+    const std::string salida = PlataformaDirOutput();
+    EXPECT_EQ(PlataformaRutaReal("\\Kstv2\\OUTPUT\\B.ROL"), salida + "/B.ROL");
+    EXPECT_EQ(PlataformaRutaReal("\\kstv2\\output\\a.rol"), salida + "/a.rol");
+    EXPECT_EQ(PlataformaRutaReal("\\Kstv2\\DATA\\x"), "/Kstv2/DATA/x");
+    EXPECT_TRUE(PlataformaListaCarpeta("\\Kstv2\\OUTPUT\\NADA\\", false).empty());
 }
 
 } // namespace
