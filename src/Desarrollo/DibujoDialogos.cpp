@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -18,7 +19,9 @@ ImVec2 Tamano(const ControlDialogo& d) { return ImVec2(float(d.w), float(d.h)); 
 void DialogoWin::Dibuja(std::vector<MensajeVentana>& mensajes) {
     if (!plantilla_ || !hwnd || !visible_) return;
     ImGui::SetNextWindowPos(ImVec2(float(x_), float(y_)), ImGuiCond_Appearing);
-    ImGui::SetNextWindowSize(ImVec2(float(plantilla_->w), float(plantilla_->h)), ImGuiCond_Appearing);
+    ImGui::SetNextWindowSize(ImVec2(float(ancho_), float(alto_)),
+                             redimensiona_ ? ImGuiCond_Always : ImGuiCond_Appearing);
+    redimensiona_ = false;
     if (alFrente_) ImGui::SetNextWindowFocus();
     alFrente_ = false;
     const std::string titulo = std::string(plantilla_->titulo) + "###" + std::to_string(hwnd);
@@ -49,7 +52,7 @@ void DialogoWin::Dibuja(std::vector<MensajeVentana>& mensajes) {
                 case TipoControl::Texto: ImGui::TextUnformatted(c.texto.c_str()); break;
                 case TipoControl::Grupo: ImGui::TextDisabled("%s", c.texto.c_str()); break;
                 case TipoControl::Edicion: {
-                    char buffer[256];
+                    char buffer[5001];
                     std::strncpy(buffer, c.texto.c_str(), sizeof buffer - 1);
                     buffer[sizeof buffer - 1] = '\0';
                     ImGui::SetNextItemWidth(float(d.w));
@@ -79,6 +82,15 @@ void DialogoWin::Dibuja(std::vector<MensajeVentana>& mensajes) {
                         ImGui::EndListBox();
                     }
                     break;
+                case TipoControl::Barra: {
+                    int v = c.posicion;
+                    ImGui::SetNextItemWidth(float(d.w));
+                    if (ImGui::SliderInt("##b", &v, c.minimo, c.maximo)) {
+                        c.posicion = std::clamp(v, c.minimo, c.maximo);
+                        mensajes.push_back({hwnd, WM_HSCROLL, HazWParam(TB_THUMBTRACK, c.posicion), 0});
+                    }
+                    break;
+                }
                 case TipoControl::Combo:
                     ImGui::SetNextItemWidth(float(d.w));
                     if (ImGui::BeginCombo("##c", c.texto.c_str())) {
@@ -96,6 +108,26 @@ void DialogoWin::Dibuja(std::vector<MensajeVentana>& mensajes) {
                     break;
             }
             ImGui::PopID();
+        }
+        // The path chooser.
+        if (idEleccion_ != 0) {
+            const char* nombreEleccion = "Selecciona un directorio##eleccion";
+            ImGui::OpenPopup(nombreEleccion);
+            if (ImGui::BeginPopupModal(nombreEleccion, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+                char buffer[260];
+                std::strncpy(buffer, textoEleccion_.c_str(), sizeof buffer - 1);
+                buffer[sizeof buffer - 1] = '\0';
+                ImGui::SetNextItemWidth(400.0f);
+                if (ImGui::InputText("##ruta", buffer, sizeof buffer)) textoEleccion_ = buffer;
+                const bool ok = ImGui::Button("OK");
+                ImGui::SameLine();
+                const bool cancela = ImGui::Button("Cancel");
+                if (ok || cancela) {
+                    ResuelveEleccionRuta(ok, textoEleccion_);
+                    ImGui::CloseCurrentPopup();
+                }
+                ImGui::EndPopup();
+            }
         }
         // The message box of a list with nothing selected.
         if (!aviso_.empty()) {

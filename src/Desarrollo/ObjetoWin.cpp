@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <map>
 
 namespace {
@@ -66,8 +67,9 @@ int CopiaCortada(const std::string& t, char* buffer, size_t size) {
     return int(n);
 }
 
-std::vector<PlantillaDialogo>& Plantillas() {
-    static std::vector<PlantillaDialogo> p;
+// A deque: registering a template keeps the open dialogs' templates where they are.
+std::deque<PlantillaDialogo>& Plantillas() {
+    static std::deque<PlantillaDialogo> p;
     return p;
 }
 
@@ -251,6 +253,8 @@ int DialogoWin::Create(const char* nombrePlantilla, HVentana padre, int mostrar)
         if (!IsLista(c.tipo) && c.tipo != TipoControl::Combo) e.texto = c.texto ? c.texto : "";
         controles_.push_back(std::move(e));
     }
+    ancho_ = plantilla_->w;
+    alto_ = plantilla_->h;
     hwnd = CreaVentanaWin(&DialogoWin::DlgProcDialogo);
     EnviaMensajeWin(hwnd, WM_INITDIALOG, 0, reinterpret_cast<intptr_t>(this));
     if (!padre) {
@@ -361,6 +365,16 @@ int64_t DialogoWin::SendItem(int32_t id, uint32_t mensaje, uint64_t wParam, int6
             if (fila >= 0) c->cursel = fila;
             return 0;
         }
+        case TBM_GETPOS: return c->posicion;
+        case TBM_GETRANGEMIN: return c->minimo;
+        case TBM_GETRANGEMAX: return c->maximo;
+        case TBM_SETRANGE:
+            // lParam: the low word the minimum, the high word the maximum.
+            c->minimo = PalabraBaja(uint64_t(lParam));
+            c->maximo = std::max(c->minimo, PalabraAlta(uint64_t(lParam)));
+            c->posicion = std::clamp(c->posicion, c->minimo, c->maximo);
+            return 0;
+        case TBM_SETPOS: c->posicion = std::clamp(int32_t(lParam), c->minimo, c->maximo); return 0;
         case LB_GETTOPINDEX: return c->primera;
         case LB_SETTOPINDEX:
             if (i < 0 || i >= std::max(n, 1)) return LB_ERR;
@@ -375,6 +389,22 @@ int64_t DialogoWin::SendItem(int32_t id, uint32_t mensaje, uint64_t wParam, int6
             return 0;
         default: return 0;
     }
+}
+
+void DialogoWin::SetTamano(int ancho, int alto) {
+    if (!hwnd) return;
+    ancho_ = std::max(0, ancho);
+    alto_ = std::max(0, alto);
+    redimensiona_ = true;
+}
+
+bool DialogoWin::AnadeControl(const ControlDialogo& c) {
+    if (!hwnd || Control(c.id)) return false;
+    EstadoControl e;
+    e.def = c;
+    if (!IsLista(c.tipo) && c.tipo != TipoControl::Combo) e.texto = c.texto ? c.texto : "";
+    controles_.push_back(std::move(e));
+    return true;
 }
 
 void DialogoWin::CheckRadio(int32_t marcado, int32_t primero, int32_t ultimo) {
@@ -475,6 +505,28 @@ int DialogoWin::GetSeleccionLista(int32_t id) {
         aviso_ = "No hay nada seleccionado en la lista";
     }
     return sel;
+}
+
+void DialogoWin::PideRuta(int32_t idEdicion, bool carpeta) {
+    if (!Control(idEdicion) || !hwnd) return;
+    idEleccion_ = idEdicion;
+    eleccionCarpeta_ = carpeta;
+    textoEleccion_ = Control(idEdicion)->texto;
+}
+
+void DialogoWin::ResuelveEleccionRuta(bool ok, const std::string& ruta) {
+    const int32_t id = idEleccion_;
+    idEleccion_ = 0;
+    if (!ok || !id) return;
+    std::string r = ruta.substr(0, 259);
+    for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (eleccionCarpeta_) {
+        // A path without a folder part leaves the edit as it was.
+        const size_t fin = r.find_last_of(":\\");
+        if (fin == std::string::npos) return;
+        r.resize(fin + 1);
+    }
+    SetItemText(id, r.c_str());
 }
 
 bool DialogoWin::Pulsa(int32_t id) {

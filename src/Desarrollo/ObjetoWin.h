@@ -38,6 +38,11 @@ enum : uint32_t {
     CB_GETCURSEL = 0x0147,
     CB_RESETCONTENT = 0x014B,
     CB_SETCURSEL = 0x014E,
+    TBM_GETPOS = 0x0400,
+    TBM_GETRANGEMIN = 0x0401,
+    TBM_GETRANGEMAX = 0x0402,
+    TBM_SETPOS = 0x0405,
+    TBM_SETRANGE = 0x0406,
 };
 enum : int32_t {
     IDOK = 1,
@@ -52,6 +57,7 @@ enum : int32_t {
     EN_CHANGE = 0x0300,
     BST_UNCHECKED = 0,
     BST_CHECKED = 1,
+    TB_THUMBTRACK = 5,
 };
 
 inline uint64_t HazWParam(int32_t bajo, int32_t alto) {
@@ -114,7 +120,7 @@ private:
     bool visible_ = false;
 };
 
-enum class TipoControl : uint8_t { Boton, Casilla, Radio, Texto, Edicion, Lista, ListaMultiple, Combo, Grupo };
+enum class TipoControl : uint8_t { Boton, Casilla, Radio, Texto, Edicion, Lista, ListaMultiple, Combo, Grupo, Barra };
 
 // One control of a dialog's template: its id, kind, caption and place in dialog pixels.
 struct ControlDialogo {
@@ -158,6 +164,13 @@ public:
     // The dialog's place on the desktop and its size.
     int GetX() const { return x_; }
     int GetY() const { return y_; }
+    int GetAncho() const { return ancho_; }
+    int GetAlto() const { return alto_; }
+    // A new size, keeping the place.
+    void SetTamano(int ancho, int alto);
+    // A control made at run time beside the template's; false without a window or when the id is
+    // taken.
+    bool AnadeControl(const ControlDialogo& c);
     bool IsVisible() const { return visible_; }
     const PlantillaDialogo* GetPlantilla() const { return plantilla_; }
 
@@ -207,6 +220,13 @@ public:
     // negative value.
     int GetSeleccionLista(int32_t id);
 
+    // The path chooser on an edit control, a pop-up titled "Selecciona un directorio" that starts
+    // at the edit's text. Its OK upper-cases the path (at most 259 characters) and, for a folder,
+    // keeps it up to its last ':' or '\\'; the result goes into the edit. Cancel changes nothing.
+    void PideRuta(int32_t idEdicion, bool carpeta);
+    bool HayEleccionRuta() const { return idEleccion_ != 0; }
+    void ResuelveEleccionRuta(bool ok, const std::string& ruta);
+
     // A click on the control as the window would report it (a check box or radio button changes
     // first); false when the dialog has no window or no such control.
     bool Pulsa(int32_t id);
@@ -234,6 +254,8 @@ public:
         int cursel = -1;
         int primera = 0;
         bool redibuja = true;
+        // A track bar's range (16-bit words, as the range message carries them) and position.
+        int32_t minimo = 0, maximo = 100, posicion = 0;
     };
     const std::vector<EstadoControl>& GetControles() const { return controles_; }
 
@@ -247,7 +269,10 @@ private:
 
     const PlantillaDialogo* plantilla_ = nullptr;
     std::vector<EstadoControl> controles_;
-    int x_ = 0, y_ = 0;
-    bool visible_ = false, alFrente_ = false;
+    int x_ = 0, y_ = 0, ancho_ = 0, alto_ = 0;
+    bool visible_ = false, alFrente_ = false, redimensiona_ = false;
     std::string aviso_, tituloAviso_;
+    int32_t idEleccion_ = 0;
+    bool eleccionCarpeta_ = false;
+    std::string textoEleccion_;
 };

@@ -1,6 +1,7 @@
 // The headless test switches around the world tick.
 #include "Desarrollo/PruebasDesarrollo.h"
 
+#include "Desarrollo/ListaDialogos.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
@@ -53,6 +54,8 @@ PruebasDesarrollo& GetPruebasDesarrollo() {
 void PruebasDesarrollo::Reinicia() {
     ordenes_.Reinicia();
     pasos_.Reinicia();
+    entrada_ = LineasTemporizadas();
+    rutaEntrada_.clear();
     traza_.Cierra();
     informe_.Cierra();
     trazaMision_.Cierra();
@@ -70,6 +73,10 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
     };
     if (!rutas.ordenes.empty() && !ordenes_.Lee(rutas.ordenes, error)) return falla(error);
     if (!rutas.pasos.empty() && !pasos_.Lee(rutas.pasos, error)) return falla(error);
+    if (!rutas.entrada.empty()) {
+        if (!entrada_.Lee(rutas.entrada, ListaDialogos::ValidaLineaControl, error)) return falla(error);
+        rutaEntrada_ = rutas.entrada;
+    }
     if (!rutas.traza.empty()) {
         if (!traza_.Abre(rutas.traza)) return falla(rutas.traza + ": cannot be written");
         hayTraza_ = true;
@@ -92,6 +99,7 @@ bool PruebasDesarrollo::Prepara() {
     preparado_ = true;
     ordenes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     pasos_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
+    entrada_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     std::string error;
     if ((ordenes_.IsConfigurado() && !ordenes_.Resuelve(error)) ||
         (pasos_.IsConfigurado() && !pasos_.Resuelve(error))) {
@@ -111,6 +119,18 @@ void PruebasDesarrollo::AntesTick() {
         ordenes_.Da(tickEnCurso_, [](Bicho* b, const Orden& o) {
             if (g_SupraInterfaz) g_SupraInterfaz->DaOrden(b, o);
         });
+    if (!entrada_.IsVacia()) DaEntrada(tickEnCurso_);
+}
+
+bool PruebasDesarrollo::DaEntrada(int32_t tick) {
+    for (const LineaTemporizada& l : entrada_.Toma(tick)) {
+        std::string motivo = "no developer dialogs";
+        if (g_ListaDialogos && g_ListaDialogos->EjecutaLineaControl(l.palabras, motivo)) continue;
+        std::fprintf(stderr, "kstv2: %s:%d: %s\n", rutaEntrada_.c_str(), int(l.numero), motivo.c_str());
+        fallo_ = true;
+        return false;
+    }
+    return true;
 }
 
 void PruebasDesarrollo::TrasTick() {
@@ -180,7 +200,10 @@ void PruebasDesarrollo::FinPedido(int32_t tipo, const char* texto, const int32_t
 void PruebasDesarrollo::Fin() {
     if (fin_) return;
     fin_ = true;
-    if (!g_Mundo) return;
+    if (!g_Mundo) {
+        if (hayInforme_ && g_ListaDialogos) g_ListaDialogos->Informe(informe_);
+        return;
+    }
     if (hayTrazaMision_ && g_Mundo->mision) {
         if (const FlagsMision* f = g_Mundo->mision->GetFlags())
             for (const FlagsMision::Flag& x : f->flags)
@@ -196,6 +219,7 @@ void PruebasDesarrollo::Fin() {
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) informe_.Linea(LineaBicho(*b));
+    if (g_ListaDialogos) g_ListaDialogos->Informe(informe_);
 }
 
 std::string PruebasDesarrollo::LineaTraza(int32_t tick, const Bicho& b) {

@@ -1,9 +1,11 @@
 // The headless test switches that read timed lines and write reports around the world tick:
 // "-Ordenes F" (orders through the dispatcher), "-Pasos F" (steps on the mission), "-Traza F" (one line per squad
-// member or walker after every tick) and "-Informe F" (orders delivered as they go, the entities at the end).
+// member or walker after every tick), "-Informe F" (orders delivered as they go, the entities and the open
+// dialogs at the end) and "-Entrada F" (clicks on the developer dialogs' controls).
 #pragma once
 
 #include "Desarrollo/InformeDesarrollo.h"
+#include "Desarrollo/LineasTemporizadas.h"
 #include "Desarrollo/OrdenesDesarrollo.h"
 #include "Desarrollo/PasosDesarrollo.h"
 
@@ -16,7 +18,7 @@ struct Orden;
 class PruebasDesarrollo {
 public:
     struct Rutas {
-        std::string ordenes, pasos, traza, informe, trazaMision;
+        std::string ordenes, pasos, traza, informe, trazaMision, entrada;
     };
 
     // Reads the input files and opens the outputs; false with the file named when one cannot be
@@ -28,9 +30,12 @@ public:
     // checks every name against the world. False (the run to stop, nothing ticked) when one is not
     // there; true with no world yet.
     bool Prepara();
-    // Before each world tick: the orders due.
+    // Before each world tick: the orders and clicks due. A click that cannot be made stops the run.
     void AntesTick();
     void TrasTick();
+    // The "-Entrada" clicks due at "tick"; false (the run failed, the line named) at the first that
+    // cannot be made.
+    bool DaEntrada(int32_t tick);
     // The end of the run: the report's closing lines.
     void Fin();
     bool HayFallo() const { return fallo_; }
@@ -56,6 +61,8 @@ public:
 private:
     OrdenesDesarrollo ordenes_;
     PasosDesarrollo pasos_;
+    LineasTemporizadas entrada_;
+    std::string rutaEntrada_;
     // The tick the lines name: the one being played, or the count between ticks.
     int64_t TickActual() const;
 

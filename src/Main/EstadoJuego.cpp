@@ -1,6 +1,7 @@
 // The two states in which a mission runs.
 #include "Main/EstadoJuego.h"
 
+#include "Desarrollo/TeclasDesarrollo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -60,6 +61,9 @@ void EstadoJuego::PasaEvento(const EventoInput& evento, bool pausadoRed) {
         return;
     }
     g_SupraInterfaz->OnEventoTecla(traducido && !consumido ? mapeado : evento);
+    // The keys the screen's windows left: the access code and the developer switches.
+    if (evento.tipo == EVT_TECLA_ABAJO || evento.tipo == EVT_TECLA_ARRIBA || evento.tipo == EVT_CARACTER)
+        TeclasDesarrollo::Update(evento, g_SupraInterfaz);
 }
 
 void EstadoJuego::OnInput(const EventoInput& evento) {

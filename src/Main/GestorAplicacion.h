@@ -83,6 +83,8 @@ public:
     bool controlables = false;
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
+    // The developers' request to continue the quick-rolling recording; nothing acts on it yet.
+    bool continuaGrabacionRolling = false;
     // The screens re-lay themselves out for a new video mode.
     void NotificaModoVideo(const GEModoVideo& modo);
     void PideEstadoPruebas();

@@ -487,9 +487,9 @@ bool Programa::AplicaOpciones() {
         }
     }
     std::string errorPruebas;
-    if (!GetPruebasDesarrollo().Configura(
-            {desarrollo.ordenes, desarrollo.pasos, desarrollo.traza, desarrollo.informe, desarrollo.trazaMision},
-            errorPruebas)) {
+    if (!GetPruebasDesarrollo().Configura({desarrollo.ordenes, desarrollo.pasos, desarrollo.traza, desarrollo.informe,
+                                           desarrollo.trazaMision, desarrollo.entrada},
+                                          errorPruebas)) {
         std::fprintf(stderr, "kstv2: %s\n", errorPruebas.c_str());
         return false;
     }

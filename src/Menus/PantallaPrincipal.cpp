@@ -1,6 +1,7 @@
 // The main menu screen.
 #include "Menus/PantallaPrincipal.h"
 
+#include "Desarrollo/DialogosListas.h"
 #include "Desarrollo/ListaDialogos.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
@@ -205,7 +206,10 @@ bool PantallaPrincipal::OnKey(int32_t, const EventoInput& e) {
         GEModoVideo modo;
         if (g_VentanaPrincipal) g_VentanaPrincipal->GetModoVideo(modo);
         if (modo.pantallaCompleta) return false;
-        if (g_ListaDialogos) g_ListaDialogos->MuestraDialogo(e.a == 'R' ? "LISTAROLLINGREC" : "LISTAROLLING");
+        if (e.a == 'R')
+            AbreDialogoRollingRec();
+        else
+            AbreDialogoRolling();
         return true;
     }
     return false;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -171,8 +172,11 @@ std::string PlataformaRutaReal(const std::string& rutaPrograma) {
     std::vector<std::string> inst = Componentes(g_dirInstalacion);
     bool bajoInstalacion = EsAbsoluta(rutaPrograma) && !inst.empty() && partes.size() > inst.size();
     for (size_t i = 0; bajoInstalacion && i < inst.size(); i++) bajoInstalacion = partes[i] == inst[i];
-    size_t posOutput = bajoInstalacion ? inst.size() : 0;
-    if ((bajoInstalacion || !EsAbsoluta(rutaPrograma)) && partes.size() > posOutput &&
+    // The developers' "\Kstv2\OUTPUT\..." too.
+    const bool raizPropia = EsAbsoluta(rutaPrograma) && !bajoInstalacion && partes.size() > 1 &&
+                            ::strcasecmp(partes[0].c_str(), "Kstv2") == 0;
+    size_t posOutput = bajoInstalacion ? inst.size() : raizPropia ? 1 : 0;
+    if ((bajoInstalacion || raizPropia || !EsAbsoluta(rutaPrograma)) && partes.size() > posOutput &&
         ::strcasecmp(partes[posOutput].c_str(), "OUTPUT") == 0) {
         base = PlataformaDirOutput();
         desde = posOutput + 1;
@@ -186,6 +190,23 @@ std::string PlataformaRutaReal(const std::string& rutaPrograma) {
         real += nombre;
     }
     return real.empty() ? std::string(".") : real;
+}
+
+std::vector<std::string> PlataformaListaCarpeta(const std::string& rutaPrograma, bool carpetas) {
+    std::vector<std::string> nombres;
+    const std::string real = PlataformaRutaReal(rutaPrograma);
+    DIR* d = ::opendir(real.c_str());
+    if (!d) return nombres;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        struct stat st {};
+        if (::stat((real + "/" + n).c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode) == carpetas) nombres.push_back(n);
+    }
+    ::closedir(d);
+    std::sort(nombres.begin(), nombres.end());
+    return nombres;
 }
 
 bool PlataformaExiste(const std::string& rutaPrograma) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Settings that replace the original registry key. Read from the environment first
 // (KSTV2_DIRINS, KSTV2_DIRCD, KSTV2_EXTRAMISION, KSTV2_OUTPUT), then from the settings file
@@ -31,13 +32,17 @@ std::string PlataformaDirPrivado(const std::string& base);
 void PlataformaOlvidaDirOutput();
 
 // The real path of a program path: backslashes become slashes, a leading "OUTPUT" component
-// (relative, or right after the install folder) goes to the output folder, and every existing
-// component is matched without regard to case. Components that do not exist are kept as given,
-// so the result can name a file to be created.
+// (relative, right after the install folder, or the rooted "\Kstv2\OUTPUT") goes to the output folder, and every
+// existing component is matched without regard to case. Components that do not exist are kept as given, so the result
+// can name a file to be created.
 std::string PlataformaRutaReal(const std::string& rutaPrograma);
 
 // Sets the install folder used to recognise absolute "<install>\OUTPUT\..." paths.
 void PlataformaSetDirInstalacion(const std::string& dir);
+
+// The names in a folder (a program path) sorted by byte value, without "." and "..": its folders,
+// or its other entries. Empty when it cannot be read.
+std::vector<std::string> PlataformaListaCarpeta(const std::string& rutaPrograma, bool carpetas);
 
 bool PlataformaExiste(const std::string& rutaPrograma);
 bool PlataformaEsDirectorio(const std::string& rutaPrograma);

@@ -3,6 +3,7 @@
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/ListaDialogos.h"
 #include "Desarrollo/ObjetoWin.h"
+#include "Desarrollo/PruebasDesarrollo.h"
 #include "Plataforma/Mensajes.h"
 #include "Plataforma/VentanaDesarrollo.h"
 
@@ -365,6 +366,51 @@ TEST_F(ListaDialogosTest, UnClicEnLaVentanaLlegaAlDialogo) {
     raton(SDL_MOUSEBUTTONUP);
     ASSERT_EQ(reg_.comandos.size(), 1u);
     EXPECT_EQ(reg_.comandos[0], std::make_pair(int32_t(BN_CLICKED), kBoton));
+}
+
+} // namespace
+
+namespace {
+
+std::string EscribeFichero(const char* nombre, const std::string& texto) {
+    const std::string ruta = testing::TempDir() + nombre;
+    std::ofstream(ruta) << texto;
+    return ruta;
+}
+
+std::string LeeFichero(const std::string& ruta) {
+    std::ifstream in(ruta);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// "-Entrada" clicks the open dialogs' controls on their ticks and stops the run at a click that
+// cannot be made; "-Informe" ends with the open dialogs, even without a world.
+TEST_F(ListaDialogosTest, EntradaEInformeDeLaEjecucion) {
+    const std::string mala = EscribeFichero("entrada_mala.txt", "0 CONTROL LISTA 101\n3 PULSA LISTA 100\n");
+    PruebasDesarrollo p;
+    std::string error;
+    EXPECT_FALSE(p.Configura({"", "", "", "", "", mala}, error));
+    EXPECT_EQ(error, mala + ":2: expected CONTROL NAME ID");
+
+    DialogoPrueba* d = Abre("LISTA");
+    d->ListAddString(kLista, "fila");
+    const std::string entrada =
+        EscribeFichero("entrada.txt", "# clicks\n0 CONTROL lista 101\n0 CONTROL LISTA 100\n4 CONTROL OTRO 100\n");
+    const std::string informe = testing::TempDir() + "informe_entrada.txt";
+    ASSERT_TRUE(p.Configura({"", "", "", informe, "", entrada}, error)) << error;
+    EXPECT_TRUE(p.DaEntrada(0));
+    EXPECT_TRUE(d->IsChecked(kCasilla));
+    ASSERT_EQ(reg_.comandos.size(), 2u);
+    EXPECT_EQ(reg_.comandos[1], std::make_pair(int32_t(BN_CLICKED), kBoton));
+    EXPECT_TRUE(p.DaEntrada(3)); // nothing due
+    EXPECT_FALSE(p.HayFallo());
+    EXPECT_FALSE(p.DaEntrada(4)); // OTRO is not open
+    EXPECT_TRUE(p.HayFallo());
+    EXPECT_EQ(reg_.comandos.size(), 2u);
+    p.Fin();
+    p.Reinicia();
+    EXPECT_EQ(LeeFichero(informe), "DIALOGO LISTA\nFILA LISTA fila\n");
+    for (const std::string& r : {mala, entrada, informe}) std::remove(r.c_str());
 }
 
 } // namespace
