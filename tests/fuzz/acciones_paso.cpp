@@ -1,5 +1,6 @@
-// Fuzz target: a door-passing action loaded from arbitrary bytes fails cleanly (released, no
-// door) or loads; a loaded action saves, and what it saved loads again and saves the same bytes.
+// Fuzz target: a door-passing or pick-up action loaded from arbitrary bytes fails cleanly (released,
+// no target) or loads; a loaded action saves, and what it saved loads again and saves the same bytes.
+#include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
@@ -77,7 +78,8 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 1) {
+    switch (datos[0] % 2) {
+        case 1: Prueba<AUCoger>(datos + 1, tamano - 1); break;
         default: Prueba<AUUsarTransfer>(datos + 1, tamano - 1); break;
     }
     return 0;

@@ -195,7 +195,6 @@ private:
     X(AUAcuchillar, 2)                                                                                                 \
     X(AUDispararArma, 3)                                                                                               \
     X(AUUsarVehiculo, 4)                                                                                               \
-    X(AUCoger, 6)                                                                                                      \
     X(AUManejarSenuelo, 8)                                                                                             \
     X(AUPonerSenuelo, 9)                                                                                               \
     X(AUEscalar, 10)                                                                                                   \

@@ -324,7 +324,7 @@
     X(AUDispararArma, P)                                                                                               \
     X(AUUsarVehiculo, P)                                                                                               \
     X(AUUsarTransfer, R)                                                                                               \
-    X(AUCoger, P)                                                                                                      \
+    X(AUCoger, R)                                                                                                      \
     X(AUManejarSenuelo, P)                                                                                             \
     X(AUPonerSenuelo, P)                                                                                               \
     X(AUEscalar, P)                                                                                                    \

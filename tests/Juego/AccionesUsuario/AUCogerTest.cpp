@@ -1,0 +1,414 @@
+// Picking up: the pick animation by posture, the taking of stacks, backpacks, grenade boxes and a
+// bomb taken back, the window rule, the stop order, interrupted picks and the saved block.
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "comun/ParametrosPrueba.h"
+#include "comun/StreamsGrabacion.h"
+
+#include "Juego/AccionesUsuario/AUCoger.h"
+#include "Juego/Animacion/TablasAnimacion.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/CuadriculaMochila.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/PathTool.h"
+#include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Mision/LimitesInventario.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/Orden.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "utils/Memoria.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class GestorCogerDoble : public GestorMovimiento {
+public:
+    int Ordena(const OrdenMovimiento&) override {
+        ordenes++;
+        return respuesta;
+    }
+    int32_t GetEstado() const override { return dado; }
+    void Stop() override {}
+    void AbortaOrden() override { abortos++; }
+    int respuesta = 0;
+    int32_t dado = EN_CURSO;
+    int32_t ordenes = 0, abortos = 0;
+};
+
+class AUCogerPrueba : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        RegistroAU::InitIdentidades();
+        ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        bicho = std::make_unique<Bicho>("ARTIFICIERO");
+        bicho->vida = bicho->vidaMaxima = 100;
+        bicho->tipoMotor = 1;
+        bicho->estadoLogico = &postura;
+        RegistraBichos(mundo, {bicho.get()});
+        unidad = std::make_unique<ComporUsuario>();
+        ASSERT_EQ(unidad->Init(Nodo("[ ]")), 0);
+        ASSERT_EQ(unidad->SetBicho(bicho.get()), 0);
+        unidad->estado = 2;
+        gestor = new GestorCogerDoble;
+        unidad->SetGestorMovimiento(gestor);
+        for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++)
+            if (!std::strcmp(RegistroAU::GetNombre(i), "AUCoger"))
+                accion = static_cast<AUCoger*>(unidad->CreaAccionIndice(i));
+        ASSERT_NE(accion, nullptr);
+        aliadoAnterior = RegistroAliados[AUCoger::kIndiceArtificiero].bicho;
+    }
+    void TearDown() override {
+        RegistroAliados[AUCoger::kIndiceArtificiero].bicho = aliadoAnterior;
+        unidad->QuitaBicho();
+        unidad.reset();
+        VaciaBichos(mundo);
+        bicho.reset();
+        objetos.clear();
+        g_Mundo = anterior;
+        PathTool::LiberaTabla();
+        PruebaNodosMsb::TearDown();
+    }
+    void Mochila(int32_t ancho = 4, int32_t alto = 6) {
+        bicho->contenido = CreaObjeto<ContenidoBicho>();
+        ASSERT_EQ(bicho->contenido->Init(bicho.get()), 0);
+        bicho->cuadricula = CreaObjeto<CuadriculaMochila>();
+        ASSERT_EQ(bicho->cuadricula->Init(bicho.get(), ancho, alto, 0), 0);
+    }
+    Bicho* Objeto(uint32_t tipo, std::initializer_list<std::pair<int, int32_t>> palabras) {
+        objetos.push_back(std::make_unique<Bicho>("OBJ"));
+        Bicho* o = objetos.back().get();
+        o->tipo = tipo;
+        o->flagsExtra = 0x2;
+        o->datosTipo = &datos.emplace_back();
+        for (auto [i, v] : palabras) o->datosTipo->palabras[i] = v;
+        RegistraBichos(mundo, {o});
+        return o;
+    }
+    void Ordena(int32_t tipo, Bicho* objetivo = nullptr, int32_t valor = 0) {
+        Orden o;
+        o.tipo = tipo;
+        o.valor = valor;
+        o.SetRef(0, objetivo);
+        unidad->Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    }
+    void Tick(int32_t estadoMovimiento) {
+        gestor->dado = estadoMovimiento;
+        unidad->estadoInterfaz.p.mascaraObjetos |= AUCoger::kMascaraInicial;
+        unidad->Update();
+    }
+    void Apunta(Bicho* o) {
+        RefSegura::Reset(&accion->objetivo);
+        RefSegura::Link(&accion->objetivo, o, o->GetAncla());
+    }
+    // Orders the pick and lets the walk and the turn end; the action's state then.
+    int32_t Llega(Bicho* o) {
+        if (accion->GetObjetivo() != o) Ordena(44, o);
+        for (int i = 0; i < 4 && (accion->estado == AUCoger::ANDANDO || accion->estado == AUCoger::GIRANDO); i++)
+            Tick(GestorMovimiento::HECHO);
+        return accion->estado;
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Bicho* aliadoAnterior = nullptr;
+    EstadoLogico postura;
+    std::unique_ptr<Bicho> bicho;
+    std::deque<DatosEspecificos> datos;
+    std::vector<std::unique_ptr<Bicho>> objetos;
+    std::unique_ptr<ComporUsuario> unidad;
+    GestorCogerDoble* gestor = nullptr;
+    AUCoger* accion = nullptr;
+};
+
+std::vector<uint8_t> GrabaCoger(AccionUsuario& a) {
+    StreamGrabacionEscritura w(16, 16);
+    EXPECT_EQ(a.SerializaDatos(1, &w), 0);
+    return BytesEscritos(w);
+}
+
+} // namespace
+
+TEST_F(AUCogerPrueba, AnimacionSegunPostura) {
+    struct Caso {
+        const char* nombre;
+        uint32_t tipoMotor;
+        int32_t postura;
+        uint32_t flagsExtra;
+        const char* anim; // null: none
+    };
+    const Caso casos[] = {
+        {"standing", 1, 0, 0x2, "COGER"},
+        {"standing, boat item", 1, 0, 0xA, "COGER_ZODIAK"},
+        {"crouched", 11, 5, 0x2, "COGER_EN_TIERRA"},
+        {"crouched, boat item", 11, 5, 0xA, nullptr},
+        {"diving", 6, 17, 0xA, "COGER_BUCEANDO"},
+        {"lying", 17, 17, 0x2, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Bicho* o = Objeto(TPB_GRANADA, {{0, 1}});
+        o->flagsExtra = c.flagsExtra;
+        bicho->tipoMotor = c.tipoMotor;
+        postura.actual = c.postura;
+        Apunta(o);
+        EXPECT_EQ(accion->GetAnimCoger(), c.anim ? FindIdAnimacion(c.anim) : -1);
+    }
+}
+
+TEST_F(AUCogerPrueba, SinAnimacionSeTomaAlLlegar) {
+    Mochila();
+    // Neither standing nor crouched: no animation, taken and over on the arrival tick. Without an
+    // animator every animation is one frame long, with the same outcome.
+    for (int32_t p : {17, 0}) {
+        SCOPED_TRACE(p);
+        postura.actual = p;
+        Bicho* o = Objeto(TPB_TIRACHINAS, {});
+        Ordena(44, o);
+        ASSERT_EQ(accion->estado, AUCoger::ANDANDO);
+        EXPECT_EQ(Llega(o), AUCoger::REPOSO);
+        EXPECT_EQ(o->contenedor, bicho.get());
+        EXPECT_EQ(accion->GetObjetivo(), nullptr);
+    }
+}
+
+TEST_F(AUCogerPrueba, UnaRecogidaInterrumpidaTomaIgual) {
+    Mochila();
+    // By a new order; by the animation running out with no action point met.
+    for (bool porOrden : {true, false}) {
+        SCOPED_TRACE(porOrden);
+        Bicho* o = Objeto(TPB_TIRACHINAS, {});
+        Apunta(o);
+        accion->estado = AUCoger::COGIENDO;
+        accion->contador = 2;
+        unidad->accionActual = accion;
+        if (porOrden) {
+            accion->Terminar(TERMINA_ORDEN);
+        } else {
+            for (int i = 0; i < 2; i++) Tick(GestorMovimiento::EN_CURSO);
+            EXPECT_EQ(o->contenedor, nullptr);
+            EXPECT_EQ(accion->contador, 0);
+            Tick(GestorMovimiento::EN_CURSO);
+        }
+        EXPECT_FALSE(accion->IsActiva());
+        EXPECT_EQ(o->contenedor, bicho.get());
+    }
+}
+
+TEST_F(AUCogerPrueba, OrdenRepetidaDuranteLaAnimacionNoCambiaNada) {
+    Mochila();
+    Bicho* o = Objeto(TPB_GRANADA, {{0, 1}});
+    Apunta(o);
+    accion->estado = AUCoger::COGIENDO;
+    accion->contador = 7;
+    unidad->accionActual = accion;
+    Ordena(44, o);
+    EXPECT_EQ(accion->estado, AUCoger::COGIENDO);
+    EXPECT_EQ(accion->contador, 7);
+    EXPECT_EQ(gestor->ordenes, 0);
+}
+
+TEST_F(AUCogerPrueba, RechazosYOrdenDeParar) {
+    Mochila();
+    // Out of action, held by another, or out of the unit's object mask.
+    Bicho* muerto = Objeto(TPB_GRANADA, {{0, 1}});
+    muerto->flagsEstado = 0x1;
+    Ordena(44, muerto);
+    EXPECT_FALSE(accion->IsActiva());
+    Bicho* fuera = Objeto(TPB_GRANADA, {{0, 1}});
+    fuera->flagsExtra = 0x1;
+    EXPECT_EQ(Llega(fuera), AUCoger::REPOSO);
+    EXPECT_EQ(fuera->contenedor, nullptr);
+    // No way there: refused.
+    gestor->respuesta = 1;
+    Ordena(44, Objeto(TPB_GRANADA, {{0, 1}}));
+    EXPECT_FALSE(accion->IsActiva());
+    gestor->respuesta = 0;
+    // Stop while walking: standing it halts and ends on arrival; crouched it ends at once.
+    Bicho* o = Objeto(TPB_GRANADA, {{0, 1}});
+    Ordena(44, o);
+    ASSERT_EQ(accion->estado, AUCoger::ANDANDO);
+    Ordena(21);
+    EXPECT_EQ(accion->estado, AUCoger::PARANDO);
+    EXPECT_EQ(gestor->abortos, 1);
+    Tick(GestorMovimiento::HECHO);
+    EXPECT_FALSE(accion->IsActiva());
+    EXPECT_EQ(o->contenedor, nullptr);
+    postura.actual = 5;
+    Ordena(44, o);
+    ASSERT_EQ(accion->estado, AUCoger::ANDANDO);
+    Ordena(21);
+    EXPECT_FALSE(accion->IsActiva());
+}
+
+TEST_F(AUCogerPrueba, PilasSeJuntanEnUnSentidoOEnElOtro) {
+    ParametrosPrueba parametros;
+    ASSERT_TRUE(parametros.Escribe("( MAXGRANADASFUSIONABLES INT 9 ) ( MAXJERINGUILLAS INT 9 )"));
+    OlvidaLimitesInventario();
+    Mochila();
+    // The picked grenades merge into the held ones: the picked entity leaves the world.
+    Bicho* granadas = Objeto(TPB_GRANADA, {{0, 1}});
+    ASSERT_EQ(bicho->AddContenido(granadas), 0);
+    Bicho* otras = Objeto(TPB_GRANADA, {{0, 2}});
+    postura.actual = 17;
+    Llega(otras);
+    EXPECT_EQ(granadas->datosTipo->palabras[0], 3);
+    EXPECT_EQ(otras->contenedor, nullptr);
+    EXPECT_EQ(otras->visibleDeseado, 0);
+    // The held ampoule merges into the picked syringe, which takes its place.
+    Bicho* ampolla = Objeto(TPB_AMPOLLA, {{0, 1}});
+    ASSERT_EQ(bicho->AddContenido(ampolla), 0);
+    Bicho* jeringuilla = Objeto(TPB_JERINGUILLA, {{0, 0}});
+    Llega(jeringuilla);
+    EXPECT_EQ(jeringuilla->contenedor, bicho.get());
+    EXPECT_NE(ampolla->contenedor, bicho.get());
+    EXPECT_EQ(ampolla->visibleDeseado, 0);
+}
+
+TEST_F(AUCogerPrueba, MochilaYCajaDeGranadasSeVanVacias) {
+    postura.actual = 17;
+    // Without contents only a backpack is taken; the unit gets its character's grid.
+    Bicho* suelta = Objeto(TPB_GRANADA, {{0, 1}});
+    Llega(suelta);
+    EXPECT_EQ(suelta->contenedor, nullptr);
+    Bicho* mochila = Objeto(AUCoger::kTipoMochila, {});
+    mochila->flagsExtra = 0x100000;
+    mochila->contenido = CreaObjeto<ContenidoBicho>();
+    ASSERT_EQ(mochila->contenido->Init(mochila), 0);
+    Bicho* dentro = Objeto(TPB_TABACO, {{0, 1}, {1, 1}});
+    ASSERT_EQ(mochila->AddContenido(dentro), 0);
+    Llega(mochila);
+    ASSERT_NE(bicho->cuadricula, nullptr);
+    EXPECT_EQ(dentro->contenedor, bicho.get());
+    EXPECT_EQ(mochila->GetNumContenidos(), 0);
+    EXPECT_EQ(mochila->visibleDeseado, 0);
+    // A grenade box goes once empty.
+    Bicho* caja = Objeto(AUCoger::kTipoCajaGranadas, {});
+    caja->contenido = CreaObjeto<ContenidoBicho>();
+    ASSERT_EQ(caja->contenido->Init(caja), 0);
+    Bicho* g = Objeto(TPB_GRANADA, {{0, 2}});
+    ASSERT_EQ(caja->AddContenido(g), 0);
+    Llega(caja);
+    EXPECT_EQ(g->contenedor, bicho.get());
+    EXPECT_EQ(caja->visibleDeseado, 0);
+    EXPECT_EQ(caja->contenedor, nullptr);
+}
+
+TEST_F(AUCogerPrueba, ElArtificieroRecuperaUnaBombaYRenumera) {
+    Mochila();
+    postura.actual = 17;
+    RegistroAliados[AUCoger::kIndiceArtificiero].bicho = bicho.get();
+    Bicho* b1 = Objeto(AUCoger::kTipoBombaActiva, {{0, 8}, {1, 1}});
+    Bicho* b2 = Objeto(AUCoger::kTipoBombaActiva, {{0, 8}, {1, 2}});
+    Bicho* b3 = Objeto(AUCoger::kTipoBombaActiva, {{0, 8}, {1, 3}});
+    Bicho* b4 = Objeto(AUCoger::kTipoBombaActiva, {{0, 9}, {1, 4}}); // flag bit 0: kept
+    for (Bicho* b : {b1, b2, b3, b4}) unidad->objetosTrampa.Add(b);
+    Llega(b2);
+    ASSERT_EQ(b2->contenedor, bicho.get());
+    EXPECT_EQ(b2->datosTipo->palabras[1], 0);
+    EXPECT_EQ(b2->datosTipo->palabras[0] & 0x8, 0);
+    EXPECT_EQ(b1->datosTipo->palabras[1], 1);
+    EXPECT_EQ(b3->datosTipo->palabras[1], 2);
+    EXPECT_EQ(b4->datosTipo->palabras[1], 4);
+    // Anyone else leaves the numbers alone.
+    RegistroAliados[AUCoger::kIndiceArtificiero].bicho = nullptr;
+    Llega(b3);
+    EXPECT_EQ(b3->contenedor, bicho.get());
+    EXPECT_EQ(b3->datosTipo->palabras[1], 2);
+}
+
+TEST_F(AUCogerPrueba, EnVentanaSoloEscalaOGancho) {
+    Mochila();
+    Bicho ventana{"VENTANA"};
+    DatosVentana dv;
+    ventana.datosTipo = &dv;
+    bicho->ventana = &ventana;
+    // Any item, or a hook the window has no hook place for: nothing is done.
+    Bicho* o = Objeto(TPB_GRANADA, {{0, 1}});
+    Ordena(44, o);
+    EXPECT_FALSE(accion->IsActiva());
+    EXPECT_EQ(gestor->ordenes, 0);
+    EXPECT_EQ(o->contenedor, nullptr);
+    Bicho* gancho = Objeto(TPB_GANCHO, {});
+    Ordena(44, gancho);
+    EXPECT_FALSE(accion->IsActiva());
+    bicho->ventana = nullptr;
+}
+
+TEST_F(AUCogerPrueba, BloqueGuardadoYDanado) {
+    Mochila();
+    Bicho* o = Objeto(TPB_GRANADA, {{0, 1}});
+    Apunta(o);
+    accion->estado = AUCoger::COGIENDO;
+    accion->contador = 9;
+    accion->ganchoRecogido = 1;
+    const auto bytes = GrabaCoger(*accion);
+    {
+        AUCoger otra;
+        auto r = Lector(bytes);
+        ASSERT_EQ(otra.SerializaDatos(0, r.get()), 0);
+        EXPECT_EQ(otra.GetObjetivo(), o);
+        EXPECT_EQ(otra.estado, AUCoger::COGIENDO);
+        EXPECT_EQ(otra.contador, 9);
+        EXPECT_EQ(otra.mascaraCoger, AUCoger::kMascaraInicial);
+        EXPECT_EQ(otra.ganchoRecogido, 1);
+        EXPECT_EQ(GrabaCoger(otra), bytes);
+    }
+    accion->estado = AUCoger::GIRANDO;
+    const auto otroEstado = GrabaCoger(*accion);
+    ASSERT_EQ(otroEstado.size(), bytes.size());
+    size_t estado = 0;
+    while (estado < bytes.size() && bytes[estado] == otroEstado[estado]) estado++;
+    ASSERT_LE(estado + 23, bytes.size());
+    // The 19-byte block: the three bytes after the animation byte are zero.
+    EXPECT_EQ(bytes[estado + 9], 0);
+    EXPECT_EQ(bytes[estado + 10], 0);
+    EXPECT_EQ(bytes[estado + 11], 0);
+    auto conEstado = [&](int32_t e) {
+        auto b = bytes;
+        std::memcpy(&b[estado], &e, 4);
+        return b;
+    };
+    auto sinFinal = bytes;
+    sinFinal.pop_back();
+    struct Caso {
+        const char* nombre;
+        std::vector<uint8_t> datos;
+    };
+    const Caso casos[] = {
+        {"state 6", conEstado(6)}, {"state -1", conEstado(-1)}, {"cut short", sinFinal}, {"item gone", bytes}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!std::strcmp(c.nombre, "item gone")) QuitaBicho(mundo, o);
+        AUCoger otra;
+        auto r = Lector(c.datos);
+        EXPECT_EQ(otra.SerializaDatos(0, r.get()), 1);
+        EXPECT_EQ(otra.cargada, 0);
+        EXPECT_EQ(otra.bicho, nullptr);
+        EXPECT_EQ(otra.GetObjetivo(), nullptr);
+        EXPECT_EQ(otra.estado, 0);
+    }
+    // An idle action without a target saves and loads.
+    AUCoger libre;
+    ASSERT_EQ(libre.Init(nullptr), 0);
+    const auto vacio = GrabaCoger(libre);
+    AUCoger otra;
+    auto r = Lector(vacio);
+    EXPECT_EQ(otra.SerializaDatos(0, r.get()), 0);
+}
