@@ -117,8 +117,11 @@ std::string TextoBichosDemo() {
            "      # Where he looks (lengths in units, angles in degrees) and how he dies.\n"
            "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
            "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] .MUERTE [ ]\n"
-           "      # The shooting component's node: its presence arms the soldier.\n"
-           "      .DISPARADOR [ ] .GESTOR_MOVIMIENTO [ ]\n"
+           "      # The shooting component's node: its presence arms the soldier. His own patrol walks the\n"
+           "      # quay route.\n"
+           "      .DISPARADOR [ ] .GESTOR_MOVIMIENTO [ .PATRULLAJE [ .RECPATRULLA " +
+           TextoRecPatrullaDemo() +
+           " ] ]\n"
            "      .QUEDARSE_EN_EL_SITIO 0 .PUEDE_VOLVER_A_RUTA 1 .NO_ESCANEAR 0 .NO_ESCUCHA_SONIDOS 0\n"
            "      .EMPIEZA_FANTASMA 0 .ANIMACION \"AleFus.ani\" .POS_PREDEF_INICIAL \"\" .POSTURA_INICIAL NORMAL\n"
            "      .EVENTOS_RUTA ( \"GUA3\" ) .SOY_BUZO 0 .NUM_GRANADAS 0\n"

@@ -15,20 +15,30 @@ std::string TextoRuta(const RutaTexto& ruta) {
     return t + " ) ]";
 }
 
-std::string TextoBancoRutasDemo() {
+namespace {
+
+RutaTexto RutaPatrullaDemo() {
     // The soldier walks along the quay, looks out over the water, crouches at the far corner and
     // comes back.
-    const RutaTexto patrulla{"PATRULLA",
-                             "PINGPONG",
-                             1.5f,
-                             {{"IR_A_PUNTO", ".XYZ ( 40 60 0 ) .ESC PUERTO1"},
-                              {"ENCARARSE", ".ANGULO 90"},
-                              {"ESPERAR", ".TIEMPO 50"},
-                              {"IR_A_PUNTO", ".XYZ ( 160 60 0 ) .ESC PUERTO1 .MODO ANDANDO"},
-                              {"ENCARARSE", ".ANGULO 0"},
-                              {"IR_A_PUNTO", ".XYZ ( 160 160 0 ) .ESC PUERTO1 .VEL 3 .MODO CORRIENDO"},
-                              {"AGACHARSE", ""},
-                              {"ESPERAR", ".TIEMPO 100"},
-                              {"LEVANTARSE", ""}}};
-    return "[ .RUTAS (\n    " + TextoRuta(patrulla) + " ) ]";
+    return RutaTexto{"PATRULLA",
+                     "PINGPONG",
+                     1.5f,
+                     {{"IR_A_PUNTO", ".XYZ ( 40 60 0 ) .ESC PUERTO1"},
+                      {"ENCARARSE", ".ANGULO 90"},
+                      {"ESPERAR", ".TIEMPO 50"},
+                      {"IR_A_PUNTO", ".XYZ ( 160 60 0 ) .ESC PUERTO1 .MODO ANDANDO"},
+                      {"ENCARARSE", ".ANGULO 0"},
+                      {"IR_A_PUNTO", ".XYZ ( 160 160 0 ) .ESC PUERTO1 .VEL 3 .MODO CORRIENDO"},
+                      {"AGACHARSE", ""},
+                      {"ESPERAR", ".TIEMPO 100"},
+                      {"LEVANTARSE", ""}}};
+}
+
+} // namespace
+
+std::string TextoBancoRutasDemo() { return "[ .RUTAS (\n    " + TextoRuta(RutaPatrullaDemo()) + " ) ]"; }
+
+std::string TextoRecPatrullaDemo() {
+    const RutaTexto patrulla = RutaPatrullaDemo();
+    return "[ .RUTA_POR_DEFECTO " + patrulla.nombre + " .RUTAS (\n        " + TextoRuta(patrulla) + " ) ]";
 }

@@ -22,3 +22,5 @@ struct RutaTexto {
 std::string TextoRuta(const RutaTexto& ruta);
 // The demo mission's "BANCORUTAS" record with its RUTAS list.
 std::string TextoBancoRutasDemo();
+// The soldier's own route bank (RECPATRULLA): the same route, chosen by default.
+std::string TextoRecPatrullaDemo();

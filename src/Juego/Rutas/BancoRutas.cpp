@@ -1,6 +1,7 @@
 // The routes of one patrolling owner and its cursors.
 #include "Juego/Rutas/BancoRutas.h"
 
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
@@ -84,6 +85,18 @@ int BancoRutas::FindRutaPorCodigo(int32_t codigo, EstadoRuta& cursor) {
     for (int32_t i = 0; i < numRutas; i++) {
         Ruta* r = &rutas[size_t(i)];
         if (!r->nombreEsCodigo || r->codigoNombre != codigo) continue;
+        if (cursor.ruta != r) PonAlInicio(r, cursor);
+        return 0;
+    }
+    return 1;
+}
+
+int BancoRutas::FindRutaDe(const Bicho* b, EstadoRuta& cursor) {
+    const char* nombre = b ? b->GetNombreToken() : nullptr;
+    if (!nombre || !nombre[0]) return 1;
+    for (int32_t i = 0; i < numRutas; i++) {
+        Ruta* r = &rutas[size_t(i)];
+        if (!IgualTextoSinCaso(r->nombre, nombre)) continue;
         if (cursor.ruta != r) PonAlInicio(r, cursor);
         return 0;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class Bicho;
 class NodoMsb;
 class StreamGrabacion;
 
@@ -39,6 +40,9 @@ public:
     int SigueRutaAlFinal(EstadoRuta& cursor);
     // The same for the first route whose four-letter name has that code.
     int FindRutaPorCodigo(int32_t codigo, EstadoRuta& cursor);
+    // The same for the route bound to an entity: the first whose name is the entity's token (any
+    // case). 1 without an entity or a token.
+    int FindRutaDe(const Bicho* b, EstadoRuta& cursor);
     // The start of a route from anywhere (the mission's routes too); saved cursors then resolve
     // through the mission's routes.
     void SetCursor(Ruta* ruta, EstadoRuta& cursor);

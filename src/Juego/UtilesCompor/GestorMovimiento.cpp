@@ -25,6 +25,8 @@ constexpr float kVelocidadAndando = 3.0f;
 constexpr float kVelocidadCorriendo = 5.5f;
 constexpr double kPi = 3.14159265358979323846;
 constexpr char kEtiqueta[4] = {'G', 'M', 'O', 'V'};
+// The approach kind of a passage walked by order 7.
+constexpr int32_t kAproximacionPaso = 2;
 // Each saved passage is at least its 4-byte length.
 constexpr int32_t kMaxPasosRuta = 1024;
 
@@ -149,6 +151,7 @@ void GestorMovimiento::Update() {
     if (pathTool) pathTool->Actualiza();
     aproximador.Update();
     if (estado & kEnCurso) EjecutaPasos();
+    if (patrulla && patrulla->estado != MovimientoPatrullaje::TERMINADA) patrulla->Step();
 }
 
 // ---- the saved block ----
@@ -372,6 +375,53 @@ int GestorMovimiento::GoToPosYEncarar(const PosMundo& p, uint32_t a, float vel, 
     return ResultadoInicio();
 }
 
+int GestorMovimiento::GoToPosSaliendoDelAgua(const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion,
+                                             int32_t tipoMov, int32_t flagsMov) {
+    PreparaOrden();
+    GuardaDestino(p, vel, corre, est, opcion, tipoMov, flagsMov);
+    IniciaOrden(ORDEN_SALIR_DEL_AGUA);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::GoToPosEntrandoEnAgua(const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion,
+                                            int32_t tipoMov, int32_t flagsMov) {
+    PreparaOrden();
+    GuardaDestino(p, vel, corre, est, opcion, tipoMov, flagsMov);
+    IniciaOrden(ORDEN_ENTRAR_EN_AGUA);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::SeguirRuta(Bicho* paso, float vel, uint8_t corre, int32_t est, uint8_t opcion, int32_t tipoMov,
+                                 int32_t flagsMov) {
+    PreparaOrden();
+    pasosRuta.push_back(paso);
+    GuardaDestino(destino, vel, corre, est, opcion, tipoMov, flagsMov);
+    modoAproximacion = gestormov::kAproximacionPaso;
+    IniciaOrden(ORDEN_SEGUIR_RUTA);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::AddWaypoint(Bicho* paso) {
+    if (GetEstado() == FALLIDO) return 1;
+    // Not while the first passage is being taken off the list.
+    if (tipoOrden == ORDEN_SEGUIR_RUTA && paso && GetPasoActual() != P_PASA_PRIMER_TR) pasosRuta.push_back(paso);
+    return 0;
+}
+
+int GestorMovimiento::SeguirBicho(Bicho* t, int32_t tipoMov, int32_t flagsMov) {
+    PreparaOrden();
+    RefSegura::Set(&objetivo, t);
+    const PosMundo p = t ? PosMundo{t->pos[0], t->pos[1], t->pos[2], t->poligono} : PosMundo{};
+    GuardaDestino(p, velocidad, 0, 0, 1, tipoMov, flagsMov);
+    contador = 0;
+    IniciaOrden(ORDEN_SEGUIR_BICHO);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
 int GestorMovimiento::GoToBicho(Bicho* t, float vel, uint8_t corre, int32_t est, int32_t aproximacion, int32_t tipoMov,
                                 int32_t flagsMov) {
     PreparaOrden();
@@ -481,6 +531,11 @@ int GestorMovimiento::Ordena(const OrdenMovimiento& o) {
 // ---- stopping and interrupting ----
 
 void GestorMovimiento::Stop() {
+    if (estado & kPatrullando) {
+        estado &= ~kPatrullando;
+        if (patrulla) patrulla->Suspende();
+        return;
+    }
     const int32_t e = GetEstado();
     if (e == EN_CURSO || e == PARADO) PasosMovimiento::HandlerStop(*this);
     PreparaOrden();
@@ -494,15 +549,60 @@ void GestorMovimiento::AbortaOrden() {
 }
 
 void GestorMovimiento::Pausa() {
+    if (estado & kPatrullando) {
+        estado &= ~kPatrullando;
+        if (patrulla) patrulla->Suspende();
+        estado |= kPatrullando;
+        return;
+    }
     const int32_t e = GetEstado();
     if (e == EN_CURSO || e == PARADO) PasosMovimiento::HandlerPausa(*this);
     estado &= ~kEnCurso;
 }
 
 void GestorMovimiento::Reanuda() {
+    if (estado & kPatrullando) {
+        ReanudaPatrulla();
+        return;
+    }
     if (estado & (kEnCurso | kHecho | kFallido | kEsperando)) return;
     PasosMovimiento::HandlerReanuda(*this);
     estado |= kEnCurso;
+}
+
+// ---- the patrol ----
+
+int GestorMovimiento::IniciaPatrulla() {
+    if (!TienePatrulla()) return 1;
+    patrulla->banco->GetCursorDefecto(patrulla->cursor);
+    estado &= ~kPatrullando;
+    patrulla->Reanuda();
+    estado |= kPatrullando;
+    return 0;
+}
+
+int GestorMovimiento::ResetPatrulla() {
+    if (!TienePatrulla()) return 1;
+    patrulla->banco->GetCursorDefecto(patrulla->cursor);
+    return 0;
+}
+
+int GestorMovimiento::SetRutaPatrulla(Ruta* ruta) { return patrulla ? patrulla->SetRuta(ruta) : 1; }
+
+int GestorMovimiento::SetRutaPatrullaDe(const Bicho* b) { return patrulla ? patrulla->SetRutaDe(b) : 1; }
+
+void GestorMovimiento::ReanudaPatrulla() {
+    if (!patrulla) return;
+    // The walk back is an order of its own: it must not suspend the patrol again.
+    estado &= ~kPatrullando;
+    patrulla->Reanuda();
+    estado |= kPatrullando;
+}
+
+void GestorMovimiento::SetParamsPatrulla(int32_t flags, int32_t tipo) {
+    if (!patrulla) return;
+    patrulla->flagsMovimiento = flags;
+    patrulla->tipoMovimiento = tipo;
 }
 
 // ---- queries ----

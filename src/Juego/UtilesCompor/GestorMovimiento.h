@@ -16,6 +16,7 @@ class MovimientoPatrullaje;
 class NodoMsb;
 class PathTool;
 class PoligonoSuelo;
+class Ruta;
 class StreamGrabacion;
 struct PasosMovimiento;
 struct Ruido;
@@ -124,6 +125,20 @@ public:
                       int32_t tipoMovimiento, int32_t flagsMovimiento);
     int GoToPosYEncarar(const PosMundo& p, uint32_t angulo, float velocidad, uint8_t corriendo, int32_t estadoLogico,
                         uint8_t opcionCamino, int32_t tipoMovimiento, int32_t flagsMovimiento);
+    // Swims to a place to stand, climbs out, then goes to the point (kind 4); goes to a water entry,
+    // dives in, then goes to the point (kind 5).
+    int GoToPosSaliendoDelAgua(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico,
+                               uint8_t opcionCamino, int32_t tipoMovimiento, int32_t flagsMovimiento);
+    int GoToPosEntrandoEnAgua(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico,
+                              uint8_t opcionCamino, int32_t tipoMovimiento, int32_t flagsMovimiento);
+    // Goes through the passages of the list one after the other (approach kind 2); the list starts
+    // with the given one.
+    int SeguirRuta(Bicho* paso, float velocidad, uint8_t corriendo, int32_t estadoLogico, uint8_t opcionCamino,
+                   int32_t tipoMovimiento, int32_t flagsMovimiento);
+    // Appends a passage to a running order 7; 1 when the current order has failed, else 0.
+    int AddWaypoint(Bicho* paso);
+    // Follows 25 units behind the target's back; never ends by itself.
+    int SeguirBicho(Bicho* objetivo, int32_t tipoMovimiento, int32_t flagsMovimiento);
     int GoToBicho(Bicho* objetivo, float velocidad, uint8_t corriendo, int32_t estadoLogico, int32_t aproximacion,
                   int32_t tipoMovimiento, int32_t flagsMovimiento);
     uint32_t GirarA(uint32_t angulo, int32_t modo = 0);
@@ -147,6 +162,18 @@ public:
     // The player's unit interrupts with a pause.
     virtual void Interrumpir() { Pausa(); }
 
+    // The patrol: started on the default route (0, or 1 without a route), its cursor put back at
+    // the default route's start, a route chosen, resumed through its return point, and the
+    // capability flags and movement kind of its orders.
+    int IniciaPatrulla();
+    int ResetPatrulla();
+    int SetRutaPatrulla(Ruta* ruta);
+    // The patrol bank's route bound to the entity; 0 found, 1 without a patrol or such a route.
+    int SetRutaPatrullaDe(const Bicho* b);
+    void ReanudaPatrulla();
+    void SetParamsPatrulla(int32_t flags, int32_t tipoMovimiento);
+    bool IsPatrullando() const { return (estado & kPatrullando) != 0; }
+
     // Path queries without an order.
     virtual float GetDistanciaA(const PosMundo& p, int32_t tipoMovimiento, uint32_t flags) const;
     float GetDistanciaRuta() const;
@@ -161,6 +188,9 @@ public:
     int32_t GetEstadoB() const { return GetEstado(); }
     uint32_t GetPalabraEstado() const { return estado; }
     int32_t GetTipoOrden() const { return tipoOrden; }
+    int32_t GetTipoMovimiento() const { return tipoMovimiento; }
+    int32_t GetFlagsMovimiento() const { return flagsMovimiento; }
+    const PosMundo& GetDestino() const { return destino; }
     int32_t GetIndicePaso() const { return int32_t(estado & kMascaraPaso); }
     // The catalogue number of the current step; 0 (Nula) past the table.
     int32_t GetPasoActual() const;

@@ -3,6 +3,7 @@
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 #include "ConstructorDatos/EscritorBichos.h"
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Rutas/BancoRutas.h"
@@ -51,6 +52,36 @@ TEST_F(Bancos, RutaPorDefectoSinCasoYBusquedaExacta) {
     EXPECT_EQ(c.ruta, banco.GetRuta(2));
     EXPECT_EQ(banco.FindRutaPorCodigo(0x50415452, c), 1); // "PATR": not a four-letter name
     EXPECT_EQ(c.ruta, banco.GetRuta(2));
+}
+
+TEST_F(Bancos, LaRutaDeUnaEntidadEsLaDeSuNombre) {
+    Bicho roda("roda"), otro("NADIE"), sinNombre("");
+    struct Caso {
+        const Bicho* bicho;
+        int32_t resultado;
+        int32_t ruta; // index in the bank; -1 the cursor as it was
+    };
+    const Caso casos[] = {
+        {&roda, 0, 2},
+        {&otro, 1, -1},
+        {&sinNombre, 1, -1},
+        {nullptr, 1, -1},
+    };
+    for (const Caso& c : casos) {
+        EstadoRuta e = cursor;
+        e.paso = 1;
+        EXPECT_EQ(banco.FindRutaDe(c.bicho, e), c.resultado) << c.ruta;
+        EXPECT_EQ(e.ruta, c.ruta < 0 ? cursor.ruta : banco.GetRuta(c.ruta));
+        EXPECT_EQ(e.paso, c.ruta < 0 ? 1 : -1);
+    }
+    // Of two routes of that name in any case the first; the one already followed keeps its step.
+    Bicho doble("Doble");
+    EstadoRuta e = cursor;
+    EXPECT_EQ(banco.FindRutaDe(&doble, e), 0);
+    EXPECT_EQ(e.ruta, banco.GetRuta(0));
+    e.paso = 0;
+    EXPECT_EQ(banco.FindRutaDe(&doble, e), 0);
+    EXPECT_EQ(e.paso, 0);
 }
 
 TEST_F(Bancos, BuscarLaRutaQueSeSigueConservaElCursor) {

@@ -272,3 +272,47 @@ TEST_F(Aproximacion, ElGestorVaAlBichoHastaTocarlo) {
     EXPECT_EQ(g.GoToBicho(nullptr, 3.5f, 0, 0, 2, 7, 75), 1);
     EXPECT_EQ(g.GetEstado(), GestorMovimiento::FALLIDO);
 }
+
+TEST_F(Aproximacion, ElGestorAtraviesaCadaPasoDeLaLista) {
+    GestorMovimiento g;
+    ASSERT_EQ(g.Init(nullptr), 0);
+    ASSERT_EQ(g.SetBicho(&dueno), 0);
+    // Touching the passage: each passage is reached at once and crossed when the motor is done.
+    for (int32_t pasos : {1, 3}) {
+        Coloca(dueno, 185 - 24, 50, P(1));
+        motor.estado = Motor::ESTADO_INACTIVO;
+        ASSERT_EQ(g.SeguirRuta(objetivo.get(), 3.5f, 0, 0, 1, 7, 75), 0) << pasos;
+        for (int32_t i = 1; i < pasos; i++) EXPECT_EQ(g.AddWaypoint(objetivo.get()), 0);
+        int32_t cruces = 0;
+        for (int n = 0; n < 40 && g.GetEstado() == GestorMovimiento::EN_CURSO; n++) {
+            SetContadorTicksCaminos(n + 2);
+            if (std::string(PasosMovimiento::GetPaso(g.GetPasoActual()).nombre) == "EsperaAtraviesaTr") cruces++;
+            motor.estado = Motor::ESTADO_HECHO;
+            g.Update();
+        }
+        EXPECT_EQ(g.GetEstado(), GestorMovimiento::HECHO) << pasos;
+        EXPECT_EQ(cruces, pasos);
+        EXPECT_TRUE(g.GetPasosRuta().empty());
+    }
+    // Without a passage the order fails at once, and a failed order takes no more passages.
+    EXPECT_EQ(g.SeguirRuta(nullptr, 3.5f, 0, 0, 1, 7, 75), 1);
+    EXPECT_EQ(g.AddWaypoint(objetivo.get()), 1);
+}
+
+TEST_F(Aproximacion, ElGestorSigueAlBichoSinTerminar) {
+    GestorMovimiento g;
+    ASSERT_EQ(g.Init(nullptr), 0);
+    ASSERT_EQ(g.SetBicho(&dueno), 0);
+    ASSERT_EQ(g.SeguirBicho(objetivo.get(), 7, 75), 0);
+    EXPECT_EQ(g.GetTipoOrden(), GestorMovimiento::ORDEN_SEGUIR_BICHO);
+    for (int n = 0; n < 20; n++) {
+        SetContadorTicksCaminos(n + 2);
+        motor.estado = Motor::ESTADO_HECHO;
+        g.Update();
+        ASSERT_EQ(g.GetEstado(), GestorMovimiento::EN_CURSO) << n;
+    }
+    // 25 units behind the target's back (it faces east).
+    EXPECT_EQ(g.GetDestino().x, 185.0f - 25.0f);
+    EXPECT_EQ(g.GetDestino().poligono, P(1));
+    EXPECT_EQ(g.SeguirBicho(nullptr, 7, 75), 1);
+}
