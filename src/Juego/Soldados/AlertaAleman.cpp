@@ -39,7 +39,7 @@ void ComporAlemanScript::IniciaAlertaBreve(const PosMundo& pos) {
 
 void ComporAlemanScript::ActualizaAlertaBreve() {
     using namespace alerta_aleman;
-    // Stand-in: the stimulus reaction comes later; the alert runs to its end.
+    if (ReaccionaEstimulo(false)) return;
     if (fase == kFaseAndando) {
         const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
         if (e == GestorMovimiento::HECHO) {

@@ -124,6 +124,16 @@ public:
     void QuedateQuieto();
     void ActualizaPorDefecto();
     void CompruebaPuesto();
+    // The patrol walks its route (not suspended, not ended).
+    bool RutaEnMarcha() const;
+    // The reaction to the head pending stimulus: true when it started an action. The filtered form
+    // reacts only to enemies and grenade chances.
+    bool ReaccionaEstimulo(bool contarAlarma);
+    bool ReaccionaEstimuloFiltrado(bool contarAlarma);
+    // Free to leave his place; also written into the senses.
+    bool PuedeMoverse();
+    // Mutes the kind for a while and shrugs.
+    bool ApartaEstimulo(int32_t tipo);
     // Looking at a creature, or without one at the point 50 units ahead.
     void IniciaMirarObjetivo(Bicho* otro, uint8_t continuar);
     void MirarObjetivoFase20();

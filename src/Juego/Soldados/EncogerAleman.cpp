@@ -41,7 +41,7 @@ void ComporAlemanScript::IniciaEncogerHombros() {
 }
 
 void ComporAlemanScript::ActualizaEncogerHombros() {
-    // Stand-in: the stimulus reaction comes later; the shrug runs to its end.
+    if (ReaccionaEstimulo(true)) return;
     if (animAccion != -1 && reproductorAnim && reproductorAnim->GetEstado() == ReproductorAnim::REPRODUCIENDO) return;
     AbandonaAccion();
 }

@@ -26,6 +26,8 @@ constexpr uint32_t kFlagCuentaFuera = 0x10000;
 constexpr uint32_t kFlagEsperaScript = 0x2000;
 constexpr uint32_t kBitsMuerto = 0x10;
 constexpr int32_t kUltimaFase = 145;
+constexpr uint64_t kVistaInicialBaja = 0x2D3EDBE6u;
+constexpr uint64_t kVistaInicialAlta = 0x763u;
 constexpr int32_t kUltimaFaseInstruccion = 28;
 constexpr int32_t kNumAcciones = 42;
 constexpr int32_t kRangoOficial = 3;
@@ -378,6 +380,11 @@ void ComporAlemanScript::ActualizaInicio() {
     if (bicho) {
         bicho->flagsControl |= 0x1;
         bicho->faseVida = 3;
+    }
+    // What his vision reacts to: the low word of the mask, then the high one.
+    if (uint64_t* mascara = vigilador ? vigilador->GetDatosVista() : nullptr) {
+        const uint64_t alta = kVistaInicialAlta | (bicho && (bicho->flagsEstado & 0x1000000u) ? 0x10u : 0u);
+        *mascara |= kVistaInicialBaja | alta << 32;
     }
     if (vigilador) vigilador->ResetVista();
 

@@ -7,6 +7,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/MovimientoPatrullaje.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 
 #include <climits>
@@ -83,7 +84,8 @@ void ComporAlemanScript::SigueRuta() {
         return;
     }
     EntraPorDefecto(2);
-    // Stand-in: the patrol mode cannot restart or run a route yet; the soldier waits on it.
+    // From the start of the default route.
+    if (gestorMovimiento) gestorMovimiento->IniciaPatrulla();
 }
 
 void ComporAlemanScript::QuedateQuieto() {
@@ -97,8 +99,22 @@ void ComporAlemanScript::QuedateQuieto() {
     if (gestorMovimiento) gestorMovimiento->Stop();
 }
 
+bool ComporAlemanScript::RutaEnMarcha() const {
+    if (!gestorMovimiento || !gestorMovimiento->IsPatrullando()) return false;
+    const MovimientoPatrullaje* p = gestorMovimiento->GetPatrulla();
+    return p && p->estado != MovimientoPatrullaje::SIN_RUTA && p->estado != MovimientoPatrullaje::SUSPENDIDA &&
+           p->estado != MovimientoPatrullaje::TERMINADA;
+}
+
 void ComporAlemanScript::ActualizaPorDefecto() {
-    // Stand-in: the stimulus reaction and the walking route record come later; the routine runs on.
+    if (ReaccionaEstimulo(true)) return;
+    if (RutaEnMarcha()) {
+        if (!opcionAplicada && bicho) {
+            bicho->ApplyOpcionModelo();
+            opcionAplicada = 1;
+        }
+        return;
+    }
     const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
     switch (tipoPorDefecto) {
         case 0:

@@ -4,6 +4,7 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Sentidos/VistaTriangular.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/Muerte.h"
 #include "comun/NodosMsb.h"
@@ -70,6 +71,37 @@ TEST_F(MaquinaSoldado, SinRolElPrimerTickEntraEnSuRutina) {
     quieto.ActualizaInicio();
     EXPECT_EQ(quieto.modo, CAS::MSA_POR_DEFECTO);
     EXPECT_EQ(quieto.tipoPorDefecto, 3);
+}
+
+// The first tick widens what his vision reacts to; a grenade carrier also sees bit 0x10 of the high
+// word. Bits already set stay.
+TEST_F(MaquinaSoldado, ElPrimerTickAmpliaLaMascaraDeSuVista) {
+    struct Caso {
+        uint32_t flagsEstado;
+        uint64_t antes, despues;
+    };
+    const Caso casos[] = {
+        {0, 0, 0x0000076300000000ull | 0x2D3EDBE6ull},
+        {0x1000000u, 0, 0x0000077300000000ull | 0x2D3EDBE6ull},
+        {0, 0x8000000000000001ull, 0x8000076300000000ull | 0x2D3EDBE7ull},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.antes);
+        VistaTriangular vista;
+        Bicho bicho{"SOLDADO4"};
+        bicho.vista = &vista;
+        bicho.flagsEstado = c.flagsEstado;
+        vista.mascara = c.antes;
+        CAS otro;
+        NodoMsb* n = Nodo("[ ]");
+        ASSERT_NE(n, nullptr);
+        ASSERT_EQ(otro.LoadDescripcion(n), 0);
+        ASSERT_EQ(otro.Attach(&bicho), 0);
+        vista.mascara = c.antes;
+        otro.ActualizaInicio();
+        EXPECT_EQ(vista.mascara, c.despues);
+        otro.Detach();
+    }
 }
 
 TEST_F(MaquinaSoldado, ConElArmaEnAltoElCambioEsperaAQueBaje) {

@@ -1,0 +1,100 @@
+// The enemy soldier's reaction to the stimulus at the head of his senses' queue: which action it
+// starts. The stimulus stays queued; the state machine drops it when the action ends.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+
+namespace reaccion_aleman {
+
+constexpr int32_t kAccionAlerta = 38;
+constexpr int32_t kAccionEncoger = 42;
+constexpr int32_t kTicksApartado = 3000;
+constexpr uint32_t kFlagMovil = 0x4;
+
+// The kinds as the reaction names them.
+constexpr int32_t kCompaneroAtado = 32;
+constexpr int32_t kZonaSospechosa = 33;
+constexpr int32_t kBotellaVista = 46;
+constexpr int32_t kTabacoVisto = 47;
+constexpr int32_t kPropiaPos = 51;
+
+} // namespace reaccion_aleman
+
+bool ComporAlemanScript::PuedeMoverse() {
+    bool puede;
+    if (forzarAlerta)
+        puede = true;
+    else if (rol == ROL_FRANCOTIRADOR && francotiradorApostado)
+        puede = false;
+    else
+        // Stand-in: no script runs yet, so the soldier's own flag decides.
+        puede = (flags & reaccion_aleman::kFlagMovil) != 0;
+    if (sentidos) sentidos->puedeInvestigar = puede ? 1 : 0;
+    return puede;
+}
+
+bool ComporAlemanScript::ApartaEstimulo(int32_t tipo) {
+    // Stand-in: the aim register comes with the pursuit; only the kind is muted.
+    if (sentidos) sentidos->SetCuentaAtras(tipo, reaccion_aleman::kTicksApartado);
+    return IniciaAccionSimple(reaccion_aleman::kAccionEncoger);
+}
+
+bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
+    using namespace reaccion_aleman;
+    (void)contarAlarma; // Stand-in: no reaction built yet counts for the mission's alarm.
+    const int32_t disparo = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
+    const bool ocupado = disparo == Disparador::DISP_DISPARANDO || disparo == Disparador::DISP_BAJANDO ||
+                         disparo == Disparador::DISP_LEVANTANDO;
+    if (!bicho || bicho->IsEnEscala() || !sentidos) return false;
+    if (!(sentidos->nuevoEstimulo || sentidos->nuevoEstimuloTick || sentidos->releer) || sentidos->pendientes.IsVacia())
+        return false;
+    Estimulo e;
+    sentidos->pendientes.GetActual(e);
+    sentidos->nuevoEstimulo = sentidos->releer = 0;
+
+    // Stand-in: the kinds whose actions are not built start nothing.
+    switch (e.tipo) {
+        case kCompaneroAtado:
+            if (ocupado || PuedeMoverse()) return false;
+            return ApartaEstimulo(e.tipo);
+        case kZonaSospechosa:
+            if (!PuedeMoverse() || e.objetivo.GetBicho()) return false;
+            return ApartaEstimulo(e.tipo);
+        case kBotellaVista:
+            if (latchAlerta || ocupado || PuedeMoverse()) return false;
+            return ApartaEstimulo(e.tipo);
+        case kTabacoVisto:
+            if (modo == MSA_ACCION || accion == 27 || latchAlerta || ocupado || PuedeMoverse()) return false;
+            return ApartaEstimulo(e.tipo);
+        case kPropiaPos:
+            if (ocupado || forzarAlerta || latchAlerta || (modo == MSA_ACCION && accion == kAccionAlerta)) return false;
+            puntoInteres = PosMundo{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};
+            hayPuntoInteres = 1;
+            IniciaAlertaBreve(puntoInteres);
+            return true;
+        default: return false;
+    }
+}
+
+bool ComporAlemanScript::ReaccionaEstimuloFiltrado(bool contarAlarma) {
+    if (!bicho || bicho->IsEnEscala() || !sentidos) return false;
+    if (!(sentidos->nuevoEstimulo || sentidos->nuevoEstimuloTick || sentidos->releer) || sentidos->pendientes.IsVacia())
+        return false;
+    Estimulo e;
+    sentidos->pendientes.GetActual(e);
+    switch (e.tipo) {
+        case 3:
+        case 4:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
+        case 17:
+        case 19:
+        case 20:
+        case 23: return ReaccionaEstimulo(contarAlarma);
+        default: return false;
+    }
+}
