@@ -18,7 +18,7 @@
 namespace {
 
 // Two neighbouring floors (x 0..100 and 100..200) and a third apart from them (x 300..400).
-const char* const kFuente = "VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
+const char* const kFuentePuertas = "VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
                             "V 300 0\nV 400 0\nV 400 100\nV 300 100\n"
                             "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
                             "POLIGONO 1 4 5 2 ALTURA 10 FLAGS TRANSITABLE\n"
@@ -27,7 +27,7 @@ const char* const kFuente = "VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 20
 class PuertasPeaton : public ::testing::Test {
 protected:
     void SetUp() override {
-        tabla = CargaFuenteSector(kFuente);
+        tabla = CargaFuenteSector(kFuentePuertas);
         ASSERT_TRUE(tabla);
         a = tabla->GetSector(0)->GetPoligono(0);
         b = tabla->GetSector(0)->GetPoligono(1);
