@@ -72,6 +72,8 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"DET2", "Detalle medio"},
         {"DET3", "Detalle m\xE1ximo"},
         {"MVOK", "Aceptar"},
+        // The mission file list's start button.
+        {"STAR", "Empezar"},
         // The keyboard configuration: key capture, a letter in use, a key that is not a letter.
         {"PKEY", "Pulsa una letra"},
         {"UKEY", "Esa letra ya se usa. \xBF"
