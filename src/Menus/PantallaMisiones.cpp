@@ -12,8 +12,7 @@
 #include "Ventanas/V_Deslizador.h"
 #include "utils/GestorFicheros.h"
 #include "utils/TablaCadenas.h"
-
-#include <strings.h>
+#include "utils/TextoSinCaso.h"
 
 #include <cstdio>
 #include <new>
@@ -22,7 +21,7 @@ ItemFicheroMision::ItemFicheroMision(const char* n, const char* d, GEFuente* f)
     : nombre(n ? n : ""), dir(d ? d : ""), fuente(f) {}
 
 std::string ItemFicheroMision::GetTextoFila() const {
-    if (::strcasecmp(dir.c_str(), nombre.c_str()) == 0) return nombre;
+    if (IgualTextoSinCaso(dir.c_str(), nombre.c_str())) return nombre;
     return dir + "\\ " + nombre;
 }
 
@@ -94,7 +93,7 @@ void PantallaMisiones::EscaneaMisiones() {
         for (const EntradaDirectorio& f : PlataformaListaDirectorio(dir)) {
             const size_t n = f.nombre.size();
             if (f.esDirectorio || n < 4 || dir.size() + n >= kMaxRuta) continue;
-            if (::strcasecmp(f.nombre.c_str() + n - 4, ".mis") != 0) continue;
+            if (!IgualTextoSinCaso(f.nombre.c_str() + n - 4, ".mis")) continue;
             // A file named only ".mis" keeps its whole name.
             const std::string nombre = n > 4 ? f.nombre.substr(0, n - 4) : f.nombre;
             auto* item =
