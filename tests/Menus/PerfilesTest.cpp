@@ -187,8 +187,8 @@ TEST_F(PerfilesTest, NombresDeDificultad) {
     EXPECT_STREQ(GetNombreDificultad(2), "DIFICIL");
     EXPECT_STREQ(GetTextoDificultad(1), "DIFN");
     EXPECT_STREQ(GetTextoDificultad(3), "DESCONOCIDO");
-    EXPECT_EQ(GetIdTextoDificultad(0), int32_t(0x44494646));
-    EXPECT_EQ(GetIdTextoDificultad(3), 0);
+    EXPECT_EQ(GetIdTextoDificultad(0u), int32_t(0x44494646));
+    EXPECT_EQ(GetIdTextoDificultad(3u), 0);
 }
 
 TEST_F(PerfilesTest, NombresDeMisionEnElFichero) {

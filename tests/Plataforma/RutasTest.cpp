@@ -1,5 +1,6 @@
 // The private folder used when there is no home folder: only this user can enter it, and a name
-// taken by anything else is never used.
+// taken by anything else is never used. Folder listings by program path.
+#include "Plataforma/ListaDirectorio.h"
 #include "Plataforma/Rutas.h"
 #include "comun/Proceso.h"
 
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -59,4 +61,21 @@ TEST(DirPrivado, SeCreaSoloParaElUsuarioYNoSeUsaUnoAjeno) {
         EXPECT_EQ(r.rfind(dir.Ruta(), 0), 0u) << r;
         if (r != esperado) std::filesystem::remove_all(r);
     }
+}
+
+TEST(ListaDirectorio, DaLasEntradasPorNombreSinPuntosYNadaDeUnaCarpetaQueNoHay) {
+    DirTemporal dir;
+    for (const char* d : {"zeta", "Alfa"}) std::filesystem::create_directories(dir / d);
+    for (const char* f : {"b.mis", "B.MIS", "a"}) std::ofstream(dir / f) << "x";
+    const auto entradas = PlataformaListaDirectorio(dir.Ruta());
+    const std::vector<std::pair<std::string, bool>> esperadas = {
+        {"Alfa", true}, {"B.MIS", false}, {"a", false}, {"b.mis", false}, {"zeta", true}};
+    std::vector<std::pair<std::string, bool>> vistas;
+    for (const EntradaDirectorio& e : entradas) vistas.emplace_back(e.nombre, e.esDirectorio);
+    EXPECT_EQ(vistas, esperadas);
+    // A program path with backslashes and another letter case finds the same folder.
+    EXPECT_EQ(PlataformaListaDirectorio(dir.Ruta() + "\\ALFA\\").size(), 0u);
+    EXPECT_TRUE(PlataformaListaDirectorio(dir / "falta").empty());
+    std::ofstream(dir / "zeta/uno") << "x";
+    ASSERT_EQ(PlataformaListaDirectorio(dir.Ruta() + "\\ZETA\\").size(), 1u);
 }

@@ -72,6 +72,26 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"DET2", "Detalle medio"},
         {"DET3", "Detalle m\xE1ximo"},
         {"MVOK", "Aceptar"},
+        // The mission file list's start button.
+        {"STAR", "Empezar"},
+        // The tutorial list: the entry that starts from the first, then one per tutorial.
+        {"TUXX", "Desde el principio"},
+        {"TU01", "Tutorial 1"},
+        {"TU02", "Tutorial 2"},
+        {"TU03", "Tutorial 3"},
+        {"TU04", "Tutorial 4"},
+        {"TU05", "Tutorial 5"},
+        {"TU06", "Tutorial 6"},
+        {"TU07", "Tutorial 7"},
+        {"TU08", "Tutorial 8"},
+        {"TU09", "Tutorial 9"},
+        {"TU10", "Tutorial 10"},
+        {"TU11", "Tutorial 11"},
+        {"TU12", "Tutorial 12"},
+        {"TU13", "Tutorial 13"},
+        {"TU14", "Tutorial 14"},
+        {"TU15", "Tutorial 15"},
+        {"TU16", "Tutorial 16"},
         // The keyboard configuration: key capture, a letter in use, a key that is not a letter.
         {"PKEY", "Pulsa una letra"},
         {"UKEY", "Esa letra ya se usa. \xBF"

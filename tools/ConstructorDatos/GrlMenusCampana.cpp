@@ -87,6 +87,8 @@ std::vector<uint8_t> GrlMisionesDemo() {
     im.push_back(Caja("Start", 150, 16, "EMPEZAR"));
     im.push_back(Caja("Savedgames", 150, 16, "PARTIDAS"));
     im.push_back(Caja("BotonV", 23, 30, nullptr, LUZ));
+    // The mission file list's difficulty slider thumb.
+    im.push_back(Caja("BotonBarra", 20, 30, nullptr, LUZ));
     for (int i = 1; i <= 10; i++) {
         char nombre[16], texto[8];
         std::snprintf(nombre, sizeof nombre, "UniRango%d", i);

@@ -1,0 +1,103 @@
+// The tutorial desktop.
+#include "Menus/PantallaTutorial.h"
+
+#include "Main/EstadoMenuPrincipal.h"
+#include "Menus/PantallaTutoriales.h"
+#include "Menus/SesionJuego.h"
+#include "utils/GestorFicheros.h"
+#include "utils/MensajePantalla.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+EstadoMenuPrincipal* MenuDelEscritorio(const PantallaMenu& p) {
+    return p.dueno && p.tipoDueno == DUENO_MENU_PRINCIPAL ? static_cast<EstadoMenuPrincipal*>(p.dueno) : nullptr;
+}
+
+} // namespace
+
+bool PantallaTutorial::saltaZoom = false;
+
+void PantallaTutorial::Abre() {
+    if (indice >= 0 && indice < kNumTutoriales) {
+        const std::string libreria = std::string(kDirTutorial) + kTablaTutoriales[indice].libreria;
+        CargaLibreria(libreria.c_str(), kFondo);
+    }
+    GERectangulo r{0, 0, 0, 0};
+    GetModoMenu(r.ancho, r.alto);
+    SetRect(r);
+    EnfocaActual();
+}
+
+void PantallaTutorial::Cierra() {
+    saltaZoom = false;
+    SetEnfocada(nullptr);
+    indice++;
+}
+
+void PantallaTutorial::Update() {
+    V_Ventana::Update();
+    // Without the hand's animation the next tutorial's replay starts at once.
+    if (indice != indiceMostrado) IniciaReplay();
+}
+
+void PantallaTutorial::IniciaReplay() {
+    EstadoMenuPrincipal* estado = MenuDelEscritorio(*this);
+    if (!estado || indice < 0 || indice >= kNumTutoriales) return;
+    // The desktop shows this row from now on: a replay that cannot start leaves it to the player.
+    indiceMostrado = indice;
+    const std::string replay = std::string(kDirTutorial) + kTablaTutoriales[indice].replay;
+    if (!g_GestorFicheros || g_GestorFicheros->GetTamano(replay.c_str()) < 0) {
+        std::fprintf(stderr, "kstv2: the tutorial replay %s is missing\n", replay.c_str());
+        MuestraAviso("The tutorial replay %s is missing", replay.c_str());
+        return;
+    }
+    if (indice < kNumTutoriales - 1)
+        estado->MarcaVueltaTutorial();
+    else
+        estado->vueltaTutoriales = true;
+    if (g_SesionJuego) g_SesionJuego->LanzaRolling(replay.c_str(), kDirCapturas, 0, 1, 0, 1, 0);
+}
+
+void PantallaTutorial::VuelveLista() {
+    saltaZoom = true;
+    if (EstadoMenuPrincipal* estado = MenuDelEscritorio(*this)) MuestraPantalla(estado->pantallaTutoriales);
+}
+
+bool PantallaTutorial::OnKey(int32_t, const EventoInput& e) {
+    if (e.tipo != EVT_TECLA_ABAJO || e.modificadores != 0) return false;
+    switch (e.a) {
+        case 13:
+            ActivaFoco();
+            IniciaReplay();
+            return true;
+        case 27: VuelveLista(); return true;
+        case 38:
+        case 40: Navega(e.a); return true;
+        default: return false;
+    }
+}
+
+void PantallaTutorial::OnMouse(int32_t contexto, const EventoInput& e) {
+    if (e.tipo == EVT_DCHO_ABAJO) {
+        VuelveLista();
+        return;
+    }
+    if (e.tipo == EVT_IZQ_ABAJO) IniciaReplay();
+    V_Ventana::OnMouse(contexto, e);
+}
+
+void PantallaTutorial::Notifica(int32_t contexto, const EventoInput& e) {
+    if (e.tipo != EVT_USUARIO_PULSA) {
+        V_Ventana::Notifica(contexto, e);
+        return;
+    }
+    switch (e.a) {
+        case 1: ActivaFoco(); break;
+        case 4: Navega(38); break;
+        case 5: Navega(40); break;
+        default: break;
+    }
+}

@@ -1,0 +1,211 @@
+// The tutorial list and the tutorial desktop inside the main menu state: the list's entries, the
+// chain of replays and the way back.
+#include "Menus/EntornoMenus.h"
+
+#include "ConstructorDatos/EscritorFuentes.h"
+#include "ConstructorDatos/GrlTutoriales.h"
+#include "Main/EstadoMenuPrincipal.h"
+#include "Main/FuentesAplicacion.h"
+#include "Main/PeticionAplicacion.h"
+#include "Menus/PantallaTutorial.h"
+#include "Menus/PantallaTutoriales.h"
+#include "Ventanas/V_BotonGrafico.h"
+#include "utils/Opciones.h"
+#include "utils/ParserMsb.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+EventoInput EventoTutorial(int32_t tipo, int32_t a = 0) {
+    EventoInput e;
+    e.tipo = tipo;
+    e.a = a;
+    return e;
+}
+
+void EscribeFicheroTutorial(const std::string& ruta, const std::vector<uint8_t>& datos) {
+    std::filesystem::create_directories(std::filesystem::path(ruta).parent_path());
+    std::ofstream(ruta, std::ios::binary)
+        .write(reinterpret_cast<const char*>(datos.data()), std::streamsize(datos.size()));
+}
+
+class PantallaTutorialesTest : public EntornoMenus {
+protected:
+    void SetUp() override {
+        EntornoMenus::SetUp();
+        CargaCadenasPrueba(*g_TablaCadenas, {"TUXX", "TU01", "TU02", "TU16"});
+        parser_.Init();
+        g_ParserMsb = &parser_;
+        ASSERT_EQ(EscribeFuentesDemo(dir_.Ruta()), 0);
+        CargaFuentesAplicacion(false);
+        EscribeFicheroTutorial(dir_ / "DATA/MENUS/TUTORIALLISTA.GRL", GrlListaTutorialesDemo());
+        for (int32_t n = 1; n <= kNumTutoriales; n++)
+            EscribeFicheroTutorial(dir_ / ("DATA/TUTORIAL/tutorial_" + std::to_string(n) + ".GRL"),
+                                   GrlEscritorioTutorialDemo(n));
+        antes_ = g_Opciones;
+        g_Opciones = &opciones_;
+        estado_ = std::make_unique<EstadoMenuPrincipal>();
+        ASSERT_EQ(estado_->Init(), 0);
+    }
+    void TearDown() override {
+        estado_.reset();
+        g_Opciones = antes_;
+        LiberaFuentesAplicacion();
+        g_ParserMsb = nullptr;
+        parser_.Free();
+        EntornoMenus::TearDown();
+    }
+
+    void Replay(int32_t fila) {
+        char nombre[32];
+        std::snprintf(nombre, sizeof nombre, "DATA/TUTORIAL/RY%02d.ROL", int(fila + 1));
+        EscribeFicheroTutorial(dir_ / nombre, {'x'});
+    }
+
+    PantallaTutoriales& Lista() {
+        estado_->SetVentana(estado_->pantallaTutoriales);
+        return *static_cast<PantallaTutoriales*>(estado_->pantallaTutoriales);
+    }
+    PantallaTutorial& Escritorio() { return *static_cast<PantallaTutorial*>(estado_->pantallaTutorial); }
+
+    // The replay the application was asked for, or empty.
+    std::string ReplayPedido() {
+        auto* pet = dynamic_cast<const PeticionReproduceDemo*>(g_GestorAplicacion->GetPeticion());
+        if (!pet) return "";
+        EXPECT_STREQ(pet->carpeta.Get(), "OUTPUT\\CAPTURAS\\");
+        const uint8_t opciones[5] = {0, 1, 0, 1, 0};
+        EXPECT_TRUE(std::equal(opciones, opciones + 5, pet->opciones));
+        std::string fichero = pet->fichero.Get();
+        g_GestorAplicacion->PideEstado(ESTADO_NINGUNO);
+        return fichero;
+    }
+
+    // The state comes back to the menus after a replay, as the application does.
+    void VuelveDelReplay() {
+        estado_->Desactiva();
+        estado_->vueltaIntro = false;
+        estado_->Activa();
+    }
+
+    ParserMsb parser_;
+    Opciones opciones_;
+    Opciones* antes_ = nullptr;
+    std::unique_ptr<EstadoMenuPrincipal> estado_;
+};
+
+TEST_F(PantallaTutorialesTest, LaListaDaUnaPrimeraEntradaYUnaPorTutorial) {
+    PantallaTutoriales& l = Lista();
+    ASSERT_NE(l.lista, nullptr);
+    ASSERT_EQ(l.lista->GetNumItems(), kNumTutoriales + 1);
+    EXPECT_NE(l.botonStart->grafico, nullptr);
+    EXPECT_NE(estado_->imagenFondo, nullptr);
+    struct Caso {
+        int32_t entrada;
+        const char* texto;
+        const char* libreria;
+        int32_t fila;
+    };
+    const Caso casos[] = {{0, "TUXX", "", 0},
+                          {1, "TU01", "tutorial_1.GRL", 0},
+                          {2, "TU02", "tutorial_2.GRL", 1},
+                          {16, "TU16", "tutorial_16.GRL", 15}};
+    for (const Caso& c : casos) {
+        auto* item = static_cast<ItemTutorial*>(l.lista->GetItem(c.entrada));
+        EXPECT_EQ(item->texto, g_TablaCadenas->GetCadenaNombre(c.texto)) << c.entrada;
+        EXPECT_EQ(item->libreria, c.libreria) << c.entrada;
+        EXPECT_EQ(item->fila, c.fila) << c.entrada;
+    }
+    // An entry without a text shows its library's name.
+    ItemTutorial sinTexto("", "tutorial_3.GRL", 2, nullptr);
+    EXPECT_EQ(sinTexto.GetTextoFila(), "tutorial_3.GRL");
+    estado_->SetVentana(estado_->pantallaPrincipal);
+    EXPECT_EQ(l.lista, nullptr);
+    EXPECT_EQ(l.botonStart->grafico, nullptr);
+}
+
+TEST_F(PantallaTutorialesTest, LaPrimeraEntradaYLaSegundaAbrenElPrimerTutorial) {
+    Replay(0);
+    enum { BOTON, INTRO, DOBLE_CLIC };
+    for (int32_t entrada : {0, 1})
+        for (int forma : {BOTON, INTRO, DOBLE_CLIC}) {
+            SCOPED_TRACE(entrada * 10 + forma);
+            PantallaTutoriales& l = Lista();
+            l.lista->SetSeleccion(entrada);
+            if (forma == BOTON) l.OnNotificaHija(l.botonStart, NOTIF_BOTON_ACTIVADO, 0);
+            if (forma == INTRO) l.OnKey(0, EventoTutorial(EVT_TECLA_ABAJO, 13));
+            if (forma == DOBLE_CLIC) l.OnNotificaHija(l.lista, NOTIF_LISTA_DOBLE_CLICK, 0);
+            ASSERT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutorial);
+            EXPECT_EQ(Escritorio().indice, 0);
+            EXPECT_EQ(Escritorio().indiceMostrado, 0);
+            EXPECT_NE(estado_->imagenFondo, nullptr);
+            // The desktop of the chosen tutorial waits for the player.
+            estado_->Update();
+            EXPECT_EQ(g_GestorAplicacion->GetPeticion(), nullptr);
+        }
+}
+
+TEST_F(PantallaTutorialesTest, UnReplayDesdeLaListaLlevaAlSiguienteYElUltimoALaLista) {
+    for (int32_t k = 0; k < kNumTutoriales; k++) Replay(k);
+    PantallaTutoriales& l = Lista();
+    l.lista->SetSeleccion(15); // row 14
+    l.OnKey(0, EventoTutorial(EVT_TECLA_ABAJO, 13));
+    ASSERT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutorial);
+    Escritorio().OnMouse(0, EventoTutorial(EVT_IZQ_ABAJO));
+    EXPECT_EQ(ReplayPedido(), "DATA\\TUTORIAL\\RY15.ROL");
+    EXPECT_TRUE(estado_->vueltaTutorial);
+    // The replay ends: the desktop shows row 15 and starts its replay by itself.
+    VuelveDelReplay();
+    ASSERT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutorial);
+    EXPECT_EQ(Escritorio().indice, 15);
+    estado_->Update();
+    EXPECT_EQ(ReplayPedido(), "DATA\\TUTORIAL\\RY16.ROL");
+    EXPECT_TRUE(estado_->vueltaTutoriales);
+    EXPECT_FALSE(estado_->vueltaTutorial);
+    // After the last one the list comes back.
+    VuelveDelReplay();
+    EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutoriales);
+}
+
+TEST_F(PantallaTutorialesTest, UnReplayQueFaltaSeNombraYElEscritorioSeQueda) {
+    PantallaTutoriales& l = Lista();
+    l.lista->SetSeleccion(2); // row 1, no replay written
+    l.OnNotificaHija(l.botonStart, NOTIF_BOTON_ACTIVADO, 0);
+    Escritorio().OnKey(0, EventoTutorial(EVT_TECLA_ABAJO, 13));
+    EXPECT_EQ(g_GestorAplicacion->GetPeticion(), nullptr);
+    EXPECT_FALSE(estado_->vueltaTutorial);
+    EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutorial);
+    // Presented after a replay, a missing one stops the chain on the desktop too.
+    Escritorio().indiceMostrado = 0;
+    estado_->Update();
+    estado_->Update();
+    EXPECT_EQ(g_GestorAplicacion->GetPeticion(), nullptr);
+    EXPECT_EQ(Escritorio().indiceMostrado, 1);
+    EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutorial);
+}
+
+TEST_F(PantallaTutorialesTest, EscapeYBotonDerechoVuelvenAtras) {
+    for (bool raton : {false, true}) {
+        SCOPED_TRACE(raton);
+        PantallaTutoriales& l = Lista();
+        l.lista->SetSeleccion(3);
+        l.OnKey(0, EventoTutorial(EVT_TECLA_ABAJO, 13));
+        ASSERT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutorial);
+        if (raton)
+            Escritorio().OnMouse(0, EventoTutorial(EVT_DCHO_ABAJO));
+        else
+            Escritorio().OnKey(0, EventoTutorial(EVT_TECLA_ABAJO, 27));
+        EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaTutoriales);
+        EXPECT_FALSE(PantallaTutorial::saltaZoom);
+        EXPECT_EQ(g_GestorAplicacion->GetPeticion(), nullptr);
+        if (raton)
+            Lista().OnMouse(0, EventoTutorial(EVT_DCHO_ABAJO));
+        else
+            Lista().OnKey(0, EventoTutorial(EVT_TECLA_ABAJO, 27));
+        EXPECT_EQ(estado_->GetPantallaActual(), estado_->pantallaPrincipal);
+    }
+}
+
+} // namespace

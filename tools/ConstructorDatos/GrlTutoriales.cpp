@@ -1,0 +1,67 @@
+// The demo's tutorial list library, tutorial desktops and first tutorial replay.
+#include "ConstructorDatos/GrlTutoriales.h"
+
+#include "ConstructorDatos/DibujoGrl.h"
+#include "ConstructorDatos/EscritorGrabacion.h"
+#include "ConstructorDatos/EscritorManual.h"
+#include "ConstructorDatos/Ordenes.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+enum : uint8_t { TT_BORDE = 1, TT_FONDO = 2, TT_PANEL = 3, TT_TEXTO = 4, TT_LUZ = 5 };
+
+const uint8_t kColoresTutorial[][3] = {{0, 0, 0},    {150, 140, 100}, {24, 34, 28},
+                                       {40, 56, 46}, {235, 235, 235}, {255, 200, 80}};
+
+std::vector<uint8_t> GrlTutorial(const std::vector<ImagenGrl>& im) {
+    return EscribeGrl(
+        {PaletaGrlDeColores("Tutorial", kColoresTutorial, sizeof kColoresTutorial / sizeof kColoresTutorial[0])}, im);
+}
+
+int PasoTutoriales(const std::string& dir) {
+    const std::vector<uint8_t> lista = GrlListaTutorialesDemo();
+    if (lista.empty() || !EscribeFicheroDatos(dir + "/DATA/MENUS/TUTORIALLISTA.GRL", lista.data(), lista.size()))
+        return 1;
+    for (int32_t n = 1; n <= 16; n++) {
+        const std::vector<uint8_t> escritorio = GrlEscritorioTutorialDemo(n);
+        const std::string ruta = dir + "/DATA/TUTORIAL/tutorial_" + std::to_string(n) + ".GRL";
+        if (escritorio.empty() || !EscribeFicheroDatos(ruta, escritorio.data(), escritorio.size())) return 1;
+    }
+    // The first tutorial replays the demo mission's recording.
+    ListaFrames frames;
+    std::string error;
+    if (!LeeListaFrames(ListaFramesDemo(), frames, error)) {
+        std::fprintf(stderr, "kstv2datos: tutorial replay: %s\n", error.c_str());
+        return 1;
+    }
+    return EscribeFicheroDatos(dir + "/DATA/TUTORIAL/RY01.ROL", EscribeGrabacion(frames)) ? 0 : 1;
+}
+
+int OrdenTutoriales(int argc, char** argv) {
+    if (argc != 1) return 2;
+    return PasoTutoriales(argv[0]);
+}
+
+const bool g_ordenTutoriales = RegistraOrdenDatos(
+    {"tutoriales", "DIR: writes the demo's tutorial list, desktops and first replay below DIR", OrdenTutoriales});
+const bool g_pasoTutoriales = RegistraPasoDemo({"tutorial screens", 62, PasoTutoriales});
+
+} // namespace
+
+std::vector<uint8_t> GrlListaTutorialesDemo() {
+    ImagenGrl fondo = MarcoGrl("TUTORIAL", 640, 480, TT_FONDO, TT_BORDE, 2);
+    EscribeTextoGrl(fondo, "TUTORIALES", TT_TEXTO, 2, 0, -200);
+    ImagenGrl boton = MarcoGrl("start", 172, 40, TT_PANEL, TT_BORDE, 1);
+    EscribeTextoGrl(boton, "EMPEZAR", TT_LUZ, 2, 0, 0);
+    return GrlTutorial({fondo, boton});
+}
+
+std::vector<uint8_t> GrlEscritorioTutorialDemo(int32_t n) {
+    ImagenGrl fondo = MarcoGrl("ESCRITORIO", 640, 480, TT_PANEL, TT_BORDE, 2);
+    const std::string titulo = "TUTORIAL " + std::to_string(n);
+    EscribeTextoGrl(fondo, titulo.c_str(), TT_TEXTO, 3, 0, 0);
+    return GrlTutorial({fondo});
+}
