@@ -7,7 +7,7 @@
 #include "Menus/PantallaJugadores.h"
 #include "Menus/Perfiles.h"
 #include "Menus/SesionJuego.h"
-#include "Plataforma/ListaDirectorio.h"
+#include "Plataforma/Rutas.h"
 #include "Ventanas/V_BotonTexto.h"
 #include "Ventanas/V_Deslizador.h"
 #include "utils/GestorFicheros.h"
@@ -86,18 +86,16 @@ void PantallaMisiones::EscaneaMisiones() {
     if (!lista) return;
     const std::string base =
         std::string(g_GestorFicheros ? g_GestorFicheros->GetDirectorio() : std::string()) + kDirMisiones;
-    for (const EntradaDirectorio& carpeta : PlataformaListaDirectorio(base)) {
-        if (!carpeta.esDirectorio) continue;
-        const std::string dir = base + carpeta.nombre + "\\";
+    for (const std::string& carpeta : PlataformaListaCarpeta(base, true)) {
+        const std::string dir = base + carpeta + "\\";
         if (dir.size() >= kMaxRuta) continue;
-        for (const EntradaDirectorio& f : PlataformaListaDirectorio(dir)) {
-            const size_t n = f.nombre.size();
-            if (f.esDirectorio || n < 4 || dir.size() + n >= kMaxRuta) continue;
-            if (!IgualTextoSinCaso(f.nombre.c_str() + n - 4, ".mis")) continue;
+        for (const std::string& fichero : PlataformaListaCarpeta(dir, false)) {
+            const size_t n = fichero.size();
+            if (n < 4 || dir.size() + n >= kMaxRuta) continue;
+            if (!IgualTextoSinCaso(fichero.c_str() + n - 4, ".mis")) continue;
             // A file named only ".mis" keeps its whole name.
-            const std::string nombre = n > 4 ? f.nombre.substr(0, n - 4) : f.nombre;
-            auto* item =
-                new (std::nothrow) ItemFicheroMision(nombre.c_str(), carpeta.nombre.c_str(), GetFuenteListaMenu());
+            const std::string nombre = n > 4 ? fichero.substr(0, n - 4) : fichero;
+            auto* item = new (std::nothrow) ItemFicheroMision(nombre.c_str(), carpeta.c_str(), GetFuenteListaMenu());
             if (item && !lista->AddItem(item)) delete item;
         }
     }

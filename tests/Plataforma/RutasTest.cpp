@@ -1,6 +1,5 @@
 // The private folder used when there is no home folder: only this user can enter it, and a name
 // taken by anything else is never used. Folder listings by program path.
-#include "Plataforma/ListaDirectorio.h"
 #include "Plataforma/Rutas.h"
 #include "comun/Proceso.h"
 
@@ -63,19 +62,15 @@ TEST(DirPrivado, SeCreaSoloParaElUsuarioYNoSeUsaUnoAjeno) {
     }
 }
 
-TEST(ListaDirectorio, DaLasEntradasPorNombreSinPuntosYNadaDeUnaCarpetaQueNoHay) {
+TEST(ListaCarpeta, DaCarpetasOFicherosPorNombreSinPuntosYNadaDeUnaCarpetaQueNoHay) {
     DirTemporal dir;
     for (const char* d : {"zeta", "Alfa"}) std::filesystem::create_directories(dir / d);
     for (const char* f : {"b.mis", "B.MIS", "a"}) std::ofstream(dir / f) << "x";
-    const auto entradas = PlataformaListaDirectorio(dir.Ruta());
-    const std::vector<std::pair<std::string, bool>> esperadas = {
-        {"Alfa", true}, {"B.MIS", false}, {"a", false}, {"b.mis", false}, {"zeta", true}};
-    std::vector<std::pair<std::string, bool>> vistas;
-    for (const EntradaDirectorio& e : entradas) vistas.emplace_back(e.nombre, e.esDirectorio);
-    EXPECT_EQ(vistas, esperadas);
+    EXPECT_EQ(PlataformaListaCarpeta(dir.Ruta(), true), (std::vector<std::string>{"Alfa", "zeta"}));
+    EXPECT_EQ(PlataformaListaCarpeta(dir.Ruta(), false), (std::vector<std::string>{"B.MIS", "a", "b.mis"}));
     // A program path with backslashes and another letter case finds the same folder.
-    EXPECT_EQ(PlataformaListaDirectorio(dir.Ruta() + "\\ALFA\\").size(), 0u);
-    EXPECT_TRUE(PlataformaListaDirectorio(dir / "falta").empty());
+    EXPECT_TRUE(PlataformaListaCarpeta(dir.Ruta() + "\\ALFA\\", false).empty());
+    EXPECT_TRUE(PlataformaListaCarpeta(dir / "falta", false).empty());
     std::ofstream(dir / "zeta/uno") << "x";
-    ASSERT_EQ(PlataformaListaDirectorio(dir.Ruta() + "\\ZETA\\").size(), 1u);
+    EXPECT_EQ(PlataformaListaCarpeta(dir.Ruta() + "\\ZETA\\", false), std::vector<std::string>{"uno"});
 }
