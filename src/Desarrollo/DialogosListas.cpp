@@ -134,7 +134,7 @@ void RegistraPlantillasDesarrollo() {
 
 namespace {
 
-constexpr const char* kDirSalida = "\\Kstv2\\OUTPUT\\";
+constexpr const char* kDirSalidaRolling = "\\Kstv2\\OUTPUT\\";
 
 // Whether a file name ends in the extension, without regard to case.
 bool TieneExtension(const std::string& n, const char* ext) {
@@ -158,7 +158,7 @@ int D_ROLLING::Open() {
     int* estado = BeginRellenoLista(IDC_LISTA_ROLLING);
     ListResetContent(IDC_LISTA_ROLLING);
     // Every plain file counts as one with its archive attribute set.
-    for (const std::string& n : PlataformaListaCarpeta(kDirSalida, false))
+    for (const std::string& n : PlataformaListaCarpeta(kDirSalidaRolling, false))
         if (TieneExtension(n, ".ROL")) ListAddString(IDC_LISTA_ROLLING, n.c_str());
     EndRellenoLista(IDC_LISTA_ROLLING, estado);
     ListSetCurSel(IDC_LISTA_ROLLING, 0);
@@ -172,7 +172,7 @@ void D_ROLLING::Play() {
     char fila[260], capturas[261];
     if (sel < 0 || ListGetText(IDC_LISTA_ROLLING, sel, fila, sizeof fila) < 0) return;
     GetItemText(IDC_DIR_CAPTURAS, capturas, sizeof capturas);
-    const std::string fichero = std::string(kDirSalida) + fila;
+    const std::string fichero = std::string(kDirSalidaRolling) + fila;
     if (g_SesionJuego)
         g_SesionJuego->LanzaRolling(fichero.c_str(), capturas, IsChecked(IDC_SIN_TERMINAL), IsChecked(IDC_VER_CURSOR),
                                     IsChecked(IDC_INFO_DEBUG), 1, 1);
