@@ -9,6 +9,8 @@
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/TablasItems.h"
+#include "Pantalla/SupraInterfaz/GestorDrama.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
@@ -148,7 +150,21 @@ void PanelMochila::OnElemento(int32_t id) {
     if (const int32_t f = GetFilaArmaMochila(e->id, true); f >= 0) filaArma = f;
 }
 
+void PanelMochila::TickEventoCamara() {
+    if (eventoActivo && --cuentaEvento <= 0) FinEventoCamara();
+}
+
+void PanelMochila::FinEventoCamara() {
+    eventoActivo = 0;
+    cuentaEvento = 0;
+    if (g_SupraInterfaz)
+        if (GestorVisores* v = g_SupraInterfaz->GetGestorVisores(); v && v->drama) v->drama->RemoveEvento(idEvento);
+    idEvento = -1;
+}
+
 void PanelMochila::Update() {
+    TickEventoCamara();
+    if (modoLote == 2 && (!lote || !lote->IsReproduciendo())) modoLote = 0;
     if (armada && !armada->pulsada) {
         armada = nullptr;
         armado = 0;

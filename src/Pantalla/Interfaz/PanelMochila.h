@@ -35,8 +35,13 @@ public:
     // The batch buttons (131 records, 132 plays or stops), then the armed-entry rule: another
     // element's entry replaces the armed one, and stays armed while its press leaves it pressed.
     void OnElemento(int32_t id) override;
-    // An armed entry released meanwhile is forgotten.
+    // The camera event's countdown runs; a finished batch leaves playing mode; an armed entry
+    // released meanwhile is forgotten.
     void Update() override;
+    // Every panel, each tick: the running camera event's countdown; at 0 the event ends.
+    void TickEventoCamara() override;
+    // Clears the event and its countdown and takes it off the drama manager.
+    void FinEventoCamara();
     const void* GetListaItems() const override { return &items; }
     AccionNombrada* GetItemArmado() const { return armada; }
     int32_t GetIndiceComando() const override { return indiceAliado; }

@@ -401,4 +401,30 @@ TEST_F(PanelMochilaGuardado, ElPersonajeQueSeVaSeLeeNulo) {
     EXPECT_EQ(q.GetBicho(), nullptr);
 }
 
+TEST_F(PanelMochilaItems, ElEventoDeCamaraTerminaConLasDosCuentas) {
+    // The active panel's tick and every panel's tick both count: about half the 75 ticks.
+    panel.eventoActivo = 1, panel.cuentaEvento = 75, panel.idEvento = 3;
+    int32_t ticks = 0;
+    while (panel.eventoActivo && ticks < 100) {
+        panel.Update();
+        panel.TickEventoCamara();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 38);
+    EXPECT_EQ(panel.idEvento, -1);
+    EXPECT_EQ(panel.cuentaEvento, 0);
+    // Only the every-panel tick: the full count.
+    panel.eventoActivo = 1, panel.cuentaEvento = 75;
+    for (ticks = 0; panel.eventoActivo && ticks < 100; ++ticks) panel.TickEventoCamara();
+    EXPECT_EQ(ticks, 75);
+    // A batch that stopped playing ends playing mode.
+    panel.modoLote = 2;
+    lote.Reproduce();
+    panel.Update();
+    EXPECT_EQ(panel.modoLote, 2);
+    lote.Para();
+    panel.Update();
+    EXPECT_EQ(panel.modoLote, 0);
+}
+
 } // namespace
