@@ -12,6 +12,7 @@
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -286,6 +287,17 @@ int PanelMochila::FallaCarga(int grabar, StreamGrabacion* s, const char* motivo)
 }
 
 int32_t PanelMochila::EligeAccion() const { return indiceAliado == GetIndiceComandoToken("VAZIRI") ? 2 : 1; }
+
+int32_t PanelMochila::GetCursor() const {
+    const Bicho* b = GetBicho();
+    return b && (b->flagsEstado & Bicho::kFueraDeAccion) ? 1 : cursorAccion;
+}
+
+int32_t& PanelMochila::GetDesvioGiro(int32_t& d) const { return d = int32_t(GradosABinario(float(miraX) * -0.2f)); }
+
+int32_t& PanelMochila::GetDesvioInclinacion(int32_t& d) const {
+    return d = int32_t(GradosABinario(float(miraY) * 0.2f));
+}
 
 AccionInterfaz* PanelMochila::GetAccion() const {
     return GetAccionInterfaz(armada ? armada->GetIndiceAccion() : EligeAccion());

@@ -63,6 +63,15 @@ public:
     // The order is the local player's; a recording batch keeps it, a playing one drops it; else
     // (soltar set) the armed entry is released and the character is given the order.
     void OnOrden(const Orden& orden, int32_t soltar) override;
+    // 1 while the character is out of action, else the cursor the action last gave.
+    int32_t GetCursor() const override;
+    // The stored turn and tilt, in degrees.
+    const float* GetAngulosCamara() const override { return angulos; }
+    // The look offsets as binary angles: x x (-0.2) and y x 0.2 degrees.
+    int32_t& GetDesvioGiro(int32_t& d) const override;
+    int32_t& GetDesvioInclinacion(int32_t& d) const override;
+    void SetSeguimiento(uint8_t s) override { seguimientoArmado = s; }
+    bool GetSeguimientoForzado() const override { return zoomado != 0; }
     // The armed entry's action, else the default one.
     AccionInterfaz* GetAccion() const override;
     // The default action's index: the dog's walk for VAZIRI, the walk otherwise. Stand-in: the

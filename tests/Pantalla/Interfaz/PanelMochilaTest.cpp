@@ -427,4 +427,35 @@ TEST_F(PanelMochilaItems, ElEventoDeCamaraTerminaConLasDosCuentas) {
     EXPECT_EQ(panel.modoLote, 0);
 }
 
+TEST_F(PanelMochilaItems, CursorDesviosYSeguimiento) {
+    panel.cursorAccion = 7;
+    EXPECT_EQ(panel.GetCursor(), 7);
+    comando.flagsEstado |= 0x20;
+    EXPECT_EQ(panel.GetCursor(), 1);
+    comando.flagsEstado &= ~0x20u;
+
+    // Fifths of a degree: 5 to the right turns the view one degree left; 5 up tilts it one degree.
+    constexpr int32_t kUnGrado = 11930464;
+    const struct {
+        int32_t mira, giro, inclinacion;
+    } casos[] = {
+        {0, 0, 0}, {5, -kUnGrado, kUnGrado}, {-5, kUnGrado, -kUnGrado}, {450, -90 * kUnGrado - 64, 90 * kUnGrado + 64}};
+    for (const auto& c : casos) {
+        panel.miraX = panel.miraY = c.mira;
+        int32_t d = 1;
+        EXPECT_EQ(&panel.GetDesvioGiro(d), &d);
+        EXPECT_NEAR(d, c.giro, 64) << c.mira;
+        panel.GetDesvioInclinacion(d);
+        EXPECT_NEAR(d, c.inclinacion, 64) << c.mira;
+    }
+
+    EXPECT_EQ(panel.GetAngulosCamara(), panel.angulos);
+    EXPECT_EQ(panel.seguimientoArmado, 1);
+    panel.SetSeguimiento(0);
+    EXPECT_EQ(panel.seguimientoArmado, 0);
+    EXPECT_FALSE(panel.GetSeguimientoForzado());
+    panel.zoomado = 1;
+    EXPECT_TRUE(panel.GetSeguimientoForzado());
+}
+
 } // namespace
