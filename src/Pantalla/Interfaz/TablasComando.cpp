@@ -2,8 +2,7 @@
 
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
-
-#include <strings.h>
+#include "utils/MacrosMsb.h"
 
 const FilaTeclaComando TablaTeclasComando[kNumTeclasComando] = {
     {'1', 1, 94, "COMANDO"},   {'2', 2, 96, "FRANCOTIRADOR"}, {'3', 6, 98, "LANCHERO"}, {'4', 4, 95, "ARTIFICIERO"},
@@ -33,7 +32,7 @@ const FilaTeclaComando* FilaDeIndice(int32_t indice) {
 const FilaTeclaComando* FilaDeToken(const char* token) {
     if (!token) return nullptr;
     for (const FilaTeclaComando& f : TablaTeclasComando)
-        if (strcasecmp(f.token, token) == 0) return &f;
+        if (IgualesSinMayusculas(f.token, token)) return &f;
     return nullptr;
 }
 
