@@ -496,7 +496,9 @@ int GestorInterfaz::SerializaLotes(int grabar, StreamGrabacion* s) {
         s->Serializa(grabar, l->token, sizeof l->token);
         l->token[sizeof l->token - 1] = 0;
         s->SerializaInt32(grabar, l->indiceAliado);
-        if (SerializaRefBicho(grabar, l->bicho, s)) return 1;
+        Bicho* b = l->bicho;
+        if (SerializaRefBicho(grabar, b, s)) return 1;
+        l->bicho = b;
         s->SerializaUint8(grabar, l->reproduciendo);
         if (s->HayError() || l->SerializaOrdenes(grabar, s)) return 1;
         if (!grabar)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
+#include "Pantalla/Interfaz/RefBichoInterfaz.h"
 #include "Pantalla/SupraInterfaz/PickVisor.h"
 #include "Sonido/EventoInput.h"
 #include "utils/Aleatorio.h"
@@ -25,7 +26,7 @@ struct ElementoInterfaz {
     // Panels derive from it and the interface owns them through it.
     virtual ~ElementoInterfaz() = default;
     char nombre[40] = {};
-    Bicho* bicho = nullptr;
+    RefBichoInterfaz bicho;
     // The view angles (turn, tilt in degrees) the element keeps for its character, when it has them.
     uint8_t hayAngulos = 0;
     float angulos[2] = {};

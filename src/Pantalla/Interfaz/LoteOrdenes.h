@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Juego/Ordenes/Orden.h"
+#include "Pantalla/Interfaz/RefBichoInterfaz.h"
 #include "utils/ListaEnlazada.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
     uint8_t iniciado = 0;
     char token[kLargoToken] = {};
     int32_t indiceAliado = 0;
-    Bicho* bicho = nullptr;
+    RefBichoInterfaz bicho;
     ListaEnlazada<Orden*> ordenes;
     uint8_t reproduciendo = 0;
 };

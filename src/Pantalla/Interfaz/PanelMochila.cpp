@@ -3,38 +3,85 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/TablasItems.h"
+#include "Pantalla/SupraInterfaz/GestorDrama.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
 constexpr int32_t kElementoRecBatch = 131, kElementoPlayBatch = 132;
+constexpr int32_t kIdPistola = 1;
+// A saved entry is at least its item id and its valid byte.
+constexpr int64_t kBytesEntradaMinimos = 4 + 1;
 
 } // namespace
 
+const FilaArmaMochila TablaArmasMochila[kNumFilasArmasMochila] = {
+    {2, 10, 7},   {1, 6, 6},   {45, 45, 22}, {46, 46, 24}, {14, 17, 8}, {83, 8, 42}, {55, 55, 31},
+    {72, 65, 37}, {81, 7, 41}, {60, 58, 33}, {38, 25, 23}, {2, 10, 7},  {3, 83, 7},  {108, 88, 61},
+};
+
+int32_t GetFilaArmaMochila(int32_t idItem, bool ultima) {
+    int32_t fila = -1;
+    for (int32_t i = 0; i < kNumFilasArmasMochila; ++i)
+        if (TablaArmasMochila[i].idItem == idItem) {
+            fila = i;
+            if (!ultima) break;
+        }
+    return fila;
+}
+
+void PanelMochila::Reset() {
+    armada = nullptr;
+    bicho = nullptr;
+    lote = nullptr;
+    indiceAliado = 0;
+    cursorAccion = 0;
+    indiceAccion = 0;
+    filaArma = filaPistola = -1;
+    modoLote = 0;
+    angulos[0] = angulos[1] = -1.0f;
+    miraX = miraY = 0;
+    seguimientoArmado = 1;
+    cuentaEvento = 0;
+    idEvento = -1;
+    eventoActivo = 0;
+    zoomado = 0;
+    visorZoom = -1;
+    retardado = 0;
+    cuentaRetardo = escenarioRetardo = 0;
+    escenarioSeguido = 0;
+    armado = 0;
+}
+
 int PanelMochila::Init(uint32_t i, const NodoMsb* definicion) {
     items.clear();
-    armada = nullptr;
-    modoLote = 0;
+    Reset();
     char token[41] = {};
     if (definicion) definicion->GetCadenaTag("TOKEN", token, sizeof token, "");
     if (!token[0]) return 1;
     SubInterfaz::Init(i, token);
     BuscaBicho();
+    cursorAccion = 1;
     for (const char* lista : {"ITEMS_BASICOS", "ITEMS"}) {
         if (LoadItems(definicion->FindTag(lista)) != 0) {
             Libera();
             return 1;
         }
     }
+    filaArma = GetFilaArmaMochila(kIdPistola);
     return 0;
 }
 
@@ -100,9 +147,25 @@ void PanelMochila::OnElemento(int32_t id) {
     }
     armada = e;
     armado = 1;
+    filaPistola = GetFilaArmaMochila(kIdPistola);
+    if (const int32_t f = GetFilaArmaMochila(e->id, true); f >= 0) filaArma = f;
+}
+
+void PanelMochila::TickEventoCamara() {
+    if (eventoActivo && --cuentaEvento <= 0) FinEventoCamara();
+}
+
+void PanelMochila::FinEventoCamara() {
+    eventoActivo = 0;
+    cuentaEvento = 0;
+    if (g_SupraInterfaz)
+        if (GestorVisores* v = g_SupraInterfaz->GetGestorVisores(); v && v->drama) v->drama->RemoveEvento(idEvento);
+    idEvento = -1;
 }
 
 void PanelMochila::Update() {
+    TickEventoCamara();
+    if (modoLote == 2 && (!lote || !lote->IsReproduciendo())) modoLote = 0;
     if (armada && !armada->pulsada) {
         armada = nullptr;
         armado = 0;
@@ -111,18 +174,130 @@ void PanelMochila::Update() {
 
 int PanelMochila::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar) {
+        items.clear();
+        Reset();
         ResetEstado();
-        armada = nullptr;
     }
-    if (SubInterfaz::Serializa(grabar, s)) return 1;
+    if (SubInterfaz::Serializa(grabar, s)) return FallaCarga(grabar);
+    if (!puesto) return 0;
+    s->SerializaInt32(grabar, modoLote);
+    Bicho* b = bicho;
+    if (SerializaRefBicho(grabar, b, s)) return FallaCarga(grabar);
+    if (!grabar) bicho = b;
+    s->SerializaInt32(grabar, filaArma);
+    s->SerializaInt32(grabar, filaPistola);
+    if (grabar) indiceAccion = armada ? armada->GetIndiceAccion() : EligeAccion();
+    int32_t palabraAccion = 0;
+    s->SerializaInt32(grabar, indiceAliado);
+    s->SerializaInt32(grabar, cursorAccion);
+    s->SerializaInt32(grabar, palabraAccion);
+    s->SerializaInt32(grabar, indiceAccion);
+    s->SerializaInt32(grabar, miraX);
+    s->SerializaInt32(grabar, miraY);
+    s->SerializaInt32(grabar, cuentaEvento);
+    s->SerializaInt32(grabar, idEvento);
+    s->SerializaUint8(grabar, eventoActivo);
+    uint8_t reservado[3] = {};
+    s->Serializa(grabar, reservado, sizeof reservado);
+    if (s->HayError()) return FallaCarga(grabar);
     if (!grabar) {
-        armado = 0;
-        BuscaBicho();
+        if (modoLote < 0 || modoLote > 2) return FallaCarga(grabar, s, "character panel: bad batch mode");
+        if (filaArma < -1 || filaArma >= kNumFilasArmasMochila || filaPistola < -1 ||
+            filaPistola >= kNumFilasArmasMochila)
+            return FallaCarga(grabar, s, "character panel: bad weapon row");
+        if (indiceAliado < 0 || indiceAliado >= kNumRegistroAliados)
+            return FallaCarga(grabar, s, "character panel: bad allied index");
+    }
+    if (SerializaItems(grabar, s)) return FallaCarga(grabar);
+    s->SerializaFloat(grabar, angulos[0]);
+    s->SerializaFloat(grabar, angulos[1]);
+    s->SerializaUint8(grabar, seguimientoArmado);
+    s->SerializaUint8(grabar, zoomado);
+    s->SerializaInt32(grabar, visorZoom);
+    s->SerializaInt32(grabar, escenarioSeguido);
+    s->SerializaUint8(grabar, retardado);
+    s->Serializa(grabar, reservado, sizeof reservado);
+    s->SerializaInt32(grabar, cuentaRetardo);
+    s->SerializaInt32(grabar, escenarioRetardo);
+    if (s->HayError()) return FallaCarga(grabar);
+    if (!grabar) {
+        if (!std::isfinite(angulos[0]) || !std::isfinite(angulos[1]))
+            return FallaCarga(grabar, s, "character panel: bad camera angle");
+        armado = armada ? 1 : 0;
+        indiceAccion = armada ? armada->GetIndiceAccion() : EligeAccion();
     }
     return 0;
 }
 
+int PanelMochila::SerializaItems(int grabar, StreamGrabacion* s) {
+    int32_t num = int32_t(items.size());
+    s->SerializaInt32(grabar, num);
+    if (s->HayError()) return 1;
+    if (!grabar && (num < 0 || num * kBytesEntradaMinimos > s->GetRestante())) {
+        s->MarcaError("character panel: bad item count");
+        return 1;
+    }
+    if (grabar) {
+        for (const auto& e : items) {
+            int32_t id = e->id;
+            s->SerializaInt32(grabar, id);
+            if (e->Serializa(grabar, s)) return 1;
+        }
+    } else {
+        for (int32_t i = 0; i < num; ++i) {
+            int32_t id = 0;
+            s->SerializaInt32(grabar, id);
+            if (s->HayError()) return 1;
+            std::unique_ptr<AccionNombrada> e = CreaAccionNombradaDeId(id);
+            if (!e) continue;
+            if (e->Serializa(grabar, s)) return 1;
+            // An invalid entry's block holds no id: it keeps the one it was saved under.
+            if (!e->valida) e->id = id;
+            items.push_back(std::move(e));
+        }
+    }
+    int32_t hayArmada = armada ? 1 : 0;
+    s->SerializaInt32(grabar, hayArmada);
+    if (s->HayError()) return 1;
+    if (!hayArmada) return 0;
+    int32_t idArmada = armada ? armada->id : 0;
+    s->SerializaInt32(grabar, idArmada);
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        for (const auto& e : items)
+            if (e->id == idArmada) {
+                // An entry whose action the table lacks is never armed.
+                if (GetAccionInterfaz(e->GetIndiceAccion())) armada = e.get();
+                break;
+            }
+    }
+    return 0;
+}
+
+int PanelMochila::FallaCarga(int grabar, StreamGrabacion* s, const char* motivo) {
+    if (s && !s->HayError()) s->MarcaError(motivo);
+    if (!grabar) {
+        items.clear();
+        armada = nullptr;
+        armado = 0;
+        bicho = nullptr;
+        SubInterfaz::Libera();
+    }
+    return 1;
+}
+
 int32_t PanelMochila::EligeAccion() const { return indiceAliado == GetIndiceComandoToken("VAZIRI") ? 2 : 1; }
+
+int32_t PanelMochila::GetCursor() const {
+    const Bicho* b = GetBicho();
+    return b && (b->flagsEstado & Bicho::kFueraDeAccion) ? 1 : cursorAccion;
+}
+
+int32_t& PanelMochila::GetDesvioGiro(int32_t& d) const { return d = int32_t(GradosABinario(float(miraX) * -0.2f)); }
+
+int32_t& PanelMochila::GetDesvioInclinacion(int32_t& d) const {
+    return d = int32_t(GradosABinario(float(miraY) * 0.2f));
+}
 
 AccionInterfaz* PanelMochila::GetAccion() const {
     return GetAccionInterfaz(armada ? armada->GetIndiceAccion() : EligeAccion());

@@ -1,7 +1,7 @@
 // Stand-in for the in-game interface's character panels until they are built: a MOCHILA panel is
-// its character's token, allied index and character, its item entries with the armed one and the
-// batch buttons; the CHUSMA panel is the crowd character's. Both save the common panel block only;
-// loading finds the character again by its token.
+// its character's token, allied index and character, its item entries with the armed one, the
+// batch buttons and its saved block; the CHUSMA panel is the crowd character's and saves the
+// common panel block only.
 #pragma once
 
 #include "Pantalla/AccionesInterfaz/AccionNombrada.h"
@@ -12,6 +12,17 @@
 #include <vector>
 
 class NodoMsb;
+
+// The weapons a character panel arms: item id, action index and the carried-kinds bit.
+struct FilaArmaMochila {
+    int32_t idItem;
+    int32_t accion;
+    int32_t bitLlevado;
+};
+constexpr int32_t kNumFilasArmasMochila = 14;
+extern const FilaArmaMochila TablaArmasMochila[kNumFilasArmasMochila];
+// The first (or last) row with the item id; -1 for none.
+int32_t GetFilaArmaMochila(int32_t idItem, bool ultima = false);
 
 class PanelMochila : public SubInterfaz {
 public:
@@ -24,12 +35,27 @@ public:
     // The batch buttons (131 records, 132 plays or stops), then the armed-entry rule: another
     // element's entry replaces the armed one, and stays armed while its press leaves it pressed.
     void OnElemento(int32_t id) override;
-    // An armed entry released meanwhile is forgotten.
+    // The camera event's countdown runs; a finished batch leaves playing mode; an armed entry
+    // released meanwhile is forgotten.
     void Update() override;
+    // Every panel, each tick: the running camera event's countdown; at 0 the event ends.
+    void TickEventoCamara() override;
+    // Clears the event and its countdown and takes it off the drama manager.
+    void FinEventoCamara();
     const void* GetListaItems() const override { return &items; }
     AccionNombrada* GetItemArmado() const { return armada; }
     int32_t GetIndiceComando() const override { return indiceAliado; }
+    // The common block, batch mode, character reference, weapon and pistol rows, 36 bytes (allied
+    // index, cursor, action word, action index, look x and y, event countdown and id, event byte,
+    // three reserved), the items, the stored angles, follow byte, zoom byte, zoom viewer, followed
+    // scenario and 12 bytes of delayed focus. A failing part empties and releases the panel.
     int Serializa(int grabar, StreamGrabacion* s) override;
+    // Count, then each entry's item id and block; the armed word and, when set, the armed item id.
+    // A saved id no table row has is skipped; the armed entry is the first with the armed id.
+    int SerializaItems(int grabar, StreamGrabacion* s);
+    // The fields after the panel base to their initial values (weapon rows -1, no event, the
+    // stored angles -1.0, follow armed).
+    void Reset();
     // A right-button release is dropped while the character falls, vaults or climbs up; else, when
     // the action ends with the right button, the armed entry is released after the action had it.
     // Any other message goes to the action with the character.
@@ -37,6 +63,15 @@ public:
     // The order is the local player's; a recording batch keeps it, a playing one drops it; else
     // (soltar set) the armed entry is released and the character is given the order.
     void OnOrden(const Orden& orden, int32_t soltar) override;
+    // 1 while the character is out of action, else the cursor the action last gave.
+    int32_t GetCursor() const override;
+    // The stored turn and tilt, in degrees.
+    const float* GetAngulosCamara() const override { return angulos; }
+    // The look offsets as binary angles: x x (-0.2) and y x 0.2 degrees.
+    int32_t& GetDesvioGiro(int32_t& d) const override;
+    int32_t& GetDesvioInclinacion(int32_t& d) const override;
+    void SetSeguimiento(uint8_t s) override { seguimientoArmado = s; }
+    bool GetSeguimientoForzado() const override { return zoomado != 0; }
     // The armed entry's action, else the default one.
     AccionInterfaz* GetAccion() const override;
     // The default action's index: the dog's walk for VAZIRI, the walk otherwise. Stand-in: the
@@ -48,9 +83,25 @@ public:
     int32_t modoLote = 0;
     std::vector<std::unique_ptr<AccionNombrada>> items;
     AccionNombrada* armada = nullptr;
+    // Rows of TablaArmasMochila: the last armed weapon entry's and the pistol's; -1 for none.
+    int32_t filaArma = -1, filaPistola = -1;
+    // Saved as the action in use; the action is always chosen again from the armed entry or the
+    // default rules.
+    int32_t indiceAccion = 0;
+    // Look-around offsets, in fifths of a degree.
+    int32_t miraX = 0, miraY = 0;
+    int32_t cuentaEvento = 0, idEvento = -1;
+    uint8_t eventoActivo = 0;
+    uint8_t seguimientoArmado = 1, zoomado = 0;
+    int32_t visorZoom = -1, escenarioSeguido = 0;
+    uint8_t retardado = 0;
+    int32_t cuentaRetardo = 0, escenarioRetardo = 0;
 
 private:
     void BuscaBicho();
+    // Loading: marks the stream with the reason (when given and not yet marked), empties and
+    // releases the panel; always 1.
+    int FallaCarga(int grabar, StreamGrabacion* s = nullptr, const char* motivo = nullptr);
     // Releases the armed entry when pressed and forgets it.
     void SueltaArmada();
 };

@@ -274,9 +274,16 @@ TEST_F(PanelesInterfaz, PartesDanadasFallanLaCarga) {
     const std::vector<uint8_t> buenos = Graba(gi);
     const size_t numPaneles = OffsetNumPaneles();
     ASSERT_EQ(buenos[numPaneles], 2);
-    // Two panel blocks, the MULTIPLE and CHUSMA presence words and blocks, the active presence word.
+    // Two character panel blocks, the MULTIPLE and CHUSMA presence words and blocks, the active
+    // presence word.
     const size_t bloque = size_t(SubInterfaz::kBytesBloqueComun);
-    const size_t nombreActivo = numPaneles + 4 + 2 * bloque + 2 * (4 + bloque) + 4;
+    size_t bloquesMochila = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        StreamGrabacionEscritura w(256, 256);
+        ASSERT_EQ(Panel(gi, i)->Serializa(1, &w), 0);
+        bloquesMochila += size_t(w.GetTamano());
+    }
+    const size_t nombreActivo = numPaneles + 4 + bloquesMochila + 2 * (4 + bloque) + 4;
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(&buenos[nombreActivo])), "ESPIA");
 
     auto pon32 = [](std::vector<uint8_t>& b, size_t i, uint32_t v) { std::memcpy(&b[i], &v, 4); };
