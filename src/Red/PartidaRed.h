@@ -140,6 +140,8 @@ public:
     void VaciaTurnos();
     void MisionFracasada();
     void ActivaAvisoRapido();
+    // A bodiless message of that type to the host.
+    void EnviaAlServidor(int32_t tipo);
     bool CuentaPausa();
     void ReiniciaEspera();
     // The in-game dispatcher, and the one used while the local mission has failed.

@@ -293,18 +293,14 @@ void PartidaRed::EjecutaMensajesTurno() {
                 break;
             case CARGAR_PARTIDA: {
                 Entorno->CargaPartida();
-                MensajeRed r;
-                r.Init(PARTIDA_CARGADA, 0, 0);
-                if (Cola) Cola->EnviaServidor(r);
+                EnviaAlServidor(PARTIDA_CARGADA);
                 EstadoCliente = ESPERANDO_REANUDAR_DESPUES_DE_PARTIDA_CARGADA;
                 ActivaAvisoRapido();
                 break;
             }
             case RESTART_MISION: {
                 Entorno->ReiniciaMision();
-                MensajeRed r;
-                r.Init(MISION_RESTARTEADA, 0, 0);
-                if (Cola) Cola->EnviaServidor(r);
+                EnviaAlServidor(MISION_RESTARTEADA);
                 EstadoCliente = ESPERANDO_REANUDAR_DESPUES_DE_RESTART_MISION;
                 ActivaAvisoRapido();
                 break;
@@ -316,9 +312,7 @@ void PartidaRed::EjecutaMensajesTurno() {
                 }
                 break;
             case ABANDONAR_JUEGO: {
-                MensajeRed r;
-                r.Init(JUEGO_ABANDONADO, 0, 0);
-                if (Cola) Cola->EnviaServidor(r);
+                EnviaAlServidor(JUEGO_ABANDONADO);
                 EstadoCliente = ESPERANDO_SESION_LOST_DESPUES_DE_ABANDONAR_JUEGO;
                 break;
             }
@@ -588,6 +582,12 @@ void PartidaRed::ActivaAvisoRapido() {
     CuentaAvisoRapido = kTurnosAvisoRapido;
 }
 
+void PartidaRed::EnviaAlServidor(int32_t tipo) {
+    MensajeRed r;
+    r.Init(tipo, 0, 0);
+    if (Cola) Cola->EnviaServidor(r);
+}
+
 bool PartidaRed::CuentaPausa() {
     if (AvisoEsperaLarga) FramesPausa++;
     return AvisoEsperaLarga;
@@ -728,9 +728,7 @@ void PartidaRed::DespachaMensajeReducido(std::unique_ptr<MensajeRed> m) {
             return;
         }
         if (Entorno) Entorno->ReiniciaMision();
-        MensajeRed r;
-        r.Init(MISION_RESTARTEADA, 0, 0);
-        Cola->EnviaServidor(r);
+        EnviaAlServidor(MISION_RESTARTEADA);
         EstadoCliente = ESPERANDO_REANUDAR_DESPUES_DE_RESTART_MISION;
         ActivaAvisoRapido();
     }

@@ -509,12 +509,7 @@ void MotorPeaton::SalirEscalaArriba() {
         SetPosicionBicho(r->destinoSubida.pos, r->destinoSubida.poligono);
         dueno->angulo = r->destinoSubida.angulo;
     }
-    actividad = 0;
-    estadoFisico = estadoBicho = 1;
-    UpdateTerreno();
-    PlayQuietoPostura();
-    SetEstadoQuieto();
-    SueltaEscala();
+    QuietoTrasEscala();
 }
 
 void MotorPeaton::PasoEscala() {
@@ -539,6 +534,11 @@ void MotorPeaton::PasoEscala() {
     dueno->ClearPosGrafico();
     dueno->ClearPuntoMirada();
     AplicaPosicionYAngulo();
+    QuietoTrasEscala();
+}
+
+// Back on the ground after a ladder or a wall: standing still, the ladder let go.
+void MotorPeaton::QuietoTrasEscala() {
     actividad = 0;
     estadoFisico = estadoBicho = 1;
     UpdateTerreno();
@@ -909,12 +909,7 @@ void MotorPeaton::TerminaSalidaPorValla() {
     PoligonoSuelo* p = nullptr;
     if (PuntoSobreValla(en, &p)) SetPosicionBicho(en, p);
     StopAnim();
-    actividad = 0;
-    estadoFisico = estadoBicho = 1;
-    UpdateTerreno();
-    PlayQuietoPostura();
-    SetEstadoQuieto();
-    SueltaEscala();
+    QuietoTrasEscala();
     dueno->ClearPosGrafico();
     listo = 1;
 }

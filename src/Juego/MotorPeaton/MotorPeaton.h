@@ -615,6 +615,7 @@ public:
     void PasoEscala();
     // Forgets the ladder after releasing the occupancy of the direction of the climb.
     void SueltaEscala();
+    void QuietoTrasEscala();
     // The stop of the motor in a ladder state.
     void ParaEnEscala();
     // Over the top of a wall whose far side has no floor (state 55): the landing is the first

@@ -402,22 +402,23 @@ void GestorMovimiento::GuardaDestino(const PosMundo& p, float vel, uint8_t corre
 
 // ---- orders ----
 
-int GestorMovimiento::GoToPos(const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion, int32_t tipoMov,
-                              int32_t flagsMov) {
+int GestorMovimiento::IrAPosConOrden(int32_t orden, const PosMundo& p, float vel, uint8_t corre, int32_t est,
+                                     uint8_t opcion, int32_t tipoMov, int32_t flagsMov) {
     PreparaOrden();
     GuardaDestino(p, vel, corre, est, opcion, tipoMov, flagsMov);
-    IniciaOrden(ORDEN_IR_A_POS);
+    IniciaOrden(orden);
     EjecutaPasos();
     return ResultadoInicio();
 }
 
+int GestorMovimiento::GoToPos(const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion, int32_t tipoMov,
+                              int32_t flagsMov) {
+    return IrAPosConOrden(ORDEN_IR_A_POS, p, vel, corre, est, opcion, tipoMov, flagsMov);
+}
+
 int GestorMovimiento::GoToPosYGirar(const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion,
                                     int32_t tipoMov, int32_t flagsMov) {
-    PreparaOrden();
-    GuardaDestino(p, vel, corre, est, opcion, tipoMov, flagsMov);
-    IniciaOrden(ORDEN_IR_A_POS_Y_GIRAR);
-    EjecutaPasos();
-    return ResultadoInicio();
+    return IrAPosConOrden(ORDEN_IR_A_POS_Y_GIRAR, p, vel, corre, est, opcion, tipoMov, flagsMov);
 }
 
 int GestorMovimiento::GoToPosYEncarar(const PosMundo& p, uint32_t a, float vel, uint8_t corre, int32_t est,
@@ -432,20 +433,12 @@ int GestorMovimiento::GoToPosYEncarar(const PosMundo& p, uint32_t a, float vel, 
 
 int GestorMovimiento::GoToPosSaliendoDelAgua(const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion,
                                              int32_t tipoMov, int32_t flagsMov) {
-    PreparaOrden();
-    GuardaDestino(p, vel, corre, est, opcion, tipoMov, flagsMov);
-    IniciaOrden(ORDEN_SALIR_DEL_AGUA);
-    EjecutaPasos();
-    return ResultadoInicio();
+    return IrAPosConOrden(ORDEN_SALIR_DEL_AGUA, p, vel, corre, est, opcion, tipoMov, flagsMov);
 }
 
 int GestorMovimiento::GoToPosEntrandoEnAgua(const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion,
                                             int32_t tipoMov, int32_t flagsMov) {
-    PreparaOrden();
-    GuardaDestino(p, vel, corre, est, opcion, tipoMov, flagsMov);
-    IniciaOrden(ORDEN_ENTRAR_EN_AGUA);
-    EjecutaPasos();
-    return ResultadoInicio();
+    return IrAPosConOrden(ORDEN_ENTRAR_EN_AGUA, p, vel, corre, est, opcion, tipoMov, flagsMov);
 }
 
 int GestorMovimiento::SeguirRuta(Bicho* paso, float vel, uint8_t corre, int32_t est, uint8_t opcion, int32_t tipoMov,

@@ -243,6 +243,9 @@ private:
     int ResultadoInicio() const;
     void GuardaDestino(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estado, uint8_t opcion,
                        int32_t tipoMov, int32_t flagsMov);
+    // The go-to orders that differ only by their kind.
+    int IrAPosConOrden(int32_t orden, const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion,
+                       int32_t tipoMov, int32_t flagsMov);
 
     PathTool* pathTool = nullptr;
     MovimientoPatrullaje* patrulla = nullptr;
