@@ -19,10 +19,10 @@ namespace {
 
 // Two neighbouring floors (x 0..100 and 100..200) and a third apart from them (x 300..400).
 const char* const kFuentePuertas = "VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
-                            "V 300 0\nV 400 0\nV 400 100\nV 300 100\n"
-                            "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
-                            "POLIGONO 1 4 5 2 ALTURA 10 FLAGS TRANSITABLE\n"
-                            "POLIGONO 6 7 8 9 ALTURA 0 FLAGS TRANSITABLE\n";
+                                   "V 300 0\nV 400 0\nV 400 100\nV 300 100\n"
+                                   "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                   "POLIGONO 1 4 5 2 ALTURA 10 FLAGS TRANSITABLE\n"
+                                   "POLIGONO 6 7 8 9 ALTURA 0 FLAGS TRANSITABLE\n";
 
 class PuertasPeaton : public ::testing::Test {
 protected:
