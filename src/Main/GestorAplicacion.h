@@ -81,6 +81,8 @@ public:
     // Every squad character may be selected, wherever it stands.
     bool IsControlables() const { return controlables; }
     bool controlables = false;
+    // The network lobby's invisibility switch; nothing reads it yet.
+    bool invisible = false;
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
     // The developers' request to continue the quick-rolling recording; nothing acts on it yet.

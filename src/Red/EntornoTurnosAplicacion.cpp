@@ -114,3 +114,9 @@ void EntornoTurnosAplicacion::GetCrcDatos(int32_t& crc1, int32_t& crc2) {
     crc1 = g_GestorFicheros ? g_GestorFicheros->checksumA : 0;
     crc2 = g_GestorFicheros ? g_GestorFicheros->checksumB : 0;
 }
+
+void EntornoTurnosAplicacion::SetCheats(bool invisible, bool controlTodos) {
+    if (!g_GestorAplicacion) return;
+    g_GestorAplicacion->invisible = invisible;
+    g_GestorAplicacion->controlables = controlTodos;
+}

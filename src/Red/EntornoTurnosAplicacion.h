@@ -23,6 +23,7 @@ public:
     void MarcaVentana() override;
     void GetPosicionesCrc(std::vector<PosicionCrc>& registros) override;
     void GetCrcDatos(int32_t& crc1, int32_t& crc2) override;
+    void SetCheats(bool invisible, bool controlTodos) override;
 
 private:
     EstadoBriefingRed* GetBriefingRed();

@@ -11,11 +11,13 @@
 #include "Red/ListaMisionesRed.h"
 #include "Red/MensajeRed.h"
 #include "Red/SesionRed.h"
+#include "utils/Opciones.h"
 #include "utils/OpcionesLinea.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/TablaCadenas.h"
 #include "utils/TextoSinCaso.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -37,6 +39,16 @@ bool EsTextoValido(const char* texto) {
     size_t n = 0;
     while (texto[n] && texto[n] != ' ') ++n;
     return n >= 4;
+}
+
+void ReiniciaSesionRed() {
+    if (!g_SesionRed) return;
+    g_SesionRed->Free();
+    g_SesionRed->Init();
+}
+
+void CierraSesionRed() {
+    if (g_SesionRed) g_SesionRed->Free();
 }
 
 uint16_t GetColorJugador(int32_t indice) {
@@ -268,6 +280,32 @@ void PartidaRed::OnIdPartidaJugador(const MensajeRed& m) {
         j->ClaveGuardada = m.GetTexto(0);
         j->MisionGuardada = m.GetTexto(1);
     }
+}
+
+void PartidaRed::OnDatosCheats(const MensajeRed& m) {
+    if (Entorno)
+        Entorno->SetCheats(m.LeeByte(CamposMensajeRed::kCheatInvisible) != 0,
+                           m.LeeByte(CamposMensajeRed::kCheatControlTodos) != 0);
+}
+
+void PartidaRed::CargaPartidaRed() {
+    if (Entorno && Entorno->HayMision()) {
+        PideRed(PETICION_CARGAR);
+        return;
+    }
+    char nombre[260];
+    GetNombreCargaRapida(nombre, sizeof nombre);
+    if (g_GestorAplicacion) g_GestorAplicacion->CargaPartida(nombre);
+}
+
+void PartidaRed::GetNombreCargaRapida(char* buf, int len) const {
+    if (!buf || len <= 0) return;
+    buf[0] = 0;
+    if (g_Opciones && g_Opciones->probandoRedEnUnSoloOrdenata && g_SesionRed && g_SesionRed->IsServidor()) {
+        std::snprintf(buf, static_cast<size_t>(len), "%s", "QUICKSAVERED_S.SAV");
+        return;
+    }
+    if (g_SesionJuego) g_SesionJuego->GetNombreCargaRolling(buf, len);
 }
 
 void PartidaRed::ErrorFatal(const char* idTexto) {

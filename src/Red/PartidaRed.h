@@ -106,6 +106,13 @@ public:
     void CompruebaPartidaGuardada();
     void OnColorJugador(const MensajeRed& m);
     void OnIdPartidaJugador(const MensajeRed& m);
+    // A lobby's SET_DATOS_CHEATS: the invisibility and all-controllable switches.
+    void OnDatosCheats(const MensajeRed& m);
+    // While a mission runs, the load is asked for at a turn on every machine; otherwise the
+    // network quick save loads now.
+    void CargaPartidaRed();
+    // The network quick save's file name.
+    void GetNombreCargaRapida(char* buf, int len) const;
 
     // Shows the text of that string-table id in an error box and asks the program to quit.
     void ErrorFatal(const char* idTexto);
@@ -221,5 +228,8 @@ public:
 
 // True when, after any leading blanks, the text has at least 4 characters before its first blank.
 bool EsTextoValido(const char* texto);
+// The session made again, or only freed.
+void ReiniciaSesionRed();
+void CierraSesionRed();
 // The player colour (5:6:5) of the index; entry 0 above 7.
 uint16_t GetColorJugador(int32_t indice);

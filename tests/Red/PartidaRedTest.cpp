@@ -236,3 +236,75 @@ TEST_F(PartidaRedTest, ElLobbyDaColoresYEmpiezaLaPartida) {
     }));
     otra.Free();
 }
+
+namespace {
+
+// Records what the runner's program view is asked; a mission runs when told so.
+class EntornoCheats : public EntornoTurnosRed {
+public:
+    bool HayMision() override { return mision; }
+    bool ConsumeTick() override { return false; }
+    void UpdateMundo(bool) override {}
+    int32_t GetTotalOrdenes() override { return 0; }
+    int32_t GetNumOrdenes() override { return 0; }
+    int32_t VuelcaOrdenes(BufferMemoria&) override { return 0; }
+    int RecibeOrden(BufferMemoria&, int32_t) override { return 0; }
+    void SetCheats(bool inv, bool todos) override { cheats = {inv, todos}; }
+    bool mision = false;
+    std::pair<bool, bool> cheats{false, false};
+};
+
+} // namespace
+
+TEST_F(PartidaRedTest, LosSwitchesDelLobbyYLaCargaRapidaDeRed) {
+    PartidaRed& p = g_GestorAplicacion->partidaRed;
+    EntornoCheats entorno;
+    EntornoTurnosRed* antes = p.Entorno;
+    p.Entorno = &entorno;
+
+    MensajeRed m;
+    ASSERT_EQ(m.Init(SET_DATOS_CHEATS, 2, 0), 0);
+    m.EscribeByte(CamposMensajeRed::kCheatInvisible, 1);
+    p.OnDatosCheats(m);
+    EXPECT_EQ(entorno.cheats, std::make_pair(true, false));
+
+    // The program's own view sets the application's switches.
+    EntornoTurnosAplicacion aplicacion;
+    aplicacion.SetCheats(false, true);
+    EXPECT_FALSE(g_GestorAplicacion->invisible);
+    EXPECT_TRUE(g_GestorAplicacion->controlables);
+
+    // The quick save's name: the profile's replay save, or the host's own while testing on one machine.
+    Opciones opciones;
+    Opciones* opcionesAntes = g_Opciones;
+    g_Opciones = &opciones;
+    PerfilActual("RED");
+    char nombre[64], rolling[64];
+    g_SesionJuego->GetNombreCargaRolling(rolling, sizeof rolling);
+    p.GetNombreCargaRapida(nombre, sizeof nombre);
+    EXPECT_STREQ(nombre, rolling);
+    opciones.probandoRedEnUnSoloOrdenata = true;
+    p.GetNombreCargaRapida(nombre, sizeof nombre);
+    EXPECT_STREQ(nombre, rolling) << "not hosting";
+    ASSERT_EQ(sesion_.CreaSesion("(RED)", "RED", 0, 1, 1), 0);
+    p.GetNombreCargaRapida(nombre, sizeof nombre);
+    EXPECT_STREQ(nombre, "QUICKSAVERED_S.SAV");
+    p.GetNombreCargaRapida(nombre, 5);
+    EXPECT_STREQ(nombre, "QUIC");
+
+    // In a mission the load waits for a turn.
+    entorno.mision = true;
+    p.Peticion(PETICION_CARGAR) = false;
+    p.CargaPartidaRed();
+    EXPECT_TRUE(p.Peticion(PETICION_CARGAR));
+    p.Peticion(PETICION_CARGAR) = false;
+
+    // Freeing the session closes it; making it again leaves it ready to host.
+    CierraSesionRed();
+    EXPECT_FALSE(sesion_.IsServidor());
+    ReiniciaSesionRed();
+    EXPECT_EQ(sesion_.CreaSesion("(RED)", "RED", 0, 1, 1), 0);
+
+    g_Opciones = opcionesAntes;
+    p.Entorno = antes;
+}
