@@ -7,7 +7,9 @@
 #include "Red/ListaMisionesRed.h"
 #include "Red/MensajeRed.h"
 #include "Red/PartidaRed.h"
+#include "Red/EntornoTurnosAplicacion.h"
 #include "Red/SesionRed.h"
+#include "utils/Opciones.h"
 #include "utils/OpcionesLinea.h"
 
 #include <chrono>
