@@ -1,6 +1,7 @@
 // The states that forward to a window tree.
 #include "Main/EstadoConVentanas.h"
 
+#include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "Ventanas/GestorVentanas.h"
 #include "Ventanas/V_Ventana.h"
 
@@ -41,4 +42,33 @@ int EstadoConVentanas::CreaArbol() {
 void EstadoConVentanas::LiberaArbol() {
     delete gestor;
     gestor = nullptr;
+}
+
+void EstadoConVentanas::LiberaLibreriaFondo() {
+    delete libreriaFondo;
+    libreriaFondo = nullptr;
+    imagenFondo = nullptr;
+}
+
+void EstadoConVentanas::CargaLibreriaFondo(const char* fichero, const char* nombre) {
+    modoFondo = FONDO_IMAGEN;
+    LiberaLibreriaFondo();
+    libreriaFondo = new (std::nothrow) GELibreriaGrafica;
+    if (!libreriaFondo || libreriaFondo->Carga(fichero) != 0) return;
+    libreriaFondo->CalculaPaletas(FormatoRGB565);
+    imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
+}
+
+void EstadoConVentanas::CargaLibreriaFondoDeImagen(const char* fichero, const char* nombre, const char* paleta) {
+    modoFondo = FONDO_IMAGEN;
+    LiberaLibreriaFondo();
+    libreriaFondo = new (std::nothrow) GELibreriaGrafica;
+    if (!libreriaFondo || libreriaFondo->CreaDeImagen(fichero, nombre, paleta) != 0) return;
+    libreriaFondo->CalculaPaletas(FormatoRGB565);
+    imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
+}
+
+GEBitmap* EstadoConVentanas::GraficoLibreriaFondo(const char* nombre) const {
+    if (!libreriaFondo || libreriaFondo->GetNumImagenes() == 0 || !nombre) return nullptr;
+    return libreriaFondo->GetBitmap(nombre);
 }

@@ -68,9 +68,7 @@ int EstadoMenuJuego::Init() {
 }
 
 void EstadoMenuJuego::LiberaFondo() {
-    delete libreriaFondo;
-    libreriaFondo = nullptr;
-    imagenFondo = nullptr;
+    LiberaLibreriaFondo();
     modoFondo = FONDO_NINGUNO;
 }
 
@@ -109,19 +107,9 @@ void EstadoMenuJuego::SetVentanaC(V_Ventana* ventana) {
     if (actual == pantalla) gestor->SetRaiz(pantalla);
 }
 
-void EstadoMenuJuego::LoadGrlFondoB(const char* fichero, const char* nombre) {
-    LiberaFondo();
-    modoFondo = FONDO_IMAGEN;
-    libreriaFondo = new (std::nothrow) GELibreriaGrafica;
-    if (!libreriaFondo || libreriaFondo->Carga(fichero) != 0) return;
-    libreriaFondo->CalculaPaletas(FormatoRGB565);
-    imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
-}
+void EstadoMenuJuego::LoadGrlFondoB(const char* fichero, const char* nombre) { CargaLibreriaFondo(fichero, nombre); }
 
-GEBitmap* EstadoMenuJuego::GetGraficoFondoB(const char* nombre) {
-    if (!libreriaFondo || libreriaFondo->GetNumImagenes() == 0 || !nombre) return nullptr;
-    return libreriaFondo->GetBitmap(nombre);
-}
+GEBitmap* EstadoMenuJuego::GetGraficoFondoB(const char* nombre) { return GraficoLibreriaFondo(nombre); }
 
 void EstadoMenuJuego::SetMusicaMenu(bool activa) {
     if (!activa) {

@@ -11,7 +11,6 @@ class PantallaMenu;
 
 class EstadoMenuJuego : public EstadoConVentanas {
 public:
-    enum { FONDO_NINGUNO = 0, FONDO_IMAGEN = 1, FONDO_SIN_RELLENO = 2 };
     static constexpr int kNumPantallas = 7;
 
     EstadoMenuJuego() : EstadoConVentanas(CONTEXTO_MENU_JUEGO) {}
@@ -59,9 +58,6 @@ public:
     PantallaMenu* pantallaOpcionesSonido = nullptr;
     PantallaMenu* pantallaOpcionesJuego = nullptr;
     int32_t canalMusica = -1;
-    GELibreriaGrafica* libreriaFondo = nullptr;
-    GEBitmap* imagenFondo = nullptr;
-    int32_t modoFondo = FONDO_NINGUNO;
     bool modoVideoCambiado = false;
 
 private:

@@ -111,11 +111,7 @@ void EstadoMenuPrincipal::CierraActual() {
     if (actual) CierraVentana(actual);
 }
 
-void EstadoMenuPrincipal::LiberaFondo() {
-    delete libreriaFondo;
-    libreriaFondo = nullptr;
-    imagenFondo = nullptr;
-}
+void EstadoMenuPrincipal::LiberaFondo() { LiberaLibreriaFondo(); }
 
 void EstadoMenuPrincipal::LiberaFondoAnimado() {
     delete fondoAnimado;
@@ -158,24 +154,10 @@ void EstadoMenuPrincipal::SetVentana(V_Ventana* ventana) {
     if (actual == pantalla) gestor->SetRaiz(pantalla);
 }
 
-void EstadoMenuPrincipal::LoadGrl(const char* fichero, const char* nombre) {
-    modoFondo = FONDO_IMAGEN;
-    LiberaFondo();
-    libreriaFondo = new (std::nothrow) GELibreriaGrafica;
-    if (!libreriaFondo) return;
-    if (libreriaFondo->Carga(fichero) != 0) return;
-    libreriaFondo->CalculaPaletas(FormatoRGB565);
-    imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
-}
+void EstadoMenuPrincipal::LoadGrl(const char* fichero, const char* nombre) { CargaLibreriaFondo(fichero, nombre); }
 
 void EstadoMenuPrincipal::LoadGrlNombre(const char* fichero, const char* nombre, const char* paleta) {
-    modoFondo = FONDO_IMAGEN;
-    LiberaFondo();
-    libreriaFondo = new (std::nothrow) GELibreriaGrafica;
-    if (!libreriaFondo) return;
-    if (libreriaFondo->CreaDeImagen(fichero, nombre, paleta) != 0) return;
-    libreriaFondo->CalculaPaletas(FormatoRGB565);
-    imagenFondo = nombre ? libreriaFondo->GetBitmap(nombre) : nullptr;
+    CargaLibreriaFondoDeImagen(fichero, nombre, paleta);
 }
 
 void EstadoMenuPrincipal::FreeGrl() {
@@ -183,10 +165,7 @@ void EstadoMenuPrincipal::FreeGrl() {
     LiberaFondo();
 }
 
-GEBitmap* EstadoMenuPrincipal::GetGrafico(const char* nombre) {
-    if (!libreriaFondo || libreriaFondo->GetNumImagenes() == 0 || !nombre) return nullptr;
-    return libreriaFondo->GetBitmap(nombre);
-}
+GEBitmap* EstadoMenuPrincipal::GetGrafico(const char* nombre) { return GraficoLibreriaFondo(nombre); }
 
 void EstadoMenuPrincipal::Activa() {
     // The menus' resolution is the design size.

@@ -11,8 +11,6 @@ class PantallaMenu;
 
 class EstadoMenuPrincipal : public EstadoConVentanas {
 public:
-    // Background modes: none (grey), a picture, nothing at all (the screen draws everything).
-    enum { FONDO_NINGUNO = 0, FONDO_IMAGEN = 1, FONDO_SIN_RELLENO = 2 };
     static constexpr int kNumPantallas = 24;
     static constexpr const char* kMusicaMenu = "M_MENU.WAV";
 
@@ -82,9 +80,6 @@ public:
 
     // The animated background, drawn while no picture is set; null when it did not load.
     GESpriteRLCA* fondoAnimado = nullptr;
-    GELibreriaGrafica* libreriaFondo = nullptr;
-    GEBitmap* imagenFondo = nullptr;
-    int32_t modoFondo = FONDO_NINGUNO;
     // One-shot choices of the screen the next activation shows.
     bool vueltaTutorial = false;
     bool vueltaTutoriales = false;
