@@ -17,12 +17,18 @@ ItemCargaPartida::ItemCargaPartida(const char* n, const char* f, const char* h, 
     : nombre(n ? n : ""), fecha(f ? f : ""), hora(h ? h : ""), usado(u), numero(num), fuente(fu) {}
 
 void ItemCargaPartida::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccionado, bool) {
+    DibujaFila(area, x, y, seleccionado, true);
+}
+
+void ItemCargaPartida::DibujaFila(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccionado, bool conNombre) {
     if (!fuente) return;
     const char* color = seleccionado ? "\t999" : "\t666";
     char texto[300];
-    // The texts are drawn as data: a name cannot bring colour codes of its own into the format.
-    std::snprintf(texto, sizeof texto, "%s%s", color, nombre.c_str());
-    area.DrawTexto(*fuente, x, y, 0xFFFF, texto, DIBUJO_NORMAL);
+    if (conNombre) {
+        // The texts are drawn as data: a name cannot bring colour codes of its own into the format.
+        std::snprintf(texto, sizeof texto, "%s%s", color, nombre.c_str());
+        area.DrawTexto(*fuente, x, y, 0xFFFF, texto, DIBUJO_NORMAL);
+    }
     if (usado) {
         std::snprintf(texto, sizeof texto, "%s%s", color, fecha.c_str());
         area.DrawTexto(*fuente, x + 294, y, 0xFFFF, texto, DIBUJO_NORMAL);

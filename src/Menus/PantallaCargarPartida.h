@@ -27,6 +27,10 @@ public:
     bool usado = false;
     int32_t numero = 0;
     GEFuente* fuente = nullptr;
+
+protected:
+    // The row: the name (unless it is being edited), date and time when used, the slot number.
+    void DibujaFila(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccionado, bool conNombre);
 };
 
 class PantallaCargarPartida : public PantallaMenu {

@@ -46,7 +46,7 @@ const char* TextoLibre() { return g_TablaCadenas ? g_TablaCadenas->GetCadenaNomb
 } // namespace
 
 ItemPartida::ItemPartida(const char* n, const char* f, const char* h, bool u, int32_t num, GEFuente* fu)
-    : nombre(n ? n : ""), fecha(f ? f : ""), hora(h ? h : ""), usado(u), numero(num), fuente(fu) {}
+    : ItemCargaPartida(n, f, h, u, num, fu) {}
 
 void ItemPartida::SetTexto(const char* texto) {
     nombre = texto ? texto : "";
@@ -54,23 +54,8 @@ void ItemPartida::SetTexto(const char* texto) {
 }
 
 void ItemPartida::Draw(GEAreaDibujo& area, int32_t x, int32_t y, bool seleccionado, bool editando) {
-    if (!fuente) return;
-    const char* color = seleccionado ? "\t999" : "\t666";
-    char texto[300];
     // The list draws the edit field over the name while it is edited.
-    if (!editando) {
-        // The texts are drawn as data: a name cannot bring colour codes of its own into the format.
-        std::snprintf(texto, sizeof texto, "%s%s", color, nombre.c_str());
-        area.DrawTexto(*fuente, x, y, 0xFFFF, texto, DIBUJO_NORMAL);
-    }
-    if (usado) {
-        std::snprintf(texto, sizeof texto, "%s%s", color, fecha.c_str());
-        area.DrawTexto(*fuente, x + 294, y, 0xFFFF, texto, DIBUJO_NORMAL);
-        std::snprintf(texto, sizeof texto, "%s%s", color, hora.c_str());
-        area.DrawTexto(*fuente, x + 392, y, 0xFFFF, texto, DIBUJO_NORMAL);
-    }
-    std::snprintf(texto, sizeof texto, "%s[%2d]", color, int(numero));
-    area.DrawTexto(*fuente, x + 490, y, 0xFFFF, texto, DIBUJO_NORMAL);
+    DibujaFila(area, x, y, seleccionado, !editando);
 }
 
 void PantallaGrabarPartida::Free() {

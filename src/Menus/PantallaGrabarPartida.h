@@ -6,6 +6,7 @@
 // a mission.
 #pragma once
 
+#include "Menus/PantallaCargarPartida.h"
 #include "Menus/PantallaMenu.h"
 #include "Ventanas/V_ListaItems.h"
 
@@ -16,7 +17,7 @@ class V_BotonGrafico;
 
 // One slot in the list, whose name can be edited: its name, date and time when used; the slot
 // number always.
-class ItemPartida : public V_ItemLista {
+class ItemPartida : public ItemCargaPartida {
 public:
     static constexpr int32_t kMaxLongitud = 256;
     static constexpr uint32_t kMaxAncho = 245;
@@ -28,14 +29,6 @@ public:
     int32_t GetMaxLongitud() override { return kMaxLongitud; }
     uint32_t GetMaxAncho() override { return kMaxAncho; }
     void SetTexto(const char* texto) override;
-    GEFuente* GetFuente() override { return fuente; }
-
-    std::string nombre;
-    std::string fecha;
-    std::string hora;
-    bool usado = false;
-    int32_t numero = 0;
-    GEFuente* fuente = nullptr;
 };
 
 class PantallaGrabarPartida : public PantallaMenu {
