@@ -84,6 +84,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"DISTANCIA_LANZAMIENTO_VENTANA", "FLOAT", "300.0"},
             {"DISTANCIAGOLPEJAIMITO", "FLOAT", "40.0"},
             {"TICKS_ESPERA_VISTA_MODO_FACIL", "INT", "20"},
+            {"TICKS_MIRANDO_DISTRAIDO", "INT", "100"},
             {"MAXMUNICIONPISTOLA", "INT", "48"},
             // Stack limits of the demo's countable items.
             {"MAXTABACOSFUSIONABLES", "INT", "5"},

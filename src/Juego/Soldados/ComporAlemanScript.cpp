@@ -190,6 +190,13 @@ void ComporAlemanScript::Limpia() {
     volviendoAPuesto = miradaSinBicho = continuarScriptTrasMirar = 0;
     objetivoMirada.Clear();
     RefSegura::Reset(&bichoMirada);
+    objetoDistraccion.Clear();
+    posDistraccion = PosMundo{};
+    ordenDistraccion = faseDistraccion = ticksDistraccion = 0;
+    distraccionAtendida = 0;
+    nodoPuesto = nullptr;
+    RefSegura::Reset(&focoAsociado);
+    luzFocoAsociado = nullptr;
     posAlerta = PosMundo{};
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;
@@ -461,6 +468,7 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
         revisarArmas = 1;
         return;
     }
+    if (MensajeDistraccion(evento, parametro)) return;
     Compor::Mensaje(evento, parametro);
 }
 

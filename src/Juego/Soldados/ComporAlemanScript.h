@@ -16,7 +16,9 @@
 #include <vector>
 
 class Disparador;
+class EntradaNombre;
 class GestorMovimiento;
+class LuzDinamica;
 class Muerte;
 class ReproductorAnim;
 class Sentidos;
@@ -141,6 +143,14 @@ public:
     void ActualizaMirarObjetivo();
     void ActualizaApuntarObjetivo();
     void SalMirarObjetivo(int32_t opcion);
+    // Distracted by an object: looks at it for a while, or walks to or looks at where a message
+    // moved it.
+    void IniciaMirarDistraido(Bicho* objeto);
+    void ActualizaMirarDistraido();
+    // Tells the distracting object the soldier is not looking (event 87), when it still exists.
+    void RechazaDistraccion();
+    // The distraction's messages; true when the code was one of them.
+    bool MensajeDistraccion(int32_t evento, intptr_t parametro);
     // The shrug; a request while it runs is ignored.
     void IniciaEncogerHombros();
     void ActualizaEncogerHombros();
@@ -264,7 +274,18 @@ public:
     uint8_t miradaSinBicho = 0;
     uint8_t continuarScriptTrasMirar = 0;
     RefSegura bichoMirada;
+    Objetivo objetoDistraccion;
+    PosMundo posDistraccion;
+    int32_t ordenDistraccion = 0;
+    int32_t faseDistraccion = 0;
+    int32_t ticksDistraccion = 0;
+    uint8_t distraccionAtendida = 0;
     PosMundo posAlerta;
+
+    // Found at the first tick: the post node, the associated searchlight and its light.
+    EntradaNombre* nodoPuesto = nullptr;
+    RefSegura focoAsociado;
+    LuzDinamica* luzFocoAsociado = nullptr;
     int32_t animAccion = -1;
 
     // Copied from the global parameters.

@@ -66,6 +66,22 @@ struct Paso {
     void RefSeg(RefSegura& r) {
         if (Sigue()) Haz(SerializaRefSeguraBicho(g, r, s));
     }
+    // A target that only ever holds an entity: its handling point travels empty.
+    void ObjBicho(Objetivo& o) {
+        RefSeg(o.bicho);
+        Pos(o.posicion);
+        RefDuenoVacia();
+        if (!g) RefSegura::Reset(&o.punto);
+        Pos(o.posPunto);
+        Pos(o.posDueno);
+        U8(o.tipo);
+    }
+    void Nombre(EntradaNombre*& e) {
+        if (Sigue()) Haz(SerializaRefNombreLista(g, e, s));
+    }
+    void Luz(LuzDinamica*& l) {
+        if (Sigue()) Haz(SerializaRefLuz(g, l, s));
+    }
     void Etiqueta() {
         char e[4] = {kEtiqueta[0], kEtiqueta[1], kEtiqueta[2], kEtiqueta[3]};
         if (Sigue()) s->Serializa(g, e, 4);
@@ -222,8 +238,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(tengoLinterna);
     p.F32Vacio();
     p.U8(tieneFocoAsociado);
-    p.RefVacia();
-    p.NombreVacio();
+    p.RefSeg(focoAsociado);
+    p.Luz(luzFocoAsociado);
     p.U8(noMirarAlPerro);
     for (int32_t* v :
          {&tiempoSenuelo, &tiempoTabaco, &tiempoCadaver, &tiempoAtontado, &tiempoAtontadoFacil, &tiempoEmpujado})
@@ -277,11 +293,12 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(revisarArmas);
     p.I32s(1); // reserved
     // Distraction.
-    p.ObjetivoVacio();
-    p.I32s(1);
-    p.PosVacia();
-    p.I32s(2);
-    p.U8s(1);
+    p.ObjBicho(objetoDistraccion);
+    p.I32(ticksDistraccion);
+    p.Pos(posDistraccion);
+    p.I32(ordenDistraccion);
+    p.I32(faseDistraccion);
+    p.U8(distraccionAtendida);
     p.Pos(posInicial);
     p.U32(anguloInicial);
     p.RefSeg(bichoMirada);
@@ -482,7 +499,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Propio(reproductorAnim, [&](ReproductorAnim& x) { return x.Serializa(grabar, s); });
     p.NombreVacio();
     if (p.Sigue()) p.Haz(aleatorio.Serializa(grabar, s));
-    p.NombreVacio();
+    p.Nombre(nodoPuesto);
     p.I32s(1);
     p.PosVacia();
     p.RefVacia();

@@ -5,7 +5,9 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Sonidos/SonidosJuego.h"
@@ -31,6 +33,7 @@ constexpr uint64_t kVistaInicialAlta = 0x763u;
 constexpr int32_t kUltimaFaseInstruccion = 28;
 constexpr int32_t kNumAcciones = 42;
 constexpr int32_t kRangoOficial = 3;
+constexpr uint32_t kBichoConFoco = 0x200000;
 
 // Phases of mode 2 and of mode 3 in which the motor flag goes off.
 constexpr int32_t kFasesSinMotor[] = {1,   10,  15,  20,  25,  29,  38,  39,  43,  44,  45,  50,  55,
@@ -164,6 +167,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 SalMirarObjetivo(0);
                 if (bicho) bicho->SetMotorFlag(1);
                 break;
+            case 3: RechazaDistraccion(); break;
             case 12:
             case 25:
                 if (bicho) bicho->SetMotorFlag(1);
@@ -204,6 +208,8 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
         case MSA_ACCION:
             if (accionPendiente == 2)
                 IniciaMirarObjetivo(GetObjetivo<Bicho>(bichoMirada), continuarScriptTrasMirar);
+            else if (accionPendiente == 3)
+                IniciaMirarDistraido(objetoDistraccion.GetBicho());
             else if (accionPendiente == 38)
                 IniciaAlertaBreve(PosMundo(posAlerta));
             else
@@ -285,10 +291,11 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the look at a target, the short alert and the shrug have their ticks yet; an action number
+    // Stand-in: only the two looks, the short alert and the shrug have their ticks yet; an action number
     // outside 1..42 does nothing either way.
     switch (accion) {
         case 2: ActualizaMirarObjetivo(); break;
+        case 3: ActualizaMirarDistraido(); break;
         case 38: ActualizaAlertaBreve(); break;
         case 42: ActualizaEncogerHombros(); break;
         default: break;
@@ -388,6 +395,11 @@ void ComporAlemanScript::ActualizaInicio() {
     }
     if (vigilador) vigilador->ResetVista();
 
+    // The post node. Stand-in: the movement manager cannot take up a named position yet, so the
+    // node is only kept.
+    GestorNombres* nombres = g_Mundo ? g_Mundo->GetGestorNombres() : nullptr;
+    nodoPuesto = nombres && posPredefInicial[0] ? nombres->FindPorNombre(posPredefInicial) : nullptr;
+
     switch (rol) {
         case ROL_VIGIA:
             // Stand-in: the lookout instruction comes with the script kinds; he keeps his own
@@ -436,7 +448,21 @@ void ComporAlemanScript::ActualizaInicio() {
     if (bicho) {
         bicho->flagsClase = (bicho->flagsClase & ~0x1u) | (datosArma.rango == kRangoOficial ? 0x1u : 0u);
     }
+    if (Mision* m = g_Mundo && bicho ? g_Mundo->mision : nullptr)
+        for (uint32_t codigo : eventosRuta) m->AddReceptorEvento(int32_t(codigo), bicho);
     if (soyBuzo && sentidos) sentidos->SetModoVista(3);
+    if (tieneFocoAsociado) {
+        // The searchlight is a creature with a light of the same name; without both there is none.
+        Bicho* foco = g_Mundo ? g_Mundo->FindBicho(tokenFocoAsociado) : nullptr;
+        LuzDinamica* luz = g_Mundo ? g_Mundo->FindLuz(tokenFocoAsociado) : nullptr;
+        if (foco && luz && bicho) {
+            RefSegura::Set(&focoAsociado, foco);
+            luzFocoAsociado = luz;
+            bicho->flagsEstado |= kBichoConFoco;
+        } else {
+            tieneFocoAsociado = 0;
+        }
+    }
     if (numGranadas != 0 && disparador) disparador->SelectArma(2);
 }
 

@@ -148,6 +148,7 @@ bool ComporAlemanScript::IniciaAccionBicho(int32_t numero, Bicho* otro, int32_t 
     PreparaAccion();
     switch (numero) {
         case 2: IniciaMirarObjetivo(otro, valor ? 1 : 0); return true;
+        case 3: IniciaMirarDistraido(otro); return true;
         default: return false;
     }
 }
