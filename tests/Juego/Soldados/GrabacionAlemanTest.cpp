@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -229,6 +230,46 @@ TEST_F(GrabacionSoldado, UnaMiradaYUnaVueltaAlPuestoVuelvenEnteras) {
     EXPECT_EQ(sinOtro.objetivoMirada.GetBicho(), nullptr);
     EXPECT_EQ(GetObjetivo<Bicho>(sinOtro.bichoMirada), nullptr);
     sinOtro.Detach();
+}
+
+TEST_F(GrabacionSoldado, LaDistraccionElPuestoYElFocoVuelvenEnteros) {
+    Bicho objeto{"MUNECO"}, foco{"FOCO3"};
+    objeto.pos[0] = 70.0f;
+    RegistraBichos(mundo, {&objeto, &foco});
+    GestorNombres nombres;
+    EntradaNombre puesto{"PUESTO3"};
+    nombres.Add(&puesto);
+    mundo.gestorNombres = &nombres;
+    ASSERT_NE(mundo.CreaLuz("FOCO3", 0), nullptr);
+    Prepara("[ .POS_PREDEF_INICIAL \"PUESTO3\" .TOKEN_FOCO_ASOCIADO \"FOCO3\" ]");
+    s.Update();
+    ASSERT_EQ(s.nodoPuesto, &puesto);
+    ASSERT_EQ(s.tieneFocoAsociado, 1);
+    // Distracted, walking to where the object was moved.
+    s.EntraAccion(3, 0);
+    s.objetoDistraccion.SetBicho(&objeto);
+    s.posDistraccion = PosMundo{7, 8, 9, nullptr};
+    s.ordenDistraccion = 2, s.faseDistraccion = 1, s.ticksDistraccion = 42, s.distraccionAtendida = 1;
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.accion, 3);
+    EXPECT_EQ(c.objetoDistraccion.GetBicho(), &objeto);
+    EXPECT_FLOAT_EQ(c.objetoDistraccion.posicion.x, 70.0f);
+    EXPECT_EQ(c.posDistraccion.z, 9.0f);
+    EXPECT_EQ(c.ordenDistraccion, 2);
+    EXPECT_EQ(c.faseDistraccion, 1);
+    EXPECT_EQ(c.ticksDistraccion, 42);
+    EXPECT_EQ(c.distraccionAtendida, 1);
+    EXPECT_EQ(c.nodoPuesto, &puesto);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.focoAsociado), &foco);
+    EXPECT_EQ(c.luzFocoAsociado, mundo.FindLuz("FOCO3"));
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+    s.Detach();
+    mundo.BorraLuces();
+    mundo.gestorNombres = nullptr;
 }
 
 } // namespace
