@@ -61,6 +61,7 @@ std::vector<VariableTipada> VariablesDemo() {
         Float("ZOOM_MAXIMO", 2.0f, 1.0f, 4.0f),
         Bool("MOSTRAR_FPS", false),
         Bool("SOMBRAS", true),
+        Bool("GRABACARGASENCILLO", false),
         Cadena("MISION_PRUEBAS", "IS"),
     };
 }

@@ -3,9 +3,9 @@
 // temporary file that replaces the target only when every part was made.
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Mision/AjustesMision.h"
+#include "Juego/Mision/GrabacionSencilla.h"
 #include "Pantalla/Caras/LibreriaSecuencias3d.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
-#include "Juego/Mision/GrabacionSencilla.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorMusica.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -14,12 +14,15 @@
 #include "Plataforma/Rutas.h"
 #include "utils/EscrituraSegura.h"
 #include "utils/GestorFicheros.h"
+#include "utils/LectorBytes.h"
 #include "utils/MensajePantalla.h"
 #include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
 #include "utils/StreamGrabacionEscritura.h"
 #include "utils/StreamGrabacionLectura.h"
+#include "utils/VariablesTipadas.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,9 +32,51 @@ namespace {
 
 constexpr int32_t kMaxTextoPartida = 4096;
 
+// The global parameter or the typed variable of that name.
 bool UsaGrabacionSencilla() {
-    return g_ParametrosGlobales && g_ParametrosGlobales->GetParametroInt("GRABACARGASENCILLO", 0) != 0;
+    return (g_ParametrosGlobales && g_ParametrosGlobales->GetParametroInt("GRABACARGASENCILLO", 0) != 0) ||
+           GetVariableBool("GRABACARGASENCILLO");
 }
+
+// The simple save's view of the game screen: the mission reload and the main viewer's camera.
+class EnlaceSencillo : public EnlaceGrabacionSencilla {
+public:
+    explicit EnlaceSencillo(SupraInterfaz& s) : supra(s) {}
+    bool IsNombreMisionValido(const char* texto) override { return ::IsNombreMisionValido(texto); }
+    int LoadMision(const char* directorio, const char* nombre) override { return supra.LoadMision(directorio, nombre); }
+    std::vector<uint8_t> GetCamara() override {
+        const GestorVisores* g = supra.GetGestorVisores();
+        const Visor* v = g ? g->GetVisorPrincipal() : nullptr;
+        if (!v) return {};
+        EstadoCamaraVisor e;
+        v->GetEstadoCamara(e);
+        EscritorBytes w;
+        w.EscribeInt32(e.escenario);
+        w.EscribeInt32(e.puntoVista);
+        w.EscribeInt32(e.inclinacion);
+        w.EscribeInt32(e.giro);
+        w.EscribeFloat(e.zoom);
+        w.EscribeFloat(e.origenX);
+        w.EscribeFloat(e.origenY);
+        return std::move(w.Datos());
+    }
+    void SetCamara(const uint8_t* datos, size_t n) override {
+        GestorVisores* g = supra.GetGestorVisores();
+        Visor* v = g ? g->GetVisorPrincipal() : nullptr;
+        if (!v) return;
+        LectorBytes r(datos, n);
+        EstadoCamaraVisor e;
+        if (!r.LeeInt32(e.escenario) || !r.LeeInt32(e.puntoVista) || !r.LeeInt32(e.inclinacion) ||
+            !r.LeeInt32(e.giro) || !r.LeeFloat(e.zoom) || !r.LeeFloat(e.origenX) || !r.LeeFloat(e.origenY))
+            return;
+        // A camera that is not a number is left to the mission's own.
+        if (!std::isfinite(e.zoom) || e.zoom <= 0.0f || !std::isfinite(e.origenX) || !std::isfinite(e.origenY)) return;
+        v->SetEstadoCamara(e);
+    }
+
+private:
+    SupraInterfaz& supra;
+};
 
 // A save that was not made is told on standard error and the notice line; 1 for the caller.
 int AvisaPartidaNoGrabada(const char* fichero, const char* motivo) {
@@ -264,11 +309,16 @@ int SupraInterfaz::SerializaPartes(int grabar, StreamGrabacion* s) {
 
 int SupraInterfaz::SavePartida(const char* fichero) {
     if (!fichero || !fichero[0]) return AvisaPartidaNoGrabada("", "no file named");
-    // The simple save writes nothing yet: it refuses rather than report a save that was not made.
-    if (UsaGrabacionSencilla())
-        return GrabacionSencilla::Save(fichero) == 0 ? 0
-                                                     : AvisaPartidaNoGrabada(fichero, "the simple save is not built");
     if (!misionCargada) return AvisaPartidaNoGrabada(fichero, "no mission is running");
+    if (UsaGrabacionSencilla()) {
+        GrabacionSencilla sencilla;
+        sencilla.Activa();
+        sencilla.SetMision(directorioMision, nombreMision);
+        EnlaceSencillo enlace(*this);
+        return sencilla.Save(fichero, enlace, g_Mundo) == 0
+                   ? 0
+                   : AvisaPartidaNoGrabada(fichero, "the file cannot be written");
+    }
     StreamGrabacionEscritura w(StreamGrabacionEscritura::kTamanoPartida, StreamGrabacionEscritura::kPasoPartida);
     // A failing part writes nothing: the old file stays as it was.
     if (SerializaCabecera(1, &w) != 0 || SerializaPartes(1, &w) != 0 || GrabaPartesFinales(w) != 0 || w.HayError())
@@ -293,7 +343,12 @@ int SupraInterfaz::SavePartida(const char* fichero) {
 
 int SupraInterfaz::LoadPartida(const char* fichero) {
     if (UsaGrabacionSencilla()) {
-        const int r = GrabacionSencilla::Load(fichero);
+        ultimoErrorPartida.clear();
+        GrabacionSencilla sencilla;
+        sencilla.Activa();
+        EnlaceSencillo enlace(*this);
+        // A refused file leaves the running mission as it was.
+        const int r = sencilla.Load(fichero, enlace, &ultimoErrorPartida);
         if (gestorVisores) gestorVisores->OnCambioModoVideo();
         return r;
     }

@@ -179,7 +179,7 @@ TEST_F(PartidaPuerto, GrabarQueFallaLoDiceEnLaLineaDeAvisos) {
     };
     const Caso casos[] = {
         {"unwritable folder", Ruta("BLOQUEO/A.SAV"), nullptr},
-        {"simple save not built", Ruta("S.SAV"), &sencilla},
+        {"simple save to an unwritable folder", Ruta("BLOQUEO/S.SAV"), &sencilla},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

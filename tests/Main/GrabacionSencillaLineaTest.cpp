@@ -1,0 +1,110 @@
+// The simple save as the program makes and loads it when the typed variable asks for it.
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RegistroSencillo {
+    std::string nombre;
+    std::string datos; // the 20 bytes of position, heading and scenario
+    bool operator==(const RegistroSencillo&) const = default;
+};
+
+struct PartidaSencilla {
+    uint32_t crcGuardado = 0, crcCalculado = 1;
+    std::string payload;
+    std::vector<RegistroSencillo> registros;
+};
+
+// Inflates a simple save and splits its records; an empty payload when it does not inflate.
+PartidaSencilla AbrePartidaSencilla(const std::string& f) {
+    PartidaSencilla r;
+    if (f.size() < 4) return r;
+    for (int i = 0; i < 4; ++i) r.crcGuardado |= uint32_t(uint8_t(f[size_t(i)])) << (8 * i);
+    std::vector<uint8_t> salida(1 << 20);
+    z_stream z{};
+    inflateInit2(&z, -15);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(f.data() + 4));
+    z.avail_in = uInt(f.size() - 4);
+    z.next_out = salida.data();
+    z.avail_out = uInt(salida.size());
+    const int e = inflate(&z, Z_FINISH);
+    salida.resize(z.total_out);
+    inflateEnd(&z);
+    if (e != Z_STREAM_END) return r;
+    r.payload.assign(salida.begin(), salida.end());
+    r.crcCalculado = uint32_t(crc32(0, salida.data(), uInt(salida.size())));
+    size_t o = 522 + uint8_t(r.payload[521]);
+    while (o < r.payload.size() && r.payload[o] != 0) {
+        const size_t s = uint8_t(r.payload[o]);
+        r.registros.push_back({std::string(r.payload.c_str() + o + 1), r.payload.substr(o + 33, s)});
+        o += 33 + s;
+    }
+    return r;
+}
+
+// Saved after a run, loaded and saved again before any tick: the same mission and camera, every
+// character back where it stood.
+TEST(GrabacionSencillaLinea, CargarYGrabarDevuelveLoGrabado) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    std::string variables = LeeFichero(dir / "DATA/VAR.DAT");
+    const size_t p = variables.find("GRABACARGASENCILLO");
+    ASSERT_NE(p, std::string::npos);
+    const size_t v = variables.find("false", p);
+    ASSERT_NE(v, std::string::npos);
+    variables.replace(v, 5, "true ");
+    ASSERT_TRUE(EscribeFichero(dir / "DATA/VAR.DAT", variables));
+    ASSERT_TRUE(EscribeFichero(dir / "p.txt", "5 TELEPORTA COMANDO 700 150 0 PUERTO1 90\n"));
+
+    ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "0", "-GrabaPartida", "i.sav"}, dir.Ruta(), entorno);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Pasos", "p.txt", "-Ticks", "400", "-GrabaPartida", "s.sav"},
+                       dir.Ruta(), entorno);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "s.sav", "-Ticks", "0", "-GrabaPartida", "t.sav"}, dir.Ruta(),
+                       entorno);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+
+    const PartidaSencilla inicio = AbrePartidaSencilla(LeeFichero(dir / "i.sav"));
+    const PartidaSencilla s = AbrePartidaSencilla(LeeFichero(dir / "s.sav"));
+    const PartidaSencilla t = AbrePartidaSencilla(LeeFichero(dir / "t.sav"));
+    ASSERT_GT(s.payload.size(), 522u);
+    ASSERT_GT(t.payload.size(), 522u);
+    EXPECT_EQ(s.crcGuardado, s.crcCalculado);
+    EXPECT_EQ(t.crcGuardado, t.crcCalculado);
+    EXPECT_EQ(std::string(s.payload.c_str() + 1), "PUERTO");
+    // Mission, directory and the main viewer's 28-byte camera.
+    EXPECT_EQ(uint8_t(s.payload[521]), 28);
+    EXPECT_EQ(t.payload.substr(0, 550), s.payload.substr(0, 550));
+
+    auto busca = [](const PartidaSencilla& g, const char* nombre) {
+        for (const RegistroSencillo& x : g.registros)
+            if (x.nombre == nombre) return x.datos;
+        return std::string();
+    };
+    // COMANDO was moved and turned; the load put it back there.
+    ASSERT_EQ(busca(s, "COMANDO").size(), 20u);
+    EXPECT_NE(busca(s, "COMANDO"), busca(inicio, "COMANDO"));
+    float x = 0;
+    std::memcpy(&x, busca(s, "COMANDO").data(), 4);
+    EXPECT_EQ(x, 700.0f);
+    // A window's clone is made on the mission's first tick, so a load has none to move: every
+    // other record comes back as it was written, in the same order.
+    std::vector<RegistroSencillo> esperados;
+    for (const RegistroSencillo& x2 : s.registros)
+        if (!busca(inicio, x2.nombre.c_str()).empty()) esperados.push_back(x2);
+    EXPECT_GE(esperados.size(), s.registros.size() - 1);
+    EXPECT_EQ(t.registros, esperados);
+}
+
+} // namespace
