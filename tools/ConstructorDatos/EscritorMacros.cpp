@@ -12,7 +12,8 @@ struct Objeto {
     const char* nombre;
     const char* compor;
     const char* parametros; // extra "* PARAM" lines
-    const char* datos;      // the data words, or the behaviour's keys when it starts with "."; may use the parameters
+    const char* datos;      // the data words, or the behaviour's keys when it starts with "." (none when empty); may
+                            // use the parameters
     int peso;               // grams
     int dimX, dimY;
 };
@@ -26,15 +27,26 @@ const Objeto kObjetos[] = {
     {"MINACONTRACARRO", "ComporMinaContraCarro", "* PARAM Minas 1\n", "0 0 $Minas", 5000, 2, 2},
     {"MOLOTOV", "ComporMolotov", "* PARAM Cantidad 1\n", "$Cantidad", 700, 1, 2},
     {"AMPOLLAVENENO", "ComporAmpolla", "* PARAM Cantidad 1\n", "$Cantidad 3", 50, 1, 1},
-    {"PISTOLAALEMANA", "ComporPistola", "* PARAM Municion 8\n", "1 $Municion 0", 900, 2, 1},
-    {"PISTOLAJAPO", "ComporPistola", "* PARAM Municion 8\n", "1 $Municion 1", 900, 2, 1},
-    {"RIFLEALEMAN", "ComporRifle", "* PARAM Municion 5\n", "1 $Municion 0", 4000, 4, 1},
-    {"RIFLEJAPO", "ComporRifle", "* PARAM Municion 5\n", "1 $Municion 1", 4000, 4, 1},
-    {"RIFLEFRANCOAL", "ComporRifleFranco", "* PARAM Municion 5\n", "1 $Municion 0", 4500, 4, 1},
-    {"RIFLEFRANCOJA", "ComporRifleFranco", "* PARAM Municion 5\n", "1 $Municion 1", 4500, 4, 1},
-    {"METRALLETAALEMANA", "ComporMetralleta", "* PARAM Municion 32\n", "1 $Municion 0", 4200, 3, 1},
-    {"ARPONALEMAN", "ComporArpon", "* PARAM Municion 3\n", "1 $Municion 0", 2500, 3, 1},
-    {"BAZOOKA", "ComporBazooka", "* PARAM Municion 2\n", "1 $Municion 0", 7000, 4, 1},
+    // Firearms: ALEMANA makes the bullets counted (an allied weapon's are unlimited).
+    {"PISTOLAALEMANA", "ComporPistola", "* PARAM Municion 8\n",
+     ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 0", 900, 2, 1},
+    {"PISTOLAJAPO", "ComporPistola", "* PARAM Municion 8\n",
+     ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 1", 900, 2, 1},
+    {"RIFLEALEMAN", "ComporRifle", "* PARAM Municion 5\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 0",
+     4000, 4, 1},
+    {"RIFLEJAPO", "ComporRifle", "* PARAM Municion 5\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 1",
+     4000, 4, 1},
+    {"RIFLEFRANCOAL", "ComporRifleFranco", "* PARAM Municion 5\n", ".NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 0",
+     4500, 4, 1},
+    {"RIFLEFRANCOJA", "ComporRifleFranco", "* PARAM Municion 5\n", ".NUMBALAS $Municion .NUMUNIDADES 1 .ARMAJAPO 1",
+     4500, 4, 1},
+    {"METRALLETAALEMANA", "ComporMetralleta", "* PARAM Municion 32\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1",
+     4200, 3, 1},
+    {"ARPONALEMAN", "ComporArpon", "* PARAM Municion 3\n", ".ALEMANA 1 .NUMBALAS $Municion .NUMUNIDADES 1", 2500, 3, 1},
+    {"BAZOOKA", "ComporBazooka", "* PARAM Municion 2\n", ".NUMBALAS $Municion .NUMUNIDADES 1", 7000, 4, 1},
+    {"LANZALLAMAS", "ComporLanzallamas", "* PARAM Combustible 100\n",
+     ".CANT_DE_COMBUSTIBLE $Combustible .ANCHO_LLAMA 60.0 .LARGO_LLAMA 150.0 .ALTO_LLAMA 60.0", 9000, 3, 2},
+    {"TIRACHINAS", "ComporTirachinas", "", "", 200, 1, 1},
     {"CARGADORPISTOLA", "ComporCargador", "* PARAM Balas 8\n",
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_PISTOLA", 200, 1, 1},
     {"CARGADORRIFLE", "ComporCargador", "* PARAM Balas 5\n",
@@ -70,7 +82,9 @@ std::string TextoMacro(const Objeto& o) {
     t += "---\n[ .TOKEN $Token .POS $PosMundo .BANDO NEUTRAL .PESOENGRAMOS " + std::to_string(o.peso) +
          " .BICHOENCUAD [ .DIMBICHOX " + std::to_string(o.dimX) + " .DIMBICHOY " + std::to_string(o.dimY) +
          " ]\n  .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO";
-    if (o.compor && o.datos[0] == '.')
+    if (o.compor && !o.datos[0])
+        t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ ] )";
+    else if (o.compor && o.datos[0] == '.')
         t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ " + o.datos + " ] )";
     else if (o.compor)
         t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ .DATOS ( " + o.datos + " ) ] )";

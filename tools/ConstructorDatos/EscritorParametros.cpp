@@ -154,6 +154,13 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"MAXMUNICIONBAZOOKA", "INT", "5"},
             {"MAXMUNICIONMETRALLETA", "INT", "120"},
             {"MAXMUNICIONARPON", "INT", "6"},
+            // Bullets of an enemy weapon whose description gives none.
+            {"NUMBALASPISTOLAALEMANA", "INT", "8"},
+            {"NUMBALASRIFLEALEMAN", "INT", "5"},
+            {"NUMBALASRIFLEFRANCOALEMAN", "INT", "5"},
+            {"NUMBALASMETRALLETAALEMANA", "INT", "32"},
+            {"NUMBALASARPONALEMAN", "INT", "3"},
+            {"NUMBALASBAZOOKAALEMAN", "INT", "2"},
             {"MINRETALESUNIFORME", "INT", "1"},
             {"MAXRETALESUNIFORME", "INT", "4"},
             // Ticks between two shots of the weapon in hand, by kind and difficulty.

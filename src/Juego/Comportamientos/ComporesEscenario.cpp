@@ -188,20 +188,7 @@ bool ComporPisada::SerializaItems(int grabar, StreamGrabacion* s) {
 
 bool ComporBotiquin::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
 
-void ComporLanzallamas::LiberaPropia() {
-    datos = datos2 = {};
-    valores[0] = valores[1] = valores[2] = 0;
-}
-
-bool ComporLanzallamas::SerializaItems(int grabar, StreamGrabacion* s) {
-    if (!Raw(grabar, datos, s)) return false;
-    for (int32_t& v : valores) s->SerializaInt32(grabar, v);
-    return !s->HayError() && Raw(grabar, datos2, s);
-}
-
 bool ComporLlama::SerializaItems(int grabar, StreamGrabacion* s) { return RefBicho(grabar, origen, s); }
-
-bool ComporBazooka::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
 
 bool ComporPuertaGaraje::SerializaItems(int grabar, StreamGrabacion* s) {
     if (!Raw(grabar, datos, s) || !Raw(grabar, registros[0], s) || !Raw(grabar, registros[1], s) ||

@@ -138,38 +138,12 @@ protected:
     uint32_t GetCategoria() const override { return 0x100; }
 };
 
-class ComporLanzallamas : public ComporGrabado {
-public:
-    Bloque<4> datos{};
-    int32_t valores[3] = {};
-    Bloque<4> datos2{};
-
-protected:
-    void LiberaPropia() override;
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-};
-
 class ComporLlama : public ComporGrabado {
 public:
     Bicho* origen = nullptr;
 
 protected:
     bool SerializaItems(int grabar, StreamGrabacion* s) override;
-};
-
-class ComporBazooka : public ComporGrabado {
-public:
-    DatosEspecificos datosBazooka;
-    Bloque<9> datos{};
-
-protected:
-    void LiberaPropia() override { datos = {}; }
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-    uint32_t GetTipoDueno() const override { return 36; }
-    DatosEspecificos* GetDatosTipo() override { return &datosBazooka; }
-    bool EsObjeto() const override { return true; }
-    // A weapon and a bazooka; leaving clears only the bazooka bit.
-    uint32_t GetCategoria() const override { return 0x2010; }
 };
 
 class ComporPuertaGaraje : public ComporGrabado {

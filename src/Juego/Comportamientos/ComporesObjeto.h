@@ -77,12 +77,6 @@ private:
     public:                                                                                                            \
         Clase() : ComporObjeto(FichaObjeto{__VA_ARGS__}) {}                                                            \
     };
-// Firearms: units in word 0, bullets in word 1.
-KSTV_COMPOR_OBJETO(ComporPistola, TPB_PISTOLA, CATEG_ARMA, 0, 1)
-KSTV_COMPOR_OBJETO(ComporRifle, TPB_RIFLE, CATEG_ARMA, 0, 1)
-KSTV_COMPOR_OBJETO(ComporRifleFranco, TPB_RIFLE_FRANCO, CATEG_ARMA, 0, 1)
-KSTV_COMPOR_OBJETO(ComporMetralleta, TPB_METRALLETA, CATEG_ARMA, 0, 1)
-KSTV_COMPOR_OBJETO(ComporArpon, TPB_ARPON, CATEG_ARMA, 0, 1)
 // Cigarettes in word 0, packets in word 1.
 KSTV_COMPOR_OBJETO(ComporTabaco, TPB_TABACO, CATEG_TABACO, 1)
 KSTV_COMPOR_OBJETO(ComporGranada, TPB_GRANADA, CATEG_ARMA, 0)
@@ -92,5 +86,4 @@ KSTV_COMPOR_OBJETO(ComporMina, TPB_MINA, 0, 2)
 KSTV_COMPOR_OBJETO(ComporMinaContraCarro, TPB_MINACONTRACARRO, 0, 2)
 KSTV_COMPOR_OBJETO(ComporJeringuilla, TPB_JERINGUILLA, CATEG_USABLE, 0)
 KSTV_COMPOR_OBJETO(ComporAmpolla, TPB_AMPOLLA, CATEG_USABLE, 0)
-KSTV_COMPOR_OBJETO(ComporTirachinas, TPB_TIRACHINAS, CATEG_USABLE)
 #undef KSTV_COMPOR_OBJETO

@@ -16,9 +16,12 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"
 
+#include "Juego/Comportamientos/ComporArmaFuego.h"
 #include "Juego/Comportamientos/ComporCajaGranadas.h"
 #include "Juego/Comportamientos/ComporCamion.h"
 #include "Juego/Comportamientos/ComporCargador.h"
+#include "Juego/Comportamientos/ComporLanzallamas.h"
+#include "Juego/Comportamientos/ComporTirachinas.h"
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Comportamientos/ComporesObjeto.h"
 #include "Juego/Registros/ListasClases.h"

@@ -70,7 +70,7 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    ASSERT_EQ(bichos.size(), 13u); // with the quay's lamp and its lever
+    ASSERT_EQ(bichos.size(), 15u); // with the quay's lamp and its lever, pistol and magazine
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -117,6 +117,9 @@ TEST_F(BichosDemo, PilasDeObjetosDeLasMacros) {
         {"TABACO1", TPB_TABACO, 1, 3},
         {"GRANADAS", TPB_GRANADA, 0, 4},
         {"MINAS", TPB_MINA, 2, 2},
+        // A German pistol counts its bullets; the magazine beside it holds as many.
+        {"PISTOLA_MUELLE", TPB_PISTOLA, 1, 8},
+        {"CARGADOR_MUELLE", TPB_CARGADOR, 0, 8},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.token);

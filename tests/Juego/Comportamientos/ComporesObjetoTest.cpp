@@ -65,7 +65,6 @@ TEST_F(FrameObjetos, TipoYBitsDeCategoriaAlUnirseYSalir) {
         {"ComporTabaco", TPB_TABACO, 0x80, 0},
         {"ComporGranada", TPB_GRANADA, 0x10, 0},
         {"ComporJeringuilla", TPB_JERINGUILLA, 0x40000, 0},
-        {"ComporTirachinas", TPB_TIRACHINAS, 0x40000, 0},
         {"ComporMina", TPB_MINA, 0, 0},
         {"ComporBotiquin", 29, 0x100, 0},
         // Leaving, the bazooka clears only its own bit.
@@ -201,8 +200,8 @@ TEST_F(FrameObjetos, TextoDeLaPila) {
         {"ComporGranada", {3}, "\t9993/4"},
         {"ComporTabaco", {20, 2}, "\t9992/3"},
         {"ComporMina", {0, 0, 1}, "\t9991/2"},
-        // Firearms write their own texts; a magazine without an owner knows no limit.
-        {"ComporPistola", {1, 8}, nullptr},
+        // Firearms write bullets before units; a magazine without an owner knows no limit.
+        {"ComporPistola", {1, 8}, "\t9998\t999/25 \t9991/5"},
         {"ComporCargador", {8, 1, 1}, "\t9998/0"},
     };
     for (const Caso& c : casos) {
