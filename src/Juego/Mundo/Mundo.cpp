@@ -124,6 +124,7 @@ int Mundo::AddBichoAListas(Bicho* b, uint32_t mascara, int) {
         if (!lista.EstaPresente(b) && !lista.Encola(CMD_LISTA_ALTA, b)) continue;
         b->listasMundo |= bit;
         tomado = true;
+        if (bit == LISTA_ESQU && gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->QuitaBicho(b);
     }
     return tomado ? 0 : 1;
 }
@@ -138,6 +139,7 @@ int Mundo::QuitaBichoDeListas(Bicho* b, uint32_t mascara, int) {
         if (!GetListaCategoria(bit)->Encola(CMD_LISTA_BAJA, b)) continue;
         b->listasMundo &= static_cast<uint16_t>(~bit);
         quitado = true;
+        if (bit == LISTA_ESQU && gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->AddBicho(b);
     }
     return quitado ? 0 : 1;
 }
@@ -204,6 +206,11 @@ void Mundo::BorraBichosPendientes() {
         AplicaColas();
         for (NodoLista* n = bichos.miembros.GetPrimerNodo(); n; n = bichos.miembros.GetSiguiente(n))
             ListaEnlazada<Bicho*>::GetElemento(n)->OlvidaEnlaces(c);
+        // The polygons it stood on are rebuilt without it before it goes.
+        if (gestoresMapa && gestoresMapa->tramosPared) {
+            gestoresMapa->tramosPared->QuitaBicho(c);
+            ActualizaTramosPared();
+        }
         delete c;
     }
 }

@@ -257,6 +257,8 @@ public:
     // The world owns the object from here on.
     void AddChuminada(AnimadorEscenario* a);
     void ActualizaChuminadas();
+    // The wall-segment builder's pass over the characters outside ESQU, in list order.
+    void ActualizaTramosPared();
     void VaciaChuminadas();
     std::vector<AnimadorEscenario*> chuminadas;
     int LoadGruposScript(const NodoMsb* mision);

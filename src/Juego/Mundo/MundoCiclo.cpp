@@ -65,6 +65,7 @@ void Mundo::PreparaMapa() {
     // Facades: pending openings, connections, angles and groups under a new stamp.
     DescFachada::PreparaFachadas(fachadas, marcaFachadas);
     for (Cable* c : cables) c->ResuelveReferencias2();
+    ActualizaTramosPared();
     if (gestoresMapa && gestoresMapa->puntosHuida)
         gestoresMapa->puntosHuida->Resuelve(gestoresMapa->bancoPosiciones.get());
     for (int32_t i = 0; i < GetNumEscenarios(); i++)
@@ -85,6 +86,7 @@ void Mundo::PreparaRestauracion() {
     for (DescFachada* f : fachadas) f->ResuelveConexiones();
     CreaPasosVallas();
     for (IteradorLista<Bicho*> it(obstaculos); !it.IsFin(); it.Next()) AddObstaculoDinamicoGrid(it.Get());
+    ActualizaTramosPared();
     // The groups and then the mission bind their names to the restored creatures; the mission's
     // first-tick pass does not run again.
     if (gestoresMapa && gestoresMapa->gruposScript) gestoresMapa->gruposScript->Start();

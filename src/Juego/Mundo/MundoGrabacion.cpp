@@ -68,6 +68,8 @@ void Mundo::PreparaCargaPartida() {
     // a teardown uses (decorative effects and their emitters, effects, projectiles).
     VaciaChuminadas();
     BorraEfectos();
+    // The polygons, which a restore may keep, forget the occupants about to go.
+    if (gestoresMapa && gestoresMapa->tramosPared) gestoresMapa->tramosPared->Release();
     VaciaListasBichos();
     ninos.clear();
     // The scenarios' lists of windows, doors and fences fill again as the behaviours come back.

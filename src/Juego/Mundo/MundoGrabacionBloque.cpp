@@ -168,7 +168,7 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         // A restored world has no pending door changes; the builders start anew.
         g.puertas.reset();
         g.tramosPared = std::make_unique<CreadorTramosPared>();
-        g.tramosPared->Reset();
+        if (g.tramosPared->Reset() != 0) return Falla(s, "no memory for the wall-segment builder");
     }
     auto campos = [&]() -> int {
         if (Gestor(grabar, g.atropellos, s)) return 1;

@@ -100,11 +100,13 @@ void Mundo::Actualiza() {
     ActualizaDetectoresExplosion();
     if (mapaInvasion) mapaInvasion->Actualiza();
     ActualizaChuminadas();
-    if (g && g->tramosPared) g->tramosPared->Actualiza();
     if (g && g->lineasVision) g->lineasVision->Actualiza();
     BorraBichosPendientes();
     BorraEntesPendientes();
     AplicaColas();
+    // After the tick's list changes, so that the occupancy left for the next tick is the one a
+    // restored game rebuilds from scratch.
+    ActualizaTramosPared();
     ActualizaVisibilidad(false);
 
     if (g_GestorEventosInput && g_GestorEventosInput->IsLogActivo()) {
@@ -117,6 +119,14 @@ void Mundo::Actualiza() {
             g_GestorEventosInput->EscribeLog(linea);
         }
     }
+}
+
+void Mundo::ActualizaTramosPared() {
+    if (!gestoresMapa || !gestoresMapa->tramosPared) return;
+    std::vector<Bicho*> lista;
+    for (IteradorLista<Bicho*> it(bichos.miembros); !it.IsFin(); it.Next())
+        if (!(it.Get()->listasMundo & LISTA_ESQU)) lista.push_back(it.Get());
+    gestoresMapa->tramosPared->Update(lista, {});
 }
 
 // Every sector's second character grid holds this tick's characters standing on a polygon.

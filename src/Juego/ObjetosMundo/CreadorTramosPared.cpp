@@ -141,9 +141,11 @@ void CreadorTramosPared::RecogeDe(const Ocupante& o, bool fuera) {
     }
     e.fuera = fuera;
     MarcaCambiado(o);
+    // An occupant that left may be gone already: only its key and remembered polygons are used.
+    if (fuera) return;
     VolColision* v = o.GetVolumen();
     PoligonoSuelo* inicio = o.GetPoligono();
-    if (fuera || !inicio) return;
+    if (!inicio) return;
     std::vector<PoligonoSuelo*> lista;
     float pos[3];
     o.GetPosicion(pos);
@@ -230,7 +232,17 @@ void CreadorTramosPared::Update(const std::vector<Bicho*>& bichos, const std::ve
     indiceTrabajo.clear();
     tocados.clear();
 
-    const std::vector<Ocupante> cambiados = movidos;
+    // Built in list order (characters, then objects), whatever order the collection found them in.
+    std::map<const void*, size_t> orden; // lookup only
+    for (size_t i = 0; i < bichos.size(); i++) orden.emplace(bichos[i], i);
+    for (size_t i = 0; i < objetos.size(); i++) orden.emplace(objetos[i], bichos.size() + i);
+    auto indice = [&](const Ocupante& o) {
+        auto it = orden.find(Clave(o));
+        return it == orden.end() ? bichos.size() + objetos.size() : it->second;
+    };
+    std::vector<Ocupante> cambiados = movidos;
+    std::stable_sort(cambiados.begin(), cambiados.end(),
+                     [&](const Ocupante& a, const Ocupante& b) { return indice(a) < indice(b); });
     for (const Ocupante& o : cambiados) {
         EstadoOcupante& e = Estado(o);
         if (e.fuera) {

@@ -31,9 +31,8 @@ public:
     int Reset();
     // The same release, then forgets every occupant (world clear).
     void Release();
-    // The world's tick. Stand-in: the world does not hand its occupants over yet.
-    void Actualiza() {}
-    // One pass over the world's characters and objects (in their list order).
+    // One pass over the world's characters and objects (in their list order). Changed occupants
+    // are built in that order, so a polygon lists its occupants as a full rebuild after a load does.
     void Update(const std::vector<Bicho*>& bichos, const std::vector<TramoPared*>& objetos);
 
     // The world put a character into (took it out of) its lists; the same for objects.

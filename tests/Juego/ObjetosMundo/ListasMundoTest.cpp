@@ -220,7 +220,9 @@ TEST_F(RegistrosPuertas, GrabarYCargarDevuelveListasYFlags) {
         ASSERT_NE(b[i], nullptr) << nombres[i];
     }
 
-    EXPECT_EQ(bloqueado->flags, flagsBloqueado & ~PoligonoSuelo::kConOcupantes);
+    // The occupancy bit is not saved: the restore's build pass sets it again where someone stands.
+    EXPECT_EQ(bloqueado->flags & ~PoligonoSuelo::kConOcupantes, flagsBloqueado & ~PoligonoSuelo::kConOcupantes);
+    EXPECT_EQ((bloqueado->flags & PoligonoSuelo::kConOcupantes) != 0, !bloqueado->ocupantes.empty());
     EXPECT_EQ(bloqueado->contadorUso, 3);
     EXPECT_TRUE(G().listaC->Contiene(b[0]));
     // The door slot goes back to the polygon the restored door stands on.
