@@ -195,6 +195,16 @@ std::string TextoBichosDemo() {
            "    .VOLCOLISION ( Cilindro [ .RADIO 5 .ALTURA 30 ] ) .ZONASELECCION ( )\n"
            "    .COMPORTAMIENTO ( ComporInterruptor [ .ENCENDIDO 1 .TIPO_INTERRUPTOR PALANCA\n"
            "      .TBICHOSACTIVABLES ( FAROL_MUELLE ) ] ) ]\n"
+           "  # A searchlight on the platform sweeping it along a route of three nodes and two legs.\n"
+           "  [ .TOKEN FOCO_PUERTO .POS [ .ESC PUERTO1 .XYZ ( 390 190 140 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 6 .ALTURA 70 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporBombillaMovil [ .RADIO_LUZ 40 .PINGPONG 1 .VELOCIDAD 3 .VELOCIDADZ 2\n"
+           "      .NUM_TICKS_FRENADA 10 .ROMPIBLE 1\n"
+           "      .KEYS [ .ESCENARIO PUERTO1 .ARISTA_INICIAL 1 .LAMBDA_INICIAL 0 .SENTIDO_INICIAL_DEFECTO 1\n"
+           "        .NODOS ( [ .POS ( 280 30 140 ) .ID 1 ] [ .POS ( 330 110 140 ) .ID 2 ] [ .POS ( 380 30 140 ) .ID 3 "
+           "] )\n"
+           "        .ARISTAS ( [ .ID 1 .NODO0 1 .NODO1 2 .R1 ( 0 80 ) .R4 ( 50 0 ) ]\n"
+           "          [ .ID 2 .NODO0 2 .NODO1 3 .R1 ( 50 0 ) .R4 ( 0 -80 ) ] ) ] ] ) ]\n"
            ")\n";
 }
 

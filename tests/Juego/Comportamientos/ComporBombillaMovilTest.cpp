@@ -1,6 +1,7 @@
 // Searchlights: the route chained from its legs, the walk with its braking keys, the chase of a
 // reported target, switching and breaking, and the saved block.
 #include "comun/MundoPrueba.h"
+#include "comun/MundoPuerto.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -346,6 +348,8 @@ TEST_F(Focos, GrabaCargaYGrabaIgual) {
     blanco.pos[0] = c.luz->objetivo[0] + 20;
     Objetivo(&blanco);
     for (int i = 0; i < 3; i++) c.Update();
+    // Off, without its glow (the demo test saves one with it).
+    c.Mensaje(MSG_APAGAR, 0);
     StreamGrabacionEscritura w(256, 256);
     ASSERT_EQ(c.Serializa(1, &w), 0);
     const auto bytes = BytesEscritos(w);
@@ -380,7 +384,7 @@ TEST_F(Focos, GrabaCargaYGrabaIgual) {
         EXPECT_FALSE(x.IsActivo());
     }
     // The node count, counted back from the end: nodes, legs, keys, three words, steps, two curves
-    // and the glow's word (no glow animation here).
+    // and the glow's word.
     ASSERT_EQ(c.GetBrillo(), nullptr);
     const size_t cola = 4 + 3 * 16 + 8 + 2 * 28 + 18 + 12 + 12 + 36 + (c.siguiente.hay ? 36 : 4) + 4;
     ASSERT_LT(cola, bytes.size());
@@ -397,4 +401,46 @@ TEST_F(Focos, GrabaCargaYGrabaIgual) {
         EXPECT_FALSE(x.IsActivo());
     }
     EXPECT_EQ(mundo.luces.size(), 1u);
+}
+
+// The platform's searchlight: its route read from the demo, its glow, and a sweep to the far end
+// and back.
+TEST_F(MundoPuerto, ElFocoDeLaPlataforma) {
+    mundo.AplicaColas();
+    Bicho* b = mundo.FindBicho("FOCO_PUERTO");
+    ASSERT_NE(b, nullptr);
+    auto* f = dynamic_cast<ComporBombillaMovil*>(b->GetComportamiento());
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->TieneRuta());
+    EXPECT_EQ(f->aristas.size(), 2u);
+    EXPECT_EQ(f->estado, ComporBombillaMovil::EN_RUTA);
+    EXPECT_EQ(f->luz, mundo.FindLuz("FOCO_PUERTO"));
+    EXPECT_TRUE(f->luz->IsEncendida());
+    EXPECT_NE(f->GetBrillo(), nullptr);
+    EXPECT_EQ(f->pasos[0], 8.0f);
+    EXPECT_EQ(f->pasos[2], 4.0f);
+    // The platform's floor gives the beam its height.
+    EXPECT_EQ(f->luz->objetivo[2], 140.0f);
+    float xMax = 0;
+    bool volvio = false;
+    for (int i = 0; i < 400 && !volvio; i++) {
+        f->Update();
+        xMax = std::max(xMax, f->luz->objetivo[0]);
+        volvio = xMax > 379.0f && f->luz->objetivo[0] < 290.0f;
+    }
+    EXPECT_TRUE(volvio) << xMax;
+
+    // Saved with its glow, loaded and saved again alike.
+    StreamGrabacionEscritura w(1024, 1024);
+    ASSERT_EQ(f->Serializa(1, &w), 0);
+    const auto bytes = BytesEscritos(w);
+    ComporBombillaMovil copia;
+    auto r = Lector(bytes);
+    ASSERT_EQ(copia.Serializa(0, r.get()), 0) << r->GetError();
+    ASSERT_NE(copia.GetBrillo(), nullptr);
+    StreamGrabacionEscritura w2(1024, 1024);
+    ASSERT_EQ(copia.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+    copia.luz = nullptr;
+    copia.ClearBicho();
 }
