@@ -172,7 +172,8 @@ int ComporBombillaMovil::Init(NodoMsb* p) {
     ticksFrenada = p->GetIntTag("NUM_TICKS_FRENADA", 0);
     rompible = p->GetBoolTag("ROMPIBLE", false) ? 1 : 0;
     aristaInicial = keys->GetIntTag("ARISTA_INICIAL", -1);
-    lambdaInicial = std::clamp(keys->GetFloatTag("LAMBDA_INICIAL", 0.5f), 0.0f, 1.0f);
+    const float li = keys->GetFloatTag("LAMBDA_INICIAL", 0.5f);
+    lambdaInicial = std::isnan(li) ? 0.5f : std::clamp(li, 0.0f, 1.0f);
     sentidoInicial = keys->GetBoolTag("SENTIDO_INICIAL_DEFECTO", true) ? 1 : 0;
     char escenario[64];
     keys->GetCadenaTag("ESCENARIO", escenario, sizeof escenario, "");
@@ -438,7 +439,8 @@ void ComporBombillaMovil::Update() {
                 float p[2];
                 actual.curva.Evalua(std::clamp(lambda, 0.0f, 1.0f), p, nullptr);
                 alturaSuelo = AlturaSuelo(p[0], p[1]);
-                alturaApunte += std::clamp(alturaSuelo - alturaApunte, -velocidadZ, velocidadZ);
+                const float vz = velocidadZ >= 0 ? velocidadZ : 0;
+                alturaApunte += std::clamp(alturaSuelo - alturaApunte, -vz, vz);
                 puntoRuta[0] = apunte[0] = p[0];
                 puntoRuta[1] = apunte[1] = p[1];
                 puntoRuta[2] = apunte[2] = alturaApunte;
@@ -720,7 +722,7 @@ int ComporBombillaMovil::Serializa(int grabar, StreamGrabacion* s) {
         const int32_t n = int32_t(aristas.size());
         bool bien = estado >= 0 && estado <= VOLVIENDO && marcha >= CRUCERO && marcha <= FRENANDO && arista >= -1 &&
                     arista < n && aristaSiguiente >= -1 && aristaSiguiente < n && lambda >= 0 && lambda <= 1 &&
-                    ticksFrenada >= 0 && haySiguiente == siguiente.hay && (n == 0 || arista >= 0);
+                    ticksFrenada >= 0 && haySiguiente == siguiente.hay;
         // Each leg finds its nodes again by id.
         for (Arista& a : aristas) {
             a.nodo0 = a.nodo1 = -1;

@@ -403,9 +403,9 @@ TEST_F(Focos, GrabaCargaYGrabaIgual) {
     EXPECT_EQ(mundo.luces.size(), 1u);
 }
 
-// The platform's searchlight: its route read from the demo, its glow, and a sweep to the far end
+// The north bank's searchlight: its route read from the demo, its glow, and a sweep to the far end
 // and back.
-TEST_F(MundoPuerto, ElFocoDeLaPlataforma) {
+TEST_F(MundoPuerto, ElFocoDeLaOrillaNorte) {
     mundo.AplicaColas();
     Bicho* b = mundo.FindBicho("FOCO_PUERTO");
     ASSERT_NE(b, nullptr);
@@ -419,14 +419,14 @@ TEST_F(MundoPuerto, ElFocoDeLaPlataforma) {
     EXPECT_NE(f->GetBrillo(), nullptr);
     EXPECT_EQ(f->pasos[0], 8.0f);
     EXPECT_EQ(f->pasos[2], 4.0f);
-    // The platform's floor gives the beam its height.
-    EXPECT_EQ(f->luz->objetivo[2], 140.0f);
+    EXPECT_EQ(f->luz->objetivo[0], 30.0f);
+    EXPECT_EQ(f->luz->objetivo[1], 420.0f);
     float xMax = 0;
     bool volvio = false;
     for (int i = 0; i < 400 && !volvio; i++) {
         f->Update();
         xMax = std::max(xMax, f->luz->objetivo[0]);
-        volvio = xMax > 379.0f && f->luz->objetivo[0] < 290.0f;
+        volvio = xMax > 229.0f && f->luz->objetivo[0] < 40.0f;
     }
     EXPECT_TRUE(volvio) << xMax;
 
