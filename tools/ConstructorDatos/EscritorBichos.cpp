@@ -198,6 +198,16 @@ std::string TextoBichosDemo() {
            "    .VOLCOLISION ( Cilindro [ .RADIO 5 .ALTURA 30 ] ) .ZONASELECCION ( )\n"
            "    .COMPORTAMIENTO ( ComporInterruptor [ .ENCENDIDO 1 .TIPO_INTERRUPTOR PALANCA\n"
            "      .TBICHOSACTIVABLES ( FAROL_MUELLE ) ] ) ]\n"
+           "  # A searchlight in the north bank's western corner sweeping the bank along a route of three\n"
+           "  # nodes and two legs.\n"
+           "  [ .TOKEN FOCO_PUERTO .POS [ .ESC PUERTO1 .XYZ ( 8 455 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 4 .ALTURA 70 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporBombillaMovil [ .RADIO_LUZ 20 .PINGPONG 1 .VELOCIDAD 3 .VELOCIDADZ 2\n"
+           "      .NUM_TICKS_FRENADA 10 .ROMPIBLE 1\n"
+           "      .KEYS [ .ESCENARIO PUERTO1 .ARISTA_INICIAL 1 .LAMBDA_INICIAL 0 .SENTIDO_INICIAL_DEFECTO 1\n"
+           "        .NODOS ( [ .POS ( 30 420 0 ) .ID 1 ] [ .POS ( 120 445 0 ) .ID 2 ] [ .POS ( 230 420 0 ) .ID 3 ] )\n"
+           "        .ARISTAS ( [ .ID 1 .NODO0 1 .NODO1 2 .R1 ( 90 40 ) .R4 ( 90 0 ) ]\n"
+           "          [ .ID 2 .NODO0 2 .NODO1 3 .R1 ( 110 0 ) .R4 ( 110 -40 ) ] ) ] ] ) ]\n"
            ")\n";
 }
 

@@ -41,6 +41,7 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/FARO.GRL", faro.data(), faro.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/FARO.MSB", kAnimacionFaro) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/DESTELLO.MSB", kAnimacionDestello) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GLOWFOCO.AN2", kAnimacionBrilloFoco) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
     return ok ? 0 : 1;
@@ -75,6 +76,11 @@ const char* const kAnimacionDestello = "[ .LIBRERIA \"FARO.GRL\"\r\n"
                                        "  .SECUENCIAS ( [ .NOMBRE \"DESTELLO\" .LOOP 0\r\n"
                                        "    .FRAMES ( ( \"Luz0\" ) ( \"Luz1\" ) ( \"Luz2\" ) ) ] )\r\n"
                                        "]\r\n";
+
+// A searchlight's lens glow: one looping frame.
+const char* const kAnimacionBrilloFoco = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                         "  .SECUENCIAS ( [ .NOMBRE \"BRILLO\" .FRAMES ( ( \"Luz1\" ) ) ] )\r\n"
+                                         "]\r\n";
 
 const char* const kSecuencias3dDemo =
     "[ .SECUENCIAS (\r\n"

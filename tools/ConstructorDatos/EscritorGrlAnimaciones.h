@@ -15,6 +15,8 @@ std::vector<uint8_t> GrlFaro();
 // DATA\ANIMS\FARO.MSB: two sequences over FARO.GRL, "GIRA" looping and "APAGADO" played once.
 extern const char* const kAnimacionFaro;
 extern const char* const kAnimacionDestello;
+// DATA\ANIMS\GLOWFOCO.AN2: a searchlight's lens glow over FARO.GRL.
+extern const char* const kAnimacionBrilloFoco;
 // DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.
 extern const char* const kSecuencias3dDemo;
 // The head: animations "HABLAR" of 6 frames and "PARPADEAR" of 4.

@@ -119,6 +119,11 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"DISTANCIA_CAIDA_SUMERGIRSE", "FLOAT", "150.0"},
             // One bed sheet of a sheet rope.
             {"LONGITUD_SABANA", "FLOAT", "80.0"},
+            // A searchlight's beam, in ground units a tick: toward a reported target, following it,
+            // back to its route.
+            {"AVANCE_FOCO_IR_A_POR_TARGET_VISTO_POR_VISTA", "FLOAT", "8.0"},
+            {"AVANCE_FOCO_SIGUIENDO_TARGET", "FLOAT", "6.0"},
+            {"AVANCE_FOCO_VOLVIENDO_A_RUTA", "FLOAT", "4.0"},
             // Saves hold the whole game, not the short form.
             {"GRABACARGASENCILLO", "INT", "0"},
             // Bodies stay where they fall; life multipliers by side and difficulty.

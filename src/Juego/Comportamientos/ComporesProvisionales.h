@@ -5,6 +5,7 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Comportamientos/ComporBombilla.h"
+#include "Juego/Comportamientos/ComporBombillaMovil.h"
 #include "Juego/Comportamientos/ComporLuzAlarma.h"
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporPoste.h"

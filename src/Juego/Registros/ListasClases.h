@@ -189,7 +189,7 @@
     X(ComporMetralleta, R)                                                                                             \
     X(ComporRadio, P)                                                                                                  \
     X(ComporBombilla, R)                                                                                               \
-    X(ComporBombillaMovil, P)                                                                                          \
+    X(ComporBombillaMovil, R)                                                                                          \
     X(ComporCache, P)                                                                                                  \
     X(ComporCopilotoAleman, P)                                                                                         \
     X(ComporRebote, P)                                                                                                 \

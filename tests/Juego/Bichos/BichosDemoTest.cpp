@@ -70,7 +70,7 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    ASSERT_EQ(bichos.size(), 15u); // with the quay's lamp and its lever, pistol and magazine
+    ASSERT_EQ(bichos.size(), 16u); // with the quay's lamp and its lever, pistol, magazine and the searchlight
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

@@ -26,8 +26,8 @@ TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
     ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 1);
     EXPECT_NE(supra.libreriasGrl->GetLibreria("FARO.GRL"), nullptr);
     EXPECT_EQ(supra.libreriasGrl->GetNumEntradas(), 1);
-    // The animations start again with the mission: only the quay lamp's.
-    EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 1);
+    // The animations start again with the mission: only the quay lamp's and the searchlight's glow.
+    EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 2);
 
     supra.TerminaMision();
     EXPECT_EQ(supra.secuencias3d, nullptr);
