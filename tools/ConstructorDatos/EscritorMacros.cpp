@@ -5,6 +5,7 @@
 #include "ConstructorDatos/Ordenes.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -45,6 +46,8 @@ const Objeto kObjetos[] = {
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ZETA", 300, 1, 1},
     {"CARGADORARPON", "ComporCargador", "* PARAM Balas 3\n",
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ARPON", 300, 1, 1},
+    // The knife reads no keys.
+    {"CUCHILLO", "ComporCuchillo", "", ".", 300, 1, 2},
     {"CARGADORBAZOOKA", "ComporCargador", "* PARAM Balas 2\n",
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_BAZOOKA", 1500, 2, 1},
     // No item behaviour of their own yet: plain objects.
@@ -70,7 +73,9 @@ std::string TextoMacro(const Objeto& o) {
     t += "---\n[ .TOKEN $Token .POS $PosMundo .BANDO NEUTRAL .PESOENGRAMOS " + std::to_string(o.peso) +
          " .BICHOENCUAD [ .DIMBICHOX " + std::to_string(o.dimX) + " .DIMBICHOY " + std::to_string(o.dimY) +
          " ]\n  .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO";
-    if (o.compor && o.datos[0] == '.')
+    if (o.compor && !std::strcmp(o.datos, "."))
+        t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ ] )";
+    else if (o.compor && o.datos[0] == '.')
         t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ " + o.datos + " ] )";
     else if (o.compor)
         t += std::string("\n  .COMPORTAMIENTO ( ") + o.compor + " [ .DATOS ( " + o.datos + " ) ] )";

@@ -19,6 +19,7 @@
 #include "Juego/Comportamientos/ComporCajaGranadas.h"
 #include "Juego/Comportamientos/ComporCamion.h"
 #include "Juego/Comportamientos/ComporCargador.h"
+#include "Juego/Comportamientos/ComporCuchillo.h"
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Comportamientos/ComporesObjeto.h"
 #include "Juego/Registros/ListasClases.h"
