@@ -98,12 +98,19 @@ std::string TextoBichosDemo() {
            "    .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )\n"
            "    .MOTOR ( MotorPeaton [ .VELANGULARMAX 15 .ACELANGULAR 5 .VELMAX 5.0 .ACEL 0.1 .COMIENZAAGACHADO 0\n"
            "      .ENCARAESCALAS 1 .ATRAVIESAALAMBRADAS 0 ] )\n"
-           "    .COMPORTAMIENTO ( ComporUsuario [ .ACCIONES ( ( AUGoTo [ ] ) ( AUCambiarPostura [ ] ) )\n"
+           "    .COMPORTAMIENTO ( ComporUsuario [ .ACCIONES ( ( AUGoTo [ ] ) ( AUCambiarPostura [ ] ) ( AUAcuchillar [ "
+           "] ) "
+           ")\n"
            "      .ACCIONES2 ( ( AUUsarMuneco [ ] ) ) .EVENTO_AL_INTERACTUAR \"\" .EVENTO_PARA_HACERME_MANEJABLE \"\"\n"
            "      .EVENTO_ACTIVA_RATA \"\" .EVENTO_LANZA_PARACAIDAS_LLEGADA_SUELO \"\" .GESTOR_MOVIMIENTO [ ]\n"
            "      .EMPIEZA_TORTURADO 0 .EMPIEZA_ATADO 0 .EMPIEZA_NO_SELECCIONADO 0 .EMPIEZA_INTERACTUABLE 0\n"
            "      .VESTIDO_AL_INICIO 0 .SALTA_VALLAS 1 .SALTA_ACANTILADOS 0 .ESCONDITEINICIAL \"\" .DUENO \"\" ] )\n"
            "    .COLORPUNTOLIBRETA ALIADO\n"
+           "    # It carries a knife.\n"
+           "    .CONTENEDOR 1 .BICHOS (\n" +
+           ExpandeMacro("CUCHILLO",
+                        {{"Token", "CUCHILLO_COMANDO"}, {"PosMundo", "[ .ESC PUERTO1 .XYZ ( 650 150 0 ) ]"}}) +
+           "    )\n"
            "    # Its figure: the human animator over the human representation, its picking volume.\n"
            "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
            "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"

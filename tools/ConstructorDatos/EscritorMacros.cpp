@@ -57,6 +57,8 @@ const Objeto kObjetos[] = {
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ZETA", 300, 1, 1},
     {"CARGADORARPON", "ComporCargador", "* PARAM Balas 3\n",
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_ARPON", 300, 1, 1},
+    // The knife reads no keys.
+    {"CUCHILLO", "ComporCuchillo", "", "", 300, 1, 2},
     {"CARGADORBAZOOKA", "ComporCargador", "* PARAM Balas 2\n",
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_BAZOOKA", 1500, 2, 1},
     // No item behaviour of their own yet: plain objects.

@@ -192,7 +192,6 @@ private:
 
 // The action code of each class not built yet, as its class will answer GetCodigo.
 #define KSTV_AU_CODIGOS(X)                                                                                             \
-    X(AUAcuchillar, 2)                                                                                                 \
     X(AUDispararArma, 3)                                                                                               \
     X(AUUsarVehiculo, 4)                                                                                               \
     X(AUManejarSenuelo, 8)                                                                                             \

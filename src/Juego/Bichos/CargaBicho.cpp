@@ -682,5 +682,12 @@ void Bicho::CargaBichosAnidados(const NodoMsb* lista) {
             continue;
         }
         g_Mundo->AddBicho(b);
+        // A holder with contents carries it: in the backpack when it has a backpack size.
+        if (contenido && !habitaculo) {
+            if (b->GetDimCuad())
+                AddContenido(b);
+            else
+                contenido->Add(b);
+        }
     }
 }

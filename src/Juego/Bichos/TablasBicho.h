@@ -39,6 +39,7 @@ enum : uint32_t {
     TPB_PISTOLA = 11,
     TPB_RIFLE = 12,
     TPB_RIFLE_FRANCO = 13,
+    TPB_CUCHILLO = 14,
     TPB_CARGADOR = 16,
     TPB_TABACO = 19,
     TPB_BOTIQUIN = 29,

@@ -21,6 +21,7 @@
 #include "Juego/Comportamientos/ComporCajaGranadas.h"
 #include "Juego/Comportamientos/ComporCamion.h"
 #include "Juego/Comportamientos/ComporCargador.h"
+#include "Juego/Comportamientos/ComporCuchillo.h"
 #include "Juego/Comportamientos/ComporLanzallamas.h"
 #include "Juego/Comportamientos/ComporTirachinas.h"
 #include "Juego/Comportamientos/ComporTraje.h"

@@ -143,7 +143,7 @@
     X(ComporZodiac, P)                                                                                                 \
     X(ComporPisada, R)                                                                                                 \
     X(ComporPistola, R)                                                                                                \
-    X(ComporCuchillo, P)                                                                                               \
+    X(ComporCuchillo, R)                                                                                               \
     X(ComporRifle, R)                                                                                                  \
     X(ComporCargador, R)                                                                                               \
     X(ComporBotella, P)                                                                                                \
@@ -319,7 +319,7 @@
 
 // RegistroAU (96)
 #define KSTV_CLASES_AU(X, N)                                                                                           \
-    X(AUAcuchillar, P)                                                                                                 \
+    X(AUAcuchillar, R)                                                                                                 \
     X(AUGoTo, R)                                                                                                       \
     X(AUDispararArma, P)                                                                                               \
     X(AUUsarVehiculo, P)                                                                                               \

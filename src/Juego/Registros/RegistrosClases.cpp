@@ -5,6 +5,7 @@
 #include "Juego/Acciones/Accion.h"
 #include "Juego/Acciones/AccionesPisadas.h"
 #include "Juego/AccionesScript/AccionScript.h"
+#include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"

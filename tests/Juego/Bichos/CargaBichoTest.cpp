@@ -5,6 +5,7 @@
 #include "comun/SectoresPrueba.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PartesBicho.h"
@@ -304,6 +305,26 @@ TEST_F(CargaBicho, BichosAnidadosCarganPorSeparado) {
     ASSERT_NE(h1, nullptr);
     EXPECT_EQ(h1->pos[0], 1.0f);
     EXPECT_NE(mundo.FindBicho("HIJO2"), nullptr);
+    mundo.BorraBichos();
+}
+
+TEST_F(CargaBicho, BichosAnidadosDeUnContenedorVanASuContenido) {
+    // With a backpack size into the backpack, without one into the plain contents; both hidden and
+    // held, out of the world's lists.
+    ASSERT_EQ(Carga(".CONTENEDOR 1 .BICHOS ( [ .TOKEN NAVAJA .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 2 ] ]\n"
+                    "  [ .TOKEN LLAVE ] )"),
+              0);
+    mundo.AplicaColas();
+    for (const char* nombre : {"NAVAJA", "LLAVE"}) {
+        SCOPED_TRACE(nombre);
+        Bicho* h = mundo.FindBicho(nombre);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->contenedor, &b);
+        ASSERT_NE(b.contenido, nullptr);
+        EXPECT_NE(b.contenido->FindEntrada(h), nullptr);
+        EXPECT_FALSE(h->visible);
+    }
+    b.ReleaseSiCargado();
     mundo.BorraBichos();
 }
 

@@ -19,8 +19,15 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 2);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-    // Fourteen on the quay, nine in the warehouse, and the soldier's rifle and uniform.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 25);
+    // Fourteen on the quay, nine in the warehouse, the soldier's rifle and uniform and the squad
+    // member's knife.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 26);
+    Bicho* comando = mundo.FindBicho("COMANDO");
+    Bicho* cuchillo = mundo.FindBicho("CUCHILLO_COMANDO");
+    ASSERT_TRUE(comando && cuchillo);
+    EXPECT_EQ(cuchillo->tipo, uint32_t(TPB_CUCHILLO));
+    EXPECT_EQ(cuchillo->contenedor, comando);
+    EXPECT_TRUE(comando->HasContenidoTipo(TPB_CUCHILLO));
     Bicho* soldado = mundo.FindBicho("SOLDADO1");
     Bicho* rifle = mundo.FindBicho("A_SOLDADO1");
     Bicho* uniforme = mundo.FindBicho("U_SOLDADO1");

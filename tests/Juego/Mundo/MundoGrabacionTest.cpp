@@ -46,7 +46,11 @@ int32_t CuentaMiembro(const ListaDiferida<Bicho*>& l, const Bicho* b) { return l
 TEST_F(MundoPuerto, GrabarCargarYGrabarDaLosMismosBytes) {
     mundo.AplicaColas();
     ASSERT_GT(mundo.bichos.miembros.GetNumElementos(), 1);
-    Bicho* primero = mundo.bichos.miembros.GetPrimero();
+    // The first character not carried: a carried one leaves the world's lists when it is loaded.
+    Bicho* primero = nullptr;
+    for (NodoLista* n = mundo.bichos.miembros.GetPrimerNodo(); n && !primero; n = mundo.bichos.miembros.GetSiguiente(n))
+        if (!ListaEnlazada<Bicho*>::GetElemento(n)->contenedor) primero = ListaEnlazada<Bicho*>::GetElemento(n);
+    ASSERT_NE(primero, nullptr);
     // The flashing list may hold a character twice.
     mundo.flash.Encola(CMD_LISTA_ALTA, primero);
     mundo.flash.Encola(CMD_LISTA_ALTA, primero);
