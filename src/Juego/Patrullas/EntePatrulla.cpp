@@ -457,8 +457,7 @@ void EntePatrulla::Update() {
     switch (estado) {
         case EPAT_INICIO: Arranca(); break;
         case EPAT_PATRULLANDO:
-            // Stand-in: the route steps are not built, so the column only keeps its places.
-            SigueColumna();
+            // Stand-in: the route steps are not built yet; the column holds the places it was given.
             break;
         default: break;
     }
