@@ -308,8 +308,16 @@ std::string TextoMisionDemo() {
            "      .SCORE (" +
            TextoScoreDemo() + " )\n" + TextoIntendenciaDemo() +
            "    ]\n"
-           "    # A named alarm that scripts may ask about, and the harbour's lock-up.\n"
-           "    .ENTES ( ( Ente [ .TOKEN ALARMA_PUERTO .TIPO 1 ] ) )\n"
+           "    # A named alarm that scripts may ask about; a patrol of a sergeant and two rows of two on the\n"
+           "    # platform, walking its round.\n"
+           "    .ENTES ( ( Ente [ .TOKEN ALARMA_PUERTO .TIPO 1 ] )\n"
+           "      ( EntePatrulla [ .TOKEN PAT1 .TIPO 0 .EMPIEZA \"PATRULLANDO\" .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 2\n"
+           "        .ESC PUERTO1 .XYZ ( 370 100 140 ) .ANGULO 0 .ANIMSARGENTO \"ALECABO.ANI\" .ANIMSOLDADO "
+           "\"ALEMET.ANI\"\n"
+           "        .EVENTOSRUTA ( \"PAT1\" ) .NODOINVASION MUELLE_OESTE .DETIENE 0 .ZONADELLAMADA \"\"\n"
+           "        .PATRULLAJE " +
+           TextoPatrullaPatioDemo() +
+           " ] ) )\n"
            "    # Two places for the guards: at the warehouse window, and on the quay facing it.\n"
            "    .BANCOPOSICIONES (\n"
            "      [ .NOMBRE POS_VENTANA_PUERTO .POS [ .ESC PUERTO1 .XYZ ( 120 240 0 ) ] .ESTADO_LOGICO VENTANA_ABAJO\n"

@@ -122,6 +122,18 @@ std::vector<MacroObjeto> MacrosObjetosDemo() {
                  "* PARAM Token\n* PARAM PosMundo\n* PARAM Rango RANGO_NINGUNO\n---\n"
                  "[ .TOKEN $Token .POS $PosMundo .BANDO NEUTRAL .PESOENGRAMOS 100\n"
                  "  .BICHOENCUAD [ .DIMBICHOX 1 .DIMBICHOY 1 ] .ZONASELECCION ( ) .COLORPUNTOLIBRETA OBJETO ]\n"});
+    // A patrol soldier as the patrol makes him: the patrol names him, places him and picks his figure.
+    v.push_back(
+        {"PATRULLE",
+         "* PARAM Token\n* PARAM PosMundo\n* PARAM Angulo 0\n* PARAM Anima ALEMET.ANI\n* PARAM Vigilador\n"
+         "---\n"
+         "[ .TOKEN $Token .POS $PosMundo .ANGULO $Angulo .BANDO ALEMAN .VIDA 100\n"
+         "  .VISTA ( VistaTriangular [ .AMPLITUD 60 .VELGIROCABEZA 2 .RECORTAR_VISTA_DUMMY_VENTANA 1 ] )\n"
+         "  .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON\n"
+         "  .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALEMAN .COLORPUNTOLIBRETA ALEMAN .HTIP PATU\n"
+         "  .COMPORTAMIENTO ( ComporPatrullero [ .VIGILADOR $Vigilador .GESTOR_MOVIMIENTO [ ] ] )\n"
+         "  .ANIMADOR ( AnimadorHumano [ .ANIM $Anima .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+         "    .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"});
     return v;
 }
 

@@ -224,9 +224,19 @@ int EscribeRepresentaciones(const std::string& dir) {
     saco.figraf = "SACO.ABI";
     saco.listas.push_back({"", {".SEC MUERTO_QUIETO .CICLICA 1"}});
     const std::pair<const char*, const DescripcionRepresentacion*> ficheros[] = {
-        {"HUMANO.ANI", &humano},    {"CAMION.ANI", &camion},   {"PERRO.ANI", &perro},     {"LOBO.ANI", &lobo},
-        {"JEEP.ANI", &jeep},        {"BOTE.ANI", &bote},       {"QUEMADO.ANI", &quemado}, {"SACO.ANI", &saco},
-        {"SACODESNUDO.ANI", &saco}, {"SACOQUEMADO.ANI", &saco}};
+        {"HUMANO.ANI", &humano},
+        {"CAMION.ANI", &camion},
+        {"PERRO.ANI", &perro},
+        {"LOBO.ANI", &lobo},
+        {"JEEP.ANI", &jeep},
+        {"BOTE.ANI", &bote},
+        {"QUEMADO.ANI", &quemado},
+        {"SACO.ANI", &saco},
+        {"SACODESNUDO.ANI", &saco},
+        {"SACOQUEMADO.ANI", &saco},
+        // The patrol's sergeant and soldiers wear the human figure.
+        {"ALECABO.ANI", &humano},
+        {"ALEMET.ANI", &humano}};
     for (const auto& f : ficheros)
         if (!EscribeFicheroDatos(carpeta + f.first, TextoRepresentacion(*f.second))) return 1;
 

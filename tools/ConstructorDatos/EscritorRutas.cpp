@@ -34,7 +34,25 @@ RutaTexto RutaPatrullaDemo() {
                       {"LEVANTARSE", ""}}};
 }
 
+RutaTexto RutaPatioDemo() {
+    // The patrol walks round the platform's edge, waits at the corner it started from and faces east.
+    return RutaTexto{"RONDA_PATIO",
+                     "LOOP",
+                     1.5f,
+                     {{"IR_A_PUNTO", ".XYZ ( 280 20 140 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 380 20 140 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 380 180 140 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 280 180 140 ) .ESC PUERTO1"},
+                      {"ESPERAR", ".TIEMPO 50"},
+                      {"ENCARARSE", ".ANGULO 0"}}};
+}
+
 } // namespace
+
+std::string TextoPatrullaPatioDemo() {
+    const RutaTexto ronda = RutaPatioDemo();
+    return "[ .RECPATRULLA [ .RUTA_POR_DEFECTO " + ronda.nombre + " .RUTAS (\n        " + TextoRuta(ronda) + " ) ] ]";
+}
 
 std::string TextoBancoRutasDemo() { return "[ .RUTAS (\n    " + TextoRuta(RutaPatrullaDemo()) + " ) ]"; }
 

@@ -24,3 +24,5 @@ std::string TextoRuta(const RutaTexto& ruta);
 std::string TextoBancoRutasDemo();
 // The soldier's own route bank (RECPATRULLA): the same route, chosen by default.
 std::string TextoRecPatrullaDemo();
+// The platform patrol's PATRULLAJE record: its round of the platform, chosen by default.
+std::string TextoPatrullaPatioDemo();

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 class NodoMsb;
-class PoligonoSuelo;
 class StreamGrabacion;
 
 // World flag: registered in the world's list of entes.
@@ -40,13 +39,4 @@ public:
     uint8_t cargado = 0;
     uint16_t marcasMundo = 0;
     uint32_t flags = 0;
-};
-
-// Stand-in for the patrol ente: no state, no column; its leading soldier is nowhere.
-class EntePatrulla : public Ente {
-public:
-    bool TestEstado3() const { return false; }
-    void GetPosCabezaONula(float p[3]) const { p[0] = p[1] = p[2] = 0.0f; }
-    PoligonoSuelo* GetPoligonoCabeza() const { return nullptr; }
-    int32_t GetEscenarioCabeza() const { return 0; }
 };

@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/NodoMsb.h"
 

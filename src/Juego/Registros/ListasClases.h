@@ -131,7 +131,7 @@
     X(ComporWillis, R)                                                                                                 \
     X(ComporTanque, P)                                                                                                 \
     X(ComporCanionEstatico, P)                                                                                         \
-    X(ComporPatrullero, P)                                                                                             \
+    X(ComporPatrullero, R)                                                                                             \
     X(ComporVentana, R)                                                                                                \
     X(ComporPuerta, R)                                                                                                 \
     X(ComporEscala, R)                                                                                                 \

@@ -19,6 +19,8 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporesProvisionales.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Patrullas/ComporPatrullero.h"
+#include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Mision/Condicion.h"
 #include "Juego/Mision/Operacion.h"
 #include "Juego/Motores/Motor.h"

@@ -19,9 +19,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 2);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-    // Fourteen on the quay, nine in the warehouse, the soldier's rifle and uniform and the squad
-    // member's knife.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 26);
+    // Fourteen on the quay, nine in the warehouse, the soldier's rifle and uniform, the squad
+    // member's knife and the five of the patrol on the platform.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 31);
     Bicho* comando = mundo.FindBicho("COMANDO");
     Bicho* cuchillo = mundo.FindBicho("CUCHILLO_COMANDO");
     ASSERT_TRUE(comando && cuchillo);
@@ -44,7 +44,7 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[6], 3);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 3); // EJEC
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 8); // EJEC: three and the patrol
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);

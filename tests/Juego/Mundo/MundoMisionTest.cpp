@@ -5,6 +5,7 @@
 #include "comun/JuegoInstalado.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Geometria/ElementosGeometria.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"

@@ -1,0 +1,205 @@
+// The patrol: an ente without graphics that makes a sergeant and rows of soldiers from the
+// PATRULLE macro, keeps them in column order, runs the patrol's state machine and hands the
+// members their notices.
+#pragma once
+
+#include "Juego/Bichos/Aviso.h"
+#include "Juego/Bichos/Ente.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Rutas/BancoRutas.h"
+#include "utils/Aleatorio.h"
+
+#include <cstdint>
+#include <memory>
+
+class Bicho;
+class ComporPatrullero;
+class NodoMsb;
+class PoligonoSuelo;
+
+// The state that marks a failed or deserted patrol, and the count of states.
+constexpr int32_t EPAT_INICIO = 0;
+constexpr int32_t EPAT_EN_CASA = 1;
+constexpr int32_t EPAT_PARADA = 2;
+constexpr int32_t EPAT_DISUELTA = 3;
+constexpr int32_t EPAT_PATRULLANDO = 8;
+constexpr int32_t kNumEstadosPatrulla = 88;
+
+class EntePatrulla : public Ente {
+public:
+    // Start modes.
+    enum : int32_t { INICIO_EN_CASA = 1, INICIO_PARADA = 2, INICIO_FALLIDA = 3, INICIO_PATRULLANDO = 8 };
+    // Most soldiers a patrol may have: rows x columns.
+    static constexpr uint32_t kMaxSoldados = 32;
+
+    EntePatrulla();
+    ~EntePatrulla() override;
+
+    // Reads the description and makes the soldiers; 0 on success. A failed load leaves the patrol
+    // inert (start mode 3) and names it on stderr.
+    int Load(const NodoMsb* cuerpo) override;
+    uint8_t Release() override;
+    void Actualiza() override { Update(); }
+    void Update();
+
+    // A soldier from the PATRULLE macro, added to the world and to the members; null when the
+    // text cannot be made or parsed, the array is full or the soldier does not load.
+    Bicho* CreaSoldado(const char* nombre, int32_t escenario, const float pos[3], float angulo, const char* anim);
+    // The rows behind the sergeant; 1 when some soldier could not be made (the others are).
+    int CreaSoldados(uint32_t filas, uint32_t columnas, const char* token, int32_t escenario, float angulo,
+                     const char* anim);
+    int ReservaMiembros(uint32_t filas, uint32_t columnas);
+    // The step of state 0.
+    void Arranca();
+
+    // States and their per-state table.
+    void SetEstado(int32_t n);
+    void AplicaVigilancia();
+    void AplicaPosturaAlerta();
+    int32_t GetEstado() const { return estado; }
+    int32_t GetPosturaEstado() const;
+    uint32_t GetFlagsPonEstado() const;
+    uint32_t GetFlagsQuitaEstado() const;
+    int32_t GetVigilanciaSargento() const;
+    int32_t GetVigilanciaSoldado() const;
+    bool GetAlertaEstado() const;
+    void SalEstado();
+    void SetModo(uint32_t m);
+    uint32_t GetModo() const { return modo; }
+    int32_t GetModoInicial() const { return modoInicial; }
+    void SetAlarma(bool on);
+    bool IsAlarma() const { return alarma != 0; }
+    bool IsDetiene() const { return detiene != 0; }
+    bool EnAlerta() const;
+    bool IsEstadoAlerta() const { return estado >= 4 && estado <= 6; }
+    bool TestEstado3() const { return estado == EPAT_DISUELTA; }
+    bool GetSinFallos() const { return sinFallos != 0; }
+    int32_t GetContadorCalma() const { return contadorCalma; }
+
+    static float GetRadioColumna() { return 32.0f; }
+    static float GetSeparacionFilas() { return 45.0f; }
+    // The point `atras` behind the origin along the heading and `lateral` across it; z is copied.
+    static void GetPosDetras(float out[3], const float origen[3], uint32_t rumbo, float lateral, float atras);
+    static void GetPosDetrasBicho(const Bicho* b, float out[3], float lateral, float atras);
+
+    // Members: slot 0 is the sergeant, then the soldiers row by row, prisoners behind the leader.
+    Bicho* GetMiembro(uint32_t i) const;
+    Bicho* GetLider() const { return GetMiembro(0); }
+    ComporPatrullero* GetComporMiembro(uint32_t i) const;
+    ComporPatrullero* GetComporLider() const { return GetComporMiembro(0); }
+    uint32_t GetIndiceFila(uint32_t fila, uint32_t columna) const { return 1 + fila * numColumnas + columna; }
+    Bicho* GetMiembroFila(uint32_t fila, uint32_t columna) const { return GetMiembro(GetIndiceFila(fila, columna)); }
+    ComporPatrullero* GetComporMiembroFila(uint32_t fila, uint32_t columna) const {
+        return GetComporMiembro(GetIndiceFila(fila, columna));
+    }
+    ComporPatrullero* GetComporDe(const Bicho* b) const;
+    Bicho* GetPrisionero(uint32_t i) const;
+    int32_t IndiceMiembro(const Bicho* b) const;
+    bool EsMiembro(const Bicho* b) const { return IndiceMiembro(b) >= 0; }
+    uint32_t IndiceAusente(const Bicho* b) const;
+    bool EsSoldadoMiembro(const Bicho* b) const;
+    bool EsSoldado(uint32_t i) const { return GetComporMiembro(i) != nullptr; }
+    uint32_t GetNumMiembros() const { return numMiembros; }
+    uint32_t GetNumAusentes() const { return numAusentes; }
+    uint32_t GetCapacidad() const { return capacidadMiembros; }
+    uint32_t GetNumColumnas() const { return numColumnas; }
+    uint32_t GetNumFilas() const;
+    uint32_t GetNumEnColumna(uint32_t c) const;
+    uint32_t NumPrisioneros() const;
+    uint32_t NumSoldados() const { return numMiembros - NumPrisioneros(); }
+    uint32_t NumSoldadosHechos() const;
+    uint32_t NumSoldadosPendientes() const { return NumSoldados() - NumSoldadosHechos(); }
+    // The column spacing for a walk of d: max(d - 50, 2) over the soldier rows + 1.
+    float GetSeparacion(float d) const;
+    bool MiembroListo(uint32_t i);
+    bool LiderListo() { return MiembroListo(0); }
+    bool TodosListos();
+
+    // The leader's position record and heading (his vehicle's when he is in one).
+    const PosMundo* GetPosCabeza() const;
+    const PosMundo& GetPosCabezaONula() const;
+    void GetPosCabezaONula(float p[3]) const;
+    PoligonoSuelo* GetPoligonoCabeza() const { return GetPosCabezaONula().poligono; }
+    uint32_t GetAnguloCabeza() const;
+    int32_t GetEscenarioCabeza() const;
+
+    // Membership changes; a full array refuses (false).
+    bool InsertaMiembro(Bicho* b, uint32_t i);
+    bool AnadeMiembro(Bicho* b);
+    void SacaMiembro(Bicho* b);
+    void QuitaMiembro(Bicho* b);
+    void ReincorporaMiembro(Bicho* b);
+
+    // Notices: each member gets a copy.
+    bool AvisaSoldado(uint32_t i, const Aviso& a);
+    bool AvisaNoSoldado(uint32_t i, const Aviso& a);
+    void AvisaMiembro(uint32_t i, const Aviso& a);
+    void AvisaTodos(const Aviso& a);
+    void AvisaLider(const Aviso& a);
+    void AvisaColumna(const Aviso& a);
+    // One row a tick walks to the place of the row ahead (row 0 beside the leader).
+    void SigueColumna();
+    // Moves `deseada` onto reachable floor from `desde`, as member 0 may stand.
+    void AjustaPosSuelo(PosMundo& deseada, const PosMundo& desde) const;
+
+    const char* GetAnimSargento() const { return animSargento; }
+    const char* GetAnimSoldado() const { return animSoldado; }
+    int32_t GetCarcel() const { return carcel; }
+    int32_t GetEscenario() const { return escenarioInicial; }
+    uint32_t GetNumEventosRuta() const { return numEventosRuta; }
+    const int32_t* GetEventosRuta() const { return eventosRuta.get(); }
+    const EstadoRuta& GetCursorRuta() const { return cursorRuta; }
+    BancoRutas& GetRutas() { return rutas; }
+
+private:
+    void Limpia();
+    void Libera();
+    void QuitaHueco(uint32_t i);
+    void SacaDeAusentes(Bicho* b);
+
+    std::unique_ptr<Bicho*[]> miembros;
+    std::unique_ptr<Bicho*[]> ausentes;
+    BancoRutas rutas;
+    std::unique_ptr<int32_t[]> eventosRuta;
+    PosMundo posReserva;
+    PosMundo posCarcel;
+    int32_t valorCarcel = 0;
+    PosMundo posFinRuta;
+    PosMundo posReaccion;
+    EstadoRuta cursorRuta;
+    Aleatorio aleatorio;
+    Bicho* vigilante = nullptr;
+    Bicho* vigilado = nullptr;
+    int32_t escenarioInicial = -1;
+
+    // The block the save writes as it lies: order and widths are part of the format.
+    int32_t estado = 0;
+    uint32_t modo = 0;
+    int32_t modoInicial = 0;
+    int32_t indiceZona = -1;
+    int32_t contador = 0;
+    char nodoInvasion[32] = {};
+    char animSargento[32] = {};
+    char animSoldado[32] = {};
+    uint8_t detiene = 0;
+    uint8_t scriptSuspendido = 0;
+    uint8_t sinFallos = 1;
+    uint8_t alarma = 0;
+    uint32_t numEventosRuta = 0;
+    int32_t reservado = 0;
+    uint32_t anguloFinRuta = 0;
+    uint32_t numColumnas = 0;
+    uint32_t numMiembros = 0;
+    uint32_t capacidadMiembros = 0;
+    uint32_t contadorReacciones = 0;
+    uint32_t ticksEsperaVista = 0;
+    int32_t contadorEspera = 0;
+    uint8_t flagsVista[3] = {};
+    uint8_t reservadoVista = 0;
+    int32_t tiempoCalma = 0;
+    int32_t contadorCalma = 0;
+    char zonaDeLlamada[32] = {};
+    uint32_t numAusentes = 0;
+    uint32_t filaSiguiente = 0;
+    int32_t carcel = -1;
+};

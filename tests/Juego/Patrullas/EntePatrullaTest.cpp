@@ -1,0 +1,394 @@
+// The patrol: soldiers made from the macro in column order, the start state, the per-state table,
+// the column's notices and the members kept in order.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Patrullas/ComporPatrullero.h"
+#include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/Patrullas/UtilesPatrulla.h"
+#include "Juego/Mundo/Mundo.h"
+#include "comun/JuegoInstalado.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/ParserMsb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The demo's data (the PATRULLE macro and what a soldier needs) and a world of one scenario.
+class Patrulla : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(juego.Ok());
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        DocumentoMsb* d = g_ParserMsb->ParseTexto(
+            "[ .ESCENARIOS ( [ .NOMBRE A .TIPO \"3D\" .SECTORES \"PUERTO00.SEC\" ] ) ]", nullptr);
+        ASSERT_NE(d, nullptr);
+        docs.push_back(d);
+        ASSERT_EQ(mundo.LoadMision(d->GetRaiz(), nullptr, "DATA\\MISIONES\\PUERTO\\"), 0);
+    }
+    void TearDown() override {
+        p.Release();
+        mundo.LiberaSiCargado();
+        for (DocumentoMsb* d : docs) g_ParserMsb->FreeDocumento(d);
+        g_Mundo = anterior;
+    }
+    // Loads the patrol from a description body and puts its soldiers in the world.
+    int Carga(const std::string& cuerpo) {
+        DocumentoMsb* d = g_ParserMsb->ParseTexto(("[ " + cuerpo + " ]").c_str(), nullptr);
+        if (!d) return -1;
+        docs.push_back(d);
+        const int r = p.Load(d->GetRaiz());
+        mundo.AplicaColas();
+        return r;
+    }
+    // Forgets every member's current order, so that the next notice shows.
+    void OlvidaAvisos() {
+        for (uint32_t i = 0; i < p.GetNumMiembros(); i++)
+            if (ComporPatrullero* c = p.GetComporMiembro(i)) c->aviso.Clear();
+    }
+    // The slots whose member holds an order of that type.
+    std::vector<uint32_t> ConAviso(int32_t tipo) const {
+        std::vector<uint32_t> v;
+        for (uint32_t i = 0; i < p.GetNumMiembros(); i++)
+            if (const ComporPatrullero* c = p.GetComporMiembro(i); c && c->aviso.tipo == tipo) v.push_back(i);
+        return v;
+    }
+
+    JuegoInstalado juego;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    EntePatrulla p;
+    std::vector<DocumentoMsb*> docs;
+};
+
+} // namespace
+
+TEST_F(Patrulla, CreaSargentoYFilasEnOrdenDeColumna) {
+    ASSERT_EQ(Carga(".TOKEN P1 .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 3 .XYZ ( 100 200 0 ) .ANGULO 0"), 0);
+    const char* nombres[] = {"P1_S", "P1_0_0", "P1_0_1", "P1_0_2", "P1_1_0", "P1_1_1", "P1_1_2"};
+    ASSERT_EQ(p.GetNumMiembros(), 7u);
+    EXPECT_EQ(p.GetCapacidad(), 13u);
+    for (uint32_t i = 0; i < 7; i++) {
+        SCOPED_TRACE(nombres[i]);
+        const Bicho* b = p.GetMiembro(i);
+        ASSERT_NE(b, nullptr);
+        EXPECT_STREQ(b->GetNombreToken(), nombres[i]);
+        EXPECT_EQ(b->tipo, TPB_PATRULLERO);
+        ASSERT_NE(p.GetComporMiembro(i), nullptr);
+        EXPECT_EQ(p.GetComporMiembro(i)->GetPatrulla(), &p);
+        EXPECT_EQ(b->codigoAyuda, CodigoTextoRuta(i == 0 ? "JEPA" : "PATU"));
+        EXPECT_EQ(mundo.FindBicho(nombres[i]), b);
+    }
+    // Facing along x: the first row 45 behind, 32 apart across.
+    const float lateral[] = {32, 0, -32};
+    for (uint32_t c = 0; c < 3; c++) {
+        const Bicho* b = p.GetMiembroFila(0, c);
+        EXPECT_FLOAT_EQ(b->pos[0], 55.0f);
+        EXPECT_FLOAT_EQ(b->pos[1], 200.0f + lateral[c]);
+        EXPECT_FLOAT_EQ(p.GetMiembroFila(1, c)->pos[0], 10.0f);
+    }
+    EXPECT_EQ(p.GetNumFilas(), 2u);
+    EXPECT_STREQ(p.GetAnimSargento(), "ALECABO.ANI");
+    EXPECT_STREQ(p.GetAnimSoldado(), "ALEMET.ANI");
+}
+
+TEST_F(Patrulla, SinFilasSoloElSargento) {
+    ASSERT_EQ(Carga(".TOKEN P2 .NSOLDADOSCOLUMNA 0 .NCOLUMNAS 4"), 0);
+    EXPECT_EQ(p.GetNumMiembros(), 1u);
+    EXPECT_EQ(p.GetCapacidad(), 1u);
+    EXPECT_EQ(p.GetNumFilas(), 0u);
+    EXPECT_EQ(p.NumSoldados(), 1u);
+}
+
+TEST_F(Patrulla, EntradaMalaFallaYLaDejaDisuelta) {
+    struct Caso {
+        const char* cuerpo;
+        uint32_t miembros;
+    };
+    const Caso casos[] = {
+        {".TOKEN M1 .NCOLUMNAS 0", 0},
+        {".TOKEN M2 .NCOLUMNAS -2", 0},
+        {".TOKEN M3 .NSOLDADOSCOLUMNA 6 .NCOLUMNAS 6", 0},
+        {".TOKEN M4 .NSOLDADOSCOLUMNA -1", 0},
+        {".TOKEN \"M 5\"", 0},
+        {".TOKEN M6 .ANIMSARGENTO \"A ] .VIDA 0\"", 0},
+        // The soldiers' figure breaks the text: the sergeant stays, no soldier is made.
+        {".TOKEN M7 .ANIMSOLDADO \"X(Y\"", 1},
+        {".NCOLUMNAS 1", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cuerpo);
+        EntePatrulla q;
+        DocumentoMsb* d = g_ParserMsb->ParseTexto((std::string("[ ") + c.cuerpo + " ]").c_str(), nullptr);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(q.Load(d->GetRaiz()), 1);
+        g_ParserMsb->FreeDocumento(d);
+        EXPECT_EQ(q.GetModoInicial(), EntePatrulla::INICIO_FALLIDA);
+        EXPECT_EQ(q.GetNumMiembros(), c.miembros);
+        q.Update();
+        EXPECT_TRUE(q.TestEstado3());
+        EXPECT_EQ(q.GetModo(), 0u);
+    }
+    mundo.AplicaColas();
+}
+
+TEST_F(Patrulla, SinMacroNoHaySoldado) {
+    std::remove((juego.Dir().Ruta() + "/DATA/MACROS/PATRULLE.MAC").c_str());
+    EXPECT_EQ(Carga(".TOKEN P3"), 1);
+    EXPECT_EQ(p.GetNumMiembros(), 0u);
+    EXPECT_EQ(mundo.FindBicho("P3_S"), nullptr);
+}
+
+TEST_F(Patrulla, ElArranqueSigueAEmpiezaYAlPatrullaje) {
+    struct Caso {
+        const char* cuerpo;
+        int32_t estado;
+    };
+    const Caso casos[] = {
+        {".EMPIEZA \"EN_CASA\" .PATRULLAJE [ ]", EPAT_EN_CASA},
+        {".EMPIEZA \"EN_CASA\"", EPAT_PARADA},
+        {".EMPIEZA \"PATRULLANDO\"", EPAT_PARADA},
+        {".EMPIEZA \"FANTASMA\" .PATRULLAJE [ ]", EPAT_PARADA},
+        {".EMPIEZA \"patrullando\" .PATRULLAJE [ ]", EPAT_PARADA},
+        {".PATRULLAJE [ ]", EPAT_PATRULLANDO},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cuerpo);
+        EntePatrulla q;
+        const std::string cuerpo =
+            "[ .TOKEN E" + std::to_string(n++) + " .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 2 " + c.cuerpo + " ]";
+        DocumentoMsb* d = g_ParserMsb->ParseTexto(cuerpo.c_str(), nullptr);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(q.Load(d->GetRaiz()), 0);
+        g_ParserMsb->FreeDocumento(d);
+        EXPECT_EQ(q.GetEstado(), EPAT_INICIO);
+        q.Update();
+        EXPECT_EQ(q.GetEstado(), c.estado);
+        EXPECT_EQ(q.GetModo(), 1u);
+        mundo.AplicaColas();
+    }
+}
+
+TEST_F(Patrulla, ElEstadoDaPosturaVigilanciaYAlerta) {
+    ASSERT_EQ(Carga(".TOKEN P4 .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 2"), 0);
+    struct Caso {
+        int32_t estado, postura, sargento, soldado;
+        bool alerta;
+    };
+    const Caso casos[] = {
+        {0, 0, 8, 8, true},  {8, 6, 5, 5, false}, {10, 14, 11, 11, false}, {14, 6, 5, 1, true}, {32, 6, 2, 5, true},
+        {54, 0, 7, 7, true}, {63, 8, 8, 8, true}, {84, 6, 10, 1, true},    {87, 6, 5, 1, true}, {44, 14, 1, 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estado);
+        p.SetEstado(c.estado);
+        EXPECT_EQ(p.GetEstado(), c.estado);
+        EXPECT_EQ(p.GetPosturaEstado(), c.postura);
+        EXPECT_EQ(p.GetVigilanciaSargento(), c.sargento);
+        EXPECT_EQ(p.GetVigilanciaSoldado(), c.soldado);
+        EXPECT_EQ(p.GetAlertaEstado(), c.alerta);
+        EXPECT_EQ(p.GetFlagsPonEstado(), 0u);
+        EXPECT_EQ(p.GetFlagsQuitaEstado(), 0x10u);
+        EXPECT_EQ(p.GetComporLider()->vigilancia, c.sargento);
+        EXPECT_EQ(p.GetComporMiembro(2)->vigilancia, c.soldado);
+    }
+    p.SetEstado(88);
+    EXPECT_EQ(p.GetEstado(), 44);
+}
+
+TEST_F(Patrulla, ElModoPasaASusSoldados) {
+    ASSERT_EQ(Carga(".TOKEN P5 .NSOLDADOSCOLUMNA 1"), 0);
+    const uint32_t modos[] = {0, 1, 2, 3, 4, 0x80000001u};
+    const int32_t esperado[] = {4, 2, 3, 1, 0, 2};
+    for (size_t i = 0; i < 6; i++) {
+        p.SetModo(modos[i]);
+        EXPECT_EQ(p.GetModo(), modos[i]);
+        EXPECT_EQ(p.GetComporMiembro(1)->modoSoldado, esperado[i]) << modos[i];
+    }
+}
+
+TEST_F(Patrulla, LaColumnaRecibeSusHuecos) {
+    ASSERT_EQ(Carga(".TOKEN P6 .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 2 .XYZ ( 0 0 0 ) .ANGULO 90"), 0);
+    OlvidaAvisos();
+    Aviso a;
+    PosMundo destino{500, 600, 0, nullptr};
+    AvisoIrYGirar(a, destino, 0x40000000u);
+    p.AvisaColumna(a);
+    // The leader's order as given; each soldier's at his slot behind the leader (facing +y).
+    EXPECT_FLOAT_EQ(p.GetComporLider()->aviso.posicion.x, 500.0f);
+    EXPECT_EQ(p.GetComporLider()->aviso.valor, 0x40000000u);
+    const float x[] = {16, -16};
+    for (uint32_t f = 0; f < 2; f++)
+        for (uint32_t c = 0; c < 2; c++) {
+            SCOPED_TRACE(testing::Message() << f << "," << c);
+            const Aviso& m = p.GetComporMiembroFila(f, c)->aviso;
+            EXPECT_EQ(m.tipo, 8);
+            EXPECT_NEAR(m.posicion.x, -x[c], 1e-3);
+            EXPECT_NEAR(m.posicion.y, -45.0f * float(f + 1), 1e-3);
+            EXPECT_EQ(m.valor, 0x40000000u);
+        }
+}
+
+TEST_F(Patrulla, SigueColumnaMueveUnaFilaPorTick) {
+    ASSERT_EQ(Carga(".TOKEN P7 .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 2 .XYZ ( 100 100 0 ) .ANGULO 0"), 0);
+    const std::vector<uint32_t> fila0{1, 2}, fila1{3, 4}, nada{};
+    const std::vector<uint32_t> ciclo[] = {nada, fila0, fila1, nada, fila0};
+    for (size_t t = 0; t < 5; t++) {
+        SCOPED_TRACE(t);
+        OlvidaAvisos();
+        p.SigueColumna();
+        EXPECT_EQ(ConAviso(7), ciclo[t]);
+    }
+    // Row 0 goes beside the leader, row 1 to where row 0 stands.
+    EXPECT_NEAR(p.GetComporMiembro(1)->aviso.posicion.y, 100.0f - 16.0f, 1e-3);
+    EXPECT_NEAR(p.GetComporMiembro(2)->aviso.posicion.y, 100.0f + 16.0f, 1e-3);
+    EXPECT_NEAR(p.GetComporMiembro(1)->aviso.posicion.x, 100.0f, 1e-3);
+    OlvidaAvisos();
+    p.SigueColumna();
+    EXPECT_EQ(p.GetComporMiembro(3)->aviso.posicion.x, p.GetMiembro(1)->pos[0]);
+    EXPECT_EQ(p.GetComporMiembro(4)->aviso.posicion.y, p.GetMiembro(2)->pos[1]);
+}
+
+TEST_F(Patrulla, MiembrosLlenosRechazanYElSargentoVuelveDelante) {
+    ASSERT_EQ(Carga(".TOKEN P8 .NSOLDADOSCOLUMNA 0"), 0);
+    Bicho* sargento = p.GetLider();
+    Bicho otro{"OTRO"};
+    // Capacity 1: the array is full.
+    EXPECT_FALSE(p.AnadeMiembro(&otro));
+    EXPECT_FALSE(p.InsertaMiembro(&otro, 0));
+    EXPECT_EQ(p.GetNumMiembros(), 1u);
+    // Removing someone who is not there changes nothing.
+    p.SacaMiembro(&otro);
+    EXPECT_EQ(p.GetNumMiembros(), 1u);
+    p.SacaMiembro(sargento);
+    EXPECT_EQ(p.GetNumMiembros(), 0u);
+    EXPECT_EQ(p.GetNumAusentes(), 1u);
+    EXPECT_TRUE(p.TestEstado3());
+    p.ReincorporaMiembro(sargento);
+    EXPECT_EQ(p.GetLider(), sargento);
+    EXPECT_EQ(p.GetNumAusentes(), 0u);
+    EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+}
+
+TEST_F(Patrulla, AlVolverElSargentoEncabezaYElSoldadoVaDetras) {
+    ASSERT_EQ(Carga(".TOKEN P9 .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 2"), 0);
+    Bicho* sargento = p.GetMiembro(0);
+    Bicho* soldado = p.GetMiembro(1);
+    p.SacaMiembro(sargento);
+    p.SacaMiembro(soldado);
+    EXPECT_EQ(p.GetNumMiembros(), 1u);
+    p.ReincorporaMiembro(soldado);
+    EXPECT_EQ(p.GetMiembro(1), soldado);
+    p.ReincorporaMiembro(sargento);
+    EXPECT_EQ(p.GetMiembro(0), sargento);
+    EXPECT_EQ(p.GetNumMiembros(), 3u);
+}
+
+TEST_F(Patrulla, OrdenesDelSoldado) {
+    // On the quay's floor, facing west: the column stands on it.
+    ASSERT_EQ(Carga(".TOKEN PA .NSOLDADOSCOLUMNA 3 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    ComporPatrullero* c = p.GetComporMiembro(2);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(p.GetMiembro(2)->poligono, nullptr);
+    // Waiting 0 ticks is done on its first tick.
+    Aviso espera;
+    espera.AvisoDato(24, 0);
+    c->RecibeAviso(espera);
+    EXPECT_EQ(c->flags & ComporPatrullero::kHecho, 0u);
+    c->Update();
+    EXPECT_NE(c->flags & ComporPatrullero::kHecho, 0u);
+    // An order equal to the running one is ignored; once done, the same order is taken again.
+    Aviso larga;
+    larga.AvisoDato(24, 2);
+    c->RecibeAviso(larga);
+    c->Update();
+    EXPECT_EQ(c->aviso.dato, 1);
+    Aviso igual = c->aviso;
+    EXPECT_FALSE(c->AceptaAviso(igual));
+    c->RecibeAviso(igual);
+    EXPECT_EQ(c->aviso.dato, 1);
+    c->Update();
+    c->Update();
+    ASSERT_NE(c->flags & ComporPatrullero::kHecho, 0u);
+    igual = c->aviso;
+    EXPECT_TRUE(c->AceptaAviso(igual));
+    c->RecibeAviso(igual);
+    EXPECT_EQ(c->flags & ComporPatrullero::kHecho, 0u);
+    // A formation point where he stands: done at once.
+    const Bicho* b = p.GetMiembro(2);
+    Aviso formacion;
+    AvisoPosFormacion(formacion, PosMundo{b->pos[0], b->pos[1], b->pos[2], b->poligono}, 0, 0, -1);
+    c->RecibeAviso(formacion);
+    EXPECT_EQ(c->aviso.tipo, 7);
+    EXPECT_NE(c->flags & ComporPatrullero::kHecho, 0u);
+}
+
+TEST(UtilesPatrulla, SenoYCosenoDeAngulosBinarios) {
+    struct Caso {
+        uint32_t angulo;
+        float seno, coseno;
+    };
+    const Caso casos[] = {
+        {0, 0, 1},
+        {0x40000000u, 1, 0},
+        {0x80000000u, 0, -1},
+        {0xC0000000u, -1, 0},
+        {0x20000000u, 0.70710678f, 0.70710678f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.angulo);
+        float s = 9, co = 9;
+        Angulo::GetSinCos(c.angulo, s, co);
+        EXPECT_NEAR(s, c.seno, 1e-6);
+        EXPECT_NEAR(co, c.coseno, 1e-6);
+    }
+    float s = 9, co = 9;
+    Angulo::GetSinCos(0x40000000u, s, co);
+    EXPECT_EQ(s, 1.0f);
+    EXPECT_EQ(co, 0.0f);
+}
+
+TEST(UtilesPatrulla, PosicionDetrasYVectores) {
+    const float origen[3] = {10, 20, 7};
+    float out[3];
+    EntePatrulla::GetPosDetras(out, origen, 0x40000000u, 32, 45);
+    EXPECT_FLOAT_EQ(out[0], 10 - 32);
+    EXPECT_FLOAT_EQ(out[1], 20 - 45);
+    EXPECT_FLOAT_EQ(out[2], 7);
+    const float v[3] = {1, 2, 3};
+    float r[3];
+    Vector3::Rota(r, v, 0, 1);
+    EXPECT_FLOAT_EQ(r[0], -2);
+    EXPECT_FLOAT_EQ(r[1], 1);
+    EXPECT_FLOAT_EQ(r[2], 3);
+    Vector3::Suma(r, v, origen);
+    EXPECT_FLOAT_EQ(r[1], 22);
+}
+
+TEST(UtilesPatrulla, EventosDeRutaYAvisos) {
+    const int32_t codigos[] = {CodigoTextoRuta("PAT1"), CodigoTextoRuta("GUA3")};
+    EXPECT_TRUE(EsEventoRuta(CodigoTextoRuta("GUA3"), codigos, 2));
+    EXPECT_FALSE(EsEventoRuta(CodigoTextoRuta("GUA3"), codigos, 1));
+    EXPECT_FALSE(EsEventoRuta(CodigoTextoRuta("PAT1"), codigos, 0));
+    EXPECT_FALSE(EsEventoRuta(0, nullptr, 3));
+
+    Aviso a;
+    const PosMundo p{1, 2, 3, nullptr};
+    EXPECT_EQ(AvisoIrAPos(a, p).tipo, 4);
+    EXPECT_EQ(GetVelocidadAviso(a), 1e8f);
+    EXPECT_EQ(AvisoCorrerYGirar(a, p, 77).tipo, 8);
+    EXPECT_EQ(a.marca, 1);
+    EXPECT_EQ(a.valor, 77u);
+    EXPECT_EQ(ComporPatrullero::VelocidadAviso(a), 6.5f);
+    EXPECT_EQ(AvisoPosFormacion(a, p, 3, 0, 5).parametro, 5);
+    EXPECT_EQ(GetVelocidadAviso(a), 0.0f);
+    EXPECT_EQ(AvisoPostura(a, 9).parametro, 9);
+    EXPECT_EQ(AvisoGirar(a, 12).valor, 12u);
+    EXPECT_EQ(AvisoTipo(a, 17).tipo, 17);
+    EXPECT_EQ(a.parametro, -1);
+}
