@@ -1,6 +1,8 @@
 // The developer messages.
 #include "Desarrollo/MensajesDesarrollo.h"
 
+#include "Desarrollo/PasosDesarrollo.h"
+
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/InteraccionBicho.h"
 #include "Juego/Mundo/Mundo.h"
@@ -68,30 +70,8 @@ bool MensajesDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::
         }
         return TokenValido(p[1], motivo);
     }
-    if (orden == "MENSAJE") {
-        if (p.size() != 3 && p.size() != 6 && p.size() != 7) {
-            motivo = "MENSAJE wants TOKEN EVENT, then nothing, X Y Z or X Y Z MODE";
-            return false;
-        }
-        int32_t evento = 0;
-        if (!LeeNumeroLinea(p[2], evento)) {
-            motivo = "event \"" + p[2] + "\" is not a whole number";
-            return false;
-        }
-        for (size_t i = 3; i < p.size() && i < 6; ++i) {
-            float c = 0;
-            if (!LeeNumeroLinea(p[i], c)) {
-                motivo = "\"" + p[i] + "\" is not a number";
-                return false;
-            }
-        }
-        int32_t modo = 0;
-        if (p.size() == 7 && !LeeNumeroLinea(p[6], modo)) {
-            motivo = "speed mode \"" + p[6] + "\" is not a whole number";
-            return false;
-        }
-        return TokenValido(p[1], motivo);
-    }
+    // The steps switch's message line, read and played the same way.
+    if (orden == "MENSAJE") return PasosDesarrollo::ValidaPalabras(p, motivo);
     if (orden == "TECLAS") {
         if (p.size() < 3) {
             motivo = "TECLAS wants TOKEN and the keys held, or \"-\"";
@@ -193,23 +173,7 @@ bool MensajesDesarrollo::Juega(const LineaTemporizada& l, std::string& motivo) {
         }
         return true;
     }
-    if (p[0] == "MENSAJE") {
-        int32_t evento = 0;
-        LeeNumeroLinea(p[2], evento);
-        if (p.size() == 3) {
-            b->NotifyEvento(evento, 0);
-            return true;
-        }
-        int32_t registro[5] = {};
-        for (size_t i = 0; i < 3; ++i) {
-            float c = 0;
-            LeeNumeroLinea(p[3 + i], c);
-            std::memcpy(&registro[i], &c, sizeof c);
-        }
-        if (p.size() == 7) LeeNumeroLinea(p[6], registro[4]);
-        b->NotifyEvento(evento, reinterpret_cast<intptr_t>(registro));
-        return true;
-    }
+    if (p[0] == "MENSAJE") return PasosDesarrollo::Paso(p, true, motivo);
     Teclas t;
     if (!LeeTeclas(p, 2, t, motivo)) return false;
     Pulsa(p[1], t);

@@ -2,9 +2,9 @@
 // name.
 //   TICK SUBE TOKEN CONTAINER   TOKEN gets into CONTAINER's compartment
 //   TICK BAJA TOKEN             TOKEN gets out of the compartment it is in
-//   TICK MENSAJE TOKEN EVENT [X Y Z [MODE]]
-//                               the event to TOKEN's behaviour; with a point, a go-to record
-//                               (x, y, z, a zero word, the speed mode)
+//   TICK MENSAJE TOKEN N [w ...]
+//                               message N to TOKEN with its data words, as the steps switch reads
+//                               it (a word with a point is a float, else an integer)
 //   TICK TECLAS TOKEN KEY...    the keys held on TOKEN from then on, sent before every tick:
 //                               ADELANTE, ATRAS, IZQUIERDA, DERECHA, RAPIDO, SUPER; "-" lets go
 #pragma once

@@ -21,8 +21,8 @@ TEST(MensajesDesarrollo, LeeCadaClaseDeLinea) {
                            "20 TECLAS JEEP1 ADELANTE IZQUIERDA RAPIDO\n"
                            "\n"
                            "60 TECLAS JEEP1 -\n"
-                           "70 MENSAJE JEEP1 7 850 650.5 -0\n"
-                           "70 MENSAJE JEEP1 7 850 650 0 2\n"
+                           "70 MENSAJE JEEP1 7 850.0 650.5 -0.0 0 2\n"
+                           "70 MENSAJE JEEP1 18\n"
                            "250 BAJA COMANDO\n",
                            error))
         << error;
@@ -40,14 +40,9 @@ TEST(MensajesDesarrollo, LineasMalasNombranFicheroYLinea) {
         {"5 SUBE COMANDO JEEP1 X", "SUBE wants TOKEN CONTAINER"},
         {"5 BAJA", "BAJA wants TOKEN"},
         {"5 BAJA COMANDO JEEP1", "BAJA wants TOKEN"},
-        {"5 MENSAJE JEEP1", "MENSAJE wants TOKEN EVENT, then nothing, X Y Z or X Y Z MODE"},
-        {"5 MENSAJE JEEP1 7 850", "MENSAJE wants TOKEN EVENT, then nothing, X Y Z or X Y Z MODE"},
-        {"5 MENSAJE JEEP1 7 1 2 3 4 5", "MENSAJE wants TOKEN EVENT, then nothing, X Y Z or X Y Z MODE"},
-        {"5 MENSAJE JEEP1 7.5", "event \"7.5\" is not a whole number"},
-        {"5 MENSAJE JEEP1 SIETE", "event \"SIETE\" is not a whole number"},
-        {"5 MENSAJE JEEP1 7 850 nan 0", "\"nan\" is not a number"},
-        {"5 MENSAJE JEEP1 7 850 650 1e999", "\"1e999\" is not a number"},
-        {"5 MENSAJE JEEP1 7 850 650 0 1.5", "speed mode \"1.5\" is not a whole number"},
+        {"5 MENSAJE JEEP1", "MENSAJE wants TOKEN N [words]"},
+        {"5 MENSAJE JEEP1 SIETE", "message \"SIETE\" is not one of 0..1023"},
+        {"5 MENSAJE JEEP1 7 850.0 nan", "data word \"nan\" is not a number"},
         {"5 TECLAS JEEP1", "TECLAS wants TOKEN and the keys held, or \"-\""},
         {"5 TECLAS JEEP1 ARRIBA", "unknown key \"ARRIBA\""},
         {"5 TECLAS JEEP1 ADELANTE -", "unknown key \"-\""},

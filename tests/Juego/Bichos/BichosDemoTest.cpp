@@ -70,7 +70,7 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    ASSERT_EQ(bichos.size(), 13u); // with the quay's lamp and its lever
+    ASSERT_EQ(bichos.size(), 14u); // with the quay's lamp and its lever, and the yard's jeep
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

@@ -19,8 +19,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 2);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-    // Eleven on the quay, nine in the warehouse, and the soldier's rifle and uniform.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 22);
+    // Eleven on the quay, the yard's jeep, nine in the warehouse, and the soldier's rifle and uniform.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 23);
     Bicho* soldado = mundo.FindBicho("SOLDADO1");
     Bicho* rifle = mundo.FindBicho("A_SOLDADO1");
     Bicho* uniforme = mundo.FindBicho("U_SOLDADO1");
@@ -37,7 +37,7 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[6], 3);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 3); // EJEC
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 4); // EJEC
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);
