@@ -4,6 +4,9 @@
 #include "Desarrollo/ListaDialogos.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Comportamientos/ComporCamion.h"
+#include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -42,6 +45,18 @@ std::string TokenPrueba(const Bicho* b) {
     return t && t[0] ? std::string(t) : "-";
 }
 
+// The engine states the manager remembers, oldest first, joined by commas.
+std::string HistoriaMotor(const GestorEstadosVehiculo& e) {
+    std::string t;
+    const int32_t n = e.numHistoria < 1 ? 1 : e.numHistoria > 10 ? 10 : e.numHistoria;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t i = ((e.posHistoria - n + k) % 10 + 10) % 10;
+        if (k) t += ',';
+        t += std::to_string(e.historia[i]);
+    }
+    return t;
+}
+
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
 
 } // namespace
@@ -54,6 +69,7 @@ PruebasDesarrollo& GetPruebasDesarrollo() {
 void PruebasDesarrollo::Reinicia() {
     ordenes_.Reinicia();
     pasos_.Reinicia();
+    mensajes_.Reinicia();
     entrada_ = LineasTemporizadas();
     rutaEntrada_.clear();
     traza_.Cierra();
@@ -93,16 +109,24 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
     return true;
 }
 
+bool PruebasDesarrollo::ConfiguraMensajes(const std::string& ruta, std::string& error) {
+    if (ruta.empty() || mensajes_.Lee(ruta, error)) return true;
+    Reinicia();
+    return false;
+}
+
 bool PruebasDesarrollo::Prepara() {
     if (fallo_) return false;
     if (preparado_ || !g_Mundo) return true;
     preparado_ = true;
     ordenes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     pasos_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
+    mensajes_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     entrada_.SaltaAntesDe(int32_t(g_Mundo->tickJuego));
     std::string error;
     if ((ordenes_.IsConfigurado() && !ordenes_.Resuelve(error)) ||
-        (pasos_.IsConfigurado() && !pasos_.Resuelve(error))) {
+        (pasos_.IsConfigurado() && !pasos_.Resuelve(error)) ||
+        (mensajes_.IsConfigurado() && !mensajes_.Resuelve(error))) {
         std::fprintf(stderr, "kstv2: %s\n", error.c_str());
         fallo_ = true;
         return false;
@@ -115,6 +139,7 @@ void PruebasDesarrollo::AntesTick() {
     tickEnCurso_ = int32_t(g_Mundo->tickJuego);
     enTick_ = true;
     if (pasos_.IsConfigurado()) pasos_.Da(tickEnCurso_);
+    if (mensajes_.IsConfigurado()) mensajes_.Da(tickEnCurso_);
     if (ordenes_.IsConfigurado())
         ordenes_.Da(tickEnCurso_, [](Bicho* b, const Orden& o) {
             if (g_SupraInterfaz) g_SupraInterfaz->DaOrden(b, o);
@@ -219,6 +244,17 @@ void PruebasDesarrollo::Fin() {
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
         if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) informe_.Linea(LineaBicho(*b));
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
+            const std::string v = LineaVehiculo(*b);
+            if (!v.empty()) informe_.Linea(v);
+        }
+    int32_t i = 0;
+    for (IteradorLista<Farola*> it(g_Mundo->farolas); !it.IsFin(); it.Next(), ++i)
+        if (const Farola* f = it.Get())
+            informe_.Linea("FAROLA " + std::to_string(i) + " " + TextoEscenario(f->escenario) + " " +
+                           InformeDesarrollo::Real(f->pos[0]) + " " + InformeDesarrollo::Real(f->pos[1]) + " " +
+                           InformeDesarrollo::Real(f->pos[2]) + " " + std::to_string(f->derribada));
     if (g_ListaDialogos) g_ListaDialogos->Informe(informe_);
 }
 
@@ -242,5 +278,16 @@ std::string PruebasDesarrollo::LineaBicho(const Bicho& b) {
     return "BICHO " + TokenPrueba(&b) + " " + TextoEscenario(b.escenario) + " " + InformeDesarrollo::Real(b.pos[0]) +
            " " + InformeDesarrollo::Real(b.pos[1]) + " " + InformeDesarrollo::Real(b.pos[2]) + " " +
            std::to_string(b.angulo) + " " + std::to_string(b.vida) + " " + std::to_string(b.bando) + " " +
-           TokenPrueba(b.portador) + " " + (motor ? std::to_string(motor->GetEstado()) : "-");
+           TokenPrueba(b.portador ? b.portador : b.dentroDe) + " " + (motor ? std::to_string(motor->GetEstado()) : "-");
+}
+
+std::string PruebasDesarrollo::LineaVehiculo(const Bicho& b) {
+    const auto* c = dynamic_cast<const ComporCamion*>(b.compor);
+    if (!c) return {};
+    const OcupanteHabitaculo* conductor = b.habitaculo ? b.habitaculo->GetConductor() : nullptr;
+    return "VEHICULO " + TokenPrueba(&b) + " " + TextoEscenario(b.escenario) + " " + InformeDesarrollo::Real(b.pos[0]) +
+           " " + InformeDesarrollo::Real(b.pos[1]) + " " + InformeDesarrollo::Real(b.pos[2]) + " " +
+           (b.motor ? std::to_string(b.motor->GetEstado()) : "-") + " " + std::to_string(c->estados.GetEstado()) + " " +
+           TokenPrueba(conductor ? conductor->bicho : nullptr) + " " +
+           std::to_string(b.habitaculo ? b.habitaculo->GetNumOcupantes() : 0) + " " + HistoriaMotor(c->estados);
 }

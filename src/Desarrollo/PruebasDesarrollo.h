@@ -1,11 +1,13 @@
 // The headless test switches that read timed lines and write reports around the world tick:
 // "-Ordenes F" (orders through the dispatcher), "-Pasos F" (steps on the mission), "-Traza F" (one line per squad
 // member or walker after every tick), "-Informe F" (orders delivered as they go, the entities and the open
-// dialogs at the end) and "-Entrada F" (clicks on the developer dialogs' controls).
+// dialogs at the end), "-Entrada F" (clicks on the developer dialogs' controls) and "-Mensajes F" (entities
+// boarding and leaving vehicles, behaviour events and held keys).
 #pragma once
 
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/LineasTemporizadas.h"
+#include "Desarrollo/MensajesDesarrollo.h"
 #include "Desarrollo/OrdenesDesarrollo.h"
 #include "Desarrollo/PasosDesarrollo.h"
 
@@ -24,6 +26,9 @@ public:
     // Reads the input files and opens the outputs; false with the file named when one cannot be
     // read or written or holds a bad line. Nothing stays configured then.
     bool Configura(const Rutas& rutas, std::string& error);
+    // After Configura: the "-Mensajes" file; false (nothing left configured) when it cannot be read
+    // or holds a bad line.
+    bool ConfiguraMensajes(const std::string& ruta, std::string& error);
     void Reinicia();
 
     // Once a world is there, before its first tick: skips the lines a loaded game has played and
@@ -47,6 +52,10 @@ public:
     static std::string LineaTraza(int32_t tick, const Bicho& b);
     // The report's line of an entity at the end.
     static std::string LineaBicho(const Bicho& b);
+    // The report's line of a wheeled vehicle at the end: token, scenario, x y z, motor state, engine
+    // state, driver, occupants and the engine states remembered, oldest first ("0,1,2"); empty for
+    // any other entity.
+    static std::string LineaVehiculo(const Bicho& b);
     // An order handed to the dispatcher, for the report.
     void OrdenDada(const Bicho* b, const Orden& o);
     // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an
@@ -61,6 +70,7 @@ public:
 private:
     OrdenesDesarrollo ordenes_;
     PasosDesarrollo pasos_;
+    MensajesDesarrollo mensajes_;
     LineasTemporizadas entrada_;
     std::string rutaEntrada_;
     // The tick the lines name: the one being played, or the count between ticks.

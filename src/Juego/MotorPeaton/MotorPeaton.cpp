@@ -279,6 +279,11 @@ intptr_t MotorPeaton::IsEstado21(const ArgsMotor&) {
     return peticionAnim.avanceAplicado == 21 || peticionAnim.quietoAplicado == 7;
 }
 
+intptr_t MotorPeaton::PuedeAccion(const ArgsMotor& a) {
+    const auto* poligono = reinterpret_cast<const PoligonoSuelo*>(a.v[2]);
+    return a.v[1] && poligono && (poligono->flags & PoligonoSuelo::kTransitable) ? 1 : 0;
+}
+
 // Accessors.
 
 float MotorPeaton::GetVelocidad() {

@@ -145,6 +145,9 @@ public:
     intptr_t IsEstadoFlag7(const ArgsMotor&) override;
     intptr_t IsEstadoFlag8(const ArgsMotor&) override;
     intptr_t IsEstado21(const ArgsMotor&) override;
+    // Whether the owner may take up a state at a point (v[0] state, v[1] the point, v[2] its floor
+    // polygon): there must be a walkable polygon there.
+    intptr_t PuedeAccion(const ArgsMotor& a) override;
     intptr_t GetTickMarca(const ArgsMotor&) override { return tickMarca; }
     intptr_t SetTickMarca(const ArgsMotor&) override;
     Cable* GetBarraCable() const { return actividad == 5 ? barra : nullptr; }

@@ -350,6 +350,10 @@ void MotorRuedas::AplicaPaso(PasoMotor* p) {
 
 void MotorRuedas::Resincroniza() {
     if (!cargado || !dueno) return;
+    // A step that already stands where the owner is (a loaded game) keeps its motion.
+    if (paso.angulo == dueno->angulo && paso.poligono == dueno->poligono &&
+        std::memcmp(paso.pos, dueno->pos, sizeof paso.pos) == 0)
+        return;
     paso.angulo = dueno->angulo;
     paso.velocidadGiro = 0;
     std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);

@@ -70,7 +70,8 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    ASSERT_EQ(bichos.size(), 16u); // with the quay's lamp and its lever, pistol, magazine and the searchlight
+    // With the quay's lamp and its lever, pistol, magazine, the searchlight and the yard's jeep.
+    ASSERT_EQ(bichos.size(), 17u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

@@ -62,5 +62,11 @@ enum PoligonoPuerto {
     kRampaSubida = 12,
     kCabezaEscalera = 13,
     kMuelleBajo = 14,
-    kPuente = 15
+    // The yard: west and east of the lamp, the strips south and north of it, its base.
+    kPatioOeste = 15,
+    kPatioEste = 16,
+    kPatioSur = 17,
+    kPatioNorte = 18,
+    kBaseFarola = 19,
+    kPuente = 20
 };

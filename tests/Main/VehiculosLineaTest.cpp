@@ -1,0 +1,154 @@
+// The demo's yard jeep driven headless by the messages switch: boarded, driven by keys and to a
+// point past the lamp, left; the report's vehicle lines; a game saved mid-drive.
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kScriptVehiculos = "DATA/PRUEBAS/VEHICULOS.MSJ";
+// Where the demo's jeep starts and where the script sends it.
+constexpr double kJeepX = 500, kJeepY = 650, kPuntoX = 850, kPuntoY = 650;
+
+std::vector<std::string> PalabrasVehiculo(const std::string& linea) {
+    std::vector<std::string> p;
+    std::istringstream in(linea);
+    for (std::string w; in >> w;) p.push_back(w);
+    return p;
+}
+
+// The words of the report line that starts with those two words; empty when there is none.
+std::vector<std::string> LineaInforme(const std::string& informe, const std::string& tipo, const std::string& token) {
+    std::istringstream in(informe);
+    for (std::string l; std::getline(in, l);) {
+        std::vector<std::string> p = PalabrasVehiculo(l);
+        if (p.size() >= 2 && p[0] == tipo && p[1] == token) return p;
+    }
+    return {};
+}
+
+double Distancia(const std::vector<std::string>& p, double x, double y) {
+    return std::hypot(std::stod(p[3]) - x, std::stod(p[4]) - y);
+}
+
+class VehiculosLinea : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(PreparaJuego(dir, entorno)); }
+    // A run in the game folder; its report's text.
+    std::string Corre(std::vector<std::string> args, const std::string& informe) {
+        args.insert(args.end(), {"-Informe", informe});
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+        return LeeFichero(dir / informe);
+    }
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+};
+
+// The demo's yard holds the jeep with its wheeled motor and engine at rest, nobody inside, and the
+// yard's lamp standing 150 ahead of it.
+TEST_F(VehiculosLinea, ElPatioTieneElJeepYLaFarola) {
+    const std::string informe = Corre({"-Warp", "PUERTO", "-Ticks", "0"}, "i.txt");
+    const std::vector<std::string> jeep = LineaInforme(informe, "BICHO", "JEEP1");
+    ASSERT_EQ(jeep.size(), 11u) << informe;
+    EXPECT_EQ(jeep[2], "PUERTO1");
+    EXPECT_LT(Distancia(jeep, kJeepX, kJeepY), 0.01);
+    EXPECT_EQ(jeep[10], "0"); // a motor, idle
+    // token scenario x y z motor engine driver occupants history
+    const std::vector<std::string> v = LineaInforme(informe, "VEHICULO", "JEEP1");
+    EXPECT_EQ(v, (std::vector<std::string>{"VEHICULO", "JEEP1", "PUERTO1", "500.000", "650.000", "0.000", "0", "0", "-",
+                                           "0", "0"}))
+        << informe;
+    EXPECT_EQ(LineaInforme(informe, "BICHO", "COMANDO").at(9), "-");
+    EXPECT_EQ(LineaInforme(informe, "FAROLA", "1"),
+              (std::vector<std::string>{"FAROLA", "1", "PUERTO1", "650.000", "650.000", "0.000", "0"}))
+        << informe;
+}
+
+// By tick 100 COMANDO drives the jeep east on its line past the lamp; by 260 the jeep has reached
+// the point and stopped, COMANDO is out beside it, the lamp is down and the engine has started,
+// idled, run and stopped.
+TEST_F(VehiculosLinea, ConduceHastaElPuntoYSeBaja) {
+    std::string informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "100"}, "i100.txt");
+    EXPECT_EQ(LineaInforme(informe, "BICHO", "COMANDO").at(9), "JEEP1") << informe;
+    std::vector<std::string> jeep = LineaInforme(informe, "BICHO", "JEEP1");
+    ASSERT_EQ(jeep.size(), 11u) << informe;
+    EXPECT_GT(std::stod(jeep[3]) - kJeepX, 60.0);
+    EXPECT_LT(std::fabs(std::stod(jeep[4]) - kJeepY), 5.0);
+    EXPECT_EQ(LineaInforme(informe, "VEHICULO", "JEEP1").at(8), "COMANDO");
+
+    informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "260"}, "i260.txt");
+    jeep = LineaInforme(informe, "BICHO", "JEEP1");
+    ASSERT_EQ(jeep.size(), 11u) << informe;
+    EXPECT_LT(Distancia(jeep, kPuntoX, kPuntoY), 5.0);
+    EXPECT_EQ(jeep[10], "2"); // the go-to order done
+    const std::vector<std::string> comando = LineaInforme(informe, "BICHO", "COMANDO");
+    ASSERT_EQ(comando.size(), 11u);
+    EXPECT_LT(Distancia(comando, std::stod(jeep[3]), std::stod(jeep[4])), 60.0);
+    EXPECT_EQ(comando[9], "-");
+    EXPECT_EQ(LineaInforme(informe, "FAROLA", "1").at(6), "1");
+    const std::vector<std::string> v = LineaInforme(informe, "VEHICULO", "JEEP1");
+    ASSERT_EQ(v.size(), 11u) << informe;
+    EXPECT_EQ(v[7], "0");
+    EXPECT_EQ(v[8], "-");
+    EXPECT_EQ(v[9], "0");
+    // Inactive, starting, idling, moving by keys, idling, moving to the point, idling there,
+    // stopping once the driver is out, inactive.
+    EXPECT_EQ(v[10], "0,1,2,3,2,3,2,6,0");
+}
+
+// A game saved mid-drive loads and saves back the same bytes with COMANDO still in the jeep; run
+// on with the same script it reports what the straight run reports.
+TEST_F(VehiculosLinea, GrabadaAMitadDeMarchaSigueIgual) {
+    // The first run keeps the mission's camera in the settings, which later runs read.
+    Corre({"-Warp", "PUERTO", "-Ticks", "1"}, "i0.txt");
+    const std::string seguida =
+        Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "260"}, "seguida.txt");
+    Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "40", "-GrabaPartida", "a.sav"}, "i40.txt");
+    const std::string cargada = Corre({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, "ib.txt");
+    const std::string a = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == LeeFichero(dir / "b.sav"));
+    EXPECT_EQ(LineaInforme(cargada, "BICHO", "COMANDO").at(9), "JEEP1") << cargada;
+    EXPECT_GT(std::stod(LineaInforme(cargada, "BICHO", "JEEP1").at(3)), kJeepX);
+
+    const std::string seguido =
+        Corre({"-CargaPartida", "a.sav", "-Mensajes", kScriptVehiculos, "-Ticks", "220"}, "c.txt");
+    EXPECT_EQ(LineaInforme(seguido, "TICK", "260").size(), 2u) << seguido;
+    EXPECT_EQ(seguido, seguida);
+}
+
+// A messages file with an unknown line, a bad tick or a name the demo lacks, or one that cannot be
+// read, and a report that cannot be written, stop the run with exit 1 naming the file and line.
+TEST_F(VehiculosLinea, EntradasMalasSalenConUno) {
+    const struct {
+        std::string mensajes;
+        std::string ruta, informe, error;
+    } casos[] = {
+        {"10 SUBE COMANDO JEEP1\n11 ARRANCA JEEP1\n", "m.txt", "", "m.txt:2: unknown line \"ARRANCA\""},
+        {"# start\n\n-5 BAJA COMANDO\n", "m.txt", "", "m.txt:3: the line must start with a tick from 0 up, not \"-5\""},
+        {"10 SUBE COMANDO JEEP9\n", "m.txt", "", "m.txt:1: no entity JEEP9"},
+        {"10 TECLAS JEEP1 ADELANTE\n12 TECLAS NADIE -\n", "m.txt", "", "m.txt:2: no entity NADIE"},
+        {"", "nada.msj", "", "nada.msj: cannot be read"},
+        {"10 BAJA COMANDO\n", "m.txt", "/nonexistent/dir/i.txt", "/nonexistent/dir/i.txt: cannot be written"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.error);
+        if (c.ruta == "m.txt") {
+            ASSERT_TRUE(EscribeFichero(dir / "m.txt", c.mensajes));
+        }
+        std::vector<std::string> args = {"-Warp", "PUERTO", "-Mensajes", c.ruta, "-Ticks", "20"};
+        if (!c.informe.empty()) args.insert(args.end(), {"-Informe", c.informe});
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 1) << r.salida;
+        EXPECT_NE(r.salida.find(c.error), std::string::npos) << r.salida;
+    }
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+// The demo's developer-run scripts, below DATA/PRUEBAS.
+#include "ConstructorDatos/Ordenes.h"
+
+#include <string>
+
+namespace {
+
+// "-Mensajes": COMANDO boards JEEP1 in the yard, drives it east by keys past the lamp, hands it a
+// point 350 ahead of its start (message 7's record: x, y, z, a spare word, the speed mode) and gets
+// out once it has stopped there.
+const char* const kVehiculosMsj = "# COMANDO drives JEEP1 east along the yard and leaves it.\n"
+                                  "10 SUBE COMANDO JEEP1\n"
+                                  "16 MENSAJE JEEP1 16\n"
+                                  "20 TECLAS JEEP1 ADELANTE\n"
+                                  "60 TECLAS JEEP1 -\n"
+                                  "60 MENSAJE JEEP1 18\n"
+                                  "70 MENSAJE JEEP1 7 850.0 650.0 0.0 0 0\n"
+                                  "250 BAJA COMANDO\n";
+
+int EscribePruebasDemo(const std::string& dirDemo) {
+    return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) ? 0 : 1;
+}
+
+const bool g_paso = RegistraPasoDemo({"developer-run scripts", 63, EscribePruebasDemo});
+
+} // namespace
