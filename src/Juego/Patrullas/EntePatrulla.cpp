@@ -5,6 +5,7 @@
 #include "Juego/Criaturas/ListaCarceles.h"
 #include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
