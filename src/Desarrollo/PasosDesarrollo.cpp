@@ -7,6 +7,8 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/PaseBichos.h"
 #include "utils/TablaCadenas.h"
 
 #include <cmath>
@@ -47,6 +49,9 @@ bool CodigoEvento(const std::string& w, int32_t& codigo) {
     codigo = EmpaquetaIdTexto(w.c_str());
     return true;
 }
+
+// Above what the world's own requests use.
+constexpr int32_t kPrioridadVista = 1000;
 
 // Degrees as a binary angle (a full turn is 2^32).
 uint32_t AnguloBinario(double grados) {
@@ -95,8 +100,8 @@ bool PasosDesarrollo::ValidaPalabras(const std::vector<std::string>& p, std::str
         if (n == 7 && !LeeNumeroLinea(p[6], grados)) return Falla(motivo, "\"" + p[6] + "\" is not a number");
         return ValidaPunto(p, 2, motivo);
     }
-    if (q == "MATA") {
-        if (n != 2) return Falla(motivo, "MATA wants one token");
+    if (q == "MATA" || q == "VISTA") {
+        if (n != 2) return Falla(motivo, q + " wants one token");
         return true;
     }
     return Falla(motivo, "unknown step \"" + q + "\"");
@@ -130,6 +135,12 @@ bool PasosDesarrollo::Paso(const std::vector<std::string>& p, bool ejecuta, std:
         const uint32_t angulo = p.size() == 7 && LeeNumeroLinea(p[6], grados) ? AnguloBinario(grados) : b->angulo;
         if (ejecuta && !b->Teleporta(c, angulo, esc, pol, 0))
             std::fprintf(stderr, "kstv2: TELEPORTA: %s cannot go there\n", p[1].c_str());
+        return true;
+    }
+    if (q == "VISTA") {
+        GestoresMapa* g = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+        if (!g || !g->pase || !g->indicadorVista) return Falla(motivo, "no view indicator");
+        if (ejecuta) g->pase->Init(b, kPrioridadVista);
         return true;
     }
     if (!ejecuta) return true;

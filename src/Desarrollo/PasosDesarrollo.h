@@ -6,6 +6,7 @@
 //                                         (a word with a point a float, none: no data)
 //   TICK TELEPORTA TOKEN x y z ESC [deg]  the entity moved there at once
 //   TICK MATA TOKEN                       the entity killed as a mission script kills it
+//   TICK VISTA TOKEN                      the world's creature pass points at it; view cones shown
 #pragma once
 
 #include "Desarrollo/LineasTemporizadas.h"

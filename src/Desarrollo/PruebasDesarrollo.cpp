@@ -15,6 +15,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
+#include "Juego/Sentidos/Vista.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
 #include <charconv>
@@ -76,6 +77,7 @@ void PruebasDesarrollo::Reinicia() {
     informe_.Cierra();
     trazaMision_.Cierra();
     hayTraza_ = hayInforme_ = hayTrazaMision_ = enTick_ = preparado_ = fallo_ = fin_ = misionTerminada_ = false;
+    vistos_.clear();
     tickEnCurso_ = 0;
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
 }
@@ -160,6 +162,7 @@ bool PruebasDesarrollo::DaEntrada(int32_t tick) {
 
 void PruebasDesarrollo::TrasTick() {
     enTick_ = false;
+    if (hayTrazaMision_ && g_Mundo && preparado_ && !fallo_) AnotaVistas();
     if (!hayTraza_ || !g_Mundo || !preparado_ || fallo_) return;
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
@@ -167,6 +170,20 @@ void PruebasDesarrollo::TrasTick() {
         if (!b) continue;
         const std::string linea = LineaTraza(tickEnCurso_, *b);
         if (!linea.empty()) traza_.Linea(linea);
+    }
+}
+
+void PruebasDesarrollo::AnotaVistas() {
+    const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m)) {
+        const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m);
+        if (!b || b->bandoOriginal != BANDO_ALEMAN || !b->vista || !b->vista->IsActiva()) continue;
+        for (const EntradaPercibida& e : b->vista->percibidos) {
+            const Bicho* visto = e.GetBicho();
+            if (!visto || visto == b || visto->bandoOriginal == BANDO_NEUTRAL) continue;
+            if (!vistos_.insert({TokenPrueba(b), TokenPrueba(visto)}).second) continue;
+            trazaMision_.Linea(std::to_string(TickActual()) + " VE " + TokenPrueba(b) + " " + TokenPrueba(visto));
+        }
     }
 }
 

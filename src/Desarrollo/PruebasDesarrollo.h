@@ -12,7 +12,9 @@
 #include "Desarrollo/PasosDesarrollo.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 class Bicho;
 struct Orden;
@@ -75,6 +77,9 @@ private:
     std::string rutaEntrada_;
     // The tick the lines name: the one being played, or the count between ticks.
     int64_t TickActual() const;
+    // "T VE OWNER TARGET" the first time an enemy's vision holds a character of a side.
+    void AnotaVistas();
+    std::set<std::pair<std::string, std::string>> vistos_;
 
     InformeDesarrollo traza_, informe_, trazaMision_;
     bool hayTraza_ = false, hayInforme_ = false, hayTrazaMision_ = false, enTick_ = false;

@@ -23,18 +23,25 @@ GEEfectoCuadrado* GetLenteAplicacion() { return lenteAplicacion; }
 // ---- band ----
 
 int GEObjetoBanda::Init(const Vec3 p[4], uint16_t c, int32_t m) {
+    const int r = InitPoligono(p, 4, c, m);
+    ordenPorArea = false;
+    return r;
+}
+
+int GEObjetoBanda::InitPoligono(const Vec3* p, int32_t n, uint16_t c, int32_t m) {
     Libera();
     flags = 0;
     for (int i = 0; i < NUM_HUECOS_VISTA; i++) extension[i] = rectPantalla[i] = GERectangulo{0, 0, 0, 0};
-    if (!p) return 1;
-    puntos.reset(new (std::nothrow) Vec3[4]);
-    proyectados.reset(new (std::nothrow) Vec3[4 * NUM_HUECOS_VISTA]);
+    if (!p || n < 3 || n > kMaxPuntos) return 1;
+    puntos.reset(new (std::nothrow) Vec3[size_t(n)]);
+    proyectados.reset(new (std::nothrow) Vec3[size_t(n) * NUM_HUECOS_VISTA]);
     if (!puntos || !proyectados) {
         Libera();
         return 1;
     }
-    std::copy(p, p + 4, puntos.get());
-    numPuntos = 4;
+    std::copy(p, p + n, puntos.get());
+    numPuntos = n;
+    ordenPorArea = true;
     color = c;
     modoDibujo = m;
     tipo = kTipo;
@@ -62,18 +69,25 @@ void GEObjetoBanda::PreparaVista(int slot, const VistaDibujo&, const Vec3* pos, 
 
 bool GEObjetoBanda::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, const Vec2*, int32_t, int32_t) {
     if (!HuecoValido(slot) || !enUso || extension[slot].ancho != -1 || !vista.proyeccion) return false;
-    Vec3 s[4];
-    for (int i = 0; i < 4; i++) {
+    const size_t n = size_t(numPuntos);
+    Vec3 s[kMaxPuntos];
+    for (size_t i = 0; i < n; i++) {
         Vec3 w{puntos[i].x + posicion.x, puntos[i].y + posicion.y, puntos[i].z + posicion.z};
         Vec2 q;
         vista.proyeccion->Proyecta(q, w);
         s[i] = Vec3{q.x, q.y, w.z};
     }
-    // Seen from behind the order is reversed, so the filler always gets the same winding.
+    // Seen from behind the order is reversed, so the filler always gets the same winding: a band by
+    // its first edge, any other polygon by its signed area.
     bool enOrden = s[0].x > s[1].x;
+    if (ordenPorArea) {
+        float area = 0.0f;
+        for (size_t i = 0; i < n; i++) area += s[i].x * s[(i + 1) % n].y - s[(i + 1) % n].x * s[i].y;
+        enOrden = area < 0.0f;
+    }
     float x0 = s[0].x, y0 = s[0].y, x1 = s[0].x, y1 = s[0].y;
-    for (int i = 0; i < 4; i++) {
-        proyectados[size_t(slot) * 4 + size_t(i)] = enOrden ? s[i] : s[3 - i];
+    for (size_t i = 0; i < n; i++) {
+        proyectados[size_t(slot) * n + i] = enOrden ? s[i] : s[n - 1 - i];
         x0 = std::min(x0, s[i].x);
         y0 = std::min(y0, s[i].y);
         x1 = std::max(x1, s[i].x);
@@ -95,10 +109,10 @@ bool GEObjetoBanda::Dibuja(GEAreaDibujo&, int slot, const VistaDibujo& vista, co
 void GEObjetoBanda::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibujo&, const Vec2* origen,
                                   GEElementoGrafico* mascara) {
     if (!HuecoValido(slot) || !enUso || !origen || extension[slot].ancho < 0) return;
-    GEVerticeArea v[4];
+    GEVerticeArea v[kMaxPuntos];
     int32_t n = 0;
-    for (int i = 0; i < 4; i++) {
-        const Vec3& p = proyectados[size_t(slot) * 4 + size_t(i)];
+    for (int32_t i = 0; i < numPuntos; i++) {
+        const Vec3& p = proyectados[size_t(slot) * size_t(numPuntos) + size_t(i)];
         GEVerticeArea q{(p.x - origen->x) * zoom, (p.y - origen->y) * zoom};
         if (n > 0 && std::fabs(q.x - v[n - 1].x) < 1.0f / 65536 && std::fabs(q.y - v[n - 1].y) < 1.0f / 65536) continue;
         v[n++] = q;

@@ -22,7 +22,8 @@ TEST(PasosDesarrollo, LeeCadaClaseDePaso) {
                            "600 MENSAJE SOLDADO4 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16.5\n"
                            "700 TELEPORTA COMANDO 330 60 0 PUERTO3\n"
                            "700 TELEPORTA COMANDO 330 60 0 PUERTO3 -90.5\n"
-                           "1200 MATA SOLDADO5\n",
+                           "1200 MATA SOLDADO5\n"
+                           "1200 VISTA SOLDADO5\n",
                            error))
         << error;
     EXPECT_TRUE(p.IsConfigurado());
@@ -57,6 +58,8 @@ TEST(PasosDesarrollo, LineasMalasNombranFicheroYLinea) {
         {"5 MATA", "MATA wants one token"},
         {"5 MATA A B", "MATA wants one token"},
         {"5 MATA " + std::string(32, 'T'), "token too long: " + std::string(32, 'T')},
+        {"5 VISTA", "VISTA wants one token"},
+        {"5 VISTA A B", "VISTA wants one token"},
     };
     for (const auto& c : casos) {
         PasosDesarrollo p;

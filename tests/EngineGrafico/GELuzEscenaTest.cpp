@@ -107,3 +107,37 @@ TEST(GEObjetoLupa, SoloLaPrimeraLenteSeMuestra) {
     l.PreparaVista(0, v, &pos, 0, &z, 0);
     EXPECT_EQ(l.extension[0].ancho, 0) << "no lens made yet";
 }
+
+// A flat polygon of any count fills the same pixels in either order; counts outside 3..64 are refused.
+TEST(GEObjetoBanda, PoligonoEnCualquierOrdenLlenaLoMismo) {
+    GEProyeccion p;
+    VistaDibujo v{0, ANGULO_90, &p};
+    const Vec3 pentagono[5] = {{0, 0, 0}, {12, 0, 0}, {14, 0, -8}, {6, 0, -13}, {-1, 0, -8}};
+    Vec3 inverso[5];
+    for (int i = 0; i < 5; i++) inverso[i] = pentagono[4 - i];
+    std::vector<uint16_t> dibujos[2];
+    int k = 0;
+    for (const Vec3* puntos : {static_cast<const Vec3*>(pentagono), static_cast<const Vec3*>(inverso)}) {
+        GEObjetoBanda b;
+        ASSERT_EQ(b.InitPoligono(puntos, 5, 0xFFFF, DIBUJO_NORMAL), 0);
+        Vec3 pos{1, 0, 0};
+        ZoomPar z;
+        b.PreparaVista(0, v, &pos, 0, &z, 0);
+        Vec2 o{};
+        vista_prueba::Lienzo l(20, 20);
+        l.Llena(0);
+        b.Dibuja(l.area, 0, v, &o, 0, 0);
+        b.DibujaMascara(l.area, 0, v, &o, nullptr);
+        dibujos[k++] = l.Pixeles();
+    }
+    EXPECT_EQ(dibujos[0], dibujos[1]);
+    int pintados = 0;
+    for (uint16_t px : dibujos[0]) pintados += px ? 1 : 0;
+    EXPECT_GT(pintados, 50);
+    GEObjetoBanda b;
+    Vec3 muchos[GEObjetoBanda::kMaxPuntos + 1] = {};
+    EXPECT_EQ(b.InitPoligono(muchos, 2, 0xFFFF, DIBUJO_NORMAL), 1);
+    EXPECT_EQ(b.InitPoligono(muchos, GEObjetoBanda::kMaxPuntos + 1, 0xFFFF, DIBUJO_NORMAL), 1);
+    EXPECT_EQ(b.InitPoligono(nullptr, 3, 0xFFFF, DIBUJO_NORMAL), 1);
+    EXPECT_FALSE(b.enUso);
+}

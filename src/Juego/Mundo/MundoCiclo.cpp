@@ -123,6 +123,7 @@ void Mundo::Vacia() {
     VaciaChuminadas();
     BorraEfectos();
     if (gestoresMapa) gestoresMapa->tramosPared.reset();
+    if (gestoresMapa && gestoresMapa->indicadorVista) gestoresMapa->indicadorVista->Release();
     // Every list that points at characters goes before the characters do.
     VaciaListasBichos();
     estadosPuertas.clear();

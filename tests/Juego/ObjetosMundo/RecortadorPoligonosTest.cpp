@@ -1,0 +1,256 @@
+// The vision area clipper and the view indicator that follows one character's vision.
+#include "Juego/Geometria/SectoresFuente.h"
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/IndicadorVista.h"
+#include "Juego/ObjetosMundo/RecortadorPoligonos.h"
+#include "Juego/Sentidos/VistaTriangular.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Twice the signed area of a piece.
+double Area(const PiezaVista& p) {
+    double a = 0;
+    for (int32_t i = 0; i < p.n; ++i) {
+        const float* u = p.p[i];
+        const float* v = p.p[(i + 1) % p.n];
+        a += double(u[0]) * v[1] - double(v[0]) * u[1];
+    }
+    return std::fabs(a) / 2;
+}
+
+PiezaVista Cuadrado(float lado) {
+    PiezaVista p;
+    const float v[4][2] = {{0, 0}, {lado, 0}, {lado, lado}, {0, lado}};
+    for (const auto& q : v) p.p[p.n][0] = q[0], p.p[p.n][1] = q[1], p.p[p.n][2] = 7, ++p.n;
+    return p;
+}
+
+TEST(CortaPiezaVista, PartesDentroYFueraDeUnSemiplano) {
+    struct Caso {
+        const char* nombre;
+        float a[2], b[2];
+        double dentro, fuera;
+    };
+    // The square (0,0)-(10,10); the outer side is to the left of a->b's normal.
+    const Caso casos[] = {
+        {"por la mitad", {5, 10}, {5, 0}, 50, 50}, {"todo dentro", {20, 10}, {20, 0}, 100, 0},
+        {"todo fuera", {-1, 10}, {-1, 0}, 0, 100}, {"por un lado", {10, 10}, {10, 0}, 100, 0},
+        {"en diagonal", {0, 10}, {10, 0}, 50, 50},
+    };
+    for (const Caso& c : casos) {
+        PiezaVista in, out;
+        const PiezaVista p = Cuadrado(10);
+        CortaPiezaVista(p, SemiplanoVista::De(c.a, c.b), &in, &out);
+        EXPECT_NEAR(in.n ? Area(in) : 0, c.dentro, 1e-3) << c.nombre;
+        EXPECT_NEAR(out.n ? Area(out) : 0, c.fuera, 1e-3) << c.nombre;
+        for (const PiezaVista* q : {&in, &out}) {
+            EXPECT_TRUE(q->n == 0 || q->n >= 3) << c.nombre;
+            for (int32_t i = 0; i < q->n; ++i) EXPECT_EQ(q->p[i][2], 7.0f) << c.nombre;
+        }
+    }
+    // Fewer than three points give nothing on either side.
+    PiezaVista dos = Cuadrado(10), in, out;
+    dos.n = 2;
+    const float a[2] = {5, 10}, b[2] = {5, 0};
+    CortaPiezaVista(dos, SemiplanoVista::De(a, b), &in, &out);
+    EXPECT_EQ(in.n, 0);
+    EXPECT_EQ(out.n, 0);
+}
+
+constexpr float kPi = 3.14159265f;
+
+// A soldier at (1000, 2000) looking along +x over a floor of 4000 units, with a 60-degree cone of
+// 700 units; the floor is cut in two at x = 1400, the far part as given.
+class RecortadorPrueba : public PruebaNodosMsb {
+protected:
+    // The floor anew, the soldier on it.
+    void Suelo(const std::string& flagsLejos) {
+        tabla = CargaFuenteSector("V 0 0\nV 1400 0\nV 1400 4000\nV 0 4000\nV 4000 0\nV 4000 4000\n"
+                                  "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                  "POLIGONO 1 4 5 2 ALTURA 0 FLAGS " +
+                                  flagsLejos + "\n");
+        ASSERT_TRUE(tabla);
+        mundo.tablaSectores = tabla.get();
+        soldado.poligono = tabla->GetSector(0)->FindPoligono(soldado.pos[0], soldado.pos[1]);
+    }
+    void Monta(const std::string& flagsLejos) {
+        soldado.pos[0] = 1000, soldado.pos[1] = 2000, soldado.pos[2] = 0;
+        Suelo(flagsLejos);
+        if (!tabla) return;
+        escenarios.escenarios = std::make_unique<Escenario[]>(1);
+        escenarios.numEscenarios = 1;
+        mundo.gestorEscenarios = &escenarios;
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        soldado.bandoOriginal = soldado.bando = BANDO_ALEMAN;
+        RegistraBichos(mundo, {&soldado});
+        ASSERT_EQ(vista.Load(nullptr, &soldado), 0);
+        vista.SetActiva(true);
+        vista.CalculaDistancias();
+        soldado.vista = &vista;
+        alcance = vista.GetAlcanceEfectivo();
+        ASSERT_GT(alcance, 0.0f);
+    }
+    void TearDown() override {
+        soldado.vista = nullptr;
+        VaciaBichos(mundo);
+        mundo.gestorEscenarios = nullptr;
+        mundo.tablaSectores = nullptr;
+        if (tabla) g_Mundo = anterior;
+        PruebaNodosMsb::TearDown();
+    }
+    double AreaBanda(const RecortadorPoligonos& r, int32_t banda) const {
+        double a = 0;
+        for (const PiezaVista& p : r.GetSalidas())
+            if (p.banda == banda) a += Area(p);
+        return a;
+    }
+
+    std::unique_ptr<TablaSectores> tabla;
+    GestorEscenarios escenarios;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Bicho soldado{"SOLDADO1"};
+    VistaTriangular vista;
+    float alcance = 0;
+};
+
+TEST_F(RecortadorPrueba, SoloUnaVistaDeConoSeRecorta) {
+    Monta("TRANSITABLE");
+    RecortadorPoligonos r;
+    EXPECT_EQ(r.SetVista(nullptr), 1);
+    Vista base;
+    EXPECT_EQ(r.SetVista(&base), 1);
+    EXPECT_FALSE(r.IsValido());
+    EXPECT_EQ(r.Recorta(), 0);
+    EXPECT_EQ(r.SetVista(&vista), 0);
+    EXPECT_TRUE(r.IsValido());
+    EXPECT_EQ(r.Recorta(), 1);
+    // Switched off: no area.
+    vista.flags &= ~Vista::FL_ACTIVA;
+    EXPECT_EQ(r.Recorta(), 0);
+}
+
+// Neither band flag: near up to half the reach, far up to the reach, all inside the cone.
+TEST_F(RecortadorPrueba, DosBandasPartidasALaMitadDelAlcance) {
+    Monta("TRANSITABLE");
+    RecortadorPoligonos r;
+    ASSERT_EQ(r.SetVista(&vista), 0);
+    ASSERT_EQ(r.Recorta(), 1);
+    ASSERT_FALSE(r.GetSalidas().empty());
+    const float semi = kPi / 6;
+    for (const PiezaVista& p : r.GetSalidas()) {
+        EXPECT_TRUE(p.banda == 1 || p.banda == 2);
+        ASSERT_GE(p.n, 3);
+        for (int32_t i = 0; i < p.n; ++i) {
+            const float dx = p.p[i][0] - 1000, dy = p.p[i][1] - 2000;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            EXPECT_LE(d, (p.banda == 2 ? alcance / 2 : alcance) + 0.01f);
+            if (p.banda == 1) {
+                EXPECT_GE(d, alcance / 2 * std::cos(semi / 4) - 0.01f);
+            }
+            if (d > 0.01f) {
+                EXPECT_LE(std::fabs(std::atan2(dy, dx)), semi + 1e-3f);
+            }
+        }
+    }
+    // The fan of four chords: near a quarter of the area, far three quarters.
+    const double fan = 4 * 0.5 * std::sin(2 * semi / 4) * alcance * alcance;
+    EXPECT_NEAR(AreaBanda(r, 2), fan / 4, fan * 1e-3);
+    EXPECT_NEAR(AreaBanda(r, 1), fan * 3 / 4, fan * 1e-3);
+    EXPECT_EQ(AreaBanda(r, 0), 0.0);
+}
+
+TEST_F(RecortadorPrueba, QuietoNoRecalculaYUnCambioSi) {
+    Monta("TRANSITABLE");
+    RecortadorPoligonos r;
+    ASSERT_EQ(r.SetVista(&vista), 0);
+    ASSERT_EQ(r.Recorta(), 1);
+    EXPECT_EQ(r.GetNumCalculos(), 1);
+    EXPECT_EQ(r.Recorta(), 1);
+    EXPECT_EQ(r.GetNumCalculos(), 1);
+    // The vision reports a change.
+    vista.cambiada = 1;
+    EXPECT_EQ(r.Recorta(), 1);
+    EXPECT_EQ(r.GetNumCalculos(), 2);
+    EXPECT_EQ(vista.cambiada, 0);
+    // The head turns a quarter turn: the area now lies along +y.
+    vista.direccion = 1u << 30;
+    EXPECT_EQ(r.Recorta(), 1);
+    EXPECT_EQ(r.GetNumCalculos(), 3);
+    for (const PiezaVista& p : r.GetSalidas())
+        for (int32_t i = 0; i < p.n; ++i) EXPECT_GE(p.p[i][1], 2000 - 0.01f);
+    // The eye moves.
+    soldado.pos[0] = 1010;
+    EXPECT_EQ(r.Recorta(), 1);
+    EXPECT_EQ(r.GetNumCalculos(), 4);
+}
+
+// A floor that is never shown or that blocks sight gives no piece; a plain one beyond does.
+TEST_F(RecortadorPrueba, LosSuelosOcultosNoSeMuestran) {
+    Monta("TRANSITABLE");
+    for (const char* flags : {"TRANSITABLE,NOVISTAS", "OCLUSOR", "TRANSITABLE"}) {
+        SCOPED_TRACE(flags);
+        Suelo(flags);
+        RecortadorPoligonos r;
+        ASSERT_EQ(r.SetVista(&vista), 0);
+        ASSERT_EQ(r.Recorta(), 1);
+        const PoligonoSuelo* lejos = tabla->GetSector(0)->FindPoligono(1500, 2000);
+        bool hayLejos = false;
+        for (const PiezaVista& p : r.GetSalidas()) hayLejos |= p.suelo == lejos && lejos;
+        EXPECT_EQ(hayLejos, std::string(flags) == "TRANSITABLE");
+    }
+}
+
+TEST_F(RecortadorPrueba, ElIndicadorOlvidaUnaVistaApagadaYColoreaPorBando) {
+    Monta("TRANSITABLE");
+    IndicadorVista ind;
+    ind.Init();
+    ind.Reset();
+    ind.SetBicho(&soldado);
+    EXPECT_EQ(ind.GetBicho(), &soldado);
+    EXPECT_EQ(ind.GetEscenario(), 0);
+    ASSERT_TRUE(ind.GetRecortador());
+    EXPECT_TRUE(ind.GetRecortador()->IsValido());
+    vista.cambiada = 0;
+    vista.flags &= ~Vista::FL_ACTIVA;
+    ind.Update();
+    EXPECT_EQ(ind.GetBicho(), nullptr);
+    EXPECT_EQ(vista.cambiada, 1);
+    EXPECT_EQ(ind.GetNumPiezas(), 0);
+    // Not taken while off.
+    ind.SetBicho(&soldado);
+    EXPECT_EQ(ind.GetBicho(), nullptr);
+
+    // Colours: neutral fixed; enemy and ally from the scenario when it sets them, else the world.
+    for (int i = 0; i < 6; ++i) mundo.coloresVista[i] = uint32_t(100 + i);
+    escenarios.escenarios[0].colorVistaAleman[1] = 555;
+    escenarios.escenarios[0].colorVistaAlemanFijado[1] = 1;
+    struct Caso {
+        int32_t bando;
+        uint16_t colores[3];
+    };
+    const Caso casos[] = {
+        {BANDO_NEUTRAL, {16945, 6381, 2123}}, {BANDO_ALEMAN, {100, 555, 102}}, {BANDO_ALIADO, {103, 104, 105}}};
+    for (const Caso& c : casos) {
+        soldado.bandoOriginal = c.bando;
+        uint16_t col[3] = {};
+        IndicadorVista::GetColores(&soldado, 0, col);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(col[i], c.colores[i]) << c.bando << " " << i;
+    }
+}
+
+} // namespace
