@@ -262,17 +262,24 @@ void MotorPeaton::PasoEstado5() {
     if (!dueno) return;
     if (framesAnim != 0) {
         framesAnim--;
-        if (!golpeado) {
-            Motor* m = bichosMov[1] ? bichosMov[1]->motor : nullptr;
-            const float* v = m ? m->GetVectorVelocidad() : velocidadMov;
-            if (v) empuje[0] = v[0], empuje[1] = v[1];
-            framesEmpuje = framesAnim + 1;
-            const float f = FraccionEmpuje();
-            pasoMov.dx = empuje[0] * f, pasoMov.dy = empuje[1] * f;
-            PasoDesplazamiento(false);
-            if (PasoEmpujeLibre()) AplicaPosicionDestino();
-        }
+        if (!golpeado) return TerminaEstado5();
     }
+    SetEstado(4);
+    desactivado = 1;
+    listo = 0;
+    flags |= kDesactivado;
+}
+
+void MotorPeaton::TerminaEstado5() {
+    if (!dueno) return;
+    Motor* m = bichosMov[1] ? bichosMov[1]->motor : nullptr;
+    const float* v = m ? m->GetVectorVelocidad() : velocidadMov;
+    if (v) empuje[0] = v[0], empuje[1] = v[1];
+    framesEmpuje = framesAnim + 1;
+    const float f = FraccionEmpuje();
+    pasoMov.dx = empuje[0] * f, pasoMov.dy = empuje[1] * f;
+    PasoDesplazamiento(false);
+    if (PasoEmpujeLibre()) AplicaPosicionDestino();
     SetEstado(4);
     desactivado = 1;
     listo = 0;
@@ -287,6 +294,11 @@ void MotorPeaton::PasoEstado6() {
     if (!dueno) return;
     if (framesAnim != 0) framesAnim--;
     if (golpeado || framesAnim + 5 >= dueno->GetFramesAnimacion(GetIdAnimPeaton(ANP_EXPLOSION_0))) return;
+    LanzaPorExplosion();
+}
+
+void MotorPeaton::LanzaPorExplosion() {
+    if (!dueno) return;
     framesEmpuje = framesAnim + 1;
     // Thrown from the explosion's place away from it; without one, backwards from where it stands.
     uint32_t rumbo = dueno->angulo + 0x80000000u;

@@ -223,6 +223,16 @@ public:
     // The fraction (0..1) of the move from puntoDestino along v before it meets another body of
     // the owner's sector within the height range; 1 when nothing is met.
     float FraccionLibre(const float* v) const;
+    // The pushes of the touching bodies earlier in the world's list: their mean separation into
+    // empujeAcumulado (numEmpujes of them), and a knock-over by a fast, repeated or pushing body
+    // into state 5, or 6 with an explosion pending. Whether any push was found.
+    bool ReaccionEmpuje();
+    // The tick's push: the owner moves along the mean push and a running order fails; golpeado
+    // tells whether it moved.
+    void EmpujeTick();
+    // The end of a knock-back start (state 5) and of the wait before an explosion's throw (state 6).
+    void TerminaEstado5();
+    void LanzaPorExplosion();
 
     // Selects the polygon filter of the steps (modes 0 to 5; another mode keeps the current one).
     void SetFiltroPoligonos(int32_t modo);

@@ -1,12 +1,18 @@
 // What stands in a pedestrian's way: the blocking test at a step point against the occupants of
-// its floor polygon, and the free fraction of a move against the world's bodies.
+// its floor polygon, the free fraction of a move against the world's bodies, and the reaction to
+// the bodies pushing it.
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/UtilesAndar.h"
 #include "Juego/ObjetosMundo/TramoPared.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Volumenes/VolColision.h"
 
 #include <climits>
@@ -118,4 +124,82 @@ bool MotorPeaton::ApartaPorNombre() {
     p[2] = pol->GetAlturaEn(p[0], p[1]);
     SetPosicionBicho(p, pol);
     return true;
+}
+
+namespace {
+
+constexpr int32_t kEventoImpacto = 5;
+constexpr int32_t kPlantillaContacto = 9;
+// A pusher faster than this knocks the owner over once the overlap is deep enough.
+constexpr float kVelocidadDerribo = 4.0f;
+constexpr float kSeparacionDerribo2 = 20.25f;
+// A pusher with the push byte knocks over already above this speed.
+constexpr float kVelocidadDerriboFlag = 1.6f;
+constexpr float kMargenSeparacion = 0.1f;
+constexpr int32_t kFlagSinDerribo = 0x4;
+
+} // namespace
+
+bool MotorPeaton::ReaccionEmpuje() {
+    numEmpujes = 0;
+    empujeAcumulado[0] = empujeAcumulado[1] = 0;
+    if (!dueno || !dueno->volumen) return false;
+    const float p[2] = {dueno->pos[0], dueno->pos[1]};
+    const float radio = dueno->volumen->GetRadio();
+    const int32_t propio = NumeroBicho(dueno);
+    bool derribo = false;
+    for (Bicho* e : contactosB) {
+        if (!e || e == dueno || !e->motor || !e->volumen || !(NumeroBicho(e) < propio)) continue;
+        float sep[2] = {0, 0};
+        VolColision::VectorSeparacion(sep, p, radio, e->volumen, e->pos, e->angulo, kMargenSeparacion);
+        const float s2 = sep[0] * sep[0] + sep[1] * sep[1];
+        // Only a separation that takes the owner away from the body pushes.
+        const float lejos = sep[0] * (p[0] - e->pos[0]) + sep[1] * (p[1] - e->pos[1]);
+        if (!(s2 > 0) || !(lejos > 0)) continue;
+        Motor* suyo = e->motor;
+        const float vel = suyo->GetVelocidadMax();
+        const bool tumba = (s2 >= kSeparacionDerribo2 && vel > kVelocidadDerribo) || e == bichosMov[1] ||
+                           (suyo->derribaAlEmpujar && vel > kVelocidadDerriboFlag);
+        if (tumba && !desactivado) {
+            derribo = true;
+            dueno->angulo = RumboDe(sep[0], sep[1]);
+            PlantillaOrden plantilla;
+            plantilla.Set(kPlantillaContacto);
+            MensajeImpacto m;
+            m.tirador = e;
+            m.plantilla = &plantilla;
+            for (int i = 0; i < 3; i++) m.pos[i] = e->pos[i];
+            m.poligono = e->poligono;
+            dueno->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&m));
+            if (e->habitaculo) e->habitaculo->AvisaOcupantes(dueno);
+            bichosMov[1] = e;
+        }
+        empujeAcumulado[0] += sep[0];
+        empujeAcumulado[1] += sep[1];
+        numEmpujes++;
+    }
+    // Thrown or caught by an explosion, any push knocks over.
+    if ((estadoPeaton == 6 || estadoPeaton == 7) && numEmpujes > 0) derribo = true;
+    if (numEmpujes > 0) {
+        empujeAcumulado[0] /= float(numEmpujes);
+        empujeAcumulado[1] /= float(numEmpujes);
+    }
+    const bool hay = numEmpujes > 0;
+    if (!derribo || desactivado || (dueno->bando == BANDO_ALIADO && GetEstadoPartida().invulnerable) ||
+        (flags & kFlagSinDerribo))
+        return hay;
+    if (!explosionRecibida) {
+        EntraExplosion();
+        return hay;
+    }
+    // Caught with an explosion pending: thrown by it.
+    if (dueno->animador) dueno->animador->QuitaAnimHerido();
+    animCaida = GetIdAnimPeaton(ANP_EXPLOSION_0);
+    framesAnim = dueno->GetFramesAnimacion(animCaida) + 1;
+    if (!desactivado) peticionAnim.SetAnim(animCaida);
+    SetEstado(6);
+    desactivado = 1;
+    flags |= kDesactivado;
+    listo = 0;
+    return hay;
 }

@@ -92,8 +92,16 @@ void MotorPeaton::Tick() {
                 mandos[0] = mandos[1] = mandos[2] = mandos[3] = 0;
             }
         }
-        // 8, 9. Stand-in until pushes are built: no push reaches the pedestrian, so a fall goes on.
+        // 8. Pushes.
         golpeado = 0;
+        if (numContactosB != 0) EmpujeTick();
+        // 9. A knock-back or explosion wait whose push is over ends at once.
+        if (golpeadoPrevio && (!golpeado || framesAnim == 0)) {
+            if (estadoPeaton == 5)
+                TerminaEstado5();
+            else if (estadoPeaton == 6)
+                LanzaPorExplosion();
+        }
         golpeadoPrevio = golpeado;
         // 10.
         UpdateRepresentacion();
@@ -106,6 +114,29 @@ void MotorPeaton::Tick() {
     }
     // 12. The base empties its per-tick lists.
     Motor::Tick();
+}
+
+void MotorPeaton::EmpujeTick() {
+    if (!dueno || estadoPeaton == 1 || actividad == 16 || actividad == 17 || !ReaccionEmpuje()) return;
+    pasoMov.dx = empujeAcumulado[0], pasoMov.dy = empujeAcumulado[1];
+    if (estadoPeaton == 6 || estadoPeaton == 7)
+        PasoVuelo();
+    else
+        PasoDesplazamiento(false);
+    if (!PasoAdmisible()) return;
+    AplicaPosicionDestino();
+    velocidadMov[0] = empujeAcumulado[0], velocidadMov[1] = empujeAcumulado[1];
+    golpeado = 1;
+    switch (estadoPeaton) {
+        case 0:
+        case 1:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 140: break;
+        default: Abortar();
+    }
 }
 
 void MotorPeaton::PasoReposo() {

@@ -344,6 +344,8 @@ public:
     uint8_t destruible = 0;
     uint8_t destruye = 0;
     uint8_t atropellaSiempre = 0;
+    // A pedestrian this motor pushes is knocked over already above speed 1.6.
+    uint8_t derribaAlEmpujar = 0;
     Bicho* dueno = nullptr;
     bool (*filtroPoligono)(const PoligonoSuelo*) = nullptr;
     std::vector<ImpactoMotor> impactos;
