@@ -22,10 +22,10 @@ struct Objeto {
 const Objeto kObjetos[] = {
     {"BOTIQUIN", "ComporBotiquin", "* PARAM CantDeDosis 1\n", "$CantDeDosis", 500, 1, 1},
     {"TABACO", "ComporTabaco", "* PARAM NumCigarros 20\n* PARAM Paquetes 1\n", "$NumCigarros $Paquetes", 50, 1, 1},
-    {"GRANADA", "ComporGranada", "* PARAM Cantidad 1\n", "$Cantidad", 600, 1, 1},
+    {"GRANADA", "ComporGranada", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
     {"MINA", "ComporMina", "* PARAM Minas 1\n", "0 0 $Minas", 2000, 2, 1},
     {"MINACONTRACARRO", "ComporMinaContraCarro", "* PARAM Minas 1\n", "0 0 $Minas", 5000, 2, 2},
-    {"MOLOTOV", "ComporMolotov", "* PARAM Cantidad 1\n", "$Cantidad", 700, 1, 2},
+    {"MOLOTOV", "ComporMolotov", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 700, 1, 2},
     {"AMPOLLAVENENO", "ComporAmpolla", "* PARAM Cantidad 1\n", "$Cantidad 3", 50, 1, 1},
     // Firearms: ALEMANA makes the bullets counted (an allied weapon's are unlimited).
     {"PISTOLAALEMANA", "ComporPistola", "* PARAM Municion 8\n",
@@ -61,9 +61,9 @@ const Objeto kObjetos[] = {
     {"CUCHILLO", "ComporCuchillo", "", "", 300, 1, 2},
     {"CARGADORBAZOOKA", "ComporCargador", "* PARAM Balas 2\n",
      ".NUMBALAS $Balas .NUMUNIDADES 1 .TIPO_CARGADOR CARGADOR_BAZOOKA", 1500, 2, 1},
+    {"BOMBAGAS", "ComporBombaGas", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
+    {"BOMBAHUMO", "ComporBombaHumo", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
     // No item behaviour of their own yet: plain objects.
-    {"BOMBAGAS", nullptr, "", "", 600, 1, 1},
-    {"BOMBAHUMO", nullptr, "", "", 600, 1, 1},
     {"LATACOMIDA", nullptr, "", "", 400, 1, 1},
     {"ESCALASABANA", nullptr, "", "", 1200, 2, 2},
     {"UNIFORME_SOLDADO_SS", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",

@@ -153,6 +153,8 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"MAXLATASCOMIDAFUSIONABLES", "INT", "5"},
             {"MAXBOMBASHUMOFUSIONABLES", "INT", "4"},
             {"MAXBOMBASGASFUSIONABLES", "INT", "4"},
+            // Ticks a gas cloud gasses after its delay.
+            {"TICKS_EXPLOSION_GAS", "INT", "100"},
             {"MAXSABANASESCALA", "INT", "2"},
             {"MAXMUNICIONRIFLE", "INT", "30"},
             {"MAXMUNICIONRIFLEFRANCO", "INT", "20"},

@@ -79,8 +79,6 @@ private:
     };
 // Cigarettes in word 0, packets in word 1.
 KSTV_COMPOR_OBJETO(ComporTabaco, TPB_TABACO, CATEG_TABACO, 1)
-KSTV_COMPOR_OBJETO(ComporGranada, TPB_GRANADA, CATEG_ARMA, 0)
-KSTV_COMPOR_OBJETO(ComporMolotov, TPB_MOLOTOV, CATEG_ARMA, 0)
 // Mines: the count in word 2; the pick-up bit depends on where the mine lies.
 KSTV_COMPOR_OBJETO(ComporMina, TPB_MINA, 0, 2)
 KSTV_COMPOR_OBJETO(ComporMinaContraCarro, TPB_MINACONTRACARRO, 0, 2)

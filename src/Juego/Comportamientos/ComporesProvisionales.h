@@ -18,10 +18,13 @@
 #include "Juego/Comportamientos/ComporesEscenario.h"
 
 #include "Juego/Comportamientos/ComporArmaFuego.h"
+#include "Juego/Comportamientos/ComporBombaRetardo.h"
 #include "Juego/Comportamientos/ComporCajaGranadas.h"
 #include "Juego/Comportamientos/ComporCamion.h"
 #include "Juego/Comportamientos/ComporCargador.h"
 #include "Juego/Comportamientos/ComporCuchillo.h"
+#include "Juego/Comportamientos/ComporExplosionGas.h"
+#include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Comportamientos/ComporLanzallamas.h"
 #include "Juego/Comportamientos/ComporTirachinas.h"
 #include "Juego/Comportamientos/ComporTraje.h"

@@ -248,18 +248,18 @@
     X(ComporEspejo, P)                                                                                                 \
     X(ComporAsientoEscondite, P)                                                                                       \
     X(ComporCarcelBambu, P)                                                                                            \
-    X(ComporBombaHumo, P)                                                                                              \
+    X(ComporBombaHumo, R)                                                                                              \
     X(ComporColumnaHumo, R)                                                                                            \
     X(ComporTrapo, P)                                                                                                  \
     X(ComporSpriteConRuta, P)                                                                                          \
-    X(ComporBombaGas, P)                                                                                               \
-    X(ComporExplosionGas, P)                                                                                           \
+    X(ComporBombaGas, R)                                                                                               \
+    X(ComporExplosionGas, R)                                                                                           \
     X(ComporBoteHumo, P)                                                                                               \
     X(ComporMoribundo, P)                                                                                              \
     X(ComporGloboAerostatico, R)                                                                                       \
     X(ComporRodillosEnigma, P)                                                                                         \
     X(ComporPajaro, P)                                                                                                 \
-    X(ComporBombaRetardo, P)                                                                                           \
+    X(ComporBombaRetardo, R)                                                                                           \
     X(ComporJaulaBambuAcuatica, P)                                                                                     \
     X(ComporMonoOro, P)                                                                                                \
     X(ComporExplosionMolotov, P)                                                                                       \

@@ -146,27 +146,27 @@ TEST_F(FrameObjetos, ReglaDePilaAlActivarse) {
 }
 
 TEST_F(FrameObjetos, BloqueGuardadoDelObjeto) {
-    ComporGranada a;
+    ComporJeringuilla a;
     a.Init(nullptr);
     a.datos.palabras[0] = 3;
     a.datos.palabras[47] = -8;
     ASSERT_EQ(a.SetBicho(&dueno), 0);
     auto bytes = GrabaObjeto(a);
     // The active byte, the owner reference, the 48 words.
-    const auto inactivo = GrabaObjeto(*PtrCompor(RegistroCompor::Create("ComporGranada")));
+    const auto inactivo = GrabaObjeto(*PtrCompor(RegistroCompor::Create("ComporJeringuilla")));
     EXPECT_EQ(inactivo, std::vector<uint8_t>{0});
 
     // A load types its owner again.
     a.QuitaBicho();
     dueno.tipo = 0;
     dueno.flagsC = 0;
-    ComporGranada b;
+    ComporJeringuilla b;
     auto r = Lector(bytes);
     ASSERT_EQ(b.Serializa(0, r.get()), 0);
     EXPECT_EQ(b.GetBicho(), &dueno);
-    EXPECT_EQ(dueno.tipo, uint32_t(TPB_GRANADA));
+    EXPECT_EQ(dueno.tipo, uint32_t(TPB_JERINGUILLA));
     EXPECT_EQ(dueno.datosTipo, &b.datos);
-    EXPECT_EQ(dueno.flagsC, 0x10u);
+    EXPECT_EQ(dueno.flagsC, 0x40000u);
     EXPECT_EQ(b.datos.palabras[0], 3);
     EXPECT_EQ(b.datos.palabras[47], -8);
     EXPECT_EQ(GrabaObjeto(b), bytes);
@@ -174,7 +174,7 @@ TEST_F(FrameObjetos, BloqueGuardadoDelObjeto) {
 
     // An owner reference that cannot be read: inactive, the words skipped.
     const std::vector<uint8_t> sinDueno(bytes.begin(), bytes.begin() + 3);
-    ComporGranada c;
+    ComporJeringuilla c;
     c.datos.palabras[0] = 55;
     auto r2 = Lector(sinDueno);
     EXPECT_EQ(c.Serializa(0, r2.get()), 1);
@@ -184,7 +184,7 @@ TEST_F(FrameObjetos, BloqueGuardadoDelObjeto) {
 
     // A cut block fails and leaves it inactive.
     bytes.pop_back();
-    ComporGranada d;
+    ComporJeringuilla d;
     auto r3 = Lector(bytes);
     EXPECT_EQ(d.Serializa(0, r3.get()), 1);
     EXPECT_FALSE(d.IsActivo());
