@@ -163,6 +163,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
         // Stand-in: the actions' own exit routines come with the actions; the shared clean-up
         // that needs no action field is done here.
         switch (accion) {
+            case 1: SalAtacar(); break;
             case 2:
                 SalMirarObjetivo(0);
                 if (bicho) bicho->SetMotorFlag(1);
@@ -206,7 +207,9 @@ void ComporAlemanScript::PosponCambio(int resultado) {
 void ComporAlemanScript::EjecutaCambioPendiente() {
     switch (modoPendiente) {
         case MSA_ACCION:
-            if (accionPendiente == 2)
+            if (accionPendiente == 1)
+                IniciaAtacar(Objetivo(objetivoAtaque));
+            else if (accionPendiente == 2)
                 IniciaMirarObjetivo(GetObjetivo<Bicho>(bichoMirada), continuarScriptTrasMirar);
             else if (accionPendiente == 3)
                 IniciaMirarDistraido(objetoDistraccion.GetBicho());
@@ -291,9 +294,10 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the two looks, the short alert and the shrug have their ticks yet; an action number
+    // Stand-in: only the fight, the two looks, the short alert and the shrug have their ticks yet; an action number
     // outside 1..42 does nothing either way.
     switch (accion) {
+        case 1: ActualizaAtacar(); break;
         case 2: ActualizaMirarObjetivo(); break;
         case 3: ActualizaMirarDistraido(); break;
         case 38: ActualizaAlertaBreve(); break;
