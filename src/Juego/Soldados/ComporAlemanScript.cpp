@@ -202,6 +202,9 @@ void ComporAlemanScript::Limpia() {
     datosAtaque = ObjetivoCacheado{};
     ticksSinVer = cuentaGiro = ticksAviso = 0;
     apuntarAntes = cambiandoPostura = 0;
+    posAlarma = PosMundo{};
+    objetivoAlarma.Clear();
+    ticksAlarma = ticksGritoAlarma = 0;
     for (RefSegura* r : {&contadoA, &contadoB, &contadoC}) RefSegura::Reset(r);
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;

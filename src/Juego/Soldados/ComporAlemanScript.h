@@ -166,6 +166,13 @@ public:
     void IniciaAtacar(const Objetivo& objetivo);
     void ActualizaAtacar();
     void SalAtacar();
+    // The alarm: shouted toward a point, then a run there and a look round; or shouted at an
+    // intruder while facing him.
+    void IniciaDarAlarma(const PosMundo& pos);
+    void ActualizaDarAlarma();
+    void SalDarAlarma();
+    void IniciaGritarAlarma(const Objetivo& objetivo);
+    void ActualizaGritarAlarma();
     // Shared by the actions.
     void AlertaSoldado();
     void SetIndicadorSoldado(int32_t numero, int32_t ticks);
@@ -309,6 +316,11 @@ public:
     uint8_t cambiandoPostura = 0;
     int32_t cuentaGiro = 0;
     int32_t ticksAviso = 0;
+    // The alarm.
+    PosMundo posAlarma;
+    int32_t ticksAlarma = 0;
+    Objetivo objetivoAlarma;
+    int32_t ticksGritoAlarma = 0;
     // The entities counted as shot at (A), aimed at (B) and pursued (C).
     RefSegura contadoA, contadoB, contadoC;
 
@@ -329,6 +341,7 @@ private:
     void PublicaTipo();
     void ActualizaImpactoYModo();
     void ActualizaIndicador();
+    void SalFaseDarAlarma();
     // The fight's steps.
     void ApuntaObjetivo();
     bool PreparaApuntar();

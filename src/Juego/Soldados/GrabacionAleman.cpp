@@ -553,9 +553,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     // Alarm.
     p.Pos(posAlerta);
     p.I32s(1);
-    p.PosVacia();
-    p.I32s(2);
-    p.ObjetivoVacio();
+    p.Pos(posAlarma);
+    p.I32(ticksAlarma);
+    p.I32(ticksGritoAlarma);
+    p.ObjBicho(objetivoAlarma);
     p.I32(ticksModo17);
     p.I32(ticksModo18);
     p.Pos(puntoInteres);

@@ -17,6 +17,9 @@ constexpr int32_t kEnemigoVisto = 4;
 constexpr int32_t kEnemigoEnVentana = 6;
 constexpr int32_t kEnemigoAvisado = 7;
 constexpr int32_t kIntruso = 8;
+constexpr int32_t kAlarmaPos = 9;
+constexpr int32_t kAccionDarAlarma = 39;
+constexpr int32_t kAccionGritarAlarma = 40;
 constexpr int32_t kEnemigoLejano = 10;
 constexpr int32_t kEnemigoLejano2 = 11;
 constexpr int32_t kCompaneroAtado = 32;
@@ -82,9 +85,19 @@ bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
             if (ocupado || !e.objetivo.HasPunto()) return false;
             return ataca();
         case kIntruso:
-            // Stand-in: the unarmed alarm shout and the grenade come later.
-            if ((flags & FL_SIN_ARMA_INICIAL) || numGranadas != 0 || ocupado || !otro) return false;
+            if (flags & FL_SIN_ARMA_INICIAL) {
+                objetivoAlarma.CopyBicho(e.objetivo);
+                if (modo == MSA_ACCION && accion == kAccionGritarAlarma) return false;
+                PreparaAccion();
+                IniciaGritarAlarma(Objetivo(objetivoAlarma));
+                return true;
+            }
+            // Stand-in: the grenade comes later.
+            if (numGranadas != 0 || ocupado || !otro) return false;
             return ataca();
+        case kAlarmaPos:
+            if (ocupado || (modo == MSA_ACCION && accion == kAccionDarAlarma)) return false;
+            return IniciaAccionPos(kAccionDarAlarma, e.objetivo.GetPosicion());
         case kEnemigoLejano:
         case kEnemigoLejano2:
             if (ocupado || !enAccion) return false;

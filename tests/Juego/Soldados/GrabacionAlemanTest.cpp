@@ -272,7 +272,7 @@ TEST_F(GrabacionSoldado, LaDistraccionElPuestoYElFocoVuelvenEnteros) {
     mundo.gestorNombres = nullptr;
 }
 
-TEST_F(GrabacionSoldado, UnAtaqueEnCursoVuelveEntero) {
+TEST_F(GrabacionSoldado, UnAtaqueEnCursoYUnaAlarmaVuelvenEnteros) {
     Bicho enemigo{"ENEMIGO1"};
     enemigo.pos[0] = 90.0f;
     RegistraBichos(mundo, {&enemigo});
@@ -287,6 +287,10 @@ TEST_F(GrabacionSoldado, UnAtaqueEnCursoVuelveEntero) {
     s.ticksSinVer = 6, s.ticksAviso = 9, s.cuentaGiro = 77, s.apuntarAntes = 1, s.cambiandoPostura = 1;
     RefSegura::Set(&s.contadoB, &enemigo);
     RefSegura::Set(&s.contadoC, &enemigo);
+    // An alarm shouted before, kept with it.
+    s.posAlarma = PosMundo{1.0f, 2.0f, 3.0f, nullptr};
+    s.ticksAlarma = 120, s.ticksGritoAlarma = 55;
+    s.objetivoAlarma.SetBicho(&enemigo);
     const std::vector<uint8_t> a = Graba(s);
 
     CAS c;
@@ -306,6 +310,10 @@ TEST_F(GrabacionSoldado, UnAtaqueEnCursoVuelveEntero) {
     EXPECT_EQ(GetObjetivo<Bicho>(c.contadoA), nullptr);
     EXPECT_EQ(GetObjetivo<Bicho>(c.contadoB), &enemigo);
     EXPECT_EQ(GetObjetivo<Bicho>(c.contadoC), &enemigo);
+    EXPECT_FLOAT_EQ(c.posAlarma.z, 3.0f);
+    EXPECT_EQ(c.ticksAlarma, 120);
+    EXPECT_EQ(c.ticksGritoAlarma, 55);
+    EXPECT_EQ(c.objetivoAlarma.GetBicho(), &enemigo);
     EXPECT_EQ(Graba(c), a);
 
     // A cached entity that is no longer the enemy is not written.
