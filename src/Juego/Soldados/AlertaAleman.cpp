@@ -65,6 +65,7 @@ bool ComporAlemanScript::IniciaAccionPos(int32_t numero, const PosMundo& pos) {
     PreparaAccion();
     switch (numero) {
         case 38: IniciaAlertaBreve(pos); return true;
+        case 39: IniciaDarAlarma(pos); return true;
         default: return false;
     }
 }

@@ -198,6 +198,14 @@ void ComporAlemanScript::Limpia() {
     RefSegura::Reset(&focoAsociado);
     luzFocoAsociado = nullptr;
     posAlerta = PosMundo{};
+    objetivoAtaque.Clear();
+    datosAtaque = ObjetivoCacheado{};
+    ticksSinVer = cuentaGiro = ticksAviso = 0;
+    apuntarAntes = cambiandoPostura = 0;
+    posAlarma = PosMundo{};
+    objetivoAlarma.Clear();
+    ticksAlarma = ticksGritoAlarma = 0;
+    for (RefSegura* r : {&contadoA, &contadoB, &contadoC}) RefSegura::Reset(r);
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;
     tiempoApuntandoFijo = ticksEntreGolpesJaimito = 0;

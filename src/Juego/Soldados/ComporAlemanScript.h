@@ -8,6 +8,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
+#include "Juego/Mision/ObjetivoCacheado.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/Aleatorio.h"
 
@@ -159,6 +160,31 @@ public:
     void ActualizaAlertaBreve();
     // The starts that take a position: 38 the short alert. Other actions start nothing.
     bool IniciaAccionPos(int32_t numero, const PosMundo& pos);
+    // The fight with an enemy: the reaction that picks it, the start, and its tick and exit.
+    bool IniciaReaccionEnemigo(const Objetivo& objetivo);
+    bool ReaccionaConArma(const Objetivo& objetivo);
+    void IniciaAtacar(const Objetivo& objetivo);
+    void ActualizaAtacar();
+    void SalAtacar();
+    // The alarm: shouted toward a point, then a run there and a look round; or shouted at an
+    // intruder while facing him.
+    void IniciaDarAlarma(const PosMundo& pos);
+    void ActualizaDarAlarma();
+    void SalDarAlarma();
+    void IniciaGritarAlarma(const Objetivo& objetivo);
+    void ActualizaGritarAlarma();
+    // Shared by the actions.
+    void AlertaSoldado();
+    void SetIndicadorSoldado(int32_t numero, int32_t ticks);
+    void QuitaIndicador();
+    bool VeObjetivo(const Objetivo& objetivo) const;
+    void PreparaArma();
+    bool PuedeDisparar() const;
+    // The alarm call at the soldier's place: true when it opened a new alarm zone.
+    bool DaVozDeAlarma(bool comprobar);
+    // The three attention counters of a target, each kept on one entity at a time.
+    void AsignaContador(RefSegura& contado, int32_t cual, Bicho* objetivo);
+    void QuitaContador(RefSegura& contado, int32_t cual);
     // The script goes on after an action that asked for it.
     void ContinuaScript();
     // The position's floor polygon lies in the soldier's scenario.
@@ -282,6 +308,22 @@ public:
     uint8_t distraccionAtendida = 0;
     PosMundo posAlerta;
 
+    // The fight.
+    Objetivo objetivoAtaque;
+    ObjetivoCacheado datosAtaque;
+    int32_t ticksSinVer = 0;
+    uint8_t apuntarAntes = 0;
+    uint8_t cambiandoPostura = 0;
+    int32_t cuentaGiro = 0;
+    int32_t ticksAviso = 0;
+    // The alarm.
+    PosMundo posAlarma;
+    int32_t ticksAlarma = 0;
+    Objetivo objetivoAlarma;
+    int32_t ticksGritoAlarma = 0;
+    // The entities counted as shot at (A), aimed at (B) and pursued (C).
+    RefSegura contadoA, contadoB, contadoC;
+
     // Found at the first tick: the post node, the associated searchlight and its light.
     EntradaNombre* nodoPuesto = nullptr;
     RefSegura focoAsociado;
@@ -299,6 +341,18 @@ private:
     void PublicaTipo();
     void ActualizaImpactoYModo();
     void ActualizaIndicador();
+    void SalFaseDarAlarma();
+    // The fight's steps.
+    void ApuntaObjetivo();
+    bool PreparaApuntar();
+    bool CompruebaEscenarioAtaque();
+    void MiraEnemigo();
+    void Persigue(bool sinZonas, bool sinPrevision);
+    void CierraFaseAtaque(int32_t siguiente);
+    void EntraFaseAtaque(int32_t nueva);
+    void DisparaAtaque();
+    void RefrescaEnemigo(const Objetivo& o);
+    bool EstimuloAtaque();
 };
 
 // The four-character code of a text's first four characters, first character highest; a text of

@@ -86,9 +86,8 @@ void ComporAlemanScript::ActualizaMirarDistraido() {
         Bicho* objeto = objetoDistraccion.GetBicho();
         if (objeto && (objeto->flagsControl & kControlHostil)) {
             objeto->NotifyEvento(kEventoNoAhora, intptr_t(bicho));
-            // Stand-in: the attack is not built yet; the soldier stops being distracted instead.
             distraccionAtendida = 0;
-            AbandonaAccion();
+            IniciaAtacar(Objetivo(objetoDistraccion));
             return;
         }
         if (faseDistraccion == DISTRAIDO_ANDANDO) {

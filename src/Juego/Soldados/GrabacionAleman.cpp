@@ -76,6 +76,24 @@ struct Paso {
         Pos(o.posDueno);
         U8(o.tipo);
     }
+    // A followed target: its entity (while it is still the fight's enemy), two places and the tick.
+    void Cacheado(ObjetivoCacheado& c, Bicho* vigente) {
+        Bicho* b = g && c.objetivo == vigente ? vigente : nullptr;
+        Ref(b);
+        PosMundo a{c.posicion[0], c.posicion[1], c.posicion[2], c.poligono};
+        PosMundo ant{c.posicionAnterior[0], c.posicionAnterior[1], c.posicionAnterior[2], c.poligonoAnterior};
+        Pos(a);
+        Pos(ant);
+        int32_t t = int32_t(c.tick);
+        I32(t);
+        if (!g && ok) {
+            c.objetivo = b;
+            c.posicion[0] = a.x, c.posicion[1] = a.y, c.posicion[2] = a.z, c.poligono = a.poligono;
+            c.posicionAnterior[0] = ant.x, c.posicionAnterior[1] = ant.y, c.posicionAnterior[2] = ant.z;
+            c.poligonoAnterior = ant.poligono;
+            c.tick = uint32_t(t);
+        }
+    }
     void Nombre(EntradaNombre*& e) {
         if (Sigue()) Haz(SerializaRefNombreLista(g, e, s));
     }
@@ -226,13 +244,16 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(escaneando);
     p.I32s(1); // saved flags
     p.PosVacia();
-    p.ObjetivoVacio();
-    p.DatosObjetivoVacios();
+    // The fight.
+    p.ObjBicho(objetivoAtaque);
+    p.Cacheado(datosAtaque, objetivoAtaque.GetBicho());
     p.I32(tiempoApuntandoFijo);
-    p.I32s(1);
+    p.I32(ticksAviso);
     // The track.
     p.RefVacia();
-    p.I32s(4);
+    p.I32s(2);
+    p.I32(ticksSinVer);
+    p.I32(cuentaGiro);
     // The lamp and the linked searchlight.
     p.U8s(1);
     p.U8(tengoLinterna);
@@ -370,8 +391,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8s(1);
     p.ObjetivoVacio();
     p.I32s(2);
-    // Counted comrades, carried corpse, script waits.
-    p.RefVacia(), p.RefVacia(), p.RefVacia();
+    // Counted targets, carried corpse, script waits.
+    p.RefSeg(contadoC), p.RefSeg(contadoB), p.RefSeg(contadoA);
     p.U8(volviendoAPuesto);
     p.U8s(1);
     p.RefVacia();
@@ -457,9 +478,11 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     p.Texto(posPredefInicial);
     p.I32(posturaInicial);
-    p.U8s(2);
+    p.U8(cambiandoPostura);
+    p.U8s(1);
     p.I32s(2);
-    p.U8s(2);
+    p.U8(apuntarAntes);
+    p.U8s(1);
     p.I32(tiempoGolpePared);
     p.I32s(1);
     p.PosVacia();
@@ -530,9 +553,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     // Alarm.
     p.Pos(posAlerta);
     p.I32s(1);
-    p.PosVacia();
-    p.I32s(2);
-    p.ObjetivoVacio();
+    p.Pos(posAlarma);
+    p.I32(ticksAlarma);
+    p.I32(ticksGritoAlarma);
+    p.ObjBicho(objetivoAlarma);
     p.I32(ticksModo17);
     p.I32(ticksModo18);
     p.Pos(puntoInteres);

@@ -163,6 +163,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
         // Stand-in: the actions' own exit routines come with the actions; the shared clean-up
         // that needs no action field is done here.
         switch (accion) {
+            case 1: SalAtacar(); break;
             case 2:
                 SalMirarObjetivo(0);
                 if (bicho) bicho->SetMotorFlag(1);
@@ -181,6 +182,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 35: flags &= ~0x300000u; break;
             case 41: flags &= ~0x800000u; break;
             case 38: posAlerta = PosMundo{}; break;
+            case 39: SalDarAlarma(); break;
             case 40:
             case 42: ParaAnimAccionSiHay(); break;
             default: break;
@@ -206,10 +208,16 @@ void ComporAlemanScript::PosponCambio(int resultado) {
 void ComporAlemanScript::EjecutaCambioPendiente() {
     switch (modoPendiente) {
         case MSA_ACCION:
-            if (accionPendiente == 2)
+            if (accionPendiente == 1)
+                IniciaAtacar(Objetivo(objetivoAtaque));
+            else if (accionPendiente == 2)
                 IniciaMirarObjetivo(GetObjetivo<Bicho>(bichoMirada), continuarScriptTrasMirar);
             else if (accionPendiente == 3)
                 IniciaMirarDistraido(objetoDistraccion.GetBicho());
+            else if (accionPendiente == 39)
+                IniciaDarAlarma(PosMundo(posAlarma));
+            else if (accionPendiente == 40)
+                IniciaGritarAlarma(Objetivo(objetivoAlarma));
             else if (accionPendiente == 38)
                 IniciaAlertaBreve(PosMundo(posAlerta));
             else
@@ -291,12 +299,15 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the two looks, the short alert and the shrug have their ticks yet; an action number
-    // outside 1..42 does nothing either way.
+    // Stand-in: only the fight, the two looks, the alarms, the short alert and the shrug have their ticks yet; an
+    // action number outside 1..42 does nothing either way.
     switch (accion) {
+        case 1: ActualizaAtacar(); break;
         case 2: ActualizaMirarObjetivo(); break;
         case 3: ActualizaMirarDistraido(); break;
         case 38: ActualizaAlertaBreve(); break;
+        case 39: ActualizaDarAlarma(); break;
+        case 40: ActualizaGritarAlarma(); break;
         case 42: ActualizaEncogerHombros(); break;
         default: break;
     }

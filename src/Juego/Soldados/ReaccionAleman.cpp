@@ -13,6 +13,15 @@ constexpr int32_t kTicksApartado = 3000;
 constexpr uint32_t kFlagMovil = 0x4;
 
 // The kinds as the reaction names them.
+constexpr int32_t kEnemigoVisto = 4;
+constexpr int32_t kEnemigoEnVentana = 6;
+constexpr int32_t kEnemigoAvisado = 7;
+constexpr int32_t kIntruso = 8;
+constexpr int32_t kAlarmaPos = 9;
+constexpr int32_t kAccionDarAlarma = 39;
+constexpr int32_t kAccionGritarAlarma = 40;
+constexpr int32_t kEnemigoLejano = 10;
+constexpr int32_t kEnemigoLejano2 = 11;
 constexpr int32_t kCompaneroAtado = 32;
 constexpr int32_t kZonaSospechosa = 33;
 constexpr int32_t kBotellaVista = 46;
@@ -53,8 +62,49 @@ bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
     sentidos->pendientes.GetActual(e);
     sentidos->nuevoEstimulo = sentidos->releer = 0;
 
+    Bicho* otro = e.objetivo.GetBicho();
+    const bool enAccion = otro && !(otro->flagsEstado & Bicho::kFueraDeAccion);
+    auto ataca = [&] {
+        puntoInteres = e.objetivo.GetPosicion();
+        hayPuntoInteres = 1;
+        return IniciaReaccionEnemigo(e.objetivo);
+    };
     // Stand-in: the kinds whose actions are not built start nothing.
     switch (e.tipo) {
+        case kEnemigoVisto:
+        case kEnemigoAvisado:
+        case 16: // the other enemy kinds
+        case 17:
+        case 19:
+        case 20:
+        case 23:
+            if (ocupado || !enAccion) return false;
+            return ataca();
+        case kEnemigoEnVentana:
+            // Stand-in: the grenade at a window and the call to a grenadier come later.
+            if (ocupado || !e.objetivo.HasPunto()) return false;
+            return ataca();
+        case kIntruso:
+            if (flags & FL_SIN_ARMA_INICIAL) {
+                objetivoAlarma.CopyBicho(e.objetivo);
+                if (modo == MSA_ACCION && accion == kAccionGritarAlarma) return false;
+                PreparaAccion();
+                IniciaGritarAlarma(Objetivo(objetivoAlarma));
+                return true;
+            }
+            // Stand-in: the grenade comes later.
+            if (numGranadas != 0 || ocupado || !otro) return false;
+            return ataca();
+        case kAlarmaPos:
+            if (ocupado || (modo == MSA_ACCION && accion == kAccionDarAlarma)) return false;
+            return IniciaAccionPos(kAccionDarAlarma, e.objetivo.GetPosicion());
+        case kEnemigoLejano:
+        case kEnemigoLejano2:
+            if (ocupado || !enAccion) return false;
+            // Stand-in: waiting to see comes later.
+            if (alertado == 1 || forzarAlerta || latchAlerta || rol == ROL_VIGIA || rol == ROL_FRANCOTIRADOR)
+                return ataca();
+            return false;
         case kCompaneroAtado:
             if (ocupado || PuedeMoverse()) return false;
             return ApartaEstimulo(e.tipo);

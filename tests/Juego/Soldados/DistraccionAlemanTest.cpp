@@ -190,7 +190,7 @@ TEST_F(DistraccionSoldado, LoRechazaCuandoNoPuedeAtenderlo) {
     }
 }
 
-TEST_F(DistraccionSoldado, UnObjetoLejosOHostilAcabaLaDistraccion) {
+TEST_F(DistraccionSoldado, UnObjetoLejosAcabaLaDistraccionYUnoHostilEsAtacado) {
     // On another floor: the action ends at once.
     Sector otroSector;
     PoligonoSuelo lejos;
@@ -200,15 +200,20 @@ TEST_F(DistraccionSoldado, UnObjetoLejosOHostilAcabaLaDistraccion) {
     EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
     objeto.poligono = &pol;
 
-    // A hostile object is told "not now" and the look ends.
+    // A hostile object is told "not now" and attacked.
     Distrae();
     ASSERT_TRUE(Distraido());
     objeto.recibidos.clear();
     objeto.flagsControl |= 0x2u;
     s.ActualizaAccion();
-    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+    EXPECT_EQ(s.modo, CAS::MSA_ACCION);
+    EXPECT_EQ(s.accion, 1);
+    EXPECT_EQ(s.objetivoAtaque.GetBicho(), &objeto);
     EXPECT_GE(objeto.Cuenta(kNoAhora), 1u);
     objeto.flagsControl &= ~0x2u;
+    s.GetDisparador()->levantada = 0;
+    s.AbandonaAccion();
+    ASSERT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
 
     // With his weapon raised in an action he parks the look and starts it when the weapon is down.
     s.EntraAccion(7, 0);

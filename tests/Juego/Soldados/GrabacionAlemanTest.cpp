@@ -272,4 +272,61 @@ TEST_F(GrabacionSoldado, LaDistraccionElPuestoYElFocoVuelvenEnteros) {
     mundo.gestorNombres = nullptr;
 }
 
+TEST_F(GrabacionSoldado, UnAtaqueEnCursoYUnaAlarmaVuelvenEnteros) {
+    Bicho enemigo{"ENEMIGO1"};
+    enemigo.pos[0] = 90.0f;
+    RegistraBichos(mundo, {&enemigo});
+    Prepara("[ ]");
+    s.Update();
+    // Warning the enemy with the weapon going up; counted on it as aimed at and pursued.
+    s.EntraAccion(1, 7);
+    s.objetivoAtaque.SetBicho(&enemigo);
+    s.datosAtaque.Update(s.objetivoAtaque);
+    s.datosAtaque.posicion[0] = 90.0f;
+    s.datosAtaque.posicionAnterior[1] = 3.0f;
+    s.ticksSinVer = 6, s.ticksAviso = 9, s.cuentaGiro = 77, s.apuntarAntes = 1, s.cambiandoPostura = 1;
+    RefSegura::Set(&s.contadoB, &enemigo);
+    RefSegura::Set(&s.contadoC, &enemigo);
+    // An alarm shouted before, kept with it.
+    s.posAlarma = PosMundo{1.0f, 2.0f, 3.0f, nullptr};
+    s.ticksAlarma = 120, s.ticksGritoAlarma = 55;
+    s.objetivoAlarma.SetBicho(&enemigo);
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.accion, 1);
+    EXPECT_EQ(c.fase, 7);
+    EXPECT_EQ(c.objetivoAtaque.GetBicho(), &enemigo);
+    EXPECT_FLOAT_EQ(c.objetivoAtaque.posicion.x, 90.0f);
+    EXPECT_EQ(c.datosAtaque.objetivo, &enemigo);
+    EXPECT_FLOAT_EQ(c.datosAtaque.posicion[0], 90.0f);
+    EXPECT_FLOAT_EQ(c.datosAtaque.posicionAnterior[1], 3.0f);
+    EXPECT_EQ(c.ticksSinVer, 6);
+    EXPECT_EQ(c.ticksAviso, 9);
+    EXPECT_EQ(c.cuentaGiro, 77);
+    EXPECT_EQ(c.apuntarAntes, 1);
+    EXPECT_EQ(c.cambiandoPostura, 1);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.contadoA), nullptr);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.contadoB), &enemigo);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.contadoC), &enemigo);
+    EXPECT_FLOAT_EQ(c.posAlarma.z, 3.0f);
+    EXPECT_EQ(c.ticksAlarma, 120);
+    EXPECT_EQ(c.ticksGritoAlarma, 55);
+    EXPECT_EQ(c.objetivoAlarma.GetBicho(), &enemigo);
+    EXPECT_EQ(Graba(c), a);
+
+    // A cached entity that is no longer the enemy is not written.
+    Bicho otro{"OTRO1"};
+    c.datosAtaque.objetivo = &otro;
+    CAS d;
+    ASSERT_EQ(Carga(d, Graba(c)), 0);
+    EXPECT_EQ(d.datosAtaque.objetivo, nullptr);
+    for (CAS* x : {&c, &d, &s}) {
+        RefSegura::Reset(&x->contadoB);
+        RefSegura::Reset(&x->contadoC);
+        x->Detach();
+    }
+}
+
 } // namespace

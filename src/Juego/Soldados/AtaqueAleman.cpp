@@ -1,0 +1,607 @@
+// The enemy soldier's fight with an enemy he has a firearm for: he turns to it, warns or shoots,
+// keeps shooting while he sees it and chases it when it disappears.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Vigilador.h"
+
+#include <cmath>
+
+namespace ataque_aleman {
+
+constexpr int32_t kAccionAtacar = 1;
+constexpr int32_t kAccionAvistar = 12;
+
+enum : int32_t {
+    FASE_GIRANDO = 1,
+    FASE_CORRIENDO = 2,
+    FASE_PERDIDO = 3,
+    FASE_PISTA = 4,
+    FASE_DISPARANDO = 5,
+    FASE_RUTA = 6,
+    FASE_AVISANDO = 7,
+    FASE_MIRANDO = 8,
+    FASE_ZONA = 9,
+};
+
+constexpr int32_t kIndicadorAtaque = 21;
+constexpr int32_t kTicksIndicadorAtaque = 15;
+constexpr int32_t kIndicadorPerdido = 22;
+constexpr int32_t kTicksMirando = 100;
+constexpr float kDistanciaVigiaCuad = 160000.0f;
+constexpr float kVelocidadCarrera = 5.5f;
+constexpr uint8_t kOpcionCamino = 0x4B;
+constexpr uint32_t kMirarEnemigo = 2;
+constexpr uint32_t kMirarDisparando = 146;
+constexpr uint32_t kControlApuntando = 0x400;
+constexpr uint32_t kControlNoPerseguir = 0x20;
+constexpr uint32_t kMarchaAlerta = 0x4;
+constexpr uint32_t kSentidosAlerta = 0x2;
+constexpr uint32_t kSentidosAtacando = 0x4;
+constexpr uint32_t kEstadoCorre = 0x10;
+// Five degrees as a binary angle.
+constexpr int64_t kToleranciaGiro = 59652323;
+
+// Stand-in: the entity keeps no byte yet for a script having made it act; none has.
+bool ActuoScript(const Bicho*) { return false; }
+
+bool EsEstadoVentana(int32_t e) {
+    return e == EL_VENTANA_ABAJO || e == EL_VENTANA_LATERAL || e == EL_VIGILANDO_VENTANA || e == EL_BUSCANDO_EN_VENTANA;
+}
+
+bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
+
+bool Ocupado(const Disparador* d) {
+    const int32_t e = d ? d->GetEstado() : Disparador::DISP_NINGUNO;
+    return e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO;
+}
+
+bool Persiguiendo(int32_t f) { return f == FASE_CORRIENDO || f == FASE_PERDIDO || f == FASE_PISTA || f == FASE_RUTA; }
+
+bool EnFasePersecucion(int32_t f) { return Persiguiendo(f) || f == FASE_ZONA; }
+
+bool EnFaseDeFrente(int32_t f) { return f == FASE_GIRANDO || f == FASE_DISPARANDO || f == FASE_AVISANDO; }
+
+// The state class of the watcher settling (1 or 2).
+bool VigiladorLibre(const Vigilador* v) {
+    const int32_t c = v ? v->GetClaseEstado() : 1;
+    return c == 1 || c == 2;
+}
+
+} // namespace ataque_aleman
+
+void ComporAlemanScript::AlertaSoldado() {
+    alertado = 1;
+    ticksAlerta = ticksCalma;
+    if (sentidos) sentidos->opciones |= int32_t(ataque_aleman::kSentidosAlerta);
+    if (bicho) bicho->flagsMarcha |= ataque_aleman::kMarchaAlerta;
+}
+
+void ComporAlemanScript::SetIndicadorSoldado(int32_t numero, int32_t ticks) {
+    indicadorVisible = 1;
+    ticksIndicador = ticks;
+    indicadorFijo = ticks == -1 ? 1 : 0;
+    if (bicho) bicho->SetIndicador(numero);
+}
+
+void ComporAlemanScript::QuitaIndicador() {
+    if (!indicadorVisible) return;
+    indicadorVisible = 0;
+    if (bicho) bicho->SetIndicador(0);
+}
+
+bool ComporAlemanScript::VeObjetivo(const Objetivo& o) const {
+    if (o.IsVacio()) return false;
+    if (vigilador && vigilador->IsPercibido(o)) return true;
+    if (tieneFocoAsociado && bicho && o.HasBicho() && bicho->IsViendo(o.GetBicho())) return true;
+    return false;
+}
+
+void ComporAlemanScript::PreparaArma() {
+    if (!disparador) return;
+    if (ticksVistaEspecial != 0)
+        disparador->Apuntar();
+    else
+        disparador->SetEstado6();
+}
+
+// Stand-in: putting the weapon away when none is usable comes with mode 15; the answer only says
+// whether a weapon is selected.
+bool ComporAlemanScript::PuedeDisparar() const { return disparador && disparador->GetTipoArma() != 0; }
+
+bool ComporAlemanScript::DaVozDeAlarma(bool comprobar) {
+    (void)comprobar; // Stand-in: the mission keeps no switch that disables its alarms yet.
+    GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+    ZonasAlarmaDinamicas* zonas = gm ? gm->zonasAlarma.get() : nullptr;
+    if (!bicho || !zonas || !zonas->IsActivo()) return false;
+    const Vec3 p{bicho->pos[0], bicho->pos[1], bicho->pos[2]};
+    if (bicho->hablaAL || bicho->hablaJP)
+        PlaySonidoEnPos(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP02" : "AL02")), p, bicho->escenario, nullptr,
+                        0.9f);
+    if (zonas->IsPosEnZona(bicho->pos, bicho->escenario)) return false;
+    zonas->AddZona(bicho->pos, bicho->escenario, 800.0f);
+    AddRuido(int32_t(CodigoEventoRuta("ALAR")), bicho->pos, bicho->poligono, bicho);
+    return true;
+}
+
+void ComporAlemanScript::AsignaContador(RefSegura& contado, int32_t cual, Bicho* objetivo) {
+    QuitaContador(contado, cual);
+    // An entity without its counters record (never loaded) is not counted.
+    if (!objetivo || !objetivo->contadores) return;
+    if (cual == 0)
+        objetivo->IncContadorA(bicho);
+    else if (cual == 1)
+        objetivo->IncContadorB(bicho);
+    else
+        objetivo->IncContadorC(bicho);
+    RefSegura::Set(&contado, objetivo);
+}
+
+void ComporAlemanScript::QuitaContador(RefSegura& contado, int32_t cual) {
+    Bicho* b = GetObjetivo<Bicho>(contado);
+    RefSegura::Reset(&contado);
+    if (!b || !b->contadores) return;
+    if (cual == 0)
+        b->DecContadorA(bicho);
+    else if (cual == 1)
+        b->DecContadorB(bicho);
+    else
+        b->DecContadorC(bicho);
+}
+
+bool ComporAlemanScript::IniciaReaccionEnemigo(const Objetivo& objetivo) {
+    if (!disparador || !disparador->SelectMejorArma()) return false; // Stand-in: the blows come later.
+    const int32_t arma = disparador->GetTipoArma();
+    if (arma != 0 && (arma == armaLarga || arma == armaCorta)) return ReaccionaConArma(objetivo);
+    return false; // Stand-in: the blows come later.
+}
+
+bool ComporAlemanScript::ReaccionaConArma(const Objetivo& objetivo) {
+    using namespace ataque_aleman;
+    // Stand-in: the sniper's shot and the lookout's sighting come later; neither starts anything.
+    if (rol == ROL_FRANCOTIRADOR && francotiradorApostado) return false;
+    if (rol == ROL_VIGIA) {
+        const PosMundo& p = objetivo.GetPosicion();
+        if (bicho) {
+            const float dx = p.x - bicho->pos[0], dy = p.y - bicho->pos[1], dz = p.z - bicho->pos[2];
+            if (dx * dx + dy * dy + dz * dz > kDistanciaVigiaCuad) return false;
+        }
+        if (sentidos) sentidos->SetModoVista(0);
+    }
+    if (!PuedeMoverse()) return false; // Stand-in: the sighting action comes later.
+    IniciaAtacar(objetivo);
+    return true;
+}
+
+void ComporAlemanScript::RefrescaEnemigo(const Objetivo& o) {
+    objetivoAtaque.CopyBicho(o);
+    datosAtaque.Update(objetivoAtaque);
+    ticksSinVer = 0;
+}
+
+void ComporAlemanScript::IniciaAtacar(const Objetivo& objetivo) {
+    using namespace ataque_aleman;
+    // A copy: the target may be a field the steps below change.
+    const Objetivo o(objetivo);
+    if (SalModo(0) == 1) {
+        objetivoAtaque.CopyBicho(o);
+        datosAtaque.Update(objetivoAtaque);
+        modoPendiente = MSA_ACCION, accionPendiente = kAccionAtacar;
+        PosponCambio(1);
+        return;
+    }
+    if (sentidos) sentidos->opciones |= int32_t(kSentidosAtacando);
+    AsignaContador(contadoC, 2, o.GetBicho());
+    const bool yaAtacando = modo == MSA_ACCION && (accion == kAccionAtacar || accion == kAccionAvistar);
+    objetivoAtaque.CopyBicho(o);
+    datosAtaque.Update(objetivoAtaque);
+    ticksSinVer = 0;
+    EntraAccion(kAccionAtacar, 0);
+    if (!yaAtacando) {
+        SetIndicadorSoldado(kIndicadorAtaque, kTicksIndicadorAtaque);
+        if (alertado == 1) DaVozDeAlarma(true);
+    }
+    Bicho* enemigo = objetivoAtaque.GetBicho();
+    // Stand-in: a soldier at a window is treated as one on the floor.
+    if (enemigo && EnEscenarioPropio(objetivoAtaque.GetPosicion()) && !FueraDeAccion(enemigo))
+        ApuntaObjetivo();
+    else
+        Persigue(false, false);
+}
+
+bool ComporAlemanScript::CompruebaEscenarioAtaque() {
+    if (EnEscenarioPropio(objetivoAtaque.GetPosicion())) return true;
+    AbandonaAccion();
+    return false;
+}
+
+void ComporAlemanScript::MiraEnemigo() {
+    if (vigilador) vigilador->MirarBicho(objetivoAtaque, ataque_aleman::kMirarEnemigo);
+}
+
+bool ComporAlemanScript::PreparaApuntar() {
+    cambiandoPostura = 0;
+    apuntarAntes = 0;
+    const int32_t logico = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : -1;
+    if (ataque_aleman::EsEstadoVentana(logico)) {
+        // Stand-in: window posture changes come with the window actions; the weapon is raised.
+        PreparaArma();
+        apuntarAntes = 1;
+        return true;
+    }
+    if (!CompruebaEscenarioAtaque()) return false;
+    MiraEnemigo();
+    return true;
+}
+
+void ComporAlemanScript::ApuntaObjetivo() {
+    using namespace ataque_aleman;
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    bool deFrente = false;
+    if (bicho) {
+        const PosMundo& p = objetivoAtaque.GetPosicion();
+        const double a = std::atan2(double(p.y) - double(bicho->pos[1]), double(p.x) - double(bicho->pos[0]));
+        const uint32_t hacia = uint32_t(int64_t(a * (2147483648.0 / 3.14159265358979323846)));
+        deFrente = std::llabs(int64_t(int32_t(hacia - bicho->angulo))) <= kToleranciaGiro;
+    }
+    if (!deFrente) {
+        EntraFaseAtaque(FASE_GIRANDO);
+        if (bicho) bicho->SetMotorFlag(0);
+        PreparaApuntar();
+        return;
+    }
+    if (!PreparaApuntar()) return;
+    if (!VeObjetivo(objetivoAtaque)) {
+        Persigue(false, false);
+        return;
+    }
+    Bicho* enemigo = objetivoAtaque.GetBicho();
+    if (alertado == 1 || (enemigo && ActuoScript(enemigo)))
+        EntraFaseAtaque(FASE_DISPARANDO);
+    else
+        EntraFaseAtaque(FASE_AVISANDO);
+}
+
+void ComporAlemanScript::Persigue(bool sinZonas, bool sinPrevision) {
+    using namespace ataque_aleman;
+    (void)sinZonas; // Stand-in: the mission keeps no lost zones yet, nor automatic transfers.
+    Bicho* enemigo = objetivoAtaque.GetBicho();
+    if (enemigo && (enemigo->flagsControl & kControlNoPerseguir)) {
+        AbandonaAccion();
+        return;
+    }
+    if (bicho) bicho->SetMotorFlag(1);
+    EntraFaseAtaque(FASE_CORRIENDO);
+    auto corre = [&](const PosMundo& p) {
+        if (!gestorMovimiento) return 1;
+        if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
+        return gestorMovimiento->GoToPos(p, kVelocidadCarrera, 1, 0, 0, GestorMovimiento::kTipoMovimientoDefecto,
+                                         kOpcionCamino);
+    };
+    if (!sinPrevision && enemigo) {
+        datosAtaque.objetivo = enemigo;
+        const PosMundo prevista = datosAtaque.GetPosPrevista();
+        if (prevista.poligono && corre(prevista) == 0) return;
+    }
+    if (corre(objetivoAtaque.GetPosicion()) != 0) EntraFaseAtaque(FASE_MIRANDO);
+}
+
+void ComporAlemanScript::CierraFaseAtaque(int32_t siguiente) {
+    using namespace ataque_aleman;
+    if (bicho) bicho->flagsControl &= ~kControlApuntando;
+    switch (fase) {
+        case FASE_GIRANDO:
+        case FASE_MIRANDO:
+            if (bicho) bicho->SetMotorFlag(1);
+            break;
+        case FASE_DISPARANDO:
+            if (bicho) bicho->SetMotorFlag(1);
+            QuitaContador(contadoA, 0);
+            if (siguiente != FASE_DISPARANDO && bicho) bicho->ResetOpcionModelo();
+            break;
+        case FASE_AVISANDO:
+            if (bicho) bicho->SetMotorFlag(1);
+            QuitaContador(contadoB, 1);
+            ticksAviso = tiempoApuntandoFijo;
+            QuitaIndicador();
+            break;
+        default: break;
+    }
+}
+
+void ComporAlemanScript::DisparaAtaque() {
+    // Stand-in: the static weapon's action comes later; its operator shoots like anyone else.
+    if (disparador) disparador->DispararABicho(objetivoAtaque.GetBicho());
+    apuntarAntes = 0;
+}
+
+void ComporAlemanScript::EntraFaseAtaque(int32_t nueva) {
+    using namespace ataque_aleman;
+    CierraFaseAtaque(nueva);
+    SetFase(nueva);
+    switch (nueva) {
+        case FASE_PERDIDO:
+            if (bicho) bicho->SetMotorFlag(1);
+            if (gestorMovimiento) gestorMovimiento->Stop();
+            if (vigilador) vigilador->Alertar();
+            SetIndicadorSoldado(kIndicadorPerdido, -1);
+            break;
+        case FASE_DISPARANDO: {
+            if (gestorMovimiento) gestorMovimiento->Stop();
+            AsignaContador(contadoA, 0, objetivoAtaque.GetBicho());
+            AlertaSoldado();
+            if (EnEscenarioPropio(objetivoAtaque.GetPosicion()) && vigilador)
+                vigilador->MirarBicho(objetivoAtaque, kMirarDisparando);
+            if (bicho) bicho->SetMotorFlag(0);
+            const int32_t e = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
+            if (e != Disparador::DISP_LEVANTADO) {
+                if (e != Disparador::DISP_LEVANTANDO) PreparaArma();
+                apuntarAntes = 1;
+            } else {
+                DisparaAtaque();
+            }
+            if (bicho) {
+                bicho->flagsControl |= kControlApuntando;
+                bicho->ApplyOpcionModelo();
+            }
+            break;
+        }
+        case FASE_AVISANDO:
+            if (gestorMovimiento) gestorMovimiento->Stop();
+            if (bicho) {
+                bicho->SetMotorFlag(0);
+                bicho->flagsControl |= kControlApuntando;
+                if (bicho->hablaAL || bicho->hablaJP)
+                    PlaySonidoEnPos(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP01" : "AL01")),
+                                    Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr,
+                                    0.75f);
+            }
+            ticksAviso = tiempoApuntandoFijo;
+            AsignaContador(contadoB, 1, objetivoAtaque.GetBicho());
+            if (!CompruebaEscenarioAtaque()) return;
+            // Stand-in: the map zones' warning comes with the objects that answer it.
+            PreparaArma();
+            apuntarAntes = 1;
+            MiraEnemigo();
+            break;
+        case FASE_MIRANDO:
+            if (gestorMovimiento) gestorMovimiento->Stop();
+            cuentaGiro = kTicksMirando;
+            if (bicho) bicho->SetMotorFlag(0);
+            PreparaApuntar();
+            break;
+        default: break;
+    }
+}
+
+void ComporAlemanScript::SalAtacar() {
+    CierraFaseAtaque(0);
+    // Every count still held goes, so the enemy's counts stay balanced whatever the phase.
+    QuitaContador(contadoA, 0);
+    QuitaContador(contadoB, 1);
+    QuitaContador(contadoC, 2);
+    if (sentidos) sentidos->opciones &= ~int32_t(ataque_aleman::kSentidosAtacando);
+    QuitaIndicador();
+}
+
+// The stimuli the fight handles itself; true when the tick ends.
+bool ComporAlemanScript::EstimuloAtaque() {
+    using namespace ataque_aleman;
+    if (!sentidos || !(sentidos->nuevoEstimulo || sentidos->nuevoEstimuloTick || sentidos->releer) ||
+        sentidos->pendientes.IsVacia())
+        return false;
+    Estimulo e;
+    sentidos->pendientes.GetActual(e);
+    const bool ocupado = Ocupado(disparador.get());
+    Bicho* enemigo = objetivoAtaque.GetBicho();
+    Bicho* otro = e.objetivo.GetBicho();
+    const bool delEnemigo = otro && otro == enemigo;
+    auto reacciona = [&]() -> bool { return ReaccionaEstimulo(false); };
+    auto consume = [&] { sentidos->nuevoEstimulo = sentidos->releer = 0; };
+    switch (e.tipo) {
+        case 1:
+            if (!delEnemigo) return false;
+            consume();
+            QuitaIndicador();
+            AbandonaAccion();
+            return true;
+        case 3:
+            // Stand-in: the grenade comes later; the stimulus waits.
+            consume();
+            return false;
+        case 4:
+        case 6:
+        case 7:
+        case 8:
+            consume();
+            if (EnFaseDeFrente(fase)) {
+                if (delEnemigo) {
+                    RefrescaEnemigo(e.objetivo);
+                    return false;
+                }
+                if (ocupado || !otro) return false;
+                return IniciaReaccionEnemigo(e.objetivo) || true;
+            }
+            if (ocupado || !otro || FueraDeAccion(otro)) return false;
+            return IniciaReaccionEnemigo(e.objetivo) || true;
+        case 19:
+        case 20:
+        case 21:
+        case 23:
+        case 24:
+            consume();
+            if (delEnemigo && !FueraDeAccion(otro) && EnFasePersecucion(fase)) RefrescaEnemigo(e.objetivo);
+            if (ocupado || !otro) return false;
+            return IniciaReaccionEnemigo(e.objetivo) || true;
+        case 27:
+        case 28:
+            consume();
+            if (e.tipo == 28 && latchAlerta) return false;
+            if (Bicho* fuente = e.GetObjeto(); fuente && fuente == enemigo && !FueraDeAccion(fuente)) {
+                objetivoAtaque.SetBichoPos(fuente, e.pos);
+                datosAtaque.Update(objetivoAtaque);
+                ticksSinVer = 0;
+                if (Persiguiendo(fase)) Persigue(true, false);
+            }
+            return false;
+        case 30:
+        case 31:
+        case 35:
+        case 36:
+            consume();
+            if (ocupado) return false;
+            // Stand-in: the body alarm comes later; the fight ends either way.
+            AbandonaAccion();
+            return true;
+        case 34:
+            consume();
+            if (Persiguiendo(fase)) {
+                objetivoAtaque.posicion = e.pos;
+                Persigue(false, true);
+            }
+            return false;
+        default:
+            if (ocupado) return false;
+            return reacciona();
+    }
+}
+
+void ComporAlemanScript::ActualizaAtacar() {
+    using namespace ataque_aleman;
+    ticksSinVer++;
+    if (EstimuloAtaque()) return;
+    if (modo != MSA_ACCION || accion != kAccionAtacar) return;
+
+    Bicho* enemigo = objetivoAtaque.GetBicho();
+    // Stand-in: tracks, passages, hiding places and the search around them come later.
+    const int32_t disparo = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
+    const int32_t mov = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
+    const bool acabado = mov == GestorMovimiento::HECHO || mov == GestorMovimiento::FALLIDO;
+    switch (fase) {
+        case FASE_GIRANDO:
+            if (apuntarAntes) {
+                if (disparo == Disparador::DISP_LEVANTADO) {
+                    apuntarAntes = 0;
+                    if (!CompruebaEscenarioAtaque()) return;
+                    MiraEnemigo();
+                }
+            } else if (cambiandoPostura) {
+                if (mov == GestorMovimiento::HECHO) {
+                    cambiandoPostura = 0;
+                    if (!CompruebaEscenarioAtaque()) return;
+                    MiraEnemigo();
+                }
+            } else if (VigiladorLibre(vigilador.get())) {
+                if (!enemigo || FueraDeAccion(enemigo) || !VeObjetivo(objetivoAtaque)) {
+                    Persigue(false, false);
+                } else {
+                    objetivoAtaque.Update();
+                    datosAtaque.Update(objetivoAtaque);
+                    ticksSinVer = 0;
+                    EntraFaseAtaque(alertado == 1 || ActuoScript(enemigo) ? FASE_DISPARANDO : FASE_AVISANDO);
+                }
+            }
+            break;
+        case FASE_CORRIENDO:
+            if (mov == GestorMovimiento::HECHO) {
+                EntraFaseAtaque(FASE_PERDIDO);
+            } else if (mov == GestorMovimiento::FALLIDO) {
+                if (Mision* m = g_Mundo ? g_Mundo->mision : nullptr) {
+                    const PosMundo p = objetivoAtaque.GetPosicion();
+                    m->OnBichoDetectado(enemigo, &p);
+                }
+                EntraFaseAtaque(FASE_PERDIDO);
+            }
+            break;
+        case FASE_PERDIDO:
+            if (VigiladorLibre(vigilador.get())) {
+                QuitaIndicador();
+                AbandonaAccion();
+            }
+            break;
+        case FASE_DISPARANDO:
+            if (apuntarAntes) {
+                if (disparo == Disparador::DISP_LEVANTADO) {
+                    apuntarAntes = 0;
+                    if (VeObjetivo(objetivoAtaque))
+                        DisparaAtaque();
+                    else
+                        Persigue(false, false);
+                }
+            } else if ((disparo == Disparador::DISP_TERMINADO || disparo == Disparador::DISP_LEVANTADO ||
+                        disparo == Disparador::DISP_PERDIDO) &&
+                       PuedeDisparar()) {
+                if (enemigo && !FueraDeAccion(enemigo)) {
+                    if (VeObjetivo(objetivoAtaque))
+                        EntraFaseAtaque(FASE_DISPARANDO);
+                    else
+                        Persigue(false, false);
+                } else {
+                    // Stand-in: claiming the body comes later; the soldier stands alert.
+                    EntraFaseAtaque(FASE_PERDIDO);
+                }
+            }
+            break;
+        case FASE_RUTA:
+        case FASE_PISTA:
+        case FASE_ZONA:
+            if (acabado) EntraFaseAtaque(FASE_PERDIDO);
+            break;
+        case FASE_AVISANDO:
+            if (ticksAviso > 0) {
+                ticksAviso--;
+                const int32_t total = tiempoApuntandoFijo > 0 ? tiempoApuntandoFijo : 1;
+                SetIndicadorSoldado(int32_t(int64_t(ticksAviso) * 20 / total), -1);
+            } else {
+                AlertaSoldado();
+                QuitaIndicador();
+            }
+            if (!apuntarAntes) {
+                if (alertado == 1 || (enemigo && ActuoScript(enemigo))) {
+                    AlertaSoldado();
+                    if (!enemigo || FueraDeAccion(enemigo))
+                        Persigue(false, false);
+                    else
+                        ApuntaObjetivo();
+                } else if (!VeObjetivo(objetivoAtaque)) {
+                    QuitaIndicador();
+                    AlertaSoldado();
+                }
+            } else if (disparo == Disparador::DISP_LEVANTADO) {
+                if (!CompruebaEscenarioAtaque()) return;
+                MiraEnemigo();
+                apuntarAntes = 0;
+            }
+            if (alertado == 1 && modo == MSA_ACCION && accion == kAccionAtacar) DaVozDeAlarma(true);
+            break;
+        case FASE_MIRANDO:
+            if (apuntarAntes) {
+                if (disparo == Disparador::DISP_LEVANTADO) {
+                    if (!CompruebaEscenarioAtaque()) return;
+                    MiraEnemigo();
+                    apuntarAntes = 0;
+                    cuentaGiro = kTicksMirando;
+                }
+            } else if (cambiandoPostura) {
+                if (mov == GestorMovimiento::HECHO) {
+                    if (!CompruebaEscenarioAtaque()) return;
+                    MiraEnemigo();
+                    cambiandoPostura = 0;
+                    cuentaGiro = kTicksMirando;
+                }
+            } else if (cuentaGiro == 0) {
+                AbandonaAccion();
+            } else {
+                cuentaGiro--;
+            }
+            break;
+        default: break;
+    }
+}

@@ -1,0 +1,337 @@
+// The enemy soldier's fight with an enemy: which sightings start it, turning, warning and shooting
+// with the weapon raised first, the chase and its end, the counts kept on the enemy, and the start
+// parked while the weapon comes down.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContadoresBicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Disparo/ApoyoDisparo.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/Vigilador.h"
+#include "comun/NodosMsb.h"
+#include "comun/ParametrosPrueba.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CAS = ComporAlemanScript;
+using GM = GestorMovimiento;
+using D = Disparador;
+
+// A movement manager whose status and order result the test sets.
+struct GestorAtaque : GestorMovimiento {
+    int32_t GetEstado() const override { return estadoForzado; }
+    int32_t estadoForzado = GM::EN_CURSO;
+};
+
+class AtaqueSoldado : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        ASSERT_TRUE(parametros.Escribe("( TIEMPO_PARA_LA_CALMA INT 500 ) ( TIEMPO_APUNTANDO_FIJO INT 4 )"));
+        pol.sector = &sector;
+        b = mundo.Personaje("SOLDADO3", BANDO_ALEMAN, 10.0f, 20.0f);
+        b->poligono = &pol;
+        enemigo = mundo.Personaje("ENEMIGO1", BANDO_ALIADO, 110.0f, 20.0f);
+        enemigo->poligono = &pol;
+        contadores.Init();
+        enemigo->contadores = &contadores;
+        mundo.Objeto("PISTOLA1", TPB_PISTOLA, b);
+        ASSERT_EQ(s.LoadDescripcion(Nodo("[ ]")), 0);
+        ASSERT_EQ(s.Attach(b), 0);
+        s.gestorMovimiento->Release();
+        s.gestorMovimiento.reset(gm = new GestorAtaque);
+        gm->SetBicho(b);
+        gm->SetDisparador(s.GetDisparador());
+        s.GetVigilador()->SetGestorMovimiento(gm);
+        s.GetMuerte()->SetGestorMovimiento(gm);
+        s.Update();
+        ASSERT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+        ASSERT_TRUE(s.GetDisparador()->SelectMejorArma());
+        s.armaCorta = s.GetDisparador()->GetTipoArma();
+        ASSERT_NE(s.armaCorta, 0);
+        sen = s.GetSentidos();
+    }
+    void TearDown() override {
+        s.Detach();
+        enemigo->contadores = nullptr;
+        PruebaNodosMsb::TearDown();
+    }
+    // One stimulus of that kind about the enemy, queued and marked new.
+    void Pon(int32_t tipo) {
+        sen->pendientes.Clear();
+        Estimulo e;
+        e.tipo = tipo;
+        e.objetivo.SetBicho(enemigo);
+        ASSERT_TRUE(sen->pendientes.Add(e));
+        sen->nuevoEstimulo = sen->releer = 1;
+    }
+    // The soldier's vision holds the enemy, or not.
+    void Ve(bool ve) {
+        Vigilador* v = s.GetVigilador();
+        v->vigilanciaCompartida = ve ? 1 : 0;
+        if (ve)
+            v->objetivoCompartido.SetBicho(enemigo);
+        else
+            v->objetivoCompartido.Clear();
+    }
+    // Back to his routine with the weapon counted as down, so nothing is parked.
+    void Acaba() {
+        s.GetDisparador()->levantada = 0;
+        s.AbandonaAccion();
+    }
+    bool Atacando() const { return s.modo == CAS::MSA_ACCION && s.accion == 1; }
+    Objetivo Enemigo() const {
+        Objetivo o;
+        o.SetBicho(enemigo);
+        return o;
+    }
+
+    ParametrosPrueba parametros;
+    ServiciosRegistrados registro;
+    MundoDisparo mundo;
+    Sector sector;
+    PoligonoSuelo pol;
+    ContadoresBicho contadores;
+    Bicho* b = nullptr;
+    Bicho* enemigo = nullptr;
+    CAS s;
+    GestorAtaque* gm = nullptr;
+    Sentidos* sen = nullptr;
+};
+
+} // namespace
+
+TEST_F(AtaqueSoldado, VerUnEnemigoEmpiezaElAtaqueSoloArmadoLibreYConElEnAccion) {
+    struct Caso {
+        const char* nombre;
+        int32_t tipo;
+        uint32_t estadoEnemigo; // the enemy's state flags
+        int32_t disparo;        // the shooter's state
+        bool armaPropia;        // the selected weapon is one of his own two
+        bool movil;             // may leave his place
+        bool ataca;
+    };
+    const Caso casos[] = {
+        {"seen", 4, 0, D::DISP_NINGUNO, true, true, true},
+        {"warned of", 7, 0, D::DISP_TERMINADO, true, true, true},
+        {"another enemy kind", 19, 0, D::DISP_LEVANTADO, true, true, true},
+        {"dead", 4, 0x1, D::DISP_NINGUNO, true, true, false},
+        {"unconscious", 17, 0x20, D::DISP_NINGUNO, true, true, false},
+        {"busy raising", 4, 0, D::DISP_LEVANTANDO, true, true, false},
+        {"busy firing", 16, 0, D::DISP_DISPARANDO, true, true, false},
+        {"not his weapon", 4, 0, D::DISP_NINGUNO, false, true, false},
+        {"must keep his place", 4, 0, D::DISP_NINGUNO, true, false, false},
+        {"far, calm", 10, 0, D::DISP_NINGUNO, true, true, false},
+    };
+    const int32_t propia = s.armaCorta;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        s.EntraRutinaPorDefecto();
+        enemigo->flagsEstado = c.estadoEnemigo;
+        s.GetDisparador()->estado = c.disparo;
+        s.armaCorta = c.armaPropia ? propia : 0;
+        s.flags = c.movil ? s.flags | 0x4u : s.flags & ~0x4u;
+        Pon(c.tipo);
+        EXPECT_EQ(s.ReaccionaEstimulo(false), c.ataca);
+        EXPECT_EQ(Atacando(), c.ataca);
+        if (c.ataca) {
+            EXPECT_EQ(s.objetivoAtaque.GetBicho(), enemigo);
+            EXPECT_EQ(contadores.contadorC, 1);
+            EXPECT_TRUE(sen->opciones & 0x4);
+            EXPECT_EQ(s.indicadorVisible, 1);
+            EXPECT_EQ(s.ticksIndicador, 15);
+        }
+        Acaba();
+        EXPECT_EQ(contadores.contadorC, 0) << "the pursuit count goes with the action";
+        EXPECT_FALSE(sen->opciones & 0x4);
+    }
+    // Far away but already alerted: he attacks.
+    s.EntraRutinaPorDefecto();
+    enemigo->flagsEstado = 0;
+    s.GetDisparador()->estado = D::DISP_NINGUNO;
+    s.armaCorta = propia;
+    s.flags |= 0x4u;
+    s.alertado = 1;
+    Pon(11);
+    EXPECT_TRUE(s.ReaccionaEstimulo(false));
+    EXPECT_TRUE(Atacando());
+}
+
+TEST_F(AtaqueSoldado, ElVigiaAtacaHastaCuatrocientasUnidades) {
+    s.rol = CAS::ROL_VIGIA;
+    for (float d : {400.0f, 400.5f}) {
+        SCOPED_TRACE(d);
+        s.EntraRutinaPorDefecto();
+        enemigo->pos[0] = b->pos[0] + d;
+        Objetivo o = Enemigo();
+        EXPECT_EQ(s.ReaccionaConArma(o), d <= 400.0f);
+        EXPECT_EQ(Atacando(), d <= 400.0f);
+    }
+}
+
+TEST_F(AtaqueSoldado, DeFrenteAvisaODisparaYSinVerloLoPersigue) {
+    // Not facing him (he stands to the soldier's left): turning first.
+    b->angulo = 0x40000000u;
+    s.IniciaAtacar(Enemigo());
+    ASSERT_TRUE(Atacando());
+    EXPECT_EQ(s.fase, 1);
+    // The turn is over and he sees him, calm: the warning.
+    Ve(true);
+    s.GetVigilador()->ResetVista();
+    s.GetDisparador()->estado = D::DISP_TERMINADO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 7);
+    EXPECT_EQ(contadores.contadorB, 1);
+    EXPECT_EQ(s.ticksAviso, 4);
+    EXPECT_EQ(s.apuntarAntes, 1);
+    EXPECT_TRUE(b->flagsControl & 0x400u);
+
+    // Facing him and seeing him while alerted: shoots, waiting for the weapon first.
+    Acaba();
+    EXPECT_EQ(contadores.contadorB, 0);
+    EXPECT_FALSE(b->flagsControl & 0x400u);
+    b->angulo = 0;
+    s.alertado = 1;
+    s.GetDisparador()->estado = D::DISP_TERMINADO;
+    s.IniciaAtacar(Enemigo());
+    ASSERT_EQ(s.fase, 5);
+    EXPECT_EQ(contadores.contadorA, 1);
+    EXPECT_EQ(s.apuntarAntes, 1);
+    s.ActualizaAccion();
+    EXPECT_EQ(s.apuntarAntes, 1) << "nothing fires before the weapon is up";
+    s.GetDisparador()->estado = D::DISP_LEVANTADO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.apuntarAntes, 0);
+    EXPECT_EQ(s.fase, 5);
+    // The shot is over and he is gone from sight: the chase. This floor has no way to him, so the
+    // run fails at once and he looks toward him instead.
+    Ve(false);
+    s.GetDisparador()->estado = D::DISP_TERMINADO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.fase, 8);
+    EXPECT_EQ(s.cuentaGiro, 100);
+    EXPECT_EQ(contadores.contadorA, 0);
+    EXPECT_EQ(contadores.contadorC, 1);
+
+    // Facing him without seeing him: straight to the chase, here to the look.
+    Acaba();
+    s.IniciaAtacar(Enemigo());
+    EXPECT_EQ(s.fase, 8);
+    Acaba();
+    EXPECT_EQ(contadores.contadorA + contadores.contadorB + contadores.contadorC, 0);
+}
+
+TEST_F(AtaqueSoldado, ElAvisoCuentaAtrasYAcabaDisparando) {
+    Ve(true);
+    s.IniciaAtacar(Enemigo());
+    ASSERT_EQ(s.fase, 7);
+    EXPECT_EQ(s.alertado, 0);
+    s.GetDisparador()->estado = D::DISP_LEVANTADO;
+    int ticks = 0;
+    while (s.fase == 7 && ticks < 20) {
+        s.ActualizaAccion();
+        ticks++;
+    }
+    // Four ticks of warning, then one that alerts him and aims again.
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(s.alertado, 1);
+    EXPECT_EQ(s.ticksAlerta, s.ticksCalma);
+    EXPECT_TRUE(b->flagsMarcha & 0x4u);
+    EXPECT_EQ(s.fase, 5);
+    EXPECT_EQ(contadores.contadorB, 0);
+    EXPECT_EQ(contadores.contadorA, 1);
+}
+
+TEST_F(AtaqueSoldado, LaPersecucionAcabaAlertaYVuelveASuRutina) {
+    for (int32_t final : {GM::HECHO, GM::FALLIDO}) {
+        SCOPED_TRACE(final);
+        s.IniciaAtacar(Enemigo());
+        // Running to him (this floor has no way, so the test puts him on the run).
+        s.SetFase(2);
+        gm->estadoForzado = GM::EN_CURSO;
+        s.ActualizaAccion();
+        EXPECT_EQ(s.fase, 2);
+        gm->estadoForzado = final;
+        s.ActualizaAccion();
+        EXPECT_EQ(s.fase, 3);
+        EXPECT_EQ(s.indicadorVisible, 1);
+        EXPECT_EQ(s.indicadorFijo, 1);
+        // He stands alert until his watcher settles.
+        s.ActualizaAccion();
+        EXPECT_EQ(s.fase, 3);
+        s.GetVigilador()->ResetVista();
+        gm->estadoForzado = GM::EN_CURSO;
+        s.ActualizaAccion();
+        EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+        EXPECT_EQ(s.indicadorVisible, 0);
+        EXPECT_EQ(contadores.contadorC, 0);
+    }
+    // Looking toward where he was lost, with the weapon up: the count, then back to the routine.
+    s.IniciaAtacar(Enemigo());
+    ASSERT_EQ(s.fase, 8);
+    s.apuntarAntes = 0;
+    s.cuentaGiro = 2;
+    s.ActualizaAccion();
+    s.ActualizaAccion();
+    EXPECT_TRUE(Atacando());
+    s.ActualizaAccion();
+    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+}
+
+TEST_F(AtaqueSoldado, LosEstimulosRefrescanAlEnemigoOAcabanElAtaque) {
+    Ve(true);
+    s.alertado = 1;
+    s.IniciaAtacar(Enemigo());
+    ASSERT_EQ(s.fase, 5);
+    s.GetDisparador()->estado = D::DISP_NINGUNO;
+    for (int i = 0; i < 3; i++) s.ActualizaAccion();
+    EXPECT_EQ(s.ticksSinVer, 3);
+    // Seen again where he now stands.
+    enemigo->pos[1] = 40.0f;
+    Pon(4);
+    s.ActualizaAccion();
+    EXPECT_EQ(s.ticksSinVer, 0);
+    EXPECT_FLOAT_EQ(s.objetivoAtaque.posicion.y, 40.0f);
+    EXPECT_TRUE(Atacando());
+    // A noise of the enemy while chasing him: the chase goes to where it came from.
+    s.fase = 2;
+    Estimulo e;
+    e.tipo = 27;
+    e.SetObjeto(enemigo);
+    e.pos = PosMundo{60.0f, 70.0f, 0.0f, &pol};
+    sen->pendientes.Clear();
+    ASSERT_TRUE(sen->pendientes.Add(e));
+    sen->nuevoEstimulo = 1;
+    s.ActualizaAccion();
+    EXPECT_FLOAT_EQ(s.objetivoAtaque.posicion.x, 60.0f);
+    EXPECT_EQ(s.fase, 8) << "the new run fails at once on this floor";
+    // The enemy is gone for good: the attack ends.
+    s.GetDisparador()->levantada = 0;
+    Pon(1);
+    s.ActualizaAccion();
+    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+    EXPECT_EQ(contadores.contadorA + contadores.contadorB + contadores.contadorC, 0);
+}
+
+TEST_F(AtaqueSoldado, ConElArmaEnAltoElAtaqueEsperaAQueBaje) {
+    s.EntraAccion(7, 0);
+    s.GetDisparador()->levantada = 1;
+    s.IniciaAtacar(Enemigo());
+    EXPECT_EQ(s.modo, CAS::MSA_ESPERA_ARMA);
+    EXPECT_EQ(s.accionPendiente, 1);
+    EXPECT_EQ(s.objetivoAtaque.GetBicho(), enemigo);
+    EXPECT_EQ(contadores.contadorC, 0);
+    s.GetDisparador()->levantada = 0;
+    s.GetDisparador()->estado = D::DISP_BAJADO;
+    s.Update();
+    EXPECT_TRUE(Atacando());
+    EXPECT_EQ(s.objetivoAtaque.GetBicho(), enemigo);
+    EXPECT_EQ(contadores.contadorC, 1);
+}
