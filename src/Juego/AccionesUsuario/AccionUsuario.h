@@ -199,7 +199,6 @@ private:
     X(AUEscalar, 10)                                                                                                   \
     X(AUSoltarBicho, 11)                                                                                               \
     X(AUDetenido, 12)                                                                                                  \
-    X(AUUsarEscala, 13)                                                                                                \
     X(AULlevarMuerto, 14)                                                                                              \
     X(AUNadar, 15)                                                                                                     \
     X(AUDistraerAleman, 16)                                                                                            \

@@ -29,6 +29,17 @@ struct ServiciosPartida {
     virtual void SelectBicho(Bicho*, int32_t) {}
     // The viewer that follows the character shows it as seen from the passage's side.
     virtual void EnfocaBichoDesde(Bicho*, Bicho*, int32_t) {}
+    // The look from the top of a ladder: the main view shows what the character sees from the
+    // ladder, then follows the character on it again.
+    virtual void EnfocaDesdeEscala(Bicho*, Bicho*) {}
+    virtual void EnfocaBichoEscala(Bicho*, Bicho*) {}
+    // The drama manager's queue: the id of the queued event (-1 when none), and its removal.
+    virtual int32_t AddEventoDrama(Bicho*, int32_t, Bicho*) { return -1; }
+    virtual void RemoveEventoDrama(int32_t) {}
+    // Whether the scenario of that index is an interior.
+    virtual bool IsEscenarioInterior(int32_t) { return false; }
+    // The main viewer's camera tilt and turn; false without a viewer.
+    virtual bool GetAngulosCamara(uint32_t&, uint32_t&) { return false; }
     virtual ~ServiciosPartida() = default;
 };
 

@@ -330,7 +330,7 @@
     X(AUEscalar, P)                                                                                                    \
     X(AUSoltarBicho, P)                                                                                                \
     X(AUDetenido, P)                                                                                                   \
-    X(AUUsarEscala, P)                                                                                                 \
+    X(AUUsarEscala, R)                                                                                                 \
     X(AULlevarMuerto, P)                                                                                               \
     X(AUNadar, P)                                                                                                      \
     X(AUDistraerAleman, P)                                                                                             \

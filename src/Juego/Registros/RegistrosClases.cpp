@@ -7,6 +7,7 @@
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
+#include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Animacion/Animadores.h"
