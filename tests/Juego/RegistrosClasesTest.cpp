@@ -33,7 +33,7 @@
 
 namespace {
 
-std::unique_ptr<StreamGrabacionLectura> Lector(const StreamGrabacionEscritura& w) {
+std::unique_ptr<StreamGrabacionLectura> LectorDeEscritura(const StreamGrabacionEscritura& w) {
     FicheroMemoria f;
     const_cast<StreamGrabacionEscritura&>(w).SaveBloque(&f);
     f.Seek(0, Fichero::SEEK_INICIO);
@@ -204,7 +204,7 @@ TEST(RegistrosClases, NombreDeClaseGuardadoIdaYVuelta) {
     ASSERT_EQ(RegistroCompor::SerializaClase(1, sinNombre, &w), 0);
     // A counted text: the length with its terminator, then the name and a zero.
     EXPECT_EQ(w.GetTamano(), 4 + 13 + 5 + 5);
-    auto r = Lector(w);
+    auto r = LectorDeEscritura(w);
     Compor* a = nullptr;
     Compor* b = puerta;
     Compor* c = puerta;
@@ -236,7 +236,7 @@ TEST(RegistrosClases, NombreDeClaseGuardadoMaloNoCreaNada) {
         int32_t largo = int32_t(c.nombre.size()) + 1;
         w.Write(&largo, 4);
         w.Write(c.nombre.c_str(), largo);
-        auto r = Lector(w);
+        auto r = LectorDeEscritura(w);
         Compor* objeto = nullptr;
         EXPECT_EQ(RegistroCompor::SerializaClase(0, objeto, r.get()), 1);
         EXPECT_EQ(objeto, nullptr);
@@ -251,7 +251,7 @@ TEST(RegistrosClases, NombreDeClaseGuardadoMaloNoCreaNada) {
     int32_t largo = 256;
     w.Write(&largo, 4);
     w.Write(texto, 256);
-    auto r = Lector(w);
+    auto r = LectorDeEscritura(w);
     EXPECT_EQ(RegistroCompor::SerializaClase(0, nadie, r.get()), 0);
     EXPECT_EQ(RegistroCompor::SerializaClase(0, nadie, r.get()), 1);
     EXPECT_EQ(std::string(r->GetError()), "saved class name not registered");
