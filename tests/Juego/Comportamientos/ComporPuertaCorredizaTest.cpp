@@ -2,10 +2,12 @@
 // refusals, the polygons' flags at each end, hooked leaves, facades, the interlock and the saved
 // block.
 #include "comun/MundoPrueba.h"
+#include "comun/MundoPuerto.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
+#include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -306,4 +308,31 @@ TEST_F(PuertasCorredizas, BloqueGrabadoIdaYVuelta) {
         EXPECT_NE(e.Serializa(0, corto.get()), 0) << n;
         EXPECT_FALSE(e.IsActivo()) << n;
     }
+}
+
+TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {
+    mundo.AplicaColas();
+    Bicho* porton = mundo.FindBicho("PC_PORTON");
+    Bicho* oficina = mundo.FindBicho("PS_OFICINA");
+    ASSERT_NE(porton, nullptr);
+    ASSERT_NE(oficina, nullptr);
+    auto* c = dynamic_cast<ComporPuertaCorrediza*>(porton->GetComportamiento());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(porton->tipo, 87u);
+    ASSERT_NE(c->GetVolumen(1), nullptr);
+    auto* ps = dynamic_cast<ComporPuertaSector*>(oficina->GetComportamiento());
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->GetDatos().Atrancada, 0);
+    uint8_t r = 0;
+    porton->NotifyEvento(MSG_ENCENDER, reinterpret_cast<intptr_t>(&r));
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(ps->GetDatos().Atrancada, 1);
+    // Each leaf slides half the gate's width in 25 ticks, away from the middle.
+    for (int i = 0; i < 25; i++) c->Update();
+    EXPECT_FALSE(c->IsMoviendose());
+    EXPECT_NEAR(c->GetVolumen(0)->pos[1], -40.0f, 1e-3);
+    EXPECT_NEAR(c->GetVolumen(1)->pos[1], 160.0f, 1e-3);
+    porton->NotifyEvento(MSG_APAGAR, reinterpret_cast<intptr_t>(&r));
+    for (int i = 0; i < 25; i++) c->Update();
+    EXPECT_EQ(ps->GetDatos().Atrancada, 0);
 }

@@ -19,8 +19,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 2);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-    // Twelve on the quay, nine in the warehouse, and the soldier's rifle and uniform.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 23);
+    // Twelve on the quay, eleven in the warehouse, and the soldier's rifle and uniform.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 25);
     Bicho* soldado = mundo.FindBicho("SOLDADO1");
     Bicho* rifle = mundo.FindBicho("A_SOLDADO1");
     Bicho* uniforme = mundo.FindBicho("U_SOLDADO1");
