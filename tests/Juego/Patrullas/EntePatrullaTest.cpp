@@ -501,6 +501,8 @@ TEST_F(MundoPuerto, LaPatrullaDelAndenHaceSuRondaEnColumna) {
     int siguiente = 0;
     float lejos = 0;
     for (int t = 0; t < 3000 && siguiente < 4; t++) {
+        // The patrolling state's step: take up the route once everybody is done.
+        if (p->GetEstado() == EPAT_PATRULLANDO && p->TodosListos()) p->ContinuaRuta();
         mundo.Actualiza();
         const Bicho* s = p->GetLider();
         ASSERT_NE(s, nullptr);
