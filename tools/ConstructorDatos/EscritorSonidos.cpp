@@ -164,7 +164,9 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                {"BUZ1", {"CLIC"}},
                                                {"BUZ3", {"CLIC"}},
                                                // The squad member's fall, which its unit preloads.
-                                               {"CCAE", {"PUERTA"}}};
+                                               {"CCAE", {"PUERTA"}},
+                                               // The knife's stab, which its action preloads.
+                                               {"CUCH", {"CLIC"}}};
     // Footsteps: four per ground kind.
     for (const char* pasos : {"PAT", "PAH", "PSF", "PAZ", "PAM", "PAN", "PSM", "PMR", "PAA", "PAG"})
         for (char n = '1'; n <= '4'; n++) entradas.push_back({std::string(pasos) + n, {"CLIC"}});
