@@ -81,7 +81,7 @@
     X(MotorPeaton, R)                                                                                                  \
     X(MotorOrugas, R)                                                                                                  \
     X(MotorRuedas, R)                                                                                                  \
-    X(MotorZodiac, P)                                                                                                  \
+    X(MotorZodiac, R)                                                                                                  \
     X(MotorObjeto, R)                                                                                                  \
     X(MotorRailes, P)                                                                                                  \
     X(MotorPuntos, P)                                                                                                  \

@@ -30,6 +30,7 @@
 #include "Juego/Motores/MotorOrugas.h"
 #include "Juego/Motores/MotorRebote.h"
 #include "Juego/Motores/MotorRuedas.h"
+#include "Juego/Motores/MotorZodiac.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Efectos/EfectoEscenario.h"
 #include "Juego/Efectos/EfectosEscenario.h"

@@ -1,0 +1,672 @@
+// The inflatable boat's motor: goal-driven drives with reversing and coasting, turns to a heading,
+// direct control with two gears, pushes along its axis, automatic transfers and blocks.
+#include "Juego/Motores/MotorZodiac.h"
+
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Motores/VehiculoComun.h"
+#include "Juego/Volumenes/VolColision.h"
+#include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kMovidoZodiac = 0x4000;
+constexpr uint32_t kDosGradosZodiac = 2 * kUnGrado;
+constexpr uint32_t kCuatroGradosZodiac = 4 * kUnGrado;
+constexpr uint32_t kNoventaGradosZodiac = 0x40000000u;
+constexpr uint32_t kMedioGiroZodiac = 0x80000000u;
+constexpr float kInerciaZodiac = 0.82f;
+
+float Dist2Zodiac(const float* a, const float* b) {
+    const float x = a[0] - b[0], y = a[1] - b[1];
+    return x * x + y * y;
+}
+
+int64_t AbsGiro(uint32_t v) { return std::llabs(int64_t(int32_t(v))); }
+
+} // namespace
+
+bool FiltroAguaZodiac(const PoligonoSuelo* p) {
+    return p && (p->flags & PoligonoSuelo::kTransitable) && p->tipoSuelo >= 2 && p->tipoSuelo <= 4 &&
+           !(p->flags & (0x20000u | 0x20000000u));
+}
+
+void MotorZodiac::Limpia() {
+    estadoMov = estadoGuardado = 0;
+    controlDirecto = teclaMarcha = teclaGiro = conducido = segundaPuesta = marchaPuesta = byteLibre = 0;
+    teclaSegunda = marchaAtras = 0;
+    paso = PasoMotor{};
+    pasoAnterior = paso;
+    rumboObjetivo = 3 * kUnGrado;
+    velAngularMax = velGiroActual = acelAngular = 0;
+    velGiroDeseada = 3 * kUnGrado;
+    std::memset(objetivo, 0, sizeof objetivo);
+    std::memset(ultimoDesp, 0, sizeof ultimoDesp);
+    velMax = velocidad = acel = 0;
+    velocidades[0] = velocidades[1] = 0;
+    suavizado = 0;
+    std::memset(palabrasLibres, 0, sizeof palabrasLibres);
+    std::memset(aproximacion, 0, sizeof aproximacion);
+    objetivoConocido = movido = movido2 = 0;
+    transferPendiente = nullptr;
+    transferLibre = 1;
+    limiteAltura1 = limiteAltura2 = 1.0f;
+    ResetVelocidad();
+}
+
+void MotorZodiac::SetEstadoMov(int32_t nuevo) {
+    estadoMov = nuevo;
+    switch (nuevo) {
+        case INACTIVO:
+            velocidad = 0;
+            ultimoDesp[0] = ultimoDesp[1] = 0;
+            paso.dx = paso.dy = 0;
+            flags &= ~kActivo;
+            break;
+        case DESACTIVADO: flags &= ~kActivo; break;
+        case EMPUJADO:
+            flags |= kActivo;
+            suavizado = 0;
+            break;
+        case INERCIA:
+            velocidad = 0;
+            flags |= kActivo;
+            estado = ESTADO_HECHO;
+            suavizado = 1;
+            break;
+        case DIRIGIENDO:
+        case RECTO:
+        case GIRANDO: flags |= kActivo; break;
+        case DIRECTO:
+            flags |= kActivo;
+            suavizado = 1;
+            break;
+        case LLEGADO:
+            velocidad = 0;
+            ultimoDesp[0] = ultimoDesp[1] = 0;
+            paso.dx = paso.dy = 0;
+            estado = ESTADO_HECHO;
+            flags &= ~kActivo;
+            break;
+        case FALLIDO:
+            velocidad = 0;
+            ultimoDesp[0] = ultimoDesp[1] = 0;
+            paso.dx = paso.dy = 0;
+            velGiroActual = 0;
+            flags &= ~kActivo;
+            estado = ESTADO_FALLIDO;
+            break;
+        default: break;
+    }
+}
+
+int MotorZodiac::Init(NodoMsb* nodo, Bicho* b) {
+    Release();
+    Limpia();
+    if (Motor::Init(nodo, b)) {
+        Release();
+        return 1;
+    }
+    limiteAltura1 = limiteAltura2 = 1.0f;
+    auto lee = [nodo](const char* clave, float defecto) { return nodo ? nodo->GetFloatTag(clave, defecto) : defecto; };
+    velAngularMax = GradosAAnguloMotor(double(lee("VELANGULARMAX", 4)));
+    acelAngular = GradosAAnguloMotor(double(lee("ACELANGULAR", 0.15f)));
+    velMax = lee("VELMAX", 3.2f);
+    acel = lee("ACEL", 0.8f);
+    SetEstadoMov(INACTIVO);
+    tipoMotor = 3;
+    filtroPoligono = FiltroAguaZodiac;
+    return 0;
+}
+
+void MotorZodiac::SetModoVelocidad(float v) {
+    if (!(v >= -velMax)) v = -velMax;
+    if (v > velMax) v = velMax;
+    velocidad = v;
+}
+
+void MotorZodiac::SetDestinoVehiculo(const float* punto, float v, int) {
+    if (Desactivado()) return;
+    SetModoVelocidad(v);
+    IrAPunto(punto);
+}
+
+void MotorZodiac::IrAPunto(const float* punto) {
+    if (Desactivado() || !dueno || !punto) return;
+    objetivoConocido = 0;
+    if (Dist2Zodiac(dueno->pos, punto) <= 4) {
+        SetEstadoMov(LLEGADO);
+        return;
+    }
+    objetivoConocido = 1;
+    std::memcpy(objetivo, punto, sizeof objetivo);
+    for (int i = 0; i < 3; i++) aproximacion[i] = punto[i] - dueno->pos[i];
+    const uint32_t meta = RumboDe(punto[0] - dueno->pos[0], punto[1] - dueno->pos[1]);
+    const uint32_t dif = DifAngulo(meta, dueno->angulo);
+    marchaAtras = dif > kNoventaGradosZodiac;
+    if (dif > kDosGradosZodiac) {
+        rumboObjetivo = meta;
+        SetEstadoMov(DIRIGIENDO);
+    } else {
+        SetEstadoMov(RECTO);
+    }
+    estado = ESTADO_EN_CURSO;
+}
+
+void MotorZodiac::Stop() {
+    if (Desactivado()) return;
+    ultimoDesp[0] = ultimoDesp[1] = 0;
+    teclaGiro = 0;
+    paso.velocidadGiro = 0;
+    velGiroActual = 0;
+    SetEstadoMov(INACTIVO);
+    estado = ESTADO_HECHO;
+}
+
+void MotorZodiac::Parar() {
+    if (Desactivado()) return;
+    ultimoDesp[0] = ultimoDesp[1] = 0;
+    SetEstadoMov(INACTIVO);
+    estado = ESTADO_INACTIVO;
+}
+
+void MotorZodiac::Desactivar() {
+    if (Desactivado()) return;
+    flags |= kDesactivado;
+    SetEstadoMov(DESACTIVADO);
+    estado = ESTADO_HECHO;
+}
+
+bool MotorZodiac::SetDestino(PoligonoSuelo* pol, const float* punto, uint32_t angulo, int comprueba, int) {
+    if (Desactivado() || !dueno || !punto) return false;
+    pasoAnterior = paso;
+    objetivoConocido = 0;
+    paso.angulo = angulo;
+    std::memcpy(paso.pos, punto, sizeof paso.pos);
+    paso.poligono = pol;
+    if (comprueba && (!TestPasoMapa(&paso) || TestColisionBichos(&paso))) {
+        SetEstadoMov(FALLIDO);
+        return false;
+    }
+    SetEstadoMov(LLEGADO);
+    movido = 1;
+    const float p[3] = {punto[0], punto[1], punto[2]};
+    dueno->SetPosicionPoligono(p, pol, angulo);
+    return true;
+}
+
+void MotorZodiac::ColocaEn(const float* punto, uint32_t angulo) {
+    if (Desactivado() || !dueno || !punto) return;
+    objetivoConocido = 0;
+    paso.dx = punto[0] - dueno->pos[0];
+    paso.dy = punto[1] - dueno->pos[1];
+    ColocaPasoEnSuelo(dueno, paso);
+    paso.angulo = angulo;
+    // A point off the floor cannot be floated on.
+    if (!paso.poligono || TestChoqueBichos(&paso)) {
+        SetEstadoMov(FALLIDO);
+        return;
+    }
+    AplicaPaso(&paso);
+    AplicaGiro(&paso);
+    SetEstadoMov(LLEGADO);
+}
+
+void MotorZodiac::GirarA(uint32_t angulo) {
+    if (Desactivado() || !dueno) return;
+    if (DifAngulo(angulo, dueno->angulo) > kDosGradosZodiac) {
+        rumboObjetivo = angulo;
+        std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
+        paso.poligono = dueno->poligono;
+        SetEstadoMov(GIRANDO);
+        estado = ESTADO_EN_CURSO;
+    } else {
+        SetEstadoMov(LLEGADO);
+    }
+}
+
+void MotorZodiac::Pausar() {
+    if (Desactivado() || estadoMov == PAUSADO) return;
+    estadoGuardado = estadoMov;
+    estadoMov = PAUSADO;
+}
+
+void MotorZodiac::Reanudar() {
+    if (estadoMov == PAUSADO) estadoMov = estadoGuardado;
+}
+
+bool MotorZodiac::SetVelocidadVehiculo(uint32_t giro, float v1, float v2, float, float) {
+    if (Desactivado() || !dueno || !IniciaControlDirecto()) return false;
+    objetivoConocido = 0;
+    SetVelocidadGiro(giro);
+    teclaGiro = teclaMarcha = teclaSegunda = 0;
+    velocidades[0] = v1, velocidades[1] = v2;
+    rumboObjetivo = dueno->angulo;
+    controlDirecto = 1;
+    suavizado = 1;
+    SetEstadoMov(DIRECTO);
+    return true;
+}
+
+bool MotorZodiac::TestAndClearFlag10() {
+    if (Desactivado()) return false;
+    const bool estaba = Motor::TestAndClearFlag10();
+    controlDirecto = 0;
+    return estaba;
+}
+
+void MotorZodiac::OrdenMarcha(int signo) {
+    if (!controlDirecto || Desactivado()) return;
+    SetEstadoMov(DIRECTO);
+    segundaPuesta = teclaSegunda;
+    float& v = Marcha(teclaSegunda);
+    v = signo > 0 ? std::fabs(v) : -std::fabs(v);
+    teclaMarcha = 1;
+}
+
+void MotorZodiac::OrdenGiro(int signo) {
+    if (!controlDirecto || Desactivado()) return;
+    SetEstadoMov(DIRECTO);
+    teclaGiro = 1;
+    // Backing up turns the boat the other way for the same key.
+    const bool positivo = (Marcha(teclaSegunda) >= 0) == (signo > 0);
+    const uint32_t m = uint32_t(AbsGiro(velGiroDeseada));
+    velGiroDeseada = positivo ? m : uint32_t(-int64_t(m));
+}
+
+float MotorZodiac::GetVelocidad() {
+    const float v = std::sqrt(ultimoDesp[0] * ultimoDesp[0] + ultimoDesp[1] * ultimoDesp[1]);
+    return marchaAtras ? -v : v;
+}
+
+float MotorZodiac::GetVelocidadMax() {
+    if (estadoMov == DIRECTO) return marchaPuesta ? velocidades[segundaPuesta ? 1 : 0] : 0.0f;
+    return marchaAtras ? -velocidad : velocidad;
+}
+
+void MotorZodiac::GetVectorAvance(float* salida) {
+    if (!salida) return;
+    double x = 1, y = 0;
+    if (dueno) VectorRumbo(dueno->angulo, x, y);
+    const float v = GetVelocidadMax();
+    salida[0] = float(v * x), salida[1] = float(v * y);
+}
+
+bool MotorZodiac::IsMovil() {
+    switch (estadoMov) {
+        case DIRIGIENDO:
+        case RECTO:
+        case GIRANDO: return true;
+        case DIRECTO: return conducido != 0;
+        default: return false;
+    }
+}
+
+void MotorZodiac::RecibeEmpujeDe(Bicho* b, float fuerza) {
+    if (!b) return;
+    EmpujeMotor e;
+    e.empujador = b;
+    std::memcpy(e.pos, b->pos, sizeof e.pos);
+    double x, y;
+    VectorRumbo(b->angulo, x, y);
+    e.vector[0] = float(fuerza * x), e.vector[1] = float(fuerza * y);
+    RecibeEmpuje(e);
+}
+
+void MotorZodiac::RecibeEmpuje(const EmpujeMotor& e) {
+    if (Desactivado() || !dueno) return;
+    numEmpujes++;
+    SumaEmpujeEje(dueno->angulo, e, sumaEmpuje);
+    SetEstadoMov(EMPUJADO);
+}
+
+bool MotorZodiac::ValidaPaso(PasoMotor* p) {
+    if (!p || !dueno) return false;
+    p->dx = CombinaEmpuje(p->dx, sumaEmpuje[0]);
+    p->dy = CombinaEmpuje(p->dy, sumaEmpuje[1]);
+    Termina(*p);
+    const bool ok = TestPasoMapa(p);
+    if (GetEstampaColision() == ultimoEmpuje) return ok;
+    return ok && !TestChoqueBichos(p);
+}
+
+void MotorZodiac::ResetVelocidad() {
+    sumaEmpuje[0] = sumaEmpuje[1] = 0;
+    numEmpujes = 0;
+    palabrasLibres[2] = 0;
+}
+
+void MotorZodiac::AplicaGiro(PasoMotor* p) {
+    if (!p || !dueno) return;
+    velGiroActual = p->velocidadGiro;
+    dueno->angulo = p->angulo;
+    dueno->flagsEstado |= kMovidoZodiac;
+}
+
+void MotorZodiac::AplicaPaso(PasoMotor* p) {
+    if (!p || !dueno) return;
+    ultimoDesp[0] = p->dx, ultimoDesp[1] = p->dy;
+    std::memcpy(dueno->pos, p->pos, sizeof dueno->pos);
+    const bool cambia = dueno->poligono != p->poligono;
+    dueno->poligono = p->poligono;
+    dueno->flagsEstado |= kMovidoZodiac;
+    if (cambia && dueno->animador) dueno->animador->UpdateSector(p->poligono);
+}
+
+void MotorZodiac::Resincroniza() {
+    if (!cargado || !dueno) return;
+    dueno->tipoMotor = EsSueloAgua(dueno->poligono) ? 5 : 1;
+    // A step that already stands where the owner is (a loaded game) keeps its motion.
+    if (paso.angulo == dueno->angulo && paso.poligono == dueno->poligono &&
+        std::memcmp(paso.pos, dueno->pos, sizeof paso.pos) == 0)
+        return;
+    paso.angulo = dueno->angulo;
+    paso.velocidadGiro = 0;
+    std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
+    paso.poligono = dueno->poligono;
+    paso.dx = paso.dy = 0;
+    velGiroActual = 0;
+    pasoAnterior = paso;
+}
+
+bool MotorZodiac::TestPasoMapa(PasoMotor* p) {
+    if (!p || !p->poligono) return false;
+    if (dueno && dueno->volumen) return TestVolumenMapa(dueno->volumen, p->pos, p->poligono, p->angulo);
+    return FiltroAguaZodiac(p->poligono);
+}
+
+bool MotorZodiac::TestVolumenMapa(VolColision* v, const float* pos, PoligonoSuelo* pol, uint32_t angulo) {
+    return VolColision::TestMapa(
+        v, pos, pol, angulo, [](PoligonoSuelo* q) { return FiltroAguaZodiac(q); }, 1.0f, 0);
+}
+
+bool MotorZodiac::IsPoligonoTransitable(PoligonoSuelo* p) { return FiltroAguaZodiac(p); }
+
+bool MotorZodiac::TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, uint32_t angulo) {
+    if (!p || !e || !pos || !dueno || !dueno->volumen || !e->poligono || !e->volumen) return false;
+    const PoligonoSuelo* propio = dueno->poligono ? dueno->poligono : p->poligono;
+    if (!propio || propio->GetSector() != e->poligono->GetSector()) return false;
+    return VolColision::Intersecta(dueno->volumen, p->pos, p->angulo, e->volumen, pos, angulo);
+}
+
+bool MotorZodiac::TestColisionCon(PasoMotor* p, Bicho* e) { return e && TestColisionBicho(p, e, e->pos, e->angulo); }
+
+void MotorZodiac::Termina(PasoMotor& p) {
+    if (suavizado) {
+        p.dx = kInerciaZodiac * ultimoDesp[0] + (1 - kInerciaZodiac) * p.dx;
+        p.dy = kInerciaZodiac * ultimoDesp[1] + (1 - kInerciaZodiac) * p.dy;
+    }
+    if (dueno) ColocaPasoEnSuelo(dueno, p);
+}
+
+bool MotorZodiac::ObjetivoPasado(const PasoMotor& p) const {
+    const float ox = p.pos[0] - objetivo[0], oy = p.pos[1] - objetivo[1];
+    if (objetivoConocido) return -(ox * aproximacion[0] + oy * aproximacion[1]) < 0;
+    return ox * (p.pos[0] - dueno->pos[0]) + oy * (p.pos[1] - dueno->pos[1]) >= 0;
+}
+
+void MotorZodiac::Gobierna(uint32_t meta) {
+    const uint32_t rumbo = dueno->angulo;
+    const int64_t w = int32_t(velGiroActual);
+    if (int64_t(DifAngulo(meta, rumbo)) - std::llabs(w) <= int64_t(acelAngular)) {
+        paso.angulo = meta;
+        paso.velocidadGiro = 0;
+        return;
+    }
+    const bool positivo = int32_t(meta - rumbo) > 0;
+    const int64_t r = positivo ? AbsGiro(velGiroDeseada) : -AbsGiro(velGiroDeseada);
+    int64_t nuevo;
+    if (std::llabs(r - w) <= int64_t(kCuatroGradosZodiac))
+        nuevo = r;
+    else
+        nuevo = positivo ? w + int64_t(acelAngular) : w - int64_t(acelAngular);
+    paso.velocidadGiro = uint32_t(int32_t(nuevo));
+    paso.angulo = rumbo + paso.velocidadGiro;
+}
+
+void MotorZodiac::PasoDirigido() {
+    const float dx = objetivo[0] - dueno->pos[0], dy = objetivo[1] - dueno->pos[1];
+    const float dd = dx * dx + dy * dy;
+    const float s = velocidad;
+    const float ultimo2 = ultimoDesp[0] * ultimoDesp[0] + ultimoDesp[1] * ultimoDesp[1];
+    // Still ahead, judged from the previous step's place.
+    const bool delante = !ObjetivoPasado(pasoAnterior);
+    if (s * s <= ultimo2 || delante) {
+        const float k = dd > 0 ? s / std::sqrt(dd) : 0.0f;
+        paso.dx = k * dx, paso.dy = k * dy;
+    } else {
+        double cx, cy;
+        VectorRumbo(dueno->angulo, cx, cy);
+        const double signo = marchaAtras ? -1.0 : 1.0;
+        const double vx = signo * acel * cx + pasoAnterior.dx, vy = signo * acel * cy + pasoAnterior.dy;
+        const double vd = vx * dx + vy * dy;
+        double f = vd != 0 && dd > 0 ? vd / dd : 0.0;
+        if (!std::isfinite(f)) f = 0;
+        if (f > 0) {
+            paso.dx = float(f * dx), paso.dy = float(f * dy);
+        } else if (marchaAtras) {
+            paso.dx = float(-f * dx), paso.dy = float(-f * dy);
+        } else {
+            paso.dx = paso.dy = 0;
+        }
+    }
+    if (numEmpujes) {
+        paso.dx = CombinaEmpuje(paso.dx, sumaEmpuje[0]);
+        paso.dy = CombinaEmpuje(paso.dy, sumaEmpuje[1]);
+    }
+    Termina(paso);
+}
+
+void MotorZodiac::PasoDirecto() {
+    const uint32_t rumbo = dueno->angulo;
+    if (teclaGiro) {
+        const int64_t w = int32_t(velGiroActual), r = int32_t(velGiroDeseada);
+        int64_t nuevo;
+        if (std::llabs(r - w) <= int64_t(kCuatroGradosZodiac))
+            nuevo = r;
+        else
+            nuevo = r - w >= 0 ? w + int64_t(acelAngular) : w - int64_t(acelAngular);
+        paso.velocidadGiro = uint32_t(int32_t(nuevo));
+    } else {
+        paso.velocidadGiro = uint32_t(int32_t(0.75 * double(int32_t(pasoAnterior.velocidadGiro))));
+    }
+    paso.angulo = rumbo + paso.velocidadGiro;
+    if (teclaMarcha) {
+        const float s = velocidades[segundaPuesta ? 1 : 0];
+        double cx, cy;
+        VectorRumbo(rumbo, cx, cy);
+        const double empuje = s < 0 ? -acel : acel;
+        double sx = empuje * cx + ultimoDesp[0], sy = empuje * cy + ultimoDesp[1];
+        const double largo = std::sqrt(sx * sx + sy * sy), tope = std::fabs(s);
+        if (largo > tope) sx *= tope / largo, sy *= tope / largo;
+        // Only along the boat's own axis.
+        const double eje = sx * cx + sy * cy;
+        paso.dx = float(eje * cx), paso.dy = float(eje * cy);
+    } else {
+        paso.dx = 0.5f * pasoAnterior.dx, paso.dy = 0.5f * pasoAnterior.dy;
+    }
+    paso.dx = CombinaEmpuje(paso.dx, sumaEmpuje[0]);
+    paso.dy = CombinaEmpuje(paso.dy, sumaEmpuje[1]);
+    Termina(paso);
+}
+
+void MotorZodiac::CalculaPaso() {
+    if (!dueno) return;
+    const uint32_t rumbo = dueno->angulo;
+    switch (estadoMov) {
+        case EMPUJADO:
+            paso.angulo = rumbo;
+            paso.dx = CombinaEmpuje(paso.dx, sumaEmpuje[0]);
+            paso.dy = CombinaEmpuje(paso.dy, sumaEmpuje[1]);
+            Termina(paso);
+            suavizado = 1;
+            break;
+        case INERCIA:
+            paso.velocidadGiro = uint32_t(int32_t(0.75 * double(int32_t(pasoAnterior.velocidadGiro))));
+            paso.angulo = rumbo + paso.velocidadGiro;
+            paso.dx = CombinaEmpuje(0, sumaEmpuje[0]);
+            paso.dy = CombinaEmpuje(0, sumaEmpuje[1]);
+            Termina(paso);
+            break;
+        case DIRIGIENDO:
+        case RECTO: {
+            uint32_t meta = RumboDe(objetivo[0] - dueno->pos[0], objetivo[1] - dueno->pos[1]);
+            if (marchaAtras) meta += kMedioGiroZodiac;
+            Gobierna(meta);
+            PasoDirigido();
+            break;
+        }
+        case DIRECTO: PasoDirecto(); break;
+        case GIRANDO:
+            Gobierna(rumboObjetivo);
+            paso.dx = paso.dy = 0;
+            std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
+            paso.poligono = dueno->poligono;
+            break;
+        default: break;
+    }
+}
+
+void MotorZodiac::TomaPaso() {
+    movido = 1;
+    switch (estadoMov) {
+        case EMPUJADO:
+            if (numEmpujes == 0) SetEstadoMov(INERCIA);
+            AplicaPaso(&paso);
+            suavizado = 1;
+            break;
+        case INERCIA:
+            if (std::fabs(GetVelocidad()) < 0.5f && int32_t(velGiroActual) < int32_t(0.3 * kUnGrado)) {
+                SetEstadoMov(INACTIVO);
+                suavizado = 0;
+            }
+            AplicaPaso(&paso);
+            AplicaGiro(&paso);
+            break;
+        case DIRIGIENDO: {
+            if (Dist2Zodiac(paso.pos, objetivo) < 4 || ObjetivoPasado(paso)) {
+                SetEstadoMov(INERCIA);
+            } else {
+                const uint32_t meta = marchaAtras ? rumboObjetivo + kMedioGiroZodiac : rumboObjetivo;
+                if (DifAngulo(meta, paso.angulo) <= kDosGradosZodiac) SetEstadoMov(RECTO);
+            }
+            AplicaGiro(&paso);
+            AplicaPaso(&paso);
+            break;
+        }
+        case RECTO:
+            if (Dist2Zodiac(paso.pos, objetivo) < 4 || ObjetivoPasado(paso)) SetEstadoMov(INERCIA);
+            AplicaPaso(&paso);
+            AplicaGiro(&paso);
+            break;
+        case DIRECTO:
+            AplicaPaso(&paso);
+            AplicaGiro(&paso);
+            break;
+        case GIRANDO:
+            if (DifAngulo(paso.angulo, rumboObjetivo) <= kDosGradosZodiac) SetEstadoMov(INERCIA);
+            AplicaGiro(&paso);
+            break;
+        default: break;
+    }
+}
+
+void MotorZodiac::ManejaBloqueo() {
+    if (DeslizaPaso(&paso) && !TestChoqueBichos(&paso) && TestPasoMapa(&paso)) {
+        TomaPaso();
+        AplicaGiro(&paso);
+        return;
+    }
+    if (estadoMov == DIRECTO) {
+        rumboObjetivo = dueno->angulo;
+        ultimoDesp[0] = ultimoDesp[1] = 0;
+        paso.dx = paso.dy = 0;
+        velGiroActual = 0;
+    } else {
+        SetEstadoMov(FALLIDO);
+    }
+}
+
+void MotorZodiac::Tick() {
+    movido = movido2 = 0;
+    if (transferLibre && transferPendiente) {
+        TomaAutoTransfer(*this, paso, transferPendiente);
+        transferLibre = 0;
+    }
+    if (!transferPendiente) transferLibre = 1;
+    if (numEmpujes > 0) {
+        if (!(flags & kActivo) && !Desactivado()) SetEstadoMov(EMPUJADO);
+        sumaEmpuje[0] /= float(numEmpujes);
+        sumaEmpuje[1] /= float(numEmpujes);
+    }
+    // A paused boat stands still whatever it was doing.
+    if ((flags & kActivo) && estadoMov != PAUSADO && dueno) {
+        pasoAnterior = paso;
+        CalculaPaso();
+        if (estadoMov == DIRECTO) {
+            conducido = teclaMarcha || teclaGiro;
+            marchaPuesta = teclaMarcha;
+            segundaPuesta = teclaSegunda;
+            teclaMarcha = teclaGiro = teclaSegunda = 0;
+        }
+        AvanzaEstampaColision();
+        if (TestPasoMapa(&paso) && !TestChoqueBichos(&paso))
+            TomaPaso();
+        else
+            ManejaBloqueo();
+    }
+    ResetVelocidad();
+    Motor::Tick();
+}
+
+int MotorZodiac::Serializa(int grabar, StreamGrabacion* s) {
+    if (!grabar) Limpia();
+    if (Motor::Serializa(grabar, s)) return 1;
+    if (!cargado) return 0;
+    auto falla = [this] {
+        Release();
+        return 1;
+    };
+    s->SerializaInt32(grabar, estadoMov);
+    s->SerializaInt32(grabar, estadoGuardado);
+    for (uint8_t* b : {&controlDirecto, &teclaMarcha, &teclaGiro, &conducido, &segundaPuesta, &marchaPuesta, &byteLibre,
+                       &teclaSegunda, &marchaAtras})
+        s->SerializaUint8(grabar, *b);
+    if (s->HayError() || paso.Serializa(grabar, s) || pasoAnterior.Serializa(grabar, s)) return falla();
+    for (uint32_t* v : {&rumboObjetivo, &velAngularMax, &velGiroDeseada, &velGiroActual, &acelAngular})
+        s->SerializaUint32(grabar, *v);
+    for (float* v : {&objetivo[0], &objetivo[1], &objetivo[2], &ultimoDesp[0], &ultimoDesp[1], &velMax, &velocidades[0],
+                     &velocidades[1], &velocidad, &acel})
+        s->SerializaFloat(grabar, *v);
+    s->SerializaUint8(grabar, suavizado);
+    uint8_t relleno[3] = {};
+    s->Serializa(grabar, relleno, 3);
+    s->SerializaFloat(grabar, sumaEmpuje[0]);
+    s->SerializaFloat(grabar, sumaEmpuje[1]);
+    s->SerializaUint32(grabar, numEmpujes);
+    for (int32_t& v : palabrasLibres) s->SerializaInt32(grabar, v);
+    for (float& v : aproximacion) s->SerializaFloat(grabar, v);
+    s->SerializaUint8(grabar, objetivoConocido);
+    s->SerializaUint8(grabar, movido);
+    s->SerializaUint8(grabar, movido2);
+    if (s->HayError() || SerializaRefSectorImpl(grabar, transferPendiente, s)) return falla();
+    s->SerializaUint8(grabar, transferLibre);
+    if (s->HayError()) return falla();
+    if (!grabar) {
+        // Values that no motion rule could have left.
+        if (estadoMov < INACTIVO || estadoMov > FALLIDO || estadoGuardado < INACTIVO || estadoGuardado > FALLIDO ||
+            estadoGuardado == PAUSADO || !std::isfinite(velocidad) || !std::isfinite(velMax)) {
+            s->MarcaError("boat motor state out of range");
+            return falla();
+        }
+        filtroPoligono = FiltroAguaZodiac;
+    }
+    return 0;
+}
