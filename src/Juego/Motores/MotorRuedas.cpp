@@ -269,11 +269,7 @@ float MotorRuedas::GetVelocidadMax() {
 }
 
 void MotorRuedas::GetVectorAvance(float* salida) {
-    if (!salida) return;
-    double x = 1, y = 0;
-    if (dueno) VectorRumbo(dueno->angulo, x, y);
-    const float v = GetVelocidadMax();
-    salida[0] = float(v * x), salida[1] = float(v * y);
+    if (salida) VectorAvanceVehiculo(dueno, GetVelocidadMax(), salida);
 }
 
 bool MotorRuedas::IsMovil() {
@@ -287,14 +283,7 @@ bool MotorRuedas::IsMovil() {
 }
 
 void MotorRuedas::RecibeEmpujeDe(Bicho* b, float fuerza) {
-    if (!b) return;
-    EmpujeMotor e;
-    e.empujador = b;
-    std::memcpy(e.pos, b->pos, sizeof e.pos);
-    double x, y;
-    VectorRumbo(b->angulo, x, y);
-    e.vector[0] = float(fuerza * x), e.vector[1] = float(fuerza * y);
-    RecibeEmpuje(e);
+    if (b) RecibeEmpuje(EmpujeDeBicho(b, fuerza));
 }
 
 void MotorRuedas::RecibeEmpuje(const EmpujeMotor& e) {

@@ -292,11 +292,7 @@ float MotorZodiac::GetVelocidadMax() {
 }
 
 void MotorZodiac::GetVectorAvance(float* salida) {
-    if (!salida) return;
-    double x = 1, y = 0;
-    if (dueno) VectorRumbo(dueno->angulo, x, y);
-    const float v = GetVelocidadMax();
-    salida[0] = float(v * x), salida[1] = float(v * y);
+    if (salida) VectorAvanceVehiculo(dueno, GetVelocidadMax(), salida);
 }
 
 bool MotorZodiac::IsMovil() {
@@ -310,14 +306,7 @@ bool MotorZodiac::IsMovil() {
 }
 
 void MotorZodiac::RecibeEmpujeDe(Bicho* b, float fuerza) {
-    if (!b) return;
-    EmpujeMotor e;
-    e.empujador = b;
-    std::memcpy(e.pos, b->pos, sizeof e.pos);
-    double x, y;
-    VectorRumbo(b->angulo, x, y);
-    e.vector[0] = float(fuerza * x), e.vector[1] = float(fuerza * y);
-    RecibeEmpuje(e);
+    if (b) RecibeEmpuje(EmpujeDeBicho(b, fuerza));
 }
 
 void MotorZodiac::RecibeEmpuje(const EmpujeMotor& e) {

@@ -31,6 +31,22 @@ void VectorRumbo(uint32_t angulo, double& x, double& y) {
     x = std::cos(a), y = std::sin(a);
 }
 
+void VectorAvanceVehiculo(const Bicho* dueno, float velocidad, float* salida) {
+    double x = 1, y = 0;
+    if (dueno) VectorRumbo(dueno->angulo, x, y);
+    salida[0] = float(velocidad * x), salida[1] = float(velocidad * y);
+}
+
+EmpujeMotor EmpujeDeBicho(Bicho* b, float fuerza) {
+    EmpujeMotor e;
+    e.empujador = b;
+    std::memcpy(e.pos, b->pos, sizeof e.pos);
+    double x, y;
+    VectorRumbo(b->angulo, x, y);
+    e.vector[0] = float(fuerza * x), e.vector[1] = float(fuerza * y);
+    return e;
+}
+
 bool FiltroSueloRuedas(const PoligonoSuelo* p) { return Pisable(p) && !(p->flags & 0x20u) && p->tipoSuelo <= 1; }
 bool FiltroSueloOrugas(const PoligonoSuelo* p) { return Pisable(p) && p->tipoSuelo <= 1; }
 bool FiltroSueloAnfibio(const PoligonoSuelo* p) { return Pisable(p) && p->tipoSuelo <= 4; }

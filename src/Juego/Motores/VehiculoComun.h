@@ -1,5 +1,6 @@
-// What the wheeled and tracked motors share: their floor filters, how a push combines with a
-// displacement, the step placed on the floor, the automatic transfer and the scrape sound.
+// What the vehicle motors share: their floor filters, the forward vector, a character's push, how
+// a push combines with a displacement, the step placed on the floor, the automatic transfer and the
+// scrape sound.
 #pragma once
 
 #include "Juego/Motores/PasoMotor.h"
@@ -23,6 +24,12 @@ bool EsSueloAgua(const PoligonoSuelo* p);
 
 // The unit vector of a binary angle.
 void VectorRumbo(uint32_t angulo, double& x, double& y);
+
+// The forward vector at the given speed along the owner's heading (east when there is no owner).
+void VectorAvanceVehiculo(const Bicho* dueno, float velocidad, float* salida);
+
+// A character's push as a motor push: from where it stands, along its heading with that force.
+EmpujeMotor EmpujeDeBicho(Bicho* b, float fuerza);
 
 // One axis of a displacement combined with a push: the sum when their signs differ, else the one
 // of larger magnitude.
