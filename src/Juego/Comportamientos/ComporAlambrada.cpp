@@ -19,26 +19,6 @@ namespace {
 // Collision types up to this one (buildings, explosions, vehicles) cut wire they run into.
 constexpr uint32_t kMaxColisionCorta = 3;
 
-GestorActivaciones* Activaciones() {
-    return g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->activaciones.get() : nullptr;
-}
-
-void PonFlags(PoligonoSuelo* p, uint32_t bits) {
-    if (!p) return;
-    if (GestorActivaciones* a = Activaciones())
-        a->SetFlags(p, bits);
-    else
-        p->flags |= bits;
-}
-
-void QuitaFlags(PoligonoSuelo* p, uint32_t bits) {
-    if (!p) return;
-    if (GestorActivaciones* a = Activaciones())
-        a->ClearFlags(p, bits);
-    else
-        p->flags &= ~bits;
-}
-
 BancoPosiciones* Banco() {
     return g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->bancoPosiciones.get() : nullptr;
 }
@@ -92,7 +72,7 @@ int ComporAlambrada::Init(NodoMsb* p) {
 int ComporAlambrada::SetBicho(Bicho* dueno) {
     if (!activo || !dueno) return 1;
     if (int r = Compor::SetBicho(dueno)) return r;
-    PonFlags(dueno->poligono, kPoligonoAlambrada);
+    PonFlagsPoligono(dueno->poligono, kPoligonoAlambrada);
     PostCargaPartida();
     dueno->flagsB |= kFlagAlambrada;
     dueno->flagsA |= kFlagCortable;
@@ -117,7 +97,7 @@ void ComporAlambrada::Corta() {
     datos.cortada = 1;
     PoligonoSuelo* p = bicho ? bicho->poligono : nullptr;
     if (!p || !(p->flags & kPoligonoAlambrada)) return;
-    QuitaFlags(p, kPoligonoAlambrada);
+    QuitaFlagsPoligono(p, kPoligonoAlambrada);
     bicho->SetAnimacion2d("ROTA");
     bicho->flagsA &= ~kFlagCortable;
 }

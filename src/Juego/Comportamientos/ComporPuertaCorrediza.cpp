@@ -22,26 +22,6 @@
 
 namespace {
 
-GestorActivaciones* ActivacionesCorrediza() {
-    return g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->activaciones.get() : nullptr;
-}
-
-void PonFlagsCorrediza(PoligonoSuelo* p, uint32_t bits) {
-    if (!p) return;
-    if (GestorActivaciones* a = ActivacionesCorrediza())
-        a->SetFlags(p, bits);
-    else
-        p->flags |= bits;
-}
-
-void QuitaFlagsCorrediza(PoligonoSuelo* p, uint32_t bits) {
-    if (!p) return;
-    if (GestorActivaciones* a = ActivacionesCorrediza())
-        a->ClearFlags(p, bits);
-    else
-        p->flags &= ~bits;
-}
-
 Sector* SectorCorrediza(int32_t escenario) {
     return g_Mundo && escenario >= 0 ? g_Mundo->GetSector(uint32_t(escenario)) : nullptr;
 }
@@ -149,7 +129,7 @@ int ComporPuertaCorrediza::Init(NodoMsb* p) {
         LeePoligonos(p, "SECTORES_ESCAPE_ABIERTA", s, EscapeAbierta);
     }
     for (std::vector<PoligonoSuelo*>* l : {&DebajoCerrada, &DebajoAbierta})
-        for (PoligonoSuelo* pol : *l) PonFlagsCorrediza(pol, kFlagDebajo);
+        for (PoligonoSuelo* pol : *l) PonFlagsPoligono(pol, kFlagDebajo);
     if (const NodoMsb* f = p->FindTag("FACHADAS"))
         for (int32_t i = 0; i < f->GetNumElementos() && i < kMaxLista; i++)
             if (const NodoMsb* e = f->GetElemento(i)) Fachadas.push_back(e->GetInt());
@@ -277,7 +257,7 @@ int32_t ComporPuertaCorrediza::Mueve(uint8_t abrir) {
     std::vector<PoligonoSuelo*>& destino = abrir ? DebajoAbierta : DebajoCerrada;
     for (PoligonoSuelo* p : destino)
         if (p && (p->flags & kFlagOcupado)) return 0;
-    for (PoligonoSuelo* p : destino) PonFlagsCorrediza(p, kFlagMoviendose);
+    for (PoligonoSuelo* p : destino) PonFlagsPoligono(p, kFlagMoviendose);
     const bool desdeReposo = !Moviendose;
     Abierta = abrir;
     if (abrir && desdeReposo) AplicaEstado();
@@ -297,10 +277,10 @@ void ComporPuertaCorrediza::Update() {
     TicksRestantes = 0;
     Moviendose = 0;
     if (Abierta) {
-        for (PoligonoSuelo* p : DebajoAbierta) QuitaFlagsCorrediza(p, kFlagMoviendose);
+        for (PoligonoSuelo* p : DebajoAbierta) QuitaFlagsPoligono(p, kFlagMoviendose);
     } else {
         AplicaEstado();
-        for (PoligonoSuelo* p : DebajoCerrada) QuitaFlagsCorrediza(p, kFlagMoviendose);
+        for (PoligonoSuelo* p : DebajoCerrada) QuitaFlagsPoligono(p, kFlagMoviendose);
     }
 }
 
@@ -333,8 +313,8 @@ void ComporPuertaCorrediza::AplicaPoligonos() {
     const std::vector<PoligonoSuelo*>& escapes = Abierta ? EscapeAbierta : EscapeCerrada;
     for (PoligonoSuelo* p : libres) {
         if (g_Mundo && p) g_Mundo->CancelaCambioAplazado(p);
-        PonFlagsCorrediza(p, PoligonoSuelo::kTransitable);
-        if (HOJAS_OCLUSORAS) QuitaFlagsCorrediza(p, PoligonoSuelo::kOclusor);
+        PonFlagsPoligono(p, PoligonoSuelo::kTransitable);
+        if (HOJAS_OCLUSORAS) QuitaFlagsPoligono(p, PoligonoSuelo::kOclusor);
     }
     const uint32_t extra = HOJAS_OCLUSORAS ? PoligonoSuelo::kOclusor : 0u;
     for (size_t i = 0; i < cerradas.size() && i < escapes.size(); i++) {
@@ -344,8 +324,8 @@ void ComporPuertaCorrediza::AplicaPoligonos() {
             g_Mundo->CancelaCambioAplazado(p);
             if (g_Mundo->AplazaCambioPoligono(p, escapes[i], extra, 1)) continue;
         }
-        QuitaFlagsCorrediza(p, PoligonoSuelo::kTransitable);
-        PonFlagsCorrediza(p, extra);
+        QuitaFlagsPoligono(p, PoligonoSuelo::kTransitable);
+        PonFlagsPoligono(p, extra);
     }
 }
 

@@ -42,26 +42,6 @@ constexpr ArregloPuertaSector kArreglosPuertaSector[] = {{"PUS_HLD14_8", {-147, 
 constexpr int32_t kPlantillaDescargaPuerta = 22;
 constexpr int32_t kTipoChispaPuerta = 5;
 
-GestorActivaciones* ActivacionesPuerta() {
-    return g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->activaciones.get() : nullptr;
-}
-
-void PonFlagsPuerta(PoligonoSuelo* p, uint32_t bits) {
-    if (!p) return;
-    if (GestorActivaciones* a = ActivacionesPuerta())
-        a->SetFlags(p, bits);
-    else
-        p->flags |= bits;
-}
-
-void QuitaFlagsPuerta(PoligonoSuelo* p, uint32_t bits) {
-    if (!p) return;
-    if (GestorActivaciones* a = ActivacionesPuerta())
-        a->ClearFlags(p, bits);
-    else
-        p->flags &= ~bits;
-}
-
 float Dist2Puerta(const float a[3], const float b[3]) {
     const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
@@ -156,7 +136,7 @@ int ComporPuertaSector::SetBicho(Bicho* dueno) {
     dueno->tipo = kTipo;
     dueno->datosTipo = &datos;
     dueno->flagsB |= 0x400000u;
-    PonFlagsPuerta(dueno->poligono, kFlagsPoligonoPuerta);
+    PonFlagsPoligono(dueno->poligono, kFlagsPoligonoPuerta);
     datos.BichoPuerta = dueno;
     return 0;
 }
@@ -165,7 +145,7 @@ void ComporPuertaSector::QuitaBicho() {
     if (bicho) {
         if (bicho->datosTipo == &datos) bicho->tipo = 0, bicho->datosTipo = nullptr;
         bicho->flagsB &= ~0x400000u;
-        QuitaFlagsPuerta(bicho->poligono, 0x02000000u);
+        QuitaFlagsPoligono(bicho->poligono, 0x02000000u);
         if (g_Mundo && bicho->escenario >= 0 && size_t(bicho->escenario) < g_Mundo->listasSector.size())
             if (ListaEnlazada<Bicho*>* l = g_Mundo->listasSector[size_t(bicho->escenario)]) l->RemoveElemento(bicho);
         SaleDeEjecucion();
@@ -379,7 +359,8 @@ void ComporPuertaSector::EntraEstado(int32_t estado) {
             CopiaAngulos();
             Luces(1);
             datos.EstadoMovimiento = DatosPuertaSector::MOV_ABIERTA;
-            if (GestorActivaciones* a = ActivacionesPuerta()) a->AvisaCambioPoligono(bicho ? bicho->poligono : nullptr);
+            if (GestorActivaciones* a = GetActivacionesMundo())
+                a->AvisaCambioPoligono(bicho ? bicho->poligono : nullptr);
             if (registrosChispas.empty()) SaleDeEjecucion();
             break;
         case CERRADA:
@@ -416,16 +397,16 @@ void ComporPuertaSector::PoligonoAbierto() {
     cierrePendiente = 0;
     if (g_Mundo) g_Mundo->CancelaCambioAplazado(p);
     NivelaPoligono(AlturaAbierta);
-    QuitaFlagsPuerta(p, kPuertaCerrada | (CAMBIA_FLAG_OCLUSOR ? PoligonoSuelo::kOclusor : 0u));
-    PonFlagsPuerta(p, PoligonoSuelo::kTransitable);
+    QuitaFlagsPoligono(p, kPuertaCerrada | (CAMBIA_FLAG_OCLUSOR ? PoligonoSuelo::kOclusor : 0u));
+    PonFlagsPoligono(p, PoligonoSuelo::kTransitable);
 }
 
 void ComporPuertaSector::PoligonoCerrado() {
     PoligonoSuelo* p = bicho ? bicho->poligono : nullptr;
     if (!p) return;
     NivelaPoligono(AlturaCerrada);
-    QuitaFlagsPuerta(p, PoligonoSuelo::kTransitable);
-    PonFlagsPuerta(p, kPuertaCerrada | (CAMBIA_FLAG_OCLUSOR ? PoligonoSuelo::kOclusor : 0u));
+    QuitaFlagsPoligono(p, PoligonoSuelo::kTransitable);
+    PonFlagsPoligono(p, kPuertaCerrada | (CAMBIA_FLAG_OCLUSOR ? PoligonoSuelo::kOclusor : 0u));
 }
 
 void ComporPuertaSector::PidePoligonoCerrado() {

@@ -9,6 +9,7 @@
 #include "Juego/Mision/ServiciosMision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/MundoGrabacionComun.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 
 #include <memory>
 #include <vector>
@@ -137,4 +138,24 @@ int GestorActivaciones::Serializa(int grabar, StreamGrabacion* s) {
         }
     }
     return s->HayError() ? 1 : 0;
+}
+
+GestorActivaciones* GetActivacionesMundo() {
+    return g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->activaciones.get() : nullptr;
+}
+
+void PonFlagsPoligono(PoligonoSuelo* p, uint32_t bits) {
+    if (!p) return;
+    if (GestorActivaciones* a = GetActivacionesMundo())
+        a->SetFlags(p, bits);
+    else
+        p->flags |= bits;
+}
+
+void QuitaFlagsPoligono(PoligonoSuelo* p, uint32_t bits) {
+    if (!p) return;
+    if (GestorActivaciones* a = GetActivacionesMundo())
+        a->ClearFlags(p, bits);
+    else
+        p->flags &= ~bits;
 }

@@ -62,3 +62,10 @@ private:
     uint8_t cargado = 0;
     ListaEnlazada<Cambio*> cambios;
 };
+
+// The world's change record; null when no world or map managers are loaded.
+GestorActivaciones* GetActivacionesMundo();
+// Sets or clears flags of a floor polygon through the world's change record, so that a saved game
+// applies them again; straight on the polygon when there is no record. A null polygon does nothing.
+void PonFlagsPoligono(PoligonoSuelo* p, uint32_t bits);
+void QuitaFlagsPoligono(PoligonoSuelo* p, uint32_t bits);
