@@ -437,6 +437,15 @@ POLIGONO 31 33 34 32 ALTURA 0 SUELO 3 FLAGS TRANSITABLE ZONAS AGUA
 POLIGONO 33 35 36 34 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 # 15: the lower quay, 40 below
 POLIGONO 37 38 39 40 ALTURA -40 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# The shore path: from the walk's start south, then west along the far bank's back to its west end.
+V 700 490
+V 600 490
+V 600 460
+V 0 490
+# 16: down from the walk's start
+POLIGONO 24 23 41 42 43 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# 17: behind the far bank, the basin and its shore
+POLIGONO 15 14 17 19 43 42 44 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 )"},
         {"DATA\\MISIONES\\PUERTO\\PUERTO01.SEC",
          R"(# The harbour's warehouse: the store, a low office, a ramp to the loading door and, through a

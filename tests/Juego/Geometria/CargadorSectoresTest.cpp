@@ -214,7 +214,7 @@ TEST(CargadorSectores, DatosDerivados) {
     EXPECT_EQ(s.FindZona("AGUA"), 1);
     EXPECT_FLOAT_EQ(s.minX, 0);
     EXPECT_FLOAT_EQ(s.maxX, 1500); // the quay's walk east
-    EXPECT_FLOAT_EQ(s.maxY, 460);
+    EXPECT_FLOAT_EQ(s.maxY, 490);  // the shore path
     EXPECT_FLOAT_EQ(s.minZ, -45);
     EXPECT_FLOAT_EQ(s.maxZ, 140);
     const PoligonoSuelo& m = *s.GetPoligono(kMuelle);

@@ -62,5 +62,8 @@ enum PoligonoPuerto {
     kRampaSubida = 12,
     kCabezaEscalera = 13,
     kMuelleBajo = 14,
-    kPuente = 15
+    // The shore path from the walk's start to the far bank.
+    kBajadaOrilla = 15,
+    kSendaOrilla = 16,
+    kPuente = 17
 };
