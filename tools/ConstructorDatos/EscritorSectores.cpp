@@ -458,6 +458,15 @@ POLIGONO 43 44 45 46 51 50 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
 POLIGONO 42 43 50 49 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
 POLIGONO 52 51 46 47 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
 POLIGONO 49 50 51 52 ALTURA 0 FLAGS TRANSITABLE ZONAS PATIO TERRENO 1
+# The shore path: from the walk's start south, then west along the far bank's back to its west end.
+V 700 490
+V 600 490
+V 600 460
+V 0 490
+# 21: down from the walk's start
+POLIGONO 24 23 53 54 55 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
+# 22: behind the far bank, the basin and its shore
+POLIGONO 15 14 17 19 55 54 56 ALTURA 0 FLAGS TRANSITABLE ZONAS MUELLE TERRENO 1
 )"},
         {"DATA\\MISIONES\\PUERTO\\PUERTO01.SEC",
          R"(# The harbour's warehouse: the store, a low office, a ramp to the loading door and, through a

@@ -68,5 +68,8 @@ enum PoligonoPuerto {
     kPatioSur = 17,
     kPatioNorte = 18,
     kBaseFarola = 19,
-    kPuente = 20
+    // The shore path from the walk's start to the far bank.
+    kBajadaOrilla = 20,
+    kSendaOrilla = 21,
+    kPuente = 22
 };
