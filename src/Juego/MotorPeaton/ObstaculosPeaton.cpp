@@ -128,7 +128,7 @@ bool MotorPeaton::ApartaPorNombre() {
 
 namespace {
 
-constexpr int32_t kEventoImpacto = 5;
+constexpr int32_t kEventoDerribo = 5;
 constexpr int32_t kPlantillaContacto = 9;
 // A pusher faster than this knocks the owner over once the overlap is deep enough.
 constexpr float kVelocidadDerribo = 4.0f;
@@ -170,7 +170,7 @@ bool MotorPeaton::ReaccionEmpuje() {
             m.plantilla = &plantilla;
             for (int i = 0; i < 3; i++) m.pos[i] = e->pos[i];
             m.poligono = e->poligono;
-            dueno->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&m));
+            dueno->NotifyEvento(kEventoDerribo, reinterpret_cast<intptr_t>(&m));
             if (e->habitaculo) e->habitaculo->AvisaOcupantes(dueno);
             bichosMov[1] = e;
         }
