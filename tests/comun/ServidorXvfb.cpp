@@ -18,6 +18,11 @@ const char kEntornoSinFugasX[] = "detect_leaks=0";
 #include <sanitizer/lsan_interface.h>
 SinComprobarFugasX::SinComprobarFugasX() { __lsan_disable(); }
 SinComprobarFugasX::~SinComprobarFugasX() { __lsan_enable(); }
+
+// Under the leak checker the libraries SDL opens (display, input) stay loaded: what they keep
+// for the whole process would otherwise turn into leaks from an unknown module when SDL closes
+// them, and no suppression can name such frames. Defined here so the X tests' binary gets it.
+extern "C" int dlclose(void*) { return 0; }
 #else
 SinComprobarFugasX::SinComprobarFugasX() {}
 SinComprobarFugasX::~SinComprobarFugasX() {}
