@@ -180,7 +180,8 @@ void PruebasDesarrollo::AnotaVistas() {
         if (!b || b->bandoOriginal != BANDO_ALEMAN || !b->vista || !b->vista->IsActiva()) continue;
         for (const EntradaPercibida& e : b->vista->percibidos) {
             const Bicho* visto = e.GetBicho();
-            if (!visto || visto == b || visto->bandoOriginal == BANDO_NEUTRAL) continue;
+            // Comrades on the soldier's own side are not news.
+            if (!visto || visto->bandoOriginal == b->bandoOriginal || visto->bandoOriginal == BANDO_NEUTRAL) continue;
             if (!vistos_.insert({TokenPrueba(b), TokenPrueba(visto)}).second) continue;
             trazaMision_.Linea(std::to_string(TickActual()) + " VE " + TokenPrueba(b) + " " + TokenPrueba(visto));
         }

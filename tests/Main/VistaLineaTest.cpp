@@ -84,7 +84,8 @@ TEST_F(VistaLinea, LaTrazaDiceCuandoUnEnemigoVeAUnPersonaje) {
     ASSERT_TRUE(EscribeFichero(dir_ / "cerca.txt", "1 TELEPORTA COMANDO 160 200 0 PUERTO1\n"));
     ResultadoProceso r = Ejecuta({"-Warp", "PUERTO", "-Ticks", "150", "-Pasos", "cerca.txt", "-TrazaMision", "t.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    const std::vector<std::string> ve = LineasCon(LeeFichero(dir_ / "t.txt"), " VE ");
+    // Others (the patrol on the platform) may see him too: the soldier's own line is the one.
+    const std::vector<std::string> ve = LineasCon(LeeFichero(dir_ / "t.txt"), " VE SOLDADO1 ");
     ASSERT_EQ(ve.size(), 1u);
     std::istringstream w(ve[0]);
     int64_t tick = -1;

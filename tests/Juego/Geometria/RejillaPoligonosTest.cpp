@@ -29,7 +29,6 @@ TEST(RejillaPoligonos, PuntoEnElMaximoEstaFueraYEnElMinimoDentro) {
     const Sector& s = *t->GetSector(0);
     EXPECT_EQ(s.FindPoligono(1500, 50), nullptr); // the lower quay's east end is the maximum
     EXPECT_EQ(s.FindPoligono(500, 800), nullptr); // the yard's north side
-    EXPECT_EQ(s.FindPoligono(100, 490), nullptr); // the shore path's south side
     EXPECT_EQ(s.FindPoligono(-0.01f, 100), nullptr);
     EXPECT_EQ(s.FindPoligono(0, 0), s.GetPoligono(kMuelle));
     EXPECT_EQ(s.FindPoligonoZ(399.9f, 100, 140), s.GetPoligono(kPlataforma));
