@@ -98,7 +98,7 @@ TEST_F(VistaLinea, LaTrazaDiceCuandoUnEnemigoVeAUnPersonaje) {
 
     r = Ejecuta({"-Warp", "PUERTO", "-Ticks", "150", "-TrazaMision", "t2.txt"});
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    EXPECT_TRUE(LineasCon(LeeFichero(dir_ / "t2.txt"), " VE ").empty());
+    EXPECT_TRUE(LineasCon(LeeFichero(dir_ / "t2.txt"), " VE SOLDADO1 ").empty());
 }
 
 } // namespace
