@@ -339,15 +339,7 @@ void MotorRuedas::AplicaPaso(PasoMotor* p) {
 
 void MotorRuedas::Resincroniza() {
     if (!cargado || !dueno) return;
-    // A step that already stands where the owner is (a loaded game) keeps its motion.
-    if (paso.angulo == dueno->angulo && paso.poligono == dueno->poligono &&
-        std::memcmp(paso.pos, dueno->pos, sizeof paso.pos) == 0)
-        return;
-    paso.angulo = dueno->angulo;
-    paso.velocidadGiro = 0;
-    std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
-    paso.poligono = dueno->poligono;
-    paso.dx = paso.dy = 0;
+    if (!ColocaPasoEnDueno(dueno, paso)) return;
     velGiroActual = 0;
     pasoAnterior = paso;
 }
@@ -366,10 +358,7 @@ bool MotorRuedas::TestVolumenMapa(VolColision* v, const float* pos, PoligonoSuel
 bool MotorRuedas::IsPoligonoTransitable(PoligonoSuelo* p) { return FiltroSueloRuedas(p); }
 
 bool MotorRuedas::TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, uint32_t angulo) {
-    if (!p || !e || !pos || !dueno || !dueno->volumen || !e->poligono || !e->volumen) return false;
-    const PoligonoSuelo* propio = dueno->poligono ? dueno->poligono : p->poligono;
-    if (!propio || propio->GetSector() != e->poligono->GetSector()) return false;
-    return VolColision::Intersecta(dueno->volumen, p->pos, p->angulo, e->volumen, pos, angulo);
+    return p && ColisionVehiculoBicho(dueno, *p, e, pos, angulo);
 }
 
 bool MotorRuedas::TestColisionCon(PasoMotor* p, Bicho* e) { return e && TestColisionBicho(p, e, e->pos, e->angulo); }

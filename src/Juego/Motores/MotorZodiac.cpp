@@ -352,15 +352,7 @@ void MotorZodiac::AplicaPaso(PasoMotor* p) {
 void MotorZodiac::Resincroniza() {
     if (!cargado || !dueno) return;
     dueno->tipoMotor = EsSueloAgua(dueno->poligono) ? 5 : 1;
-    // A step that already stands where the owner is (a loaded game) keeps its motion.
-    if (paso.angulo == dueno->angulo && paso.poligono == dueno->poligono &&
-        std::memcmp(paso.pos, dueno->pos, sizeof paso.pos) == 0)
-        return;
-    paso.angulo = dueno->angulo;
-    paso.velocidadGiro = 0;
-    std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
-    paso.poligono = dueno->poligono;
-    paso.dx = paso.dy = 0;
+    if (!ColocaPasoEnDueno(dueno, paso)) return;
     velGiroActual = 0;
     pasoAnterior = paso;
 }
@@ -379,10 +371,7 @@ bool MotorZodiac::TestVolumenMapa(VolColision* v, const float* pos, PoligonoSuel
 bool MotorZodiac::IsPoligonoTransitable(PoligonoSuelo* p) { return FiltroAguaZodiac(p); }
 
 bool MotorZodiac::TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, uint32_t angulo) {
-    if (!p || !e || !pos || !dueno || !dueno->volumen || !e->poligono || !e->volumen) return false;
-    const PoligonoSuelo* propio = dueno->poligono ? dueno->poligono : p->poligono;
-    if (!propio || propio->GetSector() != e->poligono->GetSector()) return false;
-    return VolColision::Intersecta(dueno->volumen, p->pos, p->angulo, e->volumen, pos, angulo);
+    return p && ColisionVehiculoBicho(dueno, *p, e, pos, angulo);
 }
 
 bool MotorZodiac::TestColisionCon(PasoMotor* p, Bicho* e) { return e && TestColisionBicho(p, e, e->pos, e->angulo); }

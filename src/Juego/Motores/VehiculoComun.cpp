@@ -9,6 +9,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/Volumenes/VolColision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,25 @@ EmpujeMotor EmpujeDeBicho(Bicho* b, float fuerza) {
     VectorRumbo(b->angulo, x, y);
     e.vector[0] = float(fuerza * x), e.vector[1] = float(fuerza * y);
     return e;
+}
+
+bool ColocaPasoEnDueno(const Bicho* dueno, PasoMotor& paso) {
+    if (paso.angulo == dueno->angulo && paso.poligono == dueno->poligono &&
+        std::memcmp(paso.pos, dueno->pos, sizeof paso.pos) == 0)
+        return false;
+    paso.angulo = dueno->angulo;
+    paso.velocidadGiro = 0;
+    std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
+    paso.poligono = dueno->poligono;
+    paso.dx = paso.dy = 0;
+    return true;
+}
+
+bool ColisionVehiculoBicho(const Bicho* dueno, const PasoMotor& p, const Bicho* e, const float* pos, uint32_t angulo) {
+    if (!e || !pos || !dueno || !dueno->volumen || !e->poligono || !e->volumen) return false;
+    const PoligonoSuelo* propio = dueno->poligono ? dueno->poligono : p.poligono;
+    if (!propio || propio->GetSector() != e->poligono->GetSector()) return false;
+    return VolColision::Intersecta(dueno->volumen, p.pos, p.angulo, e->volumen, pos, angulo);
 }
 
 bool FiltroSueloRuedas(const PoligonoSuelo* p) { return Pisable(p) && !(p->flags & 0x20u) && p->tipoSuelo <= 1; }

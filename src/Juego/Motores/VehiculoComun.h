@@ -31,6 +31,14 @@ void VectorAvanceVehiculo(const Bicho* dueno, float velocidad, float* salida);
 // A character's push as a motor push: from where it stands, along its heading with that force.
 EmpujeMotor EmpujeDeBicho(Bicho* b, float fuerza);
 
+// Lays the step where the owner stands, at rest, unless it already stands there (a loaded game), when
+// it keeps its motion. True when the step was laid again.
+bool ColocaPasoEnDueno(const Bicho* dueno, PasoMotor& paso);
+
+// Whether the owner's volume at the step meets the entity's volume at that place and heading; only
+// within the owner's sector (the owner's polygon, else the step's).
+bool ColisionVehiculoBicho(const Bicho* dueno, const PasoMotor& p, const Bicho* e, const float* pos, uint32_t angulo);
+
 // One axis of a displacement combined with a push: the sum when their signs differ, else the one
 // of larger magnitude.
 float CombinaEmpuje(float desplazamiento, float empuje);
