@@ -342,14 +342,10 @@ void MotorOrugas::AplicaPaso(PasoMotor* p) {
 
 void MotorOrugas::Resincroniza() {
     if (!cargado || !dueno) return;
-    paso.angulo = dueno->angulo;
-    paso.velocidadGiro = 0;
-    std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
-    paso.poligono = dueno->poligono;
-    paso.dx = paso.dy = 0;
+    dueno->tipoMotor = 1;
+    if (!ColocaPasoEnDueno(dueno, paso)) return;
     velGiroActual = 0;
     pasoAnterior = paso;
-    dueno->tipoMotor = 1;
 }
 
 bool MotorOrugas::TestPasoMapa(PasoMotor* p) {

@@ -248,6 +248,26 @@ TEST_F(Orugas, ControlDirectoGiraEnElSitio) {
     EXPECT_GT(m.GetVelocidad(), 0);
 }
 
+TEST_F(Orugas, ResincronizarEnMarchaGuardaElMovimientoYColocadoLoPoneQuieto) {
+    RegistraBichos(mundo, {&b});
+    Prepara(100, 500);
+    const float lejos[3] = {400, 500, 0};
+    m.SetDestinoVehiculo(lejos, 5, 0);
+    for (int i = 0; i < 8; i++) m.Tick();
+    const PasoMotor antes = *m.GetPaso();
+    ASSERT_NE(antes.dx, 0);
+    // A loaded game: the owner stands on the step, so the motion stays.
+    m.Resincroniza();
+    EXPECT_EQ(m.GetPaso()->dx, antes.dx);
+    EXPECT_EQ(m.GetPaso()->dy, antes.dy);
+    // The owner was placed elsewhere: the step is laid there, at rest.
+    b.pos[0] += 10;
+    m.Resincroniza();
+    EXPECT_EQ(m.GetPaso()->dx, 0);
+    EXPECT_FLOAT_EQ(m.GetPaso()->pos[0], b.pos[0]);
+    EXPECT_EQ(b.tipoMotor, 1);
+}
+
 TEST_F(Orugas, GuardaCargaYGuarda) {
     RegistraBichos(mundo, {&b});
     Prepara(480, 500, 0, "[ .ANFIBIO 1 ]");
