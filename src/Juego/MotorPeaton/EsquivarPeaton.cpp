@@ -187,3 +187,72 @@ void MotorPeaton::RevisaEsquiva() {
     }
     cuentaRevision = EsquivaEnCamino() ? kRevisionConDesvio : 1;
 }
+
+namespace {
+
+constexpr int32_t kPasadasDesvio = 10;
+// A detour point stands this far outside the obstacle's circle beyond the owner's own radius.
+constexpr float kHolguraDesvio = 1.0f;
+
+} // namespace
+
+void MotorPeaton::PlanificaAvance() {
+    if (!dueno || !dueno->poligono || puntosAvance.empty()) return;
+    const PosMundo objetivo = puntosAvance.back();
+    const float fin[2] = {objetivo.x, objetivo.y};
+    const float radioPropio = dueno->volumen ? dueno->volumen->GetRadio() : 0.0f;
+    std::vector<PosMundo> desvios;
+    Ocupante guardado;
+    float desde[2] = {dueno->pos[0], dueno->pos[1]};
+    bool dentro = false;
+    for (int32_t pasada = 0; pasada < kPasadasDesvio && !dentro; pasada++) {
+        const float d[2] = {fin[0] - desde[0], fin[1] - desde[1]};
+        if (!(d[0] * d[0] + d[1] * d[1] > 0)) break;
+        // The nearest obstacle the straight line enters and leaves.
+        float mejor = 2.0f, centro[2] = {}, radio = 0;
+        const Ocupante* elegido = nullptr;
+        for (const Ocupante& o : dueno->poligono->ocupantes) {
+            if (o.GetBicho() == dueno) continue;
+            VolColision* v = o.GetVolumen();
+            if (!v) continue;
+            float pos[3];
+            o.GetPosicion(pos);
+            float t[2] = {-1, -1};
+            const int32_t cortes = VolColision::IntersectaRayo(desde, d, v, pos, o.GetAngulo(), t);
+            if (cortes == 1 || cortes == 3) {
+                dentro = true;
+                break;
+            }
+            if (cortes != 2 || v->GetTipo() != VolColision::kCilindro) continue;
+            const float entrada = std::min(t[0], t[1]);
+            if (!(entrada < mejor)) continue;
+            mejor = entrada, elegido = &o, radio = v->GetRadio();
+            centro[0] = pos[0], centro[1] = pos[1];
+        }
+        if (dentro || !elegido) break;
+        // Round the circle on the side away from its centre, at the nearest approach.
+        const float l = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+        const float u[2] = {d[0] / l, d[1] / l};
+        const float w[2] = {centro[0] - desde[0], centro[1] - desde[1]};
+        const bool izquierda = u[0] * w[1] - u[1] * w[0] > 0;
+        const float n[2] = {izquierda ? u[1] : -u[1], izquierda ? -u[0] : u[0]};
+        const float r = radio + radioPropio + kHolguraDesvio;
+        PosMundo p;
+        p.x = centro[0] + n[0] * r, p.y = centro[1] + n[1] * r;
+        if (!dueno->poligono->ContienePunto(p.x, p.y)) break;
+        p.z = dueno->poligono->GetAlturaEn(p.x, p.y);
+        desvios.push_back(p);
+        guardado.Copia(*elegido);
+        desde[0] = p.x, desde[1] = p.y;
+    }
+    // From inside an obstacle, or with nothing to go round, the target alone.
+    puntosAvance.clear();
+    obstaculoDesvio = Ocupante{};
+    if (!dentro && !desvios.empty()) {
+        puntosAvance = desvios;
+        obstaculoDesvio = guardado;
+    }
+    puntosAvance.push_back(objetivo);
+    const PosMundo& q = puntosAvance.front();
+    puntoDestino[0] = q.x, puntoDestino[1] = q.y, puntoDestino[2] = q.z;
+}

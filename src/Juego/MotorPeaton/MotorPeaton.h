@@ -244,6 +244,9 @@ public:
     // Counts cuentaRevision down; at 0 the last detour point goes and the way is measured again
     // (4 checks with a new detour, else 1).
     void RevisaEsquiva();
+    // The straight advance's way round the cylinders standing in the owner's polygon: up to 10
+    // detour points ahead of the target in puntosAvance; from inside an obstacle the target alone.
+    void PlanificaAvance();
     Bicho*& personajeEnDestino() { return bichosMov[3]; }
     Bicho*& personajeEnCamino() { return bichosMov[4]; }
     int32_t cuentaRevision = 0;

@@ -194,6 +194,7 @@ void MotorPeaton::AvanzarA(const float* punto, float vel, uint32_t f) {
     obstaculoDesvio = Ocupante{};
     puntosAvance.clear();
     puntosAvance.push_back(Punto(punto));
+    PlanificaAvance();
     ladoCamino = 0;
     anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
     const bool puedeGirar = ((f & 4) && desdeReposo) || !corriendo;

@@ -227,3 +227,46 @@ TEST_F(EsquivarPeaton, AndandoRodeaAlQueEstaParado) {
     // The two body circles never overlapped.
     EXPECT_GE(minima, 24.0f);
 }
+
+TEST_F(EsquivarPeaton, ElAvanceRectoRodeaLosCilindrosDeSuPoligono) {
+    struct Caso {
+        const char* que;
+        float x, y; // the other, standing in the floor polygon's obstacle list
+        bool desvio;
+    } casos[] = {
+        {"across the line", 250, 150, true},
+        {"beside the line", 250, 200, false},
+        {"the walker inside its circle", 105, 150, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(w, 100, 150, 0);
+        Coloca(o, c.x, c.y, 0);
+        Ocupante oc;
+        oc.SetBicho(&o);
+        suelo->ocupantes = {oc};
+        suelo->flags |= PoligonoSuelo::kConOcupantes;
+        m.SetEstado(0);
+        m.AvanzarA(std::array<float, 3>{400, 150, 0}.data(), 3, 0);
+        ASSERT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+        ASSERT_EQ(m.puntosAvance.size(), c.desvio ? 2u : 1u);
+        EXPECT_FLOAT_EQ(m.puntosAvance.back().x, 400);
+        EXPECT_EQ(m.obstaculoDesvio.GetBicho(), c.desvio ? &o : nullptr);
+        if (!c.desvio) continue;
+        // 12 + 12 + 1 beside the centre.
+        EXPECT_NEAR(m.puntosAvance.front().x, 250, 1e-3f);
+        EXPECT_NEAR(std::fabs(m.puntosAvance.front().y - 150), 25, 1e-3f);
+        float minima = DistanciaAlOtro();
+        for (int t = 0; t < 400 && m.estado == Motor::ESTADO_EN_CURSO; t++) {
+            m.EjecutaPaso();
+            m.peticionAnim.Aplica();
+            m.peticionAnim.Limpia();
+            minima = std::min(minima, DistanciaAlOtro());
+        }
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        // A straight advance ends within a step of its target.
+        EXPECT_NEAR(w.pos[0], 400, 3.0f);
+        EXPECT_GE(minima, 24.0f);
+    }
+    suelo->ocupantes.clear();
+}
