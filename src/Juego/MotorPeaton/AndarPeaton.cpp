@@ -38,6 +38,7 @@ void MotorPeaton::ParaEnDestino() {
 // States 35 and 37 share their start; 35 turns before moving, 37 moves.
 void MotorPeaton::PasoEstado35() {
     if (!dueno) return;
+    RevisaEsquiva();
     anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
     velAngular = corriendo ? kGiroCorrer : kGiroAndar;
     CalculaGiro();
@@ -73,12 +74,25 @@ void MotorPeaton::PasoEstado35() {
         }
     } else if (puntosCamino.size() < 2) {
         return ParaEnDestino();
+    } else {
+        // A detour point reached while turning: on to the next point.
+        puntosCamino.erase(puntosCamino.begin());
+        const PosMundo& p = puntosCamino.front();
+        puntoDestino[0] = p.x, puntoDestino[1] = p.y, puntoDestino[2] = p.z;
+        nuevoPunto = 1;
+        anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
+        if (DifAngulo(anguloDestino, dueno->angulo) <= kAndar15) {
+            SetEstado(37);
+            animGiro = 0;
+            PlayArranque();
+        }
     }
     AplicaPosicionDestino();
 }
 
 void MotorPeaton::PasoEstado37() {
     if (!dueno) return;
+    RevisaEsquiva();
     if (puntosCamino.size() >= 2) {
         const PosMundo& q = puntosCamino[1];
         const float siguiente[3] = {q.x, q.y, q.z};

@@ -187,6 +187,7 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(287, topeSinSuelo);
     m.Campo(288, frameCambioPos);
     // The window, hook and push blocks.
+    m.Campo(326, cuentaRevision);
     m.Campo(335, esquivarPersonajes);
     m.Campo(347, ticksBurbujas);
     m.Campo(395, distanciaReposo);

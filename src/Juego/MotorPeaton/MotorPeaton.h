@@ -223,6 +223,33 @@ public:
     // The fraction (0..1) of the move from puntoDestino along v before it meets another body of
     // the owner's sector within the height range; 1 when nothing is met.
     float FraccionLibre(const float* v) const;
+    // Avoiding other characters (ESQUIVAR_PEATONES and esquivarPersonajes on, with a volume and a
+    // floor polygon).
+    bool EsquivaActiva() const;
+    // The characters of the owner's sector grid in the cells of the box a-b with one cell of
+    // margin: entity lists, then the static lists (fijos 1), each once.
+    void CandidatosEsquiva(const float* a, const float* b, std::vector<Bicho*>& lista,
+                           std::vector<uint8_t>& fijos) const;
+    // Whether the character counts for the avoidance: other than the owner and excluido, with a
+    // volume, in the owner's height range, and not one a runner passes (a close one of those
+    // becomes bichoDelante).
+    bool EsObstaculoEsquiva(Bicho* b, const Bicho* excluido);
+    // The first character whose body circle overlaps the owner's placed at the first path point
+    // goes to personajeEnDestino; an idle one is told (reaccionHecha).
+    void EsquivaEnDestino();
+    // The nearest character whose grown body circle the way to the first path point meets short
+    // of it gets a detour point beside it ahead of that point (personajeEnCamino); whether one was
+    // inserted.
+    bool EsquivaEnCamino();
+    // Counts cuentaRevision down; at 0 the last detour point goes and the way is measured again
+    // (4 checks with a new detour, else 1).
+    void RevisaEsquiva();
+    // The straight advance's way round the cylinders standing in the owner's polygon: up to 10
+    // detour points ahead of the target in puntosAvance; from inside an obstacle the target alone.
+    void PlanificaAvance();
+    Bicho*& personajeEnDestino() { return bichosMov[3]; }
+    Bicho*& personajeEnCamino() { return bichosMov[4]; }
+    int32_t cuentaRevision = 0;
     // The pushes of the touching bodies earlier in the world's list: their mean separation into
     // empujeAcumulado (numEmpujes of them), and a knock-over by a fast, repeated or pushing body
     // into state 5, or 6 with an explosion pending. Whether any push was found.
@@ -265,6 +292,9 @@ public:
     void IrA(const float* punto, float vel, uint32_t flagsMov);
     // As IrA toward a point of the polygon fin, which the walk may enter; siguiente may be null.
     void IrAExt(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t flagsMov);
+    // The common body of IrA and IrAExt; conDestino also notes the character standing at the target.
+    void IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t flagsMov,
+                  bool conDestino);
     void AvanzarA(const float* punto, float vel, uint32_t flagsMov);
     void BucearA(const float* punto, float vel);
     void Stop() override;
@@ -402,7 +432,8 @@ public:
     Bicho* gancho = nullptr;
     Bicho* objetoUso = nullptr;
     PosMundo posObjeto;
-    // 0 bichoBloqueante, 1 bichoEmpuje, then three more objects of special moves.
+    // 0 bichoBloqueante, 1 bichoEmpuje, 2 the door being passed, 3 the character at the target, 4
+    // the character in the way.
     Bicho* bichosMov[5] = {};
     Cable* barra = nullptr;
     AristaPoligono* aristaAccion = nullptr;

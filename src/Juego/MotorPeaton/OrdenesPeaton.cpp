@@ -85,10 +85,15 @@ void MotorPeaton::IrA(const float* punto, float vel, uint32_t f) {
     const Sector* s = andar::SectorDueno(dueno);
     const PoligonoSuelo* p = s && punto ? s->FindPoligonoDesde(dueno->pos, punto, dueno->poligono) : nullptr;
     if (!dueno || actividad != 0 || !(vel > 0) || !p || p != dueno->poligono) return Abortar();
-    IrAExt(punto, dueno->poligono, vel, nullptr, f);
+    IrAHacia(punto, dueno->poligono, vel, nullptr, f, true);
 }
 
 void MotorPeaton::IrAExt(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t f) {
+    IrAHacia(punto, fin, vel, siguiente, f, false);
+}
+
+void MotorPeaton::IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t f,
+                           bool conDestino) {
     if (desactivado) return;
     abortoPendiente = 0;
     if (!dueno || !punto || actividad != 0 || !(vel > 0) || !fin || !dueno->poligono) return Abortar();
@@ -111,7 +116,19 @@ void MotorPeaton::IrAExt(const float* punto, PoligonoSuelo* fin, float vel, cons
     puntoDestino[0] = punto[0], puntoDestino[1] = punto[1], puntoDestino[2] = punto[2];
     puntosCamino.clear();
     puntosCamino.push_back(Punto(punto));
-    ladoCamino = LadoCamino(siguiente);
+    personajeEnDestino() = personajeEnCamino() = nullptr;
+    if (EsquivaActiva()) {
+        anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
+        if (conDestino) EsquivaEnDestino();
+        cuentaRevision = EsquivaEnCamino() ? 4 : 1;
+    }
+    if (puntosCamino.size() >= 2) {
+        const PosMundo& q = puntosCamino[1];
+        const float tras[3] = {q.x, q.y, q.z};
+        ladoCamino = LadoCamino(tras);
+    } else {
+        ladoCamino = LadoCamino(siguiente);
+    }
     anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
     const uint32_t d = DifAngulo(anguloDestino, dueno->angulo);
     const bool puedeGirar = ((f & 4) && desdeReposo) || !corriendo;
@@ -177,6 +194,7 @@ void MotorPeaton::AvanzarA(const float* punto, float vel, uint32_t f) {
     obstaculoDesvio = Ocupante{};
     puntosAvance.clear();
     puntosAvance.push_back(Punto(punto));
+    PlanificaAvance();
     ladoCamino = 0;
     anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
     const bool puedeGirar = ((f & 4) && desdeReposo) || !corriendo;

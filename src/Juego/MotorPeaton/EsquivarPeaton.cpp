@@ -1,0 +1,258 @@
+// Walking round other characters: the one standing at the target, the one in the way (a detour
+// point beside its body circle) and the periodic re-check of the way.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/RejillaBichos.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/UtilesAndar.h"
+#include "Juego/Volumenes/VolColision.h"
+#include "utils/ParametrosGlobales.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kRadEsquiva = 2 * 3.14159265358979323846 / 4294967296.0;
+constexpr uint32_t kEsquiva45 = 0x20000000;
+constexpr uint32_t kEsquiva30 = 357913941;
+// The body circle of an entity without a pedestrian motor, and of the static lists' entries.
+constexpr float kRadioEsquivaSinMotor = 12.0f;
+// A motorless entity counts this high.
+constexpr float kAltoEsquivaSinMotor = 50.0f;
+constexpr int32_t kRevisionConDesvio = 4;
+// A detour point on the polygon's edge is kept this far inside.
+constexpr float kDesvioDentro = 0.95f;
+
+// The entity's body circle: centre (x, y) and radius.
+void CirculoCuerpoEsquiva(const Bicho* b, float c[2], float* r) {
+    const auto* m = dynamic_cast<const MotorPeaton*>(b->motor);
+    const float d = m ? m->desplazamientoCuerpo : 0.0f;
+    const double a = double(b->angulo) * kRadEsquiva;
+    c[0] = b->pos[0] + d * float(std::cos(a));
+    c[1] = b->pos[1] + d * float(std::sin(a));
+    *r = m ? m->radioCuerpo : kRadioEsquivaSinMotor;
+}
+
+} // namespace
+
+bool MotorPeaton::EsquivaActiva() const {
+    return esquivarPersonajes && g_ParametrosGlobales && g_ParametrosGlobales->esquivarPeatones && dueno &&
+           dueno->volumen && dueno->poligono;
+}
+
+void MotorPeaton::CandidatosEsquiva(const float* a, const float* b, std::vector<Bicho*>& lista,
+                                    std::vector<uint8_t>& fijos) const {
+    lista.clear();
+    fijos.clear();
+    Sector* s = andar::SectorDueno(dueno);
+    if (!s || !s->rejillasBichos[0].IsConstruida()) return;
+    const RejillaBichos& r = s->rejillasBichos[0];
+    int32_t c0 = 0, f0 = 0, c1 = 0, f1 = 0;
+    r.GetCeldaAcotada(std::min(a[0], b[0]), std::min(a[1], b[1]), c0, f0);
+    r.GetCeldaAcotada(std::max(a[0], b[0]), std::max(a[1], b[1]), c1, f1);
+    auto anota = [&](Bicho* e, bool fijo) {
+        if (!e || std::find(lista.begin(), lista.end(), e) != lista.end()) return;
+        lista.push_back(e);
+        fijos.push_back(fijo ? 1 : 0);
+    };
+    // One cell of margin each way.
+    for (int32_t fila = std::min(f0, f1) - 1; fila <= std::max(f0, f1) + 1; fila++)
+        for (int32_t col = std::min(c0, c1) - 1; col <= std::max(c0, c1) + 1; col++) {
+            const CeldaBichos* c = r.GetCeldaEn(col, fila);
+            if (!c) continue;
+            r.RecorreBichos(*c, [&](Bicho* e) { anota(e, false); });
+            if (c->obstaculos)
+                for (int32_t i = 0; i < c->obstaculos->num; i++) anota(c->obstaculos->entradas[size_t(i)], true);
+        }
+}
+
+bool MotorPeaton::EsObstaculoEsquiva(Bicho* b, const Bicho* excluido) {
+    if (!dueno || !b || b == dueno || b == excluido || !b->volumen || !dueno->volumen) return false;
+    const auto* suyo = dynamic_cast<const MotorPeaton*>(b->motor);
+    const float z = dueno->pos[2], alto = dueno->volumen->altura, base = b->pos[2];
+    const bool enMarcha = suyo && suyo->estado == ESTADO_EN_CURSO;
+    const bool solapa = enMarcha ? (base - alto < z && base + b->volumen->altura > z) || b->poligono == dueno->poligono
+                                 : base - alto < z && base + kAltoEsquivaSinMotor > z;
+    if (!solapa) return false;
+    bool pasa = false;
+    if (corriendo && suyo && !suyo->corriendo) {
+        // A runner overtakes a moving walker, and one off its course that faces its way.
+        const uint32_t rumbo = RumboDe(b->pos[0] - dueno->pos[0], b->pos[1] - dueno->pos[1]);
+        pasa = enMarcha ||
+               (DifAngulo(rumbo, anguloDestino) > kEsquiva45 && DifAngulo(b->angulo, anguloDestino) <= kEsquiva30);
+    }
+    if (!pasa) return true;
+    // Passed over but close: the one ahead for the queue slow-down.
+    float c[2], r = 0, propio[2], rp = 0;
+    CirculoCuerpoEsquiva(b, c, &r);
+    CirculoCuerpoEsquiva(dueno, propio, &rp);
+    const float dx = c[0] - propio[0], dy = c[1] - propio[1];
+    if (dx * dx + dy * dy < (radioCuerpo + rp) * (radioCuerpo + rp)) bichoDelante = b;
+    return false;
+}
+
+void MotorPeaton::EsquivaEnDestino() {
+    personajeEnDestino() = nullptr;
+    if (!EsquivaActiva() || puntosCamino.empty()) return;
+    const PosMundo& q = puntosCamino.front();
+    const float punto[3] = {q.x, q.y, q.z};
+    // The owner's body circle placed at the point, facing along the way there.
+    const uint32_t rumbo = RumboDe(punto[0] - dueno->pos[0], punto[1] - dueno->pos[1]);
+    const double a = double(rumbo) * kRadEsquiva;
+    const float centro[2] = {punto[0] + desplazamientoCuerpo * float(std::cos(a)),
+                             punto[1] + desplazamientoCuerpo * float(std::sin(a))};
+    std::vector<Bicho*> lista;
+    std::vector<uint8_t> fijos;
+    CandidatosEsquiva(punto, punto, lista, fijos);
+    for (size_t i = 0; i < lista.size(); i++) {
+        Bicho* b = lista[i];
+        if (!EsObstaculoEsquiva(b, nullptr)) continue;
+        float c[2], r = 0;
+        CirculoCuerpoEsquiva(b, c, &r);
+        if (fijos[i]) r = kRadioEsquivaSinMotor;
+        const float dx = c[0] - centro[0], dy = c[1] - centro[1];
+        if (!(dx * dx + dy * dy < (r + radioCuerpo) * (r + radioCuerpo))) continue;
+        personajeEnDestino() = b;
+        auto* suyo = dynamic_cast<MotorPeaton*>(b->motor);
+        if (suyo && suyo->estado != ESTADO_EN_CURSO) suyo->reaccionHecha = 1;
+        return;
+    }
+}
+
+bool MotorPeaton::EsquivaEnCamino() {
+    if (!EsquivaActiva() || puntosCamino.empty()) return false;
+    const float* o = dueno->pos;
+    const PosMundo& q = puntosCamino.front();
+    const float fin[3] = {q.x, q.y, q.z};
+    const float d[2] = {fin[0] - o[0], fin[1] - o[1]};
+    const float largo = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+    if (!(largo > 0)) return false;
+    const float u[2] = {d[0] / largo, d[1] / largo};
+    std::vector<Bicho*> lista;
+    std::vector<uint8_t> fijos;
+    CandidatosEsquiva(o, fin, lista, fijos);
+    Bicho* mejor = nullptr;
+    float mejorCorte = largo - radioCuerpo / 16, mejorC[2] = {}, mejorR = 0;
+    for (Bicho* b : lista) {
+        if (!EsObstaculoEsquiva(b, personajeEnDestino())) continue;
+        float c[2], r = 0;
+        CirculoCuerpoEsquiva(b, c, &r);
+        r += radioCuerpo + 1;
+        // Where the way meets the grown circle: a circle behind the owner is not in the way.
+        const float w[2] = {c[0] - o[0], c[1] - o[1]};
+        const float proy = w[0] * u[0] + w[1] * u[1];
+        const float lado2 = w[0] * w[0] + w[1] * w[1] - proy * proy;
+        if (!(proy > 0) || !(lado2 < r * r)) continue;
+        const float corte = std::max(0.0f, proy - std::sqrt(r * r - lado2));
+        if (!(corte < mejorCorte)) continue;
+        mejor = b, mejorCorte = corte, mejorR = r;
+        mejorC[0] = c[0], mejorC[1] = c[1];
+    }
+    personajeEnCamino() = mejor;
+    if (!mejor) return false;
+    // Beside the circle on the side away from its centre.
+    const float w[2] = {mejorC[0] - o[0], mejorC[1] - o[1]};
+    const bool centroIzquierda = u[0] * w[1] - u[1] * w[0] > 0;
+    const float n[2] = {centroIzquierda ? u[1] : -u[1], centroIzquierda ? -u[0] : u[0]};
+    float p[2] = {mejorC[0] + n[0] * mejorR, mejorC[1] + n[1] * mejorR};
+    PoligonoSuelo* pol = dueno->poligono;
+    if (!pol->ContienePunto(p[0], p[1])) {
+        const float v[2] = {p[0] - o[0], p[1] - o[1]};
+        float t = pol->FindAristaSalida(o[0], o[1], v[0], v[1], nullptr);
+        t = t == kSinCorte ? 0.0f : std::clamp(t, 0.0f, 1.0f) * kDesvioDentro;
+        p[0] = o[0] + t * v[0], p[1] = o[1] + t * v[1];
+    }
+    PosMundo desvio;
+    desvio.x = p[0], desvio.y = p[1], desvio.z = pol->GetAlturaEn(p[0], p[1]);
+    puntosCamino.insert(puntosCamino.begin(), desvio);
+    puntoDestino[0] = desvio.x, puntoDestino[1] = desvio.y, puntoDestino[2] = desvio.z;
+    if (auto* suyo = dynamic_cast<MotorPeaton*>(mejor->motor)) suyo->reaccionHecha = 1;
+    return true;
+}
+
+void MotorPeaton::RevisaEsquiva() {
+    if (!EsquivaActiva()) return;
+    if (--cuentaRevision > 0) {
+        if (auto* suyo = personajeEnCamino() ? dynamic_cast<MotorPeaton*>(personajeEnCamino()->motor) : nullptr)
+            suyo->reaccionHecha = 1;
+        return;
+    }
+    // The last detour point goes; the way is measured again.
+    if (puntosCamino.size() > 1) {
+        puntosCamino.erase(puntosCamino.end() - 2);
+        const PosMundo& p = puntosCamino.front();
+        puntoDestino[0] = p.x, puntoDestino[1] = p.y, puntoDestino[2] = p.z;
+    }
+    cuentaRevision = EsquivaEnCamino() ? kRevisionConDesvio : 1;
+}
+
+namespace {
+
+constexpr int32_t kPasadasDesvio = 10;
+// A detour point stands this far outside the obstacle's circle beyond the owner's own radius.
+constexpr float kHolguraDesvio = 1.0f;
+
+} // namespace
+
+void MotorPeaton::PlanificaAvance() {
+    if (!dueno || !dueno->poligono || puntosAvance.empty()) return;
+    const PosMundo objetivo = puntosAvance.back();
+    const float fin[2] = {objetivo.x, objetivo.y};
+    const float radioPropio = dueno->volumen ? dueno->volumen->GetRadio() : 0.0f;
+    std::vector<PosMundo> desvios;
+    Ocupante guardado;
+    float desde[2] = {dueno->pos[0], dueno->pos[1]};
+    bool dentro = false;
+    for (int32_t pasada = 0; pasada < kPasadasDesvio && !dentro; pasada++) {
+        const float d[2] = {fin[0] - desde[0], fin[1] - desde[1]};
+        if (!(d[0] * d[0] + d[1] * d[1] > 0)) break;
+        // The nearest obstacle the straight line enters and leaves.
+        float mejor = 2.0f, centro[2] = {}, radio = 0;
+        const Ocupante* elegido = nullptr;
+        for (const Ocupante& o : dueno->poligono->ocupantes) {
+            if (o.GetBicho() == dueno) continue;
+            VolColision* v = o.GetVolumen();
+            if (!v) continue;
+            float pos[3];
+            o.GetPosicion(pos);
+            float t[2] = {-1, -1};
+            const int32_t cortes = VolColision::IntersectaRayo(desde, d, v, pos, o.GetAngulo(), t);
+            if (cortes == 1 || cortes == 3) {
+                dentro = true;
+                break;
+            }
+            if (cortes != 2 || v->GetTipo() != VolColision::kCilindro) continue;
+            const float entrada = std::min(t[0], t[1]);
+            if (!(entrada < mejor)) continue;
+            mejor = entrada, elegido = &o, radio = v->GetRadio();
+            centro[0] = pos[0], centro[1] = pos[1];
+        }
+        if (dentro || !elegido) break;
+        // Round the circle on the side away from its centre, at the nearest approach.
+        const float l = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+        const float u[2] = {d[0] / l, d[1] / l};
+        const float w[2] = {centro[0] - desde[0], centro[1] - desde[1]};
+        const bool izquierda = u[0] * w[1] - u[1] * w[0] > 0;
+        const float n[2] = {izquierda ? u[1] : -u[1], izquierda ? -u[0] : u[0]};
+        const float r = radio + radioPropio + kHolguraDesvio;
+        PosMundo p;
+        p.x = centro[0] + n[0] * r, p.y = centro[1] + n[1] * r;
+        if (!dueno->poligono->ContienePunto(p.x, p.y)) break;
+        p.z = dueno->poligono->GetAlturaEn(p.x, p.y);
+        desvios.push_back(p);
+        guardado.Copia(*elegido);
+        desde[0] = p.x, desde[1] = p.y;
+    }
+    // From inside an obstacle, or with nothing to go round, the target alone.
+    puntosAvance.clear();
+    obstaculoDesvio = Ocupante{};
+    if (!dentro && !desvios.empty()) {
+        puntosAvance = desvios;
+        obstaculoDesvio = guardado;
+    }
+    puntosAvance.push_back(objetivo);
+    const PosMundo& q = puntosAvance.front();
+    puntoDestino[0] = q.x, puntoDestino[1] = q.y, puntoDestino[2] = q.z;
+}
