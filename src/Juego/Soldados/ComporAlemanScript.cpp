@@ -205,6 +205,8 @@ void ComporAlemanScript::Limpia() {
     posAlarma = PosMundo{};
     objetivoAlarma.Clear();
     ticksAlarma = ticksGritoAlarma = 0;
+    instantaneaBuscada = InstantaneaBuscada{};
+    for (RefSegura* r : {&personajeInstantanea, &bichoBuscado}) RefSegura::Reset(r);
     for (RefSegura* r : {&contadoA, &contadoB, &contadoC}) RefSegura::Reset(r);
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;

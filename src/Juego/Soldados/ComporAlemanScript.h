@@ -24,6 +24,16 @@ class Muerte;
 class ReproductorAnim;
 class Sentidos;
 
+// A snapshot of a character seen moving, as the senses hand it: the identity word of its state
+// record, its heading in degrees, two words carried along, and where it stood. The character itself
+// is kept when the stimulus names it.
+struct InstantaneaBuscada {
+    uint32_t clave = 0;
+    float rumbo = 0;
+    int32_t palabras[2] = {};
+    PosMundo pos;
+};
+
 // The state bits and the weapon in hand; the entity's type data carries them in words 0 and 1.
 struct EstadoSoldado {
     uint32_t bitsEstado = 0;
@@ -158,6 +168,12 @@ public:
     // The short alert at a point.
     void IniciaAlertaBreve(const PosMundo& pos);
     void ActualizaAlertaBreve();
+    // Running to where a character was last seen, a look round there and the search animation.
+    void IniciaBuscarInstantanea(const InstantaneaBuscada& instantanea, Bicho* personaje);
+    void ActualizaBuscarInstantanea();
+    void SalBuscarInstantanea();
+    // The point 10 units ahead of the snapshot along its heading, kept short of a wall.
+    PosMundo DestinoBuscarInstantanea() const;
     // The starts that take a position: 38 the short alert. Other actions start nothing.
     bool IniciaAccionPos(int32_t numero, const PosMundo& pos);
     // The fight with an enemy: the reaction that picks it, the start, and its tick and exit.
@@ -321,6 +337,10 @@ public:
     int32_t ticksAlarma = 0;
     Objetivo objetivoAlarma;
     int32_t ticksGritoAlarma = 0;
+    // The search where a character was last seen.
+    InstantaneaBuscada instantaneaBuscada;
+    RefSegura personajeInstantanea;
+    RefSegura bichoBuscado;
     // The entities counted as shot at (A), aimed at (B) and pursued (C).
     RefSegura contadoA, contadoB, contadoC;
 
@@ -353,6 +373,8 @@ private:
     void DisparaAtaque();
     void RefrescaEnemigo(const Objetivo& o);
     bool EstimuloAtaque();
+    void EntraFaseBuscarCarrera();
+    void CierraFaseBuscar();
 };
 
 // The four-character code of a text's first four characters, first character highest; a text of

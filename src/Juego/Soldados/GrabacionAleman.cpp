@@ -359,9 +359,15 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(2);
     p.PoligonoVacio();
     p.I32s(3);
-    p.NombreConPosVacio();
-    p.RefVacia();
-    p.I32s(1);
+    // The search where a character was last seen: the snapshot (its character, heading, two words,
+    // position), the searched character and the snapshot's identity word.
+    p.RefSeg(personajeInstantanea);
+    p.F32(instantaneaBuscada.rumbo);
+    p.I32(instantaneaBuscada.palabras[0]);
+    p.I32(instantaneaBuscada.palabras[1]);
+    p.Pos(instantaneaBuscada.pos);
+    p.RefSeg(bichoBuscado);
+    p.U32(instantaneaBuscada.clave);
     // Hitting a wall.
     p.DatosPosicionVacios();
     p.I32s(1);

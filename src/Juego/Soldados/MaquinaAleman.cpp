@@ -169,6 +169,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 if (bicho) bicho->SetMotorFlag(1);
                 break;
             case 3: RechazaDistraccion(); break;
+            case 15: SalBuscarInstantanea(); break;
             case 12:
             case 25:
                 if (bicho) bicho->SetMotorFlag(1);
@@ -218,6 +219,9 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaDarAlarma(PosMundo(posAlarma));
             else if (accionPendiente == 40)
                 IniciaGritarAlarma(Objetivo(objetivoAlarma));
+            else if (accionPendiente == 15)
+                IniciaBuscarInstantanea(InstantaneaBuscada(instantaneaBuscada),
+                                        GetObjetivo<Bicho>(personajeInstantanea));
             else if (accionPendiente == 38)
                 IniciaAlertaBreve(PosMundo(posAlerta));
             else
@@ -299,12 +303,14 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the fight, the two looks, the alarms, the short alert and the shrug have their ticks yet; an
-    // action number outside 1..42 does nothing either way.
+    // Stand-in: only the fight, the two looks, the search where a character was seen, the alarms, the
+    // short alert and the shrug have their ticks yet; an action number outside 1..42 does nothing
+    // either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 2: ActualizaMirarObjetivo(); break;
         case 3: ActualizaMirarDistraido(); break;
+        case 15: ActualizaBuscarInstantanea(); break;
         case 38: ActualizaAlertaBreve(); break;
         case 39: ActualizaDarAlarma(); break;
         case 40: ActualizaGritarAlarma(); break;

@@ -5,6 +5,8 @@
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 
+#include <bit>
+
 namespace reaccion_aleman {
 
 constexpr int32_t kAccionAlerta = 38;
@@ -27,6 +29,7 @@ constexpr int32_t kZonaSospechosa = 33;
 constexpr int32_t kBotellaVista = 46;
 constexpr int32_t kTabacoVisto = 47;
 constexpr int32_t kPropiaPos = 51;
+constexpr int32_t kInstantanea = 39;
 
 } // namespace reaccion_aleman
 
@@ -117,6 +120,18 @@ bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
         case kTabacoVisto:
             if (modo == MSA_ACCION || accion == 27 || latchAlerta || ocupado || PuedeMoverse()) return false;
             return ApartaEstimulo(e.tipo);
+        case kInstantanea: {
+            if (ocupado || !PuedeMoverse()) return false;
+            const DatosInstantanea& d = e.datosB;
+            InstantaneaBuscada i;
+            i.clave = uint32_t(d.palabras[0]);
+            i.rumbo = std::bit_cast<float>(d.palabras[1]);
+            i.palabras[0] = d.palabras[2], i.palabras[1] = d.palabras[3];
+            i.pos = d.pos;
+            PreparaAccion();
+            IniciaBuscarInstantanea(i, e.GetObjeto());
+            return true;
+        }
         case kPropiaPos:
             if (ocupado || forzarAlerta || latchAlerta || (modo == MSA_ACCION && accion == kAccionAlerta)) return false;
             puntoInteres = PosMundo{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};

@@ -70,8 +70,9 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    // With the quay's lamp and its lever, pistol, magazine, the searchlight and the yard's jeep.
-    ASSERT_EQ(bichos.size(), 17u);
+    // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep and the
+    // barracks yard's soldier.
+    ASSERT_EQ(bichos.size(), 18u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

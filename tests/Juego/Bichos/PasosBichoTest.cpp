@@ -160,7 +160,7 @@ TEST_F(MundoPuerto, SetPosicionPoligonoMarcaVisitadoSoloAlAliado) {
     PoligonoSuelo* otro = s1->GetPoligono(0);
     ASSERT_NE(otro, nullptr);
     EstadisticasMision& e = *mundo.mision->GetEstadisticas();
-    ASSERT_EQ(e.visitados.size(), 2u);
+    ASSERT_EQ(e.visitados.size(), 3u);
     const float p[3] = {60, 60, 0};
     Bicho* soldado = mundo.FindBicho("SOLDADO1");
     ASSERT_NE(soldado, nullptr);

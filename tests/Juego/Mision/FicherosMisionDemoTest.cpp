@@ -48,6 +48,11 @@ const struct Lector {
                 c.LoadSEC((kDir + "PUERTO01.SEC").c_str(), 1) == 0;
      }},
     {"PUERTO01.SEC", nullptr}, // with PUERTO00.SEC
+    {"PUERTO02.SEC",
+     [] {
+         CargadorSectores c;
+         return c.Init(1) == 0 && c.LoadSEC((kDir + "PUERTO02.SEC").c_str(), 0) == 0;
+     }},
     {"PUERTO1.ESC",
      [] {
          GEEscena e;

@@ -16,12 +16,14 @@
 #include <gtest/gtest.h>
 
 TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
-    ASSERT_EQ(mundo.GetNumEscenarios(), 2);
+    ASSERT_EQ(mundo.GetNumEscenarios(), 3);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
-    EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
+    EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO3"), 2);
+    EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 3);
     // Fourteen on the quay, nine in the warehouse, the soldier's rifle and uniform, the squad
-    // member's knife, the five of the patrol on the platform and the yard's jeep.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 32);
+    // member's knife, the five of the patrol on the platform, the yard's jeep, and the barracks
+    // yard's soldier with his rifle and uniform.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 35);
     Bicho* comando = mundo.FindBicho("COMANDO");
     Bicho* cuchillo = mundo.FindBicho("CUCHILLO_COMANDO");
     ASSERT_TRUE(comando && cuchillo);
@@ -44,8 +46,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[6], 3);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 9); // EJEC: three, the patrol and the jeep
-    EXPECT_EQ(mundo.anguloInteresantes, 357913941u);              // half of 60 degrees
+    // EJEC: three, the patrol, the jeep and the barracks yard's soldier.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 10);
+    EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);
     // The warehouse: two walls joined at their corner into one group, the first with its openings.
@@ -73,7 +76,7 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(f1->GetConexionDer(0)->gemela, f2->GetConexionIzq(0));
     EXPECT_EQ(f1->GetConexionDer(0)->anguloEsquina, 0x40000000u);
     const EstadisticasMision& puntos = *mundo.mision->GetEstadisticas();
-    EXPECT_EQ(puntos.numEscenarios, 2);
+    EXPECT_EQ(puntos.numEscenarios, 3);
     EXPECT_EQ(puntos.limitesTiempo[1], 45000u);
     EXPECT_EQ(puntos.limitesInvalidos, 0);
     EXPECT_EQ(puntos.contexto.pesos[7], 10);
@@ -97,7 +100,7 @@ TEST(MundoDemo, LaPantallaDeJuegoCargaPuerto) {
     ASSERT_EQ(s.LoadMision("PUERTO", "PUERTO"), 0);
     ASSERT_NE(g_Mundo, nullptr);
     EXPECT_TRUE(g_Mundo->IsCargado());
-    EXPECT_EQ(g_Mundo->GetNumEscenarios(), 2);
+    EXPECT_EQ(g_Mundo->GetNumEscenarios(), 3);
     for (int i = 0; i < 10; i++) s.Update(1);
     EXPECT_NE(g_Mundo->FindBicho("SOLDADO1"), nullptr);
 }

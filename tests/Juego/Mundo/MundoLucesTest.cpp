@@ -94,7 +94,7 @@ TEST_F(MundoLuces, HazEnLaEscenaDeSuEscenario) {
     // A load that names a scenario the mission lacks fails.
     StreamGrabacionEscritura w2(256, 256);
     LuzDinamica fuera("FUERA");
-    fuera.escenario = 2;
+    fuera.escenario = 3;
     ASSERT_EQ(fuera.SerializaRegistro(1, &w2), 0);
     auto r2 = Lector(BytesEscritos(w2));
     LuzDinamica leida("LEIDA");
