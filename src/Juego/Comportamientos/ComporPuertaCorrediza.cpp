@@ -255,8 +255,8 @@ int32_t ComporPuertaCorrediza::Mueve(uint8_t abrir) {
     if (datos.Electrificable && datos.Electrificada) return 0;
     if (abrir == Abierta) return 0;
     std::vector<PoligonoSuelo*>& destino = abrir ? DebajoAbierta : DebajoCerrada;
-    for (PoligonoSuelo* p : destino)
-        if (p && (p->flags & kFlagOcupado)) return 0;
+    for (const PoligonoSuelo* p : destino)
+        if (TienePersonaje(p)) return 0;
     for (PoligonoSuelo* p : destino) PonFlagsPoligono(p, kFlagMoviendose);
     const bool desdeReposo = !Moviendose;
     Abierta = abrir;
@@ -265,6 +265,14 @@ int32_t ComporPuertaCorrediza::Mueve(uint8_t abrir) {
     Moviendose = 1;
     TicksRestantes = TicksMovimiento() - TicksRestantes;
     return 1;
+}
+
+bool ComporPuertaCorrediza::TienePersonaje(const PoligonoSuelo* p) const {
+    // The occupant builder lists the door itself and props too: only a character that moves blocks.
+    if (!p || !(p->flags & PoligonoSuelo::kConOcupantes)) return false;
+    for (const Ocupante& o : p->ocupantes)
+        if (o.bicho && o.bicho != bicho && o.bicho->motor) return true;
+    return false;
 }
 
 void ComporPuertaCorrediza::Update() {

@@ -26,7 +26,6 @@ public:
     static constexpr int32_t kTipoPuertaSector = 52;
     static constexpr uint32_t kFlagDebajo = 0x10000000u;
     static constexpr uint32_t kFlagMoviendose = 0x20000000u;
-    static constexpr uint32_t kFlagOcupado = 0x400000u;
     static constexpr uint32_t kFachadaCerrada = 0x10000u;
     // The saved block from Moviendose through HOJAS_OCLUSORAS.
     static constexpr int32_t kBytesBloque = 202;
@@ -67,6 +66,8 @@ private:
     void MueveHojas(int32_t n);
     // Starts a move to the open (1) or closed (0) state; 1 when it started.
     int32_t Mueve(uint8_t abrir);
+    // Whether a character other than the door stands on the polygon.
+    bool TienePersonaje(const PoligonoSuelo* p) const;
     void AplicaEstado();
     void AplicaPoligonos();
     void AplicaFachadas();

@@ -12,6 +12,7 @@
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -165,11 +166,19 @@ TEST_F(PuertasCorredizas, DiezUnidadesPorTickYVueltaAtrasEnLosMismosTicks) {
 TEST_F(PuertasCorredizas, OcupadaOVivaNoSeMueve) {
     Crea(c, dueno, Puerta(".VEL_REC 10 .DIST_REC 100"));
     // A character on the open side: 227 answers 0 and nothing moves.
-    abierta->flags |= Corrediza::kFlagOcupado;
+    Motor motor;
+    Bicho soldado("SOLDADO_PRUEBA");
+    soldado.motor = &motor;
+    Ocupante enPuerta;
+    enPuerta.SetBicho(&soldado);
+    abierta->ocupantes.push_back(enPuerta);
+    abierta->flags |= PoligonoSuelo::kConOcupantes;
     EXPECT_EQ(Envia(c, MSG_ENCENDER), 0);
     EXPECT_FALSE(c.IsMoviendose());
     EXPECT_FALSE(abierta->flags & Corrediza::kFlagMoviendose);
-    abierta->flags &= ~Corrediza::kFlagOcupado;
+    abierta->ocupantes.clear();
+    abierta->flags &= ~PoligonoSuelo::kConOcupantes;
+    soldado.motor = nullptr;
 
     // Live only when electrifiable and electrified.
     c.Mensaje(MSG_CORRIENTE_ON, 0);
@@ -195,6 +204,52 @@ TEST_F(PuertasCorredizas, OcupadaOVivaNoSeMueve) {
     viva.Mensaje(MSG_CORRIENTE_OFF, 0);
     EXPECT_EQ(Envia(viva, MSG_ENCENDER), 1);
     viva.Libera();
+}
+
+TEST_F(PuertasCorredizas, SoloUnPersonajeEnElHuecoImpideCerrar) {
+    Crea(c, dueno, Puerta(".VEL_REC 2 .DIST_REC 100"));
+    ASSERT_EQ(Envia(c, MSG_ENCENDER), 1);
+    ASSERT_EQ(TicksHastaParar(c), 2);
+    // The closed side holds the door's own polygon, where the occupant builder lists the door.
+    Motor motor;
+    Bicho personaje("PERSONAJE"), caja("CAJA"), andando("ANDANDO");
+    personaje.motor = &motor;
+    andando.motor = &motor;
+    dueno.motor = &motor; // even a door that has a motor does not block itself
+    struct Caso {
+        const char* que;
+        std::vector<Bicho*> ocupantes;
+        bool conFlag;
+        int32_t respuesta;
+    } casos[] = {
+        {"nobody", {}, false, 1},
+        {"flag without occupants", {}, true, 1},
+        {"the door itself", {&dueno}, true, 1},
+        {"an entity that does not move", {&caja}, true, 1},
+        {"a character", {&personaje}, true, 0},
+        {"the door and a character", {&dueno, &andando}, true, 0},
+        // The list is read only while the builder's flag stands.
+        {"a stale list", {&personaje}, false, 1},
+    };
+    for (const Caso& k : casos) {
+        for (Bicho* b : k.ocupantes) {
+            Ocupante o;
+            o.SetBicho(b);
+            cerrada->ocupantes.push_back(o);
+        }
+        if (k.conFlag) cerrada->flags |= PoligonoSuelo::kConOcupantes;
+        EXPECT_EQ(Envia(c, MSG_APAGAR), k.respuesta) << k.que;
+        EXPECT_EQ(c.IsAbierta(), k.respuesta == 0) << k.que;
+        cerrada->ocupantes.clear();
+        cerrada->flags &= ~PoligonoSuelo::kConOcupantes;
+        if (k.respuesta) {
+            EXPECT_EQ(TicksHastaParar(c), 2) << k.que;
+            ASSERT_EQ(Envia(c, MSG_ENCENDER), 1) << k.que;
+            ASSERT_EQ(TicksHastaParar(c), 2) << k.que;
+        }
+    }
+    dueno.motor = nullptr;
+    personaje.motor = andando.motor = nullptr;
 }
 
 TEST_F(PuertasCorredizas, PasosDeCadaForma) {
