@@ -13,6 +13,7 @@
 #include "Juego/Comportamientos/ComporInterruptor.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"

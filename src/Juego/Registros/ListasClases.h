@@ -181,7 +181,7 @@
     X(ComporPista, P)                                                                                                  \
     X(ComporEscondite, R)                                                                                              \
     X(ComporPuertaSector, R)                                                                                           \
-    X(ComporPuertaCorrediza, P)                                                                                        \
+    X(ComporPuertaCorrediza, R)                                                                                        \
     X(ComporPoste, R)                                                                                                  \
     X(ComporAccesoEscala, R)                                                                                           \
     X(ComporMolotov, R)                                                                                                \

@@ -20,10 +20,10 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO3"), 2);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 3);
-    // Fourteen on the quay, nine in the warehouse, the soldier's rifle and uniform, the squad
+    // Fourteen on the quay, eleven in the warehouse, the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform, the yard's jeep, and the barracks
     // yard's soldier with his rifle and uniform.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 35);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 37);
     Bicho* comando = mundo.FindBicho("COMANDO");
     Bicho* cuchillo = mundo.FindBicho("CUCHILLO_COMANDO");
     ASSERT_TRUE(comando && cuchillo);

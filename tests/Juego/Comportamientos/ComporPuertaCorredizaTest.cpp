@@ -1,0 +1,393 @@
+// Sliding doors over four floor squares: the leaves' steps and travel, reversals, occupied and live
+// refusals, the polygons' flags at each end, hooked leaves, facades, the interlock and the saved
+// block.
+#include "comun/MundoPrueba.h"
+#include "comun/MundoPuerto.h"
+#include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporPuertaCorrediza.h"
+#include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Geometria/DescFachada.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorPuertas.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Volumenes/VolumenEspecial.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Corrediza = ComporPuertaCorrediza;
+
+// The closed leaf lies over the east square (0..100), the open one over the west square; the two
+// north squares are their escapes.
+const char* const kSuelo = "VERSION 0\n"
+                           "V -100 0\nV 0 0\nV 100 0\nV -100 100\nV 0 100\nV 100 100\nV -100 200\nV 0 200\nV 100 200\n"
+                           "POLIGONO 1 2 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
+                           "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                           "POLIGONO 4 5 8 7 ALTURA 0 FLAGS TRANSITABLE\n"
+                           "POLIGONO 3 4 7 6 ALTURA 0 FLAGS TRANSITABLE\n";
+
+const char* const kListas = ".SECTORES_DEBAJO ( ( 50 50 0 ) ) .SECTORES_ESCAPE ( ( 50 150 0 ) )"
+                            " .SECTORES_DEBAJO_ABIERTA ( ( -50 50 0 ) ) .SECTORES_ESCAPE_ABIERTA ( ( -50 150 0 ) )";
+
+std::string Puerta(const std::string& extra) {
+    return "[ .ESCENARIO PRUEBA .PUNTO_A ( 0 50 0 ) .PUNTO_B ( 100 50 0 ) .ALTURA 60 .GROSOR 2 " +
+           std::string(kListas) + " " + extra + " ]";
+}
+
+class PuertasCorredizas : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        tabla = CargaFuenteSector(kSuelo);
+        ASSERT_TRUE(tabla);
+        mundo.tablaSectores = tabla.get();
+        mundo.nombresEscenarios = {"PRUEBA"};
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        Sector* s = tabla->GetSector(0);
+        cerrada = s->FindPoligono(50, 50);
+        abierta = s->FindPoligono(-50, 50);
+        ASSERT_NE(cerrada, nullptr);
+        ASSERT_NE(abierta, nullptr);
+        ASSERT_NE(cerrada, abierta);
+        dueno.escenario = 0;
+        dueno.pos[0] = 50, dueno.pos[1] = 50;
+        dueno.poligono = cerrada;
+        RegistraBichos(mundo, {&dueno});
+    }
+    void TearDown() override {
+        c.Libera();
+        VaciaBichos(mundo);
+        mundo.volumenesEspeciales.clear();
+        g_Mundo = anterior;
+        mundo.tablaSectores = nullptr;
+        PruebaNodosMsb::TearDown();
+    }
+    void Crea(Corrediza& p, Bicho& b, const std::string& texto) {
+        ASSERT_EQ(p.Init(Nodo(texto.c_str())), 0);
+        ASSERT_EQ(p.SetBicho(&b), 0);
+        p.PostInit();
+    }
+    // Sends 226 or 227 with an answer byte; the answer.
+    int32_t Envia(Corrediza& p, int32_t codigo) {
+        uint8_t r = 7;
+        p.Mensaje(codigo, reinterpret_cast<intptr_t>(&r));
+        return r;
+    }
+    int32_t TicksHastaParar(Corrediza& p, int32_t limite = 100) {
+        for (int32_t t = 1; t <= limite; t++) {
+            p.Update();
+            if (!p.IsMoviendose()) return t;
+        }
+        return -1;
+    }
+    static bool Libre(const PoligonoSuelo* p) { return (p->flags & PoligonoSuelo::kTransitable) != 0; }
+
+    std::unique_ptr<TablaSectores> tabla;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    PoligonoSuelo* cerrada = nullptr;
+    PoligonoSuelo* abierta = nullptr;
+    Bicho dueno{"PC_PRUEBA"};
+    Corrediza c;
+};
+
+std::vector<uint8_t> GrabaCorrediza(Corrediza& p) {
+    StreamGrabacionEscritura w(256, 256);
+    EXPECT_EQ(p.Serializa(1, &w), 0) << w.GetError();
+    return BytesEscritos(w);
+}
+
+} // namespace
+
+TEST_F(PuertasCorredizas, DiezUnidadesPorTickYVueltaAtrasEnLosMismosTicks) {
+    Crea(c, dueno, Puerta(".VEL_REC 10 .DIST_REC 100"));
+    EXPECT_EQ(dueno.tipo, 87u);
+    EXPECT_EQ(dueno.datosTipo, &c.GetDatos());
+    VolumenEspecial* v = c.GetVolumen(0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(c.GetVolumen(1), nullptr);
+    EXPECT_EQ(v->flags, 0u);
+    // Both lists carry the under-door flag; the closed side is shut, the open side free.
+    EXPECT_TRUE(cerrada->flags & Corrediza::kFlagDebajo);
+    EXPECT_TRUE(abierta->flags & Corrediza::kFlagDebajo);
+    mundo.AplicaCambiosAplazados();
+    EXPECT_FALSE(Libre(cerrada));
+    EXPECT_TRUE(Libre(abierta));
+
+    EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
+    // Opening frees the closed side at once and asks to close the open side.
+    EXPECT_TRUE(Libre(cerrada));
+    EXPECT_EQ(v->flags, 1u);
+    EXPECT_TRUE(abierta->flags & Corrediza::kFlagMoviendose);
+    c.Update();
+    EXPECT_FLOAT_EQ(v->pos[0], -10.0f);
+    EXPECT_EQ(TicksHastaParar(c), 9);
+    EXPECT_FLOAT_EQ(v->pos[0], -100.0f);
+    EXPECT_EQ(c.GetPoligonoVolumen(0), abierta);
+    EXPECT_FALSE(abierta->flags & Corrediza::kFlagMoviendose);
+    mundo.AplicaCambiosAplazados();
+    EXPECT_FALSE(Libre(abierta));
+    // Already open: refused.
+    EXPECT_EQ(Envia(c, MSG_ENCENDER), 0);
+
+    // Closing, reversed after 4 ticks, comes back in 4.
+    EXPECT_EQ(Envia(c, MSG_APAGAR), 1);
+    for (int i = 0; i < 4; i++) c.Update();
+    EXPECT_FLOAT_EQ(v->pos[0], -60.0f);
+    EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
+    EXPECT_EQ(c.GetTicksRestantes(), 4);
+    EXPECT_EQ(TicksHastaParar(c), 4);
+    EXPECT_FLOAT_EQ(v->pos[0], -100.0f);
+    EXPECT_TRUE(c.IsAbierta());
+
+    // Closed: the closed side shuts once the leaf is back.
+    EXPECT_EQ(Envia(c, MSG_APAGAR), 1);
+    EXPECT_EQ(TicksHastaParar(c), 10);
+    EXPECT_FLOAT_EQ(v->pos[0], 0.0f);
+    EXPECT_EQ(v->flags, 0u);
+    mundo.AplicaCambiosAplazados();
+    EXPECT_FALSE(Libre(cerrada));
+    EXPECT_TRUE(Libre(abierta));
+}
+
+TEST_F(PuertasCorredizas, OcupadaOVivaNoSeMueve) {
+    Crea(c, dueno, Puerta(".VEL_REC 10 .DIST_REC 100"));
+    // A character on the open side: 227 answers 0 and nothing moves.
+    Motor motor;
+    Bicho soldado("SOLDADO_PRUEBA");
+    soldado.motor = &motor;
+    Ocupante enPuerta;
+    enPuerta.SetBicho(&soldado);
+    abierta->ocupantes.push_back(enPuerta);
+    abierta->flags |= PoligonoSuelo::kConOcupantes;
+    EXPECT_EQ(Envia(c, MSG_ENCENDER), 0);
+    EXPECT_FALSE(c.IsMoviendose());
+    EXPECT_FALSE(abierta->flags & Corrediza::kFlagMoviendose);
+    abierta->ocupantes.clear();
+    abierta->flags &= ~PoligonoSuelo::kConOcupantes;
+    soldado.motor = nullptr;
+
+    // Live only when electrifiable and electrified.
+    c.Mensaje(MSG_CORRIENTE_ON, 0);
+    EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
+    EXPECT_EQ(TicksHastaParar(c), 10);
+
+    // The door table makes it electrifiable and live.
+    GestoresMapa gestores;
+    gestores.puertas = std::make_unique<GestorPuertas>();
+    ASSERT_EQ(gestores.puertas->LoadPostInit(
+                  Nodo("[ .PUERTAS ( [ .TOKEN PC_VIVA .FLAGS ( ELECTRIFICABLE ELECTRIFICADA ) ] ) ]")),
+              0);
+    mundo.gestoresMapa = &gestores;
+    Bicho otro("PC_VIVA");
+    otro.escenario = 0, otro.poligono = cerrada;
+    Corrediza viva;
+    Crea(viva, otro, Puerta(".VEL_REC 10"));
+    mundo.gestoresMapa = nullptr;
+    EXPECT_EQ(viva.GetDatos().Electrificable, 1);
+    EXPECT_EQ(viva.GetDatos().Electrificada, 1);
+    EXPECT_EQ(Envia(viva, MSG_ENCENDER), 0);
+    EXPECT_EQ(Envia(viva, MSG_APAGAR), 0);
+    viva.Mensaje(MSG_CORRIENTE_OFF, 0);
+    EXPECT_EQ(Envia(viva, MSG_ENCENDER), 1);
+    viva.Libera();
+}
+
+TEST_F(PuertasCorredizas, SoloUnPersonajeEnElHuecoImpideCerrar) {
+    Crea(c, dueno, Puerta(".VEL_REC 2 .DIST_REC 100"));
+    ASSERT_EQ(Envia(c, MSG_ENCENDER), 1);
+    ASSERT_EQ(TicksHastaParar(c), 2);
+    // The closed side holds the door's own polygon, where the occupant builder lists the door.
+    Motor motor;
+    Bicho personaje("PERSONAJE"), caja("CAJA"), andando("ANDANDO");
+    personaje.motor = &motor;
+    andando.motor = &motor;
+    dueno.motor = &motor; // even a door that has a motor does not block itself
+    struct Caso {
+        const char* que;
+        std::vector<Bicho*> ocupantes;
+        bool conFlag;
+        int32_t respuesta;
+    } casos[] = {
+        {"nobody", {}, false, 1},
+        {"flag without occupants", {}, true, 1},
+        {"the door itself", {&dueno}, true, 1},
+        {"an entity that does not move", {&caja}, true, 1},
+        {"a character", {&personaje}, true, 0},
+        {"the door and a character", {&dueno, &andando}, true, 0},
+        // The list is read only while the builder's flag stands.
+        {"a stale list", {&personaje}, false, 1},
+    };
+    for (const Caso& k : casos) {
+        for (Bicho* b : k.ocupantes) {
+            Ocupante o;
+            o.SetBicho(b);
+            cerrada->ocupantes.push_back(o);
+        }
+        if (k.conFlag) cerrada->flags |= PoligonoSuelo::kConOcupantes;
+        EXPECT_EQ(Envia(c, MSG_APAGAR), k.respuesta) << k.que;
+        EXPECT_EQ(c.IsAbierta(), k.respuesta == 0) << k.que;
+        cerrada->ocupantes.clear();
+        cerrada->flags &= ~PoligonoSuelo::kConOcupantes;
+        if (k.respuesta) {
+            EXPECT_EQ(TicksHastaParar(c), 2) << k.que;
+            ASSERT_EQ(Envia(c, MSG_ENCENDER), 1) << k.que;
+            ASSERT_EQ(TicksHastaParar(c), 2) << k.que;
+        }
+    }
+    dueno.motor = nullptr;
+    personaje.motor = andando.motor = nullptr;
+}
+
+TEST_F(PuertasCorredizas, PasosDeCadaForma) {
+    struct Caso {
+        const char* claves;
+        float pasoA, pasoB; // along x
+        int32_t ticks;
+    } casos[] = {
+        // The whole distance when DIST_REC is 0.
+        {".VEL_REC 4", 25, 0, 4},
+        // Double: each leaf covers half.
+        {".VEL_REC 5 .DOBLE 1", 10, -10, 5},
+        // Hooked: one leaf goes twice as fast, the same way.
+        {".VEL_REC 5 .DOBLE 1 .ENGANCHADAS 1", 10, 20, 5},
+        {".VEL_REC 5 .DOBLE 1 .ENGANCHADAS 1 .MOVER_HACIA_B 1", 20, 10, 5},
+        // ENGANCHADAS without DOBLE is not read.
+        {".VEL_REC 5 .ENGANCHADAS 1", 20, 0, 5},
+        // VEL_REC 0 moves in one tick.
+        {".VEL_REC 0", 100, 0, 1},
+    };
+    for (const Caso& k : casos) {
+        Bicho b("PC_CASO");
+        b.escenario = 0, b.poligono = cerrada;
+        Corrediza p;
+        Crea(p, b, Puerta(k.claves));
+        EXPECT_NEAR(std::fabs(p.GetPaso(0)[0]), k.pasoA, 1e-4) << k.claves;
+        EXPECT_NEAR(std::fabs(p.GetPaso(1)[0]), std::fabs(k.pasoB), 1e-4) << k.claves;
+        EXPECT_EQ(Envia(p, MSG_ENCENDER), 1) << k.claves;
+        EXPECT_EQ(TicksHastaParar(p), k.ticks) << k.claves;
+        p.Libera();
+    }
+    // Coinciding points give zero steps, no NaN.
+    Bicho b("PC_PUNTO");
+    b.escenario = 0, b.poligono = cerrada;
+    Corrediza p;
+    Crea(p, b, "[ .ESCENARIO PRUEBA .PUNTO_A ( 50 50 0 ) .PUNTO_B ( 50 50 0 ) .VEL_REC 3 ]");
+    for (int k = 0; k < 3; k++) EXPECT_EQ(p.GetPaso(0)[k], 0.0f);
+    EXPECT_EQ(Envia(p, MSG_ENCENDER), 1);
+    EXPECT_EQ(TicksHastaParar(p), 3);
+    ASSERT_NE(p.GetVolumen(0), nullptr);
+    EXPECT_FALSE(std::isnan(p.GetVolumen(0)->pos[0]));
+    p.Libera();
+}
+
+TEST_F(PuertasCorredizas, EnganchadaDesplazaLaHojaBYLaMueveElDoble) {
+    Crea(c, dueno, Puerta(".VEL_REC 5 .DOBLE 1 .ENGANCHADAS 1"));
+    ASSERT_NE(c.GetVolumen(1), nullptr);
+    // Leaf B stands beside A across the line: 2 x GROSOR + 0.1 to the left of +x.
+    EXPECT_NEAR(c.GetVolumen(1)->pos[1], 54.1f, 1e-4);
+    const float a0 = c.GetVolumen(0)->pos[0], b0 = c.GetVolumen(1)->pos[0];
+    EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
+    EXPECT_EQ(TicksHastaParar(c), 5);
+    EXPECT_NEAR(a0 - c.GetVolumen(0)->pos[0], 50.0f, 1e-3);
+    EXPECT_NEAR(b0 - c.GetVolumen(1)->pos[0], 100.0f, 1e-3);
+}
+
+TEST_F(PuertasCorredizas, EmpiezaAbiertaConFachadasYEnclavamiento) {
+    DescFachada fachada(7);
+    mundo.fachadas.push_back(&fachada);
+    // The associated sector door (type 52) gets 144 while this one is open.
+    struct Testigo : Compor {
+        void Mensaje(int32_t e, intptr_t) override { recibidos.push_back(e); }
+        std::vector<int32_t> recibidos;
+    } testigo;
+    Bicho sector("PS_ASOCIADA");
+    sector.tipo = 52;
+    sector.compor = &testigo;
+    RegistraBichos(mundo, {&sector});
+    mundo.AplicaColas();
+    Crea(c, dueno, Puerta(".VEL_REC 10 .EMPIEZA_ABIERTA 1 .FACHADAS ( 7 99 ) .PUERTA_ASOCIADA PS_ASOCIADA"));
+    EXPECT_TRUE(c.IsAbierta());
+    EXPECT_FLOAT_EQ(c.GetVolumen(0)->pos[0], -100.0f);
+    EXPECT_FALSE(fachada.flags & Corrediza::kFachadaCerrada);
+    ASSERT_EQ(testigo.recibidos, std::vector<int32_t>{MSG_ATRANCAR});
+    EXPECT_EQ(Envia(c, MSG_APAGAR), 1);
+    EXPECT_EQ(TicksHastaParar(c), 10);
+    EXPECT_FLOAT_EQ(c.GetVolumen(0)->pos[0], 0.0f);
+    EXPECT_TRUE(fachada.flags & Corrediza::kFachadaCerrada);
+    EXPECT_EQ(testigo.recibidos, (std::vector<int32_t>{MSG_ATRANCAR, MSG_DESATRANCAR}));
+    c.Libera();
+    sector.compor = nullptr;
+    mundo.fachadas.clear();
+}
+
+TEST_F(PuertasCorredizas, BloqueGrabadoIdaYVuelta) {
+    Crea(c, dueno, Puerta(".VEL_REC 10 .DOBLE 1 .HOJAS_OCLUSORAS 1 .FACHADAS ( 3 4 ) .PUERTA_ASOCIADA PS_X"));
+    EXPECT_EQ(Envia(c, MSG_ENCENDER), 1);
+    for (int i = 0; i < 3; i++) c.Update();
+    const std::vector<uint8_t> a = GrabaCorrediza(c);
+    Corrediza d;
+    auto r = Lector(a);
+    ASSERT_EQ(d.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(r->GetRestante(), 0);
+    EXPECT_EQ(GrabaCorrediza(d), a);
+    EXPECT_TRUE(d.IsMoviendose());
+    EXPECT_EQ(d.GetTicksRestantes(), 7);
+    ASSERT_NE(d.GetVolumen(1), nullptr);
+    EXPECT_EQ(d.GetVolumen(1)->flags, 3u);
+    EXPECT_EQ(d.GetDebajoCerrada(), c.GetDebajoCerrada());
+    EXPECT_EQ(d.GetFachadas(), (std::vector<int32_t>{3, 4}));
+    // The loaded door goes on where the saved one stood.
+    d.Update();
+    c.Update();
+    EXPECT_FLOAT_EQ(d.GetVolumen(0)->pos[0], c.GetVolumen(0)->pos[0]);
+    d.Libera();
+
+    // Every cut of the block fails cleanly.
+    for (size_t n = 1; n < a.size(); n += 7) {
+        Corrediza e;
+        auto corto = Lector(std::vector<uint8_t>(a.begin(), a.begin() + std::ptrdiff_t(n)));
+        EXPECT_NE(e.Serializa(0, corto.get()), 0) << n;
+        EXPECT_FALSE(e.IsActivo()) << n;
+    }
+}
+
+TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {
+    mundo.AplicaColas();
+    Bicho* porton = mundo.FindBicho("PC_PORTON");
+    Bicho* oficina = mundo.FindBicho("PS_OFICINA");
+    ASSERT_NE(porton, nullptr);
+    ASSERT_NE(oficina, nullptr);
+    auto* c = dynamic_cast<ComporPuertaCorrediza*>(porton->GetComportamiento());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(porton->tipo, 87u);
+    ASSERT_NE(c->GetVolumen(1), nullptr);
+    auto* ps = dynamic_cast<ComporPuertaSector*>(oficina->GetComportamiento());
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->GetDatos().Atrancada, 0);
+    uint8_t r = 0;
+    porton->NotifyEvento(MSG_ENCENDER, reinterpret_cast<intptr_t>(&r));
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(ps->GetDatos().Atrancada, 1);
+    // Each leaf slides half the gate's width in 25 ticks, away from the middle.
+    for (int i = 0; i < 25; i++) c->Update();
+    EXPECT_FALSE(c->IsMoviendose());
+    EXPECT_NEAR(c->GetVolumen(0)->pos[1], -40.0f, 1e-3);
+    EXPECT_NEAR(c->GetVolumen(1)->pos[1], 160.0f, 1e-3);
+    porton->NotifyEvento(MSG_APAGAR, reinterpret_cast<intptr_t>(&r));
+    for (int i = 0; i < 25; i++) c->Update();
+    EXPECT_EQ(ps->GetDatos().Atrancada, 0);
+}
