@@ -6,6 +6,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/ComporCamion.h"
+#include "Juego/Comportamientos/ComporZodiac.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Motores/Motor.h"
@@ -301,11 +302,13 @@ std::string PruebasDesarrollo::LineaBicho(const Bicho& b) {
 
 std::string PruebasDesarrollo::LineaVehiculo(const Bicho& b) {
     const auto* c = dynamic_cast<const ComporCamion*>(b.compor);
-    if (!c) return {};
+    const auto* z = dynamic_cast<const ComporZodiac*>(b.compor);
+    if (!c && !z) return {};
+    const GestorEstadosVehiculo& estados = c ? c->estados : z->estados;
     const OcupanteHabitaculo* conductor = b.habitaculo ? b.habitaculo->GetConductor() : nullptr;
     return "VEHICULO " + TokenPrueba(&b) + " " + TextoEscenario(b.escenario) + " " + InformeDesarrollo::Real(b.pos[0]) +
            " " + InformeDesarrollo::Real(b.pos[1]) + " " + InformeDesarrollo::Real(b.pos[2]) + " " +
-           (b.motor ? std::to_string(b.motor->GetEstado()) : "-") + " " + std::to_string(c->estados.GetEstado()) + " " +
+           (b.motor ? std::to_string(b.motor->GetEstado()) : "-") + " " + std::to_string(estados.GetEstado()) + " " +
            TokenPrueba(conductor ? conductor->bicho : nullptr) + " " +
-           std::to_string(b.habitaculo ? b.habitaculo->GetNumOcupantes() : 0) + " " + HistoriaMotor(c->estados);
+           std::to_string(b.habitaculo ? b.habitaculo->GetNumOcupantes() : 0) + " " + HistoriaMotor(estados);
 }

@@ -1,5 +1,6 @@
 // The demo's yard jeep driven headless by the messages switch: boarded, driven by keys and to a
-// point past the lamp, left; the report's vehicle lines; a game saved mid-drive.
+// point past the lamp, left; the harbour's boat sent across the water and to the quay; the
+// report's vehicle lines; a game saved mid-drive.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,37 @@ TEST_F(VehiculosLinea, GrabadaAMitadDeMarchaSigueIgual) {
         Corre({"-CargaPartida", "a.sav", "-Mensajes", kScriptVehiculos, "-Ticks", "220"}, "c.txt");
     EXPECT_EQ(LineaInforme(seguido, "TICK", "260").size(), 2u) << seguido;
     EXPECT_EQ(seguido, seguida);
+}
+
+// The script inflates BOTE1 on the deep water and sends it 120 ahead: it gets there (coasting a few
+// units on) and stays on the water, 45 below the shores. Sent to a point on the quay instead, it
+// stops at the shore, still afloat.
+TEST_F(VehiculosLinea, ElBoteCruzaElAguaYSeParaEnLaOrilla) {
+    constexpr double kBoteX = 40, kBoteY = 240, kAguaZ = -45, kOrillaY = 200;
+    std::string informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "0"}, "i0.txt");
+    std::vector<std::string> bote = LineaInforme(informe, "BICHO", "BOTE1");
+    ASSERT_EQ(bote.size(), 11u) << informe;
+    EXPECT_LT(Distancia(bote, kBoteX, kBoteY), 0.01);
+    for (const char* ticks : {"60", "150"}) {
+        SCOPED_TRACE(ticks);
+        informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", ticks}, "i.txt");
+        bote = LineaInforme(informe, "BICHO", "BOTE1");
+        ASSERT_EQ(bote.size(), 11u) << informe;
+        EXPECT_DOUBLE_EQ(std::stod(bote[5]), kAguaZ);
+        EXPECT_LT(std::fabs(std::stod(bote[3]) - kBoteX), 1.0);
+    }
+    EXPECT_LT(Distancia(bote, kBoteX, kBoteY + 120), 10.0);
+    EXPECT_EQ(bote[10], "2"); // the go-to order done
+    // Inactive, inflating, idle, then rowing with nobody aboard.
+    EXPECT_EQ(LineaInforme(informe, "VEHICULO", "BOTE1").at(10), "0,7,2,3") << informe;
+
+    ASSERT_TRUE(EscribeFichero(dir / "q.msj", "12 MENSAJE BOTE1 42\n14 MENSAJE BOTE1 7 40.0 100.0 0.0 0 0\n"));
+    informe = Corre({"-Warp", "PUERTO", "-Mensajes", "q.msj", "-Ticks", "200"}, "q.txt");
+    bote = LineaInforme(informe, "BICHO", "BOTE1");
+    ASSERT_EQ(bote.size(), 11u) << informe;
+    EXPECT_DOUBLE_EQ(std::stod(bote[5]), kAguaZ);
+    EXPECT_GT(std::stod(bote[4]), kOrillaY);
+    EXPECT_LT(std::stod(bote[4]), kBoteY);
 }
 
 // A messages file with an unknown line, a bad tick or a name the demo lacks, or one that cannot be

@@ -161,7 +161,7 @@ void Habitaculo::Defectos() {
     salidaPuntoManejo = salidaFueraHab = obviaBandos = enganchaAvance = 0;
     siempreContiene = 1;
     bando = BANDO_NEUTRAL;
-    abandonado = valido = 0;
+    abandonado = valido = desplegado = 0;
     contadorCambios = 0;
     ofreciendo = 1;
     permiteAliados = permiteAlemanes = 1;

@@ -202,6 +202,8 @@ public:
             salidaPuntoManejo = 0, salidaFueraHab = 0, obviaBandos = 0, siempreContiene = 1, enganchaAvance = 0;
     int32_t bando = 2;
     uint8_t abandonado = 0;
+    // Set by a folding boat while it is unfolded; not read by the compartment.
+    uint8_t desplegado = 0;
     uint8_t valido = 0;
     size_t cursor = 0;
     int32_t bloqueos = 0;

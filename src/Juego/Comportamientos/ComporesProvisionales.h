@@ -29,6 +29,7 @@
 #include "Juego/Comportamientos/ComporLanzallamas.h"
 #include "Juego/Comportamientos/ComporTirachinas.h"
 #include "Juego/Comportamientos/ComporTraje.h"
+#include "Juego/Comportamientos/ComporZodiac.h"
 #include "Juego/Comportamientos/ComporesObjeto.h"
 #include "Juego/Registros/ListasClases.h"
 

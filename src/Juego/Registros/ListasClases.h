@@ -140,7 +140,7 @@
     X(ComporBomba, P)                                                                                                  \
     X(ComporSenuelo, R)                                                                                                \
     X(ComporCasa, P)                                                                                                   \
-    X(ComporZodiac, P)                                                                                                 \
+    X(ComporZodiac, R)                                                                                                 \
     X(ComporPisada, R)                                                                                                 \
     X(ComporPistola, R)                                                                                                \
     X(ComporCuchillo, R)                                                                                               \

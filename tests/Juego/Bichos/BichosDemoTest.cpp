@@ -71,8 +71,8 @@ protected:
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
     // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep and the
-    // barracks yard's soldier.
-    ASSERT_EQ(bichos.size(), 18u);
+    // barracks yard's soldier and the harbour's boat.
+    ASSERT_EQ(bichos.size(), 19u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -85,6 +85,13 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     EXPECT_EQ(camion->habitaculo->numPlazas, 3u);
     EXPECT_EQ(camion->habitaculo->plazas[0].conductor, 1);
     EXPECT_EQ(camion->habitaculo->plazas[1].conductor, 0);
+    // The boat: a vehicle whose rower's place drives.
+    Bicho* bote = Busca("BOTE1");
+    ASSERT_NE(bote, nullptr);
+    EXPECT_EQ(bote->tipo, 23u);
+    ASSERT_NE(bote->habitaculo, nullptr);
+    EXPECT_EQ(bote->habitaculo->numPlazas, 2u);
+    EXPECT_EQ(bote->habitaculo->plazas[0].conductor, 1);
     Bicho* botiquin = Busca("BOTIQUIN1");
     ASSERT_NE(botiquin, nullptr);
     EXPECT_NE(botiquin->animador2d, nullptr);

@@ -1,0 +1,116 @@
+// The inflatable boat: driven on the water by its own motor, rowed by the driver, carried folded
+// (inflated when taken out of a container, deflated when put back), throwing up a wake while it
+// moves and sinking when its impact receiver reports it destroyed.
+#pragma once
+
+#include "Juego/Animacion/EmisorParticulas.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Vehiculos/GestorAnimVehiculo.h"
+#include "Juego/Vehiculos/GestorEstadosVehiculo.h"
+#include "Juego/Vehiculos/GestorPasajeros.h"
+#include "Juego/Vehiculos/ReceptorImpactos.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct OcupanteHabitaculo;
+
+class ComporZodiac : public Compor {
+public:
+    enum Evento : int32_t {
+        EV_IMPACTO = 5,
+        EV_IR_A = 7,
+        EV_PARA = 9,
+        EV_CONTROL_DIRECTO = 16,
+        EV_TECLAS = 17,
+        EV_FIN_CONTROL = 18,
+        EV_RUTA = 19,
+        EV_REPARADO = 30,
+        EV_SUBE = 32,
+        EV_SUBE_CANCELA = 33,
+        EV_SUBE_B = 34,
+        EV_BAJA = 35,
+        EV_INFLA = 42,
+        EV_DESINFLA = 43,
+        EV_RECOGIDO = 109,
+    };
+    // Animation directions.
+    enum : int32_t { DIR_ADELANTE = 0, DIR_ATRAS = 1, DIR_QUIETO = 4 };
+    static constexpr int32_t kSubtipo = 7;
+    static constexpr int32_t kCuentaReposo = 6;
+    // Set on the entity's flagsC while the compartment holds nobody.
+    static constexpr uint32_t kFlagVacio = 0x8;
+
+    ComporZodiac() = default;
+    ~ComporZodiac() override;
+    void Libera() override;
+    void Update() override;
+    void Mensaje(int32_t evento, intptr_t parametro) override;
+    int Init(NodoMsb* parametros) override;
+    int SetBicho(Bicho* dueno) override;
+    void QuitaBicho() override;
+    void PostCargaPartida() override {}
+    void PostInit() override {}
+    int Serializa(int grabar, StreamGrabacion* s) override;
+
+    float normal = 0, rapida = 0, superRapida = 0;
+    uint32_t giro = 0;
+    uint8_t manual = 0;
+    int32_t modoVelocidad = 0;
+    int32_t tipoReceptor = 0;
+    std::unique_ptr<ReceptorImpactos> receptor;
+    int32_t direccionAnim = DIR_QUIETO;
+    int32_t peticionAnim = DIR_QUIETO;
+    std::unique_ptr<GestorAnimVehiculo> anim;
+    float ultimaPos[3] = {};
+    uint32_t ultimoAngulo = 0;
+    std::unique_ptr<GestorPasajeros> pasajeros;
+    GestorEstadosVehiculo estados;
+    int32_t cuentaPeticion = 0;
+    int32_t ticksPeticion = 0;
+    uint8_t peticion = 0;
+    // True: the slow-down falls to ST_MOVIENDOSE; false: to ST_MOVIENDOSE_RAPIDO.
+    uint8_t bajaAMoviendose = 0;
+    uint8_t operativo = 0;
+    uint8_t hundiendose = 0;
+    int32_t estadoRecordado = 0;
+    int32_t direccionRecordada = DIR_QUIETO;
+    // Sub-kind 7; flagA takeable, flagB moving.
+    DatosEspecificos datos;
+    uint8_t cuentaReposoActiva = 0;
+    int32_t cuentaReposo = 0;
+    uint8_t enReposo = 0;
+    uint8_t haciaAtras = 1;
+    uint8_t estropeado = 0;
+    std::unique_ptr<EmisorParticulas> estela;
+    std::vector<float> puntosIzq, puntosDer; // x, y, z per point
+    float factorTodaPastilla = 1.5f;
+    float alturaAgua = 0, pasoAlturaAgua = 0.4f;
+    float posHundido[3] = {};
+    float pasoZHundido = 0.4f;
+
+private:
+    void LiberaPartes();
+    void Limpia();
+    void SueltaTipo();
+    OcupanteHabitaculo* Conductor() const;
+    bool PlazaAnimada(const OcupanteHabitaculo* c) const;
+    void Anima(OcupanteHabitaculo* c, int32_t anim, float factor);
+    float FactorMotor() const;
+    bool Moviendose() const;
+    bool Embarcando() const;
+    int32_t Direccion() const;
+    void AnimParado();
+    void AnimMovil();
+    void IrA(const int32_t* registro);
+    void Para();
+    void Teclas(const uint8_t* t);
+    void Ruta(int32_t codigo);
+    void Impacto(const AvisoImpacto* aviso);
+    void Estela();
+    void Reposo();
+    void MarcaVacio();
+    void EnlazaCargado();
+};
