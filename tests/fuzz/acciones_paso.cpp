@@ -1,8 +1,9 @@
-// Fuzz target: a door-passing, pick-up, knife or ladder action loaded from arbitrary bytes fails
+// Fuzz target: a door-passing, pick-up, knife, ladder or firing action loaded from arbitrary bytes fails
 // (released, no target) or loads; a loaded action saves, and what it saved loads again and saves
 // the same bytes.
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
+#include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/Bichos/Bicho.h"
@@ -81,7 +82,11 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 4) {
+    switch (datos[0] % 8) {
+        case 7: Prueba<AUBazooka>(datos + 1, tamano - 1); break;
+        case 6: Prueba<AUDispararRifleCorto>(datos + 1, tamano - 1); break;
+        case 5: Prueba<AUDispararMetralleta>(datos + 1, tamano - 1); break;
+        case 4: Prueba<AUDispararArma>(datos + 1, tamano - 1); break;
         case 3: Prueba<AUUsarEscala>(datos + 1, tamano - 1); break;
         case 2: Prueba<AUAcuchillar>(datos + 1, tamano - 1); break;
         case 1: Prueba<AUCoger>(datos + 1, tamano - 1); break;

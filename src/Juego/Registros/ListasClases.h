@@ -321,7 +321,7 @@
 #define KSTV_CLASES_AU(X, N)                                                                                           \
     X(AUAcuchillar, R)                                                                                                 \
     X(AUGoTo, R)                                                                                                       \
-    X(AUDispararArma, P)                                                                                               \
+    X(AUDispararArma, R)                                                                                               \
     X(AUUsarVehiculo, P)                                                                                               \
     X(AUUsarTransfer, R)                                                                                               \
     X(AUCoger, R)                                                                                                      \
@@ -358,7 +358,7 @@
     X(AUUsarSoplete, P)                                                                                                \
     X(AULanzallamas, P)                                                                                                \
     X(AUDispararRifle, P)                                                                                              \
-    X(AUBazooka, P)                                                                                                    \
+    X(AUBazooka, R)                                                                                                    \
     X(AUColarsePorTransfer, P)                                                                                         \
     X(AUPrismaticos, P)                                                                                                \
     X(AUSilbato, P)                                                                                                    \
@@ -385,10 +385,10 @@
     X(AULanzarTabaco, P)                                                                                               \
     X(AUTransportaObjeto, P)                                                                                           \
     X(AUUsarInterruptor, P)                                                                                            \
-    X(AUDispararMetralleta, P)                                                                                         \
+    X(AUDispararMetralleta, R)                                                                                         \
     X(AUSoltarEscalaEnrollable, P)                                                                                     \
     X(AUAmordazar, P)                                                                                                  \
-    X(AUDispararRifleCorto, P)                                                                                         \
+    X(AUDispararRifleCorto, R)                                                                                         \
     X(AUPonerCepo, P)                                                                                                  \
     X(AUExcavarTrampaFoso, P)                                                                                          \
     X(AUTenderTrampaCable, P)                                                                                          \

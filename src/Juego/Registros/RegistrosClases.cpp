@@ -6,6 +6,7 @@
 #include "Juego/Acciones/AccionesPisadas.h"
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
+#include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"

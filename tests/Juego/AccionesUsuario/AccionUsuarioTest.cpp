@@ -36,7 +36,7 @@ TEST(AccionUsuario, Defectos) {
         bool activa;
     };
     const Caso casos[] = {{"AUGoTo", false, false, true, 1, false},
-                          {"AUDispararArma", false, true, true, 3, true},
+                          {"AUDispararArma", false, true, true, 3, false},
                           {"AUUsarVehiculo", false, false, true, 4, true},
                           {"AUCambiarPostura", true, true, true, 33, false},
                           {"AUUsarMuneco", false, false, false, 82, true}};
