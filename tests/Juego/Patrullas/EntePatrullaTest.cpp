@@ -6,6 +6,7 @@
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Rutas/PasoRuta.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "comun/JuegoInstalado.h"
 #include "comun/MundoPuerto.h"
 #include "utils/DocumentoMsb.h"
@@ -500,9 +501,12 @@ TEST_F(MundoPuerto, LaPatrullaDelAndenHaceSuRondaEnColumna) {
     const float esquinas[4][2] = {{280, 20}, {380, 20}, {380, 180}, {280, 180}};
     int siguiente = 0;
     float lejos = 0;
+    // The path tools look at their motor once per frame stamp, which the session's loop advances.
+    const int32_t cuadroAntes = GetEstadoPartida().cuadro;
     for (int t = 0; t < 3000 && siguiente < 4; t++) {
         // The patrolling state's step: take up the route once everybody is done.
         if (p->GetEstado() == EPAT_PATRULLANDO && p->TodosListos()) p->ContinuaRuta();
+        GetEstadoPartida().cuadro++;
         mundo.Actualiza();
         const Bicho* s = p->GetLider();
         ASSERT_NE(s, nullptr);
@@ -512,6 +516,7 @@ TEST_F(MundoPuerto, LaPatrullaDelAndenHaceSuRondaEnColumna) {
         for (uint32_t i = 1; i < p->GetNumMiembros(); i++)
             lejos = std::max(lejos, Distancia2D(p->GetMiembro(i)->pos, s->pos[0], s->pos[1]));
     }
+    GetEstadoPartida().cuadro = cuadroAntes;
     EXPECT_EQ(siguiente, 4);
     EXPECT_LT(lejos, 150.0f);
     EXPECT_GE(p->GetEstado(), 42);
