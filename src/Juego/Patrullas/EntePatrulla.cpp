@@ -460,8 +460,7 @@ void EntePatrulla::Update() {
     switch (estado) {
         case EPAT_INICIO: Arranca(); break;
         case EPAT_PATRULLANDO:
-            // Stand-in: the patrol is not saved with the game yet, so its tick does not take up the
-            // route on its own; ContinuaRuta is what this state runs once everybody is done.
+            if (TodosListos()) ContinuaRuta();
             break;
         default: UpdatePaso(); break;
     }

@@ -40,6 +40,7 @@ public:
     // inert (start mode 3) and names it on stderr.
     int Load(const NodoMsb* cuerpo) override;
     uint8_t Release() override;
+    int Serializa(int grabar, StreamGrabacion* s) override;
     void Actualiza() override { Update(); }
     void Update();
 

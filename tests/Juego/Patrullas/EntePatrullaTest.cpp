@@ -504,8 +504,6 @@ TEST_F(MundoPuerto, LaPatrullaDelAndenHaceSuRondaEnColumna) {
     // The path tools look at their motor once per frame stamp, which the session's loop advances.
     const int32_t cuadroAntes = GetEstadoPartida().cuadro;
     for (int t = 0; t < 3000 && siguiente < 4; t++) {
-        // The patrolling state's step: take up the route once everybody is done.
-        if (p->GetEstado() == EPAT_PATRULLANDO && p->TodosListos()) p->ContinuaRuta();
         GetEstadoPartida().cuadro++;
         mundo.Actualiza();
         const Bicho* s = p->GetLider();
