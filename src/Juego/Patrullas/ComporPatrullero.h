@@ -40,6 +40,7 @@ public:
     int SetBicho(Bicho* dueno) override;
     void QuitaBicho() override;
     void Update() override;
+    int Serializa(int grabar, StreamGrabacion* s) override;
 
     // Called by the patrol that made the soldier: the patrol, and the help-text word of the
     // sergeant (slot 0) or of a soldier.

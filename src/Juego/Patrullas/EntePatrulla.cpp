@@ -13,6 +13,7 @@
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Rutas/PasoRuta.h"
+#include "Juego/Rutas/Ruta.h"
 #include "Juego/Sentidos/Vista.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/NodoMsb.h"
@@ -109,6 +110,7 @@ void EntePatrulla::Limpia() {
     posReserva = posCarcel = posFinRuta = posReaccion = PosMundo{};
     valorCarcel = 0;
     cursorRuta = EstadoRuta{};
+    pasoRuta = nullptr;
     vigilante = vigilado = nullptr;
     escenarioInicial = -1;
     estado = 0, modo = 0, modoInicial = 0, indiceZona = -1, contador = 0;
@@ -458,10 +460,205 @@ void EntePatrulla::Update() {
     switch (estado) {
         case EPAT_INICIO: Arranca(); break;
         case EPAT_PATRULLANDO:
-            // Stand-in: the route steps are not built yet; the column holds the places it was given.
+            if (TodosListos()) ContinuaRuta();
+            break;
+        default: UpdatePaso(); break;
+    }
+}
+
+void EntePatrulla::UpdatePaso() {
+    switch (estado) {
+        case 42:
+        case 76:
+            SigueColumna();
+            if (!LiderListo()) return;
+            break;
+        case 43:
+        case 48:
+        case 49:
+        case 50:
+        case 51:
+            if (!LiderListo()) return;
+            break;
+        case 44:
+        case 45:
+        case 46:
+        case 47:
+            if (!TodosListos()) return;
+            break;
+        default: return;
+    }
+    // Stand-in: the spots of a POSE_COSTUMBRISTA step are not built; its state ends like a step.
+    AvanzaRutaPaso();
+}
+
+// ---- route steps ----
+
+bool EntePatrulla::SiguientePasoRuta() {
+    // Empty steps are skipped, at most once round the route.
+    const int32_t vueltas = cursorRuta.ruta ? std::max(cursorRuta.ruta->numPasos, 0) + 1 : 1;
+    for (int32_t n = 0; n < vueltas; n++) {
+        switch (rutas.AvanzaCursor(cursorRuta)) {
+            case 0:
+                pasoRuta = cursorRuta.ruta ? cursorRuta.ruta->GetPaso(cursorRuta) : nullptr;
+                if (pasoRuta && pasoRuta->GetTipo() != PR_NINGUNO) return true;
+                continue;
+            case 2: rutas.GetCursorDefecto(cursorRuta); return false;
+            case 3:
+                modo |= 0x80000000u;
+                posFinRuta = GetPosCabezaONula();
+                anguloFinRuta = GetAnguloCabeza();
+                return false;
+            case 4: {
+                SalEstado();
+                EnlazaRutaFinal();
+                Aviso a;
+                a.AvisoDato(24, 0);
+                AvisaLider(a);
+                SetEstado(51);
+                return false;
+            }
+            default: return false;
+        }
+    }
+    pasoRuta = nullptr;
+    return false;
+}
+
+void EntePatrulla::IniciaPasoRuta() {
+    if (!pasoRuta && !SiguientePasoRuta()) return;
+    IniciaPaso(false);
+}
+
+void EntePatrulla::IniciaPaso(bool evento) {
+    if (!pasoRuta || !pasoRuta->paso) return;
+    PasoRuta* paso = pasoRuta->paso;
+    const int32_t clase = paso->tipo;
+    // Kinds 4, 9, 10 and 14 ask nothing of the patrol.
+    if (clase == PR_ENCORVARSE || clase == PR_BUCEAR || clase == PR_EMERGER || clase == PR_POSE_REPETIDA ||
+        clase <= PR_NINGUNO || clase >= PR_NUM_TIPOS)
+        return;
+    SalEstado();
+    Aviso a;
+    switch (clase) {
+        case PR_IR_A_PUNTO: {
+            auto* p = static_cast<PasoIrAPunto*>(paso);
+            if (!p->pos.poligono) p->pos = GetPosCabezaONula();
+            AvisoPosFormacion(a, p->pos, 0, p->modo == MODO_CORRIENDO, p->modo == MODO_AGACHADO ? 5 : 0);
+            SetVelocidadAviso(a, p->velocidad);
+            AvisaLider(a);
+            SetEstado(evento ? 67 : 42);
+            break;
+        }
+        case PR_AGACHARSE:
+        case PR_LEVANTARSE:
+        case PR_ARRODILLARSE: {
+            const int32_t codigo = clase == PR_AGACHARSE ? 5 : clase == PR_ARRODILLARSE ? 1 : 0;
+            AvisaTodos(AvisoPostura(a, codigo));
+            const int32_t e = clase == PR_AGACHARSE ? 45 : clase == PR_ARRODILLARSE ? 46 : 47;
+            SetEstado(evento ? e + 25 : e);
+            break;
+        }
+        case PR_ESPERAR: {
+            AvisoTipo(a, 16);
+            if (evento) {
+                AvisaTodos(a);
+            } else {
+                for (uint32_t i = numMiembros; i-- > 1;) AvisaMiembro(i, a);
+            }
+            Aviso espera;
+            espera.AvisoDato(24, static_cast<PasoEsperar*>(paso)->tiempo);
+            AvisaLider(espera);
+            SetEstado(evento ? 68 : 43);
+            break;
+        }
+        case PR_ENCARARSE:
+            AvisaTodos(AvisoGirar(a, static_cast<PasoEncararse*>(paso)->angulo));
+            SetEstado(evento ? 69 : 44);
+            break;
+        case PR_IR_A_TRANSFER: {
+            auto* p = static_cast<PasoIrATransfer*>(paso);
+            uint32_t vel = 0;
+            std::memcpy(&vel, &p->velocidad, sizeof vel);
+            a.AvisoBichoDatos(6, p->actual, vel, p->modo == MODO_CORRIENDO, p->modo == MODO_AGACHADO ? 5 : 0);
+            AvisaTodos(a);
+            SetEstado(evento ? 73 : 48);
+            break;
+        }
+        case PR_LANZAR_TRIGGER:
+            LanzaEventoPaso();
+            a.AvisoDato(24, 0);
+            AvisaLider(a);
+            SetEstado(evento ? 74 : 49);
+            break;
+        case PR_ENLAZAR_CON_RUTA:
+            EnlazaRutaPaso();
+            a.AvisoDato(24, 0);
+            AvisaLider(a);
+            SetEstado(evento ? 75 : 50);
+            break;
+        case PR_POSE_COSTUMBRISTA:
+            AvisoPosFormacion(a, static_cast<PasoPoseCostumbrista*>(paso)->pos, 0, 0, 0);
+            SetVelocidadAviso(a, 2.5f);
+            AvisaLider(a);
+            SetEstado(76);
             break;
         default: break;
     }
+}
+
+void EntePatrulla::TrasLaRuta() {
+    if (NumPrisioneros() > 0 && carcel != -1) {
+        SalEstado();
+        Aviso a;
+        AvisaLider(AvisoIrYGirar(a, posCarcel, uint32_t(valorCarcel)));
+        SetEstado(52);
+        return;
+    }
+    if (modo & 0x80000000u) {
+        SalEstado();
+        Aviso a;
+        AvisaLider(AvisoIrYGirar(a, posFinRuta, anguloFinRuta));
+        SetEstado(78);
+        return;
+    }
+    // Stand-in: the invasion follower (mode 2) and the group script (mode 3) are not built yet.
+    if ((modo & 0xF) == 1) IniciaPasoRuta();
+}
+
+void EntePatrulla::AvanzaRutaPaso() {
+    if (SiguientePasoRuta()) {
+        IniciaPasoRuta();
+    } else {
+        TrasLaRuta();
+    }
+}
+
+void EntePatrulla::ContinuaRuta() { TrasLaRuta(); }
+
+void EntePatrulla::AvanzaRutaEvento() {
+    if (SiguientePasoRuta()) {
+        IniciaPaso(true);
+    } else {
+        TrasLaRuta();
+    }
+}
+
+void EntePatrulla::LanzaEventoPaso() {
+    if (!pasoRuta || pasoRuta->GetTipo() != PR_LANZAR_TRIGGER) return;
+    if (g_Mundo && g_Mundo->mision)
+        g_Mundo->mision->LanzaEvento(static_cast<PasoLanzarTrigger*>(pasoRuta->paso)->codigo);
+}
+
+void EntePatrulla::EnlazaRutaPaso() {
+    if (!pasoRuta || pasoRuta->GetTipo() != PR_ENLAZAR_CON_RUTA) return;
+    char nombre[33] = {};
+    std::memcpy(nombre, static_cast<PasoEnlazarRuta*>(pasoRuta->paso)->ruta, 32);
+    if (rutas.FindRuta(nombre, cursorRuta) == 0) pasoRuta = nullptr;
+}
+
+void EntePatrulla::EnlazaRutaFinal() {
+    if (rutas.SigueRutaAlFinal(cursorRuta) == 0) pasoRuta = nullptr;
 }
 
 // ---- members ----

@@ -16,6 +16,7 @@ class Bicho;
 class ComporPatrullero;
 class NodoMsb;
 class PoligonoSuelo;
+struct RefPaso;
 
 // The state that marks a failed or deserted patrol, and the count of states.
 constexpr int32_t EPAT_INICIO = 0;
@@ -39,6 +40,7 @@ public:
     // inert (start mode 3) and names it on stderr.
     int Load(const NodoMsb* cuerpo) override;
     uint8_t Release() override;
+    int Serializa(int grabar, StreamGrabacion* s) override;
     void Actualiza() override { Update(); }
     void Update();
 
@@ -149,6 +151,20 @@ public:
     uint32_t GetNumEventosRuta() const { return numEventosRuta; }
     const int32_t* GetEventosRuta() const { return eventosRuta.get(); }
     const EstadoRuta& GetCursorRuta() const { return cursorRuta; }
+    RefPaso* GetPasoRuta() const { return pasoRuta; }
+
+    // Route steps. SiguientePasoRuta advances the cursor and answers whether a step is current
+    // (steps of kind 0 are skipped); IniciaPasoRuta starts the current step with its notices and
+    // state; AvanzaRutaPaso runs when a step is over, ContinuaRuta when the patrol is back on its
+    // route, AvanzaRutaEvento starts the next step the route-event way.
+    bool SiguientePasoRuta();
+    void IniciaPasoRuta();
+    void AvanzaRutaPaso();
+    void ContinuaRuta();
+    void AvanzaRutaEvento();
+    void LanzaEventoPaso();
+    void EnlazaRutaPaso();
+    void EnlazaRutaFinal();
     BancoRutas& GetRutas() { return rutas; }
 
 private:
@@ -156,6 +172,12 @@ private:
     void Libera();
     void QuitaHueco(uint32_t i);
     void SacaDeAusentes(Bicho* b);
+    // What follows the route: the prison, the route's end point, or the control mode's next step.
+    void TrasLaRuta();
+    // Starts the current step; the route-event form uses its own states.
+    void IniciaPaso(bool evento);
+    // The step states: who must be done before the step is over, and what runs then.
+    void UpdatePaso();
 
     std::unique_ptr<Bicho*[]> miembros;
     std::unique_ptr<Bicho*[]> ausentes;
@@ -167,6 +189,7 @@ private:
     PosMundo posFinRuta;
     PosMundo posReaccion;
     EstadoRuta cursorRuta;
+    RefPaso* pasoRuta = nullptr;
     Aleatorio aleatorio;
     Bicho* vigilante = nullptr;
     Bicho* vigilado = nullptr;

@@ -4,13 +4,18 @@
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
+#include "Juego/Rutas/PasoRuta.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "comun/JuegoInstalado.h"
+#include "comun/MundoPuerto.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -64,6 +69,8 @@ protected:
     EntePatrulla p;
     std::vector<DocumentoMsb*> docs;
 };
+
+float Distancia2D(const float a[3], float x, float y) { return std::hypot(a[0] - x, a[1] - y); }
 
 } // namespace
 
@@ -391,4 +398,124 @@ TEST(UtilesPatrulla, EventosDeRutaYAvisos) {
     EXPECT_EQ(AvisoGirar(a, 12).valor, 12u);
     EXPECT_EQ(AvisoTipo(a, 17).tipo, 17);
     EXPECT_EQ(a.parametro, -1);
+}
+
+TEST_F(Patrulla, CadaPasoDeRutaDaSusAvisosYSuEstado) {
+    struct Caso {
+        const char* paso;
+        int32_t estado;
+        int32_t ordenLider;
+        int32_t ordenSoldado;
+    };
+    // Kinds 4, 9, 10 and 14 ask nothing: the patrol stays patrolling and the orders are unchanged.
+    const Caso casos[] = {
+        {"( IR_A_PUNTO [ .XYZ ( 40 60 0 ) .ESC A ] )", 42, 7, 0},
+        {"( AGACHARSE )", 45, 15, 15},
+        {"( LEVANTARSE )", 47, 15, 15},
+        {"( ARRODILLARSE )", 46, 15, 15},
+        {"( ESPERAR [ .TIEMPO 7 ] )", 43, 24, 16},
+        {"( ENCARARSE [ .ANGULO 90 ] )", 44, 11, 11},
+        {"( LANZAR_TRIGGER [ .TRIGGER ABCD ] )", 49, 24, 0},
+        {"( ENCORVARSE )", EPAT_PATRULLANDO, 0, 0},
+        {"( BUCEAR )", EPAT_PATRULLANDO, 0, 0},
+        {"( EMERGER )", EPAT_PATRULLANDO, 0, 0},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.paso);
+        EntePatrulla q;
+        const std::string cuerpo = "[ .TOKEN R" + std::to_string(n++) +
+                                   " .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 2 .PATRULLAJE [ .RECPATRULLA [ "
+                                   ".RUTA_POR_DEFECTO UNA .RUTAS ( [ .NOMBRE UNA .TIPO LOOP .ESCALAS ( " +
+                                   c.paso + " ) ] ) ] ] ]";
+        DocumentoMsb* d = g_ParserMsb->ParseTexto(cuerpo.c_str(), nullptr);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(q.Load(d->GetRaiz()), 0);
+        g_ParserMsb->FreeDocumento(d);
+        mundo.AplicaColas();
+        q.Update();
+        ASSERT_EQ(q.GetEstado(), EPAT_PATRULLANDO);
+        for (uint32_t i = 0; i < q.GetNumMiembros(); i++) q.GetComporMiembro(i)->aviso.Clear();
+        q.IniciaPasoRuta();
+        EXPECT_EQ(q.GetEstado(), c.estado);
+        EXPECT_EQ(q.GetComporLider()->aviso.tipo, c.ordenLider);
+        EXPECT_EQ(q.GetComporMiembro(1)->aviso.tipo, c.ordenSoldado);
+        if (c.ordenLider == 24) {
+            EXPECT_EQ(q.GetComporLider()->aviso.dato, c.estado == 43 ? 7 : 0);
+        }
+        // Starting the same step again gives the same state.
+        q.IniciaPasoRuta();
+        EXPECT_EQ(q.GetEstado(), c.estado);
+        q.Release();
+        mundo.AplicaColas();
+    }
+}
+
+TEST_F(Patrulla, LosPasosVaciosSeSaltanSinSalirDeLaRuta) {
+    ASSERT_EQ(Carga(".TOKEN V .NSOLDADOSCOLUMNA 0 .PATRULLAJE [ .RECPATRULLA [ .RUTA_POR_DEFECTO V .RUTAS ( "
+                    "[ .NOMBRE V .TIPO LOOP .ESCALAS ( ( NADA ) ( ESPERAR [ .TIEMPO 3 ] ) ( NADA ) ( NADA ) ) ] ) ] ]"),
+              0);
+    for (int vuelta = 0; vuelta < 3; vuelta++) {
+        ASSERT_TRUE(p.SiguientePasoRuta()) << vuelta;
+        ASSERT_NE(p.GetPasoRuta(), nullptr);
+        EXPECT_EQ(p.GetPasoRuta()->GetTipo(), PR_ESPERAR);
+        EXPECT_EQ(p.GetCursorRuta().paso, 1);
+    }
+}
+
+TEST_F(Patrulla, UnPuntoSinSueloTomaElSitioDelSargento) {
+    ASSERT_EQ(Carga(".TOKEN F .NSOLDADOSCOLUMNA 0 .PATRULLAJE [ .RECPATRULLA [ .RUTA_POR_DEFECTO F .RUTAS ( "
+                    "[ .NOMBRE F .TIPO LOOP .ESCALAS ( ( IR_A_PUNTO [ .XYZ ( 90000 90000 0 ) .ESC A ] ) ) ] ) ] ]"),
+              0);
+    p.Update();
+    p.IniciaPasoRuta();
+    EXPECT_EQ(p.GetEstado(), 42);
+    const auto* paso = static_cast<const PasoIrAPunto*>(p.GetPasoRuta()->paso);
+    const Bicho* s = p.GetLider();
+    EXPECT_EQ(paso->pos.x, s->pos[0]);
+    EXPECT_EQ(paso->pos.y, s->pos[1]);
+    EXPECT_EQ(paso->pos.poligono, s->poligono);
+    EXPECT_EQ(p.GetComporLider()->aviso.posicion.x, s->pos[0]);
+}
+
+TEST_F(Patrulla, AlFinalDeUnaRutaParadaVuelveAlPuntoFinal) {
+    ASSERT_EQ(Carga(".TOKEN X .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 1 .PATRULLAJE [ .RECPATRULLA [ .RUTA_POR_DEFECTO X "
+                    ".RUTAS ( [ .NOMBRE X .TIPO STOPPED .ESCALAS ( ( ENCARARSE [ .ANGULO 90 ] ) ) ] ) ] ]"),
+              0);
+    p.Update();
+    p.IniciaPasoRuta();
+    EXPECT_EQ(p.GetEstado(), 44);
+    EXPECT_EQ(p.GetModo() & 0x80000000u, 0u);
+    p.AvanzaRutaPaso();
+    EXPECT_EQ(p.GetEstado(), 78);
+    EXPECT_NE(p.GetModo() & 0x80000000u, 0u);
+    EXPECT_EQ(p.GetComporLider()->aviso.tipo, 8);
+    EXPECT_EQ(p.GetComporLider()->aviso.posicion.x, p.GetLider()->pos[0]);
+}
+
+TEST_F(MundoPuerto, LaPatrullaDelAndenHaceSuRondaEnColumna) {
+    auto* p = dynamic_cast<EntePatrulla*>(mundo.FindEnte("PAT1"));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->GetNumMiembros(), 5u);
+    // The round's corners, reached in their order.
+    const float esquinas[4][2] = {{280, 20}, {380, 20}, {380, 180}, {280, 180}};
+    int siguiente = 0;
+    float lejos = 0;
+    // The path tools look at their motor once per frame stamp, which the session's loop advances.
+    const int32_t cuadroAntes = GetEstadoPartida().cuadro;
+    for (int t = 0; t < 3000 && siguiente < 4; t++) {
+        GetEstadoPartida().cuadro++;
+        mundo.Actualiza();
+        const Bicho* s = p->GetLider();
+        ASSERT_NE(s, nullptr);
+        if (Distancia2D(s->pos, esquinas[siguiente][0], esquinas[siguiente][1]) < 25.0f) siguiente++;
+        // Once in column, every soldier stays close behind the sergeant.
+        if (t < 100) continue;
+        for (uint32_t i = 1; i < p->GetNumMiembros(); i++)
+            lejos = std::max(lejos, Distancia2D(p->GetMiembro(i)->pos, s->pos[0], s->pos[1]));
+    }
+    GetEstadoPartida().cuadro = cuadroAntes;
+    EXPECT_EQ(siguiente, 4);
+    EXPECT_LT(lejos, 150.0f);
+    EXPECT_GE(p->GetEstado(), 42);
 }

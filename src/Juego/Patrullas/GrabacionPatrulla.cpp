@@ -1,0 +1,367 @@
+// The patrol's and the patrol soldier's saved blocks: their fields in a fixed order, the raw field
+// block as it lies, and the soldier's movement manager inside his block.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Patrullas/ComporPatrullero.h"
+#include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/Rutas/Ruta.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr char kEtiquetaEntePatrulla[4] = {'E', 'N', 'T', 'E'};
+constexpr char kEtiquetaPatrullero[4] = {'C', 'P', 'A', 'T'};
+constexpr int32_t kBytesCrudoPatrulla = 212;
+constexpr int32_t kPalabrasEstadoPatrullero = 22;
+// Upper bounds of what a load sizes from the raw block.
+constexpr uint32_t kMaxEventosRutaPatrulla = 1024;
+
+// One walk over a block. After the first failure nothing more is transferred and ok stays false.
+struct CamposPatrulla {
+    int g;
+    StreamGrabacion* s;
+    bool ok = true;
+
+    bool Sigue() {
+        if (ok && s->HayError()) ok = false;
+        return ok;
+    }
+    void Falla(const char* motivo) {
+        if (ok && motivo && !s->HayError()) s->MarcaError(motivo);
+        ok = false;
+    }
+    void Haz(int resultado) {
+        if (resultado) ok = false;
+        Sigue();
+    }
+    void I32(int32_t& v) {
+        if (Sigue()) s->SerializaInt32(g, v);
+    }
+    void U32(uint32_t& v) {
+        if (Sigue()) s->SerializaUint32(g, v);
+    }
+    void U8(uint8_t& v) {
+        if (Sigue()) s->SerializaUint8(g, v);
+    }
+    void Bytes(void* p, int32_t n) {
+        if (Sigue()) s->Serializa(g, p, n);
+    }
+    void Etiqueta(const char (&e)[4]) {
+        char t[4] = {e[0], e[1], e[2], e[3]};
+        Bytes(t, 4);
+    }
+    void Pos(PosMundo& p) {
+        if (Sigue()) Haz(SerializaPosMundo(g, p, s));
+    }
+    void Ref(Bicho*& b) {
+        if (Sigue()) Haz(SerializaRefBicho(g, b, s));
+    }
+    void RefSeg(RefSegura& r) {
+        if (Sigue()) Haz(SerializaRefSeguraBicho(g, r, s));
+    }
+    void RefDueno(RefSegura& r) {
+        if (Sigue()) Haz(SerializaRefSeguraDueno(g, r, s));
+    }
+    void Objetivo(::Objetivo& o) {
+        RefSeg(o.bicho);
+        Pos(o.posicion);
+        RefDueno(o.punto);
+        Pos(o.posPunto);
+        Pos(o.posDueno);
+        U8(o.tipo);
+    }
+    // Cleared stand-ins of parts the patrol or the soldier do not keep yet.
+    void Ceros(int32_t n) {
+        for (int32_t i = 0; i < n; i++) {
+            uint32_t v = 0;
+            U32(v);
+        }
+    }
+    void RefVacia() {
+        Bicho* b = nullptr;
+        Ref(b);
+    }
+    void PosVacia() {
+        PosMundo p;
+        Pos(p);
+    }
+    void ObjetivoVacio() {
+        ::Objetivo o;
+        Objetivo(o);
+    }
+    // A presence word that must be clear: nothing of that kind is kept yet.
+    void Ausente(const char* motivo) {
+        uint32_t presente = 0;
+        U32(presente);
+        if (Sigue() && presente) Falla(motivo);
+    }
+    // A valid byte that must be clear.
+    void Invalido(const char* motivo) {
+        uint8_t valido = 0;
+        U8(valido);
+        if (Sigue() && valido) Falla(motivo);
+    }
+};
+
+// The 37 leading bytes of a notice as they lie: kind, value, tick count, word, the position's x, y,
+// z and its fourth word, the speed and the run byte.
+void AvisoCrudoPatrulla(CamposPatrulla& c, Aviso& a) {
+    uint8_t b[37] = {};
+    if (c.g) {
+        std::memcpy(b, &a.tipo, 4);
+        std::memcpy(b + 4, &a.valor, 4);
+        std::memcpy(b + 8, &a.dato, 4);
+        std::memcpy(b + 12, &a.parametro, 4);
+        std::memcpy(b + 16, &a.posicion.x, 4);
+        std::memcpy(b + 20, &a.posicion.y, 4);
+        std::memcpy(b + 24, &a.posicion.z, 4);
+        std::memcpy(b + 32, &a.dato2, 4);
+        b[36] = a.marca;
+    }
+    c.Bytes(b, sizeof b);
+    if (c.g || !c.ok) return;
+    std::memcpy(&a.tipo, b, 4);
+    std::memcpy(&a.valor, b + 4, 4);
+    std::memcpy(&a.dato, b + 8, 4);
+    std::memcpy(&a.parametro, b + 12, 4);
+    std::memcpy(&a.dato2, b + 32, 4);
+    a.marca = b[36];
+}
+
+void SerializaAvisoPatrulla(CamposPatrulla& c, Aviso& a) {
+    AvisoCrudoPatrulla(c, a);
+    c.U32(a.valor);
+    c.I32(a.dato);
+    c.I32(a.parametro);
+    c.I32(a.dato3);
+    c.Pos(a.posicion);
+    c.Ref(a.bicho);
+    c.Objetivo(a.objetivo);
+    // The extra bytes: the second position (its fourth word is the sector slot, not kept), then
+    // angle, animation ids and probability.
+    PosMundo segunda;
+    if (c.g) {
+        std::memcpy(&segunda.x, a.datosExtra, 4);
+        std::memcpy(&segunda.y, a.datosExtra + 4, 4);
+        std::memcpy(&segunda.z, a.datosExtra + 8, 4);
+    }
+    c.Pos(segunda);
+    if (!c.g && c.ok) {
+        std::memcpy(a.datosExtra, &segunda.x, 4);
+        std::memcpy(a.datosExtra + 4, &segunda.y, 4);
+        std::memcpy(a.datosExtra + 8, &segunda.z, 4);
+        std::memset(a.datosExtra + 12, 0, 4);
+    }
+    c.Bytes(a.datosExtra + 16, 16);
+}
+
+} // namespace
+
+int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
+    int resultado = 1;
+    if (!AbreBloque(grabar, s, resultado, [this] {
+            patrulla = nullptr;
+            aviso.Clear();
+            flags = 0, estado = EPR_PARADO, vigilancia = 0, modoSoldado = 0, alarmaPatrulla = 0;
+            bicho = nullptr;
+        }))
+        return resultado;
+
+    CamposPatrulla c{grabar, s};
+    c.Etiqueta(kEtiquetaPatrullero);
+    c.Ceros(2); // state bits, current weapon
+    // The state block: the order state and flags, then words of actions not built yet; the
+    // watch mode, the soldier's mode and the alarm byte keep reserved words of it.
+    uint32_t bloque[kPalabrasEstadoPatrullero] = {};
+    if (grabar) {
+        bloque[0] = uint32_t(estado);
+        bloque[1] = flags;
+        bloque[2] = uint32_t(vigilancia);
+        bloque[3] = uint32_t(modoSoldado);
+        bloque[15] = alarmaPatrulla;
+    }
+    for (uint32_t& w : bloque) c.U32(w);
+    if (!grabar && c.ok) {
+        estado = int32_t(bloque[0]);
+        flags = bloque[1];
+        vigilancia = int32_t(bloque[2]);
+        modoSoldado = int32_t(bloque[3]);
+        alarmaPatrulla = bloque[15] ? 1 : 0;
+    }
+    for (int i = 0; i < 4; i++) c.RefVacia(); // ignored, occupied, seen, last attacker
+    {
+        RefSegura objeto;
+        c.RefSeg(objeto); // the object to pick up
+        RefSegura::Reset(&objeto);
+    }
+    SerializaAvisoPatrulla(c, aviso);
+    c.ObjetivoVacio(); // the hit target
+    // The firing and death components, not kept yet.
+    c.Ausente("patrol soldier: firing component not kept");
+    c.Ausente("patrol soldier: death component not kept");
+    uint32_t presente = grabar && gestorMovimiento ? 1 : 0;
+    c.U32(presente);
+    if (c.Sigue() && presente) {
+        if (!grabar && !gestorMovimiento) gestorMovimiento.reset(new (std::nothrow) GestorMovimiento);
+        if (!gestorMovimiento)
+            c.Falla("patrol soldier: out of memory");
+        else
+            c.Haz(gestorMovimiento->Serializa(grabar, s));
+    } else if (c.Sigue() && !grabar && gestorMovimiento) {
+        gestorMovimiento->Release();
+        gestorMovimiento.reset();
+    }
+    c.Ausente("patrol soldier: animation player not kept");
+    c.Ausente("patrol soldier: watcher not kept");
+    c.Ceros(1); // head indicator: ticks
+    {
+        uint8_t mostrado = 0;
+        c.U8(mostrado);
+    }
+    c.RefVacia(); // head indicator: entity
+    c.RefVacia(); // cached target: entity, two positions, a word
+    c.PosVacia();
+    c.PosVacia();
+    c.Ceros(1);
+    c.Invalido("patrol soldier: random source not kept"); // random source
+    c.Ausente("patrol soldier: discoverers not kept");    // discoverer count
+    c.PosVacia();                                         // where he was stripped
+    c.Ceros(3);                                           // discoverers, fading ticks
+    // The closing tag goes whatever happened before it.
+    char fin[4] = {'C', 'P', 'A', 'T'};
+    if (!s->HayError()) s->Serializa(grabar, fin, 4);
+    if (!c.ok || s->HayError()) {
+        activo = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) {
+        Limpia();
+        Release();
+    }
+    if (Ente::Serializa(grabar, s)) return 1;
+    if (!cargado) return 0;
+
+    CamposPatrulla c{grabar, s};
+    c.Etiqueta(kEtiquetaEntePatrulla);
+    // The raw field block.
+    uint8_t crudo[kBytesCrudoPatrulla] = {};
+    auto bloque = [&](bool escribe) {
+        size_t o = 0;
+        auto campo = [&](void* p, size_t n) {
+            if (escribe)
+                std::memcpy(crudo + o, p, n);
+            else
+                std::memcpy(p, crudo + o, n);
+            o += n;
+        };
+        campo(&estado, 4), campo(&modo, 4), campo(&modoInicial, 4), campo(&indiceZona, 4), campo(&contador, 4);
+        campo(nodoInvasion, 32), campo(animSargento, 32), campo(animSoldado, 32);
+        campo(&detiene, 1), campo(&scriptSuspendido, 1), campo(&sinFallos, 1), campo(&alarma, 1);
+        campo(&numEventosRuta, 4), campo(&reservado, 4), campo(&anguloFinRuta, 4), campo(&numColumnas, 4);
+        campo(&numMiembros, 4), campo(&capacidadMiembros, 4), campo(&contadorReacciones, 4);
+        campo(&ticksEsperaVista, 4), campo(&contadorEspera, 4), campo(flagsVista, 3), campo(&reservadoVista, 1);
+        campo(&tiempoCalma, 4), campo(&contadorCalma, 4), campo(zonaDeLlamada, 32), campo(&numAusentes, 4);
+        campo(&filaSiguiente, 4), campo(&carcel, 4);
+    };
+    if (grabar) bloque(true);
+    c.Bytes(crudo, sizeof crudo);
+    if (!grabar && c.ok) {
+        bloque(false);
+        // The counts size arrays: they are checked before any is made.
+        nodoInvasion[31] = animSargento[31] = animSoldado[31] = zonaDeLlamada[31] = 0;
+        if (numEventosRuta > kMaxEventosRutaPatrulla || capacidadMiembros > 2 * kMaxSoldados + 1 ||
+            numMiembros > capacidadMiembros || numAusentes > capacidadMiembros || numColumnas > kMaxSoldados ||
+            (numMiembros && !numColumnas))
+            c.Falla("patrol: saved counts out of range");
+    }
+    // Route event codes.
+    uint32_t presente = grabar && eventosRuta ? 1 : 0;
+    c.U32(presente);
+    if (c.Sigue() && presente) {
+        if (!grabar) eventosRuta.reset(new (std::nothrow) int32_t[numEventosRuta + 1]());
+        if (!eventosRuta) c.Falla("patrol: out of memory");
+        for (uint32_t i = 0; i < numEventosRuta && c.Sigue(); i++) c.I32(eventosRuta[i]);
+    } else if (!grabar) {
+        eventosRuta.reset();
+        if (numEventosRuta) c.Falla("patrol: route events missing");
+    }
+    // Members and absentees: capacity + 1 slots each.
+    for (std::unique_ptr<Bicho*[]>* lista : {&miembros, &ausentes}) {
+        presente = grabar && *lista ? 1 : 0;
+        c.U32(presente);
+        if (!c.Sigue()) break;
+        if (!presente) {
+            if (!grabar) lista->reset();
+            continue;
+        }
+        if (!grabar) lista->reset(new (std::nothrow) Bicho*[capacidadMiembros + 1]());
+        if (!*lista) {
+            c.Falla("patrol: out of memory");
+            break;
+        }
+        for (uint32_t i = 0; i <= capacidadMiembros && c.Sigue(); i++) c.Ref((*lista)[i]);
+    }
+    if (!grabar && c.ok && numMiembros && !miembros) c.Falla("patrol: members missing");
+    c.RefVacia(); // the notice's target
+    {
+        RefSegura ref;
+        c.RefSeg(ref); // the notice's reference
+        RefSegura::Reset(&ref);
+    }
+    // The invasion step: result kind, position, entity, data word, name.
+    c.Ceros(1);
+    c.PosVacia();
+    c.RefVacia();
+    {
+        EntradaNombre* nombre = nullptr;
+        if (c.Sigue()) c.Haz(SerializaRefNombreListaW(grabar, nombre, s));
+        char texto[32] = {};
+        c.Bytes(texto, 32);
+    }
+    c.I32(cursorRuta.paso);
+    c.I32(cursorRuta.sentido);
+    c.I32(cursorRuta.iteraciones);
+    c.Invalido("patrol: perception not kept"); // the perception's initialised byte
+    if (c.Sigue()) c.Haz(rutas.SerializaRutas(grabar, s));
+    c.Pos(posReserva);
+    c.Pos(posCarcel);
+    c.I32(valorCarcel);
+    c.Pos(posFinRuta);
+    c.Pos(posReaccion);
+    c.Invalido("patrol: stimulus not kept"); // the stimulus record's valid byte
+    if (c.Sigue()) c.Haz(aleatorio.Serializa(grabar, s));
+    c.Ref(vigilante);
+    c.Ref(vigilado);
+    c.Ausente("patrol: invasion follower not kept");
+    c.Ausente("patrol: script not kept");
+    c.Ausente("patrol: script data not kept");
+    if (c.Sigue()) c.Haz(rutas.SerializaCursor(grabar, s, cursorRuta));
+    char cierre[4] = {'E', 'N', 'T', 'E'};
+    if (!s->HayError()) s->Serializa(grabar, cierre, 4);
+    if (!grabar && c.ok && !s->HayError()) {
+        pasoRuta = cursorRuta.ruta ? cursorRuta.ruta->GetPaso(cursorRuta) : nullptr;
+        for (uint32_t i = 0; i < numMiembros; i++)
+            if (ComporPatrullero* cp = GetComporMiembro(i)) cp->Equipa(this);
+        for (uint32_t i = 0; i < numAusentes && ausentes; i++) {
+            Bicho* b = ausentes[i];
+            if (auto* cp = b ? dynamic_cast<ComporPatrullero*>(b->GetComportamiento()) : nullptr) cp->Equipa(this);
+        }
+    }
+    if (!c.ok || s->HayError()) {
+        if (!grabar) {
+            Libera();
+            Ente::Release();
+        }
+        return 1;
+    }
+    return 0;
+}
