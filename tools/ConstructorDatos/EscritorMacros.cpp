@@ -23,8 +23,15 @@ const Objeto kObjetos[] = {
     {"BOTIQUIN", "ComporBotiquin", "* PARAM CantDeDosis 1\n", "$CantDeDosis", 500, 1, 1},
     {"TABACO", "ComporTabaco", "* PARAM NumCigarros 20\n* PARAM Paquetes 1\n", "$NumCigarros $Paquetes", 50, 1, 1},
     {"GRANADA", "ComporGranada", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
-    {"MINA", "ComporMina", "* PARAM Minas 1\n", "0 0 $Minas", 2000, 2, 1},
-    {"MINACONTRACARRO", "ComporMinaContraCarro", "* PARAM Minas 1\n", "0 0 $Minas", 5000, 2, 2},
+    // Mines: the seven explosion keys are required.
+    {"MINA", "ComporMina", "* PARAM Minas 1\n",
+     ".NUMUNIDADES $Minas .RADIOINI 10.0 .RADIOFIN 120.0 .ALTURA 80.0 .VELEXPANSION 8.0 .DURACION 20 .NUM_BRAZOS 5"
+     " .NUM_TROZOS 3 .TROZOS CscTierra",
+     2000, 2, 1},
+    {"MINACONTRACARRO", "ComporMinaContraCarro", "* PARAM Minas 1\n",
+     ".NUMUNIDADES $Minas .RADIOINI 20.0 .RADIOFIN 200.0 .ALTURA 120.0 .VELEXPANSION 10.0 .DURACION 25 .NUM_BRAZOS 7"
+     " .NUM_TROZOS 5 .TROZOS CscTierra",
+     5000, 2, 2},
     {"MOLOTOV", "ComporMolotov", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 700, 1, 2},
     {"AMPOLLAVENENO", "ComporAmpolla", "* PARAM Cantidad 1\n", "$Cantidad 3", 50, 1, 1},
     // Firearms: ALEMANA makes the bullets counted (an allied weapon's are unlimited).

@@ -79,9 +79,6 @@ private:
     };
 // Cigarettes in word 0, packets in word 1.
 KSTV_COMPOR_OBJETO(ComporTabaco, TPB_TABACO, CATEG_TABACO, 1)
-// Mines: the count in word 2; the pick-up bit depends on where the mine lies.
-KSTV_COMPOR_OBJETO(ComporMina, TPB_MINA, 0, 2)
-KSTV_COMPOR_OBJETO(ComporMinaContraCarro, TPB_MINACONTRACARRO, 0, 2)
 KSTV_COMPOR_OBJETO(ComporJeringuilla, TPB_JERINGUILLA, CATEG_USABLE, 0)
 KSTV_COMPOR_OBJETO(ComporAmpolla, TPB_AMPOLLA, CATEG_USABLE, 0)
 #undef KSTV_COMPOR_OBJETO

@@ -27,6 +27,7 @@
 #include "Juego/Comportamientos/ComporExplosionGas.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Comportamientos/ComporLanzallamas.h"
+#include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporTirachinas.h"
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Comportamientos/ComporZodiac.h"

@@ -65,7 +65,8 @@ TEST_F(FrameObjetos, TipoYBitsDeCategoriaAlUnirseYSalir) {
         {"ComporTabaco", TPB_TABACO, 0x80, 0},
         {"ComporGranada", TPB_GRANADA, 0x10, 0},
         {"ComporJeringuilla", TPB_JERINGUILLA, 0x40000, 0},
-        {"ComporMina", TPB_MINA, 0, 0},
+        // A mine leaves disarmed, which makes it pickable.
+        {"ComporMina", TPB_MINA, 0, 0x1000},
         {"ComporBotiquin", 29, 0x100, 0},
         // Leaving, the bazooka clears only its own bit.
         {"ComporBazooka", 36, 0x2010, 0x10},
