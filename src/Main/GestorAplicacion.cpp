@@ -575,7 +575,11 @@ void GestorAplicacion::CargaMisionImpl(const char* directorio, const char* nombr
     } else {
         const char* briefing = g_SupraInterfaz->GetBriefing();
         const char* tutorial = g_SupraInterfaz->GetTutorial();
-        if (briefing && *briefing) MuestraMensajeEn(red, nombre, objetivo, false);
+        // The state loads the briefing script the mission names (not the mission's own name).
+        if (briefing && *briefing) {
+            GetPruebasDesarrollo().BriefingPedido(briefing);
+            MuestraMensajeEn(red, briefing, objetivo, false);
+        }
         if (tutorial && *tutorial) EntraTutorial(tutorial);
         if (!(briefing && *briefing) && !(tutorial && *tutorial)) CambiaEstado(objetivo);
     }

@@ -39,7 +39,8 @@ void ServiciosMisionAplicacion::PideBriefing(const char* fichero) {
 bool ServiciosMisionAplicacion::IsEstadoMensaje() { return aplicacion_.IsEstadoMensaje(); }
 
 void ServiciosMisionAplicacion::PideEstadoFin(int32_t modo, const char* texto) {
-    GetPruebasDesarrollo().FinPedido(modo, texto, nullptr);
+    // The trace names the ending's kind: mode 2 (mission failed) is kind 0, mode 1 the notice.
+    GetPruebasDesarrollo().FinPedido(modo == 2 ? 0 : modo, texto, nullptr);
     aplicacion_.PideEstado9(modo, texto);
 }
 

@@ -23,12 +23,17 @@ bool Contiene(const std::vector<std::string>& lineas, const std::string& linea) 
     return false;
 }
 
-// Walking to the far bank's shore achieves the way out and ends the run with the success screen.
-TEST(MisionDemoLinea, ElComandoHuyeAlaOrillaYLaMisionSeCumple) {
+// Walking to the far bank's shore, or to the bank west of its street lamp, achieves the way out and
+// ends the run with the success screen.
+class MisionDemoLineaExito : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Destinos, MisionDemoLineaExito, ::testing::Values("230 430", "100 430"));
+
+TEST_P(MisionDemoLineaExito, ElComandoHuyeAlaOrillaYLaMisionSeCumple) {
     DirTemporal dir;
     std::map<std::string, std::string> entorno;
     ASSERT_TRUE(PreparaJuego(dir, entorno));
-    ASSERT_TRUE(EscribeFichero(dir / "exito.txt", "1 IR COMANDO 230 430 0 PUERTO1\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "exito.txt", std::string("1 IR COMANDO ") + GetParam() + " 0 PUERTO1\n"));
     const ResultadoProceso r = EjecutaProceso(
         KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "3000", "-Pasos", "exito.txt", "-TrazaMision", "a.txt"}, dir.Ruta(),
         entorno, 0, 15, 600);
@@ -56,7 +61,67 @@ TEST(MisionDemoLinea, ElComandoHuyeAlaOrillaYLaMisionSeCumple) {
     EXPECT_LT(tickFin, 3000);
     EXPECT_EQ(tickSale, tickFin);
     EXPECT_TRUE(Contiene(traza, "FLAG FL_SALIDA 1"));
-    EXPECT_TRUE(Contiene(traza, "INFO OSAL 1 1"));
+    EXPECT_TRUE(Contiene(traza, "INFO SALIR 1 1"));
+}
+
+// One line of the mission trace taken apart: its tick, its kind and the words after them.
+struct LineaTraza {
+    int64_t tick = -1;
+    std::string que;
+    std::vector<std::string> resto;
+};
+
+std::vector<LineaTraza> Separa(const std::vector<std::string>& lineas) {
+    std::vector<LineaTraza> r;
+    for (const std::string& l : lineas) {
+        std::istringstream w(l);
+        LineaTraza t;
+        if (!(w >> t.tick >> t.que)) continue;
+        for (std::string p; w >> p;) t.resto.push_back(p);
+        r.push_back(t);
+    }
+    return r;
+}
+
+// The mission kills the commando with the event MATA: his death ends the run with the failure
+// screen (every VIP lost), after its delay and before the ticks run out.
+TEST(MisionDemoLinea, LaMuerteDelComandoFallaLaMision) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    // He stays on the quay's walk east, away from the way out.
+    ASSERT_TRUE(EscribeFichero(dir / "fallo.txt", "1 IR COMANDO 650 250 0 PUERTO1\n300 EVENTO MATA\n"));
+    const ResultadoProceso r = EjecutaProceso(
+        KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "3000", "-Pasos", "fallo.txt", "-TrazaMision", "a.txt"}, dir.Ruta(),
+        entorno, 0, 15, 600);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_EQ(r.salida.find("cannot walk there"), std::string::npos) << r.salida;
+    const std::string texto = LeeFichero(dir / "a.txt");
+    const std::vector<LineaTraza> traza = Separa(LineasMision(texto));
+    int64_t tickMata = -1;
+    std::vector<LineaTraza> fines;
+    for (const LineaTraza& t : traza) {
+        if (t.que == "EVENTO" && t.resto == std::vector<std::string>{"MATA"}) tickMata = t.tick;
+        if (t.que == "FIN") fines.push_back(t);
+    }
+    EXPECT_EQ(tickMata, 300) << texto;
+    ASSERT_EQ(fines.size(), 1u) << texto;
+    ASSERT_GE(fines[0].resto.size(), 2u) << texto;
+    EXPECT_EQ(fines[0].resto[0], "0") << texto;
+    // The screen's text is the global string IT03.
+    std::string it03;
+    for (const std::string& l : LineasMision(LeeFichero(dir / "DATA/STR/GLOBAL.STR")))
+        if (l.rfind("IT03 ", 0) == 0) it03 = l.substr(5);
+    while (!it03.empty() && (it03.back() == '\r' || it03.back() == ' ')) it03.pop_back();
+    ASSERT_FALSE(it03.empty());
+    std::string dicho;
+    for (size_t i = 1; i < fines[0].resto.size(); ++i) dicho += (i > 1 ? " " : "") + fines[0].resto[i];
+    EXPECT_EQ(dicho, it03) << texto;
+    // The failure screen waits its delay after the death; the run stops with it.
+    EXPECT_GT(fines[0].tick, 300);
+    EXPECT_LT(fines[0].tick, 1000);
+    EXPECT_TRUE(Contiene(LineasMision(texto), "FLAG FL_SALIDA 0"));
+    EXPECT_TRUE(Contiene(LineasMision(texto), "INFO SALIR 1 0"));
 }
 
 } // namespace

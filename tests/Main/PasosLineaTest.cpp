@@ -142,7 +142,7 @@ TEST(TrazaMisionLinea, EventosFinYEstadoDeLaMision) {
     }
     // Flags and objectives come last, after every timed line.
     EXPECT_GT(posicion("FLAG FL_SALIDA 1"), posicion("5 EVENTO SALE"));
-    EXPECT_GT(posicion("INFO OSAL 1 1"), posicion("FLAG FL_SALIDA 1"));
+    EXPECT_GT(posicion("INFO SALIR 1 1"), posicion("FLAG FL_SALIDA 1"));
     EXPECT_GE(posicion("FLAG ALARMA_PUERTO 0"), 0);
     // The run stopped a frame after the end screen was asked for, far before its 1000 ticks.
     const std::string informe = LeeFichero(dir / "i.txt");

@@ -117,9 +117,9 @@ int EscribePartidaDemo(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/CARASSELECC.GRL", caras.data(), caras.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/CARGA.GRL", carga.data(), carga.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/CARGA.DAT", kCargaPuerto) && ok;
-    // The mission's name, then its objectives and hint by their entry names.
+    // The mission's name, then its objectives and hint by the first four letters of their entry names.
     ok = EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/PUERTO.STR", "MPUE El puerto\r\n"
-                                                                       "OSAL Cruza el puente hasta la orilla norte\r\n"
+                                                                       "SALI Cruza el puente hasta la orilla norte\r\n"
                                                                        "OBOT Recoge el botiqu\xEDn del muelle\r\n"
                                                                        "PPUE El puente lleva a la orilla norte\r\n") &&
          ok;

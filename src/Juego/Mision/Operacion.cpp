@@ -3,6 +3,7 @@
 #include "Juego/Mision/Operacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -224,8 +225,13 @@ int OperMataBicho::Load(const NodoMsb* nodo) {
 
 void OperMataBicho::Run() {
     if (Bicho* b = BuscaBicho(bicho)) {
-        const MensajeImpacto ninguno{};
-        b->NotifyEvento(5, reinterpret_cast<intptr_t>(&ninguno));
+        // The kill by the mission: no attacker, and the template of kind 0, whose damage takes the
+        // whole life (a record without a template harms nobody).
+        PlantillaOrden mata;
+        mata.Set(0);
+        MensajeImpacto impacto{};
+        impacto.plantilla = &mata;
+        b->NotifyEvento(5, reinterpret_cast<intptr_t>(&impacto));
     }
 }
 

@@ -71,5 +71,10 @@ enum PoligonoPuerto {
     // The shore path from the walk's start to the far bank.
     kBajadaOrilla = 20,
     kSendaOrilla = 21,
-    kPuente = 22
+    // The far bank east of its street lamp's base, the strips south and north of it, its base.
+    kOrillaEste = 22,
+    kOrillaSurFarola = 23,
+    kOrillaNorteFarola = 24,
+    kBaseFarolaOrilla = 25,
+    kPuente = 26
 };

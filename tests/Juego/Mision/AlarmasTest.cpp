@@ -139,7 +139,7 @@ TEST_F(MundoPuerto, LasReglasDelPuertoSalenYMatan) {
     m->Update();
     EXPECT_EQ(m->GetFlags()->GetValor("FL_SALIDA"), 1);
     InfoJugador& info = *m->GetInfoJugador();
-    EXPECT_EQ(info.entradas[size_t(info.GetIndice("OSAL"))].conseguido, 1);
+    EXPECT_EQ(info.entradas[size_t(info.GetIndice("SALIR"))].conseguido, 1);
     EXPECT_EQ(reglas.reglas[0]->activa, 0);
     EXPECT_EQ(reglas.reglas[0]->vecesEjecutada, 1u);
     EXPECT_EQ(reglas.reglas[1]->vecesEjecutada, 0u);

@@ -6,6 +6,8 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/DescFachada.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mision/Mision.h"
@@ -103,4 +105,22 @@ TEST(MundoDemo, LaPantallaDeJuegoCargaPuerto) {
     EXPECT_EQ(g_Mundo->GetNumEscenarios(), 3);
     for (int i = 0; i < 10; i++) s.Update(1);
     EXPECT_NE(g_Mundo->FindBicho("SOLDADO1"), nullptr);
+}
+
+// The far bank's street lamp takes only its small base out of the walkable floor: the rest of the
+// bank, beside and around it, stays walkable.
+TEST_F(MundoPuerto, LaFarolaDeLaOrillaSoloCierraSuBase) {
+    Sector* s = mundo.GetSector(0);
+    ASSERT_NE(s, nullptr);
+    const struct {
+        float x, y;
+        bool transitable;
+    } casos[] = {{100, 430, true}, {20, 455, true},   {190, 410, true}, {180, 420, true},
+                 {180, 450, true}, {180, 440, false}, {178, 438, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+        PoligonoSuelo* p = s->FindPoligonoZ(c.x, c.y, 0);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->IsTransitable(), c.transitable);
+    }
 }
