@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -66,6 +67,17 @@ void MotorPeaton::CandidatosEsquiva(const float* a, const float* b, std::vector<
             if (c->obstaculos)
                 for (int32_t i = 0; i < c->obstaculos->num; i++) anota(c->obstaculos->entradas[size_t(i)], true);
         }
+    // In name order: a cell's list keeps the order its characters came in, which a loaded game does
+    // not share, and the first or nearest found decides the detour.
+    std::vector<size_t> orden(lista.size());
+    for (size_t i = 0; i < orden.size(); i++) orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(),
+                     [&](size_t i, size_t j) { return std::strcmp(lista[i]->GetNombre(), lista[j]->GetNombre()) < 0; });
+    std::vector<Bicho*> listaOrdenada(lista.size());
+    std::vector<uint8_t> fijosOrdenados(fijos.size());
+    for (size_t i = 0; i < orden.size(); i++) listaOrdenada[i] = lista[orden[i]], fijosOrdenados[i] = fijos[orden[i]];
+    lista.swap(listaOrdenada);
+    fijos.swap(fijosOrdenados);
 }
 
 bool MotorPeaton::EsObstaculoEsquiva(Bicho* b, const Bicho* excluido) {

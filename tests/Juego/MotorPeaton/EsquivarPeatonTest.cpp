@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -166,6 +167,23 @@ TEST_F(EsquivarPeaton, QuienCorrePasaAlQueAndaEnSuSentido) {
         }
         Ir(400, 150, c.flags);
         EXPECT_EQ(m.puntosCamino.size(), c.desvio ? 2u : 1u);
+    }
+}
+
+TEST_F(EsquivarPeaton, LosCandidatosNoDependenDelOrdenDeLaRejilla) {
+    // A loaded game fills the grid's cells in another order than the running one did.
+    const float a[2] = {0, 0}, b[2] = {600, 300};
+    std::vector<Bicho*> lista;
+    std::vector<uint8_t> fijos;
+    for (bool alReves : {false, true}) {
+        SCOPED_TRACE(alReves ? "other first" : "walker first");
+        sector->rejillasBichos[0].Vacia();
+        sector->rejillasBichos[0].AddBicho(alReves ? &o : &w);
+        sector->rejillasBichos[0].AddBicho(alReves ? &w : &o);
+        m.CandidatosEsquiva(a, b, lista, fijos);
+        ASSERT_EQ(lista.size(), 2u);
+        EXPECT_EQ(lista[0], &w);
+        EXPECT_EQ(lista[1], &o);
     }
 }
 
