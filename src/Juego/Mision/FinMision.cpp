@@ -144,6 +144,15 @@ void FinMision::OnBichoMuerto(const Bicho* b) {
         if (b && o.bicho == b) objetivosMuertos++;
 }
 
+void FinMision::OlvidaBicho(const Bicho* b) {
+    if (!b) return;
+    if (vehiculo == b) vehiculo = nullptr;
+    for (Vip& v : vips)
+        if (v.bicho == b) v.bicho = nullptr;
+    for (Objetivo& o : objetivos)
+        if (o.bicho == b) o.bicho = nullptr;
+}
+
 bool FinMision::EnZona(const Bicho* b) const {
     if (zonaHuida == -1) return true;
     const ListaZonasMapa* zonas = mision ? mision->GetZonas() : nullptr;

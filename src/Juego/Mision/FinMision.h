@@ -49,6 +49,9 @@ public:
     void ResolveNombres();
     void Update();
     void OnBichoMuerto(const Bicho* b);
+    // A creature leaving the world: the end reads it no more (a VIP gone counts as lost, a vehicle
+    // gone is neither destroyed nor in the zone).
+    void OlvidaBicho(const Bicho* b);
     void Evalua();
     void Decide();
     void Dispara(int32_t id);

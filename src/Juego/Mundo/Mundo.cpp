@@ -10,6 +10,8 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mision/FinMision.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
@@ -174,6 +176,8 @@ void Mundo::BorraBichosPendientes() {
         if ((c->marcasMundo & FL_BICHO_REGISTRADO) && EncolaBaja(c, bichos) == 0)
             c->marcasMundo &= static_cast<uint16_t>(~FL_BICHO_REGISTRADO);
         QuitaBichoFlash(c);
+        if (mision)
+            if (FinMision* fin = mision->GetFinMision()) fin->OlvidaBicho(c);
         // The observed-creature records forget a creature that leaves.
         if (gestoresMapa) {
             if (gestoresMapa->testigos) gestoresMapa->testigos->Quita(c);

@@ -70,6 +70,23 @@ TEST_F(FinMisionPrueba, VipMuertoEnFacilYTodosPerdidos) {
     EXPECT_EQ(servicios.pantallas[0].tipo, 2) << "kind 0: mission failed";
 }
 
+TEST_F(FinMisionPrueba, UnVipQueSaleDelMundoSeOlvidaYCuentaComoPerdido) {
+    Bicho* a = Crea("A");
+    Bicho* b = Crea("B");
+    ASSERT_EQ(Carga(kDosVips), 0);
+    mision.Update();
+    FinMision& f = *mision.GetFinMision();
+    f.OlvidaBicho(a);
+    EXPECT_EQ(f.vips[0].bicho, nullptr);
+    EXPECT_EQ(f.vips[1].bicho, b);
+    for (int i = 0; i < 101; i++) mision.Update();
+    EXPECT_TRUE(servicios.pantallas.empty()) << "the other VIP still stands";
+    b->flagsEstado = 0x800000;
+    for (int i = 0; i < 101; i++) mision.Update();
+    ASSERT_EQ(servicios.pantallas.size(), 1u);
+    EXPECT_EQ(servicios.pantallas[0].texto, "IT03");
+}
+
 TEST_F(FinMisionPrueba, ElAbortoSustituyeALaMuerteDeUnVip) {
     Bicho* a = Crea("A");
     Crea("B");
