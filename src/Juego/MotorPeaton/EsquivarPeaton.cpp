@@ -71,8 +71,9 @@ void MotorPeaton::CandidatosEsquiva(const float* a, const float* b, std::vector<
     // not share, and the first or nearest found decides the detour.
     std::vector<size_t> orden(lista.size());
     for (size_t i = 0; i < orden.size(); i++) orden[i] = i;
-    std::stable_sort(orden.begin(), orden.end(),
-                     [&](size_t i, size_t j) { return std::strcmp(lista[i]->GetNombre(), lista[j]->GetNombre()) < 0; });
+    std::stable_sort(orden.begin(), orden.end(), [&](size_t i, size_t j) {
+        return std::strcmp(lista[i]->GetNombreToken(), lista[j]->GetNombreToken()) < 0;
+    });
     std::vector<Bicho*> listaOrdenada(lista.size());
     std::vector<uint8_t> fijosOrdenados(fijos.size());
     for (size_t i = 0; i < orden.size(); i++) listaOrdenada[i] = lista[orden[i]], fijosOrdenados[i] = fijos[orden[i]];
