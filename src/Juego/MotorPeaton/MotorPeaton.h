@@ -223,6 +223,8 @@ public:
     // The fraction (0..1) of the move from puntoDestino along v before it meets another body of
     // the owner's sector within the height range; 1 when nothing is met.
     float FraccionLibre(const float* v) const;
+    // The same from the point origen (x, y, z).
+    float FraccionLibreDesde(const float* origen, const float* v) const;
     // Avoiding other characters (ESQUIVAR_PEATONES and esquivarPersonajes on, with a volume and a
     // floor polygon).
     bool EsquivaActiva() const;

@@ -6,6 +6,7 @@
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/UtilesAndar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,24 +43,35 @@ void MotorPeaton::PasoAndarTramo(bool sinMezcla) {
 void MotorPeaton::RecortaPasoFinTramo() {
     if (!dueno) return;
     if (pararEnObjetivo && tramo) {
-        if (pasoMov.poligono != tramo) {
-            // Half way to where the line from the point along the step leaves the end polygon.
-            float t = tramo->FindAristaSalida(puntoDestino[0], puntoDestino[1], pasoMov.dx, pasoMov.dy, nullptr);
-            t = t == kSinCorte || !(t > 0) ? 0.0f : std::fmin(t, 1.0f);
-            pasoMov.pos[0] = puntoDestino[0] + 0.5f * t * pasoMov.dx;
-            pasoMov.pos[1] = puntoDestino[1] + 0.5f * t * pasoMov.dy;
+        // Measured from the owner: the leg's point may lie well beyond the edge.
+        const float* o = dueno->pos;
+        if (pasoMov.poligono != tramo && aristaTramo) {
+            // Beyond the end polygon: half way from the end edge to where the step leaves it.
+            float c = aristaTramo->CorteRecta(o[0], o[1], pasoMov.dx, pasoMov.dy);
+            c = c == kSinCorte ? 0.0f : std::clamp(c, 0.0f, 1.0f);
+            const float e[2] = {o[0] + c * pasoMov.dx, o[1] + c * pasoMov.dy};
+            float t = tramo->FindAristaSalida(e[0], e[1], pasoMov.dx, pasoMov.dy, nullptr);
+            t = t == kSinCorte || !(t > 0) ? 0.0f : std::fmin(t, 1.0f - c);
+            pasoMov.pos[0] = e[0] + 0.5f * t * pasoMov.dx;
+            pasoMov.pos[1] = e[1] + 0.5f * t * pasoMov.dy;
             pasoMov.poligono = tramo;
         }
         // Short of the bodies standing beyond.
-        const float v[2] = {pasoMov.pos[0] - puntoDestino[0], pasoMov.pos[1] - puntoDestino[1]};
-        const float f = FraccionLibre(v);
+        const float v[2] = {pasoMov.pos[0] - o[0], pasoMov.pos[1] - o[1]};
+        const float f = FraccionLibreDesde(o, v);
         if (f >= 0 && f < 1) {
-            pasoMov.pos[0] = puntoDestino[0] + 0.5f * f * v[0];
-            pasoMov.pos[1] = puntoDestino[1] + 0.5f * f * v[1];
+            pasoMov.pos[0] = o[0] + 0.5f * f * v[0];
+            pasoMov.pos[1] = o[1] + 0.5f * f * v[1];
+            // Cut short of the edge it stays on the owner's side.
+            if (!tramo->ContienePunto(pasoMov.pos[0], pasoMov.pos[1])) {
+                const Sector* s = andar::SectorDueno(dueno);
+                PoligonoSuelo* p = s ? s->FindPoligonoDesde(o, pasoMov.pos, dueno->poligono) : nullptr;
+                pasoMov.poligono = p ? p : dueno->poligono;
+            }
         }
         pasoMov.pos[2] = pasoMov.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
-        pasoMov.dx = pasoMov.pos[0] - dueno->pos[0];
-        pasoMov.dy = pasoMov.pos[1] - dueno->pos[1];
+        pasoMov.dx = pasoMov.pos[0] - o[0];
+        pasoMov.dy = pasoMov.pos[1] - o[1];
     }
     AplicaPosicionDestino();
 }

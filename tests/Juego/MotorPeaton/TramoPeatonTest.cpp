@@ -8,6 +8,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +209,59 @@ TEST_F(TramoPeaton, ElBordeFinalSeGuardaYSigueIgual) {
     Prepara(c);
     auto rm = Lector(malo);
     EXPECT_EQ(c.Serializa(0, rm.get()), 1);
+}
+
+TEST_F(TramoPeaton, UnCuerpoEnElCaminoOAlOtroLadoDelBorde) {
+    // A body earlier in the world's list standing across the way fails the leg; one added later
+    // does not block, but the step over the edge stops short of it.
+    ColisionCilindro propio, suyo;
+    ASSERT_EQ(propio.Set(50, 12), 0);
+    ASSERT_EQ(suyo.Set(50, 12), 0);
+    b.volumen = &propio;
+    Bicho otro{"ESTORBO"};
+    otro.volumen = &suyo;
+    struct Caso {
+        const char* que;
+        float x;
+        bool antes;
+        int32_t orden, estadoPeaton;
+        float xMin, xMax;
+    } casos[] = {
+        {"in the way, earlier", 310, true, Motor::ESTADO_FALLIDO, 143, 250, 298},
+        {"in the way, later", 310, false, Motor::ESTADO_HECHO, 141, 296, 303.6f},
+        {"beyond the edge, later", 315, false, Motor::ESTADO_HECHO, 141, 296, 303.6f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        VaciaBichos(mundo);
+        if (c.antes)
+            RegistraBichos(mundo, {&otro, &b});
+        else
+            RegistraBichos(mundo, {&b, &otro});
+        otro.pos[0] = c.x, otro.pos[1] = 150, otro.pos[2] = 0;
+        otro.poligono = p[1];
+        Ocupante oc;
+        oc.SetBicho(&otro);
+        for (PoligonoSuelo* q : p) {
+            q->ocupantes = {oc};
+            q->flags |= PoligonoSuelo::kConOcupantes;
+        }
+        Coloca(250, 0);
+        const float punto[3] = {340, 150, 0};
+        m.IrAExtTramo(punto, p[1], borde, 3.5f, nullptr, 0);
+        Corre(m, 200);
+        EXPECT_EQ(m.estado, c.orden);
+        EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        EXPECT_GE(b.pos[0], c.xMin);
+        EXPECT_LE(b.pos[0], c.xMax);
+        // Wherever it stopped, its polygon is the one under it.
+        EXPECT_TRUE(b.poligono && b.poligono->ContienePunto(b.pos[0], b.pos[1]));
+        if (c.orden == Motor::ESTADO_HECHO) {
+            const float q[2] = {b.pos[0], b.pos[1]};
+            EXPECT_FALSE(c.x == 315 && VolColision::ContienePunto(q, &suyo, otro.pos, 0));
+        }
+    }
+    for (PoligonoSuelo* q : p) q->ocupantes.clear();
+    VaciaBichos(mundo);
+    b.volumen = nullptr;
 }
