@@ -6,6 +6,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/UtilesAndar.h"
+#include "Juego/Volumenes/Poligono.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/ParametrosGlobales.h"
 
@@ -201,6 +202,29 @@ void MotorPeaton::RevisaEsquiva() {
     cuentaRevision = EsquivaEnCamino() ? kRevisionConDesvio : 1;
 }
 
+bool MotorPeaton::RodeaAvance(const Ocupante& o, const float* desde, const float* d, int32_t entrada, int32_t salida,
+                              RodeoContorno& r, float* esquina) {
+    auto* v = static_cast<Poligono*>(o.GetVolumen());
+    float pos[3];
+    o.GetPosicion(pos);
+    const int32_t n = v->GetContornoMundo(pos, o.GetAngulo()).GetNumVertices();
+    if (n <= 0) return false;
+    if (r.obstaculo.IsValido() && r.obstaculo == o) {
+        // Met again: one corner further the way it goes round, until the exit corner is passed.
+        if (r.vertice == r.verticeSalida) return false;
+        r.vertice = r.sentido ? (r.vertice + 1) % n : (r.vertice + n - 1) % n;
+        return Poligono::EsquinaContorno(dueno->poligono, v, pos, o.GetAngulo(), esquina, r.vertice, false);
+    }
+    if (entrada < 0 || salida < 0) return false;
+    RangoContorno rango{entrada, salida, -1};
+    if (!Poligono::RodeaContorno(dueno->poligono, v, pos, o.GetAngulo(), desde, d, esquina, rango)) return false;
+    r.obstaculo.Copia(o);
+    r.sentido = rango.sentido;
+    r.vertice = r.sentido ? (entrada + 1) % n : entrada % n;
+    r.verticeSalida = r.sentido ? salida % n : (salida + 1) % n;
+    return true;
+}
+
 namespace {
 
 constexpr int32_t kPasadasDesvio = 10;
@@ -218,12 +242,14 @@ void MotorPeaton::PlanificaAvance() {
     Ocupante guardado;
     float desde[2] = {dueno->pos[0], dueno->pos[1]};
     bool dentro = false;
+    RodeoContorno contorno;
     for (int32_t pasada = 0; pasada < kPasadasDesvio && !dentro; pasada++) {
         const float d[2] = {fin[0] - desde[0], fin[1] - desde[1]};
         if (!(d[0] * d[0] + d[1] * d[1] > 0)) break;
         // The nearest obstacle the straight line enters and leaves.
         float mejor = 2.0f, centro[2] = {}, radio = 0;
         const Ocupante* elegido = nullptr;
+        int32_t aristaEntrada = -1, aristaSalida = -1;
         for (const Ocupante& o : dueno->poligono->ocupantes) {
             if (o.GetBicho() == dueno) continue;
             VolColision* v = o.GetVolumen();
@@ -231,18 +257,33 @@ void MotorPeaton::PlanificaAvance() {
             float pos[3];
             o.GetPosicion(pos);
             float t[2] = {-1, -1};
-            const int32_t cortes = VolColision::IntersectaRayo(desde, d, v, pos, o.GetAngulo(), t);
+            DetalleCorteRayo detalle;
+            const int32_t cortes = VolColision::IntersectaRayo(desde, d, v, pos, o.GetAngulo(), t, &detalle);
             if (cortes == 1 || cortes == 3) {
                 dentro = true;
                 break;
             }
-            if (cortes != 2 || v->GetTipo() != VolColision::kCilindro) continue;
-            const float entrada = std::min(t[0], t[1]);
+            if (cortes != 2 || (v->GetTipo() != VolColision::kCilindro && v->GetTipo() != VolColision::kPoligono))
+                continue;
+            const int32_t primero = t[0] <= t[1] ? 0 : 1;
+            const float entrada = t[primero];
             if (!(entrada < mejor)) continue;
             mejor = entrada, elegido = &o, radio = v->GetRadio();
             centro[0] = pos[0], centro[1] = pos[1];
+            aristaEntrada = detalle.arista[primero], aristaSalida = detalle.arista[1 - primero];
         }
         if (dentro || !elegido) break;
+        if (elegido->GetVolumen()->GetTipo() == VolColision::kPoligono) {
+            float esquina[2];
+            if (!RodeaAvance(*elegido, desde, d, aristaEntrada, aristaSalida, contorno, esquina)) break;
+            PosMundo p;
+            p.x = esquina[0], p.y = esquina[1];
+            p.z = dueno->poligono->GetAlturaEn(p.x, p.y);
+            desvios.push_back(p);
+            guardado.Copia(*elegido);
+            desde[0] = p.x, desde[1] = p.y;
+            continue;
+        }
         // Round the circle on the side away from its centre, at the nearest approach.
         const float l = std::sqrt(d[0] * d[0] + d[1] * d[1]);
         const float u[2] = {d[0] / l, d[1] / l};

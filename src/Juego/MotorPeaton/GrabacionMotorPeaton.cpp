@@ -170,6 +170,7 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(104, inclinacion);
     m.Campo(108, radioCuerpo);
     m.Campo(112, desplazamientoCuerpo);
+    m.Campo(152, indiceAristaTramo);
     m.Campo(156, corrienteAgua);
     m.Lista(160, puntoAccion);
     m.Campo(172, velNadoRapido);
@@ -211,6 +212,7 @@ int MotorPeaton::Serializa(int grabar, StreamGrabacion* s) {
 
 int MotorPeaton::SerializaPropio(int grabar, StreamGrabacion* s) {
     if (grabar) {
+        indiceAristaTramo = tramo && aristaTramo ? tramo->GetIndiceArista(aristaTramo) + 1 : 0;
         RecorreImagenMov(true);
         RecorreImagenFin(true);
     }
@@ -274,10 +276,12 @@ int MotorPeaton::SerializaPropio(int grabar, StreamGrabacion* s) {
         return 1;
     if (!grabar) {
         RecorreImagenFin(false);
-        if (numEmpujes < 0 || framesEmpuje < 0) {
+        if (numEmpujes < 0 || framesEmpuje < 0 || indiceAristaTramo < 0 ||
+            indiceAristaTramo > (tramo ? tramo->GetNumAristas() : 0)) {
             s->MarcaError("pedestrian motor count outside its range");
             return 1;
         }
+        aristaTramo = indiceAristaTramo > 0 ? tramo->GetArista(indiceAristaTramo - 1) : nullptr;
     }
     // The tail.
     if (tipoTorsion == 1)

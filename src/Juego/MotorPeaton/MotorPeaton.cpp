@@ -22,6 +22,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 28: return &MotorPeaton::PasoGirarYAvanzarE;
         case 35: return &MotorPeaton::PasoEstado35;
         case 37: return &MotorPeaton::PasoEstado37;
+        case 36: return &MotorPeaton::PasoEstado36;
+        case 38: return &MotorPeaton::PasoEstado38;
         case 39: return &MotorPeaton::PasoEstado39;
         case 40: return &MotorPeaton::PasoEstado40;
         case 41: return &MotorPeaton::PasoEstado41;
@@ -135,6 +137,7 @@ void MotorPeaton::ResetPeaton() {
     barra = nullptr;
     aristaAccion = nullptr;
     tramo = poligonoAterrizaje = poligonoMov = nullptr;
+    aristaTramo = nullptr;
     std::memset(imagenMov, 0, sizeof imagenMov);
     RecorreImagenMov(false); // every image field from zero bytes
     puedeApartarse = listo = 1;

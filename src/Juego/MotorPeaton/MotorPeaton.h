@@ -223,6 +223,8 @@ public:
     // The fraction (0..1) of the move from puntoDestino along v before it meets another body of
     // the owner's sector within the height range; 1 when nothing is met.
     float FraccionLibre(const float* v) const;
+    // The same from the point origen (x, y, z).
+    float FraccionLibreDesde(const float* origen, const float* v) const;
     // Avoiding other characters (ESQUIVAR_PEATONES and esquivarPersonajes on, with a volume and a
     // floor polygon).
     bool EsquivaActiva() const;
@@ -244,9 +246,21 @@ public:
     // Counts cuentaRevision down; at 0 the last detour point goes and the way is measured again
     // (4 checks with a new detour, else 1).
     void RevisaEsquiva();
-    // The straight advance's way round the cylinders standing in the owner's polygon: up to 10
-    // detour points ahead of the target in puntosAvance; from inside an obstacle the target alone.
+    // The straight advance's way round the cylinders and outlines standing in the owner's
+    // polygon: up to 10 detour points ahead of the target in puntosAvance; from inside an obstacle
+    // the target alone.
     void PlanificaAvance();
+    // The way round an outline obstacle during one planning: the obstacle, the side its vertex
+    // range was left by, the corner reached and the corner before the exit edge.
+    struct RodeoContorno {
+        Ocupante obstaculo;
+        int32_t sentido = 0, vertice = -1, verticeSalida = -1;
+    };
+    // The next corner round the outline o that the line from desde along d enters by edge entrada
+    // and leaves by salida: the first corner on the side chosen, or, met again, the next corner
+    // on; false when there is no way round or the exit corner was already passed.
+    bool RodeaAvance(const Ocupante& o, const float* desde, const float* d, int32_t entrada, int32_t salida,
+                     RodeoContorno& r, float* esquina);
     Bicho*& personajeEnDestino() { return bichosMov[3]; }
     Bicho*& personajeEnCamino() { return bichosMov[4]; }
     int32_t cuentaRevision = 0;
@@ -292,9 +306,14 @@ public:
     void IrA(const float* punto, float vel, uint32_t flagsMov);
     // As IrA toward a point of the polygon fin, which the walk may enter; siguiente may be null.
     void IrAExt(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t flagsMov);
+    // IrAExt along a leg that ends across the edge finTramo (an edge of fin or its twin): the walk
+    // ends where it crosses it. Null walks to the point.
+    void IrAExtTramo(const float* punto, PoligonoSuelo* fin, AristaPoligono* finTramo, float vel,
+                     const float* siguiente, uint32_t flagsMov);
     // The common body of IrA and IrAExt; conDestino also notes the character standing at the target.
+    // The leg orders walk in states 36 and 38, IrA in 35 and 37.
     void IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t flagsMov,
-                  bool conDestino);
+                  bool conDestino, AristaPoligono* finTramo = nullptr);
     void AvanzarA(const float* punto, float vel, uint32_t flagsMov);
     void BucearA(const float* punto, float vel);
     void Stop() override;
@@ -316,6 +335,20 @@ public:
     // The steps of walking, running, crawling and swimming at the surface.
     void PasoEstado35();
     void PasoEstado37();
+    // States 36 and 38 follow a path leg: 35 and 37 with the walk stopping at the leg's end edge.
+    void PasoEstado36();
+    void PasoEstado38();
+    // The walking step toward puntoDestino tested toward the leg's end edge, which sets
+    // pararEnObjetivo when the step crosses it.
+    void PasoAndarTramo(bool sinMezcla);
+    // A step that crossed the leg's end edge: brought onto the end polygon and short of the bodies
+    // beyond, then applied.
+    void RecortaPasoFinTramo();
+    // The last step of a leg walk within reach of the point: onto the floor polygon under it.
+    // Whether there is one the walk may enter.
+    bool PasoFinalTramo(bool pasado);
+    // Takes the next path point (nuevoPunto set) and aims at it.
+    void SiguientePuntoCamino();
     void PasoEstado39();
     void PasoEstado40();
     void PasoEstado41();
@@ -438,6 +471,10 @@ public:
     Cable* barra = nullptr;
     AristaPoligono* aristaAccion = nullptr;
     PoligonoSuelo* tramo = nullptr;
+    // The edge that ends the leg walk (an edge of tramo; null when the walk goes to the point);
+    // saved as its index in tramo plus 1.
+    AristaPoligono* aristaTramo = nullptr;
+    int32_t indiceAristaTramo = 0;
     PoligonoSuelo* poligonoAterrizaje = nullptr;
     PoligonoSuelo* poligonoMov = nullptr;
 

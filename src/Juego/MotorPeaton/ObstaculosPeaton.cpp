@@ -84,11 +84,13 @@ bool MotorPeaton::PasoAdmisible() {
     return PasoValido(pasoMov) && !HayObstaculoEn(pasoMov);
 }
 
-float MotorPeaton::FraccionLibre(const float* v) const {
-    if (!dueno || !v || !g_Mundo) return 1.0f;
+float MotorPeaton::FraccionLibre(const float* v) const { return FraccionLibreDesde(puntoDestino, v); }
+
+float MotorPeaton::FraccionLibreDesde(const float* origen, const float* v) const {
+    if (!dueno || !origen || !v || !g_Mundo) return 1.0f;
     Sector* s = andar::SectorDueno(dueno);
     const float alto = dueno->volumen ? dueno->volumen->altura : 0.0f;
-    const float z = puntoDestino[2];
+    const float z = origen[2];
     float mejor = 1.0f;
     ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n)) {
@@ -98,7 +100,7 @@ float MotorPeaton::FraccionLibre(const float* v) const {
         // A crossing not reported keeps -1; a move that starts inside a circle meets it where it
         // leaves.
         float t[2] = {-1, -1};
-        const int32_t cortes = VolColision::IntersectaRayo(puntoDestino, v, e->volumen, e->pos, e->angulo, t);
+        const int32_t cortes = VolColision::IntersectaRayo(origen, v, e->volumen, e->pos, e->angulo, t);
         if (cortes <= 0) continue;
         if (cortes >= 3) return 0.0f; // the whole move lies inside
         for (float ti : t)

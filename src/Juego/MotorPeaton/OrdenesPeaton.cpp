@@ -1,6 +1,7 @@
 // The pedestrian's move orders: go, advance and dive toward a point, stop, brake, and the clean-up
 // that leaves an activity.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -92,8 +93,13 @@ void MotorPeaton::IrAExt(const float* punto, PoligonoSuelo* fin, float vel, cons
     IrAHacia(punto, fin, vel, siguiente, f, false);
 }
 
+void MotorPeaton::IrAExtTramo(const float* punto, PoligonoSuelo* fin, AristaPoligono* finTramo, float vel,
+                              const float* siguiente, uint32_t f) {
+    IrAHacia(punto, fin, vel, siguiente, f, false, finTramo);
+}
+
 void MotorPeaton::IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t f,
-                           bool conDestino) {
+                           bool conDestino, AristaPoligono* finTramo) {
     if (desactivado) return;
     abortoPendiente = 0;
     if (!dueno || !punto || actividad != 0 || !(vel > 0) || !fin || !dueno->poligono) return Abortar();
@@ -108,6 +114,11 @@ void MotorPeaton::IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, co
         if (!dueno->GetObjetoEnUso(&uso) || uso != 3) cargaPuerta = 0;
     }
     tramo = fin;
+    // The end edge is kept as the side that belongs to the end polygon.
+    if (finTramo && finTramo->GetPoligono() != fin)
+        finTramo = finTramo->gemela && finTramo->gemela->GetPoligono() == fin ? finTramo->gemela : nullptr;
+    aristaTramo = finTramo;
+    pararEnObjetivo = 0;
     if (Dist2(dueno->pos, punto) <= 4) {
         SetEstadoQuieto();
         peticionAnim.Aplica();
@@ -154,13 +165,13 @@ void MotorPeaton::IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, co
         if (girar) peticionAnim.SetAvance(0);
     }
     if (girar) {
-        SetEstado(35);
+        SetEstado(conDestino ? 35 : 36);
         pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
         pasoMov.poligono = dueno->poligono;
         PlayAvanceAnimalAgua();
     } else {
         nuevoPunto = 1;
-        SetEstado(37);
+        SetEstado(conDestino ? 37 : 38);
         PlayArranque();
     }
     if (postura == 1 && desdeReposo && dueno->animador) {

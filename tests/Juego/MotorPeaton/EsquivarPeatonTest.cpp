@@ -6,6 +6,7 @@
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/Poligono.h"
 #include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
@@ -287,4 +288,55 @@ TEST_F(EsquivarPeaton, ElAvanceRectoRodeaLosCilindrosDeSuPoligono) {
         EXPECT_GE(minima, 24.0f);
     }
     suelo->ocupantes.clear();
+}
+
+TEST_F(EsquivarPeaton, ElAvanceRectoRodeaElContornoDeUnaCaja) {
+    // A 40 x 40 box across the line: the way goes corner by corner round one side and none of its
+    // legs crosses the box; a box beside the line leaves the target alone.
+    Poligono caja;
+    const Vertice2D v[4] = {{-20, -20}, {-20, 20}, {20, 20}, {20, -20}};
+    ASSERT_EQ(caja.SetContorno(50, 4, v), 0);
+    o.volumen = &caja;
+    struct Caso {
+        float y;
+        size_t puntos;
+    } casos[] = {{150, 3}, {160, 3}, {140, 3}, {200, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.y);
+        Coloca(w, 100, 150, 0);
+        Coloca(o, 250, c.y, 0);
+        Ocupante oc;
+        oc.SetBicho(&o);
+        suelo->ocupantes = {oc};
+        suelo->flags |= PoligonoSuelo::kConOcupantes;
+        m.SetEstado(0);
+        m.AvanzarA(std::array<float, 3>{400, 150, 0}.data(), 3, 0);
+        ASSERT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+        ASSERT_EQ(m.puntosAvance.size(), c.puntos);
+        EXPECT_FLOAT_EQ(m.puntosAvance.back().x, 400);
+        EXPECT_EQ(m.obstaculoDesvio.GetBicho(), c.puntos > 1 ? &o : nullptr);
+        float desde[2] = {w.pos[0], w.pos[1]};
+        float lado = 0;
+        for (const PosMundo& p : m.puntosAvance) {
+            const float d[2] = {p.x - desde[0], p.y - desde[1]};
+            float t[2] = {-1, -1};
+            EXPECT_NE(VolColision::IntersectaRayo(desde, d, &caja, o.pos, o.angulo, t), 2)
+                << "leg to " << p.x << ", " << p.y;
+            const float q[2] = {p.x, p.y};
+            EXPECT_FALSE(VolColision::ContienePunto(q, &caja, o.pos, o.angulo));
+            EXPECT_TRUE(suelo->ContienePunto(p.x, p.y));
+            // Every corner on the same side of the box.
+            if (&p != &m.puntosAvance.back()) {
+                const float s = p.y - o.pos[1];
+                EXPECT_GT(std::fabs(s), 20.0f);
+                if (lado != 0) {
+                    EXPECT_GT(s * lado, 0);
+                }
+                lado = s;
+            }
+            desde[0] = p.x, desde[1] = p.y;
+        }
+    }
+    suelo->ocupantes.clear();
+    o.volumen = nullptr;
 }

@@ -1,0 +1,205 @@
+// Walking along a path leg (states 36 and 38): the walk toward the point tested against the leg's
+// end edge, the clip of a step that crossed it, and the two steps.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/UtilesAndar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using andar::Dist2;
+using andar::kGiroAndar;
+using andar::kGiroCorrer;
+constexpr uint32_t kTramo15 = 178956970;
+constexpr uint32_t kTramo60 = 715827882;
+
+} // namespace
+
+void MotorPeaton::PasoAndarTramo(bool sinMezcla) {
+    if (!dueno) return;
+    // The plain walk gives the displacement; only the floor test differs.
+    PasoAndar(sinMezcla);
+    const float* o = dueno->pos;
+    pasoMov.pos[0] = o[0] + pasoMov.dx;
+    pasoMov.pos[1] = o[1] + pasoMov.dy;
+    pasoMov.pos[2] = o[2];
+    pasoMov.poligono = nullptr;
+    const Sector* s = andar::SectorDueno(dueno);
+    if (!s) return;
+    ResultadoSegmento r;
+    bool alcanzada = false;
+    const bool libre = s->TestSegmentoHastaArista(o, pasoMov.pos, dueno->poligono, andar::kLimitePeldano,
+                                                  andar::kLimitePeldano, aristaTramo, &alcanzada, &r);
+    if (alcanzada) pararEnObjetivo = 1;
+    if (!libre || !r.poligono) return;
+    pasoMov.poligono = r.poligono;
+    pasoMov.pos[2] = r.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+}
+
+void MotorPeaton::RecortaPasoFinTramo() {
+    if (!dueno) return;
+    if (pararEnObjetivo && tramo) {
+        // Measured from the owner: the leg's point may lie well beyond the edge.
+        const float* o = dueno->pos;
+        if (pasoMov.poligono != tramo && aristaTramo) {
+            // Beyond the end polygon: half way from the end edge to where the step leaves it.
+            float c = aristaTramo->CorteRecta(o[0], o[1], pasoMov.dx, pasoMov.dy);
+            c = c == kSinCorte ? 0.0f : std::clamp(c, 0.0f, 1.0f);
+            const float e[2] = {o[0] + c * pasoMov.dx, o[1] + c * pasoMov.dy};
+            float t = tramo->FindAristaSalida(e[0], e[1], pasoMov.dx, pasoMov.dy, nullptr);
+            t = t == kSinCorte || !(t > 0) ? 0.0f : std::fmin(t, 1.0f - c);
+            pasoMov.pos[0] = e[0] + 0.5f * t * pasoMov.dx;
+            pasoMov.pos[1] = e[1] + 0.5f * t * pasoMov.dy;
+            pasoMov.poligono = tramo;
+        }
+        // Short of the bodies standing beyond.
+        const float v[2] = {pasoMov.pos[0] - o[0], pasoMov.pos[1] - o[1]};
+        const float f = FraccionLibreDesde(o, v);
+        if (f >= 0 && f < 1) {
+            pasoMov.pos[0] = o[0] + 0.5f * f * v[0];
+            pasoMov.pos[1] = o[1] + 0.5f * f * v[1];
+            // Cut short of the edge it stays on the owner's side.
+            if (!tramo->ContienePunto(pasoMov.pos[0], pasoMov.pos[1])) {
+                const Sector* s = andar::SectorDueno(dueno);
+                PoligonoSuelo* p = s ? s->FindPoligonoDesde(o, pasoMov.pos, dueno->poligono) : nullptr;
+                pasoMov.poligono = p ? p : dueno->poligono;
+            }
+        }
+        pasoMov.pos[2] = pasoMov.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+        pasoMov.dx = pasoMov.pos[0] - o[0];
+        pasoMov.dy = pasoMov.pos[1] - o[1];
+    }
+    AplicaPosicionDestino();
+}
+
+bool MotorPeaton::PasoFinalTramo(bool pasado) {
+    if (!dueno) return false;
+    if (pasado) {
+        RecortaPasoLlegada();
+    } else {
+        pasoMov.pos[0] = puntoDestino[0], pasoMov.pos[1] = puntoDestino[1];
+    }
+    const Sector* s = andar::SectorDueno(dueno);
+    PoligonoSuelo* p = s ? s->FindPoligonoDesde(dueno->pos, pasoMov.pos, dueno->poligono) : nullptr;
+    pasoMov.poligono = p;
+    if (!p || !PasoValido(pasoMov)) return false;
+    pasoMov.pos[2] = p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+    pasoMov.dx = pasoMov.pos[0] - dueno->pos[0];
+    pasoMov.dy = pasoMov.pos[1] - dueno->pos[1];
+    return true;
+}
+
+void MotorPeaton::SiguientePuntoCamino() {
+    if (puntosCamino.size() < 2 || !dueno) return;
+    puntosCamino.erase(puntosCamino.begin());
+    const PosMundo& p = puntosCamino.front();
+    puntoDestino[0] = p.x, puntoDestino[1] = p.y, puntoDestino[2] = p.z;
+    nuevoPunto = 1;
+    anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
+}
+
+namespace {
+
+// The start shared by states 36 and 38: the avoidance re-check, the bend side and the heading.
+struct InicioTramo {
+    static void Aplica(MotorPeaton& m) {
+        m.RevisaEsquiva();
+        if (m.puntosCamino.size() >= 2) {
+            const PosMundo& q = m.puntosCamino[1];
+            const float siguiente[3] = {q.x, q.y, q.z};
+            m.ladoCamino = m.LadoCamino(siguiente);
+        }
+        const float* o = m.dueno->pos;
+        m.anguloDestino = RumboDe(m.puntoDestino[0] - o[0], m.puntoDestino[1] - o[1]);
+        m.velAngular = m.corriendo ? kGiroCorrer : kGiroAndar;
+        m.CalculaGiro();
+        m.AplicaAnguloDestino();
+    }
+};
+
+} // namespace
+
+void MotorPeaton::PasoEstado36() {
+    if (!dueno) return;
+    InicioTramo::Aplica(*this);
+    // While a start-turn animation plays the body turns without stepping.
+    if (animGiro) {
+        pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+        pasoMov.poligono = dueno->poligono;
+        pasoMov.dx = pasoMov.dy = 0;
+    } else {
+        PasoAndarTramo(false);
+    }
+    if (!PasoAdmisible()) return Abortar();
+    if (pasoMov.poligono != dueno->poligono && pararEnObjetivo) {
+        RecortaPasoFinTramo();
+        StopAnim();
+        SetEstadoQuieto();
+        return;
+    }
+    if (pasoMov.poligono == dueno->poligono) {
+        if (puntosCamino.size() >= 2 && Dist2(pasoMov.pos, puntoDestino) < 4) SiguientePuntoCamino();
+    } else {
+        SiguientePuntoCamino();
+        nuevoPunto = 0;
+    }
+    if (DifAngulo(anguloDestino, dueno->angulo) <= kTramo15) {
+        SetEstado(38);
+        animGiro = 0;
+        PlayArranque();
+        giroIniciado = 1;
+    }
+    AplicaPosicionDestino();
+}
+
+void MotorPeaton::PasoEstado38() {
+    if (!dueno) return;
+    InicioTramo::Aplica(*this);
+    PasoAndarTramo(false);
+    if (!PasoAdmisible()) {
+        if (bichosMov[0]) return Abortar();
+        nuevoPunto = 0;
+        if (DifAngulo(anguloDestino, dueno->angulo) > kTramo15) {
+            SetEstado(36);
+            pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+            pasoMov.poligono = dueno->poligono;
+            PlayAvanceAnimalAgua();
+            return;
+        }
+        // An obstacle without a character: the walk ends where it stands.
+        return ParaEnDestino();
+    }
+    nuevoPunto = 0;
+    const bool enPoligono = pasoMov.poligono == dueno->poligono;
+    if (!enPoligono && pararEnObjetivo) {
+        RecortaPasoFinTramo();
+        StopAnim();
+        SetEstadoQuieto();
+        return;
+    }
+    const float n = Dist2(pasoMov.pos, puntoDestino);
+    const float s = Dist2(dueno->pos, puntoDestino);
+    const float dp[2] = {pasoMov.pos[0] - puntoDestino[0], pasoMov.pos[1] - puntoDestino[1]};
+    const float dd[2] = {pasoMov.pos[0] - dueno->pos[0], pasoMov.pos[1] - dueno->pos[1]};
+    const bool pasado = std::fabs(s - n) > 0.1f && dp[0] * dd[0] + dp[1] * dd[1] >= 0;
+    if (n < 4 || pasado) {
+        if (puntosCamino.size() < 2) {
+            if (!PasoFinalTramo(pasado)) return Abortar();
+            AplicaPosicionDestino();
+            StopAnim();
+            SetEstadoQuieto();
+            return;
+        }
+        SiguientePuntoCamino();
+        // A sharp bend turns on the spot first (a gentler one off the polygon).
+        if (DifAngulo(anguloDestino, dueno->angulo) > (enPoligono ? kTramo60 : kTramo15)) {
+            SetEstado(36);
+            PlayAvanceAnimalAgua();
+        }
+    }
+    AplicaPosicionDestino();
+}

@@ -1,0 +1,267 @@
+// Walking along a path leg over two floor squares: the leg order's states, the stop where the walk
+// crosses the leg's end edge, the turn before walking, and the end edge kept across a save.
+#include "Juego/Geometria/SectoresFuente.h"
+#include "comun/MundoPrueba.h"
+#include "comun/StreamsGrabacion.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const kDosCuadros = "NOMBRE TRAMOS\n"
+                                "V 0 0\nV 300 0\nV 600 0\nV 0 300\nV 300 300\nV 600 300\n"
+                                "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                "POLIGONO 1 2 5 4 ALTURA 0 FLAGS TRANSITABLE\n";
+
+class TramoPeaton : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tabla = CargaFuenteSector(kDosCuadros);
+        ASSERT_NE(tabla, nullptr);
+        for (int i = 0; i < 2; i++) p[i] = tabla->GetSector(0)->GetPoligono(i);
+        ASSERT_TRUE(p[0] && p[1]);
+        // The edge of the second square on the first.
+        for (int32_t i = 0; i < p[1]->GetNumAristas(); i++) {
+            AristaPoligono* e = p[1]->GetArista(i);
+            if (e->gemela && e->gemela->GetPoligono() == p[0]) borde = e;
+        }
+        ASSERT_NE(borde, nullptr);
+        mundo.tablaSectores = tabla.get();
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        Prepara(m);
+        RegistraBichos(mundo, {&b});
+    }
+    void TearDown() override {
+        VaciaBichos(mundo);
+        mundo.tablaSectores = nullptr;
+        g_Mundo = anterior;
+    }
+    void Prepara(MotorPeaton& n) {
+        ASSERT_EQ(n.SetBicho(&b), 0);
+        ASSERT_EQ(n.peticionAnim.Init(&b), 0);
+        n.cargado = 1;
+    }
+    // Standing at rest on the first square.
+    void Coloca(float x, double grados) {
+        b.pos[0] = x, b.pos[1] = 150, b.pos[2] = 0;
+        b.poligono = p[0];
+        b.angulo = GradosAAnguloMotor(grados);
+        m.actividad = 0;
+        m.postura = 2;
+        m.SetFiltroPoligonos(0);
+        m.SetEstado(0);
+        m.estado = Motor::ESTADO_INACTIVO;
+        m.velocidadMov[0] = m.velocidadMov[1] = 0;
+    }
+    // Ticks while the order runs, at most n; the ticks taken.
+    static int32_t Corre(MotorPeaton& n, int32_t tope) {
+        int32_t t = 0;
+        while (n.estado == Motor::ESTADO_EN_CURSO && t < tope) {
+            n.EjecutaPaso();
+            n.peticionAnim.Aplica();
+            n.peticionAnim.Limpia();
+            t++;
+        }
+        return t;
+    }
+
+    std::unique_ptr<TablaSectores> tabla;
+    PoligonoSuelo* p[2] = {};
+    AristaPoligono* borde = nullptr;
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    Bicho b{"CAMINANTE"};
+    MotorPeaton m;
+};
+
+} // namespace
+
+TEST_F(TramoPeaton, LaPiernaTerminaAlCruzarSuBordeFinal) {
+    // The edge may be given from either side; without one the walk goes to the point.
+    struct Caso {
+        const char* que;
+        int lado; // 0 none, 1 the end square's side, 2 the first square's side
+        float xMin, xMax;
+    } casos[] = {
+        {"end polygon's edge", 1, 300.0f, 303.6f},
+        {"its twin", 2, 300.0f, 303.6f},
+        {"no edge", 0, 340.0f, 340.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(250, 0);
+        AristaPoligono* e = c.lado == 1 ? borde : c.lado == 2 ? borde->gemela : nullptr;
+        const float punto[3] = {340, 150, 0};
+        m.IrAExtTramo(punto, p[1], e, 3.5f, nullptr, 0);
+        EXPECT_EQ(m.estadoPeaton, 38);
+        EXPECT_EQ(m.aristaTramo, c.lado ? borde : nullptr);
+        const int32_t t = Corre(m, 200);
+        EXPECT_LT(t, 200);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(m.estadoPeaton, 141);
+        EXPECT_EQ(b.poligono, p[1]);
+        EXPECT_GT(b.pos[0], c.xMin - 0.001f);
+        EXPECT_LE(b.pos[0], c.xMax + 0.001f);
+        EXPECT_FLOAT_EQ(b.pos[1], 150);
+    }
+    // An edge that does not border the end polygon is not kept.
+    Coloca(250, 0);
+    const float punto[3] = {340, 150, 0};
+    m.IrAExtTramo(punto, p[1], p[0]->GetArista(0) == borde->gemela ? p[0]->GetArista(1) : p[0]->GetArista(0), 3.5f,
+                  nullptr, 0);
+    EXPECT_EQ(m.aristaTramo, nullptr);
+}
+
+TEST_F(TramoPeaton, ComoEmpiezaLaPierna) {
+    // Behind the walker: a walker turns first (36); a runner only with the turn-first bit.
+    struct Caso {
+        double rumbo;
+        uint32_t flags;
+        int32_t estado;
+    } casos[] = {
+        {0, 0, 38},
+        {180, 0, 36},
+        {180, 1, 38},
+        {180, 1 | 4, 36},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.rumbo << " flags " << c.flags);
+        Coloca(250, c.rumbo);
+        const float punto[3] = {340, 150, 0};
+        m.IrAExtTramo(punto, p[1], borde, 3.5f, nullptr, c.flags);
+        EXPECT_EQ(m.estadoPeaton, c.estado);
+        EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    }
+    // The turn stands until the heading is within 15 degrees, then it walks on to the edge.
+    Coloca(250, 180);
+    const float punto[3] = {340, 150, 0};
+    m.IrAExtTramo(punto, p[1], borde, 3.5f, nullptr, 0);
+    int32_t t = 0;
+    while (m.estadoPeaton == 36 && t++ < 40) Corre(m, 1);
+    EXPECT_EQ(m.estadoPeaton, 38);
+    EXPECT_LE(DifAngulo(b.angulo, 0), uint32_t(15 * kUnGrado) + 1);
+    EXPECT_GT(t, 10);
+    Corre(m, 200);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(b.poligono, p[1]);
+}
+
+TEST_F(TramoPeaton, ElBordeFinalSeGuardaYSigueIgual) {
+    Coloca(250, 0);
+    const float punto[3] = {340, 150, 0};
+    m.IrAExtTramo(punto, p[1], borde, 3.5f, nullptr, 0);
+    Corre(m, 5);
+    ASSERT_EQ(m.estadoPeaton, 38);
+    const float x = b.pos[0];
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(m.Serializa(1, &w), 0);
+    const std::vector<uint8_t> guardado = BytesEscritos(w);
+    MotorPeaton n;
+    Prepara(n);
+    auto r = Lector(guardado);
+    ASSERT_EQ(n.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(n.tramo, p[1]);
+    EXPECT_EQ(n.aristaTramo, borde);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(n.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), guardado);
+    // The loaded walk ends where the saved one does.
+    Corre(m, 200);
+    const float fin = b.pos[0];
+    b.pos[0] = x, b.poligono = p[0];
+    Corre(n, 200);
+    EXPECT_EQ(n.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(b.pos[0], fin);
+
+    // The edge's place is checked against the end polygon on load: find its bytes by saving
+    // another edge, then put one past the polygon's edges there.
+    n.aristaTramo = p[1]->GetArista((p[1]->GetIndiceArista(borde) + 1) % p[1]->GetNumAristas());
+    StreamGrabacionEscritura w3(256, 256);
+    ASSERT_EQ(n.Serializa(1, &w3), 0);
+    std::vector<uint8_t> otro = BytesEscritos(w3);
+    ASSERT_EQ(otro.size(), guardado.size());
+    // Only the index word differs between the two (the walk state is the same).
+    n.aristaTramo = borde;
+    StreamGrabacionEscritura w4(256, 256);
+    ASSERT_EQ(n.Serializa(1, &w4), 0);
+    const std::vector<uint8_t> base = BytesEscritos(w4);
+    size_t donde = base.size();
+    for (size_t i = 0; i < base.size(); i++)
+        if (base[i] != otro[i]) {
+            donde = i;
+            break;
+        }
+    ASSERT_LT(donde + 4, base.size());
+    std::vector<uint8_t> malo = base;
+    malo[donde] = uint8_t(p[1]->GetNumAristas() + 1);
+    MotorPeaton c;
+    Prepara(c);
+    auto rm = Lector(malo);
+    EXPECT_EQ(c.Serializa(0, rm.get()), 1);
+}
+
+TEST_F(TramoPeaton, UnCuerpoEnElCaminoOAlOtroLadoDelBorde) {
+    // A body earlier in the world's list standing across the way fails the leg; one added later
+    // does not block, but the step over the edge stops short of it.
+    ColisionCilindro propio, suyo;
+    ASSERT_EQ(propio.Set(50, 12), 0);
+    ASSERT_EQ(suyo.Set(50, 12), 0);
+    b.volumen = &propio;
+    Bicho otro{"ESTORBO"};
+    otro.volumen = &suyo;
+    struct Caso {
+        const char* que;
+        float x;
+        bool antes;
+        int32_t orden, estadoPeaton;
+        float xMin, xMax;
+    } casos[] = {
+        {"in the way, earlier", 310, true, Motor::ESTADO_FALLIDO, 143, 250, 298},
+        {"in the way, later", 310, false, Motor::ESTADO_HECHO, 141, 296, 303.6f},
+        {"beyond the edge, later", 315, false, Motor::ESTADO_HECHO, 141, 296, 303.6f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        VaciaBichos(mundo);
+        if (c.antes)
+            RegistraBichos(mundo, {&otro, &b});
+        else
+            RegistraBichos(mundo, {&b, &otro});
+        otro.pos[0] = c.x, otro.pos[1] = 150, otro.pos[2] = 0;
+        otro.poligono = p[1];
+        Ocupante oc;
+        oc.SetBicho(&otro);
+        for (PoligonoSuelo* q : p) {
+            q->ocupantes = {oc};
+            q->flags |= PoligonoSuelo::kConOcupantes;
+        }
+        Coloca(250, 0);
+        const float punto[3] = {340, 150, 0};
+        m.IrAExtTramo(punto, p[1], borde, 3.5f, nullptr, 0);
+        Corre(m, 200);
+        EXPECT_EQ(m.estado, c.orden);
+        EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        EXPECT_GE(b.pos[0], c.xMin);
+        EXPECT_LE(b.pos[0], c.xMax);
+        // Wherever it stopped, its polygon is the one under it.
+        EXPECT_TRUE(b.poligono && b.poligono->ContienePunto(b.pos[0], b.pos[1]));
+        if (c.orden == Motor::ESTADO_HECHO) {
+            const float q[2] = {b.pos[0], b.pos[1]};
+            EXPECT_FALSE(c.x == 315 && VolColision::ContienePunto(q, &suyo, otro.pos, 0));
+        }
+    }
+    for (PoligonoSuelo* q : p) q->ocupantes.clear();
+    VaciaBichos(mundo);
+    b.volumen = nullptr;
+}
