@@ -11,6 +11,7 @@
 #include "Juego/Mision/ObjetivoCacheado.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/Aleatorio.h"
+#include "utils/Poligono2D.h"
 
 #include <cstdint>
 #include <memory>
@@ -126,8 +127,8 @@ public:
     void LimpiaModo(uint32_t opciones);
     void PreparaAccion();
     bool IniciaAccionSimple(int32_t numero);
-    // The starts that take a creature: 2 looks at it (value: the script goes on afterwards).
-    // Other actions start nothing.
+    // The starts that take a creature: 2 looks at it (value: the script goes on afterwards), 3 is
+    // distracted by it, 13 follows it, 14 searches round it. Other actions start nothing.
     bool IniciaAccionBicho(int32_t numero, Bicho* otro, int32_t valor);
     void ReanudaScript();
     void EntraRutinaPorDefecto();
@@ -174,6 +175,22 @@ public:
     void SalBuscarInstantanea();
     // The point 10 units ahead of the snapshot along its heading, kept short of a wall.
     PosMundo DestinoBuscarInstantanea() const;
+    // Round the object an enemy hides in (14), and following a character sighted meanwhile (13);
+    // either shrugs when the soldier may not leave his place.
+    void IniciaBuscarAlrededor(Bicho* objeto);
+    void ActualizaBuscarAlrededor();
+    void SalBuscarAlrededor();
+    void IniciaBuscar(Bicho* personaje, const PosMundo& donde);
+    void ActualizaBuscar();
+    void SalBuscar();
+    // The look point of a corner of the searched outline: 30 units out from it, kept short of a
+    // wall on the way from the soldier; false without a floor under it. Sets rumboBusqueda.
+    bool PuntoEsquinaBusqueda(int32_t i, PosMundo& punto);
+    // What reading the searches' stimulus did: none current, the tick ends (a reaction or a new
+    // start), kind 8 about the followed character, or nothing.
+    enum : int32_t { LEB_NINGUNO = 0, LEB_TERMINA = 1, LEB_PERSONAJE = 2, LEB_IGNORADO = 3 };
+    bool HayEstimuloBusqueda() const;
+    int32_t LeeEstimuloBusqueda();
     // The starts that take a position: 38 the short alert. Other actions start nothing.
     bool IniciaAccionPos(int32_t numero, const PosMundo& pos);
     // The fight with an enemy: the reaction that picks it, the start, and its tick and exit.
@@ -341,6 +358,17 @@ public:
     InstantaneaBuscada instantaneaBuscada;
     RefSegura personajeInstantanea;
     RefSegura bichoBuscado;
+    // The search for a hidden enemy: the followed character, the object searched round, its outline
+    // in the world and the walk round it.
+    Objetivo objetivoBusqueda;
+    uint8_t bajandoArmaBusqueda = 0;
+    Objetivo objetivoBusqueda2;
+    Poligono2D poligonoBusqueda;
+    int32_t esquinaBusqueda = 0;
+    int32_t vueltasBusqueda = 0;
+    uint32_t rumboBusqueda = 0;
+    int32_t subfaseBusqueda = 0;
+    int32_t ticksEsquina = 0;
     // The entities counted as shot at (A), aimed at (B) and pursued (C).
     RefSegura contadoA, contadoB, contadoC;
 
@@ -375,6 +403,12 @@ private:
     bool EstimuloAtaque();
     void EntraFaseBuscarCarrera();
     void CierraFaseBuscar();
+    void CierraFaseBusqueda();
+    void EntraFaseBusqueda(int32_t nueva);
+    void DecideBusqueda();
+    void EntraRodearObjeto();
+    bool CorreAEsquinaBusqueda();
+    bool SiguienteEsquinaBusqueda();
 };
 
 // The four-character code of a text's first four characters, first character highest; a text of

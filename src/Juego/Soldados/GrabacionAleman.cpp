@@ -185,6 +185,22 @@ struct Paso {
         if (!SerializaCuenta(g, s, n, bytesCada, maximo)) return Falla(motivo);
         for (int32_t i = 0; i < n && Sigue(); i++) salta();
     }
+    // An entity reference and a position; a load leaves no handling point.
+    void RefConPos(Objetivo& o) {
+        if (!g) o.Clear();
+        RefSeg(o.bicho);
+        Pos(o.posicion);
+    }
+    // A vertex count, then x and y of each vertex.
+    void Poligono(Poligono2D& poligono) {
+        int32_t n = poligono.GetNumVertices();
+        if (!Sigue()) return;
+        if (!SerializaCuenta(g, s, n, 8, kMaxVerticesPoligono))
+            return Falla("soldier: polygon vertex count out of range");
+        if (!g) poligono.SetNumVertices(n);
+        Vertice2D* v = poligono.GetVertices();
+        for (int32_t i = 0; i < n && Sigue(); i++) F32(v[i].x), F32(v[i].y);
+    }
     void PoligonoVacio() {
         ListaVacia(8, kMaxVerticesPoligono, "soldier: polygon vertex count out of range", [this] { I32s(2); });
     }
@@ -352,13 +368,17 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.PosVacia(), p.PosVacia();
     p.I32s(1);
     p.I32s(2); // world event
-    // Search.
-    p.RefConPosVacia();
+    // The search for a hidden enemy: the followed character, a reserved byte, the object searched
+    // round, the corner and the looks left, the outline, the heading, the sub-step and the look's ticks.
+    p.RefConPos(objetivoBusqueda);
     p.U8s(1);
-    p.RefConPosVacia();
-    p.I32s(2);
-    p.PoligonoVacio();
-    p.I32s(3);
+    p.RefConPos(objetivoBusqueda2);
+    p.I32(esquinaBusqueda);
+    p.I32(vueltasBusqueda);
+    p.Poligono(poligonoBusqueda);
+    p.U32(rumboBusqueda);
+    p.I32(subfaseBusqueda);
+    p.I32(ticksEsquina);
     // The search where a character was last seen: the snapshot (its character, heading, two words,
     // position), the searched character and the snapshot's identity word.
     p.RefSeg(personajeInstantanea);
@@ -428,7 +448,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     p.I32(tiempoEsperaGmovFallado);
     p.RefVacia();
-    p.U8s(2);
+    p.U8s(1);
+    p.U8(bajandoArmaBusqueda);
     p.DatosPosicionVacios();
     p.U8s(1);
     p.I32s(1);
