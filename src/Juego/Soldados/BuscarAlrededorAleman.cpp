@@ -38,7 +38,7 @@ constexpr uint32_t kMirarPersonaje = 146;
 constexpr float kVelocidadCarrera = 5.5f;
 constexpr int32_t kAproximacionObjeto = 2;
 constexpr uint8_t kOpcionesCarreraDirecta = 0x4B;
-constexpr uint32_t kControlOcupado = 0x400;
+constexpr uint32_t kControlOcupadoBusqueda = 0x400;
 constexpr uint32_t kEstadoCorre = 0x10;
 constexpr int32_t kVueltas = 2;
 constexpr int32_t kTicksMirada = 40;
@@ -118,7 +118,7 @@ void ComporAlemanScript::IniciaBuscar(Bicho* personaje, const PosMundo& donde) {
 
 void ComporAlemanScript::CierraFaseBusqueda() {
     using namespace buscar_alrededor;
-    if (bicho) bicho->flagsControl &= ~kControlOcupado;
+    if (bicho) bicho->flagsControl &= ~kControlOcupadoBusqueda;
     if (accion != kAccionSeguir) return;
     if (fase == kFaseApuntar && bicho) bicho->ResetOpcionModelo();
     if (fase == kFaseCorrer) QuitaIndicador();
@@ -262,7 +262,7 @@ void ComporAlemanScript::IniciaBuscarAlrededor(Bicho* objeto) {
     }
     EntraAccion(kAccionRodear, 0);
     objetivoBusqueda2.SetBicho(objeto);
-    if (bicho) bicho->flagsControl &= ~kControlOcupado;
+    if (bicho) bicho->flagsControl &= ~kControlOcupadoBusqueda;
     SetFase(kFaseIrAlObjeto);
     if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
     if (gestorMovimiento)
@@ -315,7 +315,7 @@ bool ComporAlemanScript::CorreAEsquinaBusqueda() {
 
 void ComporAlemanScript::EntraRodearObjeto() {
     using namespace buscar_alrededor;
-    if (bicho) bicho->flagsControl &= ~kControlOcupado;
+    if (bicho) bicho->flagsControl &= ~kControlOcupadoBusqueda;
     SetFase(kFaseRodear);
     Bicho* objeto = objetivoBusqueda2.GetBicho();
     if (!objeto || !objeto->volumen || objeto->volumen->GetTipo() != VolColision::kPoligono) return AbandonaAccion();
@@ -359,7 +359,7 @@ void ComporAlemanScript::ActualizaBuscarAlrededor() {
     switch (fase) {
         case kFaseIrAlObjeto:
             if (e == GestorMovimiento::HECHO) {
-                if (bicho) bicho->flagsControl &= ~kControlOcupado;
+                if (bicho) bicho->flagsControl &= ~kControlOcupadoBusqueda;
                 SetFase(kFaseAnimacion);
                 const int32_t id = FindIdAnimacion("BUSCAR");
                 if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO)
@@ -418,5 +418,5 @@ void ComporAlemanScript::ActualizaBuscarAlrededor() {
 }
 
 void ComporAlemanScript::SalBuscarAlrededor() {
-    if (bicho) bicho->flagsControl &= ~buscar_alrededor::kControlOcupado;
+    if (bicho) bicho->flagsControl &= ~buscar_alrededor::kControlOcupadoBusqueda;
 }

@@ -213,6 +213,10 @@ void ComporAlemanScript::Limpia() {
     poligonoBusqueda.SetNumVertices(0);
     esquinaBusqueda = vueltasBusqueda = subfaseBusqueda = ticksEsquina = 0;
     rumboBusqueda = 0;
+    posAcudir = posAcudirFuente = posMirarRuido = posDestinoGolpe = PosMundo{};
+    ticksAcudir = ticksAcudirFuente = ticksMirarRuido = ticksGolpePared = 0;
+    datosGolpePared.Clear();
+    miradaGolpeHecha = cambiandoPosturaGolpe = 0;
     for (RefSegura* r : {&contadoA, &contadoB, &contadoC}) RefSegura::Reset(r);
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;

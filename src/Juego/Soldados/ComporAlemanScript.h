@@ -9,6 +9,7 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Mision/ObjetivoCacheado.h"
+#include "Juego/Sentidos/Estimulo.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/Aleatorio.h"
 #include "utils/Poligono2D.h"
@@ -191,7 +192,18 @@ public:
     enum : int32_t { LEB_NINGUNO = 0, LEB_TERMINA = 1, LEB_PERSONAJE = 2, LEB_IGNORADO = 3 };
     bool HayEstimuloBusqueda() const;
     int32_t LeeEstimuloBusqueda();
-    // The starts that take a position: 38 the short alert. Other actions start nothing.
+    // Answering noises: running to one (22) or to its known source (23), or looking toward it from
+    // his place; looking at a far noise (17); a knock on a wall (16).
+    void IniciaAcudirRuido(const PosMundo& pos);
+    void IniciaAcudirRuidoFuente(const PosMundo& pos);
+    void ActualizaAcudirRuido();
+    void IniciaMirarRuido(const PosMundo& pos);
+    void ActualizaMirarRuido();
+    void IniciaGolpePared(const DatosEstimulo& datos);
+    void ActualizaGolpePared();
+    void SalRuido();
+    // The starts that take a position: 17, 22 and 23 the noises, 38 the short alert, 39 the alarm.
+    // Other actions start nothing.
     bool IniciaAccionPos(int32_t numero, const PosMundo& pos);
     // The fight with an enemy: the reaction that picks it, the start, and its tick and exit.
     bool IniciaReaccionEnemigo(const Objetivo& objetivo);
@@ -369,6 +381,18 @@ public:
     uint32_t rumboBusqueda = 0;
     int32_t subfaseBusqueda = 0;
     int32_t ticksEsquina = 0;
+    // The noises and the knock on a wall.
+    PosMundo posAcudir;
+    int32_t ticksAcudir = 0;
+    PosMundo posAcudirFuente;
+    int32_t ticksAcudirFuente = 0;
+    PosMundo posMirarRuido;
+    int32_t ticksMirarRuido = 0;
+    DatosEstimulo datosGolpePared;
+    int32_t ticksGolpePared = 0;
+    uint8_t miradaGolpeHecha = 0;
+    PosMundo posDestinoGolpe;
+    uint8_t cambiandoPosturaGolpe = 0;
     // The entities counted as shot at (A), aimed at (B) and pursued (C).
     RefSegura contadoA, contadoB, contadoC;
 
@@ -409,6 +433,11 @@ private:
     void EntraRodearObjeto();
     bool CorreAEsquinaBusqueda();
     bool SiguienteEsquinaBusqueda();
+    void CierraFaseRuido();
+    void PartirHaciaRuido(const PosMundo& p, bool corriendo);
+    void MirarFuenteDesdeSitio();
+    void MirarRuidoEn(const PosMundo& pos);
+    bool MirarGolpe();
 };
 
 // The four-character code of a text's first four characters, first character highest; a text of

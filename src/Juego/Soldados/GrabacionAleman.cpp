@@ -388,11 +388,16 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Pos(instantaneaBuscada.pos);
     p.RefSeg(bichoBuscado);
     p.U32(instantaneaBuscada.clave);
-    // Hitting a wall.
-    p.DatosPosicionVacios();
-    p.I32s(1);
-    p.U8s(1);
-    p.PosVacia();
+    // The knock on a wall: its record (five words, the position, a source never kept), the countdown,
+    // the first look done, where he walks to; a reserved byte.
+    for (int32_t* v : {&datosGolpePared.primera, &datosGolpePared.codigo, &datosGolpePared.clase}) p.I32(*v);
+    p.F32(datosGolpePared.radio2);
+    p.I32(datosGolpePared.duracion);
+    p.Pos(datosGolpePared.pos);
+    p.RefVacia();
+    p.I32(ticksGolpePared);
+    p.U8(miradaGolpeHecha);
+    p.Pos(posDestinoGolpe);
     p.U8s(1);
     p.Texto(nodoInicial);
     for (int32_t* v : {&modoPendiente, &accionPendiente, &instruccionPendiente}) p.I32(*v);
@@ -477,15 +482,16 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.DatosPosicionVacios();
     p.U8s(1);
     p.I32s(1);
-    // Decoy, kicks, coming to a place or a fountain.
+    // Decoy, kicks.
     p.U8s(1);
     p.PosVacia();
     p.U8s(1);
     p.I32s(1);
-    p.PosVacia();
-    p.I32s(1);
-    p.PosVacia();
-    p.I32s(1);
+    // Going to a noise, and to a noise's source.
+    p.Pos(posAcudir);
+    p.I32(ticksAcudir);
+    p.Pos(posAcudirFuente);
+    p.I32(ticksAcudirFuente);
     // Script posture, hooking, own routine, watching.
     p.I32s(2);
     p.U8s(1);
@@ -509,10 +515,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8s(1);
     p.I32s(2);
     p.U8(apuntarAntes);
-    p.U8s(1);
+    p.U8(cambiandoPosturaGolpe);
     p.I32(tiempoGolpePared);
-    p.I32s(1);
-    p.PosVacia();
+    p.I32(ticksMirarRuido);
+    p.Pos(posMirarRuido);
     p.U8(invasion);
     // Informer and chat.
     p.RefVacia();

@@ -170,6 +170,9 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 break;
             case 3: RechazaDistraccion(); break;
             case 13: SalBuscar(); break;
+            case 16:
+            case 22:
+            case 23: SalRuido(); break;
             case 14: SalBuscarAlrededor(); break;
             case 15: SalBuscarInstantanea(); break;
             case 12:
@@ -228,6 +231,12 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaBuscar(objetivoBusqueda.GetBicho(), PosMundo(objetivoBusqueda.posicion));
             else if (accionPendiente == 14)
                 IniciaBuscarAlrededor(objetivoBusqueda2.GetBicho());
+            else if (accionPendiente == 16)
+                IniciaGolpePared(DatosEstimulo(datosGolpePared));
+            else if (accionPendiente == 22)
+                IniciaAcudirRuido(PosMundo(posAcudir));
+            else if (accionPendiente == 23)
+                IniciaAcudirRuidoFuente(PosMundo(posAcudirFuente));
             else if (accionPendiente == 38)
                 IniciaAlertaBreve(PosMundo(posAlerta));
             else
@@ -309,7 +318,7 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the fight, the two looks, the three searches for an enemy, the alarms, the
+    // Stand-in: only the fight, the two looks, the three searches for an enemy, the noises, the alarms, the
     // short alert and the shrug have their ticks yet; an action number outside 1..42 does nothing
     // either way.
     switch (accion) {
@@ -319,6 +328,10 @@ void ComporAlemanScript::ActualizaAccion() {
         case 13: ActualizaBuscar(); break;
         case 14: ActualizaBuscarAlrededor(); break;
         case 15: ActualizaBuscarInstantanea(); break;
+        case 16: ActualizaGolpePared(); break;
+        case 17: ActualizaMirarRuido(); break;
+        case 22:
+        case 23: ActualizaAcudirRuido(); break;
         case 38: ActualizaAlertaBreve(); break;
         case 39: ActualizaDarAlarma(); break;
         case 40: ActualizaGritarAlarma(); break;
