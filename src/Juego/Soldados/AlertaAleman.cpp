@@ -64,6 +64,9 @@ void ComporAlemanScript::ActualizaAlertaBreve() {
 bool ComporAlemanScript::IniciaAccionPos(int32_t numero, const PosMundo& pos) {
     PreparaAccion();
     switch (numero) {
+        case 17: IniciaMirarRuido(pos); return true;
+        case 22: IniciaAcudirRuido(pos); return true;
+        case 23: IniciaAcudirRuidoFuente(pos); return true;
         case 38: IniciaAlertaBreve(pos); return true;
         case 39: IniciaDarAlarma(pos); return true;
         default: return false;

@@ -18,6 +18,8 @@ namespace ataque_aleman {
 
 constexpr int32_t kAccionAtacar = 1;
 constexpr int32_t kAccionAvistar = 12;
+// The enemy has hidden in or behind an object.
+constexpr uint32_t kControlEscondido = 0x1000;
 
 enum : int32_t {
     FASE_GIRANDO = 1,
@@ -480,7 +482,12 @@ void ComporAlemanScript::ActualizaAtacar() {
     if (modo != MSA_ACCION || accion != kAccionAtacar) return;
 
     Bicho* enemigo = objetivoAtaque.GetBicho();
-    // Stand-in: tracks, passages, hiding places and the search around them come later.
+    // Stand-in: tracks, passages and hiding places come later.
+    if (enemigo && (enemigo->flagsControl & kControlEscondido)) {
+        if (disparador) disparador->Cancelar();
+        IniciaBuscarAlrededor(enemigo);
+        return;
+    }
     const int32_t disparo = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
     const int32_t mov = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
     const bool acabado = mov == GestorMovimiento::HECHO || mov == GestorMovimiento::FALLIDO;

@@ -207,6 +207,16 @@ void ComporAlemanScript::Limpia() {
     ticksAlarma = ticksGritoAlarma = 0;
     instantaneaBuscada = InstantaneaBuscada{};
     for (RefSegura* r : {&personajeInstantanea, &bichoBuscado}) RefSegura::Reset(r);
+    objetivoBusqueda.Clear();
+    objetivoBusqueda2.Clear();
+    bajandoArmaBusqueda = 0;
+    poligonoBusqueda.SetNumVertices(0);
+    esquinaBusqueda = vueltasBusqueda = subfaseBusqueda = ticksEsquina = 0;
+    rumboBusqueda = 0;
+    posAcudir = posAcudirFuente = posMirarRuido = posDestinoGolpe = PosMundo{};
+    ticksAcudir = ticksAcudirFuente = ticksMirarRuido = ticksGolpePared = 0;
+    datosGolpePared.Clear();
+    miradaGolpeHecha = cambiandoPosturaGolpe = 0;
     for (RefSegura* r : {&contadoA, &contadoB, &contadoC}) RefSegura::Reset(r);
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;

@@ -9,8 +9,10 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Mision/ObjetivoCacheado.h"
+#include "Juego/Sentidos/Estimulo.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/Aleatorio.h"
+#include "utils/Poligono2D.h"
 
 #include <cstdint>
 #include <memory>
@@ -126,8 +128,8 @@ public:
     void LimpiaModo(uint32_t opciones);
     void PreparaAccion();
     bool IniciaAccionSimple(int32_t numero);
-    // The starts that take a creature: 2 looks at it (value: the script goes on afterwards).
-    // Other actions start nothing.
+    // The starts that take a creature: 2 looks at it (value: the script goes on afterwards), 3 is
+    // distracted by it, 13 follows it, 14 searches round it. Other actions start nothing.
     bool IniciaAccionBicho(int32_t numero, Bicho* otro, int32_t valor);
     void ReanudaScript();
     void EntraRutinaPorDefecto();
@@ -174,7 +176,34 @@ public:
     void SalBuscarInstantanea();
     // The point 10 units ahead of the snapshot along its heading, kept short of a wall.
     PosMundo DestinoBuscarInstantanea() const;
-    // The starts that take a position: 38 the short alert. Other actions start nothing.
+    // Round the object an enemy hides in (14), and following a character sighted meanwhile (13);
+    // either shrugs when the soldier may not leave his place.
+    void IniciaBuscarAlrededor(Bicho* objeto);
+    void ActualizaBuscarAlrededor();
+    void SalBuscarAlrededor();
+    void IniciaBuscar(Bicho* personaje, const PosMundo& donde);
+    void ActualizaBuscar();
+    void SalBuscar();
+    // The look point of a corner of the searched outline: 30 units out from it, kept short of a
+    // wall on the way from the soldier; false without a floor under it. Sets rumboBusqueda.
+    bool PuntoEsquinaBusqueda(int32_t i, PosMundo& punto);
+    // What reading the searches' stimulus did: none current, the tick ends (a reaction or a new
+    // start), kind 8 about the followed character, or nothing.
+    enum : int32_t { LEB_NINGUNO = 0, LEB_TERMINA = 1, LEB_PERSONAJE = 2, LEB_IGNORADO = 3 };
+    bool HayEstimuloBusqueda() const;
+    int32_t LeeEstimuloBusqueda();
+    // Answering noises: running to one (22) or to its known source (23), or looking toward it from
+    // his place; looking at a far noise (17); a knock on a wall (16).
+    void IniciaAcudirRuido(const PosMundo& pos);
+    void IniciaAcudirRuidoFuente(const PosMundo& pos);
+    void ActualizaAcudirRuido();
+    void IniciaMirarRuido(const PosMundo& pos);
+    void ActualizaMirarRuido();
+    void IniciaGolpePared(const DatosEstimulo& datos);
+    void ActualizaGolpePared();
+    void SalRuido();
+    // The starts that take a position: 17, 22 and 23 the noises, 38 the short alert, 39 the alarm.
+    // Other actions start nothing.
     bool IniciaAccionPos(int32_t numero, const PosMundo& pos);
     // The fight with an enemy: the reaction that picks it, the start, and its tick and exit.
     bool IniciaReaccionEnemigo(const Objetivo& objetivo);
@@ -341,6 +370,29 @@ public:
     InstantaneaBuscada instantaneaBuscada;
     RefSegura personajeInstantanea;
     RefSegura bichoBuscado;
+    // The search for a hidden enemy: the followed character, the object searched round, its outline
+    // in the world and the walk round it.
+    Objetivo objetivoBusqueda;
+    uint8_t bajandoArmaBusqueda = 0;
+    Objetivo objetivoBusqueda2;
+    Poligono2D poligonoBusqueda;
+    int32_t esquinaBusqueda = 0;
+    int32_t vueltasBusqueda = 0;
+    uint32_t rumboBusqueda = 0;
+    int32_t subfaseBusqueda = 0;
+    int32_t ticksEsquina = 0;
+    // The noises and the knock on a wall.
+    PosMundo posAcudir;
+    int32_t ticksAcudir = 0;
+    PosMundo posAcudirFuente;
+    int32_t ticksAcudirFuente = 0;
+    PosMundo posMirarRuido;
+    int32_t ticksMirarRuido = 0;
+    DatosEstimulo datosGolpePared;
+    int32_t ticksGolpePared = 0;
+    uint8_t miradaGolpeHecha = 0;
+    PosMundo posDestinoGolpe;
+    uint8_t cambiandoPosturaGolpe = 0;
     // The entities counted as shot at (A), aimed at (B) and pursued (C).
     RefSegura contadoA, contadoB, contadoC;
 
@@ -375,6 +427,17 @@ private:
     bool EstimuloAtaque();
     void EntraFaseBuscarCarrera();
     void CierraFaseBuscar();
+    void CierraFaseBusqueda();
+    void EntraFaseBusqueda(int32_t nueva);
+    void DecideBusqueda();
+    void EntraRodearObjeto();
+    bool CorreAEsquinaBusqueda();
+    bool SiguienteEsquinaBusqueda();
+    void CierraFaseRuido();
+    void PartirHaciaRuido(const PosMundo& p, bool corriendo);
+    void MirarFuenteDesdeSitio();
+    void MirarRuidoEn(const PosMundo& pos);
+    bool MirarGolpe();
 };
 
 // The four-character code of a text's first four characters, first character highest; a text of

@@ -185,6 +185,22 @@ struct Paso {
         if (!SerializaCuenta(g, s, n, bytesCada, maximo)) return Falla(motivo);
         for (int32_t i = 0; i < n && Sigue(); i++) salta();
     }
+    // An entity reference and a position; a load leaves no handling point.
+    void RefConPos(Objetivo& o) {
+        if (!g) o.Clear();
+        RefSeg(o.bicho);
+        Pos(o.posicion);
+    }
+    // A vertex count, then x and y of each vertex.
+    void Poligono(Poligono2D& poligono) {
+        int32_t n = poligono.GetNumVertices();
+        if (!Sigue()) return;
+        if (!SerializaCuenta(g, s, n, 8, kMaxVerticesPoligono))
+            return Falla("soldier: polygon vertex count out of range");
+        if (!g) poligono.SetNumVertices(n);
+        Vertice2D* v = poligono.GetVertices();
+        for (int32_t i = 0; i < n && Sigue(); i++) F32(v[i].x), F32(v[i].y);
+    }
     void PoligonoVacio() {
         ListaVacia(8, kMaxVerticesPoligono, "soldier: polygon vertex count out of range", [this] { I32s(2); });
     }
@@ -352,13 +368,17 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.PosVacia(), p.PosVacia();
     p.I32s(1);
     p.I32s(2); // world event
-    // Search.
-    p.RefConPosVacia();
+    // The search for a hidden enemy: the followed character, a reserved byte, the object searched
+    // round, the corner and the looks left, the outline, the heading, the sub-step and the look's ticks.
+    p.RefConPos(objetivoBusqueda);
     p.U8s(1);
-    p.RefConPosVacia();
-    p.I32s(2);
-    p.PoligonoVacio();
-    p.I32s(3);
+    p.RefConPos(objetivoBusqueda2);
+    p.I32(esquinaBusqueda);
+    p.I32(vueltasBusqueda);
+    p.Poligono(poligonoBusqueda);
+    p.U32(rumboBusqueda);
+    p.I32(subfaseBusqueda);
+    p.I32(ticksEsquina);
     // The search where a character was last seen: the snapshot (its character, heading, two words,
     // position), the searched character and the snapshot's identity word.
     p.RefSeg(personajeInstantanea);
@@ -368,11 +388,16 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Pos(instantaneaBuscada.pos);
     p.RefSeg(bichoBuscado);
     p.U32(instantaneaBuscada.clave);
-    // Hitting a wall.
-    p.DatosPosicionVacios();
-    p.I32s(1);
-    p.U8s(1);
-    p.PosVacia();
+    // The knock on a wall: its record (five words, the position, a source never kept), the countdown,
+    // the first look done, where he walks to; a reserved byte.
+    for (int32_t* v : {&datosGolpePared.primera, &datosGolpePared.codigo, &datosGolpePared.clase}) p.I32(*v);
+    p.F32(datosGolpePared.radio2);
+    p.I32(datosGolpePared.duracion);
+    p.Pos(datosGolpePared.pos);
+    p.RefVacia();
+    p.I32(ticksGolpePared);
+    p.U8(miradaGolpeHecha);
+    p.Pos(posDestinoGolpe);
     p.U8s(1);
     p.Texto(nodoInicial);
     for (int32_t* v : {&modoPendiente, &accionPendiente, &instruccionPendiente}) p.I32(*v);
@@ -428,7 +453,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     p.I32(tiempoEsperaGmovFallado);
     p.RefVacia();
-    p.U8s(2);
+    p.U8s(1);
+    p.U8(bajandoArmaBusqueda);
     p.DatosPosicionVacios();
     p.U8s(1);
     p.I32s(1);
@@ -456,15 +482,16 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.DatosPosicionVacios();
     p.U8s(1);
     p.I32s(1);
-    // Decoy, kicks, coming to a place or a fountain.
+    // Decoy, kicks.
     p.U8s(1);
     p.PosVacia();
     p.U8s(1);
     p.I32s(1);
-    p.PosVacia();
-    p.I32s(1);
-    p.PosVacia();
-    p.I32s(1);
+    // Going to a noise, and to a noise's source.
+    p.Pos(posAcudir);
+    p.I32(ticksAcudir);
+    p.Pos(posAcudirFuente);
+    p.I32(ticksAcudirFuente);
     // Script posture, hooking, own routine, watching.
     p.I32s(2);
     p.U8s(1);
@@ -488,10 +515,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8s(1);
     p.I32s(2);
     p.U8(apuntarAntes);
-    p.U8s(1);
+    p.U8(cambiandoPosturaGolpe);
     p.I32(tiempoGolpePared);
-    p.I32s(1);
-    p.PosVacia();
+    p.I32(ticksMirarRuido);
+    p.Pos(posMirarRuido);
     p.U8(invasion);
     // Informer and chat.
     p.RefVacia();

@@ -169,6 +169,11 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 if (bicho) bicho->SetMotorFlag(1);
                 break;
             case 3: RechazaDistraccion(); break;
+            case 13: SalBuscar(); break;
+            case 16:
+            case 22:
+            case 23: SalRuido(); break;
+            case 14: SalBuscarAlrededor(); break;
             case 15: SalBuscarInstantanea(); break;
             case 12:
             case 25:
@@ -222,6 +227,16 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
             else if (accionPendiente == 15)
                 IniciaBuscarInstantanea(InstantaneaBuscada(instantaneaBuscada),
                                         GetObjetivo<Bicho>(personajeInstantanea));
+            else if (accionPendiente == 13)
+                IniciaBuscar(objetivoBusqueda.GetBicho(), PosMundo(objetivoBusqueda.posicion));
+            else if (accionPendiente == 14)
+                IniciaBuscarAlrededor(objetivoBusqueda2.GetBicho());
+            else if (accionPendiente == 16)
+                IniciaGolpePared(DatosEstimulo(datosGolpePared));
+            else if (accionPendiente == 22)
+                IniciaAcudirRuido(PosMundo(posAcudir));
+            else if (accionPendiente == 23)
+                IniciaAcudirRuidoFuente(PosMundo(posAcudirFuente));
             else if (accionPendiente == 38)
                 IniciaAlertaBreve(PosMundo(posAlerta));
             else
@@ -303,14 +318,20 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the fight, the two looks, the search where a character was seen, the alarms, the
+    // Stand-in: only the fight, the two looks, the three searches for an enemy, the noises, the alarms, the
     // short alert and the shrug have their ticks yet; an action number outside 1..42 does nothing
     // either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 2: ActualizaMirarObjetivo(); break;
         case 3: ActualizaMirarDistraido(); break;
+        case 13: ActualizaBuscar(); break;
+        case 14: ActualizaBuscarAlrededor(); break;
         case 15: ActualizaBuscarInstantanea(); break;
+        case 16: ActualizaGolpePared(); break;
+        case 17: ActualizaMirarRuido(); break;
+        case 22:
+        case 23: ActualizaAcudirRuido(); break;
         case 38: ActualizaAlertaBreve(); break;
         case 39: ActualizaDarAlarma(); break;
         case 40: ActualizaGritarAlarma(); break;

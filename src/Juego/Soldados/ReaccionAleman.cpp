@@ -1,6 +1,7 @@
 // The enemy soldier's reaction to the stimulus at the head of his senses' queue: which action it
 // starts. The stimulus stays queued; the state machine drops it when the action ends.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
@@ -30,6 +31,16 @@ constexpr int32_t kBotellaVista = 46;
 constexpr int32_t kTabacoVisto = 47;
 constexpr int32_t kPropiaPos = 51;
 constexpr int32_t kInstantanea = 39;
+constexpr int32_t kRuidoFuente = 25;
+constexpr int32_t kRuido = 26;
+constexpr int32_t kRuidoLejano = 27;
+constexpr int32_t kRuidoLejano2 = 28;
+constexpr int32_t kRuido2 = 29;
+constexpr int32_t kGolpePared = 34;
+constexpr int32_t kRuidoLejano3 = 48;
+constexpr int32_t kAccionMirarRuido = 17;
+constexpr int32_t kAccionAcudir = 22;
+constexpr int32_t kAccionAcudirFuente = 23;
 
 } // namespace reaccion_aleman
 
@@ -132,6 +143,37 @@ bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
             IniciaBuscarInstantanea(i, e.GetObjeto());
             return true;
         }
+        case kRuido:
+        case kRuido2:
+            if (ocupado) return false;
+            puntoInteres = e.pos, hayPuntoInteres = 1;
+            return IniciaAccionPos(kAccionAcudir, e.pos);
+        case kRuidoLejano:
+        case kRuidoLejano2:
+        case kRuidoLejano3:
+            if (ocupado) return false;
+            puntoInteres = e.pos, hayPuntoInteres = 1;
+            return IniciaAccionPos(kAccionMirarRuido, e.pos);
+        case kRuidoFuente: {
+            if (ocupado) return false;
+            PosMundo p = e.pos;
+            Bicho* fuente = e.GetObjeto();
+            if (fuente && !fuente->dentroDe) {
+                const PosMundo enFuente{fuente->pos[0], fuente->pos[1], fuente->pos[2], fuente->poligono};
+                if (PuedeMoverse() || EnEscenarioPropio(enFuente)) p = enFuente;
+            }
+            const int32_t logico = fuente && fuente->estadoLogico ? fuente->estadoLogico->actual : -1;
+            // Stand-in: watching a place comes later; a lying source on alert starts nothing.
+            if (latchAlerta && fuente && (logico == 2 || logico == 5)) return false;
+            puntoInteres = p, hayPuntoInteres = 1;
+            return IniciaAccionPos(kAccionAcudirFuente, p);
+        }
+        case kGolpePared:
+            if (ocupado) return false;
+            puntoInteres = e.ruido.pos, hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaGolpePared(e.ruido);
+            return true;
         case kPropiaPos:
             if (ocupado || forzarAlerta || latchAlerta || (modo == MSA_ACCION && accion == kAccionAlerta)) return false;
             puntoInteres = PosMundo{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};

@@ -149,6 +149,11 @@ bool ComporAlemanScript::IniciaAccionBicho(int32_t numero, Bicho* otro, int32_t 
     switch (numero) {
         case 2: IniciaMirarObjetivo(otro, valor ? 1 : 0); return true;
         case 3: IniciaMirarDistraido(otro); return true;
+        case 13:
+            if (!otro) return false;
+            IniciaBuscar(otro, PosMundo{otro->pos[0], otro->pos[1], otro->pos[2], otro->poligono});
+            return true;
+        case 14: IniciaBuscarAlrededor(otro); return true;
         default: return false;
     }
 }

@@ -315,6 +315,6 @@ TEST_F(RutinaSoldado, LaAlertaBreveAndaMiraAlertadoYAcaba) {
     EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
     EXPECT_EQ(sn.estimulos[51].cuentaAtras, 1000);
     // An action this start does not list starts nothing.
-    EXPECT_FALSE(s.IniciaAccionPos(22, punto));
+    EXPECT_FALSE(s.IniciaAccionPos(7, punto));
     EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
 }
