@@ -80,6 +80,8 @@ public:
 
     static float GetRadioColumna() { return 32.0f; }
     static float GetSeparacionFilas() { return 45.0f; }
+    // Where the patrol's current reaction looks.
+    const PosMundo& GetPosReaccion() const { return posReaccion; }
     // The point `atras` behind the origin along the heading and `lateral` across it; z is copied.
     static void GetPosDetras(float out[3], const float origen[3], uint32_t rumbo, float lateral, float atras);
     static void GetPosDetrasBicho(const Bicho* b, float out[3], float lateral, float atras);
