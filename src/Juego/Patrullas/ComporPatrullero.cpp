@@ -2,9 +2,18 @@
 #include "Juego/Patrullas/ComporPatrullero.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Referenciable.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/NodoMsb.h"
 
 #include <algorithm>
@@ -22,23 +31,50 @@ bool MismaPos(const PosMundo& a, const PosMundo& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.poligono == b.poligono;
 }
 
-bool EsTipoObjetivo(int32_t t) { return t == 19 || t == 21 || t == 22 || t == 23 || t == 32; }
-
 // Notice kinds whose action is not built yet: taken and reported done at once.
-bool SinAccion(int32_t t) { return t != 4 && t != 7 && t != 8 && t != 11 && t != 15 && t != 24; }
+bool SinAccion(int32_t t) {
+    switch (t) {
+        case 3:
+        case 4:
+        case 7:
+        case 8:
+        case 11:
+        case 12:
+        case 15:
+        case 16:
+        case 19:
+        case 21:
+        case 24:
+        case 32: return false;
+        default: return true;
+    }
+}
+
+constexpr uint32_t kVigilaObjetivo = 146;
+constexpr uint32_t kVigilaObjetivoCerca = 290;
+constexpr uint32_t kVigilaPos = 73;
+// Vision bits the soldier's vision reports, set on his first tick.
+constexpr uint64_t kMascaraVista = 0x390ADBE6ull | (uint64_t(0x760) << 32);
+
+bool EstaEn(int32_t e, std::initializer_list<int32_t> l) { return std::find(l.begin(), l.end(), e) != l.end(); }
 
 } // namespace
 
 ComporPatrullero::ComporPatrullero() = default;
 
 ComporPatrullero::~ComporPatrullero() {
+    if (vigilador) vigilador->Release();
     if (gestorMovimiento) gestorMovimiento->Release();
+    RefSegura::Reset(&bichoOcupado);
 }
 
 int ComporPatrullero::Init(NodoMsb* parametros) {
     int r = Compor::Init(parametros);
     if (gestorMovimiento) gestorMovimiento->Release();
     gestorMovimiento.reset(new (std::nothrow) GestorMovimiento);
+    if (vigilador) vigilador->Release();
+    vigilador.reset(new (std::nothrow) Vigilador);
+    if (!r) r = vigilador ? vigilador->Init(parametros ? parametros->FindTag("VIGILADOR") : nullptr) : 1;
     if (!r)
         r = gestorMovimiento ? gestorMovimiento->Init(parametros ? parametros->FindTag("GESTOR_MOVIMIENTO") : nullptr)
                              : 1;
@@ -50,10 +86,19 @@ int ComporPatrullero::Init(NodoMsb* parametros) {
 
 int ComporPatrullero::SetBicho(Bicho* dueno) {
     if (Compor::SetBicho(dueno)) return 1;
-    return gestorMovimiento && gestorMovimiento->SetBicho(dueno) ? 1 : 0;
+    if (gestorMovimiento && gestorMovimiento->SetBicho(dueno)) return 1;
+    if (vigilador) {
+        vigilador->SetBicho(dueno);
+        vigilador->SetGestorMovimiento(gestorMovimiento.get());
+    }
+    return 0;
 }
 
 void ComporPatrullero::QuitaBicho() {
+    if (vigilador) {
+        vigilador->ClearGestorMovimiento();
+        vigilador->ClearBicho();
+    }
     if (gestorMovimiento) gestorMovimiento->ClearBicho();
     Compor::QuitaBicho();
 }
@@ -76,8 +121,10 @@ bool ComporPatrullero::AceptaAviso(const Aviso& o) {
                        !std::memcmp(o.datosExtra, a.datosExtra, sizeof o.datosExtra) && o.dato3 == a.dato3;
     if (EsTipoObjetivo(o.tipo)) {
         flags |= kObjetivo;
-        if (o.tipo != a.tipo || o.objetivo.HasBicho() != a.objetivo.HasBicho() || o.objetivo.IsDistinto(a.objetivo))
-            flags |= kCambioObjetivo;
+        const bool mismo = GetObjetivo<Bicho>(bichoOcupado) == o.objetivo.GetBicho() && o.tipo == a.tipo &&
+                           o.objetivo.HasBicho() == a.objetivo.HasBicho() &&
+                           MismoSectorPosiciones(o.objetivo.GetPosicion(), a.objetivo.GetPosicion());
+        if (!mismo) flags |= kCambioObjetivo;
     }
     return !igual || (flags & (kHecho | kFallido)) != 0;
 }
@@ -94,8 +141,133 @@ float ComporPatrullero::VelocidadAviso(const Aviso& a) {
 }
 
 void ComporPatrullero::TerminaAccion() {
-    if (gestorMovimiento && (estado == EPR_YENDO_A_POS || estado == EPR_EN_FORMACION || estado == EPR_YENDO_Y_GIRANDO))
+    const int32_t e = estado;
+    if (bicho && EstaEn(e, {12, 13, 14, 15, 19, 21, 23, 24, 25, 28, 29, 30, 31, 39, 40, 41})) bicho->SetMotorFlag(1);
+    if (bicho && (e == 24 || e == 29 || e == 30)) bicho->flagsControl &= ~kControlEncarando;
+    if (Bicho* o = GetObjetivo<Bicho>(bichoOcupado); o && o->contadores) {
+        if (e >= 28 && e <= 30) o->DecContadorA(bicho);
+        if (e >= 21 && e <= 24) o->DecContadorB(bicho);
+        if (e == 2 || (e >= 21 && e <= 33)) o->DecContadorC(bicho);
+    }
+    if (bicho && e == 45) bicho->SetMotorFlag(0);
+    Bicho* nuevo = EsTipoObjetivo(aviso.tipo) ? aviso.objetivo.GetBicho() : nullptr;
+    if (nuevo)
+        RefSegura::Set(&bichoOcupado, nuevo);
+    else
+        RefSegura::Reset(&bichoOcupado);
+    if (gestorMovimiento && (e == EPR_YENDO_A_POS || e == EPR_EN_FORMACION || e == EPR_YENDO_Y_GIRANDO))
         gestorMovimiento->Stop();
+}
+
+// The busy counters of the target the soldier is counted on.
+void ComporPatrullero::Cuenta(bool a, bool b, bool c) {
+    Bicho* o = GetObjetivo<Bicho>(bichoOcupado);
+    if (!o || !o->contadores) return;
+    if (c) o->IncContadorC(bicho);
+    if (b) o->IncContadorB(bicho);
+    if (a) o->IncContadorA(bicho);
+}
+
+bool ComporPatrullero::IsObjetivoValido() const {
+    const Bicho* o = aviso.objetivo.GetBicho();
+    return o && !(o->flagsEstado & kEstadoCaido) && !(o->flagsControl & (0x20u | 0x1000u));
+}
+
+bool ComporPatrullero::IsObjetivoAvisoValido() const { return EsTipoObjetivo(aviso.tipo) && IsObjetivoValido(); }
+
+bool ComporPatrullero::IsVigilando(const Objetivo* o) const { return vigilador && o && vigilador->IsPercibido(*o); }
+
+bool ComporPatrullero::VeObjetivo() const { return IsVigilando(&aviso.objetivo); }
+
+void ComporPatrullero::Vigila(int32_t modo) {
+    vigilancia = modo;
+    Vigilador* v = vigilador.get();
+    if (!v || !bicho) return;
+    switch (modo) {
+        case 1:
+        case 6: v->Barrer(); break;
+        case 2:
+            if (gestorMovimiento) gestorMovimiento->Stop();
+            v->SeguirBicho(aviso.objetivo, kVigilaObjetivo);
+            break;
+        case 3: v->VigilarPos(aviso.posicion, kVigilaPos); break;
+        case 4:
+            if (patrulla) v->VigilarPos(patrulla->GetPosReaccion(), kVigilaPos);
+            break;
+        case 5: v->ResetVista(); break;
+        case 7: v->ActivaVista(); break;
+        case 8: v->Detener(); break;
+        case 9: v->MirarFijo(2); break;
+        case 10: v->Alertar(); break;
+        case 11: v->SeguirBicho(aviso.objetivo, kVigilaObjetivoCerca); break;
+        default: break;
+    }
+}
+
+bool ComporPatrullero::DaAlarma(bool siOpcion) {
+    (void)siOpcion; // Stand-in: the world keeps no switch that turns its alarms off yet.
+    GestoresMapa* gm = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+    ZonasAlarmaDinamicas* zonas = gm ? gm->zonasAlarma.get() : nullptr;
+    if (!bicho || !zonas || !zonas->IsActivo()) return false;
+    // The alarm goes off where the vehicle or the carrier he rides is.
+    const Bicho* donde = bicho->portador ? bicho->portador : bicho;
+    const int32_t escenario = donde == bicho || donde->poligono ? donde->escenario : -1;
+    if (bicho->hablaAL || bicho->hablaJP)
+        PlaySonidoEnPos(int32_t(bicho->hablaJP ? Codigo("JP02") : Codigo("AL02")),
+                        Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr, 0.8f);
+    if (zonas->IsPosEnZona(donde->pos, escenario)) return false;
+    zonas->AddZona(donde->pos, escenario, 800.0f);
+    AddRuido(int32_t(Codigo("ALAR")), bicho->pos, bicho->poligono, bicho);
+    return true;
+}
+
+void ComporPatrullero::MirarHacia(const PosMundo& p) {
+    if (!gestorMovimiento) return;
+    gestorMovimiento->Stop();
+    const float punto[3] = {p.x, p.y, p.z};
+    if (MismoSectorBichoPos(bicho, p))
+        gestorMovimiento->GirarHaciaPos(punto, 0);
+    else
+        gestorMovimiento->GirarB(0);
+}
+
+void ComporPatrullero::Acecha() {
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (bicho) bicho->SetMotorFlag(0);
+    Cuenta(false, true, true);
+    if (vigilador) vigilador->SeguirBicho(aviso.objetivo, kVigilaObjetivo);
+}
+
+void ComporPatrullero::Encara() {
+    if (bicho) {
+        bicho->SetMotorFlag(0);
+        bicho->flagsControl |= kControlEncarando;
+    }
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (vigilador) vigilador->SeguirBicho(aviso.objetivo, kVigilaObjetivo);
+    Cuenta(false, true, true);
+}
+
+void ComporPatrullero::BuscaConLaVista() {
+    if (bicho) bicho->SetMotorFlag(0);
+    Cuenta(false, false, true);
+    MirarHacia(objetivoCacheado.GetPosPrevista());
+}
+
+void ComporPatrullero::Persigue(float velocidad, uint8_t corriendo) {
+    if (!gestorMovimiento || !bicho) return;
+    const Objetivo& o = aviso.objetivo;
+    PosMundo p = o.HasBicho() ? objetivoCacheado.GetPosPrevista() : o.GetPosicion();
+    if (!p.poligono) {
+        if (const Bicho* b = o.HasBicho() ? o.GetBicho() : nullptr)
+            p = PosMundo{b->pos[0], b->pos[1], b->pos[2], b->poligono};
+        else
+            p = o.GetPosDueno();
+    }
+    if (gestorMovimiento->GoToPos(p, velocidad, corriendo, 0, 0, 7, 75) == 0) return;
+    // Stand-in: the patrol does not rate its soldiers for a target yet; he goes to his own place.
+    const PosMundo propia{bicho->pos[0], bicho->pos[1], bicho->pos[2], bicho->poligono};
+    gestorMovimiento->GoToPos(propia, velocidad, corriendo, 0, 0, 7, 75);
 }
 
 void ComporPatrullero::EjecutaAviso() {
@@ -106,6 +278,11 @@ void ComporPatrullero::EjecutaAviso() {
         if (t == 0) flags |= kHecho;
         return;
     }
+    if (t == 35) {
+        DaAlarma(true);
+        flags |= kHecho;
+        return;
+    }
     TerminaAccion();
     GestorMovimiento* gm = gestorMovimiento.get();
     if (SinAccion(t) || !gm || !bicho) {
@@ -114,6 +291,7 @@ void ComporPatrullero::EjecutaAviso() {
         return;
     }
     switch (t) {
+        case 3: estado = EPR_QUIETO; break;
         case 4:
             estado = EPR_YENDO_A_POS;
             if (gm->GoToPos(aviso.posicion, VelocidadAviso(aviso), aviso.marca, aviso.parametro, 1, 7, 75))
@@ -146,11 +324,39 @@ void ComporPatrullero::EjecutaAviso() {
             gm->Stop();
             gm->GirarA(aviso.valor, 1);
             break;
+        case 12:
+            estado = EPR_MIRANDO_POS;
+            MirarHacia(aviso.posicion);
+            break;
         case 15:
             estado = EPR_CAMBIANDO_POSTURA;
             gm->CambiarPostura(aviso.parametro, nullptr);
             break;
+        case 16:
+            gm->Stop();
+            flags |= kHecho;
+            estado = EPR_PARADO;
+            break;
+        case 19:
+            estado = EPR_VIGILANDO_OBJETIVO;
+            Acecha();
+            break;
+        case 21:
+            estado = EPR_ESPERANDO_OBJETIVO;
+            Cuenta(false, true, true);
+            gm->Stop();
+            if (vigilador) vigilador->SeguirBicho(aviso.objetivo, kVigilaObjetivo);
+            break;
         case 24: estado = EPR_ESPERANDO; break;
+        case 32: {
+            estado = EPR_MIRANDO_OBJETIVO;
+            MirarHacia(aviso.objetivo.GetPosicion());
+            const Bicho* o = aviso.objetivo.GetBicho();
+            const bool enEscenario = aviso.objetivo.HasBicho() ? o && o->escenario == bicho->escenario
+                                                               : aviso.objetivo.GetEscenario() == bicho->escenario;
+            if (IsObjetivoValido() && enEscenario && vigilador) vigilador->SeguirBicho(aviso.objetivo, kVigilaObjetivo);
+            break;
+        }
         default: break;
     }
 }
@@ -162,20 +368,125 @@ void ComporPatrullero::MovimientoTerminado() {
     if (e == GestorMovimiento::FALLIDO) flags |= kFallido;
 }
 
+bool ComporPatrullero::MovimientoAcabado() {
+    const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
+    if (e == GestorMovimiento::FALLIDO) flags |= kFallido;
+    return e == GestorMovimiento::HECHO || e == GestorMovimiento::FALLIDO;
+}
+
+// Waiting for, following, searching and chasing the order's target.
+void ComporPatrullero::Vigilancia() {
+    const bool visto = VeObjetivo();
+    const bool libre = !vigilador || vigilador->IsLibre();
+    switch (estado) {
+        case EPR_VIGILANDO_OBJETIVO:
+            if (visto) {
+                TerminaAccion();
+                Encara();
+                estado = EPR_OBJETIVO_A_LA_VISTA;
+            } else if (libre) {
+                TerminaAccion();
+                BuscaConLaVista();
+                estado = EPR_BUSCANDO_CON_LA_VISTA;
+            }
+            break;
+        case EPR_OBJETIVO_A_LA_VISTA:
+            if (!IsObjetivoValido()) {
+                flags |= kHecho;
+            } else if (!visto) {
+                TerminaAccion();
+                BuscaConLaVista();
+                estado = EPR_BUSCANDO_CON_LA_VISTA;
+            }
+            break;
+        case EPR_BUSCANDO_CON_LA_VISTA:
+            if (visto) {
+                TerminaAccion();
+                Acecha();
+                estado = EPR_VIGILANDO_OBJETIVO;
+            } else if (MovimientoAcabado()) {
+                TerminaAccion();
+                Cuenta(false, false, true);
+                Persigue(6.5f, 1);
+                estado = EPR_PERSIGUIENDO;
+            }
+            break;
+        case EPR_PERSIGUIENDO:
+            if (!IsObjetivoValido()) {
+                flags |= kHecho;
+            } else if (visto) {
+                TerminaAccion();
+                Acecha();
+                estado = EPR_VIGILANDO_OBJETIVO;
+            } else if (MovimientoAcabado()) {
+                if ((flags & kFallido) && g_Mundo && g_Mundo->mision) {
+                    PosMundo p = objetivoCacheado.GetPosPrevista();
+                    if (!p.poligono) p = aviso.objetivo.GetPosDueno();
+                    g_Mundo->mision->OnBichoDetectado(aviso.objetivo.GetBicho(), &p);
+                }
+                TerminaAccion();
+                Cuenta(false, false, true);
+                if (vigilador) vigilador->MirarFijo(2);
+                estado = EPR_MIRADA_FIJA;
+            }
+            break;
+        case EPR_MIRADA_FIJA:
+            if (!IsObjetivoValido()) {
+                flags |= kHecho;
+            } else if (visto) {
+                TerminaAccion();
+                Acecha();
+                estado = EPR_VIGILANDO_OBJETIVO;
+            } else if (libre) {
+                flags |= kHecho;
+            }
+            break;
+        default: break;
+    }
+}
+
 void ComporPatrullero::Update() {
     if (!activo || !bicho) return;
+    if (flags & kIniciando) {
+        bicho->flagsControl |= kControlCondicion;
+        if (vigilador) {
+            vigilador->ActivaVista();
+            if (uint64_t* m = vigilador->GetDatosVista()) *m |= kMascaraVista;
+        }
+        flags &= ~kIniciando;
+    }
+    if (vigilador) vigilador->Update();
     if (gestorMovimiento) gestorMovimiento->Update();
+    if (EsTipoObjetivo(aviso.tipo)) objetivoCacheado.Update(aviso.objetivo);
+    flags &= ~(kObjetivo | kCambioObjetivo);
+    if (flags & kHecho) return;
     switch (estado) {
         case EPR_YENDO_A_POS:
         case EPR_EN_FORMACION:
         case EPR_YENDO_Y_GIRANDO:
         case EPR_CAMBIANDO_POSTURA:
+        case EPR_MIRANDO_POS:
         case EPR_GIRANDO:
-            if (!(flags & (kHecho | kFallido))) MovimientoTerminado();
+            if (!(flags & kFallido)) MovimientoTerminado();
+            break;
+        case EPR_MIRANDO_OBJETIVO:
+            if (!VeObjetivo()) flags |= kHecho;
             break;
         case EPR_ESPERANDO:
-            if (!(flags & kHecho) && aviso.dato-- == 0) flags |= kHecho;
+            if (aviso.dato-- == 0) flags |= kHecho;
             break;
+        case EPR_ESPERANDO_OBJETIVO:
+            if (aviso.dato-- == 0) {
+                TerminaAccion();
+                Acecha();
+                estado = EPR_VIGILANDO_OBJETIVO;
+            }
+            break;
+        case EPR_VIGILANDO_OBJETIVO:
+        case EPR_OBJETIVO_A_LA_VISTA:
+        case EPR_BUSCANDO_CON_LA_VISTA:
+        case EPR_PERSIGUIENDO:
+        case EPR_MIRADA_FIJA: Vigilancia(); break;
         default: break;
     }
 }

@@ -5,12 +5,14 @@
 
 #include "Juego/Bichos/Aviso.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Mision/ObjetivoCacheado.h"
 
 #include <cstdint>
 #include <memory>
 
 class EntePatrulla;
 class GestorMovimiento;
+class Vigilador;
 
 class ComporPatrullero : public Compor {
 public:
@@ -27,11 +29,23 @@ public:
         EPR_EN_FORMACION = 3,
         EPR_YENDO_Y_GIRANDO = 5,
         EPR_CAMBIANDO_POSTURA = 8,
+        EPR_MIRANDO_POS = 10,
+        EPR_MIRANDO_OBJETIVO = 11,
         EPR_GIRANDO = 12,
         EPR_ESPERANDO = 16,
+        EPR_ESPERANDO_OBJETIVO = 22,
+        EPR_VIGILANDO_OBJETIVO = 23,
+        EPR_OBJETIVO_A_LA_VISTA = 24,
+        EPR_BUSCANDO_CON_LA_VISTA = 25,
+        EPR_PERSIGUIENDO = 26,
+        EPR_MIRADA_FIJA = 27,
         EPR_PARADO = 35,
         EPR_QUIETO = 36,
     };
+    // Entity bits the soldier sets or reads on himself and on his target.
+    static constexpr uint32_t kControlCondicion = 0x8;
+    static constexpr uint32_t kControlEncarando = 0x400;
+    static constexpr uint32_t kEstadoCaido = 0x21;
 
     ComporPatrullero();
     ~ComporPatrullero() override;
@@ -52,7 +66,22 @@ public:
     void EjecutaAviso();
     void TerminaAccion();
 
-    void Vigila(int32_t modo) { vigilancia = modo; }
+    // Gives the watcher a watch mode (kept in vigilancia): 1 and 6 sweep, 2 stop and follow the
+    // order's target, 3 the order's position, 4 the patrol's reaction position, 5 reset, 7 vision
+    // on, 8 halt, 9 stare, 10 alert, 11 follow the target more closely; anything else nothing.
+    void Vigila(int32_t modo);
+    // The order's target entity is there, standing, and neither 0x20 nor 0x1000 in its control word.
+    bool IsObjetivoValido() const;
+    // The same, and false for an order that has no target.
+    bool IsObjetivoAvisoValido() const;
+    bool IsVigilando(const Objetivo* o) const;
+    const Objetivo* GetObjetivoAviso() const { return &aviso.objetivo; }
+    Bicho* GetBichoObjetivoAviso() const { return aviso.objetivo.GetBicho(); }
+    // The alarm at the soldier (or at the vehicle or carrier he is in): his voice, then, unless an
+    // alarm zone already holds the place, a new zone of radius 800 and the alarm noise. True when
+    // the zone was added.
+    bool DaAlarma(bool siOpcion);
+    static bool EsTipoObjetivo(int32_t t) { return t == 19 || t == 21 || t == 22 || t == 23 || t == 32; }
     void SetModoSoldado(int32_t m) { modoSoldado = m; }
     void SetAlarmaPatrulla(bool on) { alarmaPatrulla = on ? 1 : 0; }
     // The route object the soldier follows; routes are not followed yet.
@@ -70,8 +99,24 @@ public:
     int32_t modoSoldado = 0;
     uint8_t alarmaPatrulla = 0;
     std::unique_ptr<GestorMovimiento> gestorMovimiento;
+    std::unique_ptr<Vigilador> vigilador;
+    // The target whose busy counters count this soldier (held safely: it may leave the world),
+    // and the target followed tick by tick.
+    RefSegura bichoOcupado;
+    ObjetivoCacheado objetivoCacheado;
 
 private:
     void MovimientoTerminado();
+    // Reports the movement's end: true for done and for failed (which sets kFallido).
+    bool MovimientoAcabado();
     bool EsSargento() const;
+    bool VeObjetivo() const;
+    void Cuenta(bool a, bool b, bool c);
+    // The watch family: waiting for, following, searching and chasing the order's target.
+    void Acecha();
+    void Encara();
+    void BuscaConLaVista();
+    void Persigue(float velocidad, uint8_t corriendo);
+    void MirarHacia(const PosMundo& p);
+    void Vigilancia();
 };

@@ -891,6 +891,49 @@ void EntePatrulla::AvisaColumna(const Aviso& a) {
         }
 }
 
+void EntePatrulla::GetPosAlrededor(float out[3], const float punto[3], uint32_t i, uint32_t n, bool haciaLider) {
+    float cabeza[3];
+    GetPosCabezaONula(cabeza);
+    float d[3];
+    for (int k = 0; k < 3; k++) d[k] = haciaLider ? cabeza[k] - punto[k] : punto[k] - cabeza[k];
+    const float largo = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (largo > 0.0f) {
+        for (float& v : d) v /= largo;
+    } else {
+        // The point on the leader: no line to follow, so his heading gives it.
+        float s = 0, c = 0;
+        Angulo::GetSinCos(GetAnguloCabeza(), s, c);
+        d[0] = c, d[1] = s, d[2] = 0;
+    }
+    const float distancia = 60.0f + float(aleatorio.Next() % 13);
+    for (float& v : d) v *= distancia;
+    const double pi = 3.14159265358979323846;
+    const double giro = pi / 2 - double(i) * pi / double(n ? n : 1);
+    const float c = float(std::cos(giro)), s = float(std::sin(giro));
+    out[0] = punto[0] + d[0] * c - d[1] * s;
+    out[1] = punto[1] + d[0] * s + d[1] * c;
+    out[2] = punto[2] + d[2];
+}
+
+void EntePatrulla::AvisaAlrededor(const Aviso& a) {
+    const uint32_t n = numMiembros;
+    if (n < 2) return;
+    const float punto[3] = {a.posicion.x, a.posicion.y, a.posicion.z};
+    for (uint32_t i = n - 1; i >= 1; i--) {
+        float p[3];
+        GetPosAlrededor(p, punto, i, n, true);
+        Aviso copia(a);
+        copia.posicion = PosMundo{p[0], p[1], p[2], nullptr};
+        AjustaPosSuelo(copia.posicion, a.posicion);
+        AvisaMiembro(i, copia);
+    }
+}
+
+void EntePatrulla::AvisaLiderYAlrededor(const Aviso& a) {
+    AvisaLider(a);
+    AvisaAlrededor(a);
+}
+
 void EntePatrulla::SigueColumna() {
     const uint32_t filas = GetNumFilas();
     const uint32_t k = filaSiguiente % (filas + 1);

@@ -80,6 +80,8 @@ public:
 
     static float GetRadioColumna() { return 32.0f; }
     static float GetSeparacionFilas() { return 45.0f; }
+    // Where the patrol's current reaction looks.
+    const PosMundo& GetPosReaccion() const { return posReaccion; }
     // The point `atras` behind the origin along the heading and `lateral` across it; z is copied.
     static void GetPosDetras(float out[3], const float origen[3], uint32_t rumbo, float lateral, float atras);
     static void GetPosDetrasBicho(const Bicho* b, float out[3], float lateral, float atras);
@@ -139,6 +141,13 @@ public:
     void AvisaTodos(const Aviso& a);
     void AvisaLider(const Aviso& a);
     void AvisaColumna(const Aviso& a);
+    // Every member but the leader gets the notice at his own point of a half circle round its
+    // position, on the side facing the leader; the second form first gives the leader the notice.
+    void AvisaAlrededor(const Aviso& a);
+    void AvisaLiderYAlrededor(const Aviso& a);
+    // Point i of n round `punto`, 60 to 72 units off along the line between the leader and the
+    // point (toward the leader when `haciaLider`), turned by pi/2 - i pi/n about the vertical.
+    void GetPosAlrededor(float out[3], const float punto[3], uint32_t i, uint32_t n, bool haciaLider);
     // One row a tick walks to the place of the row ahead (row 0 beside the leader).
     void SigueColumna();
     // Moves `deseada` onto reachable floor from `desde`, as member 0 may stand.

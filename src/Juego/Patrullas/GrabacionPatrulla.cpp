@@ -6,6 +6,7 @@
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Rutas/Ruta.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstring>
@@ -89,6 +90,21 @@ struct CamposPatrulla {
         PosMundo p;
         Pos(p);
     }
+    // A followed target: its entity (while it is still the order's), two places and the tick.
+    void Cacheado(ObjetivoCacheado& o, Bicho* vigente) {
+        Bicho* b = g && o.objetivo == vigente ? vigente : nullptr;
+        Ref(b);
+        PosMundo a{o.posicion[0], o.posicion[1], o.posicion[2], o.poligono};
+        PosMundo ant{o.posicionAnterior[0], o.posicionAnterior[1], o.posicionAnterior[2], o.poligonoAnterior};
+        Pos(a);
+        Pos(ant);
+        U32(o.tick);
+        if (g || !ok) return;
+        o.objetivo = b;
+        o.posicion[0] = a.x, o.posicion[1] = a.y, o.posicion[2] = a.z, o.poligono = a.poligono;
+        o.posicionAnterior[0] = ant.x, o.posicionAnterior[1] = ant.y, o.posicionAnterior[2] = ant.z;
+        o.poligonoAnterior = ant.poligono;
+    }
     void ObjetivoVacio() {
         ::Objetivo o;
         Objetivo(o);
@@ -167,6 +183,8 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
             patrulla = nullptr;
             aviso.Clear();
             flags = 0, estado = EPR_PARADO, vigilancia = 0, modoSoldado = 0, alarmaPatrulla = 0;
+            RefSegura::Reset(&bichoOcupado);
+            objetivoCacheado = ObjetivoCacheado{};
             bicho = nullptr;
         }))
         return resultado;
@@ -192,7 +210,14 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         modoSoldado = int32_t(bloque[3]);
         alarmaPatrulla = bloque[15] ? 1 : 0;
     }
-    for (int i = 0; i < 4; i++) c.RefVacia(); // ignored, occupied, seen, last attacker
+    c.RefVacia(); // ignored
+    {
+        Bicho* ocupado = GetObjetivo<Bicho>(bichoOcupado);
+        c.Ref(ocupado);
+        if (!grabar && c.ok) RefSegura::Set(&bichoOcupado, ocupado);
+    }
+    c.RefVacia(); // seen
+    c.RefVacia(); // last attacker
     {
         RefSegura objeto;
         c.RefSeg(objeto); // the object to pick up
@@ -216,17 +241,25 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         gestorMovimiento.reset();
     }
     c.Ausente("patrol soldier: animation player not kept");
-    c.Ausente("patrol soldier: watcher not kept");
+    presente = grabar && vigilador ? 1 : 0;
+    c.U32(presente);
+    if (c.Sigue() && presente) {
+        if (!grabar && !vigilador) vigilador.reset(new (std::nothrow) Vigilador);
+        if (!vigilador)
+            c.Falla("patrol soldier: out of memory");
+        else
+            c.Haz(vigilador->Serializa(grabar, s));
+    } else if (c.Sigue() && !grabar && vigilador) {
+        vigilador->Release();
+        vigilador.reset();
+    }
     c.Ceros(1); // head indicator: ticks
     {
         uint8_t mostrado = 0;
         c.U8(mostrado);
     }
     c.RefVacia(); // head indicator: entity
-    c.RefVacia(); // cached target: entity, two positions, a word
-    c.PosVacia();
-    c.PosVacia();
-    c.Ceros(1);
+    c.Cacheado(objetivoCacheado, aviso.objetivo.GetBicho());
     c.Invalido("patrol soldier: random source not kept"); // random source
     c.Ausente("patrol soldier: discoverers not kept");    // discoverer count
     c.PosVacia();                                         // where he was stripped
@@ -238,6 +271,7 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         activo = 0;
         return 1;
     }
+    if (!grabar && vigilador) vigilador->SetGestorMovimiento(gestorMovimiento.get());
     return 0;
 }
 

@@ -519,3 +519,57 @@ TEST_F(MundoPuerto, LaPatrullaDelAndenHaceSuRondaEnColumna) {
     EXPECT_LT(lejos, 150.0f);
     EXPECT_GE(p->GetEstado(), 42);
 }
+
+// Spreading a notice round a point: every member but the leader gets it at his own point of the
+// half circle facing the leader, 60 to 72 units off; a point on the leader still gives places.
+TEST_F(Patrulla, AvisaAlrededorReparteMediaVueltaHaciaElLider) {
+    ASSERT_EQ(Carga(".TOKEN P1 .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 2 .XYZ ( 100 200 0 ) .ANGULO 0"), 0);
+    const uint32_t n = p.GetNumMiembros();
+    ASSERT_EQ(n, 5u);
+    const Bicho* lider = p.GetLider();
+    ASSERT_NE(lider, nullptr);
+    struct Caso {
+        float x, y;
+    };
+    // A point off the floor, so that the places are not moved onto it; then the leader's own.
+    const Caso casos[] = {{lider->pos[0] + 300.0f, lider->pos[1]},
+                          {lider->pos[0] - 120.0f, lider->pos[1] + 90.0f},
+                          {lider->pos[0], lider->pos[1]}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.x);
+        OlvidaAvisos();
+        Aviso a(4);
+        a.posicion = PosMundo{k.x, k.y, lider->pos[2], nullptr};
+        p.AvisaAlrededor(a);
+        EXPECT_EQ(p.GetComporLider()->aviso.tipo, 0) << "the leader is left out";
+        const double haciaLider = std::atan2(lider->pos[1] - k.y, lider->pos[0] - k.x);
+        for (uint32_t i = 1; i < n; i++) {
+            SCOPED_TRACE(i);
+            const Aviso& r = p.GetComporMiembro(i)->aviso;
+            ASSERT_EQ(r.tipo, 4);
+            const double dx = r.posicion.x - k.x, dy = r.posicion.y - k.y;
+            const double d = std::hypot(dx, dy);
+            EXPECT_GE(d, 59.99);
+            EXPECT_LE(d, 72.01);
+            if (k.x == lider->pos[0] && k.y == lider->pos[1]) continue;
+            const double esperado = haciaLider + 3.14159265358979 / 2 - i * 3.14159265358979 / n;
+            EXPECT_NEAR(std::remainder(std::atan2(dy, dx) - esperado, 2 * 3.14159265358979), 0.0, 1e-3);
+        }
+    }
+    // The second form also tells the leader, unchanged.
+    OlvidaAvisos();
+    Aviso a(4);
+    a.posicion = PosMundo{lider->pos[0] + 300.0f, lider->pos[1], lider->pos[2], nullptr};
+    p.AvisaLiderYAlrededor(a);
+    EXPECT_EQ(p.GetComporLider()->aviso.posicion.x, a.posicion.x);
+    EXPECT_EQ(p.GetComporMiembro(1)->aviso.tipo, 4);
+}
+
+TEST_F(Patrulla, AvisaAlrededorConSoloElSargentoNoHaceNada) {
+    ASSERT_EQ(Carga(".TOKEN P2 .NSOLDADOSCOLUMNA 0"), 0);
+    OlvidaAvisos();
+    Aviso a(4);
+    a.posicion = PosMundo{500, 500, 0, nullptr};
+    p.AvisaAlrededor(a);
+    EXPECT_EQ(p.GetComporLider()->aviso.tipo, 0);
+}
