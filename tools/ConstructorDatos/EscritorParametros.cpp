@@ -156,6 +156,9 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"MAXBOMBASGASFUSIONABLES", "INT", "4"},
             // Ticks a gas cloud gasses after its delay.
             {"TICKS_EXPLOSION_GAS", "INT", "100"},
+            // Ticks a fire bottle's burning area burns, and ticks it stays shown.
+            {"TICKS_EXPLOSION_MOLOTOV_VOLUMEN", "INT", "60"},
+            {"TICKS_EXPLOSION_MOLOTOV_ANIMACION", "INT", "80"},
             {"MAXSABANASESCALA", "INT", "2"},
             {"MAXMUNICIONRIFLE", "INT", "30"},
             {"MAXMUNICIONRIFLEFRANCO", "INT", "20"},

@@ -63,6 +63,11 @@ enum : uint32_t {
     TPB_BOMBA_RETARDO = 117,
     TPB_ESCALA_SABANA = 122,
     TPB_DOCS_ZEZIDIV = 125,
+    // Fire and scenery effects.
+    TPB_LLAMA = 41,
+    TPB_EXPLOSION_MOLOTOV = 119,
+    TPB_NOTIFICADOR_IMPACTO = 121,
+    TPB_BOYA = 126,
 };
 
 // Null outside 0..127.

@@ -262,13 +262,13 @@
     X(ComporBombaRetardo, R)                                                                                           \
     X(ComporJaulaBambuAcuatica, P)                                                                                     \
     X(ComporMonoOro, P)                                                                                                \
-    X(ComporExplosionMolotov, P)                                                                                       \
+    X(ComporExplosionMolotov, R)                                                                                       \
     X(ComporFogata, R)                                                                                                 \
-    X(ComporNotificadorImpacto, P)                                                                                     \
+    X(ComporNotificadorImpacto, R)                                                                                     \
     X(ComporChichinabo, P)                                                                                             \
     X(ComporGenerico, P)                                                                                               \
     X(ComporDocsZezidiv, P)                                                                                            \
-    X(ComporBoya, P)                                                                                                   \
+    X(ComporBoya, R)                                                                                                   \
     X(ComporDetonadorAlicates, P)                                                                                      \
     X(ComporZeroMovil, P)                                                                                              \
     X(ComporTimonZeroSaboteable, P)
