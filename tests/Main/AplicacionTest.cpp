@@ -22,7 +22,7 @@
 namespace {
 
 // Win32 virtual keys the main menu reads.
-constexpr uint64_t kVkReturn = 0x0D, kVkUp = 0x26;
+constexpr uint64_t kVkReturn = 0x0D, kVkUp = 0x26, kVkEscape = 0x1B;
 
 class AplicacionEnProceso : public ::testing::Test {
 protected:
@@ -48,6 +48,18 @@ protected:
     void Tecla(const Aplicacion& app, uint64_t vk) {
         PlataformaPostMensaje(app.GetVentana(), WM_KEYDOWN, vk, 1);
         PlataformaPostMensaje(app.GetVentana(), WM_KEYUP, vk, int64_t(0xC0000001));
+    }
+
+    // A warp opens the mission with its initial briefing; Escape skips it as a player would and the
+    // game state follows within a few frames. The frames it took, or -1.
+    int PasaElBriefing(Aplicacion& app) {
+        if (!g_GestorAplicacion || g_GestorAplicacion->GetNumEstadoActual() != ESTADO_BRIEFING) return -1;
+        Tecla(app, kVkEscape);
+        for (int k = 1; k <= 10; k++) {
+            if (!app.EjecutaFrames(1)) return -1;
+            if (g_GestorAplicacion->GetNumEstadoActual() == ESTADO_JUEGO) return k;
+        }
+        return -1;
     }
 
     DirTemporal dir_;
@@ -163,10 +175,16 @@ namespace {
 // and its exit (Enter, then yes to the question) destroys the mission and brings back the main
 // menu, which runs on.
 TEST_F(AplicacionEnProceso, WarpEntraEnLaMisionYElMenuDeJuegoVuelveAlPrincipal) {
-    constexpr uint64_t kVkEscape = 0x1B;
     Aplicacion app;
     ASSERT_TRUE(app.Arranca("-Warp PUERTO"));
     ASSERT_TRUE(app.EjecutaFrames(3));
+    // The briefing holds the mission still until it is skipped.
+    ASSERT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_BRIEFING);
+    ASSERT_NE(g_SupraInterfaz, nullptr);
+    const int32_t vueltaEnBriefing = g_SupraInterfaz->GetVueltaPrograma();
+    ASSERT_TRUE(app.EjecutaFrames(3));
+    EXPECT_EQ(g_SupraInterfaz->GetVueltaPrograma(), vueltaEnBriefing);
+    ASSERT_GT(PasaElBriefing(app), 0);
     ASSERT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_JUEGO);
     ASSERT_NE(g_SupraInterfaz, nullptr);
     EXPECT_TRUE(g_SupraInterfaz->IsInicializado());
@@ -206,6 +224,7 @@ TEST_F(AplicacionEnProceso, F5GrabaYF9CargaLaPartidaRapida) {
     Aplicacion app;
     ASSERT_TRUE(app.Arranca("-Warp PUERTO"));
     ASSERT_TRUE(app.EjecutaFrames(3));
+    ASSERT_GT(PasaElBriefing(app), 0);
     ASSERT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_JUEGO);
     const std::string fichero = dir_ / "OUTPUT/QS0000.SAV"; // the warp selects profile 0;
     Tecla(app, kVkF9);

@@ -62,6 +62,10 @@ TEST_P(MisionDemoLineaExito, ElComandoHuyeAlaOrillaYLaMisionSeCumple) {
     EXPECT_EQ(tickSale, tickFin);
     EXPECT_TRUE(Contiene(traza, "FLAG FL_SALIDA 1"));
     EXPECT_TRUE(Contiene(traza, "INFO SALIR 1 1"));
+    // The initial briefing comes first and its end event opens the mission.
+    ASSERT_GE(traza.size(), 2u);
+    EXPECT_EQ(traza[0], "0 BRIEFING PUERTO_BRF.MSB");
+    EXPECT_EQ(traza[1], "0 EVENTO BRFN");
 }
 
 // One line of the mission trace taken apart: its tick, its kind and the words after them.

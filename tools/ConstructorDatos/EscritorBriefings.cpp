@@ -32,6 +32,25 @@ std::string TextoBriefingPuertoDemo() {
            "]\n";
 }
 
+std::string TextoBriefingInicialPuertoDemo() {
+    return "# The harbour's initial briefing, played before the first tick: the view fades in over the quay\n"
+           "# and holds a fixed while (no voice to wait on); its end event opens the mission.\n"
+           "[\n"
+           "  .EVENTO_AL_FINALIZAR BRFN\n"
+           "  .LINEAS (\n"
+           "    ( ON_ESC_GOTO [ .ETIQ FIN ] )\n"
+           "    ( DRAWJUEGO_ON [ .PARASIEMPRE 0 ] )\n"
+           "    ( SETESCENARIO [ .VISOR 0 .ESCENARIO PUERTO1 .POS ( 200 240 0 ) .ZOOM 1 .GIRAR 0 ] )\n"
+           "    ( STARTFADE [ .INI 1 .FIN 0 .TICKS 10 .MANTENER 0 ] )\n"
+           "    ( WAITFADE [ ] )\n"
+           "    ( WAIT [ .TIMER 15 ] )\n"
+           "    # Escape lands here: a jump needs a line after its label.\n"
+           "    [ .ETIQ FIN ]\n"
+           "    ( QUITAR_CARA [ ] )\n"
+           "  )\n"
+           "]\n";
+}
+
 std::string TextoInterludioPuertoDemo() {
     return "# The harbour's interlude: a sailor on the quay walks, then stops.\n"
            "[\n"
@@ -78,11 +97,12 @@ std::string TextoBriefingTutorialDemo() {
 }
 
 std::string SeccionBriefingPuertoDemo() {
-    return ".BRIEFING [ .INICIAL \"\" .PREVIEW \"\" .EVENTOS ( [ .EV SALE .BRI PUERTO_INI.MSB ] ) ]";
+    return ".BRIEFING [ .INICIAL PUERTO_BRF.MSB .PREVIEW \"\" .EVENTOS ( [ .EV SALE .BRI PUERTO_INI.MSB ] ) ]";
 }
 
 int EscribeBriefingsDemo(const std::string& dir) {
     bool ok = EscribeFicheroDatos(dir + "/DATA/BRIEFING/PUERTO_INI.MSB", TextoBriefingPuertoDemo()) &&
+              EscribeFicheroDatos(dir + "/DATA/BRIEFING/PUERTO_BRF.MSB", TextoBriefingInicialPuertoDemo()) &&
               EscribeFicheroDatos(dir + "/DATA/BRIEFING/PUERTO_TUT.MSB", TextoTutorialPuertoDemo()) &&
               EscribeFicheroDatos(dir + "/DATA/BRIEFING/PUERTO_TUT_BRF.MSB", TextoBriefingTutorialDemo()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERLUDIOS/PUERTO.INT", TextoInterludioPuertoDemo());

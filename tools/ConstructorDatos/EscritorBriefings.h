@@ -10,6 +10,9 @@
 // DATA\BRIEFING\PUERTO_INI.MSB: a voice with a face, a fade, a camera travel, a conditional jump,
 // an Escape target, labels and waits; its end event is "BRFN".
 std::string TextoBriefingPuertoDemo();
+// DATA\BRIEFING\PUERTO_BRF.MSB, the mission's initial briefing: a fade and a fixed wait, no voice;
+// its end event is "BRFN".
+std::string TextoBriefingInicialPuertoDemo();
 // DATA\INTERLUDIOS\PUERTO.INT: one character and two timetable entries over PUERTO.GRL.
 std::string TextoInterludioPuertoDemo();
 std::vector<uint8_t> GrlInterludioPuertoDemo();

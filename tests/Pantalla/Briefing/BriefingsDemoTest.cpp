@@ -14,7 +14,8 @@ TEST_F(BriefingsDemo, BriefingInicialYAjustes) {
     AjustesMision ajustes;
     ajustes.Reset();
     ajustes.Load(mision->GetRaiz()->FindTag("BRIEFING"));
-    EXPECT_EQ(ajustes.GetInicial(), nullptr);
+    ASSERT_NE(ajustes.GetInicial(), nullptr);
+    EXPECT_STREQ(ajustes.GetInicial(), "PUERTO_BRF.MSB");
     ASSERT_EQ(ajustes.GetEnlaces().size(), 1u);
     EXPECT_EQ(ajustes.GetEnlaces()[0].codigo, CodigoCuatroLetras("SALE"));
     EXPECT_EQ(ajustes.GetEnlaces()[0].fichero, "PUERTO_INI.MSB");
@@ -34,6 +35,37 @@ TEST_F(BriefingsDemo, BriefingInicialYAjustes) {
     int ticks = 0;
     while (!rep.Update() && ticks < 100) ticks++;
     EXPECT_LT(ticks, 100);
+}
+
+// The initial briefing waits on no voice: it ends after the same number of updates every time and
+// fires BRFN.
+TEST_F(BriefingsDemo, BriefingInicialDuraTicksFijos) {
+    int duracion[2] = {};
+    for (int& d : duracion) {
+        ReproductorBriefing rep;
+        ASSERT_EQ(rep.Load("PUERTO_BRF.MSB"), 0);
+        EXPECT_TRUE(rep.tieneEventoFin);
+        EXPECT_EQ(rep.eventoFin, CodigoCuatroLetras("BRFN"));
+        for (int32_t i = 0; i < rep.GetNumComandos(); i++) {
+            EXPECT_TRUE(rep.GetComando(i)->cargado) << i;
+            EXPECT_EQ(dynamic_cast<CBVoz*>(rep.GetComando(i)), nullptr) << i;
+        }
+        while (!rep.Update() && d < 1000) d++;
+    }
+    EXPECT_GT(duracion[0], 10);
+    EXPECT_LT(duracion[0], 1000);
+    EXPECT_EQ(duracion[0], duracion[1]);
+}
+
+// Escape skips the initial briefing: its jump lands on a line, and the script ends at once.
+TEST_F(BriefingsDemo, EscapeSaltaElBriefingInicial) {
+    ReproductorBriefing rep;
+    ASSERT_EQ(rep.Load("PUERTO_BRF.MSB"), 0);
+    for (int i = 0; i < 3; i++) ASSERT_FALSE(rep.Update());
+    EXPECT_FALSE(rep.Escape()) << "a jump to the end label, not the end itself";
+    int ticks = 0;
+    while (!rep.Update() && ticks < 100) ticks++;
+    EXPECT_LE(ticks, 2);
 }
 
 TEST_F(BriefingsDemo, TutorialEInterludio) {
