@@ -282,7 +282,7 @@
     N(AreaValla, Valla, R)                                                                                             \
     N(AreaFachada, Fachada, R)                                                                                         \
     N(AreaLinea, Linea, R)                                                                                             \
-    X(ParedGolpeable, P)
+    X(ParedGolpeable, R)
 
 // RegistroAnimadores (12)
 #define KSTV_CLASES_ANIMADORES(X, N)                                                                                   \
