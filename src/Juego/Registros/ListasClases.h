@@ -136,7 +136,7 @@
     X(ComporPuerta, R)                                                                                                 \
     X(ComporEscala, R)                                                                                                 \
     X(ComporValla, R)                                                                                                  \
-    X(ComporVallaElectrificable, P)                                                                                    \
+    X(ComporVallaElectrificable, R)                                                                                    \
     X(ComporBomba, P)                                                                                                  \
     X(ComporSenuelo, R)                                                                                                \
     X(ComporCasa, P)                                                                                                   \

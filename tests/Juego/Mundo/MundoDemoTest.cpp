@@ -19,9 +19,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 2);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-    // Fourteen on the quay, eleven in the warehouse, the soldier's rifle and uniform, the squad
+    // Fourteen on the quay, twelve in the warehouse, the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform and the yard's jeep.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 34);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 35);
     Bicho* comando = mundo.FindBicho("COMANDO");
     Bicho* cuchillo = mundo.FindBicho("CUCHILLO_COMANDO");
     ASSERT_TRUE(comando && cuchillo);
