@@ -117,6 +117,8 @@ const std::vector<EntradaCadena>& CadenasDemo() {
         {"R011", "General"},
         // The name of a facade under the cursor.
         {"FACH", "Fachada"},
+        // The name of a wall that can be knocked on under the cursor.
+        {"PAGO", "Pared"},
         // The profile made on the first run, and the campaign's mission titles.
         {"DEFA", "Jugador"},
         // The players and campaign missions screens and the mission-end screens.

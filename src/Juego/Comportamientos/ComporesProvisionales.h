@@ -15,6 +15,7 @@
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/ComporVallaElectrificable.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"
 

@@ -1,6 +1,7 @@
 // The world: queued lists, categories, deletion of scheduled characters and look-ups.
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "EngineGrafico/Animacion/GEBibliotecaModelos.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -383,6 +384,13 @@ DescFachada* Mundo::FindDescFachada(int32_t id) const {
 Area* Mundo::FindArea(const char* nombre) const {
     if (!nombre) return nullptr;
     return Busca(areas, [&](Area* a) { return std::strncmp(a->nombre, nombre, sizeof a->nombre) == 0; });
+}
+
+ParedGolpeableDesc* Mundo::FindParedGolpeable(const char* nombre) const {
+    if (!nombre) return nullptr;
+    return Busca(paredesGolpeables, [&](ParedGolpeableDesc* p) {
+        return !p->GetNombre().empty() && p->GetNombre().substr(0, 31) == std::string(nombre).substr(0, 31);
+    });
 }
 
 ObjetoMundo* Mundo::FindObjetoClave(int32_t clave) const {

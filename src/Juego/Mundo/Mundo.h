@@ -22,6 +22,7 @@ class NodoMsb;
 class Cable;
 class StreamGrabacion;
 class DescFachada;
+class ParedGolpeableDesc;
 class Dummy;
 class Ente;
 class Explosion;
@@ -211,6 +212,8 @@ public:
     DescFachada* FindDescFachada(int32_t id) const;
     // The first area whose name is exactly that.
     Area* FindArea(const char* nombre) const;
+    // The hittable wall whose name, cut to 31 characters, is the one given.
+    ParedGolpeableDesc* FindParedGolpeable(const char* nombre) const;
     ObjetoMundo* FindObjetoClave(int32_t clave) const;
     // The owned object whose owner is that character.
     ObjetoMundo* FindPorDueno(const Bicho* dueno) const;
@@ -430,6 +433,8 @@ public:
     std::vector<DescFachada*> fachadas;
     // The selection areas of facades and fences; owned.
     std::vector<Area*> areas;
+    // The mission's hittable walls; owned.
+    std::vector<ParedGolpeableDesc*> paredesGolpeables;
     std::vector<ObjetoMundo*> objetos;
     std::vector<std::pair<std::string, int32_t>> estadosPuertas;
     std::vector<VolumenEspecial*> volumenesEspeciales;

@@ -15,6 +15,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/MapaInvasion.h"
@@ -102,7 +103,10 @@ void Mundo::VaciaAreas() {
     areas.clear();
 }
 
-void Mundo::VaciaParedesGolpeables() {}
+void Mundo::VaciaParedesGolpeables() {
+    for (ParedGolpeableDesc* p : paredesGolpeables) p->Libera();
+    BorraTodos(paredesGolpeables);
+}
 
 void Mundo::VaciaListasBichos() {
     for (auto& l : categorias) l.VaciaYAplica();

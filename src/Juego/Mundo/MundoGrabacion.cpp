@@ -15,6 +15,7 @@
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
@@ -103,6 +104,7 @@ void Mundo::PreparaCargaPartida() {
     g_VistaCompartida.Release();
     VaciaAreas();
     VaciaFachadas();
+    VaciaParedesGolpeables();
     for (ObjetoMundo* o : objetos) delete o;
     objetos.clear();
     zonasAviso.clear();
@@ -249,6 +251,22 @@ int Mundo::SerializaListaBichos(int grabar, StreamGrabacion* s) {
             return 1;
         }
         fachadas.push_back(f);
+    }
+    // The hittable walls go before the areas that name them.
+    n = int32_t(paredesGolpeables.size());
+    if (!Cuenta(grabar, s, n, 1)) return 1;
+    for (int32_t i = 0; i < n; i++) {
+        if (grabar) {
+            if (paredesGolpeables[size_t(i)]->Serializa(1, s)) return 1;
+            continue;
+        }
+        auto* p = new (std::nothrow) ParedGolpeableDesc;
+        if (!p) return Falla(s, "no memory for a saved hittable wall");
+        if (p->Serializa(0, s)) {
+            delete p;
+            return 1;
+        }
+        paredesGolpeables.push_back(p);
     }
     n = int32_t(areas.size());
     if (!Cuenta(grabar, s, n, 4)) return 1;

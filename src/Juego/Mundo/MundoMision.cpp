@@ -25,9 +25,11 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
+#include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/AmbientesEscenarios.h"
 #include "Juego/Volumenes/AreaFachada.h"
+#include "Juego/Volumenes/ParedGolpeable.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "utils/DocumentoMsb.h"
@@ -222,7 +224,12 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         ambientes->Carga(Hijo(m, "SONIDOSAMBIENTE"));
     }
     if (!fallo && Entera(m, b, "FACHADAS")) {
-        VaciaAreas();
+        // The facades' areas go with them; the hittable walls' areas read before stay.
+        std::erase_if(areas, [](Area* a) {
+            if (!dynamic_cast<AreaFachada*>(a)) return false;
+            RegistroAreas::Destruye(a);
+            return true;
+        });
         VaciaFachadas();
         if (LoadFachadas(Entera(m, b, "FACHADAS"))) Falla("FACHADAS");
     }
@@ -531,8 +538,23 @@ int Mundo::LoadFachadas(const NodoMsb* nodo) {
 
 int Mundo::LoadParedesGolpeables(const NodoMsb* nodo) {
     if (!nodo) return 1;
-    for (int32_t i = 0; i < nodo->GetNumElementos(); i++)
-        if (!nodo->GetElemento(i)) return 1;
+    for (int32_t i = 0; i < nodo->GetNumElementos(); i++) {
+        auto* p = new (std::nothrow) ParedGolpeableDesc;
+        if (!p) return 1;
+        // A wall that does not load ends the section; the ones before it stay.
+        if (p->Load(nodo->GetElemento(i))) {
+            delete p;
+            return 1;
+        }
+        paredesGolpeables.push_back(p);
+        auto* a = static_cast<ParedGolpeable*>(RegistroAreas::Create("ParedGolpeable"));
+        if (!a) continue;
+        if (a->InitDesdePared(p)) {
+            RegistroAreas::Destruye(a);
+            continue;
+        }
+        areas.push_back(a);
+    }
     return 0;
 }
 

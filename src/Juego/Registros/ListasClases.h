@@ -136,7 +136,7 @@
     X(ComporPuerta, R)                                                                                                 \
     X(ComporEscala, R)                                                                                                 \
     X(ComporValla, R)                                                                                                  \
-    X(ComporVallaElectrificable, P)                                                                                    \
+    X(ComporVallaElectrificable, R)                                                                                    \
     X(ComporBomba, P)                                                                                                  \
     X(ComporSenuelo, R)                                                                                                \
     X(ComporCasa, P)                                                                                                   \
@@ -282,7 +282,7 @@
     N(AreaValla, Valla, R)                                                                                             \
     N(AreaFachada, Fachada, R)                                                                                         \
     N(AreaLinea, Linea, R)                                                                                             \
-    X(ParedGolpeable, P)
+    X(ParedGolpeable, R)
 
 // RegistroAnimadores (12)
 #define KSTV_CLASES_ANIMADORES(X, N)                                                                                   \

@@ -114,11 +114,11 @@ TEST(MundoGrabacion, MundoSinBichosGuardaCuentasCero) {
     StreamGrabacionEscritura w(256, 256);
     ASSERT_EQ(m.SerializaListaBichos(1, &w), 0);
     const std::vector<uint8_t> d = BytesEscritos(w);
-    // Sound presence, "LIST", facades, areas, dummies, noise presence, characters, the thirteen
-    // queued lists, the characters to delete, "LIST".
+    // Sound presence, "LIST", facades, hittable walls, areas, dummies, noise presence, characters,
+    // the thirteen queued lists, the characters to delete, "LIST".
     std::vector<uint8_t> esperado(4, 0);
     esperado.insert(esperado.end(), {'L', 'I', 'S', 'T'});
-    esperado.resize(esperado.size() + 4 * (5 + 13 + 1), 0);
+    esperado.resize(esperado.size() + 4 * (6 + 13 + 1), 0);
     esperado.insert(esperado.end(), {'L', 'I', 'S', 'T'});
     EXPECT_EQ(d, esperado);
     g_Mundo = anterior;

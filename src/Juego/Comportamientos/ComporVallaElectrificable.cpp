@@ -1,0 +1,300 @@
+// The electrified fence: reading, attaching, the access points, arcs and sparks, shocks, cutting,
+// the current messages and the saved block.
+#include "Juego/Comportamientos/ComporVallaElectrificable.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
+
+#include "Juego/Animacion/EmisorParticulas.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mision/GestorActivaciones.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorPuertas.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/Mampara.h"
+#include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kMensajeAviso = 156;
+constexpr int32_t kMensajeToque = 157;
+constexpr int32_t kPlantillaDescargaValla = 22;
+constexpr int32_t kTipoArco = 6;
+constexpr int32_t kTipoChispaValla = 5;
+constexpr float kAlturaVallaElectrica = 90;
+constexpr float kDistanciaAccesoValla = 10;
+
+void RespondeValla(intptr_t parametro, bool si) {
+    if (parametro) *reinterpret_cast<uint8_t*>(parametro) = si ? 1 : 0;
+}
+
+} // namespace
+
+ComporVallaElectrificable::~ComporVallaElectrificable() {
+    LiberaArcos();
+    LiberaChispas();
+    DestroyBase();
+}
+
+void ComporVallaElectrificable::Libera() {
+    LiberaArcos();
+    LiberaChispas();
+    Compor::Libera();
+}
+
+void ComporVallaElectrificable::LiberaArcos() {
+    arcos.reset();
+    listaArcos.clear();
+}
+
+void ComporVallaElectrificable::LiberaChispas() {
+    chispas.reset();
+    listaChispas.clear();
+}
+
+int ComporVallaElectrificable::Init(NodoMsb* p) {
+    datos = DatosVallaElectrificable{};
+    std::memset(ANIM, 0, sizeof ANIM);
+    Libera();
+    if (int r = Compor::Init(p)) return r;
+    if (!p) return 1;
+    ESC = p->GetIntTag("ESC", 0);
+    p->GetVector3Tag("POS_A", datos.POS_A[0], datos.POS_A[1], datos.POS_A[2], 0, 0, 0);
+    p->GetVector3Tag("POS_B", datos.POS_B[0], datos.POS_B[1], datos.POS_B[2], 0, 0, 0);
+    datos.ELECTRICA = p->GetBoolTag("ELECTRICA", false) ? 1 : 0;
+    if (datos.ELECTRICA) datos.Electrificada = p->GetBoolTag("ELECTRIFICADA", false) ? 1 : 0;
+    datos.ANCHO = p->GetFloatTag("ANCHO", 0);
+    p->GetCadenaTag("ANIM", ANIM, sizeof ANIM, "");
+    return g_Mundo && ESC >= 0 && g_Mundo->GetSector(uint32_t(ESC)) ? 0 : 1;
+}
+
+int ComporVallaElectrificable::SetBicho(Bicho* dueno) {
+    if (!activo || !dueno) return 1;
+    if (int r = Compor::SetBicho(dueno)) return r;
+    PostCargaPartida();
+    dueno->flagsB |= kFlagValla;
+    dueno->flagsA |= kFlagCortable;
+    return 0;
+}
+
+void ComporVallaElectrificable::PostCargaPartida() {
+    if (!bicho) return;
+    bicho->tipo = kTipo;
+    bicho->datosTipo = &datos;
+}
+
+void ComporVallaElectrificable::PostInit() {
+    if (!activo || !bicho) return;
+    const GestorPuertas* puertas = g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->puertas.get() : nullptr;
+    if (puertas && puertas->IsVallaElectrificada(bicho->GetNombreToken())) datos.ELECTRICA = datos.Electrificada = 1;
+    QuitaFlagsPoligono(bicho->poligono, PoligonoSuelo::kTransitable);
+    ColocaPuntosAcceso();
+    if (datos.ELECTRICA) CreaArcos();
+    CreaZona();
+    if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_SELE);
+}
+
+void ComporVallaElectrificable::ColocaPuntosAcceso() {
+    const float c[3] = {(datos.POS_A[0] + datos.POS_B[0]) * 0.5f, (datos.POS_A[1] + datos.POS_B[1]) * 0.5f,
+                        (datos.POS_A[2] + datos.POS_B[2]) * 0.5f};
+    const float u[2] = {datos.POS_B[0] - datos.POS_A[0], datos.POS_B[1] - datos.POS_A[1]};
+    const float l = std::sqrt(u[0] * u[0] + u[1] * u[1]);
+    const float n[2] = {l > 0 ? -u[1] / l * kDistanciaAccesoValla : 0.0f,
+                        l > 0 ? u[0] / l * kDistanciaAccesoValla : 0.0f};
+    const Sector* sector = g_Mundo ? g_Mundo->GetSector(uint32_t(bicho->escenario)) : nullptr;
+    auto Coloca = [&](PosMundo& out, float lado) {
+        const float t[2] = {c[0] + lado * n[0], c[1] + lado * n[1]};
+        out = PosMundo{t[0], t[1], c[2], nullptr};
+        if (!sector) return;
+        PoligonoSuelo* p = sector->FindPoligonoZ(t[0], t[1], c[2]);
+        out.poligono = p;
+        if (!p || (p->flags & PoligonoSuelo::kTransitable)) return;
+        // Behind the fence's own blocked polygon: the point goes over its edge into the next one.
+        const float dx = t[0] - c[0], dy = t[1] - c[1];
+        AristaPoligono* a = nullptr;
+        const float s = p->FindAristaSalida(c[0], c[1], dx, dy, &a);
+        PoligonoSuelo* vecino = a ? a->vecino : nullptr;
+        if (!vecino || s == kSinCorte) return;
+        float x = c[0] + s * dx, y = c[1] + s * dy;
+        out.z = vecino->GetAlturaEn(x, y);
+        vecino->AcercaPuntoAlCentro(x, y);
+        out.x = x, out.y = y;
+        out.poligono = vecino;
+    };
+    Coloca(datos.PuntoAccesoA, 1);
+    Coloca(datos.PuntoAccesoB, -1);
+}
+
+float ComporVallaElectrificable::Aleatorio01() { return float(aleatorio.Next()) / float(aleatorio.GetMax()); }
+
+void ComporVallaElectrificable::CreaArcos() {
+    LiberaArcos();
+    if (!bicho) return;
+    aleatorio.SetSemillaNombre(bicho->GetNombreToken());
+    auto e = std::make_unique<EmisorParticulas>();
+    const float pos[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2]};
+    if (e->Init(bicho->escenario, pos, bicho->angulo, kNumArcos, 30.0f, kAlturaVallaElectrica, false)) return;
+    const int32_t apagado = aleatorio.Next() % 176 + 75;
+    const float d[3] = {datos.POS_B[0] - datos.POS_A[0], datos.POS_B[1] - datos.POS_A[1],
+                        datos.POS_B[2] - datos.POS_A[2]};
+    const float l = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+    const float normal[2] = {l > 0 ? -d[1] / l : 0.0f, l > 0 ? d[0] / l : 0.0f};
+    for (int32_t i = 0; i < kNumArcos; i++) {
+        const float f = 0.2f * float(i);
+        const float inicio[3] = {datos.POS_A[0] + f * d[0], datos.POS_A[1] + f * d[1], datos.POS_A[2] + f * d[2]};
+        const float w = Aleatorio01() * 10 - 5;
+        const float alto = 4 + Aleatorio01() * 86;
+        float v[3] = {w * normal[0], w * normal[1], alto};
+        const float lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        const float vel[3] = {lv > 0 ? v[0] / lv * 3.5f : 0, lv > 0 ? v[1] / lv * 3.5f : 0,
+                              lv > 0 ? v[2] / lv * 3.5f : 0};
+        e->SetParticula(uint32_t(i), kTipoArco, inicio, vel, 0, -1);
+        e->ApagaParticula(uint32_t(i));
+        listaArcos.push_back(Arco{0, kTicksArco, apagado, i, apagado + 2 * i});
+    }
+    arcos = std::move(e);
+}
+
+void ComporVallaElectrificable::CreaZona() {
+    auto* m = static_cast<Mampara*>(RegistroVolumenes::Create("Mampara"));
+    if (!m) return;
+    if (m->Init(datos.POS_A, datos.POS_B, kAlturaVallaElectrica, 0)) {
+        RegistroVolumenes::Destruye(m);
+        return;
+    }
+    if (bicho->zonaSeleccion) RegistroVolumenes::Destruye(bicho->zonaSeleccion);
+    bicho->zonaSeleccion = m;
+}
+
+void ComporVallaElectrificable::Update() {
+    if (!activo || !datos.ELECTRICA) return;
+    const bool vivos = arcos && ((IsViva() && !datos.Cortada) || !arcos->IsAcabado());
+    if (arcos && (vivos || (chispas && !chispas->IsAcabado()))) {
+        for (Arco& a : listaArcos) {
+            if (a.contador > 0) a.contador--;
+            if (a.contador > 0) continue;
+            if (a.encendido) {
+                arcos->ApagaParticula(uint32_t(a.particula));
+                a.contador = a.ticksOff;
+                // The next arc springs from a new height along the same place.
+                if (ParticulaEmisor* p = arcos->GetParticula(uint32_t(a.particula)))
+                    arcos->SetPosParticula(uint32_t(a.particula), p->pos[0], p->pos[1],
+                                           datos.POS_A[2] + float(aleatorio.GetRango(4, 90)));
+            } else {
+                arcos->ReanudaParticula(uint32_t(a.particula));
+                a.contador = a.ticksOn;
+            }
+            a.encendido = a.encendido ? 0 : 1;
+        }
+        arcos->Update();
+    }
+    if (chispas) {
+        for (Chispa& c : listaChispas) {
+            if (c.retardo > 0) {
+                c.retardo--;
+            } else if (!c.empezada) {
+                chispas->ReanudaParticula(uint32_t(c.particula));
+                c.empezada = 1;
+            }
+        }
+        chispas->Update();
+        if (chispas->IsAcabado()) LiberaChispas();
+    }
+}
+
+bool ComporVallaElectrificable::Descarga(Bicho* personaje) {
+    if (!bicho || !personaje || !IsViva()) return false;
+    PlantillaOrden orden;
+    orden.Set(kPlantillaDescargaValla);
+    MensajeImpacto m;
+    m.tirador = bicho;
+    m.plantilla = &orden;
+    std::memcpy(m.pos, bicho->pos, sizeof m.pos);
+    m.poligono = bicho->poligono;
+    personaje->NotifyEvento(MSG_IMPACTO, reinterpret_cast<intptr_t>(&m));
+    if (chispas) return true;
+    const float medio[3] = {(personaje->pos[0] + bicho->pos[0]) * 0.5f, (personaje->pos[1] + bicho->pos[1]) * 0.5f,
+                            (personaje->pos[2] + bicho->pos[2]) * 0.5f};
+    auto e = std::make_unique<EmisorParticulas>();
+    // Without a scene the sparks are skipped; the shock stands.
+    if (e->Init(personaje->escenario, medio, personaje->angulo, kNumChispas, 32.0f, 55.0f, false)) return true;
+    for (int32_t i = 0; i < kNumChispas; i++) {
+        const float objetivo[3] = {medio[0] + (Aleatorio01() * 6 - 3), medio[1] + (Aleatorio01() * 6 - 3),
+                                   medio[2] + Aleatorio01() * 8};
+        const float d[3] = {objetivo[0] - medio[0], objetivo[1] - medio[1], objetivo[2] - medio[2]};
+        const float l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const float v = 5 + Aleatorio01() * 5;
+        const float vel[3] = {l > 0 ? d[0] / l * v : 0, l > 0 ? d[1] / l * v : 0, l > 0 ? d[2] / l * v : 0};
+        e->SetParticula(uint32_t(i), kTipoChispaValla, medio, vel, 0, aleatorio.Next() % 5 + 3);
+        e->SetValorParticula(uint32_t(i), 1);
+        e->ApagaParticula(uint32_t(i));
+        listaChispas.push_back(Chispa{i, i, 0});
+    }
+    chispas = std::move(e);
+    return true;
+}
+
+void ComporVallaElectrificable::Corta() {
+    if (IsViva() || !bicho) return;
+    datos.Cortada = 1;
+    datos.Avisada = 0;
+    bicho->SetAnimacion2d("CORTADA");
+    PonFlagsPoligono(bicho->poligono, PoligonoSuelo::kTransitable);
+    bicho->flagsB &= ~kFlagAlambrada;
+    bicho->flagsA &= ~kFlagCortable;
+}
+
+void ComporVallaElectrificable::Mensaje(int32_t evento, intptr_t parametro) {
+    switch (evento) {
+        case MSG_USADO: Corta(); break;
+        case kMensajeAviso: datos.Avisada = parametro ? 1 : 0; break;
+        case kMensajeToque: Descarga(reinterpret_cast<Bicho*>(parametro)); break;
+        case MSG_APAGAR:
+            if (IsViva()) datos.Electrificada = 0;
+            RespondeValla(parametro, !IsViva());
+            break;
+        case MSG_ENCENDER:
+            if (datos.ELECTRICA && !datos.Electrificada) datos.Electrificada = 1;
+            RespondeValla(parametro, IsViva());
+            break;
+        default: break;
+    }
+}
+
+int ComporVallaElectrificable::Serializa(int grabar, StreamGrabacion* s) {
+    int resultado = 1;
+    if (!AbreBloque(grabar, s, resultado, [this] {
+            datos = DatosVallaElectrificable{};
+            LiberaArcos();
+            LiberaChispas();
+        }))
+        return resultado;
+    auto falla = [this] {
+        datos = DatosVallaElectrificable{};
+        Libera();
+        return 1;
+    };
+    if (SerializaPosMundo(grabar, datos.PuntoAccesoA, s) || SerializaPosMundo(grabar, datos.PuntoAccesoB, s))
+        return falla();
+    for (uint8_t* b : {&datos.Avisada, &datos.Cortada, &datos.ELECTRICA, &datos.Electrificada})
+        s->SerializaUint8(grabar, *b);
+    for (float& v : datos.POS_A) s->SerializaFloat(grabar, v);
+    for (float& v : datos.POS_B) s->SerializaFloat(grabar, v);
+    s->SerializaFloat(grabar, datos.ANCHO);
+    if (s->HayError()) return falla();
+    if (!grabar) {
+        for (uint8_t* b : {&datos.Avisada, &datos.Cortada, &datos.ELECTRICA, &datos.Electrificada}) *b = *b ? 1 : 0;
+        PostCargaPartida();
+        if (datos.ELECTRICA) CreaArcos();
+    }
+    return 0;
+}
