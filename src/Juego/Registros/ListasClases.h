@@ -89,7 +89,7 @@
     X(MotorTiburon, P)                                                                                                 \
     X(MotorRebote, R)                                                                                                  \
     X(MotorAnimal, P)                                                                                                  \
-    X(MotorLanchaMotora, P)                                                                                            \
+    X(MotorLanchaMotora, R)                                                                                            \
     X(MotorMaquinaTren, P)                                                                                             \
     X(MotorGlobo, P)
 
