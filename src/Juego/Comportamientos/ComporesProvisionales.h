@@ -24,6 +24,7 @@
 #include "Juego/Comportamientos/ComporCargador.h"
 #include "Juego/Comportamientos/ComporCuchillo.h"
 #include "Juego/Comportamientos/ComporExplosionGas.h"
+#include "Juego/Comportamientos/ComporLanchaMotora.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Comportamientos/ComporLanzallamas.h"
 #include "Juego/Comportamientos/ComporTirachinas.h"

@@ -235,7 +235,7 @@
     X(ComporAsiento, P)                                                                                                \
     X(ComporCodigosRadio, P)                                                                                           \
     X(ComporMapaInv, P)                                                                                                \
-    X(ComporLanchaMotora, P)                                                                                           \
+    X(ComporLanchaMotora, R)                                                                                           \
     X(ComporLanzaEvento, R)                                                                                            \
     X(ComporTelefono, P)                                                                                               \
     X(ComporNarcoticos, P)                                                                                             \
