@@ -6,6 +6,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/ComporCamion.h"
+#include "Juego/Comportamientos/ComporLanchaMotora.h"
 #include "Juego/Comportamientos/ComporZodiac.h"
 #include "Juego/ObjetosMundo/Farola.h"
 #include "Juego/AccionesUsuario/AccionUsuario.h"
@@ -303,8 +304,9 @@ std::string PruebasDesarrollo::LineaBicho(const Bicho& b) {
 std::string PruebasDesarrollo::LineaVehiculo(const Bicho& b) {
     const auto* c = dynamic_cast<const ComporCamion*>(b.compor);
     const auto* z = dynamic_cast<const ComporZodiac*>(b.compor);
-    if (!c && !z) return {};
-    const GestorEstadosVehiculo& estados = c ? c->estados : z->estados;
+    const auto* l = dynamic_cast<const ComporLanchaMotora*>(b.compor);
+    if (!c && !z && !l) return {};
+    const GestorEstadosVehiculo& estados = c ? c->estados : z ? z->estados : l->estados;
     const OcupanteHabitaculo* conductor = b.habitaculo ? b.habitaculo->GetConductor() : nullptr;
     return "VEHICULO " + TokenPrueba(&b) + " " + TextoEscenario(b.escenario) + " " + InformeDesarrollo::Real(b.pos[0]) +
            " " + InformeDesarrollo::Real(b.pos[1]) + " " + InformeDesarrollo::Real(b.pos[2]) + " " +

@@ -1,5 +1,5 @@
 // The demo's yard jeep driven headless by the messages switch: boarded, driven by keys and to a
-// point past the lamp, left; the harbour's boat sent across the water and to the quay; the
+// point past the lamp, left; the harbour's boats sent across the water and to the shore; the
 // report's vehicle lines; a game saved mid-drive.
 #include "comun/Proceso.h"
 
@@ -154,6 +154,35 @@ TEST_F(VehiculosLinea, ElBoteCruzaElAguaYSeParaEnLaOrilla) {
     EXPECT_DOUBLE_EQ(std::stod(bote[5]), kAguaZ);
     EXPECT_GT(std::stod(bote[4]), kOrillaY);
     EXPECT_LT(std::stod(bote[4]), kBoteY);
+}
+
+// The script sends LANCHA1, east of the bridge, 120 toward the far bank: it ends the order 40 short
+// and coasts a little on, afloat 45 below the shores. Sent onto the far bank, it stops at the shore.
+TEST_F(VehiculosLinea, LaLanchaCruzaElAguaYSeParaEnLaOrilla) {
+    constexpr double kLanchaX = 160, kLanchaY = 240, kAguaZ = -45, kOrillaY = 400;
+    std::string informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "0"}, "i0.txt");
+    std::vector<std::string> lancha = LineaInforme(informe, "BICHO", "LANCHA1");
+    ASSERT_EQ(lancha.size(), 11u) << informe;
+    EXPECT_LT(Distancia(lancha, kLanchaX, kLanchaY), 0.01);
+    informe = Corre({"-Warp", "PUERTO", "-Mensajes", kScriptVehiculos, "-Ticks", "150"}, "i.txt");
+    lancha = LineaInforme(informe, "BICHO", "LANCHA1");
+    ASSERT_EQ(lancha.size(), 11u) << informe;
+    EXPECT_DOUBLE_EQ(std::stod(lancha[5]), kAguaZ);
+    EXPECT_LT(std::fabs(std::stod(lancha[3]) - kLanchaX), 1.0);
+    EXPECT_GT(std::stod(lancha[4]), kLanchaY + 120 - 41);
+    EXPECT_LT(std::stod(lancha[4]), kLanchaY + 120);
+    EXPECT_EQ(lancha[10], "2"); // the go-to order done
+    // Inactive, starting on the order, then moving to the point with nobody aboard.
+    EXPECT_EQ(LineaInforme(informe, "VEHICULO", "LANCHA1").at(10), "0,1,3") << informe;
+
+    ASSERT_TRUE(EscribeFichero(dir / "q.msj", "15 MENSAJE LANCHA1 7 160.0 440.0 0.0 0 0\n"));
+    informe = Corre({"-Warp", "PUERTO", "-Mensajes", "q.msj", "-Ticks", "200"}, "q.txt");
+    lancha = LineaInforme(informe, "BICHO", "LANCHA1");
+    ASSERT_EQ(lancha.size(), 11u) << informe;
+    EXPECT_DOUBLE_EQ(std::stod(lancha[5]), kAguaZ);
+    EXPECT_LT(std::stod(lancha[4]), kOrillaY);
+    EXPECT_GT(std::stod(lancha[4]), kOrillaY - 30);
+    EXPECT_EQ(lancha[10], "3"); // failed at the shore
 }
 
 // A messages file with an unknown line, a bad tick or a name the demo lacks, or one that cannot be

@@ -212,6 +212,10 @@ int EscribeRepresentaciones(const std::string& dir) {
     bote.figraf = "BOTE.ABI";
     bote.filtro = "ZODIAK";
     bote.listas.push_back({"", {".SEC QUIETO"}});
+    DescripcionRepresentacion lancha;
+    lancha.figraf = "LANCHA.ABI";
+    lancha.filtro = "LANCHA_MOTORA";
+    lancha.listas.push_back({"", {".SEC QUIETO"}});
     DescripcionRepresentacion perro;
     perro.figraf = "PERRO.ABI";
     perro.listas.push_back({"", {".SEC QUIETO_DE_PIE .CICLICA 1"}});
@@ -230,6 +234,7 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"LOBO.ANI", &lobo},
         {"JEEP.ANI", &jeep},
         {"BOTE.ANI", &bote},
+        {"LANCHA.ANI", &lancha},
         {"QUEMADO.ANI", &quemado},
         {"SACO.ANI", &saco},
         {"SACODESNUDO.ANI", &saco},
@@ -257,6 +262,9 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraBote;
     figuraBote.huesos = {"RAIZ"};
     figuraBote.animaciones = {{"QUIETO", 1}};
+    DescripcionFigura figuraLancha;
+    figuraLancha.huesos = {"LANCHA"};
+    figuraLancha.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraSaco;
     figuraSaco.huesos = {"RAIZ"};
     figuraSaco.animaciones = {{"MUERTO_QUIETO", 1}};
@@ -266,7 +274,7 @@ int EscribeRepresentaciones(const std::string& dir) {
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
         {"HUMANO.ABI", &figuraHumano}, {"CAMION.ABI", &figuraCamion}, {"PERRO.ABI", &figuraAnimal},
         {"LOBO.ABI", &figuraAnimal},   {"JEEP.ABI", &figuraJeep},     {"BOTE.ABI", &figuraBote},
-        {"SACO.ABI", &figuraSaco}};
+        {"SACO.ABI", &figuraSaco},     {"LANCHA.ABI", &figuraLancha}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

@@ -155,6 +155,11 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                {"INFL", {"HINCHAR"}},
                                                {"DINF", {"HINCHAR"}},
                                                {"PCHA", {"PINCHAZO"}},
+                                               // The motor boat's engine.
+                                               {"LMAR", {"MOTOR_ARRANQUE"}},
+                                               {"LMPD", {"MOTOR_RALENTI"}},
+                                               {"LMMO", {"MOTOR_MARCHA"}},
+                                               {"LMPN", {"MOTOR_PARADA"}},
                                                {"EXVE", {"TRUENO2"}},
                                                {"ZAMB", {"PUERTA"}},
                                                {"REMR", {"CLIC"}},

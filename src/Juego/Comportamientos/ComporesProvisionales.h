@@ -28,6 +28,7 @@
 #include "Juego/Comportamientos/ComporCuchillo.h"
 #include "Juego/Comportamientos/ComporExplosionGas.h"
 #include "Juego/Comportamientos/ComporExplosionMolotov.h"
+#include "Juego/Comportamientos/ComporLanchaMotora.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
 #include "Juego/Comportamientos/ComporLanzallamas.h"
 #include "Juego/Comportamientos/ComporMina.h"

@@ -89,7 +89,7 @@
     X(MotorTiburon, P)                                                                                                 \
     X(MotorRebote, R)                                                                                                  \
     X(MotorAnimal, P)                                                                                                  \
-    X(MotorLanchaMotora, P)                                                                                            \
+    X(MotorLanchaMotora, R)                                                                                            \
     X(MotorMaquinaTren, P)                                                                                             \
     X(MotorGlobo, P)
 
@@ -235,7 +235,7 @@
     X(ComporAsiento, P)                                                                                                \
     X(ComporCodigosRadio, P)                                                                                           \
     X(ComporMapaInv, P)                                                                                                \
-    X(ComporLanchaMotora, P)                                                                                           \
+    X(ComporLanchaMotora, R)                                                                                           \
     X(ComporLanzaEvento, R)                                                                                            \
     X(ComporTelefono, P)                                                                                               \
     X(ComporNarcoticos, P)                                                                                             \

@@ -30,6 +30,7 @@
 #include "Juego/Motores/MotorObjeto.h"
 #include "Juego/Motores/MotorOrugas.h"
 #include "Juego/Motores/MotorRebote.h"
+#include "Juego/Motores/MotorLanchaMotora.h"
 #include "Juego/Motores/MotorRuedas.h"
 #include "Juego/Motores/MotorZodiac.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"

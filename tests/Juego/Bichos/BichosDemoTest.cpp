@@ -5,6 +5,7 @@
 #include "comun/StreamsGrabacion.h"
 #include "ConstructorDatos/EscritorBichos.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
@@ -71,8 +72,8 @@ protected:
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
     // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep and the
-    // barracks yard's soldier and the harbour's boat.
-    ASSERT_EQ(bichos.size(), 19u);
+    // barracks yard's soldier and the harbour's inflatable and motor boats.
+    ASSERT_EQ(bichos.size(), 20u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -92,6 +93,14 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     ASSERT_NE(bote->habitaculo, nullptr);
     EXPECT_EQ(bote->habitaculo->numPlazas, 2u);
     EXPECT_EQ(bote->habitaculo->plazas[0].conductor, 1);
+    // The motor boat: its motor keeps it on the deep water it starts on.
+    Bicho* lancha = Busca("LANCHA1");
+    ASSERT_NE(lancha, nullptr);
+    EXPECT_EQ(lancha->tipo, 23u);
+    ASSERT_NE(lancha->motor, nullptr);
+    EXPECT_EQ(lancha->motor->tipoMotor, 11);
+    ASSERT_NE(lancha->habitaculo, nullptr);
+    EXPECT_EQ(lancha->habitaculo->plazas[0].conductor, 1);
     Bicho* botiquin = Busca("BOTIQUIN1");
     ASSERT_NE(botiquin, nullptr);
     EXPECT_NE(botiquin->animador2d, nullptr);
