@@ -79,9 +79,10 @@ std::string PilasObjetosDemo() {
     t += ExpandeMacro("TABACO", {{"Token", "TABACO1"}, {"PosMundo", pos(190, 300)}, {"Paquetes", "3"}});
     t += ExpandeMacro("GRANADA", {{"Token", "GRANADAS"}, {"PosMundo", pos(170, 320)}, {"Cantidad", "4"}});
     t += ExpandeMacro("MINA", {{"Token", "MINAS"}, {"PosMundo", pos(190, 320)}, {"Minas", "2"}});
-    // A German pistol with one magazine's bullets and a spare magazine, a step from the stacks.
-    t += ExpandeMacro("PISTOLAALEMANA", {{"Token", "PISTOLA_MUELLE"}, {"PosMundo", pos(215, 340)}, {"Municion", "8"}});
-    t += ExpandeMacro("CARGADORPISTOLA", {{"Token", "CARGADOR_MUELLE"}, {"PosMundo", pos(235, 340)}, {"Balas", "8"}});
+    // A German pistol with one magazine's bullets and a spare magazine, in the north-west corner of
+    // the walk's start: off the way east and the shore path south, within the commando's reach.
+    t += ExpandeMacro("PISTOLAALEMANA", {{"Token", "PISTOLA_MUELLE"}, {"PosMundo", pos(615, 20)}, {"Municion", "8"}});
+    t += ExpandeMacro("CARGADORPISTOLA", {{"Token", "CARGADOR_MUELLE"}, {"PosMundo", pos(640, 20)}, {"Balas", "8"}});
     return t;
 }
 
