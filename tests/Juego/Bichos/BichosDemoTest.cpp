@@ -8,6 +8,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Mundo/Mundo.h"
@@ -70,8 +71,9 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    // With the quay's lamp and its lever, pistol, magazine, the searchlight and the yard's jeep.
-    ASSERT_EQ(bichos.size(), 17u);
+    // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep and
+    // the quay's door into the warehouse.
+    ASSERT_EQ(bichos.size(), 18u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -105,6 +107,16 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     Bicho* puerta = Busca("PU_FACHADA_01");
     ASSERT_NE(puerta, nullptr);
     EXPECT_EQ(puerta->tipo, 2u);
+    // The quay's door leads to its far-side point inside the store.
+    Bicho* muelle = Busca("PU_MUELLE");
+    ASSERT_NE(muelle, nullptr);
+    EXPECT_EQ(muelle->tipo, 2u);
+    EXPECT_EQ(muelle->escenario, 0);
+    const auto* lado = dynamic_cast<const DatosPuerta*>(muelle->datosTipo);
+    ASSERT_NE(lado, nullptr);
+    EXPECT_EQ(lado->tienePos, 1);
+    EXPECT_FLOAT_EQ(lado->pos[0], 75.0f);
+    EXPECT_FLOAT_EQ(lado->pos[1], 25.0f);
 }
 
 TEST_F(BichosDemo, PilasDeObjetosDeLasMacros) {

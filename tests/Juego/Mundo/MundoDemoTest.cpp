@@ -19,9 +19,9 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     ASSERT_EQ(mundo.GetNumEscenarios(), 2);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 2);
-    // Fourteen on the quay, nine in the warehouse, the soldier's rifle and uniform, the squad
+    // Fifteen on the quay, nine in the warehouse, the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform and the yard's jeep.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 32);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 33);
     Bicho* comando = mundo.FindBicho("COMANDO");
     Bicho* cuchillo = mundo.FindBicho("CUCHILLO_COMANDO");
     ASSERT_TRUE(comando && cuchillo);
