@@ -79,9 +79,10 @@ std::string PilasObjetosDemo() {
     t += ExpandeMacro("TABACO", {{"Token", "TABACO1"}, {"PosMundo", pos(190, 300)}, {"Paquetes", "3"}});
     t += ExpandeMacro("GRANADA", {{"Token", "GRANADAS"}, {"PosMundo", pos(170, 320)}, {"Cantidad", "4"}});
     t += ExpandeMacro("MINA", {{"Token", "MINAS"}, {"PosMundo", pos(190, 320)}, {"Minas", "2"}});
-    // A German pistol with one magazine's bullets and a spare magazine, a step from the stacks.
-    t += ExpandeMacro("PISTOLAALEMANA", {{"Token", "PISTOLA_MUELLE"}, {"PosMundo", pos(215, 340)}, {"Municion", "8"}});
-    t += ExpandeMacro("CARGADORPISTOLA", {{"Token", "CARGADOR_MUELLE"}, {"PosMundo", pos(235, 340)}, {"Balas", "8"}});
+    // A German pistol with one magazine's bullets and a spare magazine, in the north-west corner of
+    // the walk's start: off the way east and the shore path south, within the commando's reach.
+    t += ExpandeMacro("PISTOLAALEMANA", {{"Token", "PISTOLA_MUELLE"}, {"PosMundo", pos(615, 20)}, {"Municion", "8"}});
+    t += ExpandeMacro("CARGADORPISTOLA", {{"Token", "CARGADOR_MUELLE"}, {"PosMundo", pos(640, 20)}, {"Balas", "8"}});
     return t;
 }
 
@@ -367,6 +368,12 @@ std::string TextoBichosDemo() {
            "      .ABRIBLE_CON_SOPLETE 0 .FORZABLE 0 .SOLO_AGACHADO 0 .SOLO_CANIJOS 0 .SE_PUEDE_MIRAR_A_TRAVES 0\n"
            "      .BUSCADOR_NO_ENCUENTRA 0 .TIPO_NO_DERRIBABLE 0 .ALARMAR_AL_FORZAR 0 .ANIM_ANTES_ENTRAR \"\"\n"
            "      .ANIM_DESPUES_ENTRAR \"\" .ANIMAR 1 ] ) ]\n"
+           "  # The quay's door into the warehouse, in the west wall of its footprint beside the walk's start;\n"
+           "  # its far side is inside the store, by the store's own door that leads back.\n"
+           "  [ .TOKEN PU_MUELLE .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 698 200 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporPuerta [ .ABI HOJA .ANCHO 20 .ALTO 60 .GROSOR 4 .POS_GRAFICO ( 698 200 0 )\n"
+           "      .POS [ .ESC PUERTO2 .XYZ ( 75 25 0 ) ] .ANGULO 90 ] ) ]\n"
            "  # A breakable lamp in the quay's south-west corner lighting the ground before it, and the switch\n"
            "  # beside it that turns it off and on.\n"
            "  [ .TOKEN FAROL_MUELLE .POS [ .ESC PUERTO1 .XYZ ( 20 20 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
@@ -591,7 +598,7 @@ std::string TextoBaseDemo() {
            "      [ .TOKEN PU_ALMACEN .POS [ .ESC PUERTO2 .XYZ ( 75 5 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
            "        .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 60 ] ) .ZONASELECCION ( )\n"
            "        .COMPORTAMIENTO ( ComporPuerta [ .ABI PUERTA_ALMACEN.ABI .ANCHO 20 .ALTO 60 .GROSOR 4\n"
-           "          .POS_GRAFICO ( 65 5 0 ) ] ) ]\n"
+           "          .POS_GRAFICO ( 65 5 0 ) .POS [ .ESC PUERTO1 .XYZ ( 680 200 0 ) ] .ANGULO 180 ] ) ]\n"
            "      [ .TOKEN PU_CARGA .POS [ .ESC PUERTO2 .XYZ ( 140 60 0 ) ] .ANGULO 90 .BANDO NEUTRAL\n"
            "        .VOLCOLISION ( Cilindro [ .RADIO 20 .ALTURA 80 ] ) .ZONASELECCION ( )\n"
            "        .COMPORTAMIENTO ( ComporPuerta [ .ABI PUERTA_CARGA.ABI .ABI_DOBLE PUERTA_CARGA.ABI .DOBLE 1\n"

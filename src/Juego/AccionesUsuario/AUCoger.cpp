@@ -236,7 +236,8 @@ void AUCoger::PasoAproximacion() {
     if (m != GestorMovimiento::HECHO) return;
     compor->StopMovimiento();
     Bicho* o = GetObjetivo();
-    if (!(o->flagsExtra & compor->estadoInterfaz.p.mascaraObjetos)) {
+    // An item that carries no object-class bits at all is not filtered by the unit's mask.
+    if (o->flagsExtra && !(o->flagsExtra & compor->estadoInterfaz.p.mascaraObjetos)) {
         Terminar(TERMINA_PROPIA);
         return;
     }

@@ -226,6 +226,14 @@ bool Aproximador::Llegado() const {
     Bicho* t = Fuente();
     if (!t) return false;
     const uint32_t tipo = TipoDe(t);
+    // A target without a volume (an item lying on the floor) is touched as a point: within the
+    // owner's body and handling reach, on its scenario.
+    if (tipo == APROX_NINGUNO && !t->volumen) {
+        if (!dueno || !dueno->volumen || dueno->escenario != t->escenario) return false;
+        const float dx = t->pos[0] - dueno->pos[0], dy = t->pos[1] - dueno->pos[1];
+        const float alcance = dueno->volumen->GetRadio() + dueno->radioManejo;
+        return dx * dx + dy * dy <= alcance * alcance && std::fabs(t->pos[2] - dueno->pos[2]) <= dueno->volumen->altura;
+    }
     if (tipo == APROX_NINGUNO || tipo == APROX_SOLIDO_SIMPLE) return dueno && dueno->TestContacto(t);
     return pathTool && pathTool->GetEstado() == PathTool::LLEGADO;
 }

@@ -579,7 +579,11 @@ int GestorMovimiento::Ordena(const OrdenMovimiento& o) {
         case GIRA_RELATIVO: OrdenGiro(ORDEN_GIRAR_RELATIVO, bicho->angulo + o.angulo, 0); return ResultadoInicio();
         case GIRA_B: OrdenGiro(ORDEN_GIRAR_EN_HABITACULO, bicho->angulo + o.angulo, 0); return ResultadoInicio();
         case CAMBIA_POSTURA: CambiarPostura(o.postura, o.bicho); return ResultadoInicio();
-        // Going to a character or an object waits for the approach planner.
+        // Up to a character or an item by the general approach.
+        case GO_BICHO:
+            if (!o.bicho) return 1;
+            return GoToBicho(o.bicho, vel, o.corriendo, o.postura, 0, o.modo, int32_t(o.mascara));
+        // Going to an object waits for the approach planner.
         default: return 0;
     }
 }

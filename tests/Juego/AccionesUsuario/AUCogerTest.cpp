@@ -224,6 +224,24 @@ TEST_F(AUCogerPrueba, OrdenRepetidaDuranteLaAnimacionNoCambiaNada) {
     EXPECT_EQ(gestor->ordenes, 0);
 }
 
+// On arrival the target's flagsExtra is matched against the unit's object mask; an item that
+// carries no bits at all is not filtered.
+TEST_F(AUCogerPrueba, MascaraDeObjetosAlLlegar) {
+    Mochila();
+    const struct {
+        uint32_t flagsExtra;
+        bool tomado;
+    } casos[] = {{0x0, true}, {0x2, true}, {0x80000, true}, {0x1, false}, {0x10000, false}, {0x100000, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.flagsExtra);
+        Bicho* o = Objeto(TPB_TIRACHINAS, {});
+        o->flagsExtra = c.flagsExtra;
+        postura.actual = 17;
+        EXPECT_EQ(Llega(o), AUCoger::REPOSO);
+        EXPECT_EQ(o->contenedor, c.tomado ? bicho.get() : nullptr);
+    }
+}
+
 TEST_F(AUCogerPrueba, RechazosYOrdenDeParar) {
     Mochila();
     // Out of action, held by another, or out of the unit's object mask.

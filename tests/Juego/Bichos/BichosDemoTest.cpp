@@ -9,6 +9,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Mundo/Mundo.h"
@@ -71,9 +72,10 @@ protected:
 } // namespace
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
-    // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep and the
-    // barracks yard's soldier and the harbour's inflatable and motor boats.
-    ASSERT_EQ(bichos.size(), 20u);
+    // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep, the
+    // barracks yard's soldier, the harbour's inflatable and motor boats and the quay's door into the
+    // warehouse.
+    ASSERT_EQ(bichos.size(), 21u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -122,6 +124,16 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     Bicho* puerta = Busca("PU_FACHADA_01");
     ASSERT_NE(puerta, nullptr);
     EXPECT_EQ(puerta->tipo, 2u);
+    // The quay's door leads to its far-side point inside the store.
+    Bicho* muelle = Busca("PU_MUELLE");
+    ASSERT_NE(muelle, nullptr);
+    EXPECT_EQ(muelle->tipo, 2u);
+    EXPECT_EQ(muelle->escenario, 0);
+    const auto* lado = dynamic_cast<const DatosPuerta*>(muelle->datosTipo);
+    ASSERT_NE(lado, nullptr);
+    EXPECT_EQ(lado->tienePos, 1);
+    EXPECT_FLOAT_EQ(lado->pos[0], 75.0f);
+    EXPECT_FLOAT_EQ(lado->pos[1], 25.0f);
 }
 
 TEST_F(BichosDemo, PilasDeObjetosDeLasMacros) {

@@ -345,8 +345,9 @@ TEST_F(MundoPuerto, ServiciosDelPuerto) {
     EXPECT_EQ(mundo.puntosSalida[0].poligono, s->GetPoligono(2));
     EXPECT_EQ(mundo.puntosSalida[1].poligono, s->GetPoligono(0));
     // Each door made its zone.
-    ASSERT_EQ(mundo.zonasPuerta.GetNumElementos(), 3); // single, double, and the one in the facade
-    for (int32_t clave = 0; clave < 3; clave++) EXPECT_NE(mundo.FindZonaPuerta(clave), nullptr) << clave;
+    // Single, double, the one in the facade and the quay's.
+    ASSERT_EQ(mundo.zonasPuerta.GetNumElementos(), 4);
+    for (int32_t clave = 0; clave < 4; clave++) EXPECT_NE(mundo.FindZonaPuerta(clave), nullptr) << clave;
     EXPECT_NE(mundo.FindBicho("CAJA_ESCONDITE"), nullptr);
     EXPECT_EQ(mundo.chuminadas.size(), 3u);
 }

@@ -316,3 +316,44 @@ TEST_F(Aproximacion, ElGestorSigueAlBichoSinTerminar) {
     EXPECT_EQ(g.GetDestino().poligono, P(1));
     EXPECT_EQ(g.SeguirBicho(nullptr, 7, 75), 1);
 }
+
+// A target without a volume (an item on the floor) is touched as a point: within the owner's
+// radius and handling reach (5 + 5 here), within its height, on its scenario.
+TEST_F(Aproximacion, UnObjetivoSinVolumenSeTocaComoUnPunto) {
+    objetivo->volumen = nullptr;
+    const struct {
+        float distancia, alturaObjetivo;
+        int32_t otroEscenario;
+        bool llegado;
+    } casos[] = {{9, 0, 0, true}, {11, 0, 0, false}, {9, 150, 0, false}, {9, 0, 1, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.distancia << " " << c.alturaObjetivo << " " << c.otroEscenario);
+        Coloca(dueno, 185 - c.distancia, 50, P(1));
+        objetivo->pos[2] = c.alturaObjetivo;
+        objetivo->escenario = dueno.escenario + c.otroEscenario;
+        ASSERT_EQ(Pide(0), 0);
+        EXPECT_EQ(aprox.GetEstado(), c.llegado ? Aproximador::LLEGADO : Aproximador::TRABAJANDO);
+        aprox.Para();
+    }
+}
+
+// The player unit's go-to-character request runs as the approach by the general rule.
+TEST_F(Aproximacion, LaPeticionDeIrAUnBichoVaHastaTocarlo) {
+    objetivo->volumen = nullptr;
+    GestorMovimiento g;
+    ASSERT_EQ(g.Init(nullptr), 0);
+    ASSERT_EQ(g.SetBicho(&dueno), 0);
+    GestorMovimiento::OrdenMovimiento o;
+    o.tipo = GestorMovimiento::GO_BICHO;
+    o.modo = 7;
+    o.mascara = 75;
+    EXPECT_EQ(g.Ordena(o), 1);
+    o.bicho = objetivo.get();
+    ASSERT_EQ(g.Ordena(o), 0);
+    EXPECT_EQ(g.GetEstado(), GestorMovimiento::EN_CURSO);
+    g.Update();
+    EXPECT_EQ(g.GetEstado(), GestorMovimiento::EN_CURSO);
+    Coloca(dueno, 185 - 8, 50, P(1));
+    g.Update();
+    EXPECT_EQ(g.GetEstado(), GestorMovimiento::HECHO);
+}
