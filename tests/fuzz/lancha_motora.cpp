@@ -5,6 +5,7 @@
 #include "comun/MundoPrueba.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
@@ -35,7 +36,7 @@ struct MundoFuzz {
     ParserMsb parser;
     MundoFuzz() {
         RegistraBichos(mundo, {&bicho, &conductor, &boya});
-        boya.tipo = ComporLanchaMotora::kTipoBoya;
+        boya.tipo = TPB_BOYA;
         bicho.animador = &animador;
         bicho.habitaculo = &hab;
         bicho.motor = &motor;

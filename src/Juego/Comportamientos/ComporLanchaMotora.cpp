@@ -335,7 +335,7 @@ void ComporLanchaMotora::AnimacionConduccion(OcupanteHabitaculo* c) {
 
 void ComporLanchaMotora::ChoqueBoya(const Bicho* otro) {
     auto* m = dynamic_cast<MotorLanchaMotora*>(bicho->motor);
-    if (!otro || !m || otro->tipo != kTipoBoya) return;
+    if (!otro || !m || otro->tipo != TPB_BOYA) return;
     if (m->factorVelocidad >= 1.0f) {
         // Head-on or tail-on slows it most; a glancing bump barely.
         const uint32_t desde = RumboDe(bicho->pos[0] - otro->pos[0], bicho->pos[1] - otro->pos[1]);

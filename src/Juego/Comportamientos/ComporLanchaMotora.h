@@ -38,8 +38,6 @@ public:
     };
     static constexpr int32_t kSubtipo = 14;
     static constexpr int32_t kCuentaReposo = 6;
-    // The type code of a buoy.
-    static constexpr uint32_t kTipoBoya = 126;
     // Points a wake list may hold.
     static constexpr uint32_t kMaxPuntosEstela = 64;
 

@@ -4,6 +4,7 @@
 
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
@@ -362,7 +363,7 @@ TEST_F(Lanchas, PrimeraMarchaAnimaAlConductor) {
 TEST_F(Lanchas, ChoqueConBoya) {
     Crea();
     Bicho boya{"BOYA"};
-    boya.tipo = ComporLanchaMotora::kTipoBoya;
+    boya.tipo = TPB_BOYA;
     struct Caso {
         float x, y;
         float factor;
