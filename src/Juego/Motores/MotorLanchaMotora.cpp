@@ -362,11 +362,7 @@ void MotorLanchaMotora::AplicaGiro(PasoMotor* p) {
 void MotorLanchaMotora::AplicaPaso(PasoMotor* p) {
     if (!p || !dueno) return;
     ultimoDesp[0] = p->dx, ultimoDesp[1] = p->dy;
-    std::memcpy(dueno->pos, p->pos, sizeof dueno->pos);
-    const bool cambia = dueno->poligono != p->poligono;
-    dueno->poligono = p->poligono;
-    dueno->flagsEstado |= kMovidoLancha;
-    if (cambia && dueno->animador) dueno->animador->UpdateSector(p->poligono);
+    MueveDuenoAlPaso(dueno, *p);
 }
 
 void MotorLanchaMotora::Resincroniza() {

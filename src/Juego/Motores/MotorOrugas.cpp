@@ -333,11 +333,7 @@ void MotorOrugas::AplicaGiro(PasoMotor* p) {
 void MotorOrugas::AplicaPaso(PasoMotor* p) {
     if (!p || !dueno) return;
     ultimoDesp[0] = p->dx, ultimoDesp[1] = p->dy;
-    std::memcpy(dueno->pos, p->pos, sizeof dueno->pos);
-    const bool cambia = dueno->poligono != p->poligono;
-    dueno->poligono = p->poligono;
-    dueno->flagsEstado |= kMovidoOrugas;
-    if (cambia && dueno->animador) dueno->animador->UpdateSector(p->poligono);
+    MueveDuenoAlPaso(dueno, *p);
 }
 
 void MotorOrugas::Resincroniza() {

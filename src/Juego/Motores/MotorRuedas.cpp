@@ -330,11 +330,7 @@ void MotorRuedas::AplicaGiro(PasoMotor* p) {
 void MotorRuedas::AplicaPaso(PasoMotor* p) {
     if (!p || !dueno) return;
     ultimoDesp[0] = p->dx, ultimoDesp[1] = p->dy;
-    std::memcpy(dueno->pos, p->pos, sizeof dueno->pos);
-    const bool cambia = dueno->poligono != p->poligono;
-    dueno->poligono = p->poligono;
-    dueno->flagsEstado |= kMovidoRuedas;
-    if (cambia && dueno->animador) dueno->animador->UpdateSector(p->poligono);
+    MueveDuenoAlPaso(dueno, *p);
 }
 
 void MotorRuedas::Resincroniza() {

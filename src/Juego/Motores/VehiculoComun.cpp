@@ -1,6 +1,7 @@
 // The wheeled and tracked motors' shared rules.
 #include "Juego/Motores/VehiculoComun.h"
 
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/GestorAutoTransfers.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -58,6 +59,14 @@ bool ColocaPasoEnDueno(const Bicho* dueno, PasoMotor& paso) {
     paso.poligono = dueno->poligono;
     paso.dx = paso.dy = 0;
     return true;
+}
+
+void MueveDuenoAlPaso(Bicho* dueno, const PasoMotor& p) {
+    std::memcpy(dueno->pos, p.pos, sizeof dueno->pos);
+    const bool cambia = dueno->poligono != p.poligono;
+    dueno->poligono = p.poligono;
+    dueno->flagsEstado |= kMovidoVehiculo;
+    if (cambia && dueno->animador) dueno->animador->UpdateSector(p.poligono);
 }
 
 bool ColisionVehiculoBicho(const Bicho* dueno, const PasoMotor& p, const Bicho* e, const float* pos, uint32_t angulo) {

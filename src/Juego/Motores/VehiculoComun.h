@@ -11,6 +11,9 @@ class Bicho;
 class Motor;
 class PoligonoSuelo;
 
+// The owner's bit a vehicle motor sets when it moves or turns it.
+constexpr uint32_t kMovidoVehiculo = 0x4000;
+
 // The collision sound of a blocked vehicle.
 constexpr int32_t kSonidoRozamiento = 0x5343485A; // "SCHZ"
 
@@ -34,6 +37,10 @@ EmpujeMotor EmpujeDeBicho(Bicho* b, float fuerza);
 // Lays the step where the owner stands, at rest, unless it already stands there (a loaded game), when
 // it keeps its motion. True when the step was laid again.
 bool ColocaPasoEnDueno(const Bicho* dueno, PasoMotor& paso);
+
+// The owner takes the step's place and polygon (its animator told of a new polygon) and is marked
+// moved.
+void MueveDuenoAlPaso(Bicho* dueno, const PasoMotor& p);
 
 // Whether the owner's volume at the step meets the entity's volume at that place and heading; only
 // within the owner's sector (the owner's polygon, else the step's).
