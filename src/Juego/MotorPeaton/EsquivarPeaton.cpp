@@ -54,10 +54,15 @@ void MotorPeaton::CandidatosEsquiva(const float* a, const float* b, std::vector<
     int32_t c0 = 0, f0 = 0, c1 = 0, f1 = 0;
     r.GetCeldaAcotada(std::min(a[0], b[0]), std::min(a[1], b[1]), c0, f0);
     r.GetCeldaAcotada(std::max(a[0], b[0]), std::max(a[1], b[1]), c1, f1);
+    // Kept in name order: a cell's list keeps the order its characters came in, which a loaded game
+    // does not share, and the first or nearest found decides the detour.
     auto anota = [&](Bicho* e, bool fijo) {
         if (!e || std::find(lista.begin(), lista.end(), e) != lista.end()) return;
-        lista.push_back(e);
-        fijos.push_back(fijo ? 1 : 0);
+        const auto donde = std::upper_bound(lista.begin(), lista.end(), e, [](const Bicho* x, const Bicho* y) {
+            return std::strcmp(x->GetNombreToken(), y->GetNombreToken()) < 0;
+        });
+        fijos.insert(fijos.begin() + (donde - lista.begin()), fijo ? 1 : 0);
+        lista.insert(donde, e);
     };
     // One cell of margin each way.
     for (int32_t fila = std::min(f0, f1) - 1; fila <= std::max(f0, f1) + 1; fila++)
@@ -68,18 +73,6 @@ void MotorPeaton::CandidatosEsquiva(const float* a, const float* b, std::vector<
             if (c->obstaculos)
                 for (int32_t i = 0; i < c->obstaculos->num; i++) anota(c->obstaculos->entradas[size_t(i)], true);
         }
-    // In name order: a cell's list keeps the order its characters came in, which a loaded game does
-    // not share, and the first or nearest found decides the detour.
-    std::vector<size_t> orden(lista.size());
-    for (size_t i = 0; i < orden.size(); i++) orden[i] = i;
-    std::stable_sort(orden.begin(), orden.end(), [&](size_t i, size_t j) {
-        return std::strcmp(lista[i]->GetNombreToken(), lista[j]->GetNombreToken()) < 0;
-    });
-    std::vector<Bicho*> listaOrdenada(lista.size());
-    std::vector<uint8_t> fijosOrdenados(fijos.size());
-    for (size_t i = 0; i < orden.size(); i++) listaOrdenada[i] = lista[orden[i]], fijosOrdenados[i] = fijos[orden[i]];
-    lista.swap(listaOrdenada);
-    fijos.swap(fijosOrdenados);
 }
 
 bool MotorPeaton::EsObstaculoEsquiva(Bicho* b, const Bicho* excluido) {
