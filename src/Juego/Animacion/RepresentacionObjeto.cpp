@@ -62,6 +62,16 @@ int RepresentacionObjeto::InitCilindro(int32_t esc, float r, float h, const char
     return 0;
 }
 
+int RepresentacionObjeto::InitPoligono(int32_t esc, const float* v, int32_t n, float h, const char* nombreAnim,
+                                       int32_t f) {
+    if (n < 0 || n > kMaxVertices || (n > 0 && !v)) return 1;
+    if (InitCilindro(esc, 0.0f, h, nombreAnim, f)) return 1;
+    esCilindro = 0;
+    puntos.assign(v, v + 2 * n);
+    numPuntos = n;
+    return 0;
+}
+
 void RepresentacionObjeto::Release() {
     animacion = nullptr;
     animando = 0;

@@ -32,6 +32,9 @@ public:
     // Plays the named animation (sequence 0, frame 0) in a scenario, with a cylinder of collision.
     // 1 when the animation is unknown or has no frames.
     int InitCilindro(int32_t escenario, float radio, float altura, const char* animacion, int32_t flags);
+    // As InitCilindro with a polygon of collision (n x, y pairs, at most kMaxVertices).
+    int InitPoligono(int32_t escenario, const float* vertices, int32_t n, float altura, const char* animacion,
+                     int32_t flags);
     void Release();
     void SetPosFlags(const float p[3], const uint32_t* ang);
     // Ignored beyond the current sequence's frames.

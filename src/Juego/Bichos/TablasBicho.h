@@ -65,7 +65,10 @@ enum : uint32_t {
     TPB_DOCS_ZEZIDIV = 125,
     // Fire and scenery effects.
     TPB_LLAMA = 41,
+    TPB_COLUMNAHUMO = 106,
+    TPB_SPRITE_CON_RUTA = 108,
     TPB_EXPLOSION_MOLOTOV = 119,
+    TPB_FOGATA = 120,
     TPB_NOTIFICADOR_IMPACTO = 121,
     TPB_BOYA = 126,
 };

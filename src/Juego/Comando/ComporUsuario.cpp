@@ -438,13 +438,13 @@ bool EsCodigoDisparo(int32_t c) { return c == 3 || c == 42 || c == 66 || c == 70
 
 } // namespace
 
-int32_t GetCodigoAccionOrden(int32_t tipo) {
+int32_t GetAccionDeOrden(int32_t tipo) {
     static const std::array<int32_t, kNumTiposOrden> tabla = TablaCodigos();
     return tipo >= 0 && tipo < kNumTiposOrden ? tabla[size_t(tipo)] : 0;
 }
 
 AccionUsuario* ComporUsuario::FindAccionOrden(const Orden& o) const {
-    const int32_t codigo = GetCodigoAccionOrden(o.tipo);
+    const int32_t codigo = GetAccionDeOrden(o.tipo);
     return codigo ? FindAccion(codigo) : nullptr;
 }
 
@@ -836,6 +836,7 @@ void ComporUsuario::Update() {
     if (!activo || !bicho) return;
     UpdateMuerte();
     if (gestorMovimiento) gestorMovimiento->Update();
+    if (paracaidas && paracaidasActivo) paracaidas->Update();
     if (!Abatido(bicho)) {
         if (soldadoDistraido) {
             Bicho* s = soldadoDistraido;
@@ -998,4 +999,4 @@ constexpr const char* kNombresAccion[101] = {"",
 
 } // namespace
 
-const char* GetNombreIndice(int32_t codigo) { return codigo >= 0 && codigo <= 100 ? kNombresAccion[codigo] : nullptr; }
+const char* GetNombreAccion(int32_t codigo) { return codigo >= 0 && codigo <= 100 ? kNombresAccion[codigo] : nullptr; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comando/Paracaidas.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Ordenes/Orden.h"
@@ -32,22 +33,6 @@ struct DatosInicioUsuario {
     Bicho* escondite = nullptr;
 };
 
-// Stand-in for the parachute descent's record until the parachute jump is built: it keeps the
-// height it started from and the fields of its saved form; it has no graphics.
-struct Paracaidas {
-    void Inicia(float alturaInicial) { altura = alturaInicial, activo = 1; }
-    void Termina() { activo = 0; }
-    // Sector, character, the 20 plain bytes, then the two graphics' presence words (always 0 here;
-    // a load that finds a graphic fails). 1 as soon as a reference or the stream fails.
-    int Serializa(int grabar, StreamGrabacion* s);
-    PoligonoSuelo* sector = nullptr;
-    Bicho* bicho = nullptr;
-    uint8_t activo = 0;
-    uint8_t flag2 = 0;
-    int32_t palabras[3] = {};
-    float altura = 0;
-};
-
 class ComporUsuario : public Compor, public UnidadEjecutor {
 public:
     // Class names and text keys are cut to these sizes, terminator included.
@@ -56,6 +41,8 @@ public:
     static constexpr int32_t kCodigoApostarse = 83;
     // The dog, which enemies never detect.
     static constexpr int32_t kIndicePerro = 9;
+    // The canopy's height above a character coming down.
+    static constexpr float kAlturaDosel = 45.0f;
 
     ComporUsuario() { ClearCampos(); }
     ~ComporUsuario() override;
@@ -290,10 +277,10 @@ private:
 
 // The class name of an action code, as a saved unit names its actions: "" for 0, null outside
 // 0..100.
-const char* GetNombreIndice(int32_t codigo);
+const char* GetNombreAccion(int32_t codigo);
 
 // The action code an order type leads to; 0 for none and for types outside 0..350.
-int32_t GetCodigoAccionOrden(int32_t tipo);
+int32_t GetAccionDeOrden(int32_t tipo);
 
 // The key name of an interface entry id; null for an id the table does not hold.
 const char* BuscaTextoClave(int32_t id);

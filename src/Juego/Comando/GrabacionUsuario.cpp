@@ -129,35 +129,6 @@ int SerializaEjecutor(int grabar, EjecutorScript& e, StreamGrabacion* s) {
 
 } // namespace
 
-int Paracaidas::Serializa(int grabar, StreamGrabacion* s) {
-    if (!s || SerializaRefSector(grabar, sector, s) || SerializaRefBicho(grabar, bicho, s)) return 1;
-    unsigned char plana[20] = {};
-    if (grabar) {
-        plana[0] = activo;
-        plana[1] = flag2;
-        for (int i = 0; i < 3; i++) Palabra(plana, 4 + 4 * i, palabras[i]);
-        std::memcpy(plana + 16, &altura, 4);
-    }
-    s->Serializa(grabar, plana, sizeof(plana));
-    if (s->HayError()) return 1;
-    if (!grabar) {
-        activo = plana[0];
-        flag2 = plana[1];
-        for (int i = 0; i < 3; i++) palabras[i] = Palabra(plana, 4 + 4 * i);
-        std::memcpy(&altura, plana + 16, 4);
-    }
-    for (int grafico = 0; grafico < 2; grafico++) {
-        uint32_t hay = 0;
-        s->SerializaUint32(grabar, hay);
-        if (s->HayError()) return 1;
-        if (hay) {
-            s->MarcaError("player unit: parachute graphic in the save");
-            return 1;
-        }
-    }
-    return 0;
-}
-
 int ComporUsuario::Serializa(int grabar, StreamGrabacion* s) {
     if (!s) return 1;
     if (!grabar) {
@@ -290,7 +261,7 @@ int ComporUsuario::SerializaComponentes(int grabar, StreamGrabacion* s) {
             int32_t codigo = 0;
             s->SerializaInt32(grabar, codigo);
             if (s->HayError()) return 1;
-            const char* nombre = GetNombreIndice(codigo);
+            const char* nombre = GetNombreAccion(codigo);
             AccionUsuario* a = nombre && nombre[0] ? RegistroAU::Create(nombre) : nullptr;
             if (!a) {
                 s->MarcaError("player unit: unknown action code");

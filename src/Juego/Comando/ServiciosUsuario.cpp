@@ -336,7 +336,7 @@ void ComporUsuario::ParaParpadeo() {
 int ComporUsuario::IniciaParacaidas() {
     if (!paracaidas) paracaidas = new (std::nothrow) Paracaidas;
     if (!paracaidas) return 0;
-    paracaidas->Inicia(45.0f);
+    paracaidas->Inicia(bicho, kAlturaDosel);
     paracaidasActivo = 1;
     return 1;
 }

@@ -188,8 +188,6 @@ bool ComporPisada::SerializaItems(int grabar, StreamGrabacion* s) {
 
 bool ComporBotiquin::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
 
-bool ComporLlama::SerializaItems(int grabar, StreamGrabacion* s) { return RefBicho(grabar, origen, s); }
-
 bool ComporPuertaGaraje::SerializaItems(int grabar, StreamGrabacion* s) {
     if (!Raw(grabar, datos, s) || !Raw(grabar, registros[0], s) || !Raw(grabar, registros[1], s) ||
         !Raw(grabar, datos2, s))
@@ -234,7 +232,3 @@ bool ComporGancho::SerializaItems(int grabar, StreamGrabacion* s) {
            Raw(grabar, r.datos3, s) && Palabra(grabar, palabra, s) && RefBicho(grabar, usuario, s) &&
            Raw(grabar, datos2, s);
 }
-
-bool ComporColumnaHumo::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
-
-bool ComporFogata::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }

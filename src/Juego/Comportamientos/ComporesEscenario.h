@@ -138,14 +138,6 @@ protected:
     uint32_t GetCategoria() const override { return 0x100; }
 };
 
-class ComporLlama : public ComporGrabado {
-public:
-    Bicho* origen = nullptr;
-
-protected:
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-};
-
 class ComporPuertaGaraje : public ComporGrabado {
 public:
     // A saved sector count above this is a damaged save.
@@ -172,23 +164,5 @@ public:
 
 protected:
     void LiberaPropia() override;
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-};
-
-class ComporColumnaHumo : public ComporGrabado {
-public:
-    Bloque<40> datos{};
-
-protected:
-    void LiberaPropia() override { datos = {}; }
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-};
-
-class ComporFogata : public ComporGrabado {
-public:
-    Bloque<20> datos{};
-
-protected:
-    void LiberaPropia() override { datos = {}; }
     bool SerializaItems(int grabar, StreamGrabacion* s) override;
 };

@@ -251,7 +251,7 @@
     X(ComporBombaHumo, R)                                                                                              \
     X(ComporColumnaHumo, R)                                                                                            \
     X(ComporTrapo, P)                                                                                                  \
-    X(ComporSpriteConRuta, P)                                                                                          \
+    X(ComporSpriteConRuta, R)                                                                                          \
     X(ComporBombaGas, R)                                                                                               \
     X(ComporExplosionGas, R)                                                                                           \
     X(ComporBoteHumo, P)                                                                                               \

@@ -683,7 +683,7 @@ TEST(OrdenesUsuario, CadaCodigoDeLaTablaTieneSuClase) {
     }
     int32_t conCodigo = 0;
     for (int32_t tipo = 0; tipo < kNumTiposOrden; tipo++) {
-        const int32_t c = GetCodigoAccionOrden(tipo);
+        const int32_t c = GetAccionDeOrden(tipo);
         if (c) conCodigo++;
         EXPECT_TRUE(c == 0 || codigos.count(c)) << "type " << tipo << " code " << c;
     }
@@ -695,7 +695,7 @@ TEST(OrdenesUsuario, CadaCodigoDeLaTablaTieneSuClase) {
                           {22, 1},   {23, 33}, {25, 33},   {26, 0},   {53, 0},  {62, 0},    {97, 22},
                           {102, 24}, {157, 0}, {190, 99},  {198, 0},  {286, 0}, {313, 90},  {342, 6},
                           {343, 22}, {346, 0}, {347, 100}, {350, 22}, {351, 0}, {100000, 0}};
-    for (const Caso& c : casos) EXPECT_EQ(GetCodigoAccionOrden(c.tipo), c.codigo) << "type " << c.tipo;
+    for (const Caso& c : casos) EXPECT_EQ(GetAccionDeOrden(c.tipo), c.codigo) << "type " << c.tipo;
 }
 
 TEST_F(OrdenesUsuarioPrueba, AccionNoInterrumpibleSoloGuardaElUltimoIrA) {
@@ -1127,19 +1127,19 @@ TEST(OrdenesUsuario, NombreDeCadaCodigo) {
     for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++) {
         AccionUsuario* a = RegistroAU::Create(RegistroAU::GetNombre(i));
         ASSERT_NE(a, nullptr);
-        const char* nombre = GetNombreIndice(a->GetCodigo());
+        const char* nombre = GetNombreAccion(a->GetCodigo());
         ASSERT_NE(nombre, nullptr);
         EXPECT_STREQ(nombre, RegistroAU::GetNombre(i));
         RegistroAU::Destruye(a);
     }
     // Codes no registered class carries name nothing the registry can make.
     for (int32_t codigo : {7, 19, 24, 95}) {
-        ASSERT_NE(GetNombreIndice(codigo), nullptr);
-        EXPECT_EQ(RegistroAU::Create(GetNombreIndice(codigo)), nullptr) << codigo;
+        ASSERT_NE(GetNombreAccion(codigo), nullptr);
+        EXPECT_EQ(RegistroAU::Create(GetNombreAccion(codigo)), nullptr) << codigo;
     }
-    EXPECT_STREQ(GetNombreIndice(0), "");
-    EXPECT_EQ(GetNombreIndice(-1), nullptr);
-    EXPECT_EQ(GetNombreIndice(101), nullptr);
+    EXPECT_STREQ(GetNombreAccion(0), "");
+    EXPECT_EQ(GetNombreAccion(-1), nullptr);
+    EXPECT_EQ(GetNombreAccion(101), nullptr);
 }
 
 TEST(EstadoInterfazUnidad, FormaGuardada) {
