@@ -39,14 +39,12 @@ float Dist2Lancha(const float* a, const float* b) {
     return x * x + y * y;
 }
 
-float Dist3Lancha(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 int64_t AbsGiroLancha(uint32_t v) { return std::llabs(int64_t(int32_t(v))); }
 
 float FactorValido(float f) { return std::isfinite(f) && f > 0 ? f : 1.0f; }
+
+constexpr RoceVehiculo kRoceLancha = {1.5f, MotorLanchaMotora::kPausaSonidoDeslizado, 1.7f,
+                                      MotorLanchaMotora::kPausaSonidoBloqueado, true};
 
 } // namespace
 
@@ -497,35 +495,6 @@ void MotorLanchaMotora::TomaPaso() {
     }
 }
 
-void MotorLanchaMotora::ManejaBloqueo() {
-    if (DeslizaPaso(&paso)) {
-        const float d = Dist3Lancha(dueno->pos, paso.pos);
-        if (cuentaAtras <= 0 && d > 1.5f) {
-            SuenaRozamiento(dueno, d);
-            cuentaAtras = kPausaSonidoDeslizado;
-        }
-        if (!TestChoqueBichos(&paso) && TestPasoMapa(&paso)) {
-            TomaPaso();
-            AplicaGiro(&paso);
-            return;
-        }
-    } else {
-        const float d = Dist3Lancha(posAnterior, dueno->pos);
-        if (cuentaAtras <= 0 && d > 1.7f) {
-            SuenaRozamiento(dueno, d);
-            cuentaAtras = kPausaSonidoBloqueado;
-        }
-    }
-    if (estadoMov == DIRECTO) {
-        rumboObjetivo = dueno->angulo;
-        ultimoDesp[0] = ultimoDesp[1] = 0;
-        paso.dx = paso.dy = 0;
-        velGiroActual = 0;
-    } else {
-        SetEstadoMov(FALLIDO);
-    }
-}
-
 void MotorLanchaMotora::Tick() {
     factorAnterior = FactorValido(factorAnterior);
     ultimoDesp[0] /= factorAnterior;
@@ -567,7 +536,7 @@ void MotorLanchaMotora::Tick() {
         if (TestPasoMapa(&paso) && !TestChoqueBichos(&paso))
             TomaPaso();
         else
-            ManejaBloqueo();
+            ManejaBloqueo(&kRoceLancha, true);
     }
     ResetVelocidad();
     deslizaLado = 0;

@@ -27,7 +27,7 @@ public:
     static constexpr int32_t kPausaSonidoDeslizado = 35;
     static constexpr int32_t kPausaSonidoBloqueado = 15;
 
-    MotorLanchaMotora() : MotorVehiculoAgua({GIRANDO, LLEGADO, PAUSADO, FALLIDO}) {}
+    MotorLanchaMotora() : MotorVehiculoAgua({GIRANDO, LLEGADO, PAUSADO, FALLIDO, DIRECTO}) {}
 
     int Init(NodoMsb* nodo, Bicho* b) override;
     void Tick() override;
@@ -76,6 +76,5 @@ private:
     void PasoFrenando();
     void PasoDirecto();
     bool Llegado() const;
-    void TomaPaso();
-    void ManejaBloqueo();
+    void TomaPaso() override;
 };

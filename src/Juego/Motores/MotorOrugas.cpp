@@ -398,35 +398,6 @@ void MotorOrugas::TomaPaso() {
     }
 }
 
-void MotorOrugas::ManejaBloqueo() {
-    if (DeslizaPaso(&paso)) {
-        const float v = Dist3Orugas(dueno->pos, paso.pos);
-        if (cuentaAtras <= 0 && v > 3) {
-            SuenaRozamiento(dueno, v);
-            cuentaAtras = 35;
-        }
-        if (!TestChoqueBichos(&paso) && TestPasoMapa(&paso)) {
-            TomaPaso();
-            AplicaGiro(&paso);
-            return;
-        }
-    } else {
-        const float v = Dist3Orugas(posAnterior, posActual);
-        if (cuentaAtras <= 0 && v > 3.5f) {
-            SuenaRozamiento(dueno, v);
-            cuentaAtras = 15;
-        }
-    }
-    if (estadoMov == DIRECTO) {
-        rumboObjetivo = dueno->angulo;
-        ultimoDesp[0] = ultimoDesp[1] = 0;
-        paso.dx = paso.dy = 0;
-        velGiroActual = 0;
-    } else {
-        SetEstadoMov(FALLIDO);
-    }
-}
-
 void MotorOrugas::Agua(const float* inicial, bool aguaInicial) {
     const bool ahora = EsSueloAgua(dueno->poligono);
     if (ahora != aguaInicial && dueno->poligono) {
@@ -472,7 +443,7 @@ void MotorOrugas::Tick() {
         if (TestPasoMapa(&paso) && !TestChoqueBichos(&paso))
             TomaPaso();
         else
-            ManejaBloqueo();
+            ManejaBloqueo(&kRoceTierra, true);
     }
     ResetVelocidad();
     Agua(inicial, aguaInicial);

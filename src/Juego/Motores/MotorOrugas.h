@@ -26,7 +26,7 @@ public:
     static constexpr float kHundimientoMax = 43.5f;
     static constexpr float kHundimientoPorUnidad = 0.87f;
 
-    MotorOrugas() : MotorVehiculoTierra({GIRANDO, LLEGADO, PAUSADO, FALLIDO}) {}
+    MotorOrugas() : MotorVehiculoTierra({GIRANDO, LLEGADO, PAUSADO, FALLIDO, DIRECTO}) {}
 
     int Init(NodoMsb* nodo, Bicho* b) override;
     void Tick() override;
@@ -67,7 +67,6 @@ private:
     void Gira();
     void PasoMarcha();
     void PasoDirecto();
-    void TomaPaso();
-    void ManejaBloqueo();
+    void TomaPaso() override;
     void Agua(const float* posInicial, bool aguaInicial);
 };

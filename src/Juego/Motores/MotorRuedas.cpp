@@ -438,34 +438,6 @@ void MotorRuedas::TomaPaso() {
     }
 }
 
-void MotorRuedas::ManejaBloqueo() {
-    if (DeslizaPaso(&paso)) {
-        const float v = Dist3Ruedas(dueno->pos, paso.pos);
-        if (cuentaAtras <= 0 && v > 3) {
-            SuenaRozamiento(dueno, v);
-            cuentaAtras = 35;
-        }
-        if (!TestChoqueBichos(&paso) && TestPasoMapa(&paso)) {
-            TomaPaso();
-            AplicaGiro(&paso);
-            return;
-        }
-    } else {
-        const float v = Dist3Ruedas(posAnterior, posActual);
-        if (cuentaAtras <= 0 && v > 3.5f) {
-            SuenaRozamiento(dueno, v);
-            cuentaAtras = 15;
-        }
-    }
-    if (estadoMov == DIRECTO) {
-        rumboObjetivo = dueno->angulo;
-        ultimoDesp[0] = ultimoDesp[1] = 0;
-        paso.dx = paso.dy = 0;
-    } else {
-        SetEstadoMov(FALLIDO);
-    }
-}
-
 void MotorRuedas::Tick() {
     if (contadorGiro > 0)
         contadorGiro--;
@@ -494,12 +466,12 @@ void MotorRuedas::Tick() {
     if (mueve)
         DesviaObstaculos(&paso, RumboDe(paso.pos[0] - dueno->pos[0], paso.pos[1] - dueno->pos[1]), &rumboObjetivo);
     if (!TestPasoMapa(&paso) || TestChoqueBichos(&paso)) {
-        ManejaBloqueo();
+        ManejaBloqueo(&kRoceTierra, false);
     } else {
         if (mueve)
             DesviaObstaculos(&paso, RumboDe(paso.pos[0] - dueno->pos[0], paso.pos[1] - dueno->pos[1]), &rumboObjetivo);
         if (mueve && (!TestPasoMapa(&paso) || TestChoqueBichos(&paso)))
-            ManejaBloqueo();
+            ManejaBloqueo(&kRoceTierra, false);
         else
             TomaPaso();
     }

@@ -22,7 +22,7 @@ public:
         FALLIDO = 10
     };
 
-    MotorRuedas() : MotorVehiculoTierra({GIRANDO, LLEGADO, PAUSADO, FALLIDO}) {}
+    MotorRuedas() : MotorVehiculoTierra({GIRANDO, LLEGADO, PAUSADO, FALLIDO, DIRECTO}) {}
 
     int Init(NodoMsb* nodo, Bicho* b) override;
     void Tick() override;
@@ -69,6 +69,5 @@ private:
     void Suaviza(PasoMotor& p, float nuevo);
     uint32_t Dirige();
     void Derrape();
-    void TomaPaso();
-    void ManejaBloqueo();
+    void TomaPaso() override;
 };

@@ -13,6 +13,11 @@ namespace {
 
 constexpr uint32_t kDosGradosVehiculo = 2 * kUnGrado;
 
+float Dist3Vehiculo(const float* a, const float* b) {
+    const float x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
+    return std::sqrt(x * x + y * y + z * z);
+}
+
 } // namespace
 
 bool FiltroAguaZodiac(const PoligonoSuelo* p) {
@@ -56,6 +61,35 @@ bool MotorVehiculo::TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, 
 }
 
 bool MotorVehiculo::TestColisionCon(PasoMotor* p, Bicho* e) { return e && TestColisionBicho(p, e, e->pos, e->angulo); }
+
+void MotorVehiculo::ManejaBloqueo(const RoceVehiculo* roce, bool paraGiro) {
+    if (DeslizaPaso(&paso)) {
+        const float d = Dist3Vehiculo(dueno->pos, paso.pos);
+        if (roce && cuentaAtras <= 0 && d > roce->deslizado) {
+            SuenaRozamiento(dueno, d);
+            cuentaAtras = roce->pausaDeslizado;
+        }
+        if (!TestChoqueBichos(&paso) && TestPasoMapa(&paso)) {
+            TomaPaso();
+            AplicaGiro(&paso);
+            return;
+        }
+    } else if (roce) {
+        const float d = Dist3Vehiculo(posAnterior, roce->hastaDueno ? dueno->pos : posActual);
+        if (cuentaAtras <= 0 && d > roce->bloqueado) {
+            SuenaRozamiento(dueno, d);
+            cuentaAtras = roce->pausaBloqueado;
+        }
+    }
+    if (estadoMov == estados.directo) {
+        rumboObjetivo = dueno->angulo;
+        ultimoDesp[0] = ultimoDesp[1] = 0;
+        paso.dx = paso.dy = 0;
+        if (paraGiro) velGiroActual = 0;
+    } else {
+        SetEstadoMov(estados.fallido);
+    }
+}
 
 void MotorVehiculoTierra::SetDestinoVehiculo(const float* punto, float v, int) {
     SetModoVelocidad(v);

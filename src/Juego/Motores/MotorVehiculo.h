@@ -11,7 +11,22 @@ struct EstadosVehiculo {
     int32_t llegado;
     int32_t pausado;
     int32_t fallido;
+    int32_t directo;
 };
+
+// How a refused step scrapes: the least distance moved that sounds after a slide, and after a plain
+// block, with the pauses before the next scrape; a plain block measures to the owner's place, or to
+// the motor's current one.
+struct RoceVehiculo {
+    float deslizado;
+    int32_t pausaDeslizado;
+    float bloqueado;
+    int32_t pausaBloqueado;
+    bool hastaDueno;
+};
+
+// Land vehicles scrape above 3 units sliding and 3.5 blocked.
+inline constexpr RoceVehiculo kRoceTierra = {3.0f, 35, 3.5f, 15, false};
 
 class MotorVehiculo : public Motor {
 public:
@@ -81,6 +96,12 @@ protected:
     virtual void OrdenMarcha(int signo) = 0;
     virtual void OrdenGiro(int signo) = 0;
     bool Desactivado() const { return estadoMov == DESACTIVADO; }
+    // Takes the step of the motion state.
+    virtual void TomaPaso() = 0;
+    // A refused step slides along what blocks it and is taken when it then fits; else a vehicle under
+    // direct keys stops where it stands (its turn too when `paraGiro`) and any other fails. Scrapes as
+    // `roce` says, when given.
+    void ManejaBloqueo(const RoceVehiculo* roce, bool paraGiro);
 
     const EstadosVehiculo estados;
 };

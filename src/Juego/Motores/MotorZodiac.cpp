@@ -439,22 +439,6 @@ void MotorZodiac::TomaPaso() {
     }
 }
 
-void MotorZodiac::ManejaBloqueo() {
-    if (DeslizaPaso(&paso) && !TestChoqueBichos(&paso) && TestPasoMapa(&paso)) {
-        TomaPaso();
-        AplicaGiro(&paso);
-        return;
-    }
-    if (estadoMov == DIRECTO) {
-        rumboObjetivo = dueno->angulo;
-        ultimoDesp[0] = ultimoDesp[1] = 0;
-        paso.dx = paso.dy = 0;
-        velGiroActual = 0;
-    } else {
-        SetEstadoMov(FALLIDO);
-    }
-}
-
 void MotorZodiac::Tick() {
     movido = movido2 = 0;
     TomaTransferPendiente();
@@ -477,7 +461,7 @@ void MotorZodiac::Tick() {
         if (TestPasoMapa(&paso) && !TestChoqueBichos(&paso))
             TomaPaso();
         else
-            ManejaBloqueo();
+            ManejaBloqueo(nullptr, true);
     }
     ResetVelocidad();
     Motor::Tick();

@@ -22,7 +22,7 @@ public:
         FALLIDO = 10
     };
 
-    MotorZodiac() : MotorVehiculoAgua({GIRANDO, LLEGADO, PAUSADO, FALLIDO}) {}
+    MotorZodiac() : MotorVehiculoAgua({GIRANDO, LLEGADO, PAUSADO, FALLIDO, DIRECTO}) {}
 
     int Init(NodoMsb* nodo, Bicho* b) override;
     void Tick() override;
@@ -62,6 +62,5 @@ private:
     void PasoDirecto();
     void Termina(PasoMotor& p);
     bool ObjetivoPasado(const PasoMotor& p) const;
-    void TomaPaso();
-    void ManejaBloqueo();
+    void TomaPaso() override;
 };
