@@ -27,68 +27,12 @@ constexpr uint32_t kListasMorirDesaparece = 447;
 constexpr uint32_t kFlagFueraJuegoCamion = 0x1;
 constexpr uint32_t kFlagFantasmaCamion = 0x4000000;
 
-// The engine state of a speed mode's drive.
-int32_t EstadoModoCamion(int32_t modo) {
-    return modo == 1 ? GE::ST_MOVIENDOSE_RAPIDO : modo == 2 ? GE::ST_MOVIENDOSE_SUPER_RAPIDO : GE::ST_MOVIENDOSE;
-}
-
-bool EsEstadoMotorCamion(int32_t e) { return e >= GE::ST_INACTIVO && e <= GE::ST_PINCHADO; }
-
-// The kind-specific record as saved: sub-kind, two flags, 24 bytes led by the position, a name
-// presence byte (and the 32-byte name, which this record does not keep), a last byte.
-int SerializaDatosCamion(int grabar, DatosEspecificos& d, StreamGrabacion* s) {
-    s->SerializaInt32(grabar, d.palabras[0]);
-    s->SerializaUint8(grabar, d.flagA);
-    s->SerializaUint8(grabar, d.flagB);
-    for (float& f : d.posicion) s->SerializaFloat(grabar, f);
-    uint8_t relleno[12] = {};
-    s->Serializa(grabar, relleno, sizeof relleno);
-    uint8_t hayNombre = 0;
-    s->SerializaUint8(grabar, hayNombre);
-    if (!s->HayError() && hayNombre > 1) s->MarcaError("vehicle record name presence out of range");
-    if (!grabar && hayNombre == 1) {
-        char nombre[32];
-        s->Serializa(grabar, nombre, sizeof nombre);
-    }
-    s->SerializaUint8(grabar, d.flag);
-    return s->HayError() ? 1 : 0;
-}
-
-// A presence word: 0 or 1.
-bool PresenciaCamion(int grabar, bool hay, uint32_t& palabra, StreamGrabacion* s) {
-    if (grabar) palabra = hay ? 1 : 0;
-    s->SerializaUint32(grabar, palabra);
-    if (s->HayError()) return false;
-    if (palabra > 1) {
-        s->MarcaError("vehicle part presence out of range");
-        return false;
-    }
-    return true;
-}
-
 } // namespace
-
-uint32_t ComporCamion::GiroDeGrados(float grados) { return uint32_t(int64_t(double(grados) * kGradosABinario)); }
 
 ComporCamion::~ComporCamion() {
     SueltaTipo();
     ComporCamion::Libera();
     DestroyBase();
-}
-
-void ComporCamion::LiberaPartes() {
-    if (estados.cargado) estados.ReleaseB();
-    receptor.reset();
-    if (anim) anim->Release();
-    anim.reset();
-    if (pasajeros) pasajeros->Release();
-    pasajeros.reset();
-}
-
-void ComporCamion::Libera() {
-    LiberaPartes();
-    operativo = 0;
-    Compor::Libera();
 }
 
 void ComporCamion::Limpia() {
@@ -138,32 +82,7 @@ int ComporCamion::Init(NodoMsb* p) {
     estropeado = p->GetBoolTag("ESTROPEADO", false) ? 1 : 0;
     if (willis) empiezaFantasma = p->GetBoolTag("EMPIEZA_FANTASMA", false) ? 1 : 0;
     desapareceAlMorir = p->GetBoolTag("DESAPARECE_AL_MORIR", false) ? 1 : 0;
-    const char* error = nullptr;
-    const NodoMsb* vel = p->FindTag("VEL");
-    if (!vel) {
-        error = "VEL";
-    } else {
-        normal = vel->GetFloatTag("NORMAL", 0.0f);
-        rapida = vel->GetFloatTag("RAPIDA", 0.0f);
-        superRapida = vel->GetFloatTag("SUPER_RAPIDA", 0.0f);
-        giro = GiroDeGrados(vel->GetFloatTag("GIRO", 0.0f));
-        char texto[101] = {};
-        p->GetCadenaTag("TIPO_RECEPCION_IMPACTO", texto, sizeof texto, "");
-        receptor = CreaReceptorImpactos(texto);
-        if (!receptor || receptor->Init(p->FindTag("RECEPTOR_IMPACTOS")) != 0)
-            error = "RECEPTOR_IMPACTOS";
-        else
-            tipoReceptor = receptor->modelo;
-    }
-    if (!error && estados.Init(p->FindTag("GESTOR_ESTADOS")) != 0) error = "GESTOR_ESTADOS";
-    if (!error) {
-        anim = std::make_unique<GestorAnimVehiculo>();
-        if (anim->Init(p->FindTag("GESTOR_ANIMACIONES")) != 0) error = "GESTOR_ANIMACIONES";
-    }
-    if (!error) {
-        pasajeros = std::make_unique<GestorPasajeros>();
-        if (pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
-    }
+    const char* error = LeePartes(p);
     if (error) {
         std::fprintf(stderr, "%s: falta o no vale %s\n", willis ? "ComporWillis" : "ComporCamion", error);
         Libera();
@@ -173,38 +92,7 @@ int ComporCamion::Init(NodoMsb* p) {
     return 0;
 }
 
-int ComporCamion::SetBicho(Bicho* dueno) {
-    if (Compor::SetBicho(dueno) != 0) return 1;
-    dueno->tipo = TPB_VEHICULO;
-    dueno->datosTipo = &datos;
-    dueno->tipoTraza = 2;
-    dueno->valorTraza = 1;
-    datos.SetPropietario(dueno);
-    if (receptor && receptor->SetValor(dueno) != 0) return 1;
-    if (anim && anim->SetBicho(dueno, &estados) != 0) return 1;
-    estados.SetBicho(dueno);
-    if (pasajeros && pasajeros->SetVehiculoConFisica(dueno, anim.get(), &estados) != 0) return 1;
-    return 0;
-}
-
-void ComporCamion::SueltaTipo() {
-    if (bicho && bicho->datosTipo == &datos) {
-        bicho->tipo = TPB_NULO;
-        bicho->datosTipo = nullptr;
-    }
-}
-
-void ComporCamion::QuitaBicho() {
-    if (bicho) {
-        bicho->tipo = TPB_NULO;
-        bicho->datosTipo = nullptr;
-    }
-    Compor::QuitaBicho();
-    if (receptor) receptor->ClearValor();
-    if (anim) anim->ClearBicho();
-    if (pasajeros) pasajeros->ClearVehiculo();
-    estados.ClearBicho();
-}
+int ComporCamion::SetBicho(Bicho* dueno) { return EnlazaBicho(dueno, 1); }
 
 void ComporCamion::PostInit() {
     if (comienzaArrancado) estados.CambiaEstado(GE::ST_ARRANCANDO);
@@ -214,16 +102,6 @@ void ComporCamion::PostInit() {
     bicho->colorPunto = 0;
     bicho->flagsEstado |= kFlagFantasmaCamion;
     bicho->SetVisible(false);
-}
-
-OcupanteHabitaculo* ComporCamion::Conductor() const {
-    return bicho && bicho->habitaculo ? bicho->habitaculo->GetConductor() : nullptr;
-}
-
-void ComporCamion::ConductorAnima(OcupanteHabitaculo* c, bool atras) {
-    if (!c || !c->bicho || !c->plaza || !c->plaza->pintada || !bicho->habitaculo) return;
-    const Habitaculo* h = bicho->habitaculo;
-    c->bicho->SetAnimacion(atras ? h->animAtras : h->animDelante, -1.0f, 1.0f);
 }
 
 bool ComporCamion::Moviendose() const {
@@ -272,7 +150,7 @@ void ComporCamion::Teclas(const uint8_t* t) {
             cuentaPeticion = ticksPeticion;
             peticion = 1;
             if (pendiente) {
-                estados.CambiaEstado(EstadoModoCamion(modoVelocidad));
+                estados.CambiaEstado(EstadoModoVehiculo(modoVelocidad));
                 peticion = 0;
             } else if (!t[5] && e == GE::ST_MOVIENDOSE_RAPIDO) {
                 bajaAMoviendose = 1;
@@ -291,7 +169,7 @@ void ComporCamion::Teclas(const uint8_t* t) {
                     bajaAMoviendose = 0;
                 } else {
                     peticion = 0;
-                    estados.CambiaEstado(EstadoModoCamion(modoVelocidad));
+                    estados.CambiaEstado(EstadoModoVehiculo(modoVelocidad));
                 }
             }
         }
@@ -322,19 +200,6 @@ void ComporCamion::Ruta(int32_t codigo) {
             break;
         default: break;
     }
-}
-
-void ComporCamion::AnimacionConduccion(OcupanteHabitaculo* c) {
-    if (railes) return;
-    const bool atras = bicho->motor && bicho->motor->GetVelocidadMax() < 0;
-    if (atras == (haciaAtras != 0)) return;
-    if (Moviendose()) {
-        ConductorAnima(c, atras);
-    } else {
-        if (!c) return;
-        if (atras) ConductorAnima(c, true);
-    }
-    haciaAtras = atras ? 1 : 0;
 }
 
 void ComporCamion::Peticion() {
@@ -449,7 +314,7 @@ void ComporCamion::Update() {
         Motor* m = bicho->motor;
         const bool mueve = m && (willis ? m->IsMovil() : m->GetVelocidadMax() != 0);
         if (mueve) {
-            AnimacionConduccion(c);
+            if (!railes) AnimacionConduccion(c, haciaAtras, Moviendose());
         } else if (!railes && Moviendose()) {
             if (c) {
                 estados.CambiaEstado(GE::ST_RALENTI);
@@ -480,29 +345,12 @@ void ComporCamion::Update() {
     datos.flagB = bicho->motor && std::fabs(bicho->motor->GetVelocidad()) > kUmbralMovimiento ? 1 : 0;
 }
 
-void ComporCamion::EnlazaCargado() {
-    receptor = CreaReceptorImpactos(tipoReceptor);
-    if (pasajeros) {
-        pasajeros->SetGestorEstados(&estados);
-        pasajeros->SetFisica(anim.get());
-    }
-    if (anim) anim->SetGestorEstados(&estados);
-    if (bicho) {
-        bicho->tipo = TPB_VEHICULO;
-        bicho->datosTipo = &datos;
-        datos.SetPropietario(bicho);
-    }
-}
-
 int ComporCamion::Serializa(int grabar, StreamGrabacion* s) {
     int resultado = 1;
     if (!AbreBloque(grabar, s, resultado, [this] { Limpia(), ClearBicho(); })) return resultado;
     char tag[4] = {'C', 'A', 'M', 'I'};
     if (willis) std::memcpy(tag, "WILL", 4);
-    char leido[4];
-    std::memcpy(leido, tag, 4);
-    s->Serializa(grabar, leido, 4);
-    bool ok = !s->HayError() && std::memcmp(leido, tag, 4) == 0;
+    bool ok = SerializaEtiqueta(grabar, s, tag);
     if (ok && willis) s->SerializaUint8(grabar, empiezaFantasma);
     if (ok) {
         s->SerializaFloat(grabar, normal);
@@ -513,26 +361,9 @@ int ComporCamion::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, modoVelocidad);
         s->SerializaInt32(grabar, tipoReceptor);
         s->SerializaUint8(grabar, haciaAtras);
-        uint32_t hay = 0;
-        ok = !s->HayError() && modoVelocidad >= 0 && modoVelocidad <= 2 &&
-             (tipoReceptor == ReceptorImpactos::MODELO_ENERGIA || tipoReceptor == ReceptorImpactos::MODELO_EXACTO) &&
-             PresenciaCamion(grabar, anim != nullptr, hay, s);
-        if (ok && hay) {
-            if (!grabar) anim = std::make_unique<GestorAnimVehiculo>();
-            ok = anim->Serializa(grabar, s) == 0;
-        }
+        ok = SerializaAnim(grabar, s);
     }
-    if (ok) {
-        for (float& f : ultimaPos) s->SerializaFloat(grabar, f);
-        s->SerializaUint32(grabar, ultimoAngulo);
-        uint32_t hay = 0;
-        ok = PresenciaCamion(grabar, pasajeros != nullptr, hay, s);
-        if (ok && hay) {
-            if (!grabar) pasajeros = std::make_unique<GestorPasajeros>();
-            ok = pasajeros->Serializa(grabar, s) == 0;
-        }
-    }
-    if (ok) ok = estados.Serializa(grabar, s) == 0;
+    ok = ok && SerializaPasajeros(grabar, s);
     if (ok) {
         s->SerializaInt32(grabar, cuentaPeticion);
         s->SerializaInt32(grabar, ticksPeticion);
@@ -543,7 +374,7 @@ int ComporCamion::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, estadoRecordado);
         s->SerializaUint8(grabar, atrasRecordado);
         s->SerializaUint8(grabar, railes);
-        ok = !s->HayError() && EsEstadoMotorCamion(estadoRecordado) && SerializaDatosCamion(grabar, datos, s) == 0;
+        ok = !s->HayError() && EsEstadoMotorVehiculo(estadoRecordado) && SerializaDatosVehiculo(grabar, datos, s) == 0;
     }
     if (ok) {
         s->SerializaUint8(grabar, cuentaReposoActiva);
@@ -554,20 +385,5 @@ int ComporCamion::Serializa(int grabar, StreamGrabacion* s) {
         // An operative vehicle runs with both managers.
         ok = !s->HayError() && (!operativo || (anim && pasajeros));
     }
-    if (ok) {
-        if (!grabar) EnlazaCargado();
-        ok = receptor && receptor->Serializa(grabar, s) == 0;
-    }
-    std::memcpy(leido, tag, 4);
-    s->Serializa(grabar, leido, 4);
-    ok = ok && !s->HayError() && std::memcmp(leido, tag, 4) == 0;
-    if (!ok) {
-        // The entity must not keep a record this failed behaviour may outlive.
-        if (!grabar) SueltaTipo();
-        LiberaPartes();
-        operativo = 0;
-        Compor::Libera();
-        return 1;
-    }
-    return 0;
+    return CierraBloque(grabar, s, tag, ok);
 }

@@ -28,43 +28,6 @@ constexpr uint32_t kSesentaGradosLancha = 715827882u;
 constexpr double kGradosABinarioLancha = 11930464.711111112;
 constexpr double kPiLancha = 3.14159265358979323846;
 
-int32_t EstadoModoLancha(int32_t modo) {
-    return modo == 1 ? GEL::ST_MOVIENDOSE_RAPIDO : modo == 2 ? GEL::ST_MOVIENDOSE_SUPER_RAPIDO : GEL::ST_MOVIENDOSE;
-}
-
-bool EsEstadoMotorLancha(int32_t e) { return e >= GEL::ST_INACTIVO && e <= GEL::ST_PINCHADO; }
-
-// The kind-specific record as saved: sub-kind, two flags, 24 bytes led by the position, a name
-// presence byte (and a 32-byte name this record does not keep), a last byte.
-int SerializaDatosLancha(int grabar, DatosEspecificos& d, StreamGrabacion* s) {
-    s->SerializaInt32(grabar, d.palabras[0]);
-    s->SerializaUint8(grabar, d.flagA);
-    s->SerializaUint8(grabar, d.flagB);
-    for (float& f : d.posicion) s->SerializaFloat(grabar, f);
-    uint8_t relleno[12] = {};
-    s->Serializa(grabar, relleno, sizeof relleno);
-    uint8_t hayNombre = 0;
-    s->SerializaUint8(grabar, hayNombre);
-    if (!s->HayError() && hayNombre > 1) s->MarcaError("boat record name presence out of range");
-    if (!grabar && hayNombre == 1) {
-        char nombre[32];
-        s->Serializa(grabar, nombre, sizeof nombre);
-    }
-    s->SerializaUint8(grabar, d.flag);
-    return s->HayError() ? 1 : 0;
-}
-
-bool PresenciaLancha(int grabar, bool hay, uint32_t& palabra, StreamGrabacion* s) {
-    if (grabar) palabra = hay ? 1 : 0;
-    s->SerializaUint32(grabar, palabra);
-    if (s->HayError()) return false;
-    if (palabra > 1) {
-        s->MarcaError("boat part presence out of range");
-        return false;
-    }
-    return true;
-}
-
 // A list of (x y z) vectors; false when it is missing, too long or holds anything else.
 bool LeeListaLancha(const NodoMsb* p, const char* tag, std::vector<float>& puntos) {
     puntos.clear();
@@ -102,21 +65,10 @@ ComporLanchaMotora::~ComporLanchaMotora() {
 }
 
 void ComporLanchaMotora::LiberaPartes() {
-    if (estados.cargado) estados.ReleaseB();
-    receptor.reset();
-    if (anim) anim->Release();
-    anim.reset();
-    if (pasajeros) pasajeros->Release();
-    pasajeros.reset();
+    ComporVehiculo::LiberaPartes();
     puntosIzq.clear();
     puntosDer.clear();
     estela.reset();
-}
-
-void ComporLanchaMotora::Libera() {
-    LiberaPartes();
-    operativo = 0;
-    Compor::Libera();
 }
 
 void ComporLanchaMotora::Limpia() {
@@ -156,32 +108,7 @@ int ComporLanchaMotora::Init(NodoMsb* p) {
     estropeado = p->GetBoolTag("ESTROPEADO", false) ? 1 : 0;
     LeeLadoLancha(p, "POSICIONES_PARTICULAS_L_AVANZAR", "POSICIONES_PARTICULAS_L_RETROCEDER", puntosIzq);
     LeeLadoLancha(p, "POSICIONES_PARTICULAS_R_AVANZAR", "POSICIONES_PARTICULAS_R_RETROCEDER", puntosDer);
-    const char* error = nullptr;
-    const NodoMsb* vel = p->FindTag("VEL");
-    if (!vel) {
-        error = "VEL";
-    } else {
-        normal = vel->GetFloatTag("NORMAL", 0.0f);
-        rapida = vel->GetFloatTag("RAPIDA", 0.0f);
-        superRapida = vel->GetFloatTag("SUPER_RAPIDA", 0.0f);
-        giro = uint32_t(int64_t(double(vel->GetFloatTag("GIRO", 0.0f)) * kGradosABinarioLancha));
-        char texto[101] = {};
-        p->GetCadenaTag("TIPO_RECEPCION_IMPACTO", texto, sizeof texto, "");
-        receptor = CreaReceptorImpactos(texto);
-        if (!receptor || receptor->Init(p->FindTag("RECEPTOR_IMPACTOS")) != 0)
-            error = "RECEPTOR_IMPACTOS";
-        else
-            tipoReceptor = receptor->modelo;
-    }
-    if (!error && estados.Init(p->FindTag("GESTOR_ESTADOS")) != 0) error = "GESTOR_ESTADOS";
-    if (!error) {
-        anim = std::make_unique<GestorAnimVehiculo>();
-        if (anim->Init(p->FindTag("GESTOR_ANIMACIONES")) != 0) error = "GESTOR_ANIMACIONES";
-    }
-    if (!error) {
-        pasajeros = std::make_unique<GestorPasajeros>();
-        if (pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
-    }
+    const char* error = LeePartes(p);
     if (error) {
         std::fprintf(stderr, "ComporLanchaMotora: falta o no vale %s\n", error);
         Libera();
@@ -191,52 +118,11 @@ int ComporLanchaMotora::Init(NodoMsb* p) {
     return 0;
 }
 
-int ComporLanchaMotora::SetBicho(Bicho* dueno) {
-    if (Compor::SetBicho(dueno) != 0) return 1;
-    dueno->tipo = TPB_VEHICULO;
-    dueno->datosTipo = &datos;
-    dueno->tipoTraza = 2;
-    dueno->valorTraza = 1;
-    datos.SetPropietario(dueno);
-    if (receptor && receptor->SetValor(dueno) != 0) return 1;
-    if (anim && anim->SetBicho(dueno, &estados) != 0) return 1;
-    estados.SetBicho(dueno);
-    if (pasajeros && pasajeros->SetVehiculoConFisica(dueno, anim.get(), &estados) != 0) return 1;
-    return 0;
-}
-
-void ComporLanchaMotora::SueltaTipo() {
-    if (bicho && bicho->datosTipo == &datos) {
-        bicho->tipo = TPB_NULO;
-        bicho->datosTipo = nullptr;
-    }
-}
-
-void ComporLanchaMotora::QuitaBicho() {
-    if (bicho) {
-        bicho->tipo = TPB_NULO;
-        bicho->datosTipo = nullptr;
-    }
-    Compor::QuitaBicho();
-    if (receptor) receptor->ClearValor();
-    if (anim) anim->ClearBicho();
-    if (pasajeros) pasajeros->ClearVehiculo();
-    estados.ClearBicho();
-}
+int ComporLanchaMotora::SetBicho(Bicho* dueno) { return EnlazaBicho(dueno, 1); }
 
 void ComporLanchaMotora::PostInit() {
     if (comienzaArrancado) estados.CambiaEstado(GEL::ST_ARRANCANDO);
     if (anim) anim->GuardaPosicion();
-}
-
-OcupanteHabitaculo* ComporLanchaMotora::Conductor() const {
-    return bicho && bicho->habitaculo ? bicho->habitaculo->GetConductor() : nullptr;
-}
-
-void ComporLanchaMotora::ConductorAnima(OcupanteHabitaculo* c, bool atras) {
-    if (!c || !c->bicho || !c->plaza || !c->plaza->pintada || !bicho->habitaculo) return;
-    const Habitaculo* h = bicho->habitaculo;
-    c->bicho->SetAnimacion(atras ? h->animAtras : h->animDelante, -1.0f, 1.0f);
 }
 
 bool ComporLanchaMotora::Moviendose() const {
@@ -288,7 +174,7 @@ void ComporLanchaMotora::Teclas(const uint8_t* t) {
                 peticion = 1;
                 bajaAMoviendose = 0;
             } else {
-                estados.CambiaEstado(EstadoModoLancha(modoVelocidad));
+                estados.CambiaEstado(EstadoModoVehiculo(modoVelocidad));
             }
         }
     }
@@ -318,19 +204,6 @@ void ComporLanchaMotora::Ruta(int32_t codigo) {
             break;
         default: break;
     }
-}
-
-void ComporLanchaMotora::AnimacionConduccion(OcupanteHabitaculo* c) {
-    if (railes) return;
-    const bool atras = bicho->motor && bicho->motor->GetVelocidadMax() < 0;
-    if (atras == (haciaAtras != 0)) return;
-    if (Moviendose()) {
-        ConductorAnima(c, atras);
-    } else {
-        if (!c) return;
-        if (atras) ConductorAnima(c, true);
-    }
-    haciaAtras = atras ? 1 : 0;
 }
 
 void ComporLanchaMotora::ChoqueBoya(const Bicho* otro) {
@@ -504,7 +377,7 @@ void ComporLanchaMotora::Update() {
     Motor* m = bicho->motor;
     if (operativo && anim && pasajeros) {
         if (m && m->IsMovil()) {
-            AnimacionConduccion(c);
+            if (!railes) AnimacionConduccion(c, haciaAtras, Moviendose());
         } else if (!railes && Moviendose()) {
             if (c) {
                 estados.CambiaEstado(GEL::ST_RALENTI);
@@ -533,28 +406,11 @@ void ComporLanchaMotora::Update() {
     datos.flagB = m && std::fabs(m->GetVelocidad()) > 0.5f ? 1 : 0;
 }
 
-void ComporLanchaMotora::EnlazaCargado() {
-    receptor = CreaReceptorImpactos(tipoReceptor);
-    if (pasajeros) {
-        pasajeros->SetGestorEstados(&estados);
-        pasajeros->SetFisica(anim.get());
-    }
-    if (anim) anim->SetGestorEstados(&estados);
-    if (bicho) {
-        bicho->tipo = TPB_VEHICULO;
-        bicho->datosTipo = &datos;
-        datos.SetPropietario(bicho);
-    }
-}
-
 int ComporLanchaMotora::Serializa(int grabar, StreamGrabacion* s) {
     int resultado = 1;
     if (!AbreBloque(grabar, s, resultado, [this] { Limpia(), ClearBicho(); })) return resultado;
     const char tag[4] = {'L', 'A', 'N', 'C'};
-    char leido[4];
-    std::memcpy(leido, tag, 4);
-    s->Serializa(grabar, leido, 4);
-    bool ok = !s->HayError() && std::memcmp(leido, tag, 4) == 0;
+    bool ok = SerializaEtiqueta(grabar, s, tag);
     if (ok) {
         s->SerializaFloat(grabar, normal);
         s->SerializaFloat(grabar, rapida);
@@ -564,26 +420,9 @@ int ComporLanchaMotora::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, modoVelocidad);
         s->SerializaInt32(grabar, tipoReceptor);
         s->SerializaUint8(grabar, haciaAtras);
-        uint32_t hay = 0;
-        ok = !s->HayError() && modoVelocidad >= 0 && modoVelocidad <= 2 &&
-             (tipoReceptor == ReceptorImpactos::MODELO_ENERGIA || tipoReceptor == ReceptorImpactos::MODELO_EXACTO) &&
-             PresenciaLancha(grabar, anim != nullptr, hay, s);
-        if (ok && hay) {
-            if (!grabar) anim = std::make_unique<GestorAnimVehiculo>();
-            ok = anim->Serializa(grabar, s) == 0;
-        }
+        ok = SerializaAnim(grabar, s);
     }
-    if (ok) {
-        for (float& f : ultimaPos) s->SerializaFloat(grabar, f);
-        s->SerializaUint32(grabar, ultimoAngulo);
-        uint32_t hay = 0;
-        ok = PresenciaLancha(grabar, pasajeros != nullptr, hay, s);
-        if (ok && hay) {
-            if (!grabar) pasajeros = std::make_unique<GestorPasajeros>();
-            ok = pasajeros->Serializa(grabar, s) == 0;
-        }
-    }
-    if (ok) ok = estados.Serializa(grabar, s) == 0;
+    ok = ok && SerializaPasajeros(grabar, s);
     if (ok) {
         s->SerializaInt32(grabar, cuentaPeticion);
         s->SerializaInt32(grabar, ticksPeticion);
@@ -594,7 +433,7 @@ int ComporLanchaMotora::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, estadoRecordado);
         s->SerializaUint8(grabar, atrasRecordado);
         s->SerializaUint8(grabar, railes);
-        ok = !s->HayError() && EsEstadoMotorLancha(estadoRecordado) && SerializaDatosLancha(grabar, datos, s) == 0;
+        ok = !s->HayError() && EsEstadoMotorVehiculo(estadoRecordado) && SerializaDatosVehiculo(grabar, datos, s) == 0;
     }
     uint32_t numIzq = uint32_t(puntosIzq.size() / 3), numDer = uint32_t(puntosDer.size() / 3);
     if (ok) {
@@ -612,30 +451,6 @@ int ComporLanchaMotora::Serializa(int grabar, StreamGrabacion* s) {
         ok = !s->HayError() && numIzq % 2 == 0 && numDer % 2 == 0 && numIzq <= 2 * kMaxPuntosEstela &&
              numDer <= 2 * kMaxPuntosEstela && (!operativo || (anim && pasajeros));
     }
-    for (std::vector<float>* puntos : {&puntosIzq, &puntosDer}) {
-        if (!ok) break;
-        const uint32_t n = puntos == &puntosIzq ? numIzq : numDer;
-        uint32_t hay = 0;
-        ok = PresenciaLancha(grabar, n > 0, hay, s) && (hay != 0) == (n > 0);
-        if (ok && hay) {
-            if (!grabar) puntos->assign(size_t(n) * 3, 0.0f);
-            for (float& f : *puntos) s->SerializaFloat(grabar, f);
-            ok = !s->HayError();
-        }
-    }
-    if (ok) {
-        if (!grabar) EnlazaCargado();
-        ok = receptor && receptor->Serializa(grabar, s) == 0;
-    }
-    std::memcpy(leido, tag, 4);
-    s->Serializa(grabar, leido, 4);
-    ok = ok && !s->HayError() && std::memcmp(leido, tag, 4) == 0;
-    if (!ok) {
-        if (!grabar) SueltaTipo();
-        LiberaPartes();
-        operativo = 0;
-        Compor::Libera();
-        return 1;
-    }
-    return 0;
+    ok = ok && SerializaPuntos(grabar, s, numIzq, numDer, puntosIzq, puntosDer);
+    return CierraBloque(grabar, s, tag, ok);
 }

@@ -4,12 +4,7 @@
 #pragma once
 
 #include "Juego/Animacion/EmisorParticulas.h"
-#include "Juego/Bichos/DatosEspecificos.h"
-#include "Juego/Comportamientos/Compor.h"
-#include "Juego/Vehiculos/GestorAnimVehiculo.h"
-#include "Juego/Vehiculos/GestorEstadosVehiculo.h"
-#include "Juego/Vehiculos/GestorPasajeros.h"
-#include "Juego/Vehiculos/ReceptorImpactos.h"
+#include "Juego/Comportamientos/ComporVehiculo.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +12,7 @@
 
 struct OcupanteHabitaculo;
 
-class ComporLanchaMotora : public Compor {
+class ComporLanchaMotora : public ComporVehiculo {
 public:
     enum Evento : int32_t {
         EV_IMPACTO = 5,
@@ -43,46 +38,20 @@ public:
 
     ComporLanchaMotora() = default;
     ~ComporLanchaMotora() override;
-    void Libera() override;
     void Update() override;
     void Mensaje(int32_t evento, intptr_t parametro) override;
     int Init(NodoMsb* parametros) override;
     int SetBicho(Bicho* dueno) override;
-    void QuitaBicho() override;
     void PostCargaPartida() override {}
     void PostInit() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
 
-    float normal = 0, rapida = 0, superRapida = 0;
-    uint32_t giro = 0;
-    uint8_t manual = 0;
-    int32_t modoVelocidad = 0;
-    int32_t tipoReceptor = 0;
-    std::unique_ptr<ReceptorImpactos> receptor;
     // The driver shows the backward animation.
     uint8_t haciaAtras = 0;
-    std::unique_ptr<GestorAnimVehiculo> anim;
-    float ultimaPos[3] = {};
-    uint32_t ultimoAngulo = 0;
-    std::unique_ptr<GestorPasajeros> pasajeros;
-    GestorEstadosVehiculo estados;
-    int32_t cuentaPeticion = 0;
-    int32_t ticksPeticion = 0;
-    uint8_t peticion = 0;
-    // True: a pending request falls to ST_MOVIENDOSE; false: to ST_MOVIENDOSE_RAPIDO.
-    uint8_t bajaAMoviendose = 0;
-    uint8_t operativo = 0;
     uint8_t hundiendose = 0;
-    int32_t estadoRecordado = 0;
     uint8_t atrasRecordado = 0;
     uint8_t railes = 0;
-    // Sub-kind 14; flagB is the moving flag.
-    DatosEspecificos datos;
     uint8_t comienzaArrancado = 0;
-    uint8_t cuentaReposoActiva = 0;
-    int32_t cuentaReposo = 0;
-    uint8_t enReposo = 0;
-    uint8_t estropeado = 0;
     std::unique_ptr<EmisorParticulas> estela;
     // Per side x, y, z of n forward points then n backward points.
     std::vector<float> puntosIzq, puntosDer;
@@ -90,20 +59,15 @@ public:
     int32_t palabraLibre = 0;
 
 private:
-    void LiberaPartes();
+    void LiberaPartes() override;
     void Limpia();
-    void SueltaTipo();
-    OcupanteHabitaculo* Conductor() const;
-    void ConductorAnima(OcupanteHabitaculo* c, bool atras);
     bool Moviendose() const;
     void IrA(const int32_t* registro);
     void Para();
     void Teclas(const uint8_t* teclas);
     void Ruta(int32_t codigo);
-    void AnimacionConduccion(OcupanteHabitaculo* c);
     void ChoqueBoya(const Bicho* otro);
     void Impacto(const AvisoImpacto* aviso);
     void Estela();
     void Reposo();
-    void EnlazaCargado();
 };

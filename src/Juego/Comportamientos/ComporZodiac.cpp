@@ -26,45 +26,12 @@ constexpr double kPiZodiac = 3.14159265358979323846;
 // Wake points a list may hold.
 constexpr uint32_t kMaxPuntosEstelaZodiac = 64;
 
-bool EsEstadoMotorZodiac(int32_t e) { return e >= GEZ::ST_INACTIVO && e <= GEZ::ST_PINCHADO; }
-
 bool EsDireccionZodiac(int32_t d) {
     return d == ComporZodiac::DIR_ADELANTE || d == ComporZodiac::DIR_ATRAS || d == 2 || d == 3 ||
            d == ComporZodiac::DIR_QUIETO;
 }
 
 double GradosDeBinarioZodiac(uint32_t a) { return double(int32_t(a)) / kGradosABinarioZodiac; }
-
-// The kind-specific record as saved: sub-kind, two flags, 24 bytes led by the position, a name
-// presence byte (and a 32-byte name this record does not keep), a last byte.
-int SerializaDatosZodiac(int grabar, DatosEspecificos& d, StreamGrabacion* s) {
-    s->SerializaInt32(grabar, d.palabras[0]);
-    s->SerializaUint8(grabar, d.flagA);
-    s->SerializaUint8(grabar, d.flagB);
-    for (float& f : d.posicion) s->SerializaFloat(grabar, f);
-    uint8_t relleno[12] = {};
-    s->Serializa(grabar, relleno, sizeof relleno);
-    uint8_t hayNombre = 0;
-    s->SerializaUint8(grabar, hayNombre);
-    if (!s->HayError() && hayNombre > 1) s->MarcaError("boat record name presence out of range");
-    if (!grabar && hayNombre == 1) {
-        char nombre[32];
-        s->Serializa(grabar, nombre, sizeof nombre);
-    }
-    s->SerializaUint8(grabar, d.flag);
-    return s->HayError() ? 1 : 0;
-}
-
-bool PresenciaZodiac(int grabar, bool hay, uint32_t& palabra, StreamGrabacion* s) {
-    if (grabar) palabra = hay ? 1 : 0;
-    s->SerializaUint32(grabar, palabra);
-    if (s->HayError()) return false;
-    if (palabra > 1) {
-        s->MarcaError("boat part presence out of range");
-        return false;
-    }
-    return true;
-}
 
 // A list of (x y z) vectors. Too many points or an element that is not a vector leaves that
 // side without wake.
@@ -95,21 +62,10 @@ ComporZodiac::~ComporZodiac() {
 }
 
 void ComporZodiac::LiberaPartes() {
-    if (estados.cargado) estados.ReleaseB();
-    receptor.reset();
-    if (anim) anim->Release();
-    anim.reset();
-    if (pasajeros) pasajeros->Release();
-    pasajeros.reset();
+    ComporVehiculo::LiberaPartes();
     puntosIzq.clear();
     puntosDer.clear();
     estela.reset();
-}
-
-void ComporZodiac::Libera() {
-    LiberaPartes();
-    operativo = 0;
-    Compor::Libera();
 }
 
 void ComporZodiac::Limpia() {
@@ -156,31 +112,7 @@ int ComporZodiac::Init(NodoMsb* p) {
     datos.flagA = p->GetBoolTag("NO_COGIBLE", false) ? 0 : 1;
     LeePuntosZodiac(p, "POSICIONES_PARTICULAS_L", puntosIzq);
     LeePuntosZodiac(p, "POSICIONES_PARTICULAS_R", puntosDer);
-    const char* error = nullptr;
-    const NodoMsb* vel = p->FindTag("VEL");
-    if (!vel) error = "VEL";
-    if (!error) {
-        normal = vel->GetFloatTag("NORMAL", 0.0f);
-        rapida = vel->GetFloatTag("RAPIDA", 0.0f);
-        superRapida = vel->GetFloatTag("SUPER_RAPIDA", 0.0f);
-        giro = uint32_t(int64_t(double(vel->GetFloatTag("GIRO", 0.0f)) * kGradosABinarioZodiac));
-        char texto[101] = {};
-        p->GetCadenaTag("TIPO_RECEPCION_IMPACTO", texto, sizeof texto, "");
-        receptor = CreaReceptorImpactos(texto);
-        if (!receptor || receptor->Init(p->FindTag("RECEPTOR_IMPACTOS")) != 0)
-            error = "RECEPTOR_IMPACTOS";
-        else
-            tipoReceptor = receptor->modelo;
-    }
-    if (!error && estados.Init(p->FindTag("GESTOR_ESTADOS")) != 0) error = "GESTOR_ESTADOS";
-    if (!error) {
-        anim = std::make_unique<GestorAnimVehiculo>();
-        if (anim->Init(p->FindTag("GESTOR_ANIMACIONES")) != 0) error = "GESTOR_ANIMACIONES";
-    }
-    if (!error) {
-        pasajeros = std::make_unique<GestorPasajeros>();
-        if (pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
-    }
+    const char* error = LeePartes(p);
     if (error) {
         std::fprintf(stderr, "ComporZodiac: falta o no vale %s\n", error);
         Libera();
@@ -191,41 +123,10 @@ int ComporZodiac::Init(NodoMsb* p) {
 }
 
 int ComporZodiac::SetBicho(Bicho* dueno) {
-    if (Compor::SetBicho(dueno) != 0) return 1;
-    dueno->tipo = TPB_VEHICULO;
-    dueno->datosTipo = &datos;
-    dueno->tipoTraza = 2;
-    dueno->valorTraza = 2;
-    datos.SetPropietario(dueno);
+    if (EnlazaBicho(dueno, 2) != 0) return 1;
+    // Nobody aboard yet.
     dueno->flagsC |= kFlagVacio;
-    if (receptor && receptor->SetValor(dueno) != 0) return 1;
-    estados.SetBicho(dueno);
-    if (anim && anim->SetBicho(dueno, &estados) != 0) return 1;
-    if (pasajeros && pasajeros->SetVehiculoConFisica(dueno, anim.get(), &estados) != 0) return 1;
     return 0;
-}
-
-void ComporZodiac::SueltaTipo() {
-    if (bicho && bicho->datosTipo == &datos) {
-        bicho->tipo = TPB_NULO;
-        bicho->datosTipo = nullptr;
-    }
-}
-
-void ComporZodiac::QuitaBicho() {
-    if (bicho) {
-        bicho->tipo = TPB_NULO;
-        bicho->datosTipo = nullptr;
-    }
-    Compor::QuitaBicho();
-    if (receptor) receptor->ClearValor();
-    if (anim) anim->ClearBicho();
-    if (pasajeros) pasajeros->ClearVehiculo();
-    estados.ClearBicho();
-}
-
-OcupanteHabitaculo* ComporZodiac::Conductor() const {
-    return bicho && bicho->habitaculo ? bicho->habitaculo->GetConductor() : nullptr;
 }
 
 bool ComporZodiac::PlazaAnimada(const OcupanteHabitaculo* c) const {
@@ -584,28 +485,11 @@ void ComporZodiac::Update() {
     datos.flagB = mueve ? 1 : 0;
 }
 
-void ComporZodiac::EnlazaCargado() {
-    receptor = CreaReceptorImpactos(tipoReceptor);
-    if (pasajeros) {
-        pasajeros->SetGestorEstados(&estados);
-        pasajeros->SetFisica(anim.get());
-    }
-    if (anim) anim->SetGestorEstados(&estados);
-    if (bicho) {
-        bicho->tipo = TPB_VEHICULO;
-        bicho->datosTipo = &datos;
-        datos.SetPropietario(bicho);
-    }
-}
-
 int ComporZodiac::Serializa(int grabar, StreamGrabacion* s) {
     int resultado = 1;
     if (!AbreBloque(grabar, s, resultado, [this] { Limpia(), ClearBicho(); })) return resultado;
     const char tag[4] = {'Z', 'O', 'D', 'I'};
-    char leido[4];
-    std::memcpy(leido, tag, 4);
-    s->Serializa(grabar, leido, 4);
-    bool ok = !s->HayError() && std::memcmp(leido, tag, 4) == 0;
+    bool ok = SerializaEtiqueta(grabar, s, tag);
     if (ok) {
         s->SerializaFloat(grabar, normal);
         s->SerializaFloat(grabar, rapida);
@@ -617,27 +501,9 @@ int ComporZodiac::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, tipoReceptor);
         s->SerializaInt32(grabar, direccionAnim);
         s->SerializaInt32(grabar, peticionAnim);
-        uint32_t hay = 0;
-        ok = !s->HayError() && modoVelocidad >= 0 && modoVelocidad <= 2 &&
-             (tipoReceptor == ReceptorImpactos::MODELO_ENERGIA || tipoReceptor == ReceptorImpactos::MODELO_EXACTO) &&
-             EsDireccionZodiac(direccionAnim) && EsDireccionZodiac(peticionAnim) &&
-             PresenciaZodiac(grabar, anim != nullptr, hay, s);
-        if (ok && hay) {
-            if (!grabar) anim = std::make_unique<GestorAnimVehiculo>();
-            ok = anim->Serializa(grabar, s) == 0;
-        }
+        ok = EsDireccionZodiac(direccionAnim) && EsDireccionZodiac(peticionAnim) && SerializaAnim(grabar, s);
     }
-    if (ok) {
-        for (float& f : ultimaPos) s->SerializaFloat(grabar, f);
-        s->SerializaUint32(grabar, ultimoAngulo);
-        uint32_t hay = 0;
-        ok = PresenciaZodiac(grabar, pasajeros != nullptr, hay, s);
-        if (ok && hay) {
-            if (!grabar) pasajeros = std::make_unique<GestorPasajeros>();
-            ok = pasajeros->Serializa(grabar, s) == 0;
-        }
-    }
-    if (ok) ok = estados.Serializa(grabar, s) == 0;
+    ok = ok && SerializaPasajeros(grabar, s);
     uint32_t numIzq = uint32_t(puntosIzq.size() / 3), numDer = uint32_t(puntosDer.size() / 3);
     if (ok) {
         s->SerializaInt32(grabar, cuentaPeticion);
@@ -648,8 +514,8 @@ int ComporZodiac::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaUint8(grabar, hundiendose);
         s->SerializaInt32(grabar, estadoRecordado);
         s->SerializaInt32(grabar, direccionRecordada);
-        ok = !s->HayError() && EsEstadoMotorZodiac(estadoRecordado) && EsDireccionZodiac(direccionRecordada) &&
-             SerializaDatosZodiac(grabar, datos, s) == 0;
+        ok = !s->HayError() && EsEstadoMotorVehiculo(estadoRecordado) && EsDireccionZodiac(direccionRecordada) &&
+             SerializaDatosVehiculo(grabar, datos, s) == 0;
     }
     if (ok) {
         s->SerializaUint8(grabar, cuentaReposoActiva);
@@ -665,34 +531,10 @@ int ComporZodiac::Serializa(int grabar, StreamGrabacion* s) {
         ok = !s->HayError() && numIzq <= kMaxPuntosEstelaZodiac && numDer <= kMaxPuntosEstelaZodiac &&
              (!operativo || (anim && pasajeros));
     }
-    for (std::vector<float>* puntos : {&puntosIzq, &puntosDer}) {
-        if (!ok) break;
-        const uint32_t n = puntos == &puntosIzq ? numIzq : numDer;
-        uint32_t hay = 0;
-        ok = PresenciaZodiac(grabar, n > 0, hay, s) && (hay != 0) == (n > 0);
-        if (ok && hay) {
-            if (!grabar) puntos->assign(size_t(n) * 3, 0.0f);
-            for (float& f : *puntos) s->SerializaFloat(grabar, f);
-            ok = !s->HayError();
-        }
-    }
+    ok = ok && SerializaPuntos(grabar, s, numIzq, numDer, puntosIzq, puntosDer);
     if (ok) {
         s->SerializaUint8(grabar, estropeado);
         ok = !s->HayError();
     }
-    if (ok) {
-        if (!grabar) EnlazaCargado();
-        ok = receptor && receptor->Serializa(grabar, s) == 0;
-    }
-    std::memcpy(leido, tag, 4);
-    s->Serializa(grabar, leido, 4);
-    ok = ok && !s->HayError() && std::memcmp(leido, tag, 4) == 0;
-    if (!ok) {
-        if (!grabar) SueltaTipo();
-        LiberaPartes();
-        operativo = 0;
-        Compor::Libera();
-        return 1;
-    }
-    return 0;
+    return CierraBloque(grabar, s, tag, ok);
 }

@@ -4,12 +4,7 @@
 #pragma once
 
 #include "Juego/Animacion/EmisorParticulas.h"
-#include "Juego/Bichos/DatosEspecificos.h"
-#include "Juego/Comportamientos/Compor.h"
-#include "Juego/Vehiculos/GestorAnimVehiculo.h"
-#include "Juego/Vehiculos/GestorEstadosVehiculo.h"
-#include "Juego/Vehiculos/GestorPasajeros.h"
-#include "Juego/Vehiculos/ReceptorImpactos.h"
+#include "Juego/Comportamientos/ComporVehiculo.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +12,7 @@
 
 struct OcupanteHabitaculo;
 
-class ComporZodiac : public Compor {
+class ComporZodiac : public ComporVehiculo {
 public:
     enum Evento : int32_t {
         EV_IMPACTO = 5,
@@ -45,45 +40,19 @@ public:
 
     ComporZodiac() = default;
     ~ComporZodiac() override;
-    void Libera() override;
     void Update() override;
     void Mensaje(int32_t evento, intptr_t parametro) override;
     int Init(NodoMsb* parametros) override;
     int SetBicho(Bicho* dueno) override;
-    void QuitaBicho() override;
     void PostCargaPartida() override {}
     void PostInit() override {}
     int Serializa(int grabar, StreamGrabacion* s) override;
 
-    float normal = 0, rapida = 0, superRapida = 0;
-    uint32_t giro = 0;
-    uint8_t manual = 0;
-    int32_t modoVelocidad = 0;
-    int32_t tipoReceptor = 0;
-    std::unique_ptr<ReceptorImpactos> receptor;
     int32_t direccionAnim = DIR_QUIETO;
     int32_t peticionAnim = DIR_QUIETO;
-    std::unique_ptr<GestorAnimVehiculo> anim;
-    float ultimaPos[3] = {};
-    uint32_t ultimoAngulo = 0;
-    std::unique_ptr<GestorPasajeros> pasajeros;
-    GestorEstadosVehiculo estados;
-    int32_t cuentaPeticion = 0;
-    int32_t ticksPeticion = 0;
-    uint8_t peticion = 0;
-    // True: the slow-down falls to ST_MOVIENDOSE; false: to ST_MOVIENDOSE_RAPIDO.
-    uint8_t bajaAMoviendose = 0;
-    uint8_t operativo = 0;
     uint8_t hundiendose = 0;
-    int32_t estadoRecordado = 0;
     int32_t direccionRecordada = DIR_QUIETO;
-    // Sub-kind 7; flagA takeable, flagB moving.
-    DatosEspecificos datos;
-    uint8_t cuentaReposoActiva = 0;
-    int32_t cuentaReposo = 0;
-    uint8_t enReposo = 0;
     uint8_t haciaAtras = 1;
-    uint8_t estropeado = 0;
     std::unique_ptr<EmisorParticulas> estela;
     std::vector<float> puntosIzq, puntosDer; // x, y, z per point
     float factorTodaPastilla = 1.5f;
@@ -92,10 +61,8 @@ public:
     float pasoZHundido = 0.4f;
 
 private:
-    void LiberaPartes();
+    void LiberaPartes() override;
     void Limpia();
-    void SueltaTipo();
-    OcupanteHabitaculo* Conductor() const;
     bool PlazaAnimada(const OcupanteHabitaculo* c) const;
     void Anima(OcupanteHabitaculo* c, int32_t anim, float factor);
     float FactorMotor() const;
@@ -112,5 +79,4 @@ private:
     void Estela();
     void Reposo();
     void MarcaVacio();
-    void EnlazaCargado();
 };

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kMovidoLancha = 0x4000;
 constexpr uint32_t kCincoGradosLancha = 5 * kUnGrado;
 constexpr uint32_t kDiezGradosLancha = 10 * kUnGrado;
 constexpr uint32_t kCuarentaYCincoLancha = 0x20000000u;
@@ -40,14 +39,12 @@ float Dist2Lancha(const float* a, const float* b) {
     return x * x + y * y;
 }
 
-float Dist3Lancha(const float* a, const float* b) {
-    const float x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 int64_t AbsGiroLancha(uint32_t v) { return std::llabs(int64_t(int32_t(v))); }
 
 float FactorValido(float f) { return std::isfinite(f) && f > 0 ? f : 1.0f; }
+
+constexpr RoceVehiculo kRoceLancha = {1.5f, MotorLanchaMotora::kPausaSonidoDeslizado, 1.7f,
+                                      MotorLanchaMotora::kPausaSonidoBloqueado, true};
 
 } // namespace
 
@@ -143,18 +140,6 @@ int MotorLanchaMotora::Init(NodoMsb* nodo, Bicho* b) {
     return 0;
 }
 
-void MotorLanchaMotora::SetModoVelocidad(float v) {
-    if (!(v >= -velMax)) v = -velMax;
-    if (v > velMax) v = velMax;
-    velocidad = v;
-}
-
-void MotorLanchaMotora::SetDestinoVehiculo(const float* punto, float v, int) {
-    if (Desactivado()) return;
-    SetModoVelocidad(v);
-    IrAPunto(punto);
-}
-
 void MotorLanchaMotora::IrAPunto(const float* punto) {
     if (Desactivado() || !dueno || !punto) return;
     std::memcpy(inicio, dueno->pos, sizeof inicio);
@@ -178,30 +163,6 @@ void MotorLanchaMotora::IrAPunto(const float* punto) {
         SetEstadoMov(cerca && dif > kCuarentaYCincoLancha ? FRENANDO : DIRIGIENDO);
     }
     estado = ESTADO_EN_CURSO;
-}
-
-void MotorLanchaMotora::Stop() {
-    if (Desactivado()) return;
-    ultimoDesp[0] = ultimoDesp[1] = 0;
-    teclaGiro = 0;
-    paso.velocidadGiro = 0;
-    velGiroActual = 0;
-    SetEstadoMov(INACTIVO);
-    estado = ESTADO_HECHO;
-}
-
-void MotorLanchaMotora::Parar() {
-    if (Desactivado()) return;
-    ultimoDesp[0] = ultimoDesp[1] = 0;
-    SetEstadoMov(INACTIVO);
-    estado = ESTADO_INACTIVO;
-}
-
-void MotorLanchaMotora::Desactivar() {
-    if (Desactivado()) return;
-    flags |= kDesactivado;
-    SetEstadoMov(DESACTIVADO);
-    estado = ESTADO_HECHO;
 }
 
 bool MotorLanchaMotora::SetDestino(PoligonoSuelo* pol, const float* punto, uint32_t angulo, int comprueba, int) {
@@ -249,16 +210,6 @@ void MotorLanchaMotora::GirarA(uint32_t angulo) {
     }
 }
 
-void MotorLanchaMotora::Pausar() {
-    if (Desactivado() || estadoMov == PAUSADO) return;
-    estadoGuardado = estadoMov;
-    estadoMov = PAUSADO;
-}
-
-void MotorLanchaMotora::Reanudar() {
-    if (estadoMov == PAUSADO) estadoMov = estadoGuardado;
-}
-
 bool MotorLanchaMotora::SetVelocidadVehiculo(uint32_t giro, float v1, float v2, float, float) {
     if (Desactivado() || !dueno || !IniciaControlDirecto()) return false;
     SetVelocidadGiro(giro);
@@ -268,13 +219,6 @@ bool MotorLanchaMotora::SetVelocidadVehiculo(uint32_t giro, float v1, float v2, 
     controlDirecto = 1;
     SetEstadoMov(DIRECTO);
     return true;
-}
-
-bool MotorLanchaMotora::TestAndClearFlag10() {
-    if (Desactivado()) return false;
-    const bool estaba = Motor::TestAndClearFlag10();
-    controlDirecto = 0;
-    return estaba;
 }
 
 void MotorLanchaMotora::OrdenMarcha(int signo) {
@@ -311,10 +255,6 @@ float MotorLanchaMotora::GetVelocidadMax() {
     return velocidad;
 }
 
-void MotorLanchaMotora::GetVectorAvance(float* salida) {
-    if (salida) VectorAvanceVehiculo(dueno, GetVelocidadMax(), salida);
-}
-
 bool MotorLanchaMotora::IsMovil() {
     switch (estadoMov) {
         case DIRIGIENDO:
@@ -324,10 +264,6 @@ bool MotorLanchaMotora::IsMovil() {
         case DIRECTO: return conducido != 0;
         default: return false;
     }
-}
-
-void MotorLanchaMotora::RecibeEmpujeDe(Bicho* b, float fuerza) {
-    if (b) RecibeEmpuje(EmpujeDeBicho(b, fuerza));
 }
 
 void MotorLanchaMotora::RecibeEmpuje(const EmpujeMotor& e) {
@@ -344,54 +280,6 @@ bool MotorLanchaMotora::ValidaPaso(PasoMotor* p) {
     const bool ok = TestPasoMapa(p);
     if (GetEstampaColision() == ultimoEmpuje) return ok;
     return ok && !TestChoqueBichos(p);
-}
-
-void MotorLanchaMotora::ResetVelocidad() {
-    sumaEmpuje[0] = sumaEmpuje[1] = 0;
-    numEmpujes = 0;
-    palabrasLibres[2] = 0;
-}
-
-void MotorLanchaMotora::AplicaGiro(PasoMotor* p) {
-    if (!p || !dueno) return;
-    velGiroActual = p->velocidadGiro;
-    dueno->angulo = p->angulo;
-    dueno->flagsEstado |= kMovidoLancha;
-}
-
-void MotorLanchaMotora::AplicaPaso(PasoMotor* p) {
-    if (!p || !dueno) return;
-    ultimoDesp[0] = p->dx, ultimoDesp[1] = p->dy;
-    MueveDuenoAlPaso(dueno, *p);
-}
-
-void MotorLanchaMotora::Resincroniza() {
-    if (!cargado || !dueno) return;
-    dueno->tipoMotor = EsSueloAgua(dueno->poligono) ? 5 : 1;
-    if (!ColocaPasoEnDueno(dueno, paso)) return;
-    velGiroActual = 0;
-    pasoAnterior = paso;
-}
-
-bool MotorLanchaMotora::TestPasoMapa(PasoMotor* p) {
-    if (!p || !p->poligono) return false;
-    if (dueno && dueno->volumen) return TestVolumenMapa(dueno->volumen, p->pos, p->poligono, p->angulo);
-    return FiltroAguaZodiac(p->poligono);
-}
-
-bool MotorLanchaMotora::TestVolumenMapa(VolColision* v, const float* pos, PoligonoSuelo* pol, uint32_t angulo) {
-    return VolColision::TestMapa(
-        v, pos, pol, angulo, [](PoligonoSuelo* q) { return FiltroAguaZodiac(q); }, 1.0f, 0);
-}
-
-bool MotorLanchaMotora::IsPoligonoTransitable(PoligonoSuelo* p) { return FiltroAguaZodiac(p); }
-
-bool MotorLanchaMotora::TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, uint32_t angulo) {
-    return p && ColisionVehiculoBicho(dueno, *p, e, pos, angulo);
-}
-
-bool MotorLanchaMotora::TestColisionCon(PasoMotor* p, Bicho* e) {
-    return e && TestColisionBicho(p, e, e->pos, e->angulo);
 }
 
 void MotorLanchaMotora::Suaviza(float peso) {
@@ -607,45 +495,12 @@ void MotorLanchaMotora::TomaPaso() {
     }
 }
 
-void MotorLanchaMotora::ManejaBloqueo() {
-    if (DeslizaPaso(&paso)) {
-        const float d = Dist3Lancha(dueno->pos, paso.pos);
-        if (cuentaAtras <= 0 && d > 1.5f) {
-            SuenaRozamiento(dueno, d);
-            cuentaAtras = kPausaSonidoDeslizado;
-        }
-        if (!TestChoqueBichos(&paso) && TestPasoMapa(&paso)) {
-            TomaPaso();
-            AplicaGiro(&paso);
-            return;
-        }
-    } else {
-        const float d = Dist3Lancha(posAnterior, dueno->pos);
-        if (cuentaAtras <= 0 && d > 1.7f) {
-            SuenaRozamiento(dueno, d);
-            cuentaAtras = kPausaSonidoBloqueado;
-        }
-    }
-    if (estadoMov == DIRECTO) {
-        rumboObjetivo = dueno->angulo;
-        ultimoDesp[0] = ultimoDesp[1] = 0;
-        paso.dx = paso.dy = 0;
-        velGiroActual = 0;
-    } else {
-        SetEstadoMov(FALLIDO);
-    }
-}
-
 void MotorLanchaMotora::Tick() {
     factorAnterior = FactorValido(factorAnterior);
     ultimoDesp[0] /= factorAnterior;
     ultimoDesp[1] /= factorAnterior;
     movido = movido2 = 0;
-    if (transferLibre && transferPendiente) {
-        TomaAutoTransfer(*this, paso, transferPendiente);
-        transferLibre = 0;
-    }
-    if (!transferPendiente) transferLibre = 1;
+    TomaTransferPendiente();
     if (dueno) {
         paso.angulo = dueno->angulo;
         std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
@@ -681,7 +536,7 @@ void MotorLanchaMotora::Tick() {
         if (TestPasoMapa(&paso) && !TestChoqueBichos(&paso))
             TomaPaso();
         else
-            ManejaBloqueo();
+            ManejaBloqueo(&kRoceLancha, true);
     }
     ResetVelocidad();
     deslizaLado = 0;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kMovidoOrugas = 0x4000;
 constexpr uint32_t kDosGradosOrugas = 2 * kUnGrado;
 constexpr uint32_t kNoventaGradosOrugas = 0x40000000u;
 constexpr uint32_t kMedioGiroOrugas = 0x80000000u;
@@ -119,11 +118,6 @@ int MotorOrugas::Init(NodoMsb* nodo, Bicho* b) {
     return 0;
 }
 
-void MotorOrugas::SetDestinoVehiculo(const float* punto, float v, int) {
-    SetModoVelocidad(v);
-    IrAPunto(punto);
-}
-
 void MotorOrugas::IrAPunto(const float* punto) {
     if (Desactivado() || !dueno || !punto) return;
     const float d2 = Dist2Plano(dueno->pos, punto);
@@ -149,41 +143,6 @@ void MotorOrugas::IrAPunto(const float* punto) {
     estado = ESTADO_EN_CURSO;
 }
 
-void MotorOrugas::Stop() {
-    if (Desactivado()) return;
-    SetEstadoMov(INACTIVO);
-    estado = ESTADO_HECHO;
-}
-
-void MotorOrugas::Parar() {
-    if (Desactivado()) return;
-    SetEstadoMov(INACTIVO);
-    estado = ESTADO_INACTIVO;
-}
-
-void MotorOrugas::Desactivar() {
-    if (Desactivado()) return;
-    flags |= kDesactivado;
-    SetEstadoMov(DESACTIVADO);
-}
-
-bool MotorOrugas::SetDestino(PoligonoSuelo* pol, const float* punto, uint32_t angulo, int comprueba, int) {
-    if (Desactivado() || !dueno || !punto) return false;
-    pasoAnterior = paso;
-    paso.poligono = pol;
-    std::memcpy(paso.pos, punto, sizeof paso.pos);
-    paso.angulo = angulo;
-    if (!comprueba || (TestPasoMapa(&paso) && !TestColisionBichos(&paso))) {
-        SetEstadoMov(LLEGADO);
-        movido = 1;
-        const float p[3] = {punto[0], punto[1], punto[2]};
-        dueno->SetPosicionPoligono(p, pol, angulo);
-        return true;
-    }
-    SetEstadoMov(FALLIDO);
-    return false;
-}
-
 void MotorOrugas::ColocaEn(const float* punto, uint32_t angulo) {
     if (Desactivado() || !dueno || !punto) return;
     paso.dx = punto[0] - dueno->pos[0];
@@ -200,28 +159,6 @@ void MotorOrugas::ColocaEn(const float* punto, uint32_t angulo) {
     SetEstadoMov(LLEGADO);
 }
 
-void MotorOrugas::GirarA(uint32_t angulo) {
-    if (Desactivado() || !dueno) return;
-    if (DifAngulo(angulo, dueno->angulo) > kDosGradosOrugas) {
-        rumboObjetivo = angulo;
-        std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
-        paso.poligono = dueno->poligono;
-        SetEstadoMov(GIRANDO);
-    } else {
-        SetEstadoMov(LLEGADO);
-    }
-}
-
-void MotorOrugas::Pausar() {
-    if (Desactivado() || estadoMov == PAUSADO) return;
-    estadoGuardado = estadoMov;
-    estadoMov = PAUSADO;
-}
-
-void MotorOrugas::Reanudar() {
-    if (estadoMov == PAUSADO) estadoMov = estadoGuardado;
-}
-
 bool MotorOrugas::SetVelocidadVehiculo(uint32_t giro, float v1, float v2, float, float) {
     if (Desactivado() || !dueno || !IniciaControlDirecto()) return false;
     SetVelocidadGiro(giro);
@@ -232,12 +169,6 @@ bool MotorOrugas::SetVelocidadVehiculo(uint32_t giro, float v1, float v2, float,
     suavizado = 1;
     SetEstadoMov(DIRECTO);
     return true;
-}
-
-bool MotorOrugas::TestAndClearFlag10() {
-    const bool estaba = Motor::TestAndClearFlag10();
-    controlDirecto = 0;
-    return estaba;
 }
 
 void MotorOrugas::OrdenMarcha(int signo) {
@@ -260,17 +191,6 @@ void MotorOrugas::OrdenGiro(int signo) {
     velGiroDeseada = positivo ? modulo : 0u - modulo;
 }
 
-float MotorOrugas::GetVelocidad() { return std::sqrt(ultimoDesp[0] * ultimoDesp[0] + ultimoDesp[1] * ultimoDesp[1]); }
-
-float MotorOrugas::GetVelocidadMax() {
-    if (!controlDirecto) return velocidad;
-    return conducido ? VelocidadMarcha() : 0.0f;
-}
-
-void MotorOrugas::GetVectorAvance(float* salida) {
-    if (salida) VectorAvanceVehiculo(dueno, GetVelocidadMax(), salida);
-}
-
 bool MotorOrugas::IsMovil() {
     switch (estadoMov) {
         case GIRA_LEJOS:
@@ -280,18 +200,6 @@ bool MotorOrugas::IsMovil() {
         case DIRECTO: return conducido != 0;
         default: return false;
     }
-}
-
-void MotorOrugas::RecibeEmpujeDe(Bicho* b, float fuerza) {
-    if (b) RecibeEmpuje(EmpujeDeBicho(b, fuerza));
-}
-
-void MotorOrugas::RecibeEmpuje(const EmpujeMotor& e) {
-    if (Desactivado() || !dueno) return;
-    numEmpujes++;
-    SumaEmpujeEje(dueno->angulo, e, sumaEmpuje);
-    suavizado = 0;
-    SetEstadoMov(EMPUJADO);
 }
 
 void MotorOrugas::Suaviza(PasoMotor& p) {
@@ -315,25 +223,6 @@ bool MotorOrugas::ValidaPaso(PasoMotor* p) {
     PasoEmpuje(*p);
     if (GetEstampaColision() == ultimoEmpuje) return TestPasoMapa(p);
     return TestPasoMapa(p) && !TestChoqueBichos(p);
-}
-
-void MotorOrugas::ResetVelocidad() {
-    sumaEmpuje[0] = sumaEmpuje[1] = 0;
-    numEmpujes = 0;
-    palabraLibre = 0;
-}
-
-void MotorOrugas::AplicaGiro(PasoMotor* p) {
-    if (!p || !dueno) return;
-    velGiroActual = p->velocidadGiro;
-    dueno->angulo = p->angulo;
-    dueno->flagsEstado |= kMovidoOrugas;
-}
-
-void MotorOrugas::AplicaPaso(PasoMotor* p) {
-    if (!p || !dueno) return;
-    ultimoDesp[0] = p->dx, ultimoDesp[1] = p->dy;
-    MueveDuenoAlPaso(dueno, *p);
 }
 
 void MotorOrugas::Resincroniza() {
@@ -367,8 +256,6 @@ bool MotorOrugas::TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, ui
     if (dueno->poligono->GetSector() != e->poligono->GetSector()) return false;
     return VolColision::Intersecta(dueno->volumen, p->pos, p->angulo, e->volumen, pos, angulo);
 }
-
-bool MotorOrugas::TestColisionCon(PasoMotor* p, Bicho* e) { return e && TestColisionBicho(p, e, e->pos, e->angulo); }
 
 void MotorOrugas::Gira() {
     const uint32_t rumbo = dueno->angulo;
@@ -511,35 +398,6 @@ void MotorOrugas::TomaPaso() {
     }
 }
 
-void MotorOrugas::ManejaBloqueo() {
-    if (DeslizaPaso(&paso)) {
-        const float v = Dist3Orugas(dueno->pos, paso.pos);
-        if (cuentaAtras <= 0 && v > 3) {
-            SuenaRozamiento(dueno, v);
-            cuentaAtras = 35;
-        }
-        if (!TestChoqueBichos(&paso) && TestPasoMapa(&paso)) {
-            TomaPaso();
-            AplicaGiro(&paso);
-            return;
-        }
-    } else {
-        const float v = Dist3Orugas(posAnterior, posActual);
-        if (cuentaAtras <= 0 && v > 3.5f) {
-            SuenaRozamiento(dueno, v);
-            cuentaAtras = 15;
-        }
-    }
-    if (estadoMov == DIRECTO) {
-        rumboObjetivo = dueno->angulo;
-        ultimoDesp[0] = ultimoDesp[1] = 0;
-        paso.dx = paso.dy = 0;
-        velGiroActual = 0;
-    } else {
-        SetEstadoMov(FALLIDO);
-    }
-}
-
 void MotorOrugas::Agua(const float* inicial, bool aguaInicial) {
     const bool ahora = EsSueloAgua(dueno->poligono);
     if (ahora != aguaInicial && dueno->poligono) {
@@ -567,12 +425,7 @@ void MotorOrugas::Tick() {
     const bool aguaInicial = EsSueloAgua(dueno->poligono);
     float inicial[3];
     std::memcpy(inicial, dueno->pos, sizeof inicial);
-    if (!transferPendiente) {
-        transferLibre = 1;
-    } else if (transferLibre) {
-        transferLibre = 0;
-        TomaAutoTransfer(*this, paso, transferPendiente);
-    }
+    TomaTransferPendiente();
     if (!(flags & kActivo) && numEmpujes > 0 && !Desactivado()) SetEstadoMov(EMPUJADO);
     if (numEmpujes > 0) sumaEmpuje[0] /= float(numEmpujes), sumaEmpuje[1] /= float(numEmpujes);
     // A paused vehicle stands still whatever it was doing.
@@ -590,7 +443,7 @@ void MotorOrugas::Tick() {
         if (TestPasoMapa(&paso) && !TestChoqueBichos(&paso))
             TomaPaso();
         else
-            ManejaBloqueo();
+            ManejaBloqueo(&kRoceTierra, true);
     }
     ResetVelocidad();
     Agua(inicial, aguaInicial);

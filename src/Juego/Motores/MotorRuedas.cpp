@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kMovidoRuedas = 0x4000;
 constexpr uint32_t kDosGradosRuedas = 2 * kUnGrado;
 constexpr uint32_t kNoventaGradosRuedas = 0x40000000u;
 constexpr uint32_t kMedioGiroRuedas = 0x80000000u;
@@ -112,11 +111,6 @@ int MotorRuedas::Init(NodoMsb* nodo, Bicho* b) {
     return 0;
 }
 
-void MotorRuedas::SetDestinoVehiculo(const float* punto, float v, int) {
-    SetModoVelocidad(v);
-    IrAPunto(punto);
-}
-
 void MotorRuedas::IrAPunto(const float* punto) {
     if (Desactivado() || !dueno || !punto) return;
     const float d2 = Dist2Ruedas(dueno->pos, punto);
@@ -142,41 +136,6 @@ void MotorRuedas::IrAPunto(const float* punto) {
     estado = ESTADO_EN_CURSO;
 }
 
-void MotorRuedas::Stop() {
-    if (Desactivado()) return;
-    SetEstadoMov(INACTIVO);
-    estado = ESTADO_HECHO;
-}
-
-void MotorRuedas::Parar() {
-    if (Desactivado()) return;
-    SetEstadoMov(INACTIVO);
-    estado = ESTADO_INACTIVO;
-}
-
-void MotorRuedas::Desactivar() {
-    if (Desactivado()) return;
-    flags |= kDesactivado;
-    SetEstadoMov(DESACTIVADO);
-}
-
-bool MotorRuedas::SetDestino(PoligonoSuelo* pol, const float* punto, uint32_t angulo, int comprueba, int) {
-    if (Desactivado() || !dueno || !punto) return false;
-    pasoAnterior = paso;
-    paso.poligono = pol;
-    std::memcpy(paso.pos, punto, sizeof paso.pos);
-    paso.angulo = angulo;
-    if (!comprueba || (TestPasoMapa(&paso) && !TestColisionBichos(&paso))) {
-        SetEstadoMov(LLEGADO);
-        movido = 1;
-        const float p[3] = {punto[0], punto[1], punto[2]};
-        dueno->SetPosicionPoligono(p, pol, angulo);
-        return true;
-    }
-    SetEstadoMov(FALLIDO);
-    return false;
-}
-
 void MotorRuedas::ColocaEn(const float* punto, uint32_t angulo) {
     if (Desactivado() || !dueno || !punto) return;
     paso.dx = punto[0] - dueno->pos[0];
@@ -194,28 +153,6 @@ void MotorRuedas::ColocaEn(const float* punto, uint32_t angulo) {
     SetEstadoMov(LLEGADO);
 }
 
-void MotorRuedas::GirarA(uint32_t angulo) {
-    if (Desactivado() || !dueno) return;
-    if (DifAngulo(angulo, dueno->angulo) > kDosGradosRuedas) {
-        rumboObjetivo = angulo;
-        std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
-        paso.poligono = dueno->poligono;
-        SetEstadoMov(GIRANDO);
-    } else {
-        SetEstadoMov(LLEGADO);
-    }
-}
-
-void MotorRuedas::Pausar() {
-    if (Desactivado() || estadoMov == PAUSADO) return;
-    estadoGuardado = estadoMov;
-    estadoMov = PAUSADO;
-}
-
-void MotorRuedas::Reanudar() {
-    if (estadoMov == PAUSADO) estadoMov = estadoGuardado;
-}
-
 bool MotorRuedas::SetVelocidadVehiculo(uint32_t giro, float v1, float v2, float v3, float) {
     if (Desactivado() || !dueno || !IniciaControlDirecto()) return false;
     SetVelocidadGiro(giro);
@@ -227,12 +164,6 @@ bool MotorRuedas::SetVelocidadVehiculo(uint32_t giro, float v1, float v2, float 
     suavizado = 1;
     SetEstadoMov(DIRECTO);
     return true;
-}
-
-bool MotorRuedas::TestAndClearFlag10() {
-    const bool estaba = Motor::TestAndClearFlag10();
-    controlDirecto = 0;
-    return estaba;
 }
 
 void MotorRuedas::OrdenMarcha(int signo) {
@@ -261,17 +192,6 @@ float MotorRuedas::VelocidadMarcha() const {
     return velocidades[0];
 }
 
-float MotorRuedas::GetVelocidad() { return std::sqrt(ultimoDesp[0] * ultimoDesp[0] + ultimoDesp[1] * ultimoDesp[1]); }
-
-float MotorRuedas::GetVelocidadMax() {
-    if (!controlDirecto) return velocidad;
-    return conducido ? VelocidadMarcha() : 0.0f;
-}
-
-void MotorRuedas::GetVectorAvance(float* salida) {
-    if (salida) VectorAvanceVehiculo(dueno, GetVelocidadMax(), salida);
-}
-
 bool MotorRuedas::IsMovil() {
     switch (estadoMov) {
         case DIRIGIENDO:
@@ -280,18 +200,6 @@ bool MotorRuedas::IsMovil() {
         case DIRECTO: return conducido != 0;
         default: return false;
     }
-}
-
-void MotorRuedas::RecibeEmpujeDe(Bicho* b, float fuerza) {
-    if (b) RecibeEmpuje(EmpujeDeBicho(b, fuerza));
-}
-
-void MotorRuedas::RecibeEmpuje(const EmpujeMotor& e) {
-    if (Desactivado() || !dueno) return;
-    numEmpujes++;
-    SumaEmpujeEje(dueno->angulo, e, sumaEmpuje);
-    suavizado = 0;
-    SetEstadoMov(EMPUJADO);
 }
 
 void MotorRuedas::Suaviza(PasoMotor& p, float nuevo) {
@@ -314,25 +222,6 @@ bool MotorRuedas::ValidaPaso(PasoMotor* p) {
     return DeslizaPaso(p);
 }
 
-void MotorRuedas::ResetVelocidad() {
-    sumaEmpuje[0] = sumaEmpuje[1] = 0;
-    numEmpujes = 0;
-    palabraLibre = 0;
-}
-
-void MotorRuedas::AplicaGiro(PasoMotor* p) {
-    if (!p || !dueno) return;
-    velGiroActual = p->velocidadGiro;
-    dueno->angulo = p->angulo;
-    dueno->flagsEstado |= kMovidoRuedas;
-}
-
-void MotorRuedas::AplicaPaso(PasoMotor* p) {
-    if (!p || !dueno) return;
-    ultimoDesp[0] = p->dx, ultimoDesp[1] = p->dy;
-    MueveDuenoAlPaso(dueno, *p);
-}
-
 void MotorRuedas::Resincroniza() {
     if (!cargado || !dueno) return;
     if (!ColocaPasoEnDueno(dueno, paso)) return;
@@ -352,12 +241,6 @@ bool MotorRuedas::TestVolumenMapa(VolColision* v, const float* pos, PoligonoSuel
 }
 
 bool MotorRuedas::IsPoligonoTransitable(PoligonoSuelo* p) { return FiltroSueloRuedas(p); }
-
-bool MotorRuedas::TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, uint32_t angulo) {
-    return p && ColisionVehiculoBicho(dueno, *p, e, pos, angulo);
-}
-
-bool MotorRuedas::TestColisionCon(PasoMotor* p, Bicho* e) { return e && TestColisionBicho(p, e, e->pos, e->angulo); }
 
 void MotorRuedas::PasoMarcha(float v) {
     double x, y;
@@ -555,34 +438,6 @@ void MotorRuedas::TomaPaso() {
     }
 }
 
-void MotorRuedas::ManejaBloqueo() {
-    if (DeslizaPaso(&paso)) {
-        const float v = Dist3Ruedas(dueno->pos, paso.pos);
-        if (cuentaAtras <= 0 && v > 3) {
-            SuenaRozamiento(dueno, v);
-            cuentaAtras = 35;
-        }
-        if (!TestChoqueBichos(&paso) && TestPasoMapa(&paso)) {
-            TomaPaso();
-            AplicaGiro(&paso);
-            return;
-        }
-    } else {
-        const float v = Dist3Ruedas(posAnterior, posActual);
-        if (cuentaAtras <= 0 && v > 3.5f) {
-            SuenaRozamiento(dueno, v);
-            cuentaAtras = 15;
-        }
-    }
-    if (estadoMov == DIRECTO) {
-        rumboObjetivo = dueno->angulo;
-        ultimoDesp[0] = ultimoDesp[1] = 0;
-        paso.dx = paso.dy = 0;
-    } else {
-        SetEstadoMov(FALLIDO);
-    }
-}
-
 void MotorRuedas::Tick() {
     if (contadorGiro > 0)
         contadorGiro--;
@@ -590,12 +445,7 @@ void MotorRuedas::Tick() {
         contadorGiro++;
     if (contadorGiro == 0) ladoDerrape = SIN_DERRAPE;
     movido = movido2 = 0;
-    if (!transferPendiente) {
-        transferLibre = 1;
-    } else if (transferLibre) {
-        transferLibre = 0;
-        TomaAutoTransfer(*this, paso, transferPendiente);
-    }
+    TomaTransferPendiente();
     if (!(flags & kActivo) && numEmpujes > 0 && !Desactivado()) SetEstadoMov(EMPUJADO);
     // A paused vehicle stands still whatever it was doing.
     if (!(flags & kActivo) || estadoMov == PAUSADO || !dueno) {
@@ -616,12 +466,12 @@ void MotorRuedas::Tick() {
     if (mueve)
         DesviaObstaculos(&paso, RumboDe(paso.pos[0] - dueno->pos[0], paso.pos[1] - dueno->pos[1]), &rumboObjetivo);
     if (!TestPasoMapa(&paso) || TestChoqueBichos(&paso)) {
-        ManejaBloqueo();
+        ManejaBloqueo(&kRoceTierra, false);
     } else {
         if (mueve)
             DesviaObstaculos(&paso, RumboDe(paso.pos[0] - dueno->pos[0], paso.pos[1] - dueno->pos[1]), &rumboObjetivo);
         if (mueve && (!TestPasoMapa(&paso) || TestChoqueBichos(&paso)))
-            ManejaBloqueo();
+            ManejaBloqueo(&kRoceTierra, false);
         else
             TomaPaso();
     }

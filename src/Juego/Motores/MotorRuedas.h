@@ -3,9 +3,9 @@
 // takes automatic transfers and scrapes when blocked.
 #pragma once
 
-#include "Juego/Motores/Motor.h"
+#include "Juego/Motores/MotorVehiculo.h"
 
-class MotorRuedas : public Motor {
+class MotorRuedas : public MotorVehiculoTierra {
 public:
     // Motion states.
     enum : int32_t {
@@ -22,60 +22,19 @@ public:
         FALLIDO = 10
     };
 
+    MotorRuedas() : MotorVehiculoTierra({GIRANDO, LLEGADO, PAUSADO, FALLIDO, DIRECTO}) {}
+
     int Init(NodoMsb* nodo, Bicho* b) override;
     void Tick() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
-    void SetModoVelocidad(float v) override { velocidad = v; }
-    void SetDestinoVehiculo(const float* punto, float v, int) override;
     void IrAPunto(const float* punto) override;
-    void Stop() override;
-    void Parar() override;
-    void Desactivar() override;
-    bool SetDestino(PoligonoSuelo* pol, const float* punto, uint32_t angulo, int comprueba, int) override;
-    bool SetDestinoB(PoligonoSuelo* pol, const float* punto, uint32_t angulo, int comprueba) override {
-        return SetDestino(pol, punto, angulo, comprueba, 0);
-    }
-    void GirarA(uint32_t angulo) override;
-    void Pausar() override;
-    void Reanudar() override;
-    bool IsPausado() override { return estadoMov == PAUSADO; }
     bool SetVelocidadVehiculo(uint32_t giro, float v1, float v2, float v3, float) override;
-    bool TestAndClearFlag10() override;
-    void SetVelocidadGiro(uint32_t v) override { velGiroDeseada = v; }
-    float GetVelocidad() override;
-    const float* GetVectorVelocidad() override { return ultimoDesp; }
-    float GetVelocidadMax() override;
-    void GetVectorAvance(float* salida) override;
-    float GetVelocidadTope() override { return velMax; }
-    float GetAceleracion() override { return acel; }
-    void GetRumboObjetivo(uint32_t* s) override {
-        if (s) *s = rumboObjetivo;
-    }
-    void GetAnguloA(uint32_t* s) override {
-        if (s) *s = velGiroActual;
-    }
-    void GetAnguloB(uint32_t* s) override {
-        if (s) *s = velGiroDeseada;
-    }
     bool IsMovil() override;
-    void RecibeEmpujeDe(Bicho* b, float fuerza) override;
-    void RecibeEmpuje(const EmpujeMotor& e) override;
     bool ValidaPaso(PasoMotor* p) override;
-    void ResetVelocidad() override;
-    PasoMotor* GetPaso() override { return &paso; }
-    void AplicaGiro(PasoMotor* p) override;
-    void AplicaPaso(PasoMotor* p) override;
     void Resincroniza() override;
-    void SetValorVehiculo(PoligonoSuelo* p) override { transferPendiente = p; }
     bool TestPasoMapa(PasoMotor* p) override;
     bool TestVolumenMapa(VolColision* v, const float* pos, PoligonoSuelo* pol, uint32_t angulo) override;
     bool IsPoligonoTransitable(PoligonoSuelo* p) override;
-    bool TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, uint32_t angulo) override;
-    bool TestColisionCon(PasoMotor* p, Bicho* e) override;
-    void OrdenAvanzar() override { OrdenMarcha(1); }
-    void OrdenRetroceder() override { OrdenMarcha(-1); }
-    void OrdenGiroPositivo() override { OrdenGiro(1); }
-    void OrdenGiroNegativo() override { OrdenGiro(-1); }
     void OrdenModoA() override { teclaSegunda = 1; }
     void OrdenModoB() override { teclaTercera = 1; }
 
@@ -83,40 +42,13 @@ public:
     virtual void ColocaEn(const float* punto, uint32_t angulo);
     virtual void CalculaPaso();
 
-    int32_t estadoMov = 0;
-    int32_t estadoGuardado = 0;
-    uint8_t controlDirecto = 0;
-    uint8_t teclaMarcha = 0;
-    uint8_t teclaSegunda = 0;
     uint8_t teclaTercera = 0;
     uint8_t acercandose = 0;
-    uint8_t conducido = 0;
-    uint8_t segundaPuesta = 0;
     uint8_t terceraPuesta = 0;
     uint8_t byteCero = 0;
     float ultimaDist2 = 0;
     float maniobrabilidad = 0;
-    PasoMotor paso;
-    PasoMotor pasoAnterior;
-    uint32_t rumboObjetivo = 0;
-    uint32_t velAngularMax = 0;
-    uint32_t velGiroDeseada = 0;
-    uint32_t velGiroActual = 0;
-    uint32_t acelAngular = 0;
-    float objetivo[3] = {};
-    float ultimoDesp[2] = {};
-    float velMax = 0;
     float velocidades[3] = {};
-    float velocidad = 0;
-    float acel = 0;
-    uint8_t suavizado = 0;
-    float sumaEmpuje[2] = {};
-    uint32_t numEmpujes = 0;
-    int32_t palabraLibre = 0;
-    uint8_t movido = 0;
-    uint8_t movido2 = 0;
-    PoligonoSuelo* transferPendiente = nullptr;
-    uint8_t transferLibre = 1;
     int32_t ladoDerrape = 0;
     float umbralDerrape = 0;
     int32_t cuentaDerrape = 0;
@@ -127,17 +59,15 @@ public:
 
 private:
     void Limpia();
-    void SetEstadoMov(int32_t nuevo);
-    bool Desactivado() const { return estadoMov == DESACTIVADO; }
-    void OrdenMarcha(int signo);
-    void OrdenGiro(int signo);
-    float VelocidadMarcha() const;
+    void SetEstadoMov(int32_t nuevo) override;
+    void OrdenMarcha(int signo) override;
+    void OrdenGiro(int signo) override;
+    float VelocidadMarcha() const override;
     // Displacement steps (no placement yet).
     void PasoEmpuje(PasoMotor& p);
     void PasoMarcha(float v);
     void Suaviza(PasoMotor& p, float nuevo);
     uint32_t Dirige();
     void Derrape();
-    void TomaPaso();
-    void ManejaBloqueo();
+    void TomaPaso() override;
 };

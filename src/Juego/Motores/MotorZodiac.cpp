@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kMovidoZodiac = 0x4000;
 constexpr uint32_t kDosGradosZodiac = 2 * kUnGrado;
 constexpr uint32_t kCuatroGradosZodiac = 4 * kUnGrado;
 constexpr uint32_t kNoventaGradosZodiac = 0x40000000u;
@@ -32,11 +31,6 @@ float Dist2Zodiac(const float* a, const float* b) {
 int64_t AbsGiro(uint32_t v) { return std::llabs(int64_t(int32_t(v))); }
 
 } // namespace
-
-bool FiltroAguaZodiac(const PoligonoSuelo* p) {
-    return p && (p->flags & PoligonoSuelo::kTransitable) && p->tipoSuelo >= 2 && p->tipoSuelo <= 4 &&
-           !(p->flags & (0x20000u | 0x20000000u));
-}
 
 void MotorZodiac::Limpia() {
     estadoMov = estadoGuardado = 0;
@@ -126,18 +120,6 @@ int MotorZodiac::Init(NodoMsb* nodo, Bicho* b) {
     return 0;
 }
 
-void MotorZodiac::SetModoVelocidad(float v) {
-    if (!(v >= -velMax)) v = -velMax;
-    if (v > velMax) v = velMax;
-    velocidad = v;
-}
-
-void MotorZodiac::SetDestinoVehiculo(const float* punto, float v, int) {
-    if (Desactivado()) return;
-    SetModoVelocidad(v);
-    IrAPunto(punto);
-}
-
 void MotorZodiac::IrAPunto(const float* punto) {
     if (Desactivado() || !dueno || !punto) return;
     objetivoConocido = 0;
@@ -158,30 +140,6 @@ void MotorZodiac::IrAPunto(const float* punto) {
         SetEstadoMov(RECTO);
     }
     estado = ESTADO_EN_CURSO;
-}
-
-void MotorZodiac::Stop() {
-    if (Desactivado()) return;
-    ultimoDesp[0] = ultimoDesp[1] = 0;
-    teclaGiro = 0;
-    paso.velocidadGiro = 0;
-    velGiroActual = 0;
-    SetEstadoMov(INACTIVO);
-    estado = ESTADO_HECHO;
-}
-
-void MotorZodiac::Parar() {
-    if (Desactivado()) return;
-    ultimoDesp[0] = ultimoDesp[1] = 0;
-    SetEstadoMov(INACTIVO);
-    estado = ESTADO_INACTIVO;
-}
-
-void MotorZodiac::Desactivar() {
-    if (Desactivado()) return;
-    flags |= kDesactivado;
-    SetEstadoMov(DESACTIVADO);
-    estado = ESTADO_HECHO;
 }
 
 bool MotorZodiac::SetDestino(PoligonoSuelo* pol, const float* punto, uint32_t angulo, int comprueba, int) {
@@ -232,16 +190,6 @@ void MotorZodiac::GirarA(uint32_t angulo) {
     }
 }
 
-void MotorZodiac::Pausar() {
-    if (Desactivado() || estadoMov == PAUSADO) return;
-    estadoGuardado = estadoMov;
-    estadoMov = PAUSADO;
-}
-
-void MotorZodiac::Reanudar() {
-    if (estadoMov == PAUSADO) estadoMov = estadoGuardado;
-}
-
 bool MotorZodiac::SetVelocidadVehiculo(uint32_t giro, float v1, float v2, float, float) {
     if (Desactivado() || !dueno || !IniciaControlDirecto()) return false;
     objetivoConocido = 0;
@@ -253,13 +201,6 @@ bool MotorZodiac::SetVelocidadVehiculo(uint32_t giro, float v1, float v2, float,
     suavizado = 1;
     SetEstadoMov(DIRECTO);
     return true;
-}
-
-bool MotorZodiac::TestAndClearFlag10() {
-    if (Desactivado()) return false;
-    const bool estaba = Motor::TestAndClearFlag10();
-    controlDirecto = 0;
-    return estaba;
 }
 
 void MotorZodiac::OrdenMarcha(int signo) {
@@ -291,10 +232,6 @@ float MotorZodiac::GetVelocidadMax() {
     return marchaAtras ? -velocidad : velocidad;
 }
 
-void MotorZodiac::GetVectorAvance(float* salida) {
-    if (salida) VectorAvanceVehiculo(dueno, GetVelocidadMax(), salida);
-}
-
 bool MotorZodiac::IsMovil() {
     switch (estadoMov) {
         case DIRIGIENDO:
@@ -303,10 +240,6 @@ bool MotorZodiac::IsMovil() {
         case DIRECTO: return conducido != 0;
         default: return false;
     }
-}
-
-void MotorZodiac::RecibeEmpujeDe(Bicho* b, float fuerza) {
-    if (b) RecibeEmpuje(EmpujeDeBicho(b, fuerza));
 }
 
 void MotorZodiac::RecibeEmpuje(const EmpujeMotor& e) {
@@ -325,52 +258,6 @@ bool MotorZodiac::ValidaPaso(PasoMotor* p) {
     if (GetEstampaColision() == ultimoEmpuje) return ok;
     return ok && !TestChoqueBichos(p);
 }
-
-void MotorZodiac::ResetVelocidad() {
-    sumaEmpuje[0] = sumaEmpuje[1] = 0;
-    numEmpujes = 0;
-    palabrasLibres[2] = 0;
-}
-
-void MotorZodiac::AplicaGiro(PasoMotor* p) {
-    if (!p || !dueno) return;
-    velGiroActual = p->velocidadGiro;
-    dueno->angulo = p->angulo;
-    dueno->flagsEstado |= kMovidoZodiac;
-}
-
-void MotorZodiac::AplicaPaso(PasoMotor* p) {
-    if (!p || !dueno) return;
-    ultimoDesp[0] = p->dx, ultimoDesp[1] = p->dy;
-    MueveDuenoAlPaso(dueno, *p);
-}
-
-void MotorZodiac::Resincroniza() {
-    if (!cargado || !dueno) return;
-    dueno->tipoMotor = EsSueloAgua(dueno->poligono) ? 5 : 1;
-    if (!ColocaPasoEnDueno(dueno, paso)) return;
-    velGiroActual = 0;
-    pasoAnterior = paso;
-}
-
-bool MotorZodiac::TestPasoMapa(PasoMotor* p) {
-    if (!p || !p->poligono) return false;
-    if (dueno && dueno->volumen) return TestVolumenMapa(dueno->volumen, p->pos, p->poligono, p->angulo);
-    return FiltroAguaZodiac(p->poligono);
-}
-
-bool MotorZodiac::TestVolumenMapa(VolColision* v, const float* pos, PoligonoSuelo* pol, uint32_t angulo) {
-    return VolColision::TestMapa(
-        v, pos, pol, angulo, [](PoligonoSuelo* q) { return FiltroAguaZodiac(q); }, 1.0f, 0);
-}
-
-bool MotorZodiac::IsPoligonoTransitable(PoligonoSuelo* p) { return FiltroAguaZodiac(p); }
-
-bool MotorZodiac::TestColisionBicho(PasoMotor* p, Bicho* e, const float* pos, uint32_t angulo) {
-    return p && ColisionVehiculoBicho(dueno, *p, e, pos, angulo);
-}
-
-bool MotorZodiac::TestColisionCon(PasoMotor* p, Bicho* e) { return e && TestColisionBicho(p, e, e->pos, e->angulo); }
 
 void MotorZodiac::Termina(PasoMotor& p) {
     if (suavizado) {
@@ -552,29 +439,9 @@ void MotorZodiac::TomaPaso() {
     }
 }
 
-void MotorZodiac::ManejaBloqueo() {
-    if (DeslizaPaso(&paso) && !TestChoqueBichos(&paso) && TestPasoMapa(&paso)) {
-        TomaPaso();
-        AplicaGiro(&paso);
-        return;
-    }
-    if (estadoMov == DIRECTO) {
-        rumboObjetivo = dueno->angulo;
-        ultimoDesp[0] = ultimoDesp[1] = 0;
-        paso.dx = paso.dy = 0;
-        velGiroActual = 0;
-    } else {
-        SetEstadoMov(FALLIDO);
-    }
-}
-
 void MotorZodiac::Tick() {
     movido = movido2 = 0;
-    if (transferLibre && transferPendiente) {
-        TomaAutoTransfer(*this, paso, transferPendiente);
-        transferLibre = 0;
-    }
-    if (!transferPendiente) transferLibre = 1;
+    TomaTransferPendiente();
     if (numEmpujes > 0) {
         if (!(flags & kActivo) && !Desactivado()) SetEstadoMov(EMPUJADO);
         sumaEmpuje[0] /= float(numEmpujes);
@@ -594,7 +461,7 @@ void MotorZodiac::Tick() {
         if (TestPasoMapa(&paso) && !TestChoqueBichos(&paso))
             TomaPaso();
         else
-            ManejaBloqueo();
+            ManejaBloqueo(nullptr, true);
     }
     ResetVelocidad();
     Motor::Tick();

@@ -9,11 +9,13 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Comportamientos/ComporCamion.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Vehiculos/TipoVehiculo.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,13 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     EXPECT_EQ(camion->habitaculo->numPlazas, 3u);
     EXPECT_EQ(camion->habitaculo->plazas[0].conductor, 1);
     EXPECT_EQ(camion->habitaculo->plazas[1].conductor, 0);
+    // The lorry runs on its own behaviour, not the jeep's: a vehicle of the lorry kind, engine off.
+    const auto* comporCamion = dynamic_cast<const ComporCamion*>(camion->GetComportamiento());
+    ASSERT_NE(comporCamion, nullptr);
+    EXPECT_EQ(dynamic_cast<const ComporWillis*>(comporCamion), nullptr);
+    EXPECT_EQ(camion->tipo, TPB_VEHICULO);
+    EXPECT_EQ(comporCamion->datos.GetTipo(), TV_CAMION);
+    EXPECT_EQ(comporCamion->estados.GetEstado(), GestorEstadosVehiculo::ST_INACTIVO);
     // The boat: a vehicle whose rower's place drives.
     Bicho* bote = Busca("BOTE1");
     ASSERT_NE(bote, nullptr);

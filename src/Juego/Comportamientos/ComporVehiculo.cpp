@@ -1,0 +1,221 @@
+// The shared parts of the boardable vehicles' behaviours.
+#include "Juego/Comportamientos/ComporVehiculo.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Motores/Motor.h"
+#include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
+
+#include <cstring>
+
+namespace {
+
+using GEV = GestorEstadosVehiculo;
+
+} // namespace
+
+int32_t EstadoModoVehiculo(int32_t modo) {
+    return modo == 1 ? GEV::ST_MOVIENDOSE_RAPIDO : modo == 2 ? GEV::ST_MOVIENDOSE_SUPER_RAPIDO : GEV::ST_MOVIENDOSE;
+}
+
+bool EsEstadoMotorVehiculo(int32_t e) { return e >= GEV::ST_INACTIVO && e <= GEV::ST_PINCHADO; }
+
+int SerializaDatosVehiculo(int grabar, DatosEspecificos& d, StreamGrabacion* s) {
+    s->SerializaInt32(grabar, d.palabras[0]);
+    s->SerializaUint8(grabar, d.flagA);
+    s->SerializaUint8(grabar, d.flagB);
+    for (float& f : d.posicion) s->SerializaFloat(grabar, f);
+    uint8_t relleno[12] = {};
+    s->Serializa(grabar, relleno, sizeof relleno);
+    uint8_t hayNombre = 0;
+    s->SerializaUint8(grabar, hayNombre);
+    if (!s->HayError() && hayNombre > 1) s->MarcaError("vehicle record name presence out of range");
+    if (!grabar && hayNombre == 1) {
+        char nombre[32];
+        s->Serializa(grabar, nombre, sizeof nombre);
+    }
+    s->SerializaUint8(grabar, d.flag);
+    return s->HayError() ? 1 : 0;
+}
+
+bool PresenciaVehiculo(int grabar, bool hay, uint32_t& palabra, StreamGrabacion* s) {
+    if (grabar) palabra = hay ? 1 : 0;
+    s->SerializaUint32(grabar, palabra);
+    if (s->HayError()) return false;
+    if (palabra > 1) {
+        s->MarcaError("vehicle part presence out of range");
+        return false;
+    }
+    return true;
+}
+
+uint32_t ComporVehiculo::GiroDeGrados(float grados) { return uint32_t(int64_t(double(grados) * kGradosABinario)); }
+
+void ComporVehiculo::Libera() {
+    LiberaPartes();
+    operativo = 0;
+    Compor::Libera();
+}
+
+void ComporVehiculo::LiberaPartes() {
+    if (estados.cargado) estados.ReleaseB();
+    receptor.reset();
+    if (anim) anim->Release();
+    anim.reset();
+    if (pasajeros) pasajeros->Release();
+    pasajeros.reset();
+}
+
+void ComporVehiculo::QuitaBicho() {
+    if (bicho) {
+        bicho->tipo = TPB_NULO;
+        bicho->datosTipo = nullptr;
+    }
+    Compor::QuitaBicho();
+    if (receptor) receptor->ClearValor();
+    if (anim) anim->ClearBicho();
+    if (pasajeros) pasajeros->ClearVehiculo();
+    estados.ClearBicho();
+}
+
+void ComporVehiculo::SueltaTipo() {
+    if (bicho && bicho->datosTipo == &datos) {
+        bicho->tipo = TPB_NULO;
+        bicho->datosTipo = nullptr;
+    }
+}
+
+OcupanteHabitaculo* ComporVehiculo::Conductor() const {
+    return bicho && bicho->habitaculo ? bicho->habitaculo->GetConductor() : nullptr;
+}
+
+void ComporVehiculo::EnlazaCargado() {
+    receptor = CreaReceptorImpactos(tipoReceptor);
+    if (pasajeros) {
+        pasajeros->SetGestorEstados(&estados);
+        pasajeros->SetFisica(anim.get());
+    }
+    if (anim) anim->SetGestorEstados(&estados);
+    if (bicho) {
+        bicho->tipo = TPB_VEHICULO;
+        bicho->datosTipo = &datos;
+        datos.SetPropietario(bicho);
+    }
+}
+
+const char* ComporVehiculo::LeePartes(const NodoMsb* p) {
+    const NodoMsb* vel = p->FindTag("VEL");
+    if (!vel) return "VEL";
+    normal = vel->GetFloatTag("NORMAL", 0.0f);
+    rapida = vel->GetFloatTag("RAPIDA", 0.0f);
+    superRapida = vel->GetFloatTag("SUPER_RAPIDA", 0.0f);
+    giro = GiroDeGrados(vel->GetFloatTag("GIRO", 0.0f));
+    char texto[101] = {};
+    p->GetCadenaTag("TIPO_RECEPCION_IMPACTO", texto, sizeof texto, "");
+    receptor = CreaReceptorImpactos(texto);
+    if (!receptor || receptor->Init(p->FindTag("RECEPTOR_IMPACTOS")) != 0) return "RECEPTOR_IMPACTOS";
+    tipoReceptor = receptor->modelo;
+    if (estados.Init(p->FindTag("GESTOR_ESTADOS")) != 0) return "GESTOR_ESTADOS";
+    anim = std::make_unique<GestorAnimVehiculo>();
+    if (anim->Init(p->FindTag("GESTOR_ANIMACIONES")) != 0) return "GESTOR_ANIMACIONES";
+    pasajeros = std::make_unique<GestorPasajeros>();
+    if (pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) return "GESTOR_PASAJEROS";
+    return nullptr;
+}
+
+int ComporVehiculo::EnlazaBicho(Bicho* dueno, int32_t valorTraza) {
+    if (Compor::SetBicho(dueno) != 0) return 1;
+    dueno->tipo = TPB_VEHICULO;
+    dueno->datosTipo = &datos;
+    dueno->tipoTraza = 2;
+    dueno->valorTraza = valorTraza;
+    datos.SetPropietario(dueno);
+    if (receptor && receptor->SetValor(dueno) != 0) return 1;
+    if (anim && anim->SetBicho(dueno, &estados) != 0) return 1;
+    estados.SetBicho(dueno);
+    if (pasajeros && pasajeros->SetVehiculoConFisica(dueno, anim.get(), &estados) != 0) return 1;
+    return 0;
+}
+
+void ComporVehiculo::ConductorAnima(OcupanteHabitaculo* c, bool atras) {
+    if (!c || !c->bicho || !c->plaza || !c->plaza->pintada || !bicho->habitaculo) return;
+    const Habitaculo* h = bicho->habitaculo;
+    c->bicho->SetAnimacion(atras ? h->animAtras : h->animDelante, -1.0f, 1.0f);
+}
+
+void ComporVehiculo::AnimacionConduccion(OcupanteHabitaculo* c, uint8_t& atrasMostrado, bool moviendose) {
+    const bool atras = bicho->motor && bicho->motor->GetVelocidadMax() < 0;
+    if (atras == (atrasMostrado != 0)) return;
+    if (moviendose) {
+        ConductorAnima(c, atras);
+    } else {
+        if (!c) return;
+        if (atras) ConductorAnima(c, true);
+    }
+    atrasMostrado = atras ? 1 : 0;
+}
+
+bool ComporVehiculo::SerializaEtiqueta(int grabar, StreamGrabacion* s, const char* tag) {
+    char leido[4];
+    std::memcpy(leido, tag, 4);
+    s->Serializa(grabar, leido, 4);
+    return !s->HayError() && std::memcmp(leido, tag, 4) == 0;
+}
+
+bool ComporVehiculo::SerializaAnim(int grabar, StreamGrabacion* s) {
+    uint32_t hay = 0;
+    bool ok = !s->HayError() && modoVelocidad >= 0 && modoVelocidad <= 2 &&
+              (tipoReceptor == ReceptorImpactos::MODELO_ENERGIA || tipoReceptor == ReceptorImpactos::MODELO_EXACTO) &&
+              PresenciaVehiculo(grabar, anim != nullptr, hay, s);
+    if (ok && hay) {
+        if (!grabar) anim = std::make_unique<GestorAnimVehiculo>();
+        ok = anim->Serializa(grabar, s) == 0;
+    }
+    return ok;
+}
+
+bool ComporVehiculo::SerializaPasajeros(int grabar, StreamGrabacion* s) {
+    for (float& f : ultimaPos) s->SerializaFloat(grabar, f);
+    s->SerializaUint32(grabar, ultimoAngulo);
+    uint32_t hay = 0;
+    bool ok = PresenciaVehiculo(grabar, pasajeros != nullptr, hay, s);
+    if (ok && hay) {
+        if (!grabar) pasajeros = std::make_unique<GestorPasajeros>();
+        ok = pasajeros->Serializa(grabar, s) == 0;
+    }
+    return ok && estados.Serializa(grabar, s) == 0;
+}
+
+bool ComporVehiculo::SerializaPuntos(int grabar, StreamGrabacion* s, uint32_t numIzq, uint32_t numDer,
+                                     std::vector<float>& izq, std::vector<float>& der) {
+    for (std::vector<float>* puntos : {&izq, &der}) {
+        const uint32_t n = puntos == &izq ? numIzq : numDer;
+        uint32_t hay = 0;
+        if (!PresenciaVehiculo(grabar, n > 0, hay, s) || (hay != 0) != (n > 0)) return false;
+        if (hay) {
+            if (!grabar) puntos->assign(size_t(n) * 3, 0.0f);
+            for (float& f : *puntos) s->SerializaFloat(grabar, f);
+            if (s->HayError()) return false;
+        }
+    }
+    return true;
+}
+
+int ComporVehiculo::CierraBloque(int grabar, StreamGrabacion* s, const char* tag, bool ok) {
+    if (ok) {
+        if (!grabar) EnlazaCargado();
+        ok = receptor && receptor->Serializa(grabar, s) == 0;
+    }
+    ok = SerializaEtiqueta(grabar, s, tag) && ok;
+    if (!ok) {
+        // The entity must not keep a record this failed behaviour may outlive.
+        if (!grabar) SueltaTipo();
+        LiberaPartes();
+        operativo = 0;
+        Compor::Libera();
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,95 @@
+// What the behaviours of boardable vehicles share: the speeds and turning rate, the impact receiver,
+// the animation, passengers' and engine managers, the kind-specific record, the driver and the
+// pieces of their saved block.
+#pragma once
+
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Vehiculos/GestorAnimVehiculo.h"
+#include "Juego/Vehiculos/GestorEstadosVehiculo.h"
+#include "Juego/Vehiculos/GestorPasajeros.h"
+#include "Juego/Vehiculos/ReceptorImpactos.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct OcupanteHabitaculo;
+
+class ComporVehiculo : public Compor {
+public:
+    // Degrees to a binary angle.
+    static constexpr double kGradosABinario = 11930464.711111112;
+
+    void Libera() override;
+    void QuitaBicho() override;
+
+    // The binary angle of a turning speed in degrees, truncated to 32 bits.
+    static uint32_t GiroDeGrados(float grados);
+
+    float normal = 0, rapida = 0, superRapida = 0;
+    uint32_t giro = 0;
+    uint8_t manual = 0;
+    int32_t modoVelocidad = 0;
+    int32_t tipoReceptor = 0;
+    std::unique_ptr<ReceptorImpactos> receptor;
+    std::unique_ptr<GestorAnimVehiculo> anim;
+    float ultimaPos[3] = {};
+    uint32_t ultimoAngulo = 0;
+    std::unique_ptr<GestorPasajeros> pasajeros;
+    GestorEstadosVehiculo estados;
+    int32_t cuentaPeticion = 0;
+    int32_t ticksPeticion = 0;
+    uint8_t peticion = 0;
+    // True: a pending request falls to ST_MOVIENDOSE; false: to ST_MOVIENDOSE_RAPIDO.
+    uint8_t bajaAMoviendose = 0;
+    uint8_t operativo = 0;
+    int32_t estadoRecordado = 0;
+    // The kind-specific record: the sub-kind; flagB moving (and on a boat flagA takeable).
+    DatosEspecificos datos;
+    uint8_t cuentaReposoActiva = 0;
+    int32_t cuentaReposo = 0;
+    uint8_t enReposo = 0;
+    uint8_t estropeado = 0;
+
+protected:
+    // Drops the receiver and the managers.
+    virtual void LiberaPartes();
+    // The entity lets go of the kind-specific record when it still points at this one.
+    void SueltaTipo();
+    OcupanteHabitaculo* Conductor() const;
+    // Links the owned parts among themselves and to the entity after a load.
+    void EnlazaCargado();
+    // The speeds, the impact receiver and the three managers of the parameters; the name of the
+    // first missing or wrong one, or null.
+    const char* LeePartes(const NodoMsb* p);
+    // The entity becomes this vehicle with the given trace value, and the parts follow it.
+    int EnlazaBicho(Bicho* dueno, int32_t valorTraza);
+    // The driver's forward or backward drive animation, where its seat shows it.
+    void ConductorAnima(OcupanteHabitaculo* c, bool atras);
+    // Shows the driver the direction of the motor's speed once it changes; `atrasMostrado` keeps the
+    // one shown.
+    void AnimacionConduccion(OcupanteHabitaculo* c, uint8_t& atrasMostrado, bool moviendose);
+
+    // Pieces of the saved block. The tag that opens and closes it.
+    static bool SerializaEtiqueta(int grabar, StreamGrabacion* s, const char* tag);
+    // The speed mode and receiver kind checked, then the animation manager behind its presence word.
+    bool SerializaAnim(int grabar, StreamGrabacion* s);
+    // The last place and heading, the passengers' manager and the engine states.
+    bool SerializaPasajeros(int grabar, StreamGrabacion* s);
+    // The two wake point lists of the counts given, each behind its presence word.
+    static bool SerializaPuntos(int grabar, StreamGrabacion* s, uint32_t numIzq, uint32_t numDer,
+                                std::vector<float>& izq, std::vector<float>& der);
+    // Links a loaded block, saves the receiver and the closing tag; a failed block leaves the
+    // behaviour released. The block's result.
+    int CierraBloque(int grabar, StreamGrabacion* s, const char* tag, bool ok);
+};
+
+// The engine state of a speed mode's drive.
+int32_t EstadoModoVehiculo(int32_t modo);
+bool EsEstadoMotorVehiculo(int32_t e);
+// The kind-specific record as saved: sub-kind, two flags, 24 bytes led by the position, a name
+// presence byte (and a 32-byte name this record does not keep), a last byte.
+int SerializaDatosVehiculo(int grabar, DatosEspecificos& d, StreamGrabacion* s);
+// A presence word: 0 or 1.
+bool PresenciaVehiculo(int grabar, bool hay, uint32_t& palabra, StreamGrabacion* s);
