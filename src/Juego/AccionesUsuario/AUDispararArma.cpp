@@ -10,8 +10,12 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Interacciones/ReglasUso.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
+#include "Juego/Partida/ConsultasInterfaz.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "utils/StreamGrabacion.h"
 
@@ -32,6 +36,15 @@ int32_t EstadoDisparo(int32_t blanco) {
     return blanco == BLANCO_BICHO   ? AUDispararArma::DISPARO_BICHO
            : blanco == BLANCO_DUMMY ? AUDispararArma::DISPARO_DUMMY
                                     : AUDispararArma::DISPARO_POS;
+}
+
+// The character looks out through a window onto an outdoor scenario.
+bool EnVentanaExterior(const Bicho* b) {
+    if (!b || !b->ventana || !g_Mundo) return false;
+    const int32_t escenario = b->GetValorVentana();
+    if (!g_Mundo->GetEscenario(escenario)) return false;
+    ServiciosPartida* s = GetServiciosPartida();
+    return !(s && s->IsEscenarioInterior(escenario));
 }
 
 int32_t IdMirarPorVentana() {
@@ -256,6 +269,10 @@ void AUDispararArma::AbandonaSinArma() {
 }
 
 bool AUDispararArma::OnEvento(const Orden& o) {
+    // With the MULTIPLE panel active, a pistol holder who is not free takes the order and ignores
+    // it, unless he is at a window onto the outdoors.
+    if (EsPistola() && IsSeleccionMultipleInterfaz() && !IsPersonajeLibre(bicho) && !EnVentanaExterior(bicho))
+        return true;
     const Datos& d = GetDatos();
     if (o.tipo == d.ordenDesenfundar) {
         Desenfunda();

@@ -107,8 +107,8 @@ void AUUsarTransfer::Empieza(const Orden& o) {
     } else if (d->soloAgachado && !AgachadoTransfer(bicho)) {
         r = compor->IrABicho(transfer, corriendo);
     } else {
-        // Through the door as a waypoint: the route ends at its far-side point.
-        r = compor->IrAPos(PosMundo{d->pos[0], d->pos[1], d->pos[2], d->poligono}, corriendo, postura);
+        // Through the door as a waypoint of the route.
+        r = compor->SeguirRuta(transfer, corriendo, postura);
     }
     if (r != 0) {
         Terminar(TERMINA_PROPIA);

@@ -111,6 +111,8 @@ public:
     int IrAPosDirectoB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t opciones);
     int IrAPosAndando(float x, float y, float z, PoligonoSuelo* pol);
     int IrABicho(Bicho* b, bool corriendo);
+    // Through the passage as a waypoint of the route, on to its far side.
+    int SeguirRuta(Bicho* paso, bool corriendo, int32_t postura);
     int IrAObjeto(Bicho* objeto, bool corriendo);
     int IrAObjetoB(Bicho* b);
     int GirarHaciaPos(const PosMundo& p);

@@ -146,6 +146,18 @@ int ComporUsuario::IrABicho(Bicho* b, bool corriendo) {
     return gestorMovimiento->Ordena(o);
 }
 
+int ComporUsuario::SeguirRuta(Bicho* paso, bool corriendo, int32_t postura) {
+    if (!gestorMovimiento || !paso) return 1;
+    const bool corre = PuedeCorrer(corriendo);
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_RUTA, PosMundo{}, corre);
+    o.bicho = paso;
+    o.postura = postura;
+    o.modo = GetModoMovimiento();
+    o.mascara = GetCapacidades(corre);
+    o.distancia = GetDistanciaAproximacion(corre);
+    return gestorMovimiento->Ordena(o);
+}
+
 int ComporUsuario::IrAObjeto(Bicho* objeto, bool corriendo) {
     if (!gestorMovimiento || !objeto) return 1;
     const bool corre = PuedeCorrer(corriendo);

@@ -583,6 +583,9 @@ int GestorMovimiento::Ordena(const OrdenMovimiento& o) {
         case GO_BICHO:
             if (!o.bicho) return 1;
             return GoToBicho(o.bicho, vel, o.corriendo, o.postura, 0, o.modo, int32_t(o.mascara));
+        case GO_RUTA:
+            if (!o.bicho) return 1;
+            return SeguirRuta(o.bicho, vel, o.corriendo, o.postura, 0, o.modo, int32_t(o.mascara));
         // Going to an object waits for the approach planner.
         default: return 0;
     }

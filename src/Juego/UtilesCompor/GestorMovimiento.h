@@ -93,6 +93,8 @@ public:
         GIRA_DELTA,
         GIRA_B,
         GIRA_RELATIVO,
+        // Through a passage as a waypoint of the route (o.bicho).
+        GO_RUTA,
     };
 
     GestorMovimiento() = default;

@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Motores/Motor.h"
@@ -130,9 +131,16 @@ struct PasosMovimientoImpl {
             }
         return PASO_SIGUIENTE;
     }
+    // To the passage's far side: a window's or a door's record names it; another passage is its
+    // own place.
     static int AtraviesaTr(G& g) {
         Bicho* t = ObjetivoPaso(g);
-        if (t && g.bicho && g.bicho->motor) g.bicho->motor->SetDestino(t->poligono, t->pos, 0, 1, 0);
+        if (!t || !g.bicho || !g.bicho->motor) return PASO_SIGUIENTE;
+        Bicho::PosPaso r;
+        if ((t->tipo == TPB_VENTANA || t->tipo == TPB_PUERTA) && Bicho::GetDatosPaso(t, r))
+            g.bicho->motor->SetDestino(r.punto.poligono, r.punto.pos, r.angulo, 1, 0);
+        else
+            g.bicho->motor->SetDestino(t->poligono, t->pos, 0, 1, 0);
         return PASO_SIGUIENTE;
     }
     static int UsareTr(G& g) {

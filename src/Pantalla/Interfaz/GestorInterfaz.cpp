@@ -90,9 +90,12 @@ uint32_t Presencia(int grabar, bool hay, StreamGrabacion* s) {
 GestorInterfaz::GestorInterfaz() { Reset(); }
 
 GestorInterfaz::~GestorInterfaz() {
+    if (GetConsultasInterfaz() == this) SetConsultasInterfaz(nullptr);
     if (cargado) LiberaElementos();
     elementos.clear();
 }
+
+bool GestorInterfaz::IsSeleccionMultiple() const { return subInterfazActiva && subInterfazActiva == multiple.get(); }
 
 void GestorInterfaz::Falla(const char* mensaje) { std::snprintf(error, sizeof error, "%s", mensaje); }
 

@@ -5,6 +5,7 @@
 // arrow, selection groups and replies are not built: their saved blocks are empty or absent.
 #pragma once
 
+#include "Juego/Partida/ConsultasInterfaz.h"
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/RefBichoInterfaz.h"
 #include "Pantalla/SupraInterfaz/PickVisor.h"
@@ -44,7 +45,7 @@ struct PaqueteRaton {
     PickVisor pick;
 };
 
-class GestorInterfaz {
+class GestorInterfaz : public ConsultasInterfaz {
 public:
     // Kinds of the active panel.
     static constexpr int32_t kNinguno = 0, kMochila = 1, kChusma = 2, kMultiple = 3;
@@ -52,7 +53,7 @@ public:
     static constexpr int32_t kLargoNombrePanel = 40;
 
     GestorInterfaz();
-    ~GestorInterfaz();
+    ~GestorInterfaz() override;
     GestorInterfaz(const GestorInterfaz&) = delete;
     GestorInterfaz& operator=(const GestorInterfaz&) = delete;
 
@@ -75,6 +76,8 @@ public:
     // The token of the first character with that key present in the mission; null for none.
     static const char* GetTokenComandoDeTecla(char digito);
     SubInterfaz* GetPanelActivo() const { return subInterfazActiva; }
+    // The active panel is the MULTIPLE panel.
+    bool IsSeleccionMultiple() const override;
     Bicho* GetBichoActivo() const;
     PanelChusma* GetPanelChusma() const { return chusma.get(); }
     int32_t GetNumLotes() const { return int32_t(lotes.size()); }

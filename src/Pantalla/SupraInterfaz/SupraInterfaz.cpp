@@ -273,6 +273,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
         despachador->Init();
         SetEnfoqueTransfer(EnfocaBichoReferencia);
         gestorInterfaz = std::make_unique<GestorInterfaz>();
+        SetConsultasInterfaz(gestorInterfaz.get());
         gestorVisores = std::make_unique<GestorVisores>();
         graficosTerminal = std::make_unique<GestorLibreriasGraficas>();
         graficosCaras = std::make_unique<GestorLibreriasGraficas>();

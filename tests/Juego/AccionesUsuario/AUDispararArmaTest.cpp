@@ -13,9 +13,15 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
+#include "Juego/Partida/ConsultasInterfaz.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
@@ -144,6 +150,22 @@ protected:
     std::unique_ptr<ComporUsuario> unidad;
     GestorDisparoDoble* gestor = nullptr;
     ArmaDoble* arma = nullptr;
+};
+
+// The screen's answer and the scenario kinds, as a test sets them.
+struct InterfazDoble : ConsultasInterfaz {
+    bool IsSeleccionMultiple() const override { return multiple; }
+    bool multiple = false;
+};
+
+struct ServiciosEscenariosDoble : ServiciosPartida {
+    void PideManual(const char*) override {}
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+    bool IsEscenarioInterior(int32_t e) override { return e == interior; }
+    int32_t interior = -1;
 };
 
 std::vector<uint8_t> GrabaDisparo(AccionUsuario& a) {
@@ -360,6 +382,84 @@ TEST_F(AUDispararPrueba, PruebaDeDisparoYMunicionDelBazooka) {
         arma->Guardar();
         arma->accion = ArmaEnMano::SIN_ACCION;
     }
+}
+
+// With the MULTIPLE panel active, a pistol order to a character who is not free is taken and
+// ignored (no draw, no gesture), unless he is at a window onto an outdoor scenario; the other
+// weapons have no such guard.
+TEST_F(AUDispararPrueba, GuardaDeSeleccionMultiple) {
+    enum Ventana { SIN_VENTANA, EXTERIOR, INTERIOR, SIN_ESCENARIO };
+    struct Caso {
+        const char* nombre;
+        const char* clase;
+        int32_t orden;
+        uint32_t tipoObjeto;
+        bool multiple;
+        bool conPersonaje;
+        int32_t estadoPersonaje;
+        Ventana ventana;
+        bool acepta;
+    };
+    const Caso casos[] = {
+        {"single panel, not free", "AUDispararArma", 5, TPB_PISTOLA, false, true, 0x100, SIN_VENTANA, true},
+        {"multiple, free", "AUDispararArma", 5, TPB_PISTOLA, true, true, 0, SIN_VENTANA, true},
+        {"multiple, held", "AUDispararArma", 5, TPB_PISTOLA, true, true, 0x100, SIN_VENTANA, false},
+        {"multiple, tied", "AUDispararArma", 5, TPB_PISTOLA, true, true, 0x800, SIN_VENTANA, false},
+        {"multiple, no character record", "AUDispararArma", 5, TPB_PISTOLA, true, false, 0, SIN_VENTANA, false},
+        {"multiple, held, outdoor window", "AUDispararArma", 5, TPB_PISTOLA, true, true, 0x100, EXTERIOR, true},
+        {"multiple, held, indoor window", "AUDispararArma", 5, TPB_PISTOLA, true, true, 0x100, INTERIOR, false},
+        {"multiple, held, window of no scenario", "AUDispararArma", 5, TPB_PISTOLA, true, true, 0x100, SIN_ESCENARIO,
+         false},
+        {"multiple, held, draw order", "AUDispararArma", 1, TPB_PISTOLA, true, true, 0x100, SIN_VENTANA, false},
+        {"machine gun, multiple, held", "AUDispararMetralleta", 239, TPB_METRALLETA, true, true, 0x100, SIN_VENTANA,
+         true},
+    };
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(2);
+    escenarios.numEscenarios = 2;
+    mundo.gestorEscenarios = &escenarios;
+    InterfazDoble interfaz;
+    ServiciosEscenariosDoble servicios;
+    servicios.interior = 1;
+    ServiciosPartida* serviciosAntes = GetServiciosPartida();
+    SetConsultasInterfaz(&interfaz);
+    SetServiciosPartida(&servicios);
+    Personaje personaje;
+    Bicho ventana("VENTANA");
+    ventana.tipo = TPB_VENTANA;
+    DatosVentana datosVentana;
+    ventana.datosTipo = &datosVentana;
+    Dummy dummy;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto* accion = Accion<AUDispararArma>(c.clase);
+        ASSERT_NE(accion, nullptr);
+        Lleva(c.tipoObjeto, 8);
+        interfaz.multiple = c.multiple;
+        personaje.estadoPersonaje = c.estadoPersonaje;
+        bicho->personaje = c.conPersonaje ? &personaje : nullptr;
+        datosVentana.escenario = c.ventana == EXTERIOR ? 0 : c.ventana == INTERIOR ? 1 : 7;
+        bicho->ventana = c.ventana == SIN_VENTANA ? nullptr : &ventana;
+        bicho->dummy = c.ventana == SIN_VENTANA ? nullptr : &dummy;
+        Mira(90);
+        Ordena(c.orden, soldado.get());
+        EXPECT_EQ(accion->IsActiva(), c.acepta);
+        EXPECT_EQ(arma->accion == ArmaEnMano::DESENFUNDAR, c.acepta);
+        EXPECT_EQ(accion->gestoRetrato, 0);
+        bicho->personaje = nullptr;
+        bicho->ventana = nullptr;
+        bicho->dummy = nullptr;
+        accion->estado = AUDispararArma::REPOSO;
+        unidad->accionActual = nullptr;
+        unidad->QuitaAccion(accion);
+        bicho->contenido->FreeEntradas();
+        arma->Guardar();
+        arma->accion = ArmaEnMano::SIN_ACCION;
+    }
+    ventana.datosTipo = nullptr;
+    SetConsultasInterfaz(nullptr);
+    SetServiciosPartida(serviciosAntes);
+    mundo.gestorEscenarios = nullptr;
 }
 
 // The block saves and loads whole; a state or wait out of range, a short block or a target that

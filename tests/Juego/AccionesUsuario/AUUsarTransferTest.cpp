@@ -216,8 +216,9 @@ TEST_F(AUUsarTransferPrueba, PuertaSoloAgachadoSeCruzaAgachadoYSeLevanta) {
 TEST_F(AUUsarTransferPrueba, PasoDelOtroLadoUnaSolaVez) {
     Ordena(43, &puerta);
     ASSERT_EQ(gestor->ordenes.size(), 1u);
-    // A plain door is walked through: the route ends at its far-side point.
-    EXPECT_EQ(gestor->ordenes[0].tipo, GestorMovimiento::GO_POS);
+    // A plain door is a waypoint of the route, crossed on to its far side.
+    EXPECT_EQ(gestor->ordenes[0].tipo, GestorMovimiento::GO_RUTA);
+    EXPECT_EQ(gestor->ordenes[0].bicho, &puerta);
     Tick(GestorMovimiento::EN_CURSO);
     EXPECT_TRUE(servicios.enfoques.empty());
     bicho->escenario = datos.escenario;

@@ -2,10 +2,12 @@
 // target that moves or goes away, and the final turn.
 #include "comun/MundoPrueba.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TipoAproximacion.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/Ocupante.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -29,10 +31,17 @@ namespace {
 
 class MotorAproximacion : public Motor {
 public:
-    bool SetDestino(PoligonoSuelo*, const float*, uint32_t, int, int) override {
+    struct Destino {
+        PoligonoSuelo* poligono;
+        float x, y;
+        uint32_t angulo;
+    };
+    bool SetDestino(PoligonoSuelo* p, const float* q, uint32_t a, int, int) override {
+        destinos.push_back({p, q[0], q[1], a});
         estado = ESTADO_EN_CURSO;
         return true;
     }
+    std::vector<Destino> destinos;
     void GirarA(uint32_t a) override {
         giros.push_back(a);
         estado = ESTADO_EN_CURSO;
@@ -294,6 +303,48 @@ TEST_F(Aproximacion, ElGestorAtraviesaCadaPasoDeLaLista) {
         EXPECT_EQ(cruces, pasos);
         EXPECT_TRUE(g.GetPasosRuta().empty());
     }
+    // A door is crossed to the far-side point of its record, facing as the record says; a passage
+    // without a record is crossed to its own place.
+    const struct {
+        const char* nombre;
+        uint32_t tipo;
+        bool conRegistro;
+        float x, y;
+        uint32_t angulo;
+        int32_t poligono;
+    } casos[] = {
+        {"door", TPB_PUERTA, true, 250, 60, 0x40000000u, 3},
+        {"door without its record", TPB_PUERTA, false, 185, 50, 0, 1},
+        {"other passage", 0, false, 185, 50, 0, 1},
+    };
+    DatosPuerta datos;
+    datos.pos[0] = 250, datos.pos[1] = 60;
+    datos.poligono = P(3);
+    datos.angulo = 0x40000000u;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        objetivo->tipo = c.tipo;
+        objetivo->datosTipo = c.conRegistro ? &datos : nullptr;
+        Coloca(dueno, 185 - 24, 50, P(1));
+        motor.estado = Motor::ESTADO_INACTIVO;
+        motor.destinos.clear();
+        ASSERT_EQ(g.SeguirRuta(objetivo.get(), 3.5f, 0, 0, 1, 7, 75), 0);
+        for (int n = 0; n < 40 && g.GetEstado() == GestorMovimiento::EN_CURSO; n++) {
+            SetContadorTicksCaminos(n + 50);
+            motor.estado = Motor::ESTADO_HECHO;
+            g.Update();
+        }
+        EXPECT_EQ(g.GetEstado(), GestorMovimiento::HECHO);
+        // The crossing is the last destination the motor gets.
+        ASSERT_FALSE(motor.destinos.empty());
+        const auto& d = motor.destinos.back();
+        EXPECT_EQ(d.poligono, P(c.poligono));
+        EXPECT_FLOAT_EQ(d.x, c.x);
+        EXPECT_FLOAT_EQ(d.y, c.y);
+        EXPECT_EQ(d.angulo, c.angulo);
+    }
+    objetivo->datosTipo = nullptr;
+    objetivo->tipo = 0;
     // Without a passage the order fails at once, and a failed order takes no more passages.
     EXPECT_EQ(g.SeguirRuta(nullptr, 3.5f, 0, 0, 1, 7, 75), 1);
     EXPECT_EQ(g.AddWaypoint(objetivo.get()), 1);

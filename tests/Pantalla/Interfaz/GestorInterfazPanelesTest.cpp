@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/ConsultasInterfaz.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/LoteOrdenes.h"
@@ -151,6 +152,32 @@ TEST_F(PanelesInterfaz, ActivarCambiarYDesactivar) {
     for (int g : {3, 4, 5, 6}) EXPECT_EQ(gi.grupos[g], 0) << g;
     gi.ToggleInterfaz();
     for (int g : {3, 4, 5, 6}) EXPECT_EQ(gi.grupos[g], 1) << g;
+}
+
+// The simulation's multiple-selection query, answered by the installed interface: true only while
+// the MULTIPLE panel is the active one; false with no interface or once it is gone.
+TEST_F(PanelesInterfaz, ConsultaDeSeleccionMultiple) {
+    EXPECT_FALSE(IsSeleccionMultipleInterfaz());
+    {
+        GestorInterfaz gi;
+        Carga(gi);
+        SetConsultasInterfaz(&gi);
+        EXPECT_FALSE(IsSeleccionMultipleInterfaz());
+        gi.SeleccionaPanel(Panel(gi, 0), false, false);
+        EXPECT_FALSE(IsSeleccionMultipleInterfaz());
+        gi.panelMultiple->entradas = {&comando, &espia};
+        gi.SeleccionaPanel(gi.panelMultiple, false, false);
+        EXPECT_TRUE(IsSeleccionMultipleInterfaz());
+        gi.SeleccionaPanel(gi.GetPanelChusma(), false, false);
+        EXPECT_FALSE(IsSeleccionMultipleInterfaz());
+        gi.SeleccionaPanel(gi.panelMultiple, false, false);
+        gi.DesactivaPanel();
+        EXPECT_FALSE(IsSeleccionMultipleInterfaz());
+        gi.SeleccionaPanel(gi.panelMultiple, false, false);
+        ASSERT_TRUE(IsSeleccionMultipleInterfaz());
+    }
+    EXPECT_EQ(GetConsultasInterfaz(), nullptr);
+    EXPECT_FALSE(IsSeleccionMultipleInterfaz());
 }
 
 TEST_F(PanelesInterfaz, LaTeclaNueveEsElPerroSiEstaYSiNoRaruvu) {
