@@ -68,8 +68,11 @@ class ComporDerivado : public ComporPuerta {};
 
 } // namespace
 
-// Runs first: nothing has created a decorative effect yet.
+// The effects' identities are global and filled by any earlier Create in the same process: the
+// test clears them first so that it holds in any order.
 TEST(RegistrosClases, ArranqueIdentificaDieciseisRegistrosYNoLosEfectos) {
+    for (uint32_t i = 0; i < RegistroChuminadas::GetNumClases(); i++)
+        RegistroChuminadas::FindEntrada(RegistroChuminadas::GetNombre(i))->identidad = nullptr;
     InitRegistrosClases();
     ParaCadaRegistro([](auto registro, const char* nombreRegistro, uint32_t) {
         using R = decltype(registro);

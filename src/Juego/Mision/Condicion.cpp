@@ -291,6 +291,10 @@ int CondBichoMuerto::Load(const NodoMsb* nodo) {
 
 void CondBichoMuerto::Resolve() { objeto = BuscaBicho(bicho); }
 
+void CondBichoMuerto::OlvidaBicho(const Bicho* b) {
+    if (b && objeto == b) objeto = nullptr;
+}
+
 void CondBichoMuerto::Evalua() {
     if (!objeto) return;
     resultado =
@@ -379,6 +383,10 @@ int CondBichoEnZona::Load(const NodoMsb* nodo) {
 }
 
 void CondBichoEnZona::Resolve() { objeto = BuscaBicho(bicho); }
+
+void CondBichoEnZona::OlvidaBicho(const Bicho* b) {
+    if (b && objeto == b) objeto = nullptr;
+}
 
 void CondBichoEnZona::Evalua() {
     const ListaZonasMapa* z = Zonas(mision);
@@ -528,6 +536,12 @@ void CondBichosEnBichos::Resolve() {
     objetoContenedor = hayContenedores ? nullptr : BuscaBicho(contenedor);
 }
 
+void CondBichosEnBichos::OlvidaBicho(const Bicho* b) {
+    if (!b) return;
+    if (objeto == b) objeto = nullptr;
+    if (objetoContenedor == b) objetoContenedor = nullptr;
+}
+
 void CondBichosEnBichos::Evalua() {
     const ConjuntoBichos* c = hayLista ? GetConjunto(lista) : nullptr;
     const ConjuntoBichos* cc = hayContenedores ? GetConjunto(listaContenedores) : nullptr;
@@ -599,6 +613,18 @@ void CondTipoBichoEnBichos::OnInteraccion2(Bicho* item, Bicho* poseedor) {
     if ((!hayLista && poseedor == objeto) || (c && c->Contiene(poseedor))) sucio = 1;
 }
 
+void CondTipoBichoEnBichos::OlvidaBicho(const Bicho* b) {
+    if (!b) return;
+    if (!hayLista && objeto == b) {
+        // A holder that is gone holds nothing.
+        objeto = nullptr;
+        cacheado = sucio = 0;
+    } else if (cacheado && b->tipo == tipoBicho) {
+        // The item that made the check true may be the one leaving.
+        sucio = 1;
+    }
+}
+
 void CondTipoBichoEnBichos::Evalua() {
     if (sucio) EvaluaCompleto();
     resultado = cacheado;
@@ -637,6 +663,10 @@ int CondBichoVacio::Load(const NodoMsb* nodo) {
 }
 
 void CondBichoVacio::Resolve() { objeto = BuscaBicho(bicho); }
+
+void CondBichoVacio::OlvidaBicho(const Bicho* b) {
+    if (b && objeto == b) objeto = nullptr;
+}
 
 void CondBichoVacio::Evalua() {
     if (!objeto) return;

@@ -27,6 +27,8 @@ public:
     virtual void OnInteraccion(Bicho* objeto, Bicho* receptor) { (void)objeto, (void)receptor; }
     // An item has left its holder.
     virtual void OnInteraccion2(Bicho* objeto, Bicho* poseedor) { (void)objeto, (void)poseedor; }
+    // A creature leaves the world: a condition that held it behaves as if it were not there.
+    virtual void OlvidaBicho(const Bicho*) {}
     // The mission's first update.
     virtual void Resolve() {}
     // The mission's start after a saved game was loaded.
@@ -70,6 +72,7 @@ public:
     int Load(const NodoMsb* nodo) override;
     void Resolve() override;
     void Resolve2() override { Resolve(); }
+    void OlvidaBicho(const Bicho* b) override;
     void Evalua() override;
 
     char bicho[32] = {};
@@ -129,6 +132,7 @@ public:
     int Load(const NodoMsb* nodo) override;
     void Resolve() override;
     void Resolve2() override { Resolve(); }
+    void OlvidaBicho(const Bicho* b) override;
     void Evalua() override;
 
     char bicho[32] = {};
@@ -212,6 +216,7 @@ public:
     int Load(const NodoMsb* nodo) override;
     void Resolve() override;
     void Resolve2() override { Resolve(); }
+    void OlvidaBicho(const Bicho* b) override;
     void Evalua() override;
 
     int32_t lista = -1;
@@ -236,6 +241,7 @@ public:
     void Resolve2() override;
     void OnInteraccion(Bicho* objeto, Bicho* receptor) override;
     void OnInteraccion2(Bicho* objeto, Bicho* poseedor) override;
+    void OlvidaBicho(const Bicho* b) override;
     void Evalua() override;
 
     int32_t lista = -1;
@@ -282,6 +288,7 @@ public:
     int Load(const NodoMsb* nodo) override;
     void Resolve() override;
     void Resolve2() override { Resolve(); }
+    void OlvidaBicho(const Bicho* b) override;
     void Evalua() override;
 
     char bicho[32] = {};

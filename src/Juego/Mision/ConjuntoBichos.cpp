@@ -179,6 +179,11 @@ void ConjuntoBichos::OnBichoMuerto(const Bicho* b) {
         }
 }
 
+void ConjuntoBichos::OlvidaBicho(const Bicho* b) {
+    for (RefNombreBicho& m : miembros)
+        if (b && m.bicho == b) m.bicho = nullptr;
+}
+
 int ConjuntoBichos::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, cargado);
     Relleno(grabar, 3, s);

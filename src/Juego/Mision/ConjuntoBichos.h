@@ -40,6 +40,8 @@ public:
     bool TienenObjeto(uint32_t tipo, bool todos) const;
     bool DentroDe(const Bicho* b, bool todos) const;
     void OnBichoMuerto(const Bicho* b);
+    // A member that leaves the world is absent from then on.
+    void OlvidaBicho(const Bicho* b);
     uint32_t GetNumMiembros() const { return uint32_t(miembros.size()); }
     const char* GetNombre() const { return nombre.c_str(); }
 

@@ -65,6 +65,11 @@ void GestorReglas::OnInteraccion2(Bicho* objeto, Bicho* poseedor) {
         if (r) r->OnInteraccion2(objeto, poseedor);
 }
 
+void GestorReglas::OlvidaBicho(const Bicho* b) {
+    for (auto& r : reglas)
+        if (r) r->OlvidaBicho(b);
+}
+
 int GestorReglas::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, cargado);
     Relleno(grabar, 3, s);

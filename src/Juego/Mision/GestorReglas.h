@@ -29,6 +29,7 @@ public:
     void OnBichoMuerto(Bicho* b);
     void OnInteraccion(Bicho* objeto, Bicho* receptor);
     void OnInteraccion2(Bicho* objeto, Bicho* poseedor);
+    void OlvidaBicho(const Bicho* b);
     int Serializa(int grabar, StreamGrabacion* s);
 
     uint8_t cargado = 0;

@@ -77,6 +77,10 @@ void ListasBichos::OnBichoMuerto(const Bicho* b) {
         if (!c.nombre.empty()) c.OnBichoMuerto(b);
 }
 
+void ListasBichos::OlvidaBicho(const Bicho* b) {
+    for (ConjuntoBichos& c : conjuntos) c.OlvidaBicho(b);
+}
+
 int ListasBichos::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint8(grabar, cargado);
     Relleno(grabar, 3, s);

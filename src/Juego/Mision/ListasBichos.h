@@ -22,6 +22,7 @@ public:
     void Start();
     void Resolve();
     void OnBichoMuerto(const Bicho* b);
+    void OlvidaBicho(const Bicho* b);
     uint32_t GetNumConjuntos() const { return uint32_t(conjuntos.size()); }
 
     int Serializa(int grabar, StreamGrabacion* s);

@@ -283,6 +283,13 @@ void Mision::OnBichoMuerto(Bicho* b) {
     if (listas) listas->OnBichoMuerto(b);
 }
 
+void Mision::OlvidaBicho(const Bicho* b) {
+    if (!b) return;
+    if (fin) fin->OlvidaBicho(b);
+    if (reglas) reglas->OlvidaBicho(b);
+    if (listas) listas->OlvidaBicho(b);
+}
+
 void Mision::OnInteraccion(Bicho* objeto, Bicho* b) {
     if (!cargada) return;
     if (reglas) reglas->OnInteraccion(objeto, b);

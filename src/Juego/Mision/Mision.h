@@ -81,6 +81,8 @@ public:
     uint8_t OnBichoDetectado(Bicho* b, const PosMundo* pos);
     void OnRuido(const Ruido& r);
     void OnBichoMuerto(Bicho* b);
+    // A creature leaves the world: the end tests, the rules and the creature lists drop it.
+    void OlvidaBicho(const Bicho* b);
     void OnInteraccion(Bicho* objeto, Bicho* b);
     void OnInteraccionReglas(Bicho* objeto, Bicho* b);
     uint8_t OnImpacto(const Bicho& atacante, const Bicho& victima, const PlantillaOrden& orden);

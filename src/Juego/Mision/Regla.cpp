@@ -187,6 +187,11 @@ void Regla::OnInteraccion2(Bicho* objeto, Bicho* poseedor) {
         if (c) c->OnInteraccion2(objeto, poseedor);
 }
 
+void Regla::OlvidaBicho(const Bicho* b) {
+    for (Condicion* c : condiciones)
+        if (c) c->OlvidaBicho(b);
+}
+
 void Regla::Resolve() {
     if (!activa) return;
     for (Condicion* c : condiciones)

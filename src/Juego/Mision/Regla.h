@@ -31,6 +31,8 @@ public:
     void OnBichoMuerto(Bicho* b);
     void OnInteraccion(Bicho* objeto, Bicho* receptor);
     void OnInteraccion2(Bicho* objeto, Bicho* poseedor);
+    // Every condition forgets a creature that leaves the world, active rule or not.
+    void OlvidaBicho(const Bicho* b);
     void Resolve();
     void Resolve2();
     // Checks every condition, then evaluates.

@@ -177,8 +177,7 @@ void Mundo::BorraBichosPendientes() {
         if ((c->marcasMundo & FL_BICHO_REGISTRADO) && EncolaBaja(c, bichos) == 0)
             c->marcasMundo &= static_cast<uint16_t>(~FL_BICHO_REGISTRADO);
         QuitaBichoFlash(c);
-        if (mision)
-            if (FinMision* fin = mision->GetFinMision()) fin->OlvidaBicho(c);
+        if (mision) mision->OlvidaBicho(c);
         // The observed-creature records forget a creature that leaves.
         if (gestoresMapa) {
             if (gestoresMapa->testigos) gestoresMapa->testigos->Quita(c);

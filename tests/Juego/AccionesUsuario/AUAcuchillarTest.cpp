@@ -129,6 +129,8 @@ protected:
         unidad->QuitaBicho();
         unidad.reset();
         victima->compor = nullptr;
+        // The attacker is never loaded: its release would not free the contents given above.
+        DestruyeObjeto(bicho->contenido);
         VaciaBichos(mundo);
         bicho.reset();
         victima.reset();

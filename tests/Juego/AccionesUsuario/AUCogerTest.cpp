@@ -78,12 +78,20 @@ protected:
         RegistroAliados[AUCoger::kIndiceArtificiero].bicho = aliadoAnterior;
         unidad->QuitaBicho();
         unidad.reset();
+        // These characters are never loaded, so their release does not free the contents and
+        // grids the tests and the pick-up gave them.
+        LiberaMochila(*bicho);
+        for (auto& o : objetos) LiberaMochila(*o);
         VaciaBichos(mundo);
         bicho.reset();
         objetos.clear();
         g_Mundo = anterior;
         PathTool::LiberaTabla();
         PruebaNodosMsb::TearDown();
+    }
+    static void LiberaMochila(Bicho& b) {
+        DestruyeObjeto(b.cuadricula);
+        DestruyeObjeto(b.contenido);
     }
     void Mochila(int32_t ancho = 4, int32_t alto = 6) {
         bicho->contenido = CreaObjeto<ContenidoBicho>();

@@ -52,9 +52,19 @@ protected:
         mundo.AplicaColas();
     }
     void TearDown() override {
+        // The nested entities (the commando's knife) were made by the loads and belong to the world.
+        std::vector<std::unique_ptr<Bicho>> anidados;
+        for (NodoLista* n = mundo.bichos.miembros.GetPrimerNodo(); n; n = mundo.bichos.miembros.GetSiguiente(n)) {
+            Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
+            bool propio = false;
+            for (auto& p : bichos) propio = propio || p.get() == b;
+            if (!propio) anidados.emplace_back(b);
+        }
         for (auto& b : bichos) b->ReleaseSiCargado();
+        for (auto& b : anidados) b->ReleaseSiCargado();
         VaciaBichos(mundo);
         mundo.AplicaColas();
+        anidados.clear();
         // The quay's lamp made its light in this never-loaded world.
         mundo.BorraLuces();
         mundo.gestorSndFis = nullptr;

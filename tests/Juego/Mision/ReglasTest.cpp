@@ -1,10 +1,12 @@
 // Mission rules with their conditions and operations, read from mission text and run tick by tick.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mision/Condicion.h"
+#include "Juego/Mision/ConjuntoBichos.h"
 #include "Juego/Mision/FlagsMision.h"
 #include "Juego/Mision/GestorAlarmas.h"
 #include "Juego/Mision/GestorReglas.h"
 #include "Juego/Mision/InfoJugador.h"
+#include "Juego/Mision/ListasBichos.h"
 #include "Juego/Mision/Operacion.h"
 #include "Juego/Mision/VariablesMision.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -363,4 +365,62 @@ TEST_F(Reglas, SustituirCambiaLosSitiosYApagarLaAlarmaIgnoraElTiempo) {
     EXPECT_EQ(a.cuenta, 50);
     OperActivaAlarma sinNombre;
     EXPECT_EQ(sinNombre.Load(Nodo("[ .TIEMPO 3 ]")), 1);
+}
+
+TEST_F(Reglas, UnBichoQueSaleDelMundoDejaDeContarEnLasCondiciones) {
+    // $G a guard holding the key $L; $C an empty crate. "sale" is the one the world deletes.
+    struct Caso {
+        const char* condicion;
+        char sale;
+        uint8_t antes;
+    };
+    const Caso casos[] = {
+        {"( CondBichoVacio [ .BICHO $C ] )", 'C', 1},
+        {"( CondBichosEnBichos [ .BICHO $L .BICHO_CONTENEDOR $G ] )", 'L', 1},
+        {"( CondBichosEnBichos [ .BICHO $L .BICHO_CONTENEDOR $G ] )", 'G', 1},
+        {"( CondBichosEnBichos [ .BICHO $L .BICHOS_CONTENEDORES GUARDIAS ] )", 'G', 1},
+        {"( CondBichoMuerto [ .BICHO $G ] )", 'G', 1},
+        {"( CondBichoEnZona [ .BICHO $G .ZONA Z ] )", 'G', 0},
+        {"( CondTipoBichoEnBichos [ .BICHO $G .TIPO_BICHO TPB_LLAVE ] )", 'G', 1},
+    };
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.condicion);
+        // Names of their own for each case, so that no earlier case's creatures answer.
+        const std::string sufijo = std::to_string(numero++);
+        std::string cond = c.condicion;
+        for (size_t p; (p = cond.find('$')) != std::string::npos;) cond.replace(p, 1, sufijo);
+        Bicho* guardia = Crea((sufijo + "G").c_str());
+        Bicho* llave = Crea((sufijo + "L").c_str(), FindTipoBichoNombre("TPB_LLAVE"));
+        Bicho* caja = Crea((sufijo + "C").c_str());
+        llave->contenedor = guardia;
+        guardia->flagsEstado = 0x1;
+        const std::string extra =
+            ".ZONAS ( [ .NOMBRE Z ] ) .LISTAS_BICHOS ( [ .NOMBRE GUARDIAS .BICHOS ( " + sufijo + "G ) ] )";
+        ASSERT_EQ(CargaReglas(TextoRegla("", cond.c_str()), extra), 0);
+        ASSERT_EQ(GetRegla(0).activa, 1);
+        mundo.mision = &mision;
+        mision.Update();
+        mision.OnInteraccion(llave, guardia);
+        mision.Update();
+        Condicion& condicion = *GetRegla(0).condiciones[0];
+        EXPECT_EQ(condicion.valor, c.antes);
+
+        Bicho* sale = c.sale == 'G' ? guardia : c.sale == 'L' ? llave : caja;
+        for (auto& b : bichos)
+            if (b.get() == sale) b.release();
+        ASSERT_EQ(mundo.AddBichoABorrar(sale), 0);
+        mundo.BorraBichosPendientes();
+        mision.Update();
+        EXPECT_EQ(condicion.valor, 0) << "a creature that is gone is in no zone and holds nothing";
+        if (auto* zona = dynamic_cast<CondBichoEnZona*>(&condicion)) {
+            EXPECT_EQ(zona->objeto, nullptr);
+        }
+        const ConjuntoBichos* guardias = mision.GetListasBichos()->GetConjunto(0);
+        ASSERT_NE(guardias, nullptr);
+        if (sale == guardia) {
+            EXPECT_EQ(guardias->miembros.at(0).bicho, nullptr);
+        }
+        mundo.mision = nullptr;
+    }
 }
