@@ -378,11 +378,12 @@ int CondBichoEnZona::Load(const NodoMsb* nodo) {
     return zona < 0 ? 1 : 0;
 }
 
-void CondBichoEnZona::Resolve() { objeto = BuscaBicho(bicho); }
+void CondBichoEnZona::Resolve() { RefSegura::Set(&objeto, BuscaBicho(bicho)); }
 
 void CondBichoEnZona::Evalua() {
     const ListaZonasMapa* z = Zonas(mision);
-    if (objeto && z && zona >= 0) resultado = z->ContieneBicho(objeto, uint32_t(zona));
+    const Bicho* b = GetObjetivo<Bicho>(objeto);
+    if (b && z && zona >= 0) resultado = z->ContieneBicho(b, uint32_t(zona));
 }
 
 int CondBichosEnZona::Load(const NodoMsb* nodo) {
