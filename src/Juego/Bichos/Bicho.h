@@ -638,6 +638,8 @@ public:
     uint32_t mascaraInteraccion = 0;
     // Who drives the entity: 1 script, 2 action, 3 invasion, 4 ghost, 5 own routine.
     int32_t fuenteControl = 0;
+    // The soldier who claimed the alarm over this body; empty while nobody has.
+    RefSegura descubridor;
     // 3 while alive and started; the death component writes 1, 4 or 5.
     int32_t faseVida = 0;
     // Bit 0x1 set at death and while tied.

@@ -382,7 +382,7 @@ int CondBichoEnZona::Load(const NodoMsb* nodo) {
     return zona < 0 ? 1 : 0;
 }
 
-void CondBichoEnZona::Resolve() { objeto = BuscaBicho(bicho); }
+void CondBichoEnZona::Resolve() { RefSegura::Set(&objeto, BuscaBicho(bicho)); }
 
 void CondBichoEnZona::OlvidaBicho(const Bicho* b) {
     if (b && objeto == b) objeto = nullptr;
@@ -390,7 +390,8 @@ void CondBichoEnZona::OlvidaBicho(const Bicho* b) {
 
 void CondBichoEnZona::Evalua() {
     const ListaZonasMapa* z = Zonas(mision);
-    if (objeto && z && zona >= 0) resultado = z->ContieneBicho(objeto, uint32_t(zona));
+    const Bicho* b = GetObjetivo<Bicho>(objeto);
+    if (b && z && zona >= 0) resultado = z->ContieneBicho(b, uint32_t(zona));
 }
 
 int CondBichosEnZona::Load(const NodoMsb* nodo) {

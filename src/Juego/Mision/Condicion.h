@@ -3,6 +3,7 @@
 // classes with their reading, evaluation, notices and saved blocks.
 #pragma once
 
+#include "Juego/Bichos/RefSegura.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Registros/ListasClases.h"
 
@@ -137,10 +138,14 @@ public:
 
     char bicho[32] = {};
     int32_t zona = -1;
-    Bicho* objeto = nullptr;
+    // Empty once the character is deleted.
+    RefSegura objeto;
 
 protected:
-    void ResetParametros() override { bicho[0] = 0, zona = -1, objeto = nullptr; }
+    void ResetParametros() override {
+        bicho[0] = 0, zona = -1;
+        RefSegura::Reset(&objeto);
+    }
     bool SerializaBloque(int grabar, StreamGrabacion* s) override;
 };
 

@@ -217,6 +217,11 @@ void ComporAlemanScript::Limpia() {
     ticksAcudir = ticksAcudirFuente = ticksMirarRuido = ticksGolpePared = 0;
     datosGolpePared.Clear();
     miradaGolpeHecha = cambiandoPosturaGolpe = 0;
+    cadaver.Clear();
+    lugarVigilado.Clear();
+    ticksVigilarLugar = 0;
+    ticksCadaver = 0;
+    cadaverVisto = alarmaTrasCadaver = vigilandoPosGuardada = 0;
     for (RefSegura* r : {&contadoA, &contadoB, &contadoC}) RefSegura::Reset(r);
     tiempoSenuelo = tiempoTabaco = tiempoCadaver = tiempoAtontadoFacil = tiempoAtontado = 0;
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;

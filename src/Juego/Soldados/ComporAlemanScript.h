@@ -129,7 +129,8 @@ public:
     void PreparaAccion();
     bool IniciaAccionSimple(int32_t numero);
     // The starts that take a creature: 2 looks at it (value: the script goes on afterwards), 3 is
-    // distracted by it, 13 follows it, 14 searches round it. Other actions start nothing.
+    // distracted by it, 6 finds it as a body, 13 follows it, 14 searches round it. Other actions
+    // start nothing.
     bool IniciaAccionBicho(int32_t numero, Bicho* otro, int32_t valor);
     void ReanudaScript();
     void EntraRutinaPorDefecto();
@@ -218,6 +219,19 @@ public:
     void SalDarAlarma();
     void IniciaGritarAlarma(const Objetivo& objetivo);
     void ActualizaGritarAlarma();
+    // Finding a body: a run toward it and a look round, the walk up to it, the look, the alert and the
+    // alarm shouted over it.
+    void IniciaCadaver(const Objetivo& cuerpo);
+    void ActualizaCadaver();
+    void SalCadaver();
+    // Watching the spot where a character was noticed: the nearest soldier who can cover it is
+    // called, then a walk past the spot and a 200-tick watch.
+    void IniciaVigilarLugar(const Objetivo& lugar);
+    void ActualizaVigilarLugar();
+    void SalVigilarLugar();
+    // Among the world's characters that can cover a spot and are in action, the nearest to the
+    // position in a straight line, over every scenario; the first found on a tie.
+    static Bicho* BuscaTiradorCercano(const PosMundo& pos);
     // Shared by the actions.
     void AlertaSoldado();
     void SetIndicadorSoldado(int32_t numero, int32_t ticks);
@@ -393,6 +407,16 @@ public:
     uint8_t miradaGolpeHecha = 0;
     PosMundo posDestinoGolpe;
     uint8_t cambiandoPosturaGolpe = 0;
+    // The body found: where it lay at the start, the countdown, the first look round reached, the
+    // alarm due after the look, the watcher on the body's remembered position.
+    Objetivo cadaver;
+    int32_t ticksCadaver = 0;
+    uint8_t cadaverVisto = 0;
+    uint8_t alarmaTrasCadaver = 0;
+    uint8_t vigilandoPosGuardada = 0;
+    // The watched spot: the character noticed and where; the watch's countdown.
+    Objetivo lugarVigilado;
+    int32_t ticksVigilarLugar = 0;
     // The entities counted as shot at (A), aimed at (B) and pursued (C).
     RefSegura contadoA, contadoB, contadoC;
 
@@ -438,6 +462,11 @@ private:
     void MirarFuenteDesdeSitio();
     void MirarRuidoEn(const PosMundo& pos);
     bool MirarGolpe();
+    void CierraFaseCadaver();
+    void EntraAlertaCadaver(uint8_t alarma);
+    void EntraEsperaCadaver();
+    void GritaSobreCadaver();
+    void AvisaCuerposCercanos();
 };
 
 // The four-character code of a text's first four characters, first character highest; a text of

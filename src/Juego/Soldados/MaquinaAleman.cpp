@@ -169,6 +169,11 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 if (bicho) bicho->SetMotorFlag(1);
                 break;
             case 3: RechazaDistraccion(); break;
+            case 6: SalCadaver(); break;
+            case 7:
+                SalVigilarLugar();
+                QuitaIndicador();
+                break;
             case 13: SalBuscar(); break;
             case 16:
             case 22:
@@ -220,6 +225,10 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaMirarObjetivo(GetObjetivo<Bicho>(bichoMirada), continuarScriptTrasMirar);
             else if (accionPendiente == 3)
                 IniciaMirarDistraido(objetoDistraccion.GetBicho());
+            else if (accionPendiente == 6)
+                IniciaCadaver(Objetivo(cadaver));
+            else if (accionPendiente == 7)
+                IniciaVigilarLugar(Objetivo(lugarVigilado));
             else if (accionPendiente == 39)
                 IniciaDarAlarma(PosMundo(posAlarma));
             else if (accionPendiente == 40)
@@ -318,13 +327,15 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the fight, the two looks, the three searches for an enemy, the noises, the alarms, the
-    // short alert and the shrug have their ticks yet; an action number outside 1..42 does nothing
-    // either way.
+    // Stand-in: only the fight, the two looks, the body found, the watched spot, the three searches for an enemy, the
+    // noises, the alarms, the short alert and the shrug have their ticks yet; an action number outside 1..42 does
+    // nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 2: ActualizaMirarObjetivo(); break;
         case 3: ActualizaMirarDistraido(); break;
+        case 6: ActualizaCadaver(); break;
+        case 7: ActualizaVigilarLugar(); break;
         case 13: ActualizaBuscar(); break;
         case 14: ActualizaBuscarAlrededor(); break;
         case 15: ActualizaBuscarInstantanea(); break;

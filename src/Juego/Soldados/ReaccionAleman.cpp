@@ -26,6 +26,10 @@ constexpr int32_t kAccionGritarAlarma = 40;
 constexpr int32_t kEnemigoLejano = 10;
 constexpr int32_t kEnemigoLejano2 = 11;
 constexpr int32_t kCompaneroAtado = 32;
+constexpr int32_t kCadaver = 30;
+constexpr int32_t kCadaver2 = 31;
+constexpr int32_t kCadaver3 = 35;
+constexpr int32_t kCadaver4 = 36;
 constexpr int32_t kZonaSospechosa = 33;
 constexpr int32_t kBotellaVista = 46;
 constexpr int32_t kTabacoVisto = 47;
@@ -119,6 +123,18 @@ bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
             if (alertado == 1 || forzarAlerta || latchAlerta || rol == ROL_VIGIA || rol == ROL_FRANCOTIRADOR)
                 return ataca();
             return false;
+        case kCadaver:
+        case kCadaver2:
+        case kCadaver3:
+        case kCadaver4: {
+            if (ocupado || e.objetivo.IsVacio()) return false;
+            // Stand-in: the grenade at the killer's window or group and the sniper's post come later.
+            const Objetivo cuerpo(e.objetivo);
+            puntoInteres = cuerpo.GetPosicion(), hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaCadaver(cuerpo);
+            return true;
+        }
         case kCompaneroAtado:
             if (ocupado || PuedeMoverse()) return false;
             return ApartaEstimulo(e.tipo);
@@ -163,9 +179,14 @@ bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
                 if (PuedeMoverse() || EnEscenarioPropio(enFuente)) p = enFuente;
             }
             const int32_t logico = fuente && fuente->estadoLogico ? fuente->estadoLogico->actual : -1;
-            // Stand-in: watching a place comes later; a lying source on alert starts nothing.
-            if (latchAlerta && fuente && (logico == 2 || logico == 5)) return false;
             puntoInteres = p, hayPuntoInteres = 1;
+            if (latchAlerta && fuente && (logico == 2 || logico == 5)) {
+                Objetivo lugar;
+                lugar.SetBichoPos(fuente, p);
+                PreparaAccion();
+                IniciaVigilarLugar(lugar);
+                return true;
+            }
             return IniciaAccionPos(kAccionAcudirFuente, p);
         }
         case kGolpePared:

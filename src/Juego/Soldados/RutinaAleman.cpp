@@ -154,6 +154,13 @@ bool ComporAlemanScript::IniciaAccionBicho(int32_t numero, Bicho* otro, int32_t 
             IniciaBuscar(otro, PosMundo{otro->pos[0], otro->pos[1], otro->pos[2], otro->poligono});
             return true;
         case 14: IniciaBuscarAlrededor(otro); return true;
+        case 6: {
+            if (!otro) return false;
+            Objetivo cuerpo;
+            cuerpo.SetBichoPos(otro, PosMundo{otro->pos[0], otro->pos[1], otro->pos[2], otro->poligono});
+            IniciaCadaver(cuerpo);
+            return true;
+        }
         default: return false;
     }
 }
