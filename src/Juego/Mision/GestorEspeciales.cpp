@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Mision/GrabacionMision.h"
 #include "Juego/Mision/GrupoScript.h"
+#include "utils/TextoSinCaso.h"
 #include "Juego/Mision/InfoJugador.h"
 #include "Juego/Mision/LogicaMision.h"
 #include "Juego/Mision/Mision.h"
@@ -74,8 +75,11 @@ int GestorEspeciales::AddReceptorGrupo(int32_t codigo, GrupoScript* grupo) {
 }
 
 bool GestorEspeciales::IsReceptorGrupo(int32_t codigo, const GrupoScript* grupo) const {
-    for (const Receptor& r : receptores)
-        if (r.tipo == 1 && r.codigo == codigo && r.grupo == grupo) return true;
+    for (const Receptor& r : receptores) {
+        if (r.tipo != 1 || r.codigo != codigo) continue;
+        // A restored receiver is bound by its name only once the mission starts.
+        if (r.grupo == grupo || (!r.grupo && grupo && IgualTextoSinCaso(r.nombre, grupo->GetNombre()))) return true;
+    }
     return false;
 }
 

@@ -89,7 +89,8 @@ public:
     int SerializaBloque(int grabar, StreamGrabacion* s);
     // The rest: the variables, the members and the program's run-time block. 0, or 1.
     int Serializa(int grabar, StreamGrabacion* s);
-    // After a saved game: the restored members and queued requests bind to the world's objects.
+    // After a saved game: the restored members and queued requests bind to the world's objects and
+    // the members' script states are asked for.
     void ResuelveRestaurados();
     // One suspended caller's script reference and variable table; 1 when the load failed.
     static int SerializaVariables(MarcoScript& marco, int grabar, StreamGrabacion* s);

@@ -31,6 +31,28 @@ bool EsManejadorOn(const ProgramaGrupo& p, int32_t c) {
     return tipo == CG_ON_GOTO || tipo == CG_ON_GOSUB;
 }
 
+// A request's parameters: a presence word, then a variable holding only the list.
+int SerializaArgumentos(int grabar, std::shared_ptr<ListaValoresScript>& argumentos, StreamGrabacion* s) {
+    uint32_t presente = argumentos ? 1 : 0;
+    s->SerializaUint32(grabar, presente);
+    if (s->HayError()) return 1;
+    if (!grabar && presente > 1) return FallaGrupo(s, "script group: a saved request's parameter word is not 0 or 1");
+    if (!grabar) argumentos.reset();
+    if (!presente) return 0;
+    Variable v;
+    if (grabar) {
+        v.lista = std::make_unique<ListaValoresScript>();
+        v.lista->tipo = argumentos->tipo;
+        v.lista->Copia(*argumentos);
+    }
+    if (v.Serializa(grabar, s)) return 1;
+    if (!grabar) {
+        if (v.valor || !v.lista) return FallaGrupo(s, "script group: a saved request's parameters are no list");
+        argumentos = std::shared_ptr<ListaValoresScript>(std::move(v.lista));
+    }
+    return 0;
+}
+
 } // namespace
 
 int GrupoScript::SerializaBloque(int grabar, StreamGrabacion* s) {
@@ -73,7 +95,7 @@ int GrupoScript::SerializaBloque(int grabar, StreamGrabacion* s) {
     if (s->HayError()) return 1;
     if (!grabar) {
         if (numPeticiones < 0 || numPeticiones > kMaxPeticionesGuardadas ||
-            int64_t(numPeticiones) * 85 > s->GetRestante())
+            int64_t(numPeticiones) * 89 > s->GetRestante())
             return FallaGrupo(s, "script group: saved request count out of range");
         peticiones.assign(size_t(numPeticiones), PeticionGrupo());
     }
@@ -91,6 +113,7 @@ int GrupoScript::SerializaBloque(int grabar, StreamGrabacion* s) {
         int32_t clase = p.miembro.clase;
         SerializaNombreGrupo(grabar, copia, s);
         s->SerializaInt32(grabar, clase);
+        if (SerializaArgumentos(grabar, p.argumentos, s)) return 1;
         if (s->HayError()) return 1;
         if (!grabar) {
             if (!GetScript(p.numScript) || p.miembro.clase < -1 || p.miembro.clase > 1)
@@ -154,7 +177,6 @@ int GrupoScript::Serializa(int grabar, StreamGrabacion* s) {
     programa.profundidad = profundidad;
     programa.contadorDisparosMata = mata;
 
-    refrescarMiembros = 1;
     for (int32_t i = 0; i < numManejadores; i++)
         manejadores[i].condicion = programa.GetCondicion(manejadores[i].comando);
     if (esperando && tipoEspera == 2) {
@@ -167,6 +189,8 @@ int GrupoScript::Serializa(int grabar, StreamGrabacion* s) {
 void GrupoScript::ResuelveRestaurados() {
     if (!cargado || fallido) return;
     miembros.Resuelve();
+    // The members' script states, asked here so that the saved refresh byte stays as it was.
+    miembros.RefrescaEstados();
     for (PeticionGrupo& p : peticiones)
         if (p.miembro.clase < 0 && p.miembro.nombre[0]) p.miembro.Resolve();
 }

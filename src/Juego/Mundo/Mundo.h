@@ -264,7 +264,9 @@ public:
     void ActualizaTramosPared();
     void VaciaChuminadas();
     std::vector<AnimadorEscenario*> chuminadas;
-    int LoadGruposScript(const NodoMsb* mision);
+    // Reads the script groups from the mission's world node and starts them; desdePartida reads only
+    // their definitions, for a saved game's block to restore into (the restore starts them).
+    int LoadGruposScript(const NodoMsb* mision, bool desdePartida = false);
     void LoadFueraDeJuego(const NodoMsb* fuera);
     // The section that failed the last read; empty after a good one.
     const char* GetSeccionFallida() const { return seccionFallida; }

@@ -224,8 +224,13 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         }
         if (s->HayError()) return 1;
         if (Gestor(grabar, g.paredesRompibles, s) || Gestor(grabar, g.eventosDestruccion, s) ||
-            Gestor(grabar, g.puntosHuida, s) || Gestor(grabar, g.gruposScript, s))
+            Gestor(grabar, g.puntosHuida, s))
             return 1;
+        // A world loading from its mission's node reads the groups' definitions again, as a start
+        // does; their saved block then restores into them.
+        if (!grabar && contextoCarga && LoadGruposScript(contextoCarga, true))
+            return Falla(s, "script groups: the mission's GRUPOS_SCRIPT cannot be read");
+        if (Gestor(grabar, g.gruposScript, s)) return 1;
 
         n = int32_t(cables.size());
         if (!Cuenta(grabar, s, n, 1)) return 1;

@@ -315,7 +315,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     return 0;
 }
 
-int Mundo::LoadGruposScript(const NodoMsb* m) {
+int Mundo::LoadGruposScript(const NodoMsb* m, bool desdePartida) {
     gestoresMapa->gruposScript = std::make_unique<GestorGruposScript>();
     // A named file replaces the section; a file that cannot be read leaves the section.
     const NodoMsb* seccion = m->FindTag("GRUPOS_SCRIPT");
@@ -328,9 +328,9 @@ int Mundo::LoadGruposScript(const NodoMsb* m) {
         doc = g_ParserMsb ? g_ParserMsb->LoadFichero(ruta, nullptr) : nullptr;
         if (doc) seccion = doc->GetRaiz();
     }
-    int r = gestoresMapa->gruposScript->Load(seccion);
+    int r = gestoresMapa->gruposScript->Load(seccion, desdePartida);
     if (doc) g_ParserMsb->FreeDocumento(doc);
-    if (r == 0) r = gestoresMapa->gruposScript->Start();
+    if (r == 0 && !desdePartida) r = gestoresMapa->gruposScript->Start();
     return r;
 }
 

@@ -42,6 +42,7 @@ int GestorGruposScript::Load(const NodoMsb* nodo, bool desdePartida) {
     cargado = 0;
     fallido = 0;
     iniciado_ = 0;
+    desdePartida_ = desdePartida ? 1 : 0;
     grupos.clear();
     propios_.clear();
     varEventos.clear();
@@ -92,7 +93,11 @@ int GestorGruposScript::Start() {
     if (!iniciado_) {
         for (GrupoScript* g : grupos) g->InitScripts();
         if (variables.Valida() == 1) r = 1;
+        // Definitions read again for a saved game: its queued requests bind too.
+        if (desdePartida_)
+            for (GrupoScript* g : grupos) g->ResuelveRestaurados();
         iniciado_ = 1;
+        desdePartida_ = 0;
     } else {
         // After a saved game: the restored members and requests bind to the restored creatures.
         for (GrupoScript* g : grupos) g->ResuelveRestaurados();

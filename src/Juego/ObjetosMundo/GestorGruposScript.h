@@ -29,8 +29,9 @@ public:
     // The reader: 0, or the failing group's error (the manager then holds no groups). desdePartida
     // re-reads the definitions for a saved game, whose event bindings come from the save.
     int Load(const NodoMsb* nodo, bool desdePartida = false);
-    // The groups bind their names (the first time; after a saved game their restored members and
-    // requests), then register their events. 0, or 1 when the shared table fails.
+    // The groups bind their names (the first time, and after definitions read for a saved game; after
+    // a saved game also their restored members and requests), then register their events. 0, or 1
+    // when the shared table fails.
     int Start();
     void Libera();
     // One tick of every loaded group.
@@ -61,4 +62,5 @@ public:
 private:
     std::vector<std::unique_ptr<GrupoScript>> propios_;
     uint8_t iniciado_ = 0;
+    uint8_t desdePartida_ = 0;
 };

@@ -85,9 +85,9 @@ protected:
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
     // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep, the
-    // barracks yard's soldier, the harbour's inflatable and motor boats and the quay's door into the
-    // warehouse.
-    ASSERT_EQ(bichos.size(), 21u);
+    // barracks yard's two soldiers, the harbour's inflatable and motor boats and the quay's door into
+    // the warehouse.
+    ASSERT_EQ(bichos.size(), 22u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

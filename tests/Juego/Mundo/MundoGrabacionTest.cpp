@@ -6,6 +6,7 @@
 #include "Juego/Caminos/MapaInvasion.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mision/GrupoScript.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -221,6 +222,13 @@ TEST_F(MundoPuerto, CortesDeLaPartidaFallanLimpios) {
 }
 
 TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
+    // The yard's guard group has started its program and waits.
+    GestorGruposScript* grupos = mundo.gestoresMapa->gruposScript.get();
+    ASSERT_NE(grupos, nullptr);
+    for (int i = 0; i < 3; i++) grupos->Actualiza();
+    const GrupoScript* guardia = grupos->GetGrupo("GUARDIA");
+    ASSERT_NE(guardia, nullptr);
+    ASSERT_TRUE(guardia->esperando);
     const std::vector<uint8_t> bien = Graba(mundo);
     const int32_t sectores = mundo.GetTablaSectores()->GetNumSectores();
     // Two soldiers cannot hold one path-tool slot: the saved world's soldier lets go of his
@@ -240,6 +248,19 @@ TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
     EXPECT_EQ(otro.bichos.miembros.GetNumElementos(), mundo.bichos.miembros.GetNumElementos());
     ASSERT_NE(otro.GetMapaInvasion(), nullptr);
     EXPECT_EQ(otro.GetMapaInvasion()->GetNumAristas(), 2);
+    // The groups are read again from the mission's node; their state comes from the save, their
+    // members bind to the restored creatures.
+    ASSERT_NE(otro.gestoresMapa->gruposScript, nullptr);
+    const GrupoScript* copia = otro.gestoresMapa->gruposScript->GetGrupo("GUARDIA");
+    ASSERT_NE(copia, nullptr);
+    EXPECT_FALSE(copia->fallido);
+    EXPECT_EQ(copia->GetNumScripts(), guardia->GetNumScripts());
+    EXPECT_TRUE(copia->esperando);
+    EXPECT_EQ(copia->ticksEspera, guardia->ticksEspera);
+    EXPECT_EQ(copia->comandoActual, guardia->comandoActual);
+    ASSERT_EQ(copia->miembros.GetNum(), 1);
+    EXPECT_EQ(copia->miembros.GetEntrada(0)->ref.bicho, otro.FindBicho("SOLDADO2"));
+    EXPECT_NE(otro.FindBicho("SOLDADO2"), nullptr);
 
     // Sector files that are gone fail the load.
     Mundo sinFicheros;

@@ -2,6 +2,7 @@
 #include "Juego/ObjetosMundo/GestorGruposScript.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Mision/GestorEspeciales.h"
 #include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
@@ -207,7 +208,21 @@ TEST_F(GestorGrupos, LaPartidaGuardadaDevuelveElEstado) {
     p.numScript = 0;
     p.mantenerAnterior = 1;
     p.miembro.SetCriatura(&dos);
+    // Its parameters, a number and a text, travel with it.
+    p.argumentos = std::make_shared<ListaValoresScript>();
+    ASSERT_EQ(p.argumentos->SetTipo(TDS_MULTITIPO), 0);
+    Variable numero, texto;
+    ASSERT_EQ(numero.SetTipo(TDS_NUMERO), 0);
+    ASSERT_EQ(texto.SetTipo(TDS_CADENA), 0);
+    static_cast<ValorNumero*>(numero.valor.get())->valor = 7;
+    std::strcpy(static_cast<ValorCadena*>(texto.valor.get())->texto, "MUELLE");
+    p.argumentos->SetElemento(numero, 0);
+    p.argumentos->SetElemento(texto, 1);
     guardia->AddPeticion(p);
+    // A request without parameters keeps none.
+    PeticionGrupo sin = p;
+    sin.argumentos.reset();
+    guardia->AddPeticion(sin);
     g.OnEvento(int32_t(kABCD));
     g.variables.GetValor(g.variables.FindIndice("cuenta"))->valor->Reset();
     const std::vector<uint8_t> bytes = Guarda(g);
@@ -222,22 +237,29 @@ TEST_F(GestorGrupos, LaPartidaGuardadaDevuelveElEstado) {
     GrupoScript* copia = h.GetGrupoN(0);
     EXPECT_TRUE(copia->iniciado);
     EXPECT_TRUE(copia->esperando);
-    EXPECT_TRUE(copia->refrescarMiembros);
+    EXPECT_EQ(copia->refrescarMiembros, guardia->refrescarMiembros);
+    ASSERT_EQ(copia->miembros.GetNum(), 2);
+    EXPECT_EQ(copia->miembros.GetEntrada(1)->estado, &dos.estado) << "the members' states are asked for";
     EXPECT_EQ(copia->ticksEspera, ticks);
     EXPECT_EQ(copia->comandoActual, comando);
     ASSERT_EQ(copia->numManejadores, 1);
     EXPECT_NE(copia->manejadores[0].condicion, nullptr);
-    ASSERT_EQ(copia->peticiones.size(), 1u);
+    ASSERT_EQ(copia->peticiones.size(), 2u);
     EXPECT_EQ(copia->peticiones[0].miembro.bicho, &dos) << "bound again by name";
     EXPECT_EQ(copia->peticiones[0].mantenerAnterior, 1);
+    const ListaValoresScript* argumentos = copia->peticiones[0].argumentos.get();
+    ASSERT_NE(argumentos, nullptr);
+    EXPECT_EQ(argumentos->tipo, TDS_MULTITIPO);
+    ASSERT_EQ(argumentos->GetNum(), 2);
+    EXPECT_TRUE(argumentos->elementos[0]->valor->Igual(numero));
+    EXPECT_TRUE(argumentos->elementos[1]->valor->Igual(texto));
+    EXPECT_EQ(copia->peticiones[1].argumentos, nullptr);
     EXPECT_EQ(copia->miembros.GetNum(), 2);
     EXPECT_TRUE(h.variables.GetValor(h.variables.FindIndice("alarma"))->valor->EsCierto());
-    // Besides the members' refresh, which a load asks for, a loaded state saves the same bytes.
-    for (int32_t i = 0; i < h.GetNumGrupos(); i++) h.GetGrupoN(i)->refrescarMiembros = 0;
+    // A loaded state saves the same bytes.
     const std::vector<uint8_t> otra = Guarda(h);
     ASSERT_EQ(otra.size(), bytes.size());
     for (size_t i = 0; i < bytes.size(); i++) EXPECT_EQ(otra[i], bytes[i]) << "byte " << i;
-    for (int32_t i = 0; i < h.GetNumGrupos(); i++) h.GetGrupoN(i)->refrescarMiembros = 1;
 
     // Both go on alike: the request is served, the handler jumps on its event.
     for (GestorGruposScript* x : {&g, &h}) {
@@ -245,7 +267,7 @@ TEST_F(GestorGrupos, LaPartidaGuardadaDevuelveElEstado) {
         x->Actualiza();
         x->Actualiza();
     }
-    EXPECT_EQ(dos.lanzados.size(), 2u);
+    EXPECT_EQ(dos.lanzados.size(), 4u);
     EXPECT_EQ(copia->flagsEstado, guardia->flagsEstado);
     EXPECT_EQ(copia->flagsEstado, copia->GetMascaraFlag("ALERTA"));
     EXPECT_EQ(copia->comandoActual, guardia->comandoActual);
@@ -298,6 +320,76 @@ TEST_F(GestorGrupos, UnaPartidaDanadaFalla) {
         s.datos.assign(buena.begin(), buena.begin() + std::ptrdiff_t(largo));
         EXPECT_NE(h.Serializa(0, &s), 0);
     }
+}
+
+// After a saved game the mission's receivers come back by name, unbound until the mission starts:
+// the groups' start, which runs first, does not register its events a second time.
+TEST_F(GestorGrupos, TrasCargarLosEventosNoSeRegistranDosVeces) {
+    GestorGruposScript& g = Nuevo();
+    GestorEspeciales* especiales = mision.GetEspeciales();
+    ASSERT_NE(especiales, nullptr);
+    const size_t receptores = especiales->receptores.size();
+    ASSERT_GT(receptores, 0u);
+    StreamBytes s;
+    ASSERT_EQ(especiales->Serializa(1, &s), 0);
+    ASSERT_EQ(especiales->Serializa(0, &s), 0);
+    for (const GestorEspeciales::Receptor& r : especiales->receptores) EXPECT_EQ(r.grupo, nullptr);
+    ASSERT_EQ(g.Start(), 0);
+    EXPECT_EQ(especiales->receptores.size(), receptores);
+    EXPECT_TRUE(mision.IsReceptorEventoGrupo(int32_t(kABCD), g.GetGrupoN(0))) << "known by its name";
+}
+
+// A queued request's parameters that do not hold fail the load: its presence word (85 bytes into
+// the request), the list's type and its element count.
+TEST_F(GestorGrupos, LosParametrosDanadosDeUnaPeticionFallan) {
+    GestorGruposScript& g = Nuevo();
+    g.Actualiza();
+    PeticionGrupo p;
+    p.numScript = 0;
+    p.miembro.SetCriatura(&uno);
+    p.argumentos = std::make_shared<ListaValoresScript>();
+    ASSERT_EQ(p.argumentos->SetTipo(TDS_LISTA_NUMERO), 0);
+    Variable numero;
+    ASSERT_EQ(numero.SetTipo(TDS_NUMERO), 0);
+    p.argumentos->SetElemento(numero, 0);
+    g.GetGrupoN(0)->AddPeticion(p);
+    const std::vector<uint8_t> buena = Guarda(g);
+    size_t bloque = 0;
+    for (size_t i = 0; i + 8 <= buena.size(); i++)
+        if (std::memcmp(buena.data() + i, "GUARDIA", 8) == 0) {
+            bloque = i - 8;
+            break;
+        }
+    ASSERT_GT(bloque, 0u);
+    const size_t presencia = bloque + 84 + 85;
+    struct Caso {
+        const char* que;
+        size_t desplazamiento;
+        int32_t valor;
+    };
+    const Caso casos[] = {
+        {"presence word", presencia, 2},
+        {"list type", presencia + 12, TDS_NUMERO},
+        {"element count", presencia + 16, 1 << 28},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::vector<uint8_t> mala = buena;
+        ASSERT_LE(c.desplazamiento + 4, mala.size());
+        std::memcpy(mala.data() + c.desplazamiento, &c.valor, 4);
+        GestorGruposScript& h = Nuevo();
+        StreamBytes s;
+        s.datos = mala;
+        EXPECT_NE(h.Serializa(0, &s), 0);
+        EXPECT_TRUE(s.HayError());
+    }
+    GestorGruposScript& h = Nuevo();
+    StreamBytes s;
+    s.datos = buena;
+    ASSERT_EQ(h.Serializa(0, &s), 0) << s.GetError();
+    ASSERT_EQ(h.GetGrupoN(0)->peticiones.size(), 1u);
+    ASSERT_NE(h.GetGrupoN(0)->peticiones[0].argumentos, nullptr);
+    EXPECT_EQ(h.GetGrupoN(0)->peticiones[0].argumentos->GetNum(), 1);
 }
 
 } // namespace
