@@ -33,12 +33,27 @@ ImagenGrl Anillo(const char* nombre, double hueco) {
     return im;
 }
 
+// The garage door's shutter, "PERSIANA" of GARAJE.GRL: 40 x 48 slats with a dark seam every
+// sixth row.
+std::vector<uint8_t> GrlGaraje() {
+    ImagenGrl im;
+    im.nombre = "PERSIANA";
+    im.ancho = 40;
+    im.alto = 48;
+    im.indices.assign(size_t(im.ancho * im.alto), TINTA);
+    for (int y = 5; y < im.alto; y += 6)
+        for (int x = 0; x < im.ancho; ++x) im.indices[size_t(y * im.ancho + x)] = LUZ;
+    return EscribeGrl({Paleta("GARAJE")}, {im});
+}
+
 int Escribe(const std::string& dir) {
     const std::vector<uint8_t> cursor = GrlCursorMundo();
     const std::vector<uint8_t> faro = GrlFaro();
     const std::vector<uint8_t> cara = EscribeModelo(ModeloCaraDemo());
     bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/CURMUNDO.GRL", cursor.data(), cursor.size());
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/FARO.GRL", faro.data(), faro.size()) && ok;
+    const std::vector<uint8_t> garaje = GrlGaraje();
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/GARAJE.GRL", garaje.data(), garaje.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/FARO.MSB", kAnimacionFaro) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/DESTELLO.MSB", kAnimacionDestello) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GLOWFOCO.AN2", kAnimacionBrilloFoco) && ok;

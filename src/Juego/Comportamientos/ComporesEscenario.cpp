@@ -188,30 +188,6 @@ bool ComporPisada::SerializaItems(int grabar, StreamGrabacion* s) {
 
 bool ComporBotiquin::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
 
-bool ComporPuertaGaraje::SerializaItems(int grabar, StreamGrabacion* s) {
-    if (!Raw(grabar, datos, s) || !Raw(grabar, registros[0], s) || !Raw(grabar, registros[1], s) ||
-        !Raw(grabar, datos2, s))
-        return false;
-    int32_t n = int32_t(sectores.size());
-    s->SerializaInt32(grabar, n);
-    if (s->HayError()) return false;
-    // Each sector reference takes 8 bytes.
-    if (!grabar && (n < 0 || n > kMaxSectores || int64_t(n) * 8 > s->GetRestante())) {
-        s->MarcaError("saved sector count out of range");
-        return false;
-    }
-    if (grabar) {
-        for (PoligonoSuelo*& p : sectores)
-            if (!RefSector(1, p, s)) return false;
-        return true;
-    }
-    for (int32_t i = 0; i < n; i++) {
-        PoligonoSuelo* p = nullptr;
-        if (!RefSector(0, p, s)) return false;
-        sectores.push_back(p);
-    }
-    return true;
-}
 
 void ComporGancho::LiberaPropia() {
     datos = {};

@@ -138,22 +138,6 @@ protected:
     uint32_t GetCategoria() const override { return 0x100; }
 };
 
-class ComporPuertaGaraje : public ComporGrabado {
-public:
-    // A saved sector count above this is a damaged save.
-    static constexpr int32_t kMaxSectores = 4096;
-
-    ~ComporPuertaGaraje() override { sectores.clear(); }
-    Bloque<4> datos{};
-    Bloque<64> registros[2] = {};
-    Bloque<89> datos2{};
-    std::vector<PoligonoSuelo*> sectores;
-
-protected:
-    void LiberaPropia() override { sectores.clear(); }
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
-};
-
 class ComporGancho : public ComporGrabado {
 public:
     Bloque<24> datos{};

@@ -65,7 +65,10 @@ TEST_F(BichosEscenarioGrabacion, CadaFormaGrabaCargaYGrabaIgual) {
             std::string("[ .TOKEN OBJ1 .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] .ZONASELECCION ( ") + c.volumen + " " +
             parametros(c.volumen) + " ) .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ( Ac_DejarPisadasGraficas [ ] ) )" +
             " .COMPORTAMIENTO ( " + c.compor +
-            (std::string(c.compor) == "ComporBombilla" ? " [ .POS_TARGET_LUZ ( 0 0 0 ) ]" : " [ ]") + " ) ]";
+            (std::string(c.compor) == "ComporBombilla"       ? " [ .POS_TARGET_LUZ ( 0 0 0 ) ]"
+             : std::string(c.compor) == "ComporPuertaGaraje" ? " [ .POS [ .ESC PUERTO .XYZ ( 1 2 3 ) ] ]"
+                                                             : " [ ]") +
+            " ) ]";
         Bicho b;
         ASSERT_EQ(b.Load(Nodo(texto.c_str())), 0);
         RegistraBichos(mundo, {&b});

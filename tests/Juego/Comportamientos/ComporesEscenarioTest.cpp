@@ -133,13 +133,13 @@ TEST_F(ComporesEscenario, PuertaGarajeConservaSusSectoresEnOrden) {
     ComporPuertaGaraje g;
     g.Init(nullptr);
     g.SetBicho(&dueno);
-    g.sectores = {sectores.GetSector(1)->GetPoligono(1), sectores.GetSector(0)->GetPoligono(2),
-                  sectores.GetSector(0)->GetPoligono(0)};
+    g.SetPoligonosTransfer({sectores.GetSector(1)->GetPoligono(1), sectores.GetSector(0)->GetPoligono(2),
+                            sectores.GetSector(0)->GetPoligono(0)});
     auto bytes = Graba(g);
     ComporPuertaGaraje h;
     auto r = Lector(bytes);
     ASSERT_EQ(h.Serializa(0, r.get()), 0);
-    EXPECT_EQ(h.sectores, g.sectores);
+    EXPECT_EQ(h.GetPoligonosTransfer(), g.GetPoligonosTransfer());
     // A count past what the block holds fails before anything is read.
     const size_t cuenta = bytes.size() - 3 * 8 - 4;
     for (int32_t n : {-1, 4, 1 << 30}) {
@@ -149,7 +149,7 @@ TEST_F(ComporesEscenario, PuertaGarajeConservaSusSectoresEnOrden) {
         ComporPuertaGaraje k;
         auto r2 = Lector(malo);
         EXPECT_EQ(k.Serializa(0, r2.get()), 1);
-        EXPECT_TRUE(k.sectores.empty());
+        EXPECT_TRUE(k.GetPoligonosTransfer().empty());
         EXPECT_FALSE(k.IsActivo());
     }
 }

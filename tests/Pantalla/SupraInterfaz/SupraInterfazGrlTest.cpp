@@ -15,17 +15,19 @@ TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
     ASSERT_NE(supra.secuencias3d, nullptr);
     EXPECT_EQ(supra.secuencias3d->GetAspectos(), (std::vector<int32_t>{0, 0}));
     ASSERT_NE(supra.animacionesGrl->GetAnimacion("FARO.MSB"), nullptr);
-    ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 1);
+    // The lamp's FARO.GRL and the store's garage door's GARAJE.GRL.
+    ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 2);
     supra.secuencias3d->SetAspecto(5, 2);
 
     const std::string ruta = juego.Dir() / "GRL.SAV";
     ASSERT_EQ(supra.SavePartida(ruta.c_str()), 0);
     ASSERT_EQ(supra.LoadPartida(ruta.c_str()), 0) << supra.GetErrorPartida();
     EXPECT_EQ(supra.secuencias3d->GetAspectos(), (std::vector<int32_t>{0, 2}));
-    // The saved path is loaded again: the library is found without a new entry.
-    ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 1);
+    // The saved paths are loaded again: the libraries are found without a new entry.
+    ASSERT_EQ(supra.libreriasGrl->GetNumEntradas(), 2);
     EXPECT_NE(supra.libreriasGrl->GetLibreria("FARO.GRL"), nullptr);
-    EXPECT_EQ(supra.libreriasGrl->GetNumEntradas(), 1);
+    EXPECT_NE(supra.libreriasGrl->GetLibreria("GARAJE.GRL"), nullptr);
+    EXPECT_EQ(supra.libreriasGrl->GetNumEntradas(), 2);
     // The animations start again with the mission: only the quay lamp's and the searchlight's glow.
     EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 2);
 
