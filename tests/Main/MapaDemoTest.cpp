@@ -11,6 +11,8 @@
 #include "Plataforma/Rutas.h"
 #include "Plataforma/Video.h"
 #include "comun/Proceso.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Mundo.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +73,17 @@ struct Captura {
     std::vector<uint32_t> pixels;
     float origenX = 0, origenY = 0;
     float escala = 0;
+    // Where the characters with a motor stand on the screen at the end.
+    std::vector<Vec2> personajes;
 };
+
+// Whether the pixel lies where a character of either capture may be drawn: a box over its feet.
+bool CercaDePersonaje(const Captura& a, const Captura& b, int32_t x, int32_t y) {
+    for (const Captura* c : {&a, &b})
+        for (const Vec2& p : c->personajes)
+            if (float(x) > p.x - 24 && float(x) < p.x + 24 && float(y) > p.y - 64 && float(y) < p.y + 16) return true;
+    return false;
+}
 
 class MapaDemo : public ::testing::Test {
 protected:
@@ -108,6 +120,14 @@ protected:
             c.origenX = v->origen.x;
             c.origenY = v->origen.y;
             c.escala = v->escala;
+            if (g_Mundo)
+                for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+                    const Bicho* b = it.Get();
+                    if (!b->motor) continue;
+                    Vec2 p;
+                    v->MundoAPantalla(p, Vec3{b->pos[0], b->pos[1], b->pos[2]});
+                    c.personajes.push_back(p);
+                }
         }
         app.Apaga();
         c.pixels = LeeBmp24(ruta);
@@ -169,11 +189,19 @@ TEST_F(MapaDemo, MantenerDerechaDesplazaLaVistaHastaElBordeDelMapa) {
     ASSERT_EQ(borde.pixels.size(), size_t(kAncho) * kAlto);
     EXPECT_EQ(borde.origenX, masAlla.origenX);
     EXPECT_LE(borde.origenX + float(kAncho), float(kAnchoMapaDemo));
-    // Above the basin, whose water moves on with the ticks, the frames are the same.
-    const size_t filasTierra = size_t(std::clamp(kFilaAguaDemo - int32_t(borde.origenY), 0, kAlto));
-    ASSERT_GT(filasTierra, 0u);
-    EXPECT_TRUE(std::equal(borde.pixels.begin(), borde.pixels.begin() + ptrdiff_t(filasTierra * kAncho),
-                           masAlla.pixels.begin()));
+    // Above the basin, whose water moves on with the ticks, the frames are the same away from the
+    // characters, who walk on.
+    const int32_t filasTierra = std::clamp(kFilaAguaDemo - int32_t(borde.origenY), 0, kAlto);
+    ASSERT_GT(filasTierra, 0);
+    size_t distintos = 0, comparados = 0;
+    for (int32_t y = 0; y < filasTierra; y++)
+        for (int32_t x = 0; x < kAncho; x++) {
+            if (CercaDePersonaje(borde, masAlla, x, y)) continue;
+            comparados++;
+            distintos += borde.pixels[size_t(y) * kAncho + size_t(x)] != masAlla.pixels[size_t(y) * kAncho + size_t(x)];
+        }
+    EXPECT_GT(comparados, size_t(filasTierra) * kAncho / 2);
+    EXPECT_EQ(distintos, 0u);
 }
 
 // The harbour's water ripples with the ticks: two captures 25 ticks apart differ over the basin.

@@ -45,8 +45,7 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
         {
             {"RED", "TICKS_COLCHON_RED_LOCAL", 2},
             {"RED", "TICKS_COLCHON_RED_REMOTA", 4},
-            // Off until a loaded game's walkers animate as the running ones do when they detour.
-            {"MOTOR_PEATON", "ESQUIVAR_PEATONES", 0},
+            {"MOTOR_PEATON", "ESQUIVAR_PEATONES", 1},
             {"COMPOR", "TEATRILLO", 1},
             {"COMPOR", "ALEMANES_ESCANEAN", 1},
             {"COMPOR", "ARMA_VIRTUAL", 0},

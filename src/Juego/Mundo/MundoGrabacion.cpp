@@ -14,6 +14,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
+#include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -190,6 +191,8 @@ int Mundo::SerializaPartida(int grabar, StreamGrabacion* s) {
         tablaBichos = nullptr;
         delete tablaEntes;
         tablaEntes = nullptr;
+        // The walker grid is not saved: the first tick finds the walkers where the last pass left them.
+        if (r == 0 && !s->HayError()) GestorAtropellos::LlenaRejillas(*this);
     }
     return r || s->HayError() ? 1 : 0;
 }

@@ -35,6 +35,11 @@ constexpr float kContacto2 = 576.0f; // 24 units
 
 Sector* SectorDe(const Bicho* b) { return b && b->poligono ? b->poligono->GetSector() : nullptr; }
 
+// A body the pass looks at: on a polygon of a scenario, with a volume.
+bool EnPase(const Bicho* b) { return b->poligono && b->volumen && b->escenario >= 0; }
+
+bool EsPeaton(const Bicho* b) { return b->motor && b->tipoColision == kPeaton; }
+
 RejillaBichos* RejillaDe(const Bicho* b) {
     Sector* s = SectorDe(b);
     return s && s->rejillasBichos[0].IsConstruida() ? &s->rejillasBichos[0] : nullptr;
@@ -120,6 +125,17 @@ void GestorAtropellos::CalculaEscape(VolColision* v, const Bicho* b, float (&l)[
     l[2] = b->pos[1] + r, l[3] = b->pos[1] - r;
 }
 
+void GestorAtropellos::LlenaRejillas(Mundo& m) {
+    const int32_t sectores = m.tablaSectores ? m.tablaSectores->GetNumSectores() : 0;
+    for (int32_t i = 0; i < sectores; i++)
+        if (Sector* s = m.GetSector(uint32_t(i))) s->rejillasBichos[0].Vacia();
+    for (NodoLista* n = m.categorias[3].miembros.GetPrimerNodo(); n; n = m.categorias[3].miembros.GetSiguiente(n)) {
+        Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
+        if (!EnPase(b) || !EsPeaton(b)) continue;
+        if (RejillaBichos* r = RejillaDe(b)) r->AddBicho(b);
+    }
+}
+
 void GestorAtropellos::Clasifica() {
     peatones.clear();
     movidos.clear();
@@ -128,10 +144,9 @@ void GestorAtropellos::Clasifica() {
     Mundo& m = *g_Mundo;
     for (NodoLista* n = m.categorias[3].miembros.GetPrimerNodo(); n; n = m.categorias[3].miembros.GetSiguiente(n)) {
         Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
-        if (!b->poligono || !b->volumen || b->escenario < 0) continue;
-        if (b->motor && b->tipoColision == kPeaton) {
+        if (!EnPase(b)) continue;
+        if (EsPeaton(b)) {
             peatones.push_back(b);
-            if (RejillaBichos* r = RejillaDe(b)) r->AddBicho(b);
         } else if (b->flagsEstado & kMovido) {
             movidos.push_back(b);
             b->flagsEstado &= ~kMovido;
@@ -338,9 +353,7 @@ void GestorAtropellos::Update() {
     if (!g_Mundo) return;
     Mundo& m = *g_Mundo;
     m.NuevaMarcaBusquedaBichos();
-    const int32_t n = m.tablaSectores ? m.tablaSectores->GetNumSectores() : 0;
-    for (int32_t i = 0; i < n; i++)
-        if (Sector* s = m.GetSector(uint32_t(i))) s->rejillasBichos[0].Vacia();
+    LlenaRejillas(m);
     Clasifica();
     for (Bicho* w : peatones) ContactosPeaton(w);
     for (size_t i = 0; i < movidos.size(); i++) {

@@ -9,6 +9,7 @@
 
 class Bicho;
 class Dummy;
+class Mundo;
 class NodoMsb;
 class PoligonoSuelo;
 class RejillaBichos;
@@ -37,6 +38,9 @@ public:
     int Load(const NodoMsb*) { return 0; }
     // The per-tick pass.
     void Update();
+    // Empties every sector's walker grid and files each walker standing on a polygon in it, as the
+    // pass does; a loaded game refills it so its first tick sees the walkers the saved one saw.
+    static void LlenaRejillas(Mundo& m);
     void ClearAviso() { escape = RegistroEscape{}; }
     void Nada() {}
     // Loaded byte; when set, the reserved word and the escape record as a world position. A

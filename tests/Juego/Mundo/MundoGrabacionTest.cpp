@@ -4,6 +4,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Caminos/MapaInvasion.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Mision/GrupoScript.h"
@@ -41,6 +43,23 @@ size_t Busca(const std::vector<uint8_t>& d, const std::string& texto, int n = 0)
 }
 
 int32_t CuentaMiembro(const ListaDiferida<Bicho*>& l, const Bicho* b) { return l.CuentaMiembro(const_cast<Bicho*>(b)); }
+
+// The walkers found in the run-over grid cell of their own position, by name, in the world's order.
+std::vector<std::string> PeatonesEnRejilla(Mundo& m) {
+    std::vector<std::string> nombres;
+    for (IteradorLista<Bicho*> it(m.bichos.miembros); !it.IsFin(); it.Next()) {
+        Bicho* b = it.Get();
+        Sector* s = b->poligono ? b->poligono->GetSector() : nullptr;
+        if (!b->motor || !s || !s->rejillasBichos[0].IsConstruida()) continue;
+        int32_t col = 0, fila = 0;
+        s->rejillasBichos[0].GetCeldaAcotada(b->pos[0], b->pos[1], col, fila);
+        const CeldaBichos* c = s->rejillasBichos[0].GetCeldaEn(col, fila);
+        bool dentro = false;
+        if (c) s->rejillasBichos[0].RecorreBichos(*c, [&](Bicho* e) { dentro = dentro || e == b; });
+        if (dentro) nombres.push_back(b->GetNombreToken());
+    }
+    return nombres;
+}
 
 } // namespace
 
@@ -282,6 +301,10 @@ TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
 
 TEST_F(MundoPuerto, DoscientosTicksGrabarCargarGrabar) {
     for (int i = 0; i < 200; i++) mundo.Actualiza();
+    // The walkers' grid is not saved: a loaded world files them again where the last tick left
+    // them, so the first tick's avoidance sees the same neighbours.
+    const std::vector<std::string> enRejilla = PeatonesEnRejilla(mundo);
+    EXPECT_GE(enRejilla.size(), 5u);
     // The lorry's motor keeps its warning zones through the save.
     Bicho* camion = mundo.FindBicho("CAMION1");
     ASSERT_TRUE(camion && camion->motor);
@@ -289,6 +312,7 @@ TEST_F(MundoPuerto, DoscientosTicksGrabarCargarGrabar) {
     const std::vector<uint8_t> a = Graba(mundo);
     auto r = Lector(a);
     ASSERT_EQ(mundo.SerializaPartida(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(PeatonesEnRejilla(mundo), enRejilla);
     EXPECT_EQ(Graba(mundo), a);
     camion = mundo.FindBicho("CAMION1");
     ASSERT_TRUE(camion && camion->motor);
