@@ -385,7 +385,7 @@ int CondBichoEnZona::Load(const NodoMsb* nodo) {
 void CondBichoEnZona::Resolve() { RefSegura::Set(&objeto, BuscaBicho(bicho)); }
 
 void CondBichoEnZona::OlvidaBicho(const Bicho* b) {
-    if (b && objeto == b) objeto = nullptr;
+    if (b && GetObjetivo<Bicho>(objeto) == b) RefSegura::Reset(&objeto);
 }
 
 void CondBichoEnZona::Evalua() {

@@ -414,7 +414,7 @@ TEST_F(Reglas, UnBichoQueSaleDelMundoDejaDeContarEnLasCondiciones) {
         mision.Update();
         EXPECT_EQ(condicion.valor, 0) << "a creature that is gone is in no zone and holds nothing";
         if (auto* zona = dynamic_cast<CondBichoEnZona*>(&condicion)) {
-            EXPECT_EQ(zona->objeto, nullptr);
+            EXPECT_EQ(zona->objeto.objetivo, nullptr);
         }
         const ConjuntoBichos* guardias = mision.GetListasBichos()->GetConjunto(0);
         ASSERT_NE(guardias, nullptr);
