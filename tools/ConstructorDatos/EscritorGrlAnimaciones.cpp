@@ -57,6 +57,11 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/FARO.MSB", kAnimacionFaro) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/DESTELLO.MSB", kAnimacionDestello) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GLOWFOCO.AN2", kAnimacionBrilloFoco) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/PARAC.AN2", kAnimacionParacaidas) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/PARACSUELO.AN2", kAnimacionParacaidasSuelo) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SOMBRAS.AN2", kAnimacionSombras) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/MINASUBMARINA.AN2", kAnimacionMinaSubmarina) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CABLEMINA.AN2", kAnimacionCableMina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
     return ok ? 0 : 1;
@@ -96,6 +101,28 @@ const char* const kAnimacionDestello = "[ .LIBRERIA \"FARO.GRL\"\r\n"
 const char* const kAnimacionBrilloFoco = "[ .LIBRERIA \"FARO.GRL\"\r\n"
                                          "  .SECUENCIAS ( [ .NOMBRE \"BRILLO\" .FRAMES ( ( \"Luz1\" ) ) ] )\r\n"
                                          "]\r\n";
+
+// The parachute's canopy in the air and lying on the ground, and the shadows under what flies.
+const char* const kAnimacionParacaidas =
+    "[ .LIBRERIA \"FARO.GRL\"\r\n"
+    "  .SECUENCIAS ( [ .NOMBRE \"DOSEL\" .FRAMES ( ( \"Luz1\" ) ( \"Luz2\" ) ) ] )\r\n"
+    "]\r\n";
+const char* const kAnimacionParacaidasSuelo =
+    "[ .LIBRERIA \"FARO.GRL\"\r\n"
+    "  .SECUENCIAS ( [ .NOMBRE \"PLEGADO\" .LOOP 0 .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
+    "]\r\n";
+const char* const kAnimacionSombras = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                      "  .SECUENCIAS ( [ .NOMBRE \"SOMBRA\" .FRAMES ( ( \"Luz0\" ) ) ] )\r\n"
+                                      "]\r\n";
+
+// The sea mine: floating, and disarmed on its tow; the cable that tows it.
+const char* const kAnimacionMinaSubmarina = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                            "  .SECUENCIAS ( [ .NOMBRE \"BASE\" .FRAMES ( ( \"Luz0\" ) ) ]\r\n"
+                                            "    [ .NOMBRE \"DESACTIVADA\" .FRAMES ( ( \"Luz2\" ) ) ] )\r\n"
+                                            "]\r\n";
+const char* const kAnimacionCableMina = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                        "  .SECUENCIAS ( [ .NOMBRE \"CABLE\" .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
+                                        "]\r\n";
 
 const char* const kSecuencias3dDemo =
     "[ .SECUENCIAS (\r\n"

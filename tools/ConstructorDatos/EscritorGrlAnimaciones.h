@@ -17,6 +17,12 @@ extern const char* const kAnimacionFaro;
 extern const char* const kAnimacionDestello;
 // DATA\ANIMS\GLOWFOCO.AN2: a searchlight's lens glow over FARO.GRL.
 extern const char* const kAnimacionBrilloFoco;
+// The parachute's canopy, its folded canopy and the flying shadow; the sea mine and its tow cable.
+extern const char* const kAnimacionParacaidas;
+extern const char* const kAnimacionParacaidasSuelo;
+extern const char* const kAnimacionSombras;
+extern const char* const kAnimacionMinaSubmarina;
+extern const char* const kAnimacionCableMina;
 // DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.
 extern const char* const kSecuencias3dDemo;
 // The head: animations "HABLAR" of 6 frames and "PARPADEAR" of 4.

@@ -121,6 +121,7 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                {"DMEL", {"PISTOLA1"}},
                                                {"DMET", {"PISTOLA2"}},
                                                {"DTNK", {"TRUENO1"}},
+                                               {"EXB1", {"TRUENO2"}},
                                                {"EXB2", {"TRUENO2"}},
                                                {"DRFL", {"PISTOLA2"}},
                                                {"DRFS", {"PISTOLA1"}},

@@ -49,6 +49,12 @@ std::vector<ImagenGrl> ImagenesEfectosDemo(int32_t gris, int32_t fuego) {
         float r = 12.0f - float(i) * 0.6f;
         v.push_back(Forma(n, gris, 24, 24, Blando(r, 200 - 12 * i)));
     }
+    // The smoke column's larger puffs, one for each size it draws.
+    for (int i = 15; i <= 35; i += 5) {
+        char n[16];
+        std::snprintf(n, sizeof n, "Smoke%d", i);
+        v.push_back(Forma(n, gris, 2 * i, 2 * i, Blando(float(i), 180)));
+    }
     v.push_back(Forma("GrndEllip160", gris, 160, 80, [](float dx, float dy) {
         float d = std::sqrt(dx * dx / 6400.0f + dy * dy / 1600.0f);
         return d >= 1.0f ? 0 : std::max(1, int(90.0f * (1.0f - d)));

@@ -171,7 +171,8 @@ float GetRadioBarril(const Bicho* b) {
 
 bool TestMina(const Bicho* b) {
     if (!b || (b->tipo != TPB_MINA && b->tipo != TPB_MINACONTRACARRO) || !b->datosTipo) return false;
-    uint8_t f = b->datosTipo->GetFlagA();
+    // The mine's state bits lie in the first word of its item data.
+    const uint32_t f = uint32_t(b->datosTipo->palabras[0]);
     return (f & 0x10) && (f & 0x4) && !(f & 0x1);
 }
 

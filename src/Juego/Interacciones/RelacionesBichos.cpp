@@ -218,6 +218,10 @@ bool HayNinoCercaPos(float x, float y, float z, const PoligonoSuelo* poligono, f
 }
 
 bool ImpactoActivaExplosivo(const Bicho* explosivo, const MensajeImpacto& impacto) {
+    return explosivo && ImpactoActivaExplosivo(explosivo, impacto, GetRadioDatos(explosivo));
+}
+
+bool ImpactoActivaExplosivo(const Bicho* explosivo, const MensajeImpacto& impacto, float radio) {
     if (!explosivo || !impacto.plantilla) return false;
     switch (impacto.plantilla->datos.tipo) {
         case 1:
@@ -229,7 +233,7 @@ bool ImpactoActivaExplosivo(const Bicho* explosivo, const MensajeImpacto& impact
         case 13: break;
         default: return false;
     }
-    float r = GetRadioDatos(explosivo) + 100.0f;
+    const float r = radio + 100.0f;
     return !BuscaNino([&](const Bicho* n) { return !(n->flagsD & 0x2) && Distancia2Bichos(explosivo, n) <= r * r; });
 }
 

@@ -89,6 +89,8 @@ bool HayNinoCercaPos(float x, float y, float z, const PoligonoSuelo* poligono, f
                      bool saltaMarcados);
 // Whether an impact sets the explosive off: the right kind and no unmarked child within r + 100.
 bool ImpactoActivaExplosivo(const Bicho* explosivo, const MensajeImpacto& impacto);
+// The same with the explosive's own radius r.
+bool ImpactoActivaExplosivo(const Bicho* explosivo, const MensajeImpacto& impacto, float radio);
 // The radius kept as a float in the fourth word of the type data; 0 without data.
 float GetRadioDatos(const Bicho* b);
 

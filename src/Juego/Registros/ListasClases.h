@@ -174,7 +174,7 @@
     X(ComporCajaGranadas, R)                                                                                           \
     X(ComporDetector, P)                                                                                               \
     X(ComporSilbato, P)                                                                                                \
-    X(ComporMinaSubmarina, P)                                                                                          \
+    X(ComporMinaSubmarina, R)                                                                                          \
     X(ComporGanzua, P)                                                                                                 \
     X(ComporJeringuilla, R)                                                                                            \
     X(ComporTiburon, P)                                                                                                \

@@ -11,6 +11,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Interacciones/ReglasUso.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
@@ -308,9 +309,12 @@ TEST_F(Minas, DetectarYElExperto) {
     m.Mensaje(ComporMina::kMsgDetectorLejos, 0);
     EXPECT_EQ(item.visibleDeseado, 0);
     EXPECT_FALSE(item.listasMundo & LISTA_SELE);
+    // Hidden, it is no target of the expert's disarm.
+    EXPECT_FALSE(TestMina(&item));
     // Detected, it stays shown.
     m.Mensaje(MSG_DETECTADO, 0);
     EXPECT_TRUE(m.GetEstado() & ComporMina::kDetectada);
+    EXPECT_TRUE(TestMina(&item));
     m.Mensaje(ComporMina::kMsgDetectorLejos, 0);
     EXPECT_EQ(item.visibleDeseado, 1);
     EXPECT_TRUE(item.listasMundo & LISTA_SELE);

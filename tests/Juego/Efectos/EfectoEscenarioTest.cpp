@@ -154,3 +154,18 @@ TEST_F(EfectoEscenarioPuerto, ElMuelleTieneSuFaroYSuDucha) {
 }
 
 } // namespace
+
+TEST_F(EfectoEscenarioPuerto, LasAnimacionesDelParacaidasYLaMinaDelDemo) {
+    const struct {
+        const char* animacion;
+        const char* secuencia;
+    } casos[] = {{"PARAC.AN2", "DOSEL"},        {"PARACSUELO.AN2", "PLEGADO"},        {"SOMBRAS.AN2", "SOMBRA"},
+                 {"MINASUBMARINA.AN2", "BASE"}, {"MINASUBMARINA.AN2", "DESACTIVADA"}, {"CABLEMINA.AN2", "CABLE"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.animacion);
+        RepresentacionObjeto r;
+        ASSERT_EQ(r.InitCilindro(0, 80.0f, 80.0f, c.animacion, 1), 0);
+        EXPECT_EQ(r.SetSecuencia(c.secuencia, 0), 0) << c.secuencia;
+        EXPECT_GT(r.GetNumFrames(), 0);
+    }
+}
