@@ -188,7 +188,6 @@ bool ComporPisada::SerializaItems(int grabar, StreamGrabacion* s) {
 
 bool ComporBotiquin::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
 
-
 void ComporGancho::LiberaPropia() {
     datos = {};
     registro = RegistroGancho{};
