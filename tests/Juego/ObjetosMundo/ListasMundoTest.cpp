@@ -259,7 +259,7 @@ TEST_F(MundoPuerto, EscalaCerradaDuranteUnRecorridoSeAbreDespues) {
     AristaPoligono* a = nullptr;
     for (int32_t i = 0; i < s->GetNumPoligonos1() && !a; i++)
         for (int32_t k = 0; k < s->GetPoligono(i)->GetNumAristas() && !a; k++)
-            if (s->GetPoligono(i)->GetArista(k)->gemela) a = s->GetPoligono(i)->GetArista(k);
+            if (AristaPoligono* e = s->GetPoligono(i)->GetArista(k); e->gemela && !(e->flags & kCerrada)) a = e;
     ASSERT_NE(a, nullptr);
     Bicho escala{"ESCALA_PRUEBA"};
     ComporEscala c;
@@ -267,6 +267,8 @@ TEST_F(MundoPuerto, EscalaCerradaDuranteUnRecorridoSeAbreDespues) {
     c.registro.aristaAbajo = a;
     c.registro.aristaArriba = a->gemela;
     ListaMundoC& l = *mundo.gestoresMapa->listaC;
+    // The demo's own closed passages stay listed throughout.
+    const int32_t antes = l.GetNumElementos();
     {
         IteradorLista<Bicho*> recorrido(l.GetLista());
         EXPECT_TRUE(mundo.CierraPuerta(&escala));
@@ -275,7 +277,7 @@ TEST_F(MundoPuerto, EscalaCerradaDuranteUnRecorridoSeAbreDespues) {
     EXPECT_TRUE(a->flags & kCerrada);
     EXPECT_TRUE(a->gemela->flags & kCerrada);
     EXPECT_FALSE(mundo.CierraPuerta(&escala));
-    EXPECT_EQ(l.GetNumElementos(), 1);
+    EXPECT_EQ(l.GetNumElementos(), antes + 1);
     EXPECT_TRUE(mundo.AbrePuerta(&escala));
     EXPECT_FALSE(l.Contiene(&escala));
     EXPECT_FALSE(a->flags & kCerrada);
