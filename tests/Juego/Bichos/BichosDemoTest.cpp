@@ -85,9 +85,9 @@ protected:
 
 TEST_F(BichosDemo, CarganComoSeDescriben) {
     // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep, the
-    // barracks yard's two soldiers, the harbour's inflatable and motor boats and the quay's door into
-    // the warehouse.
-    ASSERT_EQ(bichos.size(), 22u);
+    // barracks yard's two soldiers, the harbour's inflatable and motor boats, the quay's door into
+    // the warehouse and the quay's ladder.
+    ASSERT_EQ(bichos.size(), 23u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -153,6 +153,10 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     EXPECT_EQ(lado->tienePos, 1);
     EXPECT_FLOAT_EQ(lado->pos[0], 75.0f);
     EXPECT_FLOAT_EQ(lado->pos[1], 25.0f);
+    // The quay's ladder is a fixed one.
+    Bicho* escala = Busca("ESCALA_MUELLE");
+    ASSERT_NE(escala, nullptr);
+    EXPECT_EQ(escala->tipo, uint32_t(TPB_ESCALA));
 }
 
 TEST_F(BichosDemo, PilasDeObjetosDeLasMacros) {

@@ -14,8 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,22 +47,51 @@ protected:
         }
         ASSERT_EQ(puertas.size(), 2u);
         ASSERT_EQ(otros.size(), 2u);
+        // Edges some passage of the demo (door or ladder) closes, with their twins, are left alone.
+        std::set<const AristaPoligono*> usadas;
+        for (NodoLista* n = mundo.bichos.miembros.GetPrimerNodo(); n; n = mundo.bichos.miembros.GetSiguiente(n)) {
+            Compor* c = ListaEnlazada<Bicho*>::GetElemento(n)->GetComportamiento();
+            AristaPoligono* de[2] = {};
+            if (auto* e = dynamic_cast<ComporEscala*>(c)) {
+                de[0] = e->registro.aristaAbajo;
+                de[1] = e->registro.aristaArriba;
+            } else if (auto* p = dynamic_cast<ComporPuerta*>(c)) {
+                de[0] = p->aristas[0];
+                de[1] = p->aristas[1];
+            }
+            for (AristaPoligono* a : de)
+                if (a) usadas.insert({a, a->gemela});
+        }
+        auto libre = [&](const AristaPoligono* a) {
+            return a && !usadas.count(a) && !(a->gemela && usadas.count(a->gemela)) && !(a->flags & kCerrada) &&
+                   !a->puerta;
+        };
         Sector* s = mundo.GetSector(0);
         ASSERT_NE(s, nullptr);
-        for (int32_t i = 0; i < s->GetNumPoligonos1() && poligonos.size() < 2; i++)
-            if (s->GetPoligono(i)->GetNumAristas() >= 3) poligonos.push_back(s->GetPoligono(i));
+        for (int32_t i = 0; i < s->GetNumPoligonos1() && poligonos.size() < 2; i++) {
+            PoligonoSuelo* p = s->GetPoligono(i);
+            if (p->GetNumAristas() < 3) continue;
+            std::vector<AristaPoligono*> libres;
+            for (int32_t k = 0; k < p->GetNumAristas() && libres.size() < 2; k++)
+                if (libre(p->GetArista(k))) libres.push_back(p->GetArista(k));
+            if (libres.size() < 2) continue;
+            elegidas[poligonos.size()][0] = libres[0];
+            elegidas[poligonos.size()][1] = libres[1];
+            poligonos.push_back(p);
+        }
         ASSERT_EQ(poligonos.size(), 2u);
+        // The demo's own closed passages (its ladders) are listed from the start.
+        demoCerradas = G().listaC->GetNumElementos();
         for (size_t i = 0; i < 2; i++) {
             guardadas[i][0] = compores[i]->aristas[0];
             guardadas[i][1] = compores[i]->aristas[1];
-            compores[i]->aristas[0] = poligonos[i]->GetArista(0);
-            compores[i]->aristas[1] = poligonos[i]->GetArista(1);
+            compores[i]->aristas[0] = elegidas[i][0];
+            compores[i]->aristas[1] = elegidas[i][1];
         }
     }
     void TearDown() override {
-        for (PoligonoSuelo* p : poligonos)
-            for (int32_t i = 0; i < 2; i++) {
-                AristaPoligono* a = p->GetArista(i);
+        for (size_t i = 0; i < poligonos.size(); i++)
+            for (AristaPoligono* a : elegidas[i]) {
                 a->flags &= ~kCerrada;
                 a->puerta = nullptr;
             }
@@ -80,6 +108,8 @@ protected:
     std::vector<ComporPuerta*> compores;
     std::vector<PoligonoSuelo*> poligonos;
     AristaPoligono* guardadas[2][2] = {};
+    AristaPoligono* elegidas[2][2] = {};
+    int32_t demoCerradas = 0;
     bool recargado = false;
 };
 
@@ -94,12 +124,12 @@ TEST_F(RegistrosPuertas, CerrarYAbrirPuertas) {
     EXPECT_EQ(a->puerta, p);
     // Closing again changes nothing and does not list it twice.
     EXPECT_FALSE(mundo.CierraPuerta(p));
-    EXPECT_EQ(G().listaC->GetNumElementos(), 1);
+    EXPECT_EQ(G().listaC->GetNumElementos(), demoCerradas + 1);
 
     ASSERT_TRUE(mundo.AbrePuerta(p));
     EXPECT_FALSE((a->flags & kCerrada) || (b->flags & kCerrada));
     EXPECT_EQ(a->puerta, nullptr);
-    EXPECT_EQ(G().listaC->GetNumElementos(), 0);
+    EXPECT_EQ(G().listaC->GetNumElementos(), demoCerradas);
     EXPECT_FALSE(mundo.AbrePuerta(p)) << "not listed any more";
 
     // Edges opened by other means: the door leaves the list, and the answer is false.
@@ -164,7 +194,8 @@ TEST_F(RegistrosPuertas, CambiosDeFlagsSeRegistranYAplican) {
     EXPECT_EQ(pol->flags, esperado);
     pol->flags = 0;
     g.Aplica();
-    EXPECT_EQ(pol->flags, esperado);
+    // The occupancy bit is not replayed: occupants register again by themselves.
+    EXPECT_EQ(pol->flags, esperado & ~GestorActivaciones::kNoRestaurado);
 }
 
 TEST_F(RegistrosPuertas, LasHerramientasDeCaminosSabenQueBitsCambiaron) {
@@ -259,7 +290,7 @@ TEST_F(MundoPuerto, EscalaCerradaDuranteUnRecorridoSeAbreDespues) {
     AristaPoligono* a = nullptr;
     for (int32_t i = 0; i < s->GetNumPoligonos1() && !a; i++)
         for (int32_t k = 0; k < s->GetPoligono(i)->GetNumAristas() && !a; k++)
-            if (s->GetPoligono(i)->GetArista(k)->gemela) a = s->GetPoligono(i)->GetArista(k);
+            if (AristaPoligono* e = s->GetPoligono(i)->GetArista(k); e->gemela && !(e->flags & kCerrada)) a = e;
     ASSERT_NE(a, nullptr);
     Bicho escala{"ESCALA_PRUEBA"};
     ComporEscala c;
@@ -267,6 +298,8 @@ TEST_F(MundoPuerto, EscalaCerradaDuranteUnRecorridoSeAbreDespues) {
     c.registro.aristaAbajo = a;
     c.registro.aristaArriba = a->gemela;
     ListaMundoC& l = *mundo.gestoresMapa->listaC;
+    // The demo's own closed passages stay listed throughout.
+    const int32_t antes = l.GetNumElementos();
     {
         IteradorLista<Bicho*> recorrido(l.GetLista());
         EXPECT_TRUE(mundo.CierraPuerta(&escala));
@@ -275,7 +308,7 @@ TEST_F(MundoPuerto, EscalaCerradaDuranteUnRecorridoSeAbreDespues) {
     EXPECT_TRUE(a->flags & kCerrada);
     EXPECT_TRUE(a->gemela->flags & kCerrada);
     EXPECT_FALSE(mundo.CierraPuerta(&escala));
-    EXPECT_EQ(l.GetNumElementos(), 1);
+    EXPECT_EQ(l.GetNumElementos(), antes + 1);
     EXPECT_TRUE(mundo.AbrePuerta(&escala));
     EXPECT_FALSE(l.Contiene(&escala));
     EXPECT_FALSE(a->flags & kCerrada);
