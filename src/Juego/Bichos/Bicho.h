@@ -640,6 +640,8 @@ public:
     int32_t fuenteControl = 0;
     // The soldier who claimed the alarm over this body; empty while nobody has.
     RefSegura descubridor;
+    // Who dealt the deadly hit; set by the death component (kept in memory only).
+    RefSegura matador;
     // 3 while alive and started; the death component writes 1, 4 or 5.
     int32_t faseVida = 0;
     // Bit 0x1 set at death and while tied.

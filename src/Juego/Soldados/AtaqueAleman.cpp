@@ -459,8 +459,13 @@ bool ComporAlemanScript::EstimuloAtaque() {
         case 36:
             consume();
             if (ocupado) return false;
-            // Stand-in: the body alarm comes later; the fight ends either way.
-            AbandonaAccion();
+            if (otro && otro == enemigo && GetObjetivo<Bicho>(otro->matador) == bicho) {
+                Objetivo cuerpo;
+                cuerpo.SetBichoPos(otro, PosMundo{otro->pos[0], otro->pos[1], otro->pos[2], otro->poligono});
+                IniciaMirarCadaver(cuerpo);
+            } else {
+                AbandonaAccion();
+            }
             return true;
         case 34:
             consume();
@@ -550,8 +555,12 @@ void ComporAlemanScript::ActualizaAtacar() {
                         EntraFaseAtaque(FASE_DISPARANDO);
                     else
                         Persigue(false, false);
+                } else if (enemigo && GetObjetivo<Bicho>(enemigo->matador) == bicho) {
+                    Objetivo cuerpo;
+                    cuerpo.SetBichoPos(enemigo,
+                                       PosMundo{enemigo->pos[0], enemigo->pos[1], enemigo->pos[2], enemigo->poligono});
+                    IniciaCadaver(cuerpo);
                 } else {
-                    // Stand-in: claiming the body comes later; the soldier stands alert.
                     EntraFaseAtaque(FASE_PERDIDO);
                 }
             }

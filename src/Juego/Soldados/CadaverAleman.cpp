@@ -40,6 +40,11 @@ constexpr uint32_t kMarchaInvadiendo = 0x10;
 constexpr uint32_t kMirarPunto = 73;
 constexpr int32_t kMiradaFija = 2;
 constexpr uint32_t kMotorNoGrita = 6;
+constexpr int32_t kTicksApuntadoBreve = 25;
+constexpr int32_t kAccionMirarCadaver = 5;
+constexpr int32_t kFaseMirarAcercarse = 24;
+constexpr int32_t kFaseMirarMuerto = 25;
+constexpr int32_t kFaseMirarAlerta = 26;
 
 bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
 
@@ -88,12 +93,13 @@ void ComporAlemanScript::IniciaCadaver(const Objetivo& cuerpo) {
         PlaySonidoEnPos(int32_t(CodigoEventoRuta(bicho->hablaJP ? "JP08" : "AL08")),
                         Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario, nullptr, 0.75f);
     if (!PuedeMoverse()) {
-        // Stand-in: no aim register yet; the body kinds are only set aside.
+        RegistraApuntado(muerto, kTicksApuntadoBreve);
         if (sentidos)
             for (int32_t tipo : kTiposCadaver) sentidos->SetCuentaAtras(tipo, kTicksApartado);
         IniciaAccionSimple(kAccionEncoger);
         return;
     }
+    RegistraApuntado(muerto, -1);
     if (muerto->bando == BANDO_ALEMAN && !muerto->GetPosicionGuardada().poligono) {
         SetFase(kFaseCorrerDirecto);
         vigilandoPosGuardada = 0;
@@ -251,6 +257,84 @@ void ComporAlemanScript::ActualizaCadaver() {
                 }
             }
             break;
+        default: break;
+    }
+}
+
+// ---- The look at a body met during a fight.
+
+void ComporAlemanScript::SalMirarCadaver() {
+    using namespace cadaver_aleman;
+    if (bicho) bicho->flagsControl &= ~kControlOcupado;
+    if (fase == kFaseMirarMuerto) {
+        if (bicho) bicho->SetMotorFlag(1);
+        ParaAnimAccionSiHay();
+    }
+}
+
+void ComporAlemanScript::IniciaMirarCadaver(const Objetivo& cuerpo) {
+    using namespace cadaver_aleman;
+    const Objetivo c(cuerpo);
+    if (SalModo(0) == 1) {
+        cadaver2.SetBichoPos(c.GetBicho(), c.GetPosicion());
+        modoPendiente = MSA_ACCION, accionPendiente = kAccionMirarCadaver;
+        PosponCambio(1);
+        return;
+    }
+    EntraAccion(kAccionMirarCadaver, 0);
+    cadaver2.SetBichoPos(c.GetBicho(), c.GetPosicion());
+    if (!PuedeMoverse()) {
+        // Stand-in: the senses take no help notices yet; the body kinds are set aside.
+        if (sentidos)
+            for (int32_t tipo : kTiposCadaver) sentidos->SetCuentaAtras(tipo, kTicksApartado);
+        IniciaAccionSimple(kAccionEncoger);
+        return;
+    }
+    SetFase(kFaseMirarAcercarse);
+    if (gestorMovimiento && bicho)
+        gestorMovimiento->GoToPos(ProyectaHaciaPunto(PosDe(*bicho), cadaver2.posicion, kAntes), kVelocidadCarrera, 1, 0,
+                                  0, GestorMovimiento::kTipoMovimientoDefecto,
+                                  GestorMovimiento::kFlagsMovimientoDefecto);
+}
+
+void ComporAlemanScript::ActualizaMirarCadaver() {
+    using namespace cadaver_aleman;
+    if (ReaccionaEstimulo(false)) return;
+    auto alerta = [this] {
+        SalMirarCadaver();
+        SetFase(kFaseMirarAlerta);
+        if (vigilador) vigilador->Alertar();
+    };
+    switch (fase) {
+        case kFaseMirarAcercarse: {
+            const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
+            if (e == GestorMovimiento::HECHO) {
+                const Bicho* muerto = cadaver2.GetBicho();
+                const PosMundo& p = cadaver2.posicion;
+                if (muerto && muerto->pos[0] == p.x && muerto->pos[1] == p.y && muerto->pos[2] == p.z &&
+                    muerto->poligono == p.poligono) {
+                    SalMirarCadaver();
+                    SetFase(kFaseMirarMuerto);
+                    if (bicho) bicho->SetMotorFlag(0);
+                    const int32_t id = FindIdAnimacion("MIRAR_MUERTO");
+                    if (id >= 0 && reproductorAnim && reproductorAnim->Start(id) == ReproductorAnim::REPRODUCIENDO)
+                        animAccion = id;
+                } else {
+                    alerta();
+                }
+            } else if (e == GestorMovimiento::FALLIDO) {
+                alerta();
+            }
+            break;
+        }
+        case kFaseMirarMuerto:
+            if (!Animando(animAccion, reproductorAnim.get())) alerta();
+            break;
+        case kFaseMirarAlerta: {
+            const int32_t clase = vigilador ? vigilador->GetClaseEstado() : 1;
+            if (clase == 1 || clase == 2) AbandonaAccion();
+            break;
+        }
         default: break;
     }
 }

@@ -218,6 +218,9 @@ void ComporAlemanScript::Limpia() {
     datosGolpePared.Clear();
     miradaGolpeHecha = cambiandoPosturaGolpe = 0;
     cadaver.Clear();
+    cadaver2.Clear();
+    RefSegura::Reset(&bichoCaido);
+    RefSegura::Reset(&apuntadoPorBicho);
     lugarVigilado.Clear();
     ticksVigilarLugar = 0;
     ticksCadaver = 0;
@@ -552,7 +555,7 @@ void ComporAlemanScript::ActualizaTemporizadores() {
 
 void ComporAlemanScript::Update() {
     ActualizaTemporizadores();
-    if (ticksEspera != -1 && ticksEspera > 0) ticksEspera--;
+    if (ticksEspera != -1 && ticksEspera > 0 && --ticksEspera == 0) QuitaApuntado();
     if (flags & FL_FANTASMA) return;
 
     if (bicho && disparador) {

@@ -149,7 +149,7 @@ public:
     // Free to leave his place; also written into the senses.
     bool PuedeMoverse();
     // Mutes the kind for a while and shrugs.
-    bool ApartaEstimulo(int32_t tipo);
+    bool ApartaEstimulo(int32_t tipo, Bicho* objetivo = nullptr);
     // Looking at a creature, or without one at the point 50 units ahead.
     void IniciaMirarObjetivo(Bicho* otro, uint8_t continuar);
     void MirarObjetivoFase20();
@@ -224,6 +224,15 @@ public:
     void IniciaCadaver(const Objetivo& cuerpo);
     void ActualizaCadaver();
     void SalCadaver();
+    // A shorter look at a body met during a fight: the walk up to it, the look, the alert.
+    void IniciaMirarCadaver(const Objetivo& cuerpo);
+    void ActualizaMirarCadaver();
+    void SalMirarCadaver();
+    // A fallen character: the run to it, the look, the alert and, over one that asks for it, the
+    // alarm.
+    void IniciaBichoCaido(Bicho* caido);
+    void ActualizaBichoCaido();
+    void SalBichoCaido();
     // Watching the spot where a character was noticed: the nearest soldier who can cover it is
     // called, then a walk past the spot and a 200-tick watch.
     void IniciaVigilarLugar(const Objetivo& lugar);
@@ -233,6 +242,10 @@ public:
     // position in a straight line, over every scenario; the first found on a tie.
     static Bicho* BuscaTiradorCercano(const PosMundo& pos);
     // Shared by the actions.
+    // Pairs the soldier and the character in the world's sight lines for a number of ticks (-1:
+    // until removed); any previous pair is removed first, and a null character only removes it.
+    void RegistraApuntado(Bicho* otro, int32_t ticks);
+    void QuitaApuntado();
     void AlertaSoldado();
     void SetIndicadorSoldado(int32_t numero, int32_t ticks);
     void QuitaIndicador();
@@ -414,6 +427,11 @@ public:
     uint8_t cadaverVisto = 0;
     uint8_t alarmaTrasCadaver = 0;
     uint8_t vigilandoPosGuardada = 0;
+    // The body looked at during a fight and where it lay; the fallen character inspected.
+    Objetivo cadaver2;
+    RefSegura bichoCaido;
+    // The character paired with the soldier in the sight lines.
+    RefSegura apuntadoPorBicho;
     // The watched spot: the character noticed and where; the watch's countdown.
     Objetivo lugarVigilado;
     int32_t ticksVigilarLugar = 0;
@@ -467,6 +485,9 @@ private:
     void EntraEsperaCadaver();
     void GritaSobreCadaver();
     void AvisaCuerposCercanos();
+    void CierraFaseBichoCaido();
+    void EntraFaseBichoCaido(int32_t nueva);
+    bool BichoCaidoPideGrito() const;
 };
 
 // The four-character code of a text's first four characters, first character highest; a text of

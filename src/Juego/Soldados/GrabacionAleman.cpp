@@ -437,7 +437,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefConPosVacia();
     p.I32s(1);
     p.U8s(2);
-    p.RefConPosVacia();
+    p.RefConPos(cadaver2);
 
     p.Propio(sentidos, [&](Sentidos& x) { return x.Serializa(grabar, s); });
     p.Propio(gestorMovimiento, [&](GestorMovimiento& x) { return x.Serializa(grabar, s); });
@@ -599,8 +599,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(vistaEspecialTemporal);
     p.I32(ticksVistaEspecial);
     p.I32(ticksSinImpacto);
-    p.RefVacia();
-    p.RefVacia();
+    p.RefSeg(bichoCaido);
+    p.RefSeg(apuntadoPorBicho);
     p.I32(ticksEspera);
     p.Texto(tooltip);
     p.I32(armaLarga);

@@ -169,7 +169,11 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 if (bicho) bicho->SetMotorFlag(1);
                 break;
             case 3: RechazaDistraccion(); break;
-            case 6: SalCadaver(); break;
+            case 5: SalMirarCadaver(); break;
+            case 6:
+                QuitaApuntado();
+                SalCadaver();
+                break;
             case 7:
                 SalVigilarLugar();
                 QuitaIndicador();
@@ -191,7 +195,11 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
                 if (bicho && numGranadas == 0) bicho->flagsEstado &= ~0x1000000u;
                 break;
             case 35: flags &= ~0x300000u; break;
-            case 41: flags &= ~0x800000u; break;
+            case 41:
+                QuitaApuntado();
+                SalBichoCaido();
+                flags &= ~0x800000u;
+                break;
             case 38: posAlerta = PosMundo{}; break;
             case 39: SalDarAlarma(); break;
             case 40:
@@ -225,6 +233,10 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaMirarObjetivo(GetObjetivo<Bicho>(bichoMirada), continuarScriptTrasMirar);
             else if (accionPendiente == 3)
                 IniciaMirarDistraido(objetoDistraccion.GetBicho());
+            else if (accionPendiente == 5)
+                IniciaMirarCadaver(Objetivo(cadaver2));
+            else if (accionPendiente == 41)
+                IniciaBichoCaido(GetObjetivo<Bicho>(bichoCaido));
             else if (accionPendiente == 6)
                 IniciaCadaver(Objetivo(cadaver));
             else if (accionPendiente == 7)
@@ -327,13 +339,14 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the fight, the two looks, the body found, the watched spot, the three searches for an enemy, the
-    // noises, the alarms, the short alert and the shrug have their ticks yet; an action number outside 1..42 does
-    // nothing either way.
+    // Stand-in: only the fight, the two looks, the bodies, the fallen character, the watched spot, the three searches
+    // for an enemy, the noises, the alarms, the short alert and the shrug have their ticks yet; an action number
+    // outside 1..42 does nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 2: ActualizaMirarObjetivo(); break;
         case 3: ActualizaMirarDistraido(); break;
+        case 5: ActualizaMirarCadaver(); break;
         case 6: ActualizaCadaver(); break;
         case 7: ActualizaVigilarLugar(); break;
         case 13: ActualizaBuscar(); break;
@@ -346,6 +359,7 @@ void ComporAlemanScript::ActualizaAccion() {
         case 38: ActualizaAlertaBreve(); break;
         case 39: ActualizaDarAlarma(); break;
         case 40: ActualizaGritarAlarma(); break;
+        case 41: ActualizaBichoCaido(); break;
         case 42: ActualizaEncogerHombros(); break;
         default: break;
     }

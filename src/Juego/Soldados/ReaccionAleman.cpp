@@ -31,6 +31,9 @@ constexpr int32_t kCadaver2 = 31;
 constexpr int32_t kCadaver3 = 35;
 constexpr int32_t kCadaver4 = 36;
 constexpr int32_t kZonaSospechosa = 33;
+constexpr int32_t kBichoCaido = 37;
+constexpr int32_t kTicksApuntadoBreve = 25;
+constexpr int32_t kAccionBichoCaido = 41;
 constexpr int32_t kBotellaVista = 46;
 constexpr int32_t kTabacoVisto = 47;
 constexpr int32_t kPropiaPos = 51;
@@ -61,8 +64,8 @@ bool ComporAlemanScript::PuedeMoverse() {
     return puede;
 }
 
-bool ComporAlemanScript::ApartaEstimulo(int32_t tipo) {
-    // Stand-in: the aim register comes with the pursuit; only the kind is muted.
+bool ComporAlemanScript::ApartaEstimulo(int32_t tipo, Bicho* objetivo) {
+    if (objetivo) RegistraApuntado(objetivo, reaccion_aleman::kTicksApuntadoBreve);
     if (sentidos) sentidos->SetCuentaAtras(tipo, reaccion_aleman::kTicksApartado);
     return IniciaAccionSimple(reaccion_aleman::kAccionEncoger);
 }
@@ -135,18 +138,25 @@ bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
             IniciaCadaver(cuerpo);
             return true;
         }
+        case kBichoCaido:
+            if (ocupado || forzarAlerta || latchAlerta || (modo == MSA_ACCION && accion == kAccionBichoCaido) || !otro)
+                return false;
+            puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaBichoCaido(otro);
+            return true;
         case kCompaneroAtado:
             if (ocupado || PuedeMoverse()) return false;
-            return ApartaEstimulo(e.tipo);
+            return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
         case kZonaSospechosa:
             if (!PuedeMoverse() || e.objetivo.GetBicho()) return false;
-            return ApartaEstimulo(e.tipo);
+            return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
         case kBotellaVista:
             if (latchAlerta || ocupado || PuedeMoverse()) return false;
-            return ApartaEstimulo(e.tipo);
+            return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
         case kTabacoVisto:
             if (modo == MSA_ACCION || accion == 27 || latchAlerta || ocupado || PuedeMoverse()) return false;
-            return ApartaEstimulo(e.tipo);
+            return ApartaEstimulo(e.tipo, otro ? otro : e.GetObjeto());
         case kInstantanea: {
             if (ocupado || !PuedeMoverse()) return false;
             const DatosInstantanea& d = e.datosB;

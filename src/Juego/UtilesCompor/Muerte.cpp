@@ -136,6 +136,7 @@ void Muerte::RecibeImpacto(const RegistroImpacto& impacto) {
     vidaPendiente = nueva;
     if (nueva == 0) {
         RegistraAsesino(impacto);
+        RefSegura::Set(&bicho->matador, impacto.segundo ? impacto.segundo : impacto.atacante);
         tipoImpactoMortal = tipoImpacto;
         bicho->flagsEstado |= kFlagCaido;
     }

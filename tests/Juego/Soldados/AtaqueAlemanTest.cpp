@@ -335,3 +335,75 @@ TEST_F(AtaqueSoldado, ConElArmaEnAltoElAtaqueEsperaAQueBaje) {
     EXPECT_EQ(s.objetivoAtaque.GetBicho(), enemigo);
     EXPECT_EQ(contadores.contadorC, 1);
 }
+
+TEST_F(AtaqueSoldado, ElCuerpoDeSuEnemigoAbatidoPorElSeMira) {
+    Bicho* otroTirador = mundo.Personaje("SOLDADO4", BANDO_ALEMAN, 50.0f, 50.0f);
+    struct Caso {
+        const char* que;
+        bool delEnemigo;
+        Bicho* matador;
+        int32_t accion; // 0: back to his routine
+    };
+    const Caso casos[] = {
+        {"his enemy, killed by him", true, b, 5},
+        {"his enemy, killed by another", true, otroTirador, 0},
+        {"another body killed by him", false, b, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Ve(true);
+        s.alertado = 1;
+        s.IniciaAtacar(Enemigo());
+        ASSERT_TRUE(Atacando());
+        s.GetDisparador()->estado = D::DISP_NINGUNO;
+        s.GetDisparador()->levantada = 0;
+        Bicho* cuerpo = c.delEnemigo ? enemigo : otroTirador;
+        cuerpo->flagsEstado |= 0x1;
+        RefSegura::Set(&cuerpo->matador, c.matador);
+        sen->pendientes.Clear();
+        Estimulo e;
+        e.tipo = 30;
+        e.objetivo.SetBicho(cuerpo);
+        ASSERT_TRUE(sen->pendientes.Add(e));
+        sen->nuevoEstimulo = 1;
+        s.ActualizaAccion();
+        if (c.accion) {
+            EXPECT_EQ(s.modo, CAS::MSA_ACCION);
+            EXPECT_EQ(s.accion, c.accion);
+            EXPECT_EQ(s.cadaver2.GetBicho(), enemigo);
+            EXPECT_EQ(s.cadaver2.posicion.x, 110.0f);
+        } else {
+            EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+        }
+        Acaba();
+        cuerpo->flagsEstado &= ~0x1u;
+        RefSegura::Reset(&cuerpo->matador);
+    }
+}
+
+TEST_F(AtaqueSoldado, QuienAbateASuEnemigoVaASuCuerpo) {
+    for (bool suyo : {true, false}) {
+        SCOPED_TRACE(suyo);
+        Ve(true);
+        s.alertado = 1;
+        s.IniciaAtacar(Enemigo());
+        ASSERT_EQ(s.fase, 5);
+        enemigo->flagsEstado |= 0x1;
+        if (suyo) RefSegura::Set(&enemigo->matador, b);
+        s.apuntarAntes = 0;
+        s.GetDisparador()->levantada = 0; // nothing to wait for before the change
+        s.GetDisparador()->estado = D::DISP_TERMINADO;
+        s.ActualizaAccion();
+        if (suyo) {
+            EXPECT_EQ(s.accion, 6);
+            EXPECT_EQ(s.cadaver.GetBicho(), enemigo);
+        } else {
+            EXPECT_TRUE(Atacando());
+            EXPECT_EQ(s.fase, 3);
+        }
+        s.GetDisparador()->estado = D::DISP_NINGUNO;
+        Acaba();
+        enemigo->flagsEstado &= ~0x1u;
+        RefSegura::Reset(&enemigo->matador);
+    }
+}

@@ -1,8 +1,11 @@
 // The enemy soldier finding a body (the run, the look round, the walk up to it, the wait, the
 // warning to the bodies round it, the alert and the alarm over a comrade) and watching the spot of a
-// noticed character (the call to the nearest soldier who can cover it, the walk, the watch); what
-// stops either, the stimuli that start them, and their fields in the saved block.
+// noticed character (the call to the nearest soldier who can cover it, the walk, the watch); the
+// shorter look at a body met in a fight, the fallen character, the sight-line pair; what stops them,
+// the stimuli that start them, and their fields in the saved block.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -66,6 +69,7 @@ protected:
         gestores.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
         gestores.zonasAlarma->Start();
         ASSERT_TRUE(gestores.zonasAlarma->IsActivo());
+        gestores.lineasVision = std::make_unique<ListaLineasVision>();
         mundo.gestoresMapa = &gestores;
         RegistraBichos(mundo, {&b, &muerto, &cerca, &lejos, &otroSoldado, &tirador, &personaje});
         Coloca(b, 20, 100);
@@ -551,4 +555,257 @@ TEST_F(CuerpoYLugar, ElLugarVigiladoVuelveEnteroEnElBloque) {
     ASSERT_EQ(c.Serializa(1, &w2), 0);
     EXPECT_EQ(BytesEscritos(w2), a);
     c.Detach();
+}
+
+// ---- The look at a body met in a fight.
+
+namespace {
+
+bool EnMirar(const ComporAlemanScript& s, int32_t fase) {
+    return s.modo == ComporAlemanScript::MSA_ACCION && s.accion == 5 && s.fase == fase;
+}
+
+} // namespace
+
+TEST_F(CuerpoYLugar, LaMiradaAlCuerpoSoloSeHaceSiSigueDondeEstaba) {
+    struct Caso {
+        const char* que;
+        int32_t estado;
+        float dx;
+        bool otroSuelo;
+        bool mira;
+    };
+    const Caso casos[] = {
+        {"arrived, the body in place", GM::HECHO, 0, false, true},
+        {"arrived, the body moved a little", GM::HECHO, 0.5f, false, false},
+        {"arrived, the body on another floor", GM::HECHO, 0, true, false},
+        {"the walk failed", GM::FALLIDO, 0, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        s.EntraRutinaPorDefecto();
+        Coloca(muerto, 150, 100);
+        gm->estadoForzado = GM::EN_CURSO;
+        s.IniciaMirarCadaver(Cuerpo());
+        ASSERT_TRUE(EnMirar(s, 24));
+        EXPECT_EQ(s.cadaver2.GetBicho(), &muerto);
+        // The walk stops 10 units short of the body.
+        EXPECT_NEAR(gm->GetDestino().x, 140.0f, 0.01f);
+        s.ActualizaAccion();
+        ASSERT_TRUE(EnMirar(s, 24));
+        muerto.pos[0] += c.dx;
+        if (c.otroSuelo) muerto.poligono = fuera;
+        gm->estadoForzado = c.estado;
+        s.ActualizaAccion();
+        if (c.mira) {
+            ASSERT_TRUE(EnMirar(s, 25));
+            // Without the look animation the look is over at the next tick.
+            s.ActualizaAccion();
+        }
+        ASSERT_TRUE(EnMirar(s, 26));
+        s.GetVigilador()->estado = Vigilador::ALERTA;
+        s.ActualizaAccion();
+        EXPECT_TRUE(EnMirar(s, 26)) << "alert until the watcher settles";
+        s.GetVigilador()->estado = Vigilador::OBJETIVO_PERDIDO;
+        s.ActualizaAccion();
+        EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+    }
+}
+
+TEST_F(CuerpoYLugar, LaMiradaAlCuerpoSinPermisoParaMoverseSeEncoge) {
+    s.flags &= ~0x4u;
+    s.IniciaMirarCadaver(Cuerpo());
+    EXPECT_EQ(s.accion, 42);
+    for (int32_t tipo : {30, 31, 35, 36}) EXPECT_EQ(sen->estimulos[tipo].cuentaAtras, 3000) << tipo;
+}
+
+TEST_F(CuerpoYLugar, LaMiradaAlCuerpoYElCaidoVuelvenEnterosEnElBloque) {
+    s.IniciaMirarCadaver(Cuerpo());
+    RefSegura::Set(&s.bichoCaido, &cerca);
+    s.RegistraApuntado(&personaje, 40);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(s.Serializa(1, &w), 0);
+    const std::vector<uint8_t> a = BytesEscritos(w);
+
+    CAS c;
+    {
+        auto l = Lector(a);
+        ASSERT_EQ(c.Serializa(0, l.get()), 0);
+    }
+    EXPECT_EQ(c.accion, 5);
+    EXPECT_EQ(c.fase, 24);
+    EXPECT_EQ(c.cadaver2.GetBicho(), &muerto);
+    EXPECT_EQ(c.cadaver2.posicion.x, 150.0f);
+    EXPECT_EQ(c.cadaver2.posicion.poligono, suelo);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.bichoCaido), &cerca);
+    EXPECT_EQ(GetObjetivo<Bicho>(c.apuntadoPorBicho), &personaje);
+    EXPECT_EQ(c.ticksEspera, 40);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(c.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), a);
+    c.Detach();
+}
+
+// ---- The sight-line pair.
+
+TEST_F(CuerpoYLugar, ElParEnLasLineasDeVistaSeSustituyeYCaduca) {
+    ListaLineasVision& lineas = *gestores.lineasVision;
+    auto pares = [&](const Bicho* otro) {
+        int n = 0;
+        for (int32_t i = 0; i < lineas.GetNumEntradas(); i++)
+            if (lineas.GetEntrada(i)->GetObservador() == &b && lineas.GetEntrada(i)->GetBicho() == otro &&
+                lineas.GetEntrada(i)->tipo == kTipoLineaObjetivo)
+                n++;
+        return n;
+    };
+    s.RegistraApuntado(&personaje, -1);
+    EXPECT_EQ(pares(&personaje), 1);
+    // A second pair takes the place of the first.
+    s.RegistraApuntado(&muerto, 2);
+    EXPECT_EQ(pares(&personaje), 0);
+    EXPECT_EQ(pares(&muerto), 1);
+    EXPECT_EQ(lineas.GetNumEntradas(), 1);
+    // The countdown removes it.
+    s.Update();
+    EXPECT_EQ(pares(&muerto), 1);
+    s.Update();
+    EXPECT_EQ(pares(&muerto), 0);
+    EXPECT_EQ(s.apuntadoPorBicho.objetivo, nullptr);
+    // A null character only removes the pair.
+    s.RegistraApuntado(&personaje, -1);
+    s.RegistraApuntado(nullptr, 5);
+    EXPECT_EQ(lineas.GetNumEntradas(), 0);
+    EXPECT_EQ(s.ticksEspera, -1);
+    // Finding a body pairs the soldier with it until the action is left.
+    s.IniciaCadaver(Cuerpo());
+    EXPECT_EQ(pares(&muerto), 1);
+    s.AbandonaAccion();
+    EXPECT_EQ(pares(&muerto), 0);
+    // A stimulus set aside pairs its character for 25 ticks while he shrugs.
+    s.flags &= ~0x4u;
+    sen->pendientes.Clear();
+    Estimulo e;
+    e.tipo = 32;
+    e.objetivo.SetBichoPos(&personaje, PosMundo{150, 50, 0, suelo});
+    ASSERT_TRUE(sen->pendientes.Add(e));
+    sen->nuevoEstimulo = 1;
+    ASSERT_TRUE(s.ReaccionaEstimulo(false));
+    EXPECT_EQ(s.accion, 42);
+    EXPECT_EQ(pares(&personaje), 1);
+    EXPECT_EQ(s.ticksEspera, 25);
+}
+
+// ---- The fallen character.
+
+namespace {
+
+bool EnCaido(const ComporAlemanScript& s, int32_t fase) {
+    return s.modo == ComporAlemanScript::MSA_ACCION && s.accion == 41 && s.fase == fase;
+}
+
+} // namespace
+
+TEST_F(CuerpoYLugar, ElCaidoSeVisitaYSiLoPideSeGritaLaAlarma) {
+    struct Caso {
+        const char* que;
+        bool grito;
+        uint32_t estadoVigilador;
+        bool alarma;
+    };
+    const Caso casos[] = {
+        {"no shout asked, the watcher settles", false, Vigilador::NORMAL, false},
+        {"a shout asked, the watcher settles", true, Vigilador::NORMAL, true},
+        {"a shout asked, the watcher lost the spot", true, Vigilador::OBJETIVO_PERDIDO, false},
+    };
+    DatosEspecificos datos;
+    cerca.datosTipo = &datos;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        s.EntraRutinaPorDefecto();
+        gestores.zonasAlarma->Start();
+        cerca.recibidos.clear();
+        datos.palabras[0] = c.grito ? 0x10000 : 0;
+        gm->estadoForzado = GM::EN_CURSO;
+        s.IniciaBichoCaido(&cerca);
+        ASSERT_TRUE(EnCaido(s, 141));
+        EXPECT_EQ(GetObjetivo<Bicho>(s.apuntadoPorBicho), &cerca);
+        EXPECT_EQ(s.ticksEspera, -1);
+        s.ActualizaAccion();
+        EXPECT_TRUE(cerca.recibidos.empty());
+        gm->estadoForzado = GM::HECHO;
+        s.ActualizaAccion();
+        ASSERT_EQ(cerca.recibidos.size(), 1u);
+        EXPECT_EQ(cerca.recibidos[0], std::make_pair(183, 0));
+        if (c.grito) {
+            ASSERT_TRUE(EnCaido(s, 143));
+            s.ActualizaAccion(); // no look animation: the look is over
+        }
+        ASSERT_TRUE(EnCaido(s, 142));
+        EXPECT_EQ(s.ticksIndicador, 15);
+        s.ActualizaAccion();
+        ASSERT_TRUE(EnCaido(s, 142)) << "alert until the watcher settles";
+        const size_t antes = Zonas();
+        s.GetVigilador()->estado = c.estadoVigilador;
+        s.ActualizaAccion();
+        // Without a shout animation the alarm goes up as the shout begins, and the action ends.
+        if (c.alarma && s.modo == CAS::MSA_ACCION) s.ActualizaAccion();
+        EXPECT_EQ(Zonas(), antes + (c.alarma ? 1u : 0u));
+        EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+        EXPECT_EQ(s.indicadorVisible, 0);
+        EXPECT_EQ(s.apuntadoPorBicho.objetivo, nullptr);
+    }
+    cerca.datosTipo = nullptr;
+}
+
+TEST_F(CuerpoYLugar, ElCaidoInalcanzableOSinPermisoApartaElTipo) {
+    gm->estadoForzado = GM::EN_CURSO;
+    s.IniciaBichoCaido(&cerca);
+    gm->estadoForzado = GM::FALLIDO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.modo, CAS::MSA_POR_DEFECTO);
+    EXPECT_EQ(sen->estimulos[37].cuentaAtras, 1000);
+    EXPECT_TRUE(cerca.recibidos.empty());
+    s.flags &= ~0x4u;
+    s.IniciaBichoCaido(&cerca);
+    EXPECT_EQ(s.accion, 42);
+    EXPECT_EQ(sen->estimulos[37].cuentaAtras, 3000);
+}
+
+TEST_F(CuerpoYLugar, ElEstimuloDeCaidoArrancaLaVisitaSalvoEnAlerta) {
+    struct Caso {
+        const char* que;
+        int32_t disparo;
+        uint8_t forzar, latch;
+        bool yaEnCaido;
+        bool arranca;
+    };
+    const Caso casos[] = {
+        {"free", Disparador::DISP_NINGUNO, 0, 0, false, true},
+        {"busy with the weapon", Disparador::DISP_DISPARANDO, 0, 0, false, false},
+        {"forced alert", Disparador::DISP_NINGUNO, 1, 0, false, false},
+        {"alert latched", Disparador::DISP_NINGUNO, 0, 1, false, false},
+        {"already over a fallen one", Disparador::DISP_NINGUNO, 0, 0, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        s.EntraRutinaPorDefecto();
+        gm->estadoForzado = GM::EN_CURSO;
+        if (c.yaEnCaido) s.IniciaBichoCaido(&lejos);
+        s.forzarAlerta = c.forzar, s.latchAlerta = c.latch;
+        sen->pendientes.Clear();
+        Estimulo e;
+        e.tipo = 37;
+        e.objetivo.SetBichoPos(&cerca, PosMundo{180, 100, 0, suelo});
+        ASSERT_TRUE(sen->pendientes.Add(e));
+        sen->nuevoEstimulo = sen->releer = 1;
+        s.GetDisparador()->estado = c.disparo;
+        EXPECT_EQ(s.ReaccionaEstimulo(false), c.arranca);
+        s.GetDisparador()->estado = Disparador::DISP_NINGUNO;
+        s.forzarAlerta = s.latchAlerta = 0;
+        if (c.arranca) {
+            EXPECT_TRUE(EnCaido(s, 141));
+            EXPECT_EQ(GetObjetivo<Bicho>(s.bichoCaido), &cerca);
+            EXPECT_EQ(s.puntoInteres.x, 180.0f);
+        }
+    }
 }
