@@ -463,6 +463,7 @@ static std::string TextoIntendenciaDemo() {
            "      .EVENTOS [ .ESPECIALES ( [ .EVENTO SALI .REPETIR 0 ]\n"
            "        [ .EVENTO PUEN .REPETIR 1 .TIEMPO_NO_REPETIR 100 ] ) ]\n"
            "      .EVENTO_CHEAT_FINAL FINM .DAR_ALARMA_AL_VER_ALIADO 0\n"
+           "      .LOCAL [ .MISION NINGUNA ]\n"
            "      # The harbour siren: the warehouse window lights up while it rings.\n"
            "      .ALARMAS [ .LISTA_ALARMAS ( [ .NOMBRE SIRENA_PUERTO .TIEMPO 500 .LUCES ( VE_PUERTO_01 ) ] ) ]\n"
            "      # An explosion on the quay raises it.\n"

@@ -34,7 +34,7 @@ public:
 
     // The type of a LOCAL.MISION text (any case); -1 for an empty or unknown one.
     static int32_t GetTipoLogica(const char* nombre);
-    // A new logic of that type; every type yet builds the base.
+    // A new logic of that type; a code outside 0..14 builds the base.
     static LogicaMision* Crea(int32_t tipo);
 
     uint8_t cargada = 0;

@@ -1,0 +1,187 @@
+// The mission-specific logic classes that LOCAL.MISION names (type codes 1 to 14).
+#pragma once
+
+#include "Juego/Mision/ConjuntoBichos.h"
+#include "Juego/Mision/LogicaMision.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PoligonoSuelo;
+
+// Invasion release: "IINV" (or "EVU2" when switched on) moves the loose soldiers into the group
+// INVASION_BICHOS_SUELTOS on the next tick.
+class LogicaMisionBU : public LogicaMision {
+public:
+    enum : int32_t { ESPERANDO_INICIAR_INVASION = 0, INVASION_INICIADA = 1 };
+    int Init(const NodoMsb* local) override;
+    int32_t GetTipo() const override { return 1; }
+    void OnEvento(int32_t evento) override;
+    void Update() override;
+
+    int32_t estado = ESPERANDO_INICIAR_INVASION;
+    uint8_t pedida = 0;
+    uint8_t activarConEvu2 = 0;
+
+protected:
+    int SerializaPropio(int grabar, StreamGrabacion* s) override;
+};
+
+// Three documents, each launching its event the first time it is received.
+class LogicaMisionCZ : public LogicaMision {
+public:
+    struct Documento {
+        char nombre[32];
+        uint8_t cogido;
+        uint8_t relleno[3];
+        int32_t evento;
+    };
+    LogicaMisionCZ();
+    int32_t GetTipo() const override { return 2; }
+    void OnInteraccion(Bicho* objeto, Bicho* receptor) override;
+
+    Documento documentos[3];
+
+protected:
+    int SerializaPropio(int grabar, StreamGrabacion* s) override;
+};
+
+// Stand-in: the ice aircraft's escape is not built; the class keeps its type code only.
+class LogicaMisionHL : public LogicaMision {
+public:
+    int32_t GetTipo() const override { return 3; }
+};
+
+// Stand-in: the flying-boat escape is not built; the class keeps its type code only.
+class LogicaMisionIS : public LogicaMision {
+public:
+    int32_t GetTipo() const override { return 4; }
+};
+
+class LogicaMisionKW : public LogicaMision {
+public:
+    int32_t GetTipo() const override { return 5; }
+};
+
+class LogicaMisionPA : public LogicaMision {
+public:
+    int32_t GetTipo() const override { return 6; }
+};
+
+class LogicaMisionPT : public LogicaMision {
+public:
+    int32_t GetTipo() const override { return 7; }
+};
+
+// Stand-in: the rescue mission's phases and waves are not built; the class keeps its type code only.
+class LogicaMisionRY : public LogicaMision {
+public:
+    int32_t GetTipo() const override { return 8; }
+};
+
+// Submarine: a sailor's death sets FL_CHUSMA_MUERTOS; "SUAC" makes the submarine leave.
+class LogicaMisionSB : public LogicaMision {
+public:
+    int32_t GetTipo() const override { return 9; }
+    void Start() override { BuscaLista(); }
+    void StartMision() override { BuscaLista(); }
+    void OnBichoMuerto(Bicho* b) override;
+    void OnEvento(int32_t evento) override;
+
+    int32_t lista = -1;
+
+private:
+    void BuscaLista();
+};
+
+// Whichever of "RALA" and "RANA" happens first suppresses the other for the rest of the mission.
+class LogicaMisionSBNocturna : public LogicaMision {
+public:
+    int32_t GetTipo() const override { return 10; }
+    void OnEvento(int32_t evento) override;
+    bool PuedeLanzarEvento(int32_t evento) override;
+
+    int32_t estado = 0;
+    uint8_t ralaOcurrido = 0;
+    uint8_t ranaOcurrido = 0;
+
+protected:
+    int SerializaPropio(int grabar, StreamGrabacion* s) override;
+};
+
+// Zone groups: "LZE0" moves the soldiers of two zones into their groups; "JALL" counts them down.
+class LogicaMisionSH : public LogicaMision {
+public:
+    int Init(const NodoMsb* local) override;
+    int32_t GetTipo() const override { return 11; }
+    void OnEvento(int32_t evento) override;
+
+    int32_t contador = 0;
+
+protected:
+    int SerializaPropio(int grabar, StreamGrabacion* s) override;
+};
+
+// Boat race: laps of the checkpoints of RUTA by the creature LANCHA in the scenario EXTERIOR.
+class LogicaMisionECL : public LogicaMision {
+public:
+    enum : int32_t {
+        EC_COMENZANDO_CARRERA = 0,
+        EC_SIGUIENDO_RUTA_CORRECTA = 1,
+        EC_SIGUIENDO_RUTA_ERRONEA = 2,
+        EC_CARRERA_COMPLETADA = 3,
+        EC_CARRERA_FRACASADA = 4
+    };
+    int Init(const NodoMsb* local) override;
+    void Start() override;
+    int32_t GetTipo() const override { return 12; }
+    void OnEvento(int32_t evento) override;
+    void Update() override;
+    void StartMision() override;
+
+    // The race from the checkpoints' polygons, for a world without the scenario (tests).
+    void SetPuntosControl(std::vector<PoligonoSuelo*> puntos, PoligonoSuelo* inicial);
+    // One tick with the boat on that polygon.
+    void Avanza(PoligonoSuelo* actual);
+
+    int32_t estado = EC_COMENZANDO_CARRERA;
+    int32_t numVueltas = 0;
+    int32_t vueltas = 0;
+    std::vector<float> ruta; // x y z per point until the mission starts
+    std::vector<PoligonoSuelo*> puntosControl;
+    int32_t siguiente = 0;
+    std::vector<PoligonoSuelo*> rastro; // newest last
+    PoligonoSuelo* anterior = nullptr;
+    PoligonoSuelo* actual = nullptr;
+
+protected:
+    int SerializaPropio(int grabar, StreamGrabacion* s) override;
+
+private:
+    Bicho* lancha = nullptr;
+};
+
+// "ALMU" ends the mission with code 12.
+class LogicaMisionTU02 : public LogicaMision {
+public:
+    int32_t GetTipo() const override { return 13; }
+    void OnEvento(int32_t evento) override;
+};
+
+// Versus: the side wiped out ends the mission, with the ending of the local side.
+class LogicaMisionVERSUS : public LogicaMision {
+public:
+    int Init(const NodoMsb* local) override;
+    void Start() override;
+    int32_t GetTipo() const override { return 14; }
+    void OnBichoMuerto(Bicho* b) override;
+    void Update() override;
+    void StartMision() override;
+
+    std::unique_ptr<ConjuntoBichos> aliados;
+    std::unique_ptr<ConjuntoBichos> alemanes;
+
+protected:
+    int SerializaPropio(int grabar, StreamGrabacion* s) override;
+};
