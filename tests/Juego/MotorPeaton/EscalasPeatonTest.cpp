@@ -14,6 +14,8 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/VolumenesMapa.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,12 @@ protected:
         mundo.tablaSectores = nullptr;
         mundo.gestoresMapa = nullptr;
         c.reset();
+        // The climbers are never loaded: their release would not free the selection zones their
+        // steps gave them.
+        for (Bicho* b : {&uno.b, &otro.b}) {
+            RegistroVolumenes::Destruye(b->zonaSeleccion);
+            b->zonaSeleccion = nullptr;
+        }
     }
     void TearDown() override {
         Desmonta();

@@ -15,6 +15,8 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/VolumenesMapa.h"
 #include "comun/MundoPrueba.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,10 @@ protected:
             mundo.gestoresMapa = nullptr;
             mundo.gestorEscenarios = nullptr;
         }
+        // The character is never loaded: its release would not free the selection zone its steps
+        // gave it.
+        RegistroVolumenes::Destruye(b.zonaSeleccion);
+        b.zonaSeleccion = nullptr;
         SetGestorRepresentaciones(nullptr);
         DemoModelos::TearDown();
     }

@@ -9,6 +9,8 @@
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/VolumenesMapa.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,9 @@ protected:
         VaciaBichos(mundo);
         mundo.tablaSectores = nullptr;
         g_Mundo = anterior;
+        // The walker is never loaded: its release would not free the selection zone its steps gave it.
+        RegistroVolumenes::Destruye(p.b.zonaSeleccion);
+        p.b.zonaSeleccion = nullptr;
     }
 
     struct Peaton {
