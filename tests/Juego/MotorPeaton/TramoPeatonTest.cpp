@@ -6,6 +6,8 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/RefinadorCamino.h"
+#include "Juego/Caminos/TramoCamino.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
@@ -306,6 +308,49 @@ TEST_F(TramoPeaton, DesdeElBordeUnPasoAlOtroLado) {
         EXPECT_NEAR(b.pos[1], c.yFin, 0.01f);
         EXPECT_NEAR(m.velocidadMov[0], b.pos[0] - c.x, 1e-4f);
     }
+}
+
+TEST_F(TramoPeaton, ElSeguidorDaElBordeCruzadoYElPuntoDeDespues) {
+    // A leg from the first square across the shared edge to (400, 150): the entry's walk ends
+    // across its edge with the bend side taken from the leg's end; then the end point.
+    b.motor = &m;
+    TramoCamino t;
+    ASSERT_EQ(t.Reset(), 0);
+    ASSERT_EQ(t.SetNumEntradas(2), 0);
+    t.cabeza.objeto = p[0];
+    SegmentoTramo& e = t.segmentos[0];
+    e.nodo.objeto = p[1];
+    e.arista = borde->gemela;
+    e.punto[0] = 300, e.punto[1] = 150, e.punto[2] = 0;
+    t.fin[0] = 400, t.fin[1] = 150, t.fin[2] = 0;
+    t.poligonoFin = p[1];
+    Coloca(250, 0);
+    b.pos[1] = 100;
+    RefinadorCamino r;
+    ASSERT_EQ(r.SetBicho(&b), 0);
+    r.SetTramo(&t);
+    r.velocidad = 3.5f;
+    r.Inicia(0, 0);
+    ASSERT_EQ(r.estado, RefinadorCamino::SIGUIENDO);
+    EXPECT_EQ(m.estadoPeaton, 38);
+    EXPECT_EQ(m.tramo, p[1]);
+    EXPECT_EQ(m.aristaTramo, borde);
+    EXPECT_EQ(m.ladoCamino, 2);
+    // The edge walk stops just across the edge.
+    int32_t ticks = 0;
+    while (m.estado == Motor::ESTADO_EN_CURSO && ticks++ < 100) Corre(m, 1);
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_LT(b.pos[0], 304);
+    r.Actualiza();
+    EXPECT_EQ(m.aristaTramo, nullptr);
+    while (r.estado == RefinadorCamino::SIGUIENDO && ticks++ < 300) {
+        Corre(m, 1);
+        r.Actualiza();
+    }
+    EXPECT_EQ(r.estado, RefinadorCamino::LLEGADO);
+    EXPECT_NEAR(b.pos[0], 400, 2);
+    EXPECT_NEAR(b.pos[1], 150, 2);
+    b.motor = nullptr;
 }
 
 namespace {
