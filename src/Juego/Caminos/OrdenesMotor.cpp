@@ -19,6 +19,13 @@ void MotorIrA(Bicho* b, const float punto[3], PoligonoSuelo* poligono, float vel
     b->motor->SetDestino(poligono, punto, uint32_t(b->angulo), int(flags), tipo);
 }
 
+void MotorIrAExt(Bicho* b, const float punto[3], PoligonoSuelo* poligono, AristaPoligono* arista,
+                 const float siguiente[3], float velocidad, uint32_t flags) {
+    auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr;
+    if (!peaton || !arista || !poligono || !punto) return MotorIrA(b, punto, poligono, velocidad, flags, NODO_POLIGONO);
+    peaton->IrAExtTramo(punto, poligono, arista, velocidad, siguiente, flags);
+}
+
 int32_t MotorGetEstado(const Bicho* b) { return b && b->motor ? b->motor->GetEstado() : 0; }
 void MotorStop(Bicho* b) {
     if (b && b->motor) b->motor->Stop();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class AristaPoligono;
 class Bicho;
 class PoligonoSuelo;
 
@@ -14,6 +15,10 @@ enum : uint32_t { MOV_CORRER = 0x1, MOV_SIN_TRANSICIONES = 0x2, MOV_GIRO_PRIMERO
 
 // Walk (run with MOV_CORRER) to the point; kind names the order for the motor.
 void MotorIrA(Bicho* b, const float punto[3], PoligonoSuelo* poligono, float velocidad, uint32_t flags, int32_t tipo);
+// Walk along a leg entry that ends across the edge arista into the polygon; siguiente is the point
+// after it (the bend side). Without a pedestrian motor or an edge, as MotorIrA.
+void MotorIrAExt(Bicho* b, const float punto[3], PoligonoSuelo* poligono, AristaPoligono* arista,
+                 const float siguiente[3], float velocidad, uint32_t flags);
 // 0 idle, 1 running, 2 done, 3 failed; 0 without motor.
 int32_t MotorGetEstado(const Bicho* b);
 void MotorStop(Bicho* b);

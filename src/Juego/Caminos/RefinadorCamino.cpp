@@ -62,7 +62,13 @@ bool RefinadorCamino::SiguientePaso() {
         // Floor entries are walked to; a passage is handed to the motor by the entry's kind.
         const int32_t tipo = s && !s->IsPoligono() ? s->tipo : NODO_POLIGONO;
         if (tipo == NODO_NINGUNO) return false;
-        MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), tipo);
+        if (tipo == NODO_POLIGONO && e.arista && e.nodo.objeto != dueno->poligono) {
+            // Into another polygon: along the entry's edge, with the point after for the bend.
+            const float* tras = n + 1 < tramo->numSegmentos ? tramo->segmentos[n + 1].punto : tramo->fin;
+            MotorIrAExt(dueno, e.punto, e.nodo.objeto, e.arista, tras, velocidad, Flags());
+        } else {
+            MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), tipo);
+        }
         if (tipo != NODO_POLIGONO) movimientoEspecial = 1;
         if (tipo == NODO_TRANSFER && !sinUsoObjetos) ReservaTransfer();
         siguiente = n + 1;

@@ -1,6 +1,7 @@
 // Walking round other characters: the one standing at the target, the one in the way (a detour
 // point beside its body circle) and the periodic re-check of the way.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
@@ -26,6 +27,11 @@ constexpr float kAltoEsquivaSinMotor = 50.0f;
 constexpr int32_t kRevisionConDesvio = 4;
 // A detour point on the polygon's edge is kept this far inside.
 constexpr float kDesvioDentro = 0.95f;
+// Along a leg: the grown circle's factor and the two crossings tried on the end edge.
+constexpr float kCrecimientoTramo = 1.15f;
+constexpr float kExtremosTramo[2] = {0.05f, 0.95f};
+// A crossing is placed this far into the end polygon.
+constexpr float kCruceDentro = 0.2f;
 
 // The entity's body circle: centre (x, y) and radius.
 void CirculoCuerpoEsquiva(const Bicho* b, float c[2], float* r) {
@@ -75,13 +81,15 @@ void MotorPeaton::CandidatosEsquiva(const float* a, const float* b, std::vector<
         }
 }
 
-bool MotorPeaton::EsObstaculoEsquiva(Bicho* b, const Bicho* excluido) {
+bool MotorPeaton::EsObstaculoEsquiva(Bicho* b, const Bicho* excluido, const float* alturas) {
     if (!dueno || !b || b == dueno || b == excluido || !b->volumen || !dueno->volumen) return false;
     const auto* suyo = dynamic_cast<const MotorPeaton*>(b->motor);
-    const float z = dueno->pos[2], alto = dueno->volumen->altura, base = b->pos[2];
+    const float bajo = alturas ? alturas[0] : dueno->pos[2], alto = dueno->volumen->altura, base = b->pos[2];
+    const float tope = alturas ? alturas[1] : dueno->pos[2];
     const bool enMarcha = suyo && suyo->estado == ESTADO_EN_CURSO;
-    const bool solapa = enMarcha ? (base - alto < z && base + b->volumen->altura > z) || b->poligono == dueno->poligono
-                                 : base - alto < z && base + kAltoEsquivaSinMotor > z;
+    const bool solapa = enMarcha
+                            ? (base - alto < tope && base + b->volumen->altura > bajo) || b->poligono == dueno->poligono
+                            : base - alto < tope && base + kAltoEsquivaSinMotor > bajo;
     if (!solapa) return false;
     bool pasa = false;
     if (corriendo && suyo && !suyo->corriendo) {
@@ -179,6 +187,74 @@ bool MotorPeaton::EsquivaEnCamino() {
     return true;
 }
 
+bool MotorPeaton::EsquivaEnTramo() {
+    if (!EsquivaActiva() || puntosCamino.empty() || !tramo || !aristaTramo || !aristaTramo->v0 || !aristaTramo->v1)
+        return false;
+    const AristaPoligono& e = *aristaTramo;
+    const float a[3] = {e.v0->x, e.v0->y, e.h0}, z[3] = {e.v1->x, e.v1->y, e.h1};
+    const float alturas[2] = {std::min(e.h0, e.h1), std::max(e.h0, e.h1)};
+    const float* o = dueno->pos;
+    const PosMundo& q = puntosCamino.back();
+    const float fin[3] = {q.x, q.y, q.z};
+    const float d[2] = {fin[0] - o[0], fin[1] - o[1]};
+    const float largo = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+    if (!(largo > 0)) return false;
+    const float u[2] = {d[0] / largo, d[1] / largo};
+    // The cells round the way and round the edge.
+    const float caja[2][3] = {{std::min({o[0], a[0], z[0]}), std::min({o[1], a[1], z[1]}), 0},
+                              {std::max({o[0], a[0], z[0]}), std::max({o[1], a[1], z[1]}), 0}};
+    std::vector<Bicho*> lista;
+    std::vector<uint8_t> fijos;
+    CandidatosEsquiva(caja[0], caja[1], lista, fijos);
+    Bicho* mejor = nullptr;
+    float mejorCorte = largo - radioCuerpo / 16, mejorC[2] = {}, mejorR = 0;
+    for (Bicho* b : lista) {
+        if (!EsObstaculoEsquiva(b, personajeEnDestino(), alturas)) continue;
+        float c[2], r = 0;
+        CirculoCuerpoEsquiva(b, c, &r);
+        r = (r + radioCuerpo + 1) * kCrecimientoTramo;
+        const float w[2] = {c[0] - o[0], c[1] - o[1]};
+        const float proy = w[0] * u[0] + w[1] * u[1];
+        const float lado2 = w[0] * w[0] + w[1] * w[1] - proy * proy;
+        if (!(proy > 0) || !(lado2 < r * r)) continue;
+        const float corte = std::max(0.0f, proy - std::sqrt(r * r - lado2));
+        if (!(corte < mejorCorte)) continue;
+        mejor = b, mejorCorte = corte, mejorR = r;
+        mejorC[0] = c[0], mejorC[1] = c[1];
+    }
+    personajeEnCamino() = mejor;
+    if (!mejor) return false;
+    // The two ends of the edge, the nearer to the owner first; the first clear of the circle.
+    float extremos[2][2];
+    for (int i = 0; i < 2; i++) {
+        const float t = kExtremosTramo[i];
+        extremos[i][0] = a[0] + t * (z[0] - a[0]);
+        extremos[i][1] = a[1] + t * (z[1] - a[1]);
+    }
+    auto dist2 = [](const float* p, const float* r) {
+        const float x = p[0] - r[0], y = p[1] - r[1];
+        return x * x + y * y;
+    };
+    const int primero = dist2(extremos[1], o) < dist2(extremos[0], o) ? 1 : 0;
+    for (int k = 0; k < 2; k++) {
+        const float* x = extremos[k == 0 ? primero : 1 - primero];
+        if (dist2(x, mejorC) < mejorR * mejorR) continue;
+        // Just inside the end polygon, toward its centre.
+        float p[2] = {x[0], x[1]};
+        const float h[2] = {tramo->cx - p[0], tramo->cy - p[1]};
+        const float l = std::sqrt(h[0] * h[0] + h[1] * h[1]);
+        if (l > kCruceDentro) p[0] += kCruceDentro * h[0] / l, p[1] += kCruceDentro * h[1] / l;
+        PosMundo cruce;
+        cruce.x = p[0], cruce.y = p[1], cruce.z = tramo->GetAlturaEn(p[0], p[1]);
+        puntosCamino.back() = cruce;
+        const PosMundo& f = puntosCamino.front();
+        puntoDestino[0] = f.x, puntoDestino[1] = f.y, puntoDestino[2] = f.z;
+        if (auto* suyo = dynamic_cast<MotorPeaton*>(mejor->motor)) suyo->reaccionHecha = 1;
+        return true;
+    }
+    return false;
+}
+
 void MotorPeaton::RevisaEsquiva() {
     if (!EsquivaActiva()) return;
     if (--cuentaRevision > 0) {
@@ -192,7 +268,8 @@ void MotorPeaton::RevisaEsquiva() {
         const PosMundo& p = puntosCamino.front();
         puntoDestino[0] = p.x, puntoDestino[1] = p.y, puntoDestino[2] = p.z;
     }
-    cuentaRevision = EsquivaEnCamino() ? kRevisionConDesvio : 1;
+    const bool desvio = aristaTramo ? EsquivaEnTramo() : EsquivaEnCamino();
+    cuentaRevision = desvio ? kRevisionConDesvio : 1;
 }
 
 bool MotorPeaton::RodeaAvance(const Ocupante& o, const float* desde, const float* d, int32_t entrada, int32_t salida,

@@ -235,7 +235,8 @@ public:
     // Whether the character counts for the avoidance: other than the owner and excluido, with a
     // volume, in the owner's height range, and not one a runner passes (a close one of those
     // becomes bichoDelante).
-    bool EsObstaculoEsquiva(Bicho* b, const Bicho* excluido);
+    // alturas, when given, is the height window (lowest, highest) in place of the owner's z.
+    bool EsObstaculoEsquiva(Bicho* b, const Bicho* excluido, const float* alturas = nullptr);
     // The first character whose body circle overlaps the owner's placed at the first path point
     // goes to personajeEnDestino; an idle one is told (reaccionHecha).
     void EsquivaEnDestino();
@@ -243,6 +244,10 @@ public:
     // of it gets a detour point beside it ahead of that point (personajeEnCamino); whether one was
     // inserted.
     bool EsquivaEnCamino();
+    // The same for a leg walk that ends across aristaTramo: a character whose circle (grown by the
+    // owner's radius + 1, then by 1.15) the way to the crossing meets moves the crossing to 0.05 or
+    // 0.95 of the edge, the end nearer the owner first, when that end lies clear of the circle.
+    bool EsquivaEnTramo();
     // Counts cuentaRevision down; at 0 the last detour point goes and the way is measured again
     // (4 checks with a new detour, else 1).
     void RevisaEsquiva();

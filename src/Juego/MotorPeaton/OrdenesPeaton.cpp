@@ -119,6 +119,19 @@ void MotorPeaton::IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, co
         finTramo = finTramo->gemela && finTramo->gemela->GetPoligono() == fin ? finTramo->gemela : nullptr;
     aristaTramo = finTramo;
     pararEnObjetivo = 0;
+    // Already on the end edge: one step across it, at the owner's own place along it.
+    if (finTramo && finTramo->v0 && finTramo->v1) {
+        const float a[2] = {finTramo->v0->x, finTramo->v0->y}, b[2] = {finTramo->v1->x, finTramo->v1->y};
+        float t = 0;
+        if (EnSegmento(dueno->pos, a, b, &t)) {
+            PasoPuntoTramo(t, a, b, fin);
+            if (!PasoValido(pasoMov)) return Abortar();
+            AplicaPosicionDestino();
+            SetEstadoQuieto();
+            peticionAnim.Aplica();
+            return;
+        }
+    }
     if (Dist2(dueno->pos, punto) <= 4) {
         SetEstadoQuieto();
         peticionAnim.Aplica();
@@ -131,7 +144,8 @@ void MotorPeaton::IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, co
     if (EsquivaActiva()) {
         anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
         if (conDestino) EsquivaEnDestino();
-        cuentaRevision = EsquivaEnCamino() ? 4 : 1;
+        const bool desvio = aristaTramo ? EsquivaEnTramo() : EsquivaEnCamino();
+        cuentaRevision = desvio ? 4 : 1;
     }
     if (puntosCamino.size() >= 2) {
         const PosMundo& q = puntosCamino[1];

@@ -1,14 +1,20 @@
 // Walking along a path leg over two floor squares: the leg order's states, the stop where the walk
-// crosses the leg's end edge, the turn before walking, and the end edge kept across a save.
+// crosses the leg's end edge, the turn before walking, the step across from on the edge, the
+// crossing moved away from a character standing on it, and the end edge kept across a save.
 #include "Juego/Geometria/SectoresFuente.h"
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/RefinadorCamino.h"
+#include "Juego/Caminos/TramoCamino.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/RejillaBichos.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "utils/ParametrosGlobales.h"
 
 #include <gtest/gtest.h>
 
@@ -264,4 +270,174 @@ TEST_F(TramoPeaton, UnCuerpoEnElCaminoOAlOtroLadoDelBorde) {
     for (PoligonoSuelo* q : p) q->ocupantes.clear();
     VaciaBichos(mundo);
     b.volumen = nullptr;
+}
+
+TEST_F(TramoPeaton, DesdeElBordeUnPasoAlOtroLado) {
+    // Within 2 of the end edge the order steps at once 0.2 into the end polygon at the owner's
+    // own place along the edge; farther off it walks.
+    struct Caso {
+        const char* que;
+        float x, y;
+        int lado; // 0 none, 1 the end square's side, 2 the twin
+        bool paso;
+        float xFin, yFin;
+    } casos[] = {
+        {"on the edge's line", 299, 150, 1, true, 300.2f, 150},
+        {"given by the twin", 298.5f, 150, 2, true, 300.2f, 150},
+        {"off the middle", 298.5f, 40, 1, true, 300.16f, 40.12f},
+        {"near an end", 299, 2, 1, true, 300.142f, 2.14f},
+        {"3 off the line", 297, 150, 1, false, 0, 0},
+        {"no edge", 299, 150, 0, false, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(c.x, 0);
+        b.pos[1] = c.y;
+        AristaPoligono* e = c.lado == 1 ? borde : c.lado == 2 ? borde->gemela : nullptr;
+        const float punto[3] = {340, 150, 0};
+        m.IrAExtTramo(punto, p[1], e, 3.5f, nullptr, 0);
+        if (!c.paso) {
+            EXPECT_EQ(m.estadoPeaton, 38);
+            EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+            continue;
+        }
+        EXPECT_EQ(m.estadoPeaton, 141);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(b.poligono, p[1]);
+        EXPECT_NEAR(b.pos[0], c.xFin, 0.01f);
+        EXPECT_NEAR(b.pos[1], c.yFin, 0.01f);
+        EXPECT_NEAR(m.velocidadMov[0], b.pos[0] - c.x, 1e-4f);
+    }
+}
+
+TEST_F(TramoPeaton, ElSeguidorDaElBordeCruzadoYElPuntoDeDespues) {
+    // A leg from the first square across the shared edge to (400, 150): the entry's walk ends
+    // across its edge with the bend side taken from the leg's end; then the end point.
+    b.motor = &m;
+    TramoCamino t;
+    ASSERT_EQ(t.Reset(), 0);
+    ASSERT_EQ(t.SetNumEntradas(2), 0);
+    t.cabeza.objeto = p[0];
+    SegmentoTramo& e = t.segmentos[0];
+    e.nodo.objeto = p[1];
+    e.arista = borde->gemela;
+    e.punto[0] = 300, e.punto[1] = 150, e.punto[2] = 0;
+    t.fin[0] = 400, t.fin[1] = 150, t.fin[2] = 0;
+    t.poligonoFin = p[1];
+    Coloca(250, 0);
+    b.pos[1] = 100;
+    RefinadorCamino r;
+    ASSERT_EQ(r.SetBicho(&b), 0);
+    r.SetTramo(&t);
+    r.velocidad = 3.5f;
+    r.Inicia(0, 0);
+    ASSERT_EQ(r.estado, RefinadorCamino::SIGUIENDO);
+    EXPECT_EQ(m.estadoPeaton, 38);
+    EXPECT_EQ(m.tramo, p[1]);
+    EXPECT_EQ(m.aristaTramo, borde);
+    EXPECT_EQ(m.ladoCamino, 2);
+    // The edge walk stops just across the edge.
+    int32_t ticks = 0;
+    while (m.estado == Motor::ESTADO_EN_CURSO && ticks++ < 100) Corre(m, 1);
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_LT(b.pos[0], 304);
+    r.Actualiza();
+    EXPECT_EQ(m.aristaTramo, nullptr);
+    while (r.estado == RefinadorCamino::SIGUIENDO && ticks++ < 300) {
+        Corre(m, 1);
+        r.Actualiza();
+    }
+    EXPECT_EQ(r.estado, RefinadorCamino::LLEGADO);
+    EXPECT_NEAR(b.pos[0], 400, 2);
+    EXPECT_NEAR(b.pos[1], 150, 2);
+    b.motor = nullptr;
+}
+
+namespace {
+
+// Two walkers on the two squares with avoidance on: the walker and one standing on the end edge.
+class TramoEsquiva : public TramoPeaton {
+protected:
+    void SetUp() override {
+        TramoPeaton::SetUp();
+        anteriores = g_ParametrosGlobales;
+        parametros.esquivarPeatones = true;
+        g_ParametrosGlobales = &parametros;
+        for (ColisionCilindro* c : {&cilB, &cilO}) ASSERT_EQ(c->Set(50, 12), 0);
+        b.volumen = &cilB;
+        o.volumen = &cilO;
+        b.motor = &m;
+        o.motor = &mo;
+        ASSERT_EQ(mo.SetBicho(&o), 0);
+        ASSERT_EQ(mo.peticionAnim.Init(&o), 0);
+        mo.actividad = 0;
+        mo.postura = 2;
+        mo.SetEstado(0);
+        mo.estado = Motor::ESTADO_INACTIVO;
+        ASSERT_TRUE(tabla->GetSector(0)->rejillasBichos[0].IsConstruida());
+    }
+    void TearDown() override {
+        g_ParametrosGlobales = anteriores;
+        b.volumen = o.volumen = nullptr;
+        b.motor = o.motor = nullptr;
+        TramoPeaton::TearDown();
+    }
+    void PonOtro(float x, float y, float z) {
+        o.pos[0] = x, o.pos[1] = y, o.pos[2] = z;
+        o.poligono = p[1];
+        RejillaBichos& r = tabla->GetSector(0)->rejillasBichos[0];
+        r.Vacia();
+        r.AddBicho(&b);
+        r.AddBicho(&o);
+    }
+
+    ParametrosGlobales parametros;
+    ParametrosGlobales* anteriores = nullptr;
+    ColisionCilindro cilB, cilO;
+    Bicho o{"PARADO"};
+    MotorPeaton mo;
+};
+
+} // namespace
+
+TEST_F(TramoEsquiva, ElCruceSeApartaDelQueEstaEnElBorde) {
+    // The walker at (200, 120) heads for the crossing (300, yCruce); the other's circle grows to
+    // (12 + 12 + 1) x 1.15 = 28.75. The ends tried lie at y 15 and 285, the nearer first.
+    struct Caso {
+        const char* que;
+        float yCruce, xOtro, yOtro, zOtro;
+        bool desvio;
+        float yFin;
+    } casos[] = {
+        {"on the crossing", 150, 300, 150, 0, true, 15},
+        {"on the nearer end", 40, 300, 40, 0, true, 285},
+        {"touching the way only grown", 150, 300, 178, 0, true, 15},
+        {"clear of the grown circle", 150, 300, 182, 0, false, 150},
+        {"high above the edge", 150, 300, 150, 100, false, 150},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(200, 0);
+        b.pos[1] = 120;
+        PonOtro(c.xOtro, c.yOtro, c.zOtro);
+        mo.reaccionHecha = 0;
+        const float punto[3] = {300, c.yCruce, 0};
+        m.IrAExtTramo(punto, p[1], borde, 3.5f, nullptr, 0);
+        ASSERT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+        ASSERT_EQ(m.puntosCamino.size(), 1u);
+        EXPECT_EQ(m.personajeEnCamino(), c.desvio ? &o : nullptr);
+        EXPECT_EQ(mo.reaccionHecha, c.desvio ? 1 : 0);
+        EXPECT_EQ(m.cuentaRevision, c.desvio ? 4 : 1);
+        const PosMundo& q = m.puntosCamino.front();
+        EXPECT_NEAR(q.y, c.yFin, 0.2f);
+        EXPECT_FLOAT_EQ(m.puntoDestino[1], q.y);
+        if (!c.desvio) continue;
+        // Just across the edge, and the walk crosses there.
+        EXPECT_GT(q.x, 300);
+        EXPECT_LT(q.x, 300.21f);
+        EXPECT_LT(Corre(m, 200), 200);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(b.poligono, p[1]);
+        EXPECT_NEAR(b.pos[1], c.yFin, 4);
+    }
 }
