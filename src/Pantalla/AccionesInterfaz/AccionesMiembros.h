@@ -4,6 +4,8 @@
 
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/AccionesInterfaz/AccionesAndar.h"
+#include "Pantalla/AccionesInterfaz/AccionesDesplazar.h"
+#include "Pantalla/AccionesInterfaz/AccionesMirar.h"
 
 #include <cstdint>
 
@@ -21,7 +23,6 @@ class AIAcuchillar : public AccionInterfaz {};
 class AIAmordazar : public AccionInterfaz {};
 class AIApostarse : public AccionInterfaz {};
 class AIApuntarPorTransfer : public AccionInterfaz {};
-class AIAsomarse : public AccionInterfaz {};
 class AIAtontar : public AccionInterfaz {};
 class AIBazooka : public AccionInterfaz {};
 class AIBucear : public AccionInterfaz {};
@@ -30,7 +31,6 @@ class AICogerEscala : public AccionInterfaz {};
 class AICogerZodiak : public AccionInterfaz {};
 class AIComidaPerro : public AccionInterfaz {};
 class AIComidaPerroNarcotizada : public AccionInterfaz {};
-class AIConducir : public AccionInterfaz {};
 class AIDejarEscalaSabana : public AccionInterfaz {};
 class AIDeslumbrar : public AccionInterfaz {};
 class AIDetectarExplosivos : public AccionInterfaz {};
@@ -45,8 +45,6 @@ class AIDispararTirachinas : public AccionInterfaz {};
 class AIDistraer : public AccionInterfaz {};
 class AIDistraerAleman : public AccionInterfaz {};
 class AIEnterrarse : public AccionInterfaz {};
-class AIEscalar : public AccionInterfaz {};
-class AIExaminar : public AccionInterfaz {};
 class AIExcavarTrampaFoso : public AccionInterfaz {};
 class AIGolpearConBotella : public AccionInterfaz {};
 class AIInterrogar : public AccionInterfaz {};
@@ -72,7 +70,6 @@ public:
 
 class AIMirarDestino : public AccionInterfaz {};
 class AINadar : public AccionInterfaz {};
-class AINadarAPunto : public AccionInterfaz {};
 class AINarcotizar : public AccionInterfaz {};
 class AIOrdenarIrAPunto : public AccionInterfaz {};
 class AIOrdenarMirar : public AccionInterfaz {};

@@ -77,7 +77,7 @@ TEST_F(TablaAccionesPrueba, SetAccionInterfaz) {
 }
 
 TEST(AccionInterfaz, RespuestasDeLaBase) {
-    AIExaminar a;
+    AIActuarSobre a;
     EXPECT_FALSE(a.IsInicializada());
     EXPECT_EQ(a.Init(), 0);
     EXPECT_TRUE(a.IsInicializada());
