@@ -21,6 +21,7 @@
 #include "Juego/Comportamientos/ComporesEscenario.h"
 
 #include "Juego/Comportamientos/ComporArmaFuego.h"
+#include "Juego/Comportamientos/ComporAscensor.h"
 #include "Juego/Comportamientos/ComporBombaRetardo.h"
 #include "Juego/Comportamientos/ComporBoya.h"
 #include "Juego/Comportamientos/ComporCajaGranadas.h"

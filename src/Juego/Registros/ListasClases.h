@@ -84,7 +84,7 @@
     X(MotorZodiac, R)                                                                                                  \
     X(MotorObjeto, R)                                                                                                  \
     X(MotorRailes, P)                                                                                                  \
-    X(MotorPuntos, P)                                                                                                  \
+    X(MotorPuntos, R)                                                                                                  \
     X(MotorMina, R)                                                                                                    \
     X(MotorTiburon, P)                                                                                                 \
     X(MotorRebote, R)                                                                                                  \
@@ -160,7 +160,7 @@
     X(ComporBotiquin, R)                                                                                               \
     X(ComporConductorAleman, P)                                                                                        \
     X(ComporTenazas, P)                                                                                                \
-    X(ComporAscensor, P)                                                                                               \
+    X(ComporAscensor, R)                                                                                               \
     X(ComporAlambrada, R)                                                                                              \
     X(ComporSoplete, P)                                                                                                \
     X(ComporLanzallamas, R)                                                                                            \

@@ -1,0 +1,13 @@
+// The occupant list's search.
+#include "Juego/Vehiculos/ListaOcupantes.h"
+
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Motores/Motor.h"
+
+Bicho* ListaOcupantes::FindUltimoLibre() const {
+    for (size_t i = bichos.size(); i-- > 0;) {
+        Bicho* b = bichos[i];
+        if (b && (!b->motor || b->motor->GetEstado() == 0)) return b;
+    }
+    return nullptr;
+}
