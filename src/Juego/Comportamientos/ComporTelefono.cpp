@@ -195,26 +195,25 @@ void ComporTelefono::Termina() {
 void ComporTelefono::Update() {
     if (!activo) return;
     switch (estado) {
-    case LLAMANDO_ERRONEA:
-    case LLAMANDO_BUENA:
-    case CONTESTADA_ERRONEA:
-        if (cuenta <= 0)
-            Termina();
-        else
-            cuenta--;
-        break;
-    case SONANDO_ERRONEA:
-    case SONANDO_BUENA:
-        if (cuenta <= 0) {
-            Termina();
+        case LLAMANDO_ERRONEA:
+        case LLAMANDO_BUENA:
+        case CONTESTADA_ERRONEA:
+            if (cuenta <= 0)
+                Termina();
+            else
+                cuenta--;
             break;
-        }
-        if (cuenta == tiempoSonando - tiempoCoger && llamado)
-            llamado->NotifyEvento(kMsgVeAContestar, reinterpret_cast<intptr_t>(bicho));
-        cuenta--;
-        break;
-    default:
-        break;
+        case SONANDO_ERRONEA:
+        case SONANDO_BUENA:
+            if (cuenta <= 0) {
+                Termina();
+                break;
+            }
+            if (cuenta == tiempoSonando - tiempoCoger && llamado)
+                llamado->NotifyEvento(kMsgVeAContestar, reinterpret_cast<intptr_t>(bicho));
+            cuenta--;
+            break;
+        default: break;
     }
 }
 
