@@ -16,6 +16,8 @@
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaGaraje.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
+#include "Juego/Comportamientos/ComporRadio.h"
+#include "Juego/Comportamientos/ComporTelefono.h"
 #include "Juego/Comportamientos/ComporVallaElectrificable.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"

@@ -237,13 +237,13 @@
     X(ComporMapaInv, P)                                                                                                \
     X(ComporLanchaMotora, R)                                                                                           \
     X(ComporLanzaEvento, R)                                                                                            \
-    X(ComporTelefono, P)                                                                                               \
+    X(ComporTelefono, R)                                                                                               \
     X(ComporNarcoticos, P)                                                                                             \
     X(ComporCajaDeBotellas, P)                                                                                         \
     X(ComporLuzAlarma, R)                                                                                              \
     X(ComporMaquinaTren, P)                                                                                            \
     X(ComporVagonTren, P)                                                                                              \
-    X(ComporRadioSimple, P)                                                                                            \
+    X(ComporRadioSimple, R)                                                                                            \
     X(ComporGancho, R)                                                                                                 \
     X(ComporEspejo, P)                                                                                                 \
     X(ComporAsientoEscondite, P)                                                                                       \
