@@ -230,7 +230,15 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         // does; their saved block then restores into them.
         if (!grabar && contextoCarga && LoadGruposScript(contextoCarga, true))
             return Falla(s, "script groups: the mission's GRUPOS_SCRIPT cannot be read");
-        if (Gestor(grabar, g.gruposScript, s)) return 1;
+        // Unlike the other managers, a failed block keeps the groups: their definitions come from
+        // the mission, and the next load restores into them again.
+        if (Presencia(grabar, g.gruposScript != nullptr, s)) {
+            if (!grabar && !g.gruposScript) g.gruposScript = std::make_unique<GestorGruposScript>();
+            if (g.gruposScript->SerializaEnMundo(grabar, s)) return 1;
+        } else if (!grabar && !s->HayError()) {
+            g.gruposScript.reset();
+        }
+        if (s->HayError()) return 1;
 
         n = int32_t(cables.size());
         if (!Cuenta(grabar, s, n, 1)) return 1;
