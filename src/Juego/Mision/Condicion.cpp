@@ -384,10 +384,6 @@ int CondBichoEnZona::Load(const NodoMsb* nodo) {
 
 void CondBichoEnZona::Resolve() { RefSegura::Set(&objeto, BuscaBicho(bicho)); }
 
-void CondBichoEnZona::OlvidaBicho(const Bicho* b) {
-    if (b && GetObjetivo<Bicho>(objeto) == b) RefSegura::Reset(&objeto);
-}
-
 void CondBichoEnZona::Evalua() {
     const ListaZonasMapa* z = Zonas(mision);
     const Bicho* b = GetObjetivo<Bicho>(objeto);

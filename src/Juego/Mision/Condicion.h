@@ -133,12 +133,11 @@ public:
     int Load(const NodoMsb* nodo) override;
     void Resolve() override;
     void Resolve2() override { Resolve(); }
-    void OlvidaBicho(const Bicho* b) override;
     void Evalua() override;
 
     char bicho[32] = {};
     int32_t zona = -1;
-    // Empty once the character is deleted.
+    // Empty once the character is deleted: the safe reference forgets it by itself.
     RefSegura objeto;
 
 protected:
