@@ -1,6 +1,6 @@
 // Fuzz target: a character panel's saved block, with its item entries, loaded from arbitrary bytes
 // against a small world holding its character; a load either fails cleanly or gives a panel that
-// saves again.
+// saves again and answers its element requests.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Mundo/Mundo.h"
@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
             panel.Serializa(1, &w);
             panel.Update();
             panel.OnElemento(1);
+            ElementoPanel peticiones[SubInterfaz::kMaxElementos];
+            int32_t n = 0;
+            panel.GetElementos(n, peticiones);
         }
     }
     ClearRegistroAliados();

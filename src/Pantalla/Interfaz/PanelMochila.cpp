@@ -116,6 +116,38 @@ void PanelMochila::SueltaArmada() {
     if (armada && armada->pulsada) armada->Suelta(GetBicho());
     armada = nullptr;
     armado = 0;
+    ReeligeAccion();
+}
+
+void PanelMochila::ReeligeAccion() {
+    const int32_t c = armada ? armada->GetIndiceAccion() : EligeAccion();
+    if (c == indiceAccion) return;
+    if (AccionInterfaz* a = GetAccionInterfaz(indiceAccion)) a->Desarma();
+    indiceAccion = c;
+}
+
+void PanelMochila::PideCursor(const InfoPuntero* info) {
+    AccionInterfaz* a = GetAccion();
+    if (a && info) cursorAccion = a->GetCursor(*info, GetBicho());
+}
+
+void PanelMochila::SetModoA(uint8_t m, bool recalcula, const InfoPuntero* info) {
+    if (m == modoA) return;
+    modoA = m;
+    if (armada || !recalcula) return;
+    ReeligeAccion();
+    PideCursor(info);
+}
+
+void PanelMochila::SetModoC(uint8_t m, bool recalcula, const InfoPuntero* info) {
+    if (m == modoC) return;
+    modoC = m;
+    if (!armada || (m && recalcula)) {
+        ReeligeAccion();
+        PideCursor(info);
+    } else {
+        indiceAccion = armada->GetIndiceAccion();
+    }
 }
 
 void PanelMochila::OnElemento(int32_t id) {
@@ -147,6 +179,7 @@ void PanelMochila::OnElemento(int32_t id) {
     }
     armada = e;
     armado = 1;
+    ReeligeAccion();
     filaPistola = GetFilaArmaMochila(kIdPistola);
     if (const int32_t f = GetFilaArmaMochila(e->id, true); f >= 0) filaArma = f;
 }
@@ -170,6 +203,7 @@ void PanelMochila::Update() {
         armada = nullptr;
         armado = 0;
     }
+    ReeligeAccion();
 }
 
 int PanelMochila::Serializa(int grabar, StreamGrabacion* s) {
@@ -285,8 +319,6 @@ int PanelMochila::FallaCarga(int grabar, StreamGrabacion* s, const char* motivo)
     }
     return 1;
 }
-
-int32_t PanelMochila::EligeAccion() const { return indiceAliado == GetIndiceComandoToken("VAZIRI") ? 2 : 1; }
 
 int32_t PanelMochila::GetCursor() const {
     const Bicho* b = GetBicho();

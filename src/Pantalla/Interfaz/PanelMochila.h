@@ -74,9 +74,27 @@ public:
     bool GetSeguimientoForzado() const override { return zoomado != 0; }
     // The armed entry's action, else the default one.
     AccionInterfaz* GetAccion() const override;
-    // The default action's index: the dog's walk for VAZIRI, the walk otherwise. Stand-in: the
-    // rules by the character's state and items are not built.
+    // The default action's index: VAZIRI's walk for VAZIRI; else by the character's container,
+    // window, unit record and physical state, with modes A (weapon) and C (act).
     int32_t EligeAccion() const;
+    // The weapon action while mode A is held: the last armed weapon's, else the pistol's, when
+    // carried and loaded; the walk (diving: the dive) otherwise.
+    int32_t AccionArma() const;
+    // Whether the weapon of a TablaArmasMochila row can be used now; false for -1.
+    bool TieneMunicion(int32_t fila) const;
+    // For elements 16, 17 and 144..148: whether a held remote activator can be used, and greyed.
+    bool EstadoActivador(int32_t elemento, bool& gris) const;
+    // Each entry's button by the character's situation (an unavailable armed entry is released),
+    // the condition bars, the life bar and the batch buttons. The array holds kMaxElementos.
+    void GetElementos(int32_t& cuenta, ElementoPanel* elementos) override;
+    // A changed mode A with no armed entry and recalcula, or a changed mode C with no armed entry
+    // (or set with recalcula), takes the default action again and asks it for a cursor.
+    void SetModoA(uint8_t m, bool recalcula, const InfoPuntero* info) override;
+    void SetModoC(uint8_t m, bool recalcula, const InfoPuntero* info) override;
+    void SetModoB(uint8_t m, bool, const InfoPuntero*) override { modoB = m; }
+    // The moods of the unit's face and face-event words (a mood the character's face table lacks
+    // falls back to 1 and 2) with their sequences, key and delays.
+    void GetEstadoCara(EstadoCara& cara) const override;
 
     int32_t indiceAliado = 0;
     // 0 orders go to the character, 1 the batch records them, 2 the batch plays.
@@ -104,6 +122,10 @@ private:
     int FallaCarga(int grabar, StreamGrabacion* s = nullptr, const char* motivo = nullptr);
     // Releases the armed entry when pressed and forgets it.
     void SueltaArmada();
+    // The default action again; the previous action is disarmed when it changes.
+    void ReeligeAccion();
+    // Asks the action for a cursor for the pointer record.
+    void PideCursor(const InfoPuntero* info);
 };
 
 class PanelChusma : public SubInterfaz {

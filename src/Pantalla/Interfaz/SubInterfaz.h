@@ -19,7 +19,7 @@ struct Orden;
 // One element request for the items panel. Three forms share the record: a button, the three
 // condition bars (element 122) and the life bar (element 123).
 struct ElementoPanel {
-    static constexpr int32_t kTriBarras = 122, kBarraVida = 123, kRecBatch = 131;
+    static constexpr int32_t kTriBarras = 122, kBarraVida = 123, kRecBatch = 131, kPlayBatch = 132;
 
     int32_t idElemento = 0;
     uint8_t disponible = 0;

@@ -1,0 +1,282 @@
+// The character panel's rules: the default action by the character's state and modes, the weapon
+// action, and the element requests by situation with the release of an armed entry that becomes
+// impossible.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Ordenes/Orden.h"
+#include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
+#include "Pantalla/Interfaz/ElementosItems.h"
+#include "Pantalla/Interfaz/LoteOrdenes.h"
+#include "Pantalla/Interfaz/PanelMochila.h"
+#include "Pantalla/Interfaz/TablasComando.h"
+#include "Pantalla/Interfaz/TablasItems.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "comun/NodosMsb.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kPanelConReglas = "[ .TOKEN COMANDO .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
+                                        "  .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ]";
+
+class ReglasMochila : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        ASSERT_EQ(InitAccionesInterfaz(), 0);
+        ASSERT_EQ(InitTablaItemsS(), 0);
+        anterior = g_SupraInterfaz;
+        g_SupraInterfaz = &supra;
+        supra.gestorInterfaz = std::make_unique<GestorInterfaz>();
+        RegistroAliados[1].bicho = &comando;
+        comando.interfaz = &estado;
+        comando.vida = comando.vidaMaxima = 100;
+        estado.p.barraAire = estado.p.barraAgarre = estado.p.barraFrio = 100.0f;
+        ASSERT_EQ(panel.Init(1, Nodo(kPanelConReglas)), 0);
+        supra.gestorInterfaz->subInterfazActiva = &panel;
+        // A recording batch keeps the orders the entries give.
+        lote.Init("COMANDO");
+        panel.SetLoteOrdenes(&lote);
+        panel.modoLote = 1;
+    }
+    void TearDown() override {
+        supra.gestorInterfaz->subInterfazActiva = nullptr;
+        g_SupraInterfaz = anterior;
+        ClearRegistroAliados();
+        FreeAccionesInterfaz();
+        PruebaNodosMsb::TearDown();
+    }
+    // The requests by element id; the count is checked against the entries plus four.
+    struct Peticiones {
+        ElementoPanel e[SubInterfaz::kMaxElementos];
+        int32_t n = 0;
+        const ElementoPanel& operator[](const char* nombre) const {
+            const int32_t id = GetIdElemento(nombre);
+            for (int32_t i = 0; i < n; ++i)
+                if (e[i].idElemento == id) return e[i];
+            static ElementoPanel ninguno;
+            ADD_FAILURE() << "no request for " << nombre;
+            return ninguno;
+        }
+    };
+    Peticiones Pide() {
+        Peticiones p;
+        panel.GetElementos(p.n, p.e);
+        EXPECT_EQ(p.n, int32_t(panel.items.size()) + 4);
+        return p;
+    }
+    void Arma(const char* elemento) {
+        panel.OnElemento(GetIdElemento(elemento));
+        lote.VaciaOrdenes();
+    }
+    AccionNombrada* Pistola() const { return panel.items[2].get(); }
+
+    SupraInterfaz supra;
+    SupraInterfaz* anterior = nullptr;
+    Bicho comando{"COMANDO"};
+    EstadoInterfazUnidad estado;
+    PanelMochila panel;
+    LoteOrdenes lote;
+};
+
+} // namespace
+
+TEST_F(ReglasMochila, LaAccionPorDefectoSigueAlEstadoYLosModos) {
+    const struct Caso {
+        uint32_t estadoFisico;
+        uint8_t modoA, modoC;
+        uint32_t c1, c3;
+        bool pistola;
+        int32_t accion;
+    } casos[] = {
+        {1, 0, 0, 0, 0, false, 1},  {1, 0, 1, 0, 0, false, 3},       {1, 1, 0, 0, 0, true, 6},
+        {1, 1, 0, 0, 0, false, 1},  {11, 1, 0, 0, 0, true, 6},       {2, 0, 0, 0, 0, false, 13},
+        {3, 0, 0, 0, 0, false, 30}, {5, 0, 0, 0, 0, false, 16},      {5, 0, 1, 0, 0, false, 81},
+        {6, 0, 0, 0, 0, false, 20}, {6, 0, 1, 0, 0, false, 4},       {6, 1, 0, 0, 0, true, 20},
+        {20, 1, 0, 0, 0, true, 13}, {36, 0, 0, 0, 0x800, false, 61}, {37, 0, 0, 0, 0x1000, false, 60},
+        {36, 0, 0, 0, 0, false, 1}, {1, 0, 1, 0x40000, 0, false, 1}, {1, 0, 0, 0x200, 0, false, 59},
+        {17, 1, 1, 0, 0, true, 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "state " << c.estadoFisico << " A " << int(c.modoA) << " C " << int(c.modoC)
+                                        << " c1 " << c.c1);
+        comando.tipoMotor = c.estadoFisico;
+        panel.modoA = c.modoA, panel.modoC = c.modoC;
+        estado.Reset();
+        estado.p.flagsSituacion = c.c1, estado.p.flagsModos = c.c3;
+        if (c.pistola) estado.SetBit(6), estado.p.municionPistola = 3;
+        EXPECT_EQ(panel.EligeAccion(), c.accion);
+    }
+    // The dog's panel always walks the dog.
+    PanelMochila perro;
+    ASSERT_EQ(perro.Init(9, Nodo("[ .TOKEN VAZIRI ]")), 0);
+    perro.modoA = perro.modoC = 1;
+    EXPECT_EQ(perro.EligeAccion(), 2);
+}
+
+TEST_F(ReglasMochila, ElArmaDelModoAElUltimoArmadoOLaPistola) {
+    estado.SetBit(6);
+    estado.SetBit(7);
+    // The knife needs no ammunition; an empty pistol leaves the walk.
+    Arma("CUCHILLO");
+    Arma("AGACHARSE");
+    EXPECT_EQ(panel.AccionArma(), 10);
+    EXPECT_TRUE(panel.TieneMunicion(panel.filaArma));
+    EXPECT_FALSE(panel.TieneMunicion(-1));
+    EXPECT_FALSE(panel.TieneMunicion(panel.filaPistola));
+    // Not carried any more: the walk.
+    estado.Reset();
+    EXPECT_EQ(panel.AccionArma(), 1);
+    comando.tipoMotor = 6;
+    EXPECT_EQ(panel.AccionArma(), 20);
+    // Mode A arms the weapon at once while nothing is armed; dropping it brings the walk back.
+    comando.tipoMotor = 1;
+    estado.SetBit(7);
+    panel.SetModoA(1, true, nullptr);
+    EXPECT_EQ(panel.GetAccion(), GetAccionInterfaz(10));
+    EXPECT_EQ(panel.indiceAccion, 10);
+    panel.SetModoA(0, true, nullptr);
+    EXPECT_EQ(panel.indiceAccion, 1);
+}
+
+TEST_F(ReglasMochila, UnArmaSinMunicionQuedaGrisYArmada) {
+    estado.SetBit(6);
+    estado.p.municionPistola = 12;
+    Arma("PISTOLA");
+    ASSERT_EQ(panel.GetItemArmado(), Pistola());
+    Peticiones p = Pide();
+    EXPECT_TRUE(p["PISTOLA"].disponible);
+    EXPECT_FALSE(p["PISTOLA"].gris);
+    EXPECT_TRUE(p["PISTOLA"].marcado);
+    EXPECT_EQ(p["PISTOLA"].numero, 12);
+    // Unlimited shows no number; empty greys the button but keeps it armed.
+    estado.p.municionPistola = 32000;
+    EXPECT_EQ(Pide()["PISTOLA"].numero, -1);
+    estado.p.municionPistola = 0;
+    p = Pide();
+    EXPECT_TRUE(p["PISTOLA"].disponible);
+    EXPECT_TRUE(p["PISTOLA"].gris);
+    EXPECT_EQ(p["PISTOLA"].numero, 0);
+    EXPECT_EQ(panel.GetItemArmado(), Pistola());
+    // The carried bit lost: unavailable, no number, released (the holster order) and the walk back.
+    estado.Reset();
+    p = Pide();
+    EXPECT_FALSE(p["PISTOLA"].disponible);
+    EXPECT_EQ(p["PISTOLA"].numero, -1);
+    EXPECT_EQ(panel.GetItemArmado(), nullptr);
+    EXPECT_EQ(Pistola()->pulsada, 0);
+    EXPECT_EQ(panel.GetAccion(), GetAccionInterfaz(1));
+    EXPECT_EQ(lote.GetNumOrdenes(), 1);
+}
+
+TEST_F(ReglasMochila, SituacionesSinBotones) {
+    estado.SetBit(6);
+    estado.SetBit(7);
+    estado.SetBit(52);
+    comando.vida = 50;
+    const struct Caso {
+        const char* que;
+        uint32_t estadoFisico;
+        int32_t modoLote;
+        uint32_t c1;
+        bool sinUnidad;
+        bool sigueArmada;
+    } casos[] = {
+        {"batch playing", 1, 2, 0, false, false},
+        {"batch playing, held", 1, 2, 0x10000, false, true},
+        {"lying", 17, 0, 0, false, false},
+        {"kneeling", 16, 0, 0, false, false},
+        {"kneeling, held", 16, 0, 0x10000, false, true},
+        {"no unit", 1, 0, 0, true, false},
+        {"falling", 8, 0, 0, false, true},
+        {"vaulting", 9, 0, 0, false, true},
+        {"busy", 1, 0, 0x1000, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Arma("CUCHILLO");
+        ASSERT_NE(panel.GetItemArmado(), nullptr);
+        comando.tipoMotor = c.estadoFisico;
+        panel.modoLote = c.modoLote;
+        estado.p.flagsSituacion = c.c1;
+        comando.interfaz = c.sinUnidad ? nullptr : &estado;
+        Peticiones p = Pide();
+        for (int32_t i = 0; i < int32_t(panel.items.size()); ++i) EXPECT_FALSE(p.e[i].disponible) << i;
+        EXPECT_EQ(panel.GetItemArmado() != nullptr, c.sigueArmada);
+        // The batch buttons stay usable.
+        EXPECT_EQ(p["RECBATCH"].disponible, c.modoLote != 2);
+        EXPECT_TRUE(p["PLAYBATCH"].disponible || c.modoLote == 0);
+        comando.interfaz = &estado;
+        comando.tipoMotor = 1;
+        panel.modoLote = 1;
+        estado.p.flagsSituacion = 0;
+        panel.OnElemento(GetIdElemento("AGACHARSE"));
+        lote.VaciaOrdenes();
+    }
+}
+
+TEST_F(ReglasMochila, ReglasAPieBarrasYLote) {
+    estado.SetBit(52);
+    estado.p.flagsModos = 0x200000;
+    Peticiones p = Pide();
+    EXPECT_TRUE(p["AGACHARSE"].disponible);
+    EXPECT_FALSE(p["LEVANTARSE_NORMAL"].disponible);
+    EXPECT_FALSE(p["CUCHILLO"].disponible);
+    // Food: available with its bit, greyed at full life.
+    EXPECT_TRUE(p["LATA_COMIDA"].disponible);
+    EXPECT_TRUE(p["LATA_COMIDA"].gris);
+    comando.flagsEstado |= 0x80;
+    comando.vida = 40;
+    p = Pide();
+    EXPECT_FALSE(p["AGACHARSE"].disponible);
+    EXPECT_TRUE(p["LEVANTARSE_NORMAL"].disponible);
+    EXPECT_FALSE(p["LATA_COMIDA"].gris);
+    // Swimming: only the food of these.
+    comando.tipoMotor = 5;
+    p = Pide();
+    EXPECT_FALSE(p["LEVANTARSE_NORMAL"].disponible);
+    EXPECT_TRUE(p["LATA_COMIDA"].disponible);
+
+    // Bars: a full bar is not shown, oxygen always while diving; the life bar in percent.
+    comando.tipoMotor = 6;
+    estado.p.barraAgarre = 42.7f;
+    p = Pide();
+    const ElementoPanel& barras = p["TRIBARRAS"];
+    EXPECT_EQ(barras.valores[1], 42);
+    EXPECT_EQ(barras.mostradas[0], 1);
+    EXPECT_EQ(barras.mostradas[1], 1);
+    EXPECT_EQ(barras.mostradas[2], 0);
+    EXPECT_EQ(p["BARRA_VIDA"].relleno, 40);
+
+    // Batch buttons by mode: recording checks RECBATCH and hides PLAYBATCH; idle offers PLAYBATCH
+    // only with kept orders.
+    EXPECT_TRUE(p["RECBATCH"].marcado);
+    EXPECT_FALSE(p["PLAYBATCH"].disponible);
+    panel.modoLote = 0;
+    EXPECT_FALSE(Pide()["PLAYBATCH"].disponible);
+    Orden o;
+    o.tipo = 20;
+    lote.Add(&o);
+    p = Pide();
+    EXPECT_TRUE(p["PLAYBATCH"].disponible);
+    EXPECT_FALSE(p["RECBATCH"].marcado);
+}
+
+TEST_F(ReglasMochila, LaCaraSinSecuenciasVuelveALosHumoresBase) {
+    InitTablaSecuenciasCara(nullptr);
+    estado.humorRetrato = 7;
+    estado.gestoRetrato = 3;
+    EstadoCara cara;
+    panel.GetEstadoCara(cara);
+    // No sequence for mood 9 or 5: the base and event moods fall back to 1 and 2.
+    EXPECT_EQ(cara.clave, GetClaveSecuenciaCara(1, 1));
+    EXPECT_EQ(cara.secuenciaBase, -1);
+    EXPECT_EQ(cara.secuenciaEvento, -1);
+    EXPECT_EQ(cara.byteBase, 1);
+    EXPECT_EQ(cara.byteUnaVez, 0);
+    EXPECT_EQ(cara.retardoMinimo, -1);
+}
