@@ -18,6 +18,9 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Juego/Sentidos/Vista.h"
+#include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
+#include "Pantalla/Interfaz/ElementosItems.h"
+#include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
 #include <charconv>
@@ -275,7 +278,33 @@ void PruebasDesarrollo::Fin() {
             informe_.Linea("FAROLA " + std::to_string(i) + " " + TextoEscenario(f->escenario) + " " +
                            InformeDesarrollo::Real(f->pos[0]) + " " + InformeDesarrollo::Real(f->pos[1]) + " " +
                            InformeDesarrollo::Real(f->pos[2]) + " " + std::to_string(f->derribada));
+    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
+        for (const auto& e : g_SupraInterfaz->gestorInterfaz->elementos)
+            if (auto* p = dynamic_cast<PanelMochila*>(e.get())) informe_.Linea(LineaPanel(*p));
     if (g_ListaDialogos) g_ListaDialogos->Informe(informe_);
+}
+
+std::string PruebasDesarrollo::LineaPanel(PanelMochila& p) {
+    const AccionInterfaz* a = p.GetAccion();
+    int32_t indice = -1;
+    for (int32_t i = 0; a && i < kNumAccionesInterfaz; ++i)
+        if (GetAccionInterfaz(i) == a) indice = i;
+    std::string l = "PANEL " + TokenPrueba(p.GetBicho()) + " " + std::to_string(indice);
+    ElementoPanel e[SubInterfaz::kMaxElementos];
+    int32_t n = 0;
+    p.GetElementos(n, e);
+    for (int32_t i = 0; i < n; ++i) {
+        l += " " + std::string(GetNombreElemento(e[i].idElemento)) + ":";
+        if (e[i].idElemento == ElementoPanel::kTriBarras)
+            l += std::to_string(e[i].valores[0]) + "," + std::to_string(e[i].valores[1]) + "," +
+                 std::to_string(e[i].valores[2]);
+        else if (e[i].idElemento == ElementoPanel::kBarraVida)
+            l += std::to_string(e[i].relleno);
+        else
+            l += std::to_string(e[i].disponible) + "," + std::to_string(e[i].gris) + "," +
+                 std::to_string(e[i].marcado) + "," + std::to_string(e[i].numero);
+    }
+    return l;
 }
 
 std::string PruebasDesarrollo::LineaTraza(int32_t tick, const Bicho& b) {

@@ -17,6 +17,7 @@
 #include <utility>
 
 class Bicho;
+class PanelMochila;
 struct Orden;
 
 class PruebasDesarrollo {
@@ -58,6 +59,9 @@ public:
     // state, driver, occupants and the engine states remembered, oldest first ("0,1,2"); empty for
     // any other entity.
     static std::string LineaVehiculo(const Bicho& b);
+    // "PANEL TOKEN ACTION" and each element request of a character panel as NAME:AVAILABLE,GREY,
+    // CHECKED,NUMBER (buttons) or NAME:VALUES (bars: the three values; life: the fill).
+    static std::string LineaPanel(PanelMochila& p);
     // An order handed to the dispatcher, for the report.
     void OrdenDada(const Bicho* b, const Orden& o);
     // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an

@@ -1,5 +1,5 @@
 // The commando walks to the pistol lying on the quay, picks it up and fires it, as the program
-// runs the demo headless from an orders file.
+// runs the demo headless from an orders file; his panel shows the pistol once he holds it.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +105,12 @@ TEST(CogerLinea, ElComandoCogeLaPistolaDelMuelleYDispara) {
         3.14159265358979323846;
     EXPECT_LT(DiferenciaGrados(Grados(uint32_t(std::stoul(comando[0][6]))), rumbo < 0 ? rumbo + 360 : rumbo), 5.0)
         << comando[0][6];
+
+    // His panel: the pistol button available with one round of the eight gone, the knife too.
+    const auto panel = LineasDe(c.informe, "PANEL", "COMANDO");
+    ASSERT_EQ(panel.size(), 1u) << c.informe;
+    EXPECT_EQ(panel[0][5], "PISTOLA:1,0,0,7");
+    EXPECT_EQ(panel[0][6], "CUCHILLO:1,0,0,-1");
 }
 
 // Without the pistol in hand the same fire order is refused: no action, no turn.
@@ -123,4 +129,13 @@ TEST(CogerLinea, SinPistolaLaOrdenDeDisparoSeRechaza) {
     ASSERT_EQ(pistola.size(), 1u) << c.informe;
     EXPECT_NEAR(std::stof(pistola[0][3]), kPistolaX, 0.01f);
     EXPECT_NEAR(std::stof(pistola[0][4]), kPistolaY, 0.01f);
+
+    // His panel (walking, token action "1"): crouching offered, standing up and the pistol not,
+    // the knife he holds, the food tin not; the bars, the life bar, the batch buttons idle.
+    const auto panel = LineasDe(c.informe, "PANEL", "COMANDO");
+    ASSERT_EQ(panel.size(), 1u) << c.informe;
+    EXPECT_EQ(panel[0], (std::vector<std::string>{"PANEL", "COMANDO", "1", "AGACHARSE:1,0,0,-1",
+                                                  "LEVANTARSE_NORMAL:0,0,0,-1", "PISTOLA:0,0,0,-1", "CUCHILLO:1,0,0,-1",
+                                                  "LATA_COMIDA:0,0,0,-1", "TRIBARRAS:0,100,100", "BARRA_VIDA:100",
+                                                  "RECBATCH:1,0,0,-1", "PLAYBATCH:0,0,0,-1"}));
 }

@@ -51,7 +51,10 @@ TEST(PasosLinea, LosPasosActuanEnSuTickYTrasCargarNoSeRepiten) {
     EXPECT_EQ(traza[5].rfind("5 COMANDO PUERTO1 700.00 150.00 0.00 ", 0), 0u) << traza[5];
     EXPECT_EQ(traza[15].rfind("15 COMANDO PUERTO1 680.00 150.00 0.00 ", 0), 0u) << traza[15];
     // A quarter turn is 2^30.
-    const std::vector<std::string> bicho = LineasDe(LeeFichero(dir / "i.txt"), "COMANDO");
+    // His entity line (the report also holds his panel's line).
+    std::vector<std::string> bicho;
+    for (const std::string& l : LineasDe(LeeFichero(dir / "i.txt"), "COMANDO"))
+        if (l.rfind("BICHO ", 0) == 0) bicho.push_back(l);
     ASSERT_EQ(bicho.size(), 1u);
     EXPECT_EQ(bicho[0].rfind("BICHO COMANDO PUERTO1 680.000 150.000 0.000 1073741824 ", 0), 0u) << bicho[0];
 

@@ -603,7 +603,9 @@ std::string TextoMisionDemo() {
            SeccionColeccionarioDemo() +
            "\n"
            "  # The squad member's panel.\n"
-           "  .INTERFAZ [ .SUBINTERFACES ( ( MOCHILA [ .TOKEN COMANDO ] ) ) ]\n"
+           "  .INTERFAZ [ .SUBINTERFACES ( ( MOCHILA [ .TOKEN COMANDO\n"
+           "    .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
+           "    .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ] ) ) ]\n"
            "]\n";
 }
 
