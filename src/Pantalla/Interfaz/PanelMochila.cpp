@@ -82,8 +82,72 @@ int PanelMochila::Init(uint32_t i, const NodoMsb* definicion) {
         }
     }
     filaArma = GetFilaArmaMochila(kIdPistola);
+    // Scenarios keep no camera pair: the stored view is the default one.
+    angulos[0] = 0.0f, angulos[1] = 40.0f;
+    if (const Bicho* b = GetBicho()) escenarioSeguido = b->escenario;
+    indiceAccion = EligeAccion();
     return 0;
 }
+
+namespace {
+
+Visor* GetVisorPrincipalPanel() {
+    GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    return v ? v->GetVisorPrincipal() : nullptr;
+}
+
+// The character stands in the main viewer's scenario at a point the view shows.
+bool EnVisorPrincipal(const Bicho* b) {
+    const Visor* v = GetVisorPrincipalPanel();
+    return b && v && v->escenario == b->escenario && v->IsPuntoVisible(b->pos);
+}
+
+} // namespace
+
+void PanelMochila::Show() {
+    visible = 1;
+    MarcaIndicadores();
+    Destella();
+    if (EnVisorPrincipal(GetBicho())) GuardaAngulosCamara();
+}
+
+void PanelMochila::Hide() {
+    visible = 0;
+    QuitaIndicadores();
+    if (EnVisorPrincipal(GetBicho())) GuardaAngulosCamara();
+}
+
+void PanelMochila::Destella() {
+    Bicho* b = GetBicho();
+    if (!b) return;
+    (b->dentroDe ? b->dentroDe : b)->SetFlashFijo();
+}
+
+void PanelMochila::GuardaAngulosCamara() {
+    if (const Visor* v = GetVisorPrincipalPanel()) {
+        angulos[0] = v->GetGiroGrados();
+        angulos[1] = v->GetInclinacionGrados();
+    }
+}
+
+void PanelMochila::TransicionZoom() {
+    if (!zoomado) return;
+    if (Visor* v = GetVisorPrincipalPanel()) {
+        v->SetTransicionZoom(4.0f, 1.0f);
+        visorZoom = v->id;
+    }
+}
+
+void PanelMochila::ActivaZoom() {
+    if (!visible) return;
+    if (Visor* v = GetVisorPrincipalPanel()) {
+        v->SetTransicionZoom(4.0f, 1.0f);
+        zoomado = 1;
+        visorZoom = v->id;
+    }
+}
+
+void PanelMochila::RestauraZoom() { zoomado = 0; }
 
 int PanelMochila::LoadItems(const NodoMsb* lista) {
     if (!lista) return 0;

@@ -92,6 +92,20 @@ public:
     void SetModoA(uint8_t m, bool recalcula, const InfoPuntero* info) override;
     void SetModoC(uint8_t m, bool recalcula, const InfoPuntero* info) override;
     void SetModoB(uint8_t m, bool, const InfoPuntero*) override { modoB = m; }
+    // Show: visible, the character flashes and, seen in the main viewer, the view angles are kept;
+    // Hide: hidden, the angles kept likewise.
+    void Show() override;
+    void Hide() override;
+    // The character's container, when in one, else the character flashes steadily.
+    void Destella() override;
+    // The main viewer's turn and tilt in degrees become the stored angles.
+    void GuardaAngulosCamara() override;
+    // While zoomed (TransicionZoom) or visible (ActivaZoom): the main viewer zooms from 4.0 to 1.0
+    // and is kept as the zoom viewer. RestauraZoom only clears the zoomed byte: the viewer keeps
+    // its transition.
+    void TransicionZoom() override;
+    void ActivaZoom() override;
+    void RestauraZoom() override;
     // The moods of the unit's face and face-event words (a mood the character's face table lacks
     // falls back to 1 and 2) with their sequences, key and delays.
     void GetEstadoCara(EstadoCara& cara) const override;

@@ -280,3 +280,25 @@ TEST_F(ReglasMochila, LaCaraSinSecuenciasVuelveALosHumoresBase) {
     EXPECT_EQ(cara.byteUnaVez, 0);
     EXPECT_EQ(cara.retardoMinimo, -1);
 }
+
+TEST_F(ReglasMochila, AlMostrarseDestellaElPersonajeOSuVehiculo) {
+    // After Init: the default view angles, the character's scenario followed.
+    EXPECT_EQ(panel.angulos[0], 0.0f);
+    EXPECT_EQ(panel.angulos[1], 40.0f);
+    panel.Show();
+    EXPECT_EQ(panel.visible, 1);
+    EXPECT_NE(comando.flagsFlash, 0u);
+    comando.ClearFlash(comando.flagsFlash);
+    Bicho jeep{"JEEP"};
+    comando.dentroDe = &jeep;
+    panel.Hide();
+    EXPECT_EQ(panel.visible, 0);
+    panel.Show();
+    EXPECT_EQ(comando.flagsFlash, 0u);
+    EXPECT_NE(jeep.flagsFlash, 0u);
+    comando.dentroDe = nullptr;
+    // Without a main viewer the zoom does nothing.
+    panel.ActivaZoom();
+    EXPECT_EQ(panel.zoomado, 0);
+    EXPECT_EQ(panel.visorZoom, -1);
+}
