@@ -2,6 +2,10 @@
 #include "Pantalla/Interfaz/PanelMochila.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Ordenes/TablaTiposOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -11,13 +15,16 @@
 #include "Pantalla/Interfaz/TablasItems.h"
 #include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/ServiciosPantalla.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
+#include "Sonido/MapeadorInput.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -102,19 +109,77 @@ bool EnVisorPrincipal(const Bicho* b) {
     return b && v && v->escenario == b->escenario && v->IsPuntoVisible(b->pos);
 }
 
+// Stand-in: the entity keeps no hold references yet.
+bool TieneAgarreA(const Bicho*) { return false; }
+
+// Whether the character, shown, takes the keyboard: holding on in no container or a lift, or seated
+// in a container whose compartment drives by keys.
+bool TomaTeclado(const Bicho* b) {
+    if (!b || b->tipoMotor == FST_SALIENDO_HABITACULO) return false;
+    const Bicho* c = b->dentroDe;
+    if (!c || c->tipo == TPB_ASCENSOR) return TieneAgarreA(b);
+    const Habitaculo* h = c->habitaculo;
+    const OcupanteHabitaculo* o = h ? h->FindOcupante(b) : nullptr;
+    return h && (h->capacidades & 0x101) == 0x101 && o && o->sentado;
+}
+
+Orden OrdenConBicho(const char* tipo, Bicho* b) {
+    Orden o;
+    o.tipo = GetTipoOrdenDeNombre(tipo);
+    o.SetRef(0, b);
+    return o;
+}
+
 } // namespace
 
 void PanelMochila::Show() {
     visible = 1;
     MarcaIndicadores();
     Destella();
-    if (EnVisorPrincipal(GetBicho())) GuardaAngulosCamara();
+    Bicho* b = GetBicho();
+    if (!teclado && TomaTeclado(b)) {
+        OnOrden(OrdenConBicho("V_EMPIEZA_CONTROL_POR_TECLADO", b->dentroDe), 0);
+        teclado = 1;
+    }
+    if (EnVisorPrincipal(b)) GuardaAngulosCamara();
 }
 
 void PanelMochila::Hide() {
     visible = 0;
     QuitaIndicadores();
-    if (EnVisorPrincipal(GetBicho())) GuardaAngulosCamara();
+    Bicho* b = GetBicho();
+    if (teclado) {
+        OnOrden(OrdenConBicho("V_TERMINA_CONTROL_POR_TECLADO", b ? b->dentroDe : nullptr), 0);
+        teclado = 0;
+    }
+    if (EnVisorPrincipal(b)) GuardaAngulosCamara();
+    if (b && b->interfaz && (b->interfaz->p.lanzallamas & 0xff)) {
+        Orden o;
+        o.tipo = GetTipoOrdenDeNombre("V_DEJA_DISPARAR_LANZALLAMAS");
+        OnOrden(o, 0);
+    }
+}
+
+void PanelMochila::PasoTeclado() {
+    ServiciosPantalla* servicios = GetServiciosPantalla();
+    const MapeadorInput* m = servicios ? servicios->GetMapeador() : nullptr;
+    // The parameter bytes' order: forward, back... as the driving order reads them.
+    static constexpr int kAcciones[8] = {142, 141, 143, 144, 145, 147, 148, 146};
+    uint8_t estados[8] = {};
+    for (int i = 0; i < 8; ++i) estados[i] = m && m->IsAccionActiva(kAcciones[i]) ? 1 : 0;
+    bool moviendo = estados[0] || estados[1] || estados[2] || estados[3];
+    Orden o;
+    if (controlB) {
+        moviendo = moviendo || estados[5] || estados[6];
+        if (!moviendo) return;
+        if (armada) SueltaArmada();
+        o.tipo = GetTipoOrdenDeNombre("V_BUCEA_SEGUN_TECLADO");
+    } else {
+        if (!moviendo) return;
+        o.tipo = GetTipoOrdenDeNombre("V_CONDUCE_SEGUN_TECLADO");
+    }
+    std::memcpy(o.parametros, estados, sizeof estados);
+    OnOrden(o, 0);
 }
 
 void PanelMochila::Destella() {
@@ -261,6 +326,7 @@ void PanelMochila::FinEventoCamara() {
 }
 
 void PanelMochila::Update() {
+    if (teclado || controlB) PasoTeclado();
     TickEventoCamara();
     if (modoLote == 2 && (!lote || !lote->IsReproduciendo())) modoLote = 0;
     if (armada && !armada->pulsada) {

@@ -92,8 +92,10 @@ public:
     void SetModoA(uint8_t m, bool recalcula, const InfoPuntero* info) override;
     void SetModoC(uint8_t m, bool recalcula, const InfoPuntero* info) override;
     void SetModoB(uint8_t m, bool, const InfoPuntero*) override { modoB = m; }
-    // Show: visible, the character flashes and, seen in the main viewer, the view angles are kept;
-    // Hide: hidden, the angles kept likewise.
+    // Show: visible, the character flashes, takes the keyboard when seated where keys drive (the
+    // start order with its container) and, seen in the main viewer, the view angles are kept. Hide:
+    // hidden, the keyboard given back (the end order), the angles kept likewise, a burning
+    // flame-thrower stopped.
     void Show() override;
     void Hide() override;
     // The character's container, when in one, else the character flashes steadily.
@@ -106,6 +108,9 @@ public:
     void TransicionZoom() override;
     void ActivaZoom() override;
     void RestauraZoom() override;
+    // Each tick while keyboard or control B is set: the mapped movement keys become a driving order
+    // (only while moving) or, with control B, a diving order that first releases the armed entry.
+    void PasoTeclado();
     // The moods of the unit's face and face-event words (a mood the character's face table lacks
     // falls back to 1 and 2) with their sequences, key and delays.
     void GetEstadoCara(EstadoCara& cara) const override;

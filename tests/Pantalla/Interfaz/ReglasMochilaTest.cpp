@@ -2,6 +2,9 @@
 // action, and the element requests by situation with the release of an armed entry that becomes
 // impossible.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Ordenes/TablaTiposOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Ordenes/Orden.h"
@@ -301,4 +304,45 @@ TEST_F(ReglasMochila, AlMostrarseDestellaElPersonajeOSuVehiculo) {
     panel.ActivaZoom();
     EXPECT_EQ(panel.zoomado, 0);
     EXPECT_EQ(panel.visorZoom, -1);
+}
+
+TEST_F(ReglasMochila, SentadoDondeSeConducePorTecladoTomaElTeclado) {
+    Bicho jeep{"JEEP"};
+    jeep.tipo = TPB_VEHICULO;
+    Habitaculo h;
+    h.cargado = 1;
+    h.capacidades = 0x101;
+    auto o = std::make_unique<OcupanteHabitaculo>();
+    o->bicho = &comando;
+    o->sentado = 1;
+    h.ocupantes.push_back(std::move(o));
+    jeep.habitaculo = &h;
+    comando.dentroDe = &jeep;
+    comando.tipoMotor = 7;
+
+    panel.Show();
+    EXPECT_EQ(panel.teclado, 1);
+    ASSERT_EQ(lote.GetNumOrdenes(), 1);
+    const Orden* empieza = IteradorLista<Orden*>(lote.ordenes).Get();
+    EXPECT_EQ(empieza->tipo, GetTipoOrdenDeNombre("V_EMPIEZA_CONTROL_POR_TECLADO"));
+    EXPECT_EQ(empieza->GetRef<Bicho>(0), &jeep);
+    // No key held: the tick gives no driving order.
+    panel.Update();
+    EXPECT_EQ(lote.GetNumOrdenes(), 1);
+    panel.Hide();
+    EXPECT_EQ(panel.teclado, 0);
+    EXPECT_EQ(lote.GetNumOrdenes(), 2);
+    lote.VaciaOrdenes();
+
+    // Not seated, or a compartment that does not drive by keys: no keyboard.
+    for (uint32_t capacidades : {0x101u, 0x1u, 0x100u}) {
+        h.capacidades = capacidades;
+        h.ocupantes[0]->sentado = capacidades != 0x101u ? 1 : 0;
+        panel.Show();
+        EXPECT_EQ(panel.teclado, 0) << capacidades;
+        panel.Hide();
+    }
+    EXPECT_EQ(lote.GetNumOrdenes(), 0);
+    comando.dentroDe = nullptr;
+    jeep.habitaculo = nullptr;
 }
