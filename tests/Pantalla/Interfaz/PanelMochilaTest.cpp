@@ -17,6 +17,7 @@
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
+#include "PanelMochilaPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -31,30 +32,9 @@ namespace {
 constexpr const char* kDefinicion = "[ .TOKEN COMANDO .ITEMS_BASICOS ( IT_AGACHARSE_S )\n"
                                     "  .ITEMS ( it_pistola_s IT_SELECALICHUSMA_S IT_PRISMATICOS_S ) ]";
 
-class PanelMochilaItems : public PruebaNodosMsb {
+class PanelMochilaItems : public PruebaPanelMochila {
 protected:
-    void SetUp() override {
-        PruebaNodosMsb::SetUp();
-        ASSERT_EQ(InitAccionesInterfaz(), 0);
-        ASSERT_EQ(InitTablaItemsS(), 0);
-        anterior = g_SupraInterfaz;
-        g_SupraInterfaz = &supra;
-        supra.gestorInterfaz = std::make_unique<GestorInterfaz>();
-        RegistroAliados[1].bicho = &comando;
-        ASSERT_EQ(panel.Init(1, Nodo(kDefinicion)), 0);
-        supra.gestorInterfaz->subInterfazActiva = &panel;
-        // The recording batch keeps the orders the entries give.
-        lote.Init("COMANDO");
-        panel.SetLoteOrdenes(&lote);
-        panel.modoLote = 1;
-    }
-    void TearDown() override {
-        supra.gestorInterfaz->subInterfazActiva = nullptr;
-        g_SupraInterfaz = anterior;
-        ClearRegistroAliados();
-        FreeAccionesInterfaz();
-        PruebaNodosMsb::TearDown();
-    }
+    PanelMochilaItems() : PruebaPanelMochila(kDefinicion) {}
     std::vector<int32_t> Ordenes() {
         std::vector<int32_t> t;
         for (IteradorLista<Orden*> it(lote.ordenes); !it.IsFin(); it.Next()) t.push_back(it.Get()->tipo);
@@ -62,12 +42,6 @@ protected:
         return t;
     }
     void Elemento(const char* nombre) { panel.OnElemento(GetIdElemento(nombre)); }
-
-    SupraInterfaz supra;
-    SupraInterfaz* anterior = nullptr;
-    Bicho comando{"COMANDO"};
-    PanelMochila panel;
-    LoteOrdenes lote;
 };
 
 int32_t T(const char* n) { return GetTipoOrdenDeNombre(n); }

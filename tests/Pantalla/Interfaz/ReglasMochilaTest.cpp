@@ -16,6 +16,7 @@
 #include "Pantalla/Interfaz/TablasItems.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "comun/NodosMsb.h"
+#include "PanelMochilaPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -26,32 +27,17 @@ namespace {
 constexpr const char* kPanelConReglas = "[ .TOKEN COMANDO .ITEMS_BASICOS ( IT_AGACHARSE_S IT_LEVANTARSE_NORMAL_S )\n"
                                         "  .ITEMS ( IT_PISTOLA_S IT_CUCHILLO_S IT_LATA_COMIDA_S ) ]";
 
-class ReglasMochila : public PruebaNodosMsb {
+class ReglasMochila : public PruebaPanelMochila {
 protected:
-    void SetUp() override {
-        PruebaNodosMsb::SetUp();
-        ASSERT_EQ(InitAccionesInterfaz(), 0);
-        ASSERT_EQ(InitTablaItemsS(), 0);
-        anterior = g_SupraInterfaz;
-        g_SupraInterfaz = &supra;
-        supra.gestorInterfaz = std::make_unique<GestorInterfaz>();
-        RegistroAliados[1].bicho = &comando;
+    ReglasMochila() : PruebaPanelMochila(kPanelConReglas) {}
+    void AntesDeIniciar() override {
         comando.interfaz = &estado;
         comando.vida = comando.vidaMaxima = 100;
         estado.p.barraAire = estado.p.barraAgarre = estado.p.barraFrio = 100.0f;
-        ASSERT_EQ(panel.Init(1, Nodo(kPanelConReglas)), 0);
-        supra.gestorInterfaz->subInterfazActiva = &panel;
-        // A recording batch keeps the orders the entries give.
-        lote.Init("COMANDO");
-        panel.SetLoteOrdenes(&lote);
-        panel.modoLote = 1;
     }
     void TearDown() override {
-        supra.gestorInterfaz->subInterfazActiva = nullptr;
-        g_SupraInterfaz = anterior;
-        ClearRegistroAliados();
-        FreeAccionesInterfaz();
-        PruebaNodosMsb::TearDown();
+        comando.interfaz = nullptr;
+        PruebaPanelMochila::TearDown();
     }
     // The requests by element id; the count is checked against the entries plus four.
     struct Peticiones {
@@ -78,12 +64,7 @@ protected:
     }
     AccionNombrada* Pistola() const { return panel.items[2].get(); }
 
-    SupraInterfaz supra;
-    SupraInterfaz* anterior = nullptr;
-    Bicho comando{"COMANDO"};
     EstadoInterfazUnidad estado;
-    PanelMochila panel;
-    LoteOrdenes lote;
 };
 
 } // namespace
