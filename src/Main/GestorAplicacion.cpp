@@ -411,6 +411,15 @@ void GestorAplicacion::PidePausa() {
     GuardaPeticion(new (std::nothrow) PeticionPausa, true);
 }
 
+void GestorAplicacion::CambiaInterruptor(bool& interruptor, int32_t tipoRed) {
+    if (!IsRed()) {
+        interruptor = !interruptor;
+        return;
+    }
+    partidaRed.TipoCheat = tipoRed;
+    partidaRed.PideRed(PETICION_SWITCH_CHEAT);
+}
+
 void GestorAplicacion::PideInterludio(const char* nombre, const int32_t* par) {
     GuardaPeticion(new (std::nothrow) PeticionInterludio(nombre, par), false);
 }

@@ -83,6 +83,11 @@ public:
     bool controlables = false;
     // The network lobby's invisibility switch; nothing reads it yet.
     bool invisible = false;
+    // The developer switches: toggled at once outside a network game; in one, asked of every
+    // machine through the network runner's pending switch (kinds 2 and 3).
+    void CambiaInvisible() { CambiaInterruptor(invisible, 2); }
+    void CambiaControlables() { CambiaInterruptor(controlables, 3); }
+    void CambiaInterruptor(bool& interruptor, int32_t tipoRed);
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
     // The developers' request to continue the quick-rolling recording; nothing acts on it yet.

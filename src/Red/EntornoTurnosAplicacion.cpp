@@ -120,3 +120,9 @@ void EntornoTurnosAplicacion::SetCheats(bool invisible, bool controlTodos) {
     g_GestorAplicacion->invisible = invisible;
     g_GestorAplicacion->controlables = controlTodos;
 }
+
+void EntornoTurnosAplicacion::CambiaCheat(int32_t tipo) {
+    if (!g_GestorAplicacion) return;
+    if (tipo == 2) g_GestorAplicacion->invisible = !g_GestorAplicacion->invisible;
+    if (tipo == 3) g_GestorAplicacion->controlables = !g_GestorAplicacion->controlables;
+}

@@ -24,6 +24,8 @@ public:
     void GetPosicionesCrc(std::vector<PosicionCrc>& registros) override;
     void GetCrcDatos(int32_t& crc1, int32_t& crc2) override;
     void SetCheats(bool invisible, bool controlTodos) override;
+    // Kind 2 toggles the invisibility switch, kind 3 the controllable-characters switch.
+    void CambiaCheat(int32_t tipo) override;
 
 private:
     EstadoBriefingRed* GetBriefingRed();

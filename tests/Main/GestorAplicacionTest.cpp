@@ -10,6 +10,7 @@
 #include "Main/PeticionAplicacion.h"
 #include "Pantalla/AccionesInterfaz/GestorCursores.h"
 #include "Pantalla/Interfaz/GestorIntendencia.h"
+#include "Red/EntornoTurnosAplicacion.h"
 #include "Red/ModoJuegoRed.h"
 #include "utils/Memoria.h"
 #include "utils/Opciones.h"
@@ -141,6 +142,41 @@ TEST_F(Gestor, CadaUpdatePublicaElEstadoDeLaPartida) {
     EXPECT_FALSE(e.controlables);
     EXPECT_FALSE(e.controlPorPersonaje);
     EXPECT_TRUE(e.PuedeControlar("COMANDO"));
+}
+
+TEST_F(Gestor, LosInterruptoresDeDesarrolloCambianAquiOPorLaRed) {
+    const EstadoPartida& e = GetEstadoPartida();
+    gestor.CambiaControlables();
+    gestor.CambiaInvisible();
+    gestor.Update();
+    EXPECT_TRUE(e.controlables);
+    EXPECT_TRUE(gestor.invisible);
+    gestor.CambiaControlables();
+    EXPECT_FALSE(gestor.controlables);
+
+    // In a network game the switch waits for the turn that every machine runs.
+    PonRed(true);
+    gestor.CambiaControlables();
+    EXPECT_FALSE(gestor.controlables);
+    EXPECT_TRUE(gestor.partidaRed.Peticion(PETICION_SWITCH_CHEAT));
+    EXPECT_EQ(gestor.partidaRed.TipoCheat, 3);
+    gestor.CambiaInvisible();
+    EXPECT_TRUE(gestor.invisible);
+    EXPECT_EQ(gestor.partidaRed.TipoCheat, 2);
+
+    EntornoTurnosAplicacion entorno;
+    struct Caso {
+        int32_t tipo;
+        bool controlables, invisible;
+    } casos[] = {{3, true, true}, {2, true, false}, {5, true, false}, {3, false, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        entorno.CambiaCheat(c.tipo);
+        EXPECT_EQ(gestor.controlables, c.controlables);
+        EXPECT_EQ(gestor.invisible, c.invisible);
+    }
+    gestor.partidaRed.LimpiaPeticiones();
+    PonRed(false);
 }
 
 TEST_F(Gestor, LaPeticionCorreAlEmpezarElSiguienteUpdate) {

@@ -10,7 +10,7 @@
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Grabacion/SerializaCampos.h"
-#include "Juego/Mision/ListaNombrada.h"
+#include "Juego/Mision/RutasMision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
@@ -24,6 +24,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -40,8 +42,8 @@ struct MundoFuzz {
     GestorRuidos ruidos;
     GestorNombres nombres;
     EntradaNombre entrada{"NOMBRE1"};
-    ListaNombrada lista;
-    EntradaListaNombrada entradaLista{"RUTA1"};
+    RutasMision lista;
+    Ruta* ruta1 = nullptr;
     PathTool* pathTool = nullptr;
 
     MundoFuzz() {
@@ -63,7 +65,9 @@ struct MundoFuzz {
         mundo.gestorRuidos = &ruidos;
         nombres.Add(&entrada);
         mundo.gestorNombres = &nombres;
-        lista.Add(&entradaLista);
+        lista.rutas.push_back(std::make_unique<Ruta>());
+        ruta1 = lista.rutas[0].get();
+        std::strcpy(ruta1->nombre, "RUTA1");
         PathTool::InitTabla(PathTool::kCapacidadMision);
         PathTool::Crea(&pathTool);
         g_Mundo = &mundo;

@@ -40,6 +40,7 @@
 #include "Juego/Comportamientos/ComporLlama.h"
 #include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporMinaSubmarina.h"
+#include "Juego/Comportamientos/ComporNino.h"
 #include "Juego/Comportamientos/ComporNotificadorImpacto.h"
 #include "Juego/Comportamientos/ComporSpriteConRuta.h"
 #include "Juego/Comportamientos/ComporTirachinas.h"

@@ -1,30 +1,20 @@
-// Stand-in for the named mission lists (routes, lights, creature sets) until missions are built:
-// entries found by name.
+// Named mission lists (the mission's routes): an entry is found by its exact name, the first of
+// that name in list order, which is how a saved reference to an entry finds it again.
 #pragma once
 
-#include <cstring>
-#include <string>
-#include <vector>
+#include <cstdint>
 
 class EntradaListaNombrada {
 public:
-    explicit EntradaListaNombrada(const char* nombre = "") : nombre_(nombre ? nombre : "") {}
-    const char* GetNombre() const { return nombre_.c_str(); }
-
-private:
-    std::string nombre_;
+    virtual ~EntradaListaNombrada() = default;
+    virtual const char* GetNombre() const = 0;
 };
 
 class ListaNombrada {
 public:
-    void Add(EntradaListaNombrada* e) { entradas_.push_back(e); }
-    EntradaListaNombrada* FindPorNombre(const char* nombre) const {
-        if (!nombre) return nullptr;
-        for (EntradaListaNombrada* e : entradas_)
-            if (std::strcmp(e->GetNombre(), nombre) == 0) return e;
-        return nullptr;
-    }
-
-private:
-    std::vector<EntradaListaNombrada*> entradas_;
+    virtual ~ListaNombrada() = default;
+    virtual int32_t GetNumEntradas() const = 0;
+    virtual EntradaListaNombrada* GetEntrada(int32_t i) const = 0;
+    // Letter case counts; null for a null or empty name or none of that name.
+    EntradaListaNombrada* FindPorNombre(const char* nombre) const;
 };

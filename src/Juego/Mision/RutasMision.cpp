@@ -1,9 +1,7 @@
-// The mission's own routes: reading BANCORUTAS and the look-up by name.
+// The mission's own routes: reading BANCORUTAS.
 #include "Juego/Mision/RutasMision.h"
 
 #include "utils/NodoMsb.h"
-
-#include <cstring>
 
 int RutasMision::Load(const NodoMsb* banco) {
     Libera();
@@ -14,10 +12,4 @@ int RutasMision::Load(const NodoMsb* banco) {
     }
     cargada = 1;
     return 0;
-}
-
-Ruta* RutasMision::FindRuta(const char* nombre) const {
-    for (const auto& r : rutas)
-        if (nombre && std::strcmp(r->nombre, nombre) == 0) return r.get();
-    return nullptr;
 }

@@ -2,6 +2,7 @@
 // the script executor.
 #pragma once
 
+#include "Juego/Mision/ListaNombrada.h"
 #include "Juego/Rutas/Ruta.h"
 
 #include <memory>
@@ -9,13 +10,15 @@
 
 class NodoMsb;
 
-class RutasMision {
+class RutasMision : public ListaNombrada {
 public:
     // Reads the RUTAS list of a BANCORUTAS node (absent: none); a route that fails to read is
     // dropped. Always 0.
     int Load(const NodoMsb* banco);
     // The first route of exactly that name; null if none.
-    Ruta* FindRuta(const char* nombre) const;
+    Ruta* FindRuta(const char* nombre) const { return static_cast<Ruta*>(FindPorNombre(nombre)); }
+    int32_t GetNumEntradas() const override { return int32_t(rutas.size()); }
+    EntradaListaNombrada* GetEntrada(int32_t i) const override { return rutas[size_t(i)].get(); }
     void Libera() {
         rutas.clear();
         cargada = 0;

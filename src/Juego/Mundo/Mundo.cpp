@@ -19,6 +19,7 @@
 #include "Juego/Volumenes/Area.h"
 #include "utils/TextoSinCaso.h"
 
+#include <algorithm>
 #include <cstring>
 
 Mundo* g_Mundo = nullptr;
@@ -185,6 +186,8 @@ void Mundo::BorraBichosPendientes() {
             if (gestoresMapa->indicadorVista && gestoresMapa->indicadorVista->GetBicho() == c)
                 gestoresMapa->indicadorVista->SetBicho(nullptr);
         }
+        // The nearness tests walk the children: a deleted one leaves at once.
+        ninos.erase(std::remove(ninos.begin(), ninos.end(), c), ninos.end());
         EncolaBaja(c, animados);
         EncolaBaja(c, alemanes);
         EncolaBaja(c, aliados);

@@ -382,6 +382,8 @@ public:
     const EnlaceTransfer* FindEnlaceTransfer(const PoligonoSuelo* poligono) const {
         return enlacesTransfer.Find(poligono);
     }
+    // 0, or 1 for no entity or one already listed.
+    int AddNino(Bicho* b);
     int AddVolumenEspecial(VolumenEspecial* v);
     int QuitaVolumenEspecial(VolumenEspecial* v);
     // Deferred polygon flag changes (MundoCambiosPoligono.cpp): a closing door's polygon loses its

@@ -455,6 +455,10 @@ int Mundo::SerializaEstado(int grabar, StreamGrabacion* s) {
     }
     GestoresMapa ninguno;
     GestoresMapa& g = gestoresMapa ? *gestoresMapa : ninguno;
+    if (!grabar) {
+        g.paseVision = std::make_unique<PaseVision>();
+        g.paseVision->Init();
+    }
     auto filas = [&]() -> int {
         if (Gestor(grabar, g.lineasVision, s) || Gestor(grabar, g.indicadorVista, s) || Gestor(grabar, g.testigos, s) ||
             Gestor(grabar, g.pase, s))

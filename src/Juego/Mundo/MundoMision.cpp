@@ -252,6 +252,8 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
 
     g.indicadorVista = std::make_unique<IndicadorVista>();
     g.indicadorVista->Reset();
+    g.paseVision = std::make_unique<PaseVision>();
+    g.paseVision->Init();
     g.lineasVision = std::make_unique<ListaLineasVision>();
     g.lineasVision->Init();
     g.testigos = std::make_unique<GestorTestigos>();

@@ -1,5 +1,5 @@
-// The world's door-state table, its list of special volumes, the door registers and the deferred
-// polygon flag changes (a closing door's polygon shuts once it is free).
+// The world's door-state table, its lists of children and special volumes, the door registers
+// and the deferred polygon flag changes (a closing door's polygon shuts once it is free).
 #include "Juego/Mundo/Mundo.h"
 
 #include "Juego/Bichos/Bicho.h"
@@ -35,6 +35,12 @@ void Mundo::CopiaEstadosPuertas(const GestorPuertas& tabla) {
             if (IgualTextoSinCaso(e.first.c_str(), token)) return;
         estadosPuertas.emplace_back(token, flags);
     });
+}
+
+int Mundo::AddNino(Bicho* b) {
+    if (!b || std::find(ninos.begin(), ninos.end(), b) != ninos.end()) return 1;
+    ninos.push_back(b);
+    return 0;
 }
 
 int Mundo::AddVolumenEspecial(VolumenEspecial* v) {

@@ -64,6 +64,7 @@ public:
 #include "Juego/ObjetosMundo/IndicadorVista.h"
 #include "Juego/ObjetosMundo/ListaGranadas.h"
 #include "Juego/ObjetosMundo/PaseBichos.h"
+#include "Juego/Soldados/PaseVision.h"
 #include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
 
 #include <memory>
@@ -91,6 +92,8 @@ struct GestoresMapa {
     std::unique_ptr<GestorAutoTransfers> autoTransfers;
     std::unique_ptr<GestorTestigos> testigos;
     std::unique_ptr<PaseBichos> pase;
+    // Holds no saved state: made by the mission reader and again by a restore.
+    std::unique_ptr<PaseVision> paseVision;
     std::unique_ptr<ListasEscenario> listasEscenario;
     std::unique_ptr<TablaEscenarios> tablaEscenarios;
     std::unique_ptr<IndicadorVista> indicadorVista;

@@ -164,7 +164,7 @@
     X(ComporAlambrada, R)                                                                                              \
     X(ComporSoplete, P)                                                                                                \
     X(ComporLanzallamas, R)                                                                                            \
-    X(ComporNino, P)                                                                                                   \
+    X(ComporNino, R)                                                                                                   \
     X(ComporLlama, R)                                                                                                  \
     X(ComporMina, R)                                                                                                   \
     X(ComporGranada, R)                                                                                                \

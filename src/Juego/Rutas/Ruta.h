@@ -2,6 +2,7 @@
 // (ping-pong routes unfolded into loops), the advance of a cursor over it and its two-way save.
 #pragma once
 
+#include "Juego/Mision/ListaNombrada.h"
 #include "Juego/Rutas/PasoRuta.h"
 
 #include <cstdint>
@@ -35,13 +36,14 @@ struct PosicionRuta {
     int32_t iteraciones = 0;
 };
 
-class Ruta {
+class Ruta : public EntradaListaNombrada {
 public:
     Ruta() = default;
-    ~Ruta() { Libera(); }
+    ~Ruta() override { Libera(); }
     Ruta(const Ruta&) = delete;
     Ruta& operator=(const Ruta&) = delete;
 
+    const char* GetNombre() const override { return nombre; }
     // Reads a route description; 0 on success, 1 with no steps left on failure.
     int Load(const NodoMsb* nodo);
     // Frees every step and the step array.

@@ -160,6 +160,19 @@ TEST_F(Puerta, CerradaPorElMapaOConSopleteNuncaSeAbre) {
     }
 }
 
+TEST_F(Puerta, DesbloqueadaQuitaSuCandadoDeLaTablaDelMundo) {
+    // The padlock mark goes, the other marks stay; a door the table does not name adds nothing.
+    mundo.SetEstadoPuerta("PUERTA1", 0x1 | 0x40);
+    compor = Crea(puerta, kSimple);
+    ASSERT_EQ(compor->GetDatos().cerradaMapa, 1);
+    compor->Mensaje(ComporPuerta::EV_DESBLOQUEAR, 0);
+    EXPECT_EQ(mundo.GetEstadoPuerta("PUERTA1"), 0x40);
+    otra = Crea(gemela, kSimple);
+    otra->Mensaje(ComporPuerta::EV_DESBLOQUEAR, 0);
+    EXPECT_EQ(mundo.GetEstadoPuerta(gemela.GetNombreToken()), 0);
+    EXPECT_EQ(mundo.estadosPuertas.size(), 1u);
+}
+
 TEST_F(Puerta, ForzadaGiraDosTicksYLuegoDiez) {
     mundo.SetEstadoPuerta("PUERTA1", 0x2);
     compor = Crea(puerta, "[ .ABI HOJA .ANCHO 20 .FORZABLE 1 ]");

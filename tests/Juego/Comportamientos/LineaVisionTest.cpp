@@ -173,3 +173,32 @@ TEST(BotonesPorTipo, TablaDeCapacidades) {
         EXPECT_EQ(puede, c.puede);
     }
 }
+
+TEST(BotonesPorTipo, ResetPersonajeDejaUnRegistroUsadoEnSusValoresIniciales) {
+    Bicho ventana("VENTANA");
+    Personaje p;
+    p.capacidades[2] = 0xffffffffu;
+    p.estadoPersonaje = 0x100;
+    p.idEscenario = 4;
+    p.opcionesVentana = 0x2000;
+    p.reservado1 = 2.0f;
+    p.reservado4 = 0;
+    p.ventanaRemota1 = p.ventanaRemota2 = p.parVentanas[1] = p.dueno = &ventana;
+    p.armaArpon = p.armaBazooka = 1;
+    p.vida1 = p.vida2 = 0.5f;
+    p.tipoTraje = 1;
+    ResetPersonaje(&p);
+    EXPECT_EQ(p.capacidades[2], 0u);
+    EXPECT_EQ(p.estadoPersonaje, 0x500000);
+    EXPECT_EQ(p.idEscenario, -1);
+    EXPECT_EQ(p.opcionesVentana, 0u);
+    EXPECT_FLOAT_EQ(p.reservado1, -1.0f);
+    EXPECT_EQ(p.reservado4, 8u);
+    EXPECT_EQ(p.ventanaRemota1, nullptr);
+    EXPECT_EQ(p.ventanaRemota2, nullptr);
+    EXPECT_EQ(p.parVentanas[1], nullptr);
+    EXPECT_EQ(p.dueno, nullptr);
+    EXPECT_EQ(p.armaArpon + p.armaBazooka, 0);
+    EXPECT_FLOAT_EQ(p.vida1 + p.vida2, 0.0f);
+    EXPECT_EQ(p.tipoTraje, 6);
+}

@@ -10,7 +10,7 @@
 #include "utils/Poligono2D.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Geometria/TablaSectores.h"
-#include "Juego/Mision/ListaNombrada.h"
+#include "Juego/Mision/RutasMision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
@@ -64,7 +64,9 @@ protected:
         mundo.gestorRuidos = &ruidos;
         nombres.Add(&entradaNombre);
         mundo.gestorNombres = &nombres;
-        lista.Add(&entradaLista);
+        lista.rutas.push_back(std::make_unique<Ruta>());
+        ruta1 = lista.rutas[0].get();
+        std::strcpy(ruta1->nombre, "RUTA1");
         ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
         ASSERT_EQ(PathTool::Crea(&pathTool), 0);
         anterior = g_Mundo;
@@ -92,8 +94,8 @@ protected:
     Ruido *ruido0 = nullptr, *ruido1 = nullptr;
     GestorNombres nombres;
     EntradaNombre entradaNombre{"NOMBRE1"};
-    ListaNombrada lista;
-    EntradaListaNombrada entradaLista{"RUTA1"};
+    RutasMision lista;
+    Ruta* ruta1 = nullptr;
     PathTool* pathTool = nullptr;
 };
 
@@ -230,7 +232,7 @@ TEST_F(SerializaCamposMundo, RegistroCompletoIdaVueltaYBytesIguales) {
     a.ente = &ente;
     a.entradaNombre = &entradaNombre;
     a.luz = &luz;
-    a.entradaLista = &entradaLista;
+    a.entradaLista = ruta1;
     a.vision = &objeto;
     a.cable = &cable;
     a.poseido = &objeto;
@@ -271,7 +273,7 @@ TEST_F(SerializaCamposMundo, RegistroCompletoIdaVueltaYBytesIguales) {
     EXPECT_EQ(b.ente, &ente);
     EXPECT_EQ(b.entradaNombre, &entradaNombre);
     EXPECT_EQ(b.luz, &luz);
-    EXPECT_EQ(b.entradaLista, &entradaLista);
+    EXPECT_EQ(b.entradaLista, ruta1);
     EXPECT_EQ(b.vision, &objeto);
     EXPECT_EQ(b.cable, &cable);
     EXPECT_EQ(b.poseido, &objeto);

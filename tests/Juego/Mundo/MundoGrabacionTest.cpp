@@ -8,7 +8,9 @@
 #include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mision/GestorEspeciales.h"
 #include "Juego/Mision/GrupoScript.h"
+#include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -267,6 +269,9 @@ TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
     EXPECT_EQ(otro.bichos.miembros.GetNumElementos(), mundo.bichos.miembros.GetNumElementos());
     ASSERT_NE(otro.GetMapaInvasion(), nullptr);
     EXPECT_EQ(otro.GetMapaInvasion()->GetNumAristas(), 2);
+    // The enemy vision pass keeps no state: the mission reader made it, the restore makes it anew.
+    EXPECT_NE(mundo.gestoresMapa->paseVision, nullptr);
+    EXPECT_NE(otro.gestoresMapa->paseVision, nullptr);
     // The groups are read again from the mission's node; their state comes from the save, their
     // members bind to the restored creatures.
     ASSERT_NE(otro.gestoresMapa->gruposScript, nullptr);
@@ -280,6 +285,15 @@ TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
     ASSERT_EQ(copia->miembros.GetNum(), 1);
     EXPECT_EQ(copia->miembros.GetEntrada(0)->ref.bicho, otro.FindBicho("SOLDADO2"));
     EXPECT_NE(otro.FindBicho("SOLDADO2"), nullptr);
+    // The groups and the mission started once: each event of the group has one receiver, bound.
+    auto Receptores = [](const Mundo& m, const GrupoScript* g) {
+        int n = 0;
+        for (const GestorEspeciales::Receptor& e : m.mision->GetEspeciales()->receptores) n += e.grupo == g;
+        return n;
+    };
+    ASSERT_NE(otro.mision, nullptr);
+    EXPECT_GT(Receptores(mundo, guardia), 0);
+    EXPECT_EQ(Receptores(otro, copia), Receptores(mundo, guardia));
 
     // Sector files that are gone fail the load.
     Mundo sinFicheros;
