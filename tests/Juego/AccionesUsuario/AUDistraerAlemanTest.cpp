@@ -198,7 +198,7 @@ protected:
     AUDistraerAleman* accion = nullptr;
 };
 
-constexpr uint32_t kGrado = 11930465; // 2^32 / 360, rounded up
+constexpr uint32_t kGradoDistraer = 11930465; // 2^32 / 360, rounded up
 
 std::vector<uint8_t> GrabaDistraer(AccionUsuario& a) {
     StreamGrabacionEscritura w(16, 16);
@@ -232,16 +232,16 @@ TEST_F(AUDistraerAlemanPrueba, GiraOAndaAntesDeHablar) {
         bool hablado;       // the soldier has heard event 85 by then
     };
     const Caso casos[] = {
-        {"beside, turned away", 50, 90 * kGrado, AUDistraerAleman::GIRANDO, GestorMovimiento::GIRA_POS,
+        {"beside, turned away", 50, 90 * kGradoDistraer, AUDistraerAleman::GIRANDO, GestorMovimiento::GIRA_POS,
          GestorMovimiento::HECHO, AUDistraerAleman::REPOSO, true},
-        {"beside, still turning", 50, 90 * kGrado, AUDistraerAleman::GIRANDO, GestorMovimiento::GIRA_POS,
+        {"beside, still turning", 50, 90 * kGradoDistraer, AUDistraerAleman::GIRANDO, GestorMovimiento::GIRA_POS,
          GestorMovimiento::EN_CURSO, AUDistraerAleman::GIRANDO, false},
         {"far, walk arrives facing", 95, 0, AUDistraerAleman::HACIA_SOLDADO, GestorMovimiento::GO_BICHO,
          GestorMovimiento::HECHO, AUDistraerAleman::REPOSO, true},
         {"far, walk fails", 95, 0, AUDistraerAleman::HACIA_SOLDADO, GestorMovimiento::GO_BICHO,
          GestorMovimiento::FALLIDO, AUDistraerAleman::REPOSO, false},
-        {"far, arrives turned away", 95, 90 * kGrado, AUDistraerAleman::HACIA_SOLDADO, GestorMovimiento::GO_BICHO,
-         GestorMovimiento::HECHO, AUDistraerAleman::GIRANDO, false},
+        {"far, arrives turned away", 95, 90 * kGradoDistraer, AUDistraerAleman::HACIA_SOLDADO,
+         GestorMovimiento::GO_BICHO, GestorMovimiento::HECHO, AUDistraerAleman::GIRANDO, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -328,7 +328,7 @@ TEST_F(AUDistraerAlemanPrueba, OrdenDeParar) {
     EXPECT_TRUE(oyente.eventos.empty());
     // Turning toward him, or pointing: nothing changes.
     Coloca(soldado.get(), 50, 50, patio);
-    bicho->angulo = 90 * kGrado;
+    bicho->angulo = 90 * kGradoDistraer;
     Ordena(78, soldado.get());
     ASSERT_EQ(accion->estado, AUDistraerAleman::GIRANDO);
     Ordena(21);
@@ -441,7 +441,7 @@ TEST_F(AUDistraerAlemanPrueba, Mensajes87Y88TerminanEnCualquierEstado) {
 }
 
 TEST_F(AUDistraerAlemanPrueba, BloqueGuardadoYDanado) {
-    bicho->angulo = 90 * kGrado;
+    bicho->angulo = 90 * kGradoDistraer;
     Ordena(78, soldado.get());
     ASSERT_EQ(accion->estado, AUDistraerAleman::GIRANDO);
     accion->posOrden = PosMundo{1, 2, 3, nullptr};

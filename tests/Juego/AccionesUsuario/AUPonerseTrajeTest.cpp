@@ -79,7 +79,9 @@ protected:
         for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++) {
             if (!std::strcmp(RegistroAU::GetNombre(i), "AUPonerseTraje"))
                 accion = static_cast<AUPonerseTraje*>(unidad->CreaAccionIndice(i));
-            if (!std::strcmp(RegistroAU::GetNombre(i), "AUGoTo")) ASSERT_NE(unidad->CreaAccionIndice(i), nullptr);
+            if (!std::strcmp(RegistroAU::GetNombre(i), "AUGoTo")) {
+                ASSERT_NE(unidad->CreaAccionIndice(i), nullptr);
+            }
         }
         ASSERT_NE(accion, nullptr);
     }
