@@ -16,6 +16,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/ComporLanzable.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
@@ -220,6 +221,37 @@ TEST_F(AULanzarGranadaPrueba, GiraSoloFueraDeCincoGrados) {
         OrdenaPunto(116, c.x, c.y, suelo);
         EXPECT_EQ(!gestor->ordenes.empty() && gestor->ordenes.front() == GestorMovimiento::GIRA_POS, c.gira);
     }
+}
+
+TEST_F(AULanzarGranadaPrueba, PorUnaPuertaYLuegoAUnPuntoSinObjetivo) {
+    Bicho* pila = Pila(CreaGranada, 3);
+    ASSERT_NE(pila, nullptr);
+    // A door behind the character, its use point on the floor beside it.
+    Bicho puerta("PU_LANZAR");
+    DatosPuerta datos;
+    datos.pos[0] = 40, datos.pos[1] = 100;
+    datos.poligono = suelo;
+    puerta.tipo = TPB_PUERTA;
+    puerta.datosTipo = &datos;
+    puerta.pos[0] = 50, puerta.pos[1] = 100;
+    Orden o;
+    o.tipo = 117;
+    o.SetRef(0, &puerta);
+    unidad->Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(accion->estado, AULanzarGranada::LANZANDO);
+    EXPECT_EQ(accion->objetivoBicho, &puerta);
+    EXPECT_EQ(accion->posObjetivo.x, 40);
+    EXPECT_EQ(accion->camaraPendiente, 1);
+    EXPECT_EQ(gestor->ordenes, std::vector<int32_t>{GestorMovimiento::GIRA_POS});
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick();
+    EXPECT_EQ(pila->datosTipo->palabras[0], 2);
+    EXPECT_EQ(accion->camaraPendiente, 0);
+    Tick();
+    ASSERT_FALSE(accion->IsActiva());
+    OrdenaPunto(116, 200, 100, suelo);
+    EXPECT_EQ(accion->objetivoBicho, nullptr);
+    puerta.datosTipo = nullptr;
 }
 
 TEST_F(AULanzarGranadaPrueba, PosturaSinAnimacionSueltaEnElPrimerTick) {
