@@ -1,9 +1,12 @@
-// Fuzz target: a door-passing, pick-up, knife, ladder or firing action loaded from arbitrary bytes fails
-// (released, no target) or loads; a loaded action saves, and what it saved loads again and saves
-// the same bytes.
+// Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing or costume action
+// loaded from arbitrary bytes fails (released, no target) or loads; a loaded action saves, and what
+// it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
+#include "Juego/AccionesUsuario/AUDistraerAleman.h"
+#include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/Bichos/Bicho.h"
@@ -82,7 +85,10 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 8) {
+    switch (datos[0] % 11) {
+        case 10: Prueba<AUPonerseTraje>(datos + 1, tamano - 1); break;
+        case 9: Prueba<AULanzarGranada>(datos + 1, tamano - 1); break;
+        case 8: Prueba<AUDistraerAleman>(datos + 1, tamano - 1); break;
         case 7: Prueba<AUBazooka>(datos + 1, tamano - 1); break;
         case 6: Prueba<AUDispararRifleCorto>(datos + 1, tamano - 1); break;
         case 5: Prueba<AUDispararMetralleta>(datos + 1, tamano - 1); break;

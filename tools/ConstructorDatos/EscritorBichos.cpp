@@ -78,6 +78,7 @@ std::string PilasObjetosDemo() {
     t += ExpandeMacro("BOTIQUIN", {{"Token", "BOTIQUINES"}, {"PosMundo", pos(170, 300)}, {"CantDeDosis", "3"}});
     t += ExpandeMacro("TABACO", {{"Token", "TABACO1"}, {"PosMundo", pos(190, 300)}, {"Paquetes", "3"}});
     t += ExpandeMacro("GRANADA", {{"Token", "GRANADAS"}, {"PosMundo", pos(170, 320)}, {"Cantidad", "4"}});
+    t += ExpandeMacro("BOMBAHUMO", {{"Token", "BOTES_HUMO"}, {"PosMundo", pos(150, 320)}, {"Cantidad", "2"}});
     t += ExpandeMacro("MINA", {{"Token", "MINAS"}, {"PosMundo", pos(190, 320)}, {"Minas", "2"}});
     // A German pistol with one magazine's bullets and a spare magazine, in the north-west corner of
     // the walk's start: off the way east and the shore path south, within the commando's reach.

@@ -201,7 +201,6 @@ private:
     X(AUDetenido, 12)                                                                                                  \
     X(AULlevarMuerto, 14)                                                                                              \
     X(AUNadar, 15)                                                                                                     \
-    X(AUDistraerAleman, 16)                                                                                            \
     X(AUSaltarValla, 17)                                                                                               \
     X(AUBucear, 18)                                                                                                    \
     X(AUEncaramarse, 20)                                                                                               \
@@ -209,7 +208,6 @@ private:
     X(AUExaminar, 22)                                                                                                  \
     X(AUIrPegaoAPared, 23)                                                                                             \
     X(AUReparar, 25)                                                                                                   \
-    X(AULanzarGranada, 26)                                                                                             \
     X(AUDetectarExplosivos, 27)                                                                                        \
     X(AUMirarPorTransfer, 28)                                                                                          \
     X(AUApuntarPorTransfer, 29)                                                                                        \
@@ -260,7 +258,6 @@ private:
     X(AUExcavarTrampaFoso, 75)                                                                                         \
     X(AUTenderTrampaCable, 76)                                                                                         \
     X(AUAsociarBombaATrampa, 77)                                                                                       \
-    X(AUPonerseTraje, 78)                                                                                              \
     X(AULiberarChusma, 79)                                                                                             \
     X(AUInterrogar, 80)                                                                                                \
     X(AUDispararTirachinas, 81)                                                                                        \

@@ -16,3 +16,7 @@ void SelectBichoInterfaz(Bicho* b, int32_t tipoSeleccion) {
 void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) {
     if (ServiciosPartida* s = GetServiciosPartida()) s->EnfocaBichoDesde(b, paso, modo);
 }
+
+void NotificaEventoBichoInterfaz(Bicho* b, int32_t evento) {
+    if (ServiciosPartida* s = GetServiciosPartida()) s->NotificaEventoBicho(b, evento);
+}

@@ -33,6 +33,8 @@ struct ServiciosPartida {
     // ladder, then follows the character on it again.
     virtual void EnfocaDesdeEscala(Bicho*, Bicho*) {}
     virtual void EnfocaBichoEscala(Bicho*, Bicho*) {}
+    // The in-game interface hears of something the character did (GestorInterfaz::NotifyEventoBicho).
+    virtual void NotificaEventoBicho(Bicho*, int32_t) {}
     // The drama manager's queue: the id of the queued event (-1 when none), and its removal.
     virtual int32_t AddEventoDrama(Bicho*, int32_t, Bicho*) { return -1; }
     virtual void RemoveEventoDrama(int32_t) {}
@@ -51,3 +53,5 @@ ServiciosPartida* GetServiciosPartida();
 void SelectBichoInterfaz(Bicho* b, int32_t tipoSeleccion);
 // EnfocaBichoDesde through the services; nothing without them.
 void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo);
+// NotificaEventoBicho through the services; nothing without them.
+void NotificaEventoBichoInterfaz(Bicho* b, int32_t evento);

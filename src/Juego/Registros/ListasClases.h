@@ -333,7 +333,7 @@
     X(AUUsarEscala, R)                                                                                                 \
     X(AULlevarMuerto, P)                                                                                               \
     X(AUNadar, P)                                                                                                      \
-    X(AUDistraerAleman, P)                                                                                             \
+    X(AUDistraerAleman, R)                                                                                             \
     X(AUSaltarValla, P)                                                                                                \
     X(AUBucear, P)                                                                                                     \
     X(AUEncaramarse, P)                                                                                                \
@@ -341,7 +341,7 @@
     X(AUExaminar, P)                                                                                                   \
     X(AUIrPegaoAPared, P)                                                                                              \
     X(AUReparar, P)                                                                                                    \
-    X(AULanzarGranada, P)                                                                                              \
+    X(AULanzarGranada, R)                                                                                              \
     X(AUDetectarExplosivos, P)                                                                                         \
     X(AUMirarPorTransfer, P)                                                                                           \
     X(AUApuntarPorTransfer, P)                                                                                         \
@@ -393,7 +393,7 @@
     X(AUExcavarTrampaFoso, P)                                                                                          \
     X(AUTenderTrampaCable, P)                                                                                          \
     X(AUAsociarBombaATrampa, P)                                                                                        \
-    X(AUPonerseTraje, P)                                                                                               \
+    X(AUPonerseTraje, R)                                                                                               \
     X(AULiberarChusma, P)                                                                                              \
     X(AUInterrogar, P)                                                                                                 \
     X(AUDispararTirachinas, P)                                                                                         \

@@ -86,8 +86,8 @@ protected:
 TEST_F(BichosDemo, CarganComoSeDescriben) {
     // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep, the
     // barracks yard's two soldiers, the harbour's inflatable and motor boats, the quay's door into
-    // the warehouse and the quay's ladder.
-    ASSERT_EQ(bichos.size(), 23u);
+    // the warehouse, the quay's ladder and the smoke pots beside the grenades.
+    ASSERT_EQ(bichos.size(), 24u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);
@@ -169,6 +169,7 @@ TEST_F(BichosDemo, PilasDeObjetosDeLasMacros) {
         {"BOTIQUINES", TPB_BOTIQUIN, 0, 3},
         {"TABACO1", TPB_TABACO, 1, 3},
         {"GRANADAS", TPB_GRANADA, 0, 4},
+        {"BOTES_HUMO", TPB_BOMBA_HUMO, 0, 2},
         {"MINAS", TPB_MINA, 2, 2},
         // A German pistol counts its bullets; the magazine beside it holds as many.
         {"PISTOLA_MUELLE", TPB_PISTOLA, 1, 8},

@@ -22,10 +22,10 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO3"), 2);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 3);
-    // Sixteen on the quay, fourteen in the warehouse, the soldier's rifle and uniform, the squad
+    // Seventeen on the quay, fourteen in the warehouse, the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform, the yard's jeep, the barracks yard's
     // two soldiers with their rifles and uniforms, and the harbour's two boats.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 47);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 48);
     Bicho* comando = mundo.FindBicho("COMANDO");
     Bicho* cuchillo = mundo.FindBicho("CUCHILLO_COMANDO");
     ASSERT_TRUE(comando && cuchillo);

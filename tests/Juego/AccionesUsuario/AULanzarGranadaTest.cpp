@@ -1,0 +1,391 @@
+// Throwing items: the stack split at the release, the last item, the turn, the posture without an
+// animation, the orders ignored during a throw, the interrupted throw, the refusals, the smoke pot,
+// the interface counts and the saved block.
+#include "comun/MacrosObjetosPrueba.h"
+#include "comun/MundoPrueba.h"
+#include "comun/StreamsGrabacion.h"
+
+#include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/CreacionObjetos.h"
+#include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/PathTool.h"
+#include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comportamientos/ComporLanzable.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/Orden.h"
+#include "Juego/Registros/RegistrosClases.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
+#include "utils/DocumentoMsb.h"
+#include "utils/Memoria.h"
+
+#include "Juego/Geometria/SectoresFuente.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class GestorLanzarDoble : public GestorMovimiento {
+public:
+    int Ordena(const OrdenMovimiento& o) override {
+        ordenes.push_back(o.tipo);
+        return 0;
+    }
+    int32_t GetEstado() const override { return dado; }
+    std::vector<int32_t> ordenes;
+    int32_t dado = EN_CURSO;
+};
+
+// Plays any animation until the test ends it; none (-1) is finished at once.
+class ReproductorLanzarDoble : public ReproductorAnim {
+public:
+    int32_t Start(int32_t a) override {
+        empezadas.push_back(a);
+        framesRestantes = 1000;
+        return estado = a < 0 ? TERMINADA : REPRODUCIENDO;
+    }
+    void Stop() override { estado = PARADA; }
+    std::vector<int32_t> empezadas;
+};
+
+class AULanzarGranadaPrueba : public PruebaMacrosObjetos {
+protected:
+    void SetUp() override {
+        PruebaMacrosObjetos::SetUp();
+        RegistroAU::InitIdentidades();
+        ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
+        tabla = CargaFuenteSector("ZONA A\nV 0 0\nV 300 0\nV 0 300\nV 300 300\n"
+                                  "POLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n");
+        ASSERT_TRUE(tabla);
+        suelo = tabla->GetSector(0)->GetPoligono(0);
+        bicho = std::make_unique<Bicho>("COMANDO");
+        bicho->vida = bicho->vidaMaxima = 100;
+        bicho->estadoLogico = &postura;
+        // At (100, 100) looking east.
+        bicho->pos[0] = bicho->pos[1] = 100;
+        bicho->poligono = suelo;
+        RegistraBichos(mundo, {bicho.get()});
+        bicho->contenido = CreaObjeto<ContenidoBicho>();
+        ASSERT_EQ(bicho->contenido->Init(bicho.get()), 0);
+        documento = parser.ParseTexto("[ ]", nullptr);
+        ASSERT_NE(documento, nullptr);
+        unidad = std::make_unique<ComporUsuario>();
+        ASSERT_EQ(unidad->Init(documento->GetRaiz()), 0);
+        ASSERT_EQ(unidad->SetBicho(bicho.get()), 0);
+        unidad->estado = 2;
+        gestor = new GestorLanzarDoble;
+        unidad->SetGestorMovimiento(gestor);
+        anim = new ReproductorLanzarDoble;
+        anim->Init();
+        anim->SetBicho(bicho.get());
+        unidad->SetReproductorAnim(anim);
+        for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++)
+            if (!std::strcmp(RegistroAU::GetNombre(i), "AULanzarGranada"))
+                accion = static_cast<AULanzarGranada*>(unidad->CreaAccionIndice(i));
+        ASSERT_NE(accion, nullptr);
+    }
+    void TearDown() override {
+        unidad->QuitaBicho();
+        unidad.reset();
+        DestruyeObjeto(bicho->contenido);
+        if (documento) parser.FreeDocumento(documento);
+        Mundo::EncolaBaja(bicho.get(), mundo.bichos);
+        mundo.AplicaColas();
+        bicho.reset();
+        PathTool::LiberaTabla();
+        PruebaMacrosObjetos::TearDown();
+    }
+    // A held stack of that many.
+    Bicho* Pila(Bicho* (*crea)(bool), int32_t cuantas) {
+        Bicho* p = crea(true);
+        if (!p || !p->datosTipo) return nullptr;
+        p->datosTipo->palabras[0] = cuantas;
+        return bicho->contenido->Add(p) == 0 ? p : nullptr;
+    }
+    void OrdenaPunto(int32_t tipo, float x, float y, PoligonoSuelo* p) {
+        Orden o;
+        o.tipo = tipo;
+        o.SetFloat(0, x);
+        o.SetFloat(4, y);
+        o.SetRef(12, p);
+        unidad->Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    }
+    void Tick() { unidad->Update(); }
+    std::vector<Bicho*> Todos() {
+        mundo.AplicaColas();
+        std::vector<Bicho*> v;
+        for (NodoLista* n = mundo.bichos.miembros.GetPrimerNodo(); n; n = mundo.bichos.miembros.GetSiguiente(n))
+            v.push_back(ListaEnlazada<Bicho*>::GetElemento(n));
+        return v;
+    }
+    int32_t Registrados() {
+        mundo.AplicaColas();
+        return mundo.bichos.miembros.GetNumElementos();
+    }
+    // The thrower the item's behaviour was told, if it took a throw.
+    static Bicho* LanzadorDe(Bicho* b) {
+        auto* c = b ? dynamic_cast<ComporLanzable*>(b->compor) : nullptr;
+        return c ? c->GetLanzador() : nullptr;
+    }
+    int32_t Gesto() const { return accion->gestoPendiente ? accion->gestoRetrato : 0; }
+
+    std::unique_ptr<TablaSectores> tabla;
+    PoligonoSuelo* suelo = nullptr;
+    EstadoLogico postura;
+    std::unique_ptr<Bicho> bicho;
+    DocumentoMsb* documento = nullptr;
+    std::unique_ptr<ComporUsuario> unidad;
+    GestorLanzarDoble* gestor = nullptr;
+    ReproductorLanzarDoble* anim = nullptr;
+    AULanzarGranada* accion = nullptr;
+};
+
+std::vector<uint8_t> GrabaLanzar(AccionUsuario& a) {
+    StreamGrabacionEscritura w(16, 16);
+    EXPECT_EQ(a.SerializaDatos(1, &w), 0);
+    return BytesEscritos(w);
+}
+
+} // namespace
+
+TEST_F(AULanzarGranadaPrueba, DeTresQuedanDosYVuelaUnaNuevaOculta) {
+    Bicho* pila = Pila(CreaGranada, 3);
+    ASSERT_NE(pila, nullptr);
+    const int32_t antes = Registrados();
+    OrdenaPunto(116, 200, 100, suelo);
+    EXPECT_EQ(accion->estado, AULanzarGranada::LANZANDO);
+    EXPECT_EQ(Gesto(), 2);
+    // Straight ahead: no turn.
+    EXPECT_TRUE(gestor->ordenes.empty());
+    Tick();
+    EXPECT_EQ(pila->datosTipo->palabras[0], 3);
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick();
+    EXPECT_EQ(accion->estado, AULanzarGranada::SOLTADO);
+    EXPECT_EQ(pila->datosTipo->palabras[0], 2);
+    EXPECT_TRUE(bicho->contenido->FindEntrada(pila));
+    EXPECT_EQ(LanzadorDe(pila), nullptr);
+    ASSERT_EQ(Registrados(), antes + 1);
+    Bicho* nueva = nullptr;
+    for (Bicho* b : Todos())
+        if (b->tipo == TPB_GRANADA && b != pila) nueva = b;
+    ASSERT_NE(nueva, nullptr);
+    EXPECT_EQ(nueva->visible, 0);
+    EXPECT_EQ(LanzadorDe(nueva), bicho.get());
+    Tick();
+    EXPECT_FALSE(accion->IsActiva());
+}
+
+TEST_F(AULanzarGranadaPrueba, LaUltimaVuelaElla) {
+    Bicho* pila = Pila(CreaMolotov, 1);
+    ASSERT_NE(pila, nullptr);
+    const int32_t antes = Registrados();
+    OrdenaPunto(219, 200, 100, suelo);
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick();
+    EXPECT_FALSE(bicho->HasContenidoTipo(TPB_MOLOTOV));
+    EXPECT_EQ(pila->visible, 0);
+    EXPECT_EQ(LanzadorDe(pila), bicho.get());
+    EXPECT_EQ(Registrados(), antes);
+}
+
+TEST_F(AULanzarGranadaPrueba, GiraSoloFueraDeCincoGrados) {
+    ASSERT_NE(Pila(CreaGranada, 5), nullptr);
+    struct Caso {
+        const char* nombre;
+        float x, y;
+        bool gira;
+    };
+    const Caso casos[] = {
+        {"ahead", 200, 100, false},
+        {"4 degrees left", 200, 107, false},
+        {"behind", 10, 100, true},
+        {"aside", 100, 250, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        accion->Terminar(TERMINA_PROPIA);
+        gestor->ordenes.clear();
+        OrdenaPunto(116, c.x, c.y, suelo);
+        EXPECT_EQ(!gestor->ordenes.empty() && gestor->ordenes.front() == GestorMovimiento::GIRA_POS, c.gira);
+    }
+}
+
+TEST_F(AULanzarGranadaPrueba, PorUnaPuertaYLuegoAUnPuntoSinObjetivo) {
+    Bicho* pila = Pila(CreaGranada, 3);
+    ASSERT_NE(pila, nullptr);
+    // A door behind the character, its use point on the floor beside it.
+    Bicho puerta("PU_LANZAR");
+    DatosPuerta datos;
+    datos.pos[0] = 40, datos.pos[1] = 100;
+    datos.poligono = suelo;
+    puerta.tipo = TPB_PUERTA;
+    puerta.datosTipo = &datos;
+    puerta.pos[0] = 50, puerta.pos[1] = 100;
+    Orden o;
+    o.tipo = 117;
+    o.SetRef(0, &puerta);
+    unidad->Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(accion->estado, AULanzarGranada::LANZANDO);
+    EXPECT_EQ(accion->objetivoBicho, &puerta);
+    EXPECT_EQ(accion->posObjetivo.x, 40);
+    EXPECT_EQ(accion->camaraPendiente, 1);
+    EXPECT_EQ(gestor->ordenes, std::vector<int32_t>{GestorMovimiento::GIRA_POS});
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick();
+    EXPECT_EQ(pila->datosTipo->palabras[0], 2);
+    EXPECT_EQ(accion->camaraPendiente, 0);
+    Tick();
+    ASSERT_FALSE(accion->IsActiva());
+    OrdenaPunto(116, 200, 100, suelo);
+    EXPECT_EQ(accion->objetivoBicho, nullptr);
+    puerta.datosTipo = nullptr;
+}
+
+TEST_F(AULanzarGranadaPrueba, PosturaSinAnimacionSueltaEnElPrimerTick) {
+    Bicho* pila = Pila(CreaGranada, 2);
+    ASSERT_NE(pila, nullptr);
+    postura.actual = EL_TUMBADO;
+    OrdenaPunto(116, 200, 100, suelo);
+    EXPECT_EQ(anim->empezadas, std::vector<int32_t>{-1});
+    Tick();
+    EXPECT_EQ(pila->datosTipo->palabras[0], 1);
+}
+
+TEST_F(AULanzarGranadaPrueba, OtraOrdenDeLanzarNoCambiaNadaYAndarLaLanzaYa) {
+    Bicho* granadas = Pila(CreaGranada, 2);
+    Bicho* molotovs = Pila(CreaMolotov, 2);
+    ASSERT_TRUE(granadas && molotovs);
+    OrdenaPunto(116, 200, 100, suelo);
+    OrdenaPunto(219, 100, 250, suelo);
+    EXPECT_EQ(accion->tipoObjeto, uint32_t(TPB_GRANADA));
+    EXPECT_EQ(accion->posObjetivo.x, 200);
+    EXPECT_EQ(accion->estado, AULanzarGranada::LANZANDO);
+    // A walk order ends it: the grenade flies at once.
+    accion->Terminar(TERMINA_ORDEN);
+    EXPECT_EQ(granadas->datosTipo->palabras[0], 1);
+    EXPECT_EQ(molotovs->datosTipo->palabras[0], 2);
+    EXPECT_FALSE(accion->IsActiva());
+}
+
+TEST_F(AULanzarGranadaPrueba, RechazosConGesto5) {
+    ASSERT_NE(Pila(CreaGranada, 1), nullptr);
+    struct Caso {
+        const char* nombre;
+        int32_t tipo;
+        PoligonoSuelo* poligono;
+    };
+    const Caso casos[] = {
+        {"no gas bomb held", 336, suelo},
+        {"no smoke pot held", 331, suelo},
+        {"no floor polygon", 116, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        accion->gestoPendiente = 0;
+        OrdenaPunto(c.tipo, 200, 100, c.poligono);
+        EXPECT_EQ(Gesto(), 5);
+        EXPECT_FALSE(accion->IsActiva());
+        EXPECT_TRUE(anim->empezadas.empty());
+    }
+    // Through something that is no passage: refused too.
+    Orden o;
+    o.tipo = 117;
+    o.SetRef(0, bicho.get());
+    accion->gestoPendiente = 0;
+    unidad->Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(Gesto(), 5);
+    EXPECT_FALSE(accion->IsActiva());
+}
+
+TEST_F(AULanzarGranadaPrueba, BoteDeHumoALosPiesMirandoAlPunto) {
+    Bicho* botes = Pila(CreaBombaHumo, 2);
+    ASSERT_NE(botes, nullptr);
+    const std::vector<Bicho*> antes = Todos();
+    OrdenaPunto(331, 100, 250, suelo);
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick();
+    EXPECT_EQ(botes->datosTipo->palabras[0], 1);
+    const std::vector<Bicho*> despues = Todos();
+    ASSERT_EQ(despues.size(), antes.size() + 1);
+    Bicho* bote = nullptr;
+    for (Bicho* b : despues)
+        if (std::find(antes.begin(), antes.end(), b) == antes.end()) bote = b;
+    ASSERT_NE(bote, nullptr);
+    EXPECT_EQ(bote->pos[0], 100);
+    EXPECT_EQ(bote->pos[1], 100);
+    EXPECT_EQ(bote->angulo, 0x40000000u); // north, toward the point
+}
+
+TEST_F(AULanzarGranadaPrueba, CuentasDelInterfaz) {
+    ASSERT_NE(Pila(CreaGranada, 3), nullptr);
+    ASSERT_NE(Pila(CreaBombaHumo, 2), nullptr);
+    ASSERT_NE(Pila(CreaBombaHumo, 4), nullptr);
+    EstadoInterfazUnidad e;
+    accion->AplicaRepresentacion(e);
+    EXPECT_EQ(e.p.granadas, 3);
+    EXPECT_EQ(e.p.botesHumo, 2); // the first stack only
+    EXPECT_EQ(e.p.molotovs, 0);
+    EXPECT_EQ(e.p.flagsObjetos & 0x800000u, 0x800000u);
+    EXPECT_EQ(e.p.flagsObjetos2 & (0x4000000u | 0x2u), 0x4000000u);
+}
+
+TEST_F(AULanzarGranadaPrueba, BloqueGuardadoYDanado) {
+    ASSERT_NE(Pila(CreaGranada, 3), nullptr);
+    OrdenaPunto(116, 200, 100, suelo);
+    accion->posObjetivo.poligono = nullptr;
+    accion->objetivoBicho = bicho.get();
+    const auto bytes = GrabaLanzar(*accion);
+    {
+        AULanzarGranada otra;
+        auto r = Lector(bytes);
+        ASSERT_EQ(otra.SerializaDatos(0, r.get()), 0);
+        EXPECT_EQ(otra.estado, AULanzarGranada::LANZANDO);
+        EXPECT_EQ(otra.objetivoBicho, bicho.get());
+        EXPECT_EQ(otra.posObjetivo.x, 200);
+        EXPECT_EQ(GrabaLanzar(otra), bytes);
+    }
+    accion->estado = AULanzarGranada::PARANDO;
+    const auto otroEstado = GrabaLanzar(*accion);
+    size_t estado = 0;
+    while (estado < bytes.size() && bytes[estado] == otroEstado[estado]) estado++;
+    ASSERT_LE(estado + 8, bytes.size());
+    auto con = [&](size_t donde, int32_t v) {
+        auto b = bytes;
+        std::memcpy(&b[donde], &v, 4);
+        return b;
+    };
+    auto corto = bytes;
+    corto.pop_back();
+    struct Caso {
+        const char* nombre;
+        std::vector<uint8_t> datos;
+    };
+    const Caso casos[] = {
+        {"state 8", con(estado, 8)},
+        {"state -1", con(estado, -1)},
+        {"item kind 1", con(estado + 4, 1)},
+        {"cut short", corto},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        AULanzarGranada otra;
+        auto r = Lector(c.datos);
+        EXPECT_EQ(otra.SerializaDatos(0, r.get()), 1);
+        EXPECT_EQ(otra.cargada, 0);
+        EXPECT_EQ(otra.bicho, nullptr);
+        EXPECT_FALSE(otra.IsActiva());
+    }
+}
