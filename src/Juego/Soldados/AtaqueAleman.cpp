@@ -48,8 +48,6 @@ constexpr uint32_t kMarchaAlerta = 0x4;
 constexpr uint32_t kSentidosAlerta = 0x2;
 constexpr uint32_t kSentidosAtacando = 0x4;
 constexpr uint32_t kEstadoCorre = 0x10;
-// Five degrees as a binary angle.
-constexpr int64_t kToleranciaGiro = 59652323;
 
 // Stand-in: the entity keeps no byte yet for a script having made it act; none has.
 bool ActuoScript(const Bicho*) { return false; }
@@ -177,8 +175,10 @@ bool ComporAlemanScript::ReaccionaConArma(const Objetivo& objetivo) {
         }
         if (sentidos) sentidos->SetModoVista(0);
     }
-    if (!PuedeMoverse()) return false; // Stand-in: the sighting action comes later.
-    IniciaAtacar(objetivo);
+    if (PuedeMoverse())
+        IniciaAtacar(objetivo);
+    else
+        IniciaAvistar(objetivo);
     return true;
 }
 
@@ -246,14 +246,7 @@ bool ComporAlemanScript::PreparaApuntar() {
 void ComporAlemanScript::ApuntaObjetivo() {
     using namespace ataque_aleman;
     if (gestorMovimiento) gestorMovimiento->Stop();
-    bool deFrente = false;
-    if (bicho) {
-        const PosMundo& p = objetivoAtaque.GetPosicion();
-        const double a = std::atan2(double(p.y) - double(bicho->pos[1]), double(p.x) - double(bicho->pos[0]));
-        const uint32_t hacia = uint32_t(int64_t(a * (2147483648.0 / 3.14159265358979323846)));
-        deFrente = std::llabs(int64_t(int32_t(hacia - bicho->angulo))) <= kToleranciaGiro;
-    }
-    if (!deFrente) {
+    if (!DeFrenteA(objetivoAtaque.GetPosicion())) {
         EntraFaseAtaque(FASE_GIRANDO);
         if (bicho) bicho->SetMotorFlag(0);
         PreparaApuntar();
