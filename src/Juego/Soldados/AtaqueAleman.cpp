@@ -37,7 +37,6 @@ constexpr int32_t kIndicadorAtaque = 21;
 constexpr int32_t kTicksIndicadorAtaque = 15;
 constexpr int32_t kIndicadorPerdido = 22;
 constexpr int32_t kTicksMirando = 100;
-constexpr float kDistanciaVigiaCuad = 160000.0f;
 constexpr float kVelocidadCarrera = 5.5f;
 constexpr uint8_t kOpcionCamino = 0x4B;
 constexpr uint32_t kMirarEnemigo = 2;
@@ -165,13 +164,12 @@ bool ComporAlemanScript::IniciaReaccionEnemigo(const Objetivo& objetivo) {
 
 bool ComporAlemanScript::ReaccionaConArma(const Objetivo& objetivo) {
     using namespace ataque_aleman;
-    // Stand-in: the sniper's shot and the lookout's sighting come later; neither starts anything.
+    // Stand-in: the sniper's shot comes later and starts nothing.
     if (rol == ROL_FRANCOTIRADOR && francotiradorApostado) return false;
     if (rol == ROL_VIGIA) {
-        const PosMundo& p = objetivo.GetPosicion();
-        if (bicho) {
-            const float dx = p.x - bicho->pos[0], dy = p.y - bicho->pos[1], dz = p.z - bicho->pos[2];
-            if (dx * dx + dy * dy + dz * dz > kDistanciaVigiaCuad) return false;
+        if (VigiaLejos(objetivo.GetPosicion())) {
+            IniciaVigiaAvistar(objetivo);
+            return true;
         }
         if (sentidos) sentidos->SetModoVista(0);
     }

@@ -226,6 +226,8 @@ void ComporAlemanScript::Limpia() {
     objetivoAvistado.Clear();
     objetivoDisparo.Clear();
     ticksObjetivo = 0;
+    objetivoVigia.Clear();
+    ticksPerdido = ticksAvisoArtillero = 0;
     objetivoMirado.Clear();
     ticksEsperaVista = ticksSinEstimulo = ticksSeguirMirando = 0;
     ticksCadaver = 0;

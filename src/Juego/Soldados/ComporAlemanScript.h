@@ -261,6 +261,13 @@ public:
     void SalAvistar();
     // The position lies within five degrees of his facing.
     bool DeFrenteA(const PosMundo& p) const;
+    // The lookout's sighting of an enemy beyond 400 units: watched, confirmed, and fired at by his
+    // gunner every 100 ticks while far and inside the cannon zone; lost for 30 ticks, reported.
+    void IniciaVigiaAvistar(const Objetivo& objetivo);
+    void ActualizaVigiaAvistar();
+    void SalVigiaAvistar();
+    // Farther than 400 units from the soldier.
+    bool VigiaLejos(const PosMundo& p) const;
     // Keeps watching a target while it stays in sight.
     void IniciaSeguirMirando(const Objetivo& objetivo);
     void ActualizaSeguirMirando();
@@ -415,6 +422,10 @@ public:
     // The sighting: its target and countdown.
     Objetivo objetivoDisparo;
     int32_t ticksObjetivo = 0;
+    // The lookout's sighting.
+    Objetivo objetivoVigia;
+    int32_t ticksPerdido = 0;
+    int32_t ticksAvisoArtillero = 0;
     // The sighting delay and the keep-watching look.
     Objetivo objetivoAvistado;
     int32_t ticksEsperaVista = 0;
@@ -487,6 +498,10 @@ private:
     void LeeParametrosGlobales();
     // The reaction's decision, without the alarm count.
     bool DecideReaccion();
+    void CambiaFaseVigia(int32_t nueva);
+    void EntraPerdidoVigia();
+    void EntraConfirmadoVigia();
+    void AvisaArtillero();
     void EncaraAvistar();
     void CierraFaseAvistar();
     void EntraVigilarAvistar();

@@ -299,8 +299,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(2);
     p.Texto(tokenArtillero);
     p.RefVacia();
-    p.ObjetivoVacio();
-    p.I32s(3);
+    p.ObjBicho(objetivoVigia);
+    p.I32s(1);
+    p.I32(ticksAvisoArtillero);
+    p.I32(ticksPerdido);
     p.Texto(zonaDisparoCanon);
     p.I32s(1);
     p.RefVacia();

@@ -207,6 +207,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 39: SalDarAlarma(); break;
             case 40:
             case 42: ParaAnimAccionSiHay(); break;
+            case 24: SalVigiaAvistar(); break;
             case 26: SalSeguirMirando(); break;
             case 33: SalEsperaVista(); break;
             default: break;
@@ -267,6 +268,8 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaAlertaBreve(PosMundo(posAlerta));
             else if (accionPendiente == 12)
                 IniciaAvistar(Objetivo(objetivoDisparo));
+            else if (accionPendiente == 24)
+                IniciaVigiaAvistar(Objetivo(objetivoVigia));
             else if (accionPendiente == 33)
                 IniciaEsperaVista(Objetivo(objetivoAvistado));
             else
@@ -349,8 +352,9 @@ void ComporAlemanScript::AbandonaAccion() {
 
 void ComporAlemanScript::ActualizaAccion() {
     // Stand-in: only the fight, the two looks, the bodies, the fallen character, the watched spot, the three searches
-    // for an enemy, the noises, the alarms, the short alert, the sighting, the sighting delay, the keep-watching look
-    // and the shrug have their ticks yet; an action number outside 1..42 does nothing either way.
+    // for an enemy, the noises, the alarms, the short alert, the sighting, the lookout's sighting, the sighting delay,
+    // the keep-watching look and the shrug have their ticks yet; an action number outside 1..42 does nothing either
+    // way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 2: ActualizaMirarObjetivo(); break;
@@ -371,6 +375,7 @@ void ComporAlemanScript::ActualizaAccion() {
         case 41: ActualizaBichoCaido(); break;
         case 42: ActualizaEncogerHombros(); break;
         case 12: ActualizaAvistar(); break;
+        case 24: ActualizaVigiaAvistar(); break;
         case 26: ActualizaSeguirMirando(); break;
         case 33: ActualizaEsperaVista(); break;
         default: break;

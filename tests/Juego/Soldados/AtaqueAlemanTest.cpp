@@ -171,9 +171,58 @@ TEST_F(AtaqueSoldado, ElVigiaAtacaHastaCuatrocientasUnidades) {
         s.EntraRutinaPorDefecto();
         enemigo->pos[0] = b->pos[0] + d;
         Objetivo o = Enemigo();
-        EXPECT_EQ(s.ReaccionaConArma(o), d <= 400.0f);
-        EXPECT_EQ(Atacando(), d <= 400.0f);
+        EXPECT_TRUE(s.ReaccionaConArma(o));
+        EXPECT_EQ(s.accion, d <= 400.0f ? 1 : 24);
+        Acaba();
     }
+}
+
+// Beyond 400 units the lookout watches; seeing the enemy confirms him and alerts the lookout, who
+// orders the cannon every 100 ticks while the enemy is 400 or more away and fights him nearer.
+// Lost from sight, he is reported after 30 ticks and the action ends.
+TEST_F(AtaqueSoldado, ElVigiaVigilaAlLejanoYLoCombateAlAcercarse) {
+    s.rol = CAS::ROL_VIGIA;
+    s.flags |= 0x4u;
+    enemigo->pos[0] = 1010.0f;
+    Ve(true);
+    ASSERT_TRUE(s.ReaccionaConArma(Enemigo()));
+    ASSERT_EQ(s.accion, 24);
+    EXPECT_EQ(s.fase, 84);
+    EXPECT_EQ(s.ticksIndicador, 15);
+    EXPECT_EQ(sen->modoVista, 1);
+    EXPECT_EQ(contadores.contadorA, 1);
+    s.GetVigilador()->ResetVista();
+    s.ActualizaAccion();
+    ASSERT_EQ(s.fase, 86);
+    EXPECT_EQ(s.alertado, 1);
+    for (float x : {1010.0f, 410.0f}) {
+        SCOPED_TRACE(x);
+        enemigo->pos[0] = x;
+        s.ActualizaAccion();
+        EXPECT_EQ(s.accion, 24);
+        EXPECT_EQ(s.ticksAvisoArtillero, 100);
+        for (int i = 0; i < 100; i++) s.ActualizaAccion();
+        EXPECT_EQ(s.ticksAvisoArtillero, 0);
+    }
+    enemigo->pos[0] = 409.5f;
+    s.ActualizaAccion();
+    EXPECT_TRUE(Atacando());
+    Acaba();
+    EXPECT_EQ(contadores.contadorA, 0);
+
+    enemigo->pos[0] = 1010.0f;
+    ASSERT_TRUE(s.ReaccionaConArma(Enemigo()));
+    Ve(false);
+    s.GetVigilador()->ResetVista();
+    s.ActualizaAccion();
+    ASSERT_EQ(s.fase, 85);
+    int ticks = 0;
+    while (s.modo == CAS::MSA_ACCION && s.accion == 24 && ticks < 100) {
+        s.ActualizaAccion();
+        ticks++;
+    }
+    EXPECT_EQ(ticks, 31);
+    EXPECT_EQ(contadores.contadorA, 0);
 }
 
 TEST_F(AtaqueSoldado, DeFrenteAvisaODisparaYSinVerloLoPersigue) {

@@ -329,7 +329,7 @@ TEST_F(GrabacionSoldado, UnAtaqueEnCursoYUnaAlarmaVuelvenEnteros) {
     }
 }
 
-// The sighting, the sighting delay and the keep-watching look keep their targets and countdowns.
+// The sighting, the lookout's sighting, the sighting delay and the keep-watching look keep their targets and countdowns.
 TEST_F(GrabacionSoldado, LasMiradasAUnEnemigoVuelvenEnteras) {
     Bicho enemigo{"ENEMIGO1"};
     RegistraBichos(mundo, {&enemigo});
@@ -342,6 +342,8 @@ TEST_F(GrabacionSoldado, LasMiradasAUnEnemigoVuelvenEnteras) {
     s.ticksObjetivo = 17;
     s.objetivoMirado.SetBicho(&enemigo);
     s.ticksSeguirMirando = 50;
+    s.objetivoVigia.SetBichoPos(&enemigo, PosMundo{90.0f, 3.0f, 0.0f, nullptr});
+    s.ticksPerdido = 12, s.ticksAvisoArtillero = 88;
     const std::vector<uint8_t> a = Graba(s);
 
     CAS c;
@@ -356,6 +358,10 @@ TEST_F(GrabacionSoldado, LasMiradasAUnEnemigoVuelvenEnteras) {
     EXPECT_EQ(c.ticksObjetivo, 17);
     EXPECT_EQ(c.objetivoMirado.GetBicho(), &enemigo);
     EXPECT_EQ(c.ticksSeguirMirando, 50);
+    EXPECT_EQ(c.objetivoVigia.GetBicho(), &enemigo);
+    EXPECT_FLOAT_EQ(c.objetivoVigia.posicion.x, 90.0f);
+    EXPECT_EQ(c.ticksPerdido, 12);
+    EXPECT_EQ(c.ticksAvisoArtillero, 88);
     EXPECT_EQ(Graba(c), a);
     c.Detach();
 }
