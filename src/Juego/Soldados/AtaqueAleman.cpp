@@ -265,8 +265,9 @@ void ComporAlemanScript::ApuntaObjetivo() {
 void ComporAlemanScript::Persigue(bool sinZonas, bool sinPrevision) {
     using namespace ataque_aleman;
     (void)sinZonas; // Stand-in: the mission keeps no lost zones yet, nor automatic transfers.
+    // An enemy gone from the world leaves nobody to chase.
     Bicho* enemigo = objetivoAtaque.GetBicho();
-    if (enemigo && (enemigo->flagsControl & kControlNoPerseguir)) {
+    if (!enemigo || (enemigo->flagsControl & kControlNoPerseguir)) {
         AbandonaAccion();
         return;
     }

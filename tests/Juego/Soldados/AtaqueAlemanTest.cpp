@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using CAS = ComporAlemanScript;
@@ -511,4 +513,23 @@ TEST_F(AtaqueSoldado, YaAtacandoAvistaSinNuevoIndicador) {
         EXPECT_EQ(s.accion, 12);
         EXPECT_EQ(s.indicadorVisible, 0);
     }
+}
+
+// An enemy gone from the world while the soldier would chase him ends the fight.
+TEST_F(AtaqueSoldado, SinEnemigoAlQuePerseguirAcabaElAtaque) {
+    auto fugaz = std::make_unique<Bicho>("FUGAZ1");
+    fugaz->poligono = &pol;
+    fugaz->pos[0] = 110.0f, fugaz->pos[1] = 20.0f;
+    Objetivo o;
+    o.SetBicho(fugaz.get());
+    Ve(true);
+    s.GetVigilador()->objetivoCompartido.SetBicho(fugaz.get());
+    s.IniciaAtacar(o);
+    ASSERT_TRUE(Atacando());
+    ASSERT_EQ(s.fase, 7);
+    s.apuntarAntes = 0;
+    s.alertado = 1;
+    fugaz.reset();
+    s.ActualizaAccion();
+    EXPECT_FALSE(Atacando());
 }
