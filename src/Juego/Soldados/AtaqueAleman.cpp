@@ -57,11 +57,6 @@ bool EsEstadoVentana(int32_t e) {
 
 bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
 
-bool Ocupado(const Disparador* d) {
-    const int32_t e = d ? d->GetEstado() : Disparador::DISP_NINGUNO;
-    return e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO;
-}
-
 bool Persiguiendo(int32_t f) { return f == FASE_CORRIENDO || f == FASE_PERDIDO || f == FASE_PISTA || f == FASE_RUTA; }
 
 bool EnFasePersecucion(int32_t f) { return Persiguiendo(f) || f == FASE_ZONA; }
@@ -113,6 +108,11 @@ void ComporAlemanScript::PreparaArma() {
 
 // Stand-in: putting the weapon away when none is usable comes with mode 15; the answer only says
 // whether a weapon is selected.
+bool ComporAlemanScript::DisparoOcupado() const {
+    const int32_t e = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
+    return e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO;
+}
+
 bool ComporAlemanScript::PuedeDisparar() const { return disparador && disparador->GetTipoArma() != 0; }
 
 bool ComporAlemanScript::DaVozDeAlarma(bool comprobar) {
@@ -393,7 +393,7 @@ bool ComporAlemanScript::EstimuloAtaque() {
         return false;
     Estimulo e;
     sentidos->pendientes.GetActual(e);
-    const bool ocupado = Ocupado(disparador.get());
+    const bool ocupado = DisparoOcupado();
     Bicho* enemigo = objetivoAtaque.GetBicho();
     Bicho* otro = e.objetivo.GetBicho();
     const bool delEnemigo = otro && otro == enemigo;

@@ -34,11 +34,6 @@ constexpr int64_t kToleranciaGiro = 59652323;
 
 bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
 
-bool Ocupado(const Disparador* d) {
-    const int32_t e = d ? d->GetEstado() : Disparador::DISP_NINGUNO;
-    return e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO;
-}
-
 } // namespace avistar_aleman
 
 bool ComporAlemanScript::DeFrenteA(const PosMundo& p) const {
@@ -151,7 +146,7 @@ void ComporAlemanScript::DisparaAvistar() {
 void ComporAlemanScript::ActualizaAvistar() {
     using namespace avistar_aleman;
     bool continuar = true, reaccionar = false;
-    const bool ocupado = Ocupado(disparador.get());
+    const bool ocupado = DisparoOcupado();
     if (sentidos && (sentidos->nuevoEstimulo || sentidos->nuevoEstimuloTick || sentidos->releer) &&
         !sentidos->pendientes.IsVacia()) {
         Estimulo e;

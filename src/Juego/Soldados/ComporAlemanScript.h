@@ -283,6 +283,8 @@ public:
     bool VeObjetivo(const Objetivo& objetivo) const;
     void PreparaArma();
     bool PuedeDisparar() const;
+    // The shooter is firing, lowering or raising the weapon: most reactions wait.
+    bool DisparoOcupado() const;
     // The alarm call at the soldier's place: true when it opened a new alarm zone.
     bool DaVozDeAlarma(bool comprobar);
     // The three attention counters of a target, each kept on one entity at a time.

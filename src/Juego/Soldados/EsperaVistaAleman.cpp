@@ -24,11 +24,6 @@ constexpr uint32_t kControlApuntando = 0x400;
 
 bool EsLejano(int32_t tipo) { return tipo == 10 || tipo == 11; }
 
-bool Ocupado(const Disparador* d) {
-    const int32_t e = d ? d->GetEstado() : Disparador::DISP_NINGUNO;
-    return e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO;
-}
-
 } // namespace espera_vista_aleman
 
 void ComporAlemanScript::IniciaEsperaVista(const Objetivo& objetivo) {
@@ -89,7 +84,7 @@ void ComporAlemanScript::IniciaSeguirMirando(const Objetivo& objetivo) {
 
 void ComporAlemanScript::ActualizaSeguirMirando() {
     using namespace espera_vista_aleman;
-    if (!Ocupado(disparador.get()) && ReaccionaEstimulo(false)) return;
+    if (!DisparoOcupado() && ReaccionaEstimulo(false)) return;
     if (fase != kFaseSeguirMirando) return;
     if (ticksSeguirMirando > 0) {
         if (VeObjetivo(objetivoMirado))

@@ -102,9 +102,7 @@ bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
 
 bool ComporAlemanScript::DecideReaccion() {
     using namespace reaccion_aleman;
-    const int32_t disparo = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
-    const bool ocupado = disparo == Disparador::DISP_DISPARANDO || disparo == Disparador::DISP_BAJANDO ||
-                         disparo == Disparador::DISP_LEVANTANDO;
+    const bool ocupado = DisparoOcupado();
     if (!bicho || bicho->IsEnEscala() || !sentidos) return false;
     if (!(sentidos->nuevoEstimulo || sentidos->nuevoEstimuloTick || sentidos->releer) || sentidos->pendientes.IsVacia())
         return false;

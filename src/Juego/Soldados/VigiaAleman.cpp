@@ -27,11 +27,6 @@ constexpr int32_t kSentidosConfirmado = 0x4;
 // Beyond 400 units the gunner fires; nearer the lookout fights.
 constexpr float kDistanciaCanonCuad = 160000.0f;
 
-bool Ocupado(const Disparador* d) {
-    const int32_t e = d ? d->GetEstado() : Disparador::DISP_NINGUNO;
-    return e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO;
-}
-
 float Distancia2(const Bicho* a, const PosMundo& p) {
     if (!a) return 0.0f;
     const float dx = p.x - a->pos[0], dy = p.y - a->pos[1], dz = p.z - a->pos[2];
@@ -122,7 +117,7 @@ void ComporAlemanScript::ActualizaVigiaAvistar() {
         sentidos->pendientes.GetActual(e);
         Bicho* otro = e.objetivo.GetBicho();
         const bool delEnemigo = otro && otro == objetivoVigia.GetBicho();
-        const bool ocupado = Ocupado(disparador.get());
+        const bool ocupado = DisparoOcupado();
         switch (e.tipo) {
             case 1:
                 if (!delEnemigo) break;
