@@ -329,7 +329,8 @@ TEST_F(GrabacionSoldado, UnAtaqueEnCursoYUnaAlarmaVuelvenEnteros) {
     }
 }
 
-// The sighting, the lookout's sighting, the sighting delay and the keep-watching look keep their targets and countdowns.
+// The sighting, the lookout's sighting, the sighting delay and the keep-watching look keep their targets and
+// countdowns.
 TEST_F(GrabacionSoldado, LasMiradasAUnEnemigoVuelvenEnteras) {
     Bicho enemigo{"ENEMIGO1"};
     RegistraBichos(mundo, {&enemigo});
