@@ -1,5 +1,7 @@
 // A tick of 50, 200 and 500 enemy soldiers keeping their posts (own routine) on the generated grid
-// sector, beside a plain loop that ticks the same components without the behaviour around them.
+// sector, beside a plain loop that ticks the same components without the behaviour around them; and
+// the stimulus reaction of 200 soldiers with and without a head stimulus, beside a plain switch on
+// the kind.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mundo/Mundo.h"
@@ -98,5 +100,63 @@ void BM_TickComponentes(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(b.soldados.size()));
 }
 BENCHMARK(BM_TickComponentes)->Arg(50)->Arg(200)->Arg(500);
+
+// Kinds a calm soldier at his post reads and refuses, so every call decides again.
+constexpr int32_t kTiposRechazados[] = {1, 2, 18, 21, 22, 24, 40, 41};
+
+// Each soldier holds one stimulus (argument 1) marked new before every call, or none (argument 0).
+void PreparaEstimulos(Banco& b, bool con) {
+    int i = 0;
+    for (auto& c : b.soldados) {
+        Sentidos* s = c->GetSentidos();
+        s->pendientes.Clear();
+        if (!con) continue;
+        Estimulo e;
+        e.tipo = kTiposRechazados[i++ % 8];
+        s->pendientes.Add(e);
+    }
+}
+
+void BM_ReaccionaEstimulo(benchmark::State& state) {
+    Banco b(200);
+    if (!b.tabla) return state.SkipWithError("no sector");
+    const bool con = state.range(0) != 0;
+    PreparaEstimulos(b, con);
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &b.mundo;
+    for (auto _ : state) {
+        for (auto& c : b.soldados) {
+            c->GetSentidos()->nuevoEstimulo = 1;
+            benchmark::DoNotOptimize(c->ReaccionaEstimulo(false));
+        }
+    }
+    g_Mundo = anterior;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(b.soldados.size()));
+}
+BENCHMARK(BM_ReaccionaEstimulo)->Arg(0)->Arg(1);
+
+// Baseline: the same head stimuli read and switched on their kind, with no decision around them.
+void BM_SwitchTipo(benchmark::State& state) {
+    Banco b(200);
+    if (!b.tabla) return state.SkipWithError("no sector");
+    PreparaEstimulos(b, true);
+    for (auto _ : state) {
+        int32_t suma = 0;
+        for (auto& c : b.soldados) {
+            Estimulo e;
+            c->GetSentidos()->pendientes.GetActual(e);
+            switch (e.tipo) {
+                case 1:
+                case 2: suma += 1; break;
+                case 18:
+                case 21: suma += 2; break;
+                default: suma += 3; break;
+            }
+        }
+        benchmark::DoNotOptimize(suma);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(b.soldados.size()));
+}
+BENCHMARK(BM_SwitchTipo);
 
 } // namespace

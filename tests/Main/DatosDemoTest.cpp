@@ -119,8 +119,8 @@ TEST_F(DatosDemo, ElComandoLlevaElAnimadorHumano) {
     const auto* animador = dynamic_cast<const AnimadorHumano*>(comando->animador);
     ASSERT_NE(animador, nullptr);
     ASSERT_NE(animador->GetRepresentacion(), nullptr);
-    for (const char* nombre :
-         {"ANDAR", "CORRER", "ARRASTRARSE", "EN_TIERRA_A_DE_PIE", "COMIENZA_ANDAR_GIRO_180_IZQ", "CORRER_GIRO_DRH"}) {
+    for (const char* nombre : {"ANDAR", "CORRER", "ARRASTRARSE", "EN_TIERRA_A_DE_PIE", "COMIENZA_ANDAR_GIRO_180_IZQ",
+                               "CORRER_GIRO_DRH", "ENCOGER_HOMBROS", "ENCOGER_HOMBROS_ARROD", "ENCOGER_HOMBROS_TUMB"}) {
         SCOPED_TRACE(nombre);
         EXPECT_TRUE(animador->HasAnimacion(FindIdAnimacion(nombre)));
     }

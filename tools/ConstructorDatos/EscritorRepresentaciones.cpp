@@ -88,7 +88,10 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"DE_PIE_A_EN_TIERRA", 12},
                                 {"EN_TIERRA_A_DE_PIE", 12},
                                 {"CORRER_GIRO_IZQ", 10},
-                                {"CORRER_GIRO_DRH", 10}};
+                                {"CORRER_GIRO_DRH", 10},
+                                {"ENCOGER_HOMBROS", 12},
+                                {"ENCOGER_HOMBROS_ARROD", 12},
+                                {"ENCOGER_HOMBROS_TUMB", 12}};
     // The climbing set: ladders, climbable walls, the wounded fall and facades.
     const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
                                                       {"BAJAR_ESCALA", 8},
@@ -165,6 +168,10 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC EN_TIERRA_A_DE_PIE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
           ".SEC CORRER_GIRO_IZQ .CICLICA 1 .MARCAS_TIEMPO_PASOS_MODO_CORRIENDO 1",
           ".SEC CORRER_GIRO_DRH .CICLICA 1 .MARCAS_TIEMPO_PASOS_MODO_CORRIENDO 1",
+          // The soldier's shrugs standing, kneeling and lying.
+          ".SEC ENCOGER_HOMBROS .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+          ".SEC ENCOGER_HOMBROS_ARROD .PONERYOLVIDAR 1",
+          ".SEC ENCOGER_HOMBROS_TUMB .PONERYOLVIDAR 1 .ENCADENACON QUIETO_EN_TIERRA",
           ".SEC DISPARAR_PISTOLA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE DISPARO .POS 7 ] ) "
           ".SONIDOS ( [ .FLI PIST .MARCA DISPARO .LOGICO 1 .VOL 0.75 ] ) .EMPIEZA 0 "
           ".ANCLAJES [ .LISTAANCLAJES ( ( 0 0 0 ) ( 0.5 0 0 ) ( 1 0 0 ) ( 1.5 0 0 ) ( 2 0 0 ) ( 2.5 0 0 ) "

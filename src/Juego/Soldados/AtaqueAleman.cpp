@@ -37,7 +37,6 @@ constexpr int32_t kIndicadorAtaque = 21;
 constexpr int32_t kTicksIndicadorAtaque = 15;
 constexpr int32_t kIndicadorPerdido = 22;
 constexpr int32_t kTicksMirando = 100;
-constexpr float kDistanciaVigiaCuad = 160000.0f;
 constexpr float kVelocidadCarrera = 5.5f;
 constexpr uint8_t kOpcionCamino = 0x4B;
 constexpr uint32_t kMirarEnemigo = 2;
@@ -48,8 +47,6 @@ constexpr uint32_t kMarchaAlerta = 0x4;
 constexpr uint32_t kSentidosAlerta = 0x2;
 constexpr uint32_t kSentidosAtacando = 0x4;
 constexpr uint32_t kEstadoCorre = 0x10;
-// Five degrees as a binary angle.
-constexpr int64_t kToleranciaGiro = 59652323;
 
 // Stand-in: the entity keeps no byte yet for a script having made it act; none has.
 bool ActuoScript(const Bicho*) { return false; }
@@ -59,11 +56,6 @@ bool EsEstadoVentana(int32_t e) {
 }
 
 bool FueraDeAccion(const Bicho* b) { return b && (b->flagsEstado & Bicho::kFueraDeAccion); }
-
-bool Ocupado(const Disparador* d) {
-    const int32_t e = d ? d->GetEstado() : Disparador::DISP_NINGUNO;
-    return e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO;
-}
 
 bool Persiguiendo(int32_t f) { return f == FASE_CORRIENDO || f == FASE_PERDIDO || f == FASE_PISTA || f == FASE_RUTA; }
 
@@ -116,6 +108,11 @@ void ComporAlemanScript::PreparaArma() {
 
 // Stand-in: putting the weapon away when none is usable comes with mode 15; the answer only says
 // whether a weapon is selected.
+bool ComporAlemanScript::DisparoOcupado() const {
+    const int32_t e = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
+    return e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO;
+}
+
 bool ComporAlemanScript::PuedeDisparar() const { return disparador && disparador->GetTipoArma() != 0; }
 
 bool ComporAlemanScript::DaVozDeAlarma(bool comprobar) {
@@ -167,18 +164,19 @@ bool ComporAlemanScript::IniciaReaccionEnemigo(const Objetivo& objetivo) {
 
 bool ComporAlemanScript::ReaccionaConArma(const Objetivo& objetivo) {
     using namespace ataque_aleman;
-    // Stand-in: the sniper's shot and the lookout's sighting come later; neither starts anything.
+    // Stand-in: the sniper's shot comes later and starts nothing.
     if (rol == ROL_FRANCOTIRADOR && francotiradorApostado) return false;
     if (rol == ROL_VIGIA) {
-        const PosMundo& p = objetivo.GetPosicion();
-        if (bicho) {
-            const float dx = p.x - bicho->pos[0], dy = p.y - bicho->pos[1], dz = p.z - bicho->pos[2];
-            if (dx * dx + dy * dy + dz * dz > kDistanciaVigiaCuad) return false;
+        if (VigiaLejos(objetivo.GetPosicion())) {
+            IniciaVigiaAvistar(objetivo);
+            return true;
         }
         if (sentidos) sentidos->SetModoVista(0);
     }
-    if (!PuedeMoverse()) return false; // Stand-in: the sighting action comes later.
-    IniciaAtacar(objetivo);
+    if (PuedeMoverse())
+        IniciaAtacar(objetivo);
+    else
+        IniciaAvistar(objetivo);
     return true;
 }
 
@@ -246,14 +244,7 @@ bool ComporAlemanScript::PreparaApuntar() {
 void ComporAlemanScript::ApuntaObjetivo() {
     using namespace ataque_aleman;
     if (gestorMovimiento) gestorMovimiento->Stop();
-    bool deFrente = false;
-    if (bicho) {
-        const PosMundo& p = objetivoAtaque.GetPosicion();
-        const double a = std::atan2(double(p.y) - double(bicho->pos[1]), double(p.x) - double(bicho->pos[0]));
-        const uint32_t hacia = uint32_t(int64_t(a * (2147483648.0 / 3.14159265358979323846)));
-        deFrente = std::llabs(int64_t(int32_t(hacia - bicho->angulo))) <= kToleranciaGiro;
-    }
-    if (!deFrente) {
+    if (!DeFrenteA(objetivoAtaque.GetPosicion())) {
         EntraFaseAtaque(FASE_GIRANDO);
         if (bicho) bicho->SetMotorFlag(0);
         PreparaApuntar();
@@ -274,8 +265,9 @@ void ComporAlemanScript::ApuntaObjetivo() {
 void ComporAlemanScript::Persigue(bool sinZonas, bool sinPrevision) {
     using namespace ataque_aleman;
     (void)sinZonas; // Stand-in: the mission keeps no lost zones yet, nor automatic transfers.
+    // An enemy gone from the world leaves nobody to chase.
     Bicho* enemigo = objetivoAtaque.GetBicho();
-    if (enemigo && (enemigo->flagsControl & kControlNoPerseguir)) {
+    if (!enemigo || (enemigo->flagsControl & kControlNoPerseguir)) {
         AbandonaAccion();
         return;
     }
@@ -401,7 +393,7 @@ bool ComporAlemanScript::EstimuloAtaque() {
         return false;
     Estimulo e;
     sentidos->pendientes.GetActual(e);
-    const bool ocupado = Ocupado(disparador.get());
+    const bool ocupado = DisparoOcupado();
     Bicho* enemigo = objetivoAtaque.GetBicho();
     Bicho* otro = e.objetivo.GetBicho();
     const bool delEnemigo = otro && otro == enemigo;

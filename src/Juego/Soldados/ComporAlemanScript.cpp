@@ -223,6 +223,13 @@ void ComporAlemanScript::Limpia() {
     RefSegura::Reset(&apuntadoPorBicho);
     lugarVigilado.Clear();
     ticksVigilarLugar = 0;
+    objetivoAvistado.Clear();
+    objetivoDisparo.Clear();
+    ticksObjetivo = 0;
+    objetivoVigia.Clear();
+    ticksPerdido = ticksAvisoArtillero = 0;
+    objetivoMirado.Clear();
+    ticksEsperaVista = ticksSinEstimulo = ticksSeguirMirando = 0;
     ticksCadaver = 0;
     cadaverVisto = alarmaTrasCadaver = vigilandoPosGuardada = 0;
     for (RefSegura* r : {&contadoA, &contadoB, &contadoC}) RefSegura::Reset(r);

@@ -146,6 +146,10 @@ public:
     // reacts only to enemies and grenade chances.
     bool ReaccionaEstimulo(bool contarAlarma);
     bool ReaccionaEstimuloFiltrado(bool contarAlarma);
+    // Reads the head stimulus again and counts an alarm for the mission for an enemy or intruder.
+    void ConsumeEstimulo();
+    // Carries grenades and has some left.
+    bool TieneGranadas() const;
     // Free to leave his place; also written into the senses.
     bool PuedeMoverse();
     // Mutes the kind for a while and shrugs.
@@ -241,6 +245,33 @@ public:
     // Among the world's characters that can cover a spot and are in action, the nearest to the
     // position in a straight line, over every scenario; the first found on a tie.
     static Bicho* BuscaTiradorCercano(const PosMundo& pos);
+    // The same over the characters with a state flag, limited to the position's sector when asked
+    // (none without a floor polygon).
+    static Bicho* BuscaBichoMasCercano(const PosMundo& pos, uint32_t flagEstado, bool mismoSector);
+    // The sighting delay: a soldier not yet alerted watches a far enemy for the easy-mode wait (less
+    // on harder levels), or less when the enemy comes within 200 units, then is alerted; the action
+    // ends after 5 ticks without any stimulus.
+    void IniciaEsperaVista(const Objetivo& objetivo);
+    void ActualizaEsperaVista();
+    void SalEsperaVista();
+    // Held at his place, he turns to an enemy, fires while he sees him, watches the place when he
+    // loses him and reports him to the mission 30 and 40 ticks later.
+    void IniciaAvistar(const Objetivo& objetivo);
+    void ActualizaAvistar();
+    void SalAvistar();
+    // The position lies within five degrees of his facing.
+    bool DeFrenteA(const PosMundo& p) const;
+    // The lookout's sighting of an enemy beyond 400 units: watched, confirmed, and fired at by his
+    // gunner every 100 ticks while far and inside the cannon zone; lost for 30 ticks, reported.
+    void IniciaVigiaAvistar(const Objetivo& objetivo);
+    void ActualizaVigiaAvistar();
+    void SalVigiaAvistar();
+    // Farther than 400 units from the soldier.
+    bool VigiaLejos(const PosMundo& p) const;
+    // Keeps watching a target while it stays in sight.
+    void IniciaSeguirMirando(const Objetivo& objetivo);
+    void ActualizaSeguirMirando();
+    void SalSeguirMirando();
     // Shared by the actions.
     // Pairs the soldier and the character in the world's sight lines for a number of ticks (-1:
     // until removed); any previous pair is removed first, and a null character only removes it.
@@ -252,6 +283,8 @@ public:
     bool VeObjetivo(const Objetivo& objetivo) const;
     void PreparaArma();
     bool PuedeDisparar() const;
+    // The shooter is firing, lowering or raising the weapon: most reactions wait.
+    bool DisparoOcupado() const;
     // The alarm call at the soldier's place: true when it opened a new alarm zone.
     bool DaVozDeAlarma(bool comprobar);
     // The three attention counters of a target, each kept on one entity at a time.
@@ -388,6 +421,19 @@ public:
     uint8_t cambiandoPostura = 0;
     int32_t cuentaGiro = 0;
     int32_t ticksAviso = 0;
+    // The sighting: its target and countdown.
+    Objetivo objetivoDisparo;
+    int32_t ticksObjetivo = 0;
+    // The lookout's sighting.
+    Objetivo objetivoVigia;
+    int32_t ticksPerdido = 0;
+    int32_t ticksAvisoArtillero = 0;
+    // The sighting delay and the keep-watching look.
+    Objetivo objetivoAvistado;
+    int32_t ticksEsperaVista = 0;
+    int32_t ticksSinEstimulo = 0;
+    Objetivo objetivoMirado;
+    int32_t ticksSeguirMirando = 0;
     // The alarm.
     PosMundo posAlarma;
     int32_t ticksAlarma = 0;
@@ -452,6 +498,17 @@ public:
 
 private:
     void LeeParametrosGlobales();
+    // The reaction's decision, without the alarm count.
+    bool DecideReaccion();
+    void CambiaFaseVigia(int32_t nueva);
+    void EntraPerdidoVigia();
+    void EntraConfirmadoVigia();
+    void AvisaArtillero();
+    void EncaraAvistar();
+    void CierraFaseAvistar();
+    void EntraVigilarAvistar();
+    void EntraDisparoAvistar();
+    void DisparaAvistar();
     void PublicaTipo();
     void ActualizaImpactoYModo();
     void ActualizaIndicador();

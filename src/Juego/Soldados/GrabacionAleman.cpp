@@ -299,8 +299,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(2);
     p.Texto(tokenArtillero);
     p.RefVacia();
-    p.ObjetivoVacio();
-    p.I32s(3);
+    p.ObjBicho(objetivoVigia);
+    p.I32s(1);
+    p.I32(ticksAvisoArtillero);
+    p.I32(ticksPerdido);
     p.Texto(zonaDisparoCanon);
     p.I32s(1);
     p.RefVacia();
@@ -348,8 +350,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(alarmaTrasCadaver);
     p.U8(cadaverVisto);
     p.I32(ticksCadaver);
-    p.ObjetivoVacio();
-    p.I32s(1);
+    p.ObjBicho(objetivoDisparo);
+    p.I32(ticksObjetivo);
     p.RefConPos(lugarVigilado);
     p.RefVacia();
     p.I32(ticksVigilarLugar);
@@ -421,8 +423,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.PosVacia();
     p.I32s(1);
     p.U8s(1);
-    p.ObjetivoVacio();
-    p.I32s(2);
+    // The sighting delay.
+    p.ObjBicho(objetivoAvistado);
+    p.I32(ticksSinEstimulo);
+    p.I32(ticksEsperaVista);
     // Counted targets, carried corpse, script waits.
     p.RefSeg(contadoC), p.RefSeg(contadoB), p.RefSeg(contadoA);
     p.U8(volviendoAPuesto);
@@ -431,8 +435,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(2);
     p.U8s(1);
     p.RefVacia();
-    p.I32s(1);
-    p.ObjetivoVacio();
+    // The keep-watching look.
+    p.I32(ticksSeguirMirando);
+    p.ObjBicho(objetivoMirado);
     // Prisoner, second corpse.
     p.RefConPosVacia();
     p.I32s(1);

@@ -185,6 +185,9 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 14: SalBuscarAlrededor(); break;
             case 15: SalBuscarInstantanea(); break;
             case 12:
+                SalAvistar();
+                if (bicho) bicho->SetMotorFlag(1);
+                break;
             case 25:
                 if (bicho) bicho->SetMotorFlag(1);
                 break;
@@ -204,6 +207,9 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 39: SalDarAlarma(); break;
             case 40:
             case 42: ParaAnimAccionSiHay(); break;
+            case 24: SalVigiaAvistar(); break;
+            case 26: SalSeguirMirando(); break;
+            case 33: SalEsperaVista(); break;
             default: break;
         }
         if (bicho && (accion == 12 || accion == 25)) bicho->ResetOpcionModelo();
@@ -260,6 +266,12 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaAcudirRuidoFuente(PosMundo(posAcudirFuente));
             else if (accionPendiente == 38)
                 IniciaAlertaBreve(PosMundo(posAlerta));
+            else if (accionPendiente == 12)
+                IniciaAvistar(Objetivo(objetivoDisparo));
+            else if (accionPendiente == 24)
+                IniciaVigiaAvistar(Objetivo(objetivoVigia));
+            else if (accionPendiente == 33)
+                IniciaEsperaVista(Objetivo(objetivoAvistado));
             else
                 IniciaAccionSimple(accionPendiente);
             break;
@@ -340,8 +352,9 @@ void ComporAlemanScript::AbandonaAccion() {
 
 void ComporAlemanScript::ActualizaAccion() {
     // Stand-in: only the fight, the two looks, the bodies, the fallen character, the watched spot, the three searches
-    // for an enemy, the noises, the alarms, the short alert and the shrug have their ticks yet; an action number
-    // outside 1..42 does nothing either way.
+    // for an enemy, the noises, the alarms, the short alert, the sighting, the lookout's sighting, the sighting delay,
+    // the keep-watching look and the shrug have their ticks yet; an action number outside 1..42 does nothing either
+    // way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 2: ActualizaMirarObjetivo(); break;
@@ -361,6 +374,10 @@ void ComporAlemanScript::ActualizaAccion() {
         case 40: ActualizaGritarAlarma(); break;
         case 41: ActualizaBichoCaido(); break;
         case 42: ActualizaEncogerHombros(); break;
+        case 12: ActualizaAvistar(); break;
+        case 24: ActualizaVigiaAvistar(); break;
+        case 26: ActualizaSeguirMirando(); break;
+        case 33: ActualizaEsperaVista(); break;
         default: break;
     }
 }

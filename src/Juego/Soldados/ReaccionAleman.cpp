@@ -3,6 +3,8 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 
@@ -48,6 +50,13 @@ constexpr int32_t kRuidoLejano3 = 48;
 constexpr int32_t kAccionMirarRuido = 17;
 constexpr int32_t kAccionAcudir = 22;
 constexpr int32_t kAccionAcudirFuente = 23;
+constexpr int32_t kUltimoTipo = 51;
+// A grenadier is asked to throw at a point.
+constexpr int32_t kEventoGranadaVentana = 208;
+constexpr uint32_t kEstadoGranadas = 0x1000000;
+
+// The kinds that count as an alarm for the mission once reacted to.
+bool CuentaComoAlarma(int32_t tipo) { return tipo == 3 || tipo == 4 || tipo == 6 || tipo == 7 || tipo == 8; }
 
 } // namespace reaccion_aleman
 
@@ -70,18 +79,37 @@ bool ComporAlemanScript::ApartaEstimulo(int32_t tipo, Bicho* objetivo) {
     return IniciaAccionSimple(reaccion_aleman::kAccionEncoger);
 }
 
+bool ComporAlemanScript::TieneGranadas() const {
+    return bicho && (bicho->flagsEstado & reaccion_aleman::kEstadoGranadas) && numGranadas != 0;
+}
+
+// The reaction has already cleared two of the senses' marks, so the count does not ask for them:
+// every reaction taken is counted.
+void ComporAlemanScript::ConsumeEstimulo() {
+    if (!sentidos || sentidos->pendientes.IsVacia()) return;
+    Estimulo e;
+    sentidos->pendientes.GetActual(e);
+    sentidos->nuevoEstimulo = sentidos->releer = 0;
+    if (!reaccion_aleman::CuentaComoAlarma(e.tipo)) return;
+    if (Mision* m = g_Mundo ? g_Mundo->mision : nullptr) m->CuentaVecesVisto();
+}
+
 bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
+    if (!DecideReaccion()) return false;
+    if (contarAlarma) ConsumeEstimulo();
+    return true;
+}
+
+bool ComporAlemanScript::DecideReaccion() {
     using namespace reaccion_aleman;
-    (void)contarAlarma; // Stand-in: no reaction built yet counts for the mission's alarm.
-    const int32_t disparo = disparador ? disparador->GetEstado() : Disparador::DISP_NINGUNO;
-    const bool ocupado = disparo == Disparador::DISP_DISPARANDO || disparo == Disparador::DISP_BAJANDO ||
-                         disparo == Disparador::DISP_LEVANTANDO;
+    const bool ocupado = DisparoOcupado();
     if (!bicho || bicho->IsEnEscala() || !sentidos) return false;
     if (!(sentidos->nuevoEstimulo || sentidos->nuevoEstimuloTick || sentidos->releer) || sentidos->pendientes.IsVacia())
         return false;
     Estimulo e;
     sentidos->pendientes.GetActual(e);
     sentidos->nuevoEstimulo = sentidos->releer = 0;
+    if (e.tipo < 0 || e.tipo > kUltimoTipo) return false;
 
     Bicho* otro = e.objetivo.GetBicho();
     const bool enAccion = otro && !(otro->flagsEstado & Bicho::kFueraDeAccion);
@@ -102,8 +130,13 @@ bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
             if (ocupado || !enAccion) return false;
             return ataca();
         case kEnemigoEnVentana:
-            // Stand-in: the grenade at a window and the call to a grenadier come later.
             if (ocupado || !e.objetivo.HasPunto()) return false;
+            // Stand-in: windows know no outside counterpart yet, so one with grenades just fights.
+            if (!TieneGranadas()) {
+                const PosMundo p = e.objetivo.posPunto;
+                if (Bicho* granadero = BuscaBichoMasCercano(p, kEstadoGranadas, true))
+                    granadero->NotifyEvento(kEventoGranadaVentana, intptr_t(&p));
+            }
             return ataca();
         case kIntruso:
             if (flags & FL_SIN_ARMA_INICIAL) {
@@ -122,10 +155,12 @@ bool ComporAlemanScript::ReaccionaEstimulo(bool contarAlarma) {
         case kEnemigoLejano:
         case kEnemigoLejano2:
             if (ocupado || !enAccion) return false;
-            // Stand-in: waiting to see comes later.
             if (alertado == 1 || forzarAlerta || latchAlerta || rol == ROL_VIGIA || rol == ROL_FRANCOTIRADOR)
                 return ataca();
-            return false;
+            puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaEsperaVista(e.objetivo);
+            return true;
         case kCadaver:
         case kCadaver2:
         case kCadaver3:

@@ -2,6 +2,7 @@
 // soldier who can cover a spot, walks past the spot, keeps an eye on where the character was last
 // remembered and watches for a while.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -32,13 +33,19 @@ constexpr int32_t kMiradaFija = 2;
 } // namespace vigilar_lugar_aleman
 
 Bicho* ComporAlemanScript::BuscaTiradorCercano(const PosMundo& pos) {
-    using namespace vigilar_lugar_aleman;
+    return BuscaBichoMasCercano(pos, vigilar_lugar_aleman::kEstadoCubreLugares, false);
+}
+
+Bicho* ComporAlemanScript::BuscaBichoMasCercano(const PosMundo& pos, uint32_t flagEstado, bool mismoSector) {
     if (!g_Mundo) return nullptr;
+    const Sector* sector = pos.poligono ? pos.poligono->GetSector() : nullptr;
+    if (mismoSector && !sector) return nullptr;
     Bicho* mejor = nullptr;
     float mejorD2 = 0;
     for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
         Bicho* b = it.Get();
-        if (!b || !(b->flagsEstado & kEstadoCubreLugares) || (b->flagsEstado & Bicho::kFueraDeAccion)) continue;
+        if (!b || !(b->flagsEstado & flagEstado) || (b->flagsEstado & Bicho::kFueraDeAccion)) continue;
+        if (mismoSector && (!b->poligono || b->poligono->GetSector() != sector)) continue;
         const float dx = b->pos[0] - pos.x, dy = b->pos[1] - pos.y, dz = b->pos[2] - pos.z;
         const float d2 = dx * dx + dy * dy + dz * dz;
         if (!mejor || d2 < mejorD2) mejor = b, mejorD2 = d2;

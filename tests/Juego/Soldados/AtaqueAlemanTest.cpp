@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using CAS = ComporAlemanScript;
@@ -116,19 +118,19 @@ TEST_F(AtaqueSoldado, VerUnEnemigoEmpiezaElAtaqueSoloArmadoLibreYConElEnAccion) 
         int32_t disparo;        // the shooter's state
         bool armaPropia;        // the selected weapon is one of his own two
         bool movil;             // may leave his place
-        bool ataca;
+        int32_t accion;         // the action started, 0 for none
     };
     const Caso casos[] = {
-        {"seen", 4, 0, D::DISP_NINGUNO, true, true, true},
-        {"warned of", 7, 0, D::DISP_TERMINADO, true, true, true},
-        {"another enemy kind", 19, 0, D::DISP_LEVANTADO, true, true, true},
-        {"dead", 4, 0x1, D::DISP_NINGUNO, true, true, false},
-        {"unconscious", 17, 0x20, D::DISP_NINGUNO, true, true, false},
-        {"busy raising", 4, 0, D::DISP_LEVANTANDO, true, true, false},
-        {"busy firing", 16, 0, D::DISP_DISPARANDO, true, true, false},
-        {"not his weapon", 4, 0, D::DISP_NINGUNO, false, true, false},
-        {"must keep his place", 4, 0, D::DISP_NINGUNO, true, false, false},
-        {"far, calm", 10, 0, D::DISP_NINGUNO, true, true, false},
+        {"seen", 4, 0, D::DISP_NINGUNO, true, true, 1},
+        {"warned of", 7, 0, D::DISP_TERMINADO, true, true, 1},
+        {"another enemy kind", 19, 0, D::DISP_LEVANTADO, true, true, 1},
+        {"dead", 4, 0x1, D::DISP_NINGUNO, true, true, 0},
+        {"unconscious", 17, 0x20, D::DISP_NINGUNO, true, true, 0},
+        {"busy raising", 4, 0, D::DISP_LEVANTANDO, true, true, 0},
+        {"busy firing", 16, 0, D::DISP_DISPARANDO, true, true, 0},
+        {"not his weapon", 4, 0, D::DISP_NINGUNO, false, true, 0},
+        {"must keep his place: the sighting", 4, 0, D::DISP_NINGUNO, true, false, 12},
+        {"far, calm: the sighting delay", 10, 0, D::DISP_NINGUNO, true, true, 33},
     };
     const int32_t propia = s.armaCorta;
     for (const Caso& c : casos) {
@@ -139,9 +141,9 @@ TEST_F(AtaqueSoldado, VerUnEnemigoEmpiezaElAtaqueSoloArmadoLibreYConElEnAccion) 
         s.armaCorta = c.armaPropia ? propia : 0;
         s.flags = c.movil ? s.flags | 0x4u : s.flags & ~0x4u;
         Pon(c.tipo);
-        EXPECT_EQ(s.ReaccionaEstimulo(false), c.ataca);
-        EXPECT_EQ(Atacando(), c.ataca);
-        if (c.ataca) {
+        EXPECT_EQ(s.ReaccionaEstimulo(false), c.accion != 0);
+        EXPECT_EQ(s.modo == CAS::MSA_ACCION ? s.accion : 0, c.accion);
+        if (c.accion == 1) {
             EXPECT_EQ(s.objetivoAtaque.GetBicho(), enemigo);
             EXPECT_EQ(contadores.contadorC, 1);
             EXPECT_TRUE(sen->opciones & 0x4);
@@ -171,9 +173,58 @@ TEST_F(AtaqueSoldado, ElVigiaAtacaHastaCuatrocientasUnidades) {
         s.EntraRutinaPorDefecto();
         enemigo->pos[0] = b->pos[0] + d;
         Objetivo o = Enemigo();
-        EXPECT_EQ(s.ReaccionaConArma(o), d <= 400.0f);
-        EXPECT_EQ(Atacando(), d <= 400.0f);
+        EXPECT_TRUE(s.ReaccionaConArma(o));
+        EXPECT_EQ(s.accion, d <= 400.0f ? 1 : 24);
+        Acaba();
     }
+}
+
+// Beyond 400 units the lookout watches; seeing the enemy confirms him and alerts the lookout, who
+// orders the cannon every 100 ticks while the enemy is 400 or more away and fights him nearer.
+// Lost from sight, he is reported after 30 ticks and the action ends.
+TEST_F(AtaqueSoldado, ElVigiaVigilaAlLejanoYLoCombateAlAcercarse) {
+    s.rol = CAS::ROL_VIGIA;
+    s.flags |= 0x4u;
+    enemigo->pos[0] = 1010.0f;
+    Ve(true);
+    ASSERT_TRUE(s.ReaccionaConArma(Enemigo()));
+    ASSERT_EQ(s.accion, 24);
+    EXPECT_EQ(s.fase, 84);
+    EXPECT_EQ(s.ticksIndicador, 15);
+    EXPECT_EQ(sen->modoVista, 1);
+    EXPECT_EQ(contadores.contadorA, 1);
+    s.GetVigilador()->ResetVista();
+    s.ActualizaAccion();
+    ASSERT_EQ(s.fase, 86);
+    EXPECT_EQ(s.alertado, 1);
+    for (float x : {1010.0f, 410.0f}) {
+        SCOPED_TRACE(x);
+        enemigo->pos[0] = x;
+        s.ActualizaAccion();
+        EXPECT_EQ(s.accion, 24);
+        EXPECT_EQ(s.ticksAvisoArtillero, 100);
+        for (int i = 0; i < 100; i++) s.ActualizaAccion();
+        EXPECT_EQ(s.ticksAvisoArtillero, 0);
+    }
+    enemigo->pos[0] = 409.5f;
+    s.ActualizaAccion();
+    EXPECT_TRUE(Atacando());
+    Acaba();
+    EXPECT_EQ(contadores.contadorA, 0);
+
+    enemigo->pos[0] = 1010.0f;
+    ASSERT_TRUE(s.ReaccionaConArma(Enemigo()));
+    Ve(false);
+    s.GetVigilador()->ResetVista();
+    s.ActualizaAccion();
+    ASSERT_EQ(s.fase, 85);
+    int ticks = 0;
+    while (s.modo == CAS::MSA_ACCION && s.accion == 24 && ticks < 100) {
+        s.ActualizaAccion();
+        ticks++;
+    }
+    EXPECT_EQ(ticks, 31);
+    EXPECT_EQ(contadores.contadorA, 0);
 }
 
 TEST_F(AtaqueSoldado, DeFrenteAvisaODisparaYSinVerloLoPersigue) {
@@ -406,4 +457,79 @@ TEST_F(AtaqueSoldado, QuienAbateASuEnemigoVaASuCuerpo) {
         enemigo->flagsEstado &= ~0x1u;
         RefSegura::Reset(&enemigo->matador);
     }
+}
+
+// Held at his place: facing and seeing the enemy he fires once his weapon is up; out of sight he
+// watches the place 30 ticks, then 40 more, and the action ends.
+TEST_F(AtaqueSoldado, QuienNoPuedeMoverseAvistaDisparaYAcabaVigilando) {
+    s.flags &= ~0x4u;
+    Ve(true);
+    Pon(4);
+    ASSERT_TRUE(s.ReaccionaEstimulo(false));
+    sen->pendientes.Clear();
+    ASSERT_EQ(s.accion, 12);
+    EXPECT_EQ(s.fase, 12);
+    EXPECT_EQ(s.objetivoDisparo.GetBicho(), enemigo);
+    EXPECT_EQ(s.ticksIndicador, 15);
+    EXPECT_EQ(contadores.contadorA, 1);
+    EXPECT_EQ(contadores.contadorB, 1);
+    EXPECT_EQ(s.apuntarAntes, 1);
+    EXPECT_TRUE(b->flagsControl & 0x400u);
+    s.GetDisparador()->estado = D::DISP_LEVANTADO;
+    s.ActualizaAccion();
+    EXPECT_EQ(s.apuntarAntes, 0);
+
+    // The shot is over and he is gone: a turn that finds nobody, the watch, the last ticks.
+    Ve(false);
+    b->angulo = 0x40000000u;
+    s.GetDisparador()->estado = D::DISP_TERMINADO;
+    s.GetDisparador()->levantada = 0;
+    s.ActualizaAccion();
+    ASSERT_EQ(s.fase, 10);
+    EXPECT_EQ(contadores.contadorB, 0);
+    s.GetVigilador()->ResetVista();
+    s.ActualizaAccion();
+    ASSERT_EQ(s.fase, 11);
+    EXPECT_EQ(s.ticksIndicador, 30);
+    int ticks = 0;
+    while (s.modo == CAS::MSA_ACCION && s.accion == 12 && ticks < 200) {
+        s.ActualizaAccion();
+        ticks++;
+    }
+    EXPECT_EQ(ticks, 71);
+    EXPECT_EQ(contadores.contadorA, 0);
+}
+
+// A soldier already fighting gets no new attack indicator when he must hold his place, nor one
+// already sighting.
+TEST_F(AtaqueSoldado, YaAtacandoAvistaSinNuevoIndicador) {
+    s.IniciaAtacar(Enemigo());
+    ASSERT_TRUE(Atacando());
+    for (int32_t accion : {1, 12}) {
+        SCOPED_TRACE(accion);
+        s.QuitaIndicador();
+        s.flags &= ~0x4u;
+        ASSERT_TRUE(s.ReaccionaConArma(Enemigo()));
+        EXPECT_EQ(s.accion, 12);
+        EXPECT_EQ(s.indicadorVisible, 0);
+    }
+}
+
+// An enemy gone from the world while the soldier would chase him ends the fight.
+TEST_F(AtaqueSoldado, SinEnemigoAlQuePerseguirAcabaElAtaque) {
+    auto fugaz = std::make_unique<Bicho>("FUGAZ1");
+    fugaz->poligono = &pol;
+    fugaz->pos[0] = 110.0f, fugaz->pos[1] = 20.0f;
+    Objetivo o;
+    o.SetBicho(fugaz.get());
+    Ve(true);
+    s.GetVigilador()->objetivoCompartido.SetBicho(fugaz.get());
+    s.IniciaAtacar(o);
+    ASSERT_TRUE(Atacando());
+    ASSERT_EQ(s.fase, 7);
+    s.apuntarAntes = 0;
+    s.alertado = 1;
+    fugaz.reset();
+    s.ActualizaAccion();
+    EXPECT_FALSE(Atacando());
 }

@@ -7,6 +7,7 @@
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mundo/Mundo.h"
@@ -806,6 +807,56 @@ TEST_F(CuerpoYLugar, ElEstimuloDeCaidoArrancaLaVisitaSalvoEnAlerta) {
             EXPECT_TRUE(EnCaido(s, 141));
             EXPECT_EQ(GetObjetivo<Bicho>(s.bichoCaido), &cerca);
             EXPECT_EQ(s.puntoInteres.x, 180.0f);
+        }
+    }
+}
+
+// An enemy at a window seen by a soldier without grenades: the nearest grenadier in action of the
+// window's sector is asked to throw at the window point; one with grenades asks nobody.
+TEST_F(CuerpoYLugar, ElEnemigoEnVentanaLlamaAlGranaderoDelSector) {
+    PuntoManejo ventana;
+    ventana.dueno = &personaje;
+    const PosMundo punto{60, 100, 0, suelo};
+    Objetivo o;
+    o.SetPuntoManejoPos(&ventana, punto);
+    struct Caso {
+        const char* que;
+        int32_t granadas;
+        uint32_t estadoCerca;    // nearest, with grenades unless out of action
+        PoligonoSuelo** polOtro; // the soldier with grenades nearer than the shooter
+        CuerpoOyente* esperado;
+    };
+    const Caso casos[] = {
+        {"the nearest of the sector", 0, 0x1000000, &suelo, &cerca},
+        {"out of action is skipped", 0, 0x1000021, &suelo, &otroSoldado},
+        {"another sector is skipped", 0, 0x1000021, &fuera, &tirador},
+        {"with grenades, nobody", 2, 0x1000000, &suelo, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(cerca, 70, 100);
+        Coloca(otroSoldado, 90, 100);
+        Coloca(tirador, 200, 150);
+        cerca.flagsEstado = c.estadoCerca;
+        otroSoldado.flagsEstado = tirador.flagsEstado = 0x1000000;
+        otroSoldado.poligono = *c.polOtro;
+        b.flagsEstado = c.granadas ? 0x1000000 : 0;
+        s.numGranadas = c.granadas;
+        for (CuerpoOyente* x : {&cerca, &otroSoldado, &tirador}) x->recibidos.clear();
+        s.EntraRutinaPorDefecto();
+        sen->pendientes.Clear();
+        Estimulo e;
+        e.tipo = 6;
+        e.objetivo = o;
+        ASSERT_TRUE(sen->pendientes.Add(e));
+        sen->nuevoEstimulo = 1;
+        s.ReaccionaEstimulo(false);
+        for (CuerpoOyente* x : {&cerca, &otroSoldado, &tirador}) {
+            const bool llamado = x == c.esperado;
+            ASSERT_EQ(x->recibidos.size(), llamado ? 1u : 0u);
+            if (llamado) {
+                EXPECT_EQ(x->recibidos[0].first, 208);
+            }
         }
     }
 }

@@ -329,4 +329,42 @@ TEST_F(GrabacionSoldado, UnAtaqueEnCursoYUnaAlarmaVuelvenEnteros) {
     }
 }
 
+// The sighting, the lookout's sighting, the sighting delay and the keep-watching look keep their targets and
+// countdowns.
+TEST_F(GrabacionSoldado, LasMiradasAUnEnemigoVuelvenEnteras) {
+    Bicho enemigo{"ENEMIGO1"};
+    RegistraBichos(mundo, {&enemigo});
+    Prepara("[ ]");
+    s.Update();
+    s.EntraAccion(33, 110);
+    s.objetivoAvistado.SetBichoPos(&enemigo, PosMundo{70.0f, 1.0f, 0.0f, nullptr});
+    s.ticksEsperaVista = 41, s.ticksSinEstimulo = 3;
+    s.objetivoDisparo.SetBichoPos(&enemigo, PosMundo{80.0f, 2.0f, 0.0f, nullptr});
+    s.ticksObjetivo = 17;
+    s.objetivoMirado.SetBicho(&enemigo);
+    s.ticksSeguirMirando = 50;
+    s.objetivoVigia.SetBichoPos(&enemigo, PosMundo{90.0f, 3.0f, 0.0f, nullptr});
+    s.ticksPerdido = 12, s.ticksAvisoArtillero = 88;
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.accion, 33);
+    EXPECT_EQ(c.objetivoAvistado.GetBicho(), &enemigo);
+    EXPECT_FLOAT_EQ(c.objetivoAvistado.posicion.x, 70.0f);
+    EXPECT_EQ(c.ticksEsperaVista, 41);
+    EXPECT_EQ(c.ticksSinEstimulo, 3);
+    EXPECT_EQ(c.objetivoDisparo.GetBicho(), &enemigo);
+    EXPECT_FLOAT_EQ(c.objetivoDisparo.posicion.x, 80.0f);
+    EXPECT_EQ(c.ticksObjetivo, 17);
+    EXPECT_EQ(c.objetivoMirado.GetBicho(), &enemigo);
+    EXPECT_EQ(c.ticksSeguirMirando, 50);
+    EXPECT_EQ(c.objetivoVigia.GetBicho(), &enemigo);
+    EXPECT_FLOAT_EQ(c.objetivoVigia.posicion.x, 90.0f);
+    EXPECT_EQ(c.ticksPerdido, 12);
+    EXPECT_EQ(c.ticksAvisoArtillero, 88);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+}
+
 } // namespace
