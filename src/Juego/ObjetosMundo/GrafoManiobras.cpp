@@ -3,9 +3,9 @@
 #include "Juego/ObjetosMundo/GrafoManiobras.h"
 
 #include "utils/NodoMsb.h"
+#include "utils/TextoSinCaso.h"
 
 #include <cfloat>
-#include <strings.h>
 
 namespace {
 
@@ -55,7 +55,7 @@ int32_t GrafoManiobras::Load(const NodoMsb* elemento, const std::function<int32_
         if (e) {
             char tipo[kBytesTipo] = {};
             e->GetCadenaTag("TIPO", tipo, kBytesTipo, "NORMAL");
-            t->tipo = strcasecmp(tipo, "NORMAL") == 0 ? 0 : 1;
+            t->tipo = IgualTextoSinCaso(tipo, "NORMAL") ? 0 : 1;
             t->id = e->GetIntTag("ID", 0);
             t->maniobra = e->GetBoolTag("MANIOBRAS", false) ? 1 : 0;
             t->idNodo0 = e->GetIntTag("NODO0", 0);
