@@ -38,7 +38,7 @@ struct MundoFuzz {
     DescFachada fachada{42};
     ObjetoMundo objeto{"ELEM", 7, &bicho};
     TablaSectores sectores;
-    GrafoManiobras grafo;
+    ListaGrafosManiobras grafos;
     GestorRuidos ruidos;
     GestorNombres nombres;
     EntradaNombre entrada{"NOMBRE1"};
@@ -55,9 +55,10 @@ struct MundoFuzz {
         mundo.objetos = {&objeto};
         InstalaSectoresPrueba(sectores, {{1, 0, 3}, {2, 3, 4}});
         mundo.tablaSectores = &sectores;
-        grafo.AddNodo(10)->AddArista(100, 20);
-        grafo.AddNodo(20)->AddArista(200, 10);
-        mundo.grafoManiobras = &grafo;
+        GrafoManiobras* grafo = grafos.AddGrafo(0);
+        grafo->AddNodo(10)->AddArista(100, 20);
+        grafo->AddNodo(20)->AddArista(200, 10);
+        mundo.grafosManiobras = &grafos;
         ruidos.Init();
         const float pos[3] = {0, 0, 0};
         ruidos.AddRuidoRadio(4, 100.0f, pos, nullptr, nullptr);

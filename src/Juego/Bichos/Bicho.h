@@ -38,6 +38,7 @@ class RemolqueBicho;
 class RepresentacionObjeto;
 class Vigilancia;
 class StreamGrabacion;
+class TramoRed;
 class Vista;
 class VolColision;
 struct DimCuad;
@@ -548,6 +549,11 @@ public:
     Compor* compor = nullptr;
     Vista* vista = nullptr;
     Motor* motor = nullptr;
+    // The rail placement the rail motor keeps current: the manoeuvre-graph edge, the curve
+    // parameter on it and the direction (1 from node 0 toward node 1).
+    TramoRed* tramoRed = nullptr;
+    float paramRed = 0;
+    uint8_t direccionRed = 0;
     Oido* oido = nullptr;
     Olfato* olfato = nullptr;
     InteraccionBicho* interaccion = nullptr;

@@ -18,7 +18,7 @@ namespace {
 constexpr float kPasoLongitudGrafo = 0.0001f;
 constexpr int32_t kMaxIntentosTransicion = 4000;
 
-float Distancia2(const float* a, const float* b) {
+float DistanciaTramo2(const float* a, const float* b) {
     float dx = a[0] - b[0], dy = a[1] - b[1];
     return dx * dx + dy * dy;
 }
@@ -131,7 +131,7 @@ int32_t TramoRed::CalculaTransicion(const TramoRed* t, const TramoRed* siguiente
             propia.Evalua(prueba, p, nullptr);
             rec = true;
         }
-        const float d2 = Distancia2(p, inicio);
+        const float d2 = DistanciaTramo2(p, inicio);
         if ((d2 <= r2 + 0.01f && d2 >= r2 - 0.01f) || (rec && d2 < r2)) {
             param = prueba;
             enSiguiente = sig;
@@ -160,7 +160,7 @@ int32_t FindTramoCercano(const float punto[2], uint32_t rumbo, const GrafoManiob
     for (int32_t i = 0; i < grafo->GetNumTramos(); i++) {
         TramoRed* e = grafo->GetTramo(i);
         if (filtro == 1 && e->GetFlag()) continue;
-        if (filtro == 2 && e->GetFlag() && e->claveDueno != clave) continue;
+        if (filtro == 2 && e->GetFlag() && e->zona != clave) continue;
         if (!e->nodo0 || !e->nodo1) continue;
         CurvaManiobra c;
         TramoRed::CreaCurva(e, &c, 1.0f);
@@ -186,9 +186,9 @@ int32_t FindTramoCercano(const float punto[2], uint32_t rumbo, const GrafoManiob
 
 int32_t FindTramoCercanoBicho(const Bicho* b, const Mundo& mundo, TramoRed** tramo, float* t, bool* alineado) {
     if (!b) return 1;
-    const GrafoManiobras* g = mundo.GetGrafoManiobras();
     Bicho::PosAngulo pa;
     b->GetPosAngulo(pa);
-    if (!g || g->escenario != pa.escenario) return 1;
+    const GrafoManiobras* g = mundo.GetGrafoManiobras(pa.escenario);
+    if (!g) return 1;
     return FindTramoCercano(pa.pos, pa.angulo, g, tramo, t, alineado, 0, -1);
 }

@@ -327,7 +327,7 @@ int SerializaRefPoligonoB(int grabar, AristaPoligono*& campo, StreamGrabacion* s
 
 int SerializaRefCaminoB(int grabar, AristaManiobras*& campo, StreamGrabacion* s) {
     if (!s) return 1;
-    GrafoManiobras* grafo = g_Mundo ? g_Mundo->GetGrafoManiobras() : nullptr;
+    ListaGrafosManiobras* grafo = g_Mundo ? g_Mundo->GetGrafosManiobras() : nullptr;
     int32_t id = -1, nodo = -1;
     if (grabar && campo && grafo) {
         nodo = grafo->GetIndiceNodo(campo->GetNodo());
@@ -339,7 +339,7 @@ int SerializaRefCaminoB(int grabar, AristaManiobras*& campo, StreamGrabacion* s)
     campo = nullptr;
     if (id == -1 || nodo == -1 || !grafo) return 0;
     if (nodo < 0 || nodo >= grafo->GetNumNodos()) return Fallo(s, "saved manoeuvre node outside the graph");
-    campo = grafo->GetNodo(nodo)->FindAristaPorId(id);
+    campo = grafo->GetNodoGlobal(nodo)->FindAristaPorId(id);
     return 0;
 }
 
@@ -354,7 +354,7 @@ int SerializaRefCaminoPunto(int grabar, AristaManiobras*& campo, StreamGrabacion
     s->SerializaInt32(grabar, origen);
     if (grabar || s->HayError()) return Resultado(s);
     campo = nullptr;
-    GrafoManiobras* grafo = g_Mundo ? g_Mundo->GetGrafoManiobras() : nullptr;
+    ListaGrafosManiobras* grafo = g_Mundo ? g_Mundo->GetGrafosManiobras() : nullptr;
     if (destino == -1 || origen == -1 || !grafo) return 0;
     NodoManiobras* n = grafo->FindNodo(origen);
     campo = n ? n->FindArista(destino) : nullptr;

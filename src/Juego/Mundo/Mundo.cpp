@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Bichos/PartesBicho.h"
+#include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/ElementosGeometria.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -435,6 +436,17 @@ int32_t Mundo::NuevaMarcaBusquedaBichos() {
     else
         marcaBusquedaBichos = int32_t(uint32_t(marcaBusquedaBichos) + 1u); // wraps as the mark always did
     return marcaBusquedaBichos;
+}
+
+int32_t Mundo::NuevaMarcaFachadas() {
+    if (marcaFachadas == -1) {
+        marcaFachadas = 1;
+        for (DescFachada* f : fachadas)
+            if (f) f->SetMarca(0);
+    } else {
+        marcaFachadas = int32_t(uint32_t(marcaFachadas) + 1u);
+    }
+    return marcaFachadas;
 }
 
 void Mundo::SetDummyEnLista(Dummy* d, int en) {

@@ -42,6 +42,7 @@ class GestorPuertas;
 class GestorRuidos;
 class GestorSndFis;
 class GrafoManiobras;
+class ListaGrafosManiobras;
 class LuzDinamica;
 class MapaInvasion;
 class Mision;
@@ -122,6 +123,8 @@ public:
     void ActualizaZonasOcupadas();
     // Advances the character search mark (restarting it after -1); the mark to stamp visits with.
     int32_t NuevaMarcaBusquedaBichos();
+    // Advances the facade visit mark (restarting it and clearing every facade's after -1).
+    int32_t NuevaMarcaFachadas();
 
     // Dummies: 0 when done, 1 when refused.
     int AddDummy(Dummy* d);
@@ -235,7 +238,9 @@ public:
 
     TablaSectores* GetTablaSectores() const { return tablaSectores; }
     MapaInvasion* GetMapaInvasion() const { return mapaInvasion; }
-    GrafoManiobras* GetGrafoManiobras() const { return grafoManiobras; }
+    ListaGrafosManiobras* GetGrafosManiobras() const { return grafosManiobras; }
+    // The manoeuvre graph of that scenario, null when none.
+    GrafoManiobras* GetGrafoManiobras(int32_t escenario) const;
     GestorRuidos* GetGestorRuidos() const { return gestorRuidos; }
     GestorSndFis* GetGestorSndFis() const { return gestorSndFis; }
     GestorNombres* GetGestorNombres() const { return gestorNombres; }
@@ -451,7 +456,7 @@ public:
     std::vector<CambioAplazado> cambiosAplazados;
     uint8_t recorriendoCambios = 0;
     TablaSectores* tablaSectores = nullptr;
-    GrafoManiobras* grafoManiobras = nullptr;
+    ListaGrafosManiobras* grafosManiobras = nullptr;
     GestorRuidos* gestorRuidos = nullptr;
     GestorSndFis* gestorSndFis = nullptr;
     GestorNombres* gestorNombres = nullptr;

@@ -2,6 +2,9 @@
 // preparation after a restore and the release of everything it owns.
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/BuscadorAccion.h"
+#include "Juego/Caminos/BuscadorRed.h"
+#include "Juego/Caminos/RutaNodos.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Criaturas/TablasChusma.h"
 #include "Juego/UtilesCompor/VistaCompartida.h"
@@ -154,9 +157,12 @@ void Mundo::Vacia() {
     puntosSalida.clear();
     BorraExplosiones();
     BuscadorCaminos::LiberaNodos();
+    BuscadorRed::LiberaNodos();
+    BuscadorAccion::LiberaNodos();
     PathTool::LiberaTabla();
+    RutaNodos::LiberaTabla();
     Borra(tablaSectores);
-    Borra(grafoManiobras);
+    Borra(grafosManiobras);
     Borra(gestorEscenarios);
     Borra(mision);
     Borra(ambientes);

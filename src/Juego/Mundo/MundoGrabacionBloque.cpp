@@ -280,9 +280,20 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         }
         if (s->HayError()) return 1;
 
-        if (grafoManiobras) {
-            for (int32_t i = 0; i < grafoManiobras->GetNumNodos(); i++) {
-                NodoManiobras* nodo = grafoManiobras->GetNodo(i);
+        // The manoeuvre graph comes from the mission file too; the save keeps its number of
+        // networks, the disabled keyed edges and each network's taken edges.
+        const NodoMsb* seccionRailes = contextoCarga ? contextoCarga->FindTag("RAILES_NUEVOS") : nullptr;
+        if (!grabar && !grafosManiobras && seccionRailes && LoadRailes(seccionRailes))
+            return Falla(s, "manoeuvre graph: the mission's RAILES_NUEVOS cannot be read");
+        const int32_t numGrafos = grafosManiobras ? grafosManiobras->GetNumGrafos() : 0;
+        int32_t numGrafosGuardados = numGrafos;
+        s->SerializaInt32(grabar, numGrafosGuardados);
+        if (s->HayError()) return 1;
+        if (numGrafosGuardados != numGrafos)
+            return Falla(s, "manoeuvre graph: the saved networks do not match the mission's");
+        if (grafosManiobras) {
+            for (int32_t i = 0; i < grafosManiobras->GetNumNodos(); i++) {
+                NodoManiobras* nodo = grafosManiobras->GetNodoGlobal(i);
                 std::vector<int32_t> claves = nodo->desactivadas;
                 int32_t k = int32_t(claves.size());
                 if (!Cuenta(grabar, s, k, 4)) return 1;
@@ -294,6 +305,20 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
                 if (s->HayError()) return 1;
                 if (!grabar)
                     for (int32_t c : claves) nodo->DesactivaArista(c);
+            }
+            for (int32_t i = 0; i < grafosManiobras->GetNumGrafos(); i++) {
+                GrafoManiobras* grafo = grafosManiobras->GetGrafo(i);
+                std::vector<int32_t> ocupados = grafo->GetOcupados();
+                int32_t k = int32_t(ocupados.size());
+                if (!Cuenta(grabar, s, k, 4)) return 1;
+                if (!grabar) {
+                    ocupados.assign(size_t(k), 0);
+                    grafo->LiberaOcupados();
+                }
+                for (int32_t& id : ocupados) s->SerializaInt32(grabar, id);
+                if (s->HayError()) return 1;
+                if (!grabar)
+                    for (int32_t id : ocupados) grafo->OcupaTramo(id);
             }
         }
 

@@ -2,6 +2,9 @@
 // order, the map header (sector files, cables, facades, hittable walls, rails), the characters and
 // the entes.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/BuscadorAccion.h"
+#include "Juego/Caminos/BuscadorRed.h"
+#include "Juego/Caminos/RutaNodos.h"
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Criaturas/TablasChusma.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -206,6 +209,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
     }
     // The movement managers of the entities take their path tools from this table.
     if (!fallo && PathTool::InitTabla(PathTool::kCapacidadMision)) Falla("PATHTOOLS");
+    if (!fallo && RutaNodos::InitTabla(RutaNodos::kCapacidadMision)) Falla("RUTAS_NODOS");
     if (!fallo && Hijo(m, "BICHOS") && LoadBichos(Hijo(m, "BICHOS"), nullptr)) Falla("BICHOS");
     if (!fallo && Hijo(b, "BICHOS") && LoadBichos(Hijo(b, "BICHOS"), nullptr)) Falla("BICHOS");
     if (!fallo && Entera(m, b, "TRANSFERS_HERMANOS")) {
@@ -281,6 +285,12 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         if (const Sector* s = tablaSectores->GetSector(i))
             maxPoligonos = std::max(maxPoligonos, s->GetNumPoligonos1() + s->GetNumPoligonos2());
     if (BuscadorCaminos::InitNodos(2 * maxPoligonos)) return Vaciado("BUSCADOR_CAMINOS");
+    // The manoeuvre-graph search's pool: twice the edges of the largest network.
+    int32_t maxTramos = 0;
+    for (int32_t i = 0; grafosManiobras && i < grafosManiobras->GetNumGrafos(); i++)
+        maxTramos = std::max(maxTramos, grafosManiobras->GetGrafo(i)->GetNumTramos());
+    BuscadorRed::InitNodos(2 * maxTramos);
+    BuscadorAccion::InitNodos(2 * int32_t(fachadas.size()));
     g.tablaEscenarios = std::make_unique<TablaEscenarios>();
     if (g.tablaEscenarios->Init()) return Vaciado("EFECTOS");
     g.zonasAlarma = std::make_unique<ZonasAlarmaDinamicas>();
@@ -562,7 +572,12 @@ int Mundo::LoadParedesGolpeables(const NodoMsb* nodo) {
 
 int Mundo::LoadRailes(const NodoMsb* nodo) {
     if (!nodo || nodo->GetNumElementos() <= 0) return 0;
-    delete grafoManiobras;
-    grafoManiobras = new (std::nothrow) GrafoManiobras;
-    return grafoManiobras ? 0 : 1;
+    delete grafosManiobras;
+    grafosManiobras = new (std::nothrow) ListaGrafosManiobras;
+    if (!grafosManiobras) return 1;
+    return grafosManiobras->Load(nodo, [this](const char* nombre) { return FindIndiceEscenario(nombre); });
+}
+
+GrafoManiobras* Mundo::GetGrafoManiobras(int32_t escenario) const {
+    return grafosManiobras ? grafosManiobras->FindPorSector(escenario) : nullptr;
 }

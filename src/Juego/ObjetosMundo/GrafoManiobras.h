@@ -1,14 +1,17 @@
-// Stand-in for the manoeuvre graph until the world objects are built: nodes with identifiers,
-// positions and their edges, each leading to another node, and the curved edges vehicles follow.
+// The manoeuvre graph: per scenario a network of nodes joined by curved edges (TramoRed) that
+// vehicles on fixed tracks follow, read from RAILES_NUEVOS; the nodes also keep the keyed edges
+// the routes refer to.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CurvaManiobra;
 class GrafoManiobras;
 class NodoManiobras;
+class NodoMsb;
 class PoligonoSuelo;
 class TablaSectores;
 class TramoRed;
@@ -42,7 +45,7 @@ public:
         pos[2] = z;
     }
     float pos[3] = {};
-    // The curved edges that start or end here.
+    // The normal curved edges that start or end here, each once, in edge order.
     std::vector<TramoRed*> tramos;
     // Whether every curved edge here is a manoeuvre edge (true without edges).
     bool IsSoloManiobras() const;
@@ -86,8 +89,8 @@ private:
 class TramoRed {
 public:
     int32_t tipo = 0; // 0 for a normal edge
-    int32_t id = 0;
-    int32_t claveDueno = -1;
+    int32_t id = -1;
+    int32_t zona = -1; // manoeuvre zone, -1 when none
     uint8_t maniobra = 0;
     NodoManiobras* nodo0 = nullptr;
     int32_t idNodo0 = 0;
@@ -98,7 +101,7 @@ public:
     float longitud = 0;
     uint32_t visita1 = 0; // stamp of travel in direction 1
     uint32_t visita0 = 0;
-    uint8_t usable = 1;
+    uint8_t usable = 1; // cleared while a vehicle holds the edge
 
     uint8_t GetFlag() const { return maniobra; }
     // Stamps the graph's current visit on that direction (true: direction 1).
@@ -121,6 +124,7 @@ public:
                                      bool adelante, float distancia, float& param, bool& enSiguiente, float& paso);
 };
 
+// One scenario's network.
 class GrafoManiobras {
 public:
     NodoManiobras* AddNodo(int32_t id) {
@@ -133,10 +137,11 @@ public:
     int32_t GetNumTramos() const { return int32_t(tramos_.size()); }
     // No bounds check: callers check the index against GetNumTramos.
     TramoRed* GetTramo(int32_t i) const { return tramos_[size_t(i)].get(); }
-    // The index of the scenario the graph lies in.
-    int32_t escenario = 0;
+    // The index of the scenario the graph lies in; -1 until it is read.
+    int32_t escenario = -1;
+    uint8_t cargado = 0;
     // The current visit stamp of the searches.
-    uint32_t marcaVisita = 0;
+    uint32_t marcaVisita = 1;
     int32_t GetNumNodos() const { return int32_t(nodos_.size()); }
     // No bounds check: callers check the index against GetNumNodos.
     NodoManiobras* GetNodo(int32_t i) const { return nodos_[size_t(i)].get(); }
@@ -151,8 +156,56 @@ public:
             if (n->GetId() == id) return n.get();
         return nullptr;
     }
+    // The first curved edge with that identifier, null when none.
+    TramoRed* FindArista(int32_t id) const;
+
+    // Starts a new visit stamp; when the stamp would wrap every edge's stamps are cleared and it
+    // restarts at 1.
+    uint32_t NuevaMarca();
+    // Reads one element of RAILES_NUEVOS; the scenario index comes from the name through the
+    // function. 0 when read, 1 on failure, 2 when the element has no nodes or no edges (the
+    // graph stays empty).
+    int32_t Load(const NodoMsb* elemento, const std::function<int32_t(const char*)>& indiceEscenario);
+    // Numbers the manoeuvre zones: manoeuvre edges joined through nodes where every edge is a
+    // manoeuvre edge share a zone.
+    void CalculaZonas();
+
+    // Takes the free edge with that identifier for a vehicle; false when none is free.
+    bool OcupaTramo(int32_t id);
+    // The identifiers of the taken edges, in the order they were taken.
+    const std::vector<int32_t>& GetOcupados() const { return ocupados_; }
+    void LiberaOcupados();
 
 private:
+    void DaZona(TramoRed* t, int32_t zona);
+
     std::vector<std::unique_ptr<NodoManiobras>> nodos_;
     std::vector<std::unique_ptr<TramoRed>> tramos_;
+    std::vector<int32_t> ocupados_;
+};
+
+// The world's manoeuvre graphs, one per element of RAILES_NUEVOS.
+class ListaGrafosManiobras {
+public:
+    // Frees the graphs and reads the list: elements up to the first without nodes or edges are
+    // read, the others stay empty; then numbers the zones. 0, or 1 on failure (nothing kept).
+    int32_t Load(const NodoMsb* lista, const std::function<int32_t(const char*)>& indiceEscenario);
+    void Free() { grafos_.clear(); }
+    GrafoManiobras* AddGrafo(int32_t escenario);
+    int32_t GetNumGrafos() const { return int32_t(grafos_.size()); }
+    GrafoManiobras* GetGrafo(int32_t i) const {
+        return i >= 0 && i < GetNumGrafos() ? grafos_[size_t(i)].get() : nullptr;
+    }
+    // The graph of that scenario, null when none.
+    GrafoManiobras* FindPorSector(int32_t escenario) const;
+
+    // Nodes numbered across the graphs in order, as saved references keep them.
+    int32_t GetIndiceNodo(const NodoManiobras* n) const;
+    NodoManiobras* GetNodoGlobal(int32_t indice) const;
+    int32_t GetNumNodos() const;
+    // The first node with that identifier in any graph.
+    NodoManiobras* FindNodo(int32_t id) const;
+
+private:
+    std::vector<std::unique_ptr<GrafoManiobras>> grafos_;
 };

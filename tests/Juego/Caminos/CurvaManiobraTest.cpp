@@ -135,7 +135,7 @@ TEST(TramoRed, LongitudMarcasYPruebaDeNodo) {
 TEST(TramoRed, TramoCercanoSegunElFiltro) {
     GrafoManiobrasRecto r;
     r.tramos[1]->maniobra = 1;
-    r.tramos[1]->claveDueno = 42;
+    r.tramos[1]->zona = 42;
     const float cerca[2] = {26, 6}; // over the second edge
     struct Caso {
         int32_t filtro, clave, esperado;
@@ -172,6 +172,7 @@ TEST(TramoRed, PlanificaManiobraDaElRumboYElSuelo) {
     const PoligonoSuelo* muelle = tabla->GetSector(0)->GetPoligono(kMuelle);
     const float z = muelle->GetAlturaEn(10, 5);
     GrafoManiobras g;
+    g.escenario = 0;
     g.AddNodo(0)->SetPos(10, 5, z);
     g.AddNodo(1)->SetPos(40, 35, z);
     const float r1[2] = {0, 30}, r4[2] = {30, 0};

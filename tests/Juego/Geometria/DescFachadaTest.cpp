@@ -2,6 +2,8 @@
 // clinging place queries and the save block with its checks.
 #include "comun/JuegoInstalado.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/BuscadorAccion.h"
+#include "Juego/Caminos/RutaFachada.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/ElementosGeometria.h"
 #include "Juego/Mundo/Mundo.h"
@@ -443,6 +445,100 @@ TEST_F(FachadaPrueba, PasoDeEsquinaSegunSuAngulo) {
         uno->GetConexionDer(0)->juntaInf[2] = 10;
         EXPECT_EQ(uno->BuscaPasoEsquina(true, alto, aqui, alla, &vecina, &pasable, &pasado), 0);
         EXPECT_EQ(vecina, nullptr);
+    }
+}
+
+// The facade search over the chain 1 - 2 - 3 with 9 alone: the chain written as steps after the
+// start facade, nothing to do on the target itself, connections to facades out of play never
+// followed, and a pool too small fails.
+TEST_F(FachadaPrueba, BuscadorAccionSigueLasConexiones) {
+    const std::string r = ".RECTANGULOS ( )";
+    Lee(Fachada(3, "", r, "2"));
+    Lee(Fachada(9, ""));
+    Lee(Fachada(1, "", r, "", "2"));
+    Lee(Fachada(2, "", r, "1", "3"));
+    DescFachada::PreparaFachadas(mundo.fachadas, mundo.marcaFachadas);
+    DescFachada* uno = mundo.FindDescFachada(1);
+    DescFachada* dos = mundo.FindDescFachada(2);
+    DescFachada* tres = mundo.FindDescFachada(3);
+    DescFachada* nueve = mundo.FindDescFachada(9);
+    ASSERT_TRUE(uno && dos && tres && nueve);
+    ASSERT_EQ(BuscadorAccion::InitNodos(2 * int32_t(mundo.fachadas.size())), 0);
+    const float desde[3] = {10, 0, 20}, hasta[3] = {290, 0, 20};
+    RutaFachada ruta;
+    ASSERT_EQ(ruta.Reset(), 0);
+
+    ASSERT_EQ(BuscadorAccion::Busca(desde, uno, hasta, tres, &ruta), 0);
+    ASSERT_EQ(ruta.GetNumPasos(), 2);
+    EXPECT_EQ(ruta.GetFachada(0), uno);
+    EXPECT_EQ(ruta.GetFachada(1), dos);
+    EXPECT_EQ(ruta.GetUltimaFachada(), tres);
+    EXPECT_EQ(ruta.GetFachada(3), nullptr);
+    EXPECT_EQ(ruta.GetEscenario(), uno->GetEscenario());
+    EXPECT_FLOAT_EQ(ruta.puntoFin[0], 290);
+
+    ASSERT_EQ(BuscadorAccion::Busca(desde, dos, hasta, dos, &ruta), 0);
+    EXPECT_EQ(ruta.GetNumPasos(), 0);
+    EXPECT_EQ(BuscadorAccion::Busca(desde, uno, hasta, nueve, &ruta), 1);
+    EXPECT_EQ(BuscadorAccion::Busca(nullptr, uno, hasta, tres, &ruta), 1);
+
+    dos->flags &= ~FACHADA_ACTIVA;
+    EXPECT_EQ(BuscadorAccion::Busca(desde, uno, hasta, tres, &ruta), 1);
+    dos->flags |= FACHADA_ACTIVA;
+    DescFachada suelta(5);
+    EXPECT_EQ(BuscadorAccion::Busca(desde, &suelta, hasta, tres, &ruta), 1) << "not loaded";
+
+    ASSERT_EQ(BuscadorAccion::InitNodos(1), 0);
+    EXPECT_EQ(BuscadorAccion::Busca(desde, uno, hasta, tres, &ruta), 1);
+    BuscadorAccion::LiberaNodos();
+    EXPECT_EQ(BuscadorAccion::Busca(desde, uno, hasta, uno, &ruta), 1);
+}
+
+// A facade path saved and loaded again, and the counts that do not fit.
+TEST_F(FachadaPrueba, RutaFachadaGrabada) {
+    const std::string r = ".RECTANGULOS ( )";
+    Lee(Fachada(1, "", r, "", "2"));
+    Lee(Fachada(2, "", r, "1"));
+    DescFachada::PreparaFachadas(mundo.fachadas, mundo.marcaFachadas);
+    RutaFachada ruta;
+    ruta.Reset();
+    ruta.inicio = mundo.FindDescFachada(1);
+    ASSERT_EQ(ruta.SetNumPasos(1), 0);
+    ruta.pasos[0].fachada = mundo.FindDescFachada(2);
+    ruta.pasos[0].esquinaExterior = 1;
+    ruta.pasos[0].entrada[2] = 7;
+    StreamMemoria w;
+    ASSERT_EQ(ruta.Serializa(1, &w), 0);
+    ASSERT_EQ(w.datos.size(), 1u + 4 + 4 + 24 + 4 + 4 + 4 + 28);
+    StreamMemoria r1;
+    r1.datos = w.datos;
+    RutaFachada copia;
+    ASSERT_EQ(copia.Serializa(0, &r1), 0) << r1.GetError();
+    EXPECT_EQ(copia.inicio, ruta.inicio);
+    ASSERT_EQ(copia.GetNumPasos(), 1);
+    EXPECT_EQ(copia.pasos[0].fachada, ruta.pasos[0].fachada);
+    EXPECT_EQ(copia.pasos[0].esquinaExterior, 1);
+    EXPECT_EQ(copia.pasos[0].entrada[2], 7);
+
+    const size_t cuenta = 1 + 4 + 4 + 24;
+    const struct {
+        const char* nombre;
+        size_t pos;
+        uint8_t valor;
+    } casos[] = {{"ready 2", 0, 2},
+                 {"count past the stream", cuenta, 9},
+                 {"presence 0 with steps", cuenta + 4, 0},
+                 {"unknown step facade", cuenta + 8, 66},
+                 {"corner byte 2", cuenta + 12, 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        StreamMemoria m;
+        m.datos = w.datos;
+        m.datos[c.pos] = c.valor;
+        RutaFachada mala;
+        EXPECT_EQ(mala.Serializa(0, &m), 1);
+        EXPECT_EQ(mala.listo, 0);
+        EXPECT_EQ(mala.GetNumPasos(), 0);
     }
 }
 

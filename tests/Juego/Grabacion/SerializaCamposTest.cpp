@@ -51,11 +51,12 @@ protected:
         ASSERT_EQ(InstalaSectoresPrueba(sectores, {{1, 0, 3}, {1, 0, 3}, {1, 0, 3}, {2, 3, 4}}), 0);
         sector3 = sectores.GetSector(3);
         mundo.tablaSectores = &sectores;
-        NodoManiobras* n10 = grafo.AddNodo(10);
-        NodoManiobras* n20 = grafo.AddNodo(20);
+        GrafoManiobras* grafo = grafos.AddGrafo(0);
+        NodoManiobras* n10 = grafo->AddNodo(10);
+        NodoManiobras* n20 = grafo->AddNodo(20);
         arista10 = n10->AddArista(100, 20);
         arista20 = n20->AddArista(200, 10);
-        mundo.grafoManiobras = &grafo;
+        mundo.grafosManiobras = &grafos;
         ruidos.Init();
         const float pos[3] = {0, 0, 0};
         ruido0 = ruidos.AddRuidoRadio(4, 100.0f, pos, nullptr, nullptr);
@@ -88,7 +89,7 @@ protected:
     ObjetoMundo objeto{"ELEM", 7, &bichoA};
     TablaSectores sectores;
     Sector* sector3 = nullptr;
-    GrafoManiobras grafo;
+    ListaGrafosManiobras grafos;
     AristaManiobras *arista10 = nullptr, *arista20 = nullptr;
     GestorRuidos ruidos;
     Ruido *ruido0 = nullptr, *ruido1 = nullptr;

@@ -13,6 +13,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GrafoManiobras.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "comun/MundoPuerto.h"
@@ -250,6 +251,13 @@ TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
     const GrupoScript* guardia = grupos->GetGrupo("GUARDIA");
     ASSERT_NE(guardia, nullptr);
     ASSERT_TRUE(guardia->esperando);
+    // A lorry holds the bend of the quay's track.
+    const int32_t puerto1 = mundo.FindIndiceEscenario("PUERTO1");
+    GrafoManiobras* railes = mundo.GetGrafoManiobras(puerto1);
+    ASSERT_NE(railes, nullptr);
+    ASSERT_EQ(railes->GetNumTramos(), 2);
+    EXPECT_EQ(railes->FindArista(2)->zona, 0);
+    ASSERT_TRUE(railes->OcupaTramo(2));
     const std::vector<uint8_t> bien = Graba(mundo);
     const int32_t sectores = mundo.GetTablaSectores()->GetNumSectores();
     // Two soldiers cannot hold one path-tool slot: the saved world's soldier lets go of his
@@ -272,6 +280,9 @@ TEST_F(MundoPuerto, MundoSinMapaLeeLosSectoresOtraVez) {
     // The enemy vision pass keeps no state: the mission reader made it, the restore makes it anew.
     EXPECT_NE(mundo.gestoresMapa->paseVision, nullptr);
     EXPECT_NE(otro.gestoresMapa->paseVision, nullptr);
+    ASSERT_NE(otro.GetGrafoManiobras(puerto1), nullptr);
+    EXPECT_EQ(otro.GetGrafoManiobras(puerto1)->GetOcupados(), std::vector<int32_t>{2});
+    EXPECT_EQ(otro.GetGrafoManiobras(puerto1)->FindArista(2)->usable, 0);
     // The groups are read again from the mission's node; their state comes from the save, their
     // members bind to the restored creatures.
     ASSERT_NE(otro.gestoresMapa->gruposScript, nullptr);
