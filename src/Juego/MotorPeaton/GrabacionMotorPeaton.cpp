@@ -124,11 +124,16 @@ void MotorPeaton::RecorreImagenMov(bool empaqueta) {
     m.Campo(121, nadarAlLlegar);
     m.Campo(122, marcaCaidaAgua);
     m.Campo(123, direccionFrenada);
+    m.Campo(127, enTierra);
     m.Campo(128, estadoFisico);
     m.Campo(132, ticksFrenada);
     m.Lista(136, vecFrenada);
     m.Campo(144, alturaInicioBuceo);
     m.Campo(148, distanciaBuceo);
+    m.Lista(152, desplazamientoSalto);
+    m.Campo(160, framesSalto);
+    m.Lista(164, posGrafica);
+    m.Lista(176, correccionGrafica);
     m.Campo(208, estadoBicho);
     m.Campo(212, varianteCarga);
     m.Lista(216, salto);

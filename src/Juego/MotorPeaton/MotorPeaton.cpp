@@ -69,6 +69,10 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 31: return &MotorPeaton::PasoEstado31;
         case 33: return &MotorPeaton::PasoEstado33;
         case 34: return &MotorPeaton::PasoEstado34;
+        case 87: return &MotorPeaton::PasoEstado87;
+        case 88: return &MotorPeaton::PasoEstado88;
+        case 128: return &MotorPeaton::PasoEstado128;
+        case 129: return &MotorPeaton::PasoEstado129;
         default: return nullptr;
     }
 }

@@ -404,13 +404,17 @@ public:
     int32_t HundirCuerpo();
     intptr_t TerminaActividad7(const ArgsMotor&) override;
     void DerribarPuerta();
-    // Puts the owner at a point at once: kind 1 standing, 6 in the water, 11 crouched, any other on
+    // Puts the owner at a point at once: kind 1 standing, 6 diving at rest, 11 crouched, any other on
     // the floor there or, more than 3 above it, dropped from there (state 133, order state 1).
     // With comprueba the place must be free and fit the kind. False when refused.
     static constexpr uint32_t kPoligonoEnlace = 0x800000;
     bool SetDestino(PoligonoSuelo* p, const float* punto, uint32_t rumbo, int comprueba, int tipo) override;
     // Through the owner's polygon's transfer link at once; 2, or 0 (failed) without a link.
     intptr_t UsarTransferPoligono(const ArgsMotor&) override;
+    // A diver placed at a point of its own scenario takes its model there; elsewhere it straightens.
+    void PosModeloBuceo(const PoligonoSuelo* p, const float* punto);
+    // Off the cable held when the activity (the one before a placement) is 5 or 6.
+    void SueltaCable(int32_t enActividad);
     // The placing part of PonerEstadoBicho1En and PonerEstadoBicho11En, without their tests.
     void ColocaEstadoBicho(int32_t codigo, const float* punto, PoligonoSuelo* p, uint32_t rumbo);
     // Water at the surface. The water polygon at a point of a scenario that the owner may swim in,
@@ -719,6 +723,36 @@ public:
     void PasoEstado9();
     void PasoEstado10();
     void PasoEstado11();
+
+    // Hops and precipice jumps (SaltosPeaton.cpp). A hop across the edge (flag 0x40000) or a climb
+    // onto a raised place from the start point to the landing point; turns first (87) unless facing
+    // the edge's normal within a degree, then plays the hop (88) and lands at its end.
+    void SaltitoA(AristaPoligono* arista, const float* inicio, const float* llegada);
+    void EntraSaltito();
+    void PasoEstado87();
+    void PasoEstado88();
+    void TerminaSaltito();
+    // Turns to face the drop beyond the edge (129), then jumps down it along a height curve (128)
+    // into the water (headfirst, state 135) or onto the ground (state 133).
+    void SaltarPrecipicio(AristaPoligono* arista);
+    void PasoEstado129();
+    void EntraSaltoPrecipicio(const float* llegada, float alturaLlegada, float resto);
+    void PasoEstado128();
+    // The jump step: desplazamientoSalto along the floor, the height from the curve at the fraction
+    // of the frame budget played.
+    void PasoSaltoCurva(int32_t presupuesto);
+    // The jump curve: height = alturaSalto + s (s A + B) at the fraction s.
+    float& alturaSalto() { return salto[0]; }
+    float& curvaSaltoA() { return salto[1]; }
+    float& curvaSaltoB() { return salto[2]; }
+    float& alturaBaranda() { return salto[3]; }
+    float desplazamientoSalto[2] = {};
+    int32_t framesSalto = 0;
+    // The forced drawing position of a precipice jump and its correction a tick.
+    float posGrafica[3] = {};
+    float correccionGrafica[2] = {};
+    // The hop began crouched.
+    uint8_t enTierra = 0;
 
     // A door or a step off a polygon (PuertasPeaton.cpp).
     void SalirAPoligono(PoligonoSuelo* destino);

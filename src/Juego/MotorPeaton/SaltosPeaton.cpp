@@ -1,0 +1,280 @@
+// Jumps over small differences of level: hops across a floor edge or up onto a raised place, and
+// the jump down a precipice edge onto lower ground or into the water.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PosicionLibre.h"
+#include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/MotorPeaton/UtilesAndar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kRadianesSalto = 2 * 3.14159265358979323846 / 4294967296.0;
+// A hop moves the body this far over its edge; a climb raises it this much.
+constexpr float kAvanceSaltito = 24.7757f;
+constexpr float kSubidaEncaramarse = 45.0f;
+// The precipice jump: how far behind the edge it starts, its line and the deepest drop it shapes.
+constexpr float kRetrocesoPrecipicio = 12.0f;
+constexpr float kLineaPrecipicio = 30.2f;
+constexpr float kCaidaMaxPrecipicio = 23.5f;
+constexpr int32_t kFramesMinPrecipicio = 10;
+
+void Direccion(uint32_t rumbo, float& x, float& y) {
+    const double a = double(rumbo) * kRadianesSalto;
+    x = float(std::cos(a)), y = float(std::sin(a));
+}
+
+} // namespace
+
+void MotorPeaton::SaltitoA(AristaPoligono* arista, const float* inicio, const float* llegada) {
+    if (desactivado || !dueno) return;
+    if (actividad != 0 || !arista || !arista->gemela || !arista->gemela->poligono || !inicio || !llegada)
+        return Abortar();
+    Sector* s = andar::SectorDueno(dueno);
+    PoligonoSuelo* p = s ? s->FindPoligonoDesde(dueno->pos, inicio, dueno->poligono) : nullptr;
+    PasoMotor aterrizaje;
+    aterrizaje.pos[0] = llegada[0], aterrizaje.pos[1] = llegada[1], aterrizaje.pos[2] = llegada[2];
+    aterrizaje.poligono = arista->gemela->poligono;
+    aterrizaje.angulo = dueno->angulo;
+    if (!p || !PasoValido(pasoMov) || HayObstaculoEn(aterrizaje)) return Abortar();
+    encaramarse = (arista->flags & AristaPoligono::kOtroLadoMasBajo) ? 0 : 1;
+    aristaAccion = encaramarse ? arista : arista->gemela;
+    pasoMov.dx = pasoMov.dy = 0;
+    for (int i = 0; i < 3; i++) puntoDestino[i] = llegada[i], pasoMov.pos[i] = inicio[i];
+    pasoMov.poligono = p;
+    const float mira[3] = {pasoMov.pos[0], pasoMov.pos[1], pasoMov.pos[2]};
+    dueno->SetPuntoMirada(mira);
+    const uint32_t h = RumboDe(arista->dy, -arista->dx);
+    if (encaramarse) {
+        pasoMov.pos[2] += kSubidaEncaramarse;
+    } else {
+        float x = 0, y = 0;
+        Direccion(h, x, y);
+        pasoMov.pos[0] += kAvanceSaltito * x, pasoMov.pos[1] += kAvanceSaltito * y;
+        pasoMov.poligono = s->FindPoligonoDesde2D(inicio[0], inicio[1], pasoMov.pos[0], pasoMov.pos[1], p);
+    }
+    enTierra = estadoFisico == 11 ? 1 : 0;
+    if (DifAngulo(dueno->angulo, h) > kUnGrado) {
+        velAngular = velAngularMax;
+        anguloDestino = h;
+        SetEstado(87);
+        PlayGiro(h);
+    } else {
+        EntraSaltito();
+    }
+    peticionAnim.Aplica();
+    estado = ESTADO_EN_CURSO;
+}
+
+void MotorPeaton::EntraSaltito() {
+    if (!dueno) return;
+    SetEstado(88);
+    estadoFisico = estadoBicho = 1;
+    tipoSalto = 2;
+    SetPosicionBicho(pasoMov.pos, pasoMov.poligono);
+    const NombreAnimPeaton n = encaramarse ? (enTierra ? ANP_ENCARAMARSE_EN_TIERRA : ANP_ENCARAMARSE)
+                                           : (enTierra ? ANP_SALTITO_EN_TIERRA : ANP_SALTITO);
+    const int32_t id = GetIdAnimPeaton(n);
+    framesAnim = dueno->GetFramesAnimacion(id);
+    if (!desactivado) peticionAnim.SetAnim(id);
+    // An animation without the mark changes the place one frame into the hop.
+    const int32_t marca = dueno->FindPuntoAnimacion(id, "CAMBIO_POS_DESTINO");
+    frameCambioPos = marca > 0 && marca <= framesAnim ? framesAnim - marca : framesAnim - 1;
+}
+
+void MotorPeaton::PasoEstado87() {
+    if (!dueno) return;
+    CalculaGiro();
+    if (!PasoAdmisible()) return Abortar();
+    const bool encarado = DifAngulo(pasoMov.angulo, anguloDestino) <= kUnGrado;
+    AplicaAnguloDestino();
+    if (!encarado) return;
+    StopGiro();
+    EntraSaltito();
+}
+
+void MotorPeaton::PasoEstado88() {
+    if (!dueno) return;
+    const int32_t antes = framesAnim--;
+    if (framesAnim == frameCambioPos) {
+        const float mira[3] = {puntoDestino[0], puntoDestino[1], puntoDestino[2]};
+        dueno->SetPuntoMirada(mira);
+    }
+    if (antes > 1) return;
+    TerminaSaltito();
+}
+
+void MotorPeaton::TerminaSaltito() {
+    if (!dueno) return;
+    PoligonoSuelo* p = nullptr;
+    if (aristaAccion)
+        p = encaramarse ? (aristaAccion->gemela ? aristaAccion->gemela->poligono : nullptr) : aristaAccion->poligono;
+    if (!p) p = dueno->poligono;
+    float punto[3] = {puntoDestino[0], puntoDestino[1], puntoDestino[2]};
+    PasoMotor llegada;
+    for (int i = 0; i < 3; i++) llegada.pos[i] = punto[i];
+    llegada.poligono = p;
+    llegada.angulo = dueno->angulo;
+    // The place taken: beside the body that stands there.
+    if (HayObstaculoEn(llegada) && bichosMov[0]) {
+        PoligonoSuelo* q = nullptr;
+        if (FindPosicionLibreCerca(bichosMov[0], dueno, punto, &q, BUSQUEDA_TERRESTRE_ORILLA, nullptr, false,
+                                   dueno->angulo) &&
+            q) {
+            p = q;
+            punto[2] = q->GetAlturaEn(punto[0], punto[1]);
+        }
+    }
+    dueno->ClearPuntoMirada();
+    SetPosicionBicho(punto, p);
+    pasoMov.pos[0] = punto[0], pasoMov.pos[1] = punto[1], pasoMov.pos[2] = punto[2];
+    pasoMov.poligono = p;
+    postura = enTierra ? 3 : 2;
+    estadoBicho = enTierra ? 11 : 1;
+    CambiaEstadoBicho();
+    SetEstadoQuieto();
+    PlayQuietoPostura();
+}
+
+void MotorPeaton::SaltarPrecipicio(AristaPoligono* arista) {
+    if (desactivado || !dueno) return;
+    abortoPendiente = 0;
+    if (actividad != 0 || !arista || !arista->poligono) return Abortar();
+    anguloDestino = RumboDe(arista->dy, -arista->dx);
+    velAngular = velAngularMax;
+    aristaAccion = arista;
+    estado = ESTADO_EN_CURSO;
+    SetEstado(129);
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+    pasoMov.poligono = dueno->poligono;
+    pasoMov.angulo = dueno->angulo;
+    PlayGiro(anguloDestino);
+}
+
+void MotorPeaton::PasoEstado129() {
+    if (!dueno) return;
+    CalculaGiro();
+    giroActual = pasoMov.velocidadGiro;
+    if (DifAngulo(pasoMov.angulo, anguloDestino) > kUnGrado) {
+        dueno->angulo = pasoMov.angulo;
+        dueno->flagsEstado |= kMovidoPeaton;
+        return;
+    }
+    AristaPoligono* e = aristaAccion;
+    if (actividad != 0 || !e || !e->poligono || !e->v0 || !e->v1) return Abortar();
+    PoligonoSuelo* cerca = e->poligono;
+    PoligonoSuelo* lejos = e->vecino ? e->vecino : (e->gemela ? e->gemela->poligono : nullptr);
+    if (!lejos) return Abortar();
+    // The jump runs along the heading, across the edge; behind the edge lies the near side.
+    float ux = 0, uy = 0;
+    Direccion(anguloDestino, ux, uy);
+    const float ax = e->v0->x, ay = e->v0->y;
+    const float dx = e->v1->x - ax, dy = e->v1->y - ay;
+    const float largo2 = dx * dx + dy * dy;
+    if (!(largo2 > 0)) return Abortar();
+    const float w = ((dueno->pos[0] - ax) * dx + (dueno->pos[1] - ay) * dy) / largo2;
+    float t = 0.5f;
+    if (w > 0 && w < 1)
+        t = w;
+    else if (largo2 > 20 * 20)
+        t = w >= 1 ? 0.9f : 0.1f;
+    // The take-off, behind the edge and nudged toward the near polygon's centre.
+    float salida[3] = {ax + t * dx - kRetrocesoPrecipicio * ux, ay + t * dy - kRetrocesoPrecipicio * uy, dueno->pos[2]};
+    cerca->AcercaPuntoAlCentro(salida[0], salida[1]);
+    // The landing, where the jump line leaves the far polygon within its length.
+    const float lx = kLineaPrecipicio * ux, ly = kLineaPrecipicio * uy;
+    const float c = lejos->FindAristaSalida(salida[0], salida[1], lx, ly, nullptr);
+    const float f = c != kSinCorte && c > 0 && c < 1 ? c * 0.999999f : 1.0f;
+    const float llegada[3] = {salida[0] + f * lx, salida[1] + f * ly, 0};
+    const float alturaLlegada = lejos->GetAlturaEn(llegada[0], llegada[1]);
+    pasoMov.pos[0] = salida[0], pasoMov.pos[1] = salida[1], pasoMov.pos[2] = salida[2];
+    pasoMov.poligono = cerca;
+    pasoMov.angulo = anguloDestino;
+    AplicaPosicionYAngulo();
+    for (int i = 0; i < 3; i++) posGrafica[i] = salida[i];
+    dueno->SetPosGrafico(posGrafica);
+    poligonoAterrizaje = lejos;
+    EntraSaltoPrecipicio(llegada, alturaLlegada, 1.0f - f);
+}
+
+void MotorPeaton::EntraSaltoPrecipicio(const float* llegada, float alturaLlegada, float resto) {
+    if (!dueno) return;
+    SetEstado(128);
+    estadoFisico = estadoBicho = 8;
+    tipoSalto = 7;
+    const bool agua = poligonoAterrizaje && poligonoAterrizaje->tipoSuelo == 2;
+    const int32_t id = GetIdAnimPeaton(agua ? ANP_SALTAR_PRECIPICIO_AGUA : ANP_SALTAR_PRECIPICIO_TIERRA);
+    if (!desactivado) peticionAnim.SetAnim(id);
+    framesAnim = std::max(dueno->GetFramesAnimacion(id), kFramesMinPrecipicio);
+    framesSalto = framesAnim;
+    const float hx = llegada[0] - dueno->pos[0], hy = llegada[1] - dueno->pos[1];
+    const float paso = std::sqrt(hx * hx + hy * hy) / float(framesAnim + 1);
+    float ux = 0, uy = 0;
+    Direccion(dueno->angulo, ux, uy);
+    desplazamientoSalto[0] = paso * ux, desplazamientoSalto[1] = paso * uy;
+    correccionGrafica[0] = correccionGrafica[1] = 0;
+    if (resto != 0)
+        correccionGrafica[0] = -resto * desplazamientoSalto[0], correccionGrafica[1] = -resto * desplazamientoSalto[1];
+    alturaSalto() = dueno->pos[2];
+    const float caida = std::min(std::fabs(dueno->pos[2] - alturaLlegada), kCaidaMaxPrecipicio);
+    curvaSaltoB() = (std::sqrt((caida + 2.5f) * 0.4f) + 1) * 5;
+    curvaSaltoA() = -caida - curvaSaltoB();
+}
+
+void MotorPeaton::PasoSaltoCurva(int32_t presupuesto) {
+    if (!dueno) return;
+    const float* o = dueno->pos;
+    pasoMov.dx = desplazamientoSalto[0], pasoMov.dy = desplazamientoSalto[1];
+    pasoMov.pos[0] = o[0] + pasoMov.dx, pasoMov.pos[1] = o[1] + pasoMov.dy;
+    const Sector* s = andar::SectorDueno(dueno);
+    pasoMov.poligono = s ? s->FindPoligonoDesde(o, pasoMov.pos, dueno->poligono) : nullptr;
+    if (!pasoMov.poligono) {
+        pasoMov.pos[0] = o[0], pasoMov.pos[1] = o[1];
+        pasoMov.dx = pasoMov.dy = 0;
+        pasoMov.poligono = dueno->poligono;
+    }
+    const float n = float(std::max(presupuesto, 1));
+    const float f = (n - float(framesAnim) + 1) / n;
+    const float z = alturaSalto() + f * (f * curvaSaltoA() + curvaSaltoB());
+    velVertical = z - o[2];
+    pasoMov.pos[2] = z;
+}
+
+void MotorPeaton::PasoEstado128() {
+    if (!dueno) return;
+    framesAnim--;
+    PasoSaltoCurva(framesSalto);
+    for (int i = 0; i < 2; i++) posGrafica[i] += correccionGrafica[i];
+    dueno->SetPosGrafico(posGrafica);
+    AplicaPosicionDestino();
+    if (framesAnim > 1) return;
+    dueno->ClearPosGrafico();
+    PoligonoSuelo* p = dueno->poligono;
+    velocidadMov[0] = velocidadMov[1] = 0;
+    velVertical = -13;
+    SetMarcaSalto(true);
+    tipoSalto = 1;
+    estadoFisico = estadoBicho = 8;
+    peticionAnim.SetAvance(0);
+    alturaCaida = dueno->pos[2];
+    if (p && p->tipoSuelo == 2) {
+        // Headfirst into the water.
+        dueno->SetAnguloGrafico(dueno->angulo + 0x40000000u);
+        dueno->SetZonaSeleccionCharco(30);
+        if (!desactivado) peticionAnim.SetAnim(GetIdAnimPeaton(ANP_CAIDA_DE_CABEZA));
+        SetEstado(135);
+        deCabeza = 1;
+        const Sector* s = p->GetSector();
+        sectorSuperficie = s ? int32_t(s->GetIndice()) : 0;
+        return;
+    }
+    if (!desactivado) peticionAnim.SetAnim(GetIdAnimPeaton(ANP_SALTO_BARANDA_T3));
+    SetEstado(133);
+    deCabeza = 0;
+    aterrizajeSuave = 0;
+}
