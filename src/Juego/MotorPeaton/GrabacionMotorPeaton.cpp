@@ -134,6 +134,7 @@ void MotorPeaton::RecorreImagenMov(bool empaqueta) {
     m.Campo(160, framesSalto);
     m.Lista(164, posGrafica);
     m.Lista(176, correccionGrafica);
+    m.Campo(184, ladoBaranda);
     m.Campo(208, estadoBicho);
     m.Campo(212, varianteCarga);
     m.Lista(216, salto);

@@ -71,6 +71,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 34: return &MotorPeaton::PasoEstado34;
         case 87: return &MotorPeaton::PasoEstado87;
         case 88: return &MotorPeaton::PasoEstado88;
+        case 89: return &MotorPeaton::PasoEstado89;
+        case 90: return &MotorPeaton::PasoEstado90;
         case 128: return &MotorPeaton::PasoEstado128;
         case 129: return &MotorPeaton::PasoEstado129;
         default: return nullptr;

@@ -741,6 +741,26 @@ public:
     // The jump step: desplazamientoSalto along the floor, the height from the curve at the fraction
     // of the frame budget played.
     void PasoSaltoCurva(int32_t presupuesto);
+    // A railing or fence to vault: its ends, its height above the floor and whether it may be
+    // vaulted from its front (the side of the normal (-dy, dx)) and from its back.
+    struct BarandaSalto {
+        float inicio[2] = {}, fin[2] = {};
+        float altura = 0;
+        uint8_t desdeDelante = 1, desdeDetras = 1;
+    };
+    // Vaults the railing from the owner's place, or from desde (x, y, z) when given: turns first (89)
+    // unless facing the jump within a degree, then flies over it (90) and lands beyond, or falls.
+    void SaltarBaranda(const BarandaSalto& r, const float* desde = nullptr);
+    void EntraSaltoBaranda();
+    void PasoEstado89();
+    void PasoEstado90();
+    // The curve that peaks w above the take-off and ends 38.3671 below it.
+    void CurvaBaranda(float w);
+    int32_t FramesBaranda() const;
+    // The fall set up after a jump: state 133 or 134.
+    void EntraCaidaSalto(int32_t caida);
+    void AterrizaBaranda();
+    uint8_t ladoBaranda = 0;
     // The jump curve: height = alturaSalto + s (s A + B) at the fraction s.
     float& alturaSalto() { return salto[0]; }
     float& curvaSaltoA() { return salto[1]; }

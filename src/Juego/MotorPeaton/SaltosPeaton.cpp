@@ -278,3 +278,159 @@ void MotorPeaton::PasoEstado128() {
     deCabeza = 0;
     aterrizajeSuave = 0;
 }
+
+namespace {
+
+// The vault: the take-off and the jump across the railing, and the fall below the take-off that
+// ends its curve.
+constexpr float kSalidaBaranda = 22.14f;
+constexpr float kSaltoBaranda = 42.7f;
+constexpr float kCaidaBaranda = 38.3671f;
+
+} // namespace
+
+void MotorPeaton::CurvaBaranda(float w) {
+    alturaBaranda() = w;
+    // A railing whose top is not above the take-off: the plain falling curve.
+    curvaSaltoB() = w > 0 ? (std::sqrt((w + kCaidaBaranda) / w) + 1) * 2 * w : 0.0f;
+    curvaSaltoA() = -kCaidaBaranda - curvaSaltoB();
+}
+
+int32_t MotorPeaton::FramesBaranda() const {
+    if (!dueno) return 2;
+    return dueno->GetFramesAnimacion(GetIdAnimPeaton(ANP_SALTO_BARANDA_T1)) +
+           dueno->GetFramesAnimacion(GetIdAnimPeaton(ANP_SALTO_BARANDA_T2));
+}
+
+void MotorPeaton::SaltarBaranda(const BarandaSalto& r, const float* desde) {
+    if (desactivado || !dueno) return;
+    abortoPendiente = 0;
+    if (actividad != 0) return Abortar();
+    const float o[3] = {desde ? desde[0] : dueno->pos[0], desde ? desde[1] : dueno->pos[1],
+                        desde ? desde[2] : dueno->pos[2]};
+    const float ex = r.fin[0] - r.inicio[0], ey = r.fin[1] - r.inicio[1];
+    const float largo = std::sqrt(ex * ex + ey * ey);
+    if (!(largo > 0)) return Abortar();
+    const float nx = -ey / largo, ny = ex / largo;
+    const bool detras = (o[0] - r.inicio[0]) * nx + (o[1] - r.inicio[1]) * ny < 0;
+    if (!(detras ? r.desdeDetras : r.desdeDelante)) return Abortar();
+    // The crossing point on the railing, its ends included.
+    const float t = ((o[0] - r.inicio[0]) * ex + (o[1] - r.inicio[1]) * ey) / (largo * largo);
+    const float u = std::clamp(t, 0.0f, 1.0f);
+    const float cruce[2] = {r.inicio[0] + u * ex, r.inicio[1] + u * ey};
+    const float lado = detras ? -1.0f : 1.0f;
+    float salida[3] = {cruce[0] + lado * kSalidaBaranda * nx, cruce[1] + lado * kSalidaBaranda * ny, 0};
+    const float jx = -lado * kSaltoBaranda * nx, jy = -lado * kSaltoBaranda * ny;
+    Sector* s = andar::SectorDueno(dueno);
+    if (!s) return Abortar();
+    const float llegada[3] = {salida[0] + jx, salida[1] + jy, o[2]};
+    PoligonoSuelo* destino = s->FindPoligonoDesde(o, llegada, dueno->poligono);
+    PoligonoSuelo* despegue = s->FindPoligonoDesde(dueno->pos, salida, dueno->poligono);
+    if (!destino || !destino->IsTransitable() || !despegue) return Abortar();
+    salida[2] = despegue->GetAlturaEn(salida[0], salida[1]);
+    if (!s->TestSegmento(dueno->pos, salida, dueno->poligono, andar::kLimitePeldano, andar::kLimitePeldano))
+        return Abortar();
+    SetPosicionBicho(salida, despegue);
+    ladoBaranda = detras ? 1 : 0;
+    poligonoAterrizaje = destino;
+    puntoDestino[0] = llegada[0], puntoDestino[1] = llegada[1];
+    puntoDestino[2] = destino->GetAlturaEn(llegada[0], llegada[1]);
+    const int32_t frames = FramesBaranda();
+    desplazamientoSalto[0] = jx / float(frames), desplazamientoSalto[1] = jy / float(frames);
+    alturaSalto() = salida[2];
+    PoligonoSuelo* bajo = s->FindPoligonoDesde2D(dueno->pos[0], dueno->pos[1], cruce[0], cruce[1], despegue);
+    const float alturaCruce = bajo ? bajo->GetAlturaEn(cruce[0], cruce[1]) : salida[2];
+    CurvaBaranda(alturaCruce - alturaSalto() + r.altura);
+    const uint32_t h = RumboDe(jx, jy);
+    estado = ESTADO_EN_CURSO;
+    pasoMov.pos[0] = salida[0], pasoMov.pos[1] = salida[1], pasoMov.pos[2] = salida[2];
+    pasoMov.poligono = despegue;
+    pasoMov.angulo = dueno->angulo;
+    if (DifAngulo(dueno->angulo, h) > kUnGrado) {
+        velAngular = velAngularMax;
+        anguloDestino = h;
+        SetEstado(89);
+        PlayGiro(h);
+        return;
+    }
+    EntraSaltoBaranda();
+}
+
+void MotorPeaton::EntraSaltoBaranda() {
+    if (!dueno) return;
+    estadoFisico = estadoBicho = 9;
+    SetEstado(90);
+    tipoSalto = 3;
+    framesSalto = FramesBaranda();
+    PlayAnim(GetIdAnimPeaton(ANP_SALTO_BARANDA_T1), framesSalto);
+    alturaCaida = dueno->pos[2];
+}
+
+void MotorPeaton::PasoEstado89() {
+    if (!dueno) return;
+    CalculaGiro();
+    if (!PasoAdmisible()) return Abortar();
+    const bool encarado = DifAngulo(pasoMov.angulo, anguloDestino) <= kUnGrado;
+    AplicaAnguloDestino();
+    if (!encarado) return;
+    StopGiro();
+    EntraSaltoBaranda();
+}
+
+void MotorPeaton::PasoEstado90() {
+    if (!dueno) return;
+    PasoSaltoCurva(framesSalto);
+    if (!PasoAdmisible()) return Abortar();
+    const int32_t antes = framesAnim--;
+    PoligonoSuelo* p = pasoMov.poligono;
+    const float suelo = p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+    bool aterriza = false;
+    if (antes != 1) {
+        const int32_t t2 = GetIdAnimPeaton(ANP_SALTO_BARANDA_T2);
+        if (framesAnim == dueno->GetFramesAnimacion(t2) && !desactivado) peticionAnim.SetAnim(t2);
+        aterriza = p->IsTransitable() && suelo > pasoMov.pos[2];
+    } else if (std::fabs(suelo - pasoMov.pos[2]) > 3) {
+        // Beyond the railing the ground lies lower: the vault ends falling.
+        float ux = 0, uy = 0;
+        Direccion(dueno->angulo, ux, uy);
+        velVertical = -14.3671f;
+        pasoMov.dx = 2.0333f * ux, pasoMov.dy = 2.0333f * uy;
+        int32_t caida = 133;
+        if (!p->IsTransitable()) {
+            pasoMov.dx = 0.2f * (puntoDestino[0] - pasoMov.pos[0]),
+            pasoMov.dy = 0.2f * (puntoDestino[1] - pasoMov.pos[1]);
+            caida = 134;
+        }
+        if (!desactivado) EntraCaidaSalto(caida);
+    } else {
+        aterriza = true;
+    }
+    if (aterriza) {
+        Sector* s = andar::SectorDueno(dueno);
+        PoligonoSuelo* q =
+            s ? s->FindPoligonoDesde2D(pasoMov.pos[0], pasoMov.pos[1], puntoDestino[0], puntoDestino[1], p) : nullptr;
+        pasoMov.poligono = q ? q : p;
+        for (int i = 0; i < 3; i++) pasoMov.pos[i] = puntoDestino[i];
+        pasoMov.pos[2] = pasoMov.poligono->GetAlturaEn(puntoDestino[0], puntoDestino[1]);
+        AterrizaBaranda();
+    }
+    AplicaPosicionDestino();
+}
+
+void MotorPeaton::EntraCaidaSalto(int32_t caida) {
+    SetMarcaSalto(false);
+    SetEstado(caida);
+    deCabeza = 0;
+    tipoSalto = 1;
+    aterrizajeSuave = 0;
+    estadoFisico = estadoBicho = 8;
+    peticionAnim.SetAvance(0);
+    if (dueno) alturaCaida = dueno->pos[2];
+}
+
+void MotorPeaton::AterrizaBaranda() {
+    const PoligonoSuelo* p = pasoMov.poligono;
+    if (p && p->tipoSuelo >= 2 && p->tipoSuelo <= 4) return EntraCaidaSalto(133);
+    poligonoAterrizaje = nullptr;
+    AterrizaEnSuelo(pasoMov.pos[2]);
+}

@@ -21,12 +21,15 @@
 
 namespace {
 
-// West to east: a terrace 10 high, low ground at 0 and a pool whose surface lies 40 lower.
+// West to east: a terrace 10 high, low ground at 0 and a pool whose surface lies 40 lower; north
+// of the low ground a dry pit 60 deep.
 const char* const kTerreno = "NOMBRE TERRAZA\n"
                              "V 0 0\nV 300 0\nV 600 0\nV 0 300\nV 300 300\nV 600 300\nV 900 0\nV 900 300\n"
+                             "V 300 600\nV 600 600\n"
                              "POLIGONO 0 1 4 3 ALTURA 10 FLAGS TRANSITABLE\n"
                              "POLIGONO 1 2 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
-                             "POLIGONO 2 6 7 5 ALTURA -40 SUELO 2 FLAGS TRANSITABLE\n";
+                             "POLIGONO 2 6 7 5 ALTURA -40 SUELO 2 FLAGS TRANSITABLE\n"
+                             "POLIGONO 4 5 9 8 ALTURA -60 FLAGS TRANSITABLE\n";
 
 constexpr uint32_t kGrado = kUnGrado;
 
@@ -44,7 +47,8 @@ protected:
         terraza = tabla->GetSector(0)->GetPoligono(0);
         bajo = tabla->GetSector(0)->GetPoligono(1);
         poza = tabla->GetSector(0)->GetPoligono(2);
-        ASSERT_TRUE(terraza && bajo && poza);
+        foso = tabla->GetSector(0)->GetPoligono(3);
+        ASSERT_TRUE(terraza && bajo && poza && foso);
         escenarios.escenarios = std::make_unique<Escenario[]>(1);
         escenarios.numEscenarios = 1;
         mundo.tablaSectores = tabla.get();
@@ -92,7 +96,7 @@ protected:
     }
 
     std::unique_ptr<TablaSectores> tabla;
-    PoligonoSuelo *terraza = nullptr, *bajo = nullptr, *poza = nullptr;
+    PoligonoSuelo *terraza = nullptr, *bajo = nullptr, *poza = nullptr, *foso = nullptr;
     GestorEscenarios escenarios;
     Mundo mundo;
     Mundo* anterior = nullptr;
@@ -241,4 +245,80 @@ TEST_F(SaltosPeaton, DelPrecipicioAlSueloAterriza) {
     EXPECT_FLOAT_EQ(b.pos[2], 0);
     EXPECT_EQ(m.estadoFisico, 1);
     EXPECT_EQ(m.actividad, 0);
+}
+
+TEST_F(SaltosPeaton, LaCurvaDeLaBarandaCulminaSobreElla) {
+    // Peaks exactly w above the take-off and ends 38.3671 below it; no height above it falls.
+    const struct { float w, b, a; } casos[] = {{10, 63.985f, -102.352f}, {0, 0, -38.3671f}, {-5, 0, -38.3671f}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.w);
+        m.CurvaBaranda(c.w);
+        EXPECT_NEAR(m.curvaSaltoB(), c.b, 2e-3f);
+        EXPECT_NEAR(m.curvaSaltoA(), c.a, 2e-3f);
+        EXPECT_TRUE(std::isfinite(m.curvaSaltoA()));
+        if (c.w > 0) {
+            EXPECT_NEAR(-c.b * c.b / (4 * c.a), c.w, 1e-3f);
+        }
+    }
+}
+
+TEST_F(SaltosPeaton, SaltaLaBarandaPorSuLadoPermitidoYAterrizaMasAlla) {
+    // A railing across the terrace at x = 200, 10 high; its front faces west.
+    MotorPeaton::BarandaSalto r;
+    r.inicio[0] = 200, r.inicio[1] = 0, r.fin[0] = 200, r.fin[1] = 300;
+    r.altura = 10;
+    r.desdeDetras = 0;
+    // From behind it, refused.
+    DePie(230, 150, terraza, 0x80000000u);
+    m.SaltarBaranda(r);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_FLOAT_EQ(b.pos[0], 230);
+    // Beyond its south end, facing east: at the end point, at once.
+    DePie(150, 10, terraza, 0);
+    r.inicio[1] = 20;
+    m.SaltarBaranda(r);
+    ASSERT_EQ(m.estadoPeaton, 90);
+    EXPECT_NEAR(b.pos[0], 200 - 22.14f, 1e-3f);
+    EXPECT_NEAR(b.pos[1], 20, 1e-3f);
+    EXPECT_NEAR(m.puntoDestino[0], 200 + 20.56f, 1e-3f);
+    EXPECT_NEAR(m.curvaSaltoB(), 63.985f, 2e-3f);
+    Hasta(40);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_NEAR(b.pos[0], 220.56f, 1e-3f);
+    EXPECT_FLOAT_EQ(b.pos[2], 10);
+    EXPECT_EQ(m.estadoFisico, 1);
+}
+
+TEST_F(SaltosPeaton, MasAllaDeLaBarandaCaeAlFosoOAlAgua) {
+    const struct {
+        const char* que;
+        float x, y;
+        uint32_t rumbo;
+        float ix, iy, fx, fy;
+        float zFinal;
+    } casos[] = {
+        // Along the pit's edge: the vault ends 21.6 above its floor and falls on.
+        {"into the pit", 450, 250, 0x40000000u, 300, 290, 600, 290, -60},
+        // Along the pool's edge: it lands in the water.
+        {"into the pool", 550, 150, 0, 590, 300, 590, 0, -40},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        MotorPeaton::BarandaSalto r;
+        r.inicio[0] = c.ix, r.inicio[1] = c.iy, r.fin[0] = c.fx, r.fin[1] = c.fy;
+        r.altura = 10;
+        DePie(c.x, c.y, bajo, c.rumbo);
+        m.SaltarBaranda(r);
+        ASSERT_EQ(m.estadoPeaton, 90);
+        while (m.estadoPeaton == 90) m.EjecutaPaso();
+        EXPECT_EQ(m.estadoPeaton, 133);
+        if (c.zFinal == -60) {
+            EXPECT_FLOAT_EQ(m.velocidadMov[1], 2.0333f);
+            EXPECT_NEAR(m.velVertical, -14.3671f, 1e-4f);
+        }
+        Hasta(60);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_FLOAT_EQ(b.pos[2], c.zFinal);
+        EXPECT_EQ(b.poligono, c.zFinal == -60 ? foso : poza);
+    }
 }
