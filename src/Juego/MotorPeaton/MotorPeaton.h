@@ -729,6 +729,9 @@ public:
     // the edge's normal within a degree, then plays the hop (88) and lands at its end.
     void SaltitoA(AristaPoligono* arista, const float* inicio, const float* llegada);
     void EntraSaltito();
+    // One tick of turning toward anguloDestino before a jump: fails the order when the step is
+    // refused or blocked; whether the owner now faces it.
+    bool GiroAntesDeSaltar();
     void PasoEstado87();
     void PasoEstado88();
     void TerminaSaltito();

@@ -87,15 +87,21 @@ void MotorPeaton::EntraSaltito() {
     frameCambioPos = marca > 0 && marca <= framesAnim ? framesAnim - marca : framesAnim - 1;
 }
 
-void MotorPeaton::PasoEstado87() {
-    if (!dueno) return;
+bool MotorPeaton::GiroAntesDeSaltar() {
+    if (!dueno) return false;
     CalculaGiro();
-    if (!PasoAdmisible()) return Abortar();
+    if (!PasoAdmisible()) {
+        Abortar();
+        return false;
+    }
     const bool encarado = DifAngulo(pasoMov.angulo, anguloDestino) <= kUnGrado;
     AplicaAnguloDestino();
-    if (!encarado) return;
-    StopGiro();
-    EntraSaltito();
+    if (encarado) StopGiro();
+    return encarado;
+}
+
+void MotorPeaton::PasoEstado87() {
+    if (GiroAntesDeSaltar()) EntraSaltito();
 }
 
 void MotorPeaton::PasoEstado88() {
@@ -367,14 +373,7 @@ void MotorPeaton::EntraSaltoBaranda() {
 }
 
 void MotorPeaton::PasoEstado89() {
-    if (!dueno) return;
-    CalculaGiro();
-    if (!PasoAdmisible()) return Abortar();
-    const bool encarado = DifAngulo(pasoMov.angulo, anguloDestino) <= kUnGrado;
-    AplicaAnguloDestino();
-    if (!encarado) return;
-    StopGiro();
-    EntraSaltoBaranda();
+    if (GiroAntesDeSaltar()) EntraSaltoBaranda();
 }
 
 void MotorPeaton::PasoEstado90() {
