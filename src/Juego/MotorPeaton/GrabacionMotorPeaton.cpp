@@ -135,6 +135,8 @@ void MotorPeaton::RecorreImagenMov(bool empaqueta) {
     m.Lista(164, posGrafica);
     m.Lista(176, correccionGrafica);
     m.Campo(184, ladoBaranda);
+    m.Campo(188, frameChapuzon);
+    m.Campo(192, limiteSalto);
     m.Campo(208, estadoBicho);
     m.Campo(212, varianteCarga);
     m.Lista(216, salto);

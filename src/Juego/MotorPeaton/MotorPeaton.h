@@ -764,6 +764,19 @@ public:
     void EntraCaidaSalto(int32_t caida);
     void AterrizaBaranda();
     uint8_t ladoBaranda = 0;
+    // Headfirst into the water: forward 50 from the point (124), or toward the second point after
+    // turning to the target heading (125), headfirst (126, kind not 0) or stepping in (127).
+    void DeCabezaSobreBicho(const float* punto, PoligonoSuelo* p, uint32_t rumbo);
+    void DeCabezaExt(const float* punto, PoligonoSuelo* p, uint32_t rumbo, const float* segundo, uint32_t rumboDestino,
+                     int32_t tipo);
+    void PasoEstado123();
+    void PasoEstado125();
+    // The entry of states 124, 126 and 127, their shared step and the start of swimming at the end.
+    void SaltoAlAgua(int32_t e);
+    void PasoSaltoAlAgua();
+    void TerminaSaltoAlAgua();
+    // The frame of the splash (-1 none) and the frames of the jump's moving half.
+    int32_t frameChapuzon = 0, limiteSalto = 1;
     // The jump curve: height = alturaSalto + s (s A + B) at the fraction s.
     float& alturaSalto() { return salto[0]; }
     float& curvaSaltoA() { return salto[1]; }

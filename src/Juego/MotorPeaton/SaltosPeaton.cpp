@@ -433,3 +433,134 @@ void MotorPeaton::AterrizaBaranda() {
     poligonoAterrizaje = nullptr;
     AterrizaEnSuelo(pasoMov.pos[2]);
 }
+
+void MotorPeaton::DeCabezaSobreBicho(const float* punto, PoligonoSuelo* p, uint32_t rumbo) {
+    if (desactivado || !dueno) return;
+    abortoPendiente = 0;
+    if (actividad != 0 || !punto || !p) return Abortar();
+    SetPosicionBicho(punto, p);
+    dueno->angulo = rumbo;
+    anguloDestino = rumbo;
+    float ux = 0, uy = 0;
+    Direccion(rumbo, ux, uy);
+    puntoDestino[0] = punto[0] + 50 * ux, puntoDestino[1] = punto[1] + 50 * uy, puntoDestino[2] = punto[2];
+    pasoMov.pos[0] = punto[0], pasoMov.pos[1] = punto[1], pasoMov.pos[2] = punto[2];
+    pasoMov.poligono = p;
+    pasoMov.angulo = rumbo;
+    estado = ESTADO_EN_CURSO;
+    SaltoAlAgua(124);
+}
+
+void MotorPeaton::DeCabezaExt(const float* punto, PoligonoSuelo* p, uint32_t rumbo, const float* segundo,
+                              uint32_t rumboDestino, int32_t tipo) {
+    if (desactivado || !dueno) return;
+    abortoPendiente = 0;
+    if (actividad != 0 || !punto || !p || !segundo) return Abortar();
+    entrarDeCabeza = tipo != 0 ? 1 : 0;
+    SetPosicionBicho(punto, p);
+    dueno->angulo = rumbo;
+    anguloDestino = rumboDestino;
+    for (int i = 0; i < 3; i++) puntoDestino[i] = segundo[i], pasoMov.pos[i] = punto[i];
+    pasoMov.poligono = p;
+    pasoMov.angulo = rumbo;
+    estado = ESTADO_EN_CURSO;
+    if (DifAngulo(rumboDestino, rumbo) <= kUnGrado) {
+        dueno->angulo = pasoMov.angulo = rumboDestino;
+        return SaltoAlAgua(entrarDeCabeza ? 126 : 127);
+    }
+    velAngular = velAngularMax;
+    SetEstado(125);
+    PlayGiro(rumboDestino);
+}
+
+void MotorPeaton::PasoEstado125() {
+    if (GiroAntesDeSaltar()) SaltoAlAgua(entrarDeCabeza ? 126 : 127);
+}
+
+void MotorPeaton::PasoEstado123() {
+    if (GiroAntesDeSaltar()) SaltoAlAgua(124);
+}
+
+void MotorPeaton::SaltoAlAgua(int32_t e) {
+    if (!dueno) return;
+    SetEstado(e);
+    AplicaMedidasCuerpo(alturaPropia, alturaPropia, false);
+    peticionAnim.SetAvance(0);
+    velocidadMov[0] = velocidadMov[1] = 0;
+    aguaInmediata = postura == 3 ? 1 : 0;
+    frameChapuzon = 1;
+    if (postura == 3) {
+        peticionAnim.SetQuieto(8);
+        framesAnim = e == 127 ? 20 : 60;
+        frameChapuzon = -1;
+        if (!desactivado) peticionAnim.SetAnim(GetIdAnimPeaton(ANP_NADAR_A_QUIETO_NADAR));
+    } else {
+        framesAnim = 2;
+        const int32_t id = GetIdAnimPeaton(ANP_DE_CABEZA);
+        if (e != 127 && dueno->HasAnimacion(id)) {
+            framesAnim = std::max(dueno->GetFramesAnimacion(id), 2);
+            frameChapuzon = framesAnim - dueno->FindPuntoAnimacion(id, "CHAPUZON");
+            if (!desactivado) peticionAnim.SetAnim(id);
+        }
+    }
+    framesAnim += framesAnim & 1;
+    limiteSalto = framesAnim / 2;
+    float d = 50;
+    if (e != 124) {
+        const float dx = puntoDestino[0] - pasoMov.pos[0], dy = puntoDestino[1] - pasoMov.pos[1];
+        d = std::sqrt(dx * dx + dy * dy);
+    }
+    float ux = 0, uy = 0;
+    Direccion(dueno->angulo, ux, uy);
+    desplazamientoSalto[0] = ux * d / float(limiteSalto), desplazamientoSalto[1] = uy * d / float(limiteSalto);
+    estadoFisico = estadoBicho = 5;
+    postura = 1;
+    SetFiltroPoligonos(1);
+}
+
+void MotorPeaton::PasoSaltoAlAgua() {
+    if (!dueno) return;
+    if (framesAnim == frameChapuzon + 1) PlaySplash(dueno->pos, dueno->poligono);
+    framesAnim--;
+    const float* o = dueno->pos;
+    pasoMov.dx = pasoMov.dy = 0;
+    if (framesAnim >= limiteSalto) {
+        const float hacia[2] = {o[0] + desplazamientoSalto[0], o[1] + desplazamientoSalto[1]};
+        const Sector* s = andar::SectorDueno(dueno);
+        PoligonoSuelo* q = s ? s->FindPoligonoDesde2D(o[0], o[1], hacia[0], hacia[1], dueno->poligono) : nullptr;
+        if (q && q->tipoSuelo >= 2 && q->tipoSuelo <= 4) {
+            pasoMov.pos[0] = hacia[0], pasoMov.pos[1] = hacia[1], pasoMov.pos[2] = q->GetAlturaEn(hacia[0], hacia[1]);
+            pasoMov.poligono = q;
+            pasoMov.dx = desplazamientoSalto[0], pasoMov.dy = desplazamientoSalto[1];
+            if (framesAnim < frameChapuzon) {
+                const float mira[3] = {hacia[0], hacia[1], pasoMov.pos[2] - 50};
+                dueno->SetPuntoMirada(mira);
+            }
+            AplicaPosicionDestino();
+        }
+    }
+    if (framesAnim > 0 && !(aguaInmediata && framesAnim < limiteSalto)) return;
+    TerminaSaltoAlAgua();
+}
+
+void MotorPeaton::TerminaSaltoAlAgua() {
+    if (!dueno) return;
+    float punto[3] = {puntoDestino[0], puntoDestino[1], puntoDestino[2]};
+    PoligonoSuelo* p = dueno->poligono;
+    const Sector* s = andar::SectorDueno(dueno);
+    ResultadoSegmento r;
+    // Short of the target where the way there is blocked.
+    const bool libre =
+        s && s->TestSegmento(dueno->pos, punto, dueno->poligono, andar::kLimitePeldano, andar::kLimitePeldano, &r);
+    if (r.poligono) {
+        p = r.poligono;
+        if (!libre) punto[0] = r.punto[0], punto[1] = r.punto[1];
+    } else if (!libre) {
+        punto[0] = dueno->pos[0], punto[1] = dueno->pos[1];
+    }
+    dueno->ClearPuntoMirada();
+    if (!AccionEnPoligono(punto, p)) return;
+    AplicaMedidasEstado(5);
+    dueno->SetZonaSeleccionCharco(30);
+    estado = ESTADO_HECHO;
+}

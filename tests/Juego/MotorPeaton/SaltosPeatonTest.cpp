@@ -82,6 +82,7 @@ protected:
         m.actividad = 0;
         m.postura = 2;
         m.estadoFisico = m.estadoBicho = 1;
+        m.SetFiltroPoligonos(0);
         m.SetEstado(141);
         m.estado = Motor::ESTADO_HECHO;
     }
@@ -321,4 +322,40 @@ TEST_F(SaltosPeaton, MasAllaDeLaBarandaCaeAlFosoOAlAgua) {
         EXPECT_FLOAT_EQ(b.pos[2], c.zFinal);
         EXPECT_EQ(b.poligono, c.zFinal == -60 ? foso : poza);
     }
+}
+
+TEST_F(SaltosPeaton, DeCabezaAlAguaYANadarDondeApunta) {
+    const struct {
+        const char* que;
+        int32_t tipo;
+        uint32_t rumbo;
+        int32_t estadoPeaton;
+    } casos[] = {
+        {"headfirst, facing the water", 1, 0, 126},
+        {"stepping in, facing the water", 0, 0, 127},
+        {"facing away it turns first", 1, 0x80000000u, 125},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        DePie(590, 150, bajo, c.rumbo);
+        const float punto[3] = {590, 150, 0}, segundo[3] = {650, 150, -40};
+        m.DeCabezaExt(punto, bajo, c.rumbo, segundo, 0, c.tipo);
+        EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        Hasta(40);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(b.poligono, poza);
+        EXPECT_FLOAT_EQ(b.pos[0], 650);
+        EXPECT_FLOAT_EQ(b.pos[2], -40);
+        EXPECT_EQ(m.postura, 1);
+        EXPECT_EQ(m.estadoFisico, 5);
+    }
+    // Forward over another body: 50 ahead.
+    DePie(590, 150, bajo, 0);
+    const float punto[3] = {590, 150, 0};
+    m.DeCabezaSobreBicho(punto, bajo, 0);
+    EXPECT_EQ(m.estadoPeaton, 124);
+    Hasta(40);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_FLOAT_EQ(b.pos[0], 640);
+    EXPECT_EQ(b.poligono, poza);
 }
