@@ -113,6 +113,32 @@ DescripcionFigura FiguraHumanoDemo() {
                                                       {"ESCALA_CAERSE_HERIDO_T3", 10},
                                                       {"ESCALA_MUERTO_QUIETO", 1}};
     for (const auto& [nombre, frames] : trepar) figuraHumano.animaciones.push_back({nombre, frames});
+    // The water and air set: swimming, diving, hops, vaults, jumps, falls and knock-downs.
+    const std::pair<const char*, int32_t> aguaAire[] = {{"NADAR", 16},
+                                                        {"NADAR_LENTO", 20},
+                                                        {"QUIETO_NADAR", 12},
+                                                        {"NADAR_A_QUIETO_NADAR", 6},
+                                                        {"QUIETO_NADAR_A_NADAR", 6},
+                                                        {"NADAR_A_DE_PIE", 10},
+                                                        {"DE_CABEZA", 14},
+                                                        {"CAIDA_DE_CABEZA", 8},
+                                                        {"BUCEAR", 16},
+                                                        {"QUIETO_BUCEANDO", 12},
+                                                        {"BUCEANDO_PARAR", 6},
+                                                        {"SALTITO", 10},
+                                                        {"ENCARAMARSE", 14},
+                                                        {"SALTO_BARANDA_T1", 6},
+                                                        {"SALTO_BARANDA_T2", 6},
+                                                        {"SALTO_BARANDA_T3", 8},
+                                                        {"SALTO_BARANDA_T4", 6},
+                                                        {"CAIDA_GRANDE", 16},
+                                                        {"EXPLOSION_0", 20},
+                                                        {"MUERTO", 1},
+                                                        {"DERRIBAR_PUERTA_T1", 8},
+                                                        {"DERRIBAR_PUERTA_T2", 10},
+                                                        {"SALTAR_PRECIPICIO_TIERRA", 12},
+                                                        {"SALTAR_PRECIPICIO_AGUA", 12}};
+    for (const auto& [nombre, frames] : aguaAire) figuraHumano.animaciones.push_back({nombre, frames});
     for (const char* nombre : AnimacionesFachadaDemo()) figuraHumano.animaciones.push_back({nombre, 12});
     return figuraHumano;
 }
@@ -195,6 +221,32 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC ESCALA_CAERSE_HERIDO_T1 .PONERYOLVIDAR 1", ".SEC ESCALA_CAERSE_HERIDO_T2 .PONERYOLVIDAR 1",
           ".SEC ESCALA_CAERSE_HERIDO_T3 .PONERYOLVIDAR 1 .ENCADENACON ESCALA_MUERTO_QUIETO",
           ".SEC ESCALA_MUERTO_QUIETO .CICLICA 1"})
+        secuencias.secuencias.push_back(s);
+    // The water and air set. The hops move the body at their mark; the headfirst dive splashes at its.
+    for (const char* s : {".SEC NADAR .CICLICA 1 .CHAPOTEO 1",
+                          ".SEC NADAR_LENTO .CICLICA 1 .CHAPOTEO 1",
+                          ".SEC QUIETO_NADAR .CICLICA 1 .CHAPOTEO_REMAR 1",
+                          ".SEC NADAR_A_QUIETO_NADAR .PONERYOLVIDAR 1 .ENCADENACON QUIETO_NADAR",
+                          ".SEC QUIETO_NADAR_A_NADAR .PONERYOLVIDAR 1 .ENCADENACON NADAR",
+                          ".SEC NADAR_A_DE_PIE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+                          ".SEC DE_CABEZA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CHAPUZON .POS 9 ] )",
+                          ".SEC CAIDA_DE_CABEZA .PONERYOLVIDAR 1",
+                          ".SEC BUCEAR .CICLICA 1 .BUBBLES 1",
+                          ".SEC QUIETO_BUCEANDO .CICLICA 1 .BUBBLES 1",
+                          ".SEC BUCEANDO_PARAR .PONERYOLVIDAR 1",
+                          ".SEC SALTITO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 6 ] )",
+                          ".SEC ENCARAMARSE .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 9 ] )",
+                          ".SEC SALTO_BARANDA_T1 .PONERYOLVIDAR 1",
+                          ".SEC SALTO_BARANDA_T2 .PONERYOLVIDAR 1",
+                          ".SEC SALTO_BARANDA_T3 .CICLICA 1",
+                          ".SEC SALTO_BARANDA_T4 .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+                          ".SEC CAIDA_GRANDE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+                          ".SEC EXPLOSION_0 .PONERYOLVIDAR 1",
+                          ".SEC MUERTO .CICLICA 1",
+                          ".SEC DERRIBAR_PUERTA_T1 .PONERYOLVIDAR 1",
+                          ".SEC DERRIBAR_PUERTA_T2 .PONERYOLVIDAR 1",
+                          ".SEC SALTAR_PRECIPICIO_TIERRA .PONERYOLVIDAR 1",
+                          ".SEC SALTAR_PRECIPICIO_AGUA .PONERYOLVIDAR 1"})
         secuencias.secuencias.push_back(s);
     for (const char* nombre : AnimacionesFachadaDemo()) {
         const std::string n = nombre;

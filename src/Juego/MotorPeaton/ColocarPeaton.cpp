@@ -51,16 +51,8 @@ bool MotorPeaton::SetDestinoB(PoligonoSuelo* p, const float* q, uint32_t rumbo, 
     velocidadMov[0] = velocidadMov[1] = 0;
     pasoMov.velocidad = 0;
     pasoMov.dx = pasoMov.dy = 0;
-    if (!desactivado && estadoFisico == 6) {
-        if (dueno->poligono && p->GetSector() == dueno->poligono->GetSector())
-            dueno->SetPosModeloAux(punto[0], punto[1], p->GetAlturaEn(punto[0], punto[1]));
-        else
-            EnderezaCuerpo();
-    }
-    if ((actividad == 5 || actividad == 6) && barra) {
-        barra->QuitaBicho(dueno);
-        barra = nullptr;
-    }
+    if (!desactivado) PosModeloBuceo(p, punto);
+    SueltaCable(actividad);
     if (actividad == 15 && dueno->fachada) dueno->fachada->QuitaBicho(dueno);
     if (GetFila(estadoPeaton).flags & FL_PEATON_ANIM_LIBRE) StopAnim();
     dueno->ClearSeleccionModelo();

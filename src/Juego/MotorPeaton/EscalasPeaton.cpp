@@ -1,5 +1,6 @@
 // Ladders and climbable walls: mounting from below or above, climbing step by step, resting,
 // leaving at the top or the foot, letting go, and the ladder's occupancy while on it.
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporEscala.h"
@@ -778,6 +779,7 @@ void MotorPeaton::EntraCaidaHerido() {
     }
     escala = nullptr;
     dueno->SetAlturaCorte(alturaCorteNormal);
+    dueno->ResetAnimacion();
     SetEstado(9);
     peticionAnim.SetAvance(0);
     listo = 0;
@@ -792,6 +794,7 @@ void MotorPeaton::EntraCaidaHerido() {
     framesAnim = dueno->GetFramesAnimacion(id);
     dueno->ClearPosGrafico();
     dueno->ClearAnguloGrafico();
+    if (dueno->animador) dueno->animador->UpdatePartesEnCadena();
 }
 
 namespace {

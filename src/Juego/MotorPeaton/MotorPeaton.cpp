@@ -69,6 +69,17 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 31: return &MotorPeaton::PasoEstado31;
         case 33: return &MotorPeaton::PasoEstado33;
         case 34: return &MotorPeaton::PasoEstado34;
+        case 87: return &MotorPeaton::PasoEstado87;
+        case 88: return &MotorPeaton::PasoEstado88;
+        case 89: return &MotorPeaton::PasoEstado89;
+        case 90: return &MotorPeaton::PasoEstado90;
+        case 123: return &MotorPeaton::PasoEstado123;
+        case 124: return &MotorPeaton::PasoSaltoAlAgua;
+        case 125: return &MotorPeaton::PasoEstado125;
+        case 126: return &MotorPeaton::PasoSaltoAlAgua;
+        case 127: return &MotorPeaton::PasoSaltoAlAgua;
+        case 128: return &MotorPeaton::PasoEstado128;
+        case 129: return &MotorPeaton::PasoEstado129;
         default: return nullptr;
     }
 }

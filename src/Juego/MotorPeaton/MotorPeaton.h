@@ -404,13 +404,17 @@ public:
     int32_t HundirCuerpo();
     intptr_t TerminaActividad7(const ArgsMotor&) override;
     void DerribarPuerta();
-    // Puts the owner at a point at once: kind 1 standing, 6 in the water, 11 crouched, any other on
+    // Puts the owner at a point at once: kind 1 standing, 6 diving at rest, 11 crouched, any other on
     // the floor there or, more than 3 above it, dropped from there (state 133, order state 1).
     // With comprueba the place must be free and fit the kind. False when refused.
     static constexpr uint32_t kPoligonoEnlace = 0x800000;
     bool SetDestino(PoligonoSuelo* p, const float* punto, uint32_t rumbo, int comprueba, int tipo) override;
     // Through the owner's polygon's transfer link at once; 2, or 0 (failed) without a link.
     intptr_t UsarTransferPoligono(const ArgsMotor&) override;
+    // A diver placed at a point of its own scenario takes its model there; elsewhere it straightens.
+    void PosModeloBuceo(const PoligonoSuelo* p, const float* punto);
+    // Off the cable held when the activity (the one before a placement) is 5 or 6.
+    void SueltaCable(int32_t enActividad);
     // The placing part of PonerEstadoBicho1En and PonerEstadoBicho11En, without their tests.
     void ColocaEstadoBicho(int32_t codigo, const float* punto, PoligonoSuelo* p, uint32_t rumbo);
     // Water at the surface. The water polygon at a point of a scenario that the owner may swim in,
@@ -719,6 +723,72 @@ public:
     void PasoEstado9();
     void PasoEstado10();
     void PasoEstado11();
+
+    // Hops and precipice jumps (SaltosPeaton.cpp). A hop across the edge (flag 0x40000) or a climb
+    // onto a raised place from the start point to the landing point; turns first (87) unless facing
+    // the edge's normal within a degree, then plays the hop (88) and lands at its end.
+    void SaltitoA(AristaPoligono* arista, const float* inicio, const float* llegada);
+    void EntraSaltito();
+    // One tick of turning toward anguloDestino before a jump: fails the order when the step is
+    // refused or blocked; whether the owner now faces it.
+    bool GiroAntesDeSaltar();
+    void PasoEstado87();
+    void PasoEstado88();
+    void TerminaSaltito();
+    // Turns to face the drop beyond the edge (129), then jumps down it along a height curve (128)
+    // into the water (headfirst, state 135) or onto the ground (state 133).
+    void SaltarPrecipicio(AristaPoligono* arista);
+    void PasoEstado129();
+    void EntraSaltoPrecipicio(const float* llegada, float alturaLlegada, float resto);
+    void PasoEstado128();
+    // The jump step: desplazamientoSalto along the floor, the height from the curve at the fraction
+    // of the frame budget played.
+    void PasoSaltoCurva(int32_t presupuesto);
+    // A railing or fence to vault: its ends, its height above the floor and whether it may be
+    // vaulted from its front (the side of the normal (-dy, dx)) and from its back.
+    struct BarandaSalto {
+        float inicio[2] = {}, fin[2] = {};
+        float altura = 0;
+        uint8_t desdeDelante = 1, desdeDetras = 1;
+    };
+    // Vaults the railing from the owner's place, or from desde (x, y, z) when given: turns first (89)
+    // unless facing the jump within a degree, then flies over it (90) and lands beyond, or falls.
+    void SaltarBaranda(const BarandaSalto& r, const float* desde = nullptr);
+    void EntraSaltoBaranda();
+    void PasoEstado89();
+    void PasoEstado90();
+    // The curve that peaks w above the take-off and ends 38.3671 below it.
+    void CurvaBaranda(float w);
+    int32_t FramesBaranda() const;
+    // The fall set up after a jump: state 133 or 134.
+    void EntraCaidaSalto(int32_t caida);
+    void AterrizaBaranda();
+    uint8_t ladoBaranda = 0;
+    // Headfirst into the water: forward 50 from the point (124), or toward the second point after
+    // turning to the target heading (125), headfirst (126, kind not 0) or stepping in (127).
+    void DeCabezaSobreBicho(const float* punto, PoligonoSuelo* p, uint32_t rumbo);
+    void DeCabezaExt(const float* punto, PoligonoSuelo* p, uint32_t rumbo, const float* segundo, uint32_t rumboDestino,
+                     int32_t tipo);
+    void PasoEstado123();
+    void PasoEstado125();
+    // The entry of states 124, 126 and 127, their shared step and the start of swimming at the end.
+    void SaltoAlAgua(int32_t e);
+    void PasoSaltoAlAgua();
+    void TerminaSaltoAlAgua();
+    // The frame of the splash (-1 none) and the frames of the jump's moving half.
+    int32_t frameChapuzon = 0, limiteSalto = 1;
+    // The jump curve: height = alturaSalto + s (s A + B) at the fraction s.
+    float& alturaSalto() { return salto[0]; }
+    float& curvaSaltoA() { return salto[1]; }
+    float& curvaSaltoB() { return salto[2]; }
+    float& alturaBaranda() { return salto[3]; }
+    float desplazamientoSalto[2] = {};
+    int32_t framesSalto = 0;
+    // The forced drawing position of a precipice jump and its correction a tick.
+    float posGrafica[3] = {};
+    float correccionGrafica[2] = {};
+    // The hop began crouched.
+    uint8_t enTierra = 0;
 
     // A door or a step off a polygon (PuertasPeaton.cpp).
     void SalirAPoligono(PoligonoSuelo* destino);

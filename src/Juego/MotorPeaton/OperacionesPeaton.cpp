@@ -2,6 +2,7 @@
 // disabling and re-enabling, sinking a body and the door-breaking blow.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/EnlacesTransfer.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
@@ -186,12 +187,8 @@ bool MotorPeaton::SetDestino(PoligonoSuelo* p, const float* q, uint32_t rumbo, i
     destino.angulo = rumbo;
     if (comprueba && HayObstaculoEn(destino)) return rechaza();
     const float suelo = p->GetAlturaEn(punto[0], punto[1]);
-    if (estadoFisico == 6) {
-        if (dueno->poligono && p->GetSector() == dueno->poligono->GetSector())
-            dueno->SetPosModeloAux(punto[0], punto[1], suelo);
-        else
-            EnderezaCuerpo();
-    }
+    PosModeloBuceo(p, punto);
+    const int32_t actividadPrevia = actividad;
     bool cae = false;
     switch (tipo) {
         case 1:
@@ -200,9 +197,7 @@ bool MotorPeaton::SetDestino(PoligonoSuelo* p, const float* q, uint32_t rumbo, i
             break;
         case 6:
             if (comprueba && (!p->IsTransitable() || (p->tipoSuelo < 2 || p->tipoSuelo > 4))) return rechaza();
-            // Stand-in until the diving entries are built: the body is put there at the surface.
-            ColocaEstadoBicho(1, punto, p, rumbo);
-            UpdateTerreno();
+            EntraBuceoQuieto(punto, p, rumbo, 0);
             peticionAnim.Aplica();
             break;
         case 11:
@@ -237,11 +232,26 @@ bool MotorPeaton::SetDestino(PoligonoSuelo* p, const float* q, uint32_t rumbo, i
     nuevoPunto = 0;
     velocidadMov[0] = velocidadMov[1] = 0;
     pasoMov.velocidad = 0;
+    SueltaCable(actividadPrevia);
     // A drop keeps its free animation and runs on; a placement is done.
     if (!cae && (GetFila(estadoPeaton).flags & FL_PEATON_ANIM_LIBRE)) StopAnim();
     dueno->ClearSeleccionModelo();
     estado = cae ? ESTADO_EN_CURSO : ESTADO_HECHO;
     return true;
+}
+
+void MotorPeaton::PosModeloBuceo(const PoligonoSuelo* p, const float* punto) {
+    if (!dueno || !p || estadoFisico != 6) return;
+    if (dueno->poligono && p->GetSector() == dueno->poligono->GetSector())
+        dueno->SetPosModeloAux(punto[0], punto[1], p->GetAlturaEn(punto[0], punto[1]));
+    else
+        EnderezaCuerpo();
+}
+
+void MotorPeaton::SueltaCable(int32_t enActividad) {
+    if ((enActividad != 5 && enActividad != 6) || !barra) return;
+    if (dueno) barra->QuitaBicho(dueno);
+    barra = nullptr;
 }
 
 intptr_t MotorPeaton::UsarTransferPoligono(const ArgsMotor&) {

@@ -9,6 +9,8 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Volumenes/VolColision.h"
@@ -139,7 +141,14 @@ void MotorPeaton::Activa() {
     } else {
         radioCuerpo = 12.0f;
         desplazamientoCuerpo = 0;
-        // Stand-in until scenarios carry their water index: no character starts diving.
+        // A scenario that a diver surfaces from lies under water.
+        const PoligonoSuelo* p = dueno->poligono;
+        const Sector* s = p ? p->GetSector() : nullptr;
+        if (s && g_Mundo && g_Mundo->gestorEscenarios &&
+            g_Mundo->gestorEscenarios->GetDestinoSalidaBuceo(s->GetIndice()) >= 0) {
+            actividad = 10;
+            modoNado = 1;
+        }
         UpdateTerreno();
     }
     PlayQuietoPostura();

@@ -67,9 +67,12 @@ TEST_F(AnimadorModelo, CargaRepresentacionYEmpiezaQuieto) {
     ASSERT_NE(animador.GetInstancia(), nullptr);
     EXPECT_EQ(animador.GetEstadoActual(), FindIdAnimacion("QUIETO_DE_PIE"));
     EXPECT_TRUE(animador.HasAnimacion(FindIdAnimacion("ANDAR")));
-    EXPECT_FALSE(animador.HasAnimacion(FindIdAnimacion("NADAR")));
+    EXPECT_FALSE(animador.HasAnimacion(FindIdAnimacion("COLGARSE_BARRA")));
     EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("ANDAR")), 16);
-    EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("NADAR")), 1);
+    EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("COLGARSE_BARRA")), 1);
+    // The water and air set, with the hop's mark.
+    EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("NADAR")), 16);
+    EXPECT_EQ(animador.GetFrameMarca(FindIdAnimacion("SALTITO"), "CAMBIO_POS_DESTINO"), 6);
     EXPECT_EQ(animador.GetFrameMarca(FindIdAnimacion("DISPARAR_PISTOLA"), "disparo"), 7);
     EXPECT_EQ(animador.GetFrameMarca(FindIdAnimacion("ANDAR"), nullptr), -1);
     EXPECT_FLOAT_EQ(animador.GetInstancia()->factorCorpulencia, 1.0f);
@@ -141,7 +144,7 @@ TEST_F(AnimadorModelo, EleccionDeTransicion) {
             EXPECT_EQ(registro.ultimo->sincronizada, c.sincronizada);
         }
     }
-    EXPECT_EQ(animador.PlayAnimacion(FindIdAnimacion("NADAR"), false, false, 0, false, -1.0f, true), 1);
+    EXPECT_EQ(animador.PlayAnimacion(FindIdAnimacion("COLGARSE_BARRA"), false, false, 0, false, -1.0f, true), 1);
 }
 
 TEST_F(AnimadorModelo, PorTickCambiaNodosAlCruzarSuTick) {

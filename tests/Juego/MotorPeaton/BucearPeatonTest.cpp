@@ -658,3 +658,40 @@ TEST_F(BucearPeaton, AtrapadoPorUnaExplosionEsperaSusFotogramas) {
     }
     m.golpeado = 0;
 }
+
+TEST_F(BucearPeaton, QuienEmpiezaBajoElAguaEmpiezaBuceando) {
+    // The diving scenario leads back up to the surface: a character starting there dives.
+    escenarios.escenarios[1].destinoSalidaBuceo = 0;
+    const struct {
+        const char* que;
+        bool abajo;
+        int32_t actividad, estadoFisico;
+    } casos[] = {
+        {"on the diving bed", true, 10, 6},
+        {"in the basin at the surface", false, 0, 5},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Pon(400, 150, c.abajo ? 50 : 0, c.abajo ? lecho : basin);
+        m.actividad = 0;
+        m.Activa();
+        EXPECT_EQ(m.actividad, c.actividad);
+        EXPECT_EQ(m.estadoFisico, c.estadoFisico);
+        EXPECT_EQ(m.modoNado, c.abajo ? 1 : 0);
+    }
+}
+
+TEST_F(BucearPeaton, ColocadoEnElAguaQuedaBuceandoQuieto) {
+    Nadando(400, 150);
+    const float punto[3] = {420, 150, 60};
+    ASSERT_TRUE(m.SetDestino(lecho, punto, 0, 1, 6));
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.estadoPeaton, 30);
+    EXPECT_EQ(m.estadoFisico, 6);
+    EXPECT_EQ(b.poligono, lecho);
+    EXPECT_FLOAT_EQ(b.pos[0], 420);
+    EXPECT_FLOAT_EQ(b.pos[2], 60);
+    // Dry ground is refused with the check.
+    EXPECT_FALSE(m.SetDestino(quay, punto, 0, 1, 6));
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
