@@ -84,23 +84,7 @@ int SerializaEjecutor(int grabar, EjecutorScript& e, StreamGrabacion* s) {
     e.destino[0] = destino.x, e.destino[1] = destino.y, e.destino[2] = destino.z;
     e.poligonoDestino = destino.poligono;
     s->SerializaUint32(grabar, e.angulo);
-    unsigned char bloque[16] = {};
-    ResultadoScript& r = e.resultado;
-    if (grabar) {
-        bloque[0] = r.valido;
-        Palabra(bloque, 4, r.valorAnterior);
-        Palabra(bloque, 8, r.valorActual);
-        Palabra(bloque, 12, r.reservado);
-    }
-    s->Serializa(grabar, bloque, sizeof(bloque));
-    if (s->HayError()) return 1;
-    if (!grabar) {
-        r.valido = bloque[0];
-        r.valorAnterior = Palabra(bloque, 4);
-        r.valorActual = Palabra(bloque, 8);
-        r.reservado = Palabra(bloque, 12);
-    }
-    if (SerializaRefsScript(r, grabar, s) || s->HayError()) return 1;
+    if (SerializaPasoScript(e.resultado, grabar, s)) return 1;
     s->SerializaInt32(grabar, e.animacion);
     s->SerializaUint8(grabar, e.mantenerAnimacion);
     s->SerializaInt32(grabar, e.ticksAnimacion);

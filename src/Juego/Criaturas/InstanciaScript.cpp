@@ -397,11 +397,12 @@ std::string InstanciaScript::GetArgTexto(int32_t i) const {
     return texto;
 }
 
-void InstanciaScript::GetArg0Pos(float p[3]) const {
+void InstanciaScript::GetArg0Pos(float p[3], PoligonoSuelo** poligonoPos) const {
     const ValorPosXYZEsc* v = ValorDe<ValorPosXYZEsc>(GetArg(0), TDS_POSXYZESC);
     p[0] = v ? v->x : 0.0f;
     p[1] = v ? v->y : 0.0f;
     p[2] = v ? v->z : 0.0f;
+    if (poligonoPos) *poligonoPos = v ? v->poligono : nullptr;
 }
 
 void InstanciaScript::GetArgsAccion(ArgsAccionScript& a) const {

@@ -100,8 +100,8 @@ public:
     std::string GetArgTexto(int32_t i) const;
     std::string GetArg0Texto() const { return GetArgTexto(0); }
     std::string GetArg1Texto() const { return GetArgTexto(1); }
-    // The point of argument 0.
-    void GetArg0Pos(float p[3]) const;
+    // The point of argument 0 and, when asked, its floor polygon (null when none).
+    void GetArg0Pos(float p[3], PoligonoSuelo** poligonoPos = nullptr) const;
     void GetArgsAccion(ArgsAccionScript& a) const;
     // When argument 0 is a member creature: it and its position; else nothing is written.
     void GetArg0PosBicho(Bicho*& b, float p[3], PoligonoSuelo*& poligono) const;

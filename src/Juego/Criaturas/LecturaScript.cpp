@@ -205,6 +205,31 @@ int SerializaRefsScript(ResultadoScript& resultado, int grabar, StreamGrabacion*
     return 0;
 }
 
+int SerializaPasoScript(ResultadoScript& r, int grabar, StreamGrabacion* s) {
+    unsigned char bloque[16] = {};
+    auto pon = [&bloque](int32_t desplazamiento, int32_t v) { std::memcpy(bloque + desplazamiento, &v, 4); };
+    auto toma = [&bloque](int32_t desplazamiento) {
+        int32_t v = 0;
+        std::memcpy(&v, bloque + desplazamiento, 4);
+        return v;
+    };
+    if (grabar) {
+        bloque[0] = r.valido;
+        pon(4, r.valorAnterior);
+        pon(8, r.valorActual);
+        pon(12, r.reservado);
+    }
+    s->Serializa(grabar, bloque, sizeof(bloque));
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        r.valido = bloque[0];
+        r.valorAnterior = toma(4);
+        r.valorActual = toma(8);
+        r.reservado = toma(12);
+    }
+    return SerializaRefsScript(r, grabar, s) || s->HayError() ? 1 : 0;
+}
+
 namespace {
 
 // The type of the named variable of the operand; -1 without a table or such a variable.

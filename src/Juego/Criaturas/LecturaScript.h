@@ -68,6 +68,9 @@ uint32_t CodigoCuatro(const char* texto);
 int SerializaRefScript(Script*& script, int grabar, StreamGrabacion* s);
 // The current and the previous program of a result record.
 int SerializaRefsScript(ResultadoScript& resultado, int grabar, StreamGrabacion* s);
+// A script step record: 16 raw bytes (the valid byte; the previous value, the current value and the
+// reserved word at 4, 8 and 12, little-endian), then its programs. 0, or 1 on a stream error.
+int SerializaPasoScript(ResultadoScript& resultado, int grabar, StreamGrabacion* s);
 
 // Reactivity flags of a script, by bit.
 constexpr uint32_t REACTIVO_VER_ENEMIGOS = 0x1;

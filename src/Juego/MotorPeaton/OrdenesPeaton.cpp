@@ -5,6 +5,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Soldados/VariacionesAndar.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/MotorPeaton/UtilesAndar.h"
 
@@ -34,12 +35,8 @@ PosMundo Punto(const float* p) {
 } // namespace
 
 int32_t MotorPeaton::CodigoVariacion(int32_t variacion, int32_t campo) {
-    static constexpr int32_t kTabla[7][7] = {
-        {1, 22, 1, 5, 6, 1, 2},   {3, 23, 2, 5, 6, 0, 0},    {4, 24, 3, 7, 8, 0, 0},   {5, 25, 4, 9, 10, 0, 0},
-        {61, 22, 34, 0, 0, 0, 0}, {64, 22, 1, 22, 23, 0, 0}, {65, 22, 35, 5, 6, 0, 0},
-    };
-    if (variacion < 0 || variacion > 6 || campo < 0 || campo > 6) return 0;
-    return kTabla[variacion][campo];
+    if (variacion < 0 || variacion >= kNumVariacionesAndar || campo < 0 || campo > 6) return 0;
+    return TablaVariacionesAndar[variacion][campo];
 }
 
 namespace {

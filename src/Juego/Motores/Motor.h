@@ -228,6 +228,8 @@ public:
     virtual void SetVelocidadGiroGrados(float grados);
     virtual void SetVelocidadGiro(uint32_t) {}
     virtual void GirarA(uint32_t) {}
+    // The walk variation of a pedestrian (its index in the variations' table).
+    virtual void SetVariacionAndar(int32_t) {}
     virtual void Pausar() {}
     virtual void Reanudar() {}
     virtual bool SetVelocidadVehiculo(uint32_t, float, float, float, float) { return false; }

@@ -7,6 +7,8 @@
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Mision/GrupoScript.h"
+#include "Juego/Mision/ListaMiembros.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -161,6 +163,8 @@ void ComporAlemanScript::LiberaComponentes() {
     datosVista.reset();
     datosVistaEspecial.reset();
     eventosRuta.clear();
+    if (script) script->Destroy();
+    script.reset();
 }
 
 void ComporAlemanScript::Limpia() {
@@ -237,6 +241,17 @@ void ComporAlemanScript::Limpia() {
     tiempoEmpujado = tiempoGolpePared = tiempoEsperaGmovFallado = tiempoEnTrampaFoso = 0;
     tiempoApuntandoFijo = ticksEntreGolpesJaimito = 0;
     distLanzamientoGrupo = distLanzamientoVentana = distGolpeJaimito2 = 0;
+    pasoScript = ResultadoScript();
+    ticksEsperaScript = ticksAnimScript = ticksTortura = animTortura = posturaScript = posturaIrA = 0;
+    animEsperaScript = -1;
+    esperaInfinita = pararAnimScript = liberadoParaScript = 0;
+    rutaScript = nullptr;
+    anguloScript = 0;
+    nombreAnimScript[0] = 0;
+    RefSegura::Reset(&torturado);
+    posIrA = PosMundo{};
+    velocidadIrA = 0;
+    cadenaScript = 0;
 }
 
 int ComporAlemanScript::LoadDescripcion(NodoMsb* p) {
@@ -472,6 +487,7 @@ int ComporAlemanScript::Attach(Bicho* b) {
 }
 
 void ComporAlemanScript::Detach() {
+    if (script) script->ResetCreatura();
     if (muerte) muerte->QuitaBicho();
     if (vigilador) {
         vigilador->ClearBicho();
@@ -485,7 +501,10 @@ void ComporAlemanScript::Detach() {
     Compor::QuitaBicho();
 }
 
-void ComporAlemanScript::PostCargaPartida() { PublicaTipo(); }
+void ComporAlemanScript::PostCargaPartida() {
+    PublicaTipo();
+    if (script && bicho) script->SetYo(bicho);
+}
 
 void ComporAlemanScript::PostInit() {
     if (!bicho) return;
@@ -504,6 +523,16 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
         return;
     }
     if (MensajeDistraccion(evento, parametro)) return;
+    switch (evento) {
+        case GrupoScript::kEventoLanzaScript:
+            if (parametro) LanzaScript(*reinterpret_cast<PeticionScript*>(parametro));
+            return;
+        case GrupoScript::kEventoParaScript: ParaScript(); return;
+        case ListaMiembros::kEventoEstadoScript:
+            if (parametro) *reinterpret_cast<ResultadoScript**>(parametro) = &pasoScript;
+            return;
+        default: break;
+    }
     Compor::Mensaje(evento, parametro);
 }
 
@@ -561,6 +590,7 @@ void ComporAlemanScript::ActualizaTemporizadores() {
 }
 
 void ComporAlemanScript::Update() {
+    cadenaScript = 0;
     ActualizaTemporizadores();
     if (ticksEspera != -1 && ticksEspera > 0 && --ticksEspera == 0) QuitaApuntado();
     if (flags & FL_FANTASMA) return;
@@ -607,6 +637,7 @@ void ComporAlemanScript::ActualizaImpactoYModo() {
     switch (modo) {
         case MSA_INICIO: ActualizaInicio(); break;
         case MSA_ACCION: ActualizaAccion(); break;
+        case MSA_SCRIPT: ActualizaInstruccion(); break;
         case MSA_POR_DEFECTO: ActualizaPorDefecto(); break;
         case MSA_ESPERA_ARMA:
             if (disparador && disparador->GetEstado() == Disparador::DISP_BAJADO) EjecutaCambioPendiente();
@@ -629,7 +660,7 @@ void ComporAlemanScript::ActualizaImpactoYModo() {
             else
                 AbandonaAccion();
             break;
-        default: break; // the script, invasion and incapacitation ticks come later
+        default: break; // the invasion and incapacitation ticks come later
     }
 }
 

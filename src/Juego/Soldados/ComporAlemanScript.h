@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Objetivo.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Criaturas/InstanciaScript.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Mision/ObjetivoCacheado.h"
 #include "Juego/Sentidos/Estimulo.h"
@@ -24,6 +25,7 @@ class GestorMovimiento;
 class LuzDinamica;
 class Muerte;
 class ReproductorAnim;
+class Ruta;
 class Sentidos;
 
 // A snapshot of a character seen moving, as the senses hand it: the identity word of its state
@@ -290,8 +292,37 @@ public:
     // The three attention counters of a target, each kept on one entity at a time.
     void AsignaContador(RefSegura& contado, int32_t cual, Bicho* objetivo);
     void QuitaContador(RefSegura& contado, int32_t cual);
-    // The script goes on after an action that asked for it.
+    // The script: its member instructions, their kinds (mode 3) and the walk back after an
+    // interruption. Instructions that act at once go on through ContinuaScript, at most
+    // kMaxCadenaScript times in one tick; past that the script goes on after a one-tick wait.
+    static constexpr int32_t kMaxCadenaScript = 64;
+    bool ScriptValido() const { return script && script->programa; }
+    void EjecutaInstruccion();
     void ContinuaScript();
+    void EntraInstruccion(int32_t nueva, int32_t nuevaFase);
+    void SetFaseInstruccion(int32_t nuevaFase);
+    void PublicaBitsInstruccion(int32_t k);
+    void ActualizaInstruccion();
+    int SalInstruccion(uint32_t opciones);
+    void AplicaFlagsReactividad();
+    // Plays an action animation; -1 or a missing one plays nothing.
+    void IniciaAnimAccion(int32_t id);
+    void IniciaEspera(int32_t ticks, int32_t anim);
+    void IniciaEsperaUnTick();
+    void IniciaIrAPos(const PosMundo& pos, int32_t postura, float velocidad);
+    void IniciaUsarRuta(Ruta* ruta);
+    void IniciaPostura(int32_t postura);
+    void IniciaGirar(uint32_t angulo);
+    void IniciaAsomarse();
+    void IniciaDejarDeAsomarse();
+    void IniciaAnimacionScript(const char* nombre, uint8_t parar);
+    void IniciaTorturador();
+    void ActualizaTorturador();
+    void IniciaVueltaAPosScript();
+    void IniciaMirarAlrededor();
+    // Events 94 and 97: a script group launches a script on the soldier or stops it.
+    void LanzaScript(PeticionScript& peticion);
+    void ParaScript();
     // The position's floor polygon lies in the soldier's scenario.
     bool EnEscenarioPropio(const PosMundo& p) const;
     void EntraModoInvasion(int32_t tipo);
@@ -483,6 +514,31 @@ public:
     int32_t ticksVigilarLugar = 0;
     // The entities counted as shot at (A), aimed at (B) and pursued (C).
     RefSegura contadoA, contadoB, contadoC;
+
+    // The script instance and the step record its stop fills.
+    std::unique_ptr<InstanciaScript> script;
+    ResultadoScript pasoScript;
+    // Instruction kinds: the wait, the parked route, posture and angle, the script animation, the
+    // torturer, the parked walk; the chain of instructions run in this tick (not saved).
+    int32_t ticksEsperaScript = 0;
+    int32_t animEsperaScript = -1;
+    uint8_t esperaInfinita = 0;
+    Ruta* rutaScript = nullptr;
+    int32_t posturaScript = 0;
+    uint32_t anguloScript = 0;
+    int32_t ticksAnimScript = 0;
+    uint8_t pararAnimScript = 0;
+    char nombreAnimScript[kLargoTexto] = {};
+    int32_t ticksTortura = 0;
+    int32_t animTortura = 0;
+    RefSegura torturado;
+    PosMundo posIrA;
+    int32_t posturaIrA = 0;
+    float velocidadIrA = 0;
+    uint8_t liberadoParaScript = 0;
+    // The world lists a ghost was taken out of.
+    uint32_t flagsGuardados = 0;
+    int32_t cadenaScript = 0;
 
     // Found at the first tick: the post node, the associated searchlight and its light.
     EntradaNombre* nodoPuesto = nullptr;

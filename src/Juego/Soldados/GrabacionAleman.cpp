@@ -1,5 +1,6 @@
 // The enemy soldier's saved block: his fields in a fixed order, with the blocks of the components
 // he owns inside it.
+#include "Juego/Criaturas/LecturaScript.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -62,6 +63,12 @@ struct Paso {
     }
     void Ref(Bicho*& b) {
         if (Sigue()) Haz(SerializaRefBicho(g, b, s));
+    }
+    // A safe reference saved as a plain entity reference.
+    void RefSegRef(RefSegura& r) {
+        Bicho* b = g ? GetObjetivo<Bicho>(r) : nullptr;
+        Ref(b);
+        if (!g && ok) RefSegura::Set(&r, b);
     }
     void RefSeg(RefSegura& r) {
         if (Sigue()) Haz(SerializaRefSeguraBicho(g, r, s));
@@ -313,10 +320,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     p.U8s(1);
     p.U8(escuchaSonidos);
-    p.I32s(1);
-    p.RefVacia();
+    p.I32(ticksTortura);
+    p.RefSegRef(torturado);
     p.Texto(tokenTorturado);
-    p.I32s(1);
+    p.I32(animTortura);
     // Looking, fighting.
     p.RefVacia();
     p.RefSeg(objetivoMirada.bicho);
@@ -342,10 +349,11 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U32(anguloInicial);
     p.RefSeg(bichoMirada);
     p.I32s(1);
-    // Script window, corpse, shot target, watched place, sniper post.
+    // Script window and animation, corpse, shot target, watched place, sniper post.
     p.RefConPosVacia();
-    p.I32s(2);
-    p.U8s(1);
+    p.I32s(1);
+    p.I32(ticksAnimScript);
+    p.U8(pararAnimScript);
     p.RefConPos(cadaver);
     p.U8(alarmaTrasCadaver);
     p.U8(cadaverVisto);
@@ -432,8 +440,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(volviendoAPuesto);
     p.U8s(1);
     p.RefVacia();
-    p.I32s(2);
-    p.U8s(1);
+    p.I32(ticksEsperaScript);
+    p.I32(animEsperaScript);
+    p.U8(esperaInfinita);
     p.RefVacia();
     // The keep-watching look.
     p.I32(ticksSeguirMirando);
@@ -449,7 +458,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.U8s(1);
     p.AusenteObligado("soldier: a route follower is not supported");
     p.U8(forzarAlerta);
-    p.U8s(1);
+    p.U8(liberadoParaScript);
     p.U8(latchAlerta);
     p.I32(ticksRuta);
     // Cutting wire, invasion obstacle.
@@ -464,9 +473,10 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.DatosPosicionVacios();
     p.U8s(1);
     p.I32s(1);
-    // Go-to of the script.
-    p.PosVacia();
-    p.I32s(2);
+    // Go-to of the script; a parked route travels empty (routes are no named entries).
+    p.Pos(posIrA);
+    p.I32(posturaIrA);
+    p.F32(velocidadIrA);
     p.NombreVacio();
 
     // Route events.
@@ -499,7 +509,8 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Pos(posAcudirFuente);
     p.I32(ticksAcudirFuente);
     // Script posture, hooking, own routine, watching.
-    p.I32s(2);
+    p.I32(posturaScript);
+    p.U32(anguloScript);
     p.U8s(1);
     p.I32s(2);
     p.I32(tipoPorDefectoPendiente);
@@ -557,8 +568,18 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Propio(muerte, [&](Muerte& x) { return x.Serializa(grabar, s); });
     p.Propio(disparador, [&](Disparador& x) { return x.Serializa(grabar, s); });
     p.Propio(vigilador, [&](Vigilador& x) { return x.Serializa(grabar, s); });
-    p.AusenteObligado("soldier: a script instance is not supported");
-    p.AusenteObligado("soldier: a script step is not supported");
+    p.Propio(script, [&](InstanciaScript& x) {
+        if (!grabar) x.Recrea();
+        return SerializaInstanciaScript(x, grabar, s);
+    });
+    uint32_t hayPaso = 1;
+    p.U32(hayPaso);
+    if (p.Sigue()) {
+        if (hayPaso)
+            p.Haz(SerializaPasoScript(pasoScript, grabar, s));
+        else
+            pasoScript = ResultadoScript();
+    }
     p.Propio(reproductorAnim, [&](ReproductorAnim& x) { return x.Serializa(grabar, s); });
     p.NombreVacio();
     if (p.Sigue()) p.Haz(aleatorio.Serializa(grabar, s));
@@ -572,7 +593,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Vista(datosVistaEspecial);
 
     p.Texto(animacion);
-    p.TextoVacio();
+    p.Texto(nombreAnimScript);
     p.U8(opcionAplicada);
     // Pit trap and poison.
     p.I32(tiempoEnTrampaFoso);

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorNombres.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -16,6 +17,7 @@
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -114,10 +116,7 @@ int ComporAlemanScript::SalModo(uint32_t opciones) {
     int resultado = 0;
     switch (modo) {
         case MSA_ACCION: resultado = SalAccion(opciones) ? 1 : 0; break;
-        case MSA_SCRIPT:
-            // Stand-in: no script instruction runs yet, so there is none to leave.
-            ParaAnimAccionSiHay();
-            break;
+        case MSA_SCRIPT: resultado = SalInstruccion(opciones); break;
         case MSA_INVASION:
             if (bicho) bicho->flagsMarcha &= ~kMarchaInvadiendo;
             ParaAnimAccionSiHay();
@@ -276,7 +275,24 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 IniciaAccionSimple(accionPendiente);
             break;
         case MSA_SCRIPT:
-            // Stand-in: no script instruction can be parked until the script kinds exist.
+            switch (instruccionPendiente) {
+                case 1: IniciaIrAPos(PosMundo(posIrA), posturaIrA, velocidadIrA); break;
+                case 2: IniciaEspera(ticksEsperaScript, animEsperaScript); break;
+                case 5: IniciaAsomarse(); break;
+                case 6: IniciaDejarDeAsomarse(); break;
+                case 7: IniciaUsarRuta(rutaScript); break;
+                case 8: IniciaPostura(posturaScript); break;
+                case 10: IniciaGirar(anguloScript); break;
+                case 12: {
+                    char nombre[kLargoTexto];
+                    std::memcpy(nombre, nombreAnimScript, sizeof nombre);
+                    IniciaAnimacionScript(nombre, pararAnimScript);
+                    break;
+                }
+                case 15: IniciaTorturador(); break;
+                case 16: IniciaVueltaAPosScript(); break;
+                default: IniciaEsperaUnTick(); break;
+            }
             break;
         case MSA_INVASION: EntraModoInvasion(modoInvasionPendiente); break;
         case MSA_POR_DEFECTO:
@@ -386,8 +402,13 @@ void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
     if (sentidos) sentidos->EnableAllEstimulos();
     switch (modo) {
         case MSA_SCRIPT:
-            // Stand-in: without a script instance a script is never valid, so nothing is marked.
-            (void)opciones;
+            if (opciones & 0x1) break;
+            if (ScriptValido() && !scriptInterrumpido) {
+                scriptInterrumpido = 1;
+                script->UpdateCreatura();
+            }
+            // The script's walk variation lasts through its instructions, not past them.
+            if (bicho && bicho->motor) bicho->motor->SetVariacionAndar(0);
             break;
         case MSA_TRAMPA_FOSO:
         case MSA_INMOVIL:
@@ -423,8 +444,21 @@ bool ComporAlemanScript::IniciaAccionSimple(int32_t numero) {
 void ComporAlemanScript::ReanudaScript() {
     flags &= ~kFlagEsperaScript;
     LimpiaModo(1);
-    // Stand-in: the soldier has no script instance yet, so the script is never valid.
-    EntraRutinaPorDefecto();
+    if (!ScriptValido()) {
+        EntraRutinaPorDefecto();
+        return;
+    }
+    if (bicho) bicho->fuenteControl = 1;
+    if (!scriptInterrumpido) {
+        EjecutaInstruccion();
+        return;
+    }
+    // The resume point is where the soldier stood when the script was interrupted: the named
+    // positions keep no place, so the creature record is not refreshed again here.
+    if (script->poligono)
+        IniciaVueltaAPosScript();
+    else
+        IniciaMirarAlrededor();
 }
 
 void ComporAlemanScript::EntraRutinaPorDefecto() {
@@ -544,6 +578,8 @@ void ComporAlemanScript::ActualizaInicio() {
         }
     }
     if (numGranadas != 0 && disparador) disparador->SelectArma(2);
+    // A script launched before the first tick starts now.
+    if ((flags & kFlagEsperaScript) && ScriptValido() && modo == MSA_POR_DEFECTO) ReanudaScript();
 }
 
 void ComporAlemanScript::ActualizaImpacto() {
@@ -569,6 +605,8 @@ void ComporAlemanScript::EntraMuerto() {
         bicho->mascaraInteraccion = kBitsMuerto;
         bicho->ApplyOpcionModelo();
     }
+    if (script && script->programa) script->Stop(&pasoScript);
+    pasoScript.valido = 0;
 }
 
 void ComporAlemanScript::EntraInmovil(int32_t ticks) {

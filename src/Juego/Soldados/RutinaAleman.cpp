@@ -39,9 +39,6 @@ bool ComporAlemanScript::EnEscenarioPropio(const PosMundo& p) const {
     return p.poligono->GetSector() == bicho->poligono->GetSector();
 }
 
-// Stand-in: the soldier runs no script yet, so going on with it ends the action as without one.
-void ComporAlemanScript::ContinuaScript() { AbandonaAccion(); }
-
 void ComporAlemanScript::VuelveAPuesto(uint8_t girar) {
     if (SalModo(0) == 1) {
         modoPendiente = MSA_POR_DEFECTO, tipoPorDefectoPendiente = 0, girarPendiente = girar;
