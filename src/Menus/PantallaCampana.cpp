@@ -138,7 +138,7 @@ void PantallaCampana::Abre() {
     CargaLibreria(kLibreria, "BackGround");
     botonStart->SetGrafico(BuscaGrafico("Start2"));
     botonPartidas->SetGrafico(BuscaGrafico("Savedgames2"));
-    botonDecoraciones->SetGrafico(BuscaGrafico(""));
+    botonDecoraciones->SetGrafico(BuscaGrafico("Decorations"));
     for (int i = 0; i < 6; i++) imagenesTabs[i] = BuscaGrafico(kImagenesTabs[i]);
     for (int i = 0; i < 5; i++) imagenesEtiquetas[i] = BuscaGrafico(kImagenesEtiquetas[i]);
     for (int i = 0; i < kNumInsignias; i++) {

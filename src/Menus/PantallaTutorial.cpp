@@ -1,7 +1,12 @@
 // The tutorial desktop.
 #include "Menus/PantallaTutorial.h"
 
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GEBitmap.h"
+#include "LibreriaGrafica/GEDispositivoVideo.h"
 #include "Main/EstadoMenuPrincipal.h"
+#include "Main/GestorAplicacion.h"
+#include "Main/VentanaPrincipal.h"
 #include "Menus/PantallaTutoriales.h"
 #include "Menus/SesionJuego.h"
 #include "utils/GestorFicheros.h"
@@ -20,6 +25,35 @@ EstadoMenuPrincipal* MenuDelEscritorio(const PantallaMenu& p) {
 
 bool PantallaTutorial::saltaZoom = false;
 
+void PantallaTutorial::PosZoom(int32_t ancho, int32_t alto, float s, int32_t& x, int32_t& y) {
+    x = -(int32_t(float(ancho) * s) - ancho) / 2;
+    y = int32_t((s - 1.0f) * 18.0f) - (int32_t(float(alto) * s) - alto) / 2;
+}
+
+void PantallaTutorial::DibujaZoom(GEAreaDibujo& area, GEBitmap* imagen, float s) {
+    if (!imagen) return;
+    int32_t x, y;
+    PosZoom(imagen->ancho, imagen->alto, s, x, y);
+    area.DrawBitmapZoom(float(x), float(y), s, imagen);
+}
+
+void PantallaTutorial::ReproduceZoom(GEBitmap* imagen, float desde, float paso, int32_t frames) {
+    if (!imagen || !g_VentanaPrincipal || !g_VentanaPrincipal->HayModoActual()) return;
+    GEDispositivoVideo& video = g_VentanaPrincipal->GetDispositivo();
+    GEAreaDibujo area;
+    if (area.Init(video.GetTrasera()) != 0) return;
+    if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(false);
+    float s = desde;
+    for (int32_t i = 0; i < frames; i++, s += paso) {
+        GEDatosSuperficie* bloqueo = nullptr;
+        if (video.LockBackBuffer(bloqueo) != 0) break;
+        DibujaZoom(area, imagen, s);
+        video.UnlockBackBuffer(bloqueo);
+        video.Flip(0);
+    }
+    if (g_GestorAplicacion) g_GestorAplicacion->ShowCursor(true);
+}
+
 void PantallaTutorial::Abre() {
     if (indice >= 0 && indice < kNumTutoriales) {
         const std::string libreria = std::string(kDirTutorial) + kTablaTutoriales[indice].libreria;
@@ -29,9 +63,14 @@ void PantallaTutorial::Abre() {
     GetModoMenu(r.ancho, r.alto);
     SetRect(r);
     EnfocaActual();
+    EstadoMenuPrincipal* estado = MenuDelEscritorio(*this);
+    if (indice != indiceMostrado && estado)
+        ReproduceZoom(estado->imagenFondo, kEscalaZoomEntrada, kPasoZoomEntrada, kFramesZoomEntrada);
 }
 
 void PantallaTutorial::Cierra() {
+    EstadoMenuPrincipal* estado = MenuDelEscritorio(*this);
+    if (!saltaZoom && estado) ReproduceZoom(estado->imagenFondo, kEscalaZoomSalida, kPasoZoomSalida, kFramesZoomSalida);
     saltaZoom = false;
     SetEnfocada(nullptr);
     indice++;

@@ -1,10 +1,15 @@
 // The tutorial desktop: the picture of one tutorial; a click or Enter starts its replay. When a
 // replay ends the main menu comes back here on the next tutorial, whose replay starts by itself;
 // after the last one the main menu shows the tutorial list. Escape or the right button goes back
-// to the list. The hand animation and the zooms are not built.
+// to the list. A desktop presented after a replay zooms in from its picture enlarged, and closing
+// it zooms its picture out, unless the player went back to the list. The hand animation is not
+// built.
 #pragma once
 
 #include "Menus/PantallaMenu.h"
+
+class GEAreaDibujo;
+class GEBitmap;
 
 class PantallaTutorial : public PantallaMenu {
 public:
@@ -21,6 +26,21 @@ public:
 
     // Starts the replay of row indice; a missing replay is named and the desktop stays.
     void IniciaReplay();
+
+    // The zooms: frames and scales.
+    static constexpr int32_t kFramesZoomEntrada = 50;
+    static constexpr float kEscalaZoomEntrada = 1.5f;
+    static constexpr float kPasoZoomEntrada = -0.01f;
+    static constexpr int32_t kFramesZoomSalida = 60;
+    static constexpr float kEscalaZoomSalida = 1.0f;
+    static constexpr float kPasoZoomSalida = 0.01f;
+    // Where a picture of ancho x alto scaled by s goes: centred across, and raised less the more it
+    // grows.
+    static void PosZoom(int32_t ancho, int32_t alto, float s, int32_t& x, int32_t& y);
+    static void DibujaZoom(GEAreaDibujo& area, GEBitmap* imagen, float s);
+    // Shows the picture for that many frames on the main window, the scale moving by paso each
+    // frame; nothing without a window showing a mode.
+    static void ReproduceZoom(GEBitmap* imagen, float desde, float paso, int32_t frames);
 
     // The row to present, and the row whose replay the player starts himself.
     int32_t indice = 0;

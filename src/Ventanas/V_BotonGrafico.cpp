@@ -39,8 +39,7 @@ void V_BotonGrafico::SetPosCentro(int32_t cx, int32_t cy) {
 
 int V_BotonGrafico::IsInside(int32_t x, int32_t y) {
     if (!grafico || porRectangulo) return V_Ventana::IsInside(x, y);
-    // By the picture's opaque pixels.
-    if (!V_Ventana::IsInside(x, y)) return 0;
+    // By the picture's opaque pixels, wherever they lie: a button of no size is still hit on its picture.
     return grafico->EsTransparente(x - rect.x, y - rect.y) ? 0 : 1;
 }
 

@@ -1,10 +1,14 @@
-// The menu model's frame stepper: loops, ping-pong, stops, chained sequences and empty ones.
+// The menu model: its frame stepper (loops, ping-pong, stops, chained and empty sequences), the
+// screen capture onto its sheet and the sheet tint.
 #include "Menus/AnimacionMenu.h"
 
 #include "EngineGrafico/Animacion/GEAnimacion3d.h"
 #include "EngineGrafico/Animacion/GETablaAnimaciones.h"
+#include "LibreriaGrafica/GETransformacionColor.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -89,4 +93,56 @@ TEST(AnimacionMenu, FinEnElUltimoFrame) {
     EXPECT_FALSE(AnimacionMenu::IsFin(p.canal));
     p.canal.frame = -1.0f;
     EXPECT_TRUE(AnimacionMenu::IsFin(p.canal));
+}
+
+TEST(AnimacionMenu, LaCapturaCentradaEnLaHojaNoSaleDeElla) {
+    // One reduced column and one reduced row of the screen are white, the rest black; the sheet
+    // lies between two guard bands.
+    struct Caso {
+        int32_t ancho, alto;
+        int32_t filaHoja, columnaHoja;         // where the first reduced pixel that fits lands
+        int32_t filaReducida, columnaReducida; // and which reduced pixel that is
+    };
+    const Caso casos[] = {
+        {640, 480, 8, 22, 0, 0},
+        {768, 512, 0, 1, 0, 0},
+        {800, 600, 0, 0, 22, 4},
+        {1024, 768, 0, 0, 64, 41},
+    };
+    constexpr size_t kHoja = size_t(AnimacionMenu::kLadoHoja) * AnimacionMenu::kLadoHoja;
+    constexpr size_t kGuarda = 20000; // more than an uncut 1024 x 768 capture would spill
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.ancho << "x" << c.alto);
+        std::vector<uint16_t> pantalla(size_t(c.ancho) * size_t(c.alto), 0);
+        for (int32_t y = 0; y < c.alto; y++)
+            for (int32_t x = 0; x < c.ancho; x++)
+                if (y / 2 == c.filaReducida || x / 3 == c.columnaReducida) pantalla[size_t(y) * c.ancho + x] = 0xFFFF;
+        std::vector<uint8_t> memoria(kHoja + 2 * kGuarda, 0x11);
+        uint8_t* hoja = memoria.data() + kGuarda;
+        AnimacionMenu::CapturaEnHoja(pantalla.data(), c.ancho, c.alto, c.ancho, hoja);
+        for (size_t i = 0; i < kGuarda; i++) {
+            ASSERT_EQ(memoria[i], 0x11) << i;
+            ASSERT_EQ(memoria[kGuarda + kHoja + i], 0x11) << i;
+        }
+        auto en = [&](int32_t f, int32_t col) { return hoja[size_t(f) * AnimacionMenu::kLadoHoja + size_t(col)]; };
+        // White is (248 + 252 + 248) x 6 / 18.
+        EXPECT_EQ(en(c.filaHoja, c.columnaHoja), 249);
+        EXPECT_EQ(en(c.filaHoja + 5, c.columnaHoja), 249);
+        EXPECT_EQ(en(c.filaHoja, c.columnaHoja + 5), 249);
+        EXPECT_EQ(en(c.filaHoja + 5, c.columnaHoja + 5), 0);
+        if (c.filaHoja > 0) EXPECT_EQ(en(c.filaHoja - 1, c.columnaHoja + 5), 0x11);
+        if (c.columnaHoja > 0) EXPECT_EQ(en(c.filaHoja + 5, c.columnaHoja - 1), 0x11);
+    }
+}
+
+TEST(AnimacionMenu, LaTintaDeLaHojaEsUnPapelCalido) {
+    GETransformacionColor tinta;
+    ASSERT_TRUE(AnimacionMenu::CreaTintaHoja(tinta));
+    for (int32_t gris : {64, 128, 192}) {
+        SCOPED_TRACE(gris);
+        int32_t r = gris, g = gris, b = gris;
+        tinta.Aplica(r, g, b, 1.0f);
+        EXPECT_GT(r, g);
+        EXPECT_GT(g, b);
+    }
 }

@@ -197,6 +197,27 @@ TEST_F(PantallaOpcionesTest, ElHubLlevaASusPantallasYVuelveAlMenuDeSuDueno) {
     }
 }
 
+TEST_F(PantallaOpcionesTest, ElBotonDeVideoSinTamanoSeAlcanzaPorSuImagen) {
+    // The demo's video picture is opaque over the VIDEO box of the backgrounds only.
+    const struct {
+        int32_t x, y;
+        bool video;
+    } casos[] = {{118, 348, true}, {317, 379, true}, {10, 10, false}, {117, 360, false}, {200, 381, false}};
+    for (int32_t tipo : kTiposDueno) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(testing::Message() << tipo << ": " << c.x << "," << c.y);
+            PantallaOpciones& hub = Hub(tipo);
+            ASSERT_NE(hub.botonVideo->grafico, nullptr);
+            EXPECT_EQ(hub.botonVideo->rect.ancho, 0);
+            hub.OnMouse(0, EventoOpciones(EVT_RATON_MOVIDO, c.x, c.y));
+            hub.OnMouse(0, EventoOpciones(EVT_IZQ_ABAJO, c.x, c.y));
+            PantallaMenu* video =
+                tipo == DUENO_MENU_PRINCIPAL ? principal_->pantallaOpcionesVideo : juego_->pantallaOpcionesVideo;
+            EXPECT_EQ(Actual(tipo) == video, c.video);
+        }
+    }
+}
+
 TEST_F(PantallaOpcionesTest, ElTecladoDelHubRecorreSusPuertasEnOrden) {
     // Main menu: keyboard, sound, game; down twice reaches the game options.
     PantallaOpciones& p = Hub(DUENO_MENU_PRINCIPAL);

@@ -208,4 +208,22 @@ TEST_F(PantallaTutorialesTest, EscapeYBotonDerechoVuelvenAtras) {
     }
 }
 
+TEST(PantallaTutorial, ElZoomCentraLaImagenYLaSubeAlCrecer) {
+    const struct {
+        int32_t ancho, alto;
+        float escala;
+        int32_t x, y;
+    } casos[] = {
+        {640, 480, 1.0f, 0, 0},       {640, 480, 1.5f, -160, -111}, {640, 480, 1.25f, -80, -56},
+        {641, 481, 1.5f, -160, -111}, {800, 600, 1.5f, -200, -141},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.ancho << "x" << c.alto << " " << c.escala);
+        int32_t x = 1, y = 1;
+        PantallaTutorial::PosZoom(c.ancho, c.alto, c.escala, x, y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+}
+
 } // namespace

@@ -45,6 +45,7 @@ int PasoMenusCampana(const std::string& dir) {
     int r = Escribe(dir + "/DATA/MENUS/PLAYERS.GRL", GrlJugadoresDemo());
     r |= Escribe(dir + "/DATA/MENUS/MISSIONS.GRL", GrlMisionesDemo());
     r |= Escribe(dir + "/DATA/MENUS/SCORE.GRL", GrlPuntosDemo());
+    r |= Escribe(dir + "/DATA/MENUS/DECORATIONS.GRL", GrlDecoracionesDemo());
     r |= Escribe(dir + "/DATA/INTENDENCIA/INTENDENCIA_PLUS.GRL", GrlIntendenciaPlusDemo());
     return r;
 }
@@ -76,6 +77,7 @@ std::vector<uint8_t> GrlMisionesDemo() {
     im.push_back(Fondo("BackGround", "MISIONES"));
     im.push_back(Caja("Start2", 150, 20, "EMPEZAR", PANEL, LUZ));
     im.push_back(Caja("Savedgames2", 150, 20, "PARTIDAS", PANEL, LUZ));
+    im.push_back(Caja("Decorations", 130, 20, "MEDALLAS", PANEL, LUZ));
     const char* tabs[3][2] = {{"BotonFacil", "FACIL"}, {"BotonNormal", "NORMAL"}, {"BotonDificil", "DIFICIL"}};
     for (const auto& t : tabs) {
         im.push_back(Caja(t[0], 120, 20, t[1]));
@@ -104,6 +106,21 @@ std::vector<uint8_t> GrlPuntosDemo() {
     im.push_back(Fondo("BackGroundCondecoracion", "CONDECORACION"));
     im.push_back(Caja("MEDALLA", 32, 32, nullptr, ORO));
     return EscribeGrl({Paleta("Puntos")}, im);
+}
+
+std::vector<uint8_t> GrlDecoracionesDemo() {
+    std::vector<ImagenGrl> im;
+    ImagenGrl fondo = Fondo("Fondo", "CONDECORACIONES");
+    // The ten dark slots the lit image covers.
+    for (int32_t fila = 0; fila < 2; fila++)
+        for (int32_t col = 0; col < 5; col++) {
+            const int32_t x0 = 47 + 114 * col, y0 = fila ? 267 : 74;
+            for (int32_t y = y0; y < y0 + 66; y++)
+                for (int32_t x = x0; x < x0 + 88; x++) fondo.indices[size_t(y) * 640 + size_t(x)] = PANEL;
+        }
+    im.push_back(fondo);
+    im.push_back(Caja("Decoracion", 88, 66, nullptr, ORO));
+    return EscribeGrl({Paleta("Decoraciones")}, im);
 }
 
 std::vector<uint8_t> GrlIntendenciaPlusDemo() {

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Where the hub's video door shows, below the other doors of either layout.
+constexpr int32_t kXVideo = 118, kYVideo = 348;
+
 enum : uint8_t { OP_TRANSPARENTE = 0, OP_BORDE = 1, OP_FONDO = 2, OP_PANEL = 3, OP_TEXTO = 4, OP_LUZ = 5 };
 
 const uint8_t kColores[][3] = {{0, 0, 0}, {150, 140, 100}, {20, 26, 40}, {36, 44, 64}, {235, 235, 235}, {255, 200, 80}};
@@ -48,7 +51,16 @@ ImagenGrl FondoOpciones(const char* nombre) {
     Recuadro(fondo, 192, 129, 20, 18, "<");
     Recuadro(fondo, 429, 129, 20, 18, ">");
     Recuadro(fondo, 211, 126, 217, 22, nullptr);
+    Recuadro(fondo, kXVideo, kYVideo, 200, 32, "VIDEO");
     return fondo;
+}
+
+// The video button is never placed and never drawn: its picture, the size of the design area, is
+// opaque only over the VIDEO box of the backgrounds, where it is hit.
+ImagenGrl BotonVideo() {
+    ImagenGrl im = MarcoGrl("video", 640, 480, OP_TRANSPARENTE, OP_TRANSPARENTE, 0);
+    Recuadro(im, kXVideo, kYVideo, 200, 32, "VIDEO");
+    return im;
 }
 
 ImagenGrl Barra() {
@@ -85,7 +97,7 @@ std::vector<uint8_t> GrlOpcionesDemo() {
     std::vector<ImagenGrl> im;
     im.push_back(FondoOpciones("OPTIONS"));
     im.push_back(FondoOpciones("OPTIONSINGAME"));
-    im.push_back(Boton("video", "VIDEO", 200));
+    im.push_back(BotonVideo());
     im.push_back(Boton("CONTROLS", "TECLADO", 200));
     im.push_back(Boton("SOUNDO", "SONIDO", 200));
     im.push_back(Boton("GAMEO", "JUEGO", 200));

@@ -1,4 +1,4 @@
-// The demo's tutorial list library, tutorial desktops and first tutorial replay.
+// The demo's tutorial list library, tutorial desktops and tutorial replays.
 #include "ConstructorDatos/GrlTutoriales.h"
 
 #include "ConstructorDatos/DibujoGrl.h"
@@ -30,14 +30,20 @@ int PasoTutoriales(const std::string& dir) {
         const std::string ruta = dir + "/DATA/TUTORIAL/tutorial_" + std::to_string(n) + ".GRL";
         if (escritorio.empty() || !EscribeFicheroDatos(ruta, escritorio.data(), escritorio.size())) return 1;
     }
-    // The first tutorial replays the demo mission's recording.
+    // Every tutorial replays the demo mission's recording, so the chain runs through all sixteen.
     ListaFrames frames;
     std::string error;
     if (!LeeListaFrames(ListaFramesDemo(), frames, error)) {
         std::fprintf(stderr, "kstv2datos: tutorial replay: %s\n", error.c_str());
         return 1;
     }
-    return EscribeFicheroDatos(dir + "/DATA/TUTORIAL/RY01.ROL", EscribeGrabacion(frames)) ? 0 : 1;
+    const std::string replay = EscribeGrabacion(frames);
+    for (int32_t n = 1; n <= 16; n++) {
+        char ruta[32];
+        std::snprintf(ruta, sizeof ruta, "/DATA/TUTORIAL/RY%02d.ROL", int(n));
+        if (!EscribeFicheroDatos(dir + ruta, replay)) return 1;
+    }
+    return 0;
 }
 
 int OrdenTutoriales(int argc, char** argv) {
@@ -46,7 +52,7 @@ int OrdenTutoriales(int argc, char** argv) {
 }
 
 const bool g_ordenTutoriales = RegistraOrdenDatos(
-    {"tutoriales", "DIR: writes the demo's tutorial list, desktops and first replay below DIR", OrdenTutoriales});
+    {"tutoriales", "DIR: writes the demo's tutorial list, desktops and replays below DIR", OrdenTutoriales});
 const bool g_pasoTutoriales = RegistraPasoDemo({"tutorial screens", 62, PasoTutoriales});
 
 } // namespace
