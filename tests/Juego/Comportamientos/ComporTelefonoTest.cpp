@@ -5,6 +5,7 @@
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporTelefono.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 
