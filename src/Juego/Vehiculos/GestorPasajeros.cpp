@@ -158,6 +158,7 @@ int GestorPasajeros::SubeDirecto(const AvisoSubida* aviso, bool cancelar) {
     const bool conduce = IsTipoConducido(tipo) && p.conduciendo;
     vehiculo->habitaculo->EnlazaAnimadorOcupante(o);
     if (b->interaccion) b->interaccion->Cancela(cancelar);
+    if (fisica) fisica->PasajeroSube(conduce, false);
     AvisaConductor(o, b);
     b->SetVisible(p.pintada != 0);
     if (p.pintada) {
@@ -184,6 +185,7 @@ int GestorPasajeros::SubeAnimado(const AvisoSubida* aviso) {
     o->marcaB = 1;
     PosicionaPasajero(o);
     b->SetAnimacion(anim, -1.0f, 1.0f);
+    if (fisica && entrando.back().restantes > 0) fisica->PasajeroSube(o->plaza->conduciendo != 0, true);
     return 0;
 }
 
@@ -332,7 +334,7 @@ void GestorPasajeros::Update() {
     enMarcha = 1;
     if (!vehiculo) return;
     float cab = 0, bal = 0;
-    if (fisica) cab = fisica->GetCabeceo() * float(kPi) / 180.0f, bal = fisica->GetBalanceo() * float(kPi) / 180.0f;
+    if (fisica) fisica->GetInclinacionPasajeros(&cab, &bal);
     recorriendo = 1;
     // By index with copies: a notice sent from here may add jump-off records or drop boarding ones.
     for (size_t i = 0; i < entrando.size(); i++) {
