@@ -401,6 +401,20 @@ float GestorAnimVehiculo::GetBalanceo() const {
                           : balanceoSuelo + balanceoAcel + anguloTransDefecto;
 }
 
+void GestorAnimVehiculo::PasajeroSube(bool conduciendo, bool) {
+    Habitaculo* h = conduciendo && vehiculo ? vehiculo->habitaculo : nullptr;
+    const OcupanteHabitaculo* c = h ? h->GetConductor() : nullptr;
+    if (!c || !c->bicho) return;
+    volante = 0.5f;
+    c->bicho->SetFraccionAnimacion(0.5f);
+}
+
+void GestorAnimVehiculo::GetInclinacionPasajeros(float* longitudinal, float* transversal) const {
+    if (!cargado) return;
+    *longitudinal = (cabeceoSuelo + cabeceoAcel + anguloLongDefecto) * kPiAV / 180.0f;
+    *transversal = (balanceoSuelo + balanceoAcel + anguloTransDefecto) * kPiAV / 180.0f;
+}
+
 void GestorAnimVehiculo::AplicaModelo() {
     if (!vehiculo) return;
     if (EsBoteAV(tipo) && explotando) return;

@@ -108,6 +108,10 @@ public:
     // The body's pitch and roll handed on (degrees).
     float GetCabeceo() const;
     float GetBalanceo() const;
+    // A driver taking the wheel finds it centred. The passengers' tilt (radians): the ground's,
+    // the acceleration's and the resting one, the roll not turned for boats; untouched unloaded.
+    void PasajeroSube(bool conduciendo, bool animado);
+    void GetInclinacionPasajeros(float* longitudinal, float* transversal) const;
 
 private:
     bool ConRuedas4() const;

@@ -1,13 +1,19 @@
 // The passenger manager of vehicles and the saved forms of its boarding and jump-off records.
 #include "Juego/Vehiculos/GestorPasajeros.h"
 
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "Juego/Animacion/PuntosMundo.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/InteraccionBicho.h"
+#include "Juego/Comportamientos/MensajesCompor.h"
+#include "Juego/Efectos/EfectoSalpicadura.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Vehiculos/GestorAnimVehiculo.h"
 #include "Juego/Vehiculos/GestorEstadosVehiculo.h"
 #include "utils/NodoMsb.h"
@@ -15,6 +21,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -114,7 +121,9 @@ int GestorPasajeros::Init(const NodoMsb* nodo) {
     if (t >= 0) tipo = t;
     enElCentro = nodo->GetBoolTag("PASAJEROS_EN_EL_CENTRO", false) ? 1 : 0;
     cargado = 1;
-    return IsTipoConducido(tipo) || tipo == TV_ZODIAC || tipo == TV_CANION_ESTATICO ? 0 : 1;
+    if (!IsTipoConducido(tipo) && tipo != TV_ZODIAC && tipo != TV_CANION_ESTATICO) return 1;
+    PrecargaSonido(IdCuatroLetras("ZAMB"));
+    return 0;
 }
 
 void GestorPasajeros::Release() {
@@ -149,6 +158,7 @@ int GestorPasajeros::SubeDirecto(const AvisoSubida* aviso, bool cancelar) {
     const bool conduce = IsTipoConducido(tipo) && p.conduciendo;
     vehiculo->habitaculo->EnlazaAnimadorOcupante(o);
     if (b->interaccion) b->interaccion->Cancela(cancelar);
+    if (fisica) fisica->PasajeroSube(conduce, false);
     AvisaConductor(o, b);
     b->SetVisible(p.pintada != 0);
     if (p.pintada) {
@@ -175,6 +185,7 @@ int GestorPasajeros::SubeAnimado(const AvisoSubida* aviso) {
     o->marcaB = 1;
     PosicionaPasajero(o);
     b->SetAnimacion(anim, -1.0f, 1.0f);
+    if (fisica && entrando.back().restantes > 0) fisica->PasajeroSube(o->plaza->conduciendo != 0, true);
     return 0;
 }
 
@@ -323,7 +334,7 @@ void GestorPasajeros::Update() {
     enMarcha = 1;
     if (!vehiculo) return;
     float cab = 0, bal = 0;
-    if (fisica) cab = fisica->GetCabeceo() * float(kPi) / 180.0f, bal = fisica->GetBalanceo() * float(kPi) / 180.0f;
+    if (fisica) fisica->GetInclinacionPasajeros(&cab, &bal);
     recorriendo = 1;
     // By index with copies: a notice sent from here may add jump-off records or drop boarding ones.
     for (size_t i = 0; i < entrando.size(); i++) {
@@ -361,6 +372,24 @@ void GestorPasajeros::Update() {
 }
 
 void GestorPasajeros::EventosChapuzon(const PasajeroSaliendo& r) {
+    if (r.contador == chapuzon && vehiculo->poligono) {
+        const double a = double(vehiculo->angulo) * kPi / 2147483648.0;
+        float p[3] = {vehiculo->pos[0] - float(std::cos(a) * 23 - std::sin(a) * 50),
+                      vehiculo->pos[1] - float(std::sin(a) * 23) - float(std::cos(a) * 50), vehiculo->pos[2]};
+        Sector* sector = vehiculo->poligono->GetSector();
+        PoligonoSuelo* pol = sector ? sector->FindPoligonoDesde(vehiculo->pos, p, vehiculo->poligono) : nullptr;
+        GELibreriaGrafica* lib = GetLibreriaEfectos();
+        auto* e = new (std::nothrow) EfectoSalpicadura;
+        if (e && lib && g_Mundo &&
+            e->Lanza(vehiculo, p, pol, lib, 30.0f, lib->FindBitmap("BuzoSplash01"), 20, 5, 1.0f) == 0) {
+            e->Arranca();
+            if (g_Mundo->AddSalpicadura(e) != 0) delete e;
+        } else {
+            delete e;
+        }
+        PlaySonidoEnPos(IdCuatroLetras("ZAMB"), Vec3{vehiculo->pos[0], vehiculo->pos[1], vehiculo->pos[2]},
+                        vehiculo->escenario, nullptr, 0.75f);
+    }
     if (r.contador == fueraAni) {
         SueltaArticulaciones(r.bicho);
         r.bicho->SetVisible(false);

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/NodoMsb.h"
@@ -233,7 +234,11 @@ uint8_t ReceptorImpacto::Release() {
 }
 
 bool ReceptorImpacto::CuentaExplosion(const AvisoImpacto* aviso) const {
-    if (!dueno || dueno->tipoColision != kColisionVehiculoPesado || !dueno->volumen) return true;
+    if (!dueno || dueno->tipoColision != kColisionVehiculoPesado) return true;
+    // A blast on the vehicle itself always counts.
+    if (aviso->poligono && aviso->poligono->FindOcupanteEnPunto(aviso->pos[0], aviso->pos[1]).GetBicho() == dueno)
+        return true;
+    if (!dueno->volumen) return true;
     float local[3] = {};
     GetPuntoLocalDeBicho(aviso->pos, nullptr, dueno, local, nullptr);
     float contacto[3] = {};

@@ -279,6 +279,41 @@ TEST_F(AnimVehiculo, LaAceleracionInclinaConRampaYAcabaQuieto) {
     EXPECT_FLOAT_EQ(g.balanceoSuelo, 0.0f);
 }
 
+// The passengers lean with the ground, the acceleration and the resting tilt, in radians; on a
+// boat too the acceleration's roll adds, though the hull's own roll takes it the other way.
+TEST_F(AnimVehiculo, InclinacionDeLosPasajeros) {
+    for (const char* tipo : {"WILLIS", "ZODIAC"}) {
+        SCOPED_TRACE(tipo);
+        GestorAnimVehiculo g;
+        float cab = 7, bal = 7;
+        g.GetInclinacionPasajeros(&cab, &bal);
+        EXPECT_EQ(cab, 7.0f); // unloaded: untouched
+        ASSERT_EQ(g.Init(Nodo(std::string(".TIPO ") + tipo +
+                              " .ANGULO_LONGITUDINAL_DEFECTO 1 .ANGULO_TRANSVERSAL_DEFECTO 2")),
+                  0);
+        g.cabeceoSuelo = 10, g.cabeceoAcel = 19, g.balanceoSuelo = 20, g.balanceoAcel = 8;
+        g.GetInclinacionPasajeros(&cab, &bal);
+        EXPECT_NEAR(cab, 30.0f * 3.14159265f / 180.0f, 1e-6f);
+        EXPECT_NEAR(bal, 30.0f * 3.14159265f / 180.0f, 1e-6f);
+    }
+}
+
+// Only a driver taking the wheel centres it, and only when there is a driver.
+TEST_F(AnimVehiculo, ElConductorQueSubeCentraElVolante) {
+    GestorAnimVehiculo g;
+    ASSERT_EQ(g.Init(Nodo(".TIPO WILLIS")), 0);
+    g.SetBicho(&jeep, &estados);
+    g.volante = 0.9f;
+    g.PasajeroSube(true, false);
+    EXPECT_EQ(g.volante, 0.9f); // nobody at the wheel
+    Sienta(&pasajero, 1, false);
+    g.PasajeroSube(false, true);
+    EXPECT_EQ(g.volante, 0.9f);
+    Sienta(&conductor, 0, true);
+    g.PasajeroSube(true, true);
+    EXPECT_EQ(g.volante, 0.5f);
+}
+
 TEST_F(AnimVehiculo, LosOcupantesSiguenAlVehiculo) {
     GestorAnimVehiculo g;
     Jeep(g, "");

@@ -2,13 +2,20 @@
 // notice, leaving (at once, at an exit point, after a jump-off), the engine stop and the saved block.
 #include "Juego/Sonidos/EntornoSndFis.h"
 
+#include "ConstructorDatos/EscritorGrl.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/InteraccionBicho.h"
+#include "Juego/Efectos/EfectoSalpicadura.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "Juego/Vehiculos/GestorEstadosVehiculo.h"
 #include "Juego/Vehiculos/GestorPasajeros.h"
 #include "comun/FicheroMemoria.h"
@@ -303,6 +310,51 @@ TEST_F(Pasajeros, BajadaEnElPuntoDeSalidaOJuntoAlVehiculo) {
             EXPECT_EQ(comando.angulo, 0x80000000u);
         }
     }
+}
+
+// The inflatable boat's jump-off: the splash in front of the boat on its splash frame, the
+// passenger and the boat's parts hidden on the hiding frame, the passenger out at the end.
+TEST_F(Pasajeros, SaltoDelBoteSalpicaYEscondeEnSusFotogramas) {
+    FicheroMemoria fx(GrlEfectosDemo());
+    GELibreriaGrafica lib;
+    ASSERT_EQ(lib.CargaDeStream(&fx), 0);
+    SetLibreriaEfectos(&lib);
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+    ASSERT_EQ(escenarios.escenarios[0].escena->CreaVacia(1, 1), 0);
+    escenarios.escenarios[0].tipo = Escenario::TIPO_3D;
+    mundo.gestorEscenarios = &escenarios;
+    mundo.escenariosMostrados.assign(1, 0);
+
+    Carga("ZODIAC");
+    comando.visible = 1;
+    PasajeroSaliendo r;
+    r.bicho = &comando, r.numPlaza = 1, r.restantes = 4;
+    r.pos[0] = 130, r.pos[1] = 100;
+    g.saliendo.push_back(r);
+    g.chapuzon = 1, g.fueraAni = 2;
+    g.Update();
+    EXPECT_EQ(mundo.salpicaduras.GetNumElementos(), 0);
+    g.Update();
+    ASSERT_EQ(mundo.salpicaduras.GetNumElementos(), 1);
+    const EfectoPuntual* splash = mundo.salpicaduras.GetPrimero();
+    // The boat faces +y: the splash is 50 to its right and 23 behind.
+    EXPECT_FLOAT_EQ(splash->pos[0], 150.0f);
+    EXPECT_FLOAT_EQ(splash->pos[1], 77.0f);
+    EXPECT_FALSE(splash->IsAcabado());
+    EXPECT_TRUE(comando.visible);
+    g.Update();
+    EXPECT_FALSE(comando.visible);
+    g.Update();
+    EXPECT_TRUE(g.IsVacio());
+    EXPECT_EQ(comando.pos[0], 130.0f);
+    EXPECT_EQ(mundo.salpicaduras.GetNumElementos(), 1);
+
+    mundo.BorraEfectos();
+    mundo.gestorEscenarios = nullptr;
+    SetLibreriaEfectos(nullptr);
 }
 
 TEST_F(Pasajeros, BloqueGrabadoIdaYVueltaYDanado) {

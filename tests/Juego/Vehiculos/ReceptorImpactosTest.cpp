@@ -3,8 +3,10 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Vehiculos/ReceptorImpactos.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
 #include "comun/FicheroMemoria.h"
 #include "comun/MundoPrueba.h"
 #include "comun/StreamsGrabacion.h"
@@ -186,6 +188,39 @@ TEST_F(Receptores, ExplosionLejanaContraVehiculoPesado) {
     EXPECT_FALSE(r->IsDestruido());
     Golpe(*r, 8, 4);
     EXPECT_TRUE(r->IsDestruido());
+}
+
+// A blast inside the vehicle, 15 from the edge of its body with a reach of 1: it counts only when
+// the impact polygon finds the vehicle there, whatever the distance.
+TEST_F(Receptores, ExplosionSobreElPropioVehiculoCuentaSiempre) {
+    ColisionCilindro cuerpo;
+    cuerpo.Set(20, 10);
+    PoligonoSuelo suelo, otro;
+    suelo.flags |= PoligonoSuelo::kConOcupantes;
+    Ocupante o;
+    o.SetBicho(&camion);
+    suelo.ocupantes.push_back(o);
+    camion.tipoColision = 2;
+    camion.volumen = &cuerpo;
+    camion.poligono = &suelo;
+    camion.escenario = -1;
+    camion.pos[0] = 150, camion.pos[1] = 50;
+    for (PoligonoSuelo* p : {static_cast<PoligonoSuelo*>(nullptr), &otro, &suelo}) {
+        auto r = Crea("EXACTO", ".DIST_A_LA_QUE_LAS_EXPLOSIONES_ME_HACEN_DANIO 1 "
+                                ".CONFIGURACION ( ( EXPLOSION_GRANADA 2 ) )");
+        ASSERT_TRUE(r);
+        PlantillaOrden granada;
+        granada.SetConArg(8, 4);
+        AvisoImpacto a;
+        a.plantilla = &granada;
+        a.pos[0] = 155, a.pos[1] = 50;
+        a.poligono = p;
+        r->RecibeImpacto(&a);
+        r->RecibeImpacto(&a);
+        EXPECT_EQ(r->IsDestruido(), p == &suelo);
+    }
+    camion.volumen = nullptr;
+    camion.poligono = nullptr;
 }
 
 TEST_F(Receptores, EnergiaBlindajeYVida) {
