@@ -131,10 +131,15 @@ void EstadoJuegoRed::Update() {
         g_SupraInterfaz->Update(1);
 }
 
-void EstadoJuegoRed::Draw(GEAreaDibujo& area) { EstadoJuego::Draw(area); }
+void EstadoJuegoRed::Draw(GEAreaDibujo& area) {
+    EstadoJuego::Draw(area);
+    if (PartidaRed* p = GetPartida()) p->DrawEstado(area);
+}
 
 void EstadoJuegoRed::OnInput(const EventoInput& evento) {
     if (!g_SupraInterfaz) return;
+    // An open chat line takes the keyboard.
+    if (PartidaRed* p = GetPartida(); p && p->OnTeclaChat(evento)) return;
     PasaEvento(evento, false);
 }
 

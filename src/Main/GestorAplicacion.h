@@ -129,6 +129,8 @@ public:
     void PideMenuJuego() override; // replaceable only
     void PideInventario();
     void PideManual() override;
+    // The chat line opens only while a network game runs.
+    void AbreChat() override;
     // The manual at the page of that name, when the manual window exists.
     void PideManual(const char* pagina) override;
     void PideAyuda();
