@@ -1,7 +1,6 @@
 // Network chat and status: the history window, the input line over linked queues, word wrapping
 // of notices and what the status draws frame by frame, on the manual clock.
-#include "LibreriaGrafica/GEAreaDibujo.h"
-#include "LibreriaGrafica/GESuperficie.h"
+#include "comun/LienzoPrueba.h"
 #include "Plataforma/Reloj.h"
 #include "Red/RedTurnosFalsa.h"
 #include "Ventanas/EntornoWidgets.h"
@@ -28,26 +27,8 @@ std::vector<std::string> Historial(const PartidaRed& p) {
 }
 
 // A 640 x 480 screen to draw the status on, black to start with.
-struct Pantalla {
-    GESuperficieMemoria sup;
-    GEAreaDibujo area;
-    Pantalla() {
-        EXPECT_EQ(sup.CreaOffscreen(640, 480, 16, 0xF800, 0x07E0, 0x001F), 0);
-        area.Init(&sup);
-        area.FillRect(GERectangulo{0, 0, 640, 480}, 0, DIBUJO_NORMAL);
-    }
-    std::vector<uint16_t> Pixeles() {
-        std::vector<uint16_t> v;
-        GEDatosSuperficie* d = nullptr;
-        sup.Lock(d);
-        for (int32_t y = 0; y < 480; ++y) {
-            const auto* f = reinterpret_cast<const uint16_t*>(d->pixels + y * d->pitch);
-            v.insert(v.end(), f, f + 640);
-        }
-        sup.Unlock(d);
-        return v;
-    }
-    uint16_t Pixel(int32_t x, int32_t y) { return Pixeles()[static_cast<size_t>(y * 640 + x)]; }
+struct Pantalla : vista_prueba::LienzoMemoria {
+    Pantalla() { Llena(0); }
 };
 
 } // namespace
