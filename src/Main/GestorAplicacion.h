@@ -113,6 +113,8 @@ public:
     void CambiaEstado(int32_t n);
     // True while the network mode says a network game is on.
     static bool IsRed();
+    // The network runner while a network game is on, else null.
+    PartidaRed* GetPartidaRed() { return IsRed() ? &partidaRed : nullptr; }
     // The network twin of a state when a network game is on.
     static int32_t EstadoSegunRed(int32_t n);
     // The developer's invulnerability toggles: while on, no rule refuses and nothing is spent.

@@ -138,6 +138,8 @@ public:
         for (int32_t p = 0; p < kNumPeticionesRed; ++p) Peticion(p) = false;
     }
 
+    // The turn engine runs: a session's queue, a world and primed turns.
+    bool IsTurnosActivos() const { return Cola && Entorno && !Turnos.empty(); }
     // The lockstep turns. One network frame: what arrived, the host's waits, then at most one turn.
     void RunTurno();
     void RecibeMensajes();
