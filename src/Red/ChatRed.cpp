@@ -57,11 +57,11 @@ int32_t AltoFuente(const GEFuente* f) { return f ? f->altoLinea : 0; }
 } // namespace
 
 void PartidaRed::AbreChat() {
-    ActivaIme(true);
     if (!EditChat.inicializado) {
         GEFuente* f = FuenteEstado ? FuenteEstado : FuenteChat;
         if (!f || EditChat.Init(f, 150, 450, kMaxEditChat, 450, " ", kColorChat, f->dobleByte) != 0) return;
     }
+    ActivaIme(true);
     ChatActivo = MuestraHistorial = true;
     EditChat.SetTexto(" ");
 }
