@@ -6,6 +6,7 @@
 #include "Main/GestorAplicacion.h"
 #include "Main/VentanaPrincipal.h"
 #include "Menus/PantallaMenu.h"
+#include "Red/PartidaRed.h"
 #include "Sonido/MapeadorInput.h"
 
 void EstadoBriefingRed::Activa() {
@@ -46,14 +47,19 @@ void EstadoBriefingRed::Update() {
         if (g_GestorAplicacion) g_GestorAplicacion->PideEstado(vuelta);
         return;
     }
-    // Without the network runner's turns the script advances every frame.
-    UpdateBriefing();
+    // The script advances inside the runner's turns; without them, every frame.
+    PartidaRed* p = GetPartida();
+    if (p && p->IsTurnosActivos())
+        p->RunTurno();
+    else
+        UpdateBriefing();
 }
 
 void EstadoBriefingRed::Draw(GEAreaDibujo& area) {
     if (!reproductor || !reproductor->corriendo) return;
     if (reproductor->dibujaJuego && g_SupraInterfaz) g_SupraInterfaz->Draw(area);
     reproductor->Draw(area);
+    if (PartidaRed* p = GetPartida()) p->DrawEstado(area);
 }
 
 void EstadoBriefingRed::OnInput(const EventoInput& e) {
@@ -61,5 +67,16 @@ void EstadoBriefingRed::OnInput(const EventoInput& e) {
         if (g_GestorAplicacion) g_GestorAplicacion->AlternaPantallaCompleta();
         return;
     }
-    if ((e.tipo == EVT_TECLA_ABAJO && e.a == 27) || e.tipo == EVT_DCHO_ABAJO) votoSalto = true;
+    PartidaRed* p = GetPartida();
+    if (e.tipo == EVT_TECLA_ABAJO && e.a == 27 && p) p->CuentaPausa();
+    if ((e.tipo == EVT_TECLA_ABAJO && e.a == 27) || e.tipo == EVT_DCHO_ABAJO) {
+        votoSalto = true;
+        // The vote goes out with the next turn's requests.
+        if (p) p->PideRed(PETICION_SALIR_BRIEFING);
+    }
+}
+
+PartidaRed* EstadoBriefingRed::GetPartida() {
+    if (partida) return partida;
+    return g_GestorAplicacion ? g_GestorAplicacion->GetPartidaRed() : nullptr;
 }

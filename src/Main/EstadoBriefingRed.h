@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class PartidaRed;
+
 // Loading, messages and events as the local briefing; the script's turns, drawing and input are
 // its own.
 class EstadoBriefingRed : public EstadoBriefing {
@@ -24,6 +26,10 @@ public:
     void FinBriefing();
     // Every player voted to skip.
     void MarcaVentana();
+
+    // The runner of the turns: the one given, else the application's while a network game runs.
+    PartidaRed* GetPartida();
+    PartidaRed* partida = nullptr;
 
     int32_t vueltaActivacion = 0;
     bool votoSalto = false; // this machine's skip vote, sent with the next turn

@@ -9,6 +9,7 @@
 #include "Main/GestorAplicacion.h"
 #include "Menus/PantallaResultados.h"
 #include "Menus/SesionJuego.h"
+#include "Red/PartidaRed.h"
 #include "Pantalla/Interfaz/GestorIntendencia.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/Servicio.h"
@@ -143,6 +144,14 @@ void EstadoFinMision::Desactiva() {
 
 void EstadoFinMision::Update() {
     if (gestor) gestor->Update();
+    // The failure screen keeps the network game going behind it.
+    if (PartidaRed* p = GetPartidaRed(); p && p->IsTurnosActivos()) p->RunTurno();
+}
+
+PartidaRed* EstadoFinMision::GetPartidaRed() {
+    if (!actual || !actual->MuestraEstadoRed()) return nullptr;
+    if (partida) return partida;
+    return g_GestorAplicacion ? g_GestorAplicacion->GetPartidaRed() : nullptr;
 }
 
 void EstadoFinMision::Draw(GEAreaDibujo& area) {
@@ -154,6 +163,7 @@ void EstadoFinMision::Draw(GEAreaDibujo& area) {
                         DIBUJO_NORMAL, 32);
     }
     if (gestor) gestor->Draw(area);
+    if (PartidaRed* p = GetPartidaRed()) p->DrawEstado(area);
 }
 
 void EstadoFinMision::OnInput(const EventoInput& e) {

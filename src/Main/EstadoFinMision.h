@@ -11,6 +11,7 @@
 class EstadisticasMision;
 class GEBitmap;
 class GELibreriaGrafica;
+class PartidaRed;
 class PantallaColeccionario;
 class PantallaFinMision;
 class PantallaMisionCompleta;
@@ -51,6 +52,11 @@ public:
     void OnDialogo(int32_t resultado, EstadisticasMision* estadisticas);
     const char* GetTexto() const { return texto.c_str(); }
     PantallaResultado* GetPantallaActual() const { return actual; }
+
+    // The runner behind a screen that keeps the network game going (the one given, else the
+    // application's while a network game runs); null for the other screens.
+    PartidaRed* GetPartidaRed();
+    PartidaRed* partida = nullptr;
 
     int32_t tipo = 0;
     std::string texto;

@@ -116,7 +116,7 @@ int EstadoJuegoRed::Init() {
 
 PartidaRed* EstadoJuegoRed::GetPartida() {
     if (partida) return partida;
-    return g_GestorAplicacion && g_GestorAplicacion->IsRed() ? &g_GestorAplicacion->partidaRed : nullptr;
+    return g_GestorAplicacion ? g_GestorAplicacion->GetPartidaRed() : nullptr;
 }
 
 void EstadoJuegoRed::Update() {
@@ -125,16 +125,21 @@ void EstadoJuegoRed::Update() {
     // The network runner ticks the world in turns whose orders are complete; without a running
     // turn engine the game advances every frame.
     PartidaRed* p = GetPartida();
-    if (p && p->Cola && p->Entorno && !p->Turnos.empty())
+    if (p && p->IsTurnosActivos())
         p->RunTurno();
     else
         g_SupraInterfaz->Update(1);
 }
 
-void EstadoJuegoRed::Draw(GEAreaDibujo& area) { EstadoJuego::Draw(area); }
+void EstadoJuegoRed::Draw(GEAreaDibujo& area) {
+    EstadoJuego::Draw(area);
+    if (PartidaRed* p = GetPartida()) p->DrawEstado(area);
+}
 
 void EstadoJuegoRed::OnInput(const EventoInput& evento) {
     if (!g_SupraInterfaz) return;
+    // An open chat line takes the keyboard.
+    if (PartidaRed* p = GetPartida(); p && p->OnTeclaChat(evento)) return;
     PasaEvento(evento, false);
 }
 

@@ -1,4 +1,5 @@
-// Stand-in for the network in-game menu state until its screens are built.
+// Stand-in for the network in-game menu state until its screens are built: a black screen behind
+// which the network game goes on.
 #pragma once
 
 #include "Main/EstadoProvisional.h"
@@ -6,4 +7,6 @@
 class EstadoMenuJuegoRed : public EstadoProvisional {
 public:
     EstadoMenuJuegoRed() : EstadoProvisional(true) {}
+    void Update() override;
+    void Draw(GEAreaDibujo& area) override;
 };

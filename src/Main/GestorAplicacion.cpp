@@ -344,6 +344,10 @@ void GestorAplicacion::PideMenuInicial() { PideEstado(ESTADO_MENU_PRINCIPAL); }
 void GestorAplicacion::PideEstadoPruebas() { PideEstado(ESTADO_PRUEBAS); }
 void GestorAplicacion::PideVolverJuego() { PideEstado(EstadoSegunRed(ESTADO_JUEGO)); }
 void GestorAplicacion::PideInventario() { PideEstado(EstadoSegunRed(ESTADO_INVENTARIO)); }
+void GestorAplicacion::AbreChat() {
+    if (IsRed()) partidaRed.AbreChat();
+}
+
 void GestorAplicacion::PideManual() { PideEstado(EstadoSegunRed(ESTADO_MANUAL)); }
 void GestorAplicacion::PideAyuda() { PideEstado(ESTADO_AYUDA); }
 void GestorAplicacion::PideColeccion() { PideEstado(ESTADO_COLECCIONARIO); }

@@ -118,6 +118,8 @@ public:
     void CambiaEstado(int32_t n);
     // True while the network mode says a network game is on.
     static bool IsRed();
+    // The network runner while a network game is on, else null.
+    PartidaRed* GetPartidaRed() { return IsRed() ? &partidaRed : nullptr; }
     // The network twin of a state when a network game is on.
     static int32_t EstadoSegunRed(int32_t n);
     // The developer's invulnerability toggles: while on, no rule refuses and nothing is spent.
@@ -134,6 +136,8 @@ public:
     void PideMenuJuego() override; // replaceable only
     void PideInventario();
     void PideManual() override;
+    // The chat line opens only while a network game runs.
+    void AbreChat() override;
     // The manual at the page of that name, when the manual window exists.
     void PideManual(const char* pagina) override;
     void PideAyuda();

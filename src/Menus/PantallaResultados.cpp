@@ -354,6 +354,8 @@ void PantallaMisionFracasada::Abre() {
     PonRectModo(*this);
     if (EstadoFinMision* e = Dueno(*this)) e->SetGraficoCursor("INTENDENCIA");
     canalMusica = EmpiezaMusica("M_FRACA.WAV");
+    // The other machines learn that this one failed; the restart waits for all of them.
+    if (IsRedActiva() && g_GestorAplicacion) g_GestorAplicacion->partidaRed.MisionFracasada();
 }
 
 void PantallaMisionFracasada::Cierra() { ParaMusica(canalMusica); }

@@ -3,6 +3,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Main/EstadoBriefingRed.h"
 #include "Main/GestorAplicacion.h"
@@ -94,7 +95,21 @@ void EntornoTurnosAplicacion::MarcaVentana() {
 void EntornoTurnosAplicacion::GetPosicionesCrc(std::vector<PosicionCrc>& registros) {
     registros.clear();
     if (!g_Mundo) return;
-    // Stand-in: the world has no patrol list yet, so the table holds the characters alone.
+    // The patrols first, each by its leading soldier (zeros without one), then the characters.
+    const ListaEnlazada<Ente*>& entes = g_Mundo->entes;
+    for (NodoLista* n = entes.GetPrimerNodo(); n; n = entes.GetSiguiente(n)) {
+        const auto* patrulla = dynamic_cast<const EntePatrulla*>(ListaEnlazada<Ente*>::GetElemento(n));
+        if (!patrulla) continue;
+        PosicionCrc r;
+        if (const PosMundo* pos = patrulla->GetPosCabeza()) {
+            std::memcpy(&r.X, &pos->x, 4);
+            std::memcpy(&r.Y, &pos->y, 4);
+            std::memcpy(&r.Z, &pos->z, 4);
+            uint32_t angulo = patrulla->GetAnguloCabeza();
+            std::memcpy(&r.Angulo, &angulo, 4);
+        }
+        registros.push_back(r);
+    }
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;
     for (NodoLista* n = l.GetPrimerNodo(); n; n = l.GetSiguiente(n)) {
         const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);

@@ -11,6 +11,7 @@
 #include "Red/ListaMisionesRed.h"
 #include "Red/MensajeRed.h"
 #include "Red/SesionRed.h"
+#include "utils/ConfigFuentes.h"
 #include "utils/Opciones.h"
 #include "utils/OpcionesLinea.h"
 #include "utils/ParametrosGlobales.h"
@@ -69,6 +70,9 @@ int PartidaRed::Start() {
     NombreJugadorLinea.clear();
     PantallaPedida = PantallaRedPedida::Ninguna;
     reinicioPedido = false;
+    NumLineasChat = g_ConfigFuentes && g_ConfigFuentes->cargado ? 5 : 3;
+    NumChat = 0;
+    ChatActivo = MuestraHistorial = MuestraUltimaLinea = false;
     LibreriaRed = new GELibreriaGrafica;
     int r = LibreriaRed->Carga("DATA\\RED\\Red.grl");
     VentanaPopup = r == 0 ? LibreriaRed->GetBitmap("VENTANA_POPUP") : nullptr;

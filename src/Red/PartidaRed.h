@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Red/TurnoRed.h"
+#include "Ventanas/EditTexto.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +14,23 @@
 #include <vector>
 
 class ColaMensajesRed;
+class GEAreaDibujo;
 class GEBitmap;
+class GEFuente;
 class GELibreriaGrafica;
 class MensajeRed;
 
 constexpr int32_t kNumColoresJugador = 8;
 constexpr int32_t kVersionProgramaRed = 2;
 constexpr size_t kMaxTextoLineaRed = 32;
+constexpr int32_t kMaxLineasChat = 30;
+constexpr size_t kMaxTextoChat = 59;
+
+// One line of the chat history.
+struct LineaChat {
+    std::string Texto;
+    uint16_t Color = 0;
+};
 
 // One player of the session as the game sees him.
 struct JugadorRed {
@@ -127,6 +138,8 @@ public:
         for (int32_t p = 0; p < kNumPeticionesRed; ++p) Peticion(p) = false;
     }
 
+    // The turn engine runs: a session's queue, a world and primed turns.
+    bool IsTurnosActivos() const { return Cola && Entorno && !Turnos.empty(); }
     // The lockstep turns. One network frame: what arrived, the host's waits, then at most one turn.
     void RunTurno();
     void RecibeMensajes();
@@ -151,6 +164,29 @@ public:
     void EnviaAlServidor(int32_t tipo);
     bool CuentaPausa();
     void ReiniciaEspera();
+    // Chat: the input line, the history and the last line received.
+    void AbreChat();
+    // True when the open chat line took the key event.
+    bool OnTeclaChat(const EventoInput& e);
+    void EnviaChat(const char* texto);
+    void OnChat(const MensajeRed& m);
+
+    // The network status over a drawn mission: notices, chat, desynchronisation.
+    void DrawEstado(GEAreaDibujo& area);
+    // The lost connection and the timed notice, for the network menu screens.
+    void DrawEstadoCorto(GEAreaDibujo& area);
+    // The timed notice, one frame of it.
+    void DrawAvisoTemporal(GEAreaDibujo& area);
+    // The popup centred on the screen with the string-table text of that id inside.
+    void DrawAviso(GEAreaDibujo& area, const char* idTexto);
+    // The text wrapped at blanks and centred line by line within the width.
+    void DrawTextoAjustado(GEAreaDibujo& area, const char* texto, int32_t ancho, int32_t x, int32_t y, int32_t margenX,
+                           int32_t margenY);
+    // Bytes of the text up to the end of the last whole word within the width; a first word
+    // wider than that is taken whole.
+    static int32_t CortaLinea(const char* texto, const GEFuente& fuente, int32_t anchoMax);
+    void DrawFps(GEAreaDibujo& area, bool muestraColchon);
+
     // The in-game dispatcher, and the one used while the local mission has failed.
     void DespachaMensaje(std::unique_ptr<MensajeRed> m);
     void DespachaMensajeReducido(std::unique_ptr<MensajeRed> m);
@@ -199,6 +235,16 @@ public:
     // The timed notice (a string-table id) and the frames it has left.
     std::string AvisoTemporal;
     int32_t FramesAvisoTemporal = 0;
+    // Chat. FuenteEstado (null: the application's chat font) draws the chat and the notices.
+    int32_t NumLineasChat = 3;
+    LineaChat LineasChat[kMaxLineasChat];
+    int32_t NumChat = 0;
+    bool ChatActivo = false;
+    EditTexto EditChat;
+    bool MuestraHistorial = false;
+    bool MuestraUltimaLinea = false;
+    int32_t FramesUltimaLinea = 0;
+    GEFuente* FuenteEstado = nullptr;
     // The identity of the next save, as the host announced it.
     std::string ClaveSalvado, MisionSalvado;
     int32_t CrcPosiciones1 = 0, CrcPosiciones2 = 0;

@@ -117,7 +117,6 @@ void PartidaRed::RunTurno() {
     RecibeMensajes();
     ActualizaServidor();
     ProcesaTurno();
-    if (FramesAvisoTemporal > 0) FramesAvisoTemporal--;
 }
 
 void PartidaRed::RecibeMensajes() {
@@ -712,6 +711,7 @@ void PartidaRed::DespachaMensaje(std::unique_ptr<MensajeRed> m) {
             }
             break;
         case SEND_CRC: OnCrc(*m); break;
+        case CHAT: OnChat(*m); break;
         case MISION_FRACASADA:
         case RESTART_MISION_FRACASADA: DespachaMensajeReducido(std::move(m)); break;
         default: break;

@@ -13,6 +13,7 @@
 #include "LibreriaGrafica/GEBitmap.h"
 #include "Main/EstadoAyuda.h"
 #include "Main/EstadoBriefing.h"
+#include "Main/EstadoBriefingRed.h"
 #include "Main/EstadoImagen.h"
 #include "Main/EstadoManual.h"
 #include "Main/EstadoPausa.h"
@@ -22,6 +23,7 @@
 #include "Main/GestorAplicacion.h"
 #include "Main/PeticionAplicacion.h"
 #include "Red/ModoJuegoRed.h"
+#include "Red/RedTurnosFalsa.h"
 #include "utils/Memoria.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/Opciones.h"
@@ -345,4 +347,31 @@ TEST_F(EstadosMision, AyudaMuestraLaImagenDeLaDemo) {
     gestor.Update();
     EXPECT_EQ(gestor.GetNumEstadoActual(), ESTADO_JUEGO);
     EXPECT_EQ(ayuda->GetImagen(), nullptr);
+}
+
+// In a network game the briefing's script advances only inside the runner's turns; Escape asks
+// every machine to leave it at a common turn.
+TEST_F(EstadosMision, BriefingDeRedAvanzaEnLosTurnosDelRunner) {
+    auto* b = Estado<EstadoBriefingRed>(ESTADO_BRIEFING_RED);
+    ReproductorBriefing& r = *b->GetReproductor();
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    DocumentoMsb* doc = parser.ParseTexto("[ .LINEAS ( ( WAIT [ .TIMER 1 ] ) ( WAIT [ .TIMER 1000 ] ) ) ]", nullptr);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(r.LoadDocumento(doc->GetRaiz(), "prueba"), 0);
+    parser.FreeDocumento(doc);
+    parser.Free();
+    RedTurnosFalsa red(1, 1);
+    b->partida = &red.P(0);
+    for (int32_t i = 0; i < 5; ++i) b->Update();
+    // The test's world does not play the script: only the turns went on.
+    EXPECT_EQ(r.GetIndiceActual(), -1);
+    EXPECT_GE(red.P(0).NumeroTurno, 4);
+    b->OnInput(Evento(EVT_TECLA_ABAJO, 27));
+    EXPECT_TRUE(b->votoSalto);
+    EXPECT_TRUE(red.P(0).Peticion(PETICION_SALIR_BRIEFING));
+    // Without a runner the script plays every frame.
+    b->partida = nullptr;
+    b->Update();
+    EXPECT_GE(r.GetIndiceActual(), 0);
 }

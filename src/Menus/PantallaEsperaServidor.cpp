@@ -1,0 +1,62 @@
+// The waiting-for-host screen.
+#include "Menus/PantallaEsperaServidor.h"
+
+#include "Main/EstadoMenuPrincipal.h"
+#include "Main/GestorAplicacion.h"
+#include "Red/PartidaRed.h"
+#include "Red/SesionRed.h"
+
+PartidaRed* PantallaEsperaServidor::GetPartida() {
+    if (partida) return partida;
+    return g_GestorAplicacion ? &g_GestorAplicacion->partidaRed : nullptr;
+}
+
+void PantallaEsperaServidor::Abre() {
+    CargaLibreria(kLibreria, kFondo);
+    GERectangulo r{0, 0, 0, 0};
+    GetModoMenu(r.ancho, r.alto);
+    SetRect(r);
+    frames = 0;
+    if (g_SesionRed) g_SesionRed->EnumeraSesiones();
+}
+
+void PantallaEsperaServidor::Update() {
+    PantallaMenu::Update();
+    if (!g_SesionRed) return;
+    if (++frames >= kFramesBusqueda) {
+        frames = 0;
+        g_SesionRed->EnumeraSesiones();
+    }
+    if (g_SesionRed->GetNumSesiones() > 0) Une();
+}
+
+bool PantallaEsperaServidor::Une() {
+    PartidaRed* p = GetPartida();
+    SesionEncontrada s;
+    if (!p || !g_SesionRed || !g_SesionRed->GetSesion(0, s)) return false;
+    if (s.Usuario2 != p->VersionDatos || s.Usuario3 != p->VersionPrograma) {
+        p->ErrorFatal("VJUI");
+        return false;
+    }
+    p->AbreSesion(s.Usuario1);
+    if (!p->Cola) return false;
+    if (dueno && tipoDueno == DUENO_MENU_PRINCIPAL)
+        MuestraPantalla(static_cast<EstadoMenuPrincipal*>(dueno)->pantallaPartidaRed);
+    return true;
+}
+
+void PantallaEsperaServidor::Draw(GEAreaDibujo& area) {
+    PantallaMenu::Draw(area);
+    // The waiting notice stays as long as the screen does.
+    if (PartidaRed* p = GetPartida()) {
+        p->AvisoTemporal = "ESPL";
+        p->FramesAvisoTemporal = 1;
+        p->DrawEstadoCorto(area);
+    }
+}
+
+bool PantallaEsperaServidor::OnKey(int32_t, const EventoInput& e) {
+    if (e.tipo != EVT_TECLA_ABAJO || e.a != 27 || e.modificadores != 0) return false;
+    ::PideSalir();
+    return true;
+}
