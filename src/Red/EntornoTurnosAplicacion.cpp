@@ -11,6 +11,7 @@
 #include "Red/ModoJuegoRed.h"
 #include "utils/GestorFicheros.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -95,7 +96,9 @@ void EntornoTurnosAplicacion::MarcaVentana() {
 void EntornoTurnosAplicacion::GetPosicionesCrc(std::vector<PosicionCrc>& registros) {
     registros.clear();
     if (!g_Mundo) return;
-    // The patrols first, each by its leading soldier (zeros without one), then the characters.
+    // The patrols first, each by its leading soldier (zeros without one), then the characters. A
+    // patrol's words are rotated one bit: equal to its leader's own record, the two would cancel in
+    // the XOR fold and a leader out of step would never show.
     const ListaEnlazada<Ente*>& entes = g_Mundo->entes;
     for (NodoLista* n = entes.GetPrimerNodo(); n; n = entes.GetSiguiente(n)) {
         const auto* patrulla = dynamic_cast<const EntePatrulla*>(ListaEnlazada<Ente*>::GetElemento(n));
@@ -108,6 +111,7 @@ void EntornoTurnosAplicacion::GetPosicionesCrc(std::vector<PosicionCrc>& registr
             uint32_t angulo = patrulla->GetAnguloCabeza();
             std::memcpy(&r.Angulo, &angulo, 4);
         }
+        for (int32_t* w : {&r.X, &r.Y, &r.Z, &r.Angulo}) *w = int32_t(std::rotl(uint32_t(*w), 1));
         registros.push_back(r);
     }
     const ListaEnlazada<Bicho*>& l = g_Mundo->bichos.miembros;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -80,6 +81,8 @@ TEST_F(PosicionesCrcRed, LasPatrullasVanPrimeroPorSuSargento) {
     std::memcpy(&esperado.Y, &lider->pos[1], 4);
     std::memcpy(&esperado.Z, &lider->pos[2], 4);
     std::memcpy(&esperado.Angulo, &lider->angulo, 4);
+    for (int32_t* w : {&esperado.X, &esperado.Y, &esperado.Z, &esperado.Angulo})
+        *w = int32_t(std::rotl(uint32_t(*w), 1));
     EXPECT_EQ(std::memcmp(&t[0], &esperado, sizeof esperado), 0);
     PosicionCrc cero;
     EXPECT_EQ(std::memcmp(&t[1], &cero, sizeof cero), 0);
@@ -98,4 +101,22 @@ TEST_F(PosicionesCrcRed, SinPatrullasYConTodosFueraDaCero) {
     // A patrol still counts when all its soldiers are left out.
     mundo.entes.Add(&patrulla);
     EXPECT_EQ(Tabla().size(), 1u);
+}
+
+TEST_F(PosicionesCrcRed, UnSargentoFueraDePasoCambiaLaSuma) {
+    mundo.entes.Add(&patrulla);
+    Bicho* lider = patrulla.GetLider();
+    int32_t a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+    CrcPosiciones(Tabla(), a1, a2);
+    // One bit of each coordinate in turn: his own record and his patrol's must not cancel.
+    for (int eje = 0; eje < 3; eje++) {
+        const float antes = lider->pos[eje];
+        uint32_t bits;
+        std::memcpy(&bits, &lider->pos[eje], 4);
+        bits ^= 1u;
+        std::memcpy(&lider->pos[eje], &bits, 4);
+        CrcPosiciones(Tabla(), b1, b2);
+        EXPECT_TRUE(a1 != b1 || a2 != b2) << "axis " << eje;
+        lider->pos[eje] = antes;
+    }
 }
