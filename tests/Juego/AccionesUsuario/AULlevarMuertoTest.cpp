@@ -164,11 +164,11 @@ protected:
         oyente.eventos.clear();
         motor.aPie = 0;
     }
-    void EsperaSoltado(int32_t evento) {
+    void EsperaSoltado(const std::vector<int32_t>& eventos) {
         EXPECT_EQ(accion->estado, AULlevarMuerto::REPOSO);
         EXPECT_FALSE(bicho->remolque->Has(cuerpo.get()));
         EXPECT_EQ(cuerpo->remolcador, nullptr);
-        EXPECT_EQ(oyente.eventos, std::vector<int32_t>{evento});
+        EXPECT_EQ(oyente.eventos, eventos);
         EXPECT_EQ(motor.aPie, 1);
     }
 
@@ -235,7 +235,7 @@ TEST_F(AULlevarMuertoPrueba, RecogeYSueltaSegunElModo) {
         oyente.eventos.clear();
         motor.aPie = 0;
         Ordena(AULlevarMuerto::V_DEJA_DE_IR);
-        EsperaSoltado(c.alSoltar);
+        EsperaSoltado({c.alSoltar});
     }
 }
 
@@ -313,13 +313,13 @@ TEST_F(AULlevarMuertoPrueba, OtraOrdenOGolpeSueltanElCuerpo) {
     Cargado();
     // An order the action does not take starts another one: the body goes down first.
     Ordena(AUTransportaObjeto::V_TRANSPORTA, escondite.get());
-    EsperaSoltado(AULlevarMuerto::kEventoSoltado);
+    EsperaSoltado({AULlevarMuerto::kEventoSoltado});
     EXPECT_EQ(transporte->estado, AUTransportaObjeto::HACIA_OBJETO);
 
     Cargado();
     MensajeImpacto m{};
     EXPECT_TRUE(accion->OnMensaje(5, reinterpret_cast<intptr_t>(&m)));
-    EsperaSoltado(AULlevarMuerto::kEventoSoltado);
+    EsperaSoltado({AULlevarMuerto::kEventoSoltado});
     EXPECT_EQ(accion->marcaPuesta, 1);
 }
 
@@ -348,8 +348,7 @@ TEST_F(AULlevarMuertoPrueba, TirarEnEsconditeLoSacaDelJuegoPorLaVentanaNo) {
         }
         std::vector<int32_t> eventos{AULlevarMuerto::kEventoSoltado};
         if (c.fuera) eventos.push_back(AULlevarMuerto::kEventoFuera);
-        EsperaSoltado(eventos.back());
-        EXPECT_EQ(oyente.eventos, eventos);
+        EsperaSoltado(eventos);
         EXPECT_EQ(cuerpo->pos[0], c.objeto->pos[0]);
         EXPECT_EQ(cuerpo->visible != 0, !c.fuera);
     }
@@ -367,7 +366,7 @@ TEST_F(AULlevarMuertoPrueba, EntierraSoloEnSueloQueLoAdmite) {
     EXPECT_EQ(accion->estado, AULlevarMuerto::CARGANDO);
     OrdenaPunto(AULlevarMuerto::V_ENTIERRA_CUERPO, 200, 100, suelo);
     Tick(GestorMovimiento::HECHO);
-    EsperaSoltado(AULlevarMuerto::kEventoFuera);
+    EsperaSoltado({AULlevarMuerto::kEventoSoltado, AULlevarMuerto::kEventoFuera});
     EXPECT_EQ(cuerpo->pos[0], 200);
     EXPECT_EQ(cuerpo->visible, 0);
 }
