@@ -114,6 +114,11 @@ bool AULlevarMuerto::OnEvento(const Orden& o) {
         case V_DEJA_DE_BUCEAR: Para(); return true;
         case V_USA_PASO:
         case V_USA_PASO_AGUA: UsaPaso(o); return true;
+        case V_AVANZA_SEGUN_PAD:
+            if (sinCuerpo) return false;
+            AvanzaConPad();
+            return true;
+        case V_BUCEA_CON_TECLADO: BuceaConTeclado(o); return true;
         default: return false;
     }
 }
@@ -201,6 +206,27 @@ void AULlevarMuerto::UsaPaso(const Orden& o) {
         return;
     }
     Reposa();
+}
+
+void AULlevarMuerto::AvanzaConPad() {
+    if (estado != CON_PAD) compor->StopMovimiento();
+    compor->SetAccionEnCurso(1);
+    // The motor moves the carrier in the pad's direction by itself.
+    esperaPad = 1;
+    estado = CON_PAD;
+}
+
+void AULlevarMuerto::BuceaConTeclado(const Orden& o) {
+    // Key bytes 3, 4, 2, 1, 6, 7 and 5 as the motor's movement flags 0x1 to 0x40.
+    static constexpr int kByteDeFlag[7] = {2, 3, 1, 0, 5, 6, 4};
+    int32_t flags = 0;
+    for (int i = 0; i < 7; i++)
+        if (o.parametros[kByteDeFlag[i]]) flags |= 1 << i;
+    if (flags == 0 || flags == 0x40) return;
+    compor->SetAccionEnCurso(1);
+    if (bicho->motor) bicho->motor->SetFlagsMovimiento(flags);
+    estado = BUCEANDO_TECLADO;
+    esperaTeclado = 1;
 }
 
 bool AULlevarMuerto::SueltaPorGolpe(AccionUsuario& a, intptr_t parametro) {
@@ -370,6 +396,20 @@ int AULlevarMuerto::Update() {
             break;
         case GIRANDO_OBJETO:
             if (m != GestorMovimiento::EN_CURSO) Lanza();
+            break;
+        case CON_PAD:
+            if (esperaPad) {
+                esperaPad = 0;
+                break;
+            }
+            CruzaTransferPoligono();
+            estado = CARGANDO;
+            break;
+        case BUCEANDO_TECLADO:
+            if (esperaTeclado)
+                esperaTeclado = 0;
+            else
+                CruzaTransferPoligono();
             break;
         case HACIA_TUMBA:
             if (fallido) return Reposa(), 0;

@@ -32,6 +32,7 @@ public:
     enum : int32_t {
         V_VETE_A_PUNTO = 20,
         V_DEJA_DE_IR = 21,
+        V_AVANZA_SEGUN_PAD = 22,
         V_USA_PASO = 43,
         V_COGE_CUERPO = 70,
         V_TIRA_CUERPO = 71,
@@ -39,6 +40,7 @@ public:
         V_ENTIERRA_CUERPO = 73,
         V_BUCEA_A_PUNTO = 86,
         V_DEJA_DE_BUCEAR = 88,
+        V_BUCEA_CON_TECLADO = 89,
         V_USA_PASO_AGUA = 90,
     };
     // Events to the body: picked up carried or dragged, put down after either, gone from play.
@@ -111,6 +113,8 @@ private:
     void Anda(const Orden& o);
     void Para();
     void UsaPaso(const Orden& o);
+    void AvanzaConPad();
+    void BuceaConTeclado(const Orden& o);
     void Recoge();
     // The body leaves the towing list at the point (or through the window being thrown at).
     void SueltaEn(const PosMundo& p);

@@ -530,3 +530,44 @@ TEST_F(AULlevarMuertoPrueba, BloqueDelObjetoGuardadoYDanado) {
     EXPECT_FALSE(otra.IsActiva());
     EXPECT_FALSE(bicho->remolque->Has(cuerpo.get()));
 }
+
+TEST_F(AULlevarMuertoPrueba, PadYTecladoMuevenConElCuerpo) {
+    // The pad order is not the action's before it carries.
+    Orden pad;
+    pad.tipo = AULlevarMuerto::V_AVANZA_SEGUN_PAD;
+    EXPECT_FALSE(accion->OnEvento(pad));
+    Cargado();
+    Ordena(AULlevarMuerto::V_AVANZA_SEGUN_PAD);
+    EXPECT_EQ(accion->estado, AULlevarMuerto::CON_PAD);
+    // The motor moves by itself: the first tick only waits, the next one rests carrying.
+    Tick(GestorMovimiento::PARADO);
+    EXPECT_EQ(accion->estado, AULlevarMuerto::CON_PAD);
+    EXPECT_EQ(accion->esperaPad, 0);
+    Tick(GestorMovimiento::PARADO);
+    EXPECT_EQ(accion->estado, AULlevarMuerto::CARGANDO);
+    EXPECT_TRUE(bicho->remolque->Has(cuerpo.get()));
+
+    struct Caso {
+        const char* nombre;
+        std::vector<int> teclas;
+        int32_t flags;
+    };
+    const Caso casos[] = {
+        {"none", {}, 0},
+        {"fifth key alone", {4}, 0},
+        {"third and first", {2, 0}, 0x1 | 0x8},
+        {"every key", {0, 1, 2, 3, 4, 5, 6}, 0x7F},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        motor.flagsDirectos = 0;
+        accion->estado = AULlevarMuerto::CARGANDO;
+        Orden o;
+        o.tipo = AULlevarMuerto::V_BUCEA_CON_TECLADO;
+        for (int t : c.teclas) o.parametros[t] = 1;
+        EXPECT_TRUE(accion->OnEvento(o));
+        EXPECT_EQ(motor.flagsDirectos, c.flags);
+        EXPECT_EQ(accion->estado, c.flags ? AULlevarMuerto::BUCEANDO_TECLADO : AULlevarMuerto::CARGANDO);
+    }
+    EXPECT_TRUE(bicho->remolque->Has(cuerpo.get()));
+}
