@@ -1,12 +1,14 @@
-// Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing or costume action
-// loaded from arbitrary bytes fails (released, no target) or loads; a loaded action saves, and what
-// it saved loads again and saves the same bytes.
+// Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
+// or object carrying action loaded from arbitrary bytes fails (released, no target) or loads; a
+// loaded action saves, and what it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/AccionesUsuario/AULlevarMuerto.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
+#include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/Bichos/Bicho.h"
@@ -85,7 +87,9 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 11) {
+    switch (datos[0] % 13) {
+        case 12: Prueba<AUTransportaObjeto>(datos + 1, tamano - 1); break;
+        case 11: Prueba<AULlevarMuerto>(datos + 1, tamano - 1); break;
         case 10: Prueba<AUPonerseTraje>(datos + 1, tamano - 1); break;
         case 9: Prueba<AULanzarGranada>(datos + 1, tamano - 1); break;
         case 8: Prueba<AUDistraerAleman>(datos + 1, tamano - 1); break;

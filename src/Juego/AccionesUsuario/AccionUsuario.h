@@ -173,14 +173,12 @@ private:
 #define KSTV_AU_SIGUE_TRAS_TELEPORTE(X)                                                                                \
     X(AUDispararArma)                                                                                                  \
     X(AUManejarSenuelo)                                                                                                \
-    X(AULlevarMuerto)                                                                                                  \
     X(AUDetectarExplosivos)                                                                                            \
     X(AUUsarBotiquin)                                                                                                  \
     X(AULanzallamas)                                                                                                   \
     X(AUBazooka)                                                                                                       \
     X(AUPrismaticos)                                                                                                   \
     X(AUDispararArpon)                                                                                                 \
-    X(AUTransportaObjeto)                                                                                              \
     X(AUDispararMetralleta)                                                                                            \
     X(AUDispararRifleCorto)                                                                                            \
     X(AUDispararTirachinas)                                                                                            \
@@ -199,7 +197,6 @@ private:
     X(AUEscalar, 10)                                                                                                   \
     X(AUSoltarBicho, 11)                                                                                               \
     X(AUDetenido, 12)                                                                                                  \
-    X(AULlevarMuerto, 14)                                                                                              \
     X(AUNadar, 15)                                                                                                     \
     X(AUSaltarValla, 17)                                                                                               \
     X(AUBucear, 18)                                                                                                    \
@@ -248,7 +245,6 @@ private:
     X(AUUsarComidaPeces, 65)                                                                                           \
     X(AUDispararArpon, 66)                                                                                             \
     X(AULanzarTabaco, 67)                                                                                              \
-    X(AUTransportaObjeto, 68)                                                                                          \
     X(AUUsarInterruptor, 69)                                                                                           \
     X(AUDispararMetralleta, 70)                                                                                        \
     X(AUSoltarEscalaEnrollable, 71)                                                                                    \

@@ -688,6 +688,11 @@ void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
             if (codigo == 130) IniciaAccionPorMensaje(FindAccion(94), codigo, parametro);
             return;
         }
+        case 87:
+            // The soldier ends the distraction, also when no action is running any more.
+            if (accionActual && accionActual->OnMensaje(codigo, parametro)) return;
+            if (soldadoDistraido) SetDistrayendo(nullptr);
+            return;
         case 135: bicho->vida = bicho->vidaMaxima; return;
         case 163: ClearDetectable(); return;
         case 164:

@@ -229,6 +229,15 @@ void MotorPeaton::CambiaEstadoBicho27(int32_t carga) {
     peticionAnim.Aplica();
 }
 
+void MotorPeaton::IniciaTransporte(Bicho*, int32_t modo) {
+    if (modo < 0 || modo >= TablaPosturaCarga::kNumFilas) return;
+    if (dueno && dueno->tipoMotor == 6) {
+        varianteCarga = modo;
+        return;
+    }
+    CambiaEstadoBicho27(modo);
+}
+
 void MotorPeaton::CambiaEstadoFisico(int32_t codigo, Bicho* objeto) {
     if (desactivado) return;
     abortoPendiente = 0;

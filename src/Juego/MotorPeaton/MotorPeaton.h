@@ -443,6 +443,8 @@ public:
     intptr_t PuedeEstadoBicho1(const ArgsMotor&) override { return PuedeEstadoBicho(1); }
     intptr_t PuedeEstadoBicho11(const ArgsMotor&) override { return PuedeEstadoBicho(11); }
     void CambiaEstadoBicho27(int32_t carga);
+    // Takes up the load's posture; a swimmer keeps swimming and only notes the load.
+    void IniciaTransporte(Bicho* objeto, int32_t modo) override;
     void CambiaEstadoFisico(int32_t codigo, Bicho* objeto);
     void PonEstadoFisico(int32_t codigo);
     bool PuedeEstadoBicho(int32_t codigo) const;

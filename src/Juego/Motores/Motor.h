@@ -222,6 +222,9 @@ public:
     virtual intptr_t SalirFachada(const ArgsMotor&) { return 1; }
     virtual void GuardaPortador() {}
     virtual void Accion104(int32_t) {}
+    // The owner's carrying state: 0 a body on the shoulder, 1 dragged, 2 an object, 4 a barrel, 5
+    // a body in the water.
+    virtual void IniciaTransporte(Bicho*, int32_t) {}
     virtual bool SetDestino(PoligonoSuelo*, const float*, uint32_t, int, int) { return false; }
     virtual bool SetDestinoB(PoligonoSuelo*, const float*, uint32_t, int) { return false; }
     virtual void SetFlag279(int32_t) {}

@@ -331,7 +331,7 @@
     X(AUSoltarBicho, P)                                                                                                \
     X(AUDetenido, P)                                                                                                   \
     X(AUUsarEscala, R)                                                                                                 \
-    X(AULlevarMuerto, P)                                                                                               \
+    X(AULlevarMuerto, R)                                                                                               \
     X(AUNadar, P)                                                                                                      \
     X(AUDistraerAleman, R)                                                                                             \
     X(AUSaltarValla, P)                                                                                                \
@@ -383,7 +383,7 @@
     X(AUUsarComidaPeces, P)                                                                                            \
     X(AUDispararArpon, P)                                                                                              \
     X(AULanzarTabaco, P)                                                                                               \
-    X(AUTransportaObjeto, P)                                                                                           \
+    X(AUTransportaObjeto, R)                                                                                           \
     X(AUUsarInterruptor, P)                                                                                            \
     X(AUDispararMetralleta, R)                                                                                         \
     X(AUSoltarEscalaEnrollable, P)                                                                                     \

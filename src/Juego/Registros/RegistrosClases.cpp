@@ -9,6 +9,8 @@
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/AccionesUsuario/AULlevarMuerto.h"
+#include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"

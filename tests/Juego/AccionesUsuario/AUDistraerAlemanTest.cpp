@@ -440,6 +440,21 @@ TEST_F(AUDistraerAlemanPrueba, Mensajes87Y88TerminanEnCualquierEstado) {
     EXPECT_EQ(unidad->estado, 2);
 }
 
+TEST_F(AUDistraerAlemanPrueba, LaUnidadAtiendeEl87SinAccionEnCurso) {
+    // The distraction over, the soldier refuses later: the unit is no longer distracting.
+    Distraido();
+    ASSERT_FALSE(accion->IsActiva());
+    unidad->Mensaje(87, 0);
+    EXPECT_EQ(unidad->soldadoDistraido, nullptr);
+    EXPECT_EQ(unidad->estado, 2);
+    // Nor with no action at all.
+    Distraido();
+    unidad->accionActual = nullptr;
+    unidad->Mensaje(87, 0);
+    EXPECT_EQ(unidad->soldadoDistraido, nullptr);
+    EXPECT_EQ(unidad->estado, 2);
+}
+
 TEST_F(AUDistraerAlemanPrueba, BloqueGuardadoYDanado) {
     bicho->angulo = 90 * kGradoDistraer;
     Ordena(78, soldado.get());
