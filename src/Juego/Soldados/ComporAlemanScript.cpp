@@ -245,6 +245,8 @@ void ComporAlemanScript::Limpia() {
     posIrA = PosMundo{};
     velocidadIrA = 0;
     cadenaScript = 0;
+    animCostumbrista.reset();
+    ticksCostumbrista = ticksAnimCostumbrista = repeticionesCostumbrista = repeticionesCostumbrista2 = 0;
 }
 
 int ComporAlemanScript::LoadDescripcion(NodoMsb* p) {
