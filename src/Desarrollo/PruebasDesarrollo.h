@@ -58,6 +58,9 @@ public:
     // state, driver, occupants and the engine states remembered, oldest first ("0,1,2"); empty for
     // any other entity.
     static std::string LineaVehiculo(const Bicho& b);
+    // The report's line of an enemy soldier at the end: token, mode, script instruction kind, its
+    // phase and the action animation playing (-1 none); empty for any other entity.
+    static std::string LineaSoldado(const Bicho& b);
     // An order handed to the dispatcher, for the report.
     void OrdenDada(const Bicho* b, const Orden& o);
     // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an

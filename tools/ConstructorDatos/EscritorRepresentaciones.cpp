@@ -88,7 +88,17 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"DE_PIE_A_EN_TIERRA", 12},
                                 {"EN_TIERRA_A_DE_PIE", 12},
                                 {"CORRER_GIRO_IZQ", 10},
-                                {"CORRER_GIRO_DRH", 10}};
+                                {"CORRER_GIRO_DRH", 10},
+                                // A smoke and the binoculars, standing and lying.
+                                {"FUMAR_PRINCIPIO", 12},
+                                {"FUMAR_MITAD", 16},
+                                {"FUMAR_FINAL", 12},
+                                {"SACAR_PRISMATICOS", 10},
+                                {"MIRAR_PRISMATICOS", 20},
+                                {"GUARDAR_PRISMATICOS", 10},
+                                {"SACAR_PRISMATICOS_EN_TIERRA", 10},
+                                {"MIRAR_PRISMATICOS_EN_TIERRA", 20},
+                                {"GUARDAR_PRISMATICOS_EN_TIERRA", 10}};
     // The climbing set: ladders, climbable walls, the wounded fall and facades.
     const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
                                                       {"BAJAR_ESCALA", 8},
@@ -187,7 +197,13 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC SAL_MURO_POR_VALLA .PONERYOLVIDAR 1 .POSRELGEN ( 0 22 67.82 )",
           ".SEC ESCALA_CAERSE_HERIDO_T1 .PONERYOLVIDAR 1", ".SEC ESCALA_CAERSE_HERIDO_T2 .PONERYOLVIDAR 1",
           ".SEC ESCALA_CAERSE_HERIDO_T3 .PONERYOLVIDAR 1 .ENCADENACON ESCALA_MUERTO_QUIETO",
-          ".SEC ESCALA_MUERTO_QUIETO .CICLICA 1"})
+          ".SEC ESCALA_MUERTO_QUIETO .CICLICA 1",
+          // The everyday smoke, and the binoculars taken out, looked through and put away.
+          ".SEC FUMAR_PRINCIPIO .PONERYOLVIDAR 1", ".SEC FUMAR_MITAD .PONERYOLVIDAR 1",
+          ".SEC FUMAR_FINAL .PONERYOLVIDAR 1", ".SEC SACAR_PRISMATICOS .PONERYOLVIDAR 1",
+          ".SEC MIRAR_PRISMATICOS .CICLICA 1", ".SEC GUARDAR_PRISMATICOS .PONERYOLVIDAR 1",
+          ".SEC SACAR_PRISMATICOS_EN_TIERRA .PONERYOLVIDAR 1", ".SEC MIRAR_PRISMATICOS_EN_TIERRA .CICLICA 1",
+          ".SEC GUARDAR_PRISMATICOS_EN_TIERRA .PONERYOLVIDAR 1"})
         secuencias.secuencias.push_back(s);
     for (const char* nombre : AnimacionesFachadaDemo()) {
         const std::string n = nombre;
