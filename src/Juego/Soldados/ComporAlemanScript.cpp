@@ -246,6 +246,7 @@ void ComporAlemanScript::Limpia() {
     velocidadIrA = 0;
     cadenaScript = 0;
     animCostumbrista.reset();
+    RefSegura::Reset(&habitaculoEntrada);
     ticksCostumbrista = ticksAnimCostumbrista = repeticionesCostumbrista = repeticionesCostumbrista2 = 0;
 }
 

@@ -304,6 +304,11 @@ public:
     void IniciaAnimacionScript(const char* nombre, uint8_t parar);
     void IniciaTorturador();
     void ActualizaTorturador();
+    // Kind 19: the walk to a compartment (22), then seated in it (23).
+    void IniciaEntraEnHabitaculo(Bicho* compartimento);
+    void SetFaseEntraEnHabitaculo(int32_t nuevaFase, bool cerrar);
+    void CierraFaseEntraEnHabitaculo();
+    void ActualizaEntraEnHabitaculo();
     // Kind 20: intro (24), choosing the repetitions (25), main (26) and second (27) animations,
     // outro (28); the main ones loop until the total ticks run out.
     void IniciaAnimCostumbrista(std::unique_ptr<AnimCostumbrista> registro);
@@ -525,6 +530,8 @@ public:
     // The world lists a ghost was taken out of.
     uint32_t flagsGuardados = 0;
     int32_t cadenaScript = 0;
+    // Kind 19: the compartment to get into.
+    RefSegura habitaculoEntrada;
     // Kind 20: the record (null when none), the total ticks left, the frames left of the animation
     // playing and the repetitions left of the main and second animations.
     std::unique_ptr<AnimCostumbrista> animCostumbrista;

@@ -552,7 +552,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefVacia();
     p.PosVacia();
     p.I32s(2);
-    p.RefVacia();
+    p.RefSegRef(habitaculoEntrada);
     // Idle animation: a presence word and its record, then four words.
     uint32_t costumbrista = animCostumbrista ? 1 : 0;
     p.U32(costumbrista);

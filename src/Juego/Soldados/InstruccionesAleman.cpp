@@ -47,6 +47,7 @@ enum : int32_t {
     INS_PONTE_EN_MODO_ESPECIAL = '>',
     INS_SET_PERCEPCION_INVASION = '?',
     INS_SET_MODO_HUIDA = 'A',
+    INS_ENTRA_EN_HABITACULO = 'G',
     INS_SAL_DEL_HABITACULO = 'H',
     INS_BEBE_LOGICO = 'I',
     INS_PON_ANIM_COSTUMBRISTA = 'J',
@@ -276,6 +277,13 @@ void ComporAlemanScript::EjecutaInstruccion() {
             // Stand-in: the invader's perception and the flee mode are not built.
             ContinuaScript();
             break;
+        case INS_ENTRA_EN_HABITACULO:
+            // A missing compartment skips the instruction.
+            if (Bicho* c = is.GetArg0Bicho())
+                IniciaEntraEnHabitaculo(c);
+            else
+                ContinuaScript();
+            break;
         case INS_SAL_DEL_HABITACULO:
             flags &= ~kScriptSentado;
             ContinuaScript();
@@ -494,6 +502,10 @@ void ComporAlemanScript::ActualizaInstruccion() {
         ActualizaAnimCostumbrista();
         return;
     }
+    if (instruccion == 19) {
+        ActualizaEntraEnHabitaculo();
+        return;
+    }
     if (instruccion == 1) {
         if (ReaccionaEstimulo(true)) return;
         const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
@@ -584,6 +596,7 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
             if (sentidos) sentidos->SetModoVista(0);
             ParaAnimAccionSiHay();
             break;
+        case 19: CierraFaseEntraEnHabitaculo(); break;
         case 20:
             SalAnimCostumbrista();
             animCostumbrista.reset();

@@ -323,3 +323,28 @@ TEST_F(ScriptSoldado, UnEstimuloSinLugarNoInterrumpeLaAnimacionCostumbrista) {
     EXPECT_EQ(s.repeticionesCostumbrista, 0) << "the second pass ran";
     EXPECT_FALSE(s.GetSentidos()->pendientes.IsVacia());
 }
+
+// Getting into a compartment: one already inside goes on with the script at once, seated by script;
+// a compartment the movement manager refuses at once (this soldier has no motor) and a missing one
+// skip the instruction.
+TEST_F(ScriptSoldado, EntraEnElHabitaculoYSigueSentadoPorScript) {
+    Bicho camion{"CAMION9"};
+    Lanza("! ESPERAR_TIEMPO 5 ! ESPERAR_INFINITO");
+    b.dentroDe = &camion;
+    s.IniciaEntraEnHabitaculo(&camion);
+    b.dentroDe = nullptr;
+    EXPECT_EQ(GetObjetivo<Bicho>(s.habitaculoEntrada), &camion);
+    EXPECT_EQ(Codigo(), '$');
+    EXPECT_EQ(s.instruccion, 2);
+    EXPECT_TRUE(s.flags & 0x2000000u) << "seated by script";
+
+    s.flags &= ~0x2000000u;
+    Lanza("! ESPERAR_TIEMPO 5 ! ESPERAR_INFINITO");
+    s.IniciaEntraEnHabitaculo(&camion);
+    EXPECT_EQ(Codigo(), '$') << "refused at once";
+    EXPECT_EQ(s.instruccion, 2);
+    EXPECT_FALSE(s.flags & 0x2000000u);
+
+    Lanza("! ENTRA_EN_HABITACULO NINGUNO ! ESPERAR_INFINITO");
+    EXPECT_EQ(Codigo(), '$') << "a missing compartment is skipped";
+}
