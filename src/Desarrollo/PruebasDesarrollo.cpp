@@ -21,6 +21,7 @@
 #include "Pantalla/AccionesInterfaz/AccionInterfaz.h"
 #include "Pantalla/Interfaz/ElementosItems.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 
 #include <charconv>
@@ -272,6 +273,11 @@ void PruebasDesarrollo::Fin() {
             const std::string v = LineaVehiculo(*b);
             if (!v.empty()) informe_.Linea(v);
         }
+    for (NodoLista* m = l.GetPrimerNodo(); m; m = l.GetSiguiente(m))
+        if (const Bicho* b = ListaEnlazada<Bicho*>::GetElemento(m)) {
+            const std::string v = LineaSoldado(*b);
+            if (!v.empty()) informe_.Linea(v);
+        }
     int32_t i = 0;
     for (IteradorLista<Farola*> it(g_Mundo->farolas); !it.IsFin(); it.Next(), ++i)
         if (const Farola* f = it.Get())
@@ -328,6 +334,13 @@ std::string PruebasDesarrollo::LineaBicho(const Bicho& b) {
            " " + InformeDesarrollo::Real(b.pos[1]) + " " + InformeDesarrollo::Real(b.pos[2]) + " " +
            std::to_string(b.angulo) + " " + std::to_string(b.vida) + " " + std::to_string(b.bando) + " " +
            TokenPrueba(b.portador ? b.portador : b.dentroDe) + " " + (motor ? std::to_string(motor->GetEstado()) : "-");
+}
+
+std::string PruebasDesarrollo::LineaSoldado(const Bicho& b) {
+    const auto* s = dynamic_cast<const ComporAlemanScript*>(b.compor);
+    if (!s) return {};
+    return "SOLDADO " + TokenPrueba(&b) + " " + std::to_string(s->modo) + " " + std::to_string(s->instruccion) + " " +
+           std::to_string(s->faseInstruccion) + " " + std::to_string(s->animAccion);
 }
 
 std::string PruebasDesarrollo::LineaVehiculo(const Bicho& b) {

@@ -62,6 +62,9 @@ public:
     // "PANEL TOKEN ACTION" and each element request of a character panel as NAME:AVAILABLE,GREY,
     // CHECKED,NUMBER (buttons) or NAME:VALUES (bars: the three values; life: the fill).
     static std::string LineaPanel(PanelMochila& p);
+    // The report's line of an enemy soldier at the end: token, mode, script instruction kind, its
+    // phase and the action animation playing (-1 none); empty for any other entity.
+    static std::string LineaSoldado(const Bicho& b);
     // An order handed to the dispatcher, for the report.
     void OrdenDada(const Bicho* b, const Orden& o);
     // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an

@@ -91,7 +91,17 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"CORRER_GIRO_DRH", 10},
                                 {"ENCOGER_HOMBROS", 12},
                                 {"ENCOGER_HOMBROS_ARROD", 12},
-                                {"ENCOGER_HOMBROS_TUMB", 12}};
+                                {"ENCOGER_HOMBROS_TUMB", 12},
+                                // A smoke and the binoculars, standing and lying.
+                                {"FUMAR_PRINCIPIO", 12},
+                                {"FUMAR_MITAD", 16},
+                                {"FUMAR_FINAL", 12},
+                                {"SACAR_PRISMATICOS", 10},
+                                {"MIRAR_PRISMATICOS", 20},
+                                {"GUARDAR_PRISMATICOS", 10},
+                                {"SACAR_PRISMATICOS_EN_TIERRA", 10},
+                                {"MIRAR_PRISMATICOS_EN_TIERRA", 20},
+                                {"GUARDAR_PRISMATICOS_EN_TIERRA", 10}};
     // The climbing set: ladders, climbable walls, the wounded fall and facades.
     const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
                                                       {"BAJAR_ESCALA", 8},
@@ -220,7 +230,13 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC SAL_MURO_POR_VALLA .PONERYOLVIDAR 1 .POSRELGEN ( 0 22 67.82 )",
           ".SEC ESCALA_CAERSE_HERIDO_T1 .PONERYOLVIDAR 1", ".SEC ESCALA_CAERSE_HERIDO_T2 .PONERYOLVIDAR 1",
           ".SEC ESCALA_CAERSE_HERIDO_T3 .PONERYOLVIDAR 1 .ENCADENACON ESCALA_MUERTO_QUIETO",
-          ".SEC ESCALA_MUERTO_QUIETO .CICLICA 1"})
+          ".SEC ESCALA_MUERTO_QUIETO .CICLICA 1",
+          // The everyday smoke, and the binoculars taken out, looked through and put away.
+          ".SEC FUMAR_PRINCIPIO .PONERYOLVIDAR 1", ".SEC FUMAR_MITAD .PONERYOLVIDAR 1",
+          ".SEC FUMAR_FINAL .PONERYOLVIDAR 1", ".SEC SACAR_PRISMATICOS .PONERYOLVIDAR 1",
+          ".SEC MIRAR_PRISMATICOS .CICLICA 1", ".SEC GUARDAR_PRISMATICOS .PONERYOLVIDAR 1",
+          ".SEC SACAR_PRISMATICOS_EN_TIERRA .PONERYOLVIDAR 1", ".SEC MIRAR_PRISMATICOS_EN_TIERRA .CICLICA 1",
+          ".SEC GUARDAR_PRISMATICOS_EN_TIERRA .PONERYOLVIDAR 1"})
         secuencias.secuencias.push_back(s);
     // The water and air set. The hops move the body at their mark; the headfirst dive splashes at its.
     for (const char* s : {".SEC NADAR .CICLICA 1 .CHAPOTEO 1",

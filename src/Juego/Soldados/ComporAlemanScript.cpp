@@ -252,6 +252,9 @@ void ComporAlemanScript::Limpia() {
     posIrA = PosMundo{};
     velocidadIrA = 0;
     cadenaScript = 0;
+    animCostumbrista.reset();
+    RefSegura::Reset(&habitaculoEntrada);
+    ticksCostumbrista = ticksAnimCostumbrista = repeticionesCostumbrista = repeticionesCostumbrista2 = 0;
 }
 
 int ComporAlemanScript::LoadDescripcion(NodoMsb* p) {

@@ -38,6 +38,25 @@ struct InstantaneaBuscada {
     PosMundo pos;
 };
 
+// An everyday animation a script plays: the total ticks, the main animation with its repetitions
+// drawn in [minimum, maximum], an optional second one, an optional intro and outro. Saved as it lies
+// in 48 bytes: twelve little-endian words, each presence byte padded to a word with zeros.
+struct AnimCostumbrista {
+    int32_t ticks = 0;
+    int32_t anim = -1;
+    int32_t minimo = 0;
+    int32_t maximo = 0;
+    int32_t haySegunda = 0;
+    int32_t anim2 = -1;
+    int32_t minimo2 = 0;
+    int32_t maximo2 = 0;
+    int32_t hayIntro = 0;
+    int32_t intro = -1;
+    int32_t hayOutro = 0;
+    int32_t outro = -1;
+};
+static_assert(sizeof(AnimCostumbrista) == 48);
+
 // The state bits and the weapon in hand; the entity's type data carries them in words 0 and 1.
 struct EstadoSoldado {
     uint32_t bitsEstado = 0;
@@ -318,6 +337,24 @@ public:
     void IniciaAnimacionScript(const char* nombre, uint8_t parar);
     void IniciaTorturador();
     void ActualizaTorturador();
+    // Kind 19: the walk to a compartment (22), then seated in it (23).
+    void IniciaEntraEnHabitaculo(Bicho* compartimento);
+    void SetFaseEntraEnHabitaculo(int32_t nuevaFase, bool cerrar);
+    void CierraFaseEntraEnHabitaculo();
+    void ActualizaEntraEnHabitaculo();
+    // Kind 20: intro (24), choosing the repetitions (25), main (26) and second (27) animations,
+    // outro (28); the main ones loop until the total ticks run out.
+    void IniciaAnimCostumbrista(std::unique_ptr<AnimCostumbrista> registro);
+    void SetFaseAnimCostumbrista(int32_t nuevaFase, bool cerrar);
+    void CierraFaseAnimCostumbrista();
+    void FinAnimCostumbrista();
+    void ActualizaAnimCostumbrista();
+    void SalAnimCostumbrista();
+    // The script runs and the soldier is not holding it back.
+    bool ScriptEnMarcha() const;
+    // A value drawn in [minimo, maximo] with the soldier's own random source; the minimum when it is
+    // not below the maximum, never below 0.
+    int32_t SorteaRepeticiones(int32_t minimo, int32_t maximo);
     void IniciaVueltaAPosScript();
     void IniciaMirarAlrededor();
     // Events 94 and 97: a script group launches a script on the soldier or stops it.
@@ -539,6 +576,15 @@ public:
     // The world lists a ghost was taken out of.
     uint32_t flagsGuardados = 0;
     int32_t cadenaScript = 0;
+    // Kind 19: the compartment to get into.
+    RefSegura habitaculoEntrada;
+    // Kind 20: the record (null when none), the total ticks left, the frames left of the animation
+    // playing and the repetitions left of the main and second animations.
+    std::unique_ptr<AnimCostumbrista> animCostumbrista;
+    int32_t ticksCostumbrista = 0;
+    int32_t ticksAnimCostumbrista = 0;
+    int32_t repeticionesCostumbrista = 0;
+    int32_t repeticionesCostumbrista2 = 0;
 
     // Found at the first tick: the post node, the associated searchlight and its light.
     EntradaNombre* nodoPuesto = nullptr;

@@ -557,12 +557,28 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefVacia();
     p.PosVacia();
     p.I32s(2);
-    p.RefVacia();
+    p.RefSegRef(habitaculoEntrada);
     // Idle animation: a presence word and its record, then four words.
-    uint32_t costumbrista = 0;
+    uint32_t costumbrista = animCostumbrista ? 1 : 0;
     p.U32(costumbrista);
-    if (costumbrista) p.I32s(kBytesCostumbrista / 4);
-    p.I32s(4);
+    if (p.Sigue() && !grabar) {
+        if (costumbrista > 1) p.Falla("soldier: idle animation presence word is not 0 or 1");
+        animCostumbrista.reset();
+        if (costumbrista) animCostumbrista = std::make_unique<AnimCostumbrista>();
+    }
+    if (costumbrista && animCostumbrista) {
+        AnimCostumbrista& a = *animCostumbrista;
+        static_assert(sizeof(AnimCostumbrista) == kBytesCostumbrista);
+        for (int32_t* w : {&a.ticks, &a.anim, &a.minimo, &a.maximo, &a.haySegunda, &a.anim2, &a.minimo2, &a.maximo2,
+                           &a.hayIntro, &a.intro, &a.hayOutro, &a.outro})
+            p.I32(*w);
+        // The presence bytes travel in the first byte of their word, the padding zeroed.
+        for (int32_t* b : {&a.haySegunda, &a.hayIntro, &a.hayOutro}) *b &= 0xff;
+    }
+    p.I32(ticksCostumbrista);
+    p.I32(ticksAnimCostumbrista);
+    p.I32(repeticionesCostumbrista);
+    p.I32(repeticionesCostumbrista2);
 
     // The components.
     p.Propio(muerte, [&](Muerte& x) { return x.Serializa(grabar, s); });

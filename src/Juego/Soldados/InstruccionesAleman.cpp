@@ -47,8 +47,10 @@ enum : int32_t {
     INS_PONTE_EN_MODO_ESPECIAL = '>',
     INS_SET_PERCEPCION_INVASION = '?',
     INS_SET_MODO_HUIDA = 'A',
+    INS_ENTRA_EN_HABITACULO = 'G',
     INS_SAL_DEL_HABITACULO = 'H',
     INS_BEBE_LOGICO = 'I',
+    INS_PON_ANIM_COSTUMBRISTA = 'J',
     INS_PON_VARIACION_ANDAR = 'L',
 };
 
@@ -275,6 +277,13 @@ void ComporAlemanScript::EjecutaInstruccion() {
             // Stand-in: the invader's perception and the flee mode are not built.
             ContinuaScript();
             break;
+        case INS_ENTRA_EN_HABITACULO:
+            // A missing compartment skips the instruction.
+            if (Bicho* c = is.GetArg0Bicho())
+                IniciaEntraEnHabitaculo(c);
+            else
+                ContinuaScript();
+            break;
         case INS_SAL_DEL_HABITACULO:
             flags &= ~kScriptSentado;
             ContinuaScript();
@@ -287,6 +296,25 @@ void ComporAlemanScript::EjecutaInstruccion() {
             }
             ContinuaScript();
             break;
+        case INS_PON_ANIM_COSTUMBRISTA: {
+            auto r = std::make_unique<AnimCostumbrista>();
+            auto anim = [&is](int32_t i) { return FindIdAnimacion(is.GetArgTexto(i).c_str()); };
+            auto hay = [&is](int32_t i) { return is.GetArgTexto(i) != "*" ? 1 : 0; };
+            r->ticks = is.GetArgEntero(0);
+            r->anim = anim(1);
+            r->minimo = is.GetArgEntero(2);
+            r->maximo = is.GetArgEntero(3);
+            r->haySegunda = hay(4);
+            r->anim2 = anim(4);
+            r->minimo2 = is.GetArgEntero(5);
+            r->maximo2 = is.GetArgEntero(6);
+            r->hayIntro = hay(7);
+            r->intro = anim(7);
+            r->hayOutro = hay(8);
+            r->outro = anim(8);
+            IniciaAnimCostumbrista(std::move(r));
+            break;
+        }
         case INS_PON_VARIACION_ANDAR:
             if (bicho && bicho->motor) bicho->motor->SetVariacionAndar(GetVariacionAndar(is.GetArg0Texto().c_str()));
             IniciaEsperaUnTick();
@@ -470,6 +498,14 @@ void ComporAlemanScript::IniciaMirarAlrededor() {
 }
 
 void ComporAlemanScript::ActualizaInstruccion() {
+    if (instruccion == 20) {
+        ActualizaAnimCostumbrista();
+        return;
+    }
+    if (instruccion == 19) {
+        ActualizaEntraEnHabitaculo();
+        return;
+    }
     if (instruccion == 1) {
         if (ReaccionaEstimulo(true)) return;
         const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
@@ -559,6 +595,11 @@ int ComporAlemanScript::SalInstruccion(uint32_t opciones) {
         case 3:
             if (sentidos) sentidos->SetModoVista(0);
             ParaAnimAccionSiHay();
+            break;
+        case 19: CierraFaseEntraEnHabitaculo(); break;
+        case 20:
+            SalAnimCostumbrista();
+            animCostumbrista.reset();
             break;
         case 15:
             if (bicho) {

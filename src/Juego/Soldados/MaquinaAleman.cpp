@@ -291,6 +291,13 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
                 }
                 case 15: IniciaTorturador(); break;
                 case 16: IniciaVueltaAPosScript(); break;
+                case 19: IniciaEntraEnHabitaculo(GetObjetivo<Bicho>(habitaculoEntrada)); break;
+                case 20:
+                    if (animCostumbrista)
+                        IniciaAnimCostumbrista(std::move(animCostumbrista));
+                    else
+                        IniciaEsperaUnTick();
+                    break;
                 default: IniciaEsperaUnTick(); break;
             }
             break;

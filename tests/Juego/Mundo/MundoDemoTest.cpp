@@ -24,8 +24,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 3);
     // Seventeen on the quay, fourteen in the warehouse, the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform, the yard's jeep, the barracks yard's
-    // two soldiers with their rifles and uniforms, and the harbour's two boats.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 48);
+    // three soldiers with their rifles and uniforms, and the harbour's two boats.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 51);
     Bicho* comando = mundo.FindBicho("COMANDO");
     Bicho* cuchillo = mundo.FindBicho("CUCHILLO_COMANDO");
     ASSERT_TRUE(comando && cuchillo);
@@ -48,8 +48,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[6], 3);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
-    // EJEC: three, the patrol, the jeep, the barracks yard's two soldiers and the two boats.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 13);
+    // EJEC: three, the patrol, the jeep, the barracks yard's three soldiers and the two boats.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 14);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -252,4 +253,98 @@ TEST_F(ScriptSoldado, LasBanderasDeReactividadPasanALosSentidos) {
     EXPECT_EQ(sen->estimulos[30].habilitado, 0);
     EXPECT_EQ(sen->usaOido, 0);
     EXPECT_EQ(s.flags & 0x1u, 0x1u) << "without SALIR_DEL_SITIO he keeps his place";
+}
+
+// Every animation lasts one frame here (the soldier has no animator), so the repetition counts show
+// tick by tick: the minimum is used when it is not below the maximum, a negative count counts 0,
+// and the second animation follows the main ones before the counts are drawn again.
+TEST_F(ScriptSoldado, LaAnimacionCostumbristaRepiteSusAnimacionesHastaAgotarSusTicks) {
+    struct Caso {
+        const char* args;
+        std::vector<int32_t> fases; // the phase after the start and after each tick
+    };
+    const Caso casos[] = {
+        {"100 SER_ATADO 3 1", {26, 26, 26, 26, 26, 26}},
+        {"100 SER_ATADO -4 -2 SER_ATADO 2 2", {26, 27, 27, 26, 27, 27}},
+        {"100 SER_ATADO 1 1 * 1 1 SER_ATADO SER_ATADO", {24, 26, 26, 26, 26, 26}},
+    };
+    for (const Caso& c : casos) {
+        Lanza(std::string("! PON_ANIM_COSTUMBRISTA ") + c.args + " ! ESPERAR_INFINITO");
+        ASSERT_EQ(s.instruccion, 20) << c.args;
+        std::vector<int32_t> fases{s.faseInstruccion};
+        for (size_t t = 1; t < c.fases.size(); t++) {
+            Tick();
+            fases.push_back(s.faseInstruccion);
+        }
+        EXPECT_EQ(fases, c.fases) << c.args;
+        EXPECT_EQ(Codigo(), 'J') << c.args;
+    }
+    // Minimum 3, maximum 1: three passes of the main animation per cycle.
+    Lanza("! PON_ANIM_COSTUMBRISTA 100 SER_ATADO 3 1 ! ESPERAR_INFINITO");
+    std::vector<int32_t> restantes{s.repeticionesCostumbrista};
+    for (int t = 0; t < 5; t++) {
+        Tick();
+        restantes.push_back(s.repeticionesCostumbrista);
+    }
+    EXPECT_EQ(restantes, (std::vector<int32_t>{2, 1, 0, 2, 1, 0}));
+}
+
+// The total ticks run out: the outro plays and the script goes on; with total 0 that happens as soon
+// as the first animation's frames have run; without an outro the script goes on at once.
+TEST_F(ScriptSoldado, LaAnimacionCostumbristaAcabaConSuOutroYElScriptSigue) {
+    Lanza("! PON_ANIM_COSTUMBRISTA 0 SER_ATADO 1 1 * 1 1 * SER_ATADO ! ESPERAR_INFINITO");
+    EXPECT_EQ(s.faseInstruccion, 26);
+    Tick();
+    EXPECT_EQ(s.instruccion, 20);
+    EXPECT_EQ(s.faseInstruccion, 28) << "the outro after the first animation";
+    Tick();
+    EXPECT_EQ(Codigo(), '$');
+    EXPECT_EQ(s.instruccion, 2);
+    EXPECT_EQ(s.animCostumbrista, nullptr) << "the record is freed on leaving";
+
+    Lanza("! PON_ANIM_COSTUMBRISTA 3 SER_ATADO ! ESPERAR_INFINITO");
+    int ticks = 0;
+    for (; ticks < 20 && Codigo() == 'J'; ticks++) Tick();
+    EXPECT_EQ(ticks, 3) << "three ticks, then the script goes on without an outro";
+    EXPECT_EQ(s.instruccion, 2);
+}
+
+// A stimulus whose position kind gives no place does not interrupt the animation: its phases go on
+// and the stimulus waits.
+TEST_F(ScriptSoldado, UnEstimuloSinLugarNoInterrumpeLaAnimacionCostumbrista) {
+    Lanza("! PON_ANIM_COSTUMBRISTA 100 SER_ATADO 2 2 ! ESPERAR_INFINITO");
+    Estimulo e;
+    e.tipo = 1;
+    e.clase = 4;
+    ASSERT_TRUE(s.GetSentidos()->pendientes.Add(e));
+    s.GetSentidos()->nuevoEstimulo = 1;
+    Tick();
+    EXPECT_EQ(s.instruccion, 20);
+    EXPECT_EQ(s.repeticionesCostumbrista, 0) << "the second pass ran";
+    EXPECT_FALSE(s.GetSentidos()->pendientes.IsVacia());
+}
+
+// Getting into a compartment: one already inside goes on with the script at once, seated by script;
+// a compartment the movement manager refuses at once (this soldier has no motor) and a missing one
+// skip the instruction.
+TEST_F(ScriptSoldado, EntraEnElHabitaculoYSigueSentadoPorScript) {
+    Bicho camion{"CAMION9"};
+    Lanza("! ESPERAR_TIEMPO 5 ! ESPERAR_INFINITO");
+    b.dentroDe = &camion;
+    s.IniciaEntraEnHabitaculo(&camion);
+    b.dentroDe = nullptr;
+    EXPECT_EQ(GetObjetivo<Bicho>(s.habitaculoEntrada), &camion);
+    EXPECT_EQ(Codigo(), '$');
+    EXPECT_EQ(s.instruccion, 2);
+    EXPECT_TRUE(s.flags & 0x2000000u) << "seated by script";
+
+    s.flags &= ~0x2000000u;
+    Lanza("! ESPERAR_TIEMPO 5 ! ESPERAR_INFINITO");
+    s.IniciaEntraEnHabitaculo(&camion);
+    EXPECT_EQ(Codigo(), '$') << "refused at once";
+    EXPECT_EQ(s.instruccion, 2);
+    EXPECT_FALSE(s.flags & 0x2000000u);
+
+    Lanza("! ENTRA_EN_HABITACULO NINGUNO ! ESPERAR_INFINITO");
+    EXPECT_EQ(Codigo(), '$') << "a missing compartment is skipped";
 }
