@@ -277,6 +277,7 @@ void Bicho::OlvidaEnlaces(const Bicho* otro) {
                       &bichoAuxiliar5, &bichoAuxiliar6, &bichoAuxiliar7})
         if (*e == otro) *e = nullptr;
     if (referencia && referencia->bicho == otro) referencia->bicho = nullptr;
+    if (habitaculo) habitaculo->OlvidaBicho(otro);
 }
 
 // Animator forwarding.

@@ -614,6 +614,19 @@ OcupanteHabitaculo* Habitaculo::Entra(Bicho* b, int32_t valor) {
     return o;
 }
 
+void Habitaculo::OlvidaBicho(const Bicho* b) {
+    if (!b || !cargado) return;
+    QuitaOcupante(b, true);
+    for (auto it = reservas.begin(); it != reservas.end();) {
+        if (it->bicho != b) {
+            ++it;
+            continue;
+        }
+        if (it->numPlaza < numPlazas && plazas[it->numPlaza].numReservas > 0) plazas[it->numPlaza].numReservas--;
+        it = reservas.erase(it);
+    }
+}
+
 bool Habitaculo::QuitaOcupante(const Bicho* b, bool limpiaPlaza) {
     for (auto it = ocupantes.begin(); it != ocupantes.end(); ++it) {
         if ((*it)->bicho != b) continue;

@@ -167,6 +167,8 @@ public:
     int32_t GetNumPlazasUsadas() const;
     bool IsPlaza0Usada() const { return cargado && numPlazas && plazas[0].ocupada; }
     OcupanteHabitaculo* FindOcupante(const Bicho* b) const;
+    // An entity about to be deleted leaves the compartment: its occupant record and reservations go.
+    void OlvidaBicho(const Bicho* b);
     int32_t GetNumAlemanes() const;
     int32_t GetNumAliados() const;
     int32_t GetNumAliados2() const;

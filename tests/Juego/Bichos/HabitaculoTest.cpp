@@ -171,6 +171,27 @@ TEST_F(HabitaculoPrueba, PasajerosYConductorSeReparten) {
     hab.Release(); // the occupants are this test's own and go before the fixture
 }
 
+// The world deletes entities one by one: an occupant deleted before its vehicle must leave no
+// record behind for the vehicle's own release to read.
+TEST_F(HabitaculoPrueba, UnOcupanteBorradoSaleDelHabitaculo) {
+    ASSERT_EQ(Carga(kCamionTres), 0);
+    dueno.habitaculo = &hab;
+    Bicho a("A"), b("B");
+    Pasajero(a, BANDO_ALEMAN);
+    Pasajero(b, BANDO_ALEMAN);
+    ASSERT_NE(hab.Entra(&a, 0), nullptr);
+    ASSERT_EQ(hab.AddReserva(&b, 2, 1), 0);
+    const int32_t reservasPlaza = hab.plazas[2].numReservas;
+    dueno.OlvidaEnlaces(&a);
+    dueno.OlvidaEnlaces(&b);
+    dueno.habitaculo = nullptr;
+    EXPECT_EQ(hab.GetNumOcupantes(), 0);
+    EXPECT_EQ(hab.FindOcupante(&a), nullptr);
+    EXPECT_EQ(hab.FindReserva(&b), nullptr);
+    EXPECT_EQ(hab.plazas[1].ocupante, nullptr);
+    EXPECT_EQ(hab.plazas[2].numReservas, reservasPlaza - 1);
+}
+
 TEST_F(HabitaculoPrueba, EntradaSegunBandoYPermisos) {
     ASSERT_EQ(Carga(kCamionTres), 0);
     struct Caso {
