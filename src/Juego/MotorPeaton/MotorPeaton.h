@@ -733,6 +733,30 @@ public:
     // The door being passed, kept as the third object of special moves.
     Bicho*& puertaCruce() { return bichosMov[2]; }
 
+    // Facades (FachadasPeaton.cpp): getting onto one from the ground and settling on it.
+    void ResetFachada();
+    void PegarseFachada(DescFachada* f, bool sinAnim);
+    // Args: v[0] the facade.
+    intptr_t PegarseFachada(const ArgsMotor& a) override;
+    intptr_t PegarseFachadaB(const ArgsMotor& a) override;
+    // The turn toward the facade (156 with the sticking animation, 157 without).
+    void PasoEstado156();
+    void PasoEstado157();
+    void PasoEstado153();
+    void PasoEstado154();
+    // The ends of states 153 and 154, also run when a transition is completed at once.
+    void EntraEstado149A();
+    void EntraEstado149B();
+    // The facade becomes the current one: the owner joins its list and its base direction is kept.
+    void TomaFachada(DescFachada* f);
+    // Hanging still on the facade at the step record's place (state 149, order done).
+    void AsientaEnFachada();
+    float alturaCorteGuardada = 30.0f;
+    DescFachada* fachada = nullptr;
+    DescFachada* fachadaDestino = nullptr;
+    float direccionBase[3] = {};
+    uint8_t hayContactoArriba = 0, hayFachadaContigua = 0, exploradoVertical = 0, exploradoHorizontal = 0;
+
 private:
     // The two-way walk of the images' fields.
     void RecorreImagenMov(bool empaqueta);
