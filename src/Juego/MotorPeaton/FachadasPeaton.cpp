@@ -6,11 +6,14 @@
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr float kCorteEnFachada = 12.0f;
+// From above the owner starts this far below the top element.
+constexpr float kBajoElemento = 54.0f;
 // The body rises onto the wall at the end of the sticking animation.
 constexpr float kSubidaPegarse = 21.32f;
 constexpr float kMedidaEnFachada = 50.0f;
@@ -26,10 +29,41 @@ PoligonoSuelo* PoligonoEnFachada(const PoligonoSuelo* desde, const float* p) {
     return s ? s->FindPoligonoZ(p[0], p[1], p[2] + 15.0f) : nullptr;
 }
 
+// The point on the top edge of the facade's element nearest to p: the element whose edge spans p
+// along the base, else the nearest element end; false without elements.
+bool FindElementoCercano(const DescFachada* f, const float* p, float salida[3]) {
+    const ElementoFachada* mapa = f->GetMapa();
+    if (!mapa) return false;
+    Vertice2D w;
+    mapa->GetDistanciaAltura(p, w);
+    bool hay = false;
+    float mejor = 0;
+    Vertice2D punto;
+    for (int32_t i = 0; i < f->GetNumElementos(); i++) {
+        const int32_t k = f->GetElementoN(i).arista + 2;
+        if (k < 0 || k + 1 >= mapa->GetNumContorno()) continue;
+        const Vertice2D& a = mapa->GetContorno(k);
+        const Vertice2D& b = mapa->GetContorno(k + 1);
+        if (w.x >= std::min(a.x, b.x) && w.x <= std::max(a.x, b.x)) {
+            const float t = b.x != a.x ? (w.x - a.x) / (b.x - a.x) : 0.0f;
+            punto = {w.x, a.y + (b.y - a.y) * t};
+            hay = true;
+            break;
+        }
+        for (const Vertice2D* e : {&a, &b}) {
+            const float d = std::fabs(e->x - w.x);
+            if (!hay || d < mejor) mejor = d, punto = *e, hay = true;
+        }
+    }
+    if (hay) mapa->ProyectaEnBase(punto, salida);
+    return hay;
+}
+
 } // namespace
 
 void MotorPeaton::ResetFachada() {
     alturaCorteGuardada = 30.0f;
+    marcaFinFachada = 0;
     fachada = fachadaDestino = nullptr;
     direccionBase[0] = direccionBase[1] = direccionBase[2] = 0;
     hayContactoArriba = hayFachadaContigua = exploradoVertical = exploradoHorizontal = 0;
@@ -145,4 +179,67 @@ void MotorPeaton::AsientaEnFachada() {
     SetEstado(149);
     estadoFisico = estadoBicho = kEstadoEnFachada;
     MarcaTerminado();
+}
+
+intptr_t MotorPeaton::UsarTransfer(const ArgsMotor& a) {
+    UsarTransfer(reinterpret_cast<DescFachada*>(a.v[0]));
+    return estado;
+}
+
+void MotorPeaton::UsarTransfer(DescFachada* f) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (actividad != 0 || !f || !dueno || !dueno->poligono) return Abortar();
+    fachadaDestino = f;
+    float p[3] = {};
+    if (!FindElementoCercano(f, dueno->pos, p)) return Abortar();
+    p[2] -= kBajoElemento;
+    f->DesplazaAlFrente(p, puntoDestino);
+    anguloDestino = f->GetAnguloDorso();
+    velAngular = velAngularMax;
+    estado = ESTADO_EN_CURSO;
+    SetEstado(159);
+    PlayGiro(anguloDestino);
+    listo = 0;
+}
+
+void MotorPeaton::PasoEstado159() {
+    if (!dueno) return;
+    CalculaGiro();
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+    pasoMov.poligono = dueno->poligono;
+    if (!PasoAdmisible()) return Abortar();
+    if (DifAngulo(anguloDestino, pasoMov.angulo) >= kUnGrado) return AplicaAnguloDestino();
+    TomaFachada(fachadaDestino);
+    StopGiro();
+    const Sector* s = dueno->poligono->GetSector();
+    PoligonoSuelo* pol = s ? s->FindPoligonoDesde(dueno->pos, puntoDestino, dueno->poligono) : nullptr;
+    if (!pol) return Abortar();
+    pasoMov.pos[0] = puntoDestino[0], pasoMov.pos[1] = puntoDestino[1], pasoMov.pos[2] = puntoDestino[2];
+    pasoMov.pos[2] = std::max(pasoMov.pos[2], pol->GetAlturaEn(puntoDestino[0], puntoDestino[1]));
+    pasoMov.poligono = pol;
+    pasoMov.angulo = fachada->GetAnguloDorso();
+    SetEstado(155);
+    estadoFisico = estadoBicho = kEstadoEnFachada;
+    const int32_t anim = GetIdAnimPeaton(ANP_FACHADA_PEGARSE_POR_ARRIBA);
+    PlayAnim(anim, -1);
+    marcaFinFachada = fachada->IsPequenia() ? framesAnim - dueno->FindPuntoAnimacion(anim, "ACABA_FCHD_TXIKI") : 1;
+    dueno->SetPosGrafico({puntoDestino[0], puntoDestino[1], dueno->pos[2]});
+    dueno->SetAnguloGrafico(pasoMov.angulo);
+}
+
+void MotorPeaton::PasoEstado155() {
+    if (!dueno) return;
+    dueno->SetPosicionPoligono(pasoMov.pos, pasoMov.poligono, pasoMov.angulo);
+    --framesAnim;
+    if (framesAnim <= 0 || (fachada && fachada->IsPequenia() && framesAnim <= marcaFinFachada)) EntraEstado149C();
+}
+
+void MotorPeaton::EntraEstado149C() {
+    if (!dueno) return;
+    dueno->SetPosicionPoligono(pasoMov.pos, pasoMov.poligono, pasoMov.angulo);
+    StopAnim();
+    dueno->ClearPosGrafico();
+    dueno->ClearAnguloGrafico();
+    AsientaEnFachada();
 }

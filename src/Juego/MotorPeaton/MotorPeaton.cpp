@@ -57,8 +57,10 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 147: return &MotorPeaton::PasoEstado147;
         case 153: return &MotorPeaton::PasoEstado153;
         case 154: return &MotorPeaton::PasoEstado154;
+        case 155: return &MotorPeaton::PasoEstado155;
         case 156: return &MotorPeaton::PasoEstado156;
         case 157: return &MotorPeaton::PasoEstado157;
+        case 159: return &MotorPeaton::PasoEstado159;
         case 2: return &MotorPeaton::PasoEstado2;
         case 4: return &MotorPeaton::PasoEstado4;
         case 5: return &MotorPeaton::PasoEstado5;

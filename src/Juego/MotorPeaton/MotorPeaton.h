@@ -751,6 +751,14 @@ public:
     void TomaFachada(DescFachada* f);
     // Hanging still on the facade at the step record's place (state 149, order done).
     void AsientaEnFachada();
+    // Getting onto the facade from above at its top element nearest the owner (159, then 155).
+    void UsarTransfer(DescFachada* f);
+    intptr_t UsarTransfer(const ArgsMotor& a) override;
+    void PasoEstado159();
+    void PasoEstado155();
+    void EntraEstado149C();
+    // The frame count at which the settling from above ends on a small facade.
+    int32_t marcaFinFachada = 0;
     float alturaCorteGuardada = 30.0f;
     DescFachada* fachada = nullptr;
     DescFachada* fachadaDestino = nullptr;

@@ -288,6 +288,7 @@ void MotorPeaton::TerminaTransicion() {
         case 61: return TerminaEscala();
         case 153: return EntraEstado149A();
         case 154: return EntraEstado149B();
+        case 155: return EntraEstado149C();
         default: break;
     }
     if (estadoPeaton == 139) {

@@ -23,10 +23,11 @@ namespace {
 constexpr const char* kSuelo = "VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\n"
                                "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n";
 
-std::string Fachada(float y) {
+// The wall is 200 high; `resto` adds entries (elements, the small flag).
+std::string Fachada(float y, const std::string& resto = "") {
     const std::string ys = std::to_string(y);
     return "[ .ID 1 .ESC PRUEBA .LADOIZQ [ .ALTURAREAL 200 ] .LADODER [ .ALTURAREAL 200 ] .BASE [ .BASEIZQ ( 0 " + ys +
-           " 0 ) .BASEDER ( 100 " + ys + " 0 ) ] .RECTANGULOS ( ) ]";
+           " 0 ) .BASEDER ( 100 " + ys + " 0 ) ] .RECTANGULOS ( ) " + resto + " ]";
 }
 
 class FachadasPeaton : public PruebaNodosMsb {
@@ -165,6 +166,55 @@ TEST_F(FachadasPeaton, SinFachadaNiSueloNoHaceNadaYSinSueloDelanteFalla) {
     EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
     EXPECT_FLOAT_EQ(b.pos[1], 50.0f);
     EXPECT_EQ(lejos.GetNumBichos(), 0);
+}
+
+TEST_F(FachadasPeaton, DesdeArribaBajaAlElementoYEnUnaPequeniaAcabaEnSuMarca) {
+    // Without elements there is nowhere to get on from above.
+    Pon(30, 50, 90.0);
+    m.UsarTransfer(&muro);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_NE(m.estadoPeaton, 159);
+
+    struct Caso {
+        const char* nombre;
+        const char* resto;
+        int ticks; // of state 155, with a 12-frame animation whose end point is at frame 8
+    };
+    const Caso casos[] = {
+        {"normal", ".ELEMENTOS_SOBRE_FACHADA ( [ .TIPO SALIDA .ARISTA 2 ] )", 12},
+        {"pequenia", ".FACHADAPEQUENIA 1 .ELEMENTOS_SOBRE_FACHADA ( [ .TIPO SALIDA .ARISTA 2 ] )", 8},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DescFachada arriba;
+        ASSERT_EQ(arriba.Load(Nodo(Fachada(100, c.resto).c_str())), 0);
+        ASSERT_EQ(arriba.IsPequenia(), std::string(c.nombre) == "pequenia");
+        m.SetEstado(141);
+        m.actividad = 0;
+        m.estado = Motor::ESTADO_HECHO;
+        Pon(30, 50, 90.0);
+        m.UsarTransfer(&arriba);
+        ASSERT_EQ(m.estadoPeaton, 159);
+        // 54 under the top element, 12 in front of the wall.
+        EXPECT_FLOAT_EQ(m.puntoDestino[0], 30.0f);
+        EXPECT_FLOAT_EQ(m.puntoDestino[1], 88.0f);
+        EXPECT_FLOAT_EQ(m.puntoDestino[2], 146.0f);
+        m.EjecutaPaso();
+        ASSERT_EQ(m.estadoPeaton, 155);
+        EXPECT_EQ(m.fachada, &arriba);
+        m.framesAnim = 12;
+        if (arriba.IsPequenia()) m.marcaFinFachada = 12 - 8;
+        int ticks = 0;
+        while (ticks < 30 && m.estadoPeaton == 155) m.EjecutaPaso(), ticks++;
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(m.estadoPeaton, 149);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_FLOAT_EQ(b.pos[2], 146.0f);
+        EXPECT_FLOAT_EQ(b.pos[1], 88.0f);
+        arriba.QuitaBicho(&b);
+        b.fachada = nullptr;
+        m.fachada = nullptr;
+    }
 }
 
 } // namespace
