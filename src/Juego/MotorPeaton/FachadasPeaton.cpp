@@ -1,5 +1,7 @@
 // Facades: getting onto a climbable wall face from the ground and hanging still on it.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -20,7 +22,8 @@ constexpr float kMedidaEnFachada = 50.0f;
 constexpr float kRadioSelEnFachada = 10.0f;
 // Idle request code of the hanging pose.
 constexpr int32_t kQuietoFachada = 30;
-// Physical state on a facade.
+// Physical states passing through a window and on a facade.
+constexpr int32_t kEstadoPorVentana = 21;
 constexpr int32_t kEstadoEnFachada = 37;
 
 // The floor polygon under a point on the facade, looked up in the sector of `desde`.
@@ -57,6 +60,10 @@ bool FindElementoCercano(const DescFachada* f, const float* p, float salida[3]) 
     }
     if (hay) mapa->ProyectaEnBase(punto, salida);
     return hay;
+}
+
+ComporVentana* Ventana(Bicho* v) {
+    return v && v->tipo == TPB_VENTANA ? dynamic_cast<ComporVentana*>(v->GetComportamiento()) : nullptr;
 }
 
 } // namespace
@@ -241,5 +248,51 @@ void MotorPeaton::EntraEstado149C() {
     StopAnim();
     dueno->ClearPosGrafico();
     dueno->ClearAnguloGrafico();
+    AsientaEnFachada();
+}
+
+void MotorPeaton::VentanaAFachada(Bicho* ventana) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (estadoPeaton == 165 || estadoPeaton == 166) return;
+    ComporVentana* c = Ventana(ventana);
+    if (actividad != 0 || !dueno || !c || !c->GetFachada() || !ventana->poligono) return Abortar();
+    objetoUso = ventana;
+    pasoMov.pos[0] = ventana->pos[0], pasoMov.pos[1] = ventana->pos[1];
+    pasoMov.pos[2] = ventana->poligono->GetAlturaEn(ventana->pos[0], ventana->pos[1]);
+    pasoMov.poligono = ventana->poligono;
+    pasoMov.angulo = ventana->angulo + 0x80000000u;
+    dueno->SetPosicionPoligono(pasoMov.pos, pasoMov.poligono, pasoMov.angulo);
+    estado = ESTADO_EN_CURSO;
+    SetEstado(165);
+    estadoFisico = estadoBicho = kEstadoPorVentana;
+    PlayAnim(GetIdAnimPeaton(ANP_PASAR_VENTANA_A_FACHADA_T1), -1);
+    listo = 0;
+}
+
+void MotorPeaton::PasoEstado165() {
+    if (--framesAnim > 0 || !dueno) return;
+    ComporVentana* c = Ventana(objetoUso);
+    DescFachada* f = c ? c->GetFachada() : nullptr;
+    if (!f) return Abortar();
+    TomaFachada(f);
+    float izq[2] = {}, der[2] = {};
+    f->GetBase2D(izq, der);
+    const float* salida = c->GetPuntoFachada();
+    PoligonoSuelo* pol = PoligonoEnFachada(objetoUso->poligono, salida);
+    if (!pol) return Abortar();
+    pasoMov.pos[0] = salida[0], pasoMov.pos[1] = salida[1], pasoMov.pos[2] = salida[2];
+    pasoMov.poligono = pol;
+    pasoMov.angulo = RumboDe(der[0] - izq[0], der[1] - izq[1]) + 0x40000000u;
+    dueno->SetPosicionPoligono(pasoMov.pos, pol, pasoMov.angulo);
+    dueno->SetReferencia1(objetoUso);
+    SetEstado(166);
+    estadoFisico = estadoBicho = kEstadoEnFachada;
+    PlayAnim(GetIdAnimPeaton(ANP_PASAR_VENTANA_A_FACHADA_T2), -1);
+    exploradoVertical = exploradoHorizontal = hayContactoArriba = hayFachadaContigua = 0;
+}
+
+void MotorPeaton::PasoEstado166() {
+    if (--framesAnim > 0 || !dueno) return;
     AsientaEnFachada();
 }

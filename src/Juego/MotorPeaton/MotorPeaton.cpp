@@ -61,6 +61,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 156: return &MotorPeaton::PasoEstado156;
         case 157: return &MotorPeaton::PasoEstado157;
         case 159: return &MotorPeaton::PasoEstado159;
+        case 165: return &MotorPeaton::PasoEstado165;
+        case 166: return &MotorPeaton::PasoEstado166;
         case 2: return &MotorPeaton::PasoEstado2;
         case 4: return &MotorPeaton::PasoEstado4;
         case 5: return &MotorPeaton::PasoEstado5;

@@ -757,6 +757,10 @@ public:
     void PasoEstado159();
     void PasoEstado155();
     void EntraEstado149C();
+    // Out of a window onto the facade it stands in (165, then 166).
+    void VentanaAFachada(Bicho* ventana);
+    void PasoEstado165();
+    void PasoEstado166();
     // The frame count at which the settling from above ends on a small facade.
     int32_t marcaFinFachada = 0;
     float alturaCorteGuardada = 30.0f;

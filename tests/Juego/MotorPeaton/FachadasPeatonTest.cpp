@@ -4,6 +4,7 @@
 #include "comun/NodosMsb.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -215,6 +216,48 @@ TEST_F(FachadasPeaton, DesdeArribaBajaAlElementoYEnUnaPequeniaAcabaEnSuMarca) {
         b.fachada = nullptr;
         m.fachada = nullptr;
     }
+}
+
+TEST_F(FachadasPeaton, SaleDeLaVentanaALaFachadaYQuedaColgado) {
+    Bicho ventana{"VE_PRUEBA"};
+    ventana.tipo = TPB_VENTANA;
+    const float en[3] = {30, 96, 0};
+    ventana.SetPosicionPoligono(en, suelo, GradosAAnguloMotor(270.0));
+    auto c = std::make_unique<ComporVentana>();
+    ASSERT_EQ(c->Init(Nodo("[ ]")), 0);
+    ASSERT_EQ(c->SetBicho(&ventana), 0);
+    ventana.compor = c.get();
+    c->SetFachada(&muro);
+    mundo.fachadas.push_back(&muro);
+
+    // Not a window: refused.
+    Pon(30, 50, 0.0);
+    m.VentanaAFachada(&b);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+
+    m.SetEstado(141);
+    m.actividad = 0;
+    m.VentanaAFachada(&ventana);
+    ASSERT_EQ(m.estadoPeaton, 165);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(m.estadoFisico, 21);
+    // At the window, turned away from it.
+    EXPECT_FLOAT_EQ(b.pos[1], 96.0f);
+    EXPECT_LE(DifAngulo(b.angulo, GradosAAnguloMotor(90.0)), kUnGrado);
+    // Asked again while climbing out, nothing changes.
+    m.VentanaAFachada(&ventana);
+    EXPECT_EQ(m.estadoPeaton, 165);
+    Pasos(100);
+    EXPECT_EQ(m.estadoPeaton, 149);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.fachada, &muro);
+    EXPECT_FLOAT_EQ(b.pos[1], 88.0f);
+    // The heading is the base's (along +x) turned a quarter: facing the wall.
+    EXPECT_LE(DifAngulo(b.angulo, muro.GetAnguloDorso()), kUnGrado);
+
+    mundo.fachadas.clear();
+    c->QuitaBicho();
+    ventana.compor = nullptr;
 }
 
 } // namespace
