@@ -130,10 +130,7 @@ void MotorPeaton::TomaFachada(DescFachada* f) {
 
 void MotorPeaton::PasoEstado156() {
     if (!dueno) return;
-    CalculaGiro();
-    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
-    pasoMov.poligono = dueno->poligono;
-    if (!PasoAdmisible()) return Abortar();
+    if (!GiroEnSitio()) return Abortar();
     const bool encarado = DifAngulo(anguloDestino, pasoMov.angulo) < kUnGrado;
     AplicaAnguloDestino();
     if (!encarado) return;
@@ -212,10 +209,7 @@ void MotorPeaton::UsarTransfer(DescFachada* f) {
 
 void MotorPeaton::PasoEstado159() {
     if (!dueno) return;
-    CalculaGiro();
-    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
-    pasoMov.poligono = dueno->poligono;
-    if (!PasoAdmisible()) return Abortar();
+    if (!GiroEnSitio()) return Abortar();
     if (DifAngulo(anguloDestino, pasoMov.angulo) >= kUnGrado) return AplicaAnguloDestino();
     TomaFachada(fachadaDestino);
     StopGiro();

@@ -213,6 +213,9 @@ public:
     bool TestColisionCon(PasoMotor* p, Bicho* e) override { return p && ColisionaBicho(*p, e); }
     // pasoMov is valid and nothing blocks it (bichosMov[0] is cleared first).
     bool PasoAdmisible();
+    // A turn on the spot: CalculaGiro with the step kept at the owner's place; whether it is
+    // admissible.
+    bool GiroEnSitio();
     Bicho* GetBichoBloqueante() const { return bichosMov[0]; }
     // The heading in which a body parts from another on the same point: (n c 13) degrees, n the
     // length of the name and c its first character (0 when empty).
