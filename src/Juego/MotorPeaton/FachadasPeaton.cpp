@@ -71,7 +71,7 @@ ComporVentana* Ventana(Bicho* v) {
 void MotorPeaton::ResetFachada() {
     alturaCorteGuardada = 30.0f;
     marcaFinFachada = 0;
-    fachada = fachadaDestino = nullptr;
+    fachada() = fachadaDestino() = nullptr;
     direccionBase[0] = direccionBase[1] = direccionBase[2] = 0;
     hayContactoArriba = hayFachadaContigua = exploradoVertical = exploradoHorizontal = 0;
 }
@@ -90,7 +90,7 @@ void MotorPeaton::PegarseFachada(DescFachada* f, bool sinAnim) {
     if (desactivado) return;
     abortoPendiente = 0;
     if (!f || !dueno || !dueno->poligono) return;
-    fachadaDestino = f;
+    fachadaDestino() = f;
     // The owner's ground point projected on the base, clamped to its ends.
     float izq[3] = {}, der[3] = {};
     f->GetBase3D(izq, der);
@@ -118,8 +118,8 @@ void MotorPeaton::PegarseFachada(DescFachada* f, bool sinAnim) {
 
 void MotorPeaton::TomaFachada(DescFachada* f) {
     if (!f || !dueno) return;
-    if (fachada != f || dueno->fachada != f) f->AddBicho(dueno);
-    fachada = f;
+    if (fachada() != f || dueno->fachada != f) f->AddBicho(dueno);
+    fachada() = f;
     dueno->fachada = f;
     f->GetVectorBase(direccionBase);
     const float l = std::sqrt(direccionBase[0] * direccionBase[0] + direccionBase[1] * direccionBase[1] +
@@ -134,7 +134,7 @@ void MotorPeaton::PasoEstado156() {
     const bool encarado = DifAngulo(anguloDestino, pasoMov.angulo) < kUnGrado;
     AplicaAnguloDestino();
     if (!encarado) return;
-    TomaFachada(fachadaDestino);
+    TomaFachada(fachadaDestino());
     StopGiro();
     estadoFisico = estadoBicho = kEstadoEnFachada;
     if (estadoPeaton == 156) {
@@ -194,7 +194,7 @@ void MotorPeaton::UsarTransfer(DescFachada* f) {
     if (desactivado) return;
     abortoPendiente = 0;
     if (actividad != 0 || !f || !dueno || !dueno->poligono) return Abortar();
-    fachadaDestino = f;
+    fachadaDestino() = f;
     float p[3] = {};
     if (!FindElementoCercano(f, dueno->pos, p)) return Abortar();
     p[2] -= kBajoElemento;
@@ -211,7 +211,7 @@ void MotorPeaton::PasoEstado159() {
     if (!dueno) return;
     if (!GiroEnSitio()) return Abortar();
     if (DifAngulo(anguloDestino, pasoMov.angulo) >= kUnGrado) return AplicaAnguloDestino();
-    TomaFachada(fachadaDestino);
+    TomaFachada(fachadaDestino());
     StopGiro();
     const Sector* s = dueno->poligono->GetSector();
     PoligonoSuelo* pol = s ? s->FindPoligonoDesde(dueno->pos, puntoDestino, dueno->poligono) : nullptr;
@@ -219,12 +219,12 @@ void MotorPeaton::PasoEstado159() {
     pasoMov.pos[0] = puntoDestino[0], pasoMov.pos[1] = puntoDestino[1], pasoMov.pos[2] = puntoDestino[2];
     pasoMov.pos[2] = std::max(pasoMov.pos[2], pol->GetAlturaEn(puntoDestino[0], puntoDestino[1]));
     pasoMov.poligono = pol;
-    pasoMov.angulo = fachada->GetAnguloDorso();
+    pasoMov.angulo = fachada()->GetAnguloDorso();
     SetEstado(155);
     estadoFisico = estadoBicho = kEstadoEnFachada;
     const int32_t anim = GetIdAnimPeaton(ANP_FACHADA_PEGARSE_POR_ARRIBA);
     PlayAnim(anim, -1);
-    marcaFinFachada = fachada->IsPequenia() ? framesAnim - dueno->FindPuntoAnimacion(anim, "ACABA_FCHD_TXIKI") : 1;
+    marcaFinFachada = fachada()->IsPequenia() ? framesAnim - dueno->FindPuntoAnimacion(anim, "ACABA_FCHD_TXIKI") : 1;
     dueno->SetPosGrafico({puntoDestino[0], puntoDestino[1], dueno->pos[2]});
     dueno->SetAnguloGrafico(pasoMov.angulo);
 }
@@ -233,7 +233,7 @@ void MotorPeaton::PasoEstado155() {
     if (!dueno) return;
     dueno->SetPosicionPoligono(pasoMov.pos, pasoMov.poligono, pasoMov.angulo);
     --framesAnim;
-    if (framesAnim <= 0 || (fachada && fachada->IsPequenia() && framesAnim <= marcaFinFachada)) EntraEstado149C();
+    if (framesAnim <= 0 || (fachada() && fachada()->IsPequenia() && framesAnim <= marcaFinFachada)) EntraEstado149C();
 }
 
 void MotorPeaton::EntraEstado149C() {

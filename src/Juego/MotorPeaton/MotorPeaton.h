@@ -767,8 +767,9 @@ public:
     // The frame count at which the settling from above ends on a small facade.
     int32_t marcaFinFachada = 0;
     float alturaCorteGuardada = 30.0f;
-    DescFachada* fachada = nullptr;
-    DescFachada* fachadaDestino = nullptr;
+    // The facade hung on and the one being approached, kept in the saved facade references.
+    DescFachada*& fachada() { return fachadas[0]; }
+    DescFachada*& fachadaDestino() { return fachadas[1]; }
     float direccionBase[3] = {};
     uint8_t hayContactoArriba = 0, hayFachadaContigua = 0, exploradoVertical = 0, exploradoHorizontal = 0;
 

@@ -130,7 +130,7 @@ TEST_F(FachadasPeaton, SePegaGirandoSoloSiHaceFaltaYQuedaColgado) {
         EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
         EXPECT_EQ(m.estadoFisico, 37);
         EXPECT_EQ(m.peticionAnim.quieto, 30);
-        EXPECT_EQ(m.fachada, &muro);
+        EXPECT_EQ(m.fachada(), &muro);
         EXPECT_EQ(b.fachada, &muro);
         EXPECT_EQ(muro.GetNumBichos(), 1);
         EXPECT_LE(DifAngulo(b.angulo, muro.GetAnguloDorso()), kUnGrado);
@@ -202,7 +202,7 @@ TEST_F(FachadasPeaton, DesdeArribaBajaAlElementoYEnUnaPequeniaAcabaEnSuMarca) {
         EXPECT_FLOAT_EQ(m.puntoDestino[2], 146.0f);
         m.EjecutaPaso();
         ASSERT_EQ(m.estadoPeaton, 155);
-        EXPECT_EQ(m.fachada, &arriba);
+        EXPECT_EQ(m.fachada(), &arriba);
         m.framesAnim = 12;
         if (arriba.IsPequenia()) m.marcaFinFachada = 12 - 8;
         int ticks = 0;
@@ -214,7 +214,7 @@ TEST_F(FachadasPeaton, DesdeArribaBajaAlElementoYEnUnaPequeniaAcabaEnSuMarca) {
         EXPECT_FLOAT_EQ(b.pos[1], 88.0f);
         arriba.QuitaBicho(&b);
         b.fachada = nullptr;
-        m.fachada = nullptr;
+        m.fachada() = nullptr;
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(FachadasPeaton, SaleDeLaVentanaALaFachadaYQuedaColgado) {
     Pasos(100);
     EXPECT_EQ(m.estadoPeaton, 149);
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
-    EXPECT_EQ(m.fachada, &muro);
+    EXPECT_EQ(m.fachada(), &muro);
     EXPECT_FLOAT_EQ(b.pos[1], 88.0f);
     // The heading is the base's (along +x) turned a quarter: facing the wall.
     EXPECT_LE(DifAngulo(b.angulo, muro.GetAnguloDorso()), kUnGrado);
