@@ -243,10 +243,7 @@ void MotorPeaton::PuntosEscala() {
 
 void MotorPeaton::PasoEstado49() {
     if (!dueno) return;
-    CalculaGiro();
-    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
-    pasoMov.poligono = dueno->poligono;
-    if (!PasoAdmisible()) return Abortar();
+    if (!GiroEnSitio()) return Abortar();
     AplicaAnguloDestino();
     if (DifAngulo(dueno->angulo, anguloDestino) > kUnGrado) return;
     const uint32_t rumbo = dueno->angulo;
@@ -265,10 +262,7 @@ void MotorPeaton::PasoEstado49() {
 
 void MotorPeaton::PasoEstado63() {
     if (!dueno) return;
-    CalculaGiro();
-    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
-    pasoMov.poligono = dueno->poligono;
-    if (!PasoAdmisible()) return Abortar();
+    if (!GiroEnSitio()) return Abortar();
     AplicaAnguloDestino();
     if (DifAngulo(dueno->angulo, anguloDestino) > kUnGrado) return;
     StopGiro();

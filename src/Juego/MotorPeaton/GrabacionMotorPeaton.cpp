@@ -186,6 +186,13 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(180, sectorSuperficie);
     m.Campo(184, pararEnObjetivo);
     // The facade and ladder blocks.
+    m.Campo(198, hayContactoArriba);
+    m.Campo(199, alturaCorteGuardada);
+    m.Campo(203, marcaFinFachada);
+    m.Campo(207, hayFachadaContigua);
+    m.Campo(208, exploradoVertical);
+    m.Campo(209, exploradoHorizontal);
+    m.Lista(247, direccionBase);
     m.Campo(271, entrarDeCabeza);
     m.Campo(272, encaraEscalas);
     m.Campo(273, velTrepar);

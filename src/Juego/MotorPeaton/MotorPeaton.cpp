@@ -55,6 +55,14 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 145: return &MotorPeaton::PasoEstado145;
         case 146: return &MotorPeaton::PasoEstado146;
         case 147: return &MotorPeaton::PasoEstado147;
+        case 153: return &MotorPeaton::PasoEstado153;
+        case 154: return &MotorPeaton::PasoEstado154;
+        case 155: return &MotorPeaton::PasoEstado155;
+        case 156: return &MotorPeaton::PasoEstado156;
+        case 157: return &MotorPeaton::PasoEstado157;
+        case 159: return &MotorPeaton::PasoEstado159;
+        case 165: return &MotorPeaton::PasoEstado165;
+        case 166: return &MotorPeaton::PasoEstado166;
         case 2: return &MotorPeaton::PasoEstado2;
         case 4: return &MotorPeaton::PasoEstado4;
         case 5: return &MotorPeaton::PasoEstado5;
@@ -135,6 +143,7 @@ int MotorPeaton::Release() {
 void MotorPeaton::ResetPeaton() {
     LiberaPropio();
     PeticionAnim peticion = peticionAnim;
+    ResetFachada();
     // Everything but the list storage and the owned marker (freed above) goes back to its reset.
     flagsSectorTemp = ticksSectorTemp = 0;
     sectorTemp = nullptr;

@@ -213,6 +213,9 @@ public:
     bool TestColisionCon(PasoMotor* p, Bicho* e) override { return p && ColisionaBicho(*p, e); }
     // pasoMov is valid and nothing blocks it (bichosMov[0] is cleared first).
     bool PasoAdmisible();
+    // A turn on the spot: CalculaGiro with the step kept at the owner's place; whether it is
+    // admissible.
+    bool GiroEnSitio();
     Bicho* GetBichoBloqueante() const { return bichosMov[0]; }
     // The heading in which a body parts from another on the same point: (n c 13) degrees, n the
     // length of the name and c its first character (0 when empty).
@@ -805,6 +808,43 @@ public:
     int32_t frameCambioPos = 0;
     // The door being passed, kept as the third object of special moves.
     Bicho*& puertaCruce() { return bichosMov[2]; }
+
+    // Facades (FachadasPeaton.cpp): getting onto one from the ground and settling on it.
+    void ResetFachada();
+    void PegarseFachada(DescFachada* f, bool sinAnim);
+    // Args: v[0] the facade.
+    intptr_t PegarseFachada(const ArgsMotor& a) override;
+    intptr_t PegarseFachadaB(const ArgsMotor& a) override;
+    // The turn toward the facade (156 with the sticking animation, 157 without).
+    void PasoEstado156();
+    void PasoEstado157();
+    void PasoEstado153();
+    void PasoEstado154();
+    // The ends of states 153 and 154, also run when a transition is completed at once.
+    void EntraEstado149A();
+    void EntraEstado149B();
+    // The facade becomes the current one: the owner joins its list and its base direction is kept.
+    void TomaFachada(DescFachada* f);
+    // Hanging still on the facade at the step record's place (state 149, order done).
+    void AsientaEnFachada();
+    // Getting onto the facade from above at its top element nearest the owner (159, then 155).
+    void UsarTransfer(DescFachada* f);
+    intptr_t UsarTransfer(const ArgsMotor& a) override;
+    void PasoEstado159();
+    void PasoEstado155();
+    void EntraEstado149C();
+    // Out of a window onto the facade it stands in (165, then 166).
+    void VentanaAFachada(Bicho* ventana);
+    void PasoEstado165();
+    void PasoEstado166();
+    // The frame count at which the settling from above ends on a small facade.
+    int32_t marcaFinFachada = 0;
+    float alturaCorteGuardada = 30.0f;
+    // The facade hung on and the one being approached, kept in the saved facade references.
+    DescFachada*& fachada() { return fachadas[0]; }
+    DescFachada*& fachadaDestino() { return fachadas[1]; }
+    float direccionBase[3] = {};
+    uint8_t hayContactoArriba = 0, hayFachadaContigua = 0, exploradoVertical = 0, exploradoHorizontal = 0;
 
 private:
     // The two-way walk of the images' fields.

@@ -79,6 +79,13 @@ bool MotorPeaton::HayObstaculoEn(const PasoMotor& paso) {
     return false;
 }
 
+bool MotorPeaton::GiroEnSitio() {
+    CalculaGiro();
+    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
+    pasoMov.poligono = dueno->poligono;
+    return PasoAdmisible();
+}
+
 bool MotorPeaton::PasoAdmisible() {
     bichosMov[0] = nullptr;
     return PasoValido(pasoMov) && !HayObstaculoEn(pasoMov);

@@ -74,10 +74,7 @@ void MotorPeaton::CruzarPuerta(Bicho* puerta) {
 
 void MotorPeaton::PasoEstado144() {
     if (!dueno) return;
-    CalculaGiro();
-    pasoMov.pos[0] = dueno->pos[0], pasoMov.pos[1] = dueno->pos[1], pasoMov.pos[2] = dueno->pos[2];
-    pasoMov.poligono = dueno->poligono;
-    if (!PasoAdmisible()) return Abortar();
+    if (!GiroEnSitio()) return Abortar();
     if (DifAngulo(anguloDestino, pasoMov.angulo) <= kUnGrado) {
         PlayQuietoPostura();
         SetEstado(Puerta(puertaCruce()) ? 145 : 147);

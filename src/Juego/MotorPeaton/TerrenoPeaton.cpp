@@ -287,7 +287,7 @@ void MotorPeaton::Muere() {
 
 void MotorPeaton::TerminaTransicion() {
     // Stand-in for the transitions of the moves not built yet: only the ends of states 137 and 139
-    // and of the ladder's are.
+    // and of the ladder's and the facade settling are.
     switch (estadoPeaton) {
         case 53: return PasoEscalaFin();
         case 54: return SalirEscalaArriba();
@@ -295,6 +295,9 @@ void MotorPeaton::TerminaTransicion() {
         case 56: return TerminaEntradaDesdeArriba();
         case 59: return EntraEscala();
         case 61: return TerminaEscala();
+        case 153: return EntraEstado149A();
+        case 154: return EntraEstado149B();
+        case 155: return EntraEstado149C();
         default: break;
     }
     if (estadoPeaton == 139) {

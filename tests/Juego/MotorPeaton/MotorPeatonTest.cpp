@@ -362,6 +362,9 @@ TEST_F(Peaton, GrabadoEnCualquierEstadoVuelveIgual) {
         m.puntosCamino = {PosMundo{4, 5, 6, nullptr}, PosMundo{7, 8, 9, nullptr}};
         m.tipoObjetoMov = 1;
         m.objetoMovBicho = &otro;
+        m.alturaCorteGuardada = 44.0f;
+        m.direccionBase[1] = 1.0f;
+        m.hayFachadaContigua = 1;
         const std::vector<uint8_t> a = Graba(m);
 
         MotorPeaton n;
@@ -372,6 +375,9 @@ TEST_F(Peaton, GrabadoEnCualquierEstadoVuelveIgual) {
         EXPECT_EQ(n.objetoMovBicho, &otro);
         ASSERT_EQ(n.puntosCamino.size(), 2u);
         EXPECT_EQ(n.puntosCamino[1].y, 8.0f);
+        EXPECT_EQ(n.alturaCorteGuardada, 44.0f);
+        EXPECT_EQ(n.direccionBase[1], 1.0f);
+        EXPECT_EQ(n.hayFachadaContigua, 1);
         EXPECT_EQ(Graba(n), a);
     }
 }
