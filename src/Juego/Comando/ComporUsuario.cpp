@@ -14,6 +14,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasPersonajes.h"
+#include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Escenario.h"
@@ -274,6 +275,8 @@ int ComporUsuario::SetBicho(Bicho* b) {
         r = Compor::SetBicho(b);
         estadoInterfaz.Reset();
         b->interfaz = &estadoInterfaz;
+        ResetPersonaje(&personaje);
+        b->personaje = &personaje;
         const int32_t indice = GetIndiceComandoToken(b->GetNombreToken());
         if (indice != kIndicePerro) SetDetectable();
         if (!empiezaNoSeleccionado)
@@ -326,6 +329,7 @@ int ComporUsuario::SetBicho(Bicho* b) {
 void ComporUsuario::QuitaBicho() {
     if (bicho) {
         bicho->interfaz = nullptr;
+        if (bicho->personaje == &personaje) bicho->personaje = nullptr;
         bicho->flagsControl &= ~(0x1u | 0x10u);
         ClearDetectable();
         bicho->flagsEstado &= ~0x2000u;
@@ -839,6 +843,7 @@ void ComporUsuario::UpdateInquieto() {
 
 void ComporUsuario::Update() {
     if (!activo || !bicho) return;
+    ResetPersonaje(&personaje);
     UpdateMuerte();
     if (gestorMovimiento) gestorMovimiento->Update();
     if (paracaidas && paracaidasActivo) paracaidas->Update();

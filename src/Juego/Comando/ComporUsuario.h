@@ -7,6 +7,7 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comando/Paracaidas.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Scripts/EjecutorScript.h"
@@ -229,6 +230,9 @@ public:
     Orden ordenPendiente;
     float alturaOjos;
     EstadoInterfazUnidad estadoInterfaz;
+    // The character record attached to the entity: reset at the start of each tick, then filled
+    // from the interface state.
+    Personaje personaje;
     Bicho* objetoUnico;
     Bicho* trajeActual;
     ListaEnlazada<Bicho*> objetosTrampa;

@@ -144,4 +144,7 @@ void ComporUsuario::ActualizaEstadoInterfaz() {
         if (bicho->flagsEstado & (0x1 | 0x20)) e.humorRetrato = e.gestoRetrato = 7;
     }
     if (rataActiva) e.p.flagsMarca |= 0x10000;
+    // What the rules read of the character: its situation (window, door, ladder, passage) and its suit.
+    personaje.estadoPersonaje = int32_t(e.p.flagsSituacion);
+    personaje.tipoTraje = e.p.tipoTraje;
 }

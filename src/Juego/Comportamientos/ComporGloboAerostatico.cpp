@@ -2,7 +2,10 @@
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
@@ -42,6 +45,17 @@ void Vector(int grabar, float (&v)[3], StreamGrabacion* s) {
 }
 
 } // namespace
+
+bool ReceptorImpactosGlobo::Ignora(const Bicho* globo) {
+    if (!globo || !GetEstadoPartida().invulnerable || globo->bando != BANDO_ALIADO) return false;
+    return !globo->habitaculo || globo->habitaculo->GetNumAliados() > 0;
+}
+
+bool ReceptorImpactosGlobo::Recibe(ReceptorImpactos* receptor, const Bicho* globo, const AvisoImpacto* aviso) {
+    if (!receptor || Ignora(globo)) return false;
+    receptor->RecibeImpacto(aviso);
+    return receptor->IsDestruido();
+}
 
 ComporGloboAerostatico::ComporGloboAerostatico() { cilindro.Set(kAltura, kRadio); }
 
@@ -377,6 +391,11 @@ void ComporGloboAerostatico::Activa() {
 void ComporGloboAerostatico::Destruye() {
     vivo = 0;
     if (bicho->habitaculo) bicho->habitaculo->SetAbandonado();
+    if (bicho->contadores) bicho->contadores->ClearFlag();
+    if (bicho->motor) {
+        bicho->motor->Parar();
+        bicho->motor->Desactivar();
+    }
     if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, LISTA_SELE | LISTA_VISI);
     bicho->SetBando(BANDO_NEUTRAL);
 }
@@ -385,10 +404,8 @@ void ComporGloboAerostatico::Mensaje(int32_t evento, intptr_t parametro) {
     if (!vivo || !activo || !bicho) return;
     switch (evento) {
         case EV_IMPACTO:
-            if (receptor) {
-                receptor->RecibeImpacto(reinterpret_cast<const AvisoImpacto*>(parametro));
-                if (receptor->IsDestruido()) Destruye();
-            }
+            if (ReceptorImpactosGlobo::Recibe(receptor, bicho, reinterpret_cast<const AvisoImpacto*>(parametro)))
+                Destruye();
             return;
         case EV_ACTIVACION:
             if (eventoActivacion[0] && uint32_t(parametro) == CodigoEventoMision(eventoActivacion)) Activa();

@@ -23,6 +23,15 @@ public:
     int32_t estado = 0;
 };
 
+// What a hit does to a balloon: while the player's units are invulnerable, an allied balloon with no
+// compartment or with allies aboard shrugs it off; otherwise the receiver of its kind takes it.
+class ReceptorImpactosGlobo {
+public:
+    static bool Ignora(const Bicho* globo);
+    // Whether this hit left the balloon destroyed.
+    static bool Recibe(ReceptorImpactos* receptor, const Bicho* globo, const AvisoImpacto* aviso);
+};
+
 class ComporGloboAerostatico : public Compor {
 public:
     static constexpr uint32_t kTipo = 114;

@@ -58,11 +58,11 @@ void Transfer::Limpia() {
     escenarioZona_ = -1;
     angulo_ = 0;
     pos_ = PosMundo();
-    asociado_ = ocupante_ = nullptr;
+    asociado_ = nullptr;
+    PonOcupante(nullptr);
     zona_ = nullptr;
 }
 
-const char* Transfer::GetNombre() const { return nombre_; }
 const char* Transfer::GetNombreOcupante() const { return nombreOcupante_; }
 
 int Transfer::Load(const NodoMsb* nodo) {
@@ -112,9 +112,14 @@ int32_t Transfer::GetIndiceSector() const {
     return i >= 0 && i < t->GetNumSectores() ? i : -1;
 }
 
+void Transfer::PonOcupante(Bicho* b) {
+    ocupante_ = b;
+    ocupante = b ? 1u : 0u;
+}
+
 void Transfer::Reserva(Bicho* b) {
     if (!ocupante_ && b) {
-        ocupante_ = b;
+        PonOcupante(b);
         CopiaNombre(nombreOcupante_, b->GetNombreToken());
     }
     llegadaPendiente_ = 1;
@@ -127,7 +132,7 @@ void Transfer::Llega() {
 
 void Transfer::Ocupa(Bicho* b) {
     if (!ocupante_ && b) {
-        ocupante_ = b;
+        PonOcupante(b);
         CopiaNombre(nombreOcupante_, b->GetNombreToken());
     }
     llegadaPendiente_ = 0;
@@ -136,7 +141,7 @@ void Transfer::Ocupa(Bicho* b) {
 
 void Transfer::Deja(Bicho* b) {
     if (!b || b != ocupante_) return;
-    ocupante_ = nullptr;
+    PonOcupante(nullptr);
     std::memset(nombreOcupante_, 0, sizeof nombreOcupante_);
     if (!llegadaPendiente_) CierraAsociado();
     llegadaPendiente_ = 0;
@@ -164,7 +169,7 @@ void Transfer::CierraAsociado() {
 
 void Transfer::ResuelveReferencias() {
     if (!g_Mundo) return;
-    ocupante_ = nombreOcupante_[0] ? g_Mundo->FindBicho(nombreOcupante_) : nullptr;
+    PonOcupante(nombreOcupante_[0] ? g_Mundo->FindBicho(nombreOcupante_) : nullptr);
     asociado_ = nombreAsociado_[0] ? g_Mundo->FindBicho(nombreAsociado_) : nullptr;
 }
 
@@ -200,7 +205,7 @@ int Transfer::SerializaEntrada(int grabar, StreamGrabacion* s) {
 
 int Transfer::Serializa(int grabar, StreamGrabacion*) {
     if (!grabar) {
-        ocupante_ = nullptr;
+        PonOcupante(nullptr);
         BuscaZona();
     }
     return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Juego/Geometria/PosMundo.h"
+#include "Juego/ObjetosMundo/GestorNombres.h"
 
 #include <cstdint>
 
@@ -11,7 +12,8 @@ class NodoMsb;
 class StreamGrabacion;
 struct ZonaSector;
 
-class Transfer {
+// An entry of the world's name list, whose occupant word tells whether a creature holds it.
+class Transfer : public EntradaNombre {
 public:
     Transfer() { Limpia(); }
 
@@ -36,7 +38,6 @@ public:
     bool IsCargado() const { return cargado_ != 0; }
     bool IsNombrado() const { return nombrado_ != 0; }
     bool IsLlegadaPendiente() const { return llegadaPendiente_ != 0; }
-    const char* GetNombre() const;
     const char* GetNombreOcupante() const;
     Bicho* GetOcupante() const { return ocupante_; }
     Bicho* GetAsociado() const { return asociado_; }
@@ -47,6 +48,7 @@ public:
 
 private:
     void Limpia();
+    void PonOcupante(Bicho* b);
     void BuscaZona();
     void AbreAsociado();
     void CierraAsociado();
@@ -54,7 +56,6 @@ private:
     uint8_t cargado_ = 0;
     uint8_t nombrado_ = 0;
     uint8_t llegadaPendiente_ = 0;
-    char nombre_[32] = {};
     char nombreOcupante_[32] = {};
     char nombreZona_[32] = {};
     int32_t estadoLogico_ = 0;

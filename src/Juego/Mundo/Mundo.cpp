@@ -20,6 +20,7 @@
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Volumenes/Area.h"
+#include "Juego/Volumenes/AreaLinea.h"
 #include "utils/TextoSinCaso.h"
 
 #include <algorithm>
@@ -408,6 +409,22 @@ ParedGolpeableDesc* Mundo::FindParedGolpeable(const char* nombre) const {
 
 ObjetoMundo* Mundo::FindObjetoClave(int32_t clave) const {
     return Busca(objetos, [&](ObjetoMundo* o) { return o->GetClave() == clave; });
+}
+
+void Mundo::AddLinea(LineaArea* l) {
+    if (l && std::find(lineas.begin(), lineas.end(), l) == lineas.end()) lineas.push_back(l);
+}
+
+void Mundo::QuitaLinea(LineaArea* l) {
+    if (!l) return;
+    lineas.erase(std::remove(lineas.begin(), lineas.end(), l), lineas.end());
+    for (Area* a : areas)
+        if (auto* al = dynamic_cast<AreaLinea*>(a); al && al->linea == l) al->linea = nullptr;
+}
+
+LineaArea* Mundo::FindLinea(int32_t id) const {
+    if (id < 0) return nullptr;
+    return Busca(lineas, [&](LineaArea* l) { return l->id == id; });
 }
 
 ObjetoMundo* Mundo::FindPorDueno(const Bicho* dueno) const {

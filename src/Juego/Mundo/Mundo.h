@@ -58,6 +58,7 @@ struct ResultadoContacto;
 
 class Area;
 struct PasoValla;
+struct LineaArea;
 class AristaPoligono;
 class PoligonoSuelo;
 class Sector;
@@ -218,6 +219,11 @@ public:
     // The hittable wall whose name, cut to 31 characters, is the one given.
     ParedGolpeableDesc* FindParedGolpeable(const char* nombre) const;
     ObjetoMundo* FindObjetoClave(int32_t clave) const;
+    // Line objects (ropes between two points), not owned, found by identifier by the line areas
+    // on a restore. A line taken away is also dropped by the areas that held it.
+    void AddLinea(LineaArea* l);
+    void QuitaLinea(LineaArea* l);
+    LineaArea* FindLinea(int32_t id) const;
     // The owned object whose owner is that character.
     ObjetoMundo* FindPorDueno(const Bicho* dueno) const;
     // The element of a named list whose name is exactly that text.
@@ -445,6 +451,7 @@ public:
     // The mission's hittable walls; owned.
     std::vector<ParedGolpeableDesc*> paredesGolpeables;
     std::vector<ObjetoMundo*> objetos;
+    std::vector<LineaArea*> lineas;
     std::vector<std::pair<std::string, int32_t>> estadosPuertas;
     std::vector<VolumenEspecial*> volumenesEspeciales;
     struct CambioAplazado {

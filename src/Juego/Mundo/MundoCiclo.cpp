@@ -135,6 +135,7 @@ void Mundo::Vacia() {
     VaciaListasBichos();
     estadosPuertas.clear();
     cambiosAplazados.clear();
+    lineas.clear();
     BorraBichos();
     // The entes of a mission come from their registry.
     while (Ente* e = entes.GetPrimero()) {

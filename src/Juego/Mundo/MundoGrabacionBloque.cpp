@@ -217,7 +217,10 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
         // The ambient sound groups are read again from the mission; no state of theirs is saved.
         if (Presencia(grabar, false, s)) return Falla(s, "saved ambient sounds cannot be restored");
         if (s->HayError()) return 1;
-        if (Gestor(grabar, g.bancoPosiciones, s)) return 1;
+        // The position bank is the world's name list.
+        const int bancoFalla = Gestor(grabar, g.bancoPosiciones, s);
+        if (!grabar) gestorNombres = g.bancoPosiciones.get();
+        if (bancoFalla) return 1;
         if (Presencia(grabar, g.carceles != nullptr, s)) {
             if (!grabar && !g.carceles) g.carceles = std::make_unique<ListaCarceles>();
             if (g.carceles->Serializa(grabar, s)) return 1;

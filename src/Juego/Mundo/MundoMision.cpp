@@ -112,6 +112,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         return Vaciado("MUNDO");
     }
     gestorSndFis = new GestorSndFis;
+    gestorNombres = nullptr;
     delete gestoresMapa;
     gestoresMapa = new GestoresMapa;
     GestoresMapa& g = *gestoresMapa;
@@ -244,6 +245,7 @@ int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) 
         if (mapaInvasion->Load(Hijo(m, "MAPA_INVASION"))) Falla("MAPA_INVASION");
     }
     g.bancoPosiciones = std::make_unique<BancoPosiciones>();
+    gestorNombres = g.bancoPosiciones.get();
     if (!fallo && g.bancoPosiciones->Load(Hijo(m, "BANCOPOSICIONES"))) Falla("BANCOPOSICIONES");
     // The passages name entities and entries of the position bank.
     if (!fallo && mapaInvasion) mapaInvasion->LoadAristas(Hijo(m, "MAPA_INVASION"));

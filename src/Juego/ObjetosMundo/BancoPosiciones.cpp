@@ -5,15 +5,23 @@
 #include "Juego/ObjetosMundo/GeneradorNombres.h"
 #include "utils/StreamGrabacion.h"
 #include "utils/NodoMsb.h"
-#include "utils/TextoSinCaso.h"
+
+void BancoPosiciones::Rellena() {
+    Vacia();
+    for (const auto& t : transfers_) Add(t.get());
+}
 
 int BancoPosiciones::Load(const NodoMsb* nodo) {
+    Vacia();
     transfers_.clear();
     if (!nodo) return 0;
     GeneradorNombres nombres;
     for (int32_t i = 0; i < nodo->GetNumElementos(); i++) {
         auto t = std::make_unique<Transfer>();
-        if (t->Load(nodo->GetElemento(i))) return 1;
+        if (t->Load(nodo->GetElemento(i))) {
+            Rellena();
+            return 1;
+        }
         if (!t->IsNombrado()) {
             char nombre[32] = {};
             nombres.Genera(nombre, sizeof nombre, "TRANSFER");
@@ -23,14 +31,8 @@ int BancoPosiciones::Load(const NodoMsb* nodo) {
         t->AjustaPosicionVentana();
         transfers_.push_back(std::move(t));
     }
+    Rellena();
     return 0;
-}
-
-Transfer* BancoPosiciones::FindTransfer(const char* nombre) const {
-    if (!nombre) return nullptr;
-    for (const auto& t : transfers_)
-        if (IgualTextoSinCaso(t->GetNombre(), nombre)) return t.get();
-    return nullptr;
 }
 
 int BancoPosiciones::Serializa(int grabar, StreamGrabacion* s) {
@@ -39,7 +41,10 @@ int BancoPosiciones::Serializa(int grabar, StreamGrabacion* s) {
     int32_t n = int32_t(transfers_.size());
     // An entry takes at least its fixed block.
     if (s->HayError() || !SerializaCuenta(grabar, s, n, 112, 100000)) return 1;
-    if (!grabar) transfers_.clear();
+    if (!grabar) {
+        Vacia();
+        transfers_.clear();
+    }
     for (int32_t i = 0; i < n; i++) {
         if (!grabar) transfers_.push_back(std::make_unique<Transfer>());
         if (transfers_[size_t(i)]->SerializaEntrada(grabar, s)) {
@@ -47,5 +52,6 @@ int BancoPosiciones::Serializa(int grabar, StreamGrabacion* s) {
             return 1;
         }
     }
+    if (!grabar) Rellena();
     return 0;
 }

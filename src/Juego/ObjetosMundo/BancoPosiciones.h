@@ -1,7 +1,9 @@
-// The position bank (BANCOPOSICIONES): the mission's named transfers, looked up by name.
+// The position bank (BANCOPOSICIONES): the mission's named transfers, which are the world's name
+// list.
 #pragma once
 
 #include "Juego/Geometria/Transfer.h"
+#include "Juego/ObjetosMundo/GestorNombres.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +12,7 @@
 class NodoMsb;
 class StreamGrabacion;
 
-class BancoPosiciones {
+class BancoPosiciones : public GestorNombres {
 public:
     // Each entry a transfer; unnamed entries get generated names. An absent section is empty.
     // 0, or 1 when an entry fails.
@@ -27,8 +29,11 @@ public:
     int32_t GetNumTransfers() const { return int32_t(transfers_.size()); }
     Transfer* GetTransfer(int32_t i) const { return transfers_[size_t(i)].get(); }
     // Case-blind; null when none.
-    Transfer* FindTransfer(const char* nombre) const;
+    Transfer* FindTransfer(const char* nombre) const { return static_cast<Transfer*>(FindPorNombre(nombre)); }
 
 private:
+    // The name list holds the entries, in file order.
+    void Rellena();
+
     std::vector<std::unique_ptr<Transfer>> transfers_;
 };

@@ -1,35 +1,34 @@
-// Stand-in for the world's name list until the world objects are built: named entries found by
-// name without regard to case.
+// The world's name list: the predefined positions, each with its name and an occupant word
+// (0 = free), found by name without regard to case. The position bank fills it with its entries.
 #pragma once
 
-#include "utils/TextoSinCaso.h"
-
 #include <cstdint>
-#include <string>
 #include <vector>
 
 class EntradaNombre {
 public:
-    explicit EntradaNombre(const char* nombre = "") : nombre_(nombre ? nombre : "") {}
-    const char* GetNombre() const { return nombre_.c_str(); }
+    explicit EntradaNombre(const char* nombre = "");
+    const char* GetNombre() const { return nombre_; }
 
-    // Of a predefined position: who stands there (0 = free).
+    // Who stands there (0 = free).
     uint32_t ocupante = 0;
 
-private:
-    std::string nombre_;
+protected:
+    // Up to 31 characters, the rest zeroed.
+    void PonNombre(const char* nombre);
+
+    char nombre_[32] = {};
 };
 
 class GestorNombres {
 public:
-    void Add(EntradaNombre* e) { entradas_.push_back(e); }
-    EntradaNombre* FindPorNombre(const char* nombre) const {
-        if (!nombre) return nullptr;
-        for (EntradaNombre* e : entradas_) {
-            if (IgualTextoSinCaso(e->GetNombre(), nombre)) return e;
-        }
-        return nullptr;
+    void Add(EntradaNombre* e) {
+        if (e) entradas_.push_back(e);
     }
+    void Vacia() { entradas_.clear(); }
+    int32_t GetNum() const { return int32_t(entradas_.size()); }
+    // The first entry, in the order added, of that name; null when none.
+    EntradaNombre* FindPorNombre(const char* nombre) const;
 
 private:
     std::vector<EntradaNombre*> entradas_;

@@ -13,7 +13,7 @@ struct LineaArea {
 class AreaLinea : public Area {
 public:
     static constexpr float kSemiAncho = 8.0f;
-    // Finds a line by identifier while loading; the world that keeps line objects sets it.
+    // Finds a line by identifier while loading; by default among the world's line objects.
     static LineaArea* (*buscaLinea)(int32_t id);
 
     AreaLinea() = default;

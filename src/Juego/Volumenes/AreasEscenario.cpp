@@ -3,6 +3,7 @@
 #include "Juego/Volumenes/MuroEncaramable.h"
 
 #include "EngineGrafico/GEProyeccion.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Esfera.h"
 #include "utils/StreamGrabacion.h"
@@ -20,7 +21,13 @@ const char* MuroEncaramable::GetNombre() {
     return g_TablaCadenas ? g_TablaCadenas->GetCadena(uint32_t(EmpaquetaIdTexto("MENC"))) : nullptr;
 }
 
-LineaArea* (*AreaLinea::buscaLinea)(int32_t) = nullptr;
+namespace {
+
+LineaArea* BuscaLineaMundo(int32_t id) { return g_Mundo ? g_Mundo->FindLinea(id) : nullptr; }
+
+} // namespace
+
+LineaArea* (*AreaLinea::buscaLinea)(int32_t) = BuscaLineaMundo;
 
 int AreaLinea::Set(const char* identificador, LineaArea* l) {
     LiberaVolumen();

@@ -18,6 +18,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Interacciones/ReglasUso.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -302,6 +303,34 @@ TEST_F(ComporUsuarioPrueba, RefrescoDelEstadoInterfaz) {
     EXPECT_EQ(v->estadoInterfaz.p.barraAgarre, 0.0f);
     EXPECT_EQ(v->estadoInterfaz.p.barraAire, 0.0f);
     v->QuitaBicho();
+}
+
+// The unit attaches its character record; each tick resets it and the interface state fills the
+// character's situation, which the passage rules then read; leaving the entity takes it away.
+TEST_F(ComporUsuarioPrueba, RegistroDePersonajePorTick) {
+    auto u = Unidad("[ ]");
+    Bicho b("COMANDO");
+    ASSERT_EQ(u->SetBicho(&b), 0);
+    ASSERT_EQ(b.personaje, &u->personaje);
+    EXPECT_EQ(b.personaje->tipoTraje, 6);
+    EXPECT_EQ(b.personaje->idEscenario, -1);
+
+    Bicho ventana("VENTANA");
+    b.ventana = &ventana;
+    u->personaje.capacidades[0] = 0xFFu;
+    u->ActualizaEstadoInterfaz();
+    EXPECT_EQ(uint32_t(b.personaje->estadoPersonaje), 0x500100u);
+    EXPECT_FALSE(IsPersonajeLibre(&b));
+    b.ventana = nullptr;
+
+    // A tick starts from the reset record.
+    ASSERT_TRUE(u->IsActivo());
+    u->Update();
+    EXPECT_EQ(u->personaje.capacidades[0], 0u);
+    EXPECT_EQ(uint32_t(b.personaje->estadoPersonaje) & 0x100u, 0u);
+
+    u->QuitaBicho();
+    EXPECT_EQ(b.personaje, nullptr);
 }
 
 TEST_F(ComporUsuarioPrueba, ListasDelRegistroSueltanLoQueDesaparece) {

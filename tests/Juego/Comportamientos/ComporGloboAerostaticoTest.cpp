@@ -1,13 +1,15 @@
-// The balloon: its required keys, rising, flying, landing, activation and the saved form.
+// The balloon: its required keys, rising, flying, landing, activation, hits and the saved form.
 #include "Juego/Geometria/SectoresFuente.h"
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +257,41 @@ TEST_F(Globos, UnaEntidadGloboGrabaCargaYGrabaIgual) {
     copia.ReleaseSiCargado();
     QuitaBicho(mundo, &b);
     b.ReleaseSiCargado();
+}
+
+// Hits go to the receiver of its kind; an allied balloon with nobody to carry shrugs them off while
+// the player's units are invulnerable; once destroyed it is left, neutral and out of the lists.
+TEST_F(Globos, LosImpactosVanAlReceptorSalvoInvulnerable) {
+    Crea();
+    globo.vida = 100;
+    globo.SetBando(BANDO_ALIADO);
+    PlantillaOrden golpe;
+    golpe.datos.modoDano = DANO_RESTA;
+    golpe.datos.cantidad = 60;
+    AvisoImpacto aviso;
+    aviso.plantilla = &golpe;
+    auto Golpea = [&] { c->Mensaje(ComporGloboAerostatico::EV_IMPACTO, intptr_t(&aviso)); };
+
+    EXPECT_NE(globo.listasMundo & LISTA_SELE, 0u);
+    GetEstadoPartida().invulnerable = true;
+    EXPECT_TRUE(ReceptorImpactosGlobo::Ignora(&globo));
+    Golpea();
+    EXPECT_EQ(globo.vida, 100);
+    globo.SetBando(BANDO_ALEMAN);
+    EXPECT_FALSE(ReceptorImpactosGlobo::Ignora(&globo));
+    globo.SetBando(BANDO_ALIADO);
+    GetEstadoPartida().invulnerable = false;
+
+    Golpea();
+    EXPECT_EQ(globo.vida, 40);
+    EXPECT_EQ(c->vivo, 1);
+    Golpea();
+    EXPECT_EQ(c->vivo, 0);
+    EXPECT_EQ(globo.bando, BANDO_NEUTRAL);
+    mundo.AplicaColas();
+    EXPECT_EQ(globo.listasMundo & LISTA_SELE, 0u);
+    // A dead balloon takes no more hits.
+    globo.vida = 100;
+    Golpea();
+    EXPECT_EQ(globo.vida, 100);
 }

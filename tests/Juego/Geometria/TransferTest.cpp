@@ -94,9 +94,11 @@ TEST_F(TransferPuerto, UnSoloOcupanteYLaVentanaSoloSeCierraTrasLlegar) {
     Transfer t;
     ASSERT_EQ(t.Load(Nodo(kEnVentana)), 0);
 
+    EXPECT_EQ(t.ocupante, 0u);
     t.Reserva(&a);
     t.Reserva(&b);
     EXPECT_EQ(t.GetOcupante(), &a);
+    EXPECT_EQ(t.ocupante, 1u); // a reserved place is taken for the name list
     EXPECT_STREQ(t.GetNombreOcupante(), "A");
     t.Deja(&b);
     EXPECT_EQ(t.GetOcupante(), &a);
@@ -106,6 +108,7 @@ TEST_F(TransferPuerto, UnSoloOcupanteYLaVentanaSoloSeCierraTrasLlegar) {
     v->Abre();
     t.Deja(&a);
     EXPECT_EQ(t.GetOcupante(), nullptr);
+    EXPECT_EQ(t.ocupante, 0u);
     EXPECT_TRUE(v->IsAbierta());
 
     v->Cierra();
@@ -157,8 +160,10 @@ TEST_F(TransferPuerto, PosicionDeVentanaYBloqueGrabado) {
     ASSERT_EQ(leido.SerializaEntrada(0, r.get()), 0);
     EXPECT_STREQ(leido.GetNombre(), "T1");
     EXPECT_EQ(leido.GetOcupante(), nullptr);
+    EXPECT_EQ(leido.ocupante, 0u);
     leido.ResuelveReferencias();
     EXPECT_EQ(leido.GetOcupante(), mundo.FindBicho("COMANDO"));
+    EXPECT_EQ(leido.ocupante, 1u);
     EXPECT_EQ(leido.GetAsociado(), v);
 
     std::vector<uint8_t> corto(bytes.begin(), bytes.begin() + 50);
@@ -221,6 +226,40 @@ TEST_F(MundoPuerto, ElPuertoTraeSusCablesYTransfers) {
     }
     EXPECT_TRUE(chispa);
     EXPECT_EQ(tendido->GetChispasActivas(), 0);
+}
+
+// The bank is the world's name list, in file order and without regard to case, also after a
+// restore makes its entries anew.
+TEST_F(MundoPuerto, ElBancoEsLaListaDeNombresDelMundo) {
+    BancoPosiciones* banco = mundo.gestoresMapa ? mundo.gestoresMapa->bancoPosiciones.get() : nullptr;
+    ASSERT_NE(banco, nullptr);
+    ASSERT_EQ(mundo.GetGestorNombres(), banco);
+    EXPECT_EQ(banco->GetNum(), banco->GetNumTransfers());
+    EXPECT_EQ(mundo.GetGestorNombres()->FindPorNombre("paseo_medio"), banco->FindTransfer("PASEO_MEDIO"));
+    EXPECT_EQ(mundo.GetGestorNombres()->FindPorNombre("NO_EXISTE"), nullptr);
+    EXPECT_EQ(mundo.GetGestorNombres()->FindPorNombre(nullptr), nullptr);
+
+    Bicho* comando = mundo.FindBicho("COMANDO");
+    banco->FindTransfer("POS_MUELLE")->Ocupa(comando);
+    StreamGrabacionEscritura w(1024, 1024);
+    ASSERT_EQ(banco->Serializa(1, &w), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(w);
+    BancoPosiciones leido;
+    auto r = Lector(bytes);
+    ASSERT_EQ(leido.Serializa(0, r.get()), 0);
+    ASSERT_EQ(leido.GetNum(), banco->GetNum());
+    EntradaNombre* muelle = leido.FindPorNombre("POS_MUELLE");
+    ASSERT_NE(muelle, nullptr);
+    EXPECT_EQ(muelle, leido.GetTransfer(1));
+    leido.GetTransfer(1)->ResuelveReferencias();
+    EXPECT_EQ(muelle->ocupante, 1u);
+
+    // A block cut in its last entry leaves the list empty, not pointing at freed entries.
+    std::vector<uint8_t> corto(bytes.begin(), bytes.end() - 10);
+    auto rc = Lector(corto);
+    EXPECT_EQ(leido.Serializa(0, rc.get()), 1);
+    EXPECT_EQ(leido.GetNum(), 0);
+    EXPECT_EQ(leido.FindPorNombre("POS_MUELLE"), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "comun/StreamsGrabacion.h"
 
 #include "EngineGrafico/GEProyeccion.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/AreaLinea.h"
 #include "Juego/Volumenes/Esfera.h"
@@ -195,6 +196,7 @@ TEST_F(AreaLineaTest, PuntoSueloSeAcotaAlExtremoCercano) {
 }
 
 TEST_F(AreaLineaTest, GuardadoConVolumenYLinea) {
+    auto* const buscaMundo = AreaLinea::buscaLinea;
     AreaLinea::buscaLinea = [](int32_t id) -> LineaArea* {
         static LineaArea l;
         l.id = id;
@@ -223,5 +225,44 @@ TEST_F(AreaLineaTest, GuardadoConVolumenYLinea) {
     auto r2 = Lector(malo);
     EXPECT_EQ(c.Serializa(0, r2.get()), 1);
     EXPECT_EQ(c.volumen, nullptr);
-    AreaLinea::buscaLinea = nullptr;
+    AreaLinea::buscaLinea = buscaMundo;
+}
+
+// A restored area finds its line among the world's line objects; a line the world lets go of is
+// dropped by the world's areas that held it.
+TEST_F(AreaLineaTest, LaLineaSeBuscaEnElMundo) {
+    Mundo mundo;
+    Mundo* const anterior = g_Mundo;
+    g_Mundo = &mundo;
+    LineaArea otra;
+    otra.id = 3;
+    mundo.AddLinea(&otra);
+    mundo.AddLinea(&linea);
+    mundo.AddLinea(&linea);
+    EXPECT_EQ(mundo.lineas.size(), 2u);
+    EXPECT_EQ(mundo.FindLinea(7), &linea);
+    EXPECT_EQ(mundo.FindLinea(-1), nullptr);
+
+    AreaLinea a;
+    a.Set("CUERDA", &linea);
+    const auto bytes = Graba(a);
+    auto* b = static_cast<AreaLinea*>(RegistroAreas::Create("Linea"));
+    ASSERT_NE(b, nullptr);
+    auto r = Lector(bytes);
+    ASSERT_EQ(b->Serializa(0, r.get()), 0);
+    EXPECT_EQ(b->linea, &linea);
+
+    mundo.areas.push_back(b);
+    mundo.QuitaLinea(&linea);
+    EXPECT_EQ(b->linea, nullptr);
+    EXPECT_EQ(mundo.FindLinea(7), nullptr);
+    EXPECT_EQ(mundo.FindLinea(3), &otra);
+    AreaLinea c;
+    auto r2 = Lector(bytes);
+    ASSERT_EQ(c.Serializa(0, r2.get()), 0);
+    EXPECT_EQ(c.linea, nullptr);
+
+    mundo.Vacia();
+    EXPECT_TRUE(mundo.lineas.empty());
+    g_Mundo = anterior;
 }
