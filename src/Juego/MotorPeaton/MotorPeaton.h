@@ -31,6 +31,8 @@ class MotorPeaton : public Motor {
 public:
     static constexpr int32_t kNumEstados = 182;
     // Flags of a state row.
+    // The owner's state bit of a walker that moved this tick.
+    static constexpr uint32_t kMovidoPeaton = 0x4000;
     static constexpr uint32_t FL_PEATON_ABORTO_DIFERIDO = 0x001;
     static constexpr uint32_t FL_PEATON_ANIM_LIBRE = 0x002;
     static constexpr uint32_t FL_PEATON_MOVIENDO = 0x004;

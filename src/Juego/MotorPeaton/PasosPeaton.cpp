@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kMovidoPeaton = 0x4000;
 constexpr uint32_t kCanijo = 0x400;
 constexpr float kLimiteEscalon = 10.0f;
 constexpr float kGravedadPaso = 3.0f;

@@ -103,6 +103,8 @@ public:
     enum : int32_t { ROL_VIGIA = 0, ROL_FRANCOTIRADOR = 1, ROL_TORTURADOR = 2, ROL_ARTILLERO = 3 };
     enum : int32_t { ROL_CONDUCTOR_ARMA_ESTATICA = 4, ROL_DORMILON = 5 };
     static constexpr int32_t kLargoTexto = 32;
+    // The soldier's walking speed.
+    static constexpr float kVelocidadAndar = 3.0f;
     static constexpr int32_t kMaxEventosRuta = 64;
     static constexpr int32_t kTicksEventoOcioso = 1300;
 

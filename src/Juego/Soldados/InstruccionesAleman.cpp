@@ -64,7 +64,6 @@ constexpr uint32_t kControlInvisible = 0x1;
 constexpr uint32_t kControlScriptOcupado = 0x400;
 constexpr int32_t kEventoTortura = 161;
 constexpr int32_t kTicksVozTortura = 50;
-constexpr float kVelocidadAndar = 3.0f;
 constexpr float kVelocidadLenta = 1.5f;
 constexpr float kVelocidadCorrer = 5.5f;
 constexpr int32_t kTipoMovimientoScript = 7;

@@ -16,7 +16,6 @@ namespace rutina_aleman {
 
 constexpr uint32_t kControlMirando = 0x400;
 constexpr uint32_t kEstadoCorre = 0x10;
-constexpr float kVelocidadAndar = 3.0f;
 constexpr uint32_t kMirarPos = 73;
 constexpr float kDistanciaMirada = 50.0f;
 // Three degrees as a binary angle.
