@@ -101,7 +101,8 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"GUARDAR_PRISMATICOS", 10},
                                 {"SACAR_PRISMATICOS_EN_TIERRA", 10},
                                 {"MIRAR_PRISMATICOS_EN_TIERRA", 20},
-                                {"GUARDAR_PRISMATICOS_EN_TIERRA", 10}};
+                                {"GUARDAR_PRISMATICOS_EN_TIERRA", 10},
+                                {"GRITAR_ALARMA", 14}};
     // The climbing set: ladders, climbable walls, the wounded fall and facades.
     const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
                                                       {"BAJAR_ESCALA", 8},
@@ -212,7 +213,9 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SONIDOS ( [ .FLI PIST .MARCA DISPARO .LOGICO 1 .VOL 0.75 ] ) .EMPIEZA 0 "
           ".ANCLAJES [ .LISTAANCLAJES ( ( 0 0 0 ) ( 0.5 0 0 ) ( 1 0 0 ) ( 1.5 0 0 ) ( 2 0 0 ) ( 2.5 0 0 ) "
           "( 3 0 0 ) ( 3.5 0 0 ) ( 4 0 0 ) ( 4.5 0 0 ) ( 5 0 0 ) ( 5.5 0 1 ) ) ] "
-          ".PORTICK ( [ .TICK 2 .APAGA ( \"Bip01 Head\" ) ] [ .TICK 9 .ENCIENDE ( \"Bip01 Head\" ) ] )"}});
+          ".PORTICK ( [ .TICK 2 .APAGA ( \"Bip01 Head\" ) ] [ .TICK 9 .ENCIENDE ( \"Bip01 Head\" ) ] )",
+          // A soldier's shout: the alarm is heard at its mark.
+          ".SEC GRITAR_ALARMA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GRITO .POS 6 ] )"}});
     // The climbing set. The exits over the top carry the height they climb.
     ListaSecuencias& secuencias = humano.listas.back();
     for (const char* s :

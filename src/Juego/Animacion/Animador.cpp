@@ -399,6 +399,31 @@ int32_t Animador::GetFrameMarca(int32_t estado, const char* marca) const {
     return Representacion::GetPosMarca(GetDefinicion(estado), marca);
 }
 
+int32_t Animador::FindPuntoAnimacion(int32_t estado, const char* nombre) const {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    if (!d) return -1;
+    const int32_t f = Representacion::GetPosMarca(d, nombre);
+    return f >= 0 ? f : GetNumFrames(estado) + 1;
+}
+
+bool Animador::TestAnimacionActual(int32_t estado) const {
+    return estado >= 0 && estado == estadoActual && animacionActual;
+}
+
+uint32_t Animador::GetDuracionAnimacion(int32_t estado) const {
+    const DefinicionAnimacion* d = GetDefinicion(estado);
+    return d ? d->anguloGen : 0;
+}
+
+int32_t Animador::FindAnimacionNombre(const char* nombre) const {
+    const int32_t id = FindIdAnimacion(nombre);
+    return HasAnimacion(id) ? id : -1;
+}
+
+bool Animador::PlayAnimacionIndice(int32_t estado) {
+    return HasAnimacion(estado) && PlayAnimacion(estado, false, false, 0, false, -1.0f, true) == 0;
+}
+
 float Animador::GetTiempo() const {
     const ControladorModelo* c = GetControlador();
     return c ? c->GetTiempo() : 0.0f;

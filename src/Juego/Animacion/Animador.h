@@ -142,21 +142,30 @@ public:
     // Null without a main object.
     GEVolumenObjeto* GetVolumen() const;
     int SerializaVolumen(int grabar, StreamGrabacion* s);
-    bool HasAnimacionParam(int32_t) const { return false; }
+    // Whether the state's animation names time marks.
+    bool HasAnimacionParam(int32_t estado) const { return HasMarcasTiempo(estado); }
     // Plays the state as an overlay on the instance for its representative frames; -1 ignored.
     void SetAnimacionBase(int32_t estado);
-    int32_t FindPuntoAnimacion(int32_t, const char*) const { return 0; }
-    bool TestAnimacionActual(int32_t) const { return false; }
-    bool TestAnimacionUnica(int32_t, int32_t) const { return false; }
+    // The frame of the named time mark (the first for null); the frame count plus 1 when the
+    // animation has no such mark; -1 when the set lacks the animation.
+    int32_t FindPuntoAnimacion(int32_t estado, const char* nombre) const;
+    // Whether the state is the one playing.
+    bool TestAnimacionActual(int32_t estado) const;
+    // Whether the state plays and stands at that frame now (a cyclic one too: a pose waits for
+    // its last frame).
+    bool TestAnimacionUnica(int32_t estado, int32_t frame) const { return IsEnFrame(estado, frame); }
     // Adds the state's general relative position to "punto", which the caller has cleared: angle
     // offset in degrees, horizontal distance, height change.
     void GetPuntoAnimacion(int32_t estado, float (&punto)[3]) const;
-    uint32_t GetDuracionAnimacion(int32_t) const { return 0; }
+    // The state's general angle word (ANGGEN); 0 without an animation.
+    uint32_t GetDuracionAnimacion(int32_t estado) const;
     void SetFraccion(float f) { fraccion = f; }
     void SetAnimacionForzada(int32_t) {}
-    int32_t FindAnimacionNombre(const char*) const { return -1; }
-    bool PlayAnimacionIndice(int32_t) { return false; }
-    bool PlayAnimacionNombre(const char*) { return false; }
+    // The state of that name when the set has its animation, else -1.
+    int32_t FindAnimacionNombre(const char* nombre) const;
+    // Plays the state from its start with its transitions; false when it cannot be played.
+    bool PlayAnimacionIndice(int32_t estado);
+    bool PlayAnimacionNombre(const char* nombre) { return PlayAnimacionIndice(FindAnimacionNombre(nombre)); }
     bool IsOcupado() const { return ocupado != 0; }
     void ClearOcupado() { ocupado = 0; }
     float GetValor() const { return 0.0f; }

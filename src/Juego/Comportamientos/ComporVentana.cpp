@@ -487,7 +487,7 @@ bool ComporVentana::GetPuntoDelante(const Bicho* quien, PosMundo& p, uint32_t& a
     if (!bicho || !bicho->poligono || !quien) return false;
     float punto[3] = {};
     const char* kSalto = "SALTO_VENTANA_T1";
-    quien->GetPuntoAnimacion(quien->FindPuntoAnimacion(quien->FindAnimacionNombre(kSalto), kSalto), punto);
+    quien->GetPuntoAnimacion(quien->FindAnimacionNombre(kSalto), punto);
     angulo = bicho->angulo + kMediaVuelta;
     const double a = Radianes(angulo);
     const float q[3] = {float(datos.inicioSalto[0] + punto[1] * std::cos(a)),

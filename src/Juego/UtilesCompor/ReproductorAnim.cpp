@@ -88,7 +88,9 @@ int32_t ReproductorAnim::GetFramesJugados() const {
 
 int32_t ReproductorAnim::GetFrameEvento(int32_t a, const char* evento) const {
     if (!HasPuntoEvento(a)) return -1;
-    return bicho->FindPuntoAnimacion(a, evento);
+    // A missing point comes back one past the last frame.
+    const int32_t f = bicho->FindPuntoAnimacion(a, evento);
+    return f == bicho->GetFramesAnimacion(a) + 1 ? -1 : f;
 }
 
 bool ReproductorAnim::IsEnEvento(int32_t a, const char* evento) const {
@@ -100,9 +102,7 @@ bool ReproductorAnim::IsEnFrame(int32_t, int32_t frame) const { return bicho && 
 
 bool ReproductorAnim::HasPuntoEvento(int32_t a) const { return bicho && bicho->HasAnimacionParam(a); }
 
-bool ReproductorAnim::HasEvento(int32_t a, const char* evento) const {
-    return HasPuntoEvento(a) && bicho->FindPuntoAnimacion(a, evento) >= 0;
-}
+bool ReproductorAnim::HasEvento(int32_t a, const char* evento) const { return GetFrameEvento(a, evento) >= 0; }
 
 void ReproductorAnim::GetVectorAnim(int32_t a, float (&punto)[3]) const {
     punto[0] = punto[1] = punto[2] = 0.0f;

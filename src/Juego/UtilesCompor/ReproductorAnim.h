@@ -41,7 +41,7 @@ public:
     virtual int32_t GetEstado() const { return estado; }
 
     int32_t GetNumFrames(int32_t animacion) const;
-    // The frame of the named point; -1 when the animation has no event point.
+    // The frame of the named point; -1 when the animation has no event point or not that one.
     int32_t GetFrameEvento(int32_t animacion, const char* evento) const;
     bool IsEnEvento(int32_t animacion, const char* evento) const;
     bool IsEnFrame(int32_t animacion, int32_t frame) const;

@@ -79,6 +79,67 @@ TEST_F(AnimadorModelo, CargaRepresentacionYEmpiezaQuieto) {
     EXPECT_TRUE(animador.GetInstancia()->bits & INST_CORPULENCIA);
 }
 
+TEST_F(AnimadorModelo, PuntosDeAnimacionPorNombre) {
+    EscribeAni("PUNTOS.ANI", "[ .REPRESENTACIONES ( [ .FIGRAF \"HUMANO.ABI\" .FILTRO NINGUNO .BAJO_DETALLE 0 "
+                             ".LISTADELISTASDESECUENCIAS ( [ .SECUENCIAS ( [ .SEC QUIETO_DE_PIE .CICLICA 1 ] "
+                             "[ .SEC ANDAR .CICLICA 1 .ANGGEN 90 ] [ .SEC DISPARAR_PISTOLA .MARCAS_TIEMPO ( "
+                             "[ .NOMBRE DISPARO .POS 7 ] [ .NOMBRE FIN .POS 9 ] ) ] ) ] ) ] ) ]\n");
+    ASSERT_EQ(Carga("PUNTOS.ANI"), 0);
+    const int32_t andar = FindIdAnimacion("ANDAR"), disparar = FindIdAnimacion("DISPARAR_PISTOLA");
+    const int32_t nadar = FindIdAnimacion("NADAR");
+    const int32_t framesAndar = animador.GetNumFrames(andar);
+    struct Caso {
+        int32_t estado;
+        const char* nombre;
+        int32_t frame;
+    } casos[] = {
+        {disparar, nullptr, 7}, // the first mark
+        {disparar, "fin", 9},   // by name, case ignored
+        {disparar, "NINGUNA", animador.GetNumFrames(disparar) + 1},
+        {andar, nullptr, framesAndar + 1}, // no marks at all
+        {nadar, nullptr, -1},              // not in the set
+        {-1, "DISPARO", -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre ? c.nombre : "(first)");
+        EXPECT_EQ(animador.FindPuntoAnimacion(c.estado, c.nombre), c.frame) << c.estado;
+    }
+    EXPECT_TRUE(animador.HasAnimacionParam(disparar));
+    EXPECT_FALSE(animador.HasAnimacionParam(andar));
+    EXPECT_FALSE(animador.HasAnimacionParam(nadar));
+    EXPECT_EQ(animador.GetDuracionAnimacion(andar), 0x40000000u);
+    EXPECT_EQ(animador.GetDuracionAnimacion(disparar), 0u);
+    EXPECT_EQ(animador.GetDuracionAnimacion(nadar), 0u);
+
+    EXPECT_EQ(animador.FindAnimacionNombre("andar"), andar);
+    EXPECT_EQ(animador.FindAnimacionNombre("NADAR"), -1);
+    EXPECT_EQ(animador.FindAnimacionNombre("NO_ES_UN_ESTADO"), -1);
+    EXPECT_EQ(animador.FindAnimacionNombre(nullptr), -1);
+    EXPECT_FALSE(animador.PlayAnimacionNombre("NADAR"));
+    EXPECT_FALSE(animador.PlayAnimacionIndice(-1));
+    EXPECT_FALSE(animador.TestAnimacionActual(andar));
+    ASSERT_TRUE(animador.PlayAnimacionNombre("ANDAR"));
+    EXPECT_TRUE(animador.TestAnimacionActual(andar));
+    EXPECT_FALSE(animador.TestAnimacionActual(disparar));
+    EXPECT_FLOAT_EQ(animador.GetTiempo(), 0.0f);
+    EXPECT_TRUE(animador.TestAnimacionUnica(andar, 0));
+    EXPECT_FALSE(animador.TestAnimacionUnica(andar, framesAndar - 1));
+    ASSERT_TRUE(animador.PlayAnimacionIndice(disparar));
+    EXPECT_TRUE(animador.TestAnimacionActual(disparar));
+    EXPECT_TRUE(animador.TestAnimacionUnica(disparar, 0));
+    EXPECT_FALSE(animador.TestAnimacionUnica(disparar, 7));
+    EXPECT_FALSE(animador.TestAnimacionUnica(andar, 0));
+    animador.AvanzaAnimacion(7.0f);
+    EXPECT_TRUE(animador.TestAnimacionUnica(disparar, 7));
+    EXPECT_FALSE(animador.TestAnimacionUnica(disparar, 0));
+
+    Animador sinCargar;
+    EXPECT_EQ(sinCargar.FindPuntoAnimacion(disparar, nullptr), -1);
+    EXPECT_EQ(sinCargar.FindAnimacionNombre("ANDAR"), -1);
+    EXPECT_FALSE(sinCargar.PlayAnimacionIndice(andar));
+    EXPECT_FALSE(sinCargar.TestAnimacionActual(-1));
+}
+
 TEST_F(AnimadorModelo, SinEstadoQuietoEmpiezaPorElMenorYSinAnimacionesNoJuegaNada) {
     EscribeAni("SINQUIETO.ANI", "[ .REPRESENTACIONES ( [ .FIGRAF \"HUMANO.ABI\" .FILTRO NINGUNO .BAJO_DETALLE 0 "
                                 ".LISTADELISTASDESECUENCIAS ( [ .SECUENCIAS ( [ .SEC ANDAR ] [ .SEC CORRER ] "

@@ -78,6 +78,30 @@ TEST_F(ReproductorAnimPrueba, AnimacionQueFaltaTerminaAlMomento) {
     EXPECT_FALSE(r.IsEnEvento(nadar, "golpe"));
 }
 
+// The demo's shout names its mark: the event and the held sound wait for that frame.
+TEST_F(ReproductorAnimPrueba, ElGritoEsperaASuMarca) {
+    const int32_t gritar = FindIdAnimacion("GRITAR_ALARMA");
+    ASSERT_TRUE(r.HasPuntoEvento(gritar));
+    const int32_t marca = r.GetFrameEvento(gritar, nullptr);
+    ASSERT_GT(marca, 0);
+    ASSERT_LT(marca, r.GetNumFrames(gritar));
+    EXPECT_EQ(r.GetFrameEvento(gritar, "grito"), marca);
+    EXPECT_TRUE(r.HasEvento(gritar, "GRITO"));
+    EXPECT_EQ(r.GetFrameEvento(gritar, "OTRO"), -1);
+    EXPECT_FALSE(r.HasEvento(gritar, "OTRO"));
+    ASSERT_EQ(r.StartConSonido(gritar, 0x414C3031, 0.5f), ReproductorAnim::REPRODUCIENDO);
+    for (int32_t i = 0; i < marca; i++) {
+        EXPECT_FALSE(r.IsEnEvento(gritar, nullptr)) << i;
+        EXPECT_NE(r.sonido, 0) << i;
+        r.Update();
+    }
+    EXPECT_TRUE(r.IsEnEvento(gritar, nullptr));
+    EXPECT_NE(r.sonido, 0) << "the sound goes on the update that reaches the mark";
+    r.Update();
+    EXPECT_EQ(r.sonido, 0);
+    EXPECT_FALSE(r.IsEnEvento(gritar, nullptr));
+}
+
 TEST_F(ReproductorAnimPrueba, StopDesdeCualquierEstadoYSinDueno) {
     const int32_t andar = FindIdAnimacion("ANDAR");
     r.Start(andar);
