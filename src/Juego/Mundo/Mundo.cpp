@@ -17,8 +17,6 @@
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/ObjetoMundo.h"
 #include "Juego/Mundo/TablasNombres.h"
-#include "Juego/Sonidos/GestorRuidos.h"
-#include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/AreaLinea.h"
 #include "utils/TextoSinCaso.h"
@@ -57,14 +55,6 @@ Mundo::~Mundo() {
     VaciaChuminadas();
     BorraEfectos();
     LiberaSiCargado();
-    // A restore that failed before the world counted as loaded may have filled these.
-    VaciaFachadas();
-    VaciaAreas();
-    VaciaParedesGolpeables();
-    delete gestorRuidos;
-    gestorRuidos = nullptr;
-    delete gestorSndFis;
-    gestorSndFis = nullptr;
     BorraExplosiones();
     BorraZonasPuerta();
     // The world owns its dummies; a character that went first has cleared its dummy's link.

@@ -8,6 +8,7 @@
 #include "Juego/Mundo/TablasNombres.h"
 #include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Volumenes/Mampara.h"
 #include "Juego/Volumenes/ParedGolpeable.h"
 #include "utils/DocumentoMsb.h"
@@ -352,8 +353,12 @@ TEST_F(ParedesGolpeables, LaListaDelMundoGrabaCargaYGrabaIgual) {
     delete otro.tablaBichos;
     otro.tablaBichos = nullptr;
     otro.LiberaSiCargado();
+    // A world that never loaded a mission: what the restore read is freed here.
     otro.VaciaAreas();
     otro.VaciaParedesGolpeables();
+    otro.VaciaFachadas();
+    delete otro.gestorRuidos;
+    otro.gestorRuidos = nullptr;
 
     // A wall count past what the save holds, or none where the areas name one, fails the load.
     for (uint8_t valor : {uint8_t(0xFF), uint8_t(0)}) {
@@ -366,6 +371,7 @@ TEST_F(ParedesGolpeables, LaListaDelMundoGrabaCargaYGrabaIgual) {
         EXPECT_NE(malo.SerializaListaBichos(0, rm.get()), 0) << int(valor);
         malo.VaciaAreas();
         malo.VaciaParedesGolpeables();
+        malo.VaciaFachadas();
     }
     g_Mundo = &mundo;
 }
