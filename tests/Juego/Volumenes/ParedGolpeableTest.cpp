@@ -9,6 +9,7 @@
 #include "Juego/ObjetosMundo/ParedGolpeableDesc.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Sonidos/GestorSndFis.h"
 #include "Juego/Volumenes/Mampara.h"
 #include "Juego/Volumenes/ParedGolpeable.h"
 #include "utils/DocumentoMsb.h"
@@ -359,6 +360,8 @@ TEST_F(ParedesGolpeables, LaListaDelMundoGrabaCargaYGrabaIgual) {
     otro.VaciaFachadas();
     delete otro.gestorRuidos;
     otro.gestorRuidos = nullptr;
+    delete otro.gestorSndFis;
+    otro.gestorSndFis = nullptr;
 
     // A wall count past what the save holds, or none where the areas name one, fails the load.
     for (uint8_t valor : {uint8_t(0xFF), uint8_t(0)}) {
@@ -372,6 +375,8 @@ TEST_F(ParedesGolpeables, LaListaDelMundoGrabaCargaYGrabaIgual) {
         malo.VaciaAreas();
         malo.VaciaParedesGolpeables();
         malo.VaciaFachadas();
+        delete malo.gestorSndFis;
+        malo.gestorSndFis = nullptr;
     }
     g_Mundo = &mundo;
 }
