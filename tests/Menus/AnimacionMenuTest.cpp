@@ -130,8 +130,12 @@ TEST(AnimacionMenu, LaCapturaCentradaEnLaHojaNoSaleDeElla) {
         EXPECT_EQ(en(c.filaHoja + 5, c.columnaHoja), 249);
         EXPECT_EQ(en(c.filaHoja, c.columnaHoja + 5), 249);
         EXPECT_EQ(en(c.filaHoja + 5, c.columnaHoja + 5), 0);
-        if (c.filaHoja > 0) EXPECT_EQ(en(c.filaHoja - 1, c.columnaHoja + 5), 0x11);
-        if (c.columnaHoja > 0) EXPECT_EQ(en(c.filaHoja + 5, c.columnaHoja - 1), 0x11);
+        if (c.filaHoja > 0) {
+            EXPECT_EQ(en(c.filaHoja - 1, c.columnaHoja + 5), 0x11);
+        }
+        if (c.columnaHoja > 0) {
+            EXPECT_EQ(en(c.filaHoja + 5, c.columnaHoja - 1), 0x11);
+        }
     }
 }
 
