@@ -37,11 +37,6 @@ constexpr int32_t kMascaraListasFuera = 13;
 // Pedestrian states: swimming, crouched.
 constexpr int32_t kPeatonAgua = 6, kPeatonAgachado = 11;
 
-void SetRef(RefSegura& r, Bicho* b) {
-    RefSegura::Reset(&r);
-    if (b) RefSegura::Link(&r, b, b->GetAncla());
-}
-
 PosMundo PosOrden(const Orden& o) {
     return PosMundo{o.GetFloat(0), o.GetFloat(4), o.GetFloat(8), o.GetRef<PoligonoSuelo>(12)};
 }
@@ -50,22 +45,27 @@ bool IsAgua(const PoligonoSuelo* p) { return p && (p->tipoSuelo == 2 || p->tipoS
 
 } // namespace
 
+void AULlevarMuerto::ApuntaA(RefSegura& r, Bicho* b) {
+    RefSegura::Reset(&r);
+    if (b) RefSegura::Link(&r, b, b->GetAncla());
+}
+
 AULlevarMuerto::~AULlevarMuerto() {
     if (cargada) ReleaseB();
     Limpia();
 }
 
 void AULlevarMuerto::LimpiaObjetivos() {
-    SetRef(destinoCuerpo, nullptr);
-    SetRef(transfer, nullptr);
-    SetRef(puerta, nullptr);
+    ApuntaA(destinoCuerpo, nullptr);
+    ApuntaA(transfer, nullptr);
+    ApuntaA(puerta, nullptr);
     posSoltar = posEnterrar = PosMundo{};
     anguloSoltar = 0;
 }
 
 void AULlevarMuerto::Limpia() {
     LimpiaObjetivos();
-    SetRef(cadaver, nullptr);
+    ApuntaA(cadaver, nullptr);
     estado = REPOSO;
     arrastrar = esperaPad = esperaTeclado = ocultarAlSoltar = 0;
     valorOrden = 1;
@@ -126,7 +126,7 @@ bool AULlevarMuerto::OnEvento(const Orden& o) {
 void AULlevarMuerto::Coge(const Orden& o) {
     Bicho* c = o.GetRef<Bicho>(0);
     if (c == GetCadaver() && o.valor == valorOrden && estado != REPOSO) return;
-    SetRef(cadaver, c);
+    ApuntaA(cadaver, c);
     if (!c) return Terminar(TERMINA_PROPIA);
     compor->SetAccionEnCurso(1);
     if (compor->IrABicho(c, o.valor == 1) != 0) return Terminar(TERMINA_PROPIA);
@@ -135,7 +135,7 @@ void AULlevarMuerto::Coge(const Orden& o) {
 
 void AULlevarMuerto::TiraSobre(const Orden& o) {
     Bicho* d = o.GetRef<Bicho>(0);
-    SetRef(destinoCuerpo, d);
+    ApuntaA(destinoCuerpo, d);
     if (!d) return Terminar(TERMINA_PROPIA);
     compor->SetAccionEnCurso(1);
     if (compor->IrABicho(d, o.valor == 1) != 0) return Terminar(TERMINA_PROPIA);
@@ -200,7 +200,7 @@ void AULlevarMuerto::Para() {
 
 void AULlevarMuerto::UsaPaso(const Orden& o) {
     Bicho* paso = o.GetRef<Bicho>(0);
-    SetRef(transfer, paso);
+    ApuntaA(transfer, paso);
     if (paso && compor->SeguirRuta(paso, false, compor->TestGestorPostura()) == 0) {
         estado = POR_PASO;
         return;
@@ -379,7 +379,7 @@ int AULlevarMuerto::Update() {
             if (hecho) EnfocaBichoDesde(bicho, GetTransfer(), 0);
             if (fallido) compor->StopMovimiento();
             if (hecho || fallido) {
-                SetRef(transfer, nullptr);
+                ApuntaA(transfer, nullptr);
                 estado = CARGANDO;
             }
             break;
@@ -428,7 +428,7 @@ void AULlevarMuerto::Terminar(int32_t) {
     Bicho* c = GetCadaver();
     if (bicho && c && !(c->flagsEstado & kBloqueadoEnRed) && IsLlevando()) SueltaCerca();
     LimpiaObjetivos();
-    SetRef(cadaver, nullptr);
+    ApuntaA(cadaver, nullptr);
     ocultarAlSoltar = esperaPad = esperaTeclado = 0;
     estado = REPOSO;
     if (compor) compor->SetAccionEnCurso(0);
@@ -475,10 +475,10 @@ int AULlevarMuerto::SerializaDatos(int grabar, StreamGrabacion* s) {
         return 1;
     }
     if (!grabar) {
-        SetRef(cadaver, refs[0]);
-        SetRef(destinoCuerpo, refs[1]);
-        SetRef(puerta, refs[2]);
-        SetRef(transfer, refs[3]);
+        ApuntaA(cadaver, refs[0]);
+        ApuntaA(destinoCuerpo, refs[1]);
+        ApuntaA(puerta, refs[2]);
+        ApuntaA(transfer, refs[3]);
     }
     return 0;
 }

@@ -88,6 +88,8 @@ public:
     static bool SueltaPorGolpe(AccionUsuario& a, intptr_t parametro);
     // After a failed load: what the block named leaves the carrier's towing list where it lies.
     static void QuitaDelRemolque(Bicho* portador, Bicho* llevado);
+    // Points a reference at the entity, or at nothing.
+    static void ApuntaA(RefSegura& r, Bicho* b);
     bool IsLlevando() const;
 
     int32_t estado = REPOSO;

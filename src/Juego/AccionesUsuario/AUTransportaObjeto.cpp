@@ -27,11 +27,6 @@ constexpr uint32_t kBloqueoRed = 0x2000000;
 constexpr uint32_t kTipoBarril = 66;
 constexpr int32_t kPeatonEnCuclillas = 11;
 
-void SetObjetivoRef(RefSegura& r, Bicho* b) {
-    RefSegura::Reset(&r);
-    if (b) RefSegura::Link(&r, b, b->GetAncla());
-}
-
 } // namespace
 
 AUTransportaObjeto::~AUTransportaObjeto() {
@@ -40,8 +35,8 @@ AUTransportaObjeto::~AUTransportaObjeto() {
 }
 
 void AUTransportaObjeto::Limpia() {
-    SetObjetivoRef(objetivo, nullptr);
-    SetObjetivoRef(transfer, nullptr);
+    AULlevarMuerto::ApuntaA(objetivo, nullptr);
+    AULlevarMuerto::ApuntaA(transfer, nullptr);
     estado = REPOSO;
     reservado = 0;
 }
@@ -71,7 +66,7 @@ bool AUTransportaObjeto::OnEvento(const Orden& o) {
         case V_DEJA_DE_IR:
             if (estado == ANDANDO) {
                 compor->StopMovimiento();
-                SetObjetivoRef(transfer, nullptr);
+                AULlevarMuerto::ApuntaA(transfer, nullptr);
                 estado = CARGANDO;
             } else {
                 Terminar(TERMINA_PROPIA);
@@ -84,7 +79,7 @@ bool AUTransportaObjeto::OnEvento(const Orden& o) {
 
 void AUTransportaObjeto::Transporta(const Orden& o) {
     Bicho* b = o.GetRef<Bicho>(0);
-    SetObjetivoRef(objetivo, b);
+    AULlevarMuerto::ApuntaA(objetivo, b);
     if (!b) return Terminar(TERMINA_PROPIA);
     compor->SetAccionEnCurso(1);
     if (compor->IrABicho(b, o.valor == 1) != 0) return Terminar(TERMINA_PROPIA);
@@ -102,7 +97,7 @@ void AUTransportaObjeto::Anda(const Orden& o) {
 
 void AUTransportaObjeto::UsaPaso(const Orden& o) {
     Bicho* paso = o.GetRef<Bicho>(0);
-    SetObjetivoRef(transfer, paso);
+    AULlevarMuerto::ApuntaA(transfer, paso);
     if (paso && compor->SeguirRuta(paso, false, compor->TestGestorPostura()) == 0) {
         estado = POR_PASO;
         return;
@@ -117,7 +112,7 @@ bool AUTransportaObjeto::OnMensaje(int32_t codigo, intptr_t parametro) {
 
 void AUTransportaObjeto::OnTeleporta() {
     if (compor) compor->StopMovimiento();
-    SetObjetivoRef(transfer, nullptr);
+    AULlevarMuerto::ApuntaA(transfer, nullptr);
     estado = CARGANDO;
 }
 
@@ -166,7 +161,7 @@ int AUTransportaObjeto::Update() {
         case POR_PASO:
             if (m != GestorMovimiento::HECHO) break;
             EnfocaBichoDesde(bicho, GetTransfer(), 0);
-            SetObjetivoRef(transfer, nullptr);
+            AULlevarMuerto::ApuntaA(transfer, nullptr);
             estado = CARGANDO;
             break;
         default: break;
@@ -195,8 +190,8 @@ void AUTransportaObjeto::Terminar(int32_t) {
     if (compor) compor->StopMovimiento();
     const Bicho* o = GetObjetivo();
     if (o && !(o->flagsEstado & kBloqueoRed) && IsLlevando()) Suelta();
-    SetObjetivoRef(objetivo, nullptr);
-    SetObjetivoRef(transfer, nullptr);
+    AULlevarMuerto::ApuntaA(objetivo, nullptr);
+    AULlevarMuerto::ApuntaA(transfer, nullptr);
     if (compor) compor->SetAccionEnCurso(0);
     estado = REPOSO;
 }
@@ -230,8 +225,8 @@ int AUTransportaObjeto::SerializaDatos(int grabar, StreamGrabacion* s) {
         return 1;
     }
     if (!grabar) {
-        SetObjetivoRef(objetivo, o);
-        SetObjetivoRef(transfer, t);
+        AULlevarMuerto::ApuntaA(objetivo, o);
+        AULlevarMuerto::ApuntaA(transfer, t);
     }
     return 0;
 }
