@@ -89,6 +89,24 @@ KSTV_ISA void SpanPlano(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t
     }
 }
 
+// m samples of a 16-bit row of ancho pixels: out[j] = fila[(pos + j * paso) >> 16], every sample
+// inside the row. Rows narrower than 32768 pixels step in 32 bits, four samples a turn.
+KSTV_ISA inline void Recoge16(const uint16_t* __restrict fila, int32_t ancho, int64_t pos, int32_t paso,
+                              uint16_t* __restrict out, int32_t m) {
+    int32_t j = 0;
+    if (ancho < 0x8000) {
+        uint32_t p = uint32_t(pos);
+        const uint32_t d = uint32_t(paso);
+        for (; j + 4 <= m; j += 4, p += 4 * d) {
+            out[j] = fila[p >> 16];
+            out[j + 1] = fila[(p + d) >> 16];
+            out[j + 2] = fila[(p + 2 * d) >> 16];
+            out[j + 3] = fila[(p + 3 * d) >> 16];
+        }
+    }
+    for (pos += int64_t(j) * paso; j < m; j++, pos += paso) out[j] = fila[pos >> 16];
+}
+
 // Plain rows, scaled: stops at the first sample past the image's right edge.
 template <Clase C, int M, bool K>
 KSTV_ISA void SpanPlanoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst, int32_t cuenta, int32_t inicio,
@@ -101,16 +119,27 @@ KSTV_ISA void SpanPlanoEscalado(const GEBitmap& im, int32_t fila, uint16_t* dst,
     if (validas < cuenta) cuenta = int32_t(validas);
     const uint8_t* src = im.GetDatosFila(fila);
     const uint16_t* ex = C == Clase::P8 && im.expansion ? im.expansion + size_t(fila) * size_t(im.ancho) : nullptr;
+    // 16-bit rows (the image's own or its expansion) are gathered whole.
+    const uint16_t* fila16 = C == Clase::P16 ? reinterpret_cast<const uint16_t*>(src) : ex;
     const int32_t primera = inicio >> 16;
     uint16_t tmp[kTrozo];
     uint8_t vtmp[kTrozo];
     for (int32_t k = 0; k < cuenta; k += kTrozo) {
         const int32_t m = cuenta - k < kTrozo ? cuenta - k : kTrozo;
-        int64_t pos = int64_t(inicio) + int64_t(k) * paso;
-        for (int32_t j = 0; j < m; j++, pos += paso) {
-            const int32_t c = int32_t(pos >> 16);
-            tmp[j] = ex ? ex[c] : Fuente<C>(src, c, paleta);
-            if constexpr (K) vtmp[j] = vis[c - primera];
+        const int64_t pos = int64_t(inicio) + int64_t(k) * paso;
+        if (fila16 && M == DIBUJO_NORMAL && !K) {
+            Recoge16(fila16, im.ancho, pos, paso, dst + k, m); // a plain copy: straight to the row
+            continue;
+        }
+        if (fila16) {
+            Recoge16(fila16, im.ancho, pos, paso, tmp, m);
+        } else {
+            int64_t p = pos;
+            for (int32_t j = 0; j < m; j++, p += paso) tmp[j] = Fuente<C>(src, int32_t(p >> 16), paleta);
+        }
+        if constexpr (K) {
+            int64_t p = pos;
+            for (int32_t j = 0; j < m; j++, p += paso) vtmp[j] = vis[int32_t(p >> 16) - primera];
         }
         Aplica<C, M, true, K, false>(dst + k, tmp, vtmp, m);
     }
@@ -201,7 +230,25 @@ KSTV_ISA void SpanRLEExpandidoEscalado(const GEBitmap& im, int32_t fila, uint16_
     for (int32_t k = 0; k < cuenta; k += kTrozo) {
         const int32_t m = cuenta - k < kTrozo ? cuenta - k : kTrozo;
         int64_t pos = int64_t(inicio) + int64_t(k) * paso;
-        for (int32_t j = 0; j < m; j++, pos += paso) {
+        int32_t j = 0;
+        if (im.ancho < 0x8000) {
+            // Positions fit 32 bits: two samples a turn.
+            uint32_t p = uint32_t(pos);
+            const uint32_t d = uint32_t(paso);
+            for (; j + 2 <= m; j += 2, p += 2 * d) {
+                const uint32_t c0 = p >> 16, c1 = (p + d) >> 16;
+                tmp[j] = s[c0];
+                tmp[j + 1] = s[c1];
+                ctmp[j] = cl[c0];
+                ctmp[j + 1] = cl[c1];
+                if constexpr (K) {
+                    vtmp[j] = vis[int32_t(c0) - primera];
+                    vtmp[j + 1] = vis[int32_t(c1) - primera];
+                }
+            }
+            pos += int64_t(j) * paso;
+        }
+        for (; j < m; j++, pos += paso) {
             const int32_t c = int32_t(pos >> 16);
             tmp[j] = s[c];
             ctmp[j] = cl[c];

@@ -54,7 +54,25 @@ struct Imagenes {
         for (uint16_t& c : paleta) c = uint16_t(a());
         for (int y = 0; y < kAlto; y++) filas.push_back(FilaRLEAleatoria(a, kAncho));
         CreaRLE(rle, kAncho, filas);
+        // The decoded forms a draw caches: every pixel through the palette, with its run's class.
+        for (int y = 0; y < kAlto; y++) {
+            std::vector<PixelRLE> f = DecodificaFila(filas[size_t(y)]);
+            for (int x = 0; x < kAncho; x++) {
+                ex8.push_back(paleta[p8.GetFila(y)[x]]);
+                const bool hay = size_t(x) < f.size() && f[size_t(x)].estado != 0;
+                exRLE.push_back(hay ? paleta[f[size_t(x)].indice] : uint16_t(0));
+                clasesRLE.push_back(!hay ? 0 : f[size_t(x)].estado == 2 ? 2 : 1);
+            }
+        }
     }
+    // Hands the writers the decoded form of image k, or takes it back.
+    void Expande(Clase k, bool si) {
+        GEBitmap& im = De(k);
+        im.expansion = !si || k == P16 ? nullptr : k == P8 ? ex8.data() : exRLE.data();
+        im.expansionClases = si && k == RLE ? clasesRLE.data() : nullptr;
+    }
+    std::vector<uint16_t> ex8, exRLE;
+    std::vector<uint8_t> clasesRLE;
     GEBitmap& De(Clase k) {
         return k == RLE ? static_cast<GEBitmap&>(rle) : k == P16 ? static_cast<GEBitmap&>(p16) : p8;
     }
@@ -125,25 +143,30 @@ TEST(SpansBitmap, CadaEscritorIgualQueLaReferenciaPixelAPixel) {
                                                ? std::vector<Geometria>(std::begin(escalados), std::end(escalados))
                                                : std::vector<Geometria>(std::begin(sinEscala), std::end(sinEscala));
                         for (const Geometria& g : geos)
-                            for (int fila = 0; fila < Imagenes::kAlto; fila++) {
-                                SCOPED_TRACE("set " + std::to_string(conjunto) + " " + std::string(NombreClase[k]) +
-                                             " mode " + std::to_string(modo) + (escalado ? " scaled" : "") +
+                            for (int fila = 0; fila < Imagenes::kAlto * 2; fila++) {
+                                // Every row twice: from the coded image, then from its decoded form.
+                                const bool expandida = fila >= Imagenes::kAlto;
+                                const int y = fila % Imagenes::kAlto;
+                                im.Expande(k, expandida);
+                                SCOPED_TRACE(std::string(expandida ? "decoded " : "") + "set " +
+                                             std::to_string(conjunto) + " " + std::string(NombreClase[k]) + " mode " +
+                                             std::to_string(modo) + (escalado ? " scaled" : "") +
                                              (mascara ? " masked" : "") + " at " + std::to_string(g.desplazamiento) +
                                              " count " + std::to_string(g.cuenta) + " from " +
                                              std::to_string(g.inicio) + " step " + std::to_string(g.paso) + " row " +
-                                             std::to_string(fila));
+                                             std::to_string(y));
                                 // 32-bit aligned buffer; the span starts at pixel desplazamiento.
                                 alignas(4) uint16_t dst[200];
                                 std::memcpy(dst, fondo.data(), sizeof dst);
                                 std::vector<uint16_t> esperado(fondo.begin(), fondo.end());
-                                f(im.De(k), fila, dst + g.desplazamiento, g.cuenta, g.inicio, g.paso, im.paleta,
+                                f(im.De(k), y, dst + g.desplazamiento, g.cuenta, g.inicio, g.paso, im.paleta,
                                   mascara ? vis.data() : nullptr);
                                 for (int32_t i = 0; i < g.cuenta; i++) {
                                     int64_t col =
                                         escalado ? (int64_t(g.inicio) + int64_t(i) * g.paso) >> 16 : g.inicio + i;
                                     uint16_t s = 0;
                                     bool trans, fin;
-                                    bool hay = im.Pixel(k, fila, col, s, trans, fin);
+                                    bool hay = im.Pixel(k, y, col, s, trans, fin);
                                     if (fin) break;
                                     if (!hay) continue;
                                     uint8_t v = mascara ? vis[size_t(escalado ? col - (g.inicio >> 16) : i)] : 0;
