@@ -1,5 +1,6 @@
 // Shared by the sector benchmarks: the generated grid sector (50 x 40 squares of 30 units,
-// heights stepping by 10), written and loaded as the game loads a sector file.
+// heights stepping by 10), and a level grid for walkers, written and loaded as the game loads a
+// sector file.
 #pragma once
 
 #include "ConstructorDatos/EscritorSectores.h"
@@ -16,5 +17,19 @@ inline std::unique_ptr<TablaSectores> CargaSectorRejilla() {
     if (!EscribeSector(FuenteSectorRejilla(50, 40, 30), datos, error)) return nullptr;
     CargadorSectores c;
     if (c.Init(1) != 0 || c.LoadSECDatos("REJILLA.SEC", datos.data(), datos.size(), 0) != 0) return nullptr;
+    return c.SacaTabla();
+}
+
+// A level grid of lado x lado squares of ladoCasilla units, finished for path searches (the stepped
+// grid above could not be walked). Null when it could not be written or loaded.
+inline std::unique_ptr<TablaSectores> CargaRejillaLlana(int32_t lado, float ladoCasilla) {
+    FuenteSector f = FuenteSectorRejilla(lado, lado, ladoCasilla);
+    for (PoligonoFuente& p : f.poligonos) p.c = 0;
+    std::vector<uint8_t> datos;
+    std::string error;
+    if (!EscribeSector(f, datos, error)) return nullptr;
+    CargadorSectores c;
+    if (c.Init(1) != 0 || c.LoadSECDatos("REJILLA.SEC", datos.data(), datos.size(), 0) != 0) return nullptr;
+    c.Finaliza(c.GetTabla());
     return c.SacaTabla();
 }

@@ -11,6 +11,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Motores/Motor.h"
+#include "SectorRejilla.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,20 +22,6 @@
 namespace {
 
 constexpr float kLado = 30;
-
-// A level grid of lado x lado squares (the generated grid steps its heights, which a walker
-// could not climb).
-std::unique_ptr<TablaSectores> CargaRejilla(int32_t lado) {
-    FuenteSector f = FuenteSectorRejilla(lado, lado, kLado);
-    for (PoligonoFuente& p : f.poligonos) p.c = 0;
-    std::vector<uint8_t> datos;
-    std::string error;
-    if (!EscribeSector(f, datos, error)) return nullptr;
-    CargadorSectores c;
-    if (c.Init(1) != 0 || c.LoadSECDatos("REJILLA.SEC", datos.data(), datos.size(), 0) != 0) return nullptr;
-    c.Finaliza(c.GetTabla());
-    return c.SacaTabla();
-}
 
 // The demo harbour's first sector.
 std::unique_ptr<TablaSectores> CargaPuerto() {
@@ -94,7 +81,7 @@ struct Banco {
     }
     PoligonoSuelo* a = nullptr;
     PoligonoSuelo* z = nullptr;
-    explicit Banco(int32_t lado) : tabla(CargaRejilla(lado)) {
+    explicit Banco(int32_t lado) : tabla(CargaRejillaLlana(lado, kLado)) {
         bicho.bando = BANDO_ALIADO;
         bicho.tipoMotor = 1;
         // A wall across the grid but for its last column forces the search round it.
