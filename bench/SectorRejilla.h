@@ -20,6 +20,14 @@ inline std::unique_ptr<TablaSectores> CargaSectorRejilla() {
     return c.SacaTabla();
 }
 
+// A written sector file loaded and finished for path searches; null when it does not load.
+inline std::unique_ptr<TablaSectores> CargaSectorFinalizado(const char* nombre, const std::vector<uint8_t>& datos) {
+    CargadorSectores c;
+    if (c.Init(1) != 0 || c.LoadSECDatos(nombre, datos.data(), datos.size(), 0) != 0) return nullptr;
+    c.Finaliza(c.GetTabla());
+    return c.SacaTabla();
+}
+
 // A level grid of lado x lado squares of ladoCasilla units, finished for path searches (the stepped
 // grid above could not be walked). Null when it could not be written or loaded.
 inline std::unique_ptr<TablaSectores> CargaRejillaLlana(int32_t lado, float ladoCasilla) {
@@ -28,8 +36,5 @@ inline std::unique_ptr<TablaSectores> CargaRejillaLlana(int32_t lado, float lado
     std::vector<uint8_t> datos;
     std::string error;
     if (!EscribeSector(f, datos, error)) return nullptr;
-    CargadorSectores c;
-    if (c.Init(1) != 0 || c.LoadSECDatos("REJILLA.SEC", datos.data(), datos.size(), 0) != 0) return nullptr;
-    c.Finaliza(c.GetTabla());
-    return c.SacaTabla();
+    return CargaSectorFinalizado("REJILLA.SEC", datos);
 }

@@ -6,6 +6,8 @@
 #include "Juego/Geometria/CargadorSectores.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "PeatonBench.h"
+#include "SectorRejilla.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,10 +24,7 @@ std::unique_ptr<TablaSectores> CargaLlano() {
     std::vector<uint8_t> datos;
     std::string error;
     if (!CompilaSector(fuente, datos, error)) return nullptr;
-    CargadorSectores c;
-    if (c.Init(1) != 0 || c.LoadSECDatos("LLANO.SEC", datos.data(), datos.size(), 0) != 0) return nullptr;
-    c.Finaliza(c.GetTabla());
-    return c.SacaTabla();
+    return CargaSectorFinalizado("LLANO.SEC", datos);
 }
 
 struct Andarines {
@@ -42,11 +41,7 @@ struct Andarines {
             b->poligono = p;
             motores.push_back(std::make_unique<MotorPeaton>());
             MotorPeaton* m = motores.back().get();
-            m->SetBicho(b);
-            m->peticionAnim.Init(b);
-            m->actividad = 0;
-            m->postura = 2;
-            m->SetEstado(0);
+            PreparaPeaton(*m, *b);
         }
     }
     ~Andarines() {

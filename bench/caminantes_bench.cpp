@@ -8,6 +8,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "PeatonBench.h"
 #include "SectorRejilla.h"
 
 #include <benchmark/benchmark.h>
@@ -56,11 +57,7 @@ struct Caminantes {
             b->tipoMotor = 1;
             motores.push_back(std::make_unique<MotorPeaton>());
             MotorPeaton* m = motores.back().get();
-            m->SetBicho(b);
-            m->peticionAnim.Init(b);
-            m->actividad = 0;
-            m->postura = 2;
-            m->SetEstado(0);
+            PreparaPeaton(*m, *b);
             b->motor = m;
             PathTool* t = nullptr;
             if (PathTool::Crea(&t) || t->Init() || t->SetBicho(b)) return;

@@ -30,10 +30,7 @@ std::unique_ptr<TablaSectores> CargaPuerto() {
         std::vector<uint8_t> datos;
         std::string error;
         if (!CompilaSector(fuente, datos, error)) return nullptr;
-        CargadorSectores c;
-        if (c.Init(1) != 0 || c.LoadSECDatos("PUERTO00.SEC", datos.data(), datos.size(), 0) != 0) return nullptr;
-        c.Finaliza(c.GetTabla());
-        return c.SacaTabla();
+        return CargaSectorFinalizado("PUERTO00.SEC", datos);
     }
     return nullptr;
 }
