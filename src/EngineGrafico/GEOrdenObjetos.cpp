@@ -13,7 +13,10 @@ bool GEOrdenObjetos::Solapan(int32_t a, int32_t b, int slot) const {
     GEParteObjeto *pp = p.parte, *pq = q.parte;
     if (!pp || !pq) return false;
     // Rectangles apart: the common case, decided before the outlines.
-    if (p.x0 >= q.x1 || q.x0 >= p.x1 || p.y0 >= q.y1 || q.y0 >= p.y1) return false;
+    const GERectangulo &a1 = pp->rect, &b1 = pq->rect;
+    if (int64_t(a1.x) >= int64_t(b1.x) + b1.ancho || int64_t(b1.x) >= int64_t(a1.x) + a1.ancho ||
+        int64_t(a1.y) >= int64_t(b1.y) + b1.alto || int64_t(b1.y) >= int64_t(a1.y) + a1.alto)
+        return false;
     if (!pp->Solapa(*pq)) return false;
     pp->solapa = pq->solapa = 1;
     return true;
@@ -29,14 +32,7 @@ void GEOrdenObjetos::Ordena(GEObjeto3D* const* objetos, int32_t n, int slot, std
         r.objeto = objetos[i];
         r.parte = r.objeto->GetParte(slot);
         r.marcaE = (r.objeto->flags & GEObjeto3D::FLAG_MARCA_E) ? 1 : 0;
-        if (r.parte) {
-            r.parte->solapa = 0;
-            const GERectangulo& c = r.parte->rect;
-            r.x0 = c.x;
-            r.y0 = c.y;
-            r.x1 = int64_t(c.x) + c.ancho;
-            r.y1 = int64_t(c.y) + c.alto;
-        }
+        if (r.parte) r.parte->solapa = 0;
         // The first group with an overlapping member takes the record; later ones merge into it.
         int32_t destino = -1, anterior = -1;
         for (int32_t g = grupos; g >= 0;) {
@@ -82,23 +78,14 @@ void GEOrdenObjetos::OrdenaGrupo(int32_t primero, int slot, std::vector<GEObjeto
     }
     auto Parte = [&](size_t k) { return registros_[size_t(miembros_[k])].parte; };
     if (n > size_t(kMaxPredecesores)) {
-        // Every pair is compared: the parts and the points in arrays of their own.
-        partes_.resize(n);
-        puntos_.assign(n, 0);
-        for (size_t k = 0; k < n; k++) partes_[k] = Parte(k);
-        for (size_t q = 0; q < n; q++) {
-            GEParteObjeto* a = partes_[q];
-            if (!a) continue;
-            int32_t suma = 0;
+        for (size_t q = 0; q < n; q++)
             for (size_t r = q + 1; r < n; r++) {
+                GEParteObjeto *a = Parte(q), *b = Parte(r);
+                int c = a && b ? a->Compara(*b) : 0;
                 // -1: the earlier goes down and is drawn sooner.
-                const int c = partes_[r] ? a->Compara(*partes_[r]) : 0;
-                suma += c;
-                puntos_[r] -= c;
+                registros_[size_t(miembros_[q])].puntos += c;
+                registros_[size_t(miembros_[r])].puntos -= c;
             }
-            puntos_[q] += suma;
-        }
-        for (size_t k = 0; k < n; k++) registros_[size_t(miembros_[k])].puntos = puntos_[k];
         std::stable_sort(miembros_.begin(), miembros_.end(), [this](int32_t a, int32_t b) {
             return registros_[size_t(a)].puntos < registros_[size_t(b)].puntos;
         });

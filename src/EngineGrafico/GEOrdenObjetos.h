@@ -23,8 +23,6 @@ private:
         GEObjeto3D* objeto = nullptr;
         GEParteObjeto* parte = nullptr;
         uint8_t marcaE = 0;
-        // The part's screen rectangle, copied so that the pair checks read one array.
-        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         int32_t puntos = 0;
         int32_t indice = 0;
         uint32_t predecesores = 0;
@@ -38,6 +36,4 @@ private:
 
     std::vector<Registro> registros_;
     std::vector<int32_t> miembros_;
-    std::vector<GEParteObjeto*> partes_;
-    std::vector<int32_t> puntos_;
 };
