@@ -4,6 +4,9 @@
 // pixels to a 32-bit store once the destination is aligned.
 #include "EngineGrafico/SpansRLE16.h"
 
+#include "LibreriaGrafica/GEEstadoSpan.h"
+#include "LibreriaGrafica/PixelesRGB565.h"
+
 #include <cstring>
 #include <utility>
 
@@ -89,8 +92,54 @@ template <int M> inline void PonMascara(uint16_t* d, uint16_t s, bool medio, uin
     *d = Op<M>::Uno(*d, s, medio || (M == 1 && v == 1), w);
 }
 
+// Runs at least this long blend on 16-bit lanes.
+constexpr uint32_t kTramoCarriles = 8;
+
+// k source pixels from p onto d by the rule of mode 2, 5 or 6 written on 16-bit lanes, so that the
+// loop vectorises; the same results as Op<M>::Uno.
+template <int M>
+__attribute__((always_inline)) inline void CarrilesCuerpo(uint16_t* __restrict d, const uint8_t* __restrict p,
+                                                          uint32_t k, bool medio, uint16_t a) {
+    const size_t n = k;
+    if constexpr (M == 2) {
+        for (size_t i = 0; i < n; i++) d[i] = carril::Resta(d[i], Lee16(p + 2 * i));
+    } else if constexpr (M == 5) {
+        for (size_t i = 0; i < n; i++) d[i] = carril::Suma(d[i], Lee16(p + 2 * i));
+    } else if (medio) {
+        for (size_t i = 0; i < n; i++) d[i] = carril::Mezcla(d[i], carril::MedioExacto(d[i], Lee16(p + 2 * i)), a);
+    } else {
+        for (size_t i = 0; i < n; i++) d[i] = carril::Mezcla(d[i], Lee16(p + 2 * i), a);
+    }
+}
+
+template <int M>
+void TramoCarriles(uint16_t* __restrict d, const uint8_t* __restrict p, uint32_t k, bool medio, uint16_t a) {
+    CarrilesCuerpo<M>(d, p, k, medio, a);
+}
+
+#if defined(__x86_64__)
+// The same loop on the wider lanes, for the span instruction set 1.
+template <int M>
+__attribute__((target("avx2"))) void TramoCarrilesAvx2(uint16_t* __restrict d, const uint8_t* __restrict p, uint32_t k,
+                                                       bool medio, uint16_t a) {
+    CarrilesCuerpo<M>(d, p, k, medio, a);
+}
+#endif
+
 // k source pixels from p onto d, unmasked.
 template <int M> inline void Tramo(uint16_t* d, const uint8_t* p, uint32_t k, bool medio, Pesos w) {
+    if constexpr (M == 2 || M == 5 || M == 6) {
+        if (k >= kTramoCarriles) {
+#if defined(__x86_64__)
+            if (ConjuntoSpans == 1) {
+                TramoCarrilesAvx2<M>(d, p, k, medio, uint16_t(w.a));
+                return;
+            }
+#endif
+            TramoCarriles<M>(d, p, k, medio, uint16_t(w.a));
+            return;
+        }
+    }
     if (k == 1) {
         *d = Op<M>::Uno(*d, Lee16(p), medio, w);
         return;

@@ -21,12 +21,13 @@ struct GeneradorPrueba {
     }
 };
 
-// A coded row exactly ancho pixels long with runs of every kind of the cycle and empty runs.
-inline std::vector<uint8_t> FilaAleatoria(GeneradorPrueba& g, int32_t ancho, int ciclo) {
+// A coded row exactly ancho pixels long with runs of every kind of the cycle and empty runs, each
+// at most largoMax pixels.
+inline std::vector<uint8_t> FilaAleatoria(GeneradorPrueba& g, int32_t ancho, int ciclo, int largoMax = 6) {
     std::vector<uint8_t> f;
     int tipo = 0, hecho = 0;
     while (hecho < ancho) {
-        int n = int(g() % 7);
+        int n = int(g() % uint32_t(largoMax + 1));
         if (n > ancho - hecho) n = ancho - hecho;
         f.push_back(uint8_t(n));
         if (tipo)

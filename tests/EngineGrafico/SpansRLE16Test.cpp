@@ -4,6 +4,7 @@
 #include "EngineGrafico/PoolChunk3k.h"
 #include "EngineGrafico/SpansRLE16.h"
 #include "FixturasRLE16.h"
+#include "LibreriaGrafica/GEEstadoSpan.h"
 
 #include <gtest/gtest.h>
 
@@ -68,14 +69,17 @@ std::vector<uint16_t> Esperado(const std::vector<PixelCodificado>& fila, int cic
     return destino;
 }
 
-} // namespace
-
-TEST(SpansRLE16, CadaEscritorIgualAlModeloPixelAPixel) {
+// Random rows, draws and masks, each writer against the model.
+void ComparaConElModelo() {
     GeneradorPrueba g(77);
     for (int ciclo : {4, 2}) {
         for (int caso = 0; caso < 600; caso++) {
-            const int32_t ancho = 1 + int32_t(g() % 40);
-            std::vector<std::vector<uint8_t>> filas = {FilaAleatoria(g, ancho, ciclo), FilaAleatoria(g, ancho, ciclo)};
+            // One row in four wide, with runs long enough for the writers' lane loops.
+            const bool largas = caso % 4 == 0;
+            const int32_t ancho = 1 + int32_t(g() % (largas ? 300 : 40));
+            const int largo = largas ? 40 : 6;
+            std::vector<std::vector<uint8_t>> filas = {FilaAleatoria(g, ancho, ciclo, largo),
+                                                       FilaAleatoria(g, ancho, ciclo, largo)};
             std::unique_ptr<GEBitmap> im;
             if (ciclo == 4)
                 im = CreaRLE16(ancho, filas);
@@ -118,6 +122,20 @@ TEST(SpansRLE16, CadaEscritorIgualAlModeloPixelAPixel) {
             ASSERT_EQ(destino, esperado);
         }
     }
+}
+
+} // namespace
+
+TEST(SpansRLE16, CadaEscritorIgualAlModeloPixelAPixel) {
+    const int32_t enUso = ConjuntoSpans;
+    // Every instruction set the processor can run, not only the one in use.
+    for (int32_t conjunto = 0; conjunto <= ConjuntoSpansMaximo(); conjunto++) {
+        ASSERT_TRUE(UsaConjuntoSpans(conjunto));
+        SCOPED_TRACE(testing::Message() << "set " << conjunto);
+        ComparaConElModelo();
+        if (HasFatalFailure()) break;
+    }
+    UsaConjuntoSpans(enUso);
 }
 
 TEST(SpansRLE16, CasosDeLasFilas) {
