@@ -38,8 +38,9 @@ struct Banco {
         NodoMsb* lista =
             d && d->raiz && d->raiz->FindTag("MUNDO") ? d->raiz->FindTag("MUNDO")->FindTag("BICHOS") : nullptr;
         const int32_t n = lista ? lista->GetNumElementos() : 0;
-        // Entities whose parts need a loaded scenario (doors, facades) fail here and are left out;
-        // the others repeat until there are enough.
+        // Entities whose parts need the mission's scenarios loaded (doors, windows, vehicles,
+        // soldiers' motors) fail here, saying so on the error output, and are left out; the others
+        // repeat until there are enough. In a loaded mission every description loads.
         std::vector<bool> falla(size_t(std::max(n, 0)), false);
         int32_t fallos = 0;
         for (int32_t i = 0; n > fallos && int32_t(bichos.size()) < kNumBichos; i = (i + 1) % n) {
@@ -53,7 +54,9 @@ struct Banco {
             }
         }
         parser.FreeDocumento(d);
+        descripciones = n - fallos;
     }
+    int32_t descripciones = 0;
 };
 
 Banco& GetBanco() {
@@ -74,6 +77,8 @@ void BM_ActualizaBichos(benchmark::State& state) {
         }
         vuelta++;
     }
+    // How many of the demo's descriptions the entities are copies of.
+    state.counters["descripciones"] = double(b.descripciones);
     state.counters["nuevos"] = double(g_nuevos.load() - antes) / double(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()) * kNumBichos);
 }

@@ -1,6 +1,7 @@
 // The message queue over SDL's event queue.
 #include "Plataforma/Mensajes.h"
 
+#include "Plataforma/RegistroSistema.h"
 #include "Plataforma/VentanaDesarrollo.h"
 
 #include <SDL.h>
@@ -18,6 +19,7 @@ bool g_iniciada = false;
 
 int PlataformaInicia() {
     if (g_iniciada) return 0;
+    PlataformaDesviaMensajesSistema();
     if (SDL_Init(SDL_INIT_EVENTS) != 0) return 1;
     g_iniciada = true;
     return 0;

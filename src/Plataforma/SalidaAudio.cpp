@@ -2,6 +2,7 @@
 #include "Plataforma/SalidaAudio.h"
 
 #include "Plataforma/MezcladorAudio.h"
+#include "Plataforma/RegistroSistema.h"
 
 #include <SDL.h>
 
@@ -16,6 +17,8 @@ void LlamadaAudio(void* datos, Uint8* flujo, int bytes) {
 int SalidaAudio::Abre(MezcladorAudio* mezclador) {
     Cierra();
     if (!mezclador) return 1;
+    // Probing for a device that is not there is the log's business, not the player's.
+    PlataformaDesviaMensajesSistema();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
     subsistema_ = true;
     SDL_AudioSpec deseada{};

@@ -54,3 +54,38 @@ TEST(FicherosJugador, SalidaQueNoSeEscribeSeAvisaUnaVez) {
     EXPECT_EQ(Cuenta(r.salida, "will not be kept"), 1u) << r.salida;
     EXPECT_EQ(LeeFichero(dir / "salida"), "not a folder");
 }
+
+TEST(FicherosJugador, ArrancarLaMisionOtraVezEncuentraSuRegistro) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const std::string perfiles = dir / "OUTPUT/PERFILES.DAT";
+    size_t primero = 0;
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "0"}, dir.Ruta(), entorno);
+        ASSERT_EQ(r.codigo, 0) << r.salida;
+        const size_t tamano = LeeFichero(perfiles).size();
+        if (i == 0) primero = tamano;
+        EXPECT_EQ(tamano, primero);
+    }
+    // The record of the mission is there, under its whole name.
+    EXPECT_NE(LeeFichero(perfiles).find("PUERTO"), std::string::npos);
+}
+
+TEST(FicherosJugador, LaBusquedaDeTarjetaDeSonidoNoLlegaALaConsola) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    // The sound library's own driver, which complains on the console when there is no card.
+    entorno["SDL_AUDIODRIVER"] = "alsa";
+    std::filesystem::create_directories(dir / "OUTPUT");
+    ASSERT_TRUE(EscribeFichero(dir / "OUTPUT/KSTV2.LOG", "a line of an earlier run\n"));
+    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "0"}, dir.Ruta(), entorno);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_EQ(r.salida.find("ALSA lib"), std::string::npos) << r.salida;
+    // Where a card was missing, the lines are in this run's log.
+    const std::string registro = LeeFichero(dir / "OUTPUT/KSTV2.LOG");
+    if (registro.find("ALSA lib") != std::string::npos)
+        EXPECT_EQ(registro.find("earlier run"), std::string::npos) << registro;
+}
