@@ -25,6 +25,9 @@ int32_t g_ancho = 0;
 int32_t g_alto = 0;
 bool g_videoIniciado = false;
 
+int64_t g_presentados = 0;
+bool g_sinPresentar = false;
+
 bool g_guardar = false;
 std::vector<uint16_t> g_presentado;
 int32_t g_presAncho = 0, g_presAlto = 0;
@@ -298,8 +301,14 @@ int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_
 int MuestraTextura();
 } // namespace
 
+void PlataformaPantallaSinPresentar(bool sinPresentar) { g_sinPresentar = sinPresentar; }
+
+int64_t PlataformaPantallaNumPresentados() { return g_presentados; }
+
 int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
     if (!pixeles) return 1;
+    if (g_sinPresentar) return 0;
+    g_presentados++;
     if (g_porSuperficie) {
         SDL_Rect vista;
         SDL_Surface* s = nullptr;
@@ -326,12 +335,14 @@ int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
 int PlataformaPantallaPresentaRect(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho,
                                    int32_t alto) {
     if (!pixeles) return 1;
+    if (g_sinPresentar) return 0;
     // The window surface path scales the whole picture anyway.
     if (g_porSuperficie) return PlataformaPantallaPresenta(pixeles, pitch);
     if (!g_render || !g_textura) return 1;
     const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int32_t x1 = std::min(x + ancho, g_ancho), y1 = std::min(y + alto, g_alto);
     if (x1 <= x0 || y1 <= y0) return 0;
+    g_presentados++;
     const uint8_t* origen = static_cast<const uint8_t*>(pixeles) + int64_t(y0) * pitch + int64_t(x0) * 2;
     if (SubeTextura(origen, pitch, x0, y0, x1 - x0, y1 - y0) != 0) return 1;
     return MuestraTextura();

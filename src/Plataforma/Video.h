@@ -52,6 +52,12 @@ int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch);
 int PlataformaPantallaPresentaRect(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho,
                                    int32_t alto);
 
+// From now on pictures handed to the presents above are dropped at once, unconverted (runs without
+// a player); false shows them again.
+void PlataformaPantallaSinPresentar(bool sinPresentar);
+// Pictures shown since the program started, whole or in part; dropped ones do not count.
+int64_t PlataformaPantallaNumPresentados();
+
 // Keeps a copy of every presented output from now on (tests); false stops it.
 void PlataformaPantallaGuardaPresentado(bool guardar);
 // The last presented output as 5:6:5 pixels of the whole window, with the rectangle where the
