@@ -1,6 +1,8 @@
 // The display over SDL: window, and either an accelerated renderer with a 5:6:5 streaming texture
-// or, without one, the window's own surface written directly.
+// or, without one, the window's own surface written directly by our own converter.
 #include "Plataforma/Video.h"
+
+#include "Plataforma/ConversorPixeles.h"
 
 #include <SDL.h>
 #include <dirent.h>
@@ -83,17 +85,23 @@ bool RenderEsSoftware(SDL_Renderer* r) {
     return false;
 }
 
-// 5:6:5 to 8:8:8 with the high bits repeated below, as every converter does; the loop vectorises,
-// on AVX2 where the processor has it.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void FilaA8888(const uint16_t* src, uint32_t* dst, int n) {
-    for (int i = 0; i < n; i++) {
-        const uint32_t p = src[i];
-        const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-        dst[i] = 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+// The converter for a surface's format, prepared when the format changes; null for formats it
+// cannot write (palettes).
+ConversorPixeles g_conversor;
+Uint32 g_formatoConversor = SDL_PIXELFORMAT_UNKNOWN;
+
+ConversorPixeles* ConversorPara(const SDL_PixelFormat* f) {
+    if (f->format != g_formatoConversor) {
+        g_formatoConversor = f->format;
+        FormatoPixeles p;
+        p.bytes = f->BytesPerPixel;
+        p.mascaraR = f->Rmask;
+        p.mascaraG = f->Gmask;
+        p.mascaraB = f->Bmask;
+        p.mascaraA = f->Amask;
+        if (f->palette || !g_conversor.Prepara(p)) g_conversor = ConversorPixeles();
     }
+    return g_conversor.IsPreparado() ? &g_conversor : nullptr;
 }
 
 // Writes the picture into the window surface; the borders are cleared only when the surface is new.
@@ -107,30 +115,23 @@ int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SD
     g_superficieLimpia = s;
     g_limpiaAncho = s->w;
     g_limpiaAlto = s->h;
-    const Uint32 f = s->format->format;
-    const bool directo = vista.w == g_ancho && vista.h == g_alto;
-    if (directo && (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB565)) {
+    if (vista.w <= 0 || vista.h <= 0) return 0;
+    if (ConversorPixeles* c = ConversorPara(s->format)) {
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return 1;
-        auto* base = static_cast<uint8_t*>(s->pixels) + int64_t(vista.y) * s->pitch;
-        for (int32_t y = 0; y < g_alto; y++) {
-            const auto* fila =
-                reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(pixeles) + int64_t(y) * pitch);
-            uint8_t* d = base + int64_t(y) * s->pitch;
-            if (f == SDL_PIXELFORMAT_RGB565)
-                std::memcpy(d + vista.x * 2, fila, size_t(g_ancho) * 2);
-            else
-                FilaA8888(fila, reinterpret_cast<uint32_t*>(d) + vista.x, g_ancho);
-        }
+        auto* destino = static_cast<uint8_t*>(s->pixels) + int64_t(vista.y) * s->pitch +
+                        int64_t(vista.x) * s->format->BytesPerPixel;
+        c->Imagen(pixeles, pitch, g_ancho, g_alto, destino, s->pitch, vista.w, vista.h);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    } else {
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixeles), g_ancho, g_alto, 16, pitch,
-                                                              SDL_PIXELFORMAT_RGB565);
-        if (!src) return 1;
-        int e = directo ? SDL_BlitSurface(src, nullptr, s, &vista) : SDL_BlitScaled(src, nullptr, s, &vista);
-        SDL_FreeSurface(src);
-        if (e != 0) return 1;
+        return 0;
     }
-    return 0;
+    // A palette: only SDL maps colours to it.
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixeles), g_ancho, g_alto, 16, pitch,
+                                                          SDL_PIXELFORMAT_RGB565);
+    if (!src) return 1;
+    const bool directo = vista.w == g_ancho && vista.h == g_alto;
+    int e = directo ? SDL_BlitSurface(src, nullptr, s, &vista) : SDL_BlitScaled(src, nullptr, s, &vista);
+    SDL_FreeSurface(src);
+    return e != 0 ? 1 : 0;
 }
 
 } // namespace
