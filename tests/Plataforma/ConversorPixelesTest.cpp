@@ -111,7 +111,7 @@ TEST(ConversorPixeles, RechazaLoQueNoSabeEscribir) {
     }
 }
 
-// A picture into a larger one, with a pitch wider than its rows: each pixel is the source pixel
+// A picture into a larger or smaller one, with pitches wider than the rows: each pixel is the source pixel
 // its position falls on.
 TEST(ConversorPixeles, LaImagenEscaladaTomaElPixelMasCercano) {
     const int32_t anchoO = 7, altoO = 5, pitchO = 2 * anchoO + 6;
@@ -125,7 +125,7 @@ TEST(ConversorPixeles, LaImagenEscaladaTomaElPixelMasCercano) {
         SCOPED_TRACE(c->nombre);
         ConversorPixeles conversor;
         ASSERT_TRUE(conversor.Prepara(c->formato));
-        for (auto [ancho, alto] : {std::pair{7, 5}, std::pair{16, 11}, std::pair{9, 13}}) {
+        for (auto [ancho, alto] : {std::pair{7, 5}, std::pair{16, 11}, std::pair{9, 13}, std::pair{4, 3}}) {
             const int32_t bytes = c->formato.bytes, pitch = ancho * bytes + 4;
             std::vector<uint8_t> destino(size_t(pitch) * alto, 0);
             conversor.Imagen(origen.data(), pitchO, anchoO, altoO, destino.data(), pitch, ancho, alto);
