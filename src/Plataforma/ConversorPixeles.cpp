@@ -247,13 +247,23 @@ void ConversorPixeles::Fila(const uint16_t* origen, void* destino, int32_t n) co
         funcion_(origen, destino, n, canales_);
 }
 
-void ConversorPixeles::Imagen(const void* origen, int32_t pitchOrigen, int32_t anchoOrigen, int32_t altoOrigen,
-                              void* destino, int32_t pitchDestino, int32_t anchoDestino, int32_t altoDestino) {
-    if (!IsPreparado() || anchoOrigen <= 0 || altoOrigen <= 0 || anchoDestino <= 0 || altoDestino <= 0) return;
+bool ConversorPixeles::Imagen(const void* origen, int32_t pitchOrigen, int32_t anchoOrigen, int32_t altoOrigen,
+                              void* destino, int32_t pitchDestino, int32_t anchoDestino, int32_t altoDestino,
+                              void* copia, int32_t pitchCopia) {
+    if (!IsPreparado() || anchoOrigen <= 0 || altoOrigen <= 0 || anchoDestino <= 0 || altoDestino <= 0) return false;
     const auto* o = static_cast<const uint8_t*>(origen);
     auto* d = static_cast<uint8_t*>(destino);
     const size_t bytes = size_t(formato_.bytes);
     const bool escalaX = anchoDestino != anchoOrigen;
+    if (!escalaX && altoDestino == altoOrigen) {
+        for (int32_t y = 0; y < altoOrigen; y++) {
+            const auto* fuente = reinterpret_cast<const uint16_t*>(o + int64_t(y) * pitchOrigen);
+            Fila(fuente, d + int64_t(y) * pitchDestino, anchoOrigen);
+            if (copia)
+                std::memcpy(static_cast<uint8_t*>(copia) + int64_t(y) * pitchCopia, fuente, size_t(anchoOrigen) * 2);
+        }
+        return copia != nullptr;
+    }
     if (escalaX) {
         columnas_.resize(size_t(anchoDestino));
         for (int32_t x = 0; x < anchoDestino; x++)
@@ -288,4 +298,5 @@ void ConversorPixeles::Imagen(const void* origen, int32_t pitchOrigen, int32_t a
                 break;
         }
     }
+    return false;
 }

@@ -31,9 +31,11 @@ public:
     // n pixels of one row.
     void Fila(const uint16_t* origen, void* destino, int32_t n) const;
     // A whole picture into a destination of anchoDestino x altoDestino, each destination pixel
-    // taken from the source pixel its position falls on.
-    void Imagen(const void* origen, int32_t pitchOrigen, int32_t anchoOrigen, int32_t altoOrigen, void* destino,
-                int32_t pitchDestino, int32_t anchoDestino, int32_t altoDestino);
+    // taken from the source pixel its position falls on. Unscaled, each source row is also copied
+    // into "copia" (when given) while it is at hand; true when that copy was made.
+    bool Imagen(const void* origen, int32_t pitchOrigen, int32_t anchoOrigen, int32_t altoOrigen, void* destino,
+                int32_t pitchDestino, int32_t anchoDestino, int32_t altoDestino, void* copia = nullptr,
+                int32_t pitchCopia = 0);
 
     // Shifts of one channel: (v << izq) >> der | v >> rep, then into place.
     struct Canal {

@@ -105,7 +105,8 @@ ConversorPixeles* ConversorPara(const SDL_PixelFormat* f) {
 }
 
 // Writes the picture into the window surface; the borders are cleared only when the surface is new.
-int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SDL_Surface*& s) {
+int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SDL_Surface*& s, void* copia,
+                         int32_t pitchCopia, bool& copiado) {
     s = SDL_GetWindowSurface(g_ventana);
     if (!s) return 1;
     vista = Vista(s->w, s->h);
@@ -120,7 +121,7 @@ int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SD
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return 1;
         auto* destino = static_cast<uint8_t*>(s->pixels) + int64_t(vista.y) * s->pitch +
                         int64_t(vista.x) * s->format->BytesPerPixel;
-        c->Imagen(pixeles, pitch, g_ancho, g_alto, destino, s->pitch, vista.w, vista.h);
+        copiado = c->Imagen(pixeles, pitch, g_ancho, g_alto, destino, s->pitch, vista.w, vista.h, copia, pitchCopia);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         return 0;
     }
@@ -298,22 +299,40 @@ void PlataformaPantallaLibera() {
 bool PlataformaPantallaConfigurada() { return g_textura != nullptr || g_porSuperficie; }
 
 namespace {
-int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho, int32_t alto);
+int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho, int32_t alto,
+                void* copia = nullptr, int32_t pitchCopia = 0);
 int MuestraTextura();
+
+// The picture's rows into the copy the caller keeps.
+void CopiaFilas(const void* pixeles, int32_t pitch, void* copia, int32_t pitchCopia) {
+    for (int32_t f = 0; f < g_alto; f++)
+        std::memcpy(static_cast<uint8_t*>(copia) + int64_t(f) * pitchCopia,
+                    static_cast<const uint8_t*>(pixeles) + int64_t(f) * pitch, size_t(g_ancho) * 2);
+}
+
+int Presenta(const void* pixeles, int32_t pitch, void* copia, int32_t pitchCopia, bool& copiado);
 } // namespace
 
 void PlataformaPantallaSinPresentar(bool sinPresentar) { g_sinPresentar = sinPresentar; }
 
 int64_t PlataformaPantallaNumPresentados() { return g_presentados; }
 
-int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
+int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch, void* copia, int32_t pitchCopia) {
     if (!pixeles) return 1;
-    if (g_sinPresentar) return 0;
+    bool copiado = false;
+    const int r = g_sinPresentar ? 0 : Presenta(pixeles, pitch, copia, pitchCopia, copiado);
+    if (copia && !copiado) CopiaFilas(pixeles, pitch, copia, pitchCopia);
+    return r;
+}
+
+namespace {
+
+int Presenta(const void* pixeles, int32_t pitch, void* copia, int32_t pitchCopia, bool& copiado) {
     g_presentados++;
     if (g_porSuperficie) {
         SDL_Rect vista;
         SDL_Surface* s = nullptr;
-        if (PresentaEnSuperficie(pixeles, pitch, vista, s) != 0) return 1;
+        if (PresentaEnSuperficie(pixeles, pitch, vista, s, copia, pitchCopia, copiado) != 0) return 1;
         if (g_guardar) {
             g_presentado.assign(size_t(s->w) * size_t(s->h), 0);
             if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB565,
@@ -329,9 +348,12 @@ int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
         return SDL_UpdateWindowSurface(g_ventana) == 0 ? 0 : 1;
     }
     if (!g_render || !g_textura) return 1;
-    if (SubeTextura(pixeles, pitch, 0, 0, g_ancho, g_alto) != 0) return 1;
+    if (SubeTextura(pixeles, pitch, 0, 0, g_ancho, g_alto, copia, pitchCopia) != 0) return 1;
+    copiado = copia != nullptr;
     return MuestraTextura();
 }
+
+} // namespace
 
 int PlataformaPantallaPresentaRect(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho,
                                    int32_t alto) {
@@ -351,14 +373,17 @@ int PlataformaPantallaPresentaRect(const void* pixeles, int32_t pitch, int32_t x
 
 namespace {
 
-int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho, int32_t alto) {
+int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho, int32_t alto, void* copia,
+                int32_t pitchCopia) {
     SDL_Rect r{x, y, ancho, alto};
     void* destino = nullptr;
     int pitchTextura = 0;
     if (SDL_LockTexture(g_textura, &r, &destino, &pitchTextura) != 0) return 1;
-    for (int32_t f = 0; f < alto; f++)
-        std::memcpy(static_cast<uint8_t*>(destino) + int64_t(f) * pitchTextura,
-                    static_cast<const uint8_t*>(pixeles) + int64_t(f) * pitch, size_t(ancho) * 2);
+    for (int32_t f = 0; f < alto; f++) {
+        const uint8_t* fila = static_cast<const uint8_t*>(pixeles) + int64_t(f) * pitch;
+        std::memcpy(static_cast<uint8_t*>(destino) + int64_t(f) * pitchTextura, fila, size_t(ancho) * 2);
+        if (copia) std::memcpy(static_cast<uint8_t*>(copia) + int64_t(f) * pitchCopia, fila, size_t(ancho) * 2);
+    }
     SDL_UnlockTexture(g_textura);
     return 0;
 }
