@@ -158,15 +158,20 @@ void GEDispositivoVideo::UnlockBackBuffer(GEDatosSuperficie*& out) {
 
 int GEDispositivoVideo::Presenta() {
     if (!trasera_.IsInicializada() || !PlataformaPantallaConfigurada()) return kErrorPresentar;
-    GEDatosSuperficie* d = nullptr;
-    if (trasera_.Lock(d) != 0) return kErrorPresentar;
-    int r = PlataformaPantallaPresenta(d->pixels, d->pitch) == 0 ? kOk : kErrorPresentar;
-    trasera_.Unlock(d);
     if (!frente_.IsInicializada() || frente_.GetAncho() != trasera_.GetAncho() ||
         frente_.GetAlto() != trasera_.GetAlto()) {
         if (frente_.Crea(trasera_.GetAncho(), trasera_.GetAlto(), trasera_) != 0) frente_.Libera();
     }
-    if (frente_.IsInicializada()) frente_.Blit(0, 0, trasera_, 0, 0, trasera_.GetAncho(), trasera_.GetAlto());
+    GEDatosSuperficie* d = nullptr;
+    if (trasera_.Lock(d) != 0) return kErrorPresentar;
+    // The presented picture is kept in the front buffer by the same pass that presents it.
+    GEDatosSuperficie* f = nullptr;
+    if (frente_.IsInicializada() && frente_.Lock(f) != 0) f = nullptr;
+    int r = PlataformaPantallaPresenta(d->pixels, d->pitch, f ? f->pixels : nullptr, f ? f->pitch : 0) == 0
+                ? kOk
+                : kErrorPresentar;
+    if (f) frente_.Unlock(f);
+    trasera_.Unlock(d);
     return r;
 }
 

@@ -102,6 +102,7 @@ void EjecucionDesarrollo::Configura(const SwitchesDesarrollo& s) {
     capturaPendiente_ = !s.captura.empty();
     grabacionPendiente_ = !s.grabaPartida.empty();
     terminada_ = false;
+    ticksGastados_ = false;
     framesEspera_ = 0;
     codigo_ = 0;
 }
@@ -118,12 +119,17 @@ EjecucionDesarrollo::Paso EjecucionDesarrollo::TrasUpdate(bool misionCargada, in
     }
     if (ticksPendientes > 0) return Paso::Sigue;
     if (capturaPendiente_) {
-        if (vistasPreparadas) return Paso::Captura;
+        // The views are judged after a frame drawn for the picture: a run that drew nothing has
+        // not prepared them yet.
+        const bool dibujado = ticksGastados_;
+        ticksGastados_ = true;
+        if (vistasPreparadas && dibujado) return Paso::Captura;
         if (++framesEspera_ <= kFramesEsperaVistas) return Paso::Sigue;
         std::fprintf(stderr, "kstv2: -Captura: the views never became ready\n");
         capturaPendiente_ = false;
         codigo_ = 1;
     }
+    ticksGastados_ = true;
     if (grabacionPendiente_) return Paso::Graba;
     terminada_ = true;
     return Paso::Fin;

@@ -46,6 +46,9 @@ public:
     void CapturaHecha(bool ok);
     // The save at the end was made (or failed); the run ends.
     void GrabacionHecha(bool ok);
+    // The ticks are spent and the picture is still to be written: the frame is drawn (it is never
+    // presented) so that the views get ready and the picture has something to show.
+    bool IsDibujoPedido() const { return IsActiva() && capturaPendiente_ && ticksGastados_; }
     int GetCodigo() const { return codigo_; }
     bool IsTerminada() const { return terminada_; }
     const SwitchesDesarrollo& GetSwitches() const { return s_; }
@@ -58,6 +61,7 @@ private:
     bool capturaPendiente_ = false;
     bool grabacionPendiente_ = false;
     bool terminada_ = false;
+    bool ticksGastados_ = false;
     int32_t framesEspera_ = 0;
     int codigo_ = 0;
 };

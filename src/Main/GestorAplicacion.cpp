@@ -505,7 +505,7 @@ void GestorAplicacion::TerminaCalibracion() {
 
 void GestorAplicacion::DibujaContenido(GEAreaDibujo& area) {
     if (EstadoAplicacion* e = GetEstadoActual()) {
-        if (dibujar) e->Draw(area);
+        e->Draw(area);
     } else {
         area.FillRect({0, 0, area.ancho, area.alto}, 0, DIBUJO_NORMAL);
     }

@@ -104,7 +104,7 @@ public:
     // The network missions; Init loads them and publishes them as g_ListaMisionesRed.
     ListaMisionesRed listaMisionesRed;
 
-    bool dibujar = true;      // cleared by "NoDraw"
+    bool dibujar = true;      // cleared by "NoDraw": frames are neither drawn nor presented
     bool limitarFps = true;   // cleared by "NoLimitedFps"
     bool pruebasFlip = false; // "PruebasMarlix": no input, update or state drawing
 

@@ -449,6 +449,8 @@ bool Programa::Arranca(const char* linea) {
 bool Programa::AplicaOpciones() {
     SwitchesDesarrollo desarrollo;
     if (!desarrollo.Lee(*g_OpcionesLinea)) return false;
+    // Nobody sees a run without a player nor one under "NoDraw": not even its loading screens are shown.
+    PlataformaPantallaSinPresentar(desarrollo.IsEjecucionTicks() || g_OpcionesLinea->Existe("NoDraw"));
     char valor[260];
     if (g_OpcionesLinea->GetValorUnico("Warp", valor, 256)) {
         if (!IsNombreMisionValido(valor)) {
@@ -548,8 +550,11 @@ bool Programa::Frame() {
     }
     const EjecucionDesarrollo::Paso pasoDesarrollo = PasoDesarrollo();
 
-    // 3: draw and present when the device has a mode; otherwise the frame still keeps time.
-    if (ventana_.HayModoActual()) {
+    // 3: draw and present when the device has a mode; otherwise the frame still keeps time. A run
+    // without a player presents nothing; under "NoDraw" it draws only for the picture it writes.
+    const bool dibuja = aplicacion.dibujar || desarrollo_.IsDibujoPedido();
+    const bool presenta = aplicacion.dibujar && !desarrollo_.IsActiva() && !aplicacion.IsPresentSuprimido();
+    if (ventana_.HayModoActual() && dibuja) {
         GEDispositivoVideo& video = ventana_.GetDispositivo();
         GEAreaDibujo area;
         if (area.Init(video.GetTrasera()) != 0) {
@@ -563,12 +568,14 @@ bool Programa::Frame() {
         if (pasoDesarrollo == EjecucionDesarrollo::Paso::Captura) CapturaDesarrollo(bloqueo);
         video.UnlockBackBuffer(bloqueo);
         // Nothing is shown while the calibration mission runs unseen.
-        if (!aplicacion.IsPresentSuprimido()) video.Flip(0);
-        UpdateStreams();
-        Servicio(g_GestorSonidosStatic).Update();
+        if (presenta) video.Flip(0);
     } else {
         if (pasoDesarrollo == EjecucionDesarrollo::Paso::Captura) CapturaDesarrollo(nullptr);
         aplicacion.FinFrameSinDibujo();
+    }
+    if (ventana_.HayModoActual()) {
+        UpdateStreams();
+        Servicio(g_GestorSonidosStatic).Update();
     }
 
     // 4: a quit request becomes WM_QUIT.
@@ -619,6 +626,7 @@ bool Programa::EjecutaFrames(int64_t frames) {
 int Programa::Apaga() {
     if (!apagado_) {
         apagado_ = true;
+        PlataformaPantallaSinPresentar(false);
         // The walk's path tool goes while its mission is still there.
         GetPaseoDesarrollo().Reinicia();
         GetPruebasDesarrollo().Fin();

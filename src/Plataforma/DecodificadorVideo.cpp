@@ -1,20 +1,16 @@
-// Video files decoded through libavformat, libavcodec, libswscale and libswresample.
+// Video files decoded through libavformat, libavcodec, libswscale and libswresample, reached
+// through the functions opened when the first video plays.
 #include "Plataforma/DecodificadorVideo.h"
 
+#include "Plataforma/LibreriasVideo.h"
 #include "Plataforma/Rutas.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
 
 #include <algorithm>
 
 namespace {
+
+// Only called while a decoder state holds the libraries.
+const LibreriasVideo& F() { return *PlataformaLibreriasVideo(); }
 
 // Frames larger than this are refused (the largest display mode is 1024 x 768).
 constexpr int kLadoMaximo = 4096;
@@ -24,6 +20,16 @@ constexpr int kSegundosSonidoMaximo = 4;
 } // namespace
 
 struct DecodificadorVideo::Estado {
+    // The libraries, held while the decoder lives and let go after everything below is freed.
+    struct Librerias {
+        const LibreriasVideo* funciones = PlataformaAbreLibreriasVideo();
+        Librerias() = default;
+        Librerias(const Librerias&) = delete;
+        Librerias& operator=(const Librerias&) = delete;
+        ~Librerias() {
+            if (funciones) PlataformaCierraLibreriasVideo();
+        }
+    } librerias;
     AVFormatContext* formato = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
@@ -38,14 +44,15 @@ struct DecodificadorVideo::Estado {
     bool finLectura = false;
 
     ~Estado() {
-        sws_freeContext(escala);
-        swr_free(&remuestreo);
-        av_frame_free(&cuadro);
-        av_frame_free(&cuadroAudio);
-        av_packet_free(&paquete);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
-        avformat_close_input(&formato);
+        if (!librerias.funciones) return;
+        F().sws_freeContext(escala);
+        F().swr_free(&remuestreo);
+        F().av_frame_free(&cuadro);
+        F().av_frame_free(&cuadroAudio);
+        F().av_packet_free(&paquete);
+        F().avcodec_free_context(&video);
+        F().avcodec_free_context(&audio);
+        F().avformat_close_input(&formato);
     }
 };
 
@@ -66,49 +73,52 @@ void DecodificadorVideo::Cierra() {
 
 static AVCodecContext* AbreCodec(AVFormatContext* f, int indice) {
     const AVCodecParameters* par = f->streams[indice]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+    const AVCodec* codec = F().avcodec_find_decoder(par->codec_id);
     if (!codec) return nullptr;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
+    AVCodecContext* c = F().avcodec_alloc_context3(codec);
     if (!c) return nullptr;
     c->thread_count = 1;
-    if (avcodec_parameters_to_context(c, par) < 0 || avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);
+    if (F().avcodec_parameters_to_context(c, par) < 0 || F().avcodec_open2(c, codec, nullptr) < 0)
+        F().avcodec_free_context(&c);
     return c;
 }
 
 int DecodificadorVideo::Abre(const char* rutaPrograma, int32_t frecuenciaSonido) {
     Cierra();
     if (!rutaPrograma || !*rutaPrograma) return 1;
-    const std::string real = PlataformaRutaReal(rutaPrograma);
     auto e = std::make_unique<Estado>();
-    av_log_set_level(AV_LOG_ERROR);
-    if (avformat_open_input(&e->formato, real.c_str(), nullptr, nullptr) < 0) return 1;
-    if (avformat_find_stream_info(e->formato, nullptr) < 0) return 1;
-    e->indiceVideo = av_find_best_stream(e->formato, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (!e->librerias.funciones) return 1;
+    const std::string real = PlataformaRutaReal(rutaPrograma);
+    F().av_log_set_level(AV_LOG_ERROR);
+    if (F().avformat_open_input(&e->formato, real.c_str(), nullptr, nullptr) < 0) return 1;
+    if (F().avformat_find_stream_info(e->formato, nullptr) < 0) return 1;
+    e->indiceVideo = F().av_find_best_stream(e->formato, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (e->indiceVideo < 0) return 1;
     e->video = AbreCodec(e->formato, e->indiceVideo);
     if (!e->video) return 1;
     const int ancho = e->video->width, alto = e->video->height;
     if (ancho <= 0 || alto <= 0 || ancho > kLadoMaximo || alto > kLadoMaximo || e->video->pix_fmt == AV_PIX_FMT_NONE)
         return 1;
-    e->escala = sws_getContext(ancho, alto, e->video->pix_fmt, ancho, alto, AV_PIX_FMT_RGB565LE, SWS_POINT, nullptr,
-                               nullptr, nullptr);
-    e->paquete = av_packet_alloc();
-    e->cuadro = av_frame_alloc();
-    e->cuadroAudio = av_frame_alloc();
+    e->escala = F().sws_getContext(ancho, alto, e->video->pix_fmt, ancho, alto, AV_PIX_FMT_RGB565LE, SWS_POINT, nullptr,
+                                   nullptr, nullptr);
+    e->paquete = F().av_packet_alloc();
+    e->cuadro = F().av_frame_alloc();
+    e->cuadroAudio = F().av_frame_alloc();
     if (!e->escala || !e->paquete || !e->cuadro || !e->cuadroAudio) return 1;
 
     if (frecuenciaSonido > 0) {
-        e->indiceAudio = av_find_best_stream(e->formato, AVMEDIA_TYPE_AUDIO, -1, e->indiceVideo, nullptr, 0);
+        e->indiceAudio = F().av_find_best_stream(e->formato, AVMEDIA_TYPE_AUDIO, -1, e->indiceVideo, nullptr, 0);
         if (e->indiceAudio >= 0) e->audio = AbreCodec(e->formato, e->indiceAudio);
         if (e->audio && e->audio->ch_layout.nb_channels > 0 && e->audio->sample_rate > 0) {
             AVChannelLayout estereo = AV_CHANNEL_LAYOUT_STEREO;
-            if (swr_alloc_set_opts2(&e->remuestreo, &estereo, AV_SAMPLE_FMT_S16, frecuenciaSonido, &e->audio->ch_layout,
-                                    e->audio->sample_fmt, e->audio->sample_rate, 0, nullptr) < 0 ||
-                swr_init(e->remuestreo) < 0)
-                swr_free(&e->remuestreo);
+            if (F().swr_alloc_set_opts2(&e->remuestreo, &estereo, AV_SAMPLE_FMT_S16, frecuenciaSonido,
+                                        &e->audio->ch_layout, e->audio->sample_fmt, e->audio->sample_rate, 0,
+                                        nullptr) < 0 ||
+                F().swr_init(e->remuestreo) < 0)
+                F().swr_free(&e->remuestreo);
         }
         if (!e->remuestreo) {
-            avcodec_free_context(&e->audio);
+            F().avcodec_free_context(&e->audio);
             e->indiceAudio = -1;
         }
         e->frecuencia = frecuenciaSonido;
@@ -117,7 +127,7 @@ int DecodificadorVideo::Abre(const char* rutaPrograma, int32_t frecuenciaSonido)
     const AVStream* s = e->formato->streams[e->indiceVideo];
     AVRational tasa = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
     duracionFrame_ =
-        tasa.num > 0 && tasa.den > 0 ? std::clamp<int64_t>(av_rescale(1000, tasa.den, tasa.num), 1, 1000) : 40;
+        tasa.num > 0 && tasa.den > 0 ? std::clamp<int64_t>(F().av_rescale(1000, tasa.den, tasa.num), 1, 1000) : 40;
     ancho_ = ancho;
     alto_ = alto;
     frame_.assign(size_t(ancho) * size_t(alto), 0);
@@ -127,42 +137,42 @@ int DecodificadorVideo::Abre(const char* rutaPrograma, int32_t frecuenciaSonido)
 
 void DecodificadorVideo::RecibeSonido() {
     Estado& e = *e_;
-    while (avcodec_receive_frame(e.audio, e.cuadroAudio) == 0) {
-        const int maximo = swr_get_out_samples(e.remuestreo, e.cuadroAudio->nb_samples);
+    while (F().avcodec_receive_frame(e.audio, e.cuadroAudio) == 0) {
+        const int maximo = F().swr_get_out_samples(e.remuestreo, e.cuadroAudio->nb_samples);
         const size_t limite = size_t(e.frecuencia) * 2 * kSegundosSonidoMaximo;
         if (maximo > 0 && sonido_.size() + size_t(maximo) * 2 <= limite) {
             const size_t antes = sonido_.size();
             sonido_.resize(antes + size_t(maximo) * 2);
             uint8_t* salida = reinterpret_cast<uint8_t*>(sonido_.data() + antes);
             const int n =
-                swr_convert(e.remuestreo, &salida, maximo, const_cast<const uint8_t**>(e.cuadroAudio->extended_data),
-                            e.cuadroAudio->nb_samples);
+                F().swr_convert(e.remuestreo, &salida, maximo,
+                                const_cast<const uint8_t**>(e.cuadroAudio->extended_data), e.cuadroAudio->nb_samples);
             sonido_.resize(antes + size_t(std::max(n, 0)) * 2);
         }
-        av_frame_unref(e.cuadroAudio);
+        F().av_frame_unref(e.cuadroAudio);
     }
 }
 
 // 0 a frame was taken, 1 none is ready yet, -1 failure or the end of the decoder.
 int DecodificadorVideo::RecibeVideo() {
     Estado& e = *e_;
-    const int r = avcodec_receive_frame(e.video, e.cuadro);
+    const int r = F().avcodec_receive_frame(e.video, e.cuadro);
     if (r == AVERROR(EAGAIN)) return 1;
     if (r < 0) return -1;
     if (e.cuadro->width != ancho_ || e.cuadro->height != alto_ || e.cuadro->format != e.video->pix_fmt) {
-        av_frame_unref(e.cuadro);
+        F().av_frame_unref(e.cuadro);
         return -1;
     }
     uint8_t* destino[4] = {reinterpret_cast<uint8_t*>(frame_.data()), nullptr, nullptr, nullptr};
     int pitch[4] = {ancho_ * 2, 0, 0, 0};
-    sws_scale(e.escala, e.cuadro->data, e.cuadro->linesize, 0, alto_, destino, pitch);
+    F().sws_scale(e.escala, e.cuadro->data, e.cuadro->linesize, 0, alto_, destino, pitch);
     const int64_t pts = e.cuadro->best_effort_timestamp;
     const AVRational base = e.formato->streams[e.indiceVideo]->time_base;
     if (pts != AV_NOPTS_VALUE)
-        tiempoFrame_ = av_rescale_q(pts, base, AVRational{1, 1000});
+        tiempoFrame_ = F().av_rescale_q(pts, base, AVRational{1, 1000});
     else
         tiempoFrame_ += duracionFrame_;
-    av_frame_unref(e.cuadro);
+    F().av_frame_unref(e.cuadro);
     return 0;
 }
 
@@ -174,12 +184,12 @@ int DecodificadorVideo::Siguiente() {
         if (r == 0) return 0;
         if (r < 0) return e.finLectura ? 1 : -1;
         if (e.finLectura) return 1;
-        const int leido = av_read_frame(e.formato, e.paquete);
+        const int leido = F().av_read_frame(e.formato, e.paquete);
         if (leido == AVERROR_EOF) {
             e.finLectura = true;
-            avcodec_send_packet(e.video, nullptr);
+            F().avcodec_send_packet(e.video, nullptr);
             if (e.audio) {
-                avcodec_send_packet(e.audio, nullptr);
+                F().avcodec_send_packet(e.audio, nullptr);
                 RecibeSonido();
             }
             continue;
@@ -187,11 +197,11 @@ int DecodificadorVideo::Siguiente() {
         if (leido < 0) return -1;
         int enviado = 0;
         if (e.paquete->stream_index == e.indiceVideo) {
-            enviado = avcodec_send_packet(e.video, e.paquete);
+            enviado = F().avcodec_send_packet(e.video, e.paquete);
         } else if (e.audio && e.paquete->stream_index == e.indiceAudio) {
-            if (avcodec_send_packet(e.audio, e.paquete) == 0) RecibeSonido();
+            if (F().avcodec_send_packet(e.audio, e.paquete) == 0) RecibeSonido();
         }
-        av_packet_unref(e.paquete);
+        F().av_packet_unref(e.paquete);
         if (enviado < 0 && enviado != AVERROR(EAGAIN)) return -1;
     }
 }
@@ -199,11 +209,11 @@ int DecodificadorVideo::Siguiente() {
 int DecodificadorVideo::Rebobina() {
     if (!e_) return 1;
     Estado& e = *e_;
-    if (av_seek_frame(e.formato, e.indiceVideo, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-        avformat_seek_file(e.formato, -1, INT64_MIN, 0, 0, 0) < 0)
+    if (F().av_seek_frame(e.formato, e.indiceVideo, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+        F().avformat_seek_file(e.formato, -1, INT64_MIN, 0, 0, 0) < 0)
         return 1;
-    avcodec_flush_buffers(e.video);
-    if (e.audio) avcodec_flush_buffers(e.audio);
+    F().avcodec_flush_buffers(e.video);
+    if (e.audio) F().avcodec_flush_buffers(e.audio);
     e.finLectura = false;
     sonido_.clear();
     tiempoFrame_ = 0;

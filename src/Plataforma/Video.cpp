@@ -1,6 +1,8 @@
 // The display over SDL: window, and either an accelerated renderer with a 5:6:5 streaming texture
-// or, without one, the window's own surface written directly.
+// or, without one, the window's own surface written directly by our own converter.
 #include "Plataforma/Video.h"
+
+#include "Plataforma/ConversorPixeles.h"
 
 #include <SDL.h>
 #include <dirent.h>
@@ -24,6 +26,9 @@ int g_limpiaAncho = 0, g_limpiaAlto = 0;
 int32_t g_ancho = 0;
 int32_t g_alto = 0;
 bool g_videoIniciado = false;
+
+int64_t g_presentados = 0;
+bool g_sinPresentar = false;
 
 bool g_guardar = false;
 std::vector<uint16_t> g_presentado;
@@ -80,21 +85,28 @@ bool RenderEsSoftware(SDL_Renderer* r) {
     return false;
 }
 
-// 5:6:5 to 8:8:8 with the high bits repeated below, as every converter does; the loop vectorises,
-// on AVX2 where the processor has it.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void FilaA8888(const uint16_t* src, uint32_t* dst, int n) {
-    for (int i = 0; i < n; i++) {
-        const uint32_t p = src[i];
-        const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-        dst[i] = 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+// The converter for a surface's format, prepared when the format changes; null for formats it
+// cannot write (palettes).
+ConversorPixeles g_conversor;
+Uint32 g_formatoConversor = SDL_PIXELFORMAT_UNKNOWN;
+
+ConversorPixeles* ConversorPara(const SDL_PixelFormat* f) {
+    if (f->format != g_formatoConversor) {
+        g_formatoConversor = f->format;
+        FormatoPixeles p;
+        p.bytes = f->BytesPerPixel;
+        p.mascaraR = f->Rmask;
+        p.mascaraG = f->Gmask;
+        p.mascaraB = f->Bmask;
+        p.mascaraA = f->Amask;
+        if (f->palette || !g_conversor.Prepara(p)) g_conversor = ConversorPixeles();
     }
+    return g_conversor.IsPreparado() ? &g_conversor : nullptr;
 }
 
 // Writes the picture into the window surface; the borders are cleared only when the surface is new.
-int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SDL_Surface*& s) {
+int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SDL_Surface*& s, void* copia,
+                         int32_t pitchCopia, bool& copiado) {
     s = SDL_GetWindowSurface(g_ventana);
     if (!s) return 1;
     vista = Vista(s->w, s->h);
@@ -104,30 +116,23 @@ int PresentaEnSuperficie(const void* pixeles, int32_t pitch, SDL_Rect& vista, SD
     g_superficieLimpia = s;
     g_limpiaAncho = s->w;
     g_limpiaAlto = s->h;
-    const Uint32 f = s->format->format;
-    const bool directo = vista.w == g_ancho && vista.h == g_alto;
-    if (directo && (f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB565)) {
+    if (vista.w <= 0 || vista.h <= 0) return 0;
+    if (ConversorPixeles* c = ConversorPara(s->format)) {
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return 1;
-        auto* base = static_cast<uint8_t*>(s->pixels) + int64_t(vista.y) * s->pitch;
-        for (int32_t y = 0; y < g_alto; y++) {
-            const auto* fila =
-                reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(pixeles) + int64_t(y) * pitch);
-            uint8_t* d = base + int64_t(y) * s->pitch;
-            if (f == SDL_PIXELFORMAT_RGB565)
-                std::memcpy(d + vista.x * 2, fila, size_t(g_ancho) * 2);
-            else
-                FilaA8888(fila, reinterpret_cast<uint32_t*>(d) + vista.x, g_ancho);
-        }
+        auto* destino = static_cast<uint8_t*>(s->pixels) + int64_t(vista.y) * s->pitch +
+                        int64_t(vista.x) * s->format->BytesPerPixel;
+        copiado = c->Imagen(pixeles, pitch, g_ancho, g_alto, destino, s->pitch, vista.w, vista.h, copia, pitchCopia);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    } else {
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixeles), g_ancho, g_alto, 16, pitch,
-                                                              SDL_PIXELFORMAT_RGB565);
-        if (!src) return 1;
-        int e = directo ? SDL_BlitSurface(src, nullptr, s, &vista) : SDL_BlitScaled(src, nullptr, s, &vista);
-        SDL_FreeSurface(src);
-        if (e != 0) return 1;
+        return 0;
     }
-    return 0;
+    // A palette: only SDL maps colours to it.
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(pixeles), g_ancho, g_alto, 16, pitch,
+                                                          SDL_PIXELFORMAT_RGB565);
+    if (!src) return 1;
+    const bool directo = vista.w == g_ancho && vista.h == g_alto;
+    int e = directo ? SDL_BlitSurface(src, nullptr, s, &vista) : SDL_BlitScaled(src, nullptr, s, &vista);
+    SDL_FreeSurface(src);
+    return e != 0 ? 1 : 0;
 }
 
 } // namespace
@@ -294,16 +299,40 @@ void PlataformaPantallaLibera() {
 bool PlataformaPantallaConfigurada() { return g_textura != nullptr || g_porSuperficie; }
 
 namespace {
-int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho, int32_t alto);
+int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho, int32_t alto,
+                void* copia = nullptr, int32_t pitchCopia = 0);
 int MuestraTextura();
+
+// The picture's rows into the copy the caller keeps.
+void CopiaFilas(const void* pixeles, int32_t pitch, void* copia, int32_t pitchCopia) {
+    for (int32_t f = 0; f < g_alto; f++)
+        std::memcpy(static_cast<uint8_t*>(copia) + int64_t(f) * pitchCopia,
+                    static_cast<const uint8_t*>(pixeles) + int64_t(f) * pitch, size_t(g_ancho) * 2);
+}
+
+int Presenta(const void* pixeles, int32_t pitch, void* copia, int32_t pitchCopia, bool& copiado);
 } // namespace
 
-int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
+void PlataformaPantallaSinPresentar(bool sinPresentar) { g_sinPresentar = sinPresentar; }
+
+int64_t PlataformaPantallaNumPresentados() { return g_presentados; }
+
+int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch, void* copia, int32_t pitchCopia) {
     if (!pixeles) return 1;
+    bool copiado = false;
+    const int r = g_sinPresentar ? 0 : Presenta(pixeles, pitch, copia, pitchCopia, copiado);
+    if (copia && !copiado) CopiaFilas(pixeles, pitch, copia, pitchCopia);
+    return r;
+}
+
+namespace {
+
+int Presenta(const void* pixeles, int32_t pitch, void* copia, int32_t pitchCopia, bool& copiado) {
+    g_presentados++;
     if (g_porSuperficie) {
         SDL_Rect vista;
         SDL_Surface* s = nullptr;
-        if (PresentaEnSuperficie(pixeles, pitch, vista, s) != 0) return 1;
+        if (PresentaEnSuperficie(pixeles, pitch, vista, s, copia, pitchCopia, copiado) != 0) return 1;
         if (g_guardar) {
             g_presentado.assign(size_t(s->w) * size_t(s->h), 0);
             if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB565,
@@ -319,19 +348,24 @@ int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch) {
         return SDL_UpdateWindowSurface(g_ventana) == 0 ? 0 : 1;
     }
     if (!g_render || !g_textura) return 1;
-    if (SubeTextura(pixeles, pitch, 0, 0, g_ancho, g_alto) != 0) return 1;
+    if (SubeTextura(pixeles, pitch, 0, 0, g_ancho, g_alto, copia, pitchCopia) != 0) return 1;
+    copiado = copia != nullptr;
     return MuestraTextura();
 }
+
+} // namespace
 
 int PlataformaPantallaPresentaRect(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho,
                                    int32_t alto) {
     if (!pixeles) return 1;
+    if (g_sinPresentar) return 0;
     // The window surface path scales the whole picture anyway.
     if (g_porSuperficie) return PlataformaPantallaPresenta(pixeles, pitch);
     if (!g_render || !g_textura) return 1;
     const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int32_t x1 = std::min(x + ancho, g_ancho), y1 = std::min(y + alto, g_alto);
     if (x1 <= x0 || y1 <= y0) return 0;
+    g_presentados++;
     const uint8_t* origen = static_cast<const uint8_t*>(pixeles) + int64_t(y0) * pitch + int64_t(x0) * 2;
     if (SubeTextura(origen, pitch, x0, y0, x1 - x0, y1 - y0) != 0) return 1;
     return MuestraTextura();
@@ -339,14 +373,17 @@ int PlataformaPantallaPresentaRect(const void* pixeles, int32_t pitch, int32_t x
 
 namespace {
 
-int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho, int32_t alto) {
+int SubeTextura(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho, int32_t alto, void* copia,
+                int32_t pitchCopia) {
     SDL_Rect r{x, y, ancho, alto};
     void* destino = nullptr;
     int pitchTextura = 0;
     if (SDL_LockTexture(g_textura, &r, &destino, &pitchTextura) != 0) return 1;
-    for (int32_t f = 0; f < alto; f++)
-        std::memcpy(static_cast<uint8_t*>(destino) + int64_t(f) * pitchTextura,
-                    static_cast<const uint8_t*>(pixeles) + int64_t(f) * pitch, size_t(ancho) * 2);
+    for (int32_t f = 0; f < alto; f++) {
+        const uint8_t* fila = static_cast<const uint8_t*>(pixeles) + int64_t(f) * pitch;
+        std::memcpy(static_cast<uint8_t*>(destino) + int64_t(f) * pitchTextura, fila, size_t(ancho) * 2);
+        if (copia) std::memcpy(static_cast<uint8_t*>(copia) + int64_t(f) * pitchCopia, fila, size_t(ancho) * 2);
+    }
     SDL_UnlockTexture(g_textura);
     return 0;
 }

@@ -45,12 +45,19 @@ int PlataformaPantallaConfigura(int32_t ancho, int32_t alto, bool pantallaComple
 // Releases the texture and the renderer; the window stays.
 void PlataformaPantallaLibera();
 bool PlataformaPantallaConfigurada();
-// Shows a 5:6:5 picture of the configured size. 0 on success, 1 on failure.
-int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch);
+// Shows a 5:6:5 picture of the configured size. 0 on success, 1 on failure. With "copia", the
+// picture is also copied there (rows of the same size), presented or not, read once for both.
+int PlataformaPantallaPresenta(const void* pixeles, int32_t pitch, void* copia = nullptr, int32_t pitchCopia = 0);
 // Shows the same picture again after a change inside the rectangle: only that part of the texture
 // is uploaded. 0 on success, 1 on failure.
 int PlataformaPantallaPresentaRect(const void* pixeles, int32_t pitch, int32_t x, int32_t y, int32_t ancho,
                                    int32_t alto);
+
+// From now on pictures handed to the presents above are dropped at once, unconverted (runs without
+// a player); false shows them again.
+void PlataformaPantallaSinPresentar(bool sinPresentar);
+// Pictures shown since the program started, whole or in part; dropped ones do not count.
+int64_t PlataformaPantallaNumPresentados();
 
 // Keeps a copy of every presented output from now on (tests); false stops it.
 void PlataformaPantallaGuardaPresentado(bool guardar);

@@ -7,6 +7,7 @@
 #include "Main/WinMain.h"
 #include "Plataforma/Reloj.h"
 #include "Plataforma/Rutas.h"
+#include "Plataforma/Video.h"
 #include "comun/Proceso.h"
 #include "utils/GestorFicheros.h"
 #include "utils/Opciones.h"
@@ -165,6 +166,57 @@ TEST_F(AplicacionEnProceso, FramesConRelojManualYTeclasEnCola) {
     EXPECT_FALSE(sigue);
     EXPECT_LT(app.GetFrames(), 5 + 25 + 3 + 2 + 50);
     EXPECT_EQ(app.Apaga(), 0);
+}
+
+// Runs nobody watches present nothing, their loading screens included; the same mission warped
+// to for a player does present, which shows that presents are counted at all.
+TEST_F(AplicacionEnProceso, SinJugadorNiDibujoNadaSePresenta) {
+    const struct {
+        const char* linea;
+        bool presenta;
+    } casos[] = {
+        {"-Warp PUERTO -Ticks 20 -NoDraw", false},
+        {"-Warp PUERTO -Ticks 20", false},
+        {"-Warp PUERTO -NoDraw", false},
+        {"-Warp PUERTO", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const int64_t antes = PlataformaPantallaNumPresentados();
+        Aplicacion app;
+        ASSERT_TRUE(app.Arranca(c.linea));
+        // A run of ticks ends by itself; the others are stopped after as many frames.
+        for (int k = 0; k < 40 && app.EjecutaFrames(1); k++) {
+        }
+        EXPECT_EQ(app.Apaga(), 0);
+        EXPECT_EQ(PlataformaPantallaNumPresentados() > antes, c.presenta);
+    }
+}
+
+// Under "NoDraw" the one picture a run writes is still drawn: the same as without the switch.
+TEST_F(AplicacionEnProceso, LaCapturaSinDibujoSaleDibujada) {
+    std::string imagenes[2];
+    for (int i = 0; i < 2; i++) {
+        const std::string ruta = dir_ / (i ? "sin.bmp" : "con.bmp");
+        const std::string linea = "-Warp PUERTO -Ticks 20 -Captura " + ruta + (i ? " -NoDraw" : "");
+        Aplicacion app;
+        ASSERT_TRUE(app.Arranca(linea.c_str()));
+        for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+        }
+        EXPECT_EQ(app.Apaga(), 0);
+        imagenes[i] = LeeFichero(ruta);
+    }
+    ASSERT_GT(imagenes[0].size(), 54u);
+    ASSERT_EQ(imagenes[1].size(), imagenes[0].size());
+    // The picture is much the one a drawing run writes; what moves between their frames differs.
+    size_t iguales = 0, negros = 0;
+    for (size_t i = 54; i < imagenes[0].size(); i++) {
+        iguales += imagenes[0][i] == imagenes[1][i];
+        negros += imagenes[1][i] == 0;
+    }
+    const size_t n = imagenes[0].size() - 54;
+    EXPECT_GT(iguales, n * 3 / 4);
+    EXPECT_LT(negros, n / 2);
 }
 
 } // namespace

@@ -80,6 +80,12 @@ TEST(EjecucionDesarrollo, SigueHastaElUltimoTickYLaCapturaConLasVistasListas) {
           {true, 0, false, Paso::Sigue},
           {true, 0, true, Paso::Captura}},
          0},
+        // The views are judged after a frame drawn for the picture, not on the first frame after the ticks.
+        {"picture after a drawn frame",
+         "r.bmp",
+         "",
+         {{true, 1, true, Paso::Sigue}, {true, 0, true, Paso::Sigue}, {true, 0, true, Paso::Captura}},
+         0},
         {"failed load", "r.bmp", "a.sav", {{false, 5, true, Paso::Fin}, {true, 0, true, Paso::Fin}}, 1},
     };
     for (const auto& c : casos) {
@@ -104,8 +110,13 @@ TEST(EjecucionDesarrollo, CapturaYGrabacionCierranLaEjecucion) {
     s.grabaPartida = "a.sav";
     EjecucionDesarrollo e;
     e.Configura(s);
+    EXPECT_FALSE(e.IsDibujoPedido());
+    EXPECT_EQ(e.TrasUpdate(true, 0, true), Paso::Sigue);
+    // From the first frame without ticks, frames are drawn for the picture, and no longer once it is written.
+    EXPECT_TRUE(e.IsDibujoPedido());
     EXPECT_EQ(e.TrasUpdate(true, 0, true), Paso::Captura);
     e.CapturaHecha(true);
+    EXPECT_FALSE(e.IsDibujoPedido());
     EXPECT_EQ(e.TrasUpdate(true, 0, true), Paso::Graba);
     EXPECT_FALSE(e.IsTerminada());
     e.GrabacionHecha(false);

@@ -1,0 +1,57 @@
+// The 5:6:5 back buffer written into a window's own pixel format: each channel widened or
+// narrowed by repeating its bits, rows converted by a vectorised loop (the baseline instruction
+// set or AVX2, chosen when the format is prepared) and, for a larger window, scaled to the nearest
+// pixel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A pixel of 2, 3 or 4 bytes, little-endian, and where each channel lies in it; the alpha bits are
+// written opaque.
+struct FormatoPixeles {
+    int32_t bytes = 4;
+    uint32_t mascaraR = 0, mascaraG = 0, mascaraB = 0, mascaraA = 0;
+};
+
+// One pixel by the definition, bit by bit: the reference the converter matches.
+uint32_t ConviertePixel565(uint16_t pixel, const FormatoPixeles& formato);
+
+class ConversorPixeles {
+public:
+    // Instruction sets: the best the processor has, the baseline, AVX2.
+    enum { kConjuntoMejor = -1, kConjuntoBase = 0, kConjuntoAvx2 = 1 };
+
+    // False (nothing kept) when a mask is not one run of bits, channels overlap, a channel is
+    // wider than twice its 5:6:5 bits, or the set is not available here.
+    bool Prepara(const FormatoPixeles& formato, int32_t conjunto = kConjuntoMejor);
+    bool IsPreparado() const { return funcion_ != nullptr || copia_; }
+    const FormatoPixeles& GetFormato() const { return formato_; }
+
+    // n pixels of one row.
+    void Fila(const uint16_t* origen, void* destino, int32_t n) const;
+    // A whole picture into a destination of anchoDestino x altoDestino, each destination pixel
+    // taken from the source pixel its position falls on. Unscaled, each source row is also copied
+    // into "copia" (when given) while it is at hand; true when that copy was made.
+    bool Imagen(const void* origen, int32_t pitchOrigen, int32_t anchoOrigen, int32_t altoOrigen, void* destino,
+                int32_t pitchDestino, int32_t anchoDestino, int32_t altoDestino, void* copia = nullptr,
+                int32_t pitchCopia = 0);
+
+    // Shifts of one channel: (v << izq) >> der | v >> rep, then into place.
+    struct Canal {
+        uint32_t izq = 0, der = 0, rep = 31, pos = 0;
+    };
+    struct Canales {
+        Canal r, g, b;
+        uint32_t alfa = 0;
+    };
+    using FuncionFila = void (*)(const uint16_t*, void*, int32_t, const Canales&);
+
+private:
+    FormatoPixeles formato_;
+    Canales canales_;
+    FuncionFila funcion_ = nullptr;
+    bool copia_ = false; // the format is 5:6:5 itself
+    std::vector<int32_t> columnas_;
+    std::vector<uint8_t> fila_;
+};
