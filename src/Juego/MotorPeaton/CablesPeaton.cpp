@@ -428,6 +428,9 @@ void MotorPeaton::PasoEstado97() {
     const float dPaso = Dist2D(pasoMov.pos, fin.x, fin.y);
     if (dPaso > kLlegadaCable && dPaso <= Dist2D(dueno->pos, fin.x, fin.y)) return AplicaPosicionDestino();
     if (!PasaACableContiguo()) {
+        // Without a joined cable the character stops on the end node.
+        pasoMov.pos[0] = fin.x, pasoMov.pos[1] = fin.y;
+        pasoMov.pos[2] = AlturaCableEn(pasoMov.pos);
         pasoMov.dx = pasoMov.dy = 0;
         ParaEnBarra(true);
     }
@@ -584,7 +587,10 @@ void MotorPeaton::TerminaColgadoVentana() {
     pasoMov.poligono = dueno->poligono;
     pasoMov.dx = pasoMov.dy = 0;
     AplicaPosicionDestino();
-    if (desactivado) return EntraCaidaHeridoColgado(19);
+    if (desactivado) {
+        EntraCaidaHeridoColgado(18);
+        return EntraCaidaHeridoColgado(19);
+    }
     if (barra) barra->AddBicho(dueno);
     SetEstado(108);
     listo = 0;

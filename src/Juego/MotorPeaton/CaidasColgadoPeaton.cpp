@@ -3,7 +3,6 @@
 // off a springboard.
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
-#include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -164,22 +163,8 @@ void MotorPeaton::PasoEstado136() {
     PasoCaida();
     bichosMov[0] = nullptr;
     if (HayObstaculoEn(pasoMov)) {
-        Bicho* otro = bichosMov[0];
-        float p[3] = {dueno->pos[0], dueno->pos[1], dueno->pos[2]};
-        PoligonoSuelo* q = nullptr;
-        const int32_t busqueda = EsAgua(dueno->poligono) ? BUSQUEDA_VALIDO : BUSQUEDA_TERRESTRE_ORILLA;
-        if (otro && FindPosicionLibreCerca(otro, dueno, p, &q, busqueda, nullptr, true, 0x40000000u) && q) {
-            p[2] = q->GetAlturaEn(p[0], p[1]);
-            SetPosicionBicho(p, q);
-            StopAnim();
-            Abortar();
-            estado = ESTADO_HECHO;
-            actividad = 0;
-            UpdateTerreno();
-            PlayQuietoPostura();
-            SetEstadoQuieto();
-            PlayAvancePostura();
-        }
+        // Onto another body: beside it, or its behaviour is told.
+        if (Bicho* otro = bichosMov[0]) AterrizaSobreBicho(otro);
         return;
     }
     const float l = puntoAterrizaje.z;

@@ -270,7 +270,10 @@ void MotorPeaton::Muere() {
         case 2:
         case 7:
         case 5: return EntraCaidaHeridoColgado(18);
-        case 6: return EntraCaidaHeridoColgado(19);
+        case 6:
+            // Beside a window the fall starts at its second stage.
+            EntraCaidaHeridoColgado(18);
+            return EntraCaidaHeridoColgado(19);
         case 9: return EntraCaidaHeridoColgado(12);
         case 12:
         case 18:
