@@ -532,3 +532,72 @@ TEST_F(Colgarse, UnPosteConCableSubeYQuedaColgadoMirandoAlNodoCercano) {
     EXPECT_EQ(m.sentidoBarra, 1);
     EXPECT_LE(DifAngulo(b.angulo, kMedio), kGrado);
 }
+
+TEST_F(Colgarse, DesdeUnAccesoSeCuelgaAlLadoOTrepaSuPosteHastaElCable) {
+    Cable* c = NuevoCable("C7", 100, 150, 250, 150);
+    RegistroAccesoCable r;
+    r.cable = c;
+    r.punto[0] = 110, r.punto[1] = 250;
+    Bicho acceso{"ACCESO"};
+    acceso.tipo = TPB_ACCESO_CABLE;
+    acceso.datosTipo = &r;
+    const float en[3] = {120, 150, 0};
+    acceso.SetPosicionPoligono(en, suelo, 0);
+
+    // Hanging from beside the access: placed at it, facing the last node.
+    DePie(110, 150, 0);
+    m.ColgarseDesdeAcceso(&acceso);
+    EXPECT_EQ(m.estadoPeaton, 96);
+    EXPECT_FLOAT_EQ(b.pos[0], 120);
+    Hasta(20);
+    EXPECT_EQ(m.estadoPeaton, 101);
+    EXPECT_EQ(m.sentidoBarra, 0);
+    EXPECT_FLOAT_EQ(b.pos[2], kAltoCable - kCuerpo);
+    c->QuitaBicho(&b);
+
+    // Up the post: a turn toward the access's point, the climb, then facing the farther end.
+    DePie(110, 150, 0);
+    m.SubirACableDesdeAcceso(&acceso);
+    EXPECT_EQ(m.estadoPeaton, 92);
+    EXPECT_EQ(m.oclusorPuesto, 1);
+    std::vector<int32_t> visto;
+    for (int i = 0; i < 200 && m.estadoPeaton != 102; i++) {
+        if (visto.empty() || visto.back() != m.estadoPeaton) visto.push_back(m.estadoPeaton);
+        m.EjecutaPaso();
+    }
+    EXPECT_EQ(visto, (std::vector<int32_t>{92, 82, 93, 94}));
+    EXPECT_EQ(m.estadoPeaton, 102);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.sentidoBarra, 0);
+    EXPECT_LE(DifAngulo(b.angulo, 0), kGrado);
+    EXPECT_FLOAT_EQ(b.pos[2], kAltoCable - kCuerpo);
+    EXPECT_EQ(c->GetNumBichos(), 1);
+    EXPECT_EQ(m.oclusorPuesto, 0);
+    acceso.datosTipo = nullptr;
+}
+
+TEST_F(Colgarse, DelCableAlPosteGiraHaciaElPosteYQuedaEnEl) {
+    Cable* c = NuevoCable("C1", 100, 150, 250, 150);
+    CreaPoste("[ .ALTURA 300 ]", 200, 160);
+    Colgado(c, 150, 150, 0);
+    m.BarraAPoste(&poste);
+    EXPECT_EQ(m.estadoPeaton, 105);
+    EXPECT_EQ(m.barra, nullptr);
+    EXPECT_EQ(c->GetNumBichos(), 0);
+    // Where the cable crosses 18 around the pole, on the character's side.
+    const float x = 200 - std::sqrt(18.0f * 18 - 10 * 10);
+    EXPECT_NEAR(b.pos[0], x, 1e-3f);
+    Hasta(20);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.estadoPeaton, 85);
+    EXPECT_EQ(m.actividad, 9);
+    EXPECT_EQ(m.poste(), &poste);
+    EXPECT_LE(DifAngulo(b.angulo, RumboDe(200 - x, 10)), kGrado);
+
+    // Off a cable that passes too far from the pole it fails.
+    Colgado(c, 150, 150, 0);
+    CreaPoste("[ .ALTURA 300 ]", 200, 190);
+    m.BarraAPoste(&poste);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(m.barra, c);
+}
