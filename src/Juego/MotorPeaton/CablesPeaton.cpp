@@ -97,7 +97,8 @@ void MotorPeaton::ProyectaEnCable() {
     const float l2 = dx * dx + dy * dy;
     const float punto = (dueno->pos[0] - a.x) * dx + (dueno->pos[1] - a.y) * dy;
     float t = 0;
-    if (punto != 0 && l2 * 3.4028235e38f > std::fabs(punto)) t = punto / l2;
+    // Only a chord long enough for the quotient to stay finite.
+    if (punto != 0 && l2 > std::fabs(punto) / 3.4028235e38f) t = punto / l2;
     if (t > 1) {
         pasoMov.pos[0] = b.x, pasoMov.pos[1] = b.y;
         pasoMov.poligono = b.poligono;
