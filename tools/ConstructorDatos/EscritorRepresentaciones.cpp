@@ -151,6 +151,14 @@ DescripcionFigura FiguraHumanoDemo() {
                                                         {"SALTAR_PRECIPICIO_AGUA", 12}};
     for (const auto& [nombre, frames] : aguaAire) figuraHumano.animaciones.push_back({nombre, frames});
     for (const char* nombre : AnimacionesFachadaDemo()) figuraHumano.animaciones.push_back({nombre, 12});
+    // The hanging set: cables, poles and the falls off them.
+    const std::pair<const char*, int32_t> colgado[] = {
+        {"COLGARSE_BARRA", 8},         {"PARAR_EN_BARRA", 6},         {"SAL_PALO_POR_ARRIBA", 10},
+        {"SAL_DE_BARRA_A_POSTE", 10},  {"EMPIEZA_SUBIR_PALO", 6},     {"TERMINA_BAJAR_PALO", 6},
+        {"POSTE_CAERSE_HERIDO_T1", 6}, {"POSTE_CAERSE_HERIDO_T2", 8}, {"POSTE_CAERSE_HERIDO_T3", 10},
+        {"CABLE_CAERSE_HERIDO_T1", 6}, {"CABLE_CAERSE_HERIDO_T2", 8}, {"CABLE_CAERSE_HERIDO_T3", 10},
+        {"CAER_BARRA_DE_CABEZA", 12},  {"CAER_TROPEZADO_CABLE", 16}};
+    for (const auto& [nombre, frames] : colgado) figuraHumano.animaciones.push_back({nombre, frames});
     return figuraHumano;
 }
 
@@ -266,6 +274,19 @@ int EscribeRepresentaciones(const std::string& dir) {
                           ".SEC DERRIBAR_PUERTA_T2 .PONERYOLVIDAR 1",
                           ".SEC SALTAR_PRECIPICIO_TIERRA .PONERYOLVIDAR 1",
                           ".SEC SALTAR_PRECIPICIO_AGUA .PONERYOLVIDAR 1"})
+        secuencias.secuencias.push_back(s);
+    // The hanging set. The pull-up onto a cable carries the height it climbs; the headfirst drop off
+    // a cable its landing point ahead and below.
+    for (const char* s :
+         {".SEC COLGARSE_BARRA .PONERYOLVIDAR 1", ".SEC PARAR_EN_BARRA .PONERYOLVIDAR 1",
+          ".SEC SAL_PALO_POR_ARRIBA .PONERYOLVIDAR 1 .POSRELGEN ( 0 0 20 )",
+          ".SEC SAL_DE_BARRA_A_POSTE .PONERYOLVIDAR 1", ".SEC EMPIEZA_SUBIR_PALO .PONERYOLVIDAR 1",
+          ".SEC TERMINA_BAJAR_PALO .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE",
+          ".SEC POSTE_CAERSE_HERIDO_T1 .PONERYOLVIDAR 1", ".SEC POSTE_CAERSE_HERIDO_T2 .CICLICA 1",
+          ".SEC POSTE_CAERSE_HERIDO_T3 .PONERYOLVIDAR 1", ".SEC CABLE_CAERSE_HERIDO_T1 .PONERYOLVIDAR 1",
+          ".SEC CABLE_CAERSE_HERIDO_T2 .CICLICA 1", ".SEC CABLE_CAERSE_HERIDO_T3 .PONERYOLVIDAR 1",
+          ".SEC CAER_BARRA_DE_CABEZA .PONERYOLVIDAR 1 .POSRELGEN ( 0 16.72 -82.87 )",
+          ".SEC CAER_TROPEZADO_CABLE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE"})
         secuencias.secuencias.push_back(s);
     for (const char* nombre : AnimacionesFachadaDemo()) {
         const std::string n = nombre;

@@ -137,9 +137,17 @@ void MotorPeaton::RecorreImagenMov(bool empaqueta) {
     m.Campo(184, ladoBaranda);
     m.Campo(188, frameChapuzon);
     m.Campo(192, limiteSalto);
+    m.Campo(196, oclusorPuesto);
+    m.Campo(197, haciaCable);
+    m.Campo(198, sentidoBarra);
     m.Campo(208, estadoBicho);
     m.Campo(212, varianteCarga);
     m.Lista(216, salto);
+    m.Lista(240, posInicioPoste);
+    m.Lista(252, posPoste);
+    m.Campo(264, puntoAterrizaje.x);
+    m.Campo(268, puntoAterrizaje.y);
+    m.Campo(272, puntoAterrizaje.z);
     m.Campo(308, tipoTorsion);
     for (int i = 0; i < 10; i++) m.Lista(kOffTorsion + i * kTamBloqueTorsion, torsion[i]);
     m.Campo(600, ladoCamino);

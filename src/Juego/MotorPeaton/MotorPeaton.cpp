@@ -88,6 +88,37 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 127: return &MotorPeaton::PasoSaltoAlAgua;
         case 128: return &MotorPeaton::PasoEstado128;
         case 129: return &MotorPeaton::PasoEstado129;
+        case 12:
+        case 15:
+        case 18: return &MotorPeaton::PasoCaidaHeridoEspera;
+        case 13:
+        case 16:
+        case 19: return &MotorPeaton::PasoCaidaHeridoBaja;
+        case 14:
+        case 17:
+        case 20: return &MotorPeaton::PasoCaidaHeridoFin;
+        case 80:
+        case 92: return &MotorPeaton::PasoEstado80;
+        case 81:
+        case 82: return &MotorPeaton::PasoEstado81;
+        case 83: return &MotorPeaton::PasoEstado83;
+        case 84: return &MotorPeaton::PasoEstado84;
+        case 91: return &MotorPeaton::PasoEstado91;
+        case 93: return &MotorPeaton::PasoEstado93;
+        case 94: return &MotorPeaton::PasoEstado94;
+        case 95: return &MotorPeaton::PasoEstado95;
+        case 96: return &MotorPeaton::PasoEstado96;
+        case 97: return &MotorPeaton::PasoEstado97;
+        case 98: return &MotorPeaton::PasoEstado98;
+        case 99:
+        case 100: return &MotorPeaton::PasoGiroBarra;
+        case 103: return &MotorPeaton::PasoEstado103;
+        case 104: return &MotorPeaton::PasoEstado104;
+        case 105: return &MotorPeaton::PasoEstado105;
+        case 106: return &MotorPeaton::PasoEstado106;
+        case 109: return &MotorPeaton::PasoEstado109;
+        case 136: return &MotorPeaton::PasoEstado136;
+        case 180: return &MotorPeaton::PasoEstado180;
         default: return nullptr;
     }
 }
@@ -155,6 +186,7 @@ void MotorPeaton::ResetPeaton() {
     posObjeto = PosMundo{};
     for (Bicho*& b : bichosMov) b = nullptr;
     barra = nullptr;
+    puntoAterrizaje = PosMundo{};
     aristaAccion = nullptr;
     tramo = poligonoAterrizaje = poligonoMov = nullptr;
     aristaTramo = nullptr;

@@ -848,6 +848,125 @@ public:
     float direccionBase[3] = {};
     uint8_t hayContactoArriba = 0, hayFachadaContigua = 0, exploradoVertical = 0, exploradoHorizontal = 0;
 
+    // Cables (CablesPeaton.cpp): taking hold from the ground, moving hand over hand, joined cables,
+    // letting go, and hanging beside a window (activity 6).
+    void ColgarseDesdeAcceso(Bicho* acceso);
+    void ColgarseDeCable(Cable* c);
+    intptr_t ColgarseDesdeAcceso(const ArgsMotor& a) override;
+    intptr_t ColgarseDeCable(const ArgsMotor& a) override;
+    // Toward the cable end on the point's side and on over joined cables (A), or to the point's
+    // projection (B).
+    void MoverEnBarra(const float* punto, bool aPunto);
+    intptr_t MoverEnBarraA(const ArgsMotor& a) override;
+    intptr_t MoverEnBarraB(const ArgsMotor& a) override;
+    void SoltarBarra();
+    intptr_t SoltarBarra(const ArgsMotor&) override;
+    void BarraAVentana(Bicho* ventana);
+    intptr_t BarraAVentana(const ArgsMotor& a) override;
+    void SalirActividad6();
+    intptr_t SalirActividad6(const ArgsMotor&) override;
+    intptr_t Actividad6Accion(const ArgsMotor& a) override;
+    intptr_t IsEnBarra(const ArgsMotor&) override;
+    intptr_t IsEnActividad6(const ArgsMotor&) override;
+    // The first checks of a cable or pole operation: false when disabled; clears the pending
+    // abort and completes the current transition.
+    bool EmpiezaOperacion();
+    // The hanging height of the cable in use at (x, y), the body alturaPropia below it.
+    float AlturaCableEn(const float* punto) const;
+    // The owner projected on the chord into pasoMov, lowered by the pole top's relative height.
+    void ProyectaEnCable();
+    // One step of 2 along the cable toward the end faced.
+    void PasoEnCable();
+    // Onto the cable joined at the end faced; false without one.
+    bool PasaACableContiguo();
+    // A landing 80 to the left, right, front or back of the cable; false when none.
+    bool BuscaAterrizajeCable();
+    // A walk from the owner to the point that ends on a walkable polygon the owner may cross.
+    bool RayoTransitable(const float* hasta, float* punto, PoligonoSuelo** poligono) const;
+    // One tick of a drop: the offset a tick and the vertical speed with gravity.
+    void PasoCaida();
+    // The chord heading of the cable in use, plus a half turn when facing its first node.
+    uint32_t RumboCable() const;
+    // Faces the first node when the owner is strictly nearer the last one (3D).
+    uint8_t SentidoHaciaInicio(const Cable* c) const;
+    void ColgarseA(Cable* c, uint32_t rumbo);
+    void Cuelga();
+    // Hanging still on the cable, order done.
+    void ParaEnBarra(bool conAnim);
+    void TerminaGiroEnBarra();
+    void PasoEstado95();
+    void PasoEstado96();
+    void PasoEstado97();
+    void PasoEstado98();
+    void PasoGiroBarra();
+    void PasoEstado106();
+    void PasoEstado109();
+    void TerminaColgadoVentana();
+    // The let-go's landing point and polygon.
+    PosMundo puntoAterrizaje;
+    // 1 facing (and moving toward) the cable's first node.
+    uint8_t sentidoBarra = 0;
+
+    // Poles (PostesPeaton.cpp).
+    void CogerPoste(Bicho* p, bool aCable);
+    intptr_t CogerPoste(const ArgsMotor& a) override;
+    intptr_t SubirPoste(const ArgsMotor& a) override;
+    intptr_t BajarPoste(const ArgsMotor&) override;
+    intptr_t SoltarPoste(const ArgsMotor&) override;
+    intptr_t PosteAccion(const ArgsMotor&) override;
+    intptr_t SalirPoste(const ArgsMotor&) override;
+    void BarraAPoste(Bicho* p);
+    intptr_t BarraAPoste(const ArgsMotor& a) override;
+    void SubirACableDesdeAcceso(Bicho* acceso);
+    intptr_t SubirACableDesdeAcceso(const ArgsMotor& a) override;
+    void SubirPoste(bool aCable);
+    void BajarPoste();
+    void SoltarPoste();
+    void PosteAccion();
+    void SalirPoste();
+    // The relative height of the pull-up at the pole's top.
+    float AlturaSalPalo() const;
+    // The end height of the climb in puntoDestino.
+    void AlturaSubidaPoste();
+    void PonOclusorPoste();
+    void QuitaOclusorPoste();
+    void EmpiezaSubidaPoste(int32_t siguiente);
+    void EntraEstado85();
+    // Faces along the cable at the top; haciaLejos faces the farther end.
+    void EncaraCableArriba(bool haciaLejos);
+    void PasoEstado80();
+    void PasoEstado81();
+    void PasoEstado83();
+    void TerminaEstado83();
+    void PasoEstado84();
+    void PasoEstado93();
+    void PasoEstado94();
+    void TerminaEstado94();
+    void PasoEstado105();
+    void TerminaEstado105();
+    // Drops off a pole or a cable beside a window: the plain fall of state 133.
+    void CaeDesdeAgarre();
+    // The pole in use, kept as the object in use.
+    Bicho*& poste() { return objetoUso; }
+    uint8_t haciaCable = 0, oclusorPuesto = 0;
+    float posInicioPoste[3] = {}, posPoste[3] = {};
+
+    // Falls off poles, cables and springboards (CaidasColgadoPeaton.cpp).
+    void EntraCaidaHeridoColgado(int32_t e);
+    void PasoCaidaHeridoEspera();
+    void PasoCaidaHeridoBaja();
+    void PasoCaidaHeridoFin();
+    void SaltarDeTrampolin(Bicho* trampolin);
+    intptr_t SaltarDeTrampolin(const ArgsMotor& a) override;
+    void TropezarCable();
+    intptr_t TropezarCable(const ArgsMotor&) override;
+    void EntraCaidaDeCabezaBarra();
+    void PasoEstado91();
+    void PasoEstado103();
+    void PasoEstado104();
+    void PasoEstado136();
+    void PasoEstado180();
+
 private:
     // The two-way walk of the images' fields.
     void RecorreImagenMov(bool empaqueta);

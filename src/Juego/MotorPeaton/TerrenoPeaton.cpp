@@ -269,13 +269,15 @@ void MotorPeaton::Muere() {
         case 1:
         case 2:
         case 7:
+        case 5: return EntraCaidaHeridoColgado(18);
+        case 6:
+            // Beside a window the fall starts at its second stage.
+            EntraCaidaHeridoColgado(18);
+            return EntraCaidaHeridoColgado(19);
+        case 9: return EntraCaidaHeridoColgado(12);
         case 12:
         case 18:
-        // Stand-in until the falls from bars, poles and facades are built: the body is laid down
-        // where it hangs.
-        case 5:
-        case 6:
-        case 9:
+        // Stand-in until the falls from facades are built: the body is laid down where it hangs.
         case 15: tendido2(); return;
         default:
             tendido2();
@@ -287,7 +289,7 @@ void MotorPeaton::Muere() {
 
 void MotorPeaton::TerminaTransicion() {
     // Stand-in for the transitions of the moves not built yet: only the ends of states 137 and 139
-    // and of the ladder's and the facade settling are.
+    // and of the ladder's, the facade settling, the poles' and the cables' are.
     switch (estadoPeaton) {
         case 53: return PasoEscalaFin();
         case 54: return SalirEscalaArriba();
@@ -298,6 +300,15 @@ void MotorPeaton::TerminaTransicion() {
         case 153: return EntraEstado149A();
         case 154: return EntraEstado149B();
         case 155: return EntraEstado149C();
+        case 81:
+        case 82:
+            EntraEstado85();
+            estado = ESTADO_HECHO;
+            return;
+        case 83: return TerminaEstado83();
+        case 94: return TerminaEstado94();
+        case 105: return TerminaEstado105();
+        case 106: return TerminaColgadoVentana();
         default: break;
     }
     if (estadoPeaton == 139) {

@@ -86,7 +86,7 @@ struct ArgsMotor {
     X(IniciaEstado43)                                                                                                  \
     X(TerminaEstado43)                                                                                                 \
     X(Accion74)                                                                                                        \
-    X(UsarTrampolin)                                                                                                   \
+    X(SaltarDeTrampolin)                                                                                               \
     X(Congelar)                                                                                                        \
     X(Accion77)                                                                                                        \
     X(SaltarBaranda)                                                                                                   \
@@ -95,9 +95,9 @@ struct ArgsMotor {
     X(TirarseDeCabeza)                                                                                                 \
     X(DeCabezaSobreBicho)                                                                                              \
     X(DeCabezaExt)                                                                                                     \
-    X(CableAccionA)                                                                                                    \
-    X(CableAccionB)                                                                                                    \
-    X(CableAccionC)                                                                                                    \
+    X(ColgarseDesdeAcceso)                                                                                             \
+    X(ColgarseDeCable)                                                                                                 \
+    X(SubirACableDesdeAcceso)                                                                                          \
     X(MoverEnBarraA)                                                                                                   \
     X(MoverEnBarraB)                                                                                                   \
     X(SoltarBarra)                                                                                                     \
@@ -108,7 +108,7 @@ struct ArgsMotor {
     X(CogerPoste)                                                                                                      \
     X(SubirPoste)                                                                                                      \
     X(BajarPoste)                                                                                                      \
-    X(PosteAccionB)                                                                                                    \
+    X(SoltarPoste)                                                                                                     \
     X(PosteAccion)                                                                                                     \
     X(SalirPoste)                                                                                                      \
     X(Accion100)                                                                                                       \

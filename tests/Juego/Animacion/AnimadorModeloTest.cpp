@@ -67,9 +67,14 @@ TEST_F(AnimadorModelo, CargaRepresentacionYEmpiezaQuieto) {
     ASSERT_NE(animador.GetInstancia(), nullptr);
     EXPECT_EQ(animador.GetEstadoActual(), FindIdAnimacion("QUIETO_DE_PIE"));
     EXPECT_TRUE(animador.HasAnimacion(FindIdAnimacion("ANDAR")));
-    EXPECT_FALSE(animador.HasAnimacion(FindIdAnimacion("COLGARSE_BARRA")));
+    EXPECT_FALSE(animador.HasAnimacion(FindIdAnimacion("DERRIBAR_PUERTA")));
     EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("ANDAR")), 16);
-    EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("COLGARSE_BARRA")), 1);
+    EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("DERRIBAR_PUERTA")), 1);
+    // The hanging set, with the pull-up's height at a pole's top.
+    EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("COLGARSE_BARRA")), 8);
+    float alto[3] = {};
+    animador.GetPuntoAnimacion(FindIdAnimacion("SAL_PALO_POR_ARRIBA"), alto);
+    EXPECT_FLOAT_EQ(alto[2], 20);
     // The water and air set, with the hop's mark.
     EXPECT_EQ(animador.GetNumFrames(FindIdAnimacion("NADAR")), 16);
     EXPECT_EQ(animador.GetFrameMarca(FindIdAnimacion("SALTITO"), "CAMBIO_POS_DESTINO"), 6);

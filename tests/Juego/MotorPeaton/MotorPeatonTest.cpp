@@ -365,6 +365,13 @@ TEST_F(Peaton, GrabadoEnCualquierEstadoVuelveIgual) {
         m.alturaCorteGuardada = 44.0f;
         m.direccionBase[1] = 1.0f;
         m.hayFachadaContigua = 1;
+        // The hanging fields beside the jump's curve and the railing's bytes.
+        m.sentidoBarra = m.haciaCable = m.oclusorPuesto = 1;
+        m.limiteSalto = 7;
+        m.salto[4] = 2.5f;
+        m.posInicioPoste[0] = 11.0f;
+        m.posPoste[2] = 12.0f;
+        m.puntoAterrizaje.z = -13.0f;
         const std::vector<uint8_t> a = Graba(m);
 
         MotorPeaton n;
@@ -378,6 +385,12 @@ TEST_F(Peaton, GrabadoEnCualquierEstadoVuelveIgual) {
         EXPECT_EQ(n.alturaCorteGuardada, 44.0f);
         EXPECT_EQ(n.direccionBase[1], 1.0f);
         EXPECT_EQ(n.hayFachadaContigua, 1);
+        EXPECT_EQ(n.sentidoBarra + n.haciaCable + n.oclusorPuesto, 3);
+        EXPECT_EQ(n.limiteSalto, 7);
+        EXPECT_EQ(n.salto[4], 2.5f);
+        EXPECT_EQ(n.posInicioPoste[0], 11.0f);
+        EXPECT_EQ(n.posPoste[2], 12.0f);
+        EXPECT_EQ(n.puntoAterrizaje.z, -13.0f);
         EXPECT_EQ(Graba(n), a);
     }
 }

@@ -66,7 +66,7 @@ TEST_F(ReproductorAnimPrueba, AnimacionDeNFramesTerminaEnLaActualizacionNMasUno)
 }
 
 TEST_F(ReproductorAnimPrueba, AnimacionQueFaltaTerminaAlMomento) {
-    const int32_t nadar = FindIdAnimacion("COLGARSE_BARRA");
+    const int32_t nadar = FindIdAnimacion("DERRIBAR_PUERTA");
     ASSERT_FALSE(bicho.HasAnimacion(nadar));
     EXPECT_EQ(r.StartConSonido(nadar, 0x50415431, 1.0f), ReproductorAnim::TERMINADA);
     // No event point: the sound went at once and is not held for an update.
