@@ -110,7 +110,8 @@ TEST_F(DemoModelos, ElControladorJuegaEncadenaYDaLaVuelta) {
     EXPECT_FLOAT_EQ(c->GetTiempo(), 1.0f);
     c->SetFraccion(0.5f);
     EXPECT_FLOAT_EQ(c->GetTiempo(), 4.5f);
-    EXPECT_EQ(c->Play(99, 0.0f, true), 1);
+    // An animation the model lacks is refused.
+    EXPECT_EQ(c->Play(9999, 0.0f, true), 1);
 }
 
 } // namespace
