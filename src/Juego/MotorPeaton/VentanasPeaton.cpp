@@ -366,12 +366,9 @@ void MotorPeaton::PasoEstado110() {
     const DatosVentana& d = c->GetDatos();
     pasoMov.angulo = d.angulo;
     tipoSalto = 5;
-    const PosMundo& destino = ventanaAlLado ? d.canalon : d.salto;
-    if (ventanaAlLado) {
-        // Out to the gutter cable: hanging on it is the cable moves' own.
-        PlayAnim(GetIdAnimPeaton(ANP_SALTO_VENTANA_T2), -1);
-        return Abortar();
-    }
+    // Out to the gutter cable is not taken: hanging on a cable from a window is not built.
+    if (ventanaAlLado) return Abortar();
+    const PosMundo& destino = d.salto;
     SetEstado(111);
     framesAnim = 1;
     pasoMov.pos[0] = destino.x, pasoMov.pos[1] = destino.y, pasoMov.pos[2] = destino.z;
