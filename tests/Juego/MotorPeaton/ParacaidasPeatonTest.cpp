@@ -1,6 +1,10 @@
 // The parachute descent over a yard at height 0 with a pool beside it.
 #include "PeatonEnTerreno.h"
 
+#include "Juego/Volumenes/ColisionCilindro.h"
+
+#include <cmath>
+
 namespace {
 
 const char* const kPatio = "NOMBRE PATIO\n"
@@ -79,4 +83,37 @@ TEST_F(ParacaidasPeaton, SinSueloTransitableBajoElPuntoNoEmpieza) {
     m.desactivado = 0;
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
     EXPECT_NE(m.estadoPeaton, 177);
+}
+
+TEST_F(ParacaidasPeaton, SobreOtroQuedaJuntoAEl) {
+    Bicho otro{"OTRO"};
+    ColisionCilindro cilOtro, cilPropio;
+    ASSERT_EQ(cilOtro.Set(50, 12), 0);
+    ASSERT_EQ(cilPropio.Set(50, 12), 0);
+    otro.volumen = &cilOtro;
+    b.volumen = &cilPropio;
+    const float en[3] = {150, 150, 0};
+    otro.SetPosicionPoligono(en, Poligono(0), 0);
+    // The other stands earlier in the world's list and among the floor's occupants.
+    VaciaBichos(mundo);
+    RegistraBichos(mundo, {&otro, &b});
+    DePie(50, 50, Poligono(0), 0);
+    PoligonoSuelo* p = Poligono(0);
+    p->flags |= PoligonoSuelo::kConOcupantes;
+    Ocupante oo, ob;
+    oo.SetBicho(&otro);
+    ob.SetBicho(&b);
+    p->ocupantes = {ob, oo};
+    m.DescenderEnParacaidas(en, p);
+    int n = 0;
+    while (m.estadoPeaton == 177 && n < 200) m.EjecutaPaso(), n++;
+    EXPECT_EQ(m.estadoPeaton, 137);
+    EXPECT_EQ(m.estadoFisico, 1);
+    EXPECT_FLOAT_EQ(b.pos[2], 0);
+    EXPECT_GE(std::hypot(b.pos[0] - 150, b.pos[1] - 150), 12.0f);
+    p->ocupantes.clear();
+    VaciaBichos(mundo);
+    otro.volumen = b.volumen = nullptr;
+    RegistroVolumenes::Destruye(otro.zonaSeleccion);
+    otro.zonaSeleccion = nullptr;
 }
