@@ -202,3 +202,23 @@ TEST(LimpiaAbortoPendiente, SoloSinDesactivar) {
     EXPECT_FALSE(m.LimpiaAbortoPendiente());
     EXPECT_EQ(m.abortoPendiente, 0);
 }
+
+TEST_F(VentanasPeaton, PorUnaVentanaDescritaCaeDesdeSuParejaHastaElSuelo) {
+    VentanaPrueba pareja(100, 30, Poligono(0));
+    VentanaPrueba v(280, 0, Poligono(0));
+    v.Datos().gemela = &pareja.bicho;
+    DePie(270, 150, Poligono(0), 0);
+    m.UsarVentana(&v.bicho);
+    ASSERT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(m.estadoPeaton, 22);
+    EXPECT_EQ(m.estadoFisico, 8);
+    EXPECT_FLOAT_EQ(b.pos[0], 100);
+    EXPECT_FLOAT_EQ(b.pos[2], 30);
+    EXPECT_LT(Hasta(50), 50);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.estadoPeaton, 0);
+    EXPECT_EQ(m.actividad, 0);
+    EXPECT_EQ(m.estadoFisico, 1);
+    EXPECT_FLOAT_EQ(b.pos[2], 0);
+    EXPECT_FLOAT_EQ(b.pos[0], 100);
+}
