@@ -60,6 +60,7 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/PARAC.AN2", kAnimacionParacaidas) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/PARACSUELO.AN2", kAnimacionParacaidasSuelo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SOMBRAS.AN2", kAnimacionSombras) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/LPBASE.AN2", kAnimacionBaseLineaAltura) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/MINASUBMARINA.AN2", kAnimacionMinaSubmarina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CABLEMINA.AN2", kAnimacionCableMina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
@@ -110,6 +111,11 @@ const char* const kAnimacionParacaidas =
 const char* const kAnimacionParacaidasSuelo =
     "[ .LIBRERIA \"FARO.GRL\"\r\n"
     "  .SECUENCIAS ( [ .NOMBRE \"PLEGADO\" .LOOP 0 .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
+    "]\r\n";
+// The marker at the floor end of a hanging pedestrian's height line: a two-frame pulse.
+const char* const kAnimacionBaseLineaAltura =
+    "[ .LIBRERIA \"FARO.GRL\"\r\n"
+    "  .SECUENCIAS ( [ .NOMBRE \"BASE\" .FRAMES ( ( \"Luz0\" ) ( \"Luz1\" ) ) ] )\r\n"
     "]\r\n";
 const char* const kAnimacionSombras = "[ .LIBRERIA \"FARO.GRL\"\r\n"
                                       "  .SECUENCIAS ( [ .NOMBRE \"SOMBRA\" .FRAMES ( ( \"Luz0\" ) ) ] )\r\n"

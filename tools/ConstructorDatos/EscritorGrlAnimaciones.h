@@ -21,6 +21,8 @@ extern const char* const kAnimacionBrilloFoco;
 extern const char* const kAnimacionParacaidas;
 extern const char* const kAnimacionParacaidasSuelo;
 extern const char* const kAnimacionSombras;
+// DATA\ANIMS\LPBASE.AN2: the base marker of the height line under a hanging pedestrian.
+extern const char* const kAnimacionBaseLineaAltura;
 extern const char* const kAnimacionMinaSubmarina;
 extern const char* const kAnimacionCableMina;
 // DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.

@@ -150,6 +150,24 @@ DescripcionFigura FiguraHumanoDemo() {
                                                         {"SALTAR_PRECIPICIO_TIERRA", 12},
                                                         {"SALTAR_PRECIPICIO_AGUA", 12}};
     for (const auto& [nombre, frames] : aguaAire) figuraHumano.animaciones.push_back({nombre, frames});
+    // The window and hook rope set: jumping out, squeezing in, out to a ladder, the rope.
+    const std::pair<const char*, int32_t> ventanaGarfio[] = {{"SALTO_VENTANA_T1", 12},
+                                                             {"SALTO_VENTANA_T2", 8},
+                                                             {"SALTA_VENTANA_IMPULSO", 10},
+                                                             {"COLARSE_VENTANA_T1", 10},
+                                                             {"COLARSE_VENTANA_T2", 10},
+                                                             {"SALIR_VENTANA_A_ESCALA_T1", 10},
+                                                             {"SALIR_VENTANA_A_ESCALA_T2", 10},
+                                                             {"INC_GARFIO_DESDE_ABAJO", 10},
+                                                             {"INC_GARFIO_DESDE_ARRIBA", 14},
+                                                             {"INC_GARFIO_POR_VALLA", 16},
+                                                             {"SAL_GARFIO_POR_ARRIBA", 14},
+                                                             {"SAL_GARFIO_POR_VALLA", 16},
+                                                             {"SAL_GARFIO_POR_ABAJO", 10},
+                                                             {"SUBIR_GARFIO", 8},
+                                                             {"BAJAR_GARFIO", 8},
+                                                             {"QUIETO_EN_GARFIO", 1}};
+    for (const auto& [nombre, frames] : ventanaGarfio) figuraHumano.animaciones.push_back({nombre, frames});
     for (const char* nombre : AnimacionesFachadaDemo()) figuraHumano.animaciones.push_back({nombre, 12});
     // The hanging set: cables, poles and the falls off them.
     const std::pair<const char*, int32_t> colgado[] = {
@@ -287,6 +305,23 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC CABLE_CAERSE_HERIDO_T2 .CICLICA 1", ".SEC CABLE_CAERSE_HERIDO_T3 .PONERYOLVIDAR 1",
           ".SEC CAER_BARRA_DE_CABEZA .PONERYOLVIDAR 1 .POSRELGEN ( 0 16.72 -82.87 )",
           ".SEC CAER_TROPEZADO_CABLE .PONERYOLVIDAR 1 .ENCADENACON QUIETO_DE_PIE"})
+        secuencias.secuencias.push_back(s);
+    // The window and hook rope set. The run-up jump takes off at its mark; the jump out, the ladder
+    // and the rope exits carry how far they move the body.
+    for (const char* s :
+         {".SEC SALTO_VENTANA_T1 .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE FRAME_SALTO_IMPULSO .POS 8 ] )",
+          ".SEC SALTO_VENTANA_T2 .PONERYOLVIDAR 1 .POSRELGEN ( 0 30 -10 )",
+          ".SEC SALTA_VENTANA_IMPULSO .PONERYOLVIDAR 1", ".SEC COLARSE_VENTANA_T1 .PONERYOLVIDAR 1",
+          ".SEC COLARSE_VENTANA_T2 .PONERYOLVIDAR 1", ".SEC SALIR_VENTANA_A_ESCALA_T1 .PONERYOLVIDAR 1",
+          ".SEC SALIR_VENTANA_A_ESCALA_T2 .PONERYOLVIDAR 1 .POSRELGEN ( 0 0 -30 )",
+          ".SEC INC_GARFIO_DESDE_ABAJO .PONERYOLVIDAR 1",
+          ".SEC INC_GARFIO_DESDE_ARRIBA .PONERYOLVIDAR 1 .POSRELGEN ( 0 0 -40 )",
+          ".SEC INC_GARFIO_POR_VALLA .PONERYOLVIDAR 1 "
+          ".MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 10 ] )",
+          ".SEC SAL_GARFIO_POR_ARRIBA .PONERYOLVIDAR 1 .POSRELGEN ( 0 22 50 )",
+          ".SEC SAL_GARFIO_POR_VALLA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE CAMBIO_POS_DESTINO .POS 10 ] )",
+          ".SEC SAL_GARFIO_POR_ABAJO .PONERYOLVIDAR 1", ".SEC SUBIR_GARFIO .CICLICA 1", ".SEC BAJAR_GARFIO .CICLICA 1",
+          ".SEC QUIETO_EN_GARFIO .CICLICA 1"})
         secuencias.secuencias.push_back(s);
     for (const char* nombre : AnimacionesFachadaDemo()) {
         const std::string n = nombre;

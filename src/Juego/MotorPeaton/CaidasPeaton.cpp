@@ -44,6 +44,11 @@ void MotorPeaton::AterrizaSobreBicho(Bicho* otro) {
         return;
     }
     // Nowhere to go: the behaviour resolves the landing on the other body.
+    AvisaCaidaSobreBicho();
+}
+
+void MotorPeaton::AvisaCaidaSobreBicho() {
+    if (!dueno) return;
     PlantillaOrden plantilla;
     plantilla.Set(kPlantillaCaidaSobreBicho);
     MensajeImpacto m;
@@ -69,12 +74,16 @@ void MotorPeaton::AterrizaEnSuelo(float altura) {
         PlayAnim(suave, -1);
     }
     poligonoAterrizaje = nullptr;
+    IniciaEstado137();
+    velVertical = 0;
+}
+
+void MotorPeaton::IniciaEstado137() {
     aterrizajeSuave = 0;
     SetEstado(137);
     estadoFisico = estadoBicho = 1;
     actividad = 0;
     peticionAnim.SetQuieto(CodigoVariacion(variacionAndar, 2));
-    velVertical = 0;
 }
 
 void MotorPeaton::PasoEstado133() {

@@ -214,6 +214,15 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(326, cuentaRevision);
     m.Campo(335, esquivarPersonajes);
     m.Campo(347, ticksBurbujas);
+    m.Campo(351, ventanaAlLado);
+    m.Campo(352, ventanaAEscala);
+    m.Campo(353, saltoLargo);
+    m.Campo(354, ordenDireccion);
+    m.Campo(355, giroArranque);
+    m.Campo(356, enTransferPoligono);
+    m.Campo(357, avanceSaltoVentana);
+    m.Campo(361, progresoSalto);
+    m.Lista(365, punto2);
     m.Campo(395, distanciaReposo);
     m.Campo(399, numEmpujes);
     m.Campo(403, flagsSectorTemp);
@@ -267,7 +276,7 @@ int MotorPeaton::SerializaPropio(int grabar, StreamGrabacion* s) {
         if (Bytes(grabar, imagenMov + b.off, b.tam, s)) return 1;
     if (!grabar) {
         RecorreImagenMov(false);
-        if (!EnRango(actividad, 0, 19) || actividad == 18 || !EnRango(postura, 0, 5) || !EnRango(tipoTorsion, 0, 2) ||
+        if (!EnRango(actividad, 0, 19) || !EnRango(postura, 0, 5) || !EnRango(tipoTorsion, 0, 2) ||
             !EnRango(tipoObjetoMov, 0, 3) || !EnRango(modoFiltroPoligonos, 0, 5)) {
             s->MarcaError("pedestrian motor field outside its range");
             return 1;

@@ -119,6 +119,22 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 109: return &MotorPeaton::PasoEstado109;
         case 136: return &MotorPeaton::PasoEstado136;
         case 180: return &MotorPeaton::PasoEstado180;
+        case 177: return &MotorPeaton::PasoEstado177;
+        case 172: return &MotorPeaton::PasoEstado172;
+        case 176: return &MotorPeaton::PasoEstado176;
+        case 178: return &MotorPeaton::PasoEstado178;
+        case 179: return &MotorPeaton::PasoEstado179;
+        case 21: return &MotorPeaton::PasoEstado21;
+        case 22: return &MotorPeaton::PasoEstado22;
+        case 110: return &MotorPeaton::PasoEstado110;
+        case 111: return &MotorPeaton::PasoEstado111;
+        case 115: return &MotorPeaton::PasoEstado115;
+        case 116: return &MotorPeaton::PasoEstado116;
+        case 117: return &MotorPeaton::PasoEstado117;
+        case 118: return &MotorPeaton::PasoEstado118;
+        case 119: return &MotorPeaton::PasoEstado119;
+        case 120: return &MotorPeaton::PasoEstado120;
+        case 121: return &MotorPeaton::PasoEstado121;
         default: return nullptr;
     }
 }

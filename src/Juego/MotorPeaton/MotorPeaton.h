@@ -642,6 +642,8 @@ public:
     void AterrizaSobreBicho(Bicho* otro);
     // The landing on ground at the step: noise, the hard or soft landing animation, state 137.
     void AterrizaEnSuelo(float altura);
+    // State 137 standing: the landing's end, activity 0, the idle request.
+    void IniciaEstado137();
     // The soft landing animation already started before touching down.
     uint8_t aterrizajeSuave = 0;
     // The drifting of a dead body: the share of the current it takes, and whether it sinks.
@@ -966,6 +968,79 @@ public:
     void PasoEstado104();
     void PasoEstado136();
     void PasoEstado180();
+    // The parachute (ParacaidasPeaton.cpp): 500 above the point, sinking 5.5 a tick (state 177).
+    void DescenderEnParacaidas(const float* punto, PoligonoSuelo* p) override;
+    void CalculaDescenso() override;
+    void PasoEstado177();
+    // A fall that found another body in the way: the behaviour is told (event 5, template 10).
+    void AvisaCaidaSobreBicho();
+
+    // Direct steering (DireccionPeaton.cpp): on foot (172, its end and braking glide 176).
+    void MoverEnDireccion(uint32_t rumbo, float vel, uint8_t correr) override;
+    void PasoEstado172();
+    void PasoEstado176();
+    // The quick turn toward anguloDestino into pasoMov's heading.
+    void GiroRapido();
+    // The steering step along the owner's heading into pasoMov; false when there is no way on.
+    bool PasoDireccion();
+    // The segment test of a step from the owner (radius 10): the point reached on an edge moved
+    // inside; false when neither passes.
+    bool AjustaPasoSegmento();
+    uint8_t ordenDireccion = 0, giroArranque = 0, enTransferPoligono = 0;
+    // The walk out to a second point and back facing it (178, 179; activity 18).
+    void IniciaEstado43(const PosMundo& primero, const PosMundo& segundo);
+    void TerminaEstado43();
+    intptr_t IniciaEstado43(const ArgsMotor& a) override;
+    intptr_t TerminaEstado43(const ArgsMotor&) override {
+        TerminaEstado43();
+        return estado;
+    }
+    void PasoEstado178();
+    void PasoEstado179();
+    // The walking step toward a target: 0 a step taken, 1 arrived, 2 stopped by a failed test.
+    int32_t PasoEstado43Hacia(const float* objetivo, bool atras);
+    float punto2[3] = {};
+    PoligonoSuelo* poligonoPunto2 = nullptr;
+
+    // Windows (VentanasPeaton.cpp): through to the window's partner, out with or without a run-up,
+    // squeezing in, out to a ladder.
+    bool LimpiaAbortoPendiente() override;
+    void UsarVentana(Bicho* ventana);
+    void SaltarPorVentana(Bicho* ventana);
+    void VentanaAccionA(Bicho* ventana);
+    void VentanaAccionD(Bicho* ventana);
+    void VentanaAccionF(Bicho* ventana);
+    intptr_t UsarVentana(const ArgsMotor& a) override;
+    intptr_t VentanaAccionA(const ArgsMotor& a) override;
+    intptr_t VentanaAccionD(const ArgsMotor& a) override;
+    intptr_t VentanaAccionF(const ArgsMotor& a) override;
+    // The forward distance a tick of a window jump from the window point to the landing, with the
+    // jump lasting framesAnim.
+    void VelocidadSaltoVentana(const float* desde, const float* aterrizaje);
+    // The jump from the window of a clone (state 21).
+    void EntraSaltoVentana();
+    void EntraEstado115();
+    void EntraEstado119();
+    // One tick of a window jump's flight; true once the progress reached framesAnim.
+    bool VueloSaltoVentana(bool propia, const PosMundo& aterrizaje);
+    // Lands on the step's floor within 3, else falls (133); modo is how the landing ends.
+    void PruebaAterrizajeVentana(int32_t modo);
+    void SonidoAterrizajeVentana();
+    // The owner placed at a point of a window, referring to it.
+    void ColocaEnVentana(const float* punto, PoligonoSuelo* p, uint32_t rumbo);
+    void PasoEstado21();
+    void PasoEstado22();
+    void PasoEstado110();
+    void PasoEstado111();
+    void PasoEstado115();
+    void PasoEstado116();
+    void PasoEstado117();
+    void PasoEstado118();
+    void PasoEstado119();
+    void PasoEstado120();
+    void PasoEstado121();
+    uint8_t ventanaAlLado = 0, ventanaAEscala = 0, saltoLargo = 0;
+    float avanceSaltoVentana = 0, progresoSalto = 0;
 
 private:
     // The two-way walk of the images' fields.

@@ -8,6 +8,8 @@
 #include "Juego/MotorPeaton/TablaEstadosBicho.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 
+#include <new>
+
 namespace {
 
 constexpr int32_t CodigoTick(const char (&c)[5]) {
@@ -252,13 +254,16 @@ void MotorPeaton::UpdateRepresentacion() {
         case 5:
         case 6:
         case 9: {
-            const float altura =
-                dueno->poligono ? dueno->pos[2] - dueno->poligono->GetAlturaEn(dueno->pos[0], dueno->pos[1]) : 0;
-            if (!lineaAltura)
-                lineaAltura = new LineaAltura(dueno->pos, dueno->escenario, altura);
-            else {
-                lineaAltura->Mueve(dueno->pos, altura);
-                lineaAltura->AvanzaFrame();
+            if (!dueno->poligono) break;
+            const float suelo[3] = {dueno->pos[0], dueno->pos[1],
+                                    dueno->poligono->GetAlturaEn(dueno->pos[0], dueno->pos[1])};
+            const float altura = dueno->pos[2] - suelo[2];
+            if (lineaAltura) {
+                lineaAltura->SetPos(suelo);
+                lineaAltura->SetAltura(altura);
+                lineaAltura->Avanza();
+            } else if ((lineaAltura = new (std::nothrow) LineaAltura)) {
+                lineaAltura->Init(suelo, dueno->escenario, altura);
             }
             break;
         }

@@ -256,6 +256,14 @@ public:
     virtual int32_t GetNumPuntos() { return 0; }
     virtual Bicho* GetEscala() { return nullptr; }
     virtual Bicho* GetGancho() { return nullptr; }
+    // A drop from the air 500 above the point toward its floor polygon.
+    virtual void DescenderEnParacaidas(const float*, PoligonoSuelo*) {}
+    // The step of a descent into the motor's step record.
+    virtual void CalculaDescenso() {}
+    // One tick of direct steering: heading, speed, run.
+    virtual void MoverEnDireccion(uint32_t, float, uint8_t) {}
+    // Clears a pending deferred abort unless the motor is disabled; whether it is disabled.
+    virtual bool LimpiaAbortoPendiente() { return false; }
     virtual int32_t GetValor288() { return -1; }
     virtual bool IsMovil() { return false; }
     virtual bool IsPausado() { return false; }

@@ -110,6 +110,7 @@ TEST_F(DemoModelos, ElControladorJuegaEncadenaYDaLaVuelta) {
     EXPECT_FLOAT_EQ(c->GetTiempo(), 1.0f);
     c->SetFraccion(0.5f);
     EXPECT_FLOAT_EQ(c->GetTiempo(), 4.5f);
+    // An animation the model lacks is refused.
     EXPECT_EQ(c->Play(9999, 0.0f, true), 1);
 }
 

@@ -395,6 +395,31 @@ TEST_F(Peaton, GrabadoEnCualquierEstadoVuelveIgual) {
     }
 }
 
+TEST_F(Peaton, UnSaltoPorVentanaYLaIdaYVueltaSeGrabanAMitad) {
+    MotorPeaton m;
+    Carga(m);
+    m.SetEstado(179);
+    m.actividad = 18;
+    m.estado = Motor::ESTADO_EN_CURSO;
+    m.punto2[0] = 130.0f, m.punto2[2] = -4.0f;
+    m.avanceSaltoVentana = 4.05f;
+    m.progresoSalto = 0.3f;
+    m.saltoLargo = m.ventanaAlLado = m.giroArranque = 1;
+    const std::vector<uint8_t> a = Graba(m);
+    MotorPeaton n;
+    auto r = LectorPeaton(a);
+    ASSERT_EQ(n.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(n.actividad, 18);
+    EXPECT_EQ(n.punto2[0], 130.0f);
+    EXPECT_EQ(n.punto2[2], -4.0f);
+    EXPECT_EQ(n.avanceSaltoVentana, 4.05f);
+    EXPECT_EQ(n.progresoSalto, 0.3f);
+    EXPECT_EQ(n.saltoLargo, 1);
+    EXPECT_EQ(n.ventanaAlLado, 1);
+    EXPECT_EQ(n.giroArranque, 1);
+    EXPECT_EQ(Graba(n), a);
+}
+
 TEST_F(Peaton, LaMorsaGrabaCincoBloquesDeTorsion) {
     MotorPeaton morsa, cocodrilo, nada;
     Carga(morsa, "[ .ANIMALES_TORSIONABLES [ .TIPO MORSA ] ]");
