@@ -174,6 +174,26 @@ public:
     // The worn snow suit or uniform wears by one each tick; worn out, it is taken off and deleted.
     void UpdateDesgasteTraje();
     void UpdateParpadeo();
+    // Messages 88 and 89: a soldier sees through the costume.
+    void DescubreTraje(int32_t codigo, intptr_t parametro);
+    // While prisoner clothes are worn: undetectable inside their zone unless aiming.
+    void UpdateZonaTraje();
+    // The marks of the special characters and of a tortured or tied start, at attachment.
+    void MarcaEspecial();
+    // The reserves, each tick: breath while diving without the suit, grip while hanging, cold in
+    // a cold scenario without a snow suit. An empty breath or cold reserve brings an impact at
+    // once and every 6 ticks; an empty grip sends message 177 each tick.
+    void UpdateAire();
+    void UpdateAgarre();
+    void UpdateFrio();
+    // Mood, gesture and life level of the portrait.
+    void UpdateRetrato();
+    // The dog: messages 245 (near) and 246 (far) to every mine.
+    void UpdateTrampasPerro();
+    // Kind 2 registers a drama event on the character for 165 ticks when none is registered.
+    void SetEventoDrama(Bicho* objetivo, int32_t tipo, int32_t extra);
+    void QuitaEventoDrama();
+    void UpdateEventoDrama();
     // The names of the unit bits 0x2, 0x4, 0x10, 0x20 and 0x40 set in flags, one a line.
     static void GetTextoEstado(uint32_t flags, char* texto, int32_t tamano);
     // The parachute descent: 1 once started, 0 when its record could not be made.
@@ -273,6 +293,12 @@ public:
 private:
     int LeeAcciones(NodoMsb* lista);
     void RecibeImpactoMensaje(intptr_t parametro);
+    // The impact step after the death component took an impact.
+    void TrasImpacto();
+    // Message 235: someone interacts with the character; frees a tied or tortured one.
+    void Interactua(intptr_t parametro);
+    // An impact of that template kind, unless one came less than 6 ticks ago.
+    void ImpactoCondicion(int32_t tipoPlantilla);
     void PararInquieto();
     void UpdateInicio();
     void UpdateMuerte();
