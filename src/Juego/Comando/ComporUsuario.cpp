@@ -569,6 +569,13 @@ void ComporUsuario::OnOrden(const Orden& o) {
             return;
         }
     }
+    switch (o.tipo) {
+        case 62: RotaUniforme(o.GetRef<Bicho>(0)); return;
+        case 97: DejaDeExaminar(o); return;
+        case 342: MarcaObjetoMision(o.GetRef<Bicho>(0)); return;
+        case 343: AbreInventario(o); return;
+        default: break;
+    }
     if (o.tipo == 344 || o.tipo == 345) {
         if (Bicho* b = o.GetRef<Bicho>(0)) {
             if (o.tipo == 344)

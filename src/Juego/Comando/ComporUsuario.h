@@ -233,6 +233,14 @@ public:
     // beside the character (55). 0 on success; the mission hears of an object that changed hands.
     int DaObjeto(Bicho* objeto, Bicho* receptor, int32_t x, int32_t y);
     int TiraObjeto(Bicho* objeto);
+    // Order 62: a held uniform stack turns to its next uniform type.
+    void RotaUniforme(Bicho* objeto);
+    // Order 97: the examination ends; a running examination takes the order as any other.
+    void DejaDeExaminar(const Orden& o);
+    // Order 343: the character, and an allied second character, are marked examined.
+    void AbreInventario(const Orden& o);
+    // A held collectable leaves its holder and the mission marks it by its number.
+    void MarcaObjetoMision(Bicho* objeto);
     void Cura(Bicho* b, bool grande);
     void CuraGrande(Bicho* b);
 

@@ -105,8 +105,11 @@ void ComporUsuario::ImpactoCondicion(int32_t tipoPlantilla) {
 
 void ComporUsuario::UpdateAire() {
     if (!bicho || ReservasQuietas()) return;
+    // As with grip and cold, -1.0 (a character without a breath value) never drowns.
+    const float tope = GetValorDificultad(bicho);
+    if (tope == -1.0f) return;
     const bool drena = bicho->tipoMotor == 6 && !(flagsUnidad & 0x20);
-    aire = PasoReserva(aire, drena, GetValorDificultad(bicho));
+    aire = PasoReserva(aire, drena, tope);
     if (drena && aire <= 0.0f && GetIndiceComandoToken(bicho->GetNombreToken()) != kIndicePerro)
         ImpactoCondicion(kPlantillaAhogo);
 }

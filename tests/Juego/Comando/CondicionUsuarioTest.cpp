@@ -7,7 +7,9 @@
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporTraje.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -137,6 +140,9 @@ TEST_F(CondicionUsuarioTest, MarcasDeLosPersonajesEspecialesYCautivos) {
 
 TEST_F(CondicionUsuarioTest, BuceadorSinAireRecibeUnImpactoYLuegoCadaSeisTicks) {
     Bicho b("COMANDO");
+    // A squad member: its breath value comes from its row.
+    const EntradaRegistroAliados anterior = RegistroAliados[1];
+    RegistroAliados[1].bicho = &b;
     auto u = Unidad(b);
     MuerteCuenta* m = Cuenta(*u);
     b.tipoMotor = 6;
@@ -165,6 +171,17 @@ TEST_F(CondicionUsuarioTest, BuceadorSinAireRecibeUnImpactoYLuegoCadaSeisTicks) 
     u->UpdateAire();
     EXPECT_EQ(m->tipos.size(), antes);
     u->QuitaBicho();
+    RegistroAliados[1] = anterior;
+
+    // A character without a breath value never drowns.
+    Bicho otro("COMANDO");
+    auto v = Unidad(otro);
+    MuerteCuenta* n = Cuenta(*v);
+    otro.tipoMotor = 6;
+    v->aire = 0;
+    v->UpdateAire();
+    EXPECT_TRUE(n->tipos.empty());
+    v->QuitaBicho();
 }
 
 TEST_F(CondicionUsuarioTest, ElPerroNoSeAhoga) {
@@ -401,4 +418,102 @@ TEST_F(CondicionUsuarioTest, ElPerroAvisaALasMinasCercanas) {
     v->QuitaBicho();
     for (Bicho* b : bichos) b->compor = nullptr;
     VaciaBichos(mundo);
+}
+
+TEST_F(CondicionUsuarioTest, OrdenesDeExamen) {
+    constexpr uint32_t kExaminado = 0x2000000;
+    Bicho b("COMANDO"), aliado("ESPIA"), soldado("SOLDADO");
+    auto u = Unidad(b);
+    Orden abre;
+    abre.tipo = 343;
+    abre.SetRef(0, &aliado);
+    u->OnOrden(abre);
+    EXPECT_TRUE(b.flagsEstado & kExaminado);
+    EXPECT_TRUE(aliado.flagsEstado & kExaminado);
+    // Already examined: nothing more is marked.
+    aliado.flagsEstado &= ~kExaminado;
+    u->OnOrden(abre);
+    EXPECT_FALSE(aliado.flagsEstado & kExaminado);
+    // Only an allied second character is marked.
+    b.flagsEstado &= ~kExaminado;
+    abre.SetRef(0, &soldado);
+    u->OnOrden(abre);
+    EXPECT_TRUE(b.flagsEstado & kExaminado);
+    EXPECT_FALSE(soldado.flagsEstado & kExaminado);
+
+    // Stopping with no action running goes to the generic dispatch, which leaves the mark.
+    Orden deja;
+    deja.tipo = 97;
+    u->OnOrden(deja);
+    EXPECT_TRUE(b.flagsEstado & kExaminado);
+    // With another action running the mark is cleared.
+    AccionUsuario otra;
+    u->accionActual = &otra;
+    u->OnOrden(deja);
+    EXPECT_FALSE(b.flagsEstado & kExaminado);
+    u->accionActual = nullptr;
+    u->QuitaBicho();
+
+    // The dog clears its mark at once.
+    Bicho perro("VAZIRI");
+    auto p = Unidad(perro);
+    perro.flagsEstado |= kExaminado;
+    p->OnOrden(deja);
+    EXPECT_FALSE(perro.flagsEstado & kExaminado);
+    p->QuitaBicho();
+}
+
+TEST_F(CondicionUsuarioTest, RotarUnaPilaDeUniformes) {
+    Bicho b("COMANDO");
+    auto u = Unidad(b);
+    Traje uniformes(Nodo("[ .TIPOTRAJE UNIFORME .NUMUNIDADES 1 ]"));
+    Traje nieve(Nodo("[ .TIPOTRAJE TRAJENIEVE .NUMUNIDADES 1 ]"));
+    for (Traje* t : {&uniformes, &nieve}) {
+        DatosTraje& d = t->compor.GetDatos();
+        d.Uniformes()[0] = 5;
+        ASSERT_TRUE(d.AddUniforme(7));
+    }
+    Orden rota;
+    rota.tipo = 62;
+    // Held by nobody: nothing turns.
+    rota.SetRef(0, &uniformes.objeto);
+    u->OnOrden(rota);
+    EXPECT_EQ(uniformes.compor.GetDatos().GetUniforme(), 5);
+    uniformes.objeto.contenedor = &b;
+    u->OnOrden(rota);
+    EXPECT_EQ(uniformes.compor.GetDatos().GetUniforme(), 7);
+    // Only uniforms turn.
+    nieve.objeto.contenedor = &b;
+    rota.SetRef(0, &nieve.objeto);
+    u->OnOrden(rota);
+    EXPECT_EQ(nieve.compor.GetDatos().GetUniforme(), 5);
+    uniformes.objeto.contenedor = nieve.objeto.contenedor = nullptr;
+    u->QuitaBicho();
+}
+
+TEST_F(CondicionUsuarioTest, AgacharseQuitaElVestidoARavevur) {
+    uint32_t indice = RegistroAU::GetNumClases();
+    for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++)
+        if (!std::strcmp(RegistroAU::GetNombre(i), "AUCambiarPostura")) indice = i;
+    for (const char* nombre : {"RAVEVUR", "COMANDO"}) {
+        SCOPED_TRACE(nombre);
+        Bicho b(nombre);
+        EstadoLogico postura;
+        // Already crouched: no posture change has to start.
+        postura.actual = 5;
+        b.estadoLogico = &postura;
+        auto u = Unidad(b);
+        ASSERT_NE(u->CreaAccionIndice(indice), nullptr);
+        Traje vestido(Nodo("[ .TIPOTRAJE VESTIDORAVEVUR ]"));
+        u->PonTraje(&vestido.objeto);
+        Orden agachate;
+        agachate.tipo = 23;
+        u->OnOrden(agachate);
+        const bool ravevur = !std::strcmp(nombre, "RAVEVUR");
+        EXPECT_EQ(u->trajeActual == nullptr, ravevur);
+        EXPECT_EQ((u->flagsUnidad & 0x40) == 0, ravevur);
+        EXPECT_TRUE(b.flagsEstado & 0x80);
+        u->QuitaBicho();
+        b.estadoLogico = nullptr;
+    }
 }
