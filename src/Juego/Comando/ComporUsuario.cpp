@@ -632,6 +632,7 @@ void ComporUsuario::RecibeImpactoMensaje(intptr_t parametro) {
     if (Indice(bicho) == kIndicePerro && tipoPlantilla != 8) return;
     if (bicho->tipoMotor == 42 && paracaidasActivo && tipoPlantilla == 8) TerminaParacaidas();
     impactoEsteTick = 1;
+    SetEventoDrama(nullptr, 2, 1);
     if (accionActual && accionActual->IsActiva()) {
         accionActual->OnMensaje(5, parametro);
         return;

@@ -12,11 +12,13 @@
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Scripts/EjecutorScript.h"
 #include "Juego/UtilesCompor/Muerte.h"
@@ -516,4 +518,54 @@ TEST_F(CondicionUsuarioTest, AgacharseQuitaElVestidoARavevur) {
         u->QuitaBicho();
         b.estadoLogico = nullptr;
     }
+}
+
+namespace {
+
+// The drama queue and the interface selections the unit asks for.
+struct ServiciosDrama : ServiciosPartida {
+    void PideManual(const char*) override {}
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+    void SelectBicho(Bicho*, int32_t tipo) override { selecciones.push_back(tipo); }
+    int32_t AddEventoDrama(Bicho*, int32_t tipo, Bicho*) override {
+        tipos.push_back(tipo);
+        return int32_t(tipos.size());
+    }
+    void RemoveEventoDrama(int32_t id) override { quitados.push_back(id); }
+    std::vector<int32_t> tipos, quitados, selecciones;
+};
+
+} // namespace
+
+TEST_F(CondicionUsuarioTest, UnImpactoRegistraUnEventoDramaticoDe165Ticks) {
+    ServiciosDrama servicios;
+    ServiciosPartida* anteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    Bicho b("COMANDO");
+    auto u = Unidad(b);
+    Cuenta(*u);
+    PlantillaOrden plantilla;
+    plantilla.Set(3);
+    MensajeImpacto m;
+    m.plantilla = &plantilla;
+    u->Mensaje(5, reinterpret_cast<intptr_t>(&m));
+    // A second impact while the event lasts registers nothing.
+    u->Mensaje(5, reinterpret_cast<intptr_t>(&m));
+    EXPECT_EQ(servicios.tipos, (std::vector<int32_t>{5}));
+    for (int i = 0; i < 164; i++) u->UpdateEventoDrama();
+    EXPECT_TRUE(servicios.quitados.empty());
+    u->UpdateEventoDrama();
+    EXPECT_EQ(servicios.quitados, (std::vector<int32_t>{1}));
+    EXPECT_FALSE(u->dramaActivo);
+
+    // Hanging on with grip left: the interface is told every 26 ticks.
+    b.tipoMotor = 3;
+    u->agarreMax = u->agarre = 100.0f;
+    for (int i = 0; i < 52; i++) u->UpdateAgarre();
+    EXPECT_EQ(servicios.selecciones, (std::vector<int32_t>{8, 8}));
+    SetServiciosPartida(anteriores);
+    u->QuitaBicho();
 }
