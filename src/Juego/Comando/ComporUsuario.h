@@ -194,6 +194,10 @@ public:
     void SetEventoDrama(Bicho* objetivo, int32_t tipo, int32_t extra);
     void QuitaEventoDrama();
     void UpdateEventoDrama();
+    // The class name of the active current action, or "Ninguna".
+    void GetTextoAccion(char* texto, int32_t tamano);
+    // The category name of an object (what the character needs it for); null when it has none.
+    static const char* GetNombreNecesidad(const Bicho* objeto);
     // The names of the unit bits 0x2, 0x4, 0x10, 0x20 and 0x40 set in flags, one a line.
     static void GetTextoEstado(uint32_t flags, char* texto, int32_t tamano);
     // The parachute descent: 1 once started, 0 when its record could not be made.

@@ -3,7 +3,9 @@
 // dog's mine notices and the unit's drama event.
 #include "Juego/Comando/ComporUsuario.h"
 
+#include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
@@ -18,6 +20,8 @@
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "utils/TextoSinCaso.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -199,4 +203,100 @@ void ComporUsuario::QuitaEventoDrama() {
 
 void ComporUsuario::UpdateEventoDrama() {
     if (dramaActivo && --dramaTicks <= 0) QuitaEventoDrama();
+}
+
+void ComporUsuario::GetTextoAccion(char* texto, int32_t tamano) {
+    if (!texto || tamano <= 0) return;
+    const char* nombre =
+        accionActual && accionActual->IsActiva() ? GetNombreAccion(accionActual->GetCodigo()) : nullptr;
+    std::snprintf(texto, size_t(tamano), "%s", nombre ? nombre : "Ninguna");
+}
+
+namespace {
+
+struct NecesidadTipo {
+    uint32_t tipo;
+    const char* nombre;
+};
+constexpr NecesidadTipo kNecesidades[] = {
+    {32, "CIZALLAS"},
+    {29, "BOTIQUIN"},
+    {95, "ARMARIOS"},
+    {20, "CAJAS"},
+    {43, "CAJAS"},
+    {63, "CAJAS"},
+    {79, "CAJAS"},
+    {38, "DETECTOR_DE_MINAS"},
+    {70, "ESCALA_PORTATIL"},
+    {48, "GANZUA"},
+    {42, "PRISMATICOS"},
+    {57, "RADIO"},
+    {86, "RATA"},
+    {5, "SENYUELO"},
+    {93, "SENYUELO"},
+    {34, "SOPLETE"},
+    {19, "TABACO"},
+    {80, "UNIFORME_ALEMAN"},
+    {23, "VEHICULO"},
+    {24, "VEHICULO"},
+    {11, "PISTOLA"},
+    {36, "BAZOOKA"},
+    {7, "BOMBA_ACTIVABLE"},
+    {14, "CUCHILLO"},
+    {37, "GRANADA"},
+    {109, "GRANADA_GAS"},
+    {12, "RIFLE_CORTO"},
+    {13, "RIFLE_FRANCOTIRADOR"},
+    {39, "MINA_ANTIPERSONAL"},
+    {40, "MINA_ANTITANQUE"},
+    {53, "POSTE"},
+    {30, "ALEMANES"},
+    {8, "ALEMANES"},
+    {3, "ESCALA"},
+    {54, "ESCALA"},
+    {2, "PUERTA"},
+    {52, "PUERTA"},
+    {1, "VENTANA"},
+    {56, "METRALLETA"},
+    {51, "ESCONDITE"},
+    {65, "ESCONDITE"},
+    {28, "ALIADOS"},
+    {17, "ARROJAR_BOTELLA"},
+    {112, "ARROJAR_BOTELLA"},
+    {77, "TRAMPA_GARFIO"},
+    {55, "MOLOTOV"},
+    {111, "BOMBA_HUMO"},
+    {103, "BOMBA_HUMO"},
+    {94, "LATA_COMIDA"},
+    {35, "LANZALLAMAS"},
+    {98, "NARCOTICOS"},
+    {61, "ARPON"},
+};
+
+const char* NecesidadDeTipo(uint32_t tipo) {
+    for (const NecesidadTipo& n : kNecesidades)
+        if (n.tipo == tipo) return n.nombre;
+    return nullptr;
+}
+
+} // namespace
+
+const char* ComporUsuario::GetNombreNecesidad(const Bicho* objeto) {
+    if (!objeto) return nullptr;
+    const DatosEspecificos* d = objeto->datosTipo;
+    if (objeto->tipo == 80 && d) {
+        switch (d->palabras[0]) {
+            case 1: return "TRAJE_BUCEO";
+            case 3: return "SEDUCCION";
+            case 5: return "FRIO";
+            default: break;
+        }
+    }
+    if (objeto->tipo == 16) {
+        // A magazine: by the weapon it feeds.
+        static constexpr uint32_t kArmas[8] = {0, 11, 13, 12, 56, 61, 0, 36};
+        const int32_t arma = d ? d->palabras[2] : 0;
+        return arma > 0 && arma < 8 && kArmas[arma] ? NecesidadDeTipo(kArmas[arma]) : nullptr;
+    }
+    return NecesidadDeTipo(objeto->tipo);
 }

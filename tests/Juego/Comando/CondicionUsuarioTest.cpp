@@ -7,6 +7,7 @@
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
@@ -567,5 +568,45 @@ TEST_F(CondicionUsuarioTest, UnImpactoRegistraUnEventoDramaticoDe165Ticks) {
     for (int i = 0; i < 52; i++) u->UpdateAgarre();
     EXPECT_EQ(servicios.selecciones, (std::vector<int32_t>{8, 8}));
     SetServiciosPartida(anteriores);
+    u->QuitaBicho();
+}
+
+TEST_F(CondicionUsuarioTest, NombresDeNecesidadYTextoDeAccion) {
+    struct Caso {
+        uint32_t tipo;
+        int32_t palabra0, palabra2;
+        const char* nombre;
+    };
+    const Caso casos[] = {
+        {80, 1, 0, "TRAJE_BUCEO"}, {80, 3, 0, "SEDUCCION"},
+        {80, 5, 0, "FRIO"},        {80, 4, 0, "UNIFORME_ALEMAN"},
+        {16, 0, 1, "PISTOLA"},     {16, 0, 2, "RIFLE_FRANCOTIRADOR"},
+        {16, 0, 7, "BAZOOKA"},     {16, 0, 6, nullptr},
+        {16, 0, 99, nullptr},      {111, 0, 0, "BOMBA_HUMO"},
+        {61, 0, 0, "ARPON"},       {8, 0, 0, "ALEMANES"},
+        {4, 0, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.tipo << " " << c.palabra0 << " " << c.palabra2);
+        Bicho o("OBJETO");
+        DatosEspecificos d;
+        d.palabras[0] = c.palabra0;
+        d.palabras[2] = c.palabra2;
+        o.tipo = c.tipo;
+        o.datosTipo = &d;
+        const char* n = ComporUsuario::GetNombreNecesidad(&o);
+        if (c.nombre)
+            EXPECT_STREQ(n, c.nombre);
+        else
+            EXPECT_EQ(n, nullptr);
+        o.datosTipo = nullptr;
+    }
+    EXPECT_EQ(ComporUsuario::GetNombreNecesidad(nullptr), nullptr);
+
+    Bicho b("COMANDO");
+    auto u = Unidad(b);
+    char texto[8];
+    u->GetTextoAccion(texto, sizeof texto);
+    EXPECT_STREQ(texto, "Ninguna");
     u->QuitaBicho();
 }
