@@ -5,6 +5,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -305,6 +306,11 @@ void AUCambiarPostura::SetPostura(int32_t p) {
 }
 
 void AUCambiarPostura::Agacha() {
+    // RAVEVUR never crouches in her dress.
+    constexpr int32_t kIndiceRavevur = 7;
+    if ((compor->flagsUnidad & 0x40) && compor->trajeActual &&
+        GetIndiceComandoToken(bicho->GetNombreToken()) == kIndiceRavevur)
+        compor->SetTraje(nullptr);
     SetPostura(kPosturaAgachado);
     destino = kPosturaAgachado;
     bicho->flagsEstado |= 0x80;

@@ -11,6 +11,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/InteraccionBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasPersonajes.h"
@@ -20,6 +21,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Scripts/EjecutorScript.h"
 #include "Juego/Sonidos/SonidosJuego.h"
@@ -310,6 +312,7 @@ int ComporUsuario::SetBicho(Bicho* b) {
             frio = frioMax = GetDatoComandoTokenFrio(b->GetNombreToken());
             aleatorio.SetSemillaNombre(b->GetNombreToken());
             intervaloInquieto = 300 + (300 - 27 * indice) % 300;
+            MarcaEspecial();
         }
     }
     if (b) {
@@ -382,6 +385,7 @@ void ComporUsuario::RemovePeso(int32_t gramos) { AddPeso(-gramos); }
 namespace {
 
 constexpr int32_t kIndiceRavevur = 7;
+constexpr int32_t kIndiceRaruvu = 10;
 
 // Order-type ranges of each action code; every other type gives 0.
 struct RangoCodigo {
@@ -565,6 +569,13 @@ void ComporUsuario::OnOrden(const Orden& o) {
             return;
         }
     }
+    switch (o.tipo) {
+        case 62: RotaUniforme(o.GetRef<Bicho>(0)); return;
+        case 97: DejaDeExaminar(o); return;
+        case 342: MarcaObjetoMision(o.GetRef<Bicho>(0)); return;
+        case 343: AbreInventario(o); return;
+        default: break;
+    }
     if (o.tipo == 344 || o.tipo == 345) {
         if (Bicho* b = o.GetRef<Bicho>(0)) {
             if (o.tipo == 344)
@@ -621,6 +632,7 @@ void ComporUsuario::RecibeImpactoMensaje(intptr_t parametro) {
     if (Indice(bicho) == kIndicePerro && tipoPlantilla != 8) return;
     if (bicho->tipoMotor == 42 && paracaidasActivo && tipoPlantilla == 8) TerminaParacaidas();
     impactoEsteTick = 1;
+    SetEventoDrama(nullptr, 2, 1);
     if (accionActual && accionActual->IsActiva()) {
         accionActual->OnMensaje(5, parametro);
         return;
@@ -628,6 +640,35 @@ void ComporUsuario::RecibeImpactoMensaje(intptr_t parametro) {
     if (SinControl(bicho)) return;
     PararInquieto();
     RecibeImpacto(impacto);
+}
+
+void ComporUsuario::TrasImpacto() {
+    if (!muerte || muerte->ConsumeEstado() != Muerte::kImpactoTerminado) return;
+    if (muerte->GetEstadoVida() == 2) {
+        if (accionActual && accionActual->IsActiva()) accionActual->Terminar(TERMINA_MUERTE);
+        ordenPendiente = Orden{};
+        if (bicho && bicho->contadores) bicho->contadores->ClearFlag();
+    } else if (gestorMovimiento) {
+        gestorMovimiento->Interrumpir();
+    }
+}
+
+void ComporUsuario::Interactua(intptr_t parametro) {
+    if (bicho->flagsVisibilidad & 0x20) IniciaAccionPorMensaje(FindAccion(12), 235, parametro);
+    bicho->flagsEstado &= ~0x800000u;
+    bicho->flagsControl |= 0x1 | 0x10;
+    if (eventoAlInteractuar && g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(int32_t(eventoAlInteractuar));
+    if (Indice(bicho) != kIndiceRaruvu || !GetEstadoPartida().red) bicho->flagsControl &= ~0x800u;
+    const bool atado = bicho->flagsCautivo & 0x20;
+    if (!atado && !(bicho->flagsCautivo & 0x4)) return;
+    bicho->flagsCautivo &= atado ? ~0x20u : ~0x4u;
+    const bool vestida = Indice(bicho) == kIndiceRavevur && (flagsUnidad & 0x40);
+    if (!vestida) {
+        if (Indice(bicho) != kIndicePerro) SetDetectable();
+        bicho->flagsEstado &= ~0x2000u;
+    }
+    if (atado && (bicho->contenedor || bicho->dentroDe) && bicho->interaccion) bicho->interaccion->SetModo(1, true);
+    if (!SinControl(bicho) && reproductorAnim) reproductorAnim->Stop();
 }
 
 void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
@@ -653,7 +694,20 @@ void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
         case 37:
             if (perro || !muerte) return;
             muerte->HandleMensaje(codigo, reinterpret_cast<Bicho*>(parametro));
+            TrasImpacto();
             return;
+        case 88:
+        case 89: DescubreTraje(codigo, parametro); return;
+        case 93:
+            // The slot is pointer-sized: it receives the busy byte's address.
+            if (parametro && ejecutorScript) *reinterpret_cast<uint8_t**>(parametro) = &ejecutorScript->unidadOcupada;
+            return;
+        case 161:
+            if (!(bicho->flagsCautivo & 0x4) || estadoImpacto == 1) return;
+            StartAnim(FindIdAnimacion(parametro ? "TORTURADO_2" : "TORTURADO_1"));
+            NotificaEventoBichoInterfaz(bicho, 0);
+            return;
+        case 235: Interactua(parametro); return;
         case 50: {
             const uint32_t evento = uint32_t(parametro);
             if (evento && evento == eventoManejable && !(bicho->flagsControl & 0x1)) {
@@ -735,7 +789,6 @@ void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
 
 namespace {
 
-constexpr int32_t kIndiceRaruvuInquieto = 10;
 constexpr int32_t kCodigoVehiculoInicio = 4;
 constexpr int32_t kCodigoEsconditeInicio = 53;
 
@@ -768,6 +821,7 @@ void ComporUsuario::SetEstado(int32_t e) {
         case 5: estado = 5; break;
         default: break;
     }
+    if (ejecutorScript && e >= 0 && e <= 5) ejecutorScript->unidadOcupada = estado >= 2 ? 1 : 0;
 }
 
 void ComporUsuario::UpdateInicio() {
@@ -801,6 +855,11 @@ void ComporUsuario::UpdateMuerte() {
     if (accionActual && accionActual->IsActiva()) accionActual->Terminar(TERMINA_MUERTE);
     ordenPendiente = Orden{};
     bicho->ventana = nullptr;
+    QuitaEventoDrama();
+    if (paracaidasActivo && bicho->motor) {
+        const int32_t m = bicho->motor->GetEstado();
+        if (m == Motor::ESTADO_HECHO || m == Motor::ESTADO_FALLIDO) TerminaParacaidas();
+    }
 }
 
 void ComporUsuario::PasoAccion() {
@@ -833,7 +892,7 @@ void ComporUsuario::UpdateInquieto() {
     static const int32_t animFrio = FindIdAnimacion("INQUIETO_EN_EL_FRIO");
     static const int32_t normal = FindIdAnimacion("INQUIETO");
     int32_t id = normal;
-    if (GetIndiceComandoToken(bicho->GetNombreToken()) == kIndiceRaruvuInquieto)
+    if (GetIndiceComandoToken(bicho->GetNombreToken()) == kIndiceRaruvu)
         id = raruvu;
     else if (EscenarioFrio(bicho))
         id = animFrio;
@@ -870,6 +929,9 @@ void ComporUsuario::Update() {
             case 2:
                 ActualizaEstadoInterfaz();
                 UpdateTraje();
+                UpdateAire();
+                UpdateAgarre();
+                UpdateFrio();
                 PasoAccion();
                 PasoAnimacion();
                 UpdateInquieto();
@@ -878,10 +940,13 @@ void ComporUsuario::Update() {
                     bicho->flagsVisibilidad &= ~0x20u;
                     SetDetectable();
                 }
+                UpdateZonaTraje();
                 break;
             case 3:
             case 4:
                 ActualizaEstadoInterfaz();
+                UpdateTraje();
+                UpdateFrio();
                 PasoAccion();
                 PasoAnimacion();
                 if (armaEnMano) armaEnMano->Update();
@@ -899,6 +964,8 @@ void ComporUsuario::Update() {
             UpdateParpadeo();
         }
     }
+    UpdateTrampasPerro();
+    UpdateEventoDrama();
     impactoEsteTick = 0;
 }
 

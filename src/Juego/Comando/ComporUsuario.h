@@ -174,6 +174,30 @@ public:
     // The worn snow suit or uniform wears by one each tick; worn out, it is taken off and deleted.
     void UpdateDesgasteTraje();
     void UpdateParpadeo();
+    // Messages 88 and 89: a soldier sees through the costume.
+    void DescubreTraje(int32_t codigo, intptr_t parametro);
+    // While prisoner clothes are worn: undetectable inside their zone unless aiming.
+    void UpdateZonaTraje();
+    // The marks of the special characters and of a tortured or tied start, at attachment.
+    void MarcaEspecial();
+    // The reserves, each tick: breath while diving without the suit, grip while hanging, cold in
+    // a cold scenario without a snow suit. An empty breath or cold reserve brings an impact at
+    // once and every 6 ticks; an empty grip sends message 177 each tick.
+    void UpdateAire();
+    void UpdateAgarre();
+    void UpdateFrio();
+    // Mood, gesture and life level of the portrait.
+    void UpdateRetrato();
+    // The dog: messages 245 (near) and 246 (far) to every mine.
+    void UpdateTrampasPerro();
+    // Kind 2 registers a drama event on the character for 165 ticks when none is registered.
+    void SetEventoDrama(Bicho* objetivo, int32_t tipo, int32_t extra);
+    void QuitaEventoDrama();
+    void UpdateEventoDrama();
+    // The class name of the active current action, or "Ninguna".
+    void GetTextoAccion(char* texto, int32_t tamano);
+    // The category name of an object (what the character needs it for); null when it has none.
+    static const char* GetNombreNecesidad(const Bicho* objeto);
     // The names of the unit bits 0x2, 0x4, 0x10, 0x20 and 0x40 set in flags, one a line.
     static void GetTextoEstado(uint32_t flags, char* texto, int32_t tamano);
     // The parachute descent: 1 once started, 0 when its record could not be made.
@@ -213,6 +237,14 @@ public:
     // beside the character (55). 0 on success; the mission hears of an object that changed hands.
     int DaObjeto(Bicho* objeto, Bicho* receptor, int32_t x, int32_t y);
     int TiraObjeto(Bicho* objeto);
+    // Order 62: a held uniform stack turns to its next uniform type.
+    void RotaUniforme(Bicho* objeto);
+    // Order 97: the examination ends; a running examination takes the order as any other.
+    void DejaDeExaminar(const Orden& o);
+    // Order 343: the character, and an allied second character, are marked examined.
+    void AbreInventario(const Orden& o);
+    // A held collectable leaves its holder and the mission marks it by its number.
+    void MarcaObjetoMision(Bicho* objeto);
     void Cura(Bicho* b, bool grande);
     void CuraGrande(Bicho* b);
 
@@ -273,6 +305,12 @@ public:
 private:
     int LeeAcciones(NodoMsb* lista);
     void RecibeImpactoMensaje(intptr_t parametro);
+    // The impact step after the death component took an impact.
+    void TrasImpacto();
+    // Message 235: someone interacts with the character; frees a tied or tortured one.
+    void Interactua(intptr_t parametro);
+    // An impact of that template kind, unless one came less than 6 ticks ago.
+    void ImpactoCondicion(int32_t tipoPlantilla);
     void PararInquieto();
     void UpdateInicio();
     void UpdateMuerte();

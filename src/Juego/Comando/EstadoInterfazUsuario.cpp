@@ -139,10 +139,7 @@ void ComporUsuario::ActualizaEstadoInterfaz() {
         e.p.flagsSituacion |= 0x20000000;
     if (!bicho || !bicho->contenido || !bicho->cuadricula) e.p.mascaraObjetos = 0x100000;
     e.soldadoDistraido = soldadoDistraido;
-    if (bicho) {
-        e.nivelVida = bicho->vida;
-        if (bicho->flagsEstado & (0x1 | 0x20)) e.humorRetrato = e.gestoRetrato = 7;
-    }
+    UpdateRetrato();
     if (rataActiva) e.p.flagsMarca |= 0x10000;
     // What the rules read of the character: its situation (window, door, ladder, passage) and its suit.
     personaje.estadoPersonaje = int32_t(e.p.flagsSituacion);

@@ -10,6 +10,8 @@
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
@@ -416,6 +418,55 @@ int ComporUsuario::TiraObjeto(Bicho* objeto) {
     if (bicho->DropContenido(objeto)) return 1;
     AvisaMision(objeto, bicho);
     return 0;
+}
+
+void ComporUsuario::RotaUniforme(Bicho* objeto) {
+    if (!objeto || !objeto->contenedor || objeto->tipo != TPB_TRAJEGENERICO) return;
+    auto* d = dynamic_cast<DatosTraje*>(objeto->datosTipo);
+    if (d && d->Tipo() == TRAJE_UNIFORME) d->SiguienteUniforme();
+}
+
+namespace {
+
+constexpr uint32_t kInvExaminado = 0x2000000;
+constexpr int32_t kInvIndiceRaruvu = 10;
+constexpr int32_t kInvCodigoExaminar = 22, kInvCodigoPegarse = 62;
+
+bool ExaminaAhora(AccionUsuario* a) {
+    return a && (a->GetCodigo() == kInvCodigoExaminar || a->GetCodigo() == kInvCodigoPegarse);
+}
+
+} // namespace
+
+void ComporUsuario::DejaDeExaminar(const Orden& o) {
+    if (!bicho) return;
+    const int32_t indice = GetIndiceComandoToken(bicho->GetNombreToken());
+    if (indice != kIndicePerro && indice != kInvIndiceRaruvu && (!accionActual || ExaminaAhora(accionActual))) {
+        DespachaOrden(o);
+        return;
+    }
+    bicho->flagsEstado &= ~kInvExaminado;
+}
+
+void ComporUsuario::AbreInventario(const Orden& o) {
+    if (!bicho) return;
+    Bicho* otro = o.GetRef<Bicho>(0);
+    if (GetEstadoPartida().red && otro && ExaminaAhora(accionActual)) {
+        DespachaOrden(o);
+        return;
+    }
+    if (bicho->flagsEstado & kInvExaminado) return;
+    bicho->flagsEstado |= kInvExaminado;
+    const int32_t indice = otro ? GetIndiceComandoToken(otro->GetNombreToken()) : 0;
+    if (indice >= 1 && indice <= 10) otro->flagsEstado |= kInvExaminado;
+}
+
+void ComporUsuario::MarcaObjetoMision(Bicho* objeto) {
+    Bicho* duenoObjeto = objeto ? objeto->contenedor : nullptr;
+    if (!duenoObjeto) return;
+    duenoObjeto->RemoveContenido(objeto);
+    if (objeto->datosTipo && g_Mundo && g_Mundo->mision)
+        g_Mundo->mision->MarcaChichinabo(objeto->datosTipo->palabras[0]);
 }
 
 void ComporUsuario::Cura(Bicho* b, bool grande) {

@@ -2,6 +2,7 @@
 // of the costume's look.
 #include "Juego/Comando/ComporUsuario.h"
 
+#include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
@@ -54,6 +55,13 @@ void MarcaVisibilidad(Bicho* b, uint32_t bit, bool on) {
         b->flagsVisibilidad &= ~bit;
         if (b->dummy) b->dummy->flags &= ~bit;
     }
+}
+
+// Bit 0x4 of the character or of the vehicle it sits in.
+bool Descubierto(const Bicho* b) {
+    const Bicho* v = b->contenedor;
+    const Bicho* vehiculo = v && (v->tipo == 23 || v->tipo == 24) ? v : nullptr;
+    return (b->flagsEstado & 0x4) || (vehiculo && (vehiculo->flagsEstado & 0x4));
 }
 
 } // namespace
@@ -157,10 +165,7 @@ void ComporUsuario::UpdateTraje() {
         return;
     }
     const bool apunta = (estadoInterfaz.p.flagsSituacion & 0x20000000u) != 0;
-    // The vehicle the character sits in.
-    const Bicho* v = bicho->contenedor;
-    const Bicho* vehiculo = v && (v->tipo == 23 || v->tipo == 24) ? v : nullptr;
-    const bool descubierto = (bicho->flagsEstado & 0x4) || (vehiculo && (vehiculo->flagsEstado & 0x4));
+    const bool descubierto = Descubierto(bicho);
     const bool espia = IndiceTraje(bicho) == kIndiceEspia;
     if (d->Tipo() == TRAJE_UNIFORME) {
         if (apunta) {
@@ -175,6 +180,19 @@ void ComporUsuario::UpdateTraje() {
         QuitaTraje();
         IniciaParpadeo();
     }
+}
+
+void ComporUsuario::DescubreTraje(int32_t codigo, intptr_t parametro) {
+    if (!bicho) return;
+    if (codigo == 88) {
+        if (accionActual) accionActual->OnMensaje(codigo, parametro);
+        DatosTraje* d = Datos(trajeActual);
+        if (!d || (d->Tipo() != TRAJE_VESTIDO && d->Tipo() != TRAJE_UNIFORME)) return;
+    } else if (!trajeActual || !Descubierto(bicho) || !(bicho->flagsVisibilidad & (0x100 | 0x200))) {
+        return;
+    }
+    QuitaTraje();
+    IniciaParpadeo();
 }
 
 void ComporUsuario::UpdateDesgasteTraje() {

@@ -71,6 +71,33 @@ void DatosTraje::JuntaUniformes(const DatosTraje& otro) {
         if (!AddUniforme(otro.Uniformes()[i])) break;
 }
 
+bool DatosTraje::SiguienteUniforme() {
+    const int32_t primero = GetUniforme();
+    for (int32_t i = 0; i < NumUsados(); i++) {
+        RotaUniformes();
+        if (GetUniforme() != primero) {
+            ActualizaAspecto();
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t DatosTraje::SacaUniforme() {
+    const int32_t n = NumUsados();
+    if (n < 2) return kUniformeNinguno;
+    RotaUniformes();
+    const int32_t sacado = Uniformes()[n - 1];
+    Uniformes()[n - 1] = kUniformeNinguno;
+    Unidades() = n - 1;
+    ActualizaAspecto();
+    return sacado;
+}
+
+// Stand-in: no template object can be made by uniform type yet, so the stack keeps the flags,
+// look and icon it was read with.
+void DatosTraje::ActualizaAspecto() {}
+
 bool DatosTraje::Gasta() {
     if ((Tipo() != TRAJE_NIEVE && Tipo() != TRAJE_UNIFORME) || Desgaste() <= 0 || RetalesPorUnidad() <= 0) return false;
     if (--Desgaste() == 0) return true;

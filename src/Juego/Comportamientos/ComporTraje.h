@@ -54,6 +54,14 @@ public:
     // Appends the used entries of another record while room is left.
     void JuntaUniformes(const DatosTraje& otro);
 
+    // Rotates until another type comes first, at most once per unit; true when one did.
+    bool SiguienteUniforme();
+    // Rotates once and takes the last used entry out; its type, or 38 when the stack holds fewer
+    // than two units (the last unit stays).
+    int32_t SacaUniforme();
+    // The flags and look of the first type.
+    void ActualizaAspecto();
+
     // One tick of wear of a worn costume: only snow suits and uniforms that wear, with a positive
     // wear per unit. A unit is lost when the wear falls below that of the units left; true when
     // the wear reaches 0.

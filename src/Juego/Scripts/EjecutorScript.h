@@ -95,6 +95,8 @@ public:
     Ruta* ruta = nullptr;
     std::unique_ptr<InstanciaScript> instancia;
     uint8_t hecho = 0;
+    // Set by the unit while it is in a state that lets the script drive it.
+    uint8_t unidadOcupada = 0;
     uint8_t controlableGuardado = 0;
     uint8_t fantasmaActivo = 0;
     uint16_t flagsFantasma = 0;

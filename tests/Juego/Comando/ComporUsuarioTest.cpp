@@ -191,8 +191,9 @@ TEST_F(ComporUsuarioPrueba, SetBichoIntervaloPesoYArma) {
     struct Caso {
         const char* nombre;
         int32_t intervalo;
+        bool detectable;
     };
-    for (const Caso& c : {Caso{"COMANDO", 573}, Caso{"RARUVU", 330}}) {
+    for (const Caso& c : {Caso{"COMANDO", 573, true}, Caso{"RARUVU", 330, false}}) {
         SCOPED_TRACE(c.nombre);
         auto u = Unidad("[ ]");
         Bicho b(c.nombre);
@@ -200,7 +201,7 @@ TEST_F(ComporUsuarioPrueba, SetBichoIntervaloPesoYArma) {
         EXPECT_EQ(u->intervaloInquieto, c.intervalo);
         EXPECT_EQ(b.interfaz, &u->estadoInterfaz);
         EXPECT_EQ(b.flagsControl & 0x11, 0x11u);
-        EXPECT_TRUE(b.flagsVisibilidad & 0x2);
+        EXPECT_EQ((b.flagsVisibilidad & 0x2) != 0, c.detectable);
         EXPECT_TRUE(b.flagsA & 0x80);
         // A second attachment changes nothing.
         Bicho otro("ESPIA");
@@ -368,6 +369,8 @@ TEST_F(ComporUsuarioPrueba, BaseGestosYMarcaDeImpacto) {
     b.vida = b.vidaMaxima = 100;
     ASSERT_EQ(u->SetBicho(&b), 0);
     EXPECT_EQ(accion->compor, u.get());
+    // Reserves left: the portrait shows no exhaustion.
+    u->aire = u->frio = 10;
 
     // The gesture goes to the record once.
     accion->MarcaOrdenRechazada(nullptr, 3);

@@ -213,6 +213,42 @@ TEST_F(ComporTrajeTest, OperacionesDeLaPila) {
     EXPECT_EQ(c.GetUniforme(), 3);
 }
 
+TEST_F(ComporTrajeTest, SiguienteYSacaUniforme) {
+    struct Caso {
+        std::vector<int32_t> entradas;
+        bool cambia;
+        std::vector<int32_t> despues;
+    };
+    const Caso siguientes[] = {
+        {{5, 5, 7}, true, {7, 5, 5}},
+        {{5, 7, 7}, true, {7, 7, 5}},
+        // A stack of one type turns full circle and stays as it was.
+        {{5, 5, 5}, false, {5, 5, 5}},
+        {{5}, false, {5}},
+    };
+    for (const Caso& c : siguientes) {
+        DatosTraje d;
+        for (size_t i = 0; i < c.entradas.size(); i++) d.Uniformes()[i] = c.entradas[i];
+        d.Unidades() = int32_t(c.entradas.size());
+        EXPECT_EQ(d.SiguienteUniforme(), c.cambia);
+        EXPECT_EQ(std::vector<int32_t>(d.Uniformes(), d.Uniformes() + d.NumUsados()), c.despues);
+    }
+    // Taking one out: rotate once, the last entry leaves.
+    DatosTraje d;
+    for (int32_t t : {1, 2, 3}) d.Uniformes()[t - 1] = t;
+    d.Unidades() = 3;
+    EXPECT_EQ(d.SacaUniforme(), 1);
+    EXPECT_EQ(d.Unidades(), 2);
+    EXPECT_EQ(d.Uniformes()[0], 2);
+    EXPECT_EQ(d.Uniformes()[1], 3);
+    EXPECT_EQ(d.Uniformes()[2], N);
+    EXPECT_EQ(d.SacaUniforme(), 2);
+    // The last unit stays.
+    EXPECT_EQ(d.SacaUniforme(), N);
+    EXPECT_EQ(d.Unidades(), 1);
+    EXPECT_EQ(d.GetUniforme(), 3);
+}
+
 TEST_F(ComporTrajeTest, ElObjetoEsUnTraje) {
     ComporTraje t;
     ASSERT_EQ(t.Init(Nodo("[ .TIPOTRAJE UNIFORME ]")), 0);
