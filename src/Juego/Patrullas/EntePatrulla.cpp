@@ -779,6 +779,14 @@ bool EntePatrulla::InsertaMiembro(Bicho* b, uint32_t i) {
 
 bool EntePatrulla::AnadeMiembro(Bicho* b) { return InsertaMiembro(b, numMiembros); }
 
+bool EntePatrulla::AnadePrisionero(Bicho* b) {
+    if (!b || EsMiembro(b) || numMiembros >= capacidadMiembros) return false;
+    b->NotifyEvento(kEventoPrisionero, reinterpret_cast<intptr_t>(this));
+    return InsertaSegundo(b);
+}
+
+bool EntePatrulla::InsertaSegundo(Bicho* b) { return InsertaMiembro(b, 1); }
+
 void EntePatrulla::SacaDeAusentes(Bicho* b) {
     if (!b || b->tipo != TPB_PATRULLERO) return;
     const uint32_t i = IndiceAusente(b);

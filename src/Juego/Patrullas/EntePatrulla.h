@@ -130,6 +130,11 @@ public:
     // Membership changes; a full array refuses (false).
     bool InsertaMiembro(Bicho* b, uint32_t i);
     bool AnadeMiembro(Bicho* b);
+    // Takes the entity as its prisoner, right behind the leader; it is told so first (event 52
+    // with the patrol). InsertaSegundo does the same untold. A full array refuses (false).
+    bool AnadePrisionero(Bicho* b);
+    bool InsertaSegundo(Bicho* b);
+    static constexpr int32_t kEventoPrisionero = 52;
     void SacaMiembro(Bicho* b);
     void QuitaMiembro(Bicho* b);
     void ReincorporaMiembro(Bicho* b);
