@@ -137,7 +137,7 @@ std::vector<MacroObjeto> MacrosObjetosDemo() {
          "[ .TOKEN $Token .POS $PosMundo .ANGULO $Angulo .BANDO ALEMAN .VIDA 100\n"
          "  .VISTA ( VistaTriangular [ .AMPLITUD 60 .VELGIROCABEZA 2 .RECORTAR_VISTA_DUMMY_VENTANA 1 ] )\n"
          "  .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON\n"
-         "  .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALEMAN .COLORPUNTOLIBRETA ALEMAN .HTIP PATU\n"
+         "  .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALEMAN .COLORPUNTOLIBRETA ALEMAN .HTIP PATU .CONTENEDOR 1\n"
          "  .COMPORTAMIENTO ( ComporPatrullero [ .VIGILADOR $Vigilador .MUERTE [ ] .DISPARADOR [ ] .GESTOR_MOVIMIENTO "
          "[ ] ] )\n"
          "  .ANIMADOR ( AnimadorHumano [ .ANIM $Anima .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"

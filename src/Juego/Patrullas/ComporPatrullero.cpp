@@ -150,8 +150,9 @@ int ComporPatrullero::Equipa(EntePatrulla* p, bool nuevo) {
     bicho->codigoAyuda = sargento ? Codigo("JEPA") : Codigo("PATU");
     // The type data the others read: the state bits and the current weapon.
     bicho->datosTipo = &datosTipo;
-    if (r) return 1;
-    if (nuevo) DaArmaABicho(bicho, nombre, nullptr);
+    // A loaded firing component keeps its owner and state.
+    if (r || !nuevo) return r;
+    DaArmaABicho(bicho, nombre, nullptr);
     const uint32_t adaptado =
         g_ParametrosGlobales && g_ParametrosGlobales->armaVirtual ? GetNombreArmaBando(bicho, nombre) : 0;
     if (!disparador) return 0;
@@ -203,11 +204,14 @@ void ComporPatrullero::TerminaAccion() {
     if (Bicho* o = GetObjetivo<Bicho>(bichoOcupado); o && o->contadores) {
         if (e >= 28 && e <= 30) o->DecContadorA(bicho);
         if (e >= 21 && e <= 24) o->DecContadorB(bicho);
-        if (e == 2 || (e >= 21 && e <= 33)) o->DecContadorC(bicho);
+        // The approach (34) counted him too: it lets go like the others.
+        if (e == 2 || (e >= 21 && e <= 34)) o->DecContadorC(bicho);
     }
     if (bicho && (e == 46 || e == 48 || e == 49)) bicho->estadoAtontado = 2;
     if (bicho && e == 45) bicho->SetMotorFlag(0);
-    Bicho* nuevo = EsTipoObjetivo(aviso.tipo) ? aviso.objetivo.GetBicho() : nullptr;
+    // Kinds 5 and 20 count on their target too, so the next order must find it to uncount.
+    Bicho* nuevo =
+        EsTipoObjetivo(aviso.tipo) || aviso.tipo == 5 || aviso.tipo == 20 ? aviso.objetivo.GetBicho() : nullptr;
     if (nuevo)
         RefSegura::Set(&bichoOcupado, nuevo);
     else
@@ -372,7 +376,7 @@ void ComporPatrullero::EjecutaAviso() {
             OpcionesRuta();
             if (Bicho* o = aviso.objetivo.GetBicho()) {
                 if (gm->GoToBicho(o, VelocidadAviso(aviso), aviso.marca, aviso.parametro, 2, 7, 75)) flags |= kFallido;
-                if (o->contadores) o->IncContadorC(bicho);
+                Cuenta(false, false, true);
             } else {
                 flags |= kFallido;
             }

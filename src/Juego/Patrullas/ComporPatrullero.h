@@ -105,7 +105,7 @@ public:
     // Called by the patrol that made the soldier: the uniform item and the weapon of his model
     // (the patrol's animation name for his slot), his voice, the help-text word of the sergeant
     // (slot 0) or of a soldier, and the firing component. A soldier brought back from a save holds
-    // his items already (nuevo false): only the voice, the word and the firing component are set.
+    // his items and loaded components already (nuevo false): only the voice and the word are set.
     // 1 when the uniform could not be made or the firing component refused.
     int Equipa(EntePatrulla* p, bool nuevo = true);
     // Takes the notice when AceptaAviso does, and starts it.

@@ -6,6 +6,7 @@
 #include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -731,10 +732,58 @@ bool EntePatrulla::MiembroListo(uint32_t i) {
     return (c->flags & ComporPatrullero::kHecho) != 0;
 }
 
+bool EntePatrulla::PrisioneroListo(uint32_t i) const {
+    Bicho* b = GetPrisionero(i);
+    if (!b) return false;
+    uint8_t listo = 0;
+    b->NotifyEvento(kEventoPrisioneroListo, reinterpret_cast<intptr_t>(&listo));
+    return listo != 0;
+}
+
+bool EntePatrulla::MiembroOPrisioneroListo(uint32_t i) { return MiembroListo(i) || PrisioneroListo(i); }
+
 bool EntePatrulla::TodosListos() {
     for (uint32_t i = numMiembros; i-- > 0;)
-        if (!MiembroListo(i)) return false;
+        if (!MiembroOPrisioneroListo(i)) return false;
     return true;
+}
+
+uint32_t EntePatrulla::NumSoldadosLibres() const {
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < numMiembros; i++)
+        if (const ComporPatrullero* c = GetComporMiembro(i))
+            if (!(c->flags & ComporPatrullero::kObjetivo)) n++;
+    return n;
+}
+
+float EntePatrulla::GetMedioAnchoColumna() const { return float(numColumnas) * 32.0f * 0.5f + 1.0f; }
+
+bool EntePatrulla::EsPrimeroDeUltimaFila(const Bicho* b) const {
+    return b && numMiembros > 0 && numColumnas > 0 && GetMiembro(numMiembros - 1) == b &&
+           (numMiembros - 1) % numColumnas == 1 % numColumnas;
+}
+
+const char* EntePatrulla::GetAnimMiembro(const Bicho* b) const {
+    return IndiceMiembro(b) > 0 ? animSoldado : animSargento;
+}
+
+bool EntePatrulla::LiderPuedeCoger(Bicho* item) const {
+    const ComporPatrullero* c = GetComporLider();
+    return c && c->PuedeCogerObjeto(item);
+}
+
+Objetivo EntePatrulla::PrisioneroMasCercano() const {
+    Objetivo o;
+    const Bicho* lider = GetLider();
+    Bicho* mejor = nullptr;
+    float d = 0;
+    for (uint32_t i = numMiembros; lider && i-- > 0;)
+        if (Bicho* b = GetPrisionero(i)) {
+            const float di = Distancia2Bichos(lider, b);
+            if (!mejor || di < d) mejor = b, d = di;
+        }
+    if (mejor) o.SetBicho(mejor);
+    return o;
 }
 
 const PosMundo* EntePatrulla::GetPosCabeza() const {
@@ -818,6 +867,13 @@ void EntePatrulla::SacaMiembro(Bicho* b) {
     }
 }
 
+void EntePatrulla::SacaMiembroSinAlarma(Bicho* b) {
+    ComporPatrullero* c = GetComporDe(b);
+    if (!EsMiembro(b)) return;
+    if (c) c->SetAlarmaPatrulla(false);
+    SacaMiembro(b);
+}
+
 void EntePatrulla::ReincorporaMiembro(Bicho* b) {
     if (!b || EsMiembro(b)) return;
     // The sergeant leads again; a soldier goes to the tail.
@@ -872,6 +928,25 @@ void EntePatrulla::AvisaMiembro(uint32_t i, const Aviso& a) {
 
 void EntePatrulla::AvisaTodos(const Aviso& a) {
     for (uint32_t i = numMiembros; i-- > 0;) AvisaMiembro(i, a);
+}
+
+void EntePatrulla::AvisaSoldados(const Aviso& a) {
+    for (uint32_t i = numMiembros; i-- > 0;) AvisaSoldado(i, a);
+}
+
+void EntePatrulla::AvisaNoSoldados(const Aviso& a) {
+    for (uint32_t i = numMiembros; i-- > 0;) AvisaNoSoldado(i, a);
+}
+
+void EntePatrulla::AvisaMiembroFila(uint32_t fila, uint32_t columna, const Aviso& a) {
+    const uint32_t i = GetIndiceFila(fila, columna);
+    if (i < numMiembros) AvisaMiembro(i, a);
+}
+
+void EntePatrulla::AvisaMiembroFilaLibre(uint32_t fila, uint32_t columna, const Aviso& a) {
+    const ComporPatrullero* c = GetComporMiembroFila(fila, columna);
+    if (c && c->GetRutaSeguida()) return;
+    AvisaMiembroFila(fila, columna, a);
 }
 
 void EntePatrulla::AvisaLider(const Aviso& a) { AvisaSoldado(0, a); }

@@ -118,7 +118,7 @@ PosMundo ComporPatrullero::SegundaPos() const {
 
 void ComporPatrullero::OpcionesRuta() {
     if (gestorMovimiento && patrulla && EsSargento())
-        gestorMovimiento->SetOpcionesRuta(int32_t(patrulla->GetNumColumnas()) * 16 + 1);
+        gestorMovimiento->SetOpcionesRuta(int32_t(patrulla->GetMedioAnchoColumna()));
 }
 
 void ComporPatrullero::Formacion() {
