@@ -385,6 +385,46 @@ TEST_F(VigilanciaPatrullero, ElPrisioneroVaDetrasDelSargento) {
     EXPECT_EQ(p->GetNumMiembros(), n);
 }
 
+// A prisoner that has not said he is done holds the patrol back; the closest prisoner to the
+// sergeant is the one led; a row notice skips a soldier following a route object.
+TEST_F(VigilanciaPatrullero, LosPrisionerosYLasFilas) {
+    for (uint32_t i = 0; i < p->GetNumMiembros(); i++) p->GetComporMiembro(i)->flags |= ComporPatrullero::kHecho;
+    EXPECT_TRUE(p->TodosListos());
+    const Bicho* lider = p->GetLider();
+    Bicho lejos, cerca;
+    for (int k = 0; k < 3; k++) lejos.pos[k] = lider->pos[k] + 300.0f, cerca.pos[k] = lider->pos[k] + 20.0f;
+    ASSERT_TRUE(p->AnadePrisionero(&lejos));
+    EXPECT_FALSE(p->TodosListos()) << "a prisoner that does not answer is not done";
+    EXPECT_TRUE(p->MiembroOPrisioneroListo(0));
+    EXPECT_EQ(p->PrisioneroMasCercano().GetBicho(), &lejos);
+    ASSERT_TRUE(p->AnadePrisionero(&cerca));
+    EXPECT_EQ(p->PrisioneroMasCercano().GetBicho(), &cerca);
+    EXPECT_EQ(p->NumPrisioneros(), 2u);
+    p->QuitaMiembro(&cerca);
+    p->QuitaMiembro(&lejos);
+    EXPECT_TRUE(p->TodosListos());
+    EXPECT_EQ(p->PrisioneroMasCercano().GetBicho(), nullptr);
+
+    EXPECT_STREQ(p->GetAnimMiembro(lider), p->GetAnimSargento());
+    EXPECT_STREQ(p->GetAnimMiembro(p->GetMiembro(1)), p->GetAnimSoldado());
+    EXPECT_STREQ(p->GetAnimMiembro(&lejos), p->GetAnimSargento());
+
+    // Soldier at row 0, column 0 follows a route object: the free form leaves him alone.
+    ComporPatrullero* c = p->GetComporMiembroFila(0, 0);
+    ASSERT_NE(c, nullptr);
+    Aviso ruta = Orden(6, objetivo);
+    c->aviso = ruta;
+    c->flags &= ~ComporPatrullero::kHecho;
+    ASSERT_EQ(c->GetRutaSeguida(), objetivo);
+    Aviso espera;
+    espera.AvisoDato(24, 7);
+    p->AvisaMiembroFilaLibre(0, 0, espera);
+    EXPECT_EQ(c->aviso.tipo, 6);
+    p->AvisaMiembroFila(0, 0, espera);
+    EXPECT_EQ(c->aviso.tipo, 24);
+    EXPECT_EQ(c->aviso.dato, 7);
+}
+
 // The patrol equips its soldiers from their figures: the sergeant's word, a weapon in the firing
 // component, and the state record the others read through the type data.
 TEST_F(VigilanciaPatrullero, ElSoldadoVaEquipadoDesdeSuFigura) {
