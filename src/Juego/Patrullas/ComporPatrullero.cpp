@@ -575,46 +575,46 @@ void ComporPatrullero::Vigilancia() {
                 estado = EPR_BUSCANDO_CON_LA_VISTA;
             }
             break;
-        case EPR_BUSCANDO_CON_LA_VISTA:
-            if (visto) {
-                TerminaAccion();
-                Acecha();
-                estado = EPR_VIGILANDO_OBJETIVO;
-            } else if (MovimientoAcabado()) {
-                TerminaAccion();
-                Cuenta(false, false, true);
-                Persigue(6.5f, 1);
-                estado = EPR_PERSIGUIENDO;
-            }
-            break;
-        case EPR_PERSIGUIENDO:
-            if (!IsObjetivoValido()) {
-                flags |= kHecho;
-            } else if (visto) {
-                TerminaAccion();
-                Acecha();
-                estado = EPR_VIGILANDO_OBJETIVO;
-            } else if (MovimientoAcabado()) {
-                InformaPerdido();
-                TerminaAccion();
-                Cuenta(false, false, true);
-                indicador.Pon(2);
-                if (vigilador) vigilador->MirarFijo(2);
-                estado = EPR_MIRADA_FIJA;
-            }
-            break;
-        case EPR_MIRADA_FIJA:
-            if (!IsObjetivoValido()) {
-                flags |= kHecho;
-            } else if (visto) {
-                TerminaAccion();
-                Acecha();
-                estado = EPR_VIGILANDO_OBJETIVO;
-            } else if (libre) {
-                flags |= kHecho;
-            }
-            break;
+        case EPR_BUSCANDO_CON_LA_VISTA: Busqueda(0, visto, libre, false); break;
+        case EPR_PERSIGUIENDO: Busqueda(1, visto, libre, false); break;
+        case EPR_MIRADA_FIJA: Busqueda(2, visto, libre, false); break;
         default: break;
+    }
+}
+
+// The search (paso 0), chase (1) and stare (2) both families end in: a search that ends leads to
+// a chase, a chase that ends to a stare, a stare that ends to done; a target seen again sends the
+// family back to its first state, and one out of play ends the chase and the stare.
+void ComporPatrullero::Busqueda(int32_t paso, bool visto, bool libre, bool ataque) {
+    if (paso > 0 && !IsObjetivoValido()) {
+        flags |= kHecho;
+        return;
+    }
+    if (visto) {
+        if (ataque) {
+            VuelveAAcechar();
+        } else {
+            TerminaAccion();
+            Acecha();
+            estado = EPR_VIGILANDO_OBJETIVO;
+        }
+        return;
+    }
+    if (paso == 2) {
+        if (libre) flags |= kHecho;
+        return;
+    }
+    if (!MovimientoAcabado()) return;
+    if (paso == 1) InformaPerdido();
+    TerminaAccion();
+    Cuenta(false, false, true);
+    if (paso == 0) {
+        Persigue(6.5f, 1);
+        estado = ataque ? EPR_PERSIGUIENDO_ATAQUE : EPR_PERSIGUIENDO;
+    } else {
+        indicador.Pon(2);
+        if (vigilador) vigilador->MirarFijo(2);
+        estado = ataque ? EPR_MIRADA_FIJA_ATAQUE : EPR_MIRADA_FIJA;
     }
 }
 

@@ -212,6 +212,7 @@ private:
     void Dispara();
     void Ataque();
     void VuelveAAcechar();
+    void Busqueda(int32_t paso, bool visto, bool libre, bool ataque);
     void InformaPerdido();
     void Formacion();
     void SeguirRuta();

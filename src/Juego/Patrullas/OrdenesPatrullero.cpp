@@ -42,32 +42,32 @@ constexpr uint32_t kTipoCajaGranadas = 63;
 } // namespace
 
 int32_t ComporPatrullero::AnimMirarMuerto() {
-    static const int32_t id = FindIdAnimacion("MIRAR_MUERTO");
-    return id;
+    ID_ANIMACION(MIRAR_MUERTO);
+    return MIRAR_MUERTO;
 }
 int32_t ComporPatrullero::AnimGritarAlarma() {
-    static const int32_t id = FindIdAnimacion("GRITAR_ALARMA");
-    return id;
+    ID_ANIMACION(GRITAR_ALARMA);
+    return GRITAR_ALARMA;
 }
 int32_t ComporPatrullero::AnimBuscar() {
-    static const int32_t id = FindIdAnimacion("BUSCAR");
-    return id;
+    ID_ANIMACION(BUSCAR);
+    return BUSCAR;
 }
 int32_t ComporPatrullero::AnimPatada() {
-    static const int32_t id = FindIdAnimacion("PATADA");
-    return id;
+    ID_ANIMACION(PATADA);
+    return PATADA;
 }
 int32_t ComporPatrullero::AnimCharla() {
-    static const int32_t id = FindIdAnimacion("ECHAR_CHARLA");
-    return id;
+    ID_ANIMACION(ECHAR_CHARLA);
+    return ECHAR_CHARLA;
 }
 int32_t ComporPatrullero::AnimCoger() {
-    static const int32_t id = FindIdAnimacion("COGER");
-    return id;
+    ID_ANIMACION(COGER);
+    return COGER;
 }
 int32_t ComporPatrullero::AnimLiberar() {
-    static const int32_t id = FindIdAnimacion("LIBERAR");
-    return id;
+    ID_ANIMACION(LIBERAR);
+    return LIBERAR;
 }
 
 void ComporPatrullero::Anima(int32_t animacion) {
@@ -389,39 +389,9 @@ void ComporPatrullero::Ataque() {
                 estado = EPR_ENCARANDO;
             }
             break;
-        case EPR_GIRANDO_HACIA_OBJETIVO:
-            if (visto) {
-                VuelveAAcechar();
-            } else if (MovimientoAcabado()) {
-                TerminaAccion();
-                Cuenta(false, false, true);
-                Persigue(6.5f, 1);
-                estado = EPR_PERSIGUIENDO_ATAQUE;
-            }
-            break;
-        case EPR_PERSIGUIENDO_ATAQUE:
-            if (!valido) {
-                flags |= kHecho;
-            } else if (visto) {
-                VuelveAAcechar();
-            } else if (MovimientoAcabado()) {
-                InformaPerdido();
-                TerminaAccion();
-                Cuenta(false, false, true);
-                indicador.Pon(2);
-                if (vigilador) vigilador->MirarFijo(2);
-                estado = EPR_MIRADA_FIJA_ATAQUE;
-            }
-            break;
-        case EPR_MIRADA_FIJA_ATAQUE:
-            if (!valido) {
-                flags |= kHecho;
-            } else if (visto) {
-                VuelveAAcechar();
-            } else if (libre) {
-                flags |= kHecho;
-            }
-            break;
+        case EPR_GIRANDO_HACIA_OBJETIVO: Busqueda(0, visto, libre, true); break;
+        case EPR_PERSIGUIENDO_ATAQUE: Busqueda(1, visto, libre, true); break;
+        case EPR_MIRADA_FIJA_ATAQUE: Busqueda(2, visto, libre, true); break;
         default: break;
     }
 }
