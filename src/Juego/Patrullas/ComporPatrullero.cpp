@@ -640,7 +640,15 @@ void ComporPatrullero::Update() {
     indicador.Update();
     if (gestorMovimiento) gestorMovimiento->Update();
     if (EsTipoObjetivo(aviso.tipo)) objetivoCacheado.Update(aviso.objetivo);
-    if (!FueraDePatrulla()) flags &= ~(kObjetivo | kCambioObjetivo);
+    if (!FueraDePatrulla()) {
+        flags &= ~(kObjetivo | kCambioObjetivo);
+        // The patrol's state says what the others may do with him and which state bits he shows.
+        if (patrulla && !(bicho->flagsEstado & kEstadoCaido)) {
+            bicho->mascaraInteraccion = uint32_t(patrulla->GetPosturaEstado());
+            bicho->flagsEstado |= patrulla->GetFlagsPonEstado();
+            bicho->flagsEstado &= ~patrulla->GetFlagsQuitaEstado();
+        }
+    }
     if (flags & kImpacto) {
         if (!muerte || muerte->ConsumeEstado() != Muerte::kImpactoTerminado) return;
         flags &= ~kImpacto;

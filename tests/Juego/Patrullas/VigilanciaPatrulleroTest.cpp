@@ -438,7 +438,12 @@ TEST_F(VigilanciaPatrullero, ElSoldadoVaEquipadoDesdeSuFigura) {
     // His pistol and his uniform.
     ASSERT_NE(b->contenido, nullptr);
     EXPECT_EQ(b->contenido->GetNum(), 2);
+    b->flagsEstado |= 0x10;
+    b->mascaraInteraccion = 0xFFFFu;
     Tick(sargento);
+    // The patrol's state table gives his interaction mask and state bits every tick.
+    EXPECT_EQ(b->mascaraInteraccion, uint32_t(p->GetPosturaEstado()));
+    EXPECT_FALSE(b->flagsEstado & 0x10);
     EXPECT_NE(sargento->armaActual, 0);
     EXPECT_EQ(sargento->bitsEstado, 0x3u);
     ASSERT_EQ(b->datosTipo, &sargento->datosTipo);
