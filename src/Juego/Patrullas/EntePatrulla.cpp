@@ -136,6 +136,8 @@ void EntePatrulla::Libera() {
     miembros.reset();
     ausentes.reset();
     eventosRuta.reset();
+    seguidorInvasion.reset();
+    pasoInvasion = PasoMapa{};
     numMiembros = numAusentes = capacidadMiembros = numEventosRuta = 0;
 }
 
@@ -219,6 +221,7 @@ int EntePatrulla::Load(const NodoMsb* cuerpo) {
     if (!r) r = CreaSoldados(uint32_t(filas), uint32_t(columnas), token, escenarioInicial, angulo, animSoldado);
 
     if (cuerpo) cuerpo->GetCadenaTag("NODOINVASION", nodoInvasion, sizeof nodoInvasion, "NO_ESPECIFICADO");
+    seguidorInvasion.reset(new (std::nothrow) SeguidorRuta);
     detiene = cuerpo && cuerpo->GetIntTag("DETIENE", 0) != 0;
     if (detiene) {
         char nombreCarcel[32] = {};
@@ -411,6 +414,8 @@ void EntePatrulla::SetAlarma(bool on) {
 void EntePatrulla::Arranca() {
     if (Bicho* lider = GetLider())
         if (Vista* v = lider->GetVistaActiva()) v->GetFlags(flagsVista);
+    if (MapaInvasion* red = g_Mundo ? g_Mundo->GetMapaInvasion() : nullptr)
+        if (seguidorInvasion) seguidorInvasion->Init(red, nodoInvasion);
     SetModo(1);
     switch (modoInicial) {
         case INICIO_EN_CASA:
@@ -469,6 +474,21 @@ void EntePatrulla::Update() {
 
 void EntePatrulla::UpdatePaso() {
     switch (estado) {
+        case 55:
+        case 57:
+            SigueColumna();
+            if (LiderListo()) PasoInvasion();
+            return;
+        case 56: {
+            SigueColumna();
+            if (!LiderListo()) return;
+            // The passage is followed through its entity, then the leader walks on to the node.
+            Aviso a;
+            AvisaSoldados(AvisoSeguirRuta(a, pasoInvasion.bicho));
+            AvisaLider(AvisoCorrerAPos(a, pasoInvasion.posicion));
+            SetEstado(57);
+            return;
+        }
         case 42:
         case 76:
             SigueColumna();
@@ -623,8 +643,28 @@ void EntePatrulla::TrasLaRuta() {
         SetEstado(78);
         return;
     }
-    // Stand-in: the invasion follower (mode 2) and the group script (mode 3) are not built yet.
+    // Stand-in: the group script (mode 3) is not built yet.
     if ((modo & 0xF) == 1) IniciaPasoRuta();
+    if ((modo & 0xF) == 2) PasoInvasion();
+}
+
+void EntePatrulla::PasoInvasion() {
+    if (!seguidorInvasion || !seguidorInvasion->red) return;
+    pasoInvasion = PasoMapa{};
+    seguidorInvasion->GetPasoYAvanza(pasoInvasion);
+    Aviso a;
+    switch (pasoInvasion.tipo) {
+        case PASO_MAPA_NODO:
+            SalEstado();
+            AvisaLider(AvisoCorrerAPos(a, pasoInvasion.posicion));
+            SetEstado(55);
+            break;
+        case PASO_MAPA_TRANSFER:
+            SalEstado();
+            SetEstado(56);
+            break;
+        default: break;
+    }
 }
 
 void EntePatrulla::AvanzaRutaPaso() {

@@ -5,6 +5,7 @@
 
 #include "Juego/Bichos/Aviso.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Bichos/SeguidorRuta.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Rutas/BancoRutas.h"
 #include "utils/Aleatorio.h"
@@ -202,6 +203,11 @@ public:
     void AvanzaRutaPaso();
     void ContinuaRuta();
     void AvanzaRutaEvento();
+    // Mode 2: the follower's next step; a node is walked to (state 55), a passage followed
+    // through its entity (state 56); anything else leaves the patrol as it is.
+    void PasoInvasion();
+    SeguidorRuta* GetSeguidorInvasion() const { return seguidorInvasion.get(); }
+    const PasoMapa& GetPasoInvasion() const { return pasoInvasion; }
     void LanzaEventoPaso();
     void EnlazaRutaPaso();
     void EnlazaRutaFinal();
@@ -242,6 +248,9 @@ private:
     int32_t indiceZona = -1;
     int32_t contador = 0;
     char nodoInvasion[32] = {};
+    // The follower of the route network toward nodoInvasion (mode 2) and its current step.
+    std::unique_ptr<SeguidorRuta> seguidorInvasion;
+    PasoMapa pasoInvasion;
     char animSargento[32] = {};
     char animSoldado[32] = {};
     uint8_t detiene = 0;

@@ -388,7 +388,19 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
     if (c.Sigue()) c.Haz(aleatorio.Serializa(grabar, s));
     c.Ref(vigilante);
     c.Ref(vigilado);
-    c.Ausente("patrol: invasion follower not kept");
+    {
+        // The invasion follower travels once it walks the network; a patrol not started yet gets
+        // an idle one back, as its load made it.
+        uint32_t presente = grabar && seguidorInvasion && seguidorInvasion->red ? 1 : 0;
+        c.U32(presente);
+        if (c.Sigue() && !grabar && !seguidorInvasion) seguidorInvasion.reset(new (std::nothrow) SeguidorRuta);
+        if (c.Sigue() && presente) {
+            if (!seguidorInvasion)
+                c.Falla("patrol: out of memory");
+            else
+                c.Haz(seguidorInvasion->Serializa(grabar, s));
+        }
+    }
     c.Ausente("patrol: script not kept");
     c.Ausente("patrol: script data not kept");
     if (c.Sigue()) c.Haz(rutas.SerializaCursor(grabar, s, cursorRuta));

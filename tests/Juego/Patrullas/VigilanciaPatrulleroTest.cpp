@@ -475,3 +475,37 @@ TEST_F(VigilanciaPatrullero, ElPuestoGrabadoVuelveEntero) {
     d.QuitaBicho();
     RefSegura::Reset(&c->objetoACoger);
 }
+
+// In invasion mode the patrol asks its network follower for the next step at each end: a node is
+// a running walk for the sergeant (state 55), a passage is followed through its entity (state 56),
+// and no step leaves the patrol as it is; without a network nothing happens.
+TEST_F(VigilanciaPatrullero, EnModoInvasionSigueLaRedDeNodoEnNodo) {
+    ASSERT_NE(p->GetSeguidorInvasion(), nullptr);
+    p->SetModo(2);
+    const int32_t antes = p->GetEstado();
+    if (!p->GetSeguidorInvasion()->red) {
+        p->ContinuaRuta();
+        EXPECT_EQ(p->GetEstado(), antes);
+        EXPECT_EQ(p->GetPasoInvasion().tipo, PASO_MAPA_NINGUNO);
+        p->Arranca();
+        p->SetModo(2);
+    }
+    ASSERT_EQ(p->GetSeguidorInvasion()->red, mundo.GetMapaInvasion());
+    for (int paso = 0; paso < 3; paso++) {
+        SCOPED_TRACE(paso);
+        const int32_t estado = p->GetEstado();
+        p->ContinuaRuta();
+        const PasoMapa& m = p->GetPasoInvasion();
+        if (m.tipo == PASO_MAPA_NODO) {
+            EXPECT_EQ(p->GetEstado(), 55);
+            EXPECT_EQ(sargento->aviso.tipo, 4);
+            EXPECT_EQ(sargento->aviso.marca, 1);
+            EXPECT_EQ(sargento->aviso.posicion.x, m.posicion.x);
+            EXPECT_EQ(sargento->aviso.posicion.y, m.posicion.y);
+        } else if (m.tipo == PASO_MAPA_TRANSFER) {
+            EXPECT_EQ(p->GetEstado(), 56);
+        } else {
+            EXPECT_EQ(p->GetEstado(), estado);
+        }
+    }
+}
