@@ -137,8 +137,10 @@ std::vector<MacroObjeto> MacrosObjetosDemo() {
          "[ .TOKEN $Token .POS $PosMundo .ANGULO $Angulo .BANDO ALEMAN .VIDA 100\n"
          "  .VISTA ( VistaTriangular [ .AMPLITUD 60 .VELGIROCABEZA 2 .RECORTAR_VISTA_DUMMY_VENTANA 1 ] )\n"
          "  .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON\n"
-         "  .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALEMAN .COLORPUNTOLIBRETA ALEMAN .HTIP PATU\n"
-         "  .COMPORTAMIENTO ( ComporPatrullero [ .VIGILADOR $Vigilador .GESTOR_MOVIMIENTO [ ] ] )\n"
+         "  .ZONASELECCION ( ) .OIDO Oido .USAHAB [ ] .TIPOTRAZA ALEMAN .COLORPUNTOLIBRETA ALEMAN .HTIP PATU "
+         ".CONTENEDOR 1\n"
+         "  .COMPORTAMIENTO ( ComporPatrullero [ .VIGILADOR $Vigilador .MUERTE [ ] .DISPARADOR [ ] .GESTOR_MOVIMIENTO "
+         "[ ] ] )\n"
          "  .ANIMADOR ( AnimadorHumano [ .ANIM $Anima .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
          "    .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"});
     return v;

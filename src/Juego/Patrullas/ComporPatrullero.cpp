@@ -1,7 +1,10 @@
 // The patrol soldier's behaviour.
 #include "Juego/Patrullas/ComporPatrullero.h"
 
+#include "Juego/Armas/ArmaInventario.h"
+#include "Juego/Armas/DatosArma.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
@@ -12,9 +15,13 @@
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/Disparo/Disparador.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/NodoMsb.h"
+#include "utils/ParametrosGlobales.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,26 +38,6 @@ bool MismaPos(const PosMundo& a, const PosMundo& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.poligono == b.poligono;
 }
 
-// Notice kinds whose action is not built yet: taken and reported done at once.
-bool SinAccion(int32_t t) {
-    switch (t) {
-        case 3:
-        case 4:
-        case 7:
-        case 8:
-        case 11:
-        case 12:
-        case 15:
-        case 16:
-        case 19:
-        case 21:
-        case 24:
-        case 32: return false;
-        default: return true;
-    }
-}
-
-constexpr uint32_t kVigilaObjetivo = 146;
 constexpr uint32_t kVigilaObjetivoCerca = 290;
 constexpr uint32_t kVigilaPos = 73;
 // Vision bits the soldier's vision reports, set on his first tick.
@@ -65,48 +52,111 @@ ComporPatrullero::ComporPatrullero() = default;
 ComporPatrullero::~ComporPatrullero() {
     if (vigilador) vigilador->Release();
     if (gestorMovimiento) gestorMovimiento->Release();
+    if (disparador) disparador->Release();
+    if (muerte) muerte->Release();
+    if (reproductorAnim) reproductorAnim->Release();
     RefSegura::Reset(&bichoOcupado);
+    RefSegura::Reset(&objetoACoger);
 }
 
 int ComporPatrullero::Init(NodoMsb* parametros) {
     int r = Compor::Init(parametros);
-    if (gestorMovimiento) gestorMovimiento->Release();
-    gestorMovimiento.reset(new (std::nothrow) GestorMovimiento);
+    auto nodo = [parametros](const char* clave) { return parametros ? parametros->FindTag(clave) : nullptr; };
     if (vigilador) vigilador->Release();
     vigilador.reset(new (std::nothrow) Vigilador);
-    if (!r) r = vigilador ? vigilador->Init(parametros ? parametros->FindTag("VIGILADOR") : nullptr) : 1;
-    if (!r)
-        r = gestorMovimiento ? gestorMovimiento->Init(parametros ? parametros->FindTag("GESTOR_MOVIMIENTO") : nullptr)
-                             : 1;
+    if (muerte) muerte->Release();
+    muerte.reset(new (std::nothrow) Muerte);
+    if (disparador) disparador->Release();
+    disparador.reset(new (std::nothrow) Disparador);
+    if (reproductorAnim) reproductorAnim->Release();
+    reproductorAnim.reset(new (std::nothrow) ReproductorAnim);
+    if (gestorMovimiento) gestorMovimiento->Release();
+    gestorMovimiento.reset(new (std::nothrow) GestorMovimiento);
+    if (!r) r = vigilador ? vigilador->Init(nodo("VIGILADOR")) : 1;
+    if (!r) r = muerte ? muerte->Init(nodo("MUERTE"), true) : 1;
+    if (!r) r = disparador ? disparador->Init(nodo("DISPARADOR")) : 1;
+    if (!r) r = reproductorAnim ? reproductorAnim->Init() : 1;
+    if (!r) r = gestorMovimiento ? gestorMovimiento->Init(nodo("GESTOR_MOVIMIENTO")) : 1;
+    if (!r) r = indicador.Init();
     estado = EPR_PARADO;
     flags |= kIniciando;
+    aleatorio.SetSemillaNombre("MANABLOW");
     activo = r == 0;
     return r;
 }
 
 int ComporPatrullero::SetBicho(Bicho* dueno) {
     if (Compor::SetBicho(dueno)) return 1;
+    if (muerte && muerte->SetBicho(dueno)) return 1;
     if (gestorMovimiento && gestorMovimiento->SetBicho(dueno)) return 1;
+    if (reproductorAnim && reproductorAnim->SetBicho(dueno)) return 1;
     if (vigilador) {
         vigilador->SetBicho(dueno);
         vigilador->SetGestorMovimiento(gestorMovimiento.get());
+    }
+    if (muerte) muerte->SetGestorMovimiento(gestorMovimiento.get());
+    indicador.SetBicho(dueno);
+    if (gestorMovimiento) gestorMovimiento->SetDisparador(disparador.get());
+    if (dueno) {
+        dueno->faseVida = 3;
+        if (dueno->hablaAL)
+            PrecargaSonido(int32_t(Codigo("ALAR")));
+        else if (dueno->hablaJP)
+            PrecargaSonido(int32_t(Codigo("JPAL")));
     }
     return 0;
 }
 
 void ComporPatrullero::QuitaBicho() {
+    if (reproductorAnim) reproductorAnim->ClearBicho();
     if (vigilador) {
         vigilador->ClearGestorMovimiento();
         vigilador->ClearBicho();
     }
-    if (gestorMovimiento) gestorMovimiento->ClearBicho();
+    if (muerte) muerte->ClearGestorMovimiento();
+    if (gestorMovimiento) {
+        gestorMovimiento->SetDisparador(nullptr);
+        gestorMovimiento->ClearBicho();
+    }
+    if (disparador) disparador->Reset();
+    if (muerte) muerte->QuitaBicho();
+    indicador.SetBicho(nullptr);
+    if (bicho && bicho->datosTipo == &datosTipo) bicho->datosTipo = nullptr;
     Compor::QuitaBicho();
 }
 
-int ComporPatrullero::Equipa(EntePatrulla* p) {
+int ComporPatrullero::Equipa(EntePatrulla* p, bool nuevo) {
     patrulla = p;
-    if (bicho && p) bicho->codigoAyuda = p->IndiceMiembro(bicho) == 0 ? Codigo("JEPA") : Codigo("PATU");
-    return 0;
+    if (!bicho || !p) return 0;
+    const bool sargento = p->IndiceMiembro(bicho) == 0;
+    const char* nombre = sargento ? p->GetAnimSargento() : p->GetAnimSoldado();
+    int r = 0;
+    const bool uniformeVirtual = g_ParametrosGlobales && g_ParametrosGlobales->uniformeVirtual;
+    char uniforme[64] = {};
+    if (nuevo && !uniformeVirtual && !(bicho->contenido && bicho->contenido->HasTraje(4)) &&
+        GetNombreUniformeArma(uniforme, sizeof uniforme, nombre) && !CreaItemPortado(bicho, uniforme, "U_", 77))
+        r = 1;
+    bicho->hablaAL = 1;
+    DatosArma datos;
+    if (DatosArma::FindPorNombre(datos, nombre)) {
+        bicho->hablaAL = datos.japones ? 0 : 1;
+        bicho->hablaJP = datos.japones ? 1 : 0;
+        bicho->codigoAyuda = datos.codigoTexto;
+        if (datos.ss) {
+            bicho->flagsVisibilidad |= 0x2;
+            bicho->flagsMarcha |= 0x1;
+        }
+    }
+    bicho->codigoAyuda = sargento ? Codigo("JEPA") : Codigo("PATU");
+    // The type data the others read: the state bits and the current weapon.
+    bicho->datosTipo = &datosTipo;
+    // A loaded firing component keeps its owner and state.
+    if (r || !nuevo) return r;
+    DaArmaABicho(bicho, nombre, nullptr);
+    const uint32_t adaptado =
+        g_ParametrosGlobales && g_ParametrosGlobales->armaVirtual ? GetNombreArmaBando(bicho, nombre) : 0;
+    if (!disparador) return 0;
+    return disparador->SetBicho(bicho, nombre, int32_t(adaptado));
 }
 
 bool ComporPatrullero::EsSargento() const { return patrulla && bicho && patrulla->IndiceMiembro(bicho) == 0; }
@@ -142,15 +192,26 @@ float ComporPatrullero::VelocidadAviso(const Aviso& a) {
 
 void ComporPatrullero::TerminaAccion() {
     const int32_t e = estado;
+    if (opcionModelo) {
+        if (bicho) bicho->ResetOpcionModelo();
+        opcionModelo = 0;
+    }
+    const bool caido = bicho && (bicho->flagsEstado & kEstadoCaido);
+    if (reproductorAnim && bicho && !caido && EstaEn(e, {13, 14, 15, 16, 19, 39, 40, 45, 48, 49}))
+        reproductorAnim->Stop();
     if (bicho && EstaEn(e, {12, 13, 14, 15, 19, 21, 23, 24, 25, 28, 29, 30, 31, 39, 40, 41})) bicho->SetMotorFlag(1);
     if (bicho && (e == 24 || e == 29 || e == 30)) bicho->flagsControl &= ~kControlEncarando;
     if (Bicho* o = GetObjetivo<Bicho>(bichoOcupado); o && o->contadores) {
         if (e >= 28 && e <= 30) o->DecContadorA(bicho);
         if (e >= 21 && e <= 24) o->DecContadorB(bicho);
-        if (e == 2 || (e >= 21 && e <= 33)) o->DecContadorC(bicho);
+        // The approach (34) counted him too: it lets go like the others.
+        if (e == 2 || (e >= 21 && e <= 34)) o->DecContadorC(bicho);
     }
+    if (bicho && (e == 46 || e == 48 || e == 49)) bicho->estadoAtontado = 2;
     if (bicho && e == 45) bicho->SetMotorFlag(0);
-    Bicho* nuevo = EsTipoObjetivo(aviso.tipo) ? aviso.objetivo.GetBicho() : nullptr;
+    // Kinds 5 and 20 count on their target too, so the next order must find it to uncount.
+    Bicho* nuevo =
+        EsTipoObjetivo(aviso.tipo) || aviso.tipo == 5 || aviso.tipo == 20 ? aviso.objetivo.GetBicho() : nullptr;
     if (nuevo)
         RefSegura::Set(&bichoOcupado, nuevo);
     else
@@ -243,6 +304,7 @@ void ComporPatrullero::Encara() {
         bicho->SetMotorFlag(0);
         bicho->flagsControl |= kControlEncarando;
     }
+    if (disparador) disparador->ApuntarSiNo();
     if (gestorMovimiento) gestorMovimiento->Stop();
     if (vigilador) vigilador->SeguirBicho(aviso.objetivo, kVigilaObjetivo);
     Cuenta(false, true, true);
@@ -273,11 +335,14 @@ void ComporPatrullero::Persigue(float velocidad, uint8_t corriendo) {
 void ComporPatrullero::EjecutaAviso() {
     if (!(flags & (kHecho | kFallido | kCambioObjetivo)) && EsTipoObjetivo(aviso.tipo)) return;
     flags &= ~(kHecho | kFallido);
+    // A hit or a dodge restarts the order once it is over.
+    if (flags & (kImpacto | kEsquivando)) return;
     const int32_t t = aviso.tipo;
-    if (t == 0 || t == 29 || t == 30) {
-        if (t == 0) flags |= kHecho;
+    if (t == 0) {
+        flags |= kHecho;
         return;
     }
+    if (t == 29 || t == 30) return;
     if (t == 35) {
         DaAlarma(true);
         flags |= kHecho;
@@ -285,38 +350,62 @@ void ComporPatrullero::EjecutaAviso() {
     }
     TerminaAccion();
     GestorMovimiento* gm = gestorMovimiento.get();
-    if (SinAccion(t) || !gm || !bicho) {
+    if (!gm || !bicho) {
         estado = EPR_PARADO;
         flags |= kHecho;
         return;
     }
     switch (t) {
+        case 1:
+            bicho->flagsControl &= ~kControlCondicion;
+            estado = EPR_CONDICION_BORRADA;
+            break;
+        case 2:
+            bicho->flagsControl |= kControlCondicion;
+            estado = EPR_CONDICION_MARCADA;
+            break;
         case 3: estado = EPR_QUIETO; break;
         case 4:
             estado = EPR_YENDO_A_POS;
+            OpcionesRuta();
             if (gm->GoToPos(aviso.posicion, VelocidadAviso(aviso), aviso.marca, aviso.parametro, 1, 7, 75))
                 flags |= kFallido;
             break;
-        case 7: {
-            estado = EPR_EN_FORMACION;
-            float v = GetVelocidadAviso(aviso);
-            if (!EsSargento() && patrulla) {
-                v = patrulla->GetSeparacion(gm->GetDistanciaA(aviso.posicion, 7, 75));
-            }
-            const float nominal = aviso.marca ? 6.5f : 3.5f;
-            v = std::min(v, nominal * 1.18f);
-            if (v > (aviso.marca ? 2.0f : 0.5f)) {
-                if (gm->GoToPos(aviso.posicion, v, aviso.marca, aviso.parametro, 1, 7, 75)) flags |= kFallido;
+        case 5:
+            estado = EPR_YENDO_A_BICHO;
+            OpcionesRuta();
+            if (Bicho* o = aviso.objetivo.GetBicho()) {
+                if (gm->GoToBicho(o, VelocidadAviso(aviso), aviso.marca, aviso.parametro, 2, 7, 75)) flags |= kFallido;
+                Cuenta(false, false, true);
             } else {
-                flags |= kHecho;
+                flags |= kFallido;
             }
             break;
-        }
+        case 6:
+            SeguirRuta();
+            estado = EPR_SIGUIENDO_RUTA;
+            break;
+        case 7:
+            estado = EPR_EN_FORMACION;
+            Formacion();
+            break;
         case 8:
             estado = EPR_YENDO_Y_GIRANDO;
+            OpcionesRuta();
             if (gm->GoToPosYEncarar(aviso.posicion, aviso.valor, VelocidadAviso(aviso), aviso.marca, aviso.parametro, 0,
                                     7, 75))
                 flags |= kFallido;
+            break;
+        case 9:
+            estado = EPR_BAJANDO_ARMA;
+            if (disparador) {
+                disparador->SetTiempoApuntarLargo();
+                disparador->BajarSiApuntando();
+            }
+            break;
+        case 10:
+            estado = EPR_INDICADOR;
+            indicador.Pon(2);
             break;
         case 11:
             estado = EPR_GIRANDO;
@@ -328,6 +417,16 @@ void ComporPatrullero::EjecutaAviso() {
             estado = EPR_MIRANDO_POS;
             MirarHacia(aviso.posicion);
             break;
+        case 13:
+            estado = EPR_MIRANDO_CADAVER;
+            bicho->SetMotorFlag(0);
+            Anima(AnimMirarMuerto());
+            break;
+        case 14:
+            estado = EPR_DISPARANDO_A_POS;
+            bicho->SetMotorFlag(0);
+            if (disparador) disparador->DispararAPos(aviso.posicion);
+            break;
         case 15:
             estado = EPR_CAMBIANDO_POSTURA;
             gm->CambiarPostura(aviso.parametro, nullptr);
@@ -337,9 +436,19 @@ void ComporPatrullero::EjecutaAviso() {
             flags |= kHecho;
             estado = EPR_PARADO;
             break;
+        case 17: Retira(); break;
+        case 18: Repone(); break;
         case 19:
             estado = EPR_VIGILANDO_OBJETIVO;
             Acecha();
+            break;
+        case 20:
+            estado = EPR_APUNTANDO;
+            bicho->SetMotorFlag(0);
+            if (disparador) disparador->ApuntarSiNo();
+            gm->Stop();
+            if (vigilador) vigilador->SeguirBicho(aviso.objetivo, kVigilaObjetivo);
+            Cuenta(false, true, true);
             break;
         case 21:
             estado = EPR_ESPERANDO_OBJETIVO;
@@ -347,7 +456,61 @@ void ComporPatrullero::EjecutaAviso() {
             gm->Stop();
             if (vigilador) vigilador->SeguirBicho(aviso.objetivo, kVigilaObjetivo);
             break;
+        case 22:
+            estado = EPR_ACECHANDO;
+            gm->Stop();
+            bicho->SetMotorFlag(0);
+            if (vigilador) vigilador->SeguirBicho(aviso.objetivo, kVigilaObjetivo);
+            Cuenta(true, false, true);
+            break;
+        case 23:
+            estado = EPR_ACERCANDOSE;
+            if (vigilador) vigilador->ResetVista();
+            Cuenta(false, false, true);
+            if (Bicho* o = aviso.objetivo.GetBicho()) {
+                if (gm->GoToBicho(o, 3.5f, 0, 0, 2, 7, 75)) flags |= kFallido;
+            } else {
+                flags |= kFallido;
+            }
+            break;
         case 24: estado = EPR_ESPERANDO; break;
+        case 25:
+            estado = EPR_BUSCANDO;
+            bicho->SetMotorFlag(0);
+            indicador.Pon(2);
+            Anima(AnimBuscar());
+            break;
+        case 26:
+            estado = EPR_PATEANDO;
+            bicho->SetMotorFlag(0);
+            indicador.Pon(3);
+            Anima(AnimPatada());
+            if (!bicho->HasAnimacion(AnimPatada())) Patea(aviso.bicho);
+            break;
+        case 27:
+            estado = EPR_CHARLANDO;
+            bicho->SetMotorFlag(0);
+            Anima(AnimCharla());
+            if (Bicho* o = aviso.objetivo.GetBicho()) o->NotifyEvento(114, reinterpret_cast<intptr_t>(bicho));
+            break;
+        case 28:
+            estado = EPR_APARTANDOSE;
+            Apartarse();
+            break;
+        case 31:
+            estado = EPR_COGIENDO;
+            bicho->SetMotorFlag(0);
+            indicador.Pon(1);
+            Anima(AnimCoger());
+            if (aviso.bicho)
+                RefSegura::Set(&objetoACoger, aviso.bicho);
+            else
+                RefSegura::Reset(&objetoACoger);
+            if (!bicho->HasAnimacion(AnimCoger())) {
+                if (Bicho* item = GetObjetivo<Bicho>(objetoACoger)) Coge(item);
+                RefSegura::Reset(&objetoACoger);
+            }
+            break;
         case 32: {
             estado = EPR_MIRANDO_OBJETIVO;
             MirarHacia(aviso.objetivo.GetPosicion());
@@ -355,8 +518,20 @@ void ComporPatrullero::EjecutaAviso() {
             const bool enEscenario = aviso.objetivo.HasBicho() ? o && o->escenario == bicho->escenario
                                                                : aviso.objetivo.GetEscenario() == bicho->escenario;
             if (IsObjetivoValido() && enEscenario && vigilador) vigilador->SeguirBicho(aviso.objetivo, kVigilaObjetivo);
+            if (reservado2 == -1) reservado2 = 0;
             break;
         }
+        case 33:
+            estado = EPR_EN_PUESTO;
+            fasePuesto = 1;
+            if (gm->GoToPos(SegundaPos(), 3.0f, 0, 0, 0, 7, 75)) flags |= kFallido;
+            bicho->SetMotorFlag(0);
+            break;
+        case 34:
+            estado = EPR_OPCION_MODELO;
+            bicho->ApplyOpcionModelo();
+            opcionModelo = 1;
+            break;
         default: break;
     }
 }
@@ -381,6 +556,7 @@ void ComporPatrullero::Vigilancia() {
     switch (estado) {
         case EPR_VIGILANDO_OBJETIVO:
             if (visto) {
+                indicador.Pon(3);
                 TerminaAccion();
                 Encara();
                 estado = EPR_OBJETIVO_A_LA_VISTA;
@@ -399,81 +575,148 @@ void ComporPatrullero::Vigilancia() {
                 estado = EPR_BUSCANDO_CON_LA_VISTA;
             }
             break;
-        case EPR_BUSCANDO_CON_LA_VISTA:
-            if (visto) {
-                TerminaAccion();
-                Acecha();
-                estado = EPR_VIGILANDO_OBJETIVO;
-            } else if (MovimientoAcabado()) {
-                TerminaAccion();
-                Cuenta(false, false, true);
-                Persigue(6.5f, 1);
-                estado = EPR_PERSIGUIENDO;
-            }
-            break;
-        case EPR_PERSIGUIENDO:
-            if (!IsObjetivoValido()) {
-                flags |= kHecho;
-            } else if (visto) {
-                TerminaAccion();
-                Acecha();
-                estado = EPR_VIGILANDO_OBJETIVO;
-            } else if (MovimientoAcabado()) {
-                if ((flags & kFallido) && g_Mundo && g_Mundo->mision) {
-                    PosMundo p = objetivoCacheado.GetPosPrevista();
-                    if (!p.poligono) p = aviso.objetivo.GetPosDueno();
-                    g_Mundo->mision->OnBichoDetectado(aviso.objetivo.GetBicho(), &p);
-                }
-                TerminaAccion();
-                Cuenta(false, false, true);
-                if (vigilador) vigilador->MirarFijo(2);
-                estado = EPR_MIRADA_FIJA;
-            }
-            break;
-        case EPR_MIRADA_FIJA:
-            if (!IsObjetivoValido()) {
-                flags |= kHecho;
-            } else if (visto) {
-                TerminaAccion();
-                Acecha();
-                estado = EPR_VIGILANDO_OBJETIVO;
-            } else if (libre) {
-                flags |= kHecho;
-            }
-            break;
+        case EPR_BUSCANDO_CON_LA_VISTA: Busqueda(0, visto, libre, false); break;
+        case EPR_PERSIGUIENDO: Busqueda(1, visto, libre, false); break;
+        case EPR_MIRADA_FIJA: Busqueda(2, visto, libre, false); break;
         default: break;
+    }
+}
+
+// The search (paso 0), chase (1) and stare (2) both families end in: a search that ends leads to
+// a chase, a chase that ends to a stare, a stare that ends to done; a target seen again sends the
+// family back to its first state, and one out of play ends the chase and the stare.
+void ComporPatrullero::Busqueda(int32_t paso, bool visto, bool libre, bool ataque) {
+    if (paso > 0 && !IsObjetivoValido()) {
+        flags |= kHecho;
+        return;
+    }
+    if (visto) {
+        if (ataque) {
+            VuelveAAcechar();
+        } else {
+            TerminaAccion();
+            Acecha();
+            estado = EPR_VIGILANDO_OBJETIVO;
+        }
+        return;
+    }
+    if (paso == 2) {
+        if (libre) flags |= kHecho;
+        return;
+    }
+    if (!MovimientoAcabado()) return;
+    if (paso == 1) InformaPerdido();
+    TerminaAccion();
+    Cuenta(false, false, true);
+    if (paso == 0) {
+        Persigue(6.5f, 1);
+        estado = ataque ? EPR_PERSIGUIENDO_ATAQUE : EPR_PERSIGUIENDO;
+    } else {
+        indicador.Pon(2);
+        if (vigilador) vigilador->MirarFijo(2);
+        estado = ataque ? EPR_MIRADA_FIJA_ATAQUE : EPR_MIRADA_FIJA;
     }
 }
 
 void ComporPatrullero::Update() {
     if (!activo || !bicho) return;
+    armaActual = disparador ? disparador->GetTipoArma() : 0;
+    bitsEstado = 0x1u | (armaActual ? 0x2u : 0u);
+    datosTipo.palabras[0] = int32_t(bitsEstado);
+    datosTipo.palabras[1] = armaActual;
     if (flags & kIniciando) {
         bicho->flagsControl |= kControlCondicion;
         if (vigilador) {
             vigilador->ActivaVista();
             if (uint64_t* m = vigilador->GetDatosVista()) *m |= kMascaraVista;
         }
+        if (disparador) disparador->SetTiempoApuntarLargo();
         flags &= ~kIniciando;
     }
-    if (vigilador) vigilador->Update();
+    if (muerte) muerte->Update();
+    if (disparador) disparador->Update();
+    if (reproductorAnim) reproductorAnim->Update();
+    if (vigilador && !(flags & kEsquivando)) vigilador->Update();
+    indicador.Update();
     if (gestorMovimiento) gestorMovimiento->Update();
     if (EsTipoObjetivo(aviso.tipo)) objetivoCacheado.Update(aviso.objetivo);
-    flags &= ~(kObjetivo | kCambioObjetivo);
-    if (flags & kHecho) return;
+    if (!FueraDePatrulla()) {
+        flags &= ~(kObjetivo | kCambioObjetivo);
+        // The patrol's state says what the others may do with him and which state bits he shows.
+        if (patrulla && !(bicho->flagsEstado & kEstadoCaido)) {
+            bicho->mascaraInteraccion = uint32_t(patrulla->GetPosturaEstado());
+            bicho->flagsEstado |= patrulla->GetFlagsPonEstado();
+            bicho->flagsEstado &= ~patrulla->GetFlagsQuitaEstado();
+        }
+    }
+    if (flags & kImpacto) {
+        if (!muerte || muerte->ConsumeEstado() != Muerte::kImpactoTerminado) return;
+        flags &= ~kImpacto;
+        bicho->SetMotorFlag(1);
+        if (bicho->flagsEstado & kEstadoCaido) {
+            TerminaAccion();
+            estado = EPR_MUERTO;
+        } else if (!FueraDePatrulla()) {
+            EjecutaAviso();
+        }
+        return;
+    }
+    if ((flags & kHecho) && !FueraDePatrulla()) return;
     switch (estado) {
         case EPR_YENDO_A_POS:
         case EPR_EN_FORMACION:
+        case EPR_SIGUIENDO_RUTA:
         case EPR_YENDO_Y_GIRANDO:
+        case EPR_APARTANDOSE:
         case EPR_CAMBIANDO_POSTURA:
         case EPR_MIRANDO_POS:
         case EPR_GIRANDO:
             if (!(flags & kFallido)) MovimientoTerminado();
             break;
+        case EPR_YENDO_A_BICHO: {
+            if (!(flags & kFallido)) MovimientoTerminado();
+            Bicho* o = aviso.objetivo.GetBicho();
+            if ((flags & kHecho) && o && (o->flagsControl & kControlAtado) && !(o->flagsEstado & kEstadoLiberando)) {
+                o->flagsEstado |= kEstadoLiberando;
+                Anima(AnimLiberar());
+            }
+            break;
+        }
+        case EPR_INDICADOR:
+            if (!vigilador || vigilador->IsLibre()) flags |= kHecho;
+            break;
         case EPR_MIRANDO_OBJETIVO:
             if (!VeObjetivo()) flags |= kHecho;
             break;
+        case EPR_BUSCANDO:
+        case EPR_GRITANDO_ALARMA:
+            if (AnimacionTerminada()) flags |= kHecho;
+            break;
+        case EPR_PATEANDO:
+            if (reproductorAnim && reproductorAnim->IsEnEvento(AnimPatada(), nullptr)) Patea(aviso.bicho);
+            if (AnimacionTerminada()) flags |= kHecho;
+            break;
+        case EPR_CHARLANDO:
+            if (AnimacionTerminada()) {
+                if (Bicho* o = aviso.objetivo.GetBicho()) o->NotifyEvento(115, 0);
+                flags |= kHecho;
+            }
+            break;
         case EPR_ESPERANDO:
             if (aviso.dato-- == 0) flags |= kHecho;
+            break;
+        case EPR_CONDICION_BORRADA:
+        case EPR_CONDICION_MARCADA:
+        case EPR_OPCION_MODELO:
+        case EPR_RETIRADO:
+        case EPR_REPUESTO: flags |= kHecho; break;
+        case EPR_COGIENDO:
+            if (reproductorAnim && reproductorAnim->IsEnEvento(AnimCoger(), nullptr))
+                if (Bicho* item = GetObjetivo<Bicho>(objetoACoger)) {
+                    Coge(item);
+                    RefSegura::Reset(&objetoACoger);
+                }
+            if (AnimacionTerminada()) flags |= kHecho;
             break;
         case EPR_ESPERANDO_OBJETIVO:
             if (aviso.dato-- == 0) {
@@ -487,6 +730,29 @@ void ComporPatrullero::Update() {
         case EPR_BUSCANDO_CON_LA_VISTA:
         case EPR_PERSIGUIENDO:
         case EPR_MIRADA_FIJA: Vigilancia(); break;
+        case EPR_ACECHANDO:
+        case EPR_ENCARANDO:
+        case EPR_DISPARANDO:
+        case EPR_GIRANDO_HACIA_OBJETIVO:
+        case EPR_PERSIGUIENDO_ATAQUE:
+        case EPR_MIRADA_FIJA_ATAQUE: Ataque(); break;
+        case EPR_ACERCANDOSE:
+            if (!IsObjetivoValido()) {
+                flags |= kHecho;
+            } else if (TestCercaYVisible(bicho, aviso.objetivo.GetBicho(), 7, 1500.0f)) {
+                if (gestorMovimiento) gestorMovimiento->Stop();
+                if (patrulla && !FueraDePatrulla()) patrulla->AnadePrisionero(aviso.objetivo.GetBicho());
+                flags |= kHecho;
+            } else if (!(flags & kFallido)) {
+                MovimientoTerminado();
+            }
+            break;
+        case EPR_BAJANDO_ARMA:
+        case EPR_DISPARANDO_A_POS:
+            if (DisparadorLibre()) flags |= kHecho;
+            break;
+        case EPR_MIRANDO_CADAVER: Cadaver(); break;
+        case EPR_EN_PUESTO: Puesto(); break;
         default: break;
     }
 }

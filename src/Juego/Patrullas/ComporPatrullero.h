@@ -1,51 +1,97 @@
-// The patrol soldier's behaviour: takes the notices its patrol gives, carries out the walking,
-// turning, posture and waiting orders through its movement manager, and reports done or failed
-// through its flags word, which the patrol polls.
+// The patrol soldier's behaviour: takes the notices its patrol gives, carries out each order
+// (walking, turning, watching, attacking, picking up, giving the alarm) with its movement manager,
+// watcher, firing component and animation player, and reports done or failed through its flags
+// word, which the patrol polls.
 #pragma once
 
 #include "Juego/Bichos/Aviso.h"
+#include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Mision/ObjetivoCacheado.h"
+#include "Juego/UtilesCompor/AnimacionTemporal.h"
+#include "utils/Aleatorio.h"
 
 #include <cstdint>
 #include <memory>
 
+class Disparador;
 class EntePatrulla;
 class GestorMovimiento;
+class Muerte;
+class ReproductorAnim;
 class Vigilador;
 
 class ComporPatrullero : public Compor {
 public:
     // Bits of the flags word the patrol reads.
+    static constexpr uint32_t kImpacto = 0x1;
     static constexpr uint32_t kHecho = 0x2;
     static constexpr uint32_t kFallido = 0x4;
     static constexpr uint32_t kObjetivo = 0x8;
     static constexpr uint32_t kCambioObjetivo = 0x40;
     static constexpr uint32_t kIniciando = 0x200;
+    static constexpr uint32_t kEsquivando = 0x400;
 
     // States of the current action.
     enum : int32_t {
         EPR_YENDO_A_POS = 1,
+        EPR_YENDO_A_BICHO = 2,
         EPR_EN_FORMACION = 3,
+        EPR_SIGUIENDO_RUTA = 4,
         EPR_YENDO_Y_GIRANDO = 5,
+        EPR_APARTANDOSE = 7,
         EPR_CAMBIANDO_POSTURA = 8,
+        EPR_INDICADOR = 9,
         EPR_MIRANDO_POS = 10,
         EPR_MIRANDO_OBJETIVO = 11,
         EPR_GIRANDO = 12,
+        EPR_BUSCANDO = 13,
+        EPR_PATEANDO = 14,
+        EPR_CHARLANDO = 15,
         EPR_ESPERANDO = 16,
+        EPR_CONDICION_BORRADA = 17,
+        EPR_CONDICION_MARCADA = 18,
+        EPR_COGIENDO = 19,
+        EPR_OPCION_MODELO = 20,
+        EPR_APUNTANDO = 21,
         EPR_ESPERANDO_OBJETIVO = 22,
         EPR_VIGILANDO_OBJETIVO = 23,
         EPR_OBJETIVO_A_LA_VISTA = 24,
         EPR_BUSCANDO_CON_LA_VISTA = 25,
         EPR_PERSIGUIENDO = 26,
         EPR_MIRADA_FIJA = 27,
+        EPR_ACECHANDO = 28,
+        EPR_ENCARANDO = 29,
+        EPR_DISPARANDO = 30,
+        EPR_GIRANDO_HACIA_OBJETIVO = 31,
+        EPR_PERSIGUIENDO_ATAQUE = 32,
+        EPR_MIRADA_FIJA_ATAQUE = 33,
+        EPR_ACERCANDOSE = 34,
         EPR_PARADO = 35,
         EPR_QUIETO = 36,
+        EPR_BAJANDO_ARMA = 38,
+        EPR_MIRANDO_CADAVER = 39,
+        EPR_GRITANDO_ALARMA = 40,
+        EPR_DISPARANDO_A_POS = 41,
+        EPR_RETIRADO = 42,
+        EPR_REPUESTO = 43,
+        EPR_MUERTO = 44,
+        EPR_EN_PUESTO = 45,
+        EPR_MARCHANDOSE = 46,
+        EPR_VOLVIENDO = 47,
+        EPR_ATADO = 48,
+        EPR_ATONTADO = 49,
+        EPR_CAYENDO = 50,
     };
     // Entity bits the soldier sets or reads on himself and on his target.
     static constexpr uint32_t kControlCondicion = 0x8;
     static constexpr uint32_t kControlEncarando = 0x400;
     static constexpr uint32_t kEstadoCaido = 0x21;
+    static constexpr uint32_t kEstadoDesnudo = 0x20000;
+    static constexpr uint32_t kEstadoDesarmado = 0x40000;
+    // The entity's control bit of a tied comrade and the state bit of one being freed.
+    static constexpr uint32_t kControlAtado = 1u << 27;
+    static constexpr uint32_t kEstadoLiberando = 0x8000000;
 
     ComporPatrullero();
     ~ComporPatrullero() override;
@@ -56,9 +102,12 @@ public:
     void Update() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
 
-    // Called by the patrol that made the soldier: the patrol, and the help-text word of the
-    // sergeant (slot 0) or of a soldier.
-    int Equipa(EntePatrulla* p);
+    // Called by the patrol that made the soldier: the uniform item and the weapon of his model
+    // (the patrol's animation name for his slot), his voice, the help-text word of the sergeant
+    // (slot 0) or of a soldier, and the firing component. A soldier brought back from a save holds
+    // his items and loaded components already (nuevo false): only the voice and the word are set.
+    // 1 when the uniform could not be made or the firing component refused.
+    int Equipa(EntePatrulla* p, bool nuevo = true);
     // Takes the notice when AceptaAviso does, and starts it.
     void RecibeAviso(const Aviso& orden);
     // A new order, or the same one once the current is done or failed.
@@ -81,13 +130,24 @@ public:
     // alarm zone already holds the place, a new zone of radius 800 and the alarm noise. True when
     // the zone was added.
     bool DaAlarma(bool siOpcion);
+    // Fit to go on: neither undressed nor disarmed (for a free soldier only undressed counts).
+    bool Apto() const;
+    // Takes the item into his contents: merged with an equal one he holds, a grenade box emptied
+    // into them, or the item itself when it fits.
+    void TomaObjeto(Bicho* item);
+    bool PuedeCogerObjeto(Bicho* item) const;
+    // Out of the patrol's hands (knocked out, tied, leaving or coming back).
+    bool FueraDePatrulla() const { return estado >= EPR_MARCHANDOSE && estado <= EPR_CAYENDO; }
     static bool EsTipoObjetivo(int32_t t) { return t == 19 || t == 21 || t == 22 || t == 23 || t == 32; }
     void SetModoSoldado(int32_t m) { modoSoldado = m; }
     void SetAlarmaPatrulla(bool on) { alarmaPatrulla = on ? 1 : 0; }
-    // The route object the soldier follows; routes are not followed yet.
-    Bicho* GetRutaSeguida() const { return nullptr; }
+    // The route object of a running follow-route order.
+    Bicho* GetRutaSeguida() const { return aviso.tipo == 6 && !(flags & kHecho) ? aviso.bicho : nullptr; }
     EntePatrulla* GetPatrulla() const { return patrulla; }
     GestorMovimiento* GetGestorMovimiento() const { return gestorMovimiento.get(); }
+    Disparador* GetDisparador() const { return disparador.get(); }
+    Muerte* GetMuerte() const { return muerte.get(); }
+    ReproductorAnim* GetReproductorAnim() const { return reproductorAnim.get(); }
     // The speed an order asks for: its own, or the normal walking or running pace.
     static float VelocidadAviso(const Aviso& a);
 
@@ -100,6 +160,24 @@ public:
     uint8_t alarmaPatrulla = 0;
     std::unique_ptr<GestorMovimiento> gestorMovimiento;
     std::unique_ptr<Vigilador> vigilador;
+    std::unique_ptr<Disparador> disparador;
+    std::unique_ptr<Muerte> muerte;
+    std::unique_ptr<ReproductorAnim> reproductorAnim;
+    AnimacionTemporal indicador;
+    Aleatorio aleatorio;
+    // The item an order 31 picks up.
+    RefSegura objetoACoger;
+    // The second reserved word of the state block: a -1 there becomes 0 on order 32.
+    int32_t reservado2 = 0;
+    int32_t fasePuesto = 0;
+    uint8_t enPatrulla = 1;
+    uint8_t opcionModelo = 0;
+    // The entity's world-list mask kept while order 17 has him out of the lists.
+    uint16_t mascaraListas = 0;
+    // The state bits and current weapon, the record the entity's type data points at.
+    uint32_t bitsEstado = 0;
+    int32_t armaActual = 0;
+    DatosEspecificos datosTipo;
     // The target whose busy counters count this soldier (held safely: it may leave the world),
     // and the target followed tick by tick.
     RefSegura bichoOcupado;
@@ -119,4 +197,37 @@ private:
     void Persigue(float velocidad, uint8_t corriendo);
     void MirarHacia(const PosMundo& p);
     void Vigilancia();
+    void Retira();
+    void Repone();
+    static int32_t AnimMirarMuerto();
+    static int32_t AnimGritarAlarma();
+    static int32_t AnimBuscar();
+    static int32_t AnimPatada();
+    static int32_t AnimCharla();
+    static int32_t AnimCoger();
+    static int32_t AnimLiberar();
+    static constexpr uint32_t kVigilaObjetivo = 146;
+    // The attack family: stalking, facing, firing at and chasing the order's target.
+    void Apunta();
+    void Dispara();
+    void Ataque();
+    void VuelveAAcechar();
+    void Busqueda(int32_t paso, bool visto, bool libre, bool ataque);
+    void InformaPerdido();
+    void Formacion();
+    void SeguirRuta();
+    void Apartarse();
+    void Puesto();
+    void Cadaver();
+    void AvisaCadaveres();
+    void Patea(Bicho* victima);
+    void Coge(Bicho* item);
+    void OpcionesRuta();
+    void Anima(int32_t animacion);
+    bool AnimacionTerminada() const;
+    bool DisparadorLibre() const;
+    // The order's second position (its floor polygon found from the soldier's) and its extra words.
+    PosMundo SegundaPos() const;
+    int32_t ExtraAviso(int32_t desplazamiento) const;
+    float ProbabilidadAviso() const;
 };

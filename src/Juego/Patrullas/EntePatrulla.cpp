@@ -6,6 +6,7 @@
 #include "Juego/Criaturas/ListaLineasVision.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -135,6 +136,8 @@ void EntePatrulla::Libera() {
     miembros.reset();
     ausentes.reset();
     eventosRuta.reset();
+    seguidorInvasion.reset();
+    pasoInvasion = PasoMapa{};
     numMiembros = numAusentes = capacidadMiembros = numEventosRuta = 0;
 }
 
@@ -218,6 +221,7 @@ int EntePatrulla::Load(const NodoMsb* cuerpo) {
     if (!r) r = CreaSoldados(uint32_t(filas), uint32_t(columnas), token, escenarioInicial, angulo, animSoldado);
 
     if (cuerpo) cuerpo->GetCadenaTag("NODOINVASION", nodoInvasion, sizeof nodoInvasion, "NO_ESPECIFICADO");
+    seguidorInvasion.reset(new (std::nothrow) SeguidorRuta);
     detiene = cuerpo && cuerpo->GetIntTag("DETIENE", 0) != 0;
     if (detiene) {
         char nombreCarcel[32] = {};
@@ -410,6 +414,8 @@ void EntePatrulla::SetAlarma(bool on) {
 void EntePatrulla::Arranca() {
     if (Bicho* lider = GetLider())
         if (Vista* v = lider->GetVistaActiva()) v->GetFlags(flagsVista);
+    if (MapaInvasion* red = g_Mundo ? g_Mundo->GetMapaInvasion() : nullptr)
+        if (seguidorInvasion) seguidorInvasion->Init(red, nodoInvasion);
     SetModo(1);
     switch (modoInicial) {
         case INICIO_EN_CASA:
@@ -468,6 +474,21 @@ void EntePatrulla::Update() {
 
 void EntePatrulla::UpdatePaso() {
     switch (estado) {
+        case 55:
+        case 57:
+            SigueColumna();
+            if (LiderListo()) PasoInvasion();
+            return;
+        case 56: {
+            SigueColumna();
+            if (!LiderListo()) return;
+            // The passage is followed through its entity, then the leader walks on to the node.
+            Aviso a;
+            AvisaSoldados(AvisoSeguirRuta(a, pasoInvasion.bicho));
+            AvisaLider(AvisoCorrerAPos(a, pasoInvasion.posicion));
+            SetEstado(57);
+            return;
+        }
         case 42:
         case 76:
             SigueColumna();
@@ -622,8 +643,28 @@ void EntePatrulla::TrasLaRuta() {
         SetEstado(78);
         return;
     }
-    // Stand-in: the invasion follower (mode 2) and the group script (mode 3) are not built yet.
+    // Stand-in: the group script (mode 3) is not built yet.
     if ((modo & 0xF) == 1) IniciaPasoRuta();
+    if ((modo & 0xF) == 2) PasoInvasion();
+}
+
+void EntePatrulla::PasoInvasion() {
+    if (!seguidorInvasion || !seguidorInvasion->red) return;
+    pasoInvasion = PasoMapa{};
+    seguidorInvasion->GetPasoYAvanza(pasoInvasion);
+    Aviso a;
+    switch (pasoInvasion.tipo) {
+        case PASO_MAPA_NODO:
+            SalEstado();
+            AvisaLider(AvisoCorrerAPos(a, pasoInvasion.posicion));
+            SetEstado(55);
+            break;
+        case PASO_MAPA_TRANSFER:
+            SalEstado();
+            SetEstado(56);
+            break;
+        default: break;
+    }
 }
 
 void EntePatrulla::AvanzaRutaPaso() {
@@ -731,10 +772,58 @@ bool EntePatrulla::MiembroListo(uint32_t i) {
     return (c->flags & ComporPatrullero::kHecho) != 0;
 }
 
+bool EntePatrulla::PrisioneroListo(uint32_t i) const {
+    Bicho* b = GetPrisionero(i);
+    if (!b) return false;
+    uint8_t listo = 0;
+    b->NotifyEvento(kEventoPrisioneroListo, reinterpret_cast<intptr_t>(&listo));
+    return listo != 0;
+}
+
+bool EntePatrulla::MiembroOPrisioneroListo(uint32_t i) { return MiembroListo(i) || PrisioneroListo(i); }
+
 bool EntePatrulla::TodosListos() {
     for (uint32_t i = numMiembros; i-- > 0;)
-        if (!MiembroListo(i)) return false;
+        if (!MiembroOPrisioneroListo(i)) return false;
     return true;
+}
+
+uint32_t EntePatrulla::NumSoldadosLibres() const {
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < numMiembros; i++)
+        if (const ComporPatrullero* c = GetComporMiembro(i))
+            if (!(c->flags & ComporPatrullero::kObjetivo)) n++;
+    return n;
+}
+
+float EntePatrulla::GetMedioAnchoColumna() const { return float(numColumnas) * 32.0f * 0.5f + 1.0f; }
+
+bool EntePatrulla::EsPrimeroDeUltimaFila(const Bicho* b) const {
+    return b && numMiembros > 0 && numColumnas > 0 && GetMiembro(numMiembros - 1) == b &&
+           (numMiembros - 1) % numColumnas == 1 % numColumnas;
+}
+
+const char* EntePatrulla::GetAnimMiembro(const Bicho* b) const {
+    return IndiceMiembro(b) > 0 ? animSoldado : animSargento;
+}
+
+bool EntePatrulla::LiderPuedeCoger(Bicho* item) const {
+    const ComporPatrullero* c = GetComporLider();
+    return c && c->PuedeCogerObjeto(item);
+}
+
+Objetivo EntePatrulla::PrisioneroMasCercano() const {
+    Objetivo o;
+    const Bicho* lider = GetLider();
+    Bicho* mejor = nullptr;
+    float d = 0;
+    for (uint32_t i = numMiembros; lider && i-- > 0;)
+        if (Bicho* b = GetPrisionero(i)) {
+            const float di = Distancia2Bichos(lider, b);
+            if (!mejor || di < d) mejor = b, d = di;
+        }
+    if (mejor) o.SetBicho(mejor);
+    return o;
 }
 
 const PosMundo* EntePatrulla::GetPosCabeza() const {
@@ -779,6 +868,14 @@ bool EntePatrulla::InsertaMiembro(Bicho* b, uint32_t i) {
 
 bool EntePatrulla::AnadeMiembro(Bicho* b) { return InsertaMiembro(b, numMiembros); }
 
+bool EntePatrulla::AnadePrisionero(Bicho* b) {
+    if (!b || EsMiembro(b) || numMiembros >= capacidadMiembros) return false;
+    b->NotifyEvento(kEventoPrisionero, reinterpret_cast<intptr_t>(this));
+    return InsertaSegundo(b);
+}
+
+bool EntePatrulla::InsertaSegundo(Bicho* b) { return InsertaMiembro(b, 1); }
+
 void EntePatrulla::SacaDeAusentes(Bicho* b) {
     if (!b || b->tipo != TPB_PATRULLERO) return;
     const uint32_t i = IndiceAusente(b);
@@ -808,6 +905,13 @@ void EntePatrulla::SacaMiembro(Bicho* b) {
         for (uint32_t i = numMiembros; i-- > 0;) AvisaNoSoldado(i, a);
         SetEstado(EPAT_DISUELTA);
     }
+}
+
+void EntePatrulla::SacaMiembroSinAlarma(Bicho* b) {
+    ComporPatrullero* c = GetComporDe(b);
+    if (!EsMiembro(b)) return;
+    if (c) c->SetAlarmaPatrulla(false);
+    SacaMiembro(b);
 }
 
 void EntePatrulla::ReincorporaMiembro(Bicho* b) {
@@ -864,6 +968,25 @@ void EntePatrulla::AvisaMiembro(uint32_t i, const Aviso& a) {
 
 void EntePatrulla::AvisaTodos(const Aviso& a) {
     for (uint32_t i = numMiembros; i-- > 0;) AvisaMiembro(i, a);
+}
+
+void EntePatrulla::AvisaSoldados(const Aviso& a) {
+    for (uint32_t i = numMiembros; i-- > 0;) AvisaSoldado(i, a);
+}
+
+void EntePatrulla::AvisaNoSoldados(const Aviso& a) {
+    for (uint32_t i = numMiembros; i-- > 0;) AvisaNoSoldado(i, a);
+}
+
+void EntePatrulla::AvisaMiembroFila(uint32_t fila, uint32_t columna, const Aviso& a) {
+    const uint32_t i = GetIndiceFila(fila, columna);
+    if (i < numMiembros) AvisaMiembro(i, a);
+}
+
+void EntePatrulla::AvisaMiembroFilaLibre(uint32_t fila, uint32_t columna, const Aviso& a) {
+    const ComporPatrullero* c = GetComporMiembroFila(fila, columna);
+    if (c && c->GetRutaSeguida()) return;
+    AvisaMiembroFila(fila, columna, a);
 }
 
 void EntePatrulla::AvisaLider(const Aviso& a) { AvisaSoldado(0, a); }

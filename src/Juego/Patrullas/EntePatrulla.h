@@ -5,6 +5,7 @@
 
 #include "Juego/Bichos/Aviso.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Bichos/SeguidorRuta.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Rutas/BancoRutas.h"
 #include "utils/Aleatorio.h"
@@ -98,6 +99,9 @@ public:
     }
     ComporPatrullero* GetComporDe(const Bicho* b) const;
     Bicho* GetPrisionero(uint32_t i) const;
+    Bicho* GetPrisioneroFila(uint32_t fila, uint32_t columna) const {
+        return GetPrisionero(GetIndiceFila(fila, columna));
+    }
     int32_t IndiceMiembro(const Bicho* b) const;
     bool EsMiembro(const Bicho* b) const { return IndiceMiembro(b) >= 0; }
     uint32_t IndiceAusente(const Bicho* b) const;
@@ -118,6 +122,22 @@ public:
     bool MiembroListo(uint32_t i);
     bool LiderListo() { return MiembroListo(0); }
     bool TodosListos();
+    // A prisoner answers event 56 with a byte: non-zero when he has done what he was told.
+    bool PrisioneroListo(uint32_t i) const;
+    bool MiembroOPrisioneroListo(uint32_t i);
+    static constexpr int32_t kEventoPrisioneroListo = 56;
+    // Soldiers without a target order this tick, and the others.
+    uint32_t NumSoldadosLibres() const;
+    uint32_t NumSoldadosOcupados() const { return NumSoldados() - NumSoldadosLibres(); }
+    // Columns x 32 x 0.5 + 1.
+    float GetMedioAnchoColumna() const;
+    // The entity is the last member and its slot modulo the columns is 1.
+    bool EsPrimeroDeUltimaFila(const Bicho* b) const;
+    // The sergeant's figure for member 0 (and for an entity that is not a member), else the soldiers'.
+    const char* GetAnimMiembro(const Bicho* b) const;
+    bool LiderPuedeCoger(Bicho* item) const;
+    // A target on the prisoner closest to the leader (the last slot wins ties); empty when none.
+    Objetivo PrisioneroMasCercano() const;
 
     // The leader's position record and heading (his vehicle's when he is in one).
     const PosMundo* GetPosCabeza() const;
@@ -130,7 +150,14 @@ public:
     // Membership changes; a full array refuses (false).
     bool InsertaMiembro(Bicho* b, uint32_t i);
     bool AnadeMiembro(Bicho* b);
+    // Takes the entity as its prisoner, right behind the leader; it is told so first (event 52
+    // with the patrol). InsertaSegundo does the same untold. A full array refuses (false).
+    bool AnadePrisionero(Bicho* b);
+    bool InsertaSegundo(Bicho* b);
+    static constexpr int32_t kEventoPrisionero = 52;
     void SacaMiembro(Bicho* b);
+    // As SacaMiembro, also clearing the soldier's alarm byte.
+    void SacaMiembroSinAlarma(Bicho* b);
     void QuitaMiembro(Bicho* b);
     void ReincorporaMiembro(Bicho* b);
 
@@ -140,6 +167,11 @@ public:
     void AvisaMiembro(uint32_t i, const Aviso& a);
     void AvisaTodos(const Aviso& a);
     void AvisaLider(const Aviso& a);
+    void AvisaSoldados(const Aviso& a);
+    void AvisaNoSoldados(const Aviso& a);
+    // The member at row and column; the second form skips a soldier following a route object.
+    void AvisaMiembroFila(uint32_t fila, uint32_t columna, const Aviso& a);
+    void AvisaMiembroFilaLibre(uint32_t fila, uint32_t columna, const Aviso& a);
     void AvisaColumna(const Aviso& a);
     // Every member but the leader gets the notice at his own point of a half circle round its
     // position, on the side facing the leader; the second form first gives the leader the notice.
@@ -171,6 +203,11 @@ public:
     void AvanzaRutaPaso();
     void ContinuaRuta();
     void AvanzaRutaEvento();
+    // Mode 2: the follower's next step; a node is walked to (state 55), a passage followed
+    // through its entity (state 56); anything else leaves the patrol as it is.
+    void PasoInvasion();
+    SeguidorRuta* GetSeguidorInvasion() const { return seguidorInvasion.get(); }
+    const PasoMapa& GetPasoInvasion() const { return pasoInvasion; }
     void LanzaEventoPaso();
     void EnlazaRutaPaso();
     void EnlazaRutaFinal();
@@ -211,6 +248,9 @@ private:
     int32_t indiceZona = -1;
     int32_t contador = 0;
     char nodoInvasion[32] = {};
+    // The follower of the route network toward nodoInvasion (mode 2) and its current step.
+    std::unique_ptr<SeguidorRuta> seguidorInvasion;
+    PasoMapa pasoInvasion;
     char animSargento[32] = {};
     char animSoldado[32] = {};
     uint8_t detiene = 0;

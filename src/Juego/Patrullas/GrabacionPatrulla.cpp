@@ -1,11 +1,14 @@
 // The patrol's and the patrol soldier's saved blocks: their fields in a fixed order, the raw field
 // block as it lies, and the soldier's movement manager inside his block.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Rutas/Ruta.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/StreamGrabacion.h"
 
@@ -109,6 +112,21 @@ struct CamposPatrulla {
         ::Objetivo o;
         Objetivo(o);
     }
+    // A component behind its presence word; a load makes it when missing and a clear word drops it.
+    template <class T> void Componente(std::unique_ptr<T>& p) {
+        uint32_t presente = g && p ? 1 : 0;
+        U32(presente);
+        if (Sigue() && presente) {
+            if (!g && !p) p.reset(new (std::nothrow) T);
+            if (!p)
+                Falla("patrol soldier: out of memory");
+            else
+                Haz(p->Serializa(g, s));
+        } else if (Sigue() && !g && p) {
+            p->Release();
+            p.reset();
+        }
+    }
     // A presence word that must be clear: nothing of that kind is kept yet.
     void Ausente(const char* motivo) {
         uint32_t presente = 0;
@@ -183,7 +201,10 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
             patrulla = nullptr;
             aviso.Clear();
             flags = 0, estado = EPR_PARADO, vigilancia = 0, modoSoldado = 0, alarmaPatrulla = 0;
+            fasePuesto = reservado2 = 0, mascaraListas = 0, enPatrulla = 1, opcionModelo = 0;
             RefSegura::Reset(&bichoOcupado);
+            RefSegura::Reset(&objetoACoger);
+            indicador.Clear();
             objetivoCacheado = ObjetivoCacheado{};
             bicho = nullptr;
         }))
@@ -191,15 +212,22 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
 
     CamposPatrulla c{grabar, s};
     c.Etiqueta(kEtiquetaPatrullero);
-    c.Ceros(2); // state bits, current weapon
-    // The state block: the order state and flags, then words of actions not built yet; the
-    // watch mode, the soldier's mode and the alarm byte keep reserved words of it.
+    c.U32(bitsEstado);
+    c.I32(armaActual);
+    // The state block: the order state and flags, the watch mode, the soldier's mode, the post's
+    // phase, the second reserved word, the list mask kept by order 17, the in-patrol and display
+    // option bytes and the alarm byte; the rest stays clear.
     uint32_t bloque[kPalabrasEstadoPatrullero] = {};
     if (grabar) {
         bloque[0] = uint32_t(estado);
         bloque[1] = flags;
         bloque[2] = uint32_t(vigilancia);
         bloque[3] = uint32_t(modoSoldado);
+        bloque[4] = uint32_t(fasePuesto);
+        bloque[5] = uint32_t(reservado2);
+        bloque[6] = mascaraListas;
+        bloque[7] = enPatrulla;
+        bloque[8] = opcionModelo;
         bloque[15] = alarmaPatrulla;
     }
     for (uint32_t& w : bloque) c.U32(w);
@@ -208,7 +236,14 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         flags = bloque[1];
         vigilancia = int32_t(bloque[2]);
         modoSoldado = int32_t(bloque[3]);
+        fasePuesto = int32_t(bloque[4]);
+        reservado2 = int32_t(bloque[5]);
+        mascaraListas = uint16_t(bloque[6]);
+        enPatrulla = bloque[7] ? 1 : 0;
+        opcionModelo = bloque[8] ? 1 : 0;
         alarmaPatrulla = bloque[15] ? 1 : 0;
+        datosTipo.palabras[0] = int32_t(bitsEstado);
+        datosTipo.palabras[1] = armaActual;
     }
     c.RefVacia(); // ignored
     {
@@ -218,52 +253,26 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
     }
     c.RefVacia(); // seen
     c.RefVacia(); // last attacker
-    {
-        RefSegura objeto;
-        c.RefSeg(objeto); // the object to pick up
-        RefSegura::Reset(&objeto);
-    }
+    c.RefSeg(objetoACoger);
     SerializaAvisoPatrulla(c, aviso);
     c.ObjetivoVacio(); // the hit target
-    // The firing and death components, not kept yet.
-    c.Ausente("patrol soldier: firing component not kept");
-    c.Ausente("patrol soldier: death component not kept");
-    uint32_t presente = grabar && gestorMovimiento ? 1 : 0;
-    c.U32(presente);
-    if (c.Sigue() && presente) {
-        if (!grabar && !gestorMovimiento) gestorMovimiento.reset(new (std::nothrow) GestorMovimiento);
-        if (!gestorMovimiento)
-            c.Falla("patrol soldier: out of memory");
-        else
-            c.Haz(gestorMovimiento->Serializa(grabar, s));
-    } else if (c.Sigue() && !grabar && gestorMovimiento) {
-        gestorMovimiento->Release();
-        gestorMovimiento.reset();
-    }
-    c.Ausente("patrol soldier: animation player not kept");
-    presente = grabar && vigilador ? 1 : 0;
-    c.U32(presente);
-    if (c.Sigue() && presente) {
-        if (!grabar && !vigilador) vigilador.reset(new (std::nothrow) Vigilador);
-        if (!vigilador)
-            c.Falla("patrol soldier: out of memory");
-        else
-            c.Haz(vigilador->Serializa(grabar, s));
-    } else if (c.Sigue() && !grabar && vigilador) {
-        vigilador->Release();
-        vigilador.reset();
-    }
-    c.Ceros(1); // head indicator: ticks
+    c.Componente(disparador);
+    c.Componente(muerte);
+    c.Componente(gestorMovimiento);
+    c.Componente(reproductorAnim);
+    c.Componente(vigilador);
     {
-        uint8_t mostrado = 0;
-        c.U8(mostrado);
+        c.I32(indicador.ticks);
+        c.U8(indicador.mostrado);
+        Bicho* b = indicador.bicho;
+        c.Ref(b);
+        if (!grabar && c.ok) indicador.bicho = b;
     }
-    c.RefVacia(); // head indicator: entity
     c.Cacheado(objetivoCacheado, aviso.objetivo.GetBicho());
-    c.Invalido("patrol soldier: random source not kept"); // random source
-    c.Ausente("patrol soldier: discoverers not kept");    // discoverer count
-    c.PosVacia();                                         // where he was stripped
-    c.Ceros(3);                                           // discoverers, fading ticks
+    if (c.Sigue()) c.Haz(aleatorio.Serializa(grabar, s));
+    c.Ausente("patrol soldier: discoverers not kept"); // discoverer count
+    c.PosVacia();                                      // where he was stripped
+    c.Ceros(3);                                        // discoverers, fading ticks
     // The closing tag goes whatever happened before it.
     char fin[4] = {'C', 'P', 'A', 'T'};
     if (!s->HayError()) s->Serializa(grabar, fin, 4);
@@ -271,7 +280,11 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         activo = 0;
         return 1;
     }
-    if (!grabar && vigilador) vigilador->SetGestorMovimiento(gestorMovimiento.get());
+    if (!grabar) {
+        if (vigilador) vigilador->SetGestorMovimiento(gestorMovimiento.get());
+        if (muerte) muerte->SetGestorMovimiento(gestorMovimiento.get());
+        if (gestorMovimiento) gestorMovimiento->SetDisparador(disparador.get());
+    }
     return 0;
 }
 
@@ -375,7 +388,19 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
     if (c.Sigue()) c.Haz(aleatorio.Serializa(grabar, s));
     c.Ref(vigilante);
     c.Ref(vigilado);
-    c.Ausente("patrol: invasion follower not kept");
+    {
+        // The invasion follower travels once it walks the network; a patrol not started yet gets
+        // an idle one back, as its load made it.
+        uint32_t presente = grabar && seguidorInvasion && seguidorInvasion->red ? 1 : 0;
+        c.U32(presente);
+        if (c.Sigue() && !grabar && !seguidorInvasion) seguidorInvasion.reset(new (std::nothrow) SeguidorRuta);
+        if (c.Sigue() && presente) {
+            if (!seguidorInvasion)
+                c.Falla("patrol: out of memory");
+            else
+                c.Haz(seguidorInvasion->Serializa(grabar, s));
+        }
+    }
     c.Ausente("patrol: script not kept");
     c.Ausente("patrol: script data not kept");
     if (c.Sigue()) c.Haz(rutas.SerializaCursor(grabar, s, cursorRuta));
@@ -384,10 +409,11 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar && c.ok && !s->HayError()) {
         pasoRuta = cursorRuta.ruta ? cursorRuta.ruta->GetPaso(cursorRuta) : nullptr;
         for (uint32_t i = 0; i < numMiembros; i++)
-            if (ComporPatrullero* cp = GetComporMiembro(i)) cp->Equipa(this);
+            if (ComporPatrullero* cp = GetComporMiembro(i)) cp->Equipa(this, false);
         for (uint32_t i = 0; i < numAusentes && ausentes; i++) {
             Bicho* b = ausentes[i];
-            if (auto* cp = b ? dynamic_cast<ComporPatrullero*>(b->GetComportamiento()) : nullptr) cp->Equipa(this);
+            if (auto* cp = b ? dynamic_cast<ComporPatrullero*>(b->GetComportamiento()) : nullptr)
+                cp->Equipa(this, false);
         }
     }
     if (!c.ok || s->HayError()) {

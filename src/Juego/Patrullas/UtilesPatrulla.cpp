@@ -79,6 +79,21 @@ Aviso& AvisoIrAPos(Aviso& a, const PosMundo& pos) {
     return a;
 }
 
+Aviso& AvisoCorrerAPos(Aviso& a, const PosMundo& pos) {
+    AvisoIrAPos(a, pos);
+    a.marca = 1, a.parametro = 0;
+    return a;
+}
+
+Aviso& AvisoSeguirRuta(Aviso& a, Bicho* ruta) {
+    a.Clear();
+    a.tipo = 6;
+    a.bicho = ruta;
+    SetVelocidadAviso(a, kVelocidadNormalAviso);
+    a.marca = 1, a.parametro = 0;
+    return a;
+}
+
 Aviso& AvisoMirarPos(Aviso& a, const PosMundo& pos) {
     a.AvisoPos(12, pos);
     return a;

@@ -33,6 +33,9 @@ Aviso& AvisoIrYGirar(Aviso& a, const PosMundo& pos, uint32_t rumbo);
 Aviso& AvisoCorrerYGirar(Aviso& a, const PosMundo& pos, uint32_t rumbo);
 Aviso& AvisoPosFormacion(Aviso& a, const PosMundo& pos, uint32_t valor, uint8_t corriendo, int32_t postura);
 Aviso& AvisoIrAPos(Aviso& a, const PosMundo& pos);
+// Running, posture 0: to the position (type 4), along the route object (type 6).
+Aviso& AvisoCorrerAPos(Aviso& a, const PosMundo& pos);
+Aviso& AvisoSeguirRuta(Aviso& a, Bicho* ruta);
 Aviso& AvisoMirarPos(Aviso& a, const PosMundo& pos);
 Aviso& AvisoDispararPos(Aviso& a, const PosMundo& pos);
 Aviso& AvisoQuieto(Aviso& a, const Objetivo& objetivo);

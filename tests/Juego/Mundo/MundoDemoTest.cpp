@@ -23,9 +23,10 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO3"), 2);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 3);
     // Seventeen on the quay, fourteen in the warehouse, the soldier's rifle and uniform, the squad
-    // member's knife, the five of the patrol on the platform, the yard's jeep, the barracks yard's
-    // three soldiers with their rifles and uniforms, and the harbour's two boats.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 51);
+    // member's knife, the five of the patrol on the platform with their weapons and uniforms, the
+    // yard's jeep, the barracks yard's three soldiers with their rifles and uniforms, and the
+    // harbour's two boats.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 61);
     Bicho* comando = mundo.FindBicho("COMANDO");
     Bicho* cuchillo = mundo.FindBicho("CUCHILLO_COMANDO");
     ASSERT_TRUE(comando && cuchillo);

@@ -1,9 +1,12 @@
-// The patrol soldier's watch orders: the busy counters he keeps on his target, the target that
-// stops being worth watching, the running watch that a repeated order leaves alone, the alarm and
-// the watch saved halfway.
+// The patrol soldier's orders: the busy counters he keeps on his target, the target that stops
+// being worth watching, the running watch that a repeated order leaves alone, the attack, the
+// short orders, the body found, the alarm, the prisoner taken, and the soldier saved halfway.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Referenciable.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Disparo/Disparador.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
@@ -43,6 +46,7 @@ protected:
         a.Clear();
         a.tipo = tipo;
         if (b) a.objetivo.SetBicho(b);
+        if (b && !ComporPatrullero::EsTipoObjetivo(tipo)) a.bicho = b;
         return a;
     }
     // One tick of the soldier alone, with the frame stamp moving as the session loop moves it.
@@ -84,11 +88,16 @@ TEST_F(VigilanciaPatrullero, LasOrdenesSobreElObjetivoCuentanYDescuentan) {
         {19, ComporPatrullero::EPR_VIGILANDO_OBJETIVO, {0, 1, 1}},
         {24, ComporPatrullero::EPR_ESPERANDO, {0, 0, 0}},
         {21, ComporPatrullero::EPR_ESPERANDO_OBJETIVO, {0, 1, 1}},
+        {22, ComporPatrullero::EPR_ACECHANDO, {1, 0, 1}},
+        {20, ComporPatrullero::EPR_APUNTANDO, {0, 1, 1}},
+        {23, ComporPatrullero::EPR_ACERCANDOSE, {0, 0, 1}},
+        {5, ComporPatrullero::EPR_YENDO_A_BICHO, {0, 0, 1}},
+        {22, ComporPatrullero::EPR_ACECHANDO, {1, 0, 1}},
         {16, ComporPatrullero::EPR_PARADO, {0, 0, 0}},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.tipo);
-        sargento->RecibeAviso(Orden(k.tipo, k.tipo == 19 || k.tipo == 21 ? objetivo : nullptr));
+        sargento->RecibeAviso(Orden(k.tipo, k.tipo == 24 || k.tipo == 16 ? nullptr : objetivo));
         EXPECT_EQ(sargento->estado, k.estado);
         EXPECT_EQ(Contadores(), k.contadores);
         EXPECT_EQ(GetObjetivo<Bicho>(sargento->bichoOcupado), k.contadores[2] ? objetivo : nullptr);
@@ -218,4 +227,285 @@ TEST_F(VigilanciaPatrullero, LaVigilanciaGrabadaVuelveEntera) {
     d.TerminaAccion();
     EXPECT_EQ(Contadores(), (std::vector<int32_t>{0, 0, 0}));
     d.QuitaBicho();
+}
+
+// The attack keeps the target counted as it goes from stalking to aiming, firing and chasing, ends
+// when the target drops, and leaving it clears the facing bit it set.
+TEST_F(VigilanciaPatrullero, ElAtaqueCuentaSinDerivaYTerminaConElObjetivo) {
+    Bicho* b = sargento->GetBicho();
+    sargento->RecibeAviso(Orden(22, objetivo));
+    ASSERT_EQ(sargento->estado, ComporPatrullero::EPR_ACECHANDO);
+    // A finished burst goes back to aiming, counted once as attacker.
+    sargento->estado = ComporPatrullero::EPR_DISPARANDO;
+    Tick(sargento);
+    EXPECT_EQ(sargento->estado, ComporPatrullero::EPR_ENCARANDO);
+    EXPECT_TRUE(b->flagsControl & ComporPatrullero::kControlEncarando);
+    EXPECT_EQ(Contadores(), (std::vector<int32_t>{1, 0, 1}));
+    // The next order lets go of the target and of the facing bit.
+    sargento->RecibeAviso(Orden(24, nullptr));
+    EXPECT_FALSE(b->flagsControl & ComporPatrullero::kControlEncarando);
+    EXPECT_EQ(Contadores(), (std::vector<int32_t>{0, 0, 0}));
+
+    for (int32_t estado : {ComporPatrullero::EPR_ACECHANDO, ComporPatrullero::EPR_ENCARANDO,
+                           ComporPatrullero::EPR_PERSIGUIENDO_ATAQUE, ComporPatrullero::EPR_MIRADA_FIJA_ATAQUE}) {
+        SCOPED_TRACE(estado);
+        sargento->flags |= ComporPatrullero::kHecho;
+        sargento->RecibeAviso(Orden(22, objetivo));
+        sargento->estado = estado;
+        objetivo->flagsEstado |= 0x1;
+        Tick(sargento);
+        EXPECT_TRUE(sargento->flags & ComporPatrullero::kHecho);
+        objetivo->flagsEstado &= ~0x1u;
+    }
+}
+
+// The short orders: the state each starts and whether it is done on the first tick. Kinds 29 and
+// 30 only clear the last outcome; a kind past the table starts nothing.
+TEST_F(VigilanciaPatrullero, LasOrdenesCortasYSuEstado) {
+    struct Caso {
+        int32_t tipo;
+        int32_t estado;
+        bool hechoAlTick;
+    };
+    const Caso casos[] = {
+        {1, ComporPatrullero::EPR_CONDICION_BORRADA, true}, {2, ComporPatrullero::EPR_CONDICION_MARCADA, true},
+        {34, ComporPatrullero::EPR_OPCION_MODELO, true},    {9, ComporPatrullero::EPR_BAJANDO_ARMA, true},
+        {25, ComporPatrullero::EPR_BUSCANDO, true},         {3, ComporPatrullero::EPR_QUIETO, false},
+        {20, ComporPatrullero::EPR_APUNTANDO, false},
+    };
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.tipo);
+        c->RecibeAviso(Orden(k.tipo, ComporPatrullero::EsTipoObjetivo(k.tipo) ? objetivo : nullptr));
+        EXPECT_EQ(c->estado, k.estado);
+        EXPECT_FALSE(c->flags & ComporPatrullero::kHecho);
+        if (k.tipo == 1) EXPECT_FALSE(b->flagsControl & ComporPatrullero::kControlCondicion);
+        if (k.tipo == 2) EXPECT_TRUE(b->flagsControl & ComporPatrullero::kControlCondicion);
+        Tick(c);
+        EXPECT_EQ((c->flags & ComporPatrullero::kHecho) != 0, k.hechoAlTick);
+    }
+    c->RecibeAviso(Orden(24, nullptr));
+    Tick(c);
+    ASSERT_TRUE(c->flags & ComporPatrullero::kHecho);
+    for (int32_t tipo : {29, 30, 36}) {
+        SCOPED_TRACE(tipo);
+        c->flags |= ComporPatrullero::kHecho;
+        c->RecibeAviso(Orden(tipo, nullptr));
+        EXPECT_EQ(c->aviso.tipo, tipo);
+        EXPECT_FALSE(c->flags & ComporPatrullero::kHecho);
+        EXPECT_EQ(c->estado, ComporPatrullero::EPR_ESPERANDO);
+    }
+}
+
+// Order 17 takes him out of the world's lists and deaf and blind; order 18 puts him back into the
+// same lists. Order 18 without 17 is done at once.
+TEST_F(VigilanciaPatrullero, RetiradoYRepuestoVuelveALasMismasListas) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    const uint16_t listas = b->listasMundo;
+    ASSERT_NE(listas, 0);
+    c->RecibeAviso(Orden(18, nullptr));
+    EXPECT_TRUE(c->flags & ComporPatrullero::kHecho);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_REPUESTO);
+
+    c->RecibeAviso(Orden(17, nullptr));
+    mundo.AplicaColas();
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_RETIRADO);
+    EXPECT_EQ(c->mascaraListas, listas);
+    EXPECT_EQ(b->estadoAtontado, 0);
+    c->RecibeAviso(Orden(18, nullptr));
+    mundo.AplicaColas();
+    EXPECT_FALSE(c->flags & ComporPatrullero::kHecho);
+    EXPECT_EQ(b->listasMundo, listas);
+    EXPECT_EQ(b->estadoAtontado, 2);
+    Tick(c);
+    EXPECT_TRUE(c->flags & ComporPatrullero::kHecho);
+}
+
+// A body looked at where no alarm holds yet raises one (his own and a smaller one for the body);
+// inside an alarm zone the look is done and nothing more is raised.
+TEST_F(VigilanciaPatrullero, ElCadaverDaLaAlarmaSoloFueraDeUnaZona) {
+    ZonasAlarmaDinamicas* zonas = mundo.gestoresMapa->zonasAlarma.get();
+    ASSERT_NE(zonas, nullptr);
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    ASSERT_FALSE(zonas->IsPosEnZona(b->pos, b->escenario));
+    const size_t antes = zonas->GetZonas().size();
+
+    c->RecibeAviso(Orden(13, nullptr));
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_MIRANDO_CADAVER);
+    Tick(c);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_GRITANDO_ALARMA);
+    ASSERT_EQ(zonas->GetZonas().size(), antes + 2);
+    EXPECT_EQ(zonas->GetZonas().back().radio, 400.0f);
+    Tick(c);
+    EXPECT_TRUE(c->flags & ComporPatrullero::kHecho);
+
+    c->RecibeAviso(Orden(13, nullptr));
+    Tick(c);
+    EXPECT_TRUE(c->flags & ComporPatrullero::kHecho);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_MIRANDO_CADAVER);
+    EXPECT_EQ(zonas->GetZonas().size(), antes + 2);
+}
+
+// Fit: neither undressed nor disarmed; for a free soldier only undressed counts.
+TEST_F(VigilanciaPatrullero, AptoSegunRopaYArma) {
+    struct Caso {
+        uint32_t tipo, estado;
+        bool apto;
+    };
+    const Caso casos[] = {
+        {TPB_PATRULLERO, 0, true},    {TPB_PATRULLERO, 0x20000, false}, {TPB_PATRULLERO, 0x40000, false},
+        {TPB_SOLDADO, 0x40000, true}, {TPB_SOLDADO, 0x20000, false},    {TPB_PATRULLERO, 0x1, true},
+    };
+    Bicho* b = sargento->GetBicho();
+    const uint32_t tipo = b->tipo, estado = b->flagsEstado;
+    for (const Caso& k : casos) {
+        b->tipo = k.tipo, b->flagsEstado = estado | k.estado;
+        EXPECT_EQ(sargento->Apto(), k.apto) << k.tipo << " " << k.estado;
+    }
+    b->tipo = tipo, b->flagsEstado = estado;
+}
+
+// The patrol takes a prisoner right behind the leader, telling him; a full patrol refuses.
+TEST_F(VigilanciaPatrullero, ElPrisioneroVaDetrasDelSargento) {
+    Bicho preso, otro;
+    const uint32_t n = p->GetNumMiembros();
+    ASSERT_LT(n, p->GetCapacidad());
+    EXPECT_TRUE(p->AnadePrisionero(&preso));
+    EXPECT_EQ(p->GetMiembro(1), &preso);
+    EXPECT_EQ(p->GetPrisionero(1), &preso);
+    EXPECT_EQ(p->NumPrisioneros(), 1u);
+    EXPECT_FALSE(p->AnadePrisionero(&preso)) << "already held";
+    while (p->GetNumMiembros() < p->GetCapacidad()) ASSERT_TRUE(p->InsertaSegundo(&otro));
+    EXPECT_FALSE(p->AnadePrisionero(&otro));
+    while (p->EsMiembro(&otro)) p->QuitaMiembro(&otro);
+    p->QuitaMiembro(&preso);
+    EXPECT_EQ(p->GetNumMiembros(), n);
+}
+
+// A prisoner that has not said he is done holds the patrol back; the closest prisoner to the
+// sergeant is the one led; a row notice skips a soldier following a route object.
+TEST_F(VigilanciaPatrullero, LosPrisionerosYLasFilas) {
+    for (uint32_t i = 0; i < p->GetNumMiembros(); i++) p->GetComporMiembro(i)->flags |= ComporPatrullero::kHecho;
+    EXPECT_TRUE(p->TodosListos());
+    const Bicho* lider = p->GetLider();
+    Bicho lejos, cerca;
+    for (int k = 0; k < 3; k++) lejos.pos[k] = lider->pos[k] + 300.0f, cerca.pos[k] = lider->pos[k] + 20.0f;
+    ASSERT_TRUE(p->AnadePrisionero(&lejos));
+    EXPECT_FALSE(p->TodosListos()) << "a prisoner that does not answer is not done";
+    EXPECT_TRUE(p->MiembroOPrisioneroListo(0));
+    EXPECT_EQ(p->PrisioneroMasCercano().GetBicho(), &lejos);
+    ASSERT_TRUE(p->AnadePrisionero(&cerca));
+    EXPECT_EQ(p->PrisioneroMasCercano().GetBicho(), &cerca);
+    EXPECT_EQ(p->NumPrisioneros(), 2u);
+    p->QuitaMiembro(&cerca);
+    p->QuitaMiembro(&lejos);
+    EXPECT_TRUE(p->TodosListos());
+    EXPECT_EQ(p->PrisioneroMasCercano().GetBicho(), nullptr);
+
+    EXPECT_STREQ(p->GetAnimMiembro(lider), p->GetAnimSargento());
+    EXPECT_STREQ(p->GetAnimMiembro(p->GetMiembro(1)), p->GetAnimSoldado());
+    EXPECT_STREQ(p->GetAnimMiembro(&lejos), p->GetAnimSargento());
+
+    // Soldier at row 0, column 0 follows a route object: the free form leaves him alone.
+    ComporPatrullero* c = p->GetComporMiembroFila(0, 0);
+    ASSERT_NE(c, nullptr);
+    Aviso ruta = Orden(6, objetivo);
+    c->aviso = ruta;
+    c->flags &= ~ComporPatrullero::kHecho;
+    ASSERT_EQ(c->GetRutaSeguida(), objetivo);
+    Aviso espera;
+    espera.AvisoDato(24, 7);
+    p->AvisaMiembroFilaLibre(0, 0, espera);
+    EXPECT_EQ(c->aviso.tipo, 6);
+    p->AvisaMiembroFila(0, 0, espera);
+    EXPECT_EQ(c->aviso.tipo, 24);
+    EXPECT_EQ(c->aviso.dato, 7);
+}
+
+// The patrol equips its soldiers from their figures: the sergeant's word, a weapon in the firing
+// component, and the state record the others read through the type data.
+TEST_F(VigilanciaPatrullero, ElSoldadoVaEquipadoDesdeSuFigura) {
+    Bicho* b = sargento->GetBicho();
+    EXPECT_EQ(b->codigoAyuda, uint32_t('J') << 24 | uint32_t('E') << 16 | uint32_t('P') << 8 | uint32_t('A'));
+    EXPECT_TRUE(b->hablaAL);
+    ASSERT_NE(sargento->GetDisparador(), nullptr);
+    ASSERT_NE(sargento->GetMuerte(), nullptr);
+    ASSERT_NE(sargento->GetReproductorAnim(), nullptr);
+    EXPECT_EQ(b->faseVida, 3);
+    // His pistol and his uniform.
+    ASSERT_NE(b->contenido, nullptr);
+    EXPECT_EQ(b->contenido->GetNum(), 2);
+    b->flagsEstado |= 0x10;
+    b->mascaraInteraccion = 0xFFFFu;
+    Tick(sargento);
+    // The patrol's state table gives his interaction mask and state bits every tick.
+    EXPECT_EQ(b->mascaraInteraccion, uint32_t(p->GetPosturaEstado()));
+    EXPECT_FALSE(b->flagsEstado & 0x10);
+    EXPECT_NE(sargento->armaActual, 0);
+    EXPECT_EQ(sargento->bitsEstado, 0x3u);
+    ASSERT_EQ(b->datosTipo, &sargento->datosTipo);
+    EXPECT_EQ(b->datosTipo->palabras[1], sargento->armaActual);
+}
+
+// A soldier saved at his post comes back with its phase, the display option to undo and the item
+// he was picking up, his components included, and saves the same bytes again.
+TEST_F(VigilanciaPatrullero, ElPuestoGrabadoVuelveEntero) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    c->RecibeAviso(Orden(33, nullptr));
+    ASSERT_EQ(c->estado, ComporPatrullero::EPR_EN_PUESTO);
+    ASSERT_EQ(c->fasePuesto, 1);
+    c->fasePuesto = 3, c->opcionModelo = 1;
+    RefSegura::Set(&c->objetoACoger, objetivo);
+    const std::vector<uint8_t> a = Graba(*c);
+
+    ComporPatrullero d;
+    auto l = Lector(a);
+    ASSERT_EQ(d.Serializa(0, l.get()), 0);
+    EXPECT_EQ(d.estado, ComporPatrullero::EPR_EN_PUESTO);
+    EXPECT_EQ(d.fasePuesto, 3);
+    EXPECT_EQ(d.opcionModelo, 1);
+    EXPECT_EQ(GetObjetivo<Bicho>(d.objetoACoger), objetivo);
+    EXPECT_NE(d.GetDisparador(), nullptr);
+    EXPECT_NE(d.GetMuerte(), nullptr);
+    EXPECT_NE(d.GetReproductorAnim(), nullptr);
+    EXPECT_EQ(Graba(d), a);
+    d.QuitaBicho();
+    RefSegura::Reset(&c->objetoACoger);
+}
+
+// In invasion mode the patrol asks its network follower for the next step at each end: a node is
+// a running walk for the sergeant (state 55), a passage is followed through its entity (state 56),
+// and no step leaves the patrol as it is; without a network nothing happens.
+TEST_F(VigilanciaPatrullero, EnModoInvasionSigueLaRedDeNodoEnNodo) {
+    ASSERT_NE(p->GetSeguidorInvasion(), nullptr);
+    p->SetModo(2);
+    const int32_t antes = p->GetEstado();
+    if (!p->GetSeguidorInvasion()->red) {
+        p->ContinuaRuta();
+        EXPECT_EQ(p->GetEstado(), antes);
+        EXPECT_EQ(p->GetPasoInvasion().tipo, PASO_MAPA_NINGUNO);
+        p->Arranca();
+        p->SetModo(2);
+    }
+    ASSERT_EQ(p->GetSeguidorInvasion()->red, mundo.GetMapaInvasion());
+    for (int paso = 0; paso < 3; paso++) {
+        SCOPED_TRACE(paso);
+        const int32_t estado = p->GetEstado();
+        p->ContinuaRuta();
+        const PasoMapa& m = p->GetPasoInvasion();
+        if (m.tipo == PASO_MAPA_NODO) {
+            EXPECT_EQ(p->GetEstado(), 55);
+            EXPECT_EQ(sargento->aviso.tipo, 4);
+            EXPECT_EQ(sargento->aviso.marca, 1);
+            EXPECT_EQ(sargento->aviso.posicion.x, m.posicion.x);
+            EXPECT_EQ(sargento->aviso.posicion.y, m.posicion.y);
+        } else if (m.tipo == PASO_MAPA_TRANSFER) {
+            EXPECT_EQ(p->GetEstado(), 56);
+        } else {
+            EXPECT_EQ(p->GetEstado(), estado);
+        }
+    }
 }
