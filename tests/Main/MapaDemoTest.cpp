@@ -1,5 +1,6 @@
 // The demo mission on screen, in-process: the captured frame shows the pre-drawn map at the
-// viewer's point, and steering the main viewer scrolls it until the map's border.
+// viewer's point, steering the main viewer scrolls it until the map's border and zooms it, and the
+// game's pointer is drawn where the mouse is, in the mission and in the main menu.
 #include "ConstructorDatos/EscritorTiles.h"
 #include "EngineGrafico/GEVista.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -195,6 +197,40 @@ protected:
         return c;
     }
 
+    // The frame with the mouse over the window at (x, y): the demo mission's capture after 30
+    // ticks, or the main menu's screenshot by Print Screen.
+    std::vector<uint32_t> ConPuntero(bool mision, int32_t x, int32_t y) {
+        Aplicacion app;
+        std::string ruta = dir_.Ruta() + "/p" + std::to_string(n_++) + ".bmp";
+        if (mision) {
+            if (!app.Arranca(("-Warp PUERTO -Ticks 30 -Captura " + ruta).c_str())) return {};
+            // The run counts the mouse out unless it is put over the window.
+            PlataformaIgnoraRaton(false);
+            PlataformaRatonSobreVentana(x, y);
+            for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+            }
+        } else {
+            // Without the intro videos the main menu comes up at once.
+            for (const char* v : {"Data01.pop", "Data02.pop", "Datalogo.pop"})
+                std::filesystem::remove(dir_ / (std::string("DATA/WOFIP/") + v));
+            if (!app.Arranca("")) return {};
+            // Past the intro's steps; the menu's keyboard focus hides the pointer until the mouse
+            // moves over the menu.
+            app.EjecutaFrames(20);
+            PlataformaRatonSobreVentana(x - 5, y - 5);
+            app.EjecutaFrames(5);
+            PlataformaRatonSobreVentana(x, y);
+            app.EjecutaFrames(5);
+            ruta = dir_ / "OUTPUT/CAPTURAS/CP000001.BMP";
+            std::filesystem::remove(ruta);
+            PlataformaPostMensaje(app.GetVentana(), WM_KEYDOWN, uint64_t(kTeclaCaptura), 1);
+            PlataformaPostMensaje(app.GetVentana(), WM_KEYUP, uint64_t(kTeclaCaptura), int64_t(0xC0000001));
+            app.EjecutaFrames(3);
+        }
+        app.Apaga();
+        return LeeBmp24(ruta);
+    }
+
     DirTemporal dir_;
     int n_ = 0;
 };
@@ -336,6 +372,56 @@ TEST_F(MapaDemo, ElZoomSubeYBajaSinSalirDelMapa) {
         size_t distintos = 0;
         for (uint32_t p : c->pixels) distintos += p != normal.pixels[0];
         EXPECT_GT(distintos, c->pixels.size() / 4);
+    }
+}
+
+// Two frames alike but for the mouse's place differ only by the pointer at each place, and the
+// pointer's image is the same at both.
+TEST_F(MapaDemo, ElPunteroSeDibujaDondeEstaElRaton) {
+    // Within this box from a point (the hot spot may lie inside the image).
+    constexpr int32_t kAntes = 16, kDespues = 40;
+    // Rows compared: the mission's basin ripples on by the frame.
+    const struct {
+        const char* nombre;
+        bool mision;
+        int32_t x1, y1, x2, y2, filas;
+    } casos[] = {
+        {"main menu", false, 60, 60, 560, 100, kAlto},
+        {"mission", true, 450, 150, 540, 260, kFilaAguaDemo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::vector<uint32_t> a = ConPuntero(c.mision, c.x1, c.y1), b = ConPuntero(c.mision, c.x2, c.y2);
+        ASSERT_EQ(a.size(), size_t(kAncho) * kAlto);
+        ASSERT_EQ(b.size(), a.size());
+        auto Cerca = [&](int32_t x, int32_t y, int32_t px, int32_t py) {
+            return x >= px - kAntes && x < px + kDespues && y >= py - kAntes && y < py + kDespues;
+        };
+        size_t primero = 0, segundo = 0, fuera = 0;
+        for (int32_t y = 0; y < c.filas; y++)
+            for (int32_t x = 0; x < kAncho; x++) {
+                if (a[size_t(y) * kAncho + x] == b[size_t(y) * kAncho + x]) continue;
+                if (Cerca(x, y, c.x1, c.y1))
+                    primero++;
+                else if (Cerca(x, y, c.x2, c.y2))
+                    segundo++;
+                else
+                    fuera++;
+            }
+        EXPECT_EQ(fuera, 0u);
+        EXPECT_GT(primero, 20u);
+        EXPECT_GT(segundo, 20u);
+        // What the first frame shows over its background by the first point, the second shows by the second.
+        size_t iguales = 0, distintos = 0;
+        for (int32_t dy = -kAntes; dy < kDespues; dy++)
+            for (int32_t dx = -kAntes; dx < kDespues; dx++) {
+                const size_t p1 = size_t(c.y1 + dy) * kAncho + size_t(c.x1 + dx);
+                const size_t p2 = size_t(c.y2 + dy) * kAncho + size_t(c.x2 + dx);
+                if (a[p1] == b[p1]) continue;
+                (a[p1] == b[p2] ? iguales : distintos)++;
+            }
+        EXPECT_EQ(distintos, 0u);
+        EXPECT_GT(iguales, 20u);
     }
 }
 
