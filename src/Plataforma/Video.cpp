@@ -210,6 +210,11 @@ bool PlataformaRatonEnVentana() {
     return g_ratonPuesto || (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_MOUSE_FOCUS) != 0;
 }
 
+bool PlataformaVentanaPantallaCompleta() {
+    return g_ventana &&
+           (SDL_GetWindowFlags(g_ventana) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void PlataformaVentanaPosicion(int32_t& x, int32_t& y) {
     int px = 0, py = 0;
     if (g_ventana) SDL_GetWindowPosition(g_ventana, &px, &py);

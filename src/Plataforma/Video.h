@@ -38,6 +38,8 @@ void PlataformaRatonSobreVentana(int32_t x, int32_t y);
 void PlataformaVentanaPosicion(int32_t& x, int32_t& y);
 void PlataformaVentanaMueve(int32_t x, int32_t y);
 void PlataformaMideEscritorio(PlataformaEscritorio& e);
+// The window is asked to cover the desktop at the desktop's own mode.
+bool PlataformaVentanaPantallaCompleta();
 
 // Builds the renderer and the texture for a back buffer of ancho × alto, in a window of that
 // client size or full screen over the desktop. 0 on success, 1 on failure (nothing kept).

@@ -234,6 +234,12 @@ bool MapeadorInput::TraduceMensaje(const EventoInput& evento, EventoInput& resul
     resultado.tipo = EVT_ACCIONES;
     resultado.a = numListas_;
     const Tecla& t = teclas_[size_t(tecla)];
+    // Shift, Control and Alt as the event saw them also count as held: a combination typed within
+    // one frame is released before the state copies the held keys.
+    const uint32_t sostenidas = teclado_.GetBits();
+    if (evento.modificadores & MOD_SHIFT) teclado_.Set(VK_SHIFT, true);
+    if (evento.modificadores & MOD_CONTROL) teclado_.Set(VK_CONTROL, true);
+    if (evento.modificadores & MOD_ALT) teclado_.Set(VK_MENU, true);
     for (int i = 0; i < t.numAcciones; ++i) {
         int accion = t.acciones[i];
         for (const Binding& b : acciones_[size_t(accion)]) {
@@ -241,6 +247,7 @@ bool MapeadorInput::TraduceMensaje(const EventoInput& evento, EventoInput& resul
             if (lista.numAcciones < 20) lista.acciones[lista.numAcciones++] = accion;
         }
     }
+    teclado_.SetTodos(sostenidas);
     if (lista.numAcciones == 0) return false;
     ++numListas_;
     return true;

@@ -4,7 +4,11 @@
 #include "Main/EstadoMenuJuego.h"
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/GestorAplicacion.h"
+#include "Main/VentanaPrincipal.h"
 #include "Main/WinMain.h"
+#include "Plataforma/Entrada.h"
+#include "Plataforma/Mensajes.h"
+#include "Plataforma/Video.h"
 #include "Plataforma/Reloj.h"
 #include "Plataforma/Rutas.h"
 #include "Plataforma/Video.h"
@@ -49,6 +53,27 @@ protected:
     void Tecla(const Aplicacion& app, uint64_t vk) {
         PlataformaPostMensaje(app.GetVentana(), WM_KEYDOWN, vk, 1);
         PlataformaPostMensaje(app.GetVentana(), WM_KEYUP, vk, int64_t(0xC0000001));
+    }
+
+    // Alt+Enter as the keyboard brings it: Alt down, Enter as a system key, and Alt up once the
+    // frames have run.
+    void AltEnter(Aplicacion& app) {
+        PlataformaFijaTecla(VK_MENU, true);
+        PlataformaPostMensaje(app.GetVentana(), WM_SYSKEYDOWN, VK_MENU, int64_t(1) | int64_t(1) << 29);
+        PlataformaPostMensaje(app.GetVentana(), WM_SYSKEYDOWN, kVkReturn, int64_t(1) | int64_t(1) << 29);
+        PlataformaPostMensaje(app.GetVentana(), WM_SYSKEYUP, kVkReturn, int64_t(0xE0000001));
+        EXPECT_TRUE(app.EjecutaFrames(3));
+        PlataformaFijaTecla(VK_MENU, false);
+        PlataformaPostMensaje(app.GetVentana(), WM_KEYUP, VK_MENU, int64_t(0xC0000001));
+        EXPECT_TRUE(app.EjecutaFrames(1));
+    }
+
+    // Whether the device's mode and the window both say full screen, and agree.
+    static bool PantallaCompleta() {
+        GEModoVideo m;
+        g_VentanaPrincipal->GetModoVideo(m);
+        EXPECT_EQ(m.pantallaCompleta, PlataformaVentanaPantallaCompleta());
+        return m.pantallaCompleta;
     }
 
     // A warp opens the mission with its initial briefing; Escape skips it as a player would and the
@@ -297,6 +322,37 @@ TEST_F(AplicacionEnProceso, F5GrabaYF9CargaLaPartidaRapida) {
     EXPECT_TRUE(g_SupraInterfaz->IsInicializado());
     EXPECT_LT(g_SupraInterfaz->GetVueltaPrograma(), grabada + 10);
     EXPECT_EQ(app.Apaga(), 0);
+}
+
+// The option INICIAR_EN_FULL_SCREEN (on by default) opens the game full screen over the desktop's
+// mode; Alt+Enter turns it to a window and back, in the main menu and in a mission alike.
+TEST_F(AplicacionEnProceso, PantallaCompletaAlArrancarYAltEnterEnCadaEstado) {
+    for (const char* v : {"Data01.pop", "Data02.pop", "Datalogo.pop"})
+        std::filesystem::remove(dir_ / (std::string("DATA/WOFIP/") + v));
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca(""));
+    ASSERT_TRUE(app.EjecutaFrames(5));
+    ASSERT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_MENU_PRINCIPAL);
+    EXPECT_TRUE(PantallaCompleta());
+    for (bool esperada : {false, true}) {
+        AltEnter(app);
+        EXPECT_EQ(PantallaCompleta(), esperada);
+    }
+    app.Apaga();
+
+    // A mission opens full screen too, and Alt+Enter turns it both ways without leaving the game.
+    Aplicacion mision;
+    ASSERT_TRUE(mision.Arranca("-Warp PUERTO"));
+    ASSERT_TRUE(mision.EjecutaFrames(3));
+    ASSERT_GT(PasaElBriefing(mision), 0);
+    ASSERT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_JUEGO);
+    EXPECT_TRUE(PantallaCompleta());
+    for (bool esperada : {false, true, false}) {
+        AltEnter(mision);
+        EXPECT_EQ(PantallaCompleta(), esperada);
+        EXPECT_EQ(g_GestorAplicacion->GetNumEstadoActual(), ESTADO_JUEGO);
+    }
+    mision.Apaga();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The demo mission on screen, in-process: the captured frame shows the pre-drawn map at the
-// viewer's point, and steering the main viewer scrolls it until the map's border.
+// viewer's point, steering the main viewer scrolls it until the map's border and zooms it, and the
+// game's pointer is drawn where the mouse is, in the mission and in the main menu.
 #include "ConstructorDatos/EscritorTiles.h"
 #include "EngineGrafico/GEVista.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
@@ -7,6 +8,9 @@
 #include "Main/EstadoAplicacion.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/WinMain.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
+#include "Plataforma/Entrada.h"
+#include "Plataforma/Mensajes.h"
 #include "Plataforma/Reloj.h"
 #include "Plataforma/Rutas.h"
 #include "Plataforma/Video.h"
@@ -16,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -132,6 +138,97 @@ protected:
         app.Apaga();
         c.pixels = LeeBmp24(ruta);
         return c;
+    }
+
+    // Runs the demo mission with the main viewer centred on the map and sends the zoom steps in
+    // turn as the window's messages (true: in), each once the one before has settled; reads the
+    // captured frame and the view at the end.
+    Captura EjecutaZoom(const std::vector<bool>& pasos, bool rueda) {
+        Captura c;
+        const std::string ruta = dir_.Ruta() + "/z" + std::to_string(n_++) + ".bmp";
+        Aplicacion app;
+        const std::string linea = "-Warp PUERTO -Ticks 600 -Captura " + ruta;
+        if (!app.Arranca(linea.c_str())) return c;
+        // In the game, with the pictures of the next zoom level out loaded.
+        auto Principal = []() -> Visor* {
+            GestorVisores* visores = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+            return visores ? visores->GetVisorPrincipal() : nullptr;
+        };
+        for (int k = 0; k < 400 && !(g_GestorAplicacion && g_GestorAplicacion->GetNumEstadoActual() == ESTADO_JUEGO &&
+                                     Principal() && Principal()->vista && Principal()->vista->IsPreparadaPara(1));
+             k++)
+            if (!app.EjecutaFrames(1)) return c;
+        Visor* p = Principal();
+        if (!p || !p->vista || !p->vista->IsPreparadaPara(1)) return c;
+        p->CentraEnVista(float(kAnchoMapaDemo) / 2, float(kAltoMapaDemo) / 2);
+        if (!app.EjecutaFrames(2)) return c;
+        for (bool acerca : pasos) {
+            const float antes = p->vista->escala;
+            if (rueda) {
+                const uint64_t cantidad = uint16_t(int16_t(acerca ? 120 : -120));
+                PlataformaPostMensaje(app.GetVentana(), WM_MOUSEWHEEL, cantidad << 16,
+                                      int64_t(kAlto / 2) << 16 | int64_t(kAncho / 2));
+            } else {
+                const uint64_t vk = acerca ? VK_PRIOR : VK_NEXT;
+                PlataformaPostMensaje(app.GetVentana(), WM_KEYDOWN, vk, 1);
+                PlataformaPostMensaje(app.GetVentana(), WM_KEYUP, vk, int64_t(0xC0000001));
+            }
+            for (int k = 0; k < 200 && (p->vista->escala == antes || p->transicionFuera || p->transicionDentro); k++)
+                if (!app.EjecutaFrames(1)) return c;
+        }
+        for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+        }
+        if (g_SupraInterfaz && g_SupraInterfaz->GetGestorVisores()) {
+            const GEVista* v = g_SupraInterfaz->GetGestorVisores()->GetVisorPrincipal()->vista;
+            c.origenX = v->origen.x;
+            c.origenY = v->origen.y;
+            c.escala = v->escala;
+            if (g_Mundo)
+                for (IteradorLista<Bicho*> it(g_Mundo->bichos.miembros); !it.IsFin(); it.Next()) {
+                    const Bicho* b = it.Get();
+                    if (!b->motor) continue;
+                    Vec2 q;
+                    v->MundoAPantalla(q, Vec3{b->pos[0], b->pos[1], b->pos[2]});
+                    c.personajes.push_back(q);
+                }
+        }
+        app.Apaga();
+        c.pixels = LeeBmp24(ruta);
+        return c;
+    }
+
+    // The frame with the mouse over the window at (x, y): the demo mission's capture after 30
+    // ticks, or the main menu's screenshot by Print Screen.
+    std::vector<uint32_t> ConPuntero(bool mision, int32_t x, int32_t y) {
+        Aplicacion app;
+        std::string ruta = dir_.Ruta() + "/p" + std::to_string(n_++) + ".bmp";
+        if (mision) {
+            if (!app.Arranca(("-Warp PUERTO -Ticks 30 -Captura " + ruta).c_str())) return {};
+            // The run counts the mouse out unless it is put over the window.
+            PlataformaIgnoraRaton(false);
+            PlataformaRatonSobreVentana(x, y);
+            for (int k = 0; k < 100 && app.EjecutaFrames(100); k++) {
+            }
+        } else {
+            // Without the intro videos the main menu comes up at once.
+            for (const char* v : {"Data01.pop", "Data02.pop", "Datalogo.pop"})
+                std::filesystem::remove(dir_ / (std::string("DATA/WOFIP/") + v));
+            if (!app.Arranca("")) return {};
+            // Past the intro's steps; the menu's keyboard focus hides the pointer until the mouse
+            // moves over the menu.
+            app.EjecutaFrames(20);
+            PlataformaRatonSobreVentana(x - 5, y - 5);
+            app.EjecutaFrames(5);
+            PlataformaRatonSobreVentana(x, y);
+            app.EjecutaFrames(5);
+            ruta = dir_ / "OUTPUT/CAPTURAS/CP000001.BMP";
+            std::filesystem::remove(ruta);
+            PlataformaPostMensaje(app.GetVentana(), WM_KEYDOWN, uint64_t(kTeclaCaptura), 1);
+            PlataformaPostMensaje(app.GetVentana(), WM_KEYUP, uint64_t(kTeclaCaptura), int64_t(0xC0000001));
+            app.EjecutaFrames(3);
+        }
+        app.Apaga();
+        return LeeBmp24(ruta);
     }
 
     DirTemporal dir_;
@@ -275,6 +372,93 @@ TEST_F(MapaDemo, ElZoomSubeYBajaSinSalirDelMapa) {
         size_t distintos = 0;
         for (uint32_t p : c->pixels) distintos += p != normal.pixels[0];
         EXPECT_GT(distintos, c->pixels.size() / 4);
+    }
+}
+
+// Two frames alike but for the mouse's place differ only by the pointer at each place, and the
+// pointer's image is the same at both.
+TEST_F(MapaDemo, ElPunteroSeDibujaDondeEstaElRaton) {
+    // Within this box from a point (the hot spot may lie inside the image).
+    constexpr int32_t kAntes = 16, kDespues = 40;
+    // Rows compared: the mission's basin ripples on by the frame.
+    const struct {
+        const char* nombre;
+        bool mision;
+        int32_t x1, y1, x2, y2, filas;
+    } casos[] = {
+        {"main menu", false, 60, 60, 560, 100, kAlto},
+        {"mission", true, 450, 150, 540, 260, kFilaAguaDemo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::vector<uint32_t> a = ConPuntero(c.mision, c.x1, c.y1), b = ConPuntero(c.mision, c.x2, c.y2);
+        ASSERT_EQ(a.size(), size_t(kAncho) * kAlto);
+        ASSERT_EQ(b.size(), a.size());
+        auto Cerca = [&](int32_t x, int32_t y, int32_t px, int32_t py) {
+            return x >= px - kAntes && x < px + kDespues && y >= py - kAntes && y < py + kDespues;
+        };
+        size_t primero = 0, segundo = 0, fuera = 0;
+        for (int32_t y = 0; y < c.filas; y++)
+            for (int32_t x = 0; x < kAncho; x++) {
+                if (a[size_t(y) * kAncho + x] == b[size_t(y) * kAncho + x]) continue;
+                if (Cerca(x, y, c.x1, c.y1))
+                    primero++;
+                else if (Cerca(x, y, c.x2, c.y2))
+                    segundo++;
+                else
+                    fuera++;
+            }
+        EXPECT_EQ(fuera, 0u);
+        EXPECT_GT(primero, 20u);
+        EXPECT_GT(segundo, 20u);
+        // What the first frame shows over its background by the first point, the second shows by the second.
+        size_t iguales = 0, distintos = 0;
+        for (int32_t dy = -kAntes; dy < kDespues; dy++)
+            for (int32_t dx = -kAntes; dx < kDespues; dx++) {
+                const size_t p1 = size_t(c.y1 + dy) * kAncho + size_t(c.x1 + dx);
+                const size_t p2 = size_t(c.y2 + dy) * kAncho + size_t(c.x2 + dx);
+                if (a[p1] == b[p1]) continue;
+                (a[p1] == b[p2] ? iguales : distintos)++;
+            }
+        EXPECT_EQ(distintos, 0u);
+        EXPECT_GT(iguales, 20u);
+    }
+}
+
+// Page Down (or the wheel turned back) steps the zoom out and the picture shows more of the map;
+// Page Up (or the wheel turned forward) steps it back, and the picture is the one before.
+TEST_F(MapaDemo, LasTeclasYLaRuedaCambianElZoomYLoDevuelven) {
+    for (const bool rueda : {false, true}) {
+        SCOPED_TRACE(rueda ? "wheel" : "keys");
+        const Captura quieta = EjecutaZoom({}, rueda);
+        const Captura fuera = EjecutaZoom({false}, rueda);
+        const Captura vuelta = EjecutaZoom({false, true}, rueda);
+        for (const Captura* c : {&quieta, &fuera, &vuelta}) ASSERT_EQ(c->pixels.size(), size_t(kAncho) * kAlto);
+        // The view stands in the middle of the map, where zooming out needs no move.
+        EXPECT_EQ(quieta.origenX, float(kAnchoMapaDemo - kAncho) / 2);
+        EXPECT_EQ(quieta.origenY, float(kAltoMapaDemo - kAlto) / 2);
+        EXPECT_LT(fuera.escala, quieta.escala);
+        EXPECT_EQ(vuelta.escala, quieta.escala);
+        // Back at the same place, but for the rounding of a pixel.
+        const int32_t dx = int32_t(std::lround(vuelta.origenX - quieta.origenX));
+        const int32_t dy = int32_t(std::lround(vuelta.origenY - quieta.origenY));
+        EXPECT_LE(std::abs(dx), 1);
+        EXPECT_LE(std::abs(dy), 1);
+        // Above the basin and away from the characters, who walk on.
+        const int32_t filasTierra = std::clamp(kFilaAguaDemo - int32_t(quieta.origenY), 0, kAlto);
+        ASSERT_GT(filasTierra, kAlto / 8);
+        size_t comparados = 0, cambiados = 0, devueltos = 0;
+        for (int32_t y = 1; y + 1 < filasTierra; y++)
+            for (int32_t x = 1; x + 1 < kAncho; x++) {
+                if (CercaDePersonaje(quieta, vuelta, x, y) || CercaDePersonaje(quieta, fuera, x, y)) continue;
+                const size_t i = size_t(y) * kAncho + size_t(x);
+                comparados++;
+                cambiados += fuera.pixels[i] != quieta.pixels[i];
+                devueltos += vuelta.pixels[i - size_t(dy * kAncho + dx)] == quieta.pixels[i];
+            }
+        ASSERT_GT(comparados, size_t(filasTierra) * kAncho / 2);
+        EXPECT_GT(cambiados, comparados / 4);
+        EXPECT_EQ(devueltos, comparados);
     }
 }
 

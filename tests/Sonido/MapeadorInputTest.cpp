@@ -63,6 +63,21 @@ TEST_F(Mapeador, CombinacionMasLargaExcluyeALaCorta) {
     EXPECT_EQ(Acciones(Tecla(VK_SPACE)), std::vector<int>{6});
 }
 
+// A combination typed within one frame: the held keys were copied before Shift went down, but
+// the event's own flags carry it; they count for that event only.
+TEST_F(Mapeador, LosModificadoresDelEventoCuentanComoSostenidos) {
+    EventoInput e = Tecla(VK_SPACE);
+    e.modificadores = MOD_SHIFT;
+    EXPECT_EQ(Acciones(e), std::vector<int>{6});
+    EXPECT_FALSE(m_.GetTeclado().Test(VK_SHIFT));
+    EXPECT_EQ(Acciones(Tecla(VK_SPACE)), std::vector<int>{5});
+    // Control or Alt are not Shift.
+    for (uint32_t otro : {uint32_t(MOD_CONTROL), uint32_t(MOD_ALT)}) {
+        e.modificadores = otro;
+        EXPECT_EQ(Acciones(e), std::vector<int>{5}) << otro;
+    }
+}
+
 TEST_F(Mapeador, TeclaSinEstadoNoHaceFaltaPulsadaYNuncaEstaActiva) {
     EXPECT_EQ(Acciones(Tecla('B')), std::vector<int>{2});
     EXPECT_FALSE(m_.IsAccionActiva(2));

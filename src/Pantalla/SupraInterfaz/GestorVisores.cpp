@@ -459,6 +459,31 @@ void GestorVisores::ScrollBordes(Visor* v, float velocidad) {
     if (b & BORDE_ABAJO) v->ScrollAbajo(velocidad);
 }
 
+Visor* GestorVisores::GetVisorDirigible() const {
+    Visor* p = principal;
+    if (!p || p->IsCiego() || (g_SupraInterfaz && g_SupraInterfaz->bloqueoCamara)) return nullptr;
+    return p;
+}
+
+void GestorVisores::Zoom(Visor* v, bool acerca, const VelocidadesVisor& vel) {
+    if (acerca)
+        v->AcercaZoom(vel.tipo);
+    else
+        v->AlejaZoom(vel.tipo);
+}
+
+bool GestorVisores::OnAccionesZoom(const EventoInput& e) {
+    ServiciosPantalla* s = GetServiciosPantalla();
+    const MapeadorInput* m = s ? s->GetMapeador() : nullptr;
+    if (!m || e.tipo != EVT_ACCIONES) return false;
+    const bool acerca = m->IsAccionEnEvento(ACC_ZOOM_IN, e);
+    if (!acerca && !m->IsAccionEnEvento(ACC_ZOOM_OUT, e)) return false;
+    Visor* p = GetVisorDirigible();
+    if (!p) return false;
+    Zoom(p, acerca, GetVelocidadesVisor(IsAccion(ACC_SCROLLYZOOM_RAPIDO), IsAccion(ACC_SCROLLYZOOM_LENTO)));
+    return true;
+}
+
 void GestorVisores::Update() {
     const bool reproduce = g_GestorEventosInput && g_GestorEventosInput->GetEstadoReproductor2();
     const bool dirigible = reproduce || PlataformaVentanaTieneFoco() || accionActiva;
@@ -472,8 +497,8 @@ void GestorVisores::Update() {
         if (dramatico) dramatico->Reabre();
         peticionRefresco = 0;
     }
-    Visor* p = principal;
-    if (p && dirigible && !p->IsCiego() && !(g_SupraInterfaz && g_SupraInterfaz->bloqueoCamara)) {
+    Visor* p = dirigible ? GetVisorDirigible() : nullptr;
+    if (p) {
         const VelocidadesVisor vel =
             GetVelocidadesVisor(IsAccion(ACC_SCROLLYZOOM_RAPIDO), IsAccion(ACC_SCROLLYZOOM_LENTO));
         bool tecla = false;
@@ -490,9 +515,9 @@ void GestorVisores::Update() {
             ScrollBordes(p, vel.scroll);
         }
         if (IsAccion(ACC_ZOOM_IN)) {
-            p->AcercaZoom(vel.tipo);
+            Zoom(p, true, vel);
         } else if (IsAccion(ACC_ZOOM_OUT)) {
-            p->AlejaZoom(vel.tipo);
+            Zoom(p, false, vel);
         }
     }
     for (std::unique_ptr<Visor>& v : visores)

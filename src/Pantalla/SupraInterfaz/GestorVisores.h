@@ -98,6 +98,9 @@ public:
     int SerializaDrama(int grabar, StreamGrabacion* s);
 
     void Update();
+    // A mapped action event: a key or wheel notch without a held state bound to "ZOOM_IN" or
+    // "ZOOM_OUT" steps the main viewer one zoom level. True when the event zoomed.
+    bool OnAccionesZoom(const EventoInput& e);
     void PreparaDibujo();
     // Every shown viewer's view has what it needs to draw (its tiles are loaded).
     bool IsVistasPreparadas() const;
@@ -170,6 +173,9 @@ private:
     void OrdenaPorPrioridad();
     bool HayRectFijo(GERectangulo& r) const;
     bool IsAccion(int32_t accion) const;
+    // The main viewer when the player may steer it (not blind, the camera not blocked).
+    Visor* GetVisorDirigible() const;
+    void Zoom(Visor* v, bool acerca, const VelocidadesVisor& vel);
     void ScrollBordes(Visor* v, float velocidad);
 
     V_Ventana* raiz = nullptr;

@@ -490,7 +490,9 @@ bool SupraInterfaz::OnEventoRaton(const EventoInput& e) {
 bool SupraInterfaz::OnEventoTecla(const EventoInput& e) {
     // Mapped actions go to the interface first, then to the keyboard orders.
     if (e.tipo == EVT_ACCIONES && gestorInterfaz && gestorInterfaz->cargado) gestorInterfaz->OnAccionesInput(e);
-    return OrdenesTeclado::Dispatch(e);
+    // Zoom keys without a held state (Page Up, Page Down, the wheel) step the main viewer here.
+    const bool zoom = gestorVisores && gestorVisores->OnAccionesZoom(e);
+    return OrdenesTeclado::Dispatch(e) || zoom;
 }
 
 void SupraInterfaz::OnCambioModoVideo(int32_t ancho, int32_t alto) {
