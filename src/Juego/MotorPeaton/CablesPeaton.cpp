@@ -24,10 +24,6 @@ constexpr uint32_t kCuartoGiro = 0x40000000u;
 constexpr float kPasoCable = 2.0f;
 constexpr float kLlegadaCable = 2.0f;
 constexpr float kAlcanceAterrizaje = 80.0f;
-constexpr int32_t kEstadoColgado = 3;
-constexpr int32_t kEstadoPorVentana = 21;
-constexpr int32_t kEstadoJuntoVentana = 22;
-constexpr int32_t kEstadoCayendo = 8;
 // The animator codes of the hanging moves.
 constexpr int32_t kQuietoBarra = 14;
 constexpr int32_t kAvanceBarra = 38;
@@ -36,10 +32,6 @@ constexpr int32_t kGiroBarra = 11;
 float Dist2D(const float* a, float x, float y) {
     const float dx = a[0] - x, dy = a[1] - y;
     return std::sqrt(dx * dx + dy * dy);
-}
-
-ComporVentana* Ventana(Bicho* v) {
-    return v && v->tipo == TPB_VENTANA ? dynamic_cast<ComporVentana*>(v->GetComportamiento()) : nullptr;
 }
 
 RegistroAccesoCable* Acceso(Bicho* a) {
@@ -278,7 +270,7 @@ void MotorPeaton::ColgarseA(Cable*, uint32_t rumbo) {
 
 void MotorPeaton::Cuelga() {
     SetEstado(96);
-    estadoFisico = estadoBicho = kEstadoColgado;
+    estadoFisico = estadoBicho = andar::kEstadoColgado;
     ProyectaEnCable();
     if (pasoMov.poligono) pasoMov.pos[2] = pasoMov.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
     SetPosicionBicho(pasoMov.pos, pasoMov.poligono);
@@ -322,7 +314,7 @@ void MotorPeaton::ParaEnBarra(bool conAnim) {
         PlayAnim(GetIdAnimPeaton(ANP_PARAR_EN_BARRA), -1);
     else
         StopAnim();
-    estadoFisico = estadoBicho = kEstadoColgado;
+    estadoFisico = estadoBicho = andar::kEstadoColgado;
     estado = ESTADO_HECHO;
 }
 
@@ -479,7 +471,7 @@ void MotorPeaton::SoltarBarra() {
     SetEstado(136);
     tipoSalto = 1;
     aterrizajeSuave = 0;
-    estadoFisico = estadoBicho = kEstadoCayendo;
+    estadoFisico = estadoBicho = andar::kEstadoCayendo;
     peticionAnim.SetGiro(0, 0);
     peticionAnim.SetAvance(0);
     peticionAnim.SetQuieto(0);
@@ -493,7 +485,7 @@ intptr_t MotorPeaton::BarraAVentana(const ArgsMotor& a) {
 
 void MotorPeaton::BarraAVentana(Bicho* ventana) {
     if (!EmpiezaOperacion()) return;
-    ComporVentana* c = Ventana(ventana);
+    ComporVentana* c = andar::VentanaDe(ventana);
     if (actividad != 5 || !c || c->IsAbierta()) return Abortar();
     objetoUso = ventana;
     // Stand-in until the window moves are built: the jump from the cable into the window (state
@@ -529,7 +521,7 @@ void MotorPeaton::CaeDesdeAgarre() {
     tipoSalto = 1;
     aterrizajeSuave = 0;
     deCabeza = 0;
-    estadoFisico = estadoBicho = kEstadoCayendo;
+    estadoFisico = estadoBicho = andar::kEstadoCayendo;
     for (int i = 0; i < 3; i++) pasoMov.pos[i] = dueno->pos[i];
     pasoMov.poligono = dueno->poligono;
     pasoMov.dx = pasoMov.dy = 0;
@@ -542,17 +534,17 @@ intptr_t MotorPeaton::Actividad6Accion(const ArgsMotor& a) {
     if (desactivado || !dueno) return estado;
     abortoPendiente = 0;
     TerminaTransicion();
-    ComporVentana* c = Ventana(reinterpret_cast<Bicho*>(a.v[0]));
+    ComporVentana* c = andar::VentanaDe(reinterpret_cast<Bicho*>(a.v[0]));
     if (actividad != 6 || !c || c->IsAbierta()) {
         Abortar();
         return estado;
     }
     // The partner's partner: the window the character comes out of.
-    ComporVentana* g = Ventana(c->GetBichoPareja());
+    ComporVentana* g = andar::VentanaDe(c->GetBichoPareja());
     objetoUso = g ? g->GetBichoPareja() : nullptr;
     SetEstado(109);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = kEstadoPorVentana;
+    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
     framesAnim = 1;
     estado = ESTADO_EN_CURSO;
     return 1;
@@ -560,7 +552,7 @@ intptr_t MotorPeaton::Actividad6Accion(const ArgsMotor& a) {
 
 void MotorPeaton::PasoEstado109() {
     if (!dueno || --framesAnim > 0) return;
-    if (ComporVentana* c = Ventana(objetoUso)) {
+    if (ComporVentana* c = andar::VentanaDe(objetoUso)) {
         float en[3] = {};
         PoligonoSuelo* p = nullptr;
         uint32_t rumbo = 0;
@@ -595,7 +587,7 @@ void MotorPeaton::TerminaColgadoVentana() {
     if (barra) barra->AddBicho(dueno);
     SetEstado(108);
     listo = 0;
-    estadoFisico = estadoBicho = kEstadoJuntoVentana;
+    estadoFisico = estadoBicho = andar::kEstadoJuntoVentana;
     estado = ESTADO_HECHO;
 }
 

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr double kRadianes = 2 * 3.14159265358979323846 / 4294967296.0;
-constexpr int32_t kEstadoCayendo = 8;
 constexpr int32_t kEstadoDeCabeza = 23;
 constexpr int32_t kEstadoTrampolin = 9;
 // The headfirst drop off a cable without its animation point: angle, distance and height.
@@ -61,7 +60,7 @@ void MotorPeaton::EntraCaidaHeridoColgado(int32_t e) {
         desactivado = 1;
         tendido = 1;
         flags |= kDesactivado;
-        estadoFisico = estadoBicho = kEstadoCayendo;
+        estadoFisico = estadoBicho = andar::kEstadoCayendo;
         velVertical = 0;
         pasoMov.dx = pasoMov.dy = 0;
         velocidadMov[0] = velocidadMov[1] = 0;
@@ -220,7 +219,7 @@ void MotorPeaton::PasoEstado91() {
     if (--framesAnim > 0) return;
     PlayAnim(GetIdAnimPeaton(ANP_CAIDA_DE_CABEZA), 0);
     SetEstado(135);
-    estadoFisico = estadoBicho = kEstadoCayendo;
+    estadoFisico = estadoBicho = andar::kEstadoCayendo;
     alturaCaida = dueno->pos[2];
 }
 

@@ -23,7 +23,6 @@ constexpr float kRadioSelEnFachada = 10.0f;
 // Idle request code of the hanging pose.
 constexpr int32_t kQuietoFachada = 30;
 // Physical states passing through a window and on a facade.
-constexpr int32_t kEstadoPorVentana = 21;
 constexpr int32_t kEstadoEnFachada = 37;
 
 // The floor polygon under a point on the facade, looked up in the sector of `desde`.
@@ -62,11 +61,11 @@ bool FindElementoCercano(const DescFachada* f, const float* p, float salida[3]) 
     return hay;
 }
 
-ComporVentana* Ventana(Bicho* v) {
+} // namespace
+
+ComporVentana* andar::VentanaDe(Bicho* v) {
     return v && v->tipo == TPB_VENTANA ? dynamic_cast<ComporVentana*>(v->GetComportamiento()) : nullptr;
 }
-
-} // namespace
 
 void MotorPeaton::ResetFachada() {
     alturaCorteGuardada = 30.0f;
@@ -249,7 +248,7 @@ void MotorPeaton::VentanaAFachada(Bicho* ventana) {
     if (desactivado) return;
     abortoPendiente = 0;
     if (estadoPeaton == 165 || estadoPeaton == 166) return;
-    ComporVentana* c = Ventana(ventana);
+    ComporVentana* c = andar::VentanaDe(ventana);
     if (actividad != 0 || !dueno || !c || !c->GetFachada() || !ventana->poligono) return Abortar();
     objetoUso = ventana;
     pasoMov.pos[0] = ventana->pos[0], pasoMov.pos[1] = ventana->pos[1];
@@ -259,14 +258,14 @@ void MotorPeaton::VentanaAFachada(Bicho* ventana) {
     dueno->SetPosicionPoligono(pasoMov.pos, pasoMov.poligono, pasoMov.angulo);
     estado = ESTADO_EN_CURSO;
     SetEstado(165);
-    estadoFisico = estadoBicho = kEstadoPorVentana;
+    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
     PlayAnim(GetIdAnimPeaton(ANP_PASAR_VENTANA_A_FACHADA_T1), -1);
     listo = 0;
 }
 
 void MotorPeaton::PasoEstado165() {
     if (--framesAnim > 0 || !dueno) return;
-    ComporVentana* c = Ventana(objetoUso);
+    ComporVentana* c = andar::VentanaDe(objetoUso);
     DescFachada* f = c ? c->GetFachada() : nullptr;
     if (!f) return Abortar();
     TomaFachada(f);

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int32_t kEstadoEnPoste = 20;
-constexpr int32_t kEstadoColgado = 3;
 constexpr float kVelPoste = 2.0f;
 // How far behind the character the way off the pole lies.
 constexpr float kSalidaPoste = 18.0f;
@@ -216,7 +215,7 @@ void MotorPeaton::PasoEstado84() {
             if (haciaCable && barra) {
                 EncaraCableArriba(false);
                 SetEstado(94);
-                estadoFisico = estadoBicho = kEstadoColgado;
+                estadoFisico = estadoBicho = andar::kEstadoColgado;
                 PlayAnim(GetIdAnimPeaton(ANP_SAL_PALO_POR_ARRIBA), -1);
             } else {
                 EntraEstado85();
@@ -262,7 +261,7 @@ void MotorPeaton::PasoEstado93() {
         pasoMov.pos[2] = puntoDestino[2] - AlturaSalPalo();
         EncaraCableArriba(true);
         SetEstado(94);
-        estadoFisico = estadoBicho = kEstadoColgado;
+        estadoFisico = estadoBicho = andar::kEstadoColgado;
         PlayAnim(GetIdAnimPeaton(ANP_SAL_PALO_POR_ARRIBA), -1);
     }
     AplicaPosicionDestino();

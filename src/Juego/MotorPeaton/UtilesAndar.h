@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class ComporVentana;
 class Sector;
 
 namespace andar {
@@ -21,5 +22,14 @@ inline float Dist2(const float* a, const float* b) {
     const float x = a[0] - b[0], y = a[1] - b[1];
     return x * x + y * y;
 }
+
+// Physical states the hanging, window and facade moves set.
+inline constexpr int32_t kEstadoColgado = 3;
+inline constexpr int32_t kEstadoCayendo = 8;
+inline constexpr int32_t kEstadoPorVentana = 21;
+inline constexpr int32_t kEstadoJuntoVentana = 22;
+
+// The window behaviour of a window entity; null for anything else.
+ComporVentana* VentanaDe(Bicho* v);
 
 } // namespace andar

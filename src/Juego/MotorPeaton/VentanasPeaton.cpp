@@ -27,7 +27,7 @@ namespace {
 
 constexpr double kRadianesVentana = 2 * 3.14159265358979323846 / 4294967296.0;
 constexpr uint32_t kMediaVueltaVentana = 0x80000000u;
-constexpr int32_t kEstadoPorVentana = 21, kEstadoSaltando = 8, kEstadoEnEscala = 2;
+constexpr int32_t kEstadoSaltando = 8, kEstadoEnEscala = 2;
 // The jump: the distance covered without forward speed, the frames it adds, the progress a tick.
 constexpr float kAlcanceSinAvance = 38.5f;
 constexpr float kFramesExtraSalto = 3.0f - 0.3f;
@@ -39,10 +39,6 @@ constexpr float kBajadaInicioSalto = 20.0f;
 constexpr float kCorteEnEscala = 8.0f;
 // How a window move ends its landing: after the run-up jump, the plain jump, squeezing in.
 constexpr int32_t kAterrizaSalto = 0, kAterrizaSaltoBajo = 1, kAterrizaColandose = 2;
-
-ComporVentana* VentanaDe(Bicho* v) {
-    return v && v->tipo == TPB_VENTANA ? dynamic_cast<ComporVentana*>(v->GetComportamiento()) : nullptr;
-}
 
 // A clone window is made at set-up and carries no description of its own.
 bool EsClon(const ComporVentana* c) { return !c->GetDatos().descrita; }
@@ -57,9 +53,9 @@ bool TieneAterrizaje(const ComporVentana* c) { return (c->GetDatos().flags & Dat
 
 // The jump window: through the partner link and back again.
 ComporVentana* VentanaSalto(Bicho* ventana) {
-    ComporVentana* c = VentanaDe(ventana);
-    ComporVentana* otra = c ? VentanaDe(c->GetDatos().gemela) : nullptr;
-    return otra ? VentanaDe(otra->GetDatos().gemela) : nullptr;
+    ComporVentana* c = andar::VentanaDe(ventana);
+    ComporVentana* otra = c ? andar::VentanaDe(c->GetDatos().gemela) : nullptr;
+    return otra ? andar::VentanaDe(otra->GetDatos().gemela) : nullptr;
 }
 
 } // namespace
@@ -86,7 +82,7 @@ void MotorPeaton::VelocidadSaltoVentana(const float* desde, const float* aterriz
 }
 
 void MotorPeaton::UsarVentana(Bicho* ventana) {
-    ComporVentana* c = VentanaDe(ventana);
+    ComporVentana* c = andar::VentanaDe(ventana);
     Bicho* pareja = c ? c->GetDatos().gemela : nullptr;
     if (!dueno || !c || !(TieneAterrizaje(c) || !EsClon(c)) || !pareja) {
         estado = ESTADO_FALLIDO;
@@ -136,7 +132,7 @@ void MotorPeaton::EntraSaltoVentana() {
 void MotorPeaton::SaltarPorVentana(Bicho* ventana) {
     if (desactivado) return;
     abortoPendiente = 0;
-    ComporVentana* c = VentanaDe(ventana);
+    ComporVentana* c = andar::VentanaDe(ventana);
     if (!dueno || actividad != 0 || !c) return Abortar();
     objetoUso = ventana;
     ventanaAlLado = 0;
@@ -145,7 +141,7 @@ void MotorPeaton::SaltarPorVentana(Bicho* ventana) {
     AplicaPosicionYAngulo();
     SetEstado(110);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = kEstadoPorVentana;
+    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
     framesAnim = 1;
     estado = ESTADO_EN_CURSO;
 }
@@ -153,14 +149,14 @@ void MotorPeaton::SaltarPorVentana(Bicho* ventana) {
 void MotorPeaton::VentanaAccionA(Bicho* ventana) {
     if (desactivado) return;
     abortoPendiente = 0;
-    ComporVentana* c = VentanaDe(ventana);
+    ComporVentana* c = andar::VentanaDe(ventana);
     if (!dueno || actividad != 0 || !c) return;
     if (!TieneAterrizaje(c)) return Abortar();
     ventanaAlLado = 0;
     objetoUso = ventana;
     SetEstado(120);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = kEstadoPorVentana;
+    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
     const int32_t id = GetIdAnimPeaton(ANP_SALTO_VENTANA_T1);
     PlayAnim(id, -1);
     const int32_t impulso = dueno->FindPuntoAnimacion(id, "FRAME_SALTO_IMPULSO");
@@ -171,7 +167,7 @@ void MotorPeaton::VentanaAccionA(Bicho* ventana) {
 void MotorPeaton::VentanaAccionD(Bicho* ventana) {
     if (desactivado) return;
     abortoPendiente = 0;
-    ComporVentana* c = VentanaDe(ventana);
+    ComporVentana* c = andar::VentanaDe(ventana);
     if (!dueno || actividad != 0 || !c || !c->GetDatos().bicho1 || !c->GetDatos().tieneInicioSalto) return Abortar();
     objetoUso = ventana;
     ventanaAlLado = 1;
@@ -181,7 +177,7 @@ void MotorPeaton::VentanaAccionD(Bicho* ventana) {
     ventanaAEscala = 1;
     listo = 0;
     SetEstado(118);
-    estadoFisico = estadoBicho = kEstadoPorVentana;
+    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
     PlayAnim(GetIdAnimPeaton(ANP_SALIR_VENTANA_A_ESCALA_T1), -1);
     estado = ESTADO_EN_CURSO;
 }
@@ -189,7 +185,7 @@ void MotorPeaton::VentanaAccionD(Bicho* ventana) {
 void MotorPeaton::VentanaAccionF(Bicho* ventana) {
     if (desactivado) return;
     abortoPendiente = 0;
-    ComporVentana* c = VentanaDe(ventana);
+    ComporVentana* c = andar::VentanaDe(ventana);
     if (!dueno || actividad != 0 || !c || !c->GetDatos().colarse || !ventana->poligono) return Abortar();
     objetoUso = ventana;
     pasoMov.pos[0] = ventana->pos[0], pasoMov.pos[1] = ventana->pos[1];
@@ -199,7 +195,7 @@ void MotorPeaton::VentanaAccionF(Bicho* ventana) {
     AplicaPosicionYAngulo();
     SetEstado(116);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = kEstadoPorVentana;
+    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
     PlayAnim(GetIdAnimPeaton(ANP_COLARSE_VENTANA_T1), -1);
     estado = ESTADO_EN_CURSO;
 }
@@ -361,7 +357,7 @@ void MotorPeaton::PasoEstado22() {
 
 void MotorPeaton::PasoEstado110() {
     if (--framesAnim > 0 || !dueno) return;
-    ComporVentana* c = VentanaDe(objetoUso);
+    ComporVentana* c = andar::VentanaDe(objetoUso);
     if (!c) return Abortar();
     const DatosVentana& d = c->GetDatos();
     pasoMov.angulo = d.angulo;
@@ -391,13 +387,13 @@ void MotorPeaton::PasoEstado111() {
 void MotorPeaton::EntraEstado115() {
     SetEstado(115);
     tipoSalto = 5;
-    estadoFisico = estadoBicho = kEstadoPorVentana;
+    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
     framesAnim = 1;
 }
 
 void MotorPeaton::PasoEstado115() {
     if (--framesAnim > 0 || !dueno) return;
-    ComporVentana* c = VentanaDe(objetoUso);
+    ComporVentana* c = andar::VentanaDe(objetoUso);
     if (!c) return Abortar();
     const DatosVentana& d = c->GetDatos();
     ColocaEnVentana(d.pos, d.poligono, d.angulo);
@@ -410,7 +406,7 @@ void MotorPeaton::PasoEstado115() {
 
 void MotorPeaton::PasoEstado116() {
     if (--framesAnim > 0 || !dueno) return;
-    ComporVentana* c = VentanaDe(objetoUso);
+    ComporVentana* c = andar::VentanaDe(objetoUso);
     if (!c || !c->GetDatos().poligono) return Abortar();
     const DatosVentana& d = c->GetDatos();
     pasoMov.angulo = d.angulo;
@@ -431,7 +427,7 @@ void MotorPeaton::PasoEstado117() {
 
 void MotorPeaton::PasoEstado118() {
     if (--framesAnim > 0 || !dueno) return;
-    ComporVentana* c = VentanaDe(objetoUso);
+    ComporVentana* c = andar::VentanaDe(objetoUso);
     if (!c) return Abortar();
     const DatosVentana& d = c->GetDatos();
     if (ventanaAEscala) {
@@ -475,7 +471,7 @@ void MotorPeaton::PasoEstado119() {
 
 void MotorPeaton::PasoEstado120() {
     if (--framesAnim > 0 || !dueno) return;
-    ComporVentana* c = VentanaDe(objetoUso);
+    ComporVentana* c = andar::VentanaDe(objetoUso);
     if (!c || !c->GetDatos().poligono) return Abortar();
     const DatosVentana& d = c->GetDatos();
     const float aterrizaje[3] = {d.aterrizaje.x, d.aterrizaje.y, d.aterrizaje.z};
@@ -492,7 +488,7 @@ void MotorPeaton::PasoEstado120() {
 
 void MotorPeaton::PasoEstado121() {
     if (!dueno) return;
-    ComporVentana* c = VentanaDe(objetoUso);
+    ComporVentana* c = andar::VentanaDe(objetoUso);
     if (!c) return Abortar();
     if (!VueloSaltoVentana(true, c->GetDatos().aterrizaje)) return;
     PruebaAterrizajeVentana(kAterrizaSalto);
