@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t kLado = 50;
 constexpr float kCasilla = 30;
-constexpr int32_t kHueco = 3; // squares left open at the wall's end
+constexpr int32_t kHueco = 1; // squares left open at the wall's end
 
 // Walker i starts in square (i % 50, i / 50) of the bottom rows and walks to the mirrored square
 // of the top rows, and back.

@@ -217,6 +217,9 @@ bool AjustaPuntoArista(int32_t tipo, PoligonoSuelo* p, const AristaPoligono* e, 
     if (!(largo > 0)) return false;
     const float ux = e->dx / largo, uy = e->dy / largo;
     const float da = std::sqrt(Dist2Cuad(punto, a[0], a[1])), db = std::sqrt(Dist2Cuad(punto, b[0], b[1]));
+    // A body without girth still keeps off a wall's very corner: a walk along the wall from
+    // there would graze it.
+    holgura = std::fmax(holgura, 0.01f);
     if (HayParedCerca(tipo, p, punto, holgura)) {
         if (da >= holgura && db >= holgura) return false;
         const float d = std::fmin(holgura, largo / 2);

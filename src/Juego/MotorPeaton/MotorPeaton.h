@@ -351,6 +351,11 @@ public:
     // The walking step toward puntoDestino tested toward the leg's end edge, which sets
     // pararEnObjetivo when the step crosses it.
     void PasoAndarTramo(bool sinMezcla);
+    // The floor test of PasoAndarTramo for the step pasoMov.dx, dy from the owner.
+    void PruebaPasoTramo();
+    // A refused leg step taken again straight at puntoDestino, as long but not past it (a bend
+    // that grazed a wall's corner); whether it is admissible.
+    bool PasoRectoTramo();
     // A step that crossed the leg's end edge: brought onto the end polygon and short of the bodies
     // beyond, then applied.
     void RecortaPasoFinTramo();

@@ -23,6 +23,11 @@ void MotorPeaton::PasoAndarTramo(bool sinMezcla) {
     if (!dueno) return;
     // The plain walk gives the displacement; only the floor test differs.
     PasoAndar(sinMezcla);
+    PruebaPasoTramo();
+}
+
+void MotorPeaton::PruebaPasoTramo() {
+    if (!dueno) return;
     const float* o = dueno->pos;
     pasoMov.pos[0] = o[0] + pasoMov.dx;
     pasoMov.pos[1] = o[1] + pasoMov.dy;
@@ -38,6 +43,19 @@ void MotorPeaton::PasoAndarTramo(bool sinMezcla) {
     if (!libre || !r.poligono) return;
     pasoMov.poligono = r.poligono;
     pasoMov.pos[2] = r.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+}
+
+bool MotorPeaton::PasoRectoTramo() {
+    if (!dueno) return false;
+    const float v[2] = {puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]};
+    const float d = std::hypot(v[0], v[1]);
+    const float l = std::hypot(pasoMov.dx, pasoMov.dy);
+    if (!(d > 0) || !(l > 0)) return false;
+    const float f = std::fmin(1.0f, l / d);
+    pasoMov.dx = f * v[0], pasoMov.dy = f * v[1];
+    PruebaPasoTramo();
+    if (f == 1.0f) pasoMov.pos[0] = puntoDestino[0], pasoMov.pos[1] = puntoDestino[1];
+    return PasoAdmisible();
 }
 
 void MotorPeaton::RecortaPasoFinTramo() {
@@ -170,8 +188,9 @@ void MotorPeaton::PasoEstado38() {
             PlayAvanceAnimalAgua();
             return;
         }
-        // An obstacle without a character: the walk ends where it stands.
-        return ParaEnDestino();
+        // An obstacle without a character: the walk ends where it stands, unless the straight
+        // step at the point is free.
+        if (!PasoRectoTramo()) return ParaEnDestino();
     }
     nuevoPunto = 0;
     const bool enPoligono = pasoMov.poligono == dueno->poligono;
