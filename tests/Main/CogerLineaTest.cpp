@@ -136,6 +136,6 @@ TEST(CogerLinea, SinPistolaLaOrdenDeDisparoSeRechaza) {
     ASSERT_EQ(panel.size(), 1u) << c.informe;
     EXPECT_EQ(panel[0], (std::vector<std::string>{"PANEL", "COMANDO", "1", "AGACHARSE:1,0,0,-1",
                                                   "LEVANTARSE_NORMAL:0,0,0,-1", "PISTOLA:0,0,0,-1", "CUCHILLO:1,0,0,-1",
-                                                  "LATA_COMIDA:0,0,0,-1", "TRIBARRAS:0,100,100", "BARRA_VIDA:100",
+                                                  "LATA_COMIDA:0,0,0,-1", "TRIBARRAS:100,100,100", "BARRA_VIDA:100",
                                                   "RECBATCH:1,0,0,-1", "PLAYBATCH:0,0,0,-1"}));
 }

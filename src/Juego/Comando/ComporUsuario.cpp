@@ -307,7 +307,7 @@ int ComporUsuario::SetBicho(Bicho* b) {
         }
         if (!r) {
             alturaOjos = b->volumen ? b->volumen->GetAltura() : 30.0f;
-            aire = GetValorDificultad(b);
+            aire = GetValorDificultad2(b->GetNombreToken());
             agarre = agarreMax = GetDatoComandoTokenAgarre(b->GetNombreToken());
             frio = frioMax = GetDatoComandoTokenFrio(b->GetNombreToken());
             aleatorio.SetSemillaNombre(b->GetNombreToken());

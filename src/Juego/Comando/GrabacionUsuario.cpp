@@ -263,7 +263,10 @@ int ComporUsuario::SerializaComponentes(int grabar, StreamGrabacion* s) {
         if (s->HayError()) return 1;
         accionActual = codigo ? FindAccion(codigo) : nullptr;
         if (muerte) muerte->SetGestorMovimiento(gestorMovimiento);
-        if (bicho) bicho->interfaz = &estadoInterfaz;
+        if (bicho) {
+            bicho->interfaz = &estadoInterfaz;
+            bicho->personaje = &personaje;
+        }
     }
 
     if (ejecutorScript) ejecutorScript->SetUnidad(this);
