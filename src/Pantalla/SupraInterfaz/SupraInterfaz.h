@@ -45,12 +45,6 @@ struct RegistroLibreta {
     int32_t libretaP1[2] = {};
 };
 
-// A debug overlay item: its id and the value handed to its drawing.
-struct ItemOverlay {
-    int32_t id;
-    int32_t valor;
-};
-
 // True when a mission directory or name can be joined into a path: not empty, bounded, without
 // "..", path separators or a drive.
 bool IsNombreMisionValido(const char* texto);
