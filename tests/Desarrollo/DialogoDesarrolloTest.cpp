@@ -8,7 +8,9 @@
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
+#include "Desarrollo/TeclasDesarrollo.h"
 #include "Plataforma/Mensajes.h"
+#include "Sonido/EventoInput.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +205,26 @@ TEST_F(DialogoDesarrolloTest, ElInformeNombraLosOverlays) {
     ss << f.rdbuf();
     std::filesystem::remove(ruta);
     EXPECT_EQ(ss.str(), "DIALOGO DEVELOPER\nOVERLAY V 0\nOVERLAY V 10\nOVERLAY S 0\n");
+}
+
+// The switches' handlers as the key table calls them: Ctrl+- opens the panel in developer mode,
+// Ctrl+V toggles invisibility, Ctrl+Shift+V does neither.
+TEST_F(DialogoDesarrolloTest, LasTeclasAbrenElPanel) {
+    auto tecla = [&](int32_t k, uint32_t mods) {
+        EventoInput e;
+        e.tipo = EVT_TECLA_ABAJO;
+        e.a = k;
+        e.modificadores = mods;
+        bool modo = true;
+        return TeclasDesarrollo::Update(e, &pantalla_, false, modo);
+    };
+    EXPECT_FALSE(tecla('V', MOD_CONTROL | MOD_SHIFT));
+    EXPECT_FALSE(app_.invisible);
+    EXPECT_TRUE(tecla('V', MOD_CONTROL));
+    EXPECT_TRUE(app_.invisible);
+    EXPECT_EQ(lista_.FindPorNombre("DEVELOPER"), nullptr);
+    EXPECT_TRUE(tecla(189, MOD_CONTROL));
+    EXPECT_NE(lista_.FindPorNombre("DEVELOPER"), nullptr);
 }
 
 } // namespace
