@@ -7,6 +7,7 @@
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Sentidos/CadenaTeclas.h"
 #include "Main/GestorAplicacion.h"
+#include "Pantalla/AtajoEscenarios/VentanaAtajoEscenarios.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr const char* kCodigoDesarrollo = "QUILVERTO";
 constexpr int32_t kTeclaImprimePantalla = 44;
+constexpr int32_t kTeclaF8 = 119;
 
 CadenaTeclas g_codigoDesarrollo;
 int32_t g_posicionPagina = 0;
@@ -133,6 +135,12 @@ bool TeclasDesarrollo::Update(const EventoInput& e, SupraInterfaz* pantalla, boo
         if (e.a != kTeclaImprimePantalla && !t.repite && repeticion) continue;
         t.manejador(pantalla, t.p1, t.p2);
         alguna = true;
+    }
+    // F8 opens the scenario shortcut window, Shift+F8 builds its file anew.
+    if (modoDesarrollo && pantalla && e.tipo == EVT_TECLA_ABAJO && e.a == kTeclaF8 && (e.b & 0xFF) == 0) {
+        if (e.modificadores == 0) VentanaAtajoEscenarios::Abre(*pantalla);
+        if (e.modificadores == MOD_SHIFT) VentanaAtajoEscenarios::GeneraAte(*pantalla);
+        alguna = alguna || e.modificadores == 0 || e.modificadores == MOD_SHIFT;
     }
     return alguna;
 }

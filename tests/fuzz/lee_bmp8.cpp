@@ -1,5 +1,5 @@
 // Fuzz target: an 8-bit BMP of any bytes read and reduced to a shortcut preview.
-#include "Desarrollo/AtajosEscenario.h"
+#include "Pantalla/AtajoEscenarios/AtajosEscenario.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Fuzz target: a scenario shortcut file of any bytes read against three scenario names.
-#include "Desarrollo/AtajosEscenario.h"
+#include "Pantalla/AtajoEscenarios/AtajosEscenario.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -33,6 +33,7 @@ class StreamGrabacion;
 class TablaCadenas;
 class TablaIconos;
 class TablaMacros;
+class VentanaAtajoEscenarios;
 struct GEModoVideo;
 struct Orden;
 
@@ -160,6 +161,8 @@ public:
     // and runs.
     std::unique_ptr<ServiciosEscenaJuego> serviciosEscena;
     std::unique_ptr<LibreriaSecuencias3d> secuencias3d;
+    // The developers' scenario shortcut window, while one was opened or its file built.
+    std::unique_ptr<VentanaAtajoEscenarios> atajoEscenarios;
 
     char ficheroCadenas[260] = {};
     uint8_t misionCargada = 0;

@@ -1,5 +1,5 @@
 // The scenario shortcut file and the artists' pictures it is made from.
-#include "Desarrollo/AtajosEscenario.h"
+#include "Pantalla/AtajoEscenarios/AtajosEscenario.h"
 
 #include <algorithm>
 #include <cctype>

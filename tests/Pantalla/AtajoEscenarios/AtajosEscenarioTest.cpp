@@ -1,6 +1,6 @@
 // The scenario shortcut file: the grid, the entries matched to the scenarios, refused files, and
 // the 8-bit pictures the previews come from.
-#include "Desarrollo/AtajosEscenario.h"
+#include "Pantalla/AtajoEscenarios/AtajosEscenario.h"
 
 #include <gtest/gtest.h>
 
