@@ -4,6 +4,7 @@
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/PixelesRGB565.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/Visor.h"
@@ -250,9 +251,10 @@ void VentanaAtajoEscenarios::Draw(GEAreaDibujo& area) {
             if (a.pixeles.size() == size_t(kAnchoAtajo) * kAltoAtajo)
                 for (int32_t py = 0; py < h; py++) {
                     const uint8_t* fuente = &a.pixeles[size_t(py * f) * kAnchoAtajo];
-                    for (int32_t px = 0; px < w; px++) area.PutPixel(x + px, y + py, a.paleta[fuente[px * f]], 0);
+                    for (int32_t px = 0; px < w; px++)
+                        area.PutPixel(x + px, y + py, a.paleta[fuente[px * f]], DIBUJO_NORMAL);
                 }
-            area.DrawRect(GERectangulo{x - 1, y - 1, w + 2, h + 2}, 0x9CD3, 0);
+            area.DrawRect(GERectangulo{x - 1, y - 1, w + 2, h + 2}, 0x9CD3, DIBUJO_NORMAL);
             area.DrawTextoSistema(x, y + h, 0xFFFF, 0, a.nombre.substr(0, size_t(letras)).c_str());
         }
     if (primeraFila_ > 0) area.DrawTextoSistema(ancho_ - 48, 0, 0xF800, 0, "mas...");
@@ -267,5 +269,5 @@ void VentanaAtajoEscenarios::Draw(GEAreaDibujo& area) {
     const int32_t x0 = (ancho_ - kAnchoAtajo) / 2, y0 = alto_ - kAltoAtajo;
     for (int32_t py = 0; py < kAltoAtajo; py++)
         for (int32_t px = 0; px < kAnchoAtajo; px++)
-            area.PutPixel(x0 + px, y0 + py, a.paleta[a.pixeles[size_t(py) * kAnchoAtajo + size_t(px)]], 0);
+            area.PutPixel(x0 + px, y0 + py, a.paleta[a.pixeles[size_t(py) * kAnchoAtajo + size_t(px)]], DIBUJO_NORMAL);
 }

@@ -1,5 +1,7 @@
 // The scenario shortcut window: its grid from the options, scrolling by keys and wheel with the row
 // kept per mission, the reduction by Ctrl+wheel, and a click that chooses a scenario.
+#include "LibreriaGrafica/GEAreaDibujo.h"
+#include "LibreriaGrafica/GESuperficie.h"
 #include "Pantalla/AtajoEscenarios/VentanaAtajoEscenarios.h"
 #include "Pantalla/SupraInterfaz/GestorVisores.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,43 @@ TEST_F(VentanaAtajoEscenariosTest, UnFicheroMaloOVacioNoAbre) {
     EXPECT_NE(r.find("MISIONES/PUERTO/PUERTO1/Vista_1/Vista_1.bmp"), std::string::npos) << r;
     const std::string x = VentanaAtajoEscenarios::GetRutaGrafistas("PUERTO", "EXTERIOR");
     EXPECT_NE(x.find("MISIONES/PUERTO/EXTERIOR/RenderPUERTO_000.bmp"), std::string::npos) << x;
+}
+
+// The grid drawn: every second pixel of every second row through the palette, a frame one pixel
+// outside each preview, and a cell left empty for a scenario without a preview.
+TEST_F(VentanaAtajoEscenariosTest, DibujaLaRejilla) {
+    std::vector<AtajoEscenario> a(3);
+    for (int i = 0; i < 3; i++) {
+        a[size_t(i)].nombre = a[size_t(i)].nombreEscenario = "S" + std::to_string(i);
+        for (int k = 0; k < 256; k++) a[size_t(i)].paleta[k] = uint16_t(k + 1000 * i);
+        a[size_t(i)].pixeles.resize(256 * 192);
+        for (int y = 0; y < 192; y++)
+            for (int x = 0; x < 256; x++) a[size_t(i)].pixeles[size_t(y) * 256 + size_t(x)] = uint8_t(x + y);
+    }
+    a[1].nombreEscenario = "OTRO";
+    const std::vector<uint8_t> f = SaveAte(a);
+    VentanaAtajoEscenarios v;
+    ASSERT_TRUE(v.Carga(f.data(), f.size(), {"S0", "S1", "S2"}));
+    v.Coloca(640, 480);
+    GESuperficieMemoria sup;
+    ASSERT_EQ(sup.CreaOffscreen(640, 480, 16, 0xF800, 0x07E0, 0x001F), 0);
+    GEAreaDibujo area;
+    area.Init(&sup);
+    v.Draw(area);
+    auto pixel = [&](int32_t x, int32_t y) {
+        uint16_t c = 0;
+        std::memcpy(&c, sup.GetMemoria() + size_t(y) * 640 * 2 + size_t(x) * 2, 2);
+        return c;
+    };
+    // Cell 0: pixel (3, 5) of the preview is (6, 10) of the picture, index 16.
+    EXPECT_EQ(pixel(3, 5), 16);
+    EXPECT_EQ(pixel(127, 0), 254);
+    // The frame one pixel right of the 128-pixel preview.
+    EXPECT_EQ(pixel(128, 50), 0x9CD3);
+    // Cell 1 (S1) is empty: the file's entry named another scenario; cell 2 is not drawn at all.
+    EXPECT_EQ(pixel(152 + 3, 5), 0);
+    EXPECT_EQ(pixel(152 * 2 + 3, 5), 0);
+    EXPECT_EQ(v.GetAtajos()[2].pixeles.size(), 0u);
 }
 
 } // namespace
