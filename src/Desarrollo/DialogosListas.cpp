@@ -21,14 +21,14 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
 bool IsPantallaCompleta() {
     if (!g_VentanaPrincipal) return false;
     GEModoVideo modo;
     g_VentanaPrincipal->GetModoVideo(modo);
     return modo.pantallaCompleta;
 }
+
+namespace {
 
 // The opener's common steps: nothing in full screen, the open one focused, else a new one.
 template <class D> void AbreDialogo(const char* clave) {

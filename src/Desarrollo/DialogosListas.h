@@ -129,6 +129,9 @@ private:
     int32_t idGuardar_ = 0;
 };
 
+// The main window is in full screen.
+bool IsPantallaCompleta();
+
 // Each opener does nothing while the main window is full screen, focuses the dialog when it is
 // already open, and otherwise opens a new one.
 void AbreDialogoRolling();

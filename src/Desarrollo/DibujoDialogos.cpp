@@ -89,6 +89,9 @@ void DialogoWin::Dibuja(std::vector<MensajeVentana>& mensajes) {
                         c.posicion = std::clamp(v, c.minimo, c.maximo);
                         mensajes.push_back({hwnd, WM_HSCROLL, HazWParam(TB_THUMBTRACK, c.posicion), 0});
                     }
+                    // Letting the thumb go reports its place.
+                    if (ImGui::IsItemDeactivatedAfterEdit())
+                        mensajes.push_back({hwnd, WM_HSCROLL, HazWParam(TB_THUMBPOSITION, c.posicion), 0});
                     break;
                 }
                 case TipoControl::Combo:
@@ -109,6 +112,9 @@ void DialogoWin::Dibuja(std::vector<MensajeVentana>& mensajes) {
             }
             ImGui::PopID();
         }
+        pintando_ = true;
+        OnPaint(0);
+        pintando_ = false;
         // The path chooser.
         if (idEleccion_ != 0) {
             const char* nombreEleccion = "Selecciona un directorio##eleccion";
@@ -146,4 +152,14 @@ void DialogoWin::Dibuja(std::vector<MensajeVentana>& mensajes) {
     ImGui::End();
     // The window's close box is the dialog's Cancel.
     if (!abierta) mensajes.push_back(Comando(hwnd, IDCANCEL, BN_CLICKED));
+}
+
+void DialogoWin::PintaControl(int32_t id, uint8_t r, uint8_t g, uint8_t b) {
+    const EstadoControl* c = Control(id);
+    if (!pintando_ || !c) return;
+    const ImVec2 ventana = ImGui::GetWindowPos();
+    const ImVec2 origen(ventana.x - ImGui::GetScrollX(), ventana.y - ImGui::GetScrollY());
+    const ImVec2 a(origen.x + float(c->def.x), origen.y + float(c->def.y));
+    ImGui::GetWindowDrawList()->AddRectFilled(a, ImVec2(a.x + float(c->def.w), a.y + float(c->def.h)),
+                                              IM_COL32(r, g, b, 255));
 }

@@ -2,6 +2,9 @@
 #include "Desarrollo/ListaDialogos.h"
 
 #include "Desarrollo/InformeDesarrollo.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "Desarrollo/LineasTemporizadas.h"
 #include "Desarrollo/ObjetoWin.h"
 #include "Plataforma/VentanaDesarrollo.h"
@@ -150,4 +153,12 @@ void ListaDialogos::Informe(InformeDesarrollo& informe) const {
                 for (const DialogoWin::Fila& f : c.filas)
                     informe.Linea(std::string("FILA ") + d->nombre + " " + f.texto);
     }
+    // The overlays of the main viewer and of the game screen, in the order they were added.
+    if (!g_SupraInterfaz) return;
+    GestorVisores* g = g_SupraInterfaz->GetGestorVisores();
+    if (Visor* v = g ? g->GetVisorPrincipal() : nullptr)
+        for (IteradorLista<ItemOverlay> it(v->overlays); !it.IsFin(); it.Next())
+            informe.Linea("OVERLAY V " + std::to_string(it.Get().id));
+    for (IteradorLista<ItemOverlay> it(g_SupraInterfaz->overlays); !it.IsFin(); it.Next())
+        informe.Linea("OVERLAY S " + std::to_string(it.Get().id));
 }

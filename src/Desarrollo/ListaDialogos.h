@@ -42,7 +42,8 @@ public:
     // reads the words; running it needs the dialog open and the control there.
     static bool ValidaLineaControl(const std::vector<std::string>& palabras, std::string& motivo);
     bool EjecutaLineaControl(const std::vector<std::string>& palabras, std::string& motivo);
-    // The report's lines: "DIALOGO NAME" per open dialog, then "FILA NAME text" per row of its lists.
+    // The report's lines: "DIALOGO NAME" per open dialog, then "FILA NAME text" per row of its lists,
+    // then "OVERLAY V id" per overlay of the main viewer and "OVERLAY S id" per one of the screen.
     void Informe(InformeDesarrollo& informe) const;
 
 private:

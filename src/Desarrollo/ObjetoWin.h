@@ -57,6 +57,7 @@ enum : int32_t {
     EN_CHANGE = 0x0300,
     BST_UNCHECKED = 0,
     BST_CHECKED = 1,
+    TB_THUMBPOSITION = 4,
     TB_THUMBTRACK = 5,
 };
 
@@ -239,6 +240,9 @@ public:
     // Draws the dialog in the developer window's frame; the clicks come back as the messages its
     // controls send, to be delivered once the frame is drawn.
     void Dibuja(std::vector<MensajeVentana>& mensajes);
+    // Fills the control's rectangle with a colour; only while the dialog is being drawn (from
+    // OnPaint), else nothing.
+    void PintaControl(int32_t id, uint8_t r, uint8_t g, uint8_t b);
 
     // What each control shows; filled from the template by Create.
     struct Fila {
@@ -270,7 +274,7 @@ private:
     const PlantillaDialogo* plantilla_ = nullptr;
     std::vector<EstadoControl> controles_;
     int x_ = 0, y_ = 0, ancho_ = 0, alto_ = 0;
-    bool visible_ = false, alFrente_ = false, redimensiona_ = false;
+    bool visible_ = false, alFrente_ = false, redimensiona_ = false, pintando_ = false;
     std::string aviso_, tituloAviso_;
     int32_t idEleccion_ = 0;
     bool eleccionCarpeta_ = false;

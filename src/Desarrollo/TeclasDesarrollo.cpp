@@ -1,32 +1,75 @@
 // The developer switches and the access code.
 #include "Desarrollo/TeclasDesarrollo.h"
 
+#include "Desarrollo/DialogoDesarrollo.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/Orden.h"
 #include "Juego/Sentidos/CadenaTeclas.h"
 #include "Main/GestorAplicacion.h"
+#include "Pantalla/AtajoEscenarios/VentanaAtajoEscenarios.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Red/ModoJuegoRed.h"
 #include "Sonido/EventoInput.h"
 
+#include "LibreriaGrafica/GEAreaDibujo.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
 
 constexpr const char* kCodigoDesarrollo = "QUILVERTO";
 constexpr int32_t kTeclaImprimePantalla = 44;
+constexpr int32_t kTeclaF8 = 119;
 
 CadenaTeclas g_codigoDesarrollo;
+int32_t g_posicionPagina = 0;
 bool g_codigoIniciado = false;
+
+bool IsRed() { return g_ModoJuegoRed && g_ModoJuegoRed->RedActiva; }
+
+// The selected character to the floor point under the pointer.
+void Teletransporta(SupraInterfaz* pantalla, int32_t, int32_t) {
+    if (!pantalla || !pantalla->gestorInterfaz || !pantalla->GetGestorVisores()) return;
+    Bicho* b = pantalla->gestorInterfaz->GetBichoActivo();
+    const PickVisor& pick = pantalla->GetGestorVisores()->GetPickRaton();
+    if (!b || !pick.poligono) return;
+    Orden o;
+    o.tipo = 26;
+    for (int i = 0; i < 3; i++) o.SetFloat(4 * i, pick.mundo[i]);
+    o.SetRef(12, pick.poligono);
+    pantalla->DaOrden(b, o);
+}
+
+void EscenarioSiguiente(SupraInterfaz* pantalla, int32_t, int32_t) {
+    if (pantalla && pantalla->GetGestorVisores()) pantalla->GetGestorVisores()->EscenarioSiguiente();
+}
+
+void EscenarioAnterior(SupraInterfaz* pantalla, int32_t, int32_t) {
+    if (pantalla && pantalla->GetGestorVisores()) pantalla->GetGestorVisores()->EscenarioAnterior();
+}
+
+void CambiaInvisible(SupraInterfaz*, int32_t, int32_t) {
+    if (g_GestorAplicacion) g_GestorAplicacion->CambiaInvisible();
+}
+
+void MisionCompleta(SupraInterfaz*, int32_t, int32_t) {
+    if (!IsRed() && g_Mundo && g_Mundo->mision) g_Mundo->mision->MisionCompleta();
+}
 
 } // namespace
 
-// The handlers come with the viewers' scenario steps, the invisibility toggle, the developer panel,
-// the teleport and the mission's end; a switch without one does not fire.
 TeclaDesarrollo TablaTeclasDesarrollo[kNumTeclasDesarrollo] = {
-    {1, 88, "Teletransportacion", nullptr, -1, -1, true, false},
-    {0, 35, "Escenario Next", nullptr, -1, -1, false, false},
-    {0, 36, "Escenario Prev", nullptr, -1, -1, false, false},
-    {2, 86, "Invisible Por Alemanes", nullptr, -1, -1, false, false},
-    {2, 189, "Traza Fps", nullptr, 0, -1, false, false},
-    {3, 78, "Mision Completa", nullptr, -1, -1, false, false},
+    {1, 88, "Teletransportacion", Teletransporta, -1, -1, true, false},
+    {0, 35, "Escenario Next", EscenarioSiguiente, -1, -1, false, false},
+    {0, 36, "Escenario Prev", EscenarioAnterior, -1, -1, false, false},
+    {2, 86, "Invisible Por Alemanes", CambiaInvisible, -1, -1, false, false},
+    {2, 189, "Traza Fps", AbreDialogoDesarrollo, 0, -1, false, false},
+    {3, 78, "Mision Completa", MisionCompleta, -1, -1, false, false},
 };
 
 void FormateaNombreTecla(const TeclaDesarrollo& t, char* buffer, size_t size) {
@@ -93,13 +136,18 @@ bool TeclasDesarrollo::Update(const EventoInput& e, SupraInterfaz* pantalla, boo
         t.manejador(pantalla, t.p1, t.p2);
         alguna = true;
     }
+    // F8 opens the scenario shortcut window, Shift+F8 builds its file anew.
+    if (modoDesarrollo && pantalla && e.tipo == EVT_TECLA_ABAJO && e.a == kTeclaF8 && (e.b & 0xFF) == 0) {
+        if (e.modificadores == 0) VentanaAtajoEscenarios::Abre(*pantalla);
+        if (e.modificadores == MOD_SHIFT) VentanaAtajoEscenarios::GeneraAte(*pantalla);
+        alguna = alguna || e.modificadores == 0 || e.modificadores == MOD_SHIFT;
+    }
     return alguna;
 }
 
 bool TeclasDesarrollo::Update(const EventoInput& e, SupraInterfaz* pantalla) {
     if (!g_GestorAplicacion) return false;
-    const bool red = g_ModoJuegoRed && g_ModoJuegoRed->RedActiva;
-    return Update(e, pantalla, red, g_GestorAplicacion->modoDesarrollo);
+    return Update(e, pantalla, IsRed(), g_GestorAplicacion->modoDesarrollo);
 }
 
 int32_t TeclasDesarrollo::GetPosicionCodigo() { return g_codigoDesarrollo.GetPosicion(); }
@@ -108,3 +156,65 @@ void TeclasDesarrollo::Reinicia() {
     g_codigoDesarrollo.Init(kCodigoDesarrollo);
     g_codigoIniciado = true;
 }
+
+namespace {
+
+// Neighbours exchanged only when strictly out of order: equal ones keep the table's order.
+template <class Menor> std::vector<int> Ordena(Menor menor) {
+    std::vector<int> v(kNumTeclasDesarrollo);
+    for (int i = 0; i < kNumTeclasDesarrollo; i++) v[size_t(i)] = i;
+    for (int pasada = 0; pasada < kNumTeclasDesarrollo; pasada++)
+        for (size_t i = 0; i + 1 < v.size(); i++)
+            if (menor(TablaTeclasDesarrollo[v[i + 1]], TablaTeclasDesarrollo[v[i]])) std::swap(v[i], v[i + 1]);
+    return v;
+}
+
+int CompararSinCaso(const char* a, const char* b) {
+    for (;; a++, b++) {
+        const int x = std::tolower(static_cast<unsigned char>(*a)), y = std::tolower(static_cast<unsigned char>(*b));
+        if (x != y || !x) return x - y;
+    }
+}
+
+} // namespace
+
+std::vector<LineaPaginaTeclas> GetLineasPaginaTeclas(int32_t altoPantalla, bool porTecla) {
+    static const std::vector<int> kPorTecla = Ordena([](const TeclaDesarrollo& a, const TeclaDesarrollo& b) {
+        return a.modificador != b.modificador ? a.modificador < b.modificador : a.tecla < b.tecla;
+    });
+    static const std::vector<int> kPorTexto = Ordena(
+        [](const TeclaDesarrollo& a, const TeclaDesarrollo& b) { return CompararSinCaso(a.texto, b.texto) < 0; });
+    const std::vector<int>& vista = porTecla ? kPorTecla : kPorTexto;
+    std::vector<LineaPaginaTeclas> r;
+    const int32_t n = altoPantalla / 20 - 1;
+    for (int32_t i = 0; i < n; i++) {
+        const int32_t p = g_posicionPagina + i;
+        if (p >= kNumTeclasDesarrollo + 2) break;
+        if (p == 0) {
+            r.push_back({210, 20 * i, 0xF800, "-----------principio---------"});
+        } else if (p == kNumTeclasDesarrollo + 1) {
+            r.push_back({210, 20 * i, 0xF800, "-------------final-----------"});
+        } else {
+            const TeclaDesarrollo& t = TablaTeclasDesarrollo[vista[size_t(p - 1)]];
+            char nombre[256];
+            FormateaNombreTecla(t, nombre, sizeof nombre);
+            r.push_back({10, 20 * i, 0xFFFF, nombre});
+            r.push_back({210, 20 * i, 0x07FF, t.texto});
+        }
+    }
+    return r;
+}
+
+void PaginaTeclasDesarrollo(int32_t valor, GEAreaDibujo& area, int32_t /*id*/) {
+    for (const LineaPaginaTeclas& l : GetLineasPaginaTeclas(area.alto, (valor & 1) != 0))
+        area.DrawTextoSistema(l.x, l.y, l.color, 0, l.texto.c_str());
+}
+
+void DesplazaPaginaTeclas(int32_t pasos, int32_t altoPantalla) {
+    const int64_t p = int64_t(g_posicionPagina) - int64_t(pasos) * (altoPantalla / 20 - 2);
+    g_posicionPagina = int32_t(std::clamp<int64_t>(p, 0, kNumTeclasDesarrollo - 1));
+}
+
+int32_t GetPosicionPaginaTeclas() { return g_posicionPagina; }
+
+void SetPosicionPaginaTeclas(int32_t p) { g_posicionPagina = std::clamp(p, 0, kNumTeclasDesarrollo - 1); }

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+#include <vector>
+
+class GEAreaDibujo;
 class SupraInterfaz;
 struct EventoInput;
 
@@ -24,6 +28,23 @@ extern TeclaDesarrollo TablaTeclasDesarrollo[kNumTeclasDesarrollo];
 
 // Writes "ALT+CTRL+SHIFT+KEY" for the switch, cut to the buffer; the buffer always ends in a zero.
 void FormateaNombreTecla(const TeclaDesarrollo& t, char* buffer, size_t size);
+
+// One line of the switches' page: its place, 16-bit colour and text.
+struct LineaPaginaTeclas {
+    int32_t x = 0, y = 0;
+    uint16_t color = 0;
+    std::string texto;
+};
+// The switches' page on a screen of that height: "principio", the switches sorted by name (by
+// modifier and key when "porTecla"), "final", from the scroll position on as far as the screen
+// goes.
+std::vector<LineaPaginaTeclas> GetLineasPaginaTeclas(int32_t altoPantalla, bool porTecla);
+// Screen overlay 7: the page drawn on the game screen; bit 0 of the value sorts by key.
+void PaginaTeclasDesarrollo(int32_t valor, GEAreaDibujo& area, int32_t id);
+// Scrolls the page by mouse-wheel steps (positive towards "principio"), a screen less a line each.
+void DesplazaPaginaTeclas(int32_t pasos, int32_t altoPantalla);
+int32_t GetPosicionPaginaTeclas();
+void SetPosicionPaginaTeclas(int32_t p);
 
 class TeclasDesarrollo {
 public:

@@ -173,6 +173,12 @@ void GestorAplicacion::LimitaFps() {
     if (d.actualizaMarca) marcaLimitador_ = PlataformaContador();
 }
 
+float GestorAplicacion::GetFrameRate() const {
+    return g_SupraInterfaz && g_SupraInterfaz->IsInicializado() && g_SupraInterfaz->GetFrameRate() > 0
+               ? float(g_SupraInterfaz->GetFrameRate())
+               : 25.0f;
+}
+
 void GestorAplicacion::MideFps() {
     int64_t ahora = PlataformaContador();
     cuentasUltimoFrame_ = ahora - selloUltimoFrame_;

@@ -56,7 +56,7 @@ public:
     float GetFramesPorSegundo() const { return tiempos_.fps; }
     const TemporizacionFrames& GetTemporizacion() const { return tiempos_; }
     // Frames per second of the running mission, 25 when none runs.
-    float GetFrameRate() const { return 25.0f; }
+    float GetFrameRate() const;
     // 0 none, 1 running, 2 finished in this run, 3 finished in an earlier run.
     int GetFaseCalibracion() const override { return tiempos_.calibracion.fase; }
     CalibracionVelocidad& Calibracion() { return tiempos_.calibracion; }
@@ -90,6 +90,11 @@ public:
     void CambiaInterruptor(bool& interruptor, int32_t tipoRed);
 
     bool modoDesarrollo = false; // developer mode: hotkeys on Shift+Alt
+    // The developer panel's step-by-step mode and its step counter, and the under-cover switch.
+    bool pasoAPaso = false;
+    int32_t contadorPasos = 0;
+    bool aCubierto = false;
+    bool IsACubierto() const { return aCubierto; }
     // The developers' request to continue the quick-rolling recording; nothing acts on it yet.
     bool continuaGrabacionRolling = false;
     // The screens re-lay themselves out for a new video mode.

@@ -104,6 +104,8 @@ AjustesRutas PlataformaLeeAjustesRutas() {
             a.hayExtraMision = true, a.extraMision = valor;
         else if (::strcasecmp(clave.c_str(), "DirOutput") == 0)
             a.hayDirOutput = true, a.dirOutput = valor;
+        else if (::strcasecmp(clave.c_str(), "DirGrafistas") == 0)
+            a.hayDirGrafistas = true, a.dirGrafistas = valor;
     }
     struct {
         const char* variable;
@@ -112,7 +114,8 @@ AjustesRutas PlataformaLeeAjustesRutas() {
     } entorno[] = {{"KSTV2_DIRINS", &a.hayDirIns, &a.dirIns},
                    {"KSTV2_DIRCD", &a.hayDirCd, &a.dirCd},
                    {"KSTV2_EXTRAMISION", &a.hayExtraMision, &a.extraMision},
-                   {"KSTV2_OUTPUT", &a.hayDirOutput, &a.dirOutput}};
+                   {"KSTV2_OUTPUT", &a.hayDirOutput, &a.dirOutput},
+                   {"KSTV2_GRAFISTAS", &a.hayDirGrafistas, &a.dirGrafistas}};
     for (auto& e : entorno) {
         if (const char* v = std::getenv(e.variable)) *e.hay = true, *e.valor = v;
     }

@@ -7,12 +7,13 @@
 #include <vector>
 
 // Settings that replace the original registry key. Read from the environment first
-// (KSTV2_DIRINS, KSTV2_DIRCD, KSTV2_EXTRAMISION, KSTV2_OUTPUT), then from the settings file
-// ($KSTV2_CONFIG, else $XDG_CONFIG_HOME/kstv2/rutas.cfg, else ~/.config/kstv2/rutas.cfg) with
-// lines "DirIns=...", "DirCd=...", "ExtraMision=...", "DirOutput=...".
+// (KSTV2_DIRINS, KSTV2_DIRCD, KSTV2_EXTRAMISION, KSTV2_OUTPUT, KSTV2_GRAFISTAS), then from the
+// settings file ($KSTV2_CONFIG, else $XDG_CONFIG_HOME/kstv2/rutas.cfg, else
+// ~/.config/kstv2/rutas.cfg) with lines "DirIns=...", "DirCd=...", "ExtraMision=...",
+// "DirOutput=...", "DirGrafistas=..." (the artists' pictures).
 struct AjustesRutas {
-    bool hayDirIns = false, hayDirCd = false, hayExtraMision = false, hayDirOutput = false;
-    std::string dirIns, dirCd, extraMision, dirOutput;
+    bool hayDirIns = false, hayDirCd = false, hayExtraMision = false, hayDirOutput = false, hayDirGrafistas = false;
+    std::string dirIns, dirCd, extraMision, dirOutput, dirGrafistas;
 };
 AjustesRutas PlataformaLeeAjustesRutas();
 

@@ -143,4 +143,57 @@ TEST_F(TeclasDesarrolloUpdate, SinManejadorNoDispara) {
     EXPECT_TRUE(g_disparos.empty());
 }
 
+// The switches' page: its lines on a 480-pixel screen in both orders, and the wheel's scroll.
+TEST(TeclasDesarrollo, PaginaDeTeclas) {
+    SetPosicionPaginaTeclas(0);
+    auto textos = [](const std::vector<LineaPaginaTeclas>& l) {
+        std::vector<std::string> r;
+        for (const LineaPaginaTeclas& x : l)
+            r.push_back(std::to_string(x.x) + "," + std::to_string(x.y) + " " + x.texto);
+        return r;
+    };
+    const std::vector<LineaPaginaTeclas> porTexto = GetLineasPaginaTeclas(480, false);
+    EXPECT_EQ(textos(porTexto), (std::vector<std::string>{
+                                    "210,0 -----------principio---------",
+                                    "10,20 END",
+                                    "210,20 Escenario Next",
+                                    "10,40 HOME",
+                                    "210,40 Escenario Prev",
+                                    "10,60 CTRL+V",
+                                    "210,60 Invisible Por Alemanes",
+                                    "10,80 CTRL+SHIFT+N",
+                                    "210,80 Mision Completa",
+                                    "10,100 SHIFT+X",
+                                    "210,100 Teletransportacion",
+                                    "10,120 CTRL+-",
+                                    "210,120 Traza Fps",
+                                    "210,140 -------------final-----------",
+                                }));
+    EXPECT_EQ(porTexto.front().color, 0xF800);
+    EXPECT_EQ(porTexto[1].color, 0xFFFF);
+    EXPECT_EQ(porTexto[2].color, 0x07FF);
+    std::vector<std::string> claves;
+    for (const LineaPaginaTeclas& l : GetLineasPaginaTeclas(480, true))
+        if (l.x == 10) claves.push_back(l.texto);
+    EXPECT_EQ(claves, (std::vector<std::string>{"END", "HOME", "SHIFT+X", "CTRL+V", "CTRL+-", "CTRL+SHIFT+N"}));
+
+    // One wheel step moves 22 lines: straight to the end, which shows the last two and "final".
+    DesplazaPaginaTeclas(-1, 480);
+    EXPECT_EQ(GetPosicionPaginaTeclas(), 5);
+    EXPECT_EQ(textos(GetLineasPaginaTeclas(480, false)), (std::vector<std::string>{
+                                                             "10,0 SHIFT+X",
+                                                             "210,0 Teletransportacion",
+                                                             "10,20 CTRL+-",
+                                                             "210,20 Traza Fps",
+                                                             "210,40 -------------final-----------",
+                                                         }));
+    DesplazaPaginaTeclas(1, 480);
+    EXPECT_EQ(GetPosicionPaginaTeclas(), 0);
+    // A screen of two lines moves one line a step and shows one line.
+    DesplazaPaginaTeclas(-2, 60);
+    EXPECT_EQ(GetPosicionPaginaTeclas(), 2);
+    EXPECT_EQ(GetLineasPaginaTeclas(40, false).size(), 2u);
+    SetPosicionPaginaTeclas(0);
+}
+
 } // namespace

@@ -123,6 +123,10 @@ public:
     void SetTerminalVisible(bool v) { terminalVisible = v; }
     bool IsTerminalVisible() const { return terminalVisible; }
     bool terminalVisible = true;
+    // The developers' outlines of the items' polygons.
+    void SetContornosItem(bool v) { contornosItem = v; }
+    bool IsContornosItem() const { return contornosItem; }
+    bool contornosItem = false;
     // The interface plays no voice messages yet.
     void PausaVoz() {}
 

@@ -219,22 +219,22 @@ Familia<kMaxItemsS> g_ItemsS;
 Familia<kMaxItemsM> g_ItemsM;
 
 // An order name's type: 0 for "", -1 for an unknown name.
-int32_t Orden(const char* nombre) { return nombre[0] ? GetTipoOrdenDeNombre(nombre) : 0; }
+int32_t TipoOrdenFila(const char* nombre) { return nombre[0] ? GetTipoOrdenDeNombre(nombre) : 0; }
 
 template <int32_t N>
 int Llena(Familia<N>& familia, std::span<const FilaOrden> ordenes, std::span<const FilaAccion> acciones,
           std::span<const FilaConmuta> conmutas) {
     familia.Vacia();
     for (const FilaOrden& f : ordenes) {
-        int32_t e = GetIdElemento(f.elemento), o = Orden(f.orden);
+        int32_t e = GetIdElemento(f.elemento), o = TipoOrdenFila(f.orden);
         if (e == 0 || o < 0 || familia.ordenes.Add({f.nombre, f.id, e, o})) return 1;
     }
     for (const FilaAccion& f : acciones) {
-        int32_t e = GetIdElemento(f.elemento), o = Orden(f.ordenSoltar);
+        int32_t e = GetIdElemento(f.elemento), o = TipoOrdenFila(f.ordenSoltar);
         if (e == 0 || o < 0 || familia.acciones.Add({f.nombre, f.id, e, f.accion, o})) return 1;
     }
     for (const FilaConmuta& f : conmutas) {
-        int32_t e = GetIdElemento(f.elemento), p = Orden(f.ordenPulsar), s = Orden(f.ordenSoltar);
+        int32_t e = GetIdElemento(f.elemento), p = TipoOrdenFila(f.ordenPulsar), s = TipoOrdenFila(f.ordenSoltar);
         if (e == 0 || p < 0 || s < 0 || familia.conmutas.Add({f.nombre, f.id, e, p, s, f.accion})) return 1;
     }
     return 0;

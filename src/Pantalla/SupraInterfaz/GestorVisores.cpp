@@ -314,6 +314,16 @@ void GestorVisores::CamaraAnterior() {
     if (principal && !principal->camaraLibre) principal->PuntoVistaAnterior();
 }
 
+void GestorVisores::EscenarioSiguiente() {
+    const int32_t n = g_Mundo ? g_Mundo->GetNumEscenarios() : 0;
+    if (principal && n > 0) principal->SetEscenario((principal->escenario + 1) % n);
+}
+
+void GestorVisores::EscenarioAnterior() {
+    const int32_t n = g_Mundo ? g_Mundo->GetNumEscenarios() : 0;
+    if (principal && n > 0) principal->SetEscenario((principal->escenario + n - 1) % n);
+}
+
 void GestorVisores::SiguienteVisorPrincipal() {
     if (numMostrados <= 0) return;
     int32_t i = 0;

@@ -114,6 +114,9 @@ public:
     void CamaraSiguiente();
     void CamaraAnterior();
     void SiguienteVisorPrincipal();
+    // The main viewer to the next or previous scenario of the world, wrapping.
+    void EscenarioSiguiente();
+    void EscenarioAnterior();
     bool AceptaRaton(Visor* v, const EventoInput& e);
     Visor* FindVisorPorId(int32_t id) const;
     int32_t GetEscenarioVisorPrincipal() const;

@@ -2,6 +2,7 @@
 // objects, runs it tick by tick, draws its window tree, routes the player's input and closes the
 // mission in a fixed order.
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/AtajoEscenarios/VentanaAtajoEscenarios.h"
 
 #include "Juego/Animacion/GestorAnimacionesGRL.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
@@ -96,6 +97,7 @@ SupraInterfaz::~SupraInterfaz() {
 }
 
 void SupraInterfaz::Libera() {
+    atajoEscenarios.reset();
     if (misionCargada) {
         CierraMision();
         misionCargada = 0;
@@ -454,6 +456,7 @@ void SupraInterfaz::Update(int puedeTick) {
     if (musica) musica->Update();
     if (tablaIconos) tablaIconos->Avanza();
     if (ajustes) ajustes->LanzaPendiente();
+    if (atajoEscenarios) atajoEscenarios->Update(*this);
 }
 
 void SupraInterfaz::Draw(GEAreaDibujo& area) {

@@ -33,6 +33,7 @@ class StreamGrabacion;
 class TablaCadenas;
 class TablaIconos;
 class TablaMacros;
+class VentanaAtajoEscenarios;
 struct GEModoVideo;
 struct Orden;
 
@@ -43,12 +44,6 @@ struct RegistroLibreta {
     int32_t offsetX = 0, offsetY = 0;
     int32_t libretaP0[2] = {};
     int32_t libretaP1[2] = {};
-};
-
-// A debug overlay item: its id and the value handed to its drawing.
-struct ItemOverlay {
-    int32_t id;
-    int32_t valor;
 };
 
 // True when a mission directory or name can be joined into a path: not empty, bounded, without
@@ -166,6 +161,8 @@ public:
     // and runs.
     std::unique_ptr<ServiciosEscenaJuego> serviciosEscena;
     std::unique_ptr<LibreriaSecuencias3d> secuencias3d;
+    // The developers' scenario shortcut window, while one was opened or its file built.
+    std::unique_ptr<VentanaAtajoEscenarios> atajoEscenarios;
 
     char ficheroCadenas[260] = {};
     uint8_t misionCargada = 0;

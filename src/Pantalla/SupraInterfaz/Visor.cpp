@@ -553,3 +553,22 @@ void Visor::FinTick() {
         presetPendiente = 0;
     }
 }
+
+void Visor::AddOverlay(int32_t id, int32_t valor) {
+    RemoveOverlay(id);
+    overlays.Add(ItemOverlay{id, valor});
+}
+
+void Visor::RemoveOverlay(int32_t id) {
+    ListaEnlazada<ItemOverlay> quedan;
+    for (IteradorLista<ItemOverlay> it(overlays); !it.IsFin(); it.Next())
+        if (it.Get().id != id) quedan.Add(it.Get());
+    overlays.Vacia();
+    for (IteradorLista<ItemOverlay> q(quedan); !q.IsFin(); q.Next()) overlays.Add(q.Get());
+}
+
+bool Visor::HasOverlay(int32_t id) const {
+    for (IteradorLista<ItemOverlay> it(const_cast<ListaEnlazada<ItemOverlay>&>(overlays)); !it.IsFin(); it.Next())
+        if (it.Get().id == id) return true;
+    return false;
+}

@@ -30,6 +30,12 @@ class GestorVisores;
 class OverlayVisorOptico;
 class StreamGrabacion;
 
+// A debug overlay item: its id and the value handed to its drawing.
+struct ItemOverlay {
+    int32_t id;
+    int32_t valor;
+};
+
 // The start camera of a mission ("VISORES", "VISOR_POR_DEFECTO"); FLT_MAX means not given.
 struct RegistroCamara {
     int32_t escenario = -1;
@@ -256,7 +262,14 @@ public:
     void GetAngulo(uint32_t& a) const override;
     float GetZoom() const override;
 
-    ListaEnlazada<std::pair<int32_t, int32_t>> overlays;
+    // The developer overlays drawn over the view: id and value, each id at most once.
+    void AddOverlay(int32_t id, int32_t valor);
+    void RemoveOverlay(int32_t id);
+    bool HasOverlay(int32_t id) const;
+    void SetInfoRenderVisuals(bool v) { infoRenderVisuals = v; }
+    void SetInfoRenderEscenario(bool v) { infoRenderEscenario = v; }
+
+    ListaEnlazada<ItemOverlay> overlays;
     std::vector<MemoriaVistaEscenario> memoriaVistas;
     std::unique_ptr<ControlCamara> control;
     std::unique_ptr<OverlayVisorOptico> overlayOptico;
@@ -275,6 +288,10 @@ public:
     uint8_t dibujaMundo = 1;
     uint8_t interruptores[3] = {}; // render flags 0x20, 0x40, 0x10
     uint8_t camaraLibre = 0;
+    // The developer panel's switches: what the view draws (2 background, 4 dynamic objects) and
+    // the renderer's information lines.
+    uint32_t flagsDibujo = 6;
+    bool infoRenderVisuals = false, infoRenderEscenario = false;
     uint8_t punteroDentro = 0;
     int32_t posPuntero[2] = {};
     uint8_t seleccionBanda = 0, seleccionBandaObjetos = 0;

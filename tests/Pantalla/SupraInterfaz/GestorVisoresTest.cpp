@@ -250,13 +250,13 @@ TEST_F(GestorVisoresTest, ParteCortadaOFalsaFallaSinDejarVisores) {
 namespace {
 
 int32_t g_AccionPulsada = -1;
-bool AccionPulsada(int32_t accion) { return accion == g_AccionPulsada; }
+bool AccionPulsadaVisores(int32_t accion) { return accion == g_AccionPulsada; }
 
 } // namespace
 
 TEST_F(GestorVisoresTest, TeclasDesplazanDentroDelMapaYPasanNivelesDeZoom) {
     m.escenarios[0].tipo = Escenario::TIPO_2D;
-    g.accionActiva = AccionPulsada;
+    g.accionActiva = AccionPulsadaVisores;
     Visor* p = g.GetVisorPrincipal();
     ASSERT_NE(p, nullptr);
     g_AccionPulsada = -1;

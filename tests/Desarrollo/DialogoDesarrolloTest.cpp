@@ -1,0 +1,230 @@
+// The developer panel: its boxes follow the main viewer's and the screen's overlays every frame,
+// its clicks change them, its track bar sets the frame rate, and the report lists the overlays.
+#include "Desarrollo/DialogoDesarrollo.h"
+#include "Desarrollo/InformeDesarrollo.h"
+#include "Desarrollo/ListaDialogos.h"
+#include "Main/GestorAplicacion.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
+#include "Desarrollo/TeclasDesarrollo.h"
+#include "Plataforma/Mensajes.h"
+#include "Sonido/EventoInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class DialogoDesarrolloTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(PlataformaInicia(), 0);
+        g_ListaDialogos = &lista_;
+        g_GestorAplicacion = &app_;
+        pantalla_.gestorInterfaz = std::make_unique<GestorInterfaz>();
+        pantalla_.gestorVisores = std::make_unique<GestorVisores>();
+        GestorVisores& g = *pantalla_.gestorVisores;
+        g.visores[0] = std::make_unique<Visor>();
+        g.principal = g.visores[0].get();
+        g_SupraInterfaz = &pantalla_;
+    }
+    void TearDown() override {
+        lista_.DestroyAll();
+        g_ListaDialogos = nullptr;
+        g_SupraInterfaz = nullptr;
+        g_GestorAplicacion = nullptr;
+    }
+    D_DEVELOPER* Abre() {
+        AbreDialogoDesarrollo(&pantalla_);
+        return dynamic_cast<D_DEVELOPER*>(lista_.FindPorNombre("DEVELOPER"));
+    }
+    Visor& Principal() { return *pantalla_.gestorVisores->GetVisorPrincipal(); }
+
+    ListaDialogos lista_;
+    GestorAplicacion app_;
+    SupraInterfaz pantalla_;
+};
+
+TEST_F(DialogoDesarrolloTest, LasCasillasSiguenALosOverlays) {
+    D_DEVELOPER* d = Abre();
+    ASSERT_NE(d, nullptr);
+    // A second opening focuses the panel instead of making another.
+    AbreDialogoDesarrollo(&pantalla_);
+    EXPECT_EQ(lista_.GetNumAbiertos(), 1u);
+
+    // 1023 adds viewer overlay 0; taken away elsewhere, the box clears on the next frame.
+    ASSERT_TRUE(d->Pulsa(1023));
+    EXPECT_TRUE(Principal().HasOverlay(0));
+    Principal().RemoveOverlay(0);
+    EXPECT_TRUE(d->IsChecked(1023));
+    lista_.Update();
+    EXPECT_FALSE(d->IsChecked(1023));
+
+    // Every box of the two tables drives its own overlay number, there and back.
+    int n = 0;
+    const CasillaOverlay* t = GetCasillasOverlayVisor(n);
+    for (int i = 0; i < n; i++) {
+        ASSERT_TRUE(d->Pulsa(t[i].id)) << t[i].id;
+        EXPECT_TRUE(Principal().HasOverlay(t[i].overlay)) << t[i].id;
+        ASSERT_TRUE(d->Pulsa(t[i].id));
+        EXPECT_FALSE(Principal().HasOverlay(t[i].overlay)) << t[i].id;
+    }
+    const CasillaOverlay* s = GetCasillasOverlayPantalla(n);
+    for (int i = 0; i < n; i++) {
+        d->Pulsa(s[i].id);
+        EXPECT_TRUE(pantalla_.HayOverlay(s[i].overlay)) << s[i].id;
+    }
+    pantalla_.RemoveOverlay(3);
+    lista_.Update();
+    EXPECT_FALSE(d->IsChecked(1026));
+    EXPECT_TRUE(d->IsChecked(1022));
+
+    // The four boxes the panel never syncs keep the last click, whatever the viewer holds.
+    for (int32_t id : {1248, 1256, 1258, 1257}) {
+        d->Pulsa(id);
+        Principal().overlays.Vacia();
+        lista_.Update();
+        EXPECT_TRUE(d->IsChecked(id)) << id;
+    }
+    // Added by other means, an overlay checks its box.
+    Principal().AddOverlay(56, 0);
+    lista_.Update();
+    EXPECT_TRUE(d->IsChecked(1582));
+}
+
+TEST_F(DialogoDesarrolloTest, SinVisorPrincipalLasCasillasSeVacian) {
+    D_DEVELOPER* d = Abre();
+    ASSERT_NE(d, nullptr);
+    d->Pulsa(1023);
+    d->Pulsa(1053);
+    ASSERT_TRUE(Principal().camaraLibre);
+    pantalla_.gestorVisores->principal = nullptr;
+    lista_.Update();
+    EXPECT_FALSE(d->IsChecked(1023));
+    EXPECT_FALSE(d->IsChecked(1053));
+    // A click then changes nothing and does not fail.
+    EXPECT_TRUE(d->Pulsa(1094));
+    EXPECT_FALSE(pantalla_.gestorVisores->visores[0]->HasOverlay(1));
+}
+
+TEST_F(DialogoDesarrolloTest, LaBarraFijaLaFrecuencia) {
+    pantalla_.frameRate = 25;
+    D_DEVELOPER* d = Abre();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->SendItem(IDC_BARRA_FPS, TBM_GETRANGEMIN, 0, 0), 1);
+    EXPECT_EQ(d->SendItem(IDC_BARRA_FPS, TBM_GETRANGEMAX, 0, 0), 50);
+    EXPECT_EQ(d->SendItem(IDC_BARRA_FPS, TBM_GETPOS, 0, 0), 25);
+    char texto[16];
+    d->GetItemText(IDC_TEXTO_FPS, texto, sizeof texto);
+    EXPECT_STREQ(texto, "25");
+
+    // Dragging the thumb changes nothing until it is let go.
+    d->SendItem(IDC_BARRA_FPS, TBM_SETPOS, 1, 50);
+    EnviaMensajeWin(d->hwnd, WM_HSCROLL, HazWParam(TB_THUMBTRACK, 50), 0);
+    EXPECT_EQ(pantalla_.frameRate, 25);
+    EnviaMensajeWin(d->hwnd, WM_HSCROLL, HazWParam(TB_THUMBPOSITION, 50), 0);
+    EXPECT_EQ(pantalla_.frameRate, 50);
+    d->GetItemText(IDC_TEXTO_FPS, texto, sizeof texto);
+    EXPECT_STREQ(texto, "50");
+    pantalla_.misionCargada = 1;
+    EXPECT_EQ(app_.GetFrameRate(), 50.0f);
+    pantalla_.misionCargada = 0;
+}
+
+TEST_F(DialogoDesarrolloTest, InterruptoresYConmutadores) {
+    D_DEVELOPER* d = Abre();
+    ASSERT_NE(d, nullptr);
+    GestorVisores& g = *pantalla_.gestorVisores;
+    // A box that copies its state, then a toggle that flips it whatever the box shows.
+    lista_.Update();
+    d->Pulsa(1099);
+    EXPECT_EQ(Principal().flagsDibujo, 4u);
+    d->Pulsa(1098);
+    EXPECT_EQ(Principal().flagsDibujo, 0u);
+    const uint8_t ajuste = g.ajustePixel;
+    d->CheckItem(1245, BST_CHECKED);
+    d->Pulsa(1245);
+    EXPECT_EQ(g.ajustePixel, !ajuste);
+    lista_.Update();
+    EXPECT_EQ(d->IsChecked(1245), g.ajustePixel != 0);
+    // The radio groups set the levels, 3 at the top.
+    d->Pulsa(1236);
+    d->Pulsa(1244);
+    EXPECT_EQ(g.detalle[0], 2);
+    EXPECT_EQ(g.detalle[1], 0);
+    g.detalle[0] = 0;
+    lista_.Update();
+    EXPECT_TRUE(d->IsChecked(1238));
+    EXPECT_FALSE(d->IsChecked(1236));
+    // Invisibility toggles the manager's flag outside a network game; step mode restarts its count.
+    d->Pulsa(1088);
+    EXPECT_TRUE(app_.invisible);
+    app_.contadorPasos = 7;
+    d->Pulsa(1052);
+    EXPECT_TRUE(app_.pasoAPaso);
+    EXPECT_EQ(app_.contadorPasos, 0);
+    // The time-statistics boxes always show cleared.
+    d->Pulsa(1042);
+    lista_.Update();
+    EXPECT_FALSE(d->IsChecked(1042));
+    // The results as the dialog procedure returns them: 1 for overlays and buttons, 0 for toggles.
+    EXPECT_EQ(EnviaMensajeWin(d->hwnd, WM_COMMAND, HazWParam(1023, BN_CLICKED), 0), 1);
+    EXPECT_EQ(EnviaMensajeWin(d->hwnd, WM_COMMAND, HazWParam(1058, BN_CLICKED), 0), 1);
+    EXPECT_EQ(EnviaMensajeWin(d->hwnd, WM_COMMAND, HazWParam(1100, BN_CLICKED), 0), 0);
+    EXPECT_EQ(EnviaMensajeWin(d->hwnd, WM_COMMAND, HazWParam(1235, BN_CLICKED), 0), 0);
+}
+
+TEST_F(DialogoDesarrolloTest, SinGestorDeVisoresNoSeAbre) {
+    pantalla_.gestorVisores.reset();
+    AbreDialogoDesarrollo(&pantalla_);
+    AbreDialogoDesarrollo(nullptr);
+    EXPECT_EQ(lista_.GetNumAbiertos(), 0u);
+}
+
+TEST_F(DialogoDesarrolloTest, ElInformeNombraLosOverlays) {
+    D_DEVELOPER* d = Abre();
+    ASSERT_NE(d, nullptr);
+    d->Pulsa(1023);
+    d->Pulsa(1029);
+    d->Pulsa(1022);
+    const std::filesystem::path ruta = std::filesystem::temp_directory_path() / "kstv2_informe_overlays.txt";
+    {
+        InformeDesarrollo informe;
+        ASSERT_TRUE(informe.Abre(ruta.string()));
+        lista_.Informe(informe);
+    }
+    std::ifstream f(ruta);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::filesystem::remove(ruta);
+    EXPECT_EQ(ss.str(), "DIALOGO DEVELOPER\nOVERLAY V 0\nOVERLAY V 10\nOVERLAY S 0\n");
+}
+
+// The switches' handlers as the key table calls them: Ctrl+- opens the panel in developer mode,
+// Ctrl+V toggles invisibility, Ctrl+Shift+V does neither.
+TEST_F(DialogoDesarrolloTest, LasTeclasAbrenElPanel) {
+    auto tecla = [&](int32_t k, uint32_t mods) {
+        EventoInput e;
+        e.tipo = EVT_TECLA_ABAJO;
+        e.a = k;
+        e.modificadores = mods;
+        bool modo = true;
+        return TeclasDesarrollo::Update(e, &pantalla_, false, modo);
+    };
+    EXPECT_FALSE(tecla('V', MOD_CONTROL | MOD_SHIFT));
+    EXPECT_FALSE(app_.invisible);
+    EXPECT_TRUE(tecla('V', MOD_CONTROL));
+    EXPECT_TRUE(app_.invisible);
+    EXPECT_EQ(lista_.FindPorNombre("DEVELOPER"), nullptr);
+    EXPECT_TRUE(tecla(189, MOD_CONTROL));
+    EXPECT_NE(lista_.FindPorNombre("DEVELOPER"), nullptr);
+}
+
+} // namespace
