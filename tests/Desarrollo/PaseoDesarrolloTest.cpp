@@ -3,7 +3,9 @@
 #include "Desarrollo/InformeDesarrollo.h"
 #include "Desarrollo/PaseoDesarrollo.h"
 
+#include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Mundo/Mundo.h"
 
 #include "comun/MundoPuerto.h"
 #include "comun/StreamBytes.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -168,6 +171,40 @@ TEST_F(PaseoPuertoDesarrollo, DosPaseosIgualesDanLasMismasLineas) {
     ASSERT_FALSE(a.empty());
     Recarga();
     EXPECT_EQ(Camina("COMANDO PASEO_MEDIO PASEO_FIN CORRER", 40), a);
+}
+
+TEST_F(PaseoPuertoDesarrollo, UnPaseoGrabadoACaminoSeCargaYSigue) {
+    // Saved mid-leg, read back into a walk without its tool: it saves the same bytes and its
+    // commando goes on along the leg.
+    std::string error;
+    ASSERT_TRUE(paseo.Configura(Palabras("COMANDO PASEO_MEDIO PASEO_FIN CORRER"), error)) << error;
+    for (int32_t i = 0; i < 30; ++i) {
+        paseo.AntesTick();
+        mundo.Actualiza();
+        paseo.TrasTick();
+    }
+    ASSERT_TRUE(paseo.IsActivo());
+    StreamBytes a;
+    ASSERT_EQ(paseo.Serializa(1, &a), 0);
+    paseo.Reinicia();
+    ASSERT_FALSE(paseo.HayPaseo());
+    a.pos = 0;
+    ASSERT_EQ(paseo.Serializa(0, &a), 0);
+    EXPECT_EQ(a.GetRestante(), 0);
+    EXPECT_EQ(paseo.GetRestantes(), 2u);
+    StreamBytes b;
+    ASSERT_EQ(paseo.Serializa(1, &b), 0);
+    EXPECT_EQ(b.datos, a.datos);
+    const Bicho* c = BuscaBicho("COMANDO");
+    ASSERT_NE(c, nullptr);
+    const float x = c->pos[0], y = c->pos[1];
+    for (int32_t i = 0; i < 10; ++i) {
+        paseo.AntesTick();
+        mundo.Actualiza();
+        paseo.TrasTick();
+    }
+    EXPECT_TRUE(paseo.IsActivo());
+    EXPECT_GT(std::hypot(c->pos[0] - x, c->pos[1] - y), 10.0f);
 }
 
 TEST_F(PaseoPuertoDesarrollo, UnTokenOLugarMaloNoDaPaseo) {

@@ -62,16 +62,18 @@ void MotorPeaton::PasoAndar(bool sinMezcla) {
     } else {
         v[0] = v[1] = 0;
     }
+    // Only the part along the facing: nothing while facing 90 degrees or more away from the
+    // target, whatever the last stride was (a body turning back on the spot must not walk on).
+    const double a = double(dueno->angulo) * kRadianesPorBinario;
+    const float u[2] = {velocidad * float(std::cos(a)), velocidad * float(std::sin(a))};
+    const bool deFrente = u[0] * v[0] + u[1] * v[1] > 0;
     if (nuevoPunto && !sinMezcla) {
         v[0] = 0.4f * v[0] + 0.6f * velocidadMov[0];
         v[1] = 0.4f * v[1] + 0.6f * velocidadMov[1];
     }
-    // Only the part along the facing: nothing while facing 90 degrees or more away.
-    const double a = double(dueno->angulo) * kRadianesPorBinario;
-    const float u[2] = {velocidad * float(std::cos(a)), velocidad * float(std::sin(a))};
     const float v2 = v[0] * v[0] + v[1] * v[1];
     const float k = v2 > 0 ? (u[0] * v[0] + u[1] * v[1]) / v2 : 0.0f;
-    if (k > 0 && std::isfinite(k)) {
+    if (deFrente && k > 0 && std::isfinite(k)) {
         v[0] *= k;
         v[1] *= k;
     } else {

@@ -105,9 +105,9 @@ TEST_P(EsquinaMuro, RodeaElExtremoDelMuroYLlega) {
 
 // Start and goal either side of a wall across row 5; each walker goes and comes back.
 const CasoEsquina kCasos[] = {
-    {"JuntoAlExtremo", 1, {8, 3}, {8, 7}}, {"EnDiagonalHastaLaEsquina", 1, {2, 0}, {0, 9}},
-    {"DesdeElCentro", 1, {3, 1}, {3, 8}},  {"CercaDelMuro", 1, {5, 3}, {6, 6}},
-    {"HuecoDeTres", 3, {0, 0}, {0, 9}},
+    {"JuntoAlExtremo", 1, {8, 3}, {8, 7}},    {"EnDiagonalHastaLaEsquina", 1, {2, 0}, {0, 9}},
+    {"DesdeElCentro", 1, {3, 1}, {3, 8}},     {"CercaDelMuro", 1, {5, 3}, {6, 6}},
+    {"PorDentroDelHueco", 1, {9, 0}, {9, 9}}, {"HuecoDeTres", 3, {0, 0}, {0, 9}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Caminos, EsquinaMuro, ::testing::ValuesIn(kCasos),

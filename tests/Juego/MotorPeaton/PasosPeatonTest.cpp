@@ -113,6 +113,32 @@ TEST_F(PasosPeaton, ElPuntoNuevoSeMezclaConLaVelocidadAnterior) {
     EXPECT_EQ(m.pasoMov.dy, 0);
 }
 
+TEST_F(PasosPeaton, DeEspaldasAlPuntoNuevoNoSigueConLaZancadaAnterior) {
+    // Sent back the way it came: the last stride runs along the facing, the new point lies
+    // behind. Blended, the stride would carry the body on; facing 90 degrees or more away from
+    // the point it stands, and within 90 it steps toward the point.
+    struct Caso {
+        double rumbo;
+        bool avanza;
+    } casos[] = {{180, false}, {135, false}, {95, false}, {60, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rumbo);
+        Coloca(50, 50, c.rumbo);
+        m.velocidad = 2;
+        m.puntoDestino[0] = 80, m.puntoDestino[1] = 50;
+        m.velocidadMov[0] = 2 * float(std::cos(c.rumbo * M_PI / 180)),
+        m.velocidadMov[1] = 2 * float(std::sin(c.rumbo * M_PI / 180));
+        m.nuevoPunto = 1;
+        m.PasoAndar(false);
+        if (c.avanza) {
+            EXPECT_GT(LargoPaso(), 0.0f);
+        } else {
+            EXPECT_EQ(LargoPaso(), 0.0f);
+            EXPECT_FLOAT_EQ(m.pasoMov.pos[0], 50);
+        }
+    }
+}
+
 TEST_F(PasosPeaton, UnMuroDeMasDeDiezNoDaPoligonoYElRecorteQuedaDentro) {
     Coloca(95, 50, 0);
     m.velocidad = 10;
