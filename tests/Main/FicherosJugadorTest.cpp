@@ -86,6 +86,7 @@ TEST(FicherosJugador, LaBusquedaDeTarjetaDeSonidoNoLlegaALaConsola) {
     EXPECT_EQ(r.salida.find("ALSA lib"), std::string::npos) << r.salida;
     // Where a card was missing, the lines are in this run's log.
     const std::string registro = LeeFichero(dir / "OUTPUT/KSTV2.LOG");
-    if (registro.find("ALSA lib") != std::string::npos)
+    if (registro.find("ALSA lib") != std::string::npos) {
         EXPECT_EQ(registro.find("earlier run"), std::string::npos) << registro;
+    }
 }

@@ -391,10 +391,10 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
     {
         // The invasion follower travels once it walks the network; a patrol not started yet gets
         // an idle one back, as its load made it.
-        uint32_t presente = grabar && seguidorInvasion && seguidorInvasion->red ? 1 : 0;
-        c.U32(presente);
+        uint32_t hayInvasion = grabar && seguidorInvasion && seguidorInvasion->red ? 1 : 0;
+        c.U32(hayInvasion);
         if (c.Sigue() && !grabar && !seguidorInvasion) seguidorInvasion.reset(new (std::nothrow) SeguidorRuta);
-        if (c.Sigue() && presente) {
+        if (c.Sigue() && hayInvasion) {
             if (!seguidorInvasion)
                 c.Falla("patrol: out of memory");
             else

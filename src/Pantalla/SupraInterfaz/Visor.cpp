@@ -554,21 +554,21 @@ void Visor::FinTick() {
     }
 }
 
-void Visor::AddOverlay(int32_t id, int32_t valor) {
-    RemoveOverlay(id);
-    overlays.Add(ItemOverlay{id, valor});
+void Visor::AddOverlay(int32_t idOverlay, int32_t valor) {
+    RemoveOverlay(idOverlay);
+    overlays.Add(ItemOverlay{idOverlay, valor});
 }
 
-void Visor::RemoveOverlay(int32_t id) {
+void Visor::RemoveOverlay(int32_t idOverlay) {
     ListaEnlazada<ItemOverlay> quedan;
     for (IteradorLista<ItemOverlay> it(overlays); !it.IsFin(); it.Next())
-        if (it.Get().id != id) quedan.Add(it.Get());
+        if (it.Get().id != idOverlay) quedan.Add(it.Get());
     overlays.Vacia();
     for (IteradorLista<ItemOverlay> q(quedan); !q.IsFin(); q.Next()) overlays.Add(q.Get());
 }
 
-bool Visor::HasOverlay(int32_t id) const {
+bool Visor::HasOverlay(int32_t idOverlay) const {
     for (IteradorLista<ItemOverlay> it(const_cast<ListaEnlazada<ItemOverlay>&>(overlays)); !it.IsFin(); it.Next())
-        if (it.Get().id == id) return true;
+        if (it.Get().id == idOverlay) return true;
     return false;
 }

@@ -33,10 +33,11 @@ TEST(LineaAltura, LasFilasDibujadasSiguenLaAlturaConTapasEnLosExtremos) {
         EXPECT_EQ(l.bitmap->puntoX, 2);
         EXPECT_EQ(l.bitmap->puntoY, c.n - 1);
         for (int32_t r = 0; r < 400; r++) {
-            if (r >= c.n)
+            if (r >= c.n) {
                 EXPECT_EQ(l.ProgramaDeFila(r), kVacia) << r;
-            else if (r == 0 || r == c.n - 1)
+            } else if (r == 0 || r == c.n - 1) {
                 EXPECT_EQ(l.ProgramaDeFila(r), kExtremo) << r;
+            }
         }
     }
 }

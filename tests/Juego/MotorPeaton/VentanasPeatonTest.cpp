@@ -82,7 +82,9 @@ TEST_F(VentanasPeaton, ElSaltoConCarreraAvanzaLoQueFaltaTrasTreintaYOchoYMedio) 
             EXPECT_NEAR(m.progresoSalto, p, 1e-5f);
             // Never more than 5 below the landing before it.
             EXPECT_GE(b.pos[2], -15.0f);
-            if (m.estadoPeaton == 121) EXPECT_NEAR(b.pos[0] - x, m.avanceSaltoVentana, 1e-4f);
+            if (m.estadoPeaton == 121) {
+                EXPECT_NEAR(b.pos[0] - x, m.avanceSaltoVentana, 1e-4f);
+            }
         }
         EXPECT_EQ(m.estadoPeaton, 141);
         EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
