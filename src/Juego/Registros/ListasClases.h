@@ -149,7 +149,7 @@
     X(ComporBotella, P)                                                                                                \
     X(ComporTabaco, R)                                                                                                 \
     X(ComporAlemanScript, R)                                                                                           \
-    X(ComporAliadoScript, P)                                                                                           \
+    X(ComporAliadoScript, R)                                                                                           \
     X(ComporCajaFuerte, P)                                                                                             \
     X(ComporTrampolin, P)                                                                                              \
     X(ComporTarvok, P)                                                                                                 \
