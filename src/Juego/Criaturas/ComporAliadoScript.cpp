@@ -165,12 +165,30 @@ void ComporAliadoScript::EntregaOrdenAPaso(const Orden& o) {
 
 void ComporAliadoScript::IniciaPaso(AccionScript* paso, const Orden& o) {
     TerminaTarea();
-    if (modo != kModoAccion) modoAnterior = modo;
     SetModo(kModoAccion);
-    tareaAccion = 1;
+    SetTareaAccion(1);
     faseAccion = 0;
     paso->Ejecuta(o);
     if (paso->IsEjecutando()) pasoActivo = paso;
+}
+
+int32_t ComporAliadoScript::TareaDeModo() const { return modo == kModoAccion ? tareaAccion : 0; }
+
+void ComporAliadoScript::AvisaCambio(int32_t modoAntes, int32_t tareaAntes) {
+    if (s_CambioModo && (modo != modoAntes || TareaDeModo() != tareaAntes)) s_CambioModo(bicho, modo, TareaDeModo());
+}
+
+void ComporAliadoScript::SetModo(int32_t m) {
+    const int32_t antes = modo, tarea = TareaDeModo();
+    if (m != modo) modoAnterior = modo;
+    modo = m;
+    AvisaCambio(antes, tarea);
+}
+
+void ComporAliadoScript::SetTareaAccion(int32_t t) {
+    const int32_t tarea = TareaDeModo();
+    tareaAccion = t;
+    AvisaCambio(modo, tarea);
 }
 
 void ComporAliadoScript::TerminaTarea() {

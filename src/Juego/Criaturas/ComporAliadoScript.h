@@ -35,7 +35,8 @@ public:
     void IniciaPaso(AccionScript* paso, const Orden& o);
     // Ends the action task: a running step gets Terminar(4).
     void TerminaTarea();
-    void SetModo(int32_t m) { modo = m; }
+    void SetModo(int32_t m);
+    void SetTareaAccion(int32_t t);
     // The first step of the list of that kind; null for kind 0 or none listed.
     AccionScript* FindPaso(int32_t tipo);
     // Appends a step; false when the list is being walked or has no room (the caller keeps it).
@@ -51,6 +52,9 @@ public:
     static constexpr uint32_t kImpactoPendiente = 0x80000000u;
     static constexpr uint32_t kRechazaOrdenes = 0x8 | 0x80 | 0x40000 | 0x80000;
 
+    // Told of every change of a person's mode or of the task of that mode (test reports).
+    static inline void (*s_CambioModo)(const Bicho* bicho, int32_t modo, int32_t tarea) = nullptr;
+
     uint32_t estado = 0x1000;
     uint8_t quiereCombatir = 0;
     GestorMovimiento* gestorMovimiento = nullptr; // not created by the stand-in
@@ -64,5 +68,8 @@ public:
 
 private:
     void LiberaPasos();
+    // The task of the current mode, as the report shows it.
+    int32_t TareaDeModo() const;
+    void AvisaCambio(int32_t modoAntes, int32_t tareaAntes);
     int LeeAcciones(NodoMsb* lista);
 };

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -352,4 +353,24 @@ TEST_F(ComporAliadoScriptGrabacion, EntradasMalas) {
         auto r = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + corte));
         EXPECT_EQ(otra.SerializaPasos(0, r.get()), 1) << corte;
     }
+}
+
+namespace {
+std::vector<std::pair<int32_t, int32_t>> g_CambiosModo;
+void AnotaCambioModo(const Bicho*, int32_t modo, int32_t tarea) { g_CambiosModo.push_back({modo, tarea}); }
+} // namespace
+
+TEST_F(ComporAliadoScriptPasos, AvisaCadaCambioDeModoOTarea) {
+    g_CambiosModo.clear();
+    ComporAliadoScript::s_CambioModo = AnotaCambioModo;
+    PasoPrueba& andar = Paso(1);
+    andar.interrumpible = true;
+    Paso(6);
+    Ordena(20);
+    // A new step in the same mode and task is no change.
+    Ordena(221);
+    persona.SetModo(2);
+    persona.SetModo(2);
+    ComporAliadoScript::s_CambioModo = nullptr;
+    EXPECT_EQ(g_CambiosModo, (std::vector<std::pair<int32_t, int32_t>>{{4, 0}, {4, 1}, {2, 0}}));
 }
