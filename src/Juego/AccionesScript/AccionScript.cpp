@@ -15,7 +15,7 @@ namespace {
 
 int32_t g_TipoAccionScript[kNumTiposOrden] = {};
 
-constexpr const char* kNombres[] = {
+constexpr const char* kNombresAccionScript[] = {
     "",       "ASGoTo",      "ASUsarEscala",          "ASUsarTransfer",     "ASCambiarPostura",
     "ASGuia", "ASUsarRadio", "ASAbrirPuertaInterior", "ASEntrarEnVehiculo", "ASActuarSobre"};
 
@@ -43,7 +43,7 @@ int32_t GetTipoAccionScript(int32_t tipoOrden) {
 }
 
 const char* GetNombreAccionScript(int32_t tipo) {
-    return tipo >= 0 && tipo < int32_t(std::size(kNombres)) ? kNombres[tipo] : nullptr;
+    return tipo >= 0 && tipo < int32_t(std::size(kNombresAccionScript)) ? kNombresAccionScript[tipo] : nullptr;
 }
 
 int AccionScript::Init(NodoMsb*) {

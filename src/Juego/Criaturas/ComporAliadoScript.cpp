@@ -3,6 +3,7 @@
 
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "utils/NodoMsb.h"
@@ -12,13 +13,13 @@
 
 namespace {
 
-constexpr int32_t kModoAccion = 4;
-constexpr int32_t kModoMuerto = 5;
+constexpr int32_t kModoAccionChusma = 4;
+constexpr int32_t kModoMuertoChusma = 5;
 // A class name of ACCIONES, terminated within its 40 bytes.
-constexpr int32_t kLargoClase = 41;
+constexpr int32_t kLargoClaseAS = 41;
 // The smallest saved step: its kind and its active byte.
-constexpr int64_t kMinBytesPaso = 5;
-constexpr int32_t kMaxTipoPaso = 9;
+constexpr int64_t kMinBytesPasoAS = 5;
+constexpr int32_t kMaxTipoPasoAS = 9;
 
 } // namespace
 
@@ -57,7 +58,7 @@ int ComporAliadoScript::LeeAcciones(NodoMsb* lista) {
     if (!lista) return 0;
     for (int32_t i = 0; i < lista->GetNumElementos(); i++) {
         NodoMsb* e = lista->GetElemento(i);
-        char clase[kLargoClase] = {};
+        char clase[kLargoClaseAS] = {};
         if (NodoMsb* n = e ? e->GetElemento(0) : nullptr) n->CopyCadena(clase, sizeof(clase));
         AccionScript* paso = clase[0] ? RegistroAS::Create(clase) : nullptr;
         if (!paso) {
@@ -106,8 +107,34 @@ void ComporAliadoScript::StopConPatrulla() {
     if (gestorMovimiento) gestorMovimiento->Stop();
 }
 
+void ComporAliadoScript::Stop() {
+    if (gestorMovimiento) gestorMovimiento->Stop();
+}
+
+void ComporAliadoScript::AbortaOrden() {
+    if (gestorMovimiento) gestorMovimiento->AbortaOrden();
+}
+
+int32_t ComporAliadoScript::GetEstadoMovimiento() const {
+    return gestorMovimiento ? gestorMovimiento->GetEstado() : int32_t(GestorMovimiento::PARADO);
+}
+
+void ComporAliadoScript::CambiarPosturaHacia(int32_t postura, Bicho* objeto) {
+    if (gestorMovimiento) gestorMovimiento->CambiarPostura(postura, objeto);
+}
+
+void ComporAliadoScript::CambiarPosturaYa(int32_t postura) {
+    if (gestorMovimiento) gestorMovimiento->CambiarPosturaB(postura, nullptr);
+}
+
+int32_t ComporAliadoScript::GetPosturaSegunEstado() const {
+    const int32_t p = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+    if (p == 2 || p == 5) return 5;
+    return p > 8 ? p : 0;
+}
+
 void ComporAliadoScript::Mensaje(int32_t evento, intptr_t parametro) {
-    if (modo == kModoMuerto) return;
+    if (modo == kModoMuertoChusma) return;
     if (evento == 4 && parametro) RecibeOrden(*reinterpret_cast<const Orden*>(parametro));
 }
 
@@ -165,14 +192,14 @@ void ComporAliadoScript::EntregaOrdenAPaso(const Orden& o) {
 
 void ComporAliadoScript::IniciaPaso(AccionScript* paso, const Orden& o) {
     TerminaTarea();
-    SetModo(kModoAccion);
+    SetModo(kModoAccionChusma);
     SetTareaAccion(1);
     faseAccion = 0;
     paso->Ejecuta(o);
     if (paso->IsEjecutando()) pasoActivo = paso;
 }
 
-int32_t ComporAliadoScript::TareaDeModo() const { return modo == kModoAccion ? tareaAccion : 0; }
+int32_t ComporAliadoScript::TareaDeModo() const { return modo == kModoAccionChusma ? tareaAccion : 0; }
 
 void ComporAliadoScript::AvisaCambio(int32_t modoAntes, int32_t tareaAntes) {
     if (s_CambioModo && (modo != modoAntes || TareaDeModo() != tareaAntes)) s_CambioModo(bicho, modo, TareaDeModo());
@@ -192,12 +219,12 @@ void ComporAliadoScript::SetTareaAccion(int32_t t) {
 }
 
 void ComporAliadoScript::TerminaTarea() {
-    if (modo == kModoAccion && pasoActivo && pasoActivo->IsEjecutando()) pasoActivo->Terminar(TERMINA_AS_PROPIA);
+    if (modo == kModoAccionChusma && pasoActivo && pasoActivo->IsEjecutando()) pasoActivo->Terminar(TERMINA_AS_PROPIA);
     pasoActivo = nullptr;
 }
 
 void ComporAliadoScript::Update() {
-    if (modo == kModoAccion && tareaAccion == 1 && pasoActivo) {
+    if (modo == kModoAccionChusma && tareaAccion == 1 && pasoActivo) {
         if (pasoActivo->IsEjecutando()) pasoActivo->UpdateActiva();
         if (!pasoActivo->IsEjecutando()) {
             AccionScript* siguiente =
@@ -239,7 +266,7 @@ int ComporAliadoScript::SerializaPasos(int grabar, StreamGrabacion* s) {
     int32_t numero = pasos.GetNumElementos();
     s->SerializaInt32(grabar, numero);
     if (s->HayError()) return 1;
-    if (!grabar && (numero < 0 || numero > s->GetRestante() / kMinBytesPaso)) {
+    if (!grabar && (numero < 0 || numero > s->GetRestante() / kMinBytesPasoAS)) {
         s->MarcaError("step count beyond the block");
         return 1;
     }
@@ -255,7 +282,7 @@ int ComporAliadoScript::SerializaPasos(int grabar, StreamGrabacion* s) {
             s->SerializaInt32(0, tipo);
             if (s->HayError()) return 1;
             AccionScript* paso =
-                tipo >= 1 && tipo <= kMaxTipoPaso ? RegistroAS::Create(GetNombreAccionScript(tipo)) : nullptr;
+                tipo >= 1 && tipo <= kMaxTipoPasoAS ? RegistroAS::Create(GetNombreAccionScript(tipo)) : nullptr;
             if (!paso) {
                 s->MarcaError("saved step kind out of range");
                 return 1;

@@ -42,8 +42,16 @@ public:
     // Appends a step; false when the list is being walked or has no room (the caller keeps it).
     bool AddPaso(AccionScript* paso);
 
-    // The movement services the steps call; without a movement manager they do nothing.
+    // The movement services the steps call; without a movement manager they do nothing and the
+    // status is idle (3).
     void StopConPatrulla();
+    void Stop();
+    void AbortaOrden();
+    int32_t GetEstadoMovimiento() const;
+    void CambiarPosturaHacia(int32_t postura, Bicho* objeto);
+    void CambiarPosturaYa(int32_t postura);
+    // The walking posture: 5 lying or crouched, the logical posture above 8, else 0.
+    int32_t GetPosturaSegunEstado() const;
 
     // The step part of the saved block.
     int SerializaPasos(int grabar, StreamGrabacion* s);

@@ -310,7 +310,7 @@
     X(ASGoTo, P)                                                                                                       \
     X(ASUsarEscala, P)                                                                                                 \
     X(ASUsarTransfer, P)                                                                                               \
-    X(ASCambiarPostura, P)                                                                                             \
+    X(ASCambiarPostura, R)                                                                                             \
     X(ASGuia, P)                                                                                                       \
     X(ASUsarRadio, P)                                                                                                  \
     X(ASAbrirPuertaInterior, P)                                                                                        \

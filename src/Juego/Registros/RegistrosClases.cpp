@@ -4,6 +4,7 @@
 
 #include "Juego/Acciones/Accion.h"
 #include "Juego/Acciones/AccionesPisadas.h"
+#include "Juego/AccionesScript/ASCambiarPostura.h"
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"

@@ -147,7 +147,7 @@ TEST(AccionScript, FormaGuardada) {
     Mundo* anterior = g_Mundo;
     g_Mundo = &mundo;
 
-    PasoPtr p(RegistroAS::Create("ASCambiarPostura"));
+    PasoPtr p(RegistroAS::Create("ASGuia"));
     EXPECT_EQ(GrabaPasoAS(*p), std::vector<uint8_t>{0});
     ASSERT_EQ(p->Init(nullptr), 0);
     p->bicho = &persona;
@@ -158,7 +158,7 @@ TEST(AccionScript, FormaGuardada) {
     EXPECT_EQ(bytes.back(), 1);
 
     ComporAliadoScript compor;
-    PasoPtr q(RegistroAS::Create("ASCambiarPostura"));
+    PasoPtr q(RegistroAS::Create("ASGuia"));
     auto r = Lector(bytes);
     ASSERT_EQ(q->Serializa(0, r.get(), &compor), 0);
     EXPECT_TRUE(q->IsActiva());
