@@ -6,6 +6,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/ComporCamion.h"
+#include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
 #include "Juego/Comportamientos/ComporZodiac.h"
 #include "Juego/ObjetosMundo/Farola.h"
@@ -65,6 +66,7 @@ std::string HistoriaMotor(const GestorEstadosVehiculo& e) {
 }
 
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
+void AvisaModoChusma(const Bicho* b, int32_t modo, int32_t tarea) { GetPruebasDesarrollo().ModoChusma(b, modo, tarea); }
 
 } // namespace
 
@@ -86,6 +88,7 @@ void PruebasDesarrollo::Reinicia() {
     vistos_.clear();
     tickEnCurso_ = 0;
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
+    if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
 }
 
 bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
@@ -109,6 +112,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
         if (!informe_.Abre(rutas.informe)) return falla(rutas.informe + ": cannot be written");
         hayInforme_ = true;
         DespachadorOrdenes::s_Entregada = AvisaEntregada;
+        ComporAliadoScript::s_CambioModo = AvisaModoChusma;
     }
     if (!rutas.trazaMision.empty()) {
         if (!trazaMision_.Abre(rutas.trazaMision)) return falla(rutas.trazaMision + ": cannot be written");
@@ -192,6 +196,13 @@ void PruebasDesarrollo::AnotaVistas() {
             trazaMision_.Linea(std::to_string(TickActual()) + " VE " + TokenPrueba(b) + " " + TokenPrueba(visto));
         }
     }
+}
+
+void PruebasDesarrollo::ModoChusma(const Bicho* b, int32_t modo, int32_t tarea) {
+    if (!hayInforme_) return;
+    const int64_t tick = g_Mundo ? int64_t(g_Mundo->tickJuego) : 0;
+    informe_.Linea("COMPOR " + std::to_string(tick) + " " + TokenPrueba(b) + " " + std::to_string(modo) + " " +
+                   std::to_string(tarea));
 }
 
 void PruebasDesarrollo::OrdenDada(const Bicho* b, const Orden& o) {

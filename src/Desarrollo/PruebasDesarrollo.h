@@ -1,8 +1,8 @@
 // The headless test switches that read timed lines and write reports around the world tick:
 // "-Ordenes F" (orders through the dispatcher), "-Pasos F" (steps on the mission), "-Traza F" (one line per squad
-// member or walker after every tick), "-Informe F" (orders delivered as they go, the entities and the open
-// dialogs at the end), "-Entrada F" (clicks on the developer dialogs' controls) and "-Mensajes F" (entities
-// boarding and leaving vehicles, behaviour events and held keys).
+// member or walker after every tick), "-Informe F" (orders delivered and crowd persons' mode changes as they
+// go, the entities and the open dialogs at the end), "-Entrada F" (clicks on the developer dialogs' controls) and
+// "-Mensajes F" (entities boarding and leaving vehicles, behaviour events and held keys).
 #pragma once
 
 #include "Desarrollo/InformeDesarrollo.h"
@@ -67,6 +67,8 @@ public:
     static std::string LineaSoldado(const Bicho& b);
     // An order handed to the dispatcher, for the report.
     void OrdenDada(const Bicho* b, const Orden& o);
+    // "COMPOR tick token mode task": a crowd person's mode or the task of that mode changed.
+    void ModoChusma(const Bicho* b, int32_t modo, int32_t tarea);
     // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an
     // end screen asked for (with its nine results, or none).
     void EventoDespachado(int32_t codigo);

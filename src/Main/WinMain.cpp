@@ -4,6 +4,7 @@
 #include "Desarrollo/ListaDialogos.h"
 #include "Desarrollo/TablaTrazas.h"
 #include "Pantalla/AccionesInterfaz/TablasAcciones.h"
+#include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Pantalla/Interfaz/TablasItems.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -200,6 +201,7 @@ const Programa::Paso Programa::kPasos[] = {
     {"class registries", "",
      [](Programa&) {
          InitRegistrosClases();
+         InitTipoAccionScript();
          // The storm ambience plays through the game's sounds.
          InstalaServiciosAmbiente();
          return 0;

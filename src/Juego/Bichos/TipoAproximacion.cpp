@@ -9,22 +9,22 @@
 
 namespace {
 
-const char* const kNombres[kNumTiposAproximacion] = {"SOLIDO_SIMPLE",
-                                                     "SOLIDO_SIMPLE_CON_ALTURA",
-                                                     "SOLIDO_SIMPLE_ASEGURA_LLEGADA",
-                                                     "SOLIDO_SIMPLE_ASEGURA_LLEGADA_CON_ANGULO",
-                                                     "SOLIDO_SIMPLE_FLOTANTE_AGUA",
-                                                     "APROXIMACION_A_PELO",
-                                                     "APROXIMACION",
-                                                     "ZODIAC",
-                                                     "PRECONFIGURADO",
-                                                     "PRECONFIGURADO_HABITACULO",
-                                                     "ASCENSOR",
-                                                     "ESCONDITE",
-                                                     "ESCALA_DESENROLLABLE",
-                                                     "GANCHO",
-                                                     "VENTANA",
-                                                     "ESCALA_AUTOMATICA"};
+const char* const kNombresAproximacion[kNumTiposAproximacion] = {"SOLIDO_SIMPLE",
+                                                                 "SOLIDO_SIMPLE_CON_ALTURA",
+                                                                 "SOLIDO_SIMPLE_ASEGURA_LLEGADA",
+                                                                 "SOLIDO_SIMPLE_ASEGURA_LLEGADA_CON_ANGULO",
+                                                                 "SOLIDO_SIMPLE_FLOTANTE_AGUA",
+                                                                 "APROXIMACION_A_PELO",
+                                                                 "APROXIMACION",
+                                                                 "ZODIAC",
+                                                                 "PRECONFIGURADO",
+                                                                 "PRECONFIGURADO_HABITACULO",
+                                                                 "ASCENSOR",
+                                                                 "ESCONDITE",
+                                                                 "ESCALA_DESENROLLABLE",
+                                                                 "GANCHO",
+                                                                 "VENTANA",
+                                                                 "ESCALA_AUTOMATICA"};
 
 // Most points a saved handling point may hold.
 constexpr int32_t kMaxPuntosGuardados = 4096;
@@ -38,12 +38,12 @@ void LeeVector(const NodoMsb* n, float v[3]) {
 uint32_t GetTipoAproximacionNombre(const char* nombre) {
     if (!nombre) return APROX_NINGUNO;
     for (uint32_t i = 0; i < kNumTiposAproximacion; i++)
-        if (std::strcmp(nombre, kNombres[i]) == 0) return i + 1;
+        if (std::strcmp(nombre, kNombresAproximacion[i]) == 0) return i + 1;
     return APROX_NINGUNO;
 }
 
 const char* GetNombreTipoAproximacion(uint32_t tipo) {
-    return tipo >= 1 && tipo <= kNumTiposAproximacion ? kNombres[tipo - 1] : nullptr;
+    return tipo >= 1 && tipo <= kNumTiposAproximacion ? kNombresAproximacion[tipo - 1] : nullptr;
 }
 
 void TipoAproximacion::Clear() {

@@ -149,7 +149,7 @@
     X(ComporBotella, P)                                                                                                \
     X(ComporTabaco, R)                                                                                                 \
     X(ComporAlemanScript, R)                                                                                           \
-    X(ComporAliadoScript, P)                                                                                           \
+    X(ComporAliadoScript, R)                                                                                           \
     X(ComporCajaFuerte, P)                                                                                             \
     X(ComporTrampolin, P)                                                                                              \
     X(ComporTarvok, P)                                                                                                 \
@@ -310,7 +310,7 @@
     X(ASGoTo, P)                                                                                                       \
     X(ASUsarEscala, P)                                                                                                 \
     X(ASUsarTransfer, P)                                                                                               \
-    X(ASCambiarPostura, P)                                                                                             \
+    X(ASCambiarPostura, R)                                                                                             \
     X(ASGuia, P)                                                                                                       \
     X(ASUsarRadio, P)                                                                                                  \
     X(ASAbrirPuertaInterior, P)                                                                                        \

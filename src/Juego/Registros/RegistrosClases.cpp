@@ -4,6 +4,7 @@
 
 #include "Juego/Acciones/Accion.h"
 #include "Juego/Acciones/AccionesPisadas.h"
+#include "Juego/AccionesScript/ASCambiarPostura.h"
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
@@ -25,6 +26,7 @@
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporesProvisionales.h"
+#include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
@@ -118,6 +120,7 @@ KSTV_TABLA(AnimadorEscenario, KSTV_CLASES_CHUMINADAS)
 template <class Base> constexpr bool kSinMayusculas = false;
 template <> constexpr bool kSinMayusculas<Motor> = true;
 template <> constexpr bool kSinMayusculas<FiltroModelo3d> = true;
+template <> constexpr bool kSinMayusculas<AccionScript> = true;
 
 bool IgualSinMayusculas(const char* a, const char* b) {
     auto baja = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };

@@ -34,8 +34,8 @@ template <class Base> struct EntradaRegistro {
     const std::type_info* identidad;
 };
 
-// Names are compared exactly, letter case included, but for the motors' and the 3D-model binders'
-// (any case). The registry
+// Names are compared exactly, letter case included, but for the motors', the 3D-model binders' and
+// the scripted steps' (any case). The registry
 // keeps none of the objects it makes: the caller owns them and releases them with Destruye.
 template <class Base> class RegistroClases {
 public:

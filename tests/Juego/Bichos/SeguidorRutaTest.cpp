@@ -22,7 +22,7 @@ PosMundo Pos(float x) {
     return p;
 }
 
-std::unique_ptr<StreamGrabacionLectura> Lector(const StreamGrabacionEscritura& w) {
+std::unique_ptr<StreamGrabacionLectura> LectorSeguidor(const StreamGrabacionEscritura& w) {
     StreamGrabacionEscritura copia(16, 16);
     copia.Write(w.GetDatos(), w.GetTamano());
     FicheroMemoria f;
@@ -188,7 +188,7 @@ TEST_F(Estrella, RestauradoAMitadDeRutaSigueEnElMismoSentido) {
     // A follower freshly initialised elsewhere, as after a mission load.
     SeguidorRuta restaurado;
     ASSERT_EQ(restaurado.Init(&mapa, "C"), 0);
-    auto l = Lector(w);
+    auto l = LectorSeguidor(w);
     ASSERT_EQ(restaurado.Serializa(0, l.get()), 0);
     EXPECT_EQ(restaurado.aristaActual, e2);
     EXPECT_EQ(restaurado.GetNodoActual(), b);
@@ -199,7 +199,7 @@ TEST_F(Estrella, RestauradoAMitadDeRutaSigueEnElMismoSentido) {
     SeguidorRuta sinArista;
     StreamGrabacionEscritura w2(32, 32);
     ASSERT_EQ(sinArista.Serializa(1, &w2), 1);
-    auto l2 = Lector(w2);
+    auto l2 = LectorSeguidor(w2);
     EXPECT_EQ(restaurado.Serializa(0, l2.get()), 1);
     EXPECT_EQ(restaurado.aristaActual, nullptr);
     g_Mundo = anterior;

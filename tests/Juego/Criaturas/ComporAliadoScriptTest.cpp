@@ -1,0 +1,376 @@
+// The crowd person's step list: reading ACCIONES, handing orders to the steps, the pending order,
+// the action tick and the saved step part with its bad-input checks.
+#include "comun/MundoPrueba.h"
+#include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
+
+#include "Juego/AccionesScript/AccionScript.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Criaturas/ComporAliadoScript.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/Orden.h"
+#include "Juego/Registros/RegistrosClases.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A step whose answers the test sets; it writes what is done to it in a shared log.
+class PasoPrueba : public AccionScript {
+public:
+    PasoPrueba(int32_t t, std::vector<std::string>& l) : tipo(t), log(l) { activa = 1; }
+    int32_t GetTipo() override { return tipo; }
+    bool ProcesaOrden(const Orden& o) override {
+        if (!tomaOrdenes || GetTipoAccionScript(o.tipo) != tipo) return false;
+        log.push_back(Nombre("toma", o.tipo));
+        return true;
+    }
+    void Ejecuta(const Orden& o) override {
+        log.push_back(Nombre("ejecuta", o.tipo));
+        corriendo = ticksAlArrancar;
+    }
+    void Terminar(int32_t razon) override {
+        log.push_back(Nombre("termina", razon));
+        if (!sigueTrasTerminar) corriendo = 0;
+    }
+    void UpdateActiva() override {
+        ClearOcupado();
+        if (corriendo > 0) corriendo--;
+    }
+    bool IsEjecutando() override { return corriendo > 0; }
+    bool IsInterrumpible() override { return interrumpible; }
+    bool IsInterrumpiblePorGoTo() override { return porGoTo; }
+
+    std::string Nombre(const char* que, int32_t n) const {
+        return std::to_string(tipo) + ":" + que + ":" + std::to_string(n);
+    }
+
+    int32_t tipo;
+    std::vector<std::string>& log;
+    int32_t ticksAlArrancar = 3;
+    int32_t corriendo = 0;
+    bool tomaOrdenes = true;
+    bool sigueTrasTerminar = false;
+    bool interrumpible = false;
+    bool porGoTo = false;
+};
+
+Orden OrdenDe(int32_t tipo) {
+    Orden o;
+    o.tipo = tipo;
+    return o;
+}
+
+class ComporAliadoScriptPasos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitTipoAccionScript();
+        persona.Init(nullptr);
+    }
+    void TearDown() override {
+        // The fixture's steps are not the registry's: take them out before the person releases.
+        while (persona.pasos.PopPrimero()) {
+        }
+        persona.pasoActivo = nullptr;
+    }
+    PasoPrueba& Paso(int32_t tipo) {
+        pasos.push_back(std::make_unique<PasoPrueba>(tipo, log));
+        EXPECT_TRUE(persona.AddPaso(pasos.back().get()));
+        return *pasos.back();
+    }
+    void Ordena(int32_t tipo) {
+        Orden o = OrdenDe(tipo);
+        persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    }
+
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<PasoPrueba>> pasos;
+    ComporAliadoScript persona;
+};
+
+} // namespace
+
+TEST_F(ComporAliadoScriptPasos, PosturaCedeSoloAlGoTo) {
+    PasoPrueba& postura = Paso(4);
+    PasoPrueba& andar = Paso(1);
+    PasoPrueba& radio = Paso(6);
+    postura.porGoTo = true;
+    Ordena(25);
+    EXPECT_EQ(persona.modo, 4);
+    EXPECT_EQ(persona.pasoActivo, &postura);
+    // Another posture order goes to the running step itself.
+    Ordena(25);
+    // A foreign order other than a go-to is dropped.
+    Ordena(221);
+    EXPECT_EQ(persona.pasoActivo, &postura);
+    Ordena(20);
+    EXPECT_EQ(persona.pasoActivo, &andar);
+    EXPECT_EQ(log, (std::vector<std::string>{"4:ejecuta:25", "4:toma:25", "4:termina:1", "1:ejecuta:20"}));
+    EXPECT_EQ(radio.corriendo, 0);
+    EXPECT_EQ(persona.ordenPendiente.tipo, 0);
+}
+
+TEST_F(ComporAliadoScriptPasos, ReglasDeEntrega) {
+    struct Caso {
+        const char* que;
+        bool interrumpible, porGoTo, tomaOrdenes;
+        int32_t orden;
+        std::vector<std::string> esperado;
+        int32_t tipoActivo;
+    };
+    const Caso casos[] = {
+        {"interruptible step ends for another kind",
+         true,
+         false,
+         true,
+         221,
+         {"1:ejecuta:20", "1:termina:1", "6:ejecuta:221"},
+         6},
+        {"not interruptible keeps running", false, false, true, 221, {"1:ejecuta:20"}, 1},
+        {"own kind refused is lost", true, false, false, 21, {"1:ejecuta:20"}, 1},
+        {"own kind taken", false, false, true, 21, {"1:ejecuta:20", "1:toma:21"}, 1},
+        {"unlisted kind is dropped", true, false, true, 27, {"1:ejecuta:20"}, 1},
+        {"order of no step is dropped", true, false, true, 350, {"1:ejecuta:20"}, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        TearDown();
+        pasos.clear();
+        log.clear();
+        persona.Init(nullptr);
+        PasoPrueba& andar = Paso(1);
+        Paso(6);
+        andar.interrumpible = c.interrumpible;
+        andar.porGoTo = c.porGoTo;
+        andar.tomaOrdenes = c.tomaOrdenes;
+        Ordena(20);
+        Ordena(c.orden);
+        EXPECT_EQ(log, c.esperado);
+        ASSERT_NE(persona.pasoActivo, nullptr);
+        EXPECT_EQ(persona.pasoActivo->GetTipo(), c.tipoActivo);
+    }
+}
+
+TEST_F(ComporAliadoScriptPasos, OrdenPendienteHastaQueElPasoAcaba) {
+    PasoPrueba& andar = Paso(1);
+    PasoPrueba& radio = Paso(6);
+    PasoPrueba& puerta = Paso(7);
+    andar.interrumpible = true;
+    andar.sigueTrasTerminar = true;
+    andar.ticksAlArrancar = 2;
+    Ordena(20);
+    Ordena(221);
+    EXPECT_EQ(persona.ordenPendiente.tipo, 221);
+    // A later order replaces the earlier one.
+    Ordena(190);
+    EXPECT_EQ(persona.ordenPendiente.tipo, 190);
+    EXPECT_EQ(persona.pasoActivo, &andar);
+    persona.Update();
+    EXPECT_EQ(persona.pasoActivo, &andar);
+    persona.Update();
+    EXPECT_EQ(persona.pasoActivo, &puerta);
+    EXPECT_EQ(persona.ordenPendiente.tipo, 0);
+    EXPECT_EQ(radio.corriendo, 0);
+    EXPECT_EQ(log.back(), "7:ejecuta:190");
+}
+
+TEST_F(ComporAliadoScriptPasos, PasoQueNoArrancaNoQuedaActivo) {
+    PasoPrueba& primero = Paso(1);
+    PasoPrueba& segundo = Paso(1);
+    primero.ticksAlArrancar = 0;
+    // A stop with nothing running starts the walk, which ends at once.
+    Ordena(21);
+    EXPECT_EQ(persona.modo, 4);
+    EXPECT_EQ(persona.tareaAccion, 1);
+    EXPECT_EQ(persona.pasoActivo, nullptr);
+    Ordena(20);
+    // Only the first step of a kind ever receives orders.
+    EXPECT_EQ(log, (std::vector<std::string>{"1:ejecuta:21", "1:ejecuta:20"}));
+    EXPECT_EQ(segundo.corriendo, 0);
+}
+
+TEST_F(ComporAliadoScriptPasos, OrdenesPropiasYRechazos) {
+    Paso(1);
+    // Combat on and off are the behaviour's own, with or without steps.
+    Ordena(152);
+    EXPECT_EQ(persona.estado & 0x3000u, 0x2000u);
+    EXPECT_EQ(persona.quiereCombatir, 0);
+    Ordena(151);
+    EXPECT_EQ(persona.estado & 0x3000u, 0x3000u);
+    EXPECT_EQ(persona.quiereCombatir, 1);
+    EXPECT_TRUE(log.empty());
+
+    for (uint32_t estado : {0x8u, 0x80u, 0x40000u, 0x80000u, 0x80000000u}) {
+        persona.estado = estado;
+        Ordena(20);
+    }
+    Bicho dueno("CIVIL1");
+    ASSERT_EQ(persona.SetBicho(&dueno), 0);
+    persona.estado = 0;
+    dueno.flagsEstado = 0x20;
+    Ordena(20);
+    persona.QuitaBicho();
+    persona.modo = 5;
+    Ordena(20);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(ComporAliadoScript, LeeAcciones) {
+    struct Caso {
+        const char* texto;
+        int resultado;
+        std::vector<int32_t> tipos;
+    };
+    const Caso casos[] = {
+        {"[ ]", 0, {}},
+        {"[ .ACCIONES ( ( ASGoTo [ ] ) ( ascambiarpostura [ ] ) ( ASGoTo [ ] ) ) ]", 0, {1, 4, 1}},
+        {"[ .ACCIONES ( ( ASGoTo [ ] ) ( ASVolar [ ] ) ( ASUsarRadio [ ] ) ) ]", 1, {}},
+        {"[ .ACCIONES ( ( ASActuarSobreXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX [ ] ) ) ]", 1, {}},
+        {"[ .ACCIONES ( ( ) ) ]", 1, {}},
+    };
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        DocumentoMsb* d = parser.ParseTexto(c.texto, nullptr);
+        ASSERT_NE(d, nullptr);
+        ComporAliadoScript persona;
+        EXPECT_EQ(persona.Init(d->GetRaiz()), c.resultado);
+        std::vector<int32_t> tipos;
+        for (IteradorLista<AccionScript*> it(persona.pasos); !it.IsFin(); it.Next()) {
+            tipos.push_back(it.Get()->GetTipo());
+            EXPECT_TRUE(it.Get()->IsActiva());
+        }
+        EXPECT_EQ(tipos, c.tipos);
+        parser.FreeDocumento(d);
+    }
+    parser.Free();
+}
+
+namespace {
+
+class ComporAliadoScriptGrabacion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitTipoAccionScript();
+        RegistroAS::InitIdentidades();
+        RegistraBichos(mundo, {&dueno});
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        ASSERT_EQ(parser.Init(), 0);
+        DocumentoMsb* d = parser.ParseTexto(
+            "[ .ACCIONES ( ( ASGoTo [ ] ) ( ASUsarRadio [ ] ) ( ASAbrirPuertaInterior [ ] ) ) ]", nullptr);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(persona.Init(d->GetRaiz()), 0);
+        parser.FreeDocumento(d);
+        dueno.compor = &persona;
+        ASSERT_EQ(persona.SetBicho(&dueno), 0);
+    }
+    void TearDown() override {
+        dueno.compor = nullptr;
+        parser.Free();
+        g_Mundo = anterior;
+    }
+    std::vector<uint8_t> Graba(ComporAliadoScript& c) {
+        StreamGrabacionEscritura w(64, 64);
+        EXPECT_EQ(c.SerializaPasos(1, &w), 0);
+        return BytesEscritos(w);
+    }
+
+    Bicho dueno{"CIVIL1"};
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    ParserMsb parser;
+    ComporAliadoScript persona;
+};
+
+// Offsets in the step part of a person with three steps and a pending order of type 21.
+void PonPalabra(std::vector<uint8_t>& b, size_t en, int32_t v) { std::memcpy(b.data() + en, &v, 4); }
+
+} // namespace
+
+TEST_F(ComporAliadoScriptGrabacion, IdaYVueltaConPasoActivoYPendiente) {
+    persona.pasoActivo = persona.FindPaso(6);
+    persona.ordenPendiente.tipo = 21;
+    const auto bytes = Graba(persona);
+    ComporAliadoScript otra;
+    otra.Init(nullptr);
+    auto r = Lector(bytes);
+    ASSERT_EQ(otra.SerializaPasos(0, r.get()), 0);
+    ASSERT_EQ(otra.pasos.GetNumElementos(), 3);
+    ASSERT_NE(otra.pasoActivo, nullptr);
+    EXPECT_EQ(otra.pasoActivo->GetTipo(), 6);
+    EXPECT_EQ(otra.pasoActivo->bicho, &dueno);
+    EXPECT_EQ(otra.pasoActivo->compor, &otra);
+    EXPECT_EQ(otra.ordenPendiente.tipo, 21);
+    EXPECT_EQ(Graba(otra), bytes);
+}
+
+TEST_F(ComporAliadoScriptGrabacion, EntradasMalas) {
+    persona.pasoActivo = persona.FindPaso(7);
+    const auto bytes = Graba(persona);
+    // The pending type comes first, then its order body; the count follows that.
+    StreamGrabacionEscritura w(16, 16);
+    Orden vacia;
+    int32_t tipo = 0;
+    w.SerializaInt32(1, tipo);
+    ASSERT_EQ(SerializaOrden(1, &w, vacia), 0);
+    const size_t cuenta = BytesEscritos(w).size();
+    const size_t primerTipo = cuenta + 4;
+    const size_t tipoActivo = bytes.size() - 4;
+    struct Caso {
+        const char* que;
+        size_t en;
+        int32_t valor;
+    };
+    const Caso casos[] = {
+        {"pending order type above 350", 0, 351},
+        {"negative pending order type", 0, -1},
+        {"count beyond the bytes left", cuenta, 1000000},
+        {"negative count", cuenta, -1},
+        {"step kind 0", primerTipo, 0},
+        {"step kind 10", primerTipo, 10},
+        {"active kind not listed", tipoActivo, 9},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        auto malos = bytes;
+        PonPalabra(malos, c.en, c.valor);
+        ComporAliadoScript otra;
+        otra.Init(nullptr);
+        auto r = Lector(malos);
+        EXPECT_EQ(otra.SerializaPasos(0, r.get()), 1);
+    }
+    for (size_t corte = 0; corte < bytes.size(); corte++) {
+        ComporAliadoScript otra;
+        otra.Init(nullptr);
+        auto r = Lector(std::vector<uint8_t>(bytes.begin(), bytes.begin() + corte));
+        EXPECT_EQ(otra.SerializaPasos(0, r.get()), 1) << corte;
+    }
+}
+
+namespace {
+std::vector<std::pair<int32_t, int32_t>> g_CambiosModo;
+void AnotaCambioModo(const Bicho*, int32_t modo, int32_t tarea) { g_CambiosModo.push_back({modo, tarea}); }
+} // namespace
+
+TEST_F(ComporAliadoScriptPasos, AvisaCadaCambioDeModoOTarea) {
+    g_CambiosModo.clear();
+    ComporAliadoScript::s_CambioModo = AnotaCambioModo;
+    PasoPrueba& andar = Paso(1);
+    andar.interrumpible = true;
+    Paso(6);
+    Ordena(20);
+    // A new step in the same mode and task is no change.
+    Ordena(221);
+    persona.SetModo(2);
+    persona.SetModo(2);
+    ComporAliadoScript::s_CambioModo = nullptr;
+    EXPECT_EQ(g_CambiosModo, (std::vector<std::pair<int32_t, int32_t>>{{4, 0}, {4, 1}, {2, 0}}));
+}
