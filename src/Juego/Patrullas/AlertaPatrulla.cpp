@@ -109,15 +109,15 @@ void EntePatrulla::OrdenaObjetivos() {
                 std::swap(v[i], v[j]);
 }
 
-void EntePatrulla::AvisaObjetivos(size_t n, int32_t tipo) {
+void EntePatrulla::AvisaObjetivos(size_t n, int32_t tipoAviso) {
     std::vector<ObjetivoConocido>& v = percepcion.GetObjetivosConocidos();
     n = std::min(n, v.size());
     for (size_t i = 0; i < n; i++) {
         const int32_t m = MejorSoldadoLibre(v[i].objetivo);
         if (m < 0) continue;
         Aviso a;
-        a.AvisoObjetivo(tipo, v[i].objetivo);
-        if (tipo == 21) a.dato = int32_t(uint32_t(aleatorio.Next()) % 9);
+        a.AvisoObjetivo(tipoAviso, v[i].objetivo);
+        if (tipoAviso == 21) a.dato = int32_t(uint32_t(aleatorio.Next()) % 9);
         GetComporMiembro(uint32_t(m))->RecibeAviso(a);
     }
 }
@@ -239,9 +239,7 @@ bool EntePatrulla::ProcesaEstimulos() {
         }
         if (k == 3) {
             SetModo(1);
-            SalEstado();
-            VuelveARuta();
-            SetEstado(EPAT_PATRULLANDO);
+            TerminaReaccion();
             break;
         }
         const bool alerta = k == 6 || k == 7 || k == 10 || k == 11 || k == 14 || k == 17;
@@ -273,30 +271,43 @@ bool EntePatrulla::ProcesaEstimulos() {
              estimulo.pos.poligono == antes.pos.poligono);
 }
 
+// To the attack when arresting is ruled out, else regrouping once everybody is done; false when
+// the alert goes on.
+bool EntePatrulla::DecideAlerta() {
+    if (NoPuedeDetener()) {
+        SalEstado();
+        SetEstado(EPAT_PERSECUCION);
+        return true;
+    }
+    return Reagrupa();
+}
+
+bool EntePatrulla::Reagrupa() {
+    if (!TodosListos()) return false;
+    SalEstado();
+    BajaArmasTodos();
+    SetEstado(EPAT_REAGRUPANDO);
+    return true;
+}
+
+void EntePatrulla::TerminaReaccion() {
+    SalEstado();
+    VuelveARuta();
+    SetEstado(EPAT_PATRULLANDO);
+}
+
 bool EntePatrulla::UpdateAlerta() {
     switch (estado) {
         case EPAT_ALERTA:
             OrdenaObjetivos();
             ReparteObjetivos();
-            if (NoPuedeDetener()) {
-                SalEstado();
-                SetEstado(EPAT_PERSECUCION);
-            } else if (TodosListos()) {
-                SalEstado();
-                BajaArmasTodos();
-                SetEstado(EPAT_REAGRUPANDO);
-            } else if (contador-- == 0) {
+            if (!DecideAlerta() && contador-- == 0) {
                 SalEstado();
                 SetEstado(EPAT_ALERTA_LARGA);
             }
             return true;
         case EPAT_PERSECUCION:
-            if (TodosListos()) {
-                SalEstado();
-                BajaArmasTodos();
-                SetEstado(EPAT_REAGRUPANDO);
-                return true;
-            }
+            if (Reagrupa()) return true;
             OrdenaObjetivos();
             AtacaPrimeros();
             AtacaConocidos();
@@ -306,34 +317,19 @@ bool EntePatrulla::UpdateAlerta() {
             OrdenaObjetivos();
             AcercaTodos();
             ReparteObjetivos();
-            if (NoPuedeDetener()) {
-                SalEstado();
-                SetEstado(EPAT_PERSECUCION);
-            } else if (TodosListos()) {
-                SalEstado();
-                BajaArmasTodos();
-                SetEstado(EPAT_REAGRUPANDO);
-            }
+            DecideAlerta();
             return true;
         case EPAT_REAGRUPANDO:
-            if (TodosListos()) {
-                SalEstado();
-                VuelveARuta();
-                SetEstado(EPAT_PATRULLANDO);
-            }
+            if (TodosListos()) TerminaReaccion();
             return true;
         case EPAT_AVISANDO:
             if (!ProcesaEstimulos() && contador-- == 0) {
-                SalEstado();
-                VuelveARuta();
-                SetEstado(EPAT_PATRULLANDO);
+                TerminaReaccion();
                 return true;
             }
             if (!ObjetivoVigilado(GetObjetivo<Bicho>(objetivoAviso))) {
                 AvisaObjetivoAviso();
-                SalEstado();
-                VuelveARuta();
-                SetEstado(EPAT_PATRULLANDO);
+                TerminaReaccion();
             }
             return true;
         default: return false;

@@ -263,12 +263,17 @@ private:
     // The best-scored member slot for the target, free soldiers only when asked; -1 when none.
     int32_t MejorIndice(const Objetivo& t, bool soloLibres) const;
     // The first n known targets, each as a notice of that type to its best free soldier.
-    void AvisaObjetivos(size_t n, int32_t tipo);
+    void AvisaObjetivos(size_t n, int32_t tipoAviso);
     void IniciaAlerta();
     // Tells the warned entity it is no longer watched (event 87) and forgets it.
     void AvisaObjetivoAviso();
     // The steps of the alert states; false in any other state.
     bool UpdateAlerta();
+    bool DecideAlerta();
+    // Lowers every weapon and regroups (state 9) once every member is done; false before.
+    bool Reagrupa();
+    // Back to the route, patrolling.
+    void TerminaReaccion();
 
     EstimuloPatrulla estimulo;
     RefSegura objetivoAviso;

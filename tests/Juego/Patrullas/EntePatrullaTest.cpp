@@ -682,7 +682,7 @@ TEST_F(Patrulla, SinDetieneOConPocosSoldadosNoPuedeDetener) {
                   0);
         Bicho t[3];
         for (int i = 0; i < c.objetivos; i++) AnadeObjetivo(p, t[i]);
-        t[0].tipo = c.vehiculo ? TPB_VEHICULO : 0;
+        t[0].tipo = c.vehiculo ? uint32_t(TPB_VEHICULO) : 0u;
         EXPECT_EQ(p.NoPuedeDetener(), c.esperado);
         p.percepcion.GetObjetivosConocidos().clear();
     }
