@@ -167,6 +167,8 @@ public:
     Aleatorio aleatorio;
     // The item an order 31 picks up.
     RefSegura objetoACoger;
+    // Who hit the soldier last (kept in memory only).
+    RefSegura ultimoAgresor;
     // The second reserved word of the state block: a -1 there becomes 0 on order 32.
     int32_t reservado2 = 0;
     int32_t fasePuesto = 0;

@@ -139,6 +139,7 @@ void EntePatrulla::Libera() {
     seguidorInvasion.reset();
     pasoInvasion = PasoMapa{};
     numMiembros = numAusentes = capacidadMiembros = numEventosRuta = 0;
+    percepcion.Libera();
 }
 
 uint8_t EntePatrulla::Release() {
@@ -155,6 +156,10 @@ int EntePatrulla::Load(const NodoMsb* cuerpo) {
     Release();
     int r = Ente::Load(cuerpo);
     if (r == 0) aleatorio.SetSemillaNombre(GetNombre());
+    percepcion.Init();
+    percepcion.SetPatrulla(this);
+    estimulo.Init();
+    RefSegura::Reset(&objetivoAviso);
     if (!cuerpo) r = 1;
 
     const int32_t dificultad = GetEstadoPartida().dificultad;
@@ -458,14 +463,23 @@ void EntePatrulla::Arranca() {
 
 void EntePatrulla::Update() {
     if (!cargado && modoInicial != INICIO_FALLIDA) return;
+    percepcion.PreTick();
+    ActualizaEstado();
+    // What was perceived in a state that takes no stimulus is lost unless it comes again.
+    percepcion.Vacia();
+}
+
+void EntePatrulla::ActualizaEstado() {
     if (EnAlerta()) {
         SetAlarma(true);
     } else if (contadorCalma != 0 && contadorCalma != -1 && --contadorCalma == 0) {
         SetAlarma(false);
     }
+    if (UpdateAlerta()) return;
     switch (estado) {
         case EPAT_INICIO: Arranca(); break;
         case EPAT_PATRULLANDO:
+            if (ProcesaEstimulos()) break;
             if (TodosListos()) ContinuaRuta();
             break;
         default: UpdatePaso(); break;

@@ -7,16 +7,21 @@
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Bichos/SeguidorRuta.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Patrullas/PercepcionPatrulla.h"
 #include "Juego/Rutas/BancoRutas.h"
 #include "utils/Aleatorio.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Bicho;
 class ComporPatrullero;
 class NodoMsb;
 class PoligonoSuelo;
+struct EntradaPercibida;
+struct PuntoManejo;
+struct Ruido;
 struct RefPaso;
 
 // The state that marks a failed or deserted patrol, and the count of states.
@@ -24,7 +29,12 @@ constexpr int32_t EPAT_INICIO = 0;
 constexpr int32_t EPAT_EN_CASA = 1;
 constexpr int32_t EPAT_PARADA = 2;
 constexpr int32_t EPAT_DISUELTA = 3;
+constexpr int32_t EPAT_ALERTA = 4;
+constexpr int32_t EPAT_PERSECUCION = 5;
+constexpr int32_t EPAT_ALERTA_LARGA = 6;
 constexpr int32_t EPAT_PATRULLANDO = 8;
+constexpr int32_t EPAT_REAGRUPANDO = 9;
+constexpr int32_t EPAT_AVISANDO = 10;
 constexpr int32_t kNumEstadosPatrulla = 88;
 
 class EntePatrulla : public Ente {
@@ -213,9 +223,60 @@ public:
     void EnlazaRutaFinal();
     BancoRutas& GetRutas() { return rutas; }
 
+    // What the soldiers report: who hit them, and what they see and hear.
+    void InformaAgresor(Bicho* b);
+    void InformaVistos(const std::vector<EntradaPercibida>* bichos, const std::vector<PuntoManejo*>* puntos,
+                       const std::vector<Ruido*>* sonidos);
+    // The alert. A lower score is a better soldier for the target; the steps hand the known
+    // targets, sorted leader's sector first and nearest first, to the best free soldiers.
+    float Puntuacion(const ComporPatrullero* c, const Objetivo& t) const;
+    int32_t MejorSoldadoLibre(const Objetivo& t) const { return MejorIndice(t, true); }
+    ComporPatrullero* MejorSoldado(const Objetivo& t) const;
+    Bicho* MiembroMasCercano(Bicho* b) const;
+    void OrdenaObjetivos();
+    void ReparteObjetivos();
+    void AcercaTodos();
+    void AtacaPrimeros();
+    void AtacaConocidos();
+    void AtacaTodos();
+    void MiraTodos();
+    bool NoPuedeDetener() const;
+    bool HayObjetivoNoDetenible() const;
+    bool HayObjetivoVehiculo() const;
+    bool ObjetivoVigilado(Bicho* b) const;
+
+    // Takes the queued stimuli; true when a new reaction started.
+    bool ProcesaEstimulos();
+    void SuspendeScript();
+    void VuelveARuta();
+    void BajaArmasTodos();
+    const EstimuloPatrulla& GetEstimulo() const { return estimulo; }
+    Bicho* GetObjetivoAviso() const;
+
+    // What the soldiers perceive, as one body.
+    PercepcionPatrulla percepcion;
+
 private:
     void Limpia();
     void Libera();
+    void ActualizaEstado();
+    // The best-scored member slot for the target, free soldiers only when asked; -1 when none.
+    int32_t MejorIndice(const Objetivo& t, bool soloLibres) const;
+    // The first n known targets, each as a notice of that type to its best free soldier.
+    void AvisaObjetivos(size_t n, int32_t tipoAviso);
+    void IniciaAlerta();
+    // Tells the warned entity it is no longer watched (event 87) and forgets it.
+    void AvisaObjetivoAviso();
+    // The steps of the alert states; false in any other state.
+    bool UpdateAlerta();
+    bool DecideAlerta();
+    // Lowers every weapon and regroups (state 9) once every member is done; false before.
+    bool Reagrupa();
+    // Back to the route, patrolling.
+    void TerminaReaccion();
+
+    EstimuloPatrulla estimulo;
+    RefSegura objetivoAviso;
     void QuitaHueco(uint32_t i);
     void SacaDeAusentes(Bicho* b);
     // What follows the route: the prison, the route's end point, or the control mode's next step.

@@ -4,6 +4,7 @@
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
+#include "Juego/Sentidos/Vista.h"
 #include "Juego/Rutas/PasoRuta.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -572,4 +573,159 @@ TEST_F(Patrulla, AvisaAlrededorConSoloElSargentoNoHaceNada) {
     a.posicion = PosMundo{500, 500, 0, nullptr};
     p.AvisaAlrededor(a);
     EXPECT_EQ(p.GetComporLider()->aviso.tipo, 0);
+}
+
+namespace {
+
+// An entity standing where the member stands, moved by (dx, dy).
+void JuntoA(Bicho& t, const Bicho* m, float dx, float dy, bool conSuelo) {
+    t.escenario = m->escenario;
+    t.pos[0] = m->pos[0] + dx, t.pos[1] = m->pos[1] + dy, t.pos[2] = m->pos[2];
+    t.poligono = conSuelo ? m->poligono : nullptr;
+}
+
+// Spreads the members 100 units apart along x, on the floor they stand on.
+void Separa(EntePatrulla& p) {
+    for (uint32_t i = 0; i < p.GetNumMiembros(); i++) p.GetMiembro(i)->pos[0] += 100.0f * float(i);
+}
+
+void AnadeObjetivo(EntePatrulla& p, Bicho& t) {
+    ObjetivoConocido k;
+    k.objetivo.SetBicho(&t);
+    p.percepcion.GetObjetivosConocidos().push_back(k);
+}
+
+} // namespace
+
+TEST_F(Patrulla, ReparteObjetivosSoloEntreLosLibresYCadaUnoAlMejorPuesto) {
+    ASSERT_EQ(Carga(".TOKEN PA .NSOLDADOSCOLUMNA 3 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    ASSERT_EQ(p.GetNumMiembros(), 4u);
+    OlvidaAvisos();
+    Separa(p);
+    // Slots 0 and 1 are busy this tick; slots 2 and 3 are free.
+    p.GetComporMiembro(0)->flags |= ComporPatrullero::kObjetivo;
+    p.GetComporMiembro(1)->flags |= ComporPatrullero::kObjetivo;
+    ASSERT_EQ(p.NumSoldadosLibres(), 2u);
+    Bicho a, b, c;
+    JuntoA(a, p.GetMiembro(3), 5, 0, false);
+    JuntoA(b, p.GetMiembro(2), 5, 0, false);
+    JuntoA(c, p.GetMiembro(0), 5, 0, false);
+    for (Bicho* t : {&a, &b, &c}) AnadeObjetivo(p, *t);
+    p.ReparteObjetivos();
+    EXPECT_EQ(ConAviso(21), (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(p.GetComporMiembro(3)->GetBichoObjetivoAviso(), &a);
+    EXPECT_EQ(p.GetComporMiembro(2)->GetBichoObjetivoAviso(), &b);
+    EXPECT_LT(p.GetComporMiembro(2)->aviso.dato, 9);
+    // Nobody is free any more: the best soldier without the freedom test is still found.
+    Objetivo t;
+    t.SetBicho(&c);
+    EXPECT_EQ(p.MejorSoldadoLibre(t), -1);
+    EXPECT_EQ(p.MejorSoldado(t), p.GetComporMiembro(0));
+}
+
+TEST_F(Patrulla, LaPuntuacionPrefiereQuienYaVaPorElObjetivo) {
+    ASSERT_EQ(Carga(".TOKEN PA .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    OlvidaAvisos();
+    Separa(p);
+    Bicho t;
+    JuntoA(t, p.GetMiembro(1), 0, 0, false);
+    Objetivo o;
+    o.SetBicho(&t);
+    const float cerca = p.Puntuacion(p.GetComporMiembro(1), o);
+    const float lejos = p.Puntuacion(p.GetComporMiembro(2), o);
+    EXPECT_LT(cerca, lejos);
+    // Walking up to the target beats any distance; another scenario is worst.
+    Aviso a;
+    a.AvisoObjetivo(23, o);
+    p.GetComporMiembro(2)->RecibeAviso(a);
+    ASSERT_TRUE(p.GetComporMiembro(2)->IsObjetivoAvisoValido());
+    EXPECT_LT(p.Puntuacion(p.GetComporMiembro(2), o), cerca);
+    t.escenario = p.GetMiembro(1)->escenario + 1;
+    EXPECT_GT(p.Puntuacion(p.GetComporMiembro(1), o), 2000000.0f);
+}
+
+TEST_F(Patrulla, OrdenaObjetivosPoneDelanteLosDelSectorDelLiderMasCercanos) {
+    ASSERT_EQ(Carga(".TOKEN PA .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    const Bicho* lider = p.GetLider();
+    ASSERT_NE(lider->poligono, nullptr);
+    Bicho fuera, lejos, cerca;
+    JuntoA(fuera, lider, 1, 0, false);
+    JuntoA(lejos, lider, 30, 0, true);
+    JuntoA(cerca, lider, 10, 0, true);
+    for (Bicho* t : {&fuera, &lejos, &cerca}) AnadeObjetivo(p, *t);
+    p.OrdenaObjetivos();
+    const std::vector<ObjetivoConocido>& v = p.percepcion.GetObjetivosConocidos();
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].objetivo.GetBicho(), &cerca);
+    EXPECT_EQ(v[1].objetivo.GetBicho(), &lejos);
+    EXPECT_EQ(v[2].objetivo.GetBicho(), &fuera);
+}
+
+TEST_F(Patrulla, SinDetieneOConPocosSoldadosNoPuedeDetener) {
+    struct Caso {
+        const char* detiene;
+        int objetivos;
+        bool vehiculo;
+        bool esperado;
+    };
+    const Caso casos[] = {
+        {"", 1, false, true},
+        {".DETIENE 1", 1, false, false},
+        {".DETIENE 1", 3, false, true},
+        {".DETIENE 1", 1, true, true},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.detiene) + " " + std::to_string(c.objetivos));
+        ASSERT_EQ(Carga(".TOKEN PD" + std::to_string(n++) +
+                        std::string(" .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) ") + c.detiene),
+                  0);
+        Bicho t[3];
+        for (int i = 0; i < c.objetivos; i++) AnadeObjetivo(p, t[i]);
+        t[0].tipo = c.vehiculo ? uint32_t(TPB_VEHICULO) : 0u;
+        EXPECT_EQ(p.NoPuedeDetener(), c.esperado);
+        p.percepcion.GetObjetivosConocidos().clear();
+    }
+}
+
+TEST_F(Patrulla, UnIntrusoVistoDaLaAlertaYSinDetieneLaPersecucion) {
+    ASSERT_EQ(Carga(".TOKEN PA .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    p.SetEstado(EPAT_PATRULLANDO);
+    OlvidaAvisos();
+    Bicho intruso;
+    JuntoA(intruso, p.GetMiembro(2), 20, 0, true);
+    intruso.flagsPercepcion = 0x2;
+    intruso.bandoOriginal = BANDO_ALIADO;
+    // The soldiers report what they see every tick.
+    auto informa = [&] {
+        std::vector<EntradaPercibida> v(1);
+        RefSegura::Set(&v[0].ref, &intruso);
+        v[0].pos[0] = intruso.pos[0], v[0].pos[1] = intruso.pos[1], v[0].pos[2] = intruso.pos[2];
+        v[0].poligono = intruso.poligono;
+        p.InformaVistos(&v, nullptr, nullptr);
+    };
+    informa();
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_ALERTA);
+    EXPECT_EQ(p.GetEstimulo().tipo, 6);
+    EXPECT_EQ(p.percepcion.GetNivel(), 29u);
+    EXPECT_EQ(ConAviso(21), (std::vector<uint32_t>{2}));
+    informa();
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_PERSECUCION);
+}
+
+TEST_F(Patrulla, ElAvisoDeUnaEntidadDuraPocoSinEstimulosNuevos) {
+    ASSERT_EQ(Carga(".TOKEN PA .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    p.SetEstado(EPAT_PATRULLANDO);
+    Bicho avisado;
+    JuntoA(avisado, p.GetMiembro(1), 40, 0, true);
+    p.percepcion.RecibeMensaje(85, intptr_t(&avisado));
+    p.Update();
+    ASSERT_EQ(p.GetEstado(), EPAT_AVISANDO);
+    EXPECT_EQ(p.GetObjetivoAviso(), &avisado);
+    for (int t = 0; t < 7 && p.GetEstado() == EPAT_AVISANDO; t++) p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+    EXPECT_EQ(p.GetObjetivoAviso(), nullptr);
+    EXPECT_EQ(p.percepcion.GetNivel(), 0u);
 }
