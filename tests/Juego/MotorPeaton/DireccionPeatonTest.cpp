@@ -39,11 +39,11 @@ TEST_F(DireccionPeaton, UnaOrdenDeUnTickDaUnPasoYLuegoFrenaVeinticincoTicksCorri
         Tick();
         EXPECT_EQ(m.estadoPeaton, 176);
         EXPECT_EQ(m.ticksFrenada, c.ticksFrenada);
-        float anterior = b.pos[0];
+        float previa = b.pos[0];
         for (int i = 0; i < c.ticksFrenada; i++) {
             Tick();
-            EXPECT_NEAR(b.pos[0] - anterior, 5.27f - 0.16f * float(i), 1e-3f) << i;
-            anterior = b.pos[0];
+            EXPECT_NEAR(b.pos[0] - previa, 5.27f - 0.16f * float(i), 1e-3f) << i;
+            previa = b.pos[0];
         }
         EXPECT_EQ(m.estadoPeaton, 176);
         Tick();

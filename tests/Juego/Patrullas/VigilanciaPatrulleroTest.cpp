@@ -280,8 +280,12 @@ TEST_F(VigilanciaPatrullero, LasOrdenesCortasYSuEstado) {
         c->RecibeAviso(Orden(k.tipo, ComporPatrullero::EsTipoObjetivo(k.tipo) ? objetivo : nullptr));
         EXPECT_EQ(c->estado, k.estado);
         EXPECT_FALSE(c->flags & ComporPatrullero::kHecho);
-        if (k.tipo == 1) EXPECT_FALSE(b->flagsControl & ComporPatrullero::kControlCondicion);
-        if (k.tipo == 2) EXPECT_TRUE(b->flagsControl & ComporPatrullero::kControlCondicion);
+        if (k.tipo == 1) {
+            EXPECT_FALSE(b->flagsControl & ComporPatrullero::kControlCondicion);
+        }
+        if (k.tipo == 2) {
+            EXPECT_TRUE(b->flagsControl & ComporPatrullero::kControlCondicion);
+        }
         Tick(c);
         EXPECT_EQ((c->flags & ComporPatrullero::kHecho) != 0, k.hechoAlTick);
     }
