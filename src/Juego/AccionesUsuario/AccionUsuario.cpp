@@ -223,6 +223,11 @@ bool AUGoTo::OnEvento(const Orden& o) {
             if (estado == 1 || estado == 2) compor->StopMovimiento();
             compor->SetAccionEnCurso(1);
             // The motor moves the character in the pad's direction by itself.
+            if (bicho->motor) {
+                const bool corre = o.valor == 1;
+                bicho->motor->AvanzaSegunPad(uint32_t(o.GetPalabra(0)), bicho->GetDistanciaAproximacion(corre),
+                                             corre ? 1 : 0);
+            }
             esperaTick = 1;
             estado = 3;
             return true;

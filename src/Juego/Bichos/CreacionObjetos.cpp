@@ -256,7 +256,8 @@ Bicho* SeparaCargador(Bicho* p) {
         W(p, 0) = int32_t(U(W(p, 0)) - U(W(nuevo, 0)));
         return nuevo;
     }
-    // Not split: the new magazine stays in the world, registered.
+    // Not split: the new magazine leaves the world.
+    if (g_Mundo) g_Mundo->AddBichoABorrar(nuevo);
     return nullptr;
 }
 

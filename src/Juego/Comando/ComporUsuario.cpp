@@ -569,8 +569,15 @@ void ComporUsuario::OnOrden(const Orden& o) {
             return;
         }
     }
+    if (o.tipo >= 53 && o.tipo <= 61) {
+        OrdenMochila(o);
+        return;
+    }
     switch (o.tipo) {
         case 62: RotaUniforme(o.GetRef<Bicho>(0)); return;
+        case 157:
+        case 286:
+        case 287: CuraDesdeObjeto(o); return;
         case 97: DejaDeExaminar(o); return;
         case 342: MarcaObjetoMision(o.GetRef<Bicho>(0)); return;
         case 343: AbreInventario(o); return;
@@ -790,6 +797,8 @@ void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
 namespace {
 
 constexpr int32_t kCodigoVehiculoInicio = 4;
+constexpr int32_t kCodigoBucear = 18, kEstadoNadando = 5;
+constexpr uint32_t kFlagSobrecargado = 0x100000;
 constexpr int32_t kCodigoEsconditeInicio = 53;
 
 bool Abatido(const Bicho* b) { return b && (b->flagsEstado & (0x1 | 0x20)); }
@@ -810,6 +819,7 @@ void ComporUsuario::SetEstado(int32_t e) {
             break;
         case 2:
             if (estado == 5 && !Abatido(bicho) && reproductorAnim) reproductorAnim->Stop();
+            if (ejecutorScript) ejecutorScript->Update();
             estado = 2;
             break;
         case 3:
@@ -849,6 +859,7 @@ void ComporUsuario::UpdateMuerte() {
     if (e != Muerte::kImpactoTerminado && e != 1) return;
     estadoImpacto = 2;
     if (muerte->GetEstadoVida() != 2 || !bicho) return;
+    SueltaPerro();
     if (GetEstadoPartida().dificultad != 0 && GetIndiceComandoToken(bicho->GetNombreToken()) != kIndicePerro)
         bicho->flagsControl &= ~(0x1u | 0x10u);
     if (bicho->contadores) bicho->contadores->ClearFlag();
@@ -936,6 +947,9 @@ void ComporUsuario::Update() {
                 PasoAnimacion();
                 UpdateInquieto();
                 if (armaEnMano) armaEnMano->Update();
+                // Swimming with too much load, the character dives.
+                if ((bicho->flagsEstado & kFlagSobrecargado) && bicho->tipoMotor == kEstadoNadando && !accionActual)
+                    IniciaAccionPorMensaje(FindAccion(kCodigoBucear), 216, 0);
                 if ((bicho->flagsVisibilidad & 0x20) && bicho->accionEnCurso) {
                     bicho->flagsVisibilidad &= ~0x20u;
                     SetDetectable();

@@ -160,6 +160,9 @@ public:
     void SetDistrayendo(Bicho* soldado);
     void SetInterrogando(Bicho* b);
     void RecibeImpacto(const RegistroImpacto& impacto);
+    // A character carrying the dog sets it down beside itself (or its vehicle), unless it stands
+    // in deep water.
+    void SueltaPerro();
     // The forced animation's blink: 6 steps of 4 ticks.
     void IniciaParpadeo();
     void ParaParpadeo();
@@ -237,6 +240,23 @@ public:
     // beside the character (55). 0 on success; the mission hears of an object that changed hands.
     int DaObjeto(Bicho* objeto, Bicho* receptor, int32_t x, int32_t y);
     int TiraObjeto(Bicho* objeto);
+    // Orders 53-61 on the character's contents; the new unit of a split, a magazine or a rag goes
+    // where the order says, or back into the backpack when it cannot.
+    void OrdenMochila(const Orden& o);
+    // 54: moved to the cell, or stacked onto the equal object that covers it.
+    int ColocaOJunta(Bicho* objeto, int32_t x, int32_t y);
+    // One unit off a stack, by its kind; null when the stack cannot give one.
+    Bicho* SeparaObjeto(Bicho* pila);
+    // A weapon's magazine or a uniform stack's rags; null for anything else.
+    Bicho* SacaCargador(Bicho* objeto);
+    // A new object joins the backpack at (x, y) (destino the character), another container, or
+    // the ground (destino null). 0 done.
+    int ColocaNuevo(Bicho* nuevo, Bicho* destino, int32_t x, int32_t y, uint32_t flags);
+    // Event 110 to the object; at no charges left it leaves its holder and the world drops it.
+    int GastaObjeto(Bicho* objeto);
+    void CuraConBotiquin(Bicho* b, Bicho* botiquin);
+    // Orders 157, 286 and 287: healing from a carried object.
+    void CuraDesdeObjeto(const Orden& o);
     // Order 62: a held uniform stack turns to its next uniform type.
     void RotaUniforme(Bicho* objeto);
     // Order 97: the examination ends; a running examination takes the order as any other.

@@ -31,6 +31,7 @@ constexpr int32_t kEsperaImpacto = 5;
 constexpr int32_t kPlantillaAhogo = 24, kPlantillaFrio = 11;
 constexpr int32_t kTicksAvisoAgarre = 25;
 constexpr int32_t kTicksDrama = 165;
+constexpr int32_t kTicksCamaraCorta = 30, kTicksCamaraLarga = 97;
 constexpr float kDistanciaMinas2 = 10000.0f;
 
 bool ReservasQuietas() {
@@ -185,12 +186,21 @@ void ComporUsuario::UpdateTrampasPerro() {
 
 void ComporUsuario::SetEventoDrama(Bicho* objetivo, int32_t tipo, int32_t) {
     ServiciosPartida* s = GetServiciosPartida();
-    if (!s || !bicho || tipo != 2 || dramaActivo) return;
-    const int32_t id = s->AddEventoDrama(bicho, 5, objetivo);
+    if (!s || !bicho) return;
+    int32_t id = -1, ticks = 0;
+    if (tipo == 0 || tipo == 1) {
+        // A camera shot replaces whatever event the character has.
+        QuitaEventoDrama();
+        id = s->AddEventoCamara(bicho);
+        ticks = tipo == 0 ? kTicksCamaraCorta : kTicksCamaraLarga;
+    } else if (tipo == 2 && !dramaActivo) {
+        id = s->AddEventoDrama(bicho, 5, objetivo);
+        ticks = kTicksDrama;
+    }
     if (id < 0) return;
     dramaActivo = 1;
     dramaEvento = id;
-    dramaTicks = kTicksDrama;
+    dramaTicks = ticks;
 }
 
 void ComporUsuario::QuitaEventoDrama() {

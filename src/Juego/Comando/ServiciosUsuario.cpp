@@ -9,6 +9,7 @@
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporTraje.h"
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr int32_t kIndiceLanchero = 6;
+// The interface record's mark of a character carrying the dog.
+constexpr uint32_t kBitLlevaPerro = 0x10000000;
 
 int32_t EstadoPeaton(const Bicho* b) { return b ? int32_t(b->tipoMotor) : 0; }
 
@@ -330,10 +333,27 @@ void ComporUsuario::RecibeImpacto(const RegistroImpacto& impacto) {
     }
     estadoImpacto = 2;
     if (bicho && bicho->vida <= 0) {
+        SueltaPerro();
         if (accionActual && accionActual->IsActiva()) accionActual->Terminar(TERMINA_MUERTE);
         ordenPendiente = Orden{};
         if (bicho->contadores) bicho->contadores->ClearFlag();
     }
+}
+
+void ComporUsuario::SueltaPerro() {
+    if (!bicho || !(estadoInterfaz.p.flagsObjetos2 & kBitLlevaPerro)) return;
+    if (bicho->poligono && bicho->poligono->tipoSuelo == 4) return;
+    Bicho* perro = GetBichoComando(kIndicePerro);
+    if (!perro) return;
+    // In a vehicle the dog is set down beside the vehicle.
+    Bicho* base = bicho->dentroDe ? bicho->dentroDe : bicho;
+    float p[3] = {base->pos[0], base->pos[1], base->pos[2]};
+    PoligonoSuelo* pol = nullptr;
+    if (!FindPosicionLibreCerca(base, perro, p, &pol, BUSQUEDA_TERRESTRE_ORILLA, nullptr, false, base->angulo) || !pol)
+        p[0] = base->pos[0], p[1] = base->pos[1], p[2] = base->pos[2], pol = base->poligono;
+    perro->SetPosicion(base->escenario, p, pol);
+    perro->NotifyEvento(198, 0);
+    bicho->HideParteModelo("tarvok");
 }
 
 void ComporUsuario::IniciaParpadeo() {
@@ -467,6 +487,7 @@ void ComporUsuario::MarcaObjetoMision(Bicho* objeto) {
     duenoObjeto->RemoveContenido(objeto);
     if (objeto->datosTipo && g_Mundo && g_Mundo->mision)
         g_Mundo->mision->MarcaChichinabo(objeto->datosTipo->palabras[0]);
+    if (g_Mundo) g_Mundo->AddBichoABorrar(objeto);
 }
 
 void ComporUsuario::Cura(Bicho* b, bool grande) {

@@ -4,6 +4,8 @@
 #include "Juego/Animacion/TablaAspectos.h"
 #include "Juego/Animacion/TablaUniformes.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/CreacionObjetos.h"
+#include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mision/LimitesInventario.h"
@@ -94,9 +96,19 @@ int32_t DatosTraje::SacaUniforme() {
     return sacado;
 }
 
-// Stand-in: no template object can be made by uniform type yet, so the stack keeps the flags,
-// look and icon it was read with.
-void DatosTraje::ActualizaAspecto() {}
+void DatosTraje::ActualizaAspecto() {
+    // A template of the first type gives its flags, look and icon; the world disposes of it.
+    Bicho* plantilla = CreaTraje(GetUniforme());
+    if (!plantilla) return;
+    if (auto* d = dynamic_cast<DatosTraje*>(plantilla->datosTipo)) {
+        EsDeNieve() = d->EsDeNieve();
+        EsJapones() = d->EsJapones();
+        Aspecto() = d->Aspecto();
+    }
+    Bicho* propio = GetObjetoTraje();
+    if (propio && propio->GetDimCuad() && plantilla->GetDimCuad()) propio->SetIconoCuad(plantilla->GetDimCuad()->icono);
+    if (g_Mundo) g_Mundo->AddBichoABorrar(plantilla);
+}
 
 bool DatosTraje::Gasta() {
     if ((Tipo() != TRAJE_NIEVE && Tipo() != TRAJE_UNIFORME) || Desgaste() <= 0 || RetalesPorUnidad() <= 0) return false;

@@ -186,6 +186,22 @@ bool ComporPisada::SerializaItems(int grabar, StreamGrabacion* s) {
     return !s->HayError();
 }
 
+int ComporBotiquin::Init(NodoMsb* parametros) {
+    if (int r = ComporGrabado::Init(parametros)) return r;
+    int32_t& dosis = datosBotiquin.palabras[0];
+    if (parametros) dosis = parametros->GetIntTag("CANT_DE_DOSIS", dosis);
+    if (dosis == 0) dosis = 1;
+    return 0;
+}
+
+void ComporBotiquin::Mensaje(int32_t evento, intptr_t parametro) {
+    if (evento == 110) {
+        if (datosBotiquin.palabras[0] > 0) datosBotiquin.palabras[0]--;
+        return;
+    }
+    ComporGrabado::Mensaje(evento, parametro);
+}
+
 bool ComporBotiquin::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
 
 void ComporGancho::LiberaPropia() {

@@ -124,8 +124,12 @@ protected:
     DatosEspecificos* GetDatosTipo() override { return &datosPisada; }
 };
 
+// Word 0 of the type data is the dose count ("CANT_DE_DOSIS", 1 when absent or 0); event 110
+// spends one while any is left.
 class ComporBotiquin : public ComporGrabado {
 public:
+    int Init(NodoMsb* parametros) override;
+    void Mensaje(int32_t evento, intptr_t parametro) override;
     DatosEspecificos datosBotiquin;
     Bloque<4> datos{};
 

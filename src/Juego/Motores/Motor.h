@@ -262,6 +262,9 @@ public:
     virtual void CalculaDescenso() {}
     // One tick of direct steering: heading, speed, run.
     virtual void MoverEnDireccion(uint32_t, float, uint8_t) {}
+    // The pad's order: the motor steers toward the direction by itself (heading, approach
+    // distance, run).
+    void AvanzaSegunPad(uint32_t rumbo, float distancia, uint8_t correr) { MoverEnDireccion(rumbo, distancia, correr); }
     // Clears a pending deferred abort unless the motor is disabled; whether it is disabled.
     virtual bool LimpiaAbortoPendiente() { return false; }
     virtual int32_t GetValor288() { return -1; }

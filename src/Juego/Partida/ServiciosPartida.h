@@ -38,6 +38,8 @@ struct ServiciosPartida {
     // The drama manager's queue: the id of the queued event (-1 when none), and its removal.
     virtual int32_t AddEventoDrama(Bicho*, int32_t, Bicho*) { return -1; }
     virtual void RemoveEventoDrama(int32_t) {}
+    // A camera shot on the character queued in the same manager; its id, -1 when none.
+    virtual int32_t AddEventoCamara(Bicho*) { return -1; }
     // Whether the scenario of that index is an interior.
     virtual bool IsEscenarioInterior(int32_t) { return false; }
     // The main viewer's camera tilt and turn; false without a viewer.

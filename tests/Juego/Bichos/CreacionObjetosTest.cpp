@@ -162,6 +162,9 @@ TEST_F(Creacion, SeparaCargadorConUnCargadorJustoNoSepara) {
     EXPECT_EQ(W(pila, 0), 8);
     EXPECT_EQ(SeparaCargador(pila), nullptr);
     EXPECT_EQ(W(pila, 0), 8);
+    // The magazine made for nothing leaves the world.
+    ASSERT_EQ(mundo.bichosABorrar.GetNumElementos(), 1);
+    EXPECT_NE(mundo.bichosABorrar.GetPrimero(), pila);
     W(pila, 0) = 20;
     Bicho* uno = SeparaCargador(pila);
     ASSERT_NE(uno, nullptr);

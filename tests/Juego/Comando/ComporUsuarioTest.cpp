@@ -902,6 +902,32 @@ TEST_F(OrdenesUsuarioPrueba, EstadosDeLaUnidad) {
     EXPECT_EQ(bicho->vida, 100);
 }
 
+// Swimming overloaded with nothing else to do, the character starts diving from message 216;
+// not on foot, not while an action runs.
+TEST_F(OrdenesUsuarioPrueba, NadarSobrecargadoBucea) {
+    ComporUsuario& u = Unidad("COMANDO");
+    AccionDoble* bucear = Accion(18, true);
+    AccionDoble* otra = Accion(30, true);
+    bicho->flagsEstado |= 0x100000;
+    bicho->tipoMotor = 1;
+    u.Update();
+    EXPECT_TRUE(bucear->mensajes.empty());
+    bicho->tipoMotor = 5;
+    u.accionActual = otra;
+    otra->activa = true;
+    u.Update();
+    EXPECT_TRUE(bucear->mensajes.empty());
+    otra->activa = false;
+    u.accionActual = nullptr;
+    bicho->flagsEstado &= ~0x100000u;
+    u.Update();
+    EXPECT_TRUE(bucear->mensajes.empty());
+    bicho->flagsEstado |= 0x100000;
+    u.Update();
+    EXPECT_EQ(bucear->mensajes, (std::vector<int32_t>{216}));
+    EXPECT_EQ(u.accionActual, bucear);
+}
+
 // The weapon in hand counts its reload down in normal control, distraction and questioning, not
 // in a vehicle's state nor while a script runs.
 TEST_F(OrdenesUsuarioPrueba, ElArmaEnManoAvanzaEnLosEstadosDeControl) {
@@ -980,7 +1006,15 @@ public:
 class MotorTecho : public Motor {
 public:
     intptr_t PuedeEstadoBicho1(const ArgsMotor&) override { return puedeLevantarse; }
+    void MoverEnDireccion(uint32_t r, float d, uint8_t c) override {
+        rumbo = r, distancia = d, correr = c;
+        pads++;
+    }
     intptr_t puedeLevantarse = 1;
+    uint32_t rumbo = 0;
+    float distancia = 0;
+    uint8_t correr = 0;
+    int32_t pads = 0;
 };
 
 uint32_t IndiceAU(const char* nombre) {
@@ -1051,10 +1085,20 @@ TEST_F(OrdenesUsuarioPrueba, AndarCorrerPararYPad) {
     EXPECT_TRUE(andar->OnEvento(OrdenDe(21)));
     EXPECT_FALSE(andar->OnEvento(OrdenDe(23)));
 
-    // Pad: the action ends on the second tick after the order.
+    // Pad: the motor takes the direction and the run; the action ends on the second tick after
+    // the order.
+    MotorTecho motor;
+    bicho->motor = &motor;
     u.Update();
-    Ordena(OrdenDe(22));
+    Orden pad = OrdenDe(22, 1);
+    pad.SetPalabra(0, 0x4000);
+    Ordena(pad);
     ASSERT_EQ(u.accionActual, andar);
+    EXPECT_EQ(motor.pads, 1);
+    EXPECT_EQ(motor.rumbo, 0x4000u);
+    EXPECT_EQ(motor.correr, 1);
+    EXPECT_FLOAT_EQ(motor.distancia, bicho->GetDistanciaAproximacion(true));
+    bicho->motor = nullptr;
     u.Update();
     EXPECT_TRUE(andar->IsActiva());
     u.Update();

@@ -14,6 +14,7 @@
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
@@ -536,7 +537,9 @@ struct ServiciosDrama : ServiciosPartida {
         return int32_t(tipos.size());
     }
     void RemoveEventoDrama(int32_t id) override { quitados.push_back(id); }
+    int32_t AddEventoCamara(Bicho*) override { return 100 + int32_t(++camaras); }
     std::vector<int32_t> tipos, quitados, selecciones;
+    int32_t camaras = 0;
 };
 
 } // namespace
@@ -569,6 +572,76 @@ TEST_F(CondicionUsuarioTest, UnImpactoRegistraUnEventoDramaticoDe165Ticks) {
     EXPECT_EQ(servicios.selecciones, (std::vector<int32_t>{8, 8}));
     SetServiciosPartida(anteriores);
     u->QuitaBicho();
+}
+
+// A camera shot replaces the registered event: 30 ticks for kind 0, 97 for kind 1; a drama event
+// (kind 2) waits while the shot lasts.
+TEST_F(CondicionUsuarioTest, PlanosDeCamaraSustituyenElEvento) {
+    ServiciosDrama servicios;
+    ServiciosPartida* anteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    Bicho b("COMANDO");
+    auto u = Unidad(b);
+    u->SetEventoDrama(nullptr, 2, 0);
+    ASSERT_EQ(u->dramaEvento, 1);
+    u->SetEventoDrama(nullptr, 0, 0);
+    EXPECT_EQ(servicios.quitados, (std::vector<int32_t>{1}));
+    EXPECT_EQ(u->dramaEvento, 101);
+    EXPECT_EQ(u->dramaTicks, 30);
+    u->SetEventoDrama(nullptr, 2, 0);
+    EXPECT_EQ(servicios.tipos.size(), 1u);
+    u->SetEventoDrama(nullptr, 1, 0);
+    EXPECT_EQ(servicios.quitados, (std::vector<int32_t>{1, 101}));
+    EXPECT_EQ(u->dramaEvento, 102);
+    for (int i = 0; i < 96; i++) u->UpdateEventoDrama();
+    EXPECT_TRUE(u->dramaActivo);
+    u->UpdateEventoDrama();
+    EXPECT_FALSE(u->dramaActivo);
+    EXPECT_EQ(servicios.quitados.back(), 102);
+    SetServiciosPartida(anteriores);
+    u->QuitaBicho();
+}
+
+// The dog a character carries is set down at its side (at its vehicle's when inside one) and told
+// so; not in deep water of kind 4, nor when the character carries no dog.
+TEST_F(CondicionUsuarioTest, SoltarAlPerro) {
+    Bicho b("COMANDO"), perro("VAZIRI"), coche("COCHE");
+    ComporEco eco;
+    ASSERT_EQ(perro.SetComportamiento(&eco), 0);
+    RegistraBichos(mundo, {&b, &perro});
+    InitRegistroAliados();
+    auto u = Unidad(b);
+    eco.codigos.clear();
+    PoligonoSuelo agua;
+    agua.tipoSuelo = 4;
+    b.pos[0] = 100, b.pos[1] = 50;
+    coche.pos[0] = 300, coche.escenario = 1;
+    struct Caso {
+        bool lleva;
+        PoligonoSuelo* suelo;
+        Bicho* dentro;
+        float x;
+        size_t mensajes;
+    } casos[] = {{false, nullptr, nullptr, 0, 0},
+                 {true, &agua, nullptr, 0, 0},
+                 {true, nullptr, nullptr, 100, 1},
+                 {true, nullptr, &coche, 300, 2}};
+    for (const Caso& c : casos) {
+        u->estadoInterfaz.p.flagsObjetos2 = c.lleva ? 0x10000000u : 0u;
+        b.poligono = c.suelo;
+        b.dentroDe = c.dentro;
+        u->SueltaPerro();
+        EXPECT_FLOAT_EQ(perro.pos[0], c.x);
+        EXPECT_EQ(eco.codigos.size(), c.mensajes);
+    }
+    EXPECT_EQ(perro.escenario, 1);
+    EXPECT_EQ(eco.codigos, (std::vector<int32_t>{198, 198}));
+    b.poligono = nullptr;
+    b.dentroDe = nullptr;
+    perro.compor = nullptr;
+    u->QuitaBicho();
+    ClearRegistroAliados();
+    VaciaBichos(mundo);
 }
 
 TEST_F(CondicionUsuarioTest, NombresDeNecesidadYTextoDeAccion) {

@@ -10,6 +10,7 @@
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/VolumenesMapa.h"
 
 #include <gtest/gtest.h>
