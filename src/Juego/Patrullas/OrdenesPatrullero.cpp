@@ -3,6 +3,7 @@
 // the items he takes.
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/ObjetosBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/Referenciable.h"
