@@ -20,9 +20,9 @@ namespace {
 
 // West: the yard at 0 (x 0..300); east: the top of a wall at 200 (x 300..600).
 const char* const kTerrenoCuerda = "VERSION 0\n"
-                             "V 0 0\nV 300 0\nV 600 0\nV 0 300\nV 300 300\nV 600 300\n"
-                             "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
-                             "POLIGONO 1 2 5 4 ALTURA 200 FLAGS TRANSITABLE\n";
+                                   "V 0 0\nV 300 0\nV 600 0\nV 0 300\nV 300 300\nV 600 300\n"
+                                   "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                   "POLIGONO 1 2 5 4 ALTURA 200 FLAGS TRANSITABLE\n";
 
 class CuerdaGancho : public ::testing::Test {
 protected:
@@ -253,4 +253,20 @@ TEST_F(CuerdaGancho, SoltarseCaeYLosContadoresNoBajanDeCero) {
     EXPECT_EQ(m.estadoPeaton, 141);
     m.SalirGancho();
     EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
+
+TEST_F(CuerdaGancho, DejarLaActividadEnPlenaSubidaCuelgaQuieto) {
+    Colgado(150);
+    m.BajarGancho();
+    ASSERT_EQ(m.estadoPeaton, 70);
+    EXPECT_TRUE(m.DejaActividad());
+    EXPECT_EQ(m.estadoPeaton, 72);
+    EXPECT_EQ(compor.registro.bajando, 0);
+    EXPECT_EQ(compor.registro.quietos, 1);
+    // Hanging still there is nothing to leave; getting off over the top cannot be left.
+    EXPECT_TRUE(m.DejaActividad());
+    EXPECT_EQ(m.estadoPeaton, 72);
+    m.SetEstado(78);
+    m.actividad = 4;
+    EXPECT_FALSE(m.DejaActividad());
 }
