@@ -214,12 +214,18 @@ void ComporGancho::LiberaPropia() {
 
 bool ComporGancho::SerializaItems(int grabar, StreamGrabacion* s) {
     RegistroGancho& r = registro;
-    if (!Raw(grabar, datos, s) || !Raw(grabar, r.datos, s)) return false;
-    for (PoligonoSuelo*& p : r.sectores)
-        if (!RefSector(grabar, p, s)) return false;
-    for (AristaPoligono*& p : r.poligonos)
-        if (!PoligonoB(grabar, p, s)) return false;
-    return Pos(grabar, r.pos, s) && Raw(grabar, r.datos2, s) && RefBicho(grabar, r.bicho, s) &&
-           Raw(grabar, r.datos3, s) && Palabra(grabar, palabra, s) && RefBicho(grabar, usuario, s) &&
-           Raw(grabar, datos2, s);
+    if (!Raw(grabar, datos, s)) return false;
+    s->SerializaFloat(grabar, r.longitudCuerda);
+    for (float& v : r.puntoAncla) s->SerializaFloat(grabar, v);
+    for (float& v : r.puntoBajo) s->SerializaFloat(grabar, v);
+    if (s->HayError() || !RefSector(grabar, r.poligonoAlto, s) || !RefSector(grabar, r.poligonoBajo, s) ||
+        !PoligonoB(grabar, r.aristaPared, s) || !PoligonoB(grabar, r.aristaSalida, s) || !Pos(grabar, r.pos, s))
+        return false;
+    for (uint8_t* b : {&r.porValla, &r.enVentana, &r.colgado, &r.aristaUtil}) s->SerializaUint8(grabar, *b);
+    if (s->HayError() || !Raw(grabar, r.datos2, s) || !RefBicho(grabar, r.ventana, s)) return false;
+    for (int32_t* c : {&r.subiendo, &r.bajando, &r.quietos}) {
+        s->SerializaInt32(grabar, *c);
+        if (!grabar && *c < 0) *c = 0;
+    }
+    return !s->HayError() && Palabra(grabar, palabra, s) && RefBicho(grabar, usuario, s) && Raw(grabar, datos2, s);
 }

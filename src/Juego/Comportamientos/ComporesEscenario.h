@@ -48,15 +48,22 @@ protected:
     virtual uint32_t GetCategoria() const { return 0; }
 };
 
-// The record a hook behaviour keeps of its end.
+// The record a hook behaviour keeps of its rope, as climbers read and count on it.
 struct RegistroGancho {
-    Bloque<28> datos{};
-    PoligonoSuelo* sectores[2] = {};
-    AristaPoligono* poligonos[2] = {};
+    float longitudCuerda = 0; // at most 314
+    float puntoAncla[3] = {}; // the rope's top
+    float puntoBajo[3] = {};  // the rope's foot
+    PoligonoSuelo* poligonoAlto = nullptr;
+    PoligonoSuelo* poligonoBajo = nullptr;
+    // The wall edge the rope hangs over and the edge a climber leaves it by at the top.
+    AristaPoligono* aristaPared = nullptr;
+    AristaPoligono* aristaSalida = nullptr;
     PosMundo pos;
-    Bloque<9> datos2{};
-    Bicho* bicho = nullptr;
-    Bloque<12> datos3{};
+    uint8_t porValla = 0, enVentana = 0, colgado = 0, aristaUtil = 0;
+    Bloque<5> datos2{};
+    Bicho* ventana = nullptr;
+    // Climbers going up, going down and hanging still; never below 0.
+    int32_t subiendo = 0, bajando = 0, quietos = 0;
 };
 
 class ComporValla : public ComporGrabado {

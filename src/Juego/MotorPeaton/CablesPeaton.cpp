@@ -487,10 +487,11 @@ void MotorPeaton::BarraAVentana(Bicho* ventana) {
     if (!EmpiezaOperacion()) return;
     ComporVentana* c = andar::VentanaDe(ventana);
     if (actividad != 5 || !c || c->IsAbierta()) return Abortar();
+    // Into the window from the cable; the cable keeps the character on its list.
     objetoUso = ventana;
-    // Stand-in until the window moves are built: the jump from the cable into the window (state
-    // 115) is not made, and the order fails with the character still on the cable.
-    Abortar();
+    ventanaAlLado = 0;
+    EntraEstado115();
+    estado = ESTADO_EN_CURSO;
 }
 
 intptr_t MotorPeaton::SalirActividad6(const ArgsMotor&) {
@@ -542,6 +543,7 @@ intptr_t MotorPeaton::Actividad6Accion(const ArgsMotor& a) {
     // The partner's partner: the window the character comes out of.
     ComporVentana* g = andar::VentanaDe(c->GetBichoPareja());
     objetoUso = g ? g->GetBichoPareja() : nullptr;
+    ventanaAlLado = 0;
     SetEstado(109);
     tipoSalto = 5;
     estadoFisico = estadoBicho = andar::kEstadoPorVentana;

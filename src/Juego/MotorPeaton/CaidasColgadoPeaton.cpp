@@ -54,6 +54,8 @@ void MotorPeaton::EntraCaidaHeridoColgado(int32_t e) {
         // A body falling off no longer hangs on the cable nor loads it.
         if (barra) barra->QuitaBicho(dueno);
         barra = nullptr;
+        // Nor is it drawn in front of the pole it held.
+        if (oclusorPuesto) QuitaOclusorPoste();
         dueno->ResetAnimacion();
         peticionAnim.SetAvance(0);
         listo = 0;

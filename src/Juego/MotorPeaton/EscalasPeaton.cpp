@@ -9,6 +9,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/MotorPeaton/UtilesAndar.h"
 
 #include <cmath>
 
@@ -32,8 +33,9 @@ bool EsEscala(const Bicho* e) {
     return e && (e->tipo == TPB_ESCALA || e->tipo == TPB_ESCALA_ENROLLABLE || e->tipo == TPB_ESCALA_SABANA);
 }
 
-// The edge's unit normal pointing into its own polygon; false for an edge without length.
-bool NormalInterior(const AristaPoligono* a, float n[2]) {
+} // namespace
+
+bool andar::NormalInterior(const AristaPoligono* a, float n[2]) {
     const float l = std::sqrt(a->dx * a->dx + a->dy * a->dy);
     if (!(l > 0) || !a->v0) return false;
     n[0] = -a->dy / l, n[1] = a->dx / l;
@@ -41,6 +43,10 @@ bool NormalInterior(const AristaPoligono* a, float n[2]) {
     if (p && (p->cx - a->v0->x) * n[0] + (p->cy - a->v0->y) * n[1] < 0) n[0] = -n[0], n[1] = -n[1];
     return true;
 }
+
+namespace {
+
+using andar::NormalInterior;
 
 // The heading that faces the edge from its own polygon.
 uint32_t RumboHaciaArista(const AristaPoligono* a) {

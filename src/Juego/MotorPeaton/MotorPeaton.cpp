@@ -124,6 +124,19 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 176: return &MotorPeaton::PasoEstado176;
         case 178: return &MotorPeaton::PasoEstado178;
         case 179: return &MotorPeaton::PasoEstado179;
+        case 66: return &MotorPeaton::PasoEstado66;
+        case 67: return &MotorPeaton::PasoEstado67;
+        case 68: return &MotorPeaton::PasoEstado68;
+        case 69: return &MotorPeaton::PasoEstado69;
+        case 70: return &MotorPeaton::PasoEstado70;
+        case 71: return &MotorPeaton::PasoEstado71;
+        case 73: return &MotorPeaton::PasoEstado73;
+        case 74: return &MotorPeaton::PasoEstado74;
+        case 75: return &MotorPeaton::PasoEstado75;
+        case 76: return &MotorPeaton::PasoEstado76;
+        case 77: return &MotorPeaton::PasoEstado77;
+        case 78: return &MotorPeaton::PasoEstado78;
+        case 79: return &MotorPeaton::PasoEstado79;
         case 21: return &MotorPeaton::PasoEstado21;
         case 22: return &MotorPeaton::PasoEstado22;
         case 110: return &MotorPeaton::PasoEstado110;
@@ -292,6 +305,8 @@ void MotorPeaton::Abortar() {
     peticionAnim.SetAvance(0);
     if (!desactivado) peticionAnim.StopAnim();
     DejaActividad();
+    // The clean-up may have stood the owner at rest; the order still failed.
+    estado = ESTADO_FALLIDO;
     SetEstado(fallback);
 }
 

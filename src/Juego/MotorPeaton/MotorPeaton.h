@@ -17,6 +17,7 @@ class ComporEscala;
 class DescFachada;
 class LineaAltura;
 class MotorPeaton;
+struct RegistroGancho;
 
 // One row of the state table.
 struct FilaEstadoPeaton {
@@ -1006,6 +1007,55 @@ public:
     int32_t PasoEstado43Hacia(const float* objetivo, bool atras);
     float punto2[3] = {};
     PoligonoSuelo* poligonoPunto2 = nullptr;
+
+    // The hook rope (GanchoPeaton.cpp): taking hold at its foot, from the top or over a fence,
+    // climbing, hanging still, getting off at either end or into a window, letting go, and leaving
+    // a window onto a rope outside it.
+    void CogerGancho(Bicho* g, bool seguir);
+    intptr_t CogerGancho(const ArgsMotor& a) override;
+    void SubirGancho();
+    void BajarGancho();
+    void SalirGancho();
+    intptr_t SubirGancho(const ArgsMotor&) override;
+    intptr_t BajarGancho(const ArgsMotor&) override;
+    intptr_t SalirGancho(const ArgsMotor&) override;
+    void VentanaAccionE(Bicho* ventana);
+    intptr_t VentanaAccionE(const ArgsMotor& a) override;
+    // The record of the hook held; null without one.
+    RegistroGancho* RegistroCuerda() const;
+    // The rope point and the climb's targets from the hook record.
+    void PreparaCuerda(bool desdePie);
+    // The foot target of a descent.
+    float PieCuerda() const;
+    // Off the rope: no hook and the normal cut height back.
+    void SueltaGancho();
+    // Hanging still on the rope, one climber moved from the counter given (may be null).
+    void EntraEstado72(int32_t* desde = nullptr);
+    // The ends of the transitional rope states; alInstante completes them at once.
+    void TerminaEstado67(bool alInstante);
+    void TerminaEstado68();
+    void TerminaEstado69(bool alInstante);
+    void TerminaEstado77();
+    void TerminaEstado78();
+    void TerminaEstado79();
+    void PasoEstado66();
+    void PasoEstado67();
+    void PasoEstado68();
+    void PasoEstado69();
+    void PasoEstado70();
+    void PasoEstado71();
+    void PasoEstado73();
+    void PasoEstado74();
+    void PasoEstado75();
+    void PasoEstado76();
+    void PasoEstado77();
+    void PasoEstado78();
+    void PasoEstado79();
+    // The vertical climbing step at velTrepar, up when encaramarse; false when refused or blocked.
+    bool PasoTrepar();
+    uint8_t salidaVentana = 0;
+    int32_t framesPunto = 0, framesTranscurridos = 0;
+    float desplazamientoMonta[2] = {};
 
     // Windows (VentanasPeaton.cpp): through to the window's partner, out with or without a run-up,
     // squeezing in, out to a ladder.

@@ -1,6 +1,7 @@
 // The pedestrian's move orders: go, advance and dive toward a point, stop, brake, and the clean-up
 // that leaves an activity.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -404,8 +405,36 @@ bool MotorPeaton::DejaActividad() {
             CambiaEstadoBicho();
             SetEstadoReposo();
             break;
-        // Stand-in until ladders, ropes, bars, poles and facades are built: those activities are
-        // not left in an orderly way.
+        case 4: {
+            RegistroGancho* r = RegistroCuerda();
+            int32_t* lado = r ? (encaramarse ? &r->subiendo : &r->bajando) : nullptr;
+            switch (anterior) {
+                case 67:
+                case 79:
+                    if (lado && *lado > 0) --*lado;
+                    SueltaGancho();
+                    actividad = 0;
+                    UpdateTerreno();
+                    PlayQuietoPostura();
+                    SetEstadoQuieto();
+                    break;
+                case 70:
+                case 71: EntraEstado72(lado); break;
+                case 72:
+                case 143: break;
+                default: hecho = false; break;
+            }
+            break;
+        }
+        case 5:
+            if (anterior == 97 || anterior == 98)
+                ParaEnBarra(true);
+            else
+                hecho = false;
+            break;
+        case 9: EntraEstado85(); break;
+        // Stand-in until ladders and facades are built: those activities are not left in an
+        // orderly way.
         default: hecho = false; break;
     }
     if (hecho && (GetFila(anterior).flags & FL_PEATON_ANIM_LIBRE) && !desactivado) peticionAnim.StopAnim();

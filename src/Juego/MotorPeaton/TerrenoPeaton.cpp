@@ -289,7 +289,7 @@ void MotorPeaton::Muere() {
 
 void MotorPeaton::TerminaTransicion() {
     // Stand-in for the transitions of the moves not built yet: only the ends of states 137 and 139
-    // and of the ladder's, the facade settling, the poles' and the cables' are.
+    // and of the ladder's, the facade settling, the poles', the cables' and the hook rope's are.
     switch (estadoPeaton) {
         case 53: return PasoEscalaFin();
         case 54: return SalirEscalaArriba();
@@ -309,6 +309,21 @@ void MotorPeaton::TerminaTransicion() {
         case 94: return TerminaEstado94();
         case 105: return TerminaEstado105();
         case 106: return TerminaColgadoVentana();
+        case 67:
+            TerminaEstado67(true);
+            estado = ESTADO_HECHO;
+            return;
+        case 68:
+            TerminaEstado68();
+            estado = ESTADO_HECHO;
+            return;
+        case 69:
+            TerminaEstado69(true);
+            estado = ESTADO_HECHO;
+            return;
+        case 77: return TerminaEstado77();
+        case 78: return TerminaEstado78();
+        case 79: return TerminaEstado79();
         default: break;
     }
     if (estadoPeaton == 139) {

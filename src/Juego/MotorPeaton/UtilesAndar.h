@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class AristaPoligono;
 class ComporVentana;
 class Sector;
 
@@ -28,6 +29,9 @@ inline constexpr int32_t kEstadoColgado = 3;
 inline constexpr int32_t kEstadoCayendo = 8;
 inline constexpr int32_t kEstadoPorVentana = 21;
 inline constexpr int32_t kEstadoJuntoVentana = 22;
+
+// The edge's unit normal pointing into its own polygon; false for an edge without length.
+bool NormalInterior(const AristaPoligono* a, float n[2]);
 
 // The window behaviour of a window entity; null for anything else.
 ComporVentana* VentanaDe(Bicho* v);

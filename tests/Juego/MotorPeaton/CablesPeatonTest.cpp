@@ -601,3 +601,14 @@ TEST_F(Colgarse, DelCableAlPosteGiraHaciaElPosteYQuedaEnEl) {
     EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
     EXPECT_EQ(m.barra, c);
 }
+
+TEST_F(Colgarse, LaCaidaHeridoDeUnPosteQuitaSuOclusor) {
+    CreaPoste("[ .ALTURA 300 .RADIO_POSTE_OCLUSOR 6 .POSICION_POSTE_OCLUSOR ( 200 150 0 ) ]", 200, 150);
+    DePie(150, 150, 0);
+    m.CogerPoste(&poste, false);
+    Hasta(20);
+    ASSERT_EQ(m.oclusorPuesto, 1);
+    m.EntraCaidaHeridoColgado(15);
+    EXPECT_EQ(m.oclusorPuesto, 0);
+    EXPECT_EQ(m.estadoPeaton, 15);
+}

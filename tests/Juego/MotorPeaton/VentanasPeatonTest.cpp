@@ -224,3 +224,25 @@ TEST_F(VentanasPeaton, PorUnaVentanaDescritaCaeDesdeSuParejaHastaElSuelo) {
     EXPECT_FLOAT_EQ(b.pos[2], 0);
     EXPECT_FLOAT_EQ(b.pos[0], 100);
 }
+
+TEST_F(VentanasPeaton, DesdeUnCableEntraPorLaVentanaYQuedaEnSuPunto) {
+    VentanaPrueba v(200, 40, Poligono(0));
+    DePie(210, 150, Poligono(0), 0);
+    m.SetEstado(101); // hanging on a cable
+    m.ventanaAlLado = 1;
+    m.BarraAVentana(&v.bicho);
+    ASSERT_EQ(m.estadoPeaton, 115);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(m.objetoUso, &v.bicho);
+    EXPECT_EQ(m.ventanaAlLado, 0);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.actividad, 0);
+    EXPECT_FLOAT_EQ(b.pos[0], 200);
+    EXPECT_FLOAT_EQ(b.pos[2], 40);
+
+    // Standing on the floor it is refused.
+    DePie(210, 150, Poligono(0), 0);
+    m.BarraAVentana(&v.bicho);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
