@@ -60,7 +60,7 @@ int LanzaPaso(GEEscena* escena, const float p[3], const PasoEfectoExplosion& pas
     auto* e = new (std::nothrow) GEEfectoSueloNombrado;
     if (!e) return 1;
     const Vec3 pos{p[0], p[1], p[2] + paso.alzado};
-    const int32_t modo = paso.nombrado ? (paso.flag ? DIBUJO_SUMA : DIBUJO_NORMAL) : paso.valor;
+    const int32_t modo = paso.nombrado ? (paso.flag ? int32_t(DIBUJO_SUMA) : int32_t(DIBUJO_NORMAL)) : paso.valor;
     if (e->Crea(escena, pos, paso.Imagenes(), paso.tam, modo) != 0 || !g_Mundo || g_Mundo->AddEfecto(e) != 0) {
         delete e;
         return 1;
