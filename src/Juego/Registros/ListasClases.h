@@ -278,7 +278,7 @@
     X(Area, R)                                                                                                         \
     X(Muro, R)                                                                                                         \
     X(MuroEncaramable, R)                                                                                              \
-    X(MuroEscalable, P)                                                                                                \
+    X(MuroEscalable, R)                                                                                                \
     N(AreaValla, Valla, R)                                                                                             \
     N(AreaFachada, Fachada, R)                                                                                         \
     N(AreaLinea, Linea, R)                                                                                             \
