@@ -396,6 +396,11 @@ std::string TextoBichosDemo() {
            "    .TRANSFERIBLEACHUSMA 0 .BICHO_ES_FANTASMA 0 .FLOTANDO 0 .SINMOCHILA 0 .RADIOEXTRAMANEJO 5\n"
            "    .CREA_CUADRICULA_A_PARTIR_DEL_ARMA 0 .NO_RECIBE_IMPACTOS_DE_BALA 0 .NUNCA_FLASHEABLE 0\n"
            "    .SILUETA_VIRTUAL_ZONA_SELECCION 0 .VELOCIDADES_PREFIJADAS 0 ]\n"
+           "  # A foxhole on the quay for two.\n"
+           "  [ .TOKEN FOSA_MUELLE .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 220 330 0 ) ] .BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 15 .ALTURA 10 ] ) .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporEsconditeFosa [ .CUANTOS_CABEN 2 .AGACHARSE 1 .CUADRICULA 0\n"
+           "      .SOLO_CANIJOS 0 ] ) ]\n"
            "  # Stacks of items as their macros describe them, on the quay beside the kit.\n" +
            PilasObjetosDemo() +
            "  # A window of the warehouse onto the quay, usable from both sides.\n"
@@ -751,6 +756,11 @@ std::string TextoBaseDemo() {
            "        .VOLCOLISION ( Cilindro [ .RADIO 15 .ALTURA 30 ] ) .ZONASELECCION ( )\n"
            "        .COMPORTAMIENTO ( ComporEscondite [ .CUANTOS_CABEN 1 .AGACHARSE 1 .CUADRICULA 0\n"
            "          .SOLO_CANIJOS 0 ] ) ]\n"
+           "      # The office's cupboard, to search.\n"
+           "      [ .TOKEN ARMARIO_OFICINA .POS [ .ESC PUERTO2 .XYZ ( 60 150 0 ) ] .BANDO NEUTRAL .CONTENEDOR 1\n"
+           "        .MICUADRICULA [ .DIMCUADX 4 .DIMCUADY 4 ]\n"
+           "        .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 50 ] ) .ZONASELECCION ( )\n"
+           "        .COMPORTAMIENTO ( ComporArmario [ .TOOLTIP \"ARMA\" ] ) ]\n"
            "      # A stack of three soldier uniforms on the warehouse floor.\n"
            "      [ .TOKEN UNIFORMES_ALMACEN .POS [ .ESC PUERTO2 .XYZ ( 40 60 0 ) ] .BANDO NEUTRAL .PESOENGRAMOS 1500\n"
            "        .BICHOENCUAD [ .DIMBICHOX 2 .DIMBICHOY 2 ] .TRANSFERIBLEAALEMAN 1 .ZONASELECCION ( )\n"

@@ -121,7 +121,8 @@ int EscribePartidaDemo(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/MISIONES/PUERTO/PUERTO.STR", "MPUE El puerto\r\n"
                                                                        "SALI Cruza el puente hasta la orilla norte\r\n"
                                                                        "OBOT Recoge el botiqu\xEDn del muelle\r\n"
-                                                                       "PPUE El puente lleva a la orilla norte\r\n") &&
+                                                                       "PPUE El puente lleva a la orilla norte\r\n"
+                                                                       "ARMA Armario de la oficina\r\n") &&
          ok;
     return ok ? 0 : 1;
 }

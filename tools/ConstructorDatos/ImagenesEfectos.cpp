@@ -99,6 +99,23 @@ std::vector<ImagenGrl> ImagenesEfectosDemo(int32_t gris, int32_t fuego) {
     };
     v.push_back(Forma("JumpSplash01", gris, 40, 24, corona(14.0f, 5.0f, 230)));
     v.push_back(Forma("BuzoSplash01", gris, 32, 20, corona(10.0f, 4.0f, 200)));
+    // An explosion's ground effects, four frames each: scorched soil, its additive flash, the burst
+    // on snow or ice and the spray on a shore.
+    const struct {
+        const char* base;
+        int32_t paleta;
+        float radio;
+        int brillo;
+    } suelo[] = {{"ExplSol00", gris, 14.0f, 120},
+                 {"ExplAdd00", fuego, 16.0f, 240},
+                 {"exp_hl", gris, 15.0f, 220},
+                 {"exp_pl", gris, 13.0f, 200}};
+    for (const auto& s : suelo)
+        for (int i = 1; i <= 4; i++) {
+            char n[24];
+            std::snprintf(n, sizeof n, "%s%02d", s.base, i);
+            v.push_back(Forma(n, s.paleta, 40, 40, Blando(s.radio + 3.0f * float(i), s.brillo - 30 * (i - 1))));
+        }
     // The flamethrower's five flame puffs, from a hot core to a wide cooling tongue.
     for (int i = 0; i <= 4; i++) {
         char n[16];

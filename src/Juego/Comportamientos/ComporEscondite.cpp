@@ -55,7 +55,7 @@ int ComporEscondite::SetBicho(Bicho* dueno) {
     // A refused attach leaves the entity as it was.
     if (int r = Compor::SetBicho(dueno)) return r;
     if (!dueno) return 0;
-    dueno->tipo = kTipo;
+    dueno->tipo = GetTipoEntidad();
     dueno->datosTipo = &datos;
     dueno->flagsB |= 0x80000;
     dueno->flagsControl2 |= 0x1;
@@ -195,13 +195,17 @@ int ComporEscondite::Serializa(int grabar, StreamGrabacion* s) {
         ClearBicho();
         return 1;
     }
-    if (!grabar && bicho) bicho->tipo = kTipo, bicho->datosTipo = &datos;
+    if (!grabar && bicho) bicho->tipo = GetTipoEntidad(), bicho->datosTipo = &datos;
     datos.gestor = &gestor;
     return 0;
 }
 
 bool Escondite::HayOcupanteAjeno(const Bicho* b, int32_t bando) {
-    if (!b || b->tipo != ComporEscondite::kTipo || !b->datosTipo) return false;
+    return HayOcupanteAjenoTipo(b, ComporEscondite::kTipo, bando);
+}
+
+bool Escondite::HayOcupanteAjenoTipo(const Bicho* b, uint32_t tipo, int32_t bando) {
+    if (!b || b->tipo != tipo || !b->datosTipo) return false;
     const auto* d = static_cast<const DatosEscondite*>(b->datosTipo);
     if (!d->gestor) return false;
     for (const ListaPasajeros::Pasajero& p : d->gestor->lista.pasajeros)

@@ -66,16 +66,22 @@ public:
     const GestorOcupantesEscondite& GetGestor() const { return gestor; }
     bool IsActiva() const { return activa != 0; }
 
-private:
+protected:
+    // The entity type the behaviour gives its entity.
+    virtual uint32_t GetTipoEntidad() const { return kTipo; }
     void SaleDeListas();
-    void ResetCampos();
 
     DatosEscondite datos;
     uint32_t activa = 0;
     GestorOcupantesEscondite gestor;
+
+private:
+    void ResetCampos();
 };
 
 namespace Escondite {
 // True when the entity is a hiding place holding an occupant of another side still in action.
 bool HayOcupanteAjeno(const Bicho* b, int32_t bando);
+// The same test for any entity whose type data is a hiding-place record of that type.
+bool HayOcupanteAjenoTipo(const Bicho* b, uint32_t tipo, int32_t bando);
 } // namespace Escondite

@@ -11,6 +11,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Mundo/LeePosMundo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
@@ -28,22 +29,9 @@ void CopiaNombre(char* destino, const char* origen) {
 
 // The world position under "POS": ESC and exactly three numbers in XYZ, on a floor polygon.
 int LeePosicion(const NodoMsb* nodo, PosMundo& pos, const char* nombre) {
-    char esc[32] = {};
-    const NodoMsb* xyz = nodo->FindTag("XYZ");
-    nodo->GetNombreTag("ESC", esc, "");
-    const int32_t indice = esc[0] && g_Mundo ? g_Mundo->FindIndiceEscenario(esc) : -1;
-    Sector* s = indice >= 0 ? g_Mundo->GetSector(uint32_t(indice)) : nullptr;
-    if (!s || !xyz || xyz->GetNumElementos() != 3) {
-        std::fprintf(stderr, "Pos de Posición: %s\n", nombre);
-        return 1;
-    }
-    xyz->GetVector3(pos.x, pos.y, pos.z);
-    pos.poligono = s->FindPoligonoZ(pos.x, pos.y, pos.z);
-    if (!pos.poligono) {
-        std::fprintf(stderr, "Pos de Posición: %s\n", nombre);
-        return 1;
-    }
-    return 0;
+    if (LeePosMundo(nodo, pos, true, true) == 0) return 0;
+    std::fprintf(stderr, "Pos de Posición: %s\n", nombre);
+    return 1;
 }
 
 } // namespace

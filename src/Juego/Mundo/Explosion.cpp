@@ -23,7 +23,23 @@ const TipoExplosion& GetTipoExplosion(int32_t tipo) {
     return kTipos[tipo >= 0 && tipo < kNumTiposExplosion ? tipo : kNumTiposExplosion - 1];
 }
 
-void Explosion::Update() {
+void Explosion::Inicia(const float p[3], PoligonoSuelo* pol, float radioInicial, float maximo, float alcance,
+                       float crece, int32_t dura, int32_t kind, Bicho* fuente) {
+    golpeados.Vacia();
+    activa = 1;
+    radio = radioInicial;
+    alcanceVertical = alcance;
+    for (int i = 0; i < 3; i++) pos[i] = p[i];
+    poligono = pol;
+    causante = fuente;
+    tipo = kind;
+    radioMaximo = maximo;
+    crecimiento = crece;
+    duracion = dura;
+    ticks = 0;
+}
+
+void Explosion::Crece() {
     if (ticks >= duracion) return;
     ticks++;
     radio = std::min(radio + crecimiento, radioMaximo);

@@ -6,6 +6,7 @@
 #include "Juego/Caminos/EnlacesTransfer.h"
 #include "Juego/Mundo/ListaDiferida.h"
 #include "Juego/Mundo/ListaDoble.h"
+#include "Juego/ObjetosMundo/GeneradorNombres.h"
 #include "Juego/ObjetosMundo/ListaOlores.h"
 #include "utils/ListaEnlazada.h"
 
@@ -275,6 +276,8 @@ public:
     void ActualizaTramosPared();
     void VaciaChuminadas();
     std::vector<AnimadorEscenario*> chuminadas;
+    // The unique names of what the world makes; started anew with each mission and saved.
+    GeneradorNombres generadorNombres;
     // Reads the script groups from the mission's world node and starts them; desdePartida reads only
     // their definitions, for a saved game's block to restore into (the restore starts them).
     int LoadGruposScript(const NodoMsb* mision, bool desdePartida = false);

@@ -137,6 +137,7 @@ void Mundo::Vacia() {
     cambiosAplazados.clear();
     lineas.clear();
     BorraBichos();
+    generadorNombres.Libera();
     // The entes of a mission come from their registry.
     while (Ente* e = entes.GetPrimero()) {
         entes.PopPrimero();

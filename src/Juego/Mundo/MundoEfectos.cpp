@@ -7,6 +7,7 @@
 #include "Juego/Efectos/ObjetoEfectoEscena.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Mundo/Explosion.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Proyectiles/BalaExplosiva.h"
 #include "Juego/Volumenes/VolColision.h"
@@ -21,14 +22,6 @@ template <class T> int Anade(ListaEnlazada<T*>& lista, T* e) {
     return 0;
 }
 
-// Debris pieces by explosion size; sizes beyond the table take its last row.
-constexpr int32_t kPiezasPorTamano[] = {0, 2, 4, 6, 8};
-
-int32_t EscenarioPoligono(const PoligonoSuelo* p) {
-    const Sector* s = p ? p->GetSector() : nullptr;
-    return s ? s->GetIndice() : -1;
-}
-
 } // namespace
 
 int Mundo::AddEfecto(EfectoMundo* e) { return Anade(efectos, e); }
@@ -38,28 +31,7 @@ int Mundo::AddSalpicadura(EfectoPuntual* e) { return Anade(salpicaduras, e); }
 int Mundo::AddProyectil(BalaExplosiva* b) { return Anade(proyectiles, b); }
 
 int Mundo::AddEfectoExplosion(const float p[3], PoligonoSuelo* poligono, int32_t tamano) {
-    GEEscena* escena = GetEscenaEscenario(EscenarioPoligono(poligono));
-    if (!escena) return 0;
-    const Vec3 pos{p[0], p[1], p[2]};
-    constexpr int32_t n = int32_t(sizeof kPiezasPorTamano / sizeof kPiezasPorTamano[0]);
-    const int32_t fila = tamano < 0 ? 0 : tamano < n ? tamano : n - 1;
-    EfectoMundo* efecto = nullptr;
-    if (poligono->tipoSuelo >= 2 && poligono->tipoSuelo <= 4) {
-        // On water the blast throws up a splash instead of fire and debris.
-        auto* e = new (std::nothrow) GEEfectoSueloNombrado;
-        if (e && e->Crea(escena, pos, "JumpSplash", 40.0f + 10.0f * float(fila), 0) == 0)
-            efecto = e;
-        else
-            delete e;
-    } else {
-        auto* e = new (std::nothrow) GEEfectoExplosion;
-        if (e && e->Crea(escena, pos, kPiezasPorTamano[fila], "Debris", 0, "Explo", 8, false) == 0)
-            efecto = e;
-        else
-            delete e;
-    }
-    if (efecto && AddEfecto(efecto)) delete efecto;
-    return 0;
+    return CreaEfectoExplosion(p, poligono, tamano);
 }
 
 void Mundo::ActualizaEfectos() {

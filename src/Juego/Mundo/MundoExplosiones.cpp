@@ -100,16 +100,10 @@ int Mundo::AddExplosion(const float p[3], PoligonoSuelo* poligono, int32_t tipo,
     const TipoExplosion& t = GetTipoExplosion(tipo);
     auto* e = new (std::nothrow) Explosion;
     if (!e) return 1;
-    e->radio = t.radioInicial;
-    e->alcanceVertical = t.alcanceVertical;
-    for (int i = 0; i < 3; i++) e->pos[i] = p[i];
-    e->poligono = poligono;
-    e->causante = causante;
-    e->tipo = tipo;
-    e->radioMaximo = t.radioMaximo;
-    e->crecimiento = t.crecimiento;
-    e->duracion = t.duracion;
-    if (tipo == kExplosionGranada) RadioGranada(e->radioMaximo, e->duracion);
+    float maximo = t.radioMaximo;
+    int32_t duracion = t.duracion;
+    if (tipo == kExplosionGranada) RadioGranada(maximo, duracion);
+    e->Inicia(p, poligono, t.radioInicial, maximo, t.alcanceVertical, t.crecimiento, duracion, tipo, causante);
     ListaEnlazada<Explosion*>& destino = explosiones.GetBloqueos() == 0 ? explosiones : explosionesNuevas;
     // Both lists walked: nothing can keep the blast.
     if (destino.GetBloqueos() != 0 || !destino.Add(e)) {
@@ -124,7 +118,7 @@ void Mundo::ActualizaExplosiones() {
         IteradorLista<Explosion*> it(explosiones);
         while (!it.IsFin()) {
             Explosion* e = it.Get();
-            e->Update();
+            e->Crece();
             if (e->IsTerminada()) {
                 delete e;
                 it.BorraActual();

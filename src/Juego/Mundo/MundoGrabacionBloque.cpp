@@ -172,8 +172,7 @@ int Mundo::Serializa(int grabar, StreamGrabacion* s) {
     }
     auto campos = [&]() -> int {
         if (Gestor(grabar, g.atropellos, s)) return 1;
-        // No unique-name generator is kept.
-        if (Presencia(grabar, false, s)) return Falla(s, "saved name generator cannot be restored");
+        if (Presencia(grabar, true, s) && generadorNombres.Serializa(grabar, s)) return 1;
         if (s->HayError() || SerializaSectores(grabar, s)) return 1;
         if (Presencia(grabar, gestorEscenarios != nullptr, s)) {
             if (!grabar && !gestorEscenarios) gestorEscenarios = new (std::nothrow) GestorEscenarios;

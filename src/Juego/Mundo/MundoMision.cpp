@@ -96,6 +96,7 @@ constexpr CodigoLista kCodigosListas[] = {
 
 int Mundo::LoadMision(const NodoMsb* m, const NodoMsb* b, const char* rutaBase) {
     Reset();
+    generadorNombres.Reinicia();
     margenRadio = -10000.0f;
     bool fallo = false;
     auto Falla = [&](const char* seccion) {

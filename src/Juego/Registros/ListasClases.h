@@ -139,7 +139,7 @@
     X(ComporVallaElectrificable, R)                                                                                    \
     X(ComporBomba, P)                                                                                                  \
     X(ComporSenuelo, R)                                                                                                \
-    X(ComporCasa, P)                                                                                                   \
+    X(ComporCasa, R)                                                                                                   \
     X(ComporZodiac, R)                                                                                                 \
     X(ComporPisada, R)                                                                                                 \
     X(ComporPistola, R)                                                                                                \
@@ -200,7 +200,7 @@
     X(ComporArpon, R)                                                                                                  \
     X(ComporMinaContraCarro, R)                                                                                        \
     X(ComporExplotable, P)                                                                                             \
-    X(ComporEsconditeFosa, P)                                                                                          \
+    X(ComporEsconditeFosa, R)                                                                                          \
     X(ComporBarril, P)                                                                                                 \
     X(ComporPatrullera, P)                                                                                             \
     X(ComporBarcaza, P)                                                                                                \
@@ -231,7 +231,7 @@
     X(ComporGranadaGranadero, P)                                                                                       \
     X(ComporActivador, P)                                                                                              \
     X(ComporLataComida, P)                                                                                             \
-    X(ComporArmario, P)                                                                                                \
+    X(ComporArmario, R)                                                                                                \
     X(ComporAsiento, P)                                                                                                \
     X(ComporCodigosRadio, P)                                                                                           \
     X(ComporMapaInv, P)                                                                                                \
@@ -278,7 +278,7 @@
     X(Area, R)                                                                                                         \
     X(Muro, R)                                                                                                         \
     X(MuroEncaramable, R)                                                                                              \
-    X(MuroEscalable, P)                                                                                                \
+    X(MuroEscalable, R)                                                                                                \
     N(AreaValla, Valla, R)                                                                                             \
     N(AreaFachada, Fachada, R)                                                                                         \
     N(AreaLinea, Linea, R)                                                                                             \

@@ -53,6 +53,7 @@
 #include "Juego/Volumenes/Area.h"
 #include "Juego/Volumenes/AreaFachada.h"
 #include "Juego/Volumenes/AreaValla.h"
+#include "Juego/Volumenes/MuroEscalable.h"
 #include "Juego/Volumenes/ParedGolpeable.h"
 #include "Juego/Volumenes/AreaLinea.h"
 #include "Juego/Volumenes/Escala.h"

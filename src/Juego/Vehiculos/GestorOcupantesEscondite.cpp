@@ -2,6 +2,8 @@
 #include "Juego/Vehiculos/GestorOcupantesEscondite.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/StreamGrabacion.h"
@@ -10,6 +12,7 @@ namespace {
 
 // The world lists an occupant leaves while inside.
 constexpr uint32_t kListasOcultas = 447;
+constexpr int32_t kEventoImpacto = 5;
 
 } // namespace
 
@@ -39,6 +42,66 @@ int ListaPasajeros::Serializa(int grabar, StreamGrabacion* s) {
     return 0;
 }
 
+ListaPasajeros::Pasajero* ListaPasajeros::FindPasajero(const Bicho* b) {
+    for (Pasajero& p : pasajeros)
+        if (p.bicho == b) return &p;
+    return nullptr;
+}
+
+int ListaPasajeros::AddPasajero(Bicho* b) {
+    if (!b || FindPasajero(b)) return 1;
+    pasajeros.push_back({b, uint16_t(b->listasMundo & kListasOcultas)});
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(b, kListasOcultas);
+    b->SetVisible(false);
+    b->SetContenedor(dueno);
+    return 0;
+}
+
+int ListaPasajeros::SacaPasajero(Bicho* b, const PosMundo& sitio, uint32_t angulo, int32_t flag) {
+    for (std::size_t i = 0; i < pasajeros.size(); i++) {
+        if (pasajeros[i].bicho != b) continue;
+        const uint16_t flags = pasajeros[i].flags;
+        pasajeros.erase(pasajeros.begin() + std::ptrdiff_t(i));
+        b->SetContenedor(nullptr);
+        b->angulo = angulo;
+        const float p[3] = {sitio.x, sitio.y, sitio.z};
+        b->SetPosicion(b->escenario, p, sitio.poligono);
+        b->SetVisible(true);
+        if (g_Mundo && flags) g_Mundo->AddBichoAListas(b, flags, flag ? 0 : 1);
+        return 0;
+    }
+    return 1;
+}
+
+int32_t ListaPasajeros::CuotaImpacto(int32_t modoDano, int32_t cantidad, int32_t n) {
+    if (n < 1) return 0;
+    int32_t dano = 0;
+    switch (modoDano) {
+        case DANO_RESTA: dano = cantidad; break;
+        case DANO_MITAD: dano = 100; break;
+        case DANO_MATA:
+        case DANO_MATA_B: dano = 200; break;
+        default: dano = 0; break;
+    }
+    return dano / n;
+}
+
+int32_t ListaPasajeros::RepartoImpacto(const MensajeImpacto& m) {
+    std::vector<Bicho*> vivos;
+    for (const Pasajero& p : pasajeros)
+        if (p.bicho && !(p.bicho->flagsEstado & 0x1)) vivos.push_back(p.bicho);
+    if (vivos.empty() || !m.plantilla) return 0;
+    DatosOrden d;
+    m.plantilla->Get(d);
+    PlantillaOrden cuota;
+    cuota.Set(kPlantillaReparto);
+    cuota.SetParametro(CuotaImpacto(d.modoDano, d.cantidad, int32_t(vivos.size())));
+    MensajeImpacto copia = m;
+    copia.plantilla = &cuota;
+    for (Bicho* b : vivos) b->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&copia));
+    return int32_t(vivos.size());
+}
+
 int GestorOcupantesEscondite::Init(Bicho* dueno) {
     lista.dueno = dueno;
     lista.activo = 1;
@@ -51,29 +114,10 @@ bool GestorOcupantesEscondite::Contiene(const Bicho* b) const {
     return false;
 }
 
-int GestorOcupantesEscondite::AddPasajero(Bicho* b) {
-    if (!b || Contiene(b)) return 1;
-    lista.pasajeros.push_back({b, uint16_t(b->listasMundo & kListasOcultas)});
-    if (g_Mundo) g_Mundo->QuitaBichoDeListas(b, kListasOcultas);
-    b->SetVisible(false);
-    b->SetContenedor(lista.dueno);
-    return 0;
-}
+int GestorOcupantesEscondite::AddPasajero(Bicho* b) { return lista.AddPasajero(b); }
 
 int GestorOcupantesEscondite::SacaPasajero(Bicho* b, const PosMundo& sitio, uint32_t angulo) {
-    for (std::size_t i = 0; i < lista.pasajeros.size(); i++) {
-        if (lista.pasajeros[i].bicho != b) continue;
-        uint16_t flags = lista.pasajeros[i].flags;
-        lista.pasajeros.erase(lista.pasajeros.begin() + std::ptrdiff_t(i));
-        const float p[3] = {sitio.x, sitio.y, sitio.z};
-        b->SetPosicion(b->escenario, p, sitio.poligono);
-        b->angulo = angulo;
-        b->SetContenedor(nullptr);
-        b->SetVisible(true);
-        if (g_Mundo && flags) g_Mundo->AddBichoAListas(b, flags);
-        return 0;
-    }
-    return 1;
+    return lista.SacaPasajero(b, sitio, angulo, 0);
 }
 
 int GestorOcupantesEscondite::BuscaSalida(Bicho*, PosMundo&, uint32_t&) const {

@@ -9,6 +9,7 @@
 
 class Bicho;
 class StreamGrabacion;
+struct MensajeImpacto;
 
 class ListaPasajeros {
 public:
@@ -19,6 +20,30 @@ public:
         Bicho* bicho = nullptr;
         uint16_t flags = 0;
     };
+
+    // The order template an occupant's share of an impact comes in.
+    static constexpr int32_t kPlantillaReparto = 20;
+
+    // The owner; the list is active from here on.
+    void SetDueno(Bicho* b) {
+        dueno = b;
+        activo = b ? 1 : 0;
+    }
+    // Hides the character inside: it leaves its world lists (kept in its record) and gets the
+    // owner as container. 0, or 1 when it is already inside or none.
+    int AddPasajero(Bicho* b);
+    // Lets the character out at the place with the heading, visible and back in the lists it
+    // left. 1 when it is not inside.
+    int SacaPasajero(Bicho* b, const PosMundo& sitio, uint32_t angulo, int32_t flag);
+    Pasajero* FindPasajero(const Bicho* b);
+    const std::vector<Pasajero>& GetLista() const { return pasajeros; }
+    void Clear() { pasajeros.clear(); }
+    void VaciaRegistros() { pasajeros.clear(); }
+    // Relays an impact to the occupants still in action, each with an equal share of its damage
+    // (kind 0 the order's amount, 1 a hundred, 2 and 3 two hundred) as order 20. The number served.
+    int32_t RepartoImpacto(const MensajeImpacto& m);
+    // The share each of n occupants gets of an impact with that order; 0 for n < 1.
+    static int32_t CuotaImpacto(int32_t modoDano, int32_t cantidad, int32_t n);
 
     // On load the list is cleared first; a failure clears it and its active byte. 0, or 1.
     int Serializa(int grabar, StreamGrabacion* s);

@@ -331,8 +331,9 @@ TEST_F(Ventana, LaExplosionLanzaSusEfectosJuntoALaGemela) {
             EXPECT_TRUE(mundo.efectos.IsVacia());
             continue;
         }
-        ASSERT_EQ(mundo.efectos.GetNumElementos(), 1);
-        auto* e = dynamic_cast<GEEfectoExplosion*>(mundo.efectos.GetPrimero());
+        // The scorched soil and its flash, the first at the point.
+        ASSERT_EQ(mundo.efectos.GetNumElementos(), 2);
+        auto* e = dynamic_cast<GEEfectoSueloNombrado*>(mundo.efectos.GetPrimero());
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->posicion.x, c.junto->pos[0]);
         EXPECT_EQ(e->posicion.z, c.junto->pos[2] + c.altura);

@@ -4,6 +4,7 @@
 #include "comun/MundoPuerto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporEscondite.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -22,11 +23,19 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO3"), 2);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 3);
-    // Seventeen on the quay, fourteen in the warehouse, the soldier's rifle and uniform, the squad
+    // Eighteen on the quay, fifteen in the warehouse, the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform with their weapons and uniforms, the
     // yard's jeep, the barracks yard's three soldiers with their rifles and uniforms, and the
     // harbour's two boats.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 61);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 63);
+    // The quay's foxhole for two and the office's cupboard with its help text.
+    Bicho* fosa = mundo.FindBicho("FOSA_MUELLE");
+    Bicho* armario = mundo.FindBicho("ARMARIO_OFICINA");
+    ASSERT_TRUE(fosa && armario && fosa->datosTipo);
+    EXPECT_EQ(fosa->tipo, 65u);
+    EXPECT_EQ(static_cast<const DatosEscondite*>(fosa->datosTipo)->capacidad, 2);
+    EXPECT_EQ(armario->tipo, 95u);
+    EXPECT_EQ(armario->codigoAyuda, 0x41524D41u); // "ARMA"
     Bicho* comando = mundo.FindBicho("COMANDO");
     Bicho* cuchillo = mundo.FindBicho("CUCHILLO_COMANDO");
     ASSERT_TRUE(comando && cuchillo);

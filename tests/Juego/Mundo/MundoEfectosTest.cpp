@@ -8,6 +8,7 @@
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Efectos/EfectoSalpicadura.h"
+#include "Juego/Efectos/EfectosEscenario.h"
 #include "Juego/Efectos/EfectosHumo.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -29,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -227,36 +229,95 @@ TEST_F(MundoEfectosLista, ProyectilPruebaUnSoloTickYAvisaATodosLosAlcanzados) {
     }
 }
 
-TEST_F(MundoEfectosLista, EfectoDeExplosionSegunElSuelo) {
+TEST(EfectoExplosion, FilasDeTamanoYPlanPorTerreno) {
+    // Outside the table an empty row: no mark, no smoke, no fire.
+    for (int32_t t : {-1, 11, 1000}) {
+        const DatosExplosion& d = GetDatosExplosion(t);
+        EXPECT_EQ(d.marca + d.fuego + d.humo + d.variante + d.nivel, 0) << t;
+    }
+    EXPECT_EQ(GetDatosExplosion(7).humo, 30);
+    EXPECT_EQ(GetDatosExplosion(2).variante, 5);
+
+    struct Caso {
+        const char* nombre;
+        uint8_t terreno, suelo;
+        int32_t tamano;
+        std::vector<std::string> imagenes;
+        std::vector<float> alzados;
+        bool marca;
+    };
+    const Caso casos[] = {
+        {"snow: no asphalt effect", TERRENOGRAFICO_NIEVE, 0, 1, {"ExplAdd00", "exp_hl"}, {0, 0}, true},
+        {"ice", TERRENOGRAFICO_HIELO, 0, 3, {"ExplAdd00", "exp_hl"}, {0, 0}, false},
+        {"shore: raised spray and the splash", TERRENOGRAFICO_ORILLA, 0, 2, {"exp_pl", "JumpSplash"}, {1, 0}, true},
+        {"deep water: only the splash", TERRENOGRAFICO_AGUA_PROFUNDA, 2, 2, {"JumpSplash"}, {0}, false},
+        {"asphalt: soil and a raised flash", 0, 0, 5, {"ExplSol00", "ExplAdd00"}, {0, 1}, true},
+        {"ground kind 4 keeps no mark", 0, 4, 1, {"ExplSol00", "ExplAdd00"}, {0, 1}, false},
+        {"ground kind 3 keeps the mark", 0, 3, 1, {"ExplSol00", "ExplAdd00"}, {0, 1}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const PlanEfectoExplosion plan = PlanificaEfectoExplosion(c.terreno, c.suelo, c.tamano);
+        ASSERT_EQ(plan.numPasos, int32_t(c.imagenes.size()));
+        for (int32_t i = 0; i < plan.numPasos; i++) {
+            EXPECT_EQ(plan.pasos[i].Imagenes(), c.imagenes[size_t(i)]);
+            EXPECT_FLOAT_EQ(plan.pasos[i].alzado, c.alzados[size_t(i)]);
+            if (!plan.pasos[i].nombrado) continue;
+            EXPECT_EQ(plan.pasos[i].imagenes, 25);
+        }
+        EXPECT_EQ(plan.marca, c.marca);
+    }
+    // The asphalt soil takes the row's variant and level; the flash is variant 0, additive.
+    const PlanEfectoExplosion p5 = PlanificaEfectoExplosion(0, 0, 2);
+    EXPECT_STREQ(p5.pasos[0].base, "CscAsfalto");
+    EXPECT_EQ(p5.pasos[0].variante, 5);
+    EXPECT_EQ(p5.pasos[0].nivel, 3);
+    EXPECT_EQ(p5.pasos[1].variante, 0);
+    EXPECT_EQ(p5.pasos[1].flag, 1);
+    EXPECT_FLOAT_EQ(PlanificaEfectoExplosion(TERRENOGRAFICO_ORILLA, 0, 0).pasos[1].tam, 30.0f);
+}
+
+TEST_F(MundoEfectosLista, EfectoDeExplosionEnLaEscena) {
     struct Caso {
         const char* nombre;
         int poligono; // -1: none
+        uint8_t terreno;
         int32_t tamano;
-        const std::type_info* clase;
+        int32_t efectos, chuminadas;
     };
     const Caso casos[] = {
-        {"dry ground", 0, 2, &typeid(GEEfectoExplosion)},
-        {"size beyond the table", 0, 99, &typeid(GEEfectoExplosion)},
-        {"negative size", 0, -3, &typeid(GEEfectoExplosion)},
-        {"deep water", 1, 2, &typeid(GEEfectoSueloNombrado)},
-        {"no floor", -1, 2, nullptr},
+        {"dry ground", 0, 0, 2, 2, 0},
+        {"size beyond the table", 0, 0, 99, 2, 0},
+        {"smoke of size 7", 0, 0, 7, 2, 1},
+        {"size 9 adds eleven fires and smoke", 0, 0, 9, 2, 12},
+        {"deep water", 1, TERRENOGRAFICO_AGUA_PROFUNDA, 2, 1, 0},
+        {"shore", 0, TERRENOGRAFICO_ORILLA, 2, 2, 0},
+        {"no floor", -1, 0, 9, 0, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const float p[3] = {50, 50, 0};
-        EXPECT_EQ(mundo.AddEfectoExplosion(p, c.poligono < 0 ? nullptr : pol[c.poligono], c.tamano), 0);
-        if (!c.clase) {
-            EXPECT_TRUE(mundo.efectos.IsVacia());
-            continue;
+        if (c.poligono >= 0) pol[c.poligono]->terreno = c.terreno;
+        mundo.AddEfectoExplosion(p, c.poligono < 0 ? nullptr : pol[c.poligono], c.tamano);
+        EXPECT_EQ(mundo.efectos.GetNumElementos(), c.efectos);
+        EXPECT_EQ(int32_t(mundo.chuminadas.size()), c.chuminadas);
+        if (EfectoMundo* e = mundo.efectos.GetPrimero()) {
+            EXPECT_EQ(typeid(*e), typeid(GEEfectoSueloNombrado));
         }
-        ASSERT_EQ(mundo.efectos.GetNumElementos(), 1);
-        EfectoMundo* e = mundo.efectos.GetPrimero();
-        EXPECT_EQ(typeid(*e), *c.clase);
-        EXPECT_GT(ObjetosEscena(), 0);
-        // The effect plays out in the world's pass and takes its scene objects with it.
+        if (c.chuminadas > 0) {
+            int32_t fuegos = 0;
+            for (AnimadorEscenario* a : mundo.chuminadas) fuegos += dynamic_cast<FUEGO*>(a) != nullptr;
+            EXPECT_EQ(fuegos, c.tamano == 9 ? 11 : 0);
+        }
+        if (c.efectos > 0) {
+            EXPECT_GT(ObjetosEscena(), 0);
+        }
+        // The effects play out in the world's pass and take their scene objects with them.
         for (int i = 0; i < 1000 && !mundo.efectos.IsVacia(); i++) mundo.ActualizaEfectos();
         EXPECT_TRUE(mundo.efectos.IsVacia());
+        mundo.VaciaChuminadas();
         EXPECT_EQ(ObjetosEscena(), 0);
+        if (c.poligono >= 0) pol[c.poligono]->terreno = 0;
     }
 }
 
@@ -295,7 +356,7 @@ TEST_F(MundoEfectosLista, ExplosionesYChuminadasGuardadasDanLosMismosBytes) {
     const float p[3] = {50, 50, 0};
     ASSERT_EQ(mundo.AddExplosion(p, pol[0], 3, &causante), 0);
     Explosion* e = mundo.explosiones.GetPrimero();
-    e->Update();
+    e->Crece();
     e->golpeados.Add(&herido);
     ASSERT_EQ(mundo.AddHumo(0, p, 10, 20, 0, 30, nullptr), 0);
     ASSERT_EQ(mundo.chuminadas.size(), 1u);

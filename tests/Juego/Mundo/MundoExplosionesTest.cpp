@@ -294,3 +294,33 @@ TEST_F(MundoExplosiones, GranadaSegunLaDificultad) {
     }
     GetEstadoPartida() = partidaAnterior;
 }
+
+TEST(Explosion, IniciaYCreceHastaSuDuracion) {
+    // A bomb acts on ten ticks at 20 .. 200; the empty kind is over on its first tick.
+    Explosion e;
+    const float p[3] = {1, 2, 3};
+    const TipoExplosion& t = GetTipoExplosion(3);
+    e.activa = 0;
+    e.ticks = 7;
+    e.Inicia(p, nullptr, t.radioInicial, t.radioMaximo, t.alcanceVertical, t.crecimiento, t.duracion, 3, nullptr);
+    EXPECT_EQ(e.activa, 1);
+    EXPECT_EQ(e.ticks, 0);
+    EXPECT_FLOAT_EQ(e.pos[2], 3.0f);
+    std::vector<float> radios;
+    for (int i = 0; i < 20; i++) {
+        e.Crece();
+        if (e.IsTerminada()) break;
+        radios.push_back(e.radio);
+    }
+    ASSERT_EQ(radios.size(), 10u);
+    for (size_t i = 0; i < radios.size(); i++) EXPECT_FLOAT_EQ(radios[i], 20.0f * float(i + 1));
+    EXPECT_EQ(e.ticks, 11);
+    e.Crece();
+    EXPECT_EQ(e.ticks, 11);
+
+    Explosion vacia;
+    const TipoExplosion& v = GetTipoExplosion(8);
+    vacia.Inicia(p, nullptr, v.radioInicial, v.radioMaximo, v.alcanceVertical, v.crecimiento, v.duracion, 8, nullptr);
+    vacia.Crece();
+    EXPECT_TRUE(vacia.IsTerminada());
+}

@@ -19,6 +19,7 @@
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/AreaFachada.h"
 #include "Juego/Volumenes/Fachada.h"
+#include "Juego/Volumenes/MuroEscalable.h"
 #include "utils/DocumentoMsb.h"
 
 #include <gtest/gtest.h>
@@ -424,3 +425,19 @@ TEST_F(AreaFachadaPrueba, VentanaYVallaConocenSuFachada) {
 }
 
 } // namespace
+
+TEST_F(AreaFachadaPrueba, MuroEscalableSobreLaArista) {
+    Sector* s = mundo.GetSector(0);
+    ASSERT_NE(s, nullptr);
+    PoligonoSuelo* almacen = s->FindPoligono(75, 60);
+    PoligonoSuelo* oficina = s->FindPoligono(200, 60);
+    ASSERT_TRUE(almacen && oficina);
+    auto* m = static_cast<MuroEscalable*>(RegistroAreas::Create("MuroEscalable"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->tipo, MuroEscalable::kTipo);
+    EXPECT_EQ(m->Load(0, almacen->FindAristaHacia(oficina)), 0);
+    ASSERT_NE(m->volumen, nullptr);
+    EXPECT_STREQ(RegistroVolumenes::GetNombreDe(m->volumen), "Pared");
+    EXPECT_EQ(m->propio, 1);
+    RegistroAreas::Destruye(m);
+}
