@@ -398,6 +398,7 @@ TEST_F(MapaDemo, ElPunteroSeDibujaDondeEstaElRaton) {
             return x >= px - kAntes && x < px + kDespues && y >= py - kAntes && y < py + kDespues;
         };
         size_t primero = 0, segundo = 0, fuera = 0;
+        int32_t fx0 = kAncho, fy0 = kAlto, fx1 = -1, fy1 = -1;
         for (int32_t y = 0; y < c.filas; y++)
             for (int32_t x = 0; x < kAncho; x++) {
                 if (a[size_t(y) * kAncho + x] == b[size_t(y) * kAncho + x]) continue;
@@ -405,10 +406,12 @@ TEST_F(MapaDemo, ElPunteroSeDibujaDondeEstaElRaton) {
                     primero++;
                 else if (Cerca(x, y, c.x2, c.y2))
                     segundo++;
-                else
+                else {
                     fuera++;
+                    fx0 = std::min(fx0, x), fy0 = std::min(fy0, y), fx1 = std::max(fx1, x), fy1 = std::max(fy1, y);
+                }
             }
-        EXPECT_EQ(fuera, 0u);
+        EXPECT_EQ(fuera, 0u) << "elsewhere within (" << fx0 << "," << fy0 << ")-(" << fx1 << "," << fy1 << ")";
         EXPECT_GT(primero, 20u);
         EXPECT_GT(segundo, 20u);
         // What the first frame shows over its background by the first point, the second shows by the second.

@@ -758,7 +758,7 @@ std::string TextoBaseDemo() {
            "          .SOLO_CANIJOS 0 ] ) ]\n"
            "      # The office's cupboard, to search.\n"
            "      [ .TOKEN ARMARIO_OFICINA .POS [ .ESC PUERTO2 .XYZ ( 60 150 0 ) ] .BANDO NEUTRAL .CONTENEDOR 1\n"
-           "        .MICUADRICULA [ .DIMCUADX 4 .DIMCUADY 4 ]\n"
+           "        .MICUADRICULA [ .DIMCUADX 4 .DIMCUADY 4 .GFXCUAD CUADRIC ]\n"
            "        .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 50 ] ) .ZONASELECCION ( )\n"
            "        .COMPORTAMIENTO ( ComporArmario [ .TOOLTIP \"ARMA\" ] ) ]\n"
            "      # A stack of three soldier uniforms on the warehouse floor.\n"

@@ -5,6 +5,7 @@
 #include "EngineGrafico/GEEscena.h"
 #include "Juego/Geometria/CargadorSectores.h"
 #include "Main/PantallaProgreso.h"
+#include "Pantalla/AtajoEscenarios/AtajosEscenario.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "comun/JuegoInstalado.h"
 #include "utils/DocumentoMsb.h"
@@ -86,6 +87,14 @@ const struct Lector {
          return p.Init() == 0 && p.CargaPantallaMision("PUERTO", "CARGA.DAT") == 0;
      }},
     {"CARGA.GRL", nullptr}, // with CARGA.DAT
+    {"PUERTO.ATE",
+     [] {
+         std::vector<uint8_t> datos;
+         std::vector<AtajoEscenario> atajos;
+         int32_t n = 0;
+         return g_GestorFicheros->LeeFicheroEntero((kDir + "PUERTO.ATE").c_str(), datos) == 0 &&
+                LoadAte(datos.data(), datos.size(), {"PUERTO1", "PUERTO2", "PUERTO3"}, atajos, n) && n > 0;
+     }},
     {"PUERTO_Objetivos.txt",
      [] {
          Fichero* f = g_GestorFicheros->Open((kDir + "PUERTO_Objetivos.txt").c_str(), 0);
