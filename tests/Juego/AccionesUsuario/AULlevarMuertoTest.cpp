@@ -119,6 +119,9 @@ protected:
         DestruyeObjeto(bicho->remolque);
         bicho->SetMotor(nullptr);
         VaciaBichos(mundo);
+        // The body's ground selection zone, set when it is put down, is released with it.
+        if (cuerpo->zonaSeleccion) RegistroVolumenes::Destruye(cuerpo->zonaSeleccion);
+        cuerpo->zonaSeleccion = nullptr;
         bicho.reset();
         cuerpo.reset();
         escondite.reset();

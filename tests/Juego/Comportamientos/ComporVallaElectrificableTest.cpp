@@ -15,6 +15,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Mampara.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,11 @@ protected:
         RegistraBichos(mundo, {&viva, &muerta});
     }
     void TearDown() override {
+        // The fence's selection zone belongs to its entity, which the world would release.
+        for (Bicho* b : {&viva, &muerta}) {
+            if (b->zonaSeleccion) RegistroVolumenes::Destruye(b->zonaSeleccion);
+            b->zonaSeleccion = nullptr;
+        }
         VaciaBichos(mundo);
         mundo.gestoresMapa = nullptr;
         mundo.gestorEscenarios = nullptr;
