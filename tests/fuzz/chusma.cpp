@@ -10,33 +10,15 @@
 #include "../comun/MundoPrueba.h"
 #include "../comun/SectoresPrueba.h"
 
+#include "StreamFuzz.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// A reading stream straight over the bytes.
-class LectorFuzz : public StreamGrabacion {
-public:
-    LectorFuzz(const uint8_t* d, size_t n) : datos_(d), tamano_(n) {}
-    int32_t Read(void* buffer, int32_t n) override {
-        if (n < 0 || size_t(n) > tamano_ - pos_) {
-            MarcaError("cut short");
-            return 0;
-        }
-        std::memcpy(buffer, datos_ + pos_, size_t(n));
-        pos_ += size_t(n);
-        return n;
-    }
-    void Write(const void*, int32_t) override {}
-    int64_t GetRestante() const override { return int64_t(tamano_ - pos_); }
-
-private:
-    const uint8_t* datos_;
-    size_t tamano_;
-    size_t pos_ = 0;
-};
+using LectorFuzz = StreamLecturaFuzz;
 
 // Two crowd members the loaded references may name.
 struct MundoFuzz {
