@@ -1,7 +1,6 @@
 // Hops across a floor edge, climbs onto a raised place and jumps down a precipice, over a terrace,
 // the low ground beside it and a pool below that.
-#include "Juego/Geometria/SectoresFuente.h"
-#include "comun/MundoPrueba.h"
+#include "PeatonEnTerreno.h"
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -33,76 +32,24 @@ const char* const kTerreno = "NOMBRE TERRAZA\n"
 
 constexpr uint32_t kGrado = kUnGrado;
 
-class SaltosPeaton : public ::testing::Test {
+class SaltosPeaton : public PeatonEnTerreno {
 protected:
     void SetUp() override {
-        CargadorSectores cargador;
-        ASSERT_EQ(cargador.Init(1), 0);
-        const std::vector<uint8_t> bytes = BytesSector(kTerreno);
-        ASSERT_FALSE(bytes.empty());
-        ASSERT_EQ(cargador.LoadSECDatos("DATA\\TERRAZA.SEC", bytes.data(), bytes.size(), 0), 0);
-        cargador.Finaliza(cargador.GetTabla());
-        tabla = cargador.SacaTabla();
-        ASSERT_NE(tabla, nullptr);
-        terraza = tabla->GetSector(0)->GetPoligono(0);
-        bajo = tabla->GetSector(0)->GetPoligono(1);
-        poza = tabla->GetSector(0)->GetPoligono(2);
-        foso = tabla->GetSector(0)->GetPoligono(3);
+        Prepara(kTerreno);
+        terraza = Poligono(0);
+        bajo = Poligono(1);
+        poza = Poligono(2);
+        foso = Poligono(3);
         ASSERT_TRUE(terraza && bajo && poza && foso);
-        escenarios.escenarios = std::make_unique<Escenario[]>(1);
-        escenarios.numEscenarios = 1;
-        mundo.tablaSectores = tabla.get();
-        mundo.gestorEscenarios = &escenarios;
-        anterior = g_Mundo;
-        g_Mundo = &mundo;
-        b.tipo = TPB_SOLDADO;
-        b.bando = b.bandoOriginal = BANDO_ALEMAN;
-        ASSERT_EQ(m.SetBicho(&b), 0);
-        ASSERT_EQ(m.peticionAnim.Init(&b), 0);
-        m.cargado = 1;
-        m.velAngularMax = 15 * kGrado;
-        RegistraBichos(mundo, {&b});
     }
-    void TearDown() override {
-        VaciaBichos(mundo);
-        RegistroVolumenes::Destruye(b.zonaSeleccion);
-        b.zonaSeleccion = nullptr;
-        mundo.gestorEscenarios = nullptr;
-        mundo.tablaSectores = nullptr;
-        g_Mundo = anterior;
-    }
-    // Standing at rest at (x, y) on the polygon's floor.
+    // Standing at rest at (x, y) on the polygon's floor, in the standing state.
     void DePie(float x, float y, PoligonoSuelo* p, uint32_t rumbo) {
-        const float en[3] = {x, y, p->GetAlturaEn(x, y)};
-        b.SetPosicionPoligono(en, p, rumbo);
-        m.pasoMov = PasoMotor{};
-        m.pasoMov.pos[0] = en[0], m.pasoMov.pos[1] = en[1], m.pasoMov.pos[2] = en[2];
-        m.pasoMov.poligono = p;
-        m.pasoMov.angulo = rumbo;
-        m.actividad = 0;
-        m.postura = 2;
-        m.estadoFisico = m.estadoBicho = 1;
-        m.SetFiltroPoligonos(0);
+        PeatonEnTerreno::DePie(x, y, p, rumbo);
         m.SetEstado(141);
         m.estado = Motor::ESTADO_HECHO;
     }
-    // Ticks until the order ends or the limit.
-    int Hasta(int limite) {
-        int n = 0;
-        while (m.estado == Motor::ESTADO_EN_CURSO && n < limite) {
-            m.EjecutaPaso();
-            n++;
-        }
-        return n;
-    }
 
-    std::unique_ptr<TablaSectores> tabla;
     PoligonoSuelo *terraza = nullptr, *bajo = nullptr, *poza = nullptr, *foso = nullptr;
-    GestorEscenarios escenarios;
-    Mundo mundo;
-    Mundo* anterior = nullptr;
-    Bicho b{"SALTADOR"};
-    MotorPeaton m;
 };
 
 } // namespace
