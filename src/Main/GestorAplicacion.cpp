@@ -50,6 +50,8 @@
 #include "Sonido/ReproductorInput.h"
 #include "Plataforma/Reloj.h"
 #include "utils/ConfigFuentes.h"
+#include "utils/Fichero.h"
+#include "utils/GestorFicheros.h"
 #include "utils/Memoria.h"
 #include "utils/MensajePantalla.h"
 #include "utils/Opciones.h"
@@ -752,10 +754,19 @@ void GestorAplicacion::IniciaCalibracion() {
     Calibracion().Empieza();
     Calibracion().resultado = 0;
     calibracionGuardada_ = false;
-    CargaMisionImpl("IS", "IS", false, false, false);
+    // The calibration mission is optional data the player never named: when it is not installed
+    // no load is tried (and none is reported).
+    if (Fichero* f = g_GestorFicheros ? g_GestorFicheros->Open("DATA\\MISIONES\\IS\\IS.MIS", 0) : nullptr) {
+        delete f;
+        CargaMisionImpl("IS", "IS", false, false, false);
+    }
     // Without the calibration mission nothing would run unseen for 500 frames with the input off:
-    // the calibration waits for a later start and the main menu (entered by the failed load) shows.
-    if (!g_SupraInterfaz) Calibracion().fase = 0;
+    // the calibration waits for a later start and the main menu shows.
+    if (!g_SupraInterfaz) {
+        Calibracion().fase = 0;
+        CambiaEstado(ESTADO_MENU_PRINCIPAL);
+        SetEntrada(true);
+    }
 }
 
 // ---- Input, activation and the cursor.

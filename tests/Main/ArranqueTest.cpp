@@ -31,6 +31,8 @@ TEST(Arranque, SinLimiteDeFramesTambienTermina) {
     ResultadoProceso r = EjecutaHastaListo({"-NoLimitedFps"}, dir.Ruta(), Entorno(dir), 200);
     EXPECT_EQ(r.codigo, 0) << r.salida;
     EXPECT_NE(r.salida.find("kstv2: ready after 200 frames"), std::string::npos) << r.salida;
+    // The first start's calibration mission is not installed with the demo: nothing is said of it.
+    EXPECT_EQ(r.salida.find("could not be loaded"), std::string::npos) << r.salida;
 }
 
 TEST(Arranque, FalloDeArranqueNombraElPasoYSaleConError) {
