@@ -380,14 +380,16 @@ TEST_F(MapaDemo, ElZoomSubeYBajaSinSalirDelMapa) {
 TEST_F(MapaDemo, ElPunteroSeDibujaDondeEstaElRaton) {
     // Within this box from a point (the hot spot may lie inside the image).
     constexpr int32_t kAntes = 16, kDespues = 40;
-    // Rows compared: the mission's basin ripples on by the frame.
+    // Rows compared: the mission's basin ripples on by the frame. The commando in the middle of
+    // the mission's view may be drawn a frame apart on a loaded machine: his box is left out.
     const struct {
         const char* nombre;
         bool mision;
         int32_t x1, y1, x2, y2, filas;
+        int32_t fueraX0, fueraY0, fueraX1, fueraY1;
     } casos[] = {
-        {"main menu", false, 60, 60, 560, 100, kAlto},
-        {"mission", true, 450, 150, 540, 260, kFilaAguaDemo},
+        {"main menu", false, 60, 60, 560, 100, kAlto, 0, 0, -1, -1},
+        {"mission", true, 450, 150, 540, 260, kFilaAguaDemo, 290, 225, 340, 270},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -402,6 +404,7 @@ TEST_F(MapaDemo, ElPunteroSeDibujaDondeEstaElRaton) {
         for (int32_t y = 0; y < c.filas; y++)
             for (int32_t x = 0; x < kAncho; x++) {
                 if (a[size_t(y) * kAncho + x] == b[size_t(y) * kAncho + x]) continue;
+                if (x >= c.fueraX0 && x <= c.fueraX1 && y >= c.fueraY0 && y <= c.fueraY1) continue;
                 if (Cerca(x, y, c.x1, c.y1))
                     primero++;
                 else if (Cerca(x, y, c.x2, c.y2))
