@@ -1,7 +1,9 @@
 // Span renderers in pixels per second: flat and textured spans of each layout, paired and single,
 // beside a memcpy of the same bytes. Paired: Plano, PlanoZ16 and the one-texel (/texel) forms of
-// TexturaFila, TexturaBandas and their Z16 forms; the others draw one pixel at a time.
+// TexturaFila, TexturaBandas and their Z16 forms; the others draw one pixel at a time. Textures
+// are read through their palette (/texel, /filtrada) or widened through it beforehand (/ancha).
 #include "LibreriaGrafica/GEEstadoSpan.h"
+#include "LibreriaGrafica/GETexturaAncha.h"
 #include "RazonMemcpy.h"
 
 #include <benchmark/benchmark.h>
@@ -32,8 +34,10 @@ enum Tipo { Plano, Fila, Bandas };
 
 // Renders kFilas spans of kAncho pixels (starting on an odd pixel when desalineado); dz moves the
 // depth or the mask position every pixel.
-void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, bool desalineado, int32_t dz) {
+void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, bool desalineado, int32_t dz,
+          bool ancha) {
     Escena e;
+    GETexturaAncha cache;
     GEEstadoSpan& s = EstadoSpan;
     s = GEEstadoSpan{};
     s.color = 0x7BEF7BEF;
@@ -48,10 +52,12 @@ void Mide(benchmark::State& estado, FuncionRenderSpan r, Tipo tipo, int filtro, 
         s.dv = 0x02468;
         s.duFila = 0x100;
         s.dvFila = 0x10000;
+        const uint16_t* t16 =
+            ancha ? cache.Prepara(e.texeles.data(), 256, 256, tipo == Bandas, e.paleta.data(), 1) : nullptr;
         if (tipo == Bandas)
-            PreparaSpanTexturaBandas(filtro);
+            PreparaSpanTexturaBandas(filtro, t16);
         else
-            PreparaSpanTextura(filtro);
+            PreparaSpanTextura(filtro, t16);
     }
     int off = desalineado ? 1 : 0;
     std::vector<uint16_t> origen(e.destino.size());
@@ -104,29 +110,29 @@ void Registra() {
         size_t i = size_t(m);
         for (bool des : {false, true}) {
             std::string al = des ? "/impar" : "/par";
-            benchmark::RegisterBenchmark(("Plano/" + modo + al).c_str(), Mide, TablaSpanPlano[i], Plano, 0, des, 0);
+            benchmark::RegisterBenchmark(("Plano/" + modo + al).c_str(), Mide, TablaSpanPlano[i], Plano, 0, des, 0,
+                                         false);
             benchmark::RegisterBenchmark(("PlanoZ16/" + modo + al).c_str(), Mide, TablaSpanPlano[i + 15], Plano, 0, des,
-                                         0);
+                                         0, false);
         }
         benchmark::RegisterBenchmark(("PlanoMascara/" + modo).c_str(), Mide, TablaSpanMascara[i + 5], Plano, 0, false,
-                                     kPasoMascara);
-        benchmark::RegisterBenchmark(("PlanoZ32/" + modo).c_str(), Mide, TablaSpanZ32Plano[i], Plano, 0, false, 0);
-        for (int filtro : {0, 1}) {
-            std::string fl = filtro ? "/filtrada" : "/texel";
-            size_t f = size_t(filtro) * 10;
-            benchmark::RegisterBenchmark(("TexturaFila/" + modo + fl).c_str(), Mide, TablaSpanTextura[i + f], Fila,
-                                         filtro, false, 0);
-            benchmark::RegisterBenchmark(("TexturaFilaZ16/" + modo + fl).c_str(), Mide, TablaSpanTextura[i + 5 + f],
-                                         Fila, filtro, false, 0);
-            benchmark::RegisterBenchmark(("TexturaBandas/" + modo + fl).c_str(), Mide, TablaSpanTexturaBandas[i + f],
-                                         Bandas, filtro, false, 0);
-            benchmark::RegisterBenchmark(("TexturaBandasZ16/" + modo + fl).c_str(), Mide,
-                                         TablaSpanTexturaBandas[i + 5 + f], Bandas, filtro, false, 0);
-            benchmark::RegisterBenchmark(("TexturaMascara/" + modo + fl).c_str(), Mide, TablaSpanMascaraTextura[i + f],
-                                         Fila, filtro, false, kPasoMascara);
-            benchmark::RegisterBenchmark(("TexturaZ32/" + modo + fl).c_str(), Mide, TablaSpanZ32Textura[i + 5 + f],
-                                         Fila, filtro, false, 0);
-        }
+                                     kPasoMascara, false);
+        benchmark::RegisterBenchmark(("PlanoZ32/" + modo).c_str(), Mide, TablaSpanZ32Plano[i], Plano, 0, false, 0,
+                                     false);
+        for (int filtro : {0, 1})
+            for (bool ancha : {false, true}) {
+                std::string fl = std::string(filtro ? "/filtrada" : "/texel") + (ancha ? "/ancha" : "");
+                size_t f = size_t(filtro) * 10;
+                auto registra = [&](const char* nombre, FuncionRenderSpan r, Tipo t, int32_t dz) {
+                    benchmark::RegisterBenchmark((nombre + modo + fl).c_str(), Mide, r, t, filtro, false, dz, ancha);
+                };
+                registra("TexturaFila/", TablaSpanTextura[i + f], Fila, 0);
+                registra("TexturaFilaZ16/", TablaSpanTextura[i + 5 + f], Fila, 0);
+                registra("TexturaBandas/", TablaSpanTexturaBandas[i + f], Bandas, 0);
+                registra("TexturaBandasZ16/", TablaSpanTexturaBandas[i + 5 + f], Bandas, 0);
+                registra("TexturaMascara/", TablaSpanMascaraTextura[i + f], Fila, kPasoMascara);
+                registra("TexturaZ32/", TablaSpanZ32Textura[i + 5 + f], Fila, 0);
+            }
     }
 }
 

@@ -181,10 +181,15 @@ void GEAreaDibujo::RellenaPoligono(const ParamRellenoPoligono& p) {
         e.dv = Trunca(dvdx);
         e.duFila = Trunca(dudy);
         e.dvFila = Trunca(dvdy);
+        // Textures are drawn widened through the row; the background fill reads its texels as alpha.
+        const uint16_t* ancha = p.tipo == TipoRelleno::Textura
+                                    ? p.tex->ancha.Prepara(p.tex->texeles, e.texAncho, e.texAlto, p.bandas, tabla,
+                                                           p.tex->paleta->GetVersion())
+                                    : nullptr;
         if (p.bandas)
-            PreparaSpanTexturaBandas(p.filtro);
+            PreparaSpanTexturaBandas(p.filtro, ancha);
         else
-            PreparaSpanTextura(p.tipo == TipoRelleno::Fondo ? 0 : p.filtro);
+            PreparaSpanTextura(p.tipo == TipoRelleno::Fondo ? 0 : p.filtro, ancha);
     } else {
         e.color = uint32_t(p.color) * 0x10001u;
     }

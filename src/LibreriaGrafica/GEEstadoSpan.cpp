@@ -43,8 +43,9 @@ uint32_t PasoBandasV(int32_t x) {
     return ((ux >> 2) & 0x3FFFu) | 0x4000u | (((ux >> 16) & 7u) << 15) | 0x03FC0000u | (((ux >> 19) & 0x1Fu) << 26);
 }
 
-void PreparaSpanTextura(int32_t nivelFiltro) {
+void PreparaSpanTextura(int32_t nivelFiltro, const uint16_t* ancha) {
     GEEstadoSpan& e = EstadoSpan;
+    e.pTexeles16 = ancha;
     e.texAlto = int32_t((uint32_t(e.texAlto) + 0xFFFFu) << 16);
     e.texAncho = Resta32(e.texAncho, 1);
     e.duPar = int32_t(uint32_t(e.du) * 2u);
@@ -56,8 +57,9 @@ void PreparaSpanTextura(int32_t nivelFiltro) {
     e.dvFiltroFila = Tap(e.dvFila, nivelFiltro);
 }
 
-void PreparaSpanTexturaBandas(int32_t nivelFiltro) {
+void PreparaSpanTexturaBandas(int32_t nivelFiltro, const uint16_t* ancha) {
     GEEstadoSpan& e = EstadoSpan;
+    e.pTexeles16 = ancha;
     uint32_t w = uint32_t(e.texAncho), h = uint32_t(e.texAlto);
     e.mascaraU = (((w << 18) - 1u) & 0x03FC0000u) | 0x3FFFu;
     e.mascaraV = (((h << 23) - 1u) & 0x7C038000u) | 0x3FFFu;

@@ -26,6 +26,8 @@ struct GEEstadoSpan {
     const uint16_t* pPaleta = nullptr;
     int32_t texAncho = 0;
     int32_t texAlto = 0;
+    // The same texels already through the palette (GETexturaAncha), or null: set by the set-up.
+    const uint16_t* pTexeles16 = nullptr;
 
     // Derived by PreparaSpanTextura.
     int32_t duPar = 0, dvPar = 0;
@@ -82,10 +84,12 @@ extern const std::array<FuncionRenderSpan, 20> TablaSpanTexturaBandas;
 // the usaZ 0 entries are empty.
 extern const std::array<FuncionRenderSpan, 60> TablaSpanZ32Textura;
 
-// Once per shape, after the texture size and steps are set. Rewrites texAncho and texAlto.
-void PreparaSpanTextura(int32_t nivelFiltro);
+// Once per shape, after the texture size and steps are set. Rewrites texAncho and texAlto. ancha,
+// when given, is the texture widened through the palette now in pPaleta; the renderers then read
+// it in place of the texels and the palette.
+void PreparaSpanTextura(int32_t nivelFiltro, const uint16_t* ancha = nullptr);
 // The same for textures in the band layout (bands of 8 rows, column by column).
-void PreparaSpanTexturaBandas(int32_t nivelFiltro);
+void PreparaSpanTexturaBandas(int32_t nivelFiltro, const uint16_t* ancha = nullptr);
 
 // The packed forms of a 16.16 step in the band layout.
 uint32_t PasoBandasU(int32_t x);

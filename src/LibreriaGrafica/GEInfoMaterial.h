@@ -2,6 +2,8 @@
 // palette and size, as the rasterisers and the polygon fillers read them.
 #pragma once
 
+#include "LibreriaGrafica/GETexturaAncha.h"
+
 #include <cstdint>
 
 class GEPaleta;
@@ -17,6 +19,9 @@ struct GEInfoMaterial {
     uint32_t ancho = 0, alto = 0;
     // Turn 4.12 texture coordinates into texels times 65536.
     float factorU = 0.0f, factorV = 0.0f;
+    // The texels through the palette's first row, for the span renderers; whoever rewrites the
+    // texels in place calls ancha.Invalida().
+    GETexturaAncha ancha;
 
     // Stores the size, texels and palette; flags and checksum 0. Always 0.
     int Init(uint32_t w, uint32_t h, uint8_t* t, GEPaleta* p);

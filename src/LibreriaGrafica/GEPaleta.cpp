@@ -4,6 +4,7 @@
 #include "LibreriaGrafica/GETransformacionColor.h"
 #include "utils/Memoria.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,12 @@ void LiberaTablas(uint8_t*& rgb, uint16_t*& filas, int32_t*& sellos) {
 }
 
 } // namespace
+
+void GEPaleta::Cambiada() {
+    // Palettes are made by the loader thread too.
+    static std::atomic<uint32_t> siguiente{0};
+    version = siguiente.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void GEFiltroColor::Aplica(int32_t nivel, int32_t niveles, const uint8_t entrada[3], uint8_t salida[3]) {
     int32_t d = niveles / 2;
@@ -51,6 +58,7 @@ GEFiltroColor& GetFiltroColorDefecto() {
 
 int GEPaleta::Crea(int32_t n, int32_t r) {
     Libera();
+    Cambiada();
     if (n <= 0 || r < 0) return 1;
     size_t entradas = size_t(n) * size_t(r);
     rgb = static_cast<uint8_t*>(AllocMemoria(size_t(n) * 3));
@@ -71,6 +79,7 @@ int GEPaleta::Crea(int32_t n, int32_t r) {
 
 void GEPaleta::Libera() {
     if (numColores == 0 && !rgb) return;
+    Cambiada();
     LiberaTablas(rgb, filas, sellos);
     numColores = 0;
     numFilas = 0;
@@ -78,6 +87,7 @@ void GEPaleta::Libera() {
 
 int GEPaleta::SetNumFilas(int32_t r) {
     if (r == numFilas) return 0;
+    Cambiada();
     FreeMemoria(filas);
     FreeMemoria(sellos);
     filas = nullptr;
@@ -124,6 +134,7 @@ uint16_t Compone(const GEFormatoPixel& d, uint32_t r, uint32_t g, uint32_t b) {
 void GEPaleta::CalculaFila(const GEFormatoPixel& d, float fR, float fG, float fB, int32_t fila, int32_t primero,
                            int32_t cuenta) {
     if (!Rango(fila, primero, cuenta)) return;
+    Cambiada();
     bool uno = fR == 1.0f && fG == 1.0f && fB == 1.0f;
     uint16_t* destino = filas + size_t(fila) * size_t(numColores);
     for (int32_t i = primero; i < primero + cuenta; i++) {
@@ -141,6 +152,7 @@ void GEPaleta::CalculaFila(const GEFormatoPixel& d, float fR, float fG, float fB
 void GEPaleta::CalculaFilaTransformada(const GEFormatoPixel& d, float factor, const GETransformacionColor& t,
                                        int32_t fila, int32_t primero, int32_t cuenta) {
     if (!Rango(fila, primero, cuenta)) return;
+    Cambiada();
     uint16_t* destino = filas + size_t(fila) * size_t(numColores);
     for (int32_t i = primero; i < primero + cuenta; i++) {
         const uint8_t* c = rgb + 3 * size_t(i);
@@ -155,6 +167,7 @@ void GEPaleta::CalculaFilaTransformada(const GEFormatoPixel& d, float factor, co
 void GEPaleta::SetColor16(int32_t fila, int32_t indice, uint16_t valor) {
     if (fila < 0 || fila >= numFilas || indice < 0 || indice >= numColores) return;
     filas[size_t(fila) * size_t(numColores) + size_t(indice)] = valor;
+    Cambiada();
 }
 
 const uint16_t* GEPaleta::GetFila(int32_t fila) {
@@ -163,6 +176,7 @@ const uint16_t* GEPaleta::GetFila(int32_t fila) {
     if (filtro && sellos[fila] != filtro->sello) {
         filtro->CalculaFila(fila, numFilas, f, rgb, numColores);
         sellos[fila] = filtro->sello;
+        Cambiada();
     }
     return f;
 }

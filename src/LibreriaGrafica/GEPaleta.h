@@ -51,6 +51,11 @@ public:
     // Row fila, recomputed through the filter first when its stamp is out of date; null when absent.
     const uint16_t* GetFila(int32_t fila);
     uint8_t* GetRGB() { return rgb; }
+    // Changes whenever a row's pixels may have changed; never repeats across palettes, so a copy made
+    // from a row stays valid while the palette's version is the one it was made at. Code that writes
+    // the rows or the colours itself calls Cambiada.
+    uint32_t GetVersion() const { return version; }
+    void Cambiada();
     const uint16_t* GetFilaDirecta(int32_t fila) const {
         return fila >= 0 && fila < numFilas ? filas + size_t(fila) * size_t(numColores) : nullptr;
     }
@@ -63,5 +68,6 @@ public:
     GEFiltroColor* filtro = nullptr;
 
 private:
+    uint32_t version = 0;
     bool Rango(int32_t fila, int32_t& primero, int32_t& cuenta) const;
 };

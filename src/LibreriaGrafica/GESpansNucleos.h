@@ -257,6 +257,10 @@ struct Nucleos {
     template <class Muestreo>
     static KSTV_ISA void Muestrea(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
                                   uint16_t* __restrict s, int32_t n) {
+        if (mu.t16) {
+            MuestreaAncha(mu, u, v, du, dv, s, n);
+            return;
+        }
         uint32_t o[kTramo];
         for (int32_t i = 0; i < n; i++, u += du, v += dv) o[i] = mu.Offset(u, v);
         const uint8_t* __restrict tex = mu.tex;
@@ -264,6 +268,26 @@ struct Nucleos {
         // Unrolled: the loop is only loads.
 #pragma GCC unroll 4
         for (int32_t i = 0; i < n; i++) s[i] = pal[tex[o[i]]];
+    }
+
+    // The same from a texture widened through its palette: one load a texel. (Gathering the
+    // texels in the offsets' loop measured no faster.)
+    template <class Muestreo>
+    static KSTV_ISA void MuestreaAncha(const Muestreo& mu, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
+                                       uint16_t* __restrict s, int32_t n) {
+        uint32_t o[kTramo];
+        for (int32_t i = 0; i < n; i++, u += du, v += dv) o[i] = mu.Offset(u, v);
+        const uint16_t* __restrict t = mu.t16;
+        // Two texels a store: the loop is bound by its memory operations.
+        int32_t i = 0;
+#pragma GCC unroll 4
+        for (; i + 1 < n; i += 2) {
+            uint64_t par;
+            std::memcpy(&par, o + i, 8);
+            const uint32_t x = uint32_t(t[uint32_t(par)]) | (uint32_t(t[uint32_t(par >> 32)]) << 16);
+            std::memcpy(s + i, &x, 4);
+        }
+        if (i < n) s[i] = t[o[i]];
     }
 
     // n filtered samples: the centre and four taps at fixed offsets, then the filter on 16-bit lanes.

@@ -41,12 +41,12 @@ template <class Fuente> struct MuestrasPares {
 // Row layout: rows of 256 bytes; texAncho and texAlto hold W - 1 and (H - 1) << 16.
 template <bool Filtrada> struct FuenteFila : MuestrasPares<FuenteFila<Filtrada>> {
     explicit FuenteFila(const GEEstadoSpan& e)
-        : tex(e.pTexeles), pal(e.pPaleta), mAncho(uint32_t(e.texAncho)), mAlto(uint32_t(e.texAlto) >> 8), u(e.u),
-          v(e.v), du(e.du), dv(e.dv), duPar(e.duPar), dvPar(e.dvPar), fu(e.duFiltro), fv(e.dvFiltro),
-          fuFila(e.duFiltroFila), fvFila(e.dvFiltroFila) {}
+        : tex(e.pTexeles), pal(e.pPaleta), t16(e.pTexeles16), mAncho(uint32_t(e.texAncho)),
+          mAlto(uint32_t(e.texAlto) >> 8), u(e.u), v(e.v), du(e.du), dv(e.dv), duPar(e.duPar), dvPar(e.dvPar),
+          fu(e.duFiltro), fv(e.dvFiltro), fuFila(e.duFiltroFila), fvFila(e.dvFiltroFila) {}
     uint16_t Texel(int32_t uu, int32_t vv) const {
         uint32_t off = ((uint32_t(vv) >> 8) & mAlto) + (uint32_t(uu >> 16) & mAncho);
-        return pal[tex[off]];
+        return t16 ? t16[off] : pal[tex[off]];
     }
     uint16_t Muestra() const {
         if constexpr (!Filtrada) {
@@ -69,15 +69,19 @@ template <bool Filtrada> struct FuenteFila : MuestrasPares<FuenteFila<Filtrada>>
     struct Muestreo {
         const uint8_t* tex;
         const uint16_t* pal;
+        const uint16_t* t16;
         uint32_t mAncho, mAlto;
         uint32_t Offset(uint32_t uu, uint32_t vv) const {
             return ((vv >> 8) & mAlto) + (uint32_t(int32_t(uu) >> 16) & mAncho);
         }
-        uint16_t Texel(uint32_t uu, uint32_t vv) const { return pal[tex[Offset(uu, vv)]]; }
+        uint16_t Texel(uint32_t uu, uint32_t vv) const {
+            const uint32_t o = Offset(uu, vv);
+            return t16 ? t16[o] : pal[tex[o]];
+        }
     };
     // The next n samples; with verdicts m of paired pixels, a pair that fails whole takes the pair step.
     template <class N> void Llena(uint16_t* s, const uint16_t* m, int32_t n, bool pares) {
-        const Muestreo mu{tex, pal, mAncho, mAlto};
+        const Muestreo mu{tex, pal, t16, mAncho, mAlto};
         const uint32_t du2 = uint32_t(du) * 2u, dv2 = uint32_t(dv) * 2u;
         if constexpr (!Filtrada) {
             if (m && pares && (uint32_t(duPar) != du2 || uint32_t(dvPar) != dv2)) {
@@ -107,6 +111,7 @@ template <bool Filtrada> struct FuenteFila : MuestrasPares<FuenteFila<Filtrada>>
     }
     const uint8_t* tex;
     const uint16_t* pal;
+    const uint16_t* t16;
     uint32_t mAncho, mAlto;
     int32_t u, v, du, dv, duPar, dvPar, fu, fv, fuFila, fvFila;
 };
@@ -115,8 +120,8 @@ template <bool Filtrada> struct FuenteFila : MuestrasPares<FuenteFila<Filtrada>>
 // the texel offset. They are converted at the start of the span and left packed after it.
 template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtrada>> {
     explicit FuenteBandas(const GEEstadoSpan& e)
-        : tex(e.pTexeles), pal(e.pPaleta), mU(e.mascaraU), mV(e.mascaraV), pU(e.pasoU), pV(e.pasoV), pUPar(e.pasoUPar),
-          pVPar(e.pasoVPar) {
+        : tex(e.pTexeles), pal(e.pPaleta), t16(e.pTexeles16), mU(e.mascaraU), mV(e.mascaraV), pU(e.pasoU), pV(e.pasoV),
+          pUPar(e.pasoUPar), pVPar(e.pasoVPar) {
         uint32_t u = uint32_t(e.u), v = uint32_t(e.v);
         U = ((((u & 0xFF0000u) << 3) | (uint32_t(e.u >> 1) & 0x7FFFu)) >> 1) & mU;
         V = (((uint32_t(e.v >> 1) & 0x7FFFu) | (uint32_t(e.v >> 19) << 27) | (v & 0x70000u)) >> 1) & mV;
@@ -125,7 +130,10 @@ template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtra
             fV[i] = e.filtroV[i];
         }
     }
-    uint16_t Texel(uint32_t uu, uint32_t vv) const { return pal[tex[(uu + vv) >> 15]]; }
+    uint16_t Texel(uint32_t uu, uint32_t vv) const {
+        const uint32_t o = (uu + vv) >> 15;
+        return t16 ? t16[o] : pal[tex[o]];
+    }
     uint16_t Tap(int i) const { return Texel((U + fU[i]) & mU, (V + fV[i]) & mV); }
     uint16_t Muestra() const {
         if constexpr (!Filtrada)
@@ -149,14 +157,18 @@ template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtra
     struct Muestreo {
         const uint8_t* tex;
         const uint16_t* pal;
+        const uint16_t* t16;
         uint32_t mx, my;
         uint32_t Offset(uint32_t uu, uint32_t vv) const {
             return ((vv >> 14) & 7u) | (((uu >> 14) & mx) << 3) | (((vv >> 17) & my) << 11);
         }
-        uint16_t Texel(uint32_t uu, uint32_t vv) const { return pal[tex[Offset(uu, vv)]]; }
+        uint16_t Texel(uint32_t uu, uint32_t vv) const {
+            const uint32_t o = Offset(uu, vv);
+            return t16 ? t16[o] : pal[tex[o]];
+        }
     };
     template <class N> void Llena(uint16_t* s, const uint16_t* m, int32_t n, bool pares) {
-        const Muestreo mu{tex, pal, (mU >> 18) & 0xFFu, (mV >> 26) & 0x1Fu};
+        const Muestreo mu{tex, pal, t16, (mU >> 18) & 0xFFu, (mV >> 26) & 0x1Fu};
         uint32_t a = PlanoU(U), b = PlanoV(V);
         const uint32_t su = PlanoU(pU), sv = PlanoV(pV), su2 = PlanoU(pUPar), sv2 = PlanoV(pVPar);
         // Positions matter to 22 bits (14 of fraction, 8 of texel): where the pair step is twice
@@ -189,6 +201,7 @@ template <bool Filtrada> struct FuenteBandas : MuestrasPares<FuenteBandas<Filtra
     }
     const uint8_t* tex;
     const uint16_t* pal;
+    const uint16_t* t16;
     uint32_t mU, mV, pU, pV, pUPar, pVPar;
     uint32_t fU[4], fV[4];
     uint32_t U = 0, V = 0;

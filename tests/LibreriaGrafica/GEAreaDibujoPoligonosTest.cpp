@@ -308,6 +308,27 @@ TEST(GEAreaDibujoPoligonos, TexturaEnElPuntoDeMuestraConCorteIzquierdo) {
     });
 }
 
+TEST(GEAreaDibujoPoligonos, TexturaSigueLosCambiosDeSuPaleta) {
+    // The material keeps its texels widened through the palette: a colour changed between two
+    // fills shows in the second.
+    std::vector<GEVerticeArea> v = {{2, 2}, {30, 4}, {20, 30}};
+    auto c = Coords(v, 0.0f, 0.0f);
+    auto cubre = Cubre(v);
+    for (bool bandas : {false, true}) {
+        SCOPED_TRACE(bandas ? "bands" : "rows");
+        Textura t(bandas);
+        Lienzo a(40, 40, {0, 0, 40, 40});
+        a.area.FillPoligonoTextura(3, v.data(), c.data(), &t.info, 0, DIBUJO_NORMAL);
+        a.Comprueba([&](int x, int y) { return cubre(x, y) ? t.Texel(x + 1, y + 1) : kFondo; });
+        for (int i = 0; i < 256; ++i) t.paleta.SetColor16(0, i, uint16_t(0x0400 + i * 3));
+        Lienzo b(40, 40, {0, 0, 40, 40});
+        b.area.FillPoligonoTextura(3, v.data(), c.data(), &t.info, 0, DIBUJO_NORMAL);
+        b.Comprueba([&](int x, int y) {
+            return cubre(x, y) ? uint16_t(0x0400 + (((x + 1) & 15) + 16 * ((y + 1) & 7)) * 3) : kFondo;
+        });
+    }
+}
+
 // A background whose pixel (x, y) is its own colour, with the reads recorded.
 class FondoPrueba : public GELectorFondo {
 public:

@@ -3,6 +3,8 @@
 // single cases that the rules name.
 #include "LibreriaGrafica/GEEstadoSpan.h"
 
+#include "LibreriaGrafica/GEPaleta.h"
+#include "LibreriaGrafica/GETexturaAncha.h"
 #include "LibreriaGrafica/ReferenciaSpans.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +58,8 @@ std::vector<FuncionRenderSpan> Renders(const Caso& c) {
     return {};
 }
 
-void Ejecuta(FuncionRenderSpan r, const Caso& c, const Textura& t, Buffers& b) {
+// ancha: the texture widened through its palette, or null to read texels and palette.
+void Ejecuta(FuncionRenderSpan r, const Caso& c, const Textura& t, Buffers& b, const uint16_t* ancha) {
     GEEstadoSpan& e = EstadoSpan;
     e = GEEstadoSpan{};
     e.pDestino = b.destino.data() + c.inicio;
@@ -78,9 +81,9 @@ void Ejecuta(FuncionRenderSpan r, const Caso& c, const Textura& t, Buffers& b) {
         e.duFila = c.duFila;
         e.dvFila = c.dvFila;
         if (c.fuente == Fuente::Bandas)
-            PreparaSpanTexturaBandas(c.filtro);
+            PreparaSpanTexturaBandas(c.filtro, ancha);
         else
-            PreparaSpanTextura(c.filtro);
+            PreparaSpanTextura(c.filtro, ancha);
         e.u = c.u;
         e.v = c.v;
     }
@@ -157,7 +160,8 @@ private:
 };
 
 // Runs every renderer of the case and the model on the same buffers; compares pixels, depth
-// entries and the fields left after the span. Returns the number of mismatches.
+// entries and the fields left after the span. A texture is drawn both from its texels and
+// palette and widened through the palette. Returns the number of mismatches.
 int Compara(const Caso& c, const Textura& t, Generador& gen) {
     int fallos = 0;
     Buffers inicial = gen.NuevosBuffers(c);
@@ -166,39 +170,44 @@ int Compara(const Caso& c, const Textura& t, Generador& gen) {
     Dibuja(c, t, esperado, uFin, vFin);
     std::vector<FuncionRenderSpan> renders = Renders(c);
     if (renders.empty()) ADD_FAILURE() << "no renderer: " << Describe(c, t);
-    for (FuncionRenderSpan r : renders) {
-        if (!r) {
-            ADD_FAILURE() << "empty entry: " << Describe(c, t);
-            return 1;
+    GETexturaAncha cache;
+    std::vector<const uint16_t*> anchas = {nullptr};
+    if (c.fuente != Fuente::Plana)
+        anchas.push_back(cache.Prepara(t.texeles.data(), t.ancho, t.alto, t.bandas, t.paleta.data(), 1));
+    for (const uint16_t* ancha : anchas)
+        for (FuncionRenderSpan r : renders) {
+            if (!r) {
+                ADD_FAILURE() << "empty entry: " << Describe(c, t);
+                return 1;
+            }
+            Buffers b = inicial;
+            Ejecuta(r, c, t, b, ancha);
+            bool igual = b.destino == esperado.destino && b.z16 == esperado.z16 && b.z32 == esperado.z32 &&
+                         b.mascara == inicial.mascara;
+            const GEEstadoSpan& e = EstadoSpan;
+            int avance = std::max(c.n, 0);
+            igual = igual && e.pDestino == b.destino.data() + c.inicio + avance;
+            bool emparejada = Emparejada(c);
+            igual = igual && e.nPixeles == (emparejada && c.n > 0 ? 0 : c.n);
+            if (c.puerta == Puerta::Z16Prueba || c.puerta == Puerta::Z16Escribe)
+                igual = igual && e.pZ16 == b.z16.data() + c.inicio + avance;
+            if (c.puerta == Puerta::Z32) igual = igual && e.pZ32 == b.z32.data() + c.inicio + avance;
+            if (c.puerta != Puerta::Ninguna) igual = igual && e.z == Mas(c.z, int64_t(c.dz) * avance);
+            if (c.fuente == Fuente::Fila) igual = igual && uint32_t(e.u) == uFin && uint32_t(e.v) == vFin;
+            if (c.fuente == Fuente::Bandas && c.n > 0) {
+                uint32_t U = (uFin & 0x3FFF) | (((uFin >> 14) & uint32_t(t.ancho - 1)) << 18);
+                uint32_t V =
+                    (vFin & 0x3FFF) | (((vFin >> 14) & 7) << 15) | (((vFin >> 17) & uint32_t((t.alto - 1) >> 3)) << 26);
+                igual = igual && uint32_t(e.u) == U && uint32_t(e.v) == V;
+            }
+            if (!igual) {
+                ++fallos;
+                size_t k = 0;
+                while (k < b.destino.size() && b.destino[k] == esperado.destino[k]) ++k;
+                ADD_FAILURE() << Describe(c, t) << (ancha ? " widened" : "")
+                              << (k < b.destino.size() ? " first pixel differing " : " state differs ") << k;
+            }
         }
-        Buffers b = inicial;
-        Ejecuta(r, c, t, b);
-        bool igual = b.destino == esperado.destino && b.z16 == esperado.z16 && b.z32 == esperado.z32 &&
-                     b.mascara == inicial.mascara;
-        const GEEstadoSpan& e = EstadoSpan;
-        int avance = std::max(c.n, 0);
-        igual = igual && e.pDestino == b.destino.data() + c.inicio + avance;
-        bool emparejada = Emparejada(c);
-        igual = igual && e.nPixeles == (emparejada && c.n > 0 ? 0 : c.n);
-        if (c.puerta == Puerta::Z16Prueba || c.puerta == Puerta::Z16Escribe)
-            igual = igual && e.pZ16 == b.z16.data() + c.inicio + avance;
-        if (c.puerta == Puerta::Z32) igual = igual && e.pZ32 == b.z32.data() + c.inicio + avance;
-        if (c.puerta != Puerta::Ninguna) igual = igual && e.z == Mas(c.z, int64_t(c.dz) * avance);
-        if (c.fuente == Fuente::Fila) igual = igual && uint32_t(e.u) == uFin && uint32_t(e.v) == vFin;
-        if (c.fuente == Fuente::Bandas && c.n > 0) {
-            uint32_t U = (uFin & 0x3FFF) | (((uFin >> 14) & uint32_t(t.ancho - 1)) << 18);
-            uint32_t V =
-                (vFin & 0x3FFF) | (((vFin >> 14) & 7) << 15) | (((vFin >> 17) & uint32_t((t.alto - 1) >> 3)) << 26);
-            igual = igual && uint32_t(e.u) == U && uint32_t(e.v) == V;
-        }
-        if (!igual) {
-            ++fallos;
-            size_t k = 0;
-            while (k < b.destino.size() && b.destino[k] == esperado.destino[k]) ++k;
-            ADD_FAILURE() << Describe(c, t) << (k < b.destino.size() ? " first pixel differing " : " state differs ")
-                          << k;
-        }
-    }
     return fallos;
 }
 

@@ -1,0 +1,27 @@
+// Palette textures widened through a colour row.
+#include "LibreriaGrafica/GETexturaAncha.h"
+
+size_t GETexturaAncha::TexelesUsados(int32_t w, int32_t h, bool bandas) {
+    if (w < 1 || w > 256 || h < 1 || h > 256) return 0;
+    // The renderers mask the coordinates with the size less one.
+    const size_t mx = size_t(w - 1), my = size_t(h - 1);
+    if (!bandas) return (my << 8) + mx + 1;
+    return ((my >> 3) << 11) + (mx << 3) + 7 + 1;
+}
+
+const uint16_t* GETexturaAncha::Prepara(const uint8_t* tex, int32_t w, int32_t h, bool bandas, const uint16_t* pal,
+                                        uint32_t version) {
+    const size_t n = TexelesUsados(w, h, bandas);
+    if (!tex || !pal || n == 0) return nullptr;
+    if (tex == tex_ && pal == pal_ && w == w_ && h == h_ && bandas == bandas_ && version == version_)
+        return datos_.data();
+    datos_.resize(n);
+    for (size_t i = 0; i < n; i++) datos_[i] = pal[tex[i]];
+    tex_ = tex;
+    pal_ = pal;
+    w_ = w;
+    h_ = h;
+    bandas_ = bandas;
+    version_ = version;
+    return datos_.data();
+}

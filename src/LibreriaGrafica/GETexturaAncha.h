@@ -1,0 +1,29 @@
+// A palette texture kept widened through one palette row, so that a span renderer's texel costs
+// one load; made again when the texels, the size, the layout, the row or the palette's version
+// differ from those it was made from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class GETexturaAncha {
+public:
+    // The texels tex (w x h, row or band layout) through the colour row pal of a palette at version
+    // version (GEPaleta::GetVersion); null when the size is outside 1..256.
+    const uint16_t* Prepara(const uint8_t* tex, int32_t w, int32_t h, bool bandas, const uint16_t* pal,
+                            uint32_t version);
+    // Forgets the copy: the next Prepara makes it again (texels rewritten in place).
+    void Invalida() { tex_ = nullptr; }
+
+    // Bytes of a texture of w x h that the span renderers can read: the last texel's offset plus one.
+    static size_t TexelesUsados(int32_t w, int32_t h, bool bandas);
+
+private:
+    std::vector<uint16_t> datos_;
+    const uint8_t* tex_ = nullptr;
+    const uint16_t* pal_ = nullptr;
+    int32_t w_ = 0, h_ = 0;
+    bool bandas_ = false;
+    uint32_t version_ = 0;
+};
