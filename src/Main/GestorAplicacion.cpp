@@ -11,9 +11,12 @@
 #include "Pantalla/Interfaz/GestorIntendencia.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
+#include "Pantalla/SupraInterfaz/GestorVisores.h"
+#include "Pantalla/SupraInterfaz/GestorDrama.h"
 #include "Pantalla/SupraInterfaz/ServiciosManualJuego.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Pantalla/SupraInterfaz/VentanaManual.h"
+#include "Pantalla/SupraInterfaz/Visor.h"
 #include "LibreriaGrafica/GEAreaDibujo.h"
 #include "Main/EstadoAyuda.h"
 #include "Main/EstadoBriefing.h"
@@ -373,6 +376,50 @@ void GestorAplicacion::PideManual(const char* pagina) {
 void GestorAplicacion::SelectBicho(Bicho* b, int32_t tipoSeleccion) {
     if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
         g_SupraInterfaz->gestorInterfaz->SelectBicho(b, tipoSeleccion);
+}
+
+void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {
+    if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
+        g_SupraInterfaz->gestorInterfaz->AbreExamen(examinador, examinado);
+}
+
+namespace {
+
+GestorDrama* GetGestorDrama() {
+    GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    return v ? v->drama.get() : nullptr;
+}
+
+} // namespace
+
+int32_t GestorAplicacion::AddEventoDrama(Bicho* b, int32_t tipo, Bicho* objetivo) {
+    GestorDrama* d = GetGestorDrama();
+    return d ? d->AddEvento(b, tipo, objetivo) : -1;
+}
+
+void GestorAplicacion::RemoveEventoDrama(int32_t id) {
+    if (GestorDrama* d = GetGestorDrama()) d->RemoveEvento(id);
+}
+
+bool GestorAplicacion::HasEventoDrama(const Bicho* b) {
+    GestorDrama* d = GetGestorDrama();
+    return d && d->HasBicho(b);
+}
+
+int32_t GestorAplicacion::AddEventoCamara(Bicho* b) {
+    GestorDrama* d = GetGestorDrama();
+    return d ? d->AddEventoCamaraBicho(b) : -1;
+}
+
+bool GestorAplicacion::GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) {
+    GestorVisores* v = g_SupraInterfaz ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    const Visor* principal = v ? v->GetVisorPrincipal() : nullptr;
+    if (!principal) return false;
+    EstadoCamaraVisor e;
+    principal->GetEstadoCamara(e);
+    inclinacion = uint32_t(e.inclinacion);
+    giro = uint32_t(e.giro);
+    return true;
 }
 
 void GestorAplicacion::PideImagenEspecial(const char* fichero) {
@@ -913,6 +960,8 @@ void GestorAplicacion::PublicaEstadoPartida() const {
     e.personajesControlables = 0;
     for (int32_t i = 0; i < kNumPersonajesRed; i++)
         if (!red || red->PuedoControlarIndice(i)) e.personajesControlables |= 1u << i;
+    e.jugadorLocal = red ? red->GetJugadorLocal() : 0;
+    for (int32_t i = 0; i < kNumPersonajesRed; i++) e.controladores[i] = red ? red->Controladores[i] : -1;
 }
 
 void GestorAplicacion::GrabaPerfil() {

@@ -238,6 +238,14 @@ public:
     // Other.
     void NotificaEvento(const char* texto) override;
     void SelectBicho(Bicho* b, int32_t tipoSeleccion) override;
+    void AbreExamen(Bicho* examinador, Bicho* examinado) override;
+    // The game screen's drama manager; nothing (-1, false) without one.
+    int32_t AddEventoDrama(Bicho* b, int32_t tipo, Bicho* objetivo) override;
+    void RemoveEventoDrama(int32_t id) override;
+    bool HasEventoDrama(const Bicho* b) override;
+    int32_t AddEventoCamara(Bicho* b) override;
+    // The game screen's main viewer's camera.
+    bool GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) override;
     void EnviaEstado(int32_t valor);
     bool ConsumeTick() override;
     // The developer walk's hooks (Desarrollo/PaseoDesarrollo.h).

@@ -12,6 +12,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/VehiculoComun.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -246,8 +247,14 @@ int AUGoTo::Update() {
             } else if (movimiento == GestorMovimiento::HECHO) {
                 PoligonoSuelo* pol = bicho ? bicho->poligono : nullptr;
                 if (pol && (pol->flags & kPoligonoTransfer)) {
+                    // Through the link; the view follows from where the character stood, keeping
+                    // the main camera's turn.
+                    const float antes[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2]};
                     bicho->SetReferencia2(pol);
+                    uint32_t inclinacion = 0, giro = 0;
+                    if (ServiciosPartida* s = GetServiciosPartida()) s->GetAngulosCamara(inclinacion, giro);
                     if (bicho->motor) bicho->motor->UsarTransferPoligono(ArgsMotor{});
+                    EnfocaTrasTransfer(bicho, antes, giro);
                 }
                 Terminar(TERMINA_PROPIA);
             }

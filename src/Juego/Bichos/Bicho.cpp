@@ -130,7 +130,7 @@ void Bicho::Reset() {
     hablaAL = hablaJP = 0;
     tieneTextoInfo = 0;
     textoInfo = 0;
-    marcaF = 0;
+    rango = 0;
     remolque = nullptr;
     noSeleccionable = 0;
     indiceVoz = -1;

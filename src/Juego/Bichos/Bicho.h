@@ -613,7 +613,9 @@ public:
     uint8_t hablaAL = 0, hablaJP = 0;
     uint8_t tieneTextoInfo = 0;
     uint32_t textoInfo = 0;
-    uint8_t marcaF = 0;
+    // The rank word: 0 none, 1 soldier, 2 corporal, 3 officer (ComporTraje::GetRango); a disguised
+    // character takes its uniform's.
+    int32_t rango = 0;
     RemolqueBicho* remolque = nullptr;
     uint8_t noSeleccionable = 0;
     int32_t indiceVoz = -1;

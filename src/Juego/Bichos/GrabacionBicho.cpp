@@ -28,6 +28,7 @@ namespace {
 constexpr int64_t kMaxAcciones = 256;
 constexpr int64_t kMaxEntradas = 1024;
 constexpr int64_t kMaxPuntos = 4096;
+constexpr int32_t kRangoMaximo = 3;
 
 bool Falla(StreamGrabacion* s, const char* mensaje) {
     s->MarcaError(mensaje);
@@ -399,7 +400,13 @@ int Bicho::Serializa(int g, StreamGrabacion* s) {
         s->SerializaUint8(g, hablaJP);
         s->SerializaUint8(g, tieneTextoInfo);
         s->SerializaUint32(g, textoInfo);
-        s->SerializaUint8(g, marcaF);
+        // The rank, 0..3, in one byte; any other value fails the load.
+        uint8_t rangoGuardado = rango >= 0 && rango <= kRangoMaximo ? uint8_t(rango) : 0;
+        s->SerializaUint8(g, rangoGuardado);
+        if (!g) {
+            if (rangoGuardado > kRangoMaximo) return 1;
+            rango = rangoGuardado;
+        }
         s->SerializaInt32(g, ticksFlash);
         s->SerializaInt32(g, ticksFlashSeleccion);
         s->SerializaUint8(g, flashMostrado);

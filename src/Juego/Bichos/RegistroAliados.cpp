@@ -91,6 +91,23 @@ bool IsComandoCercaPos(const Bicho* b, float distancia2, const Bicho* excluido) 
     return HayCerca(b, distancia2, excluido, false);
 }
 
+namespace {
+
+void BloqueaAliados(int32_t jugador, uint8_t bloqueo) {
+    const EstadoPartida& partida = GetEstadoPartida();
+    if (!partida.red || jugador < 0) return;
+    for (int32_t i = 1; i <= 10; i++) {
+        Bicho* b = RegistroAliados[i].bicho;
+        if (b && partida.GetControlador(RegistroAliados[i].nombre) == jugador) b->noSeleccionable = bloqueo;
+    }
+}
+
+} // namespace
+
+void LockAliadosDeJugador(int32_t jugador) { BloqueaAliados(jugador, 1); }
+
+void UnlockAliadosDeJugador(int32_t jugador) { BloqueaAliados(jugador, 0); }
+
 void OlvidaBichoRegistroAliados(const Bicho* b) {
     for (EntradaRegistroAliados& e : RegistroAliados)
         if (e.bicho == b) e.bicho = nullptr;

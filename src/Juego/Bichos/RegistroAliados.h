@@ -37,5 +37,9 @@ bool IsComandoCerca(const Bicho* b, float distancia2);
 // Any registered entry 1 to 11 but the entity and the excluded one, in its scenario within the
 // squared distance.
 bool IsComandoCercaPos(const Bicho* b, float distancia2, const Bicho* excluido);
+// In a network game, the squad characters the network mode gives to that player become not
+// selectable (their lock byte) / selectable again; nothing outside one.
+void LockAliadosDeJugador(int32_t jugador);
+void UnlockAliadosDeJugador(int32_t jugador);
 // Removes an entity about to be destroyed from the registry.
 void OlvidaBichoRegistroAliados(const Bicho* b);

@@ -15,6 +15,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasPersonajes.h"
+#include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Motores/Motor.h"
@@ -277,7 +278,6 @@ int ComporUsuario::SetBicho(Bicho* b) {
         r = Compor::SetBicho(b);
         estadoInterfaz.Reset();
         b->interfaz = &estadoInterfaz;
-        ResetPersonaje(&personaje);
         b->personaje = &personaje;
         const int32_t indice = GetIndiceComandoToken(b->GetNombreToken());
         if (indice != kIndicePerro) SetDetectable();
@@ -286,6 +286,7 @@ int ComporUsuario::SetBicho(Bicho* b) {
         else
             b->flagsEstado |= 0x800000;
         if (empiezaInteractuable) b->flagsControl |= 0x800;
+        ActualizaPersonaje();
         if (datosInicio && datosInicio->dueno[0]) {
             controlador = g_Mundo ? g_Mundo->FindBicho(datosInicio->dueno) : nullptr;
             b->flagsExtra |= 0x200000;
@@ -362,6 +363,7 @@ void ComporUsuario::PostCargaPartida() {
     for (NodoLista* n = acciones.GetPrimerNodo(); n; n = acciones.GetSiguiente(n))
         if (AccionUsuario* a = ListaEnlazada<AccionUsuario*>::GetElemento(n)) a->PostCargaPartida();
     accionApostarse = FindAccion(kCodigoApostarse);
+    if (auto* d = trajeActual ? dynamic_cast<DatosTraje*>(trajeActual->datosTipo) : nullptr) d->SetPuesto(true);
 }
 
 void ComporUsuario::OnTeleporta() {
@@ -913,8 +915,9 @@ void ComporUsuario::UpdateInquieto() {
 
 void ComporUsuario::Update() {
     if (!activo || !bicho) return;
-    ResetPersonaje(&personaje);
+    ActualizaPersonaje();
     UpdateMuerte();
+    UpdateRetrato();
     if (gestorMovimiento) gestorMovimiento->Update();
     if (paracaidas && paracaidasActivo) paracaidas->Update();
     if (!Abatido(bicho)) {

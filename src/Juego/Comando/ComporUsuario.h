@@ -83,6 +83,8 @@ public:
     void LiberaComponentes();
     // The per-tick rebuild of the interface record.
     void ActualizaEstadoInterfaz();
+    // The character record from its reset: life gauges, owner, window in use and weapon words.
+    void ActualizaPersonaje();
 
     // Components, for the actions and tests.
     GestorMovimiento* GetGestorMovimiento() const { return gestorMovimiento; }
@@ -259,9 +261,15 @@ public:
     void CuraDesdeObjeto(const Orden& o);
     // Order 62: a held uniform stack turns to its next uniform type.
     void RotaUniforme(Bicho* objeto);
-    // Order 97: the examination ends; a running examination takes the order as any other.
+    // The player that controls the character in a network game (through its controlling
+    // character when it has one); -1 outside a network game or for none.
+    int32_t GetJugadorRed() const;
+    // Order 97: the examination ends and, in a network game, the player's characters are
+    // selectable again; a running examination takes the order as any other.
     void DejaDeExaminar(const Orden& o);
-    // Order 343: the character, and an allied second character, are marked examined.
+    // Order 343: unless already examined or locked, the issuing player's characters are locked,
+    // the character and an allied second character are marked examined and, for the local
+    // player, the inventory view of the two opens.
     void AbreInventario(const Orden& o);
     // A held collectable leaves its holder and the mission marks it by its number.
     void MarcaObjetoMision(Bicho* objeto);

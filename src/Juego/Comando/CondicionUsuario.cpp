@@ -193,7 +193,8 @@ void ComporUsuario::SetEventoDrama(Bicho* objetivo, int32_t tipo, int32_t) {
         QuitaEventoDrama();
         id = s->AddEventoCamara(bicho);
         ticks = tipo == 0 ? kTicksCamaraCorta : kTicksCamaraLarga;
-    } else if (tipo == 2 && !dramaActivo) {
+    } else if (tipo == 2 && !dramaActivo && !s->HasEventoDrama(bicho) &&
+               !(bicho->dentroDe && s->HasEventoDrama(bicho->dentroDe))) {
         id = s->AddEventoDrama(bicho, 5, objetivo);
         ticks = kTicksDrama;
     }

@@ -4,8 +4,10 @@
 #include "Juego/Armas/ArmaEnMano.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Comportamientos/LineaVision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 
@@ -95,6 +97,25 @@ const char* BuscaTextoClave(int32_t id) {
     for (const FilaTextoClave& f : kTextosClave)
         if (f.id == id || f.id == 2147483647) return f.nombre;
     return nullptr;
+}
+
+void ComporUsuario::ActualizaPersonaje() {
+    ResetPersonaje(&personaje);
+    if (!bicho) return;
+    Personaje& p = personaje;
+    // The life gauges: the first empties at death, the second while unconscious too.
+    const float vida = bicho->vida > 0 ? float(bicho->vida) : 0.0f;
+    p.vida1 = (bicho->flagsEstado & 0x1) ? 0.0f : vida;
+    p.vida2 = (bicho->flagsEstado & (0x1 | 0x20)) ? 0.0f : vida;
+    p.dueno = controlador;
+    p.ventanaActual = bicho->ventana;
+    // A weapon word is set while the character carries such a weapon.
+    p.armaPistola = bicho->HasContenidoTipo(TPB_PISTOLA) ? 1 : 0;
+    p.armaFusil = bicho->HasContenidoTipo(TPB_RIFLE) ? 1 : 0;
+    p.armaFusilMirilla = bicho->HasContenidoTipo(TPB_RIFLE_FRANCO) ? 1 : 0;
+    p.armaBazooka = bicho->HasContenidoTipo(TPB_BAZOOKA) ? 1 : 0;
+    p.armaMetralleta = bicho->HasContenidoTipo(TPB_METRALLETA) ? 1 : 0;
+    p.armaArpon = bicho->HasContenidoTipo(TPB_ARPON) ? 1 : 0;
 }
 
 void ComporUsuario::ActualizaEstadoInterfaz() {

@@ -18,6 +18,7 @@
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
@@ -458,10 +459,29 @@ bool ExaminaAhora(AccionUsuario* a) {
 
 } // namespace
 
+int32_t ComporUsuario::GetJugadorRed() const {
+    const EstadoPartida& partida = GetEstadoPartida();
+    if (!partida.red || !bicho) return -1;
+    // A character commanded through another one (the dog, RARUVU) belongs to that one's player.
+    const Bicho* quien = controlador ? controlador : bicho;
+    return partida.GetControlador(quien->GetNombreToken());
+}
+
 void ComporUsuario::DejaDeExaminar(const Orden& o) {
     if (!bicho) return;
     const int32_t indice = GetIndiceComandoToken(bicho->GetNombreToken());
-    if (indice != kIndicePerro && indice != kInvIndiceRaruvu && (!accionActual || ExaminaAhora(accionActual))) {
+    const bool red = GetEstadoPartida().red;
+    if (indice == kIndicePerro || indice == kInvIndiceRaruvu) {
+        bicho->flagsEstado &= ~kInvExaminado;
+        if (red) UnlockAliadosDeJugador(GetJugadorRed());
+        return;
+    }
+    if (ExaminaAhora(accionActual)) {
+        DespachaOrden(o);
+        return;
+    }
+    if (red) UnlockAliadosDeJugador(GetJugadorRed());
+    if (!accionActual) {
         DespachaOrden(o);
         return;
     }
@@ -471,14 +491,19 @@ void ComporUsuario::DejaDeExaminar(const Orden& o) {
 void ComporUsuario::AbreInventario(const Orden& o) {
     if (!bicho) return;
     Bicho* otro = o.GetRef<Bicho>(0);
-    if (GetEstadoPartida().red && otro && ExaminaAhora(accionActual)) {
+    const EstadoPartida& partida = GetEstadoPartida();
+    if (partida.red && otro && ExaminaAhora(accionActual)) {
         DespachaOrden(o);
         return;
     }
-    if (bicho->flagsEstado & kInvExaminado) return;
+    // Already examined, or locked for a network player.
+    if ((bicho->flagsEstado & kInvExaminado) || bicho->noSeleccionable) return;
+    LockAliadosDeJugador(o.jugador);
     bicho->flagsEstado |= kInvExaminado;
     const int32_t indice = otro ? GetIndiceComandoToken(otro->GetNombreToken()) : 0;
     if (indice >= 1 && indice <= 10) otro->flagsEstado |= kInvExaminado;
+    if (o.jugador == partida.jugadorLocal)
+        if (ServiciosPartida* s = GetServiciosPartida()) s->AbreExamen(bicho, otro);
 }
 
 void ComporUsuario::MarcaObjetoMision(Bicho* objeto) {

@@ -86,6 +86,7 @@ void ComporUsuario::PonTraje(Bicho* traje) {
                 bicho->SetBando(BANDO_ALEMAN);
                 ClearDetectable();
                 bicho->flagsEstado |= kOculto;
+                bicho->rango = d->Rango();
             } else {
                 bicho->flagsEstado |= kDisfrazado;
             }
@@ -98,7 +99,10 @@ void ComporUsuario::PonTraje(Bicho* traje) {
         default: break;
     }
     ParaParpadeo();
-    if (tipo != TRAJE_NIEVE_ALIADO) trajeActual = traje;
+    if (tipo != TRAJE_NIEVE_ALIADO) {
+        trajeActual = traje;
+        d->SetPuesto(true);
+    }
     if (d->EsDeNieve()) flagsUnidad |= kUnidadNieve;
     QuitaAspecto(bicho);
     parpadeoAnim = d->Aspecto();
@@ -116,7 +120,10 @@ void ComporUsuario::QuitaTraje() {
     }
     const bool perro = IndiceTraje(bicho) == kIndicePerro;
     switch (tipo) {
-        case TRAJE_NIEVE: bicho->flagsEstado &= ~kDisfrazado; break;
+        case TRAJE_NIEVE:
+            bicho->flagsEstado &= ~kDisfrazado;
+            bicho->rango = 0;
+            break;
         case TRAJE_BUZO: flagsUnidad &= ~kUnidadBuzo; break;
         case TRAJE_PRESO:
             zonaTraje = -1;
@@ -137,6 +144,8 @@ void ComporUsuario::QuitaTraje() {
             } else {
                 bicho->flagsEstado &= ~kDisfrazado;
             }
+            // The rank was the uniform's.
+            bicho->rango = 0;
             break;
         case TRAJE_NIEVE_ALIADO: flagsUnidad &= ~kUnidadNieveAliado; break;
         default: break;
@@ -145,6 +154,7 @@ void ComporUsuario::QuitaTraje() {
     if (d && d->EsDeNieve()) flagsUnidad &= ~kUnidadNieve;
     QuitaAspecto(bicho);
     if (flagsUnidad & kUnidadNieveAliado) PonAspecto(bicho, animTraje);
+    if (d) d->SetPuesto(false);
     trajeActual = nullptr;
 }
 

@@ -68,6 +68,9 @@ public:
     bool Gasta();
 
     Bicho* GetObjetoTraje() const { return static_cast<Bicho*>(objeto); }
+    // Worn by a character (flagA). Not saved: the wearer's unit marks it again after a load.
+    bool IsPuesto() const { return flagA != 0; }
+    void SetPuesto(bool puesto) { flagA = puesto ? 1 : 0; }
     char nombreZona[41] = {};
 };
 

@@ -124,7 +124,7 @@ bool TomaAutoTransfer(Motor& m, PasoMotor& paso, PoligonoSuelo* origen) {
     std::memcpy(paso.pos, t->pos, sizeof paso.pos);
     paso.angulo = nuevo;
     m.SetDestino(t->destino, t->pos, nuevo, 1, 0);
-    if (enfoqueTransfer) enfoqueTransfer(b, pos, angulo);
+    EnfocaTrasTransfer(b, pos, angulo);
     return true;
 }
 
@@ -136,3 +136,7 @@ void SuenaRozamiento(const Bicho* b, float velocidad) {
 }
 
 void SetEnfoqueTransfer(FnEnfoqueTransfer f) { enfoqueTransfer = f; }
+
+void EnfocaTrasTransfer(Bicho* b, const float* pos, uint32_t angulo) {
+    if (enfoqueTransfer && b && pos) enfoqueTransfer(b, pos, angulo);
+}

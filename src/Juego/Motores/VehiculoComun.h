@@ -69,3 +69,5 @@ void SuenaRozamiento(const Bicho* b, float velocidad);
 // place and heading it had. Set by the screen; nothing happens while it is null.
 using FnEnfoqueTransfer = void (*)(Bicho*, const float*, uint32_t);
 void SetEnfoqueTransfer(FnEnfoqueTransfer f);
+// Refocuses the views through that hook: the entity, the place it had and the angle to keep.
+void EnfocaTrasTransfer(Bicho* b, const float* pos, uint32_t angulo);

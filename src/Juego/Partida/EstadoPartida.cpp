@@ -33,6 +33,11 @@ bool EstadoPartida::PuedeControlar(const char* nombre) const {
     return i < 0 || (personajesControlables >> i) & 1u;
 }
 
+int32_t EstadoPartida::GetControlador(const char* nombre) const {
+    const int32_t i = GetIndicePersonajeRed(nombre);
+    return i < 0 ? -1 : controladores[i];
+}
+
 EstadoPartida& GetEstadoPartida() {
     static EstadoPartida estado;
     return estado;

@@ -21,6 +21,10 @@ struct EstadoPartida {
     bool versus = false;
     // Bit i: the local player may give orders to squad character i (GetIndicePersonajeRed).
     uint32_t personajesControlables = (1u << kNumPersonajesRed) - 1;
+    // The local player's number (0 outside a network game) and the player that controls each
+    // squad character (GetIndicePersonajeRed), -1 for none.
+    int32_t jugadorLocal = 0;
+    int32_t controladores[kNumPersonajesRed] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     // The frame stamp: the mission tick about to run.
     int32_t cuadro = 0;
     // The screen holds the entities' sight and smell still.
@@ -29,6 +33,8 @@ struct EstadoPartida {
     // Whether the local player may give orders to the character of that name; any name that is
     // not a squad character's may be ordered.
     bool PuedeControlar(const char* nombre) const;
+    // The player that controls the character of that name; -1 for none and for other names.
+    int32_t GetControlador(const char* nombre) const;
 };
 
 // The running session's state, one per program.

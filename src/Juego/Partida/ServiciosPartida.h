@@ -35,9 +35,13 @@ struct ServiciosPartida {
     virtual void EnfocaBichoEscala(Bicho*, Bicho*) {}
     // The in-game interface hears of something the character did (GestorInterfaz::NotifyEventoBicho).
     virtual void NotificaEventoBicho(Bicho*, int32_t) {}
+    // The inventory view of the two characters (GestorInterfaz::AbreExamen).
+    virtual void AbreExamen(Bicho*, Bicho*) {}
     // The drama manager's queue: the id of the queued event (-1 when none), and its removal.
     virtual int32_t AddEventoDrama(Bicho*, int32_t, Bicho*) { return -1; }
     virtual void RemoveEventoDrama(int32_t) {}
+    // Whether the drama manager's queue holds an event about the entity.
+    virtual bool HasEventoDrama(const Bicho*) { return false; }
     // A camera shot on the character queued in the same manager; its id, -1 when none.
     virtual int32_t AddEventoCamara(Bicho*) { return -1; }
     // Whether the scenario of that index is an interior.

@@ -110,6 +110,12 @@ public:
     Bicho* recordado = nullptr;
     Bicho* anotado = nullptr;
     Bicho* resaltado = nullptr;
+    // Stand-in for the inventory view of two characters until the inventory window is built: the
+    // pair is kept as the view's owner and partner.
+    void AbreExamen(Bicho* examinador, Bicho* examinado) {
+        inventarioDueno = examinador;
+        inventarioPareja = examinado;
+    }
     Bicho* inventarioDueno = nullptr;
     Bicho* inventarioPareja = nullptr;
     Bicho* ascensorSeguido = nullptr;

@@ -174,6 +174,22 @@ int32_t GestorDrama::AddEventoCamara(Bicho* bicho, const PlanoCamara& plano, int
     return e.id;
 }
 
+int32_t GestorDrama::AddEventoCamaraBicho(Bicho* bicho) {
+    if (!bicho) return -1;
+    PlanoCamara plano;
+    plano.pos[0] = bicho->pos[0], plano.pos[1] = bicho->pos[1], plano.pos[2] = bicho->pos[2];
+    plano.poligono = bicho->poligono;
+    plano.escenario = bicho->escenario;
+    if (const Visor* v = visores ? visores->GetVisorPrincipal() : nullptr) {
+        EstadoCamaraVisor e;
+        v->GetEstadoCamara(e);
+        plano.giro = uint32_t(e.giro);
+        plano.inclinacion = uint32_t(e.inclinacion);
+        plano.zoom = e.zoom;
+    }
+    return AddEventoCamara(bicho, plano, EventoDrama::CAMARA);
+}
+
 void GestorDrama::RemoveEventoCola(int32_t id) {
     for (auto it = cola.begin(); it != cola.end();) {
         if (it->id != id) {
@@ -183,6 +199,13 @@ void GestorDrama::RemoveEventoCola(int32_t id) {
         it = cola.erase(it);
         if (actual.id == id) TerminaEvento();
     }
+}
+
+bool GestorDrama::HasBicho(const Bicho* bicho) const {
+    if (!bicho) return false;
+    for (const EventoDrama& e : cola)
+        if (e.deBicho && e.GetBicho() == bicho) return true;
+    return false;
 }
 
 void GestorDrama::AdelantaEvento(Bicho* bicho, int32_t tipo) {

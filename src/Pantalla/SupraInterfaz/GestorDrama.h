@@ -29,8 +29,12 @@ public:
     // still takes an id.
     int32_t AddEvento(Bicho* bicho, int32_t tipo, Bicho* objetivo);
     int32_t AddEventoCamara(Bicho* bicho, const PlanoCamara& plano, int32_t tipo);
+    // A camera shot of the character where it stands, with the main viewer's turn, tilt and zoom.
+    int32_t AddEventoCamaraBicho(Bicho* bicho);
     void RemoveEvento(int32_t id) { RemoveEventoCola(id); }
     void RemoveEventoCola(int32_t id);
+    // Whether a queued entity event is about that entity.
+    bool HasBicho(const Bicho* bicho) const;
     // Brings the first queued event of that entity and kind to the front.
     void AdelantaEvento(Bicho* bicho, int32_t tipo);
     // Once per frame.

@@ -138,3 +138,28 @@ TEST_F(GrabacionBicho, NombreDeClaseDesconocidoOCuentaFalsaFallan) {
         EXPECT_EQ(copia.cargado, 0);
     }
 }
+
+// The rank travels in one byte of the block: it comes back as it was, and a byte above the last
+// rank fails the load.
+TEST_F(GrabacionBicho, RangoEnUnByte) {
+    PreparaCamion();
+    soldado.rango = 1;
+    const std::vector<uint8_t> uno = Graba(soldado);
+    soldado.rango = 3;
+    const std::vector<uint8_t> tres = Graba(soldado);
+    ASSERT_EQ(uno.size(), tres.size());
+    std::vector<size_t> distintos;
+    for (size_t i = 0; i < uno.size(); i++)
+        if (uno[i] != tres[i]) distintos.push_back(i);
+    ASSERT_EQ(distintos.size(), 1u);
+    Bicho otro;
+    auto r = Lector(tres);
+    ASSERT_EQ(otro.Serializa(0, r.get()), 0);
+    EXPECT_EQ(otro.rango, 3);
+    otro.ReleaseSiCargado();
+    std::vector<uint8_t> malo = tres;
+    malo[distintos[0]] = 4;
+    auto rm = Lector(malo);
+    EXPECT_EQ(copia.Serializa(0, rm.get()), 1);
+    EXPECT_EQ(copia.cargado, 0);
+}

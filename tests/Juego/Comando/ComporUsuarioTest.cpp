@@ -20,8 +20,10 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Interacciones/ReglasUso.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/VehiculoComun.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -1104,6 +1106,90 @@ TEST_F(OrdenesUsuarioPrueba, AndarCorrerPararYPad) {
     u.Update();
     EXPECT_FALSE(andar->IsActiva());
     bicho->estadoLogico = nullptr;
+}
+
+namespace {
+
+// A motor that carries its owner through a transfer link.
+class MotorEnlace : public Motor {
+public:
+    intptr_t UsarTransferPoligono(const ArgsMotor&) override {
+        if (Bicho* b = GetBicho()) b->pos[0] = 900.0f;
+        usos++;
+        return 1;
+    }
+    int32_t usos = 0;
+};
+
+// The main camera's angles as the game screen gives them.
+struct ServiciosCamara : ServiciosPartida {
+    void PideManual(const char*) override {}
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+    bool GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) override {
+        inclinacion = 0x100, giro = 0x12345678;
+        return true;
+    }
+};
+
+struct EnfoqueVisto {
+    Bicho* bicho = nullptr;
+    float x = 0;
+    uint32_t angulo = 0;
+    int32_t veces = 0;
+} g_EnfoqueVisto;
+
+void AnotaEnfoque(Bicho* b, const float* pos, uint32_t angulo) {
+    g_EnfoqueVisto.bicho = b;
+    g_EnfoqueVisto.x = pos[0];
+    g_EnfoqueVisto.angulo = angulo;
+    g_EnfoqueVisto.veces++;
+}
+
+} // namespace
+
+// A walk that ends on a polygon with a transfer link goes through it and the view is refocused
+// from where the character stood, with the main camera's turn, in the same tick.
+TEST_F(OrdenesUsuarioPrueba, AndarHastaUnEnlaceEnfocaLaVista) {
+    ComporUsuario& u = Unidad("COMANDO");
+    auto* g = new GestorDoble;
+    u.SetGestorMovimiento(g);
+    AccionUsuario* andar = u.CreaAccionIndice(IndiceAU("AUGoTo"));
+    ASSERT_NE(andar, nullptr);
+    MotorEnlace motor;
+    ASSERT_EQ(motor.SetBicho(bicho.get()), 0);
+    bicho->motor = &motor;
+    ServiciosCamara servicios;
+    ServiciosPartida* anteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    SetEnfoqueTransfer(AnotaEnfoque);
+    g_EnfoqueVisto = {};
+    PoligonoSuelo suelo, enlace;
+    suelo.flags = enlace.flags = PoligonoSuelo::kTransitable;
+    enlace.flags |= 0x800000;
+    for (PoligonoSuelo* fin : {&suelo, &enlace}) {
+        SCOPED_TRACE(fin == &enlace ? "enlace" : "suelo");
+        bicho->pos[0] = 10.0f;
+        g->dado = GestorMovimiento::EN_CURSO;
+        Ordena(OrdenIrA(3, &suelo));
+        ASSERT_EQ(u.accionActual, andar);
+        bicho->poligono = fin;
+        g->dado = GestorMovimiento::HECHO;
+        u.Update();
+        EXPECT_FALSE(andar->IsActiva());
+    }
+    EXPECT_EQ(motor.usos, 1);
+    ASSERT_EQ(g_EnfoqueVisto.veces, 1);
+    EXPECT_EQ(g_EnfoqueVisto.bicho, bicho.get());
+    EXPECT_FLOAT_EQ(g_EnfoqueVisto.x, 10.0f);
+    EXPECT_EQ(g_EnfoqueVisto.angulo, 0x12345678u);
+    EXPECT_FLOAT_EQ(bicho->pos[0], 900.0f);
+    SetEnfoqueTransfer(nullptr);
+    SetServiciosPartida(anteriores);
+    bicho->motor = nullptr;
+    bicho->poligono = nullptr;
 }
 
 TEST_F(OrdenesUsuarioPrueba, AgacharseYLevantarse) {

@@ -7,12 +7,15 @@
 
 #include "Juego/AccionesUsuario/AccionUsuario.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/RegistroAliados.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Comportamientos/ComporTraje.h"
@@ -29,6 +32,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -313,6 +317,58 @@ TEST_F(CondicionUsuarioTest, RetratoPorDificultad) {
     u->QuitaBicho();
 }
 
+// Each tick the character record gets the life gauges, so the portrait's life level follows the
+// real life; and the owner, the window in use and the words of the weapons carried.
+TEST_F(CondicionUsuarioTest, FichaDelPersonajeCadaTick) {
+    struct Caso {
+        int32_t vida;
+        uint32_t estado;
+        int32_t nivel;
+    };
+    const Caso casos[] = {{100, 0, 0}, {50, 0, 3}, {20, 0, 4}, {0, 0x1, 1}, {40, 0x20, 2}};
+    GetEstadoPartida().dificultad = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.vida << " " << c.estado);
+        Bicho b("COMANDO");
+        auto u = Unidad(b);
+        b.vidaMaxima = 100;
+        b.vida = c.vida;
+        b.flagsEstado |= c.estado;
+        u->estado = 2;
+        u->Update();
+        ASSERT_EQ(b.personaje, &u->personaje);
+        EXPECT_EQ(GetNivelVida(&b), c.nivel);
+        EXPECT_EQ(u->estadoInterfaz.nivelVida, c.nivel);
+        u->QuitaBicho();
+    }
+    Bicho b("VAZIRI"), amo("COMANDO"), ventana("VENTANA"), pistola("PISTOLA"), rifle("RIFLE");
+    pistola.tipo = TPB_PISTOLA;
+    rifle.tipo = TPB_RIFLE_FRANCO;
+    b.contenido = new ContenidoBicho;
+    b.contenido->Init(&b);
+    ASSERT_EQ(b.contenido->Add(&pistola), 0);
+    ASSERT_EQ(b.contenido->Add(&rifle), 0);
+    auto u = Unidad(b);
+    u->controlador = &amo;
+    b.ventana = &ventana;
+    u->ActualizaPersonaje();
+    const Personaje& p = u->personaje;
+    EXPECT_EQ(p.dueno, &amo);
+    EXPECT_EQ(p.ventanaActual, &ventana);
+    EXPECT_EQ(p.armaPistola, 1);
+    EXPECT_EQ(p.armaFusilMirilla, 1);
+    EXPECT_EQ(p.armaFusil, 0);
+    EXPECT_EQ(p.armaBazooka + p.armaMetralleta + p.armaArpon, 0);
+    EXPECT_EQ(p.idEscenario, -1);
+    b.ventana = nullptr;
+    u->controlador = nullptr;
+    u->QuitaBicho();
+    b.contenido->Remove(&pistola);
+    b.contenido->Remove(&rifle);
+    delete b.contenido;
+    b.contenido = nullptr;
+}
+
 TEST_F(CondicionUsuarioTest, MensajesQueDescubrenElTraje) {
     struct Caso {
         const char* nombre;
@@ -538,8 +594,12 @@ struct ServiciosDrama : ServiciosPartida {
     }
     void RemoveEventoDrama(int32_t id) override { quitados.push_back(id); }
     int32_t AddEventoCamara(Bicho*) override { return 100 + int32_t(++camaras); }
+    bool HasEventoDrama(const Bicho* b) override { return b && b == enCola; }
+    void AbreExamen(Bicho* a, Bicho* b) override { examenes.push_back({a, b}); }
     std::vector<int32_t> tipos, quitados, selecciones;
     int32_t camaras = 0;
+    const Bicho* enCola = nullptr;
+    std::vector<std::pair<Bicho*, Bicho*>> examenes;
 };
 
 } // namespace
@@ -600,6 +660,111 @@ TEST_F(CondicionUsuarioTest, PlanosDeCamaraSustituyenElEvento) {
     EXPECT_EQ(servicios.quitados.back(), 102);
     SetServiciosPartida(anteriores);
     u->QuitaBicho();
+}
+
+// A drama event waits while the drama manager already shows the character, or the vehicle it
+// rides in.
+TEST_F(CondicionUsuarioTest, EventoDramaticoEsperaSiElGestorYaTieneAlPersonaje) {
+    ServiciosDrama servicios;
+    ServiciosPartida* anteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    Bicho b("COMANDO"), coche("COCHE");
+    auto u = Unidad(b);
+    for (const Bicho* ocupado : {static_cast<const Bicho*>(&b), static_cast<const Bicho*>(&coche)}) {
+        b.dentroDe = &coche;
+        servicios.enCola = ocupado;
+        u->SetEventoDrama(nullptr, 2, 0);
+        EXPECT_TRUE(servicios.tipos.empty());
+        EXPECT_FALSE(u->dramaActivo);
+    }
+    servicios.enCola = nullptr;
+    u->SetEventoDrama(nullptr, 2, 0);
+    EXPECT_EQ(servicios.tipos, (std::vector<int32_t>{5}));
+    EXPECT_TRUE(u->dramaActivo);
+    b.dentroDe = nullptr;
+    SetServiciosPartida(anteriores);
+    u->QuitaBicho();
+}
+
+// In a network game opening the inventory locks the issuing player's characters, and stopping the
+// examination frees the character's player's again; the view opens only for the local player.
+TEST_F(CondicionUsuarioTest, ExamenEnRedBloqueaYDesbloqueaAliados) {
+    constexpr uint32_t kExaminado = 0x2000000;
+    ServiciosDrama servicios;
+    ServiciosPartida* anteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    Bicho comando("COMANDO"), espia("ESPIA"), franco("FRANCOTIRADOR"), perro("VAZIRI");
+    RegistraBichos(mundo, {&comando, &espia, &franco, &perro});
+    InitRegistroAliados();
+    EstadoPartida& red = GetEstadoPartida();
+    red.red = true;
+    red.jugadorLocal = 1;
+    for (int32_t& c : red.controladores) c = -1;
+    red.controladores[GetIndicePersonajeRed("COMANDO")] = 1;
+    red.controladores[GetIndicePersonajeRed("ESPIA")] = 1;
+    red.controladores[GetIndicePersonajeRed("FRANCOTIRADOR")] = 2;
+    auto u = Unidad(comando);
+    Orden abre;
+    abre.tipo = 343;
+    abre.jugador = 1;
+    abre.SetRef(0, &espia);
+    u->OnOrden(abre);
+    EXPECT_EQ(comando.noSeleccionable, 1);
+    EXPECT_EQ(espia.noSeleccionable, 1);
+    EXPECT_EQ(franco.noSeleccionable, 0);
+    EXPECT_TRUE(comando.flagsEstado & kExaminado);
+    EXPECT_TRUE(espia.flagsEstado & kExaminado);
+    ASSERT_EQ(servicios.examenes.size(), 1u);
+    EXPECT_EQ(servicios.examenes[0], std::make_pair(&comando, &espia));
+
+    // Stopping while another action runs: the player's characters are free again.
+    Orden deja;
+    deja.tipo = 97;
+    AccionUsuario otra;
+    u->accionActual = &otra;
+    u->OnOrden(deja);
+    u->accionActual = nullptr;
+    EXPECT_EQ(comando.noSeleccionable, 0);
+    EXPECT_EQ(espia.noSeleccionable, 0);
+    EXPECT_FALSE(comando.flagsEstado & kExaminado);
+
+    // A locked character opens nothing; another player's order locks that player's characters
+    // and opens no view here.
+    comando.noSeleccionable = 1;
+    u->OnOrden(abre);
+    EXPECT_FALSE(comando.flagsEstado & kExaminado);
+    comando.noSeleccionable = 0;
+    abre.jugador = 2;
+    abre.SetRef(0, nullptr);
+    u->OnOrden(abre);
+    EXPECT_EQ(franco.noSeleccionable, 1);
+    EXPECT_EQ(comando.noSeleccionable, 0);
+    EXPECT_EQ(servicios.examenes.size(), 1u);
+    u->QuitaBicho();
+
+    // The dog answers to its controlling character's player.
+    auto p = Unidad(perro);
+    p->controlador = &franco;
+    perro.flagsEstado |= kExaminado;
+    p->OnOrden(deja);
+    EXPECT_FALSE(perro.flagsEstado & kExaminado);
+    EXPECT_EQ(franco.noSeleccionable, 0);
+    p->controlador = nullptr;
+    p->QuitaBicho();
+
+    // Outside a network game nobody is locked, and the local player's view opens.
+    red.red = false;
+    red.jugadorLocal = 0;
+    Bicho raso("COMANDO");
+    auto v = Unidad(raso);
+    abre.jugador = 0;
+    v->OnOrden(abre);
+    EXPECT_EQ(raso.noSeleccionable, 0);
+    EXPECT_EQ(servicios.examenes.size(), 2u);
+    v->QuitaBicho();
+    SetServiciosPartida(anteriores);
+    ClearRegistroAliados();
+    VaciaBichos(mundo);
 }
 
 // The dog a character carries is set down at its side (at its vehicle's when inside one) and told

@@ -97,8 +97,16 @@ TEST_F(TrajeUsuarioTest, CadaTipoSePoneYSeQuita) {
         EXPECT_EQ(b.flagsEstado & ~estadoAntes, c.estado);
         EXPECT_EQ((b.flagsVisibilidad & 0x2) != 0, c.detectable);
         EXPECT_EQ(u->trajeActual, c.actual ? &t->objeto : nullptr);
+        EXPECT_EQ(t->compor.GetDatos().IsPuesto(), c.actual);
         EXPECT_EQ(b.bando, BANDO_ALIADO);
+        // Only the spy takes the uniform's rank; taking a disguise off drops any rank.
+        EXPECT_EQ(b.rango, 0);
+        b.rango = 2;
         u->QuitaTraje();
+        EXPECT_FALSE(t->compor.GetDatos().IsPuesto());
+        const bool disfraz = c.estado & 0x400000;
+        EXPECT_EQ(b.rango, disfraz ? 0 : 2);
+        b.rango = 0;
         EXPECT_EQ(u->flagsUnidad, unidadAntes);
         EXPECT_EQ(b.flagsEstado, estadoAntes);
         EXPECT_TRUE(b.flagsVisibilidad & 0x2);
@@ -135,6 +143,7 @@ TEST_F(TrajeUsuarioTest, EspiaDeUniformeYSoldadoOcupadoConEl) {
     auto t = NuevoTraje("[ .TIPOTRAJE UNIFORME .RANGO RANGO_CABO ]");
     u->PonTraje(&t->objeto);
     EXPECT_EQ(b.bando, BANDO_ALEMAN);
+    EXPECT_EQ(b.rango, 2);
     EXPECT_FALSE(b.flagsVisibilidad & 0x2);
     EXPECT_TRUE(b.flagsEstado & 0x2000);
     EXPECT_FALSE(b.flagsEstado & 0x400000);
@@ -154,6 +163,7 @@ TEST_F(TrajeUsuarioTest, EspiaDeUniformeYSoldadoOcupadoConEl) {
     b.contadores = nullptr;
     EXPECT_EQ(u->trajeActual, nullptr);
     EXPECT_EQ(b.bando, BANDO_ALIADO);
+    EXPECT_EQ(b.rango, 0);
     EXPECT_TRUE(b.flagsVisibilidad & 0x2);
     EXPECT_FALSE(b.flagsEstado & 0x2000);
     EXPECT_TRUE(u->parpadeoActivo);

@@ -269,3 +269,29 @@ TEST_F(GestorDramaTest, PersonajeFueraDeVistaBuscaUnaVistaDespejada) {
     EXPECT_TRUE(Giro() > 1.0f && Giro() < 359.0f) << "not the first choice, turn 0";
     EXPECT_TRUE(TestPuntoSector(pos, GradosABinario(Giro()), GradosABinario(45)));
 }
+
+// A camera shot of a character is taken where it stands, with the main viewer's camera; only
+// entity events count as holding the character.
+TEST_F(GestorDramaTest, PlanoDelPersonajeYEventosQueLoTienen) {
+    Visor* principal = visores.GetVisorPrincipal();
+    ASSERT_NE(principal, nullptr);
+    EstadoCamaraVisor camara;
+    principal->GetEstadoCamara(camara);
+    a.pos[0] = 11.0f, a.pos[1] = 22.0f, a.pos[2] = 33.0f;
+    const int32_t id = Drama()->AddEventoCamaraBicho(&a);
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(Drama()->GetCola().size(), 1u);
+    const EventoDrama& plano = Drama()->GetCola().front();
+    EXPECT_EQ(plano.tipo, EventoDrama::CAMARA);
+    EXPECT_FLOAT_EQ(plano.plano.pos[0], 11.0f);
+    EXPECT_FLOAT_EQ(plano.plano.pos[2], 33.0f);
+    EXPECT_EQ(plano.plano.giro, uint32_t(camara.giro));
+    EXPECT_EQ(plano.plano.inclinacion, uint32_t(camara.inclinacion));
+    EXPECT_FLOAT_EQ(plano.plano.zoom, camara.zoom);
+    EXPECT_FALSE(Drama()->HasBicho(&a));
+    EXPECT_EQ(Drama()->AddEventoCamaraBicho(nullptr), -1);
+    Drama()->AddEvento(&a, EventoDrama::FUERA_DE_VISTA, nullptr);
+    EXPECT_TRUE(Drama()->HasBicho(&a));
+    EXPECT_FALSE(Drama()->HasBicho(&b));
+    EXPECT_FALSE(Drama()->HasBicho(nullptr));
+}
