@@ -20,6 +20,8 @@
 
 #include "Juego/Geometria/SectoresFuente.h"
 
+#include "MotorBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,19 +45,10 @@ POLIGONO 0 1 4 5 ALTURA 0 FLAGS TRANSITABLE
 POLIGONO 1 2 3 4 ALTURA 0 FLAGS TRANSITABLE
 )";
 
-// A motor that takes every destination and never arrives.
-class MotorPlaza : public Motor {
-public:
-    bool SetDestino(PoligonoSuelo*, const float*, uint32_t, int, int) override {
-        estado = ESTADO_EN_CURSO;
-        return true;
-    }
-};
-
 struct Plaza {
     Mundo mundo;
     std::unique_ptr<TablaSectores> tabla;
-    MotorPlaza motor;
+    MotorSinLlegada motor;
     ColisionCilindro cilindro;
     ParserMsb parser;
     std::vector<std::unique_ptr<Bicho>> bichos;

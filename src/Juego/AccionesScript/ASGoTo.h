@@ -4,24 +4,15 @@
 
 #include "Juego/AccionesScript/AccionScript.h"
 
-class ASGoTo : public AccionScript {
+class ASGoTo : public AccionScriptEstado {
 public:
     enum : int32_t { REPOSO = 0, ANDANDO = 2, PARANDO = 3 };
 
-    ~ASGoTo() override {
-        LimpiaPropios();
-        DestroyBase();
-    }
     int Init(NodoMsb* nodo) override;
     void UpdateActiva() override;
     bool ProcesaOrden(const Orden& o) override;
-    void Ejecuta(const Orden& o) override { ProcesaOrden(o); }
     void Terminar(int32_t razon) override;
-    bool IsEjecutando() override { return estado != REPOSO; }
-    bool IsInterrumpible() override { return true; }
     int32_t GetTipo() override { return 1; }
-
-    int32_t estado = REPOSO;
 
 protected:
     void LimpiaPropios() override { estado = REPOSO; }

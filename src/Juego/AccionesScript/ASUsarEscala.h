@@ -5,26 +5,19 @@
 
 #include "Juego/AccionesScript/AccionScript.h"
 
-class ASUsarEscala : public AccionScript {
+class ASUsarEscala : public AccionScriptEstado {
 public:
     enum : int32_t { REPOSO = 0, ACERCANDO = 1, LEVANTANDO = 2, MONTANDO = 3, SUBIENDO = 4, PARANDO = 5 };
-    ~ASUsarEscala() override {
-        LimpiaPropios();
-        DestroyBase();
-    }
     int Init(NodoMsb* nodo) override;
     void UpdateActiva() override;
     bool ProcesaOrden(const Orden& o) override;
-    void Ejecuta(const Orden& o) override { ProcesaOrden(o); }
     // Codes other than 4 take a climbing owner off the ladder first.
     void Terminar(int32_t razon) override;
-    bool IsEjecutando() override { return estado != REPOSO; }
     bool IsInterrumpible() override { return estado != SUBIENDO; }
     int32_t GetTipo() override { return 2; }
+    // The state is not saved: a loaded step is idle.
     void AplicaRepresentacion(EstadoInterfazUnidad& e) override;
 
-    // Not saved: a loaded step is idle.
-    int32_t estado = REPOSO;
     Bicho* escala = nullptr;
     Bicho* muro = nullptr;
     uint8_t desdeAbajo = 0;
@@ -41,25 +34,17 @@ protected:
     void Sube();
 };
 
-class ASUsarTransfer : public AccionScript {
+class ASUsarTransfer : public AccionScriptEstado {
 public:
     enum : int32_t { REPOSO = 0, ACERCANDO = 1, AGACHADO = 2, LEVANTANDO = 3, PARANDO = 4 };
-    ~ASUsarTransfer() override {
-        LimpiaPropios();
-        DestroyBase();
-    }
     int Init(NodoMsb* nodo) override;
     int SetBicho(Bicho* b) override;
     void UpdateActiva() override;
     bool ProcesaOrden(const Orden& o) override;
-    void Ejecuta(const Orden& o) override { ProcesaOrden(o); }
     void Terminar(int32_t razon) override;
-    bool IsEjecutando() override { return estado != REPOSO; }
-    bool IsInterrumpible() override { return true; }
     int32_t GetTipo() override { return 3; }
     void AplicaRepresentacion(EstadoInterfazUnidad& e) override;
 
-    int32_t estado = REPOSO;
     Bicho* transfer = nullptr;
 
 protected:
@@ -73,24 +58,16 @@ protected:
     bool IsGatear() const;
 };
 
-class ASAbrirPuertaInterior : public AccionScript {
+class ASAbrirPuertaInterior : public AccionScriptEstado {
 public:
     enum : int32_t { REPOSO = 0, ACERCANDO = 1, GIRANDO = 2 };
-    ~ASAbrirPuertaInterior() override {
-        LimpiaPropios();
-        DestroyBase();
-    }
     int Init(NodoMsb* nodo) override;
     void UpdateActiva() override;
     bool ProcesaOrden(const Orden& o) override;
-    void Ejecuta(const Orden& o) override { ProcesaOrden(o); }
     void Terminar(int32_t razon) override;
-    bool IsEjecutando() override { return estado != REPOSO; }
-    bool IsInterrumpible() override { return true; }
     int32_t GetTipo() override { return 7; }
     void AplicaRepresentacion(EstadoInterfazUnidad& e) override;
 
-    int32_t estado = REPOSO;
     Bicho* puerta = nullptr;
     uint8_t debeAbrir = 0;
     uint8_t cerrada = 0;

@@ -7,24 +7,16 @@
 #include <string>
 #include <vector>
 
-class ASUsarRadio : public AccionScript {
+class ASUsarRadio : public AccionScriptEstado {
 public:
     enum : int32_t { REPOSO = 0, ACERCANDO = 1, GIRANDO = 2, PARANDO = 3 };
-    ~ASUsarRadio() override {
-        LimpiaPropios();
-        DestroyBase();
-    }
     int Init(NodoMsb* nodo) override;
     void UpdateActiva() override;
     bool ProcesaOrden(const Orden& o) override;
-    void Ejecuta(const Orden& o) override { ProcesaOrden(o); }
     void Terminar(int32_t razon) override;
-    bool IsEjecutando() override { return estado != REPOSO; }
-    bool IsInterrumpible() override { return true; }
     int32_t GetTipo() override { return 6; }
     void AplicaRepresentacion(EstadoInterfazUnidad& e) override;
 
-    int32_t estado = REPOSO;
     Bicho* radio = nullptr;
 
 protected:
@@ -37,23 +29,15 @@ protected:
     void Usa();
 };
 
-class ASEntrarEnVehiculo : public AccionScript {
+class ASEntrarEnVehiculo : public AccionScriptEstado {
 public:
     enum : int32_t { REPOSO = 0, ACERCANDO = 1, LEVANTANDO = 2, DENTRO = 3 };
-    ~ASEntrarEnVehiculo() override {
-        LimpiaPropios();
-        DestroyBase();
-    }
     int Init(NodoMsb* nodo) override;
     void UpdateActiva() override;
     bool ProcesaOrden(const Orden& o) override;
-    void Ejecuta(const Orden& o) override { ProcesaOrden(o); }
     void Terminar(int32_t razon) override;
-    bool IsEjecutando() override { return estado != REPOSO; }
-    bool IsInterrumpible() override { return true; }
     int32_t GetTipo() override { return 8; }
 
-    int32_t estado = REPOSO;
     Bicho* vehiculo = nullptr;
 
 protected:
@@ -66,32 +50,22 @@ protected:
     void IntentaEntrar();
 };
 
-class ASActuarSobre : public AccionScript {
+class ASActuarSobre : public AccionScriptEstado {
 public:
     enum : int32_t { REPOSO = 0, ACERCANDO = 1 };
     static constexpr int32_t kLargoToken = 32;
     // The most targets a load takes.
     static constexpr int32_t kMaxObjetivos = 4096;
-    ~ASActuarSobre() override {
-        LimpiaPropios();
-        tokens.clear();
-        objetivos.clear();
-        DestroyBase();
-    }
     // Reads TOKENS_ACTUA_SOBRE (each kept to 31 characters).
     int Init(NodoMsb* nodo) override;
     // Resolves every token to its entity once; a token that names none is dropped.
     void Update() override;
     void UpdateActiva() override;
     bool ProcesaOrden(const Orden& o) override;
-    void Ejecuta(const Orden& o) override { ProcesaOrden(o); }
     void Terminar(int32_t razon) override;
-    bool IsEjecutando() override { return estado != REPOSO; }
-    bool IsInterrumpible() override { return true; }
     int32_t GetTipo() override { return 9; }
     void AplicaRepresentacion(EstadoInterfazUnidad& e) override;
 
-    int32_t estado = REPOSO;
     Bicho* objetivo = nullptr;
     std::vector<std::string> tokens;
     std::vector<Bicho*> objetivos;

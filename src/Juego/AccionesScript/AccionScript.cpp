@@ -167,6 +167,17 @@ void AccionScript::DetieneAndar(int32_t& estado, int32_t parando) {
     if (compor) compor->AbortaOrden();
 }
 
+int AccionScriptEstado::SerializaEstadoYBicho(int grabar, StreamGrabacion* s, Bicho*& b, int32_t maximo,
+                                              const char* motivo) {
+    s->SerializaInt32(grabar, estado);
+    if (s->HayError() || SerializaRefBichoExistente(grabar, b, s)) return 1;
+    if (!grabar && (estado < 0 || estado > maximo)) {
+        s->MarcaError(motivo);
+        return 1;
+    }
+    return 0;
+}
+
 int AccionScript::SerializaEtiquetaAS(int grabar, StreamGrabacion* s) {
     // Read back without a check.
     char etiqueta[4] = {'A', 'C', 'S', 'C'};
@@ -348,13 +359,7 @@ void ASUsarRadio::Terminar(int32_t razon) {
 void ASUsarRadio::AplicaRepresentacion(EstadoInterfazUnidad& e) { e.p.flagsAcciones |= 0x800000; }
 
 int ASUsarRadio::SerializaPropios(int grabar, StreamGrabacion* s) {
-    s->SerializaInt32(grabar, estado);
-    if (s->HayError() || SerializaRefBichoExistente(grabar, radio, s)) return 1;
-    if (!grabar && (estado < REPOSO || estado > PARANDO)) {
-        s->MarcaError("radio step state out of range");
-        return 1;
-    }
-    return 0;
+    return SerializaEstadoYBicho(grabar, s, radio, PARANDO, "radio step state out of range");
 }
 
 int ASEntrarEnVehiculo::Init(NodoMsb* nodo) {
@@ -414,13 +419,7 @@ void ASEntrarEnVehiculo::Terminar(int32_t razon) {
 }
 
 int ASEntrarEnVehiculo::SerializaPropios(int grabar, StreamGrabacion* s) {
-    s->SerializaInt32(grabar, estado);
-    if (s->HayError() || SerializaRefBichoExistente(grabar, vehiculo, s)) return 1;
-    if (!grabar && (estado < REPOSO || estado > DENTRO)) {
-        s->MarcaError("vehicle step state out of range");
-        return 1;
-    }
-    return 0;
+    return SerializaEstadoYBicho(grabar, s, vehiculo, DENTRO, "vehicle step state out of range");
 }
 
 int ASActuarSobre::Init(NodoMsb* nodo) {
@@ -487,12 +486,7 @@ void ASActuarSobre::AplicaRepresentacion(EstadoInterfazUnidad& e) {
 
 int ASActuarSobre::SerializaPropios(int grabar, StreamGrabacion* s) {
     if (!grabar) objetivos.clear();
-    s->SerializaInt32(grabar, estado);
-    if (s->HayError() || SerializaRefBichoExistente(grabar, objetivo, s)) return 1;
-    if (!grabar && estado != REPOSO && estado != ACERCANDO) {
-        s->MarcaError("act-on step state out of range");
-        return 1;
-    }
+    if (SerializaEstadoYBicho(grabar, s, objetivo, ACERCANDO, "act-on step state out of range")) return 1;
     int32_t n = int32_t(objetivos.size());
     // A saved reference takes at least its length word.
     if (!SerializaCuenta(grabar, s, n, 4, kMaxObjetivos)) return 1;
@@ -794,13 +788,7 @@ void ASUsarTransfer::Terminar(int32_t) {
 void ASUsarTransfer::AplicaRepresentacion(EstadoInterfazUnidad& e) { e.p.flagsAcciones |= 0x4; }
 
 int ASUsarTransfer::SerializaPropios(int grabar, StreamGrabacion* s) {
-    s->SerializaInt32(grabar, estado);
-    if (s->HayError() || SerializaRefBichoExistente(grabar, transfer, s)) return 1;
-    if (!grabar && (estado < REPOSO || estado > PARANDO)) {
-        s->MarcaError("transfer step state out of range");
-        return 1;
-    }
-    return 0;
+    return SerializaEstadoYBicho(grabar, s, transfer, PARANDO, "transfer step state out of range");
 }
 
 // Interior doors.
@@ -920,15 +908,9 @@ void ASAbrirPuertaInterior::AplicaRepresentacion(EstadoInterfazUnidad& e) {
 }
 
 int ASAbrirPuertaInterior::SerializaPropios(int grabar, StreamGrabacion* s) {
-    s->SerializaInt32(grabar, estado);
-    if (s->HayError() || SerializaRefBichoExistente(grabar, puerta, s)) return 1;
+    if (SerializaEstadoYBicho(grabar, s, puerta, GIRANDO, "door step state out of range")) return 1;
     s->SerializaUint8(grabar, debeAbrir);
     s->SerializaUint8(grabar, cerrada);
     s->SerializaUint8(grabar, usaLlave);
-    if (s->HayError()) return 1;
-    if (!grabar && (estado < REPOSO || estado > GIRANDO)) {
-        s->MarcaError("door step state out of range");
-        return 1;
-    }
-    return 0;
+    return s->HayError() ? 1 : 0;
 }

@@ -102,6 +102,21 @@ protected:
     virtual int SerializaPropios(int, StreamGrabacion*) { return 0; }
 };
 
+// A step run by its state word (0 idle): an order starts it as it is offered to it while it runs.
+class AccionScriptEstado : public AccionScript {
+public:
+    void Ejecuta(const Orden& o) override { ProcesaOrden(o); }
+    bool IsEjecutando() override { return estado != 0; }
+    bool IsInterrumpible() override { return true; }
+
+    int32_t estado = 0;
+
+protected:
+    // The state (32-bit, 0 to maximo on load) and an entity reference that must name an entity;
+    // 0, or 1 on failure.
+    int SerializaEstadoYBicho(int grabar, StreamGrabacion* s, Bicho*& b, int32_t maximo, const char* motivo);
+};
+
 // Every class of the list is built (ASGoTo.h, ASUsarEscala.h, ASUsarRadio.h, ASCambiarPostura.h).
 #define KSTV_X(Clase, M) class Clase;
 KSTV_CLASES_AS(KSTV_X, KSTV_X)
