@@ -15,6 +15,8 @@
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
+#include "MotorBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -51,19 +53,10 @@ POLIGONO 3 4 5 6 11 ALTURA 0 FLAGS TRANSITABLE
 POLIGONO 10 11 6 7 ALTURA 0 FLAGS TRANSITABLE
 )";
 
-// A motor that takes every destination and never arrives.
-class MotorBanco : public Motor {
-public:
-    bool SetDestino(PoligonoSuelo*, const float*, uint32_t, int, int) override {
-        estado = ESTADO_EN_CURSO;
-        return true;
-    }
-};
-
 struct Escena {
     Mundo mundo;
     std::unique_ptr<TablaSectores> tabla;
-    MotorBanco motor;
+    MotorSinLlegada motor;
     ColisionCilindro cilindroDueno, cilindroObjetivo;
     std::vector<std::unique_ptr<Bicho>> duenos;
     Bicho objetivo{"OBJ"};

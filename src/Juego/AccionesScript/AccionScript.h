@@ -1,7 +1,8 @@
 // The scripted action steps through which a crowd person carries out an order: the family base, the
-// map from order types to step kinds and the kind names, and stand-ins for the nine step classes.
+// map from order types to step kinds and the kind names, and each step class's kind.
 #pragma once
 
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Registros/ListasClases.h"
 
 #include <cstdint>
@@ -19,6 +20,10 @@ enum : int32_t {
     TERMINA_AS_TELEPORTE = 2, // the owner is being teleported
     TERMINA_AS_PROPIA = 4,    // the step's own end, or the owner left the step mode
 };
+
+// An order's point and floor polygon (its first four words), and an entity's place.
+PosMundo PosOrdenAS(const Orden& o);
+PosMundo PosBichoAS(const Bicho* b);
 
 // Fills the order-type map; start-up calls it once.
 void InitTipoAccionScript();
@@ -82,38 +87,37 @@ public:
     uint8_t ocupado = 0;
 
 protected:
+    // The owner's movement status; idle (3) without an owner behaviour.
+    int32_t EstadoMovimiento() const;
+    // Whether the owner stands in its NORMAL logical posture.
+    bool IsDePie() const;
+    // Order 21 while walking: crouched or lower the step ends at once; standing it goes to the
+    // stopping state and the walk finishes its current stretch.
+    void DetieneAndar(int32_t& estado, int32_t parando);
+    // The four-character chunk tag around a step's state.
+    static int SerializaEtiquetaAS(int grabar, StreamGrabacion* s);
     // Clears the class's own fields; called before a load.
     virtual void LimpiaPropios() {}
     // The class's own saved fields after the base's; 0, or 1 on failure.
     virtual int SerializaPropios(int, StreamGrabacion*) { return 0; }
 };
 
-// Stand-ins for the step classes not built yet: each answers its kind and takes no order.
-template <class T> struct TipoAS { static constexpr int32_t valor = 0; };
-#define KSTV_X(Clase, M) class Clase;
-KSTV_CLASES_AS(KSTV_X, KSTV_X)
-#undef KSTV_X
-#define KSTV_AS_TIPOS(X)                                                                                               \
-    X(ASGoTo, 1)                                                                                                       \
-    X(ASUsarEscala, 2)                                                                                                 \
-    X(ASUsarTransfer, 3)                                                                                               \
-    X(ASCambiarPostura, 4)                                                                                             \
-    X(ASGuia, 5)                                                                                                       \
-    X(ASUsarRadio, 6)                                                                                                  \
-    X(ASAbrirPuertaInterior, 7)                                                                                        \
-    X(ASEntrarEnVehiculo, 8)                                                                                           \
-    X(ASActuarSobre, 9)
-#define KSTV_X(Clase, Tipo)                                                                                            \
-    template <> struct TipoAS<Clase> { static constexpr int32_t valor = Tipo; };
-KSTV_AS_TIPOS(KSTV_X)
-#undef KSTV_X
+// A step run by its state word (0 idle): an order starts it as it is offered to it while it runs.
+class AccionScriptEstado : public AccionScript {
+public:
+    void Ejecuta(const Orden& o) override { ProcesaOrden(o); }
+    bool IsEjecutando() override { return estado != 0; }
+    bool IsInterrumpible() override { return true; }
 
-#define KSTV_PROVISIONAL_AS_P(Clase)                                                                                   \
-    class Clase : public AccionScript {                                                                                \
-    public:                                                                                                            \
-        int32_t GetTipo() override { return TipoAS<Clase>::valor; }                                                    \
-    };
-#define KSTV_PROVISIONAL_AS_R(Clase)
-#define KSTV_X(Clase, M) KSTV_PROVISIONAL_AS_##M(Clase)
+    int32_t estado = 0;
+
+protected:
+    // The state (32-bit, 0 to maximo on load) and an entity reference that must name an entity;
+    // 0, or 1 on failure.
+    int SerializaEstadoYBicho(int grabar, StreamGrabacion* s, Bicho*& b, int32_t maximo, const char* motivo);
+};
+
+// Every class of the list is built (ASGoTo.h, ASUsarEscala.h, ASUsarRadio.h, ASCambiarPostura.h).
+#define KSTV_X(Clase, M) class Clase;
 KSTV_CLASES_AS(KSTV_X, KSTV_X)
 #undef KSTV_X

@@ -25,9 +25,9 @@ int32_t PosturaTransfer(const Bicho* b) { return b && b->estadoLogico ? b->estad
 
 bool AgachadoTransfer(const Bicho* b) { return b && b->tipoMotor == AUUsarTransfer::kAgachado; }
 
-// The door or its twin is welded, or the mission's door table holds it blocked, padlocked or
-// disabled.
-bool PuertaBloqueada(const Bicho* puerta) {
+} // namespace
+
+bool AUUsarTransfer::IsBloqueada(const Bicho* puerta) {
     constexpr int32_t kMarcas = GestorPuertas::BLOQUEADA | GestorPuertas::CANDADA | GestorPuertas::INUTILIZADA;
     const auto* d = dynamic_cast<const DatosPuerta*>(puerta->datosTipo);
     for (const Bicho* b : {puerta, d ? static_cast<const Bicho*>(d->gemela) : nullptr}) {
@@ -38,8 +38,6 @@ bool PuertaBloqueada(const Bicho* puerta) {
     }
     return false;
 }
-
-} // namespace
 
 DatosPuerta* AUUsarTransfer::Datos(Bicho* puerta) {
     return puerta ? dynamic_cast<DatosPuerta*>(puerta->datosTipo) : nullptr;
@@ -93,7 +91,7 @@ void AUUsarTransfer::Empieza(const Orden& o) {
     const int32_t postura = compor->TestGestorPostura();
     DatosPuerta* d = Datos(transfer);
     const EstadoPartida& partida = GetEstadoPartida();
-    const bool libre = partida.invulnerable || partida.invulnerableProtas || !PuertaBloqueada(transfer);
+    const bool libre = partida.invulnerable || partida.invulnerableProtas || !IsBloqueada(transfer);
     if (!d || !libre) {
         // Refused silently: the unit drops the action at once.
         Terminar(TERMINA_PROPIA);

@@ -42,6 +42,11 @@ public:
     uint8_t cruzado = 0;
     Bicho* transfer = nullptr;
 
+    static DatosPuerta* Datos(Bicho* puerta);
+    // The door or its twin is welded, or the mission's door table holds it blocked, padlocked or
+    // disabled.
+    static bool IsBloqueada(const Bicho* puerta);
+
 private:
     void Limpia();
     void Empieza(const Orden& o);
@@ -49,5 +54,4 @@ private:
     // door.
     void Cruza(Bicho* puerta);
     void PasoAproximacion();
-    static DatosPuerta* Datos(Bicho* puerta);
 };

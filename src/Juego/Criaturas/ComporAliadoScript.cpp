@@ -1,15 +1,23 @@
-// The crowd person's stand-in: its step list, the order hand-over and the action tick.
+// The crowd person: its step list and components, the order hand-over, the mode switch, the action
+// tick, the teleport order and the movement services of its steps.
 #include "Juego/Criaturas/ComporAliadoScript.h"
 
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/NombresEstadoLogico.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -20,8 +28,30 @@ constexpr int32_t kLargoClaseAS = 41;
 // The smallest saved step: its kind and its active byte.
 constexpr int64_t kMinBytesPasoAS = 5;
 constexpr int32_t kMaxTipoPasoAS = 9;
+constexpr int32_t kModoInicioChusma = 1;
+constexpr int32_t kModoScriptChusma = 2;
+constexpr int32_t kModoAutonomoChusma = 3;
+constexpr int32_t kLargoTextoChusma = 32;
+// The entity's scripted bit in its state word.
+constexpr uint32_t kBichoGuionizadoChusma = 0x10;
+// The entity's state word while it uses a window.
+constexpr uint32_t kBichoEnVentanaChusma = 0x80000;
+
+// Places the entity at the point on the polygon, keeping its heading; false when it cannot stand there.
+bool ColocaChusma(Bicho* b, const PosMundo& p) {
+    if (!b || !p.poligono) return false;
+    float destino[3] = {p.x, p.y, p.z};
+    PoligonoSuelo* pol = p.poligono;
+    if (!PoligonoSuelo::AdmiteBicho(pol, b, 0, 0)) {
+        const float x[3] = {p.x, p.y, p.z};
+        if (!PoligonoSuelo::AjustaPosicionBicho(x, p.poligono, b, &pol, destino, 0, 0)) return false;
+    }
+    return b->Teleporta(destino, b->angulo, b->escenario, pol, 0);
+}
 
 } // namespace
+
+ComporAliadoScript::ComporAliadoScript() = default;
 
 ComporAliadoScript::~ComporAliadoScript() {
     LiberaPasos();
@@ -34,24 +64,67 @@ void ComporAliadoScript::LiberaPasos() {
     while (pasos.PopPrimero(&p)) RegistroAS::Destruye(p);
 }
 
-void ComporAliadoScript::Libera() {
+void ComporAliadoScript::LiberaComponentes() {
     LiberaPasos();
+    if (reproductor) reproductor->Release();
+    reproductor.reset();
+    if (gestorPropio) gestorPropio->Release();
+    if (gestorMovimiento == gestorPropio.get()) gestorMovimiento = nullptr;
+    gestorPropio.reset();
+}
+
+void ComporAliadoScript::Libera() {
+    LiberaComponentes();
     ordenPendiente = Orden{};
     Compor::Libera();
 }
 
 int ComporAliadoScript::Init(NodoMsb* parametros) {
+    Libera();
     Compor::Init(parametros);
     estado = 0x1000;
-    quiereCombatir = 0;
-    tareaAccion = faseAccion = 0;
-    modo = modoAnterior = 1;
+    quiereCombatir = civil = opcionModelo = 0;
+    continuarScript = sinVuelta = avanzar = 0;
+    tareaScript = faseScript = tareaAuto = faseAuto = tareaAccion = faseAccion = 0;
+    tipoPersona = estadoHerido = eventoCuracion = 0;
+    posturaInicial = -1;
+    modo = modoAnterior = modoAvisado = kModoInicioChusma;
+    tareaAvisada = 0;
     ordenPendiente = Orden{};
-    if (parametros && LeeAcciones(parametros->FindTag("ACCIONES"))) {
-        Libera();
-        return 1;
+    int r = parametros ? LeeAcciones(parametros->FindTag("ACCIONES")) : 0;
+    if (!r) {
+        reproductor.reset(new (std::nothrow) ReproductorAnim);
+        gestorPropio.reset(new (std::nothrow) GestorMovimiento);
+        if (!reproductor || !gestorPropio || reproductor->Init()) r = 1;
+        if (gestorPropio) gestorPropio->Init(parametros ? parametros->FindTag("GESTOR_MOVIMIENTO") : nullptr);
+        gestorMovimiento = gestorPropio.get();
     }
-    return 0;
+    LeeClaves(parametros);
+    estado |= 0x4000;
+    if (r) LiberaComponentes();
+    return r;
+}
+
+void ComporAliadoScript::LeeClaves(NodoMsb* p) {
+    if (!p) return;
+    char postura[kLargoTextoChusma] = {};
+    p->GetCadenaTag("POSTURA_INICIAL", postura, kLargoTextoChusma, "");
+    posturaInicial = postura[0] ? GetEstadoLogico(postura) : -1;
+    // The first kind that is on wins; the first three are civilians.
+    static constexpr struct {
+        const char* clave;
+        int32_t tipo;
+    } kTipos[] = {{"CIVIL", 7}, {"CIVIL_ALEMAN", 8},   {"CIVIL_MANEJABLE", 9}, {"CIVIL_CON_INVENTARIO", 10},
+                  {"SMITH", 6}, {"SOLDADO_ALIADO", 2}, {"SOLDADO_ALEMAN", 1}};
+    for (const auto& t : kTipos)
+        if (p->GetIntTag(t.clave, 0)) {
+            tipoPersona = t.tipo;
+            civil = t.tipo >= 7 && t.tipo <= 9 ? 1 : 0;
+            break;
+        }
+    char codigo[kLargoTextoChusma] = {};
+    p->GetCadenaTag("EVENTO_CURACION", codigo, kLargoTextoChusma, "");
+    for (int i = 0; i < 4 && codigo[0]; i++) eventoCuracion = (eventoCuracion << 8) | uint8_t(codigo[i]);
 }
 
 int ComporAliadoScript::LeeAcciones(NodoMsb* lista) {
@@ -81,14 +154,22 @@ bool ComporAliadoScript::AddPaso(AccionScript* paso) {
 
 int ComporAliadoScript::SetBicho(Bicho* dueno) {
     if (Compor::SetBicho(dueno)) return 1;
-    for (IteradorLista<AccionScript*> it(pasos); !it.IsFin(); it.Next())
-        if (it.Get()->SetBicho(dueno)) break;
-    return 0;
+    int r = 0;
+    for (IteradorLista<AccionScript*> it(pasos); !it.IsFin() && !r; it.Next()) r = it.Get()->SetBicho(dueno);
+    if (reproductor) reproductor->SetBicho(dueno);
+    if (!r && gestorPropio) r = gestorPropio->SetBicho(dueno);
+    return r;
 }
 
 void ComporAliadoScript::QuitaBicho() {
     for (IteradorLista<AccionScript*> it(pasos); !it.IsFin(); it.Next()) it.Get()->QuitaBicho();
+    if (reproductor) reproductor->ClearBicho();
+    if (gestorPropio) gestorPropio->ClearBicho();
     Compor::QuitaBicho();
+}
+
+void ComporAliadoScript::OnTeleporta() {
+    if (reproductor) reproductor->Stop();
 }
 
 void ComporAliadoScript::PostInit() {
@@ -100,6 +181,77 @@ AccionScript* ComporAliadoScript::FindPaso(int32_t tipo) {
     for (IteradorLista<AccionScript*> it(pasos); !it.IsFin(); it.Next())
         if (it.Get()->GetTipo() == tipo) return it.Get();
     return nullptr;
+}
+
+float ComporAliadoScript::VelocidadPaso(bool correr, bool mitad) const {
+    const float v = correr ? kVelocidadCorrer : kVelocidadAndar;
+    return mitad ? v * 0.5f : v;
+}
+
+int32_t ComporAliadoScript::PosturaPaso() const {
+    switch (bicho ? int32_t(bicho->tipoMotor) : 0) {
+        case 5: return 4;
+        case 6: return 1;
+        case 11:
+        case 17: return 3;
+        default: return 0;
+    }
+}
+
+int32_t ComporAliadoScript::OpcionesPaso() const {
+    const int32_t e = bicho ? int32_t(bicho->tipoMotor) : 0;
+    int32_t o = 0;
+    if (e == 1 || e == 2 || (e >= 10 && e <= 20) || e == 25 || e == 26 || (e >= 28 && e <= 32) || e == 41)
+        o = 9;
+    else if (e == 6)
+        o = 8193;
+    else if (e == 27)
+        o = 1;
+    if (modo == kModoScriptChusma) o |= 0x42;
+    return o;
+}
+
+int ComporAliadoScript::IrAPos(const PosMundo& p, bool correr, int32_t postura, uint8_t extra) {
+    if (!gestorMovimiento) return 1;
+    const bool r = postura == 0 && correr;
+    return gestorMovimiento->GoToPos(p, VelocidadPaso(r, false), r, postura, extra, PosturaPaso(), OpcionesPaso());
+}
+
+int ComporAliadoScript::IrABicho(Bicho* objetivo, bool correr, int32_t postura, int32_t aproximacion) {
+    if (!gestorMovimiento || !objetivo) return 1;
+    const bool r = postura == 0 && correr;
+    return gestorMovimiento->GoToBicho(objetivo, VelocidadPaso(r, false), r, postura, aproximacion, PosturaPaso(),
+                                       OpcionesPaso());
+}
+
+int ComporAliadoScript::IrAMejorPos(const PosMundo* posiciones, int32_t n, bool correr, int32_t postura) {
+    if (!gestorMovimiento) return 1;
+    const bool r = postura == 0 && correr;
+    int32_t i = 0;
+    if (gestorMovimiento->TestMejorPos(posiciones, n, &i, VelocidadPaso(r, false), r, PosturaPaso(),
+                                       uint32_t(OpcionesPaso())))
+        return 1;
+    return IrAPos(posiciones[i], correr, postura, 0);
+}
+
+int ComporAliadoScript::SeguirRuta(Bicho* paso, bool correr, int32_t postura) {
+    if (!gestorMovimiento || !paso) return 1;
+    const bool r = postura == 0 && correr;
+    return gestorMovimiento->SeguirRuta(paso, VelocidadPaso(r, false), r, postura, 0, PosturaPaso(), OpcionesPaso());
+}
+
+void ComporAliadoScript::GirarHacia(const PosMundo& p) {
+    const float punto[3] = {p.x, p.y, p.z};
+    if (gestorMovimiento) gestorMovimiento->GirarHaciaPos(punto);
+}
+
+bool ComporAliadoScript::IsEsperandoMotor() const {
+    return gestorMovimiento && gestorMovimiento->GetEstado() == GestorMovimiento::EN_CURSO &&
+           gestorMovimiento->IsEsperandoMotor();
+}
+
+void ComporAliadoScript::PararAnim() {
+    if (reproductor) reproductor->Stop();
 }
 
 void ComporAliadoScript::StopConPatrulla() {
@@ -135,7 +287,12 @@ int32_t ComporAliadoScript::GetPosturaSegunEstado() const {
 
 void ComporAliadoScript::Mensaje(int32_t evento, intptr_t parametro) {
     if (modo == kModoMuertoChusma) return;
-    if (evento == 4 && parametro) RecibeOrden(*reinterpret_cast<const Orden*>(parametro));
+    if (evento != 4 || !parametro) return;
+    const Orden& o = *reinterpret_cast<const Orden*>(parametro);
+    if (o.tipo == 26)
+        Teletransporta(o);
+    else
+        RecibeOrden(o);
 }
 
 void ComporAliadoScript::RecibeOrden(const Orden& o) {
@@ -149,6 +306,13 @@ void ComporAliadoScript::RecibeOrden(const Orden& o) {
             estado = (estado & ~0x1000u) | 0x2000;
             quiereCombatir = 0;
             return;
+        case 154:
+            if (bicho && (bicho->flagsEstado & kBichoEnVentanaChusma)) {
+                bicho->ClearVentana();
+                if (gestorMovimiento) gestorMovimiento->CambiarPostura(GetPosturaSegunEstado(), nullptr);
+                IniciaAutonomo();
+            }
+            break;
         case 138:
         case 139:
         case 140:
@@ -158,8 +322,7 @@ void ComporAliadoScript::RecibeOrden(const Orden& o) {
         case 149:
         case 150:
         case 153:
-        case 154:
-            // Defence, posts and windows come with the crowd's autonomous life.
+            // Defence and posts come with the crowd's autonomous life.
             break;
         default: EntregaOrdenAPaso(o);
     }
@@ -168,6 +331,7 @@ void ComporAliadoScript::RecibeOrden(const Orden& o) {
 
 void ComporAliadoScript::EntregaOrdenAPaso(const Orden& o) {
     if (estado & kImpactoPendiente) return;
+    if (bicho && (bicho->flagsEstado & kBichoEnVentanaChusma) && o.tipo != 137) bicho->ClearVentana();
     AccionScript* paso = FindPaso(GetTipoAccionScript(o.tipo));
     if (pasoActivo && pasoActivo->IsEjecutando()) {
         if (pasoActivo->ProcesaOrden(o)) {
@@ -191,48 +355,150 @@ void ComporAliadoScript::EntregaOrdenAPaso(const Orden& o) {
 }
 
 void ComporAliadoScript::IniciaPaso(AccionScript* paso, const Orden& o) {
+    TerminaFase();
     TerminaTarea();
     SetModo(kModoAccionChusma);
     SetTareaAccion(1);
-    faseAccion = 0;
+    SetOpcionModelo(false);
     paso->Ejecuta(o);
     if (paso->IsEjecutando()) pasoActivo = paso;
 }
 
-int32_t ComporAliadoScript::TareaDeModo() const { return modo == kModoAccionChusma ? tareaAccion : 0; }
+int32_t ComporAliadoScript::TareaDeModo() const {
+    switch (modo) {
+        case kModoScriptChusma: return tareaScript;
+        case kModoAutonomoChusma: return tareaAuto;
+        case kModoAccionChusma: return tareaAccion;
+        default: return 0;
+    }
+}
 
-void ComporAliadoScript::AvisaCambio(int32_t modoAntes, int32_t tareaAntes) {
-    if (s_CambioModo && (modo != modoAntes || TareaDeModo() != tareaAntes)) s_CambioModo(bicho, modo, TareaDeModo());
+void ComporAliadoScript::AvisaCambio() {
+    const int32_t tarea = TareaDeModo();
+    if (modo == modoAvisado && tarea == tareaAvisada) return;
+    modoAvisado = modo;
+    tareaAvisada = tarea;
+    if (s_CambioModo) s_CambioModo(bicho, modo, tarea);
 }
 
 void ComporAliadoScript::SetModo(int32_t m) {
-    const int32_t antes = modo, tarea = TareaDeModo();
-    if (m != modo) modoAnterior = modo;
+    modoAnterior = modo;
+    if (m == modo) return;
+    if (bicho && m == kModoScriptChusma) bicho->flagsEstado |= kBichoGuionizadoChusma;
+    if (bicho && (m == kModoAutonomoChusma || m == kModoAccionChusma)) bicho->flagsEstado &= ~kBichoGuionizadoChusma;
+    if (m == kModoAccionChusma) sinVuelta = 1;
     modo = m;
-    AvisaCambio(antes, tarea);
+    if (m == kModoMuertoChusma) SetOpcionModelo(true);
+    AvisaCambio();
 }
 
 void ComporAliadoScript::SetTareaAccion(int32_t t) {
-    const int32_t tarea = TareaDeModo();
     tareaAccion = t;
-    AvisaCambio(modo, tarea);
+    AvisaCambio();
 }
 
 void ComporAliadoScript::TerminaTarea() {
-    if (modo == kModoAccionChusma && pasoActivo && pasoActivo->IsEjecutando()) pasoActivo->Terminar(TERMINA_AS_PROPIA);
+    if (modo == kModoAccionChusma) {
+        if (tareaAccion == 1 && pasoActivo && pasoActivo->IsEjecutando()) pasoActivo->Terminar(TERMINA_AS_PROPIA);
+        pasoActivo = nullptr;
+        tareaAccion = 0;
+    } else if (modo == kModoAutonomoChusma) {
+        tareaAuto = 0;
+    } else if (modo == kModoScriptChusma) {
+        tareaScript = 0;
+    }
+    faseScript = faseAuto = faseAccion = 0;
+}
+
+void ComporAliadoScript::TerminaFase() { faseScript = faseAuto = faseAccion = 0; }
+
+void ComporAliadoScript::DecideSiguiente() {
+    if (continuarScript) {
+        // No script runs yet: an interrupted one is dropped.
+        continuarScript = 0;
+        return;
+    }
+    if (modo == kModoInicioChusma || modo == kModoAutonomoChusma || modo == kModoAccionChusma) IniciaAutonomo();
+}
+
+void ComporAliadoScript::IniciaAutonomo() {
+    TerminaFase();
+    TerminaTarea();
+    SetModo(kModoAutonomoChusma);
+    tareaAuto = 1;
+    AvisaCambio();
+    SetOpcionModelo(true);
+}
+
+void ComporAliadoScript::SetOpcionModelo(bool activa) {
+    if (!bicho || activa == (opcionModelo != 0)) return;
+    if (activa)
+        bicho->ApplyOpcionModelo();
+    else
+        bicho->ResetOpcionModelo();
+    opcionModelo = activa ? 1 : 0;
+}
+
+void ComporAliadoScript::PrimerTick() {
+    if (gestorMovimiento) gestorMovimiento->CambiarPosturaB(posturaInicial < 0 ? 0 : posturaInicial, nullptr);
+    IniciaAutonomo();
+}
+
+int ComporAliadoScript::Teletransporta(const Orden& o) {
+    if (bicho && bicho->estadoLogico && bicho->estadoLogico->IsEnVentana()) {
+        CambiarPosturaYa(GetPosturaSegunEstado());
+        bicho->ClearVentana();
+    }
+    if (bicho && bicho->dentroDe) return TeletransportaVehiculo(bicho->dentroDe, o);
+    if (pasoActivo && pasoActivo->IsEjecutando() && !pasoActivo->PermiteTeleporta()) {
+        if (!pasoActivo->IsInterrumpible()) return 0;
+        pasoActivo->Terminar(TERMINA_AS_TELEPORTE);
+    }
     pasoActivo = nullptr;
+    sinVuelta = 1;
+    IniciaAutonomo();
+    if (estadoHerido == 2) {
+        if (eventoCuracion && g_Mundo && g_Mundo->mision) g_Mundo->mision->LanzaEvento(eventoCuracion);
+        estadoHerido = 1;
+    }
+    const PosMundo p = PosOrdenAS(o);
+    return p.poligono && ColocaChusma(bicho, p) ? 1 : 0;
+}
+
+int ComporAliadoScript::TeletransportaVehiculo(Bicho* vehiculo, const Orden& o) {
+    if (!vehiculo || !vehiculo->habitaculo) return 0;
+    bool abierto = false;
+    for (const PlazaHabitaculo& p : vehiculo->habitaculo->plazas) abierto = abierto || (p.marca & 1);
+    const PosMundo p = PosOrdenAS(o);
+    if (!abierto || !p.poligono || !ColocaChusma(vehiculo, p)) return 0;
+    vehiculo->NotifyEvento(80, 0);
+    return 1;
 }
 
 void ComporAliadoScript::Update() {
-    if (modo == kModoAccionChusma && tareaAccion == 1 && pasoActivo) {
-        if (pasoActivo->IsEjecutando()) pasoActivo->UpdateActiva();
-        if (!pasoActivo->IsEjecutando()) {
-            AccionScript* siguiente =
-                ordenPendiente.tipo ? FindPaso(GetTipoAccionScript(ordenPendiente.tipo)) : nullptr;
-            const Orden orden = ordenPendiente;
-            pasoActivo = nullptr;
-            ordenPendiente = Orden{};
-            if (siguiente) IniciaPaso(siguiente, orden);
+    if (avanzar) {
+        avanzar = 0;
+        DecideSiguiente();
+    }
+    if (modo != kModoMuertoChusma) {
+        if (reproductor) reproductor->Update();
+        if (gestorPropio && gestorMovimiento == gestorPropio.get() && bicho) gestorPropio->Update();
+    }
+    if (modo == kModoInicioChusma) {
+        PrimerTick();
+    } else if (modo == kModoAccionChusma && tareaAccion == 1) {
+        if (!pasoActivo) {
+            DecideSiguiente();
+        } else {
+            if (pasoActivo->IsEjecutando()) pasoActivo->UpdateActiva();
+            if (!pasoActivo->IsEjecutando()) {
+                AccionScript* siguiente =
+                    ordenPendiente.tipo ? FindPaso(GetTipoAccionScript(ordenPendiente.tipo)) : nullptr;
+                const Orden orden = ordenPendiente;
+                pasoActivo = nullptr;
+                ordenPendiente = Orden{};
+                if (siguiente) IniciaPaso(siguiente, orden);
+            }
         }
     }
     if (bicho && bicho->interfaz)
@@ -243,7 +509,40 @@ void ComporAliadoScript::Update() {
 int ComporAliadoScript::Serializa(int grabar, StreamGrabacion* s) {
     if (Compor::Serializa(grabar, s)) return 1;
     if (!activo) return 0;
-    return SerializaPasos(grabar, s);
+    // The movement manager: a presence word, then its block.
+    uint32_t presente = grabar && gestorPropio ? 1 : 0;
+    s->SerializaUint32(grabar, presente);
+    if (s->HayError()) return 1;
+    if (!grabar) {
+        if (gestorMovimiento == gestorPropio.get()) gestorMovimiento = nullptr;
+        gestorPropio.reset(presente ? new (std::nothrow) GestorMovimiento : nullptr);
+        if (presente && !gestorPropio) return 1;
+        if (gestorPropio) gestorMovimiento = gestorPropio.get();
+    }
+    if (gestorPropio && gestorPropio->Serializa(grabar, s)) {
+        if (!grabar) LiberaComponentes();
+        return 1;
+    }
+    // The modes with their tasks and phases, the state word and the bookkeeping bytes.
+    for (int32_t* v : {&modo, &modoAnterior, &tareaScript, &faseScript, &tareaAuto, &faseAuto, &tareaAccion,
+                       &faseAccion, &tipoPersona, &posturaInicial, &estadoHerido, &eventoCuracion})
+        s->SerializaInt32(grabar, *v);
+    s->SerializaUint32(grabar, estado);
+    for (uint8_t* v : {&quiereCombatir, &continuarScript, &sinVuelta, &avanzar, &opcionModelo, &civil})
+        s->SerializaUint8(grabar, *v);
+    const bool modoValido = (modo >= kModoInicioChusma && modo <= 6) || modo == 8;
+    if (s->HayError() || (!grabar && !modoValido) || SerializaPasos(grabar, s)) {
+        if (!grabar) {
+            if (!s->HayError()) s->MarcaError("crowd person mode out of range");
+            LiberaComponentes();
+        }
+        return 1;
+    }
+    if (!grabar) {
+        modoAvisado = modo;
+        tareaAvisada = TareaDeModo();
+    }
+    return 0;
 }
 
 int ComporAliadoScript::SerializaPasos(int grabar, StreamGrabacion* s) {

@@ -1,6 +1,6 @@
-// Stand-in for the crowd person's behaviour until it is built: it keeps the scripted steps of its
-// ACCIONES list, hands them the player's orders (message 4) and runs the active one in the action
-// mode (4); no components, script, autonomous life or reactions.
+// The crowd person's behaviour: its scripted steps (ACCIONES), the player's orders handed to them
+// (message 4) and run in the action mode (4), its movement manager and animation player, the mode
+// switch and the teleport order. The script, autonomous, stun and flight ticks do nothing yet.
 #pragma once
 
 #include "Juego/Comportamientos/Compor.h"
@@ -8,12 +8,16 @@
 #include "utils/ListaEnlazada.h"
 
 #include <cstdint>
+#include <memory>
 
 class AccionScript;
 class GestorMovimiento;
+class ReproductorAnim;
+struct PosMundo;
 
 class ComporAliadoScript : public Compor {
 public:
+    ComporAliadoScript();
     ~ComporAliadoScript() override;
 
     void Libera() override;
@@ -25,6 +29,7 @@ public:
     int SetBicho(Bicho* dueno) override;
     void QuitaBicho() override;
     void PostInit() override;
+    void OnTeleporta() override;
     // The base's block, then the step part: the pending order, the steps by kind and the active
     // step's kind. 1 on a bad kind, count, reference or pending order type.
     int Serializa(int grabar, StreamGrabacion* s) override;
@@ -37,21 +42,44 @@ public:
     void TerminaTarea();
     void SetModo(int32_t m);
     void SetTareaAccion(int32_t t);
+    // Ends the phase of every mode (all three phases become 0).
+    void TerminaFase();
+    // The next activity: the interrupted script's resumption, or the autonomous life.
+    void DecideSiguiente();
+    void IniciaAutonomo();
+    // Mode 1: the initial posture, then the autonomous life.
+    void PrimerTick();
+    void SetOpcionModelo(bool activa);
+    // Order 26: places the person (or the carrier it rides in) at the order's point.
+    int Teletransporta(const Orden& o);
+    int TeletransportaVehiculo(Bicho* vehiculo, const Orden& o);
     // The first step of the list of that kind; null for kind 0 or none listed.
     AccionScript* FindPaso(int32_t tipo);
     // Appends a step; false when the list is being walked or has no room (the caller keeps it).
     bool AddPaso(AccionScript* paso);
 
-    // The movement services the steps call; without a movement manager they do nothing and the
-    // status is idle (3).
-    void StopConPatrulla();
-    void Stop();
-    void AbortaOrden();
-    int32_t GetEstadoMovimiento() const;
-    void CambiarPosturaHacia(int32_t postura, Bicho* objeto);
+    // The movement services the steps call; without a movement manager they do nothing (orders
+    // answer 1) and the status is idle (3). Virtual so that the steps' tests can watch them.
+    virtual int IrAPos(const PosMundo& p, bool correr, int32_t postura, uint8_t extra);
+    virtual int IrABicho(Bicho* objetivo, bool correr, int32_t postura, int32_t aproximacion);
+    // Goes to the reachable one of "n" positions with the shortest path.
+    virtual int IrAMejorPos(const PosMundo* posiciones, int32_t n, bool correr, int32_t postura);
+    virtual int SeguirRuta(Bicho* paso, bool correr, int32_t postura);
+    virtual void GirarHacia(const PosMundo& p);
+    bool IsEsperandoMotor() const;
+    void PararAnim();
+    virtual void StopConPatrulla();
+    virtual void Stop();
+    virtual void AbortaOrden();
+    virtual int32_t GetEstadoMovimiento() const;
+    virtual void CambiarPosturaHacia(int32_t postura, Bicho* objeto);
     void CambiarPosturaYa(int32_t postura);
     // The walking posture: 5 lying or crouched, the logical posture above 8, else 0.
     int32_t GetPosturaSegunEstado() const;
+    // The speed, movement kind and path options of every walking request, from the body state.
+    float VelocidadPaso(bool correr, bool mitad) const;
+    int32_t PosturaPaso() const;
+    int32_t OpcionesPaso() const;
 
     // The step part of the saved block.
     int SerializaPasos(int grabar, StreamGrabacion* s);
@@ -65,7 +93,14 @@ public:
 
     uint32_t estado = 0x1000;
     uint8_t quiereCombatir = 0;
-    GestorMovimiento* gestorMovimiento = nullptr; // not created by the stand-in
+    // The owned manager; tests may point gestorMovimiento at another.
+    std::unique_ptr<GestorMovimiento> gestorPropio;
+    GestorMovimiento* gestorMovimiento = nullptr;
+    std::unique_ptr<ReproductorAnim> reproductor;
+    int32_t tareaScript = 0;
+    int32_t faseScript = 0;
+    int32_t tareaAuto = 0;
+    int32_t faseAuto = 0;
     int32_t tareaAccion = 0;
     int32_t faseAccion = 0;
     AccionScript* pasoActivo = nullptr;
@@ -73,11 +108,29 @@ public:
     int32_t modo = 1;
     int32_t modoAnterior = 1;
     ListaEnlazada<AccionScript*> pasos;
+    uint8_t continuarScript = 0;
+    uint8_t sinVuelta = 0;
+    uint8_t avanzar = 0;
+    uint8_t opcionModelo = 0;
+    uint8_t civil = 0;
+    int32_t tipoPersona = 0;
+    // POSTURA_INICIAL as a logical posture; -1 none.
+    int32_t posturaInicial = -1;
+    int32_t estadoHerido = 0;
+    int32_t eventoCuracion = 0;
+
+    static constexpr float kVelocidadAndar = 3.0f;
+    static constexpr float kVelocidadCorrer = 5.5f;
 
 private:
     void LiberaPasos();
     // The task of the current mode, as the report shows it.
     int32_t TareaDeModo() const;
-    void AvisaCambio(int32_t modoAntes, int32_t tareaAntes);
+    // Reports the mode and task when they differ from the last reported pair.
+    void AvisaCambio();
+    void LiberaComponentes();
+    void LeeClaves(NodoMsb* p);
+    int32_t modoAvisado = 1;
+    int32_t tareaAvisada = 0;
     int LeeAcciones(NodoMsb* lista);
 };
