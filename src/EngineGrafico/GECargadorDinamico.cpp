@@ -15,6 +15,7 @@ namespace {
 constexpr float kEscalas[6] = {1.0f, 0.7f, 0.5f, 0.35f, 0.25f, 0.17f};
 constexpr uint32_t kVersion1 = 0x10000, kVersion2 = 0x20000;
 constexpr uint32_t kCabecera = 12, kDescriptor = 36;
+bool g_cargaSincrona = false;
 
 // Reads n bytes at an offset, all or nothing.
 bool LeeBloque(const LecturaPosicional& f, uint64_t offset, uint64_t n, std::vector<uint8_t>& v) {
@@ -30,8 +31,12 @@ GECargadorDinamico::~GECargadorDinamico() {
     claves.Vacia();
 }
 
+void GECargadorDinamico::SetCargaSincrona(bool sincrona) { g_cargaSincrona = sincrona; }
+
+bool GECargadorDinamico::IsCargaSincrona() { return g_cargaSincrona; }
+
 GECargadorDinamico* GECargadorDinamico::Crea() {
-    if (!g_Opciones || g_Opciones->cargaDinamica) {
+    if (!g_cargaSincrona && (!g_Opciones || g_Opciones->cargaDinamica)) {
         auto* c = new (std::nothrow) GECargadorDinamicoHilo();
         if (c && c->CreaCola(kTamanoColaPartida)) return c;
         delete c;

@@ -56,9 +56,13 @@ public:
     GECargadorDinamico(const GECargadorDinamico&) = delete;
     GECargadorDinamico& operator=(const GECargadorDinamico&) = delete;
 
-    // The loader a mission uses: with a worker and a ring of 300 while "CARGADINAMICA" is on,
-    // else without a thread. Null when it cannot be set up.
+    // The loader a mission uses: with a worker and a ring of 300 while "CARGADINAMICA" is on and
+    // no synchronous loading is asked for, else without a thread. Null when it cannot be set up.
     static GECargadorDinamico* Crea();
+    // A run that must draw the same at any speed loads its tiles in the caller's thread, so that
+    // the frame a tile arrives on never depends on the machine's load.
+    static void SetCargaSincrona(bool sincrona);
+    static bool IsCargaSincrona();
 
     // Release: clears the initialised flag and returns its old value; closes the files.
     virtual bool Libera();

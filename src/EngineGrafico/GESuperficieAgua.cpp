@@ -9,17 +9,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
-// The phases' own generator: the game's deterministic ones are left alone.
-Aleatorio& AleatorioAgua() {
-    static Aleatorio a = [] {
-        Aleatorio g;
-        g.SetSemillaNombre("AGUA");
-        return g;
-    }();
-    return a;
+// The phases' own generator, seeded by the surface's name: the game's deterministic ones are left
+// alone and a surface ripples alike at every load.
+Aleatorio AleatorioAgua(const char (&nombre)[8]) {
+    Aleatorio g;
+    g.SetSemillaNombre(("AGUA" + std::string(nombre, strnlen(nombre, sizeof nombre))).c_str());
+    return g;
 }
 
 // cos of a phase in degrees, through the binary angle of the phase reduced modulo 360.
@@ -147,14 +146,15 @@ int GESuperficieAgua::Lee(GEAgua* a, Fichero* f) {
     flujoY = 0.0f;
     reposoU.resize(V);
     reposoV.resize(V);
+    Aleatorio fases = AleatorioAgua(nombre);
     for (uint32_t i = 0; i < V; i++) {
         VerticeAgua& v = vertices[i];
         v.velocidad1 *= 0.3f;
         v.velocidad2 *= 0.3f;
         reposoU[i] = v.u;
         reposoV[i] = v.v;
-        v.fase1 = float(AleatorioAgua().Next() % 360);
-        v.fase2 = float(AleatorioAgua().Next() % 360);
+        v.fase1 = float(fases.Next() % 360);
+        v.fase2 = float(fases.Next() % 360);
     }
     bool primera = true;
     for (const FilaAgua& fila : filas) {

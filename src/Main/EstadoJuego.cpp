@@ -10,6 +10,7 @@
 #include "Main/VentanaPrincipal.h"
 #include "Red/PartidaRed.h"
 #include "Sonido/GestorEventosInput.h"
+#include "Sonido/GestorRaton.h"
 #include "Sonido/MapeadorInput.h"
 #include "Ventanas/GestorVentanas.h"
 #include "utils/Opciones.h"
@@ -21,6 +22,53 @@ void PausaSonidosMundo() {
 
 void ReanudaSonidosMundo() {
     if (GestorSndFis* s = g_Mundo ? g_Mundo->GetGestorSndFis() : nullptr) s->ReanudaTodo();
+}
+
+namespace {
+
+EventoInput MovimientoEn(int32_t x, int32_t y) {
+    EventoInput e;
+    e.tipo = EVT_RATON_MOVIDO;
+    e.a = x;
+    e.b = y;
+    return e;
+}
+
+} // namespace
+
+void ActualizaRatonRelativo() {
+    SupraInterfaz* s = g_SupraInterfaz;
+    GestorRaton* raton = g_GestorRaton;
+    if (!s || !raton || !g_GestorAplicacion) return;
+    if (s->ratonRelativo) {
+        const bool recortado = s->arrastreRecortado != 0;
+        if (raton->IsCapturado() && raton->IsConClip() != recortado) raton->Libera();
+        if (!raton->IsCapturado()) {
+            int32_t x = 0, y = 0;
+            raton->GetPosicionFija(x, y);
+            raton->Captura(x, y);
+            if (recortado) {
+                const GERectangulo& r = s->rectArrastre;
+                raton->SetRectClip(RectClip{r.x, r.y, r.ancho, r.alto});
+                raton->GetPosicion(x, y);
+                g_GestorAplicacion->OnEventoInput(MovimientoEn(x, y));
+            } else {
+                raton->SetPosicion(s->posRaton[0], s->posRaton[1]);
+            }
+        }
+        if (!recortado) {
+            const MovimientoRaton m = raton->GetMovimiento();
+            s->movimientoRaton[0] = m.dx;
+            s->movimientoRaton[1] = m.dy;
+        }
+    } else if (raton->IsCapturado()) {
+        if (raton->IsConClip()) {
+            int32_t x = 0, y = 0;
+            raton->GetPosicionCaptura(x, y);
+            g_GestorAplicacion->OnEventoInput(MovimientoEn(x, y));
+        }
+        raton->Libera();
+    }
 }
 
 int EstadoJuego::Init() {
@@ -42,6 +90,7 @@ void EstadoJuego::Update() {
     if (!g_SupraInterfaz) return;
     RefrescaMapeador();
     g_SupraInterfaz->Update(1);
+    ActualizaRatonRelativo();
 }
 
 void EstadoJuego::Draw(GEAreaDibujo& area) {
@@ -86,10 +135,13 @@ void EstadoJuego::Activa() {
     // The world's sounds paused on leaving sound again.
     if (sonidosPausados) ReanudaSonidosMundo();
     sonidosPausados = false;
+    // Relative movement has no pointer of its own.
+    if (g_SupraInterfaz->ratonRelativo) Servicio(g_GestorAplicacion).ShowCursor(false);
 }
 
 void EstadoJuego::Desactiva() {
     if (!g_SupraInterfaz) return;
+    if (g_GestorRaton && g_GestorRaton->IsCapturado()) g_GestorRaton->Libera();
     // No key stays held for the mapper across the switch.
     if (MapeadorInput* m = Servicio(g_GestorAplicacion).GetMapeador()) {
         m->GetTeclado().Limpia();
@@ -97,6 +149,7 @@ void EstadoJuego::Desactiva() {
     }
     PausaSonidosMundo();
     sonidosPausados = true;
+    if (g_SupraInterfaz->ratonRelativo) Servicio(g_GestorAplicacion).ShowCursor(true);
     if (GestorVentanas* g = g_SupraInterfaz->GetGestorVentanas()) g->ReleaseCaptura(g->capturada);
 }
 
@@ -129,6 +182,7 @@ void EstadoJuegoRed::Update() {
         p->RunTurno();
     else
         g_SupraInterfaz->Update(1);
+    ActualizaRatonRelativo();
 }
 
 void EstadoJuegoRed::Draw(GEAreaDibujo& area) {
@@ -145,6 +199,7 @@ void EstadoJuegoRed::OnInput(const EventoInput& evento) {
 
 void EstadoJuegoRed::Desactiva() {
     if (!g_SupraInterfaz) return;
+    if (g_GestorRaton && g_GestorRaton->IsCapturado()) g_GestorRaton->Libera();
     if (MapeadorInput* m = Servicio(g_GestorAplicacion).GetMapeador()) {
         m->GetTeclado().Limpia();
         m->GetBotonesRaton().Limpia();

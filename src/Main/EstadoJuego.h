@@ -7,6 +7,9 @@
 // overlay that shows the game behind it, is entered. Nothing without a world.
 void PausaSonidosMundo();
 void ReanudaSonidosMundo();
+// Each frame of a mission state: takes or gives back the captured mouse as the game screen asks
+// for relative movement, and hands it the frame's movement.
+void ActualizaRatonRelativo();
 
 class EstadoJuego : public EstadoConVentanas {
 public:

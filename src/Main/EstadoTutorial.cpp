@@ -1,6 +1,8 @@
 // State 12: the tutorial.
 #include "Main/EstadoTutorial.h"
 
+#include "Main/EstadoJuego.h"
+
 #include "Pantalla/Briefing/BriefingMision.h"
 #include "Pantalla/Briefing/ReproductorBriefing.h"
 #include "Pantalla/SupraInterfaz/SupraInterfaz.h"
@@ -88,6 +90,7 @@ void EstadoTutorial::Update() {
         }
         script->Update();
         g_SupraInterfaz->Update(1);
+        ActualizaRatonRelativo();
         reproductor->ActualizaEnCurso();
     }
     if (script->terminado && g_GestorAplicacion) g_GestorAplicacion->PideEstado(ESTADO_JUEGO);

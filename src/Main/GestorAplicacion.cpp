@@ -890,7 +890,8 @@ void GestorAplicacion::ActualizaPosicionCursor() {
 }
 
 void GestorAplicacion::DrawCursor(GEAreaDibujo& area) {
-    if (IsPresentSuprimido() || !cursorVisible_ || !elementoCursor_) return;
+    // No pointer until the mouse has been seen over the window: a run without a player shows none.
+    if (IsPresentSuprimido() || !cursorVisible_ || !elementoCursor_ || !ratonVisto_) return;
     // A magnifier pointer: the lens (its second form for kind 2), then its outline, opaque.
     const int32_t lupa = GestorCursores::GetTipoLupa(cursorActual_);
     if (lupa && lentes_) lentes_->cursor.Draw(area, elementoCursor_->x, elementoCursor_->y, lupa == 2);

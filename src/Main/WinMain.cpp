@@ -1,6 +1,8 @@
 // Start-up in its fixed order, the main loop and shut-down in reverse.
 #include "Main/WinMain.h"
 
+#include "EngineGrafico/AjustesDibujo.h"
+#include "EngineGrafico/GECargadorDinamico.h"
 #include "Desarrollo/ListaDialogos.h"
 #include "Desarrollo/TablaTrazas.h"
 #include "Pantalla/AccionesInterfaz/TablasAcciones.h"
@@ -453,6 +455,10 @@ bool Programa::AplicaOpciones() {
     if (!desarrollo.Lee(*g_OpcionesLinea)) return false;
     // Nobody sees a run without a player nor one under "NoDraw": not even its loading screens are shown.
     PlataformaPantallaSinPresentar(desarrollo.IsEjecucionTicks() || g_OpcionesLinea->Existe("NoDraw"));
+    // A run of ticks draws from its ticks alone, however loaded the machine: tiles come in the
+    // frame that asks for them and the drawing's speed picks no cheaper level.
+    GECargadorDinamico::SetCargaSincrona(desarrollo.IsEjecucionTicks());
+    FijaNivelRapido(desarrollo.IsEjecucionTicks() ? 0 : -1);
     char valor[260];
     if (g_OpcionesLinea->GetValorUnico("Warp", valor, 256)) {
         if (!IsNombreMisionValido(valor)) {

@@ -71,3 +71,8 @@ void PlataformaRatonAcumula(int32_t dx, int32_t dy, int32_t rueda);
 void PlataformaRatonRelativo(bool activo);
 // Puts the system cursor at a client position of the main window.
 void PlataformaRatonColoca(int32_t x, int32_t y);
+// The system cursor in desktop coordinates: false (nothing written) without a display.
+bool PlataformaCursorEscritorio(int32_t& x, int32_t& y);
+// Moves the system cursor to a desktop position: false without a display or where the display
+// does not let programs move it.
+bool PlataformaCursorColocaEscritorio(int32_t x, int32_t y);

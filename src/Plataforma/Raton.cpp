@@ -60,3 +60,16 @@ void PlataformaRatonColoca(int32_t x, int32_t y) {
     if (!ventana) ventana = SDL_GetKeyboardFocus();
     if (ventana) SDL_WarpMouseInWindow(ventana, x, y);
 }
+
+bool PlataformaCursorEscritorio(int32_t& x, int32_t& y) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    int mx = 0, my = 0;
+    SDL_GetGlobalMouseState(&mx, &my);
+    x = mx;
+    y = my;
+    return true;
+}
+
+bool PlataformaCursorColocaEscritorio(int32_t x, int32_t y) {
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_WarpMouseGlobal(x, y) == 0;
+}

@@ -65,12 +65,15 @@ int16_t GetEstadoTecla(int teclaVirtual) {
 }
 
 bool GetPosCursor(int32_t& x, int32_t& y) {
+    if (PlataformaCursorEscritorio(x, y)) return true;
     x = g_cursorX;
     y = g_cursorY;
     return true;
 }
 
 bool SetPosCursor(int32_t x, int32_t y) {
+    int32_t ahoraX = 0, ahoraY = 0;
+    if (PlataformaCursorEscritorio(ahoraX, ahoraY)) return PlataformaCursorColocaEscritorio(x, y);
     g_cursorX = x;
     g_cursorY = y;
     return true;

@@ -12,8 +12,8 @@ void EsperaMilisegundosFloat(float ms);
 
 // The state of a virtual key (high bit: down). Returns 0 until the input devices are built.
 int16_t GetEstadoTecla(int teclaVirtual);
-// The cursor in screen coordinates. Until the main window tracks the system cursor these keep
-// the last position set.
+// The system cursor in desktop coordinates; SetPosCursor is false where the display does not let
+// programs move it. Without a display (tools, tests) they keep the last position set.
 bool GetPosCursor(int32_t& x, int32_t& y);
 bool SetPosCursor(int32_t x, int32_t y);
 // Copies a file (program paths); with "fallaSiExiste" an existing target fails. True on success.

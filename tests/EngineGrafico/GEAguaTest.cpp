@@ -159,6 +159,22 @@ struct SuperficieLeida {
 
 } // namespace
 
+// A surface read again (the mission loaded again in the same run) ripples from the same phases.
+TEST(GESuperficieAgua, CadaLecturaEmpiezaConLasMismasFases) {
+    const AguaEscrita e = AguaSimple({SuperficieRectangular("Rio_Norte", 0, 8, 10, 24, 18, 8)});
+    SuperficieLeida a(e), b(e);
+    ASSERT_NE(a.s, nullptr);
+    ASSERT_NE(b.s, nullptr);
+    ASSERT_EQ(a.s->vertices.size(), b.s->vertices.size());
+    bool variadas = false;
+    for (size_t i = 0; i < a.s->vertices.size(); i++) {
+        EXPECT_EQ(a.s->vertices[i].fase1, b.s->vertices[i].fase1) << i;
+        EXPECT_EQ(a.s->vertices[i].fase2, b.s->vertices[i].fase2) << i;
+        variadas = variadas || a.s->vertices[i].fase1 != a.s->vertices[0].fase1;
+    }
+    EXPECT_TRUE(variadas);
+}
+
 TEST(GESuperficieAgua, VerticesMarcasYFlujo) {
     SuperficieLeida l(AguaSimple({SuperficieRectangular("Rio_Norte", 0, 8, 10, 24, 18, 8)}));
     ASSERT_NE(l.s, nullptr);

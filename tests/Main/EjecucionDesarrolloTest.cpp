@@ -186,8 +186,9 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
         KSTV_BINARIO, {"-Warp", "PUERTO", "-Ticks", "200", "-GrabaPartida", "a.sav", "-Captura", "ref.bmp"}, dir.Ruta(),
         entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
-    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"}, dir.Ruta(),
-                       entorno, 0, 15, 300);
+    r = EjecutaProceso(KSTV_BINARIO,
+                       {"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav", "-Captura", "b.bmp"},
+                       dir.Ruta(), entorno, 0, 15, 300);
     ASSERT_EQ(r.codigo, 0) << r.salida;
     const std::string a = LeeFichero(dir / "a.sav"), b = LeeFichero(dir / "b.sav");
     ASSERT_GT(a.size(), kPosVueltas + 4);
@@ -207,6 +208,16 @@ TEST(EjecucionDesarrollo, IdaYVueltaSinJugadorDaLosMismosBytes) {
     EXPECT_EQ(Le32(bmp, 18), 640u);
     EXPECT_EQ(Le32(bmp, 22), 480u);
     EXPECT_EQ(uint8_t(bmp[28]), 24);
+    // The loaded game shows what the saved one showed, characters and pointer-less view included,
+    // above the basin (the water's ripples are not in the save).
+    const std::string cargada = LeeFichero(dir / "b.bmp");
+    ASSERT_EQ(cargada.size(), bmp.size());
+    constexpr size_t kFila = 640 * 3, kFilaAgua = 320;
+    const size_t datos = Le32(bmp, 10), tierra = datos + (480 - kFilaAgua) * kFila;
+    ASSERT_EQ(Le32(cargada, 10), datos);
+    size_t distintos = 0;
+    for (size_t i = tierra; i < datos + 480 * kFila; i++) distintos += bmp[i] != cargada[i];
+    EXPECT_EQ(distintos, 0u);
 
     // A cut save is refused, naming the file, and the run leaves with 1 at once.
     ASSERT_TRUE(EscribeFichero(dir / "corta.sav", a.substr(0, a.size() / 2)));

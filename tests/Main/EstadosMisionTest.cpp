@@ -20,6 +20,7 @@
 #include "Main/EstadoTutorial.h"
 #include "Juego/Sonidos/GestorSndFis.h"
 #include "Main/EstadoJuego.h"
+#include "Sonido/GestorRaton.h"
 #include "Main/GestorAplicacion.h"
 #include "Main/PeticionAplicacion.h"
 #include "Red/ModoJuegoRed.h"
@@ -194,6 +195,63 @@ TEST_F(EstadosMision, LosSonidosDelMundoSePausanFueraDelJuego) {
     juegoEstado->Desactiva();
     Estado<EstadoAplicacion>(ESTADO_INVENTARIO)->Activa();
     EXPECT_EQ(sonidos->pausado, 0) << "the inventory lets the world sound behind it";
+    g_SupraInterfaz = nullptr;
+}
+
+// The game screen's wish for relative movement takes the mouse: free at the screen's pointer with
+// the frame's movement handed over, or clipped to a drag rectangle from its centre; switching kind
+// takes it again; no wish, or leaving the game, gives it back where it was taken.
+TEST_F(EstadosMision, ElRatonRelativoSeTomaYSeDevuelveComoPideLaPantalla) {
+    SupraInterfaz supra;
+    g_SupraInterfaz = &supra;
+    GestorRaton raton;
+    g_GestorRaton = &raton;
+    raton.SetPosicionFija(300, 200);
+    supra.posRaton[0] = 100;
+    supra.posRaton[1] = 50;
+
+    ActualizaRatonRelativo();
+    EXPECT_FALSE(raton.IsCapturado()) << "nothing asked";
+
+    supra.ratonRelativo = 1;
+    raton.SetMovimiento(3, -2, 0);
+    ActualizaRatonRelativo();
+    ASSERT_TRUE(raton.IsCapturado());
+    EXPECT_FALSE(raton.IsConClip());
+    int32_t x = 0, y = 0;
+    raton.GetPosicion(x, y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    raton.GetPosicionCaptura(x, y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+    EXPECT_EQ(supra.movimientoRaton[0], 3);
+    EXPECT_EQ(supra.movimientoRaton[1], -2);
+
+    supra.arrastreRecortado = 1;
+    supra.rectArrastre = GERectangulo{10, 20, 200, 100};
+    supra.movimientoRaton[0] = supra.movimientoRaton[1] = 0;
+    ActualizaRatonRelativo();
+    ASSERT_TRUE(raton.IsCapturado());
+    EXPECT_TRUE(raton.IsConClip());
+    EXPECT_TRUE(gestor.IsRatonVisto());
+    EXPECT_EQ(gestor.GetRatonX(), 110) << "a move to the rectangle's centre";
+    EXPECT_EQ(gestor.GetRatonY(), 70);
+    EXPECT_EQ(supra.movimientoRaton[0], 0) << "a clipped drag hands over no movement";
+
+    supra.ratonRelativo = 0;
+    ActualizaRatonRelativo();
+    EXPECT_FALSE(raton.IsCapturado());
+    EXPECT_EQ(gestor.GetRatonX(), 300) << "back where the capture started";
+    EXPECT_EQ(gestor.GetRatonY(), 200);
+
+    supra.ratonRelativo = 1;
+    ActualizaRatonRelativo();
+    ASSERT_TRUE(raton.IsCapturado());
+    Estado<EstadoJuego>(ESTADO_JUEGO)->Desactiva();
+    EXPECT_FALSE(raton.IsCapturado()) << "leaving the game gives the mouse back";
+
+    g_GestorRaton = nullptr;
     g_SupraInterfaz = nullptr;
 }
 

@@ -28,6 +28,9 @@
 #include <iterator>
 #include <string>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -317,6 +320,43 @@ TEST_F(MapaDemo, ElAguaDeLaDarsenaSeMueve) {
     EXPECT_LT(fuera, distintos / 10) << "what moves is the water";
 }
 
+// A run of ticks draws from its ticks alone: the same run gives the same picture, the basin and
+// the characters included, whether its frames follow each other on a processor kept busy or come
+// with a pause between them that lets every background job finish.
+TEST_F(MapaDemo, LaMismaEjecucionDaLaMismaCapturaConCualquierCarga) {
+    auto Foto = [&](bool cargada) {
+        Aplicacion app;
+        const std::string ruta = dir_.Ruta() + "/d" + std::to_string(n_++) + ".bmp";
+        if (!app.Arranca(("-Warp PUERTO -Ticks 200 -Captura " + ruta).c_str())) return std::vector<uint32_t>{};
+        std::atomic<bool> parar{false};
+        std::vector<std::thread> ocupados;
+        if (cargada)
+            for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); i++)
+                ocupados.emplace_back([&parar] {
+                    for (volatile uint64_t k = 0; !parar.load(std::memory_order_relaxed); k = k + 1) {
+                    }
+                });
+        for (int k = 0; k < 20000 && app.EjecutaFrames(1); k++)
+            if (!cargada) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        parar = true;
+        for (std::thread& t : ocupados) t.join();
+        app.Apaga();
+        return LeeBmp24(ruta);
+    };
+    const std::vector<uint32_t> pausada = Foto(false), cargada = Foto(true);
+    ASSERT_EQ(pausada.size(), size_t(kAncho) * kAlto);
+    ASSERT_EQ(cargada.size(), pausada.size());
+    size_t distintos = 0;
+    int32_t x0 = kAncho, y0 = kAlto, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < kAlto; y++)
+        for (int32_t x = 0; x < kAncho; x++) {
+            if (pausada[size_t(y) * kAncho + x] == cargada[size_t(y) * kAncho + x]) continue;
+            distintos++;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    EXPECT_EQ(distintos, 0u) << "within (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")";
+}
+
 // Without -Ticks the mouse counts: held at an edge of the window it scrolls the view that way, and
 // in the middle it leaves the view where it came to rest.
 TEST_F(MapaDemo, ElRatonEnElBordeDeLaVentanaDesplazaLaVista) {
@@ -380,16 +420,14 @@ TEST_F(MapaDemo, ElZoomSubeYBajaSinSalirDelMapa) {
 TEST_F(MapaDemo, ElPunteroSeDibujaDondeEstaElRaton) {
     // Within this box from a point (the hot spot may lie inside the image).
     constexpr int32_t kAntes = 16, kDespues = 40;
-    // Rows compared: the mission's basin ripples on by the frame. The commando in the middle of
-    // the mission's view may be drawn a frame apart on a loaded machine: his box is left out.
+    // The whole frames are compared: a run of ticks draws the same however loaded the machine.
     const struct {
         const char* nombre;
         bool mision;
-        int32_t x1, y1, x2, y2, filas;
-        int32_t fueraX0, fueraY0, fueraX1, fueraY1;
+        int32_t x1, y1, x2, y2;
     } casos[] = {
-        {"main menu", false, 60, 60, 560, 100, kAlto, 0, 0, -1, -1},
-        {"mission", true, 450, 150, 540, 260, kFilaAguaDemo, 290, 225, 340, 270},
+        {"main menu", false, 60, 60, 560, 100},
+        {"mission", true, 450, 150, 540, 260},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -401,10 +439,9 @@ TEST_F(MapaDemo, ElPunteroSeDibujaDondeEstaElRaton) {
         };
         size_t primero = 0, segundo = 0, fuera = 0;
         int32_t fx0 = kAncho, fy0 = kAlto, fx1 = -1, fy1 = -1;
-        for (int32_t y = 0; y < c.filas; y++)
+        for (int32_t y = 0; y < kAlto; y++)
             for (int32_t x = 0; x < kAncho; x++) {
                 if (a[size_t(y) * kAncho + x] == b[size_t(y) * kAncho + x]) continue;
-                if (x >= c.fueraX0 && x <= c.fueraX1 && y >= c.fueraY0 && y <= c.fueraY1) continue;
                 if (Cerca(x, y, c.x1, c.y1))
                     primero++;
                 else if (Cerca(x, y, c.x2, c.y2))

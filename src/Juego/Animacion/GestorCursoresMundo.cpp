@@ -97,6 +97,18 @@ void GestorCursoresMundo::Update(bool lupa) {
         if (dibujable) dibujable->imagen = imagenes[frame];
         ticks = 0;
     }
+    Oculta(lupa);
+}
+
+void GestorCursoresMundo::SigueEnVuelta(int32_t vueltas, bool lupa) {
+    const int64_t v = vueltas < 0 ? 0 : vueltas;
+    ticks = int32_t(v % 2);
+    frame = int32_t(v / 2 % kNumImagenes);
+    if (dibujable) dibujable->imagen = imagenes[frame];
+    Oculta(lupa);
+}
+
+void GestorCursoresMundo::Oculta(bool lupa) {
     if (!objeto) return;
     if (visible && !lupa)
         objeto->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);

@@ -27,6 +27,9 @@ public:
     // Once per frame: each image stays two frames. The marker hides while a magnifier pointer is
     // shown.
     void Update(bool lupa = false);
+    // The animation where that many updates from the load leave it, the marker hidden as by
+    // Update: the screen draws it by its tick count, which a saved game keeps.
+    void SigueEnVuelta(int32_t vueltas, bool lupa = false);
     void SetVisible(uint8_t v);
 
     int32_t GetFrame() const { return frame; }
@@ -38,6 +41,7 @@ public:
     uint8_t visible = 0;
 
 private:
+    void Oculta(bool lupa);
     void QuitaObjeto();
 
     GEObjeto3D* objeto = nullptr;

@@ -409,7 +409,11 @@ void GestorVisores::SetCursorMundoVisible(uint8_t v) {
 }
 
 void GestorVisores::PreparaDibujo() {
-    if (cursorMundo) cursorMundo->Update(GestorCursores::IsLupa(g_SupraInterfaz ? g_SupraInterfaz->GetCursor() : 0));
+    // The marker steps with the screen's ticks, not with the frames drawn: a loaded game shows it
+    // as the saved one did.
+    if (cursorMundo)
+        cursorMundo->SigueEnVuelta(g_SupraInterfaz ? g_SupraInterfaz->GetVueltaPrograma() : 0,
+                                   GestorCursores::IsLupa(g_SupraInterfaz ? g_SupraInterfaz->GetCursor() : 0));
 }
 
 bool GestorVisores::IsVistasPreparadas() const {

@@ -195,6 +195,12 @@ public:
     int32_t posRaton[2] = {};
     uint8_t ratonVisores = 1;  // the viewers follow the pointer
     uint8_t bloqueoCamara = 0; // the viewers make no camera moves of their own
+    // Relative mouse movement asked of the running state: free (the frame's movement lands in
+    // movimientoRaton) or a drag clipped to rectArrastre.
+    uint8_t ratonRelativo = 0;
+    uint8_t arrastreRecortado = 0;
+    GERectangulo rectArrastre{0, 0, 0, 0};
+    int32_t movimientoRaton[2] = {};
     uint32_t estado = 0;
     int32_t contadorDibujo = 0;
     uint8_t dibujoActivo = 1;

@@ -96,3 +96,37 @@ TEST_F(CursorMundo, SeMueveDeEscenaYSeOcultaYMuestra) {
     c.Libera();
     EXPECT_FALSE(m.escenarios[1].escena->GetListaTipo(1)->Contiene(o));
 }
+
+// Set from a tick count the marker shows what as many updates from its load show, and hides for a
+// magnifier pointer the same way.
+TEST_F(CursorMundo, LaVueltaDaLaImagenDeTantasActualizaciones) {
+    MundoVisores m;
+    GestorCursoresMundo porVuelta, seguido;
+    ASSERT_EQ(porVuelta.Load(), 0);
+    ASSERT_EQ(seguido.Load(), 0);
+    GEObjeto3D* o = porVuelta.GetObjeto();
+    ASSERT_NE(o, nullptr);
+    int32_t dadas = 0;
+    for (const int32_t vuelta : {0, 1, 2, 3, 29, 30, 31, 200, 201}) {
+        SCOPED_TRACE(vuelta);
+        for (; dadas < vuelta; dadas++) seguido.Update();
+        porVuelta.SigueEnVuelta(vuelta);
+        EXPECT_EQ(porVuelta.GetFrame(), seguido.GetFrame());
+        const int32_t imagen = porVuelta.GetFrame();
+        EXPECT_EQ(porVuelta.GetImagenMostrada(), porVuelta.GetImagen(imagen));
+        // The next update goes on from there as the continued one does.
+        GestorCursoresMundo siguiente;
+        ASSERT_EQ(siguiente.Load(), 0);
+        siguiente.SigueEnVuelta(vuelta);
+        siguiente.Update();
+        seguido.Update();
+        dadas++;
+        EXPECT_EQ(siguiente.GetFrame(), seguido.GetFrame());
+    }
+    porVuelta.SigueEnVuelta(5, true);
+    EXPECT_NE(o->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+    porVuelta.SigueEnVuelta(5, false);
+    EXPECT_EQ(o->flags & GEObjeto3D::FLAG_OCULTO, 0u);
+    porVuelta.SigueEnVuelta(-3);
+    EXPECT_EQ(porVuelta.GetFrame(), 0);
+}
