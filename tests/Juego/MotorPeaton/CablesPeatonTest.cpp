@@ -689,6 +689,19 @@ TEST_F(Colgarse, PorLaVentanaAlCanalonCuelgaDondeSeProyectaYHeridoCae) {
         EXPECT_EQ(k.c->GetNumBichos(), 1);
         k.c->QuitaBicho(&b);
     }
+    // An operation arriving on the way out finishes the hanging at once.
+    VentanaCable v(suelo);
+    v.compor.GetDatos().cableCanalon = c;
+    DePie(210, 150, 0);
+    m.VentanaAccionB(&v.bicho);
+    MientrasEstado(110, 10);
+    ASSERT_EQ(m.estadoPeaton, 112);
+    m.TerminaTransicion();
+    EXPECT_EQ(m.estadoPeaton, 108);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_FLOAT_EQ(b.pos[1], 250);
+    EXPECT_EQ(c->GetNumBichos(), 1);
+    c->QuitaBicho(&b);
 }
 
 TEST_F(Colgarse, PorLaVentanaAlCableCuelgaDelExtremoCercanoMirandoAlOtro) {
