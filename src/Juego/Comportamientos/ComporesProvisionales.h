@@ -19,6 +19,7 @@
 #include "Juego/Comportamientos/ComporPuertaSector.h"
 #include "Juego/Comportamientos/ComporRadio.h"
 #include "Juego/Comportamientos/ComporTelefono.h"
+#include "Juego/Comportamientos/ComporTrampolin.h"
 #include "Juego/Comportamientos/ComporVallaElectrificable.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"

@@ -1,9 +1,10 @@
 // The records the pedestrian motor reads from a cable access entity and from a springboard.
-// Stand-in until the cable-access and springboard behaviours are built: nothing fills these
-// records yet but the code that makes such entities by hand.
+// Stand-in until the cable-access behaviour is built: nothing fills its record yet but the code that
+// makes such entities by hand.
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Comportamientos/ComporTrampolin.h"
 
 #include <cstdint>
 
@@ -15,11 +16,4 @@ public:
     Cable* cable = nullptr;
     float punto[2] = {};
     int32_t oclusor[4] = {};
-};
-
-// A springboard: the heading of the dive and its two ends.
-class RegistroTrampolin : public DatosEspecificos {
-public:
-    uint32_t angulo = 0;
-    float posA[3] = {}, posB[3] = {};
 };

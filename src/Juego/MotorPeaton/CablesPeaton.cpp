@@ -581,6 +581,10 @@ void MotorPeaton::TerminaColgadoVentana() {
     pasoMov.pos[2] = AlturaCableEn(dueno->pos);
     pasoMov.poligono = dueno->poligono;
     pasoMov.dx = pasoMov.dy = 0;
+    CuelgaJuntoVentana();
+}
+
+void MotorPeaton::CuelgaJuntoVentana() {
     AplicaPosicionDestino();
     if (desactivado) {
         EntraCaidaHeridoColgado(18);

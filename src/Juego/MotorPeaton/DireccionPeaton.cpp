@@ -1,8 +1,10 @@
-// Direct steering on foot: each tick's order gives a heading, a speed and a run flag, and the person
-// turns quickly and moves that way, stopping (with a braking glide when running upright) once the
-// orders stop. And the walk out to a second point and back while facing it.
+// Direct steering on foot and along a bar: each tick's order gives a heading, a speed and a run
+// flag, and the person turns quickly and moves that way, stopping (with a braking glide when running
+// upright) once the orders stop; on a bar it moves along it, turning round first when the order
+// points the other way. And the walk out to a second point and back while facing it.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -16,6 +18,11 @@ namespace {
 
 constexpr double kRadianesDireccion = 2 * 3.14159265358979323846 / 4294967296.0;
 constexpr float kAcelDireccion = 0.8f;
+// Along a bar: the advance and turn codes, how near its end counts as reached.
+constexpr int32_t kAvanceBarraDireccion = 38;
+constexpr int32_t kGiroBarraDireccion = 11;
+constexpr float kLlegadaBarra = 2.0f;
+constexpr uint32_t kCuartoVuelta = 0x40000000u, kMediaVueltaDireccion = 0x80000000u;
 constexpr uint32_t kGiroArranque = 18 * kUnGrado;
 constexpr uint32_t kGiroDireccion = 16 * kUnGrado;
 constexpr float kRadioSegmento = 10.0f;
@@ -39,7 +46,9 @@ constexpr FiltroPoligono kFiltros[MotorPeaton::kNumFiltrosPoligonos] = {FiltroMo
 } // namespace
 
 void MotorPeaton::MoverEnDireccion(uint32_t rumbo, float vel, uint8_t correr) {
-    if (!dueno || actividad != 0) return;
+    if (!dueno) return;
+    if (actividad == 5) return MoverEnDireccionBarra(rumbo, vel, correr);
+    if (actividad != 0) return;
     if (estadoPeaton == 172) {
         anguloDestino = rumbo;
         velocidad = vel;
@@ -48,15 +57,97 @@ void MotorPeaton::MoverEnDireccion(uint32_t rumbo, float vel, uint8_t correr) {
         return;
     }
     if (estadoPeaton != 0 && estadoPeaton != 140 && estadoPeaton != 143 && estadoPeaton != 176) return;
-    if (GetFila(estadoPeaton).flags & FL_PEATON_ANIM_LIBRE) StopAnim();
-    SetEstado(172);
+    ArrancaDireccion(172, rumbo, vel, correr);
     PlayAvancePostura();
+}
+
+void MotorPeaton::ArrancaDireccion(int32_t e, uint32_t rumbo, float vel, uint8_t correr) {
+    if (GetFila(estadoPeaton).flags & FL_PEATON_ANIM_LIBRE) StopAnim();
+    SetEstado(e);
     anguloDestino = rumbo;
     velocidad = vel;
     acel = kAcelDireccion;
     corriendo = correr;
     giroArranque = 1;
     ordenDireccion = 1;
+}
+
+void MotorPeaton::MoverEnDireccionBarra(uint32_t rumbo, float vel, uint8_t correr) {
+    if (estadoPeaton == 174) {
+        anguloDestino = rumbo;
+        velocidad = vel;
+        ordenDireccion = 1;
+        return;
+    }
+    if (estadoPeaton != 101 && estadoPeaton != 102) return;
+    ArrancaDireccion(174, rumbo, vel, correr);
+    peticionAnim.SetAvance(kAvanceBarraDireccion);
+}
+
+void MotorPeaton::PasoEstado174() {
+    if (!dueno) return;
+    if (!barra || barra->GetNumNodos() < 2) return Abortar();
+    if (!ordenDireccion) {
+        ParaEnBarra(true);
+        UpdateRepresentacion();
+        return;
+    }
+    const Cable::Nodo& a = barra->GetNodo(0);
+    const Cable::Nodo& b = barra->GetNodo(barra->GetNumNodos() - 1);
+    const uint32_t direccion = RumboDe(b.x - a.x, b.y - a.y);
+    const uint8_t haciaInicio = DifAngulo(anguloDestino, direccion) > kCuartoVuelta ? 1 : 0;
+    anguloDestino = direccion;
+    if (haciaInicio == sentidoBarra) {
+        PasoEnCable();
+        const Cable::Nodo& fin = sentidoBarra ? a : b;
+        const float dPaso = std::hypot(pasoMov.pos[0] - fin.x, pasoMov.pos[1] - fin.y);
+        const float dFin = std::hypot(dueno->pos[0] - fin.x, dueno->pos[1] - fin.y);
+        const float dAvance = std::hypot(pasoMov.pos[0] - dueno->pos[0], pasoMov.pos[1] - dueno->pos[1]);
+        if ((dPaso <= kLlegadaBarra || dFin < dAvance) && !PasaACableContiguo()) {
+            pasoMov.dx = pasoMov.dy = 0;
+            ParaEnBarra(true);
+        }
+        AplicaPosicionDestino();
+    } else {
+        sentidoBarra = haciaInicio;
+        if (haciaInicio) anguloDestino = direccion + kMediaVueltaDireccion;
+        velAngular = kDiezGrados;
+        SetEstado(175);
+        peticionAnim.SetGiro(kGiroBarraDireccion, int32_t(kMediaVueltaDireccion));
+        peticionAnim.SetAvance(0);
+        peticionAnim.SetQuieto(0);
+    }
+    ordenDireccion = 0;
+    UpdateRepresentacion();
+}
+
+void MotorPeaton::PasoEstado175() {
+    if (!dueno) return;
+    for (int i = 0; i < 3; i++) pasoMov.pos[i] = dueno->pos[i];
+    pasoMov.poligono = dueno->poligono;
+    const uint32_t h = dueno->angulo;
+    bool gira = false;
+    if (h != anguloDestino) {
+        pasoMov.velocidadGiro = 0u - velAngular;
+        pasoMov.angulo = h + pasoMov.velocidadGiro;
+        // Always the negative way: the target is crossed when what is left changes sign.
+        const int64_t antes = int32_t(h - anguloDestino);
+        const int64_t despues = int32_t(pasoMov.angulo - anguloDestino);
+        const bool cruza = antes > 0 && despues <= 0;
+        gira = (despues < 0 ? -despues : despues) >= int64_t(kCuartoVuelta) || !cruza;
+    }
+    if (!gira) {
+        pasoMov.angulo = anguloDestino;
+        pasoMov.velocidadGiro = 0;
+        StopGiro();
+        dueno->angulo = anguloDestino;
+        if (abortoPendiente)
+            Abortar();
+        else
+            ParaEnBarra(true);
+    }
+    AplicaAnguloDestino();
+    UpdateRepresentacion();
 }
 
 void MotorPeaton::GiroRapido() {

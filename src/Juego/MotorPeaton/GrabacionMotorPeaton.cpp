@@ -223,6 +223,11 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(357, avanceSaltoVentana);
     m.Campo(361, progresoSalto);
     m.Lista(365, punto2);
+    // The hook rope's mount and window exit.
+    m.Campo(377, salidaVentana);
+    m.Campo(378, framesPunto);
+    m.Campo(382, framesTranscurridos);
+    m.Lista(386, desplazamientoMonta);
     m.Campo(395, distanciaReposo);
     m.Campo(399, numEmpujes);
     m.Campo(403, flagsSectorTemp);

@@ -121,6 +121,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 180: return &MotorPeaton::PasoEstado180;
         case 177: return &MotorPeaton::PasoEstado177;
         case 172: return &MotorPeaton::PasoEstado172;
+        case 174: return &MotorPeaton::PasoEstado174;
+        case 175: return &MotorPeaton::PasoEstado175;
         case 176: return &MotorPeaton::PasoEstado176;
         case 178: return &MotorPeaton::PasoEstado178;
         case 179: return &MotorPeaton::PasoEstado179;
@@ -141,6 +143,9 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 22: return &MotorPeaton::PasoEstado22;
         case 110: return &MotorPeaton::PasoEstado110;
         case 111: return &MotorPeaton::PasoEstado111;
+        case 112: return &MotorPeaton::PasoEstado112;
+        case 113: return &MotorPeaton::PasoEstado113;
+        case 114: return &MotorPeaton::PasoEstado114;
         case 115: return &MotorPeaton::PasoEstado115;
         case 116: return &MotorPeaton::PasoEstado116;
         case 117: return &MotorPeaton::PasoEstado117;

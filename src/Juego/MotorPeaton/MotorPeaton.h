@@ -910,6 +910,8 @@ public:
     void PasoEstado106();
     void PasoEstado109();
     void TerminaColgadoVentana();
+    // At the step, hanging beside the window (108), or falling wounded when disabled.
+    void CuelgaJuntoVentana();
     // The let-go's landing point and polygon.
     PosMundo puntoAterrizaje;
     // 1 facing (and moving toward) the cable's first node.
@@ -985,6 +987,11 @@ public:
     void MoverEnDireccion(uint32_t rumbo, float vel, uint8_t correr) override;
     void PasoEstado172();
     void PasoEstado176();
+    void MoverEnDireccionBarra(uint32_t rumbo, float vel, uint8_t correr);
+    // The start of the steering in state e: the free animation stopped, the order taken.
+    void ArrancaDireccion(int32_t e, uint32_t rumbo, float vel, uint8_t correr);
+    void PasoEstado174();
+    void PasoEstado175();
     // The quick turn toward anguloDestino into pasoMov's heading.
     void GiroRapido();
     // The steering step along the owner's heading into pasoMov; false when there is no way on.
@@ -1063,10 +1070,18 @@ public:
     void UsarVentana(Bicho* ventana);
     void SaltarPorVentana(Bicho* ventana);
     void VentanaAccionA(Bicho* ventana);
+    // Out onto the window's gutter cable (B) or its cable (C).
+    void VentanaAccionB(Bicho* ventana);
+    void VentanaAccionC(Bicho* ventana);
+    // Placed at the window's exit toward its cable and into state e, order running.
+    void SalidaHaciaCable(const PosMundo& p, uint32_t rumbo, int32_t e);
     void VentanaAccionD(Bicho* ventana);
     void VentanaAccionF(Bicho* ventana);
     intptr_t UsarVentana(const ArgsMotor& a) override;
+    intptr_t SaltarPorVentana(const ArgsMotor& a) override;
     intptr_t VentanaAccionA(const ArgsMotor& a) override;
+    intptr_t VentanaAccionB(const ArgsMotor& a) override;
+    intptr_t VentanaAccionC(const ArgsMotor& a) override;
     intptr_t VentanaAccionD(const ArgsMotor& a) override;
     intptr_t VentanaAccionF(const ArgsMotor& a) override;
     // The forward distance a tick of a window jump from the window point to the landing, with the
@@ -1087,6 +1102,11 @@ public:
     void PasoEstado22();
     void PasoEstado110();
     void PasoEstado111();
+    void PasoEstado112();
+    void PasoEstado113();
+    void PasoEstado114();
+    // From the gutter onto the cable in use, at the step's projection on its chord (end of 112).
+    void ColgarDesdeCanalon();
     void PasoEstado115();
     void PasoEstado116();
     void PasoEstado117();

@@ -309,6 +309,7 @@ void MotorPeaton::TerminaTransicion() {
         case 94: return TerminaEstado94();
         case 105: return TerminaEstado105();
         case 106: return TerminaColgadoVentana();
+        case 112: return ColgarDesdeCanalon();
         case 67:
             TerminaEstado67(true);
             estado = ESTADO_HECHO;

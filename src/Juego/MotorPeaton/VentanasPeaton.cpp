@@ -1,6 +1,6 @@
 // Windows: passing through to the window's partner and jumping down from it, jumping out (at once
 // or with a run-up onto the landing in front), squeezing in, and climbing out onto the window's
-// ladder.
+// ladder, its cable or its gutter cable.
 #include "EngineGrafico/GEEfectosParticulas.h"
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
@@ -10,6 +10,7 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Efectos/EfectoSalpicadura.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -50,6 +51,9 @@ int32_t QuietoEscala(const Bicho* e) {
 }
 
 bool TieneAterrizaje(const ComporVentana* c) { return (c->GetDatos().flags & DatosVentana::ATERRIZAJE) != 0; }
+
+// A cable a character can hang on.
+bool CableUsable(const Cable* c) { return c && c->GetNumNodos() >= 2; }
 
 // The jump window: through the partner link and back again.
 ComporVentana* VentanaSalto(Bicho* ventana) {
@@ -164,6 +168,50 @@ void MotorPeaton::VentanaAccionA(Bicho* ventana) {
     estado = ESTADO_EN_CURSO;
 }
 
+void MotorPeaton::VentanaAccionB(Bicho* ventana) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    ComporVentana* c = andar::VentanaDe(ventana);
+    PosMundo p;
+    uint32_t rumbo = 0;
+    if (!dueno || actividad != 0 || !c || !c->GetDatos().tieneInicioSalto || !CableUsable(c->GetDatos().cableCanalon) ||
+        !c->GetPuntoDelante(dueno, p, rumbo))
+        return Abortar();
+    objetoUso = ventana;
+    ventanaAlLado = 1;
+    barra = c->GetDatos().cableCanalon;
+    SalidaHaciaCable(p, rumbo, 110);
+    PlayAnim(GetIdAnimPeaton(ANP_SALTO_VENTANA_T1), -1);
+}
+
+void MotorPeaton::VentanaAccionC(Bicho* ventana) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    ComporVentana* c = andar::VentanaDe(ventana);
+    PosMundo p;
+    uint32_t rumbo = 0;
+    if (!dueno || actividad != 0 || !c || !c->GetDatos().tieneInicioSalto || !CableUsable(c->GetDatos().cable) ||
+        !c->GetPuntoSalto(p, rumbo))
+        return Abortar();
+    objetoUso = ventana;
+    ventanaAlLado = 1;
+    barra = c->GetDatos().cable;
+    SalidaHaciaCable(p, rumbo, 113);
+    framesAnim = 1;
+}
+
+void MotorPeaton::SalidaHaciaCable(const PosMundo& p, uint32_t rumbo, int32_t e) {
+    pasoMov.pos[0] = p.x, pasoMov.pos[1] = p.y, pasoMov.pos[2] = p.z;
+    pasoMov.poligono = p.poligono ? p.poligono : dueno->poligono;
+    pasoMov.angulo = rumbo;
+    pasoMov.velocidadGiro = 0;
+    AplicaPosicionYAngulo();
+    SetEstado(e);
+    tipoSalto = 5;
+    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    estado = ESTADO_EN_CURSO;
+}
+
 void MotorPeaton::VentanaAccionD(Bicho* ventana) {
     if (desactivado) return;
     abortoPendiente = 0;
@@ -202,6 +250,21 @@ void MotorPeaton::VentanaAccionF(Bicho* ventana) {
 
 intptr_t MotorPeaton::VentanaAccionA(const ArgsMotor& a) {
     VentanaAccionA(reinterpret_cast<Bicho*>(a.v[0]));
+    return estado;
+}
+
+intptr_t MotorPeaton::SaltarPorVentana(const ArgsMotor& a) {
+    SaltarPorVentana(reinterpret_cast<Bicho*>(a.v[0]));
+    return estado;
+}
+
+intptr_t MotorPeaton::VentanaAccionB(const ArgsMotor& a) {
+    VentanaAccionB(reinterpret_cast<Bicho*>(a.v[0]));
+    return estado;
+}
+
+intptr_t MotorPeaton::VentanaAccionC(const ArgsMotor& a) {
+    VentanaAccionC(reinterpret_cast<Bicho*>(a.v[0]));
     return estado;
 }
 
@@ -362,11 +425,14 @@ void MotorPeaton::PasoEstado110() {
     const DatosVentana& d = c->GetDatos();
     pasoMov.angulo = d.angulo;
     tipoSalto = 5;
-    // Out to the gutter cable is not taken: hanging on a cable from a window is not built.
-    if (ventanaAlLado) return Abortar();
-    const PosMundo& destino = d.salto;
-    SetEstado(111);
-    framesAnim = 1;
+    const PosMundo& destino = ventanaAlLado ? d.canalon : d.salto;
+    if (ventanaAlLado) {
+        SetEstado(112);
+        PlayAnim(GetIdAnimPeaton(ANP_SALTO_VENTANA_T2), -1);
+    } else {
+        SetEstado(111);
+        framesAnim = 1;
+    }
     pasoMov.pos[0] = destino.x, pasoMov.pos[1] = destino.y, pasoMov.pos[2] = destino.z;
     pasoMov.poligono = destino.poligono;
     ColocaEnVentana(pasoMov.pos, pasoMov.poligono, pasoMov.angulo);
@@ -382,6 +448,73 @@ void MotorPeaton::PasoEstado111() {
     pasoMov.pos[2] += rel[2];
     if (!PasoValido(pasoMov)) return Abortar();
     PruebaAterrizajeVentana(kAterrizaSaltoBajo);
+}
+
+void MotorPeaton::PasoEstado112() {
+    if (!dueno || (!desactivado && --framesAnim > 0)) return;
+    ColgarDesdeCanalon();
+}
+
+void MotorPeaton::ColgarDesdeCanalon() {
+    if (!dueno) return;
+    if (!CableUsable(barra)) return Abortar();
+    const Cable::Nodo& a = barra->GetNodo(0);
+    const Cable::Nodo& b = barra->GetNodo(barra->GetNumNodos() - 1);
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float l2 = dx * dx + dy * dy;
+    // A chord of length 0 is its first node.
+    const float t = l2 > 0 ? ((pasoMov.pos[0] - a.x) * dx + (pasoMov.pos[1] - a.y) * dy) / l2 : 0.0f;
+    if (t >= 1) {
+        pasoMov.pos[0] = b.x, pasoMov.pos[1] = b.y;
+    } else if (t >= 0) {
+        pasoMov.pos[0] = a.x + t * dx, pasoMov.pos[1] = a.y + t * dy;
+    } else {
+        pasoMov.pos[0] = a.x, pasoMov.pos[1] = a.y;
+    }
+    pasoMov.pos[2] = AlturaCableEn(pasoMov.pos);
+    const Sector* s = andar::SectorDueno(dueno);
+    PoligonoSuelo* p = s ? s->FindPoligonoDesde(dueno->pos, pasoMov.pos, dueno->poligono) : nullptr;
+    pasoMov.poligono = p ? p : dueno->poligono;
+    pasoMov.dx = pasoMov.dy = 0;
+    CuelgaJuntoVentana();
+}
+
+void MotorPeaton::PasoEstado113() {
+    if (--framesAnim > 0 || !dueno) return;
+    ComporVentana* c = andar::VentanaDe(objetoUso);
+    if (!c) return Abortar();
+    const DatosVentana& d = c->GetDatos();
+    pasoMov.angulo = d.angulo;
+    SetEstado(114);
+    tipoSalto = 5;
+    peticionAnim.SetQuieto(14);
+    framesAnim = 1;
+    ColocaEnVentana(d.pos, d.poligono, d.angulo);
+}
+
+void MotorPeaton::PasoEstado114() {
+    if (--framesAnim > 0 || !dueno) return;
+    if (!CableUsable(barra)) return Abortar();
+    const Cable::Nodo& a = barra->GetNodo(0);
+    const Cable::Nodo& b = barra->GetNodo(barra->GetNumNodos() - 1);
+    auto d2 = [this](const Cable::Nodo& n) {
+        const float x = dueno->pos[0] - n.x, y = dueno->pos[1] - n.y;
+        return x * x + y * y;
+    };
+    sentidoBarra = d2(b) < d2(a) ? 1 : 0;
+    const Cable::Nodo& n = sentidoBarra ? b : a;
+    pasoMov.pos[0] = n.x, pasoMov.pos[1] = n.y;
+    anguloDestino = RumboCable();
+    dueno->angulo = pasoMov.angulo = anguloDestino;
+    pasoMov.velocidadGiro = 0;
+    pasoMov.pos[2] = AlturaCableEn(pasoMov.pos);
+    const Sector* s = andar::SectorDueno(dueno);
+    PoligonoSuelo* p = s ? s->FindPoligonoDesde(dueno->pos, pasoMov.pos, dueno->poligono) : nullptr;
+    pasoMov.poligono = p ? p : n.poligono ? n.poligono : dueno->poligono;
+    pasoMov.dx = pasoMov.dy = 0;
+    barra->AddBicho(dueno);
+    ParaEnBarra(true);
+    AplicaPosicionDestino();
 }
 
 void MotorPeaton::EntraEstado115() {

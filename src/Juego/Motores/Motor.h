@@ -71,7 +71,7 @@ struct ArgsMotor {
     X(SalirActividad)                                                                                                  \
     X(UsarVentana)                                                                                                     \
     X(EntrarEnAgua)                                                                                                    \
-    X(VentanaAccionG)                                                                                                  \
+    X(SaltarPorVentana)                                                                                                \
     X(VentanaAccionA)                                                                                                  \
     X(VentanaAccionB)                                                                                                  \
     X(VentanaAccionC)                                                                                                  \

@@ -151,7 +151,7 @@
     X(ComporAlemanScript, R)                                                                                           \
     X(ComporAliadoScript, R)                                                                                           \
     X(ComporCajaFuerte, P)                                                                                             \
-    X(ComporTrampolin, P)                                                                                              \
+    X(ComporTrampolin, R)                                                                                              \
     X(ComporTarvok, P)                                                                                                 \
     X(ComporInteriorVehiculo, P)                                                                                       \
     X(ComporAsientoConductor, P)                                                                                       \

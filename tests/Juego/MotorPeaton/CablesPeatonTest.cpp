@@ -8,6 +8,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporPoste.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/AccesoCable.h"
@@ -611,4 +612,219 @@ TEST_F(Colgarse, LaCaidaHeridoDeUnPosteQuitaSuOclusor) {
     m.EntraCaidaHeridoColgado(15);
     EXPECT_EQ(m.oclusorPuesto, 0);
     EXPECT_EQ(m.estadoPeaton, 15);
+}
+
+namespace {
+
+// A window at (200, 150) facing +x whose jump start lies at (190, 150), with its cables.
+struct VentanaCable {
+    Bicho bicho{"VE_CABLE"};
+    ComporVentana compor;
+
+    explicit VentanaCable(PoligonoSuelo* p) {
+        bicho.tipo = TPB_VENTANA;
+        const float en[3] = {200, 150, 0};
+        bicho.SetPosicionPoligono(en, p, 0);
+        EXPECT_EQ(compor.SetBicho(&bicho), 0);
+        bicho.compor = &compor;
+        DatosVentana& d = compor.GetDatos();
+        d.pos[0] = 230, d.pos[1] = 150, d.pos[2] = 0;
+        d.poligono = p;
+        d.tieneInicioSalto = 1;
+        d.inicioSalto[0] = 190, d.inicioSalto[1] = 150;
+        d.canalon = PosMundo{180, 240, 0, p};
+    }
+    ~VentanaCable() {
+        compor.QuitaBicho();
+        bicho.compor = nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(Colgarse, PorLaVentanaAlCanalonCuelgaDondeSeProyectaYHeridoCae) {
+    Cable* c = NuevoCable("C1", 100, 250, 250, 250);
+    Cable* punto = NuevoCable("C9", 150, 250, 150, 250);
+    const struct {
+        const char* que;
+        Cable* c;
+        bool herido;
+        float x;
+        int32_t estadoPeaton;
+    } casos[] = {
+        {"hangs beside the window where the gutter projects", c, false, 180, 108},
+        {"a cable without length hangs at its node", punto, false, 150, 108},
+        {"disabled on the way out falls wounded at once", c, true, 180, 19},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.que);
+        VentanaCable v(suelo);
+        v.compor.GetDatos().cableCanalon = k.c;
+        DePie(210, 150, 0);
+        m.VentanaAccionB(&v.bicho);
+        ASSERT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+        EXPECT_EQ(m.estadoPeaton, 110);
+        EXPECT_EQ(m.estadoFisico, 21);
+        EXPECT_EQ(m.barra, k.c);
+        EXPECT_EQ(b.angulo, kMedio);
+        MientrasEstado(110, 10);
+        ASSERT_EQ(m.estadoPeaton, 112);
+        // Out at the gutter point, referring to the window.
+        EXPECT_FLOAT_EQ(b.pos[1], 240);
+        EXPECT_EQ(m.objetoUso, &v.bicho);
+        if (k.herido) m.desactivado = 1;
+        MientrasEstado(112, 10);
+        EXPECT_EQ(m.estadoPeaton, k.estadoPeaton);
+        if (k.herido) {
+            EXPECT_EQ(k.c->GetNumBichos(), 0);
+            EXPECT_EQ(m.barra, nullptr);
+            continue;
+        }
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(m.actividad, 6);
+        EXPECT_EQ(m.estadoFisico, 22);
+        EXPECT_FLOAT_EQ(b.pos[0], k.x);
+        EXPECT_FLOAT_EQ(b.pos[1], 250);
+        EXPECT_FLOAT_EQ(b.pos[2], kAltoCable - kCuerpo);
+        EXPECT_EQ(k.c->GetNumBichos(), 1);
+        k.c->QuitaBicho(&b);
+    }
+    // An operation arriving on the way out finishes the hanging at once.
+    VentanaCable v(suelo);
+    v.compor.GetDatos().cableCanalon = c;
+    DePie(210, 150, 0);
+    m.VentanaAccionB(&v.bicho);
+    MientrasEstado(110, 10);
+    ASSERT_EQ(m.estadoPeaton, 112);
+    m.TerminaTransicion();
+    EXPECT_EQ(m.estadoPeaton, 108);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_FLOAT_EQ(b.pos[1], 250);
+    EXPECT_EQ(c->GetNumBichos(), 1);
+    c->QuitaBicho(&b);
+}
+
+TEST_F(Colgarse, PorLaVentanaAlCableCuelgaDelExtremoCercanoMirandoAlOtro) {
+    Cable* c = NuevoCable("C1", 100, 250, 250, 250);
+    Cable* alReves = NuevoCable("C2", 250, 250, 100, 250);
+    for (Cable* k : {c, alReves}) {
+        VentanaCable v(suelo);
+        v.compor.GetDatos().cable = k;
+        DePie(210, 150, 0);
+        m.VentanaAccionC(&v.bicho);
+        ASSERT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+        EXPECT_EQ(m.estadoPeaton, 113);
+        EXPECT_EQ(m.estadoFisico, 21);
+        m.EjecutaPaso();
+        // At the window's inside point first.
+        ASSERT_EQ(m.estadoPeaton, 114);
+        EXPECT_FLOAT_EQ(b.pos[0], 230);
+        m.EjecutaPaso();
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(m.estadoPeaton, 101);
+        EXPECT_EQ(m.actividad, 5);
+        EXPECT_EQ(m.estadoFisico, 3);
+        EXPECT_FLOAT_EQ(b.pos[0], 250);
+        EXPECT_FLOAT_EQ(b.pos[1], 250);
+        EXPECT_FLOAT_EQ(b.pos[2], kAltoCable - kCuerpo);
+        // Facing along the cable away from the end taken.
+        EXPECT_LE(DifAngulo(b.angulo, kMedio), kGrado);
+        EXPECT_EQ(m.sentidoBarra, k == c ? 1 : 0);
+        EXPECT_EQ(k->GetNumBichos(), 1);
+        k->QuitaBicho(&b);
+    }
+}
+
+TEST_F(Colgarse, LasSalidasAlCableSinSuPuntoOSuCableFallan) {
+    Cable* c = NuevoCable("C1", 100, 250, 250, 250);
+    const struct {
+        const char* que;
+        bool canalon;
+        uint8_t inicio;
+        Cable* cable;
+        int32_t actividad;
+    } casos[] = {
+        {"gutter: no jump start", true, 0, c, 0},  {"gutter: no gutter cable", true, 1, nullptr, 0},
+        {"gutter: not on foot", true, 1, c, 13},   {"cable: no jump start", false, 0, c, 0},
+        {"cable: no cable", false, 1, nullptr, 0}, {"cable: not on foot", false, 1, c, 13},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.que);
+        VentanaCable v(suelo);
+        v.compor.GetDatos().tieneInicioSalto = k.inicio;
+        (k.canalon ? v.compor.GetDatos().cableCanalon : v.compor.GetDatos().cable) = k.cable;
+        DePie(210, 150, 0);
+        m.actividad = k.actividad;
+        m.estado = Motor::ESTADO_EN_CURSO;
+        if (k.canalon)
+            m.VentanaAccionB(&v.bicho);
+        else
+            m.VentanaAccionC(&v.bicho);
+        EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+        EXPECT_FLOAT_EQ(b.pos[0], 210);
+    }
+}
+
+TEST_F(Colgarse, GuiadoEnLaBarraAvanzaYDaLaVueltaADiezPorTickSiSeLePideElOtroSentido) {
+    Cable* c = NuevoCable("C1", 100, 150, 250, 150);
+    Colgado(c, 150, 150, 0);
+    // Up to 90 degrees off the bar still goes along it.
+    m.MoverEnDireccion(80 * kGrado, 3, 0);
+    EXPECT_EQ(m.estadoPeaton, 174);
+    m.EjecutaPaso();
+    EXPECT_FLOAT_EQ(b.pos[0], 152);
+    EXPECT_FLOAT_EQ(b.pos[2], kAltoCable - kCuerpo);
+    // A tick without an order hangs still.
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 101);
+    EXPECT_FLOAT_EQ(b.pos[0], 152);
+
+    // The other way: round first, always the negative way, 10 degrees a tick, without moving.
+    m.MoverEnDireccion(kMedio, 3, 0);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 175);
+    EXPECT_EQ(m.sentidoBarra, 1);
+    m.EjecutaPaso();
+    EXPECT_EQ(b.angulo, 0u - kDiezGrados);
+    // Eighteen steps of ten binary degrees stop just short of the half turn; the next lands on it.
+    const int n = MientrasEstado(175, 40);
+    EXPECT_EQ(n + 1, 19);
+    EXPECT_EQ(m.estadoPeaton, 101);
+    EXPECT_EQ(b.angulo, kMedio);
+    EXPECT_FLOAT_EQ(b.pos[0], 152);
+    // Then along toward the first node.
+    m.MoverEnDireccion(kMedio + 30 * kGrado, 3, 0);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 174);
+    EXPECT_FLOAT_EQ(b.pos[0], 150);
+}
+
+TEST_F(Colgarse, GuiadoEnLaBarraParaEnElFinOSigueAlCableUnido) {
+    Cable* c1 = NuevoCable("C1", 100, 150, 250, 150, ".CABLE_FIN C2");
+    Cable* c2 = NuevoCable("C2", 250, 150, 250, 280);
+    Cable* solo = NuevoCable("C3", 350, 150, 550, 150);
+    UneCables();
+    const struct {
+        const char* que;
+        Cable* c;
+        float x;
+        Cable* acaba;
+        float fx, fy;
+    } casos[] = {
+        {"without a joined cable it stops on the end node", solo, 545, solo, 550, 150},
+        {"a joined cable takes it on", c1, 245, c2, 250, 150 + 2 * 3},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.que);
+        Colgado(k.c, k.x, 150, 0);
+        for (int i = 0; i < 5; i++) {
+            m.MoverEnDireccion(30 * kGrado, 3, 0);
+            m.EjecutaPaso();
+        }
+        EXPECT_EQ(m.barra, k.acaba);
+        EXPECT_NEAR(b.pos[0], k.fx, 1e-3f);
+        EXPECT_NEAR(b.pos[1], k.fy, 1e-3f);
+        EXPECT_EQ(k.acaba->GetNumBichos(), 1);
+        k.acaba->QuitaBicho(&b);
+    }
 }

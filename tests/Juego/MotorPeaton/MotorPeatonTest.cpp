@@ -395,7 +395,7 @@ TEST_F(Peaton, GrabadoEnCualquierEstadoVuelveIgual) {
     }
 }
 
-TEST_F(Peaton, UnSaltoPorVentanaYLaIdaYVueltaSeGrabanAMitad) {
+TEST_F(Peaton, UnSaltoPorVentanaLaCuerdaYLaIdaYVueltaSeGrabanAMitad) {
     MotorPeaton m;
     Carga(m);
     m.SetEstado(179);
@@ -405,6 +405,9 @@ TEST_F(Peaton, UnSaltoPorVentanaYLaIdaYVueltaSeGrabanAMitad) {
     m.avanceSaltoVentana = 4.05f;
     m.progresoSalto = 0.3f;
     m.saltoLargo = m.ventanaAlLado = m.giroArranque = 1;
+    m.salidaVentana = 1;
+    m.framesPunto = 9, m.framesTranscurridos = 4;
+    m.desplazamientoMonta[0] = 1.5f, m.desplazamientoMonta[1] = -2.25f;
     const std::vector<uint8_t> a = Graba(m);
     MotorPeaton n;
     auto r = LectorPeaton(a);
@@ -417,6 +420,11 @@ TEST_F(Peaton, UnSaltoPorVentanaYLaIdaYVueltaSeGrabanAMitad) {
     EXPECT_EQ(n.saltoLargo, 1);
     EXPECT_EQ(n.ventanaAlLado, 1);
     EXPECT_EQ(n.giroArranque, 1);
+    EXPECT_EQ(n.salidaVentana, 1);
+    EXPECT_EQ(n.framesPunto, 9);
+    EXPECT_EQ(n.framesTranscurridos, 4);
+    EXPECT_EQ(n.desplazamientoMonta[0], 1.5f);
+    EXPECT_EQ(n.desplazamientoMonta[1], -2.25f);
     EXPECT_EQ(Graba(n), a);
 }
 
