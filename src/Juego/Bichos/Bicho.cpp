@@ -111,6 +111,7 @@ void Bicho::Reset() {
     estadoLogico = nullptr;
     dummy = nullptr;
     cable = nullptr;
+    transfer = nullptr;
     valorC = 0;
     cambioEstadoPendiente = 0;
     objetoEnUso = nullptr;

@@ -39,6 +39,7 @@ class RepresentacionObjeto;
 class Vigilancia;
 class StreamGrabacion;
 class TramoRed;
+class Transfer;
 class Vista;
 class VolColision;
 struct DimCuad;
@@ -327,6 +328,14 @@ public:
     void LeaveCable();
     bool IsEnCable() const { return cable != nullptr; }
     Cable* GetCable() const { return cable; }
+    // The map position in use: entered only when nobody holds it (reserved, not yet occupied),
+    // told when taken (the reservation cleared, its window or door opened), left (dropped, and
+    // its window or door closed when no longer reserved).
+    bool EnterTransfer(Transfer* t);
+    void NotifyTransfer();
+    void LeaveTransfer();
+    bool IsEnTransfer() const { return transfer != nullptr; }
+    Transfer* GetTransfer() const { return transfer; }
     // Senses switches (ConsultasBicho.cpp); nothing without the sense. The vision in use: on, and the
     // entity neither out of action nor blinded.
     void SetVistaActiva(bool activa);
@@ -587,6 +596,8 @@ public:
     EstadoLogico* estadoLogico = nullptr;
     Dummy* dummy = nullptr;
     Cable* cable = nullptr;
+    // Not in the entity's block: the movement manager that reserved it restores it on load.
+    Transfer* transfer = nullptr;
     int32_t valorC = 0;
     uint8_t cambioEstadoPendiente = 0;
     Bicho* objetoEnUso = nullptr;

@@ -14,6 +14,7 @@
 #include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/Transfer.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/ListaZonasMapa.h"
@@ -199,6 +200,22 @@ void Bicho::NotifyCable() {
 void Bicho::LeaveCable() {
     NotifyCable();
     cable = nullptr;
+}
+
+bool Bicho::EnterTransfer(Transfer* t) {
+    if (!t || t->GetOcupante()) return false;
+    t->Reserva(this);
+    transfer = t;
+    return true;
+}
+
+void Bicho::NotifyTransfer() {
+    if (transfer) transfer->Llega();
+}
+
+void Bicho::LeaveTransfer() {
+    if (transfer) transfer->Deja(this);
+    transfer = nullptr;
 }
 
 void Bicho::SetPosicionPoligono(const float (&p)[3], PoligonoSuelo* pol, uint32_t anguloNuevo) {

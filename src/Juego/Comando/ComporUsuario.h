@@ -113,7 +113,9 @@ public:
     int IrAPosDirecto(const PosMundo& p, bool corriendo, int32_t opciones);
     int IrAPosDirectoB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t opciones);
     int IrAPosAndando(float x, float y, float z, PoligonoSuelo* pol);
-    int IrABicho(Bicho* b, bool corriendo);
+    // With the posture to walk in and the approach kind (0 the target itself, 2 the ordinary
+    // approach, 5 the close one).
+    int IrABicho(Bicho* b, bool corriendo, int32_t postura = 0, int32_t aproximacion = 0);
     // Through the passage as a waypoint of the route, on to its far side.
     int SeguirRuta(Bicho* paso, bool corriendo, int32_t postura);
     int IrAObjeto(Bicho* objeto, bool corriendo);

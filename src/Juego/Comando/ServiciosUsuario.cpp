@@ -140,12 +140,14 @@ int ComporUsuario::IrAPosAndando(float x, float y, float z, PoligonoSuelo* pol) 
     return gestorMovimiento->Ordena(o);
 }
 
-int ComporUsuario::IrABicho(Bicho* b, bool corriendo) {
+int ComporUsuario::IrABicho(Bicho* b, bool corriendo, int32_t postura, int32_t aproximacion) {
     if (!gestorMovimiento || !b) return 1;
     const bool corre = PuedeCorrer(corriendo);
     const PosMundo p{b->pos[0], b->pos[1], b->pos[2], b->poligono};
     GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_BICHO, p, corre);
     o.bicho = b;
+    o.postura = postura;
+    o.aproximacion = aproximacion;
     o.modo = GetModoMovimiento();
     o.mascara = GetCapacidades(corre);
     o.distancia = GetDistanciaAproximacion(corre);

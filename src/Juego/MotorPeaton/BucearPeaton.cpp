@@ -572,3 +572,17 @@ void MotorPeaton::PasoEstado34() {
     velVertical = 0;
     PasoTorsion();
 }
+
+bool MotorPeaton::SumergeAEscenario(const float* punto, int32_t escenario, int32_t) {
+    if (!punto || !dueno || !FindPoligonoEn(punto, escenario)) return false;
+    BucearEn(punto, escenario, 0.0f);
+    return true;
+}
+
+bool MotorPeaton::EmergeAEscenario(const float* punto, int32_t escenario) {
+    if (!punto || !dueno) return false;
+    float p[3] = {punto[0], punto[1], punto[2]};
+    if (!FindPoligonoAccion(p, escenario)) return false;
+    SubirYNadarA(punto, escenario);
+    return true;
+}

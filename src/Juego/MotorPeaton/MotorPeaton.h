@@ -783,6 +783,10 @@ public:
     // Headfirst into the water: forward 50 from the point (124), or toward the second point after
     // turning to the target heading (125), headfirst (126, kind not 0) or stepping in (127).
     void DeCabezaSobreBicho(const float* punto, PoligonoSuelo* p, uint32_t rumbo);
+    // The same with the point, its polygon and the heading in the argument words.
+    intptr_t DeCabezaSobreBicho(const ArgsMotor& a) override;
+    bool SumergeAEscenario(const float* punto, int32_t escenario, int32_t) override;
+    bool EmergeAEscenario(const float* punto, int32_t escenario) override;
     void DeCabezaExt(const float* punto, PoligonoSuelo* p, uint32_t rumbo, const float* segundo, uint32_t rumboDestino,
                      int32_t tipo);
     void PasoEstado123();

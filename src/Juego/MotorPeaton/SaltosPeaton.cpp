@@ -564,3 +564,9 @@ void MotorPeaton::TerminaSaltoAlAgua() {
     dueno->SetZonaSeleccionCharco(30);
     estado = ESTADO_HECHO;
 }
+
+intptr_t MotorPeaton::DeCabezaSobreBicho(const ArgsMotor& a) {
+    DeCabezaSobreBicho(reinterpret_cast<const float*>(a.v[0]), reinterpret_cast<PoligonoSuelo*>(a.v[1]),
+                       uint32_t(a.v[2]));
+    return 0;
+}

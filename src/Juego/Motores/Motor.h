@@ -258,6 +258,10 @@ public:
     virtual Bicho* GetGancho() { return nullptr; }
     // A drop from the air 500 above the point toward its floor polygon.
     virtual void DescenderEnParacaidas(const float*, PoligonoSuelo*) {}
+    // Under water into another scenario at the point, or up from a dive into one; false, with
+    // nothing started, when the motor finds no polygon there.
+    virtual bool SumergeAEscenario(const float*, int32_t, int32_t) { return false; }
+    virtual bool EmergeAEscenario(const float*, int32_t) { return false; }
     // The step of a descent into the motor's step record.
     virtual void CalculaDescenso() {}
     // One tick of direct steering: heading, speed, run.

@@ -326,6 +326,7 @@ public:
     Escenario* FindEscenario(const char* nombre) const;
     GECargadorDinamico* GetCargadorEscenarios() const;
     const char* GetNombreEscenario(int32_t i) const;
+    int32_t GetDestinoBuceo(int32_t i) const;
     int32_t GetDestinoSalidaBuceo(int32_t i) const;
     uint32_t GetColorVistaAlemanCerca(int32_t escenario) const;
     uint32_t GetColorVistaAlemanLejos(int32_t escenario) const;

@@ -30,6 +30,11 @@ const char* Mundo::GetNombreEscenario(int32_t i) const {
     return e ? e->nombre.c_str() : nullptr;
 }
 
+int32_t Mundo::GetDestinoBuceo(int32_t i) const {
+    if (!gestorEscenarios || i < 0 || i >= GetNumEscenarios()) return -1;
+    return gestorEscenarios->GetDestinoBuceo(i);
+}
+
 int32_t Mundo::GetDestinoSalidaBuceo(int32_t i) const {
     if (!gestorEscenarios || i < 0 || i >= GetNumEscenarios()) return -1;
     return gestorEscenarios->GetDestinoSalidaBuceo(i);

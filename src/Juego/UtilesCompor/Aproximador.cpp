@@ -4,15 +4,23 @@
 
 #include "Juego/Animacion/PuntosMundo.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/DatosAcceso.h"
+#include "Juego/Geometria/GeometriaPlano.h"
 #include "Juego/Bichos/TipoAproximacion.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/MotorPuntos.h"
+#include "Juego/Volumenes/Poligono.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace aproxim {
@@ -23,6 +31,8 @@ constexpr int32_t kMaxGrados = 180;
 constexpr uint32_t kMedioGiro = 0x80000000u;
 constexpr float kMargen = 0.01f;
 constexpr float kMaxFlotacion = 0.5f;
+// How far a compartment place's point is pushed out of the target's body.
+constexpr float kSalidaPlaza = 0.3f;
 constexpr double kPi = 3.14159265358979323846;
 
 uint32_t AnguloDe(double dy, double dx) {
@@ -138,10 +148,12 @@ bool Aproximador::PuntoFijo(Bicho* t, bool conAngulo, Meta& m) const {
 
 bool Aproximador::CalculaMeta(Bicho* t, bool revision, Meta& m) {
     if (!t) return false;
-    if (revision && aproxim::RecalculaSoloSiMueve(tipoAproximacion) && fotoObjetivo[0] == t->pos[0] &&
-        fotoObjetivo[1] == t->pos[1] && fotoObjetivo[2] == t->pos[2] && fotoAngulo == t->angulo)
-        return false;
     const uint32_t tipo = TipoDe(t);
+    const bool conPlazas = tipo == APROX_ZODIAC || tipo == APROX_PRECONFIGURADO_HABITACULO;
+    const bool selloIgual = !conPlazas || !t->habitaculo || t->habitaculo->contadorCambios == sello;
+    if (revision && aproxim::RecalculaSoloSiMueve(tipoAproximacion) && fotoObjetivo[0] == t->pos[0] &&
+        fotoObjetivo[1] == t->pos[1] && fotoObjetivo[2] == t->pos[2] && fotoAngulo == t->angulo && selloIgual)
+        return false;
     bool hecho = false;
     switch (tipoAproximacion) {
         case 0:
@@ -152,13 +164,42 @@ bool Aproximador::CalculaMeta(Bicho* t, bool revision, Meta& m) {
                     m.angulo = t->angulo;
                     hecho = m.poligono != nullptr;
                     break;
+                case APROX_SOLIDO_SIMPLE: hecho = PuntoContorno(t, m); break;
                 case APROX_SOLIDO_SIMPLE_ASEGURA_LLEGADA: hecho = PuntoFijo(t, false, m); break;
                 case APROX_SOLIDO_SIMPLE_ASEGURA_LLEGADA_CON_ANGULO: hecho = PuntoFijo(t, true, m); break;
                 case APROX_A_PELO: hecho = BusquedaGeneral(t, false, m); break;
                 case APROX_APROXIMACION: hecho = BusquedaGeneral(t, true, m); break;
+                case APROX_ZODIAC:
+                case APROX_PRECONFIGURADO_HABITACULO: hecho = EligePlaza(t, m); break;
+                case APROX_PRECONFIGURADO: hecho = PuntoDescripcion(t, m); break;
+                case APROX_ASCENSOR: hecho = PuntoAscensor(t, m); break;
                 default: break;
             }
             break;
+        case 1:
+            if (tipo == APROX_PRECONFIGURADO_HABITACULO) hecho = EligePlaza(t, m);
+            break;
+        case 3:
+            if (t->tipo == TPB_PUERTA) hecho = PuntoPaso(t, m);
+            break;
+        case 4:
+            if (tipo == APROX_PRECONFIGURADO) hecho = PuntoDescripcion(t, m);
+            break;
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            if (tipo == APROX_VENTANA) hecho = PuntoVentana(t, tipoAproximacion, m);
+            break;
+        case 13:
+            if (tipo == APROX_VENTANA) hecho = PuntoPaso(t, m);
+            break;
+        case 14: {
+            auto* v = dynamic_cast<ComporVentana*>(t->GetComportamiento());
+            if (v && v->HasClon()) hecho = PuntoPaso(t, m);
+            break;
+        }
         case 2:
             switch (tipo) {
                 case APROX_SOLIDO_SIMPLE:
@@ -180,8 +221,16 @@ bool Aproximador::CalculaMeta(Bicho* t, bool revision, Meta& m) {
                     break;
                 case APROX_A_PELO:
                 case APROX_ESCONDITE: hecho = BusquedaGeneral(t, false, m); break;
-                // The point kept by the automatic ladder is not built yet.
-                case APROX_ESCALA_AUTOMATICA: break;
+                case APROX_ESCALA_AUTOMATICA: {
+                    // The access point the ladder keeps, once set.
+                    const auto* d = dynamic_cast<const DatosAcceso*>(t->datosTipo);
+                    if (!d || !d->HasAcceso() || !d->poligonoAcceso) break;
+                    m.punto[0] = d->puntoAcceso[0], m.punto[1] = d->puntoAcceso[1], m.punto[2] = d->puntoAcceso[2];
+                    m.poligono = d->poligonoAcceso;
+                    m.angulo = t->angulo;
+                    hecho = true;
+                    break;
+                }
                 default: hecho = BusquedaGeneral(t, true, m); break;
             }
             if (hecho) revisado = 1;
@@ -214,7 +263,198 @@ bool Aproximador::CalculaMeta(Bicho* t, bool revision, Meta& m) {
         m.punto[2] = m.poligono->GetAlturaEn(m.punto[0], m.punto[1]);
     anguloCalculado = m.angulo;
     Foto(t);
+    if (t->habitaculo) sello = t->habitaculo->contadorCambios;
     return true;
+}
+
+bool Aproximador::PuntoContorno(Bicho* t, Meta& m) const {
+    if (!t->poligono || !t->poligono->GetSector() || !dueno) return false;
+    VolColision* v = t->volumen;
+    const float radioDueno = dueno->volumen ? dueno->volumen->GetRadio() : 0.0f;
+    const double dx = double(dueno->pos[0] - t->pos[0]), dy = double(dueno->pos[1] - t->pos[1]);
+    if (auto* pol = dynamic_cast<Poligono*>(v)) {
+        Poligono2D mundo;
+        pol->TransformaPuntos(mundo, t->pos, t->angulo);
+        const int32_t n = mundo.GetNumVertices();
+        const Vertice2D* q = mundo.GetVertices();
+        if (n < 2) return false;
+        // The nearest point of each edge to the owner; the nearest of them.
+        double mejor = -1, bx = 0, by = 0;
+        for (int32_t i = 0; i < n; i++) {
+            const Vertice2D& a = q[i];
+            const Vertice2D& b = q[(i + 1) % n];
+            const double ex = double(b.x - a.x), ey = double(b.y - a.y);
+            const double l2 = ex * ex + ey * ey;
+            double u = l2 > 0 ? ((double(dueno->pos[0]) - a.x) * ex + (double(dueno->pos[1]) - a.y) * ey) / l2 : 0;
+            u = std::clamp(u, 0.0, 1.0);
+            const double px = a.x + u * ex, py = a.y + u * ey;
+            const double d2 = (px - dueno->pos[0]) * (px - dueno->pos[0]) + (py - dueno->pos[1]) * (py - dueno->pos[1]);
+            if (mejor < 0 || d2 < mejor) mejor = d2, bx = px, by = py;
+        }
+        const double d = std::sqrt(mejor);
+        if (d > 0) {
+            // Back toward the owner by its radius.
+            bx += (double(dueno->pos[0]) - bx) / d * radioDueno;
+            by += (double(dueno->pos[1]) - by) / d * radioDueno;
+        }
+        m.punto[0] = float(bx), m.punto[1] = float(by);
+    } else {
+        const float radio = v ? v->GetRadio() : 0.0f;
+        float out[2] = {};
+        PuntoEnDireccion(t->pos, radio, aproxim::AnguloDe(dy, dx), radioDueno, out);
+        m.punto[0] = out[0], m.punto[1] = out[1];
+    }
+    m.punto[2] = t->pos[2];
+    m.poligono = t->poligono->GetSector()->FindPoligonoDesde(t->pos, m.punto, t->poligono);
+    m.angulo = aproxim::AnguloDe(double(t->pos[1] - m.punto[1]), double(t->pos[0] - m.punto[0]));
+    return m.poligono != nullptr;
+}
+
+bool Aproximador::PuntoDescripcion(Bicho* t, Meta& m) const {
+    const TipoAproximacion* d = t->aproximacion;
+    if (!d || d->puntos.empty() || !dueno || !t->poligono || !t->poligono->GetSector()) return false;
+    float local[3] = {};
+    GetPuntoLocalDeBicho(dueno->pos, nullptr, t, local, nullptr);
+    size_t mejor = 0;
+    float mejorD2 = -1;
+    for (size_t i = 0; i < d->puntos.size(); i++) {
+        const float* p = d->puntos[i].pos;
+        const float d2 = (p[0] - local[0]) * (p[0] - local[0]) + (p[1] - local[1]) * (p[1] - local[1]) +
+                         (p[2] - local[2]) * (p[2] - local[2]);
+        if (mejorD2 < 0 || d2 < mejorD2) mejorD2 = d2, mejor = i;
+    }
+    float mundo[3] = {};
+    GetPuntoMundoDeBicho(d->puntos[mejor].pos, nullptr, t, mundo, nullptr);
+    ResultadoSegmento r;
+    const bool libre =
+        t->poligono->GetSector()->TestSegmentoMovimiento(t->pos, mundo, t->poligono, tipoMovimiento, nullptr, t, &r);
+    const float* punto = libre ? mundo : r.punto;
+    m.punto[0] = punto[0], m.punto[1] = punto[1], m.punto[2] = punto[2];
+    m.poligono = r.poligono;
+    m.angulo = aproxim::AnguloDe(double(t->pos[1] - m.punto[1]), double(t->pos[0] - m.punto[0]));
+    return m.poligono != nullptr;
+}
+
+bool Aproximador::PuntoPlaza(Bicho* t, const float local[3], Meta& m) const {
+    if (!t->poligono || !t->poligono->GetSector()) return false;
+    float p[3] = {local[0], local[1], local[2]};
+    VolColision* v = t->volumen;
+    // A point inside the body goes out along its contact normal, unless it is the centre.
+    if (v && (p[0] != 0 || p[1] != 0)) {
+        float mundo[3] = {};
+        GetPuntoMundoDeBicho(p, nullptr, t, mundo, nullptr);
+        if (VolColision::ContienePunto(mundo, v, t->pos, t->angulo)) {
+            uint32_t normal = 0;
+            VolColision::GetNormalContacto(v, local, p, &normal, aproxim::kSalidaPlaza);
+        }
+    }
+    GetPuntoMundoDeBicho(p, nullptr, t, m.punto, nullptr);
+    if (v) m.punto[2] = t->pos[2] + v->altura;
+    m.poligono = t->poligono->GetSector()->FindPoligonoDesde(t->pos, m.punto, t->poligono);
+    m.angulo = aproxim::AnguloDe(double(t->pos[1] - m.punto[1]), double(t->pos[0] - m.punto[0]));
+    return m.poligono != nullptr;
+}
+
+bool Aproximador::EligePlaza(Bicho* t, Meta& m) {
+    Habitaculo* h = t->habitaculo;
+    const TipoAproximacion* d = t->aproximacion;
+    if (!h || !h->cargado || !d || d->puntos.empty() || !dueno) return false;
+    float local[3] = {};
+    GetPuntoLocalDeBicho(dueno->pos, nullptr, t, local, nullptr);
+    const ReservaHabitaculo* propia = h->FindReserva(dueno);
+    auto libre = [&](int32_t plaza) {
+        if (plaza < 0 || uint32_t(plaza) >= h->numPlazas || h->plazas[size_t(plaza)].ocupada) return false;
+        return !h->IsPlazaReservada(uint32_t(plaza)) || (propia && propia->numPlaza == uint32_t(plaza));
+    };
+    auto busca = [&](bool soloPropia) {
+        int32_t mejor = -1;
+        float mejorD2 = 0;
+        for (size_t i = 0; i < d->puntos.size(); i++) {
+            const PuntoAproximacion& p = d->puntos[i];
+            if (!libre(p.asiento) || (soloPropia && (!propia || propia->numPlaza != uint32_t(p.asiento)))) continue;
+            const float d2 =
+                (p.pos[0] - local[0]) * (p.pos[0] - local[0]) + (p.pos[1] - local[1]) * (p.pos[1] - local[1]);
+            if (mejor < 0 || d2 < mejorD2) mejor = int32_t(i), mejorD2 = d2;
+        }
+        return mejor;
+    };
+    int32_t i = busca(true);
+    if (i < 0) i = busca(false);
+    if (i < 0) return false;
+    const PuntoAproximacion& p = d->puntos[size_t(i)];
+    if (!PuntoPlaza(t, p.pos, m)) return false;
+    h->RemoveReserva(dueno);
+    h->AddReserva(dueno, uint32_t(p.asiento), 0);
+    if (!PoligonoSuelo::AdmiteTipoMovimiento(tipoMovimiento, m.poligono, nullptr)) return BusquedaGeneral(t, true, m);
+    return true;
+}
+
+bool Aproximador::PuntoPaso(Bicho* t, Meta& m) const {
+    Bicho::PosPaso r;
+    if (!Bicho::GetDatosPaso(t, r) || !r.punto.poligono) return false;
+    m.punto[0] = r.punto.pos[0], m.punto[1] = r.punto.pos[1], m.punto[2] = r.punto.pos[2];
+    m.poligono = r.punto.poligono;
+    m.angulo = t->angulo + aproxim::kMedioGiro;
+    return true;
+}
+
+bool Aproximador::PuntoAscensor(Bicho* t, Meta& m) const {
+    Motor* motor = t->motor;
+    if (!motor || motor->tipoMotor != MotorPuntos::kTipoMotor || !t->poligono || !t->poligono->GetSector())
+        return false;
+    auto* lista = static_cast<MotorPuntos*>(motor);
+    const int32_t n = lista->GetNumPuntos();
+    if (n <= 0) return false;
+    const int32_t i = std::clamp(int32_t(std::floor(lista->GetPosicionEnRuta() + 0.5f)), 0, n - 1);
+    const PuntoMotorPuntos* p = lista->GetPunto(i);
+    // A passing point is no stop.
+    if (!p || p->esDePaso) return false;
+    m.punto[0] = p->acceso[0], m.punto[1] = p->acceso[1], m.punto[2] = p->acceso[2];
+    m.angulo = p->anguloAcceso;
+    m.poligono = t->poligono->GetSector()->FindPoligonoDesde(t->pos, m.punto, t->poligono);
+    return m.poligono != nullptr;
+}
+
+bool Aproximador::PuntoVentana(Bicho* t, int32_t tipo, Meta& m) const {
+    auto* v = dynamic_cast<ComporVentana*>(t->GetComportamiento());
+    if (!v) return false;
+    PosMundo p;
+    uint32_t a = 0;
+    switch (tipo) {
+        case 8: v->GetPosicionB(m.punto, &m.poligono, &m.angulo); return m.poligono != nullptr;
+        case 11: v->GetPosicion(m.punto, &m.poligono, &m.angulo); return m.poligono != nullptr;
+        case 12: v->GetPosicionC(m.punto, &m.poligono, &m.angulo); return m.poligono != nullptr;
+        case 9:
+            if (!v->GetPuntoDelante(dueno, p, a)) return false;
+            break;
+        default:
+            if (!v->GetPuntoSalto(p, a)) return false;
+            break;
+    }
+    m.punto[0] = p.x, m.punto[1] = p.y, m.punto[2] = p.z;
+    m.poligono = p.poligono;
+    m.angulo = a;
+    return m.poligono != nullptr;
+}
+
+bool Aproximador::GetPuntoEntradaHabitaculo(Bicho* t, int32_t plaza, int32_t, float punto[3], PoligonoSuelo** poligono,
+                                            uint32_t* angulo) const {
+    if (!t || !t->habitaculo || !t->habitaculo->cargado || !t->aproximacion) return false;
+    for (const PuntoAproximacion& p : t->aproximacion->puntos) {
+        if (p.asiento != plaza) continue;
+        Meta m;
+        if (!PuntoPlaza(t, p.pos, m)) return false;
+        if (punto) punto[0] = m.punto[0], punto[1] = m.punto[1], punto[2] = m.punto[2];
+        if (poligono) *poligono = m.poligono;
+        if (angulo) *angulo = m.angulo;
+        return true;
+    }
+    return false;
+}
+
+void Aproximador::QuitaReservas() {
+    Bicho* t = Fuente();
+    if (t && t->habitaculo && dueno) t->habitaculo->RemoveReserva(dueno);
 }
 
 void Aproximador::Foto(const Bicho* t) {
@@ -307,12 +547,14 @@ void Aproximador::Para() {
     estado = LLEGADO;
     frenando = 0;
     if (pathTool) pathTool->Para();
+    QuitaReservas();
 }
 
 void Aproximador::Frena() {
     estado = TRABAJANDO;
     frenando = 1;
     if (pathTool) pathTool->Reinicia();
+    QuitaReservas();
 }
 
 void Aproximador::Update() {

@@ -1,7 +1,7 @@
 // The approach planner: where a character has to stand to reach another entity, walked there
-// through its path tool, the goal kept up to date while the target moves. Approach points through
-// compartments, windows, ladders, hooks, lifts, outlines and description points are not built yet:
-// those requests are refused.
+// through its path tool, the goal kept up to date while the target moves. Approach points of
+// ladders, hooks and the seats of a carrier's compartment are not built yet: those requests are
+// refused.
 #pragma once
 
 #include "Juego/Bichos/RefSegura.h"
@@ -51,6 +51,11 @@ public:
     // when there is none. Public for the movement manager's queries and the tests.
     bool CalculaMeta(Bicho* t, bool revision, Meta& m);
 
+    // The entry point, floor polygon and heading of the target's compartment place "plaza" for the
+    // owner in a physical state; false without a loaded compartment, a description or the place.
+    bool GetPuntoEntradaHabitaculo(Bicho* t, int32_t plaza, int32_t estadoFisico, float punto[3],
+                                   PoligonoSuelo** poligono, uint32_t* angulo) const;
+
     // The saved part: the active byte, and when set the fields; its path tool is saved by its
     // slot, which on load must be the owner's tool "propio". A failure leaves it inactive.
     int Serializa(int grabar, StreamGrabacion* s, PathTool* propio);
@@ -96,6 +101,23 @@ private:
     bool Libre(PoligonoSuelo* p, const float x[3]) const;
     bool BusquedaGeneral(Bicho* t, bool conTest, Meta& m) const;
     bool PuntoFijo(Bicho* t, bool conAngulo, Meta& m) const;
+    // The nearest point of the target's outline, moved back by the owner's radius.
+    bool PuntoContorno(Bicho* t, Meta& m) const;
+    // The description point nearest to the owner, clipped to the floor from the target.
+    bool PuntoDescripcion(Bicho* t, Meta& m) const;
+    // The nearest free compartment place's point (the owner's reserved place first), reserved
+    // for the owner.
+    bool EligePlaza(Bicho* t, Meta& m);
+    // A description point of a compartment place turned into the world and pushed out of the
+    // target's volume.
+    bool PuntoPlaza(Bicho* t, const float local[3], Meta& m) const;
+    // The passage point of a window's or door's record, facing the passage.
+    bool PuntoPaso(Bicho* t, Meta& m) const;
+    // A lift's access point at the stop its point-list motor is nearest to.
+    bool PuntoAscensor(Bicho* t, Meta& m) const;
+    // A window behaviour's answer for the approach kinds 8 to 12.
+    bool PuntoVentana(Bicho* t, int32_t tipo, Meta& m) const;
+    void QuitaReservas();
     bool Llegado() const;
     int PideCamino(const Meta& m, bool extendida);
     void IniciaGiro();

@@ -8,6 +8,10 @@
 #include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Geometria/Transfer.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/BancoPosiciones.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace gestormov {
@@ -35,6 +40,7 @@ constexpr int32_t kAproximacionPaso = 2;
 constexpr uint32_t kEstadoSinPasos = 0x20 | 0x200;
 constexpr uint32_t kEstado2SinPasos = 0x2;
 constexpr uint32_t kMedioGiro = 0x80000000u;
+constexpr uint32_t kLimiteVentana = 417566264; // 35 degrees
 // Each saved passage is at least its 4-byte length.
 constexpr int32_t kMaxPasosRuta = 1024;
 
@@ -260,9 +266,16 @@ int GestorMovimiento::Serializa(int grabar, StreamGrabacion* s) {
         else if (GetIndicePaso() >= largo)
             marca("saved movement step past its table");
     }
+    // The world's name list is its position bank: every entry is a map position.
+    EntradaNombre* entrada = posicion;
     if (!fallo && (SerializaRefSeguraBicho(grabar, objetivo, s) || SerializaRefBicho(grabar, objetoEstado, s) ||
-                   SerializaRefNombreListaW(grabar, posicion, s)))
+                   SerializaRefNombreListaW(grabar, entrada, s)))
         fallo = true;
+    if (!grabar) posicion = static_cast<Transfer*>(entrada);
+    // The position the owner held is its own again: the bank names its holder.
+    if (!grabar && !fallo && posicion && bicho && !bicho->GetTransfer() &&
+        std::strncmp(posicion->GetNombreOcupante(), bicho->GetNombreToken(), 31) == 0)
+        bicho->transfer = posicion;
     if (!fallo) {
         s->SerializaInt32(grabar, tipoMovimiento);
         s->SerializaInt32(grabar, flagsMovimiento);
@@ -452,6 +465,63 @@ int GestorMovimiento::SeguirRuta(Bicho* paso, float vel, uint8_t corre, int32_t 
     return ResultadoInicio();
 }
 
+void GestorMovimiento::GuardaPosicion(Transfer* p) {
+    posicion = p;
+    if (!p) return;
+    destino = p->GetPosicion();
+    angulo = p->GetAngulo();
+    estadoLogico = p->GetEstadoLogico();
+    objetoEstado = p->GetAsociado();
+    if (Bicho* a = p->GetAsociado()) angulo = LimitaAEspaldas(angulo, a->angulo);
+}
+
+Transfer* GestorMovimiento::FindPosicionDe(const Bicho* b) {
+    const BancoPosiciones* banco =
+        g_Mundo && g_Mundo->gestoresMapa ? g_Mundo->gestoresMapa->bancoPosiciones.get() : nullptr;
+    if (!b || !banco) return nullptr;
+    for (int32_t i = 0; i < banco->GetNumTransfers(); i++)
+        if (Transfer* t = banco->GetTransfer(i); t && t->GetAsociado() == b) return t;
+    return nullptr;
+}
+
+uint32_t GestorMovimiento::LimitaAEspaldas(uint32_t rumbo, uint32_t frente) {
+    const uint32_t centro = frente + gestormov::kMedioGiro;
+    int64_t d = int32_t(rumbo - centro);
+    d = std::clamp<int64_t>(d, -int64_t(gestormov::kLimiteVentana), int64_t(gestormov::kLimiteVentana));
+    return centro + uint32_t(int32_t(d));
+}
+
+int GestorMovimiento::IrAPosicion(int32_t orden, Transfer* p) {
+    PreparaOrden();
+    GuardaPosicion(p);
+    IniciaOrden(orden);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::GoToObjeto(Transfer* p, float vel, uint8_t corre, int32_t est, int32_t tipoMov,
+                                 int32_t flagsMov) {
+    velocidad = vel;
+    corriendo = corre;
+    tipoMovimiento = tipoMov;
+    flagsMovimiento = flagsMov;
+    opcionCamino = 0;
+    const PosMundo* q = p ? &p->GetPosicion() : nullptr;
+    const bool encima = q && bicho && bicho->pos[0] == q->x && bicho->pos[1] == q->y && bicho->pos[2] == q->z &&
+                        bicho->poligono == q->poligono;
+    PreparaOrden();
+    GuardaPosicion(p);
+    // The posture to walk in; the position's own is asked for on arrival.
+    estadoLogico = est;
+    IniciaOrden(encima ? ORDEN_USAR_POSICION : ORDEN_IR_A_POSICION);
+    EjecutaPasos();
+    return ResultadoInicio();
+}
+
+int GestorMovimiento::UsarObjeto(Transfer* p) { return IrAPosicion(ORDEN_USAR_POSICION, p); }
+
+int GestorMovimiento::UsarObjetoB(Transfer* p) { return IrAPosicion(ORDEN_USAR_POSICION_YA, p); }
+
 int GestorMovimiento::AddWaypoint(Bicho* paso) {
     if (GetEstado() == FALLIDO) return 1;
     // Not while the first passage is being taken off the list.
@@ -582,11 +652,18 @@ int GestorMovimiento::Ordena(const OrdenMovimiento& o) {
         // Up to a character or an item by the general approach.
         case GO_BICHO:
             if (!o.bicho) return 1;
-            return GoToBicho(o.bicho, vel, o.corriendo, o.postura, 0, o.modo, int32_t(o.mascara));
+            return GoToBicho(o.bicho, vel, o.corriendo, o.postura, o.aproximacion, o.modo, int32_t(o.mascara));
+        case GO_OBJETO: {
+            Transfer* t = FindPosicionDe(o.bicho);
+            if (!t) return 1;
+            return GoToObjeto(t, vel, o.corriendo, o.postura, o.modo, int32_t(o.mascara));
+        }
+        case GO_BICHO_B:
+            if (!o.bicho) return 1;
+            return SeguirBicho(o.bicho, o.modo, int32_t(o.mascara));
         case GO_RUTA:
             if (!o.bicho) return 1;
             return SeguirRuta(o.bicho, vel, o.corriendo, o.postura, 0, o.modo, int32_t(o.mascara));
-        // Going to an object waits for the approach planner.
         default: return 0;
     }
 }

@@ -11,13 +11,13 @@
 
 class Bicho;
 class Disparador;
-class EntradaNombre;
 class MovimientoPatrullaje;
 class NodoMsb;
 class PathTool;
 class PoligonoSuelo;
 class Ruta;
 class StreamGrabacion;
+class Transfer;
 struct PasosMovimiento;
 struct Ruido;
 
@@ -80,6 +80,8 @@ public:
         uint32_t mascara = 0;
         float distancia = 0;
         uint32_t angulo = 0;
+        // The approach kind of a go-to-character request.
+        int32_t aproximacion = 0;
     };
     enum : int32_t {
         GO_POS = 1,
@@ -143,6 +145,13 @@ public:
     int SeguirBicho(Bicho* objetivo, int32_t tipoMovimiento, int32_t flagsMovimiento);
     int GoToBicho(Bicho* objetivo, float velocidad, uint8_t corriendo, int32_t estadoLogico, int32_t aproximacion,
                   int32_t tipoMovimiento, int32_t flagsMovimiento);
+    // Map positions: taken up after walking there (kind 8, or 9 when the owner already stands
+    // exactly on its point), where the owner stands (9), or at once without an animation (10).
+    // The position's heading is kept within 35 degrees of its window's or door's back.
+    int GoToObjeto(Transfer* p, float velocidad, uint8_t corriendo, int32_t estadoLogico, int32_t tipoMovimiento,
+                   int32_t flagsMovimiento);
+    int UsarObjeto(Transfer* p);
+    int UsarObjetoB(Transfer* p);
     uint32_t GirarA(uint32_t angulo, int32_t modo = 0);
     // The turns relative to the facing (on foot, inside a compartment, leaving a window) go
     // through Ordena, like the unit's requests.
@@ -209,14 +218,21 @@ public:
     // The target of orders 6 and 21, the passage of order 7.
     static Bicho* ObjetivoDe(const GestorMovimiento& g);
 
+    // The map position of the world's bank bound to the entity (its window, door or object); null
+    // when none.
+    static Transfer* FindPosicionDe(const Bicho* b);
+    // The heading kept within 35 degrees either side of the back of something facing "frente".
+    static uint32_t LimitaAEspaldas(uint32_t rumbo, uint32_t frente);
+
     // The posture request; true when accepted.
     bool PideEstadoLogico(int32_t estadoNuevo, Bicho* objeto);
 
     Ruido* GetRuidoPasos() const { return ruidoPasos; }
     float GetRadioRuido() const { return radioRuido; }
 
-    // The player's unit's requests: the ones this manager runs start their order once it is set
-    // up with an owner; the others are only kept. 0 taken.
+    // The player's unit's requests, started once the manager is set up with an owner (else only
+    // kept): a go-to-object walks to and takes up the map position bound to the object (refused
+    // without one), the second go-to-character follows the character. 0 taken, 1 failed at once.
     virtual int Ordena(const OrdenMovimiento& o);
 
     Bicho* bicho = nullptr;
@@ -246,6 +262,9 @@ private:
     void GuardaDestino(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estado, uint8_t opcion,
                        int32_t tipoMov, int32_t flagsMov);
     // The go-to orders that differ only by their kind.
+    // The map position's point, heading, posture and related object stored for orders 8 to 10.
+    void GuardaPosicion(Transfer* p);
+    int IrAPosicion(int32_t orden, Transfer* p);
     int IrAPosConOrden(int32_t orden, const PosMundo& p, float vel, uint8_t corre, int32_t est, uint8_t opcion,
                        int32_t tipoMov, int32_t flagsMov);
 
@@ -265,7 +284,7 @@ private:
     RefSegura objetivo;
     Bicho* objetoEstado = nullptr;
     // The map position of orders 8 to 10.
-    EntradaNombre* posicion = nullptr;
+    Transfer* posicion = nullptr;
     int32_t tipoMovimiento = 0;
     int32_t flagsMovimiento = 0;
     int32_t modoGiro = 0;

@@ -5,8 +5,13 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/Transfer.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 
@@ -19,10 +24,9 @@ using G = GestorMovimiento;
 
 constexpr int32_t kAnimSaltarPorTrampilla = 704;
 constexpr int32_t kEventoPasoAtravesado = 75;
-constexpr uint32_t kLimiteVentana = 417566264; // 35 degrees
-constexpr uint32_t kMedioGiro = 0x80000000u;
 constexpr float kDistanciaTrasBicho = 25.0f;
 constexpr int32_t kTicksReplanifica = 6;
+constexpr int32_t kFstBuceando = 6;
 
 Motor* MotorDe(const G& g) { return g.bicho ? g.bicho->motor : nullptr; }
 int32_t EstadoMotor(const G& g) {
@@ -35,12 +39,7 @@ int Acepta(bool ok) { return ok ? PASO_SIGUIENTE : PASO_FALLA; }
 
 // The heading limited to 35 degrees either side of the window's back when the owner is at one.
 uint32_t LimitaVentana(const G& g, uint32_t rumbo) {
-    if (!g.bicho || !g.bicho->ventana) return rumbo;
-    const uint32_t centro = g.bicho->ventana->angulo + kMedioGiro;
-    int64_t d = int32_t(rumbo - centro);
-    if (d > int64_t(kLimiteVentana)) d = kLimiteVentana;
-    if (d < -int64_t(kLimiteVentana)) d = -int64_t(kLimiteVentana);
-    return centro + uint32_t(int32_t(d));
+    return g.bicho && g.bicho->ventana ? G::LimitaAEspaldas(rumbo, g.bicho->ventana->angulo) : rumbo;
 }
 
 void GiraMotor(G& g, uint32_t rumbo, int32_t modo) {
@@ -151,10 +150,15 @@ struct PasosMovimientoImpl {
         g.OlvidaObjetoEnUso();
         return PASO_SIGUIENTE;
     }
-    static int EnfundaArma(G&) { return PASO_SIGUIENTE; }
+    static int EnfundaArma(G& g) {
+        if (g.disparador) g.disparador->BajarSiApuntando();
+        return PASO_SIGUIENTE;
+    }
     static int CambiaPostura(G& g) { return Acepta(g.PideEstadoLogico(g.estadoLogico, nullptr)); }
-    // Map positions are taken by a later part: no position to ask for.
-    static int CambiaPosturaPos(G&) { return PASO_FALLA; }
+    static int CambiaPosturaPos(G& g) {
+        if (!g.posicion) return PASO_FALLA;
+        return Acepta(g.PideEstadoLogico(g.posicion->GetEstadoLogico(), g.posicion->GetAsociado()));
+    }
     static int CambiaPosturaTr(G& g) { return Acepta(g.PideEstadoLogico(g.estadoLogico, g.objetoEstado)); }
     static int CambiaPosASaco(G& g) {
         if (g.bicho && g.bicho->estadoLogico) {
@@ -219,12 +223,30 @@ struct PasosMovimientoImpl {
     }
     // Water entry points come with the water scenery: none yet.
     static int VeANadar(G&) { return PASO_FALLA; }
-    static int Zambullete(G&) { return PASO_SIGUIENTE; }
-    static int SalDelAgua(G&) { return PASO_SIGUIENTE; }
+    static int Zambullete(G& g) {
+        if (Motor* m = MotorDe(g)) {
+            ArgsMotor a;
+            a.v[0] = reinterpret_cast<intptr_t>(g.bicho->pos);
+            a.v[1] = reinterpret_cast<intptr_t>(g.bicho->poligono);
+            a.v[2] = intptr_t(g.bicho->angulo);
+            m->DeCabezaSobreBicho(a);
+        }
+        return PASO_SIGUIENTE;
+    }
+    static int SalDelAgua(G& g) {
+        if (Motor* m = MotorDe(g)) {
+            if (g.estadoLogico == EL_AGACHADO)
+                m->CambiaEstadoBicho11(ArgsMotor{});
+            else
+                m->CambiaEstadoBicho1(ArgsMotor{});
+        }
+        return PASO_SIGUIENTE;
+    }
     static int Teleport(G& g) {
         if (!g.bicho) return PASO_FALLA;
         const float p[3] = {g.destino.x, g.destino.y, g.destino.z};
-        return Acepta(g.bicho->Teleporta(p, g.angulo, -1, g.destino.poligono, 1));
+        const int32_t e = g.destino.poligono ? GetEscenarioPoligono(g.destino.poligono) : -1;
+        return Acepta(g.bicho->Teleporta(p, g.angulo, e, g.destino.poligono, 1));
     }
     static int VeAPuntoManejo(G& g) {
         Bicho* t = ObjetivoPaso(g);
@@ -268,15 +290,39 @@ struct PasosMovimientoImpl {
         return PasosMovimiento::PideCaminoDestino(g) == PASO_SIGUIENTE ? PASO_SIGUE : PASO_FALLA;
     }
     static int SigueBicho(G& g) { return PegateACulo(g); }
-    // Map positions are held through a later part: none can be reserved yet.
-    static int ReservaPosicion(G&) { return PASO_FALLA; }
-    static int OcupaPosicion(G&) { return PASO_SIGUIENTE; }
-    static int LiberaPosicion(G&) { return PASO_SIGUIENTE; }
-    static int LiberaPosicionCF(G&) { return PASO_FALLA; }
-    // The dive and surfacing destinations come with the water scenery: a diver cannot dive, a
-    // non-diver cannot surface, and the rest find no destination yet.
-    static int Sumerge(G&) { return PASO_FALLA; }
-    static int Emerge(G&) { return PASO_FALLA; }
+    static int ReservaPosicion(G& g) { return Acepta(g.bicho && g.bicho->EnterTransfer(g.posicion)); }
+    static int OcupaPosicion(G& g) {
+        if (g.bicho) g.bicho->NotifyTransfer();
+        return PASO_SIGUIENTE;
+    }
+    static int LiberaPosicion(G& g) {
+        if (g.bicho && g.bicho->IsEnTransfer()) g.bicho->LeaveTransfer();
+        return PASO_SIGUIENTE;
+    }
+    static int LiberaPosicionCF(G& g) {
+        if (!g.bicho || !g.bicho->IsEnTransfer()) return PASO_FALLA;
+        g.bicho->LeaveTransfer();
+        return PASO_SIGUIENTE;
+    }
+    // Down to the scenario below the owner's water, or up to the one above it.
+    static int Sumerge(G& g) {
+        if (!g.bicho || Fisico(g) == kFstBuceando || !g_Mundo) return PASO_FALLA;
+        const int32_t e = g_Mundo->GetDestinoBuceo(g.bicho->escenario);
+        Escenario* esc = e >= 0 ? g_Mundo->GetEscenario(e) : nullptr;
+        Motor* m = MotorDe(g);
+        if (!esc || !m) return PASO_FALLA;
+        float p[3] = {g.bicho->pos[0], g.bicho->pos[1], g.bicho->pos[2]};
+        p[2] = esc->GetZSuperficie(g.bicho->poligono, p);
+        return m->SumergeAEscenario(p, e, 0) ? PASO_HECHO : PASO_FALLA;
+    }
+    static int Emerge(G& g) {
+        if (!g.bicho || Fisico(g) != kFstBuceando || !g_Mundo) return PASO_FALLA;
+        const int32_t e = g_Mundo->GetDestinoSalidaBuceo(g.bicho->escenario);
+        Motor* m = MotorDe(g);
+        if (e < 0 || !m) return PASO_FALLA;
+        const float p[3] = {g.bicho->pos[0], g.bicho->pos[1], g.bicho->pos[2]};
+        return m->EmergeAEscenario(p, e) ? PASO_HECHO : PASO_FALLA;
+    }
     static int Frena(G& g) {
         if (g.pathTool) g.pathTool->Reinicia();
         PasosMovimiento::Restaura(g);
@@ -351,7 +397,15 @@ struct PasosMovimientoImpl {
     }
     static int EsperaPostura(G& g) { return EsperaPosturaCon(g, false); }
     static int EsperaPosturaSF(G& g) { return EsperaPosturaCon(g, true); }
-    static int EsperaDisparador(G&) { return PASO_SIGUIENTE; }
+    // A shot, a lowering or a raising under way is waited for; a lost weapon fails.
+    static int EsperaDisparador(G& g) {
+        if (!g.disparador) return PASO_SIGUIENTE;
+        const int32_t e = g.disparador->GetEstado();
+        if (e > Disparador::DISP_PERDIDO) return PASO_FALLA;
+        if (e == Disparador::DISP_DISPARANDO || e == Disparador::DISP_BAJANDO || e == Disparador::DISP_LEVANTANDO)
+            return PASO_SIGUE;
+        return PASO_SIGUIENTE;
+    }
     static int EsperaCamino(G& g, bool miraDestino) {
         if (!g.pathTool) return PASO_FALLA;
         int r;
@@ -609,6 +663,9 @@ void PasosMovimiento::HandlerStop(G& g) {
             VaciaPasos(g);
             break;
         case GP::SEC_LIBRE: g.ResetAnimacionPropia(); break;
+        case GP::DISPARADOR:
+            if (g.disparador) g.disparador->Cancelar();
+            break;
         default: break;
     }
 }
@@ -651,6 +708,9 @@ void PasosMovimiento::HandlerPausa(G& g) {
         case GP::POSTURA:
             if (m) m->Pausar();
             AplicaPostura(g);
+            break;
+        case GP::DISPARADOR:
+            if (g.disparador) g.disparador->SetEstadoEspera();
             break;
         case GP::SEC_TR:
         case GP::SEC_LIBRE: {

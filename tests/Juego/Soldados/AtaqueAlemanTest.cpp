@@ -262,9 +262,11 @@ TEST_F(AtaqueSoldado, DeFrenteAvisaODisparaYSinVerloLoPersigue) {
     EXPECT_EQ(s.apuntarAntes, 0);
     EXPECT_EQ(s.fase, 5);
     // The shot is over and he is gone from sight: the chase. This floor has no way to him, so the
-    // run fails at once and he looks toward him instead.
+    // run fails at once and he looks toward him instead (the weapon is already down: the run does
+    // not wait for it to be lowered).
     Ve(false);
     s.GetDisparador()->estado = D::DISP_TERMINADO;
+    s.GetDisparador()->levantada = 0;
     s.ActualizaAccion();
     EXPECT_EQ(s.fase, 8);
     EXPECT_EQ(s.cuentaGiro, 100);
@@ -351,7 +353,10 @@ TEST_F(AtaqueSoldado, LosEstimulosRefrescanAlEnemigoOAcabanElAtaque) {
     EXPECT_EQ(s.ticksSinVer, 0);
     EXPECT_FLOAT_EQ(s.objetivoAtaque.posicion.y, 40.0f);
     EXPECT_TRUE(Atacando());
-    // A noise of the enemy while chasing him: the chase goes to where it came from.
+    // A noise of the enemy while chasing him: the chase goes to where it came from. The weapon is
+    // down, so the run does not wait for it to be lowered.
+    s.GetDisparador()->levantada = 0;
+    s.GetDisparador()->estado = D::DISP_NINGUNO;
     s.fase = 2;
     Estimulo e;
     e.tipo = 27;

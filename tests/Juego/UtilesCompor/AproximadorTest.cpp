@@ -2,23 +2,27 @@
 // target that moves or goes away, and the final turn.
 #include "comun/MundoPrueba.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TipoAproximacion.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Geometria/Ocupante.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/MotorPuntos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/UtilesCompor/Aproximador.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/PasosMovimiento.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/Poligono.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +107,13 @@ protected:
         PathTool::Destruye(&tool);
         P(1)->ocupantes.clear();
         VaciaBichos(mundo);
-        if (objetivo) objetivo->volumen = nullptr;
+        if (objetivo) {
+            objetivo->volumen = nullptr;
+            objetivo->habitaculo = nullptr;
+            objetivo->aproximacion = nullptr;
+            objetivo->datosTipo = nullptr;
+            objetivo->motor = nullptr;
+        }
         objetivo.reset();
         dueno.volumen = nullptr;
         g_Mundo = nullptr;
@@ -407,4 +417,244 @@ TEST_F(Aproximacion, LaPeticionDeIrAUnBichoVaHastaTocarlo) {
     Coloca(dueno, 185 - 8, 50, P(1));
     g.Update();
     EXPECT_EQ(g.GetEstado(), GestorMovimiento::HECHO);
+}
+
+// A solid target's outline: the point at the target's radius plus the owner's on the owner's side,
+// or, for a polygon body, the nearest point of its edges backed off by the owner's radius.
+TEST_F(Aproximacion, PuntoDelContorno) {
+    TipoAproximacion desc;
+    desc.valido = 1;
+    desc.tipo = APROX_SOLIDO_SIMPLE;
+    objetivo->aproximacion = &desc;
+    aprox.tipoAproximacion = 0;
+    aprox.tipoMovimiento = 7;
+    Aproximador::Meta m;
+    ASSERT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
+    EXPECT_NEAR(m.punto[0], 185 - 25, 0.01);
+    EXPECT_NEAR(m.punto[1], 50, 0.01);
+    EXPECT_EQ(m.poligono, P(1));
+    EXPECT_LT(DiferenciaAngulo(m.angulo, 0), int64_t(kGrado)); // facing the target, east
+
+    Poligono caja;
+    const Vertice2D v[4] = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
+    ASSERT_EQ(caja.SetContorno(100, 4, v), 0);
+    objetivo->volumen = &caja;
+    const struct {
+        float x, y;
+        float ex, ey;
+    } casos[] = {{50, 60, 160, 60}, {185, 95, 185, 75}, {120, 5, 160.6f, 27.6f}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y);
+        Coloca(dueno, c.x, c.y, P(c.x < 100 ? 0 : 1));
+        ASSERT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
+        EXPECT_NEAR(m.punto[0], c.ex, 0.5);
+        EXPECT_NEAR(m.punto[1], c.ey, 0.5);
+    }
+    objetivo->volumen = &cilindroObjetivo;
+    objetivo->aproximacion = nullptr;
+}
+
+// The description point nearest to the owner, in the target's frame; one past a wall stops short
+// of it on the target's side.
+TEST_F(Aproximacion, PuntoDeDescripcionMasCercano) {
+    TipoAproximacion desc;
+    desc.valido = 1;
+    desc.tipo = APROX_PRECONFIGURADO;
+    desc.puntos = {{{-30, 0, 0}, 0}, {{0, 30, 0}, 0}, {{60, 0, 0}, 0}};
+    objetivo->aproximacion = &desc;
+    aprox.tipoMovimiento = 7;
+    const struct {
+        const char* nombre;
+        int32_t tipo;
+        float x, y;
+        int32_t poligono;
+        float ex, ey;
+        int32_t poligonoMeta;
+    } casos[] = {
+        {"oeste", 4, 50, 50, 0, 155, 50, 1},
+        {"norte", 0, 185, 95, 1, 185, 80, 1},
+        {"tras el muro", 4, 290, 50, 3, 200, 50, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Coloca(dueno, c.x, c.y, P(c.poligono));
+        aprox.tipoAproximacion = c.tipo;
+        Aproximador::Meta m;
+        ASSERT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
+        EXPECT_NEAR(m.punto[0], c.ex, 0.5);
+        EXPECT_NEAR(m.punto[1], c.ey, 0.5);
+        EXPECT_EQ(m.poligono, P(c.poligonoMeta));
+    }
+    // Kinds that need another description refuse it.
+    Aproximador::Meta m;
+    for (int32_t tipo : {1, 3, 8, 13, 14}) {
+        aprox.tipoAproximacion = tipo;
+        EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m)) << tipo;
+    }
+    objetivo->aproximacion = nullptr;
+}
+
+// The compartment's places: the nearest free one, the owner's own reservation first, reserved for
+// it at the request and let go when the approach stops.
+TEST_F(Aproximacion, EleccionDePlazaYReservas) {
+    TipoAproximacion desc;
+    desc.valido = 1;
+    desc.tipo = APROX_PRECONFIGURADO_HABITACULO;
+    desc.puntos = {{{0, 30, 0}, 0}, {{-30, 0, 0}, 1}};
+    objetivo->aproximacion = &desc;
+    Habitaculo hab;
+    hab.cargado = 1;
+    hab.numPlazas = 2;
+    hab.plazas.resize(2);
+    objetivo->habitaculo = &hab;
+    Bicho otro("OTRO");
+    auto plazaReservada = [&]() {
+        const ReservaHabitaculo* r = hab.FindReserva(&dueno);
+        return r ? int32_t(r->numPlaza) : -1;
+    };
+    // From the west the nearer place is 1.
+    ASSERT_EQ(Pide(1), 0);
+    EXPECT_EQ(plazaReservada(), 1);
+    ASSERT_NE(tool->GetPuntoDestino(), nullptr);
+    EXPECT_NEAR(tool->GetPuntoDestino()[0], 155, 0.5);
+    // Its own reservation stands; asked again from the north it keeps place 1.
+    Coloca(dueno, 185, 95, P(1));
+    ASSERT_EQ(Pide(1), 0);
+    EXPECT_EQ(plazaReservada(), 1);
+    EXPECT_EQ(hab.reservas.size(), 1u);
+    // Stopping lets it go.
+    aprox.Para();
+    EXPECT_EQ(plazaReservada(), -1);
+    // Taken or held by another, place 1 is passed over.
+    Coloca(dueno, 50, 50, P(0));
+    hab.plazas[1].ocupada = 1;
+    ASSERT_EQ(Pide(1), 0);
+    EXPECT_EQ(plazaReservada(), 0);
+    EXPECT_NEAR(tool->GetPuntoDestino()[1], 80, 0.5);
+    aprox.Frena();
+    EXPECT_EQ(plazaReservada(), -1);
+    hab.plazas[1].ocupada = 0;
+    ASSERT_EQ(hab.AddReserva(&otro, 1, 0), 0);
+    ASSERT_EQ(Pide(0), 0);
+    EXPECT_EQ(plazaReservada(), 0);
+    // No free place: refused.
+    hab.plazas[0].ocupada = 1;
+    aprox.Para();
+    EXPECT_EQ(Pide(1), 1);
+    // The interaction starter's entry point of a place.
+    float punto[3] = {};
+    PoligonoSuelo* pol = nullptr;
+    uint32_t angulo = 0;
+    EXPECT_TRUE(aprox.GetPuntoEntradaHabitaculo(objetivo.get(), 1, 1, punto, &pol, &angulo));
+    EXPECT_NEAR(punto[0], 155, 0.01);
+    EXPECT_EQ(pol, P(1));
+    EXPECT_FALSE(aprox.GetPuntoEntradaHabitaculo(objetivo.get(), 5, 1, punto, &pol, &angulo));
+    hab.RemoveReserva(&otro);
+    objetivo->habitaculo = nullptr;
+    objetivo->aproximacion = nullptr;
+}
+
+// A door approached by kind 3 gives the point of its record, facing through it.
+TEST_F(Aproximacion, PuntosGuardadosDePuertaYEscala) {
+    DatosPuerta datos;
+    datos.pos[0] = 150, datos.pos[1] = 70;
+    datos.poligono = P(1);
+    objetivo->datosTipo = &datos;
+    objetivo->angulo = 0x40000000u;
+    aprox.tipoAproximacion = 3;
+    Aproximador::Meta m;
+    EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m)); // not a door
+    objetivo->tipo = TPB_PUERTA;
+    ASSERT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
+    EXPECT_EQ(m.punto[0], 150);
+    EXPECT_EQ(m.punto[1], 70);
+    EXPECT_EQ(m.poligono, P(1));
+    EXPECT_EQ(m.angulo, 0x40000000u + kMedioGiro);
+    objetivo->datosTipo = nullptr;
+    objetivo->tipo = 0;
+
+    // An automatic ladder by kind 2: the access point it keeps, once it has one, facing as it does.
+    TipoAproximacion desc;
+    desc.valido = 1;
+    desc.tipo = APROX_ESCALA_AUTOMATICA;
+    objetivo->aproximacion = &desc;
+    DatosAcceso acceso;
+    acceso.puntoAcceso[0] = 130, acceso.puntoAcceso[1] = 40;
+    acceso.poligonoAcceso = P(1);
+    objetivo->datosTipo = &acceso;
+    aprox.tipoAproximacion = 2;
+    EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m));
+    acceso.accesos[1] = 1;
+    ASSERT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
+    EXPECT_EQ(m.punto[0], 130);
+    EXPECT_EQ(m.poligono, P(1));
+    EXPECT_EQ(m.angulo, 0x40000000u);
+    objetivo->datosTipo = nullptr;
+    objetivo->aproximacion = nullptr;
+}
+
+// The player unit's requests: the approach kind of a go-to-character, and following a character.
+TEST_F(Aproximacion, PeticionesDelJugadorConSuAproximacion) {
+    GestorMovimiento g;
+    ASSERT_EQ(g.Init(nullptr), 0);
+    ASSERT_EQ(g.SetBicho(&dueno), 0);
+    GestorMovimiento::OrdenMovimiento o;
+    o.tipo = GestorMovimiento::GO_BICHO;
+    o.bicho = objetivo.get();
+    o.modo = 7;
+    o.mascara = 75;
+    o.aproximacion = 2;
+    ASSERT_EQ(g.Ordena(o), 0);
+    EXPECT_EQ(g.GetAproximador().tipoAproximacion, 2);
+    EXPECT_EQ(g.GetEstado(), GestorMovimiento::EN_CURSO);
+    // A kind the target's description cannot give fails at once.
+    o.aproximacion = 6;
+    EXPECT_EQ(g.Ordena(o), 1);
+    o.tipo = GestorMovimiento::GO_BICHO_B;
+    ASSERT_EQ(g.Ordena(o), 0);
+    EXPECT_EQ(g.GetTipoOrden(), GestorMovimiento::ORDEN_SEGUIR_BICHO);
+    o.bicho = nullptr;
+    EXPECT_EQ(g.Ordena(o), 1);
+}
+
+// A lift is approached at the access point of the stop its point list is nearest to; a passing
+// point is no stop.
+TEST_F(Aproximacion, ParadaDelAscensor) {
+    TipoAproximacion desc;
+    desc.valido = 1;
+    desc.tipo = APROX_ASCENSOR;
+    objetivo->aproximacion = &desc;
+    MotorPuntos lista;
+    lista.tipoMotor = MotorPuntos::kTipoMotor;
+    lista.puntos.resize(3);
+    const float accesos[3][2] = {{150, 20}, {120, 80}, {170, 90}};
+    for (int i = 0; i < 3; i++) {
+        lista.puntos[size_t(i)].acceso[0] = accesos[i][0];
+        lista.puntos[size_t(i)].acceso[1] = accesos[i][1];
+        lista.puntos[size_t(i)].anguloAcceso = uint32_t(i) * 1000;
+        lista.puntos[size_t(i)].esDePaso = i == 1 ? 1 : 0;
+    }
+    objetivo->motor = &lista;
+    aprox.tipoAproximacion = 0;
+    const struct {
+        float posicion;
+        bool hay;
+        int32_t parada;
+    } casos[] = {{0.3f, true, 0}, {1.6f, true, 2}, {5.0f, true, 2}, {1.2f, false, 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.posicion);
+        lista.posicion = c.posicion;
+        Aproximador::Meta m;
+        ASSERT_EQ(aprox.CalculaMeta(objetivo.get(), false, m), c.hay);
+        if (!c.hay) continue;
+        EXPECT_EQ(m.punto[0], accesos[c.parada][0]);
+        EXPECT_EQ(m.punto[1], accesos[c.parada][1]);
+        EXPECT_EQ(m.angulo, uint32_t(c.parada) * 1000);
+        EXPECT_EQ(m.poligono, P(1));
+    }
+    // Another motor has no stops.
+    objetivo->motor = &motor;
+    Aproximador::Meta m;
+    EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m));
+    objetivo->motor = nullptr;
 }

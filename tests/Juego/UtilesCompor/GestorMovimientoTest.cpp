@@ -13,6 +13,7 @@
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Geometria/TablaSectores.h"
 #include "Juego/Comportamientos/Personaje.h"
+#include "Juego/Disparo/Disparador.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -255,6 +256,46 @@ TEST_F(GestorMovimientoTest, SumergirYEmergerSegunElEstadoFisico) {
     bicho.tipoMotor = 1;
     EXPECT_EQ(gestor->Emerger(), 1);
     EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
+}
+
+// Every preparation waits for the shooting component: a shot, a lowering or a raising under way is
+// waited for, a lost weapon fails the order.
+TEST_F(GestorMovimientoTest, EsperaAlDisparador) {
+    Disparador d;
+    ASSERT_EQ(gestor->SetDisparador(&d), 0);
+    struct Caso {
+        int32_t disparo;
+        int32_t estado;
+    };
+    for (const Caso& c :
+         {Caso{Disparador::DISP_NINGUNO, GestorMovimiento::HECHO},
+          Caso{Disparador::DISP_DISPARANDO, GestorMovimiento::EN_CURSO},
+          Caso{Disparador::DISP_TERMINADO, GestorMovimiento::HECHO},
+          Caso{Disparador::DISP_BAJANDO, GestorMovimiento::EN_CURSO},
+          Caso{Disparador::DISP_LEVANTANDO, GestorMovimiento::EN_CURSO},
+          Caso{Disparador::DISP_PERDIDO, GestorMovimiento::HECHO}, Caso{8, GestorMovimiento::FALLIDO}}) {
+        d.estado = c.disparo;
+        IrA(50, 0);
+        EXPECT_EQ(gestor->GetEstado(), c.estado) << c.disparo;
+        if (c.estado != GestorMovimiento::EN_CURSO) continue;
+        EXPECT_EQ(PasoActual(), "EsperaDisparador");
+        // Once the weapon is down the order goes on.
+        d.estado = Disparador::DISP_BAJADO;
+        gestor->Update();
+        EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO) << c.disparo;
+    }
+    // A raised weapon is lowered first and the order waits for it; stopping cancels the lowering.
+    d.estado = Disparador::DISP_LEVANTADO;
+    d.levantada = 1;
+    IrA(50, 0);
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::EN_CURSO);
+    EXPECT_EQ(PasoActual(), "EsperaDisparador");
+    EXPECT_EQ(d.estado, Disparador::DISP_BAJANDO);
+    EXPECT_EQ(d.levantada, 0);
+    gestor->Stop();
+    EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
+    EXPECT_EQ(d.estado, Disparador::DISP_TERMINADO);
+    gestor->SetDisparador(nullptr);
 }
 
 TEST_F(GestorMovimientoTest, EstadosFisicosQueNoSePuedenDejar) {
