@@ -4,9 +4,14 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Caminos/VelocidadMarcha.h"
+#include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
+
+#include <cstring>
 
 int RefinadorCamino::SetBicho(Bicho* b) {
     *this = RefinadorCamino();
@@ -52,31 +57,165 @@ void RefinadorCamino::ReservaTransfer() {
     }
 }
 
-bool RefinadorCamino::SiguientePaso() {
-    if (!tramo || !dueno) return false;
-    if (siguiente < tramo->numSegmentos) {
-        const uint32_t n = siguiente;
-        const NodoCamino* s = tramo->GetEntrada(n);
-        const SegmentoTramo& e = tramo->segmentos[n];
-        actual = n;
-        // Floor entries are walked to; a passage is handed to the motor by the entry's kind.
-        const int32_t tipo = s && !s->IsPoligono() ? s->tipo : NODO_POLIGONO;
-        if (tipo == NODO_NINGUNO) return false;
-        if (tipo == NODO_POLIGONO && e.arista && e.nodo.objeto != dueno->poligono) {
-            // Into another polygon: along the entry's edge, with the point after for the bend.
-            const float* tras = n + 1 < tramo->numSegmentos ? tramo->segmentos[n + 1].punto : tramo->fin;
-            MotorIrAExt(dueno, e.punto, e.nodo.objeto, e.arista, tras, velocidad, Flags());
-        } else {
-            MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), tipo);
-        }
-        if (tipo != NODO_POLIGONO) movimientoEspecial = 1;
-        if (tipo == NODO_TRANSFER && !sinUsoObjetos) ReservaTransfer();
-        siguiente = n + 1;
+namespace {
+
+// Where the owner's floor lets the body stand: a crouch-only polygon keeps it crouched.
+bool SoloAgachado(const PoligonoSuelo* p) { return p && (p->flags & PoligonoSuelo::kSoloAgachado); }
+
+PoligonoSuelo* PoligonoEn(const Bicho* b, const float p[3]) {
+    Sector* s = b && b->poligono ? b->poligono->GetSector() : nullptr;
+    return s ? s->FindPoligonoDesde(b->pos, p, b->poligono) : nullptr;
+}
+
+} // namespace
+
+void RefinadorCamino::OrdenMover(const float punto[3], PoligonoSuelo* poligono) {
+    MotorIrA(dueno, punto, poligono, velocidad, Flags(), NODO_POLIGONO);
+}
+
+bool RefinadorCamino::PideCambioPostura(const NodoCamino& n, const SegmentoTramo* e) {
+    pasoPosturaPendiente = 1;
+    tipoPostura = n.modo;
+    if (tipoPostura == 1) {
+        // A headfirst jump: from a standing point on the shore to one in the water.
+        AristaPoligono* a = e ? e->arista : nullptr;
+        if (a && a->vecino && a->GetPoligono() != n.objeto && a->gemela) a = a->gemela;
+        if (!a || !a->vecino) return false;
+        float aux[3];
+        a->PuntosCruceAgua(e->punto, puntosManiobra[0], aux, puntosManiobra[1]);
+        OrdenMover(puntosManiobra[0], n.objeto);
         return true;
     }
+    float p[3];
+    std::memcpy(p, n.palabras, sizeof p);
+    OrdenMover(p, n.objeto);
+    return true;
+}
+
+void RefinadorCamino::PasoPostura() {
+    const int32_t fisico = MotorGetEstadoFisico(dueno);
+    const bool corre = corriendo != 0;
+    switch (tipoPostura) {
+        case 1:
+            if (fisico == 5) break;
+            if (PoligonoSuelo* p2 = PoligonoEn(dueno, puntosManiobra[1])) {
+                PoligonoSuelo* p1 = PoligonoEn(dueno, puntosManiobra[0]);
+                MotorDeCabezaExt(dueno, puntosManiobra[0], p1 ? p1 : dueno->poligono, puntosManiobra[1], p2,
+                                 rata ? 0 : 1);
+            }
+            velocidad = GetVelocidadMarcha(dueno, corre ? 4 : 3);
+            break;
+        case 0:
+            if (fisico == 5) break;
+            velocidad = GetVelocidadMarcha(dueno, corre ? 4 : 3);
+            MotorNadarAqui(dueno);
+            break;
+        case 2:
+            if (dueno->flagsPersonaje & kPersonajeAgachado) {
+                if (fisico == 11) break;
+                velocidad = GetVelocidadMarcha(dueno, 2);
+                MotorCambiaEstadoBicho(dueno, 11);
+            } else if (fisico != 1) {
+                velocidad = GetVelocidadMarcha(dueno, corre ? 1 : 0);
+                MotorCambiaEstadoBicho(dueno, 1);
+            }
+            break;
+        case 3:
+            if (fisico == 11) break;
+            velocidad = GetVelocidadMarcha(dueno, 2);
+            MotorCambiaEstadoBicho(dueno, 11);
+            break;
+        default: pasoPosturaPendiente = 0; return;
+    }
+    cambioPosturaHecho = 1;
+    cambioPosturaEnCurso = MotorGetEstado(dueno) == 1 ? 1 : 0;
+    pasoPosturaPendiente = 0;
+}
+
+bool RefinadorCamino::PasoAndando(uint32_t n) {
+    const NodoCamino* s = tramo->GetEntrada(n);
+    const SegmentoTramo& e = tramo->segmentos[n];
+    if (s->marca && (puntosPostura || modoAgachado) && !cambioPosturaHecho) {
+        if (!PideCambioPostura(*s, &e)) return false;
+        if (tipoPostura != 1) siguiente--;
+        return true;
+    }
+    pasoPosturaPendiente = 0;
+    if (e.nodo.tipo == NODO_AUTOTRANSFER && e.nodo.objeto != dueno->poligono) {
+        dueno->SetReferencia2(dueno->poligono);
+        MotorUsarTransferPoligono(dueno);
+    } else if (e.nodo.tipo != NODO_POLIGONO || e.nodo.objeto == dueno->poligono || !e.arista) {
+        OrdenMover(e.punto, e.nodo.objeto);
+    } else {
+        // Into another polygon: along the entry's edge, toward the point after for the bend.
+        const NodoCamino* tras = tramo->GetEntrada(n + 2);
+        const float* mira = n + 1 < tramo->numSegmentos ? tramo->segmentos[n + 1].punto : tramo->fin;
+        float postura[3];
+        if (tras && e.nodo.marca && (puntosPostura || modoAgachado)) {
+            std::memcpy(postura, e.nodo.palabras, sizeof postura);
+            mira = postura;
+        }
+        MotorIrAExt(dueno, e.punto, e.nodo.objeto, e.arista, mira, velocidad, Flags());
+    }
+    cambioPosturaHecho = levantarseDado = 0;
+    return true;
+}
+
+bool RefinadorCamino::PasoSegmento(uint32_t n) {
+    const NodoCamino* s = tramo->GetEntrada(n);
+    if (!s) return false;
+    actual = n;
+    if (s->tipo == NODO_POLIGONO || s->tipo == NODO_AUTOTRANSFER) {
+        if (!PasoAndando(n)) return false;
+    } else {
+        // A passage is handed to the motor by the entry's kind.
+        if (s->tipo == NODO_NINGUNO) return false;
+        const SegmentoTramo& e = tramo->segmentos[n];
+        MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), s->tipo);
+        movimientoEspecial = 1;
+        if (s->tipo == NODO_TRANSFER && !sinUsoObjetos) ReservaTransfer();
+    }
+    siguiente++;
+    return true;
+}
+
+void RefinadorCamino::UltimoPaso() {
     actual = siguiente;
-    MotorIrA(dueno, tramo->fin, tramo->poligonoFin, velocidad, Flags(), NODO_POLIGONO);
+    if (tramo->numSegmentos > 0) {
+        const SegmentoTramo& u = tramo->segmentos[tramo->numSegmentos - 1];
+        if (u.nodo.tipo == NODO_POLIGONO || u.nodo.tipo == NODO_AUTOTRANSFER) {
+            if (u.nodo.marca && (puntosPostura || modoAgachado) && !pasoPosturaPendiente && !cambioPosturaHecho) {
+                PideCambioPostura(u.nodo, &u);
+                return;
+            }
+            if (u.nodo.tipo == NODO_AUTOTRANSFER && u.nodo.objeto != dueno->poligono) {
+                dueno->SetReferencia2(dueno->poligono);
+                MotorUsarTransferPoligono(dueno);
+                return;
+            }
+        }
+    }
+    OrdenMover(tramo->fin, tramo->poligonoFin);
     terminado = 1;
+    cambioPosturaHecho = levantarseDado = 0;
+}
+
+bool RefinadorCamino::SiguientePaso() {
+    if (!tramo || !dueno) return false;
+    if (pasoPosturaPendiente) {
+        PasoPostura();
+    } else if (modoAgachado && MotorGetEstadoFisico(dueno) == 11 && !(dueno->flagsPersonaje & kPersonajeAgachado) &&
+               !SoloAgachado(dueno->poligono) && !levantarseDado && !cambioPosturaHecho) {
+        // Out from under the low place: up again, at the walking gait.
+        velocidad = GetVelocidadMarcha(dueno, corriendo ? 1 : 0);
+        MotorCambiaEstadoBicho(dueno, 1);
+        levantarseDado = 1;
+        cambioPosturaEnCurso = MotorGetEstado(dueno) == 1 ? 1 : 0;
+        recalculaVelocidad = 1;
+    }
+    if (cambioPosturaEnCurso) return true;
+    if (siguiente < tramo->numSegmentos) return PasoSegmento(siguiente);
+    UltimoPaso();
     return true;
 }
 
@@ -96,6 +235,7 @@ void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
     modoAgachado = (modo & 0x20) ? 1 : 0;
     rata = (modo & 0x40) ? 1 : 0;
     siguiente = 0;
+    pasoPosturaPendiente = 0;
     if (tramo && tramo->pararAntes) MotorStop(dueno);
     if (tipoInicio == 1 || tipoInicio == 2) {
         if (tipoInicio == 1) MotorFrenar(dueno);
@@ -138,8 +278,11 @@ void RefinadorCamino::Actualiza() {
     bool fallo = false;
     while (activo && m != 1) {
         if (m == 2) {
-            movimientoEspecial = 0;
-            entregado = 0;
+            escalaUsada = 0;
+            if (recalculaVelocidad) velocidad = GetVelocidadMarcha(dueno, corriendo ? 1 : 0);
+            if (velocidadAgachadoTras) velocidad = GetVelocidadMarcha(dueno, corriendo ? 4 : 3);
+            recalculaVelocidad = velocidadAgachadoTras = 0;
+            movimientoEspecial = cambioPosturaEnCurso = entregado = 0;
             if (terminado) {
                 activo = terminado = 0;
                 break;

@@ -7,12 +7,17 @@
 
 class AristaPoligono;
 class Bicho;
+class PoligonoSuelo;
+struct NodoCamino;
+struct SegmentoTramo;
 class StreamGrabacion;
 class TramoCamino;
 
 class RefinadorCamino {
 public:
     enum : int32_t { PARADO = 0, SIGUIENDO = 1, LLEGADO = 2, FALLIDO = 3, REPLANIFICAR = 4 };
+    // A character that moves crouched (its posture steps crouch rather than stand).
+    static constexpr uint32_t kPersonajeAgachado = 0x80;
 
     // Clears everything, sets ready and the owner; 0.
     int SetBicho(Bicho* b);
@@ -88,7 +93,18 @@ private:
     // The owner lets go of what it uses and holds the leg's next transfer door after the last one.
     void ReservaTransfer();
     uint32_t Flags() const;
-    // Gives the order of the next entry; false when the step cannot be taken.
+    // Gives the order of the next entry, a posture change or the stand-up after a crouch-only
+    // polygon; false when the step cannot be taken.
     bool SiguientePaso();
+    bool PasoSegmento(uint32_t n);
+    bool PasoAndando(uint32_t n);
+    void UltimoPaso();
+    // Sets the posture step of the entry pending and walks to its point (the jump's first point for
+    // kind 1, from the end entry's edge); false without an edge for the jump.
+    bool PideCambioPostura(const NodoCamino& n, const SegmentoTramo* e);
+    // The pending posture kind: 0 swim, 1 headfirst jump, 2 stand (crouch for a crouching
+    // character), 3 crouch.
+    void PasoPostura();
+    void OrdenMover(const float punto[3], PoligonoSuelo* poligono);
     int32_t EstadoDeMotor();
 };

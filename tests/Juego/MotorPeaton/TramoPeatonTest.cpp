@@ -129,6 +129,39 @@ TEST_F(TramoPeaton, LaPiernaTerminaAlCruzarSuBordeFinal) {
     EXPECT_EQ(m.aristaTramo, nullptr);
 }
 
+TEST_F(TramoPeaton, UnaPiernaQueNoLlegaASuBordeFalla) {
+    // Into a crouch-only square: standing, the walk is blocked short of the edge and the order
+    // fails; crouched it ends across the edge. A leg point on the edge itself is stepped across.
+    struct Caso {
+        const char* que;
+        uint32_t flags;
+        int32_t filtro;
+        float x;
+        int32_t estado;
+        int poligono;
+    } casos[] = {
+        {"standing, crouch-only", PoligonoSuelo::kSoloAgachado, 0, 340, Motor::ESTADO_FALLIDO, 0},
+        {"crouched, crouch-only", PoligonoSuelo::kSoloAgachado, 2, 340, Motor::ESTADO_HECHO, 1},
+        {"point on the edge", 0, 0, 300, Motor::ESTADO_HECHO, 1},
+    };
+    const uint32_t flags = p[1]->flags;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        p[1]->flags = flags | c.flags;
+        Coloca(250, 0);
+        m.SetFiltroPoligonos(c.filtro);
+        const float punto[3] = {c.x, 150, 0};
+        m.IrAExtTramo(punto, p[1], borde, 3.5f, nullptr, 0);
+        EXPECT_LT(Corre(m, 200), 200);
+        EXPECT_EQ(m.estado, c.estado);
+        EXPECT_EQ(b.poligono, p[c.poligono]);
+        if (c.poligono == 0) {
+            EXPECT_LE(b.pos[0], 300.0f);
+        }
+    }
+    p[1]->flags = flags;
+}
+
 TEST_F(TramoPeaton, ComoEmpiezaLaPierna) {
     // Behind the walker: a walker turns first (36); a runner only with the turn-first bit.
     struct Caso {
