@@ -52,6 +52,39 @@ void MotorDeCabezaExt(Bicho* b, const float primero[3], PoligonoSuelo* p1, const
     peaton->DeCabezaExt(primero, p1, rumbo, segundo, rumbo, tipo);
 }
 
+void MotorSaltitoA(Bicho* b, AristaPoligono* arista, const float primero[3], const float segundo[3]) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->SaltitoA(arista, primero, segundo);
+}
+
+void MotorSaltarPrecipicio(Bicho* b, AristaPoligono* arista) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->SaltarPrecipicio(arista);
+}
+
+void MotorUsarEscala(Bicho* b, Bicho* escala) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr)
+        peaton->UsarEscala(escala, 1, b->GetDistanciaAproxAliado());
+}
+
+void MotorSubirEscalaDesdeAbajo(Bicho* b, Bicho* acceso) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr)
+        peaton->SubirEscalaDesdeAbajo(acceso, b->GetDistanciaAproxAliado());
+}
+
+void MotorSubirBajarEscala(Bicho* b, bool subir) {
+    auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr;
+    if (!peaton) return;
+    if (subir)
+        peaton->SubirEscala();
+    else
+        peaton->BajarEscala();
+}
+
+void MotorSalirEscala(Bicho* b) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->SalirEscala();
+}
+
+Bicho* MotorGetEscala(const Bicho* b) { return b && b->motor ? b->motor->GetEscala() : nullptr; }
+
 void MotorUsarTransferPoligono(Bicho* b) {
     if (b && b->motor) b->motor->UsarTransferPoligono(ArgsMotor{});
 }

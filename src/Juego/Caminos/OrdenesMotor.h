@@ -28,6 +28,16 @@ int32_t MotorGetEstadoFisico(const Bicho* b);
 void MotorNadarAqui(Bicho* b);
 void MotorDeCabezaExt(Bicho* b, const float primero[3], PoligonoSuelo* p1, const float segundo[3], PoligonoSuelo* p2,
                       int32_t tipo);
+// A hop over the edge from the first manoeuvre point to the second; a jump down the cliff edge.
+void MotorSaltitoA(Bicho* b, AristaPoligono* arista, const float primero[3], const float segundo[3]);
+void MotorSaltarPrecipicio(Bicho* b, AristaPoligono* arista);
+// Ladders: take one (the allied approach distance), mount one from its foot access, climb or
+// descend the ladder held, leave it; the ladder held or null.
+void MotorUsarEscala(Bicho* b, Bicho* escala);
+void MotorSubirEscalaDesdeAbajo(Bicho* b, Bicho* acceso);
+void MotorSubirBajarEscala(Bicho* b, bool subir);
+void MotorSalirEscala(Bicho* b);
+Bicho* MotorGetEscala(const Bicho* b);
 // Through the owner's polygon's automatic transfer.
 void MotorUsarTransferPoligono(Bicho* b);
 // 0 idle, 1 running, 2 done, 3 failed; 0 without motor.

@@ -2,7 +2,9 @@
 #include "Juego/Caminos/RefinadorCamino.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/DatosEscala.h"
 #include "Juego/Caminos/OrdenesMotor.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Caminos/TramoCamino.h"
 #include "Juego/Caminos/VelocidadMarcha.h"
 #include "Juego/Geometria/AristaPoligono.h"
@@ -61,6 +63,12 @@ namespace {
 
 // Where the owner's floor lets the body stand: a crouch-only polygon keeps it crouched.
 bool SoloAgachado(const PoligonoSuelo* p) { return p && (p->flags & PoligonoSuelo::kSoloAgachado); }
+
+// The edge a climb or jump entry crosses: its index on its polygon.
+AristaPoligono* AristaDe(const NodoCamino& n) {
+    PoligonoSuelo* p = n.objeto;
+    return p && n.indice >= 0 && n.indice < p->GetNumAristas() ? p->GetArista(n.indice) : nullptr;
+}
 
 PoligonoSuelo* PoligonoEn(const Bicho* b, const float p[3]) {
     Sector* s = b && b->poligono ? b->poligono->GetSector() : nullptr;
@@ -144,6 +152,13 @@ bool RefinadorCamino::PasoAndando(uint32_t n) {
     if (e.nodo.tipo == NODO_AUTOTRANSFER && e.nodo.objeto != dueno->poligono) {
         dueno->SetReferencia2(dueno->poligono);
         MotorUsarTransferPoligono(dueno);
+    } else if (e.nodo.tipo == NODO_ENCARAMARSE || e.nodo.tipo == NODO_SALTO) {
+        // To the near side of the edge to climb or jump, the far side kept for the hop.
+        AristaPoligono* a = AristaDe(e.nodo);
+        if (!a) return false;
+        float aux[3];
+        a->PuntosCruceAltura(e.punto, puntosManiobra[0], aux, puntosManiobra[1]);
+        OrdenMover(puntosManiobra[0], e.nodo.objeto);
     } else if (e.nodo.tipo != NODO_POLIGONO || e.nodo.objeto == dueno->poligono || !e.arista) {
         OrdenMover(e.punto, e.nodo.objeto);
     } else {
@@ -161,19 +176,73 @@ bool RefinadorCamino::PasoAndando(uint32_t n) {
     return true;
 }
 
+bool RefinadorCamino::PasoEspecial(uint32_t n) {
+    const NodoCamino* s = tramo->GetEntrada(n);
+    const SegmentoTramo& e = tramo->segmentos[n];
+    PoligonoSuelo* p = s->objeto;
+    AristaPoligono* arista = AristaDe(*s);
+    switch (s->tipo) {
+        case NODO_ESCALA_ARISTA:
+            if (s->posicion != 0) {
+                Bicho* escala = arista ? arista->escala : nullptr;
+                if (!escala) return false;
+                MotorUsarEscala(dueno, escala);
+                escalaUsada = 1;
+            } else {
+                // Already on the ladder: up when its top side is the end entry's polygon.
+                Bicho* escala = MotorGetEscala(dueno);
+                const auto* d = escala ? dynamic_cast<const DatosEscala*>(escala->datosTipo) : nullptr;
+                if (!d) return true;
+                PoligonoSuelo* arriba = d->alternativas[1] ? d->alternativas[1] : d->poligonos[1];
+                MotorSubirBajarEscala(dueno, arriba == e.nodo.objeto);
+            }
+            movimientoEspecial = 1;
+            return true;
+        case NODO_ESCALA_REGISTRO: {
+            ListaEnlazada<Bicho*>* r = g_Mundo ? g_Mundo->FindRegistroPoligono(p) : nullptr;
+            NodoLista* nodo = r && s->indice >= 0 ? r->GetPrimerNodo() : nullptr;
+            for (int32_t k = 0; nodo && k < s->indice; k++) nodo = r->GetSiguiente(nodo);
+            Bicho* acceso = nodo ? ListaEnlazada<Bicho*>::GetElemento(nodo) : nullptr;
+            if (!acceso) return false;
+            MotorSubirEscalaDesdeAbajo(dueno, acceso);
+            movimientoEspecial = escalaUsada = 1;
+            return true;
+        }
+        case NODO_TRANSFER:
+            dueno->AcercaA(p ? p->puertaRegistrada : nullptr);
+            if (!sinUsoObjetos) ReservaTransfer();
+            movimientoEspecial = 1;
+            return true;
+        case NODO_NINGUNO: return true;
+        case NODO_ENCARAMARSE:
+            if (!arista) return false;
+            MotorSaltitoA(dueno, arista, puntosManiobra[0], puntosManiobra[1]);
+            asentarSalto = movimientoEspecial = 1;
+            return true;
+        case NODO_SALTO:
+            if (!arista) return false;
+            MotorSaltarPrecipicio(dueno, arista);
+            movimientoEspecial = 1;
+            // Into the water the walk goes on at the slower gait.
+            if (arista->vecino && arista->vecino->tipoSuelo == 2) velocidadAgachadoTras = 1;
+            return true;
+        default:
+            // Fences: handed to the motor's destination setting.
+            MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), s->tipo);
+            movimientoEspecial = 1;
+            return true;
+    }
+}
+
 bool RefinadorCamino::PasoSegmento(uint32_t n) {
     const NodoCamino* s = tramo->GetEntrada(n);
     if (!s) return false;
     actual = n;
-    if (s->tipo == NODO_POLIGONO || s->tipo == NODO_AUTOTRANSFER) {
+    // An interior door's polygon is walked across as a floor entry.
+    if (s->IsPoligono()) {
         if (!PasoAndando(n)) return false;
-    } else {
-        // A passage is handed to the motor by the entry's kind.
-        if (s->tipo == NODO_NINGUNO) return false;
-        const SegmentoTramo& e = tramo->segmentos[n];
-        MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), s->tipo);
-        movimientoEspecial = 1;
-        if (s->tipo == NODO_TRANSFER && !sinUsoObjetos) ReservaTransfer();
+    } else if (!PasoEspecial(n)) {
+        return false;
     }
     siguiente++;
     return true;
@@ -287,8 +356,11 @@ void RefinadorCamino::Actualiza() {
                 activo = terminado = 0;
                 break;
             }
+            if (asentarSalto) AsientaSalto();
             if (!SiguientePaso()) fallo = true;
         } else if (m == 3) {
+            if (escalaUsada) MotorSalirEscala(dueno);
+            escalaUsada = 0;
             movimientoEspecial = activo = terminado = entregado = 0;
             if (dueno) dueno->objetoEnUso = nullptr;
             fallo = true;
@@ -309,6 +381,14 @@ void RefinadorCamino::Actualiza() {
         return;
     }
     estado = EstadoDeMotor();
+}
+
+void RefinadorCamino::AsientaSalto() {
+    asentarSalto = 0;
+    float p[3] = {puntosManiobra[1][0], puntosManiobra[1][1], puntosManiobra[1][2]};
+    PoligonoSuelo* suelo = PoligonoEn(dueno, p);
+    if (suelo) p[2] = suelo->GetAlturaEn(p[0], p[1]);
+    if (dueno->motor) dueno->motor->SetDestinoB(suelo ? suelo : dueno->poligono, p, uint32_t(dueno->angulo), 1);
 }
 
 void RefinadorCamino::LimpiaPasos() {

@@ -98,6 +98,9 @@ private:
     bool SiguientePaso();
     bool PasoSegmento(uint32_t n);
     bool PasoAndando(uint32_t n);
+    // The passages: ladders, transfer doors, hops, cliff jumps; false when the step cannot be
+    // taken.
+    bool PasoEspecial(uint32_t n);
     void UltimoPaso();
     // Sets the posture step of the entry pending and walks to its point (the jump's first point for
     // kind 1, from the end entry's edge); false without an edge for the jump.
@@ -106,5 +109,7 @@ private:
     // character), 3 crouch.
     void PasoPostura();
     void OrdenMover(const float punto[3], PoligonoSuelo* poligono);
+    // After a hop: the body placed on the floor at the hop's end point.
+    void AsientaSalto();
     int32_t EstadoDeMotor();
 };
