@@ -3,6 +3,9 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/DatosEscala.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Geometria/GeometriaPlano.h"
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Caminos/TramoCamino.h"
@@ -35,6 +38,10 @@ uint32_t RefinadorCamino::Flags() const {
 }
 
 int32_t RefinadorCamino::EstadoDeMotor() {
+    if (pasoPuerta) {
+        if (fasePuerta == 1 || fasePuerta == 5) return SIGUIENDO;
+        if (fasePuerta < 2 || fasePuerta > 4) return FALLIDO;
+    }
     switch (MotorGetEstado(dueno)) {
         case 0: return PARADO;
         case 1: return SIGUIENDO;
@@ -238,8 +245,9 @@ bool RefinadorCamino::PasoSegmento(uint32_t n) {
     const NodoCamino* s = tramo->GetEntrada(n);
     if (!s) return false;
     actual = n;
-    // An interior door's polygon is walked across as a floor entry.
-    if (s->IsPoligono()) {
+    if (s->tipo == NODO_PUERTA_INTERIOR) {
+        if (!IniciaPuerta(s->objeto)) return false;
+    } else if (s->tipo == NODO_POLIGONO || s->tipo == NODO_AUTOTRANSFER) {
         if (!PasoAndando(n)) return false;
     } else if (!PasoEspecial(n)) {
         return false;
@@ -321,7 +329,7 @@ void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
                 fallo = true;
                 break;
             }
-        } while (MotorGetEstado(dueno) == 2 && !terminado);
+        } while (MotorGetEstado(dueno) == 2 && !terminado && !pasoPuerta);
         estado = fallo ? FALLIDO : EstadoDeMotor();
     }
     activo = estado == SIGUIENDO ? 1 : 0;
@@ -330,6 +338,10 @@ void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
 }
 
 void RefinadorCamino::Actualiza() {
+    if (pasoPuerta) {
+        PasoPuerta();
+        return;
+    }
     if (!activo) {
         if (estado == SIGUIENDO && entregado) {
             const int32_t m = MotorGetEstado(dueno);
@@ -345,7 +357,7 @@ void RefinadorCamino::Actualiza() {
     uint32_t pasos = 0;
     int32_t m = MotorGetEstado(dueno);
     bool fallo = false;
-    while (activo && m != 1) {
+    while (activo && !pasoPuerta && m != 1) {
         if (m == 2) {
             escalaUsada = 0;
             if (recalculaVelocidad) velocidad = GetVelocidadMarcha(dueno, corriendo ? 1 : 0);
@@ -381,6 +393,137 @@ void RefinadorCamino::Actualiza() {
         return;
     }
     estado = EstadoDeMotor();
+}
+
+namespace {
+
+// The edge of p whose neighbour is q.
+AristaPoligono* AristaHacia(PoligonoSuelo* p, const PoligonoSuelo* q) {
+    if (!p || !q) return nullptr;
+    for (int32_t i = 0; i < p->GetNumAristas(); i++)
+        if (p->GetArista(i)->vecino == q) return p->GetArista(i);
+    return nullptr;
+}
+
+// Where the line from a toward b crosses the edge, at the height of the edge's polygon there.
+bool CruceArista(const AristaPoligono* e, const float a[3], const float b[3], float out[3]) {
+    if (!e || !e->v0 || !e->v1) return false;
+    const float p0[2] = {e->v0->x, e->v0->y}, p1[2] = {e->v1->x, e->v1->y};
+    const float d[2] = {b[0] - a[0], b[1] - a[1]};
+    float t = 0;
+    if (!IntersectaSegmentoRecta(p0, p1, a, d, &t) || t < 0 || t > 1) return false;
+    out[0] = p0[0] + t * (p1[0] - p0[0]), out[1] = p0[1] + t * (p1[1] - p0[1]);
+    out[2] = e->GetPoligono()->GetAlturaEn(out[0], out[1]);
+    return true;
+}
+
+void Copia3(float d[3], const PosMundo& p) { d[0] = p.x, d[1] = p.y, d[2] = p.z; }
+
+} // namespace
+
+bool RefinadorCamino::IniciaPuerta(PoligonoSuelo* poligono) {
+    Bicho* p = g_Mundo ? g_Mundo->FindBichoEnPoligono(poligono) : nullptr;
+    if (!p || !dynamic_cast<const DatosPuerta*>(p->datosTipo)) return false;
+    if (!sinUsoObjetos) {
+        p->NotifyEvento(kEventoPasoPuerta, reinterpret_cast<intptr_t>(dueno));
+        const auto* c = dynamic_cast<const ComporPuerta*>(p->compor);
+        const int32_t e = c ? c->GetEstado() : ComporPuerta::REPOSO;
+        if (e != ComporPuerta::REPOSO && e != ComporPuerta::GIRANDO) return false;
+    }
+    puerta = p;
+    MotorSetPuedeApartarse(dueno, 0);
+    pasoPuerta = 1;
+    fasePuerta = 1;
+    return true;
+}
+
+void RefinadorCamino::TerminaPuerta(bool fallo) {
+    pasoPuerta = 0;
+    fasePuerta = 0;
+    puerta = nullptr;
+    MotorSetPuedeApartarse(dueno, 1);
+    if (!fallo) return;
+    activo = terminado = entregado = 0;
+    if (dueno) dueno->objetoEnUso = nullptr;
+    estado = FALLIDO;
+}
+
+PoligonoSuelo* RefinadorCamino::GetPuertaPoligono() const {
+    if (!puerta || (fasePuerta != 1 && fasePuerta != 5 && !pasoPuerta)) return nullptr;
+    // The polygon the door is registered on: its own, else its stand polygon.
+    if (puerta->poligono && puerta->poligono->puertaRegistrada == puerta) return puerta->poligono;
+    const auto* d = dynamic_cast<const DatosPuerta*>(puerta->datosTipo);
+    return d && d->poligono && d->poligono->puertaRegistrada == puerta ? d->poligono : nullptr;
+}
+
+void RefinadorCamino::PasoPuerta() {
+    const auto* d = puerta ? dynamic_cast<const DatosPuerta*>(puerta->datosTipo) : nullptr;
+    if (!d || !dueno) return TerminaPuerta(true);
+    PoligonoSuelo* enPuerta = GetPuertaPoligono();
+    if (!enPuerta) enPuerta = puerta->poligono;
+    const int32_t m = MotorGetEstado(dueno);
+    switch (fasePuerta) {
+        case 1: {
+            estado = SIGUIENDO;
+            if (!d->abierta && !sinUsoObjetos) return;
+            const bool frente = d->frente.poligono == dueno->poligono;
+            Copia3(puntoCerca, frente ? d->frente : d->delante);
+            Copia3(puntoLejos, frente ? d->delante : d->frente);
+            PoligonoSuelo* lejos = frente ? d->delante.poligono : d->frente.poligono;
+            aristaEntrada = AristaHacia(dueno->poligono, enPuerta);
+            aristaSalida = AristaHacia(enPuerta, lejos);
+            if (!CruceArista(aristaEntrada, puntoCerca, puntoLejos, puntoEntrada) ||
+                !CruceArista(aristaSalida, puntoCerca, puntoLejos, puntoSalida))
+                return TerminaPuerta(true);
+            if (sinUsoObjetos) {
+                for (float* q : {puntoEntrada, puntoSalida}) {
+                    PoligonoSuelo* pq = q == puntoEntrada ? dueno->poligono : enPuerta;
+                    pq->AcercaPuntoAlCentro(q[0], q[1]);
+                    q[2] = pq->GetAlturaEn(q[0], q[1]);
+                }
+            }
+            fasePuerta = 2;
+            MotorSetPuedeApartarse(dueno, 1);
+            movimientoEspecial = 0;
+            if (sinUsoObjetos)
+                OrdenMover(puntoEntrada, dueno->poligono);
+            else
+                MotorIrAExt(dueno, puntoEntrada, enPuerta, aristaEntrada, puntoSalida, velocidad, Flags());
+            return;
+        }
+        case 2:
+            if (m == 3) return TerminaPuerta(true);
+            if (m != 2 && !sinUsoObjetos) return;
+            if (sinUsoObjetos) {
+                fasePuerta = 4;
+                dueno->SetPosicionPoligono(puntoSalida, enPuerta, uint32_t(dueno->angulo));
+                OrdenMover(puntoLejos, enPuerta);
+            } else {
+                fasePuerta = 3;
+                PoligonoSuelo* lejos = aristaSalida ? aristaSalida->vecino : nullptr;
+                MotorIrAExt(dueno, puntoSalida, lejos, aristaSalida, puntoLejos, velocidad, Flags());
+            }
+            estado = EstadoDeMotor();
+            return;
+        case 3:
+            if (m == 3) return TerminaPuerta(true);
+            if (m != 2) return;
+            fasePuerta = 4;
+            OrdenMover(puntoLejos, dueno->poligono);
+            estado = EstadoDeMotor();
+            return;
+        case 4:
+            if (m == 3) return TerminaPuerta(true);
+            if (m != 2) return;
+            fasePuerta = 5;
+            TerminaPuerta(false);
+            estado = SIGUIENDO;
+            return;
+        default:
+            TerminaPuerta(false);
+            estado = SIGUIENDO;
+            return;
+    }
 }
 
 void RefinadorCamino::AsientaSalto() {
