@@ -4,7 +4,13 @@
 #include "Desarrollo/PaseoDesarrollo.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Geometria/Transfer.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Mundo/Mundo.h"
 
 #include "comun/MundoPuerto.h"
@@ -73,6 +79,8 @@ protected:
             paseo.SetInforme(&informe);
             EXPECT_TRUE(paseo.Configura(Palabras(palabras), error)) << error;
             for (int32_t i = 0; i < ticks; ++i) {
+                // As the game screen does, a new frame stamp for every tick.
+                SetContadorTicksCaminos(GetContadorTicksCaminos() + 1);
                 paseo.AntesTick();
                 mundo.Actualiza();
                 paseo.TrasTick();
@@ -147,12 +155,12 @@ TEST_F(PaseoPuertoDesarrollo, CadaTramoDelMuelleSeBuscaYSeInforma) {
 
 TEST_F(PaseoPuertoDesarrollo, ElComandoAndaElPrimerTramo) {
     // The follower's first floor leg is taken by the commando's motor: it leaves its start on
-    // foot, in a walking state, and keeps following.
-    const std::vector<std::string> l = Camina("COMANDO PASEO_MEDIO", 60);
+    // foot, in a walking state, and keeps following (short of the gantry, where it crouches).
+    const std::vector<std::string> l = Camina("COMANDO PASEO_MEDIO", 30);
     std::vector<std::vector<std::string>> paseos;
     for (const std::string& linea : l)
         if (linea.rfind("PASEO ", 0) == 0) paseos.push_back(Palabras(linea));
-    ASSERT_EQ(paseos.size(), 60u);
+    ASSERT_EQ(paseos.size(), 30u);
     const auto& ultimo = paseos.back();
     ASSERT_EQ(ultimo.size(), 11u);
     const float dx = std::stof(ultimo[2]) - 650.0f, dy = std::stof(ultimo[3]) - 150.0f;
@@ -164,6 +172,75 @@ TEST_F(PaseoPuertoDesarrollo, ElComandoAndaElPrimerTramo) {
     const std::vector<std::string> fin = Primera(l, "FIN");
     ASSERT_EQ(fin.size(), 10u);
     EXPECT_EQ(fin[8], std::to_string(PathTool::SIGUIENDO));
+}
+
+TEST_F(PaseoPuertoDesarrollo, ElPaseoEnteroLlegaAlMuelleBajo) {
+    // Round the warehouse on foot, crouched under the gantry, swimming the basin, up the stairs'
+    // transfer and running on to the lower quay.
+    const std::vector<std::string> l = Camina("COMANDO PASEO_MEDIO PASEO_FIN CORRER", 3000);
+    std::vector<std::vector<std::string>> caminos, paseos;
+    for (const std::string& linea : l) {
+        if (linea.rfind("CAMINO ", 0) == 0) caminos.push_back(Palabras(linea));
+        if (linea.rfind("PASEO ", 0) == 0) paseos.push_back(Palabras(linea));
+    }
+    ASSERT_EQ(caminos.size(), 2u);
+    for (const auto& c : caminos) {
+        ASSERT_EQ(c.size(), 8u);
+        EXPECT_EQ(c[4], "1") << c[3];
+    }
+    const std::string tiposFin = "," + caminos[1][6] + ",";
+    EXPECT_NE(tiposFin.find(",1,"), std::string::npos) << caminos[1][6];
+    EXPECT_EQ(caminos[0][6].find('1'), std::string::npos) << caminos[0][6];
+
+    // The crouch-only polygon under the gantry.
+    int32_t grua = -1;
+    const Sector* sector = mundo.tablaSectores->GetSector(0);
+    for (int32_t i = 0; i < sector->GetNumPoligonos1(); ++i)
+        if (sector->GetPoligono(i)->flags & PoligonoSuelo::kSoloAgachado) grua = sector->GetPoligono(i)->GetIndice();
+    ASSERT_GE(grua, 0);
+
+    // The phases in their order, each seen on some tick: (physical state, animation).
+    const struct {
+        const char* fisico;
+        std::vector<std::string> animaciones;
+    } fases[] = {{"1", {"ANDAR"}}, {"11", {"ARRASTRARSE"}}, {"5", {"NADAR", "NADAR_LENTO"}}, {"1", {"CORRER"}}};
+    size_t fase = 0, enGrua = 0, saltos = 0;
+    bool levantadoTrasGrua = false;
+    for (size_t i = 0; i < paseos.size(); ++i) {
+        const auto& p = paseos[i];
+        ASSERT_EQ(p.size(), 11u);
+        if (fase < std::size(fases) && p[7] == fases[fase].fisico &&
+            std::find(fases[fase].animaciones.begin(), fases[fase].animaciones.end(), p[10]) !=
+                fases[fase].animaciones.end())
+            ++fase;
+        // Crouched all the way under the gantry, and on its feet again past it.
+        if (p[6] == std::to_string(grua)) {
+            ++enGrua;
+            EXPECT_EQ(p[7], "11") << "tick " << p[1];
+        } else if (enGrua && p[7] == "1") {
+            levantadoTrasGrua = true;
+        }
+        if (i > 0) {
+            const auto& q = paseos[i - 1];
+            EXPECT_EQ(std::stoi(p[1]), std::stoi(q[1]) + 1);
+            if (std::hypot(std::stof(p[2]) - std::stof(q[2]), std::stof(p[3]) - std::stof(q[3])) > 50.0f) ++saltos;
+        }
+    }
+    EXPECT_EQ(fase, std::size(fases));
+    EXPECT_GT(enGrua, 10u);
+    EXPECT_TRUE(levantadoTrasGrua);
+    EXPECT_EQ(saltos, 1u);
+
+    // At the end place, arrived, nothing left.
+    const Transfer* fin = mundo.gestoresMapa->bancoPosiciones->FindTransfer("PASEO_FIN");
+    ASSERT_NE(fin, nullptr);
+    const std::vector<std::string> f = Primera(l, "FIN");
+    ASSERT_EQ(f.size(), 10u);
+    const PosMundo& destino = fin->GetPosicion();
+    EXPECT_LT(std::hypot(std::stof(f[3]) - destino.x, std::stof(f[4]) - destino.y), 2.0f) << f[3] << " " << f[4];
+    EXPECT_EQ(f[8], std::to_string(PathTool::LLEGADO));
+    EXPECT_EQ(f[9], "0");
+    EXPECT_FALSE(paseo.IsActivo());
 }
 
 TEST_F(PaseoPuertoDesarrollo, DosPaseosIgualesDanLasMismasLineas) {

@@ -55,6 +55,67 @@ TEST(CaminoLinea, ElSwitchDelPaseoYSusErrores) {
     }
 }
 
+std::string LineasTexto(const std::vector<std::string>& l) {
+    std::string t;
+    for (const std::string& x : l) t += x + "\n";
+    return t;
+}
+
+// The walk's lines (CAMINO, PASEO, FIN) of a run's output, those of ticks after desde.
+std::vector<std::string> LineasPaseo(const std::string& salida, int32_t desde) {
+    std::vector<std::string> l;
+    size_t i = 0;
+    while (i < salida.size()) {
+        size_t f = salida.find('\n', i);
+        if (f == std::string::npos) f = salida.size();
+        const std::string linea = salida.substr(i, f - i);
+        i = f + 1;
+        for (const char* tipo : {"CAMINO ", "PASEO ", "FIN "}) {
+            const size_t n = std::string(tipo).size();
+            if (linea.rfind(tipo, 0) == 0 && std::stol(linea.substr(n)) > desde) l.push_back(linea);
+        }
+    }
+    return l;
+}
+
+// The whole walk, twice alike; saved mid-walk, the loaded game prints the same lines after the
+// save and the same end, and a save of the loaded game at once has the same bytes.
+TEST(CaminoLinea, ElPaseoGrabadoAMitadSigueIgual) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const std::vector<std::string> paseo = {"-Warp",       "PUERTO",    "-Camino", "COMANDO",
+                                            "PASEO_MEDIO", "PASEO_FIN", "CORRER",  "-NoDraw"};
+    auto con = [&](std::vector<std::string> extra) {
+        std::vector<std::string> a = paseo;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    };
+    ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, con({"-Ticks", "3000"}), dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::vector<std::string> entero = LineasPaseo(r.salida, -1);
+    ASSERT_GT(entero.size(), 200u);
+    ASSERT_EQ(entero.back().rfind("FIN 3000 COMANDO ", 0), 0u) << entero.back();
+    EXPECT_EQ(entero.back().substr(entero.back().size() - 4), " 2 0") << entero.back();
+    r = EjecutaProceso(KSTV_BINARIO, con({"-Ticks", "3000"}), dir.Ruta(), entorno, 0, 15, 300);
+    EXPECT_EQ(LineasPaseo(r.salida, -1), entero);
+
+    r = EjecutaProceso(KSTV_BINARIO, con({"-Ticks", "150", "-GrabaPartida", "a.sav"}), dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "2850", "-NoDraw"}, dir.Ruta(), entorno, 0,
+                       15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    EXPECT_EQ(LineasPaseo(r.salida, 150), LineasPaseo(LineasTexto(entero), 150));
+
+    r = EjecutaProceso(KSTV_BINARIO, {"-CargaPartida", "a.sav", "-Ticks", "0", "-NoDraw", "-GrabaPartida", "b.sav"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string a = LeeFichero(dir / "a.sav");
+    EXPECT_GT(a.size(), 100u);
+    EXPECT_NE(a.find("CAMI"), std::string::npos);
+    EXPECT_EQ(LeeFichero(dir / "b.sav"), a);
+}
+
 // The world's tick count is saved last, as a tagged part, and goes on after a load; a save that
 // ends before the tagged parts loads with the screen's tick counter; a part longer than the save
 // fails the load.

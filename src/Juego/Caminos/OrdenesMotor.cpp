@@ -5,6 +5,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/NodoCamino.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/PasoMotor.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Partida/EstadoPartida.h"
 
@@ -24,6 +25,68 @@ void MotorIrAExt(Bicho* b, const float punto[3], PoligonoSuelo* poligono, Arista
     auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr;
     if (!peaton || !arista || !poligono || !punto) return MotorIrA(b, punto, poligono, velocidad, flags, NODO_POLIGONO);
     peaton->IrAExtTramo(punto, poligono, arista, velocidad, siguiente, flags);
+}
+
+void MotorCambiaEstadoBicho(Bicho* b, int32_t codigo) {
+    if (!b || !b->motor) return;
+    if (codigo == 11)
+        b->motor->CambiaEstadoBicho11(ArgsMotor{});
+    else
+        b->motor->CambiaEstadoBicho1(ArgsMotor{});
+}
+
+int32_t MotorGetEstadoFisico(const Bicho* b) {
+    const auto* peaton = b ? dynamic_cast<const MotorPeaton*>(b->motor) : nullptr;
+    return peaton ? peaton->estadoFisico : -1;
+}
+
+void MotorNadarAqui(Bicho* b) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->NadarAqui();
+}
+
+void MotorDeCabezaExt(Bicho* b, const float primero[3], PoligonoSuelo* p1, const float segundo[3], PoligonoSuelo* p2,
+                      int32_t tipo) {
+    auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr;
+    if (!peaton || !p2) return;
+    const uint32_t rumbo = RumboDe(segundo[0] - primero[0], segundo[1] - primero[1]);
+    peaton->DeCabezaExt(primero, p1, rumbo, segundo, rumbo, tipo);
+}
+
+void MotorSaltitoA(Bicho* b, AristaPoligono* arista, const float primero[3], const float segundo[3]) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->SaltitoA(arista, primero, segundo);
+}
+
+void MotorSaltarPrecipicio(Bicho* b, AristaPoligono* arista) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->SaltarPrecipicio(arista);
+}
+
+void MotorUsarEscala(Bicho* b, Bicho* escala) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr)
+        peaton->UsarEscala(escala, 1, b->GetDistanciaAproxAliado());
+}
+
+void MotorSubirEscalaDesdeAbajo(Bicho* b, Bicho* acceso) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr)
+        peaton->SubirEscalaDesdeAbajo(acceso, b->GetDistanciaAproxAliado());
+}
+
+void MotorSubirBajarEscala(Bicho* b, bool subir) {
+    auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr;
+    if (!peaton) return;
+    if (subir)
+        peaton->SubirEscala();
+    else
+        peaton->BajarEscala();
+}
+
+void MotorSalirEscala(Bicho* b) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->SalirEscala();
+}
+
+Bicho* MotorGetEscala(const Bicho* b) { return b && b->motor ? b->motor->GetEscala() : nullptr; }
+
+void MotorUsarTransferPoligono(Bicho* b) {
+    if (b && b->motor) b->motor->UsarTransferPoligono(ArgsMotor{});
 }
 
 int32_t MotorGetEstado(const Bicho* b) { return b && b->motor ? b->motor->GetEstado() : 0; }

@@ -19,6 +19,27 @@ void MotorIrA(Bicho* b, const float punto[3], PoligonoSuelo* poligono, float vel
 // after it (the bend side). Without a pedestrian motor or an edge, as MotorIrA.
 void MotorIrAExt(Bicho* b, const float punto[3], PoligonoSuelo* poligono, AristaPoligono* arista,
                  const float siguiente[3], float velocidad, uint32_t flags);
+// Posture orders: stand (physical state 1) or crouch (11); the physical state, -1 without a
+// pedestrian motor.
+void MotorCambiaEstadoBicho(Bicho* b, int32_t codigo);
+int32_t MotorGetEstadoFisico(const Bicho* b);
+// Start swimming where the owner is; headfirst (tipo 1) or stepping (0) into the water from the
+// first point toward the second, each with its floor polygon. Without a pedestrian motor nothing.
+void MotorNadarAqui(Bicho* b);
+void MotorDeCabezaExt(Bicho* b, const float primero[3], PoligonoSuelo* p1, const float segundo[3], PoligonoSuelo* p2,
+                      int32_t tipo);
+// A hop over the edge from the first manoeuvre point to the second; a jump down the cliff edge.
+void MotorSaltitoA(Bicho* b, AristaPoligono* arista, const float primero[3], const float segundo[3]);
+void MotorSaltarPrecipicio(Bicho* b, AristaPoligono* arista);
+// Ladders: take one (the allied approach distance), mount one from its foot access, climb or
+// descend the ladder held, leave it; the ladder held or null.
+void MotorUsarEscala(Bicho* b, Bicho* escala);
+void MotorSubirEscalaDesdeAbajo(Bicho* b, Bicho* acceso);
+void MotorSubirBajarEscala(Bicho* b, bool subir);
+void MotorSalirEscala(Bicho* b);
+Bicho* MotorGetEscala(const Bicho* b);
+// Through the owner's polygon's automatic transfer.
+void MotorUsarTransferPoligono(Bicho* b);
 // 0 idle, 1 running, 2 done, 3 failed; 0 without motor.
 int32_t MotorGetEstado(const Bicho* b);
 void MotorStop(Bicho* b);

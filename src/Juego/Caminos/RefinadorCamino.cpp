@@ -2,11 +2,21 @@
 #include "Juego/Caminos/RefinadorCamino.h"
 
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/DatosEscala.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Geometria/GeometriaPlano.h"
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Caminos/OrdenesMotor.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Caminos/VelocidadMarcha.h"
+#include "Juego/Geometria/AristaPoligono.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
+
+#include <cstring>
 
 int RefinadorCamino::SetBicho(Bicho* b) {
     *this = RefinadorCamino();
@@ -28,6 +38,10 @@ uint32_t RefinadorCamino::Flags() const {
 }
 
 int32_t RefinadorCamino::EstadoDeMotor() {
+    if (pasoPuerta) {
+        if (fasePuerta == 1 || fasePuerta == 5) return SIGUIENDO;
+        if (fasePuerta < 2 || fasePuerta > 4) return FALLIDO;
+    }
     switch (MotorGetEstado(dueno)) {
         case 0: return PARADO;
         case 1: return SIGUIENDO;
@@ -52,31 +66,233 @@ void RefinadorCamino::ReservaTransfer() {
     }
 }
 
-bool RefinadorCamino::SiguientePaso() {
-    if (!tramo || !dueno) return false;
-    if (siguiente < tramo->numSegmentos) {
-        const uint32_t n = siguiente;
-        const NodoCamino* s = tramo->GetEntrada(n);
-        const SegmentoTramo& e = tramo->segmentos[n];
-        actual = n;
-        // Floor entries are walked to; a passage is handed to the motor by the entry's kind.
-        const int32_t tipo = s && !s->IsPoligono() ? s->tipo : NODO_POLIGONO;
-        if (tipo == NODO_NINGUNO) return false;
-        if (tipo == NODO_POLIGONO && e.arista && e.nodo.objeto != dueno->poligono) {
-            // Into another polygon: along the entry's edge, with the point after for the bend.
-            const float* tras = n + 1 < tramo->numSegmentos ? tramo->segmentos[n + 1].punto : tramo->fin;
-            MotorIrAExt(dueno, e.punto, e.nodo.objeto, e.arista, tras, velocidad, Flags());
-        } else {
-            MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), tipo);
-        }
-        if (tipo != NODO_POLIGONO) movimientoEspecial = 1;
-        if (tipo == NODO_TRANSFER && !sinUsoObjetos) ReservaTransfer();
-        siguiente = n + 1;
+namespace {
+
+// Where the owner's floor lets the body stand: a crouch-only polygon keeps it crouched.
+bool SoloAgachado(const PoligonoSuelo* p) { return p && (p->flags & PoligonoSuelo::kSoloAgachado); }
+
+// The edge a climb or jump entry crosses: its index on its polygon.
+AristaPoligono* AristaDe(const NodoCamino& n) {
+    PoligonoSuelo* p = n.objeto;
+    return p && n.indice >= 0 && n.indice < p->GetNumAristas() ? p->GetArista(n.indice) : nullptr;
+}
+
+PoligonoSuelo* PoligonoEn(const Bicho* b, const float p[3]) {
+    Sector* s = b && b->poligono ? b->poligono->GetSector() : nullptr;
+    return s ? s->FindPoligonoDesde(b->pos, p, b->poligono) : nullptr;
+}
+
+} // namespace
+
+void RefinadorCamino::OrdenMover(const float punto[3], PoligonoSuelo* poligono) {
+    MotorIrA(dueno, punto, poligono, velocidad, Flags(), NODO_POLIGONO);
+}
+
+bool RefinadorCamino::PideCambioPostura(const NodoCamino& n, const SegmentoTramo* e) {
+    pasoPosturaPendiente = 1;
+    tipoPostura = n.modo;
+    if (tipoPostura == 1) {
+        // A headfirst jump: from a standing point on the shore to one in the water.
+        AristaPoligono* a = e ? e->arista : nullptr;
+        if (a && a->vecino && a->GetPoligono() != n.objeto && a->gemela) a = a->gemela;
+        if (!a || !a->vecino) return false;
+        float aux[3];
+        a->PuntosCruceAgua(e->punto, puntosManiobra[0], aux, puntosManiobra[1]);
+        OrdenMover(puntosManiobra[0], n.objeto);
         return true;
     }
+    float p[3];
+    std::memcpy(p, n.palabras, sizeof p);
+    OrdenMover(p, n.objeto);
+    return true;
+}
+
+void RefinadorCamino::PasoPostura() {
+    const int32_t fisico = MotorGetEstadoFisico(dueno);
+    const bool corre = corriendo != 0;
+    switch (tipoPostura) {
+        case 1:
+            if (fisico == 5) break;
+            if (PoligonoSuelo* p2 = PoligonoEn(dueno, puntosManiobra[1])) {
+                PoligonoSuelo* p1 = PoligonoEn(dueno, puntosManiobra[0]);
+                MotorDeCabezaExt(dueno, puntosManiobra[0], p1 ? p1 : dueno->poligono, puntosManiobra[1], p2,
+                                 rata ? 0 : 1);
+            }
+            velocidad = GetVelocidadMarcha(dueno, corre ? 4 : 3);
+            break;
+        case 0:
+            if (fisico == 5) break;
+            velocidad = GetVelocidadMarcha(dueno, corre ? 4 : 3);
+            MotorNadarAqui(dueno);
+            break;
+        case 2:
+            if (dueno->flagsPersonaje & kPersonajeAgachado) {
+                if (fisico == 11) break;
+                velocidad = GetVelocidadMarcha(dueno, 2);
+                MotorCambiaEstadoBicho(dueno, 11);
+            } else if (fisico != 1) {
+                velocidad = GetVelocidadMarcha(dueno, corre ? 1 : 0);
+                MotorCambiaEstadoBicho(dueno, 1);
+            }
+            break;
+        case 3:
+            if (fisico == 11) break;
+            velocidad = GetVelocidadMarcha(dueno, 2);
+            MotorCambiaEstadoBicho(dueno, 11);
+            break;
+        default: pasoPosturaPendiente = 0; return;
+    }
+    cambioPosturaHecho = 1;
+    cambioPosturaEnCurso = MotorGetEstado(dueno) == 1 ? 1 : 0;
+    pasoPosturaPendiente = 0;
+}
+
+bool RefinadorCamino::PasoAndando(uint32_t n) {
+    const NodoCamino* s = tramo->GetEntrada(n);
+    const SegmentoTramo& e = tramo->segmentos[n];
+    if (s->marca && (puntosPostura || modoAgachado) && !cambioPosturaHecho) {
+        if (!PideCambioPostura(*s, &e)) return false;
+        if (tipoPostura != 1) siguiente--;
+        return true;
+    }
+    pasoPosturaPendiente = 0;
+    if (e.nodo.tipo == NODO_AUTOTRANSFER && e.nodo.objeto != dueno->poligono) {
+        dueno->SetReferencia2(dueno->poligono);
+        MotorUsarTransferPoligono(dueno);
+    } else if (e.nodo.tipo == NODO_ENCARAMARSE || e.nodo.tipo == NODO_SALTO) {
+        // To the near side of the edge to climb or jump, the far side kept for the hop.
+        AristaPoligono* a = AristaDe(e.nodo);
+        if (!a) return false;
+        float aux[3];
+        a->PuntosCruceAltura(e.punto, puntosManiobra[0], aux, puntosManiobra[1]);
+        OrdenMover(puntosManiobra[0], e.nodo.objeto);
+    } else if (e.nodo.tipo != NODO_POLIGONO || e.nodo.objeto == dueno->poligono || !e.arista) {
+        OrdenMover(e.punto, e.nodo.objeto);
+    } else {
+        // Into another polygon: along the entry's edge, toward the point after for the bend.
+        const NodoCamino* tras = tramo->GetEntrada(n + 2);
+        const float* mira = n + 1 < tramo->numSegmentos ? tramo->segmentos[n + 1].punto : tramo->fin;
+        float postura[3];
+        if (tras && e.nodo.marca && (puntosPostura || modoAgachado)) {
+            std::memcpy(postura, e.nodo.palabras, sizeof postura);
+            mira = postura;
+        }
+        MotorIrAExt(dueno, e.punto, e.nodo.objeto, e.arista, mira, velocidad, Flags());
+    }
+    cambioPosturaHecho = levantarseDado = 0;
+    return true;
+}
+
+bool RefinadorCamino::PasoEspecial(uint32_t n) {
+    const NodoCamino* s = tramo->GetEntrada(n);
+    const SegmentoTramo& e = tramo->segmentos[n];
+    PoligonoSuelo* p = s->objeto;
+    AristaPoligono* arista = AristaDe(*s);
+    switch (s->tipo) {
+        case NODO_ESCALA_ARISTA:
+            if (s->posicion != 0) {
+                Bicho* escala = arista ? arista->escala : nullptr;
+                if (!escala) return false;
+                MotorUsarEscala(dueno, escala);
+                escalaUsada = 1;
+            } else {
+                // Already on the ladder: up when its top side is the end entry's polygon.
+                Bicho* escala = MotorGetEscala(dueno);
+                const auto* d = escala ? dynamic_cast<const DatosEscala*>(escala->datosTipo) : nullptr;
+                if (!d) return true;
+                PoligonoSuelo* arriba = d->alternativas[1] ? d->alternativas[1] : d->poligonos[1];
+                MotorSubirBajarEscala(dueno, arriba == e.nodo.objeto);
+            }
+            movimientoEspecial = 1;
+            return true;
+        case NODO_ESCALA_REGISTRO: {
+            ListaEnlazada<Bicho*>* r = g_Mundo ? g_Mundo->FindRegistroPoligono(p) : nullptr;
+            NodoLista* nodo = r && s->indice >= 0 ? r->GetPrimerNodo() : nullptr;
+            for (int32_t k = 0; nodo && k < s->indice; k++) nodo = r->GetSiguiente(nodo);
+            Bicho* acceso = nodo ? ListaEnlazada<Bicho*>::GetElemento(nodo) : nullptr;
+            if (!acceso) return false;
+            MotorSubirEscalaDesdeAbajo(dueno, acceso);
+            movimientoEspecial = escalaUsada = 1;
+            return true;
+        }
+        case NODO_TRANSFER:
+            dueno->AcercaA(p ? p->puertaRegistrada : nullptr);
+            if (!sinUsoObjetos) ReservaTransfer();
+            movimientoEspecial = 1;
+            return true;
+        case NODO_NINGUNO: return true;
+        case NODO_ENCARAMARSE:
+            if (!arista) return false;
+            MotorSaltitoA(dueno, arista, puntosManiobra[0], puntosManiobra[1]);
+            asentarSalto = movimientoEspecial = 1;
+            return true;
+        case NODO_SALTO:
+            if (!arista) return false;
+            MotorSaltarPrecipicio(dueno, arista);
+            movimientoEspecial = 1;
+            // Into the water the walk goes on at the slower gait.
+            if (arista->vecino && arista->vecino->tipoSuelo == 2) velocidadAgachadoTras = 1;
+            return true;
+        default:
+            // Fences: handed to the motor's destination setting.
+            MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), s->tipo);
+            movimientoEspecial = 1;
+            return true;
+    }
+}
+
+bool RefinadorCamino::PasoSegmento(uint32_t n) {
+    const NodoCamino* s = tramo->GetEntrada(n);
+    if (!s) return false;
+    actual = n;
+    if (s->tipo == NODO_PUERTA_INTERIOR) {
+        if (!IniciaPuerta(s->objeto)) return false;
+    } else if (s->tipo == NODO_POLIGONO || s->tipo == NODO_AUTOTRANSFER) {
+        if (!PasoAndando(n)) return false;
+    } else if (!PasoEspecial(n)) {
+        return false;
+    }
+    siguiente++;
+    return true;
+}
+
+void RefinadorCamino::UltimoPaso() {
     actual = siguiente;
-    MotorIrA(dueno, tramo->fin, tramo->poligonoFin, velocidad, Flags(), NODO_POLIGONO);
+    if (tramo->numSegmentos > 0) {
+        const SegmentoTramo& u = tramo->segmentos[tramo->numSegmentos - 1];
+        if (u.nodo.tipo == NODO_POLIGONO || u.nodo.tipo == NODO_AUTOTRANSFER) {
+            if (u.nodo.marca && (puntosPostura || modoAgachado) && !pasoPosturaPendiente && !cambioPosturaHecho) {
+                PideCambioPostura(u.nodo, &u);
+                return;
+            }
+            if (u.nodo.tipo == NODO_AUTOTRANSFER && u.nodo.objeto != dueno->poligono) {
+                dueno->SetReferencia2(dueno->poligono);
+                MotorUsarTransferPoligono(dueno);
+                return;
+            }
+        }
+    }
+    OrdenMover(tramo->fin, tramo->poligonoFin);
     terminado = 1;
+    cambioPosturaHecho = levantarseDado = 0;
+}
+
+bool RefinadorCamino::SiguientePaso() {
+    if (!tramo || !dueno) return false;
+    if (pasoPosturaPendiente) {
+        PasoPostura();
+    } else if (modoAgachado && MotorGetEstadoFisico(dueno) == 11 && !(dueno->flagsPersonaje & kPersonajeAgachado) &&
+               !SoloAgachado(dueno->poligono) && !levantarseDado && !cambioPosturaHecho) {
+        // Out from under the low place: up again, at the walking gait.
+        velocidad = GetVelocidadMarcha(dueno, corriendo ? 1 : 0);
+        MotorCambiaEstadoBicho(dueno, 1);
+        levantarseDado = 1;
+        cambioPosturaEnCurso = MotorGetEstado(dueno) == 1 ? 1 : 0;
+        recalculaVelocidad = 1;
+    }
+    if (cambioPosturaEnCurso) return true;
+    if (siguiente < tramo->numSegmentos) return PasoSegmento(siguiente);
+    UltimoPaso();
     return true;
 }
 
@@ -96,6 +312,7 @@ void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
     modoAgachado = (modo & 0x20) ? 1 : 0;
     rata = (modo & 0x40) ? 1 : 0;
     siguiente = 0;
+    pasoPosturaPendiente = 0;
     if (tramo && tramo->pararAntes) MotorStop(dueno);
     if (tipoInicio == 1 || tipoInicio == 2) {
         if (tipoInicio == 1) MotorFrenar(dueno);
@@ -112,7 +329,7 @@ void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
                 fallo = true;
                 break;
             }
-        } while (MotorGetEstado(dueno) == 2 && !terminado);
+        } while (MotorGetEstado(dueno) == 2 && !terminado && !pasoPuerta);
         estado = fallo ? FALLIDO : EstadoDeMotor();
     }
     activo = estado == SIGUIENDO ? 1 : 0;
@@ -121,6 +338,10 @@ void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
 }
 
 void RefinadorCamino::Actualiza() {
+    if (pasoPuerta) {
+        PasoPuerta();
+        return;
+    }
     if (!activo) {
         if (estado == SIGUIENDO && entregado) {
             const int32_t m = MotorGetEstado(dueno);
@@ -136,16 +357,22 @@ void RefinadorCamino::Actualiza() {
     uint32_t pasos = 0;
     int32_t m = MotorGetEstado(dueno);
     bool fallo = false;
-    while (activo && m != 1) {
+    while (activo && !pasoPuerta && m != 1) {
         if (m == 2) {
-            movimientoEspecial = 0;
-            entregado = 0;
+            escalaUsada = 0;
+            if (recalculaVelocidad) velocidad = GetVelocidadMarcha(dueno, corriendo ? 1 : 0);
+            if (velocidadAgachadoTras) velocidad = GetVelocidadMarcha(dueno, corriendo ? 4 : 3);
+            recalculaVelocidad = velocidadAgachadoTras = 0;
+            movimientoEspecial = cambioPosturaEnCurso = entregado = 0;
             if (terminado) {
                 activo = terminado = 0;
                 break;
             }
+            if (asentarSalto) AsientaSalto();
             if (!SiguientePaso()) fallo = true;
         } else if (m == 3) {
+            if (escalaUsada) MotorSalirEscala(dueno);
+            escalaUsada = 0;
             movimientoEspecial = activo = terminado = entregado = 0;
             if (dueno) dueno->objetoEnUso = nullptr;
             fallo = true;
@@ -166,6 +393,145 @@ void RefinadorCamino::Actualiza() {
         return;
     }
     estado = EstadoDeMotor();
+}
+
+namespace {
+
+// The edge of p whose neighbour is q.
+AristaPoligono* AristaHacia(PoligonoSuelo* p, const PoligonoSuelo* q) {
+    if (!p || !q) return nullptr;
+    for (int32_t i = 0; i < p->GetNumAristas(); i++)
+        if (p->GetArista(i)->vecino == q) return p->GetArista(i);
+    return nullptr;
+}
+
+// Where the line from a toward b crosses the edge, at the height of the edge's polygon there.
+bool CruceArista(const AristaPoligono* e, const float a[3], const float b[3], float out[3]) {
+    if (!e || !e->v0 || !e->v1) return false;
+    const float p0[2] = {e->v0->x, e->v0->y}, p1[2] = {e->v1->x, e->v1->y};
+    const float d[2] = {b[0] - a[0], b[1] - a[1]};
+    float t = 0;
+    if (!IntersectaSegmentoRecta(p0, p1, a, d, &t) || t < 0 || t > 1) return false;
+    out[0] = p0[0] + t * (p1[0] - p0[0]), out[1] = p0[1] + t * (p1[1] - p0[1]);
+    out[2] = e->GetPoligono()->GetAlturaEn(out[0], out[1]);
+    return true;
+}
+
+void Copia3(float d[3], const PosMundo& p) { d[0] = p.x, d[1] = p.y, d[2] = p.z; }
+
+} // namespace
+
+bool RefinadorCamino::IniciaPuerta(PoligonoSuelo* poligono) {
+    Bicho* p = g_Mundo ? g_Mundo->FindBichoEnPoligono(poligono) : nullptr;
+    if (!p || !dynamic_cast<const DatosPuerta*>(p->datosTipo)) return false;
+    if (!sinUsoObjetos) {
+        p->NotifyEvento(kEventoPasoPuerta, reinterpret_cast<intptr_t>(dueno));
+        const auto* c = dynamic_cast<const ComporPuerta*>(p->compor);
+        const int32_t e = c ? c->GetEstado() : ComporPuerta::REPOSO;
+        if (e != ComporPuerta::REPOSO && e != ComporPuerta::GIRANDO) return false;
+    }
+    puerta = p;
+    MotorSetPuedeApartarse(dueno, 0);
+    pasoPuerta = 1;
+    fasePuerta = 1;
+    return true;
+}
+
+void RefinadorCamino::TerminaPuerta(bool fallo) {
+    pasoPuerta = 0;
+    fasePuerta = 0;
+    puerta = nullptr;
+    MotorSetPuedeApartarse(dueno, 1);
+    if (!fallo) return;
+    activo = terminado = entregado = 0;
+    if (dueno) dueno->objetoEnUso = nullptr;
+    estado = FALLIDO;
+}
+
+PoligonoSuelo* RefinadorCamino::GetPuertaPoligono() const {
+    if (!puerta || (fasePuerta != 1 && fasePuerta != 5 && !pasoPuerta)) return nullptr;
+    // The polygon the door is registered on: its own, else its stand polygon.
+    if (puerta->poligono && puerta->poligono->puertaRegistrada == puerta) return puerta->poligono;
+    const auto* d = dynamic_cast<const DatosPuerta*>(puerta->datosTipo);
+    return d && d->poligono && d->poligono->puertaRegistrada == puerta ? d->poligono : nullptr;
+}
+
+void RefinadorCamino::PasoPuerta() {
+    const auto* d = puerta ? dynamic_cast<const DatosPuerta*>(puerta->datosTipo) : nullptr;
+    if (!d || !dueno) return TerminaPuerta(true);
+    PoligonoSuelo* enPuerta = GetPuertaPoligono();
+    if (!enPuerta) enPuerta = puerta->poligono;
+    const int32_t m = MotorGetEstado(dueno);
+    switch (fasePuerta) {
+        case 1: {
+            estado = SIGUIENDO;
+            if (!d->abierta && !sinUsoObjetos) return;
+            const bool frente = d->frente.poligono == dueno->poligono;
+            Copia3(puntoCerca, frente ? d->frente : d->delante);
+            Copia3(puntoLejos, frente ? d->delante : d->frente);
+            PoligonoSuelo* lejos = frente ? d->delante.poligono : d->frente.poligono;
+            aristaEntrada = AristaHacia(dueno->poligono, enPuerta);
+            aristaSalida = AristaHacia(enPuerta, lejos);
+            if (!CruceArista(aristaEntrada, puntoCerca, puntoLejos, puntoEntrada) ||
+                !CruceArista(aristaSalida, puntoCerca, puntoLejos, puntoSalida))
+                return TerminaPuerta(true);
+            if (sinUsoObjetos) {
+                for (float* q : {puntoEntrada, puntoSalida}) {
+                    PoligonoSuelo* pq = q == puntoEntrada ? dueno->poligono : enPuerta;
+                    pq->AcercaPuntoAlCentro(q[0], q[1]);
+                    q[2] = pq->GetAlturaEn(q[0], q[1]);
+                }
+            }
+            fasePuerta = 2;
+            MotorSetPuedeApartarse(dueno, 1);
+            movimientoEspecial = 0;
+            if (sinUsoObjetos)
+                OrdenMover(puntoEntrada, dueno->poligono);
+            else
+                MotorIrAExt(dueno, puntoEntrada, enPuerta, aristaEntrada, puntoSalida, velocidad, Flags());
+            return;
+        }
+        case 2:
+            if (m == 3) return TerminaPuerta(true);
+            if (m != 2 && !sinUsoObjetos) return;
+            if (sinUsoObjetos) {
+                fasePuerta = 4;
+                dueno->SetPosicionPoligono(puntoSalida, enPuerta, uint32_t(dueno->angulo));
+                OrdenMover(puntoLejos, enPuerta);
+            } else {
+                fasePuerta = 3;
+                PoligonoSuelo* lejos = aristaSalida ? aristaSalida->vecino : nullptr;
+                MotorIrAExt(dueno, puntoSalida, lejos, aristaSalida, puntoLejos, velocidad, Flags());
+            }
+            estado = EstadoDeMotor();
+            return;
+        case 3:
+            if (m == 3) return TerminaPuerta(true);
+            if (m != 2) return;
+            fasePuerta = 4;
+            OrdenMover(puntoLejos, dueno->poligono);
+            estado = EstadoDeMotor();
+            return;
+        case 4:
+            if (m == 3) return TerminaPuerta(true);
+            if (m != 2) return;
+            fasePuerta = 5;
+            TerminaPuerta(false);
+            estado = SIGUIENDO;
+            return;
+        default:
+            TerminaPuerta(false);
+            estado = SIGUIENDO;
+            return;
+    }
+}
+
+void RefinadorCamino::AsientaSalto() {
+    asentarSalto = 0;
+    float p[3] = {puntosManiobra[1][0], puntosManiobra[1][1], puntosManiobra[1][2]};
+    PoligonoSuelo* suelo = PoligonoEn(dueno, p);
+    if (suelo) p[2] = suelo->GetAlturaEn(p[0], p[1]);
+    if (dueno->motor) dueno->motor->SetDestinoB(suelo ? suelo : dueno->poligono, p, uint32_t(dueno->angulo), 1);
 }
 
 void RefinadorCamino::LimpiaPasos() {

@@ -7,12 +7,19 @@
 
 class AristaPoligono;
 class Bicho;
+class PoligonoSuelo;
+struct NodoCamino;
+struct SegmentoTramo;
 class StreamGrabacion;
 class TramoCamino;
 
 class RefinadorCamino {
 public:
     enum : int32_t { PARADO = 0, SIGUIENDO = 1, LLEGADO = 2, FALLIDO = 3, REPLANIFICAR = 4 };
+    // A character that moves crouched (its posture steps crouch rather than stand).
+    static constexpr uint32_t kPersonajeAgachado = 0x80;
+    // Sent to an interior door as a character starts through it.
+    static constexpr int32_t kEventoPasoPuerta = 142;
 
     // Clears everything, sets ready and the owner; 0.
     int SetBicho(Bicho* b);
@@ -26,6 +33,8 @@ public:
     // No further order: the motor brakes and its own order decides (done 2, failed 3).
     void Frena();
     int Serializa(int grabar, StreamGrabacion* s);
+    // The floor polygon of the interior door being passed, or null.
+    PoligonoSuelo* GetPuertaPoligono() const;
 
     uint8_t listo = 0;
     int32_t estado = PARADO;
@@ -88,7 +97,30 @@ private:
     // The owner lets go of what it uses and holds the leg's next transfer door after the last one.
     void ReservaTransfer();
     uint32_t Flags() const;
-    // Gives the order of the next entry; false when the step cannot be taken.
+    // Gives the order of the next entry, a posture change or the stand-up after a crouch-only
+    // polygon; false when the step cannot be taken.
     bool SiguientePaso();
+    bool PasoSegmento(uint32_t n);
+    bool PasoAndando(uint32_t n);
+    // The passages: ladders, transfer doors, hops, cliff jumps; false when the step cannot be
+    // taken.
+    bool PasoEspecial(uint32_t n);
+    void UltimoPaso();
+    // Sets the posture step of the entry pending and walks to its point (the jump's first point for
+    // kind 1, from the end entry's edge); false without an edge for the jump.
+    bool PideCambioPostura(const NodoCamino& n, const SegmentoTramo* e);
+    // The pending posture kind: 0 swim, 1 headfirst jump, 2 stand (crouch for a crouching
+    // character), 3 crouch.
+    void PasoPostura();
+    void OrdenMover(const float punto[3], PoligonoSuelo* poligono);
+    // The interior door standing on the polygon: sent the passage event, it must be at rest or
+    // turning; the passage then waits for it to open and crosses from the near side to the far
+    // side in three walks. False when there is no such door.
+    bool IniciaPuerta(PoligonoSuelo* poligono);
+    void PasoPuerta();
+    // The passage ends; a failure ends following.
+    void TerminaPuerta(bool fallo);
+    // After a hop: the body placed on the floor at the hop's end point.
+    void AsientaSalto();
     int32_t EstadoDeMotor();
 };

@@ -1,6 +1,7 @@
 // Walking along a path leg (states 36 and 38): the walk toward the point tested against the leg's
 // end edge, the clip of a step that crossed it, and the two steps.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -104,6 +105,15 @@ bool MotorPeaton::PasoFinalTramo(bool pasado) {
     const Sector* s = andar::SectorDueno(dueno);
     PoligonoSuelo* p = s ? s->FindPoligonoDesde(dueno->pos, pasoMov.pos, dueno->poligono) : nullptr;
     pasoMov.poligono = p;
+    // A leg point on the end edge itself: the step is taken across it, into the end polygon.
+    if (p && p != tramo && aristaTramo && aristaTramo->v0 && aristaTramo->v1) {
+        const float a[2] = {aristaTramo->v0->x, aristaTramo->v0->y}, b[2] = {aristaTramo->v1->x, aristaTramo->v1->y};
+        float t = 0;
+        if (EnSegmento(pasoMov.pos, a, b, &t)) {
+            PasoPuntoTramo(t, a, b, tramo);
+            return PasoValido(pasoMov);
+        }
+    }
     if (!p || !PasoValido(pasoMov)) return false;
     pasoMov.pos[2] = p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
     pasoMov.dx = pasoMov.pos[0] - dueno->pos[0];
@@ -188,9 +198,9 @@ void MotorPeaton::PasoEstado38() {
             PlayAvanceAnimalAgua();
             return;
         }
-        // An obstacle without a character: the walk ends where it stands, unless the straight
-        // step at the point is free.
-        if (!PasoRectoTramo()) return ParaEnDestino();
+        // An obstacle without a character: unless the straight step at the point is free, a leg
+        // that cannot reach its end edge fails rather than ending short of it as done.
+        if (!PasoRectoTramo()) return aristaTramo ? Abortar() : ParaEnDestino();
     }
     nuevoPunto = 0;
     const bool enPoligono = pasoMov.poligono == dueno->poligono;

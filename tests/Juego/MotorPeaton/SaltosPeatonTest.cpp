@@ -4,6 +4,8 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/RefinadorCamino.h"
+#include "Juego/Caminos/TramoCamino.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -182,6 +184,52 @@ TEST_F(SaltosPeaton, DelPrecipicioAlAguaDeCabezaYANadar) {
     EXPECT_FLOAT_EQ(b.pos[2], -40);
     EXPECT_EQ(m.postura, 1);
     EXPECT_EQ(m.estadoFisico, 5);
+}
+
+TEST_F(SaltosPeaton, ElSeguidorSaltaDelPrecipicioYSigueNadando) {
+    // A leg whose head is a cliff jump into the pool, then the swim to its end: the follower
+    // gives the jump as a special move, and after it swims on at the slower gait.
+    b.motor = &m;
+    AristaPoligono* borde = bajo->FindAristaHacia(poza);
+    ASSERT_NE(borde, nullptr);
+    TramoCamino t;
+    ASSERT_EQ(t.Reset(), 0);
+    ASSERT_EQ(t.SetNumEntradas(2), 0);
+    t.cabeza.tipo = NODO_SALTO;
+    t.cabeza.objeto = bajo;
+    t.cabeza.indice = bajo->GetIndiceArista(borde);
+    t.segmentos[0].nodo.objeto = poza;
+    t.segmentos[0].punto[0] = 620, t.segmentos[0].punto[1] = 150, t.segmentos[0].punto[2] = -40;
+    t.fin[0] = 700, t.fin[1] = 150, t.fin[2] = -40;
+    t.poligonoFin = poza;
+    DePie(560, 150, bajo, 0);
+    RefinadorCamino r;
+    ASSERT_EQ(r.SetBicho(&b), 0);
+    r.SetTramo(&t);
+    r.velocidad = 3.5f;
+    r.Inicia(0, 0);
+    ASSERT_EQ(r.estado, RefinadorCamino::SIGUIENDO);
+    EXPECT_EQ(r.movimientoEspecial, 1);
+    EXPECT_EQ(r.velocidadAgachadoTras, 1);
+    EXPECT_EQ(m.estadoPeaton, 129);
+    for (int32_t i = 0; r.estado == RefinadorCamino::SIGUIENDO && i < 400; i++) {
+        m.EjecutaPaso();
+        r.Actualiza();
+    }
+    EXPECT_EQ(r.estado, RefinadorCamino::LLEGADO);
+    EXPECT_EQ(b.poligono, poza);
+    EXPECT_EQ(m.estadoFisico, 5);
+    EXPECT_NEAR(b.pos[0], 700, 2);
+    EXPECT_FLOAT_EQ(r.velocidad, 2.9f);
+    // A jump entry without its edge fails the leg at once.
+    t.cabeza.indice = 99;
+    DePie(560, 150, bajo, 0);
+    ASSERT_EQ(r.SetBicho(&b), 0);
+    r.SetTramo(&t);
+    r.velocidad = 3.5f;
+    r.Inicia(0, 0);
+    EXPECT_EQ(r.estado, RefinadorCamino::FALLIDO);
+    b.motor = nullptr;
 }
 
 TEST_F(SaltosPeaton, DelPrecipicioAlSueloAterriza) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -127,6 +128,39 @@ TEST_F(TramoPeaton, LaPiernaTerminaAlCruzarSuBordeFinal) {
     m.IrAExtTramo(punto, p[1], p[0]->GetArista(0) == borde->gemela ? p[0]->GetArista(1) : p[0]->GetArista(0), 3.5f,
                   nullptr, 0);
     EXPECT_EQ(m.aristaTramo, nullptr);
+}
+
+TEST_F(TramoPeaton, UnaPiernaQueNoLlegaASuBordeFalla) {
+    // Into a crouch-only square: standing, the walk is blocked short of the edge and the order
+    // fails; crouched it ends across the edge. A leg point on the edge itself is stepped across.
+    struct Caso {
+        const char* que;
+        uint32_t flags;
+        int32_t filtro;
+        float x;
+        int32_t estado;
+        int poligono;
+    } casos[] = {
+        {"standing, crouch-only", PoligonoSuelo::kSoloAgachado, 0, 340, Motor::ESTADO_FALLIDO, 0},
+        {"crouched, crouch-only", PoligonoSuelo::kSoloAgachado, 2, 340, Motor::ESTADO_HECHO, 1},
+        {"point on the edge", 0, 0, 300, Motor::ESTADO_HECHO, 1},
+    };
+    const uint32_t flags = p[1]->flags;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        p[1]->flags = flags | c.flags;
+        Coloca(250, 0);
+        m.SetFiltroPoligonos(c.filtro);
+        const float punto[3] = {c.x, 150, 0};
+        m.IrAExtTramo(punto, p[1], borde, 3.5f, nullptr, 0);
+        EXPECT_LT(Corre(m, 200), 200);
+        EXPECT_EQ(m.estado, c.estado);
+        EXPECT_EQ(b.poligono, p[c.poligono]);
+        if (c.poligono == 0) {
+            EXPECT_LE(b.pos[0], 300.0f);
+        }
+    }
+    p[1]->flags = flags;
 }
 
 TEST_F(TramoPeaton, ComoEmpiezaLaPierna) {
@@ -351,6 +385,73 @@ TEST_F(TramoPeaton, ElSeguidorDaElBordeCruzadoYElPuntoDeDespues) {
     EXPECT_NEAR(b.pos[0], 400, 2);
     EXPECT_NEAR(b.pos[1], 150, 2);
     b.motor = nullptr;
+}
+
+TEST_F(TramoPeaton, ElSeguidorSeAgachaAntesDelCuadroBajo) {
+    // The second square is crouch-only and the head carries a crouch point 12 short of the edge:
+    // with posture points the follower walks there, crouches, then crosses and arrives; a
+    // character that moves crouched takes the standing point crouched. Without posture points
+    // the standing walk is blocked at the edge and the leg fails.
+    const uint32_t flags = p[1]->flags;
+    p[1]->flags |= PoligonoSuelo::kSoloAgachado;
+    b.motor = &m;
+    struct Caso {
+        const char* que;
+        int32_t tipo;
+        uint32_t modo, personaje;
+        int32_t estado, fisico;
+    } casos[] = {
+        {"crouch point", 3, 0x2, 0, RefinadorCamino::LLEGADO, 11},
+        {"crouch mode", 3, 0x20, 0, RefinadorCamino::LLEGADO, 11},
+        {"stand point, crouching kind", 2, 0x2, RefinadorCamino::kPersonajeAgachado, RefinadorCamino::LLEGADO, 11},
+        {"stand point", 2, 0x2, 0, RefinadorCamino::FALLIDO, 1},
+        {"no posture points", 3, 0, 0, RefinadorCamino::FALLIDO, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        TramoCamino t;
+        ASSERT_EQ(t.Reset(), 0);
+        ASSERT_EQ(t.SetNumEntradas(2), 0);
+        t.cabeza.objeto = p[0];
+        const float postura[3] = {288, 150, 0};
+        t.cabeza.marca = 1;
+        t.cabeza.modo = c.tipo;
+        std::memcpy(t.cabeza.palabras, postura, sizeof postura);
+        SegmentoTramo& e = t.segmentos[0];
+        e.nodo.objeto = p[1];
+        e.arista = borde->gemela;
+        e.punto[0] = 300, e.punto[1] = 150, e.punto[2] = 0;
+        t.fin[0] = 400, t.fin[1] = 150, t.fin[2] = 0;
+        t.poligonoFin = p[1];
+        Coloca(250, 0);
+        m.estadoFisico = m.estadoBicho = 1;
+        b.flagsPersonaje = c.personaje;
+        RefinadorCamino r;
+        ASSERT_EQ(r.SetBicho(&b), 0);
+        r.SetTramo(&t);
+        r.velocidad = 3.5f;
+        r.Inicia(0, c.modo);
+        bool agachadoEnP0 = false;
+        for (int32_t ticks = 0; r.estado == RefinadorCamino::SIGUIENDO && ticks < 600; ticks++) {
+            Corre(m, 1);
+            r.Actualiza();
+            agachadoEnP0 |= b.poligono == p[0] && m.estadoFisico == 11;
+        }
+        EXPECT_EQ(r.estado, c.estado);
+        EXPECT_EQ(m.estadoFisico, c.fisico);
+        if (c.estado == RefinadorCamino::LLEGADO) {
+            EXPECT_TRUE(agachadoEnP0);
+            EXPECT_EQ(b.poligono, p[1]);
+            EXPECT_NEAR(b.pos[0], 400, 2);
+            // The crouched gait.
+            EXPECT_FLOAT_EQ(r.velocidad, 2.0f);
+        } else {
+            EXPECT_EQ(b.poligono, p[0]);
+        }
+    }
+    b.flagsPersonaje = 0;
+    b.motor = nullptr;
+    p[1]->flags = flags;
 }
 
 namespace {

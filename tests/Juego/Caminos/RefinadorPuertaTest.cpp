@@ -1,0 +1,128 @@
+// The path follower through an interior door: three squares in a row, the door standing on the
+// middle one between its two sides.
+#include "Juego/MotorPeaton/PeatonEnTerreno.h"
+
+#include "Juego/Caminos/RefinadorCamino.h"
+#include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Comportamientos/ComporPuerta.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kTresCuadros = "NOMBRE PASILLO\n"
+                                 "V 0 0\nV 200 0\nV 400 0\nV 600 0\nV 0 300\nV 200 300\nV 400 300\nV 600 300\n"
+                                 "POLIGONO 0 1 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
+                                 "POLIGONO 1 2 6 5 ALTURA 0 FLAGS TRANSITABLE\n"
+                                 "POLIGONO 2 3 7 6 ALTURA 0 FLAGS TRANSITABLE\n";
+
+class RefinadorPuerta : public PeatonEnTerreno {
+protected:
+    void SetUp() override {
+        Prepara(kTresCuadros);
+        for (int i = 0; i < 3; i++) p[i] = Poligono(i);
+        ASSERT_TRUE(p[0] && p[1] && p[2]);
+        b.motor = &m;
+        datos = new DatosPuerta;
+        datos->frente = PosMundo{100, 150, 0, p[0]};
+        datos->delante = PosMundo{500, 150, 0, p[2]};
+        puerta.datosTipo = datos;
+        puerta.poligono = p[1];
+        p[1]->puertaRegistrada = &puerta;
+        // Near the door on the first square, through the door's square, to the far one.
+        ASSERT_EQ(t.Reset(), 0);
+        ASSERT_EQ(t.SetNumEntradas(3), 0);
+        t.cabeza.objeto = p[0];
+        t.segmentos[0].nodo.tipo = NODO_PUERTA_INTERIOR;
+        t.segmentos[0].nodo.objeto = p[1];
+        t.segmentos[0].punto[0] = 150, t.segmentos[0].punto[1] = 150;
+        t.segmentos[1].nodo.objeto = p[2];
+        t.segmentos[1].punto[0] = 400, t.segmentos[1].punto[1] = 150;
+        t.fin[0] = 550, t.fin[1] = 150, t.fin[2] = 0;
+        t.poligonoFin = p[2];
+        DePie(50, 150, p[0], 0);
+    }
+    void TearDown() override {
+        p[1]->puertaRegistrada = nullptr;
+        puerta.datosTipo = nullptr;
+        delete datos;
+        b.motor = nullptr;
+        PeatonEnTerreno::TearDown();
+    }
+    void Empieza(uint32_t modo) {
+        ASSERT_EQ(r.SetBicho(&b), 0);
+        r.SetTramo(&t);
+        r.velocidad = 3.5f;
+        r.Inicia(0, modo);
+    }
+    // Ticks the motor and the follower while it follows, at most n; the ticks run.
+    int32_t Sigue(int32_t n) {
+        int32_t i = 0;
+        for (; r.estado == RefinadorCamino::SIGUIENDO && i < n; i++) {
+            m.EjecutaPaso();
+            r.Actualiza();
+        }
+        return i;
+    }
+
+    PoligonoSuelo* p[3] = {};
+    Bicho puerta{"PUERTA"};
+    DatosPuerta* datos = nullptr;
+    TramoCamino t;
+    RefinadorCamino r;
+};
+
+} // namespace
+
+TEST_F(RefinadorPuerta, EsperaQueSeAbraYLaCruza) {
+    Empieza(0);
+    ASSERT_EQ(r.estado, RefinadorCamino::SIGUIENDO);
+    // To the near side's point, then the passage waits at the shut door, keeping its place.
+    Sigue(200);
+    ASSERT_EQ(r.pasoPuerta, 1);
+    EXPECT_EQ(r.fasePuerta, 1);
+    EXPECT_EQ(r.puerta, &puerta);
+    EXPECT_EQ(r.GetPuertaPoligono(), p[1]);
+    EXPECT_EQ(m.puedeApartarse, 0);
+    const float x = b.pos[0];
+    EXPECT_LT(x, 200);
+    EXPECT_EQ(Sigue(50), 50);
+    EXPECT_EQ(b.pos[0], x);
+    EXPECT_EQ(b.poligono, p[0]);
+    // Open: through the door's square, out on the far side and on to the leg's end.
+    datos->abierta = 1;
+    bool enPuerta = false;
+    for (int32_t i = 0; r.estado == RefinadorCamino::SIGUIENDO && i < 600; i++) {
+        m.EjecutaPaso();
+        r.Actualiza();
+        enPuerta |= b.poligono == p[1];
+    }
+    EXPECT_TRUE(enPuerta);
+    EXPECT_EQ(r.estado, RefinadorCamino::LLEGADO);
+    EXPECT_EQ(r.pasoPuerta, 0);
+    EXPECT_EQ(m.puedeApartarse, 1);
+    EXPECT_EQ(b.poligono, p[2]);
+    EXPECT_NEAR(b.pos[0], 550, 2);
+}
+
+TEST_F(RefinadorPuerta, SinPuertaOSinLadoElPasoFalla) {
+    // Without a door on the square, or with the walker on neither side of it.
+    struct Caso {
+        const char* que;
+        bool sinPuerta;
+        float frenteX;
+        int frente;
+    } casos[] = {{"no door", true, 100, 0}, {"sides elsewhere", false, 500, 2}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        p[1]->puertaRegistrada = c.sinPuerta ? nullptr : &puerta;
+        datos->frente = PosMundo{c.frenteX, 150, 0, p[c.frente]};
+        datos->abierta = 1;
+        DePie(50, 150, p[0], 0);
+        Empieza(0);
+        Sigue(400);
+        EXPECT_EQ(r.estado, RefinadorCamino::FALLIDO);
+        EXPECT_EQ(r.pasoPuerta, 0);
+        EXPECT_EQ(b.poligono, p[0]);
+    }
+}
