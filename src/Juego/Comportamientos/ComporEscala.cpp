@@ -470,8 +470,10 @@ Bicho* ComporEscala::CreaAcceso(bool subida) {
     if (!aproximacion) return nullptr;
     aproximacion->SetPorDefecto();
     auto* c = new (std::nothrow) Bicho();
-    if (!c || c->Init(token, "NEUTRAL", "MESC", aproximacion) != 0) {
-        if (!c || c->aproximacion != aproximacion) DestruyeObjeto(aproximacion);
+    const int fallo = c ? c->Init(token, "NEUTRAL", "MESC", aproximacion) : 1;
+    // A record the entity did not take is freed here.
+    if (!c || c->aproximacion != aproximacion) DestruyeObjeto(aproximacion);
+    if (fallo) {
         delete c;
         return nullptr;
     }
@@ -487,7 +489,8 @@ Bicho* ComporEscala::CreaAcceso(bool subida) {
         charco->InitRadio(10);
         c->zonaSeleccion = charco;
     }
-    auto* acceso = CreaObjeto<ComporAccesoEscala>();
+    // Made by the registry, so that the saved game names its class.
+    auto* acceso = static_cast<ComporAccesoEscala*>(RegistroCompor::Create("ComporAccesoEscala"));
     if (!acceso) {
         delete c;
         return nullptr;
