@@ -8,6 +8,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TipoAproximacion.h"
 #include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -643,4 +644,46 @@ TEST_F(EscalaMundo, ContraUnMuroAltoLaCimaPasaAlOtroLado) {
         e.QuitaBicho();
         mundo.tablaSectores = tabla.get();
     }
+}
+
+TEST_F(EscalaMundo, LaSabanaColgadaDeUnaVentanaLaEnlazaMientrasEstaDesenrollada) {
+    ParametrosPrueba parametros;
+    ASSERT_TRUE(parametros.Escribe("( MAXSABANASESCALA INT 4 ) ( LONGITUD_SABANA FLOAT 80.0 )"));
+    // A window on the high floor whose ladder foot is on the low one.
+    DatosVentana datos;
+    datos.escala = {112, 50, 0, bajo};
+    Bicho ventana("VE_PRUEBA");
+    ventana.tipo = TPB_VENTANA;
+    ventana.datosTipo = &datos;
+    ventana.pos[0] = 95, ventana.pos[1] = 50, ventana.pos[2] = 100;
+    ventana.poligono = alto;
+    ventana.angulo = 0x40000000u;
+    ComporEscala& e = Crea("[ .SABANA 1 .NUMUNIDADES 4 ]");
+    const RegistroEscala& r = e.registro;
+    // Anything but a window is refused.
+    e.Mensaje(MSG_ESCALA_EN_VENTANA, reinterpret_cast<intptr_t>(&acceso));
+    EXPECT_FALSE(r.colgadaDeVentana);
+    e.Mensaje(MSG_ESCALA_EN_VENTANA, reinterpret_cast<intptr_t>(&ventana));
+    ASSERT_TRUE(r.colgadaDeVentana);
+    EXPECT_EQ(r.bichoVentana, &ventana);
+    EXPECT_EQ(r.poligonoAbajo, bajo);
+    EXPECT_NEAR(r.altura, 150, 1e-3);
+    EXPECT_EQ(escala.poligono, alto);
+    EXPECT_EQ(escala.angulo, 0x40000000u);
+    EXPECT_EQ(r.posicionGuardada.poligono, alto);
+
+    ASSERT_TRUE(e.Despliega(nullptr));
+    EXPECT_GT(AcabaBalanceoEscala(e), 0);
+    EXPECT_TRUE(r.usable);
+    EXPECT_EQ(datos.bicho1, &escala);
+    // Hanging from a window it never closes an edge pair.
+    EXPECT_FALSE(aristaBajo->flags & kCerrada);
+    ASSERT_TRUE(e.Recoge(nullptr));
+    EXPECT_EQ(datos.bicho1, nullptr);
+    EXPECT_GT(AcabaBalanceoEscala(e), 0);
+    EXPECT_FALSE(r.colgadaDeVentana);
+    EXPECT_EQ(escala.poligono, alto);
+    EXPECT_NEAR(escala.pos[0], 95, 0.5f);
+    e.QuitaBicho();
+    ventana.datosTipo = nullptr;
 }
