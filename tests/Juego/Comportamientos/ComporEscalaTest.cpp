@@ -687,3 +687,24 @@ TEST_F(EscalaMundo, LaSabanaColgadaDeUnaVentanaLaEnlazaMientrasEstaDesenrollada)
     e.QuitaBicho();
     ventana.datosTipo = nullptr;
 }
+
+TEST_F(EscalaMundo, LaDeEscotillaTomaSusAristasDeLosRumbosDeSusDestinos) {
+    VaciaBichos(mundo);
+    RegistraBichos(mundo, {&escala});
+    ComporEscala& e = Crea("[ .ACCESO_ESCOTILLA 1 .PUNTOALTO ( 100 50 80 ) .PUNTOBAJO ( 100 50 0 )"
+                           " .DESTINO_SUBIDA [ .XYZ ( 50 50 100 ) .ESC PRUEBA .ANGULO_SUBIDA 0 ]"
+                           " .DESTINO_BAJADA [ .XYZ ( 150 50 0 ) .ESC PRUEBA .ANGULO_BAJADA 180 ] ]");
+    mundo.AplicaColas();
+    const RegistroEscala& r = e.registro;
+    EXPECT_NEAR(r.altura, 102, 1e-3);
+    EXPECT_NEAR(r.cotaInferiorSabana, 102, 1e-3);
+    EXPECT_EQ(r.poligonoArriba, alto);
+    EXPECT_EQ(r.poligonoAbajo, bajo);
+    // Heading east from the upper destination leaves the high floor by its edge to the low one.
+    EXPECT_EQ(r.aristaArriba, aristaBajo->gemela);
+    EXPECT_EQ(r.aristaAbajo, aristaBajo);
+    // A hatch ladder never closes its pair and builds only the upper access.
+    EXPECT_FALSE(aristaBajo->flags & kCerrada);
+    EXPECT_NE(mundo.FindBicho("EU_ES_PRUEBA", 0), nullptr);
+    EXPECT_EQ(mundo.FindBicho("ED_ES_PRUEBA", 0), nullptr);
+}
