@@ -98,12 +98,13 @@ TEST(GrabacionSencillaLinea, CargarYGrabarDevuelveLoGrabado) {
     float x = 0;
     std::memcpy(&x, busca(s, "COMANDO").data(), 4);
     EXPECT_EQ(x, 700.0f);
-    // A window's clone is made on the mission's first tick, so a load has none to move: every
-    // other record comes back as it was written, in the same order.
+    // A window's clone and the loft ladder's two accesses join the world on the mission's first
+    // tick, so a load has none of them to move: every other record comes back as it was written,
+    // in the same order.
     std::vector<RegistroSencillo> esperados;
     for (const RegistroSencillo& x2 : s.registros)
         if (!busca(inicio, x2.nombre.c_str()).empty()) esperados.push_back(x2);
-    EXPECT_GE(esperados.size(), s.registros.size() - 1);
+    EXPECT_GE(esperados.size(), s.registros.size() - 3);
     EXPECT_EQ(t.registros, esperados);
 }
 

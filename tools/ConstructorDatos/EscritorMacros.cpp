@@ -72,7 +72,8 @@ const Objeto kObjetos[] = {
     {"BOMBAHUMO", "ComporBombaHumo", "* PARAM Cantidad 1\n", ".NUMUNIDADES $Cantidad", 600, 1, 1},
     // No item behaviour of their own yet: plain objects.
     {"LATACOMIDA", nullptr, "", "", 400, 1, 1},
-    {"ESCALASABANA", nullptr, "", "", 1200, 2, 2},
+    // A rope of knotted bed sheets, one sheet to begin with.
+    {"ESCALASABANA", "ComporEscala", "", ".SABANA 1", 1200, 2, 2},
     {"UNIFORME_SOLDADO_SS", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",
      ".TIPOTRAJE UNIFORME .RANGO $Rango .TIPOUNIFORME UNIFORME_SOLDADO_SS .NUMUNIDADES $Unidades", 1500, 2, 2},
     {"UNIFORME_METRALLERO", "ComporTraje", "* PARAM Rango RANGO_SOLDADO\n* PARAM Unidades 1\n",

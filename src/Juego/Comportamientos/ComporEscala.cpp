@@ -2,9 +2,11 @@
 // and the saved forms.
 #include "Juego/Comportamientos/ComporEscala.h"
 
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TipoAproximacion.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -13,6 +15,7 @@
 #include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
 #include "Juego/Volumenes/Escala.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "Juego/Volumenes/VolumenesDatos.h"
@@ -31,6 +34,15 @@ namespace {
 
 constexpr float kGradosEscala = 11930464.71f;
 constexpr float kSabanaEscala = 80.0f;
+// The extra height of a ladder against a raised wall top while unrolled, and how far its top
+// point reaches over the wall.
+constexpr float kAlturaMuroAlto = 24.83f;
+constexpr float kAvanceMuroAlto = 22.14f;
+// Unroll frames per unit of a sheet's length, and height per frame of the other ladders.
+constexpr float kFramesPorSabana = 0.104166664f;
+constexpr float kAlturaPorFrame = 817.63f;
+constexpr float kAlturaCorteRecogida = 20.0f;
+constexpr uint32_t kCuartoVuelta = 0x40000000u;
 
 bool FloatsEscala(int grabar, StreamGrabacion* s, float* v, int32_t n) {
     for (int32_t i = 0; i < n; i++) s->SerializaFloat(grabar, v[i]);
@@ -321,22 +333,21 @@ void ComporEscala::PostInit() {
         if (!r.desenrollada && r.numUnidades < 1) r.numUnidades = 1;
     }
     if (r.portatil) {
+        PlayDesenrollar(-1, 1);
+        AplicaOrden();
+        bicho->ResetAnimacion();
+        ColocaZona();
+        if (r.sabana && r.enCama && g_Mundo) {
+            // Lying on a bed it is picked, not drawn as a ladder.
+            g_Mundo->QuitaBichoDeListas(bicho, LISTA_SELE);
+            g_Mundo->AddBichoAListas(bicho, LISTA_SELP);
+            bicho->SetPartesVisibles(false);
+        }
         r.Publica();
         return;
     }
     if (r.accesoEscotilla) {
-        CopiaPunto(r.puntoDibujo, puntoAlto);
-        CopiaPunto(r.puntoMirada, puntoBajo);
-        r.altura = r.cotaInferiorSabana = puntoAlto[2] - puntoBajo[2] + 22.0f;
-        CopiaPunto(r.puntoAbajo, puntoBajo);
-        CopiaPunto(r.puntoArriba, puntoAlto);
-        if (r.destinoSubida.poligono)
-            r.puntoSalidaArriba[0] = r.puntoAbajo[0], r.puntoSalidaArriba[1] = r.puntoAbajo[1],
-            r.puntoSalidaArriba[2] = r.puntoAbajo[2] + r.altura - 50.0f;
-        r.llegaAlSuelo = 0;
-        r.poligonoArriba = r.destinoSubida.poligono;
-        r.poligonoAbajo = r.destinoBajada.poligono;
-        r.Publica();
+        PostInitEscotilla();
         return;
     }
     Sector* s = SectorEscala(bicho);
@@ -353,17 +364,93 @@ void ComporEscala::PostInit() {
     CopiaPunto(r.puntoArriba, puntoAlto);
     r.puntoAbajo[2] = r.poligonoAbajo->GetAlturaEn(puntoBajo[0], puntoBajo[1]);
     r.puntoArriba[2] = r.poligonoArriba->GetAlturaEn(puntoAlto[0], puntoAlto[1]);
-    if (BuscaAristas()) ColocaEnArista();
-    r.altura = r.puntoArriba[2] - r.puntoAbajo[2];
+    const bool muroAlto = (r.poligonoArriba->flags & PoligonoSuelo::kTransitableCaidas) && !r.automatica;
+    if (BuscaAristas() && muroAlto) {
+        // Against a raised wall top: stood on the upper edge where the entity projects onto it.
+        AristaPoligono* e = r.aristaArriba;
+        const float l2 = e->dx * e->dx + e->dy * e->dy;
+        float t = l2 > 0 ? ((bicho->pos[0] - e->v0->x) * e->dx + (bicho->pos[1] - e->v0->y) * e->dy) / l2 : 0;
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        const float punto[3] = {e->v0->x + t * e->dx, e->v0->y + t * e->dy, e->h0 + t * (e->h1 - e->h0)};
+        const DestinoEscala subida = r.destinoSubida, bajada = r.destinoBajada;
+        ColocaContraPared(e, punto, false);
+        r.destinoSubida = subida, r.destinoBajada = bajada;
+    } else if (r.aristaAbajo) {
+        ColocaEnArista();
+        r.altura = r.puntoArriba[2] - r.puntoAbajo[2];
+    } else {
+        r.altura = r.puntoArriba[2] - r.puntoAbajo[2];
+    }
     if (r.destinoSubida.poligono)
         r.puntoSalidaArriba[0] = r.puntoAbajo[0], r.puntoSalidaArriba[1] = r.puntoAbajo[1],
         r.puntoSalidaArriba[2] = r.puntoAbajo[2] + r.altura - 50.0f;
-    if (r.automatica) r.contraMuroAlto = (r.poligonoArriba->flags & PoligonoSuelo::kTransitableCaidas) ? 1 : 0;
+    if (r.automatica) PostInitAutomatica();
+    ColocaZona();
     r.Publica();
     if (activada) CierraAristas();
     CreaAcceso(true);
     CreaAcceso(false);
     if (g_Mundo && (r.destinoSubida.poligono || r.destinoBajada.poligono)) bicho->SetColorFlash(64, 80, 160);
+}
+
+void ComporEscala::PostInitEscotilla() {
+    RegistroEscala& r = registro;
+    CopiaPunto(r.puntoDibujo, puntoAlto);
+    CopiaPunto(r.puntoMirada, puntoBajo);
+    r.altura = r.cotaInferiorSabana = puntoAlto[2] - puntoBajo[2] + 22.0f;
+    CopiaPunto(r.puntoAbajo, puntoBajo);
+    CopiaPunto(r.puntoArriba, puntoAlto);
+    if (r.destinoSubida.poligono)
+        r.puntoSalidaArriba[0] = r.puntoAbajo[0], r.puntoSalidaArriba[1] = r.puntoAbajo[1],
+        r.puntoSalidaArriba[2] = r.puntoAbajo[2] + r.altura - 50.0f;
+    r.llegaAlSuelo = 0;
+    CreaAcceso(true);
+    r.poligonoArriba = r.destinoSubida.poligono;
+    r.poligonoAbajo = r.destinoBajada.poligono;
+    // Each edge is where the destination's heading leaves its polygon.
+    auto salida = [](const DestinoEscala& d) -> AristaPoligono* {
+        if (!d.poligono) return nullptr;
+        const double a = double(d.angulo) * (2.0 * 3.14159265358979323846 / 4294967296.0);
+        AristaPoligono* e = nullptr;
+        d.poligono->FindAristaSalida(d.pos[0], d.pos[1], float(std::cos(a)), float(std::sin(a)), &e);
+        return e;
+    };
+    r.aristaArriba = salida(r.destinoSubida);
+    r.aristaAbajo = salida(r.destinoBajada);
+    r.Publica();
+    AbreAristas();
+}
+
+void ComporEscala::PostInitAutomatica() {
+    RegistroEscala& r = registro;
+    r.contraMuroAlto = (r.poligonoArriba->flags & PoligonoSuelo::kTransitableCaidas) ? 1 : 0;
+    if (!r.poligonoArriba->IsTransitable()) {
+        // The top is moved just past where the climb's direction leaves the unwalkable top.
+        float d[2] = {r.puntoArriba[0] - r.puntoAbajo[0], r.puntoArriba[1] - r.puntoAbajo[1]};
+        const float l = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+        if (l > 0) {
+            d[0] /= l, d[1] /= l;
+            const float t = r.poligonoArriba->FindAristaSalida(r.puntoArriba[0], r.puntoArriba[1], d[0], d[1], nullptr);
+            if (t >= 0 && t < 1e7f) {
+                const float p[3] = {r.puntoArriba[0] + 1.01f * t * d[0], r.puntoArriba[1] + 1.01f * t * d[1],
+                                    r.puntoArriba[2]};
+                Sector* s = r.poligonoArriba->GetSector();
+                if (PoligonoSuelo* otro =
+                        s ? s->FindPoligonoDesdeXY(r.puntoArriba[0], r.puntoArriba[1], p[0], p[1], r.poligonoArriba)
+                          : nullptr) {
+                    r.poligonoArriba = otro;
+                    CopiaPunto(r.puntoArriba, p);
+                    r.puntoArriba[2] = otro->GetAlturaEn(p[0], p[1]);
+                }
+            }
+        }
+    }
+    bicho->SetPosGrafico(r.puntoArriba);
+    bicho->SetPuntoMirada(r.puntoArriba);
+    PlayDesenrollar(0, 0);
+    AplicaOrden();
+    bicho->SetPartesVisibles(true);
+    if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_SELE);
 }
 
 Bicho* ComporEscala::CreaAcceso(bool subida) {
@@ -383,8 +470,10 @@ Bicho* ComporEscala::CreaAcceso(bool subida) {
     if (!aproximacion) return nullptr;
     aproximacion->SetPorDefecto();
     auto* c = new (std::nothrow) Bicho();
-    if (!c || c->Init(token, "NEUTRAL", "MESC", aproximacion) != 0) {
-        if (!c || c->aproximacion != aproximacion) DestruyeObjeto(aproximacion);
+    const int fallo = c ? c->Init(token, "NEUTRAL", "MESC", aproximacion) : 1;
+    // A record the entity did not take is freed here.
+    if (!c || c->aproximacion != aproximacion) DestruyeObjeto(aproximacion);
+    if (fallo) {
         delete c;
         return nullptr;
     }
@@ -400,7 +489,8 @@ Bicho* ComporEscala::CreaAcceso(bool subida) {
         charco->InitRadio(10);
         c->zonaSeleccion = charco;
     }
-    auto* acceso = CreaObjeto<ComporAccesoEscala>();
+    // Made by the registry, so that the saved game names its class.
+    auto* acceso = static_cast<ComporAccesoEscala*>(RegistroCompor::Create("ComporAccesoEscala"));
     if (!acceso) {
         delete c;
         return nullptr;
@@ -475,6 +565,338 @@ bool ComporEscala::SerializaItems(int grabar, StreamGrabacion* s) {
         r.Publica();
     }
     return true;
+}
+
+// ---- Messages, placement and swings
+
+void ComporEscala::Mensaje(int32_t evento, intptr_t parametro) {
+    if (!activo || !bicho) return;
+    RegistroEscala& r = registro;
+    switch (evento) {
+        case MSG_SACADO:
+            ColocaZona();
+            PlayDesenrollar(0, 0);
+            AplicaOrden();
+            bicho->ResetAnimacion();
+            break;
+        case MSG_METIDO:
+            if (!r.sabana || !r.enCama) break;
+            r.enCama = 0;
+            if (bicho->volumen && bicho->volumen->GetTipo() == VolColision::kCilindro)
+                static_cast<ColisionCilindro*>(bicho->volumen)->radio = 12.0f;
+            bicho->SetPuntoManejo("ESCALA_DESENROLLABLE");
+            break;
+        case MSG_USADO:
+            if (!r.automatica || r.IsOcupado()) break;
+            if (r.desenrollada)
+                RecogeSola();
+            else
+                DespliegaSola();
+            break;
+        case MSG_ESCALA_CONTRA_PARED:
+            if (const auto* a = reinterpret_cast<const ArgsEscalaPared*>(parametro))
+                ColocaContraPared(a->arista, a->punto, a->compruebaAcceso != 0);
+            break;
+        case MSG_ESCALA_EN_VENTANA: CuelgaDeVentana(reinterpret_cast<Bicho*>(parametro)); break;
+        case MSG_ESCALA_RECOGE: Recoge(reinterpret_cast<Bicho*>(parametro)); break;
+        case MSG_ESCALA_DESPLIEGA: Despliega(reinterpret_cast<Bicho*>(parametro)); break;
+        case MSG_ESCALA_CANCELA: Cancela(); break;
+        default: Compor::Mensaje(evento, parametro); break;
+    }
+}
+
+bool ComporEscala::ColocaContraPared(AristaPoligono* arista, const float punto[3], bool compruebaAcceso) {
+    AristaPoligono* gemela = arista ? arista->gemela : nullptr;
+    if (!activo || !bicho || !gemela || !arista->poligono || !gemela->poligono) return false;
+    if (compruebaAcceso && !gemela->TestAccesoDesde(punto)) return false;
+    RegistroEscala& r = registro;
+    PuntoDentro(arista, punto, 10.0f, r.puntoArriba);
+    PuntoDentro(gemela, punto, 12.0f, r.puntoAbajo);
+    float pos[3];
+    PuntoDentro(gemela, punto, 0.01f, pos);
+    bicho->SetPosicionPoligono(pos, gemela->poligono, AnguloDeVector(gemela->dx, gemela->dy) + kCuartoVuelta);
+    r.poligonoArriba = arista->poligono;
+    r.poligonoAbajo = gemela->poligono;
+    r.aristaAbajo = gemela;
+    r.aristaArriba = arista;
+    r.destinoSubida = r.destinoBajada = DestinoEscala{};
+    r.altura = r.puntoArriba[2] - r.puntoAbajo[2];
+    if (arista->poligono->flags & PoligonoSuelo::kTransitableCaidas) {
+        ColocaSobreMuro(arista, punto);
+    } else {
+        r.contraMuroAlto = 0;
+        r.posicionGuardada = {punto[0], punto[1], arista->poligono->GetAlturaEn(punto[0], punto[1]), arista->poligono};
+    }
+    if (PoligonoSuelo* p = r.posicionGuardada.poligono) {
+        p->AcercaPuntoAlCentro(r.posicionGuardada.x, r.posicionGuardada.y);
+        r.posicionGuardada.z = p->GetAlturaEn(r.posicionGuardada.x, r.posicionGuardada.y);
+    }
+    // Facing across the edge, from the top towards the foot.
+    r.anguloGuardado = AnguloDeVector(arista->dy, -arista->dx);
+    r.Publica();
+    return true;
+}
+
+void ComporEscala::ColocaSobreMuro(const AristaPoligono* arista, const float punto[3]) {
+    RegistroEscala& r = registro;
+    PoligonoSuelo* muro = arista->poligono;
+    r.contraMuroAlto = 1;
+    r.altura += kAlturaMuroAlto;
+    // The top point reaches over the wall to the first floor that can be stood on.
+    float arriba[3];
+    PoligonoSuelo* encima = nullptr;
+    AristaPoligono::PuntoAccesoLejano(arista, punto, kAvanceMuroAlto, arriba, &encima);
+    if (encima) r.poligonoArriba = encima, CopiaPunto(r.puntoArriba, arriba);
+    const float l = std::sqrt(arista->dx * arista->dx + arista->dy * arista->dy);
+    const float nx = l > 0 ? -arista->dy / l : 0, ny = l > 0 ? arista->dx / l : 0;
+    // A rolled ladder returns to the far side of the wall top.
+    r.posicionGuardada = {punto[0], punto[1], muro->GetAlturaEn(punto[0], punto[1]), muro};
+    AristaPoligono* salida = nullptr;
+    const float t = muro->FindAristaSalida(punto[0], punto[1], nx, ny, &salida);
+    if (salida && salida->vecino && t >= 0) {
+        const float x = punto[0] + t * nx, y = punto[1] + t * ny;
+        r.posicionGuardada = {x, y, salida->vecino->GetAlturaEn(x, y), salida->vecino};
+    }
+}
+
+bool ComporEscala::CuelgaDeVentana(Bicho* ventana) {
+    if (!activo || !bicho || !ventana || ventana->tipo != TPB_VENTANA) return false;
+    auto* v = dynamic_cast<DatosVentana*>(ventana->datosTipo);
+    if (!v || !v->escala.poligono) return false;
+    RegistroEscala& r = registro;
+    r.poligonoAbajo = v->escala.poligono;
+    r.puntoAbajo[0] = v->escala.x, r.puntoAbajo[1] = v->escala.y;
+    r.puntoAbajo[2] = r.poligonoAbajo->GetAlturaEn(v->escala.x, v->escala.y);
+    r.altura = ventana->pos[2] + 50.0f - r.puntoAbajo[2];
+    bicho->SetPosicionPoligono(ventana->pos, ventana->poligono, ventana->angulo);
+    r.colgadaDeVentana = 1;
+    r.bichoVentana = ventana;
+    r.posicionGuardada = {ventana->pos[0], ventana->pos[1], ventana->pos[2], ventana->poligono};
+    r.anguloGuardado = ventana->angulo;
+    r.Publica();
+    return true;
+}
+
+void ComporEscala::EnlazaVentana(Bicho* escala) {
+    Bicho* v = registro.bichoVentana;
+    if (auto* d = v ? dynamic_cast<DatosVentana*>(v->datosTipo) : nullptr) d->bicho1 = escala;
+}
+
+bool ComporEscala::Despliega(Bicho* quien) {
+    RegistroEscala& r = registro;
+    if (!activo || !bicho || r.desenrollada || estadoDesenrollado != QUIETA) return false;
+    bicho->SetPartesVisibles(false);
+    usuario = quien;
+    const int32_t frames =
+        r.sabana ? int32_t(r.longitudSabana * kFramesPorSabana * float(r.numUnidades))
+                 : bicho->GetFramesAnimacion(bicho->FindAnimacionNombre("DESENROLLAR")) + (r.contraMuroAlto ? 4 : 0);
+    CopiaPunto(r.puntoMirada, bicho->pos);
+    CopiaPunto(r.puntoDibujo, bicho->pos);
+    r.puntoDibujo[2] += r.altura;
+    int32_t pasos = 0;
+    if (r.sabana) {
+        const float porSabana = r.longitudSabana * kFramesPorSabana;
+        pasos = r.longitudSabana > 0 ? int32_t(r.altura / r.longitudSabana * porSabana) + 1 : 1;
+        if (pasos > frames) pasos = frames;
+    } else {
+        pasos = int32_t(r.altura * float(frames - 2) / kAlturaPorFrame) + 1;
+    }
+    pasosAnimacion = pasos > frames - 1 ? frames - 1 : pasos;
+    if (pasosAnimacion < 0) pasosAnimacion = 0;
+    temporizador = pasosAnimacion + 2;
+    bicho->SetAlturaCorte(r.sabana ? r.puntoDibujo[2] - bicho->pos[2] : r.altura);
+    bicho->SetPosGrafico(r.puntoDibujo);
+    bicho->SetPuntoMirada(r.puntoMirada);
+    PlayDesenrollar(-1, 1);
+    AplicaOrden();
+    estadoDesenrollado = DESPLIEGA_PARA_BICHO;
+    if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_EJEC);
+    return true;
+}
+
+bool ComporEscala::DespliegaSola() {
+    RegistroEscala& r = registro;
+    if (!activo || !bicho || r.desenrollada || estadoDesenrollado != QUIETA) return false;
+    bicho->ResetAnimacion();
+    bicho->SetPartesVisibles(false);
+    const int32_t frames = bicho->GetFramesAnimacion(bicho->FindAnimacionNombre("DESENROLLAR"));
+    if (r.contraMuroAlto) r.altura += kAlturaMuroAlto;
+    CopiaPunto(r.puntoMirada, bicho->pos);
+    CopiaPunto(r.puntoDibujo, bicho->pos);
+    r.puntoDibujo[2] += r.altura;
+    const int32_t pasos = int32_t(r.altura * float(frames - 2) / kAlturaPorFrame) + 1;
+    pasosAnimacion = pasos > frames - 1 ? frames - 1 : pasos;
+    if (pasosAnimacion < 0) pasosAnimacion = 0;
+    temporizador = pasosAnimacion + 2;
+    bicho->SetAlturaCorte(r.altura);
+    bicho->SetPosGrafico(r.puntoDibujo);
+    bicho->SetPuntoMirada(r.puntoMirada);
+    PlayDesenrollar(-1, 1);
+    AplicaOrden();
+    estadoDesenrollado = DESPLIEGA_SOLA;
+    // Nothing else keeps an automatic ladder ticking while it swings.
+    if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_EJEC);
+    return true;
+}
+
+bool ComporEscala::Recoge(Bicho* quien) {
+    RegistroEscala& r = registro;
+    if (!activo || !bicho || estadoDesenrollado != QUIETA) return false;
+    bicho->SetPartesVisibles(false);
+    usuario = quien;
+    if (!r.colgadaDeVentana && !SabanaAlAire()) AbreAristas();
+    bicho->flagsB &= ~kEscalaEnUso;
+    r.usable = 0;
+    EnlazaVentana(nullptr);
+    temporizador = pasosAnimacion + 2;
+    PlayDesenrollar(float(pasosAnimacion + 1), -1);
+    AplicaOrden();
+    estadoDesenrollado = RECOGE_PARA_BICHO;
+    r.Publica();
+    if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_EJEC);
+    return true;
+}
+
+bool ComporEscala::RecogeSola() {
+    RegistroEscala& r = registro;
+    if (!activo || !bicho || estadoDesenrollado != QUIETA) return false;
+    bicho->SetPartesVisibles(false);
+    AbreAristas();
+    bicho->flagsB &= ~kEscalaEnUso;
+    r.usable = 0;
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, LISTA_SELE);
+    if (r.contraMuroAlto) r.altura -= kAlturaMuroAlto;
+    temporizador = pasosAnimacion + 2;
+    bicho->ResetAnimacion();
+    PlayDesenrollar(float(pasosAnimacion + 1), -1);
+    AplicaOrden();
+    estadoDesenrollado = RECOGE_SOLA;
+    r.Publica();
+    if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_EJEC);
+    return true;
+}
+
+void ComporEscala::Cancela() {
+    RegistroEscala& r = registro;
+    AvisaUsuario();
+    if (estadoDesenrollado != QUIETA) {
+        estadoDesenrollado = QUIETA;
+        temporizador = contadorBalanceo = 0;
+        if (bicho) bicho->ResetAnimacion();
+        if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, LISTA_EJEC);
+    }
+    if (bicho && r.colgadaDeVentana && r.posicionGuardada.poligono) {
+        const float p[3] = {r.posicionGuardada.x, r.posicionGuardada.y, r.posicionGuardada.z};
+        bicho->SetPosicionPoligono(p, r.posicionGuardada.poligono, r.anguloGuardado);
+    }
+}
+
+void ComporEscala::Update() {
+    if (!activo || !bicho) return;
+    AplicaOrden();
+    if (estadoDesenrollado == QUIETA || temporizador <= 0) return;
+    if (--temporizador == 0) TerminaBalanceo();
+}
+
+void ComporEscala::TerminaBalanceo() {
+    RegistroEscala& r = registro;
+    const int32_t estado = estadoDesenrollado;
+    estadoDesenrollado = QUIETA;
+    contadorBalanceo = 0;
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, LISTA_EJEC);
+    switch (estado) {
+        case DESPLIEGA_PARA_BICHO:
+            bicho->ResetAnimacion();
+            bicho->flagsB |= kEscalaEnUso;
+            AvisaUsuario();
+            r.desenrollada = r.usable = 1;
+            if (r.colgadaDeVentana) EnlazaVentana(bicho);
+            if (r.sabana)
+                ColocaZonaSabana();
+            else
+                ColocaZona();
+            r.Publica();
+            if (!r.accesoEscotilla && !r.colgadaDeVentana && !SabanaAlAire()) CierraAristas();
+            break;
+        case DESPLIEGA_SOLA:
+            bicho->ResetAnimacion();
+            r.Publica();
+            CierraAristas();
+            bicho->flagsB |= kEscalaEnUso;
+            r.desenrollada = r.usable = 1;
+            bicho->SetPartesVisibles(true);
+            ColocaZona();
+            break;
+        case RECOGE_PARA_BICHO: {
+            AvisaUsuario();
+            bicho->ClearPosGrafico();
+            bicho->ClearPuntoMirada();
+            bicho->SetAlturaCorte(kAlturaCorteRecogida);
+            if (r.posicionGuardada.poligono) {
+                const float p[3] = {r.posicionGuardada.x, r.posicionGuardada.y, r.posicionGuardada.z};
+                bicho->SetPosicionPoligono(p, r.posicionGuardada.poligono, r.anguloGuardado);
+            }
+            r.desenrollada = r.colgadaDeVentana = r.contraMuroAlto = 0;
+            break;
+        }
+        case RECOGE_SOLA:
+            bicho->flagsB &= ~kEscalaEnUso;
+            bicho->ClearPosGrafico();
+            bicho->ClearPuntoMirada();
+            bicho->SetAlturaCorte(kAlturaCorteRecogida);
+            bicho->SetPosGrafico(r.puntoArriba);
+            bicho->SetPuntoMirada(r.puntoArriba);
+            PlayDesenrollar(0, 0);
+            bicho->SetPartesVisibles(true);
+            if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_SELE);
+            r.desenrollada = r.colgadaDeVentana = 0;
+            break;
+        default: break;
+    }
+    r.Publica();
+}
+
+void ComporEscala::AvisaUsuario() {
+    Bicho* u = usuario;
+    usuario = nullptr;
+    if (u) u->NotifyEvento(MSG_ESCALA_FIN, reinterpret_cast<intptr_t>(bicho));
+}
+
+void ComporEscala::PlayDesenrollar(float inicio, float velocidad) {
+    Animador* a = bicho ? bicho->animador : nullptr;
+    const int32_t estado = a ? a->FindAnimacionNombre("DESENROLLAR") : -1;
+    if (estado < 0) return;
+    a->PlayAnimacionDirecta(estado, inicio, velocidad >= 0);
+    bicho->SetVelocidadAnimacion(velocidad == 0 ? 0.0f : 1.0f);
+}
+
+void ComporEscala::AplicaOrden() {
+    if (registro.dibujarNoPreferente && bicho && bicho->animador) bicho->animador->UpdateOrdenacion();
+}
+
+void ComporEscala::ColocaZona() {
+    Esfera* z = bicho ? bicho->zonaSeleccion : nullptr;
+    if (!z) return;
+    z->SetPosicion(bicho->pos, bicho->volumen ? bicho->volumen->GetAltura() : 0.0f);
+    z->SetParametro(bicho->angulo);
+    z->sector = bicho->escenario;
+}
+
+void ComporEscala::ColocaZonaSabana() {
+    RegistroEscala& r = registro;
+    const float largo = float(r.numUnidades) * r.longitudSabana;
+    const float suelo =
+        r.poligonoAbajo ? r.poligonoAbajo->GetAlturaEn(r.puntoAbajo[0], r.puntoAbajo[1]) : r.puntoAbajo[2];
+    const float extremo = r.puntoDibujo[2] - largo;
+    r.llegaAlSuelo = suelo >= extremo ? 1 : 0;
+    r.cotaInferiorSabana = r.llegaAlSuelo ? suelo : extremo;
+    Esfera* z = bicho->zonaSeleccion;
+    if (!z) return;
+    const float base[3] = {bicho->pos[0], bicho->pos[1], r.cotaInferiorSabana};
+    const float alto = r.puntoDibujo[2] - r.cotaInferiorSabana;
+    z->SetPosicion(base, largo < alto ? largo : alto);
+    z->SetParametro(bicho->angulo);
+    z->sector = bicho->escenario;
 }
 
 // ---- ComporAccesoEscala

@@ -63,6 +63,24 @@ public:
     void Publica();
 };
 
+// The ladder's own messages; the character served hears the end of a swing as MSG_ESCALA_FIN.
+enum MensajeEscala : int32_t {
+    MSG_ESCALA_CONTRA_PARED = 62,
+    MSG_ESCALA_EN_VENTANA = 63,
+    MSG_ESCALA_RECOGE = 64,
+    MSG_ESCALA_DESPLIEGA = 65,
+    MSG_ESCALA_CANCELA = 66,
+    MSG_ESCALA_FIN = 67,
+};
+
+// The argument of MSG_ESCALA_CONTRA_PARED: the wall edge (its polygon is the top) and the point on
+// it; with compruebaAcceso the twin edge's access test must accept the point.
+struct ArgsEscalaPared {
+    AristaPoligono* arista = nullptr;
+    float punto[3] = {};
+    uint8_t compruebaAcceso = 0;
+};
+
 class ComporEscala : public ComporGrabado {
 public:
     enum Desenrollado : int32_t {
@@ -86,6 +104,23 @@ public:
     void PostInit() override;
     void PostCargaPartida() override;
     bool GetTextoInfo(char* texto, int32_t tamano) override;
+    // 42 refresh, 43 take the sheets off the bed, 46 automatic switch, 62-66 (MensajeEscala).
+    void Mensaje(int32_t evento, intptr_t parametro) override;
+    // Counts a swing down and ends it.
+    void Update() override;
+
+    // Message 62: the ladder stands against the wall edge at the point; false when refused.
+    bool ColocaContraPared(AristaPoligono* arista, const float punto[3], bool compruebaAcceso);
+    // Message 63: a sheet rope hangs from the window entity; false when it is no window.
+    bool CuelgaDeVentana(Bicho* ventana);
+    // Swings: unroll (2) or roll up (1) for a character, unroll (4) or roll up (3) by itself;
+    // false when refused.
+    bool Despliega(Bicho* quien);
+    bool Recoge(Bicho* quien);
+    bool DespliegaSola();
+    bool RecogeSola();
+    // Message 66: the character served is told, the swing stops.
+    void Cancela();
 
     // Occupancy kept by the pedestrian motor; a removal never takes a counter below 0.
     void AddOcupanteA() { AddOcupante(0); }
@@ -131,6 +166,18 @@ private:
     Bicho* CreaAcceso(bool subida);
     // A sheet rope that hangs above the floor keeps its edge pair open.
     bool SabanaAlAire() const { return registro.sabana && !registro.llegaAlSuelo; }
+    // The raised-wall placement: the top point beyond the wall's top and where a rolled ladder returns.
+    void ColocaSobreMuro(const AristaPoligono* arista, const float punto[3]);
+    void PostInitEscotilla();
+    void PostInitAutomatica();
+    void TerminaBalanceo();
+    void PlayDesenrollar(float inicio, float velocidad);
+    void AplicaOrden();
+    // The selection zone at the entity with the volume's height, or along a hung sheet rope.
+    void ColocaZona();
+    void ColocaZonaSabana();
+    void AvisaUsuario();
+    void EnlazaVentana(Bicho* escala);
 };
 
 // The record of a ladder access entity: which side it stands on and where a climber starts.

@@ -6,7 +6,9 @@
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Bichos/TipoAproximacion.h"
 #include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -15,6 +17,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ListasMundo.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
 
 #include <gtest/gtest.h>
 
@@ -403,4 +406,305 @@ TEST_F(EscalaMundo, ElNombreDelAccesoSeCortaA31Caracteres) {
     mundo.AddBichoABorrar(a);
     mundo.BorraBichosPendientes();
     QuitaBicho(mundo, &larga);
+}
+
+namespace {
+
+// A character that hears the ladder's messages.
+struct OyenteEscala : Compor {
+    void Mensaje(int32_t e, intptr_t) override { oidos.push_back(e); }
+    std::vector<int32_t> oidos;
+};
+
+// Ticks the ladder until its swing ends; the number of ticks taken (-1 when it never ends).
+int32_t AcabaBalanceoEscala(ComporEscala& e) {
+    for (int32_t i = 1; i <= 1000; i++) {
+        e.Update();
+        if (e.estadoDesenrollado == ComporEscala::QUIETA) return i;
+    }
+    return -1;
+}
+
+bool EnListaEscala(Mundo& m, Bicho* b, uint32_t lista) { return m.GetListaCategoria(lista)->EstaPresente(b); }
+
+} // namespace
+
+TEST_F(EscalaMundo, LaPortatilSeApoyaSeDespliegaYVuelveAlRecogerse) {
+    ComporEscala& e = Crea("[ .PORTATIL 1 ]");
+    const RegistroEscala& r = e.registro;
+    // Against the high floor's edge at y = 30: the top 10 into the high floor, the foot 12 into
+    // the low one, the entity just inside the low floor.
+    ArgsEscalaPared args{aristaBajo->gemela, {100, 30, 0}, 0};
+    e.Mensaje(MSG_ESCALA_CONTRA_PARED, reinterpret_cast<intptr_t>(&args));
+    EXPECT_NEAR(r.puntoArriba[0], 90, 1e-3);
+    EXPECT_NEAR(r.puntoArriba[2], 100, 1e-3);
+    EXPECT_NEAR(r.puntoAbajo[0], 112, 1e-3);
+    EXPECT_NEAR(r.puntoAbajo[1], 30, 1e-3);
+    EXPECT_NEAR(escala.pos[0], 100.01f, 1e-3);
+    EXPECT_EQ(escala.poligono, bajo);
+    EXPECT_EQ(r.aristaAbajo, aristaBajo);
+    EXPECT_EQ(r.aristaArriba, aristaBajo->gemela);
+    EXPECT_NEAR(r.altura, 100, 1e-3);
+    EXPECT_FALSE(r.contraMuroAlto);
+    // Rolled up it goes back onto the top, just inside the edge.
+    EXPECT_EQ(r.posicionGuardada.poligono, alto);
+    EXPECT_LT(r.posicionGuardada.x, 100);
+    EXPECT_GT(r.posicionGuardada.x, 99.7f);
+    EXPECT_FALSE(aristaBajo->flags & kCerrada);
+
+    OyenteEscala oyente;
+    Bicho comando("COMANDO");
+    comando.compor = &oyente;
+    e.Mensaje(MSG_ESCALA_DESPLIEGA, reinterpret_cast<intptr_t>(&comando));
+    EXPECT_EQ(e.estadoDesenrollado, ComporEscala::DESPLIEGA_PARA_BICHO);
+    EXPECT_TRUE(EnListaEscala(mundo, &escala, LISTA_EJEC));
+    EXPECT_NEAR(r.puntoDibujo[2], escala.pos[2] + 100, 1e-3);
+    // A second swing is refused while one runs.
+    EXPECT_FALSE(e.Despliega(&comando));
+    EXPECT_FALSE(e.Recoge(&comando));
+    EXPECT_GT(AcabaBalanceoEscala(e), 0);
+    EXPECT_EQ(oyente.oidos, std::vector<int32_t>{MSG_ESCALA_FIN});
+    EXPECT_TRUE(r.desenrollada);
+    EXPECT_TRUE(r.usable);
+    EXPECT_TRUE(escala.flagsB & ComporEscala::kEscalaEnUso);
+    EXPECT_TRUE(aristaBajo->flags & kCerrada);
+    EXPECT_FALSE(EnListaEscala(mundo, &escala, LISTA_EJEC));
+    EXPECT_FALSE(e.Despliega(&comando)); // already unrolled
+
+    e.Mensaje(MSG_ESCALA_RECOGE, reinterpret_cast<intptr_t>(&comando));
+    EXPECT_EQ(e.estadoDesenrollado, ComporEscala::RECOGE_PARA_BICHO);
+    // Nobody may climb it from the start of the roll-up.
+    EXPECT_FALSE(aristaBajo->flags & kCerrada);
+    EXPECT_FALSE(r.usable);
+    EXPECT_FALSE(escala.flagsB & ComporEscala::kEscalaEnUso);
+    EXPECT_GT(AcabaBalanceoEscala(e), 0);
+    EXPECT_EQ(oyente.oidos, (std::vector<int32_t>{MSG_ESCALA_FIN, MSG_ESCALA_FIN}));
+    EXPECT_FALSE(r.desenrollada);
+    EXPECT_EQ(escala.poligono, alto);
+    EXPECT_NEAR(escala.pos[0], r.posicionGuardada.x, 1e-4);
+    comando.compor = nullptr;
+}
+
+TEST_F(EscalaMundo, UnaAristaSinGemelaOLaPruebaDeAccesoNoColocanNada) {
+    ComporEscala& e = Crea("[ .PORTATIL 1 ]");
+    // The high floor's south border has no twin.
+    AristaPoligono* borde = nullptr;
+    for (int32_t i = 0; i < alto->GetNumAristas(); i++)
+        if (!alto->GetArista(i)->gemela) borde = alto->GetArista(i);
+    ASSERT_NE(borde, nullptr);
+    ArgsEscalaPared args{borde, {50, 0, 100}, 0};
+    e.Mensaje(MSG_ESCALA_CONTRA_PARED, reinterpret_cast<intptr_t>(&args));
+    EXPECT_EQ(e.registro.poligonoAbajo, nullptr);
+    EXPECT_FALSE(e.ColocaContraPared(nullptr, args.punto, false));
+    // A point too far from the wall for the access test.
+    const float lejos[3] = {190, 50, 0};
+    EXPECT_FALSE(e.ColocaContraPared(aristaBajo->gemela, lejos, true));
+    EXPECT_EQ(e.registro.poligonoAbajo, nullptr);
+}
+
+TEST_F(EscalaMundo, LasSabanasLleganAlSueloSegunSuNumero) {
+    ParametrosPrueba parametros;
+    ASSERT_TRUE(parametros.Escribe("( MAXSABANASESCALA INT 4 ) ( LONGITUD_SABANA FLOAT 80.0 )"));
+    // The top 200 above the floor: three sheets of 80 reach it, two hang 40 above it.
+    alto->SetPlano(200);
+    struct Caso {
+        int32_t unidades;
+        bool llega;
+        float cota, largo;
+    } casos[] = {{3, true, 0, 200}, {2, false, 40, 160}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.unidades);
+        const std::string texto = "[ .SABANA 1 .NUMUNIDADES " + std::to_string(k.unidades) + " ]";
+        ComporEscala& e = Crea(texto.c_str());
+        auto* zona = static_cast<Charco*>(RegistroVolumenes::Create("Charco"));
+        ASSERT_NE(zona, nullptr);
+        escala.zonaSeleccion = zona;
+        ArgsEscalaPared args{aristaBajo->gemela, {100, 50, 0}, 0};
+        e.Mensaje(MSG_ESCALA_CONTRA_PARED, reinterpret_cast<intptr_t>(&args));
+        ASSERT_NEAR(e.registro.altura, 200, 1e-3);
+        ASSERT_TRUE(e.Despliega(nullptr));
+        EXPECT_GT(AcabaBalanceoEscala(e), 0);
+        EXPECT_TRUE(e.registro.desenrollada);
+        EXPECT_EQ(e.registro.llegaAlSuelo != 0, k.llega);
+        EXPECT_NEAR(e.registro.cotaInferiorSabana, k.cota, 1e-3);
+        // The selection zone runs from the lower end up to the top.
+        EXPECT_NEAR(zona->pos[2], k.cota, 1e-3);
+        EXPECT_NEAR(zona->tamano, k.largo, 1e-3);
+        EXPECT_EQ((aristaBajo->flags & kCerrada) != 0, k.llega);
+        e.QuitaBicho();
+        escala.zonaSeleccion = nullptr;
+        RegistroVolumenes::Destruye(zona);
+        EXPECT_FALSE(aristaBajo->flags & kCerrada);
+    }
+}
+
+TEST_F(EscalaMundo, LaAutomaticaSeDespliegaYSeRecogeSolaSiNadieEstaEnElla) {
+    ComporEscala& e = Crea("[ .AUTOMATICA 1 .ACTIVADA 0 .PUNTOALTO ( 90 50 100 ) .PUNTOBAJO ( 110 50 0 ) ]");
+    const RegistroEscala& r = e.registro;
+    ASSERT_FALSE(r.desenrollada);
+    EXPECT_FALSE(aristaBajo->flags & kCerrada);
+    // Someone on it: the switch does nothing.
+    e.AddOcupanteC();
+    e.Mensaje(MSG_USADO, 0);
+    EXPECT_EQ(e.estadoDesenrollado, ComporEscala::QUIETA);
+    EXPECT_FALSE(EnListaEscala(mundo, &escala, LISTA_EJEC));
+    e.RemoveOcupanteC();
+
+    e.Mensaje(MSG_USADO, 0);
+    EXPECT_EQ(e.estadoDesenrollado, ComporEscala::DESPLIEGA_SOLA);
+    EXPECT_TRUE(EnListaEscala(mundo, &escala, LISTA_EJEC));
+    EXPECT_GT(AcabaBalanceoEscala(e), 0);
+    EXPECT_TRUE(r.desenrollada);
+    EXPECT_TRUE(r.usable);
+    EXPECT_TRUE(aristaBajo->flags & kCerrada);
+    EXPECT_TRUE(escala.flagsB & ComporEscala::kEscalaEnUso);
+    EXPECT_EQ(dynamic_cast<const DatosEscala*>(escala.datosTipo)->bloqueada, 0);
+
+    e.Mensaje(MSG_USADO, 0);
+    EXPECT_EQ(e.estadoDesenrollado, ComporEscala::RECOGE_SOLA);
+    EXPECT_FALSE(aristaBajo->flags & kCerrada);
+    EXPECT_GT(AcabaBalanceoEscala(e), 0);
+    EXPECT_FALSE(r.desenrollada);
+    EXPECT_FALSE(r.usable);
+    EXPECT_FALSE(escala.flagsB & ComporEscala::kEscalaEnUso);
+    EXPECT_TRUE(EnListaEscala(mundo, &escala, LISTA_SELE));
+    EXPECT_FALSE(EnListaEscala(mundo, &escala, LISTA_EJEC));
+}
+
+TEST_F(EscalaMundo, CancelarAvisaAlPersonajeYParaElBalanceo) {
+    ComporEscala& e = Crea("[ .PORTATIL 1 ]");
+    ArgsEscalaPared args{aristaBajo->gemela, {100, 50, 0}, 0};
+    e.Mensaje(MSG_ESCALA_CONTRA_PARED, reinterpret_cast<intptr_t>(&args));
+    OyenteEscala oyente;
+    Bicho comando("COMANDO");
+    comando.compor = &oyente;
+    ASSERT_TRUE(e.Despliega(&comando));
+    e.Mensaje(MSG_ESCALA_CANCELA, 0);
+    EXPECT_EQ(oyente.oidos, std::vector<int32_t>{MSG_ESCALA_FIN});
+    EXPECT_EQ(e.estadoDesenrollado, ComporEscala::QUIETA);
+    EXPECT_FALSE(e.registro.desenrollada);
+    EXPECT_FALSE(aristaBajo->flags & kCerrada);
+    // Ticks after the cancel end nothing and tell nobody again.
+    for (int i = 0; i < 50; i++) e.Update();
+    EXPECT_EQ(oyente.oidos.size(), 1u);
+    EXPECT_FALSE(e.registro.desenrollada);
+    comando.compor = nullptr;
+}
+
+TEST_F(EscalaMundo, LaSabanaDeLaCamaSeCogeUnaVez) {
+    ComporEscala& e = Crea("[ .SABANA 1 .EN_CAMA 1 ]");
+    mundo.AplicaColas();
+    EXPECT_TRUE(EnListaEscala(mundo, &escala, LISTA_SELP));
+    e.Mensaje(MSG_METIDO, 0);
+    EXPECT_FALSE(e.registro.enCama);
+    ASSERT_NE(escala.aproximacion, nullptr);
+    EXPECT_EQ(escala.aproximacion->tipo, uint32_t(APROX_ESCALA_DESENROLLABLE));
+    e.QuitaBicho();
+    // A ladder that is no sheet rope ignores it.
+    ComporEscala& f = Crea("[ .PORTATIL 1 .EN_CAMA 1 ]");
+    f.Mensaje(MSG_METIDO, 0);
+    EXPECT_TRUE(f.registro.enCama);
+}
+
+// A raised wall top (no standing on it) between a low floor and a far floor at the top's height.
+TEST_F(EscalaMundo, ContraUnMuroAltoLaCimaPasaAlOtroLado) {
+    struct Caso {
+        int32_t inicioMuro; // the wall top runs from x = inicioMuro to 100
+        float xArriba;      // where the top point lands
+    } casos[] = {{90, 77.66f}, {70, 69.8f}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.inicioMuro);
+        const std::string m = std::to_string(k.inicioMuro);
+        auto t = CargaFuenteSector("VERSION 0\nV 0 0\nV " + m + " 0\nV " + m + " 100\nV 0 100\nV 100 0\nV 100 100\n" +
+                                   "V 200 0\nV 200 100\n"
+                                   "POLIGONO 0 1 2 3 ALTURA 100 FLAGS TRANSITABLE\n"
+                                   "POLIGONO 1 4 5 2 ALTURA 100\n"
+                                   "POLIGONO 4 6 7 5 ALTURA 0 FLAGS TRANSITABLE\n");
+        ASSERT_TRUE(t);
+        PoligonoSuelo* lejos = t->GetSector(0)->GetPoligono(0);
+        PoligonoSuelo* muro = t->GetSector(0)->GetPoligono(1);
+        PoligonoSuelo* suelo = t->GetSector(0)->GetPoligono(2);
+        muro->flags |= PoligonoSuelo::kTransitableCaidas;
+        AristaPoligono* pared = muro->FindAristaHacia(suelo);
+        ASSERT_TRUE(pared && pared->gemela);
+        mundo.tablaSectores = t.get();
+        ComporEscala& e = Crea("[ .PORTATIL 1 ]");
+        const float punto[3] = {100, 50, 100};
+        ASSERT_TRUE(e.ColocaContraPared(pared, punto, false));
+        const RegistroEscala& r = e.registro;
+        EXPECT_TRUE(r.contraMuroAlto);
+        EXPECT_NEAR(r.altura, 124.83f, 1e-3);
+        EXPECT_EQ(r.poligonoArriba, lejos);
+        EXPECT_NEAR(r.puntoArriba[0], k.xArriba, 1e-2);
+        EXPECT_NEAR(r.puntoArriba[2], 100, 1e-3);
+        EXPECT_EQ(r.aristaArriba, pared);
+        // Rolled up it lands beyond the wall top.
+        EXPECT_EQ(r.posicionGuardada.poligono, lejos);
+        EXPECT_NEAR(r.posicionGuardada.x, float(k.inicioMuro) - 0.2f, 1e-2);
+        e.QuitaBicho();
+        mundo.tablaSectores = tabla.get();
+    }
+}
+
+TEST_F(EscalaMundo, LaSabanaColgadaDeUnaVentanaLaEnlazaMientrasEstaDesenrollada) {
+    ParametrosPrueba parametros;
+    ASSERT_TRUE(parametros.Escribe("( MAXSABANASESCALA INT 4 ) ( LONGITUD_SABANA FLOAT 80.0 )"));
+    // A window on the high floor whose ladder foot is on the low one.
+    DatosVentana datos;
+    datos.escala = {112, 50, 0, bajo};
+    Bicho ventana("VE_PRUEBA");
+    ventana.tipo = TPB_VENTANA;
+    ventana.datosTipo = &datos;
+    ventana.pos[0] = 95, ventana.pos[1] = 50, ventana.pos[2] = 100;
+    ventana.poligono = alto;
+    ventana.angulo = 0x40000000u;
+    ComporEscala& e = Crea("[ .SABANA 1 .NUMUNIDADES 4 ]");
+    const RegistroEscala& r = e.registro;
+    // Anything but a window is refused.
+    e.Mensaje(MSG_ESCALA_EN_VENTANA, reinterpret_cast<intptr_t>(&acceso));
+    EXPECT_FALSE(r.colgadaDeVentana);
+    e.Mensaje(MSG_ESCALA_EN_VENTANA, reinterpret_cast<intptr_t>(&ventana));
+    ASSERT_TRUE(r.colgadaDeVentana);
+    EXPECT_EQ(r.bichoVentana, &ventana);
+    EXPECT_EQ(r.poligonoAbajo, bajo);
+    EXPECT_NEAR(r.altura, 150, 1e-3);
+    EXPECT_EQ(escala.poligono, alto);
+    EXPECT_EQ(escala.angulo, 0x40000000u);
+    EXPECT_EQ(r.posicionGuardada.poligono, alto);
+
+    ASSERT_TRUE(e.Despliega(nullptr));
+    EXPECT_GT(AcabaBalanceoEscala(e), 0);
+    EXPECT_TRUE(r.usable);
+    EXPECT_EQ(datos.bicho1, &escala);
+    // Hanging from a window it never closes an edge pair.
+    EXPECT_FALSE(aristaBajo->flags & kCerrada);
+    ASSERT_TRUE(e.Recoge(nullptr));
+    EXPECT_EQ(datos.bicho1, nullptr);
+    EXPECT_GT(AcabaBalanceoEscala(e), 0);
+    EXPECT_FALSE(r.colgadaDeVentana);
+    EXPECT_EQ(escala.poligono, alto);
+    EXPECT_NEAR(escala.pos[0], 95, 0.5f);
+    e.QuitaBicho();
+    ventana.datosTipo = nullptr;
+}
+
+TEST_F(EscalaMundo, LaDeEscotillaTomaSusAristasDeLosRumbosDeSusDestinos) {
+    VaciaBichos(mundo);
+    RegistraBichos(mundo, {&escala});
+    ComporEscala& e = Crea("[ .ACCESO_ESCOTILLA 1 .PUNTOALTO ( 100 50 80 ) .PUNTOBAJO ( 100 50 0 )"
+                           " .DESTINO_SUBIDA [ .XYZ ( 50 50 100 ) .ESC PRUEBA .ANGULO_SUBIDA 0 ]"
+                           " .DESTINO_BAJADA [ .XYZ ( 150 50 0 ) .ESC PRUEBA .ANGULO_BAJADA 180 ] ]");
+    mundo.AplicaColas();
+    const RegistroEscala& r = e.registro;
+    EXPECT_NEAR(r.altura, 102, 1e-3);
+    EXPECT_NEAR(r.cotaInferiorSabana, 102, 1e-3);
+    EXPECT_EQ(r.poligonoArriba, alto);
+    EXPECT_EQ(r.poligonoAbajo, bajo);
+    // Heading east from the upper destination leaves the high floor by its edge to the low one.
+    EXPECT_EQ(r.aristaArriba, aristaBajo->gemela);
+    EXPECT_EQ(r.aristaAbajo, aristaBajo);
+    // A hatch ladder never closes its pair and builds only the upper access.
+    EXPECT_FALSE(aristaBajo->flags & kCerrada);
+    EXPECT_NE(mundo.FindBicho("EU_ES_PRUEBA", 0), nullptr);
+    EXPECT_EQ(mundo.FindBicho("ED_ES_PRUEBA", 0), nullptr);
 }

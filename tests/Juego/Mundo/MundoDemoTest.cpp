@@ -4,8 +4,10 @@
 #include "comun/MundoPuerto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -23,11 +25,27 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO2"), 1);
     EXPECT_EQ(mundo.FindIndiceEscenario("PUERTO3"), 2);
     EXPECT_EQ(mundo.tablaSectores->GetNumSectores(), 3);
-    // Eighteen on the quay, fifteen in the warehouse, the soldier's rifle and uniform, the squad
+    // Eighteen on the quay, sixteen in the warehouse (the loft ladder's two accesses join at the
+    // first tick), the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform with their weapons and uniforms, the
     // yard's jeep, the barracks yard's three soldiers with their rifles and uniforms, and the
     // harbour's two boats.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 63);
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 64);
+    // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
+    Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
+    ASSERT_NE(altillo, nullptr);
+    EXPECT_EQ(altillo->tipo, uint32_t(TPB_ESCALA));
+    const auto* escala = dynamic_cast<const ComporEscala*>(altillo->GetComportamiento());
+    ASSERT_NE(escala, nullptr);
+    ASSERT_NE(escala->registro.aristaAbajo, nullptr);
+    EXPECT_TRUE(escala->registro.aristaAbajo->flags & AristaPoligono::kPuertaCerrada);
+    EXPECT_NEAR(escala->registro.altura, 120, 1e-3);
+    mundo.AplicaColas();
+    for (const char* acceso : {"EU_ES_ALTILLO", "ED_ES_ALTILLO"}) {
+        const Bicho* a = mundo.FindBicho(acceso);
+        ASSERT_NE(a, nullptr) << acceso;
+        EXPECT_EQ(a->tipo, uint32_t(TPB_ACCESOESCALA));
+    }
     // The quay's foxhole for two and the office's cupboard with its help text.
     Bicho* fosa = mundo.FindBicho("FOSA_MUELLE");
     Bicho* armario = mundo.FindBicho("ARMARIO_OFICINA");
