@@ -13,8 +13,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Disparador;
+struct PreguntaPosicion;
+struct RespuestaAlerta;
 class EntePatrulla;
 class GestorMovimiento;
 class Muerte;
@@ -101,6 +104,18 @@ public:
     void QuitaBicho() override;
     void Update() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
+    // What the world, the player and the patrol tell the soldier; the codes he does not handle go
+    // to his patrol while he is in its hands.
+    void Mensaje(int32_t evento, intptr_t datos) override;
+    // Event 81: what he is busy with, for a comrade's perception.
+    void Informe(RespuestaAlerta* r) const;
+    // Event 233: the place he was stripped, given to three askers at most.
+    void Pregunta(PreguntaPosicion* q);
+    // Stripped of his uniform: he remembers where, and nobody has asked yet.
+    void Desnuda();
+    // The dead body fades over the ticks given, then leaves the view.
+    void Desvanece(int32_t ticks);
+    void UpdateMuerto();
 
     // Called by the patrol that made the soldier: the uniform item and the weapon of his model
     // (the patrol's animation name for his slot), his voice, the help-text word of the sergeant
@@ -184,6 +199,16 @@ public:
     // and the target followed tick by tick.
     RefSegura bichoOcupado;
     ObjetivoCacheado objetivoCacheado;
+    // The entity whose sightings he keeps to himself (events 98 and 99).
+    RefSegura bichoIgnorado;
+    // Where he was stripped and who has been told (at most kMaxDescubridores).
+    static constexpr int32_t kMaxDescubridores = 3;
+    PosMundo posDesnudo;
+    std::vector<Bicho*> descubridores;
+    int32_t numDescubridores = 0;
+    // The fading of his body: -1 never.
+    int32_t ticksDesvanecer = -1;
+    int32_t ticksDesvanecerTotal = 0;
 
 private:
     void MovimientoTerminado();

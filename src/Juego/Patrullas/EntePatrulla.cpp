@@ -476,13 +476,15 @@ void EntePatrulla::ActualizaEstado() {
         SetAlarma(false);
     }
     if (UpdateAlerta()) return;
+    if (TomaEstimulos(estado) && ProcesaEstimulos()) return;
     switch (estado) {
         case EPAT_INICIO: Arranca(); break;
         case EPAT_PATRULLANDO:
-            if (ProcesaEstimulos()) break;
             if (TodosListos()) ContinuaRuta();
             break;
-        default: UpdatePaso(); break;
+        default:
+            if (!UpdateReaccion()) UpdatePaso();
+            break;
     }
 }
 
@@ -521,6 +523,22 @@ void EntePatrulla::UpdatePaso() {
         case 47:
             if (!TodosListos()) return;
             break;
+        case 67:
+            SigueColumna();
+            if (LiderListo()) AvanzaRutaEvento();
+            return;
+        case 68:
+        case 73:
+        case 74:
+        case 75:
+            if (LiderListo()) AvanzaRutaEvento();
+            return;
+        case 69:
+        case 70:
+        case 71:
+        case 72:
+            if (TodosListos()) AvanzaRutaEvento();
+            return;
         default: return;
     }
     // Stand-in: the spots of a POSE_COSTUMBRISTA step are not built; its state ends like a step.

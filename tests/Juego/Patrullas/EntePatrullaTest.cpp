@@ -6,11 +6,13 @@
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Rutas/PasoRuta.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "comun/JuegoInstalado.h"
 #include "comun/MundoPuerto.h"
 #include "utils/DocumentoMsb.h"
+#include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
@@ -728,4 +730,225 @@ TEST_F(Patrulla, ElAvisoDeUnaEntidadDuraPocoSinEstimulosNuevos) {
     EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
     EXPECT_EQ(p.GetObjetivoAviso(), nullptr);
     EXPECT_EQ(p.percepcion.GetNivel(), 0u);
+}
+
+namespace {
+
+// Marks the leader's order, or every member's, done or failed, as their own ticks would (the
+// soldiers do not walk here, so what they were told may have failed at once).
+void Terminan(EntePatrulla& p, bool todos, uint32_t bit = ComporPatrullero::kHecho) {
+    for (uint32_t i = 0; i < (todos ? p.GetNumMiembros() : 1u); i++)
+        if (ComporPatrullero* c = p.GetComporMiembro(i))
+            c->flags = (c->flags & ~(ComporPatrullero::kHecho | ComporPatrullero::kFallido)) | bit;
+}
+
+// A soldier hears a noise of that class made by the entity where it stands.
+void Oye(EntePatrulla& p, int32_t clase, Bicho* fuente) {
+    Ruido r;
+    r.clase = clase;
+    r.fuente = fuente;
+    r.x = fuente->pos[0], r.y = fuente->pos[1], r.z = fuente->pos[2];
+    r.poligono = fuente->poligono;
+    std::vector<Ruido*> v{&r};
+    p.InformaVistos(nullptr, nullptr, &v);
+}
+
+// A soldier sees the entity where it stands.
+void Ve(EntePatrulla& p, Bicho& b) {
+    std::vector<EntradaPercibida> v(1);
+    RefSegura::Set(&v[0].ref, &b);
+    v[0].pos[0] = b.pos[0], v[0].pos[1] = b.pos[1], v[0].pos[2] = b.pos[2];
+    v[0].poligono = b.poligono;
+    p.InformaVistos(&v, nullptr, nullptr);
+}
+
+// The demo's global parameters for the length of a test.
+class ConParametros {
+public:
+    ConParametros() : anterior(g_ParametrosGlobales) {
+        ok = parametros.Reload() == 0;
+        g_ParametrosGlobales = &parametros;
+    }
+    ~ConParametros() { g_ParametrosGlobales = anterior; }
+    ParametrosGlobales parametros;
+    ParametrosGlobales* anterior;
+    bool ok = false;
+};
+
+} // namespace
+
+TEST_F(Patrulla, LosTiemposDeReaccionVienenDeLosParametrosYSinEllosSonCero) {
+    ParametrosGlobales vacios;
+    ParametrosGlobales* previos = g_ParametrosGlobales;
+    g_ParametrosGlobales = &vacios;
+    EXPECT_EQ(EntePatrulla::TiempoReaccion("TPAT_SENUELO"), 0);
+    g_ParametrosGlobales = previos;
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    for (const char* n : {"TPAT_CADAVER", "TPAT_TABACO", "TPAT_BOTELLA", "TPAT_GOLPE_PARED", "TPAT_SENUELO"})
+        EXPECT_GT(EntePatrulla::TiempoReaccion(n), 0) << n;
+}
+
+TEST_F(Patrulla, UnCuerpoFijaSuNivelYElSargentoLoMiraYLoRecuerda) {
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    struct Caso {
+        int32_t bando;
+        int32_t primero, nivelPrimero, segundo, nivelSegundo;
+    };
+    const Caso casos[] = {{BANDO_ALEMAN, 21, 13, 37, 16}, {BANDO_ALIADO, 22, 13, 38, 15}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.bando);
+        ASSERT_EQ(Carga(".TOKEN PC" + std::to_string(n++) +
+                        " .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"),
+                  0);
+        p.SetEstado(EPAT_PATRULLANDO);
+        Bicho cuerpo;
+        JuntoA(cuerpo, p.GetMiembro(0), 60, 0, true);
+        cuerpo.flagsPercepcion = 0x4;
+        cuerpo.bandoOriginal = cuerpo.bando = c.bando;
+        Ve(p, cuerpo);
+        p.Update();
+        EXPECT_EQ(p.GetEstado(), EPAT_CADAVER_IR);
+        EXPECT_EQ(p.GetEstimulo().tipo, c.primero);
+        EXPECT_EQ(p.percepcion.GetNivel(), uint32_t(c.nivelPrimero));
+        // The sergeant runs to the body, the others to spots round it.
+        EXPECT_EQ(p.GetComporLider()->aviso.tipo, 5);
+        EXPECT_EQ(p.GetComporLider()->aviso.marca, 1);
+        EXPECT_EQ(ConAviso(4), (std::vector<uint32_t>{1, 2}));
+        EXPECT_FLOAT_EQ(p.GetPosReaccion().x, cuerpo.pos[0]);
+
+        // Seen again once back on the route, the same body is a lesser kind.
+        p.SetEstado(EPAT_PATRULLANDO);
+        p.percepcion.SetNivel(0);
+        Ve(p, cuerpo);
+        p.Update();
+        EXPECT_EQ(p.GetEstimulo().tipo, c.segundo);
+        EXPECT_EQ(p.percepcion.GetNivel(), uint32_t(c.nivelSegundo));
+
+        Terminan(p, false);
+        p.Update();
+        EXPECT_EQ(p.GetEstado(), 12);
+        EXPECT_EQ(p.GetComporLider()->aviso.tipo, 24);
+        EXPECT_EQ(p.GetComporLider()->aviso.dato, EntePatrulla::TiempoReaccion("TPAT_CADAVER"));
+        Terminan(p, false);
+        p.Update();
+        EXPECT_EQ(p.GetEstado(), 13);
+        EXPECT_EQ(p.GetComporLider()->aviso.tipo, 13);
+        EXPECT_TRUE(p.percepcion.IsConocido(&cuerpo));
+        EXPECT_EQ(p.percepcion.GetNivel(), 20u);
+        Terminan(p, false);
+        p.Update();
+        EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+        EXPECT_EQ(p.percepcion.GetNivel(), 0u);
+        p.Release();
+    }
+}
+
+TEST_F(Patrulla, ElTercerSenueloEsElUltimoYSoloEnElSePateaSiNoSeMovio) {
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    for (bool movido : {false, true}) {
+        SCOPED_TRACE(movido);
+        ASSERT_EQ(Carga(std::string(".TOKEN PS") + (movido ? "M" : "Q") +
+                        " .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"),
+                  0);
+        p.SetEstado(EPAT_PATRULLANDO);
+        Bicho senuelo;
+        for (uint32_t vez = 1; vez <= 3; vez++) {
+            SCOPED_TRACE(vez);
+            // A new place each time: a decoy handled is discarded for a while.
+            JuntoA(senuelo, p.GetMiembro(0), 20.0f * float(vez), 10, true);
+            Oye(p, 6, &senuelo);
+            p.Update();
+            ASSERT_EQ(p.GetEstado(), EPAT_SENUELO_IR);
+            EXPECT_EQ(p.GetContadorReacciones(), vez);
+            EXPECT_EQ(p.percepcion.IsAdmisible(44), vez < 3);
+            EXPECT_EQ(p.GetComporLider()->aviso.tipo, 5);
+            Terminan(p, true);
+            p.Update();
+            EXPECT_EQ(p.GetComporLider()->aviso.tipo, 24);
+            EXPECT_EQ(p.GetComporLider()->aviso.dato, EntePatrulla::TiempoReaccion("TPAT_SENUELO"));
+            Terminan(p, false);
+            p.Update();
+            EXPECT_EQ(p.GetEstado(), EPAT_SENUELO_BUSCAR);
+            EXPECT_EQ(p.GetComporLider()->aviso.tipo, 25);
+            if (vez == 3 && movido) senuelo.pos[0] += 6.0f;
+            Terminan(p, false);
+            p.Update();
+            if (vez == 3 && movido) {
+                EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+                EXPECT_NE(p.GetComporLider()->aviso.tipo, 26);
+                break;
+            }
+            EXPECT_EQ(p.GetEstado(), 31);
+            EXPECT_EQ(p.GetComporLider()->aviso.tipo, vez < 3 ? 16 : 26);
+            Terminan(p, false);
+            p.Update();
+            EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+        }
+        // From the third on, a decoy starts nothing.
+        p.percepcion.SetNivel(0);
+        JuntoA(senuelo, p.GetMiembro(0), 150, 10, true);
+        Oye(p, 6, &senuelo);
+        p.Update();
+        EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+        p.Release();
+    }
+}
+
+TEST_F(Patrulla, UnGolpeCuyoPasoFallaEsperaIgualYSeDescarta) {
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    ASSERT_EQ(Carga(".TOKEN PG .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    p.SetEstado(EPAT_PATRULLANDO);
+    Bicho pared;
+    JuntoA(pared, p.GetMiembro(0), 80, 0, true);
+    Oye(p, 14, &pared);
+    p.Update();
+    ASSERT_EQ(p.GetEstado(), EPAT_GOLPE_MIRAR);
+    EXPECT_EQ(ConAviso(12), (std::vector<uint32_t>{0, 1, 2}));
+    // The last in the column is not done yet: the state waits even with the others done.
+    Terminan(p, false, ComporPatrullero::kFallido);
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_GOLPE_MIRAR);
+    for (uint32_t i = 1; i < p.GetNumMiembros(); i++) p.GetComporMiembro(i)->flags |= ComporPatrullero::kHecho;
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), 21);
+    EXPECT_EQ(p.GetComporLider()->aviso.tipo, 24);
+    EXPECT_EQ(p.GetComporLider()->aviso.dato, EntePatrulla::TiempoReaccion("TPAT_GOLPE_PARED"));
+    EXPECT_EQ(p.percepcion.GetNumDescartados(), 1u);
+    Terminan(p, false);
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), 23);
+    EXPECT_EQ(p.GetComporLider()->aviso.tipo, 10);
+    Terminan(p, false);
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+}
+
+TEST_F(Patrulla, UnSenueloQueDesapareceDevuelveLaPatrullaASuRuta) {
+    ASSERT_EQ(Carga(".TOKEN PD .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    p.SetEstado(EPAT_PATRULLANDO);
+    auto* senuelo = new Bicho;
+    JuntoA(*senuelo, p.GetMiembro(0), 40, 0, true);
+    Oye(p, 6, senuelo);
+    p.Update();
+    ASSERT_EQ(p.GetEstado(), EPAT_SENUELO_IR);
+    delete senuelo;
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+}
+
+TEST_F(Patrulla, UnEventoDeRutaAjenoSeTiraYSeTomaElSiguienteEnLaMismaLlamada) {
+    ASSERT_EQ(Carga(".TOKEN PE .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    p.SetEstado(EPAT_PATRULLANDO);
+    Bicho pared;
+    JuntoA(pared, p.GetMiembro(0), 80, 0, true);
+    p.percepcion.RecibeMensaje(50, 0x41424344);
+    Oye(p, 14, &pared);
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_GOLPE_MIRAR);
+    EXPECT_EQ(p.GetEstimulo().tipo, 32);
 }

@@ -513,3 +513,66 @@ TEST_F(VigilanciaPatrullero, EnModoInvasionSigueLaRedDeNodoEnNodo) {
         }
     }
 }
+
+// A stripped soldier gives the place to three different askers at most; one asking again, or
+// anybody once three have been told, learns only that he answered.
+TEST_F(VigilanciaPatrullero, LaPreguntaDaElSitioATresQueAunNoPreguntaron) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    PreguntaPosicion q;
+    b->NotifyEvento(233, reinterpret_cast<intptr_t>(&q));
+    EXPECT_EQ(q.flags, 0u) << "dressed: no answer";
+    b->NotifyEvento(149, 0);
+    EXPECT_TRUE(b->flagsEstado & ComporPatrullero::kEstadoDesnudo);
+    Bicho askers[4];
+    struct Caso {
+        Bicho* quien;
+        uint32_t flags;
+        int32_t cuenta;
+    };
+    const Caso casos[] = {
+        {&askers[0], 3, 1}, {&askers[0], 2, 0}, {&askers[1], 3, 2}, {&askers[2], 3, 3}, {&askers[3], 2, 0}};
+    for (const Caso& k : casos) {
+        PreguntaPosicion r;
+        r.quien = k.quien;
+        b->NotifyEvento(233, reinterpret_cast<intptr_t>(&r));
+        EXPECT_EQ(r.flags, k.flags) << k.quien - askers;
+        EXPECT_EQ(r.cuenta, k.cuenta);
+        if (r.flags & 1) EXPECT_FLOAT_EQ(r.pos.x, b->pos[0]);
+    }
+}
+
+// A found body fades over the ticks given plus one, then leaves the view; a dead body that was
+// never found stays.
+TEST_F(VigilanciaPatrullero, UnCuerpoHalladoSeDesvaneceEnCincuentaYUnTicks) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    c->estado = ComporPatrullero::EPR_MUERTO;
+    Tick(c, 60);
+    EXPECT_TRUE(b->visible);
+    b->NotifyEvento(271, 50);
+    EXPECT_EQ(b->flagsPercepcion, 0u);
+    Tick(c, 50);
+    EXPECT_TRUE(b->visible);
+    Tick(c);
+    EXPECT_FALSE(b->visible);
+}
+
+// What the soldier does not handle himself goes to his patrol's perception, and only while he is
+// in the patrol's hands.
+TEST_F(VigilanciaPatrullero, LosMensajesAjenosPasanALaPatrulla) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    Bicho avisado;
+    auto avisos = [&] {
+        size_t n = 0;
+        for (const EstimuloPatrulla& e : p->percepcion.GetCola()) n += e.tipo == 51;
+        return n;
+    };
+    b->NotifyEvento(85, reinterpret_cast<intptr_t>(&avisado));
+    EXPECT_EQ(avisos(), 1u);
+    p->percepcion.Vacia();
+    c->estado = ComporPatrullero::EPR_ATONTADO;
+    b->NotifyEvento(85, reinterpret_cast<intptr_t>(&avisado));
+    EXPECT_EQ(avisos(), 0u);
+}
