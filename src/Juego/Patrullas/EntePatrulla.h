@@ -80,6 +80,9 @@ public:
     uint8_t Release() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
     void Actualiza() override { Update(); }
+    // What the mission and the soldiers tell the patrol goes to its perception.
+    void NotifyEvento(int32_t evento, intptr_t parametro) override { GetDato(evento, parametro); }
+    void GetDato(int32_t codigo, intptr_t datos) { percepcion.RecibeMensaje(codigo, datos); }
     void Update();
 
     // A soldier from the PATRULLE macro, added to the world and to the members; null when the
@@ -196,7 +199,10 @@ public:
     // As SacaMiembro, also clearing the soldier's alarm byte.
     void SacaMiembroSinAlarma(Bicho* b);
     void QuitaMiembro(Bicho* b);
+    // Back in the column, the patrol back on its route; the second form takes him straight into
+    // the alert.
     void ReincorporaMiembro(Bicho* b);
+    void ReincorporaMiembroAlerta(Bicho* b);
 
     // Notices: each member gets a copy.
     bool AvisaSoldado(uint32_t i, const Aviso& a);
@@ -356,6 +362,11 @@ private:
     void IniciaPaso(bool evento);
     // The step states: who must be done before the step is over, and what runs then.
     void UpdatePaso();
+    // State 52: at the prison the prisoners are handed over; state 53 waits until they have gone.
+    void UpdateCarcel();
+    // Takes the entity back among the members (false when the array is full).
+    bool ReincorporaMiembroSinEstado(Bicho* b);
+    void UpdateEntrega();
 
     std::unique_ptr<Bicho*[]> miembros;
     std::unique_ptr<Bicho*[]> ausentes;

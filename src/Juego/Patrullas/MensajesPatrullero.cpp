@@ -66,7 +66,7 @@ void ComporPatrullero::Mensaje(int32_t evento, intptr_t datos) {
             return;
         default: break;
     }
-    if (patrulla && !FueraDePatrulla()) patrulla->percepcion.RecibeMensaje(evento, datos);
+    if (patrulla && !FueraDePatrulla()) patrulla->GetDato(evento, datos);
 }
 
 void ComporPatrullero::Informe(RespuestaAlerta* r) const {

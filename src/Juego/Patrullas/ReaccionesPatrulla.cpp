@@ -23,13 +23,6 @@ constexpr uint32_t kNivelCadaverVisto = 20;
 constexpr uint32_t kNivelCuerpo = 13;
 constexpr uint32_t kReaccionesSenuelo = 3;
 
-PosMundo PosDeBicho(const Bicho* b) {
-    PosMundo p;
-    p.x = b->pos[0], p.y = b->pos[1], p.z = b->pos[2];
-    p.poligono = b->poligono;
-    return p;
-}
-
 PosMundo PosDeGuardada(const PosGuardada& g) {
     PosMundo p;
     p.x = g.pos[0], p.y = g.pos[1], p.z = g.pos[2];

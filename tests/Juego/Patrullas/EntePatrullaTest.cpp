@@ -952,3 +952,52 @@ TEST_F(Patrulla, UnEventoDeRutaAjenoSeTiraYSeTomaElSiguienteEnLaMismaLlamada) {
     EXPECT_EQ(p.GetEstado(), EPAT_GOLPE_MIRAR);
     EXPECT_EQ(p.GetEstimulo().tipo, 32);
 }
+
+// A soldier back during an alert takes the patrol straight into it, handing out the known targets;
+// back otherwise, the patrol forgets its stimulus and walks its route.
+TEST_F(Patrulla, QuienVuelveEnAlertaEntraEnLaAlertaYSiNoVaALaRuta) {
+    ASSERT_EQ(Carga(".TOKEN PR .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    Bicho* soldado = p.GetMiembro(2);
+    for (bool alerta : {true, false}) {
+        SCOPED_TRACE(alerta);
+        p.SetEstado(EPAT_CORRER_POS);
+        p.percepcion.SetNivel(20);
+        p.SacaMiembro(soldado);
+        ASSERT_EQ(p.GetNumMiembros(), 2u);
+        OlvidaAvisos();
+        Bicho t;
+        JuntoA(t, p.GetMiembro(0), 30, 0, true);
+        AnadeObjetivo(p, t);
+        if (alerta)
+            p.ReincorporaMiembroAlerta(soldado);
+        else
+            p.ReincorporaMiembro(soldado);
+        EXPECT_EQ(p.GetNumMiembros(), 3u);
+        EXPECT_EQ(p.GetEstado(), alerta ? EPAT_ALERTA : EPAT_PATRULLANDO);
+        EXPECT_EQ(ConAviso(21).size(), alerta ? 1u : 0u);
+        // No stimulus is current: both forms lower the level to let every kind in.
+        EXPECT_EQ(p.percepcion.GetNivel(), 0u);
+        p.percepcion.GetObjetivosConocidos().clear();
+    }
+}
+
+// A route event the patrol listens for puts it on the route of that code, which it then walks; one
+// it does not listen for changes nothing.
+TEST_F(Patrulla, UnEventoDeRutaLlevaALaRutaDeEseCodigo) {
+    ASSERT_EQ(Carga(".TOKEN PV .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 1 .EVENTOSRUTA ( ALFA ) .PATRULLAJE [ .RECPATRULLA [ "
+                    ".RUTA_POR_DEFECTO UNA .RUTAS ( [ .NOMBRE UNA .TIPO LOOP .ESCALAS ( ( ESPERAR [ .TIEMPO 900 ] ) "
+                    ") ] [ .NOMBRE ALFA .TIPO LOOP .ESCALAS ( ( IR_A_PUNTO [ .XYZ ( 40 60 0 ) .ESC A ] ) ) ] ) ] ]"),
+              0);
+    p.Update();
+    p.IniciaPasoRuta();
+    ASSERT_EQ(p.GetEstado(), 43);
+    for (const char* codigo : {"BETA", "ALFA"}) {
+        SCOPED_TRACE(codigo);
+        p.NotifyEvento(50, intptr_t(CodigoTextoRuta(codigo)));
+        p.Update();
+        const bool escucha = std::string(codigo) == "ALFA";
+        EXPECT_EQ(p.GetEstado(), escucha ? 42 : 43);
+        ASSERT_NE(p.GetCursorRuta().ruta, nullptr);
+        EXPECT_STREQ(p.GetCursorRuta().ruta->nombre, escucha ? "ALFA" : "UNA");
+    }
+}

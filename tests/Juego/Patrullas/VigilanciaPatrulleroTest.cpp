@@ -538,7 +538,9 @@ TEST_F(VigilanciaPatrullero, LaPreguntaDaElSitioATresQueAunNoPreguntaron) {
         b->NotifyEvento(233, reinterpret_cast<intptr_t>(&r));
         EXPECT_EQ(r.flags, k.flags) << k.quien - askers;
         EXPECT_EQ(r.cuenta, k.cuenta);
-        if (r.flags & 1) EXPECT_FLOAT_EQ(r.pos.x, b->pos[0]);
+        if (r.flags & 1) {
+            EXPECT_FLOAT_EQ(r.pos.x, b->pos[0]);
+        }
     }
 }
 
@@ -575,4 +577,35 @@ TEST_F(VigilanciaPatrullero, LosMensajesAjenosPasanALaPatrulla) {
     c->estado = ComporPatrullero::EPR_ATONTADO;
     b->NotifyEvento(85, reinterpret_cast<intptr_t>(&avisado));
     EXPECT_EQ(avisos(), 0u);
+}
+
+// At the prison the sergeant looks at the nearest prisoner and the prisoners are handed over; the
+// patrol waits while any is still with it, then goes back to the spot stored at the route's end.
+// Without prisoners it goes straight back to its route.
+TEST_F(VigilanciaPatrullero, LaCarcelEntregaLosPresosYEsperaAQueSeVayan) {
+    for (bool conPreso : {false, true}) {
+        SCOPED_TRACE(conPreso);
+        Bicho preso;
+        for (int k = 0; k < 3; k++) preso.pos[k] = p->GetLider()->pos[k] + 40.0f;
+        if (conPreso) {
+            ASSERT_TRUE(p->AnadePrisionero(&preso));
+        }
+        p->SetEstado(52);
+        sargento->flags = ComporPatrullero::kHecho;
+        p->Update();
+        if (!conPreso) {
+            EXPECT_EQ(p->GetEstado(), EPAT_PATRULLANDO);
+            continue;
+        }
+        EXPECT_EQ(p->GetEstado(), 53);
+        EXPECT_EQ(sargento->aviso.tipo, 12);
+        EXPECT_FLOAT_EQ(sargento->aviso.posicion.x, preso.pos[0]);
+        p->Update();
+        EXPECT_EQ(p->GetEstado(), 53);
+        p->QuitaMiembro(&preso);
+        p->SetModo(p->GetModo() | 0x80000000u);
+        p->Update();
+        EXPECT_EQ(p->GetEstado(), 78);
+        EXPECT_EQ(sargento->aviso.tipo, 8);
+    }
 }
