@@ -764,6 +764,10 @@ void ComporPatrullero::Update() {
             if (DisparadorLibre()) flags |= kHecho;
             break;
         case EPR_MIRANDO_CADAVER: Cadaver(); break;
+        case EPR_ATONTADO: UpdateAtontado(); break;
+        case EPR_ATADO: UpdateAtado(); break;
+        case EPR_VOLVIENDO: UpdateVolviendo(); break;
+        case EPR_MARCHANDOSE: UpdateMarchandose(); break;
         case EPR_EN_PUESTO: Puesto(); break;
         default: break;
     }

@@ -18,6 +18,11 @@ constexpr int32_t kMensajeNoIgnora = 99;
 constexpr int32_t kMensajeDesnudo = 149;
 constexpr int32_t kMensajePregunta = 233;
 constexpr int32_t kMensajeDesvanece = 271;
+constexpr int32_t kMensajeAtonta = 146;
+constexpr int32_t kMensajeAta = 147;
+constexpr int32_t kMensajeLibera = 148;
+constexpr int32_t kMensajeEmpuja = 153;
+constexpr int32_t kMensajeAtontaSiempre = 257;
 // The world list a visible body belongs to.
 constexpr uint32_t kListaCuerpos = 0x40;
 constexpr uint32_t kControl2Desnudo = 0x20;
@@ -45,12 +50,33 @@ void ComporPatrullero::Mensaje(int32_t evento, intptr_t datos) {
         case kMensajeDesnudo: Desnuda(); return;
         case kMensajePregunta: Pregunta(reinterpret_cast<PreguntaPosicion*>(datos)); return;
         case kMensajeDesvanece: Desvanece(int32_t(datos)); return;
+        case kMensajeAtonta:
+        case kMensajeEmpuja:
+        case kMensajeAtontaSiempre:
+            // A tied soldier stays tied whatever knocks him.
+            if (estado == EPR_ATADO) return;
+            empujado = evento == kMensajeEmpuja ? 1 : 0;
+            TerminaAccion();
+            Atonta();
+            estado = EPR_ATONTADO;
+            return;
+        case kMensajeAta:
+            if (estado != EPR_ATONTADO || !bicho) return;
+            Despierta();
+            TerminaAccion();
+            bicho->estadoAtontado = 3;
+            bicho->flagsControl &= ~kControlIncapacitado;
+            bicho->mascaraInteraccion |= 0x16;
+            AtadoFase(1);
+            estado = EPR_ATADO;
+            return;
+        case kMensajeLibera:
+            if (Bicho* b = reinterpret_cast<Bicho*>(datos)) descubridores.push_back(b);
+            if (estado == EPR_ATADO) Desata();
+            if (estado == EPR_ATONTADO) Despierta();
+            return;
         case 5:
-        case 146:
-        case 147:
-        case 148:
         case 150:
-        case 153:
         case 160:
         case 180:
         case 186:
@@ -60,9 +86,8 @@ void ComporPatrullero::Mensaje(int32_t evento, intptr_t datos) {
         case 202:
         case 206:
         case 253:
-        case 257:
-            // Stand-in: hits, stuns, ties, dodges and the animator links are his own to handle
-            // and are not built yet; they are not the patrol's to hear.
+            // Stand-in: hits, trips, dodges, withdrawal, disarming and the animator links are his
+            // own to handle and are not built yet; they are not the patrol's to hear.
             return;
         default: break;
     }

@@ -609,3 +609,37 @@ TEST_F(VigilanciaPatrullero, LaCarcelEntregaLosPresosYEsperaAQueSeVayan) {
         EXPECT_EQ(sargento->aviso.tipo, 8);
     }
 }
+
+// Stunned, a soldier leaves the column; woken without his uniform he is unfit and walks off.
+TEST_F(VigilanciaPatrullero, UnAtontadoSinUniformeSeMarcha) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    const uint32_t n = p->GetNumMiembros();
+    b->NotifyEvento(146, 0);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_ATONTADO);
+    EXPECT_EQ(p->GetNumMiembros(), n - 1);
+    EXPECT_TRUE(b->flagsControl & 0x80000u);
+    b->flagsEstado |= ComporPatrullero::kEstadoDesnudo;
+    b->NotifyEvento(148, 0);
+    for (int t = 0; t < 3000 && c->estado == ComporPatrullero::EPR_ATONTADO; t++) Tick(c);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_MARCHANDOSE);
+    EXPECT_TRUE(b->flagsEstado & 0x800000u);
+}
+
+// Whatever knocks a tied soldier leaves him tied; freed and fit, he walks back to his patrol.
+TEST_F(VigilanciaPatrullero, UnAtadoSigueAtadoHastaQueLoLiberan) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    b->NotifyEvento(146, 0);
+    b->NotifyEvento(147, 0);
+    ASSERT_EQ(c->estado, ComporPatrullero::EPR_ATADO);
+    EXPECT_TRUE(b->flagsControl & ComporPatrullero::kControlAtado);
+    for (int32_t m : {146, 153, 257}) {
+        b->NotifyEvento(m, 0);
+        EXPECT_EQ(c->estado, ComporPatrullero::EPR_ATADO) << m;
+    }
+    b->NotifyEvento(148, 0);
+    EXPECT_FALSE(b->flagsControl & ComporPatrullero::kControlAtado);
+    for (int t = 0; t < 3000 && c->estado == ComporPatrullero::EPR_ATADO; t++) Tick(c);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_VOLVIENDO);
+}
