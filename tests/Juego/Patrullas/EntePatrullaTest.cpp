@@ -1001,3 +1001,36 @@ TEST_F(Patrulla, UnEventoDeRutaLlevaALaRutaDeEseCodigo) {
         EXPECT_STREQ(p.GetCursorRuta().ruta->nombre, escucha ? "ALFA" : "UNA");
     }
 }
+
+// Once the alert is over the patrol's alarm lasts twice TIEMPO_PARA_LA_CALMA on normal and never
+// drops on hard.
+TEST_F(Patrulla, LaAlarmaDuraElDobleDeLaCalmaEnNormalYSiempreEnDificil) {
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    const int32_t calma = pg.parametros.GetParametroInt("TIEMPO_PARA_LA_CALMA", 0);
+    ASSERT_GT(calma, 0);
+    const int32_t dificultad = GetEstadoPartida().dificultad;
+    int n = 0;
+    for (int32_t d : {1, 2}) {
+        SCOPED_TRACE(d);
+        GetEstadoPartida().dificultad = d;
+        ASSERT_EQ(
+            Carga(".TOKEN PL" + std::to_string(n++) + " .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 )"),
+            0);
+        p.SetEstado(EPAT_PERSECUCION);
+        p.Update();
+        ASSERT_TRUE(p.IsAlarma());
+        p.SetEstado(EPAT_PATRULLANDO);
+        int ticks = 0;
+        while (p.IsAlarma() && ticks < 4 * calma) {
+            p.Update();
+            ticks++;
+        }
+        if (d == 1)
+            EXPECT_EQ(ticks, 2 * calma);
+        else
+            EXPECT_TRUE(p.IsAlarma());
+        p.Release();
+    }
+    GetEstadoPartida().dificultad = dificultad;
+}
