@@ -1034,3 +1034,42 @@ TEST_F(Patrulla, LaAlarmaDuraElDobleDeLaCalmaEnNormalYSiempreEnDificil) {
     }
     GetEstadoPartida().dificultad = dificultad;
 }
+
+// An intruder seen far off without an alarm makes the patrol hold its breath: the sight lines blink
+// in the last ticks and, unless everybody is done first, the alert starts when the wait runs out.
+TEST_F(Patrulla, UnIntrusoLejanoHaceEsperarYLuegoDaLaAlerta) {
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    const int32_t dificultad = GetEstadoPartida().dificultad;
+    GetEstadoPartida().dificultad = 0;
+    const int32_t espera = pg.parametros.GetParametroInt("TICKS_ESPERA_VISTA_MODO_FACIL", 0);
+    ASSERT_GT(espera, 14);
+    ASSERT_EQ(Carga(".TOKEN PW .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    GetEstadoPartida().dificultad = dificultad;
+    p.SetEstado(EPAT_PATRULLANDO);
+    Bicho intruso;
+    JuntoA(intruso, p.GetMiembro(0), 400, 0, true);
+    intruso.flagsPercepcion = 0x2;
+    intruso.bandoOriginal = BANDO_ALIADO;
+    Ve(p, intruso);
+    p.Update();
+    ASSERT_EQ(p.GetEstado(), EPAT_ESPERA_VISTA);
+    EXPECT_EQ(p.GetEstimulo().tipo, 46);
+    Vista* v = p.GetLider()->GetVistaActiva();
+    uint8_t color[3] = {};
+    for (int32_t cuenta = 1; cuenta <= espera; cuenta++) {
+        for (uint32_t i = 0; i < p.GetNumMiembros(); i++) p.GetComporMiembro(i)->flags = 0;
+        // Seen again, the same intruder does not start the wait over.
+        Ve(p, intruso);
+        p.Update();
+        EXPECT_EQ(p.GetContadorEspera(), cuenta < espera ? cuenta : espera);
+        if (v && (espera - cuenta == 12 || espera - cuenta == 6)) {
+            v->GetFlags(color);
+            EXPECT_EQ(color[2] == 129, espera - cuenta == 12) << cuenta;
+        }
+        if (cuenta < espera) {
+            EXPECT_EQ(p.GetEstado(), EPAT_ESPERA_VISTA) << cuenta;
+        }
+    }
+    EXPECT_EQ(p.GetEstado(), EPAT_ALERTA);
+}
