@@ -1,9 +1,12 @@
 // A world tick with 20 patrols of 7 members walking their rounds in column on the demo's quay,
-// beside a plain loop over the same members that only works out each one's place in the column.
+// beside a plain loop over the same members that only works out each one's place in the column;
+// the shared perception taking what 7 soldiers see and the alert's target sorting and handing out,
+// beside a plain loop copying the same records.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/Sentidos/Vista.h"
 #include "comun/JuegoInstalado.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
@@ -11,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -98,5 +102,81 @@ void BM_BucleMiembros(benchmark::State& estado) {
     estado.SetItemsProcessed(estado.iterations() * kPatrullas * 7);
 }
 BENCHMARK(BM_BucleMiembros)->Unit(benchmark::kMicrosecond);
+
+// What every soldier of every patrol sees: n entities in front of the sergeant, one of them a
+// comrade who would talk.
+struct Vistos {
+    std::vector<std::unique_ptr<Bicho>> bichos;
+    std::vector<EntradaPercibida> lista;
+    Vistos(const Ronda& r, int n) {
+        const Bicho* s = r.patrullas.empty() ? nullptr : r.patrullas[0]->GetLider();
+        for (int i = 0; i < n && s; i++) {
+            bichos.push_back(std::make_unique<Bicho>());
+            Bicho& b = *bichos.back();
+            b.escenario = s->escenario;
+            b.pos[0] = s->pos[0] + 30.0f + float(i), b.pos[1] = s->pos[1], b.pos[2] = s->pos[2];
+            b.poligono = s->poligono;
+            b.bandoOriginal = b.bando = BANDO_ALEMAN;
+            b.flagsPercepcion = i == 0 ? 0x20000u : 0u;
+            EntradaPercibida e;
+            RefSegura::Set(&e.ref, &b);
+            e.pos[0] = b.pos[0], e.pos[1] = b.pos[1], e.pos[2] = b.pos[2];
+            e.poligono = b.poligono;
+            lista.push_back(e);
+        }
+    }
+};
+
+// Seven reports, the queue's sort and the intake, for each of the 20 patrols.
+void BM_PercepcionPatrullas(benchmark::State& estado) {
+    Ronda r;
+    if (!r.listo) return estado.SkipWithError("the patrols could not be made");
+    Vistos v(r, int(estado.range(0)));
+    for (auto _ : estado) {
+        for (EntePatrulla* p : r.patrullas) {
+            p->SetEstado(EPAT_PATRULLANDO);
+            for (int s = 0; s < 7; s++) p->InformaVistos(&v.lista, nullptr, nullptr);
+            p->percepcion.PreTick();
+            benchmark::DoNotOptimize(p->ProcesaEstimulos());
+            p->percepcion.Vacia();
+        }
+    }
+    estado.SetItemsProcessed(estado.iterations() * kPatrullas * 7 * (estado.range(0) + 1));
+}
+BENCHMARK(BM_PercepcionPatrullas)->Arg(0)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// The alert's sort of 10 known targets by the leader's sector and distance, and their handing out.
+void BM_OrdenaYReparte(benchmark::State& estado) {
+    Ronda r;
+    if (!r.listo) return estado.SkipWithError("the patrols could not be made");
+    Vistos v(r, 10);
+    EntePatrulla* p = r.patrullas[0];
+    for (auto _ : estado) {
+        auto& k = p->percepcion.GetObjetivosConocidos();
+        k.clear();
+        for (size_t i = v.bichos.size(); i-- > 0;) {
+            ObjetivoConocido o;
+            o.objetivo.SetBicho(v.bichos[i].get());
+            k.push_back(o);
+        }
+        p->OrdenaObjetivos();
+        p->ReparteObjetivos();
+        benchmark::DoNotOptimize(k.data());
+    }
+    estado.SetItemsProcessed(estado.iterations() * 10);
+}
+BENCHMARK(BM_OrdenaYReparte)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the same number of stimulus records copied in a plain loop.
+void BM_CopiaEstimulos(benchmark::State& estado) {
+    const size_t n = size_t(kPatrullas) * 7 * size_t(estado.range(0) + 1);
+    std::vector<EstimuloPatrulla> origen(n), destino(n);
+    for (auto _ : estado) {
+        for (size_t i = 0; i < n; i++) destino[i] = origen[i];
+        benchmark::DoNotOptimize(destino.data());
+    }
+    estado.SetItemsProcessed(estado.iterations() * int64_t(n));
+}
+BENCHMARK(BM_CopiaEstimulos)->Arg(0)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -79,6 +79,12 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"TIEMPO_EN_TRAMPA_FOSO", "INT", "300"},
             {"TIEMPO_APUNTANDO_FIJO", "INT", "75"},
             {"TIEMPO_PARA_LA_CALMA", "INT", "500"},
+            // How long a patrol's sergeant stands over what he went to see.
+            {"TPAT_CADAVER", "INT", "100"},
+            {"TPAT_TABACO", "INT", "60"},
+            {"TPAT_BOTELLA", "INT", "60"},
+            {"TPAT_GOLPE_PARED", "INT", "80"},
+            {"TPAT_SENUELO", "INT", "80"},
             {"TICKSENTREGOLPESJAIMITO", "INT", "25"},
             {"DISTANCIA_LANZAMIENTO_GRUPO", "FLOAT", "400.0"},
             {"DISTANCIA_LANZAMIENTO_VENTANA", "FLOAT", "300.0"},

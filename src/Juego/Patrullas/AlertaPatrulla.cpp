@@ -212,9 +212,12 @@ void EntePatrulla::AvisaObjetivoAviso() {
 
 void EntePatrulla::IniciaAlerta() {
     SalEstado();
+    EntraEnAlerta();
+}
+
+void EntePatrulla::EntraEnAlerta() {
     SuspendeScript();
-    for (uint32_t i = 0; i < numMiembros; i++)
-        if (Bicho* m = GetMiembro(i); m && m->GetVistaActiva()) m->GetVistaActiva()->SetFlags(flagsVista);
+    SetFlagsVistaMiembros(flagsVista);
     percepcion.SetNivel(uint32_t(estimulo.GetNivel()));
     AvisaObjetivoAviso();
     Aviso a;
@@ -222,53 +225,6 @@ void EntePatrulla::IniciaAlerta() {
     ReparteObjetivos();
     contador = 100;
     SetEstado(EPAT_ALERTA);
-}
-
-bool EntePatrulla::ProcesaEstimulos() {
-    const EstimuloPatrulla antes = estimulo;
-    for (;;) {
-        percepcion.Siguiente(estimulo);
-        if (!estimulo.valido) {
-            estimulo = antes;
-            break;
-        }
-        const int32_t k = estimulo.tipo;
-        if (k == EPT_NINGUNO) {
-            estimulo = antes;
-            break;
-        }
-        if (k == 3) {
-            SetModo(1);
-            TerminaReaccion();
-            break;
-        }
-        const bool alerta = k == 6 || k == 7 || k == 10 || k == 11 || k == 14 || k == 17;
-        const bool vistaMiembro = k == 8 || k == 9 || k == 12 || k == 13;
-        if (vistaMiembro) {
-            const Bicho* b = estimulo.GetBicho();
-            if (b && (b->flagsPercepcion & 0x20)) continue;
-        }
-        if (alerta || vistaMiembro) {
-            IniciaAlerta();
-            break;
-        }
-        if (k == 51) {
-            SalEstado();
-            Aviso a;
-            Objetivo o;
-            o.SetBicho(estimulo.GetBicho());
-            AvisaTodos(AvisoQuieto(a, o));
-            RefSegura::Set(&objetivoAviso, estimulo.GetBicho());
-            contador = 5;
-            SetEstado(EPAT_AVISANDO);
-            break;
-        }
-        // The other kinds have no answer of the patrol's yet.
-    }
-    return !(estimulo.tipo == antes.tipo && estimulo.bicho.objetivo == antes.bicho.objetivo &&
-             estimulo.objeto.objetivo == antes.objeto.objetivo && estimulo.pos.x == antes.pos.x &&
-             estimulo.pos.y == antes.pos.y && estimulo.pos.z == antes.pos.z &&
-             estimulo.pos.poligono == antes.pos.poligono);
 }
 
 // To the attack when arresting is ruled out, else regrouping once everybody is done; false when

@@ -13,7 +13,9 @@
 #include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
+#include "Juego/Sentidos/Oido.h"
 #include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Sentidos/Vista.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -648,6 +650,12 @@ void ComporPatrullero::Update() {
             bicho->flagsEstado |= patrulla->GetFlagsPonEstado();
             bicho->flagsEstado &= ~patrulla->GetFlagsQuitaEstado();
         }
+        // What he sees and hears goes to the patrol's shared perception.
+        if (patrulla && !(bicho->flagsEstado & kEstadoCaido)) {
+            const Vista* v = bicho->GetVistaActiva();
+            patrulla->InformaVistos(v ? &v->percibidos : nullptr, nullptr,
+                                    bicho->oido ? &bicho->oido->GetOidos() : nullptr);
+        }
     }
     if (flags & kImpacto) {
         if (!muerte || muerte->ConsumeEstado() != Muerte::kImpactoTerminado) return;
@@ -659,6 +667,10 @@ void ComporPatrullero::Update() {
         } else if (!FueraDePatrulla()) {
             EjecutaAviso();
         }
+        return;
+    }
+    if (estado == EPR_MUERTO) {
+        UpdateMuerto();
         return;
     }
     if ((flags & kHecho) && !FueraDePatrulla()) return;
@@ -752,6 +764,10 @@ void ComporPatrullero::Update() {
             if (DisparadorLibre()) flags |= kHecho;
             break;
         case EPR_MIRANDO_CADAVER: Cadaver(); break;
+        case EPR_ATONTADO: UpdateAtontado(); break;
+        case EPR_ATADO: UpdateAtado(); break;
+        case EPR_VOLVIENDO: UpdateVolviendo(); break;
+        case EPR_MARCHANDOSE: UpdateMarchandose(); break;
         case EPR_EN_PUESTO: Puesto(); break;
         default: break;
     }

@@ -13,8 +13,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Disparador;
+struct PreguntaPosicion;
+struct RespuestaAlerta;
 class EntePatrulla;
 class GestorMovimiento;
 class Muerte;
@@ -91,6 +94,8 @@ public:
     static constexpr uint32_t kEstadoDesarmado = 0x40000;
     // The entity's control bit of a tied comrade and the state bit of one being freed.
     static constexpr uint32_t kControlAtado = 1u << 27;
+    // The entity's control bit of a stunned or tied soldier.
+    static constexpr uint32_t kControlIncapacitado = 0x80000;
     static constexpr uint32_t kEstadoLiberando = 0x8000000;
 
     ComporPatrullero();
@@ -101,6 +106,29 @@ public:
     void QuitaBicho() override;
     void Update() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
+    // What the world, the player and the patrol tell the soldier; the codes he does not handle go
+    // to his patrol while he is in its hands.
+    void Mensaje(int32_t evento, intptr_t datos) override;
+    // Event 81: what he is busy with, for a comrade's perception.
+    void Informe(RespuestaAlerta* r) const;
+    // Event 233: the place he was stripped, given to three askers at most.
+    void Pregunta(PreguntaPosicion* q);
+    // Stripped of his uniform: he remembers where, and nobody has asked yet.
+    void Desnuda();
+    // The dead body fades over the ticks given, then leaves the view.
+    void Desvanece(int32_t ticks);
+    void UpdateMuerto();
+    // Stunned: he falls, lies a while and gets up; back to his patrol when fit, else he walks off.
+    void Atonta();
+    void Despierta();
+    // The steps of being tied (1), tied (2), being freed (3) and free (4).
+    void AtadoFase(int32_t n);
+    void Desata();
+    // Walking back to the sergeant, and walking off the map to vanish.
+    void Vuelve();
+    void Marcha();
+    // Some entity he sees is an intruder (0x2 or 0x4000 in its control word).
+    bool VeIntruso() const;
 
     // Called by the patrol that made the soldier: the uniform item and the weapon of his model
     // (the patrol's animation name for his slot), his voice, the help-text word of the sergeant
@@ -184,6 +212,24 @@ public:
     // and the target followed tick by tick.
     RefSegura bichoOcupado;
     ObjetivoCacheado objetivoCacheado;
+    // The entity whose sightings he keeps to himself (events 98 and 99).
+    RefSegura bichoIgnorado;
+    // Where he was stripped and who has been told (at most kMaxDescubridores).
+    static constexpr int32_t kMaxDescubridores = 3;
+    PosMundo posDesnudo;
+    std::vector<Bicho*> descubridores;
+    int32_t numDescubridores = 0;
+    // The fading of his body: -1 never.
+    int32_t ticksDesvanecer = -1;
+    int32_t ticksDesvanecerTotal = 0;
+    // The stun and the tie.
+    uint8_t empujado = 0;
+    uint8_t despiertaYa = 0;
+    int32_t faseAtontado = 0;
+    int32_t ticksAtontado = 0;
+    int32_t faseAtado = 0;
+    int32_t ticksAtado = 0;
+    uint32_t flagsAtado = 0;
 
 private:
     void MovimientoTerminado();
@@ -232,4 +278,11 @@ private:
     PosMundo SegundaPos() const;
     int32_t ExtraAviso(int32_t desplazamiento) const;
     float ProbabilidadAviso() const;
+    int32_t Frames(int32_t animacion) const;
+    void UpdateAtontado();
+    void UpdateAtado();
+    void UpdateVolviendo();
+    void UpdateMarchandose();
+    // Unfit to go on: he walks off (state 46).
+    void Abandona();
 };

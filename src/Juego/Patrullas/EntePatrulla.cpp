@@ -421,6 +421,9 @@ void EntePatrulla::Arranca() {
         if (Vista* v = lider->GetVistaActiva()) v->GetFlags(flagsVista);
     if (MapaInvasion* red = g_Mundo ? g_Mundo->GetMapaInvasion() : nullptr)
         if (seguidorInvasion) seguidorInvasion->Init(red, nodoInvasion);
+    // The mission tells the patrol of its route events; they come back as stimuli.
+    if (Mision* m = g_Mundo ? g_Mundo->mision : nullptr)
+        for (uint32_t i = 0; i < numEventosRuta && eventosRuta; i++) m->AddReceptorEvento(eventosRuta[i], this);
     SetModo(1);
     switch (modoInicial) {
         case INICIO_EN_CASA:
@@ -476,18 +479,23 @@ void EntePatrulla::ActualizaEstado() {
         SetAlarma(false);
     }
     if (UpdateAlerta()) return;
+    if (TomaEstimulos(estado) && ProcesaEstimulos()) return;
     switch (estado) {
         case EPAT_INICIO: Arranca(); break;
         case EPAT_PATRULLANDO:
-            if (ProcesaEstimulos()) break;
             if (TodosListos()) ContinuaRuta();
             break;
-        default: UpdatePaso(); break;
+        default:
+            if (!UpdateReaccion()) UpdatePaso();
+            break;
     }
 }
 
 void EntePatrulla::UpdatePaso() {
-    switch (estado) {
+    // The route-event states wait as the route states of the same step kind do.
+    static constexpr int32_t kEstadoRutaDeEvento[9] = {42, 43, 44, 45, 47, 46, 48, 49, 50};
+    const bool evento = estado >= 67 && estado <= 75;
+    switch (evento ? kEstadoRutaDeEvento[estado - 67] : estado) {
         case 55:
         case 57:
             SigueColumna();
@@ -521,8 +529,30 @@ void EntePatrulla::UpdatePaso() {
         case 47:
             if (!TodosListos()) return;
             break;
+        case 52: UpdateCarcel(); return;
+        case 53: UpdateEntrega(); return;
+        case 78:
+            SigueColumna();
+            if (!LiderListo()) return;
+            SalEstado();
+            if (NumSoldados() >= 2) {
+                Aviso a;
+                AvisaColumna(AvisoIrYGirar(a, GetPosCabezaONula(), GetAnguloCabeza()));
+            }
+            SetEstado(79);
+            return;
+        case 79: {
+            if (!TodosListos()) return;
+            SalEstado();
+            Aviso a;
+            AvisaSoldados(AvisoTipo(a, 16));
+            AvisaSoldados(AvisoTipo(a, 34));
+            SetEstado(80);
+            return;
+        }
         default: return;
     }
+    if (evento) return AvanzaRutaEvento();
     // Stand-in: the spots of a POSE_COSTUMBRISTA step are not built; its state ends like a step.
     AvanzaRutaPaso();
 }
@@ -640,6 +670,38 @@ void EntePatrulla::IniciaPaso(bool evento) {
             break;
         default: break;
     }
+}
+
+void EntePatrulla::UpdateCarcel() {
+    SigueColumna();
+    if (!LiderListo()) return;
+    const Objetivo cercano = PrisioneroMasCercano();
+    if (!sinFallos || cercano.IsVacio()) {
+        TerminaReaccion();
+        return;
+    }
+    SalEstado();
+    Aviso a;
+    AvisaSoldados(AvisoTipo(a, 16));
+    AvisaLider(AvisoMirarPos(a, cercano.GetPosicion()));
+    // Each prisoner is handed to the prison, with no entity behind the order.
+    a.AvisoEntero(36, carcel);
+    AvisaNoSoldados(a);
+    SetEstado(53);
+}
+
+void EntePatrulla::UpdateEntrega() {
+    if (NumPrisioneros() > 0) return;
+    SalEstado();
+    if (modo & 0x80000000u) {
+        Aviso a;
+        AvisaLider(AvisoIrYGirar(a, posFinRuta, anguloFinRuta));
+        SetEstado(78);
+        return;
+    }
+    // Stand-in: the group script (mode 3) is not built yet.
+    if ((modo & 0xF) == 1) IniciaPasoRuta();
+    if ((modo & 0xF) == 2) PasoInvasion();
 }
 
 void EntePatrulla::TrasLaRuta() {
@@ -928,19 +990,24 @@ void EntePatrulla::SacaMiembroSinAlarma(Bicho* b) {
     SacaMiembro(b);
 }
 
-void EntePatrulla::ReincorporaMiembro(Bicho* b) {
-    if (!b || EsMiembro(b)) return;
+bool EntePatrulla::ReincorporaMiembroSinEstado(Bicho* b) {
     // The sergeant leads again; a soldier goes to the tail.
     constexpr uint32_t kSargento = uint32_t('J') << 24 | uint32_t('E') << 16 | uint32_t('P') << 8 | uint32_t('A');
-    if (!(b->codigoAyuda == kSargento ? InsertaMiembro(b, 0) : AnadeMiembro(b))) return;
+    return b->codigoAyuda == kSargento ? InsertaMiembro(b, 0) : AnadeMiembro(b);
+}
+
+void EntePatrulla::ReincorporaMiembro(Bicho* b) {
+    if (!b || EsMiembro(b) || !ReincorporaMiembroSinEstado(b)) return;
     SalEstado();
-    sinFallos = 1;
-    if (NumSoldados() > 1) {
-        Aviso a;
-        AvisoIrYGirar(a, GetPosCabezaONula(), GetAnguloCabeza());
-        AvisaColumna(a);
-    }
+    VuelveARuta();
     SetEstado(EPAT_PATRULLANDO);
+}
+
+void EntePatrulla::ReincorporaMiembroAlerta(Bicho* b) {
+    if (!b || EsMiembro(b)) return;
+    if (!ReincorporaMiembroSinEstado(b)) return;
+    SalEstado();
+    EntraEnAlerta();
 }
 
 // ---- notices ----

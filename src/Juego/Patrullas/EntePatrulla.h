@@ -35,7 +35,34 @@ constexpr int32_t EPAT_ALERTA_LARGA = 6;
 constexpr int32_t EPAT_PATRULLANDO = 8;
 constexpr int32_t EPAT_REAGRUPANDO = 9;
 constexpr int32_t EPAT_AVISANDO = 10;
+// The reactions' first states and the route-event, prison and return states.
+constexpr int32_t EPAT_ESPERA_VISTA = 7;
+constexpr int32_t EPAT_CADAVER_IR = 11;
+constexpr int32_t EPAT_CORRER_POS = 14;
+constexpr int32_t EPAT_POS_MIRAR = 16;
+constexpr int32_t EPAT_GOLPE_MIRAR = 20;
+constexpr int32_t EPAT_RUIDO_MIRAR = 26;
+constexpr int32_t EPAT_SENUELO_IR = 28;
+constexpr int32_t EPAT_SENUELO_BUSCAR = 30;
+constexpr int32_t EPAT_CHARLA_IR = 32;
+constexpr int32_t EPAT_REVISAR_IR = 34;
+constexpr int32_t EPAT_TABACO_IR = 36;
+constexpr int32_t EPAT_BOTELLA_IR = 39;
+constexpr int32_t EPAT_REVISAR_B_IR = 81;
+constexpr int32_t EPAT_ACERCARSE = 83;
+constexpr int32_t EPAT_DETENIDA = 84;
+constexpr int32_t EPAT_ALTO_IR = 85;
+constexpr int32_t EPAT_ALTO_VOZ = 87;
 constexpr int32_t kNumEstadosPatrulla = 88;
+
+// The record of event 233: who asks, how many have asked, and the position given back when the
+// flags hold bit 0 (position given) and bit 1 (answered).
+struct PreguntaPosicion {
+    Bicho* quien = nullptr;
+    int32_t cuenta = 0;
+    PosMundo pos;
+    uint32_t flags = 0;
+};
 
 class EntePatrulla : public Ente {
 public:
@@ -53,6 +80,9 @@ public:
     uint8_t Release() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
     void Actualiza() override { Update(); }
+    // What the mission and the soldiers tell the patrol goes to its perception.
+    void NotifyEvento(int32_t evento, intptr_t parametro) override { GetDato(evento, parametro); }
+    void GetDato(int32_t codigo, intptr_t datos) { percepcion.RecibeMensaje(codigo, datos); }
     void Update();
 
     // A soldier from the PATRULLE macro, added to the world and to the members; null when the
@@ -169,7 +199,10 @@ public:
     // As SacaMiembro, also clearing the soldier's alarm byte.
     void SacaMiembroSinAlarma(Bicho* b);
     void QuitaMiembro(Bicho* b);
+    // Back in the column, the patrol back on its route; the second form takes him straight into
+    // the alert.
     void ReincorporaMiembro(Bicho* b);
+    void ReincorporaMiembroAlerta(Bicho* b);
 
     // Notices: each member gets a copy.
     bool AvisaSoldado(uint32_t i, const Aviso& a);
@@ -247,6 +280,30 @@ public:
 
     // Takes the queued stimuli; true when a new reaction started.
     bool ProcesaEstimulos();
+    // Whether the state's tick begins with the stimulus intake.
+    static bool TomaEstimulos(int32_t estado);
+    // The reactions' start routines: each runs after SalEstado and before the first state.
+    void IniciaEsperaVista();
+    void IniciaCadaver();
+    void IniciaRevisar();
+    void IniciaAcercarse();
+    void IniciaObjeto();
+    void IniciaSenuelo();
+    void IniciaDetenerse();
+    void IniciaAlto();
+    void IniciaAltoVoz();
+    // Perception level as given, and every member looks at the stimulus position.
+    void MiraPosTodos(uint32_t nivel);
+    void IniciaCorrerPos();
+    void IniciaCharla();
+    // The waiting time of a reaction, from a named global parameter (0 when it is missing).
+    static int32_t TiempoReaccion(const char* nombre);
+    // Registers the leader looking at the entity as the patrol's sight line (kind 7).
+    void SetLineaVision(Bicho* lider, Bicho* b);
+    void SetFlagsVistaMiembros(const uint8_t (&color)[3]);
+    uint32_t GetContadorReacciones() const { return contadorReacciones; }
+    Bicho* GetRefAviso() const;
+    int32_t GetContadorEspera() const { return contadorEspera; }
     void SuspendeScript();
     void VuelveARuta();
     void BajaArmasTodos();
@@ -274,9 +331,29 @@ private:
     bool Reagrupa();
     // Back to the route, patrolling.
     void TerminaReaccion();
+    // The reaction states' steps; false in any other state.
+    bool UpdateReaccion();
+    void UpdateEsperaVista();
+    // The alert entry that the alert kinds and the end of state 7 share.
+    void EntraEnAlerta();
+    // Kind 4: the route whose event code is the stimulus's data word.
+    void EventoRuta();
+    // Gives the reaction up: the stimulus is discarded and the patrol goes back to its route.
+    void AbandonaReaccion();
+    void PasaA(int32_t n);
+    void OrdenLider(const Aviso& a) { AvisaLider(a); }
+    void EsperaLider(int32_t ticks);
+    // Order 5, running, to the stimulus's entity or handling point at its position.
+    void CorreAlEstimulo();
+    // Order 4 to the stimulus position: the leader there, the others at spread spots.
+    void IrAPosDisperso(uint8_t corriendo, bool lider);
+    Objetivo ObjetivoEstimulo() const;
+    void LineaVisionEstimulo();
 
     EstimuloPatrulla estimulo;
     RefSegura objetivoAviso;
+    // The tobacco or bottle the leader is to pick up.
+    RefSegura refAviso;
     void QuitaHueco(uint32_t i);
     void SacaDeAusentes(Bicho* b);
     // What follows the route: the prison, the route's end point, or the control mode's next step.
@@ -285,6 +362,11 @@ private:
     void IniciaPaso(bool evento);
     // The step states: who must be done before the step is over, and what runs then.
     void UpdatePaso();
+    // State 52: at the prison the prisoners are handed over; state 53 waits until they have gone.
+    void UpdateCarcel();
+    // Takes the entity back among the members (false when the array is full).
+    bool ReincorporaMiembroSinEstado(Bicho* b);
+    void UpdateEntrega();
 
     std::unique_ptr<Bicho*[]> miembros;
     std::unique_ptr<Bicho*[]> ausentes;

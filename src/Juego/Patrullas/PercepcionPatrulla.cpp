@@ -7,6 +7,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Sonidos/GestorRuidos.h"
@@ -21,13 +22,6 @@ namespace {
 constexpr uint32_t kCodigoDesactivaPat = 0x43444553; // "CDES"
 constexpr uint32_t kCodigoSaltaPat = 0x53414C43;     // "SALC"
 constexpr float kCerca2Pat = 40000.0f;
-
-PosMundo PosPercibidaPat(const Bicho* b) {
-    PosMundo p;
-    p.x = b->pos[0], p.y = b->pos[1], p.z = b->pos[2];
-    p.poligono = b->poligono;
-    return p;
-}
 
 bool TeatrilloActivoPat() { return g_ParametrosGlobales && g_ParametrosGlobales->GetParametroInt("TEATRILLO", 0) != 0; }
 
@@ -361,7 +355,7 @@ EstimuloPatrulla PercepcionPatrulla::ClasificaMensaje(int32_t codigo, intptr_t d
         case 38: {
             Bicho* b = reinterpret_cast<Bicho*>(datos);
             if (b && !(g_Opciones && g_Opciones->invulnerableInvisible) && !IsConocido(b))
-                AnadeSiNueva(ClasificaBicho(b, PosPercibidaPat(b)));
+                AnadeSiNueva(ClasificaBicho(b, PosDeBicho(b)));
             break;
         }
         case 50: {
@@ -374,7 +368,7 @@ EstimuloPatrulla PercepcionPatrulla::ClasificaMensaje(int32_t codigo, intptr_t d
             if (Bicho* b = reinterpret_cast<Bicho*>(datos)) {
                 s.tipo = 51;
                 s.SetBicho(b);
-                s.pos = PosPercibidaPat(b);
+                s.pos = PosDeBicho(b);
             }
             break;
         case 117:
@@ -426,7 +420,7 @@ void PercepcionPatrulla::AnadeVisto(const std::vector<EntradaPercibida>* bichos,
 
 void PercepcionPatrulla::AnadeAgresor(const Objetivo& o) {
     if (o.IsVacio() || IsConocido(o.GetBicho())) return;
-    EstimuloPatrulla e = o.HasBicho() ? ClasificaBicho(o.GetBicho(), PosPercibidaPat(o.GetBicho()))
+    EstimuloPatrulla e = o.HasBicho() ? ClasificaBicho(o.GetBicho(), PosDeBicho(o.GetBicho()))
                                       : ClasificaObjeto(o.GetPuntoManejo(), o.GetPosicion());
     e.pos = o.GetPosicion();
     if (e.valido) Encola(e);

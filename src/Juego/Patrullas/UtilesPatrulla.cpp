@@ -2,6 +2,7 @@
 #include "Juego/Patrullas/UtilesPatrulla.h"
 
 #include "EngineGrafico/Animacion/Quaternion.h"
+#include "Juego/Bichos/Bicho.h"
 
 #include <cstring>
 
@@ -35,6 +36,13 @@ void Rota(float dst[3], const float v[3], float coseno, float seno) {
 }
 
 } // namespace Vector3
+
+PosMundo PosDeBicho(const Bicho* b) {
+    PosMundo p;
+    p.x = b->pos[0], p.y = b->pos[1], p.z = b->pos[2];
+    p.poligono = b->poligono;
+    return p;
+}
 
 bool EsEventoRuta(int32_t valor, const int32_t* codigos, uint32_t n) {
     if (!codigos) return false;

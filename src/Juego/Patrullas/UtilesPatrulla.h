@@ -18,6 +18,9 @@ void Suma(float dst[3], const float a[3], const float b[3]);
 void Rota(float dst[3], const float v[3], float coseno, float seno);
 } // namespace Vector3
 
+// The entity's position with its floor polygon.
+PosMundo PosDeBicho(const Bicho* b);
+
 // Whether the value is one of the n codes (searched from the last).
 bool EsEventoRuta(int32_t valor, const int32_t* codigos, uint32_t n);
 

@@ -6,11 +6,13 @@
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Rutas/PasoRuta.h"
+#include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "comun/JuegoInstalado.h"
 #include "comun/MundoPuerto.h"
 #include "utils/DocumentoMsb.h"
+#include "utils/ParametrosGlobales.h"
 #include "utils/ParserMsb.h"
 
 #include <gtest/gtest.h>
@@ -728,4 +730,346 @@ TEST_F(Patrulla, ElAvisoDeUnaEntidadDuraPocoSinEstimulosNuevos) {
     EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
     EXPECT_EQ(p.GetObjetivoAviso(), nullptr);
     EXPECT_EQ(p.percepcion.GetNivel(), 0u);
+}
+
+namespace {
+
+// Marks the leader's order, or every member's, done or failed, as their own ticks would (the
+// soldiers do not walk here, so what they were told may have failed at once).
+void Terminan(EntePatrulla& p, bool todos, uint32_t bit = ComporPatrullero::kHecho) {
+    for (uint32_t i = 0; i < (todos ? p.GetNumMiembros() : 1u); i++)
+        if (ComporPatrullero* c = p.GetComporMiembro(i))
+            c->flags = (c->flags & ~(ComporPatrullero::kHecho | ComporPatrullero::kFallido)) | bit;
+}
+
+// A soldier hears a noise of that class made by the entity where it stands.
+void Oye(EntePatrulla& p, int32_t clase, Bicho* fuente) {
+    Ruido r;
+    r.clase = clase;
+    r.fuente = fuente;
+    r.x = fuente->pos[0], r.y = fuente->pos[1], r.z = fuente->pos[2];
+    r.poligono = fuente->poligono;
+    std::vector<Ruido*> v{&r};
+    p.InformaVistos(nullptr, nullptr, &v);
+}
+
+// A soldier sees the entity where it stands.
+void Ve(EntePatrulla& p, Bicho& b) {
+    std::vector<EntradaPercibida> v(1);
+    RefSegura::Set(&v[0].ref, &b);
+    v[0].pos[0] = b.pos[0], v[0].pos[1] = b.pos[1], v[0].pos[2] = b.pos[2];
+    v[0].poligono = b.poligono;
+    p.InformaVistos(&v, nullptr, nullptr);
+}
+
+// The demo's global parameters for the length of a test.
+class ConParametros {
+public:
+    ConParametros() : anterior(g_ParametrosGlobales) {
+        ok = parametros.Reload() == 0;
+        g_ParametrosGlobales = &parametros;
+    }
+    ~ConParametros() { g_ParametrosGlobales = anterior; }
+    ParametrosGlobales parametros;
+    ParametrosGlobales* anterior;
+    bool ok = false;
+};
+
+} // namespace
+
+TEST_F(Patrulla, LosTiemposDeReaccionVienenDeLosParametrosYSinEllosSonCero) {
+    ParametrosGlobales vacios;
+    ParametrosGlobales* previos = g_ParametrosGlobales;
+    g_ParametrosGlobales = &vacios;
+    EXPECT_EQ(EntePatrulla::TiempoReaccion("TPAT_SENUELO"), 0);
+    g_ParametrosGlobales = previos;
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    for (const char* n : {"TPAT_CADAVER", "TPAT_TABACO", "TPAT_BOTELLA", "TPAT_GOLPE_PARED", "TPAT_SENUELO"})
+        EXPECT_GT(EntePatrulla::TiempoReaccion(n), 0) << n;
+}
+
+TEST_F(Patrulla, UnCuerpoFijaSuNivelYElSargentoLoMiraYLoRecuerda) {
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    struct Caso {
+        int32_t bando;
+        int32_t primero, nivelPrimero, segundo, nivelSegundo;
+    };
+    const Caso casos[] = {{BANDO_ALEMAN, 21, 13, 37, 16}, {BANDO_ALIADO, 22, 13, 38, 15}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.bando);
+        ASSERT_EQ(Carga(".TOKEN PC" + std::to_string(n++) +
+                        " .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"),
+                  0);
+        p.SetEstado(EPAT_PATRULLANDO);
+        Bicho cuerpo;
+        JuntoA(cuerpo, p.GetMiembro(0), 60, 0, true);
+        cuerpo.flagsPercepcion = 0x4;
+        cuerpo.bandoOriginal = cuerpo.bando = c.bando;
+        Ve(p, cuerpo);
+        p.Update();
+        EXPECT_EQ(p.GetEstado(), EPAT_CADAVER_IR);
+        EXPECT_EQ(p.GetEstimulo().tipo, c.primero);
+        EXPECT_EQ(p.percepcion.GetNivel(), uint32_t(c.nivelPrimero));
+        // The sergeant runs to the body, the others to spots round it.
+        EXPECT_EQ(p.GetComporLider()->aviso.tipo, 5);
+        EXPECT_EQ(p.GetComporLider()->aviso.marca, 1);
+        EXPECT_EQ(ConAviso(4), (std::vector<uint32_t>{1, 2}));
+        EXPECT_FLOAT_EQ(p.GetPosReaccion().x, cuerpo.pos[0]);
+
+        // Seen again once back on the route, the same body is a lesser kind.
+        p.SetEstado(EPAT_PATRULLANDO);
+        p.percepcion.SetNivel(0);
+        Ve(p, cuerpo);
+        p.Update();
+        EXPECT_EQ(p.GetEstimulo().tipo, c.segundo);
+        EXPECT_EQ(p.percepcion.GetNivel(), uint32_t(c.nivelSegundo));
+
+        Terminan(p, false);
+        p.Update();
+        EXPECT_EQ(p.GetEstado(), 12);
+        EXPECT_EQ(p.GetComporLider()->aviso.tipo, 24);
+        EXPECT_EQ(p.GetComporLider()->aviso.dato, EntePatrulla::TiempoReaccion("TPAT_CADAVER"));
+        Terminan(p, false);
+        p.Update();
+        EXPECT_EQ(p.GetEstado(), 13);
+        EXPECT_EQ(p.GetComporLider()->aviso.tipo, 13);
+        EXPECT_TRUE(p.percepcion.IsConocido(&cuerpo));
+        EXPECT_EQ(p.percepcion.GetNivel(), 20u);
+        Terminan(p, false);
+        p.Update();
+        EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+        EXPECT_EQ(p.percepcion.GetNivel(), 0u);
+        p.Release();
+    }
+}
+
+TEST_F(Patrulla, ElTercerSenueloEsElUltimoYSoloEnElSePateaSiNoSeMovio) {
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    for (bool movido : {false, true}) {
+        SCOPED_TRACE(movido);
+        ASSERT_EQ(Carga(std::string(".TOKEN PS") + (movido ? "M" : "Q") +
+                        " .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"),
+                  0);
+        p.SetEstado(EPAT_PATRULLANDO);
+        Bicho senuelo;
+        for (uint32_t vez = 1; vez <= 3; vez++) {
+            SCOPED_TRACE(vez);
+            // A new place each time: a decoy handled is discarded for a while.
+            JuntoA(senuelo, p.GetMiembro(0), 20.0f * float(vez), 10, true);
+            Oye(p, 6, &senuelo);
+            p.Update();
+            ASSERT_EQ(p.GetEstado(), EPAT_SENUELO_IR);
+            EXPECT_EQ(p.GetContadorReacciones(), vez);
+            EXPECT_EQ(p.percepcion.IsAdmisible(44), vez < 3);
+            EXPECT_EQ(p.GetComporLider()->aviso.tipo, 5);
+            Terminan(p, true);
+            p.Update();
+            EXPECT_EQ(p.GetComporLider()->aviso.tipo, 24);
+            EXPECT_EQ(p.GetComporLider()->aviso.dato, EntePatrulla::TiempoReaccion("TPAT_SENUELO"));
+            Terminan(p, false);
+            p.Update();
+            EXPECT_EQ(p.GetEstado(), EPAT_SENUELO_BUSCAR);
+            EXPECT_EQ(p.GetComporLider()->aviso.tipo, 25);
+            if (vez == 3 && movido) senuelo.pos[0] += 6.0f;
+            Terminan(p, false);
+            p.Update();
+            if (vez == 3 && movido) {
+                EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+                EXPECT_NE(p.GetComporLider()->aviso.tipo, 26);
+                break;
+            }
+            EXPECT_EQ(p.GetEstado(), 31);
+            EXPECT_EQ(p.GetComporLider()->aviso.tipo, vez < 3 ? 16 : 26);
+            Terminan(p, false);
+            p.Update();
+            EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+        }
+        // From the third on, a decoy starts nothing.
+        p.percepcion.SetNivel(0);
+        JuntoA(senuelo, p.GetMiembro(0), 150, 10, true);
+        Oye(p, 6, &senuelo);
+        p.Update();
+        EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+        p.Release();
+    }
+}
+
+TEST_F(Patrulla, UnGolpeCuyoPasoFallaEsperaIgualYSeDescarta) {
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    ASSERT_EQ(Carga(".TOKEN PG .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    p.SetEstado(EPAT_PATRULLANDO);
+    Bicho pared;
+    JuntoA(pared, p.GetMiembro(0), 80, 0, true);
+    Oye(p, 14, &pared);
+    p.Update();
+    ASSERT_EQ(p.GetEstado(), EPAT_GOLPE_MIRAR);
+    EXPECT_EQ(ConAviso(12), (std::vector<uint32_t>{0, 1, 2}));
+    // The last in the column is not done yet: the state waits even with the others done.
+    Terminan(p, false, ComporPatrullero::kFallido);
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_GOLPE_MIRAR);
+    for (uint32_t i = 1; i < p.GetNumMiembros(); i++) p.GetComporMiembro(i)->flags |= ComporPatrullero::kHecho;
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), 21);
+    EXPECT_EQ(p.GetComporLider()->aviso.tipo, 24);
+    EXPECT_EQ(p.GetComporLider()->aviso.dato, EntePatrulla::TiempoReaccion("TPAT_GOLPE_PARED"));
+    EXPECT_EQ(p.percepcion.GetNumDescartados(), 1u);
+    Terminan(p, false);
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), 23);
+    EXPECT_EQ(p.GetComporLider()->aviso.tipo, 10);
+    Terminan(p, false);
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+}
+
+TEST_F(Patrulla, UnSenueloQueDesapareceDevuelveLaPatrullaASuRuta) {
+    ASSERT_EQ(Carga(".TOKEN PD .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    p.SetEstado(EPAT_PATRULLANDO);
+    auto* senuelo = new Bicho;
+    JuntoA(*senuelo, p.GetMiembro(0), 40, 0, true);
+    Oye(p, 6, senuelo);
+    p.Update();
+    ASSERT_EQ(p.GetEstado(), EPAT_SENUELO_IR);
+    delete senuelo;
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_PATRULLANDO);
+}
+
+TEST_F(Patrulla, UnEventoDeRutaAjenoSeTiraYSeTomaElSiguienteEnLaMismaLlamada) {
+    ASSERT_EQ(Carga(".TOKEN PE .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    p.SetEstado(EPAT_PATRULLANDO);
+    Bicho pared;
+    JuntoA(pared, p.GetMiembro(0), 80, 0, true);
+    p.percepcion.RecibeMensaje(50, 0x41424344);
+    Oye(p, 14, &pared);
+    p.Update();
+    EXPECT_EQ(p.GetEstado(), EPAT_GOLPE_MIRAR);
+    EXPECT_EQ(p.GetEstimulo().tipo, 32);
+}
+
+// A soldier back during an alert takes the patrol straight into it, handing out the known targets;
+// back otherwise, the patrol forgets its stimulus and walks its route.
+TEST_F(Patrulla, QuienVuelveEnAlertaEntraEnLaAlertaYSiNoVaALaRuta) {
+    ASSERT_EQ(Carga(".TOKEN PR .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    Bicho* soldado = p.GetMiembro(2);
+    for (bool alerta : {true, false}) {
+        SCOPED_TRACE(alerta);
+        p.SetEstado(EPAT_CORRER_POS);
+        p.percepcion.SetNivel(20);
+        p.SacaMiembro(soldado);
+        ASSERT_EQ(p.GetNumMiembros(), 2u);
+        OlvidaAvisos();
+        Bicho t;
+        JuntoA(t, p.GetMiembro(0), 30, 0, true);
+        AnadeObjetivo(p, t);
+        if (alerta)
+            p.ReincorporaMiembroAlerta(soldado);
+        else
+            p.ReincorporaMiembro(soldado);
+        EXPECT_EQ(p.GetNumMiembros(), 3u);
+        EXPECT_EQ(p.GetEstado(), alerta ? EPAT_ALERTA : EPAT_PATRULLANDO);
+        EXPECT_EQ(ConAviso(21).size(), alerta ? 1u : 0u);
+        // No stimulus is current: both forms lower the level to let every kind in.
+        EXPECT_EQ(p.percepcion.GetNivel(), 0u);
+        p.percepcion.GetObjetivosConocidos().clear();
+    }
+}
+
+// A route event the patrol listens for puts it on the route of that code, which it then walks; one
+// it does not listen for changes nothing.
+TEST_F(Patrulla, UnEventoDeRutaLlevaALaRutaDeEseCodigo) {
+    ASSERT_EQ(Carga(".TOKEN PV .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 1 .EVENTOSRUTA ( ALFA ) .PATRULLAJE [ .RECPATRULLA [ "
+                    ".RUTA_POR_DEFECTO UNA .RUTAS ( [ .NOMBRE UNA .TIPO LOOP .ESCALAS ( ( ESPERAR [ .TIEMPO 900 ] ) "
+                    ") ] [ .NOMBRE ALFA .TIPO LOOP .ESCALAS ( ( IR_A_PUNTO [ .XYZ ( 40 60 0 ) .ESC A ] ) ) ] ) ] ]"),
+              0);
+    p.Update();
+    p.IniciaPasoRuta();
+    ASSERT_EQ(p.GetEstado(), 43);
+    for (const char* codigo : {"BETA", "ALFA"}) {
+        SCOPED_TRACE(codigo);
+        p.NotifyEvento(50, intptr_t(CodigoTextoRuta(codigo)));
+        p.Update();
+        const bool escucha = std::string(codigo) == "ALFA";
+        EXPECT_EQ(p.GetEstado(), escucha ? 42 : 43);
+        ASSERT_NE(p.GetCursorRuta().ruta, nullptr);
+        EXPECT_STREQ(p.GetCursorRuta().ruta->nombre, escucha ? "ALFA" : "UNA");
+    }
+}
+
+// Once the alert is over the patrol's alarm lasts twice TIEMPO_PARA_LA_CALMA on normal and never
+// drops on hard.
+TEST_F(Patrulla, LaAlarmaDuraElDobleDeLaCalmaEnNormalYSiempreEnDificil) {
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    const int32_t calma = pg.parametros.GetParametroInt("TIEMPO_PARA_LA_CALMA", 0);
+    ASSERT_GT(calma, 0);
+    const int32_t dificultad = GetEstadoPartida().dificultad;
+    int n = 0;
+    for (int32_t d : {1, 2}) {
+        SCOPED_TRACE(d);
+        GetEstadoPartida().dificultad = d;
+        ASSERT_EQ(
+            Carga(".TOKEN PL" + std::to_string(n++) + " .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 )"),
+            0);
+        p.SetEstado(EPAT_PERSECUCION);
+        p.Update();
+        ASSERT_TRUE(p.IsAlarma());
+        p.SetEstado(EPAT_PATRULLANDO);
+        int ticks = 0;
+        while (p.IsAlarma() && ticks < 4 * calma) {
+            p.Update();
+            ticks++;
+        }
+        if (d == 1)
+            EXPECT_EQ(ticks, 2 * calma);
+        else
+            EXPECT_TRUE(p.IsAlarma());
+        p.Release();
+    }
+    GetEstadoPartida().dificultad = dificultad;
+}
+
+// An intruder seen far off without an alarm makes the patrol hold its breath: the sight lines blink
+// in the last ticks and, unless everybody is done first, the alert starts when the wait runs out.
+TEST_F(Patrulla, UnIntrusoLejanoHaceEsperarYLuegoDaLaAlerta) {
+    ConParametros pg;
+    ASSERT_TRUE(pg.ok);
+    const int32_t dificultad = GetEstadoPartida().dificultad;
+    GetEstadoPartida().dificultad = 0;
+    const int32_t espera = pg.parametros.GetParametroInt("TICKS_ESPERA_VISTA_MODO_FACIL", 0);
+    ASSERT_GT(espera, 14);
+    ASSERT_EQ(Carga(".TOKEN PW .NSOLDADOSCOLUMNA 2 .NCOLUMNAS 1 .ESC A .XYZ ( 200 100 0 ) .ANGULO 180"), 0);
+    GetEstadoPartida().dificultad = dificultad;
+    p.SetEstado(EPAT_PATRULLANDO);
+    Bicho intruso;
+    JuntoA(intruso, p.GetMiembro(0), 400, 0, true);
+    intruso.flagsPercepcion = 0x2;
+    intruso.bandoOriginal = BANDO_ALIADO;
+    Ve(p, intruso);
+    p.Update();
+    ASSERT_EQ(p.GetEstado(), EPAT_ESPERA_VISTA);
+    EXPECT_EQ(p.GetEstimulo().tipo, 46);
+    Vista* v = p.GetLider()->GetVistaActiva();
+    uint8_t color[3] = {};
+    for (int32_t cuenta = 1; cuenta <= espera; cuenta++) {
+        for (uint32_t i = 0; i < p.GetNumMiembros(); i++) p.GetComporMiembro(i)->flags = 0;
+        // Seen again, the same intruder does not start the wait over.
+        Ve(p, intruso);
+        p.Update();
+        EXPECT_EQ(p.GetContadorEspera(), cuenta < espera ? cuenta : espera);
+        if (v && (espera - cuenta == 12 || espera - cuenta == 6)) {
+            v->GetFlags(color);
+            EXPECT_EQ(color[2] == 129, espera - cuenta == 12) << cuenta;
+        }
+        if (cuenta < espera) {
+            EXPECT_EQ(p.GetEstado(), EPAT_ESPERA_VISTA) << cuenta;
+        }
+    }
+    EXPECT_EQ(p.GetEstado(), EPAT_ALERTA);
 }

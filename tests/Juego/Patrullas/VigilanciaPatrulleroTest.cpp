@@ -513,3 +513,133 @@ TEST_F(VigilanciaPatrullero, EnModoInvasionSigueLaRedDeNodoEnNodo) {
         }
     }
 }
+
+// A stripped soldier gives the place to three different askers at most; one asking again, or
+// anybody once three have been told, learns only that he answered.
+TEST_F(VigilanciaPatrullero, LaPreguntaDaElSitioATresQueAunNoPreguntaron) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    PreguntaPosicion q;
+    b->NotifyEvento(233, reinterpret_cast<intptr_t>(&q));
+    EXPECT_EQ(q.flags, 0u) << "dressed: no answer";
+    b->NotifyEvento(149, 0);
+    EXPECT_TRUE(b->flagsEstado & ComporPatrullero::kEstadoDesnudo);
+    Bicho askers[4];
+    struct Caso {
+        Bicho* quien;
+        uint32_t flags;
+        int32_t cuenta;
+    };
+    const Caso casos[] = {
+        {&askers[0], 3, 1}, {&askers[0], 2, 0}, {&askers[1], 3, 2}, {&askers[2], 3, 3}, {&askers[3], 2, 0}};
+    for (const Caso& k : casos) {
+        PreguntaPosicion r;
+        r.quien = k.quien;
+        b->NotifyEvento(233, reinterpret_cast<intptr_t>(&r));
+        EXPECT_EQ(r.flags, k.flags) << k.quien - askers;
+        EXPECT_EQ(r.cuenta, k.cuenta);
+        if (r.flags & 1) {
+            EXPECT_FLOAT_EQ(r.pos.x, b->pos[0]);
+        }
+    }
+}
+
+// A found body fades over the ticks given plus one, then leaves the view; a dead body that was
+// never found stays.
+TEST_F(VigilanciaPatrullero, UnCuerpoHalladoSeDesvaneceEnCincuentaYUnTicks) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    c->estado = ComporPatrullero::EPR_MUERTO;
+    Tick(c, 60);
+    EXPECT_TRUE(b->visible);
+    b->NotifyEvento(271, 50);
+    EXPECT_EQ(b->flagsPercepcion, 0u);
+    Tick(c, 50);
+    EXPECT_TRUE(b->visible);
+    Tick(c);
+    EXPECT_FALSE(b->visible);
+}
+
+// What the soldier does not handle himself goes to his patrol's perception, and only while he is
+// in the patrol's hands.
+TEST_F(VigilanciaPatrullero, LosMensajesAjenosPasanALaPatrulla) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    Bicho avisado;
+    auto avisos = [&] {
+        size_t n = 0;
+        for (const EstimuloPatrulla& e : p->percepcion.GetCola()) n += e.tipo == 51;
+        return n;
+    };
+    b->NotifyEvento(85, reinterpret_cast<intptr_t>(&avisado));
+    EXPECT_EQ(avisos(), 1u);
+    p->percepcion.Vacia();
+    c->estado = ComporPatrullero::EPR_ATONTADO;
+    b->NotifyEvento(85, reinterpret_cast<intptr_t>(&avisado));
+    EXPECT_EQ(avisos(), 0u);
+}
+
+// At the prison the sergeant looks at the nearest prisoner and the prisoners are handed over; the
+// patrol waits while any is still with it, then goes back to the spot stored at the route's end.
+// Without prisoners it goes straight back to its route.
+TEST_F(VigilanciaPatrullero, LaCarcelEntregaLosPresosYEsperaAQueSeVayan) {
+    for (bool conPreso : {false, true}) {
+        SCOPED_TRACE(conPreso);
+        Bicho preso;
+        for (int k = 0; k < 3; k++) preso.pos[k] = p->GetLider()->pos[k] + 40.0f;
+        if (conPreso) {
+            ASSERT_TRUE(p->AnadePrisionero(&preso));
+        }
+        p->SetEstado(52);
+        sargento->flags = ComporPatrullero::kHecho;
+        p->Update();
+        if (!conPreso) {
+            EXPECT_EQ(p->GetEstado(), EPAT_PATRULLANDO);
+            continue;
+        }
+        EXPECT_EQ(p->GetEstado(), 53);
+        EXPECT_EQ(sargento->aviso.tipo, 12);
+        EXPECT_FLOAT_EQ(sargento->aviso.posicion.x, preso.pos[0]);
+        p->Update();
+        EXPECT_EQ(p->GetEstado(), 53);
+        p->QuitaMiembro(&preso);
+        p->SetModo(p->GetModo() | 0x80000000u);
+        p->Update();
+        EXPECT_EQ(p->GetEstado(), 78);
+        EXPECT_EQ(sargento->aviso.tipo, 8);
+    }
+}
+
+// Stunned, a soldier leaves the column; woken without his uniform he is unfit and walks off.
+TEST_F(VigilanciaPatrullero, UnAtontadoSinUniformeSeMarcha) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    const uint32_t n = p->GetNumMiembros();
+    b->NotifyEvento(146, 0);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_ATONTADO);
+    EXPECT_EQ(p->GetNumMiembros(), n - 1);
+    EXPECT_TRUE(b->flagsControl & 0x80000u);
+    b->flagsEstado |= ComporPatrullero::kEstadoDesnudo;
+    b->NotifyEvento(148, 0);
+    for (int t = 0; t < 3000 && c->estado == ComporPatrullero::EPR_ATONTADO; t++) Tick(c);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_MARCHANDOSE);
+    EXPECT_TRUE(b->flagsEstado & 0x800000u);
+}
+
+// Whatever knocks a tied soldier leaves him tied; freed and fit, he walks back to his patrol.
+TEST_F(VigilanciaPatrullero, UnAtadoSigueAtadoHastaQueLoLiberan) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    b->NotifyEvento(146, 0);
+    b->NotifyEvento(147, 0);
+    ASSERT_EQ(c->estado, ComporPatrullero::EPR_ATADO);
+    EXPECT_TRUE(b->flagsControl & ComporPatrullero::kControlAtado);
+    for (int32_t m : {146, 153, 257}) {
+        b->NotifyEvento(m, 0);
+        EXPECT_EQ(c->estado, ComporPatrullero::EPR_ATADO) << m;
+    }
+    b->NotifyEvento(148, 0);
+    EXPECT_FALSE(b->flagsControl & ComporPatrullero::kControlAtado);
+    for (int t = 0; t < 3000 && c->estado == ComporPatrullero::EPR_ATADO; t++) Tick(c);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_VOLVIENDO);
+}

@@ -1,0 +1,282 @@
+// The patrol soldier out of his patrol's hands: stunned (state 49), tied (48), walking back to his
+// patrol (47) or walking off the map (46) when he has lost his uniform or his weapon.
+#include "Juego/Animacion/TablasAnimacion.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/Transfer.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Patrullas/ComporPatrullero.h"
+#include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/Patrullas/UtilesPatrulla.h"
+#include "Juego/Sentidos/Vista.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
+#include "Juego/UtilesCompor/Vigilador.h"
+#include "utils/ParametrosGlobales.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kMascaraAtontado = 0x16;
+constexpr uint32_t kMascaraDespierto = 0x6;
+constexpr int32_t kEstadoAtontadoBicho = 4;
+constexpr int32_t kEstadoMarchandoBicho = 3;
+constexpr uint32_t kEstadoHuyendo = 0x800000;
+constexpr uint32_t kAtadoLiberado = 0x1;
+constexpr uint32_t kAtadoLiberando = 0x2;
+constexpr uint32_t kAtadoVozPendiente = 0x8;
+constexpr float kVelocidadMarcha = 5.5f;
+constexpr int32_t kTicksAlerta = 100;
+
+int32_t ParametroTiempo(const char* nombre) {
+    return g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt(nombre, 0) : 0;
+}
+
+int32_t AnimCaida(int32_t fase, bool empujado) {
+    ID_ANIMACION(CAER_ATONTADO);
+    ID_ANIMACION(CAER_ATONTADO_ARROD);
+    ID_ANIMACION(CAER_ATONTADO_TUMB);
+    ID_ANIMACION(SER_EMPUJADO);
+    ID_ANIMACION(SER_EMPUJADO_ARROD);
+    ID_ANIMACION(SER_EMPUJADO_TUMB);
+    const int32_t caer[3] = {CAER_ATONTADO, CAER_ATONTADO_ARROD, CAER_ATONTADO_TUMB};
+    const int32_t empuje[3] = {SER_EMPUJADO, SER_EMPUJADO_ARROD, SER_EMPUJADO_TUMB};
+    return empujado ? empuje[fase] : caer[fase];
+}
+
+} // namespace
+
+int32_t ComporPatrullero::Frames(int32_t animacion) const {
+    return reproductorAnim ? std::max(reproductorAnim->GetNumFrames(animacion), 0) : 0;
+}
+
+void ComporPatrullero::Atonta() {
+    if (estado == EPR_ATADO || !bicho) return;
+    despiertaYa = 0;
+    bicho->estadoAtontado = kEstadoAtontadoBicho;
+    enPatrulla = 0;
+    bicho->mascaraInteraccion = kMascaraAtontado;
+    if (patrulla && !FueraDePatrulla()) patrulla->SacaMiembroSinAlarma(bicho);
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (disparador) disparador->Cancelar();
+    if (vigilador) vigilador->Detener();
+    bicho->flagsControl |= kControlIncapacitado;
+    bicho->SetMotorFlag(0);
+    ticksAtontado = 0;
+    // Stand-in: the logical posture's kind is not read, so the fall starts standing.
+    faseAtontado = estado == EPR_ATONTADO && faseAtontado == 4 ? 3 : 0;
+}
+
+void ComporPatrullero::Despierta() {
+    if (!bicho) return;
+    bicho->mascaraInteraccion = kMascaraDespierto;
+    indicador.Clear();
+    if (despiertaYa) return;
+    despiertaYa = 1;
+    bicho->flagsControl &= ~kControlIncapacitado;
+    if (faseAtontado == 4) ticksAtontado = 0;
+}
+
+void ComporPatrullero::UpdateAtontado() {
+    ID_ANIMACION(ESTAR_ATONTADO);
+    ID_ANIMACION(DESPERTAR_DE_ATONTADO);
+    switch (faseAtontado) {
+        case 0:
+        case 1:
+        case 2:
+            if (ticksAtontado == 0) {
+                const int32_t a = AnimCaida(faseAtontado, empujado != 0);
+                Anima(a);
+                ticksAtontado = Frames(a);
+                faseAtontado = 3;
+            }
+            break;
+        case 3:
+            indicador.Pon(4);
+            if (ticksAtontado == 0) {
+                Anima(ESTAR_ATONTADO);
+                const int32_t espera = empujado                             ? ParametroTiempo("TIEMPO_EMPUJADO")
+                                       : GetEstadoPartida().dificultad == 0 ? ParametroTiempo("TIEMPO_ATONTADO_FACIL")
+                                                                            : ParametroTiempo("TIEMPO_ATONTADO");
+                ticksAtontado =
+                    despiertaYa ? 1 : Frames(ESTAR_ATONTADO) + int32_t(uint32_t(aleatorio.Next()) % 26) + espera;
+                faseAtontado = 4;
+            }
+            break;
+        case 4:
+            if (ticksAtontado == 0) {
+                Despierta();
+                Anima(DESPERTAR_DE_ATONTADO);
+                ticksAtontado = Frames(DESPERTAR_DE_ATONTADO);
+                faseAtontado = 5;
+                bicho->flagsControl &= ~kControlIncapacitado;
+                bicho->flagsEstado &= ~kEstadoLiberando;
+            }
+            break;
+        case 5:
+            if (ticksAtontado != 0) break;
+            if (!Apto()) return Abandona();
+            indicador.Pon(1);
+            if (vigilador) vigilador->ActivaVista();
+            faseAtontado = 6;
+            if (reproductorAnim) reproductorAnim->Stop();
+            bicho->SetMotorFlag(1);
+            break;
+        case 6:
+            ticksAtontado = kTicksAlerta;
+            if (vigilador) vigilador->Alertar();
+            faseAtontado = 7;
+            break;
+        case 7:
+            if (ticksAtontado != 0) break;
+            if (!Apto()) return Abandona();
+            TerminaAccion();
+            Vuelve();
+            estado = EPR_VOLVIENDO;
+            return;
+        default: break;
+    }
+    if (ticksAtontado != 0) ticksAtontado--;
+}
+
+void ComporPatrullero::AtadoFase(int32_t n) {
+    ID_ANIMACION(SER_ATADO);
+    ID_ANIMACION(ESTAR_ATADO);
+    ID_ANIMACION(SER_LIBERADO);
+    switch (n) {
+        case 1:
+            if (vigilador) vigilador->Detener();
+            bicho->SetMotorFlag(0);
+            bicho->flagsControl |= kControlAtado;
+            bicho->estadoCuerpo |= 0x1;
+            Anima(SER_ATADO);
+            ticksAtado = Frames(SER_ATADO);
+            flagsAtado = kAtadoVozPendiente;
+            break;
+        case 2:
+            flagsAtado &= ~kAtadoVozPendiente;
+            Anima(ESTAR_ATADO);
+            ticksAtado = Frames(ESTAR_ATADO);
+            break;
+        case 3:
+            Anima(SER_LIBERADO);
+            ticksAtado = Frames(SER_LIBERADO);
+            flagsAtado |= kAtadoLiberando;
+            break;
+        case 4:
+            if (reproductorAnim) reproductorAnim->Stop();
+            if (!Apto()) return Abandona();
+            indicador.Pon(1);
+            if (vigilador) {
+                vigilador->ActivaVista();
+                vigilador->Alertar();
+            }
+            bicho->SetMotorFlag(1);
+            ticksAtado = kTicksAlerta;
+            break;
+        default: break;
+    }
+    faseAtado = n;
+}
+
+void ComporPatrullero::Desata() {
+    flagsAtado = 0;
+    bicho->mascaraInteraccion = kMascaraDespierto;
+    if (vigilador) vigilador->ActivaVista();
+    bicho->flagsControl &= ~kControlAtado;
+    bicho->estadoCuerpo &= ~0x1u;
+    flagsAtado |= kAtadoLiberado;
+}
+
+void ComporPatrullero::UpdateAtado() {
+    if (ticksAtado != 0) ticksAtado--;
+    if (ticksAtado != 0) return;
+    switch (faseAtado) {
+        case 1: AtadoFase(2); break;
+        case 2:
+            if (!(flagsAtado & kAtadoLiberado)) break;
+            bicho->flagsControl &= ~kControlAtado;
+            bicho->flagsEstado &= ~kEstadoLiberando;
+            AtadoFase(3);
+            break;
+        case 3:
+            if (Apto())
+                AtadoFase(4);
+            else
+                Abandona();
+            break;
+        case 4:
+            TerminaAccion();
+            Vuelve();
+            estado = EPR_VOLVIENDO;
+            break;
+        default: break;
+    }
+}
+
+void ComporPatrullero::Abandona() {
+    TerminaAccion();
+    Marcha();
+    estado = EPR_MARCHANDOSE;
+}
+
+void ComporPatrullero::Vuelve() {
+    Bicho* sargento = patrulla ? patrulla->GetLider() : nullptr;
+    if (sargento && gestorMovimiento) gestorMovimiento->GoToBicho(sargento, kVelocidadMarcha, 1, 0, 2, 7, 75);
+}
+
+void ComporPatrullero::Marcha() {
+    bicho->estadoAtontado = kEstadoMarchandoBicho;
+    if (vigilador) vigilador->Detener();
+    bool aceptada = false;
+    const GestoresMapa* g = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
+    if (g && g->puntosHuida && gestorMovimiento)
+        for (Transfer* t : g->puntosHuida->GetPuntos())
+            if (t && gestorMovimiento->GoToPos(t->GetPosicion(), kVelocidadMarcha, 1, 0, 0, 7, 203) == 0) {
+                aceptada = true;
+                break;
+            }
+    if (!aceptada && gestorMovimiento) gestorMovimiento->GoToPos(PosDeBicho(bicho), kVelocidadMarcha, 1, 0, 0, 7, 75);
+    bicho->flagsEstado |= kEstadoHuyendo;
+}
+
+void ComporPatrullero::UpdateVolviendo() {
+    if (!gestorMovimiento) return;
+    switch (gestorMovimiento->GetEstado()) {
+        case 1:
+            if (!enPatrulla && VeIntruso()) {
+                if (patrulla) patrulla->ReincorporaMiembroAlerta(bicho);
+                flags |= kHecho;
+                enPatrulla = 1;
+            }
+            break;
+        case 2:
+            if (!enPatrulla) {
+                if (patrulla) patrulla->ReincorporaMiembro(bicho);
+                enPatrulla = 1;
+            }
+            flags |= kHecho;
+            break;
+        case 4: Abandona(); break;
+        default: break;
+    }
+}
+
+void ComporPatrullero::UpdateMarchandose() {
+    const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : 2;
+    if (e != 2 && e != 4) return;
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, bicho->listasMundo, 0);
+    bicho->SetVisible(false);
+    if (vigilador) vigilador->Detener();
+}
+
+bool ComporPatrullero::VeIntruso() const {
+    const Vista* v = bicho ? bicho->GetVistaActiva() : nullptr;
+    if (!v) return false;
+    for (const EntradaPercibida& e : v->percibidos)
+        if (const Bicho* b = e.GetBicho(); b && (b->flagsControl & (0x2 | 0x4000))) return true;
+    return false;
+}

@@ -1,0 +1,152 @@
+// The patrol soldier's messages: what he reports to a comrade, the place he was stripped, the
+// fading of his body, and the codes he passes on to his patrol's perception.
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Patrullas/ComporPatrullero.h"
+#include "Juego/Patrullas/EntePatrulla.h"
+#include "Juego/Sentidos/Sentidos.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kMensajeFuera = 2;
+constexpr int32_t kMensajeVisto = 38;
+constexpr int32_t kMensajeInforme = 81;
+constexpr int32_t kMensajeIgnora = 98;
+constexpr int32_t kMensajeNoIgnora = 99;
+constexpr int32_t kMensajeDesnudo = 149;
+constexpr int32_t kMensajePregunta = 233;
+constexpr int32_t kMensajeDesvanece = 271;
+constexpr int32_t kMensajeAtonta = 146;
+constexpr int32_t kMensajeAta = 147;
+constexpr int32_t kMensajeLibera = 148;
+constexpr int32_t kMensajeEmpuja = 153;
+constexpr int32_t kMensajeAtontaSiempre = 257;
+// The world list a visible body belongs to.
+constexpr uint32_t kListaCuerpos = 0x40;
+constexpr uint32_t kControl2Desnudo = 0x20;
+constexpr uint32_t kPreguntaRespondida = 0x2;
+constexpr uint32_t kPreguntaConPosicion = 0x1;
+
+} // namespace
+
+void ComporPatrullero::Mensaje(int32_t evento, intptr_t datos) {
+    switch (evento) {
+        case kMensajeFuera:
+            TerminaAccion();
+            if (patrulla && !FueraDePatrulla()) patrulla->SacaMiembro(bicho);
+            return;
+        case kMensajeVisto: {
+            Bicho* e = reinterpret_cast<Bicho*>(datos);
+            if (e && EsTipoObjetivo(aviso.tipo) && e->bandoOriginal == BANDO_ALIADO && e == aviso.objetivo.GetBicho())
+                objetivoCacheado.Update(aviso.objetivo);
+            if (e && e == GetObjetivo<Bicho>(bichoIgnorado)) return;
+            break;
+        }
+        case kMensajeInforme: Informe(reinterpret_cast<RespuestaAlerta*>(datos)); return;
+        case kMensajeIgnora: RefSegura::Set(&bichoIgnorado, reinterpret_cast<Bicho*>(datos)); return;
+        case kMensajeNoIgnora: RefSegura::Reset(&bichoIgnorado); return;
+        case kMensajeDesnudo: Desnuda(); return;
+        case kMensajePregunta: Pregunta(reinterpret_cast<PreguntaPosicion*>(datos)); return;
+        case kMensajeDesvanece: Desvanece(int32_t(datos)); return;
+        case kMensajeAtonta:
+        case kMensajeEmpuja:
+        case kMensajeAtontaSiempre:
+            // A tied soldier stays tied whatever knocks him.
+            if (estado == EPR_ATADO) return;
+            empujado = evento == kMensajeEmpuja ? 1 : 0;
+            TerminaAccion();
+            Atonta();
+            estado = EPR_ATONTADO;
+            return;
+        case kMensajeAta:
+            if (estado != EPR_ATONTADO || !bicho) return;
+            Despierta();
+            TerminaAccion();
+            bicho->estadoAtontado = 3;
+            bicho->flagsControl &= ~kControlIncapacitado;
+            bicho->mascaraInteraccion |= 0x16;
+            AtadoFase(1);
+            estado = EPR_ATADO;
+            return;
+        case kMensajeLibera:
+            if (Bicho* b = reinterpret_cast<Bicho*>(datos)) descubridores.push_back(b);
+            if (estado == EPR_ATADO) Desata();
+            if (estado == EPR_ATONTADO) Despierta();
+            return;
+        case 5:
+        case 150:
+        case 160:
+        case 180:
+        case 186:
+        case 197:
+        case 198:
+        case 201:
+        case 202:
+        case 206:
+        case 253:
+            // Stand-in: hits, trips, dodges, withdrawal, disarming and the animator links are his
+            // own to handle and are not built yet; they are not the patrol's to hear.
+            return;
+        default: break;
+    }
+    if (patrulla && !FueraDePatrulla()) patrulla->GetDato(evento, datos);
+}
+
+void ComporPatrullero::Informe(RespuestaAlerta* r) const {
+    if (!r) return;
+    if (flags & kImpacto) {
+        Bicho* agresor = GetObjetivo<Bicho>(ultimoAgresor);
+        r->respuesta = agresor ? 5 : 0;
+        r->bicho = agresor;
+        return;
+    }
+    const bool vigila = estado == EPR_OBJETIVO_A_LA_VISTA;
+    const bool dispara = estado == EPR_ENCARANDO || estado == EPR_DISPARANDO;
+    if (Bicho* e = aviso.objetivo.GetBicho(); e && e->poligono) {
+        r->respuesta = vigila ? 1 : dispara ? 3 : 0;
+        r->bicho = e;
+    } else if (PuntoManejo* p = aviso.objetivo.GetPuntoManejo()) {
+        r->respuesta = vigila ? 2 : dispara ? 4 : 0;
+        r->punto = p;
+    }
+}
+
+void ComporPatrullero::Pregunta(PreguntaPosicion* q) {
+    if (!bicho || !(bicho->flagsEstado & kEstadoDesnudo) || !q) return;
+    q->flags = kPreguntaRespondida;
+    if (numDescubridores >= kMaxDescubridores ||
+        std::find(descubridores.begin(), descubridores.end(), q->quien) != descubridores.end())
+        return;
+    numDescubridores++;
+    descubridores.push_back(q->quien);
+    q->flags |= kPreguntaConPosicion;
+    q->pos = posDesnudo;
+    q->cuenta = numDescubridores;
+}
+
+void ComporPatrullero::Desnuda() {
+    if (!bicho) return;
+    bicho->flagsEstado |= kEstadoDesnudo;
+    bicho->flagsControl2 |= kControl2Desnudo;
+    posDesnudo.x = bicho->pos[0], posDesnudo.y = bicho->pos[1], posDesnudo.z = bicho->pos[2];
+    posDesnudo.poligono = bicho->poligono;
+    descubridores.clear();
+    numDescubridores = 0;
+}
+
+void ComporPatrullero::Desvanece(int32_t ticks) {
+    if (!bicho) return;
+    bicho->flagsPercepcion = 0;
+    bicho->flagsPercepcion2 = 0;
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 0x1BF, 1);
+    ticksDesvanecer = ticksDesvanecerTotal = ticks;
+}
+
+void ComporPatrullero::UpdateMuerto() {
+    if (ticksDesvanecer == -1 || !bicho) return;
+    if (--ticksDesvanecer != -1) return;
+    bicho->SetVisible(false);
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kListaCuerpos, 1);
+}
