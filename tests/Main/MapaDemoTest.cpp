@@ -333,7 +333,7 @@ TEST_F(MapaDemo, LaMismaEjecucionDaLaMismaCapturaConCualquierCarga) {
         if (cargada)
             for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); i++)
                 ocupados.emplace_back([&parar] {
-                    for (volatile uint64_t k = 0; !parar.load(std::memory_order_relaxed); k = k + 1) {
+                    while (!parar.load(std::memory_order_relaxed)) {
                     }
                 });
         for (int k = 0; k < 20000 && app.EjecutaFrames(1); k++)
