@@ -212,6 +212,41 @@ TEST_F(InteraccionBichoPrueba, ElAnguloForzadoSirveUnaSalida) {
     EXPECT_LT(soldado.pos[1], camion.pos[1]); // turned with the container
 }
 
+TEST_F(InteraccionBichoPrueba, ListasSuspendidasYCancelar) {
+    constexpr uint32_t kTres = LISTA_SELE | LISTA_VISI | LISTA_CHOC;
+    mundo.AddBichoAListas(&soldado, kTres | LISTA_OCLU);
+    mundo.AplicaColas();
+    Contenedor(-200, 0, 1, 0);
+    interaccion.Cancela(false); // not inside: nothing happens
+    EXPECT_EQ(soldado.tipoMotor, 1u);
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    EXPECT_EQ(soldado.listasMundo & (kTres | LISTA_OCLU), uint32_t(LISTA_OCLU)); // only the lists of 0xd leave
+
+    // Working a gun from inside: back in all but the suspended list, then out of all again.
+    interaccion.SuspendFlags(LISTA_VISI);
+    EXPECT_EQ(soldado.listasMundo & kTres, uint32_t(LISTA_SELE | LISTA_CHOC));
+    interaccion.SuspendFlags(LISTA_SELE); // already suspended: ignored
+    EXPECT_EQ(interaccion.listasExtra, int32_t(LISTA_VISI));
+    interaccion.RestoreFlags();
+    EXPECT_EQ(soldado.listasMundo & kTres, 0u);
+    EXPECT_EQ(interaccion.listasQuitadas, int32_t(kTres));
+
+    // Cancelling an exit attempt: state 7 unless kept, and the animated exit allowed again.
+    ASSERT_NE(interaccion.ocupanteHab, nullptr);
+    interaccion.ocupanteHab->marcaB = 1;
+    interaccion.Cancela(true);
+    EXPECT_EQ(soldado.tipoMotor, uint32_t(EST_ENTRANDO_HAB));
+    EXPECT_EQ(interaccion.ocupanteHab->marcaB, 0);
+    interaccion.Cancela(false);
+    EXPECT_EQ(soldado.tipoMotor, 7u);
+
+    // Suspended, a finished exit leaves the owner out of the suspended list.
+    interaccion.SuspendFlags(LISTA_VISI);
+    ASSERT_TRUE(interaccion.SetModo(1, false));
+    EXPECT_EQ(soldado.dentroDe, nullptr);
+    EXPECT_EQ(soldado.listasMundo & kTres, uint32_t(LISTA_SELE | LISTA_CHOC));
+}
+
 TEST_F(InteraccionBichoPrueba, ElPuntoGuardadoAlEntrarSigueAlContenedor) {
     Contenedor(-200, 0, 1, 0, ".FLAGS ( USA_SALIDA_PUNTOMANEJO )");
     // Placed inside (as at mission load): the owner's own position is not recorded.
