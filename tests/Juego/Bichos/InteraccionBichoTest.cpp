@@ -247,6 +247,41 @@ TEST_F(InteraccionBichoPrueba, ListasSuspendidasYCancelar) {
     EXPECT_EQ(soldado.listasMundo & kTres, uint32_t(LISTA_SELE | LISTA_CHOC));
 }
 
+TEST_F(InteraccionBichoPrueba, TerminaAcabaSoloUnaSalidaEnCurso) {
+    mundo.AddBichoAListas(&soldado, LISTA_SELE);
+    mundo.AplicaColas();
+    Contenedor(-200, 0, 1, 0);
+    // Mode 4 through a point exit keeps the computed facing (the inside point's, +x).
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    ASSERT_TRUE(interaccion.SetModo(4, false));
+    EXPECT_NEAR(double(int32_t(soldado.angulo)), 0.0, 2.0);
+    Libera();
+
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    EXPECT_FALSE(soldado.listasMundo & LISTA_SELE);
+    interaccion.Termina(); // no exit in progress: still inside
+    EXPECT_EQ(soldado.dentroDe, &camion);
+    EXPECT_EQ(interaccion.dentro, 1);
+
+    // The exit animation ran: the owner comes out where it stands, with the forced facing once.
+    EXPECT_FALSE(interaccion.SetModo2(7, 0x20000000u, false));
+    interaccion.saliendo = 1;
+    interaccion.modo = 4;
+    interaccion.estadoSalida = 1;
+    soldado.pos[0] = -150, soldado.pos[1] = 10;
+    soldado.poligono = sector->FindPoligono(-150, 10);
+    interaccion.Termina();
+    EXPECT_EQ(soldado.dentroDe, nullptr);
+    EXPECT_EQ(interaccion.dentro, 0);
+    EXPECT_EQ(interaccion.ocupanteHab, nullptr);
+    EXPECT_EQ(interaccion.saliendo, 0);
+    EXPECT_EQ(soldado.tipoMotor, 1u);
+    EXPECT_EQ(soldado.angulo, 0x20000000u);
+    EXPECT_EQ(interaccion.hayAnguloForzado, 0);
+    EXPECT_FLOAT_EQ(soldado.pos[0], -150);
+    EXPECT_TRUE(soldado.listasMundo & LISTA_SELE);
+}
+
 TEST_F(InteraccionBichoPrueba, ElPuntoGuardadoAlEntrarSigueAlContenedor) {
     Contenedor(-200, 0, 1, 0, ".FLAGS ( USA_SALIDA_PUNTOMANEJO )");
     // Placed inside (as at mission load): the owner's own position is not recorded.
