@@ -127,7 +127,8 @@ int Bicho::SetZonaSeleccionDescr(float altura, const char* vertices) {
 
 void Bicho::UpdateZonaSeleccion() {
     if (!zonaSeleccion) return;
-    bool fija = tipo == TPB_ASIENTOESCONDITE || tipo == TPB_ESCALA_SABANA;
+    // A pole places its zone once, with its own height.
+    bool fija = tipo == TPB_ASIENTOESCONDITE || tipo == TPB_ESCALA_SABANA || tipo == TPB_POSTE;
     if (tipo == TPB_GANCHO && datosTipo) {
         float f = 0;
         std::memcpy(&f, &datosTipo->palabras[0], sizeof f);

@@ -7,6 +7,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/Esfera.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -97,6 +98,12 @@ void ComporPoste::PostInit() {
         const float pos[3] = {d.posicionBicho[0], d.posicionBicho[1], d.posicionBicho[2]};
         bicho->flagsD |= kPosicionFija;
         bicho->SetPosicionPoligono(pos, pol, bicho->angulo);
+    }
+    // The selection zone stands where the pole does, as tall as the pole.
+    if (Esfera* z = bicho->zonaSeleccion) {
+        z->SetPosicion(bicho->pos, d.altura);
+        z->SetParametro(bicho->angulo);
+        z->sector = bicho->escenario;
     }
 }
 

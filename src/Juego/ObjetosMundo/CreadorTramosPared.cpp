@@ -7,12 +7,15 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/Poligono.h"
 #include "Juego/Volumenes/VolColision.h"
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <new>
+#include <set>
 
 namespace {
 
@@ -330,11 +333,13 @@ CreadorTramosPared::Trabajo& CreadorTramosPared::EntradaTrabajo(AristaPoligono* 
     return trabajo->back();
 }
 
-void CreadorTramosPared::AddCorte(AristaPoligono* e, float t, uint8_t sale) {
+void CreadorTramosPared::AddCorte(AristaPoligono* e, float t, uint8_t sale, int32_t vertice, const float arista[4]) {
     Corte c;
     c.t = t;
     c.ocupante = cursor;
     c.sale = sale;
+    c.vertice = vertice;
+    if (arista) std::copy(arista, arista + 4, c.arista);
     EntradaTrabajo(e).cortes.push_back(c);
 }
 
@@ -386,14 +391,63 @@ void CreadorTramosPared::ConstruyeCilindro(const float c[3], float r, PoligonoSu
     }
 }
 
-// Outline occupants are placed on the polygons their volume covers without cutting their edges.
+// An outline occupant: marked on every polygon it covers; the edges of those polygons lying wholly
+// inside the outline are covered, and each crossing with an outline edge cuts the edge and its twin.
 void CreadorTramosPared::ConstruyeVolumen(PoligonoSuelo* inicio) {
     std::vector<PoligonoSuelo*> lista;
     float pos[3];
     cursor.GetPosicion(pos);
-    VolColision::RecogePoligonos(cursor.GetVolumen(), pos, inicio, cursor.GetAngulo(), lista);
+    VolColision* v = cursor.GetVolumen();
+    VolColision::RecogePoligonos(v, pos, inicio, cursor.GetAngulo(), lista);
     if (std::find(lista.begin(), lista.end(), inicio) == lista.end()) lista.push_back(inicio);
     for (PoligonoSuelo* p : lista) MarcaOcupado(p);
+    if (v->GetTipo() != VolColision::kPoligono) return;
+    const PoligonoAristas& contorno = static_cast<Poligono*>(v)->GetContornoMundo(pos, cursor.GetAngulo());
+    const int32_t n = contorno.GetNumVertices();
+    if (n < 3) return;
+    const VerticeArista* q = contorno.GetVertices();
+    float area = 0;
+    for (int32_t i = 0; i < n; i++) {
+        const VerticeArista& a = q[(i + n - 1) % n];
+        area += a.x * q[i].y - q[i].x * a.y;
+    }
+    // Inside lies left of each outline edge when the outline turns anticlockwise.
+    const float lado = area > 0 ? 1.0f : -1.0f;
+
+    std::set<const AristaPoligono*> hechas; // lookup only
+    for (size_t k = 0; k < lista.size(); k++) {
+        PoligonoSuelo* p = lista[k];
+        for (int32_t j = 0; j < p->GetNumAristas(); j++) {
+            AristaPoligono* e = p->GetArista(j);
+            if (hechas.count(e)) continue;
+            hechas.insert(e);
+            if (e->gemela) hechas.insert(e->gemela);
+            if (contorno.IsInside(e->v0->x, e->v0->y) && contorno.IsInside(e->v1->x, e->v1->y)) {
+                Cubre(e);
+                if (e->vecino) MarcaOcupado(e->vecino);
+                continue;
+            }
+            if (!(e->dx * e->dx + e->dy * e->dy > kLongitudMinima2)) continue;
+            for (int32_t i = 0; i < n; i++) {
+                const VerticeArista& a = q[(i + n - 1) % n];
+                const float ex = q[i].x - a.x, ey = q[i].y - a.y;
+                const float den = e->dx * ey - e->dy * ex;
+                if (den == 0) continue;
+                const float wx = a.x - e->v0->x, wy = a.y - e->v0->y;
+                const float numT = wx * ey - wy * ex, numU = wx * e->dy - wy * e->dx;
+                const float t = numT / den, u = numU / den;
+                if (!(t >= 0 && t < 1 && u >= 0 && u < 1)) continue;
+                // Along the polygon edge, crossing to the outer side of the outline edge leaves it.
+                const uint8_t sale = lado * (ex * e->dy - ey * e->dx) < 0 ? 1 : 0;
+                const float puntos[4] = {a.x, a.y, q[i].x, q[i].y};
+                AddCorte(e, t, sale, i, puntos);
+                if (e->gemela) {
+                    AddCorte(e->gemela, 1 - t, uint8_t(!sale), i, puntos);
+                    MarcaOcupado(e->gemela->GetPoligono());
+                }
+            }
+        }
+    }
 }
 
 void CortesATramos(const float p0[2], const float d[2], const std::vector<Corte>& cortes, std::vector<Tramo>& tramos) {
@@ -421,12 +475,14 @@ void CortesATramos(const float p0[2], const float d[2], const std::vector<Corte>
                 punto(c.t, actual.inicio);
                 actual.ocupanteInicio = c.ocupante;
                 actual.verticeInicio = c.vertice;
+                std::copy(std::begin(c.arista), std::end(c.arista), actual.aristaInicio);
             }
         } else {
             if (dentro == 0 && abierto) {
                 punto(c.t, actual.fin);
                 actual.ocupanteFin = c.ocupante;
                 actual.verticeFin = c.vertice;
+                std::copy(std::begin(c.arista), std::end(c.arista), actual.aristaFin);
                 tramos.push_back(actual);
                 abierto = false;
             }

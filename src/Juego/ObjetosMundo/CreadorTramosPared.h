@@ -70,7 +70,7 @@ private:
     void ConstruyeCilindro(const float c[3], float r, PoligonoSuelo* inicio);
     void ConstruyeVolumen(PoligonoSuelo* inicio);
     Trabajo& EntradaTrabajo(AristaPoligono* e);
-    void AddCorte(AristaPoligono* e, float t, uint8_t sale);
+    void AddCorte(AristaPoligono* e, float t, uint8_t sale, int32_t vertice = -1, const float arista[4] = nullptr);
     void Cubre(AristaPoligono* e);
     static void LiberaPoligono(PoligonoSuelo* p);
     void LiberaConstruidos();

@@ -28,6 +28,7 @@ struct Corte {
     Ocupante ocupante;
     uint8_t sale = 0;     // 1: the edge leaves the occupant here; 0: it enters it
     int32_t vertice = -1; // the outline edge that made the cut; -1 for a cylinder
+    float arista[4] = {}; // that outline edge's two points (x1, y1, x2, y2)
 };
 
 // A free piece of a polygon edge, bounded at each end by an occupant or by the edge's own end.

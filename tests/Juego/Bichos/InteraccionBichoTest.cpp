@@ -212,6 +212,76 @@ TEST_F(InteraccionBichoPrueba, ElAnguloForzadoSirveUnaSalida) {
     EXPECT_LT(soldado.pos[1], camion.pos[1]); // turned with the container
 }
 
+TEST_F(InteraccionBichoPrueba, ListasSuspendidasYCancelar) {
+    constexpr uint32_t kTres = LISTA_SELE | LISTA_VISI | LISTA_CHOC;
+    mundo.AddBichoAListas(&soldado, kTres | LISTA_OCLU);
+    mundo.AplicaColas();
+    Contenedor(-200, 0, 1, 0);
+    interaccion.Cancela(false); // not inside: nothing happens
+    EXPECT_EQ(soldado.tipoMotor, 1u);
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    EXPECT_EQ(soldado.listasMundo & (kTres | LISTA_OCLU), uint32_t(LISTA_OCLU)); // only the lists of 0xd leave
+
+    // Working a gun from inside: back in all but the suspended list, then out of all again.
+    interaccion.SuspendFlags(LISTA_VISI);
+    EXPECT_EQ(soldado.listasMundo & kTres, uint32_t(LISTA_SELE | LISTA_CHOC));
+    interaccion.SuspendFlags(LISTA_SELE); // already suspended: ignored
+    EXPECT_EQ(interaccion.listasExtra, int32_t(LISTA_VISI));
+    interaccion.RestoreFlags();
+    EXPECT_EQ(soldado.listasMundo & kTres, 0u);
+    EXPECT_EQ(interaccion.listasQuitadas, int32_t(kTres));
+
+    // Cancelling an exit attempt: state 7 unless kept, and the animated exit allowed again.
+    ASSERT_NE(interaccion.ocupanteHab, nullptr);
+    interaccion.ocupanteHab->marcaB = 1;
+    interaccion.Cancela(true);
+    EXPECT_EQ(soldado.tipoMotor, uint32_t(EST_ENTRANDO_HAB));
+    EXPECT_EQ(interaccion.ocupanteHab->marcaB, 0);
+    interaccion.Cancela(false);
+    EXPECT_EQ(soldado.tipoMotor, 7u);
+
+    // Suspended, a finished exit leaves the owner out of the suspended list.
+    interaccion.SuspendFlags(LISTA_VISI);
+    ASSERT_TRUE(interaccion.SetModo(1, false));
+    EXPECT_EQ(soldado.dentroDe, nullptr);
+    EXPECT_EQ(soldado.listasMundo & kTres, uint32_t(LISTA_SELE | LISTA_CHOC));
+}
+
+TEST_F(InteraccionBichoPrueba, TerminaAcabaSoloUnaSalidaEnCurso) {
+    mundo.AddBichoAListas(&soldado, LISTA_SELE);
+    mundo.AplicaColas();
+    Contenedor(-200, 0, 1, 0);
+    // Mode 4 through a point exit keeps the computed facing (the inside point's, +x).
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    ASSERT_TRUE(interaccion.SetModo(4, false));
+    EXPECT_NEAR(double(int32_t(soldado.angulo)), 0.0, 2.0);
+    Libera();
+
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    EXPECT_FALSE(soldado.listasMundo & LISTA_SELE);
+    interaccion.Termina(); // no exit in progress: still inside
+    EXPECT_EQ(soldado.dentroDe, &camion);
+    EXPECT_EQ(interaccion.dentro, 1);
+
+    // The exit animation ran: the owner comes out where it stands, with the forced facing once.
+    EXPECT_FALSE(interaccion.SetModo2(7, 0x20000000u, false));
+    interaccion.saliendo = 1;
+    interaccion.modo = 4;
+    interaccion.estadoSalida = 1;
+    soldado.pos[0] = -150, soldado.pos[1] = 10;
+    soldado.poligono = sector->FindPoligono(-150, 10);
+    interaccion.Termina();
+    EXPECT_EQ(soldado.dentroDe, nullptr);
+    EXPECT_EQ(interaccion.dentro, 0);
+    EXPECT_EQ(interaccion.ocupanteHab, nullptr);
+    EXPECT_EQ(interaccion.saliendo, 0);
+    EXPECT_EQ(soldado.tipoMotor, 1u);
+    EXPECT_EQ(soldado.angulo, 0x20000000u);
+    EXPECT_EQ(interaccion.hayAnguloForzado, 0);
+    EXPECT_FLOAT_EQ(soldado.pos[0], -150);
+    EXPECT_TRUE(soldado.listasMundo & LISTA_SELE);
+}
+
 TEST_F(InteraccionBichoPrueba, ElPuntoGuardadoAlEntrarSigueAlContenedor) {
     Contenedor(-200, 0, 1, 0, ".FLAGS ( USA_SALIDA_PUNTOMANEJO )");
     // Placed inside (as at mission load): the owner's own position is not recorded.

@@ -10,6 +10,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/VolumenesDatos.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,21 @@ TEST_F(PosteMundo, PosicionBichoLoLlevaAlli) {
     EXPECT_NEAR(poste.pos[1], 30, 1e-3);
     EXPECT_EQ(poste.poligono, suelo);
     EXPECT_TRUE(poste.flagsD & ComporPoste::kPosicionFija);
+}
+
+TEST_F(PosteMundo, LaZonaDeSeleccionTieneLaAlturaDelPoste) {
+    Charco zona;
+    poste.zonaSeleccion = &zona;
+    poste.escenario = 0;
+    Crea("[ .ALTURA 300 .POSICION_BICHO ( 60 30 5 ) ]", 50, 0);
+    EXPECT_FLOAT_EQ(zona.tamano, 300);
+    EXPECT_NEAR(zona.pos[0], 60, 1e-3);
+    EXPECT_NEAR(zona.pos[1], 30, 1e-3);
+    // The entity's own refresh keeps it.
+    poste.UpdateZonaSeleccion();
+    EXPECT_FLOAT_EQ(zona.tamano, 300);
+    EXPECT_NEAR(zona.pos[0], 60, 1e-3);
+    poste.zonaSeleccion = nullptr;
 }
 
 TEST_F(PosteMundo, ElBloqueGuardadoVuelveIgual) {

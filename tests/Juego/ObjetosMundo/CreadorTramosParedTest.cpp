@@ -6,10 +6,12 @@
 #include "Juego/ObjetosMundo/CreadorTramosPared.h"
 #include "Juego/ObjetosMundo/TramoPared.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
+#include "Juego/Volumenes/Poligono.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,21 @@ struct Ocupado {
     }
 };
 
+// An object with a square outline of the given half side, placed on a polygon.
+struct Caja {
+    TramoPared o;
+    Poligono volumen;
+    explicit Caja(float m) {
+        const Vertice2D v[4] = {{-m, -m}, {m, -m}, {m, m}, {-m, m}};
+        volumen.SetContorno(100, 4, v);
+        o.volColision = &volumen;
+    }
+    void Pon(float x, float y, PoligonoSuelo* p) {
+        o.posicion[0] = x, o.posicion[1] = y, o.posicion[2] = 0;
+        o.poligono = p;
+    }
+};
+
 // Three squares of 100 in a row along x.
 class TramosPared : public ::testing::Test {
 protected:
@@ -43,6 +60,16 @@ protected:
     void TearDown() override { creador.Release(); }
     static const ListaTramos& Lista(const PoligonoSuelo* pol, const AristaPoligono* a) {
         return pol->ocupacion->aristas[size_t(pol->GetIndiceArista(a))];
+    }
+    // The edge between the two polygons and its twin are built with no free piece.
+    static void SinPiezasEntre(PoligonoSuelo* a, PoligonoSuelo* b) {
+        AristaPoligono* e = a->FindAristaHacia(b);
+        ASSERT_TRUE(e && e->gemela);
+        for (const AristaPoligono* arista : {e, e->gemela}) {
+            const ListaTramos& l = Lista(arista->GetPoligono(), arista);
+            EXPECT_TRUE(l.construida);
+            EXPECT_TRUE(l.tramos.empty());
+        }
     }
     static bool Tiene(const PoligonoSuelo* pol, const Bicho* b) {
         return std::any_of(pol->ocupantes.begin(), pol->ocupantes.end(),
@@ -147,13 +174,7 @@ TEST_F(TramosPared, CilindroQueCubreUnaAristaLaDejaSinPiezas) {
     Ocupado a(80); // both ends of the shared edge lie 50 from its centre
     a.Pon(100, 50, p[0]);
     creador.Update({&a.b}, {});
-    AristaPoligono* e = p[0]->FindAristaHacia(p[1]);
-    ASSERT_TRUE(e && e->gemela);
-    for (const AristaPoligono* arista : {e, e->gemela}) {
-        const ListaTramos& l = Lista(arista->GetPoligono(), arista);
-        EXPECT_TRUE(l.construida);
-        EXPECT_TRUE(l.tramos.empty());
-    }
+    SinPiezasEntre(p[0], p[1]);
     // The far edge of the middle polygon is beyond its reach (the circle ends at x = 180).
     const ListaTramos& lejos = Lista(p[1], p[1]->FindAristaHacia(p[2]));
     EXPECT_EQ(lejos.tramos.size(), 1u);
@@ -224,4 +245,65 @@ TEST_F(TramosPared, ResetSueltaTodo) {
         EXPECT_FALSE(q->flags & PoligonoSuelo::kConOcupantes);
         EXPECT_FALSE(q->ocupacion);
     }
+}
+
+TEST_F(TramosPared, UnContornoCortaLasAristasQueCruza) {
+    Caja caja(20);
+    caja.Pon(100, 50, p[0]);
+    creador.Update({}, {&caja.o});
+    EXPECT_EQ(creador.GetConstrucciones(), 1);
+    AristaPoligono* e = p[0]->FindAristaHacia(p[1]);
+    ASSERT_TRUE(e && e->gemela);
+    // The box's sides y = 30 and y = 70 cut the shared edge and its twin; each free piece names
+    // the box and the side that bounds it.
+    for (const AristaPoligono* arista : {e, e->gemela}) {
+        const ListaTramos& l = Lista(arista->GetPoligono(), arista);
+        ASSERT_EQ(l.tramos.size(), 2u);
+        const float y0 = arista->v0->y, sentido = arista->dy > 0 ? 1.f : -1.f;
+        const float cortes[2] = {y0 + sentido * 30, y0 + sentido * 70};
+        EXPECT_NEAR(l.tramos[0].fin[1], cortes[0], 1e-3);
+        EXPECT_NEAR(l.tramos[1].inicio[1], cortes[1], 1e-3);
+        EXPECT_FLOAT_EQ(l.tramos[1].fin[1], arista->v1->y);
+        EXPECT_EQ(l.tramos[0].ocupanteFin.GetObjeto(), &caja.o);
+        EXPECT_EQ(l.tramos[1].ocupanteInicio.GetObjeto(), &caja.o);
+        EXPECT_GE(l.tramos[0].verticeFin, 0);
+        EXPECT_GE(l.tramos[1].verticeInicio, 0);
+        EXPECT_NE(l.tramos[0].verticeFin, l.tramos[1].verticeInicio);
+        EXPECT_NEAR(l.tramos[0].aristaFin[1], cortes[0], 1e-3);
+        EXPECT_NEAR(l.tramos[0].aristaFin[3], cortes[0], 1e-3);
+        EXPECT_NEAR(std::abs(l.tramos[0].aristaFin[0] - l.tramos[0].aristaFin[2]), 40, 1e-3);
+        EXPECT_NEAR(l.tramos[1].aristaInicio[1], cortes[1], 1e-3);
+    }
+    for (PoligonoSuelo* q : {p[0], p[1]}) {
+        ASSERT_TRUE(q->flags & PoligonoSuelo::kConOcupantes);
+        ASSERT_EQ(q->ocupantes.size(), 1u);
+        EXPECT_EQ(q->ocupantes[0].GetObjeto(), &caja.o);
+        ASSERT_EQ(q->ocupacion->contornos.size(), 1u);
+        EXPECT_EQ(q->ocupacion->contornos[0].pares.size(), 1u);
+    }
+    EXPECT_FALSE(p[2]->flags & PoligonoSuelo::kConOcupantes);
+    creador.Update({}, {&caja.o}); // nothing moved: nothing rebuilt
+    EXPECT_EQ(creador.GetConstrucciones(), 1);
+}
+
+TEST_F(TramosPared, UnContornoCubreLasAristasQueEncierra) {
+    Caja caja(60); // x 40..160, y -10..110
+    caja.Pon(100, 50, p[0]);
+    creador.Update({}, {&caja.o});
+    SinPiezasEntre(p[0], p[1]);
+    // The first polygon's south edge, (0, 0) to (100, 0), is free up to the box's side x = 40.
+    const ListaTramos& sur = Lista(p[0], p[0]->GetArista(0));
+    ASSERT_EQ(sur.tramos.size(), 1u);
+    EXPECT_FLOAT_EQ(sur.tramos[0].inicio[0], 0);
+    EXPECT_NEAR(sur.tramos[0].fin[0], 40, 1e-3);
+    EXPECT_FALSE(sur.tramos[0].ocupanteInicio.IsValido());
+    EXPECT_EQ(sur.tramos[0].ocupanteFin.GetObjeto(), &caja.o);
+    // The middle polygon's east edge lies beyond the box: one piece equal to the edge.
+    EXPECT_EQ(Lista(p[1], p[1]->FindAristaHacia(p[2])).tramos.size(), 1u);
+
+    // Moved away into the last polygon, the first two are released.
+    caja.Pon(250, 50, p[2]);
+    creador.Update({}, {&caja.o});
+    EXPECT_FALSE(p[0]->flags & PoligonoSuelo::kConOcupantes);
+    EXPECT_TRUE(p[2]->flags & PoligonoSuelo::kConOcupantes);
 }
