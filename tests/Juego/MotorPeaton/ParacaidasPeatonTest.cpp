@@ -7,14 +7,14 @@
 
 namespace {
 
-const char* const kPatio = "NOMBRE PATIO\n"
-                           "V 0 0\nV 300 0\nV 600 0\nV 0 300\nV 300 300\nV 600 300\n"
-                           "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
-                           "POLIGONO 1 2 5 4 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n";
+const char* const kPatioParacaidas = "NOMBRE PATIO\n"
+                                     "V 0 0\nV 300 0\nV 600 0\nV 0 300\nV 300 300\nV 600 300\n"
+                                     "POLIGONO 0 1 4 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 1 2 5 4 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n";
 
 class ParacaidasPeaton : public PeatonEnTerreno {
 protected:
-    void SetUp() override { Prepara(kPatio); }
+    void SetUp() override { Prepara(kPatioParacaidas); }
     // Ticks the descent; the ticks it took to leave state 177.
     int Desciende() {
         int n = 0;
