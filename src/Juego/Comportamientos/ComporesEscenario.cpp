@@ -22,13 +22,7 @@ template <std::size_t N> bool Raw(int grabar, Bloque<N>& b, StreamGrabacion* s) 
 }
 
 bool RefSector(int grabar, PoligonoSuelo*& p, StreamGrabacion* s) { return SerializaRefSector(grabar, p, s) == 0; }
-bool PoligonoB(int grabar, AristaPoligono*& p, StreamGrabacion* s) { return SerializaRefPoligonoB(grabar, p, s) == 0; }
 bool RefBicho(int grabar, Bicho*& b, StreamGrabacion* s) { return SerializaRefBicho(grabar, b, s) == 0; }
-bool Pos(int grabar, PosMundo& p, StreamGrabacion* s) { return SerializaPosMundo(grabar, p, s) == 0; }
-bool Palabra(int grabar, uint32_t& v, StreamGrabacion* s) {
-    s->SerializaUint32(grabar, v);
-    return !s->HayError();
-}
 
 } // namespace
 
@@ -203,29 +197,3 @@ void ComporBotiquin::Mensaje(int32_t evento, intptr_t parametro) {
 }
 
 bool ComporBotiquin::SerializaItems(int grabar, StreamGrabacion* s) { return Raw(grabar, datos, s); }
-
-void ComporGancho::LiberaPropia() {
-    datos = {};
-    registro = RegistroGancho{};
-    palabra = 0;
-    usuario = nullptr;
-    datos2 = {};
-}
-
-bool ComporGancho::SerializaItems(int grabar, StreamGrabacion* s) {
-    RegistroGancho& r = registro;
-    if (!Raw(grabar, datos, s)) return false;
-    s->SerializaFloat(grabar, r.longitudCuerda);
-    for (float& v : r.puntoAncla) s->SerializaFloat(grabar, v);
-    for (float& v : r.puntoBajo) s->SerializaFloat(grabar, v);
-    if (s->HayError() || !RefSector(grabar, r.poligonoAlto, s) || !RefSector(grabar, r.poligonoBajo, s) ||
-        !PoligonoB(grabar, r.aristaPared, s) || !PoligonoB(grabar, r.aristaSalida, s) || !Pos(grabar, r.pos, s))
-        return false;
-    for (uint8_t* b : {&r.porValla, &r.enVentana, &r.colgado, &r.aristaUtil}) s->SerializaUint8(grabar, *b);
-    if (s->HayError() || !Raw(grabar, r.datos2, s) || !RefBicho(grabar, r.ventana, s)) return false;
-    for (int32_t* c : {&r.subiendo, &r.bajando, &r.quietos}) {
-        s->SerializaInt32(grabar, *c);
-        if (!grabar && *c < 0) *c = 0;
-    }
-    return !s->HayError() && Palabra(grabar, palabra, s) && RefBicho(grabar, usuario, s) && Raw(grabar, datos2, s);
-}

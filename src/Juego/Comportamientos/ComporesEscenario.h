@@ -48,24 +48,6 @@ protected:
     virtual uint32_t GetCategoria() const { return 0; }
 };
 
-// The record a hook behaviour keeps of its rope, as climbers read and count on it.
-struct RegistroGancho {
-    float longitudCuerda = 0; // at most 314
-    float puntoAncla[3] = {}; // the rope's top
-    float puntoBajo[3] = {};  // the rope's foot
-    PoligonoSuelo* poligonoAlto = nullptr;
-    PoligonoSuelo* poligonoBajo = nullptr;
-    // The wall edge the rope hangs over and the edge a climber leaves it by at the top.
-    AristaPoligono* aristaPared = nullptr;
-    AristaPoligono* aristaSalida = nullptr;
-    PosMundo pos;
-    uint8_t porValla = 0, enVentana = 0, colgado = 0, aristaUtil = 0;
-    Bloque<5> datos2{};
-    Bicho* ventana = nullptr;
-    // Climbers going up, going down and hanging still; never below 0.
-    int32_t subiendo = 0, bajando = 0, quietos = 0;
-};
-
 class ComporValla : public ComporGrabado {
 public:
     static constexpr int kLargoAbi = 80;
@@ -147,17 +129,4 @@ protected:
     DatosEspecificos* GetDatosTipo() override { return &datosBotiquin; }
     bool EsObjeto() const override { return true; }
     uint32_t GetCategoria() const override { return 0x100; }
-};
-
-class ComporGancho : public ComporGrabado {
-public:
-    Bloque<24> datos{};
-    RegistroGancho registro;
-    uint32_t palabra = 0;
-    Bicho* usuario = nullptr;
-    Bloque<32> datos2{};
-
-protected:
-    void LiberaPropia() override;
-    bool SerializaItems(int grabar, StreamGrabacion* s) override;
 };

@@ -10,6 +10,7 @@
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporPoste.h"
 #include "Juego/Comportamientos/ComporEscondite.h"
+#include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Comportamientos/ComporEsconditeFosa.h"
 #include "Juego/Comportamientos/ComporInterruptor.h"
 #include "Juego/Comportamientos/ComporGloboAerostatico.h"

@@ -4,7 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -56,7 +56,7 @@ void MotorPeaton::EntraEstado72(int32_t* desde) {
     peticionAnim.SetAvance(0);
     peticionAnim.SetQuieto(kQuietoCuerda);
     estadoFisico = estadoBicho = kEstadoEnCuerda;
-    if (RegistroGancho* r = RegistroDeGancho(gancho)) MueveCuerda(desde, &r->quietos);
+    if (RegistroGancho* r = RegistroDeGancho(gancho)) MueveCuerda(desde, &r->Quietos());
     SetEstado(72);
     listo = 0;
 }
@@ -183,7 +183,7 @@ void MotorPeaton::PasoEstado66() {
         } else {
             PlayAnim(GetIdAnimPeaton(ANP_INC_GARFIO_DESDE_ABAJO), -1);
         }
-        ++(seguirSubiendo ? r->subiendo : r->quietos);
+        ++(seguirSubiendo ? r->Subiendo() : r->Quietos());
         dueno->SetAlturaCorteValor(kCorteCuerda);
     } else if (r->porValla) {
         SetEstado(69);
@@ -195,7 +195,7 @@ void MotorPeaton::PasoEstado66() {
         framesTranscurridos = 0;
         anguloDestino = anguloSobreValla;
         dueno->SetAlturaCorteValor(kCorteCuerda);
-        ++r->bajando;
+        ++r->Bajando();
         const float en[3] = {dueno->pos[0], dueno->pos[1], dueno->pos[2]};
         dueno->SetPosGrafico(en);
     } else {
@@ -203,7 +203,7 @@ void MotorPeaton::PasoEstado66() {
         estadoFisico = estadoBicho = kEstadoEnCuerda;
         PlayAnim(GetIdAnimPeaton(ANP_INC_GARFIO_DESDE_ARRIBA), -1);
         dueno->SetAlturaCorteValor(kCorteCuerda);
-        ++r->bajando;
+        ++r->Bajando();
     }
     AplicaAnguloDestino();
 }
@@ -218,7 +218,7 @@ void MotorPeaton::TerminaEstado67(bool alInstante) {
     StopAnim();
     RegistroGancho* r = RegistroDeGancho(gancho);
     if (alInstante) {
-        EntraEstado72(seguirSubiendo && r ? &r->subiendo : nullptr);
+        EntraEstado72(seguirSubiendo && r ? &r->Subiendo() : nullptr);
         actividad = 4;
         return;
     }
@@ -254,7 +254,7 @@ void MotorPeaton::TerminaEstado68() {
     if (dueno) dueno->ClearPosGrafico(), dueno->ClearPuntoMirada();
     StopAnim();
     RegistroGancho* r = RegistroDeGancho(gancho);
-    EntraEstado72(r ? &r->bajando : nullptr);
+    EntraEstado72(r ? &r->Bajando() : nullptr);
 }
 
 void MotorPeaton::PasoEstado69() {
@@ -290,7 +290,7 @@ void MotorPeaton::TerminaEstado69(bool alInstante) {
     }
     if (dueno) dueno->SetAlturaCorte(alturaCorteNormal), dueno->ClearPosGrafico();
     StopAnim();
-    if (alInstante) return EntraEstado72(r ? &r->bajando : nullptr);
+    if (alInstante) return EntraEstado72(r ? &r->Bajando() : nullptr);
     encaramarse = 0;
     peticionAnim.SetAvance(kBajarCuerda);
     estadoFisico = estadoBicho = kEstadoEnCuerda;
@@ -354,7 +354,7 @@ void MotorPeaton::PasoEstado70() {
             std::fabs(pasoMov.pos[2] - p->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1])) <= kMargenCuerda) {
             pasoMov.pos[2] = puntoDestino[2];
             if (p->tipoSuelo == 2) {
-                RestaCuerda(r ? &r->bajando : nullptr);
+                RestaCuerda(r ? &r->Bajando() : nullptr);
                 SueltaGancho();
                 EntrarEnAgua(true);
                 return MarcaTerminado();
@@ -365,7 +365,7 @@ void MotorPeaton::PasoEstado70() {
             frameCambioPos = FrameMitadCuerda(framesAnim);
             return AplicaPosicionYAngulo();
         }
-        EntraEstado72(r ? &r->bajando : nullptr);
+        EntraEstado72(r ? &r->Bajando() : nullptr);
         return MarcaTerminado();
     }
     // The rope's end stops the descent only where it hangs clear of the foot target; a rope that
@@ -373,7 +373,7 @@ void MotorPeaton::PasoEstado70() {
     const float fin = r ? r->puntoAncla[2] - r->longitudCuerda : 0;
     if (!encaramarse && r && fin > puntoDestino[2] + kMargenCuerda && pasoMov.pos[2] <= fin + kMargenCuerda) {
         pasoMov.pos[2] = fin;
-        EntraEstado72(&r->bajando);
+        EntraEstado72(&r->Bajando());
         MarcaTerminado();
     }
     AplicaPosicionYAngulo();
@@ -384,7 +384,7 @@ void MotorPeaton::PasoEstado71() {
     if (pasoMov.pos[2] > puntoDestino[2] - kMargenCuerda) {
         pasoMov.pos[2] = puntoDestino[2];
         RegistroGancho* r = RegistroDeGancho(gancho);
-        EntraEstado72(r ? &r->subiendo : nullptr);
+        EntraEstado72(r ? &r->Subiendo() : nullptr);
         MarcaTerminado();
     }
     AplicaPosicionYAngulo();
@@ -420,10 +420,10 @@ void MotorPeaton::PasoEstado76() {
         pasoMov.pos[2] = h;
         SetEstadoQuieto();
         PlayQuietoPostura();
-        RestaCuerda(r ? &r->subiendo : nullptr);
+        RestaCuerda(r ? &r->Subiendo() : nullptr);
     } else {
         // A drop on the inside.
-        RestaCuerda(r ? &r->subiendo : nullptr);
+        RestaCuerda(r ? &r->Subiendo() : nullptr);
         velVertical = -1;
         PlayAnim(GetIdAnimPeaton(ANP_SALTO_BARANDA_T3), 0);
         SetMarcaSalto(true);
@@ -466,7 +466,7 @@ void MotorPeaton::TerminaEstado77() {
         pasoMov.pos[2] = r->poligonoAlto->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
         AplicaPosicionYAngulo();
     }
-    RestaCuerda(r ? &r->subiendo : nullptr);
+    RestaCuerda(r ? &r->Subiendo() : nullptr);
     StopAnim();
     actividad = 0;
     UpdateTerreno();
@@ -519,7 +519,7 @@ void MotorPeaton::TerminaEstado78() {
     UpdateTerreno();
     PlayQuietoPostura();
     SetEstadoQuieto();
-    RestaCuerda(r ? &r->subiendo : nullptr);
+    RestaCuerda(r ? &r->Subiendo() : nullptr);
     SueltaGancho();
 }
 
@@ -537,7 +537,7 @@ void MotorPeaton::TerminaEstado79() {
     UpdateTerreno();
     PlayQuietoPostura();
     StopAnim();
-    RestaCuerda(r ? &r->bajando : nullptr);
+    RestaCuerda(r ? &r->Bajando() : nullptr);
 }
 
 intptr_t MotorPeaton::SubirGancho(const ArgsMotor&) {
@@ -559,9 +559,9 @@ void MotorPeaton::SubirGancho() {
     if (!EmpiezaOperacion() || actividad != 4) return;
     RegistroGancho* r = RegistroDeGancho(gancho);
     if (estadoPeaton == 70 && !encaramarse) {
-        MueveCuerda(r ? &r->bajando : nullptr, r ? &r->subiendo : nullptr);
+        MueveCuerda(r ? &r->Bajando() : nullptr, r ? &r->Subiendo() : nullptr);
     } else if (estadoPeaton == 72) {
-        MueveCuerda(r ? &r->quietos : nullptr, r ? &r->subiendo : nullptr);
+        MueveCuerda(r ? &r->Quietos() : nullptr, r ? &r->Subiendo() : nullptr);
         SetEstado(70);
         estado = ESTADO_EN_CURSO;
     } else {
@@ -576,9 +576,9 @@ void MotorPeaton::BajarGancho() {
     if (!EmpiezaOperacion() || actividad != 4) return;
     RegistroGancho* r = RegistroDeGancho(gancho);
     if (estadoPeaton == 70 && encaramarse) {
-        MueveCuerda(r ? &r->subiendo : nullptr, r ? &r->bajando : nullptr);
+        MueveCuerda(r ? &r->Subiendo() : nullptr, r ? &r->Bajando() : nullptr);
     } else if (estadoPeaton == 72) {
-        MueveCuerda(r ? &r->quietos : nullptr, r ? &r->bajando : nullptr);
+        MueveCuerda(r ? &r->Quietos() : nullptr, r ? &r->Bajando() : nullptr);
         SetEstado(70);
         estado = ESTADO_EN_CURSO;
     } else {
@@ -597,9 +597,9 @@ void MotorPeaton::SalirGancho() {
     velVertical = 0;
     if (RegistroGancho* r = RegistroDeGancho(gancho)) {
         if (e == 70)
-            RestaCuerda(encaramarse ? &r->subiendo : &r->bajando);
+            RestaCuerda(encaramarse ? &r->Subiendo() : &r->Bajando());
         else if (e == 72)
-            RestaCuerda(&r->quietos);
+            RestaCuerda(&r->Quietos());
     }
     SetMarcaSalto(true);
     SueltaGancho();
@@ -640,7 +640,7 @@ void MotorPeaton::VentanaAccionE(Bicho* ventana) {
     SetEstado(73);
     estadoFisico = estadoBicho = andar::kEstadoPorVentana;
     PlayAnim(GetIdAnimPeaton(ANP_SALIR_VENTANA_A_ESCALA_T1), -1);
-    ++(seguirSubiendo ? r->bajando : r->quietos);
+    ++(seguirSubiendo ? r->Bajando() : r->Quietos());
 }
 
 void MotorPeaton::PasoEstado73() {

@@ -17,7 +17,7 @@ class ComporEscala;
 class DescFachada;
 class LineaAltura;
 class MotorPeaton;
-struct RegistroGancho;
+class RegistroGancho;
 
 // One row of the state table.
 struct FilaEstadoPeaton {

@@ -1,7 +1,7 @@
 // The pedestrian's move orders: go, advance and dive toward a point, stop, brake, and the clean-up
 // that leaves an activity.
 #include "Juego/Bichos/Bicho.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -407,7 +407,7 @@ bool MotorPeaton::DejaActividad() {
             break;
         case 4: {
             RegistroGancho* r = RegistroCuerda();
-            int32_t* lado = r ? (encaramarse ? &r->subiendo : &r->bajando) : nullptr;
+            int32_t* lado = r ? (encaramarse ? &r->Subiendo() : &r->Bajando()) : nullptr;
             switch (anterior) {
                 case 67:
                 case 79:

@@ -5,7 +5,7 @@
 
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
-#include "Juego/Comportamientos/ComporesEscenario.h"
+#include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -91,7 +91,7 @@ protected:
         m.alturaTope = 200;
         m.puntoDestino[0] = 295, m.puntoDestino[1] = 150;
         m.SetEstado(72);
-        compor.registro.quietos = 1;
+        compor.registro.Quietos() = 1;
     }
     int MientrasEstado(int32_t e, int limite) {
         int n = 0;
@@ -124,7 +124,7 @@ TEST_F(CuerdaGancho, DesdeElPieSubeADosPorTickYSaleSobreElMuro) {
     m.EjecutaPaso();
     EXPECT_EQ(m.estadoPeaton, 67);
     EXPECT_FLOAT_EQ(b.pos[0], 295);
-    EXPECT_EQ(compor.registro.subiendo, 1);
+    EXPECT_EQ(compor.registro.Subiendo(), 1);
     EXPECT_FLOAT_EQ(m.puntoDestino[2], 200);
     m.EjecutaPaso();
     ASSERT_EQ(m.estadoPeaton, 70);
@@ -144,7 +144,7 @@ TEST_F(CuerdaGancho, DesdeElPieSubeADosPorTickYSaleSobreElMuro) {
     EXPECT_EQ(b.poligono, muro);
     EXPECT_FLOAT_EQ(b.pos[2], 200);
     EXPECT_EQ(m.gancho, nullptr);
-    EXPECT_EQ(compor.registro.subiendo, 0);
+    EXPECT_EQ(compor.registro.Subiendo(), 0);
 }
 
 TEST_F(CuerdaGancho, LasCondicionesParaAgarrarse) {
@@ -168,7 +168,7 @@ TEST_F(CuerdaGancho, LasCondicionesParaAgarrarse) {
         m.CogerGancho(&gancho, true);
         EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
         EXPECT_EQ(m.gancho, nullptr);
-        EXPECT_EQ(compor.registro.subiendo + compor.registro.quietos, 0);
+        EXPECT_EQ(compor.registro.Subiendo() + compor.registro.Quietos(), 0);
     }
 }
 
@@ -190,9 +190,9 @@ TEST_F(CuerdaGancho, ElPieDeUnaCuerdaEnVentanaLargaQuedaBajoElAlfeizar) {
         EXPECT_EQ(m.estadoPeaton, 70);
         EXPECT_EQ(m.encaramarse, 0);
         EXPECT_FLOAT_EQ(m.puntoDestino[2], c.pie);
-        EXPECT_EQ(r.quietos, 0);
-        EXPECT_EQ(r.bajando, 1);
-        r.bajando = 0;
+        EXPECT_EQ(r.Quietos(), 0);
+        EXPECT_EQ(r.Bajando(), 1);
+        r.Bajando() = 0;
         // Preparing the rope from the window side gives the same foot.
         m.PreparaCuerda(false);
         EXPECT_FLOAT_EQ(m.puntoDestino[2], c.pie);
@@ -208,8 +208,8 @@ TEST_F(CuerdaGancho, AlBajarSeParaAlFinDeLaCuerdaSiElSueloQuedaLejos) {
     EXPECT_EQ(m.estadoPeaton, 72);
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
     EXPECT_FLOAT_EQ(b.pos[2], 100);
-    EXPECT_EQ(compor.registro.bajando, 0);
-    EXPECT_EQ(compor.registro.quietos, 1);
+    EXPECT_EQ(compor.registro.Bajando(), 0);
+    EXPECT_EQ(compor.registro.Quietos(), 1);
 
     // With the whole rope it reaches the yard and gets off at the foot.
     compor.registro.longitudCuerda = 200;
@@ -221,7 +221,7 @@ TEST_F(CuerdaGancho, AlBajarSeParaAlFinDeLaCuerdaSiElSueloQuedaLejos) {
     EXPECT_EQ(m.actividad, 0);
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
     EXPECT_EQ(m.gancho, nullptr);
-    EXPECT_EQ(compor.registro.bajando + compor.registro.quietos + compor.registro.subiendo, 0);
+    EXPECT_EQ(compor.registro.Bajando() + compor.registro.Quietos() + compor.registro.Subiendo(), 0);
 }
 
 TEST_F(CuerdaGancho, SoltarseCaeYLosContadoresNoBajanDeCero) {
@@ -230,22 +230,22 @@ TEST_F(CuerdaGancho, SoltarseCaeYLosContadoresNoBajanDeCero) {
     EXPECT_EQ(m.estadoPeaton, 133);
     EXPECT_EQ(m.actividad, 13);
     EXPECT_EQ(m.gancho, nullptr);
-    EXPECT_EQ(compor.registro.quietos, 0);
+    EXPECT_EQ(compor.registro.Quietos(), 0);
     EXPECT_TRUE(m.IsMarcaSalto());
 
     // Counters already at 0: letting go, going down and up leave none below 0.
     Colgado(150);
-    compor.registro.quietos = 0;
+    compor.registro.Quietos() = 0;
     m.BajarGancho();
-    EXPECT_EQ(compor.registro.quietos, 0);
-    EXPECT_EQ(compor.registro.bajando, 1);
-    compor.registro.bajando = 0;
+    EXPECT_EQ(compor.registro.Quietos(), 0);
+    EXPECT_EQ(compor.registro.Bajando(), 1);
+    compor.registro.Bajando() = 0;
     m.SubirGancho();
-    EXPECT_EQ(compor.registro.bajando, 0);
-    EXPECT_EQ(compor.registro.subiendo, 1);
-    compor.registro.subiendo = 0;
+    EXPECT_EQ(compor.registro.Bajando(), 0);
+    EXPECT_EQ(compor.registro.Subiendo(), 1);
+    compor.registro.Subiendo() = 0;
     m.SalirGancho();
-    EXPECT_EQ(compor.registro.subiendo, 0);
+    EXPECT_EQ(compor.registro.Subiendo(), 0);
 
     // Off the rope, letting go fails and climbing does nothing.
     DePie(280, 150, 0);
@@ -261,8 +261,8 @@ TEST_F(CuerdaGancho, DejarLaActividadEnPlenaSubidaCuelgaQuieto) {
     ASSERT_EQ(m.estadoPeaton, 70);
     EXPECT_TRUE(m.DejaActividad());
     EXPECT_EQ(m.estadoPeaton, 72);
-    EXPECT_EQ(compor.registro.bajando, 0);
-    EXPECT_EQ(compor.registro.quietos, 1);
+    EXPECT_EQ(compor.registro.Bajando(), 0);
+    EXPECT_EQ(compor.registro.Quietos(), 1);
     // Hanging still there is nothing to leave; getting off over the top cannot be left.
     EXPECT_TRUE(m.DejaActividad());
     EXPECT_EQ(m.estadoPeaton, 72);
