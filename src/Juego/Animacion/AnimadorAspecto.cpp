@@ -47,13 +47,6 @@ void QuitaIcono(GEObjeto3D* o, int parte, GEObjetoEfecto*& e) {
     e = nullptr;
 }
 
-// The icon-table row of a head-icon code; -1 for a code the table does not know.
-int32_t FilaCodigo(int32_t codigo) {
-    for (int32_t i = 0; i < NUM_CODIGOS_ICONO_CABEZA; i++)
-        if (GetCodigoIconoCabeza(i) == codigo) return GetFilaIconoCabeza(i);
-    return -1;
-}
-
 } // namespace
 
 void Animador::ReconstruyeMascara(const MascaraNodos& enciende, const MascaraNodos& apaga) {
@@ -279,7 +272,7 @@ void Animador::UpdateIndicador() {
     bool encontrado = false;
     if (representacion) GetPosHuesoIndice(representacion->nodoCabeza, cabeza, &encontrado);
     iconoCabeza->posicion = Vec3{cabeza[0], cabeza[1], cabeza[2] + kAlturaIcono};
-    const int32_t fila = FilaCodigo(codigoIconoCabeza);
+    const int32_t fila = GetFilaCodigoIconoCabeza(codigoIconoCabeza);
     iconoCabeza->imagen = fila != -1 ? tablaIconos->GetIcono(fila) : nullptr;
     for (int32_t& c : iconoCabeza->cuadro) c = 0;
     iconoCabeza->SetValor(fila != -1 ? tablaIconos->GetIconoInfo(fila) : 0);

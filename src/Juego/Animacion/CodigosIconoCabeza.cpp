@@ -22,3 +22,9 @@ int32_t GetCodigoIconoCabeza(int32_t i) {
 }
 
 int32_t GetFilaIconoCabeza(int32_t i) { return uint32_t(i) < uint32_t(NUM_CODIGOS_ICONO_CABEZA) ? kTabla[i].fila : -1; }
+
+int32_t GetFilaCodigoIconoCabeza(int32_t codigo) {
+    for (int32_t i = 0; i < NUM_CODIGOS_ICONO_CABEZA; i++)
+        if (GetCodigoIconoCabeza(i) == codigo) return GetFilaIconoCabeza(i);
+    return -1;
+}

@@ -7,15 +7,21 @@
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoAnimCache.h"
+#include "Juego/Animacion/EfectoFlash.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "utils/RutasInstalacion.h"
 #include "utils/StreamGrabacion.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
 namespace {
+
+// The scene object's parts: the model's render object, and the light effect's picture.
+constexpr int32_t kParteModelo = 0;
+constexpr int32_t kParteEfecto = 1;
 
 // A saved name must end inside its field.
 bool Terminado(const char* texto, size_t tamano) { return std::memchr(texto, 0, tamano) != nullptr; }
@@ -91,10 +97,7 @@ int ObjetoGrafico::Construye() {
         }
         objetoSombra->volumen.SetCilindro(kRadioSombra, 0.0f);
     }
-    if (secuencia[0])
-        modelo->SetAnimacionPorNombre(secuencia, -1.0f, true);
-    else
-        modelo->SetAnimacion(0, -1.0f, true);
+    ReproduceAnimacion();
     SetPos(pos[0], pos[1], pos[2]);
     if (objetoSombra) SetPosSombra(posSombra[0], posSombra[1], posSombra[2]);
     SetAngulo(angulo);
@@ -107,7 +110,18 @@ int ObjetoGrafico::Construye() {
     return 0;
 }
 
+void ObjetoGrafico::ReproduceAnimacion() {
+    enBucle = secuencia[0] ? 1 : 0;
+    if (!modelo) return;
+    if (enBucle)
+        modelo->SetAnimacionPorNombre(secuencia, -1.0f, true);
+    else
+        modelo->SetAnimacion(0, -1.0f, true);
+}
+
 void ObjetoGrafico::Release() {
+    // The effect's picture hangs on the scene object: off before the object goes.
+    efecto.reset();
     if (objeto || objetoSombra) {
         if (GEEscena* e = GetEscena()) {
             e->QuitaObjeto(objetoSombra);
@@ -155,10 +169,17 @@ void ObjetoGrafico::Actualiza() {
     avances++;
     if (!modelo) return;
     // At its end the channel's end handling runs first.
-    if (TestSubobjeto()) modelo->AvanzaDelta(0.0f);
-    frame = modelo->canal1.frame;
+    const GECanalAnimacion3d& c = modelo->canal1;
+    const bool vuelta = enBucle && c.entrada && c.entrada->numFrames > 0 && !c.IsAtras();
+    if (!vuelta && TestSubobjeto()) modelo->AvanzaDelta(0.0f);
+    frame = c.frame;
     EntregaPose();
-    modelo->AvanzaDelta(1.0f);
+    // A looping play goes from the last frame back to the first.
+    const float n = vuelta ? float(c.entrada->numFrames) : 0.0f;
+    if (vuelta && c.frame + 1.0f >= n)
+        modelo->Avanza(std::fmod(c.frame + 1.0f, n));
+    else
+        modelo->AvanzaDelta(1.0f);
 }
 
 void ObjetoGrafico::SetPos(float x, float y, float z) {
@@ -189,12 +210,31 @@ void ObjetoGrafico::SetLuces(uint8_t l) {
 void ObjetoGrafico::SetAnimacion(const char* s) {
     std::memset(secuencia, 0, sizeof secuencia);
     std::strncpy(secuencia, s ? s : "", kLargoSecuencia - 1);
-    if (!modelo) return;
-    if (secuencia[0])
-        modelo->SetAnimacionPorNombre(secuencia, -1.0f, true);
-    else
-        modelo->SetAnimacion(0, -1.0f, true);
-    EntregaPose();
+    ReproduceAnimacion();
+    if (modelo) EntregaPose();
+}
+
+void ObjetoGrafico::SetModo() {
+    if (!creado || efecto) return;
+    efecto.reset(new (std::nothrow) EfectoFlash);
+    if (!efecto) return;
+    efecto->Init();
+    efecto->SetObjeto(objeto, kParteModelo, kParteEfecto);
+}
+
+bool ObjetoGrafico::CreaSubobjeto() {
+    SetModo();
+    return efecto && efecto->Update();
+}
+
+void ObjetoGrafico::SetLuz2(int32_t tipo, uint8_t valor) {
+    if (efecto) efecto->Lanza(tipo, valor);
+}
+
+void ObjetoGrafico::ApagaLuz() { SetLuz2(EfectoFlash::NINGUNO, 0); }
+
+void ObjetoGrafico::SetLuz(uint8_t r, uint8_t g, uint8_t b) {
+    if (efecto) efecto->SetColor(r, g, b);
 }
 
 void ObjetoGrafico::SetSecuencia(float i) {
@@ -331,14 +371,11 @@ int ObjetoGrafico::Serializa(int g, StreamGrabacion* s) {
         return 1;
     }
     for (float& f : puntos) s->SerializaFloat(g, f);
-    // The light effect's presence word.
-    uint32_t efecto = 0;
-    s->SerializaUint32(g, efecto);
-    if (s->HayError() || efecto != 0) {
-        if (!g) creado = 0;
+    if (g) return SerializaEfecto(g, s);
+    if (s->HayError()) {
+        creado = 0;
         return 1;
     }
-    if (g) return 0;
     if (creado && !nombre[0]) {
         creado = 0;
         return 1;
@@ -348,12 +385,40 @@ int ObjetoGrafico::Serializa(int g, StreamGrabacion* s) {
         esPoligono = 1, esCilindro = 0;
     else
         esPoligono = 0;
-    if (!creado) return 0;
-    const float guardado = frame;
-    if (Construye()) {
-        s->MarcaError("a graphic object's model cannot be loaded");
+    if (creado) {
+        const float guardado = frame;
+        if (Construye()) {
+            s->MarcaError("a graphic object's model cannot be loaded");
+            return 1;
+        }
+        SetSecuencia(guardado);
+    }
+    // The effect hangs on the rebuilt scene object.
+    if (SerializaEfecto(g, s)) {
+        Release();
         return 1;
     }
-    SetSecuencia(guardado);
+    return 0;
+}
+
+int ObjetoGrafico::SerializaEfecto(int g, StreamGrabacion* s) {
+    uint32_t hay = efecto ? 1 : 0;
+    s->SerializaUint32(g, hay);
+    if (s->HayError()) return 1;
+    if (!g) {
+        efecto.reset();
+        if (hay > 1) return s->MarcaError("a graphic object's light effect word is not 0 or 1"), 1;
+        if (hay) efecto.reset(new (std::nothrow) EfectoFlash);
+        if (hay && !efecto) return s->MarcaError("no memory for a graphic object's light effect"), 1;
+    }
+    if (!hay) return 0;
+    if (efecto->Serializa(g, s)) {
+        if (!g) efecto.reset();
+        return 1;
+    }
+    if (!g) {
+        efecto->SetObjeto(objeto, kParteModelo, kParteEfecto);
+        efecto->Recrea();
+    }
     return 0;
 }

@@ -1,7 +1,7 @@
 // A piece of scenery drawn as an animated 3D model placed straight into its scenario's scene: one
 // scene object holding the model's render object (and, in mode 1, a second one for the shadow),
-// an animation played on it, a collision volume and eight light switches. Its owners save its
-// fields raw and call its operations.
+// an animation played on it, a collision volume, eight light switches and a light effect drawn in
+// the scene object's part 1. Its owners save its fields raw and call its operations.
 //
 // Where the scenario has no scene (a world run without drawing) the object keeps its fields and
 // is built all the same, drawing nothing; its animation has then always played to its end.
@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class EfectoFlash;
 class GEAnimacion3d;
 class GEEscena;
 class GEObjeto3D;
@@ -53,7 +54,7 @@ public:
     void SetPosicionSombra(const float p[3]) { SetPosSombra(p[0], p[1], p[2]); }
     // Every one of the eight light switches takes this value.
     void SetLuces(uint8_t l);
-    // A name (cut to its saved field) is played by name; empty plays animation 0.
+    // A name (cut to its saved field) is played by name, looping; empty plays animation 0 once.
     void SetAnimacion(const char* s);
     // Puts the model's animation at frame i.
     void SetSecuencia(float i);
@@ -67,6 +68,16 @@ public:
     // A prism of height h over n points (x, y pairs); 1 and nothing changed when n is outside
     // 1..kMaxPuntos, the points are missing or the volume refuses.
     int SetPoligono(int32_t n, const float* xy, int32_t h);
+    // The light effect: SetModo makes it on a built object; CreaSubobjeto makes it when needed and
+    // steps it, true while it runs; SetLuz2 starts a kind (1 to 4) unless that kind runs, -1 asks
+    // it to end (as ApagaLuz); SetLuz sets its colour. Without an effect these do nothing.
+    void SetModo();
+    bool CreaSubobjeto();
+    void SetLuz2(int32_t tipo, uint8_t valor);
+    void ApagaLuz();
+    void SetLuz(uint8_t r, uint8_t g, uint8_t b);
+    EfectoFlash* GetEfecto() const { return efecto.get(); }
+
     // True when the scene object was drawn in the frame of that draw counter.
     bool IsDibujado(int32_t contador) const { return creado && selloDibujo == contador; }
 
@@ -76,8 +87,8 @@ public:
     // radius, frame and point count. A load checks the list (0..4), the mode, the names, the
     // scenario against the world and the point count. 0 on success.
     int SerializaCampos(int grabar, StreamGrabacion* s);
-    // After the block: the polygon's points (8 bytes each) and the presence word of the light
-    // effect (none). A load rebuilds the object from the fields, puts the animation at the saved
+    // After the block: the polygon's points (8 bytes each), the presence word of the light effect
+    // and its own block when present. A load rebuilds the object from the fields, puts the animation at the saved
     // frame and restores the polygon, or a cylinder when there are no points.
     int Serializa(int grabar, StreamGrabacion* s);
     static constexpr int32_t kTamanoCampos = 188;
@@ -121,10 +132,17 @@ private:
     void EntregaPose();
     // The volume fields to the scene object's volume: 1 when it refuses.
     int AplicaVolumen();
+    // The light effect's presence word and block; a load hangs it on the scene object.
+    int SerializaEfecto(int grabar, StreamGrabacion* s);
+    // Plays the stored animation: by name looping, or animation 0.
+    void ReproduceAnimacion();
 
     GEObjeto3D* objeto = nullptr;
     GEObjeto3D* objetoSombra = nullptr;
     std::unique_ptr<GEAnimacion3d> modelo;
     // What the shadow's render object draws.
     std::unique_ptr<GEAnimacion3d> poseSombra;
+    std::unique_ptr<EfectoFlash> efecto;
+    // The animation was played by name and wraps at its end.
+    uint8_t enBucle = 0;
 };

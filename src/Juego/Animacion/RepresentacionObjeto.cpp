@@ -1,18 +1,34 @@
 // The 2D graphic of world objects: the GRL animation player and the description reader.
 #include "Juego/Animacion/RepresentacionObjeto.h"
 
+#include "EngineGrafico/GEEscena.h"
+#include "EngineGrafico/GEObjeto3D.h"
+#include "EngineGrafico/GEObjetoEfecto.h"
 #include "Juego/Animacion/AnimacionGRL.h"
+#include "Juego/Animacion/CodigosIconoCabeza.h"
+#include "Juego/Animacion/EfectoFlash.h"
 #include "Juego/Animacion/GestorAnimacionesGRL.h"
 #include "Juego/Animacion/GestorLibreriasGRL.h"
+#include "Juego/Efectos/ObjetoEfectoEscena.h"
+#include "Juego/Mision/TablaIconos.h"
 #include "utils/NodoMsb.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
 GestorAnimacionesGRL* g_Animaciones = nullptr;
+int32_t g_SelloDibujo = -1;
+
+// The scene object's parts.
+constexpr int kParteFrame = 0;
+constexpr int kParteFlash = 1;
+constexpr int kParteIndicador = 2;
+constexpr int kNumPartes = 3;
+constexpr int32_t kListas = 5;
 
 // Outside a mission (a world read alone, the data tools) the representations keep their own.
 GestorAnimacionesGRL* GetAnimaciones() {
@@ -38,6 +54,170 @@ float FloatBits(int32_t b) {
 
 void SetAnimacionesRepresentacion(GestorAnimacionesGRL* a) { g_Animaciones = a; }
 GestorAnimacionesGRL* GetAnimacionesRepresentacion() { return g_Animaciones; }
+void SetSelloRepresentaciones(int32_t sello) { g_SelloDibujo = sello; }
+int32_t GetSelloRepresentaciones() { return g_SelloDibujo; }
+
+RepresentacionObjeto::RepresentacionObjeto() = default;
+
+RepresentacionObjeto::~RepresentacionObjeto() { LiberaObjetoEscena(); }
+
+int RepresentacionObjeto::CreaObjetoEscena(int32_t esc, int32_t modo, int32_t lista) {
+    LiberaObjetoEscena();
+    GEEscena* e = lista >= 0 && lista < kListas ? GetEscenaEscenario(esc) : nullptr;
+    GEObjeto3D* o = e ? e->CreaObjeto(lista) : nullptr;
+    if (!o) return 1;
+    auto* parte = new (std::nothrow) GEObjetoEfecto();
+    if (!parte || o->SetNumObjetos(kNumPartes) || parte->Init()) {
+        delete parte;
+        e->QuitaObjeto(o);
+        return 1;
+    }
+    parte->modoDibujo = modo;
+    o->SetObjeto(parte, kParteFrame);
+    o->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
+    objetoEscena = o;
+    parteAnimacion = parte;
+    marcoEscena = lista;
+    SetPosFlags(pos, &angulo);
+    SetVisible(visible != 0);
+    MuestraFrame();
+    if (indicador) SetIndicador(indicador);
+    return 0;
+}
+
+void RepresentacionObjeto::LiberaObjetoEscena() {
+    // The flash hangs on the scene object: off before the object goes.
+    flash.reset();
+    if (objetoEscena)
+        if (GEEscena* e = GetEscenaEscenario(escenario)) e->QuitaObjeto(objetoEscena);
+    objetoEscena = nullptr;
+    parteAnimacion = parteIndicador = nullptr;
+    frameMostrado = -1;
+    enEscenaActual = 0;
+}
+
+void RepresentacionObjeto::MuestraFrame() {
+    SecuenciaGRL* s = GetSecuenciaActual();
+    if (!parteAnimacion || !s) return;
+    const int32_t f = frameActual >= 0.0f && frameActual < float(s->GetNumFrames()) ? int32_t(frameActual) : 0;
+    const GEListaBitmaps* l = s->GetFrame(f);
+    parteAnimacion->imagen = l && l->n > 0 && l->imagenes ? l->imagenes[0] : nullptr;
+    frameMostrado = f;
+}
+
+int RepresentacionObjeto::Reconstruye() {
+    if (objetoEscena || !animacion) return 0;
+    if (!GetEscenaEscenario(escenario)) return 0;
+    const int32_t lista = marcoEscena >= 0 && marcoEscena < kListas ? marcoEscena : 0;
+    if (CreaObjetoEscena(escenario, flags, lista)) return 1;
+    GEVolumenObjeto& v = objetoEscena->volumen;
+    if (esCilindro || puntos.empty()) {
+        v.SetCilindro(radio, altura);
+    } else if (v.SetPoligono(int32_t(puntos.size() / 2), nullptr) == 0) {
+        for (size_t i = 0; i < puntos.size() / 2; i++) v.vertices[i] = Vec2{puntos[2 * i], puntos[2 * i + 1]};
+        v.SetAltura(altura);
+    }
+    return 0;
+}
+
+void RepresentacionObjeto::SetPos(const float p[3], int32_t esc) {
+    CambiaEscenario(esc);
+    SetPosFlags(p, nullptr);
+}
+
+void RepresentacionObjeto::CambiaEscenario(int32_t esc) {
+    if (esc == -1 || esc == escenario) return;
+    GEEscena* desde = GetEscenaEscenario(escenario);
+    GEEscena* hacia = GetEscenaEscenario(esc);
+    if (objetoEscena) {
+        // Without both scenes the object cannot follow: it goes and is made again where there is one.
+        if (desde && hacia && desde->PasaObjetoAEscena(hacia, objetoEscena) == 0) {
+            escenario = esc;
+            return;
+        }
+        LiberaObjetoEscena();
+    }
+    escenario = esc;
+    Reconstruye();
+}
+
+void RepresentacionObjeto::SetVisible(bool v) {
+    visible = v ? 1 : 0;
+    if (!objetoEscena) return;
+    if (v)
+        objetoEscena->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
+    else
+        objetoEscena->flags |= GEObjeto3D::FLAG_OCULTO;
+}
+
+void RepresentacionObjeto::SetFrame(int32_t lista) {
+    if (lista < 0 || lista >= kListas) return;
+    if (objetoEscena) {
+        GEEscena* e = GetEscenaEscenario(escenario);
+        if (!e || e->AddObjeto(objetoEscena, unsigned(lista))) return;
+    }
+    marcoEscena = lista;
+}
+
+int RepresentacionObjeto::SetIndicador(int32_t icono) {
+    indicador = icono;
+    if (!objetoEscena) return 1;
+    if (!icono) {
+        if (parteIndicador) objetoEscena->SetObjeto(nullptr, kParteIndicador);
+        parteIndicador = nullptr;
+        return 1;
+    }
+    if (!parteIndicador) {
+        auto* p = new (std::nothrow) GEObjetoEfecto();
+        if (!p || p->Init()) {
+            delete p;
+            return 1;
+        }
+        objetoEscena->SetObjeto(p, kParteIndicador);
+        parteIndicador = p;
+    }
+    ActualizaIndicador();
+    return 1;
+}
+
+int RepresentacionObjeto::SetIndicadorTipo(int32_t tipo) {
+    if (tipo < 1 || tipo > 20) return 1;
+    return SetIndicador(GetCodigoIconoCabeza(tipo));
+}
+
+void RepresentacionObjeto::ActualizaIndicador() {
+    TablaIconos* t = g_TablaIconosMision;
+    if (!parteIndicador || !t) return;
+    const int32_t fila = GetFilaCodigoIconoCabeza(indicador);
+    parteIndicador->dx = parteIndicador->dy = 0.0f;
+    parteIndicador->dz = animacion ? animacion->alturaPegotes : 0.0f;
+    parteIndicador->imagen = fila != -1 ? t->GetIcono(fila) : nullptr;
+    for (int32_t& c : parteIndicador->cuadro) c = 0;
+    parteIndicador->SetValor(fila != -1 ? t->GetIconoInfo(fila) : 0);
+}
+
+void RepresentacionObjeto::AddSubobjeto() {
+    if (flash || !objetoEscena) return;
+    flash.reset(new (std::nothrow) EfectoFlash);
+    if (!flash) return;
+    flash->Init();
+    flash->SetObjeto(objetoEscena, kParteFrame, kParteFlash);
+}
+
+bool RepresentacionObjeto::ActualizaSubobjeto() {
+    AddSubobjeto();
+    return flash && flash->Update();
+}
+
+void RepresentacionObjeto::SetLuz2(int32_t modo, uint8_t valor) {
+    if (flash) flash->Lanza(modo, valor);
+}
+
+void RepresentacionObjeto::ApagaLuz() { SetLuz2(EfectoFlash::NINGUNO, 0); }
+
+void RepresentacionObjeto::SetLuz(uint8_t r, uint8_t g, uint8_t b) {
+    if (flash) flash->SetColor(r, g, b);
+}
 
 int RepresentacionObjeto::Load(const NodoMsb* nodo, int32_t esc) {
     escenario = esc;
@@ -59,6 +239,19 @@ int RepresentacionObjeto::InitCilindro(int32_t esc, float r, float h, const char
     secuencia = 0;
     frameActual = 0.0f;
     animando = 1;
+    esCilindro = 1;
+    puntos.clear();
+    numPuntos = 0;
+    const int32_t lista = (a->modoDibujo & AnimacionGRL::DIBUJO_BITMAPS_FONDO) ? 2 : 0;
+    // Without a scene the player works alone and draws nothing.
+    if (GetEscenaEscenario(esc)) {
+        if (CreaObjetoEscena(esc, f, lista)) {
+            Release();
+            return 1;
+        }
+        objetoEscena->volumen.SetCilindro(r, h);
+    }
+    marcoEscena = lista;
     return 0;
 }
 
@@ -69,10 +262,36 @@ int RepresentacionObjeto::InitPoligono(int32_t esc, const float* v, int32_t n, f
     esCilindro = 0;
     puntos.assign(v, v + 2 * n);
     numPuntos = n;
+    if (objetoEscena && n > 0) {
+        GEVolumenObjeto& vol = objetoEscena->volumen;
+        if (vol.SetPoligono(n, nullptr)) {
+            Release();
+            return 1;
+        }
+        for (int32_t i = 0; i < n; i++) vol.vertices[i] = Vec2{v[2 * i], v[2 * i + 1]};
+        vol.SetAltura(h);
+    }
     return 0;
 }
 
+void RepresentacionObjeto::Clear() {
+    Release();
+    marcoEscena = escenario = numPuntos = 0;
+    std::memset(pos, 0, sizeof pos);
+    angulo = 0;
+    std::memset(valores, 0, sizeof valores);
+    visible = 1;
+    construido = 0;
+    indicador = 0;
+    esCilindro = 0;
+    puntos.clear();
+    std::memset(nombre, 0, sizeof nombre);
+    flags = 0;
+    radio = altura = 0.0f;
+}
+
 void RepresentacionObjeto::Release() {
+    LiberaObjetoEscena();
     animacion = nullptr;
     animando = 0;
     secuencia = 0;
@@ -80,13 +299,17 @@ void RepresentacionObjeto::Release() {
 }
 
 void RepresentacionObjeto::SetPosFlags(const float p[3], const uint32_t* ang) {
-    std::memcpy(pos, p, sizeof pos);
+    std::memmove(pos, p, sizeof pos);
     if (ang) angulo = *ang;
+    if (!objetoEscena) return;
+    objetoEscena->posicionVolumen = objetoEscena->posicion = Vec3{pos[0], pos[1], pos[2]};
+    objetoEscena->angulo = angulo;
 }
 
 void RepresentacionObjeto::SetFrameActual(float frame) {
     if (!(frame >= 0.0f) || frame >= float(GetNumFrames())) return;
     frameActual = frame;
+    MuestraFrame();
 }
 
 int RepresentacionObjeto::SetSecuencia(const char* n, int32_t frame) {
@@ -98,6 +321,7 @@ int RepresentacionObjeto::SetSecuencia(const char* n, int32_t frame) {
         secuencia = i;
         frameActual = float(frame);
         animando = 1;
+        MuestraFrame();
         return 0;
     }
     return 1;
@@ -118,7 +342,15 @@ bool RepresentacionObjeto::IsSecuenciaCiclica() const {
     return s && s->loop;
 }
 
-void RepresentacionObjeto::Update(int32_t) {
+void RepresentacionObjeto::Update(int32_t modo) {
+    enEscenaActual = objetoEscena && g_SelloDibujo != -1 && objetoEscena->sello == g_SelloDibujo ? 1 : 0;
+    Avanza(modo);
+    if (!enEscenaActual) return;
+    if (int32_t(frameActual) != frameMostrado) MuestraFrame();
+    ActualizaIndicador();
+}
+
+void RepresentacionObjeto::Avanza(int32_t) {
     SecuenciaGRL* s = GetSecuenciaActual();
     if (!s || !animando) return;
     const float n = float(s->GetNumFrames());
@@ -145,6 +377,7 @@ void RepresentacionObjeto::GuardaEstado() {
 }
 
 int RepresentacionObjeto::RecuperaEstado() {
+    LiberaObjetoEscena();
     animacion = nullptr;
     animando = 0;
     if (valores[VALOR_CON_ANIMACION] != 1) return 0;
@@ -161,7 +394,8 @@ int RepresentacionObjeto::RecuperaEstado() {
     flags = valores[VALOR_FLAGS];
     radio = FloatBits(valores[VALOR_RADIO]);
     altura = FloatBits(valores[VALOR_ALTURA]);
-    return 0;
+    esCilindro = puntos.empty() ? 1 : 0;
+    return Reconstruye();
 }
 
 int RepresentacionObjeto::AvanzaFrame(float& frame, float paso, int32_t n, bool ciclica) {

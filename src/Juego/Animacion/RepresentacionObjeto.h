@@ -1,11 +1,16 @@
 // The 2D graphic of a world object: a GRL animation player with its place, and the entity's
-// 2D animator record, saved as one block.
+// 2D animator record, saved as one block. Where its scenario has a scene it holds one scene
+// object there with three parts: 0 the current frame, 1 the flash, 2 the indicator icon.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AnimacionGRL;
+class EfectoFlash;
+class GEObjeto3D;
+class GEObjetoEfecto;
 class GestorAnimacionesGRL;
 class NodoMsb;
 class SecuenciaGRL;
@@ -15,9 +20,17 @@ class StreamGrabacion;
 // is loaded, null otherwise (a cache of the representations' own then serves).
 void SetAnimacionesRepresentacion(GestorAnimacionesGRL* animaciones);
 GestorAnimacionesGRL* GetAnimacionesRepresentacion();
+// The draw counter of the frame the game screen is drawing; -1 when nothing draws.
+void SetSelloRepresentaciones(int32_t sello);
+int32_t GetSelloRepresentaciones();
 
 class RepresentacionObjeto {
 public:
+    RepresentacionObjeto();
+    ~RepresentacionObjeto();
+    RepresentacionObjeto(const RepresentacionObjeto&) = delete;
+    RepresentacionObjeto& operator=(const RepresentacionObjeto&) = delete;
+
     // Slots of the saved values that hold the player's state.
     enum : int32_t {
         VALOR_RADIO = 6,
@@ -35,17 +48,44 @@ public:
     // As InitCilindro with a polygon of collision (n x, y pairs, at most kMaxVertices).
     int InitPoligono(int32_t escenario, const float* vertices, int32_t n, float altura, const char* animacion,
                      int32_t flags);
+    // Drops the player, the scene object with its parts and the flash.
     void Release();
+    // Release and every field back to its default.
+    void Clear();
+    // The scene object in the scenario's scene, in list `lista` (0..4), its frame part drawn in
+    // mode `modo`. 1 when the scenario has no scene or the object cannot be had.
+    int CreaObjetoEscena(int32_t esc, int32_t modo, int32_t lista);
     void SetPosFlags(const float p[3], const uint32_t* ang);
+    // The position; a scenario other than -1 and the current one takes the scene object there.
+    void SetPos(const float p[3], int32_t esc);
+    void CambiaEscenario(int32_t esc);
+    // Clears (true) or sets (false) the scene object's hidden bit.
+    void SetVisible(bool v);
+    // The scene list (0..4) that holds the scene object; out of range is ignored.
+    void SetFrame(int32_t lista);
     // Ignored beyond the current sequence's frames.
     void SetFrameActual(float frame);
     // 0 when the named sequence of the animation starts at that frame.
     int SetSecuencia(const char* nombre, int32_t frame);
-    void SetMarcoEscena(int32_t marco) { marcoEscena = marco; }
-    int SetIndicador(int32_t) { return 0; }
+    void SetMarcoEscena(int32_t marco) { SetFrame(marco); }
+    // The icon shown above the graphic (0: none); 1.
+    int SetIndicador(int32_t icono);
+    // Kinds 1 to 20 through the head-icon codes; others return 1 and change nothing.
+    int SetIndicadorTipo(int32_t tipo);
+    // Puts the indicator at the animation's sticker height with its icon's image.
+    void ActualizaIndicador();
+    // The flash over the frame part: made when missing; stepped, true while it runs; started
+    // (-1 asks it to end, as ApagaLuz); coloured. The last three do nothing without a flash.
+    void AddSubobjeto();
+    bool ActualizaSubobjeto();
+    void SetLuz2(int32_t modo, uint8_t valor);
+    void ApagaLuz();
+    void SetLuz(uint8_t r, uint8_t g, uint8_t b);
     // The description's parameters in a scenario; 0.
     int Load(const NodoMsb* nodo, int32_t escenario);
-    // One tick of the animation: a looping sequence wraps, another stops on its last frame.
+    // One tick of the animation: a looping sequence wraps, another stops on its last frame. The
+    // step does not depend on what is drawn; the frame part and the indicator are refreshed only
+    // while the scene object was drawn in the current frame (enEscenaActual).
     void Update(int32_t modo);
     // Steps the current sequence by paso (0: the animation's own step). 1 when a sequence that does
     // not loop has reached its last frame (the frame keeps the advanced value), else 0; a looping
@@ -59,8 +99,14 @@ public:
     static constexpr int32_t kMaxVertices = 64;
     uint8_t esCilindro = 0;
     void Update() { Update(0); }
-    // Re-creates the attached sub-object after a restore.
-    void Refresca() {}
+    // Builds the scene object again from the fields (after a restore): 0, or 1 when the scenario
+    // has a scene and it cannot be had.
+    int Reconstruye();
+    void Refresca() { Reconstruye(); }
+    GEObjeto3D* GetObjetoEscena() const { return objetoEscena; }
+    EfectoFlash* GetFlash() const { return flash.get(); }
+    // The frame part's image list index shown, -1 without a frame part.
+    int32_t GetFrameMostrado() const { return frameMostrado; }
 
     int32_t GetNumFrames() const;
     bool IsSecuenciaCiclica() const;
@@ -80,6 +126,9 @@ public:
     int32_t valores[13] = {};
     uint8_t visible = 1;
     uint8_t construido = 0;
+    int32_t indicador = 0;
+    // The scene object was drawn in the frame the game screen is drawing.
+    uint8_t enEscenaActual = 0;
     std::vector<float> puntos; // x, y pairs
     char nombre[100] = {};
 
@@ -93,6 +142,17 @@ public:
 private:
     void GuardaEstado();
     int RecuperaEstado();
+    // The animation's own step.
+    void Avanza(int32_t modo);
+    // The frame part shows the current frame.
+    void MuestraFrame();
+    void LiberaObjetoEscena();
+
+    GEObjeto3D* objetoEscena = nullptr;
+    GEObjetoEfecto* parteAnimacion = nullptr; // held by the scene object
+    GEObjetoEfecto* parteIndicador = nullptr; // held by the scene object
+    std::unique_ptr<EfectoFlash> flash;
+    int32_t frameMostrado = -1;
 
     AnimacionGRL* animacion = nullptr; // owned by the mission's GRL animations
 };

@@ -69,8 +69,8 @@ void ComporGloboAerostatico::LiberaPartes() {
     receptor = nullptr;
     delete pasajeros;
     pasajeros = nullptr;
-    grafico = RepresentacionObjeto();
-    sombra = RepresentacionObjeto();
+    grafico.Clear();
+    sombra.Clear();
 }
 
 void ComporGloboAerostatico::Libera() {

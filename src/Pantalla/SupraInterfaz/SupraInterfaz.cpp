@@ -103,6 +103,7 @@ void SupraInterfaz::Libera() {
         misionCargada = 0;
     }
     if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
+    SetSelloRepresentaciones(-1);
     animacionesGrl->Libera();
     serviciosEscena->Retira();
     libreriasGrl->Libera();
@@ -186,6 +187,7 @@ void SupraInterfaz::CierraMision() {
     tutorial.clear();
     LiberaGraficosAnimacion();
     if (GetAnimacionesRepresentacion() == animacionesGrl.get()) SetAnimacionesRepresentacion(nullptr);
+    SetSelloRepresentaciones(-1);
     animacionesGrl->Libera();
     serviciosEscena->Retira();
     libreriasGrl->Libera();
@@ -462,6 +464,7 @@ void SupraInterfaz::Update(int puedeTick) {
 void SupraInterfaz::Draw(GEAreaDibujo& area) {
     if (!dibujoActivo) return;
     ++contadorDibujo;
+    SetSelloRepresentaciones(contadorDibujo);
     if (gestorVisores) gestorVisores->PreparaDibujo();
     Mundo* mundo = g_Mundo;
     if (mundo) {

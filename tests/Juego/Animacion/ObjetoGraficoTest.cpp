@@ -9,6 +9,7 @@
 #include "EngineGrafico/GEEscena.h"
 #include "EngineGrafico/GEObjeto3D.h"
 #include "EngineGrafico/GEObjetoAnimCache.h"
+#include "Juego/Animacion/EfectoFlash.h"
 #include "Juego/Mundo/Escenario.h"
 #include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
@@ -148,7 +149,8 @@ TEST_F(ObjetoGraficoEscena, SinModeloONombreSeguroNoQuedaNada) {
 }
 
 TEST_F(ObjetoGraficoEscena, LaAnimacionAvanzaUnFramePorTickYSeParaAlFinal) {
-    ASSERT_EQ(o.Crea(0, "HOJA.ABI", 0, "ANDAR"), 0);
+    // Animation 0 ("ANDAR") played without a name runs once.
+    ASSERT_EQ(o.Crea(0, "HOJA.ABI", 0), 0);
     const EntradaAnimacion* andar = o.GetModelo()->canal1.entrada;
     ASSERT_NE(andar, nullptr);
     ASSERT_EQ(andar->numFrames, 10u);
@@ -242,4 +244,89 @@ TEST_F(ObjetoGraficoEscena, UnaCargaLoReconstruyeEnLaEscena) {
     EXPECT_TRUE(rm->HayError());
     EXPECT_EQ(x.creado, 0);
     EXPECT_EQ(EnEscena(), 0u);
+}
+
+TEST_F(ObjetoGraficoEscena, PorNombreSeRepiteSinFin) {
+    ASSERT_EQ(o.Crea(0, "HOJA.ABI", 0, "PARAR"), 0);
+    std::vector<float> vistos;
+    for (int i = 0; i < 12; i++) {
+        o.Actualiza();
+        vistos.push_back(o.frame);
+    }
+    // Five frames: 0 1 2 3 4 0 1 ...
+    const std::vector<float> esperados = {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1};
+    EXPECT_EQ(vistos, esperados);
+    // Named again after a load, it still loops.
+    const std::vector<uint8_t> b = Graba(o);
+    o.Libera();
+    ObjetoGrafico l;
+    auto r = Lector(b);
+    ASSERT_EQ(l.SerializaCampos(0, r.get()), 0);
+    ASSERT_EQ(l.Serializa(0, r.get()), 0);
+    for (int i = 0; i < 6; i++) l.Actualiza();
+    EXPECT_FALSE(l.frame == 4.0f && l.GetModelo()->canal1.frame == 4.0f) << "stuck on the last frame";
+    l.Libera();
+}
+
+TEST_F(ObjetoGraficoEscena, ElEfectoDeLuzVaEnLaParte1YSeGuarda) {
+    // Without an effect the light calls change nothing.
+    ASSERT_EQ(o.Crea(0, "HOJA.ABI", 0), 0);
+    o.SetLuz2(EfectoFlash::BRILLO, 7);
+    o.SetLuz(1, 2, 3);
+    o.ApagaLuz();
+    EXPECT_EQ(o.GetEfecto(), nullptr);
+    // Not built: no effect.
+    ObjetoGrafico suelto;
+    suelto.SetModo();
+    EXPECT_EQ(suelto.GetEfecto(), nullptr);
+
+    EXPECT_FALSE(o.CreaSubobjeto()) << "an effect with no kind does not run";
+    EfectoFlash* e = o.GetEfecto();
+    ASSERT_NE(e, nullptr);
+    o.SetModo();
+    EXPECT_EQ(o.GetEfecto(), e) << "made once";
+    o.SetLuz(10, 20, 30);
+    o.SetLuz2(EfectoFlash::BRILLO, 5);
+    GEObjeto3D* obj = o.GetObjetoEscena();
+    ASSERT_NE(obj->GetObjeto(1), nullptr) << "the effect draws in part 1";
+    EXPECT_TRUE(o.CreaSubobjeto());
+    EXPECT_TRUE(o.CreaSubobjeto());
+    EXPECT_EQ(e->GetNivel(), 8);
+    // The running kind again does not restart it.
+    o.SetLuz2(EfectoFlash::BRILLO, 5);
+    EXPECT_EQ(e->GetNivel(), 8);
+
+    // Saved and loaded, the effect comes back on the rebuilt object's part 1.
+    const std::vector<uint8_t> b = Graba(o);
+    ObjetoGrafico l;
+    auto r = Lector(b);
+    ASSERT_EQ(l.SerializaCampos(0, r.get()), 0);
+    ASSERT_EQ(l.Serializa(0, r.get()), 0);
+    ASSERT_NE(l.GetEfecto(), nullptr);
+    EXPECT_EQ(l.GetEfecto()->GetTipo(), EfectoFlash::BRILLO);
+    EXPECT_EQ(l.GetEfecto()->GetNivel(), 8);
+    EXPECT_EQ(l.GetEfecto()->color[2], 30);
+    EXPECT_NE(l.GetObjetoEscena()->GetObjeto(1), nullptr);
+    EXPECT_EQ(Graba(l), b);
+    l.Libera();
+
+    // -1 only asks it to end: it fades by 4 a step.
+    o.ApagaLuz();
+    EXPECT_EQ(e->GetTipo(), EfectoFlash::BRILLO);
+    int pasos = 0;
+    while (o.CreaSubobjeto() && pasos < 10) pasos++;
+    EXPECT_EQ(pasos, 2);
+    EXPECT_EQ(obj->GetObjeto(1), nullptr) << "an ended effect leaves part 1 empty";
+    o.Release();
+    EXPECT_EQ(o.GetEfecto(), nullptr);
+    EXPECT_EQ(EnEscena(), 0u);
+
+    // A presence word other than 0 or 1 fails the load.
+    ObjetoGrafico x;
+    auto bm = Graba(suelto);
+    bm[bm.size() - 4] = 2;
+    auto rm = Lector(bm);
+    EXPECT_EQ(x.SerializaCampos(0, rm.get()), 0);
+    EXPECT_EQ(x.Serializa(0, rm.get()), 1);
+    EXPECT_EQ(x.GetEfecto(), nullptr);
 }
