@@ -307,15 +307,15 @@
 
 // RegistroAS (9)
 #define KSTV_CLASES_AS(X, N)                                                                                           \
-    X(ASGoTo, P)                                                                                                       \
-    X(ASUsarEscala, P)                                                                                                 \
-    X(ASUsarTransfer, P)                                                                                               \
+    X(ASGoTo, R)                                                                                                       \
+    X(ASUsarEscala, R)                                                                                                 \
+    X(ASUsarTransfer, R)                                                                                               \
     X(ASCambiarPostura, R)                                                                                             \
-    X(ASGuia, P)                                                                                                       \
-    X(ASUsarRadio, P)                                                                                                  \
-    X(ASAbrirPuertaInterior, P)                                                                                        \
-    X(ASEntrarEnVehiculo, P)                                                                                           \
-    X(ASActuarSobre, P)
+    X(ASGuia, R)                                                                                                       \
+    X(ASUsarRadio, R)                                                                                                  \
+    X(ASAbrirPuertaInterior, R)                                                                                        \
+    X(ASEntrarEnVehiculo, R)                                                                                           \
+    X(ASActuarSobre, R)
 
 // RegistroAU (96)
 #define KSTV_CLASES_AU(X, N)                                                                                           \
