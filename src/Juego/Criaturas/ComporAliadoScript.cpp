@@ -8,6 +8,7 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -314,15 +315,22 @@ void ComporAliadoScript::RecibeOrden(const Orden& o) {
             }
             break;
         case 138:
+        case 143: break;
         case 139:
         case 140:
         case 141:
-        case 142:
-        case 143:
+            if (estado & kArmado) IniciaDefensa(o.tipo == 139 ? 8 : o.tipo == 140 ? 1 : 2);
+            break;
+        case 142: {
+            const PosMundo p = PosOrdenAS(o);
+            if (!(estado & kArmado) || !p.poligono) break;
+            if (modo == kModoAutonomoChusma && tareaAuto == kTareaPuesto && VigilaDesdePuesto(p)) break;
+            const uint32_t a = bicho ? AnguloEntrePuntos(p.x, p.y, bicho->pos[0], bicho->pos[1]) : 0;
+            if (!IsDefendiendo() || DiferenciaAngulo(a, bicho ? bicho->angulo : 0) >= kMinGiroDefensa) DefiendeHacia(a);
+            break;
+        }
         case 149:
-        case 150:
-        case 153:
-            // Defence and posts come with the crowd's autonomous life.
+            if (estado & kArmado) IniciaPuesto(o.GetRef<Bicho>(0), o.valor == 1);
             break;
         default: EntregaOrdenAPaso(o);
     }
@@ -403,6 +411,7 @@ void ComporAliadoScript::TerminaTarea() {
         pasoActivo = nullptr;
         tareaAccion = 0;
     } else if (modo == kModoAutonomoChusma) {
+        if (tareaAuto == kTareaPuesto) puesto = nullptr;
         tareaAuto = 0;
     } else if (modo == kModoScriptChusma) {
         tareaScript = 0;
@@ -421,11 +430,13 @@ void ComporAliadoScript::DecideSiguiente() {
     if (modo == kModoInicioChusma || modo == kModoAutonomoChusma || modo == kModoAccionChusma) IniciaAutonomo();
 }
 
-void ComporAliadoScript::IniciaAutonomo() {
+void ComporAliadoScript::IniciaAutonomo() { IniciaTareaAutonoma(1); }
+
+void ComporAliadoScript::IniciaTareaAutonoma(int32_t tarea) {
     TerminaFase();
     TerminaTarea();
     SetModo(kModoAutonomoChusma);
-    tareaAuto = 1;
+    tareaAuto = tarea;
     AvisaCambio();
     SetOpcionModelo(true);
 }
@@ -464,6 +475,38 @@ int ComporAliadoScript::Teletransporta(const Orden& o) {
     const PosMundo p = PosOrdenAS(o);
     return p.poligono && ColocaChusma(bicho, p) ? 1 : 0;
 }
+
+bool ComporAliadoScript::IsDefendiendo() const { return modo == kModoAutonomoChusma && tareaAuto == kTareaDefensa; }
+
+void ComporAliadoScript::IniciaDefensa(int32_t postura) {
+    IniciaTareaAutonoma(kTareaDefensa);
+    posturaDefensa = postura;
+    anguloDefensa = bicho ? bicho->angulo : 0;
+    Stop();
+}
+
+void ComporAliadoScript::DefiendeHacia(uint32_t angulo) {
+    anguloDefensa = angulo;
+    if (IsDefendiendo()) return;
+    IniciaTareaAutonoma(kTareaDefensa);
+    Stop();
+    const int32_t e = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+    if (e == 0 || e == 7 || e == 8)
+        posturaDefensa = 8;
+    else if (e == 2 || e == 5)
+        posturaDefensa = 2;
+    else if (e <= 8)
+        posturaDefensa = 1;
+}
+
+void ComporAliadoScript::IniciaPuesto(Bicho* puestoNuevo, bool) {
+    if (!puestoNuevo) return;
+    IniciaTareaAutonoma(kTareaPuesto);
+    puesto = puestoNuevo;
+    Stop();
+}
+
+bool ComporAliadoScript::VigilaDesdePuesto(const PosMundo&) { return false; }
 
 int ComporAliadoScript::TeletransportaVehiculo(Bicho* vehiculo, const Orden& o) {
     if (!vehiculo || !vehiculo->habitaculo) return 0;

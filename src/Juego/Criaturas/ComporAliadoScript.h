@@ -47,12 +47,22 @@ public:
     // The next activity: the interrupted script's resumption, or the autonomous life.
     void DecideSiguiente();
     void IniciaAutonomo();
+    // Ends the current task and starts that task of the autonomous mode.
+    void IniciaTareaAutonoma(int32_t tarea);
     // Mode 1: the initial posture, then the autonomous life.
     void PrimerTick();
     void SetOpcionModelo(bool activa);
     // Order 26: places the person (or the carrier it rides in) at the order's point.
     int Teletransporta(const Orden& o);
     int TeletransportaVehiculo(Bicho* vehiculo, const Orden& o);
+    // Stand-in: the defence and the post of the autonomous life set its task and remember the
+    // posture, heading and post; the defence and post phases come with that life.
+    void IniciaDefensa(int32_t postura);
+    void DefiendeHacia(uint32_t angulo);
+    void IniciaPuesto(Bicho* puestoNuevo, bool correr);
+    // Stand-in: false (the point is not watched from the post) until posts keep their dummy.
+    bool VigilaDesdePuesto(const PosMundo& punto);
+    bool IsDefendiendo() const;
     // The first step of the list of that kind; null for kind 0 or none listed.
     AccionScript* FindPaso(int32_t tipo);
     // Appends a step; false when the list is being walked or has no room (the caller keeps it).
@@ -118,6 +128,17 @@ public:
     int32_t posturaInicial = -1;
     int32_t estadoHerido = 0;
     int32_t eventoCuracion = 0;
+    int32_t posturaDefensa = 0;
+    uint32_t anguloDefensa = 0;
+    Bicho* puesto = nullptr;
+
+    // The autonomous tasks of defending and manning a post.
+    static constexpr int32_t kTareaDefensa = 2;
+    static constexpr int32_t kTareaPuesto = 3;
+    // Armed, in the state word.
+    static constexpr uint32_t kArmado = 0x2;
+    // A new defence heading must differ from the current one by 4 degrees.
+    static constexpr uint32_t kMinGiroDefensa = 47721858u;
 
     static constexpr float kVelocidadAndar = 3.0f;
     static constexpr float kVelocidadCorrer = 5.5f;

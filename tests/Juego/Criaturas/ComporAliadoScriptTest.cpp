@@ -7,12 +7,14 @@
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -373,4 +375,60 @@ TEST_F(ComporAliadoScriptPasos, AvisaCadaCambioDeModoOTarea) {
     persona.SetModo(2);
     ComporAliadoScript::s_CambioModo = nullptr;
     EXPECT_EQ(g_CambiosModo, (std::vector<std::pair<int32_t, int32_t>>{{4, 0}, {4, 1}, {2, 0}}));
+}
+
+// Defence and post orders: only an armed person takes them, and a defence heading within 4 degrees
+// of the current one changes nothing while defending.
+TEST_F(ComporAliadoScriptPasos, DefensaYPuestoSoloArmado) {
+    Bicho dueno("CIVIL1");
+    Bicho ventana("VENTANA1");
+    PoligonoSuelo pol;
+    ASSERT_EQ(persona.SetBicho(&dueno), 0);
+    const auto ordena = [&](int32_t tipo, float x, float y, Bicho* ref) {
+        Orden o = OrdenDe(tipo);
+        o.SetFloat(0, x);
+        o.SetFloat(4, y);
+        o.SetRef(12, &pol);
+        o.SetRef(0, ref);
+        if (ref) o.SetRef(12, nullptr);
+        persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    };
+    struct Caso {
+        const char* que;
+        uint32_t estado;
+        int32_t tipo;
+        int32_t tarea, postura;
+    };
+    const Caso casos[] = {
+        {"kneel armed", 0x2, 139, 2, 8},     {"crouch armed", 0x2, 140, 2, 1}, {"lie armed", 0x2, 141, 2, 2},
+        {"unarmed refuses", 0x0, 139, 1, 0}, {"watch point", 0x2, 142, 2, 8},  {"unarmed point", 0x0, 142, 1, 0},
+        {"stand-by", 0x2, 138, 1, 0},        {"post", 0x2, 149, 3, 0},         {"unarmed post", 0x0, 149, 1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        persona.IniciaAutonomo();
+        persona.posturaDefensa = 0;
+        persona.estado = c.estado;
+        ordena(c.tipo, 100, 0, c.tipo == 149 ? &ventana : nullptr);
+        EXPECT_EQ(persona.modo, 3);
+        EXPECT_EQ(persona.tareaAuto, c.tarea);
+        EXPECT_EQ(persona.posturaDefensa, c.postura);
+        EXPECT_EQ(persona.puesto, c.tarea == 3 ? &ventana : nullptr);
+        EXPECT_TRUE(persona.estado & 0x2000u);
+    }
+
+    // Facing east while defending: 3 degrees off is ignored, 10 degrees turns the defence.
+    persona.IniciaAutonomo();
+    persona.estado = 0x2;
+    dueno.angulo = 0;
+    persona.IniciaDefensa(1);
+    persona.anguloDefensa = 7;
+    ordena(142, 100, 100 * std::tan(3 * 3.14159265f / 180), nullptr);
+    EXPECT_EQ(persona.anguloDefensa, 7u);
+    EXPECT_EQ(persona.posturaDefensa, 1);
+    ordena(142, 100, 100 * std::tan(10 * 3.14159265f / 180), nullptr);
+    EXPECT_NEAR(double(persona.anguloDefensa), 10.0 * 4294967296.0 / 360.0, 1e6);
+    EXPECT_EQ(persona.posturaDefensa, 1);
+    EXPECT_EQ(persona.tareaAuto, 2);
+    persona.QuitaBicho();
 }
