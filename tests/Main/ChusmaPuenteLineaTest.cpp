@@ -81,3 +81,35 @@ TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
     EXPECT_GE(std::stoi(radio[1][0]), 170);
     EXPECT_LT(std::stoi(radio[1][0]), 210);
 }
+
+// Saved while CIVIL1 walks in the action mode: loading and saving gives the same bytes, and the
+// loaded walk ends on the tick the unbroken run ends it, at the same point.
+TEST(ChusmaPuenteLinea, GrabadoEnModoAccionSigueIgual) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const auto corre = [&](std::vector<std::string> args) {
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+    };
+    corre({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "100", "-Informe", "entero.txt"});
+    corre({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "70", "-Informe", "antes.txt",
+           "-GrabaPartida", "a.sav"});
+    corre({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"});
+    corre({"-CargaPartida", "a.sav", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "30", "-Informe", "despues.txt"});
+    const std::string a = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == LeeFichero(dir / "b.sav"));
+
+    const Lineas antes = Filtra(LeeFichero(dir / "antes.txt"), "COMPOR", 2, "CIVIL1");
+    ASSERT_FALSE(antes.empty());
+    EXPECT_EQ(antes.back()[3], "4");
+    EXPECT_EQ(antes.back()[4], "1");
+    // The first change after tick 70 in the unbroken run is the one the loaded run makes.
+    Lineas entero;
+    for (const auto& l : Filtra(LeeFichero(dir / "entero.txt"), "COMPOR", 2, "CIVIL1"))
+        if (std::stoi(l[1]) > 70) entero.push_back(l);
+    const Lineas despues = Filtra(LeeFichero(dir / "despues.txt"), "COMPOR", 2, "CIVIL1");
+    ASSERT_FALSE(entero.empty());
+    EXPECT_EQ(despues, entero);
+}

@@ -3,6 +3,7 @@
 // switch and the teleport order. The script, autonomous, stun and flight ticks do nothing yet.
 #pragma once
 
+#include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Ordenes/Orden.h"
 #include "utils/ListaEnlazada.h"
@@ -11,8 +12,13 @@
 #include <memory>
 
 class AccionScript;
+struct PasadaCampos;
+class Aleatorio;
+class Disparador;
 class GestorMovimiento;
+class Muerte;
 class ReproductorAnim;
+class Vigilador;
 struct PosMundo;
 
 class ComporAliadoScript : public Compor {
@@ -30,8 +36,9 @@ public:
     void QuitaBicho() override;
     void PostInit() override;
     void OnTeleporta() override;
-    // The base's block, then the step part: the pending order, the steps by kind and the active
-    // step's kind. 1 on a bad kind, count, reference or pending order type.
+    // The "CHUS" block: the person's fields, its components, the pending order, the steps by kind
+    // and the active step's kind, between two tags. 1 on a bad kind, count, reference, mode or
+    // pending order type; the behaviour is then inactive without components.
     int Serializa(int grabar, StreamGrabacion* s) override;
 
     // Orders the behaviour handles itself or hands to a step.
@@ -107,6 +114,14 @@ public:
     std::unique_ptr<GestorMovimiento> gestorPropio;
     GestorMovimiento* gestorMovimiento = nullptr;
     std::unique_ptr<ReproductorAnim> reproductor;
+    std::unique_ptr<Muerte> muerte;
+    // Only with a DISPARADOR node.
+    std::unique_ptr<Disparador> disparador;
+    std::unique_ptr<Vigilador> vigilador;
+    std::unique_ptr<Aleatorio> aleatorio;
+    int32_t alturaVolumen = 0;
+    // The interface record the person's entity shows.
+    EstadoInterfazUnidad registroInterfaz;
     int32_t tareaScript = 0;
     int32_t faseScript = 0;
     int32_t tareaAuto = 0;
@@ -150,6 +165,13 @@ private:
     // Reports the mode and task when they differ from the last reported pair.
     void AvisaCambio();
     void LiberaComponentes();
+    // Death, the shooter (with a DISPARADOR node), the animation player, the watcher, the movement
+    // manager and the random generator, in that order; 1 when one cannot be made or read.
+    int CreaComponentes(NodoMsb* p);
+    // Death and the watcher get the owner and the movement manager.
+    void EnlazaComponentes(Bicho* dueno);
+    // The person's fields of the saved block, in their order (tags, components and steps aside).
+    void SerializaCampos(PasadaCampos& p);
     void LeeClaves(NodoMsb* p);
     int32_t modoAvisado = 1;
     int32_t tareaAvisada = 0;

@@ -432,3 +432,87 @@ TEST_F(ComporAliadoScriptPasos, DefensaYPuestoSoloArmado) {
     EXPECT_EQ(persona.tareaAuto, 2);
     persona.QuitaBicho();
 }
+
+namespace {
+
+std::vector<uint8_t> GrabaBloque(ComporAliadoScript& c) {
+    StreamGrabacionEscritura w(256, 256);
+    EXPECT_EQ(c.Serializa(1, &w), 0);
+    return BytesEscritos(w);
+}
+
+size_t BuscaEtiqueta(const std::vector<uint8_t>& b, size_t desde) {
+    for (size_t i = desde; i + 4 <= b.size(); i++)
+        if (std::memcmp(b.data() + i, "CHUS", 4) == 0) return i;
+    return b.size();
+}
+
+} // namespace
+
+// The whole block of a person in the action mode: its components come back, the same bytes are
+// saved again and the active step is the one of the same kind.
+TEST_F(ComporAliadoScriptGrabacion, BloqueEnteroIdaYVuelta) {
+    Orden o;
+    o.tipo = 21;
+    persona.IniciaPaso(persona.FindPaso(1), o);
+    persona.pasoActivo = persona.FindPaso(6);
+    persona.ordenPendiente.tipo = 20;
+    persona.posturaDefensa = 2;
+    persona.anguloDefensa = 0x90000000u;
+    const auto bytes = GrabaBloque(persona);
+    const size_t abre = BuscaEtiqueta(bytes, 0);
+    ASSERT_LT(abre, bytes.size());
+    EXPECT_EQ(std::string(bytes.end() - 4, bytes.end()), "CHUS");
+
+    ComporAliadoScript otra;
+    auto r = Lector(bytes);
+    ASSERT_EQ(otra.Serializa(0, r.get()), 0);
+    EXPECT_EQ(otra.modo, 4);
+    EXPECT_EQ(otra.tareaAccion, 1);
+    EXPECT_EQ(otra.estado, persona.estado);
+    EXPECT_EQ(otra.anguloDefensa, 0x90000000u);
+    ASSERT_NE(otra.pasoActivo, nullptr);
+    EXPECT_EQ(otra.pasoActivo->GetTipo(), 6);
+    EXPECT_EQ(otra.ordenPendiente.tipo, 20);
+    EXPECT_TRUE(otra.muerte && otra.vigilador && otra.reproductor && otra.aleatorio && otra.gestorPropio);
+    EXPECT_EQ(otra.gestorMovimiento, otra.gestorPropio.get());
+    EXPECT_EQ(otra.disparador, nullptr);
+    EXPECT_EQ(GrabaBloque(otra), bytes);
+    otra.Libera();
+}
+
+// A load that fails leaves the person inactive without components: a bad mode, and every cut of
+// the block.
+TEST_F(ComporAliadoScriptGrabacion, BloqueEnteroEntradasMalas) {
+    const auto bytes = GrabaBloque(persona);
+    const size_t abre = BuscaEtiqueta(bytes, 0);
+    ASSERT_LT(abre, bytes.size());
+    const auto falla = [](const std::vector<uint8_t>& b) {
+        ComporAliadoScript otra;
+        auto r = Lector(b);
+        const int resultado = otra.Serializa(0, r.get());
+        EXPECT_FALSE(otra.IsActivo());
+        EXPECT_EQ(otra.muerte, nullptr);
+        EXPECT_EQ(otra.gestorMovimiento, nullptr);
+        EXPECT_EQ(otra.pasos.GetNumElementos(), 0);
+        return resultado;
+    };
+    // The mode word: find it by saving a person whose only change is its mode.
+    persona.modo = 6;
+    const auto otroModo = GrabaBloque(persona);
+    ASSERT_EQ(otroModo.size(), bytes.size());
+    size_t enModo = 0;
+    while (enModo < bytes.size() && bytes[enModo] == otroModo[enModo]) enModo++;
+    ASSERT_LT(enModo, bytes.size());
+    auto malo = otroModo;
+    malo[enModo] = 7;
+    EXPECT_EQ(falla(malo), 1) << "mode 7";
+    malo[enModo] = 0;
+    EXPECT_EQ(falla(malo), 1) << "mode 0";
+
+    for (size_t corte = 0; corte + 1 < bytes.size(); corte++) {
+        SCOPED_TRACE(corte);
+        if (corte <= abre) continue;
+        EXPECT_EQ(falla(std::vector<uint8_t>(bytes.begin(), bytes.begin() + corte)), 1);
+    }
+}
