@@ -38,6 +38,9 @@ constexpr int32_t kMaxTipoPasoAS = 9;
 constexpr int32_t kModoInicioChusma = 1;
 constexpr int32_t kModoScriptChusma = 2;
 constexpr int32_t kModoAutonomoChusma = 3;
+constexpr int32_t kModoHuidaChusma = 8;
+// Death's life state once no life is left.
+constexpr int32_t kSinVida = 2;
 constexpr int32_t kLargoTextoChusma = 32;
 // Cleared parts of the saved block: the script result's bytes and the reserved bytes.
 constexpr int kBytesResultadoScript = 24;
@@ -578,6 +581,20 @@ int ComporAliadoScript::TeletransportaVehiculo(Bicho* vehiculo, const Orden& o) 
     return 1;
 }
 
+void ComporAliadoScript::JuzgaImpacto() {
+    // Without death to judge it, the hit stays pending.
+    const int32_t r = muerte ? muerte->ConsumeEstado() : 0;
+    if (r != 1 && r != 3) return;
+    if (muerte->GetEstadoVida() == kSinVida) {
+        TerminaFase();
+        TerminaTarea();
+        estado |= 0x80000;
+        SetModo(kModoMuertoChusma);
+    }
+    if (vigilador) vigilador->Reanudar();
+    estado &= ~kImpactoPendiente;
+}
+
 void ComporAliadoScript::Update() {
     if (avanzar) {
         avanzar = 0;
@@ -590,8 +607,13 @@ void ComporAliadoScript::Update() {
         if (vigilador) vigilador->Update();
         if (gestorPropio && gestorMovimiento == gestorPropio.get()) gestorPropio->Update();
     }
-    if (modo == kModoInicioChusma) {
+    if (estado & kImpactoPendiente) {
+        JuzgaImpacto();
+    } else if (modo == kModoInicioChusma) {
         PrimerTick();
+    } else if (modo == kModoHuidaChusma) {
+        const int32_t e = GetEstadoMovimiento();
+        if (e == GestorMovimiento::HECHO || e == GestorMovimiento::FALLIDO) DecideSiguiente();
     } else if (modo == kModoAccionChusma && tareaAccion == 1) {
         if (!pasoActivo) {
             DecideSiguiente();

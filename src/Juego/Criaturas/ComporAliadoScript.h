@@ -173,6 +173,9 @@ private:
     // The person's fields of the saved block, in their order (tags, components and steps aside).
     void SerializaCampos(PasadaCampos& p);
     void LeeClaves(NodoMsb* p);
+    // A pending hit judged by death: the person dies when no life is left; the hit stays pending
+    // while death has not settled it.
+    void JuzgaImpacto();
     int32_t modoAvisado = 1;
     int32_t tareaAvisada = 0;
     int LeeAcciones(NodoMsb* lista);

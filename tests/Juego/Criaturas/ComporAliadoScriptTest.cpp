@@ -11,6 +11,7 @@
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/UtilesCompor/Muerte.h"
 
 #include <gtest/gtest.h>
 
@@ -514,5 +515,38 @@ TEST_F(ComporAliadoScriptGrabacion, BloqueEnteroEntradasMalas) {
         SCOPED_TRACE(corte);
         if (corte <= abre) continue;
         EXPECT_EQ(falla(std::vector<uint8_t>(bytes.begin(), bytes.begin() + corte)), 1);
+    }
+}
+
+// A pending hit is judged by death before any mode runs: still being hit keeps it pending; settled
+// with no life left the person dies; settled alive it goes on.
+TEST_F(ComporAliadoScriptGrabacion, ImpactoPendienteJuzgadoPorLaMuerte) {
+    struct Caso {
+        const char* que;
+        int32_t estadoMuerte, vida;
+        int32_t modo;
+        bool pendiente, muerto;
+    };
+    const Caso casos[] = {
+        {"still being hit", Muerte::kGolpeado, 0, 4, true, false},
+        {"settled, no life left", Muerte::kSinNovedad, 0, 5, false, true},
+        {"settled, alive", 3, 100, 4, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Orden o;
+        o.tipo = 21;
+        persona.estado &= ~(0x80000u | ComporAliadoScript::kImpactoPendiente);
+        persona.modo = 3;
+        persona.IniciaPaso(persona.FindPaso(1), o);
+        dueno.vidaMaxima = 100;
+        dueno.vida = c.vida;
+        persona.estado |= ComporAliadoScript::kImpactoPendiente;
+        ASSERT_NE(persona.muerte, nullptr);
+        persona.muerte->estado = c.estadoMuerte;
+        persona.Update();
+        EXPECT_EQ(persona.modo, c.modo);
+        EXPECT_EQ((persona.estado & ComporAliadoScript::kImpactoPendiente) != 0, c.pendiente);
+        EXPECT_EQ((persona.estado & 0x80000u) != 0, c.muerto);
     }
 }
