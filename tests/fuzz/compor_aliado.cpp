@@ -1,6 +1,6 @@
 // Fuzz target: a crowd person's description of any text initialises or fails cleanly and attaches;
-// its saved step part and each step's block, loaded from any bytes, fail or load, and what loaded
-// saves, loads again and saves the same bytes.
+// its "CHUS" block and each step's block, loaded from any bytes, fail (a person left inactive) or
+// load, and what loaded saves, loads again and saves the same bytes.
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
@@ -81,7 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     } else if (que % 3 == 1) {
         ComporAliadoScript a, b;
         IdaYVuelta(
-            [&](int grabar, StreamGrabacion* s, bool primera) { return (primera ? a : b).SerializaPasos(grabar, s); },
+            [&](int grabar, StreamGrabacion* s, bool primera) {
+                ComporAliadoScript& c = primera ? a : b;
+                const int r = c.Serializa(grabar, s);
+                if (r && !grabar && c.IsActivo()) std::abort();
+                return r;
+            },
             datos, tamano);
     } else {
         const char* clase = GetNombreAccionScript(1 + (que / 3) % 9);

@@ -508,6 +508,38 @@ static std::string TextoIntendenciaDemo() {
            "          .OPERACIONES ( ( OperMataBicho [ .BICHO COMANDO ] ) ) ] )\n";
 }
 
+// A crowd person on the quay who takes the player's orders through its nine scripted steps, and a
+// radio west of the ladder's foot for it to use.
+static std::string TextoChusmaPuenteDemo() {
+    return "  # A civilian on the quay who carries out orders: walking, crouching, the ladder, doors and\n"
+           "  # transfers, the radio, and acting on the radio.\n"
+           "  [ .TOKEN CIVIL1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 120 160 0 ) ] .ANGULO 0 "
+           ".BANDO NEUTRAL\n"
+           "    .VOLCOLISION ( Cilindro [ .RADIO 12 .ALTURA 60 ] ) .TIPOCOLISION PEATON .ZONASELECCION ( )\n"
+           "    .MOTOR ( MotorPeaton [ .ENCARAESCALAS 1 ] )\n"
+           "    .COMPORTAMIENTO ( ComporAliadoScript [ .CIVIL 1 .POSTURA_INICIAL NORMAL\n"
+           "      .VIGILADOR [ .LONG_CORTA 300 .LONG_NORMAL 600 .LONG_LARGA 601 .AMPL_CORTA 30 .AMPL_NORMAL 40\n"
+           "        .AMPL_LARGA 60 .MAX_ANG_BARRIDO 45 ] .GESTOR_MOVIMIENTO [ ]\n"
+           "      .ACCIONES ( ( ASGoTo [ ] ) ( ASUsarEscala [ ] ) ( ASUsarTransfer [ ] ) ( ASCambiarPostura [ ] )\n"
+           "        ( ASGuia [ ] ) ( ASUsarRadio [ ] ) ( ASAbrirPuertaInterior [ ] ) ( ASEntrarEnVehiculo [ ] )\n"
+           "        ( ASActuarSobre [ .TOKENS_ACTUA_SOBRE ( RADIO1 ) ] ) ) ] )\n"
+           "    .ANIMADOR ( AnimadorHumano [ .ANIM HUMANO.ANI .VOL ( Cilindro [ .RADIO 12 .ALTURA 60 ] )\n"
+           "      .ORDENACION_PREFERENTE 0 .MOTIONBLUR_CORRIENDO 0 ] ) ]\n"
+           "  # A radio on the quay, reached as a point: each use raises RADI.\n"
+           "  [ .TOKEN RADIO1 .LISTAS ( SELE ) .POS [ .ESC PUERTO1 .XYZ ( 150 200 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
+           "    .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporRadioSimple [ .EVENTO_QUE_LANZA RADI .TOOLTIP \"\" ] ) ]\n";
+}
+
+std::string TextoMisionPuenteDemo() {
+    std::string t = TextoMisionDemo();
+    // The crowd person and the radio close the entity list.
+    const std::string bichos = TextoBichosDemo();
+    const size_t i = t.find(bichos);
+    if (i != std::string::npos) t.insert(i + bichos.size() - 2, TextoChusmaPuenteDemo());
+    return t;
+}
+
 std::string TextoMisionDemo() {
     return "# The demo mission: its world with the entities in it, the viewers and the game screen's files.\n"
            "[\n  .BAS \"PUERTO.BAS\"\n"

@@ -8,5 +8,7 @@
 std::string TextoBichosDemo();
 // The demo's mission file: its "MUNDO" node with the entity list and the mission's routes.
 std::string TextoMisionDemo();
+// The bridge's mission file: the demo's, with a crowd person who takes orders and a radio.
+std::string TextoMisionPuenteDemo();
 // The demo mission's base file (PUERTO.BAS): one more scenario.
 std::string TextoBaseDemo();

@@ -21,8 +21,24 @@ const char* const kVehiculosMsj = "# COMANDO drives JEEP1 east along the yard an
                                   "70 MENSAJE JEEP1 7 850.0 650.0 0.0 0 0\n"
                                   "250 BAJA COMANDO\n";
 
+// "-Ordenes" in PUENTE: CIVIL1 walks east, crouches, walks crouched toward the radio, stands, uses
+// the radio, acts on it, climbs the quay's ladder onto the step and is sent to the office's sector
+// door, which is out of its reach there.
+const char* const kCivilOrd = "# CIVIL1 through its scripted steps.\n"
+                              "5 CIVIL1 20 0 PUERTO1 160 160 0\n"
+                              "40 CIVIL1 25 0\n"
+                              "60 CIVIL1 20 0 PUERTO1 130 190 0\n"
+                              "110 CIVIL1 25 0\n"
+                              "130 CIVIL1 221 0 RADIO1\n"
+                              "170 CIVIL1 341 0 RADIO1\n"
+                              "210 CIVIL1 63 0 ESCALA_MUELLE\n"
+                              "340 CIVIL1 218 0 PS_OFICINA\n";
+
 int EscribePruebasDemo(const std::string& dirDemo) {
-    return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) ? 0 : 1;
+    return EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/VEHICULOS.MSJ", std::string(kVehiculosMsj)) &&
+                   EscribeFicheroDatos(dirDemo + "/DATA/PRUEBAS/CIVIL.ORD", std::string(kCivilOrd))
+               ? 0
+               : 1;
 }
 
 const bool g_paso = RegistraPasoDemo({"developer-run scripts", 63, EscribePruebasDemo});

@@ -1,5 +1,6 @@
 // The campaign's second and third missions in the demo: the harbour's mission folder copied under
 // their own folder and name, so the bonus mission and the bridge load as the harbour does.
+#include "ConstructorDatos/EscritorBichos.h"
 #include "ConstructorDatos/Ordenes.h"
 
 #include <algorithm>
@@ -16,10 +17,12 @@ namespace fs = std::filesystem;
 struct Copia {
     const char* dir;
     const char* mis;
+    // The mission file's own text; null keeps the harbour's.
+    std::string (*mision)();
 };
 
-// The bonus mission PUERTO_B lives in PUERTOB; the bridge in PUENTE.
-const Copia kCopias[] = {{"PUERTOB", "PUERTO_B"}, {"PUENTE", "PUENTE"}};
+// The bonus mission PUERTO_B lives in PUERTOB; the bridge in PUENTE, with its crowd person.
+const Copia kCopias[] = {{"PUERTOB", "PUERTO_B", nullptr}, {"PUENTE", "PUENTE", TextoMisionPuenteDemo}};
 const char* const kOrigen = "PUERTO";
 
 bool LeeFichero(const fs::path& ruta, std::vector<uint8_t>& datos) {
@@ -51,6 +54,10 @@ int PasoMisionesCopia(const std::string& dir) {
             std::vector<uint8_t> datos;
             if (!LeeFichero(f, datos)) return 1;
             const std::string nombre = f.filename().string();
+            if (c.mision && nombre == std::string(kOrigen) + ".MIS") {
+                const std::string t = c.mision();
+                datos.assign(t.begin(), t.end());
+            }
             const std::string destino = dir + "/DATA/MISIONES/" + c.dir + "/";
             if (!EscribeFicheroDatos(destino + nombre, datos.data(), datos.size())) return 1;
             const std::string renombrado = Renombra(nombre, c.mis);

@@ -3,16 +3,23 @@
 #include "Juego/Criaturas/ComporAliadoScript.h"
 
 #include "Juego/AccionesScript/AccionScript.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
+#include "Juego/UtilesCompor/Vigilador.h"
+#include "Juego/Volumenes/VolColision.h"
+#include "utils/Aleatorio.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -31,7 +38,13 @@ constexpr int32_t kMaxTipoPasoAS = 9;
 constexpr int32_t kModoInicioChusma = 1;
 constexpr int32_t kModoScriptChusma = 2;
 constexpr int32_t kModoAutonomoChusma = 3;
+constexpr int32_t kModoHuidaChusma = 8;
+// Death's life state once no life is left.
+constexpr int32_t kSinVida = 2;
 constexpr int32_t kLargoTextoChusma = 32;
+// Cleared parts of the saved block: the script result's bytes and the reserved bytes.
+constexpr int kBytesResultadoScript = 24;
+constexpr int kBytesReservados = 9;
 // The entity's scripted bit in its state word.
 constexpr uint32_t kBichoGuionizadoChusma = 0x10;
 // The entity's state word while it uses a window.
@@ -66,11 +79,18 @@ void ComporAliadoScript::LiberaPasos() {
 
 void ComporAliadoScript::LiberaComponentes() {
     LiberaPasos();
+    if (muerte) muerte->Release();
+    muerte.reset();
+    if (disparador) disparador->Release();
+    disparador.reset();
     if (reproductor) reproductor->Release();
     reproductor.reset();
+    if (vigilador) vigilador->Release();
+    vigilador.reset();
     if (gestorPropio) gestorPropio->Release();
     if (gestorMovimiento == gestorPropio.get()) gestorMovimiento = nullptr;
     gestorPropio.reset();
+    aleatorio.reset();
 }
 
 void ComporAliadoScript::Libera() {
@@ -92,17 +112,30 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     tareaAvisada = 0;
     ordenPendiente = Orden{};
     int r = parametros ? LeeAcciones(parametros->FindTag("ACCIONES")) : 0;
-    if (!r) {
-        reproductor.reset(new (std::nothrow) ReproductorAnim);
-        gestorPropio.reset(new (std::nothrow) GestorMovimiento);
-        if (!reproductor || !gestorPropio || reproductor->Init()) r = 1;
-        if (gestorPropio) gestorPropio->Init(parametros ? parametros->FindTag("GESTOR_MOVIMIENTO") : nullptr);
-        gestorMovimiento = gestorPropio.get();
-    }
+    if (!r) r = CreaComponentes(parametros);
     LeeClaves(parametros);
     estado |= 0x4000;
     if (r) LiberaComponentes();
     return r;
+}
+
+int ComporAliadoScript::CreaComponentes(NodoMsb* p) {
+    muerte.reset(new (std::nothrow) Muerte);
+    if (!muerte || muerte->Init(p ? p->FindTag("MUERTE") : nullptr, true)) return 1;
+    if (NodoMsb* d = p ? p->FindTag("DISPARADOR") : nullptr) {
+        disparador.reset(new (std::nothrow) Disparador);
+        if (!disparador || disparador->Init(d)) return 1;
+    }
+    reproductor.reset(new (std::nothrow) ReproductorAnim);
+    if (!reproductor || reproductor->Init()) return 1;
+    vigilador.reset(new (std::nothrow) Vigilador);
+    if (!vigilador || vigilador->Init(p ? p->FindTag("VIGILADOR") : nullptr)) return 1;
+    gestorPropio.reset(new (std::nothrow) GestorMovimiento);
+    if (!gestorPropio) return 1;
+    gestorPropio->Init(p ? p->FindTag("GESTOR_MOVIMIENTO") : nullptr);
+    gestorMovimiento = gestorPropio.get();
+    aleatorio.reset(new (std::nothrow) Aleatorio);
+    return aleatorio ? 0 : 1;
 }
 
 void ComporAliadoScript::LeeClaves(NodoMsb* p) {
@@ -154,16 +187,47 @@ bool ComporAliadoScript::AddPaso(AccionScript* paso) {
 
 int ComporAliadoScript::SetBicho(Bicho* dueno) {
     if (Compor::SetBicho(dueno)) return 1;
+    alturaVolumen = dueno && dueno->volumen ? int32_t(dueno->volumen->altura) : 0;
     int r = 0;
     for (IteradorLista<AccionScript*> it(pasos); !it.IsFin() && !r; it.Next()) r = it.Get()->SetBicho(dueno);
+    EnlazaComponentes(dueno);
     if (reproductor) reproductor->SetBicho(dueno);
+    if (!disparador) {
+        estado |= 0x1002;
+    } else {
+        disparador->SetBicho(dueno, "", 0);
+        quiereCombatir = disparador->SelectMejorArma() ? 1 : 0;
+        if (quiereCombatir)
+            estado |= 0x1002;
+        else
+            estado &= ~0x1002u;
+    }
     if (!r && gestorPropio) r = gestorPropio->SetBicho(dueno);
+    if (aleatorio) aleatorio->SetSemillaNombre(dueno ? dueno->GetNombreToken() : "");
     return r;
+}
+
+void ComporAliadoScript::EnlazaComponentes(Bicho* dueno) {
+    if (muerte) {
+        muerte->SetBicho(dueno);
+        muerte->SetGestorMovimiento(gestorMovimiento);
+    }
+    if (vigilador) {
+        vigilador->SetBicho(dueno);
+        vigilador->SetGestorMovimiento(gestorMovimiento);
+        vigilador->ResetVista();
+    }
 }
 
 void ComporAliadoScript::QuitaBicho() {
     for (IteradorLista<AccionScript*> it(pasos); !it.IsFin(); it.Next()) it.Get()->QuitaBicho();
+    if (muerte) muerte->QuitaBicho();
+    if (disparador) disparador->SetBicho(nullptr, "", 0);
     if (reproductor) reproductor->ClearBicho();
+    if (vigilador) {
+        vigilador->ClearBicho();
+        vigilador->ClearGestorMovimiento();
+    }
     if (gestorPropio) gestorPropio->ClearBicho();
     Compor::QuitaBicho();
 }
@@ -314,15 +378,22 @@ void ComporAliadoScript::RecibeOrden(const Orden& o) {
             }
             break;
         case 138:
+        case 143: break;
         case 139:
         case 140:
         case 141:
-        case 142:
-        case 143:
+            if (estado & kArmado) IniciaDefensa(o.tipo == 139 ? 8 : o.tipo == 140 ? 1 : 2);
+            break;
+        case 142: {
+            const PosMundo p = PosOrdenAS(o);
+            if (!(estado & kArmado) || !p.poligono) break;
+            if (modo == kModoAutonomoChusma && tareaAuto == kTareaPuesto && VigilaDesdePuesto(p)) break;
+            const uint32_t a = bicho ? AnguloEntrePuntos(p.x, p.y, bicho->pos[0], bicho->pos[1]) : 0;
+            if (!IsDefendiendo() || DiferenciaAngulo(a, bicho ? bicho->angulo : 0) >= kMinGiroDefensa) DefiendeHacia(a);
+            break;
+        }
         case 149:
-        case 150:
-        case 153:
-            // Defence and posts come with the crowd's autonomous life.
+            if (estado & kArmado) IniciaPuesto(o.GetRef<Bicho>(0), o.valor == 1);
             break;
         default: EntregaOrdenAPaso(o);
     }
@@ -403,6 +474,7 @@ void ComporAliadoScript::TerminaTarea() {
         pasoActivo = nullptr;
         tareaAccion = 0;
     } else if (modo == kModoAutonomoChusma) {
+        if (tareaAuto == kTareaPuesto) puesto = nullptr;
         tareaAuto = 0;
     } else if (modo == kModoScriptChusma) {
         tareaScript = 0;
@@ -421,11 +493,13 @@ void ComporAliadoScript::DecideSiguiente() {
     if (modo == kModoInicioChusma || modo == kModoAutonomoChusma || modo == kModoAccionChusma) IniciaAutonomo();
 }
 
-void ComporAliadoScript::IniciaAutonomo() {
+void ComporAliadoScript::IniciaAutonomo() { IniciaTareaAutonoma(1); }
+
+void ComporAliadoScript::IniciaTareaAutonoma(int32_t tarea) {
     TerminaFase();
     TerminaTarea();
     SetModo(kModoAutonomoChusma);
-    tareaAuto = 1;
+    tareaAuto = tarea;
     AvisaCambio();
     SetOpcionModelo(true);
 }
@@ -465,6 +539,38 @@ int ComporAliadoScript::Teletransporta(const Orden& o) {
     return p.poligono && ColocaChusma(bicho, p) ? 1 : 0;
 }
 
+bool ComporAliadoScript::IsDefendiendo() const { return modo == kModoAutonomoChusma && tareaAuto == kTareaDefensa; }
+
+void ComporAliadoScript::IniciaDefensa(int32_t postura) {
+    IniciaTareaAutonoma(kTareaDefensa);
+    posturaDefensa = postura;
+    anguloDefensa = bicho ? bicho->angulo : 0;
+    Stop();
+}
+
+void ComporAliadoScript::DefiendeHacia(uint32_t angulo) {
+    anguloDefensa = angulo;
+    if (IsDefendiendo()) return;
+    IniciaTareaAutonoma(kTareaDefensa);
+    Stop();
+    const int32_t e = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+    if (e == 0 || e == 7 || e == 8)
+        posturaDefensa = 8;
+    else if (e == 2 || e == 5)
+        posturaDefensa = 2;
+    else if (e <= 8)
+        posturaDefensa = 1;
+}
+
+void ComporAliadoScript::IniciaPuesto(Bicho* puestoNuevo, bool) {
+    if (!puestoNuevo) return;
+    IniciaTareaAutonoma(kTareaPuesto);
+    puesto = puestoNuevo;
+    Stop();
+}
+
+bool ComporAliadoScript::VigilaDesdePuesto(const PosMundo&) { return false; }
+
 int ComporAliadoScript::TeletransportaVehiculo(Bicho* vehiculo, const Orden& o) {
     if (!vehiculo || !vehiculo->habitaculo) return 0;
     bool abierto = false;
@@ -475,17 +581,39 @@ int ComporAliadoScript::TeletransportaVehiculo(Bicho* vehiculo, const Orden& o) 
     return 1;
 }
 
+void ComporAliadoScript::JuzgaImpacto() {
+    // Without death to judge it, the hit stays pending.
+    const int32_t r = muerte ? muerte->ConsumeEstado() : 0;
+    if (r != 1 && r != 3) return;
+    if (muerte->GetEstadoVida() == kSinVida) {
+        TerminaFase();
+        TerminaTarea();
+        estado |= 0x80000;
+        SetModo(kModoMuertoChusma);
+    }
+    if (vigilador) vigilador->Reanudar();
+    estado &= ~kImpactoPendiente;
+}
+
 void ComporAliadoScript::Update() {
     if (avanzar) {
         avanzar = 0;
         DecideSiguiente();
     }
-    if (modo != kModoMuertoChusma) {
+    if (muerte && bicho) muerte->Update();
+    if (modo != kModoMuertoChusma && bicho) {
+        if (disparador && !(estado & kImpactoPendiente)) disparador->Update();
         if (reproductor) reproductor->Update();
-        if (gestorPropio && gestorMovimiento == gestorPropio.get() && bicho) gestorPropio->Update();
+        if (vigilador) vigilador->Update();
+        if (gestorPropio && gestorMovimiento == gestorPropio.get()) gestorPropio->Update();
     }
-    if (modo == kModoInicioChusma) {
+    if (estado & kImpactoPendiente) {
+        JuzgaImpacto();
+    } else if (modo == kModoInicioChusma) {
         PrimerTick();
+    } else if (modo == kModoHuidaChusma) {
+        const int32_t e = GetEstadoMovimiento();
+        if (e == GestorMovimiento::HECHO || e == GestorMovimiento::FALLIDO) DecideSiguiente();
     } else if (modo == kModoAccionChusma && tareaAccion == 1) {
         if (!pasoActivo) {
             DecideSiguiente();
@@ -506,43 +634,152 @@ void ComporAliadoScript::Update() {
             it.Get()->AplicaRepresentacion(*bicho->interfaz);
 }
 
+namespace {
+
+constexpr char kEtiquetaChusma[4] = {'C', 'H', 'U', 'S'};
+
+} // namespace
+
 int ComporAliadoScript::Serializa(int grabar, StreamGrabacion* s) {
-    if (Compor::Serializa(grabar, s)) return 1;
-    if (!activo) return 0;
-    // The movement manager: a presence word, then its block.
-    uint32_t presente = grabar && gestorPropio ? 1 : 0;
-    s->SerializaUint32(grabar, presente);
-    if (s->HayError()) return 1;
-    if (!grabar) {
-        if (gestorMovimiento == gestorPropio.get()) gestorMovimiento = nullptr;
-        gestorPropio.reset(presente ? new (std::nothrow) GestorMovimiento : nullptr);
-        if (presente && !gestorPropio) return 1;
-        if (gestorPropio) gestorMovimiento = gestorPropio.get();
-    }
-    if (gestorPropio && gestorPropio->Serializa(grabar, s)) {
-        if (!grabar) LiberaComponentes();
-        return 1;
-    }
-    // The modes with their tasks and phases, the state word and the bookkeeping bytes.
-    for (int32_t* v : {&modo, &modoAnterior, &tareaScript, &faseScript, &tareaAuto, &faseAuto, &tareaAccion,
-                       &faseAccion, &tipoPersona, &posturaInicial, &estadoHerido, &eventoCuracion})
-        s->SerializaInt32(grabar, *v);
-    s->SerializaUint32(grabar, estado);
-    for (uint8_t* v : {&quiereCombatir, &continuarScript, &sinVuelta, &avanzar, &opcionModelo, &civil})
-        s->SerializaUint8(grabar, *v);
-    const bool modoValido = (modo >= kModoInicioChusma && modo <= 6) || modo == 8;
-    if (s->HayError() || (!grabar && !modoValido) || SerializaPasos(grabar, s)) {
-        if (!grabar) {
-            if (!s->HayError()) s->MarcaError("crowd person mode out of range");
+    int resultado = 1;
+    if (!AbreBloque(grabar, s, resultado, [this] {
             LiberaComponentes();
-        }
-        return 1;
-    }
-    if (!grabar) {
+            ordenPendiente = Orden{};
+        }))
+        return resultado;
+    PasadaCampos p(grabar, s, kEtiquetaChusma);
+    p.Etiqueta();
+    SerializaCampos(p);
+    // The components: death, shooter, animation player, script instance (none yet), movement
+    // manager, watcher, random generator, attention selector (none yet).
+    if (!grabar && gestorMovimiento == gestorPropio.get()) gestorMovimiento = nullptr;
+    p.Propio(muerte, [&](Muerte& x) { return x.Serializa(grabar, s); });
+    p.Propio(disparador, [&](Disparador& x) { return x.Serializa(grabar, s); });
+    p.Propio(reproductor, [&](ReproductorAnim& x) { return x.Serializa(grabar, s); });
+    p.AusenteObligado("crowd person: a script instance is not kept yet");
+    p.Propio(gestorPropio, [&](GestorMovimiento& x) { return x.Serializa(grabar, s); });
+    p.Propio(vigilador, [&](Vigilador& x) { return x.Serializa(grabar, s); });
+    p.Propio(aleatorio, [&](Aleatorio& x) { return x.Serializa(grabar, s); });
+    p.AusenteObligado("crowd person: an attention selector is not kept yet");
+    if (p.Sigue()) p.Haz(SerializaPasos(grabar, s));
+    const bool modoValido = (modo >= kModoInicioChusma && modo <= 6) || modo == 8;
+    if (p.Sigue() && !grabar && !modoValido) p.Falla("crowd person mode out of range");
+    if (!grabar && p.Sigue()) {
+        gestorMovimiento = gestorPropio.get();
+        if (muerte) muerte->SetGestorMovimiento(gestorMovimiento);
+        if (vigilador) vigilador->SetGestorMovimiento(gestorMovimiento);
         modoAvisado = modo;
         tareaAvisada = TareaDeModo();
     }
+    const bool ok = p.Sigue();
+    // The closing tag is still walked after a failure; the stream transfers nothing once failed.
+    char cierre[4] = {kEtiquetaChusma[0], kEtiquetaChusma[1], kEtiquetaChusma[2], kEtiquetaChusma[3]};
+    s->Serializa(grabar, cierre, 4);
+    if (!ok || s->HayError()) {
+        if (!grabar) {
+            LiberaComponentes();
+            activo = 0;
+        }
+        return 1;
+    }
     return 0;
+}
+
+void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
+    // The script result, cover, shared vision and the script and autonomous
+    // records the person does not keep yet travel cleared.
+    p.U8(civil);
+    p.TextoVacio(); // initial animation set
+    p.I32(alturaVolumen);
+    if (p.Sigue()) p.Haz(registroInterfaz.Serializa(p.g, p.s));
+    p.I32s(1); // world list bits
+    p.U8(opcionModelo);
+    p.PosVacia(); // where the last hit came from
+    p.RefVacia(); // who fired it
+    p.I32(tareaScript);
+    p.I32(faseScript);
+    p.U8s(kBytesResultadoScript);
+    p.U8(continuarScript);
+    p.U8(sinVuelta);
+    p.U8s(1);  // script started
+    p.I32s(2); // script wait, final angle
+    p.U8s(1);  // turn at the end
+    p.PosVacia();
+    p.RefVacia();
+    p.RefVacia();
+    p.I32s(9);
+    p.AusenteObligado("crowd person: an animation cycle is not kept yet");
+    p.I32(tareaAuto);
+    p.I32(faseAuto);
+    p.I32(posturaDefensa);
+    p.I32s(1); // defence threat
+    int32_t angulo = int32_t(anguloDefensa);
+    p.I32(angulo);
+    anguloDefensa = uint32_t(angulo);
+    p.ObjetivoVacio();
+    p.PosVacia();
+    p.I32s(2);
+    p.PosVacia(); // post position
+    p.I32s(1);
+    p.ObjetivoVacio();
+    p.Ref(puesto);
+    p.ObjetivoVacio(); // attack target
+    p.I32s(3);
+    p.RefVacia(); // watched entity
+    p.I32s(1);
+    p.PosVacia();
+    p.ObjetivoVacio();
+    p.I32s(3);
+    p.PosVacia();
+    p.ObjetivoVacio();
+    p.ObjetivoVacio();
+    p.U8s(1);
+    p.I32(tareaAccion);
+    p.I32(faseAccion);
+    p.I32(modo);
+    p.U8(avanzar);
+    p.TextoVacio(); // initial predefined position
+    p.I32(posturaInicial);
+    p.U8s(1);  // carries a bazooka
+    p.I32s(2); // own kind bits
+    p.I32(tipoPersona);
+    p.U32(estado);
+    p.TextoVacio(); // crowd type
+    // Shared vision membership: group key, the weapon-name pointer (saved as 0 and rebuilt by the
+    // next tick), range; entity; seen target with its position, handling point and byte; last word.
+    p.I32s(3);
+    p.RefVacia();
+    p.RefDuenoVacia();
+    p.PosVacia();
+    p.RefDuenoVacia();
+    p.PosVacia();
+    p.PosVacia();
+    p.U8s(1);
+    p.I32s(1);
+    p.I32s(4); // vision group, interface words, selection word
+    p.I32(eventoCuracion);
+    // The cover: 28 bytes, its post, 20 bytes.
+    p.I32s(7);
+    p.RefVacia();
+    p.I32s(5);
+    p.U8s(1);
+    p.I32s(9); // stun and push times, stun counters, freed event, stun phase and cause, spare words
+    p.U8s(1);
+    p.RefVacia(); // ignored entity
+    p.U8(quiereCombatir);
+    p.I32s(1);
+    p.U8s(2);
+    p.I32s(1);
+    p.U8s(kBytesReservados);
+    p.I32s(1); // threat counter
+    p.U8s(1);
+    p.TextoVacio(); // flight position
+    p.TextoVacio(); // armed animation set
+    p.I32s(1);
+    p.U8s(1);
+    p.I32(modoAnterior);
+    p.U8s(1);
+    p.I32s(1);
 }
 
 int ComporAliadoScript::SerializaPasos(int grabar, StreamGrabacion* s) {

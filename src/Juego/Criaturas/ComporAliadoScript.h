@@ -3,6 +3,7 @@
 // switch and the teleport order. The script, autonomous, stun and flight ticks do nothing yet.
 #pragma once
 
+#include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Ordenes/Orden.h"
 #include "utils/ListaEnlazada.h"
@@ -11,8 +12,13 @@
 #include <memory>
 
 class AccionScript;
+struct PasadaCampos;
+class Aleatorio;
+class Disparador;
 class GestorMovimiento;
+class Muerte;
 class ReproductorAnim;
+class Vigilador;
 struct PosMundo;
 
 class ComporAliadoScript : public Compor {
@@ -30,8 +36,9 @@ public:
     void QuitaBicho() override;
     void PostInit() override;
     void OnTeleporta() override;
-    // The base's block, then the step part: the pending order, the steps by kind and the active
-    // step's kind. 1 on a bad kind, count, reference or pending order type.
+    // The "CHUS" block: the person's fields, its components, the pending order, the steps by kind
+    // and the active step's kind, between two tags. 1 on a bad kind, count, reference, mode or
+    // pending order type; the behaviour is then inactive without components.
     int Serializa(int grabar, StreamGrabacion* s) override;
 
     // Orders the behaviour handles itself or hands to a step.
@@ -47,12 +54,22 @@ public:
     // The next activity: the interrupted script's resumption, or the autonomous life.
     void DecideSiguiente();
     void IniciaAutonomo();
+    // Ends the current task and starts that task of the autonomous mode.
+    void IniciaTareaAutonoma(int32_t tarea);
     // Mode 1: the initial posture, then the autonomous life.
     void PrimerTick();
     void SetOpcionModelo(bool activa);
     // Order 26: places the person (or the carrier it rides in) at the order's point.
     int Teletransporta(const Orden& o);
     int TeletransportaVehiculo(Bicho* vehiculo, const Orden& o);
+    // Stand-in: the defence and the post of the autonomous life set its task and remember the
+    // posture, heading and post; the defence and post phases come with that life.
+    void IniciaDefensa(int32_t postura);
+    void DefiendeHacia(uint32_t angulo);
+    void IniciaPuesto(Bicho* puestoNuevo, bool correr);
+    // Stand-in: false (the point is not watched from the post) until posts keep their dummy.
+    bool VigilaDesdePuesto(const PosMundo& punto);
+    bool IsDefendiendo() const;
     // The first step of the list of that kind; null for kind 0 or none listed.
     AccionScript* FindPaso(int32_t tipo);
     // Appends a step; false when the list is being walked or has no room (the caller keeps it).
@@ -97,6 +114,14 @@ public:
     std::unique_ptr<GestorMovimiento> gestorPropio;
     GestorMovimiento* gestorMovimiento = nullptr;
     std::unique_ptr<ReproductorAnim> reproductor;
+    std::unique_ptr<Muerte> muerte;
+    // Only with a DISPARADOR node.
+    std::unique_ptr<Disparador> disparador;
+    std::unique_ptr<Vigilador> vigilador;
+    std::unique_ptr<Aleatorio> aleatorio;
+    int32_t alturaVolumen = 0;
+    // The interface record the person's entity shows.
+    EstadoInterfazUnidad registroInterfaz;
     int32_t tareaScript = 0;
     int32_t faseScript = 0;
     int32_t tareaAuto = 0;
@@ -118,6 +143,17 @@ public:
     int32_t posturaInicial = -1;
     int32_t estadoHerido = 0;
     int32_t eventoCuracion = 0;
+    int32_t posturaDefensa = 0;
+    uint32_t anguloDefensa = 0;
+    Bicho* puesto = nullptr;
+
+    // The autonomous tasks of defending and manning a post.
+    static constexpr int32_t kTareaDefensa = 2;
+    static constexpr int32_t kTareaPuesto = 3;
+    // Armed, in the state word.
+    static constexpr uint32_t kArmado = 0x2;
+    // A new defence heading must differ from the current one by 4 degrees.
+    static constexpr uint32_t kMinGiroDefensa = 47721858u;
 
     static constexpr float kVelocidadAndar = 3.0f;
     static constexpr float kVelocidadCorrer = 5.5f;
@@ -129,7 +165,17 @@ private:
     // Reports the mode and task when they differ from the last reported pair.
     void AvisaCambio();
     void LiberaComponentes();
+    // Death, the shooter (with a DISPARADOR node), the animation player, the watcher, the movement
+    // manager and the random generator, in that order; 1 when one cannot be made or read.
+    int CreaComponentes(NodoMsb* p);
+    // Death and the watcher get the owner and the movement manager.
+    void EnlazaComponentes(Bicho* dueno);
+    // The person's fields of the saved block, in their order (tags, components and steps aside).
+    void SerializaCampos(PasadaCampos& p);
     void LeeClaves(NodoMsb* p);
+    // A pending hit judged by death: the person dies when no life is left; the hit stays pending
+    // while death has not settled it.
+    void JuzgaImpacto();
     int32_t modoAvisado = 1;
     int32_t tareaAvisada = 0;
     int LeeAcciones(NodoMsb* lista);

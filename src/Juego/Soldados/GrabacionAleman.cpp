@@ -2,14 +2,13 @@
 // he owns inside it.
 #include "Juego/Criaturas/LecturaScript.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Sentidos/Sentidos.h"
 #include "Juego/Soldados/ComporAlemanScript.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
-
-#include <new>
 
 namespace {
 
@@ -22,57 +21,10 @@ constexpr int32_t kBytesPosMundo = 20;
 constexpr int32_t kBytesNombre = 4;
 constexpr int32_t kBytesCostumbrista = 48;
 
-// One walk over the block. After the first failure nothing more is transferred and ok stays false.
-//
-// Stand-in: the fields of the actions, script steps and routes not built yet travel as their cleared
-// values (empty references, zero words) and are skipped on load, so the block keeps its layout.
-struct Paso {
-    int g;
-    StreamGrabacion* s;
-    bool ok = true;
+// One walk over the block, with the soldier's own compound fields.
+struct Paso : PasadaCampos {
+    Paso(int grabar, StreamGrabacion* stream) : PasadaCampos(grabar, stream, kEtiqueta) {}
 
-    bool Sigue() {
-        if (ok && s->HayError()) ok = false;
-        return ok;
-    }
-    void Falla(const char* motivo) {
-        if (ok && motivo && !s->HayError()) s->MarcaError(motivo);
-        ok = false;
-    }
-    void Haz(int resultado) {
-        if (resultado) ok = false;
-        Sigue();
-    }
-    void I32(int32_t& v) {
-        if (Sigue()) s->SerializaInt32(g, v);
-    }
-    void U32(uint32_t& v) {
-        if (Sigue()) s->SerializaUint32(g, v);
-    }
-    void U8(uint8_t& v) {
-        if (Sigue()) s->SerializaUint8(g, v);
-    }
-    void F32(float& v) {
-        if (Sigue()) s->SerializaFloat(g, v);
-    }
-    void Texto(char* t) {
-        if (Sigue()) Haz(SerializaNombreFijo(g, t, s));
-    }
-    void Pos(PosMundo& p) {
-        if (Sigue()) Haz(SerializaPosMundo(g, p, s));
-    }
-    void Ref(Bicho*& b) {
-        if (Sigue()) Haz(SerializaRefBicho(g, b, s));
-    }
-    // A safe reference saved as a plain entity reference.
-    void RefSegRef(RefSegura& r) {
-        Bicho* b = g ? GetObjetivo<Bicho>(r) : nullptr;
-        Ref(b);
-        if (!g && ok) RefSegura::Set(&r, b);
-    }
-    void RefSeg(RefSegura& r) {
-        if (Sigue()) Haz(SerializaRefSeguraBicho(g, r, s));
-    }
     // A target that only ever holds an entity: its handling point travels empty.
     void ObjBicho(Objetivo& o) {
         RefSeg(o.bicho);
@@ -107,56 +59,13 @@ struct Paso {
     void Luz(LuzDinamica*& l) {
         if (Sigue()) Haz(SerializaRefLuz(g, l, s));
     }
-    void Etiqueta() {
-        char e[4] = {kEtiqueta[0], kEtiqueta[1], kEtiqueta[2], kEtiqueta[3]};
-        if (Sigue()) s->Serializa(g, e, 4);
-    }
-
-    // Cleared stand-ins of fields the soldier does not keep yet.
-    void I32s(int n) {
-        for (int i = 0; i < n; i++) {
-            int32_t v = 0;
-            I32(v);
-        }
-    }
-    void U8s(int n) {
-        for (int i = 0; i < n; i++) {
-            uint8_t v = 0;
-            U8(v);
-        }
-    }
     void F32Vacio() {
         float v = 0;
         F32(v);
     }
-    void RefVacia() {
-        Bicho* b = nullptr;
-        Ref(b);
-    }
-    void PosVacia() {
-        PosMundo p;
-        Pos(p);
-    }
-    void RefDuenoVacia() {
-        ObjetoMundo* o = nullptr;
-        if (Sigue()) Haz(SerializaRefBichoDueno(g, o, s));
-    }
     void NombreVacio() {
         EntradaNombre* e = nullptr;
         if (Sigue()) Haz(SerializaRefNombreLista(g, e, s));
-    }
-    void TextoVacio() {
-        char t[ComporAlemanScript::kLargoTexto] = {};
-        Texto(t);
-    }
-    // Safe reference, position, owner reference, two positions, kind byte.
-    void ObjetivoVacio() {
-        RefVacia();
-        PosVacia();
-        RefDuenoVacia();
-        PosVacia();
-        PosVacia();
-        U8s(1);
     }
     void RefConPosVacia() {
         RefVacia();
@@ -211,30 +120,6 @@ struct Paso {
     void PoligonoVacio() {
         ListaVacia(8, kMaxVerticesPoligono, "soldier: polygon vertex count out of range", [this] { I32s(2); });
     }
-    // A presence word that must be clear: the soldier owns no such object yet.
-    void AusenteObligado(const char* motivo) {
-        uint32_t presente = 0;
-        U32(presente);
-        if (Sigue() && presente) Falla(motivo);
-    }
-
-    // An owned object: a presence word, then its block; a load creates the object when present.
-    template <class T, class Bloque> void Propio(std::unique_ptr<T>& p, Bloque bloque) {
-        uint32_t presente = g && p ? 1 : 0;
-        U32(presente);
-        if (!Sigue()) return;
-        if (!g) {
-            if (!presente) {
-                p.reset();
-                return;
-            }
-            if (!p) p.reset(new (std::nothrow) T);
-            if (!p) return Falla("soldier: out of memory");
-        } else if (!p) {
-            return;
-        }
-        Haz(bloque(*p));
-    }
     // The 44-byte view settings.
     void Vista(std::unique_ptr<DatosVistaVigilador>& v) {
         Propio(v, [this](DatosVistaVigilador& d) {
@@ -257,7 +142,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
         }))
         return resultado;
 
-    Paso p{grabar, s};
+    Paso p(grabar, s);
     p.Etiqueta();
     p.U32(estado.bitsEstado);
     p.I32(estado.armaActual);

@@ -7,12 +7,15 @@
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/UtilesCompor/Muerte.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -373,4 +376,177 @@ TEST_F(ComporAliadoScriptPasos, AvisaCadaCambioDeModoOTarea) {
     persona.SetModo(2);
     ComporAliadoScript::s_CambioModo = nullptr;
     EXPECT_EQ(g_CambiosModo, (std::vector<std::pair<int32_t, int32_t>>{{4, 0}, {4, 1}, {2, 0}}));
+}
+
+// Defence and post orders: only an armed person takes them, and a defence heading within 4 degrees
+// of the current one changes nothing while defending.
+TEST_F(ComporAliadoScriptPasos, DefensaYPuestoSoloArmado) {
+    Bicho dueno("CIVIL1");
+    Bicho ventana("VENTANA1");
+    PoligonoSuelo pol;
+    ASSERT_EQ(persona.SetBicho(&dueno), 0);
+    const auto ordena = [&](int32_t tipo, float x, float y, Bicho* ref) {
+        Orden o = OrdenDe(tipo);
+        o.SetFloat(0, x);
+        o.SetFloat(4, y);
+        o.SetRef(12, &pol);
+        o.SetRef(0, ref);
+        if (ref) o.SetRef(12, nullptr);
+        persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    };
+    struct Caso {
+        const char* que;
+        uint32_t estado;
+        int32_t tipo;
+        int32_t tarea, postura;
+    };
+    const Caso casos[] = {
+        {"kneel armed", 0x2, 139, 2, 8},     {"crouch armed", 0x2, 140, 2, 1}, {"lie armed", 0x2, 141, 2, 2},
+        {"unarmed refuses", 0x0, 139, 1, 0}, {"watch point", 0x2, 142, 2, 8},  {"unarmed point", 0x0, 142, 1, 0},
+        {"stand-by", 0x2, 138, 1, 0},        {"post", 0x2, 149, 3, 0},         {"unarmed post", 0x0, 149, 1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        persona.IniciaAutonomo();
+        persona.posturaDefensa = 0;
+        persona.estado = c.estado;
+        ordena(c.tipo, 100, 0, c.tipo == 149 ? &ventana : nullptr);
+        EXPECT_EQ(persona.modo, 3);
+        EXPECT_EQ(persona.tareaAuto, c.tarea);
+        EXPECT_EQ(persona.posturaDefensa, c.postura);
+        EXPECT_EQ(persona.puesto, c.tarea == 3 ? &ventana : nullptr);
+        EXPECT_TRUE(persona.estado & 0x2000u);
+    }
+
+    // Facing east while defending: 3 degrees off is ignored, 10 degrees turns the defence.
+    persona.IniciaAutonomo();
+    persona.estado = 0x2;
+    dueno.angulo = 0;
+    persona.IniciaDefensa(1);
+    persona.anguloDefensa = 7;
+    ordena(142, 100, 100 * std::tan(3 * 3.14159265f / 180), nullptr);
+    EXPECT_EQ(persona.anguloDefensa, 7u);
+    EXPECT_EQ(persona.posturaDefensa, 1);
+    ordena(142, 100, 100 * std::tan(10 * 3.14159265f / 180), nullptr);
+    EXPECT_NEAR(double(persona.anguloDefensa), 10.0 * 4294967296.0 / 360.0, 1e6);
+    EXPECT_EQ(persona.posturaDefensa, 1);
+    EXPECT_EQ(persona.tareaAuto, 2);
+    persona.QuitaBicho();
+}
+
+namespace {
+
+std::vector<uint8_t> GrabaBloque(ComporAliadoScript& c) {
+    StreamGrabacionEscritura w(256, 256);
+    EXPECT_EQ(c.Serializa(1, &w), 0);
+    return BytesEscritos(w);
+}
+
+size_t BuscaEtiqueta(const std::vector<uint8_t>& b, size_t desde) {
+    for (size_t i = desde; i + 4 <= b.size(); i++)
+        if (std::memcmp(b.data() + i, "CHUS", 4) == 0) return i;
+    return b.size();
+}
+
+} // namespace
+
+// The whole block of a person in the action mode: its components come back, the same bytes are
+// saved again and the active step is the one of the same kind.
+TEST_F(ComporAliadoScriptGrabacion, BloqueEnteroIdaYVuelta) {
+    Orden o;
+    o.tipo = 21;
+    persona.IniciaPaso(persona.FindPaso(1), o);
+    persona.pasoActivo = persona.FindPaso(6);
+    persona.ordenPendiente.tipo = 20;
+    persona.posturaDefensa = 2;
+    persona.anguloDefensa = 0x90000000u;
+    const auto bytes = GrabaBloque(persona);
+    const size_t abre = BuscaEtiqueta(bytes, 0);
+    ASSERT_LT(abre, bytes.size());
+    EXPECT_EQ(std::string(bytes.end() - 4, bytes.end()), "CHUS");
+
+    ComporAliadoScript otra;
+    auto r = Lector(bytes);
+    ASSERT_EQ(otra.Serializa(0, r.get()), 0);
+    EXPECT_EQ(otra.modo, 4);
+    EXPECT_EQ(otra.tareaAccion, 1);
+    EXPECT_EQ(otra.estado, persona.estado);
+    EXPECT_EQ(otra.anguloDefensa, 0x90000000u);
+    ASSERT_NE(otra.pasoActivo, nullptr);
+    EXPECT_EQ(otra.pasoActivo->GetTipo(), 6);
+    EXPECT_EQ(otra.ordenPendiente.tipo, 20);
+    EXPECT_TRUE(otra.muerte && otra.vigilador && otra.reproductor && otra.aleatorio && otra.gestorPropio);
+    EXPECT_EQ(otra.gestorMovimiento, otra.gestorPropio.get());
+    EXPECT_EQ(otra.disparador, nullptr);
+    EXPECT_EQ(GrabaBloque(otra), bytes);
+    otra.Libera();
+}
+
+// A load that fails leaves the person inactive without components: a bad mode, and every cut of
+// the block.
+TEST_F(ComporAliadoScriptGrabacion, BloqueEnteroEntradasMalas) {
+    const auto bytes = GrabaBloque(persona);
+    const size_t abre = BuscaEtiqueta(bytes, 0);
+    ASSERT_LT(abre, bytes.size());
+    const auto falla = [](const std::vector<uint8_t>& b) {
+        ComporAliadoScript otra;
+        auto r = Lector(b);
+        const int resultado = otra.Serializa(0, r.get());
+        EXPECT_FALSE(otra.IsActivo());
+        EXPECT_EQ(otra.muerte, nullptr);
+        EXPECT_EQ(otra.gestorMovimiento, nullptr);
+        EXPECT_EQ(otra.pasos.GetNumElementos(), 0);
+        return resultado;
+    };
+    // The mode word: find it by saving a person whose only change is its mode.
+    persona.modo = 6;
+    const auto otroModo = GrabaBloque(persona);
+    ASSERT_EQ(otroModo.size(), bytes.size());
+    size_t enModo = 0;
+    while (enModo < bytes.size() && bytes[enModo] == otroModo[enModo]) enModo++;
+    ASSERT_LT(enModo, bytes.size());
+    auto malo = otroModo;
+    malo[enModo] = 7;
+    EXPECT_EQ(falla(malo), 1) << "mode 7";
+    malo[enModo] = 0;
+    EXPECT_EQ(falla(malo), 1) << "mode 0";
+
+    for (size_t corte = 0; corte + 1 < bytes.size(); corte++) {
+        SCOPED_TRACE(corte);
+        if (corte <= abre) continue;
+        EXPECT_EQ(falla(std::vector<uint8_t>(bytes.begin(), bytes.begin() + corte)), 1);
+    }
+}
+
+// A pending hit is judged by death before any mode runs: still being hit keeps it pending; settled
+// with no life left the person dies; settled alive it goes on.
+TEST_F(ComporAliadoScriptGrabacion, ImpactoPendienteJuzgadoPorLaMuerte) {
+    struct Caso {
+        const char* que;
+        int32_t estadoMuerte, vida;
+        int32_t modo;
+        bool pendiente, muerto;
+    };
+    const Caso casos[] = {
+        {"still being hit", Muerte::kGolpeado, 0, 4, true, false},
+        {"settled, no life left", Muerte::kSinNovedad, 0, 5, false, true},
+        {"settled, alive", 3, 100, 4, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Orden o;
+        o.tipo = 21;
+        persona.estado &= ~(0x80000u | ComporAliadoScript::kImpactoPendiente);
+        persona.modo = 3;
+        persona.IniciaPaso(persona.FindPaso(1), o);
+        dueno.vidaMaxima = 100;
+        dueno.vida = c.vida;
+        persona.estado |= ComporAliadoScript::kImpactoPendiente;
+        ASSERT_NE(persona.muerte, nullptr);
+        persona.muerte->estado = c.estadoMuerte;
+        persona.Update();
+        EXPECT_EQ(persona.modo, c.modo);
+        EXPECT_EQ((persona.estado & ComporAliadoScript::kImpactoPendiente) != 0, c.pendiente);
+        EXPECT_EQ((persona.estado & 0x80000u) != 0, c.muerto);
+    }
 }

@@ -1,0 +1,115 @@
+// The bridge's crowd person carries out the demo's orders file headless: each order starts the
+// action mode, the walks reach their points, the radio is used and acted on, the ladder is climbed.
+#include "comun/Proceso.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lineas = std::vector<std::vector<std::string>>;
+
+// The lines whose first word is 'primera' (empty: any) and whose word 'i' is 'token'.
+Lineas Filtra(const std::string& texto, const std::string& primera, size_t i, const std::string& token) {
+    Lineas r;
+    std::istringstream in(texto);
+    for (std::string l; std::getline(in, l);) {
+        std::vector<std::string> p;
+        std::istringstream li(l);
+        for (std::string w; li >> w;) p.push_back(w);
+        if (p.size() > i && p[i] == token && (primera.empty() || p[0] == primera)) r.push_back(p);
+    }
+    return r;
+}
+
+} // namespace
+
+// Report words: COMPOR tick token mode task; ORDEN tick token type. Trace words: tick token
+// scenario x y z pedstate ... Mission trace: tick EVENTO code.
+TEST(ChusmaPuenteLinea, CivilCumpleLasOrdenesDelFichero) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO,
+                                              {"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Traza",
+                                               "t.txt", "-Informe", "i.txt", "-TrazaMision", "m.txt", "-Ticks", "380"},
+                                              dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir / "i.txt");
+
+    // Every order of the file reaches CIVIL1 and starts the action mode's task on that tick.
+    const Lineas ordenes = Filtra(informe, "ORDEN", 2, "CIVIL1");
+    const Lineas modos = Filtra(informe, "COMPOR", 2, "CIVIL1");
+    std::vector<std::string> tipos;
+    for (const auto& o : ordenes) {
+        tipos.push_back(o[3]);
+        bool entra = false;
+        for (const auto& m : modos) entra = entra || (m[1] == o[1] && m[3] == "4" && m[4] == "1");
+        EXPECT_TRUE(entra) << "order " << o[3] << " at " << o[1];
+    }
+    EXPECT_EQ(tipos, (std::vector<std::string>{"20", "25", "20", "25", "221", "341", "63", "218"}));
+    // The door is out of reach on the quay: the person goes back to its own life.
+    ASSERT_FALSE(modos.empty());
+    EXPECT_EQ(modos.back()[3], "3");
+    EXPECT_GE(std::stoi(modos.back()[1]), 340);
+
+    const Lineas traza = Filtra(LeeFichero(dir / "t.txt"), "", 1, "CIVIL1");
+    ASSERT_EQ(traza.size(), 380u);
+    const auto en = [&](size_t tick, float x, float y, float z) {
+        SCOPED_TRACE(tick);
+        const auto& l = traza[tick];
+        EXPECT_EQ(l[2], "PUERTO1");
+        EXPECT_LT(std::hypot(std::stof(l[3]) - x, std::stof(l[4]) - y), 2.0f);
+        EXPECT_NEAR(std::stof(l[5]), z, 0.5f);
+    };
+    // Both walks end on their points; the ladder leaves the person on the step east of it, 40 up.
+    en(35, 160, 160, 0);
+    en(105, 130, 190, 0);
+    EXPECT_GT(std::stof(traza.back()[3]), 200.0f);
+    EXPECT_NEAR(std::stof(traza.back()[5]), 40.0f, 0.5f);
+
+    // The radio is used, then acted on: each time it raises its event.
+    const Lineas radio = Filtra(LeeFichero(dir / "m.txt"), "", 2, "RADI");
+    ASSERT_EQ(radio.size(), 2u);
+    EXPECT_GT(std::stoi(radio[0][0]), 130);
+    EXPECT_LT(std::stoi(radio[0][0]), 170);
+    EXPECT_GE(std::stoi(radio[1][0]), 170);
+    EXPECT_LT(std::stoi(radio[1][0]), 210);
+}
+
+// Saved while CIVIL1 walks in the action mode: loading and saving gives the same bytes, and the
+// loaded walk ends on the tick the unbroken run ends it, at the same point.
+TEST(ChusmaPuenteLinea, GrabadoEnModoAccionSigueIgual) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const auto corre = [&](std::vector<std::string> args) {
+        const ResultadoProceso r = EjecutaProceso(KSTV_BINARIO, args, dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(r.codigo, 0) << r.salida;
+    };
+    corre({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "100", "-Informe", "entero.txt"});
+    corre({"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "70", "-Informe", "antes.txt",
+           "-GrabaPartida", "a.sav"});
+    corre({"-CargaPartida", "a.sav", "-Ticks", "0", "-GrabaPartida", "b.sav"});
+    corre({"-CargaPartida", "a.sav", "-Ordenes", "DATA/PRUEBAS/CIVIL.ORD", "-Ticks", "30", "-Informe", "despues.txt"});
+    const std::string a = LeeFichero(dir / "a.sav");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == LeeFichero(dir / "b.sav"));
+
+    const Lineas antes = Filtra(LeeFichero(dir / "antes.txt"), "COMPOR", 2, "CIVIL1");
+    ASSERT_FALSE(antes.empty());
+    EXPECT_EQ(antes.back()[3], "4");
+    EXPECT_EQ(antes.back()[4], "1");
+    // The first change after tick 70 in the unbroken run is the one the loaded run makes.
+    Lineas entero;
+    for (const auto& l : Filtra(LeeFichero(dir / "entero.txt"), "COMPOR", 2, "CIVIL1"))
+        if (std::stoi(l[1]) > 70) entero.push_back(l);
+    const Lineas despues = Filtra(LeeFichero(dir / "despues.txt"), "COMPOR", 2, "CIVIL1");
+    ASSERT_FALSE(entero.empty());
+    EXPECT_EQ(despues, entero);
+}
