@@ -6,6 +6,7 @@
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/GeometriaPlano.h"
 #include "Juego/Geometria/PosMundo.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Caminos/TramoCamino.h"
