@@ -1,10 +1,12 @@
 // Standing with the back to a wall and moving along it: the turn to face away from the wall, the
 // walk along the chain of wall edges and its end.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/EnlacesTransfer.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/Mundo/Mundo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +47,13 @@ AristaPoligono* AristaSiguiente(AristaPoligono* e, bool adelante) {
         e = g;
     }
     return nullptr;
+}
+
+// The automatic transfer the polygon is the source of; null when it is none.
+const EnlaceTransfer* EnlaceDe(const PoligonoSuelo* p) {
+    if (!p || !(p->flags & MotorPeaton::kPoligonoEnlace) || !g_Mundo) return nullptr;
+    const EnlaceTransfer* e = g_Mundo->FindEnlaceTransfer(p);
+    return e && e->poligono ? e : nullptr;
 }
 
 } // namespace
@@ -197,6 +206,14 @@ void MotorPeaton::PasoEstado132() {
     const bool delante = dx * direccionPared[0] + dy * direccionPared[1] > 0;
     if (dx * dx + dy * dy >= 4 && (delante || !ladoPared)) {
         AplicaPosicionYAngulo();
+        // Onto an automatic transfer: carried through it, back on foot.
+        const EnlaceTransfer* enlace = EnlaceDe(dueno->poligono);
+        if (enlace && dueno->poligono != antes && !EnlaceDe(antes)) {
+            dueno->SetPosicionPoligono(enlace->pos, enlace->poligono, enlace->angulo);
+            // Off the wall first: standing is not admitted from the wall activity.
+            actividad = 0;
+            CambiaEstadoBicho1(ArgsMotor{});
+        }
         return;
     }
     EntraPared();

@@ -3,6 +3,7 @@
 // round a corner, the refusals and the end of the wall chain.
 #include "PeatonEnTerreno.h"
 
+#include "Juego/Caminos/EnlacesTransfer.h"
 #include "Juego/Geometria/AristaPoligono.h"
 
 #include <cmath>
@@ -149,6 +150,25 @@ TEST_F(ParedPeaton, DejarLaParedVuelveAPie) {
     EnLaPared(50);
     ArgsMotor a;
     EXPECT_EQ(m.TerminaActividad7(a), 1);
+    EXPECT_EQ(m.actividad, 0);
+    EXPECT_EQ(m.estadoFisico, 1);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+}
+
+TEST_F(ParedPeaton, EntrarEnUnPoligonoDeTransferLoCruzaYVuelveAPie) {
+    EnlaceTransfer enlace;
+    enlace.pos[0] = 100, enlace.pos[1] = 50;
+    enlace.poligono = Poligono(0);
+    enlace.angulo = GradosAAnguloMotor(45);
+    ASSERT_TRUE(mundo.enlacesTransfer.Add(Poligono(1), enlace));
+    Poligono(1)->flags |= MotorPeaton::kPoligonoEnlace;
+    EnLaPared(150);
+    Hacia(330, 60);
+    Hasta(1000);
+    EXPECT_EQ(b.poligono, Poligono(0));
+    EXPECT_EQ(b.pos[0], 100.0f);
+    EXPECT_EQ(b.pos[1], 50.0f);
+    EXPECT_NEAR(GradosPared(b.angulo), 45.0, 0.01);
     EXPECT_EQ(m.actividad, 0);
     EXPECT_EQ(m.estadoFisico, 1);
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
