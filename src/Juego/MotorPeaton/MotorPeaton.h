@@ -784,6 +784,12 @@ public:
     // Vaults the railing from the owner's place, or from desde (x, y, z) when given: turns first (89)
     // unless facing the jump within a degree, then flies over it (90) and lands beyond, or falls.
     void SaltarBaranda(const BarandaSalto& r, const float* desde = nullptr);
+    // Vaults a fence entity (kind 4) from the start point to the target point beyond it.
+    void SaltarBarandaDesde(Bicho* valla, const float* desde, const float* destino);
+    // From the take-off point (the owner stands there): the curve over the railing at the crossing
+    // point, then the turn toward the jump (89) or the jump (90).
+    void ArrancaSaltoBaranda(const float* salida, PoligonoSuelo* despegue, const float* cruce, float altura, float jx,
+                             float jy);
     void EntraSaltoBaranda();
     void PasoEstado89();
     void PasoEstado90();
