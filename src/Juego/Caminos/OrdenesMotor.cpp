@@ -60,6 +60,11 @@ void MotorSaltarPrecipicio(Bicho* b, AristaPoligono* arista) {
     if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->SaltarPrecipicio(arista);
 }
 
+void MotorSaltarBarandaDesde(Bicho* b, Bicho* valla, const float desde[3], const float destino[3]) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr)
+        peaton->SaltarBarandaDesde(valla, desde, destino);
+}
+
 void MotorUsarEscala(Bicho* b, Bicho* escala) {
     if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr)
         peaton->UsarEscala(escala, 1, b->GetDistanciaAproxAliado());

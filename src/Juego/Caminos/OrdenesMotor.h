@@ -31,6 +31,8 @@ void MotorDeCabezaExt(Bicho* b, const float primero[3], PoligonoSuelo* p1, const
 // A hop over the edge from the first manoeuvre point to the second; a jump down the cliff edge.
 void MotorSaltitoA(Bicho* b, AristaPoligono* arista, const float primero[3], const float segundo[3]);
 void MotorSaltarPrecipicio(Bicho* b, AristaPoligono* arista);
+// Vaults the fence entity from the start point to the landing point.
+void MotorSaltarBarandaDesde(Bicho* b, Bicho* valla, const float desde[3], const float destino[3]);
 // Ladders: take one (the allied approach distance), mount one from its foot access, climb or
 // descend the ladder held, leave it; the ladder held or null.
 void MotorUsarEscala(Bicho* b, Bicho* escala);

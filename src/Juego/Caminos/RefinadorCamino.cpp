@@ -234,8 +234,18 @@ bool RefinadorCamino::PasoEspecial(uint32_t n) {
             // Into the water the walk goes on at the slower gait.
             if (arista->vecino && arista->vecino->tipoSuelo == 2) velocidadAgachadoTras = 1;
             return true;
+        case NODO_VALLA: {
+            const PasoValla* v = p && s->indice >= 0 && size_t(s->indice) < p->pasosValla.size()
+                                     ? &p->pasosValla[size_t(s->indice)]
+                                     : nullptr;
+            if (!v || !v->valla) return false;
+            MotorSaltarBarandaDesde(dueno, v->valla, v->acceso, v->llegada);
+            movimientoEspecial = 1;
+            // Into the water the walk goes on at the slower gait.
+            if (v->poligonoLlegada && v->poligonoLlegada->tipoSuelo == 2) velocidadAgachadoTras = 1;
+            return true;
+        }
         default:
-            // Fences: handed to the motor's destination setting.
             MotorIrA(dueno, e.punto, e.nodo.objeto, velocidad, Flags(), s->tipo);
             movimientoEspecial = 1;
             return true;

@@ -186,6 +186,10 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(104, inclinacion);
     m.Campo(108, radioCuerpo);
     m.Campo(112, desplazamientoCuerpo);
+    m.Lista(116, puntoPared);
+    m.Lista(124, direccionPared);
+    m.Lista(132, normalPared);
+    m.Campo(140, ladoPared);
     m.Campo(152, indiceAristaTramo);
     m.Campo(156, corrienteAgua);
     m.Lista(160, puntoAccion);

@@ -32,6 +32,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 148: return &MotorPeaton::PasoEstado148;
         case 44: return &MotorPeaton::PasoEstado44;
         case 46: return &MotorPeaton::PasoEstado46;
+        case 130: return &MotorPeaton::PasoEstado130;
+        case 132: return &MotorPeaton::PasoEstado132;
         case 139: return &MotorPeaton::PasoEstado139;
         case 140: return &MotorPeaton::PasoEstado140;
         case 141: return &MotorPeaton::PasoEstado141;

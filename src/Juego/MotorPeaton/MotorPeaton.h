@@ -415,6 +415,16 @@ public:
     // The body may sink into the diving scenario: the difficulty, or 0 (failed) on the easiest.
     int32_t HundirCuerpo();
     intptr_t TerminaActividad7(const ArgsMotor&) override;
+    // Standing with the back to a wall edge (flag 0x1000000) and moving along the wall (activity 7).
+    intptr_t PegarseAPared(const ArgsMotor& a) override; // v[0]: the edge
+    void PegarseAPared(AristaPoligono* e);
+    intptr_t Actividad7Accion(const ArgsMotor& a) override; // v[0]: the target point
+    void Actividad7Accion(const float* objetivo);
+    // One unit along the wall chain from puntoPared into pasoMov; false when the chain ends.
+    bool PasoPared();
+    void EntraPared();
+    void PasoEstado130();
+    void PasoEstado132();
     void DerribarPuerta();
     // Puts the owner at a point at once: kind 1 standing, 6 diving at rest, 11 crouched, any other on
     // the floor there or, more than 3 above it, dropped from there (state 133, order state 1).
@@ -545,6 +555,10 @@ public:
     int32_t framesEmpuje = 0;
     float inclinacion = 0, radioCuerpo = 12.0f, desplazamientoCuerpo = 0;
     uint8_t pararEnObjetivo = 0;
+    // The wall move: the owner's foot on the wall edge (aristaAccion), the unit direction of the
+    // move along it, the inward normal scaled to 0.1, the target's side of the edge line.
+    float puntoPared[2] = {}, direccionPared[2] = {}, normalPared[2] = {};
+    uint8_t ladoPared = 0;
     // Facade block.
     PosMundo posFachada;
     PoligonoSuelo* sectoresFachada[3] = {};
@@ -770,6 +784,12 @@ public:
     // Vaults the railing from the owner's place, or from desde (x, y, z) when given: turns first (89)
     // unless facing the jump within a degree, then flies over it (90) and lands beyond, or falls.
     void SaltarBaranda(const BarandaSalto& r, const float* desde = nullptr);
+    // Vaults a fence entity (kind 4) from the start point to the target point beyond it.
+    void SaltarBarandaDesde(Bicho* valla, const float* desde, const float* destino);
+    // From the take-off point (the owner stands there): the curve over the railing at the crossing
+    // point, then the turn toward the jump (89) or the jump (90).
+    void ArrancaSaltoBaranda(const float* salida, PoligonoSuelo* despegue, const float* cruce, float altura, float jx,
+                             float jy);
     void EntraSaltoBaranda();
     void PasoEstado89();
     void PasoEstado90();

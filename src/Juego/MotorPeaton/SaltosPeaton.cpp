@@ -2,6 +2,7 @@
 // the jump down a precipice edge onto lower ground or into the water.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PosicionLibre.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -341,12 +342,45 @@ void MotorPeaton::SaltarBaranda(const BarandaSalto& r, const float* desde) {
     poligonoAterrizaje = destino;
     puntoDestino[0] = llegada[0], puntoDestino[1] = llegada[1];
     puntoDestino[2] = destino->GetAlturaEn(llegada[0], llegada[1]);
+    ArrancaSaltoBaranda(salida, despegue, cruce, r.altura, jx, jy);
+}
+
+void MotorPeaton::SaltarBarandaDesde(Bicho* valla, const float* desde, const float* destino) {
+    if (desactivado || !dueno) return;
+    abortoPendiente = 0;
+    const auto* c = valla && valla->tipo == 4 ? dynamic_cast<const ComporValla*>(valla->GetComportamiento()) : nullptr;
+    if (!c || !desde || !destino || actividad != 0) return Abortar();
+    const float ex = c->posFin[0] - c->posIni[0], ey = c->posFin[1] - c->posIni[1];
+    const float largo = std::sqrt(ex * ex + ey * ey);
+    Sector* s = andar::SectorDueno(dueno);
+    if (!(largo > 0) || !s) return Abortar();
+    const float nx = -ey / largo, ny = ex / largo;
+    const float t = ((desde[0] - c->posIni[0]) * ex + (desde[1] - c->posIni[1]) * ey) / (largo * largo);
+    const float u = std::clamp(t, 0.0f, 1.0f);
+    const float cruce[2] = {c->posIni[0] + u * ex, c->posIni[1] + u * ey};
+    PoligonoSuelo* aterrizaje = s->FindPoligonoDesde(dueno->pos, destino, dueno->poligono);
+    PoligonoSuelo* despegue = s->FindPoligonoDesde(dueno->pos, desde, dueno->poligono);
+    if (!aterrizaje || !aterrizaje->IsTransitable() || !despegue) return Abortar();
+    const float salida[3] = {desde[0], desde[1], despegue->GetAlturaEn(desde[0], desde[1])};
+    if (!s->TestSegmento(dueno->pos, salida, dueno->poligono, andar::kLimitePeldano, andar::kLimitePeldano))
+        return Abortar();
+    SetPosicionBicho(salida, despegue);
+    ladoBaranda = (desde[0] - c->posIni[0]) * nx + (desde[1] - c->posIni[1]) * ny < 0 ? 1 : 0;
+    poligonoAterrizaje = aterrizaje;
+    puntoDestino[0] = destino[0], puntoDestino[1] = destino[1];
+    puntoDestino[2] = aterrizaje->GetAlturaEn(destino[0], destino[1]);
+    ArrancaSaltoBaranda(salida, despegue, cruce, c->altura, destino[0] - salida[0], destino[1] - salida[1]);
+}
+
+void MotorPeaton::ArrancaSaltoBaranda(const float* salida, PoligonoSuelo* despegue, const float* cruce, float altura,
+                                      float jx, float jy) {
+    Sector* s = andar::SectorDueno(dueno);
     const int32_t frames = FramesBaranda();
     desplazamientoSalto[0] = jx / float(frames), desplazamientoSalto[1] = jy / float(frames);
     alturaSalto() = salida[2];
     PoligonoSuelo* bajo = s->FindPoligonoDesde2D(dueno->pos[0], dueno->pos[1], cruce[0], cruce[1], despegue);
     const float alturaCruce = bajo ? bajo->GetAlturaEn(cruce[0], cruce[1]) : salida[2];
-    CurvaBaranda(alturaCruce - alturaSalto() + r.altura);
+    CurvaBaranda(alturaCruce - alturaSalto() + altura);
     const uint32_t h = RumboDe(jx, jy);
     estado = ESTADO_EN_CURSO;
     pasoMov.pos[0] = salida[0], pasoMov.pos[1] = salida[1], pasoMov.pos[2] = salida[2];

@@ -102,7 +102,7 @@ struct ArgsMotor {
     X(MoverEnBarraB)                                                                                                   \
     X(SoltarBarra)                                                                                                     \
     X(Accion90)                                                                                                        \
-    X(Accion91)                                                                                                        \
+    X(PegarseAPared)                                                                                                   \
     X(TerminaActividad7)                                                                                               \
     X(Actividad7Accion)                                                                                                \
     X(CogerPoste)                                                                                                      \

@@ -372,6 +372,11 @@ TEST_F(Peaton, GrabadoEnCualquierEstadoVuelveIgual) {
         m.posInicioPoste[0] = 11.0f;
         m.posPoste[2] = 12.0f;
         m.puntoAterrizaje.z = -13.0f;
+        // The wall move.
+        m.puntoPared[1] = 14.0f;
+        m.direccionPared[0] = -1.0f;
+        m.normalPared[1] = 0.1f;
+        m.ladoPared = 1;
         const std::vector<uint8_t> a = Graba(m);
 
         MotorPeaton n;
@@ -391,6 +396,10 @@ TEST_F(Peaton, GrabadoEnCualquierEstadoVuelveIgual) {
         EXPECT_EQ(n.posInicioPoste[0], 11.0f);
         EXPECT_EQ(n.posPoste[2], 12.0f);
         EXPECT_EQ(n.puntoAterrizaje.z, -13.0f);
+        EXPECT_EQ(n.puntoPared[1], 14.0f);
+        EXPECT_EQ(n.direccionPared[0], -1.0f);
+        EXPECT_EQ(n.normalPared[1], 0.1f);
+        EXPECT_EQ(n.ladoPared, 1);
         EXPECT_EQ(Graba(n), a);
     }
 }

@@ -6,6 +6,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/RefinadorCamino.h"
 #include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -353,4 +354,66 @@ TEST_F(SaltosPeaton, DeCabezaAlAguaYANadarDondeApunta) {
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
     EXPECT_FLOAT_EQ(b.pos[0], 640);
     EXPECT_EQ(b.poligono, poza);
+}
+
+TEST_F(SaltosPeaton, UnaVallaSeSaltaDesdeSuAccesoHastaSuLlegadaTambienSiguiendoUnTramo) {
+    // A fence across the terrace at x = 200, 10 high, crossed west to east.
+    ComporValla compor;
+    compor.posIni[1] = 0, compor.posFin[1] = 300;
+    compor.posIni[0] = compor.posFin[0] = 200;
+    compor.altura = 10;
+    Bicho valla{"VALLA"};
+    valla.tipo = 4;
+    valla.compor = &compor;
+    PasoValla paso;
+    paso.acceso[0] = 180, paso.acceso[1] = 150, paso.acceso[2] = 10;
+    paso.llegada[0] = 225, paso.llegada[1] = 150, paso.llegada[2] = 10;
+    paso.poligonoLlegada = terraza;
+    paso.valla = &valla;
+    terraza->pasosValla.push_back(paso);
+    // The motor alone: not a fence entity, refused; from the access, over to the landing point.
+    DePie(150, 150, terraza, 0);
+    valla.tipo = 3;
+    m.SaltarBarandaDesde(&valla, paso.acceso, paso.llegada);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    valla.tipo = 4;
+    DePie(150, 150, terraza, 0x80000000u);
+    m.SaltarBarandaDesde(&valla, paso.acceso, paso.llegada);
+    EXPECT_EQ(m.estadoPeaton, 89); // facing away: turns first
+    EXPECT_FLOAT_EQ(b.pos[0], 180);
+    EXPECT_EQ(m.ladoBaranda, 0);
+    Hasta(80);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_NEAR(b.pos[0], 225, 1e-3f);
+    EXPECT_FLOAT_EQ(b.pos[2], 10);
+    EXPECT_EQ(m.estadoFisico, 1);
+    // The follower: a fence entry of the leg hands the crossing to the motor, then walks on.
+    b.motor = &m;
+    TramoCamino t;
+    ASSERT_EQ(t.Reset(), 0);
+    ASSERT_EQ(t.SetNumEntradas(2), 0);
+    t.cabeza.tipo = NODO_VALLA;
+    t.cabeza.objeto = terraza;
+    t.cabeza.indice = 0;
+    t.segmentos[0].nodo.objeto = terraza;
+    t.segmentos[0].punto[0] = 240, t.segmentos[0].punto[1] = 150, t.segmentos[0].punto[2] = 10;
+    t.fin[0] = 260, t.fin[1] = 150, t.fin[2] = 10;
+    t.poligonoFin = terraza;
+    DePie(180, 150, terraza, 0);
+    RefinadorCamino r;
+    ASSERT_EQ(r.SetBicho(&b), 0);
+    r.SetTramo(&t);
+    r.velocidad = 3.5f;
+    r.Inicia(0, 0);
+    bool salto = false;
+    for (int32_t i = 0; r.estado == RefinadorCamino::SIGUIENDO && i < 600; i++) {
+        m.EjecutaPaso();
+        r.Actualiza();
+        salto |= m.estadoPeaton == 90;
+    }
+    EXPECT_TRUE(salto);
+    EXPECT_EQ(r.estado, RefinadorCamino::LLEGADO);
+    EXPECT_NEAR(b.pos[0], 260, 2);
+    b.motor = nullptr;
+    terraza->pasosValla.clear();
 }
