@@ -7,6 +7,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
+#include "Juego/MotorPeaton/UtilesAndar.h"
 
 #include <algorithm>
 #include <cmath>
