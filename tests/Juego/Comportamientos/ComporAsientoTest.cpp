@@ -161,6 +161,19 @@ TEST_F(Asientos, UnSoloUsoAdmiteAlPrimeroYLuegoANadie) {
     }
 }
 
+TEST_F(Asientos, SinAliadosSaleDeLaListaDeSeleccionAlEmpezar) {
+    for (uint8_t aliados : {1, 0}) {
+        SCOPED_TRACE(int(aliados));
+        mundo.AddBichoAListas(&asiento, LISTA_SELE);
+        mundo.AplicaColas();
+        hab.permiteAliados = aliados;
+        Crea<ComporAsiento>(kBanco);
+        mundo.AplicaColas();
+        EXPECT_EQ((asiento.listasMundo & LISTA_SELE) != 0, aliados == 1);
+        c->QuitaBicho();
+    }
+}
+
 TEST_F(Asientos, NoChocableDentroSacaYDevuelveSoloAlQueEstaba) {
     Crea<ComporAsiento>(kBanco);
     Sienta(0, ComporAsiento::EV_SIENTA);
