@@ -350,6 +350,13 @@ int EscribeRepresentaciones(const std::string& dir) {
     lancha.figraf = "LANCHA.ABI";
     lancha.filtro = "LANCHA_MOTORA";
     lancha.listas.push_back({"", {".SEC QUIETO"}});
+    DescripcionRepresentacion ascensor;
+    ascensor.figraf = "ASCENSOR.ABI";
+    ascensor.filtro = "ASCENSOR";
+    ascensor.listas.push_back({"", {".SEC QUIETO"}});
+    DescripcionRepresentacion asiento;
+    asiento.figraf = "ASIENTO.ABI";
+    asiento.listas.push_back({"", {".SEC QUIETO"}});
     DescripcionRepresentacion perro;
     perro.figraf = "PERRO.ABI";
     perro.listas.push_back({"", {".SEC QUIETO_DE_PIE .CICLICA 1"}});
@@ -369,6 +376,8 @@ int EscribeRepresentaciones(const std::string& dir) {
         {"JEEP.ANI", &jeep},
         {"BOTE.ANI", &bote},
         {"LANCHA.ANI", &lancha},
+        {"ASCENSOR.ANI", &ascensor},
+        {"ASIENTO.ANI", &asiento},
         {"QUEMADO.ANI", &quemado},
         {"SACO.ANI", &saco},
         {"SACODESNUDO.ANI", &saco},
@@ -399,6 +408,12 @@ int EscribeRepresentaciones(const std::string& dir) {
     DescripcionFigura figuraLancha;
     figuraLancha.huesos = {"LANCHA"};
     figuraLancha.animaciones = {{"QUIETO", 1}};
+    DescripcionFigura figuraAscensor;
+    figuraAscensor.huesos = {"ASCENSOR", "PUERTA_IZ", "PUERTA_DER"};
+    figuraAscensor.animaciones = {{"QUIETO", 1}};
+    DescripcionFigura figuraAsiento;
+    figuraAsiento.huesos = {"ASIENTO"};
+    figuraAsiento.animaciones = {{"QUIETO", 1}};
     DescripcionFigura figuraSaco;
     figuraSaco.huesos = {"RAIZ"};
     figuraSaco.animaciones = {{"MUERTO_QUIETO", 1}};
@@ -406,9 +421,10 @@ int EscribeRepresentaciones(const std::string& dir) {
     figuraAnimal.huesos = {"Bip01", "Bip01 Pelvis", "Bip01 Spine1", "Bip01 Head"};
     figuraAnimal.animaciones = {{"QUIETO_DE_PIE", 10}, {"ANDAR", 12}, {"CORRER", 8}, {"NADAR", 14}};
     const std::pair<const char*, const DescripcionFigura*> modelos[] = {
-        {"HUMANO.ABI", &figuraHumano}, {"CAMION.ABI", &figuraCamion}, {"PERRO.ABI", &figuraAnimal},
-        {"LOBO.ABI", &figuraAnimal},   {"JEEP.ABI", &figuraJeep},     {"BOTE.ABI", &figuraBote},
-        {"SACO.ABI", &figuraSaco},     {"LANCHA.ABI", &figuraLancha}};
+        {"HUMANO.ABI", &figuraHumano},  {"CAMION.ABI", &figuraCamion}, {"PERRO.ABI", &figuraAnimal},
+        {"LOBO.ABI", &figuraAnimal},    {"JEEP.ABI", &figuraJeep},     {"BOTE.ABI", &figuraBote},
+        {"SACO.ABI", &figuraSaco},      {"LANCHA.ABI", &figuraLancha}, {"ASCENSOR.ABI", &figuraAscensor},
+        {"ASIENTO.ABI", &figuraAsiento}};
     for (const auto& [nombre, figura] : modelos) {
         const std::vector<uint8_t> b = EscribeModelo(ModeloFigura(*figura));
         if (!EscribeFicheroDatos(carpeta + "ABI/" + nombre, b.data(), b.size())) return 1;

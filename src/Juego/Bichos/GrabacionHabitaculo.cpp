@@ -65,14 +65,17 @@ int Habitaculo::Serializa(int g, StreamGrabacion* s) {
     s->SerializaUint32(g, capacidades);
     s->SerializaUint8(g, alertado);
     s->SerializaUint32(g, numPlazas);
-    uint32_t hayPlazas = g ? (plazas.empty() ? 0 : 1) : 0;
+    // Only the usable places go: a kind with a driver but no driver's place described keeps its
+    // places unusable (none counted), and a load makes as many as the count.
+    uint32_t hayPlazas = g ? (numPlazas && plazas.size() >= numPlazas ? 1 : 0) : 0;
     s->SerializaUint32(g, hayPlazas);
     if (!g) {
         if (!CuentaValida(s, hayPlazas ? numPlazas : 0, kMaxPlazas, kBytesPlaza)) return falla();
         plazas.assign(hayPlazas ? numPlazas : 0, PlazaHabitaculo{});
         numPlazas = uint32_t(plazas.size());
     }
-    for (PlazaHabitaculo& p : plazas) {
+    for (uint32_t i = 0; i < (hayPlazas ? numPlazas : 0); i++) {
+        PlazaHabitaculo& p = plazas[i];
         Estados(g, p.entradas, s);
         s->SerializaInt32(g, p.animDentro);
         s->SerializaInt32(g, p.animDentroEnAgua);

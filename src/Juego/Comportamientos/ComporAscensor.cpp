@@ -5,10 +5,10 @@
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporAsiento.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/MotorPuntos.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/Partida/EstadoPartida.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -159,11 +159,7 @@ void ComporAscensor::Mueve(bool subir) {
 }
 
 void ComporAscensor::Impacto(const AvisoImpacto* aviso) {
-    const EstadoPartida& partida = GetEstadoPartida();
-    if ((partida.invulnerable || partida.invulnerableProtas) && bicho->bando == BANDO_ALIADO &&
-        (!bicho->habitaculo || bicho->habitaculo->GetNumAliados() > 0))
-        return;
-    if (!receptor || !aviso) return;
+    if (Asientos::Protegido(bicho) || !receptor || !aviso) return;
     receptor->RecibeImpacto(aviso);
     if (!receptor->IsDestruido()) return;
     listo = 0;

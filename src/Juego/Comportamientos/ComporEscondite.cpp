@@ -77,8 +77,10 @@ void ComporEscondite::PostInit() {
     if (bicho) bicho->UpdateZonaSeleccion();
 }
 
+uint32_t ComporEscondite::GetListasActiva() const { return kListasActiva; }
+
 void ComporEscondite::SaleDeListas() {
-    if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, kListasActiva);
+    if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, GetListasActiva());
     activa = 0;
 }
 
@@ -89,7 +91,7 @@ bool ComporEscondite::Mete(Bicho* b) {
     datos.ocupantes++;
     b->SetAnimAvance(0);
     b->SetAnimQuieto((b->flagsEstado & 0x80) ? 5 : 1);
-    if (g_Mundo && bicho) g_Mundo->AddBichoAListas(bicho, kListasActiva);
+    if (g_Mundo && bicho) g_Mundo->AddBichoAListas(bicho, GetListasActiva());
     activa = 1;
     datos.pendientes.push_back({b, kTicksPendiente});
     return true;
@@ -165,12 +167,7 @@ void ComporEscondite::Mensaje(int32_t evento, intptr_t parametro) {
     }
 }
 
-int ComporEscondite::Serializa(int grabar, StreamGrabacion* s) {
-    int resultado = 0;
-    if (!AbreBloque(grabar, s, resultado, [this] { ResetCampos(); })) return resultado;
-    s->SerializaInt32(grabar, datos.capacidad);
-    s->SerializaInt32(grabar, datos.ocupantes);
-    for (uint8_t* b : {&datos.soloCanijos, &datos.cuadricula, &datos.agacharse}) s->SerializaUint8(grabar, *b);
+bool ComporEscondite::SerializaPendientes(int grabar, StreamGrabacion* s) {
     int32_t n = int32_t(datos.pendientes.size());
     s->SerializaInt32(grabar, n);
     bool ok = !s->HayError();
@@ -184,7 +181,16 @@ int ComporEscondite::Serializa(int grabar, StreamGrabacion* s) {
         s->SerializaInt32(grabar, datos.pendientes[i].ticks);
         ok = ok && !s->HayError();
     }
-    ok = ok && gestor.lista.Serializa(grabar, s) == 0;
+    return ok;
+}
+
+int ComporEscondite::Serializa(int grabar, StreamGrabacion* s) {
+    int resultado = 0;
+    if (!AbreBloque(grabar, s, resultado, [this] { ResetCampos(); })) return resultado;
+    s->SerializaInt32(grabar, datos.capacidad);
+    s->SerializaInt32(grabar, datos.ocupantes);
+    for (uint8_t* b : {&datos.soloCanijos, &datos.cuadricula, &datos.agacharse}) s->SerializaUint8(grabar, *b);
+    bool ok = SerializaPendientes(grabar, s) && gestor.lista.Serializa(grabar, s) == 0;
     if (ok) {
         s->SerializaUint32(grabar, activa);
         ok = !s->HayError();

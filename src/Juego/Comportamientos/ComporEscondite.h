@@ -69,7 +69,11 @@ public:
 protected:
     // The entity type the behaviour gives its entity.
     virtual uint32_t GetTipoEntidad() const { return kTipo; }
+    // The world lists it joins while someone hides in it.
+    virtual uint32_t GetListasActiva() const;
     void SaleDeListas();
+    // The pending count and each record's character and ticks; false on a bad count or stream.
+    bool SerializaPendientes(int grabar, StreamGrabacion* s);
 
     DatosEscondite datos;
     uint32_t activa = 0;

@@ -27,6 +27,8 @@
 
 #include "Juego/Comportamientos/ComporArmaFuego.h"
 #include "Juego/Comportamientos/ComporAscensor.h"
+#include "Juego/Comportamientos/ComporAsiento.h"
+#include "Juego/Comportamientos/ComporAsientoEscondite.h"
 #include "Juego/Comportamientos/ComporBombaRetardo.h"
 #include "Juego/Comportamientos/ComporBoya.h"
 #include "Juego/Comportamientos/ComporCajaGranadas.h"

@@ -232,7 +232,7 @@
     X(ComporActivador, P)                                                                                              \
     X(ComporLataComida, P)                                                                                             \
     X(ComporArmario, R)                                                                                                \
-    X(ComporAsiento, P)                                                                                                \
+    X(ComporAsiento, R)                                                                                                \
     X(ComporCodigosRadio, P)                                                                                           \
     X(ComporMapaInv, P)                                                                                                \
     X(ComporLanchaMotora, R)                                                                                           \
@@ -246,7 +246,7 @@
     X(ComporRadioSimple, R)                                                                                            \
     X(ComporGancho, R)                                                                                                 \
     X(ComporEspejo, P)                                                                                                 \
-    X(ComporAsientoEscondite, P)                                                                                       \
+    X(ComporAsientoEscondite, R)                                                                                       \
     X(ComporCarcelBambu, P)                                                                                            \
     X(ComporBombaHumo, R)                                                                                              \
     X(ComporColumnaHumo, R)                                                                                            \

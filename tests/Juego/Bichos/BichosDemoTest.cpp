@@ -86,8 +86,9 @@ protected:
 TEST_F(BichosDemo, CarganComoSeDescriben) {
     // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep, the
     // barracks yard's three soldiers, the harbour's inflatable and motor boats, the quay's door into
-    // the warehouse, the quay's ladder, the smoke pots beside the grenades and the quay's foxhole.
-    ASSERT_EQ(bichos.size(), 26u);
+    // the warehouse, the quay's ladder, the smoke pots beside the grenades, the quay's foxhole, and
+    // the quay's lift, bench and crate seat.
+    ASSERT_EQ(bichos.size(), 29u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

@@ -4,6 +4,9 @@
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/PartesBicho.h"
 #include "Juego/Comportamientos/Personaje.h"
+#include "Juego/Mundo/Mundo.h"
+#include "comun/MundoPrueba.h"
+#include "comun/StreamsGrabacion.h"
 #include "utils/DocumentoMsb.h"
 #include "utils/ParserMsb.h"
 
@@ -127,6 +130,34 @@ TEST_F(HabitaculoPrueba, CamionSinCondNoAdmiteANadie) {
     Pasajero(b, BANDO_ALEMAN);
     b.permisosConduccion |= 0x8;
     EXPECT_EQ(hab.Entra(&b, 0), nullptr);
+}
+
+// A kind with a driver but no driver's place has no usable places: its save holds none, and what
+// a load makes saves the same bytes.
+TEST_F(HabitaculoPrueba, SinPlazasUsablesGuardaYCargaIgual) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    RegistraBichos(mundo, {&dueno});
+    for (const char* texto : {"[ .TIPO ASCENSOR .DATOS ( [ ] [ ] ) ]",
+                              "[ .TIPO ASCENSOR .DATOS ( [ .FLAGS ( COND ) ] [ .FLAGS ( PINT ) ] ) ]"}) {
+        SCOPED_TRACE(texto);
+        ASSERT_EQ(Carga(texto), 0);
+        StreamGrabacionEscritura w(64, 64);
+        ASSERT_EQ(hab.Serializa(1, &w), 0);
+        const std::vector<uint8_t> bytes = BytesEscritos(w);
+        Habitaculo otro;
+        auto r = Lector(bytes);
+        ASSERT_EQ(otro.Serializa(0, r.get()), 0) << r->GetError();
+        EXPECT_EQ(r->GetRestante(), 0);
+        EXPECT_EQ(otro.numPlazas, hab.numPlazas);
+        StreamGrabacionEscritura w2(64, 64);
+        ASSERT_EQ(otro.Serializa(1, &w2), 0);
+        EXPECT_EQ(BytesEscritos(w2), bytes);
+        hab.Release();
+    }
+    VaciaBichos(mundo);
+    g_Mundo = anterior;
 }
 
 TEST_F(HabitaculoPrueba, PasajerosYConductorSeReparten) {

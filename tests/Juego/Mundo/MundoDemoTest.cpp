@@ -29,8 +29,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     // first tick), the soldier's rifle and uniform, the squad
     // member's knife, the five of the patrol on the platform with their weapons and uniforms, the
     // yard's jeep, the barracks yard's three soldiers with their rifles and uniforms, and the
-    // harbour's two boats.
-    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 64);
+    // harbour's two boats, the quay's lift, bench and crate seat.
+    EXPECT_EQ(mundo.bichos.miembros.GetNumElementos(), 67);
     // The loft ladder: 120 up the store's west wall, its edge pair closed, an access at each end.
     Bicho* altillo = mundo.FindBicho("ES_ALTILLO");
     ASSERT_NE(altillo, nullptr);
@@ -46,6 +46,16 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
         ASSERT_NE(a, nullptr) << acceso;
         EXPECT_EQ(a->tipo, uint32_t(TPB_ACCESOESCALA));
     }
+    // The lift stands at its quay stop; the bench and the crate seat are seats, the crate for one.
+    Bicho* ascensor = mundo.FindBicho("ASCENSOR1");
+    Bicho* banco = mundo.FindBicho("BANCO1");
+    Bicho* caja = mundo.FindBicho("ASIENTO_ESCONDITE1");
+    ASSERT_TRUE(ascensor && banco && caja && caja->datosTipo);
+    EXPECT_EQ(ascensor->tipo, uint32_t(TPB_ASCENSOR));
+    EXPECT_FLOAT_EQ(ascensor->pos[2], 0);
+    EXPECT_EQ(banco->tipo, uint32_t(TPB_ASIENTO));
+    EXPECT_EQ(caja->tipo, uint32_t(TPB_ASIENTOESCONDITE));
+    EXPECT_EQ(static_cast<const DatosEscondite*>(caja->datosTipo)->capacidad, 1);
     // The quay's foxhole for two and the office's cupboard with its help text.
     Bicho* fosa = mundo.FindBicho("FOSA_MUELLE");
     Bicho* armario = mundo.FindBicho("ARMARIO_OFICINA");
@@ -76,8 +86,8 @@ TEST_F(MundoPuerto, PuertoCargaCorreMilTicksYSeVacia) {
     EXPECT_EQ(pila->datosTipo->palabras[6], 3);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 2], pila->datosTipo->palabras[9]);
     EXPECT_EQ(pila->datosTipo->palabras[9 + 3], 38);
-    // EJEC: three, the patrol, the jeep, the barracks yard's three soldiers and the two boats.
-    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 14);
+    // EJEC: three, the patrol, the jeep, the barracks yard's three soldiers, the two boats and the lift.
+    EXPECT_EQ(mundo.categorias[6].miembros.GetNumElementos(), 15);
     EXPECT_EQ(mundo.anguloInteresantes, 357913941u); // half of 60 degrees
     ASSERT_NE(mundo.mision, nullptr);
     EXPECT_EQ(mundo.mision->GetZonas()->FindZona("muelle"), 0);

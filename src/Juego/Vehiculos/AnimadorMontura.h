@@ -1,0 +1,37 @@
+// The seat animation manager: puts the characters seated on a piece of furniture at their places
+// and links their animators to the seat's model.
+#pragma once
+
+#include <cstdint>
+
+class Bicho;
+class NodoMsb;
+class StreamGrabacion;
+struct AvisoSubida;
+
+class AnimadorMontura {
+public:
+    // SIN_ANIMADOR and FLOTANTE; 1 without a node.
+    int Init(const NodoMsb* nodo);
+    void Release();
+    // Keeps the entity when SIN_ANIMADOR is set or the entity has an animator; 1 otherwise.
+    int SetBicho(Bicho* b);
+    void ClearBicho() { dueno = nullptr; }
+    bool IsListo() const { return true; }
+    // Every seated occupant at its place position, floor polygon and heading.
+    void Update();
+    // The character becomes visible, takes the place and stands at it.
+    void Sienta(const AvisoSubida* aviso);
+    // The character leaves the place.
+    void Levanta(Bicho* b, int32_t numPlaza, int32_t flag);
+    // The loaded byte and, when set, "GEST", the owner, the two options and "GEST"; 0 or 1.
+    int Serializa(int grabar, StreamGrabacion* s);
+
+    uint8_t cargado = 0;
+    Bicho* dueno = nullptr;
+    uint8_t sinAnimador = 0;
+    uint8_t flotante = 0;
+
+private:
+    void Coloca(Bicho* b, int32_t numPlaza) const;
+};
