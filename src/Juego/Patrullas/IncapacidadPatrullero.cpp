@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/Transfer.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -279,4 +280,45 @@ bool ComporPatrullero::VeIntruso() const {
     for (const EntradaPercibida& e : v->percibidos)
         if (const Bicho* b = e.GetBicho(); b && (b->flagsControl & (0x2 | 0x4000))) return true;
     return false;
+}
+
+void ComporPatrullero::Muere() {
+    if (!bicho) return;
+    bicho->estadoAtontado = 0;
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (vigilador)
+        if (uint64_t* m = vigilador->GetDatosVista()) *m = 0;
+    if (patrulla && !FueraDePatrulla()) patrulla->SacaMiembro(bicho);
+    bicho->estadoCuerpo |= 0x1;
+    patrulla = nullptr;
+}
+
+void ComporPatrullero::SaleDelJuego() {
+    if (!bicho) return;
+    TerminaAccion();
+    Muere();
+    estado = EPR_MUERTO;
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 0x1FF, 1);
+    bicho->SetVisible(false);
+}
+
+void ComporPatrullero::Tropieza() {
+    if (estado == EPR_CAYENDO || !bicho) return;
+    bicho->estadoAtontado = kEstadoAtontadoBicho;
+    enPatrulla = 0;
+    bicho->mascaraInteraccion = kMascaraAtontado;
+    if (patrulla && !FueraDePatrulla()) patrulla->SacaMiembroSinAlarma(bicho);
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (disparador) disparador->Cancelar();
+    if (vigilador) vigilador->Detener();
+    bicho->flagsControl |= kControlIncapacitado;
+    bicho->SetMotorFlag(0);
+    if (bicho->motor) bicho->motor->TropezarCable(ArgsMotor{});
+}
+
+void ComporPatrullero::UpdateCayendo() {
+    if (bicho && bicho->motor && bicho->motor->GetEstado() == 1) return;
+    TerminaAccion();
+    Atonta();
+    estado = EPR_ATONTADO;
 }
