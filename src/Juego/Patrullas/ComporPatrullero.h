@@ -295,6 +295,8 @@ private:
     void UpdateAtontado();
     void UpdateAtado();
     void UpdateCayendo();
+    // Out of the column and of action: stunned or tripped.
+    void Incapacita();
     void UpdateVolviendo();
     void UpdateMarchandose();
     // Unfit to go on: he walks off (state 46).

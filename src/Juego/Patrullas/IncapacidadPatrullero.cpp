@@ -54,9 +54,7 @@ int32_t ComporPatrullero::Frames(int32_t animacion) const {
     return reproductorAnim ? std::max(reproductorAnim->GetNumFrames(animacion), 0) : 0;
 }
 
-void ComporPatrullero::Atonta() {
-    if (estado == EPR_ATADO || !bicho) return;
-    despiertaYa = 0;
+void ComporPatrullero::Incapacita() {
     bicho->estadoAtontado = kEstadoAtontadoBicho;
     enPatrulla = 0;
     bicho->mascaraInteraccion = kMascaraAtontado;
@@ -66,6 +64,21 @@ void ComporPatrullero::Atonta() {
     if (vigilador) vigilador->Detener();
     bicho->flagsControl |= kControlIncapacitado;
     bicho->SetMotorFlag(0);
+}
+
+void ComporPatrullero::Atonta() {
+    if (estado == EPR_ATADO || !bicho) return;
+    despiertaYa = 0;
+    if (estado == EPR_CAYENDO) {
+        // Down after a trip: he lies where the fall left him.
+        bicho->flagsControl |= kControlIncapacitado;
+        faseAtontado = 3;
+        ticksAtontado = 0;
+        indicador.Pon(4);
+        bicho->estadoAtontado = kEstadoAtontadoBicho;
+        return;
+    }
+    Incapacita();
     ticksAtontado = 0;
     // Stand-in: the logical posture's kind is not read, so the fall starts standing.
     faseAtontado = estado == EPR_ATONTADO && faseAtontado == 4 ? 3 : 0;
@@ -304,15 +317,7 @@ void ComporPatrullero::SaleDelJuego() {
 
 void ComporPatrullero::Tropieza() {
     if (estado == EPR_CAYENDO || !bicho) return;
-    bicho->estadoAtontado = kEstadoAtontadoBicho;
-    enPatrulla = 0;
-    bicho->mascaraInteraccion = kMascaraAtontado;
-    if (patrulla && !FueraDePatrulla()) patrulla->SacaMiembroSinAlarma(bicho);
-    if (gestorMovimiento) gestorMovimiento->Stop();
-    if (disparador) disparador->Cancelar();
-    if (vigilador) vigilador->Detener();
-    bicho->flagsControl |= kControlIncapacitado;
-    bicho->SetMotorFlag(0);
+    Incapacita();
     if (bicho->motor) bicho->motor->TropezarCable(ArgsMotor{});
 }
 

@@ -8,6 +8,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
@@ -712,8 +713,8 @@ TEST_F(VigilanciaPatrullero, ElRetiradoDelJuegoMuereYDesaparece) {
     EXPECT_TRUE(b->estadoCuerpo & 0x1);
 }
 
-// A trip leaves the column and lies in state 50 while the motor's fall runs, then he is stunned;
-// the trip asked only when idle is not taken while he walks.
+// A trip leaves the column and lies in state 50 while the motor's fall runs, then he is stunned
+// lying, without a second fall; the trip asked only when idle is not taken by one walking.
 TEST_F(VigilanciaPatrullero, UnTropiezoAcabaAtontado) {
     ComporPatrullero* c = p->GetComporMiembro(1);
     Bicho* b = c->GetBicho();
@@ -730,6 +731,14 @@ TEST_F(VigilanciaPatrullero, UnTropiezoAcabaAtontado) {
         mundo.Actualiza();
     }
     EXPECT_EQ(c->estado, ComporPatrullero::EPR_ATONTADO);
+    EXPECT_EQ(c->faseAtontado, 3);
+    ComporPatrullero* otro = p->GetComporMiembro(1);
+    ASSERT_NE(otro, nullptr);
+    Bicho* ob = otro->GetBicho();
+    ASSERT_TRUE(ob->motor && !ob->motor->IsParadoEnSuelo(ArgsMotor{})) << "the column walks on";
+    const int32_t antes = otro->estado;
+    ob->NotifyEvento(253, 0);
+    EXPECT_EQ(otro->estado, antes);
 }
 
 // Handed over to a carrier while undressed, he takes the new place as where he was stripped and
