@@ -664,6 +664,7 @@ void ComporPatrullero::Update() {
         if (bicho->flagsEstado & kEstadoCaido) {
             TerminaAccion();
             estado = EPR_MUERTO;
+            Muere();
         } else if (!FueraDePatrulla()) {
             EjecutaAviso();
         }
@@ -766,6 +767,7 @@ void ComporPatrullero::Update() {
         case EPR_MIRANDO_CADAVER: Cadaver(); break;
         case EPR_ATONTADO: UpdateAtontado(); break;
         case EPR_ATADO: UpdateAtado(); break;
+        case EPR_CAYENDO: UpdateCayendo(); break;
         case EPR_VOLVIENDO: UpdateVolviendo(); break;
         case EPR_MARCHANDOSE: UpdateMarchandose(); break;
         case EPR_EN_PUESTO: Puesto(); break;

@@ -17,6 +17,7 @@
 
 class Disparador;
 struct PreguntaPosicion;
+struct RegistroImpacto;
 struct RespuestaAlerta;
 class EntePatrulla;
 class GestorMovimiento;
@@ -129,6 +130,17 @@ public:
     void Marcha();
     // Some entity he sees is an intruder (0x2 or 0x4000 in its control word).
     bool VeIntruso() const;
+    // Hit: the death component takes the damage, and the patrol hears who attacked; the tick
+    // waits for the hit to end.
+    void RecibeImpacto(const RegistroImpacto& impacto);
+    // Dead (state 44 set by the caller): out of his patrol, lying.
+    void Muere();
+    // Taken out of the game (event 180): dead, out of the world lists and hidden.
+    void SaleDelJuego();
+    // Tripped over a cable (state 50): out of the column until the motor's fall ends, then stunned.
+    void Tropieza();
+    // An item taken from him (event 150): the uniform undresses him, a weapon disarms him.
+    void PierdeObjeto(Bicho* item);
 
     // Called by the patrol that made the soldier: the uniform item and the weapon of his model
     // (the patrol's animation name for his slot), his voice, the help-text word of the sergeant
@@ -195,8 +207,9 @@ public:
     Aleatorio aleatorio;
     // The item an order 31 picks up.
     RefSegura objetoACoger;
-    // Who hit the soldier last (kept in memory only).
+    // Who hit the soldier last, and the target of the last hit.
     RefSegura ultimoAgresor;
+    Objetivo objetivoImpacto;
     // The second reserved word of the state block: a -1 there becomes 0 on order 32.
     int32_t reservado2 = 0;
     int32_t fasePuesto = 0;
@@ -281,6 +294,9 @@ private:
     int32_t Frames(int32_t animacion) const;
     void UpdateAtontado();
     void UpdateAtado();
+    void UpdateCayendo();
+    // Out of the column and of action: stunned or tripped.
+    void Incapacita();
     void UpdateVolviendo();
     void UpdateMarchandose();
     // Unfit to go on: he walks off (state 46).

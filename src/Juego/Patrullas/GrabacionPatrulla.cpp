@@ -23,6 +23,7 @@ constexpr int32_t kBytesCrudoPatrulla = 212;
 constexpr int32_t kPalabrasEstadoPatrullero = 22;
 // Upper bounds of what a load sizes from the raw block.
 constexpr uint32_t kMaxEventosRutaPatrulla = 1024;
+constexpr uint32_t kMaxDescubridoresGuardados = 1024;
 
 // One walk over a block. After the first failure nothing more is transferred and ok stays false.
 struct CamposPatrulla {
@@ -67,6 +68,12 @@ struct CamposPatrulla {
     void RefSeg(RefSegura& r) {
         if (Sigue()) Haz(SerializaRefSeguraBicho(g, r, s));
     }
+    // A safe reference kept as a plain entity reference.
+    void RefComoBicho(RefSegura& r) {
+        Bicho* b = g ? GetObjetivo<Bicho>(r) : nullptr;
+        Ref(b);
+        if (!g && ok) RefSegura::Set(&r, b);
+    }
     void RefDueno(RefSegura& r) {
         if (Sigue()) Haz(SerializaRefSeguraDueno(g, r, s));
     }
@@ -108,9 +115,33 @@ struct CamposPatrulla {
         o.posicionAnterior[0] = ant.x, o.posicionAnterior[1] = ant.y, o.posicionAnterior[2] = ant.z;
         o.poligonoAnterior = ant.poligono;
     }
-    void ObjetivoVacio() {
-        ::Objetivo o;
-        Objetivo(o);
+    // A stimulus record: its valid byte, then the heading, kind, data and life words and the valid
+    // byte again, the entity, the handling point (kept clear) and the place.
+    void Estimulo(EstimuloPatrulla& e) {
+        if (!g) e.Init();
+        uint8_t valido = e.valido;
+        U8(valido);
+        if (!Sigue() || !valido) {
+            if (!g) e.valido = 0;
+            return;
+        }
+        U32(e.rumbo);
+        I32(e.tipo);
+        I32(e.dato);
+        I32(e.duracion);
+        U8(e.valido);
+        RefComoBicho(e.bicho);
+        {
+            // Stand-in: a handling point is not kept; the record keeps its place.
+            RefSegura punto;
+            RefDueno(punto);
+            RefSegura::Reset(&punto);
+        }
+        Pos(e.pos);
+        if (g || !ok) return;
+        e.conSujeto = e.bicho.objetivo || e.objeto.objetivo ? 1 : 0;
+        if (e.tipo < 0 || (e.tipo > kNumTiposEstimuloPatrulla && e.tipo != EPT_LIMPIO))
+            Falla("patrol: stimulus kind out of range");
     }
     // A component behind its presence word; a load makes it when missing and a clear word drops it.
     template <class T> void Componente(std::unique_ptr<T>& p) {
@@ -204,6 +235,15 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
             fasePuesto = reservado2 = 0, mascaraListas = 0, enPatrulla = 1, opcionModelo = 0;
             RefSegura::Reset(&bichoOcupado);
             RefSegura::Reset(&objetoACoger);
+            RefSegura::Reset(&bichoIgnorado);
+            RefSegura::Reset(&ultimoAgresor);
+            objetivoImpacto.Clear();
+            empujado = despiertaYa = 0;
+            faseAtontado = ticksAtontado = faseAtado = ticksAtado = 0, flagsAtado = 0;
+            posDesnudo = PosMundo{};
+            descubridores.clear();
+            numDescubridores = 0;
+            ticksDesvanecer = -1, ticksDesvanecerTotal = 0;
             indicador.Clear();
             objetivoCacheado = ObjetivoCacheado{};
             bicho = nullptr;
@@ -216,7 +256,8 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
     c.I32(armaActual);
     // The state block: the order state and flags, the watch mode, the soldier's mode, the post's
     // phase, the second reserved word, the list mask kept by order 17, the in-patrol and display
-    // option bytes and the alarm byte; the rest stays clear.
+    // option bytes, the stun's phase, ticks, pushed and woken bytes, the tie's phase and flags, the
+    // alarm byte, the tie's ticks and the fading ticks; the rest stays clear.
     uint32_t bloque[kPalabrasEstadoPatrullero] = {};
     if (grabar) {
         bloque[0] = uint32_t(estado);
@@ -228,7 +269,16 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         bloque[6] = mascaraListas;
         bloque[7] = enPatrulla;
         bloque[8] = opcionModelo;
+        bloque[9] = uint32_t(faseAtontado);
+        bloque[10] = uint32_t(ticksAtontado);
+        bloque[11] = empujado;
+        bloque[12] = despiertaYa;
+        bloque[13] = uint32_t(faseAtado);
+        bloque[14] = flagsAtado;
         bloque[15] = alarmaPatrulla;
+        bloque[16] = uint32_t(ticksAtado);
+        bloque[17] = uint32_t(ticksDesvanecerTotal);
+        bloque[18] = uint32_t(ticksDesvanecer);
     }
     for (uint32_t& w : bloque) c.U32(w);
     if (!grabar && c.ok) {
@@ -241,21 +291,24 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         mascaraListas = uint16_t(bloque[6]);
         enPatrulla = bloque[7] ? 1 : 0;
         opcionModelo = bloque[8] ? 1 : 0;
+        faseAtontado = int32_t(bloque[9]);
+        ticksAtontado = int32_t(bloque[10]);
+        empujado = bloque[11] ? 1 : 0;
+        despiertaYa = bloque[12] ? 1 : 0;
+        faseAtado = int32_t(bloque[13]);
+        flagsAtado = bloque[14];
         alarmaPatrulla = bloque[15] ? 1 : 0;
+        ticksAtado = int32_t(bloque[16]);
         datosTipo.palabras[0] = int32_t(bitsEstado);
         datosTipo.palabras[1] = armaActual;
     }
-    c.RefVacia(); // ignored
-    {
-        Bicho* ocupado = GetObjetivo<Bicho>(bichoOcupado);
-        c.Ref(ocupado);
-        if (!grabar && c.ok) RefSegura::Set(&bichoOcupado, ocupado);
-    }
+    c.RefComoBicho(bichoIgnorado);
+    c.RefComoBicho(bichoOcupado);
     c.RefVacia(); // seen
-    c.RefVacia(); // last attacker
+    c.RefComoBicho(ultimoAgresor);
     c.RefSeg(objetoACoger);
     SerializaAvisoPatrulla(c, aviso);
-    c.ObjetivoVacio(); // the hit target
+    c.Objetivo(objetivoImpacto);
     c.Componente(disparador);
     c.Componente(muerte);
     c.Componente(gestorMovimiento);
@@ -270,9 +323,21 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
     }
     c.Cacheado(objetivoCacheado, aviso.objetivo.GetBicho());
     if (c.Sigue()) c.Haz(aleatorio.Serializa(grabar, s));
-    c.Ausente("patrol soldier: discoverers not kept"); // discoverer count
-    c.PosVacia();                                      // where he was stripped
-    c.Ceros(3);                                        // discoverers, fading ticks
+    // Who has been told where he was stripped, the place, and the fading ticks (these repeat the
+    // state block's and win).
+    {
+        uint32_t n = uint32_t(descubridores.size());
+        c.U32(n);
+        if (c.Sigue() && !grabar && n > kMaxDescubridoresGuardados) c.Falla("patrol soldier: too many discoverers");
+        if (c.Sigue() && !grabar) descubridores.assign(n, nullptr);
+        for (uint32_t i = 0; i < n && c.Sigue(); i++) c.Ref(descubridores[i]);
+    }
+    c.Pos(posDesnudo);
+    c.I32(numDescubridores);
+    c.I32(ticksDesvanecerTotal);
+    c.I32(ticksDesvanecer);
+    if (!grabar && c.ok && (numDescubridores < 0 || numDescubridores > kMaxDescubridores))
+        c.Falla("patrol soldier: discoverer count out of range");
     // The closing tag goes whatever happened before it.
     char fin[4] = {'C', 'P', 'A', 'T'};
     if (!s->HayError()) s->Serializa(grabar, fin, 4);
@@ -358,21 +423,22 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
         for (uint32_t i = 0; i <= capacidadMiembros && c.Sigue(); i++) c.Ref((*lista)[i]);
     }
     if (!grabar && c.ok && numMiembros && !miembros) c.Falla("patrol: members missing");
-    c.RefVacia(); // the notice's target
-    {
-        RefSegura ref;
-        c.RefSeg(ref); // the notice's reference
-        RefSegura::Reset(&ref);
-    }
-    // The invasion step: result kind, position, entity, data word, name.
-    c.Ceros(1);
-    c.PosVacia();
-    c.RefVacia();
+    c.RefComoBicho(objetivoAviso);
+    c.RefSeg(refAviso);
+    // The invasion step: kind, position, entity, a clear name reference (the chosen free position
+    // is not kept: the step is taken again from the follower) and the route name.
+    c.I32(pasoInvasion.tipo);
+    c.Pos(pasoInvasion.posicion);
+    c.Ref(pasoInvasion.bicho);
     {
         EntradaNombre* nombre = nullptr;
         if (c.Sigue()) c.Haz(SerializaRefNombreListaW(grabar, nombre, s));
-        char texto[32] = {};
-        c.Bytes(texto, 32);
+        c.Bytes(pasoInvasion.nombre, 32);
+        if (!grabar && c.ok) {
+            pasoInvasion.nombre[31] = 0;
+            if (pasoInvasion.tipo < PASO_MAPA_NINGUNO || pasoInvasion.tipo > PASO_MAPA_RUTA)
+                c.Falla("patrol: invasion step kind out of range");
+        }
     }
     c.I32(cursorRuta.paso);
     c.I32(cursorRuta.sentido);
@@ -384,7 +450,7 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
     c.I32(valorCarcel);
     c.Pos(posFinRuta);
     c.Pos(posReaccion);
-    c.Invalido("patrol: stimulus not kept"); // the stimulus record's valid byte
+    c.Estimulo(estimulo);
     if (c.Sigue()) c.Haz(aleatorio.Serializa(grabar, s));
     c.Ref(vigilante);
     c.Ref(vigilado);
@@ -408,6 +474,9 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
     if (!s->HayError()) s->Serializa(grabar, cierre, 4);
     if (!grabar && c.ok && !s->HayError()) {
         pasoRuta = cursorRuta.ruta ? cursorRuta.ruta->GetPaso(cursorRuta) : nullptr;
+        // The perception is not kept: it starts again empty and knows its patrol.
+        percepcion.Init();
+        percepcion.SetPatrulla(this);
         for (uint32_t i = 0; i < numMiembros; i++)
             if (ComporPatrullero* cp = GetComporMiembro(i)) cp->Equipa(this, false);
         for (uint32_t i = 0; i < numAusentes && ausentes; i++) {

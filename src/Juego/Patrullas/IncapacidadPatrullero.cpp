@@ -4,6 +4,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/Transfer.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -53,9 +54,7 @@ int32_t ComporPatrullero::Frames(int32_t animacion) const {
     return reproductorAnim ? std::max(reproductorAnim->GetNumFrames(animacion), 0) : 0;
 }
 
-void ComporPatrullero::Atonta() {
-    if (estado == EPR_ATADO || !bicho) return;
-    despiertaYa = 0;
+void ComporPatrullero::Incapacita() {
     bicho->estadoAtontado = kEstadoAtontadoBicho;
     enPatrulla = 0;
     bicho->mascaraInteraccion = kMascaraAtontado;
@@ -65,6 +64,21 @@ void ComporPatrullero::Atonta() {
     if (vigilador) vigilador->Detener();
     bicho->flagsControl |= kControlIncapacitado;
     bicho->SetMotorFlag(0);
+}
+
+void ComporPatrullero::Atonta() {
+    if (estado == EPR_ATADO || !bicho) return;
+    despiertaYa = 0;
+    if (estado == EPR_CAYENDO) {
+        // Down after a trip: he lies where the fall left him.
+        bicho->flagsControl |= kControlIncapacitado;
+        faseAtontado = 3;
+        ticksAtontado = 0;
+        indicador.Pon(4);
+        bicho->estadoAtontado = kEstadoAtontadoBicho;
+        return;
+    }
+    Incapacita();
     ticksAtontado = 0;
     // Stand-in: the logical posture's kind is not read, so the fall starts standing.
     faseAtontado = estado == EPR_ATONTADO && faseAtontado == 4 ? 3 : 0;
@@ -279,4 +293,37 @@ bool ComporPatrullero::VeIntruso() const {
     for (const EntradaPercibida& e : v->percibidos)
         if (const Bicho* b = e.GetBicho(); b && (b->flagsControl & (0x2 | 0x4000))) return true;
     return false;
+}
+
+void ComporPatrullero::Muere() {
+    if (!bicho) return;
+    bicho->estadoAtontado = 0;
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (vigilador)
+        if (uint64_t* m = vigilador->GetDatosVista()) *m = 0;
+    if (patrulla && !FueraDePatrulla()) patrulla->SacaMiembro(bicho);
+    bicho->estadoCuerpo |= 0x1;
+    patrulla = nullptr;
+}
+
+void ComporPatrullero::SaleDelJuego() {
+    if (!bicho) return;
+    TerminaAccion();
+    Muere();
+    estado = EPR_MUERTO;
+    if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, 0x1FF, 1);
+    bicho->SetVisible(false);
+}
+
+void ComporPatrullero::Tropieza() {
+    if (estado == EPR_CAYENDO || !bicho) return;
+    Incapacita();
+    if (bicho->motor) bicho->motor->TropezarCable(ArgsMotor{});
+}
+
+void ComporPatrullero::UpdateCayendo() {
+    if (bicho && bicho->motor && bicho->motor->GetEstado() == 1) return;
+    TerminaAccion();
+    Atonta();
+    estado = EPR_ATONTADO;
 }

@@ -1,10 +1,18 @@
 // The patrol soldier's messages: what he reports to a comrade, the place he was stripped, the
 // fading of his body, and the codes he passes on to his patrol's perception.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/ContenidoBicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Sentidos/Sentidos.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/Vigilador.h"
 
 #include <algorithm>
 
@@ -23,6 +31,21 @@ constexpr int32_t kMensajeAta = 147;
 constexpr int32_t kMensajeLibera = 148;
 constexpr int32_t kMensajeEmpuja = 153;
 constexpr int32_t kMensajeAtontaSiempre = 257;
+constexpr int32_t kMensajeImpacto = 5;
+constexpr int32_t kMensajeQuitaObjeto = 150;
+constexpr int32_t kMensajeEsquiva = 160;
+constexpr int32_t kMensajeRetira = 180;
+constexpr int32_t kMensajeTropieza = 186;
+constexpr int32_t kMensajeTropiezaParado = 253;
+constexpr int32_t kMensajeEnlaza = 197;
+constexpr int32_t kMensajeEnlazaB = 201;
+constexpr int32_t kMensajeEnlazaAtado = 198;
+constexpr int32_t kMensajeEnlazaAtadoB = 202;
+constexpr int32_t kMensajeSuelta = 206;
+// The world list an item lying about belongs to.
+constexpr uint32_t kListaObjetos = 0x8;
+// The body-state bit of a weapon.
+constexpr uint32_t kCuerpoArma = 0x10;
 // The world list a visible body belongs to.
 constexpr uint32_t kListaCuerpos = 0x40;
 constexpr uint32_t kControl2Desnudo = 0x20;
@@ -75,19 +98,59 @@ void ComporPatrullero::Mensaje(int32_t evento, intptr_t datos) {
             if (estado == EPR_ATADO) Desata();
             if (estado == EPR_ATONTADO) Despierta();
             return;
-        case 5:
-        case 150:
-        case 160:
-        case 180:
-        case 186:
-        case 197:
-        case 198:
-        case 201:
-        case 202:
-        case 206:
-        case 253:
-            // Stand-in: hits, trips, dodges, withdrawal, disarming and the animator links are his
-            // own to handle and are not built yet; they are not the patrol's to hear.
+        case kMensajeImpacto: {
+            const auto* m = reinterpret_cast<const MensajeImpacto*>(datos);
+            if (!m || !bicho) return;
+            if (!(bicho->flagsEstado & kEstadoCaido)) {
+                if (!FueraDePatrulla()) TerminaAccion();
+                RecibeImpacto(RegistroDeImpacto(*m));
+            }
+            if (m->tirador && m->tirador->tipo == TPB_MORSA) RefSegura::Set(&ultimoAgresor, m->tirador);
+            return;
+        }
+        case kMensajeQuitaObjeto: PierdeObjeto(reinterpret_cast<Bicho*>(datos)); return;
+        case kMensajeRetira: SaleDelJuego(); return;
+        case kMensajeTropiezaParado:
+            if (!bicho || !bicho->motor || !bicho->motor->IsParadoEnSuelo(ArgsMotor{})) break;
+            [[fallthrough]];
+        case kMensajeTropieza:
+            if (!bicho) return;
+            empujado = 0;
+            TerminaAccion();
+            Tropieza();
+            estado = EPR_CAYENDO;
+            return;
+        case kMensajeEnlaza:
+        case kMensajeEnlazaB:
+        case kMensajeEnlazaAtado:
+        case kMensajeEnlazaAtadoB: {
+            Bicho* otro = reinterpret_cast<Bicho*>(datos);
+            if (!bicho) return;
+            if (bicho->flagsEstado & kEstadoCaido) {
+                if (muerte) muerte->HandleMensaje(evento, otro);
+                return;
+            }
+            bicho->SetAnimadorEnlace(otro);
+            if (evento == kMensajeEnlaza || evento == kMensajeEnlazaB) return;
+            ID_ANIMACION(ESTAR_ATADO);
+            Anima(ESTAR_ATADO);
+            if (bicho->flagsEstado & kEstadoDesnudo) {
+                posDesnudo.x = bicho->pos[0], posDesnudo.y = bicho->pos[1], posDesnudo.z = bicho->pos[2];
+                posDesnudo.poligono = bicho->poligono;
+                descubridores.clear();
+                numDescubridores = 0;
+            }
+            return;
+        }
+        case kMensajeSuelta: {
+            Bicho* item = reinterpret_cast<Bicho*>(datos);
+            if (!bicho || !item) return;
+            if (g_Mundo) g_Mundo->QuitaBichoDeListas(item, kListaObjetos, 1);
+            bicho->DropContenidoEn(item, bicho->pos, bicho->poligono, GetEscenarioPoligono(bicho->poligono));
+            return;
+        }
+        case kMensajeEsquiva:
+            // Stand-in: dodging a vehicle is not built yet.
             return;
         default: break;
     }
@@ -149,4 +212,37 @@ void ComporPatrullero::UpdateMuerto() {
     if (--ticksDesvanecer != -1) return;
     bicho->SetVisible(false);
     if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, kListaCuerpos, 1);
+}
+
+void ComporPatrullero::RecibeImpacto(const RegistroImpacto& impacto) {
+    if (!bicho) return;
+    if (!(flags & kImpacto)) {
+        flags |= kImpacto;
+        bicho->SetMotorFlag(0);
+    }
+    if (muerte) {
+        const bool enPie = muerte->CalculaDanio(impacto, nullptr) > 0;
+        if (disparador) {
+            if (enPie)
+                disparador->SetEstadoEspera();
+            else
+                disparador->Cancelar();
+        }
+        muerte->RecibeImpacto(impacto);
+    }
+    objetivoImpacto.Clear();
+    if (impacto.atacante) objetivoImpacto.SetBicho(impacto.atacante);
+    const int32_t tipoDanio = impacto.plantilla ? impacto.plantilla->datos.tipo : 0;
+    if (patrulla && !FueraDePatrulla() && !(tipoDanio == 2 && patrulla->EsPrimeroDeUltimaFila(bicho)))
+        patrulla->InformaAgresor(objetivoImpacto.GetBicho());
+    RefSegura::Reset(&bichoOcupado);
+}
+
+void ComporPatrullero::PierdeObjeto(Bicho* item) {
+    if (!bicho || !item) return;
+    if (item->tipo == TPB_TRAJEGENERICO) return Desnuda();
+    if (!(item->estadoCuerpo & kCuerpoArma)) return;
+    bicho->HideParteCompor();
+    bicho->flagsEstado |= kEstadoDesarmado;
+    if (disparador) disparador->HandleMensaje(kMensajeQuitaObjeto, item);
 }

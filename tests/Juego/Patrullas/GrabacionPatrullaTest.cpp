@@ -1,6 +1,7 @@
 // The patrol's and the patrol soldier's saved blocks: a patrol halfway round its route comes back
 // whole and saves the same bytes again, and damaged blocks fail cleanly.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
@@ -160,6 +161,140 @@ TEST_F(GrabacionPatrulla, LoQueNoEstaCargadoGrabaUnSoloByte) {
     EntePatrulla q;
     EXPECT_EQ(CargaBloque(q, {0}), 0);
     EXPECT_EQ(q.GetNumMiembros(), 0u);
+}
+
+// A soldier saved while stunned, while tied, stripped with askers told and fading comes back in the
+// same phase with the same ticks left, and saves the same bytes again.
+TEST_F(GrabacionPatrulla, ElSoldadoAtontadoOAtadoVuelveEnLaMismaFase) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    ASSERT_GE(p->GetNumMiembros(), 3u);
+    Bicho* otros[2] = {p->GetMiembro(0), p->GetMiembro(2)};
+    const struct {
+        const char* caso;
+        std::vector<int32_t> mensajes;
+        int ticks;
+        int32_t estado;
+    } casos[] = {
+        {"stunned", {146}, 6, ComporPatrullero::EPR_ATONTADO},
+        {"pushed", {146, 153}, 3, ComporPatrullero::EPR_ATONTADO},
+        {"tied", {146, 147}, 4, ComporPatrullero::EPR_ATADO},
+        {"tied and being freed", {146, 147, 148}, 2, ComporPatrullero::EPR_ATADO},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        ComporPatrullero* c = p->GetComporMiembro(1);
+        ASSERT_NE(c, nullptr);
+        Bicho* b = c->GetBicho();
+        for (int32_t m : k.mensajes) b->NotifyEvento(m, m == 148 ? intptr_t(otros[0]) : 0);
+        for (int t = 0; t < k.ticks; t++) {
+            GetEstadoPartida().cuadro++;
+            c->Update();
+        }
+        ASSERT_EQ(c->estado, k.estado);
+        b->NotifyEvento(149, 0);
+        for (Bicho* q : otros) {
+            PreguntaPosicion r;
+            r.quien = q;
+            b->NotifyEvento(233, intptr_t(&r));
+        }
+        b->NotifyEvento(98, intptr_t(otros[1]));
+        b->NotifyEvento(271, 50);
+        RefSegura::Set(&c->ultimoAgresor, otros[1]);
+        c->ticksDesvanecer = 17;
+
+        const std::vector<uint8_t> a = GrabaBloque(*c);
+        ComporPatrullero d;
+        ASSERT_EQ(CargaBloque(d, a), 0);
+        EXPECT_EQ(d.estado, c->estado);
+        EXPECT_EQ(d.faseAtontado, c->faseAtontado);
+        EXPECT_EQ(d.ticksAtontado, c->ticksAtontado);
+        EXPECT_EQ(d.empujado, c->empujado);
+        EXPECT_EQ(d.despiertaYa, c->despiertaYa);
+        EXPECT_EQ(d.faseAtado, c->faseAtado);
+        EXPECT_EQ(d.ticksAtado, c->ticksAtado);
+        EXPECT_EQ(d.flagsAtado, c->flagsAtado);
+        EXPECT_EQ(d.enPatrulla, c->enPatrulla);
+        EXPECT_EQ(d.ticksDesvanecer, 17);
+        EXPECT_EQ(d.ticksDesvanecerTotal, 50);
+        EXPECT_EQ(d.numDescubridores, 2);
+        EXPECT_EQ(d.descubridores, c->descubridores);
+        EXPECT_FLOAT_EQ(d.posDesnudo.x, b->pos[0]);
+        EXPECT_EQ(d.posDesnudo.poligono, b->poligono);
+        EXPECT_EQ(GetObjetivo<Bicho>(d.bichoIgnorado), otros[1]);
+        EXPECT_EQ(GetObjetivo<Bicho>(d.ultimoAgresor), otros[1]);
+        EXPECT_EQ(GrabaBloque(d), a);
+        d.QuitaBicho();
+        RefSegura::Reset(&c->ultimoAgresor);
+    }
+}
+
+// The stripped place's counts are checked: more askers told than may be, or a list longer than
+// any save holds, fail the load.
+TEST_F(GrabacionPatrulla, LosDescubridoresFueraDeRangoFallan) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    const std::vector<uint8_t> a = GrabaBloque(*p->GetComporLider());
+    StreamGrabacionEscritura w(64, 64);
+    PosMundo vacia;
+    ASSERT_EQ(SerializaPosMundo(1, vacia, &w), 0);
+    const size_t largoPos = BytesEscritos(w).size();
+    // From the end: tag, fading ticks, total, told count, the place, the list count.
+    const size_t contados = a.size() - 16;
+    const size_t lista = contados - largoPos - 4;
+    const struct {
+        const char* caso;
+        size_t offset;
+        uint32_t valor;
+    } casos[] = {
+        {"four told", contados, 4}, {"negative told", contados, 0xFFFFFFFFu}, {"list past the bound", lista, 1u << 28}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        std::vector<uint8_t> b = a;
+        std::memcpy(b.data() + k.offset, &k.valor, 4);
+        ComporPatrullero d;
+        EXPECT_EQ(CargaBloque(d, b), 1);
+        EXPECT_FALSE(d.IsActivo());
+    }
+}
+
+// A patrol saved while it tells its soldiers about an entity keeps that entity, its stimulus and
+// a perception that still knows its patrol; one saved on the invasion network keeps its step.
+TEST_F(GrabacionPatrulla, LaPatrullaAvisandoVuelveConSuEstimulo) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    Bicho* avisado = p->GetMiembro(2);
+    p->percepcion.RecibeMensaje(85, intptr_t(avisado));
+    p->Update();
+    ASSERT_EQ(p->GetObjetivoAviso(), avisado);
+    ASSERT_EQ(p->GetEstimulo().tipo, 51);
+    const std::vector<uint8_t> a = GrabaBloque(*p);
+    EntePatrulla q;
+    ASSERT_EQ(CargaBloque(q, a), 0);
+    EXPECT_EQ(q.GetEstado(), p->GetEstado());
+    EXPECT_EQ(q.GetObjetivoAviso(), avisado);
+    EXPECT_EQ(q.GetEstimulo().tipo, 51);
+    EXPECT_EQ(q.GetEstimulo().GetBicho(), avisado);
+    EXPECT_EQ(q.GetEstimulo().valido, 1);
+    EXPECT_FLOAT_EQ(q.GetEstimulo().pos.x, p->GetEstimulo().pos.x);
+    EXPECT_EQ(q.GetEstimulo().duracion, p->GetEstimulo().duracion);
+    EXPECT_TRUE(q.percepcion.IsInicializada());
+    EXPECT_EQ(GrabaBloque(q), a);
+    q.Release();
+
+    // On the invasion network.
+    p->Arranca();
+    p->SetModo(2);
+    for (int n = 0; n < 4 && p->GetPasoInvasion().tipo == PASO_MAPA_NINGUNO; n++) p->ContinuaRuta();
+    ASSERT_NE(p->GetPasoInvasion().tipo, PASO_MAPA_NINGUNO);
+    const std::vector<uint8_t> i = GrabaBloque(*p);
+    EntePatrulla r;
+    ASSERT_EQ(CargaBloque(r, i), 0);
+    EXPECT_EQ(r.GetPasoInvasion().tipo, p->GetPasoInvasion().tipo);
+    EXPECT_FLOAT_EQ(r.GetPasoInvasion().posicion.x, p->GetPasoInvasion().posicion.x);
+    EXPECT_EQ(r.GetPasoInvasion().bicho, p->GetPasoInvasion().bicho);
+    EXPECT_EQ(GrabaBloque(r), i);
+    r.Release();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
@@ -642,4 +644,120 @@ TEST_F(VigilanciaPatrullero, UnAtadoSigueAtadoHastaQueLoLiberan) {
     EXPECT_FALSE(b->flagsControl & ComporPatrullero::kControlAtado);
     for (int t = 0; t < 3000 && c->estado == ComporPatrullero::EPR_ATADO; t++) Tick(c);
     EXPECT_EQ(c->estado, ComporPatrullero::EPR_VOLVIENDO);
+}
+
+// A hit takes the soldier out of his order until the death component is done; the patrol hears
+// who attacked, and a walrus is remembered as his last attacker.
+TEST_F(VigilanciaPatrullero, UnImpactoDetieneAlSoldadoYLaPatrullaOyeAlAgresor) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    for (int32_t tipo : {int32_t(TPB_SOLDADO), int32_t(TPB_MORSA)}) {
+        SCOPED_TRACE(tipo);
+        p->percepcion.Vacia();
+        RefSegura::Reset(&c->ultimoAgresor);
+        c->flags = 0;
+        Bicho agresor;
+        agresor.tipo = tipo;
+        agresor.flagsPercepcion = 0x2;
+        agresor.escenario = b->escenario;
+        for (int k = 0; k < 3; k++) agresor.pos[k] = b->pos[k];
+        agresor.pos[0] += 20.0f;
+        agresor.poligono = b->poligono;
+        MensajeImpacto m;
+        m.tirador = &agresor;
+        b->NotifyEvento(5, intptr_t(&m));
+        EXPECT_TRUE(c->flags & ComporPatrullero::kImpacto);
+        EXPECT_EQ(c->objetivoImpacto.GetBicho(), &agresor);
+        size_t oido = 0;
+        for (const EstimuloPatrulla& e : p->percepcion.GetCola()) oido += e.GetBicho() == &agresor;
+        EXPECT_EQ(oido, 1u);
+        EXPECT_EQ(GetObjetivo<Bicho>(c->ultimoAgresor), tipo == TPB_MORSA ? &agresor : nullptr);
+        p->percepcion.Vacia();
+        c->objetivoImpacto.Clear();
+        RefSegura::Reset(&c->ultimoAgresor);
+    }
+}
+
+// An item taken from him: the uniform undresses him, a weapon disarms him, anything else changes
+// nothing.
+TEST_F(VigilanciaPatrullero, LoQueLeQuitanLoDesnudaOLoDesarma) {
+    const struct {
+        int32_t tipo;
+        uint32_t cuerpo;
+        uint32_t bit;
+    } casos[] = {{TPB_TRAJEGENERICO, 0, ComporPatrullero::kEstadoDesnudo},
+                 {TPB_SOLDADO, 0x10, ComporPatrullero::kEstadoDesarmado},
+                 {TPB_SOLDADO, 0, 0}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.tipo);
+        Bicho* b = p->GetMiembro(1);
+        b->flagsEstado &= ~(ComporPatrullero::kEstadoDesnudo | ComporPatrullero::kEstadoDesarmado);
+        Bicho item;
+        item.tipo = k.tipo;
+        item.estadoCuerpo = k.cuerpo;
+        b->NotifyEvento(150, intptr_t(&item));
+        EXPECT_EQ(b->flagsEstado & (ComporPatrullero::kEstadoDesnudo | ComporPatrullero::kEstadoDesarmado), k.bit);
+    }
+}
+
+// Taken out of the game he is dead, out of his patrol and hidden.
+TEST_F(VigilanciaPatrullero, ElRetiradoDelJuegoMuereYDesaparece) {
+    ComporPatrullero* c = p->GetComporMiembro(2);
+    Bicho* b = c->GetBicho();
+    const uint32_t n = p->GetNumMiembros();
+    b->NotifyEvento(180, 0);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_MUERTO);
+    EXPECT_EQ(c->GetPatrulla(), nullptr);
+    EXPECT_EQ(p->GetNumMiembros(), n - 1);
+    EXPECT_FALSE(b->visible);
+    EXPECT_TRUE(b->estadoCuerpo & 0x1);
+}
+
+// A trip leaves the column and lies in state 50 while the motor's fall runs, then he is stunned
+// lying, without a second fall; the trip asked only when idle is not taken by one walking.
+TEST_F(VigilanciaPatrullero, UnTropiezoAcabaAtontado) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    const uint32_t n = p->GetNumMiembros();
+    b->NotifyEvento(186, 0);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_CAYENDO);
+    EXPECT_EQ(p->GetNumMiembros(), n - 1);
+    EXPECT_TRUE(b->flagsControl & ComporPatrullero::kControlIncapacitado);
+    Tick(c, 5);
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_CAYENDO) << "the motor's fall is still running";
+    // The world ticks the motor too.
+    for (int t = 0; t < 3000 && c->estado == ComporPatrullero::EPR_CAYENDO; t++) {
+        GetEstadoPartida().cuadro++;
+        mundo.Actualiza();
+    }
+    EXPECT_EQ(c->estado, ComporPatrullero::EPR_ATONTADO);
+    EXPECT_EQ(c->faseAtontado, 3);
+    ComporPatrullero* otro = p->GetComporMiembro(1);
+    ASSERT_NE(otro, nullptr);
+    Bicho* ob = otro->GetBicho();
+    ASSERT_TRUE(ob->motor && !ob->motor->IsParadoEnSuelo(ArgsMotor{})) << "the column walks on";
+    const int32_t antes = otro->estado;
+    ob->NotifyEvento(253, 0);
+    EXPECT_EQ(otro->estado, antes);
+}
+
+// Handed over to a carrier while undressed, he takes the new place as where he was stripped and
+// nobody has been told yet.
+TEST_F(VigilanciaPatrullero, AlLlevarloAtadoCambiaElSitioDondeLoDesnudaron) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    b->NotifyEvento(149, 0);
+    Bicho otro;
+    PreguntaPosicion q;
+    q.quien = &otro;
+    b->NotifyEvento(233, intptr_t(&q));
+    ASSERT_EQ(c->numDescubridores, 1);
+    b->pos[0] += 35.0f;
+    b->NotifyEvento(197, intptr_t(&otro));
+    EXPECT_EQ(c->numDescubridores, 1) << "197 only links the animators";
+    b->NotifyEvento(198, intptr_t(&otro));
+    EXPECT_EQ(c->numDescubridores, 0);
+    EXPECT_TRUE(c->descubridores.empty());
+    EXPECT_FLOAT_EQ(c->posDesnudo.x, b->pos[0]);
+    b->UnlinkAnimador();
 }
