@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
