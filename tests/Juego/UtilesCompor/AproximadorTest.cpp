@@ -600,8 +600,7 @@ TEST_F(Aproximacion, PuntosGuardadosDePuertaYEscala) {
 // general search. Neither description serves a target of another type.
 TEST_F(Aproximacion, EscalaYGanchoPorSuTipoDeAproximacion) {
     TipoAproximacion desc;
-    desc.valido = 1;
-    desc.tipo = APROX_ESCALA_DESENROLLABLE;
+    desc.valido = 1, desc.tipo = APROX_ESCALA_DESENROLLABLE;
     objetivo->aproximacion = &desc;
     aprox.tipoAproximacion = 7;
     Aproximador::Meta m;
