@@ -127,30 +127,19 @@ void AUAcuchillar::IniciaAtaque(const Orden& o) {
     Aproxima(o.valor == 1);
 }
 
-int AUAcuchillar::IrAVictima(bool corriendo, int32_t postura) {
-    GestorMovimiento* g = compor ? compor->GetGestorMovimiento() : nullptr;
+int AUAcuchillar::IrAVictima(bool corriendo, int32_t postura, int32_t aproximacion) {
     Bicho* v = GetVictima();
-    if (!g || !v) return 1;
-    const bool corre = compor->PuedeCorrer(corriendo);
-    GestorMovimiento::OrdenMovimiento m;
-    m.tipo = GestorMovimiento::GO_BICHO;
-    m.destino = PosMundo{v->pos[0], v->pos[1], v->pos[2], v->poligono};
-    m.bicho = v;
-    m.corriendo = corre;
-    m.postura = postura;
-    m.modo = compor->GetModoMovimiento();
-    m.mascara = compor->GetCapacidades(corre);
-    m.distancia = compor->GetDistanciaAproximacion(corre);
-    return g->Ordena(m);
+    return compor && v ? compor->IrABicho(v, corriendo, postura, aproximacion) : 1;
 }
 
 void AUAcuchillar::Aproxima(bool corriendo) {
     const int32_t postura = compor->TestGestorPostura();
     const Bicho* v = GetVictima();
-    // The approach kind (5 behind the victim, 2 beside it) is the manager's planner's to use.
+    // The close approach behind the neck first, the ordinary one when that is not to be had.
     bool tomada = false;
-    if (bicho->tipoMotor != kAgachadoCuchillo && v && !v->dentroDe) tomada = IrAVictima(corriendo, postura) == 0;
-    if (!tomada && IrAVictima(corriendo, postura) != 0) {
+    if (bicho->tipoMotor != kAgachadoCuchillo && v && !v->dentroDe)
+        tomada = IrAVictima(corriendo, postura, kAproxCuello) == 0;
+    if (!tomada && IrAVictima(corriendo, postura, kAproxNormal) != 0) {
         MarcaOrdenRechazada(bicho, 3);
         Terminar(TERMINA_PROPIA);
         return;
@@ -178,11 +167,11 @@ int AUAcuchillar::Update() {
             if (fallido) {
                 Terminar(TERMINA_PROPIA);
             } else if (hecho) {
-                if (PuedeCuello() && IrAVictima(correr, compor->TestGestorPostura()) == 0) {
+                if (PuedeCuello() && IrAVictima(correr, compor->TestGestorPostura(), kAproxCuello) == 0) {
                     estado = APROX_CUELLO;
                 } else {
                     estado = APROX_COSTADO;
-                    IrAVictima(correr, compor->TestGestorPostura());
+                    IrAVictima(correr, compor->TestGestorPostura(), kAproxNormal);
                 }
             }
             break;

@@ -74,8 +74,10 @@ private:
     void SetVictima(Bicho* v);
     void IniciaAtaque(const Orden& o);
     void Aproxima(bool corriendo);
-    // The movement manager's go-to-character order; 0 when taken.
-    int IrAVictima(bool corriendo, int32_t postura);
+    // The approach kinds of the go-to-character order: the ordinary one and the close one behind the neck.
+    static constexpr int32_t kAproxNormal = 2, kAproxCuello = 5;
+    // The unit's go-to-character order toward the victim; 0 when taken.
+    int IrAVictima(bool corriendo, int32_t postura, int32_t aproximacion);
     void IniciaCostado();
     void IniciaCuello();
     // The blow lands on the victim: the impact of the template, with the sound when asked.

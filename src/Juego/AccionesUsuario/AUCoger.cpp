@@ -180,7 +180,7 @@ void AUCoger::Empieza(const Orden& orden) {
         EmpiezaEnVentana(o);
         return;
     }
-    if (compor->IrABicho(o, corriendo) == 0) {
+    if (compor->IrABicho(o, corriendo, compor->TestGestorPostura(), 7) == 0) {
         estado = ANDANDO;
         MarcaOrdenAceptada(bicho, 2);
     } else {

@@ -141,7 +141,7 @@ void AUDistraerAleman::Distrae(const Orden& o) {
         estado = GIRANDO;
         return;
     }
-    if (compor->IrABicho(s, o.valor == 1) != 0) return Rechaza();
+    if (compor->IrABicho(s, o.valor == 1, compor->TestGestorPostura(), 2) != 0) return Rechaza();
     estado = HACIA_SOLDADO;
     MarcaOrdenAceptada(bicho, 2);
 }

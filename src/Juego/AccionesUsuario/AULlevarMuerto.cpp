@@ -129,7 +129,7 @@ void AULlevarMuerto::Coge(const Orden& o) {
     ApuntaA(cadaver, c);
     if (!c) return Terminar(TERMINA_PROPIA);
     compor->SetAccionEnCurso(1);
-    if (compor->IrABicho(c, o.valor == 1) != 0) return Terminar(TERMINA_PROPIA);
+    if (compor->IrABicho(c, o.valor == 1, compor->TestGestorPostura(), 2) != 0) return Terminar(TERMINA_PROPIA);
     estado = HACIA_CUERPO;
 }
 
@@ -138,7 +138,7 @@ void AULlevarMuerto::TiraSobre(const Orden& o) {
     ApuntaA(destinoCuerpo, d);
     if (!d) return Terminar(TERMINA_PROPIA);
     compor->SetAccionEnCurso(1);
-    if (compor->IrABicho(d, o.valor == 1) != 0) return Terminar(TERMINA_PROPIA);
+    if (compor->IrABicho(d, o.valor == 1, compor->TestGestorPostura(), 2) != 0) return Terminar(TERMINA_PROPIA);
     estado = HACIA_OBJETO;
     anguloSoltar = d->tipo == TPB_VENTANA ? d->angulo + kMediaVuelta
                                           : AnguloEntrePuntos(d->pos[0], d->pos[1], bicho->pos[0], bicho->pos[1]);

@@ -82,7 +82,7 @@ void AUTransportaObjeto::Transporta(const Orden& o) {
     AULlevarMuerto::ApuntaA(objetivo, b);
     if (!b) return Terminar(TERMINA_PROPIA);
     compor->SetAccionEnCurso(1);
-    if (compor->IrABicho(b, o.valor == 1) != 0) return Terminar(TERMINA_PROPIA);
+    if (compor->IrABicho(b, o.valor == 1, compor->TestGestorPostura(), 2) != 0) return Terminar(TERMINA_PROPIA);
     estado = HACIA_OBJETO;
 }
 

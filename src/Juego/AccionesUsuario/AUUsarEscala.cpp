@@ -125,7 +125,7 @@ void AUUsarEscala::UsarAccesoEscala(const Orden& o) {
     if (!a || !bicho || !compor || (estado != REPOSO && estado != ANDANDO)) return;
     compor->SetAccionEnCurso(1);
     acceso = a;
-    if (compor->IrABicho(a, o.valor == 1) != 0) {
+    if (compor->IrABicho(a, o.valor == 1, compor->TestGestorPostura(), 2) != 0) {
         MarcaOrdenRechazada(bicho, 3);
         Terminar(TERMINA_PROPIA);
         return;

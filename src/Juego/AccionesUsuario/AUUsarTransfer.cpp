@@ -100,10 +100,10 @@ void AUUsarTransfer::Empieza(const Orden& o) {
     int r;
     bool acepta = true;
     if (d->modoEntrar == MODO_BUCEAR || d->modoEntrar == MODO_NADAR) {
-        r = compor->IrABicho(transfer, corriendo);
+        r = compor->IrABicho(transfer, corriendo, postura, 2);
         acepta = false;
     } else if (d->soloAgachado && !AgachadoTransfer(bicho)) {
-        r = compor->IrABicho(transfer, corriendo);
+        r = compor->IrABicho(transfer, corriendo, postura, 2);
     } else {
         // Through the door as a waypoint of the route.
         r = compor->SeguirRuta(transfer, corriendo, postura);

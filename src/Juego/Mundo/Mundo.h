@@ -189,6 +189,9 @@ public:
     // inside its outer edge. 0 with the point, polygon and angle (when asked), 1 on failure.
     int GetPuntoAccesoGuardado(const Bicho* b, float out[3], PoligonoSuelo** poligono, uint32_t* angulo);
     int GetPuntoAccesoPuerta(const Bicho* b, float out[3], PoligonoSuelo** poligono, uint32_t* angulo);
+    // Where a hung hook's rope is reached from below: the point inside its wall edge on the foot's
+    // side nearest to the foot. 1 without a hung hook, while it is kept busy, or with no point.
+    int GetAccesoGancho(const Bicho* gancho, float out[3], PoligonoSuelo** poligono, uint32_t* angulo);
     // The characters of c's scenario within the radius that the masks select and that c faces or
     // touches; a character in both category lists is appended twice.
     void FindBichosEnCono(std::vector<Bicho*>& lista, Bicho* c, float radio, uint32_t m1, uint32_t m2, uint32_t m3);

@@ -5,6 +5,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/ContornosCaminos.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Mundo/Mundo.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The point of the edge nearest to p, kept off its ends: within margen of one end it moves paso
 // along the edge from that end, within margen of both it is the middle.
-bool PuntoAproximacion(const AristaPoligono* e, const float p[3], float margen, float paso, float q[2]) {
+bool PuntoCercanoArista(const AristaPoligono* e, const float p[3], float margen, float paso, float q[2]) {
     float ax = e->v0->x, ay = e->v0->y, bx = e->v1->x, by = e->v1->y;
     float dx = bx - ax, dy = by - ay;
     float l2 = dx * dx + dy * dy;
@@ -49,7 +50,7 @@ uint32_t AnguloArista(const AristaPoligono* e, bool opuesto) {
 int PuntoPasando(const AristaPoligono* e, const float p[3], bool atraves, float out[3], PoligonoSuelo** poligono) {
     if (!e->poligono) return 1;
     float q[2];
-    if (!PuntoAproximacion(e, p, 10.0f, 10.0f, q)) return 1;
+    if (!PuntoCercanoArista(e, p, 10.0f, 10.0f, q)) return 1;
     const AristaPoligono* base = e;
     PoligonoSuelo* destino = e->poligono;
     if (atraves) {
@@ -72,7 +73,7 @@ int Mundo::GetPuntoArista(AristaPoligono* e, const float p[3], float out[3], Pol
                           uint32_t* angulo) {
     if (!e || !p || !out || !poligono || !e->poligono) return 1;
     float q[2];
-    if (!PuntoAproximacion(e, p, 6.0f, 6.0f, q)) return 1;
+    if (!PuntoCercanoArista(e, p, 6.0f, 6.0f, q)) return 1;
     AristaPoligono::PuntoInterior(e, q, 12.0f, out);
     *poligono = e->poligono;
     out[2] = e->poligono->GetAlturaEn(out[0], out[1]);
@@ -84,7 +85,7 @@ int Mundo::GetPuntoAristaLejano(AristaPoligono* e, const float p[3], float out[3
                                 uint32_t* angulo) {
     if (!e || !p || !out || !poligono || !e->gemela) return 1;
     float q[2];
-    if (!PuntoAproximacion(e, p, 6.0f, 0.1f, q)) return 1;
+    if (!PuntoCercanoArista(e, p, 6.0f, 0.1f, q)) return 1;
     const float base[3] = {q[0], q[1], p[2]};
     e->PuntoAcceso(base, out, poligono);
     if (!*poligono) return 1;
@@ -263,6 +264,18 @@ int Mundo::ColocaGanchoEnArista(AristaPoligono* e, Bicho* bicho, Bicho* gancho, 
     gancho->NotifyEvento(kEventoGanchoEnArista, reinterpret_cast<intptr_t>(&c));
     gancho->NotifyEvento(evento, reinterpret_cast<intptr_t>(bicho));
     return 0;
+}
+
+int Mundo::GetAccesoGancho(const Bicho* gancho, float out[3], PoligonoSuelo** poligono, uint32_t* angulo) {
+    if (!gancho || !out || !poligono || gancho->tipo != TPB_GANCHO) return 1;
+    const auto* c = dynamic_cast<const ComporGancho*>(gancho->GetComportamiento());
+    const auto* d = dynamic_cast<const DatosAcceso*>(gancho->datosTipo);
+    if (!c || !c->registro.colgado || (d && d->IsOcupado())) return 1;
+    const RegistroGancho& r = c->registro;
+    AristaPoligono* e = r.aristaPared;
+    if (e && e->poligono != r.poligonoBajo && e->gemela && e->gemela->poligono == r.poligonoBajo) e = e->gemela;
+    if (!e || e->poligono != r.poligonoBajo) return 1;
+    return GetPuntoArista(e, r.puntoBajo, out, poligono, angulo);
 }
 
 namespace {

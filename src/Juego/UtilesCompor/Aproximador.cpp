@@ -6,7 +6,9 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Geometria/GeometriaPlano.h"
 #include "Juego/Bichos/TipoAproximacion.h"
@@ -16,6 +18,7 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Motores/MotorPuntos.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Volumenes/Poligono.h"
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/StreamGrabacion.h"
@@ -249,6 +252,10 @@ bool Aproximador::CalculaMeta(Bicho* t, bool revision, Meta& m) {
                         m.punto[2] = t->pos[2];
                     } else if (tipo == APROX_A_PELO) {
                         hecho = BusquedaGeneral(t, false, m);
+                    } else if (tipo == APROX_ESCALA_DESENROLLABLE) {
+                        if (t->tipo == TPB_ESCALA_ENROLLABLE || t->tipo == TPB_ESCALA_SABANA) hecho = PuntoEscala(t, m);
+                    } else if (tipo == APROX_GANCHO) {
+                        if (t->tipo == TPB_GANCHO) hecho = PuntoGancho(t, m);
                     } else if (tipo == APROX_ZODIAC || tipo == APROX_APROXIMACION || tipo == APROX_PRECONFIGURADO ||
                                tipo == APROX_PRECONFIGURADO_HABITACULO || tipo == APROX_ASCENSOR) {
                         hecho = BusquedaGeneral(t, true, m);
@@ -435,6 +442,31 @@ bool Aproximador::PuntoVentana(Bicho* t, int32_t tipo, Meta& m) const {
     m.poligono = p.poligono;
     m.angulo = a;
     return m.poligono != nullptr;
+}
+
+namespace {
+
+bool PosicionVentana(Bicho* ventana, Aproximador::Meta& m) {
+    auto* v = ventana ? dynamic_cast<ComporVentana*>(ventana->GetComportamiento()) : nullptr;
+    if (!v) return false;
+    v->GetPosicion(m.punto, &m.poligono, &m.angulo);
+    return m.poligono != nullptr;
+}
+
+} // namespace
+
+bool Aproximador::PuntoEscala(Bicho* t, Meta& m) const {
+    const auto* r = dynamic_cast<const RegistroEscala*>(t->datosTipo);
+    if (r && r->colgadaDeVentana) return PosicionVentana(r->bichoVentana, m);
+    if (r && r->HasAcceso()) return g_Mundo && g_Mundo->GetPuntoAccesoGuardado(t, m.punto, &m.poligono, &m.angulo) == 0;
+    return BusquedaGeneral(t, true, m);
+}
+
+bool Aproximador::PuntoGancho(Bicho* t, Meta& m) const {
+    const auto* g = dynamic_cast<const ComporGancho*>(t->GetComportamiento());
+    if (g && g->registro.enVentana) return PosicionVentana(g->registro.ventana, m);
+    if (g && g->registro.colgado) return g_Mundo && g_Mundo->GetAccesoGancho(t, m.punto, &m.poligono, &m.angulo) == 0;
+    return BusquedaGeneral(t, true, m);
 }
 
 bool Aproximador::GetPuntoEntradaHabitaculo(Bicho* t, int32_t plaza, int32_t, float punto[3], PoligonoSuelo** poligono,

@@ -117,6 +117,12 @@ private:
     bool PuntoAscensor(Bicho* t, Meta& m) const;
     // A window behaviour's answer for the approach kinds 8 to 12.
     bool PuntoVentana(Bicho* t, int32_t tipo, Meta& m) const;
+    // A rolled ladder: the window it hangs from, its stored access point once deployed, else the
+    // general search.
+    bool PuntoEscala(Bicho* t, Meta& m) const;
+    // A hook: the window it hangs in, the access below its wall edge when hung there, else the
+    // general search.
+    bool PuntoGancho(Bicho* t, Meta& m) const;
     void QuitaReservas();
     bool Llegado() const;
     int PideCamino(const Meta& m, bool extendida);

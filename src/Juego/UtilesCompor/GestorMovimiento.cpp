@@ -5,9 +5,11 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Dummy.h"
 #include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Bichos/TablasPersonajes.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Caminos/TramoCamino.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/BancoPosiciones.h"
@@ -812,9 +814,29 @@ int GestorMovimiento::TestMejorPos(const PosMundo* posiciones, int32_t n, int32_
 
 float GestorMovimiento::GetDistanciaRuta() const { return pathTool ? pathTool->GetLongitudTramo() : -1.0f; }
 
+namespace {
+
+ComporVentana* VentanaDe(Bicho* b) { return b ? dynamic_cast<ComporVentana*>(b->GetComportamiento()) : nullptr; }
+
+} // namespace
+
 bool GestorMovimiento::PideEstadoLogico(int32_t estadoNuevo, Bicho* objeto) {
     if (!bicho || !bicho->estadoLogico) return true;
     EstadoLogico& e = *bicho->estadoLogico;
+    if (e.IsEnVentana() && e.objetoActual) {
+        // Leaving the window for a posture away from it closes it behind.
+        const bool fuera = (estadoNuevo >= EL_NORMAL && estadoNuevo <= EL_TUMBADO) ||
+                           (estadoNuevo >= EL_AGACHADO && estadoNuevo <= EL_PARAPETADO_DE_PIE);
+        ComporVentana* v = VentanaDe(e.objetoActual);
+        if (fuera && v && v->IsAbierta()) v->Cierra();
+    } else if (objeto && objeto->tipo == TPB_VENTANA &&
+               (IsEstadoVentana(estadoNuevo) || estadoNuevo == EL_MEDIA_ALTURA)) {
+        // Taking up a window: one already open is someone else's; a closed one is opened.
+        if (ComporVentana* v = VentanaDe(objeto)) {
+            if (v->IsAbierta()) return false;
+            v->Abre();
+        }
+    }
     if (e.actual == estadoNuevo && e.objetoActual == objeto) return true;
     e.SetPendiente(estadoNuevo, objeto);
     if (Motor* m = bicho->motor) {

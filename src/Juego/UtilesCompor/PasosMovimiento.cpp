@@ -76,9 +76,13 @@ void PasosMovimiento::AplicaPostura(G& g) {
 }
 
 int PasosMovimiento::PideCaminoDestino(G& g) {
-    if (!g.pathTool || !g.destino.poligono) return PASO_FALLA;
     const float p[3] = {g.destino.x, g.destino.y, g.destino.z};
-    return Acepta(g.pathTool->PideCamino(g.destino.poligono, p, g.velocidad, g.tipoMovimiento, g.corriendo,
+    return PideCaminoA(g, g.destino.poligono, p);
+}
+
+int PasosMovimiento::PideCaminoA(G& g, PoligonoSuelo* poligono, const float p[3]) {
+    if (!g.pathTool || !poligono) return PASO_FALLA;
+    return Acepta(g.pathTool->PideCamino(poligono, p, g.velocidad, g.tipoMovimiento, g.corriendo,
                                          uint32_t(g.flagsMovimiento), float(g.opcionesRuta), g.opcionCamino) == 0);
 }
 
@@ -221,8 +225,18 @@ struct PasosMovimientoImpl {
         g.destino = PosMundo{out[0], out[1], out[2], pol};
         return PasosMovimiento::PideCaminoDestino(g);
     }
-    // Water entry points come with the water scenery: none yet.
-    static int VeANadar(G&) { return PASO_FALLA; }
+    // To the shore point where the owner gets into the water toward the destination, keeping the
+    // heading that faces the water for the turn before the dive.
+    static int VeANadar(G& g) {
+        if (!g.bicho || !g.destino.poligono) return PASO_FALLA;
+        const float p[3] = {g.destino.x, g.destino.y, g.destino.z};
+        PoligonoSuelo* pol = nullptr;
+        float entrada[3] = {};
+        uint32_t a = 0;
+        if (!PoligonoSuelo::EntradaAgua(g.bicho, p, g.destino.poligono, &pol, entrada, &a) || !pol) return PASO_FALLA;
+        g.angulo = a;
+        return PasosMovimiento::PideCaminoA(g, pol, entrada);
+    }
     static int Zambullete(G& g) {
         if (Motor* m = MotorDe(g)) {
             ArgsMotor a;

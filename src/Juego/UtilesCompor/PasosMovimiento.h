@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class GestorMovimiento;
+class PoligonoSuelo;
 
 // A step: 0 keep running, 1 done, 2 failed, 3 next step now.
 enum : int32_t { PASO_SIGUE = 0, PASO_HECHO = 1, PASO_FALLA = 2, PASO_SIGUIENTE = 3 };
@@ -60,5 +61,7 @@ struct PasosMovimiento {
     static void Restaura(GestorMovimiento& g);
     static void AplicaPostura(GestorMovimiento& g);
     static int PideCaminoDestino(GestorMovimiento& g);
+    // The same request toward another point.
+    static int PideCaminoA(GestorMovimiento& g, PoligonoSuelo* poligono, const float p[3]);
     static void VaciaPasos(GestorMovimiento& g);
 };

@@ -37,6 +37,7 @@ public:
     int Ordena(const OrdenMovimiento& o) override {
         ordenes.push_back(o.tipo);
         posturas.push_back(o.postura);
+        if (o.tipo == GO_BICHO) aproximaciones.push_back(o.aproximacion);
         return respuesta;
     }
     int32_t GetEstado() const override { return dado; }
@@ -44,7 +45,7 @@ public:
     void AbortaOrden() override { abortos++; }
     int respuesta = 0;
     int32_t dado = EN_CURSO;
-    std::vector<int32_t> ordenes, posturas;
+    std::vector<int32_t> ordenes, posturas, aproximaciones;
     int32_t abortos = 0;
 };
 
@@ -233,6 +234,7 @@ TEST_F(AUAcuchillarPrueba, CuelloOCostadoSegunAnguloAlturaYPostura) {
         oyente.eventos.clear();
         oyente.impactos.clear();
         gestor->posturas.clear();
+        gestor->aproximaciones.clear();
         victima->angulo = c.anguloVictima;
         victima->pos[2] = c.alturaVictima;
         bicho->tipoMotor = c.motorAtacante;
@@ -251,6 +253,12 @@ TEST_F(AUAcuchillarPrueba, CuelloOCostadoSegunAnguloAlturaYPostura) {
         EXPECT_EQ(oyente.Cuenta(AUAcuchillar::kEventoParate), c.plantilla == 2 ? 1 : 0);
         // The crouched attacker walks crouched.
         EXPECT_EQ(gestor->posturas.front(), c.posturaAtacante == EL_AGACHADO ? EL_AGACHADO : EL_NORMAL);
+        // The close approach (5) first unless crouched; once there, close again when the neck can be
+        // reached from behind (a crouched victim's is, though the blow then goes low), else ordinary (2).
+        ASSERT_EQ(gestor->aproximaciones.size(), 2u);
+        EXPECT_EQ(gestor->aproximaciones[0], c.motorAtacante == 11 ? 2 : 5);
+        const bool cuello = c.plantilla == 3 || c.posturaVictima == EL_AGACHADO;
+        EXPECT_EQ(gestor->aproximaciones[1], cuello ? 5 : 2);
         Tick(GestorMovimiento::HECHO);
         EXPECT_EQ(oyente.impactos.size(), 1u);
         // The animation ends: the victim is let go, the action idles.

@@ -37,8 +37,9 @@ namespace {
 
 class GestorCogerDoble : public GestorMovimiento {
 public:
-    int Ordena(const OrdenMovimiento&) override {
+    int Ordena(const OrdenMovimiento& o) override {
         ordenes++;
+        aproximacion = o.aproximacion;
         return respuesta;
     }
     int32_t GetEstado() const override { return dado; }
@@ -46,7 +47,7 @@ public:
     void AbortaOrden() override { abortos++; }
     int respuesta = 0;
     int32_t dado = EN_CURSO;
-    int32_t ordenes = 0, abortos = 0;
+    int32_t ordenes = 0, abortos = 0, aproximacion = -1;
 };
 
 class AUCogerPrueba : public PruebaNodosMsb {
@@ -190,6 +191,8 @@ TEST_F(AUCogerPrueba, SinAnimacionSeTomaAlLlegar) {
         Bicho* o = Objeto(TPB_TIRACHINAS, {});
         Ordena(44, o);
         ASSERT_EQ(accion->estado, AUCoger::ANDANDO);
+        // The walk asks for the pick-up approach: a ladder or hook's point, else the object's.
+        EXPECT_EQ(gestor->aproximacion, 7);
         EXPECT_EQ(Llega(o), AUCoger::REPOSO);
         EXPECT_EQ(o->contenedor, bicho.get());
         EXPECT_EQ(accion->GetObjetivo(), nullptr);

@@ -299,6 +299,7 @@ TEST_F(AUUsarEscalaPrueba, AccesoMontaDesdeAbajo) {
     Ordena(AUUsarEscala::V_USA_ACCESO_A_ESCALA, &acceso);
     ASSERT_EQ(unidad->accionActual, accion);
     EXPECT_EQ(gestor->ordenes.at(0).tipo, GestorMovimiento::GO_BICHO);
+    EXPECT_EQ(gestor->ordenes.at(0).aproximacion, 2);
     EXPECT_EQ(accion->porAcceso, 1);
     Tick(GestorMovimiento::HECHO);
     EXPECT_EQ(motor.ops, std::vector<std::string>{"SubirEscalaDesdeAbajo"});

@@ -8,7 +8,9 @@
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
+#include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Geometria/Ocupante.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -590,6 +592,74 @@ TEST_F(Aproximacion, PuntosGuardadosDePuertaYEscala) {
     EXPECT_EQ(m.poligono, P(1));
     EXPECT_EQ(m.angulo, 0x40000000u);
     objetivo->datosTipo = nullptr;
+    objetivo->aproximacion = nullptr;
+}
+
+// Kind 7 toward a rolled ladder: its stored access once deployed (none while it is kept busy),
+// else the general search; toward a hook: the access below the wall edge it hangs over, else the
+// general search. Neither description serves a target of another type.
+TEST_F(Aproximacion, EscalaYGanchoPorSuTipoDeAproximacion) {
+    TipoAproximacion desc;
+    desc.valido = 1, desc.tipo = APROX_ESCALA_DESENROLLABLE;
+    objetivo->aproximacion = &desc;
+    aprox.tipoAproximacion = 7;
+    Aproximador::Meta m;
+    RegistroEscala escala;
+    objetivo->datosTipo = escala.GetDatos();
+    EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m)); // not a ladder
+    objetivo->tipo = TPB_ESCALA_ENROLLABLE;
+    ASSERT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
+    EXPECT_NEAR(std::hypot(m.punto[0] - 185.0f, m.punto[1] - 50.0f), 20.0f, 0.1f); // rolled up: the search
+    escala.accesos[2] = 1;
+    escala.puntoAcceso[0] = 130, escala.puntoAcceso[1] = 40;
+    escala.poligonoAcceso = P(1);
+    objetivo->angulo = 90 * kGrado;
+    ASSERT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
+    EXPECT_EQ(m.punto[0], 130);
+    EXPECT_EQ(m.punto[1], 40);
+    EXPECT_EQ(m.poligono, P(1));
+    EXPECT_EQ(m.angulo, 90 * kGrado);
+    escala.ocupado[1] = 1;
+    EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m));
+    objetivo->tipo = TPB_ESCALA_SABANA;
+    escala.ocupado[1] = 0;
+    EXPECT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
+    objetivo->datosTipo = nullptr;
+
+    desc.tipo = APROX_GANCHO;
+    ComporGancho gancho;
+    objetivo->compor = &gancho;
+    EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m)); // not a hook
+    objetivo->tipo = TPB_GANCHO;
+    ASSERT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
+    EXPECT_NEAR(std::hypot(m.punto[0] - 185.0f, m.punto[1] - 50.0f), 20.0f, 0.1f);
+    // Hung over the wall at x = 200, its rope's foot on the west side: 12 inside that edge, level
+    // with the foot, facing the wall.
+    AristaPoligono* muro = nullptr;
+    for (int32_t i = 0; i < P(1)->GetNumAristas(); i++) {
+        AristaPoligono* e = P(1)->GetArista(i);
+        if (e->v0->x == 200 && e->gemela && e->gemela->poligono == P(2)) muro = e->gemela;
+    }
+    ASSERT_NE(muro, nullptr);
+    gancho.registro.colgado = 1;
+    gancho.registro.aristaPared = muro; // given from the wall's side: the foot's side is found
+    gancho.registro.poligonoBajo = P(1);
+    gancho.registro.puntoBajo[0] = 198, gancho.registro.puntoBajo[1] = 60;
+    ASSERT_TRUE(aprox.CalculaMeta(objetivo.get(), false, m));
+    EXPECT_NEAR(m.punto[0], 188.0f, 0.01f);
+    EXPECT_NEAR(m.punto[1], 60.0f, 0.01f);
+    EXPECT_EQ(m.poligono, P(1));
+    EXPECT_LT(DiferenciaAngulo(m.angulo, 0), 2 * kGrado);
+    // A foot on neither side of the edge gives no point; so does a hook kept busy.
+    gancho.registro.poligonoBajo = P(3);
+    EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m));
+    gancho.registro.poligonoBajo = P(1);
+    DatosAcceso ocupado;
+    ocupado.ocupado[0] = 1;
+    objetivo->datosTipo = &ocupado;
+    EXPECT_FALSE(aprox.CalculaMeta(objetivo.get(), false, m));
+    objetivo->datosTipo = nullptr;
+    objetivo->compor = nullptr;
     objetivo->aproximacion = nullptr;
 }
 

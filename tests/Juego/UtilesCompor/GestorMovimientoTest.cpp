@@ -12,6 +12,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Comportamientos/Personaje.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Motores/Motor.h"
@@ -20,6 +21,8 @@
 #include "Juego/UtilesCompor/PasosMovimiento.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <set>
@@ -31,8 +34,10 @@ namespace {
 // A motor that counts what the manager asks of it; its order state is the test's to set.
 class MotorGestor : public Motor {
 public:
-    bool SetDestino(PoligonoSuelo*, const float*, uint32_t, int, int) override {
+    bool SetDestino(PoligonoSuelo* p, const float* x, uint32_t, int, int) override {
         destinos++;
+        poligonoDestino = p;
+        if (x) ultimoDestino[0] = x[0], ultimoDestino[1] = x[1];
         estado = ESTADO_EN_CURSO;
         return true;
     }
@@ -45,6 +50,8 @@ public:
     void Reanudar() override { reanudaciones++; }
     int32_t destinos = 0, paradas = 0, pausas = 0, reanudaciones = 0;
     std::vector<uint32_t> giros;
+    PoligonoSuelo* poligonoDestino = nullptr;
+    float ultimoDestino[2] = {};
 };
 
 const char* const kFilaGestor = R"(NOMBRE FILA
@@ -249,6 +256,26 @@ TEST_F(GestorMovimientoTest, PausaYReanuda) {
     EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::HECHO);
 }
 
+// Getting into the water needs a way in from the owner's ground: toward dry ground, or toward
+// water with no shore point found, the order fails within the call.
+TEST_F(GestorMovimientoTest, EntrarEnAguaSinEntradaFallaEnLaLlamada) {
+    tabla = CargaFuenteSector("NOMBRE ORILLA\nV 0 0\nV 100 0\nV 100 100\nV 0 100\nV 200 0\nV 200 100\n"
+                              "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n"
+                              "POLIGONO 1 4 5 2 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n");
+    ASSERT_NE(tabla, nullptr);
+    bicho.poligono = P(0);
+    for (int32_t i : {0, 1}) {
+        SCOPED_TRACE(i);
+        motor.destinos = 0;
+        EXPECT_EQ(gestor->GoToPosEntrandoEnAgua(PosMundo{150, 50, 0, P(i)}, 3.5f, 0, 0, 0,
+                                                GestorMovimiento::kTipoMovimientoDefecto,
+                                                GestorMovimiento::kFlagsMovimientoDefecto),
+                  1);
+        EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
+        EXPECT_EQ(motor.destinos, 0);
+    }
+}
+
 TEST_F(GestorMovimientoTest, SumergirYEmergerSegunElEstadoFisico) {
     bicho.tipoMotor = 6; // diving
     EXPECT_EQ(gestor->Sumergirse(), 1);
@@ -339,6 +366,35 @@ TEST_F(GestorMovimientoTest, CambioDePosturaEsperaAlMotorYLoAplica) {
     gestor->Update();
     EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::FALLIDO);
     EXPECT_EQ(postura.actual, EL_AGACHADO);
+    bicho.estadoLogico = nullptr;
+}
+
+// Taking up a window opens it, and an open one is refused; leaving it for a posture away from it
+// closes it, while moving between window states or to half height keeps it open.
+TEST_F(GestorMovimientoTest, LaPosturaDeVentanaAbreYCierraLaVentana) {
+    EstadoLogico postura;
+    ASSERT_EQ(postura.Init(nullptr), 0);
+    postura.SetBicho(&bicho);
+    bicho.estadoLogico = &postura;
+    Bicho ventana{"VENTANA1"};
+    ComporVentana compor;
+    ventana.compor = &compor;
+    EXPECT_TRUE(gestor->PideEstadoLogico(EL_VENTANA_ABAJO, &ventana)); // not a window entity
+    EXPECT_FALSE(compor.IsAbierta());
+    ventana.tipo = TPB_VENTANA;
+    EXPECT_TRUE(gestor->PideEstadoLogico(EL_VENTANA_ABAJO, &ventana));
+    EXPECT_TRUE(compor.IsAbierta());
+    EXPECT_FALSE(gestor->PideEstadoLogico(EL_VENTANA_LATERAL, &ventana));
+    postura.SetEstado(EL_VENTANA_ABAJO, &ventana);
+    EXPECT_TRUE(gestor->PideEstadoLogico(EL_VIGILANDO_VENTANA, &ventana));
+    EXPECT_TRUE(gestor->PideEstadoLogico(EL_MEDIA_ALTURA, nullptr));
+    EXPECT_TRUE(compor.IsAbierta());
+    EXPECT_TRUE(gestor->PideEstadoLogico(EL_AGACHADO, nullptr));
+    EXPECT_FALSE(compor.IsAbierta());
+    // Once closed, a window in use stays closed whatever follows.
+    EXPECT_TRUE(gestor->PideEstadoLogico(EL_NORMAL, nullptr));
+    EXPECT_FALSE(compor.IsAbierta());
+    ventana.compor = nullptr;
     bicho.estadoLogico = nullptr;
 }
 
