@@ -5,6 +5,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/ContornosCaminos.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Geometria/Sector.h"

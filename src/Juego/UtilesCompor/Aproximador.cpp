@@ -8,6 +8,7 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
 #include "Juego/Geometria/GeometriaPlano.h"
