@@ -9,6 +9,7 @@
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Comportamientos/ComporGancho.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Comportamientos/ComporesEscenario.h"
 #include "Juego/Comportamientos/DatosAcceso.h"
