@@ -2,6 +2,7 @@
 // block as it lies, and the soldier's movement manager inside his block.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
@@ -25,54 +26,16 @@ constexpr int32_t kPalabrasEstadoPatrullero = 22;
 constexpr uint32_t kMaxEventosRutaPatrulla = 1024;
 constexpr uint32_t kMaxDescubridoresGuardados = 1024;
 
-// One walk over a block. After the first failure nothing more is transferred and ok stays false.
-struct CamposPatrulla {
-    int g;
-    StreamGrabacion* s;
-    bool ok = true;
+// One walk over a block, with the patrol's own records.
+struct CamposPatrulla : PasadaCampos {
+    CamposPatrulla(int grabar, StreamGrabacion* stream) : PasadaCampos(grabar, stream, kEtiquetaPatrullero) {}
 
-    bool Sigue() {
-        if (ok && s->HayError()) ok = false;
-        return ok;
-    }
-    void Falla(const char* motivo) {
-        if (ok && motivo && !s->HayError()) s->MarcaError(motivo);
-        ok = false;
-    }
-    void Haz(int resultado) {
-        if (resultado) ok = false;
-        Sigue();
-    }
-    void I32(int32_t& v) {
-        if (Sigue()) s->SerializaInt32(g, v);
-    }
-    void U32(uint32_t& v) {
-        if (Sigue()) s->SerializaUint32(g, v);
-    }
-    void U8(uint8_t& v) {
-        if (Sigue()) s->SerializaUint8(g, v);
-    }
     void Bytes(void* p, int32_t n) {
         if (Sigue()) s->Serializa(g, p, n);
     }
     void Etiqueta(const char (&e)[4]) {
         char t[4] = {e[0], e[1], e[2], e[3]};
         Bytes(t, 4);
-    }
-    void Pos(PosMundo& p) {
-        if (Sigue()) Haz(SerializaPosMundo(g, p, s));
-    }
-    void Ref(Bicho*& b) {
-        if (Sigue()) Haz(SerializaRefBicho(g, b, s));
-    }
-    void RefSeg(RefSegura& r) {
-        if (Sigue()) Haz(SerializaRefSeguraBicho(g, r, s));
-    }
-    // A safe reference kept as a plain entity reference.
-    void RefComoBicho(RefSegura& r) {
-        Bicho* b = g ? GetObjetivo<Bicho>(r) : nullptr;
-        Ref(b);
-        if (!g && ok) RefSegura::Set(&r, b);
     }
     void RefDueno(RefSegura& r) {
         if (Sigue()) Haz(SerializaRefSeguraDueno(g, r, s));
@@ -91,14 +54,6 @@ struct CamposPatrulla {
             uint32_t v = 0;
             U32(v);
         }
-    }
-    void RefVacia() {
-        Bicho* b = nullptr;
-        Ref(b);
-    }
-    void PosVacia() {
-        PosMundo p;
-        Pos(p);
     }
     // A followed target: its entity (while it is still the order's), two places and the tick.
     void Cacheado(ObjetivoCacheado& o, Bicho* vigente) {
@@ -130,7 +85,7 @@ struct CamposPatrulla {
         I32(e.dato);
         I32(e.duracion);
         U8(e.valido);
-        RefComoBicho(e.bicho);
+        RefSegRef(e.bicho);
         {
             // Stand-in: a handling point is not kept; the record keeps its place.
             RefSegura punto;
@@ -302,10 +257,10 @@ int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
         datosTipo.palabras[0] = int32_t(bitsEstado);
         datosTipo.palabras[1] = armaActual;
     }
-    c.RefComoBicho(bichoIgnorado);
-    c.RefComoBicho(bichoOcupado);
+    c.RefSegRef(bichoIgnorado);
+    c.RefSegRef(bichoOcupado);
     c.RefVacia(); // seen
-    c.RefComoBicho(ultimoAgresor);
+    c.RefSegRef(ultimoAgresor);
     c.RefSeg(objetoACoger);
     SerializaAvisoPatrulla(c, aviso);
     c.Objetivo(objetivoImpacto);
@@ -423,7 +378,7 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
         for (uint32_t i = 0; i <= capacidadMiembros && c.Sigue(); i++) c.Ref((*lista)[i]);
     }
     if (!grabar && c.ok && numMiembros && !miembros) c.Falla("patrol: members missing");
-    c.RefComoBicho(objetivoAviso);
+    c.RefSegRef(objetivoAviso);
     c.RefSeg(refAviso);
     // The invasion step: kind, position, entity, a clear name reference (the chosen free position
     // is not kept: the step is taken again from the follower) and the route name.
