@@ -42,6 +42,15 @@ bool Asientos::TipoReceptorValido(int32_t tipo) {
     return tipo == 0 || tipo == ReceptorImpactos::MODELO_ENERGIA || tipo == ReceptorImpactos::MODELO_EXACTO;
 }
 
+void Asientos::LiberaPartes(std::unique_ptr<ReceptorImpactos>& receptor, std::unique_ptr<AnimadorMontura>& animador,
+                            std::unique_ptr<PasajerosVehiculo>& pasajeros) {
+    receptor.reset();
+    if (animador) animador->Release();
+    animador.reset();
+    if (pasajeros) pasajeros->Release();
+    pasajeros.reset();
+}
+
 int Asientos::SerializaAnimador(int grabar, std::unique_ptr<AnimadorMontura>& a, StreamGrabacion* s) {
     uint32_t hay = a ? 1 : 0;
     s->SerializaUint32(grabar, hay);
@@ -64,13 +73,7 @@ ComporAsiento::~ComporAsiento() {
     DestroyBase();
 }
 
-void ComporAsiento::LiberaPartes() {
-    receptor.reset();
-    if (animador) animador->Release();
-    animador.reset();
-    if (pasajeros) pasajeros->Release();
-    pasajeros.reset();
-}
+void ComporAsiento::LiberaPartes() { Asientos::LiberaPartes(receptor, animador, pasajeros); }
 
 void ComporAsiento::Libera() {
     if (activo) LiberaPartes();

@@ -62,4 +62,7 @@ int SerializaAnimador(int grabar, std::unique_ptr<AnimadorMontura>& a, StreamGra
 int SerializaPasajeros(int grabar, std::unique_ptr<PasajerosVehiculo>& p, StreamGrabacion* s);
 // Receiver kinds are 0 (none), 1 or 2.
 bool TipoReceptorValido(int32_t tipo);
+// Releases and drops a seat's receiver, seat manager and passengers.
+void LiberaPartes(std::unique_ptr<ReceptorImpactos>& receptor, std::unique_ptr<AnimadorMontura>& animador,
+                  std::unique_ptr<PasajerosVehiculo>& pasajeros);
 } // namespace Asientos

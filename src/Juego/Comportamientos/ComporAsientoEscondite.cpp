@@ -17,13 +17,7 @@ ComporAsientoEscondite::~ComporAsientoEscondite() {
     DestroyBase();
 }
 
-void ComporAsientoEscondite::LiberaPartes() {
-    receptor.reset();
-    if (animador) animador->Release();
-    animador.reset();
-    if (pasajeros) pasajeros->Release();
-    pasajeros.reset();
-}
+void ComporAsientoEscondite::LiberaPartes() { Asientos::LiberaPartes(receptor, animador, pasajeros); }
 
 void ComporAsientoEscondite::Libera() {
     if (activo) LiberaPartes();
