@@ -42,6 +42,16 @@ bool Asientos::TipoReceptorValido(int32_t tipo) {
     return tipo == 0 || tipo == ReceptorImpactos::MODELO_ENERGIA || tipo == ReceptorImpactos::MODELO_EXACTO;
 }
 
+const char* Asientos::CreaPartes(NodoMsb* p, std::unique_ptr<AnimadorMontura>& animador,
+                                 std::unique_ptr<PasajerosVehiculo>& pasajeros) {
+    const char* error = nullptr;
+    animador = std::make_unique<AnimadorMontura>();
+    if (animador->Init(p->FindTag("GESTOR_ANIMACIONES")) != 0) error = "GESTOR_ANIMACIONES";
+    pasajeros = std::make_unique<PasajerosVehiculo>();
+    if (!error && pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
+    return error;
+}
+
 void Asientos::LiberaPartes(std::unique_ptr<ReceptorImpactos>& receptor, std::unique_ptr<AnimadorMontura>& animador,
                             std::unique_ptr<PasajerosVehiculo>& pasajeros) {
     receptor.reset();
@@ -99,10 +109,7 @@ int ComporAsiento::Init(NodoMsb* p) {
     if (!p) {
         error = "its description";
     } else {
-        animador = std::make_unique<AnimadorMontura>();
-        if (animador->Init(p->FindTag("GESTOR_ANIMACIONES")) != 0) error = "GESTOR_ANIMACIONES";
-        pasajeros = std::make_unique<PasajerosVehiculo>();
-        if (!error && pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
+        error = Asientos::CreaPartes(p, animador, pasajeros);
         soloUnaVez = p->GetBoolTag("SOLO_USABLE_UNA_VEZ", false) ? 1 : 0;
         noChocableDentro = p->GetBoolTag("NO_CHOCABLE_DENTRO", false) ? 1 : 0;
         porLaEspalda = p->GetBoolTag("ACERCAMIENTO_POR_LA_ESPALDA", false) ? 1 : 0;

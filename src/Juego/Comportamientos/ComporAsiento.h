@@ -62,6 +62,10 @@ int SerializaAnimador(int grabar, std::unique_ptr<AnimadorMontura>& a, StreamGra
 int SerializaPasajeros(int grabar, std::unique_ptr<PasajerosVehiculo>& p, StreamGrabacion* s);
 // Receiver kinds are 0 (none), 1 or 2.
 bool TipoReceptorValido(int32_t tipo);
+// Makes the seat manager and the passengers from GESTOR_ANIMACIONES and GESTOR_PASAJEROS: the
+// name of the part that fails, or nullptr.
+const char* CreaPartes(NodoMsb* p, std::unique_ptr<AnimadorMontura>& animador,
+                       std::unique_ptr<PasajerosVehiculo>& pasajeros);
 // Releases and drops a seat's receiver, seat manager and passengers.
 void LiberaPartes(std::unique_ptr<ReceptorImpactos>& receptor, std::unique_ptr<AnimadorMontura>& animador,
                   std::unique_ptr<PasajerosVehiculo>& pasajeros);

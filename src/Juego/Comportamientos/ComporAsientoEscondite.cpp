@@ -35,10 +35,7 @@ int ComporAsientoEscondite::Init(NodoMsb* p) {
     if (!p) {
         error = "its description";
     } else {
-        animador = std::make_unique<AnimadorMontura>();
-        if (animador->Init(p->FindTag("GESTOR_ANIMACIONES")) != 0) error = "GESTOR_ANIMACIONES";
-        pasajeros = std::make_unique<PasajerosVehiculo>();
-        if (!error && pasajeros->Init(p->FindTag("GESTOR_PASAJEROS")) != 0) error = "GESTOR_PASAJEROS";
+        error = Asientos::CreaPartes(p, animador, pasajeros);
         soloUnaVez = p->GetBoolTag("SOLO_USABLE_UNA_VEZ", false) ? 1 : 0;
         if (!error && Asientos::LeeReceptor(p, receptor, tipoReceptor) != 0) error = "RECEPTOR_IMPACTOS";
     }

@@ -671,11 +671,7 @@ int ComporAliadoScript::Serializa(int grabar, StreamGrabacion* s) {
         modoAvisado = modo;
         tareaAvisada = TareaDeModo();
     }
-    const bool ok = p.Sigue();
-    // The closing tag is still walked after a failure; the stream transfers nothing once failed.
-    char cierre[4] = {kEtiquetaChusma[0], kEtiquetaChusma[1], kEtiquetaChusma[2], kEtiquetaChusma[3]};
-    s->Serializa(grabar, cierre, 4);
-    if (!ok || s->HayError()) {
+    if (!p.Cierra()) {
         if (!grabar) {
             LiberaComponentes();
             activo = 0;

@@ -74,6 +74,15 @@ struct PasadaCampos {
         if (Sigue()) s->Serializa(g, e, 4);
     }
 
+    // The closing tag, walked even after a failure (a failed stream transfers nothing); true
+    // when the whole block went through.
+    bool Cierra() {
+        const bool hecho = Sigue();
+        char e[4] = {etiqueta[0], etiqueta[1], etiqueta[2], etiqueta[3]};
+        s->Serializa(g, e, 4);
+        return hecho && !s->HayError();
+    }
+
     // Cleared stand-ins of fields the behaviour does not keep yet.
     void I32s(int n) {
         for (int i = 0; i < n; i++) {

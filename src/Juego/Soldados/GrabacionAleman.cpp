@@ -533,11 +533,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32(armaLarga);
     p.I32(armaCorta);
 
-    const bool ok = p.Sigue();
-    // The closing tag is still walked after a failure; the stream transfers nothing once failed.
-    char cierre[4] = {kEtiqueta[0], kEtiqueta[1], kEtiqueta[2], kEtiqueta[3]};
-    s->Serializa(grabar, cierre, 4);
-    if (!ok || s->HayError()) {
+    if (!p.Cierra()) {
         if (!grabar) {
             LiberaComponentes();
             activo = 0;
