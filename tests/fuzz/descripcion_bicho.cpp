@@ -35,8 +35,7 @@ void Prueba(Mundo& mundo, NodoMsb* n) {
     mundo.AplicaColas();
     mundo.BorraBichos();
     mundo.AplicaColas();
-    for (Dummy* d : mundo.dummies) delete d;
-    mundo.dummies.clear();
+    mundo.BorraDummies();
 }
 
 } // namespace
