@@ -104,7 +104,8 @@ void ComparaConElModelo() {
             const int32_t fila = int32_t(g() % 2);
             std::vector<uint16_t> destino(size_t(c.n + 8));
             for (uint16_t& d : destino) d = uint16_t(g());
-            std::vector<uint8_t> mascara(200);
+            // A mask byte for every column a span may read: up to 300 unscaled, 181 scaled.
+            std::vector<uint8_t> mascara(320);
             // Runs of equal bytes as the delta masks make them, and odd single ones.
             for (size_t k = 0; k < mascara.size();) {
                 const uint8_t v = uint8_t(g() % 3);
