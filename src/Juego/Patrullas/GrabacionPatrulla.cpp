@@ -1,6 +1,7 @@
 // The patrol's and the patrol soldier's saved blocks: their fields in a fixed order, the raw field
 // block as it lies, and the soldier's movement manager inside his block.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -25,6 +26,7 @@ constexpr int32_t kPalabrasEstadoPatrullero = 22;
 // Upper bounds of what a load sizes from the raw block.
 constexpr uint32_t kMaxEventosRutaPatrulla = 1024;
 constexpr uint32_t kMaxDescubridoresGuardados = 1024;
+constexpr uint32_t kMaxRegistrosPercepcion = 4096;
 
 // One walk over a block, with the patrol's own records.
 struct CamposPatrulla : PasadaCampos {
@@ -37,23 +39,25 @@ struct CamposPatrulla : PasadaCampos {
         char t[4] = {e[0], e[1], e[2], e[3]};
         Bytes(t, 4);
     }
-    void RefDueno(RefSegura& r) {
-        if (Sigue()) Haz(SerializaRefSeguraDueno(g, r, s));
+    // A handling point as an owned reference: a presence word and its owner. The world keeps no
+    // handling points to find by owner, so a load leaves the reference empty; true when one was
+    // saved.
+    bool RefPunto(RefSegura& r) {
+        const PuntoManejo* p = g ? static_cast<const PuntoManejo*>(r.objetivo) : nullptr;
+        uint32_t presente = p ? 1 : 0;
+        U32(presente);
+        Bicho* dueno = p ? p->dueno : nullptr;
+        if (Sigue() && presente) Ref(dueno);
+        if (!g) RefSegura::Reset(&r);
+        return presente != 0;
     }
     void Objetivo(::Objetivo& o) {
         RefSeg(o.bicho);
         Pos(o.posicion);
-        RefDueno(o.punto);
+        RefPunto(o.punto);
         Pos(o.posPunto);
         Pos(o.posDueno);
         U8(o.tipo);
-    }
-    // Cleared stand-ins of parts the patrol or the soldier do not keep yet.
-    void Ceros(int32_t n) {
-        for (int32_t i = 0; i < n; i++) {
-            uint32_t v = 0;
-            U32(v);
-        }
     }
     // A followed target: its entity (while it is still the order's), two places and the tick.
     void Cacheado(ObjetivoCacheado& o, Bicho* vigente) {
@@ -70,33 +74,23 @@ struct CamposPatrulla : PasadaCampos {
         o.posicionAnterior[0] = ant.x, o.posicionAnterior[1] = ant.y, o.posicionAnterior[2] = ant.z;
         o.poligonoAnterior = ant.poligono;
     }
-    // A stimulus record: its valid byte, then the heading, kind, data and life words and the valid
-    // byte again, the entity, the handling point (kept clear) and the place.
-    void Estimulo(EstimuloPatrulla& e) {
-        if (!g) e.Init();
-        uint8_t valido = e.valido;
-        U8(valido);
-        if (!Sigue() || !valido) {
-            if (!g) e.valido = 0;
-            return;
-        }
-        U32(e.rumbo);
-        I32(e.tipo);
-        I32(e.dato);
-        I32(e.duracion);
-        U8(e.valido);
-        RefSegRef(e.bicho);
-        {
-            // Stand-in: a handling point is not kept; the record keeps its place.
-            RefSegura punto;
-            RefDueno(punto);
-            RefSegura::Reset(&punto);
-        }
-        Pos(e.pos);
-        if (g || !ok) return;
-        e.conSujeto = e.bicho.objetivo || e.objeto.objetivo ? 1 : 0;
-        if (e.tipo < 0 || (e.tipo > kNumTiposEstimuloPatrulla && e.tipo != EPT_LIMPIO))
-            Falla("patrol: stimulus kind out of range");
+    // A count of saved records, checked against the bound and what the stream still holds (each
+    // record takes a byte at least).
+    uint32_t Cuenta(size_t n, uint32_t maximo, const char* motivo) {
+        uint32_t k = uint32_t(n);
+        U32(k);
+        if (Sigue() && !g && (k > maximo || int64_t(k) > s->GetRestante())) Falla(motivo);
+        return Sigue() ? k : 0;
+    }
+    void Estimulos(std::vector<EstimuloPatrulla>& v) {
+        const uint32_t n = Cuenta(v.size(), kMaxRegistrosPercepcion, "patrol: too many perception records");
+        if (!g) v.assign(n, EstimuloPatrulla{});
+        for (uint32_t i = 0; i < n && Sigue(); i++) Haz(v[i].Serializa(g, s));
+    }
+    void Refs(std::vector<RefSeguraConValor>& v) {
+        const uint32_t n = Cuenta(v.size(), kMaxRegistrosPercepcion, "patrol: too many known entities");
+        if (!g) v.assign(n, RefSeguraConValor{});
+        for (uint32_t i = 0; i < n && Sigue(); i++) RefSegRef(v[i].ref);
     }
     // A component behind its presence word; a load makes it when missing and a clear word drops it.
     template <class T> void Componente(std::unique_ptr<T>& p) {
@@ -118,12 +112,6 @@ struct CamposPatrulla : PasadaCampos {
         uint32_t presente = 0;
         U32(presente);
         if (Sigue() && presente) Falla(motivo);
-    }
-    // A valid byte that must be clear.
-    void Invalido(const char* motivo) {
-        uint8_t valido = 0;
-        U8(valido);
-        if (Sigue() && valido) Falla(motivo);
     }
 };
 
@@ -180,6 +168,85 @@ void SerializaAvisoPatrulla(CamposPatrulla& c, Aviso& a) {
 }
 
 } // namespace
+
+int EstimuloPatrulla::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    if (!grabar) Init();
+    CamposPatrulla c{grabar, s};
+    uint8_t v = valido;
+    c.U8(v);
+    if (!c.Sigue() || !v) {
+        if (!grabar) valido = 0;
+        return c.ok ? 0 : 1;
+    }
+    c.U32(rumbo);
+    c.I32(tipo);
+    c.I32(dato);
+    c.I32(duracion);
+    c.U8(valido);
+    c.RefSegRef(bicho);
+    const bool conPunto = c.RefPunto(objeto);
+    c.Pos(pos);
+    if (!grabar && c.ok) {
+        conSujeto = bicho.objetivo || conPunto ? 1 : 0;
+        if (tipo < 0 || (tipo > kNumTiposEstimuloPatrulla && tipo != EPT_LIMPIO))
+            c.Falla("patrol: stimulus kind out of range");
+    }
+    if (!c.ok && !grabar) valido = 0;
+    return c.ok ? 0 : 1;
+}
+
+int PercepcionPatrulla::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    EntePatrulla* propia = patrulla;
+    if (!grabar) {
+        Libera();
+        Limpia();
+        patrulla = propia;
+    }
+    CamposPatrulla c{grabar, s};
+    uint8_t hecha = inicializada;
+    c.U8(hecha);
+    if (!c.Sigue() || !hecha) return c.ok ? 0 : 1;
+    c.Estimulos(cola);
+    c.Estimulos(descartados);
+    {
+        const uint32_t n =
+            c.Cuenta(objetivosConocidos.size(), kMaxRegistrosPercepcion, "patrol: too many known targets");
+        if (!grabar) objetivosConocidos.assign(n, ObjetivoConocido{});
+        for (uint32_t i = 0; i < n && c.Sigue(); i++) c.Objetivo(objetivosConocidos[i].objetivo);
+    }
+    c.Refs(conocidos);
+    c.Refs(cuerposVistos);
+    // The snapshot: its active byte, then its words, valid byte, key, place, new byte and counter.
+    c.U8(instantanea.activa);
+    if (c.Sigue() && instantanea.activa) {
+        for (uint32_t& w : instantanea.datos) c.U32(w);
+        c.U8(instantanea.valida);
+        c.U32(instantanea.clave);
+        PosicionInstantanea& pi = instantanea.posicion;
+        PosMundo p{pi.pos[0], pi.pos[1], pi.pos[2], pi.poligono};
+        c.Pos(p);
+        if (!grabar && c.ok) pi.pos[0] = p.x, pi.pos[1] = p.y, pi.pos[2] = p.z, pi.poligono = p.poligono;
+        c.U8(instantanea.nueva);
+        c.U32(instantanea.ultimoContador);
+    }
+    c.U32(nivel);
+    c.Bytes(ignorado, sizeof ignorado);
+    c.U8(reservado);
+    c.U8(inicializada);
+    if (!grabar && c.ok && nivel > 29) c.Falla("patrol: perception level out of range");
+    if (!c.ok) {
+        if (!grabar) {
+            Libera();
+            Limpia();
+            patrulla = propia;
+        }
+        return 1;
+    }
+    if (!grabar) inicializada = 1;
+    return 0;
+}
 
 int ComporPatrullero::Serializa(int grabar, StreamGrabacion* s) {
     int resultado = 1;
@@ -398,14 +465,17 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
     c.I32(cursorRuta.paso);
     c.I32(cursorRuta.sentido);
     c.I32(cursorRuta.iteraciones);
-    c.Invalido("patrol: perception not kept"); // the perception's initialised byte
+    if (c.Sigue()) {
+        percepcion.SetPatrulla(this);
+        c.Haz(percepcion.Serializa(grabar, s));
+    }
     if (c.Sigue()) c.Haz(rutas.SerializaRutas(grabar, s));
     c.Pos(posReserva);
     c.Pos(posCarcel);
     c.I32(valorCarcel);
     c.Pos(posFinRuta);
     c.Pos(posReaccion);
-    c.Estimulo(estimulo);
+    if (c.Sigue()) c.Haz(estimulo.Serializa(grabar, s));
     if (c.Sigue()) c.Haz(aleatorio.Serializa(grabar, s));
     c.Ref(vigilante);
     c.Ref(vigilado);
@@ -429,8 +499,6 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
     if (!s->HayError()) s->Serializa(grabar, cierre, 4);
     if (!grabar && c.ok && !s->HayError()) {
         pasoRuta = cursorRuta.ruta ? cursorRuta.ruta->GetPaso(cursorRuta) : nullptr;
-        // The perception is not kept: it starts again empty and knows its patrol.
-        percepcion.Init();
         percepcion.SetPatrulla(this);
         for (uint32_t i = 0; i < numMiembros; i++)
             if (ComporPatrullero* cp = GetComporMiembro(i)) cp->Equipa(this, false);

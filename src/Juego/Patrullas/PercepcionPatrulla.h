@@ -15,6 +15,7 @@ class EntePatrulla;
 struct EntradaPercibida;
 struct PuntoManejo;
 struct Ruido;
+class StreamGrabacion;
 
 // Stimulus kinds with a name of their own.
 constexpr int32_t EPT_NINGUNO = 52;
@@ -42,6 +43,11 @@ struct EstimuloPatrulla {
     void SetObjeto(PuntoManejo* p);
     // The record was about an entity or a handling point that has gone since.
     bool IsHuerfano() const { return conSujeto && !bicho.objetivo && !objeto.objetivo; }
+    // The valid byte; when set the heading, kind, data and life words, the valid byte again, the
+    // entity, the handling point (as its owner) and the place. A load starts from `Init`; a
+    // handling point is not found again (the world keeps none by owner), so the record loads as
+    // one whose subject has gone. 1 on failure, with the valid byte cleared.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     RefSegura bicho;
     RefSegura objeto;
@@ -98,6 +104,11 @@ public:
     // The most urgent stimulus; `valido` 0 when the queue is empty.
     void Siguiente(EstimuloPatrulla& out);
     void Vacia();
+    // The initialised byte; when set the queue, the discarded records, the known targets, the
+    // known entities, the bodies seen, the snapshot, then the level, the ignored kinds, the
+    // reserved byte and the initialised byte again. A load empties the perception first and keeps
+    // its patrol. 1 on failure, leaving the perception empty.
+    int Serializa(int grabar, StreamGrabacion* s);
 
     const std::vector<EstimuloPatrulla>& GetCola() const { return cola; }
     std::vector<ObjetivoConocido>& GetObjetivosConocidos() { return objetivosConocidos; }

@@ -1,6 +1,7 @@
 // The patrol's and the patrol soldier's saved blocks: a patrol halfway round its route comes back
 // whole and saves the same bytes again, and damaged blocks fail cleanly.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PuntoManejo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
@@ -295,6 +296,134 @@ TEST_F(GrabacionPatrulla, LaPatrullaAvisandoVuelveConSuEstimulo) {
     EXPECT_EQ(r.GetPasoInvasion().bicho, p->GetPasoInvasion().bicho);
     EXPECT_EQ(GrabaBloque(r), i);
     r.Release();
+}
+
+// A patrol saved with a live perception (level, ignored kinds, queued and discarded records, known
+// entities and targets, a snapshot) gets it back and saves the same bytes again.
+TEST_F(GrabacionPatrulla, LaPercepcionVivaVuelveEnteraYGrabaLosMismosBytes) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    ASSERT_GE(p->GetNumMiembros(), 3u);
+    Bicho* a = p->GetMiembro(1);
+    Bicho* b = p->GetMiembro(2);
+    PercepcionPatrulla& v = p->percepcion;
+    v.SetNivel(13);
+    v.SetIgnorado(44, 1);
+    v.RecibeMensaje(85, intptr_t(a));
+    v.AnadeConocido(b);
+    EstimuloPatrulla d;
+    d.Init();
+    d.tipo = 30;
+    d.SetBicho(a);
+    d.duracion = 700;
+    d.pos.x = 12.5f;
+    v.Descarta(d);
+    ObjetivoConocido k;
+    k.objetivo.SetBichoPos(b, d.pos);
+    v.GetObjetivosConocidos().push_back(k);
+    v.GetInstantanea().Init();
+    v.GetInstantanea().datos[2] = 77;
+    const size_t enCola = v.GetCola().size();
+    ASSERT_GE(enCola, 2u);
+
+    const std::vector<uint8_t> bytes = GrabaBloque(*p);
+    EntePatrulla q;
+    ASSERT_EQ(CargaBloque(q, bytes), 0);
+    const PercepcionPatrulla& w = q.percepcion;
+    EXPECT_TRUE(w.IsInicializada());
+    EXPECT_EQ(w.GetNivel(), 13u);
+    EXPECT_FALSE(w.IsAdmisible(44));
+    EXPECT_TRUE(w.IsAdmisible(20));
+    ASSERT_EQ(w.GetCola().size(), enCola);
+    for (size_t i = 0; i < enCola; i++) {
+        EXPECT_EQ(w.GetCola()[i].tipo, v.GetCola()[i].tipo) << i;
+        EXPECT_EQ(w.GetCola()[i].GetBicho(), v.GetCola()[i].GetBicho()) << i;
+    }
+    EXPECT_EQ(w.GetNumDescartados(), 1u);
+    EXPECT_TRUE(w.IsConocido(b));
+    EXPECT_FALSE(w.IsConocido(a));
+    ASSERT_EQ(w.GetObjetivosConocidos().size(), 1u);
+    EXPECT_EQ(w.GetObjetivosConocidos()[0].objetivo.GetBicho(), b);
+    EXPECT_FLOAT_EQ(w.GetObjetivosConocidos()[0].objetivo.GetPosicion().x, 12.5f);
+    EXPECT_TRUE(q.percepcion.GetInstantanea().IsActiva());
+    EXPECT_EQ(q.percepcion.GetInstantanea().datos[2], 77u);
+    EXPECT_EQ(GrabaBloque(q), bytes);
+    q.Release();
+}
+
+// A stimulus about a handling point saves the point as its owner; the point is not found again,
+// so the loaded record is one whose subject has gone. A known target on a handling point saves.
+TEST_F(GrabacionPatrulla, ElPuntoDeManejoSeGrabaPorSuDueno) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    PuntoManejo punto;
+    punto.dueno = p->GetMiembro(1);
+    EstimuloPatrulla e;
+    e.Init();
+    e.tipo = 12;
+    e.SetObjeto(&punto);
+    StreamGrabacionEscritura s(256, 256);
+    ASSERT_EQ(e.Serializa(1, &s), 0);
+    const std::vector<uint8_t> bytes = BytesEscritos(s);
+    uint32_t presente = 0;
+    // The valid byte, heading, kind, data and life words, the valid byte again, an empty entity.
+    StreamGrabacionEscritura n(64, 64);
+    Bicho* nadie = nullptr;
+    ASSERT_EQ(SerializaRefBicho(1, nadie, &n), 0);
+    const size_t enPunto = 1 + 16 + 1 + BytesEscritos(n).size();
+    ASSERT_GT(bytes.size(), enPunto + 4);
+    std::memcpy(&presente, bytes.data() + enPunto, 4);
+    EXPECT_EQ(presente, 1u);
+    EstimuloPatrulla f;
+    auto l = Lector(bytes);
+    ASSERT_EQ(f.Serializa(0, l.get()), 0);
+    EXPECT_EQ(f.tipo, 12);
+    EXPECT_EQ(f.GetObjeto(), nullptr);
+    EXPECT_TRUE(f.IsHuerfano());
+
+    ObjetivoConocido k;
+    k.objetivo.SetPuntoManejo(&punto);
+    p->percepcion.GetObjetivosConocidos().push_back(k);
+    const std::vector<uint8_t> a = GrabaBloque(*p);
+    EntePatrulla q;
+    ASSERT_EQ(CargaBloque(q, a), 0);
+    ASSERT_EQ(q.percepcion.GetObjetivosConocidos().size(), 1u);
+    EXPECT_TRUE(q.percepcion.GetObjetivosConocidos()[0].objetivo.IsVacio());
+    q.Release();
+    p->percepcion.GetObjetivosConocidos().clear();
+}
+
+// Damaged perception blocks fail and leave the perception empty, still knowing its patrol.
+TEST_F(GrabacionPatrulla, UnaPercepcionDanadaFallaVacia) {
+    EntePatrulla* p = EnMarcha(10);
+    ASSERT_NE(p, nullptr);
+    p->percepcion.RecibeMensaje(85, intptr_t(p->GetMiembro(1)));
+    StreamGrabacionEscritura s(256, 256);
+    ASSERT_EQ(p->percepcion.Serializa(1, &s), 0);
+    const std::vector<uint8_t> a = BytesEscritos(s);
+    const struct {
+        const char* caso;
+        size_t offset; // from the start, or from the end when negative
+        long desdeFin;
+        uint32_t valor;
+    } casos[] = {
+        {"queue count past the bound", 1, 0, 5000},
+        {"queue count past the stream", 1, 0, 1000},
+        {"level past 29", 0, 58, 30},
+        {"stimulus kind 53", 1 + 4 + 1 + 4, 0, 53},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        std::vector<uint8_t> b = a;
+        const size_t o = k.desdeFin ? b.size() - size_t(k.desdeFin) : k.offset;
+        std::memcpy(b.data() + o, &k.valor, 4);
+        PercepcionPatrulla r;
+        r.SetPatrulla(p);
+        auto l = Lector(b);
+        EXPECT_EQ(r.Serializa(0, l.get()), 1);
+        EXPECT_FALSE(r.IsInicializada());
+        EXPECT_TRUE(r.GetCola().empty());
+    }
 }
 
 } // namespace
