@@ -156,16 +156,16 @@ bool ListaZonasMapa::TieneMarca(uint32_t i, uint32_t bit) const {
     return false;
 }
 
-void ListaZonasMapa::AddBichoZona(uint32_t i, Bicho* b) {
+void ListaZonasMapa::AddBichoZona(uint32_t i, Referenciable* b) {
     // The list refuses additions while it is walked.
     if (cargada && i < numZonas) zonas[i].registrados.Add(b);
 }
 
-void ListaZonasMapa::QuitaBichoZona(uint32_t i, Bicho* b) {
+void ListaZonasMapa::QuitaBichoZona(uint32_t i, Referenciable* b) {
     if (cargada && i < numZonas) zonas[i].registrados.RemoveElemento(b);
 }
 
-ListaEnlazada<Bicho*>* ListaZonasMapa::GetListaZona(uint32_t i) {
+ListaEnlazada<Referenciable*>* ListaZonasMapa::GetListaZona(uint32_t i) {
     return cargada && i < numZonas ? &zonas[i].registrados : nullptr;
 }
 

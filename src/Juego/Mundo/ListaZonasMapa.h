@@ -11,6 +11,7 @@ class Bicho;
 class NodoMsb;
 class StreamGrabacion;
 class PoligonoSuelo;
+class Referenciable;
 struct ZonaSector;
 
 struct ZonaMapa {
@@ -19,8 +20,8 @@ struct ZonaMapa {
     std::unique_ptr<int32_t[]> zonas;    // zone index within its sector, per part
     std::unique_ptr<int32_t[]> sectores; // scenario (= sector) index, per part
     std::unique_ptr<ZonaSector*[]> zonasSector;
-    // Entities (patrols) registered in the zone; not owned.
-    ListaEnlazada<Bicho*> registrados;
+    // Characters and entes (patrols) registered in the zone; not owned.
+    ListaEnlazada<Referenciable*> registrados;
 
     bool ContienePoligono(const PoligonoSuelo* p) const;
     // Rebuilds the sector-zone pointers from the indices after a restore; nothing when saving. 0.
@@ -51,9 +52,9 @@ public:
     int32_t FindZonaPoligono(const PoligonoSuelo* p, int32_t n) const;
     bool TieneMarcaA(uint32_t i) const { return TieneMarca(i, 1u); }
     bool TieneMarcaB(uint32_t i) const { return TieneMarca(i, 2u); }
-    void AddBichoZona(uint32_t i, Bicho* b);
-    void QuitaBichoZona(uint32_t i, Bicho* b);
-    ListaEnlazada<Bicho*>* GetListaZona(uint32_t i);
+    void AddBichoZona(uint32_t i, Referenciable* b);
+    void QuitaBichoZona(uint32_t i, Referenciable* b);
+    ListaEnlazada<Referenciable*>* GetListaZona(uint32_t i);
     bool IsCargada() const { return cargada != 0; }
     // Loaded byte and count, then each zone's name and parts; a load rebinds the sector zones.
     int Serializa(int grabar, StreamGrabacion* s);

@@ -8,6 +8,7 @@
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -30,6 +31,9 @@
 #include <string>
 
 namespace {
+
+// The running mission's map zones, where a patrol that arrests answers for its call zone.
+ListaZonasMapa* ZonasMision() { return g_Mundo && g_Mundo->mision ? g_Mundo->mision->GetZonas() : nullptr; }
 
 // One row of the per-state table, for the states desde..hasta.
 struct FilaEstados {
@@ -105,6 +109,7 @@ EntePatrulla::~EntePatrulla() {
 }
 
 void EntePatrulla::Limpia() {
+    SalDeZonaDeLlamada();
     miembros.reset();
     ausentes.reset();
     eventosRuta.reset();
@@ -133,6 +138,7 @@ void EntePatrulla::Limpia() {
 }
 
 void EntePatrulla::Libera() {
+    SalDeZonaDeLlamada();
     miembros.reset();
     ausentes.reset();
     eventosRuta.reset();
@@ -421,6 +427,11 @@ void EntePatrulla::Arranca() {
         if (Vista* v = lider->GetVistaActiva()) v->GetFlags(flagsVista);
     if (MapaInvasion* red = g_Mundo ? g_Mundo->GetMapaInvasion() : nullptr)
         if (seguidorInvasion) seguidorInvasion->Init(red, nodoInvasion);
+    if (zonaDeLlamada[0])
+        if (ListaZonasMapa* z = ZonasMision()) {
+            indiceZona = z->FindZona(zonaDeLlamada);
+            if (indiceZona != -1) z->AddBichoZona(uint32_t(indiceZona), this);
+        }
     // The mission tells the patrol of its route events; they come back as stimuli.
     if (Mision* m = g_Mundo ? g_Mundo->mision : nullptr)
         for (uint32_t i = 0; i < numEventosRuta && eventosRuta; i++) m->AddReceptorEvento(eventosRuta[i], this);
@@ -979,6 +990,7 @@ void EntePatrulla::SacaMiembro(Bicho* b) {
         SalEstado();
         Aviso a(37);
         for (uint32_t i = numMiembros; i-- > 0;) AvisaNoSoldado(i, a);
+        SalDeZonaDeLlamada();
         SetEstado(EPAT_DISUELTA);
     }
 }
@@ -993,7 +1005,16 @@ void EntePatrulla::SacaMiembroSinAlarma(Bicho* b) {
 bool EntePatrulla::ReincorporaMiembroSinEstado(Bicho* b) {
     // The sergeant leads again; a soldier goes to the tail.
     constexpr uint32_t kSargento = uint32_t('J') << 24 | uint32_t('E') << 16 | uint32_t('P') << 8 | uint32_t('A');
-    return b->codigoAyuda == kSargento ? InsertaMiembro(b, 0) : AnadeMiembro(b);
+    if (!(b->codigoAyuda == kSargento ? InsertaMiembro(b, 0) : AnadeMiembro(b))) return false;
+    // A disbanded patrol answers for its call zone again.
+    if (estado == EPAT_DISUELTA && indiceZona != -1)
+        if (ListaZonasMapa* z = ZonasMision()) z->AddBichoZona(uint32_t(indiceZona), this);
+    return true;
+}
+
+void EntePatrulla::SalDeZonaDeLlamada() {
+    if (indiceZona == -1) return;
+    if (ListaZonasMapa* z = ZonasMision()) z->QuitaBichoZona(uint32_t(indiceZona), this);
 }
 
 void EntePatrulla::ReincorporaMiembro(Bicho* b) {

@@ -230,6 +230,8 @@ public:
 
     const char* GetAnimSargento() const { return animSargento; }
     const char* GetAnimSoldado() const { return animSoldado; }
+    const char* GetZonaDeLlamada() const { return zonaDeLlamada; }
+    int32_t GetIndiceZona() const { return indiceZona; }
     int32_t GetCarcel() const { return carcel; }
     int32_t GetEscenario() const { return escenarioInicial; }
     uint32_t GetNumEventosRuta() const { return numEventosRuta; }
@@ -366,6 +368,8 @@ private:
     void UpdateCarcel();
     // Takes the entity back among the members (false when the array is full).
     bool ReincorporaMiembroSinEstado(Bicho* b);
+    // Leaves the call zone it answers for (nothing without one).
+    void SalDeZonaDeLlamada();
     void UpdateEntrega();
 
     std::unique_ptr<Bicho*[]> miembros;

@@ -7,6 +7,8 @@
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Rutas/PasoRuta.h"
 #include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mundo/ListaZonasMapa.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "comun/JuegoInstalado.h"
@@ -1072,4 +1074,58 @@ TEST_F(Patrulla, UnIntrusoLejanoHaceEsperarYLuegoDaLaAlerta) {
         }
     }
     EXPECT_EQ(p.GetEstado(), EPAT_ALERTA);
+}
+
+// A patrol that arrests answers for its call zone from its start, leaves it when no soldier is
+// left, answers again when one rejoins, and leaves it for good when it is released.
+TEST_F(Patrulla, ConDetieneAtiendeSuZonaDeLlamada) {
+    DocumentoMsb* d = g_ParserMsb->ParseTexto("[ .ZONAS ( [ .NOMBRE OTRA .LISTA_MAPZON ( [ .ESC A .ZON PLATAFORMA ] ) ]"
+                                              "  [ .NOMBRE MUELLE .LISTA_MAPZON ( [ .ESC A .ZON MUELLE ] ) ] ) ]",
+                                              nullptr);
+    ASSERT_NE(d, nullptr);
+    docs.push_back(d);
+    Mision mision;
+    ASSERT_EQ(mision.Load(d->GetRaiz()), 0);
+    ASSERT_EQ(mision.GetZonas()->GetNumZonas(), 2u);
+    mundo.mision = &mision;
+    ListaEnlazada<Referenciable*>* muelle = mision.GetZonas()->GetListaZona(1);
+    const struct {
+        const char* cuerpo;
+        int32_t indice;
+    } casos[] = {
+        {".DETIENE 1 .ZONADELLAMADA muelle", 1},
+        {".ZONADELLAMADA MUELLE", -1},
+        {".DETIENE 1 .ZONADELLAMADA NINGUNA", -1},
+        {".DETIENE 1", -1},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cuerpo);
+        ASSERT_EQ(Carga(".TOKEN PZ" + std::to_string(n++) + " .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 1 .ESC A " + c.cuerpo), 0);
+        p.Arranca();
+        EXPECT_EQ(p.GetIndiceZona(), c.indice);
+        EXPECT_EQ(muelle->GetNumElementos(), c.indice == 1 ? 1 : 0);
+        EXPECT_EQ(mision.GetZonas()->GetListaZona(0)->GetNumElementos(), 0);
+        p.Release();
+        EXPECT_EQ(muelle->GetNumElementos(), 0) << "a released patrol stays listed";
+    }
+
+    ASSERT_EQ(Carga(".TOKEN PZ .NSOLDADOSCOLUMNA 1 .NCOLUMNAS 1 .ESC A .DETIENE 1 .ZONADELLAMADA MUELLE"), 0);
+    p.Arranca();
+    ASSERT_EQ(muelle->GetNumElementos(), 1);
+    Bicho* sargento = p.GetMiembro(0);
+    Bicho* soldado = p.GetMiembro(1);
+    p.SacaMiembro(soldado);
+    EXPECT_EQ(muelle->GetNumElementos(), 1);
+    p.SacaMiembro(sargento);
+    EXPECT_EQ(p.GetEstado(), EPAT_DISUELTA);
+    EXPECT_EQ(muelle->GetNumElementos(), 0);
+    p.ReincorporaMiembro(soldado);
+    EXPECT_EQ(muelle->GetNumElementos(), 1);
+    EXPECT_TRUE(muelle->Contiene(&p));
+    p.ReincorporaMiembro(sargento);
+    EXPECT_EQ(muelle->GetNumElementos(), 1) << "only a disbanded patrol joins again";
+    p.Release();
+    EXPECT_EQ(muelle->GetNumElementos(), 0);
+    mundo.mision = nullptr;
 }
