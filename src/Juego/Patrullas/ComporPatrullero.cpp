@@ -670,6 +670,10 @@ void ComporPatrullero::Update() {
         }
         return;
     }
+    if (flags & kEsquivando) {
+        FinEsquiva();
+        return;
+    }
     if (estado == EPR_MUERTO) {
         UpdateMuerto();
         return;

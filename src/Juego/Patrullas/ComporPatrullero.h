@@ -17,6 +17,7 @@
 
 class Disparador;
 struct PreguntaPosicion;
+struct RegistroEscape;
 struct RegistroImpacto;
 struct RespuestaAlerta;
 class EntePatrulla;
@@ -126,6 +127,11 @@ public:
     void AtadoFase(int32_t n);
     void Desata();
     // Walking back to the sergeant, and walking off the map to vanish.
+    // Message 160: runs to the escape point out of a vehicle's way; the order waits meanwhile.
+    void Esquiva(const RegistroEscape* e);
+    // The dodge's tick: once the run is over the order starts again, or a soldier out of the
+    // column walks back or off.
+    void FinEsquiva();
     void Vuelve();
     void Marcha();
     // Some entity he sees is an intruder (0x2 or 0x4000 in its control word).

@@ -3,6 +3,8 @@
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
@@ -235,6 +237,47 @@ void ComporPatrullero::Abandona() {
     TerminaAccion();
     Marcha();
     estado = EPR_MARCHANDOSE;
+}
+
+void ComporPatrullero::Esquiva(const RegistroEscape* e) {
+    if (!bicho || !e) return;
+    if ((bicho->flagsControl & (kControlIncapacitado | kControlAtado)) || (bicho->flagsControl2 & 0x2) ||
+        (flags & kEsquivando))
+        return;
+    if (disparador) {
+        const int32_t d = disparador->GetEstado();
+        if (d == Disparador::DISP_DISPARANDO || d == Disparador::DISP_BAJANDO || d == Disparador::DISP_LEVANTANDO)
+            disparador->Cancelar();
+    }
+    if (reproductorAnim) reproductorAnim->Stop();
+    flags |= kEsquivando;
+    PosMundo destino{e->pos[0], e->pos[1], e->pos[2], nullptr};
+    if (bicho->poligono)
+        if (const Sector* s = bicho->poligono->GetSector())
+            destino.poligono =
+                s->FindPoligonoDesde2D(bicho->pos[0], bicho->pos[1], e->pos[0], e->pos[1], bicho->poligono);
+    if (!gestorMovimiento) return;
+    gestorMovimiento->Stop();
+    gestorMovimiento->GoToPos(destino, 6.5f, 1, 0, 0, 7, 75);
+}
+
+void ComporPatrullero::FinEsquiva() {
+    const bool caido = (bicho->flagsEstado & kEstadoCaido) != 0;
+    if (!caido && !MovimientoAcabado()) return;
+    flags &= ~kEsquivando;
+    if (caido) return;
+    if (enPatrulla) {
+        EjecutaAviso();
+        return;
+    }
+    TerminaAccion();
+    if (Apto()) {
+        Vuelve();
+        estado = EPR_VOLVIENDO;
+    } else {
+        Marcha();
+        estado = EPR_MARCHANDOSE;
+    }
 }
 
 void ComporPatrullero::Vuelve() {

@@ -9,6 +9,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Sentidos/Sentidos.h"
@@ -151,7 +152,10 @@ void ComporPatrullero::Mensaje(int32_t evento, intptr_t datos) {
             return;
         }
         case kMensajeEsquiva:
-            // Stand-in: dodging a vehicle is not built yet.
+            // Vehicles and the fallen do not jump aside.
+            if (bicho && bicho->tipoMotor != 2 && bicho->tipoMotor != 14 && bicho->tipoMotor != 15 &&
+                !(bicho->flagsEstado & kEstadoCaido))
+                Esquiva(reinterpret_cast<const RegistroEscape*>(datos));
             return;
         default: break;
     }

@@ -10,6 +10,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/ObjetosMundo/ZonasAlarmaDinamicas.h"
 #include "Juego/Partida/EstadoPartida.h"
@@ -760,4 +761,80 @@ TEST_F(VigilanciaPatrullero, AlLlevarloAtadoCambiaElSitioDondeLoDesnudaron) {
     EXPECT_TRUE(c->descubridores.empty());
     EXPECT_FLOAT_EQ(c->posDesnudo.x, b->pos[0]);
     b->UnlinkAnimador();
+}
+
+// A vehicle's warning sends the soldier running to the escape point with his watch paused; his
+// order starts again when he gets there, or, out of the column, he walks back or off. The tied,
+// the stunned, the fallen and a soldier driving do not jump aside.
+TEST_F(VigilanciaPatrullero, AvisadoPorUnVehiculoSeApartaYSigue) {
+    ComporPatrullero* c = p->GetComporMiembro(1);
+    Bicho* b = c->GetBicho();
+    const uint32_t control = b->flagsControl, control2 = b->flagsControl2, estadoBicho = b->flagsEstado;
+    const int32_t motor = b->tipoMotor;
+    const struct {
+        const char* caso;
+        uint32_t control, control2, estado;
+        int32_t motor;
+    } negados[] = {
+        {"tied", ComporPatrullero::kControlAtado, 0, 0, motor},
+        {"stunned", ComporPatrullero::kControlIncapacitado, 0, 0, motor},
+        {"second word", 0, 0x2, 0, motor},
+        {"fallen", 0, 0, ComporPatrullero::kEstadoCaido, motor},
+        {"driving", 0, 0, 0, 2},
+    };
+    RegistroEscape escape;
+    escape.pos[0] = b->pos[0] + 30.0f, escape.pos[1] = b->pos[1], escape.pos[2] = b->pos[2];
+    escape.poligono = b->poligono;
+    for (const auto& k : negados) {
+        SCOPED_TRACE(k.caso);
+        b->flagsControl = control | k.control, b->flagsControl2 = control2 | k.control2;
+        b->flagsEstado = estadoBicho | k.estado, b->tipoMotor = k.motor;
+        b->NotifyEvento(160, intptr_t(&escape));
+        EXPECT_FALSE(c->flags & ComporPatrullero::kEsquivando);
+    }
+    b->flagsControl = control, b->flagsControl2 = control2, b->flagsEstado = estadoBicho, b->tipoMotor = motor;
+
+    const struct {
+        const char* caso;
+        uint8_t enPatrulla;
+        bool desnudo;
+        int32_t estado; // -1: his order again
+        float lado;     // across the quay, back and forth
+    } casos[] = {
+        {"in the column", 1, false, -1, 40.0f},
+        {"out of it and fit", 0, false, ComporPatrullero::EPR_VOLVIENDO, -40.0f},
+        {"out of it and stripped", 0, true, ComporPatrullero::EPR_MARCHANDOSE, 40.0f},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        const int32_t antes = c->estado;
+        bool quieto = true;
+        c->enPatrulla = k.enPatrulla;
+        if (k.desnudo) b->flagsEstado |= ComporPatrullero::kEstadoDesnudo;
+        const float y0 = b->pos[1];
+        escape.pos[0] = b->pos[0], escape.pos[1] = y0 + k.lado, escape.pos[2] = b->pos[2];
+        escape.poligono = b->poligono;
+        b->NotifyEvento(160, intptr_t(&escape));
+        ASSERT_TRUE(c->flags & ComporPatrullero::kEsquivando);
+        Tick(c);
+        EXPECT_TRUE(c->flags & ComporPatrullero::kEsquivando) << "the run takes more than a tick";
+        escape.pos[1] = y0 - 300.0f;
+        b->NotifyEvento(160, intptr_t(&escape)); // a second warning while running changes nothing
+        for (int t = 0; t < 600 && (c->flags & ComporPatrullero::kEsquivando); t++) {
+            GetEstadoPartida().cuadro++;
+            mundo.Actualiza();
+            if (c->flags & ComporPatrullero::kEsquivando) quieto = quieto && c->estado == antes;
+        }
+        EXPECT_TRUE(quieto) << "an order given while running waits for the run";
+        EXPECT_FALSE(c->flags & ComporPatrullero::kEsquivando);
+        EXPECT_NEAR(b->pos[1], y0 + k.lado, 8.0f);
+        if (k.estado == -1) {
+            // His order starts again where he stands.
+            EXPECT_NE(c->estado, ComporPatrullero::EPR_VOLVIENDO);
+            EXPECT_NE(c->estado, ComporPatrullero::EPR_MARCHANDOSE);
+        } else {
+            EXPECT_EQ(c->estado, k.estado);
+        }
+        b->flagsEstado = estadoBicho;
+    }
 }
