@@ -84,6 +84,14 @@ public:
     // The run code (a walk for the first stride after a start turn), the stairs codes, and in the
     // straight and leg states the lean into a bend up to 7 ticks ahead.
     void PlayAvanceCorrerElegido();
+    // Sneaking: the owner's sneak flag, the sneaking walk in its animation set, the stance not
+    // forbidden, and an enemy near in sight.
+    bool IsSigiloso() const;
+    // The standing idle: 7 sneaking, else the walk variation's.
+    int32_t CodigoQuietoDePie() const;
+    // An enemy soldier in action within 5 cells of the entity in its sector's grid, with a clear line
+    // of sight between their eyes (half their heights up).
+    static bool MarcaCeldasCerca(const Bicho* b);
     // The walk code by posture: the variation's in posture 2, 46 in 4, the load row's in 5, else 1.
     int32_t CodigoAndarPostura() const;
     bool EnEscaleras() const;

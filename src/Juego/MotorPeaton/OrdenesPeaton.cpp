@@ -357,7 +357,7 @@ void MotorPeaton::ProyectaFrenada(const float* v) {
 void MotorPeaton::EntraFrenadaCorrer(const float* v, int32_t e) {
     SetEstado(e);
     peticionAnim.SetAvance(0);
-    peticionAnim.SetQuieto(CodigoVariacion(variacionAndar, 2));
+    peticionAnim.SetQuieto(CodigoQuietoDePie());
     const float l = std::sqrt(v[0] * v[0] + v[1] * v[1]);
     vecFrenada[0] = l > 0 ? v[0] / l : 0;
     vecFrenada[1] = l > 0 ? v[1] / l : 0;
