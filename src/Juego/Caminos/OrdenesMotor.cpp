@@ -27,6 +27,23 @@ void MotorIrAExt(Bicho* b, const float punto[3], PoligonoSuelo* poligono, Arista
     peaton->IrAExtTramo(punto, poligono, arista, velocidad, siguiente, flags);
 }
 
+void MotorAvanzarA(Bicho* b, const float punto[3], PoligonoSuelo* poligono, AristaPoligono* arista, float velocidad,
+                   uint32_t flags) {
+    auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr;
+    if (!peaton || !poligono || !punto) return MotorIrA(b, punto, poligono, velocidad, flags, NODO_POLIGONO);
+    peaton->AvanzarAExt(punto, poligono, arista, velocidad, nullptr, flags);
+}
+
+void MotorBucearA(Bicho* b, const float punto[3], float velocidad) {
+    if (auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr) peaton->BucearA(punto, velocidad);
+}
+
+void MotorBucearAExt(Bicho* b, const float punto[3], PoligonoSuelo* poligono, AristaPoligono* arista, float velocidad) {
+    auto* peaton = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr;
+    if (!peaton || !poligono || !arista) return MotorBucearA(b, punto, velocidad);
+    peaton->BucearAExt(punto, poligono, arista, velocidad);
+}
+
 void MotorCambiaEstadoBicho(Bicho* b, int32_t codigo) {
     if (!b || !b->motor) return;
     if (codigo == 11)

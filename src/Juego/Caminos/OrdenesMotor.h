@@ -19,6 +19,14 @@ void MotorIrA(Bicho* b, const float punto[3], PoligonoSuelo* poligono, float vel
 // after it (the bend side). Without a pedestrian motor or an edge, as MotorIrA.
 void MotorIrAExt(Bicho* b, const float punto[3], PoligonoSuelo* poligono, AristaPoligono* arista,
                  const float siguiente[3], float velocidad, uint32_t flags);
+// The straight advance round the obstacles standing in the owner's polygon, to the point or along
+// a leg entry ending across the edge (may be null). Without a pedestrian motor, as MotorIrA.
+void MotorAvanzarA(Bicho* b, const float punto[3], PoligonoSuelo* poligono, AristaPoligono* arista, float velocidad,
+                   uint32_t flags);
+// Under water toward the point (3D). Without a pedestrian motor nothing.
+void MotorBucearA(Bicho* b, const float punto[3], float velocidad);
+// Under water along a leg entry into the polygon across the edge; without an edge, MotorBucearA.
+void MotorBucearAExt(Bicho* b, const float punto[3], PoligonoSuelo* poligono, AristaPoligono* arista, float velocidad);
 // Posture orders: stand (physical state 1) or crouch (11); the physical state, -1 without a
 // pedestrian motor.
 void MotorCambiaEstadoBicho(Bicho* b, int32_t codigo);

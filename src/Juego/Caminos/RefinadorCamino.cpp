@@ -17,6 +17,8 @@
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "utils/StreamGrabacion.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 int RefinadorCamino::SetBicho(Bicho* b) {
@@ -86,7 +88,76 @@ PoligonoSuelo* PoligonoEn(const Bicho* b, const float p[3]) {
 } // namespace
 
 void RefinadorCamino::OrdenMover(const float punto[3], PoligonoSuelo* poligono) {
-    MotorIrA(dueno, punto, poligono, velocidad, Flags(), NODO_POLIGONO);
+    if (modo3D) {
+        const float p[3] = {punto[0], punto[1], AlturaBuceo(punto)};
+        MotorBucearA(dueno, p, velocidad);
+    } else if (dueno && dueno->poligono && (dueno->poligono->flags & PoligonoSuelo::kConOcupantes)) {
+        // Among the standing obstacles the walk goes straight round them.
+        MotorAvanzarA(dueno, punto, poligono, nullptr, velocidad, Flags());
+    } else {
+        MotorIrA(dueno, punto, poligono, velocidad, Flags(), NODO_POLIGONO);
+    }
+}
+
+namespace {
+
+// A depth line's slope; 1000 straight up.
+float Pendiente(float distancia, float altura) { return distancia == 0 ? 1000.0f : altura / distancia; }
+
+float Distancia2D(const float a[3], const float b[3]) {
+    const float dx = b[0] - a[0], dy = b[1] - a[1];
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+} // namespace
+
+bool RefinadorCamino::ConstruyePerfil() {
+    if (!tramo) return false;
+    const uint32_t n = tramo->numSegmentos + 2;
+    perfil.assign(size_t(n) * 2, 0.0f);
+    // Each distance runs on from the point before.
+    const float* anterior = tramo->inicio;
+    perfil[0] = 0, perfil[1] = tramo->inicio[2];
+    for (uint32_t i = 1; i < n; i++) {
+        const float* q = i + 1 < n ? tramo->segmentos[i - 1].punto : tramo->fin;
+        perfil[2 * i] = perfil[2 * (i - 1)] + Distancia2D(anterior, q);
+        perfil[2 * i + 1] = q[2];
+        anterior = q;
+    }
+    return true;
+}
+
+void RefinadorCamino::LineaProfundidad(uint32_t k) {
+    const uint32_t n = GetNumPerfil();
+    if (k + 1 >= n) return;
+    const float d0 = perfil[2 * k], h0 = perfil[2 * k + 1];
+    const uint32_t u = n - 1;
+    lineaProfundidad[0] = d0, lineaProfundidad[1] = h0;
+    lineaProfundidad[2] = Pendiente(perfil[2 * u] - d0, perfil[2 * u + 1] - h0);
+    indiceObjetivoPerfil = u;
+    // The target is the pair seen highest from pair k.
+    double mejor = -1000;
+    for (uint32_t j = k + 1; j < n; j++) {
+        const float dd = perfil[2 * j] - d0, dh = perfil[2 * j + 1] - h0;
+        const double grados = std::atan2(double(dh), double(dd)) * 180.0 / 3.14159265358979323846;
+        if (grados > mejor) {
+            mejor = grados;
+            indiceObjetivoPerfil = j;
+            lineaProfundidad[2] = Pendiente(dd, dh);
+        }
+    }
+}
+
+float RefinadorCamino::AlturaBuceo(const float punto[3]) const {
+    const float z = AlturaPerfil();
+    return z < punto[2] + 0.3f ? punto[2] + 0.3f : z;
+}
+
+float RefinadorCamino::AlturaPerfil() const {
+    const uint32_t n = GetNumPerfil();
+    if (!modo3D || n == 0) return 0;
+    const uint32_t i = indicePerfil < 0 ? 0u : std::min(uint32_t(indicePerfil), n - 1);
+    return (perfil[2 * i] - lineaProfundidad[0]) * lineaProfundidad[2] + lineaProfundidad[1];
 }
 
 bool RefinadorCamino::PideCambioPostura(const NodoCamino& n, const SegmentoTramo* e) {
@@ -178,7 +249,14 @@ bool RefinadorCamino::PasoAndando(uint32_t n) {
             std::memcpy(postura, e.nodo.palabras, sizeof postura);
             mira = postura;
         }
-        MotorIrAExt(dueno, e.punto, e.nodo.objeto, e.arista, mira, velocidad, Flags());
+        if (modo3D) {
+            const float p[3] = {e.punto[0], e.punto[1], AlturaBuceo(e.punto)};
+            MotorBucearAExt(dueno, p, e.nodo.objeto, e.arista, velocidad);
+        } else if (s->objeto && (s->objeto->flags & PoligonoSuelo::kConOcupantes)) {
+            MotorAvanzarA(dueno, e.punto, e.nodo.objeto, e.arista, velocidad, Flags());
+        } else {
+            MotorIrAExt(dueno, e.punto, e.nodo.objeto, e.arista, mira, velocidad, Flags());
+        }
     }
     cambioPosturaHecho = levantarseDado = 0;
     return true;
@@ -290,6 +368,10 @@ void RefinadorCamino::UltimoPaso() {
 
 bool RefinadorCamino::SiguientePaso() {
     if (!tramo || !dueno) return false;
+    if (modo3D) {
+        if (indiceObjetivoPerfil == uint32_t(indicePerfil)) LineaProfundidad(uint32_t(indicePerfil));
+        indicePerfil++;
+    }
     if (pasoPosturaPendiente) {
         PasoPostura();
     } else if (modoAgachado && MotorGetEstadoFisico(dueno) == 11 && !(dueno->flagsPersonaje & kPersonajeAgachado) &&
@@ -314,6 +396,11 @@ void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
         cambioPosturaEnCurso = levantarseDado = 0;
         estado = PARADO;
         MotorSetPuedeApartarse(dueno, 1);
+    }
+    if (modo & 0x4) {
+        if (!ConstruyePerfil()) return;
+        LineaProfundidad(0);
+        if (dueno) std::memcpy(posInicio, dueno->pos, sizeof posInicio);
     }
     sinTransiciones = (modo & 0x1) ? 1 : 0;
     puntosPostura = (modo & 0x2) ? 1 : 0;

@@ -90,6 +90,16 @@ public:
     float puntoLejos[3] = {};
 
     uint32_t GetNumPerfil() const { return uint32_t(perfil.size() / 2); }
+    // The depth profile of the leg: pair 0 at its start, one pair per entry point, the last at its
+    // end, each {distance along the points, height}; false without a leg.
+    bool ConstruyePerfil();
+    // The depth line from pair k toward the pair seen highest from it (that pair becomes the target
+    // index); nothing at or past the last pair.
+    void LineaProfundidad(uint32_t k);
+    // The depth line's height at the current profile index; 0 outside three-dimensional mode.
+    float AlturaPerfil() const;
+    // A diver's target height: the depth line's, at least 0.3 above the point.
+    float AlturaBuceo(const float punto[3]) const;
 
 private:
     // Clears active, finished and the step flags of postures, doors, hops, ladders and speeds.

@@ -64,6 +64,6 @@ void MotorPeaton::EntrarEnAgua(bool splash) {
 void MotorPeaton::SalirDelAgua() {
     postura = 2;
     estadoFisico = estadoBicho = 1;
-    peticionAnim.SetQuieto(CodigoVariacion(variacionAndar, 2));
+    peticionAnim.SetQuieto(CodigoQuietoDePie());
     SetFiltroPoligonos(0);
 }

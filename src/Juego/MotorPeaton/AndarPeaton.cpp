@@ -207,7 +207,7 @@ void MotorPeaton::PasoEstado39() {
     SetEstadoReposo();
     estado = ESTADO_HECHO;
     StopAnim();
-    peticionAnim.SetQuieto(CodigoVariacion(variacionAndar, 2));
+    peticionAnim.SetQuieto(CodigoQuietoDePie());
 }
 
 namespace {

@@ -3,6 +3,9 @@
 #include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/RejillaBichos.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Volumenes/VolColision.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/TablaEstadosBicho.h"
 #include "Juego/MotorPeaton/UtilesAndar.h"
@@ -19,6 +22,16 @@ constexpr uint32_t kCapCorrerBaja = 0x8;
 constexpr uint32_t kCapCorrerGiro = 0x80;
 // A bend this many ticks ahead or nearer starts the lean.
 constexpr float kTicksCurva = 7.0f;
+// The owner's sneak flag, and the second flag word's bit that forbids the sneaking stance.
+constexpr uint32_t kSigilo = 0x40;
+constexpr uint32_t kSinSigilo = 0x20;
+constexpr int32_t kCeldasCerca = 5;
+
+// A body's eye: half its height above its feet.
+void Ojo(const Bicho* b, float o[3]) {
+    o[0] = b->pos[0], o[1] = b->pos[1];
+    o[2] = b->pos[2] + (b->volumen ? 0.5f * b->volumen->altura : 0.0f);
+}
 
 } // namespace
 
@@ -35,9 +48,39 @@ bool MotorPeaton::EnEscaleras() const {
     return dueno && dueno->poligono && (dueno->poligono->flags & kPoligonoConEscaleras);
 }
 
+bool MotorPeaton::MarcaCeldasCerca(const Bicho* b) {
+    Sector* s = b && b->poligono ? b->poligono->GetSector() : nullptr;
+    if (!s || !s->rejillasBichos[0].IsConstruida()) return false;
+    const RejillaBichos& r = s->rejillasBichos[0];
+    int32_t c = 0, f = 0;
+    r.GetCeldaAcotada(b->pos[0], b->pos[1], c, f);
+    float ojo[3];
+    Ojo(b, ojo);
+    bool hay = false;
+    for (int32_t fila = f - kCeldasCerca; fila <= f + kCeldasCerca && !hay; fila++)
+        for (int32_t col = c - kCeldasCerca; col <= c + kCeldasCerca && !hay; col++) {
+            const CeldaBichos* celda = r.GetCeldaEn(col, fila);
+            if (!celda) continue;
+            r.RecorreBichos(*celda, [&](Bicho* e) {
+                if (hay || !e || e == b || e->bando != BANDO_ALEMAN || (e->flagsEstado & Bicho::kFueraDeAccion)) return;
+                float suyo[3];
+                Ojo(e, suyo);
+                hay = s->TestLineaVision(ojo, suyo, b->poligono);
+            });
+        }
+    return hay;
+}
+
+bool MotorPeaton::IsSigiloso() const {
+    return dueno && (dueno->flagsEstado & kSigilo) && tieneSigilo && !(dueno->flagsEstado2 & kSinSigilo) &&
+           MarcaCeldasCerca(dueno);
+}
+
+int32_t MotorPeaton::CodigoQuietoDePie() const { return IsSigiloso() ? 7 : CodigoVariacion(variacionAndar, 2); }
+
 void MotorPeaton::PlayAvanceAndarElegido() {
     peticionAnim.SetAvance(CodigoAndarPostura());
-    // Sneaking (code 21) waits for the nearby-enemy test of the entity.
+    if (!tomandoCurva && IsSigiloso()) peticionAnim.SetAvance(21);
     if (!EnEscaleras()) return;
     const bool sube = dueno->pos[2] > alturaPrevia;
     if (!sube && (capacidades & kCapAndarBaja))

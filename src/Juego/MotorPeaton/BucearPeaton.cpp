@@ -393,8 +393,7 @@ void MotorPeaton::AjustaAlturaBuceo() {
             subidaBuceo() = 0;
         }
     }
-    inclinacion = 0.1f * InclinacionDe(velVertical) + 0.9f * inclinacion;
-    dueno->SetArticulacion9(inclinacion);
+    InclinaBuceo();
 }
 
 void MotorPeaton::PasoHundirse() {
@@ -491,23 +490,32 @@ void MotorPeaton::PasoEstado30() {
     pararBuceo = avanceBuceo();
 }
 
-void MotorPeaton::PasoEstado31() {
-    if (!dueno) return;
+bool MotorPeaton::PasoBuceoHacia() {
+    if (!dueno) return false;
     if (IsSobrecargado()) {
         Abortar();
         EntraEstado33();
-        return;
+        return false;
     }
     anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
     velAngular = 10 * kUnGrado;
     CalculaGiro();
     PasoHaciaDestinoBuceo();
+    return true;
+}
+
+void MotorPeaton::InclinaBuceo() {
+    inclinacion = 0.9f * inclinacion + 0.1f * InclinacionDe(velVertical);
+    if (dueno) dueno->SetArticulacion9(inclinacion);
+}
+
+void MotorPeaton::PasoEstado31() {
+    if (!PasoBuceoHacia()) return;
     if (!PasoValido(pasoMov)) return Abortar();
     const float d = Dist2Buceo(pasoMov.pos, puntoDestino);
     const float paso2 = velocidad * velocidad;
     if (d >= 4.0f && MismoLado(dueno->pos, pasoMov.pos, puntoDestino) && d >= paso2) {
-        inclinacion = 0.9f * inclinacion + 0.1f * InclinacionDe(velVertical);
-        dueno->SetArticulacion9(inclinacion);
+        InclinaBuceo();
         AplicaAnguloDestino();
         AplicaPosicionDestino();
     } else {
@@ -518,6 +526,31 @@ void MotorPeaton::PasoEstado31() {
         pararBuceo = 1;
         estado = ESTADO_HECHO;
         velVertical = 0;
+    }
+    PasoTorsion();
+}
+
+// Diving along a leg: the dive ends on entering the leg's end polygon; another polygon on the
+// way only turns the diver.
+void MotorPeaton::PasoEstado32() {
+    if (!PasoBuceoHacia()) return;
+    if (!PasoValido(pasoMov)) {
+        nuevoPunto = 0;
+        return PasoTorsion();
+    }
+    if (pasoMov.poligono == dueno->poligono) {
+        InclinaBuceo();
+        AplicaAnguloDestino();
+        AplicaPosicionDestino();
+        // The target reached short of the end polygon also ends the dive, rather than waiting there.
+        if (Dist2Buceo(pasoMov.pos, puntoDestino) < 4.0f) SetEstadoQuieto();
+    } else if (pasoMov.poligono != tramo) {
+        AplicaAnguloDestino();
+        nuevoPunto = 0;
+    } else {
+        AplicaAnguloDestino();
+        AplicaPosicionDestino();
+        SetEstadoQuieto();
     }
     PasoTorsion();
 }

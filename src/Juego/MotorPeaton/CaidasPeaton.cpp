@@ -83,7 +83,7 @@ void MotorPeaton::IniciaEstado137() {
     SetEstado(137);
     estadoFisico = estadoBicho = 1;
     actividad = 0;
-    peticionAnim.SetQuieto(CodigoVariacion(variacionAndar, 2));
+    peticionAnim.SetQuieto(CodigoQuietoDePie());
 }
 
 void MotorPeaton::PasoEstado133() {

@@ -31,6 +31,7 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 43: return &MotorPeaton::PasoEstado43;
         case 148: return &MotorPeaton::PasoEstado148;
         case 44: return &MotorPeaton::PasoEstado44;
+        case 45: return &MotorPeaton::PasoEstado45;
         case 46: return &MotorPeaton::PasoEstado46;
         case 130: return &MotorPeaton::PasoEstado130;
         case 132: return &MotorPeaton::PasoEstado132;
@@ -77,6 +78,7 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 29: return &MotorPeaton::PasoEstado29;
         case 30: return &MotorPeaton::PasoEstado30;
         case 31: return &MotorPeaton::PasoEstado31;
+        case 32: return &MotorPeaton::PasoEstado32;
         case 33: return &MotorPeaton::PasoEstado33;
         case 34: return &MotorPeaton::PasoEstado34;
         case 87: return &MotorPeaton::PasoEstado87;

@@ -84,6 +84,14 @@ public:
     // The run code (a walk for the first stride after a start turn), the stairs codes, and in the
     // straight and leg states the lean into a bend up to 7 ticks ahead.
     void PlayAvanceCorrerElegido();
+    // Sneaking: the owner's sneak flag, the sneaking walk in its animation set, the stance not
+    // forbidden, and an enemy near in sight.
+    bool IsSigiloso() const;
+    // The standing idle: 7 sneaking, else the walk variation's.
+    int32_t CodigoQuietoDePie() const;
+    // An enemy soldier in action within 5 cells of the entity in its sector's grid, with a clear line
+    // of sight between their eyes (half their heights up).
+    static bool MarcaCeldasCerca(const Bicho* b);
     // The walk code by posture: the variation's in posture 2, 46 in 4, the load row's in 5, else 1.
     int32_t CodigoAndarPostura() const;
     bool EnEscaleras() const;
@@ -326,7 +334,22 @@ public:
     void IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t flagsMov,
                   bool conDestino, AristaPoligono* finTramo = nullptr);
     void AvanzarA(const float* punto, float vel, uint32_t flagsMov);
+    // AvanzarA along a leg that ends across the edge finTramo of fin (or its twin), as IrAExtTramo:
+    // states 43 (turn first) and 45.
+    void AvanzarAExt(const float* punto, PoligonoSuelo* fin, AristaPoligono* finTramo, float vel,
+                     const float* siguiente, uint32_t flagsMov);
+    // The common start of the two after their checks: arrival within 2 (4 running), the detours
+    // round the obstacles, then the turn first (42, or 43 on a leg) or the advance (44 or 45).
+    void ArrancaAvance(const float* punto, uint32_t flagsMov, bool enTramo);
+    // Keeps the leg's end polygon and edge (the side that belongs to fin); with the owner already on
+    // the edge it is stepped across at its own place: 1 done, -1 refused, 0 not on the edge.
+    int32_t TomaTramo(PoligonoSuelo* fin, AristaPoligono* finTramo, bool alinea = true);
     void BucearA(const float* punto, float vel);
+    // BucearA along a leg into the polygon fin across its edge finTramo (state 32): the dive ends
+    // on entering fin. At the target's height and on the edge already, stepped across at once.
+    void BucearAExt(const float* punto, PoligonoSuelo* fin, AristaPoligono* finTramo, float vel);
+    // The common body of the two: the dive toward the point in state e (31 or 32).
+    void BucearHacia(const float* punto, float vel, int32_t e);
     void Stop() override;
     // Stops the move, with a braking run-out where one applies; whether the motor was on foot.
     bool Frenar();
@@ -371,6 +394,8 @@ public:
     void PasoEstado42();
     void PasoEstado43();
     void PasoEstado44();
+    // The straight advance along a leg: 44 with the walk stopping at the leg's end edge.
+    void PasoEstado45();
     void PasoEstado46();
     void PasoEstado148();
     // In state 37 within 2 of the point (n its squared distance) or past it, with a door in use of
@@ -620,6 +645,12 @@ public:
     void PasoEstado29();
     void PasoEstado30();
     void PasoEstado31();
+    void PasoEstado32();
+    // The start of states 31 and 32: an overloaded diver sinks instead (false); else the turn and
+    // the step toward puntoDestino.
+    bool PasoBuceoHacia();
+    // The body pitch eased toward that of velVertical.
+    void InclinaBuceo();
     void PasoEstado33();
     void PasoEstado34();
     // The diving steps into pasoMov: gliding, manual steering, toward puntoDestino, and the height
@@ -774,6 +805,15 @@ public:
     // The jump step: desplazamientoSalto along the floor, the height from the curve at the fraction
     // of the frame budget played.
     void PasoSaltoCurva(int32_t presupuesto);
+    // The same at a frame given by the caller: the curve at (frame + 1) / presupuesto.
+    void PasoSaltoFrame(int32_t frame, int32_t presupuesto);
+    // The jump's displacement on the floor: the height of the polygon reached, no curve.
+    void PasoSaltoSuelo();
+    // desplazamientoSalto from the owner onto the polygon found along it; without one the step
+    // stays at the owner.
+    void PasoSaltoPlano();
+    // The curve's height at the fraction f into pasoMov and velVertical.
+    void AlturaCurvaSalto(float f);
     // A railing or fence to vault: its ends, its height above the floor and whether it may be
     // vaulted from its front (the side of the normal (-dy, dx)) and from its back.
     struct BarandaSalto {

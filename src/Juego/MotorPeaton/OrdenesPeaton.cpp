@@ -96,6 +96,25 @@ void MotorPeaton::IrAExtTramo(const float* punto, PoligonoSuelo* fin, AristaPoli
     IrAHacia(punto, fin, vel, siguiente, f, false, finTramo);
 }
 
+int32_t MotorPeaton::TomaTramo(PoligonoSuelo* fin, AristaPoligono* finTramo, bool alinea) {
+    tramo = fin;
+    // The end edge is kept as the side that belongs to the end polygon.
+    if (finTramo && finTramo->GetPoligono() != fin)
+        finTramo = finTramo->gemela && finTramo->gemela->GetPoligono() == fin ? finTramo->gemela : nullptr;
+    aristaTramo = finTramo;
+    pararEnObjetivo = 0;
+    if (!alinea || !dueno || !finTramo || !finTramo->v0 || !finTramo->v1) return 0;
+    // Already on the end edge: one step across it, at the owner's own place along it.
+    const float a[2] = {finTramo->v0->x, finTramo->v0->y}, b[2] = {finTramo->v1->x, finTramo->v1->y};
+    float t = 0;
+    if (!EnSegmento(dueno->pos, a, b, &t)) return 0;
+    PasoPuntoTramo(t, a, b, fin);
+    if (!PasoValido(pasoMov)) return -1;
+    AplicaPosicionDestino();
+    SetEstadoQuieto();
+    return 1;
+}
+
 void MotorPeaton::IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t f,
                            bool conDestino, AristaPoligono* finTramo) {
     if (desactivado) return;
@@ -111,24 +130,10 @@ void MotorPeaton::IrAHacia(const float* punto, PoligonoSuelo* fin, float vel, co
         uint32_t uso = 0;
         if (!dueno->GetObjetoEnUso(&uso) || uso != 3) cargaPuerta = 0;
     }
-    tramo = fin;
-    // The end edge is kept as the side that belongs to the end polygon.
-    if (finTramo && finTramo->GetPoligono() != fin)
-        finTramo = finTramo->gemela && finTramo->gemela->GetPoligono() == fin ? finTramo->gemela : nullptr;
-    aristaTramo = finTramo;
-    pararEnObjetivo = 0;
-    // Already on the end edge: one step across it, at the owner's own place along it.
-    if (finTramo && finTramo->v0 && finTramo->v1) {
-        const float a[2] = {finTramo->v0->x, finTramo->v0->y}, b[2] = {finTramo->v1->x, finTramo->v1->y};
-        float t = 0;
-        if (EnSegmento(dueno->pos, a, b, &t)) {
-            PasoPuntoTramo(t, a, b, fin);
-            if (!PasoValido(pasoMov)) return Abortar();
-            AplicaPosicionDestino();
-            SetEstadoQuieto();
-            peticionAnim.Aplica();
-            return;
-        }
+    switch (TomaTramo(fin, finTramo)) {
+        case -1: return Abortar();
+        case 1: return peticionAnim.Aplica();
+        default: break;
     }
     if (Dist2(dueno->pos, punto) <= 4) {
         SetEstadoQuieto();
@@ -207,6 +212,27 @@ void MotorPeaton::AvanzarA(const float* punto, float vel, uint32_t f) {
     if (!dueno || actividad != 0 || !(vel > 0) || !p || p != dueno->poligono) return Abortar();
     InicioMovimiento::Aplica(*this, vel, f);
     if (estadoPeaton != 0) cargaPuerta = 0;
+    ArrancaAvance(punto, f, false);
+}
+
+// The bend of a straight advance is only that of its detour: the point after is not read.
+void MotorPeaton::AvanzarAExt(const float* punto, PoligonoSuelo* fin, AristaPoligono* finTramo, float vel,
+                              const float* /*siguiente*/, uint32_t f) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (!dueno || !punto || actividad != 0 || !(vel > 0) || !fin || !dueno->poligono) return Abortar();
+    const Sector* s = andar::SectorDueno(dueno);
+    if (fin != dueno->poligono && (!s || !s->FindPoligonoDesde(dueno->pos, punto, dueno->poligono))) return Abortar();
+    InicioMovimiento::Aplica(*this, vel, f);
+    if (estadoPeaton != 0) cargaPuerta = 0;
+    switch (TomaTramo(fin, finTramo)) {
+        case -1: return Abortar();
+        case 1: return peticionAnim.Aplica();
+        default: ArrancaAvance(punto, f, true); break;
+    }
+}
+
+void MotorPeaton::ArrancaAvance(const float* punto, uint32_t f, bool enTramo) {
     const float radio = (f & 1) ? 4.0f : 2.0f;
     if (Dist2(dueno->pos, punto) <= radio * radio) {
         SetEstadoQuieto();
@@ -223,9 +249,10 @@ void MotorPeaton::AvanzarA(const float* punto, float vel, uint32_t f) {
     const bool puedeGirar = ((f & 4) && desdeReposo) || !corriendo;
     if ((capacidades & kCapArranqueGiro) && DifAngulo(anguloDestino, dueno->angulo) > kOrden91 && puedeGirar) {
         EntraEstado42();
+        if (enTramo) SetEstado(43);
         PlayGiro(anguloDestino);
     } else {
-        SetEstado(44);
+        SetEstado(enTramo ? 45 : 44);
         PlayArranque();
     }
     peticionAnim.Aplica();
@@ -245,7 +272,29 @@ void MotorPeaton::EntraEstado42() {
 void MotorPeaton::BucearA(const float* punto, float vel) {
     if (desactivado) return;
     abortoPendiente = 0;
+    if (IsSobrecargado()) return EntraEstado33();
     if (!dueno || !punto || actividad != 10 || !(vel > 0)) return Abortar();
+    BucearHacia(punto, vel, 31);
+}
+
+void MotorPeaton::BucearAExt(const float* punto, PoligonoSuelo* fin, AristaPoligono* finTramo, float vel) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (IsSobrecargado()) return EntraEstado33();
+    if (!dueno || !punto || actividad != 10 || !(vel > 0) || !fin) return Abortar();
+    const float alto = dueno->pos[2];
+    // Only at the target's height is the diver stepped across an edge it lies on.
+    switch (TomaTramo(fin, finTramo, std::fabs(punto[2] - alto) <= 1)) {
+        case -1: return Abortar();
+        case 1:
+            if (dueno) dueno->pos[2] = alto;
+            return peticionAnim.Aplica();
+        default: break;
+    }
+    BucearHacia(punto, vel, 32);
+}
+
+void MotorPeaton::BucearHacia(const float* punto, float vel, int32_t e) {
     if ((GetFila(estadoPeaton).flags & FL_PEATON_ANIM_LIBRE) && !desactivado) peticionAnim.StopAnim();
     velocidad = vel;
     velAngular = kGiroBuceoOrden;
@@ -258,9 +307,10 @@ void MotorPeaton::BucearA(const float* punto, float vel) {
         alturaInicioBuceo = dueno->pos[2];
         distanciaBuceo = std::sqrt(Dist2(dueno->pos, punto));
         anguloDestino = RumboDe(punto[0] - dueno->pos[0], punto[1] - dueno->pos[1]);
-        SetEstado(31);
+        SetEstado(e);
         peticionAnim.SetGiro(0, 0);
         peticionAnim.SetQuieto(0);
+        PlayAvanceSegunVelocidad();
         PlayAvanceAnimalAgua();
         estado = ESTADO_EN_CURSO;
     }
@@ -307,7 +357,7 @@ void MotorPeaton::ProyectaFrenada(const float* v) {
 void MotorPeaton::EntraFrenadaCorrer(const float* v, int32_t e) {
     SetEstado(e);
     peticionAnim.SetAvance(0);
-    peticionAnim.SetQuieto(CodigoVariacion(variacionAndar, 2));
+    peticionAnim.SetQuieto(CodigoQuietoDePie());
     const float l = std::sqrt(v[0] * v[0] + v[1] * v[1]);
     vecFrenada[0] = l > 0 ? v[0] / l : 0;
     vecFrenada[1] = l > 0 ? v[1] / l : 0;

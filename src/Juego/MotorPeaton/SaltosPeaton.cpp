@@ -233,11 +233,12 @@ void MotorPeaton::EntraSaltoPrecipicio(const float* llegada, float alturaLlegada
     curvaSaltoA() = -caida - curvaSaltoB();
 }
 
-void MotorPeaton::PasoSaltoCurva(int32_t presupuesto) {
+void MotorPeaton::PasoSaltoPlano() {
     if (!dueno) return;
     const float* o = dueno->pos;
     pasoMov.dx = desplazamientoSalto[0], pasoMov.dy = desplazamientoSalto[1];
     pasoMov.pos[0] = o[0] + pasoMov.dx, pasoMov.pos[1] = o[1] + pasoMov.dy;
+    pasoMov.pos[2] = o[2];
     const Sector* s = andar::SectorDueno(dueno);
     pasoMov.poligono = s ? s->FindPoligonoDesde(o, pasoMov.pos, dueno->poligono) : nullptr;
     if (!pasoMov.poligono) {
@@ -245,11 +246,29 @@ void MotorPeaton::PasoSaltoCurva(int32_t presupuesto) {
         pasoMov.dx = pasoMov.dy = 0;
         pasoMov.poligono = dueno->poligono;
     }
-    const float n = float(std::max(presupuesto, 1));
-    const float f = (n - float(framesAnim) + 1) / n;
+}
+
+void MotorPeaton::AlturaCurvaSalto(float f) {
+    if (!dueno) return;
     const float z = alturaSalto() + f * (f * curvaSaltoA() + curvaSaltoB());
-    velVertical = z - o[2];
+    velVertical = z - dueno->pos[2];
     pasoMov.pos[2] = z;
+}
+
+void MotorPeaton::PasoSaltoCurva(int32_t presupuesto) {
+    PasoSaltoPlano();
+    const float n = float(std::max(presupuesto, 1));
+    AlturaCurvaSalto((n - float(framesAnim) + 1) / n);
+}
+
+void MotorPeaton::PasoSaltoFrame(int32_t frame, int32_t presupuesto) {
+    PasoSaltoPlano();
+    AlturaCurvaSalto(float(frame + 1) / float(std::max(presupuesto, 1)));
+}
+
+void MotorPeaton::PasoSaltoSuelo() {
+    PasoSaltoPlano();
+    if (pasoMov.poligono) pasoMov.pos[2] = pasoMov.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
 }
 
 void MotorPeaton::PasoEstado128() {

@@ -193,7 +193,7 @@ void MotorPeaton::PlayQuietoPostura() {
             else
                 peticionAnim.SetQuieto(8);
             break;
-        case 2: peticionAnim.SetQuieto(CodigoVariacion(variacionAndar, 2)); break;
+        case 2: peticionAnim.SetQuieto(CodigoQuietoDePie()); break;
         case 3: peticionAnim.SetQuieto(5); break;
         case 4: peticionAnim.SetQuieto(16); break;
         case 5: peticionAnim.SetQuieto(TablaPosturaCarga::GetQuieto(varianteCarga)); break;

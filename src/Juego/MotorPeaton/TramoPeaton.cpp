@@ -232,3 +232,61 @@ void MotorPeaton::PasoEstado38() {
     }
     AplicaPosicionDestino();
 }
+
+void MotorPeaton::PasoEstado45() {
+    if (!dueno) return;
+    if (!tramo || puntosAvance.empty()) return Abortar();
+    const PasoMotor guardado = pasoMov;
+    const PosMundo& cabeza = puntosAvance.front();
+    puntoDestino[0] = cabeza.x, puntoDestino[1] = cabeza.y, puntoDestino[2] = cabeza.z;
+    ladoCamino = 0;
+    anguloDestino = RumboDe(puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]);
+    velAngular = corriendo ? kGiroCorrer : kGiroAndar;
+    CalculaGiro();
+    AplicaAnguloDestino();
+    PasoAndarTramo(true);
+    if (!PasoAdmisible()) {
+        // Only the first step of the order is taken again, slower and round the obstacles anew.
+        if (!nuevoPunto || !pasoMov.poligono) {
+            StopGiro();
+            return Abortar();
+        }
+        nuevoPunto = 0;
+        pasoMov = guardado;
+        velocidad *= 0.8f;
+        PlanificaAvance();
+        return PasoEstado45();
+    }
+    nuevoPunto = 0;
+    if (pararEnObjetivo) {
+        RecortaPasoFinTramo();
+        StopAnim();
+        SetEstadoQuieto();
+        return;
+    }
+    if (tramo == dueno->poligono) RecortaPasoPoligono();
+    const float n = Dist2(pasoMov.pos, puntoDestino);
+    const float s = Dist2(dueno->pos, puntoDestino);
+    const float dp[2] = {puntoDestino[0] - pasoMov.pos[0], puntoDestino[1] - pasoMov.pos[1]};
+    const float dd[2] = {puntoDestino[0] - dueno->pos[0], puntoDestino[1] - dueno->pos[1]};
+    const bool detras = dp[0] * dd[0] + dp[1] * dd[1] < 0;
+    const float radio = corriendo ? 4.0f : 2.0f;
+    const bool llegado = n < radio || n < velocidad * velocidad || (detras && n > s);
+    if (llegado && puntosAvance.size() < 2) {
+        if (!PasoFinalTramo(detras)) return Abortar();
+        AplicaPosicionDestino();
+        StopAnim();
+        SetEstadoQuieto();
+        return;
+    }
+    if (llegado) {
+        // A detour point reached: stood on, then on toward the next.
+        if (detras) {
+            pasoMov.pos[0] = puntoDestino[0], pasoMov.pos[1] = puntoDestino[1];
+            pasoMov.poligono = dueno->poligono;
+        }
+        puntosAvance.erase(puntosAvance.begin());
+    }
+    pasoMov.pos[2] = pasoMov.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+    AplicaPosicionDestino();
+}

@@ -761,3 +761,49 @@ TEST_F(PathToolTest, ElRefinadorReservaLasPuertasDeTransferUnaAUna) {
     }
     conPuerta[0]->puertaRegistrada = conPuerta[1]->puertaRegistrada = nullptr;
 }
+
+TEST(RefinadorCaminoPerfil, LaLineaDeProfundidadVaAlPuntoMasAltoVisto) {
+    // Start at -10, points at -40 and -20, end at -30, 100 apart: from the start the line aims at
+    // the pair seen highest (the second point), then on from there to the end.
+    TramoCamino t;
+    ASSERT_EQ(t.SetNumEntradas(3), 0);
+    ASSERT_EQ(t.numSegmentos, 2u);
+    const float inicio[3] = {0, 0, -10}, fin[3] = {300, 0, -30};
+    std::memcpy(t.inicio, inicio, sizeof inicio);
+    std::memcpy(t.fin, fin, sizeof fin);
+    const float puntos[2][3] = {{100, 0, -40}, {200, 0, -20}};
+    for (uint32_t i = 0; i < 2; i++) std::memcpy(t.segmentos[i].punto, puntos[i], sizeof puntos[i]);
+    RefinadorCamino r;
+    ASSERT_EQ(r.SetBicho(nullptr), 0);
+    r.SetTramo(&t);
+    ASSERT_TRUE(r.ConstruyePerfil());
+    EXPECT_EQ(r.perfil, (std::vector<float>{0, -10, 100, -40, 200, -20, 300, -30}));
+    r.modo3D = 1;
+    r.LineaProfundidad(0);
+    EXPECT_EQ(r.indiceObjetivoPerfil, 2u);
+    struct Caso {
+        int32_t indice;
+        float altura;
+    } casos[] = {{0, -10}, {1, -15}, {2, -20}, {3, -25}, {7, -25}};
+    for (const Caso& c : casos) {
+        r.indicePerfil = c.indice;
+        EXPECT_FLOAT_EQ(r.AlturaPerfil(), c.altura) << c.indice;
+    }
+    r.LineaProfundidad(2);
+    EXPECT_EQ(r.indiceObjetivoPerfil, 3u);
+    r.indicePerfil = 3;
+    EXPECT_FLOAT_EQ(r.AlturaPerfil(), -30);
+    // At the last pair the line stays; outside three-dimensional mode the height is 0.
+    r.LineaProfundidad(3);
+    EXPECT_EQ(r.indiceObjetivoPerfil, 3u);
+    EXPECT_FLOAT_EQ(r.AlturaPerfil(), -30);
+    r.modo3D = 0;
+    EXPECT_FLOAT_EQ(r.AlturaPerfil(), 0);
+    // Two points one above the other: the line rises straight (slope 1000).
+    const float alto[3] = {100, 0, 50};
+    std::memcpy(t.segmentos[1].punto, puntos[0], sizeof puntos[0]);
+    std::memcpy(t.fin, alto, sizeof alto);
+    ASSERT_TRUE(r.ConstruyePerfil());
+    r.LineaProfundidad(2);
+    EXPECT_FLOAT_EQ(r.lineaProfundidad[2], 1000);
+}

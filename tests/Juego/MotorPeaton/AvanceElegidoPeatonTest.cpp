@@ -1,6 +1,8 @@
 // The advance code asked for a walk or a run: the posture's codes, the stairs codes by whether the
 // owner rose, the first stride after a start turn, and a runner's lean into the bend ahead.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Geometria/RejillaBichos.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 
@@ -150,4 +152,66 @@ TEST_F(AvanceElegidoPeaton, ElCorredorSeInclinaEnLaCurvaYVuelveSinPasarse) {
     m.ladoCamino = 2;
     m.inclinacionCurva = 0.4f;
     EXPECT_EQ(Avance(), 27);
+}
+
+TEST(SigiloPeaton, SoloConUnEnemigoCercaALaVista) {
+    // A long field of 64-unit cells: an enemy soldier within 5 cells, in action, makes a sneaker
+    // with the sneaking walk walk (21) and stand (7) sneaking.
+    std::unique_ptr<TablaSectores> tabla = CargaFuenteSector("NOMBRE SIGILO\n"
+                                                             "V 0 0\nV 1200 0\nV 0 100\nV 1200 100\n"
+                                                             "POLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n");
+    ASSERT_NE(tabla, nullptr);
+    Sector* s = tabla->GetSector(0);
+    PoligonoSuelo* suelo = s->GetPoligono(0);
+    ASSERT_TRUE(suelo && s->rejillasBichos[0].IsConstruida());
+    Bicho b{"SIGILOSO"}, e{"CENTINELA"};
+    MotorPeaton m;
+    ASSERT_EQ(m.SetBicho(&b), 0);
+    ASSERT_EQ(m.peticionAnim.Init(&b), 0);
+    m.actividad = 0;
+    m.postura = 2;
+    constexpr uint32_t kSigilo = 0x40, kSinSigilo = 0x20;
+    struct Caso {
+        const char* que;
+        float x;
+        int32_t bando;
+        uint32_t estadoEnemigo, flags, flags2;
+        uint8_t animacion;
+        bool sigilo;
+    } casos[] = {
+        {"enemy 4 cells off", 300, BANDO_ALEMAN, 0, kSigilo, 0, 1, true},
+        {"enemy 6 cells off", 480, BANDO_ALEMAN, 0, kSigilo, 0, 1, false},
+        {"an ally near", 300, BANDO_ALIADO, 0, kSigilo, 0, 1, false},
+        {"enemy out of action", 300, BANDO_ALEMAN, Bicho::kFueraDeAccion, kSigilo, 0, 1, false},
+        {"not sneaking", 300, BANDO_ALEMAN, 0, 0, 0, 1, false},
+        {"stance forbidden", 300, BANDO_ALEMAN, 0, kSigilo, kSinSigilo, 1, false},
+        {"no sneaking walk", 300, BANDO_ALEMAN, 0, kSigilo, 0, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        b.pos[0] = 50, b.pos[1] = 50, b.pos[2] = 0;
+        b.poligono = suelo;
+        e.pos[0] = c.x, e.pos[1] = 50, e.pos[2] = 0;
+        e.poligono = suelo;
+        e.bando = c.bando;
+        e.flagsEstado = c.estadoEnemigo;
+        b.flagsEstado = c.flags;
+        b.flagsEstado2 = c.flags2;
+        m.tieneSigilo = c.animacion;
+        s->rejillasBichos[0].Vacia();
+        s->rejillasBichos[0].AddBicho(&b);
+        s->rejillasBichos[0].AddBicho(&e);
+        EXPECT_EQ(m.IsSigiloso(), c.sigilo);
+        m.tomandoCurva = 0;
+        m.corriendo = 0;
+        m.PlayAvancePostura();
+        EXPECT_EQ(m.peticionAnim.avance, c.sigilo ? 21 : 1);
+        m.PlayQuietoPostura();
+        EXPECT_EQ(m.peticionAnim.quieto, c.sigilo ? 7 : MotorPeaton::CodigoVariacion(0, 2));
+    }
+    // Taking a bend keeps the plain walk.
+    m.tomandoCurva = 1;
+    m.PlayAvancePostura();
+    EXPECT_EQ(m.peticionAnim.avance, 1);
+    s->rejillasBichos[0].Vacia();
 }

@@ -7,8 +7,11 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Caminos/RefinadorCamino.h"
+#include "Juego/Caminos/TramoCamino.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -327,6 +331,112 @@ TEST_F(BucearPeaton, BucearAUnPuntoLlegaYQuedaQuieto) {
     m.EjecutaPaso();
     EXPECT_EQ(m.estadoPeaton, 33);
     b.flagsEstado &= ~kSobrecargado;
+}
+
+TEST_F(BucearPeaton, BucearPorUnaPiernaAcabaAlEntrarEnSuPoligono) {
+    // From the flat bed toward a point over the rising bed: the dive ends as it enters the end
+    // polygon, or at a target short of it; another polygon on the way only turns the diver.
+    AristaPoligono* borde = nullptr;
+    for (int32_t i = 0; i < rampa->GetNumAristas(); i++)
+        if (rampa->GetArista(i)->vecino == lecho) borde = rampa->GetArista(i);
+    ASSERT_NE(borde, nullptr);
+    struct Caso {
+        const char* que;
+        float x;
+        bool llegaARampa;
+        float xMin, xMax;
+    } casos[] = {
+        {"into the end polygon", 520, true, 450, 453.1f},
+        {"a target short of it", 420, false, 418, 422},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Buceando(350, 150, 50);
+        const float punto[3] = {c.x, 150, 60};
+        m.BucearAExt(punto, rampa, borde, 3.0f);
+        ASSERT_EQ(m.estadoPeaton, 32);
+        EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+        int ticks = 0;
+        while (m.estado == Motor::ESTADO_EN_CURSO && ticks++ < 200) m.EjecutaPaso();
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(m.estadoPeaton, 141);
+        EXPECT_EQ(m.actividad, 10);
+        EXPECT_EQ(b.poligono, c.llegaARampa ? rampa : lecho);
+        EXPECT_GE(b.pos[0], c.xMin);
+        EXPECT_LE(b.pos[0], c.xMax);
+        EXPECT_GT(b.pos[2], 50.0f);
+    }
+    // A leg ending in a polygon the dive does not reach next: it turns without moving.
+    Buceando(350, 150, 50);
+    const float lejos[3] = {520, 150, 60};
+    m.BucearAExt(lejos, hondo, borde, 3.0f);
+    m.EjecutaPaso();
+    const float x = b.pos[0];
+    int ticks = 0;
+    while (m.estado == Motor::ESTADO_EN_CURSO && b.poligono == lecho && ticks++ < 60) m.EjecutaPaso();
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(b.poligono, lecho);
+    EXPECT_GT(b.pos[0], x);
+    EXPECT_LT(b.pos[0], 450.0f);
+    // Refused on foot; overloaded it sinks at once.
+    Nadando(350, 150);
+    m.BucearAExt(lejos, rampa, borde, 3.0f);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    Buceando(350, 150, 50);
+    b.flagsEstado |= kSobrecargado;
+    m.BucearAExt(lejos, rampa, borde, 3.0f);
+    EXPECT_EQ(m.estadoPeaton, 33);
+    m.BucearA(lejos, 3.0f);
+    EXPECT_EQ(m.estadoPeaton, 33);
+    b.flagsEstado &= ~kSobrecargado;
+}
+
+TEST_F(BucearPeaton, ElSeguidorBuceaPorLaLineaDeProfundidad) {
+    // A leg under water from the flat bed across onto the rising bed: the follower in
+    // three-dimensional mode dives along the entry's edge, then to the end point, each at the depth
+    // line's height (never less than 0.3 above the point).
+    AristaPoligono* borde = nullptr;
+    for (int32_t i = 0; i < lecho->GetNumAristas(); i++)
+        if (lecho->GetArista(i)->vecino == rampa) borde = lecho->GetArista(i);
+    ASSERT_NE(borde, nullptr);
+    Buceando(350, 150, 50);
+    TramoCamino t;
+    ASSERT_EQ(t.SetNumEntradas(2), 0);
+    t.cabeza.objeto = lecho;
+    const float inicio[3] = {350, 150, 50}, punto[3] = {460, 150, 40}, fin[3] = {520, 150, 60};
+    std::memcpy(t.inicio, inicio, sizeof inicio);
+    std::memcpy(t.fin, fin, sizeof fin);
+    t.poligonoFin = rampa;
+    t.segmentos[0].nodo.objeto = rampa;
+    t.segmentos[0].arista = borde;
+    std::memcpy(t.segmentos[0].punto, punto, sizeof punto);
+    b.motor = &m;
+    RefinadorCamino r;
+    ASSERT_EQ(r.SetBicho(&b), 0);
+    r.SetTramo(&t);
+    r.velocidad = 3.0f;
+    r.Inicia(0, 0x4);
+    EXPECT_EQ(r.estado, RefinadorCamino::SIGUIENDO);
+    EXPECT_EQ(m.estadoPeaton, 32);
+    // The line from the start aims at the end, seen higher than the entry's point.
+    EXPECT_EQ(r.indiceObjetivoPerfil, 2u);
+    EXPECT_NEAR(m.puntoDestino[2], 50 + 110 * 10.0f / 170, 1e-3f);
+    int ticks = 0;
+    while (m.estadoPeaton == 32 && ticks++ < 100) {
+        m.EjecutaPaso();
+        r.Actualiza();
+    }
+    EXPECT_EQ(m.estadoPeaton, 31);
+    EXPECT_EQ(b.poligono, rampa);
+    EXPECT_NEAR(m.puntoDestino[2], 60.3f, 1e-4f);
+    while (r.estado == RefinadorCamino::SIGUIENDO && ticks++ < 200) {
+        m.EjecutaPaso();
+        r.Actualiza();
+    }
+    EXPECT_EQ(r.estado, RefinadorCamino::LLEGADO);
+    EXPECT_EQ(m.estadoPeaton, 30);
+    EXPECT_NEAR(b.pos[0], 520, 3.0f);
+    b.motor = nullptr;
 }
 
 TEST_F(BucearPeaton, UnGrabadoAMitadDeSubidaSigueIgual) {

@@ -208,6 +208,50 @@ TEST_F(PasosPeaton, DesplazamientoContraElMuroYEnCaida) {
     EXPECT_FLOAT_EQ(m.pasoMov.pos[2], 0);
 }
 
+TEST_F(PasosPeaton, LosTresPasosDeSaltoConSuAltura) {
+    // A jump's displacement with the curve z0 = 5, A = -10, B = 20 over 10 frames: by the frames
+    // left, by a frame given, or on the floor reached (the raised square beyond the wall).
+    struct Caso {
+        const char* que;
+        int forma;
+        float x, z;
+        bool enAlto;
+    } casos[] = {
+        {"frames left 10", 0, 110, 5 + 0.1f * (0.1f * -10 + 20), true},
+        {"frame 4", 1, 110, 5 + 0.5f * (0.5f * -10 + 20), true},
+        {"last frame", 2, 110, 5 + 1.0f * (1.0f * -10 + 20), true},
+        {"on the floor", 3, 110, 20, true},
+        {"on the floor, same square", 4, 70, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(90, 50, 0);
+        b.pos[2] = 3;
+        m.desplazamientoSalto[0] = c.x - 90, m.desplazamientoSalto[1] = 0;
+        m.alturaSalto() = 5, m.curvaSaltoA() = -10, m.curvaSaltoB() = 20;
+        m.framesAnim = 10;
+        switch (c.forma) {
+            case 0: m.PasoSaltoCurva(10); break;
+            case 1: m.PasoSaltoFrame(4, 10); break;
+            case 2: m.PasoSaltoFrame(9, 10); break;
+            default: m.PasoSaltoSuelo(); break;
+        }
+        EXPECT_EQ(m.pasoMov.poligono, c.enAlto ? alto : bajo);
+        EXPECT_FLOAT_EQ(m.pasoMov.pos[0], c.x);
+        EXPECT_FLOAT_EQ(m.pasoMov.pos[2], c.z);
+        if (c.forma < 3) {
+            EXPECT_FLOAT_EQ(m.velVertical, c.z - 3);
+        }
+    }
+    // Off the map the step stays where the owner stands.
+    Coloca(90, 50, 0);
+    m.desplazamientoSalto[0] = 0, m.desplazamientoSalto[1] = -60;
+    m.PasoSaltoSuelo();
+    EXPECT_EQ(m.pasoMov.poligono, bajo);
+    EXPECT_FLOAT_EQ(m.pasoMov.pos[1], 50);
+    EXPECT_FLOAT_EQ(m.pasoMov.dy, 0);
+}
+
 TEST_F(PasosPeaton, ParametroYPertenenciaAlTramo) {
     EXPECT_FLOAT_EQ(MotorPeaton::ParametroTramo(1.2f), 0.98f);
     EXPECT_FLOAT_EQ(MotorPeaton::ParametroTramo(1.0f), 0.98f);

@@ -197,6 +197,141 @@ TEST_F(TramoPeaton, ComoEmpiezaLaPierna) {
     EXPECT_EQ(b.poligono, p[1]);
 }
 
+TEST_F(TramoPeaton, ElAvanceRectoPorLaPierna) {
+    // The straight advance along a leg: it ends across the end edge, or at a point of its own
+    // square; with the standing turn-starts a walker facing away turns first (43), else it
+    // advances at once (45).
+    struct Caso {
+        const char* que;
+        double rumbo;
+        uint32_t capacidades;
+        float x;
+        bool conBorde;
+        int32_t primero;
+        float xMin, xMax;
+        int poligono;
+    } casos[] = {
+        {"across the edge", 0, 0, 340, true, 45, 300.0f, 303.6f, 1},
+        {"to a point of its square", 0, 0, 280, false, 45, 278.0f, 282.0f, 0},
+        {"behind, with turn-starts", 180, 0x20, 340, true, 43, 300.0f, 303.6f, 1},
+        {"behind, without them", 180, 0, 340, true, 45, 300.0f, 303.6f, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(250, c.rumbo);
+        m.capacidades = c.capacidades;
+        const float punto[3] = {c.x, 150, 0};
+        m.AvanzarAExt(punto, p[c.poligono], c.conBorde ? borde->gemela : nullptr, 3.5f, nullptr, 0);
+        EXPECT_EQ(m.estadoPeaton, c.primero);
+        EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+        int32_t t = 0;
+        while (m.estadoPeaton == 43 && t++ < 40) Corre(m, 1);
+        if (c.primero == 43) {
+            EXPECT_EQ(m.estadoPeaton, 45);
+            EXPECT_LE(DifAngulo(b.angulo, 0), uint32_t(kUnGrado) + 1);
+            EXPECT_FLOAT_EQ(b.pos[0], 250);
+        }
+        EXPECT_LT(Corre(m, 300), 300);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(m.estadoPeaton, 141);
+        EXPECT_EQ(b.poligono, p[c.poligono]);
+        EXPECT_GE(b.pos[0], c.xMin);
+        EXPECT_LE(b.pos[0], c.xMax);
+        EXPECT_FLOAT_EQ(b.pos[1], 150);
+    }
+    m.capacidades = 0;
+    // Arrival radius 2 walking, 4 running; on the end edge it steps across at once.
+    struct Cerca {
+        float x;
+        uint32_t flags;
+        int32_t estado;
+    } cercas[] = {
+        {251.9f, 0, Motor::ESTADO_HECHO}, {253.9f, 0, Motor::ESTADO_EN_CURSO}, {253.9f, 1, Motor::ESTADO_HECHO}};
+    for (const Cerca& c : cercas) {
+        SCOPED_TRACE(testing::Message() << c.x << " flags " << c.flags);
+        Coloca(250, 0);
+        const float punto[3] = {c.x, 150, 0};
+        m.AvanzarAExt(punto, p[0], nullptr, 3.5f, nullptr, c.flags);
+        EXPECT_EQ(m.estado, c.estado);
+        EXPECT_FLOAT_EQ(b.pos[0], 250);
+    }
+    Coloca(299.5f, 0);
+    const float punto[3] = {340, 150, 0};
+    m.AvanzarAExt(punto, p[1], borde, 3.5f, nullptr, 0);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(b.poligono, p[1]);
+    EXPECT_NEAR(b.pos[0], 300.2f, 0.01f);
+    // Refused outside activity 0, at no speed, without an end polygon.
+    for (int k = 0; k < 3; k++) {
+        Coloca(250, 0);
+        if (k == 0) m.actividad = 10;
+        m.AvanzarAExt(punto, k == 2 ? nullptr : p[1], borde, k == 1 ? 0.0f : 3.5f, nullptr, 0);
+        EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO) << k;
+    }
+}
+
+TEST_F(TramoPeaton, ElAvanceSinPiernaOTrasUnBloqueo) {
+    // A leg lost during the walk aborts the advance.
+    Coloca(250, 0);
+    const float punto[3] = {340, 150, 0};
+    m.AvanzarAExt(punto, p[1], borde, 3.5f, nullptr, 0);
+    Corre(m, 3);
+    ASSERT_EQ(m.estadoPeaton, 45);
+    m.tramo = nullptr;
+    Corre(m, 1);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(m.estadoPeaton, 143);
+
+    // A body earlier in the list just ahead: the first step is taken again at 0.8 of the speed
+    // round it; a block met later fails the order.
+    ColisionCilindro propio, suyo;
+    ASSERT_EQ(propio.Set(50, 12), 0);
+    ASSERT_EQ(suyo.Set(50, 12), 0);
+    b.volumen = &propio;
+    Bicho otro{"ESTORBO"};
+    otro.volumen = &suyo;
+    VaciaBichos(mundo);
+    RegistraBichos(mundo, {&otro, &b});
+    Ocupante oc;
+    oc.SetBicho(&otro);
+    p[0]->ocupantes = {oc};
+    p[0]->flags |= PoligonoSuelo::kConOcupantes;
+    otro.pos[0] = 285, otro.pos[1] = 150, otro.pos[2] = 0;
+    otro.poligono = p[0];
+    Coloca(250, 0);
+    m.AvanzarAExt(punto, p[1], borde, 3.5f, nullptr, 0);
+    const size_t rodeo = m.puntosAvance.size();
+    EXPECT_GE(rodeo, 2u);
+    Corre(m, 1);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_FLOAT_EQ(m.velocidad, 3.5f);
+    // Now the body steps in front of the walker.
+    const float u[2] = {m.puntoDestino[0] - b.pos[0], m.puntoDestino[1] - b.pos[1]};
+    const float l = std::hypot(u[0], u[1]);
+    ASSERT_GT(l, 0);
+    otro.pos[0] = b.pos[0] + 4 * u[0] / l, otro.pos[1] = b.pos[1] + 4 * u[1] / l;
+    Corre(m, 1);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(m.GetBichoBloqueante(), &otro);
+    // A body that steps in front after the order blocks the first step: it is taken again at 0.8
+    // of the speed round the body, and the advance goes on.
+    Coloca(250, 0);
+    otro.pos[0] = 285, otro.pos[1] = 250;
+    m.AvanzarAExt(punto, p[1], borde, 3.5f, nullptr, 0);
+    ASSERT_EQ(m.puntosAvance.size(), 1u);
+    otro.pos[0] = 264, otro.pos[1] = 150;
+    Corre(m, 1);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_FLOAT_EQ(m.velocidad, 2.8f);
+    EXPECT_GE(m.puntosAvance.size(), 2u);
+    EXPECT_LT(Corre(m, 300), 300);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(b.poligono, p[1]);
+    p[0]->ocupantes.clear();
+    VaciaBichos(mundo);
+    b.volumen = nullptr;
+}
+
 TEST_F(TramoPeaton, ElBordeFinalSeGuardaYSigueIgual) {
     Coloca(250, 0);
     const float punto[3] = {340, 150, 0};
