@@ -88,7 +88,7 @@
     X(MotorMina, R)                                                                                                    \
     X(MotorTiburon, P)                                                                                                 \
     X(MotorRebote, R)                                                                                                  \
-    X(MotorAnimal, P)                                                                                                  \
+    X(MotorAnimal, R)                                                                                                  \
     X(MotorLanchaMotora, R)                                                                                            \
     X(MotorMaquinaTren, P)                                                                                             \
     X(MotorGlobo, P)
