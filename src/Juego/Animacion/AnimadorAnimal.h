@@ -25,6 +25,8 @@ public:
     void SetAnimNivel1(int32_t tipo, int32_t anguloPedido) override;
     void SetAnimNivel2(int32_t tipo) override;
     void SetAnimNivel3(int32_t tipo) override;
+    // The moving request in force.
+    int32_t GetAnimAvance() override { return peticionAvance; }
     void Update() override;
     int Serializa(int grabar, StreamGrabacion* s) override;
 

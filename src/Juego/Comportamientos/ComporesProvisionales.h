@@ -26,6 +26,7 @@
 #include "Juego/Comportamientos/ComporesEscenario.h"
 
 #include "Juego/Comportamientos/ComporArmaFuego.h"
+#include "Juego/Comportamientos/ComporAnimalMontado.h"
 #include "Juego/Comportamientos/ComporAscensor.h"
 #include "Juego/Comportamientos/ComporAsiento.h"
 #include "Juego/Comportamientos/ComporAsientoEscondite.h"

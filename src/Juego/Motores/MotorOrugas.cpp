@@ -353,20 +353,8 @@ void MotorOrugas::CalculaPaso() {
 
 void MotorOrugas::TomaPaso() {
     movido = 1;
+    if (TomaPasoEmpuje(INERCIA)) return;
     switch (estadoMov) {
-        case EMPUJADO:
-            if (numEmpujes == 0) SetEstadoMov(INERCIA);
-            AplicaPaso(&paso);
-            suavizado = 1;
-            break;
-        case INERCIA:
-            if (GetVelocidad() < 0.01f) {
-                SetEstadoMov(INACTIVO);
-                suavizado = 0;
-            }
-            AplicaPaso(&paso);
-            AplicaGiro(&paso);
-            break;
         case GIRA_LEJOS:
         case RECTO: {
             const float delante = (paso.pos[0] - objetivo[0]) * (paso.pos[0] - dueno->pos[0]) +

@@ -321,13 +321,9 @@ void MotorPuntos::AplicaPresentacion(const PuntoMotorPuntos& p) {
 
 void MotorPuntos::Resincroniza() {
     if (!cargado || !dueno) return;
-    paso.angulo = dueno->angulo;
-    paso.velocidadGiro = 0;
-    std::memcpy(paso.pos, dueno->pos, sizeof paso.pos);
-    paso.poligono = dueno->poligono;
-    paso.dx = paso.dy = 0;
+    // A loaded game's owner stands on the saved step: the step records stay as they were saved.
+    if (ColocaPasoEnDueno(dueno, paso)) pasoAnterior = paso;
     if (dueno->animador) dueno->animador->UpdateSector(paso.poligono);
-    pasoAnterior = paso;
     const PuntoMotorPuntos* p = GetPunto(int32_t(std::floor(posicion + 0.5f)));
     if (!p) return;
     AplicaPresentacion(*p);

@@ -384,39 +384,13 @@ void MotorRuedas::Derrape() {
 
 void MotorRuedas::TomaPaso() {
     movido = 1;
+    if (TomaPasoEmpuje(INERCIA)) return;
     switch (estadoMov) {
-        case EMPUJADO:
-            if (numEmpujes == 0) SetEstadoMov(INERCIA);
-            AplicaPaso(&paso);
-            suavizado = 1;
-            break;
-        case INERCIA:
-            if (GetVelocidad() < 0.01f) {
-                SetEstadoMov(INACTIVO);
-                suavizado = 0;
-            }
-            AplicaPaso(&paso);
-            AplicaGiro(&paso);
-            break;
-        case DIRIGIENDO: {
-            const float d2 = Dist2Ruedas(paso.pos, objetivo);
-            if (d2 < 4) {
-                SetEstadoMov(LLEGADO);
-            } else if (acercandose) {
-                uint32_t meta = RumboDe(objetivo[0] - paso.pos[0], objetivo[1] - paso.pos[1]);
-                if (velocidad < 0) meta += kMedioGiroRuedas;
-                if (DifAngulo(meta, paso.angulo) <= kDosGradosRuedas)
-                    SetEstadoMov(RECTO);
-                else if (d2 > ultimaDist2)
-                    SetEstadoMov(FALLIDO);
-            } else if (d2 < ultimaDist2) {
-                acercandose = 1;
-            }
-            ultimaDist2 = d2;
+        case DIRIGIENDO:
+            EvaluaAcercamiento(RECTO, acercandose, ultimaDist2);
             AplicaGiro(&paso);
             AplicaPaso(&paso);
             break;
-        }
         case RECTO: {
             const float d2 = Dist2Ruedas(paso.pos, objetivo);
             const float delante = (paso.pos[0] - objetivo[0]) * (paso.pos[0] - dueno->pos[0]) +

@@ -172,6 +172,43 @@ void MotorVehiculoTierra::ResetVelocidad() {
     palabraLibre = 0;
 }
 
+bool MotorVehiculoTierra::TomaPasoEmpuje(int32_t frenando) {
+    if (estadoMov == EMPUJADO) {
+        if (numEmpujes == 0) SetEstadoMov(frenando);
+        AplicaPaso(&paso);
+        suavizado = 1;
+        return true;
+    }
+    if (estadoMov != frenando) return false;
+    if (GetVelocidad() < 0.01f) {
+        SetEstadoMov(INACTIVO);
+        suavizado = 0;
+    }
+    AplicaPaso(&paso);
+    AplicaGiro(&paso);
+    return true;
+}
+
+void MotorVehiculoTierra::EvaluaAcercamiento(int32_t recto, uint8_t& acercandose, float& ultima) {
+    const float dx = paso.pos[0] - objetivo[0], dy = paso.pos[1] - objetivo[1];
+    const float d2 = dx * dx + dy * dy;
+    if (d2 < 4) {
+        SetEstadoMov(estados.llegado);
+        return;
+    }
+    if (acercandose) {
+        uint32_t meta = RumboDe(objetivo[0] - paso.pos[0], objetivo[1] - paso.pos[1]);
+        if (velocidad < 0) meta += 0x80000000u;
+        if (DifAngulo(meta, paso.angulo) <= kDosGradosVehiculo)
+            SetEstadoMov(recto);
+        else if (d2 > ultima)
+            SetEstadoMov(estados.fallido);
+    } else if (d2 < ultima) {
+        acercandose = 1;
+    }
+    ultima = d2;
+}
+
 void MotorVehiculoTierra::TomaTransferPendiente() {
     if (!transferPendiente) {
         transferLibre = 1;

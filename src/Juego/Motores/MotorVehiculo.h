@@ -134,6 +134,13 @@ protected:
     virtual float VelocidadMarcha() const = 0;
     // Takes a pending automatic transfer once: again only after a tick without one.
     void TomaTransferPendiente();
+    // The step of a push: drifting turns to `frenando` once no push came, and that ends at rest
+    // below speed 0.01. False in the other states.
+    bool TomaPasoEmpuje(int32_t frenando);
+    // The step toward the target point while turning: arrived within 2 units; once the distance
+    // has shrunk, on to `recto` when the step faces the target (its back when reversing), failed
+    // when the distance grows again. The distance is kept in `ultima`.
+    void EvaluaAcercamiento(int32_t recto, uint8_t& acercandose, float& ultima);
 };
 
 // The boats: they float on deep or shallow water only.

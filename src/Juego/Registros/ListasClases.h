@@ -88,7 +88,7 @@
     X(MotorMina, R)                                                                                                    \
     X(MotorTiburon, P)                                                                                                 \
     X(MotorRebote, R)                                                                                                  \
-    X(MotorAnimal, P)                                                                                                  \
+    X(MotorAnimal, R)                                                                                                  \
     X(MotorLanchaMotora, R)                                                                                            \
     X(MotorMaquinaTren, P)                                                                                             \
     X(MotorGlobo, P)
@@ -218,10 +218,10 @@
     X(ComporTraje, R)                                                                                                  \
     X(ComporMochila, P)                                                                                                \
     X(ComporAmpolla, R)                                                                                                \
-    X(ComporElefante, P)                                                                                               \
+    X(ComporElefante, R)                                                                                               \
     X(ComporLlave, P)                                                                                                  \
     X(ComporTirachinas, R)                                                                                             \
-    X(ComporCaballo, P)                                                                                                \
+    X(ComporCaballo, R)                                                                                                \
     X(ComporCocodrilo, P)                                                                                              \
     X(ComporEnigma, P)                                                                                                 \
     X(ComporMuneco, P)                                                                                                 \

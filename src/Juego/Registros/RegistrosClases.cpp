@@ -36,6 +36,7 @@
 #include "Juego/Mision/Condicion.h"
 #include "Juego/Mision/Operacion.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Motores/MotorAnimal.h"
 #include "Juego/Motores/MotorMina.h"
 #include "Juego/Motores/MotorObjeto.h"
 #include "Juego/Motores/MotorOrugas.h"

@@ -46,7 +46,7 @@ int AnimadorMontura::SetBicho(Bicho* b) {
     return 0;
 }
 
-void AnimadorMontura::Coloca(Bicho* b, int32_t numPlaza) const {
+void ColocaEnPlazaMontura(Bicho* dueno, Bicho* b, int32_t numPlaza) {
     const Habitaculo* h = dueno ? dueno->habitaculo : nullptr;
     if (!b || !h || numPlaza < 0 || uint32_t(numPlaza) >= h->numPlazas) return;
     const PlazaHabitaculo& p = h->plazas[size_t(numPlaza)];
@@ -60,12 +60,14 @@ void AnimadorMontura::Coloca(Bicho* b, int32_t numPlaza) const {
     b->SetPosicionPoligono(pos, pol, dueno->angulo + p.anguloDentro);
 }
 
-void AnimadorMontura::Update() {
+void ColocaOcupantesMontura(Bicho* dueno) {
     const Habitaculo* h = dueno ? dueno->habitaculo : nullptr;
     if (!h) return;
     for (const auto& o : h->ocupantes)
-        if (o && o->bicho && o->bicho != dueno) Coloca(o->bicho, o->numPlaza);
+        if (o && o->bicho && o->bicho != dueno) ColocaEnPlazaMontura(dueno, o->bicho, o->numPlaza);
 }
+
+void AnimadorMontura::Update() { ColocaOcupantesMontura(dueno); }
 
 void AnimadorMontura::Sienta(const AvisoSubida* aviso) {
     OcupanteHabitaculo* o = aviso ? aviso->ocupante : nullptr;
@@ -73,7 +75,7 @@ void AnimadorMontura::Sienta(const AvisoSubida* aviso) {
     o->bicho->SetVisible(true);
     if (!sinAnimador && dueno->habitaculo) dueno->habitaculo->EnlazaAnimadorOcupante(o);
     if (o->plaza) o->plaza->ocupada = 1;
-    Coloca(o->bicho, o->numPlaza);
+    ColocaEnPlazaMontura(dueno, o->bicho, o->numPlaza);
 }
 
 void AnimadorMontura::Levanta(Bicho* b, int32_t, int32_t) {

@@ -31,7 +31,10 @@ public:
     Bicho* dueno = nullptr;
     uint8_t sinAnimador = 0;
     uint8_t flotante = 0;
-
-private:
-    void Coloca(Bicho* b, int32_t numPlaza) const;
 };
+
+// Every seated occupant of the mount's compartment at its place position, floor polygon and
+// heading.
+void ColocaOcupantesMontura(Bicho* montura);
+// One character at the mount's place of that number.
+void ColocaEnPlazaMontura(Bicho* montura, Bicho* b, int32_t numPlaza);

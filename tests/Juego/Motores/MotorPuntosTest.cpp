@@ -279,6 +279,8 @@ TEST_F(Puntos, GuardaCargaYGuardaEnMarcha) {
     EXPECT_EQ(otro.estadoMov, MotorPuntos::MOVIENDO);
     EXPECT_EQ(otro.objetivo, 1);
     EXPECT_EQ(otro.filtroPoligono != nullptr, true);
+    // The game re-synchronises every motor after a load; mid-ride the step records stay.
+    otro.Resincroniza();
     StreamGrabacionEscritura w2(64, 64);
     ASSERT_EQ(otro.Serializa(1, &w2), 0);
     EXPECT_EQ(BytesEscritos(w2), a);
