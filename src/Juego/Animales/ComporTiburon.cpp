@@ -43,7 +43,10 @@ ComporTiburon::~ComporTiburon() {
 }
 
 void ComporTiburon::LiberaPartes() {
+    // A tool whose load failed is in no table slot: Destruye leaves it to us.
     if (pathTool) PathTool::Destruye(&pathTool);
+    delete pathTool;
+    pathTool = nullptr;
     if (aproximador) aproximador->Release();
     aproximador.reset();
 }
@@ -409,10 +412,11 @@ int ComporTiburon::Serializa(int grabar, StreamGrabacion* s) {
     {
         uint32_t presente = grabar && pathTool ? 1 : 0;
         c.U32(presente);
+        if (c.Sigue() && !grabar && presente > 1) c.Falla("shark: path tool presence word is not 0 or 1");
         if (c.Sigue() && presente) {
-            if (!grabar && !pathTool && (PathTool::Crea(&pathTool) || !pathTool)) c.Falla("shark: no path tool");
+            if (!grabar && !(pathTool = new (std::nothrow) PathTool)) c.Falla("shark: no memory for its path tool");
             if (c.Sigue()) c.Haz(pathTool->Serializa(grabar, s));
-            if (!grabar && c.ok) pathTool->SetBicho(bicho);
+            if (!grabar && c.Sigue() && pathTool->GetIndice() < 0) c.Falla("shark: saved path tool is not set up");
         }
     }
     c.Propio(aproximador, [&](Aproximador& a) {
