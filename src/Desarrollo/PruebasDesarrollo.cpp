@@ -6,6 +6,7 @@
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Comportamientos/ComporCamion.h"
+#include "Juego/Animales/Animal.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Comportamientos/ComporLanchaMotora.h"
 #include "Juego/Comportamientos/ComporZodiac.h"
@@ -67,6 +68,8 @@ std::string HistoriaMotor(const GestorEstadosVehiculo& e) {
 
 void AvisaEntregada(const Bicho* b, const Orden& o) { GetPruebasDesarrollo().OrdenDada(b, o); }
 void AvisaModoChusma(const Bicho* b, int32_t modo, int32_t tarea) { GetPruebasDesarrollo().ModoChusma(b, modo, tarea); }
+// An animal's new state, reported as its mode with task 0.
+void AvisaEstadoAnimal(const Bicho* b, int32_t estado, int32_t) { GetPruebasDesarrollo().ModoChusma(b, estado, 0); }
 
 } // namespace
 
@@ -89,6 +92,7 @@ void PruebasDesarrollo::Reinicia() {
     tickEnCurso_ = 0;
     if (DespachadorOrdenes::s_Entregada == AvisaEntregada) DespachadorOrdenes::s_Entregada = nullptr;
     if (ComporAliadoScript::s_CambioModo == AvisaModoChusma) ComporAliadoScript::s_CambioModo = nullptr;
+    if (Animal::s_CambioEstado == AvisaEstadoAnimal) Animal::s_CambioEstado = nullptr;
 }
 
 bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
@@ -113,6 +117,7 @@ bool PruebasDesarrollo::Configura(const Rutas& rutas, std::string& error) {
         hayInforme_ = true;
         DespachadorOrdenes::s_Entregada = AvisaEntregada;
         ComporAliadoScript::s_CambioModo = AvisaModoChusma;
+        Animal::s_CambioEstado = AvisaEstadoAnimal;
     }
     if (!rutas.trazaMision.empty()) {
         if (!trazaMision_.Abre(rutas.trazaMision)) return falla(rutas.trazaMision + ": cannot be written");

@@ -67,7 +67,8 @@ public:
     static std::string LineaSoldado(const Bicho& b);
     // An order handed to the dispatcher, for the report.
     void OrdenDada(const Bicho* b, const Orden& o);
-    // "COMPOR tick token mode task": a crowd person's mode or the task of that mode changed.
+    // "COMPOR tick token mode task": a crowd person's mode or the task of that mode changed, or an
+    // animal's state (task 0).
     void ModoChusma(const Bicho* b, int32_t modo, int32_t tarea);
     // The mission's doings, for the mission trace: an event dispatched, a briefing asked for, an
     // end screen asked for (with its nine results, or none).

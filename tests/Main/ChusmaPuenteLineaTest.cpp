@@ -1,5 +1,6 @@
 // The bridge's crowd person carries out the demo's orders file headless: each order starts the
 // action mode, the walks reach their points, the radio is used and acted on, the ladder is climbed.
+// The bridge's guard dog walks its round and the shark takes up its own.
 #include "comun/Proceso.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +113,37 @@ TEST(ChusmaPuenteLinea, GrabadoEnModoAccionSigueIgual) {
     const Lineas despues = Filtra(LeeFichero(dir / "despues.txt"), "COMPOR", 2, "CIVIL1");
     ASSERT_FALSE(entero.empty());
     EXPECT_EQ(despues, entero);
+}
+
+// Report words: COMPOR tick token state 0. Trace words: tick token scenario x y z ...
+TEST(AnimalesPuenteLinea, PerroYTiburonRecorrenSusRondas) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const ResultadoProceso r =
+        EjecutaProceso(KSTV_BINARIO, {"-Warp", "PUENTE", "-Ticks", "600", "-Informe", "i.txt", "-Traza", "t.txt"},
+                       dir.Ruta(), entorno, 0, 15, 300);
+    ASSERT_EQ(r.codigo, 0) << r.salida;
+    const std::string informe = LeeFichero(dir / "i.txt");
+
+    // Both start and take up their round (state 1) at once.
+    for (const char* token : {"PERRO1", "TIBURON1"}) {
+        SCOPED_TRACE(token);
+        const Lineas estados = Filtra(informe, "COMPOR", 2, token);
+        ASSERT_FALSE(estados.empty());
+        EXPECT_EQ(estados[0][3], "1");
+        EXPECT_LE(std::stoi(estados[0][1]), 2);
+    }
+
+    // The dog passes the far corners of its round.
+    const Lineas traza = Filtra(LeeFichero(dir / "t.txt"), "", 1, "PERRO1");
+    ASSERT_EQ(traza.size(), 600u);
+    const auto pasaPor = [&](float x, float y) {
+        for (const auto& l : traza)
+            if (std::hypot(std::stof(l[3]) - x, std::stof(l[4]) - y) < 10.0f) return true;
+        return false;
+    };
+    EXPECT_TRUE(pasaPor(180, 20));
+    EXPECT_TRUE(pasaPor(180, 110));
+    EXPECT_TRUE(pasaPor(20, 110));
 }

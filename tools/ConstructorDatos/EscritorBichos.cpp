@@ -571,12 +571,34 @@ static std::string TextoChusmaPuenteDemo() {
            "    .COMPORTAMIENTO ( ComporRadioSimple [ .EVENTO_QUE_LANZA RADI .TOOLTIP \"\" ] ) ]\n";
 }
 
+static std::string TextoAnimalesPuenteDemo() {
+    return "  # A guard dog walking its round on the quay: it barks at intruders, chases and bites them.\n"
+           "  [ .TOKEN PERRO1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 20 20 0 ) ] .ANGULO 0 "
+           ".BANDO ALEMAN .VIDA 60\n"
+           "    .VISTA ( VistaTriangular [ .AMPLITUD 90 .VELGIROCABEZA 2 ] ) .OIDO Oido\n"
+           "    .MOTOR ( MotorPeaton [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 30 ] ) .TIPOCOLISION PEATON\n"
+           "    .ZONASELECCION ( )\n"
+           "    .COMPORTAMIENTO ( ComporDoberman [ .DURMIENTE 0 .MUERTE [ ]\n"
+           "      .GESTOR_MOVIMIENTO [ .PATRULLAJE [ .RECPATRULLA " +
+           TextoRecPatrullaPerroDemo() +
+           " ] ] ] ) ]\n"
+           "  # A shark swimming its round in the basin under the bridge.\n"
+           "  [ .TOKEN TIBURON1 .LISTAS ( VISI CHOC EJEC ) .POS [ .ESC PUERTO1 .XYZ ( 40 300 -45 ) ] .ANGULO 0 "
+           ".BANDO NEUTRAL .VIDA 100\n"
+           "    .VISTA ( VistaTriangular [ .AMPLITUD 60 ] ) .MOTOR ( MotorTiburon [ ] )\n"
+           "    .COMPORTAMIENTO ( ComporTiburon [ .RUTA RONDA_TIBURON ] ) ]\n";
+}
+
 std::string TextoMisionPuenteDemo() {
     std::string t = TextoMisionDemo();
-    // The crowd person and the radio close the entity list.
+    // The crowd person, the radio and the animals close the entity list.
     const std::string bichos = TextoBichosDemo();
     const size_t i = t.find(bichos);
-    if (i != std::string::npos) t.insert(i + bichos.size() - 2, TextoChusmaPuenteDemo());
+    if (i != std::string::npos) t.insert(i + bichos.size() - 2, TextoChusmaPuenteDemo() + TextoAnimalesPuenteDemo());
+    // The shark's round joins the mission's routes.
+    const std::string banco = TextoBancoRutasDemo();
+    const size_t j = t.find(banco);
+    if (j != std::string::npos) t.replace(j, banco.size(), TextoBancoRutasPuenteDemo());
     return t;
 }
 

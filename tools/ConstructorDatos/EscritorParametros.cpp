@@ -89,6 +89,10 @@ const ParametrosDemo& ParametrosGlobalesDemo() {
             {"DISTANCIA_LANZAMIENTO_GRUPO", "FLOAT", "400.0"},
             {"DISTANCIA_LANZAMIENTO_VENTANA", "FLOAT", "300.0"},
             {"DISTANCIAGOLPEJAIMITO", "FLOAT", "40.0"},
+            // The guard dog: how long it eats, how long drugged food keeps it down, and its bite's reach.
+            {"NUM_TICKS_DOBERMAN_COMIENDO", "INT", "100"},
+            {"NUM_TICKS_DOBERMAN_NARCOTIZADO", "INT", "750"},
+            {"DISTANCIAMUERDODOBERMAN", "FLOAT", "35.0"},
             {"TICKS_ESPERA_VISTA_MODO_FACIL", "INT", "20"},
             {"TICKS_MIRANDO_DISTRAIDO", "INT", "100"},
             {"MAXMUNICIONPISTOLA", "INT", "48"},

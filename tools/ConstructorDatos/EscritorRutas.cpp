@@ -47,7 +47,37 @@ RutaTexto RutaPatioDemo() {
                       {"ENCARARSE", ".ANGULO 0"}}};
 }
 
+RutaTexto RutaPerroDemo() {
+    // The dog trots round the quay's south half.
+    return RutaTexto{"RONDA_PERRO",
+                     "LOOP",
+                     4.0f,
+                     {{"IR_A_PUNTO", ".XYZ ( 20 20 0 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 180 20 0 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 180 110 0 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 20 110 0 ) .ESC PUERTO1"}}};
+}
+
+RutaTexto RutaTiburonDemo() {
+    // Three points in the basin under the bridge.
+    return RutaTexto{"RONDA_TIBURON",
+                     "LOOP",
+                     2.5f,
+                     {{"IR_A_PUNTO", ".XYZ ( 40 300 -45 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 160 240 -45 ) .ESC PUERTO1"},
+                      {"IR_A_PUNTO", ".XYZ ( 160 360 -45 ) .ESC PUERTO1"}}};
+}
+
 } // namespace
+
+std::string TextoBancoRutasPuenteDemo() {
+    return "[ .RUTAS (\n    " + TextoRuta(RutaPatrullaDemo()) + "\n    " + TextoRuta(RutaTiburonDemo()) + " ) ]";
+}
+
+std::string TextoRecPatrullaPerroDemo() {
+    const RutaTexto ronda = RutaPerroDemo();
+    return "[ .RUTA_POR_DEFECTO " + ronda.nombre + " .RUTAS (\n        " + TextoRuta(ronda) + " ) ]";
+}
 
 std::string TextoPatrullaPatioDemo() {
     const RutaTexto ronda = RutaPatioDemo();

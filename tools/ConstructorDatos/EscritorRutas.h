@@ -26,3 +26,7 @@ std::string TextoBancoRutasDemo();
 std::string TextoRecPatrullaDemo();
 // The platform patrol's PATRULLAJE record: its round of the platform, chosen by default.
 std::string TextoPatrullaPatioDemo();
+// The bridge mission's "BANCORUTAS": the quay patrol and the shark's round in the basin.
+std::string TextoBancoRutasPuenteDemo();
+// The guard dog's route bank (RECPATRULLA): its round on the quay, chosen by default.
+std::string TextoRecPatrullaPerroDemo();

@@ -181,8 +181,9 @@ int EscribeSonidosDemo(const std::string& dir) {
          {"ALAR", "AL01", "AL02", "AL03", "AL04", "AL05", "AL06", "AL07", "AL08", "AL09", "AL10", "AL15"})
         entradas.push_back({voz, {"PUERTA"}});
     // The hurt and dying voices, screams, drownings and the animals' cries.
-    for (const char* voz : {"HERI", "MUE1", "AL11", "AL14", "JP11", "JP14", "BUJ1", "BUJ2", "BUJ3", "BUJ4", "BUJ5",
-                            "BUJ6", "MPL1", "MPL2", "MPL3", "MPL4", "MPJ1", "MPJ2", "MPJ3", "MORS", "PNGN", "PER1"})
+    for (const char* voz :
+         {"HERI", "MUE1", "AL11", "AL14", "JP11", "JP14", "BUJ1", "BUJ2", "BUJ3", "BUJ4", "BUJ5", "BUJ6",
+          "MPL1", "MPL2", "MPL3", "MPL4", "MPJ1", "MPJ2", "MPJ3", "MORS", "PNGN", "PER1", "PER2"})
         entradas.push_back({voz, {"PUERTA"}});
     if (!EscribeFicheroDatos(carpeta + "SONIDOS.LIS", TextoSonidosLis(entradas))) return 1;
 

@@ -523,6 +523,10 @@ public:
     uint32_t valorE = 0;
     uint32_t flagsFlash = 0;
     uint32_t flagsEstado = 0;
+    // The 64-bit kind mask the animals read (not saved yet), and the byte that makes the entity a
+    // shark's preferred prey.
+    uint64_t bitsTipo = 0;
+    uint8_t presaPreferente = 0;
     // The state bits of an entity out of action, either kind.
     static constexpr uint32_t kFueraDeAccion = 0x01 | 0x20;
     uint32_t flagsZona = 0;

@@ -177,7 +177,7 @@
     X(ComporMinaSubmarina, R)                                                                                          \
     X(ComporGanzua, P)                                                                                                 \
     X(ComporJeringuilla, R)                                                                                            \
-    X(ComporTiburon, P)                                                                                                \
+    X(ComporTiburon, R)                                                                                                \
     X(ComporPista, P)                                                                                                  \
     X(ComporEscondite, R)                                                                                              \
     X(ComporPuertaSector, R)                                                                                           \
@@ -193,7 +193,7 @@
     X(ComporCache, P)                                                                                                  \
     X(ComporCopilotoAleman, P)                                                                                         \
     X(ComporRebote, P)                                                                                                 \
-    X(ComporDoberman, P)                                                                                               \
+    X(ComporDoberman, R)                                                                                               \
     X(ComporComidaPerro, P)                                                                                            \
     X(ComporBancoPeces, P)                                                                                             \
     X(ComporComidaPeces, P)                                                                                            \

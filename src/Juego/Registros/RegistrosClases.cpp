@@ -27,6 +27,8 @@
 #include "Juego/Animacion/SDK.h"
 #include "Juego/Animacion/SOLDADO.h"
 #include "Juego/Bichos/Ente.h"
+#include "Juego/Animales/ComporDoberman.h"
+#include "Juego/Animales/ComporTiburon.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comportamientos/ComporesProvisionales.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"

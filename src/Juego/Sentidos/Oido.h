@@ -33,6 +33,8 @@ public:
     void SetDueno(Bicho* b) { bicho = b; }
     // Drops the noise from the heard list.
     void Olvida(const Ruido* r);
+    // Adds the noise to the heard list unless blocked or already there (the update's own step).
+    void Anota(Ruido* r);
 
     uint8_t cargado = 0;
     int32_t estado = 0;
@@ -41,8 +43,6 @@ public:
     int32_t bloqueo = 0;
 
 private:
-    void Anota(Ruido* r);
-
     Bicho* bicho = nullptr;
     std::vector<Ruido*> oidos;
 };

@@ -123,8 +123,8 @@ public:
 
     // Orders: 1 when the order failed within the call, else 0 (the turns and postures give the
     // status word).
-    int GoToPos(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico, uint8_t opcionCamino,
-                int32_t tipoMovimiento, int32_t flagsMovimiento);
+    virtual int GoToPos(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico,
+                        uint8_t opcionCamino, int32_t tipoMovimiento, int32_t flagsMovimiento);
     int GoToPosYGirar(const PosMundo& p, float velocidad, uint8_t corriendo, int32_t estadoLogico, uint8_t opcionCamino,
                       int32_t tipoMovimiento, int32_t flagsMovimiento);
     int GoToPosYEncarar(const PosMundo& p, uint32_t angulo, float velocidad, uint8_t corriendo, int32_t estadoLogico,
@@ -143,8 +143,8 @@ public:
     int AddWaypoint(Bicho* paso);
     // Follows 25 units behind the target's back; never ends by itself.
     int SeguirBicho(Bicho* objetivo, int32_t tipoMovimiento, int32_t flagsMovimiento);
-    int GoToBicho(Bicho* objetivo, float velocidad, uint8_t corriendo, int32_t estadoLogico, int32_t aproximacion,
-                  int32_t tipoMovimiento, int32_t flagsMovimiento);
+    virtual int GoToBicho(Bicho* objetivo, float velocidad, uint8_t corriendo, int32_t estadoLogico,
+                          int32_t aproximacion, int32_t tipoMovimiento, int32_t flagsMovimiento);
     // Map positions: taken up after walking there (kind 8, or 9 when the owner already stands
     // exactly on its point), where the owner stands (9), or at once without an animation (10).
     // The position's heading is kept within 35 degrees of its window's or door's back.
@@ -152,14 +152,14 @@ public:
                    int32_t flagsMovimiento);
     int UsarObjeto(Transfer* p);
     int UsarObjetoB(Transfer* p);
-    uint32_t GirarA(uint32_t angulo, int32_t modo = 0);
+    virtual uint32_t GirarA(uint32_t angulo, int32_t modo = 0);
     // The turns relative to the facing (on foot, inside a compartment, leaving a window) go
     // through Ordena, like the unit's requests.
     uint32_t GirarDelta(uint32_t angulo);
     void GirarRelativo(uint32_t angulo);
     void GirarB(uint32_t angulo);
-    uint32_t GirarHaciaPos(const float punto[3], int32_t modo = 0);
-    uint32_t CambiarPostura(int32_t estadoLogico, Bicho* objeto);
+    virtual uint32_t GirarHaciaPos(const float punto[3], int32_t modo = 0);
+    virtual uint32_t CambiarPostura(int32_t estadoLogico, Bicho* objeto);
     uint32_t CambiarPosturaB(int32_t estadoLogico, Bicho* objeto);
     int Esperar(int32_t ticks);
     int Sumergirse();
@@ -181,7 +181,7 @@ public:
     int SetRutaPatrulla(Ruta* ruta);
     // The patrol bank's route bound to the entity; 0 found, 1 without a patrol or such a route.
     int SetRutaPatrullaDe(const Bicho* b);
-    void ReanudaPatrulla();
+    virtual void ReanudaPatrulla();
     void SetParamsPatrulla(int32_t flags, int32_t tipoMovimiento);
     bool IsPatrullando() const { return (estado & kPatrullando) != 0; }
 

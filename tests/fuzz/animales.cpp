@@ -1,0 +1,50 @@
+// Fuzz target: the guard dog's and the shark's saved blocks loaded from arbitrary bytes, one after
+// the other, against a small world whose entities the references may name.
+#include "Juego/Animales/ComporDoberman.h"
+#include "Juego/Animales/ComporTiburon.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Caminos/PathTool.h"
+#include "Juego/Geometria/TablaSectores.h"
+#include "Juego/Mundo/Mundo.h"
+#include "utils/StreamGrabacion.h"
+
+#include "../comun/MundoPrueba.h"
+#include "../comun/SectoresPrueba.h"
+
+#include "StreamFuzz.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+struct MundoFuzz {
+    Mundo mundo;
+    TablaSectores sectores;
+    Bicho perro{"PERRO1"}, tiburon{"TIBURON1"}, presa{"BUZO"};
+    MundoFuzz() {
+        InstalaSectoresPrueba(sectores, {{2, 0, 4}, {1, 1, 3}});
+        mundo.tablaSectores = &sectores;
+        g_Mundo = &mundo;
+        PathTool::InitTabla(PathTool::kCapacidadMision);
+        RegistraBichos(mundo, {&perro, &tiburon, &presa});
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    static MundoFuzz m;
+    StreamLecturaFuzz r(datos, tamano);
+    {
+        ComporDoberman perro;
+        if (!perro.Serializa(0, &r) && perro.GetBicho()) perro.Update();
+        perro.QuitaBicho();
+    }
+    {
+        ComporTiburon tiburon;
+        if (!tiburon.Serializa(0, &r) && tiburon.GetBicho()) tiburon.Update();
+        tiburon.QuitaBicho();
+    }
+    return 0;
+}
