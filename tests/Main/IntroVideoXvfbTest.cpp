@@ -57,25 +57,29 @@ int VideoEnPantalla(const std::vector<uint32_t>& p, int32_t w, int32_t h) {
 // animated background (the sky at its top-left corner).
 bool MenuEnCaptura(const ServidorXvfb& x, const DirTemporal& dir) {
     const std::string captura = dir / "OUTPUT/CAPTURAS/CP000001.BMP";
-    bool hay = false;
-    for (int intento = 0; intento < 100 && !hay; ++intento) {
+    const uint16_t cielo = FondoAnimacionDemo().pixeles[10 * 640 + 10];
+    auto cerca = [](int a, int b) { return std::abs(a - b) <= 12; };
+    // A capture taken before the menu shows (a slow machine may still be between videos) is
+    // thrown away and taken again: the next one takes the same name.
+    for (int intento = 0; intento < 150; ++intento) {
         if (intento % 5 == 0)
             std::system(("DISPLAY=" + x.Pantalla() +
                          " xdotool search --onlyvisible --name . windowfocus --sync key Print >/dev/null 2>&1")
                             .c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        hay = std::filesystem::exists(captura) && std::filesystem::file_size(captura) >= 54 + 640 * 480 * 3;
+        if (!std::filesystem::exists(captura) || std::filesystem::file_size(captura) < 54 + 640 * 480 * 3) continue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::string bmp = LeeFichero(captura);
+        if (bmp.size() < 54 + 640 * 480 * 3) continue;
+        // Bottom-up rows of 640 x 3 bytes: row 10 from the top.
+        const size_t o = 54 + size_t(479 - 10) * 640 * 3 + 10 * 3;
+        if (cerca(uint8_t(bmp[o + 2]), (cielo >> 11) << 3) && cerca(uint8_t(bmp[o + 1]), ((cielo >> 5) & 63) << 2) &&
+            cerca(uint8_t(bmp[o]), (cielo & 31) << 3))
+            return true;
+        std::filesystem::remove(captura);
+        intento = intento / 5 * 5 + 4; // press again at once
     }
-    if (!hay) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::string bmp = LeeFichero(captura);
-    if (bmp.size() < 54 + 640 * 480 * 3) return false;
-    const uint16_t cielo = FondoAnimacionDemo().pixeles[10 * 640 + 10];
-    // Bottom-up rows of 640 x 3 bytes: row 10 from the top.
-    const size_t o = 54 + size_t(479 - 10) * 640 * 3 + 10 * 3;
-    auto cerca = [](int a, int b) { return std::abs(a - b) <= 12; };
-    return cerca(uint8_t(bmp[o + 2]), (cielo >> 11) << 3) && cerca(uint8_t(bmp[o + 1]), ((cielo >> 5) & 63) << 2) &&
-           cerca(uint8_t(bmp[o]), (cielo & 31) << 3);
+    return false;
 }
 
 // The game's data and an X server; empty when there is no Xvfb.
