@@ -827,7 +827,7 @@ std::string TextoBaseDemo() {
            "      [ .TOKEN VALLA_ELECTRICA .POS [ .ESC PUERTO2 .XYZ ( 310 145 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
            "        .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 90 ] ) .ZONASELECCION ( )\n"
            "        .COMPORTAMIENTO ( ComporVallaElectrificable [ .ESC 1 .POS_A ( 270 145 0 ) .POS_B ( 350 145 0 )\n"
-           "          .ELECTRICA 0 .ELECTRIFICADA 0 .ANCHO 80 .ANIM \"\" ] ) ]\n"
+           "          .ELECTRICA 0 .ELECTRIFICADA 0 .ANCHO 80 .ANIM VALLAELEC.AN2 ] ) ]\n"
            "      # A sliding gate across the ramp's east end, worked by a lever on the ramp; while it stands open\n"
            "      # the office's sector door is held shut.\n"
            "      [ .TOKEN PC_PORTON .POS [ .ESC PUERTO2 .XYZ ( 340 60 27 ) ] .ANGULO 0 .BANDO NEUTRAL\n"

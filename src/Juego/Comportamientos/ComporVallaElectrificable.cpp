@@ -4,6 +4,7 @@
 #include "Juego/Comportamientos/MensajesCompor.h"
 
 #include "Juego/Animacion/EmisorParticulas.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/AristaPoligono.h"
@@ -17,6 +18,7 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Mampara.h"
+#include "utils/Memoria.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -32,6 +34,7 @@ constexpr int32_t kTipoArco = 6;
 constexpr int32_t kTipoChispaValla = 5;
 constexpr float kAlturaVallaElectrica = 90;
 constexpr float kDistanciaAccesoValla = 10;
+constexpr float kMedioAnchoGrafico = 4;
 
 void RespondeValla(intptr_t parametro, bool si) {
     if (parametro) *reinterpret_cast<uint8_t*>(parametro) = si ? 1 : 0;
@@ -101,6 +104,29 @@ void ComporVallaElectrificable::PostInit() {
     if (datos.ELECTRICA) CreaArcos();
     CreaZona();
     if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_SELE);
+    CreaGrafico();
+}
+
+void ComporVallaElectrificable::CreaGrafico() {
+    if (!ANIM[0] || !bicho) return;
+    const float d[2] = {datos.POS_B[0] - datos.POS_A[0], datos.POS_B[1] - datos.POS_A[1]};
+    const float l = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+    const float c = l > 0 ? d[0] / l : 1.0f, s = l > 0 ? d[1] / l : 0.0f;
+    float v[8];
+    const float esquinas[4][2] = {
+        {0, -kMedioAnchoGrafico}, {l, -kMedioAnchoGrafico}, {l, kMedioAnchoGrafico}, {0, kMedioAnchoGrafico}};
+    for (int i = 0; i < 4; i++) {
+        v[2 * i] = esquinas[i][0] * c - esquinas[i][1] * s;
+        v[2 * i + 1] = esquinas[i][0] * s + esquinas[i][1] * c;
+    }
+    auto* r = CreaObjeto<RepresentacionObjeto>();
+    if (!r || r->InitPoligono(bicho->escenario, v, 4, kAlturaVallaElectrica, ANIM, 0)) {
+        DestruyeObjeto(r);
+        return;
+    }
+    const uint32_t angulo = 0;
+    r->SetPosFlags(datos.POS_A, &angulo);
+    bicho->SetAnimador2d(r);
 }
 
 void ComporVallaElectrificable::ColocaPuntosAcceso() {

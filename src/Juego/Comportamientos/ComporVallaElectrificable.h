@@ -79,6 +79,8 @@ private:
     void LiberaArcos();
     void LiberaChispas();
     void CreaZona();
+    // With ANIM: the entity's 2D graphic, an 8-unit wide outline along the fence placed at POS_A.
+    void CreaGrafico();
     float Aleatorio01();
 
     DatosVallaElectrificable datos;
