@@ -63,6 +63,7 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/LPBASE.AN2", kAnimacionBaseLineaAltura) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/MINASUBMARINA.AN2", kAnimacionMinaSubmarina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CABLEMINA.AN2", kAnimacionCableMina) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/VALLAELEC.AN2", kAnimacionVallaElectrica) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
     return ok ? 0 : 1;
@@ -129,6 +130,12 @@ const char* const kAnimacionMinaSubmarina = "[ .LIBRERIA \"FARO.GRL\"\r\n"
 const char* const kAnimacionCableMina = "[ .LIBRERIA \"FARO.GRL\"\r\n"
                                         "  .SECUENCIAS ( [ .NOMBRE \"CABLE\" .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
                                         "]\r\n";
+
+const char* const kAnimacionVallaElectrica =
+    "[ .LIBRERIA \"FARO.GRL\"\r\n"
+    "  .SECUENCIAS ( [ .NOMBRE \"INTACTA\" .FRAMES ( ( \"Haz\" ) ) ]\r\n"
+    "    [ .NOMBRE \"CORTADA\" .LOOP 0 .FRAMES ( ( \"Luz1\" ) ( \"Luz2\" ) ) ] )\r\n"
+    "]\r\n";
 
 const char* const kSecuencias3dDemo =
     "[ .SECUENCIAS (\r\n"

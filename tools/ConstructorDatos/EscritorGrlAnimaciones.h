@@ -25,6 +25,8 @@ extern const char* const kAnimacionSombras;
 extern const char* const kAnimacionBaseLineaAltura;
 extern const char* const kAnimacionMinaSubmarina;
 extern const char* const kAnimacionCableMina;
+// The electrified fence standing and cut.
+extern const char* const kAnimacionVallaElectrica;
 // DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.
 extern const char* const kSecuencias3dDemo;
 // The head: animations "HABLAR" of 6 frames and "PARPADEAR" of 4.

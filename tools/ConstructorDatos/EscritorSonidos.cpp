@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 std::vector<uint8_t> EscribeWAV(const DatosWAV& wav) {
     EscritorBytes w;
@@ -172,7 +173,9 @@ int EscribeSonidosDemo(const std::string& dir) {
                                                // The squad member's fall, which its unit preloads.
                                                {"CCAE", {"PUERTA"}},
                                                // The knife's stab, which its action preloads.
-                                               {"CUCH", {"CLIC"}}};
+                                               {"CUCH", {"CLIC"}},
+                                               // A ringing telephone's loop.
+                                               {"RING", {"TIMBRE"}}};
     // Footsteps: four per ground kind.
     for (const char* pasos : {"PAT", "PAH", "PSF", "PAZ", "PAM", "PAN", "PSM", "PMR", "PAA", "PAG"})
         for (char n = '1'; n <= '4'; n++) entradas.push_back({std::string(pasos) + n, {"CLIC"}});
@@ -235,6 +238,25 @@ int EscribeSonidosDemo(const std::string& dir) {
     puerta.frecuencia = 11025;
     puerta.bits = 8;
     puerta.muestras = GeneraTono(8, 1, 11025, 120.0, 2205, 0.7);
+    // A telephone: the ring, a loop of a high tone; the conversation a short low hum; the harbour
+    // radio's messages short tones, one pitch per phase and user.
+    DatosWAV timbre;
+    timbre.frecuencia = 11025;
+    timbre.bits = 8;
+    timbre.muestras = GeneraTono(8, 1, 11025, 1225.0, 5512, 0.4);
+    timbre.loopInicio = 0;
+    timbre.loopFin = 5511;
+    DatosWAV conversacion = puerta;
+    conversacion.muestras = GeneraTono(8, 1, 11025, 245.0, 11025, 0.3);
+    ok = ok && Escribe(carpeta, "TIMBRE.WAV", timbre) && Escribe(carpeta, "CONVTELE.WAV", conversacion);
+    const std::pair<const char*, double> radio[] = {
+        {"RAD_INI1.WAV", 330.0}, {"RAD_INI2.WAV", 370.0}, {"RAD_SMI1.WAV", 415.0}, {"RAD_COD1.WAV", 440.0},
+        {"RAD_SMI2.WAV", 495.0}, {"RAD_ESP1.WAV", 550.0}, {"RAD_INV1.WAV", 660.0}};
+    for (const auto& [nombre, hz] : radio) {
+        DatosWAV m = puerta;
+        m.muestras = GeneraTono(8, 1, 11025, hz, 5512, 0.4);
+        ok = ok && Escribe(carpeta + "RADIO/", nombre, m);
+    }
     ok = ok && Escribe(carpeta, "TRUENO1.WAV", trueno1) && Escribe(carpeta, "TRUENO2.WAV", trueno2) &&
          Escribe(carpeta, "LLUVIA.WAV", lluvia) && Escribe(carpeta, "PUERTA.WAV", puerta);
     // Engines: loops of whole periods of a low tone (an idle and a higher running one), a rising start

@@ -1,6 +1,7 @@
 // Barbed wire: reading, attachment, cutting and the saved block.
 #include "Juego/Comportamientos/ComporAlambrada.h"
 
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -87,6 +88,7 @@ void ComporAlambrada::PostCargaPartida() {
 
 void ComporAlambrada::PostInit() {
     if (!activo) return;
+    if (bicho) bicho->UpdateZonaSeleccion();
     const BancoPosiciones* b = Banco();
     datos.esperas.clear();
     for (const auto& n : datos.nombresEspera) datos.esperas.push_back(b ? b->FindTransfer(n.data()) : nullptr);
@@ -98,7 +100,7 @@ void ComporAlambrada::Corta() {
     PoligonoSuelo* p = bicho ? bicho->poligono : nullptr;
     if (!p || !(p->flags & kPoligonoAlambrada)) return;
     QuitaFlagsPoligono(p, kPoligonoAlambrada);
-    bicho->SetAnimacion2d("ROTA");
+    if (bicho->SetAnimacion2d("ROTA") == 0) bicho->animador2d->SetFrameActual(1.0f);
     bicho->flagsA &= ~kFlagCortable;
 }
 

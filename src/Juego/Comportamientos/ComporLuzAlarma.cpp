@@ -6,12 +6,23 @@
 #include "Juego/Mundo/Mundo.h"
 #include "utils/StreamGrabacion.h"
 
-void ComporLuzAlarma::PostInit() {
-    if (activo && bicho) bicho->tipo = kTipoLuzAlarma;
+void ComporLuzAlarma::SetEncendida(int32_t valor) {
+    encendida = valor;
+    datos.palabras[0] = valor;
 }
 
+void ComporLuzAlarma::PostInit() {
+    if (!activo || !bicho) return;
+    bicho->tipo = kTipoLuzAlarma;
+    bicho->datosTipo = &datos;
+}
+
+void ComporLuzAlarma::PostCargaPartida() { PostInit(); }
+
 void ComporLuzAlarma::Libera() {
-    encendida = contador = nivel = 0;
+    SetEncendida(0);
+    contador = nivel = 0;
+    if (bicho && bicho->datosTipo == &datos) bicho->datosTipo = nullptr;
     Compor::Libera();
 }
 
@@ -24,11 +35,11 @@ void ComporLuzAlarma::Update() {
 void ComporLuzAlarma::Mensaje(int32_t evento, intptr_t) {
     if (!activo) return;
     if (evento == MSG_ENCENDER) {
-        encendida = 1;
+        SetEncendida(1);
         contador = -kNivelMaximo;
         if (g_Mundo && bicho) g_Mundo->AddBichoAListas(bicho, kListaTick);
     } else if (evento == MSG_APAGAR) {
-        encendida = 0;
+        SetEncendida(0);
         nivel = 0;
         if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, kListaTick);
     }
@@ -36,7 +47,11 @@ void ComporLuzAlarma::Mensaje(int32_t evento, intptr_t) {
 
 int ComporLuzAlarma::Serializa(int grabar, StreamGrabacion* s) {
     int resultado = 1;
-    if (!AbreBloque(grabar, s, resultado, [this] { encendida = contador = nivel = 0; })) return resultado;
+    if (!AbreBloque(grabar, s, resultado, [this] {
+            SetEncendida(0);
+            contador = nivel = 0;
+        }))
+        return resultado;
     s->SerializaInt32(grabar, encendida);
     s->SerializaInt32(grabar, contador);
     if (!s->HayError() && !grabar &&
@@ -45,6 +60,10 @@ int ComporLuzAlarma::Serializa(int grabar, StreamGrabacion* s) {
     if (s->HayError()) {
         Libera();
         return 1;
+    }
+    if (!grabar) {
+        SetEncendida(encendida);
+        PostCargaPartida();
     }
     return 0;
 }

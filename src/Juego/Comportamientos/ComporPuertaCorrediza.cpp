@@ -61,6 +61,7 @@ bool ListaPoligonos(int grabar, StreamGrabacion* s, std::vector<PoligonoSuelo*>&
 
 ComporPuertaCorrediza::~ComporPuertaCorrediza() {
     QuitaVolumenes();
+    arcos.Libera();
     DestroyBase();
 }
 
@@ -87,6 +88,7 @@ void ComporPuertaCorrediza::ResetCampos() {
 
 void ComporPuertaCorrediza::Libera() {
     QuitaVolumenes();
+    arcos.Libera();
     DebajoCerrada.clear();
     EscapeCerrada.clear();
     DebajoAbierta.clear();
@@ -233,6 +235,14 @@ void ComporPuertaCorrediza::PostInit() {
         MueveHojas(TicksMovimiento());
     }
     AplicaEstado();
+    CreaArcos();
+}
+
+void ComporPuertaCorrediza::CreaArcos() {
+    if (datos.Electrificable)
+        arcos.Crea(bicho, PUNTO_A, PUNTO_B, aleatorio);
+    else
+        arcos.Libera();
 }
 
 void ComporPuertaCorrediza::MueveHojas(int32_t n) {
@@ -276,7 +286,11 @@ bool ComporPuertaCorrediza::TienePersonaje(const PoligonoSuelo* p) const {
 }
 
 void ComporPuertaCorrediza::Update() {
-    if (!Moviendose) return;
+    if (Moviendose) AvanzaHojas();
+    if (datos.Electrificable && datos.Electrificada) arcos.Avanza(aleatorio, PUNTO_A[2]);
+}
+
+void ComporPuertaCorrediza::AvanzaHojas() {
     if (TicksRestantes > 0) {
         MueveHojas(1);
         TicksRestantes--;
@@ -450,6 +464,9 @@ int ComporPuertaCorrediza::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar) Fachadas.assign(size_t(n), 0);
     for (int32_t& f : Fachadas) s->SerializaInt32(grabar, f);
     if (s->HayError()) return Falla();
-    if (!grabar && bicho) bicho->tipo = kTipo, bicho->datosTipo = &datos;
+    if (!grabar && bicho) {
+        bicho->tipo = kTipo, bicho->datosTipo = &datos;
+        CreaArcos();
+    }
     return 0;
 }

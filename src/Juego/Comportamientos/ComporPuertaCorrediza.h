@@ -4,7 +4,9 @@
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Comportamientos/ArcosElectricos.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "utils/Aleatorio.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +57,8 @@ public:
     const std::vector<PoligonoSuelo*>& GetDebajoCerrada() const { return DebajoCerrada; }
     const std::vector<PoligonoSuelo*>& GetDebajoAbierta() const { return DebajoAbierta; }
     const std::vector<int32_t>& GetFachadas() const { return Fachadas; }
+    // The arcs of an electrifiable door (built whether or not it carries current).
+    const ArcosElectricos& GetArcos() const { return arcos; }
 
 private:
     void ResetCampos();
@@ -72,6 +76,9 @@ private:
     void AplicaPoligonos();
     void AplicaFachadas();
     void AplicaEnclavamiento();
+    void CreaArcos();
+    // One tick of a move: the leaves step, and at the end the state of the place they reached.
+    void AvanzaHojas();
     int32_t TicksMovimiento() const { return VEL_REC > 0 ? VEL_REC : 1; }
     bool SerializaBloque(int grabar, StreamGrabacion* s);
     bool SerializaVolumen(int grabar, StreamGrabacion* s, int i);
@@ -107,4 +114,6 @@ private:
     std::vector<PoligonoSuelo*> DebajoAbierta;
     std::vector<PoligonoSuelo*> EscapeAbierta;
     std::vector<int32_t> Fachadas;
+    Aleatorio aleatorio;
+    ArcosElectricos arcos;
 };

@@ -4,6 +4,7 @@
 #include "Juego/Comportamientos/MensajesCompor.h"
 
 #include "Juego/Animacion/EmisorParticulas.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Geometria/AristaPoligono.h"
@@ -17,6 +18,7 @@
 #include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/Mampara.h"
+#include "utils/Memoria.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -28,10 +30,10 @@ namespace {
 constexpr int32_t kMensajeAviso = 156;
 constexpr int32_t kMensajeToque = 157;
 constexpr int32_t kPlantillaDescargaValla = 22;
-constexpr int32_t kTipoArco = 6;
 constexpr int32_t kTipoChispaValla = 5;
 constexpr float kAlturaVallaElectrica = 90;
 constexpr float kDistanciaAccesoValla = 10;
+constexpr float kMedioAnchoGrafico = 4;
 
 void RespondeValla(intptr_t parametro, bool si) {
     if (parametro) *reinterpret_cast<uint8_t*>(parametro) = si ? 1 : 0;
@@ -40,20 +42,15 @@ void RespondeValla(intptr_t parametro, bool si) {
 } // namespace
 
 ComporVallaElectrificable::~ComporVallaElectrificable() {
-    LiberaArcos();
+    arcos.Libera();
     LiberaChispas();
     DestroyBase();
 }
 
 void ComporVallaElectrificable::Libera() {
-    LiberaArcos();
+    arcos.Libera();
     LiberaChispas();
     Compor::Libera();
-}
-
-void ComporVallaElectrificable::LiberaArcos() {
-    arcos.reset();
-    listaArcos.clear();
 }
 
 void ComporVallaElectrificable::LiberaChispas() {
@@ -98,9 +95,32 @@ void ComporVallaElectrificable::PostInit() {
     if (puertas && puertas->IsVallaElectrificada(bicho->GetNombreToken())) datos.ELECTRICA = datos.Electrificada = 1;
     QuitaFlagsPoligono(bicho->poligono, PoligonoSuelo::kTransitable);
     ColocaPuntosAcceso();
-    if (datos.ELECTRICA) CreaArcos();
+    if (datos.ELECTRICA) arcos.Crea(bicho, datos.POS_A, datos.POS_B, aleatorio);
     CreaZona();
     if (g_Mundo) g_Mundo->AddBichoAListas(bicho, LISTA_SELE);
+    CreaGrafico();
+}
+
+void ComporVallaElectrificable::CreaGrafico() {
+    if (!ANIM[0] || !bicho) return;
+    const float d[2] = {datos.POS_B[0] - datos.POS_A[0], datos.POS_B[1] - datos.POS_A[1]};
+    const float l = std::sqrt(d[0] * d[0] + d[1] * d[1]);
+    const float c = l > 0 ? d[0] / l : 1.0f, s = l > 0 ? d[1] / l : 0.0f;
+    float v[8];
+    const float esquinas[4][2] = {
+        {0, -kMedioAnchoGrafico}, {l, -kMedioAnchoGrafico}, {l, kMedioAnchoGrafico}, {0, kMedioAnchoGrafico}};
+    for (int i = 0; i < 4; i++) {
+        v[2 * i] = esquinas[i][0] * c - esquinas[i][1] * s;
+        v[2 * i + 1] = esquinas[i][0] * s + esquinas[i][1] * c;
+    }
+    auto* r = CreaObjeto<RepresentacionObjeto>();
+    if (!r || r->InitPoligono(bicho->escenario, v, 4, kAlturaVallaElectrica, ANIM, 0)) {
+        DestruyeObjeto(r);
+        return;
+    }
+    const uint32_t angulo = 0;
+    r->SetPosFlags(datos.POS_A, &angulo);
+    bicho->SetAnimador2d(r);
 }
 
 void ComporVallaElectrificable::ColocaPuntosAcceso() {
@@ -134,36 +154,6 @@ void ComporVallaElectrificable::ColocaPuntosAcceso() {
     Coloca(datos.PuntoAccesoB, -1);
 }
 
-float ComporVallaElectrificable::Aleatorio01() { return float(aleatorio.Next()) / float(aleatorio.GetMax()); }
-
-void ComporVallaElectrificable::CreaArcos() {
-    LiberaArcos();
-    if (!bicho) return;
-    aleatorio.SetSemillaNombre(bicho->GetNombreToken());
-    auto e = std::make_unique<EmisorParticulas>();
-    const float pos[3] = {bicho->pos[0], bicho->pos[1], bicho->pos[2]};
-    if (e->Init(bicho->escenario, pos, bicho->angulo, kNumArcos, 30.0f, kAlturaVallaElectrica, false)) return;
-    const int32_t apagado = aleatorio.Next() % 176 + 75;
-    const float d[3] = {datos.POS_B[0] - datos.POS_A[0], datos.POS_B[1] - datos.POS_A[1],
-                        datos.POS_B[2] - datos.POS_A[2]};
-    const float l = std::sqrt(d[0] * d[0] + d[1] * d[1]);
-    const float normal[2] = {l > 0 ? -d[1] / l : 0.0f, l > 0 ? d[0] / l : 0.0f};
-    for (int32_t i = 0; i < kNumArcos; i++) {
-        const float f = 0.2f * float(i);
-        const float inicio[3] = {datos.POS_A[0] + f * d[0], datos.POS_A[1] + f * d[1], datos.POS_A[2] + f * d[2]};
-        const float w = Aleatorio01() * 10 - 5;
-        const float alto = 4 + Aleatorio01() * 86;
-        float v[3] = {w * normal[0], w * normal[1], alto};
-        const float lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-        const float vel[3] = {lv > 0 ? v[0] / lv * 3.5f : 0, lv > 0 ? v[1] / lv * 3.5f : 0,
-                              lv > 0 ? v[2] / lv * 3.5f : 0};
-        e->SetParticula(uint32_t(i), kTipoArco, inicio, vel, 0, -1);
-        e->ApagaParticula(uint32_t(i));
-        listaArcos.push_back(Arco{0, kTicksArco, apagado, i, apagado + 2 * i});
-    }
-    arcos = std::move(e);
-}
-
 void ComporVallaElectrificable::CreaZona() {
     auto* m = static_cast<Mampara*>(RegistroVolumenes::Create("Mampara"));
     if (!m) return;
@@ -177,26 +167,8 @@ void ComporVallaElectrificable::CreaZona() {
 
 void ComporVallaElectrificable::Update() {
     if (!activo || !datos.ELECTRICA) return;
-    const bool vivos = arcos && ((IsViva() && !datos.Cortada) || !arcos->IsAcabado());
-    if (arcos && (vivos || (chispas && !chispas->IsAcabado()))) {
-        for (Arco& a : listaArcos) {
-            if (a.contador > 0) a.contador--;
-            if (a.contador > 0) continue;
-            if (a.encendido) {
-                arcos->ApagaParticula(uint32_t(a.particula));
-                a.contador = a.ticksOff;
-                // The next arc springs from a new height along the same place.
-                if (ParticulaEmisor* p = arcos->GetParticula(uint32_t(a.particula)))
-                    arcos->SetPosParticula(uint32_t(a.particula), p->pos[0], p->pos[1],
-                                           datos.POS_A[2] + float(aleatorio.GetRango(4, 90)));
-            } else {
-                arcos->ReanudaParticula(uint32_t(a.particula));
-                a.contador = a.ticksOn;
-            }
-            a.encendido = a.encendido ? 0 : 1;
-        }
-        arcos->Update();
-    }
+    const bool vivos = arcos.Hay() && ((IsViva() && !datos.Cortada) || !arcos.IsAcabado());
+    if (arcos.Hay() && (vivos || (chispas && !chispas->IsAcabado()))) arcos.Avanza(aleatorio, datos.POS_A[2]);
     if (chispas) {
         for (Chispa& c : listaChispas) {
             if (c.retardo > 0) {
@@ -228,11 +200,12 @@ bool ComporVallaElectrificable::Descarga(Bicho* personaje) {
     // Without a scene the sparks are skipped; the shock stands.
     if (e->Init(personaje->escenario, medio, personaje->angulo, kNumChispas, 32.0f, 55.0f, false)) return true;
     for (int32_t i = 0; i < kNumChispas; i++) {
-        const float objetivo[3] = {medio[0] + (Aleatorio01() * 6 - 3), medio[1] + (Aleatorio01() * 6 - 3),
-                                   medio[2] + Aleatorio01() * 8};
+        const float objetivo[3] = {medio[0] + (ArcosElectricos::Uniforme(aleatorio) * 6 - 3),
+                                   medio[1] + (ArcosElectricos::Uniforme(aleatorio) * 6 - 3),
+                                   medio[2] + ArcosElectricos::Uniforme(aleatorio) * 8};
         const float d[3] = {objetivo[0] - medio[0], objetivo[1] - medio[1], objetivo[2] - medio[2]};
         const float l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        const float v = 5 + Aleatorio01() * 5;
+        const float v = 5 + ArcosElectricos::Uniforme(aleatorio) * 5;
         const float vel[3] = {l > 0 ? d[0] / l * v : 0, l > 0 ? d[1] / l * v : 0, l > 0 ? d[2] / l * v : 0};
         e->SetParticula(uint32_t(i), kTipoChispaValla, medio, vel, 0, aleatorio.Next() % 5 + 3);
         e->SetValorParticula(uint32_t(i), 1);
@@ -274,7 +247,7 @@ int ComporVallaElectrificable::Serializa(int grabar, StreamGrabacion* s) {
     int resultado = 1;
     if (!AbreBloque(grabar, s, resultado, [this] {
             datos = DatosVallaElectrificable{};
-            LiberaArcos();
+            arcos.Libera();
             LiberaChispas();
         }))
         return resultado;
@@ -294,7 +267,7 @@ int ComporVallaElectrificable::Serializa(int grabar, StreamGrabacion* s) {
     if (!grabar) {
         for (uint8_t* b : {&datos.Avisada, &datos.Cortada, &datos.ELECTRICA, &datos.Electrificada}) *b = *b ? 1 : 0;
         PostCargaPartida();
-        if (datos.ELECTRICA) CreaArcos();
+        if (datos.ELECTRICA) arcos.Crea(bicho, datos.POS_A, datos.POS_B, aleatorio);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Juego/Bichos/DatosEspecificos.h"
+#include "Juego/Comportamientos/ArcosElectricos.h"
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Geometria/PosMundo.h"
 #include "utils/Aleatorio.h"
@@ -33,18 +34,8 @@ public:
     static constexpr uint32_t kFlagValla = 0x20000000;     // owner's flagsB
     static constexpr uint32_t kFlagAlambrada = 0x10000000; // owner's flagsB, cleared by a cut
     static constexpr uint32_t kFlagCortable = 0x4000;      // owner's flagsA
-    static constexpr int32_t kNumArcos = 5;
-    static constexpr int32_t kTicksArco = 3;
     static constexpr int32_t kNumChispas = 17;
     static constexpr int kLargoAnim = 40;
-
-    struct Arco {
-        uint8_t encendido = 0;
-        int32_t ticksOn = 0;
-        int32_t ticksOff = 0;
-        int32_t particula = 0;
-        int32_t contador = 0;
-    };
 
     ~ComporVallaElectrificable() override;
     void Libera() override;
@@ -62,8 +53,8 @@ public:
     bool Descarga(Bicho* personaje);
 
     const DatosVallaElectrificable& GetDatos() const { return datos; }
-    const std::vector<Arco>& GetArcos() const { return listaArcos; }
-    bool HayArcos() const { return arcos != nullptr; }
+    const std::vector<ArcosElectricos::Arco>& GetArcos() const { return arcos.GetArcos(); }
+    bool HayArcos() const { return arcos.Hay(); }
     bool HayChispas() const { return chispas != nullptr; }
 
 private:
@@ -75,18 +66,16 @@ private:
 
     void Corta();
     void ColocaPuntosAcceso();
-    void CreaArcos();
-    void LiberaArcos();
     void LiberaChispas();
     void CreaZona();
-    float Aleatorio01();
+    // With ANIM: the entity's 2D graphic, an 8-unit wide outline along the fence placed at POS_A.
+    void CreaGrafico();
 
     DatosVallaElectrificable datos;
     int32_t ESC = 0;
     char ANIM[kLargoAnim] = {};
     Aleatorio aleatorio;
-    std::unique_ptr<EmisorParticulas> arcos;
-    std::vector<Arco> listaArcos;
+    ArcosElectricos arcos;
     std::unique_ptr<EmisorParticulas> chispas;
     std::vector<Chispa> listaChispas;
 };

@@ -187,7 +187,7 @@
     X(ComporMolotov, R)                                                                                                \
     X(ComporRifleFranco, R)                                                                                            \
     X(ComporMetralleta, R)                                                                                             \
-    X(ComporRadio, P)                                                                                                  \
+    X(ComporRadio, R)                                                                                                  \
     X(ComporBombilla, R)                                                                                               \
     X(ComporBombillaMovil, R)                                                                                          \
     X(ComporCache, P)                                                                                                  \

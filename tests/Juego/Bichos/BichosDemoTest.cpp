@@ -87,8 +87,8 @@ TEST_F(BichosDemo, CarganComoSeDescriben) {
     // With the quay's lamp and its lever, pistol, magazine, the searchlight, the yard's jeep, the
     // barracks yard's three soldiers, the harbour's inflatable and motor boats, the quay's door into
     // the warehouse, the quay's ladder, the smoke pots beside the grenades, the quay's foxhole, and
-    // the quay's lift, bench and crate seat.
-    ASSERT_EQ(bichos.size(), 29u);
+    // the quay's lift, bench and crate seat, the harbour radio, the two telephones and the beacon.
+    ASSERT_EQ(bichos.size(), 33u);
     Bicho* comando = Busca("COMANDO");
     ASSERT_NE(comando, nullptr);
     EXPECT_EQ(comando->permisosConduccion, 0x80000009u);

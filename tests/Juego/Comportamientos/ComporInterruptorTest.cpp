@@ -14,6 +14,7 @@
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Volumenes/Esfera.h"
 
 #include <gtest/gtest.h>
 
@@ -407,6 +408,11 @@ TEST_F(MundoPuerto, LaAlambradaDelPatio) {
     ASSERT_EQ(c->datos.esperas.size(), 2u);
     EXPECT_NE(c->datos.esperas[0], nullptr);
     EXPECT_NE(c->datos.esperas[1], nullptr);
+    // Its selection zone stands where it does.
+    ASSERT_NE(b->zonaSeleccion, nullptr);
+    EXPECT_EQ(b->zonaSeleccion->sector, b->escenario);
+    EXPECT_FLOAT_EQ(b->zonaSeleccion->pos[0], b->pos[0]);
+    EXPECT_FLOAT_EQ(b->zonaSeleccion->pos[1], b->pos[1]);
     c->Mensaje(MSG_USADO, 0);
     EXPECT_FALSE(b->poligono->flags & ComporAlambrada::kPoligonoAlambrada);
 }

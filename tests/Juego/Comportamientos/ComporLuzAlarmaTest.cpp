@@ -48,10 +48,12 @@ protected:
 
 TEST_F(LucesAlarma, ElPulsoEmpiezaArribaYVuelveCadaVeintiUnTicks) {
     EXPECT_EQ(dueno.tipo, ComporLuzAlarma::kTipoLuzAlarma);
+    ASSERT_EQ(dueno.datosTipo, &c.datos);
     // Off: no pulse.
     EXPECT_EQ(Niveles(3), (std::vector<int32_t>{0, 0, 0}));
     c.Mensaje(MSG_ENCENDER, 0);
     EXPECT_TRUE(dueno.listasMundo & ComporLuzAlarma::kListaTick);
+    EXPECT_EQ(dueno.datosTipo->palabras[0], 1);
     EXPECT_EQ(Niveles(23),
               (std::vector<int32_t>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 9}));
     // On again: from the top.
@@ -59,7 +61,11 @@ TEST_F(LucesAlarma, ElPulsoEmpiezaArribaYVuelveCadaVeintiUnTicks) {
     EXPECT_EQ(Niveles(2), (std::vector<int32_t>{10, 9}));
     c.Mensaje(MSG_APAGAR, 0);
     EXPECT_FALSE(dueno.listasMundo & ComporLuzAlarma::kListaTick);
+    EXPECT_EQ(dueno.datosTipo->palabras[0], 0);
     EXPECT_EQ(Niveles(2), (std::vector<int32_t>{0, 0}));
+    // Released, it leaves no item data behind on its owner.
+    c.Libera();
+    EXPECT_EQ(dueno.datosTipo, nullptr);
 }
 
 TEST_F(LucesAlarma, GrabaCargaYGrabaIgualYRechazaEstadosImposibles) {
@@ -74,11 +80,14 @@ TEST_F(LucesAlarma, GrabaCargaYGrabaIgualYRechazaEstadosImposibles) {
     EXPECT_EQ(copia.GetBicho(), &dueno);
     EXPECT_EQ(copia.encendida, 1);
     EXPECT_EQ(copia.contador, -6);
+    ASSERT_EQ(dueno.datosTipo, &copia.datos);
+    EXPECT_EQ(copia.datos.palabras[0], 1);
     StreamGrabacionEscritura w2(64, 64);
     ASSERT_EQ(copia.Serializa(1, &w2), 0);
     EXPECT_EQ(BytesEscritos(w2), bytes);
     copia.Update();
     EXPECT_EQ(copia.nivel, 6);
+    copia.Libera();
 
     struct Caso {
         size_t desdeElFinal;

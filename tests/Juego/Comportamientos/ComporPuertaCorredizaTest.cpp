@@ -5,6 +5,7 @@
 #include "comun/MundoPuerto.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
+#include "EngineGrafico/GEEscena.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporPuertaCorrediza.h"
 #include "Juego/Comportamientos/ComporPuertaSector.h"
@@ -13,6 +14,8 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/ObjetosMundo/GestorPuertas.h"
 #include "Juego/ObjetosMundo/GestoresMapa.h"
@@ -363,6 +366,54 @@ TEST_F(PuertasCorredizas, BloqueGrabadoIdaYVuelta) {
         EXPECT_NE(e.Serializa(0, corto.get()), 0) << n;
         EXPECT_FALSE(e.IsActivo()) << n;
     }
+}
+
+TEST_F(PuertasCorredizas, VivaTieneArcosQueSoloParpadeanConCorriente) {
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(1);
+    escenarios.numEscenarios = 1;
+    escenarios.escenarios[0].escena = std::make_unique<GEEscena>();
+    ASSERT_EQ(escenarios.escenarios[0].escena->CreaVacia(1, 1), 0);
+    escenarios.escenarios[0].tipo = Escenario::TIPO_3D;
+    mundo.gestorEscenarios = &escenarios;
+    GestoresMapa gestores;
+    gestores.puertas = std::make_unique<GestorPuertas>();
+    ASSERT_EQ(gestores.puertas->LoadPostInit(Nodo("[ .PUERTAS ( [ .TOKEN PC_PRUEBA .FLAGS ( ELECTRIFICABLE ) ] ) ]")),
+              0);
+    mundo.gestoresMapa = &gestores;
+    Crea(c, dueno, Puerta(".VEL_REC 10"));
+    mundo.gestoresMapa = nullptr;
+    // Electrifiable: five arcs along the leaves' line, asleep while it carries no current.
+    ASSERT_TRUE(c.GetArcos().Hay());
+    const auto& arcos = c.GetArcos().GetArcos();
+    ASSERT_EQ(arcos.size(), size_t(ArcosElectricos::kNumArcos));
+    const int32_t t = arcos[0].ticksOff;
+    for (int i = 0; i < 5; i++) c.Update();
+    EXPECT_EQ(arcos[0].contador, t);
+    // With current the first arc lights after its period and burns three ticks.
+    c.Mensaje(MSG_CORRIENTE_ON, 0);
+    int32_t tick = 0;
+    while (arcos[0].encendido == 0 && tick < 1000) c.Update(), tick++;
+    EXPECT_EQ(tick, t);
+    while (arcos[0].encendido == 1 && tick < 1000) c.Update(), tick++;
+    EXPECT_EQ(tick, t + ArcosElectricos::kTicksArco);
+    // A load builds them again from the same seed.
+    const std::vector<uint8_t> a = GrabaCorrediza(c);
+    Corrediza d;
+    auto r = Lector(a);
+    ASSERT_EQ(d.Serializa(0, r.get()), 0) << r->GetError();
+    ASSERT_TRUE(d.GetArcos().Hay());
+    EXPECT_EQ(d.GetArcos().GetArcos()[0].ticksOff, t);
+    d.Libera();
+    // A plain door has none.
+    Bicho otro("PC_SIN_CORRIENTE");
+    otro.escenario = 0, otro.poligono = cerrada;
+    Corrediza sin;
+    Crea(sin, otro, Puerta(".VEL_REC 10"));
+    EXPECT_FALSE(sin.GetArcos().Hay());
+    sin.Libera();
+    c.Libera();
+    mundo.gestorEscenarios = nullptr;
 }
 
 TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {

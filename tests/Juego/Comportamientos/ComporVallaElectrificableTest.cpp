@@ -5,6 +5,7 @@
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 #include "EngineGrafico/GEEscena.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporVallaElectrificable.h"
 #include "Juego/Comportamientos/MensajesCompor.h"
@@ -22,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -258,4 +260,22 @@ TEST_F(MundoPuerto, LaVallaDelPatioEstaVivaPorLaLista) {
         ASSERT_NE(p->poligono, nullptr);
         EXPECT_TRUE(p->poligono->flags & PoligonoSuelo::kTransitable);
     }
+    // Its graphic: an outline 8 wide along the 80 units from POS_A, standing until cut.
+    RepresentacionObjeto* g = v->animador2d;
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->numPuntos, 4);
+    const std::vector<float> contorno = {0, -4, 80, -4, 80, 4, 0, 4};
+    for (size_t i = 0; i < contorno.size(); i++) EXPECT_NEAR(g->puntos[i], contorno[i], 1e-4f) << i;
+    EXPECT_FLOAT_EQ(g->pos[0], 270);
+    EXPECT_FLOAT_EQ(g->pos[1], 145);
+    EXPECT_FLOAT_EQ(g->altura, 90);
+    EXPECT_EQ(g->secuencia, 0);
+    // Live, a cut is refused; dead, it cuts and shows "CORTADA".
+    v->NotifyEvento(MSG_USADO, 0);
+    EXPECT_EQ(c->GetDatos().Cortada, 0);
+    v->NotifyEvento(MSG_APAGAR, 0);
+    v->NotifyEvento(MSG_USADO, 0);
+    EXPECT_EQ(c->GetDatos().Cortada, 1);
+    EXPECT_EQ(g->secuencia, 1);
+    EXPECT_TRUE(v->poligono->flags & PoligonoSuelo::kTransitable);
 }

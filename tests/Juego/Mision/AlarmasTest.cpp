@@ -94,6 +94,12 @@ TEST_F(MundoPuerto, ReaccionesYAlarmaDelPuerto) {
     ASSERT_EQ(m->GetReacciones()->reacciones.size(), 1u);
     mundo.Actualiza();
     ASSERT_NE(alarmas.alarmas[0].luces[0].bicho, nullptr) << "the lamp is found on the first tick";
+    // The quay's beacon is the siren's second lamp: off until it rings.
+    Bicho* baliza = mundo.FindBicho("LUZ_ALARMA_PUERTO");
+    ASSERT_NE(baliza, nullptr);
+    ASSERT_EQ(alarmas.alarmas[0].luces[1].bicho, baliza);
+    ASSERT_NE(baliza->datosTipo, nullptr);
+    EXPECT_EQ(baliza->datosTipo->palabras[0], 0);
 
     Ruido r;
     r.poligono = PoligonoEnZona(mundo, "MUELLE");
@@ -105,6 +111,7 @@ TEST_F(MundoPuerto, ReaccionesYAlarmaDelPuerto) {
     m->OnRuido(r);
     EXPECT_EQ(alarmas.alarmas[0].estado, Alarma::SONANDO);
     EXPECT_EQ(alarmas.alarmas[0].cuenta, 500);
+    EXPECT_EQ(baliza->datosTipo->palabras[0], 1);
     EXPECT_EQ(m->GetReacciones()->ultimaAlarma, 0);
 
     // Saved ringing, it comes back ringing.
