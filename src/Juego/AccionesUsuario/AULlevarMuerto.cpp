@@ -429,33 +429,32 @@ int AULlevarMuerto::Update() {
             }
             break;
         case HACIA_OBJETO:
+        case HACIA_AGUA: {
             if (fallido) return Reposa(), 0;
             if (!hecho) break;
             compor->StopMovimiento();
-            if (TestAnguloBicho(bicho, GetDestino(), kGradosLanzar)) {
-                Lanza();
-            } else {
+            const bool agua = estado == HACIA_AGUA;
+            // On the shore point, facing the water is facing the heading found for it.
+            const bool encarado =
+                agua ? DiferenciaAngulo(bicho->angulo, anguloSoltar) < LimiteGradosBinario(kGradosLanzar)
+                     : TestAnguloBicho(bicho, GetDestino(), kGradosLanzar);
+            if (!encarado) {
                 compor->Girar(anguloSoltar);
-                estado = GIRANDO_OBJETO;
-            }
-            break;
-        case GIRANDO_OBJETO:
-            if (m != GestorMovimiento::EN_CURSO) Lanza();
-            break;
-        case HACIA_AGUA:
-            if (fallido) return Reposa(), 0;
-            if (!hecho) break;
-            compor->StopMovimiento();
-            // Standing on the shore point: facing the water is facing the heading found for it.
-            if (DiferenciaAngulo(bicho->angulo, anguloSoltar) < LimiteGradosBinario(kGradosLanzar)) {
+                estado = agua ? GIRANDO_AGUA : GIRANDO_OBJETO;
+            } else if (agua) {
                 SueltaAlAgua();
             } else {
-                compor->Girar(anguloSoltar);
-                estado = GIRANDO_AGUA;
+                Lanza();
             }
             break;
+        }
+        case GIRANDO_OBJETO:
         case GIRANDO_AGUA:
-            if (m != GestorMovimiento::EN_CURSO) SueltaAlAgua();
+            if (m == GestorMovimiento::EN_CURSO) break;
+            if (estado == GIRANDO_AGUA)
+                SueltaAlAgua();
+            else
+                Lanza();
             break;
         case CON_PAD:
             if (esperaPad) {
