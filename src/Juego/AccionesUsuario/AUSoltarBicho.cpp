@@ -9,7 +9,6 @@
 #include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/ComporUsuario.h"
-#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -165,10 +164,7 @@ void AUSoltarBicho::Terminar(int32_t razon) {
             Suelta();
         }
     }
-    if (bicho) {
-        bicho->SetMotorFlag(1);
-        if (GetObjeto()) MarcaContenido(bicho, GetObjeto(), 0);
-    }
+    if (bicho) bicho->SetMotorFlag(1);
     if (compor) compor->StopMovimiento();
     Limpia();
     if (compor) compor->SetAccionEnCurso(0);

@@ -307,6 +307,8 @@ TEST_F(AUSoltarBichoPrueba, SitioOcupadoDejaElObjetoEnLaMochila) {
     Tick(GestorMovimiento::HECHO);
     EXPECT_FALSE(accion->IsActiva());
     EXPECT_TRUE(EnMochila());
+    // Still held, it still follows its holder.
+    EXPECT_EQ(objeto->sigueContenedor, 1);
     mundo.obstaculos.RemoveElemento(&intruso);
     intruso.volumen = nullptr;
 }
