@@ -8,7 +8,9 @@
 #include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Caminos/DatosEscala.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Efectos/EfectoSalpicadura.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -378,7 +380,14 @@ void AULlevarMuerto::Lanza() {
     Bicho* d = GetDestino();
     if (!d) return Terminar(TERMINA_PROPIA);
     ocultarAlSoltar = d->tipo == TPB_VENTANA || d->tipo == TPB_ACCESOESCALA ? 0 : 1;
-    SueltaEn(PosMundo{d->pos[0], d->pos[1], d->pos[2], d->poligono});
+    PosMundo p{d->pos[0], d->pos[1], d->pos[2], d->poligono};
+    // Onto a ladder access: the body goes down to the foot of its ladder.
+    const auto* acceso = d->tipo == TPB_ACCESOESCALA ? dynamic_cast<const DatosAccesoEscala*>(d->datosTipo) : nullptr;
+    const auto* escala =
+        acceso && acceso->escala ? dynamic_cast<const RegistroEscala*>(acceso->escala->datosTipo) : nullptr;
+    if (escala && escala->poligonoAbajo)
+        p = PosMundo{escala->puntoAbajo[0], escala->puntoAbajo[1], escala->puntoAbajo[2], escala->poligonoAbajo};
+    SueltaEn(p);
     if (estado != REPOSO) Terminar(TERMINA_PROPIA);
 }
 

@@ -12,9 +12,11 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Caminos/DatosEscala.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporEscala.h"
 #include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -371,6 +373,43 @@ TEST_F(AULlevarMuertoPrueba, TirarEnEsconditeLoSacaDelJuegoPorLaVentanaNo) {
         EXPECT_EQ(cuerpo->pos[0], c.objeto->pos[0]);
         EXPECT_EQ(cuerpo->visible != 0, !c.fuera);
     }
+}
+
+// Onto a ladder access the body goes to the foot of the access's ladder and stays in play; an
+// access without a ladder record keeps it at the access.
+TEST_F(AULlevarMuertoPrueba, SobreUnAccesoDeEscalaCaeAlPieDeLaEscala) {
+    RegistroEscala registro;
+    registro.puntoAbajo[0] = 100, registro.puntoAbajo[1] = 200;
+    registro.poligonoAbajo = suelo;
+    Bicho escala("ESCALA"), acceso("ACCESO");
+    escala.datosTipo = registro.GetDatos();
+    DatosAccesoEscala datosAcceso;
+    datosAcceso.escala = &escala;
+    acceso.tipo = TPB_ACCESOESCALA;
+    acceso.datosTipo = &datosAcceso;
+    Coloca(&acceso, 200, 50);
+    RegistraBichos(mundo, {&escala, &acceso});
+    struct Caso {
+        const char* nombre;
+        Bicho* escala;
+        float x, y;
+    };
+    for (const Caso& c : {Caso{"with its ladder", &escala, 100, 200}, Caso{"no ladder", nullptr, 200, 50}}) {
+        SCOPED_TRACE(c.nombre);
+        datosAcceso.escala = c.escala;
+        cuerpo->SetVisible(true);
+        Cargado();
+        Ordena(AULlevarMuerto::V_TIRA_CUERPO, &acceso);
+        ASSERT_EQ(accion->estado, AULlevarMuerto::HACIA_OBJETO);
+        Tick(GestorMovimiento::HECHO);
+        EsperaSoltado({AULlevarMuerto::kEventoSoltado});
+        EXPECT_EQ(cuerpo->pos[0], c.x);
+        EXPECT_EQ(cuerpo->pos[1], c.y);
+        EXPECT_EQ(cuerpo->visible, 1);
+    }
+    QuitaBicho(mundo, &escala);
+    QuitaBicho(mundo, &acceso);
+    escala.datosTipo = acceso.datosTipo = nullptr;
 }
 
 TEST_F(AULlevarMuertoPrueba, EntierraSoloEnSueloQueLoAdmite) {
