@@ -8,6 +8,7 @@
 #include "Main/PantallaProgreso.h"
 #include "Menus/Perfiles.h"
 #include "Pantalla/AccionesInterfaz/GestorCursores.h"
+#include "Pantalla/EnfoqueVista/EnfoqueVista.h"
 #include "Pantalla/Interfaz/GestorIntendencia.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 #include "Pantalla/Interfaz/VentanaInventario.h"
@@ -382,6 +383,10 @@ void GestorAplicacion::AbreExamen(Bicho* examinador, Bicho* examinado) {
     if (g_SupraInterfaz && g_SupraInterfaz->gestorInterfaz)
         g_SupraInterfaz->gestorInterfaz->AbreExamen(examinador, examinado);
 }
+
+void GestorAplicacion::EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) { ::EnfocaBichoDesde(b, paso, modo != 0); }
+void GestorAplicacion::EnfocaDesdeEscala(Bicho* b, Bicho* escala) { ::EnfocaDesdeEscala(b, escala); }
+void GestorAplicacion::EnfocaBichoEscala(Bicho* b, Bicho* escala) { ::EnfocaBichoEscala(b, escala); }
 
 namespace {
 

@@ -239,6 +239,10 @@ public:
     void NotificaEvento(const char* texto) override;
     void SelectBicho(Bicho* b, int32_t tipoSeleccion) override;
     void AbreExamen(Bicho* examinador, Bicho* examinado) override;
+    // The view turns of the game screen's viewers (Pantalla/EnfoqueVista).
+    void EnfocaBichoDesde(Bicho* b, Bicho* paso, int32_t modo) override;
+    void EnfocaDesdeEscala(Bicho* b, Bicho* escala) override;
+    void EnfocaBichoEscala(Bicho* b, Bicho* escala) override;
     // The game screen's drama manager; nothing (-1, false) without one.
     int32_t AddEventoDrama(Bicho* b, int32_t tipo, Bicho* objetivo) override;
     void RemoveEventoDrama(int32_t id) override;

@@ -1,6 +1,6 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
-// or object carrying action loaded from arbitrary bytes fails (released, no target) or loads; a
-// loaded action saves, and what it saved loads again and saves the same bytes.
+// or object carrying, or set-down action loaded from arbitrary bytes fails (released, no target) or
+// loads; a loaded action saves, and what it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
@@ -8,6 +8,7 @@
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
+#include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
@@ -69,7 +70,8 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 13) {
+    switch (datos[0] % 14) {
+        case 13: Prueba<AUSoltarBicho>(datos + 1, tamano - 1); break;
         case 12: Prueba<AUTransportaObjeto>(datos + 1, tamano - 1); break;
         case 11: Prueba<AULlevarMuerto>(datos + 1, tamano - 1); break;
         case 10: Prueba<AUPonerseTraje>(datos + 1, tamano - 1); break;

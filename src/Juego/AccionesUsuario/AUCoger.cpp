@@ -134,6 +134,11 @@ int32_t AUCoger::GetAnimCoger() const {
     }
 }
 
+int32_t AUCoger::GetAnimInterrumpida() const {
+    if (bicho && bicho->tipoMotor == kBuceandoCoger) return IdAnimCoger(3);
+    return IdAnimCoger(PosturaCoger(bicho) == kPosturaNormalCoger ? 0 : 2);
+}
+
 bool AUCoger::OnEvento(const Orden& o) {
     if (o.tipo == 44) {
         Empieza(o);
@@ -348,7 +353,9 @@ void AUCoger::Coger(Bicho* o) {
         }
         return;
     }
-    if (!bicho->CanCoger(o) || bicho->AddContenido(o)) return;
+    if (!bicho->CanCoger(o)) return;
+    compor->AvisaObjeto(o);
+    if (bicho->AddContenido(o)) return;
     compor->AddObjeto(o);
     if (o->tipo == kTipoBombaActiva && GetIndiceComando(bicho) == kIndiceArtificiero) SueltaNumeroBomba(o);
 }
@@ -364,6 +371,7 @@ void AUCoger::CogeMochila(Bicho* mochila) {
 
 void AUCoger::CogeApilable(Bicho* o, Bicho* igual) {
     if (!PuedeJuntarObjetos(igual, o)) return;
+    compor->AvisaObjeto(o);
     Bicho* resto = bicho->JuntaContenido(o);
     if (!resto) return;
     if (resto == o) {
@@ -406,7 +414,8 @@ void AUCoger::Terminar(int32_t) {
     estado = REPOSO;
     Bicho* o = GetObjetivo();
     if (!hecho && o && bicho && compor && (era == COGIENDO || era == ESPERA_RECOGIDA) && PuedeCoger()) {
-        // An interrupted pick still takes the object.
+        // An interrupted pick still takes the object, its pose set on the model.
+        if (ReproductorAnim* r = compor->GetReproductorAnim()) r->SetAnimacionBase(GetAnimInterrumpida());
         if (EsEscalaRecogible(o) && !escalaRecogida) o->NotifyEvento(kEventoEscalaNoRecogida, 0);
         if (o->tipo == TPB_GANCHO && !ganchoRecogido) o->NotifyEvento(kEventoGanchoNoRecogido, 0);
         Toma();

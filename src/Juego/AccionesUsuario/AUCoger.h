@@ -44,6 +44,8 @@ public:
     bool PuedeCoger() const;
     // The pick animation for the unit and target; -1 for none.
     int32_t GetAnimCoger() const;
+    // The pose set on the model when a pick is cut short: the diving, standing or ground pick.
+    int32_t GetAnimInterrumpida() const;
 
     int32_t estado = REPOSO;
     int32_t contador = 0;

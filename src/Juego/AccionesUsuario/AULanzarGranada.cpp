@@ -361,8 +361,10 @@ void AULanzarGranada::Terminar(int32_t razon) {
     }
     // A throw whose animation has started still flies.
     if (bicho && compor && !soltado && posObjetivo.poligono && estado == LANZANDO &&
-        bicho->HasContenidoTipo(tipoObjeto))
+        bicho->HasContenidoTipo(tipoObjeto)) {
+        if (ReproductorAnim* r = compor->GetReproductorAnim()) r->SetAnimacionBase(GetAnimLanzar());
         Soltar();
+    }
     if (bicho && compor && bicho->tipoMotor != kAgachadoFisico) compor->SetAccionEnCurso(0);
     estado = REPOSO;
     posObjetivo = PosMundo{};

@@ -8,7 +8,11 @@
 #include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Caminos/DatosEscala.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Efectos/EfectoSalpicadura.h"
+#include "Juego/Geometria/Sector.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -22,6 +26,8 @@
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int32_t kSonidoSoltar = ClaveSonido("CACU");
@@ -34,6 +40,9 @@ constexpr uint32_t kPoligonoTumba = 0x100;
 constexpr float kGradosLanzar = 5.0f;
 constexpr uint32_t kMediaVuelta = 0x80000000u;
 constexpr int32_t kMascaraListasFuera = 13;
+// How far ahead of the shore point a body thrown into the water lands.
+constexpr float kDistanciaAgua = 20.0f;
+constexpr double kPiAgua = 3.14159265358979323846;
 // Pedestrian states: swimming, crouched.
 constexpr int32_t kPeatonAgua = 6, kPeatonAgachado = 11;
 
@@ -104,6 +113,7 @@ bool AULlevarMuerto::OnEvento(const Orden& o) {
             valorOrden = o.valor;
             return true;
         case V_TIRA_CUERPO: TiraSobre(o); return true;
+        case V_TIRA_CUERPO_AGUA: TiraAlAgua(o); return true;
         case V_ENTIERRA_CUERPO: Entierra(o); return true;
         case V_VETE_A_PUNTO:
         case V_BUCEA_A_PUNTO:
@@ -116,7 +126,7 @@ bool AULlevarMuerto::OnEvento(const Orden& o) {
         case V_USA_PASO_AGUA: UsaPaso(o); return true;
         case V_AVANZA_SEGUN_PAD:
             if (sinCuerpo) return false;
-            AvanzaConPad();
+            AvanzaConPad(o);
             return true;
         case V_BUCEA_CON_TECLADO: BuceaConTeclado(o); return true;
         default: return false;
@@ -142,6 +152,37 @@ void AULlevarMuerto::TiraSobre(const Orden& o) {
     estado = HACIA_OBJETO;
     anguloSoltar = d->tipo == TPB_VENTANA ? d->angulo + kMediaVuelta
                                           : AnguloEntrePuntos(d->pos[0], d->pos[1], bicho->pos[0], bicho->pos[1]);
+}
+
+void AULlevarMuerto::TiraAlAgua(const Orden& o) {
+    const PosMundo p = PosOrden(o);
+    if (!p.poligono) return;
+    ocultarAlSoltar = 1;
+    compor->SetAccionEnCurso(1);
+    posSoltar = p;
+    const float objetivo[3] = {p.x, p.y, p.z};
+    float pie[3];
+    PoligonoSuelo* pol = nullptr;
+    if (!BuscaPuntoLanzamientoAgua(bicho, objetivo, p.poligono, pie, &pol, &anguloSoltar))
+        return Terminar(TERMINA_PROPIA);
+    posSoltar = PosMundo{pie[0], pie[1], pie[2], pol};
+    if (compor->IrAPos(posSoltar, o.valor == 1, compor->TestGestorPostura()) != 0) return Terminar(TERMINA_PROPIA);
+    estado = HACIA_AGUA;
+}
+
+void AULlevarMuerto::SueltaAlAgua() {
+    // From the shore the body goes into the water just ahead, when there is water there.
+    PosMundo p = posSoltar;
+    if (p.poligono && p.poligono->sector) {
+        const float desde[3] = {p.x, p.y, p.z};
+        const double a = double(anguloSoltar) * kPiAgua / 2147483648.0;
+        const float hasta[3] = {p.x + kDistanciaAgua * float(std::cos(a)), p.y + kDistanciaAgua * float(std::sin(a)),
+                                p.z};
+        PoligonoSuelo* agua = p.poligono->sector->FindPoligonoDesde(desde, hasta, p.poligono);
+        if (IsAgua(agua)) p = PosMundo{hasta[0], hasta[1], agua->GetAlturaEn(hasta[0], hasta[1]), agua};
+    }
+    SueltaEn(p);
+    if (estado != REPOSO) Terminar(TERMINA_PROPIA);
 }
 
 void AULlevarMuerto::Entierra(const Orden& o) {
@@ -208,10 +249,14 @@ void AULlevarMuerto::UsaPaso(const Orden& o) {
     Reposa();
 }
 
-void AULlevarMuerto::AvanzaConPad() {
+void AULlevarMuerto::AvanzaConPad(const Orden& o) {
     if (estado != CON_PAD) compor->StopMovimiento();
     compor->SetAccionEnCurso(1);
     // The motor moves the carrier in the pad's direction by itself.
+    if (bicho->motor) {
+        const bool corre = o.valor == 1;
+        bicho->motor->AvanzaSegunPad(uint32_t(o.GetPalabra(0)), bicho->GetDistanciaAproximacion(corre), corre ? 1 : 0);
+    }
     esperaPad = 1;
     estado = CON_PAD;
 }
@@ -266,6 +311,8 @@ void AULlevarMuerto::AlSoltar(Bicho* c, const PosMundo& p) {
     if (IsAgua(p.poligono)) {
         PlaySonidoEnPosCategoria(kSonidoAgua, Vec3{p.x, p.y, p.z}, GetEscenarioPoligono(p.poligono), kCategoriaAgua,
                                  nullptr, kVolumenSoltar);
+        const float pos[3] = {p.x, p.y, p.z};
+        LanzaSalpicaduraSalto(c, pos, p.poligono);
     }
     if (c->animador) c->animador->RemoveEnganche();
     c->NotifyEvento(arrastrar ? kEventoSoltadoArrastre : kEventoSoltado, reinterpret_cast<intptr_t>(bicho));
@@ -333,7 +380,14 @@ void AULlevarMuerto::Lanza() {
     Bicho* d = GetDestino();
     if (!d) return Terminar(TERMINA_PROPIA);
     ocultarAlSoltar = d->tipo == TPB_VENTANA || d->tipo == TPB_ACCESOESCALA ? 0 : 1;
-    SueltaEn(PosMundo{d->pos[0], d->pos[1], d->pos[2], d->poligono});
+    PosMundo p{d->pos[0], d->pos[1], d->pos[2], d->poligono};
+    // Onto a ladder access: the body goes down to the foot of its ladder.
+    const auto* acceso = d->tipo == TPB_ACCESOESCALA ? dynamic_cast<const DatosAccesoEscala*>(d->datosTipo) : nullptr;
+    const auto* escala =
+        acceso && acceso->escala ? dynamic_cast<const RegistroEscala*>(acceso->escala->datosTipo) : nullptr;
+    if (escala && escala->poligonoAbajo)
+        p = PosMundo{escala->puntoAbajo[0], escala->puntoAbajo[1], escala->puntoAbajo[2], escala->poligonoAbajo};
+    SueltaEn(p);
     if (estado != REPOSO) Terminar(TERMINA_PROPIA);
 }
 
@@ -384,18 +438,32 @@ int AULlevarMuerto::Update() {
             }
             break;
         case HACIA_OBJETO:
+        case HACIA_AGUA: {
             if (fallido) return Reposa(), 0;
             if (!hecho) break;
             compor->StopMovimiento();
-            if (TestAnguloBicho(bicho, GetDestino(), kGradosLanzar)) {
-                Lanza();
-            } else {
+            const bool agua = estado == HACIA_AGUA;
+            // On the shore point, facing the water is facing the heading found for it.
+            const bool encarado =
+                agua ? DiferenciaAngulo(bicho->angulo, anguloSoltar) < LimiteGradosBinario(kGradosLanzar)
+                     : TestAnguloBicho(bicho, GetDestino(), kGradosLanzar);
+            if (!encarado) {
                 compor->Girar(anguloSoltar);
-                estado = GIRANDO_OBJETO;
+                estado = agua ? GIRANDO_AGUA : GIRANDO_OBJETO;
+            } else if (agua) {
+                SueltaAlAgua();
+            } else {
+                Lanza();
             }
             break;
+        }
         case GIRANDO_OBJETO:
-            if (m != GestorMovimiento::EN_CURSO) Lanza();
+        case GIRANDO_AGUA:
+            if (m == GestorMovimiento::EN_CURSO) break;
+            if (estado == GIRANDO_AGUA)
+                SueltaAlAgua();
+            else
+                Lanza();
             break;
         case CON_PAD:
             if (esperaPad) {

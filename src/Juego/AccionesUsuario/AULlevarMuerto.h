@@ -111,11 +111,15 @@ private:
     void LimpiaObjetivos();
     void Coge(const Orden& o);
     void TiraSobre(const Orden& o);
+    // Order 72: walks to the shore point from which the body is thrown at the water point.
+    void TiraAlAgua(const Orden& o);
+    // The body let go into the water ahead of the shore point (or at it), then the end.
+    void SueltaAlAgua();
     void Entierra(const Orden& o);
     void Anda(const Orden& o);
     void Para();
     void UsaPaso(const Orden& o);
-    void AvanzaConPad();
+    void AvanzaConPad(const Orden& o);
     void BuceaConTeclado(const Orden& o);
     void Recoge();
     // The body leaves the towing list at the point (or through the window being thrown at).

@@ -195,7 +195,6 @@ private:
     X(AUManejarSenuelo, 8)                                                                                             \
     X(AUPonerSenuelo, 9)                                                                                               \
     X(AUEscalar, 10)                                                                                                   \
-    X(AUSoltarBicho, 11)                                                                                               \
     X(AUDetenido, 12)                                                                                                  \
     X(AUNadar, 15)                                                                                                     \
     X(AUSaltarValla, 17)                                                                                               \

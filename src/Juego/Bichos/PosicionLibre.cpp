@@ -266,3 +266,35 @@ bool FindPosicionLibreRadio(Bicho* b, float radio, int32_t, const float destino[
     return FindPosicionLibreGeneral(b, nullptr, &cilindro, &cilindro, 0, destino, poligonoDestino, tipo, aproximacion,
                                     poligonoAproximacion, angulo, lugar, poligonoLugar, distanciaExtra);
 }
+
+bool BuscaPuntoLanzamientoAgua(Bicho* b, const float objetivo[3], PoligonoSuelo* poligonoObjetivo, float pie[3],
+                               PoligonoSuelo** poligonoPie, uint32_t* angulo) {
+    constexpr float kPaso = 4.0f;
+    if (!b || !b->poligono || !poligonoObjetivo || poligonoObjetivo->tipoSuelo != 2 ||
+        poligonoObjetivo->sector != b->poligono->sector || !IsPoligonoValido(b->poligono) ||
+        !IsPoligonoSeco(b->poligono))
+        return false;
+    const float dx = objetivo[0] - b->pos[0], dy = objetivo[1] - b->pos[1];
+    const int32_t pasos = std::max(1, int32_t(std::ceil(std::sqrt(dx * dx + dy * dy) / kPaso)));
+    float ultimo[2] = {b->pos[0], b->pos[1]};
+    PoligonoSuelo* seco = b->poligono;
+    for (int32_t i = 1; i <= pasos; i++) {
+        const float t = float(i) / float(pasos);
+        const float q[3] = {b->pos[0] + dx * t, b->pos[1] + dy * t, b->pos[2]};
+        PoligonoSuelo* pol = b->poligono->sector->FindPoligonoDesde(b->pos, q, b->poligono);
+        if (!pol) return false;
+        if (!IsPoligonoSeco(pol)) {
+            if (pol->tipoSuelo < 2 || pol->tipoSuelo > 4) return false;
+            pie[0] = ultimo[0];
+            pie[1] = ultimo[1];
+            pie[2] = seco->GetAlturaEn(ultimo[0], ultimo[1]);
+            *poligonoPie = seco;
+            *angulo = AnguloDeVector(objetivo[0] - pie[0], objetivo[1] - pie[1]);
+            return true;
+        }
+        if (!IsPoligonoValido(pol)) return false;
+        ultimo[0] = q[0], ultimo[1] = q[1];
+        seco = pol;
+    }
+    return false;
+}

@@ -59,3 +59,10 @@ bool FindPosicionLibreRadio(Bicho* b, float radio, int32_t ignorado, const float
                             PoligonoSuelo* poligonoDestino, int32_t tipo, float aproximacion[3],
                             PoligonoSuelo** poligonoAproximacion, uint32_t* angulo, float lugar[3],
                             PoligonoSuelo** poligonoLugar, float distanciaExtra);
+
+// The place on walkable dry ground from which the character throws something at a point in deep
+// water (ground 2) of its own sector, walked from where it stands toward the point: the last dry
+// spot before the water, and the heading from there to the point. False when the point is not
+// such water, the character does not stand on walkable dry ground or a wall comes first.
+bool BuscaPuntoLanzamientoAgua(Bicho* b, const float objetivo[3], PoligonoSuelo* poligonoObjetivo, float pie[3],
+                               PoligonoSuelo** poligonoPie, uint32_t* angulo);

@@ -239,6 +239,8 @@ public:
     void AddObjeto(Bicho* objeto);
     void AddObjetoLista(Bicho* objeto);
     void SetObjetoUnico(Bicho* objeto);
+    // A mine or grenade taken: the cable trap it is linked to hears that it left (message 188).
+    void AvisaObjeto(Bicho* objeto);
     // Backpack orders. DaObjeto: to another container at its grid cell (53), or to another cell of
     // the own backpack (receptor the character itself, 54). TiraObjeto: dropped on a free spot
     // beside the character (55). 0 on success; the mission hears of an object that changed hands.

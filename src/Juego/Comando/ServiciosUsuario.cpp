@@ -12,6 +12,8 @@
 #include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Bichos/RegistroAliados.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporLanzable.h"
+#include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporTraje.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -414,6 +416,18 @@ void ComporUsuario::AddObjetoLista(Bicho* objeto) {
 
 void ComporUsuario::SetObjetoUnico(Bicho* objeto) {
     if (!objetoUnico) objetoUnico = objeto;
+}
+
+void ComporUsuario::AvisaObjeto(Bicho* objeto) {
+    constexpr int32_t kMsgSaleDeTrampa = 188;
+    if (!objeto || !objeto->compor) return;
+    Bicho* trampa = nullptr;
+    if (objeto->tipo == TPB_MINA || objeto->tipo == TPB_MINACONTRACARRO) {
+        if (auto* m = dynamic_cast<ComporMina*>(objeto->compor)) trampa = m->pareja;
+    } else if (objeto->tipo == TPB_GRANADA) {
+        if (auto* g = dynamic_cast<ComporLanzable*>(objeto->compor)) trampa = g->GetPareja();
+    }
+    if (trampa) trampa->NotifyEvento(kMsgSaleDeTrampa, reinterpret_cast<intptr_t>(objeto));
 }
 
 namespace {

@@ -5,6 +5,9 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Referenciable.h"
 #include "Juego/Efectos/ObjetoEfectoEscena.h"
+#include "Juego/Mundo/Mundo.h"
+#include "EngineGrafico/GEEfectosParticulas.h"
+#include "LibreriaGrafica/GELibreriaGrafica.h"
 
 #include <new>
 
@@ -61,4 +64,20 @@ void EfectoSalpicadura::Update() {
     corriendo = 0;
     acabado = 1;
     suelo.reset();
+}
+
+bool LanzaSalpicaduraSalto(Bicho* b, const float* p, PoligonoSuelo* pol) {
+    GELibreriaGrafica* lib = GetLibreriaEfectos();
+    if (!lib || !g_Mundo) return false;
+    auto* e = new (std::nothrow) EfectoSalpicadura;
+    if (!e || e->Lanza(b, p, pol, lib, 30.0f, lib->FindBitmap("JumpSplash01"), 20, 5, 1.0f) != 0) {
+        delete e;
+        return false;
+    }
+    e->Arranca();
+    if (g_Mundo->AddSalpicadura(e) != 0) {
+        delete e;
+        return false;
+    }
+    return true;
 }

@@ -49,3 +49,7 @@ public:
 
     std::unique_ptr<GEEfectoSuelo> suelo;
 };
+
+// A jump splash ("JumpSplash01" of the effects library, radius 30) at the point for the entity,
+// started and handed to the world; false when it cannot be made.
+bool LanzaSalpicaduraSalto(Bicho* b, const float* p, PoligonoSuelo* pol);

@@ -346,16 +346,7 @@ void MotorPeaton::SonidoAterrizajeVentana() {
     const int32_t categoria = dueno->bando != BANDO_ALIADO ? 2 : 1;
     PlaySonidoEnPosCategoria(IdCuatroLetras(suelo == 3 ? "NDR4" : "SAHI"), en, escenario, categoria, nullptr, 0.75f);
     if (suelo == 3) PlaySplash(dueno->pos, dueno->poligono);
-    if (suelo != 2 && suelo != 4) return;
-    GELibreriaGrafica* lib = GetLibreriaEfectos();
-    auto* e = new (std::nothrow) EfectoSalpicadura;
-    if (e && lib && g_Mundo &&
-        e->Lanza(dueno, pasoMov.pos, p, lib, 30.0f, lib->FindBitmap("JumpSplash01"), 20, 5, 1.0f) == 0) {
-        e->Arranca();
-        if (g_Mundo->AddSalpicadura(e) != 0) delete e;
-    } else {
-        delete e;
-    }
+    if (suelo == 2 || suelo == 4) LanzaSalpicaduraSalto(dueno, pasoMov.pos, p);
 }
 
 void MotorPeaton::PasoEstado21() {

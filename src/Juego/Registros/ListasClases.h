@@ -328,7 +328,7 @@
     X(AUManejarSenuelo, P)                                                                                             \
     X(AUPonerSenuelo, P)                                                                                               \
     X(AUEscalar, P)                                                                                                    \
-    X(AUSoltarBicho, P)                                                                                                \
+    X(AUSoltarBicho, R)                                                                                                \
     X(AUDetenido, P)                                                                                                   \
     X(AUUsarEscala, R)                                                                                                 \
     X(AULlevarMuerto, R)                                                                                               \

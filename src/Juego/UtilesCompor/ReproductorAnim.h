@@ -56,7 +56,7 @@ public:
     // Pass-throughs to the owner's animator; nothing (zeros) without an owner.
     void GetVectorAnim(int32_t animacion, float (&punto)[3]) const;
     uint32_t GetValorAnim(int32_t animacion) const;
-    void SetAnimacionBase(int32_t animacion);
+    virtual void SetAnimacionBase(int32_t animacion);
     void SetBichoAnimador(Bicho* otro);
 
     uint8_t cargado = 0;

@@ -16,12 +16,16 @@
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comando/ComporUsuario.h"
+#include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporLanzable.h"
+#include "Juego/Comportamientos/ComporMina.h"
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +52,20 @@ public:
     int respuesta = 0;
     int32_t dado = EN_CURSO;
     int32_t ordenes = 0, abortos = 0, aproximacion = -1;
+};
+
+// A cable trap's behaviour: the messages it hears and their objects.
+class TrampaOyente : public Compor {
+public:
+    void Mensaje(int32_t e, intptr_t p) override { oidos.push_back({e, reinterpret_cast<Bicho*>(p)}); }
+    std::vector<std::pair<int32_t, Bicho*>> oidos;
+};
+
+// Records the poses set directly on the model.
+class ReproductorCogerDoble : public ReproductorAnim {
+public:
+    void SetAnimacionBase(int32_t a) override { bases.push_back(a); }
+    std::vector<int32_t> bases;
 };
 
 class AUCogerPrueba : public PruebaNodosMsb {
@@ -220,6 +238,112 @@ TEST_F(AUCogerPrueba, UnaRecogidaInterrumpidaTomaIgual) {
         EXPECT_FALSE(accion->IsActiva());
         EXPECT_EQ(o->contenedor, bicho.get());
     }
+}
+
+// A pick cut short sets its pose on the model: diving, standing (even for a boat-sized item),
+// anything else the ground pick.
+TEST_F(AUCogerPrueba, RecogidaInterrumpidaPoneSuPose) {
+    Mochila();
+    auto* anim = new ReproductorCogerDoble;
+    anim->Init();
+    anim->SetBicho(bicho.get());
+    unidad->SetReproductorAnim(anim);
+    struct Caso {
+        const char* nombre;
+        uint32_t motor;
+        int32_t postura;
+        uint32_t flagsExtra;
+        const char* pose;
+    };
+    const Caso casos[] = {
+        {"diving", 6, EL_NORMAL, 0x2, "COGER_BUCEANDO"},      {"standing", 1, EL_NORMAL, 0x2, "COGER"},
+        {"standing, boat-sized", 1, EL_NORMAL, 0x8, "COGER"}, {"crouched", 11, EL_AGACHADO, 0x2, "COGER_EN_TIERRA"},
+        {"lying", 1, EL_TUMBADO, 0x2, "COGER_EN_TIERRA"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        anim->bases.clear();
+        bicho->tipoMotor = c.motor;
+        postura.actual = c.postura;
+        Bicho* o = Objeto(TPB_TIRACHINAS, {});
+        o->flagsExtra = c.flagsExtra;
+        Apunta(o);
+        accion->estado = AUCoger::COGIENDO;
+        accion->contador = 2;
+        accion->Terminar(TERMINA_ORDEN);
+        ASSERT_EQ(anim->bases.size(), 1u);
+        EXPECT_EQ(anim->bases[0], FindIdAnimacion(c.pose));
+        EXPECT_EQ(o->contenedor, bicho.get());
+    }
+    // A pick already done, or never started, sets nothing.
+    anim->bases.clear();
+    Bicho* o = Objeto(TPB_TIRACHINAS, {});
+    Apunta(o);
+    accion->estado = AUCoger::ANDANDO;
+    accion->Terminar(TERMINA_ORDEN);
+    Apunta(o);
+    accion->estado = AUCoger::COGIENDO;
+    accion->hecho = 1;
+    accion->Terminar(TERMINA_ORDEN);
+    EXPECT_TRUE(anim->bases.empty());
+    EXPECT_EQ(o->contenedor, nullptr);
+}
+
+// A mine or grenade linked to a cable trap tells the trap it left when it is taken, whether it
+// goes into the grid or merges into a held stack; an item without a trap tells no one.
+TEST_F(AUCogerPrueba, LaTrampaDeCableOyeQueSeCogeSuExplosivo) {
+    ParametrosPrueba parametros;
+    ASSERT_TRUE(parametros.Escribe("( MAXGRANADASFUSIONABLES INT 9 )"));
+    OlvidaLimitesInventario();
+    Mochila();
+    Bicho trampa("TRAMPA");
+    TrampaOyente oyente;
+    trampa.compor = &oyente;
+    ComporMina mina;
+    ComporGranada granada, suelta;
+    struct Caso {
+        const char* nombre;
+        Bicho* objeto;
+        bool avisa;
+    };
+    Bicho* m = Objeto(TPB_MINA, {});
+    ASSERT_EQ(mina.SetBicho(m), 0);
+    m->compor = &mina;
+    mina.pareja = &trampa;
+    Bicho* g = Objeto(TPB_GRANADA, {{0, 1}});
+    ASSERT_EQ(granada.SetBicho(g), 0);
+    g->datosTipo->palabras[0] = 1;
+    g->compor = &granada;
+    granada.Mensaje(189, reinterpret_cast<intptr_t>(&trampa));
+    // A second grenade merges into the one taken before it.
+    Bicho* g2 = Objeto(TPB_GRANADA, {{0, 1}});
+    ASSERT_EQ(suelta.SetBicho(g2), 0);
+    g2->datosTipo->palabras[0] = 1;
+    g2->compor = &suelta;
+    suelta.Mensaje(189, reinterpret_cast<intptr_t>(&trampa));
+    Bicho* libre = Objeto(TPB_TIRACHINAS, {});
+    const Caso casos[] = {
+        {"mine", m, true}, {"grenade", g, true}, {"grenade merged", g2, true}, {"no trap", libre, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        oyente.oidos.clear();
+        postura.actual = 17;
+        EXPECT_EQ(Llega(c.objeto), AUCoger::REPOSO);
+        ASSERT_EQ(oyente.oidos.size(), c.avisa ? 1u : 0u);
+        if (c.avisa) {
+            EXPECT_EQ(oyente.oidos[0].first, 188);
+            EXPECT_EQ(oyente.oidos[0].second, c.objeto);
+        }
+    }
+    EXPECT_EQ(m->contenedor, bicho.get());
+    EXPECT_EQ(g->contenedor, bicho.get());
+    EXPECT_EQ(g2->contenedor, nullptr);
+    EXPECT_EQ(g->datosTipo->palabras[0], 2);
+    for (Bicho* b : {m, g, g2}) b->compor = nullptr;
+    mina.QuitaBicho();
+    granada.QuitaBicho();
+    suelta.QuitaBicho();
+    trampa.compor = nullptr;
 }
 
 TEST_F(AUCogerPrueba, OrdenRepetidaDuranteLaAnimacionNoCambiaNada) {

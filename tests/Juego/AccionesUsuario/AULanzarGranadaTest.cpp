@@ -57,7 +57,8 @@ public:
         return estado = a < 0 ? TERMINADA : REPRODUCIENDO;
     }
     void Stop() override { estado = PARADA; }
-    std::vector<int32_t> empezadas;
+    void SetAnimacionBase(int32_t a) override { bases.push_back(a); }
+    std::vector<int32_t> empezadas, bases;
 };
 
 class AULanzarGranadaPrueba : public PruebaMacrosObjetos {
@@ -273,11 +274,22 @@ TEST_F(AULanzarGranadaPrueba, OtraOrdenDeLanzarNoCambiaNadaYAndarLaLanzaYa) {
     EXPECT_EQ(accion->tipoObjeto, uint32_t(TPB_GRANADA));
     EXPECT_EQ(accion->posObjetivo.x, 200);
     EXPECT_EQ(accion->estado, AULanzarGranada::LANZANDO);
-    // A walk order ends it: the grenade flies at once.
+    // A walk order ends it: the grenade flies at once, the throw's pose set on the model.
+    const int32_t lanzamiento = anim->empezadas.back();
     accion->Terminar(TERMINA_ORDEN);
     EXPECT_EQ(granadas->datosTipo->palabras[0], 1);
     EXPECT_EQ(molotovs->datosTipo->palabras[0], 2);
     EXPECT_FALSE(accion->IsActiva());
+    ASSERT_EQ(anim->bases.size(), 1u);
+    EXPECT_EQ(anim->bases[0], lanzamiento);
+    // Ended after the release: no second throw, no pose.
+    OrdenaPunto(116, 200, 100, suelo);
+    anim->estado = ReproductorAnim::TERMINADA;
+    Tick();
+    ASSERT_EQ(accion->estado, AULanzarGranada::SOLTADO);
+    accion->Terminar(TERMINA_ORDEN);
+    EXPECT_EQ(granadas->datosTipo->palabras[0], 1);
+    EXPECT_EQ(anim->bases.size(), 1u);
 }
 
 TEST_F(AULanzarGranadaPrueba, RechazosConGesto5) {

@@ -12,9 +12,12 @@
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Caminos/PathTool.h"
+#include "Juego/Caminos/DatosEscala.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Comportamientos/ComporEscala.h"
+#include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -49,6 +53,16 @@ public:
 class MotorCargaDoble : public Motor {
 public:
     void IniciaTransporte(Bicho*, int32_t modo) override { modos.push_back(modo); }
+    void MoverEnDireccion(uint32_t r, float d, uint8_t c) override {
+        rumbo = r;
+        distancia = d;
+        corre = c;
+        pads++;
+    }
+    uint32_t rumbo = 0;
+    float distancia = 0;
+    uint8_t corre = 0;
+    int32_t pads = 0;
     intptr_t CambiaEstadoBicho1(const ArgsMotor&) override {
         aPie++;
         return 0;
@@ -70,10 +84,13 @@ protected:
         PruebaNodosMsb::SetUp();
         RegistroAU::InitIdentidades();
         ASSERT_EQ(PathTool::InitTabla(PathTool::kCapacidadMision), 0);
-        tabla = CargaFuenteSector("ZONA A\nV 0 0\nV 300 0\nV 0 300\nV 300 300\n"
-                                  "POLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n");
+        // Dry ground, with deep water east of x = 300.
+        tabla = CargaFuenteSector("ZONA A\nV 0 0\nV 300 0\nV 0 300\nV 300 300\nV 600 0\nV 600 300\n"
+                                  "POLIGONO 0 1 3 2 ALTURA 0 FLAGS TRANSITABLE\n"
+                                  "POLIGONO 1 4 5 3 ALTURA 0 SUELO 2 FLAGS TRANSITABLE\n");
         ASSERT_TRUE(tabla);
         suelo = tabla->GetSector(0)->GetPoligono(0);
+        agua = tabla->GetSector(0)->GetPoligono(1);
         anterior = g_Mundo;
         g_Mundo = &mundo;
         bicho = std::make_unique<Bicho>("COMANDO");
@@ -177,6 +194,7 @@ protected:
 
     std::unique_ptr<TablaSectores> tabla;
     PoligonoSuelo* suelo = nullptr;
+    PoligonoSuelo* agua = nullptr;
     Mundo mundo;
     Mundo* anterior = nullptr;
     EstadoLogico postura;
@@ -355,6 +373,43 @@ TEST_F(AULlevarMuertoPrueba, TirarEnEsconditeLoSacaDelJuegoPorLaVentanaNo) {
         EXPECT_EQ(cuerpo->pos[0], c.objeto->pos[0]);
         EXPECT_EQ(cuerpo->visible != 0, !c.fuera);
     }
+}
+
+// Onto a ladder access the body goes to the foot of the access's ladder and stays in play; an
+// access without a ladder record keeps it at the access.
+TEST_F(AULlevarMuertoPrueba, SobreUnAccesoDeEscalaCaeAlPieDeLaEscala) {
+    RegistroEscala registro;
+    registro.puntoAbajo[0] = 100, registro.puntoAbajo[1] = 200;
+    registro.poligonoAbajo = suelo;
+    Bicho escala("ESCALA"), acceso("ACCESO");
+    escala.datosTipo = registro.GetDatos();
+    DatosAccesoEscala datosAcceso;
+    datosAcceso.escala = &escala;
+    acceso.tipo = TPB_ACCESOESCALA;
+    acceso.datosTipo = &datosAcceso;
+    Coloca(&acceso, 200, 50);
+    RegistraBichos(mundo, {&escala, &acceso});
+    struct Caso {
+        const char* nombre;
+        Bicho* escala;
+        float x, y;
+    };
+    for (const Caso& c : {Caso{"with its ladder", &escala, 100, 200}, Caso{"no ladder", nullptr, 200, 50}}) {
+        SCOPED_TRACE(c.nombre);
+        datosAcceso.escala = c.escala;
+        cuerpo->SetVisible(true);
+        Cargado();
+        Ordena(AULlevarMuerto::V_TIRA_CUERPO, &acceso);
+        ASSERT_EQ(accion->estado, AULlevarMuerto::HACIA_OBJETO);
+        Tick(GestorMovimiento::HECHO);
+        EsperaSoltado({AULlevarMuerto::kEventoSoltado});
+        EXPECT_EQ(cuerpo->pos[0], c.x);
+        EXPECT_EQ(cuerpo->pos[1], c.y);
+        EXPECT_EQ(cuerpo->visible, 1);
+    }
+    QuitaBicho(mundo, &escala);
+    QuitaBicho(mundo, &acceso);
+    escala.datosTipo = acceso.datosTipo = nullptr;
 }
 
 TEST_F(AULlevarMuertoPrueba, EntierraSoloEnSueloQueLoAdmite) {
@@ -542,6 +597,14 @@ TEST_F(AULlevarMuertoPrueba, PadYTecladoMuevenConElCuerpo) {
     Cargado();
     Ordena(AULlevarMuerto::V_AVANZA_SEGUN_PAD);
     EXPECT_EQ(accion->estado, AULlevarMuerto::CON_PAD);
+    // The motor is handed the pad's direction, the approach distance and the run flag.
+    pad.SetPalabra(0, 0x40000000);
+    pad.valor = 1;
+    EXPECT_TRUE(accion->OnEvento(pad));
+    EXPECT_EQ(motor.pads, 2);
+    EXPECT_EQ(motor.rumbo, 0x40000000u);
+    EXPECT_EQ(motor.corre, 1);
+    EXPECT_EQ(motor.distancia, bicho->GetDistanciaAproximacion(true));
     // The motor moves by itself: the first tick only waits, the next one rests carrying.
     Tick(GestorMovimiento::PARADO);
     EXPECT_EQ(accion->estado, AULlevarMuerto::CON_PAD);
@@ -573,4 +636,72 @@ TEST_F(AULlevarMuertoPrueba, PadYTecladoMuevenConElCuerpo) {
         EXPECT_EQ(accion->estado, c.flags ? AULlevarMuerto::BUCEANDO_TECLADO : AULlevarMuerto::CARGANDO);
     }
     EXPECT_TRUE(bicho->remolque->Has(cuerpo.get()));
+}
+
+// Thrown into the water: walked to the last dry spot on the way to the point, turned to the water
+// when needed, the body lands in the water just ahead and leaves play.
+TEST_F(AULlevarMuertoPrueba, TirarAlAguaDesdeLaOrilla) {
+    for (bool deEspaldas : {false, true}) {
+        SCOPED_TRACE(deEspaldas);
+        cuerpo->SetVisible(true);
+        bicho->angulo = deEspaldas ? 0x80000000u : 0;
+        Cargado();
+        OrdenaPunto(AULlevarMuerto::V_TIRA_CUERPO_AGUA, 400, 50, agua);
+        ASSERT_EQ(accion->estado, AULlevarMuerto::HACIA_AGUA);
+        EXPECT_EQ(accion->posSoltar.poligono, suelo);
+        EXPECT_GT(accion->posSoltar.x, 290.0f);
+        EXPECT_LE(accion->posSoltar.x, 300.0f);
+        EXPECT_NEAR(accion->posSoltar.y, 50.0f, 0.01f);
+        EXPECT_EQ(accion->anguloSoltar, 0u);
+        EXPECT_TRUE(bicho->remolque->Has(cuerpo.get()));
+        Tick(GestorMovimiento::HECHO);
+        if (deEspaldas) {
+            ASSERT_EQ(accion->estado, AULlevarMuerto::GIRANDO_AGUA);
+            EXPECT_TRUE(bicho->remolque->Has(cuerpo.get()));
+            Tick(GestorMovimiento::HECHO);
+        }
+        EsperaSoltado({AULlevarMuerto::kEventoSoltado, AULlevarMuerto::kEventoFuera});
+        EXPECT_EQ(cuerpo->poligono, agua);
+        EXPECT_GT(cuerpo->pos[0], 300.0f);
+        EXPECT_EQ(cuerpo->visible, 0);
+    }
+    // A failed walk keeps the body.
+    cuerpo->SetVisible(true);
+    Cargado();
+    OrdenaPunto(AULlevarMuerto::V_TIRA_CUERPO_AGUA, 400, 50, agua);
+    Tick(GestorMovimiento::FALLIDO);
+    EXPECT_EQ(accion->estado, AULlevarMuerto::CARGANDO);
+    EXPECT_TRUE(bicho->remolque->Has(cuerpo.get()));
+    // No polygon in the order: taken, nothing done.
+    OrdenaPunto(AULlevarMuerto::V_TIRA_CUERPO_AGUA, 400, 50, nullptr);
+    EXPECT_EQ(accion->estado, AULlevarMuerto::CARGANDO);
+    EXPECT_TRUE(bicho->remolque->Has(cuerpo.get()));
+    // A point on dry ground is no water to throw into: the body is put down beside the carrier.
+    OrdenaPunto(AULlevarMuerto::V_TIRA_CUERPO_AGUA, 200, 50, suelo);
+    EsperaSoltado({AULlevarMuerto::kEventoSoltado});
+    EXPECT_EQ(cuerpo->visible, 1);
+}
+
+// The shore search: the last dry spot on the straight way to deep water of the character's sector,
+// and the heading to the point; nothing for other ground or from the water.
+TEST_F(AULlevarMuertoPrueba, PuntoDeLanzamientoAlAgua) {
+    float pie[3];
+    PoligonoSuelo* pol = nullptr;
+    uint32_t angulo = 1;
+    const float haciaElAgua[3] = {400, 200, 0};
+    ASSERT_TRUE(BuscaPuntoLanzamientoAgua(bicho.get(), haciaElAgua, agua, pie, &pol, &angulo));
+    EXPECT_EQ(pol, suelo);
+    EXPECT_GT(pie[0], 290.0f);
+    EXPECT_LE(pie[0], 300.0f);
+    const float pendiente = (pie[1] - 50.0f) / (pie[0] - 50.0f);
+    EXPECT_NEAR(pendiente, 150.0f / 350.0f, 0.01f);
+    const double a = double(angulo) * 3.14159265358979323846 / 2147483648.0;
+    EXPECT_NEAR(std::atan2(200.0 - pie[1], 400.0 - pie[0]), a, 1e-3);
+    const float seco[3] = {200, 50, 0};
+    EXPECT_FALSE(BuscaPuntoLanzamientoAgua(bicho.get(), seco, suelo, pie, &pol, &angulo));
+    EXPECT_FALSE(BuscaPuntoLanzamientoAgua(bicho.get(), haciaElAgua, nullptr, pie, &pol, &angulo));
+    Coloca(bicho.get(), 350, 50);
+    bicho->poligono = agua;
+    EXPECT_FALSE(BuscaPuntoLanzamientoAgua(bicho.get(), haciaElAgua, agua, pie, &pol, &angulo));
+    Coloca(bicho.get(), 50, 50);
 }

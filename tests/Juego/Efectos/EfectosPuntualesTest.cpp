@@ -58,4 +58,22 @@ TEST_F(EfectosPuntuales, SalpicaduraJuegaYAcaba) {
     EXPECT_EQ(Objetos(0, 0), 0);
 }
 
+// The jump splash goes to the world started; without the effects library, a floor polygon or a
+// scene for the entity's scenario nothing is made.
+TEST_F(EfectosPuntuales, SalpicaduraDeSaltoVaAlMundo) {
+    Bicho b("BUZO1");
+    b.escenario = 0;
+    PoligonoSuelo pol;
+    ASSERT_TRUE(LanzaSalpicaduraSalto(&b, kPos, &pol));
+    ASSERT_EQ(mundo.salpicaduras.GetNumElementos(), 1);
+    EXPECT_FALSE(mundo.salpicaduras.GetPrimero()->IsAcabado());
+    EXPECT_FALSE(LanzaSalpicaduraSalto(&b, kPos, nullptr));
+    b.escenario = 2;
+    EXPECT_FALSE(LanzaSalpicaduraSalto(&b, kPos, &pol));
+    b.escenario = 0;
+    SetLibreriaEfectos(nullptr);
+    EXPECT_FALSE(LanzaSalpicaduraSalto(&b, kPos, &pol));
+    EXPECT_EQ(mundo.salpicaduras.GetNumElementos(), 1);
+}
+
 } // namespace
