@@ -23,6 +23,7 @@
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/Aleatorio.h"
 #include "utils/NodoMsb.h"
+#include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstdio>
@@ -40,6 +41,7 @@ constexpr int32_t kMaxTipoPasoAS = 9;
 constexpr int32_t kModoInicioChusma = 1;
 constexpr int32_t kModoScriptChusma = 2;
 constexpr int32_t kModoAutonomoChusma = 3;
+constexpr int32_t kModoAtontadoChusma = 6;
 constexpr int32_t kModoHuidaChusma = 8;
 // Death's life state once no life is left.
 constexpr int32_t kSinVida = 2;
@@ -135,7 +137,12 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     objetivoPuesto.Clear();
     objetivoAtaque.Clear();
     objetivoInvestiga.Clear();
-    posDefensa = posInvestiga = PosMundo{};
+    posDefensa = posInvestiga = posDano = PosMundo{};
+    atacante = ignorado = nullptr;
+    contadorAtontado = extraAtontado = faseAtontado = causaAtontado = 0;
+    contadorAmenaza = 5;
+    tiempoAtontado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_ATONTADO", 0) : 0;
+    tiempoEmpujado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_EMPUJADO", 0) : 0;
     tareaScript = faseScript = tareaAuto = faseAuto = tareaAccion = faseAccion = 0;
     tipoPersona = estadoHerido = eventoCuracion = 0;
     posturaInicial = -1;
@@ -399,7 +406,11 @@ void ComporAliadoScript::Mensaje(int32_t evento, intptr_t parametro) {
         ArrancaScript(*reinterpret_cast<PeticionScript*>(parametro));
         return;
     }
-    if (evento != 4 || !parametro) return;
+    if (evento != 4) {
+        MensajeReaccion(evento, parametro);
+        return;
+    }
+    if (!parametro) return;
     const Orden& o = *reinterpret_cast<const Orden*>(parametro);
     if (o.tipo == 26)
         Teletransporta(o);
@@ -503,6 +514,7 @@ void ComporAliadoScript::AvisaCambio() {
 void ComporAliadoScript::SetModo(int32_t m) {
     modoAnterior = modo;
     if (m == modo) return;
+    if (modo == kModoAtontadoChusma) FinAtontado();
     if (modo == kModoScriptChusma && !continuarScript && script && script->programa) {
         continuarScript = 1;
         script->UpdateCreatura();
@@ -649,6 +661,8 @@ void ComporAliadoScript::Update() {
         UpdateScript();
     } else if (modo == kModoAutonomoChusma) {
         UpdateAutonomo();
+    } else if (modo == kModoAtontadoChusma) {
+        TickAtontado();
     } else if (modo == kModoHuidaChusma) {
         const int32_t e = GetEstadoMovimiento();
         if (e == GestorMovimiento::HECHO || e == GestorMovimiento::FALLIDO) DecideSiguiente();
@@ -732,8 +746,8 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     if (p.Sigue()) p.Haz(registroInterfaz.Serializa(p.g, p.s));
     p.I32(flagsEntidad);
     p.U8(opcionModelo);
-    p.PosVacia(); // where the last hit came from
-    p.RefVacia(); // who fired it
+    p.Pos(posDano);
+    p.Ref(atacante);
     p.I32(tareaScript);
     p.I32(faseScript);
     SerializaResultado(p, resultadoScript);
@@ -808,16 +822,23 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.RefVacia();
     p.I32s(5);
     p.U8s(1);
-    p.I32s(9); // stun and push times, stun counters, freed event, stun phase and cause, spare words
+    p.I32(tiempoAtontado);
+    p.I32(tiempoEmpujado);
+    p.I32(contadorAtontado);
+    p.I32(extraAtontado);
+    p.I32s(1); // freed event
+    p.I32(faseAtontado);
+    p.I32(causaAtontado);
+    p.I32s(2);
     p.U8s(1);
-    p.RefVacia(); // ignored entity
+    p.Ref(ignorado);
     p.U8(quiereCombatir);
     p.I32(duracionAnim);
     p.U8(pararAlFinal);
     p.U8s(1);
     p.I32s(1);
     p.U8s(kBytesReservados);
-    p.I32s(1); // threat counter
+    p.I32(contadorAmenaza);
     p.U8s(1);
     p.TextoVacio(); // flight position
     p.TextoVacio(); // armed animation set

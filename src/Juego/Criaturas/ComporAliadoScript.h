@@ -15,6 +15,7 @@
 #include <memory>
 
 class AccionScript;
+struct RegistroImpacto;
 class AtencionChusma;
 struct PasadaCampos;
 class Aleatorio;
@@ -93,6 +94,16 @@ public:
     void IniciaInvestiga(const PosMundo& p);
     // Task 1 of the autonomous mode: a combatant attacks an enemy and investigates a hit or a noise.
     void DecideAutonomo();
+
+    // The reactions: the messages other than orders and scripts, a hit (judged by death on the
+    // next tick), a stun (146) or push (153) and its tick, and the civilian's flight from a
+    // vehicle's warning (160, the first at once and then every sixth).
+    void MensajeReaccion(int32_t evento, intptr_t parametro);
+    void Impacto(const RegistroImpacto* impacto);
+    void Atonta(int32_t duracion);
+    void Amenaza(const PosMundo& punto);
+    // Runs to the point; 0 when it has no floor or the entity is out of action.
+    int Huye(const PosMundo& punto);
     bool IsDefendiendo() const;
     // The first step of the list of that kind; null for kind 0 or none listed.
     AccionScript* FindPaso(int32_t tipo);
@@ -183,6 +194,18 @@ public:
     PosMundo posInvestiga;
     Objetivo objetivoInvestiga;
     int32_t esperaBarrido = 0;
+    // The last hit and its source; the entity whose sightings are ignored.
+    PosMundo posDano;
+    Bicho* atacante = nullptr;
+    Bicho* ignorado = nullptr;
+    // The stun: the durations of the global parameters, its counters, phase and cause.
+    int32_t tiempoAtontado = 0;
+    int32_t tiempoEmpujado = 0;
+    int32_t contadorAtontado = 0;
+    int32_t extraAtontado = 0;
+    int32_t faseAtontado = 0;
+    int32_t causaAtontado = 0;
+    int32_t contadorAmenaza = 5;
 
     // The script and the script mode's task fields.
     std::unique_ptr<InstanciaScript> script;
@@ -259,6 +282,10 @@ private:
     void TickPuesto();
     void TerminaTareaAuto();
     void TerminaFaseAuto();
+    void TickAtontado();
+    void FinAtontado();
+    // Starts the animation; its frames (0 without one).
+    int32_t LanzaAnimacion(int32_t id);
     void IniciaMarcha(const PosMundo& p, bool correr, bool mitad, int32_t postura);
     void IniciaPostura(int32_t postura);
     void IrABichoScript(Bicho* objetivo, int32_t postura);

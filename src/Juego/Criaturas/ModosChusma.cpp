@@ -14,6 +14,7 @@
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Grabacion/PasadaCampos.h"
+#include "Juego/Mision/ListaMiembros.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mision/RutasMision.h"
 #include "Juego/Motores/Motor.h"
@@ -23,6 +24,7 @@
 #include "Juego/Soldados/VariacionesAndar.h"
 #include "Juego/Sonidos/GestorRuidos.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 
@@ -1151,4 +1153,196 @@ int AtencionChusma::Serializa(int grabar, StreamGrabacion* s) {
     p.U8(esCivil);
     if (p.Sigue() && !grabar && (tipo < AT_NINGUNA || tipo > AT_PRESO)) p.Falla("attention: choice kind out of range");
     return p.Sigue() ? 0 : 1;
+}
+
+// The reactions: hits, stuns and pushes, and the flight from a danger.
+
+namespace {
+
+constexpr int32_t kModoAtontado = 6;
+constexpr int32_t kModoHuida = 8;
+// The behaviour's state bits of the reactions.
+constexpr uint32_t kEstadoAtontado = 0x40000;
+constexpr uint32_t kEstadoHuyendo = 0x200000;
+constexpr uint32_t kEstadoNino = 0x400000;
+constexpr uint32_t kGolpeNuevo = 0x40000000;
+// The stun's phases: falling standing, crouched or lying, down, waking, getting up.
+enum : int32_t { FAT_DE_PIE = 1, FAT_AGACHADO = 2, FAT_TUMBADO = 3, FAT_CAIDO = 4, FAT_DESPERTANDO = 5, FAT_FIN = 6 };
+// The stun's causes.
+enum : int32_t { CAUSA_ATONTAR = 1, CAUSA_EMPUJAR = 2 };
+// The selection bit a stun takes away.
+constexpr uint32_t kSeleccionDespierto = 0x40;
+
+int32_t FaseCaida(const Bicho* b) {
+    const int32_t e = b && b->estadoLogico ? b->estadoLogico->actual : 0;
+    if (e == 1 || e == 3 || e == 6) return FAT_AGACHADO;
+    if (e == 2 || e == 5) return FAT_TUMBADO;
+    return FAT_DE_PIE;
+}
+
+// The fall of a stun (cause 1) or a push (cause 2) from that posture phase; -1 for another cause.
+int32_t AnimacionCaida(int32_t fase, int32_t causa) {
+    static const int32_t kCaidas[2][3] = {
+        {FindIdAnimacion("CAER_ATONTADO"), FindIdAnimacion("CAER_ATONTADO_ARROD"),
+         FindIdAnimacion("CAER_ATONTADO_TUMB")},
+        {FindIdAnimacion("SER_EMPUJADO"), FindIdAnimacion("SER_EMPUJADO_ARROD"), FindIdAnimacion("SER_EMPUJADO_TUMB")},
+    };
+    if (causa != CAUSA_ATONTAR && causa != CAUSA_EMPUJAR) return -1;
+    return kCaidas[causa - 1][fase - FAT_DE_PIE];
+}
+
+} // namespace
+
+int32_t ComporAliadoScript::LanzaAnimacion(int32_t id) {
+    if (id < 0 || !reproductor) return 0;
+    reproductor->Start(id);
+    const int32_t n = reproductor->GetNumFrames(id);
+    return n > 0 ? n : 0;
+}
+
+void ComporAliadoScript::Impacto(const RegistroImpacto* impacto) {
+    if (!impacto || !bicho || (bicho->flagsEstado & Bicho::kFueraDeAccion) || (estado & kEstadoNino)) return;
+    if (disparador) disparador->SetEstadoEspera();
+    SetOpcionModelo(false);
+    posDano = PosMundo{};
+    posDano.x = impacto->pos[0], posDano.y = impacto->pos[1], posDano.z = impacto->pos[2];
+    posDano.poligono = impacto->poligono;
+    atacante = impacto->atacante ? impacto->atacante : bicho;
+    if (atencion) atencion->SetDano(posDano, atacante);
+    if (vigilador) vigilador->Pausar();
+    if (muerte) muerte->RecibeImpacto(*impacto);
+    estado |= kImpactoPendiente;
+}
+
+void ComporAliadoScript::Atonta(int32_t duracion) {
+    if (estado & kEstadoAtontado) {
+        if (faseAtontado == FAT_DESPERTANDO) return;
+        faseAtontado = FaseCaida(bicho);
+        contadorAtontado = 0;
+        extraAtontado = duracion;
+        return;
+    }
+    TerminaFase();
+    TerminaTarea();
+    if (disparador) {
+        const int32_t d = disparador->GetEstado();
+        if (d == Disparador::DISP_DISPARANDO || d == Disparador::DISP_BAJANDO || d == Disparador::DISP_LEVANTANDO)
+            disparador->Cancelar();
+    }
+    if (vigilador) vigilador->Detener();
+    if (bicho) {
+        bicho->flagsSeleccion &= ~kSeleccionDespierto;
+        bicho->SetMotorFlag(0);
+    }
+    estado |= kEstadoAtontado;
+    contadorAtontado = 0;
+    extraAtontado = duracion;
+    faseAtontado = FaseCaida(bicho);
+    SetModo(kModoAtontado);
+}
+
+void ComporAliadoScript::TickAtontado() {
+    if (faseAtontado < FAT_FIN && contadorAtontado != 0) {
+        contadorAtontado--;
+        return;
+    }
+    switch (faseAtontado) {
+        case FAT_DE_PIE:
+        case FAT_AGACHADO:
+        case FAT_TUMBADO: {
+            const int32_t id = AnimacionCaida(faseAtontado, causaAtontado);
+            contadorAtontado = id < 0 ? 0 : LanzaAnimacion(id);
+            faseAtontado = FAT_CAIDO;
+            break;
+        }
+        case FAT_CAIDO:
+            contadorAtontado = LanzaAnimacion(FindIdAnimacion("ESTAR_ATONTADO")) + extraAtontado;
+            if (bicho) bicho->SetIndicador(24);
+            faseAtontado = FAT_DESPERTANDO;
+            break;
+        case FAT_DESPERTANDO:
+            contadorAtontado = LanzaAnimacion(FindIdAnimacion("DESPERTAR_DE_ATONTADO"));
+            if (bicho) bicho->SetIndicador(0);
+            faseAtontado = FAT_FIN;
+            break;
+        default:
+            if (contadorAtontado > 0) {
+                contadorAtontado--;
+                break;
+            }
+            PararAnim();
+            IniciaAutonomo();
+            break;
+    }
+}
+
+void ComporAliadoScript::FinAtontado() {
+    if (vigilador) vigilador->ActivaVista();
+    if (bicho) {
+        bicho->SetMotorFlag(1);
+        bicho->flagsSeleccion |= kSeleccionDespierto;
+        bicho->SetIndicador(0);
+    }
+    CambiarPosturaYa(0);
+    causaAtontado = 0;
+    estado &= ~kEstadoAtontado;
+}
+
+void ComporAliadoScript::Amenaza(const PosMundo& punto) {
+    if (tipoPersona != 7 || (estado & (0x8 | kEstadoAtontado | 0x80000))) return;
+    if (modo != kModoScript && modo != kModoHuida) return;
+    if (contadorAmenaza >= 5) {
+        contadorAmenaza = 0;
+        Huye(punto);
+    } else {
+        contadorAmenaza++;
+    }
+}
+
+int ComporAliadoScript::Huye(const PosMundo& punto) {
+    if (disparador) {
+        const int32_t d = disparador->GetEstado();
+        if (d == Disparador::DISP_DISPARANDO || d == Disparador::DISP_BAJANDO || d == Disparador::DISP_LEVANTANDO)
+            disparador->Cancelar();
+    }
+    if (!punto.poligono || (bicho && (bicho->flagsEstado & Bicho::kFueraDeAccion))) return 0;
+    if (modo != kModoHuida) {
+        TerminaFase();
+        TerminaTarea();
+        SetModo(kModoHuida);
+        estado |= kEstadoHuyendo;
+        if (disparador) disparador->SetEstadoEspera();
+        if (vigilador) vigilador->ResetVista();
+    }
+    if (gestorMovimiento) gestorMovimiento->GoToPos(punto, VelocidadPaso(true, false), 1, 0, 0, 7, 75);
+    return 1;
+}
+
+void ComporAliadoScript::MensajeReaccion(int32_t evento, intptr_t parametro) {
+    switch (evento) {
+        case 5: Impacto(reinterpret_cast<const RegistroImpacto*>(parametro)); break;
+        case 38: {
+            Bicho* b = reinterpret_cast<Bicho*>(parametro);
+            if (atencion && b && b != ignorado) atencion->OnSentido(b);
+            break;
+        }
+        case ListaMiembros::kEventoEstadoScript:
+            if (parametro) *reinterpret_cast<ResultadoScript**>(parametro) = &resultadoScript;
+            break;
+        case 98: ignorado = reinterpret_cast<Bicho*>(parametro); break;
+        case 99: ignorado = nullptr; break;
+        case 146:
+            causaAtontado = CAUSA_ATONTAR;
+            Atonta(tiempoAtontado);
+            break;
+        case 153:
+            causaAtontado = CAUSA_EMPUJAR;
+            Atonta(tiempoEmpujado);
+            break;
+        case 160:
+            if (parametro) Amenaza(*reinterpret_cast<const PosMundo*>(parametro));
+            break;
+        case 221: estado |= 0x2000000; break;
+        default: break;
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Criaturas/AtencionChusma.h"
 #include "Juego/UtilesCompor/Vigilador.h"
@@ -1027,6 +1028,147 @@ TEST_F(CombateChusma, GrabacionConAtencionYObjetivo) {
     EXPECT_EQ(otra.atencion->atacado, &enemigo);
     EXPECT_EQ(otra.objetivoAtaque.GetBicho(), &enemigo);
     EXPECT_EQ(otra.tareaAuto, 4);
+    StreamGrabacionEscritura w2(256, 256);
+    ASSERT_EQ(otra.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), bytes);
+    otra.Libera();
+    persona.gestorMovimiento = &gm;
+}
+
+// A stun lasts its fall, the extra time and the waking, then the person goes back to its own life
+// with its vision, motor and selection back; a second stun before it lies falls again with the new
+// time, one after is ignored.
+TEST_F(ScriptChusma, AtontadoYSegundoAtontamiento) {
+    // The stun without extra time lasts its fall, its lying and its waking.
+    int base = 0;
+    for (const int32_t extra : {0, 3, 11}) {
+        SCOPED_TRACE(extra);
+        persona.tiempoAtontado = extra;
+        persona.Mensaje(146, 0);
+        EXPECT_EQ(persona.modo, 6);
+        EXPECT_TRUE(persona.estado & 0x40000u);
+        EXPECT_EQ(persona.faseAtontado, 1);
+        EXPECT_FALSE(b.flagsSeleccion & 0x40u);
+        int ticks = 0;
+        while (persona.modo == 6 && ticks < 50) {
+            persona.Update();
+            ticks++;
+        }
+        if (extra == 0) {
+            base = ticks;
+            EXPECT_GE(base, 4);
+        }
+        EXPECT_EQ(ticks, base + extra);
+        EXPECT_EQ(persona.modo, 3);
+        EXPECT_FALSE(persona.estado & 0x40000u);
+        EXPECT_TRUE(b.flagsSeleccion & 0x40u);
+        EXPECT_EQ(persona.causaAtontado, 0);
+    }
+
+    persona.tiempoAtontado = 3;
+    persona.tiempoEmpujado = 9;
+    persona.Mensaje(146, 0);
+    persona.Update();
+    EXPECT_EQ(persona.faseAtontado, 4);
+    // Pushed while falling: falls again (crouched now), with the push's time.
+    logico.actual = EL_AGACHADO;
+    persona.Mensaje(153, 0);
+    EXPECT_EQ(persona.faseAtontado, 3);
+    EXPECT_EQ(persona.extraAtontado, 9);
+    EXPECT_EQ(persona.causaAtontado, 2);
+    for (int i = 0; i < 20 && persona.faseAtontado != 5; i++) persona.Update();
+    EXPECT_EQ(persona.faseAtontado, 5);
+    persona.Mensaje(146, 0);
+    EXPECT_EQ(persona.faseAtontado, 5);
+    EXPECT_EQ(persona.extraAtontado, 9);
+    // Orders are refused while stunned.
+    Orden o;
+    o.tipo = 139;
+    persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(persona.modo, 6);
+    logico.actual = 0;
+}
+
+// A hit is handed to death and the attention and judged on the next tick; a child, or an entity
+// out of action, takes no hits.
+TEST_F(ScriptChusma, ImpactoPendienteYExcepciones) {
+    Bicho tirador("SOLDADO9");
+    RegistroImpacto r;
+    r.atacante = &tirador;
+    r.pos[0] = 7;
+    struct Caso {
+        const char* que;
+        uint32_t estado, flagsBicho;
+        bool tomado;
+    };
+    const Caso casos[] = {{"taken", 0, 0, true}, {"child", 0x400000, 0, false}, {"out of action", 0, 0x20, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        persona.estado = (persona.estado & ~(ComporAliadoScript::kImpactoPendiente | 0x400000u)) | c.estado;
+        persona.atencion->danoPendiente = 0;
+        b.flagsEstado = c.flagsBicho;
+        persona.Mensaje(5, reinterpret_cast<intptr_t>(&r));
+        EXPECT_EQ((persona.estado & ComporAliadoScript::kImpactoPendiente) != 0, c.tomado);
+        EXPECT_EQ(persona.atencion->danoPendiente, c.tomado ? 1 : 0);
+        if (c.tomado) {
+            EXPECT_EQ(persona.atacante, &tirador);
+            EXPECT_EQ(persona.posDano.x, 7.0f);
+        }
+    }
+    b.flagsEstado = 0;
+    persona.estado &= ~(ComporAliadoScript::kImpactoPendiente | 0x400000u);
+}
+
+// A civilian warned by a vehicle runs at once in the script mode, then counts five warnings before
+// running again; outside the script and flight modes, or for another kind of person, nothing.
+TEST_F(ScriptChusma, AmenazaDeVehiculo) {
+    PosMundo punto;
+    punto.x = 50;
+    punto.poligono = &pol;
+    const auto avisa = [&] { persona.Mensaje(160, reinterpret_cast<intptr_t>(&punto)); };
+    avisa();
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.contadorAmenaza, 5);
+    Lanza("! ESPERAR_INFINITO");
+    persona.Update();
+    persona.tipoPersona = 2;
+    avisa();
+    EXPECT_EQ(persona.modo, 2);
+    persona.tipoPersona = 7;
+    avisa();
+    EXPECT_EQ(persona.modo, 8);
+    EXPECT_TRUE(persona.estado & 0x200000u);
+    EXPECT_EQ(persona.contadorAmenaza, 0);
+    EXPECT_EQ(persona.continuarScript, 1);
+    for (int i = 1; i <= 5; i++) {
+        avisa();
+        EXPECT_EQ(persona.contadorAmenaza, i);
+    }
+    avisa();
+    EXPECT_EQ(persona.contadorAmenaza, 0);
+    EXPECT_EQ(persona.modo, 8);
+}
+
+// A stunned person's saved block gives back its stun and its ignored entity.
+TEST_F(ScriptChusma, GrabacionAtontado) {
+    Bicho otro("SOLDADO8");
+    RegistraBichos(mundo, {&otro});
+    persona.tiempoAtontado = 12;
+    persona.Mensaje(98, reinterpret_cast<intptr_t>(&otro));
+    persona.Mensaje(146, 0);
+    persona.Update();
+    persona.gestorMovimiento = persona.gestorPropio.get();
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(persona.Serializa(1, &w), 0);
+    const auto bytes = BytesEscritos(w);
+    ComporAliadoScript otra;
+    auto r = Lector(bytes);
+    ASSERT_EQ(otra.Serializa(0, r.get()), 0);
+    EXPECT_EQ(otra.modo, 6);
+    EXPECT_EQ(otra.faseAtontado, persona.faseAtontado);
+    EXPECT_EQ(otra.extraAtontado, 12);
+    EXPECT_EQ(otra.causaAtontado, 1);
+    EXPECT_EQ(otra.ignorado, &otro);
     StreamGrabacionEscritura w2(256, 256);
     ASSERT_EQ(otra.Serializa(1, &w2), 0);
     EXPECT_EQ(BytesEscritos(w2), bytes);
