@@ -138,7 +138,8 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     objetivoAtaque.Clear();
     objetivoInvestiga.Clear();
     posDefensa = posInvestiga = posDano = PosMundo{};
-    atacante = ignorado = nullptr;
+    atacante = ignorado = bichoVigilado = nullptr;
+    esperaAtado = 0;
     contadorAtontado = extraAtontado = faseAtontado = causaAtontado = 0;
     contadorAmenaza = 5;
     tiempoAtontado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_ATONTADO", 0) : 0;
@@ -185,7 +186,10 @@ void ComporAliadoScript::LeeClaves(NodoMsb* p) {
     char postura[kLargoTextoChusma] = {};
     p->GetCadenaTag("POSTURA_INICIAL", postura, kLargoTextoChusma, "");
     posturaInicial = postura[0] ? GetEstadoLogico(postura) : -1;
-    // The first kind that is on wins; the first three are civilians.
+    if (p->GetIntTag("EMPIEZA_ATADO", 0)) estado |= 0x1 | 0x8;
+    if (p->GetIntTag("SOY_NINO", 0)) estado |= 0x400000;
+    // The first kind that is on wins; the first three are civilians; a tied person of no kind is 4.
+    if (estado & 0x1) tipoPersona = 4;
     static constexpr struct {
         const char* clave;
         int32_t tipo;
@@ -589,7 +593,10 @@ void ComporAliadoScript::SetOpcionModelo(bool activa) {
 
 void ComporAliadoScript::PrimerTick() {
     if (gestorMovimiento) gestorMovimiento->CambiarPosturaB(posturaInicial < 0 ? 0 : posturaInicial, nullptr);
-    IniciaAutonomo();
+    if ((estado & 0x9) == 0x9)
+        IniciaAtado();
+    else
+        IniciaAutonomo();
 }
 
 int ComporAliadoScript::Teletransporta(const Orden& o) {
@@ -783,12 +790,13 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     PasaObjetivo(p, objetivoAtaque);
     p.I32(esperaAtaque);
     p.I32s(2);
-    p.RefVacia(); // watched entity
+    p.Ref(bichoVigilado);
     p.I32(amenazaInvestiga);
     p.Pos(posInvestiga);
     PasaObjetivo(p, objetivoInvestiga);
     p.I32(esperaBarrido);
-    p.I32s(2);
+    p.I32s(1); // tied threat
+    p.I32(esperaAtado);
     p.PosVacia();
     p.ObjetivoVacio();
     p.ObjetivoVacio();

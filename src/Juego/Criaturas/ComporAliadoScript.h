@@ -104,6 +104,11 @@ public:
     void Amenaza(const PosMundo& punto);
     // Runs to the point; 0 when it has no floor or the entity is out of action.
     int Huye(const PosMundo& punto);
+    // A tied prisoner (EMPIEZA_ATADO) lies tied until a liberation (message 205) frees it; then it
+    // attacks, investigates or goes back to its own life.
+    void IniciaAtado();
+    // Message 96: looks at the entity and fires at its position (autonomous task 7).
+    void VigilaBicho(Bicho* vigilado);
     bool IsDefendiendo() const;
     // The first step of the list of that kind; null for kind 0 or none listed.
     AccionScript* FindPaso(int32_t tipo);
@@ -206,6 +211,8 @@ public:
     int32_t faseAtontado = 0;
     int32_t causaAtontado = 0;
     int32_t contadorAmenaza = 5;
+    int32_t esperaAtado = 0;
+    Bicho* bichoVigilado = nullptr;
 
     // The script and the script mode's task fields.
     std::unique_ptr<InstanciaScript> script;
@@ -283,6 +290,9 @@ private:
     void TerminaTareaAuto();
     void TerminaFaseAuto();
     void TickAtontado();
+    void FaseAtado(int32_t f);
+    void TickAtado();
+    void TickVigilaBicho();
     void FinAtontado();
     // Starts the animation; its frames (0 without one).
     int32_t LanzaAnimacion(int32_t id);

@@ -954,6 +954,8 @@ void ComporAliadoScript::UpdateAutonomo() {
         case TA_PUESTO: TickPuesto(); break;
         case TA_ATAQUE: TickAtaque(); break;
         case TA_INVESTIGA: TickInvestiga(); break;
+        case 7: TickVigilaBicho(); break;
+        case 10: TickAtado(); break;
         case TA_MIRAR_FIJO: {
             const int32_t c = ClaseVigilador(vigilador.get());
             if (c == 1 || c == 2) {
@@ -983,6 +985,9 @@ void ComporAliadoScript::TerminaTareaAuto() {
             Stop();
             break;
         case TA_INVESTIGA: objetivoInvestiga.Clear(); break;
+        case 7:
+            if (bicho) bicho->flagsEstado &= ~0x10u;
+            break;
         default: break;
     }
 }
@@ -1159,6 +1164,7 @@ int AtencionChusma::Serializa(int grabar, StreamGrabacion* s) {
 
 namespace {
 
+constexpr int32_t kModoVidaPropia = 3;
 constexpr int32_t kModoAtontado = 6;
 constexpr int32_t kModoHuida = 8;
 // The behaviour's state bits of the reactions.
@@ -1342,7 +1348,111 @@ void ComporAliadoScript::MensajeReaccion(int32_t evento, intptr_t parametro) {
         case 160:
             if (parametro) Amenaza(*reinterpret_cast<const PosMundo*>(parametro));
             break;
+        case 96: VigilaBicho(reinterpret_cast<Bicho*>(parametro)); break;
+        case 205:
+            if (modo == kModoVidaPropia && tareaAuto == 10) estado |= 0x400;
+            break;
         case 221: estado |= 0x2000000; break;
         default: break;
+    }
+}
+
+// The tied prisoner and the watch of an entity.
+
+namespace {
+
+constexpr int32_t kTareaAtado = 10;
+constexpr int32_t kTareaVigilaBicho = 7;
+// The tied phases: tied, being freed, free.
+enum : int32_t { FT_ATADO = 32, FT_LIBERADO = 33, FT_LIBRE = 34 };
+// The vigil of an entity: looking, firing.
+enum : int32_t { FV_MIRA = 23, FV_DISPARA = 24 };
+constexpr uint32_t kEstadoAtado = 0x1 | 0x8;
+constexpr uint32_t kPeticionLibera = 0x400;
+constexpr uint32_t kBichoVigilando = 0x10;
+// The World's category lists a tied prisoner leaves.
+constexpr uint32_t kListaCategoriaAtado = 8;
+constexpr uint32_t kFlagsMirarVigilado = 73;
+
+PosMundo PosicionDe(const Bicho* b) {
+    PosMundo p;
+    if (!b) return p;
+    p.x = b->pos[0], p.y = b->pos[1], p.z = b->pos[2];
+    p.poligono = b->poligono;
+    return p;
+}
+
+} // namespace
+
+void ComporAliadoScript::IniciaAtado() {
+    SetOpcionModelo(false);
+    IniciaTareaAutonoma(kTareaAtado);
+    SetOpcionModelo(false);
+    FaseAtado(FT_ATADO);
+    if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, kListaCategoriaAtado, 1);
+}
+
+void ComporAliadoScript::FaseAtado(int32_t f) {
+    SetFaseAuto(f);
+    if (f == FT_ATADO) {
+        LanzaAnimacion(FindIdAnimacion("ESTAR_ATADO"));
+    } else if (f == FT_LIBERADO) {
+        esperaAtado = LanzaAnimacion(FindIdAnimacion("SER_LIBERADO"));
+    } else if (f == FT_LIBRE) {
+        if (vigilador) vigilador->Alertar();
+    }
+}
+
+void ComporAliadoScript::TickAtado() {
+    if (esperaAtado > 0) esperaAtado--;
+    const bool liberar = (estado & 0x8) && (estado & kPeticionLibera);
+    if (liberar) estado &= ~kPeticionLibera;
+    switch (faseAuto) {
+        case FT_ATADO:
+            if (liberar) FaseAtado(FT_LIBERADO);
+            break;
+        case FT_LIBERADO:
+            if (esperaAtado != 0) break;
+            estado &= ~kEstadoAtado;
+            PararAnim();
+            FaseAtado(FT_LIBRE);
+            break;
+        case FT_LIBRE: {
+            const int32_t t = IsCombatiente() ? TipoEleccion() : 0;
+            if (t >= 1 && t <= 3) {
+                Stop();
+                IniciaAtaque(atencion->objetivo);
+            } else if (t == 4 || t == 5) {
+                IniciaInvestiga(atencion->pos);
+            } else if (!vigilador || !vigilador->IsOcupado()) {
+                IniciaAutonomo();
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void ComporAliadoScript::VigilaBicho(Bicho* vigilado) {
+    IniciaTareaAutonoma(kTareaVigilaBicho);
+    SetOpcionModelo(false);
+    if (vigilador) vigilador->Detener();
+    bichoVigilado = vigilado;
+    if (bicho) bicho->flagsEstado |= kBichoVigilando;
+    SetFaseAuto(FV_MIRA);
+    if (vigilador) vigilador->MirarPos(PosicionDe(vigilado), kFlagsMirarVigilado);
+    SetMotor(false);
+}
+
+void ComporAliadoScript::TickVigilaBicho() {
+    const PosMundo p = PosicionDe(bichoVigilado);
+    if (faseAuto == FV_MIRA) {
+        const int32_t c = vigilador ? vigilador->GetClaseEstado() : 1;
+        if (c != 1 && c != 2) return;
+        SetFaseAuto(FV_DISPARA);
+        if (disparador && !disparador->ApuntarSiNo()) disparador->DispararAPos(p);
+        SetMotor(false);
+    } else if (faseAuto == FV_DISPARA && disparador && disparador->GetEstado() == Disparador::DISP_LEVANTADO) {
+        disparador->DispararAPos(p);
     }
 }

@@ -1175,3 +1175,48 @@ TEST_F(ScriptChusma, GrabacionAtontado) {
     otra.Libera();
     persona.gestorMovimiento = &gm;
 }
+
+// A person that starts tied lies tied and ignores a liberation outside its tied task; freed by
+// message 205 it plays its release and goes back to its own life.
+TEST_F(ScriptChusma, PresoAtadoHastaQueLoLiberan) {
+    persona.QuitaBicho();
+    ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 ]")), 0);
+    EXPECT_EQ(persona.tipoPersona, 4);
+    ASSERT_EQ(persona.SetBicho(&b), 0);
+    persona.gestorMovimiento = &gm;
+    persona.Update();
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.tareaAuto, 10);
+    EXPECT_EQ(persona.faseAuto, 32);
+    for (int i = 0; i < 5; i++) persona.Update();
+    EXPECT_EQ(persona.faseAuto, 32);
+    persona.Mensaje(205, 0);
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 33);
+    int ticks = 0;
+    while (persona.tareaAuto == 10 && ticks < 100) {
+        persona.Update();
+        ticks++;
+    }
+    EXPECT_LT(ticks, 100);
+    EXPECT_EQ(persona.estado & 0x9u, 0u);
+    EXPECT_EQ(persona.tareaAuto, 1);
+    // Outside the tied task a liberation asks nothing.
+    persona.Mensaje(205, 0);
+    EXPECT_FALSE(persona.estado & 0x400u);
+}
+
+// Message 96 watches an entity (autonomous task 7, the entity marked watching) until another task
+// takes over.
+TEST_F(ScriptChusma, VigilaUnBicho) {
+    Bicho vigilado("SOLDADO7");
+    vigilado.pos[0] = 40;
+    persona.Mensaje(96, reinterpret_cast<intptr_t>(&vigilado));
+    EXPECT_EQ(persona.tareaAuto, 7);
+    EXPECT_EQ(persona.faseAuto, 23);
+    EXPECT_EQ(persona.bichoVigilado, &vigilado);
+    EXPECT_TRUE(b.flagsEstado & 0x10u);
+    persona.IniciaAutonomo();
+    EXPECT_FALSE(b.flagsEstado & 0x10u);
+    persona.bichoVigilado = nullptr;
+}
