@@ -19,6 +19,7 @@
 #include "Juego/Mision/RutasMision.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Oido.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/Soldados/VariacionesAndar.h"
@@ -205,11 +206,8 @@ void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
         case COD_APUNTAR_POS:
         case COD_APUNTAR: {
             Bicho* objetivo = is.GetCodigo() == COD_APUNTAR ? is.GetArg0Bicho() : nullptr;
-            PosMundo p;
-            if (objetivo) {
-                p.x = objetivo->pos[0], p.y = objetivo->pos[1], p.z = objetivo->pos[2];
-                p.poligono = objetivo->poligono;
-            } else {
+            PosMundo p = objetivo ? PosDeBicho(objetivo) : PosMundo{};
+            if (!objetivo) {
                 float punto[3] = {};
                 is.GetArg0Pos(punto, &p.poligono);
                 p.x = punto[0], p.y = punto[1], p.z = punto[2];
@@ -342,10 +340,8 @@ void ComporAliadoScript::IrABichoScript(Bicho* objetivo, int32_t postura) {
         AvanzaScript();
         return;
     }
-    PosMundo p;
-    p.x = objetivo->pos[0], p.y = objetivo->pos[1], p.z = objetivo->pos[2];
-    p.poligono = objetivo->poligono;
-    if (gestorMovimiento->GoToPos(p, VelocidadPaso(true, false), 1, 0, 0, kTipoMovAproximacion, kFlagsAproximacion)) {
+    if (gestorMovimiento->GoToPos(PosDeBicho(objetivo), VelocidadPaso(true, false), 1, 0, 0, kTipoMovAproximacion,
+                                  kFlagsAproximacion)) {
         AvanzaScript();
         return;
     }
@@ -440,12 +436,7 @@ void ComporAliadoScript::UpdateScript() {
             if (faseScript == FS_HACIA_BICHO) {
                 if (mov == GestorMovimiento::HECHO) {
                     faseScript = FS_MIRANDO_BICHO;
-                    PosMundo p;
-                    if (bichoDestino) {
-                        p.x = bichoDestino->pos[0], p.y = bichoDestino->pos[1], p.z = bichoDestino->pos[2];
-                        p.poligono = bichoDestino->poligono;
-                    }
-                    if (vigilador) vigilador->MirarPos(p, 0);
+                    if (vigilador) vigilador->MirarPos(bichoDestino ? PosDeBicho(bichoDestino) : PosMundo{}, 0);
                     SetMotor(false);
                 } else if (mov == GestorMovimiento::FALLIDO) {
                     DecideSiguiente();
@@ -921,10 +912,8 @@ void ComporAliadoScript::IniciaPuesto(Bicho* puestoNuevo, bool correr) {
     Stop();
     if (vigilador) vigilador->ActivaVista();
     SetFaseAuto(FP_ANDANDO);
-    PosMundo p;
-    p.x = puesto->pos[0], p.y = puesto->pos[1], p.z = puesto->pos[2];
-    p.poligono = puesto->poligono;
-    if (gestorMovimiento) gestorMovimiento->GoToPos(p, VelocidadPaso(correr, false), correr, 0, 0, 7, 75);
+    if (gestorMovimiento)
+        gestorMovimiento->GoToPos(PosDeBicho(puesto), VelocidadPaso(correr, false), correr, 0, 0, 7, 75);
 }
 
 void ComporAliadoScript::TickPuesto() {
@@ -1013,13 +1002,6 @@ float Distancia2(const float a[3], const float b[3]) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-PosMundo PosDe(const Bicho* b) {
-    PosMundo p;
-    p.x = b->pos[0], p.y = b->pos[1], p.z = b->pos[2];
-    p.poligono = b->poligono;
-    return p;
-}
-
 } // namespace
 
 void PasaObjetivo(PasadaCampos& p, Objetivo& o) {
@@ -1079,7 +1061,7 @@ bool AtencionChusma::BuscaEnSight() {
         hallado = BuscaEnemigo();
     }
     if (!hallado) return false;
-    objetivo.SetBichoPos(hallado, PosDe(hallado));
+    objetivo.SetBicho(hallado);
     tipo = AT_ENEMIGO;
     return true;
 }
@@ -1102,7 +1084,7 @@ bool AtencionChusma::BuscaOido() {
     pos = PosMundo{};
     pos.x = mejor->x, pos.y = mejor->y, pos.z = mejor->z;
     pos.poligono = mejor->poligono;
-    objetivo.SetBichoPos(mejor->fuente, PosDe(mejor->fuente));
+    objetivo.SetBicho(mejor->fuente);
     return true;
 }
 
@@ -1124,17 +1106,14 @@ bool AtencionChusma::Update() {
 void AtencionChusma::SetDano(const PosMundo& p, Bicho* atacante) {
     tipo = AT_DANO;
     pos = p;
-    if (atacante)
-        objetivo.SetBichoPos(atacante, PosDe(atacante));
-    else
-        objetivo.Clear();
+    objetivo.SetBicho(atacante);
     danoPendiente = 1;
 }
 
 void AtencionChusma::OnSentido(Bicho* b) {
     if (!b || !bicho || bicho->bando != BANDO_ALIADO) return;
     if (b->tipo != TPB_SOLDADO && b->tipo != TPB_PATRULLERO) return;
-    objetivo.SetBichoPos(b, PosDe(b));
+    objetivo.SetBicho(b);
     tipo = AT_SENTIDO;
     sentidoPendiente = 1;
 }
@@ -1374,14 +1353,6 @@ constexpr uint32_t kBichoVigilando = 0x10;
 constexpr uint32_t kListaCategoriaAtado = 8;
 constexpr uint32_t kFlagsMirarVigilado = 73;
 
-PosMundo PosicionDe(const Bicho* b) {
-    PosMundo p;
-    if (!b) return p;
-    p.x = b->pos[0], p.y = b->pos[1], p.z = b->pos[2];
-    p.poligono = b->poligono;
-    return p;
-}
-
 } // namespace
 
 void ComporAliadoScript::IniciaAtado() {
@@ -1440,12 +1411,12 @@ void ComporAliadoScript::VigilaBicho(Bicho* vigilado) {
     bichoVigilado = vigilado;
     if (bicho) bicho->flagsEstado |= kBichoVigilando;
     SetFaseAuto(FV_MIRA);
-    if (vigilador) vigilador->MirarPos(PosicionDe(vigilado), kFlagsMirarVigilado);
+    if (vigilador) vigilador->MirarPos(vigilado ? PosDeBicho(vigilado) : PosMundo{}, kFlagsMirarVigilado);
     SetMotor(false);
 }
 
 void ComporAliadoScript::TickVigilaBicho() {
-    const PosMundo p = PosicionDe(bichoVigilado);
+    const PosMundo p = bichoVigilado ? PosDeBicho(bichoVigilado) : PosMundo{};
     if (faseAuto == FV_MIRA) {
         const int32_t c = vigilador ? vigilador->GetClaseEstado() : 1;
         if (c != 1 && c != 2) return;

@@ -633,6 +633,21 @@ protected:
         ASSERT_TRUE(p.iniciada);
     }
     int32_t Codigo() const { return persona.script ? persona.script->GetCodigo() : -1; }
+    // Saves the person (with its own movement manager), loads the bytes into otra, and saving otra
+    // must give the same bytes.
+    void IdaYVuelta(ComporAliadoScript& otra) {
+        persona.gestorMovimiento = persona.gestorPropio.get();
+        StreamGrabacionEscritura w(256, 256);
+        ASSERT_EQ(persona.Serializa(1, &w), 0);
+        const auto bytes = BytesEscritos(w);
+        auto r = Lector(bytes);
+        ASSERT_EQ(otra.Serializa(0, r.get()), 0);
+        otra.PostCargaPartida();
+        StreamGrabacionEscritura w2(256, 256);
+        ASSERT_EQ(otra.Serializa(1, &w2), 0);
+        EXPECT_EQ(BytesEscritos(w2), bytes);
+        persona.gestorMovimiento = &gm;
+    }
     // Ticks until the script reaches that code; false after 20 ticks.
     bool TickHasta(int32_t codigo) {
         for (int i = 0; i < 20; i++) {
@@ -800,26 +815,15 @@ TEST_F(ScriptChusma, GrabacionEnModoScript) {
     ASSERT_EQ(persona.tareaScript, 2);
     persona.anguloFinal = 0x81000000u;
     persona.girarAlFinal = 1;
-    persona.gestorMovimiento = persona.gestorPropio.get();
-    StreamGrabacionEscritura w(256, 256);
-    ASSERT_EQ(persona.Serializa(1, &w), 0);
-    const auto bytes = BytesEscritos(w);
-
     ComporAliadoScript otra;
-    auto r = Lector(bytes);
-    ASSERT_EQ(otra.Serializa(0, r.get()), 0);
-    otra.PostCargaPartida();
+    IdaYVuelta(otra);
     EXPECT_EQ(otra.modo, 2);
     EXPECT_EQ(otra.tareaScript, 2);
     EXPECT_EQ(otra.esperaScript, persona.esperaScript);
     EXPECT_EQ(otra.anguloFinal, 0x81000000u);
     ASSERT_NE(otra.script, nullptr);
     EXPECT_EQ(otra.script->GetCodigo(), 35);
-    StreamGrabacionEscritura w2(256, 256);
-    ASSERT_EQ(otra.Serializa(1, &w2), 0);
-    EXPECT_EQ(BytesEscritos(w2), bytes);
     otra.Libera();
-    persona.gestorMovimiento = &gm;
 }
 
 namespace {
@@ -1016,23 +1020,14 @@ TEST_F(CombateChusma, GrabacionConAtencionYObjetivo) {
     Ve({&enemigo});
     persona.Update();
     ASSERT_EQ(persona.tareaAuto, 4);
-    persona.gestorMovimiento = persona.gestorPropio.get();
-    StreamGrabacionEscritura w(256, 256);
-    ASSERT_EQ(persona.Serializa(1, &w), 0);
-    const auto bytes = BytesEscritos(w);
     ComporAliadoScript otra;
-    auto r = Lector(bytes);
-    ASSERT_EQ(otra.Serializa(0, r.get()), 0);
+    IdaYVuelta(otra);
     ASSERT_NE(otra.atencion, nullptr);
     EXPECT_EQ(otra.atencion->tipo, AtencionChusma::AT_ENEMIGO);
     EXPECT_EQ(otra.atencion->atacado, &enemigo);
     EXPECT_EQ(otra.objetivoAtaque.GetBicho(), &enemigo);
     EXPECT_EQ(otra.tareaAuto, 4);
-    StreamGrabacionEscritura w2(256, 256);
-    ASSERT_EQ(otra.Serializa(1, &w2), 0);
-    EXPECT_EQ(BytesEscritos(w2), bytes);
     otra.Libera();
-    persona.gestorMovimiento = &gm;
 }
 
 // A stun lasts its fall, the extra time and the waking, then the person goes back to its own life
@@ -1157,23 +1152,14 @@ TEST_F(ScriptChusma, GrabacionAtontado) {
     persona.Mensaje(98, reinterpret_cast<intptr_t>(&otro));
     persona.Mensaje(146, 0);
     persona.Update();
-    persona.gestorMovimiento = persona.gestorPropio.get();
-    StreamGrabacionEscritura w(256, 256);
-    ASSERT_EQ(persona.Serializa(1, &w), 0);
-    const auto bytes = BytesEscritos(w);
     ComporAliadoScript otra;
-    auto r = Lector(bytes);
-    ASSERT_EQ(otra.Serializa(0, r.get()), 0);
+    IdaYVuelta(otra);
     EXPECT_EQ(otra.modo, 6);
     EXPECT_EQ(otra.faseAtontado, persona.faseAtontado);
     EXPECT_EQ(otra.extraAtontado, 12);
     EXPECT_EQ(otra.causaAtontado, 1);
     EXPECT_EQ(otra.ignorado, &otro);
-    StreamGrabacionEscritura w2(256, 256);
-    ASSERT_EQ(otra.Serializa(1, &w2), 0);
-    EXPECT_EQ(BytesEscritos(w2), bytes);
     otra.Libera();
-    persona.gestorMovimiento = &gm;
 }
 
 // A person that starts tied lies tied and ignores a liberation outside its tied task; freed by
