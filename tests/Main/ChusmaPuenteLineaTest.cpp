@@ -147,3 +147,32 @@ TEST(AnimalesPuenteLinea, PerroYTiburonRecorrenSusRondas) {
     EXPECT_TRUE(pasaPor(180, 110));
     EXPECT_TRUE(pasaPor(20, 110));
 }
+
+// The radio approach of a person that stays crouched (it crouches, walks crouched and is sent to
+// the radio without standing up) arrives like a standing one: the radio raises its event on the
+// same tick.
+TEST(ChusmaPuenteLinea, RadioAgachadoLlegaComoDePie) {
+    DirTemporal dir;
+    std::map<std::string, std::string> entorno;
+    ASSERT_TRUE(PreparaJuego(dir, entorno));
+    const std::string comun = "5 CIVIL1 20 0 PUERTO1 160 160 0\n40 CIVIL1 25 0\n60 CIVIL1 20 0 PUERTO1 130 190 0\n";
+    ASSERT_TRUE(EscribeFichero(dir / "DATA/PRUEBAS/AGACHADO.ORD", comun + "130 CIVIL1 221 0 RADIO1\n"));
+    ASSERT_TRUE(EscribeFichero(dir / "DATA/PRUEBAS/DEPIE.ORD", comun + "110 CIVIL1 25 0\n130 CIVIL1 221 0 RADIO1\n"));
+    const auto evento = [&](const std::string& ordenes) {
+        const ResultadoProceso p = EjecutaProceso(KSTV_BINARIO,
+                                                  {"-Warp", "PUENTE", "-Ordenes", "DATA/PRUEBAS/" + ordenes, "-Traza",
+                                                   "t.txt", "-TrazaMision", "m.txt", "-Ticks", "200"},
+                                                  dir.Ruta(), entorno, 0, 15, 300);
+        EXPECT_EQ(p.codigo, 0) << p.salida;
+        const Lineas radio = Filtra(LeeFichero(dir / "m.txt"), "", 2, "RADI");
+        return radio.empty() ? -1 : std::stoi(radio[0][0]);
+    };
+    const int agachado = evento("AGACHADO.ORD");
+    // Still crouched when the order comes.
+    const Lineas traza = Filtra(LeeFichero(dir / "t.txt"), "", 1, "CIVIL1");
+    ASSERT_GT(traza.size(), 130u);
+    EXPECT_TRUE(std::stoul(traza[130][7], nullptr, 16) & 0x80u) << traza[130][7];
+    const int dePie = evento("DEPIE.ORD");
+    EXPECT_GT(agachado, 130);
+    EXPECT_EQ(agachado, dePie);
+}

@@ -3,6 +3,7 @@
 #include "Juego/Criaturas/ComporAliadoScript.h"
 
 #include "Juego/AccionesScript/AccionScript.h"
+#include "Juego/Criaturas/AtencionChusma.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Bichos/Bicho.h"
@@ -11,6 +12,7 @@
 #include "Juego/Bichos/NombresEstadoLogico.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Mision/GrupoScript.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
@@ -21,6 +23,7 @@
 #include "Juego/Volumenes/VolColision.h"
 #include "utils/Aleatorio.h"
 #include "utils/NodoMsb.h"
+#include "utils/ParametrosGlobales.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstdio>
@@ -38,13 +41,26 @@ constexpr int32_t kMaxTipoPasoAS = 9;
 constexpr int32_t kModoInicioChusma = 1;
 constexpr int32_t kModoScriptChusma = 2;
 constexpr int32_t kModoAutonomoChusma = 3;
+constexpr int32_t kModoAtontadoChusma = 6;
 constexpr int32_t kModoHuidaChusma = 8;
 // Death's life state once no life is left.
 constexpr int32_t kSinVida = 2;
 constexpr int32_t kLargoTextoChusma = 32;
-// Cleared parts of the saved block: the script result's bytes and the reserved bytes.
-constexpr int kBytesResultadoScript = 24;
+// Cleared parts of the saved block: the reserved bytes.
 constexpr int kBytesReservados = 9;
+
+// The script result as it lies: the valid byte and three padding bytes, the previous value, the
+// current value, the reserved word, and two words for the programs, written 0 (the instance keeps
+// its own programs).
+void SerializaResultado(PasadaCampos& p, ResultadoScript& r) {
+    p.U8(r.valido);
+    p.U8s(3);
+    p.I32(r.valorAnterior);
+    p.I32(r.valorActual);
+    p.I32(r.reservado);
+    p.I32s(2);
+    if (!p.g) r.programaActual = r.programaAnterior = nullptr;
+}
 // The entity's scripted bit in its state word.
 constexpr uint32_t kBichoGuionizadoChusma = 0x10;
 // The entity's state word while it uses a window.
@@ -81,6 +97,11 @@ void ComporAliadoScript::LiberaComponentes() {
     LiberaPasos();
     if (muerte) muerte->Release();
     muerte.reset();
+    if (atencion) atencion->Libera();
+    atencion.reset();
+    if (script) script->Destroy();
+    script.reset();
+    resultadoScript = ResultadoScript();
     if (disparador) disparador->Release();
     disparador.reset();
     if (reproductor) reproductor->Release();
@@ -105,6 +126,24 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
     estado = 0x1000;
     quiereCombatir = civil = opcionModelo = 0;
     continuarScript = sinVuelta = avanzar = 0;
+    scriptArrancado = saltarAvance = girarAlFinal = pararAlFinal = 0;
+    esperaScript = duracionAnim = flagsEntidad = posturaDestino = 0;
+    anguloFinal = flagsAcciones = 0;
+    posObjetivo = PosMundo{};
+    bichoApuntado = bichoDestino = nullptr;
+    amenazaDefensa = amenazaInvestiga = 1;
+    esperaDisparoDefensa = esperaApuntarDefensa = esperaAtaque = esperaBarrido = 0;
+    objetivoDefensa.Clear();
+    objetivoPuesto.Clear();
+    objetivoAtaque.Clear();
+    objetivoInvestiga.Clear();
+    posDefensa = posInvestiga = posDano = PosMundo{};
+    atacante = ignorado = bichoVigilado = nullptr;
+    esperaAtado = 0;
+    contadorAtontado = extraAtontado = faseAtontado = causaAtontado = 0;
+    contadorAmenaza = 5;
+    tiempoAtontado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_ATONTADO", 0) : 0;
+    tiempoEmpujado = g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt("TIEMPO_EMPUJADO", 0) : 0;
     tareaScript = faseScript = tareaAuto = faseAuto = tareaAccion = faseAccion = 0;
     tipoPersona = estadoHerido = eventoCuracion = 0;
     posturaInicial = -1;
@@ -120,8 +159,12 @@ int ComporAliadoScript::Init(NodoMsb* parametros) {
 }
 
 int ComporAliadoScript::CreaComponentes(NodoMsb* p) {
+    script.reset(new (std::nothrow) InstanciaScript);
+    if (!script || script->Recrea()) return 1;
     muerte.reset(new (std::nothrow) Muerte);
     if (!muerte || muerte->Init(p ? p->FindTag("MUERTE") : nullptr, true)) return 1;
+    atencion.reset(new (std::nothrow) AtencionChusma);
+    if (!atencion || atencion->Init()) return 1;
     if (NodoMsb* d = p ? p->FindTag("DISPARADOR") : nullptr) {
         disparador.reset(new (std::nothrow) Disparador);
         if (!disparador || disparador->Init(d)) return 1;
@@ -143,7 +186,10 @@ void ComporAliadoScript::LeeClaves(NodoMsb* p) {
     char postura[kLargoTextoChusma] = {};
     p->GetCadenaTag("POSTURA_INICIAL", postura, kLargoTextoChusma, "");
     posturaInicial = postura[0] ? GetEstadoLogico(postura) : -1;
-    // The first kind that is on wins; the first three are civilians.
+    if (p->GetIntTag("EMPIEZA_ATADO", 0)) estado |= 0x1 | 0x8;
+    if (p->GetIntTag("SOY_NINO", 0)) estado |= 0x400000;
+    // The first kind that is on wins; the first three are civilians; a tied person of no kind is 4.
+    if (estado & 0x1) tipoPersona = 4;
     static constexpr struct {
         const char* clave;
         int32_t tipo;
@@ -192,6 +238,11 @@ int ComporAliadoScript::SetBicho(Bicho* dueno) {
     for (IteradorLista<AccionScript*> it(pasos); !it.IsFin() && !r; it.Next()) r = it.Get()->SetBicho(dueno);
     EnlazaComponentes(dueno);
     if (reproductor) reproductor->SetBicho(dueno);
+    if (script) script->SetYo(dueno);
+    if (atencion) {
+        atencion->SetBicho(dueno);
+        atencion->esCivil = civil;
+    }
     if (!disparador) {
         estado |= 0x1002;
     } else {
@@ -234,6 +285,10 @@ void ComporAliadoScript::QuitaBicho() {
 
 void ComporAliadoScript::OnTeleporta() {
     if (reproductor) reproductor->Stop();
+}
+
+void ComporAliadoScript::PostCargaPartida() {
+    if (script && bicho) script->SetYo(bicho);
 }
 
 void ComporAliadoScript::PostInit() {
@@ -351,7 +406,15 @@ int32_t ComporAliadoScript::GetPosturaSegunEstado() const {
 
 void ComporAliadoScript::Mensaje(int32_t evento, intptr_t parametro) {
     if (modo == kModoMuertoChusma) return;
-    if (evento != 4 || !parametro) return;
+    if (evento == GrupoScript::kEventoLanzaScript && parametro) {
+        ArrancaScript(*reinterpret_cast<PeticionScript*>(parametro));
+        return;
+    }
+    if (evento != 4) {
+        MensajeReaccion(evento, parametro);
+        return;
+    }
+    if (!parametro) return;
     const Orden& o = *reinterpret_cast<const Orden*>(parametro);
     if (o.tipo == 26)
         Teletransporta(o);
@@ -455,7 +518,14 @@ void ComporAliadoScript::AvisaCambio() {
 void ComporAliadoScript::SetModo(int32_t m) {
     modoAnterior = modo;
     if (m == modo) return;
+    if (modo == kModoAtontadoChusma) FinAtontado();
+    if (modo == kModoScriptChusma && !continuarScript && script && script->programa) {
+        continuarScript = 1;
+        script->UpdateCreatura();
+    }
     if (bicho && m == kModoScriptChusma) bicho->flagsEstado |= kBichoGuionizadoChusma;
+    if (atencion && m >= kModoScriptChusma && m <= kModoAccionChusma)
+        atencion->noScript = m == kModoScriptChusma ? 0 : 1;
     if (bicho && (m == kModoAutonomoChusma || m == kModoAccionChusma)) bicho->flagsEstado &= ~kBichoGuionizadoChusma;
     if (m == kModoAccionChusma) sinVuelta = 1;
     modo = m;
@@ -474,23 +544,31 @@ void ComporAliadoScript::TerminaTarea() {
         pasoActivo = nullptr;
         tareaAccion = 0;
     } else if (modo == kModoAutonomoChusma) {
-        if (tareaAuto == kTareaPuesto) puesto = nullptr;
+        TerminaTareaAuto();
         tareaAuto = 0;
     } else if (modo == kModoScriptChusma) {
+        TerminaTareaScript();
         tareaScript = 0;
     }
     faseScript = faseAuto = faseAccion = 0;
 }
 
-void ComporAliadoScript::TerminaFase() { faseScript = faseAuto = faseAccion = 0; }
+void ComporAliadoScript::TerminaFase() {
+    if (modo == kModoAutonomoChusma) TerminaFaseAuto();
+    faseScript = faseAuto = faseAccion = 0;
+}
 
 void ComporAliadoScript::DecideSiguiente() {
     if (continuarScript) {
-        // No script runs yet: an interrupted one is dropped.
+        // After the person's first order an interrupted script is dropped.
+        if (!sinVuelta) ContinuaScript();
         continuarScript = 0;
         return;
     }
-    if (modo == kModoInicioChusma || modo == kModoAutonomoChusma || modo == kModoAccionChusma) IniciaAutonomo();
+    if (modo == kModoScriptChusma)
+        DecideScript();
+    else if (modo == kModoInicioChusma || modo == kModoAutonomoChusma || modo == kModoAccionChusma)
+        IniciaAutonomo();
 }
 
 void ComporAliadoScript::IniciaAutonomo() { IniciaTareaAutonoma(1); }
@@ -515,7 +593,10 @@ void ComporAliadoScript::SetOpcionModelo(bool activa) {
 
 void ComporAliadoScript::PrimerTick() {
     if (gestorMovimiento) gestorMovimiento->CambiarPosturaB(posturaInicial < 0 ? 0 : posturaInicial, nullptr);
-    IniciaAutonomo();
+    if ((estado & 0x9) == 0x9)
+        IniciaAtado();
+    else
+        IniciaAutonomo();
 }
 
 int ComporAliadoScript::Teletransporta(const Orden& o) {
@@ -540,36 +621,6 @@ int ComporAliadoScript::Teletransporta(const Orden& o) {
 }
 
 bool ComporAliadoScript::IsDefendiendo() const { return modo == kModoAutonomoChusma && tareaAuto == kTareaDefensa; }
-
-void ComporAliadoScript::IniciaDefensa(int32_t postura) {
-    IniciaTareaAutonoma(kTareaDefensa);
-    posturaDefensa = postura;
-    anguloDefensa = bicho ? bicho->angulo : 0;
-    Stop();
-}
-
-void ComporAliadoScript::DefiendeHacia(uint32_t angulo) {
-    anguloDefensa = angulo;
-    if (IsDefendiendo()) return;
-    IniciaTareaAutonoma(kTareaDefensa);
-    Stop();
-    const int32_t e = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
-    if (e == 0 || e == 7 || e == 8)
-        posturaDefensa = 8;
-    else if (e == 2 || e == 5)
-        posturaDefensa = 2;
-    else if (e <= 8)
-        posturaDefensa = 1;
-}
-
-void ComporAliadoScript::IniciaPuesto(Bicho* puestoNuevo, bool) {
-    if (!puestoNuevo) return;
-    IniciaTareaAutonoma(kTareaPuesto);
-    puesto = puestoNuevo;
-    Stop();
-}
-
-bool ComporAliadoScript::VigilaDesdePuesto(const PosMundo&) { return false; }
 
 int ComporAliadoScript::TeletransportaVehiculo(Bicho* vehiculo, const Orden& o) {
     if (!vehiculo || !vehiculo->habitaculo) return 0;
@@ -596,12 +647,14 @@ void ComporAliadoScript::JuzgaImpacto() {
 }
 
 void ComporAliadoScript::Update() {
+    cadenaScript = 0;
     if (avanzar) {
         avanzar = 0;
         DecideSiguiente();
     }
     if (muerte && bicho) muerte->Update();
     if (modo != kModoMuertoChusma && bicho) {
+        if (atencion) atencion->Update();
         if (disparador && !(estado & kImpactoPendiente)) disparador->Update();
         if (reproductor) reproductor->Update();
         if (vigilador) vigilador->Update();
@@ -611,6 +664,12 @@ void ComporAliadoScript::Update() {
         JuzgaImpacto();
     } else if (modo == kModoInicioChusma) {
         PrimerTick();
+    } else if (modo == kModoScriptChusma) {
+        UpdateScript();
+    } else if (modo == kModoAutonomoChusma) {
+        UpdateAutonomo();
+    } else if (modo == kModoAtontadoChusma) {
+        TickAtontado();
     } else if (modo == kModoHuidaChusma) {
         const int32_t e = GetEstadoMovimiento();
         if (e == GestorMovimiento::HECHO || e == GestorMovimiento::FALLIDO) DecideSiguiente();
@@ -632,6 +691,7 @@ void ComporAliadoScript::Update() {
     if (bicho && bicho->interfaz)
         for (IteradorLista<AccionScript*> it(pasos); !it.IsFin(); it.Next())
             it.Get()->AplicaRepresentacion(*bicho->interfaz);
+    flagsAcciones &= ~kAccionPostura;
 }
 
 namespace {
@@ -656,11 +716,14 @@ int ComporAliadoScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Propio(muerte, [&](Muerte& x) { return x.Serializa(grabar, s); });
     p.Propio(disparador, [&](Disparador& x) { return x.Serializa(grabar, s); });
     p.Propio(reproductor, [&](ReproductorAnim& x) { return x.Serializa(grabar, s); });
-    p.AusenteObligado("crowd person: a script instance is not kept yet");
+    p.Propio(script, [&](InstanciaScript& x) {
+        if (!grabar) x.Recrea();
+        return SerializaInstanciaScript(x, grabar, s);
+    });
     p.Propio(gestorPropio, [&](GestorMovimiento& x) { return x.Serializa(grabar, s); });
     p.Propio(vigilador, [&](Vigilador& x) { return x.Serializa(grabar, s); });
     p.Propio(aleatorio, [&](Aleatorio& x) { return x.Serializa(grabar, s); });
-    p.AusenteObligado("crowd person: an attention selector is not kept yet");
+    p.Propio(atencion, [&](AtencionChusma& x) { return x.Serializa(grabar, s); });
     if (p.Sigue()) p.Haz(SerializaPasos(grabar, s));
     const bool modoValido = (modo >= kModoInicioChusma && modo <= 6) || modo == 8;
     if (p.Sigue() && !grabar && !modoValido) p.Falla("crowd person mode out of range");
@@ -688,44 +751,52 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.TextoVacio(); // initial animation set
     p.I32(alturaVolumen);
     if (p.Sigue()) p.Haz(registroInterfaz.Serializa(p.g, p.s));
-    p.I32s(1); // world list bits
+    p.I32(flagsEntidad);
     p.U8(opcionModelo);
-    p.PosVacia(); // where the last hit came from
-    p.RefVacia(); // who fired it
+    p.Pos(posDano);
+    p.Ref(atacante);
     p.I32(tareaScript);
     p.I32(faseScript);
-    p.U8s(kBytesResultadoScript);
+    SerializaResultado(p, resultadoScript);
     p.U8(continuarScript);
     p.U8(sinVuelta);
-    p.U8s(1);  // script started
-    p.I32s(2); // script wait, final angle
-    p.U8s(1);  // turn at the end
-    p.PosVacia();
-    p.RefVacia();
-    p.RefVacia();
-    p.I32s(9);
+    p.U8(scriptArrancado);
+    p.I32(esperaScript);
+    int32_t angulo = int32_t(anguloFinal);
+    p.I32(angulo);
+    anguloFinal = uint32_t(angulo);
+    p.U8(girarAlFinal);
+    p.Pos(posObjetivo);
+    p.Ref(bichoApuntado);
+    p.Ref(bichoDestino);
+    p.I32(posturaDestino);
+    p.I32s(8); // guard and idle-cycle counters
     p.AusenteObligado("crowd person: an animation cycle is not kept yet");
     p.I32(tareaAuto);
     p.I32(faseAuto);
     p.I32(posturaDefensa);
-    p.I32s(1); // defence threat
-    int32_t angulo = int32_t(anguloDefensa);
+    p.I32(amenazaDefensa);
+    angulo = int32_t(anguloDefensa);
     p.I32(angulo);
     anguloDefensa = uint32_t(angulo);
-    p.ObjetivoVacio();
-    p.PosVacia();
-    p.I32s(2);
+    PasaObjetivo(p, objetivoDefensa);
+    p.Pos(posDefensa);
+    p.I32(esperaDisparoDefensa);
+    p.I32(esperaApuntarDefensa);
     p.PosVacia(); // post position
     p.I32s(1);
-    p.ObjetivoVacio();
+    PasaObjetivo(p, objetivoPuesto);
     p.Ref(puesto);
-    p.ObjetivoVacio(); // attack target
-    p.I32s(3);
-    p.RefVacia(); // watched entity
-    p.I32s(1);
-    p.PosVacia();
-    p.ObjetivoVacio();
-    p.I32s(3);
+    PasaObjetivo(p, objetivoAtaque);
+    p.I32(esperaAtaque);
+    p.I32s(2);
+    p.Ref(bichoVigilado);
+    p.I32(amenazaInvestiga);
+    p.Pos(posInvestiga);
+    PasaObjetivo(p, objetivoInvestiga);
+    p.I32(esperaBarrido);
+    p.I32s(1); // tied threat
+    p.I32(esperaAtado);
     p.PosVacia();
     p.ObjetivoVacio();
     p.ObjetivoVacio();
@@ -759,20 +830,28 @@ void ComporAliadoScript::SerializaCampos(PasadaCampos& p) {
     p.RefVacia();
     p.I32s(5);
     p.U8s(1);
-    p.I32s(9); // stun and push times, stun counters, freed event, stun phase and cause, spare words
+    p.I32(tiempoAtontado);
+    p.I32(tiempoEmpujado);
+    p.I32(contadorAtontado);
+    p.I32(extraAtontado);
+    p.I32s(1); // freed event
+    p.I32(faseAtontado);
+    p.I32(causaAtontado);
+    p.I32s(2);
     p.U8s(1);
-    p.RefVacia(); // ignored entity
+    p.Ref(ignorado);
     p.U8(quiereCombatir);
-    p.I32s(1);
-    p.U8s(2);
+    p.I32(duracionAnim);
+    p.U8(pararAlFinal);
+    p.U8s(1);
     p.I32s(1);
     p.U8s(kBytesReservados);
-    p.I32s(1); // threat counter
+    p.I32(contadorAmenaza);
     p.U8s(1);
     p.TextoVacio(); // flight position
     p.TextoVacio(); // armed animation set
     p.I32s(1);
-    p.U8s(1);
+    p.U8(saltarAvance);
     p.I32(modoAnterior);
     p.U8s(1);
     p.I32s(1);

@@ -1,10 +1,13 @@
 // The crowd person's behaviour: its scripted steps (ACCIONES), the player's orders handed to them
-// (message 4) and run in the action mode (4), its movement manager and animation player, the mode
-// switch and the teleport order. The script, autonomous, stun and flight ticks do nothing yet.
+// (message 4) and run in the action mode (4), the script a group starts on it (message 94) run in the
+// script mode (2), its movement manager and animation player, the mode switch and the teleport order.
 #pragma once
 
 #include "Juego/Comando/EstadoInterfazUnidad.h"
+#include "Juego/Bichos/Objetivo.h"
 #include "Juego/Comportamientos/Compor.h"
+#include "Juego/Criaturas/InstanciaScript.h"
+#include "Juego/Geometria/PosMundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "utils/ListaEnlazada.h"
 
@@ -12,14 +15,16 @@
 #include <memory>
 
 class AccionScript;
+struct RegistroImpacto;
+class AtencionChusma;
 struct PasadaCampos;
 class Aleatorio;
 class Disparador;
 class GestorMovimiento;
 class Muerte;
 class ReproductorAnim;
+class Transfer;
 class Vigilador;
-struct PosMundo;
 
 class ComporAliadoScript : public Compor {
 public:
@@ -35,6 +40,7 @@ public:
     int SetBicho(Bicho* dueno) override;
     void QuitaBicho() override;
     void PostInit() override;
+    void PostCargaPartida() override;
     void OnTeleporta() override;
     // The "CHUS" block: the person's fields, its components, the pending order, the steps by kind
     // and the active step's kind, between two tags. 1 on a bad kind, count, reference, mode or
@@ -59,16 +65,50 @@ public:
     // Mode 1: the initial posture, then the autonomous life.
     void PrimerTick();
     void SetOpcionModelo(bool activa);
+
+    // The script mode. Message 94: the script instance starts the group's script; when its result
+    // says so the person decides its first instruction.
+    void ArrancaScript(PeticionScript& peticion);
+    // Task 1 of the script mode: the next tick decides.
+    void ReiniciaScript();
+    // Runs the script to its next waiting instruction (unless told to skip) and starts its task.
+    void DecideScript();
+    // The script resumes at its resumption point and the person walks back where it left it;
+    // false without a program.
+    bool ContinuaScript();
+    void IrAPosScript(const PosMundo& p, bool correr, bool mitad, int32_t postura, uint32_t angulo);
+    void IrAObjetoScript(Transfer* objeto, bool correr, bool mitad, int32_t postura);
+    // Autonomous task 12: looks around, then walks back and resumes the script.
+    void IniciaMirarFijo();
     // Order 26: places the person (or the carrier it rides in) at the order's point.
     int Teletransporta(const Orden& o);
     int TeletransportaVehiculo(Bicho* vehiculo, const Orden& o);
-    // Stand-in: the defence and the post of the autonomous life set its task and remember the
-    // posture, heading and post; the defence and post phases come with that life.
+    // The autonomous combat: defending in place (posture, turn, watch, aim and fire at what the
+    // attention chose), walking to a window post, attacking and investigating.
     void IniciaDefensa(int32_t postura);
     void DefiendeHacia(uint32_t angulo);
     void IniciaPuesto(Bicho* puestoNuevo, bool correr);
     // Stand-in: false (the point is not watched from the post) until posts keep their dummy.
     bool VigilaDesdePuesto(const PosMundo& punto);
+    void IniciaAtaque(const Objetivo& objetivo);
+    void IniciaInvestiga(const PosMundo& p);
+    // Task 1 of the autonomous mode: a combatant attacks an enemy and investigates a hit or a noise.
+    void DecideAutonomo();
+
+    // The reactions: the messages other than orders and scripts, a hit (judged by death on the
+    // next tick), a stun (146) or push (153) and its tick, and the civilian's flight from a
+    // vehicle's warning (160, the first at once and then every sixth).
+    void MensajeReaccion(int32_t evento, intptr_t parametro);
+    void Impacto(const RegistroImpacto* impacto);
+    void Atonta(int32_t duracion);
+    void Amenaza(const PosMundo& punto);
+    // Runs to the point; 0 when it has no floor or the entity is out of action.
+    int Huye(const PosMundo& punto);
+    // A tied prisoner (EMPIEZA_ATADO) lies tied until a liberation (message 205) frees it; then it
+    // attacks, investigates or goes back to its own life.
+    void IniciaAtado();
+    // Message 96: looks at the entity and fires at its position (autonomous task 7).
+    void VigilaBicho(Bicho* vigilado);
     bool IsDefendiendo() const;
     // The first step of the list of that kind; null for kind 0 or none listed.
     AccionScript* FindPaso(int32_t tipo);
@@ -146,6 +186,56 @@ public:
     int32_t posturaDefensa = 0;
     uint32_t anguloDefensa = 0;
     Bicho* puesto = nullptr;
+    std::unique_ptr<AtencionChusma> atencion;
+    int32_t amenazaDefensa = 1;
+    Objetivo objetivoDefensa;
+    PosMundo posDefensa;
+    int32_t esperaDisparoDefensa = 0;
+    int32_t esperaApuntarDefensa = 0;
+    Objetivo objetivoPuesto;
+    Objetivo objetivoAtaque;
+    int32_t esperaAtaque = 0;
+    int32_t amenazaInvestiga = 1;
+    PosMundo posInvestiga;
+    Objetivo objetivoInvestiga;
+    int32_t esperaBarrido = 0;
+    // The last hit and its source; the entity whose sightings are ignored.
+    PosMundo posDano;
+    Bicho* atacante = nullptr;
+    Bicho* ignorado = nullptr;
+    // The stun: the durations of the global parameters, its counters, phase and cause.
+    int32_t tiempoAtontado = 0;
+    int32_t tiempoEmpujado = 0;
+    int32_t contadorAtontado = 0;
+    int32_t extraAtontado = 0;
+    int32_t faseAtontado = 0;
+    int32_t causaAtontado = 0;
+    int32_t contadorAmenaza = 5;
+    int32_t esperaAtado = 0;
+    Bicho* bichoVigilado = nullptr;
+
+    // The script and the script mode's task fields.
+    std::unique_ptr<InstanciaScript> script;
+    ResultadoScript resultadoScript;
+    uint8_t scriptArrancado = 0;
+    uint8_t saltarAvance = 0;
+    uint8_t girarAlFinal = 0;
+    uint8_t pararAlFinal = 0;
+    int32_t esperaScript = 0;
+    uint32_t anguloFinal = 0;
+    PosMundo posObjetivo;
+    Bicho* bichoApuntado = nullptr;
+    Bicho* bichoDestino = nullptr;
+    int32_t posturaDestino = 0;
+    int32_t duracionAnim = 0;
+    // The entity's world list bits while a script keeps it out of the lists.
+    int32_t flagsEntidad = 0;
+    // 0x2000 while a posture change waits for the body; cleared at the end of every tick.
+    uint32_t flagsAcciones = 0;
+    // Instructions decided within one tick; past kMaxCadenaScript the next one waits a tick.
+    int32_t cadenaScript = 0;
+    static constexpr int32_t kMaxCadenaScript = 64;
+    static constexpr uint32_t kAccionPostura = 0x2000;
 
     // The autonomous tasks of defending and manning a post.
     static constexpr int32_t kTareaDefensa = 2;
@@ -173,6 +263,47 @@ private:
     // The person's fields of the saved block, in their order (tags, components and steps aside).
     void SerializaCampos(PasadaCampos& p);
     void LeeClaves(NodoMsb* p);
+    // Ends the current task and starts that task of the script mode.
+    void IniciaTareaScript(int32_t tarea);
+    // No task; the next tick decides again.
+    void AvanzaScript();
+    void UpdateScript();
+    void UpdateAutonomo();
+    void TerminaTareaScript();
+    bool IsCombatiente() const;
+    // The kind of the attention's choice of this tick; 0 without one.
+    int32_t TipoEleccion() const;
+    // A task's target taken from the attention's choice, and released.
+    void TomaObjetivo(Objetivo& destino);
+    void SueltaObjetivo(Objetivo& o);
+    void SetFaseAuto(int32_t f);
+    void MiraAtaque();
+    void DisparaAtaque();
+    void TickAtaque();
+    void FaseInvestiga(int32_t f);
+    void TickInvestiga();
+    void EntraDefensa();
+    void FaseDefensa(int32_t f);
+    void MiraDefensa();
+    void TickDefensa();
+    void TickPuesto();
+    void TerminaTareaAuto();
+    void TerminaFaseAuto();
+    void TickAtontado();
+    void FaseAtado(int32_t f);
+    void TickAtado();
+    void TickVigilaBicho();
+    void FinAtontado();
+    // Starts the animation; its frames (0 without one).
+    int32_t LanzaAnimacion(int32_t id);
+    void IniciaMarcha(const PosMundo& p, bool correr, bool mitad, int32_t postura);
+    void IniciaPostura(int32_t postura);
+    void IrABichoScript(Bicho* objetivo, int32_t postura);
+    void IniciaApuntado();
+    void TickApuntado();
+    void SetMotor(bool encendido);
+    // The script's current statement as a task; false when the script has no program or ended.
+    void EjecutaCodigoScript(InstanciaScript& is);
     // A pending hit judged by death: the person dies when no life is left; the hit stays pending
     // while death has not settled it.
     void JuzgaImpacto();

@@ -1,16 +1,29 @@
 // The crowd person's step list: reading ACCIONES, handing orders to the steps, the pending order,
-// the action tick and the saved step part with its bad-input checks.
+// the action tick and the saved step part with its bad-input checks; the script a group starts on
+// it (waits, postures, hiding, the bounded chain of instructions that act at once, the refused walk
+// that looks around and walks back, the interruption kept or dropped) and the autonomous combat.
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
 #include "Juego/AccionesScript/AccionScript.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Criaturas/AtencionChusma.h"
+#include "Juego/UtilesCompor/Vigilador.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/ObjetosMundo/GestoresMapa.h"
+#include "Juego/ObjetosMundo/GestorNombres.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mision/GrupoScript.h"
+#include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Criaturas/ComporAliadoScript.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sentidos/Vista.h"
 #include "Juego/UtilesCompor/Muerte.h"
 
 #include <gtest/gtest.h>
@@ -549,4 +562,647 @@ TEST_F(ComporAliadoScriptGrabacion, ImpactoPendienteJuzgadoPorLaMuerte) {
         EXPECT_EQ((persona.estado & ComporAliadoScript::kImpactoPendiente) != 0, c.pendiente);
         EXPECT_EQ((persona.estado & 0x80000u) != 0, c.muerto);
     }
+}
+
+namespace {
+
+using GM = GestorMovimiento;
+
+// A movement manager whose status the test sets; it counts its stops.
+struct GestorChusmaDoble : GestorMovimiento {
+    int32_t GetEstado() const override { return estadoForzado; }
+    bool IsEsperandoMotor() const override { return esperandoMotor != 0; }
+    void Stop() override {
+        paradas++;
+        GestorMovimiento::Stop();
+    }
+    int32_t estadoForzado = GM::PARADO;
+    int32_t paradas = 0;
+    uint8_t esperandoMotor = 0;
+};
+
+class ScriptChusma : public PruebaNodosMsb {
+protected:
+    void SetUp() override {
+        PruebaNodosMsb::SetUp();
+        InitTipoAccionScript();
+        anterior = g_Mundo;
+        g_Mundo = &mundo;
+        mundo.gestoresMapa = new GestoresMapa;
+        mundo.gestoresMapa->gruposScript = std::make_unique<GestorGruposScript>();
+        mundo.gestoresMapa->gruposScript->grupos.push_back(&grupo);
+        mundo.gestorNombres = &nombres;
+        mundo.mision = &mision;
+        ASSERT_EQ(mision.Load(nullptr), 0);
+        grupo.nombre = "CIVILES";
+        RegistraBichos(mundo, {&b});
+        b.pos[0] = 10.0f, b.pos[1] = 20.0f;
+        b.poligono = &pol;
+        logico.Init(nullptr);
+        b.estadoLogico = &logico;
+        ASSERT_EQ(persona.Init(Nodo("[ .CIVIL 1 ]")), 0);
+        b.compor = &persona;
+        ASSERT_EQ(persona.SetBicho(&b), 0);
+        gm.SetBicho(&b);
+        persona.gestorMovimiento = &gm;
+        persona.Update();
+        ASSERT_EQ(persona.modo, 3);
+    }
+    void TearDown() override {
+        persona.gestorMovimiento = persona.gestorPropio.get();
+        persona.QuitaBicho();
+        b.compor = nullptr;
+        b.estadoLogico = nullptr;
+        VaciaBichos(mundo);
+        delete mundo.gestoresMapa;
+        mundo.gestoresMapa = nullptr;
+        mundo.gestorNombres = nullptr;
+        mundo.mision = nullptr;
+        g_Mundo = anterior;
+        PruebaNodosMsb::TearDown();
+    }
+    // The group launches a script of these statements on the person.
+    void Lanza(const std::string& ordenes) {
+        const std::string texto = "[ .NOMBRE S" + std::to_string(numScripts++) + " .ORDENES ( " + ordenes + " ) ]";
+        Script* programa = grupo.CargaScript(Nodo(texto.c_str()));
+        ASSERT_NE(programa, nullptr) << texto;
+        PeticionScript p;
+        p.programa = programa;
+        p.grupo = &grupo;
+        persona.Mensaje(GrupoScript::kEventoLanzaScript, reinterpret_cast<intptr_t>(&p));
+        ASSERT_TRUE(p.iniciada);
+    }
+    int32_t Codigo() const { return persona.script ? persona.script->GetCodigo() : -1; }
+    // Saves the person (with its own movement manager), loads the bytes into otra, and saving otra
+    // must give the same bytes.
+    void IdaYVuelta(ComporAliadoScript& otra) {
+        persona.gestorMovimiento = persona.gestorPropio.get();
+        StreamGrabacionEscritura w(256, 256);
+        ASSERT_EQ(persona.Serializa(1, &w), 0);
+        const auto bytes = BytesEscritos(w);
+        auto r = Lector(bytes);
+        ASSERT_EQ(otra.Serializa(0, r.get()), 0);
+        otra.PostCargaPartida();
+        StreamGrabacionEscritura w2(256, 256);
+        ASSERT_EQ(otra.Serializa(1, &w2), 0);
+        EXPECT_EQ(BytesEscritos(w2), bytes);
+        persona.gestorMovimiento = &gm;
+    }
+    // Ticks until the script reaches that code; false after 20 ticks.
+    bool TickHasta(int32_t codigo) {
+        for (int i = 0; i < 20; i++) {
+            persona.Update();
+            if (persona.modo == 2 && Codigo() == codigo) return true;
+        }
+        return false;
+    }
+
+    Mundo mundo;
+    Mundo* anterior = nullptr;
+    GestorNombres nombres;
+    Mision mision;
+    GrupoScript grupo;
+    int numScripts = 0;
+    PoligonoSuelo pol;
+    EstadoLogico logico;
+    Bicho b{"CIVIL1"};
+    ComporAliadoScript persona;
+    GestorChusmaDoble gm;
+};
+
+} // namespace
+
+// A timed wait decides on the tick after its count runs out; a wait without end never does.
+TEST_F(ScriptChusma, EsperasCuentanSusTicks) {
+    struct Caso {
+        int32_t ticks;
+        int tickQueSigue; // 0: never within 30
+    };
+    for (const Caso c : {Caso{0, 1}, Caso{1, 2}, Caso{4, 5}, Caso{-1, 0}}) {
+        SCOPED_TRACE(c.ticks);
+        Lanza("! ESPERAR_TIEMPO " + std::to_string(c.ticks) + " ! SET_ESTADO_LOGICO AGACHADO");
+        // The launch decides on the next tick.
+        EXPECT_EQ(persona.modo, 2);
+        EXPECT_EQ(persona.tareaScript, 1);
+        persona.Update();
+        EXPECT_EQ(persona.tareaScript, 2);
+        EXPECT_EQ(Codigo(), 35);
+        int sigue = 0;
+        for (int t = 1; t <= 30 && !sigue; t++) {
+            persona.Update();
+            if (Codigo() != 35) sigue = t;
+        }
+        EXPECT_EQ(sigue, c.tickQueSigue);
+    }
+}
+
+// A posture is a task until the body no longer waits; the posture the person already has, and
+// hiding and showing, go on at once; the lists the entity left are those it gets back.
+TEST_F(ScriptChusma, PosturasYOcultarse) {
+    b.listasMundo = 0x5;
+    Lanza("! SET_ESTADO_LOGICO AGACHADO ! SET_ESTADO_LOGICO AGACHADO ! SE_FANTASMA ! NOSEAS_FANTASMA "
+          "! ESPERAR_INFINITO");
+    persona.Update();
+    EXPECT_EQ(persona.tareaScript, 6);
+    EXPECT_GT(gm.paradas, 0);
+    // While the body waits the task stays.
+    gm.estadoForzado = GM::EN_CURSO;
+    gm.esperandoMotor = 1;
+    for (int i = 0; i < 3; i++) persona.Update();
+    EXPECT_EQ(persona.tareaScript, 6);
+    EXPECT_EQ(Codigo(), 43);
+    gm.estadoForzado = GM::HECHO;
+    logico.actual = EL_AGACHADO;
+    // The first tick without the wait ends the task; the second posture (already crouched) only
+    // advances.
+    persona.Update();
+    EXPECT_EQ(Codigo(), 43);
+    EXPECT_EQ(persona.tareaScript, 0);
+    persona.Update();
+    // The hiding leaves the lists and is invisible; each instruction advances once per tick.
+    EXPECT_EQ(Codigo(), 46);
+    EXPECT_FALSE(b.visible);
+    EXPECT_EQ(persona.flagsEntidad, 0x5);
+    persona.Update();
+    EXPECT_EQ(Codigo(), 47);
+    EXPECT_TRUE(b.visible);
+    persona.Update();
+    EXPECT_EQ(Codigo(), 36);
+    EXPECT_EQ(persona.tareaScript, 2);
+}
+
+// Instructions that act at once are chained within a tick, up to a bound: an endless loop of
+// them goes on tick after tick instead of recursing without end.
+TEST_F(ScriptChusma, CadenaDeInstruccionesInmediatasAcotada) {
+    Lanza("! : BUCLE ! QUITA_VARIACION_ANDAR ! GOTO BUCLE");
+    for (int i = 0; i < 5; i++) {
+        persona.Update();
+        EXPECT_EQ(persona.modo, 2);
+        EXPECT_EQ(persona.tareaScript, 1);
+        EXPECT_LE(persona.cadenaScript, ComporAliadoScript::kMaxCadenaScript + 1);
+    }
+    // A script that ends leaves the person to its autonomous life.
+    Lanza("! QUITA_VARIACION_ANDAR");
+    persona.Update();
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.tareaAuto, 1);
+}
+
+// A refused walk looks around (autonomous task 12); once the look settles the person walks back
+// to where the script stood and resumes it, turning at the end to the script's angle.
+TEST_F(ScriptChusma, PasoRechazadoMiraYVuelveAlScript) {
+    Lanza("! ESPERAR_INFINITO");
+    persona.Update();
+    ASSERT_EQ(persona.tareaScript, 2);
+    // Without a floor every walk is refused.
+    b.poligono = nullptr;
+    b.angulo = 0x20000000u;
+    persona.IrAPosScript(PosMundo{}, false, false, 0, 0x40000000u);
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.tareaAuto, 12);
+    EXPECT_EQ(persona.continuarScript, 1);
+    EXPECT_EQ(persona.girarAlFinal, 1);
+    EXPECT_EQ(persona.anguloFinal, 0x40000000u);
+    ASSERT_NE(persona.vigilador, nullptr);
+    // While the look goes on nothing changes.
+    persona.Update();
+    EXPECT_EQ(persona.tareaAuto, 12);
+    // Settled: the walk back heads for where the script stood, turning to its angle at the end;
+    // refused again, the person looks around once more and the script is kept.
+    persona.vigilador->estado = 17;
+    persona.Update();
+    EXPECT_EQ(persona.scriptArrancado, 0);
+    EXPECT_EQ(persona.anguloFinal, 0x20000000u);
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.tareaAuto, 12);
+    EXPECT_NE(persona.script->programa, nullptr);
+}
+
+// Leaving the script for an order of the person's own (a defence) keeps the interruption and the
+// next decision walks back; after a step order (which sets no-return) the interruption is dropped.
+TEST_F(ScriptChusma, InterrupcionSeguidaOPerdida) {
+    persona.estado |= ComporAliadoScript::kArmado;
+    Lanza("! ESPERAR_INFINITO");
+    persona.Update();
+    Orden o;
+    o.tipo = 139;
+    persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.continuarScript, 1);
+    persona.DecideSiguiente();
+    EXPECT_EQ(persona.continuarScript, 0);
+    // The walk back (refused here) keeps the script for the next decision.
+    EXPECT_NE(persona.script->programa, nullptr);
+
+    Lanza("! ESPERAR_INFINITO");
+    persona.Update();
+    ASSERT_EQ(persona.modo, 2);
+    persona.sinVuelta = 1;
+    persona.IniciaAutonomo();
+    EXPECT_EQ(persona.continuarScript, 1);
+    persona.DecideSiguiente();
+    EXPECT_EQ(persona.continuarScript, 0);
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.tareaAuto, 1);
+}
+
+// A person in the script mode saved and loaded saves the same bytes, with its script at the same
+// instruction and the wait left.
+TEST_F(ScriptChusma, GrabacionEnModoScript) {
+    Lanza("! ESPERAR_TIEMPO 7 ! ESPERAR_INFINITO");
+    persona.Update();
+    persona.Update();
+    ASSERT_EQ(persona.tareaScript, 2);
+    persona.anguloFinal = 0x81000000u;
+    persona.girarAlFinal = 1;
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.modo, 2);
+    EXPECT_EQ(otra.tareaScript, 2);
+    EXPECT_EQ(otra.esperaScript, persona.esperaScript);
+    EXPECT_EQ(otra.anguloFinal, 0x81000000u);
+    ASSERT_NE(otra.script, nullptr);
+    EXPECT_EQ(otra.script->GetCodigo(), 35);
+    otra.Libera();
+}
+
+namespace {
+
+// A scripted person's fixture with an enemy and an out-of-action entity it can see.
+class CombateChusma : public ScriptChusma {
+protected:
+    void SetUp() override {
+        ScriptChusma::SetUp();
+        RegistraBichos(mundo, {&enemigo, &otro, &caido});
+        b.bando = BANDO_ALIADO;
+        enemigo.bando = otro.bando = BANDO_ALEMAN;
+        caido.bando = BANDO_ALIADO;
+        caido.flagsEstado |= 0x1;
+        Situa(enemigo, 30, 20);
+        Situa(otro, 15, 20);
+        Situa(caido, 12, 20);
+        b.vista = &vista;
+        persona.civil = 0;
+        persona.tipoPersona = 2;
+        persona.atencion->esCivil = 0;
+    }
+    void TearDown() override {
+        vista.percibidos.clear();
+        b.vista = nullptr;
+        ScriptChusma::TearDown();
+    }
+    static void Situa(Bicho& x, float px, float py) { x.pos[0] = px, x.pos[1] = py, x.pos[2] = 0; }
+    void Ve(std::initializer_list<Bicho*> bichos) {
+        vista.percibidos.clear();
+        for (Bicho* x : bichos) {
+            EntradaPercibida e;
+            RefSegura::Set(&e.ref, x);
+            vista.percibidos.push_back(e);
+        }
+    }
+
+    Vista vista;
+    Bicho enemigo{"SOLDADO1"};
+    Bicho otro{"SOLDADO2"};
+    Bicho caido{"CIVIL2"};
+};
+
+} // namespace
+
+// The attention's sight: the first enemy in action stays unless a nearer one has a lower load or a
+// higher priority; the owner's side and the fallen are skipped, scripted entities only while the
+// owner is not scripted; a civilian sees only the fallen.
+TEST_F(CombateChusma, AtencionEligeEnVista) {
+    AtencionChusma& a = *persona.atencion;
+    struct Caso {
+        const char* que;
+        std::vector<Bicho*> vistos;
+        uint8_t civil, noScript;
+        uint32_t flagsOtro;
+        uint32_t prioridadOtro;
+        bool otroAtacado;
+        Bicho* elegido;
+    };
+    const Caso casos[] = {
+        {"nearer, same load and priority: first stays", {&enemigo, &otro, &caido}, 0, 1, 0, 0, false, &enemigo},
+        {"nearer with a higher priority", {&enemigo, &otro}, 0, 1, 0, 1, false, &otro},
+        {"nearer and already attacked (lower load)", {&enemigo, &otro}, 0, 1, 0, 0, true, &otro},
+        {"farther never replaces", {&otro, &enemigo}, 0, 1, 0, 0, false, &otro},
+        {"fallen enemy skipped", {&otro, &enemigo}, 0, 1, 0x20, 1, false, &enemigo},
+        {"scripted skipped while scripted", {&otro, &enemigo}, 0, 0, 0x10, 1, false, &enemigo},
+        {"scripted seen when not scripted", {&otro, &enemigo}, 0, 1, 0x10, 1, false, &otro},
+        {"own side only", {&caido}, 0, 1, 0, 0, false, nullptr},
+        {"civilian sees the fallen", {&enemigo, &caido}, 1, 1, 0, 0, false, &caido},
+        {"civilian ignores enemies", {&enemigo, &otro}, 1, 1, 0, 0, false, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        a.Init();
+        a.SetBicho(&b);
+        a.esCivil = c.civil;
+        a.noScript = c.noScript;
+        a.atacado = c.otroAtacado ? &otro : nullptr;
+        otro.flagsEstado = c.flagsOtro;
+        otro.prioridadBicho = c.prioridadOtro;
+        vista.percibidos.clear();
+        for (Bicho* x : c.vistos) {
+            EntradaPercibida e;
+            RefSegura::Set(&e.ref, x);
+            vista.percibidos.push_back(e);
+        }
+        EXPECT_EQ(a.Update(), c.elegido != nullptr);
+        if (c.elegido) {
+            EXPECT_EQ(a.tipo, AtencionChusma::AT_ENEMIGO);
+            EXPECT_EQ(a.objetivo.GetBicho(), c.elegido);
+        }
+    }
+    otro.prioridadBicho = 0;
+    otro.flagsEstado = 0;
+}
+
+// A hit is reported once, on the first update without a sighting, with the kind and target of the
+// last thing written (a sighting since overwrites them).
+TEST_F(CombateChusma, AtencionDanoPendienteUnaVez) {
+    AtencionChusma& a = *persona.atencion;
+    a.Init();
+    a.SetBicho(&b);
+    a.noScript = 1;
+    PosMundo p;
+    p.x = 40;
+    a.SetDano(p, &enemigo);
+    EXPECT_TRUE(a.Update());
+    EXPECT_EQ(a.tipo, AtencionChusma::AT_DANO);
+    EXPECT_EQ(a.objetivo.GetBicho(), &enemigo);
+    EXPECT_FALSE(a.Update());
+
+    a.SetDano(p, &enemigo);
+    Ve({&otro});
+    EXPECT_TRUE(a.Update());
+    EXPECT_EQ(a.tipo, AtencionChusma::AT_ENEMIGO);
+    Ve({});
+    EXPECT_TRUE(a.Update());
+    EXPECT_EQ(a.tipo, AtencionChusma::AT_ENEMIGO);
+    EXPECT_EQ(a.objetivo.GetBicho(), &otro);
+    EXPECT_FALSE(a.Update());
+}
+
+// The autonomous decision: a combatant attacks what it sees and investigates a hit; a civilian or
+// a person that does not fight stays deciding.
+TEST_F(CombateChusma, DecisionAutonoma) {
+    struct Caso {
+        const char* que;
+        int32_t tipoPersona;
+        bool combatiente, ve, dano;
+        int32_t tarea, fase;
+    };
+    const Caso casos[] = {
+        {"sees an enemy", 2, true, true, false, 4, 19}, {"hit", 2, true, false, true, 9, 29},
+        {"civilian", 7, true, true, false, 1, 0},       {"not fighting", 2, false, true, false, 1, 0},
+        {"nothing", 2, true, false, false, 1, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        persona.IniciaAutonomo();
+        persona.tipoPersona = c.tipoPersona;
+        persona.estado = c.combatiente ? (persona.estado | 0x1000u) : (persona.estado & ~0x1000u);
+        Ve(c.ve ? std::initializer_list<Bicho*>{&enemigo} : std::initializer_list<Bicho*>{});
+        if (c.dano) persona.atencion->SetDano(PosMundo{}, &enemigo);
+        persona.Update();
+        EXPECT_EQ(persona.modo, 3);
+        EXPECT_EQ(persona.tareaAuto, c.tarea);
+        EXPECT_EQ(persona.faseAuto, c.fase);
+        if (c.tarea == 4) {
+            EXPECT_EQ(persona.objetivoAtaque.GetBicho(), &enemigo);
+            EXPECT_EQ(persona.atencion->atacado, &enemigo);
+        }
+    }
+    // Ending the attack releases its target.
+    persona.IniciaAutonomo();
+    EXPECT_TRUE(persona.objetivoAtaque.IsVacio());
+    EXPECT_EQ(persona.atencion->atacado, nullptr);
+}
+
+// The defence: posture, then the turn, then the watch; the entity is posed and the attention stops
+// listening; an enemy in sight is looked at and aimed at; ending the task undoes the pose.
+TEST_F(CombateChusma, DefensaPasaPorSusFases) {
+    persona.estado |= ComporAliadoScript::kArmado | 0x1000u;
+    Ve({});
+    persona.IniciaDefensa(1);
+    EXPECT_EQ(persona.tareaAuto, 2);
+    EXPECT_EQ(persona.faseAuto, 1);
+    EXPECT_TRUE(b.flagsEstado & 0x80000u);
+    EXPECT_EQ(persona.atencion->buscaEnemigos, 0);
+    gm.estadoForzado = GM::EN_CURSO;
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 1);
+    gm.estadoForzado = GM::HECHO;
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 3);
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 2);
+    // An enemy: look and aim (phase 4); with no shooter the person holds there.
+    Ve({&enemigo});
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 4);
+    EXPECT_EQ(persona.objetivoDefensa.GetBicho(), &enemigo);
+    // A turn of the defence heading while defending goes back to the turn.
+    persona.DefiendeHacia(0x40000000u);
+    EXPECT_EQ(persona.faseAuto, 3);
+    EXPECT_EQ(persona.anguloDefensa, 0x40000000u);
+    persona.IniciaAutonomo();
+    EXPECT_FALSE(b.flagsEstado & 0x80000u);
+    EXPECT_EQ(persona.atencion->buscaEnemigos, 1);
+    EXPECT_TRUE(persona.objetivoDefensa.IsVacio());
+}
+
+// A person attacking saved and loaded saves the same bytes, with its attention and target.
+TEST_F(CombateChusma, GrabacionConAtencionYObjetivo) {
+    Ve({&enemigo});
+    persona.Update();
+    ASSERT_EQ(persona.tareaAuto, 4);
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    ASSERT_NE(otra.atencion, nullptr);
+    EXPECT_EQ(otra.atencion->tipo, AtencionChusma::AT_ENEMIGO);
+    EXPECT_EQ(otra.atencion->atacado, &enemigo);
+    EXPECT_EQ(otra.objetivoAtaque.GetBicho(), &enemigo);
+    EXPECT_EQ(otra.tareaAuto, 4);
+    otra.Libera();
+}
+
+// A stun lasts its fall, the extra time and the waking, then the person goes back to its own life
+// with its vision, motor and selection back; a second stun before it lies falls again with the new
+// time, one after is ignored.
+TEST_F(ScriptChusma, AtontadoYSegundoAtontamiento) {
+    // The stun without extra time lasts its fall, its lying and its waking.
+    int base = 0;
+    for (const int32_t extra : {0, 3, 11}) {
+        SCOPED_TRACE(extra);
+        persona.tiempoAtontado = extra;
+        persona.Mensaje(146, 0);
+        EXPECT_EQ(persona.modo, 6);
+        EXPECT_TRUE(persona.estado & 0x40000u);
+        EXPECT_EQ(persona.faseAtontado, 1);
+        EXPECT_FALSE(b.flagsSeleccion & 0x40u);
+        int ticks = 0;
+        while (persona.modo == 6 && ticks < 50) {
+            persona.Update();
+            ticks++;
+        }
+        if (extra == 0) {
+            base = ticks;
+            EXPECT_GE(base, 4);
+        }
+        EXPECT_EQ(ticks, base + extra);
+        EXPECT_EQ(persona.modo, 3);
+        EXPECT_FALSE(persona.estado & 0x40000u);
+        EXPECT_TRUE(b.flagsSeleccion & 0x40u);
+        EXPECT_EQ(persona.causaAtontado, 0);
+    }
+
+    persona.tiempoAtontado = 3;
+    persona.tiempoEmpujado = 9;
+    persona.Mensaje(146, 0);
+    persona.Update();
+    EXPECT_EQ(persona.faseAtontado, 4);
+    // Pushed while falling: falls again (crouched now), with the push's time.
+    logico.actual = EL_AGACHADO;
+    persona.Mensaje(153, 0);
+    EXPECT_EQ(persona.faseAtontado, 3);
+    EXPECT_EQ(persona.extraAtontado, 9);
+    EXPECT_EQ(persona.causaAtontado, 2);
+    for (int i = 0; i < 20 && persona.faseAtontado != 5; i++) persona.Update();
+    EXPECT_EQ(persona.faseAtontado, 5);
+    persona.Mensaje(146, 0);
+    EXPECT_EQ(persona.faseAtontado, 5);
+    EXPECT_EQ(persona.extraAtontado, 9);
+    // Orders are refused while stunned.
+    Orden o;
+    o.tipo = 139;
+    persona.Mensaje(4, reinterpret_cast<intptr_t>(&o));
+    EXPECT_EQ(persona.modo, 6);
+    logico.actual = 0;
+}
+
+// A hit is handed to death and the attention and judged on the next tick; a child, or an entity
+// out of action, takes no hits.
+TEST_F(ScriptChusma, ImpactoPendienteYExcepciones) {
+    Bicho tirador("SOLDADO9");
+    RegistroImpacto r;
+    r.atacante = &tirador;
+    r.pos[0] = 7;
+    struct Caso {
+        const char* que;
+        uint32_t estado, flagsBicho;
+        bool tomado;
+    };
+    const Caso casos[] = {{"taken", 0, 0, true}, {"child", 0x400000, 0, false}, {"out of action", 0, 0x20, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        persona.estado = (persona.estado & ~(ComporAliadoScript::kImpactoPendiente | 0x400000u)) | c.estado;
+        persona.atencion->danoPendiente = 0;
+        b.flagsEstado = c.flagsBicho;
+        persona.Mensaje(5, reinterpret_cast<intptr_t>(&r));
+        EXPECT_EQ((persona.estado & ComporAliadoScript::kImpactoPendiente) != 0, c.tomado);
+        EXPECT_EQ(persona.atencion->danoPendiente, c.tomado ? 1 : 0);
+        if (c.tomado) {
+            EXPECT_EQ(persona.atacante, &tirador);
+            EXPECT_EQ(persona.posDano.x, 7.0f);
+        }
+    }
+    b.flagsEstado = 0;
+    persona.estado &= ~(ComporAliadoScript::kImpactoPendiente | 0x400000u);
+}
+
+// A civilian warned by a vehicle runs at once in the script mode, then counts five warnings before
+// running again; outside the script and flight modes, or for another kind of person, nothing.
+TEST_F(ScriptChusma, AmenazaDeVehiculo) {
+    PosMundo punto;
+    punto.x = 50;
+    punto.poligono = &pol;
+    const auto avisa = [&] { persona.Mensaje(160, reinterpret_cast<intptr_t>(&punto)); };
+    avisa();
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.contadorAmenaza, 5);
+    Lanza("! ESPERAR_INFINITO");
+    persona.Update();
+    persona.tipoPersona = 2;
+    avisa();
+    EXPECT_EQ(persona.modo, 2);
+    persona.tipoPersona = 7;
+    avisa();
+    EXPECT_EQ(persona.modo, 8);
+    EXPECT_TRUE(persona.estado & 0x200000u);
+    EXPECT_EQ(persona.contadorAmenaza, 0);
+    EXPECT_EQ(persona.continuarScript, 1);
+    for (int i = 1; i <= 5; i++) {
+        avisa();
+        EXPECT_EQ(persona.contadorAmenaza, i);
+    }
+    avisa();
+    EXPECT_EQ(persona.contadorAmenaza, 0);
+    EXPECT_EQ(persona.modo, 8);
+}
+
+// A stunned person's saved block gives back its stun and its ignored entity.
+TEST_F(ScriptChusma, GrabacionAtontado) {
+    Bicho otro("SOLDADO8");
+    RegistraBichos(mundo, {&otro});
+    persona.tiempoAtontado = 12;
+    persona.Mensaje(98, reinterpret_cast<intptr_t>(&otro));
+    persona.Mensaje(146, 0);
+    persona.Update();
+    ComporAliadoScript otra;
+    IdaYVuelta(otra);
+    EXPECT_EQ(otra.modo, 6);
+    EXPECT_EQ(otra.faseAtontado, persona.faseAtontado);
+    EXPECT_EQ(otra.extraAtontado, 12);
+    EXPECT_EQ(otra.causaAtontado, 1);
+    EXPECT_EQ(otra.ignorado, &otro);
+    otra.Libera();
+}
+
+// A person that starts tied lies tied and ignores a liberation outside its tied task; freed by
+// message 205 it plays its release and goes back to its own life.
+TEST_F(ScriptChusma, PresoAtadoHastaQueLoLiberan) {
+    persona.QuitaBicho();
+    ASSERT_EQ(persona.Init(Nodo("[ .EMPIEZA_ATADO 1 ]")), 0);
+    EXPECT_EQ(persona.tipoPersona, 4);
+    ASSERT_EQ(persona.SetBicho(&b), 0);
+    persona.gestorMovimiento = &gm;
+    persona.Update();
+    EXPECT_EQ(persona.modo, 3);
+    EXPECT_EQ(persona.tareaAuto, 10);
+    EXPECT_EQ(persona.faseAuto, 32);
+    for (int i = 0; i < 5; i++) persona.Update();
+    EXPECT_EQ(persona.faseAuto, 32);
+    persona.Mensaje(205, 0);
+    persona.Update();
+    EXPECT_EQ(persona.faseAuto, 33);
+    int ticks = 0;
+    while (persona.tareaAuto == 10 && ticks < 100) {
+        persona.Update();
+        ticks++;
+    }
+    EXPECT_LT(ticks, 100);
+    EXPECT_EQ(persona.estado & 0x9u, 0u);
+    EXPECT_EQ(persona.tareaAuto, 1);
+    // Outside the tied task a liberation asks nothing.
+    persona.Mensaje(205, 0);
+    EXPECT_FALSE(persona.estado & 0x400u);
+}
+
+// Message 96 watches an entity (autonomous task 7, the entity marked watching) until another task
+// takes over.
+TEST_F(ScriptChusma, VigilaUnBicho) {
+    Bicho vigilado("SOLDADO7");
+    vigilado.pos[0] = 40;
+    persona.Mensaje(96, reinterpret_cast<intptr_t>(&vigilado));
+    EXPECT_EQ(persona.tareaAuto, 7);
+    EXPECT_EQ(persona.faseAuto, 23);
+    EXPECT_EQ(persona.bichoVigilado, &vigilado);
+    EXPECT_TRUE(b.flagsEstado & 0x10u);
+    persona.IniciaAutonomo();
+    EXPECT_FALSE(b.flagsEstado & 0x10u);
+    persona.bichoVigilado = nullptr;
 }

@@ -1,0 +1,1429 @@
+// The crowd person's modes: the script a group starts on it (the decision that turns the script's
+// waiting instruction into a task, the task ticks, the walk back that resumes an interrupted
+// script), the autonomous combat (the decision on what the attention chose, the attack, the
+// investigation, the defence in place, the walk to a window post, the look-around), and the
+// attention itself.
+#include "Juego/Criaturas/ComporAliadoScript.h"
+
+#include "Juego/Animacion/TablasAnimacion.h"
+#include "Juego/Criaturas/AtencionChusma.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/Transfer.h"
+#include "Juego/Grabacion/PasadaCampos.h"
+#include "Juego/Mision/ListaMiembros.h"
+#include "Juego/Mision/Mision.h"
+#include "Juego/Mision/RutasMision.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Patrullas/UtilesPatrulla.h"
+#include "Juego/Sentidos/Oido.h"
+#include "Juego/Sentidos/Vista.h"
+#include "Juego/Soldados/VariacionesAndar.h"
+#include "Juego/Sonidos/GestorRuidos.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
+#include "Juego/UtilesCompor/Vigilador.h"
+
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr int32_t kModoScript = 2;
+
+// The script's waiting instructions, by code.
+enum : int32_t {
+    COD_ESPERAR = 35,
+    COD_ESPERAR_SIEMPRE = 36,
+    COD_IRAPOS = 37,
+    COD_IRAPOSP = 38,
+    COD_USAR_OBJETO = 39,
+    COD_APUNTAR_POS = 40,
+    COD_GIRAR = 41,
+    COD_PARAPETO_ABAJO = 42,
+    COD_POSTURA = 43,
+    COD_RUTA = 45,
+    COD_OCULTAR = 46,
+    COD_MOSTRAR = 47,
+    COD_NADA_A = 48,
+    COD_NADA_B = 49,
+    COD_IR_A_BICHO_4 = 50,
+    COD_IR_A_BICHO_3 = 51,
+    COD_PARAPETO_LADO = 52,
+    COD_ANIMACION = 53,
+    COD_APUNTAR = 54,
+    COD_VARIACION_ANDAR = 76,
+    COD_ANDAR_NORMAL = 77,
+};
+
+// The script mode's tasks.
+enum : int32_t {
+    TS_DECIDIR = 1,
+    TS_ESPERAR = 2,
+    TS_ANDAR = 3,
+    TS_APUNTAR = 4,
+    TS_RUTA = 5,
+    TS_POSTURA = 6,
+    TS_GIRAR = 7,
+    TS_IR_A_BICHO = 8,
+    TS_IR_A_OBJETO = 9,
+    TS_USAR_OBJETO = 10,
+    TS_ANIMACION = 13,
+};
+
+// Phases of the walk, the aim and the approach.
+enum : int32_t {
+    FS_ANDANDO = 1,
+    FS_GIRO_FINAL = 2,
+    FS_LEVANTANDO = 3,
+    FS_MIRANDO = 4,
+    FS_DISPARANDO = 5,
+    FS_BAJANDO = 6,
+    FS_HACIA_BICHO = 7,
+    FS_MIRANDO_BICHO = 8,
+    FS_POSTURA_BICHO = 9,
+};
+
+// How the watcher looks at an aimed point and at an approached entity.
+constexpr uint32_t kFlagsMirarApuntado = 73;
+// The approach to an entity: running, movement kind 7, options 75.
+constexpr int32_t kTipoMovAproximacion = 7;
+constexpr int32_t kFlagsAproximacion = 75;
+// A script wait without end.
+constexpr int32_t kEsperaSiempre = -1;
+
+bool Acabado(int32_t estadoMovimiento) {
+    return estadoMovimiento == GestorMovimiento::HECHO || estadoMovimiento == GestorMovimiento::FALLIDO;
+}
+
+bool VigiladorListo(const Vigilador* v) {
+    const int32_t c = v ? v->GetClaseEstado() : 1;
+    return c == 1 || c == 2;
+}
+
+} // namespace
+
+void ComporAliadoScript::SetMotor(bool encendido) {
+    if (bicho) bicho->SetMotorFlag(encendido ? 1 : 0);
+}
+
+void ComporAliadoScript::ArrancaScript(PeticionScript& peticion) {
+    if ((estado & (0x8 | 0x40000 | 0x80000)) || !script) return;
+    script->Start(peticion, &resultadoScript);
+    // The started script stands at its first instruction: the next decision must not run past it.
+    if (modo == kModoScript)
+        saltarAvance = 1;
+    else
+        scriptArrancado = 0;
+    if (resultadoScript.valido) ReiniciaScript();
+}
+
+void ComporAliadoScript::ReiniciaScript() { IniciaTareaScript(TS_DECIDIR); }
+
+void ComporAliadoScript::AvanzaScript() {
+    // The task ends now, so that its tick does not decide a second time before the advance.
+    IniciaTareaScript(0);
+    avanzar = 1;
+}
+
+void ComporAliadoScript::IniciaTareaScript(int32_t tarea) {
+    TerminaFase();
+    TerminaTarea();
+    SetModo(kModoScript);
+    tareaScript = tarea;
+    AvisaCambio();
+}
+
+void ComporAliadoScript::DecideScript() {
+    if (!script || !script->programa) {
+        IniciaAutonomo();
+        return;
+    }
+    if (scriptArrancado) {
+        if (saltarAvance)
+            saltarAvance = 0;
+        else
+            script->Run();
+    }
+    scriptArrancado = 1;
+    if (!script->programa || script->terminado || script->GetCodigo() < 0) {
+        IniciaAutonomo();
+        return;
+    }
+    // A run of instructions that act at once goes on from the next tick.
+    if (++cadenaScript > kMaxCadenaScript) {
+        saltarAvance = 1;
+        IniciaTareaScript(TS_DECIDIR);
+        return;
+    }
+    EjecutaCodigoScript(*script);
+}
+
+void ComporAliadoScript::EjecutaCodigoScript(InstanciaScript& is) {
+    switch (is.GetCodigo()) {
+        case COD_ESPERAR:
+        case COD_ESPERAR_SIEMPRE:
+            IniciaTareaScript(TS_ESPERAR);
+            SetOpcionModelo(true);
+            SetMotor(false);
+            esperaScript = is.GetCodigo() == COD_ESPERAR ? is.GetArg0() : kEsperaSiempre;
+            return;
+        case COD_IRAPOS:
+        case COD_IRAPOSP: {
+            ArgsAccionScript a;
+            is.GetArgsAccion(a);
+            PosMundo p;
+            if (is.GetCodigo() == COD_IRAPOS) {
+                float punto[3] = {};
+                is.GetArg0Pos(punto, &p.poligono);
+                p.x = punto[0], p.y = punto[1], p.z = punto[2];
+            }
+            int32_t postura = a.entero;
+            if (postura == -1 && bicho && bicho->estadoLogico) postura = bicho->estadoLogico->actual;
+            const bool correr = postura == 0 && a.byte2;
+            if (Transfer* objeto = static_cast<Transfer*>(a.posicion)) {
+                IrAObjetoScript(objeto, correr, a.byte3 != 0, postura);
+                return;
+            }
+            IniciaTareaScript(TS_ANDAR);
+            SetOpcionModelo(false);
+            IniciaMarcha(p, correr, a.byte3 != 0, postura);
+            return;
+        }
+        case COD_USAR_OBJETO: {
+            ArgsAccionScript a;
+            is.GetArgsAccion(a);
+            IniciaTareaScript(TS_USAR_OBJETO);
+            SetOpcionModelo(false);
+            if (!gestorMovimiento || gestorMovimiento->UsarObjeto(static_cast<Transfer*>(a.posicion))) AvanzaScript();
+            return;
+        }
+        case COD_APUNTAR_POS:
+        case COD_APUNTAR: {
+            Bicho* objetivo = is.GetCodigo() == COD_APUNTAR ? is.GetArg0Bicho() : nullptr;
+            PosMundo p = objetivo ? PosDeBicho(objetivo) : PosMundo{};
+            if (!objetivo) {
+                float punto[3] = {};
+                is.GetArg0Pos(punto, &p.poligono);
+                p.x = punto[0], p.y = punto[1], p.z = punto[2];
+            }
+            if (!objetivo && !p.poligono) {
+                AvanzaScript();
+                return;
+            }
+            IniciaTareaScript(TS_APUNTAR);
+            SetOpcionModelo(false);
+            bichoApuntado = objetivo;
+            posObjetivo = p;
+            IniciaApuntado();
+            return;
+        }
+        case COD_GIRAR:
+            IniciaTareaScript(TS_GIRAR);
+            SetOpcionModelo(false);
+            if (gestorMovimiento) {
+                gestorMovimiento->Stop();
+                gestorMovimiento->GirarA(uint32_t(is.GetArgAngulo()));
+            }
+            return;
+        case COD_PARAPETO_ABAJO: IniciaPostura(6); return;
+        case COD_PARAPETO_LADO: IniciaPostura(7); return;
+        case COD_POSTURA: {
+            const int32_t p = is.GetArg0();
+            if (p == -1 || (bicho && bicho->estadoLogico && bicho->estadoLogico->actual == p))
+                AvanzaScript();
+            else
+                IniciaPostura(p);
+            return;
+        }
+        case COD_RUTA: {
+            const std::string nombre = is.GetArg0Texto();
+            Ruta* r = g_Mundo && g_Mundo->mision ? g_Mundo->mision->rutas.FindRuta(nombre.c_str()) : nullptr;
+            if (!r || !gestorMovimiento) {
+                AvanzaScript();
+                return;
+            }
+            IniciaTareaScript(TS_RUTA);
+            SetOpcionModelo(false);
+            if (gestorMovimiento->SetRutaPatrulla(r) == 0) gestorMovimiento->ReanudaPatrulla();
+            return;
+        }
+        case COD_OCULTAR:
+            if (bicho) {
+                flagsEntidad = bicho->listasMundo;
+                if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, uint32_t(flagsEntidad), 1);
+                bicho->SetVisible(false);
+            }
+            AvanzaScript();
+            return;
+        case COD_MOSTRAR:
+            if (bicho) {
+                if (g_Mundo) g_Mundo->AddBichoAListas(bicho, uint32_t(flagsEntidad), 1);
+                bicho->SetVisible(true);
+            }
+            AvanzaScript();
+            return;
+        case COD_NADA_A:
+        case COD_NADA_B: ReiniciaScript(); return;
+        case COD_IR_A_BICHO_4: IrABichoScript(is.GetArg0Bicho(), 4); return;
+        case COD_IR_A_BICHO_3: IrABichoScript(is.GetArg0Bicho(), 3); return;
+        case COD_ANIMACION: {
+            std::string nombre;
+            uint8_t mantener = 0;
+            is.GetArgTextoByte(nombre, mantener);
+            const int32_t id = FindIdAnimacion(nombre.c_str());
+            IniciaTareaScript(TS_ANIMACION);
+            duracionAnim = id >= 0 && bicho ? bicho->GetFramesAnimacion(id) : 0;
+            pararAlFinal = mantener ? 0 : 1;
+            SetMotor(false);
+            if (id >= 0 && reproductor) reproductor->Start(id);
+            return;
+        }
+        case COD_VARIACION_ANDAR:
+        case COD_ANDAR_NORMAL:
+            if (bicho && bicho->motor)
+                bicho->motor->SetVariacionAndar(
+                    is.GetCodigo() == COD_ANDAR_NORMAL ? 0 : GetVariacionAndar(is.GetArg0Texto().c_str()));
+            DecideSiguiente();
+            return;
+        default: AvanzaScript(); return;
+    }
+}
+
+void ComporAliadoScript::IniciaMarcha(const PosMundo& p, bool correr, bool mitad, int32_t postura) {
+    TerminaFase();
+    faseScript = FS_ANDANDO;
+    if (!gestorMovimiento ||
+        gestorMovimiento->GoToPos(p, VelocidadPaso(correr, mitad), correr, postura, 0, PosturaPaso(), OpcionesPaso()))
+        IniciaMirarFijo();
+}
+
+void ComporAliadoScript::IrAPosScript(const PosMundo& p, bool correr, bool mitad, int32_t postura, uint32_t angulo) {
+    anguloFinal = angulo;
+    girarAlFinal = 1;
+    IniciaTareaScript(TS_ANDAR);
+    SetOpcionModelo(false);
+    IniciaMarcha(p, postura == 0 && correr, mitad, postura);
+}
+
+void ComporAliadoScript::IrAObjetoScript(Transfer* objeto, bool correr, bool mitad, int32_t postura) {
+    IniciaTareaScript(TS_IR_A_OBJETO);
+    SetOpcionModelo(false);
+    const bool r = postura == 0 && correr;
+    if (!gestorMovimiento ||
+        gestorMovimiento->GoToObjeto(objeto, VelocidadPaso(r, mitad), r, postura, PosturaPaso(), OpcionesPaso()))
+        AvanzaScript();
+}
+
+void ComporAliadoScript::IniciaPostura(int32_t postura) {
+    IniciaTareaScript(TS_POSTURA);
+    SetOpcionModelo(false);
+    if (gestorMovimiento) {
+        gestorMovimiento->Stop();
+        gestorMovimiento->CambiarPostura(postura, nullptr);
+    }
+    flagsAcciones |= kAccionPostura;
+}
+
+void ComporAliadoScript::IrABichoScript(Bicho* objetivo, int32_t postura) {
+    IniciaTareaScript(TS_IR_A_BICHO);
+    SetOpcionModelo(true);
+    posturaDestino = postura;
+    bichoDestino = objetivo;
+    faseScript = FS_HACIA_BICHO;
+    if (!objetivo || !gestorMovimiento) {
+        AvanzaScript();
+        return;
+    }
+    if (gestorMovimiento->GoToPos(PosDeBicho(objetivo), VelocidadPaso(true, false), 1, 0, 0, kTipoMovAproximacion,
+                                  kFlagsAproximacion)) {
+        AvanzaScript();
+        return;
+    }
+    SetMotor(false);
+}
+
+void ComporAliadoScript::IniciaApuntado() {
+    const bool enVentana = bicho && bicho->estadoLogico && bicho->estadoLogico->IsEnVentana();
+    if (enVentana && bicho && !bicho->ventana && disparador) {
+        faseScript = FS_LEVANTANDO;
+        disparador->Apuntar();
+        return;
+    }
+    faseScript = FS_MIRANDO;
+    if (vigilador) vigilador->MirarPos(posObjetivo, kFlagsMirarApuntado);
+}
+
+void ComporAliadoScript::TickApuntado() {
+    const int32_t disparo = disparador ? disparador->GetEstado() : int32_t(Disparador::DISP_BAJADO);
+    switch (faseScript) {
+        case FS_LEVANTANDO:
+            if (disparo == Disparador::DISP_LEVANTADO) {
+                faseScript = FS_MIRANDO;
+                if (vigilador) vigilador->MirarPos(posObjetivo, kFlagsMirarApuntado);
+            }
+            break;
+        case FS_MIRANDO:
+            if (!VigiladorListo(vigilador.get())) break;
+            // Unarmed, the look is all there is.
+            if (!disparador) {
+                DecideSiguiente();
+                break;
+            }
+            faseScript = FS_DISPARANDO;
+            if (!disparador->ApuntarSiNo()) disparador->DispararAPos(posObjetivo);
+            break;
+        case FS_DISPARANDO:
+            if (disparo == Disparador::DISP_TERMINADO) {
+                if (bichoApuntado && bicho) {
+                    RegistroImpacto impacto;
+                    impacto.atacante = bicho;
+                    impacto.pos[0] = bicho->pos[0], impacto.pos[1] = bicho->pos[1], impacto.pos[2] = bicho->pos[2];
+                    impacto.poligono = bicho->poligono;
+                    bichoApuntado->NotifyEvento(5, reinterpret_cast<intptr_t>(&impacto));
+                }
+                faseScript = FS_BAJANDO;
+                disparador->Bajar();
+            } else if (disparo == Disparador::DISP_LEVANTADO) {
+                disparador->DispararAPos(posObjetivo);
+            }
+            break;
+        case FS_BAJANDO:
+            if (disparo == Disparador::DISP_BAJADO) DecideSiguiente();
+            break;
+        default: break;
+    }
+}
+
+void ComporAliadoScript::UpdateScript() {
+    const int32_t mov = GetEstadoMovimiento();
+    switch (tareaScript) {
+        case TS_DECIDIR: DecideScript(); break;
+        case TS_ESPERAR:
+            if (esperaScript == kEsperaSiempre) break;
+            if (esperaScript <= 0) {
+                DecideSiguiente();
+                break;
+            }
+            esperaScript--;
+            break;
+        case TS_ANDAR:
+            if (!Acabado(mov)) break;
+            if (faseScript == FS_ANDANDO && girarAlFinal) {
+                faseScript = FS_GIRO_FINAL;
+                if (gestorMovimiento) gestorMovimiento->GirarA(anguloFinal);
+            } else {
+                DecideSiguiente();
+            }
+            break;
+        case TS_APUNTAR: TickApuntado(); break;
+        case TS_RUTA:
+        case TS_GIRAR:
+            if (Acabado(mov)) DecideSiguiente();
+            break;
+        case TS_POSTURA:
+            if (IsEsperandoMotor())
+                flagsAcciones |= kAccionPostura;
+            else if (!(flagsAcciones & kAccionPostura))
+                DecideSiguiente();
+            break;
+        case TS_IR_A_BICHO:
+            if (faseScript == FS_HACIA_BICHO) {
+                if (mov == GestorMovimiento::HECHO) {
+                    faseScript = FS_MIRANDO_BICHO;
+                    if (vigilador) vigilador->MirarPos(bichoDestino ? PosDeBicho(bichoDestino) : PosMundo{}, 0);
+                    SetMotor(false);
+                } else if (mov == GestorMovimiento::FALLIDO) {
+                    DecideSiguiente();
+                }
+            } else if (faseScript == FS_MIRANDO_BICHO) {
+                if (!VigiladorListo(vigilador.get())) break;
+                faseScript = FS_POSTURA_BICHO;
+                if (gestorMovimiento) gestorMovimiento->CambiarPostura(posturaDestino, bichoDestino);
+                flagsAcciones |= kAccionPostura;
+                SetMotor(false);
+            } else if (faseScript == FS_POSTURA_BICHO && !IsEsperandoMotor()) {
+                DecideSiguiente();
+            }
+            break;
+        case TS_IR_A_OBJETO:
+        case TS_USAR_OBJETO:
+            if (Acabado(mov)) DecideSiguiente();
+            break;
+        case TS_ANIMACION:
+            if (duracionAnim <= 0) {
+                if (pararAlFinal) PararAnim();
+                pararAlFinal = 0;
+                DecideSiguiente();
+            }
+            duracionAnim--;
+            break;
+        default: break;
+    }
+}
+
+void ComporAliadoScript::TerminaTareaScript() {
+    switch (tareaScript) {
+        case TS_ESPERAR: SetMotor(true); break;
+        case TS_ANDAR:
+        case TS_RUTA:
+        case TS_POSTURA:
+        case TS_GIRAR: Stop(); break;
+        case TS_ANIMACION:
+            if (bicho && !(bicho->flagsEstado & Bicho::kFueraDeAccion)) PararAnim();
+            SetMotor(true);
+            break;
+        default: break;
+    }
+}
+
+bool ComporAliadoScript::ContinuaScript() {
+    if (!script || !script->programa) return false;
+    script->Recontinua();
+    scriptArrancado = 0;
+    if (Transfer* objeto = static_cast<Transfer*>(script->posRecontinuar)) {
+        IrAObjetoScript(objeto, true, false, 0);
+        return true;
+    }
+    PosMundo p;
+    p.x = script->posicion[0], p.y = script->posicion[1], p.z = script->posicion[2];
+    p.poligono = script->poligono;
+    IrAPosScript(p, false, false, GetPosturaSegunEstado(), uint32_t(script->angulo));
+    return true;
+}
+
+// The autonomous combat.
+
+namespace {
+
+// The autonomous tasks.
+enum : int32_t {
+    TA_DECIDIR = 1,
+    TA_DEFENSA = 2,
+    TA_PUESTO = 3,
+    TA_ATAQUE = 4,
+    TA_INVESTIGA = 9,
+    TA_MIRAR_FIJO = 12,
+};
+
+// Phases of the defence, the post, the attack and the investigation.
+enum : int32_t {
+    FD_POSTURA = 1,
+    FD_VIGILA = 2,
+    FD_GIRO = 3,
+    FD_APUNTA = 4,
+    FD_DISPARANDO = 5,
+    FD_PAUSA = 6,
+    FD_HACIA_RUIDO = 7,
+    FD_BAJA = 8,
+    FP_ANDANDO = 9,
+    FP_GIRO = 10,
+    FA_MIRA = 19,
+    FA_DISPARA = 20,
+    FA_PAUSA = 21,
+    FA_BAJA = 22,
+    FI_GIRO = 29,
+    FI_BARRIDO = 30,
+    FI_BAJA = 31,
+};
+
+// The threat summaries of the defence and the investigation.
+enum : int32_t { AM_NADA = 1, AM_ENEMIGO = 4, AM_POSICION = 16 };
+
+constexpr uint32_t kFlagsMirarBicho = 146;
+constexpr int32_t kEsperaAtaque = 50;
+constexpr int32_t kEsperaBarrido = 50;
+constexpr int32_t kEsperaDefensa = 25;
+// The entity's state word while it stands posed for a defence or a post.
+constexpr uint32_t kBichoPosado = 0x80000;
+
+bool Acaba(int32_t estadoMovimiento) {
+    return estadoMovimiento == GestorMovimiento::HECHO || estadoMovimiento == GestorMovimiento::FALLIDO;
+}
+
+int32_t ClaseVigilador(const Vigilador* v) { return v ? v->GetClaseEstado() : 1; }
+
+} // namespace
+
+bool ComporAliadoScript::IsCombatiente() const { return (estado & 0x1000) != 0; }
+
+int32_t ComporAliadoScript::TipoEleccion() const { return atencion && atencion->hayObjetivo ? atencion->tipo : 0; }
+
+void ComporAliadoScript::TomaObjetivo(Objetivo& destino) {
+    SueltaObjetivo(destino);
+    if (!atencion) return;
+    destino = atencion->objetivo;
+    atencion->atacado = destino.GetBicho();
+}
+
+void ComporAliadoScript::SueltaObjetivo(Objetivo& o) {
+    if (atencion && !o.IsVacio() && atencion->atacado == o.GetBicho()) atencion->atacado = nullptr;
+    o.Clear();
+}
+
+void ComporAliadoScript::SetFaseAuto(int32_t f) {
+    TerminaFaseAuto();
+    faseAuto = f;
+}
+
+void ComporAliadoScript::DecideAutonomo() {
+    const int32_t t = TipoEleccion();
+    if (!t) return;
+    // Civilians flee (their flight comes with the life tasks); they never attack.
+    if (tipoPersona == 7 || tipoPersona == 8 || !IsCombatiente()) return;
+    if (t == AtencionChusma::AT_DANO || t == AtencionChusma::AT_VEHICULO_OIDO)
+        IniciaInvestiga(atencion->pos);
+    else if (t >= AtencionChusma::AT_ENEMIGO && t <= AtencionChusma::AT_SENTIDO)
+        IniciaAtaque(atencion->objetivo);
+}
+
+void ComporAliadoScript::IniciaAtaque(const Objetivo& objetivo) {
+    const Objetivo copia = objetivo;
+    IniciaTareaAutonoma(TA_ATAQUE);
+    SetOpcionModelo(false);
+    SueltaObjetivo(objetivoAtaque);
+    objetivoAtaque = copia;
+    if (atencion) atencion->atacado = objetivoAtaque.GetBicho();
+    MiraAtaque();
+}
+
+void ComporAliadoScript::MiraAtaque() {
+    SetFaseAuto(FA_MIRA);
+    Stop();
+    if (vigilador) vigilador->MirarBicho(objetivoAtaque, kFlagsMirarBicho);
+}
+
+void ComporAliadoScript::DisparaAtaque() {
+    if (!objetivoAtaque.IsVacio()) {
+        SetFaseAuto(FA_DISPARA);
+        if (!disparador) {
+            SetFaseAuto(FA_PAUSA);
+            esperaAtaque = kEsperaAtaque;
+            return;
+        }
+        if (disparador->ApuntarSiNo()) return;
+        if (vigilador && vigilador->IsPercibido(objetivoAtaque) &&
+            disparador->DispararABicho(objetivoAtaque.GetBicho()))
+            return;
+    }
+    SetFaseAuto(FA_PAUSA);
+    esperaAtaque = kEsperaAtaque;
+}
+
+void ComporAliadoScript::TickAtaque() {
+    SueltaObjetivo(objetivoAtaque);
+    const int32_t t = TipoEleccion();
+    if (atencion && atencion->hayObjetivo) {
+        if (t < 1 || t > 6) {
+            DecideSiguiente();
+            return;
+        }
+        if ((t == 4 || t == 5) && IsCombatiente()) {
+            IniciaInvestiga(atencion->pos);
+            return;
+        }
+        if (t >= 1 && t <= 3) {
+            if (IsCombatiente()) {
+                TomaObjetivo(objetivoAtaque);
+                if (faseAuto == FA_PAUSA || faseAuto == FA_BAJA) MiraAtaque();
+            } else if (faseAuto != FA_BAJA) {
+                if (disparador) disparador->SetEstadoEspera();
+                SetFaseAuto(FA_BAJA);
+                if (disparador) disparador->Bajar();
+            }
+        }
+    }
+    const int32_t disparo = disparador ? disparador->GetEstado() : int32_t(Disparador::DISP_BAJADO);
+    switch (faseAuto) {
+        case FA_MIRA: {
+            const int32_t c = ClaseVigilador(vigilador.get());
+            if (c == 0) break;
+            if (c == 1 || c == 2) {
+                if (!objetivoAtaque.IsVacio()) DisparaAtaque();
+            } else {
+                DecideSiguiente();
+            }
+            break;
+        }
+        case FA_DISPARA:
+            if (disparo == Disparador::DISP_DISPARANDO || disparo == Disparador::DISP_LEVANTANDO) break;
+            if (disparo == Disparador::DISP_TERMINADO || disparo == Disparador::DISP_PERDIDO) {
+                SetFaseAuto(FA_PAUSA);
+                esperaAtaque = kEsperaAtaque;
+            } else if (disparo == Disparador::DISP_LEVANTADO) {
+                if (vigilador && vigilador->IsPercibido(objetivoAtaque)) {
+                    disparador->DispararABicho(objetivoAtaque.GetBicho());
+                } else {
+                    SetFaseAuto(FA_PAUSA);
+                    esperaAtaque = kEsperaAtaque;
+                }
+            } else {
+                DecideSiguiente();
+            }
+            break;
+        case FA_PAUSA:
+            if (esperaAtaque > 0) esperaAtaque--;
+            if (!objetivoAtaque.IsVacio()) {
+                DisparaAtaque();
+            } else if (esperaAtaque == 0) {
+                SetFaseAuto(FA_BAJA);
+                if (disparador) disparador->Bajar();
+            }
+            break;
+        case FA_BAJA:
+            if (disparo != Disparador::DISP_BAJANDO) DecideSiguiente();
+            break;
+        default: break;
+    }
+}
+
+void ComporAliadoScript::IniciaInvestiga(const PosMundo& p) {
+    IniciaTareaAutonoma(TA_INVESTIGA);
+    SetOpcionModelo(false);
+    posInvestiga = p;
+    FaseInvestiga(FI_GIRO);
+}
+
+void ComporAliadoScript::FaseInvestiga(int32_t f) {
+    SetFaseAuto(f);
+    if (f == FI_GIRO) {
+        if (vigilador) vigilador->ResetVista();
+        GirarHacia(posInvestiga);
+    } else if (f == FI_BARRIDO) {
+        esperaBarrido = kEsperaBarrido;
+        if (vigilador) vigilador->Barrer();
+    } else if (f == FI_BAJA) {
+        if (vigilador) vigilador->ResetVista();
+        if (disparador) disparador->BajarSiApuntando();
+    }
+}
+
+void ComporAliadoScript::TickInvestiga() {
+    if (esperaBarrido > 0) esperaBarrido--;
+    amenazaInvestiga = AM_NADA;
+    objetivoInvestiga.Clear();
+    const int32_t t = IsCombatiente() ? TipoEleccion() : 0;
+    if (t == 4 || t == 5) {
+        amenazaInvestiga = AM_POSICION;
+        posInvestiga = atencion->pos;
+    } else if (t >= 1 && t <= 3) {
+        amenazaInvestiga = AM_ENEMIGO;
+        objetivoInvestiga = atencion->objetivo;
+    }
+    switch (faseAuto) {
+        case FI_GIRO:
+            if (amenazaInvestiga == AM_ENEMIGO)
+                IniciaAtaque(objetivoInvestiga);
+            else if (GetEstadoMovimiento() != GestorMovimiento::EN_CURSO)
+                FaseInvestiga(FI_BARRIDO);
+            break;
+        case FI_BARRIDO:
+            if (amenazaInvestiga == AM_ENEMIGO)
+                IniciaAtaque(objetivoInvestiga);
+            else if (esperaBarrido == 0)
+                FaseInvestiga(FI_BAJA);
+            break;
+        case FI_BAJA:
+            if (amenazaInvestiga == AM_ENEMIGO)
+                IniciaAtaque(objetivoInvestiga);
+            else if (amenazaInvestiga == AM_POSICION)
+                FaseInvestiga(FI_GIRO);
+            else if (disparador && disparador->GetEstado() != Disparador::DISP_BAJANDO)
+                DecideSiguiente();
+            break;
+        default: break;
+    }
+}
+
+void ComporAliadoScript::EntraDefensa() {
+    IniciaTareaAutonoma(kTareaDefensa);
+    SetOpcionModelo(true);
+    Stop();
+    if (vigilador) vigilador->ActivaVista();
+    if (atencion) atencion->buscaEnemigos = 0;
+}
+
+void ComporAliadoScript::IniciaDefensa(int32_t postura) {
+    EntraDefensa();
+    posturaDefensa = postura;
+    anguloDefensa = bicho ? bicho->angulo : 0;
+    if (bicho) bicho->flagsEstado |= kBichoPosado;
+    FaseDefensa(FD_POSTURA);
+}
+
+void ComporAliadoScript::DefiendeHacia(uint32_t angulo) {
+    anguloDefensa = angulo;
+    if (IsDefendiendo()) {
+        FaseDefensa(FD_GIRO);
+        return;
+    }
+    EntraDefensa();
+    const int32_t e = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : 0;
+    if (e == 0 || e == 7 || e == 8)
+        posturaDefensa = 8;
+    else if (e == 2 || e == 5)
+        posturaDefensa = 2;
+    else if (e <= 8)
+        posturaDefensa = 1;
+    FaseDefensa(FD_POSTURA);
+}
+
+void ComporAliadoScript::FaseDefensa(int32_t f) {
+    SetFaseAuto(f);
+    switch (f) {
+        case FD_POSTURA: CambiarPosturaHacia(posturaDefensa, nullptr); break;
+        case FD_VIGILA:
+            if (vigilador) vigilador->ResetVista();
+            break;
+        case FD_GIRO:
+            if (vigilador) vigilador->ResetVista();
+            if (gestorMovimiento) gestorMovimiento->GirarA(anguloDefensa);
+            break;
+        case FD_APUNTA:
+            if (objetivoDefensa.IsVacio()) break;
+            if (vigilador) vigilador->MirarBicho(objetivoDefensa, kFlagsMirarBicho);
+            if (disparador) disparador->ApuntarSiNo();
+            break;
+        case FD_PAUSA:
+            esperaDisparoDefensa = kEsperaDefensa;
+            if (disparador) disparador->BajarSiApuntando();
+            break;
+        case FD_HACIA_RUIDO:
+            if (vigilador) vigilador->ResetVista();
+            GirarHacia(posDefensa);
+            break;
+        case FD_BAJA:
+            if (disparador) disparador->BajarSiApuntando();
+            esperaApuntarDefensa = kEsperaDefensa;
+            break;
+        default: break;
+    }
+}
+
+void ComporAliadoScript::MiraDefensa() {
+    if (vigilador) vigilador->MirarBicho(objetivoDefensa, kFlagsMirarBicho);
+}
+
+void ComporAliadoScript::TickDefensa() {
+    if (esperaDisparoDefensa > 0) esperaDisparoDefensa--;
+    amenazaDefensa = AM_NADA;
+    SueltaObjetivo(objetivoDefensa);
+    posDefensa = PosMundo{};
+    const int32_t t = IsCombatiente() ? TipoEleccion() : 0;
+    if (t == 4 || t == 5) {
+        amenazaDefensa = AM_POSICION;
+        posDefensa = atencion->pos;
+    } else if (t >= 1 && t <= 3) {
+        amenazaDefensa = AM_ENEMIGO;
+        TomaObjetivo(objetivoDefensa);
+    }
+    const int32_t mov = GetEstadoMovimiento();
+    const bool posado = bicho && (bicho->flagsEstado & kBichoPosado);
+    const int32_t disparo = disparador ? disparador->GetEstado() : 0;
+    switch (faseAuto) {
+        case FD_POSTURA:
+            if (Acaba(mov)) FaseDefensa(FD_GIRO);
+            break;
+        case FD_VIGILA:
+            if (amenazaDefensa == AM_ENEMIGO) {
+                MiraDefensa();
+                FaseDefensa(FD_APUNTA);
+            } else if (amenazaDefensa == AM_POSICION) {
+                FaseDefensa(FD_HACIA_RUIDO);
+            }
+            break;
+        case FD_GIRO:
+            if (posado && amenazaDefensa == AM_ENEMIGO) {
+                Stop();
+                MiraDefensa();
+                FaseDefensa(FD_APUNTA);
+            } else if (posado && amenazaDefensa == AM_POSICION) {
+                Stop();
+                FaseDefensa(FD_HACIA_RUIDO);
+            } else if (mov != GestorMovimiento::EN_CURSO) {
+                if (Acaba(mov) && bicho) bicho->flagsEstado |= kBichoPosado;
+                FaseDefensa(FD_VIGILA);
+            }
+            break;
+        case FD_APUNTA: {
+            const bool capaz = disparador && disparo != Disparador::DISP_LEVANTANDO;
+            if (amenazaDefensa == AM_ENEMIGO) {
+                if (!capaz) break;
+                MiraDefensa();
+                if (disparador->DispararABicho(objetivoDefensa.GetBicho())) SetFaseAuto(FD_DISPARANDO);
+            } else if (amenazaDefensa == AM_POSICION) {
+                FaseDefensa(FD_HACIA_RUIDO);
+            } else if (capaz) {
+                FaseDefensa(FD_BAJA);
+            }
+            break;
+        }
+        case FD_DISPARANDO:
+            if (disparo == Disparador::DISP_TERMINADO || disparo == Disparador::DISP_PERDIDO) FaseDefensa(FD_PAUSA);
+            break;
+        case FD_PAUSA: {
+            const bool capaz = disparador && disparo != Disparador::DISP_BAJANDO;
+            if (amenazaDefensa == AM_ENEMIGO) {
+                MiraDefensa();
+                if (esperaDisparoDefensa == 0 && capaz) FaseDefensa(FD_APUNTA);
+            } else if (amenazaDefensa == AM_POSICION) {
+                FaseDefensa(FD_HACIA_RUIDO);
+            } else if (esperaDisparoDefensa == 0 && capaz) {
+                FaseDefensa(FD_BAJA);
+            }
+            break;
+        }
+        case FD_HACIA_RUIDO:
+            if (amenazaDefensa == AM_ENEMIGO) {
+                Stop();
+                MiraDefensa();
+                if (esperaDisparoDefensa == 0) FaseDefensa(FD_APUNTA);
+            } else if (Acaba(mov)) {
+                FaseDefensa(FD_VIGILA);
+            }
+            break;
+        case FD_BAJA:
+            esperaApuntarDefensa--;
+            if (amenazaDefensa == AM_ENEMIGO) {
+                MiraDefensa();
+                FaseDefensa(FD_APUNTA);
+            } else if (amenazaDefensa == AM_POSICION) {
+                FaseDefensa(FD_HACIA_RUIDO);
+            } else if (esperaApuntarDefensa <= 0) {
+                FaseDefensa(FD_GIRO);
+            }
+            break;
+        default: break;
+    }
+}
+
+void ComporAliadoScript::IniciaPuesto(Bicho* puestoNuevo, bool correr) {
+    if (!puestoNuevo) return;
+    IniciaTareaAutonoma(kTareaPuesto);
+    SetOpcionModelo(true);
+    puesto = puestoNuevo;
+    if (bicho) bicho->flagsEstado |= kBichoPosado;
+    if (atencion) atencion->buscaEnemigos = 0;
+    Stop();
+    if (vigilador) vigilador->ActivaVista();
+    SetFaseAuto(FP_ANDANDO);
+    if (gestorMovimiento)
+        gestorMovimiento->GoToPos(PosDeBicho(puesto), VelocidadPaso(correr, false), correr, 0, 0, 7, 75);
+}
+
+void ComporAliadoScript::TickPuesto() {
+    SueltaObjetivo(objetivoPuesto);
+    const int32_t t = IsCombatiente() ? TipoEleccion() : 0;
+    if (t >= 1 && t <= 5) TomaObjetivo(objetivoPuesto);
+    const int32_t mov = GetEstadoMovimiento();
+    if (faseAuto == FP_ANDANDO && Acaba(mov)) {
+        SetFaseAuto(FP_GIRO);
+        // Facing out of the window.
+        if (gestorMovimiento && puesto) gestorMovimiento->GirarA(puesto->angulo + 0x80000000u);
+    }
+    // Stand-in: settling at the window, aiming from it and firing come with the window posts.
+}
+
+bool ComporAliadoScript::VigilaDesdePuesto(const PosMundo&) { return false; }
+
+void ComporAliadoScript::IniciaMirarFijo() {
+    IniciaTareaAutonoma(TA_MIRAR_FIJO);
+    if (vigilador) vigilador->MirarFijo(7);
+}
+
+void ComporAliadoScript::UpdateAutonomo() {
+    switch (tareaAuto) {
+        case TA_DECIDIR: DecideAutonomo(); break;
+        case TA_DEFENSA: TickDefensa(); break;
+        case TA_PUESTO: TickPuesto(); break;
+        case TA_ATAQUE: TickAtaque(); break;
+        case TA_INVESTIGA: TickInvestiga(); break;
+        case 7: TickVigilaBicho(); break;
+        case 10: TickAtado(); break;
+        case TA_MIRAR_FIJO: {
+            const int32_t c = ClaseVigilador(vigilador.get());
+            if (c == 1 || c == 2) {
+                continuarScript = 1;
+                DecideSiguiente();
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void ComporAliadoScript::TerminaTareaAuto() {
+    switch (tareaAuto) {
+        case TA_DEFENSA:
+        case TA_PUESTO:
+            if (vigilador) vigilador->ResetVista();
+            Stop();
+            SueltaObjetivo(tareaAuto == TA_DEFENSA ? objetivoDefensa : objetivoPuesto);
+            if (tareaAuto == TA_PUESTO) puesto = nullptr;
+            if (bicho) bicho->flagsEstado &= ~kBichoPosado;
+            if (atencion) atencion->buscaEnemigos = 1;
+            break;
+        case TA_ATAQUE:
+            SueltaObjetivo(objetivoAtaque);
+            if (vigilador) vigilador->ResetVista();
+            Stop();
+            break;
+        case TA_INVESTIGA: objetivoInvestiga.Clear(); break;
+        case 7:
+            if (bicho) bicho->flagsEstado &= ~0x10u;
+            break;
+        default: break;
+    }
+}
+
+void ComporAliadoScript::TerminaFaseAuto() {
+    if ((faseAuto == FA_DISPARA || faseAuto == FA_PAUSA) && tareaAuto == TA_ATAQUE && disparador)
+        disparador->SetEstadoEspera();
+    else if (faseAuto == FI_GIRO && tareaAuto == TA_INVESTIGA && GetEstadoMovimiento() == GestorMovimiento::EN_CURSO)
+        Stop();
+    else if (faseAuto == FI_BARRIDO && tareaAuto == TA_INVESTIGA && vigilador)
+        vigilador->ResetVista();
+}
+
+// The attention.
+
+namespace {
+
+// The hearing's stimulus kind of an enemy heard.
+constexpr int32_t kClaseRuidoEnemigo = 1;
+
+float Distancia2(const float a[3], const float b[3]) {
+    const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return dx * dx + dy * dy + dz * dz;
+}
+
+} // namespace
+
+void PasaObjetivo(PasadaCampos& p, Objetivo& o) {
+    p.RefSeg(o.bicho);
+    p.Pos(o.posicion);
+    p.RefDuenoVacia();
+    p.Pos(o.posPunto);
+    p.Pos(o.posDueno);
+    p.U8(o.tipo);
+    if (!p.g) RefSegura::Reset(&o.punto);
+}
+
+int AtencionChusma::Init() {
+    tipo = AT_NINGUNA;
+    objetivo.Clear();
+    pos = PosMundo{};
+    hayObjetivo = noScript = bazooka = sentidoPendiente = vistaCompartida = danoPendiente = esCivil = 0;
+    buscaEnemigos = 1;
+    bicho = atacado = nullptr;
+    return 0;
+}
+
+Bicho* AtencionChusma::BuscaEnemigo() const {
+    const Vista* v = bicho ? bicho->vista : nullptr;
+    if (!v) return nullptr;
+    Bicho* mejor = nullptr;
+    float mejorDist = 0;
+    int32_t mejorCarga = 0;
+    for (const EntradaPercibida& e : v->percibidos) {
+        Bicho* b = e.GetBicho();
+        if (!b || b == bicho || b->bando == bicho->bando || (b->flagsEstado & Bicho::kFueraDeAccion)) continue;
+        if (!noScript && (b->flagsEstado & 0x10)) continue;
+        const int32_t carga = CargaDe(b);
+        const float d = Distancia2(b->pos, bicho->pos);
+        if (mejor && !(d < mejorDist &&
+                       (carga < mejorCarga || (carga == mejorCarga && b->prioridadBicho > mejor->prioridadBicho))))
+            continue;
+        mejor = b, mejorDist = d, mejorCarga = carga;
+    }
+    return mejor;
+}
+
+bool AtencionChusma::BuscaEnSight() {
+    const Vista* v = bicho ? bicho->vista : nullptr;
+    if (!v) return false;
+    Bicho* hallado = nullptr;
+    if (esCivil) {
+        // A civilian notices the fallen.
+        for (const EntradaPercibida& e : v->percibidos) {
+            Bicho* b = e.GetBicho();
+            if (b && b != bicho && (b->flagsEstado & Bicho::kFueraDeAccion)) {
+                hallado = b;
+                break;
+            }
+        }
+    } else {
+        hallado = BuscaEnemigo();
+    }
+    if (!hallado) return false;
+    objetivo.SetBicho(hallado);
+    tipo = AT_ENEMIGO;
+    return true;
+}
+
+bool AtencionChusma::BuscaOido() {
+    const Oido* o = bicho ? bicho->oido : nullptr;
+    if (!o) return false;
+    const Ruido* mejor = nullptr;
+    float mejorDist = 0;
+    for (const Ruido* r : o->GetOidos()) {
+        if (!r || r->clase != kClaseRuidoEnemigo || !r->fuente || r->fuente == bicho ||
+            r->fuente->bando == bicho->bando)
+            continue;
+        const float p[3] = {r->x, r->y, r->z};
+        const float d = Distancia2(p, bicho->pos);
+        if (!mejor || d < mejorDist) mejor = r, mejorDist = d;
+    }
+    if (!mejor) return false;
+    tipo = AT_DANO;
+    pos = PosMundo{};
+    pos.x = mejor->x, pos.y = mejor->y, pos.z = mejor->z;
+    pos.poligono = mejor->poligono;
+    objetivo.SetBicho(mejor->fuente);
+    return true;
+}
+
+bool AtencionChusma::Update() {
+    hayObjetivo = 0;
+    bool hallado = BuscaEnSight();
+    if (!hallado && danoPendiente) {
+        danoPendiente = 0;
+        hallado = true;
+    } else if (!hallado && sentidoPendiente) {
+        sentidoPendiente = 0;
+        hallado = true;
+    }
+    if (!hallado && buscaEnemigos) hallado = BuscaOido();
+    hayObjetivo = hallado ? 1 : 0;
+    return hallado;
+}
+
+void AtencionChusma::SetDano(const PosMundo& p, Bicho* atacante) {
+    tipo = AT_DANO;
+    pos = p;
+    objetivo.SetBicho(atacante);
+    danoPendiente = 1;
+}
+
+void AtencionChusma::OnSentido(Bicho* b) {
+    if (!b || !bicho || bicho->bando != BANDO_ALIADO) return;
+    if (b->tipo != TPB_SOLDADO && b->tipo != TPB_PATRULLERO) return;
+    objetivo.SetBicho(b);
+    tipo = AT_SENTIDO;
+    sentidoPendiente = 1;
+}
+
+int AtencionChusma::Serializa(int grabar, StreamGrabacion* s) {
+    if (!s) return 1;
+    constexpr char kSinEtiqueta[4] = {};
+    PasadaCampos p(grabar, s, kSinEtiqueta);
+    p.I32(tipo);
+    PasaObjetivo(p, objetivo);
+    p.Pos(pos);
+    p.U8(hayObjetivo);
+    p.Ref(bicho);
+    p.U8(noScript);
+    p.U8(bazooka);
+    p.U8(sentidoPendiente);
+    p.Ref(atacado);
+    p.U8(vistaCompartida);
+    p.U8(danoPendiente);
+    p.U8(buscaEnemigos);
+    p.U8(esCivil);
+    if (p.Sigue() && !grabar && (tipo < AT_NINGUNA || tipo > AT_PRESO)) p.Falla("attention: choice kind out of range");
+    return p.Sigue() ? 0 : 1;
+}
+
+// The reactions: hits, stuns and pushes, and the flight from a danger.
+
+namespace {
+
+constexpr int32_t kModoVidaPropia = 3;
+constexpr int32_t kModoAtontado = 6;
+constexpr int32_t kModoHuida = 8;
+// The behaviour's state bits of the reactions.
+constexpr uint32_t kEstadoAtontado = 0x40000;
+constexpr uint32_t kEstadoHuyendo = 0x200000;
+constexpr uint32_t kEstadoNino = 0x400000;
+constexpr uint32_t kGolpeNuevo = 0x40000000;
+// The stun's phases: falling standing, crouched or lying, down, waking, getting up.
+enum : int32_t { FAT_DE_PIE = 1, FAT_AGACHADO = 2, FAT_TUMBADO = 3, FAT_CAIDO = 4, FAT_DESPERTANDO = 5, FAT_FIN = 6 };
+// The stun's causes.
+enum : int32_t { CAUSA_ATONTAR = 1, CAUSA_EMPUJAR = 2 };
+// The selection bit a stun takes away.
+constexpr uint32_t kSeleccionDespierto = 0x40;
+
+int32_t FaseCaida(const Bicho* b) {
+    const int32_t e = b && b->estadoLogico ? b->estadoLogico->actual : 0;
+    if (e == 1 || e == 3 || e == 6) return FAT_AGACHADO;
+    if (e == 2 || e == 5) return FAT_TUMBADO;
+    return FAT_DE_PIE;
+}
+
+// The fall of a stun (cause 1) or a push (cause 2) from that posture phase; -1 for another cause.
+int32_t AnimacionCaida(int32_t fase, int32_t causa) {
+    static const int32_t kCaidas[2][3] = {
+        {FindIdAnimacion("CAER_ATONTADO"), FindIdAnimacion("CAER_ATONTADO_ARROD"),
+         FindIdAnimacion("CAER_ATONTADO_TUMB")},
+        {FindIdAnimacion("SER_EMPUJADO"), FindIdAnimacion("SER_EMPUJADO_ARROD"), FindIdAnimacion("SER_EMPUJADO_TUMB")},
+    };
+    if (causa != CAUSA_ATONTAR && causa != CAUSA_EMPUJAR) return -1;
+    return kCaidas[causa - 1][fase - FAT_DE_PIE];
+}
+
+} // namespace
+
+int32_t ComporAliadoScript::LanzaAnimacion(int32_t id) {
+    if (id < 0 || !reproductor) return 0;
+    reproductor->Start(id);
+    const int32_t n = reproductor->GetNumFrames(id);
+    return n > 0 ? n : 0;
+}
+
+void ComporAliadoScript::Impacto(const RegistroImpacto* impacto) {
+    if (!impacto || !bicho || (bicho->flagsEstado & Bicho::kFueraDeAccion) || (estado & kEstadoNino)) return;
+    if (disparador) disparador->SetEstadoEspera();
+    SetOpcionModelo(false);
+    posDano = PosMundo{};
+    posDano.x = impacto->pos[0], posDano.y = impacto->pos[1], posDano.z = impacto->pos[2];
+    posDano.poligono = impacto->poligono;
+    atacante = impacto->atacante ? impacto->atacante : bicho;
+    if (atencion) atencion->SetDano(posDano, atacante);
+    if (vigilador) vigilador->Pausar();
+    if (muerte) muerte->RecibeImpacto(*impacto);
+    estado |= kImpactoPendiente;
+}
+
+void ComporAliadoScript::Atonta(int32_t duracion) {
+    if (estado & kEstadoAtontado) {
+        if (faseAtontado == FAT_DESPERTANDO) return;
+        faseAtontado = FaseCaida(bicho);
+        contadorAtontado = 0;
+        extraAtontado = duracion;
+        return;
+    }
+    TerminaFase();
+    TerminaTarea();
+    if (disparador) {
+        const int32_t d = disparador->GetEstado();
+        if (d == Disparador::DISP_DISPARANDO || d == Disparador::DISP_BAJANDO || d == Disparador::DISP_LEVANTANDO)
+            disparador->Cancelar();
+    }
+    if (vigilador) vigilador->Detener();
+    if (bicho) {
+        bicho->flagsSeleccion &= ~kSeleccionDespierto;
+        bicho->SetMotorFlag(0);
+    }
+    estado |= kEstadoAtontado;
+    contadorAtontado = 0;
+    extraAtontado = duracion;
+    faseAtontado = FaseCaida(bicho);
+    SetModo(kModoAtontado);
+}
+
+void ComporAliadoScript::TickAtontado() {
+    if (faseAtontado < FAT_FIN && contadorAtontado != 0) {
+        contadorAtontado--;
+        return;
+    }
+    switch (faseAtontado) {
+        case FAT_DE_PIE:
+        case FAT_AGACHADO:
+        case FAT_TUMBADO: {
+            const int32_t id = AnimacionCaida(faseAtontado, causaAtontado);
+            contadorAtontado = id < 0 ? 0 : LanzaAnimacion(id);
+            faseAtontado = FAT_CAIDO;
+            break;
+        }
+        case FAT_CAIDO:
+            contadorAtontado = LanzaAnimacion(FindIdAnimacion("ESTAR_ATONTADO")) + extraAtontado;
+            if (bicho) bicho->SetIndicador(24);
+            faseAtontado = FAT_DESPERTANDO;
+            break;
+        case FAT_DESPERTANDO:
+            contadorAtontado = LanzaAnimacion(FindIdAnimacion("DESPERTAR_DE_ATONTADO"));
+            if (bicho) bicho->SetIndicador(0);
+            faseAtontado = FAT_FIN;
+            break;
+        default:
+            if (contadorAtontado > 0) {
+                contadorAtontado--;
+                break;
+            }
+            PararAnim();
+            IniciaAutonomo();
+            break;
+    }
+}
+
+void ComporAliadoScript::FinAtontado() {
+    if (vigilador) vigilador->ActivaVista();
+    if (bicho) {
+        bicho->SetMotorFlag(1);
+        bicho->flagsSeleccion |= kSeleccionDespierto;
+        bicho->SetIndicador(0);
+    }
+    CambiarPosturaYa(0);
+    causaAtontado = 0;
+    estado &= ~kEstadoAtontado;
+}
+
+void ComporAliadoScript::Amenaza(const PosMundo& punto) {
+    if (tipoPersona != 7 || (estado & (0x8 | kEstadoAtontado | 0x80000))) return;
+    if (modo != kModoScript && modo != kModoHuida) return;
+    if (contadorAmenaza >= 5) {
+        contadorAmenaza = 0;
+        Huye(punto);
+    } else {
+        contadorAmenaza++;
+    }
+}
+
+int ComporAliadoScript::Huye(const PosMundo& punto) {
+    if (disparador) {
+        const int32_t d = disparador->GetEstado();
+        if (d == Disparador::DISP_DISPARANDO || d == Disparador::DISP_BAJANDO || d == Disparador::DISP_LEVANTANDO)
+            disparador->Cancelar();
+    }
+    if (!punto.poligono || (bicho && (bicho->flagsEstado & Bicho::kFueraDeAccion))) return 0;
+    if (modo != kModoHuida) {
+        TerminaFase();
+        TerminaTarea();
+        SetModo(kModoHuida);
+        estado |= kEstadoHuyendo;
+        if (disparador) disparador->SetEstadoEspera();
+        if (vigilador) vigilador->ResetVista();
+    }
+    if (gestorMovimiento) gestorMovimiento->GoToPos(punto, VelocidadPaso(true, false), 1, 0, 0, 7, 75);
+    return 1;
+}
+
+void ComporAliadoScript::MensajeReaccion(int32_t evento, intptr_t parametro) {
+    switch (evento) {
+        case 5: Impacto(reinterpret_cast<const RegistroImpacto*>(parametro)); break;
+        case 38: {
+            Bicho* b = reinterpret_cast<Bicho*>(parametro);
+            if (atencion && b && b != ignorado) atencion->OnSentido(b);
+            break;
+        }
+        case ListaMiembros::kEventoEstadoScript:
+            if (parametro) *reinterpret_cast<ResultadoScript**>(parametro) = &resultadoScript;
+            break;
+        case 98: ignorado = reinterpret_cast<Bicho*>(parametro); break;
+        case 99: ignorado = nullptr; break;
+        case 146:
+            causaAtontado = CAUSA_ATONTAR;
+            Atonta(tiempoAtontado);
+            break;
+        case 153:
+            causaAtontado = CAUSA_EMPUJAR;
+            Atonta(tiempoEmpujado);
+            break;
+        case 160:
+            if (parametro) Amenaza(*reinterpret_cast<const PosMundo*>(parametro));
+            break;
+        case 96: VigilaBicho(reinterpret_cast<Bicho*>(parametro)); break;
+        case 205:
+            if (modo == kModoVidaPropia && tareaAuto == 10) estado |= 0x400;
+            break;
+        case 221: estado |= 0x2000000; break;
+        default: break;
+    }
+}
+
+// The tied prisoner and the watch of an entity.
+
+namespace {
+
+constexpr int32_t kTareaAtado = 10;
+constexpr int32_t kTareaVigilaBicho = 7;
+// The tied phases: tied, being freed, free.
+enum : int32_t { FT_ATADO = 32, FT_LIBERADO = 33, FT_LIBRE = 34 };
+// The vigil of an entity: looking, firing.
+enum : int32_t { FV_MIRA = 23, FV_DISPARA = 24 };
+constexpr uint32_t kEstadoAtado = 0x1 | 0x8;
+constexpr uint32_t kPeticionLibera = 0x400;
+constexpr uint32_t kBichoVigilando = 0x10;
+// The World's category lists a tied prisoner leaves.
+constexpr uint32_t kListaCategoriaAtado = 8;
+constexpr uint32_t kFlagsMirarVigilado = 73;
+
+} // namespace
+
+void ComporAliadoScript::IniciaAtado() {
+    SetOpcionModelo(false);
+    IniciaTareaAutonoma(kTareaAtado);
+    SetOpcionModelo(false);
+    FaseAtado(FT_ATADO);
+    if (g_Mundo && bicho) g_Mundo->QuitaBichoDeListas(bicho, kListaCategoriaAtado, 1);
+}
+
+void ComporAliadoScript::FaseAtado(int32_t f) {
+    SetFaseAuto(f);
+    if (f == FT_ATADO) {
+        LanzaAnimacion(FindIdAnimacion("ESTAR_ATADO"));
+    } else if (f == FT_LIBERADO) {
+        esperaAtado = LanzaAnimacion(FindIdAnimacion("SER_LIBERADO"));
+    } else if (f == FT_LIBRE) {
+        if (vigilador) vigilador->Alertar();
+    }
+}
+
+void ComporAliadoScript::TickAtado() {
+    if (esperaAtado > 0) esperaAtado--;
+    const bool liberar = (estado & 0x8) && (estado & kPeticionLibera);
+    if (liberar) estado &= ~kPeticionLibera;
+    switch (faseAuto) {
+        case FT_ATADO:
+            if (liberar) FaseAtado(FT_LIBERADO);
+            break;
+        case FT_LIBERADO:
+            if (esperaAtado != 0) break;
+            estado &= ~kEstadoAtado;
+            PararAnim();
+            FaseAtado(FT_LIBRE);
+            break;
+        case FT_LIBRE: {
+            const int32_t t = IsCombatiente() ? TipoEleccion() : 0;
+            if (t >= 1 && t <= 3) {
+                Stop();
+                IniciaAtaque(atencion->objetivo);
+            } else if (t == 4 || t == 5) {
+                IniciaInvestiga(atencion->pos);
+            } else if (!vigilador || !vigilador->IsOcupado()) {
+                IniciaAutonomo();
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void ComporAliadoScript::VigilaBicho(Bicho* vigilado) {
+    IniciaTareaAutonoma(kTareaVigilaBicho);
+    SetOpcionModelo(false);
+    if (vigilador) vigilador->Detener();
+    bichoVigilado = vigilado;
+    if (bicho) bicho->flagsEstado |= kBichoVigilando;
+    SetFaseAuto(FV_MIRA);
+    if (vigilador) vigilador->MirarPos(vigilado ? PosDeBicho(vigilado) : PosMundo{}, kFlagsMirarVigilado);
+    SetMotor(false);
+}
+
+void ComporAliadoScript::TickVigilaBicho() {
+    const PosMundo p = bichoVigilado ? PosDeBicho(bichoVigilado) : PosMundo{};
+    if (faseAuto == FV_MIRA) {
+        const int32_t c = vigilador ? vigilador->GetClaseEstado() : 1;
+        if (c != 1 && c != 2) return;
+        SetFaseAuto(FV_DISPARA);
+        if (disparador && !disparador->ApuntarSiNo()) disparador->DispararAPos(p);
+        SetMotor(false);
+    } else if (faseAuto == FV_DISPARA && disparador && disparador->GetEstado() == Disparador::DISP_LEVANTADO) {
+        disparador->DispararAPos(p);
+    }
+}
