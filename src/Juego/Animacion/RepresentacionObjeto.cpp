@@ -104,6 +104,8 @@ void RepresentacionObjeto::MuestraFrame() {
     const int32_t f = frame >= 0.0f && frame < float(s->GetNumFrames()) ? int32_t(frame) : 0;
     const GEListaBitmaps* l = s->GetFrame(f);
     parteAnimacion->imagen = l && l->n > 0 && l->imagenes ? l->imagenes[0] : nullptr;
+    // The part draws all the record's images together.
+    parteAnimacion->registro = l;
     frameMostrado = f;
 }
 
@@ -498,27 +500,11 @@ int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
         }
         if (Reconstruye()) return s->MarcaError("an object graphic's scene object cannot be made"), 1;
     }
-    if (SerializaFlash(g, s)) {
+    if (SerializaFlashOpcional(g, flash, s, objetoEscena, kParteFrame, kParteFlash)) {
         // A failed load leaves nothing in the scene.
         if (!g) Release();
         return 1;
     }
-    return 0;
-}
-
-int RepresentacionObjeto::SerializaFlash(int g, StreamGrabacion* s) {
-    uint32_t conFlash = flash ? 1 : 0;
-    s->SerializaUint32(g, conFlash);
-    if (s->HayError()) return 1;
-    if (!g) {
-        flash.reset();
-        if (conFlash > 1) return s->MarcaError("an object graphic's flash word is not 0 or 1"), 1;
-        if (conFlash) flash.reset(new (std::nothrow) EfectoFlash);
-        if (conFlash && !flash) return s->MarcaError("no memory for an object graphic's flash"), 1;
-    }
-    if (!conFlash) return 0;
-    if (flash->Serializa(g, s)) return 1;
-    if (!g && objetoEscena) flash->SetObjeto(objetoEscena, kParteFrame, kParteFlash);
     return 0;
 }
 

@@ -141,8 +141,6 @@ private:
     bool CargaAnimacion();
     // The scene object's picking volume from the cylinder or the vertices; 1 when refused.
     int AplicaVolumen();
-    // The flash's presence word and block; loading makes it and hangs it on the scene object.
-    int SerializaFlash(int grabar, StreamGrabacion* s);
     // The animation's own step.
     void Avanza(int32_t modo);
     // The frame part shows the current frame.

@@ -166,6 +166,7 @@ TEST_F(RepresentacionEscena, ElFrameSeMuestraSoloSiSeDibuja) {
     EXPECT_EQ(r.enEscenaActual, 1);
     EXPECT_EQ(r.GetFrameMostrado(), int32_t(r.frame));
     EXPECT_EQ(Parte(0)->imagen, Imagen(int32_t(r.frame)));
+    EXPECT_EQ(Parte(0)->registro, r.GetSecuenciaActual()->GetFrame(int32_t(r.frame)));
     // Nothing drawing: never in the current frame.
     SetSelloRepresentaciones(-1);
     o->sello = -1;
