@@ -472,7 +472,9 @@ int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
     if (s->HayError()) return 1;
     if (!g) {
         // What a load holds comes from the record; the references are made again below.
+        const uint8_t enEscena = enEscenaActual;
         LiberaObjetoEscena();
+        enEscenaActual = enEscena;
         animacion = nullptr;
         const char* fallo = FallaCargada();
         if (!fallo && hay && int64_t(numVertices) * 8 > s->GetRestante())
@@ -498,7 +500,10 @@ int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
             creado = 0;
             return 1;
         }
+        // Rebuilding the scene object starts the drawn mark again; the saved one stands.
+        const uint8_t enEscena = enEscenaActual;
         if (Reconstruye()) return s->MarcaError("an object graphic's scene object cannot be made"), 1;
+        enEscenaActual = enEscena;
     }
     if (SerializaFlashOpcional(g, flash, s, objetoEscena, kParteFrame, kParteFlash)) {
         // A failed load leaves nothing in the scene.
