@@ -465,16 +465,16 @@ int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
     s->SerializaInt32(g, numVertices);            // 56
     s->SerializaUint32(g, angulo);                // 60
     for (float& f : pos) s->SerializaFloat(g, f); // 64
-    s->SerializaUint8(g, enEscenaActual);         // 76
-    s->SerializaUint8(g, sombreado);              // 77
+    // What the screen drew is not the world's: the mark goes as 0 and comes back with the next tick.
+    uint8_t dibujado = 0; // 76
+    s->SerializaUint8(g, dibujado);
+    s->SerializaUint8(g, sombreado); // 77
     uint32_t hay = vertices.empty() ? 0 : 1;
     s->SerializaUint32(g, hay);
     if (s->HayError()) return 1;
     if (!g) {
         // What a load holds comes from the record; the references are made again below.
-        const uint8_t enEscena = enEscenaActual;
         LiberaObjetoEscena();
-        enEscenaActual = enEscena;
         animacion = nullptr;
         const char* fallo = FallaCargada();
         if (!fallo && hay && int64_t(numVertices) * 8 > s->GetRestante())
@@ -500,10 +500,7 @@ int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
             creado = 0;
             return 1;
         }
-        // Rebuilding the scene object starts the drawn mark again; the saved one stands.
-        const uint8_t enEscena = enEscenaActual;
         if (Reconstruye()) return s->MarcaError("an object graphic's scene object cannot be made"), 1;
-        enEscenaActual = enEscena;
     }
     if (SerializaFlashOpcional(g, flash, s, objetoEscena, kParteFrame, kParteFlash)) {
         // A failed load leaves nothing in the scene.

@@ -224,7 +224,7 @@ TEST_F(RepresentacionEscena, ElRegistroGuardadoTieneSuDisposicionYVuelveConPolig
     r.SetFrameActual(1.0f);
     r.AddSubobjeto();
     r.SetLuz(9, 8, 7);
-    r.enEscenaActual = 1; // drawn in the frame being drawn as it was saved
+    r.enEscenaActual = 1; // drawn as it is saved: the screen's, not the world's
     StreamGrabacionEscritura w(64, 64);
     ASSERT_EQ(r.Serializa(1, &w), 0);
     const std::vector<uint8_t> b = BytesEscritos(w);
@@ -245,7 +245,7 @@ TEST_F(RepresentacionEscena, ElRegistroGuardadoTieneSuDisposicionYVuelveConPolig
     EXPECT_EQ(PalabraGuardada(b, 56), 3);
     EXPECT_EQ(uint32_t(PalabraGuardada(b, 60)), ang);
     EXPECT_EQ(PalabraGuardada(b, 68), 0x43820000); // y 260.0
-    EXPECT_EQ(b[76], 1);
+    EXPECT_EQ(b[76], 0);
     EXPECT_NE(PalabraGuardada(b, 78), 0);
     EXPECT_EQ(PalabraGuardada(b, 78 + 4 + 8), 0x41200000); // second point's x 10.0
     EXPECT_STREQ(reinterpret_cast<const char*>(&b[106]), "FARO.MSB");
