@@ -3,6 +3,7 @@
 
 #include "EngineGrafico/GECajaPuntos.h"
 #include "EngineGrafico/GEDescriptorSilueta.h"
+#include "EngineGrafico/GEEfectosSuelo.h"
 #include "LibreriaGrafica/GEBitmap.h"
 #include "LibreriaGrafica/GEElementoGrafico.h"
 
@@ -109,6 +110,7 @@ int GEObjetoEfecto::Init() {
     dx = dy = dz = 0.0f;
     imagen = nullptr;
     conjunto = nullptr;
+    registro = nullptr;
     std::fill(std::begin(cuadro), std::end(cuadro), 0);
     escala = 1.0f;
     modoDibujo = DIBUJO_NORMAL;
@@ -123,7 +125,12 @@ void GEObjetoEfecto::Libera() {
     if (!enUso) return;
     imagen = nullptr;
     conjunto = nullptr;
+    registro = nullptr;
     enUso = false;
+}
+
+const GEListaBitmaps* GEObjetoEfecto::Capas() const {
+    return registro && registro->n > 1 && registro->imagenes ? registro : nullptr;
 }
 
 GEBitmap* GEObjetoEfecto::GetImagen(int slot) const {
@@ -167,6 +174,18 @@ void GEObjetoEfecto::PreparaVista(int slot, const VistaDibujo& vista, const Vec3
     vista.proyeccion->Proyecta(sp, p);
     float x0 = sp.x - float(im->puntoX) * escala, y0 = sp.y - float(im->puntoY) * escala;
     float w = float(im->ancho) * escala, h = float(im->alto) * escala;
+    ancla[slot] = sp;
+    // A frame record covers all its images.
+    if (const GEListaBitmaps* l = Capas())
+        for (int32_t k = 0; k < l->n; k++) {
+            const GEBitmap* c = l->imagenes[size_t(k)];
+            if (!c || c->ancho <= 0 || c->alto <= 0) continue;
+            const float cx = sp.x - float(c->puntoX) * escala, cy = sp.y - float(c->puntoY) * escala;
+            const float fx = std::max(x0 + w, cx + float(c->ancho) * escala);
+            const float fy = std::max(y0 + h, cy + float(c->alto) * escala);
+            x0 = std::min(x0, cx), y0 = std::min(y0, cy);
+            w = fx - x0, h = fy - y0;
+        }
     extension[slot] = GERectangulo{RedondeaAbajo(x0), RedondeaAbajo(y0), RedondeaArriba(w), RedondeaArriba(h)};
     float inv = zoomInverso != 0.0f ? zoomInverso : 1.0f;
     rectPantalla[slot] = GERectangulo{RedondeaAbajo(x0 / inv), RedondeaAbajo(y0 / inv), RedondeaArriba(w / inv),
@@ -185,8 +204,24 @@ void GEObjetoEfecto::DibujaMascara(GEAreaDibujo& area, int slot, const VistaDibu
     GEBitmap* im = GetImagen(slot);
     const GERectangulo& e = extension[slot];
     if (!im || e.ancho <= 0) return;
+    if (const GEListaBitmaps* l = Capas()) {
+        // Each image over the shared anchor, as the single image is placed over its own.
+        for (int32_t k = 0; k < l->n; k++) {
+            GEBitmap* c = l->imagenes[size_t(k)];
+            if (!c || c->ancho <= 0 || c->alto <= 0) continue;
+            const float ex = float(RedondeaAbajo(ancla[slot].x - float(c->puntoX) * escala));
+            const float ey = float(RedondeaAbajo(ancla[slot].y - float(c->puntoY) * escala));
+            DibujaImagen(area, c, (float(c->puntoX) * escala + ex - origen->x) * zoom,
+                         (float(c->puntoY) * escala + ey - origen->y) * zoom, mascara);
+        }
+        return;
+    }
     float sx = (float(im->puntoX) * escala + float(e.x) - origen->x) * zoom;
     float sy = (float(im->puntoY) * escala + float(e.y) - origen->y) * zoom;
+    DibujaImagen(area, im, sx, sy, mascara);
+}
+
+void GEObjetoEfecto::DibujaImagen(GEAreaDibujo& area, GEBitmap* im, float sx, float sy, GEElementoGrafico* mascara) {
     std::unique_ptr<GEBitmapRLE> copia;
     if (escala != 1.0f && im->tipo == GEBitmap::TIPO_RLE) {
         copia = ReescalaRLE(*im, escala);

@@ -9,6 +9,7 @@
 
 class GEBitmap;
 class GEBitmapRLE;
+class GEListaBitmaps;
 
 // Frames by viewing angle: frame i covers 360 / n degrees from i * 360 / n.
 struct GEConjuntoImagenes {
@@ -53,6 +54,18 @@ public:
     GEBitmap* imagen = nullptr;
     const GEConjuntoImagenes* conjunto = nullptr;
     int32_t cuadro[NUM_HUECOS_VISTA] = {};
+    // A frame record: its images drawn together over one anchor, the first at the bottom. While it
+    // holds more than one image it is drawn instead of the single image.
+    const GEListaBitmaps* registro = nullptr;
+
+private:
+    // The frame record's images when it is drawn in their place; null otherwise.
+    const GEListaBitmaps* Capas() const;
+    // One image with its anchor at (sx, sy) on the area.
+    void DibujaImagen(GEAreaDibujo& area, GEBitmap* im, float sx, float sy, GEElementoGrafico* mascara);
+
+    // Each slot's projected anchor.
+    Vec2 ancla[NUM_HUECOS_VISTA] = {};
 };
 
 // A flat polygon of n 3D points filled with one colour.

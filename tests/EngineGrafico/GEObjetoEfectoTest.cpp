@@ -1,5 +1,6 @@
 // Sprite effect objects and flat polygon objects.
 #include "EngineGrafico/GEObjetoEfecto.h"
+#include "EngineGrafico/GEEfectosSuelo.h"
 #include "EntornoVista.h"
 #include "LibreriaGrafica/GEBitmap.h"
 
@@ -129,4 +130,40 @@ TEST(GEObjetoPoligono, PuntosColapsadosNoDibujan) {
         for (uint16_t px : l.Pixeles()) pintados += px ? 1 : 0;
         EXPECT_EQ(pintados > 0, c.dibuja);
     }
+}
+
+// A frame record of several images takes the room of them all, each over the shared anchor.
+TEST(GEObjetoEfecto, RegistroDeVariasImagenesOcupaTodas) {
+    GEBitmapPlano base, encima;
+    ASSERT_EQ(base.Crea(4, 4, 16), 0);
+    ASSERT_EQ(encima.Crea(2, 6, 16), 0);
+    encima.puntoX = -6; // starts 6 pixels right of the anchor
+    encima.puntoY = 1;
+    GEListaBitmaps l;
+    ASSERT_EQ(l.Crea(2), 0);
+    l.imagenes[0] = &base;
+    l.imagenes[1] = &encima;
+    GEObjetoEfecto e;
+    ASSERT_EQ(e.Init(), 0);
+    e.imagen = &base;
+    GEProyeccion p;
+    Vec3 pos{};
+    ZoomPar z;
+    e.PreparaVista(0, VistaDibujo{0, ANGULO_90, &p}, &pos, 0, &z, 0);
+    const GERectangulo sola = e.extension[0];
+    EXPECT_EQ(sola.ancho, 4);
+    e.registro = &l;
+    e.PreparaVista(0, VistaDibujo{0, ANGULO_90, &p}, &pos, 0, &z, 0);
+    EXPECT_EQ(e.extension[0].x, sola.x);
+    EXPECT_EQ(e.extension[0].ancho, 8);
+    EXPECT_EQ(e.extension[0].y, sola.y - 1);
+    EXPECT_EQ(e.extension[0].alto, 6);
+    // A record of one image is the single image.
+    l.n = 1;
+    e.PreparaVista(0, VistaDibujo{0, ANGULO_90, &p}, &pos, 0, &z, 0);
+    EXPECT_EQ(e.extension[0].ancho, 4);
+    l.n = 2;
+    e.Init();
+    EXPECT_EQ(e.registro, nullptr);
+    l.Libera();
 }

@@ -4,6 +4,8 @@
 #include "EngineGrafico/GEObjeto3D.h"
 #include "utils/StreamGrabacion.h"
 
+#include <new>
+
 void EfectoFlash::ReiniciaEstado() {
     tipo = NINGUNO;
     parando = 0;
@@ -178,4 +180,27 @@ int EfectoFlash::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaInt32(grabar, indiceEnganche);
     s->SerializaInt32(grabar, indiceSilueta);
     return s->HayError() ? 1 : 0;
+}
+
+int SerializaFlashOpcional(int g, std::unique_ptr<EfectoFlash>& flash, StreamGrabacion* s, GEObjeto3D* dueno,
+                           int32_t indiceEnganche, int32_t indiceSilueta) {
+    uint32_t hay = flash ? 1 : 0;
+    s->SerializaUint32(g, hay);
+    if (s->HayError()) return 1;
+    if (!g) {
+        flash.reset();
+        if (hay > 1) return s->MarcaError("a saved flash word is not 0 or 1"), 1;
+        if (hay) flash.reset(new (std::nothrow) EfectoFlash);
+        if (hay && !flash) return s->MarcaError("no memory for a saved flash"), 1;
+    }
+    if (!hay) return 0;
+    if (flash->Serializa(g, s)) {
+        if (!g) flash.reset();
+        return 1;
+    }
+    if (!g) {
+        flash->SetObjeto(dueno, indiceEnganche, indiceSilueta);
+        flash->Recrea();
+    }
+    return 0;
 }

@@ -70,3 +70,8 @@ private:
     FuenteSiluetaModelo* enlace = nullptr;
     GEObjeto3D* dueno = nullptr;
 };
+
+// An optional flash saved as a presence word (0 or 1) and its block. Loading makes it (or drops it
+// on a fault) and hangs it on the parts of `dueno`. 0 on success.
+int SerializaFlashOpcional(int grabar, std::unique_ptr<EfectoFlash>& flash, StreamGrabacion* s, GEObjeto3D* dueno,
+                           int32_t indiceEnganche, int32_t indiceSilueta);

@@ -402,23 +402,5 @@ int ObjetoGrafico::Serializa(int g, StreamGrabacion* s) {
 }
 
 int ObjetoGrafico::SerializaEfecto(int g, StreamGrabacion* s) {
-    uint32_t hay = efecto ? 1 : 0;
-    s->SerializaUint32(g, hay);
-    if (s->HayError()) return 1;
-    if (!g) {
-        efecto.reset();
-        if (hay > 1) return s->MarcaError("a graphic object's light effect word is not 0 or 1"), 1;
-        if (hay) efecto.reset(new (std::nothrow) EfectoFlash);
-        if (hay && !efecto) return s->MarcaError("no memory for a graphic object's light effect"), 1;
-    }
-    if (!hay) return 0;
-    if (efecto->Serializa(g, s)) {
-        if (!g) efecto.reset();
-        return 1;
-    }
-    if (!g) {
-        efecto->SetObjeto(objeto, kParteModelo, kParteEfecto);
-        efecto->Recrea();
-    }
-    return 0;
+    return SerializaFlashOpcional(g, efecto, s, objeto, kParteModelo, kParteEfecto);
 }

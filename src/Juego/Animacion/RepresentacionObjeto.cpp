@@ -11,7 +11,10 @@
 #include "Juego/Animacion/GestorLibreriasGRL.h"
 #include "Juego/Efectos/ObjetoEfectoEscena.h"
 #include "Juego/Mision/TablaIconos.h"
+#include "Juego/Mundo/Mundo.h"
+#include "LibreriaGrafica/PixelesRGB565.h"
 #include "utils/NodoMsb.h"
+#include "utils/StreamGrabacion.h"
 #include "utils/TextoSinCaso.h"
 
 #include <cmath>
@@ -38,16 +41,15 @@ GestorAnimacionesGRL* GetAnimaciones() {
     return &propias;
 }
 
-int32_t BitsFloat(float f) {
-    int32_t b = 0;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
+// The scenario must be one of the world's; -1 (none) passes, and so does any without a world.
+bool EscenarioDelMundo(int32_t esc) {
+    if (esc == -1 || !g_Mundo || g_Mundo->GetNumEscenarios() <= 0) return true;
+    return esc >= 0 && esc < g_Mundo->GetNumEscenarios();
 }
 
-float FloatBits(int32_t b) {
-    float f = 0.0f;
-    std::memcpy(&f, &b, sizeof f);
-    return f;
+void Relleno(int g, int32_t n, StreamGrabacion* s) {
+    uint8_t cero[3] = {};
+    s->Serializa(g, cero, n);
 }
 
 } // namespace
@@ -77,7 +79,7 @@ int RepresentacionObjeto::CreaObjetoEscena(int32_t esc, int32_t modo, int32_t li
     o->flags &= ~uint32_t(GEObjeto3D::FLAG_OCULTO);
     objetoEscena = o;
     parteAnimacion = parte;
-    marcoEscena = lista;
+    listaEscena = lista;
     SetPosFlags(pos, &angulo);
     SetVisible(visible != 0);
     MuestraFrame();
@@ -99,24 +101,34 @@ void RepresentacionObjeto::LiberaObjetoEscena() {
 void RepresentacionObjeto::MuestraFrame() {
     SecuenciaGRL* s = GetSecuenciaActual();
     if (!parteAnimacion || !s) return;
-    const int32_t f = frameActual >= 0.0f && frameActual < float(s->GetNumFrames()) ? int32_t(frameActual) : 0;
+    const int32_t f = frame >= 0.0f && frame < float(s->GetNumFrames()) ? int32_t(frame) : 0;
     const GEListaBitmaps* l = s->GetFrame(f);
     parteAnimacion->imagen = l && l->n > 0 && l->imagenes ? l->imagenes[0] : nullptr;
+    // The part draws all the record's images together.
+    parteAnimacion->registro = l;
     frameMostrado = f;
 }
 
 int RepresentacionObjeto::Reconstruye() {
+    if (!animacion && creado && nombre[0]) animacion = GetAnimaciones()->GetAnimacion(nombre);
     if (objetoEscena || !animacion) return 0;
     if (!GetEscenaEscenario(escenario)) return 0;
-    const int32_t lista = marcoEscena >= 0 && marcoEscena < kListas ? marcoEscena : 0;
-    if (CreaObjetoEscena(escenario, flags, lista)) return 1;
+    const int32_t lista = listaEscena >= 0 && listaEscena < kListas ? listaEscena : 0;
+    if (CreaObjetoEscena(escenario, modoDibujo, lista)) return 1;
+    AplicaVolumen();
+    return 0;
+}
+
+int RepresentacionObjeto::AplicaVolumen() {
+    if (!objetoEscena) return 0;
     GEVolumenObjeto& v = objetoEscena->volumen;
-    if (esCilindro || puntos.empty()) {
+    if (esCilindro || vertices.empty()) {
         v.SetCilindro(radio, altura);
-    } else if (v.SetPoligono(int32_t(puntos.size() / 2), nullptr) == 0) {
-        for (size_t i = 0; i < puntos.size() / 2; i++) v.vertices[i] = Vec2{puntos[2 * i], puntos[2 * i + 1]};
-        v.SetAltura(altura);
+        return 0;
     }
+    if (v.SetPoligono(int32_t(vertices.size() / 2), nullptr)) return 1;
+    for (size_t i = 0; i < vertices.size() / 2; i++) v.vertices[i] = Vec2{vertices[2 * i], vertices[2 * i + 1]};
+    v.SetAltura(altura);
     return 0;
 }
 
@@ -156,7 +168,7 @@ void RepresentacionObjeto::SetFrame(int32_t lista) {
         GEEscena* e = GetEscenaEscenario(escenario);
         if (!e || e->AddObjeto(objetoEscena, unsigned(lista))) return;
     }
-    marcoEscena = lista;
+    listaEscena = lista;
 }
 
 int RepresentacionObjeto::SetIndicador(int32_t icono) {
@@ -220,8 +232,17 @@ void RepresentacionObjeto::SetLuz(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 int RepresentacionObjeto::Load(const NodoMsb* nodo, int32_t esc) {
-    escenario = esc;
-    nodo->GetCadenaTag("NOMBRE", nombre, sizeof(nombre), "");
+    Clear();
+    char ani[sizeof nombre + 1] = {};
+    if (nodo) nodo->GetCadenaTag("ANI", ani, sizeof ani, "");
+    const NodoMsb* vol = nodo ? nodo->FindTag("VOL") : nullptr;
+    AnimacionGRL* a = vol && ani[0] && std::strlen(ani) < sizeof nombre ? GetAnimaciones()->GetAnimacion(ani) : nullptr;
+    // The frame part takes the animation's own draw mode.
+    if (!a || InitCilindro(esc, 0.0f, 0.0f, ani, int32_t(a->modoDibujo & 0xF)) || !LoadVolumen(vol) ||
+        AplicaVolumen()) {
+        Clear();
+        return 1;
+    }
     return 0;
 }
 
@@ -235,13 +256,12 @@ int RepresentacionObjeto::InitCilindro(int32_t esc, float r, float h, const char
     escenario = esc;
     radio = r;
     altura = h;
-    flags = f;
+    modoDibujo = f;
     secuencia = 0;
-    frameActual = 0.0f;
-    animando = 1;
+    frame = 0.0f;
     esCilindro = 1;
-    puntos.clear();
-    numPuntos = 0;
+    vertices.clear();
+    numVertices = 0;
     const int32_t lista = (a->modoDibujo & AnimacionGRL::DIBUJO_BITMAPS_FONDO) ? 2 : 0;
     // Without a scene the player works alone and draws nothing.
     if (GetEscenaEscenario(esc)) {
@@ -249,9 +269,10 @@ int RepresentacionObjeto::InitCilindro(int32_t esc, float r, float h, const char
             Release();
             return 1;
         }
-        objetoEscena->volumen.SetCilindro(r, h);
+        AplicaVolumen();
     }
-    marcoEscena = lista;
+    listaEscena = lista;
+    creado = 1;
     return 0;
 }
 
@@ -260,42 +281,41 @@ int RepresentacionObjeto::InitPoligono(int32_t esc, const float* v, int32_t n, f
     if (n < 0 || n > kMaxVertices || (n > 0 && !v)) return 1;
     if (InitCilindro(esc, 0.0f, h, nombreAnim, f)) return 1;
     esCilindro = 0;
-    puntos.assign(v, v + 2 * n);
-    numPuntos = n;
-    if (objetoEscena && n > 0) {
-        GEVolumenObjeto& vol = objetoEscena->volumen;
-        if (vol.SetPoligono(n, nullptr)) {
-            Release();
-            return 1;
-        }
-        for (int32_t i = 0; i < n; i++) vol.vertices[i] = Vec2{v[2 * i], v[2 * i + 1]};
-        vol.SetAltura(h);
+    vertices.assign(v, v + 2 * n);
+    numVertices = n;
+    if (AplicaVolumen()) {
+        Release();
+        return 1;
     }
     return 0;
 }
 
 void RepresentacionObjeto::Clear() {
     Release();
-    marcoEscena = escenario = numPuntos = 0;
-    std::memset(pos, 0, sizeof pos);
-    angulo = 0;
-    std::memset(valores, 0, sizeof valores);
     visible = 1;
-    construido = 0;
+    dueno = -1;
+    fijo = 0;
+    escenario = -1;
+    modoDibujo = 1;
+    escala = 1.0f;
     indicador = 0;
+    listaEscena = 0;
     esCilindro = 0;
-    puntos.clear();
-    std::memset(nombre, 0, sizeof nombre);
-    flags = 0;
     radio = altura = 0.0f;
+    numVertices = 0;
+    angulo = 0;
+    std::memset(pos, 0, sizeof pos);
+    sombreado = 0;
+    vertices.clear();
+    std::memset(nombre, 0, sizeof nombre);
 }
 
 void RepresentacionObjeto::Release() {
     LiberaObjetoEscena();
     animacion = nullptr;
-    animando = 0;
+    creado = 0;
     secuencia = 0;
-    frameActual = 0.0f;
+    frame = 0.0f;
 }
 
 void RepresentacionObjeto::SetPosFlags(const float p[3], const uint32_t* ang) {
@@ -306,21 +326,20 @@ void RepresentacionObjeto::SetPosFlags(const float p[3], const uint32_t* ang) {
     objetoEscena->angulo = angulo;
 }
 
-void RepresentacionObjeto::SetFrameActual(float frame) {
-    if (!(frame >= 0.0f) || frame >= float(GetNumFrames())) return;
-    frameActual = frame;
+void RepresentacionObjeto::SetFrameActual(float f) {
+    if (!(f >= 0.0f) || f >= float(GetNumFrames())) return;
+    frame = f;
     MuestraFrame();
 }
 
-int RepresentacionObjeto::SetSecuencia(const char* n, int32_t frame) {
+int RepresentacionObjeto::SetSecuencia(const char* n, int32_t inicial) {
     if (!animacion || !n) return 1;
     for (int32_t i = 0; i < animacion->GetNumSecuencias(); ++i) {
         SecuenciaGRL* s = animacion->GetSecuencia(i);
         if (!IgualTextoSinCaso(s->nombre, n)) continue;
-        if (frame < 0 || frame >= s->GetNumFrames()) return 1;
+        if (inicial < 0 || inicial >= s->GetNumFrames()) return 1;
         secuencia = i;
-        frameActual = float(frame);
-        animando = 1;
+        frame = float(inicial);
         MuestraFrame();
         return 0;
     }
@@ -346,56 +365,19 @@ void RepresentacionObjeto::Update(int32_t modo) {
     enEscenaActual = objetoEscena && g_SelloDibujo != -1 && objetoEscena->sello == g_SelloDibujo ? 1 : 0;
     Avanza(modo);
     if (!enEscenaActual) return;
-    if (int32_t(frameActual) != frameMostrado) MuestraFrame();
+    if (int32_t(frame) != frameMostrado) MuestraFrame();
     ActualizaIndicador();
 }
 
 void RepresentacionObjeto::Avanza(int32_t) {
     SecuenciaGRL* s = GetSecuenciaActual();
-    if (!s || !animando) return;
+    if (!s) return;
     const float n = float(s->GetNumFrames());
     if (n <= 0.0f) return;
-    frameActual += animacion->velAvance;
-    if (frameActual < n) return;
-    if (s->loop) {
-        frameActual = std::fmod(frameActual, n);
-    } else {
-        frameActual = n - 1.0f;
-        animando = 0;
-    }
-}
-
-void RepresentacionObjeto::GuardaEstado() {
-    if (!animacion) return;
-    valores[VALOR_RADIO] = BitsFloat(radio);
-    valores[VALOR_ALTURA] = BitsFloat(altura);
-    valores[VALOR_SECUENCIA] = secuencia;
-    valores[VALOR_FRAME] = BitsFloat(frameActual);
-    valores[VALOR_ANIMANDO] = animando;
-    valores[VALOR_FLAGS] = flags;
-    valores[VALOR_CON_ANIMACION] = 1;
-}
-
-int RepresentacionObjeto::RecuperaEstado() {
-    LiberaObjetoEscena();
-    animacion = nullptr;
-    animando = 0;
-    if (valores[VALOR_CON_ANIMACION] != 1) return 0;
-    nombre[sizeof nombre - 1] = 0;
-    AnimacionGRL* a = nombre[0] ? GetAnimaciones()->GetAnimacion(nombre) : nullptr;
-    const int32_t sec = valores[VALOR_SECUENCIA];
-    if (!a || sec < 0 || sec >= a->GetNumSecuencias()) return 1;
-    const float frame = FloatBits(valores[VALOR_FRAME]);
-    if (!(frame >= 0.0f) || frame >= float(a->GetSecuencia(sec)->GetNumFrames())) return 1;
-    animacion = a;
-    secuencia = sec;
-    frameActual = frame;
-    animando = valores[VALOR_ANIMANDO] ? 1 : 0;
-    flags = valores[VALOR_FLAGS];
-    radio = FloatBits(valores[VALOR_RADIO]);
-    altura = FloatBits(valores[VALOR_ALTURA]);
-    esCilindro = puntos.empty() ? 1 : 0;
-    return Reconstruye();
+    frame += animacion->velAvance;
+    if (frame < n) return;
+    // A sequence played once rests on its last frame.
+    frame = s->loop ? std::fmod(frame, n) : n - 1.0f;
 }
 
 int RepresentacionObjeto::AvanzaFrame(float& frame, float paso, int32_t n, bool ciclica) {
@@ -412,7 +394,7 @@ int RepresentacionObjeto::AvanzaFrame(float& frame, float paso, int32_t n, bool 
 int RepresentacionObjeto::AvanzaAnimacion(float paso) {
     SecuenciaGRL* s = GetSecuenciaActual();
     if (!s) return 0;
-    return AvanzaFrame(frameActual, paso == 0.0f ? animacion->velAvance : paso, s->GetNumFrames(), s->loop != 0);
+    return AvanzaFrame(frame, paso == 0.0f ? animacion->velAvance : paso, s->GetNumFrames(), s->loop != 0);
 }
 
 int RepresentacionObjeto::LoadVolumen(const NodoMsb* nodo) {
@@ -425,8 +407,8 @@ int RepresentacionObjeto::LoadVolumen(const NodoMsb* nodo) {
         altura = p->GetFloatTag("ALTURA", 0);
         radio = p->GetFloatTag("RADIO", 0);
         esCilindro = 1;
-        puntos.clear();
-        numPuntos = 0;
+        vertices.clear();
+        numVertices = 0;
         return 1;
     }
     if (std::strcmp(tipo, "Poligono") != 0) return 0;
@@ -442,7 +424,97 @@ int RepresentacionObjeto::LoadVolumen(const NodoMsb* nodo) {
     }
     altura = p->GetFloatTag("ALTURA", 0);
     esCilindro = 0;
-    puntos.swap(nuevos);
-    numPuntos = int32_t(puntos.size() / 2);
+    vertices.swap(nuevos);
+    numVertices = int32_t(vertices.size() / 2);
     return 1;
+}
+
+const char* RepresentacionObjeto::FallaCargada() const {
+    if (!std::memchr(nombre, 0, sizeof nombre)) return "an object graphic's name is not terminated";
+    if (listaEscena < 0 || listaEscena >= kListas) return "an object graphic's scene list is out of range";
+    if (modoDibujo < 0 || modoDibujo > 0xFFFF || (modoDibujo & 0xF) > DIBUJO_ALFA)
+        return "an object graphic's draw mode is unknown";
+    if (!EscenarioDelMundo(escenario)) return "an object graphic's scenario is beyond the world";
+    if (numVertices < 0 || numVertices > kMaxVerticesGuardados)
+        return "an object graphic's vertex count is out of range";
+    return nullptr;
+}
+
+int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
+    if (g) numVertices = int32_t(vertices.size() / 2);
+    // The record, as it lies (offsets in the comments).
+    s->SerializaUint8(g, creado);     // 0
+    s->SerializaUint8(g, visible);    // 1
+    Relleno(g, 2, s);                 // 2
+    s->SerializaInt32(g, dueno);      // 4
+    s->SerializaUint8(g, fijo);       // 8
+    Relleno(g, 3, s);                 // 9
+    s->SerializaInt32(g, escenario);  // 12
+    s->SerializaInt32(g, modoDibujo); // 16
+    s->SerializaFloat(g, escala);     // 20
+    uint32_t reservado = 0;           // 24
+    s->SerializaUint32(g, reservado);
+    s->SerializaInt32(g, indicador);              // 28
+    s->SerializaInt32(g, listaEscena);            // 32
+    s->SerializaInt32(g, secuencia);              // 36
+    s->SerializaFloat(g, frame);                  // 40
+    s->SerializaUint8(g, esCilindro);             // 44
+    Relleno(g, 3, s);                             // 45
+    s->SerializaFloat(g, altura);                 // 48
+    s->SerializaFloat(g, radio);                  // 52
+    s->SerializaInt32(g, numVertices);            // 56
+    s->SerializaUint32(g, angulo);                // 60
+    for (float& f : pos) s->SerializaFloat(g, f); // 64
+    // What the screen drew is not the world's: the mark goes as 0 and comes back with the next tick.
+    uint8_t dibujado = 0; // 76
+    s->SerializaUint8(g, dibujado);
+    s->SerializaUint8(g, sombreado); // 77
+    uint32_t hay = vertices.empty() ? 0 : 1;
+    s->SerializaUint32(g, hay);
+    if (s->HayError()) return 1;
+    if (!g) {
+        // What a load holds comes from the record; the references are made again below.
+        LiberaObjetoEscena();
+        animacion = nullptr;
+        const char* fallo = FallaCargada();
+        if (!fallo && hay && int64_t(numVertices) * 8 > s->GetRestante())
+            fallo = "an object graphic's vertices run past the save";
+        if (fallo) {
+            s->MarcaError(fallo);
+            creado = 0;
+            return 1;
+        }
+        vertices.assign(hay ? size_t(numVertices) * 2 : 0, 0.0f);
+    }
+    for (float& f : vertices) s->SerializaFloat(g, f);
+    s->Serializa(g, nombre, sizeof nombre);
+    if (s->HayError()) return 1;
+    if (!g) {
+        if (!std::memchr(nombre, 0, sizeof nombre)) {
+            s->MarcaError("an object graphic's name is not terminated");
+            creado = 0;
+            return 1;
+        }
+        if (creado && !CargaAnimacion()) {
+            s->MarcaError("an object graphic's animation cannot be had");
+            creado = 0;
+            return 1;
+        }
+        if (Reconstruye()) return s->MarcaError("an object graphic's scene object cannot be made"), 1;
+    }
+    if (SerializaFlashOpcional(g, flash, s, objetoEscena, kParteFrame, kParteFlash)) {
+        // A failed load leaves nothing in the scene.
+        if (!g) Release();
+        return 1;
+    }
+    return 0;
+}
+
+bool RepresentacionObjeto::CargaAnimacion() {
+    AnimacionGRL* a = nombre[0] ? GetAnimaciones()->GetAnimacion(nombre) : nullptr;
+    if (!a || secuencia < 0 || secuencia >= a->GetNumSecuencias()) return false;
+    // A one-shot sequence may keep a frame advanced past its last; the part then shows frame 0.
+    if (!(frame >= 0.0f) || !std::isfinite(frame)) return false;
+    animacion = a;
+    return true;
 }

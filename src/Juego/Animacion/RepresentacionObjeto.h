@@ -31,17 +31,6 @@ public:
     RepresentacionObjeto(const RepresentacionObjeto&) = delete;
     RepresentacionObjeto& operator=(const RepresentacionObjeto&) = delete;
 
-    // Slots of the saved values that hold the player's state.
-    enum : int32_t {
-        VALOR_RADIO = 6,
-        VALOR_ALTURA = 7,
-        VALOR_SECUENCIA = 8,
-        VALOR_FRAME = 9,
-        VALOR_ANIMANDO = 10,
-        VALOR_FLAGS = 11,
-        VALOR_CON_ANIMACION = 12
-    };
-
     // Plays the named animation (sequence 0, frame 0) in a scenario, with a cylinder of collision.
     // 1 when the animation is unknown or has no frames.
     int InitCilindro(int32_t escenario, float radio, float altura, const char* animacion, int32_t flags);
@@ -81,7 +70,8 @@ public:
     void SetLuz2(int32_t modo, uint8_t valor);
     void ApagaLuz();
     void SetLuz(uint8_t r, uint8_t g, uint8_t b);
-    // The description's parameters in a scenario; 0.
+    // Builds from a description's "ANI" (the animation, drawn in its own mode) and "VOL" (the
+    // picking volume, as LoadVolumen), both required. 1, cleared, when either is missing or bad.
     int Load(const NodoMsb* nodo, int32_t escenario);
     // One tick of the animation: a looping sequence wraps, another stops on its last frame. The
     // step does not depend on what is drawn; the frame part and the indicator are refreshed only
@@ -97,7 +87,8 @@ public:
     // ( Poligono [ .VERTICES ( ( x y ) ... ) .ALTURA ] ), kind words exact. 1 when read, 0 when not.
     int LoadVolumen(const NodoMsb* nodo);
     static constexpr int32_t kMaxVertices = 64;
-    uint8_t esCilindro = 0;
+    // A saved outline (an entity's zone) may be longer than a picking volume.
+    static constexpr int32_t kMaxVerticesGuardados = 4096;
     void Update() { Update(0); }
     // Builds the scene object again from the fields (after a restore): 0, or 1 when the scenario
     // has a scene and it cannot be had.
@@ -113,35 +104,43 @@ public:
     SecuenciaGRL* GetSecuenciaActual() const;
     AnimacionGRL* GetAnimacion() const { return animacion; }
 
-    // The record (78 bytes, field by field), the presence word of the point array, the points
-    // (8 bytes each), the 100-byte name and the attached sub-object's byte. The point count is
-    // checked against the stream; a player's animation is found again by its name. 0 on success.
+    // The 78-byte record of the fields below (layout in docs/formatos-grabacion.md), the presence
+    // word of the vertex array and the vertices, the 100-byte name, then the presence word of the
+    // flash and its own block. A load checks every field against the world and the stream, finds
+    // the animation again by its name and rebuilds the scene object. 0 on success.
     int Serializa(int grabar, StreamGrabacion* s);
+    static constexpr int32_t kBytesRegistro = 78;
 
-    int32_t marcoEscena = 0;
-    int32_t escenario = 0;
-    int32_t numPuntos = 0;
-    float pos[3] = {};
-    uint32_t angulo = 0;
-    int32_t valores[13] = {};
+    // The saved record, in its order.
+    uint8_t creado = 0; // built (an animation is playing)
     uint8_t visible = 1;
-    uint8_t construido = 0;
+    int32_t dueno = -1;
+    uint8_t fijo = 0;
+    int32_t escenario = -1;
+    int32_t modoDibujo = 1;
+    float escala = 1.0f;
     int32_t indicador = 0;
+    int32_t listaEscena = 0;
+    int32_t secuencia = 0;
+    float frame = 0.0f;
+    uint8_t esCilindro = 0;
+    float altura = 0.0f, radio = 0.0f;
+    int32_t numVertices = 0;
+    uint32_t angulo = 0;
+    float pos[3] = {};
     // The scene object was drawn in the frame the game screen is drawing.
     uint8_t enEscenaActual = 0;
-    std::vector<float> puntos; // x, y pairs
+    uint8_t sombreado = 0;
+    std::vector<float> vertices; // x, y pairs
     char nombre[100] = {};
 
-    // The player: not saved as such, kept in the saved values' slots.
-    float frameActual = 0.0f;
-    uint8_t animando = 0;
-    int32_t secuencia = 0;
-    int32_t flags = 0;
-    float radio = 0.0f, altura = 0.0f;
-
 private:
-    void GuardaEstado();
-    int RecuperaEstado();
+    // The loaded record against the world and the stream; the message of the first fault, or null.
+    const char* FallaCargada() const;
+    // Finds the saved animation by its name; false when it, the sequence or the frame is not there.
+    bool CargaAnimacion();
+    // The scene object's picking volume from the cylinder or the vertices; 1 when refused.
+    int AplicaVolumen();
     // The animation's own step.
     void Avanza(int32_t modo);
     // The frame part shows the current frame.

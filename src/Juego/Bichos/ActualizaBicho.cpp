@@ -93,8 +93,8 @@ void Bicho::PostCargaPartida() {
         animador->PostCargaPartida();
         animador->ColocaObjetoEscena(angulo, pos, poligono, escenario);
     }
-    if (animador2d && animador2d->construido) animador2d->Refresca();
-    if (silueta && silueta->construido) {
+    if (animador2d && animador2d->creado) animador2d->Refresca();
+    if (silueta) {
         if (modoSilueta == 2) CreaSiluetaZona();
         silueta->Refresca();
     }

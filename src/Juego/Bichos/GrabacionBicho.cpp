@@ -2,7 +2,6 @@
 // Optional parts go as a 0/1 presence word; loading a 1 creates the part before its block.
 #include "Juego/Acciones/Accion.h"
 #include "Juego/Animacion/Animador.h"
-#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
@@ -27,7 +26,6 @@ namespace {
 // Longest lists a saved entity may hold.
 constexpr int64_t kMaxAcciones = 256;
 constexpr int64_t kMaxEntradas = 1024;
-constexpr int64_t kMaxPuntos = 4096;
 constexpr int32_t kRangoMaximo = 3;
 
 bool Falla(StreamGrabacion* s, const char* mensaje) {
@@ -118,35 +116,6 @@ template <class Entrada, class Lista> int Entradas(int g, Lista& lista, StreamGr
 }
 
 } // namespace
-
-int RepresentacionObjeto::Serializa(int g, StreamGrabacion* s) {
-    // The point count goes before the points: it must say how many follow.
-    if (g && !puntos.empty()) numPuntos = int32_t(puntos.size() / 2);
-    if (g) GuardaEstado();
-    s->SerializaInt32(g, marcoEscena);
-    s->SerializaInt32(g, escenario);
-    s->SerializaInt32(g, numPuntos);
-    for (float& f : pos) s->SerializaFloat(g, f);
-    s->SerializaUint32(g, angulo);
-    for (int32_t& v : valores) s->SerializaInt32(g, v);
-    s->SerializaUint8(g, visible);
-    s->SerializaUint8(g, construido);
-    uint32_t hay = puntos.empty() ? 0 : 1;
-    s->SerializaUint32(g, hay);
-    if (!g) {
-        if (CuentaMala(s, hay ? numPuntos : 0, kMaxPuntos, 8)) return 1;
-        puntos.assign(hay ? size_t(numPuntos) * 2 : 0, 0.0f);
-    }
-    for (float& f : puntos) s->SerializaFloat(g, f);
-    nombre[sizeof(nombre) - 1] = 0;
-    s->Serializa(g, nombre, sizeof(nombre));
-    nombre[sizeof(nombre) - 1] = 0;
-    // The attached sub-object is re-created after a restore; its block is its presence byte.
-    uint8_t sub = construido;
-    s->SerializaUint8(g, sub);
-    if (s->HayError()) return 1;
-    return g ? 0 : RecuperaEstado();
-}
 
 int CuadriculaMochila::Serializa(int g, StreamGrabacion* s) {
     if (!g) Reset();

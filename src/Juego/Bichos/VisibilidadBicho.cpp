@@ -185,14 +185,14 @@ void Bicho::CreaSiluetaZona() {
     silueta = r;
     std::snprintf(r->nombre, sizeof r->nombre, "%s", "SILUETAVOID.AN2");
     // An outline as x, y pairs, or a cylinder by its radius; then the height.
-    r->puntos = std::move(puntos);
-    r->numPuntos = int32_t(r->puntos.size() / 2);
-    r->valores[0] = int32_t(altura);
-    r->valores[1] = int32_t(radio);
+    r->vertices = std::move(puntos);
+    r->numVertices = int32_t(r->vertices.size() / 2);
+    r->esCilindro = r->vertices.empty() ? 1 : 0;
+    r->altura = altura;
+    r->radio = radio;
     ColocaRepresentacion(r, z->posFija ? z->pos : pos, angulo, escenario);
     r->visible = 1;
-    r->construido = 1;
-    r->marcoEscena = kFrameSilueta;
+    r->listaEscena = kFrameSilueta;
     modoSilueta = 2;
 }
 

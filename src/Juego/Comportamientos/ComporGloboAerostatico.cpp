@@ -160,8 +160,8 @@ void ComporGloboAerostatico::PostInit() {
     const bool zezidiv = IgualTextoSinCaso(animacion, "GloboAerostaticoZezidiv.an2");
     grafico.escenario = sombra.escenario = bicho->escenario;
     std::snprintf(grafico.nombre, sizeof grafico.nombre, "%s", animacion);
-    grafico.valores[0] = zezidiv ? 115 : 148;
-    grafico.valores[1] = zezidiv ? 264 : 300;
+    grafico.radio = zezidiv ? 115.0f : 148.0f;
+    grafico.altura = zezidiv ? 264.0f : 300.0f;
     std::memcpy(grafico.pos, bicho->pos, sizeof grafico.pos);
     grafico.pos[2] += alturaGrafico;
     std::snprintf(sombra.nombre, sizeof sombra.nombre, "SOMBRAS.AN2");

@@ -52,13 +52,13 @@ void EfectoEscenario::Update() { grafico.Update(0); }
 bool EfectoEscenario::IsTerminado() {
     if (grafico.IsSecuenciaCiclica()) return false;
     if (terminado) return true;
-    const float f = grafico.frameActual;
+    const float f = grafico.frame;
     const int32_t frame = f >= 0.0f && f < 2147483520.0f ? int32_t(f) : 0;
     const int32_t ultimo = grafico.GetNumFrames() - 1;
     if (primeraComprobacion) {
         if (frame >= ultimo) terminado = 1;
         primeraComprobacion = 0;
-    } else if (!grafico.animando || frame >= ultimo) {
+    } else if (frame >= ultimo) {
         terminado = 1;
     }
     return false;

@@ -10,8 +10,10 @@
 #include "Juego/Mundo/Escenario.h"
 #include "comun/MundoPuerto.h"
 #include "comun/StreamsGrabacion.h"
+#include "utils/ParserMsb.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,7 +90,7 @@ TEST_F(RepresentacionEscena, ConstruyeSuObjetoDeEscenaYLoMueveDeListaYDeEscena) 
     EXPECT_EQ(EnLista(0, 0), 0u);
     r.SetFrame(7);
     r.SetFrame(-1);
-    EXPECT_EQ(r.marcoEscena, 3);
+    EXPECT_EQ(r.listaEscena, 3);
 
     // Scenario -1 or the same one moves within the scene; another takes the object there.
     const float p2[3] = {1.0f, 2.0f, 3.0f};
@@ -156,14 +158,15 @@ TEST_F(RepresentacionEscena, ElFrameSeMuestraSoloSiSeDibuja) {
     EXPECT_EQ(r.enEscenaActual, 0);
     EXPECT_EQ(r.GetFrameMostrado(), 0);
     EXPECT_EQ(Parte(0)->imagen, Imagen(0));
-    const float tras1 = r.frameActual;
+    const float tras1 = r.frame;
     EXPECT_GT(tras1, 0.0f);
     // Drawn: the part follows.
     SetSelloRepresentaciones(41);
     r.Update();
     EXPECT_EQ(r.enEscenaActual, 1);
-    EXPECT_EQ(r.GetFrameMostrado(), int32_t(r.frameActual));
-    EXPECT_EQ(Parte(0)->imagen, Imagen(int32_t(r.frameActual)));
+    EXPECT_EQ(r.GetFrameMostrado(), int32_t(r.frame));
+    EXPECT_EQ(Parte(0)->imagen, Imagen(int32_t(r.frame)));
+    EXPECT_EQ(Parte(0)->registro, r.GetSecuenciaActual()->GetFrame(int32_t(r.frame)));
     // Nothing drawing: never in the current frame.
     SetSelloRepresentaciones(-1);
     o->sello = -1;
@@ -198,4 +201,164 @@ TEST_F(RepresentacionEscena, UnaCargaReconstruyeElObjetoDeEscena) {
     ASSERT_EQ(l.Serializa(1, &w2), 0);
     EXPECT_EQ(BytesEscritos(w2), b);
     l.Release();
+}
+
+namespace {
+
+int32_t PalabraGuardada(const std::vector<uint8_t>& b, size_t o) {
+    return int32_t(uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24);
+}
+
+void PonPalabraGuardada(std::vector<uint8_t>& b, size_t o, uint32_t v) {
+    for (size_t k = 0; k < 4; k++) b[o + k] = uint8_t(v >> (8 * k));
+}
+
+} // namespace
+
+TEST_F(RepresentacionEscena, ElRegistroGuardadoTieneSuDisposicionYVuelveConPoligonoYFlash) {
+    const float xy[6] = {0, 0, 10, 0, 0, 10};
+    ASSERT_EQ(r.InitPoligono(1, xy, 3, 7.0f, "FARO.MSB", AnimacionGRL::DIBUJO_BLEND50), 0);
+    const uint32_t ang = 0x20000000u;
+    r.SetPosFlags(kPos, &ang);
+    r.SetFrame(4);
+    r.SetFrameActual(1.0f);
+    r.AddSubobjeto();
+    r.SetLuz(9, 8, 7);
+    r.enEscenaActual = 1; // drawn as it is saved: the screen's, not the world's
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(r.Serializa(1, &w), 0);
+    const std::vector<uint8_t> b = BytesEscritos(w);
+    // Record, presence word, three points, name, flash word, flash block (presence byte and 36).
+    ASSERT_EQ(b.size(), size_t(RepresentacionObjeto::kBytesRegistro + 4 + 3 * 8 + 100 + 4 + 37));
+    EXPECT_EQ(b[0], 1);
+    EXPECT_EQ(b[1], 1);
+    EXPECT_EQ(b[2] | b[3] | b[9] | b[10] | b[11] | b[45] | b[46] | b[47], 0);
+    EXPECT_EQ(PalabraGuardada(b, 4), -1);
+    EXPECT_EQ(PalabraGuardada(b, 12), 1);
+    EXPECT_EQ(PalabraGuardada(b, 16), int32_t(AnimacionGRL::DIBUJO_BLEND50));
+    EXPECT_EQ(PalabraGuardada(b, 20), 0x3F800000); // scale 1.0
+    EXPECT_EQ(PalabraGuardada(b, 24), 0);
+    EXPECT_EQ(PalabraGuardada(b, 32), 4);
+    EXPECT_EQ(PalabraGuardada(b, 40), 0x3F800000); // frame 1.0
+    EXPECT_EQ(b[44], 0);
+    EXPECT_EQ(PalabraGuardada(b, 48), 0x40E00000); // height 7.0
+    EXPECT_EQ(PalabraGuardada(b, 56), 3);
+    EXPECT_EQ(uint32_t(PalabraGuardada(b, 60)), ang);
+    EXPECT_EQ(PalabraGuardada(b, 68), 0x43820000); // y 260.0
+    EXPECT_EQ(b[76], 0);
+    EXPECT_NE(PalabraGuardada(b, 78), 0);
+    EXPECT_EQ(PalabraGuardada(b, 78 + 4 + 8), 0x41200000); // second point's x 10.0
+    EXPECT_STREQ(reinterpret_cast<const char*>(&b[106]), "FARO.MSB");
+    EXPECT_EQ(PalabraGuardada(b, 206), 1);
+
+    r.Release();
+    RepresentacionObjeto l;
+    auto lector = Lector(b);
+    ASSERT_EQ(l.Serializa(0, lector.get()), 0);
+    GEObjeto3D* o = l.GetObjetoEscena();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->volumen.GetTipo(), int(GEVolumenObjeto::TIPO_POLIGONO));
+    EXPECT_EQ(o->tipo, 4);
+    EXPECT_EQ(l.GetFrameMostrado(), 1);
+    ASSERT_NE(l.GetFlash(), nullptr);
+    EXPECT_EQ(static_cast<GEObjetoEfecto*>(o->GetObjeto(0))->modoDibujo, int32_t(AnimacionGRL::DIBUJO_BLEND50));
+    StreamGrabacionEscritura w2(64, 64);
+    ASSERT_EQ(l.Serializa(1, &w2), 0);
+    EXPECT_EQ(BytesEscritos(w2), b);
+    l.Release();
+}
+
+// A saved graphic with a field outside what the world and the stream allow fails its load, with
+// the stream marked and nothing left in the scene.
+TEST_F(RepresentacionEscena, UnRegistroMaloFallaLaCarga) {
+    ASSERT_EQ(r.InitCilindro(0, 5.0f, 1.0f, "FARO.MSB", 1), 0);
+    StreamGrabacionEscritura w(64, 64);
+    ASSERT_EQ(r.Serializa(1, &w), 0);
+    const std::vector<uint8_t> bueno = BytesEscritos(w);
+    r.Release();
+    const size_t nombre = size_t(RepresentacionObjeto::kBytesRegistro) + 4;
+    struct Caso {
+        const char* que;
+        size_t offset;
+        uint32_t valor;
+    };
+    const Caso casos[] = {
+        {"list kind 5", 32, 5},
+        {"list kind -1", 32, 0xFFFFFFFFu},
+        {"draw mode 7", 16, 7},
+        {"draw mode beyond a word", 16, 0x10001},
+        {"scenario beyond the world", 12, 999},
+        {"scenario -2", 12, 0xFFFFFFFEu},
+        {"vertex count beyond its limit", 56, 5000},
+        {"vertices past the stream", 56, 40}, // with a presence word set below
+        {"flash word 2", nombre + 100, 2},
+        {"sequence the animation lacks", 36, 50},
+        {"animation gone", nombre, 0x4F4E4F4Eu}, // "NONO..."
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::vector<uint8_t> m = bueno;
+        PonPalabraGuardada(m, c.offset, c.valor);
+        if (c.offset == 56) PonPalabraGuardada(m, 78, 1);
+        auto lector = Lector(m);
+        RepresentacionObjeto l;
+        EXPECT_NE(l.Serializa(0, lector.get()), 0);
+        EXPECT_TRUE(lector->HayError());
+        EXPECT_EQ(l.GetObjetoEscena(), nullptr);
+    }
+    // A name without its terminator.
+    std::vector<uint8_t> m = bueno;
+    std::fill(m.begin() + std::ptrdiff_t(nombre), m.begin() + std::ptrdiff_t(nombre + 100), uint8_t('A'));
+    auto lector = Lector(m);
+    RepresentacionObjeto l;
+    EXPECT_NE(l.Serializa(0, lector.get()), 0);
+    EXPECT_EQ(l.GetObjetoEscena(), nullptr);
+}
+
+TEST_F(RepresentacionEscena, SeCargaDeLaDescripcionConAniYVol) {
+    ParserMsb parser;
+    ASSERT_EQ(parser.Init(), 0);
+    std::vector<DocumentoMsb*> docs;
+    auto nodo = [&](const char* t) {
+        DocumentoMsb* d = parser.ParseTexto(t, nullptr);
+        if (d) docs.push_back(d);
+        return d ? d->GetRaiz() : nullptr;
+    };
+    ASSERT_EQ(r.Load(nodo("[ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] ) ]"), 0), 0);
+    EXPECT_EQ(r.creado, 1);
+    EXPECT_STREQ(r.nombre, "DESTELLO.MSB");
+    ASSERT_NE(r.GetObjetoEscena(), nullptr);
+    EXPECT_EQ(r.GetObjetoEscena()->volumen.GetTipo(), int(GEVolumenObjeto::TIPO_CILINDRO));
+    EXPECT_EQ(r.GetObjetoEscena()->volumen.radio, 12.0f);
+    EXPECT_EQ(Parte(0)->modoDibujo, int32_t(r.GetAnimacion()->modoDibujo & 0xF));
+    EXPECT_EQ(Parte(0)->imagen, Imagen(0));
+
+    ASSERT_EQ(
+        r.Load(nodo("[ .ANI FARO.MSB .VOL ( Poligono [ .VERTICES ( ( 0 0 ) ( 9 0 ) ( 0 9 ) ) .ALTURA 4 ] ) ]"), 1), 0);
+    EXPECT_EQ(r.escenario, 1);
+    EXPECT_EQ(r.numVertices, 3);
+    ASSERT_NE(r.GetObjetoEscena(), nullptr);
+    EXPECT_EQ(r.GetObjetoEscena()->volumen.GetTipo(), int(GEVolumenObjeto::TIPO_POLIGONO));
+    EXPECT_EQ(EnLista(0, 0) + EnLista(1, 0), 1u);
+
+    const std::string largo(100, 'A');
+    const std::string nombreLargo = "[ .ANI " + largo + " .VOL ( Cilindro [ ] ) ]";
+    const char* malos[] = {
+        "[ .VOL ( Cilindro [ .RADIO 12 ] ) ]",
+        "[ .ANI DESTELLO.MSB ]",
+        "[ .ANI DESTELLO.MSB .VOL ( cilindro [ .RADIO 12 ] ) ]",
+        "[ .ANI NOEXISTE.MSB .VOL ( Cilindro [ .RADIO 12 ] ) ]",
+        nombreLargo.c_str(),
+    };
+    for (const char* t : malos) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(r.Load(nodo(t), 0), 1);
+        EXPECT_EQ(r.creado, 0);
+        EXPECT_EQ(r.GetObjetoEscena(), nullptr);
+        EXPECT_EQ(r.GetAnimacion(), nullptr);
+        EXPECT_EQ(r.nombre[0], 0);
+    }
+    EXPECT_EQ(r.Load(nullptr, 0), 1);
+    for (DocumentoMsb* d : docs) parser.FreeDocumento(d);
+    parser.Free();
 }

@@ -50,9 +50,9 @@ TEST_F(VolumenRepresentacion, CilindroYPoligonoConPalabrasExactas) {
     // A point that is not two numbers reads as (0, 0).
     ASSERT_EQ(r.LoadVolumen(Vol("( Poligono [ .VERTICES ( ( 0 0 ) ( 10 0 ) ( 5 ) ) .ALTURA 4 ] )")), 1);
     EXPECT_EQ(r.esCilindro, 0);
-    EXPECT_EQ(r.numPuntos, 3);
-    EXPECT_FLOAT_EQ(r.puntos[2], 10.0f);
-    EXPECT_FLOAT_EQ(r.puntos[4], 0.0f);
+    EXPECT_EQ(r.numVertices, 3);
+    EXPECT_FLOAT_EQ(r.vertices[2], 10.0f);
+    EXPECT_FLOAT_EQ(r.vertices[4], 0.0f);
     EXPECT_FLOAT_EQ(r.altura, 4.0f);
     const char* malos[] = {"( cilindro [ .RADIO 12 ] )", "( Poligono [ .ALTURA 4 ] )", "( Esfera [ ] )",
                            "( Cilindro )"};
@@ -62,7 +62,7 @@ TEST_F(VolumenRepresentacion, CilindroYPoligonoConPalabrasExactas) {
     }
     EXPECT_EQ(r.LoadVolumen(nullptr), 0);
     // A failed read leaves the volume it had.
-    EXPECT_EQ(r.numPuntos, 3);
+    EXPECT_EQ(r.numVertices, 3);
 }
 
 // A saved graphic object with a scene list outside 0..4, an unknown draw mode, an unterminated

@@ -1,6 +1,7 @@
 // The entity's description reader: the smallest description, key defaults and tables, part
 // readers, the backpack rules, the floor polygon and failures that release the entity.
 #include "comun/MundoPrueba.h"
+#include "comun/JuegoInstalado.h"
 #include "comun/NodosMsb.h"
 #include "comun/SectoresPrueba.h"
 #include "Juego/Animacion/RepresentacionObjeto.h"
@@ -27,6 +28,7 @@ namespace {
 
 class CargaBicho : public PruebaNodosMsb {
 protected:
+    JuegoInstalado juego; // the 2D animator's animation
     void SetUp() override {
         PruebaNodosMsb::SetUp();
         anterior = g_Mundo;
@@ -238,7 +240,8 @@ TEST_F(CargaBicho, BichoEnCuadYAlternativas) {
 TEST_F(CargaBicho, PartesYCamionConHabitaculo) {
     ASSERT_EQ(Carga(".OIDO Oido .OLFATO ( Olfato ) .REMOLQUE 1 .GEL [ .ESTADO 3 ] .DUMMY [ ]"
                     " .HABITACULO [ .TIPO CAMION .DATOS ( [ .FLAGS ( COND ) ] [ ] [ ] ) ]"
-                    " .ANIMADOR ( Animador2d [ ] ) .PUNTOMANEJO [ .TIPO ZODIAC .PUNTOS ( [ .POS ( 1 2 3 ) ] ) ]"),
+                    " .ANIMADOR ( Animador2d [ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] ) ] ) "
+                    ".PUNTOMANEJO [ .TIPO ZODIAC .PUNTOS ( [ .POS ( 1 2 3 ) ] ) ]"),
               0);
     ASSERT_NE(b.oido, nullptr);
     EXPECT_TRUE(b.oido->IsActivo());

@@ -1,4 +1,5 @@
 // The entity's dummy: its record, placements and saved form.
+#include "comun/JuegoInstalado.h"
 #include "comun/NodosMsb.h"
 
 #include "Juego/Animacion/RepresentacionObjeto.h"
@@ -21,6 +22,7 @@ namespace {
 
 class DummyBicho : public PruebaNodosMsb {
 protected:
+    JuegoInstalado juego; // the 2D animator's animation
     void SetUp() override {
         PruebaNodosMsb::SetUp();
         // Two scenarios of one square each.
@@ -57,8 +59,15 @@ TEST_F(DummyBicho, CargaDeLaDescripcion) {
     } casos[] = {
         {"[ ]", true, 0, false, false},
         {"[ ]", false, 1, false, false},
-        {"[ .ANIMADOR ( Animador2d [ ] ) ]", true, 0, true, false},
-        {"[ .ANIMADOR ( Animador2d [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 7 .ALTURA 40 ] ) ]", true, 0, true, true},
+        {"[ .ANIMADOR ( Animador2d [ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] ) ] ) ]", true, 0, true,
+         false},
+        // The 2D animator needs its animation and its volume.
+        {"[ .ANIMADOR ( Animador2d [ ] ) ]", true, 1, false, false},
+        {"[ .ANIMADOR ( Animador2d [ .ANI DESTELLO.MSB ] ) ]", true, 1, false, false},
+        {"[ .ANIMADOR ( Animador2d [ .ANI NOEXISTE.MSB .VOL ( Cilindro [ ] ) ] ) ]", true, 1, false, false},
+        {"[ .ANIMADOR ( Animador2d [ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 ] ) ] ) .VOLCOLISION ( "
+         "Cilindro [ .RADIO 7 .ALTURA 40 ] ) ]",
+         true, 0, true, true},
         {"[ .VOLCOLISION ( Nada [ ] ) ]", true, 1, false, false},
         {"[ .VOLCOLISION ( ) ]", true, 1, false, false},
         {"[ .ANIMADOR ( Nada [ ] ) ]", true, 1, false, false},
@@ -86,8 +95,9 @@ TEST_F(DummyBicho, CargaDeLaDescripcion) {
 
 TEST_F(DummyBicho, SetPosicionLevantaUnCilindroYCambiaDeEscenaSoloAlCambiarDeEscenario) {
     Dummy d;
-    ASSERT_EQ(
-        d.Load(&dueno, Nodo("[ .ANIMADOR ( Animador2d [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 7 .ALTURA 40 ] ) ]")), 0);
+    ASSERT_EQ(d.Load(&dueno, Nodo("[ .ANIMADOR ( Animador2d [ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 "
+                                  "] ) ] ) .VOLCOLISION ( Cilindro [ .RADIO 7 .ALTURA 40 ] ) ]")),
+              0);
     d.animador2d->escenario = 33;
     d.sesgo = 5;
     const float p[3] = {50, 60, 5};
@@ -136,9 +146,10 @@ TEST_F(DummyBicho, CopiaPosicionQuitaElAsomado) {
 
 TEST_F(DummyBicho, GrabacionDeGraficosYForma) {
     Dummy d;
-    ASSERT_EQ(
-        d.Load(&dueno, Nodo("[ .ANIMADOR ( Animador2d [ ] ) .VOLCOLISION ( Cilindro [ .RADIO 7 .ALTURA 40 ] ) ]")), 0);
-    std::snprintf(d.animador2d->nombre, sizeof d.animador2d->nombre, "%s", "SENTADO");
+    ASSERT_EQ(d.Load(&dueno, Nodo("[ .ANIMADOR ( Animador2d [ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO 12 .ALTURA 10 "
+                                  "] ) ] ) .VOLCOLISION ( Cilindro [ .RADIO 7 .ALTURA 40 ] ) ]")),
+              0);
+    d.animador2d->SetFrameActual(2.0f);
     StreamGrabacionEscritura w(64, 64);
     ASSERT_EQ(d.Serializa(1, &w), 0);
 
@@ -153,7 +164,9 @@ TEST_F(DummyBicho, GrabacionDeGraficosYForma) {
     e.bicho = &dueno;
     ASSERT_EQ(e.Serializa(0, &r), 0);
     ASSERT_NE(e.animador2d, nullptr);
-    EXPECT_STREQ(e.animador2d->nombre, "SENTADO");
+    EXPECT_STREQ(e.animador2d->nombre, "DESTELLO.MSB");
+    EXPECT_EQ(e.animador2d->frame, 2.0f);
+    EXPECT_NE(e.animador2d->GetAnimacion(), nullptr);
     ASSERT_NE(e.volcolision, nullptr);
     EXPECT_EQ(e.volcolision->GetRadio(), 7);
     EXPECT_EQ(e.volcolision->GetAltura(), 40);

@@ -1,6 +1,7 @@
 // The entity's saved block: the unloaded entity, save-load-save identity with a compartment and an
 // occupant, damaged blocks (cut short, lying counts, unknown class names) that leave it unloaded.
 #include "comun/MundoPrueba.h"
+#include "comun/JuegoInstalado.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
@@ -22,11 +23,13 @@ const char* const kCamion =
     " .HABITACULO [ .TIPO CAMION .DATOS ( [ .FLAGS ( COND ) ] [ ] [ ] ) ] .REMOLQUE 1 .CONTENEDOR 1"
     " .OIDO Oido .GEL [ .ESTADO 2 ] .PUNTOMANEJO [ .TIPO ZODIAC .PUNTOS ( [ .POS ( 1 2 3 ) ] [ .POS ( 4 5 6 ) .ASIENTO "
     "1 ] ) ] .USAHAB [ ]"
-    " .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ) .ANIMADOR ( Animador2d [ ] ) .JPG camion.jpg .COLOR_FLASHEABLE ( 1 "
+    " .ACCIONES ( ( Ac_DejarPisadasLogicas [ ] ) ) .ANIMADOR ( Animador2d [ .ANI DESTELLO.MSB .VOL ( Cilindro [ .RADIO "
+    "12 .ALTURA 10 ] ) ] ) .JPG camion.jpg .COLOR_FLASHEABLE ( 1 "
     "2 3 ) .BICHOENCUAD [ .GFX X ] ]";
 
 class GrabacionBicho : public PruebaNodosMsb {
 protected:
+    JuegoInstalado juego; // the 2D animator's animation
     void SetUp() override {
         PruebaNodosMsb::SetUp();
         anterior = g_Mundo;

@@ -99,10 +99,10 @@ TEST(VisibilidadBicho, SiluetaSegunLaZona) {
         b.CreaSiluetaZona();
         ASSERT_NE(b.silueta, nullptr);
         EXPECT_STREQ(b.silueta->nombre, "SILUETAVOID.AN2");
-        EXPECT_EQ(b.silueta->numPuntos, c.puntos);
-        EXPECT_EQ(b.silueta->valores[0], c.altura);
-        EXPECT_EQ(b.silueta->valores[1], c.radio);
-        EXPECT_EQ(b.silueta->marcoEscena, 3);
+        EXPECT_EQ(b.silueta->numVertices, c.puntos);
+        EXPECT_FLOAT_EQ(b.silueta->altura, float(c.altura));
+        EXPECT_FLOAT_EQ(b.silueta->radio, float(c.radio));
+        EXPECT_EQ(b.silueta->listaEscena, 3);
         EXPECT_EQ(b.silueta->pos[0], 5);
         EXPECT_EQ(b.silueta->escenario, 2);
         EXPECT_EQ(b.modoSilueta, 2u);

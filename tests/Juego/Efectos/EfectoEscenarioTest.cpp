@@ -80,7 +80,7 @@ TEST_F(EfectoEscenarioPuerto, SeGuardaYSeRecuperaConSuAnimacion) {
     EXPECT_TRUE(c.IsActivo());
     EXPECT_EQ(c.GetId(), e.GetId());
     EXPECT_EQ(c.grafico.GetAnimacion(), e.grafico.GetAnimacion());
-    EXPECT_FLOAT_EQ(c.grafico.frameActual, 1.0f);
+    EXPECT_FLOAT_EQ(c.grafico.frame, 1.0f);
     EXPECT_EQ(c.grafico.angulo, angulo);
     EXPECT_FLOAT_EQ(c.grafico.altura, 2.0f);
     EXPECT_EQ(c.primeraComprobacion, 0);
@@ -126,10 +126,10 @@ TEST_F(EfectoEscenarioPuerto, LaRepresentacionEligeSecuenciaYFrame) {
     EXPECT_TRUE(r.IsSecuenciaCiclica());
     r.SetFrameActual(3.0f);
     r.SetFrameActual(-1.0f);
-    EXPECT_FLOAT_EQ(r.frameActual, 0.0f);
+    EXPECT_FLOAT_EQ(r.frame, 0.0f);
     // FARO advances half a frame a tick and wraps.
     for (int i = 0; i < 7; i++) r.Update(0);
-    EXPECT_FLOAT_EQ(r.frameActual, 0.5f);
+    EXPECT_FLOAT_EQ(r.frame, 0.5f);
     EXPECT_EQ(r.SetSecuencia("apagado", 0), 0);
     EXPECT_FALSE(r.IsSecuenciaCiclica());
     EXPECT_EQ(r.GetNumFrames(), 1);

@@ -29,8 +29,8 @@ TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
     EXPECT_NE(supra.libreriasGrl->GetLibreria("GARAJE.GRL"), nullptr);
     EXPECT_EQ(supra.libreriasGrl->GetNumEntradas(), 2);
     // The animations start again with the mission: only the quay lamp's, the searchlight's glow and
-    // the yard's electrified fence.
-    EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 3);
+    // the yard's electrified fence and the medkit's glint.
+    EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 4);
 
     supra.TerminaMision();
     EXPECT_EQ(supra.secuencias3d, nullptr);
