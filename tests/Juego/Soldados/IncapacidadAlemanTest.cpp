@@ -177,7 +177,12 @@ TEST_F(IncapacidadSoldado, ElCableLoTumbaYSeLevantaSoloOSacudido) {
         EXPECT_EQ(n, sacudido ? 1 : 200);
         EXPECT_EQ(s.flags & CAS::FL_TROPEZADO, 0u);
         EXPECT_EQ(b.flagsVisibilidad & 0x2u, 0u);
-        EXPECT_GT(TicksHasta([&] { return s.modo == CAS::MSA_POR_DEFECTO; }, 10), 0);
+        // He looks round alerted and goes back once the look is over.
+        ASSERT_EQ(TicksHasta([&] { return s.faseTropiezo == 5; }, 5), 1);
+        EXPECT_TRUE(s.GetVigilador()->IsOcupado());
+        EXPECT_EQ(TicksHasta([&] { return s.modo != CAS::MSA_TROPEZADO; }, 10), -1);
+        s.GetVigilador()->Detener();
+        EXPECT_EQ(TicksHasta([&] { return s.modo == CAS::MSA_POR_DEFECTO; }, 10), 1);
         EXPECT_EQ(s.flags & CAS::FL_FUERA_DE_ACCION, 0u);
     }
 }
