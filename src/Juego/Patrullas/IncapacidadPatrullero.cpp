@@ -8,13 +8,13 @@
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
-#include "Juego/ObjetosMundo/GestoresMapa.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"
 #include "Juego/Patrullas/UtilesPatrulla.h"
 #include "Juego/Sentidos/Vista.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Incapacidad.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
 #include "Juego/UtilesCompor/Vigilador.h"
 #include "utils/ParametrosGlobales.h"
@@ -36,18 +36,6 @@ constexpr int32_t kTicksAlerta = 100;
 
 int32_t ParametroTiempo(const char* nombre) {
     return g_ParametrosGlobales ? g_ParametrosGlobales->GetParametroInt(nombre, 0) : 0;
-}
-
-int32_t AnimCaida(int32_t fase, bool empujado) {
-    ID_ANIMACION(CAER_ATONTADO);
-    ID_ANIMACION(CAER_ATONTADO_ARROD);
-    ID_ANIMACION(CAER_ATONTADO_TUMB);
-    ID_ANIMACION(SER_EMPUJADO);
-    ID_ANIMACION(SER_EMPUJADO_ARROD);
-    ID_ANIMACION(SER_EMPUJADO_TUMB);
-    const int32_t caer[3] = {CAER_ATONTADO, CAER_ATONTADO_ARROD, CAER_ATONTADO_TUMB};
-    const int32_t empuje[3] = {SER_EMPUJADO, SER_EMPUJADO_ARROD, SER_EMPUJADO_TUMB};
-    return empujado ? empuje[fase] : caer[fase];
 }
 
 } // namespace
@@ -104,7 +92,7 @@ void ComporPatrullero::UpdateAtontado() {
         case 1:
         case 2:
             if (ticksAtontado == 0) {
-                const int32_t a = AnimCaida(faseAtontado, empujado != 0);
+                const int32_t a = AnimCaidaAtontado(faseAtontado, empujado != 0);
                 Anima(a);
                 ticksAtontado = Frames(a);
                 faseAtontado = 3;
@@ -288,15 +276,7 @@ void ComporPatrullero::Vuelve() {
 void ComporPatrullero::Marcha() {
     bicho->estadoAtontado = kEstadoMarchandoBicho;
     if (vigilador) vigilador->Detener();
-    bool aceptada = false;
-    const GestoresMapa* g = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
-    if (g && g->puntosHuida && gestorMovimiento)
-        for (Transfer* t : g->puntosHuida->GetPuntos())
-            if (t && gestorMovimiento->GoToPos(t->GetPosicion(), kVelocidadMarcha, 1, 0, 0, 7, 203) == 0) {
-                aceptada = true;
-                break;
-            }
-    if (!aceptada && gestorMovimiento) gestorMovimiento->GoToPos(PosDeBicho(bicho), kVelocidadMarcha, 1, 0, 0, 7, 75);
+    if (gestorMovimiento) CorreAPuntoDeHuida(*gestorMovimiento, *bicho, false);
     bicho->flagsEstado |= kEstadoHuyendo;
 }
 

@@ -29,6 +29,16 @@ constexpr int32_t kTipoBotella = 17;
 constexpr int32_t kTipoBotellaNarcotizada = 112;
 constexpr int32_t kEventoBeber = 248;
 constexpr int32_t kEventoFumar = 249;
+// The messages that put him out of action or send him running.
+constexpr int32_t kMsjImpacto = 5;
+constexpr int32_t kMsjAtonta = 146;
+constexpr int32_t kMsjAta = 147;
+constexpr int32_t kMsjDespierta = 148;
+constexpr int32_t kMsjEmpuja = 153;
+constexpr int32_t kMsjCorreAPos = 160;
+constexpr int32_t kMsjCable = 186;
+constexpr int32_t kMsjCable2 = 253;
+constexpr int32_t kMsjAtontaSiempre = 257;
 
 // Entity flag bits this behaviour sets.
 constexpr uint32_t kBichoApuntando = 0x8;
@@ -205,7 +215,10 @@ void ComporAlemanScript::Limpia() {
     objetivoAtaque.Clear();
     datosAtaque = ObjetivoCacheado{};
     ticksSinVer = cuentaGiro = ticksAviso = 0;
-    apuntarAntes = cambiandoPostura = 0;
+    apuntarAntes = cambiandoPostura = bajandoArma = 0;
+    faseAtontado = ticksAtontado = duracionAtontado = armaAntesDeAtontar = 0;
+    despiertoPorGolpe = 0;
+    faseTropiezo = bitsTropiezo = ticksTropiezo = faseAtado = bitsAtado = ticksAtado = 0;
     posAlarma = PosMundo{};
     objetivoAlarma.Clear();
     ticksAlarma = ticksGritoAlarma = 0;
@@ -527,6 +540,31 @@ void ComporAlemanScript::Mensaje(int32_t evento, intptr_t parametro) {
     }
     if (MensajeDistraccion(evento, parametro)) return;
     switch (evento) {
+        case kMsjImpacto:
+            if (parametro) MensajeGolpe(*reinterpret_cast<const MensajeImpacto*>(parametro));
+            return;
+        case kMsjAtonta:
+            // A knocked-out soldier may be knocked out again; nobody else out of action.
+            if (!(flags & FL_FUERA_DE_ACCION & ~FL_ATONTADO)) Atonta(int32_t(parametro));
+            return;
+        case kMsjEmpuja:
+            if (flags & FL_FUERA_DE_ACCION & ~FL_EMPUJADO) return;
+            Atonta(tiempoEmpujado);
+            if (modo == MSA_ATONTADO) flags |= FL_EMPUJADO;
+            return;
+        case kMsjAtontaSiempre: Atonta(int32_t(parametro)); return;
+        case kMsjAta:
+            if (modo == MSA_ATONTADO || modo == MSA_TROPEZADO) Ata();
+            return;
+        case kMsjDespierta:
+            if (SoldadoFueraDeAccion()) Despierta();
+            return;
+        case kMsjCorreAPos:
+            if (parametro && !EnVehiculo(bicho) && !SoldadoFueraDeAccion())
+                CorreAPos(*reinterpret_cast<const PosMundo*>(parametro));
+            return;
+        case kMsjCable:
+        case kMsjCable2: Tropieza(); return;
         case GrupoScript::kEventoLanzaScript:
             if (parametro) LanzaScript(*reinterpret_cast<PeticionScript*>(parametro));
             return;
@@ -590,6 +628,10 @@ void ComporAlemanScript::ActualizaTemporizadores() {
             }
         }
     }
+    if (flags & FL_ATONTAR_PENDIENTE) {
+        flags = (flags & ~FL_ATONTAR_PENDIENTE) | FL_NARCOTIZADO;
+        Atonta(1);
+    }
 }
 
 void ComporAlemanScript::Update() {
@@ -645,6 +687,11 @@ void ComporAlemanScript::ActualizaImpactoYModo() {
         case MSA_ESPERA_ARMA:
             if (disparador && disparador->GetEstado() == Disparador::DISP_BAJADO) EjecutaCambioPendiente();
             break;
+        case MSA_ATONTADO: ActualizaAtontado(); break;
+        case MSA_TROPEZADO: ActualizaTropiezo(); break;
+        case MSA_ATADO: ActualizaAtado(); break;
+        case MSA_HUYENDO: ActualizaHuida(); break;
+        case MSA_GUARDA_ARMA: ActualizaGuardaArma(); break;
         case MSA_CORRIENDO_A_POS:
             if (gestorMovimiento) {
                 const int32_t e = gestorMovimiento->GetEstado();
@@ -663,7 +710,7 @@ void ComporAlemanScript::ActualizaImpactoYModo() {
             else
                 AbandonaAccion();
             break;
-        default: break; // the invasion and incapacitation ticks come later
+        default: break; // the invasion and pit-trap ticks come later
     }
 }
 

@@ -23,6 +23,7 @@ class Disparador;
 class EntradaNombre;
 class GestorMovimiento;
 class LuzDinamica;
+struct MensajeImpacto;
 class Muerte;
 class ReproductorAnim;
 class Ruta;
@@ -92,7 +93,13 @@ public:
         FL_PUEDE_VOLVER_A_RUTA = 0x8,
         FL_NO_ESCANEAR = 0x10,
         FL_CONGELADO = 0x40,
+        FL_ATADO = 0x100,
+        FL_ATONTADO = 0x200,
+        FL_EMPUJADO = 0x400,
+        FL_MANTENER_ANIM = 0x1000,
+        FL_TROPEZADO = 0x8000,
         FL_INCAPACITADO = 0x80000,
+        FL_NARCOTIZADO = 0x400000,
         FL_BEBIDA_NARCOTIZADA = 0x1000000,
         FL_ATONTAR_PENDIENTE = 0x4000000,
         FL_SIN_ARMA_INICIAL = 0x8000000,
@@ -102,6 +109,8 @@ public:
     // Roles of "rol"; -1 none.
     enum : int32_t { ROL_VIGIA = 0, ROL_FRANCOTIRADOR = 1, ROL_TORTURADOR = 2, ROL_ARTILLERO = 3 };
     enum : int32_t { ROL_CONDUCTOR_ARMA_ESTATICA = 4, ROL_DORMILON = 5 };
+    // The entity's control bit of a tied soldier.
+    static constexpr uint32_t kBichoAtado = 0x8000000;
     static constexpr int32_t kLargoTexto = 32;
     // The soldier's walking speed.
     static constexpr float kVelocidadAndar = 3.0f;
@@ -149,6 +158,38 @@ public:
     void EntraInmovil(int32_t ticks);
     void EntraBeodo(int32_t ticks);
     void LimpiaModo(uint32_t opciones);
+    // The incapacitation modes: knocked out (9), tripped over a cable (10), tied (11), running off
+    // the map (12), running to a point (14), putting the weapon away (15), and the way back.
+    void Atonta(int32_t duracion);
+    void ActualizaAtontado();
+    void Tropieza();
+    void CambiaFaseTropiezo(int32_t n);
+    void ActualizaTropiezo();
+    void Ata();
+    void CambiaFaseAtado(int32_t n);
+    void ActualizaAtado();
+    // Message 148: a comrade's blow or hand wakes or frees him.
+    void Despierta();
+    void Huye();
+    void ActualizaHuida();
+    void CorreAPos(const PosMundo& punto);
+    void GuardaArma();
+    void ActualizaGuardaArma();
+    void VuelveANormalidad();
+    // Message 5: a hit, unless dead (only fire goes on) or hit by a plain blow within 10 ticks of
+    // the last; then the hit reaction.
+    void MensajeGolpe(const MensajeImpacto& m);
+    void RecibeImpacto(const MensajeImpacto& m);
+    // The search of his scenario's points after waking up.
+    void IniciaBuscarPuntosZona();
+    // A soldier not undressed (any other kind: nor unarmed) may go back to his duties.
+    bool PuedeSeguir() const;
+    // The entity's motor is in a vehicle state.
+    static bool EnVehiculo(const Bicho* b);
+    // The knock-out's lying still: TIEMPO_ATONTADO_FACIL on easy, TIEMPO_ATONTADO otherwise.
+    int32_t TiempoAtontado() const;
+    // The flags of being out of action.
+    bool SoldadoFueraDeAccion() const { return (flags & FL_FUERA_DE_ACCION) != 0; }
     void PreparaAccion();
     bool IniciaAccionSimple(int32_t numero);
     // The starts that take a creature: 2 looks at it (value: the script goes on afterwards), 3 is
@@ -464,6 +505,11 @@ public:
     uint8_t scriptInterrumpido = 0;
     uint8_t opcionAplicada = 0;
     uint8_t despiertoPorGolpe = 0;
+    // The incapacitation modes' sub-states and countdowns; saved.
+    int32_t faseAtontado = 0, ticksAtontado = 0, duracionAtontado = 0, armaAntesDeAtontar = 0;
+    int32_t faseTropiezo = 0, bitsTropiezo = 0, ticksTropiezo = 0;
+    int32_t faseAtado = 0, bitsAtado = 0, ticksAtado = 0;
+    uint8_t bajandoArma = 0;
     uint8_t francotiradorApostado = 0;
     uint8_t hayPuntoInteres = 0;
     PosMundo puntoInteres;

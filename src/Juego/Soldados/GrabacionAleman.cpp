@@ -219,7 +219,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.RefDobleVacia();
     // Incapacitation.
     p.U8(despiertoPorGolpe);
-    p.I32s(9);
+    for (int32_t* v : {&ticksAtontado, &faseAtontado, &duracionAtontado, &faseTropiezo, &bitsTropiezo, &ticksTropiezo,
+                       &faseAtado, &bitsAtado, &ticksAtado})
+        p.I32(*v);
     p.U8s(1);
     p.U8(revisarArmas);
     p.I32s(1); // reserved
@@ -306,7 +308,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     p.I32(numGranadas);
     p.I32(armaInicial);
-    p.I32s(1);
+    p.I32(armaAntesDeAtontar);
     // The zone's points.
     p.I32s(1);
     p.U8s(1);
@@ -353,7 +355,7 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     p.I32(tiempoEsperaGmovFallado);
     p.RefVacia();
-    p.U8s(1);
+    p.U8(bajandoArma);
     p.U8(bajandoArmaBusqueda);
     p.DatosPosicionVacios();
     p.U8s(1);

@@ -417,6 +417,36 @@ void ComporAlemanScript::LimpiaModo(uint32_t opciones) {
             // The script's walk variation lasts through its instructions, not past them.
             if (bicho && bicho->motor) bicho->motor->SetVariacionAndar(0);
             break;
+        case MSA_ATONTADO:
+            if (opciones & 0x2) break;
+            despiertoPorGolpe = 0;
+            if (vigilador) vigilador->ActivaVista();
+            if (bicho) {
+                bicho->flagsControl &= ~kFlagFueraDeJuego;
+                if (bicho->motor) bicho->motor->PlayAnimacionEstado(ArgsMotor{});
+            }
+            flags &= ~(FL_NARCOTIZADO | FL_ATONTADO | FL_EMPUJADO);
+            break;
+        case MSA_TROPEZADO:
+            if (vigilador) vigilador->ActivaVista();
+            if (bicho) {
+                if (bicho->motor) bicho->motor->PlayAnimacionEstado(ArgsMotor{});
+                bicho->flagsVisibilidad &= ~0x2u;
+                bicho->flagsControl &= ~kFlagFueraDeJuego;
+            }
+            flags &= ~(FL_NARCOTIZADO | FL_ATONTADO | FL_EMPUJADO);
+            break;
+        case MSA_ATADO:
+            if (opciones & 0x2) break;
+            ParaAnimAccionSiHay();
+            if (vigilador) vigilador->ActivaVista();
+            if (bicho) {
+                bicho->flagsControl &= ~kBichoAtado;
+                bicho->flagsVisibilidad &= ~0x1u;
+                if (bicho->motor) bicho->motor->PlayAnimacionEstado(ArgsMotor{});
+            }
+            flags &= ~FL_ATADO;
+            break;
         case MSA_TRAMPA_FOSO:
         case MSA_INMOVIL:
             if (vigilador) vigilador->ActivaVista();

@@ -368,3 +368,27 @@ TEST_F(GrabacionSoldado, LasMiradasAUnEnemigoVuelvenEnteras) {
 }
 
 } // namespace
+
+TEST_F(GrabacionSoldado, UnAtadoYSuAtontamientoVuelvenEnteros) {
+    Prepara(kDescripcion);
+    s.Update();
+    s.Mensaje(146, 77);
+    s.Update();
+    s.Mensaje(147, 0);
+    ASSERT_EQ(s.modo, CAS::MSA_ATADO);
+    s.ticksAtontado = 5, s.faseTropiezo = 3, s.bitsTropiezo = 1, s.ticksTropiezo = 9;
+    s.ticksAtado = 11, s.bitsAtado = 0x9, s.armaAntesDeAtontar = 2, s.bajandoArma = 1;
+    const std::vector<uint8_t> a = Graba(s);
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.modo, CAS::MSA_ATADO);
+    EXPECT_EQ(c.flags, s.flags);
+    for (auto campo :
+         {&CAS::ticksAtontado, &CAS::faseAtontado, &CAS::duracionAtontado, &CAS::faseTropiezo, &CAS::bitsTropiezo,
+          &CAS::ticksTropiezo, &CAS::faseAtado, &CAS::bitsAtado, &CAS::ticksAtado, &CAS::armaAntesDeAtontar})
+        EXPECT_EQ(c.*campo, s.*campo);
+    EXPECT_EQ(c.duracionAtontado, 77);
+    EXPECT_EQ(c.bajandoArma, 1);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+}

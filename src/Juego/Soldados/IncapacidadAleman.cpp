@@ -1,0 +1,575 @@
+// The enemy soldier out of action: knocked out, tripped over a cable, tied up, running off the map
+// undressed, running to a point he is sent to, putting his weapon away, and the way back.
+#include "Juego/Animacion/TablasAnimacion.h"
+#include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/EstadoLogico.h"
+#include "Juego/Bichos/InteraccionBicho.h"
+#include "Juego/Bichos/PlantillaOrden.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Disparo/Disparador.h"
+#include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/Sector.h"
+#include "Juego/Interacciones/RelacionesBichos.h"
+#include "Juego/Motores/Motor.h"
+#include "Juego/Mundo/Mundo.h"
+#include "Juego/Partida/EstadoPartida.h"
+#include "Juego/Sentidos/Sentidos.h"
+#include "Juego/Soldados/ComporAlemanScript.h"
+#include "Juego/Sonidos/SonidosJuego.h"
+#include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/Incapacidad.h"
+#include "Juego/UtilesCompor/Muerte.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kMascaraSoldadoCaido = 0x216;
+constexpr uint32_t kMascaraSoldadoEnPie = 0x2206;
+constexpr uint32_t kSoldadoIncapacitado = 0x80000;
+constexpr uint32_t kSoldadoDesnudo = 0x20000;
+constexpr uint32_t kSoldadoNoSigue = 0x60000;
+constexpr uint32_t kSoldadoHuyendo = 0x800000;
+constexpr uint32_t kVisibleTropezado = 0x2;
+constexpr uint32_t kVisibleAtado = 0x1;
+constexpr int32_t kAnimTablaTumbado = 4;
+constexpr int32_t kTicksAlertaDespierto = 100;
+constexpr int32_t kTicksIndicadorDespierto = 20;
+constexpr int32_t kIndicadorDespierto = 23;
+constexpr int32_t kIndicadorAtontado = 24;
+constexpr int32_t kIndicadorNarcotizado = 25;
+constexpr int32_t kTicksEnElSuelo = 200;
+constexpr float kVelocidadCorreAPos = 5.5f;
+constexpr int32_t kTicksSinImpacto = 10;
+constexpr int32_t kDanioGolpe = 1;
+constexpr int32_t kDanioFuego = 8;
+constexpr int32_t kDanioConVoz = 13;
+
+void PlayAnimacionTabla(Bicho* b, int32_t n) {
+    if (!b || !b->motor) return;
+    ArgsMotor a;
+    a.v[0] = n;
+    b->motor->PlayAnimacion(a);
+}
+
+void AnimaEstadoMotor(Bicho* b) {
+    if (b && b->motor) b->motor->PlayAnimacionEstado(ArgsMotor{});
+}
+
+// The soldier's voice line ("AL" or "JP" and the number) at his place.
+void DiVoz(const Bicho& b, const char* numero, float volumen) {
+    char codigo[5] = {b.hablaJP ? 'J' : 'A', b.hablaJP ? 'P' : 'L', numero[0], numero[1], 0};
+    PlaySonidoEnPos(int32_t(CodigoEventoRuta(codigo)), Vec3{b.pos[0], b.pos[1], b.pos[2]}, b.escenario, nullptr,
+                    volumen);
+}
+
+} // namespace
+
+bool ComporAlemanScript::EnVehiculo(const Bicho* b) {
+    const int32_t e = b && b->motor ? b->motor->GetEstado() : -1;
+    return e == 2 || e == 14 || e == 15;
+}
+
+int32_t ComporAlemanScript::TiempoAtontado() const {
+    return GetEstadoPartida().dificultad == 0 ? tiempoAtontadoFacil : tiempoAtontado;
+}
+
+bool ComporAlemanScript::PuedeSeguir() const {
+    if (!bicho) return false;
+    return !(bicho->flagsEstado & (bicho->tipo == TPB_SOLDADO ? kSoldadoDesnudo : kSoldadoNoSigue));
+}
+
+namespace {
+
+int32_t FramesAnim(const ReproductorAnim* r, int32_t id) { return r && id >= 0 ? std::max(r->GetNumFrames(id), 0) : 0; }
+
+} // namespace
+
+void ComporAlemanScript::Atonta(int32_t duracion) {
+    ID_ANIMACION(ESTAR_ATONTADO);
+    // Already down: only the lying still starts again.
+    auto reinicia = [&] {
+        PlayAnimacionTabla(bicho, kAnimTablaTumbado);
+        if (!(muerte && muerte->GetEstadoVida() == 2)) ParaAnimAccionSiHay();
+        IniciaAnimAccion(ESTAR_ATONTADO);
+        ticksAtontado = TiempoAtontado();
+    };
+    if (modo == MSA_ATONTADO && faseAtontado >= 0 && faseAtontado <= 4) return reinicia();
+
+    if (DisparoOcupado()) disparador->Cancelar();
+    LimpiaModo(0);
+    SalModo(17);
+    if (bicho) bicho->estadoAtontado = 4;
+    modo = MSA_ATONTADO;
+    if (flags & FL_ATONTADO) return reinicia();
+
+    if (bicho) {
+        bicho->mascaraInteraccion = kMascaraSoldadoCaido;
+        if (bicho->interaccion) bicho->interaccion->SetModo(1, true);
+    }
+    if (disparador) disparador->Cancelar();
+    if (vigilador) vigilador->Detener();
+    if (sentidos) sentidos->percibe = 0;
+    if (bicho && bicho->estadoLogico && bicho->estadoLogico->IsEnVentana() && gestorMovimiento)
+        gestorMovimiento->CambiarPosturaB(1, nullptr);
+    if (bicho) {
+        bicho->flagsControl |= kSoldadoIncapacitado;
+        bicho->SetMotorFlag(0);
+    }
+    if (sentidos) {
+        sentidos->pendientes.Clear();
+        sentidos->nuevoEstimulo = 0;
+        sentidos->nuevoEstimuloTick = 0;
+    }
+    faseAtontado = 0;
+    ticksAtontado = 0;
+    flags |= FL_INCAPACITADO | FL_ATONTADO;
+    duracionAtontado = duracion;
+    armaAntesDeAtontar = disparador ? disparador->GetTipoArma() : 0;
+    const int32_t postura = bicho && bicho->estadoLogico ? bicho->estadoLogico->actual : EL_NORMAL;
+    if (postura == EL_ARRODILLADO || postura == EL_VENTANA_ABAJO || postura == EL_PARAPETADO_ABAJO)
+        faseAtontado = 1;
+    else if (postura == EL_TUMBADO || postura == EL_AGACHADO)
+        faseAtontado = 2;
+}
+
+void ComporAlemanScript::ActualizaAtontado() {
+    ID_ANIMACION(ESTAR_ATONTADO);
+    ID_ANIMACION(DESPERTAR_DE_ATONTADO);
+    switch (faseAtontado) {
+        case 0:
+        case 1:
+        case 2: {
+            if (ticksAtontado != 0) break;
+            if (faseAtontado != 0) QuitaIndicador();
+            const int32_t a = AnimCaidaAtontado(faseAtontado, (flags & FL_EMPUJADO) != 0);
+            IniciaAnimAccion(a);
+            ticksAtontado = FramesAnim(reproductorAnim.get(), a);
+            faseAtontado = 3;
+            break;
+        }
+        case 3:
+            if (ticksAtontado != 0) break;
+            QuitaIndicador();
+            PlayAnimacionTabla(bicho, kAnimTablaTumbado);
+            if (!(flags & FL_MANTENER_ANIM)) IniciaAnimAccion(ESTAR_ATONTADO);
+            if (bicho) bicho->ResetOpcionModelo();
+            ticksAtontado = FramesAnim(reproductorAnim.get(), ESTAR_ATONTADO) +
+                            (duracionAtontado ? duracionAtontado : TiempoAtontado()) +
+                            int32_t(uint32_t(aleatorio.Next()) % 26);
+            if (flags & FL_NARCOTIZADO)
+                SetIndicadorSoldado(kIndicadorNarcotizado, -1);
+            else
+                SetIndicadorSoldado(kIndicadorAtontado, ticksAtontado);
+            if (despiertoPorGolpe) ticksAtontado = 1;
+            faseAtontado = 4;
+            break;
+        case 4:
+            if (ticksAtontado != 0 || (flags & FL_NARCOTIZADO)) break;
+            QuitaIndicador();
+            if (bicho) {
+                bicho->ResetOpcionModelo();
+                bicho->mascaraInteraccion = (bicho->mascaraInteraccion & ~kMascaraSoldadoCaido) | kMascaraSoldadoEnPie;
+            }
+            if (gestorMovimiento) gestorMovimiento->UsarObjeto(nullptr);
+            AnimaEstadoMotor(bicho);
+            IniciaAnimAccion(DESPERTAR_DE_ATONTADO);
+            ticksAtontado = FramesAnim(reproductorAnim.get(), DESPERTAR_DE_ATONTADO);
+            faseAtontado = 5;
+            if (bicho) {
+                bicho->flagsControl &= ~kSoldadoIncapacitado;
+                DiVoz(*bicho, "03", 0.8f);
+            }
+            if (disparador && armaAntesDeAtontar && disparador->TieneArma(armaAntesDeAtontar))
+                disparador->SelectArma(armaAntesDeAtontar);
+            flags &= ~(FL_NARCOTIZADO | FL_ATONTADO | FL_EMPUJADO);
+            if (sentidos) sentidos->percibe = 1;
+            break;
+        case 5:
+            if (ticksAtontado != 0) break;
+            if (!PuedeSeguir()) return Huye();
+            flags &= ~FL_INCAPACITADO;
+            SetIndicadorSoldado(kIndicadorDespierto, kTicksIndicadorDespierto);
+            if (vigilador) vigilador->ActivaVista();
+            faseAtontado = 6;
+            ticksAtontado = 0;
+            if (!(muerte && muerte->GetEstadoVida() == 2))
+                ParaAnimAccion();
+            else
+                animAccion = -1;
+            if (bicho) bicho->SetMotorFlag(1);
+            break;
+        case 6:
+            if (ReaccionaEstimulo(true) || ticksAtontado != 0) break;
+            ticksAtontado = kTicksAlertaDespierto;
+            if (vigilador) vigilador->Alertar();
+            faseAtontado = 7;
+            break;
+        case 7:
+            if (ReaccionaEstimulo(true) || ticksAtontado != 0) break;
+            if (PuedeSeguir())
+                IniciaBuscarPuntosZona();
+            else
+                Huye();
+            return;
+        default: break;
+    }
+    if (modo == MSA_ATONTADO && ticksAtontado > 0) ticksAtontado--;
+}
+
+void ComporAlemanScript::Tropieza() {
+    if (modo == MSA_TROPEZADO || DisparoOcupado()) return;
+    LimpiaModo(0);
+    SalModo(1);
+    modo = MSA_TROPEZADO;
+    if (bicho) bicho->mascaraInteraccion = kMascaraSoldadoCaido;
+    bitsTropiezo = 0;
+    if (gestorMovimiento) gestorMovimiento->Stop();
+    if (disparador) disparador->SetEstadoEspera();
+    if (vigilador) {
+        vigilador->ResetVista();
+        vigilador->Detener();
+    }
+    if (sentidos) sentidos->percibe = 0;
+    flags |= FL_INCAPACITADO | FL_TROPEZADO;
+    CambiaFaseTropiezo(1);
+}
+
+void ComporAlemanScript::CambiaFaseTropiezo(int32_t n) {
+    ID_ANIMACION(ESTAR_ATONTADO);
+    ID_ANIMACION(DESPERTAR_DE_ATONTADO);
+    if (modo != MSA_TROPEZADO) return;
+    faseTropiezo = n;
+    switch (n) {
+        case 1:
+            if (bicho && bicho->motor) bicho->motor->TropezarCable(ArgsMotor{});
+            if (bicho) bicho->estadoAtontado = 4;
+            break;
+        case 3:
+            SetIndicadorSoldado(kIndicadorAtontado, -1);
+            if (bicho && bicho->motor) bicho->motor->Stop();
+            if (bicho) {
+                bicho->estadoAtontado = 4;
+                bicho->ResetOpcionModelo();
+                bicho->flagsVisibilidad |= kVisibleTropezado;
+                bicho->flagsControl |= kSoldadoIncapacitado;
+            }
+            PlayAnimacionTabla(bicho, kAnimTablaTumbado);
+            ticksTropiezo = kTicksEnElSuelo;
+            IniciaAnimAccion(ESTAR_ATONTADO);
+            break;
+        case 4:
+            QuitaIndicador();
+            if (bicho) {
+                bicho->ResetOpcionModelo();
+                bicho->estadoAtontado = 2;
+                bicho->flagsVisibilidad &= ~kVisibleTropezado;
+                bicho->flagsControl &= ~kSoldadoIncapacitado;
+            }
+            flags &= ~FL_TROPEZADO;
+            if (sentidos) sentidos->percibe = 1;
+            AnimaEstadoMotor(bicho);
+            IniciaAnimAccion(DESPERTAR_DE_ATONTADO);
+            ticksTropiezo = FramesAnim(reproductorAnim.get(), DESPERTAR_DE_ATONTADO);
+            break;
+        case 5:
+            QuitaIndicador();
+            if (vigilador) vigilador->Alertar();
+            SetIndicadorSoldado(kIndicadorDespierto, kTicksIndicadorDespierto);
+            ParaAnimAccion();
+            ticksTropiezo = 0;
+            break;
+        default: VuelveANormalidad(); break;
+    }
+}
+
+void ComporAlemanScript::ActualizaTropiezo() {
+    if (ticksTropiezo > 0) ticksTropiezo--;
+    switch (faseTropiezo) {
+        case 1:
+            if (bicho && bicho->motor && bicho->motor->GetEstado() == 1) break;
+            if (bicho && bicho->motor) bicho->motor->Stop();
+            CambiaFaseTropiezo(3);
+            break;
+        case 3:
+            if (ticksTropiezo == 0 || (bitsTropiezo & 0x1)) CambiaFaseTropiezo(4);
+            break;
+        case 4:
+            if (ticksTropiezo != 0) break;
+            flags &= ~FL_INCAPACITADO;
+            CambiaFaseTropiezo(5);
+            break;
+        case 5:
+            if (!vigilador || vigilador->IsLibre()) VuelveANormalidad();
+            break;
+        default: VuelveANormalidad(); break;
+    }
+}
+
+void ComporAlemanScript::Ata() {
+    if (modo != MSA_ATONTADO && modo != MSA_TROPEZADO) return;
+    LimpiaModo(0);
+    SalModo(17);
+    flags |= FL_INCAPACITADO;
+    if (sentidos) {
+        sentidos->percibe = 0;
+        sentidos->pendientes.Clear();
+    }
+    modo = MSA_ATADO;
+    CambiaFaseAtado(1);
+}
+
+void ComporAlemanScript::CambiaFaseAtado(int32_t n) {
+    ID_ANIMACION(SER_ATADO);
+    ID_ANIMACION(ESTAR_ATADO);
+    ID_ANIMACION(SER_LIBERADO);
+    if (modo != MSA_ATADO) return;
+    switch (n) {
+        case 1:
+            if (flags & FL_ATADO) {
+                // Tied again while lying tied: the sub-state he was in goes on.
+                if (bitsAtado & 0x2) return CambiaFaseAtado(3);
+                if (bitsAtado & 0x4) return CambiaFaseAtado(4);
+                bitsAtado = 0;
+                return CambiaFaseAtado(2);
+            }
+            if (bicho) {
+                bicho->mascaraInteraccion = kMascaraSoldadoCaido;
+                bicho->SetMotorFlag(0);
+                bicho->flagsControl |= kBichoAtado;
+                bicho->flagsVisibilidad |= kVisibleAtado;
+            }
+            if (vigilador) vigilador->Detener();
+            IniciaAnimAccion(SER_ATADO);
+            ticksAtado = FramesAnim(reproductorAnim.get(), SER_ATADO);
+            PlayAnimacionTabla(bicho, kAnimTablaTumbado);
+            bitsAtado = 0x8;
+            flags |= FL_ATADO;
+            break;
+        case 2:
+            QuitaIndicador();
+            if (!(flags & FL_MANTENER_ANIM)) {
+                if ((bitsAtado & 0x8) && bicho) {
+                    DiVoz(*bicho, "09", 0.75f);
+                    bitsAtado &= ~0x8;
+                }
+                IniciaAnimAccion(ESTAR_ATADO);
+            }
+            ticksAtado = FramesAnim(reproductorAnim.get(), ESTAR_ATADO);
+            break;
+        case 3:
+            QuitaIndicador();
+            if (bicho) {
+                bicho->mascaraInteraccion = (bicho->mascaraInteraccion & ~kMascaraSoldadoCaido) | kMascaraSoldadoEnPie;
+                bicho->flagsVisibilidad &= ~kVisibleAtado;
+                bicho->SetMotorFlag(1);
+            }
+            IniciaAnimAccion(SER_LIBERADO);
+            ticksAtado = FramesAnim(reproductorAnim.get(), SER_LIBERADO);
+            flags &= ~FL_ATADO;
+            if (sentidos) sentidos->percibe = 1;
+            bitsAtado |= 0x2;
+            break;
+        case 4:
+            QuitaIndicador();
+            if (sentidos) sentidos->percibe = 1;
+            if (!PuedeSeguir()) return Huye();
+            SetIndicadorSoldado(kIndicadorDespierto, kTicksIndicadorDespierto);
+            if (vigilador) {
+                vigilador->ActivaVista();
+                vigilador->Alertar();
+            }
+            if (bicho) bicho->SetMotorFlag(1);
+            ticksAtado = kTicksAlertaDespierto;
+            break;
+        default:
+            bitsAtado = 0;
+            flags &= ~FL_ATADO;
+            if (sentidos) sentidos->percibe = 1;
+            faseAtado = n;
+            if (PuedeSeguir())
+                IniciaBuscarPuntosZona();
+            else
+                Huye();
+            return;
+    }
+    faseAtado = n;
+}
+
+void ComporAlemanScript::ActualizaAtado() {
+    if (ticksAtado > 0) ticksAtado--;
+    bool continua = false;
+    switch (faseAtado) {
+        case 1:
+            if (ticksAtado == 0) CambiaFaseAtado(2);
+            return;
+        case 2:
+            if (ticksAtado != 0 || !(bitsAtado & 0x1)) return;
+            if (bicho) bicho->flagsControl &= ~kBichoAtado;
+            if (disparador && disparador->TieneArma(armaInicial)) disparador->SelectArma(armaInicial);
+            CambiaFaseAtado(3);
+            return;
+        case 3:
+            if (ticksAtado != 0) return;
+            flags &= ~FL_INCAPACITADO;
+            if (PuedeSeguir()) return CambiaFaseAtado(4);
+            continua = true;
+            break;
+        case 4:
+            if (ReaccionaEstimulo(true) || ticksAtado != 0) return;
+            continua = true;
+            break;
+        default: return;
+    }
+    if (!continua) return;
+    bitsAtado = 0;
+    flags &= ~FL_ATADO;
+    if (sentidos) sentidos->percibe = 1;
+    if (bicho) bicho->estadoAtontado = 2;
+    if (PuedeSeguir())
+        IniciaBuscarPuntosZona();
+    else
+        Huye();
+}
+
+void ComporAlemanScript::Despierta() {
+    switch (modo) {
+        case MSA_ATONTADO:
+            if (despiertoPorGolpe) return;
+            if (bicho) {
+                bicho->estadoAtontado = 2;
+                bicho->flagsControl &= ~kSoldadoIncapacitado;
+            }
+            despiertoPorGolpe = 1;
+            QuitaIndicador();
+            if (faseAtontado == 4) ticksAtontado = 0;
+            flags &= ~(FL_NARCOTIZADO | FL_ATONTADO | FL_EMPUJADO);
+            break;
+        case MSA_TROPEZADO: bitsTropiezo |= 0x1; break;
+        case MSA_ATADO: bitsAtado |= 0x1; break;
+        default: break;
+    }
+}
+
+void ComporAlemanScript::Huye() {
+    tengoLinterna = 0;
+    flags |= FL_INCAPACITADO;
+    LimpiaModo(0);
+    SalModo(1);
+    // Leaving the knock-out marks him awake; he is marching off.
+    if (bicho) {
+        bicho->estadoAtontado = 3;
+        bicho->mascaraInteraccion = kMascaraSoldadoEnPie;
+    }
+    modo = MSA_HUYENDO;
+    if (vigilador) vigilador->Detener();
+    // Stand-in: the carried items are not dropped yet; they leave the world with him.
+    if (!bicho) return;
+    if (gestorMovimiento) CorreAPuntoDeHuida(*gestorMovimiento, *bicho, true);
+    bicho->flagsEstado |= kSoldadoHuyendo;
+}
+
+void ComporAlemanScript::ActualizaHuida() {
+    const int32_t e = gestorMovimiento ? gestorMovimiento->GetEstado() : 2;
+    if (e != 2 && e != 4) return;
+    if (bicho) {
+        if (g_Mundo) g_Mundo->QuitaBichoDeListas(bicho, bicho->listasMundo, 0);
+        bicho->SetVisible(false);
+    }
+    if (vigilador) vigilador->Detener();
+}
+
+void ComporAlemanScript::CorreAPos(const PosMundo& punto) {
+    if (modo == MSA_CORRIENDO_A_POS) return;
+    if (disparador && disparador->GetEstado() == Disparador::DISP_DISPARANDO) disparador->Cancelar();
+    ParaAnimAccionSiHay();
+    PosMundo destino = punto;
+    const Sector* sector = bicho && bicho->poligono ? bicho->poligono->GetSector() : nullptr;
+    destino.poligono = sector ? sector->FindPoligonoZ(destino.x, destino.y, destino.z) : nullptr;
+    if (!destino.poligono || (bicho->flagsEstado & Bicho::kFueraDeAccion)) return;
+    LimpiaModo(0);
+    SalModo(1);
+    bicho->mascaraInteraccion = kMascaraSoldadoEnPie;
+    modo = MSA_CORRIENDO_A_POS;
+    if (disparador) disparador->SetEstadoEspera();
+    if (vigilador) vigilador->ResetVista();
+    if (gestorMovimiento) gestorMovimiento->GoToPosYGirar(destino, kVelocidadCorreAPos, 1, 0, 0, 7, 75);
+}
+
+void ComporAlemanScript::GuardaArma() {
+    LimpiaModo(0);
+    SalModo(1);
+    if (bicho) bicho->mascaraInteraccion = kMascaraSoldadoEnPie;
+    modo = MSA_GUARDA_ARMA;
+    apuntarAntes = 0;
+    bajandoArma = 0;
+    if (!disparador || !disparador->levantada) return;
+    const int32_t e = disparador->GetEstado();
+    if (e == Disparador::DISP_LEVANTANDO) {
+        apuntarAntes = 1;
+    } else if (e == Disparador::DISP_BAJANDO) {
+        bajandoArma = 1;
+    } else if (disparador->levantada == 1) {
+        disparador->Bajar();
+        bajandoArma = 1;
+    }
+}
+
+void ComporAlemanScript::ActualizaGuardaArma() {
+    if (apuntarAntes && disparador && disparador->GetEstado() == Disparador::DISP_LEVANTADO) {
+        disparador->Bajar();
+        bajandoArma = 1;
+    }
+    if (disparador && disparador->levantada) return;
+    if (disparador) disparador->SelectArma(2);
+    AbandonaAccion();
+}
+
+void ComporAlemanScript::VuelveANormalidad() {
+    flags &= ~FL_TROPEZADO;
+    if (bicho) bicho->estadoAtontado = 2;
+    if (sentidos) sentidos->percibe = 1;
+    // Resetting the view, dropping the stimulus dealt with, the release and the resume are the end of
+    // an action's.
+    AbandonaAccion();
+    if (vigilador) vigilador->ActivaVista();
+}
+
+// Stand-in: the search over the scenario's points comes with its action; he goes back to normal.
+void ComporAlemanScript::IniciaBuscarPuntosZona() { VuelveANormalidad(); }
+
+void ComporAlemanScript::MensajeGolpe(const MensajeImpacto& m) {
+    const int32_t tipo = m.plantilla ? m.plantilla->datos.tipo : 0;
+    if (bicho && (bicho->flagsEstado & Bicho::kFueraDeAccion)) {
+        if (tipo != kDanioFuego) return;
+        if (muerte && muerte->GetEstado() == 2) muerte->TerminaCaida();
+    } else if (ticksSinImpacto != 0 && tipo == kDanioGolpe) {
+        return;
+    }
+    ticksSinImpacto = kTicksSinImpacto;
+    RecibeImpacto(m);
+}
+
+void ComporAlemanScript::RecibeImpacto(const MensajeImpacto& m) {
+    if (EnVehiculo(bicho)) flags |= 0x800;
+    if (vigilador) vigilador->Pausar();
+    flags |= FL_IMPACTO;
+    alertado = 1;
+    ticksAlerta = ticksCalma;
+    const RegistroImpacto impacto = RegistroDeImpacto(m);
+    const bool enPie = !muerte || muerte->CalculaDanio(impacto, nullptr) > 0;
+    if (enPie) {
+        if (disparador) disparador->SetEstadoEspera();
+    } else {
+        if (disparador) disparador->Cancelar();
+        if (gestorMovimiento) gestorMovimiento->Stop();
+    }
+    if (m.plantilla && m.plantilla->datos.tipo == kDanioConVoz) {
+        if (!sinVozDeImpacto && bicho)
+            DiVoz(*bicho, "14", 0.8f);
+        else
+            flags &= ~FL_IMPACTO;
+    }
+    if (muerte) muerte->RecibeImpacto(impacto);
+}
