@@ -1,15 +1,20 @@
-// A tick of 200 pedestrians each following a searched path across a level grid of 2,500 squares
-// (a wall across its middle, open at one end, sends every path round it; a walker that arrives
-// asks for the way back), beside a loop moving as many plain points toward the same goals.
+// A tick of 50, 200 and 450 pedestrians each following a searched path across a level grid of
+// 2,500 squares (a wall across its middle, open at one end, sends every path round it; a walker
+// that arrives asks for the way back) with the avoidance of other characters on (the sector's
+// character grid refilled each tick), beside a loop moving as many plain points toward the same
+// goals on straight lines without floor or crowd tests.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Caminos/BuscadorCaminos.h"
 #include "Juego/Caminos/OrdenesMotor.h"
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
+#include "Juego/Geometria/RejillaBichos.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "PeatonBench.h"
 #include "SectorRejilla.h"
+#include "Juego/Volumenes/ColisionCilindro.h"
+#include "utils/ParametrosGlobales.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +32,9 @@ constexpr int32_t kHueco = 1; // squares left open at the wall's end
 // of the top rows, and back.
 struct Caminantes {
     std::unique_ptr<TablaSectores> tabla = CargaRejillaLlana(kLado, kCasilla);
+    ParametrosGlobales parametros;
+    ParametrosGlobales* anteriores = g_ParametrosGlobales;
+    std::vector<std::unique_ptr<ColisionCilindro>> volumenes;
     std::vector<std::unique_ptr<Bicho>> bichos;
     std::vector<std::unique_ptr<MotorPeaton>> motores;
     std::vector<PathTool*> tools;
@@ -42,6 +50,8 @@ struct Caminantes {
         Sector& s = *tabla->GetSector(0);
         for (int32_t i = 0; i < kLado - kHueco; i++)
             s.GetPoligono((kLado / 2) * kLado + i)->flags &= ~PoligonoSuelo::kTransitable;
+        parametros.esquivarPeatones = true;
+        g_ParametrosGlobales = &parametros;
         SetContadorTicksCaminos(tick);
         for (int i = 0; i < n; i++) {
             const int32_t col = i % kLado, fila = i / kLado;
@@ -53,6 +63,9 @@ struct Caminantes {
             PoligonoSuelo* p = s.GetPoligono(metas[0].back());
             b->pos[0] = p->cx, b->pos[1] = p->cy, b->pos[2] = 0;
             b->poligono = p;
+            volumenes.push_back(std::make_unique<ColisionCilindro>());
+            volumenes.back()->Set(50, 12);
+            b->volumen = volumenes.back().get();
             b->bando = BANDO_ALIADO;
             b->tipoMotor = 1;
             motores.push_back(std::make_unique<MotorPeaton>());
@@ -74,6 +87,9 @@ struct Caminantes {
     }
     void Tick() {
         SetContadorTicksCaminos(++tick);
+        RejillaBichos& r = tabla->GetSector(0)->rejillasBichos[0];
+        r.Vacia();
+        for (auto& b : bichos) r.AddBicho(b.get());
         for (size_t i = 0; i < tools.size(); i++) {
             motores[i]->Tick();
             tools[i]->Actualiza();
@@ -90,8 +106,9 @@ struct Caminantes {
     }
     ~Caminantes() {
         for (PathTool*& t : tools) PathTool::Destruye(&t);
-        for (auto& b : bichos) b->motor = nullptr;
+        for (auto& b : bichos) b->motor = nullptr, b->volumen = nullptr;
         motores.clear();
+        g_ParametrosGlobales = anteriores;
         PathTool::LiberaTabla();
         BuscadorCaminos::LiberaNodos();
     }
@@ -131,5 +148,5 @@ void BM_PosicionesHaciaLaMeta(benchmark::State& st) {
 
 } // namespace
 
-BENCHMARK(BM_TickCaminantes)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PosicionesHaciaLaMeta)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickCaminantes)->Arg(50)->Arg(200)->Arg(450)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PosicionesHaciaLaMeta)->Arg(50)->Arg(200)->Arg(450)->Unit(benchmark::kMicrosecond);

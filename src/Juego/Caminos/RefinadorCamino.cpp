@@ -99,6 +99,14 @@ void RefinadorCamino::OrdenMover(const float punto[3], PoligonoSuelo* poligono) 
     }
 }
 
+void RefinadorCamino::OrdenArista(const PoligonoSuelo* desde, const float punto[3], PoligonoSuelo* poligono,
+                                  AristaPoligono* arista, const float mira[3]) {
+    if (desde && (desde->flags & PoligonoSuelo::kConOcupantes))
+        MotorAvanzarA(dueno, punto, poligono, arista, velocidad, Flags());
+    else
+        MotorIrAExt(dueno, punto, poligono, arista, mira, velocidad, Flags());
+}
+
 namespace {
 
 // A depth line's slope; 1000 straight up.
@@ -252,10 +260,8 @@ bool RefinadorCamino::PasoAndando(uint32_t n) {
         if (modo3D) {
             const float p[3] = {e.punto[0], e.punto[1], AlturaBuceo(e.punto)};
             MotorBucearAExt(dueno, p, e.nodo.objeto, e.arista, velocidad);
-        } else if (s->objeto && (s->objeto->flags & PoligonoSuelo::kConOcupantes)) {
-            MotorAvanzarA(dueno, e.punto, e.nodo.objeto, e.arista, velocidad, Flags());
         } else {
-            MotorIrAExt(dueno, e.punto, e.nodo.objeto, e.arista, mira, velocidad, Flags());
+            OrdenArista(s->objeto, e.punto, e.nodo.objeto, e.arista, mira);
         }
     }
     cambioPosturaHecho = levantarseDado = 0;
@@ -390,7 +396,10 @@ bool RefinadorCamino::SiguientePaso() {
 }
 
 void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
-    if (modo & 0x4) indicePerfil = 0, indiceObjetivoPerfil = 1;
+    modo3D = (modo & 0x4) ? 1 : 0;
+    if (modo3D) indicePerfil = 0, indiceObjetivoPerfil = 1;
+    // A disabled motor takes no orders.
+    if (dueno && dueno->motor && (dueno->motor->flags & Motor::kDesactivado)) return;
     if (activo) {
         LimpiaPasos();
         cambioPosturaEnCurso = levantarseDado = 0;
@@ -404,7 +413,6 @@ void RefinadorCamino::Inicia(int32_t tipoInicio, uint32_t modo) {
     }
     sinTransiciones = (modo & 0x1) ? 1 : 0;
     puntosPostura = (modo & 0x2) ? 1 : 0;
-    modo3D = (modo & 0x4) ? 1 : 0;
     giroPrimero = (modo & 0x8) ? 1 : 0;
     sinUsoObjetos = (modo & 0x10) ? 1 : 0;
     modoAgachado = (modo & 0x20) ? 1 : 0;
@@ -586,7 +594,7 @@ void RefinadorCamino::PasoPuerta() {
             if (sinUsoObjetos)
                 OrdenMover(puntoEntrada, dueno->poligono);
             else
-                MotorIrAExt(dueno, puntoEntrada, enPuerta, aristaEntrada, puntoSalida, velocidad, Flags());
+                OrdenArista(dueno->poligono, puntoEntrada, enPuerta, aristaEntrada, puntoSalida);
             return;
         }
         case 2:
@@ -599,7 +607,7 @@ void RefinadorCamino::PasoPuerta() {
             } else {
                 fasePuerta = 3;
                 PoligonoSuelo* lejos = aristaSalida ? aristaSalida->vecino : nullptr;
-                MotorIrAExt(dueno, puntoSalida, lejos, aristaSalida, puntoLejos, velocidad, Flags());
+                OrdenArista(dueno->poligono, puntoSalida, lejos, aristaSalida, puntoLejos);
             }
             estado = EstadoDeMotor();
             return;

@@ -123,6 +123,10 @@ private:
     // character), 3 crouch.
     void PasoPostura();
     void OrdenMover(const float punto[3], PoligonoSuelo* poligono);
+    // Along a leg entry across the edge into the polygon, toward mira for the bend: straight round
+    // the standing obstacles when the polygon walked from has them.
+    void OrdenArista(const PoligonoSuelo* desde, const float punto[3], PoligonoSuelo* poligono, AristaPoligono* arista,
+                     const float mira[3]);
     // The interior door standing on the polygon: sent the passage event, it must be at rest or
     // turning; the passage then waits for it to open and crosses from the near side to the far
     // side in three walks. False when there is no such door.

@@ -169,6 +169,7 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(12, giroActual);
     m.Campo(16, acelAngular);
     m.Campo(20, giroBuceoPaso);
+    m.Campo(24, giroSentado);
     // 20 bytes.
     m.Campo(28, velGiroFijo);
     m.Campo(32, tickMarca);

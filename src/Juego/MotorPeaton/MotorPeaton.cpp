@@ -33,6 +33,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 44: return &MotorPeaton::PasoEstado44;
         case 45: return &MotorPeaton::PasoEstado45;
         case 46: return &MotorPeaton::PasoEstado46;
+        case 47: return &MotorPeaton::PasoEstado47;
+        case 48: return &MotorPeaton::PasoEstado48;
         case 130: return &MotorPeaton::PasoEstado130;
         case 132: return &MotorPeaton::PasoEstado132;
         case 139: return &MotorPeaton::PasoEstado139;

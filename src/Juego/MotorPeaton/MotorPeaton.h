@@ -18,6 +18,7 @@ class DescFachada;
 class LineaAltura;
 class MotorPeaton;
 class RegistroGancho;
+struct PlazaHabitaculo;
 
 // One row of the state table.
 struct FilaEstadoPeaton {
@@ -424,6 +425,18 @@ public:
     using Motor::Girar;
     intptr_t Girar(const ArgsMotor& a) override;
     void Girar(uint32_t rumbo, int32_t tipo);
+    // Carried turns (activity 16): toward a point (ArgsMotor: point, kind; state 47, which re-aims
+    // at the point while the carrier turns) or to a heading (heading, kind; state 48). Kind 0 turns
+    // 15 degrees a tick, kind 1 4, any other keeps the last speed; within that, order state 2.
+    intptr_t GirarHaciaSentado(const ArgsMotor& a) override;
+    intptr_t GirarLlevado(const ArgsMotor& a) override;
+    void GirarSentado(const float* punto, uint32_t rumbo, int32_t tipo);
+    // The seat the owner occupies in its carrier's compartment, or null.
+    const PlazaHabitaculo* PlazaSentado() const;
+    // States 47 and 48: the seated heading turns by giroActual a tick, never past the goal.
+    void PasoGiroSentado(bool reApunta);
+    void PasoEstado47() { PasoGiroSentado(true); }
+    void PasoEstado48() { PasoGiroSentado(false); }
     // A sidestep toward the point, standing only (state 28); ladoDesplazar: the point lies to the
     // left of the heading.
     void Desplazar(const float* punto, float vel);
@@ -572,6 +585,7 @@ public:
 
     uint32_t anguloDestino = 0, velAngularMax = 0, velAngular = 0, giroActual = 0, acelAngular = 0, giroBuceoPaso = 0;
     uint32_t velGiroFijo = 0, tickMarca = 0;
+    uint32_t giroSentado = 0; // the seated heading's turn away from the seat's own
     float puntoMira[2] = {};
     float puntoDestino[3] = {};
     float velocidadMov[2] = {};

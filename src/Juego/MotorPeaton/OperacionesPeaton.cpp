@@ -1,6 +1,7 @@
 // The small operations of the motor interface: turning on the spot, the sidestep order, pausing,
 // disabling and re-enabling, sinking a body and the door-breaking blow.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Caminos/EnlacesTransfer.h"
 #include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
@@ -44,6 +45,83 @@ void MotorPeaton::Girar(uint32_t rumbo, int32_t tipo) {
     velGiroFijo = (tipo == 1 ? 4 : 15) * kUnGrado;
     SetEstado(46);
     estado = ESTADO_EN_CURSO;
+}
+
+intptr_t MotorPeaton::GirarHaciaSentado(const ArgsMotor& a) {
+    GirarSentado(reinterpret_cast<const float*>(a.v[0]), 0, int32_t(a.v[1]));
+    return estado;
+}
+
+intptr_t MotorPeaton::GirarLlevado(const ArgsMotor& a) {
+    GirarSentado(nullptr, uint32_t(a.v[0]), int32_t(a.v[1]));
+    return estado;
+}
+
+const PlazaHabitaculo* MotorPeaton::PlazaSentado() const {
+    const Bicho* c = dueno ? dueno->portador : nullptr;
+    const OcupanteHabitaculo* o = c && c->habitaculo ? c->habitaculo->FindOcupante(dueno) : nullptr;
+    return o ? o->plaza : nullptr;
+}
+
+namespace {
+
+// The seat's own heading turned with its carrier. Carriers carry no gun record, so there is no
+// gun heading to add.
+uint32_t RumboPlaza(const PlazaHabitaculo& p, const Bicho& portador) {
+    return (p.tieneExterior ? p.anguloFuera : p.anguloDentro) + portador.angulo;
+}
+
+// Whether the carrier's motor reports a turn this tick.
+bool PortadorGirando(const Bicho& portador) {
+    uint32_t giro = 0;
+    if (portador.motor) portador.motor->GetAnguloA(&giro);
+    return giro != 0;
+}
+
+constexpr uint32_t kCentesimaGrado = 119305; // 0.01 degree
+
+} // namespace
+
+void MotorPeaton::GirarSentado(const float* punto, uint32_t rumbo, int32_t tipo) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (!dueno || actividad != 16 || !dueno->portador) return Abortar();
+    if (punto) rumbo = RumboDe(punto[0] - dueno->pos[0], punto[1] - dueno->pos[1]);
+    if (tipo == 0 || tipo == 1) velGiroFijo = (tipo == 1 ? 4 : 15) * kUnGrado;
+    if (DifAngulo(rumbo, dueno->angulo) <= velGiroFijo) return SetEstadoQuieto();
+    if (punto) puntoMira[0] = punto[0], puntoMira[1] = punto[1];
+    anguloDestino = rumbo;
+    giroActual = (rumbo - dueno->angulo) < 0x80000000u ? velGiroFijo : 0u - velGiroFijo;
+    const PlazaHabitaculo* p = PlazaSentado();
+    giroSentado = p ? dueno->angulo - RumboPlaza(*p, *dueno->portador) : 0;
+    SetEstado(punto ? 47 : 48);
+    estado = ESTADO_EN_CURSO;
+}
+
+void MotorPeaton::PasoGiroSentado(bool reApunta) {
+    const PlazaHabitaculo* p = PlazaSentado();
+    if (!p) return Abortar();
+    const Bicho& portador = *dueno->portador;
+    const uint32_t base = RumboPlaza(*p, portador);
+    const uint32_t h = base + giroSentado;
+    // Never past the goal: a step that would cross it stops a hundredth of a degree short.
+    uint32_t giro = giroActual;
+    const int32_t resta = int32_t(anguloDestino - h);
+    if (DifAngulo(h, anguloDestino) < 0x40000000u && giro != 0 && (int32_t(giro) < 0) == (resta < 0) &&
+        DifAngulo(giro, 0) >= DifAngulo(uint32_t(resta), 0)) {
+        if (DifAngulo(uint32_t(resta), 0) <= kCentesimaGrado)
+            giro = 0;
+        else
+            giro = uint32_t(resta) + (resta < 0 ? kCentesimaGrado : 0u - kCentesimaGrado);
+    }
+    giroSentado += giro;
+    pasoMov.angulo = base + giroSentado;
+    pasoMov.velocidadGiro = giro;
+    AplicaAnguloDestino();
+    const bool girando = PortadorGirando(portador);
+    if (DifAngulo(dueno->angulo, anguloDestino) <= kUnGrado && !girando) return SetEstadoQuieto();
+    if (girando && reApunta) anguloDestino = RumboDe(puntoMira[0] - dueno->pos[0], puntoMira[1] - dueno->pos[1]);
+    giroActual = (anguloDestino - dueno->angulo) < 0x80000000u ? velGiroFijo : 0u - velGiroFijo;
 }
 
 void MotorPeaton::Desplazar(const float* punto, float vel) {

@@ -135,8 +135,8 @@ struct ArgsMotor {
     X(SetPostura)                                                                                                      \
     X(SetParam236)                                                                                                     \
     X(Girar)                                                                                                           \
-    X(Accion131)                                                                                                       \
-    X(Accion132)                                                                                                       \
+    X(GirarHaciaSentado)                                                                                               \
+    X(GirarLlevado)                                                                                                    \
     X(Accion140)                                                                                                       \
     X(Accion143)                                                                                                       \
     X(Accion144)                                                                                                       \

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const char* const kTresCuadros = "NOMBRE PASILLO\n"
@@ -125,4 +128,54 @@ TEST_F(RefinadorPuerta, SinPuertaOSinLadoElPasoFalla) {
         EXPECT_EQ(r.pasoPuerta, 0);
         EXPECT_EQ(b.poligono, p[0]);
     }
+}
+
+TEST_F(RefinadorPuerta, ConObstaculosEnPieCruzaAvanzandoRecto) {
+    // Through an open door: along the entry and exit edges by the leg walk, or, from squares with
+    // standing obstacles, by the straight advance round them.
+    const struct {
+        bool ocupantes;
+        std::vector<int32_t> esperados, prohibidos;
+    } casos[] = {{false, {38}, {43, 45}}, {true, {45}, {36, 38}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ocupantes);
+        for (int i = 0; i < 2; i++) {
+            if (c.ocupantes)
+                p[i]->flags |= PoligonoSuelo::kConOcupantes;
+            else
+                p[i]->flags &= ~PoligonoSuelo::kConOcupantes;
+        }
+        datos->abierta = 1;
+        DePie(50, 150, p[0], 0);
+        Empieza(0);
+        std::vector<int32_t> vistos;
+        for (int32_t i = 0; r.estado == RefinadorCamino::SIGUIENDO && i < 600; i++) {
+            m.EjecutaPaso();
+            r.Actualiza();
+            if (r.pasoPuerta && (r.fasePuerta == 2 || r.fasePuerta == 3)) vistos.push_back(m.estadoPeaton);
+        }
+        EXPECT_EQ(r.estado, RefinadorCamino::LLEGADO);
+        EXPECT_EQ(b.poligono, p[2]);
+        for (int32_t e : c.esperados) EXPECT_NE(std::count(vistos.begin(), vistos.end(), e), 0) << e;
+        for (int32_t e : c.prohibidos) EXPECT_EQ(std::count(vistos.begin(), vistos.end(), e), 0) << e;
+    }
+    for (int i = 0; i < 2; i++) p[i]->flags &= ~PoligonoSuelo::kConOcupantes;
+}
+
+TEST_F(RefinadorPuerta, UnMotorDesactivadoNoEmpiezaASeguir) {
+    datos->abierta = 1;
+    m.flags |= Motor::kDesactivado;
+    const int32_t orden = m.estado, estado = m.estadoPeaton;
+    Empieza(0);
+    EXPECT_EQ(r.estado, RefinadorCamino::PARADO);
+    EXPECT_EQ(r.activo, 0);
+    EXPECT_EQ(r.pasoPuerta, 0);
+    // No order reached the motor.
+    EXPECT_EQ(m.estado, orden);
+    EXPECT_EQ(m.estadoPeaton, estado);
+    // Enabled again, the same start follows the leg.
+    m.flags &= ~Motor::kDesactivado;
+    Empieza(0);
+    EXPECT_EQ(r.estado, RefinadorCamino::SIGUIENDO);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
 }

@@ -3,6 +3,7 @@
 // the ground taken when the motor starts.
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Mundo/Mundo.h"
@@ -421,4 +422,171 @@ TEST_F(OperacionesPeaton, UnPoligonoConEnlaceLlevaAlOtroLado) {
     EXPECT_FLOAT_EQ(b.pos[0], 450.0f);
     p[0]->flags &= ~MotorPeaton::kPoligonoEnlace;
     g_Mundo = anterior;
+}
+
+namespace {
+
+// A carrier's motor that reports a turn while `giro` is set.
+class MotorGiratorio : public Motor {
+public:
+    void GetAnguloA(uint32_t* s) override {
+        if (s) *s = giro;
+    }
+    uint32_t giro = 0;
+};
+
+// The owner seated in place 0 of a carrier facing 40 degrees, the seat turned 20 more, so the
+// seated heading starts at 60.
+class GiroSentado : public OperacionesPeaton {
+protected:
+    void SetUp() override {
+        OperacionesPeaton::SetUp();
+        carro.pos[0] = carro.pos[1] = 150;
+        carro.poligono = p[0];
+        carro.angulo = GradosAAnguloMotor(40);
+        carro.habitaculo = &hab;
+        carro.motor = &motorCarro;
+        hab.cargado = 1;
+        hab.dueno = &carro;
+        hab.numPlazas = 1;
+        hab.plazas.resize(1);
+        hab.plazas[0].anguloDentro = GradosAAnguloMotor(20);
+        hab.plazas[0].anguloFuera = GradosAAnguloMotor(200);
+        auto o = std::make_unique<OcupanteHabitaculo>();
+        o->bicho = &b;
+        o->plaza = &hab.plazas[0];
+        hab.ocupantes.push_back(std::move(o));
+        Coloca(150, 150, 60);
+        b.portador = &carro;
+        m.actividad = 16;
+    }
+    void TearDown() override {
+        b.portador = nullptr;
+        carro.habitaculo = nullptr;
+        carro.motor = nullptr;
+        hab.Release();
+        OperacionesPeaton::TearDown();
+    }
+    // Runs the turn until it is over (at most 100 ticks), checking every tick that the heading
+    // never passes the goal on its way; the ticks it took.
+    int Gira(double meta) {
+        const double inicio = Grados(b.angulo);
+        int ticks = 0;
+        while (m.estado == Motor::ESTADO_EN_CURSO && ticks < 100) {
+            m.EjecutaPaso();
+            ticks++;
+            const double resta = std::remainder(meta - Grados(b.angulo), 360.0);
+            const double total = std::remainder(meta - inicio, 360.0);
+            EXPECT_TRUE(resta == 0 || (resta > 0) == (total > 0)) << "tick " << ticks << " at " << Grados(b.angulo);
+        }
+        return ticks;
+    }
+    static double Grados(uint32_t a) { return double(a) * 360.0 / 4294967296.0; }
+    void GiraLlevado(double grados, int32_t tipo) {
+        ArgsMotor a;
+        a.v[0] = intptr_t(GradosAAnguloMotor(grados));
+        a.v[1] = tipo;
+        m.GirarLlevado(a);
+    }
+
+    Bicho carro{"CARRO"};
+    Habitaculo hab;
+    MotorGiratorio motorCarro;
+};
+
+} // namespace
+
+TEST_F(GiroSentado, LasOrdenesDeGiroLlevadoEligenVelocidadYEstado) {
+    const struct {
+        double meta;
+        int32_t tipo, estadoPeaton, orden;
+        uint32_t velGiro;
+    } casos[] = {
+        {70, 0, 141, Motor::ESTADO_HECHO, 15 * kUnGrado},  // within the 15-degree tolerance
+        {70, 1, 48, Motor::ESTADO_EN_CURSO, 4 * kUnGrado}, // beyond the 4-degree one
+        {300, 0, 48, Motor::ESTADO_EN_CURSO, 15 * kUnGrado},
+        {300, 7, 48, Motor::ESTADO_EN_CURSO, 9 * kUnGrado}, // other kinds keep the last speed
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.meta + c.tipo);
+        Coloca(150, 150, 60);
+        m.actividad = 16;
+        m.velGiroFijo = 9 * kUnGrado;
+        GiraLlevado(c.meta, c.tipo);
+        EXPECT_EQ(m.estadoPeaton, c.estadoPeaton);
+        EXPECT_EQ(m.estado, c.orden);
+        EXPECT_EQ(m.velGiroFijo, c.velGiro);
+        EXPECT_EQ(m.IsGirandoSentado(), c.estadoPeaton == 48);
+    }
+    // Toward a point: state 47, the point kept to aim at.
+    Coloca(150, 150, 60);
+    m.actividad = 16;
+    const float punto[3] = {150, 250, 0};
+    ArgsMotor a;
+    a.v[0] = reinterpret_cast<intptr_t>(punto);
+    m.GirarHaciaSentado(a);
+    EXPECT_EQ(m.estadoPeaton, 47);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_FLOAT_EQ(m.puntoMira[1], 250.0f);
+    EXPECT_LT(DifAngulo(m.anguloDestino, GradosAAnguloMotor(90)), 100u);
+    // Not carried, or carried without a carrier: it fails.
+    for (const bool conPortador : {true, false}) {
+        Coloca(150, 150, 60);
+        m.actividad = conPortador ? 0 : 16;
+        b.portador = conPortador ? &carro : nullptr;
+        GiraLlevado(200, 0);
+        EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    }
+}
+
+TEST_F(GiroSentado, ElGiroSentadoLlegaSinPasarseYSigueAlPortador) {
+    // 100 degrees at 15 a tick: seven ticks, ending within a degree short of the goal.
+    GiraLlevado(160, 0);
+    EXPECT_EQ(Gira(160), 7);
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_LT(DifAngulo(b.angulo, GradosAAnguloMotor(160)), kUnGrado);
+    EXPECT_NE(b.angulo, GradosAAnguloMotor(160));
+
+    // The carrier turning 30 degrees under a turn carries the seated heading with it; the goal
+    // stays where it is in the world.
+    Coloca(150, 150, 60);
+    m.actividad = 16;
+    GiraLlevado(300, 1); // 120 degrees the short way, 4 a tick
+    m.EjecutaPaso();
+    EXPECT_NEAR(Grados(b.angulo), 56.0, 1e-3);
+    carro.angulo = GradosAAnguloMotor(10);
+    m.EjecutaPaso();
+    EXPECT_NEAR(Grados(b.angulo), 22.0, 1e-3);
+    Gira(300);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_LT(DifAngulo(b.angulo, GradosAAnguloMotor(300)), kUnGrado);
+
+    // The seat gone from the compartment: the step fails.
+    Coloca(150, 150, 60);
+    m.actividad = 16;
+    GiraLlevado(160, 0);
+    hab.ocupantes.clear();
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
+
+TEST_F(GiroSentado, MientrasGiraElPortadorSigueApuntandoAlPunto) {
+    // Aiming at a point while the carrier turns: the turn does not end on reaching the heading,
+    // and the heading is re-aimed at the point as the owner moves with its carrier.
+    const float punto[3] = {150, 250, 0};
+    ArgsMotor a;
+    a.v[0] = reinterpret_cast<intptr_t>(punto);
+    m.GirarHaciaSentado(a);
+    motorCarro.giro = 2 * kUnGrado;
+    for (int i = 0; i < 10; i++) m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 47);
+    EXPECT_LT(DifAngulo(b.angulo, GradosAAnguloMotor(90)), kUnGrado);
+    b.pos[0] = 50; // the point now lies 45 degrees off
+    m.EjecutaPaso();
+    EXPECT_LT(DifAngulo(m.anguloDestino, GradosAAnguloMotor(45)), 100u);
+    motorCarro.giro = 0;
+    Gira(45);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_LT(DifAngulo(b.angulo, GradosAAnguloMotor(45)), kUnGrado);
 }
