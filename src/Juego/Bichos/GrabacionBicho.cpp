@@ -2,6 +2,7 @@
 // Optional parts go as a 0/1 presence word; loading a 1 creates the part before its block.
 #include "Juego/Acciones/Accion.h"
 #include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContadoresBicho.h"
 #include "Juego/Bichos/Habitaculo.h"
