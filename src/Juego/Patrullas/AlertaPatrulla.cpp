@@ -47,6 +47,11 @@ void EntePatrulla::InformaAgresor(Bicho* b) {
 
 void EntePatrulla::InformaVistos(const std::vector<EntradaPercibida>* bichos, const std::vector<PuntoManejo*>* puntos,
                                  const std::vector<Ruido*>* sonidos) {
+    // Under its group script the patrol sees and hears only what the script lets it react to.
+    if ((modo & 0xF) == 3 && script) {
+        if (!(script->flags & 1)) bichos = nullptr, puntos = nullptr;
+        if (!(script->flags & 2)) sonidos = nullptr;
+    }
     percepcion.AnadeVisto(bichos, puntos, sonidos);
 }
 
@@ -177,10 +182,6 @@ bool EntePatrulla::ObjetivoVigilado(Bicho* b) const {
 }
 
 // Stimulus intake.
-
-void EntePatrulla::SuspendeScript() {
-    // Stand-in: the group script that a reaction interrupts is not built yet, so no program runs.
-}
 
 void EntePatrulla::VuelveARuta() {
     percepcion.SetNivel(0);

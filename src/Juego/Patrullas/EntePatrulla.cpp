@@ -144,6 +144,14 @@ void EntePatrulla::Libera() {
     eventosRuta.reset();
     seguidorInvasion.reset();
     pasoInvasion = PasoMapa{};
+    if (script) {
+        if (script->programa) script->Stop(nullptr);
+        script->Destroy();
+        script.reset();
+    }
+    datosScript.reset();
+    hayPeticionScript = 0;
+    peticionScript = PeticionScript{};
     numMiembros = numAusentes = capacidadMiembros = numEventosRuta = 0;
     percepcion.Libera();
 }
@@ -239,6 +247,14 @@ int EntePatrulla::Load(const NodoMsb* cuerpo) {
         cuerpo->GetCadenaTag("CARCEL", nombreCarcel, sizeof nombreCarcel, "");
         const GestoresMapa* g = g_Mundo ? g_Mundo->gestoresMapa : nullptr;
         carcel = g && g->carceles ? g->carceles->FindIndice(nombreCarcel) : -1;
+    }
+    script.reset(new (std::nothrow) InstanciaScript);
+    datosScript.reset(new (std::nothrow) ResultadoScript);
+    if (!script || !datosScript) {
+        r = 1;
+    } else {
+        script->Recrea();
+        script->SetGrupo(this);
     }
     scriptSuspendido = 0;
     estado = EPAT_INICIO;
@@ -411,6 +427,9 @@ void EntePatrulla::SetModo(uint32_t m) {
     const int32_t ms = bajo < 4 ? kModoSoldado[bajo] : 0;
     for (uint32_t i = numMiembros; i-- > 0;)
         if (ComporPatrullero* c = GetComporMiembro(i)) c->SetModoSoldado(ms);
+    // A script that does not attend to bodies keeps the patrol from them.
+    const uint8_t sinCadaveres = bajo == 3 && !(script && (script->flags & 8)) ? 1 : 0;
+    for (const int32_t k : {37, 38, 21, 22}) percepcion.SetIgnorado(k, sinCadaveres);
 }
 
 void EntePatrulla::SetAlarma(bool on) {
@@ -477,6 +496,7 @@ void EntePatrulla::Arranca() {
 
 void EntePatrulla::Update() {
     if (!cargado && modoInicial != INICIO_FALLIDA) return;
+    if (zonaTrasCarga) RegistraZonaTrasCarga();
     percepcion.PreTick();
     ActualizaEstado();
     // What was perceived in a state that takes no stimulus is lost unless it comes again.
@@ -523,10 +543,27 @@ void EntePatrulla::UpdatePaso() {
             return;
         }
         case 42:
-        case 76:
             SigueColumna();
             if (!LiderListo()) return;
             break;
+        case 76:
+            if (!EsSoldado(0) || !LiderListo()) return SigueColumna();
+            return RepartePuestos();
+        case 58:
+            SigueColumna();
+            if (LiderListo()) PasoScript();
+            return;
+        case 59:
+        case 61:
+            if (LiderListo()) PasoScript();
+            return;
+        case 62: PasoScript(); return;
+        case 63:
+        case 64:
+        case 66:
+            if (TodosListos()) PasoScript();
+            return;
+        case 65: PasoInvasion(); return;
         case 43:
         case 48:
         case 49:
@@ -564,7 +601,6 @@ void EntePatrulla::UpdatePaso() {
         default: return;
     }
     if (evento) return AvanzaRutaEvento();
-    // Stand-in: the spots of a POSE_COSTUMBRISTA step are not built; its state ends like a step.
     AvanzaRutaPaso();
 }
 
@@ -710,9 +746,12 @@ void EntePatrulla::UpdateEntrega() {
         SetEstado(78);
         return;
     }
-    // Stand-in: the group script (mode 3) is not built yet.
-    if ((modo & 0xF) == 1) IniciaPasoRuta();
-    if ((modo & 0xF) == 2) PasoInvasion();
+    switch (modo & 0xF) {
+        case 1: IniciaPasoRuta(); break;
+        case 2: PasoInvasion(); break;
+        case 3: PasoScript(); break;
+        default: break;
+    }
 }
 
 void EntePatrulla::TrasLaRuta() {
@@ -730,12 +769,16 @@ void EntePatrulla::TrasLaRuta() {
         SetEstado(78);
         return;
     }
-    // Stand-in: the group script (mode 3) is not built yet.
-    if ((modo & 0xF) == 1) IniciaPasoRuta();
-    if ((modo & 0xF) == 2) PasoInvasion();
+    switch (modo & 0xF) {
+        case 1: IniciaPasoRuta(); break;
+        case 2: PasoInvasion(); break;
+        case 3: PasoScript(); break;
+        default: break;
+    }
 }
 
 void EntePatrulla::PasoInvasion() {
+    if (datosScript) datosScript->valido = 0;
     if (!seguidorInvasion || !seguidorInvasion->red) return;
     pasoInvasion = PasoMapa{};
     seguidorInvasion->GetPasoYAvanza(pasoInvasion);
@@ -755,6 +798,7 @@ void EntePatrulla::PasoInvasion() {
 }
 
 void EntePatrulla::AvanzaRutaPaso() {
+    if (datosScript) datosScript->valido = 1;
     if (SiguientePasoRuta()) {
         IniciaPasoRuta();
     } else {
@@ -1010,6 +1054,16 @@ bool EntePatrulla::ReincorporaMiembroSinEstado(Bicho* b) {
     if (estado == EPAT_DISUELTA && indiceZona != -1)
         if (ListaZonasMapa* z = ZonasMision()) z->AddBichoZona(uint32_t(indiceZona), this);
     return true;
+}
+
+void EntePatrulla::RegistraZonaTrasCarga() {
+    zonaTrasCarga = 0;
+    if (indiceZona == -1 || !zonaDeLlamada[0]) return;
+    ListaZonasMapa* z = ZonasMision();
+    if (!z) return;
+    // Found again by name: the saved index is not trusted.
+    indiceZona = z->FindZona(zonaDeLlamada);
+    if (indiceZona != -1 && estado != EPAT_DISUELTA) z->AddBichoZona(uint32_t(indiceZona), this);
 }
 
 void EntePatrulla::SalDeZonaDeLlamada() {

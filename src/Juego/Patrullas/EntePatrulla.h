@@ -7,6 +7,7 @@
 #include "Juego/Bichos/Ente.h"
 #include "Juego/Bichos/SeguidorRuta.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Criaturas/InstanciaScript.h"
 #include "Juego/Patrullas/PercepcionPatrulla.h"
 #include "Juego/Rutas/BancoRutas.h"
 #include "utils/Aleatorio.h"
@@ -82,7 +83,9 @@ public:
     void Actualiza() override { Update(); }
     // What the mission and the soldiers tell the patrol goes to its perception.
     void NotifyEvento(int32_t evento, intptr_t parametro) override { GetDato(evento, parametro); }
-    void GetDato(int32_t codigo, intptr_t datos) { percepcion.RecibeMensaje(codigo, datos); }
+    // Event 93 is answered with the script-data record; a script launch (event 94) is taken and
+    // comes back as a stimulus of kind 5; anything else goes to the perception.
+    void GetDato(int32_t codigo, intptr_t datos);
     void Update();
 
     // A soldier from the PATRULLE macro, added to the world and to the members; null when the
@@ -307,6 +310,12 @@ public:
     Bicho* GetRefAviso() const;
     int32_t GetContadorEspera() const { return contadorEspera; }
     void SuspendeScript();
+    bool IsScriptSuspendido() const { return scriptSuspendido != 0; }
+    // Mode 3: one group-script instruction as notices and a state, then the script runs on to its
+    // next waiting instruction; a finished script gives the patrol back its route (state 8).
+    void PasoScript();
+    InstanciaScript* GetScript() const { return script.get(); }
+    ResultadoScript* GetDatosScript() const { return datosScript.get(); }
     void VuelveARuta();
     void BajaArmasTodos();
     const EstimuloPatrulla& GetEstimulo() const { return estimulo; }
@@ -340,6 +349,10 @@ private:
     void EntraEnAlerta();
     // Kind 4: the route whose event code is the stimulus's data word.
     void EventoRuta();
+    // Kind 5: the taken launch starts; true when the script took the patrol over.
+    bool EventoScript();
+    // State 76 once the leader is there: each soldier to his spot of the step (state 77).
+    void RepartePuestos();
     // Gives the reaction up: the stimulus is discarded and the patrol goes back to its route.
     void AbandonaReaccion();
     void PasaA(int32_t n);
@@ -370,6 +383,7 @@ private:
     bool ReincorporaMiembroSinEstado(Bicho* b);
     // Leaves the call zone it answers for (nothing without one).
     void SalDeZonaDeLlamada();
+    void RegistraZonaTrasCarga();
     void UpdateEntrega();
 
     std::unique_ptr<Bicho*[]> miembros;
@@ -387,6 +401,9 @@ private:
     Bicho* vigilante = nullptr;
     Bicho* vigilado = nullptr;
     int32_t escenarioInicial = -1;
+    // A restored patrol answers for its call zone again at its first tick: the zone lists are not
+    // saved and are read after the patrols.
+    uint8_t zonaTrasCarga = 0;
 
     // The block the save writes as it lies: order and widths are part of the format.
     int32_t estado = 0;
@@ -398,6 +415,13 @@ private:
     // The follower of the route network toward nodoInvasion (mode 2) and its current step.
     std::unique_ptr<SeguidorRuta> seguidorInvasion;
     PasoMapa pasoInvasion;
+    // The group script run as a whole, its result record (whose byte says the patrol takes a
+    // launch) and the launch taken until its stimulus comes.
+    std::unique_ptr<InstanciaScript> script;
+    std::unique_ptr<ResultadoScript> datosScript;
+    PeticionScript peticionScript;
+    ListaValoresScript argumentosScript;
+    uint8_t hayPeticionScript = 0;
     char animSargento[32] = {};
     char animSoldado[32] = {};
     uint8_t detiene = 0;

@@ -2,6 +2,7 @@
 // block as it lies, and the soldier's movement manager inside his block.
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PuntoManejo.h"
+#include "Juego/Criaturas/LecturaScript.h"
 #include "Juego/Disparo/Disparador.h"
 #include "Juego/Grabacion/PasadaCampos.h"
 #include "Juego/Grabacion/SerializaCampos.h"
@@ -492,14 +493,38 @@ int EntePatrulla::Serializa(int grabar, StreamGrabacion* s) {
                 c.Haz(seguidorInvasion->Serializa(grabar, s));
         }
     }
-    c.Ausente("patrol: script not kept");
-    c.Ausente("patrol: script data not kept");
+    {
+        // The group script and its result record, each behind its presence word; a load makes
+        // them when missing.
+        uint32_t hayScript = grabar && script ? 1 : 0;
+        c.U32(hayScript);
+        if (c.Sigue() && hayScript) {
+            if (!grabar && !script) script.reset(new (std::nothrow) InstanciaScript);
+            if (!script) {
+                c.Falla("patrol: out of memory");
+            } else {
+                if (!grabar) script->Recrea();
+                c.Haz(SerializaInstanciaScript(*script, grabar, s));
+            }
+        }
+        uint32_t hayDatos = grabar && datosScript ? 1 : 0;
+        c.U32(hayDatos);
+        if (c.Sigue() && hayDatos) {
+            if (!grabar && !datosScript) datosScript.reset(new (std::nothrow) ResultadoScript);
+            if (!datosScript)
+                c.Falla("patrol: out of memory");
+            else
+                c.Haz(SerializaPasoScript(*datosScript, grabar, s));
+        }
+    }
     if (c.Sigue()) c.Haz(rutas.SerializaCursor(grabar, s, cursorRuta));
     char cierre[4] = {'E', 'N', 'T', 'E'};
     if (!s->HayError()) s->Serializa(grabar, cierre, 4);
     if (!grabar && c.ok && !s->HayError()) {
         pasoRuta = cursorRuta.ruta ? cursorRuta.ruta->GetPaso(cursorRuta) : nullptr;
         percepcion.SetPatrulla(this);
+        if (script) script->SetGrupo(this);
+        zonaTrasCarga = estado != EPAT_INICIO ? 1 : 0;
         for (uint32_t i = 0; i < numMiembros; i++)
             if (ComporPatrullero* cp = GetComporMiembro(i)) cp->Equipa(this, false);
         for (uint32_t i = 0; i < numAusentes && ausentes; i++) {

@@ -149,10 +149,7 @@ bool EntePatrulla::ProcesaEstimulos() {
                 EventoRuta();
                 sigue = true;
                 break;
-            case 5:
-                // Stand-in: the patrol has no group script yet, so no program starts.
-                sigue = true;
-                break;
+            case 5: sigue = !EventoScript(); break;
             case 8:
             case 9:
             case 12:
