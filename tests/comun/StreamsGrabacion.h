@@ -6,6 +6,8 @@
 
 #include "comun/FicheroMemoria.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,6 +15,13 @@
 // What a writing stream holds so far.
 inline std::vector<uint8_t> BytesEscritos(const StreamGrabacionEscritura& w) {
     return std::vector<uint8_t>(w.GetDatos(), w.GetDatos() + w.GetTamano());
+}
+
+// The bytes of a part that saves itself through Serializa(1, stream).
+template <class T> std::vector<uint8_t> GrabaBloque(T& c) {
+    StreamGrabacionEscritura w(64, 64);
+    EXPECT_EQ(c.Serializa(1, &w), 0);
+    return BytesEscritos(w);
 }
 
 // A reading stream over the bytes, passed through a SAVT block as a save file holds them.

@@ -109,12 +109,6 @@ protected:
     std::unique_ptr<Compor> c;
 };
 
-template <class T> std::vector<uint8_t> Graba(T& c) {
-    StreamGrabacionEscritura w(64, 64);
-    EXPECT_EQ(c.Serializa(1, &w), 0);
-    return BytesEscritos(w);
-}
-
 } // namespace
 
 TEST_F(Animales, LecturaExigeVelReceptorYGestores) {
@@ -269,7 +263,7 @@ TEST_F(Animales, GuardaYCargaIgual) {
         c->Mensaje(ComporAnimalMontado::EV_RIENDAS, 0);
         Teclas(0, 0, 1, 0);
         Tick();
-        const std::vector<uint8_t> bytes = Graba(*a);
+        const std::vector<uint8_t> bytes = GrabaBloque(*a);
         c->QuitaBicho();
         std::unique_ptr<ComporAnimalMontado> otro;
         if (caballo)
@@ -282,7 +276,7 @@ TEST_F(Animales, GuardaYCargaIgual) {
         EXPECT_EQ(otro->conducido, 1);
         EXPECT_EQ(animal.tipo, uint32_t(TPB_ANIMAL));
         EXPECT_EQ(animal.datosTipo, &otro->datos);
-        EXPECT_EQ(Graba(*otro), bytes);
+        EXPECT_EQ(GrabaBloque(*otro), bytes);
         otro->QuitaBicho();
         const std::string texto2(bytes.begin(), bytes.end());
         const size_t tag = texto2.find("ELEF");

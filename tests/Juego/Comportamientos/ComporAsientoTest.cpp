@@ -110,12 +110,6 @@ protected:
     std::unique_ptr<Compor> c;
 };
 
-template <class T> std::vector<uint8_t> Graba(T& c) {
-    StreamGrabacionEscritura w(64, 64);
-    EXPECT_EQ(c.Serializa(1, &w), 0);
-    return BytesEscritos(w);
-}
-
 } // namespace
 
 TEST_F(Asientos, LecturaExigeLosDosGestores) {
@@ -192,7 +186,7 @@ TEST_F(Asientos, AsientoGuardaYCargaIgual) {
         ".ACERCAMIENTO_POR_LA_ESPALDA 1 .TIPO_RECEPCION_IMPACTO ENERGIA .RECEPTOR_IMPACTOS [ .BLINDAJE 0 ] ]");
     EXPECT_EQ(asiento.datosTipo->palabras[0], 1);
     Sienta(0, ComporAsiento::EV_SIENTA);
-    const std::vector<uint8_t> bytes = Graba(*a);
+    const std::vector<uint8_t> bytes = GrabaBloque(*a);
     c->QuitaBicho();
     ComporAsiento otro;
     auto r = Lector(bytes);
@@ -202,7 +196,7 @@ TEST_F(Asientos, AsientoGuardaYCargaIgual) {
     EXPECT_EQ(otro.animador->flotante, 1);
     EXPECT_EQ(asiento.tipo, ComporAsiento::kTipo);
     EXPECT_EQ(asiento.datosTipo, &otro.datos);
-    EXPECT_EQ(Graba(otro), bytes);
+    EXPECT_EQ(GrabaBloque(otro), bytes);
     otro.QuitaBicho();
     const std::string texto(bytes.begin(), bytes.end());
     const size_t tag = texto.find("ASIE");
@@ -276,7 +270,7 @@ TEST_F(Asientos, EsconditeGuardaYCargaIgual) {
         ".AGACHARSE 1 .TIPO_RECEPCION_IMPACTO EXACTO .RECEPTOR_IMPACTOS [ ] ]");
     Esconde(&uno);
     Tick();
-    const std::vector<uint8_t> bytes = Graba(*e);
+    const std::vector<uint8_t> bytes = GrabaBloque(*e);
     c->QuitaBicho();
     ComporAsientoEscondite otro;
     auto r = Lector(bytes);
@@ -289,7 +283,7 @@ TEST_F(Asientos, EsconditeGuardaYCargaIgual) {
     EXPECT_TRUE(otro.GetGestor().Contiene(&uno));
     EXPECT_EQ(otro.tipoReceptor, ReceptorImpactos::MODELO_EXACTO);
     EXPECT_EQ(asiento.tipo, ComporAsientoEscondite::kTipoAsiento);
-    EXPECT_EQ(Graba(otro), bytes);
+    EXPECT_EQ(GrabaBloque(otro), bytes);
     otro.QuitaBicho();
     // A hider count beyond the capacity, and a damaged closing tag, fail the load.
     const std::string texto(bytes.begin(), bytes.end());

@@ -263,9 +263,9 @@ TEST_F(MundoPuerto, LaVallaDelPatioEstaVivaPorLaLista) {
     // Its graphic: an outline 8 wide along the 80 units from POS_A, standing until cut.
     RepresentacionObjeto* g = v->animador2d;
     ASSERT_NE(g, nullptr);
-    ASSERT_EQ(g->numPuntos, 4);
+    ASSERT_EQ(g->numVertices, 4);
     const std::vector<float> contorno = {0, -4, 80, -4, 80, 4, 0, 4};
-    for (size_t i = 0; i < contorno.size(); i++) EXPECT_NEAR(g->puntos[i], contorno[i], 1e-4f) << i;
+    for (size_t i = 0; i < contorno.size(); i++) EXPECT_NEAR(g->vertices[i], contorno[i], 1e-4f) << i;
     EXPECT_FLOAT_EQ(g->pos[0], 270);
     EXPECT_FLOAT_EQ(g->pos[1], 145);
     EXPECT_FLOAT_EQ(g->altura, 90);
