@@ -449,12 +449,6 @@ TEST_F(ComporAliadoScriptPasos, DefensaYPuestoSoloArmado) {
 
 namespace {
 
-std::vector<uint8_t> GrabaBloque(ComporAliadoScript& c) {
-    StreamGrabacionEscritura w(256, 256);
-    EXPECT_EQ(c.Serializa(1, &w), 0);
-    return BytesEscritos(w);
-}
-
 size_t BuscaEtiqueta(const std::vector<uint8_t>& b, size_t desde) {
     for (size_t i = desde; i + 4 <= b.size(); i++)
         if (std::memcmp(b.data() + i, "CHUS", 4) == 0) return i;

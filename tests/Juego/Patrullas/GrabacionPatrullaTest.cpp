@@ -18,12 +18,6 @@
 
 namespace {
 
-template <class T> std::vector<uint8_t> GrabaBloque(T& x) {
-    StreamGrabacionEscritura w(256, 256);
-    EXPECT_EQ(x.Serializa(1, &w), 0);
-    return BytesEscritos(w);
-}
-
 template <class T> int CargaBloque(T& x, const std::vector<uint8_t>& bytes) {
     auto l = Lector(bytes);
     const int r = x.Serializa(0, l.get());
