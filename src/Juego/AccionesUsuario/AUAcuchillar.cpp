@@ -10,6 +10,7 @@
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Grabacion/SerializaCampos.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Sonidos/SonidosJuego.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
@@ -122,6 +123,7 @@ void AUAcuchillar::IniciaAtaque(const Orden& o) {
         return;
     }
     SetVictima(v);
+    if (bicho->motor) bicho->motor->SetPareja(v);
     v->NotifyEvento(kEventoAtacado, reinterpret_cast<intptr_t>(bicho));
     FindContenidoMarca(bicho, TPB_CUCHILLO, 1);
     Aproxima(o.valor == 1);

@@ -79,14 +79,9 @@ bool AUUsarEscala::EstaLista() const {
 int AUUsarEscala::IrAMejorExtremo(const RegistroEscala& r, bool corriendo, int32_t postura) {
     PosMundo extremos[2] = {{r.puntoArriba[0], r.puntoArriba[1], r.puntoArriba[2], r.poligonoArriba},
                             {r.puntoAbajo[0], r.puntoAbajo[1], r.puntoAbajo[2], r.poligonoAbajo}};
+    // A rope that does not reach the ground has no foot to walk to.
     if (r.sabana && !r.llegaAlSuelo) extremos[1].poligono = nullptr;
-    // The nearer end first; at equal distance the upper one.
-    int orden[2] = {0, 1};
-    if (Distancia2(bicho->pos, r.puntoAbajo) < Distancia2(bicho->pos, r.puntoArriba)) orden[0] = 1, orden[1] = 0;
-    for (int i : orden) {
-        if (extremos[i].poligono && compor->IrAPos(extremos[i], corriendo, postura) == 0) return 0;
-    }
-    return 1;
+    return compor->IrAMejorPos(extremos, 2, corriendo, postura);
 }
 
 void AUUsarEscala::UsarEscala(const Orden& o) {

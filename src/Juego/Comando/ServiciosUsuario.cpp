@@ -115,6 +115,18 @@ int ComporUsuario::IrAPos(const PosMundo& p, bool corriendo, int32_t postura) {
     return gestorMovimiento->Ordena(o);
 }
 
+int ComporUsuario::IrAMejorPos(const PosMundo* posiciones, int32_t n, bool corriendo, int32_t postura,
+                               int32_t* elegido) {
+    if (!gestorMovimiento || !posiciones || n <= 0) return 1;
+    const bool corre = PuedeCorrer(corriendo);
+    GestorMovimiento::OrdenMovimiento o = OrdenA(GestorMovimiento::GO_POS, posiciones[0], corre);
+    o.modo = GetModoMovimiento();
+    o.mascara = GetCapacidades(corre);
+    o.postura = postura;
+    o.distancia = GetDistanciaAproximacion(corre);
+    return gestorMovimiento->GoToMejorPos(posiciones, n, o, elegido);
+}
+
 int ComporUsuario::IrAPosB(float x, float y, float z, PoligonoSuelo* pol, bool corriendo, int32_t postura) {
     return IrAPos(PosMundo{x, y, z, pol}, corriendo, postura);
 }

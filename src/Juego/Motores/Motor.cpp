@@ -70,6 +70,11 @@ Motor::~Motor() {
     VaciaVolumenesEspeciales();
 }
 
+void Motor::SetPareja(Bicho* b) {
+    RefSegura::Reset(&pareja);
+    if (b) RefSegura::Link(&pareja, b, b->GetAncla());
+}
+
 void Motor::LiberaZonas() {
     if (flags & kZonasAviso) delete zonasAviso;
     zonasAviso = nullptr;

@@ -3,6 +3,7 @@
 // answers its neutral value, so any operation may be called on any motor.
 #pragma once
 
+#include "Juego/Bichos/RefSegura.h"
 #include "Juego/Motores/PasoMotor.h"
 #include "Juego/Registros/ListasClases.h"
 
@@ -343,6 +344,10 @@ public:
     // The impacts and warning-zone part of the save; 0, or 1 on failure.
     int SerializaColision(int grabar, StreamGrabacion* s);
     Bicho* GetBicho() const { return dueno; }
+    // The owner's partner: the victim of a close-combat blow, the character one is stuck to; null
+    // clears it. Not saved; it reads null once the partner is gone.
+    void SetPareja(Bicho* b);
+    Bicho* GetPareja() const { return static_cast<Bicho*>(pareja.objetivo); }
 
     // The slides of a blocked step (DeslizamientoMotor.cpp).
     bool DeslizaPaso(PasoMotor* paso);
@@ -380,6 +385,7 @@ public:
     uint32_t tickCambio = 0;
     uint8_t giroSostenido = 0;
     uint32_t cuentaGiro = 0;
+    RefSegura pareja;
 
 protected:
     // Empties the per-tick lists (impacts, contacts, special volumes).

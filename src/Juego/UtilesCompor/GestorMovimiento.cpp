@@ -812,6 +812,17 @@ int GestorMovimiento::TestMejorPos(const PosMundo* posiciones, int32_t n, int32_
     return r;
 }
 
+int GestorMovimiento::GoToMejorPos(const PosMundo* posiciones, int32_t n, const OrdenMovimiento& o, int32_t* elegido) {
+    const float vel = o.corriendo ? gestormov::kVelocidadCorriendo : gestormov::kVelocidadAndando;
+    int32_t i = -1;
+    if (TestMejorPos(posiciones, n, &i, vel, o.corriendo, o.modo, o.mascara) != 0) return 1;
+    OrdenMovimiento orden = o;
+    orden.tipo = GO_POS;
+    orden.destino = posiciones[i];
+    if (elegido) *elegido = i;
+    return Ordena(orden);
+}
+
 float GestorMovimiento::GetDistanciaRuta() const { return pathTool ? pathTool->GetLongitudTramo() : -1.0f; }
 
 namespace {

@@ -192,6 +192,9 @@ public:
     // 1 when none is reachable or there is nothing to choose from, else 0.
     int TestMejorPos(const PosMundo* posiciones, int32_t n, int32_t* indice, float velocidad, uint8_t corriendo,
                      int32_t tipoMovimiento, uint32_t flags);
+    // Order GO_POS toward the candidate with the shortest path (o.destino ignored), its index in
+    // "elegido" when given; 1 when none is reachable, else the order's result.
+    virtual int GoToMejorPos(const PosMundo* posiciones, int32_t n, const OrdenMovimiento& o, int32_t* elegido);
     void SetOpcionesRuta(int32_t o) { opcionesRuta = o; }
 
     // Queries.

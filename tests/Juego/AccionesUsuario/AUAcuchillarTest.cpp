@@ -4,7 +4,16 @@
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
+#include "ConstructorDatos/EscritorRepresentaciones.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "comun/FicherosTemporales.h"
+
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/CacheDefinicionesAnimacion.h"
+#include "Juego/Animacion/FuenteModelosMotor.h"
+#include "Juego/Animacion/GestorRepresentaciones.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
@@ -17,11 +26,16 @@
 #include "Juego/Comportamientos/Compor.h"
 #include "Juego/Comportamientos/ComporCuchillo.h"
 #include "Juego/Comportamientos/ComporesObjeto.h"
+#include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Registros/RegistrosClases.h"
+#include "Juego/Sonidos/GestorSndFis.h"
+#include "Juego/Sonidos/ServiciosSonidos.h"
+#include "Juego/Sonidos/TiposSonidoFisico.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
+#include "Sonido/GestorDatosSonido.h"
 #include "utils/Memoria.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +97,14 @@ public:
     Bicho* atacante = nullptr;
 };
 
+// Views are up: a sound at a point is heard when a listener shows it.
+struct ServiciosSonidosCuchillo : ServiciosSonidos {
+    bool IsVisoresIniciados() const override { return true; }
+};
+
+// Whether the knife's sound started since the kinds were last reset.
+bool SonoCuchillo() { return FindTipoSonido(ClaveSonido("CUCH"))->sonado != 0; }
+
 class AUAcuchillarPrueba : public PruebaNodosMsb {
 protected:
     void SetUp() override {
@@ -95,6 +117,7 @@ protected:
         bicho->vida = bicho->vidaMaxima = 100;
         bicho->tipoMotor = 1;
         bicho->estadoLogico = &postura;
+        bicho->motor = &motor;
         victima = std::make_unique<Bicho>("SOLDADO");
         victima->vida = 100;
         victima->tipoMotor = 1;
@@ -125,8 +148,18 @@ protected:
         // The victim stands 50 units east of the attacker, looking east: its back to it.
         victima->pos[0] = 50;
         victima->angulo = 0;
+        // A listener on scenario 0 around the origin, where the attacker stands.
+        mundo.gestorSndFis = &sonidos;
+        SetServiciosSonidos(&servicios);
+        const int32_t rect[4] = {-400, -300, 800, 600};
+        sonidos.SetOyente(0, true, GEProyeccion{}, rect, 1.0f, 0);
+        ReiniciaTablaTiposSonido();
     }
     void TearDown() override {
+        SetServiciosSonidos(nullptr);
+        ReiniciaTablaTiposSonido();
+        mundo.gestorSndFis = nullptr;
+        bicho->motor = nullptr;
         unidad->QuitaBicho();
         unidad.reset();
         victima->compor = nullptr;
@@ -165,11 +198,60 @@ protected:
     EstadoLogico postura, posturaVictima;
     VictimaCuchillo oyente;
     ComporCuchillo compCuchillo;
+    Motor motor;
+    GestorSndFis sonidos;
+    ServiciosSonidosCuchillo servicios;
     std::unique_ptr<Bicho> bicho, victima, cuchillo;
     std::unique_ptr<ComporUsuario> unidad;
     GestorCuchilloDoble* gestor = nullptr;
     ReproductorCuchilloDoble* anim = nullptr;
     AUAcuchillar* accion = nullptr;
+};
+
+// The attacker animated from a representation whose side stab has one named event, at frame 12,
+// played by the unit's own animation player.
+class CuchilloConEventos : public AUAcuchillarPrueba {
+protected:
+    void SetUp() override {
+        AUAcuchillarPrueba::SetUp();
+        g_ParserMsb = &parser;
+        ASSERT_EQ(EscribeRepresentacionesDemo(ficheros.Dir().Ruta()), 0);
+        SetFuenteModelos(&fuente);
+        ASSERT_EQ(InitCacheDefinicionesAnimacion(), 0);
+        ASSERT_EQ(representaciones.Init(), 0);
+        SetGestorRepresentaciones(&representaciones);
+        ASSERT_TRUE(EscribeFicheroDatos(
+            ficheros.Dir().Ruta() + "/DATA/ANIMS/CUCHILLADA.ANI",
+            "[ .REPRESENTACIONES ( [ .FIGRAF \"HUMANO.ABI\" .FILTRO NINGUNO .BAJO_DETALLE 0 "
+            ".LISTADELISTASDESECUENCIAS ( [ .SECUENCIAS ( [ .SEC QUIETO_DE_PIE .CICLICA 1 ] "
+            "[ .SEC CUCHILLO_COSTADO .USAR ANDAR .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 12 ] ) ] ) ] ) ] ) ]\n"));
+        ASSERT_EQ(animador.Init("PRUEBA", nullptr, 1, 1), 0);
+        ASSERT_EQ(animador.LoadRepresentacion("CUCHILLADA.ANI"), 0);
+        bicho->animador = &animador;
+        reproductor = new ReproductorAnim;
+        reproductor->Init();
+        reproductor->SetBicho(bicho.get());
+        unidad->SetReproductorAnim(reproductor);
+        anim = nullptr;
+    }
+    void TearDown() override {
+        if (unidad) unidad->SetReproductorAnim(nullptr);
+        if (bicho) bicho->animador = nullptr;
+        animador.Libera();
+        SetGestorRepresentaciones(nullptr);
+        representaciones.Libera();
+        LiberaCacheDefinicionesAnimacion();
+        SetFuenteModelos(nullptr);
+        fuente.Libera();
+        g_ParserMsb = nullptr;
+        AUAcuchillarPrueba::TearDown();
+    }
+
+    FicherosTemporales ficheros;
+    FuenteModelosMotor fuente;
+    GestorRepresentaciones representaciones;
+    Animador animador;
+    ReproductorAnim* reproductor = nullptr;
 };
 
 constexpr uint32_t kGrado = 11930465; // 2^32 / 360, rounded up
@@ -235,6 +317,8 @@ TEST_F(AUAcuchillarPrueba, CuelloOCostadoSegunAnguloAlturaYPostura) {
         oyente.impactos.clear();
         gestor->posturas.clear();
         gestor->aproximaciones.clear();
+        ReiniciaTablaTiposSonido();
+        motor.SetPareja(nullptr);
         victima->angulo = c.anguloVictima;
         victima->pos[2] = c.alturaVictima;
         bicho->tipoMotor = c.motorAtacante;
@@ -251,6 +335,9 @@ TEST_F(AUAcuchillarPrueba, CuelloOCostadoSegunAnguloAlturaYPostura) {
         EXPECT_EQ(oyente.atacante, bicho.get());
         EXPECT_EQ(oyente.Cuenta(AUAcuchillar::kEventoAtacado), 1);
         EXPECT_EQ(oyente.Cuenta(AUAcuchillar::kEventoParate), c.plantilla == 2 ? 1 : 0);
+        // The side stab is heard, the neck stab is silent; the victim is the motor's partner.
+        EXPECT_EQ(SonoCuchillo(), c.plantilla == 2);
+        EXPECT_EQ(motor.GetPareja(), victima.get());
         // The crouched attacker walks crouched.
         EXPECT_EQ(gestor->posturas.front(), c.posturaAtacante == EL_AGACHADO ? EL_AGACHADO : EL_NORMAL);
         // The close approach (5) first unless crouched; once there, close again when the neck can be
@@ -418,9 +505,36 @@ TEST_F(AUAcuchillarPrueba, NuevaOrdenAntesDelGolpeMataIgual) {
     EXPECT_EQ(accion->estado, AUAcuchillar::APROXIMANDO);
     EXPECT_EQ(accion->GetVictima(), &otra);
     EXPECT_EQ(oyente2.Cuenta(AUAcuchillar::kEventoAtacado), 1);
+    EXPECT_EQ(motor.GetPareja(), &otra);
     accion->Terminar(TERMINA_PROPIA);
     otra.compor = nullptr;
     QuitaBicho(mundo, &otra);
+}
+
+TEST_F(CuchilloConEventos, GolpeDelCostadoCuatroFramesAntesDelEvento) {
+    const int32_t costado = FindIdAnimacion("CUCHILLO_COSTADO");
+    ASSERT_TRUE(bicho->HasAnimacionParam(costado));
+    ASSERT_EQ(bicho->FindPuntoAnimacion(costado, nullptr), 12);
+    victima->angulo = 180 * kGrado;
+    ASSERT_EQ(Llega(), AUAcuchillar::COSTADO);
+    EXPECT_EQ(accion->animacion, costado);
+    EXPECT_EQ(accion->frameGolpe, 8);
+    // Nothing lands, and nothing is heard, until 8 frames have played; then once.
+    EXPECT_TRUE(oyente.impactos.empty());
+    EXPECT_FALSE(SonoCuchillo());
+    int32_t framesAlGolpe = -1;
+    for (int i = 0; i < 20 && oyente.impactos.empty(); i++) {
+        // The action steps before the player advances: it sees the frames played so far.
+        const int32_t jugados = reproductor->GetFramesJugados();
+        Tick(GestorMovimiento::HECHO);
+        if (!oyente.impactos.empty()) framesAlGolpe = jugados;
+    }
+    ASSERT_EQ(oyente.impactos.size(), 1u);
+    EXPECT_EQ(framesAlGolpe, 8);
+    EXPECT_EQ(oyente.impactos[0], TipoPlantilla(2));
+    EXPECT_TRUE(SonoCuchillo());
+    for (int i = 0; i < 3; i++) Tick(GestorMovimiento::HECHO);
+    EXPECT_EQ(oyente.impactos.size(), 1u);
 }
 
 TEST_F(AUAcuchillarPrueba, MarcaDeCuchilloEnElEstado) {

@@ -36,10 +36,29 @@ public:
         ordenes.push_back(o);
         return respuesta;
     }
+    // The path lengths are the straight distances from the owner; a candidate off the floor is
+    // out of reach.
+    int GoToMejorPos(const PosMundo* posiciones, int32_t n, const OrdenMovimiento& o, int32_t* elegido) override {
+        candidatos.assign(posiciones, posiciones + n);
+        int32_t mejor = -1;
+        float d2Mejor = 0;
+        for (int32_t i = 0; i < n; i++) {
+            const float dx = posiciones[i].x - desde[0], dy = posiciones[i].y - desde[1];
+            const float dz = posiciones[i].z - desde[2], d2 = dx * dx + dy * dy + dz * dz;
+            if (posiciones[i].poligono && (mejor < 0 || d2 < d2Mejor)) mejor = i, d2Mejor = d2;
+        }
+        if (mejor < 0) return 1;
+        if (elegido) *elegido = mejor;
+        OrdenMovimiento orden = o;
+        orden.destino = posiciones[mejor];
+        return Ordena(orden);
+    }
     int32_t GetEstado() const override { return dado; }
     void Stop() override { paradas++; }
     void AbortaOrden() override { abortos++; }
     std::vector<OrdenMovimiento> ordenes;
+    std::vector<PosMundo> candidatos;
+    const float* desde = nullptr;
     int respuesta = 0;
     int32_t dado = EN_CURSO;
     int32_t paradas = 0, abortos = 0;
@@ -126,6 +145,7 @@ public:
         unidad->estado = 2;
         gestor = new GestorEscalaDoble;
         unidad->SetGestorMovimiento(gestor);
+        gestor->desde = bicho->pos;
         for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++) {
             if (!std::strcmp(RegistroAU::GetNombre(i), "AUUsarEscala"))
                 accion = static_cast<AUUsarEscala*>(unidad->CreaAccionIndice(i));
@@ -216,6 +236,10 @@ TEST_F(AUUsarEscalaPrueba, ExtremoMasCercanoYSentidoDeMontar) {
         ASSERT_EQ(gestor->ordenes.size(), 1u);
         EXPECT_EQ(gestor->ordenes[0].tipo, GestorMovimiento::GO_POS);
         EXPECT_EQ(gestor->ordenes[0].destino.poligono, c.destino);
+        // Both ends go to the manager to choose from, the top first.
+        ASSERT_EQ(gestor->candidatos.size(), 2u);
+        EXPECT_EQ(gestor->candidatos[0].poligono, &polArriba);
+        EXPECT_EQ(gestor->candidatos[1].poligono, &polAbajo);
         EXPECT_EQ(accion->estado, c.estado);
         EXPECT_EQ(motor.ops, std::vector<std::string>{"UsarEscala"});
         EXPECT_EQ(motor.paso, -1);

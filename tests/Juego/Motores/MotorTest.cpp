@@ -119,6 +119,23 @@ TEST(RegistroMotores, CreaPorNombreSinMayusculas) {
     }
 }
 
+TEST(MotorPareja, SeCambiaSeBorraYNoSobreviveAlCompanero) {
+    Motor m;
+    EXPECT_EQ(m.GetPareja(), nullptr);
+    auto a = std::make_unique<Bicho>("A");
+    Bicho b("B");
+    m.SetPareja(a.get());
+    EXPECT_EQ(m.GetPareja(), a.get());
+    m.SetPareja(&b);
+    EXPECT_EQ(m.GetPareja(), &b);
+    m.SetPareja(nullptr);
+    EXPECT_EQ(m.GetPareja(), nullptr);
+    // A partner that goes away leaves no dangling pointer behind.
+    m.SetPareja(a.get());
+    a.reset();
+    EXPECT_EQ(m.GetPareja(), nullptr);
+}
+
 TEST_F(MotorBase, OperacionesAjenasSonNeutras) {
     Bicho tanque("GLOBO");
     MotorPtr m(RegistroMotores::Create("MotorGlobo"));

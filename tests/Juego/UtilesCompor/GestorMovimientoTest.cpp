@@ -416,6 +416,31 @@ TEST_F(GestorMovimientoTest, MejorPosicionEsLaDelCaminoMasCorto) {
     EXPECT_EQ(gestor->GetEstado(), GestorMovimiento::PARADO);
 }
 
+TEST_F(GestorMovimientoTest, IrALaMejorPosicionOrdenaLaElegida) {
+    const PosMundo dos[2] = {{250, 50, 0, P(2)}, {150, 50, 0, P(1)}};
+    GestorMovimiento::OrdenMovimiento o;
+    o.tipo = GestorMovimiento::GO_BICHO;
+    o.destino = PosMundo{999, 999, 0, nullptr};
+    o.modo = 7;
+    o.mascara = 75;
+    o.postura = 5;
+    int32_t elegido = -1;
+    EXPECT_EQ(gestor->GoToMejorPos(dos, 2, o, &elegido), 0);
+    EXPECT_EQ(elegido, 1);
+    EXPECT_EQ(gestor->ultima.tipo, GestorMovimiento::GO_POS);
+    EXPECT_EQ(gestor->ultima.destino.poligono, P(1));
+    EXPECT_FLOAT_EQ(gestor->ultima.destino.x, 150);
+    EXPECT_EQ(gestor->ultima.postura, 5);
+    // None reachable: refused, nothing ordered, the index untouched.
+    gestor->ultima = GestorMovimiento::OrdenMovimiento{};
+    elegido = -1;
+    const PosMundo suelta[1] = {{10, 10, 0, nullptr}};
+    EXPECT_EQ(gestor->GoToMejorPos(suelta, 1, o, &elegido), 1);
+    EXPECT_EQ(gestor->GoToMejorPos(dos, 0, o, nullptr), 1);
+    EXPECT_EQ(elegido, -1);
+    EXPECT_EQ(gestor->ultima.tipo, 0);
+}
+
 namespace {
 
 // The manager's owner is a crowd member (its footstep row) in a world with a noise manager.
