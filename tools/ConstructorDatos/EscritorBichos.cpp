@@ -821,6 +821,7 @@ std::string TextoBaseDemo() {
            "      # Barbed wire across the yard east of the office; guards wait for it at the quay and the window.\n"
            "      [ .TOKEN ALAMBRADA1 .POS [ .ESC PUERTO2 .XYZ ( 230 215 0 ) ] .ANGULO 0 .BANDO NEUTRAL\n"
            "        .VOLCOLISION ( Cilindro [ .RADIO 10 .ALTURA 30 ] ) .ZONASELECCION ( )\n"
+           "        .ANIMADOR ( Animador2d [ .VOL ( Cilindro [ .RADIO 25 .ALTURA 30 ] ) .ANI ALAMBRADA.AN2 ] )\n"
            "        .COMPORTAMIENTO ( ComporAlambrada [ .ESC 1 .POSA ( 205 215 0 ) .POSB ( 255 215 0 )\n"
            "          .POSESPERA ( POS_MUELLE POS_VENTANA_PUERTO ) ] ) ]\n"
            "      # A fence across the yard north of the ramp, live from the mission's fence list.\n"

@@ -220,9 +220,27 @@ void RepresentacionObjeto::SetLuz(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 int RepresentacionObjeto::Load(const NodoMsb* nodo, int32_t esc) {
+    char ani[sizeof nombre] = {};
+    if (!nodo->FindTag("ANI")) {
+        // Stand-in for descriptions without an animation file: only the name is kept.
+        escenario = esc;
+        nodo->GetCadenaTag("NOMBRE", nombre, sizeof(nombre), "");
+        return 0;
+    }
+    Clear();
     escenario = esc;
-    nodo->GetCadenaTag("NOMBRE", nombre, sizeof(nombre), "");
-    return 0;
+    nodo->GetCadenaTag("ANI", ani, sizeof ani, "");
+    AnimacionGRL* a = ani[0] ? GetAnimaciones()->GetAnimacion(ani) : nullptr;
+    if (!a || !LoadVolumen(nodo->FindTag("VOL"))) {
+        Clear();
+        return 1;
+    }
+    const int32_t modo = a->modoDibujo & 0xF;
+    const std::vector<float> vertices = puntos;
+    const int r = esCilindro ? InitCilindro(esc, radio, altura, ani, modo)
+                             : InitPoligono(esc, vertices.data(), int32_t(vertices.size() / 2), altura, ani, modo);
+    if (r) Clear();
+    return r;
 }
 
 int RepresentacionObjeto::InitCilindro(int32_t esc, float r, float h, const char* nombreAnim, int32_t f) {

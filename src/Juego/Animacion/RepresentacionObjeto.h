@@ -81,7 +81,9 @@ public:
     void SetLuz2(int32_t modo, uint8_t valor);
     void ApagaLuz();
     void SetLuz(uint8_t r, uint8_t g, uint8_t b);
-    // The description's parameters in a scenario; 0.
+    // From a description in a scenario: the animation file ANI (below DATA\ANIMS\, sequence 0 at
+    // frame 0, drawn in the animation's own mode) over the picking volume VOL; 1, cleared, when
+    // either is missing or unreadable. Without ANI only NOMBRE is kept (0).
     int Load(const NodoMsb* nodo, int32_t escenario);
     // One tick of the animation: a looping sequence wraps, another stops on its last frame. The
     // step does not depend on what is drawn; the frame part and the indicator are refreshed only

@@ -199,3 +199,57 @@ TEST_F(RepresentacionEscena, UnaCargaReconstruyeElObjetoDeEscena) {
     EXPECT_EQ(BytesEscritos(w2), b);
     l.Release();
 }
+
+TEST_F(RepresentacionEscena, UnaDescripcionConstruyeLaAnimacionSobreSuVolumen) {
+    struct Caso {
+        const char* texto;
+        int esperado;
+        int32_t puntos; // -1: a cylinder
+    } casos[] = {
+        {"[ .ANI ALAMBRADA.AN2 .VOL ( Cilindro [ .RADIO 25 .ALTURA 30 ] ) ]", 0, -1},
+        {"[ .ANI DESTELLO.MSB .VOL ( Poligono [ .VERTICES ( ( 0 0 ) ( 10 0 ) ( 10 5 ) ) .ALTURA 20 ] ) ]", 0, 3},
+        // Both keys are required; the animation must exist and the volume's kind word be exact.
+        {"[ .ANI ALAMBRADA.AN2 ]", 1, 0},
+        {"[ .VOL ( Cilindro [ .RADIO 25 .ALTURA 30 ] ) .ANI NOHAY.AN2 ]", 1, 0},
+        {"[ .ANI ALAMBRADA.AN2 .VOL ( cilindro [ .RADIO 25 .ALTURA 30 ] ) ]", 1, 0},
+        {"[ .ANI \"../ALAMBRADA.AN2\" .VOL ( Cilindro [ .RADIO 25 .ALTURA 30 ] ) ]", 1, 0},
+    };
+    for (const Caso& c : casos) {
+        DocumentoMsb* d = g_ParserMsb->ParseTexto(c.texto, nullptr);
+        ASSERT_TRUE(d) << c.texto;
+        // A failed load leaves nothing of an earlier build behind.
+        ASSERT_EQ(r.InitCilindro(1, 5.0f, 1.0f, "FARO.MSB", 1), 0);
+        EXPECT_EQ(r.Load(d->GetRaiz(), 0), c.esperado) << c.texto;
+        g_ParserMsb->FreeDocumento(d);
+        if (c.esperado) {
+            EXPECT_EQ(r.GetObjetoEscena(), nullptr) << c.texto;
+            EXPECT_EQ(r.GetAnimacion(), nullptr) << c.texto;
+            continue;
+        }
+        ASSERT_TRUE(r.GetObjetoEscena()) << c.texto;
+        EXPECT_EQ(r.escenario, 0);
+        EXPECT_EQ(EnLista(0, 0), 1u) << c.texto;
+        ASSERT_TRUE(r.GetAnimacion());
+        EXPECT_EQ(Parte(0)->modoDibujo, r.GetAnimacion()->modoDibujo & 0xF) << c.texto;
+        EXPECT_EQ(r.secuencia, 0);
+        EXPECT_EQ(r.frameActual, 0.0f);
+        if (c.puntos < 0) {
+            EXPECT_EQ(r.esCilindro, 1);
+            EXPECT_EQ(r.radio, 25.0f);
+            EXPECT_EQ(r.altura, 30.0f);
+        } else {
+            EXPECT_EQ(r.esCilindro, 0);
+            EXPECT_EQ(r.numPuntos, c.puntos);
+            EXPECT_EQ(r.GetObjetoEscena()->volumen.numVertices, c.puntos);
+        }
+    }
+    // The cut wire's sequence rests on its second frame.
+    DocumentoMsb* d =
+        g_ParserMsb->ParseTexto("[ .ANI ALAMBRADA.AN2 .VOL ( Cilindro [ .RADIO 25 .ALTURA 30 ] ) ]", nullptr);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(r.Load(d->GetRaiz(), 0), 0);
+    g_ParserMsb->FreeDocumento(d);
+    ASSERT_EQ(r.SetSecuencia("ROTA", 0), 0);
+    r.SetFrameActual(1.0f);
+    EXPECT_EQ(r.frameActual, 1.0f);
+}
