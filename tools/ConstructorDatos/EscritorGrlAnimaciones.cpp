@@ -84,6 +84,7 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CABLEMINA.AN2", kAnimacionCableMina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/VALLAELEC.AN2", kAnimacionVallaElectrica) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ALAMBRADA.AN2", kAnimacionAlambrada) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/PORTON.AN2", kAnimacionPorton) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
     return ok ? 0 : 1;
@@ -161,6 +162,10 @@ const char* const kAnimacionAlambrada = "[ .LIBRERIA \"FARO.GRL\"\r\n"
                                         "  .SECUENCIAS ( [ .NOMBRE \"INTACTA\" .FRAMES ( ( \"Haz\" ) ) ]\r\n"
                                         "    [ .NOMBRE \"ROTA\" .LOOP 0 .FRAMES ( ( \"Luz0\" ) ( \"Luz2\" ) ) ] )\r\n"
                                         "]\r\n";
+
+const char* const kAnimacionPorton = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                     "  .SECUENCIAS ( [ .NOMBRE \"HOJA\" .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
+                                     "]\r\n";
 
 const char* const kSecuencias3dDemo =
     "[ .SECUENCIAS (\r\n"

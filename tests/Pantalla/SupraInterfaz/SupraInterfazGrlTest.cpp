@@ -29,8 +29,8 @@ TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
     EXPECT_NE(supra.libreriasGrl->GetLibreria("GARAJE.GRL"), nullptr);
     EXPECT_EQ(supra.libreriasGrl->GetNumEntradas(), 2);
     // The animations start again with the mission: only the quay lamp's, the searchlight's glow, the
-    // yard's electrified fence and its barbed wire.
-    EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 4);
+    // yard's electrified fence and its barbed wire, and the ramp gate's leaves.
+    EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 5);
 
     supra.TerminaMision();
     EXPECT_EQ(supra.secuencias3d, nullptr);
