@@ -12,15 +12,8 @@ void GEPaletasEfectos::Libera() {
 
 namespace {
 
-// Gives the palette its rows, a null filter, and row i from factors(i).
 template <class Factores> void Rampa(GEPaleta* p, int32_t filas, Factores factores) {
-    if (!p || p->SetNumFilas(filas) != 0) return;
-    p->filtro = nullptr;
-    for (int32_t i = 0; i < filas; i++) {
-        float f[3];
-        factores(i, f);
-        p->CalculaFila(FormatoRGB565Efectos, f[0], f[1], f[2], i);
-    }
+    RampaPaleta(p, filas, FormatoRGB565Efectos, factores);
 }
 
 void Onda(GEPaleta* p) {

@@ -2,6 +2,19 @@
 #pragma once
 
 #include "LibreriaGrafica/GELibreriaGrafica.h"
+#include "LibreriaGrafica/GEPaleta.h"
+
+// Gives the palette its rows, a null filter, and row i from factors(i) (three channel factors).
+template <class Factores>
+void RampaPaleta(GEPaleta* p, int32_t filas, const GEFormatoPixel& formato, Factores factores) {
+    if (!p || p->SetNumFilas(filas) != 0) return;
+    p->filtro = nullptr;
+    for (int32_t i = 0; i < filas; i++) {
+        float f[3];
+        factores(i, f);
+        p->CalculaFila(formato, f[0], f[1], f[2], i);
+    }
+}
 
 class GEPaletasEfectos {
 public:

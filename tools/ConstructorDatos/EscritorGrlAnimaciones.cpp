@@ -46,6 +46,23 @@ std::vector<uint8_t> GrlGaraje() {
     return EscribeGrl({Paleta("GARAJE")}, {im});
 }
 
+// The alarm beacon's glow, "LUZALARMA" of LUZALARMA.GRL: a 20 x 20 disc, white-hot at its heart and
+// red at its rim; one palette row (the beacon darkens it into its pulse).
+std::vector<uint8_t> GrlLuzAlarma() {
+    const uint8_t colores[][3] = {{0, 0, 0}, {200, 20, 10}, {255, 90, 40}, {255, 230, 200}};
+    ImagenGrl im;
+    im.nombre = "LUZALARMA";
+    im.ancho = im.alto = 20;
+    im.puntoX = im.puntoY = 10;
+    im.indices.assign(20 * 20, TRANSPARENTE);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const double r = std::hypot(x - 9.5, y - 9.5);
+            if (r <= 9.5) im.indices[size_t(y * 20 + x)] = r < 3.5 ? HAZ : (r < 6.5 ? LUZ : TINTA);
+        }
+    return EscribeGrl({PaletaGrlDeColores("LUZALARMA", colores, 4)}, {im});
+}
+
 int Escribe(const std::string& dir) {
     const std::vector<uint8_t> cursor = GrlCursorMundo();
     const std::vector<uint8_t> faro = GrlFaro();
@@ -54,6 +71,8 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/FARO.GRL", faro.data(), faro.size()) && ok;
     const std::vector<uint8_t> garaje = GrlGaraje();
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/GARAJE.GRL", garaje.data(), garaje.size()) && ok;
+    const std::vector<uint8_t> baliza = GrlLuzAlarma();
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GRL/LUZALARMA.GRL", baliza.data(), baliza.size()) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/FARO.MSB", kAnimacionFaro) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/DESTELLO.MSB", kAnimacionDestello) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/GLOWFOCO.AN2", kAnimacionBrilloFoco) && ok;
@@ -64,6 +83,8 @@ int Escribe(const std::string& dir) {
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/MINASUBMARINA.AN2", kAnimacionMinaSubmarina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/CABLEMINA.AN2", kAnimacionCableMina) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/VALLAELEC.AN2", kAnimacionVallaElectrica) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ALAMBRADA.AN2", kAnimacionAlambrada) && ok;
+    ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/PORTON.AN2", kAnimacionPorton) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/SECUENCIAS3D.MSB", kSecuencias3dDemo) && ok;
     ok = EscribeFicheroDatos(dir + "/DATA/ANIMS/ABI/CARA.ABI", cara.data(), cara.size()) && ok;
     return ok ? 0 : 1;
@@ -136,6 +157,15 @@ const char* const kAnimacionVallaElectrica =
     "  .SECUENCIAS ( [ .NOMBRE \"INTACTA\" .FRAMES ( ( \"Haz\" ) ) ]\r\n"
     "    [ .NOMBRE \"CORTADA\" .LOOP 0 .FRAMES ( ( \"Luz1\" ) ( \"Luz2\" ) ) ] )\r\n"
     "]\r\n";
+
+const char* const kAnimacionAlambrada = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                        "  .SECUENCIAS ( [ .NOMBRE \"INTACTA\" .FRAMES ( ( \"Haz\" ) ) ]\r\n"
+                                        "    [ .NOMBRE \"ROTA\" .LOOP 0 .FRAMES ( ( \"Luz0\" ) ( \"Luz2\" ) ) ] )\r\n"
+                                        "]\r\n";
+
+const char* const kAnimacionPorton = "[ .LIBRERIA \"FARO.GRL\"\r\n"
+                                     "  .SECUENCIAS ( [ .NOMBRE \"HOJA\" .FRAMES ( ( \"Haz\" ) ) ] )\r\n"
+                                     "]\r\n";
 
 const char* const kSecuencias3dDemo =
     "[ .SECUENCIAS (\r\n"

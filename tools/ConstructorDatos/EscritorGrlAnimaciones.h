@@ -27,6 +27,10 @@ extern const char* const kAnimacionMinaSubmarina;
 extern const char* const kAnimacionCableMina;
 // The electrified fence standing and cut.
 extern const char* const kAnimacionVallaElectrica;
+// Barbed wire: standing, and cut (frame 1 of "ROTA" is the cut wire lying down).
+extern const char* const kAnimacionAlambrada;
+// A sliding gate's leaf.
+extern const char* const kAnimacionPorton;
 // DATA\ANIMS\SECUENCIAS3D.MSB: two faces whose 2D images are in CARASSELECC.GRL, both on CARA.ABI.
 extern const char* const kSecuencias3dDemo;
 // The head: animations "HABLAR" of 6 frames and "PARPADEAR" of 4.

@@ -88,6 +88,7 @@ void ComporPuertaCorrediza::ResetCampos() {
 
 void ComporPuertaCorrediza::Libera() {
     QuitaVolumenes();
+    for (auto& g : graficos) g.reset();
     arcos.Libera();
     DebajoCerrada.clear();
     EscapeCerrada.clear();
@@ -194,6 +195,21 @@ void ComporPuertaCorrediza::CreaVolumenes() {
     }
 }
 
+void ComporPuertaCorrediza::CreaGraficos() {
+    for (auto& g : graficos) g.reset();
+    if (!ANIM_A[0]) return;
+    const float g = GROSOR, l = largoHoja;
+    const float ra[8] = {0, g, l, g, l, -g, 0, -g};
+    const float rb[8] = {0, -g, -l, -g, -l, g, 0, g};
+    for (int i = 0; i < (DOBLE ? 2 : 1); i++) {
+        auto r = std::make_unique<RepresentacionObjeto>();
+        // Leaf B gets one only when leaf A got one.
+        if (r->InitPoligono(escenario, i == 0 ? ra : rb, 4, ALTURA, i == 0 ? ANIM_A : ANIM_B, 0)) return;
+        r->SetPosFlags(i == 0 ? PUNTO_A : PUNTO_B, &angulo);
+        graficos[i] = std::move(r);
+    }
+}
+
 void ComporPuertaCorrediza::QuitaVolumenes() {
     for (int i = 0; i < 2; i++) {
         if (volumenes[i] && g_Mundo) g_Mundo->QuitaVolumenEspecial(volumenes[i].get());
@@ -224,6 +240,7 @@ void ComporPuertaCorrediza::PostInit() {
     }
     if (escenario < 0) escenario = bicho->escenario;
     CreaVolumenes();
+    CreaGraficos();
     if (PoligonoSuelo* p = bicho->poligono) {
         bool ya = false;
         for (PoligonoSuelo* q : DebajoCerrada) ya = ya || q == p;
@@ -253,6 +270,7 @@ void ComporPuertaCorrediza::MueveHojas(int32_t n) {
         const float* paso = i == 0 ? PasoA : PasoB;
         const float desde[3] = {v->pos[0], v->pos[1], v->pos[2]};
         for (int k = 0; k < 3; k++) v->pos[k] += paso[k] * float(n);
+        if (graficos[i]) graficos[i]->SetPosFlags(v->pos, &angulo);
         if (!s) continue;
         PoligonoSuelo* p = poligonosVolumen[i] ? s->FindPoligonoDesde(desde, v->pos, poligonosVolumen[i]) : nullptr;
         // Lost: searched again from the door's own polygon.
@@ -287,6 +305,8 @@ bool ComporPuertaCorrediza::TienePersonaje(const PoligonoSuelo* p) const {
 
 void ComporPuertaCorrediza::Update() {
     if (Moviendose) AvanzaHojas();
+    for (auto& g : graficos)
+        if (g) g->Update();
     if (datos.Electrificable && datos.Electrificada) arcos.Avanza(aleatorio, PUNTO_A[2]);
 }
 
@@ -442,12 +462,16 @@ int ComporPuertaCorrediza::Serializa(int grabar, StreamGrabacion* s) {
     s->SerializaUint32(grabar, angulo);
     if (s->HayError()) return Falla();
     if (!grabar && !std::isfinite(largoHoja)) return s->MarcaError("sliding door leaf length not finite"), Falla();
-    // The leaves' graphics are not built: their presence words are 0.
-    for (int i = 0; i < 2; i++) {
-        int32_t grafico = 0;
-        s->SerializaInt32(grabar, grafico);
+    for (auto& g : graficos) {
+        int32_t hay = g ? 1 : 0;
+        s->SerializaInt32(grabar, hay);
         if (s->HayError()) return Falla();
-        if (!grabar && grafico != 0) return s->MarcaError("sliding door leaf graphic word out of range"), Falla();
+        if (!grabar && hay != 0 && hay != 1)
+            return s->MarcaError("sliding door leaf graphic word out of range"), Falla();
+        if (!hay) continue;
+        if (!grabar) g = std::make_unique<RepresentacionObjeto>();
+        if (g->Serializa(grabar, s) || s->HayError()) return Falla();
+        if (!grabar) g->Reconstruye();
     }
     for (int i = 0; i < 2; i++)
         if (!SerializaVolumen(grabar, s, i)) return Falla();

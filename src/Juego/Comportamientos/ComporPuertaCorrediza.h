@@ -3,6 +3,7 @@
 // facades and holding an associated sector door shut while open.
 #pragma once
 
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/DatosEspecificos.h"
 #include "Juego/Comportamientos/ArcosElectricos.h"
 #include "Juego/Comportamientos/Compor.h"
@@ -53,6 +54,8 @@ public:
     const float* GetPaso(int i) const { return i == 0 ? PasoA : PasoB; }
     const float* GetPunto(int i) const { return i == 0 ? PUNTO_A : PUNTO_B; }
     VolumenEspecial* GetVolumen(int i) const { return volumenes[i].get(); }
+    // A leaf's 2D graphic (ANIM_A, ANIM_B over its outline); null without one.
+    RepresentacionObjeto* GetGrafico(int i) const { return graficos[i].get(); }
     PoligonoSuelo* GetPoligonoVolumen(int i) const { return poligonosVolumen[i]; }
     const std::vector<PoligonoSuelo*>& GetDebajoCerrada() const { return DebajoCerrada; }
     const std::vector<PoligonoSuelo*>& GetDebajoAbierta() const { return DebajoAbierta; }
@@ -66,6 +69,8 @@ private:
     void CalculaPasos();
     void CreaVolumenes();
     void QuitaVolumenes();
+    // Leaf A's graphic when ANIM_A is given, then leaf B's for a double door, each at its point.
+    void CreaGraficos();
     // Moves the leaves by one step each (n times).
     void MueveHojas(int32_t n);
     // Starts a move to the open (1) or closed (0) state; 1 when it started.
@@ -108,6 +113,7 @@ private:
     float largoHoja = 0;
     uint32_t angulo = 0;
     std::unique_ptr<VolumenEspecial> volumenes[2];
+    std::unique_ptr<RepresentacionObjeto> graficos[2];
     PoligonoSuelo* poligonosVolumen[2] = {};
     std::vector<PoligonoSuelo*> DebajoCerrada;
     std::vector<PoligonoSuelo*> EscapeCerrada;

@@ -4,6 +4,7 @@
 #include "comun/MundoPuerto.h"
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
+#include "Juego/Animacion/RepresentacionObjeto.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Comportamientos/ComporAlambrada.h"
 #include "Juego/Comportamientos/ComporInterruptor.h"
@@ -413,6 +414,13 @@ TEST_F(MundoPuerto, LaAlambradaDelPatio) {
     EXPECT_EQ(b->zonaSeleccion->sector, b->escenario);
     EXPECT_FLOAT_EQ(b->zonaSeleccion->pos[0], b->pos[0]);
     EXPECT_FLOAT_EQ(b->zonaSeleccion->pos[1], b->pos[1]);
+    // Its graphic comes from its description's animation file, standing until cut.
+    ASSERT_NE(b->animador2d, nullptr);
+    ASSERT_NE(b->animador2d->GetAnimacion(), nullptr);
+    EXPECT_STREQ(b->animador2d->nombre, "ALAMBRADA.AN2");
+    EXPECT_EQ(b->animador2d->secuencia, 0);
     c->Mensaje(MSG_USADO, 0);
     EXPECT_FALSE(b->poligono->flags & ComporAlambrada::kPoligonoAlambrada);
+    EXPECT_EQ(b->animador2d->secuencia, 1);
+    EXPECT_EQ(b->animador2d->frameActual, 1.0f);
 }

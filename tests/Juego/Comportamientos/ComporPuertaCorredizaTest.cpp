@@ -438,7 +438,37 @@ TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {
     EXPECT_FALSE(c->IsMoviendose());
     EXPECT_NEAR(c->GetVolumen(0)->pos[1], -40.0f, 1e-3);
     EXPECT_NEAR(c->GetVolumen(1)->pos[1], 160.0f, 1e-3);
+    // The leaves' graphics slide with their volumes.
+    for (int i = 0; i < 2; i++) {
+        RepresentacionObjeto* g = c->GetGrafico(i);
+        ASSERT_NE(g, nullptr) << i;
+        ASSERT_NE(g->GetAnimacion(), nullptr) << i;
+        EXPECT_STREQ(g->nombre, "PORTON.AN2");
+        EXPECT_EQ(g->numPuntos, 4);
+        EXPECT_EQ(g->esCilindro, 0);
+        for (int k = 0; k < 3; k++) EXPECT_FLOAT_EQ(g->pos[k], c->GetVolumen(i)->pos[k]) << i << k;
+    }
+    // Saved with their data and back.
+    StreamGrabacionEscritura w(4096, 4096);
+    ASSERT_EQ(c->Serializa(1, &w), 0);
+    const auto bytes = BytesEscritos(w);
+    auto* datosPorton = porton->datosTipo;
+    {
+        ComporPuertaCorrediza copia;
+        auto lector = Lector(bytes);
+        ASSERT_EQ(copia.Serializa(0, lector.get()), 0) << lector->GetError();
+        ASSERT_NE(copia.GetGrafico(1), nullptr);
+        EXPECT_STREQ(copia.GetGrafico(1)->nombre, "PORTON.AN2");
+        EXPECT_NE(copia.GetGrafico(1)->GetAnimacion(), nullptr);
+        EXPECT_FLOAT_EQ(copia.GetGrafico(1)->pos[1], 160.0f);
+        StreamGrabacionEscritura w2(4096, 4096);
+        ASSERT_EQ(copia.Serializa(1, &w2), 0);
+        EXPECT_EQ(BytesEscritos(w2), bytes);
+        copia.Libera();
+        porton->datosTipo = datosPorton;
+    }
     porton->NotifyEvento(MSG_APAGAR, reinterpret_cast<intptr_t>(&r));
     for (int i = 0; i < 25; i++) c->Update();
     EXPECT_EQ(ps->GetDatos().Atrancada, 0);
+    EXPECT_FLOAT_EQ(c->GetGrafico(0)->pos[1], c->GetVolumen(0)->pos[1]);
 }

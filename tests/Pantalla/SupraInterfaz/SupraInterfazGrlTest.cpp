@@ -28,9 +28,9 @@ TEST(SupraInterfazGrl, LaCacheYLosAspectosSobrevivenAUnaPartidaGuardada) {
     EXPECT_NE(supra.libreriasGrl->GetLibreria("FARO.GRL"), nullptr);
     EXPECT_NE(supra.libreriasGrl->GetLibreria("GARAJE.GRL"), nullptr);
     EXPECT_EQ(supra.libreriasGrl->GetNumEntradas(), 2);
-    // The animations start again with the mission: only the quay lamp's, the searchlight's glow,
-    // the yard's electrified fence and the medkit's glint.
-    EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 4);
+    // The animations start again with the mission: only the quay lamp's, the searchlight's glow, the
+    // yard's electrified fence and its barbed wire, the ramp gate's leaves and the medkit's glint.
+    EXPECT_EQ(supra.animacionesGrl->GetNumAnimaciones(), 6);
 
     supra.TerminaMision();
     EXPECT_EQ(supra.secuencias3d, nullptr);
