@@ -67,6 +67,15 @@ protected:
         MundoPuerto::TearDown();
     }
 
+    // One world tick with the walk around it; as the game screen does, a new frame stamp for it,
+    // without which the path tool steps once and no more.
+    void Tick() {
+        SetContadorTicksCaminos(GetContadorTicksCaminos() + 1);
+        paseo.AntesTick();
+        mundo.Actualiza();
+        paseo.TrasTick();
+    }
+
     // Runs the walk for a number of world ticks and the end of the run; the report's lines.
     std::vector<std::string> Camina(const std::string& palabras, int32_t ticks) {
         const std::string ruta = testing::TempDir() + "paseo_desarrollo.txt";
@@ -78,13 +87,7 @@ protected:
             paseo.Reinicia();
             paseo.SetInforme(&informe);
             EXPECT_TRUE(paseo.Configura(Palabras(palabras), error)) << error;
-            for (int32_t i = 0; i < ticks; ++i) {
-                // As the game screen does, a new frame stamp for every tick.
-                SetContadorTicksCaminos(GetContadorTicksCaminos() + 1);
-                paseo.AntesTick();
-                mundo.Actualiza();
-                paseo.TrasTick();
-            }
+            for (int32_t i = 0; i < ticks; ++i) Tick();
             paseo.Fin();
             paseo.SetInforme(nullptr);
         }
@@ -255,11 +258,7 @@ TEST_F(PaseoPuertoDesarrollo, UnPaseoGrabadoACaminoSeCargaYSigue) {
     // commando goes on along the leg.
     std::string error;
     ASSERT_TRUE(paseo.Configura(Palabras("COMANDO PASEO_MEDIO PASEO_FIN CORRER"), error)) << error;
-    for (int32_t i = 0; i < 30; ++i) {
-        paseo.AntesTick();
-        mundo.Actualiza();
-        paseo.TrasTick();
-    }
+    for (int32_t i = 0; i < 30; ++i) Tick();
     ASSERT_TRUE(paseo.IsActivo());
     StreamBytes a;
     ASSERT_EQ(paseo.Serializa(1, &a), 0);
@@ -275,13 +274,14 @@ TEST_F(PaseoPuertoDesarrollo, UnPaseoGrabadoACaminoSeCargaYSigue) {
     const Bicho* c = BuscaBicho("COMANDO");
     ASSERT_NE(c, nullptr);
     const float x = c->pos[0], y = c->pos[1];
-    for (int32_t i = 0; i < 10; ++i) {
-        paseo.AntesTick();
-        mundo.Actualiza();
-        paseo.TrasTick();
-    }
+    for (int32_t i = 0; i < 10; ++i) Tick();
     EXPECT_TRUE(paseo.IsActivo());
     EXPECT_GT(std::hypot(c->pos[0] - x, c->pos[1] - y), 10.0f);
+    // Past the saved leg's end it steps on to the next legs and arrives at the end place.
+    for (int32_t i = 0; i < 3000 && paseo.IsActivo(); ++i) Tick();
+    EXPECT_FALSE(paseo.IsActivo());
+    EXPECT_EQ(paseo.GetEstado(), PathTool::LLEGADO);
+    EXPECT_EQ(paseo.GetRestantes(), 0u);
 }
 
 TEST_F(PaseoPuertoDesarrollo, UnTokenOLugarMaloNoDaPaseo) {
