@@ -87,15 +87,15 @@ void MotorPeaton::VelocidadSaltoVentana(const float* desde, const float* aterriz
 
 void MotorPeaton::UsarVentana(Bicho* ventana) {
     ComporVentana* c = andar::VentanaDe(ventana);
-    Bicho* pareja = c ? c->GetDatos().gemela : nullptr;
-    if (!dueno || !c || !(TieneAterrizaje(c) || !EsClon(c)) || !pareja) {
+    Bicho* gemela = c ? c->GetDatos().gemela : nullptr;
+    if (!dueno || !c || !(TieneAterrizaje(c) || !EsClon(c)) || !gemela) {
         estado = ESTADO_FALLIDO;
         return;
     }
     objetoUso = ventana;
-    for (int i = 0; i < 3; i++) pasoMov.pos[i] = pareja->pos[i];
-    pasoMov.poligono = pareja->poligono;
-    pasoMov.angulo = pareja->angulo;
+    for (int i = 0; i < 3; i++) pasoMov.pos[i] = gemela->pos[i];
+    pasoMov.poligono = gemela->poligono;
+    pasoMov.angulo = gemela->angulo;
     pasoMov.velocidadGiro = 0;
     ColocaEnVentana(pasoMov.pos, pasoMov.poligono, pasoMov.angulo);
     velocidadMov[0] = velocidadMov[1] = 0;

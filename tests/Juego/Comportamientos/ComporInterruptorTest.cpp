@@ -422,5 +422,5 @@ TEST_F(MundoPuerto, LaAlambradaDelPatio) {
     c->Mensaje(MSG_USADO, 0);
     EXPECT_FALSE(b->poligono->flags & ComporAlambrada::kPoligonoAlambrada);
     EXPECT_EQ(b->animador2d->secuencia, 1);
-    EXPECT_EQ(b->animador2d->frameActual, 1.0f);
+    EXPECT_EQ(b->animador2d->frame, 1.0f);
 }

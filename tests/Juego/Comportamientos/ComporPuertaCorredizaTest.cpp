@@ -444,7 +444,7 @@ TEST_F(MundoPuerto, ElPortonDelAlmacenAtrancaLaOficinaMientrasEstaAbierto) {
         ASSERT_NE(g, nullptr) << i;
         ASSERT_NE(g->GetAnimacion(), nullptr) << i;
         EXPECT_STREQ(g->nombre, "PORTON.AN2");
-        EXPECT_EQ(g->numPuntos, 4);
+        EXPECT_EQ(g->numVertices, 4);
         EXPECT_EQ(g->esCilindro, 0);
         for (int k = 0; k < 3; k++) EXPECT_FLOAT_EQ(g->pos[k], c->GetVolumen(i)->pos[k]) << i << k;
     }
