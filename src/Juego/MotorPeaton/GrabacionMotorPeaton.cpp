@@ -7,6 +7,7 @@
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/MotorPeaton/LineaAltura.h"
+#include "Juego/Mundo/Mundo.h"
 #include "utils/StreamGrabacion.h"
 
 #include <cstring>
@@ -347,6 +348,7 @@ int MotorPeaton::SerializaPropio(int grabar, StreamGrabacion* s) {
         }
         obstaculoDesvio = Ocupante{};
         obstaculoPendiente = (hayBicho || hayObjeto) ? 1 : 0;
+        obstaculoEsBicho = hayBicho ? 1 : 0;
     }
     return 0;
 }
@@ -361,6 +363,17 @@ void MotorPeaton::ResuelveReferencias() {
         o.GetPosicion(p);
         if (p[0] == posObstaculo[0] && p[1] == posObstaculo[1] && p[2] == posObstaculo[2]) {
             obstaculoDesvio.Copia(o);
+            return;
+        }
+    }
+    // Characters enter the floors' occupant lists only after the restore: look for one among the
+    // world's characters.
+    if (!obstaculoEsBicho || !g_Mundo) return;
+    for (NodoLista* n = g_Mundo->bichos.miembros.GetPrimerNodo(); n; n = g_Mundo->bichos.miembros.GetSiguiente(n)) {
+        Bicho* b = ListaEnlazada<Bicho*>::GetElemento(n);
+        if (b && b != dueno && b->pos[0] == posObstaculo[0] && b->pos[1] == posObstaculo[1] &&
+            b->pos[2] == posObstaculo[2]) {
+            obstaculoDesvio.SetBicho(b);
             return;
         }
     }

@@ -259,7 +259,7 @@ void MotorPeaton::ResetPeaton() {
     objetoMovCable = nullptr;
     obstaculoDesvio = Ocupante{};
     posObstaculo[0] = posObstaculo[1] = posObstaculo[2] = 0;
-    obstaculoPendiente = 0;
+    obstaculoPendiente = obstaculoEsBicho = 0;
     listoPausa = ladoDesplazar = hundirCuerpo = 0;
 }
 

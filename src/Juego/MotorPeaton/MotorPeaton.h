@@ -627,6 +627,7 @@ public:
     Ocupante obstaculoDesvio;
     float posObstaculo[3] = {};
     uint8_t obstaculoPendiente = 0; // a loaded detour obstacle waits to be found again
+    uint8_t obstaculoEsBicho = 0;   // ... and it was a character
     LineaAltura* lineaAltura = nullptr;
     // The ready byte kept by a pause, the sidestep's side, the sinking permission.
     uint8_t listoPausa = 0, ladoDesplazar = 0, hundirCuerpo = 0;
