@@ -91,9 +91,6 @@ void RefinadorCamino::OrdenMover(const float punto[3], PoligonoSuelo* poligono) 
     if (modo3D) {
         const float p[3] = {punto[0], punto[1], AlturaBuceo(punto)};
         MotorBucearA(dueno, p, velocidad);
-    } else if (dueno && dueno->poligono && (dueno->poligono->flags & PoligonoSuelo::kConOcupantes)) {
-        // Among the standing obstacles the walk goes straight round them.
-        MotorAvanzarA(dueno, punto, poligono, nullptr, velocidad, Flags());
     } else {
         MotorIrA(dueno, punto, poligono, velocidad, Flags(), NODO_POLIGONO);
     }
