@@ -46,10 +46,12 @@ protected:
             if (it.Get() == r.GetObjetoEscena()) n++;
         return n;
     }
-    GEObjetoEfecto* Parte(int i) const {
+    GEObjetoEngine* Pieza(int i) const {
         GEObjeto3D* o = r.GetObjetoEscena();
-        return o ? static_cast<GEObjetoEfecto*>(o->GetObjeto(i)) : nullptr;
+        return o ? o->GetObjeto(i) : nullptr;
     }
+    // Parts 0 and 2 are effect objects; part 1 is the flash's own kind.
+    GEObjetoEfecto* Parte(int i) const { return dynamic_cast<GEObjetoEfecto*>(Pieza(i)); }
     // The first image of frame f of the current sequence.
     GEBitmap* Imagen(int32_t f) {
         const GEListaBitmaps* l = r.GetSecuenciaActual()->GetFrame(f);
@@ -135,12 +137,12 @@ TEST_F(RepresentacionEscena, IndicadorYFlash) {
     ASSERT_NE(r.GetFlash(), nullptr);
     r.SetLuz(9, 8, 7);
     r.SetLuz2(EfectoFlash::ENCENDIDO, 1);
-    EXPECT_NE(Parte(1), nullptr) << "the flash draws in part 1";
+    EXPECT_NE(Pieza(1), nullptr) << "the flash draws in part 1";
     EXPECT_TRUE(r.ActualizaSubobjeto());
     EXPECT_EQ(r.GetFlash()->GetNivel(), 31);
     r.ApagaLuz();
     EXPECT_FALSE(r.ActualizaSubobjeto());
-    EXPECT_EQ(Parte(1), nullptr);
+    EXPECT_EQ(Pieza(1), nullptr);
     // A running flash goes with the object.
     r.SetLuz2(EfectoFlash::PULSO, 1);
     r.Release();
