@@ -178,11 +178,11 @@ void GEObjetoEfecto::PreparaVista(int slot, const VistaDibujo& vista, const Vec3
     // A frame record covers all its images.
     if (const GEListaBitmaps* l = Capas())
         for (int32_t k = 0; k < l->n; k++) {
-            const GEBitmap* c = l->imagenes[size_t(k)];
-            if (!c || c->ancho <= 0 || c->alto <= 0) continue;
-            const float cx = sp.x - float(c->puntoX) * escala, cy = sp.y - float(c->puntoY) * escala;
-            const float fx = std::max(x0 + w, cx + float(c->ancho) * escala);
-            const float fy = std::max(y0 + h, cy + float(c->alto) * escala);
+            const GEBitmap* capa = l->imagenes[size_t(k)];
+            if (!capa || capa->ancho <= 0 || capa->alto <= 0) continue;
+            const float cx = sp.x - float(capa->puntoX) * escala, cy = sp.y - float(capa->puntoY) * escala;
+            const float fx = std::max(x0 + w, cx + float(capa->ancho) * escala);
+            const float fy = std::max(y0 + h, cy + float(capa->alto) * escala);
             x0 = std::min(x0, cx), y0 = std::min(y0, cy);
             w = fx - x0, h = fy - y0;
         }
