@@ -699,8 +699,8 @@ void MotorPeaton::SalirEscala() {
     estado = ESTADO_EN_CURSO;
 }
 
-void MotorPeaton::ParaEnEscala() {
-    if (!dueno) return;
+bool MotorPeaton::ParaEnEscala() {
+    if (!dueno) return false;
     ComporEscala* c = GetComporEscala();
     RegistroEscala* r = Registro(escala);
     switch (estadoPeaton) {
@@ -760,9 +760,11 @@ void MotorPeaton::ParaEnEscala() {
             actividad = 0;
             SetEstadoQuieto();
             break;
-        default: break;
+        case 52:
+        case 143: break;
+        default: return false;
     }
-    estado = ESTADO_HECHO;
+    return true;
 }
 
 void MotorPeaton::EntraCaidaHerido() {

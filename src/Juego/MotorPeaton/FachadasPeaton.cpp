@@ -173,6 +173,16 @@ void MotorPeaton::EntraEstado149B() {
     AsientaEnFachada();
 }
 
+bool MotorPeaton::ParaEnFachada() {
+    velocidad = 0;
+    giroActual = 0;
+    peticionAnim.SetAvance(0);
+    peticionAnim.SetQuieto(kQuietoFachada);
+    // Also clears the velocity and the vertical step.
+    SetEstadoReposo();
+    return true;
+}
+
 void MotorPeaton::AsientaEnFachada() {
     float corte = alturaCorteGuardada;
     if (dueno->GetAlturaCorte(corte)) alturaCorteGuardada = corte;

@@ -320,9 +320,10 @@ public:
     // braking run-outs, MOV_GIRO_PRIMERO a runner may turn on the spot first, MOV_SIN_ESQUIVAR no
     // avoidance of other characters. Each leaves the order state 1, 2 or 3.
     static constexpr uint32_t MOV_SIN_ESQUIVAR = 0x8;
-    using Motor::AvanzarA;
-    using Motor::IrA;
     using Motor::IrAExt;
+    // Args: v[0] the point, v[1] the speed's bits, v[2] the move flags; answer the order state.
+    intptr_t IrA(const ArgsMotor& a) override;
+    intptr_t AvanzarA(const ArgsMotor& a) override;
     void IrA(const float* punto, float vel, uint32_t flagsMov);
     // As IrA toward a point of the polygon fin, which the walk may enter; siguiente may be null.
     void IrAExt(const float* punto, PoligonoSuelo* fin, float vel, const float* siguiente, uint32_t flagsMov);
@@ -782,8 +783,8 @@ public:
     // Forgets the ladder after releasing the occupancy of the direction of the climb.
     void SueltaEscala();
     void QuietoTrasEscala();
-    // The stop of the motor in a ladder state.
-    void ParaEnEscala();
+    // The stop of the motor in a ladder state; false where the state cannot be left.
+    bool ParaEnEscala();
     // Over the top of a wall whose far side has no floor (state 55): the landing is the first
     // walkable polygon the climbing direction meets beyond the wall's top, 12 units in; false
     // when there is none.
@@ -900,6 +901,8 @@ public:
 
     // Facades (FachadasPeaton.cpp): getting onto one from the ground and settling on it.
     void ResetFachada();
+    // The stop of the motor on a facade: at rest on it.
+    bool ParaEnFachada();
     void PegarseFachada(DescFachada* f, bool sinAnim);
     // Args: v[0] the facade.
     intptr_t PegarseFachada(const ArgsMotor& a) override;

@@ -5,6 +5,7 @@
 #include "Juego/Geometria/AristaPoligono.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
+#include "Juego/Motores/SecuenciaMotor.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/Soldados/VariacionesAndar.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
@@ -76,6 +77,16 @@ void MotorPeaton::PlayArranque() {
     PlayAvanceAnimalAgua();
     if (postura == 1 && desdeReposo && peticionAnim.animAplicada < 0 && !desactivado)
         PlayAnim(GetIdAnimPeaton(ANP_QUIETO_NADAR_A_NADAR), -1);
+}
+
+intptr_t MotorPeaton::IrA(const ArgsMotor& a) {
+    IrA(reinterpret_cast<const float*>(a.v[0]), SecuenciaMotor::FloatDePalabra(a.v[1]), uint32_t(a.v[2]));
+    return estado;
+}
+
+intptr_t MotorPeaton::AvanzarA(const ArgsMotor& a) {
+    AvanzarA(reinterpret_cast<const float*>(a.v[0]), SecuenciaMotor::FloatDePalabra(a.v[1]), uint32_t(a.v[2]));
+    return estado;
 }
 
 void MotorPeaton::IrA(const float* punto, float vel, uint32_t f) {
@@ -321,10 +332,7 @@ void MotorPeaton::Stop() {
     if (desactivado) return;
     abortoPendiente = 0;
     TerminaTransicion();
-    if (actividad == 3)
-        ParaEnEscala();
-    else if (DejaActividad())
-        estado = ESTADO_HECHO;
+    if (DejaActividad()) estado = ESTADO_HECHO;
     peticionAnim.Aplica();
 }
 
@@ -483,8 +491,8 @@ bool MotorPeaton::DejaActividad() {
                 hecho = false;
             break;
         case 9: EntraEstado85(); break;
-        // Stand-in until ladders and facades are built: those activities are not left in an
-        // orderly way.
+        case 3: hecho = ParaEnEscala(); break;
+        case 15: hecho = ParaEnFachada(); break;
         default: hecho = false; break;
     }
     if (hecho && (GetFila(anterior).flags & FL_PEATON_ANIM_LIBRE) && !desactivado) peticionAnim.StopAnim();

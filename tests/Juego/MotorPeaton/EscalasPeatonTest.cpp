@@ -309,9 +309,11 @@ TEST_F(EscalasPeaton, BajandoAlPieLaSabanaColgadaFallaYElAguaSeEntra) {
         uno.HastaFin(200);
         EXPECT_EQ(uno.m.estado, k.estado);
         if (k.estado == Motor::ESTADO_FALLIDO) {
-            // It stays hanging where the last step left it, still on the ladder.
+            // It stays hanging where the last step left it, still on the ladder, now holding still.
             EXPECT_GT(uno.b.pos[2], 0);
-            EXPECT_EQ(c->registro.ocupado[1], 1);
+            EXPECT_EQ(uno.m.GetEscala(), &escala);
+            EXPECT_EQ(c->registro.ocupado[1], 0);
+            EXPECT_EQ(c->registro.ocupado[2], 1);
             continue;
         }
         if (k.agua) {
@@ -365,6 +367,33 @@ TEST_F(EscalasPeaton, PararDescansaEnLaEscalaYSoltarseCae) {
     uno.m.SubirEscala();
     uno.m.SalirEscala();
     EXPECT_EQ(uno.m.estadoPeaton, 133);
+}
+
+// The clean-up of a failed or stopped order on the ladder: climbing lets the climb's counter go
+// and holds still; a state the ladder cannot leave is not reported as stopped.
+TEST_F(EscalasPeaton, DejarLaEscalaSoloDondeSePuede) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    const struct {
+        bool abortar;
+        int32_t desde, estadoPeaton, estado, subiendo, quietos;
+    } casos[] = {
+        {true, 50, 143, Motor::ESTADO_FALLIDO, 0, 1},
+        {false, 64, 64, Motor::ESTADO_EN_CURSO, 1, 0},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.desde);
+        uno.Prepara();
+        ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+        if (k.desde != 50) uno.m.SetEstado(k.desde);
+        uno.m.estado = Motor::ESTADO_EN_CURSO;
+        k.abortar ? uno.m.Abortar() : uno.m.Stop();
+        EXPECT_EQ(uno.m.estadoPeaton, k.estadoPeaton);
+        EXPECT_EQ(uno.m.estado, k.estado);
+        EXPECT_EQ(uno.m.actividad, 3);
+        EXPECT_EQ(c->registro.ocupado[0], k.subiendo);
+        EXPECT_EQ(c->registro.ocupado[2], k.quietos);
+        c->registro.ocupado[0] = c->registro.ocupado[1] = c->registro.ocupado[2] = 0;
+    }
 }
 
 TEST_F(EscalasPeaton, SoloUnAccesoSirveParaSubirDesdeAbajo) {

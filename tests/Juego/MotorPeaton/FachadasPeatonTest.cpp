@@ -151,6 +151,27 @@ TEST_F(FachadasPeaton, UnaTransicionTerminadaDeGolpeSeAsientaEnLaFachada) {
     EXPECT_NEAR(b.pos[2], 21.32f, 1e-3f);
 }
 
+TEST_F(FachadasPeaton, PararEnLaFachadaQuedaEnReposoSobreElla) {
+    Pon(30, 50, 90.0);
+    m.PegarseFachada(&muro, false);
+    m.EjecutaPaso();
+    m.TerminaTransicion();
+    ASSERT_EQ(m.actividad, 15);
+    m.SetEstado(150);
+    m.estado = Motor::ESTADO_EN_CURSO;
+    m.velocidad = 3.0f;
+    m.velVertical = 1.0f;
+    m.peticionAnim.SetAvance(5);
+    m.Stop();
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.estadoPeaton, 0);
+    EXPECT_EQ(m.actividad, 15);
+    EXPECT_EQ(m.velocidad, 0.0f);
+    EXPECT_EQ(m.velVertical, 0.0f);
+    EXPECT_EQ(m.peticionAnim.avance, 0);
+    EXPECT_EQ(m.peticionAnim.quietoAplicado, 30);
+}
+
 TEST_F(FachadasPeaton, SinFachadaNiSueloNoHaceNadaYSinSueloDelanteFalla) {
     Pon(30, 50, 90.0);
     m.PegarseFachada(nullptr, false);

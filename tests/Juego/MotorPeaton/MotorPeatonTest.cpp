@@ -99,9 +99,10 @@ TEST_F(Peaton, AbortarCaeEnElEstadoDeRepliegue) {
     struct Caso {
         int32_t estado, estadoFinal, actividadFinal;
     };
-    // The bar moves fall back to hanging still; the rest rest where they are, activity kept.
-    const Caso casos[] = {{99, 101, 5}, {100, 101, 5}, {174, 101, 5},  {175, 101, 5},
-                          {35, 143, 0}, {60, 143, 3},  {133, 143, 13}, {0, 143, 0}};
+    // The bar moves fall back to hanging still; the rest rest where they are, activity kept
+    // unless the clean-up left it (a ladder being mounted is let go).
+    const Caso casos[] = {{99, 101, 5}, {100, 101, 5}, {174, 101, 5},  {175, 101, 5}, {35, 143, 0},
+                          {60, 143, 0}, {64, 143, 3},  {133, 143, 13}, {0, 143, 0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.estado);
         MotorPeaton m;

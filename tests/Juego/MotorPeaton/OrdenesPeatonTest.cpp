@@ -8,6 +8,7 @@
 #include "Juego/Caminos/PathTool.h"
 #include "Juego/Comportamientos/ComporPuerta.h"
 #include "Juego/Geometria/SectoresFuente.h"
+#include "Juego/Motores/SecuenciaMotor.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 
@@ -159,6 +160,39 @@ TEST_F(OrdenesPeaton, AvanzarLlegaSegunElRadioDeCarrera) {
     m.AvanzarA(d, 3, MOV_CORRER);
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
     EXPECT_EQ(m.corriendo, 0);
+}
+
+// The generic entries carry the point, the speed's bits and the move flags to the typed orders.
+TEST_F(OrdenesPeaton, LasEntradasGenericasDeIrYAvanzar) {
+    struct Caso {
+        const char* que;
+        bool avanzar;
+        float velocidad;
+        uint32_t flags;
+        int32_t estado, orden;
+    } casos[] = {
+        {"go, walking", false, 2.5f, 0, 37, 1},
+        {"go, running", false, 6.25f, MOV_CORRER, 37, 1},
+        {"advance", true, 2.5f, 0, 44, 1},
+        {"no speed", false, 0, 0, 143, 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Coloca(50, 150, 0);
+        const float d[3] = {120, 150, 0};
+        ArgsMotor a;
+        a.v[0] = reinterpret_cast<intptr_t>(d);
+        a.v[1] = SecuenciaMotor::PalabraFloat(c.velocidad);
+        a.v[2] = intptr_t(c.flags);
+        Motor& motor = m;
+        EXPECT_EQ(c.avanzar ? motor.AvanzarA(a) : motor.IrA(a), c.orden);
+        EXPECT_EQ(m.estadoPeaton, c.estado);
+        EXPECT_EQ(m.estado, c.orden);
+        if (c.orden == 1) {
+            EXPECT_EQ(m.velocidad, c.velocidad);
+            EXPECT_EQ(m.corriendo, c.flags & MOV_CORRER ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(OrdenesPeaton, UnAndarinGiraPrimeroYTerminaEnElPunto) {
