@@ -4,6 +4,8 @@
 #include "EngineGrafico/GEEfectoCuadrado.h"
 #include "EngineGrafico/GEElementoVentana.h"
 #include "EngineGrafico/PoolChunk3k.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Main/PantallaProgreso.h"
 #include "Menus/Perfiles.h"
@@ -414,6 +416,11 @@ bool GestorAplicacion::HasEventoDrama(const Bicho* b) {
 int32_t GestorAplicacion::AddEventoCamara(Bicho* b) {
     GestorDrama* d = GetGestorDrama();
     return d ? d->AddEventoCamaraBicho(b) : -1;
+}
+
+bool GestorAplicacion::IsEscenarioInterior(int32_t escenario) {
+    const Escenario* e = g_Mundo ? g_Mundo->GetEscenario(escenario) : nullptr;
+    return e && (e->flags & 1u);
 }
 
 bool GestorAplicacion::GetAngulosCamara(uint32_t& inclinacion, uint32_t& giro) {

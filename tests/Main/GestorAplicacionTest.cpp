@@ -3,6 +3,9 @@
 #include "comun/JuegoInstalado.h"
 #include "EngineGrafico/GEEfectoCuadrado.h"
 #include "EngineGrafico/GEElementoVentana.h"
+#include "Juego/Mundo/Escenario.h"
+#include "Juego/Mundo/GestorEscenarios.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Main/EstadoBriefing.h"
 #include "Main/EstadoFinMision.h"
@@ -304,6 +307,29 @@ TEST_F(Gestor, MisionQueNoCargaVuelveAlMenuConLaEntradaActiva) {
     gestor.Update();
     EXPECT_EQ(gestor.GetNumEstadoActual(), 3);
     EXPECT_TRUE(gestor.IsEntradaActiva());
+}
+
+// Only bit 0 of the world's scenario record counts; indices outside the world and no world at
+// all answer outdoors.
+TEST_F(Gestor, EscenarioInteriorSegunElBitCeroDelRegistro) {
+    EXPECT_FALSE(gestor.IsEscenarioInterior(0));
+    GestorEscenarios escenarios;
+    escenarios.escenarios = std::make_unique<Escenario[]>(3);
+    escenarios.numEscenarios = 3;
+    escenarios.escenarios[0].flags = 0x2;
+    escenarios.escenarios[1].flags = 0x1;
+    escenarios.escenarios[2].flags = 0x3;
+    Mundo mundo;
+    mundo.gestorEscenarios = &escenarios;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    const struct {
+        int32_t escenario;
+        bool interior;
+    } casos[] = {{0, false}, {1, true}, {2, true}, {3, false}, {-1, false}};
+    for (const auto& c : casos) EXPECT_EQ(gestor.IsEscenarioInterior(c.escenario), c.interior) << c.escenario;
+    g_Mundo = anterior;
+    mundo.gestorEscenarios = nullptr;
 }
 
 TEST(GestorCalibracion, PrimerArranqueSinMisionDeCalibracionMuestraElMenu) {

@@ -19,6 +19,7 @@
 #include "Juego/Interacciones/RelacionesBichos.h"
 #include "Juego/Mision/Mision.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
@@ -328,10 +329,17 @@ void AUCoger::Toma() {
     Coger(o);
 }
 
+void AUCoger::AvisaObjetoNuevo(Bicho* o) {
+    // Never in a network game.
+    if (DespachadorOrdenes::s_EnRed && DespachadorOrdenes::s_EnRed()) return;
+    o->MuestraManualTipo(false);
+}
+
 void AUCoger::Coger(Bicho* o) {
     // Every caller has just asked the pick test.
     if (g_Mundo && g_Mundo->mision) g_Mundo->mision->OnInteraccion(o, bicho);
     if (EsTrajePropio(o, compor)) {
+        AvisaObjetoNuevo(o);
         o->SetVisible(false);
         compor->SetTraje(o);
         return;
@@ -340,6 +348,7 @@ void AUCoger::Coger(Bicho* o) {
         if (o->tipo == kTipoMochila) CogeMochila(o);
         return;
     }
+    AvisaObjetoNuevo(o);
     if ((o->tipo == TPB_MINA || o->tipo == TPB_MINACONTRACARRO) && (PalabraDatos(o, 0) & 0x4))
         o->NotifyEvento(kEventoMinaCogida, 0);
     if (EsObjetoApilable(o)) {

@@ -69,6 +69,8 @@ private:
     // The taking step: a collectable is marked, anything else goes to Coger.
     void Toma();
     void Coger(Bicho* o);
+    // The new-item notice: the manual page of a newly met item kind.
+    void AvisaObjetoNuevo(Bicho* o);
     void CogeMochila(Bicho* mochila);
     void CogeApilable(Bicho* o, Bicho* igual);
     void SueltaNumeroBomba(Bicho* bomba);

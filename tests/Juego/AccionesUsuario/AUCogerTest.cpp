@@ -22,7 +22,9 @@
 #include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Mision/LimitesInventario.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/Ordenes/DespachadorOrdenes.h"
 #include "Juego/Ordenes/Orden.h"
+#include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
 #include "Juego/UtilesCompor/ReproductorAnim.h"
@@ -33,6 +35,7 @@
 #include <cstring>
 #include <deque>
 #include <initializer_list>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -461,6 +464,55 @@ TEST_F(AUCogerPrueba, MochilaYCajaDeGranadasSeVanVacias) {
     EXPECT_EQ(g->contenedor, bicho.get());
     EXPECT_EQ(caja->visibleDeseado, 0);
     EXPECT_EQ(caja->contenedor, nullptr);
+}
+
+namespace {
+
+// Only the manual pages asked for.
+struct ServiciosManual : ServiciosPartida {
+    std::vector<std::string> paginas;
+    void PideManual(const char* pagina) override { paginas.emplace_back(pagina); }
+    void PideImagenEspecial(const char*) override {}
+    void NotificaEvento(const char*) override {}
+    void GrabaPerfil() override {}
+    void Progreso(int32_t, int32_t, int32_t) override {}
+};
+
+} // namespace
+
+// The first item of a kind taken opens the manual on its page; a network game neither shows it nor
+// marks the kind as met.
+TEST_F(AUCogerPrueba, AvisoDeObjetoNuevoUnaVezPorTipoYNuncaEnRed) {
+    ServiciosManual servicios;
+    ServiciosPartida* serviciosAnteriores = GetServiciosPartida();
+    SetServiciosPartida(&servicios);
+    const auto paginaAnterior = Bicho::nombrePaginaManual;
+    Bicho::nombrePaginaManual = [](const Bicho* b) { return b->tipo == TPB_GRANADA ? "GRANADAS" : "TABACO"; };
+    auto nuevo = [&](uint32_t tipo) {
+        Bicho* o = Objeto(tipo, {{0, 1}, {1, 1}});
+        o->flagsSeleccion = 0x2;
+        return o;
+    };
+    postura.actual = 17;
+    // Not taken without contents: no notice.
+    Llega(nuevo(TPB_GRANADA));
+    EXPECT_TRUE(servicios.paginas.empty());
+    Mochila();
+    Bicho* granada = nuevo(TPB_GRANADA);
+    Llega(granada);
+    EXPECT_EQ(granada->contenedor, bicho.get());
+    Llega(nuevo(TPB_GRANADA));
+    EXPECT_EQ(servicios.paginas, std::vector<std::string>{"GRANADAS"});
+    DespachadorOrdenes::s_EnRed = [] { return true; };
+    Bicho* tabaco = nuevo(TPB_TABACO);
+    Llega(tabaco);
+    DespachadorOrdenes::s_EnRed = nullptr;
+    EXPECT_EQ(tabaco->contenedor, bicho.get());
+    EXPECT_EQ(servicios.paginas.size(), 1u);
+    Llega(nuevo(TPB_TABACO));
+    EXPECT_EQ(servicios.paginas, (std::vector<std::string>{"GRANADAS", "TABACO"}));
+    Bicho::nombrePaginaManual = paginaAnterior;
+    SetServiciosPartida(serviciosAnteriores);
 }
 
 TEST_F(AUCogerPrueba, ElArtificieroRecuperaUnaBombaYRenumera) {
