@@ -71,6 +71,7 @@ protected:
             if (Bicho* b = mundo.FindBicho(t, 0); b && b != &acceso) mundo.AddBichoABorrar(b);
         mundo.BorraBichosPendientes();
         VaciaBichos(mundo);
+        LiberaPartesCreadas(escala);
         SetAvisosCaminos(nullptr);
         g_Mundo = anterior;
         mundo.cargado = 0;

@@ -85,6 +85,7 @@ protected:
         mundo.cables.clear();
         b.volumen = nullptr;
         b.motor = nullptr;
+        LiberaPartesCreadas(b);
         g_Mundo = anterior;
         mundo.tablaSectores = nullptr;
         PruebaNodosMsb::TearDown();

@@ -65,6 +65,7 @@ protected:
         VaciaBichos(mundo);
         b.volumen = nullptr;
         b.motor = nullptr;
+        LiberaPartesCreadas(b);
         g_Mundo = anterior;
         mundo.tablaSectores = nullptr;
     }

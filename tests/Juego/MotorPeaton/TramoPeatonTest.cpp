@@ -51,6 +51,7 @@ protected:
     }
     void TearDown() override {
         VaciaBichos(mundo);
+        LiberaPartesCreadas(b);
         mundo.tablaSectores = nullptr;
         g_Mundo = anterior;
     }
