@@ -181,15 +181,7 @@ void AUUsarTransfer::Cruza(Bicho* puerta) {
         Terminar(TERMINA_PROPIA);
         return;
     }
-    float punto[3] = {d->pos[0], d->pos[1], d->pos[2]};
-    auto* motor = dynamic_cast<MotorPeaton*>(bicho->motor);
-    if (d->modoEntrar == MODO_BUCEAR) {
-        if (PoligonoSuelo* p = motor ? motor->FindPoligonoEn(punto, d->escenario) : nullptr)
-            motor->SetDestino(p, d->pos, d->angulo, 1, 6);
-    } else if (d->modoEntrar == MODO_NADAR) {
-        if (PoligonoSuelo* p = motor ? motor->FindPoligonoAccion(punto, d->escenario) : nullptr)
-            motor->SetDestino(p, d->pos, d->angulo, 1, 5);
-    } else {
+    if (!DestinoEnAgua(bicho, *d)) {
         if (!(bicho->listasMundo & kListaCruzadosTransfer) && g_Mundo)
             g_Mundo->AddBichoAListas(bicho, kListaCruzadosTransfer, 1);
         if (agachadoPorAccion && AgachadoTransfer(bicho)) {
@@ -200,6 +192,19 @@ void AUUsarTransfer::Cruza(Bicho* puerta) {
     }
     EnfocaBichoDesde(bicho, puerta, 0);
     cruzado = 1;
+}
+
+bool AUUsarTransfer::DestinoEnAgua(Bicho* b, const DatosPuerta& d) {
+    if (d.modoEntrar != MODO_BUCEAR && d.modoEntrar != MODO_NADAR) return false;
+    float punto[3] = {d.pos[0], d.pos[1], d.pos[2]};
+    auto* motor = b ? dynamic_cast<MotorPeaton*>(b->motor) : nullptr;
+    if (!motor) return true;
+    if (d.modoEntrar == MODO_BUCEAR) {
+        if (PoligonoSuelo* p = motor->FindPoligonoEn(punto, d.escenario)) motor->SetDestino(p, d.pos, d.angulo, 1, 6);
+    } else if (PoligonoSuelo* p = motor->FindPoligonoAccion(punto, d.escenario)) {
+        motor->SetDestino(p, d.pos, d.angulo, 1, 5);
+    }
+    return true;
 }
 
 void AUUsarTransfer::Terminar(int32_t) {

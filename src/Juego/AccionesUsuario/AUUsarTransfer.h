@@ -46,6 +46,9 @@ public:
     // The door or its twin is welded, or the mission's door table holds it blocked, padlocked or
     // disabled.
     static bool IsBloqueada(const Bicho* puerta);
+    // A diving or swimming door gives the character's motor its destination beyond the door
+    // (kind 6 or 5) when the motor finds a polygon there; false for any other door.
+    static bool DestinoEnAgua(Bicho* b, const DatosPuerta& d);
 
 private:
     void Limpia();

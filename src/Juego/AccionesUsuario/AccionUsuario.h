@@ -202,13 +202,11 @@ private:
     X(AUEncaramarse, 20)                                                                                               \
     X(AUUsarArmaEstatica, 21)                                                                                          \
     X(AUExaminar, 22)                                                                                                  \
-    X(AUIrPegaoAPared, 23)                                                                                             \
     X(AUReparar, 25)                                                                                                   \
     X(AUDetectarExplosivos, 27)                                                                                        \
     X(AUMirarPorTransfer, 28)                                                                                          \
     X(AUApuntarPorTransfer, 29)                                                                                        \
     X(AUSaltarPorTransfer, 30)                                                                                         \
-    X(AUAbrirCajaFuerte, 31)                                                                                           \
     X(AUTirarseDeCabeza, 32)                                                                                           \
     X(AUUsarInteriorVehiculo, 34)                                                                                      \
     X(AUUsarAsientoConductor, 35)                                                                                      \
@@ -220,12 +218,10 @@ private:
     X(AULanzallamas, 41)                                                                                               \
     X(AUDispararRifle, 42)                                                                                             \
     X(AUBazooka, 43)                                                                                                   \
-    X(AUColarsePorTransfer, 44)                                                                                        \
     X(AUPrismaticos, 45)                                                                                               \
     X(AUSilbato, 46)                                                                                                   \
     X(AUUsarAscensor, 47)                                                                                              \
     X(AUManejarExplosivos, 48)                                                                                         \
-    X(AUForzarCerradura, 49)                                                                                           \
     X(AURomperCuello, 50)                                                                                              \
     X(AUUsarJeringuilla, 51)                                                                                           \
     X(AUDesactivarMinaMarina, 52)                                                                                      \
@@ -234,7 +230,6 @@ private:
     X(AUTreparPared, 55)                                                                                               \
     X(AUAtontar, 56)                                                                                                   \
     X(AUGolpearPared, 57)                                                                                              \
-    X(AUAbrirPuertaInterior, 58)                                                                                       \
     X(AULanzarMolotov, 59)                                                                                             \
     X(AUUsarRadio, 60)                                                                                                 \
     X(AUTreparCable, 61)                                                                                               \
@@ -257,7 +252,6 @@ private:
     X(AUInterrogar, 80)                                                                                                \
     X(AUDispararTirachinas, 81)                                                                                        \
     X(AUApostarse, 83)                                                                                                 \
-    X(AUDerribarPuerta, 84)                                                                                            \
     X(AULadrarDistraer, 85)                                                                                            \
     X(AUInteractuar, 86)                                                                                               \
     X(AUNarcotizar, 87)                                                                                                \
@@ -271,7 +265,6 @@ private:
     X(AULlevarTarvok, 96)                                                                                              \
     X(AUTocarFlauta, 97)                                                                                               \
     X(AUActuarSobre, 98)                                                                                               \
-    X(AUAbrirPuertaConLlave, 99)                                                                                       \
     X(AUDesactivarDetonador, 100)
 
 template <class T> struct CodigoAU { static constexpr int32_t valor = 0; };

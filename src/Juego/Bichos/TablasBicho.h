@@ -77,6 +77,12 @@ enum : uint32_t {
     TPB_FOGATA = 120,
     TPB_NOTIFICADOR_IMPACTO = 121,
     TPB_BOYA = 126,
+    // Locks and what opens them.
+    TPB_CAJAFUERTE = 20,
+    TPB_CAJA = 43,
+    TPB_GANZUA = 48,
+    TPB_PUERTASECTOR = 52,
+    TPB_LLAVE = 83,
 };
 
 // Null outside 0..127.

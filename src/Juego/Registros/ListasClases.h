@@ -339,14 +339,14 @@
     X(AUEncaramarse, P)                                                                                                \
     X(AUUsarArmaEstatica, P)                                                                                           \
     X(AUExaminar, P)                                                                                                   \
-    X(AUIrPegaoAPared, P)                                                                                              \
+    X(AUIrPegaoAPared, R)                                                                                              \
     X(AUReparar, P)                                                                                                    \
     X(AULanzarGranada, R)                                                                                              \
     X(AUDetectarExplosivos, P)                                                                                         \
     X(AUMirarPorTransfer, P)                                                                                           \
     X(AUApuntarPorTransfer, P)                                                                                         \
     X(AUSaltarPorTransfer, P)                                                                                          \
-    X(AUAbrirCajaFuerte, P)                                                                                            \
+    X(AUAbrirCajaFuerte, R)                                                                                            \
     X(AUTirarseDeCabeza, P)                                                                                            \
     X(AUCambiarPostura, R)                                                                                             \
     X(AUUsarInteriorVehiculo, P)                                                                                       \
@@ -359,12 +359,12 @@
     X(AULanzallamas, P)                                                                                                \
     X(AUDispararRifle, P)                                                                                              \
     X(AUBazooka, R)                                                                                                    \
-    X(AUColarsePorTransfer, P)                                                                                         \
+    X(AUColarsePorTransfer, R)                                                                                         \
     X(AUPrismaticos, P)                                                                                                \
     X(AUSilbato, P)                                                                                                    \
     X(AUUsarAscensor, P)                                                                                               \
     X(AUManejarExplosivos, P)                                                                                          \
-    X(AUForzarCerradura, P)                                                                                            \
+    X(AUForzarCerradura, R)                                                                                            \
     X(AURomperCuello, P)                                                                                               \
     X(AUUsarJeringuilla, P)                                                                                            \
     X(AUDesactivarMinaMarina, P)                                                                                       \
@@ -373,7 +373,7 @@
     X(AUTreparPared, P)                                                                                                \
     X(AUAtontar, P)                                                                                                    \
     X(AUGolpearPared, P)                                                                                               \
-    X(AUAbrirPuertaInterior, P)                                                                                        \
+    X(AUAbrirPuertaInterior, R)                                                                                        \
     X(AULanzarMolotov, P)                                                                                              \
     X(AUUsarRadio, P)                                                                                                  \
     X(AUTreparCable, P)                                                                                                \
@@ -399,7 +399,7 @@
     X(AUDispararTirachinas, P)                                                                                         \
     X(AUUsarMuneco, R)                                                                                                 \
     X(AUApostarse, P)                                                                                                  \
-    X(AUDerribarPuerta, P)                                                                                             \
+    X(AUDerribarPuerta, R)                                                                                             \
     X(AULadrarDistraer, P)                                                                                             \
     X(AUInteractuar, P)                                                                                                \
     X(AUNarcotizar, P)                                                                                                 \
@@ -413,7 +413,7 @@
     X(AULlevarTarvok, P)                                                                                               \
     X(AUTocarFlauta, P)                                                                                                \
     X(AUActuarSobre, P)                                                                                                \
-    X(AUAbrirPuertaConLlave, P)                                                                                        \
+    X(AUAbrirPuertaConLlave, R)                                                                                        \
     X(AUDesactivarDetonador, P)
 
 // RegistroChuminadas (12)
