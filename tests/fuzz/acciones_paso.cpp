@@ -1,16 +1,26 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
-// or object carrying, or set-down action loaded from arbitrary bytes fails (released, no target) or
-// loads; a loaded action saves, and what it saved loads again and saves the same bytes.
+// or object carrying, set-down, neck-break, stun, syringe, gag, drugging, push, sticking,
+// questioning or freeing action loaded from arbitrary bytes fails (released, no target) or loads;
+// a loaded action saves, and what it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
+#include "Juego/AccionesUsuario/AUAmordazar.h"
+#include "Juego/AccionesUsuario/AUAtontar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
+#include "Juego/AccionesUsuario/AUEmpujar.h"
+#include "Juego/AccionesUsuario/AUInterrogar.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/AccionesUsuario/AULiberarChusma.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
+#include "Juego/AccionesUsuario/AUNarcotizar.h"
+#include "Juego/AccionesUsuario/AUPegarseABicho.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
+#include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
+#include "Juego/AccionesUsuario/AUUsarJeringuilla.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
@@ -70,7 +80,16 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 14) {
+    switch (datos[0] % 23) {
+        case 22: Prueba<AULiberarChusma>(datos + 1, tamano - 1); break;
+        case 21: Prueba<AUInterrogar>(datos + 1, tamano - 1); break;
+        case 20: Prueba<AUPegarseABicho>(datos + 1, tamano - 1); break;
+        case 19: Prueba<AUEmpujar>(datos + 1, tamano - 1); break;
+        case 18: Prueba<AUNarcotizar>(datos + 1, tamano - 1); break;
+        case 17: Prueba<AUAmordazar>(datos + 1, tamano - 1); break;
+        case 16: Prueba<AUUsarJeringuilla>(datos + 1, tamano - 1); break;
+        case 15: Prueba<AUAtontar>(datos + 1, tamano - 1); break;
+        case 14: Prueba<AURomperCuello>(datos + 1, tamano - 1); break;
         case 13: Prueba<AUSoltarBicho>(datos + 1, tamano - 1); break;
         case 12: Prueba<AUTransportaObjeto>(datos + 1, tamano - 1); break;
         case 11: Prueba<AULlevarMuerto>(datos + 1, tamano - 1); break;
