@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -108,7 +109,7 @@ public:
 };
 
 // Counts the inventories opened side by side.
-struct ServiciosExamen : ServiciosPartida {
+struct ServiciosExamenCuerpo : ServiciosPartida {
     void PideManual(const char*) override {}
     void PideImagenEspecial(const char*) override {}
     void NotificaEvento(const char*) override {}
@@ -123,13 +124,13 @@ struct ServiciosExamen : ServiciosPartida {
     Bicho *examinador = nullptr, *examinado = nullptr;
 };
 
-int32_t TipoPlantilla(int32_t k) {
+int32_t TipoPlantillaCuerpo(int32_t k) {
     PlantillaOrden p;
     p.Set(k);
     return p.datos.tipo;
 }
 
-template <class T> T* CreaAccion(ComporUsuario& u, const char* nombre) {
+template <class T> T* CreaAccionCuerpo(ComporUsuario& u, const char* nombre) {
     for (uint32_t i = 0; i < RegistroAU::GetNumClases(); i++)
         if (!std::strcmp(RegistroAU::GetNombre(i), nombre)) return static_cast<T*>(u.CreaAccionIndice(i));
     return nullptr;
@@ -174,15 +175,15 @@ protected:
         anim->Init();
         anim->SetBicho(bicho.get());
         unidad->SetReproductorAnim(anim);
-        cuello = CreaAccion<AURomperCuello>(*unidad, "AURomperCuello");
-        atontar = CreaAccion<AUAtontar>(*unidad, "AUAtontar");
-        jeringuilla = CreaAccion<AUUsarJeringuilla>(*unidad, "AUUsarJeringuilla");
-        mordaza = CreaAccion<AUAmordazar>(*unidad, "AUAmordazar");
-        narcotizar = CreaAccion<AUNarcotizar>(*unidad, "AUNarcotizar");
-        empujar = CreaAccion<AUEmpujar>(*unidad, "AUEmpujar");
-        pegarse = CreaAccion<AUPegarseABicho>(*unidad, "AUPegarseABicho");
-        interrogar = CreaAccion<AUInterrogar>(*unidad, "AUInterrogar");
-        liberar = CreaAccion<AULiberarChusma>(*unidad, "AULiberarChusma");
+        cuello = CreaAccionCuerpo<AURomperCuello>(*unidad, "AURomperCuello");
+        atontar = CreaAccionCuerpo<AUAtontar>(*unidad, "AUAtontar");
+        jeringuilla = CreaAccionCuerpo<AUUsarJeringuilla>(*unidad, "AUUsarJeringuilla");
+        mordaza = CreaAccionCuerpo<AUAmordazar>(*unidad, "AUAmordazar");
+        narcotizar = CreaAccionCuerpo<AUNarcotizar>(*unidad, "AUNarcotizar");
+        empujar = CreaAccionCuerpo<AUEmpujar>(*unidad, "AUEmpujar");
+        pegarse = CreaAccionCuerpo<AUPegarseABicho>(*unidad, "AUPegarseABicho");
+        interrogar = CreaAccionCuerpo<AUInterrogar>(*unidad, "AUInterrogar");
+        liberar = CreaAccionCuerpo<AULiberarChusma>(*unidad, "AULiberarChusma");
         ASSERT_TRUE(cuello && atontar && jeringuilla && mordaza && narcotizar && empujar && pegarse && interrogar &&
                     liberar);
         SetServiciosPartida(&servicios);
@@ -234,7 +235,7 @@ protected:
     Mundo* anterior = nullptr;
     EstadoPartida partidaAnterior;
     Motor motor;
-    ServiciosExamen servicios;
+    ServiciosExamenCuerpo servicios;
     EstadoLogico postura, posturaVictima;
     VictimaCuerpo oyente, oyente2;
     std::unique_ptr<Bicho> bicho, victima, otra;
@@ -255,7 +256,7 @@ protected:
 };
 
 // A questioned character that answers the question as set.
-class Interrogado : public VictimaCuerpo {
+class InterrogadoCuerpo : public VictimaCuerpo {
 public:
     void Mensaje(int32_t e, intptr_t p) override {
         VictimaCuerpo::Mensaje(e, p);
@@ -271,7 +272,7 @@ public:
 };
 
 // Keeps the mission events it hears.
-class OyenteMision : public Compor {
+class OyenteMisionCuerpo : public Compor {
 public:
     void Mensaje(int32_t e, intptr_t p) override {
         if (e == AUInterrogar::kMensajeEventoMision) eventos.push_back(uint32_t(p));
@@ -332,7 +333,7 @@ TEST_F(CuerpoACuerpoPrueba, RomperCuelloDetrasIgualandoLaPostura) {
         ASSERT_EQ(cuello->estado, AURomperCuello::ROMPIENDO);
         EXPECT_EQ(anim->empezadas.back(), FindIdAnimacion(c.anim));
         ASSERT_EQ(oyente.impactos.size(), 1u);
-        EXPECT_EQ(oyente.impactos[0], TipoPlantilla(3));
+        EXPECT_EQ(oyente.impactos[0], TipoPlantillaCuerpo(3));
         EXPECT_EQ(cuello->animEnlazada, 1);
         EXPECT_FALSE(cuello->IsInterrumpible());
         // Killed by the break (0x20) the victim is still held until the animation ends.
@@ -630,7 +631,7 @@ TEST_F(CuerpoACuerpoPrueba, AmordazarSoloAturdidos) {
 
 namespace {
 
-std::vector<uint8_t> GrabaAccion(AccionUsuario& a) {
+std::vector<uint8_t> GrabaAccionCuerpo(AccionUsuario& a) {
     StreamGrabacionEscritura w(16, 16);
     EXPECT_EQ(a.SerializaDatos(1, &w), 0);
     return BytesEscritos(w);
@@ -639,9 +640,9 @@ std::vector<uint8_t> GrabaAccion(AccionUsuario& a) {
 // Saves the running action, loads it back into a fresh one (same bytes again), then fails the
 // load on a state past the last, on a cut block and on a victim that no longer exists.
 template <class T>
-void PruebaBloque(T& accion, Mundo& mundo, Bicho* victima, int32_t ultimoEstado, void (*compara)(const T&, const T&)) {
+void PruebaBloqueCuerpo(T& accion, Bicho* victima, int32_t ultimoEstado, void (*compara)(const T&, const T&)) {
     ASSERT_TRUE(accion.IsActiva());
-    const auto bytes = GrabaAccion(accion);
+    const auto bytes = GrabaAccionCuerpo(accion);
     {
         T otra;
         auto r = Lector(bytes);
@@ -649,11 +650,11 @@ void PruebaBloque(T& accion, Mundo& mundo, Bicho* victima, int32_t ultimoEstado,
         EXPECT_EQ(otra.GetVictima(), victima);
         EXPECT_EQ(otra.estado, accion.estado);
         compara(accion, otra);
-        EXPECT_EQ(GrabaAccion(otra), bytes);
+        EXPECT_EQ(GrabaAccionCuerpo(otra), bytes);
     }
     const int32_t estado = accion.estado;
-    accion.estado = estado ^ 0x5a;
-    const auto otroEstado = GrabaAccion(accion);
+    accion.estado = estado == 1 ? 2 : 1;
+    const auto otroEstado = GrabaAccionCuerpo(accion);
     accion.estado = estado;
     size_t est = 0;
     while (est < bytes.size() && bytes[est] == otroEstado[est]) est++;
@@ -665,10 +666,15 @@ void PruebaBloque(T& accion, Mundo& mundo, Bicho* victima, int32_t ultimoEstado,
     };
     auto corto = bytes;
     corto.pop_back();
-    const std::vector<uint8_t> casos[] = {conEstado(ultimoEstado + 1), conEstado(-1), corto, bytes};
+    // The victim's name changed to one that names nothing.
+    const std::string nombre = victima->GetNombreToken();
+    auto sinVictima = bytes;
+    const auto donde = std::search(sinVictima.begin(), sinVictima.end(), nombre.begin(), nombre.end());
+    ASSERT_NE(donde, sinVictima.end());
+    *donde = 'X';
+    const std::vector<uint8_t> casos[] = {conEstado(ultimoEstado + 1), conEstado(-1), corto, sinVictima};
     for (size_t i = 0; i < 4; i++) {
         SCOPED_TRACE(i);
-        if (i == 3) QuitaBicho(mundo, victima);
         T otra;
         auto r = Lector(casos[i]);
         EXPECT_EQ(otra.SerializaDatos(0, r.get()), 1);
@@ -676,48 +682,47 @@ void PruebaBloque(T& accion, Mundo& mundo, Bicho* victima, int32_t ultimoEstado,
         EXPECT_EQ(otra.GetVictima(), nullptr);
         EXPECT_EQ(otra.estado, 0);
     }
-    RegistraBichos(mundo, {victima});
 }
 
 } // namespace
 
 TEST_F(CuerpoACuerpoPrueba, BloquesGuardados) {
     Ordena(191, victima.get());
-    PruebaBloque<AURomperCuello>(*cuello, mundo, victima.get(), AURomperCuello::PARANDO,
-                                 [](const AURomperCuello& a, const AURomperCuello& b) {
-                                     EXPECT_EQ(b.sujetando, a.sujetando);
-                                     EXPECT_EQ(b.animEnlazada, a.animEnlazada);
-                                 });
+    PruebaBloqueCuerpo<AURomperCuello>(*cuello, victima.get(), AURomperCuello::PARANDO,
+                                       [](const AURomperCuello& a, const AURomperCuello& b) {
+                                           EXPECT_EQ(b.sujetando, a.sujetando);
+                                           EXPECT_EQ(b.animEnlazada, a.animEnlazada);
+                                       });
     cuello->Terminar(TERMINA_PROPIA);
     atontar->usandoBotellas = 1;
     atontar->empuja = 1;
     Objeto(TPB_BOTELLA);
     Ordena(213, victima.get());
-    PruebaBloque<AUAtontar>(*atontar, mundo, victima.get(), AUAtontar::PARANDO,
-                            [](const AUAtontar& a, const AUAtontar& b) {
-                                EXPECT_EQ(b.tipoObjeto, a.tipoObjeto);
-                                EXPECT_EQ(b.empuja, 1);
-                                EXPECT_EQ(b.usandoBotellas, 1);
-                                EXPECT_EQ(b.enCurso, 1);
-                                EXPECT_EQ(b.golpeDado, a.golpeDado);
-                            });
+    PruebaBloqueCuerpo<AUAtontar>(*atontar, victima.get(), AUAtontar::PARANDO,
+                                  [](const AUAtontar& a, const AUAtontar& b) {
+                                      EXPECT_EQ(b.tipoObjeto, a.tipoObjeto);
+                                      EXPECT_EQ(b.empuja, 1);
+                                      EXPECT_EQ(b.usandoBotellas, 1);
+                                      EXPECT_EQ(b.enCurso, 1);
+                                      EXPECT_EQ(b.golpeDado, a.golpeDado);
+                                  });
     atontar->Terminar(TERMINA_PROPIA);
     Objeto(TPB_JERINGUILLA, 2);
     Ordena(192, victima.get());
     jeringuilla->golpeDado = 1;
-    PruebaBloque<AUUsarJeringuilla>(
-        *jeringuilla, mundo, victima.get(), AUUsarJeringuilla::PARANDO,
+    PruebaBloqueCuerpo<AUUsarJeringuilla>(
+        *jeringuilla, victima.get(), AUUsarJeringuilla::PARANDO,
         [](const AUUsarJeringuilla&, const AUUsarJeringuilla& b) { EXPECT_EQ(b.golpeDado, 1); });
     jeringuilla->Terminar(TERMINA_PROPIA);
     victima->flagsVisibilidad = AccionCuerpoACuerpo::kVisAturdido;
     Ordena(246, victima.get());
-    PruebaBloque<AUAmordazar>(*mordaza, mundo, victima.get(), AUAmordazar::AMORDAZANDO,
-                              [](const AUAmordazar&, const AUAmordazar& b) { EXPECT_EQ(b.enCurso, 1); });
+    PruebaBloqueCuerpo<AUAmordazar>(*mordaza, victima.get(), AUAmordazar::AMORDAZANDO,
+                                    [](const AUAmordazar&, const AUAmordazar& b) { EXPECT_EQ(b.enCurso, 1); });
     mordaza->Terminar(TERMINA_PROPIA);
     // Idle actions without a victim save and load.
     AURomperCuello libre;
     ASSERT_EQ(libre.Init(nullptr), 0);
-    const auto vacio = GrabaAccion(libre);
+    const auto vacio = GrabaAccionCuerpo(libre);
     AURomperCuello cargada;
     auto r = Lector(vacio);
     EXPECT_EQ(cargada.SerializaDatos(0, r.get()), 0);
@@ -917,11 +922,14 @@ TEST_F(CuerpoACuerpoPrueba, PegarseRobaYDejaDeExaminar) {
     Ordena(222, victima.get());
     Tick(GestorMovimiento::HECHO);
     ASSERT_EQ(pegarse->estado, AUPegarseABicho::PEGADO);
-    // Not selectable now: refused, nothing opens.
+    // Not selectable now (another side's character in a per-character game): refused, nothing opens.
+    GetEstadoPartida().controlPorPersonaje = true;
+    GetEstadoPartida().bandoLocal = bicho->bando + 1;
     Ordena(224);
     EXPECT_EQ(pegarse->gestoRetrato, 5);
     EXPECT_EQ(pegarse->estado, AUPegarseABicho::PEGADO);
     EXPECT_EQ(servicios.examenes, 0);
+    GetEstadoPartida().controlPorPersonaje = false;
     GetEstadoPartida().controlables = true;
     Ordena(224);
     ASSERT_EQ(pegarse->estado, AUPegarseABicho::ROBANDO);
@@ -951,14 +959,14 @@ TEST_F(CuerpoACuerpoPrueba, BloquesGuardadosDeNarcoticoEmpujeYPegado) {
     Ordena(298, botella);
     ASSERT_TRUE(narcotizar->IsActiva());
     narcotizar->golpeDado = 1;
-    const auto bytes = GrabaAccion(*narcotizar);
+    const auto bytes = GrabaAccionCuerpo(*narcotizar);
     {
         AUNarcotizar leida;
         auto r = Lector(bytes);
         ASSERT_EQ(leida.SerializaDatos(0, r.get()), 0);
         EXPECT_EQ(leida.GetObjetivo(), botella);
         EXPECT_EQ(leida.golpeDado, 1);
-        EXPECT_EQ(GrabaAccion(leida), bytes);
+        EXPECT_EQ(GrabaAccionCuerpo(leida), bytes);
         // The object gone: the load fails and frees the action.
         QuitaBicho(mundo, botella);
         AUNarcotizar sin;
@@ -971,13 +979,13 @@ TEST_F(CuerpoACuerpoPrueba, BloquesGuardadosDeNarcoticoEmpujeYPegado) {
     narcotizar->Terminar(TERMINA_PROPIA);
     victima->flagsControl = 0x4;
     Ordena(225, victima.get());
-    PruebaBloque<AUEmpujar>(*empujar, mundo, victima.get(), AUEmpujar::EMPUJANDO,
-                            [](const AUEmpujar&, const AUEmpujar&) {});
+    PruebaBloqueCuerpo<AUEmpujar>(*empujar, victima.get(), AUEmpujar::EMPUJANDO,
+                                  [](const AUEmpujar&, const AUEmpujar&) {});
     empujar->Terminar(TERMINA_PROPIA);
     Ordena(222, victima.get());
     pegarse->soltarPedido = 1;
-    PruebaBloque<AUPegarseABicho>(
-        *pegarse, mundo, victima.get(), AUPegarseABicho::ROBANDO,
+    PruebaBloqueCuerpo<AUPegarseABicho>(
+        *pegarse, victima.get(), AUPegarseABicho::ROBANDO,
         [](const AUPegarseABicho&, const AUPegarseABicho& b) { EXPECT_EQ(b.soltarPedido, 1); });
     pegarse->Terminar(TERMINA_PROPIA);
 }
@@ -987,7 +995,7 @@ TEST_F(CuerpoACuerpoPrueba, InterrogarYPreguntar) {
     ASSERT_EQ(mision.Load(nullptr), 0);
     mundo.mision = &mision;
     Bicho testigo("TESTIGO");
-    OyenteMision oyenteMision;
+    OyenteMisionCuerpo oyenteMision;
     testigo.compor = &oyenteMision;
     RegistraBichos(mundo, {&testigo});
     const uint32_t clave = CodigoEvento("CLAV");
@@ -997,7 +1005,7 @@ TEST_F(CuerpoACuerpoPrueba, InterrogarYPreguntar) {
     EXPECT_EQ(interrogar->codigoPregunta, clave);
     ASSERT_EQ(interrogar->SetBicho(bicho.get(), unidad.get()), 0);
     bicho->compor = unidad.get();
-    Interrogado preguntado;
+    InterrogadoCuerpo preguntado;
     victima->compor = &preguntado;
     // Without the questionable bit: refused.
     Ordena(274, victima.get());
@@ -1014,9 +1022,15 @@ TEST_F(CuerpoACuerpoPrueba, InterrogarYPreguntar) {
     EXPECT_FALSE(interrogar->IsActiva());
     EXPECT_EQ(preguntado.Cuenta(AUInterrogar::kEventoInterrogado), 1);
     EXPECT_EQ(unidad->interrogado, victima.get());
+    // Orders 275 and 276 come to the action itself (the unit's table gives them to another code).
+    auto Directa = [&](int32_t tipo) {
+        Orden o;
+        o.tipo = tipo;
+        EXPECT_TRUE(interrogar->OnEvento(o));
+    };
     // An answer other than 1 fires nothing.
     preguntado.respuesta = 2;
-    Ordena(276);
+    Directa(276);
     EXPECT_EQ(preguntado.Cuenta(AUInterrogar::kEventoPregunta), 1);
     EXPECT_EQ(preguntado.interrogador, bicho.get());
     EXPECT_EQ(preguntado.codigo, clave);
@@ -1026,7 +1040,7 @@ TEST_F(CuerpoACuerpoPrueba, InterrogarYPreguntar) {
     EXPECT_TRUE(antes.GetPalabra(22) & 0x2000);
     // Answered: the event fires and reaches the questioner's action, which shows it answered.
     preguntado.respuesta = 1;
-    Ordena(276);
+    Directa(276);
     EXPECT_EQ(oyenteMision.eventos, std::vector<uint32_t>{clave});
     EXPECT_EQ(interrogar->respondida, 1);
     EstadoInterfazUnidad despues;
@@ -1037,7 +1051,7 @@ TEST_F(CuerpoACuerpoPrueba, InterrogarYPreguntar) {
     EXPECT_TRUE(interrogar->OnMensaje(AUInterrogar::kMensajeEventoMision, 1234));
     EXPECT_EQ(interrogar->respondida, 0);
     // Stop questioning: event 213 and the unit leaves its questioning state.
-    Ordena(275);
+    Directa(275);
     EXPECT_EQ(preguntado.Cuenta(AUInterrogar::kEventoFinInterrogatorio), 1);
     EXPECT_EQ(unidad->interrogado, nullptr);
     // Order 21 while approaching: standing it stops first; crouched it ends at once.
@@ -1114,14 +1128,14 @@ TEST_F(CuerpoACuerpoPrueba, BloquesGuardadosDeInterrogarYLiberar) {
     interrogar->codigoPregunta = CodigoEvento("CLAV");
     interrogar->respondida = 1;
     Ordena(274, victima.get());
-    PruebaBloque<AUInterrogar>(*interrogar, mundo, victima.get(), AUInterrogar::PARANDO,
-                               [](const AUInterrogar& a, const AUInterrogar& b) {
-                                   EXPECT_EQ(b.codigoPregunta, a.codigoPregunta);
-                                   EXPECT_EQ(b.respondida, 1);
-                               });
+    PruebaBloqueCuerpo<AUInterrogar>(*interrogar, victima.get(), AUInterrogar::PARANDO,
+                                     [](const AUInterrogar& a, const AUInterrogar& b) {
+                                         EXPECT_EQ(b.codigoPregunta, a.codigoPregunta);
+                                         EXPECT_EQ(b.respondida, 1);
+                                     });
     interrogar->Terminar(TERMINA_PROPIA);
     Ordena(273, victima.get());
-    PruebaBloque<AULiberarChusma>(*liberar, mundo, victima.get(), AULiberarChusma::LIBERANDO,
-                                  [](const AULiberarChusma&, const AULiberarChusma&) {});
+    PruebaBloqueCuerpo<AULiberarChusma>(*liberar, victima.get(), AULiberarChusma::LIBERANDO,
+                                        [](const AULiberarChusma&, const AULiberarChusma&) {});
     liberar->Terminar(TERMINA_PROPIA);
 }
