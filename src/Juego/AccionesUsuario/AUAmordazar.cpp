@@ -83,17 +83,11 @@ int AUAmordazar::Update() {
                 MarcaOrdenRechazada(bicho, 3);
                 Terminar(TERMINA_PROPIA);
             } else if (hecho) {
-                GetVictima()->NotifyEvento(kEventoAmordazado, 0);
-                compor->StartAnim(IdAnim());
+                AvisaYAnima(kEventoAmordazado, IdAnim());
                 estado = AMORDAZANDO;
             }
             break;
-        case AMORDAZANDO:
-            if (!AnimandoUnidad()) {
-                MarcaObjetivo(bicho, 4);
-                Terminar(TERMINA_PROPIA);
-            }
-            break;
+        case AMORDAZANDO: TerminaAlAcabarAnim(); break;
         default: break;
     }
     return 0;

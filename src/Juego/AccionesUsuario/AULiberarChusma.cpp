@@ -83,17 +83,11 @@ int AULiberarChusma::Update() {
             if (fallido || (hecho && !Liberable())) {
                 Terminar(TERMINA_PROPIA);
             } else if (hecho) {
-                GetVictima()->NotifyEvento(kEventoLiberado, 0);
-                compor->StartAnim(IdAnim());
+                AvisaYAnima(kEventoLiberado, IdAnim());
                 estado = LIBERANDO;
             }
             break;
-        case LIBERANDO:
-            if (!AnimandoUnidad()) {
-                MarcaObjetivo(bicho, 4);
-                Terminar(TERMINA_PROPIA);
-            }
-            break;
+        case LIBERANDO: TerminaAlAcabarAnim(); break;
         default: break;
     }
     return 0;

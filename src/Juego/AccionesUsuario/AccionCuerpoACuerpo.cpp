@@ -52,6 +52,17 @@ void AccionCuerpoACuerpo::ParaUnidad(bool paraAnim) {
     compor->StopMovimiento();
 }
 
+void AccionCuerpoACuerpo::AvisaYAnima(int32_t evento, int32_t animacion) {
+    if (Bicho* v = GetVictima()) v->NotifyEvento(evento, 0);
+    if (compor) compor->StartAnim(animacion);
+}
+
+void AccionCuerpoACuerpo::TerminaAlAcabarAnim() {
+    if (AnimandoUnidad()) return;
+    MarcaObjetivo(bicho, 4);
+    Terminar(TERMINA_PROPIA);
+}
+
 int AccionCuerpoACuerpo::GirarHaciaPosDe(const Bicho* b) {
     return compor && b ? compor->GirarHaciaPos(PosMundo{b->pos[0], b->pos[1], b->pos[2], b->poligono}) : 1;
 }

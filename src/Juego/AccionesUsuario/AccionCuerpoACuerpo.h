@@ -59,6 +59,11 @@ protected:
     // The unit's part of the end: the animation stopped when asked, the action-in-progress byte
     // cleared (kept while crouched) and the movement stopped.
     void ParaUnidad(bool paraAnim);
+    // The turn done: the event (parameter 0) to the target and the unit's animation started.
+    void AvisaYAnima(int32_t evento, int32_t animacion);
+    // When the unit's animation no longer plays: the target marked (kind 4) and the action ended
+    // (reason 4).
+    void TerminaAlAcabarAnim();
     // The unit's turn order toward the entity's position; 0 when taken.
     int GirarHaciaPosDe(const Bicho* b);
     // The unit's go-to-character order toward the victim; 0 when taken.
