@@ -1,21 +1,31 @@
 // Fuzz target: a door-passing, pick-up, knife, ladder, firing, distracting, throwing, costume, body
 // or object carrying, set-down, door-opening, lock-forcing, door-breaking, safe-cracking, window
-// slipping or wall-hugging action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
+// slipping, wall-hugging, neck-break, stun, syringe, gag, drugging, push, sticking, questioning or
+// freeing action loaded from arbitrary bytes fails (released, no target) or loads; a loaded action
 // saves, and what it saved loads again and saves the same bytes.
 #include "Juego/AccionesUsuario/AUAbrirPuerta.h"
 #include "Juego/AccionesUsuario/AUAcuchillar.h"
-#include "Juego/AccionesUsuario/AUColarsePorTransfer.h"
+#include "Juego/AccionesUsuario/AUAmordazar.h"
+#include "Juego/AccionesUsuario/AUAtontar.h"
 #include "Juego/AccionesUsuario/AUCoger.h"
+#include "Juego/AccionesUsuario/AUColarsePorTransfer.h"
 #include "Juego/AccionesUsuario/AUDispararArma.h"
 #include "Juego/AccionesUsuario/AUDistraerAleman.h"
+#include "Juego/AccionesUsuario/AUEmpujar.h"
 #include "Juego/AccionesUsuario/AUForzar.h"
+#include "Juego/AccionesUsuario/AUInterrogar.h"
 #include "Juego/AccionesUsuario/AUIrPegaoAPared.h"
 #include "Juego/AccionesUsuario/AULanzarGranada.h"
+#include "Juego/AccionesUsuario/AULiberarChusma.h"
 #include "Juego/AccionesUsuario/AULlevarMuerto.h"
+#include "Juego/AccionesUsuario/AUNarcotizar.h"
+#include "Juego/AccionesUsuario/AUPegarseABicho.h"
 #include "Juego/AccionesUsuario/AUPonerseTraje.h"
+#include "Juego/AccionesUsuario/AURomperCuello.h"
 #include "Juego/AccionesUsuario/AUSoltarBicho.h"
 #include "Juego/AccionesUsuario/AUTransportaObjeto.h"
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
+#include "Juego/AccionesUsuario/AUUsarJeringuilla.h"
 #include "Juego/AccionesUsuario/AUUsarTransfer.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
@@ -75,7 +85,16 @@ template <class T> void Prueba(const uint8_t* datos, size_t tamano) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     static MundoFuzz m;
     if (tamano < 1) return 0;
-    switch (datos[0] % 21) {
+    switch (datos[0] % 30) {
+        case 29: Prueba<AULiberarChusma>(datos + 1, tamano - 1); break;
+        case 28: Prueba<AUInterrogar>(datos + 1, tamano - 1); break;
+        case 27: Prueba<AUPegarseABicho>(datos + 1, tamano - 1); break;
+        case 26: Prueba<AUEmpujar>(datos + 1, tamano - 1); break;
+        case 25: Prueba<AUNarcotizar>(datos + 1, tamano - 1); break;
+        case 24: Prueba<AUAmordazar>(datos + 1, tamano - 1); break;
+        case 23: Prueba<AUUsarJeringuilla>(datos + 1, tamano - 1); break;
+        case 22: Prueba<AUAtontar>(datos + 1, tamano - 1); break;
+        case 21: Prueba<AURomperCuello>(datos + 1, tamano - 1); break;
         case 20: Prueba<AUIrPegaoAPared>(datos + 1, tamano - 1); break;
         case 19: Prueba<AUColarsePorTransfer>(datos + 1, tamano - 1); break;
         case 18: Prueba<AUAbrirCajaFuerte>(datos + 1, tamano - 1); break;

@@ -4,12 +4,10 @@
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
-#include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comando/ComporUsuario.h"
 #include "Juego/Comando/EstadoInterfazUnidad.h"
 #include "Juego/Criaturas/UtilesBicho.h"
-#include "Juego/Grabacion/SerializaCampos.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Ordenes/Orden.h"
 #include "Juego/Sonidos/SonidosJuego.h"
@@ -18,25 +16,16 @@
 #include "Sonido/GestorDatosSonido.h"
 #include "utils/StreamGrabacion.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int32_t kSonidoCuchillo = ClaveSonido("CUCH");
 constexpr int32_t kOrdenAcuchillar = 19;
-constexpr int32_t kOrdenDejaDeIr = 21;
-constexpr uint32_t kAgachadoCuchillo = 11;
-constexpr uint32_t kVisAturdido = 0x80000, kVisEnSuelo = 0x8000000;
+constexpr uint32_t kVisEnSueloCuchillo = 0x8000000;
 constexpr uint32_t kPersonajeEnSuelo = 0x2;
 
 int32_t PosturaCuchillo(const Bicho* b) { return b && b->estadoLogico ? b->estadoLogico->actual : EL_NORMAL; }
 
 bool FueraDeAccion(const Bicho* b) { return b->flagsEstado & (0x01 | 0x20); }
-
-// The angle of the vector in binary units (2^31 per half turn).
-uint32_t AnguloBinario(float dx, float dy) {
-    return uint32_t(int64_t(double(std::atan2(dy, dx)) * 2147483648.0 / 3.14159265358979323846));
-}
 
 } // namespace
 
@@ -49,12 +38,6 @@ int32_t AUAcuchillar::IdAnim(int32_t cual) {
 
 AUAcuchillar::~AUAcuchillar() {
     if (cargada) ReleaseB();
-    RefSegura::Reset(&victima);
-}
-
-void AUAcuchillar::SetVictima(Bicho* v) {
-    RefSegura::Reset(&victima);
-    if (v) RefSegura::Link(&victima, v, v->GetAncla());
 }
 
 void AUAcuchillar::Limpia() {
@@ -75,14 +58,15 @@ int AUAcuchillar::Init(NodoMsb* definicion) {
 
 bool AUAcuchillar::VictimaEnSuelo(const Bicho* v) {
     if (!v) return false;
-    if ((v->flagsVisibilidad & (kVisAturdido | kVisEnSuelo)) || (v->flagsPersonaje & kPersonajeEnSuelo)) return true;
+    if ((v->flagsVisibilidad & (kVisAturdido | kVisEnSueloCuchillo)) || (v->flagsPersonaje & kPersonajeEnSuelo))
+        return true;
     if (v->estadoLogico) return v->estadoLogico->actual == EL_TUMBADO || v->estadoLogico->actual == EL_AGACHADO;
     return v->tipoMotor == 11 || v->tipoMotor == 17;
 }
 
 bool AUAcuchillar::PuedeCuello() const {
     const Bicho* v = GetVictima();
-    if (!v || !bicho || bicho->tipoMotor == kAgachadoCuchillo || v->dentroDe) return false;
+    if (!v || !bicho || bicho->tipoMotor == kEstadoAgachado || v->dentroDe) return false;
     const float dz = v->pos[2] - bicho->pos[2];
     if (!(dz > -kMaxAlturaCuello && dz < kMaxAlturaCuello)) return false;
     const uint32_t d = AnguloBinario(v->pos[0] - bicho->pos[0], v->pos[1] - bicho->pos[1]);
@@ -129,17 +113,12 @@ void AUAcuchillar::IniciaAtaque(const Orden& o) {
     Aproxima(o.valor == 1);
 }
 
-int AUAcuchillar::IrAVictima(bool corriendo, int32_t postura, int32_t aproximacion) {
-    Bicho* v = GetVictima();
-    return compor && v ? compor->IrABicho(v, corriendo, postura, aproximacion) : 1;
-}
-
 void AUAcuchillar::Aproxima(bool corriendo) {
     const int32_t postura = compor->TestGestorPostura();
     const Bicho* v = GetVictima();
     // The close approach behind the neck first, the ordinary one when that is not to be had.
     bool tomada = false;
-    if (bicho->tipoMotor != kAgachadoCuchillo && v && !v->dentroDe)
+    if (bicho->tipoMotor != kEstadoAgachado && v && !v->dentroDe)
         tomada = IrAVictima(corriendo, postura, kAproxCuello) == 0;
     if (!tomada && IrAVictima(corriendo, postura, kAproxNormal) != 0) {
         MarcaOrdenRechazada(bicho, 3);
@@ -216,15 +195,6 @@ int AUAcuchillar::Update() {
     return 0;
 }
 
-void AUAcuchillar::SetContacto(int32_t valor) {
-    if (Bicho* v = GetVictima()) v->SetMotorFlag(valor);
-    if (bicho) bicho->SetMotorFlag(valor);
-}
-
-void AUAcuchillar::StopAnimCompartida() {
-    if (compor && compor->GetReproductorAnim()) compor->GetReproductorAnim()->SetBichoAnimador(nullptr);
-}
-
 void AUAcuchillar::IniciaCostado() {
     Bicho* v = GetVictima();
     SetContacto(0);
@@ -249,7 +219,7 @@ void AUAcuchillar::IniciaCuello() {
     Bicho* v = GetVictima();
     SetContacto(0);
     ReproductorAnim* r = compor->GetReproductorAnim();
-    if (r) r->SetBichoAnimador(v);
+    EnlazaAnim(v);
     animacion = IdAnim(ANIM_CUELLO);
     compor->Girar((r ? r->GetValorAnim(animacion) : 0) + v->angulo);
     compor->StartAnim(animacion);
@@ -264,30 +234,16 @@ void AUAcuchillar::Golpea(int32_t plantilla, bool sonido) {
     if (sonido)
         PlaySonidoEnPos(kSonidoCuchillo, Vec3{bicho->pos[0], bicho->pos[1], bicho->pos[2]}, bicho->escenario,
                         bicho->GetNombreToken(), kVolumenGolpe);
-    PlantillaOrden p;
-    p.Set(plantilla);
-    RegistroImpacto impacto;
-    impacto.atacante = bicho;
-    impacto.plantilla = &p;
-    for (int i = 0; i < 3; i++) impacto.pos[i] = bicho->pos[i];
-    impacto.poligono = bicho->poligono;
     golpeDado = 1;
-    v->NotifyEvento(kEventoImpacto, reinterpret_cast<intptr_t>(&impacto));
+    EnviaImpacto(plantilla);
 }
 
 void AUAcuchillar::CierraGolpe() {
     if (!compor) return;
-    if (estado == CUELLO) StopAnimCompartida();
+    if (estado == CUELLO) EnlazaAnim(nullptr);
     compor->StopAnim();
     if (!golpeDado && GetVictima()) Golpea(kPlantillaCostado, true);
     if (ReproductorAnim* r = compor->GetReproductorAnim()) r->SetAnimacionBase(animacion);
-}
-
-void AUAcuchillar::SueltaVictima() {
-    Bicho* v = GetVictima();
-    if (!v) return;
-    v->NotifyEvento(kEventoSoltado, reinterpret_cast<intptr_t>(bicho));
-    SetContacto(1);
 }
 
 void AUAcuchillar::Terminar(int32_t razon) {
@@ -295,7 +251,7 @@ void AUAcuchillar::Terminar(int32_t razon) {
     if (compor) {
         compor->StopMovimiento();
         compor->SetAccionEnCurso(0);
-        StopAnimCompartida();
+        EnlazaAnim(nullptr);
         if (razon == TERMINA_TELEPORTE || razon == TERMINA_PROPIA) {
             compor->StopAnim();
         } else if (razon == TERMINA_ORDEN || razon == TERMINA_ORDEN_ALT) {
@@ -325,8 +281,7 @@ int AUAcuchillar::SerializaDatos(int grabar, StreamGrabacion* s) {
     if (!SerializaBase(grabar, s)) return 1;
     if (!cargada) return 0;
     s->SerializaInt32(grabar, estado);
-    Bicho* v = grabar ? GetVictima() : nullptr;
-    const int fallo = SerializaRefBichoExistente(grabar, v, s);
+    const int fallo = SerializaVictima(grabar, s);
     uint8_t relleno[3] = {};
     s->SerializaUint8(grabar, correr);
     s->SerializaUint8(grabar, reservado);
@@ -342,6 +297,5 @@ int AUAcuchillar::SerializaDatos(int grabar, StreamGrabacion* s) {
         }
         return 1;
     }
-    if (!grabar) SetVictima(v);
     return 0;
 }

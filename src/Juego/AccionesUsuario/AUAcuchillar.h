@@ -2,12 +2,11 @@
 // by both models, or a side stab whose variant depends on who is on the ground. Either blow kills.
 #pragma once
 
-#include "Juego/AccionesUsuario/AccionUsuario.h"
-#include "Juego/Bichos/RefSegura.h"
+#include "Juego/AccionesUsuario/AccionCuerpoACuerpo.h"
 
 #include <cstdint>
 
-class AUAcuchillar : public AccionUsuario {
+class AUAcuchillar : public AccionCuerpoACuerpo {
 public:
     enum : int32_t {
         REPOSO = 0,
@@ -26,11 +25,8 @@ public:
     static constexpr int32_t kPlantillaCostado = 2;
     static constexpr int32_t kPlantillaCuello = 3;
     static constexpr float kVolumenGolpe = 0.75f;
-    // Events sent to the victim.
-    static constexpr int32_t kEventoAtacado = 98;
-    static constexpr int32_t kEventoSoltado = 99;
+    // Sent to the victim as the side stab starts.
     static constexpr int32_t kEventoParate = 169;
-    static constexpr int32_t kEventoImpacto = 5;
 
     // The blow animations' ids.
     enum : int32_t { ANIM_CUELLO, ANIM_COSTADO, ANIM_ENEMIGO_EN_TIERRA, ANIM_EN_TIERRA, ANIM_TIERRA_A_TIERRA };
@@ -55,14 +51,12 @@ public:
     // the action.
     int SerializaDatos(int grabar, StreamGrabacion* s) override;
 
-    Bicho* GetVictima() const { return static_cast<Bicho*>(victima.objetivo); }
     // Back-turned victim on the same level, attacker not crouched, neither inside another entity.
     bool PuedeCuello() const;
     // Stunned, lying, crouched or, without a logical posture, in pedestrian state 11 or 17.
     static bool VictimaEnSuelo(const Bicho* v);
 
     int32_t estado = REPOSO;
-    RefSegura victima;
     uint8_t correr = 0;
     uint8_t reservado = 0;
     int32_t frameGolpe = 0;
@@ -71,13 +65,10 @@ public:
 
 private:
     void Limpia();
-    void SetVictima(Bicho* v);
     void IniciaAtaque(const Orden& o);
     void Aproxima(bool corriendo);
     // The approach kinds of the go-to-character order: the ordinary one and the close one behind the neck.
     static constexpr int32_t kAproxNormal = 2, kAproxCuello = 5;
-    // The unit's go-to-character order toward the victim; 0 when taken.
-    int IrAVictima(bool corriendo, int32_t postura, int32_t aproximacion);
     void IniciaCostado();
     void IniciaCuello();
     // The blow lands on the victim: the impact of the template, with the sound when asked.
@@ -85,8 +76,4 @@ private:
     // The blow not landed yet lands now (side template, with sound), then the blow animation is
     // set on the model; for an order that replaces a running blow.
     void CierraGolpe();
-    // Event 99 to the victim and the contact flags back on.
-    void SueltaVictima();
-    void SetContacto(int32_t valor);
-    void StopAnimCompartida();
 };

@@ -222,19 +222,14 @@ private:
     X(AUSilbato, 46)                                                                                                   \
     X(AUUsarAscensor, 47)                                                                                              \
     X(AUManejarExplosivos, 48)                                                                                         \
-    X(AURomperCuello, 50)                                                                                              \
-    X(AUUsarJeringuilla, 51)                                                                                           \
     X(AUDesactivarMinaMarina, 52)                                                                                      \
     X(AUEsconderse, 53)                                                                                                \
     X(AUEnterrarse, 54)                                                                                                \
     X(AUTreparPared, 55)                                                                                               \
-    X(AUAtontar, 56)                                                                                                   \
     X(AUGolpearPared, 57)                                                                                              \
     X(AULanzarMolotov, 59)                                                                                             \
     X(AUUsarRadio, 60)                                                                                                 \
     X(AUTreparCable, 61)                                                                                               \
-    X(AUPegarseABicho, 62)                                                                                             \
-    X(AUEmpujar, 63)                                                                                                   \
     X(AUComidaPerro, 64)                                                                                               \
     X(AUUsarComidaPeces, 65)                                                                                           \
     X(AUDispararArpon, 66)                                                                                             \
@@ -242,19 +237,15 @@ private:
     X(AUUsarInterruptor, 69)                                                                                           \
     X(AUDispararMetralleta, 70)                                                                                        \
     X(AUSoltarEscalaEnrollable, 71)                                                                                    \
-    X(AUAmordazar, 72)                                                                                                 \
     X(AUDispararRifleCorto, 73)                                                                                        \
     X(AUPonerCepo, 74)                                                                                                 \
     X(AUExcavarTrampaFoso, 75)                                                                                         \
     X(AUTenderTrampaCable, 76)                                                                                         \
     X(AUAsociarBombaATrampa, 77)                                                                                       \
-    X(AULiberarChusma, 79)                                                                                             \
-    X(AUInterrogar, 80)                                                                                                \
     X(AUDispararTirachinas, 81)                                                                                        \
     X(AUApostarse, 83)                                                                                                 \
     X(AULadrarDistraer, 85)                                                                                            \
     X(AUInteractuar, 86)                                                                                               \
-    X(AUNarcotizar, 87)                                                                                                \
     X(AUUsarBotella, 88)                                                                                               \
     X(AUUsarTelefono, 89)                                                                                              \
     X(AUSaltarParacaidas, 90)                                                                                          \

@@ -718,6 +718,8 @@ void ComporUsuario::Mensaje(int32_t codigo, intptr_t parametro) {
             return;
         case 235: Interactua(parametro); return;
         case 50: {
+            // The questioning action hears whether its question was answered.
+            if (AccionUsuario* a = FindAccion(80)) a->OnMensaje(codigo, parametro);
             const uint32_t evento = uint32_t(parametro);
             if (evento && evento == eventoManejable && !(bicho->flagsControl & 0x1)) {
                 if (perro && !controlador) return;

@@ -8,6 +8,7 @@
 #include "Juego/Geometria/Transfer.h"
 #include "Juego/Motores/Motor.h"
 #include "Juego/Mundo/Mundo.h"
+#include "Juego/ObjetosMundo/GestorAtropellos.h"
 #include "Juego/Partida/EstadoPartida.h"
 #include "Juego/Patrullas/ComporPatrullero.h"
 #include "Juego/Patrullas/EntePatrulla.h"

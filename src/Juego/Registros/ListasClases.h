@@ -365,20 +365,20 @@
     X(AUUsarAscensor, P)                                                                                               \
     X(AUManejarExplosivos, P)                                                                                          \
     X(AUForzarCerradura, R)                                                                                            \
-    X(AURomperCuello, P)                                                                                               \
-    X(AUUsarJeringuilla, P)                                                                                            \
+    X(AURomperCuello, R)                                                                                               \
+    X(AUUsarJeringuilla, R)                                                                                            \
     X(AUDesactivarMinaMarina, P)                                                                                       \
     X(AUEsconderse, P)                                                                                                 \
     X(AUEnterrarse, P)                                                                                                 \
     X(AUTreparPared, P)                                                                                                \
-    X(AUAtontar, P)                                                                                                    \
+    X(AUAtontar, R)                                                                                                    \
     X(AUGolpearPared, P)                                                                                               \
     X(AUAbrirPuertaInterior, R)                                                                                        \
     X(AULanzarMolotov, P)                                                                                              \
     X(AUUsarRadio, P)                                                                                                  \
     X(AUTreparCable, P)                                                                                                \
-    X(AUPegarseABicho, P)                                                                                              \
-    X(AUEmpujar, P)                                                                                                    \
+    X(AUPegarseABicho, R)                                                                                              \
+    X(AUEmpujar, R)                                                                                                    \
     X(AUComidaPerro, P)                                                                                                \
     X(AUUsarComidaPeces, P)                                                                                            \
     X(AUDispararArpon, P)                                                                                              \
@@ -387,22 +387,22 @@
     X(AUUsarInterruptor, P)                                                                                            \
     X(AUDispararMetralleta, R)                                                                                         \
     X(AUSoltarEscalaEnrollable, P)                                                                                     \
-    X(AUAmordazar, P)                                                                                                  \
+    X(AUAmordazar, R)                                                                                                  \
     X(AUDispararRifleCorto, R)                                                                                         \
     X(AUPonerCepo, P)                                                                                                  \
     X(AUExcavarTrampaFoso, P)                                                                                          \
     X(AUTenderTrampaCable, P)                                                                                          \
     X(AUAsociarBombaATrampa, P)                                                                                        \
     X(AUPonerseTraje, R)                                                                                               \
-    X(AULiberarChusma, P)                                                                                              \
-    X(AUInterrogar, P)                                                                                                 \
+    X(AULiberarChusma, R)                                                                                              \
+    X(AUInterrogar, R)                                                                                                 \
     X(AUDispararTirachinas, P)                                                                                         \
     X(AUUsarMuneco, R)                                                                                                 \
     X(AUApostarse, P)                                                                                                  \
     X(AUDerribarPuerta, R)                                                                                             \
     X(AULadrarDistraer, P)                                                                                             \
     X(AUInteractuar, P)                                                                                                \
-    X(AUNarcotizar, P)                                                                                                 \
+    X(AUNarcotizar, R)                                                                                                 \
     X(AUUsarBotella, P)                                                                                                \
     X(AUUsarTelefono, P)                                                                                               \
     X(AUSaltarParacaidas, P)                                                                                           \

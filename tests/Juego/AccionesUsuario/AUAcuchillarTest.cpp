@@ -14,6 +14,7 @@
 #include "Juego/Animacion/FuenteModelosMotor.h"
 #include "Juego/Animacion/GestorRepresentaciones.h"
 #include "Juego/Animacion/GraficosAnimacion.h"
+#include "Juego/Animacion/Representacion.h"
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/ContenidoBicho.h"
