@@ -60,6 +60,14 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 145: return &MotorPeaton::PasoEstado145;
         case 146: return &MotorPeaton::PasoEstado146;
         case 147: return &MotorPeaton::PasoEstado147;
+        case 138: return &MotorPeaton::PasoEstado138;
+        case 150: return &MotorPeaton::PasoEstado150;
+        case 151: return &MotorPeaton::PasoEstado151;
+        case 152: return &MotorPeaton::PasoEstado152;
+        case 169: return &MotorPeaton::PasoEstado169;
+        case 170: return &MotorPeaton::PasoEstado170;
+        case 171: return &MotorPeaton::PasoEstado171;
+        case 173: return &MotorPeaton::PasoEstado173;
         case 153: return &MotorPeaton::PasoEstado153;
         case 154: return &MotorPeaton::PasoEstado154;
         case 155: return &MotorPeaton::PasoEstado155;
