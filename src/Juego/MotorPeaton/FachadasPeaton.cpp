@@ -71,6 +71,11 @@ void MotorPeaton::ResetFachada() {
     fachada() = fachadaDestino() = nullptr;
     direccionBase[0] = direccionBase[1] = direccionBase[2] = 0;
     hayContactoArriba = hayFachadaContigua = exploradoVertical = exploradoHorizontal = 0;
+    for (int k = 0; k < 3; k++) puntoProyectado[k] = puntoEsquina[k] = pivoteEsquina[k] = 0;
+    pasoAnguloEsquina = pasoOrbitaEsquina = anguloEsquina = anguloOrbitaEsquina = anguloInicioEsquina = 0;
+    framesEsquina = tipoContacto = faseCaida = 0;
+    objetoContacto = nullptr;
+    esquinaGirable = puedeSoltarse = dirVertical = dirPositiva = dirExplorada = animCaidaPuesta = 0;
 }
 
 intptr_t MotorPeaton::PegarseFachada(const ArgsMotor& a) {

@@ -2,6 +2,7 @@
 // its animation, settling on the wall and the refusals.
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
@@ -455,6 +456,44 @@ TEST_F(MoverEnFachadas, UnaEsquinaSeAnulaOCompletaYSinAnimacionSeCambiaDeGolpe) 
     EXPECT_FLOAT_EQ(b.pos[0], 95.0f);
     EXPECT_EQ(muro.GetNumBichos(), 0);
     lejos.QuitaBicho(&b);
+}
+
+TEST_F(MoverEnFachadas, UnaEsquinaGrabadaAMitadSigueIgual) {
+    EmpiezaEsquina();
+    m.EjecutaPaso();
+    m.EjecutaPaso();
+    m.tipoContacto = 3;
+    m.dirVertical = m.dirPositiva = m.puedeSoltarse = 1;
+    m.faseCaida = 2;
+    m.puntoProyectado[2] = 7.5f;
+    // Both facades are found by their identifier, which the fixture's two share.
+    mundo.fachadas.push_back(&muro);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(m.Serializa(1, &w), 0);
+    MotorPeaton n;
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(n.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(n.estadoPeaton, 152);
+    EXPECT_EQ(n.framesAnim, 8);
+    EXPECT_EQ(n.framesEsquina, 10);
+    EXPECT_EQ(n.pasoAnguloEsquina, m.pasoAnguloEsquina);
+    EXPECT_EQ(n.pasoOrbitaEsquina, m.pasoOrbitaEsquina);
+    EXPECT_EQ(n.anguloEsquina, m.anguloEsquina);
+    EXPECT_EQ(n.anguloOrbitaEsquina, m.anguloOrbitaEsquina);
+    EXPECT_EQ(n.anguloInicioEsquina, m.anguloInicioEsquina);
+    EXPECT_EQ(n.esquinaGirable, 1);
+    EXPECT_EQ(n.inicioEsquina().poligono, suelo);
+    EXPECT_EQ(n.tipoContacto, 3);
+    EXPECT_EQ(n.dirVertical, 1);
+    EXPECT_EQ(n.dirPositiva, 1);
+    EXPECT_EQ(n.puedeSoltarse, 1);
+    EXPECT_EQ(n.faseCaida, 2);
+    EXPECT_EQ(n.puntoProyectado[2], 7.5f);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(n.puntoEsquina[k], m.puntoEsquina[k]);
+        EXPECT_EQ(n.pivoteEsquina[k], m.pivoteEsquina[k]);
+    }
+    mundo.fachadas.clear();
 }
 
 // West to east under a wall 200 long at y = 100: firm ground (x 0..50), ground that is not walkable
