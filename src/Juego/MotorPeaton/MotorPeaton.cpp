@@ -68,6 +68,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 170: return &MotorPeaton::PasoEstado170;
         case 171: return &MotorPeaton::PasoEstado171;
         case 173: return &MotorPeaton::PasoEstado173;
+        case 160: return &MotorPeaton::PasoEstado160;
+        case 161: return &MotorPeaton::PasoEstado161;
         case 153: return &MotorPeaton::PasoEstado153;
         case 154: return &MotorPeaton::PasoEstado154;
         case 155: return &MotorPeaton::PasoEstado155;

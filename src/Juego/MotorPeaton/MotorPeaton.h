@@ -1009,6 +1009,13 @@ public:
     void AterrizaDesdeFachada();
     int32_t faseCaida = 0;
     uint8_t animCaidaPuesta = 0;
+    // Through a window of the facade (VentanasPeaton.cpp): 160, then 161 standing or falling inside.
+    void VentanaDesdeFachada(Bicho* ventana);
+    intptr_t VentanaDesdeFachada(const ArgsMotor& a) override;
+    void PasoEstado160();
+    void PasoEstado161();
+    // The second half of squeezing through a window: placed at its landing point, then `siguiente`.
+    void PasaVentanaT2(int32_t siguiente);
     float puntoProyectado[3] = {}, puntoEsquina[3] = {}, pivoteEsquina[3] = {};
     uint32_t pasoAnguloEsquina = 0, pasoOrbitaEsquina = 0, anguloEsquina = 0, anguloOrbitaEsquina = 0,
              anguloInicioEsquina = 0;

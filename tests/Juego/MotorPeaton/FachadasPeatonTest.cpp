@@ -496,6 +496,56 @@ TEST_F(MoverEnFachadas, UnaEsquinaGrabadaAMitadSigueIgual) {
     mundo.fachadas.clear();
 }
 
+TEST_F(MoverEnFachadas, PorUnaVentanaSeEntraDePieOCayendoSegunLaAlturaDelAterrizaje) {
+    Bicho ventana{"VENTANA"};
+    ventana.tipo = TPB_VENTANA;
+    const float en[3] = {30, 96, 40};
+    ventana.SetPosicionPoligono(en, suelo, GradosAAnguloMotor(270.0));
+    auto c = std::make_unique<ComporVentana>();
+    ASSERT_EQ(c->Init(Nodo("[ ]")), 0);
+    ASSERT_EQ(c->SetBicho(&ventana), 0);
+    ventana.compor = c.get();
+    // A window that does not let anyone squeeze through refuses.
+    m.VentanaDesdeFachada(&ventana);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    c->GetDatos().colarse = 1;
+    c->GetDatos().poligono = suelo;
+    c->GetDatos().angulo = GradosAAnguloMotor(90.0);
+    struct Caso {
+        const char* nombre;
+        float altura; // of the landing point above the floor
+        int32_t estado;
+    };
+    const Caso casos[] = {{"a ras", 0, 141}, {"a 3", 3, 141}, {"a 3.5", 3.5f, 133}, {"alto", 30, 133}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        Cuelga(30, 40);
+        c->GetDatos().pos[0] = 30, c->GetDatos().pos[1] = 95, c->GetDatos().pos[2] = k.altura;
+        m.VentanaDesdeFachada(&ventana);
+        ASSERT_EQ(m.estadoPeaton, 160);
+        EXPECT_EQ(m.estadoFisico, 21);
+        EXPECT_EQ(m.peticionAnim.anim, GetIdAnimPeaton(ANP_COLARSE_VENTANA_DESDE_FCHD_T1));
+        m.EjecutaPaso();
+        ASSERT_EQ(m.estadoPeaton, 161);
+        EXPECT_EQ(m.fachada(), nullptr);
+        EXPECT_EQ(muro.GetNumBichos(), 0);
+        EXPECT_FLOAT_EQ(b.pos[1], 95.0f);
+        m.EjecutaPaso();
+        EXPECT_EQ(m.estadoPeaton, k.estado);
+        if (k.estado == 141) {
+            EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+            EXPECT_EQ(m.actividad, 0);
+            EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+        } else {
+            EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+            EXPECT_EQ(m.actividad, 13);
+        }
+        m.SetEstado(141);
+        m.actividad = 0;
+    }
+    ventana.compor = nullptr;
+}
+
 // West to east under a wall 200 long at y = 100: firm ground (x 0..50), ground that is not walkable
 // below the wall (50..100, in front of it firm ground), water 40 down (100..200).
 constexpr const char* kSueloSalida = "VERSION 0\n"
