@@ -3,6 +3,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/PosicionLibre.h"
+#include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -10,6 +11,7 @@
 #include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/MotorPeaton/UtilesAndar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +22,12 @@ constexpr float kBajadaSalto = 12.73f;
 constexpr float kVelCaida = -9.45f;
 constexpr float kBuceo = 40.0f;
 constexpr uint32_t kAlambradaFachada = 0x800;
+// Climbing out at the top: the drawing cut, how far ahead the exit point lies (fence, way out) and
+// how far above the body it is sought.
+constexpr float kCorteSalidaArriba = 8.0f;
+constexpr float kAvanceValla = 39.68f;
+constexpr float kAvanceSalida = 25.18f;
+constexpr float kSobreSalida = 11.0f;
 constexpr uint32_t kAgachadoFachada = 0x20;
 
 bool AguaOOrilla(const PoligonoSuelo* p) { return p && (p->tipoSuelo == 2 || p->tipoSuelo == 3); }
@@ -218,6 +226,147 @@ void MotorPeaton::AterrizaDesdeFachada() {
     faseCaida = 3;
 }
 
-// Stand-in: the exits at the top of a facade (onto a fence, a drain pipe or out over the top) are
-// not built yet; the owner stays hanging where the climb ended.
-void MotorPeaton::ActuaContactoArriba() { FinMovimientoFachada(); }
+void MotorPeaton::ActuaContactoArriba() {
+    switch (tipoContacto) {
+        case ELEMENTO_VALLA: {
+            const Bicho* valla = static_cast<const Bicho*>(objetoContacto);
+            if (!valla || valla->tipo != TPB_VALLA || !valla->GetComportamiento()) return Abortar();
+            return EntraSalidaArriba(true, true);
+        }
+        case ELEMENTO_SALIDA: return EntraSalidaArriba(false, true);
+        // Stand-in: reaching onto a drain pipe is not built yet; the owner stays where the climb ended.
+        case ELEMENTO_CANALON: return FinMovimientoFachada();
+        default: return;
+    }
+}
+
+intptr_t MotorPeaton::VallaDesdeFachada(const ArgsMotor& a) {
+    Bicho* valla = reinterpret_cast<Bicho*>(a.v[0]);
+    if (desactivado) return estado;
+    abortoPendiente = 0;
+    if (actividad != 15 || !dueno || !valla || valla->tipo != TPB_VALLA || !valla->GetComportamiento()) {
+        Abortar();
+        return estado;
+    }
+    objetoContacto = valla;
+    listo = 0;
+    EntraSalidaArriba(true, true);
+    return estado;
+}
+
+void MotorPeaton::SalirFachadaPorArriba() {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (actividad != 15 || !dueno) return Abortar();
+    listo = 0;
+    EntraSalidaArriba(false, true);
+}
+
+void MotorPeaton::EntraSalidaArriba(bool valla, bool forzarDibujo) {
+    const bool pequenia = fachada() && fachada()->IsPequenia();
+    dueno->SetAlturaCorte(kCorteSalidaArriba);
+    if (forzarDibujo && (valla || !pequenia)) dueno->SetPosGrafico({dueno->pos[0], dueno->pos[1], dueno->pos[2]});
+    estado = ESTADO_EN_CURSO;
+    SetEstado(valla ? 162 : 163);
+    estadoFisico = estadoBicho = 1;
+    salidaColocada = 0;
+    for (int k = 0; k < 3; k++) pasoMov.pos[k] = dueno->pos[k];
+    pasoMov.poligono = dueno->poligono;
+    pasoMov.angulo = dueno->angulo;
+    const float subida = valla ? DescFachada::kBajadaValla : DescFachada::kBajadaSalida;
+    const int32_t anim = GetIdAnimPeaton(valla      ? ANP_FACHADA_ENCARAMARSE_A_VALLA
+                                         : pequenia ? ANP_FACHADA_SAL_POR_ARRIBA_PEQUE
+                                                    : ANP_FACHADA_SALIR_POR_ARRIBA);
+    const bool conAnim =
+        dueno->HasAnimacion(GetIdAnimPeaton(valla ? ANP_FACHADA_ENCARAMARSE_A_VALLA : ANP_FACHADA_SALIR_POR_ARRIBA));
+    puntoProyectado[0] = dueno->pos[0], puntoProyectado[1] = dueno->pos[1];
+    puntoProyectado[2] = dueno->pos[2] + subida;
+    if (!conAnim) {
+        // Raised at once; the end comes at the next step.
+        pasoMov.pos[2] += subida;
+        AplicaPosicionYAngulo();
+        framesAnim = 1;
+        marcaFinFachada = 0;
+        velVertical = 0;
+        return;
+    }
+    PlayAnim(anim, -1);
+    peticionAnim.Aplica();
+    if (!valla && pequenia && fachada()) {
+        float tope[3] = {dueno->pos[0], dueno->pos[1], dueno->pos[2]};
+        fachada()->GetBordeSobreBicho(dueno, tope);
+        const float bajada = subida - std::fabs(tope[2] - dueno->pos[2]);
+        dueno->SetPosGrafico({dueno->pos[0], dueno->pos[1], dueno->pos[2] - bajada});
+    }
+    const int32_t m = std::max(1, dueno->FindPuntoAnimacion(anim, nullptr));
+    marcaFinFachada = framesAnim - m;
+    velVertical = subida / float(m);
+}
+
+void MotorPeaton::PasoEstado162() {
+    if (!dueno) return;
+    const bool valla = estadoPeaton == 162;
+    --framesAnim;
+    if (framesAnim > marcaFinFachada) {
+        pasoMov.pos[2] += velVertical;
+        AplicaPosicionYAngulo();
+    }
+    if (framesAnim == marcaFinFachada) {
+        ColocaSalidaArriba(valla ? kAvanceValla : kAvanceSalida);
+        salidaColocada = 1;
+    }
+    if (framesAnim <= 0) TerminaSalidaArriba();
+}
+
+void MotorPeaton::PasoEstado163() { PasoEstado162(); }
+
+void MotorPeaton::TerminaSalidaArriba() {
+    if (!dueno) return;
+    const bool valla = estadoPeaton == 162;
+    if (!salidaColocada && (!valla || framesAnim > marcaFinFachada)) {
+        for (int k = 0; k < 3; k++) pasoMov.pos[k] = puntoProyectado[k];
+        AplicaPosicionYAngulo();
+        ColocaSalidaArriba(valla ? kAvanceValla : kAvanceSalida);
+    }
+    StopAnim();
+    actividad = 0;
+    UpdateTerreno();
+    PlayQuietoPostura();
+    SetEstadoQuieto();
+    dueno->SetAlturaCorte(alturaCorteNormal);
+    dueno->ClearPosGrafico();
+    if (!valla) dueno->ClearAnguloGrafico();
+    QuitaDeFachada();
+    listo = 1;
+}
+
+void MotorPeaton::ColocaSalidaArriba(float distancia) {
+    const double r = double(int32_t(dueno->angulo)) / kBinarioPorRadian;
+    const float d[2] = {float(std::cos(r)), float(std::sin(r))};
+    float p[3] = {dueno->pos[0] + distancia * d[0], dueno->pos[1] + distancia * d[1], dueno->pos[2] + kSobreSalida};
+    PoligonoSuelo* pol = andar::PoligonoEnFachada(dueno->poligono, p);
+    if (!pol) return;
+    AristaPoligono* cruzada = nullptr;
+    float salida = 0;
+    for (int32_t vueltas = 0; !pol->IsTransitable(); vueltas++) {
+        AristaPoligono* e = nullptr;
+        const float t = pol->FindAristaSalida(p[0], p[1], d[0], d[1], &e);
+        if (!e || !e->gemela || !e->gemela->poligono || t == kSinCorte || vueltas > 64) return;
+        p[0] += t * d[0], p[1] += t * d[1];
+        cruzada = e->gemela;
+        salida = t;
+        pol = cruzada->poligono;
+    }
+    float n[2] = {0, 0};
+    if (cruzada && andar::NormalInterior(cruzada, n)) {
+        const float x = p[0] + 0.2f * n[0], y = p[1] + 0.2f * n[1];
+        if (pol->ContienePunto(x, y))
+            p[0] = x, p[1] = y;
+        else
+            p[0] += 0.5f * salida * n[0], p[1] += 0.5f * salida * n[1];
+    }
+    p[2] = pol->GetAlturaEn(p[0], p[1]);
+    for (int k = 0; k < 3; k++) pasoMov.pos[k] = p[k];
+    pasoMov.poligono = pol;
+    AplicaPosicionYAngulo();
+}

@@ -232,6 +232,7 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(299, dirPositiva);
     m.Campo(300, dirExplorada);
     m.Campo(301, animCaidaPuesta);
+    m.Campo(302, salidaColocada);
     m.Campo(304, faseCaida);
     // The window, hook and push blocks.
     m.Campo(326, cuentaRevision);

@@ -69,6 +69,8 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 171: return &MotorPeaton::PasoEstado171;
         case 173: return &MotorPeaton::PasoEstado173;
         case 160: return &MotorPeaton::PasoEstado160;
+        case 162: return &MotorPeaton::PasoEstado162;
+        case 163: return &MotorPeaton::PasoEstado163;
         case 161: return &MotorPeaton::PasoEstado161;
         case 153: return &MotorPeaton::PasoEstado153;
         case 154: return &MotorPeaton::PasoEstado154;

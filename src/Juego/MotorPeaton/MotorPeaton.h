@@ -1016,6 +1016,18 @@ public:
     void PasoEstado161();
     // The second half of squeezing through a window: placed at its landing point, then `siguiente`.
     void PasaVentanaT2(int32_t siguiente);
+    // Climbing out over the top of the facade (163) or onto the fence at its top (162).
+    intptr_t VallaDesdeFachada(const ArgsMotor& a) override;
+    void SalirFachadaPorArriba();
+    void EntraSalidaArriba(bool valla, bool forzarDibujo);
+    void PasoEstado162();
+    void PasoEstado163();
+    // The end of 162 and 163, also run when the transition is completed at once.
+    void TerminaSalidaArriba();
+    // The owner onto the first walkable floor `distancia` ahead along its heading; nowhere when the
+    // way there leaves the floor.
+    void ColocaSalidaArriba(float distancia);
+    uint8_t salidaColocada = 0;
     float puntoProyectado[3] = {}, puntoEsquina[3] = {}, pivoteEsquina[3] = {};
     uint32_t pasoAnguloEsquina = 0, pasoOrbitaEsquina = 0, anguloEsquina = 0, anguloOrbitaEsquina = 0,
              anguloInicioEsquina = 0;

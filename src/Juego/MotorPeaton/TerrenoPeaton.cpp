@@ -300,6 +300,8 @@ void MotorPeaton::TerminaTransicion() {
         case 153: return EntraEstado149A();
         case 154: return EntraEstado149B();
         case 155: return EntraEstado149C();
+        case 162:
+        case 163: return TerminaSalidaArriba();
         case 81:
         case 82:
             EntraEstado85();

@@ -547,16 +547,21 @@ TEST_F(MoverEnFachadas, PorUnaVentanaSeEntraDePieOCayendoSegunLaAlturaDelAterriz
 }
 
 // West to east under a wall 200 long at y = 100: firm ground (x 0..50), ground that is not walkable
-// below the wall (50..100, in front of it firm ground), water 40 down (100..200).
+// below the wall (50..100, in front of it firm ground), water 40 down (100..200); behind the wall a
+// roof at 100.
 constexpr const char* kSueloSalida = "VERSION 0\n"
                                      "V 0 0\nV 50 0\nV 100 0\nV 200 0\nV 0 80\nV 50 80\nV 100 80\nV 200 80\n"
                                      "V 0 100\nV 50 100\nV 100 100\nV 200 100\n"
+                                     "V 0 200\nV 50 200\nV 100 200\nV 200 200\n"
                                      "POLIGONO 0 1 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
                                      "POLIGONO 1 2 6 5 ALTURA 0 FLAGS TRANSITABLE\n"
                                      "POLIGONO 2 3 7 6 ALTURA -40 SUELO 2 FLAGS TRANSITABLE\n"
                                      "POLIGONO 4 5 9 8 ALTURA 0 FLAGS TRANSITABLE\n"
                                      "POLIGONO 5 6 10 9 ALTURA 0 FLAGS 0\n"
-                                     "POLIGONO 6 7 11 10 ALTURA -40 SUELO 2 FLAGS TRANSITABLE\n";
+                                     "POLIGONO 6 7 11 10 ALTURA -40 SUELO 2 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 8 9 13 12 ALTURA 100 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 9 10 14 13 ALTURA 100 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 10 11 15 14 ALTURA 100 FLAGS TRANSITABLE\n";
 
 class SalirDeFachadas : public FachadasPeaton {
 protected:
@@ -635,6 +640,37 @@ TEST_F(SalirDeFachadas, SobreElAguaSeZambulleYSobreSueloMaloSaltaAlSueloCercano)
     EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
     m.actividad = 0;
     EXPECT_EQ(m.SalirFachada({}), 1);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
+
+TEST_F(SalirDeFachadas, SinAnimacionSaleArribaEnUnTicYAcabaSobreElTejado) {
+    Cuelga(25, 60);
+    m.SalirFachadaPorArriba();
+    ASSERT_EQ(m.estadoPeaton, 163);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_NEAR(b.pos[2], 104.29f, 1e-3f);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.actividad, 0);
+    // 25.18 ahead of the wall, on the roof.
+    EXPECT_NEAR(b.pos[1], 88.0f + 25.18f, 1e-3f);
+    EXPECT_FLOAT_EQ(b.pos[2], 100.0f);
+    EXPECT_EQ(m.fachada(), nullptr);
+    EXPECT_EQ(muro.GetNumBichos(), 0);
+
+    // Completed at once, the end routine runs the same way.
+    Cuelga(25, 60);
+    m.SalirFachadaPorArriba();
+    m.TerminaTransicion();
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_FLOAT_EQ(b.pos[2], 100.0f);
+
+    // Onto a fence only with a fence.
+    Cuelga(25, 60);
+    ArgsMotor a;
+    a.v[0] = reinterpret_cast<intptr_t>(&b);
+    m.VallaDesdeFachada(a);
     EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
 }
 
