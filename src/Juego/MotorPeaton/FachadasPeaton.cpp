@@ -73,9 +73,10 @@ void MotorPeaton::ResetFachada() {
     hayContactoArriba = hayFachadaContigua = exploradoVertical = exploradoHorizontal = 0;
     for (int k = 0; k < 3; k++) puntoProyectado[k] = puntoEsquina[k] = pivoteEsquina[k] = 0;
     pasoAnguloEsquina = pasoOrbitaEsquina = anguloEsquina = anguloOrbitaEsquina = anguloInicioEsquina = 0;
-    framesEsquina = tipoContacto = faseCaida = 0;
+    framesEsquina = tipoContacto = faseCaida = faseCaidaHerido = 0;
     objetoContacto = nullptr;
-    esquinaGirable = puedeSoltarse = dirVertical = dirPositiva = dirExplorada = animCaidaPuesta = 0;
+    esquinaGirable = puedeSoltarse = dirVertical = dirPositiva = dirExplorada = animCaidaPuesta = animHeridoPuesta = 0;
+    salidaColocada = 0;
 }
 
 intptr_t MotorPeaton::PegarseFachada(const ArgsMotor& a) {

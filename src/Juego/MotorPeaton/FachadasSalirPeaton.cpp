@@ -1,5 +1,6 @@
 // Facades: letting go of one (a drop, a dive into water, a jump to ground nearby) and the fall from
 // it.
+#include "Juego/Animacion/Animador.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/PosicionLibre.h"
@@ -369,4 +370,72 @@ void MotorPeaton::ColocaSalidaArriba(float distancia) {
     for (int k = 0; k < 3; k++) pasoMov.pos[k] = p[k];
     pasoMov.poligono = pol;
     AplicaPosicionYAngulo();
+}
+
+void MotorPeaton::EntraEstado3() {
+    if (!dueno) return;
+    // The body falls off the facade.
+    QuitaDeFachada();
+    dueno->SetAlturaCorte(alturaCorteGuardada);
+    SetEstado(3);
+    dueno->ResetAnimacion();
+    if (dueno->animador) dueno->animador->UpdatePartesEnCadena();
+    dueno->ClearPosGrafico();
+    dueno->ClearAnguloGrafico();
+    listo = 0;
+    desactivado = 1;
+    tendido = 1;
+    flags |= kDesactivado;
+    estadoFisico = estadoBicho = andar::kEstadoCayendo;
+    peticionAnim.SetAvance(0);
+    const int32_t id = GetIdAnimPeaton(ANP_FACHADA_CAERSE_HERIDO_T1);
+    peticionAnim.SetAnim(id);
+    framesAnim = dueno->GetFramesAnimacion(id);
+    faseCaidaHerido = 1;
+    animHeridoPuesta = 0;
+    alturaCaida = dueno->pos[2];
+    velocidadMov[0] = velocidadMov[1] = pasoMov.dx = pasoMov.dy = 0;
+}
+
+void MotorPeaton::PasoEstado3() {
+    if (!dueno) return;
+    for (int k = 0; k < 3; k++) pasoMov.pos[k] = dueno->pos[k];
+    if (faseCaidaHerido == 2) {
+        pasoMov.pos[2] += velVertical;
+        velVertical -= 3;
+    }
+    pasoMov.poligono = dueno->poligono;
+    if (!PasoAdmisible()) return Abortar();
+    auto pide = [this](NombreAnimPeaton n) {
+        const int32_t id = GetIdAnimPeaton(n);
+        peticionAnim.SetAnim(id);
+        framesAnim = dueno->GetFramesAnimacion(id);
+    };
+    if (faseCaidaHerido == 1) {
+        if (--framesAnim <= 0) {
+            pide(ANP_FACHADA_CAERSE_HERIDO_T2);
+            faseCaidaHerido = 2;
+            velVertical = -3;
+        }
+    } else if (faseCaidaHerido == 2) {
+        const float suelo = pasoMov.poligono->GetAlturaEn(pasoMov.pos[0], pasoMov.pos[1]);
+        if (suelo > pasoMov.pos[2]) {
+            CaidaConRuido(alturaCaida - suelo, pasoMov);
+            pasoMov.pos[2] = suelo;
+            if (!animHeridoPuesta) pide(ANP_FACHADA_CAERSE_HERIDO_T3);
+            animHeridoPuesta = 1;
+            faseCaidaHerido = 3;
+        } else if (pasoMov.pos[2] + velVertical <= suelo && !animHeridoPuesta) {
+            // The landing starts a tick early.
+            pide(ANP_FACHADA_CAERSE_HERIDO_T3);
+            animHeridoPuesta = 1;
+        }
+    } else if (--framesAnim <= 0) {
+        StopAnim();
+        actividad = 0;
+        UpdateTerreno();
+        PlayQuietoPostura();
+        SetEstadoQuieto();
+    }
+    AplicaPosicionDestino();
 }

@@ -234,6 +234,8 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(301, animCaidaPuesta);
     m.Campo(302, salidaColocada);
     m.Campo(304, faseCaida);
+    m.Campo(308, animHeridoPuesta);
+    m.Campo(309, faseCaidaHerido);
     // The window, hook and push blocks.
     m.Campo(326, cuentaRevision);
     m.Campo(335, esquivarPersonajes);

@@ -68,6 +68,7 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 170: return &MotorPeaton::PasoEstado170;
         case 171: return &MotorPeaton::PasoEstado171;
         case 173: return &MotorPeaton::PasoEstado173;
+        case 3: return &MotorPeaton::PasoEstado3;
         case 160: return &MotorPeaton::PasoEstado160;
         case 162: return &MotorPeaton::PasoEstado162;
         case 163: return &MotorPeaton::PasoEstado163;

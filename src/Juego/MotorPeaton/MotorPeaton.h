@@ -1028,6 +1028,11 @@ public:
     // way there leaves the floor.
     void ColocaSalidaArriba(float distancia);
     uint8_t salidaColocada = 0;
+    // Wounded or killed on a facade: the fall of state 3.
+    void EntraEstado3();
+    void PasoEstado3();
+    int32_t faseCaidaHerido = 0;
+    uint8_t animHeridoPuesta = 0;
     float puntoProyectado[3] = {}, puntoEsquina[3] = {}, pivoteEsquina[3] = {};
     uint32_t pasoAnguloEsquina = 0, pasoOrbitaEsquina = 0, anguloEsquina = 0, anguloOrbitaEsquina = 0,
              anguloInicioEsquina = 0;

@@ -275,10 +275,9 @@ void MotorPeaton::Muere() {
             EntraCaidaHeridoColgado(18);
             return EntraCaidaHeridoColgado(19);
         case 9: return EntraCaidaHeridoColgado(12);
+        case 15: return EntraEstado3();
         case 12:
-        case 18:
-        // Stand-in until the falls from facades are built: the body is laid down where it hangs.
-        case 15: tendido2(); return;
+        case 18: tendido2(); return;
         default:
             tendido2();
             EntraEstado1();

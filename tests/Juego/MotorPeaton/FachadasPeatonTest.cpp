@@ -674,4 +674,32 @@ TEST_F(SalirDeFachadas, SinAnimacionSaleArribaEnUnTicYAcabaSobreElTejado) {
     EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
 }
 
+TEST_F(SalirDeFachadas, HeridoEnLaFachadaCaeHastaElSueloYSaleDeSuLista) {
+    Cuelga(25, 40);
+    m.Muere();
+    ASSERT_EQ(m.estadoPeaton, 3);
+    EXPECT_EQ(m.actividad, 14);
+    EXPECT_EQ(m.estadoFisico, 8);
+    EXPECT_EQ(m.peticionAnim.anim, Anim(ANP_FACHADA_CAERSE_HERIDO_T1));
+    EXPECT_EQ(m.fachada(), nullptr);
+    EXPECT_EQ(muro.GetNumBichos(), 0);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.peticionAnim.anim, Anim(ANP_FACHADA_CAERSE_HERIDO_T2));
+    float antes = b.pos[2];
+    int pasos = 0;
+    while (pasos < 100 && m.faseCaidaHerido == 2) {
+        m.EjecutaPaso(), pasos++;
+        EXPECT_LE(b.pos[2], antes);
+        antes = b.pos[2];
+    }
+    // 40 down at 3, 6, 9 ... a tick: five ticks, the landing asked one tick early.
+    EXPECT_EQ(pasos, 5);
+    EXPECT_EQ(m.peticionAnim.anim, Anim(ANP_FACHADA_CAERSE_HERIDO_T3));
+    EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.actividad, 0);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+}
+
 } // namespace
