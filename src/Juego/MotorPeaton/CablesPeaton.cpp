@@ -606,6 +606,45 @@ void MotorPeaton::CuelgaJuntoVentana() {
     estado = ESTADO_HECHO;
 }
 
+intptr_t MotorPeaton::CableDesdeFachada(const ArgsMotor& a) {
+    CableDesdeFachada(reinterpret_cast<Cable*>(a.v[0]));
+    return estado;
+}
+
+void MotorPeaton::CableDesdeFachada(Cable* c) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (!dueno || actividad != 15 || !c || c->GetNumNodos() < 2) return Abortar();
+    EntraCableDesdeFachada(c);
+}
+
+void MotorPeaton::EntraCableDesdeFachada(Cable* c) {
+    barra = c;
+    sentidoBarra = SentidoHaciaInicio(c);
+    for (int i = 0; i < 3; i++) pasoMov.pos[i] = dueno->pos[i];
+    pasoMov.poligono = dueno->poligono;
+    pasoMov.angulo = dueno->angulo;
+    pasoMov.velocidadGiro = 0;
+    AplicaPosicionYAngulo();
+    listo = 0;
+    estado = ESTADO_EN_CURSO;
+    SetEstado(164);
+    PlayAnim(GetIdAnimPeaton(ANP_SAL_PALO_POR_ARRIBA), -1);
+    dueno->SetAlturaCorte(alturaCorteGuardada);
+}
+
+void MotorPeaton::PasoEstado164() {
+    if (!dueno || --framesAnim > 0) return;
+    ProyectaEnCable();
+    pasoMov.pos[2] = AlturaCableEn(pasoMov.pos);
+    pasoMov.dx = pasoMov.dy = 0;
+    // On the cable the owner is off the facade.
+    QuitaDeFachada();
+    StopAnim();
+    CuelgaJuntoVentana();
+    listo = 1;
+}
+
 intptr_t MotorPeaton::IsEnBarra(const ArgsMotor&) {
     return actividad == 5 && dueno && dueno->poligono && dueno->poligono->IsTransitable() ? 1 : 0;
 }

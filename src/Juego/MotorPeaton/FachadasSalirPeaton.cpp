@@ -5,6 +5,7 @@
 #include "Juego/Bichos/PlantillaOrden.h"
 #include "Juego/Bichos/PosicionLibre.h"
 #include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
@@ -235,8 +236,11 @@ void MotorPeaton::ActuaContactoArriba() {
             return EntraSalidaArriba(true, true);
         }
         case ELEMENTO_SALIDA: return EntraSalidaArriba(false, true);
-        // Stand-in: reaching onto a drain pipe is not built yet; the owner stays where the climb ended.
-        case ELEMENTO_CANALON: return FinMovimientoFachada();
+        case ELEMENTO_CANALON: {
+            Cable* canalon = const_cast<Cable*>(static_cast<const Cable*>(objetoContacto));
+            if (!canalon || canalon->GetNumNodos() < 2) return Abortar();
+            return EntraCableDesdeFachada(canalon);
+        }
         default: return;
     }
 }

@@ -71,6 +71,7 @@ constexpr void (MotorPeaton::*PasoDe(int32_t estado))() {
         case 3: return &MotorPeaton::PasoEstado3;
         case 160: return &MotorPeaton::PasoEstado160;
         case 162: return &MotorPeaton::PasoEstado162;
+        case 164: return &MotorPeaton::PasoEstado164;
         case 163: return &MotorPeaton::PasoEstado163;
         case 161: return &MotorPeaton::PasoEstado161;
         case 153: return &MotorPeaton::PasoEstado153;

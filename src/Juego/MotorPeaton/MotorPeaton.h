@@ -1028,6 +1028,11 @@ public:
     // way there leaves the floor.
     void ColocaSalidaArriba(float distancia);
     uint8_t salidaColocada = 0;
+    // From the facade onto a cable (CablesPeaton.cpp): 164, then hanging on it (108).
+    void CableDesdeFachada(Cable* c);
+    intptr_t CableDesdeFachada(const ArgsMotor& a) override;
+    void EntraCableDesdeFachada(Cable* c);
+    void PasoEstado164();
     // Wounded or killed on a facade: the fall of state 3.
     void EntraEstado3();
     void PasoEstado3();

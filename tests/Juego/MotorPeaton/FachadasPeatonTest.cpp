@@ -6,6 +6,7 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
@@ -700,6 +701,34 @@ TEST_F(SalirDeFachadas, HeridoEnLaFachadaCaeHastaElSueloYSaleDeSuLista) {
     EXPECT_EQ(m.estadoPeaton, 141);
     EXPECT_EQ(m.actividad, 0);
     EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+}
+
+TEST_F(SalirDeFachadas, DesdeLaFachadaSeAgarraAUnCableYQuedaColgadoDeEl) {
+    Cable cable;
+    ASSERT_EQ(cable.Load(Nodo("[ .ESC PRUEBA .TOKEN C .NODOS ( [ .POS ( 0 80 0 ) .ALTURA 100 ] [ .POS ( 50 80 0 ) "
+                              ".ALTURA 100 ] ) ]")),
+              0);
+    Cuelga(25, 60);
+    ArgsMotor a;
+    m.CableDesdeFachada(a);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+
+    Cuelga(25, 60);
+    a.v[0] = reinterpret_cast<intptr_t>(&cable);
+    m.CableDesdeFachada(a);
+    ASSERT_EQ(m.estadoPeaton, 164);
+    EXPECT_EQ(m.peticionAnim.anim, Anim(ANP_SAL_PALO_POR_ARRIBA));
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 108);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.estadoFisico, 22);
+    EXPECT_EQ(m.barra, &cable);
+    EXPECT_EQ(cable.GetNumBichos(), 1);
+    EXPECT_NEAR(b.pos[0], 25.0f, 1e-3f);
+    EXPECT_NEAR(b.pos[1], 80.0f, 1e-3f);
+    EXPECT_EQ(m.fachada(), nullptr);
+    EXPECT_EQ(muro.GetNumBichos(), 0);
+    cable.QuitaBicho(&b);
 }
 
 } // namespace
