@@ -714,6 +714,8 @@ TEST_F(SalirDeFachadas, DesdeLaFachadaSeAgarraAUnCableYQuedaColgadoDeEl) {
     EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
 
     Cuelga(25, 60);
+    // A cable takes only characters with a motor.
+    b.motor = &m;
     a.v[0] = reinterpret_cast<intptr_t>(&cable);
     m.CableDesdeFachada(a);
     ASSERT_EQ(m.estadoPeaton, 164);
@@ -729,6 +731,7 @@ TEST_F(SalirDeFachadas, DesdeLaFachadaSeAgarraAUnCableYQuedaColgadoDeEl) {
     EXPECT_EQ(m.fachada(), nullptr);
     EXPECT_EQ(muro.GetNumBichos(), 0);
     cable.QuitaBicho(&b);
+    b.motor = nullptr;
 }
 
 } // namespace
