@@ -203,14 +203,18 @@ void MotorPeaton::PasoEstado138() {
             AterrizaDesdeFachada();
         }
     } else if (--framesAnim <= 0) {
-        StopAnim();
-        actividad = 0;
-        UpdateTerreno();
-        PlayQuietoPostura();
-        SetEstadoQuieto();
+        DePieTrasFachada();
         listo = 1;
     }
     AplicaPosicionDestino();
+}
+
+void MotorPeaton::DePieTrasFachada() {
+    StopAnim();
+    actividad = 0;
+    UpdateTerreno();
+    PlayQuietoPostura();
+    SetEstadoQuieto();
 }
 
 void MotorPeaton::AterrizaDesdeFachada() {
@@ -333,11 +337,7 @@ void MotorPeaton::TerminaSalidaArriba() {
         AplicaPosicionYAngulo();
         ColocaSalidaArriba(valla ? kAvanceValla : kAvanceSalida);
     }
-    StopAnim();
-    actividad = 0;
-    UpdateTerreno();
-    PlayQuietoPostura();
-    SetEstadoQuieto();
+    DePieTrasFachada();
     dueno->SetAlturaCorte(alturaCorteNormal);
     dueno->ClearPosGrafico();
     if (!valla) dueno->ClearAnguloGrafico();
@@ -435,11 +435,7 @@ void MotorPeaton::PasoEstado3() {
             animHeridoPuesta = 1;
         }
     } else if (--framesAnim <= 0) {
-        StopAnim();
-        actividad = 0;
-        UpdateTerreno();
-        PlayQuietoPostura();
-        SetEstadoQuieto();
+        DePieTrasFachada();
     }
     AplicaPosicionDestino();
 }

@@ -1007,6 +1007,8 @@ public:
     void PasoEstado138();
     // The landing of a fall from a facade.
     void AterrizaDesdeFachada();
+    // Standing at rest on the ground after leaving a facade (141, order done).
+    void DePieTrasFachada();
     int32_t faseCaida = 0;
     uint8_t animCaidaPuesta = 0;
     // Through a window of the facade (VentanasPeaton.cpp): 160, then 161 standing or falling inside.
