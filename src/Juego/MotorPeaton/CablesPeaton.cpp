@@ -185,7 +185,12 @@ bool MotorPeaton::BuscaAterrizajeCable() {
     cx = cx / l * kAlcanceAterrizaje, cy = cy / l * kAlcanceAterrizaje;
     // Left, right, ahead and behind along the cable, in that order.
     const float direcciones[4][2] = {{-cy, cx}, {cy, -cx}, {cx, cy}, {-cx, -cy}};
-    for (const auto& d : direcciones) {
+    return BuscaAterrizajeEn(direcciones, 4, -1.0f);
+}
+
+bool MotorPeaton::BuscaAterrizajeEn(const float (*direcciones)[2], int32_t n, float velInicial) {
+    for (int32_t i = 0; i < n; i++) {
+        const float* d = direcciones[i];
         const float hasta[3] = {dueno->pos[0] + d[0], dueno->pos[1] + d[1], dueno->pos[2]};
         float punto[3];
         PoligonoSuelo* p = nullptr;
@@ -193,15 +198,15 @@ bool MotorPeaton::BuscaAterrizajeCable() {
         p->AcercaPuntoAlCentro(punto[0], punto[1]);
         const float h = p->GetAlturaEn(punto[0], punto[1]);
         // The ticks of the drop from the owner's height with gravity 3.
-        float z = dueno->pos[2], v = -1;
-        int32_t n = 0;
+        float z = dueno->pos[2], v = velInicial;
+        int32_t ticks = 0;
         do {
             z += v;
             v -= 3;
-            n++;
-        } while (z > h && n < 100000);
-        pasoMov.dx = (punto[0] - dueno->pos[0]) / float(n);
-        pasoMov.dy = (punto[1] - dueno->pos[1]) / float(n);
+            ticks++;
+        } while (z > h && ticks < 100000);
+        pasoMov.dx = (punto[0] - dueno->pos[0]) / float(ticks);
+        pasoMov.dy = (punto[1] - dueno->pos[1]) / float(ticks);
         puntoAterrizaje = PosMundo{punto[0], punto[1], h, p};
         return true;
     }
@@ -465,6 +470,10 @@ void MotorPeaton::SoltarBarra() {
     barra = nullptr;
     estado = ESTADO_EN_CURSO;
     if (p && p->tipoSuelo == 2) return EntraCaidaDeCabezaBarra();
+    SaltaAlAterrizaje();
+}
+
+void MotorPeaton::SaltaAlAterrizaje() {
     velVertical = -1;
     PlayAnim(GetIdAnimPeaton(ANP_SALTO_BARANDA_T3), 0);
     SetMarcaSalto(true);
@@ -595,6 +604,45 @@ void MotorPeaton::CuelgaJuntoVentana() {
     listo = 0;
     estadoFisico = estadoBicho = andar::kEstadoJuntoVentana;
     estado = ESTADO_HECHO;
+}
+
+intptr_t MotorPeaton::CableDesdeFachada(const ArgsMotor& a) {
+    CableDesdeFachada(reinterpret_cast<Cable*>(a.v[0]));
+    return estado;
+}
+
+void MotorPeaton::CableDesdeFachada(Cable* c) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    if (!dueno || actividad != 15 || !c || c->GetNumNodos() < 2) return Abortar();
+    EntraCableDesdeFachada(c);
+}
+
+void MotorPeaton::EntraCableDesdeFachada(Cable* c) {
+    barra = c;
+    sentidoBarra = SentidoHaciaInicio(c);
+    for (int i = 0; i < 3; i++) pasoMov.pos[i] = dueno->pos[i];
+    pasoMov.poligono = dueno->poligono;
+    pasoMov.angulo = dueno->angulo;
+    pasoMov.velocidadGiro = 0;
+    AplicaPosicionYAngulo();
+    listo = 0;
+    estado = ESTADO_EN_CURSO;
+    SetEstado(164);
+    PlayAnim(GetIdAnimPeaton(ANP_SAL_PALO_POR_ARRIBA), -1);
+    dueno->SetAlturaCorte(alturaCorteGuardada);
+}
+
+void MotorPeaton::PasoEstado164() {
+    if (!dueno || --framesAnim > 0) return;
+    ProyectaEnCable();
+    pasoMov.pos[2] = AlturaCableEn(pasoMov.pos);
+    pasoMov.dx = pasoMov.dy = 0;
+    // On the cable the owner is off the facade.
+    QuitaDeFachada();
+    StopAnim();
+    CuelgaJuntoVentana();
+    listo = 1;
 }
 
 intptr_t MotorPeaton::IsEnBarra(const ArgsMotor&) {

@@ -1,6 +1,7 @@
 // The pedestrian's physical-state changes: the transitions between standing, crouching, lying,
 // kneeling, window stances and carrying, their admission tests and the application of a state.
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Criaturas/UtilesBicho.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/Sector.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
@@ -55,7 +56,8 @@ void MotorPeaton::CambiaEstadoBicho() {
         dueno->ClearPuntoMirada();
     }
     if (estadoFisico == 6) EnderezaCuerpo();
-    // Stand-in until window stances tie the dummy: leaving one has nothing to detach.
+    // Leaving a window stance frees the dummy it tied to the window.
+    if (dueno && t.GetEntrada(estadoFisico).enganchaDummy) DetachDummy(dueno);
     estadoFisico = estadoBicho;
     const EntradaEstadoBicho& e = t.GetEntrada(estadoBicho);
     radioCuerpo = e.radio;
@@ -263,8 +265,8 @@ void MotorPeaton::CambiaEstadoFisico(int32_t codigo, Bicho* objeto) {
             break;
         default:
             if (actividad == 11) CambiaEstadoBicho();
-            // Stand-in until window stances tie the dummy: the object is not attached.
-            (void)objeto;
+            if (objeto && dueno && TablaEstadosBicho::Get().GetEntrada(codigo).enganchaDummy)
+                AttachDummy(dueno, objeto);
             if (!IniciaCambioEstadoBicho(codigo)) MarcaTerminado();
             break;
     }

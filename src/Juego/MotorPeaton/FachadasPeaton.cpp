@@ -21,16 +21,8 @@ constexpr float kBajoElemento = 54.0f;
 constexpr float kSubidaPegarse = 21.32f;
 constexpr float kMedidaEnFachada = 50.0f;
 constexpr float kRadioSelEnFachada = 10.0f;
-// Idle request code of the hanging pose.
-constexpr int32_t kQuietoFachada = 30;
-// Physical states passing through a window and on a facade.
-constexpr int32_t kEstadoEnFachada = 37;
-
-// The floor polygon under a point on the facade, looked up in the sector of `desde`.
-PoligonoSuelo* PoligonoEnFachada(const PoligonoSuelo* desde, const float* p) {
-    const Sector* s = desde ? desde->GetSector() : nullptr;
-    return s ? s->FindPoligonoZ(p[0], p[1], p[2] + 15.0f) : nullptr;
-}
+using andar::kEstadoEnFachada;
+using andar::kQuietoFachada;
 
 // The point on the top edge of the facade's element nearest to p: the element whose edge spans p
 // along the base, else the nearest element end; false without elements.
@@ -64,6 +56,11 @@ bool FindElementoCercano(const DescFachada* f, const float* p, float salida[3]) 
 
 } // namespace
 
+PoligonoSuelo* andar::PoligonoEnFachada(const PoligonoSuelo* desde, const float* p) {
+    const Sector* s = desde ? desde->GetSector() : nullptr;
+    return s ? s->FindPoligonoZ(p[0], p[1], p[2] + 15.0f) : nullptr;
+}
+
 ComporVentana* andar::VentanaDe(Bicho* v) {
     return v && v->tipo == TPB_VENTANA ? dynamic_cast<ComporVentana*>(v->GetComportamiento()) : nullptr;
 }
@@ -74,6 +71,12 @@ void MotorPeaton::ResetFachada() {
     fachada() = fachadaDestino() = nullptr;
     direccionBase[0] = direccionBase[1] = direccionBase[2] = 0;
     hayContactoArriba = hayFachadaContigua = exploradoVertical = exploradoHorizontal = 0;
+    for (int k = 0; k < 3; k++) puntoProyectado[k] = puntoEsquina[k] = pivoteEsquina[k] = 0;
+    pasoAnguloEsquina = pasoOrbitaEsquina = anguloEsquina = anguloOrbitaEsquina = anguloInicioEsquina = 0;
+    framesEsquina = tipoContacto = faseCaida = faseCaidaHerido = 0;
+    objetoContacto = nullptr;
+    esquinaGirable = puedeSoltarse = dirVertical = dirPositiva = dirExplorada = animCaidaPuesta = animHeridoPuesta = 0;
+    salidaColocada = 0;
 }
 
 intptr_t MotorPeaton::PegarseFachada(const ArgsMotor& a) {
@@ -101,7 +104,7 @@ void MotorPeaton::PegarseFachada(DescFachada* f, bool sinAnim) {
     const float base[3] = {izq[0] + t * bx, izq[1] + t * by, izq[2] + t * (der[2] - izq[2])};
     float p[3] = {base[0], base[1], base[2]};
     f->ProyectaPunto(base, p, true);
-    PoligonoSuelo* pol = PoligonoEnFachada(dueno->poligono, p);
+    PoligonoSuelo* pol = andar::PoligonoEnFachada(dueno->poligono, p);
     if (!pol) return Abortar();
     p[2] = pol->GetAlturaEn(p[0], p[1]);
     dueno->SetPosicionPoligono(p, pol, dueno->angulo);
@@ -178,6 +181,7 @@ bool MotorPeaton::ParaEnFachada() {
     giroActual = 0;
     peticionAnim.SetAvance(0);
     peticionAnim.SetQuieto(kQuietoFachada);
+    TerminaEsquina();
     // Also clears the velocity and the vertical step.
     SetEstadoReposo();
     return true;
@@ -283,7 +287,7 @@ void MotorPeaton::PasoEstado165() {
     float izq[2] = {}, der[2] = {};
     f->GetBase2D(izq, der);
     const float* salida = c->GetPuntoFachada();
-    PoligonoSuelo* pol = PoligonoEnFachada(objetoUso->poligono, salida);
+    PoligonoSuelo* pol = andar::PoligonoEnFachada(objetoUso->poligono, salida);
     if (!pol) return Abortar();
     pasoMov.pos[0] = salida[0], pasoMov.pos[1] = salida[1], pasoMov.pos[2] = salida[2];
     pasoMov.poligono = pol;

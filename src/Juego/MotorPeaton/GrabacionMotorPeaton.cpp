@@ -200,13 +200,22 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(180, sectorSuperficie);
     m.Campo(184, pararEnObjetivo);
     // The facade and ladder blocks.
+    m.Lista(186, puntoEsquina);
     m.Campo(198, hayContactoArriba);
     m.Campo(199, alturaCorteGuardada);
     m.Campo(203, marcaFinFachada);
     m.Campo(207, hayFachadaContigua);
     m.Campo(208, exploradoVertical);
     m.Campo(209, exploradoHorizontal);
+    m.Lista(210, puntoProyectado);
+    m.Campo(222, pasoAnguloEsquina);
+    m.Campo(226, pasoOrbitaEsquina);
+    m.Campo(230, anguloEsquina);
+    m.Campo(234, anguloOrbitaEsquina);
+    m.Campo(238, anguloInicioEsquina);
+    m.Campo(242, framesEsquina);
     m.Lista(247, direccionBase);
+    m.Lista(259, pivoteEsquina);
     m.Campo(271, entrarDeCabeza);
     m.Campo(272, encaraEscalas);
     m.Campo(273, velTrepar);
@@ -216,6 +225,17 @@ void MotorPeaton::RecorreImagenFin(bool empaqueta) {
     m.Campo(286, seguirSubiendo);
     m.Campo(287, topeSinSuelo);
     m.Campo(288, frameCambioPos);
+    m.Campo(292, tipoContacto);
+    m.Campo(296, esquinaGirable);
+    m.Campo(297, puedeSoltarse);
+    m.Campo(298, dirVertical);
+    m.Campo(299, dirPositiva);
+    m.Campo(300, dirExplorada);
+    m.Campo(301, animCaidaPuesta);
+    m.Campo(302, salidaColocada);
+    m.Campo(304, faseCaida);
+    m.Campo(308, animHeridoPuesta);
+    m.Campo(309, faseCaidaHerido);
     // The window, hook and push blocks.
     m.Campo(326, cuentaRevision);
     m.Campo(335, esquivarPersonajes);

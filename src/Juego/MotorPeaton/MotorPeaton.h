@@ -15,6 +15,7 @@ class AristaPoligono;
 class Cable;
 class ComporEscala;
 class DescFachada;
+class Sector;
 class LineaAltura;
 class MotorPeaton;
 class RegistroGancho;
@@ -935,8 +936,118 @@ public:
     // The facade hung on and the one being approached, kept in the saved facade references.
     DescFachada*& fachada() { return fachadas[0]; }
     DescFachada*& fachadaDestino() { return fachadas[1]; }
+    DescFachada* fachada() const { return fachadas[0]; }
+    DescFachada* fachadaDestino() const { return fachadas[1]; }
     float direccionBase[3] = {};
     uint8_t hayContactoArriba = 0, hayFachadaContigua = 0, exploradoVertical = 0, exploradoHorizontal = 0;
+
+    // Moving across a facade and turning its corners (FachadasMoverPeaton.cpp).
+    void MoverEnFachada(const float* meta);
+    // Toward the goal, then round the corner at `esquina` onto `destino`; modo set turns it with the
+    // corner animation.
+    void MoverEnFachadaB(const float* meta, DescFachada* destino, const float* esquina, uint8_t modo);
+    // Args: v[0] the goal point; B adds v[1] the facade beyond the corner, v[2] the corner point and
+    // v[3] the corner mode.
+    intptr_t MoverEnFachada(const ArgsMotor& a) override;
+    intptr_t MoverEnFachadaB(const ArgsMotor& a) override;
+    // To the top of the facade (taking what waits there) or to its foot (dropping off when the
+    // ground allows).
+    void SubirFachada();
+    void BajarFachada();
+    intptr_t CambioFachada(const ArgsMotor&) override;
+    intptr_t CambioFachadaB(const ArgsMotor&) override;
+    // A corner turn under way goes back to where it began, or ends on the adjoining facade.
+    void AnulaEsquinaFachada();
+    void CompletaEsquinaFachada();
+    // One tick of a held direction: vertical or along the base, positive or negative.
+    void MoverEnFachadaDir(bool vertical, bool positivo);
+    // Args: v[0] vertical, v[1] positive.
+    intptr_t MoverEnFachadaDir(const ArgsMotor& a) override;
+    // The search of the facade's end in the held direction, once per direction.
+    void ExploraFachada();
+    void GiraEsquina();
+    // Ends a corner turn (state 152) from a stop or a let-go: back before half of it, else completed.
+    void TerminaEsquina();
+    void VuelveInicioEsquina();
+    // The switch to fachadaDestino at puntoEsquina, its polygon looked up in s.
+    void CompletaCambioEsquina(Sector* s);
+    // The sector a corner turn ends in: the owner's when both facades share a scenario.
+    Sector* SectorEsquina() const;
+    void PasoEstado150();
+    void PasoEstado151();
+    void PasoEstado152();
+    void PasoEstado169();
+    void PasoEstado170();
+    void PasoEstado171();
+    void PasoEstado173();
+    // The advance code of a facade move from a to b: 49 up, 50 down, 51 along the base, 52 against.
+    int32_t CodigoDireccionFachada(const float* a, const float* b) const;
+    // The tick's step toward the goal at the motor's speed into pasoMov (the vertical part in
+    // velVertical).
+    void PasoHaciaFachada(const float* meta);
+    // Whether the step in pasoMov reaches or passes the goal from the owner's place.
+    bool LlegaEnFachada(const float* meta) const;
+    // The facade's end state: hanging still (149), order done.
+    void FinMovimientoFachada();
+    // The floor under the owner in the facade's scenario is walkable and not water.
+    bool SueloParaSoltarse() const;
+    // The sector of the current facade's scenario; the owner's when it has none.
+    Sector* SectorFachada() const;
+    // The contact at the top of the facade (14.103); the drop off its foot.
+    void ActuaContactoArriba();
+    void SueltaDeFachada();
+    // The owner leaves the current facade's list; no facade is current.
+    void QuitaDeFachada();
+    // The current facade becomes f, the owner moving from the old one's list to f's.
+    void CambiaAFachada(DescFachada* f);
+    // Leaving the facade (FachadasSalirPeaton.cpp): 0 for a drop or a dive, 1 otherwise.
+    intptr_t SalirFachada(const ArgsMotor&) override;
+    // Ground within 80 straight out from the facade, else along it either way.
+    bool BuscaSalidaSuelo(float velInicial);
+    void PasoEstado138();
+    // The landing of a fall from a facade.
+    void AterrizaDesdeFachada();
+    // Standing at rest on the ground after leaving a facade (141, order done).
+    void DePieTrasFachada();
+    int32_t faseCaida = 0;
+    uint8_t animCaidaPuesta = 0;
+    // Through a window of the facade (VentanasPeaton.cpp): 160, then 161 standing or falling inside.
+    void VentanaDesdeFachada(Bicho* ventana);
+    intptr_t VentanaDesdeFachada(const ArgsMotor& a) override;
+    void PasoEstado160();
+    void PasoEstado161();
+    // The second half of squeezing through a window: placed at its landing point, then `siguiente`.
+    void PasaVentanaT2(int32_t siguiente);
+    // Climbing out over the top of the facade (163) or onto the fence at its top (162).
+    intptr_t VallaDesdeFachada(const ArgsMotor& a) override;
+    void SalirFachadaPorArriba();
+    void EntraSalidaArriba(bool valla, bool forzarDibujo);
+    void PasoEstado162();
+    void PasoEstado163();
+    // The end of 162 and 163, also run when the transition is completed at once.
+    void TerminaSalidaArriba();
+    // The owner onto the first walkable floor `distancia` ahead along its heading; nowhere when the
+    // way there leaves the floor.
+    void ColocaSalidaArriba(float distancia);
+    uint8_t salidaColocada = 0;
+    // From the facade onto a cable (CablesPeaton.cpp): 164, then hanging on it (108).
+    void CableDesdeFachada(Cable* c);
+    intptr_t CableDesdeFachada(const ArgsMotor& a) override;
+    void EntraCableDesdeFachada(Cable* c);
+    void PasoEstado164();
+    // Wounded or killed on a facade: the fall of state 3.
+    void EntraEstado3();
+    void PasoEstado3();
+    int32_t faseCaidaHerido = 0;
+    uint8_t animHeridoPuesta = 0;
+    float puntoProyectado[3] = {}, puntoEsquina[3] = {}, pivoteEsquina[3] = {};
+    uint32_t pasoAnguloEsquina = 0, pasoOrbitaEsquina = 0, anguloEsquina = 0, anguloOrbitaEsquina = 0,
+             anguloInicioEsquina = 0;
+    int32_t framesEsquina = 0, tipoContacto = 0;
+    const void* objetoContacto = nullptr;
+    uint8_t esquinaGirable = 0, puedeSoltarse = 0, dirVertical = 0, dirPositiva = 0, dirExplorada = 0;
+    // Where a corner turn began (position and floor polygon).
+    PosMundo& inicioEsquina() { return posFachada; }
 
     // Cables (CablesPeaton.cpp): taking hold from the ground, moving hand over hand, joined cables,
     // letting go, and hanging beside a window (activity 6).
@@ -971,6 +1082,11 @@ public:
     bool PasaACableContiguo();
     // A landing 80 to the left, right, front or back of the cable; false when none.
     bool BuscaAterrizajeCable();
+    // The first of the probes (offsets from the owner) that reaches walkable ground the owner may
+    // cross: puntoAterrizaje and the offset a tick of the drop starting at velInicial.
+    bool BuscaAterrizajeEn(const float (*direcciones)[2], int32_t n, float velInicial);
+    // The jump down to puntoAterrizaje (state 136).
+    void SaltaAlAterrizaje();
     // A walk from the owner to the point that ends on a walkable polygon the owner may cross.
     bool RayoTransitable(const float* hasta, float* punto, PoligonoSuelo** poligono) const;
     // One tick of a drop: the offset a tick and the vertical speed with gravity.

@@ -275,10 +275,9 @@ void MotorPeaton::Muere() {
             EntraCaidaHeridoColgado(18);
             return EntraCaidaHeridoColgado(19);
         case 9: return EntraCaidaHeridoColgado(12);
+        case 15: return EntraEstado3();
         case 12:
-        case 18:
-        // Stand-in until the falls from facades are built: the body is laid down where it hangs.
-        case 15: tendido2(); return;
+        case 18: tendido2(); return;
         default:
             tendido2();
             EntraEstado1();
@@ -300,6 +299,8 @@ void MotorPeaton::TerminaTransicion() {
         case 153: return EntraEstado149A();
         case 154: return EntraEstado149B();
         case 155: return EntraEstado149C();
+        case 162:
+        case 163: return TerminaSalidaArriba();
         case 81:
         case 82:
             EntraEstado85();

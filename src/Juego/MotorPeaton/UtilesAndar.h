@@ -29,9 +29,16 @@ inline constexpr int32_t kEstadoColgado = 3;
 inline constexpr int32_t kEstadoCayendo = 8;
 inline constexpr int32_t kEstadoPorVentana = 21;
 inline constexpr int32_t kEstadoJuntoVentana = 22;
+inline constexpr int32_t kEstadoEsquinaFachada = 36;
+inline constexpr int32_t kEstadoEnFachada = 37;
+// Idle request code of the hanging pose on a facade.
+inline constexpr int32_t kQuietoFachada = 30;
 
 // The edge's unit normal pointing into its own polygon; false for an edge without length.
 bool NormalInterior(const AristaPoligono* a, float n[2]);
+
+// The floor polygon under a point on a facade, looked up in the sector of `desde` 15 above it.
+PoligonoSuelo* PoligonoEnFachada(const PoligonoSuelo* desde, const float* p);
 
 // The window behaviour of a window entity; null for anything else.
 ComporVentana* VentanaDe(Bicho* v);

@@ -530,11 +530,15 @@ void MotorPeaton::PasoEstado115() {
 
 void MotorPeaton::PasoEstado116() {
     if (--framesAnim > 0 || !dueno) return;
+    PasaVentanaT2(117);
+}
+
+void MotorPeaton::PasaVentanaT2(int32_t siguiente) {
     ComporVentana* c = andar::VentanaDe(objetoUso);
     if (!c || !c->GetDatos().poligono) return Abortar();
     const DatosVentana& d = c->GetDatos();
     pasoMov.angulo = d.angulo;
-    SetEstado(117);
+    SetEstado(siguiente);
     tipoSalto = 5;
     PlayAnim(GetIdAnimPeaton(ANP_COLARSE_VENTANA_T2), -1);
     pasoMov.pos[0] = d.pos[0], pasoMov.pos[1] = d.pos[1], pasoMov.pos[2] = d.pos[2];
@@ -547,6 +551,45 @@ void MotorPeaton::PasoEstado117() {
     if (--framesAnim > 0 || !dueno) return;
     if (!PasoValido(pasoMov)) return Abortar();
     PruebaAterrizajeVentana(kAterrizaColandose);
+}
+
+intptr_t MotorPeaton::VentanaDesdeFachada(const ArgsMotor& a) {
+    VentanaDesdeFachada(reinterpret_cast<Bicho*>(a.v[0]));
+    return estado;
+}
+
+void MotorPeaton::VentanaDesdeFachada(Bicho* ventana) {
+    if (desactivado) return;
+    abortoPendiente = 0;
+    ComporVentana* c = andar::VentanaDe(ventana);
+    if (!dueno || actividad != 15 || !c || !c->GetDatos().colarse || !ventana->poligono) return Abortar();
+    objetoUso = ventana;
+    for (int k = 0; k < 3; k++) pasoMov.pos[k] = ventana->pos[k];
+    pasoMov.poligono = ventana->poligono;
+    pasoMov.angulo = ventana->angulo + kMediaVueltaVentana;
+    pasoMov.velocidadGiro = 0;
+    AplicaPosicionYAngulo();
+    SetEstado(160);
+    tipoSalto = 5;
+    estadoFisico = estadoBicho = andar::kEstadoPorVentana;
+    PlayAnim(GetIdAnimPeaton(ANP_COLARSE_VENTANA_DESDE_FCHD_T1), -1);
+    estado = ESTADO_EN_CURSO;
+    dueno->SetAlturaCorte(alturaCorteGuardada);
+    listo = 0;
+}
+
+void MotorPeaton::PasoEstado160() {
+    if (--framesAnim > 0 || !dueno) return;
+    // Through the window the owner is off the facade.
+    QuitaDeFachada();
+    PasaVentanaT2(161);
+}
+
+void MotorPeaton::PasoEstado161() {
+    if (--framesAnim > 0 || !dueno) return;
+    if (!PasoAdmisible()) return Abortar();
+    PruebaAterrizajeVentana(kAterrizaColandose);
+    listo = 1;
 }
 
 void MotorPeaton::PasoEstado118() {

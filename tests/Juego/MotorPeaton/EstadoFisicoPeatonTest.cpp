@@ -2,9 +2,13 @@
 // animations, changes applied at once, body measures, carrying, and the admission tests by floor.
 #include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
+#include "Juego/Bichos/Dummy.h"
+#include "Juego/Bichos/TablasBicho.h"
+#include "Juego/Comportamientos/ComporVentana.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
 #include "Juego/MotorPeaton/TablaEstadosBicho.h"
+#include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/ColisionCilindro.h"
 
@@ -151,6 +155,43 @@ TEST_F(EstadoFisicoPeaton, CambiosDeEstadoFisicoDesdeDePie) {
     m.CambiaEstadoFisico(40, nullptr);
     EXPECT_EQ(cilindro.altura, 0.0f);
     EXPECT_EQ(m.radioCuerpo, 0.0f);
+}
+
+TEST_F(EstadoFisicoPeaton, UnaPosturaDeVentanaAtaElDummyYAlDejarlaLoSuelta) {
+    Mundo mundo;
+    Mundo* anterior = g_Mundo;
+    g_Mundo = &mundo;
+    auto* d = new Dummy;
+    d->cargado = 1;
+    d->bicho = &b;
+    b.dummy = d;
+    mundo.AddDummy(d);
+    mundo.AplicaColas();
+    Bicho ventana("VENTANA");
+    DatosVentana dv;
+    ventana.tipo = TPB_VENTANA;
+    ventana.datosTipo = &dv;
+    dv.tienePos = 1;
+    dv.poligono = p[SUELO];
+
+    // A stance that ties nothing leaves the dummy alone.
+    m.CambiaEstadoFisico(16, &ventana);
+    EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 0);
+
+    DePie();
+    m.CambiaEstadoFisico(18, &ventana);
+    EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 1);
+    for (int i = 0; i < 100 && m.estado == Motor::ESTADO_EN_CURSO; i++) Tick();
+    ASSERT_EQ(m.estadoFisico, 18);
+    EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 1);
+    m.CambiaEstadoFisico(1, nullptr);
+    for (int i = 0; i < 100 && m.estado == Motor::ESTADO_EN_CURSO; i++) Tick();
+    EXPECT_EQ(m.estadoFisico, 1);
+    EXPECT_EQ(mundo.dummiesActivos.CuentaMiembro(d), 0);
+
+    ventana.datosTipo = nullptr;
+    mundo.BorraDummies();
+    g_Mundo = anterior;
 }
 
 TEST_F(EstadoFisicoPeaton, LlevarCargaSoloDePie) {

@@ -2,19 +2,23 @@
 // its animation, settling on the wall and the refusals.
 #include "comun/MundoPrueba.h"
 #include "comun/NodosMsb.h"
+#include "comun/StreamsGrabacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/TablasBicho.h"
 #include "Juego/Comportamientos/ComporVentana.h"
+#include "Juego/Geometria/Cable.h"
 #include "Juego/Geometria/DescFachada.h"
 #include "Juego/Geometria/PoligonoSuelo.h"
 #include "Juego/Geometria/SectoresFuente.h"
 #include "Juego/MotorPeaton/MotorPeaton.h"
+#include "Juego/MotorPeaton/NombresAnimPeaton.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/Volumenes/VolumenesMapa.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -26,10 +30,10 @@ constexpr const char* kSuelo = "VERSION 0\nV 0 0\nV 100 0\nV 100 100\nV 0 100\n"
                                "POLIGONO 0 1 2 3 ALTURA 0 FLAGS TRANSITABLE\n";
 
 // The wall is 200 high; `resto` adds entries (elements, the small flag).
-std::string Fachada(float y, const std::string& resto = "") {
+std::string Fachada(float y, const std::string& resto = "", float largo = 100) {
     const std::string ys = std::to_string(y);
     return "[ .ID 1 .ESC PRUEBA .LADOIZQ [ .ALTURAREAL 200 ] .LADODER [ .ALTURAREAL 200 ] .BASE [ .BASEIZQ ( 0 " + ys +
-           " 0 ) .BASEDER ( 100 " + ys + " 0 ) ] .RECTANGULOS ( ) " + resto + " ]";
+           " 0 ) .BASEDER ( " + std::to_string(largo) + " " + ys + " 0 ) ] .RECTANGULOS ( ) " + resto + " ]";
 }
 
 class FachadasPeaton : public PruebaNodosMsb {
@@ -280,6 +284,454 @@ TEST_F(FachadasPeaton, SaleDeLaVentanaALaFachadaYQuedaColgado) {
     mundo.fachadas.clear();
     c->QuitaBicho();
     ventana.compor = nullptr;
+}
+
+// Hanging on the wall of the fixture: moving across it, held directions and corners.
+class MoverEnFachadas : public FachadasPeaton {
+protected:
+    void SetUp() override {
+        FachadasPeaton::SetUp();
+        Cuelga(30, 40);
+    }
+    // Hangs still on the wall at (x, 88, z).
+    void Cuelga(float x, float z) {
+        Pon(x, 50, 90.0);
+        m.PegarseFachada(&muro, true);
+        Pasos(10);
+        ASSERT_EQ(m.estadoPeaton, 149);
+        const float en[3] = {x, 88, z};
+        b.SetPosicionPoligono(en, b.poligono, b.angulo);
+    }
+    // A corner turn under way from the wall onto `lejos` at (95, 88, 40) with a 10-frame animation.
+    void EmpiezaEsquina() {
+        m.fachadaDestino() = &lejos;
+        m.esquinaGirable = 1;
+        m.puntoEsquina[0] = 95, m.puntoEsquina[1] = 88, m.puntoEsquina[2] = 40;
+        m.GiraEsquina();
+        ASSERT_EQ(m.estadoPeaton, 152);
+        m.framesAnim = m.framesEsquina = 10;
+    }
+};
+
+TEST_F(MoverEnFachadas, UnaMetaCercanaAcabaEnSeguidaYUnaLejanaSeAlcanzaPorLaPared) {
+    const float cerca[3] = {31, 88, 41};
+    m.MoverEnFachada(cerca);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_NE(m.estadoPeaton, 150);
+    EXPECT_FLOAT_EQ(b.pos[0], 30.0f);
+
+    const float lejosMeta[3] = {70, 88, 60};
+    m.MoverEnFachada(lejosMeta);
+    ASSERT_EQ(m.estadoPeaton, 150);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    // Mostly sideways: along the base.
+    EXPECT_EQ(m.peticionAnim.avance, 51);
+    const int pasos = Pasos(200);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.estadoPeaton, 171);
+    // 44.7 units at 0.81 a tick.
+    EXPECT_NEAR(pasos, 55, 2);
+    EXPECT_LT(std::hypot(b.pos[0] - 70.0f, b.pos[2] - 60.0f), 2.0f);
+    EXPECT_FLOAT_EQ(b.pos[1], 88.0f);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 149);
+    EXPECT_EQ(m.peticionAnim.quieto, 30);
+
+    m.actividad = 0;
+    m.MoverEnFachada(lejosMeta);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
+
+TEST_F(MoverEnFachadas, UnaDireccionSostenidaMueveYSinRepetirVuelveAColgar) {
+    struct Caso {
+        const char* nombre;
+        bool vertical, positivo;
+        float dx, dz;
+        int32_t avance;
+    };
+    const Caso casos[] = {
+        {"arriba", true, true, 0, 0.81f, 49},
+        {"abajo", true, false, 0, -0.81f, 50},
+        {"a lo largo", false, true, 0.81f, 0, 51},
+        {"hacia atras", false, false, -0.81f, 0, 52},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const float x = b.pos[0], z = b.pos[2];
+        m.MoverEnFachadaDir(c.vertical, c.positivo);
+        ASSERT_EQ(m.estadoPeaton, 173);
+        EXPECT_EQ(m.peticionAnim.avance, c.avance);
+        m.EjecutaPaso();
+        EXPECT_NEAR(b.pos[0] - x, c.dx, 1e-4f);
+        EXPECT_NEAR(b.pos[2] - z, c.dz, 1e-4f);
+        EXPECT_EQ(m.estadoPeaton, 173);
+        // Not asked again: back to hanging still where it got to.
+        m.EjecutaPaso();
+        EXPECT_EQ(m.estadoPeaton, 149);
+        EXPECT_EQ(m.peticionAnim.avance, 0);
+        EXPECT_EQ(m.peticionAnim.quieto, 30);
+        EXPECT_NEAR(b.pos[0] - x, c.dx, 1e-4f);
+    }
+    // Outside a facade nothing happens.
+    m.actividad = 0;
+    m.SetEstado(141);
+    m.MoverEnFachadaDir(true, true);
+    EXPECT_EQ(m.estadoPeaton, 141);
+}
+
+TEST_F(MoverEnFachadas, BajandoHastaElPieSeSueltaSobreSueloFirme) {
+    int pasos = 0;
+    while (pasos < 100 && m.actividad == 15) m.MoverEnFachadaDir(true, false), m.EjecutaPaso(), pasos++;
+    EXPECT_EQ(m.estadoPeaton, 138);
+    EXPECT_EQ(m.fachada(), nullptr);
+    EXPECT_EQ(muro.GetNumBichos(), 0);
+    Pasos(100);
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+}
+
+TEST_F(MoverEnFachadas, UnaEsquinaParadaAntesDeLaMitadVuelveYDespuesSeCompleta) {
+    struct Caso {
+        const char* nombre;
+        int pasos;   // steps of the corner before the stop
+        bool vuelve; // back where it began
+    };
+    const Caso casos[] = {{"al empezar", 1, true},
+                          {"antes de la mitad", 4, true},
+                          {"en la mitad", 5, false},
+                          {"casi al final", 9, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Cuelga(30, 40);
+        EmpiezaEsquina();
+        EXPECT_EQ(m.estadoFisico, 36);
+        for (int i = 0; i < c.pasos; i++) m.EjecutaPaso();
+        ASSERT_EQ(m.estadoPeaton, 152);
+        m.Stop();
+        EXPECT_EQ(m.estadoFisico, 37);
+        EXPECT_EQ(m.actividad, 15);
+        if (c.vuelve) {
+            EXPECT_EQ(m.fachada(), &muro);
+            EXPECT_FLOAT_EQ(b.pos[0], 30.0f);
+            EXPECT_FLOAT_EQ(b.pos[2], 40.0f);
+            EXPECT_EQ(muro.GetNumBichos(), 1);
+        } else {
+            EXPECT_EQ(m.fachada(), &lejos);
+            EXPECT_EQ(b.fachada, &lejos);
+            EXPECT_FLOAT_EQ(b.pos[0], 95.0f);
+            EXPECT_EQ(muro.GetNumBichos(), 0);
+            EXPECT_EQ(lejos.GetNumBichos(), 1);
+            EXPECT_LE(DifAngulo(b.angulo, lejos.GetAnguloDorso()), kUnGrado);
+            lejos.QuitaBicho(&b);
+        }
+    }
+}
+
+TEST_F(MoverEnFachadas, UnaEsquinaSeAnulaOCompletaYSinAnimacionSeCambiaDeGolpe) {
+    EmpiezaEsquina();
+    m.EjecutaPaso();
+    m.AnulaEsquinaFachada();
+    EXPECT_EQ(m.fachada(), &muro);
+    EXPECT_FLOAT_EQ(b.pos[0], 30.0f);
+    EXPECT_EQ(m.estadoPeaton, 171);
+    // Outside a corner both do nothing.
+    m.CompletaEsquinaFachada();
+    EXPECT_EQ(m.fachada(), &muro);
+
+    EmpiezaEsquina();
+    m.CompletaEsquinaFachada();
+    EXPECT_EQ(m.fachada(), &lejos);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    lejos.QuitaBicho(&b);
+
+    // Without the corner animation the owner is on the other facade in the same tick.
+    m.fachada() = &muro;
+    b.fachada = &muro;
+    muro.AddBicho(&b);
+    m.fachadaDestino() = &lejos;
+    m.esquinaGirable = 0;
+    m.GiraEsquina();
+    EXPECT_EQ(m.estadoPeaton, 171);
+    EXPECT_EQ(m.fachada(), &lejos);
+    EXPECT_FLOAT_EQ(b.pos[0], 95.0f);
+    EXPECT_EQ(muro.GetNumBichos(), 0);
+    lejos.QuitaBicho(&b);
+}
+
+TEST_F(MoverEnFachadas, UnaEsquinaGrabadaAMitadSigueIgual) {
+    EmpiezaEsquina();
+    m.EjecutaPaso();
+    m.EjecutaPaso();
+    m.tipoContacto = 3;
+    m.dirVertical = m.dirPositiva = m.puedeSoltarse = 1;
+    m.faseCaida = 2;
+    m.puntoProyectado[2] = 7.5f;
+    // Both facades are found by their identifier, which the fixture's two share.
+    mundo.fachadas.push_back(&muro);
+    StreamGrabacionEscritura w(256, 256);
+    ASSERT_EQ(m.Serializa(1, &w), 0);
+    MotorPeaton n;
+    auto r = Lector(BytesEscritos(w));
+    ASSERT_EQ(n.Serializa(0, r.get()), 0) << r->GetError();
+    EXPECT_EQ(n.estadoPeaton, 152);
+    EXPECT_EQ(n.framesAnim, 8);
+    EXPECT_EQ(n.framesEsquina, 10);
+    EXPECT_EQ(n.pasoAnguloEsquina, m.pasoAnguloEsquina);
+    EXPECT_EQ(n.pasoOrbitaEsquina, m.pasoOrbitaEsquina);
+    EXPECT_EQ(n.anguloEsquina, m.anguloEsquina);
+    EXPECT_EQ(n.anguloOrbitaEsquina, m.anguloOrbitaEsquina);
+    EXPECT_EQ(n.anguloInicioEsquina, m.anguloInicioEsquina);
+    EXPECT_EQ(n.esquinaGirable, 1);
+    EXPECT_EQ(n.inicioEsquina().poligono, suelo);
+    EXPECT_EQ(n.tipoContacto, 3);
+    EXPECT_EQ(n.dirVertical, 1);
+    EXPECT_EQ(n.dirPositiva, 1);
+    EXPECT_EQ(n.puedeSoltarse, 1);
+    EXPECT_EQ(n.faseCaida, 2);
+    EXPECT_EQ(n.puntoProyectado[2], 7.5f);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(n.puntoEsquina[k], m.puntoEsquina[k]);
+        EXPECT_EQ(n.pivoteEsquina[k], m.pivoteEsquina[k]);
+    }
+    mundo.fachadas.clear();
+}
+
+TEST_F(MoverEnFachadas, PorUnaVentanaSeEntraDePieOCayendoSegunLaAlturaDelAterrizaje) {
+    Bicho ventana{"VENTANA"};
+    ventana.tipo = TPB_VENTANA;
+    const float en[3] = {30, 96, 40};
+    ventana.SetPosicionPoligono(en, suelo, GradosAAnguloMotor(270.0));
+    auto c = std::make_unique<ComporVentana>();
+    ASSERT_EQ(c->Init(Nodo("[ ]")), 0);
+    ASSERT_EQ(c->SetBicho(&ventana), 0);
+    ventana.compor = c.get();
+    // A window that does not let anyone squeeze through refuses.
+    m.VentanaDesdeFachada(&ventana);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+    c->GetDatos().colarse = 1;
+    c->GetDatos().poligono = suelo;
+    c->GetDatos().angulo = GradosAAnguloMotor(90.0);
+    struct Caso {
+        const char* nombre;
+        float altura; // of the landing point above the floor
+        int32_t estado;
+    };
+    const Caso casos[] = {{"a ras", 0, 141}, {"a 3", 3, 141}, {"a 3.5", 3.5f, 133}, {"alto", 30, 133}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        Cuelga(30, 40);
+        c->GetDatos().pos[0] = 30, c->GetDatos().pos[1] = 95, c->GetDatos().pos[2] = k.altura;
+        m.VentanaDesdeFachada(&ventana);
+        ASSERT_EQ(m.estadoPeaton, 160);
+        EXPECT_EQ(m.estadoFisico, 21);
+        EXPECT_EQ(m.peticionAnim.anim, GetIdAnimPeaton(ANP_COLARSE_VENTANA_DESDE_FCHD_T1));
+        m.EjecutaPaso();
+        ASSERT_EQ(m.estadoPeaton, 161);
+        EXPECT_EQ(m.fachada(), nullptr);
+        EXPECT_EQ(muro.GetNumBichos(), 0);
+        EXPECT_FLOAT_EQ(b.pos[1], 95.0f);
+        m.EjecutaPaso();
+        EXPECT_EQ(m.estadoPeaton, k.estado);
+        if (k.estado == 141) {
+            EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+            EXPECT_EQ(m.actividad, 0);
+            EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+        } else {
+            EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+            EXPECT_EQ(m.actividad, 13);
+        }
+        m.SetEstado(141);
+        m.actividad = 0;
+    }
+    ventana.compor = nullptr;
+}
+
+// West to east under a wall 200 long at y = 100: firm ground (x 0..50), ground that is not walkable
+// below the wall (50..100, in front of it firm ground), water 40 down (100..200); behind the wall a
+// roof at 100.
+constexpr const char* kSueloSalida = "VERSION 0\n"
+                                     "V 0 0\nV 50 0\nV 100 0\nV 200 0\nV 0 80\nV 50 80\nV 100 80\nV 200 80\n"
+                                     "V 0 100\nV 50 100\nV 100 100\nV 200 100\n"
+                                     "V 0 200\nV 50 200\nV 100 200\nV 200 200\n"
+                                     "POLIGONO 0 1 5 4 ALTURA 0 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 1 2 6 5 ALTURA 0 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 2 3 7 6 ALTURA -40 SUELO 2 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 4 5 9 8 ALTURA 0 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 5 6 10 9 ALTURA 0 FLAGS 0\n"
+                                     "POLIGONO 6 7 11 10 ALTURA -40 SUELO 2 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 8 9 13 12 ALTURA 100 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 9 10 14 13 ALTURA 100 FLAGS TRANSITABLE\n"
+                                     "POLIGONO 10 11 15 14 ALTURA 100 FLAGS TRANSITABLE\n";
+
+class SalirDeFachadas : public FachadasPeaton {
+protected:
+    void SetUp() override {
+        FachadasPeaton::SetUp();
+        tabla = CargaFuenteSector(kSueloSalida);
+        ASSERT_TRUE(tabla);
+        mundo.tablaSectores = tabla.get();
+        muro.Libera();
+        ASSERT_EQ(muro.Load(Nodo(Fachada(100, "", 200).c_str())), 0);
+    }
+    // Hangs on the wall at (x, 88, z), over the floor there.
+    void Cuelga(float x, float z) {
+        const float en[3] = {x, 88, z};
+        b.SetPosicionPoligono(en, tabla->GetSector(0)->FindPoligono(x, 88), muro.GetAnguloDorso());
+        m.TomaFachada(&muro);
+        m.pasoMov.pos[0] = x, m.pasoMov.pos[1] = 88, m.pasoMov.pos[2] = z;
+        m.pasoMov.poligono = b.poligono;
+        m.AsientaEnFachada();
+        ASSERT_EQ(m.actividad, 15);
+    }
+    int32_t Anim(NombreAnimPeaton n) const { return GetIdAnimPeaton(n); }
+};
+
+TEST_F(SalirDeFachadas, SoltarseSobreSueloFirmeCaeYSinSaltoLargoAterrizaAlFinalDelPrimero) {
+    struct Caso {
+        const char* nombre;
+        float z;
+        bool enElAire; // still above the floor after the jump-off: FACHADA_SALTAR_T2
+    };
+    const Caso casos[] = {{"alto", 40, true}, {"bajo", 10, false}, {"justo", 12.73f, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Cuelga(25, c.z);
+        EXPECT_EQ(m.SalirFachada({}), 0);
+        EXPECT_EQ(m.estadoPeaton, 138);
+        EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+        EXPECT_EQ(m.peticionAnim.anim, Anim(ANP_FACHADA_SALTAR_T1));
+        EXPECT_EQ(m.fachada(), nullptr);
+        EXPECT_EQ(b.fachada, nullptr);
+        EXPECT_EQ(muro.GetNumBichos(), 0);
+        m.EjecutaPaso();
+        EXPECT_EQ(m.peticionAnim.anim, c.enElAire ? Anim(ANP_FACHADA_SALTAR_T2) : Anim(ANP_FACHADA_SALTAR_T3));
+        Pasos(100);
+        EXPECT_EQ(m.estadoPeaton, 141);
+        EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+        EXPECT_EQ(m.actividad, 0);
+        EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+        EXPECT_FLOAT_EQ(b.pos[0], 25.0f);
+    }
+}
+
+TEST_F(SalirDeFachadas, SobreElAguaSeZambulleYSobreSueloMaloSaltaAlSueloCercano) {
+    Cuelga(150, 20);
+    EXPECT_EQ(m.SalirFachada({}), 0);
+    EXPECT_EQ(m.estadoPeaton, 133);
+    EXPECT_FLOAT_EQ(b.pos[2], -20.0f);
+    EXPECT_EQ(m.fachada(), nullptr);
+    EXPECT_EQ(muro.GetNumBichos(), 0);
+
+    m.SetEstado(141);
+    Cuelga(75, 40);
+    EXPECT_EQ(m.SalirFachada({}), 1);
+    EXPECT_EQ(m.estadoPeaton, 136);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    // Straight out from the wall, onto the firm ground in front of it.
+    EXPECT_EQ(m.puntoAterrizaje.poligono, tabla->GetSector(0)->FindPoligono(75, 40));
+    EXPECT_NEAR(m.puntoAterrizaje.x, 75.0f, 0.5f);
+    EXPECT_LT(m.velocidadMov[1], 0.0f);
+    EXPECT_EQ(muro.GetNumBichos(), 0);
+
+    // Falling it returns quietly; standing it fails.
+    m.SetEstado(141);
+    m.actividad = 13;
+    EXPECT_EQ(m.SalirFachada({}), 1);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    m.actividad = 0;
+    EXPECT_EQ(m.SalirFachada({}), 1);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
+
+TEST_F(SalirDeFachadas, SinAnimacionSaleArribaEnUnTicYAcabaSobreElTejado) {
+    Cuelga(25, 60);
+    m.SalirFachadaPorArriba();
+    ASSERT_EQ(m.estadoPeaton, 163);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_NEAR(b.pos[2], 104.29f, 1e-3f);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.actividad, 0);
+    // 25.18 ahead of the wall, on the roof.
+    EXPECT_NEAR(b.pos[1], 88.0f + 25.18f, 1e-3f);
+    EXPECT_FLOAT_EQ(b.pos[2], 100.0f);
+    EXPECT_EQ(m.fachada(), nullptr);
+    EXPECT_EQ(muro.GetNumBichos(), 0);
+
+    // Completed at once, the end routine runs the same way.
+    Cuelga(25, 60);
+    m.SalirFachadaPorArriba();
+    m.TerminaTransicion();
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_FLOAT_EQ(b.pos[2], 100.0f);
+
+    // Onto a fence only with a fence.
+    Cuelga(25, 60);
+    ArgsMotor a;
+    a.v[0] = reinterpret_cast<intptr_t>(&b);
+    m.VallaDesdeFachada(a);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+}
+
+TEST_F(SalirDeFachadas, HeridoEnLaFachadaCaeHastaElSueloYSaleDeSuLista) {
+    Cuelga(25, 40);
+    m.Muere();
+    ASSERT_EQ(m.estadoPeaton, 3);
+    EXPECT_EQ(m.actividad, 14);
+    EXPECT_EQ(m.estadoFisico, 8);
+    EXPECT_EQ(m.peticionAnim.anim, Anim(ANP_FACHADA_CAERSE_HERIDO_T1));
+    EXPECT_EQ(m.fachada(), nullptr);
+    EXPECT_EQ(muro.GetNumBichos(), 0);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.peticionAnim.anim, Anim(ANP_FACHADA_CAERSE_HERIDO_T2));
+    float antes = b.pos[2];
+    int pasos = 0;
+    while (pasos < 100 && m.faseCaidaHerido == 2) {
+        m.EjecutaPaso(), pasos++;
+        EXPECT_LE(b.pos[2], antes);
+        antes = b.pos[2];
+    }
+    // 40 down at 3, 6, 9 ... a tick: five ticks, the landing asked one tick early.
+    EXPECT_EQ(pasos, 5);
+    EXPECT_EQ(m.peticionAnim.anim, Anim(ANP_FACHADA_CAERSE_HERIDO_T3));
+    EXPECT_FLOAT_EQ(b.pos[2], 0.0f);
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 141);
+    EXPECT_EQ(m.actividad, 0);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+}
+
+TEST_F(SalirDeFachadas, DesdeLaFachadaSeAgarraAUnCableYQuedaColgadoDeEl) {
+    Cable cable;
+    ASSERT_EQ(cable.Load(Nodo("[ .ESC PRUEBA .TOKEN C .NODOS ( [ .POS ( 0 80 0 ) .ALTURA 100 ] [ .POS ( 50 80 0 ) "
+                              ".ALTURA 100 ] ) ]")),
+              0);
+    Cuelga(25, 60);
+    ArgsMotor a;
+    m.CableDesdeFachada(a);
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+
+    Cuelga(25, 60);
+    // A cable takes only characters with a motor.
+    b.motor = &m;
+    a.v[0] = reinterpret_cast<intptr_t>(&cable);
+    m.CableDesdeFachada(a);
+    ASSERT_EQ(m.estadoPeaton, 164);
+    EXPECT_EQ(m.peticionAnim.anim, Anim(ANP_SAL_PALO_POR_ARRIBA));
+    m.EjecutaPaso();
+    EXPECT_EQ(m.estadoPeaton, 108);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(m.estadoFisico, 22);
+    EXPECT_EQ(m.barra, &cable);
+    EXPECT_EQ(cable.GetNumBichos(), 1);
+    EXPECT_NEAR(b.pos[0], 25.0f, 1e-3f);
+    EXPECT_NEAR(b.pos[1], 80.0f, 1e-3f);
+    EXPECT_EQ(m.fachada(), nullptr);
+    EXPECT_EQ(muro.GetNumBichos(), 0);
+    cable.QuitaBicho(&b);
+    b.motor = nullptr;
 }
 
 } // namespace
