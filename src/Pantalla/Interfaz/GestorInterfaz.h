@@ -1,7 +1,6 @@
 // The in-game interface manager: the panels of the mission's "INTERFAZ" section (one MOCHILA panel
 // per player character, the CHUSMA and MULTIPLE panels), which one is active, the group visibility
-// and the saved "SUPR" part; also its table of interface element names, whose positions the key
-// configuration stores as element numbers. The items panel, help pointer, additional elements,
+// and the saved "SUPR" part. The items panel, help pointer, additional elements,
 // arrow, selection groups and replies are not built: their saved blocks are empty or absent.
 #pragma once
 
@@ -244,10 +243,6 @@ public:
     // The saved "SUPR" part. 0, or 1 after a failure (the stream says why), which releases the
     // interface.
     int Serializa(int grabar, StreamGrabacion* s);
-
-    // The position of an element name in the table (from 1); 0 when it is not in it.
-    static int32_t GetNumeroElemento(const char* nombre);
-    static const char* GetNombreElemento(int32_t numero);
 
 private:
     int SerializaCampos(int grabar, StreamGrabacion* s);
