@@ -14,13 +14,21 @@ struct BotonInterfaz {
 
 // A configurable button description of a DUENOS list.
 struct DescripcionBoton {
-    std::string nombre; // the list item's first word
+    std::string nombre; // the list item's first word: the control's kind
     std::string jvkey, bmps, elem, htip;
     std::vector<std::string> kestrovan;
 };
 
+// An element of the global interface (DUENOS item 0): its kind and its keys; a value that opens
+// with "(" or a digit is written as it stands, any other quoted.
+struct ElementoGlobal {
+    std::string tipo;
+    std::vector<std::pair<std::string, std::string>> claves;
+};
+
 struct InterfazEscrita {
     std::vector<BotonInterfaz> botones;
+    std::vector<ElementoGlobal> global;      // DUENOS item 0
     std::vector<DescripcionBoton> duenos[3]; // DUENOS items 1 to 3
 };
 

@@ -9,6 +9,7 @@
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
+#include "Pantalla/Interfaz/Terminal.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
@@ -75,6 +76,7 @@ void GestorInterfaz::LiberaElementos() {
     chusma.reset();
     lotes.clear();
     aleatorio.reset();
+    terminal.reset();
     cargado = 0;
 }
 
@@ -181,6 +183,27 @@ void GestorInterfaz::AplicaGrupos() {
     grupos[5] = mostrado && globalMostrado;
     grupos[6] = mostrado && activadoresMostrados;
     grupos[7] = mostrado && adicionalMostrado;
+    if (terminal)
+        for (int32_t g = 1; g < 8; ++g) terminal->SetActivoGrupo(g, g == 2 || grupos[g] != 0);
+}
+
+int GestorInterfaz::LoadTerminal() {
+    terminal = std::make_unique<Terminal>();
+    if (terminal->Load(this) != 0) {
+        terminal.reset();
+        Falla("INTERFAZ: DATA\\INTERFAZ\\INTERFAZ.MSB cannot be read");
+        return 1;
+    }
+    terminal->CreaElementoCodigo(0, 0, GetIdElemento("CARASELECCIONADA"));
+    for (const auto& e : elementos) {
+        char cara[48];
+        std::snprintf(cara, sizeof cara, "CARA%s", e->nombre);
+        const int32_t id = GetIdElemento(cara);
+        if (id) terminal->CreaElementoCodigo(0, 0, id);
+    }
+    terminal->FinCarga();
+    AplicaGrupos();
+    return 0;
 }
 
 void GestorInterfaz::ToggleInterfaz() {

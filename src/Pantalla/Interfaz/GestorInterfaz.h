@@ -34,6 +34,7 @@ struct ElementoInterfaz {
 
 class LoteOrdenes;
 class PanelChusma;
+class Terminal;
 class PanelMultiple;
 class SubInterfaz;
 
@@ -125,6 +126,20 @@ public:
     // The weapon slot 1..8 of a weapon's entity type; 0 for any other type.
     static int32_t GetIndiceArmaDeTipo(uint32_t tipo);
     void Update() {}
+    // The items panel of the mission: page 0's fixed elements, the selected face and the faces of
+    // the mission's characters; 0, or 1 when INTERFAZ.MSB cannot be read.
+    int LoadTerminal();
+    Terminal* GetTerminal() const { return terminal.get(); }
+    // A click on an element of the items panel. Stand-in until element presses are built: the
+    // last one is kept.
+    void OnPulsadoTerminal(int32_t pagina, int32_t idElemento, bool derecho) {
+        pulsadoPagina = pagina;
+        pulsadoElemento = idElemento;
+        pulsadoDerecho = derecho;
+        ++pulsaciones;
+    }
+    int32_t pulsadoPagina = -1, pulsadoElemento = 0, pulsaciones = 0;
+    bool pulsadoDerecho = false;
     void SetTerminalVisible(bool v) { terminalVisible = v; }
     bool IsTerminalVisible() const { return terminalVisible; }
     bool terminalVisible = true;
@@ -254,6 +269,7 @@ private:
 
     std::unique_ptr<PanelMultiple> multiple;
     std::unique_ptr<PanelChusma> chusma;
+    std::unique_ptr<Terminal> terminal;
     std::vector<std::unique_ptr<LoteOrdenes>> lotes;
     char error[160] = {};
 };
