@@ -27,7 +27,9 @@ void Clave(std::string& t, const char* clave, const std::string& v) {
 
 int PasoInterfaz(const std::string& dir) {
     std::vector<uint8_t> grl = GrlBotonesDemo();
+    std::vector<uint8_t> fondo = GrlFondoItemsDemo();
     bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/BOTONES.GRL", grl.data(), grl.size()) &&
+              EscribeFicheroDatos(dir + "/DATA/INTERFAZ/FONDOITEMS.GRL", fondo.data(), fondo.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(InterfazDemo())) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/GRUPOSACCIONES.MSB", TextoGruposAcciones(GruposAccionesDemo()));
     return ok ? 0 : 1;
@@ -42,7 +44,8 @@ int OrdenInterfaz(int argc, char** argv) {
 }
 
 const bool g_orden = RegistraOrdenDatos(
-    {"interfaz", "DIR: writes the demo's DATA/INTERFAZ/INTERFAZ.MSB, GRUPOSACCIONES.MSB and BOTONES.GRL below DIR",
+    {"interfaz",
+     "DIR: writes the demo's DATA/INTERFAZ/INTERFAZ.MSB, GRUPOSACCIONES.MSB, BOTONES.GRL and FONDOITEMS.GRL below DIR",
      OrdenInterfaz});
 const bool g_paso = RegistraPasoDemo({"interface buttons", 15, PasoInterfaz});
 
@@ -53,7 +56,7 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
         "# Interface buttons: pictures and the configurable buttons of each owner list.\n[\n  .BOTONES\n  (\n";
     for (const BotonInterfaz& b : interfaz.botones)
         t += "    [ .INFOBOTON ( " + Cita(b.nombre) + " ( ( " + Cita(b.imagen) + " ) ) ) .LIBRERIA " +
-             Cita(b.libreria) + " ]\n";
+             Cita(b.libreria) + " .USARLIBRERIA 0 ]\n";
     t += "  )\n  .DUENOS\n  (\n    (\n";
     for (const ElementoGlobal& e : interfaz.global) {
         t += "      ( " + Cita(e.tipo) + " [";
@@ -159,4 +162,10 @@ std::vector<uint8_t> GrlBotonesDemo() {
         imagenes.push_back(im);
     }
     return EscribeGrl({paleta}, imagenes);
+}
+
+std::vector<uint8_t> GrlFondoItemsDemo() {
+    const uint8_t colores[][3] = {{0, 0, 0}, {90, 80, 60}, {40, 36, 28}};
+    PaletaGrl paleta = PaletaGrlDeColores("FondoItems", colores, sizeof colores / sizeof colores[0]);
+    return EscribeGrl({paleta}, {MarcoGrl("FONDOITEMS", 64, 64, 2, 1, 1)});
 }

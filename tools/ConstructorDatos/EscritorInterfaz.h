@@ -39,3 +39,5 @@ const InterfazEscrita& InterfazDemo();
 const std::vector<std::pair<std::string, int32_t>>& GruposAccionesDemo();
 // The demo's button pictures (DATA\INTERFAZ\BOTONES.GRL).
 std::vector<uint8_t> GrlBotonesDemo();
+// The items panel's backgrounds (DATA\INTERFAZ\FONDOITEMS.GRL).
+std::vector<uint8_t> GrlFondoItemsDemo();

@@ -203,7 +203,13 @@ int GestorInterfaz::LoadTerminal() {
     }
     terminal->FinCarga();
     AplicaGrupos();
+    // The face row places the faces made after the terminal's own first update.
+    terminal->ActualizaPagina(0, nullptr, 0);
     return 0;
+}
+
+void GestorInterfaz::Update() {
+    if (terminal) terminal->ActualizaPagina(0, nullptr, 0);
 }
 
 void GestorInterfaz::ToggleInterfaz() {

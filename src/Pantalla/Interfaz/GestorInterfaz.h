@@ -125,7 +125,9 @@ public:
     uint8_t grupos[8] = {};
     // The weapon slot 1..8 of a weapon's entity type; 0 for any other type.
     static int32_t GetIndiceArmaDeTipo(uint32_t tipo);
-    void Update() {}
+    // Every tick: the items panel's page 0 settles its containers and shows what it may. The state
+    // records of the elements are not sent yet.
+    void Update();
     // The items panel of the mission: page 0's fixed elements, the selected face and the faces of
     // the mission's characters; 0, or 1 when INTERFAZ.MSB cannot be read.
     int LoadTerminal();
