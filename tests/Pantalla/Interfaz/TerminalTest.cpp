@@ -96,6 +96,10 @@ TEST_F(TerminalTest, SinFicheroLaCargaFalla) {
     EXPECT_EQ(terminal_.Load(&gestor_), 1);
     EXPECT_FALSE(terminal_.IsCargado());
     EXPECT_EQ(terminal_.CreaElementoCodigo(0, 0, 88), 1);
+    // The interface manager's load fails with it, naming the file.
+    EXPECT_EQ(gestor_.LoadTerminal(), 1);
+    EXPECT_EQ(gestor_.GetTerminal(), nullptr);
+    EXPECT_NE(std::string(gestor_.GetError()).find("INTERFAZ.MSB"), std::string::npos);
 }
 
 TEST_F(TerminalTest, EntradasMalasNoCreanNada) {
@@ -190,6 +194,17 @@ TEST_F(TerminalTest, EstadosPorTipo) {
     ASSERT_NE(tecla, nullptr);
     EXPECT_TRUE(tecla->disponible);
     EXPECT_FALSE(tecla->mostrado);
+    // The selected face takes the face requests of event 230 and becomes available.
+    auto* seleccionada = static_cast<ControlCaraSeleccionada*>(terminal_.FindControl(0, 124));
+    ASSERT_NE(seleccionada, nullptr);
+    seleccionada->SetDisponible(false);
+    const int32_t peticion[8] = {7, 3, 1, 40, 0, -1, 0, 0};
+    terminal_.Notifica(0, 124, 231, peticion);
+    EXPECT_EQ(seleccionada->peticiones, 0);
+    terminal_.Notifica(0, 124, 230, peticion);
+    EXPECT_EQ(seleccionada->peticiones, 1);
+    EXPECT_EQ(seleccionada->peticion[3], 40);
+    EXPECT_TRUE(seleccionada->disponible);
     // A page switched off hides its controls.
     terminal_.SetPaginaActiva(0, false);
     EXPECT_FALSE(boton->mostrado);
