@@ -1,7 +1,8 @@
 // The in-game interface manager: the panels of the mission's "INTERFAZ" section (one MOCHILA panel
 // per player character, the CHUSMA and MULTIPLE panels), which one is active, the group visibility
-// and the saved "SUPR" part. The items panel, help pointer, additional elements,
-// arrow, selection groups and replies are not built: their saved blocks are empty or absent.
+// and the saved "SUPR" part; it loads the items panel (Terminal) with the mission. The help
+// pointer, additional elements, arrow, selection groups and replies are not built: their saved
+// blocks are empty or absent, and the items panel's saved words are not in the part yet.
 #pragma once
 
 #include "Juego/Partida/ConsultasInterfaz.h"
