@@ -1,7 +1,7 @@
 // The keyboard configuration screen's data.
 #include "Menus/ConfiguracionTeclas.h"
 
-#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/ElementosItems.h"
 #include "LibreriaGrafica/GEFormatoPixel.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "utils/DocumentoMsb.h"
@@ -93,7 +93,7 @@ int32_t BitDueno(const char* nombre) {
 bool ConfiguracionTeclas::IsSegundoDePar(int32_t elemento) {
     if (elemento == 0) return false;
     for (const auto& p : kPares)
-        if (GestorInterfaz::GetNumeroElemento(p[1]) == elemento) return true;
+        if (GetIdElemento(p[1]) == elemento) return true;
     return false;
 }
 
@@ -135,7 +135,7 @@ int ConfiguracionTeclas::CargaDeNodos(const NodoMsb* jvkeys, const NodoMsb* boto
             const NodoMsb* bmps = desc->FindTag("BMPS");
             if (bmps && Texto(bmps)) {
                 desc->GetCadenaTag("ELEM", texto, sizeof texto, "");
-                e.elemento = GestorInterfaz::GetNumeroElemento(texto);
+                e.elemento = GetIdElemento(texto);
                 desc->GetCadenaTag("HTIP", texto, sizeof texto, "");
                 e.textoAyuda = EmpaquetaIdTexto(texto);
                 // The last BOTONES item of that name gives the picture and its library.

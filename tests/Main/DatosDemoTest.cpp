@@ -6,6 +6,9 @@
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Mundo/Mundo.h"
 #include "Main/WinMain.h"
+#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/Terminal.h"
+#include "Pantalla/SupraInterfaz/SupraInterfaz.h"
 #include "Plataforma/Reloj.h"
 #include "Plataforma/Rutas.h"
 #include "comun/Proceso.h"
@@ -124,6 +127,28 @@ TEST_F(DatosDemo, ElComandoLlevaElAnimadorHumano) {
         SCOPED_TRACE(nombre);
         EXPECT_TRUE(animador->HasAnimacion(FindIdAnimacion(nombre)));
     }
+    EXPECT_EQ(app.Apaga(), 0);
+}
+
+// The items panel is built with the mission: page 0 shown, its fixed elements, the selected face
+// and the face of the squad member in the face row.
+TEST_F(DatosDemo, ElPanelDeItemsMuestraLaPaginaGlobalYLasCaras) {
+    Aplicacion app;
+    ASSERT_TRUE(app.Arranca("-Warp PUERTO -Ticks 10"));
+    ASSERT_TRUE(app.EjecutaFrames(1));
+    ASSERT_NE(g_SupraInterfaz, nullptr);
+    ASSERT_NE(g_SupraInterfaz->gestorInterfaz, nullptr);
+    const Terminal* t = g_SupraInterfaz->gestorInterfaz->GetTerminal();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->IsPaginaActiva(0));
+    for (const char* n : {"LIBRETA", "OJO", "MAPA", "CARASELECCIONADA", "CARACOMANDO"}) {
+        SCOPED_TRACE(n);
+        const ControlTerminal* c = t->FindControl(0, GetIdElemento(n));
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->mostrado) << int(c->disponible) << int(c->activo);
+    }
+    const ControlTerminal* cara = t->FindControl(0, GetIdElemento("CARACOMANDO"));
+    EXPECT_EQ(cara->contenedor, t->FindControl(0, GetIdElemento("GESTORCARAS")));
     EXPECT_EQ(app.Apaga(), 0);
 }
 

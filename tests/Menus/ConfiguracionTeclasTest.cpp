@@ -5,7 +5,7 @@
 #include "ConstructorDatos/EscritorInterfaz.h"
 #include "ConstructorDatos/EscritorMapeado.h"
 #include "ConstructorDatos/Ordenes.h"
-#include "Pantalla/Interfaz/GestorInterfaz.h"
+#include "Pantalla/Interfaz/ElementosItems.h"
 #include "LibreriaGrafica/GELibreriaGrafica.h"
 #include "Sonido/MapeadorInput.h"
 #include "comun/FicherosTemporales.h"
@@ -81,7 +81,7 @@ TEST_F(ConfTeclas, EntradasDeLosTresFicheros) {
         EXPECT_EQ(e.tecla, casos[i].tecla);
         EXPECT_EQ(e.grupo, casos[i].grupo);
         EXPECT_EQ(e.duenos, casos[i].duenos);
-        EXPECT_EQ(e.elemento, GestorInterfaz::GetNumeroElemento(casos[i].elemento));
+        EXPECT_EQ(e.elemento, GetIdElemento(casos[i].elemento));
         EXPECT_NE(e.elemento, 0);
         EXPECT_EQ(e.textoAyuda, EmpaquetaIdTexto(casos[i].ayuda));
         EXPECT_NE(e.imagen, nullptr);

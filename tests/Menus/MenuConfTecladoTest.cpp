@@ -10,6 +10,7 @@
 #include "Main/EstadoMenuPrincipal.h"
 #include "Main/FuentesAplicacion.h"
 #include "Menus/MenuConfTeclado.h"
+#include "Pantalla/Interfaz/ElementosItems.h"
 #include "Ventanas/V_BotonGrafico.h"
 #include "comun/LienzoPrueba.h"
 #include "utils/ParserMsb.h"
@@ -80,17 +81,23 @@ protected:
 TEST_F(MenuConfTecladoTest, ListaLosGruposConSusLetrasYOcultaLasAccionesReservadas) {
     MenuConfTeclado& p = Abre();
     // Knife and pistol share a group, the eye and the map another; each diving suit has its own,
-    // but putting the suit on is element 5, one of the hidden actions.
-    EXPECT_EQ(Letras(p), "KO*");
+    // but taking the suit off is element 54, one of the hidden actions.
+    EXPECT_EQ(Letras(p), "KOB");
     ASSERT_EQ(p.filas.size(), 3u);
     for (const EntradaConfTecla& e : p.datos.entradas) {
-        if (e.accion != "BOTON_PONER_TRAJE_BUZO") continue;
-        EXPECT_EQ(e.elemento, 5);
+        if (e.accion != "BOTON_QUITAR_TRAJE_BUZO") continue;
+        EXPECT_EQ(e.elemento, 54);
         EXPECT_EQ(std::count(p.filas.begin(), p.filas.end(), e.grupo), 0);
     }
     EXPECT_NE(p.botonReset->grafico, nullptr);
     for (int32_t elemento : {5, 20, 54, 57}) EXPECT_TRUE(MenuConfTeclado::IsOculta(elemento));
     for (int32_t elemento : {0, 4, 6, 21, 55, 58}) EXPECT_FALSE(MenuConfTeclado::IsOculta(elemento));
+    // The hidden actions are the second buttons of the pairs, by their element names.
+    for (const char* n : {"CUCHILLO_LANZABLE", "RIFLE_ASOMADO", "QUITAR_TRAJE_BUZO", "QUITAR_VESTIDORAVEVUR"}) {
+        EXPECT_TRUE(MenuConfTeclado::IsOculta(GetIdElemento(n))) << n;
+        EXPECT_TRUE(ConfiguracionTeclas::IsSegundoDePar(GetIdElemento(n))) << n;
+    }
+    EXPECT_FALSE(ConfiguracionTeclas::IsSegundoDePar(GetIdElemento("PONER_TRAJE_BUZO")));
     EntradaConfTecla oculta = std::move(p.datos.entradas[0]);
     EXPECT_TRUE(MenuConfTeclado::IsMostrada(oculta));
     oculta.elemento = 54;
@@ -105,17 +112,16 @@ TEST_F(MenuConfTecladoTest, LaCapturaSoloAceptaLetrasYPreguntaAntesDeRobarUna) {
         int32_t respuestaUsada; // 0: no second question expected
         const char* letras;
     } casos[] = {
-        {"digit", 0, '1', 0, "KO*"},
-        {"enter", 0, 3, 0, "KO*"},
-        {"escape", 1, 1, 0, "KO*"},
-        {"F1", 1, 112, 0, "KO*"},
-        {"own letter", 0, 'K', 0, "KO*"},
-        {"free letter", 0, 'Z', 0, "ZO*"},
-        {"used, no", 0, 'O', PeticionConfirmacion::RESPUESTA_NO, "KO*"},
-        {"used, yes swaps", 0, 'O', PeticionConfirmacion::RESPUESTA_SI, "OK*"},
-        {"used, yes gives none to the other", 2, 'K', PeticionConfirmacion::RESPUESTA_SI, "*OK"},
-        // Only a hidden action has B: nothing to ask.
-        {"letter of a hidden action", 2, 'B', 0, "KOB"},
+        {"digit", 0, '1', 0, "KOB"},
+        {"enter", 0, 3, 0, "KOB"},
+        {"escape", 1, 1, 0, "KOB"},
+        {"F1", 1, 112, 0, "KOB"},
+        {"own letter", 0, 'K', 0, "KOB"},
+        {"free letter", 0, 'Z', 0, "ZOB"},
+        {"used, no", 0, 'O', PeticionConfirmacion::RESPUESTA_NO, "KOB"},
+        {"used, yes swaps", 0, 'O', PeticionConfirmacion::RESPUESTA_SI, "OKB"},
+        {"used, yes swaps with the suit row", 2, 'K', PeticionConfirmacion::RESPUESTA_SI, "BOK"},
+        {"own letter of the suit row", 2, 'B', 0, "KOB"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -153,14 +159,14 @@ TEST_F(MenuConfTecladoTest, SalirGrabaLasLetrasYElResetDevuelveLasDeDefecto) {
         return e;
     }());
     EXPECT_EQ(principal_->GetPantallaActual(), principal_->pantallaOpciones);
-    EXPECT_EQ(Letras(Abre()), "ZO*");
+    EXPECT_EQ(Letras(Abre()), "ZOB");
     p.OnNotificaHija(p.botonReset, NOTIF_BOTON_ACTIVADO, 0);
-    EXPECT_EQ(Letras(p), "KO*");
+    EXPECT_EQ(Letras(p), "KOB");
     EventoInput dcho;
     dcho.tipo = EVT_DCHO_ABAJO;
     p.OnMouse(0, dcho);
     EXPECT_EQ(principal_->GetPantallaActual(), principal_->pantallaOpciones);
-    EXPECT_EQ(Letras(Abre()), "KO*");
+    EXPECT_EQ(Letras(Abre()), "KOB");
 }
 
 TEST_F(MenuConfTecladoTest, UnClicEnUnaFilaDibujadaPreguntaLaTeclaYFueraNo) {

@@ -5,6 +5,7 @@
 #include "ConstructorDatos/EscritorGrl.h"
 #include "ConstructorDatos/Ordenes.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -26,7 +27,9 @@ void Clave(std::string& t, const char* clave, const std::string& v) {
 
 int PasoInterfaz(const std::string& dir) {
     std::vector<uint8_t> grl = GrlBotonesDemo();
+    std::vector<uint8_t> fondo = GrlFondoItemsDemo();
     bool ok = EscribeFicheroDatos(dir + "/DATA/INTERFAZ/BOTONES.GRL", grl.data(), grl.size()) &&
+              EscribeFicheroDatos(dir + "/DATA/INTERFAZ/FONDOITEMS.GRL", fondo.data(), fondo.size()) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/INTERFAZ.MSB", TextoInterfaz(InterfazDemo())) &&
               EscribeFicheroDatos(dir + "/DATA/INTERFAZ/GRUPOSACCIONES.MSB", TextoGruposAcciones(GruposAccionesDemo()));
     return ok ? 0 : 1;
@@ -41,7 +44,8 @@ int OrdenInterfaz(int argc, char** argv) {
 }
 
 const bool g_orden = RegistraOrdenDatos(
-    {"interfaz", "DIR: writes the demo's DATA/INTERFAZ/INTERFAZ.MSB, GRUPOSACCIONES.MSB and BOTONES.GRL below DIR",
+    {"interfaz",
+     "DIR: writes the demo's DATA/INTERFAZ/INTERFAZ.MSB, GRUPOSACCIONES.MSB, BOTONES.GRL and FONDOITEMS.GRL below DIR",
      OrdenInterfaz});
 const bool g_paso = RegistraPasoDemo({"interface buttons", 15, PasoInterfaz});
 
@@ -52,8 +56,19 @@ std::string TextoInterfaz(const InterfazEscrita& interfaz) {
         "# Interface buttons: pictures and the configurable buttons of each owner list.\n[\n  .BOTONES\n  (\n";
     for (const BotonInterfaz& b : interfaz.botones)
         t += "    [ .INFOBOTON ( " + Cita(b.nombre) + " ( ( " + Cita(b.imagen) + " ) ) ) .LIBRERIA " +
-             Cita(b.libreria) + " ]\n";
-    t += "  )\n  .DUENOS\n  (\n    ( )\n";
+             Cita(b.libreria) + " .USARLIBRERIA 0 ]\n";
+    t += "  )\n  .DUENOS\n  (\n    (\n";
+    for (const ElementoGlobal& e : interfaz.global) {
+        t += "      ( " + Cita(e.tipo) + " [";
+        for (const auto& c : e.claves) {
+            if (!c.second.empty() && (c.second[0] == '(' || std::isdigit(uint8_t(c.second[0]))))
+                t += " ." + c.first + " " + c.second;
+            else
+                Clave(t, ("." + c.first).c_str(), c.second);
+        }
+        t += " ] )\n";
+    }
+    t += "    )\n";
     for (const auto& lista : interfaz.duenos) {
         t += "    (\n";
         for (const DescripcionBoton& d : lista) {
@@ -83,19 +98,48 @@ std::string TextoGruposAcciones(const std::vector<std::pair<std::string, int32_t
 const InterfazEscrita& InterfazDemo() {
     static const InterfazEscrita i = [] {
         InterfazEscrita r;
-        const char* const nombres[] = {"BCUCHILLO", "BPISTOLA", "BPONERBUZO", "BQUITARBUZO", "BOJO", "BMAPA"};
+        const char* const nombres[] = {"BCUCHILLO",      "BPISTOLA",    "BPONERBUZO",  "BQUITARBUZO",  "BOJO",
+                                       "BMAPA",          "BCAMARA",     "BCUADERNO",   "BINTERROGA",   "BCAMINO",
+                                       "BCOLECCIONARIO", "BSCROLLIZDA", "BSCROLLDCHA", "BCARACOMANDO", "BCARAESPIA"};
         for (const char* n : nombres) r.botones.push_back({n, n, "BOTONES.GRL"});
+        // The global interface: page 0's fixed elements, the face row and two faces.
+        auto elemento = [&r](const char* tipo, const char* elem, const char* bmps,
+                             std::vector<std::pair<std::string, std::string>> mas = {}) {
+            ElementoGlobal e{tipo, {{"ELEM", elem}, {"GRUPO", "GRUPO_PRINCIPAL"}, {"EMPIEZADISPONIBLE", "1"}}};
+            if (bmps[0]) e.claves.push_back({"BMPS", bmps});
+            for (auto& c : mas) e.claves.push_back(c);
+            r.global.push_back(e);
+        };
+        elemento("LIBRETA", "LIBRETA", "");
+        elemento("BOTON", "OJO", "BOJO", {{"JVKEY", "OJO"}, {"HTIP", "HOJO"}});
+        elemento("BOTON", "CAMARA", "BCAMARA");
+        elemento("BOTON", "MAPA", "BMAPA", {{"JVKEY", "MAPA"}, {"HTIP", "HMAP"}});
+        elemento("GESTORCARAS", "GESTORCARAS", "", {{"COORDS", "( 8 8 )"}});
+        elemento("BOTON", "SCROLLCARASIZDA", "BSCROLLIZDA", {{"CONTENIDOEN", "GESTORCARAS"}});
+        elemento("BOTON", "SCROLLCARASDCHA", "BSCROLLDCHA", {{"CONTENIDOEN", "GESTORCARAS"}});
+        elemento("CARASELECCIONADA", "CARASELECCIONADA", "");
+        elemento("STATIC", "FONDO_CARAS", "");
+        elemento("STATIC", "FONDO_OJO", "");
+        elemento("STATIC", "FONDO_BARRA", "");
+        elemento("BOTON", "CUADERNO", "BCUADERNO");
+        elemento("BOTON", "INTERROGACION", "BINTERROGA");
+        elemento("BOTON", "CAMINO", "BCAMINO");
+        elemento("BOTON", "COLECCIONARIO", "BCOLECCIONARIO");
+        elemento("STATIC", "FONDO_CAMINO", "");
+        elemento("STATIC", "FONDO_COLECCIONARIO", "");
+        elemento("CARA", "CARACOMANDO", "BCARACOMANDO", {{"CONTENIDOEN", "GESTORCARAS"}});
+        elemento("CARA", "CARAESPIA", "BCARAESPIA", {{"CONTENIDOEN", "GESTORCARAS"}});
         r.duenos[0] = {
-            {"CUCHILLO", "BOTON_CUCHILLO", "BCUCHILLO", "CUCHILLO", "HCUC", {"COMANDO"}},
-            {"PISTOLA", "BOTON_PISTOLA", "BPISTOLA", "PISTOLA", "HPIS", {"TODOS"}},
+            {"BOTON", "BOTON_CUCHILLO", "BCUCHILLO", "CUCHILLO", "HCUC", {"COMANDO"}},
+            {"BOTON", "BOTON_PISTOLA", "BPISTOLA", "PISTOLA", "HPIS", {"TODOS"}},
         };
         r.duenos[1] = {
-            {"PONER_BUZO", "BOTON_PONER_TRAJE_BUZO", "BPONERBUZO", "PONER_TRAJE_BUZO", "HBUZ", {"LANCHERO"}},
-            {"QUITAR_BUZO", "BOTON_QUITAR_TRAJE_BUZO", "BQUITARBUZO", "QUITAR_TRAJE_BUZO", "HBUZ", {"LANCHERO"}},
+            {"BOTON", "BOTON_PONER_TRAJE_BUZO", "BPONERBUZO", "PONER_TRAJE_BUZO", "HBUZ", {"LANCHERO"}},
+            {"BOTON", "BOTON_QUITAR_TRAJE_BUZO", "BQUITARBUZO", "QUITAR_TRAJE_BUZO", "HBUZ", {"LANCHERO"}},
         };
         r.duenos[2] = {
-            {"OJO", "OJO", "BOJO", "OJO", "HOJO", {"GRUPO", "ALIADOS"}},
-            {"MAPA", "MAPA", "BMAPA", "MAPA", "HMAP", {"GRUPO"}},
+            {"BOTON", "OJO", "BOJO", "OJO", "HOJO", {"GRUPO", "ALIADOS"}},
+            {"BOTON", "MAPA", "BMAPA", "MAPA", "HMAP", {"GRUPO"}},
         };
         return r;
     }();
@@ -118,4 +162,10 @@ std::vector<uint8_t> GrlBotonesDemo() {
         imagenes.push_back(im);
     }
     return EscribeGrl({paleta}, imagenes);
+}
+
+std::vector<uint8_t> GrlFondoItemsDemo() {
+    const uint8_t colores[][3] = {{0, 0, 0}, {90, 80, 60}, {40, 36, 28}};
+    PaletaGrl paleta = PaletaGrlDeColores("FondoItems", colores, sizeof colores / sizeof colores[0]);
+    return EscribeGrl({paleta}, {MarcoGrl("FONDOITEMS", 64, 64, 2, 1, 1)});
 }

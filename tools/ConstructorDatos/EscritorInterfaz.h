@@ -14,13 +14,21 @@ struct BotonInterfaz {
 
 // A configurable button description of a DUENOS list.
 struct DescripcionBoton {
-    std::string nombre; // the list item's first word
+    std::string nombre; // the list item's first word: the control's kind
     std::string jvkey, bmps, elem, htip;
     std::vector<std::string> kestrovan;
 };
 
+// An element of the global interface (DUENOS item 0): its kind and its keys; a value that opens
+// with "(" or a digit is written as it stands, any other quoted.
+struct ElementoGlobal {
+    std::string tipo;
+    std::vector<std::pair<std::string, std::string>> claves;
+};
+
 struct InterfazEscrita {
     std::vector<BotonInterfaz> botones;
+    std::vector<ElementoGlobal> global;      // DUENOS item 0
     std::vector<DescripcionBoton> duenos[3]; // DUENOS items 1 to 3
 };
 
@@ -31,3 +39,5 @@ const InterfazEscrita& InterfazDemo();
 const std::vector<std::pair<std::string, int32_t>>& GruposAccionesDemo();
 // The demo's button pictures (DATA\INTERFAZ\BOTONES.GRL).
 std::vector<uint8_t> GrlBotonesDemo();
+// The items panel's backgrounds (DATA\INTERFAZ\FONDOITEMS.GRL).
+std::vector<uint8_t> GrlFondoItemsDemo();

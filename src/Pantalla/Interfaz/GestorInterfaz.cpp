@@ -9,45 +9,13 @@
 #include "Pantalla/Interfaz/LoteOrdenes.h"
 #include "Pantalla/Interfaz/PanelMochila.h"
 #include "Pantalla/Interfaz/PanelMultiple.h"
+#include "Pantalla/Interfaz/Terminal.h"
 #include "utils/NodoMsb.h"
 #include "utils/StreamGrabacion.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-// Position 0 is no element.
-const char* const kElementos[] = {
-    "",
-    "RIFLE",
-    "RIFLE_ASOMADO",
-    "CUCHILLO",
-    "CUCHILLO_LANZABLE",
-    "PONER_TRAJE_BUZO",
-    "QUITAR_TRAJE_BUZO",
-    "PONER_VESTIDORAVEVUR",
-    "QUITAR_VESTIDORAVEVUR",
-    "PISTOLA",
-    "AGACHARSE",
-    "OJO",
-    "MAPA",
-};
-constexpr int32_t kNumElementos = int32_t(sizeof kElementos / sizeof kElementos[0]);
-
-} // namespace
-
-int32_t GestorInterfaz::GetNumeroElemento(const char* nombre) {
-    if (!nombre) return 0;
-    for (int32_t i = 1; i < kNumElementos; ++i)
-        if (std::strcmp(kElementos[i], nombre) == 0) return i;
-    return 0;
-}
-
-const char* GestorInterfaz::GetNombreElemento(int32_t numero) {
-    return numero > 0 && numero < kNumElementos ? kElementos[numero] : "";
-}
 
 namespace {
 
@@ -108,6 +76,7 @@ void GestorInterfaz::LiberaElementos() {
     chusma.reset();
     lotes.clear();
     aleatorio.reset();
+    terminal.reset();
     cargado = 0;
 }
 
@@ -214,6 +183,33 @@ void GestorInterfaz::AplicaGrupos() {
     grupos[5] = mostrado && globalMostrado;
     grupos[6] = mostrado && activadoresMostrados;
     grupos[7] = mostrado && adicionalMostrado;
+    if (terminal)
+        for (int32_t g = 1; g < 8; ++g) terminal->SetActivoGrupo(g, g == 2 || grupos[g] != 0);
+}
+
+int GestorInterfaz::LoadTerminal() {
+    terminal = std::make_unique<Terminal>();
+    if (terminal->Load(this) != 0) {
+        terminal.reset();
+        Falla("INTERFAZ: DATA\\INTERFAZ\\INTERFAZ.MSB cannot be read");
+        return 1;
+    }
+    terminal->CreaElementoCodigo(0, 0, GetIdElemento("CARASELECCIONADA"));
+    for (const auto& e : elementos) {
+        char cara[48];
+        std::snprintf(cara, sizeof cara, "CARA%s", e->nombre);
+        const int32_t id = GetIdElemento(cara);
+        if (id) terminal->CreaElementoCodigo(0, 0, id);
+    }
+    terminal->FinCarga();
+    AplicaGrupos();
+    // The face row places the faces made after the terminal's own first update.
+    terminal->ActualizaPagina(0, nullptr, 0);
+    return 0;
+}
+
+void GestorInterfaz::Update() {
+    if (terminal) terminal->ActualizaPagina(0, nullptr, 0);
 }
 
 void GestorInterfaz::ToggleInterfaz() {

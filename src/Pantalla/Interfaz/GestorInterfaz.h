@@ -1,8 +1,8 @@
 // The in-game interface manager: the panels of the mission's "INTERFAZ" section (one MOCHILA panel
 // per player character, the CHUSMA and MULTIPLE panels), which one is active, the group visibility
-// and the saved "SUPR" part; also its table of interface element names, whose positions the key
-// configuration stores as element numbers. The items panel, help pointer, additional elements,
-// arrow, selection groups and replies are not built: their saved blocks are empty or absent.
+// and the saved "SUPR" part; it loads the items panel (Terminal) with the mission. The help
+// pointer, additional elements, arrow, selection groups and replies are not built: their saved
+// blocks are empty or absent, and the items panel's saved words are not in the part yet.
 #pragma once
 
 #include "Juego/Partida/ConsultasInterfaz.h"
@@ -35,6 +35,7 @@ struct ElementoInterfaz {
 
 class LoteOrdenes;
 class PanelChusma;
+class Terminal;
 class PanelMultiple;
 class SubInterfaz;
 
@@ -125,7 +126,23 @@ public:
     uint8_t grupos[8] = {};
     // The weapon slot 1..8 of a weapon's entity type; 0 for any other type.
     static int32_t GetIndiceArmaDeTipo(uint32_t tipo);
-    void Update() {}
+    // Every tick: the items panel's page 0 settles its containers and shows what it may. The state
+    // records of the elements are not sent yet.
+    void Update();
+    // The items panel of the mission: page 0's fixed elements, the selected face and the faces of
+    // the mission's characters; 0, or 1 when INTERFAZ.MSB cannot be read.
+    int LoadTerminal();
+    Terminal* GetTerminal() const { return terminal.get(); }
+    // A click on an element of the items panel. Stand-in until element presses are built: the
+    // last one is kept.
+    void OnPulsadoTerminal(int32_t pagina, int32_t idElemento, bool derecho) {
+        pulsadoPagina = pagina;
+        pulsadoElemento = idElemento;
+        pulsadoDerecho = derecho;
+        ++pulsaciones;
+    }
+    int32_t pulsadoPagina = -1, pulsadoElemento = 0, pulsaciones = 0;
+    bool pulsadoDerecho = false;
     void SetTerminalVisible(bool v) { terminalVisible = v; }
     bool IsTerminalVisible() const { return terminalVisible; }
     bool terminalVisible = true;
@@ -245,10 +262,6 @@ public:
     // interface.
     int Serializa(int grabar, StreamGrabacion* s);
 
-    // The position of an element name in the table (from 1); 0 when it is not in it.
-    static int32_t GetNumeroElemento(const char* nombre);
-    static const char* GetNombreElemento(int32_t numero);
-
 private:
     int SerializaCampos(int grabar, StreamGrabacion* s);
     int SerializaPaneles(int grabar, StreamGrabacion* s);
@@ -259,6 +272,7 @@ private:
 
     std::unique_ptr<PanelMultiple> multiple;
     std::unique_ptr<PanelChusma> chusma;
+    std::unique_ptr<Terminal> terminal;
     std::vector<std::unique_ptr<LoteOrdenes>> lotes;
     char error[160] = {};
 };

@@ -4,6 +4,7 @@
 // the items panel, and its common saved block.
 #pragma once
 
+#include "Pantalla/Interfaz/ElementoPanel.h"
 #include "Pantalla/Interfaz/GestorInterfaz.h"
 
 #include <cstdint>
@@ -15,35 +16,6 @@ class LoteOrdenes;
 class StreamGrabacion;
 struct InfoPuntero;
 struct Orden;
-
-// One element request for the items panel. Three forms share the record: a button, the three
-// condition bars (element 122) and the life bar (element 123).
-struct ElementoPanel {
-    static constexpr int32_t kTriBarras = 122, kBarraVida = 123, kRecBatch = 131, kPlayBatch = 132;
-
-    int32_t idElemento = 0;
-    uint8_t disponible = 0;
-    // Button form. The frame set is always -1 (keep the current one); a number of -1 shows none.
-    int32_t juegoFrames = -1;
-    int32_t numero = -1;
-    uint8_t numeroRojo = 0;
-    uint8_t marcado = 0;
-    uint8_t gris = 0;
-    // Bar form: the console flag, oxygen, effort and resistance, each bar's drawing position and
-    // whether it is drawn.
-    uint8_t cristal = 0;
-    int32_t valores[3] = {};
-    int32_t posiciones[3] = {};
-    uint8_t mostradas[3] = {};
-    // Life-bar form: life x 100 / maximum life.
-    int32_t relleno = 0;
-
-    static ElementoPanel Boton(int32_t id, bool disponible, int32_t numero, bool rojo, bool marcado, bool gris);
-    // Positions: 0 for the largest value; of equal values the earlier bar comes first.
-    static ElementoPanel Barras(uint8_t cristal, const int32_t valores[3], const uint8_t mostradas[3]);
-    // A maximum of 0 or less gives an empty bar.
-    static ElementoPanel BarraVida(int32_t vida, int32_t maxima);
-};
 
 // What a panel reports for the selected character's face.
 struct EstadoCara {

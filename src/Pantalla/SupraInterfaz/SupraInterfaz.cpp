@@ -375,7 +375,7 @@ int SupraInterfaz::LoadMision(const char* directorio, const char* nombre) {
     }
     if (!fallo) {
         const NodoMsb* interfaz = raiz->FindTag("INTERFAZ");
-        fallo = !interfaz || gestorInterfaz->Load(interfaz) != 0;
+        fallo = !interfaz || gestorInterfaz->Load(interfaz) != 0 || gestorInterfaz->LoadTerminal() != 0;
     }
     if (!fallo) {
         contornoLupa = graficosTerminal->FindGrafico("CONTORNOLUPA");

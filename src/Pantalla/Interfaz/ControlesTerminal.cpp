@@ -1,0 +1,91 @@
+// The simple kinds of items-panel control.
+#include "Pantalla/Interfaz/ControlesTerminal.h"
+
+#include "Pantalla/Interfaz/ControlGestorCaras.h"
+#include "Pantalla/Interfaz/ControlMulti.h"
+#include "Pantalla/Interfaz/Terminal.h"
+#include "utils/MacrosMsb.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int32_t Porcentaje(int32_t v) { return std::clamp(v, 0, 100); }
+
+} // namespace
+
+void ControlContador::AplicaEstado(const ElementoPanel& e) {
+    if (e.idElemento != idElemento) return;
+    estado.minutos = e.minutos;
+    estado.segundos = e.segundos;
+    estado.decimas = e.decimas;
+    estado.tresPartes = e.tresPartes;
+    SetDisponible(e.disponible != 0);
+}
+
+void ControlCaraSeleccionada::Notifica(int32_t evento, const int32_t* datos) {
+    if (evento != kEventoCara || !datos) return;
+    std::memcpy(peticion, datos, sizeof peticion);
+    ++peticiones;
+    SetDisponible(true);
+}
+
+void ControlTriBarra::AplicaEstado(const ElementoPanel& e) {
+    if (e.idElemento != idElemento) return;
+    estado.cristal = e.cristal;
+    for (int i = 0; i < 3; ++i) {
+        estado.valores[i] = Porcentaje(e.valores[i]);
+        estado.posiciones[i] = e.posiciones[i];
+        estado.mostradas[i] = e.mostradas[i];
+    }
+    SetDisponible(e.disponible != 0);
+}
+
+void ControlBarra::AplicaEstado(const ElementoPanel& e) {
+    if (e.idElemento != idElemento) return;
+    estado.relleno = Porcentaje(e.relleno);
+    SetDisponible(e.disponible != 0);
+}
+
+int ControlCara::InitTipo(const NodoMsb*) { return GetInfoBoton() ? 0 : 1; }
+
+void ControlCara::AplicaEstado(const ElementoPanel& e) {
+    if (e.idElemento != idElemento) return;
+    estado.vida = e.vida;
+    estado.seleccionada = e.seleccionada;
+    estado.estadoNormal = e.estadoNormal;
+    estado.tipoPersonaje = e.tipoPersonaje;
+    estado.variante = e.variante;
+    SetDisponible(e.disponible != 0);
+}
+
+int ControlBoton::InitTipo(const NodoMsb*) { return GetInfoBoton() ? 0 : 1; }
+
+void ControlBoton::AplicaEstado(const ElementoPanel& e) {
+    if (e.idElemento != idElemento) return;
+    marcado = e.marcado;
+    const InfoBoton* info = GetInfoBoton();
+    if (info && e.juegoFrames >= 0 && e.juegoFrames < int32_t(info->frames.size())) juegoFrames = e.juegoFrames;
+    estado.numero = e.numero;
+    estado.numeroRojo = e.numeroRojo;
+    estado.gris = gris = e.gris;
+    letraTecla = uint8_t(grupo == 3 || grupo == 5 ? accion : kSinAccion);
+    SetDisponible(e.disponible != 0);
+}
+
+ControlTerminal* CreaControlTerminal(const char* tipo) {
+    if (!tipo) return nullptr;
+    if (IgualesSinMayusculas(tipo, "TECLA")) return new ControlTerminal;
+    if (IgualesSinMayusculas(tipo, "CONTADOR")) return new ControlContador;
+    if (IgualesSinMayusculas(tipo, "CARASELECCIONADA")) return new ControlCaraSeleccionada;
+    if (IgualesSinMayusculas(tipo, "TRIBARRA")) return new ControlTriBarra;
+    if (IgualesSinMayusculas(tipo, "BARRA")) return new ControlBarra;
+    if (IgualesSinMayusculas(tipo, "LIBRETA")) return new ControlLibreta;
+    if (IgualesSinMayusculas(tipo, "GESTORCARAS")) return new ControlGestorCaras;
+    if (IgualesSinMayusculas(tipo, "CARA")) return new ControlCara;
+    if (IgualesSinMayusculas(tipo, "STATIC")) return new ControlStatic;
+    if (IgualesSinMayusculas(tipo, "BOTON")) return new ControlBoton;
+    if (IgualesSinMayusculas(tipo, "MULTI")) return new ControlMulti;
+    return nullptr;
+}
