@@ -103,12 +103,13 @@ void EjecucionDesarrollo::Configura(const SwitchesDesarrollo& s) {
     grabacionPendiente_ = !s.grabaPartida.empty();
     terminada_ = false;
     ticksGastados_ = false;
-    framesEspera_ = 0;
+    juegoVisto_ = false;
+    framesEspera_ = framesEsperaJuego_ = 0;
     codigo_ = 0;
 }
 
 EjecucionDesarrollo::Paso EjecucionDesarrollo::TrasUpdate(bool misionCargada, int32_t ticksPendientes,
-                                                          bool vistasPreparadas) {
+                                                          bool vistasPreparadas, bool enJuego) {
     if (terminada_) return Paso::Fin;
     if (!misionCargada) {
         // The load this run waited for failed (or there was none): nothing to tick.
@@ -118,6 +119,8 @@ EjecucionDesarrollo::Paso EjecucionDesarrollo::TrasUpdate(bool misionCargada, in
         return Paso::Fin;
     }
     if (ticksPendientes > 0) return Paso::Sigue;
+    juegoVisto_ = juegoVisto_ || enJuego;
+    if (!juegoVisto_ && ++framesEsperaJuego_ <= kFramesEsperaJuego) return Paso::Sigue;
     if (capturaPendiente_) {
         // The views are judged after a frame drawn for the picture: a run that drew nothing has
         // not prepared them yet.

@@ -38,10 +38,11 @@ public:
 
     void Configura(const SwitchesDesarrollo& s);
     bool IsActiva() const { return s_.IsEjecucionTicks(); }
-    // After the frame's update: whether the mission is there, the ticks left and whether every
-    // view is ready. Captura: this frame is drawn and written; Graba: the game is saved now;
-    // Fin: the run ends with GetCodigo.
-    Paso TrasUpdate(bool misionCargada, int32_t ticksPendientes, bool vistasPreparadas);
+    // After the frame's update: whether the mission is there, the ticks left, whether every view
+    // is ready and whether the game screen is the current one. Captura: this frame is drawn and
+    // written; Graba: the game is saved now; Fin: the run ends with GetCodigo. With its ticks spent
+    // the run still waits for the game screen once (a mission's briefing plays before its tick 0).
+    Paso TrasUpdate(bool misionCargada, int32_t ticksPendientes, bool vistasPreparadas, bool enJuego = true);
     // The picture was written (or not): the run goes on to the save.
     void CapturaHecha(bool ok);
     // The save at the end was made (or failed); the run ends.
@@ -55,6 +56,8 @@ public:
 
     // Frames allowed for the views to become ready before the picture is given up.
     static constexpr int32_t kFramesEsperaVistas = 20000;
+    // Frames allowed for the game screen to come before the run ends where it stands.
+    static constexpr int32_t kFramesEsperaJuego = 20000;
 
 private:
     SwitchesDesarrollo s_;
@@ -62,6 +65,8 @@ private:
     bool grabacionPendiente_ = false;
     bool terminada_ = false;
     bool ticksGastados_ = false;
+    bool juegoVisto_ = false;
     int32_t framesEspera_ = 0;
+    int32_t framesEsperaJuego_ = 0;
     int codigo_ = 0;
 };

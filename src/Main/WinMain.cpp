@@ -518,8 +518,10 @@ EjecucionDesarrollo::Paso Programa::PasoDesarrollo() {
     if (!desarrollo_.IsActiva()) return EjecucionDesarrollo::Paso::Sigue;
     const bool cargada = g_SupraInterfaz && g_SupraInterfaz->IsInicializado();
     GestorVisores* visores = cargada ? g_SupraInterfaz->GetGestorVisores() : nullptr;
+    const int32_t estado = g_GestorAplicacion->GetNumEstadoActual();
     EjecucionDesarrollo::Paso paso = desarrollo_.TrasUpdate(cargada, g_GestorAplicacion->GetPresupuestoTicks(),
-                                                            !visores || visores->IsVistasPreparadas());
+                                                            !visores || visores->IsVistasPreparadas(),
+                                                            estado == ESTADO_JUEGO || estado == ESTADO_JUEGO_RED);
     if (paso == EjecucionDesarrollo::Paso::Graba) {
         const bool ok = g_SupraInterfaz->SavePartida(desarrollo_.GetSwitches().grabaPartida.c_str()) == 0;
         desarrollo_.GrabacionHecha(ok);

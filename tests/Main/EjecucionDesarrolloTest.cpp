@@ -60,6 +60,7 @@ struct Frame {
     int32_t ticks;
     bool preparadas;
     Paso paso;
+    bool enJuego = true;
 };
 
 TEST(EjecucionDesarrollo, SigueHastaElUltimoTickYLaCapturaConLasVistasListas) {
@@ -87,6 +88,12 @@ TEST(EjecucionDesarrollo, SigueHastaElUltimoTickYLaCapturaConLasVistasListas) {
          {{true, 1, true, Paso::Sigue}, {true, 0, true, Paso::Sigue}, {true, 0, true, Paso::Captura}},
          0},
         {"failed load", "r.bmp", "a.sav", {{false, 5, true, Paso::Fin}, {true, 0, true, Paso::Fin}}, 1},
+        // A mission still in its briefing has not reached tick 0: the save waits for the game screen.
+        {"save waits for the game screen",
+         "",
+         "a.sav",
+         {{true, 0, true, Paso::Sigue, false}, {true, 0, true, Paso::Sigue, false}, {true, 0, true, Paso::Graba}},
+         0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -97,7 +104,7 @@ TEST(EjecucionDesarrollo, SigueHastaElUltimoTickYLaCapturaConLasVistasListas) {
         EjecucionDesarrollo e;
         e.Configura(s);
         testing::internal::CaptureStderr();
-        for (const Frame& f : c.frames) EXPECT_EQ(e.TrasUpdate(f.cargada, f.ticks, f.preparadas), f.paso);
+        for (const Frame& f : c.frames) EXPECT_EQ(e.TrasUpdate(f.cargada, f.ticks, f.preparadas, f.enJuego), f.paso);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(e.GetCodigo(), c.codigo);
     }
@@ -123,6 +130,21 @@ TEST(EjecucionDesarrollo, CapturaYGrabacionCierranLaEjecucion) {
     EXPECT_TRUE(e.IsTerminada());
     EXPECT_EQ(e.GetCodigo(), 1);
     EXPECT_EQ(e.TrasUpdate(true, 0, true), Paso::Fin);
+}
+
+// A game screen that never comes ends the wait: the run saves where it stands.
+TEST(EjecucionDesarrollo, LaEsperaDelJuegoTieneLimite) {
+    SwitchesDesarrollo s;
+    s.ticks = 0;
+    s.grabaPartida = "a.sav";
+    EjecucionDesarrollo e;
+    e.Configura(s);
+    int32_t frames = 0;
+    Paso p = Paso::Sigue;
+    while (frames <= EjecucionDesarrollo::kFramesEsperaJuego && (p = e.TrasUpdate(true, 0, true, false)) == Paso::Sigue)
+        frames++;
+    EXPECT_EQ(frames, EjecucionDesarrollo::kFramesEsperaJuego);
+    EXPECT_EQ(p, Paso::Graba);
 }
 
 TEST(EjecucionDesarrollo, El565SeEnsanchaRepitiendoBits) {
@@ -290,6 +312,17 @@ TEST_F(MismaEjecucion, GrabarCargarYSeguirEsComoNoParar) {
     const std::string b = Graba(partida, {"-CargaPartida", "mitad.sav", "-Ticks", "150"}, false);
     ASSERT_GT(a.size(), kPosVueltas + 4);
     EXPECT_FALSE(a == mitad);
+    EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
+}
+
+// A save made on tick 0 is made in the game screen, its viewers laid out: loaded and saved again,
+// it gives the same bytes.
+TEST_F(MismaEjecucion, GrabadaEnElTickCeroCargaYGrabaIgual) {
+    DirTemporal dir;
+    const std::string a = Graba(dir, {"-Warp", "PUERTO", "-Ticks", "0", "-NoDraw"});
+    ASSERT_TRUE(EscribeFichero(dir / "cero.sav", a));
+    const std::string b = Graba(dir, {"-CargaPartida", "cero.sav", "-Ticks", "0", "-NoDraw"}, false);
+    ASSERT_GT(a.size(), kPosVueltas + 4);
     EXPECT_TRUE(a == b) << PrimeraDiferencia(a, b);
 }
 

@@ -102,7 +102,11 @@ DescripcionFigura FiguraHumanoDemo() {
                                 {"SACAR_PRISMATICOS_EN_TIERRA", 10},
                                 {"MIRAR_PRISMATICOS_EN_TIERRA", 20},
                                 {"GUARDAR_PRISMATICOS_EN_TIERRA", 10},
-                                {"GRITAR_ALARMA", 14}};
+                                {"GRITAR_ALARMA", 14},
+                                // The knife: from behind, from the side, at a victim on the ground.
+                                {"CUCHILLO_CUELLO", 18},
+                                {"CUCHILLO_COSTADO", 16},
+                                {"CUCHILLO_ENEMIGO_EN_TIERRA", 16}};
     // The climbing set: ladders, climbable walls, the wounded fall and facades.
     const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
                                                       {"BAJAR_ESCALA", 8},
@@ -122,7 +126,8 @@ DescripcionFigura FiguraHumanoDemo() {
                                                       {"ESCALA_CAERSE_HERIDO_T1", 6},
                                                       {"ESCALA_CAERSE_HERIDO_T2", 8},
                                                       {"ESCALA_CAERSE_HERIDO_T3", 10},
-                                                      {"ESCALA_MUERTO_QUIETO", 1}};
+                                                      {"ESCALA_MUERTO_QUIETO", 1},
+                                                      {"MIRAR_POR_ESCALA", 12}};
     for (const auto& [nombre, frames] : trepar) figuraHumano.animaciones.push_back({nombre, frames});
     // The water and air set: swimming, diving, hops, vaults, jumps, falls and knock-downs.
     const std::pair<const char*, int32_t> aguaAire[] = {{"NADAR", 16},
@@ -260,6 +265,15 @@ int EscribeRepresentaciones(const std::string& dir) {
           ".SEC ESCALA_CAERSE_HERIDO_T1 .PONERYOLVIDAR 1", ".SEC ESCALA_CAERSE_HERIDO_T2 .PONERYOLVIDAR 1",
           ".SEC ESCALA_CAERSE_HERIDO_T3 .PONERYOLVIDAR 1 .ENCADENACON ESCALA_MUERTO_QUIETO",
           ".SEC ESCALA_MUERTO_QUIETO .CICLICA 1",
+          // The look through a window from a ladder begins at its mark.
+          ".SEC MIRAR_POR_ESCALA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE MIRADA .POS 8 ] )",
+          // The knife blows land at their marks.
+          ".SEC CUCHILLO_CUELLO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 10 ] ) "
+          ".ENCADENACON QUIETO_DE_PIE",
+          ".SEC CUCHILLO_COSTADO .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 12 ] ) "
+          ".ENCADENACON QUIETO_DE_PIE",
+          ".SEC CUCHILLO_ENEMIGO_EN_TIERRA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 11 ] ) "
+          ".ENCADENACON QUIETO_DE_PIE",
           // The everyday smoke, and the binoculars taken out, looked through and put away.
           ".SEC FUMAR_PRINCIPIO .PONERYOLVIDAR 1", ".SEC FUMAR_MITAD .PONERYOLVIDAR 1",
           ".SEC FUMAR_FINAL .PONERYOLVIDAR 1", ".SEC SACAR_PRISMATICOS .PONERYOLVIDAR 1",

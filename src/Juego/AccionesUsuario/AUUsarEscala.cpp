@@ -32,9 +32,9 @@ int32_t AnimMirarPorEscala() {
 
 int32_t EstadoMotor(Bicho* b) { return b && b->motor ? b->motor->GetEstado() : Motor::ESTADO_FALLIDO; }
 
-// Stand-in: the pedestrian motor has no climb to a window's height yet (it refuses ladders that
-// lead to a window), so the look begins where the character holds.
-void IrAAlturaVentana(Motor*) {}
+void IrAAlturaVentana(Motor* m) {
+    if (m) m->IrAAlturaVentana(ArgsMotor{});
+}
 
 float Distancia2(const float* a, const float* b) {
     const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];

@@ -695,8 +695,9 @@ void Habitaculo::GetPosAnimPlaza(const OcupanteHabitaculo* o, int32_t e, float* 
     if (hayPos && poligono) {
         *poligono = nullptr;
         float techo = dueno->pos[2] + (dueno->volumen ? dueno->volumen->GetAltura() : 0.0f);
+        // The floor the occupant steps onto: the highest one under the owner's roof.
         if (dueno->poligono && dueno->poligono->GetSector())
-            *poligono = dueno->poligono->GetSector()->FindPoligonoEncima(pos[0], pos[1], techo);
+            *poligono = dueno->poligono->GetSector()->FindPoligonoZ(pos[0], pos[1], techo);
         if (!*poligono)
             ok = false;
         else

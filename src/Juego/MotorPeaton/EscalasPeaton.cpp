@@ -21,6 +21,7 @@ constexpr float kCorteEscala = 8.0f;
 constexpr float kMargenLlegada = 2.0f;
 constexpr float kPasoSobreBorde = 22.0f;
 constexpr float kDentroDelMuro = 12.0f;
+constexpr float kMargenVentana = 50.0f;
 
 // Advance and idle request codes on a ladder.
 constexpr int32_t kSubirEscala = 31, kBajarEscala = 33, kSubirSabana = 35, kBajarSabana = 36, kSinAnimEscala = 37;
@@ -91,6 +92,44 @@ intptr_t MotorPeaton::BajarEscala(const ArgsMotor&) {
 
 intptr_t MotorPeaton::SalirEscala(const ArgsMotor&) {
     SalirEscala();
+    return estado;
+}
+
+intptr_t MotorPeaton::IrAAlturaVentana(const ArgsMotor&) {
+    if (desactivado) return estado;
+    abortoPendiente = 0;
+    if (actividad == 4) {
+        if (!IrAVentanaEnCuerda()) Abortar();
+        return estado;
+    }
+    RegistroEscala* r = Registro(escala);
+    const int32_t e = estadoPeaton;
+    if (!dueno || actividad != 3 || !r || !r->bichoVentana || (e != 50 && e != 51 && e != 52 && e != 143)) {
+        Abortar();
+        return estado;
+    }
+    TerminaTransicion();
+    // The ladder's top stands a window's margin above the window.
+    const float altura = r->puntoAbajo[2] + r->altura - kMargenVentana;
+    if (dueno->pos[2] >= altura - kMargenLlegada) {
+        ParaEnEscala();
+        estado = ESTADO_HECHO;
+        return estado;
+    }
+    if (ComporEscala* c = GetComporEscala()) {
+        if (e == 52 || e == 143)
+            c->RemoveOcupanteC();
+        else if (e == 50 && !encaramarse)
+            c->RemoveOcupanteB();
+        else
+            c->RemoveOcupanteA();
+        c->AddOcupanteA();
+    }
+    encaramarse = 1;
+    peticionAnim.SetAvance(r->sabana ? kSubirSabana : kSubirEscala);
+    puntoDestino[2] = altura;
+    SetEstado(51);
+    estado = ESTADO_EN_CURSO;
     return estado;
 }
 

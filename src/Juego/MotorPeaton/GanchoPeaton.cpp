@@ -379,6 +379,29 @@ void MotorPeaton::PasoEstado70() {
     AplicaPosicionYAngulo();
 }
 
+bool MotorPeaton::IrAVentanaEnCuerda() {
+    RegistroGancho* r = RegistroDeGancho(gancho);
+    const int32_t e = estadoPeaton;
+    if (!dueno || !r || !r->enVentana || !r->ventana || (e != 70 && e != 71 && e != 72)) return false;
+    TerminaTransicion();
+    // Where the climb would go on through the window.
+    const float altura = r->longitudCuerda + r->puntoBajo[2] - kHolguraVentana;
+    int32_t* desde = e == 72 ? &r->Quietos() : e == 70 && !encaramarse ? &r->Bajando() : &r->Subiendo();
+    if (dueno->pos[2] >= altura - kMargenCuerda) {
+        EntraEstado72(desde);
+        MarcaTerminado();
+        return true;
+    }
+    MueveCuerda(desde, &r->Subiendo());
+    encaramarse = 1;
+    peticionAnim.SetAvance(kSubirCuerda);
+    estadoFisico = estadoBicho = kEstadoEnCuerda;
+    puntoDestino[2] = altura;
+    SetEstado(71);
+    estado = ESTADO_EN_CURSO;
+    return true;
+}
+
 void MotorPeaton::PasoEstado71() {
     if (!dueno || !gancho || !PasoTrepar()) return Abortar();
     if (pasoMov.pos[2] > puntoDestino[2] - kMargenCuerda) {

@@ -455,6 +455,9 @@ public:
     // The body may sink into the diving scenario: the difficulty, or 0 (failed) on the easiest.
     int32_t HundirCuerpo();
     intptr_t TerminaActividad7(const ArgsMotor&) override;
+    // Leaves the activity in course: a ladder (3), the window cable (6), a pole (9) or a facade (15);
+    // nothing in any other.
+    intptr_t SalirActividad(const ArgsMotor&) override;
     // Standing with the back to a wall edge (flag 0x1000000) and moving along the wall (activity 7).
     intptr_t PegarseAPared(const ArgsMotor& a) override; // v[0]: the edge
     void PegarseAPared(AristaPoligono* e);
@@ -753,6 +756,12 @@ public:
     intptr_t SubirEscala(const ArgsMotor&) override;
     intptr_t BajarEscala(const ArgsMotor&) override;
     intptr_t SalirEscala(const ArgsMotor&) override;
+    // On a ladder or a hook rope that hangs from a window: climbs to the window's height and holds
+    // there (states 51 and 71, then done); already there or above it, holds at once. Fails anywhere
+    // else.
+    intptr_t IrAAlturaVentana(const ArgsMotor&) override;
+    // The hook rope's part of IrAAlturaVentana; false when the rope hangs from no window.
+    bool IrAVentanaEnCuerda();
     // The ladder behaviour of the ladder in use; null without one.
     ComporEscala* GetComporEscala() const;
     // The mount geometry: standing point in pasoMov and puntoDestino, alturaTope, the first

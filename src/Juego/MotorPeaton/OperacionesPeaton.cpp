@@ -217,6 +217,17 @@ intptr_t MotorPeaton::TerminaActividad7(const ArgsMotor&) {
     return 1;
 }
 
+intptr_t MotorPeaton::SalirActividad(const ArgsMotor& a) {
+    switch (actividad) {
+        case 3: SalirEscala(); break;
+        case 6: SalirActividad6(); break;
+        case 9: SoltarPoste(); break;
+        case 15: SalirFachada(a); break;
+        default: break;
+    }
+    return estado;
+}
+
 void MotorPeaton::DerribarPuerta() {
     if (cargaPuerta) return;
     cargaPuerta = 1;

@@ -70,6 +70,7 @@ struct ArgsMotor {
     X(FachadaAccionA)                                                                                                  \
     X(FachadaAccionB)                                                                                                  \
     X(SalirActividad)                                                                                                  \
+    X(IrAAlturaVentana)                                                                                                \
     X(UsarVentana)                                                                                                     \
     X(EntrarEnAgua)                                                                                                    \
     X(SaltarPorVentana)                                                                                                \

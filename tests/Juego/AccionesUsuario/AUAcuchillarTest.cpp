@@ -227,13 +227,39 @@ protected:
             ".LISTADELISTASDESECUENCIAS ( [ .SECUENCIAS ( [ .SEC QUIETO_DE_PIE .CICLICA 1 ] "
             "[ .SEC CUCHILLO_COSTADO .USAR ANDAR .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 12 ] ) ] ) ] ) ] ) ]\n"));
         ASSERT_EQ(animador.Init("PRUEBA", nullptr, 1, 1), 0);
-        ASSERT_EQ(animador.LoadRepresentacion("CUCHILLADA.ANI"), 0);
+        ASSERT_EQ(animador.LoadRepresentacion(Representacion()), 0);
         bicho->animador = &animador;
         reproductor = new ReproductorAnim;
         reproductor->Init();
         reproductor->SetBicho(bicho.get());
         unidad->SetReproductorAnim(reproductor);
         anim = nullptr;
+    }
+    virtual const char* Representacion() const { return "CUCHILLADA.ANI"; }
+    // The side stab at a victim facing the attacker: nothing lands, and nothing is heard, until 8
+    // frames have played; then once.
+    void GolpeDelCostadoTrasOchoFrames() {
+        const int32_t costado = FindIdAnimacion("CUCHILLO_COSTADO");
+        ASSERT_TRUE(bicho->HasAnimacionParam(costado));
+        ASSERT_EQ(bicho->FindPuntoAnimacion(costado, nullptr), 12);
+        victima->angulo = 0x80000000u;
+        ASSERT_EQ(Llega(), AUAcuchillar::COSTADO);
+        EXPECT_EQ(accion->animacion, costado);
+        EXPECT_EQ(accion->frameGolpe, 8);
+        EXPECT_TRUE(oyente.impactos.empty());
+        EXPECT_FALSE(SonoCuchillo());
+        int32_t framesAlGolpe = -1;
+        for (int i = 0; i < 20 && oyente.impactos.empty(); i++) {
+            // The action steps before the player advances: it sees the frames played so far.
+            const int32_t jugados = reproductor->GetFramesJugados();
+            Tick(GestorMovimiento::HECHO);
+            if (!oyente.impactos.empty()) framesAlGolpe = jugados;
+        }
+        ASSERT_EQ(oyente.impactos.size(), 1u);
+        EXPECT_EQ(framesAlGolpe, 8);
+        EXPECT_TRUE(SonoCuchillo());
+        for (int i = 0; i < 3; i++) Tick(GestorMovimiento::HECHO);
+        EXPECT_EQ(oyente.impactos.size(), 1u);
     }
     void TearDown() override {
         if (unidad) unidad->SetReproductorAnim(nullptr);
@@ -513,29 +539,25 @@ TEST_F(AUAcuchillarPrueba, NuevaOrdenAntesDelGolpeMataIgual) {
 }
 
 TEST_F(CuchilloConEventos, GolpeDelCostadoCuatroFramesAntesDelEvento) {
-    const int32_t costado = FindIdAnimacion("CUCHILLO_COSTADO");
-    ASSERT_TRUE(bicho->HasAnimacionParam(costado));
-    ASSERT_EQ(bicho->FindPuntoAnimacion(costado, nullptr), 12);
-    victima->angulo = 180 * kGrado;
-    ASSERT_EQ(Llega(), AUAcuchillar::COSTADO);
-    EXPECT_EQ(accion->animacion, costado);
-    EXPECT_EQ(accion->frameGolpe, 8);
-    // Nothing lands, and nothing is heard, until 8 frames have played; then once.
-    EXPECT_TRUE(oyente.impactos.empty());
-    EXPECT_FALSE(SonoCuchillo());
-    int32_t framesAlGolpe = -1;
-    for (int i = 0; i < 20 && oyente.impactos.empty(); i++) {
-        // The action steps before the player advances: it sees the frames played so far.
-        const int32_t jugados = reproductor->GetFramesJugados();
-        Tick(GestorMovimiento::HECHO);
-        if (!oyente.impactos.empty()) framesAlGolpe = jugados;
-    }
-    ASSERT_EQ(oyente.impactos.size(), 1u);
-    EXPECT_EQ(framesAlGolpe, 8);
+    ASSERT_NO_FATAL_FAILURE(GolpeDelCostadoTrasOchoFrames());
     EXPECT_EQ(oyente.impactos[0], TipoPlantilla(2));
-    EXPECT_TRUE(SonoCuchillo());
-    for (int i = 0; i < 3; i++) Tick(GestorMovimiento::HECHO);
-    EXPECT_EQ(oyente.impactos.size(), 1u);
+}
+
+// The demo's human set gives every knife blow a mark: no stab lands on its first tick.
+class CuchilloDelDemo : public CuchilloConEventos {
+protected:
+    const char* Representacion() const override { return "HUMANO.ANI"; }
+};
+
+TEST_F(CuchilloDelDemo, ElCostadoGolpeaTrasSuMarca) {
+    ASSERT_NO_FATAL_FAILURE(GolpeDelCostadoTrasOchoFrames());
+    EXPECT_EQ(oyente.impactos[0], TipoPlantilla(2));
+    for (const char* nombre : {"CUCHILLO_CUELLO", "CUCHILLO_ENEMIGO_EN_TIERRA"}) {
+        SCOPED_TRACE(nombre);
+        const int32_t id = FindIdAnimacion(nombre);
+        ASSERT_TRUE(bicho->HasAnimacionParam(id));
+        EXPECT_GT(bicho->FindPuntoAnimacion(id, nullptr), 4);
+    }
 }
 
 TEST_F(AUAcuchillarPrueba, MarcaDeCuchilloEnElEstado) {

@@ -5,7 +5,18 @@
 #include "comun/NodosMsb.h"
 #include "comun/StreamsGrabacion.h"
 
+#include "ConstructorDatos/EscritorRepresentaciones.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "comun/FicherosTemporales.h"
+
 #include "Juego/AccionesUsuario/AUUsarEscala.h"
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/CacheDefinicionesAnimacion.h"
+#include "Juego/Animacion/FuenteModelosMotor.h"
+#include "Juego/Animacion/GestorRepresentaciones.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
+#include "Juego/Animacion/Representacion.h"
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/EstadoLogico.h"
 #include "Juego/Bichos/TablasBicho.h"
@@ -20,6 +31,7 @@
 #include "Juego/Partida/ServiciosPartida.h"
 #include "Juego/Registros/RegistrosClases.h"
 #include "Juego/UtilesCompor/GestorMovimiento.h"
+#include "Juego/UtilesCompor/ReproductorAnim.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +91,7 @@ public:
     intptr_t BajarEscala(const ArgsMotor&) override { return Op("BajarEscala"); }
     intptr_t SalirEscala(const ArgsMotor&) override { return Op("SalirEscala"); }
     intptr_t SalirActividad(const ArgsMotor&) override { return Op("SalirActividad"); }
+    intptr_t IrAAlturaVentana(const ArgsMotor&) override { return Op("IrAAlturaVentana"); }
     Bicho* GetEscala() override { return escalaMotor; }
     intptr_t Op(const char* n) {
         ops.push_back(n);
@@ -204,6 +217,45 @@ public:
     std::unique_ptr<ComporUsuario> unidad;
     GestorEscalaDoble* gestor = nullptr;
     AUUsarEscala* accion = nullptr;
+};
+
+// The character animated over the demo's human set, played by the unit's own animation player.
+class EscalaAnimada : public AUUsarEscalaPrueba {
+protected:
+    void SetUp() override {
+        AUUsarEscalaPrueba::SetUp();
+        g_ParserMsb = &parser;
+        ASSERT_EQ(EscribeRepresentacionesDemo(ficheros.Dir().Ruta()), 0);
+        SetFuenteModelos(&fuente);
+        ASSERT_EQ(InitCacheDefinicionesAnimacion(), 0);
+        ASSERT_EQ(representaciones.Init(), 0);
+        SetGestorRepresentaciones(&representaciones);
+        ASSERT_EQ(animador.Init("PRUEBA", nullptr, 1, 1), 0);
+        ASSERT_EQ(animador.LoadRepresentacion("HUMANO.ANI"), 0);
+        bicho->animador = &animador;
+        reproductor = new ReproductorAnim;
+        reproductor->Init();
+        reproductor->SetBicho(bicho.get());
+        unidad->SetReproductorAnim(reproductor);
+    }
+    void TearDown() override {
+        if (unidad) unidad->SetReproductorAnim(nullptr);
+        if (bicho) bicho->animador = nullptr;
+        animador.Libera();
+        SetGestorRepresentaciones(nullptr);
+        representaciones.Libera();
+        LiberaCacheDefinicionesAnimacion();
+        SetFuenteModelos(nullptr);
+        fuente.Libera();
+        g_ParserMsb = nullptr;
+        AUUsarEscalaPrueba::TearDown();
+    }
+
+    FicherosTemporales ficheros;
+    FuenteModelosMotor fuente;
+    GestorRepresentaciones representaciones;
+    Animador animador;
+    ReproductorAnim* reproductor = nullptr;
 };
 
 std::vector<uint8_t> GrabaEscala(AccionUsuario& a) {
@@ -395,6 +447,7 @@ TEST_F(AUUsarEscalaPrueba, MiradaYEventoDramatico) {
     EnLaEscala();
     Ordena(AUUsarEscala::V_ASOMATE_A_ESCALA, &escala);
     EXPECT_EQ(accion->estado, AUUsarEscala::A_VENTANA);
+    EXPECT_EQ(motor.ops.back(), "IrAAlturaVentana");
     Tick(GestorMovimiento::HECHO, Motor::ESTADO_HECHO);
     EXPECT_EQ(accion->estado, AUUsarEscala::MIRANDO);
     EXPECT_EQ(servicios.miradas, 1);
@@ -509,4 +562,34 @@ TEST_F(AUUsarEscalaPrueba, BloqueGuardadoYDanado) {
         EXPECT_EQ(otra.acceso, nullptr);
         EXPECT_EQ(otra.estado, 0);
     }
+}
+
+// With "MIRAR_POR_ESCALA" in the character's set the look waits for the animation's mark; a climb to
+// the window's height that fails ends the action.
+TEST_F(EscalaAnimada, LaMiradaEsperaLaMarcaDeSuAnimacion) {
+    const int32_t mirar = FindIdAnimacion("MIRAR_POR_ESCALA");
+    ASSERT_TRUE(bicho->HasAnimacion(mirar));
+    EnLaEscala();
+    Ordena(AUUsarEscala::V_ASOMATE_A_ESCALA, &escala);
+    ASSERT_EQ(accion->estado, AUUsarEscala::A_VENTANA);
+    Tick(GestorMovimiento::HECHO, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(accion->estado, AUUsarEscala::A_VENTANA);
+    Tick(GestorMovimiento::HECHO, Motor::ESTADO_HECHO);
+    ASSERT_EQ(accion->estado, AUUsarEscala::ANIM_MIRAR);
+    EXPECT_EQ(reproductor->animacion, mirar);
+    EXPECT_EQ(servicios.miradas, 0);
+    int ticks = 0;
+    while (ticks < 30 && accion->estado == AUUsarEscala::ANIM_MIRAR) {
+        Tick(GestorMovimiento::HECHO, Motor::ESTADO_HECHO);
+        ticks++;
+    }
+    EXPECT_EQ(accion->estado, AUUsarEscala::MIRANDO);
+    EXPECT_EQ(servicios.miradas, 1);
+    EXPECT_GT(ticks, 1);
+
+    Ordena(AUUsarEscala::V_DEJA_DE_ASOMARTE);
+    Ordena(AUUsarEscala::V_MIRAR_POR_VENTANA_DESDE_ESCALA, &escala);
+    ASSERT_EQ(accion->estado, AUUsarEscala::A_VENTANA);
+    Tick(GestorMovimiento::HECHO, Motor::ESTADO_FALLIDO);
+    EXPECT_FALSE(accion->IsActiva());
 }

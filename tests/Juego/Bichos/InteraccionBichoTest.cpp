@@ -2,6 +2,17 @@
 // land before water, the forced final angle, the approach point and the saved form.
 #include "Juego/Geometria/SectoresFuente.h"
 
+#include "ConstructorDatos/EscritorRepresentaciones.h"
+#include "ConstructorDatos/Ordenes.h"
+#include "comun/FicherosTemporales.h"
+
+#include "Juego/Animacion/Animador.h"
+#include "Juego/Animacion/CacheDefinicionesAnimacion.h"
+#include "Juego/Animacion/FuenteModelosMotor.h"
+#include "Juego/Animacion/GestorRepresentaciones.h"
+#include "Juego/Animacion/GraficosAnimacion.h"
+#include "Juego/Animacion/Representacion.h"
+#include "Juego/Animacion/TablasAnimacion.h"
 #include "Juego/Bichos/Bicho.h"
 #include "Juego/Bichos/Habitaculo.h"
 #include "Juego/Bichos/InteraccionBicho.h"
@@ -113,6 +124,50 @@ protected:
     Habitaculo hab;
     InteraccionBicho interaccion;
     MotorRegistro motor;
+};
+
+// The owner animated over the demo's human set, in a compartment whose place leaves swimming by
+// "NADAR_A_DE_PIE" and walking by "EN_TIERRA_A_DE_PIE".
+class SalidaAnimada : public InteraccionBichoPrueba {
+protected:
+    void SetUp() override {
+        InteraccionBichoPrueba::SetUp();
+        g_ParserMsb = &parser;
+        ASSERT_EQ(EscribeRepresentacionesDemo(ficheros.Dir().Ruta()), 0);
+        SetFuenteModelos(&fuente);
+        ASSERT_EQ(InitCacheDefinicionesAnimacion(), 0);
+        ASSERT_EQ(representaciones.Init(), 0);
+        SetGestorRepresentaciones(&representaciones);
+        ASSERT_EQ(animador.Init("PRUEBA", nullptr, 1, 1), 0);
+        ASSERT_EQ(animador.LoadRepresentacion("HUMANO.ANI"), 0);
+        soldado.animador = &animador;
+        NodoMsb* n = Nodo("[ .TIPO CAMION .DATOS ( [ .FLAGS ( COND ) .XYZ_DENTRO ( 1 0 0 ) .SALIDA ( "
+                          "[ .ESTADO_FISICO FST_NADANDO .SEC NADAR_A_DE_PIE ] "
+                          "[ .ESTADO_FISICO FST_ANDANDO .SEC EN_TIERRA_A_DE_PIE ] ) ] ) ]");
+        ASSERT_NE(n, nullptr);
+        ASSERT_EQ(hab.Load(&camion, n), 0);
+        camion.habitaculo = &hab;
+        camion.pos[0] = -200, camion.pos[1] = 0, camion.pos[2] = 0;
+        camion.poligono = sector->FindPoligono(-200, 0);
+        soldado.pos[0] = -260, soldado.pos[1] = 0, soldado.pos[2] = 0;
+        soldado.poligono = sector->FindPoligono(-260, 0);
+    }
+    void TearDown() override {
+        soldado.animador = nullptr;
+        animador.Libera();
+        SetGestorRepresentaciones(nullptr);
+        representaciones.Libera();
+        LiberaCacheDefinicionesAnimacion();
+        SetFuenteModelos(nullptr);
+        fuente.Libera();
+        g_ParserMsb = nullptr;
+        InteraccionBichoPrueba::TearDown();
+    }
+
+    FicherosTemporales ficheros;
+    FuenteModelosMotor fuente;
+    GestorRepresentaciones representaciones;
+    Animador animador;
 };
 
 TEST_F(InteraccionBichoPrueba, TablaDeModosDeSalida) {
@@ -368,3 +423,41 @@ TEST_F(InteraccionBichoPrueba, GrabacionVuelveIgualYRechazaValoresFueraDeTabla) 
 }
 
 } // namespace
+
+// With the exit animations in the owner's set, mode 4 starts the animated exit on foot (the walking
+// alternative before swimming) and leaves the owner inside until it ends; Termina then gives it a
+// random facing. Without an animator the same order places the owner outside at once.
+TEST_F(SalidaAnimada, ElModoCuatroAnimadoTerminaConRumboAleatorio) {
+    ASSERT_TRUE(soldado.HasAnimacion(FindIdAnimacion("NADAR_A_DE_PIE")));
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    // The animated exit lands on the floor under the truck, not on one above its roof.
+    float pos[3] = {};
+    PoligonoSuelo* suelo = nullptr;
+    bool existe = false;
+    hab.GetPosAnimPlaza(interaccion.ocupanteHab, 1, pos, &suelo, nullptr, nullptr, &existe);
+    EXPECT_TRUE(existe);
+    EXPECT_EQ(suelo, camion.poligono);
+    ASSERT_TRUE(interaccion.SetModo(4, true));
+    EXPECT_EQ(interaccion.saliendo, 1);
+    EXPECT_EQ(interaccion.estadoSalida, 1);
+    EXPECT_EQ(soldado.tipoMotor, uint32_t(EST_SALIENDO_HAB));
+    EXPECT_EQ(interaccion.dentro, 1);
+    EXPECT_EQ(hab.GetNumOcupantes(), 0);
+
+    Aleatorio copia = interaccion.aleatorio;
+    const double grados = double(copia.Next()) * 359.0 / 32767.0;
+    interaccion.Termina();
+    EXPECT_EQ(interaccion.saliendo, 0);
+    EXPECT_EQ(interaccion.dentro, 0);
+    EXPECT_EQ(soldado.dentroDe, nullptr);
+    EXPECT_EQ(soldado.tipoMotor, 1u);
+    EXPECT_NEAR(double(soldado.angulo), grados / 360.0 * 4294967296.0, 2.0);
+
+    Libera();
+    soldado.animador = nullptr;
+    ASSERT_TRUE(interaccion.Start(&camion, true));
+    ASSERT_TRUE(interaccion.SetModo(4, true));
+    EXPECT_EQ(interaccion.saliendo, 0);
+    EXPECT_EQ(soldado.dentroDe, nullptr);
+    EXPECT_EQ(interaccion.dentro, 0);
+}

@@ -490,3 +490,68 @@ TEST_F(EscalasPeaton, HeridoEnLaEscalaCaeSueltaLaEscalaYQuedaTendido) {
         uno.m.flags &= ~Motor::kDesactivado;
     }
 }
+
+// Leaving the activity through the motor interface: on the ladder it lets go (a fall, the ladder
+// free); on the ground it does nothing.
+TEST_F(EscalasPeaton, SalirActividadSueltaLaEscala) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    Motor& m = uno.m;
+    m.SalirActividad(ArgsMotor{});
+    EXPECT_EQ(uno.m.estadoPeaton, 141);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+    uno.m.Stop();
+    ASSERT_EQ(uno.m.estadoPeaton, 52);
+    m.SalirActividad(ArgsMotor{});
+    EXPECT_EQ(uno.m.estadoPeaton, 133);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(uno.m.GetEscala(), nullptr);
+    EXPECT_FALSE(c->registro.IsOcupado());
+}
+
+// On a ladder hung from a window the climber goes up to the window's height (the top less 50) and
+// holds there, done; from there or above it holds at once. A ladder with no window, or no ladder,
+// refuses.
+TEST_F(EscalasPeaton, IrAAlturaVentanaSubeHastaLaVentanaYSeQueda) {
+    ASSERT_NO_FATAL_FAILURE(Monta(false));
+    Motor& m = uno.m;
+    RegistroEscala& r = c->registro;
+    const float ventana = r.puntoAbajo[2] + r.altura - 50.0f;
+    ASSERT_GT(ventana, 10.0f);
+    // No ladder, then a ladder without a window.
+    m.IrAAlturaVentana(ArgsMotor{});
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_FALLIDO);
+    uno.Prepara();
+    ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+    m.IrAAlturaVentana(ArgsMotor{});
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_FALLIDO);
+    EXPECT_EQ(uno.m.actividad, 3);
+
+    Bicho v("VENTANA_PRUEBA");
+    r.bichoVentana = &v;
+    r.ocupado[0] = r.ocupado[1] = r.ocupado[2] = 0;
+    uno.Prepara();
+    ASSERT_NO_FATAL_FAILURE(SubeDesdeAbajo(uno, 50));
+    uno.m.Stop();
+    ASSERT_LT(uno.b.pos[2], ventana - 2.0f);
+    m.IrAAlturaVentana(ArgsMotor{});
+    EXPECT_EQ(uno.m.estadoPeaton, 51);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_EQ(r.ocupado[0], 1);
+    EXPECT_EQ(r.ocupado[2], 0);
+    uno.HastaFin(200);
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(uno.m.estadoPeaton, 52);
+    EXPECT_NEAR(uno.b.pos[2], ventana, 2.0f);
+    EXPECT_EQ(r.ocupado[0], 0);
+    EXPECT_EQ(r.ocupado[2], 1);
+    // Already there: held at once.
+    const float z = uno.b.pos[2];
+    m.IrAAlturaVentana(ArgsMotor{});
+    EXPECT_EQ(uno.m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(uno.m.estadoPeaton, 52);
+    uno.m.EjecutaPaso();
+    EXPECT_FLOAT_EQ(uno.b.pos[2], z);
+    EXPECT_EQ(r.ocupado[2], 1);
+    r.bichoVentana = nullptr;
+}

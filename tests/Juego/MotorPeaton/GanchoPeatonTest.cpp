@@ -271,3 +271,41 @@ TEST_F(CuerdaGancho, DejarLaActividadEnPlenaSubidaCuelgaQuieto) {
     m.actividad = 4;
     EXPECT_FALSE(m.DejaActividad());
 }
+
+// On a rope hung from a window the climber goes up to where the climb would go on through the
+// window and hangs there, done; a rope over a wall refuses.
+TEST_F(CuerdaGancho, IrAAlturaVentanaSubeYCuelgaBajoLaVentana) {
+    Motor& motor = m;
+    Colgado(150);
+    m.actividad = 4;
+    motor.IrAAlturaVentana(ArgsMotor{});
+    EXPECT_EQ(m.estado, Motor::ESTADO_FALLIDO);
+
+    Bicho ventana{"VENTANA_1"};
+    ventana.pos[2] = 300;
+    RegistroGancho& r = compor.registro;
+    r.enVentana = 1;
+    r.ventana = &ventana;
+    r.puntoBajo[2] = -14;
+    r.longitudCuerda = 314;
+    r.Quietos() = r.Subiendo() = 0;
+    Colgado(150);
+    m.actividad = 4;
+    motor.IrAAlturaVentana(ArgsMotor{});
+    EXPECT_EQ(m.estadoPeaton, 71);
+    EXPECT_EQ(m.estado, Motor::ESTADO_EN_CURSO);
+    EXPECT_FLOAT_EQ(m.puntoDestino[2], 250);
+    EXPECT_EQ(r.Quietos(), 0);
+    EXPECT_EQ(r.Subiendo(), 1);
+    MientrasEstado(71, 100);
+    EXPECT_EQ(m.estadoPeaton, 72);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_FLOAT_EQ(b.pos[2], 250);
+    EXPECT_EQ(r.Quietos(), 1);
+    EXPECT_EQ(r.Subiendo(), 0);
+    // There already: it hangs on at once.
+    motor.IrAAlturaVentana(ArgsMotor{});
+    EXPECT_EQ(m.estadoPeaton, 72);
+    EXPECT_EQ(m.estado, Motor::ESTADO_HECHO);
+    EXPECT_EQ(r.Quietos(), 1);
+}
