@@ -214,6 +214,10 @@ void ComporAlemanScript::Limpia() {
     posAlerta = PosMundo{};
     objetivoAtaque.Clear();
     datosAtaque = ObjetivoCacheado{};
+    objetivoGolpeado.Clear();
+    datosAtaque2 = ObjetivoCacheado{};
+    bitsGolpear = 0;
+    ticksGolpe = ticksGolpear = 0;
     ticksSinVer = cuentaGiro = ticksAviso = 0;
     apuntarAntes = cambiandoPostura = bajandoArma = 0;
     faseAtontado = ticksAtontado = duracionAtontado = armaAntesDeAtontar = 0;

@@ -280,6 +280,15 @@ public:
     void IniciaAtacar(const Objetivo& objetivo);
     void ActualizaAtacar();
     void SalAtacar();
+    // The fight with fists and feet: a stare, the chase, the blows, the walk to where the enemy was
+    // last expected, the alert or the alarm. Each tick's sightings become event bits that pick the
+    // next phase.
+    void IniciaGolpear(const Objetivo& objetivo);
+    void SetFaseGolpear(int32_t nuevaFase, bool cerrar);
+    void ActualizaGolpear();
+    void SalGolpear();
+    // Turns the vision's heading toward a position.
+    void GiraVistaHacia(const PosMundo& pos);
     // The alarm: shouted toward a point, then a run there and a look round; or shouted at an
     // intruder while facing him.
     void IniciaDarAlarma(const PosMundo& pos);
@@ -537,6 +546,13 @@ public:
     uint8_t cambiandoPostura = 0;
     int32_t cuentaGiro = 0;
     int32_t ticksAviso = 0;
+    // The fight with fists and feet: the enemy and his last sighting, the tick's event bits, the
+    // blow's countdown and the countdown of the stare, the alert and the alarm.
+    Objetivo objetivoGolpeado;
+    ObjetivoCacheado datosAtaque2;
+    uint32_t bitsGolpear = 0;
+    int32_t ticksGolpe = 0;
+    int32_t ticksGolpear = 0;
     // The sighting: its target and countdown.
     Objetivo objetivoDisparo;
     int32_t ticksObjetivo = 0;
@@ -670,6 +686,12 @@ private:
     void MiraEnemigo();
     void Persigue(bool sinZonas, bool sinPrevision);
     void CierraFaseAtaque(int32_t siguiente);
+    bool LeeEventosGolpear();
+    bool TransicionGolpear();
+    int PersigueGolpeado();
+    bool RodeoLargoGolpear();
+    void CierraFaseGolpear();
+    void GolpeaEnemigo();
     void EntraFaseAtaque(int32_t nueva);
     void DisparaAtaque();
     void RefrescaEnemigo(const Objetivo& o);

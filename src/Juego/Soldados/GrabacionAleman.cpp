@@ -509,9 +509,12 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     p.ObjetivoVacio();
     p.I32s(2);
-    p.I32s(3);
-    p.ObjetivoVacio();
-    p.DatosObjetivoVacios();
+    // The fight with fists and feet.
+    p.U32(bitsGolpear);
+    p.I32(ticksGolpe);
+    p.I32(ticksGolpear);
+    p.ObjBicho(objetivoGolpeado);
+    p.Cacheado(datosAtaque2, objetivoGolpeado.GetBicho());
     p.F32(distGolpeJaimito2);
     p.I32(ticksEntreGolpesJaimito);
     // Alarm.

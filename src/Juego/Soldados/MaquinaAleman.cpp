@@ -163,6 +163,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
         // that needs no action field is done here.
         switch (accion) {
             case 1: SalAtacar(); break;
+            case 37: SalGolpear(); break;
             case 2:
                 SalMirarObjetivo(0);
                 if (bicho) bicho->SetMotorFlag(1);
@@ -234,6 +235,8 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
         case MSA_ACCION:
             if (accionPendiente == 1)
                 IniciaAtacar(Objetivo(objetivoAtaque));
+            else if (accionPendiente == 37)
+                IniciaGolpear(Objetivo(objetivoGolpeado));
             else if (accionPendiente == 2)
                 IniciaMirarObjetivo(GetObjetivo<Bicho>(bichoMirada), continuarScriptTrasMirar);
             else if (accionPendiente == 3)
@@ -374,12 +377,13 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the fight, the two looks, the bodies, the fallen character, the watched spot, the three searches
-    // for an enemy, the noises, the alarms, the short alert, the sighting, the lookout's sighting, the sighting delay,
-    // the keep-watching look and the shrug have their ticks yet; an action number outside 1..42 does nothing either
-    // way.
+    // Stand-in: only the two fights, the two looks, the bodies, the fallen character, the watched spot, the three
+    // searches for an enemy, the noises, the alarms, the short alert, the sighting, the lookout's sighting, the
+    // sighting delay, the keep-watching look and the shrug have their ticks yet; an action number outside 1..42 does
+    // nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
+        case 37: ActualizaGolpear(); break;
         case 2: ActualizaMirarObjetivo(); break;
         case 3: ActualizaMirarDistraido(); break;
         case 5: ActualizaMirarCadaver(); break;
