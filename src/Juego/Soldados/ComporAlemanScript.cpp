@@ -218,6 +218,10 @@ void ComporAlemanScript::Limpia() {
     datosAtaque2 = ObjetivoCacheado{};
     bitsGolpear = 0;
     ticksGolpe = ticksGolpear = 0;
+    objetivoGranada.Clear();
+    posGranada = PosMundo{};
+    ticksGranada = 0;
+    idEventoMundo = ticksEventoMundo = -1;
     ticksSinVer = cuentaGiro = ticksAviso = 0;
     apuntarAntes = cambiandoPostura = bajandoArma = 0;
     faseAtontado = ticksAtontado = duracionAtontado = armaAntesDeAtontar = 0;

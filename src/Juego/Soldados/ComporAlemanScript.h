@@ -289,6 +289,20 @@ public:
     void SalGolpear();
     // Turns the vision's heading toward a position.
     void GiraVistaHacia(const PosMundo& pos);
+    // A grenade in the open: walking toward a point until an enemy comes within range, throwing at
+    // a target again after a pause while grenades remain, or one throw at a point at once. The start
+    // with a point throws at once when it can reach it.
+    void IniciaGranadaPos(const PosMundo& pos);
+    void IniciaGranadaPosDirecta(const PosMundo& pos);
+    void IniciaGranada(const Objetivo& objetivo);
+    void IniciaGranadaEnPos(const PosMundo& pos);
+    void SetFaseGranada(int32_t nuevaFase);
+    void ActualizaGranada();
+    void SalGranada();
+    // The point is in his scenario, nearer than 900 units and reachable from his eyes in a straight
+    // line or over an arc 200 units above the middle.
+    bool PuedeLanzarGranadaA(const PosMundo& pos) const;
+    void PonEventoMundo(const PosMundo& pos);
     // The alarm: shouted toward a point, then a run there and a look round; or shouted at an
     // intruder while facing him.
     void IniciaDarAlarma(const PosMundo& pos);
@@ -553,6 +567,13 @@ public:
     uint32_t bitsGolpear = 0;
     int32_t ticksGolpe = 0;
     int32_t ticksGolpear = 0;
+    // The grenades: the target and point of the throw in the open, its countdown, and the world's
+    // record of the coming explosion with its ticks (-1 none).
+    Objetivo objetivoGranada;
+    PosMundo posGranada;
+    int32_t ticksGranada = 0;
+    int32_t idEventoMundo = -1;
+    int32_t ticksEventoMundo = -1;
     // The sighting: its target and countdown.
     Objetivo objetivoDisparo;
     int32_t ticksObjetivo = 0;
@@ -692,6 +713,9 @@ private:
     bool RodeoLargoGolpear();
     void CierraFaseGolpear();
     void GolpeaEnemigo();
+    void CierraFaseGranada();
+    void EmpiezaLanzamiento(const PosMundo& hacia, int32_t& ticks, bool comoAccion);
+    bool LanzaGranadaA(const PosMundo& pos, float valor);
     void EntraFaseAtaque(int32_t nueva);
     void DisparaAtaque();
     void RefrescaEnemigo(const Objetivo& o);

@@ -259,13 +259,15 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.PosVacia();
     p.I32s(1);
     p.F32(distLanzamientoGrupo);
-    p.ObjetivoVacio();
-    p.PosVacia();
-    p.I32s(2);
+    p.ObjBicho(objetivoGranada);
+    p.Pos(posGranada);
+    p.I32(ticksGranada);
+    p.I32s(1);
     p.PosVacia(), p.PosVacia();
     p.PosVacia(), p.PosVacia();
     p.I32s(1);
-    p.I32s(2); // world event
+    p.I32(idEventoMundo);
+    p.I32(ticksEventoMundo);
     // The search for a hidden enemy: the followed character, a reserved byte, the object searched
     // round, the corner and the looks left, the outline, the heading, the sub-step and the look's ticks.
     p.RefConPos(objetivoBusqueda);

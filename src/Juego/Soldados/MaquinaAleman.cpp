@@ -195,6 +195,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 9:
             case 10:
             case 11:
+                if (accion == 10) SalGranada();
                 if (bicho && numGranadas == 0) bicho->flagsEstado &= ~0x1000000u;
                 break;
             case 35: flags &= ~0x300000u; break;
@@ -235,6 +236,10 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
         case MSA_ACCION:
             if (accionPendiente == 1)
                 IniciaAtacar(Objetivo(objetivoAtaque));
+            else if (accionPendiente == 10 && objetivoGranada.GetBicho())
+                IniciaGranada(Objetivo(objetivoGranada));
+            else if (accionPendiente == 10)
+                IniciaGranadaEnPos(PosMundo(posGranada));
             else if (accionPendiente == 37)
                 IniciaGolpear(Objetivo(objetivoGolpeado));
             else if (accionPendiente == 2)
@@ -377,13 +382,14 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the two fights, the two looks, the bodies, the fallen character, the watched spot, the three
-    // searches for an enemy, the noises, the alarms, the short alert, the sighting, the lookout's sighting, the
-    // sighting delay, the keep-watching look and the shrug have their ticks yet; an action number outside 1..42 does
-    // nothing either way.
+    // Stand-in: only the two fights, the grenade in the open, the two looks, the bodies, the fallen character, the
+    // watched spot, the three searches for an enemy, the noises, the alarms, the short alert, the sighting, the
+    // lookout's sighting, the sighting delay, the keep-watching look and the shrug have their ticks yet; an action
+    // number outside 1..42 does nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
         case 37: ActualizaGolpear(); break;
+        case 10: ActualizaGranada(); break;
         case 2: ActualizaMirarObjetivo(); break;
         case 3: ActualizaMirarDistraido(); break;
         case 5: ActualizaMirarCadaver(); break;
