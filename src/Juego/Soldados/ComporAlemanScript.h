@@ -713,6 +713,7 @@ private:
     bool RodeoLargoGolpear();
     void CierraFaseGolpear();
     void GolpeaEnemigo();
+    void EntraGranada(const Objetivo& objetivo, const PosMundo& pos, int32_t nuevaFase);
     void CierraFaseGranada();
     void EmpiezaLanzamiento(const PosMundo& hacia, int32_t& ticks, bool comoAccion);
     bool LanzaGranadaA(const PosMundo& pos, float valor);

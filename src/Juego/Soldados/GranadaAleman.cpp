@@ -71,10 +71,13 @@ void ComporAlemanScript::PonEventoMundo(const PosMundo& pos) {
     idEventoMundo = ticksEventoMundo = -1;
 }
 
-void ComporAlemanScript::IniciaGranadaPos(const PosMundo& pos) {
+// Action 10 toward a target or a point; parked while the weapon goes down.
+void ComporAlemanScript::EntraGranada(const Objetivo& objetivo, const PosMundo& pos, int32_t nuevaFase) {
     using namespace granada_aleman;
+    // Copies: the arguments may be the fields written below.
+    const Objetivo o(objetivo);
     const PosMundo p = pos;
-    objetivoGranada.Clear();
+    objetivoGranada = o;
     posGranada = p;
     if (SalModo(0) == 1) {
         modoPendiente = MSA_ACCION, accionPendiente = kAccionGranada;
@@ -82,35 +85,19 @@ void ComporAlemanScript::IniciaGranadaPos(const PosMundo& pos) {
         return;
     }
     EntraAccion(kAccionGranada, 0);
-    SetFaseGranada(FASE_ANDAR);
+    SetFaseGranada(nuevaFase);
+}
+
+void ComporAlemanScript::IniciaGranadaPos(const PosMundo& pos) {
+    EntraGranada(Objetivo(), pos, granada_aleman::FASE_ANDAR);
 }
 
 void ComporAlemanScript::IniciaGranadaPosDirecta(const PosMundo& pos) {
-    using namespace granada_aleman;
-    const PosMundo p = pos;
-    objetivoGranada.Clear();
-    posGranada = p;
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_ACCION, accionPendiente = kAccionGranada;
-        PosponCambio(1);
-        return;
-    }
-    EntraAccion(kAccionGranada, 0);
-    SetFaseGranada(FASE_LANZAR_PUNTO);
+    EntraGranada(Objetivo(), pos, granada_aleman::FASE_LANZAR_PUNTO);
 }
 
 void ComporAlemanScript::IniciaGranada(const Objetivo& objetivo) {
-    using namespace granada_aleman;
-    const Objetivo o(objetivo);
-    objetivoGranada = o;
-    posGranada = PosMundo{};
-    if (SalModo(0) == 1) {
-        modoPendiente = MSA_ACCION, accionPendiente = kAccionGranada;
-        PosponCambio(1);
-        return;
-    }
-    EntraAccion(kAccionGranada, 0);
-    SetFaseGranada(FASE_LANZAR_OBJETIVO);
+    EntraGranada(objetivo, PosMundo{}, granada_aleman::FASE_LANZAR_OBJETIVO);
 }
 
 void ComporAlemanScript::IniciaGranadaEnPos(const PosMundo& pos) {
