@@ -220,7 +220,8 @@ void ComporAlemanScript::Limpia() {
     ticksGolpe = ticksGolpear = 0;
     objetivoGranada.Clear();
     posGranada = PosMundo{};
-    ticksGranada = 0;
+    ticksGranada = ticksLanzamiento = 0;
+    posLanzamiento = posImpactoGranada = PosMundo{};
     idEventoMundo = ticksEventoMundo = -1;
     ticksSinVer = cuentaGiro = ticksAviso = 0;
     apuntarAntes = cambiandoPostura = bajandoArma = 0;

@@ -302,6 +302,12 @@ public:
     // The point is in his scenario, nearer than 900 units and reachable from his eyes in a straight
     // line or over an arc 200 units above the middle.
     bool PuedeLanzarGranadaA(const PosMundo& pos) const;
+    // A grenade from a throwing point: the run there, one throw at the target point, a pause. Any
+    // stimulus on the way ends it.
+    void IniciaLanzarGranada(const DatosDosPosiciones& puntos);
+    void SetFaseLanzarGranada(int32_t nuevaFase, bool cerrar);
+    void ActualizaLanzarGranada();
+    void SalLanzarGranada();
     void PonEventoMundo(const PosMundo& pos);
     // The alarm: shouted toward a point, then a run there and a look round; or shouted at an
     // intruder while facing him.
@@ -572,6 +578,9 @@ public:
     Objetivo objetivoGranada;
     PosMundo posGranada;
     int32_t ticksGranada = 0;
+    PosMundo posLanzamiento;
+    PosMundo posImpactoGranada;
+    int32_t ticksLanzamiento = 0;
     int32_t idEventoMundo = -1;
     int32_t ticksEventoMundo = -1;
     // The sighting: its target and countdown.
@@ -715,6 +724,7 @@ private:
     void GolpeaEnemigo();
     void EntraGranada(const Objetivo& objetivo, const PosMundo& pos, int32_t nuevaFase);
     void CierraFaseGranada();
+    void CierraFaseLanzarGranada();
     void EmpiezaLanzamiento(const PosMundo& hacia, int32_t& ticks, bool comoAccion);
     bool LanzaGranadaA(const PosMundo& pos, float valor);
     void EntraFaseAtaque(int32_t nueva);

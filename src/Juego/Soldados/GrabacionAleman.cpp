@@ -263,9 +263,9 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.Pos(posGranada);
     p.I32(ticksGranada);
     p.I32s(1);
-    p.PosVacia(), p.PosVacia();
-    p.PosVacia(), p.PosVacia();
-    p.I32s(1);
+    p.Pos(posLanzamiento), p.PosVacia();
+    p.Pos(posImpactoGranada), p.PosVacia();
+    p.I32(ticksLanzamiento);
     p.I32(idEventoMundo);
     p.I32(ticksEventoMundo);
     // The search for a hidden enemy: the followed character, a reserved byte, the object searched

@@ -27,6 +27,8 @@ enum : int32_t {
     FASE_PAUSA = 45,
     FASE_ALERTA = 46,
 };
+constexpr int32_t kAccionLanzarGranada = 11;
+enum : int32_t { FASE_CORRER_PUNTO = 47, FASE_LANZAR_DESDE_PUNTO = 48, FASE_PAUSA_PUNTO = 49 };
 constexpr int32_t kGranadaBicho = 3;
 constexpr int32_t kRetardoExplosion = 10;
 constexpr float kValorGranada = 100.0f;
@@ -261,6 +263,102 @@ void ComporAlemanScript::ActualizaGranada() {
         case FASE_ALERTA:
             if (reacciona()) return;
             if (cuenta()) AbandonaAccion();
+            break;
+        default: break;
+    }
+}
+
+// ---- Action 11: from a throwing point.
+
+void ComporAlemanScript::IniciaLanzarGranada(const DatosDosPosiciones& puntos) {
+    using namespace granada_aleman;
+    const DatosDosPosiciones d = puntos;
+    posLanzamiento = d.a;
+    posImpactoGranada = d.b;
+    if (SalModo(0) == 1) {
+        modoPendiente = MSA_ACCION, accionPendiente = kAccionLanzarGranada;
+        PosponCambio(1);
+        return;
+    }
+    EntraAccion(kAccionLanzarGranada, 0);
+    SetFaseLanzarGranada(FASE_CORRER_PUNTO, false);
+}
+
+void ComporAlemanScript::CierraFaseLanzarGranada() {
+    using namespace granada_aleman;
+    switch (fase) {
+        case FASE_CORRER_PUNTO:
+            if (vigilador) vigilador->ResetVista();
+            if (gestorMovimiento) gestorMovimiento->Stop();
+            break;
+        case FASE_LANZAR_DESDE_PUNTO:
+            ParaAnimAccion();
+            if (vigilador) vigilador->ResetVista();
+            break;
+        case FASE_PAUSA_PUNTO:
+            if (vigilador) vigilador->ResetVista();
+            break;
+        default: break;
+    }
+}
+
+void ComporAlemanScript::SetFaseLanzarGranada(int32_t nuevaFase, bool cerrar) {
+    using namespace granada_aleman;
+    if (cerrar) CierraFaseLanzarGranada();
+    SetFase(nuevaFase);
+    switch (nuevaFase) {
+        case FASE_CORRER_PUNTO:
+            if (vigilador) vigilador->Barrer();
+            if (bicho && modo != MSA_SCRIPT) bicho->flagsEstado &= ~kEstadoCorre;
+            if (!gestorMovimiento ||
+                gestorMovimiento->GoToPos(posLanzamiento, kVelocidadCarrera, 1, 0, 0,
+                                          GestorMovimiento::kTipoMovimientoDefecto, kOpcionCamino) == 1)
+                AbandonaAccion();
+            break;
+        case FASE_LANZAR_DESDE_PUNTO:
+            if (!posImpactoGranada.poligono) break;
+            EmpiezaLanzamiento(posImpactoGranada, ticksLanzamiento, true);
+            PonEventoMundo(posImpactoGranada);
+            break;
+        case FASE_PAUSA_PUNTO: ticksLanzamiento = kTicksPausa; break;
+        default: AbandonaAccion(); break;
+    }
+}
+
+void ComporAlemanScript::SalLanzarGranada() { CierraFaseLanzarGranada(); }
+
+void ComporAlemanScript::ActualizaLanzarGranada() {
+    using namespace granada_aleman;
+    switch (fase) {
+        case FASE_CORRER_PUNTO: {
+            if (HayEstimuloBusqueda()) {
+                AbandonaAccion();
+                return;
+            }
+            const int32_t mov = gestorMovimiento ? gestorMovimiento->GetEstado() : GestorMovimiento::FALLIDO;
+            if (mov == GestorMovimiento::HECHO)
+                SetFaseLanzarGranada(FASE_LANZAR_DESDE_PUNTO, true);
+            else if (mov == GestorMovimiento::FALLIDO)
+                AbandonaAccion();
+            break;
+        }
+        case FASE_LANZAR_DESDE_PUNTO:
+            // A target point without a floor is not thrown at and spends nothing.
+            if (!posImpactoGranada.poligono) {
+                AbandonaAccion();
+                return;
+            }
+            if (ticksLanzamiento > 0) ticksLanzamiento--;
+            if (ticksLanzamiento != 0) return;
+            if (LanzaGranadaA(posImpactoGranada, kValorGranada))
+                AbandonaAccion();
+            else
+                SetFaseLanzarGranada(FASE_PAUSA_PUNTO, true);
+            break;
+        case FASE_PAUSA_PUNTO:
+            if (ReaccionaEstimulo(false)) return;
+            if (ticksLanzamiento > 0) ticksLanzamiento--;
+            if (ticksLanzamiento == 0) AbandonaAccion();
             break;
         default: break;
     }

@@ -24,6 +24,7 @@ constexpr int32_t kEnemigoAvisado = 7;
 constexpr int32_t kGranadaBicho = 3;
 constexpr int32_t kIntruso = 8;
 constexpr int32_t kGranadaPos = 14;
+constexpr int32_t kGranadaDesdePunto = 15;
 constexpr int32_t kAlarmaPos = 9;
 constexpr int32_t kAccionDarAlarma = 39;
 constexpr int32_t kAccionGritarAlarma = 40;
@@ -161,6 +162,12 @@ bool ComporAlemanScript::DecideReaccion() {
             puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
             PreparaAccion();
             IniciaGranada(e.objetivo);
+            return true;
+        case kGranadaDesdePunto:
+            if (ocupado || !TieneGranadas()) return false;
+            hayPuntoInteres = 0;
+            PreparaAccion();
+            IniciaLanzarGranada(e.datosA);
             return true;
         case kGranadaPos: {
             const PosMundo p = e.objetivo.GetPosicion();

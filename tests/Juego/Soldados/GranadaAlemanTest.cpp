@@ -244,3 +244,57 @@ TEST_F(GranadaSoldado, UnSoloLanzamientoAUnPuntoYDesdeElSueloSiEstaTumbado) {
     EXPECT_EQ(Cola().size(), 1u);
     EXPECT_EQ(s.numGranadas, 1);
 }
+
+TEST_F(GranadaSoldado, DesdeUnPuntoDeLanzamientoUnLanzamientoUnaPausaYFin) {
+    const DatosDosPosiciones puntos{PosMundo{100.0f, 20.0f, 0.0f, suelo}, PosMundo{250.0f, 30.0f, 0.0f, suelo}};
+    auto PonPuntos = [&] {
+        sen->pendientes.Clear();
+        Estimulo e;
+        e.tipo = 15;
+        e.datosA = puntos;
+        ASSERT_TRUE(sen->pendientes.Add(e));
+        sen->nuevoEstimulo = sen->releer = 1;
+    };
+    PonPuntos();
+    ASSERT_TRUE(s.ReaccionaEstimulo(false));
+    ASSERT_TRUE(EnAccion(11));
+    EXPECT_EQ(s.fase, 47);
+    ASSERT_FALSE(gm->ordenes.empty());
+    EXPECT_FLOAT_EQ(gm->ordenes.back().x, 100.0f);
+    // Any stimulus on the way ends it.
+    PonPuntos();
+    s.ActualizaAccion();
+    EXPECT_FALSE(EnAccion(11));
+
+    // Arrived: one throw at the target point, a 15-tick pause although a grenade is left, the end.
+    Nada();
+    s.IniciaLanzarGranada(puntos);
+    gm->estadoForzado = GM::HECHO;
+    s.ActualizaAccion();
+    ASSERT_EQ(s.fase, 48);
+    int ticks = 0;
+    while (EnAccion(11) && s.fase == 48 && ticks < 100) {
+        s.ActualizaAccion();
+        ticks++;
+    }
+    ASSERT_EQ(Cola().size(), 1u);
+    EXPECT_FLOAT_EQ(Cola()[0].pos[0], 250.0f);
+    EXPECT_EQ(Cola()[0].cuenta, 10);
+    EXPECT_EQ(s.numGranadas, 1);
+    ASSERT_EQ(s.fase, 49);
+    ticks = 0;
+    while (EnAccion(11) && ticks < 100) {
+        s.ActualizaAccion();
+        ticks++;
+    }
+    EXPECT_EQ(ticks, 15);
+
+    // A target point without a floor: no explosion queued, no grenade spent, the action ends.
+    s.IniciaLanzarGranada(DatosDosPosiciones{puntos.a, PosMundo{250.0f, 30.0f, 0.0f, nullptr}});
+    s.ActualizaAccion();
+    ASSERT_EQ(s.fase, 48);
+    s.ActualizaAccion();
+    EXPECT_FALSE(EnAccion(11));
+    EXPECT_EQ(Cola().size(), 1u);
+    EXPECT_EQ(s.numGranadas, 1);
+}
