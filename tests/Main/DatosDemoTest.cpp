@@ -122,11 +122,15 @@ TEST_F(DatosDemo, ElComandoLlevaElAnimadorHumano) {
     const auto* animador = dynamic_cast<const AnimadorHumano*>(comando->animador);
     ASSERT_NE(animador, nullptr);
     ASSERT_NE(animador->GetRepresentacion(), nullptr);
-    for (const char* nombre : {"ANDAR", "CORRER", "ARRASTRARSE", "EN_TIERRA_A_DE_PIE", "COMIENZA_ANDAR_GIRO_180_IZQ",
-                               "CORRER_GIRO_DRH", "ENCOGER_HOMBROS", "ENCOGER_HOMBROS_ARROD", "ENCOGER_HOMBROS_TUMB"}) {
+    for (const char* nombre :
+         {"ANDAR", "CORRER", "ARRASTRARSE", "EN_TIERRA_A_DE_PIE", "COMIENZA_ANDAR_GIRO_180_IZQ", "CORRER_GIRO_DRH",
+          "ENCOGER_HOMBROS", "ENCOGER_HOMBROS_ARROD", "ENCOGER_HOMBROS_TUMB", "GOLPEAR", "GOLPEAR_2", "GOLPEAR_PATADA",
+          "LANZA_GRANADA", "LANZA_GRANADA_EN_TIERRA", "BUSCAR"}) {
         SCOPED_TRACE(nombre);
         EXPECT_TRUE(animador->HasAnimacion(FindIdAnimacion(nombre)));
     }
+    // A soldier's blow lands at GOLPEAR's first mark.
+    EXPECT_EQ(animador->FindPuntoAnimacion(FindIdAnimacion("GOLPEAR"), nullptr), 6);
     EXPECT_EQ(app.Apaga(), 0);
 }
 

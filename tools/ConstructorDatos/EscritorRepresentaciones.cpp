@@ -106,7 +106,15 @@ DescripcionFigura FiguraHumanoDemo() {
                                 // The knife: from behind, from the side, at a victim on the ground.
                                 {"CUCHILLO_CUELLO", 18},
                                 {"CUCHILLO_COSTADO", 16},
-                                {"CUCHILLO_ENEMIGO_EN_TIERRA", 16}};
+                                {"CUCHILLO_ENEMIGO_EN_TIERRA", 16},
+                                // A soldier's blows and kick, his grenade throws standing and lying,
+                                // his search.
+                                {"GOLPEAR", 12},
+                                {"GOLPEAR_2", 12},
+                                {"GOLPEAR_PATADA", 14},
+                                {"LANZA_GRANADA", 16},
+                                {"LANZA_GRANADA_EN_TIERRA", 16},
+                                {"BUSCAR", 30}};
     // The climbing set: ladders, climbable walls, the wounded fall and facades.
     const std::pair<const char*, int32_t> trepar[] = {{"SUBIR_ESCALA", 8},
                                                       {"BAJAR_ESCALA", 8},
@@ -246,7 +254,12 @@ int EscribeRepresentaciones(const std::string& dir) {
           "( 3 0 0 ) ( 3.5 0 0 ) ( 4 0 0 ) ( 4.5 0 0 ) ( 5 0 0 ) ( 5.5 0 1 ) ) ] "
           ".PORTICK ( [ .TICK 2 .APAGA ( \"Bip01 Head\" ) ] [ .TICK 9 .ENCIENDE ( \"Bip01 Head\" ) ] )",
           // A soldier's shout: the alarm is heard at its mark.
-          ".SEC GRITAR_ALARMA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GRITO .POS 6 ] )"}});
+          ".SEC GRITAR_ALARMA .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GRITO .POS 6 ] )",
+          // The blow lands at GOLPEAR's mark, whichever of the three plays.
+          ".SEC GOLPEAR .PONERYOLVIDAR 1 .MARCAS_TIEMPO ( [ .NOMBRE GOLPE .POS 6 ] )",
+          ".SEC GOLPEAR_2 .PONERYOLVIDAR 1", ".SEC GOLPEAR_PATADA .PONERYOLVIDAR 1",
+          ".SEC LANZA_GRANADA .PONERYOLVIDAR 1", ".SEC LANZA_GRANADA_EN_TIERRA .PONERYOLVIDAR 1",
+          ".SEC BUSCAR .PONERYOLVIDAR 1"}});
     // The climbing set. The exits over the top carry the height they climb.
     ListaSecuencias& secuencias = humano.listas.back();
     for (const char* s :

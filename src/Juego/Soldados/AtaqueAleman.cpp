@@ -156,10 +156,12 @@ void ComporAlemanScript::QuitaContador(RefSegura& contado, int32_t cual) {
 }
 
 bool ComporAlemanScript::IniciaReaccionEnemigo(const Objetivo& objetivo) {
-    if (!disparador || !disparador->SelectMejorArma()) return false; // Stand-in: the blows come later.
-    const int32_t arma = disparador->GetTipoArma();
-    if (arma != 0 && (arma == armaLarga || arma == armaCorta)) return ReaccionaConArma(objetivo);
-    return false; // Stand-in: the blows come later.
+    if (disparador && disparador->SelectMejorArma()) {
+        const int32_t arma = disparador->GetTipoArma();
+        if (arma != 0 && (arma == armaLarga || arma == armaCorta)) return ReaccionaConArma(objetivo);
+    }
+    IniciaGolpear(objetivo);
+    return true;
 }
 
 bool ComporAlemanScript::ReaccionaConArma(const Objetivo& objetivo) {

@@ -214,6 +214,15 @@ void ComporAlemanScript::Limpia() {
     posAlerta = PosMundo{};
     objetivoAtaque.Clear();
     datosAtaque = ObjetivoCacheado{};
+    objetivoGolpeado.Clear();
+    datosAtaque2 = ObjetivoCacheado{};
+    bitsGolpear = 0;
+    ticksGolpe = ticksGolpear = 0;
+    objetivoGranada.Clear();
+    posGranada = PosMundo{};
+    ticksGranada = ticksLanzamiento = 0;
+    posLanzamiento = posImpactoGranada = PosMundo{};
+    idEventoMundo = ticksEventoMundo = -1;
     ticksSinVer = cuentaGiro = ticksAviso = 0;
     apuntarAntes = cambiandoPostura = bajandoArma = 0;
     faseAtontado = ticksAtontado = duracionAtontado = armaAntesDeAtontar = 0;

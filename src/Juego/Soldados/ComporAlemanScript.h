@@ -280,6 +280,35 @@ public:
     void IniciaAtacar(const Objetivo& objetivo);
     void ActualizaAtacar();
     void SalAtacar();
+    // The fight with fists and feet: a stare, the chase, the blows, the walk to where the enemy was
+    // last expected, the alert or the alarm. Each tick's sightings become event bits that pick the
+    // next phase.
+    void IniciaGolpear(const Objetivo& objetivo);
+    void SetFaseGolpear(int32_t nuevaFase, bool cerrar);
+    void ActualizaGolpear();
+    void SalGolpear();
+    // Turns the vision's heading toward a position.
+    void GiraVistaHacia(const PosMundo& pos);
+    // A grenade in the open: walking toward a point until an enemy comes within range, throwing at
+    // a target again after a pause while grenades remain, or one throw at a point at once. The start
+    // with a point throws at once when it can reach it.
+    void IniciaGranadaPos(const PosMundo& pos);
+    void IniciaGranadaPosDirecta(const PosMundo& pos);
+    void IniciaGranada(const Objetivo& objetivo);
+    void IniciaGranadaEnPos(const PosMundo& pos);
+    void SetFaseGranada(int32_t nuevaFase);
+    void ActualizaGranada();
+    void SalGranada();
+    // The point is in his scenario, nearer than 900 units and reachable from his eyes in a straight
+    // line or over an arc 200 units above the middle.
+    bool PuedeLanzarGranadaA(const PosMundo& pos) const;
+    // A grenade from a throwing point: the run there, one throw at the target point, a pause. Any
+    // stimulus on the way ends it.
+    void IniciaLanzarGranada(const DatosDosPosiciones& puntos);
+    void SetFaseLanzarGranada(int32_t nuevaFase, bool cerrar);
+    void ActualizaLanzarGranada();
+    void SalLanzarGranada();
+    void PonEventoMundo(const PosMundo& pos);
     // The alarm: shouted toward a point, then a run there and a look round; or shouted at an
     // intruder while facing him.
     void IniciaDarAlarma(const PosMundo& pos);
@@ -537,6 +566,23 @@ public:
     uint8_t cambiandoPostura = 0;
     int32_t cuentaGiro = 0;
     int32_t ticksAviso = 0;
+    // The fight with fists and feet: the enemy and his last sighting, the tick's event bits, the
+    // blow's countdown and the countdown of the stare, the alert and the alarm.
+    Objetivo objetivoGolpeado;
+    ObjetivoCacheado datosAtaque2;
+    uint32_t bitsGolpear = 0;
+    int32_t ticksGolpe = 0;
+    int32_t ticksGolpear = 0;
+    // The grenades: the target and point of the throw in the open, its countdown, and the world's
+    // record of the coming explosion with its ticks (-1 none).
+    Objetivo objetivoGranada;
+    PosMundo posGranada;
+    int32_t ticksGranada = 0;
+    PosMundo posLanzamiento;
+    PosMundo posImpactoGranada;
+    int32_t ticksLanzamiento = 0;
+    int32_t idEventoMundo = -1;
+    int32_t ticksEventoMundo = -1;
     // The sighting: its target and countdown.
     Objetivo objetivoDisparo;
     int32_t ticksObjetivo = 0;
@@ -670,6 +716,17 @@ private:
     void MiraEnemigo();
     void Persigue(bool sinZonas, bool sinPrevision);
     void CierraFaseAtaque(int32_t siguiente);
+    bool LeeEventosGolpear();
+    bool TransicionGolpear();
+    int PersigueGolpeado();
+    bool RodeoLargoGolpear();
+    void CierraFaseGolpear();
+    void GolpeaEnemigo();
+    void EntraGranada(const Objetivo& objetivo, const PosMundo& pos, int32_t nuevaFase);
+    void CierraFaseGranada();
+    void CierraFaseLanzarGranada();
+    void EmpiezaLanzamiento(const PosMundo& hacia, int32_t& ticks, bool comoAccion);
+    bool LanzaGranadaA(const PosMundo& pos, float valor);
     void EntraFaseAtaque(int32_t nueva);
     void DisparaAtaque();
     void RefrescaEnemigo(const Objetivo& o);

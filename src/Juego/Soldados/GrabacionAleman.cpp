@@ -259,13 +259,15 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.PosVacia();
     p.I32s(1);
     p.F32(distLanzamientoGrupo);
-    p.ObjetivoVacio();
-    p.PosVacia();
-    p.I32s(2);
-    p.PosVacia(), p.PosVacia();
-    p.PosVacia(), p.PosVacia();
+    p.ObjBicho(objetivoGranada);
+    p.Pos(posGranada);
+    p.I32(ticksGranada);
     p.I32s(1);
-    p.I32s(2); // world event
+    p.Pos(posLanzamiento), p.PosVacia();
+    p.Pos(posImpactoGranada), p.PosVacia();
+    p.I32(ticksLanzamiento);
+    p.I32(idEventoMundo);
+    p.I32(ticksEventoMundo);
     // The search for a hidden enemy: the followed character, a reserved byte, the object searched
     // round, the corner and the looks left, the outline, the heading, the sub-step and the look's ticks.
     p.RefConPos(objetivoBusqueda);
@@ -509,9 +511,12 @@ int ComporAlemanScript::Serializa(int grabar, StreamGrabacion* s) {
     p.I32s(1);
     p.ObjetivoVacio();
     p.I32s(2);
-    p.I32s(3);
-    p.ObjetivoVacio();
-    p.DatosObjetivoVacios();
+    // The fight with fists and feet.
+    p.U32(bitsGolpear);
+    p.I32(ticksGolpe);
+    p.I32(ticksGolpear);
+    p.ObjBicho(objetivoGolpeado);
+    p.Cacheado(datosAtaque2, objetivoGolpeado.GetBicho());
     p.F32(distGolpeJaimito2);
     p.I32(ticksEntreGolpesJaimito);
     // Alarm.

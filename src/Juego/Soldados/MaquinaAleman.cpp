@@ -163,6 +163,7 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
         // that needs no action field is done here.
         switch (accion) {
             case 1: SalAtacar(); break;
+            case 37: SalGolpear(); break;
             case 2:
                 SalMirarObjetivo(0);
                 if (bicho) bicho->SetMotorFlag(1);
@@ -194,6 +195,8 @@ bool ComporAlemanScript::SalAccion(uint32_t opciones) {
             case 9:
             case 10:
             case 11:
+                if (accion == 10) SalGranada();
+                if (accion == 11) SalLanzarGranada();
                 if (bicho && numGranadas == 0) bicho->flagsEstado &= ~0x1000000u;
                 break;
             case 35: flags &= ~0x300000u; break;
@@ -234,6 +237,14 @@ void ComporAlemanScript::EjecutaCambioPendiente() {
         case MSA_ACCION:
             if (accionPendiente == 1)
                 IniciaAtacar(Objetivo(objetivoAtaque));
+            else if (accionPendiente == 10 && objetivoGranada.GetBicho())
+                IniciaGranada(Objetivo(objetivoGranada));
+            else if (accionPendiente == 10)
+                IniciaGranadaEnPos(PosMundo(posGranada));
+            else if (accionPendiente == 11)
+                IniciaLanzarGranada(DatosDosPosiciones{PosMundo(posLanzamiento), PosMundo(posImpactoGranada)});
+            else if (accionPendiente == 37)
+                IniciaGolpear(Objetivo(objetivoGolpeado));
             else if (accionPendiente == 2)
                 IniciaMirarObjetivo(GetObjetivo<Bicho>(bichoMirada), continuarScriptTrasMirar);
             else if (accionPendiente == 3)
@@ -374,12 +385,15 @@ void ComporAlemanScript::AbandonaAccion() {
 }
 
 void ComporAlemanScript::ActualizaAccion() {
-    // Stand-in: only the fight, the two looks, the bodies, the fallen character, the watched spot, the three searches
-    // for an enemy, the noises, the alarms, the short alert, the sighting, the lookout's sighting, the sighting delay,
-    // the keep-watching look and the shrug have their ticks yet; an action number outside 1..42 does nothing either
-    // way.
+    // Stand-in: only the two fights, the grenades in the open and from a throwing point, the two looks, the bodies, the
+    // fallen character, the watched spot, the three searches for an enemy, the noises, the alarms, the short alert, the
+    // sighting, the lookout's sighting, the sighting delay, the keep-watching look and the shrug have their ticks yet;
+    // an action number outside 1..42 does nothing either way.
     switch (accion) {
         case 1: ActualizaAtacar(); break;
+        case 37: ActualizaGolpear(); break;
+        case 10: ActualizaGranada(); break;
+        case 11: ActualizaLanzarGranada(); break;
         case 2: ActualizaMirarObjetivo(); break;
         case 3: ActualizaMirarDistraido(); break;
         case 5: ActualizaMirarCadaver(); break;

@@ -21,7 +21,10 @@ constexpr uint32_t kFlagMovil = 0x4;
 constexpr int32_t kEnemigoVisto = 4;
 constexpr int32_t kEnemigoEnVentana = 6;
 constexpr int32_t kEnemigoAvisado = 7;
+constexpr int32_t kGranadaBicho = 3;
 constexpr int32_t kIntruso = 8;
+constexpr int32_t kGranadaPos = 14;
+constexpr int32_t kGranadaDesdePunto = 15;
 constexpr int32_t kAlarmaPos = 9;
 constexpr int32_t kAccionDarAlarma = 39;
 constexpr int32_t kAccionGritarAlarma = 40;
@@ -146,9 +149,34 @@ bool ComporAlemanScript::DecideReaccion() {
                 IniciaGritarAlarma(Objetivo(objetivoAlarma));
                 return true;
             }
-            // Stand-in: the grenade comes later.
-            if (numGranadas != 0 || ocupado || !otro) return false;
+            if (numGranadas != 0) {
+                puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+                PreparaAccion();
+                IniciaGranada(e.objetivo);
+                return true;
+            }
+            if (ocupado || !otro) return false;
             return ataca();
+        case kGranadaBicho:
+            if (ocupado || !TieneGranadas() || !otro) return false;
+            puntoInteres = e.objetivo.GetPosicion(), hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaGranada(e.objetivo);
+            return true;
+        case kGranadaDesdePunto:
+            if (ocupado || !TieneGranadas()) return false;
+            hayPuntoInteres = 0;
+            PreparaAccion();
+            IniciaLanzarGranada(e.datosA);
+            return true;
+        case kGranadaPos: {
+            const PosMundo p = e.objetivo.GetPosicion();
+            if (ocupado || !TieneGranadas() || !p.poligono) return false;
+            puntoInteres = p, hayPuntoInteres = 1;
+            PreparaAccion();
+            IniciaGranadaEnPos(p);
+            return true;
+        }
         case kAlarmaPos:
             if (ocupado || (modo == MSA_ACCION && accion == kAccionDarAlarma)) return false;
             return IniciaAccionPos(kAccionDarAlarma, e.objetivo.GetPosicion());

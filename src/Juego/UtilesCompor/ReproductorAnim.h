@@ -42,7 +42,7 @@ public:
 
     int32_t GetNumFrames(int32_t animacion) const;
     // The frame of the named point; -1 when the animation has no event point or not that one.
-    int32_t GetFrameEvento(int32_t animacion, const char* evento) const;
+    virtual int32_t GetFrameEvento(int32_t animacion, const char* evento) const;
     bool IsEnEvento(int32_t animacion, const char* evento) const;
     bool IsEnFrame(int32_t animacion, int32_t frame) const;
     bool HasPuntoEvento(int32_t animacion) const;

@@ -128,7 +128,7 @@ TEST_F(AtaqueSoldado, VerUnEnemigoEmpiezaElAtaqueSoloArmadoLibreYConElEnAccion) 
         {"unconscious", 17, 0x20, D::DISP_NINGUNO, true, true, 0},
         {"busy raising", 4, 0, D::DISP_LEVANTANDO, true, true, 0},
         {"busy firing", 16, 0, D::DISP_DISPARANDO, true, true, 0},
-        {"not his weapon", 4, 0, D::DISP_NINGUNO, false, true, 0},
+        {"not his weapon: fists and feet", 4, 0, D::DISP_NINGUNO, false, true, 37},
         {"must keep his place: the sighting", 4, 0, D::DISP_NINGUNO, true, false, 12},
         {"far, calm: the sighting delay", 10, 0, D::DISP_NINGUNO, true, true, 33},
     };

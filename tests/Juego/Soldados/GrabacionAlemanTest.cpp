@@ -329,6 +329,37 @@ TEST_F(GrabacionSoldado, UnAtaqueEnCursoYUnaAlarmaVuelvenEnteros) {
     }
 }
 
+TEST_F(GrabacionSoldado, UnaPeleaAGolpesVuelveEntera) {
+    Bicho enemigo{"ENEMIGO1"};
+    enemigo.pos[0] = 40.0f;
+    RegistraBichos(mundo, {&enemigo});
+    Prepara("[ ]");
+    s.Update();
+    s.EntraAccion(37, 129);
+    s.objetivoGolpeado.SetBicho(&enemigo);
+    s.objetivoGolpeado.posicion.y = 7.0f;
+    s.datosAtaque2.Update(s.objetivoGolpeado);
+    s.datosAtaque2.posicion[0] = 41.0f;
+    s.datosAtaque2.posicionAnterior[2] = 2.0f;
+    s.bitsGolpear = 0x1000003u, s.ticksGolpe = 4, s.ticksGolpear = 61;
+    const std::vector<uint8_t> a = Graba(s);
+
+    CAS c;
+    ASSERT_EQ(Carga(c, a), 0);
+    EXPECT_EQ(c.accion, 37);
+    EXPECT_EQ(c.objetivoGolpeado.GetBicho(), &enemigo);
+    EXPECT_FLOAT_EQ(c.objetivoGolpeado.posicion.y, 7.0f);
+    EXPECT_EQ(c.datosAtaque2.objetivo, &enemigo);
+    EXPECT_FLOAT_EQ(c.datosAtaque2.posicion[0], 41.0f);
+    EXPECT_FLOAT_EQ(c.datosAtaque2.posicionAnterior[2], 2.0f);
+    EXPECT_EQ(c.bitsGolpear, 0x1000003u);
+    EXPECT_EQ(c.ticksGolpe, 4);
+    EXPECT_EQ(c.ticksGolpear, 61);
+    EXPECT_EQ(Graba(c), a);
+    c.Detach();
+    s.Detach();
+}
+
 // The sighting, the lookout's sighting, the sighting delay and the keep-watching look keep their targets and
 // countdowns.
 TEST_F(GrabacionSoldado, LasMiradasAUnEnemigoVuelvenEnteras) {
